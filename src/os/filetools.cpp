@@ -1,0 +1,125 @@
+#include "os/filetools.h"
+
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+
+#include "os/drivemap.h"
+#include "os/path.h"
+
+namespace os {
+
+namespace {
+
+std::string parentOf(const std::string& path) {
+    std::string p = path;
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    auto slash = p.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : p.substr(0, slash);
+}
+
+bool folderExists(const std::string& nativePath) {
+    struct stat st;
+    return ::stat(nativePath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+}  // namespace
+
+int failureCode(int error, const std::string& nativePath) {
+    switch (error) {
+    case ENOENT: return folderExists(parentOf(nativePath)) ? code::kFileNotFound : code::kPathNotFound;
+    case ENOTDIR: return code::kPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR: return code::kAccessDenied;
+    case EBUSY:
+    case ETXTBSY: return code::kInUse;
+    case ENOSPC:
+    case EDQUOT: return code::kDiskFull;
+    case EEXIST: return code::kAlreadyExists;
+    default: return code::kFailed;
+    }
+}
+
+int deleteFile(const std::string& name) {
+    std::string path = native(name);
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return code::kAccessDenied;
+    if (::unlink(path.c_str()) != 0) return failureCode(errno, path);
+    forgetListings();
+    return code::kOk;
+}
+
+int changeFolder(const std::string& name) {
+    std::string path = native(name);
+    if (::chdir(path.c_str()) != 0) return failureCode(errno, path);
+    return code::kOk;
+}
+
+int makeFolder(const std::string& name) {
+    std::string path = native(name);
+    if (::mkdir(path.c_str(), 0777) != 0) return failureCode(errno, path);
+    forgetListings();
+    return code::kOk;
+}
+
+std::string folderName() {
+    std::string name = systemName(currentFolder());
+    if (name.size() > 1 && name[1] == ':') return name.substr(2);
+    return name;
+}
+
+char currentDrive() { return drives().currentDrive(); }
+
+bool changeDrive(char drive) {
+    if (!DriveMap::isDrive(drive)) return false;
+    std::string folder = drives().folder(drive);
+    if (!folderExists(folder)) return false;
+    std::string here = currentFolder();
+    bool inside = folder == "/" || here == folder || startsWith(here, (folder + "/").c_str());
+    if (!inside && ::chdir(folder.c_str()) != 0) return false;
+    drives().setCurrentDrive(drive);
+    return true;
+}
+
+DriveType driveType(const std::string& drive) {
+    if (drive.empty() || !DriveMap::isDrive(drive[0])) return DriveType::None;
+    std::string folder = drives().folder(drive[0]);
+    struct statfs fs;
+    if (!folderExists(folder) || ::statfs(folder.c_str(), &fs) != 0) return DriveType::None;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0x6969:      // NFS
+    case 0xFF534D42:  // CIFS
+    case 0xFE534D42:  // SMB2
+    case 0x517B:      // SMB
+    case 0x01021997:  // 9P
+        return DriveType::Network;
+    default: break;
+    }
+    if (startsWith(folder, "/media/") || startsWith(folder, "/run/media/")) return DriveType::Removable;
+    return DriveType::Fixed;
+}
+
+std::int64_t freeSpace(const std::string& drive) {
+    if (drive.empty() || !DriveMap::isDrive(drive[0])) return -1;
+    struct statvfs vfs;
+    if (::statvfs(drives().folder(drive[0]).c_str(), &vfs) != 0) return -1;
+    return static_cast<std::int64_t>(vfs.f_bavail) * static_cast<std::int64_t>(vfs.f_frsize);
+}
+
+bool isFolder(const std::string& name) { return folderExists(native(name)); }
+
+bool isFile(const std::string& name) {
+    struct stat st;
+    return ::stat(native(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace os

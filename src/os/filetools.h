@@ -1,0 +1,60 @@
+#pragma once
+// File and drive tools of the system: deleting files, changing and making
+// folders, the current drive and folder, drive kinds and free space. Names are in
+// the system's form and go through os::native. The answers are the codes the
+// system tests: 0 for success, a negative code for the failure.
+#include <cstdint>
+#include <string>
+
+namespace os {
+
+namespace code {
+inline constexpr int kOk = 0;
+inline constexpr int kFailed = -1;           // any failure without a code of its own
+inline constexpr int kFileNotFound = -2;     // the file or folder itself is missing
+inline constexpr int kPathNotFound = -3;     // a folder on the way to it is missing
+inline constexpr int kAccessDenied = -5;
+inline constexpr int kInUse = -32;
+inline constexpr int kDiskFull = -112;
+inline constexpr int kAlreadyExists = -183;
+}  // namespace code
+
+// Deletes a file (never a folder).
+int deleteFile(const std::string& name);
+// Makes a folder the current folder.
+int changeFolder(const std::string& name);
+// Makes one folder; its parent must exist. kAlreadyExists when it is there.
+int makeFolder(const std::string& name);
+// The current folder in the system's form without the drive ("\VEQ\DATEN"; "\"
+// at the drive's root). A current folder outside every drive is answered as its
+// path on this machine.
+std::string folderName();
+
+// Makes a drive (a letter or "+") the current drive; the current folder moves to
+// the drive's folder unless it already lies in it. False for a code that names
+// no drive or a drive whose folder is missing.
+bool changeDrive(char drive);
+char currentDrive();
+
+// Drive kinds, numbered as the system numbers them: only 1 to 3 are drives it
+// accepts as they are.
+enum class DriveType : int {
+    None = 0,       // no drive, or its folder is missing
+    Removable = 2,  // a folder on a removable medium (mounted under /media or /run/media)
+    Fixed = 3,      // a folder on a local disk
+    Network = 4,    // a folder on a network file system (a mounted share)
+};
+// The kind of the folder of a drive: the first character of `drive` ("F", "f:",
+// "+").
+DriveType driveType(const std::string& drive);
+// Free bytes for this user on the drive's folder, -1 when it cannot be told.
+std::int64_t freeSpace(const std::string& drive);
+
+// True only when the name is an existing folder, or an existing file.
+bool isFolder(const std::string& name);
+bool isFile(const std::string& name);
+
+// Maps an errno value of a failed call on `nativePath` to the codes above.
+int failureCode(int error, const std::string& nativePath);
+
+}  // namespace os

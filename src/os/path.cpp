@@ -1,0 +1,304 @@
+#include "os/path.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+#include "os/drivemap.h"
+#include "os/error.h"
+
+namespace os {
+
+namespace {
+
+using Parts = std::vector<std::string>;
+
+bool isSeparator(char c) { return c == '\\' || c == '/'; }
+
+bool exists(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Folds a name for comparison without regard to case: ASCII letters and the
+// Latin letters of UTF-8 (À..Þ, the German umlauts among them).
+std::string fold(std::string_view s) {
+    std::string out(s);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(out[i]);
+        if (c < 0x80) {
+            out[i] = static_cast<char>(std::tolower(c));
+        } else if (c == 0xC3 && i + 1 < out.size()) {
+            unsigned char d = static_cast<unsigned char>(out[i + 1]);
+            if (d >= 0x80 && d <= 0x9E && d != 0x97) out[i + 1] = static_cast<char>(d + 0x20);
+            ++i;
+        }
+    }
+    return out;
+}
+
+Parts splitParts(std::string_view s) {
+    Parts parts;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && isSeparator(s[i])) ++i;
+        std::size_t b = i;
+        while (i < s.size() && !isSeparator(s[i])) ++i;
+        if (i > b) {
+            std::string part(s.substr(b, i - b));
+            while (!part.empty() && (part.back() == ' ' || part.back() == '\t')) part.pop_back();
+            if (!part.empty()) parts.push_back(std::move(part));
+        }
+    }
+    return parts;
+}
+
+std::string join(const Parts& parts, std::size_t count) {
+    if (count == 0) return "/";
+    std::string out;
+    for (std::size_t i = 0; i < count; ++i) out += "/" + parts[i];
+    return out;
+}
+
+std::string trimmed(std::string_view s) {
+    auto b = s.find_first_not_of(" \t");
+    if (b == std::string_view::npos) return {};
+    auto e = s.find_last_not_of(" \t");
+    return std::string(s.substr(b, e - b + 1));
+}
+
+// One cached folder listing: folded name -> name on disk.
+struct Listing {
+    timespec modified{};
+    std::chrono::steady_clock::time_point read;
+    std::unordered_map<std::string, std::string> names;
+};
+
+class ListingCache {
+public:
+    // The name on disk of `part` in `folder`, found without regard to case;
+    // empty when there is none.
+    std::string find(const std::string& folder, const std::string& part) {
+        struct stat st;
+        if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+        std::lock_guard lock(mutex_);
+        auto now = std::chrono::steady_clock::now();
+        auto it = listings_.find(folder);
+        if (it == listings_.end() || it->second.modified.tv_sec != st.st_mtim.tv_sec ||
+            it->second.modified.tv_nsec != st.st_mtim.tv_nsec || now - it->second.read > kFresh) {
+            if (listings_.size() >= kMaxFolders) listings_.clear();
+            Listing listing = readListing(folder);
+            listing.modified = st.st_mtim;
+            listing.read = now;
+            it = listings_.insert_or_assign(folder, std::move(listing)).first;
+        }
+        auto hit = it->second.names.find(fold(part));
+        return hit == it->second.names.end() ? std::string() : hit->second;
+    }
+
+    void clear() {
+        std::lock_guard lock(mutex_);
+        listings_.clear();
+    }
+
+private:
+    static constexpr auto kFresh = std::chrono::seconds(2);
+    static constexpr std::size_t kMaxFolders = 512;
+
+    static Listing readListing(const std::string& folder) {
+        Listing listing;
+        // A folder that may be entered but not listed finds only exact names.
+        DIR* dir = ::opendir(folder.c_str());
+        if (!dir) return listing;
+        while (dirent* entry = ::readdir(dir)) {
+            std::string name = entry->d_name;
+            if (name == "." || name == "..") continue;
+            // Two names differing only in case: the smaller one wins, so the
+            // answer does not depend on the order of the listing.
+            auto [it, added] = listing.names.emplace(fold(name), name);
+            if (!added && name < it->second) it->second = name;
+        }
+        ::closedir(dir);
+        return listing;
+    }
+
+    std::mutex mutex_;
+    std::unordered_map<std::string, Listing> listings_;
+};
+
+ListingCache& cache() {
+    static ListingCache c;
+    return c;
+}
+
+// The folder of `drive` that contains `path` (both lexically absolute), the
+// longest winning; the order of `candidates` decides among equals.
+struct DriveHit {
+    char drive = 0;
+    std::string folder;
+};
+
+bool holds(const std::string& folder, const std::string& path) {
+    if (folder == "/") return true;
+    return path.compare(0, folder.size(), folder) == 0 &&
+           (path.size() == folder.size() || path[folder.size()] == '/');
+}
+
+DriveHit driveHolding(const std::string& path) {
+    const DriveMap& map = drives();
+    std::string order;
+    order += map.currentDrive();
+    for (char c = 'C'; c <= 'Z'; ++c) order += c;
+    order += "AB";
+    order += kNetworkDrive;
+    DriveHit best;
+    for (char d : order) {
+        std::string f = map.folder(d);
+        if (holds(f, path) && (best.drive == 0 || f.size() > best.folder.size())) best = {d, f};
+    }
+    return best;
+}
+
+Parts lexical(const std::string& absolutePath) {
+    Parts out;
+    for (auto& p : splitParts(absolutePath)) {
+        if (p == ".") continue;
+        if (p == "..") {
+            if (!out.empty()) out.pop_back();
+            continue;
+        }
+        out.push_back(p);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string currentFolder() {
+    std::vector<char> buf(4096);
+    while (!::getcwd(buf.data(), buf.size())) {
+        if (errno != ERANGE) throw Error(".", std::string("cannot read the current folder: ") + std::strerror(errno));
+        buf.resize(buf.size() * 2);
+    }
+    return buf.data();
+}
+
+std::string native(std::string_view name) {
+    std::string s = trimmed(name);
+    if (s.empty()) return currentFolder();
+    const DriveMap& map = drives();
+    const bool trailing = s.size() > 1 && isSeparator(s.back());
+
+    std::string base;        // native folder the name starts from
+    std::string clamp;       // ".." never leads above this folder
+    std::string_view rest;   // the name's parts below `base`
+    auto fromCurrentFolder = [&](std::string_view r) {
+        base = currentFolder();
+        DriveHit hit = driveHolding(base);
+        clamp = hit.drive ? hit.folder : "/";
+        rest = r;
+    };
+    auto fromDrive = [&](char drive, std::string_view r) {
+        base = clamp = map.folder(drive);
+        rest = r;
+    };
+
+    if (s[0] == '/' && !(s.size() > 1 && isSeparator(s[1]))) {
+        base = clamp = "/";
+        rest = s;
+    } else if (s.size() > 1 && isSeparator(s[0]) && isSeparator(s[1])) {
+        Parts parts = splitParts(s);
+        Parts prefix = splitParts(map.uncPrefix());
+        std::size_t skip = prefix.empty() ? 2 : prefix.size();
+        bool match = parts.size() >= skip;
+        for (std::size_t i = 0; match && i < prefix.size(); ++i) match = fold(parts[i]) == fold(prefix[i]);
+        if (!match) throw Error(s, "no folder of this machine is set for this network share");
+        // Skip the prefix's parts in the text itself.
+        std::size_t pos = 0, seen = 0;
+        while (pos < s.size() && seen < skip) {
+            while (pos < s.size() && isSeparator(s[pos])) ++pos;
+            while (pos < s.size() && !isSeparator(s[pos])) ++pos;
+            ++seen;
+        }
+        fromDrive(kNetworkDrive, std::string_view(s).substr(pos));
+    } else if (s.size() > 1 && s[1] == ':' && DriveMap::isDrive(s[0])) {
+        std::string_view r = std::string_view(s).substr(2);
+        char drive = s[0] == kNetworkDrive ? s[0] : static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
+        if ((r.empty() || !isSeparator(r[0])) && drive == map.currentDrive())
+            fromCurrentFolder(r);
+        else
+            fromDrive(drive, r);
+    } else if (s[0] == kNetworkDrive && (s.size() == 1 || isSeparator(s[1]))) {
+        fromDrive(kNetworkDrive, std::string_view(s).substr(1));
+    } else if (isSeparator(s[0])) {
+        fromDrive(map.currentDrive(), s);
+    } else {
+        fromCurrentFolder(s);
+    }
+
+    Parts parts = lexical(base);
+    const std::size_t lowest = lexical(clamp).size();
+    std::size_t known = parts.size();  // parts taken as they are, without lookup
+    for (auto& p : splitParts(rest)) {
+        if (p == ".") continue;
+        if (p == "..") {
+            if (parts.size() > lowest) parts.pop_back();
+            known = std::min(known, parts.size());
+            continue;
+        }
+        parts.push_back(p);
+    }
+
+    std::string path = join(parts, parts.size());
+    if (!exists(path)) {
+        path = join(parts, known);
+        std::size_t i = known;
+        for (; i < parts.size(); ++i) {
+            std::string folder = path;
+            std::string candidate = (folder == "/" ? "" : folder) + "/" + parts[i];
+            if (exists(candidate)) {
+                path = candidate;
+                continue;
+            }
+            std::string onDisk = cache().find(folder, parts[i]);
+            if (onDisk.empty()) break;
+            path = (folder == "/" ? "" : folder) + "/" + onDisk;
+        }
+        for (; i < parts.size(); ++i) path = (path == "/" ? "" : path) + "/" + parts[i];
+    }
+    if (trailing && path != "/") path += '/';
+    return path;
+}
+
+std::string systemName(std::string_view nativePath) {
+    std::string p(nativePath);
+    if (p.empty() || p.front() != '/') p = currentFolder() + "/" + p;
+    const bool trailing = p.size() > 1 && p.back() == '/';
+    Parts parts = lexical(p);
+    std::string path = join(parts, parts.size());
+    DriveHit hit = driveHolding(path);
+    if (!hit.drive) return std::string(nativePath);
+
+    std::string rest;
+    for (std::size_t i = lexical(hit.folder).size(); i < parts.size(); ++i) rest += "\\" + parts[i];
+    if (rest.empty() || trailing) rest += "\\";
+    const DriveMap& map = drives();
+    if (hit.drive == kNetworkDrive && !map.uncPrefix().empty()) {
+        std::string prefix = map.uncPrefix();
+        while (!prefix.empty() && isSeparator(prefix.back())) prefix.pop_back();
+        return prefix + rest;
+    }
+    return std::string(1, hit.drive) + ":" + rest;
+}
+
+void forgetListings() { cache().clear(); }
+
+}  // namespace os

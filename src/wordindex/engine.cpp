@@ -1,0 +1,556 @@
+#include "wordindex/engine.h"
+
+#include <unistd.h>
+#include <xapian.h>
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "os/path.h"
+#include "wordindex/protocol.h"
+
+namespace wordindex {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kFieldsKey = "veq.fields";  // group of each field, "1,1,2"
+
+struct Failure {
+    int error;
+    std::string text;
+};
+
+[[noreturn]] void fail(int error, std::string text) { throw Failure{error, std::move(text)}; }
+
+bool startsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+
+// Each word of group g is kept as the term "G<g>:word".
+std::string wordTerm(int group) {
+    std::string term = "G";
+    term += std::to_string(group);
+    term += ':';
+    return term;
+}
+
+// A search word that begins more indexed words than this is checked on the
+// records the other search words found rather than walked through all of them.
+constexpr std::size_t kExpansionLimit = 2000;
+
+std::uint32_t recordNumber(std::string_view digits) {
+    std::uint32_t n = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size())
+        fail(error::kBadCommand, "not a record number: " + std::string(digits));
+    return n;
+}
+
+std::string joinGroups(const std::vector<int>& groups) {
+    std::string out;
+    for (int g : groups) {
+        if (!out.empty()) out += ',';
+        out += std::to_string(g);
+    }
+    return out;
+}
+
+std::vector<int> parseGroups(const std::string& text) {
+    std::vector<int> groups;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t comma = text.find(',', start);
+        if (comma == std::string::npos) comma = text.size();
+        groups.push_back(static_cast<int>(recordNumber(std::string_view(text).substr(start, comma - start))));
+        start = comma + 1;
+    }
+    return groups;
+}
+
+// A record text "n\v1\v2...": its number and its values.
+struct Record {
+    std::uint32_t number = 0;
+    std::vector<std::string> values;
+};
+
+Record parseRecord(std::string_view text) {
+    std::vector<std::string> parts = splitValues(text);
+    Record r;
+    r.number = recordNumber(parts.front());
+    r.values.assign(parts.begin() + 1, parts.end());
+    return r;
+}
+
+// The terms of a record: each word of each value, under its field's group.
+Xapian::Document document(const Record& r, const std::vector<int>& groups) {
+    if (r.values.size() != groups.size())
+        fail(error::kBadCommand, "record " + std::to_string(r.number) + " has " + std::to_string(r.values.size()) +
+                                     " values, the index " + std::to_string(groups.size()) + " fields");
+    Xapian::Document doc;
+    for (std::size_t i = 0; i < r.values.size(); ++i)
+        for (auto& w : words(r.values[i])) doc.add_term(wordTerm(groups[i]) + w);
+    return doc;
+}
+
+// A search word as a term prefix, with the number of indexed words it begins
+// (counted up to just over kExpansionLimit) and their postings.
+struct Prefix {
+    std::string term;
+    std::size_t expansions = 0;
+    Xapian::doccount postings = 0;
+    bool broad() const { return expansions > kExpansionLimit; }
+};
+
+std::string uniqueSuffix() {
+    static std::atomic<unsigned> counter{0};
+    return std::to_string(::getpid()) + "-" + std::to_string(++counter);
+}
+
+}  // namespace
+
+struct Engine::State {
+    std::mutex mutex;
+    std::string path;                     // native path of the open index
+    std::optional<Xapian::Database> reader;
+    std::vector<int> groups;              // group of each field of the open index
+
+    // A build in progress.
+    std::optional<Xapian::WritableDatabase> build;
+    std::string buildPath, buildTarget;
+    std::vector<int> buildGroups;
+
+    std::vector<Xapian::docid> hits;
+    std::size_t hit = 0;
+
+    Answer dispatch(std::string_view c);
+
+    void open(std::string_view rest);
+    void create(std::string_view rest);
+    void add(std::string_view rest);
+    Answer search(std::string_view rest);
+    std::vector<Xapian::docid> match(std::vector<Prefix> prefixes);
+    Answer move(char which);
+    void remove(std::string_view rest);
+    void insert(std::string_view rest);
+    void close();
+    void abandonBuild();
+    void finishBuild();
+
+    // Runs `change` on the open index under its write lock, retried for a
+    // moment while another workstation holds it.
+    template <class F> void write(F change);
+};
+
+namespace {
+
+// "<name>.WRT&1" (open) or "<name>.WRT&&1&I1,C,N&I1,C,N" (create): the name is
+// taken from the front, the fixed parts from the back, so that a name may hold "&".
+std::string indexName(std::string_view rest, std::string_view tail) {
+    if (rest.size() <= tail.size() || rest.substr(rest.size() - tail.size()) != tail)
+        fail(error::kBadCommand, "malformed index command");
+    return os::native(rest.substr(0, rest.size() - tail.size()));
+}
+
+}  // namespace
+
+void Engine::State::open(std::string_view rest) {
+    std::string name = indexName(rest, "&1");
+    close();
+    std::error_code ec;
+    if (!fs::is_directory(name, ec)) fail(error::kFailed, name + ": no word index of this program");
+    try {
+        Xapian::Database db(name, Xapian::DB_BACKEND_GLASS);
+        std::string fields = db.get_metadata(kFieldsKey);
+        if (fields.empty()) fail(error::kFailed, name + ": not a word index of this program");
+        groups = parseGroups(fields);
+        reader = std::move(db);
+        path = name;
+    } catch (const Xapian::Error& e) {
+        fail(error::kFailed, name + ": " + e.get_description());
+    }
+}
+
+void Engine::State::create(std::string_view rest) {
+    // Strip the field parts from the back: each is "&I<g>,C,N".
+    std::vector<int> fieldGroups;
+    for (;;) {
+        std::size_t amp = rest.rfind("&I");
+        if (amp == std::string_view::npos) break;
+        std::string_view part = rest.substr(amp + 2);
+        if (part.size() < 5 || part.substr(part.size() - 4) != ",C,N") break;
+        std::string_view digits = part.substr(0, part.size() - 4);
+        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) break;
+        fieldGroups.insert(fieldGroups.begin(), static_cast<int>(recordNumber(digits)));
+        rest = rest.substr(0, amp);
+    }
+    if (fieldGroups.empty()) fail(error::kBadCommand, "create command without fields");
+    for (int g : fieldGroups)
+        if (g < 1) fail(error::kBadCommand, "group numbers count from 1");
+    std::string target = indexName(rest, "&&1");
+    close();
+    // The new index is built beside the old one and replaces it only when it is
+    // complete, so a failed build leaves the old index as it was.
+    buildTarget = target;
+    buildPath = target + ".new-" + uniqueSuffix();
+    buildGroups = fieldGroups;
+    try {
+        build.emplace(buildPath, Xapian::DB_CREATE_OR_OVERWRITE | Xapian::DB_BACKEND_GLASS);
+        build->set_metadata(kFieldsKey, joinGroups(buildGroups));
+    } catch (const Xapian::Error& e) {
+        std::string why = buildPath + ": " + e.get_description();
+        abandonBuild();
+        fail(error::kFailed, why);
+    }
+}
+
+void Engine::State::abandonBuild() {
+    if (build) {
+        try {
+            build->close();
+        } catch (const Xapian::Error&) {
+        }
+        build.reset();
+    }
+    if (!buildPath.empty()) {
+        std::error_code ec;
+        fs::remove_all(buildPath, ec);
+    }
+    buildPath.clear();
+    buildTarget.clear();
+    buildGroups.clear();
+}
+
+void Engine::State::finishBuild() {
+    try {
+        build->commit();
+        build->close();
+        build.reset();
+    } catch (const Xapian::Error& e) {
+        std::string why = buildPath + ": " + e.get_description();
+        abandonBuild();
+        fail(error::kFailed, why);
+    }
+    std::error_code ec;
+    std::string old;
+    if (fs::exists(fs::symlink_status(buildTarget))) {
+        old = buildTarget + ".old-" + uniqueSuffix();
+        fs::rename(buildTarget, old, ec);
+        if (ec) {
+            std::string why = buildTarget + ": cannot replace the old index: " + ec.message();
+            abandonBuild();
+            fail(error::kFailed, why);
+        }
+    }
+    fs::rename(buildPath, buildTarget, ec);
+    if (ec) {
+        std::string why = buildTarget + ": cannot put the new index in place: " + ec.message();
+        if (!old.empty()) fs::rename(old, buildTarget, ec);
+        abandonBuild();
+        fail(error::kFailed, why);
+    }
+    if (!old.empty()) fs::remove_all(old, ec);
+    buildPath.clear();
+    buildTarget.clear();
+    buildGroups.clear();
+}
+
+void Engine::State::add(std::string_view rest) {
+    if (!build) fail(error::kNotOpen, "no index is being built");
+    // Whatever fails ends the build: an index without some records is no index.
+    try {
+        Record r = parseRecord(rest);
+        if (r.number == 0) {
+            if (!r.values.empty()) fail(error::kBadCommand, "record number 0");
+            finishBuild();
+            return;
+        }
+        if (r.values.empty()) return;  // a record marked deleted has no words
+        Xapian::Document doc = document(r, buildGroups);
+        if (doc.termlist_count() > 0) build->replace_document(r.number, doc);
+    } catch (const Xapian::Error& e) {
+        std::string why = buildPath + ": " + e.get_description();
+        abandonBuild();
+        fail(error::kFailed, why);
+    } catch (...) {
+        abandonBuild();
+        throw;
+    }
+}
+
+Answer Engine::State::search(std::string_view rest) {
+    if (!reader) fail(error::kNotOpen, "no index is open");
+    hits.clear();
+    hit = 0;
+    std::vector<std::string> texts;
+    if (!rest.empty()) {
+        if (rest.front() != '\\') fail(error::kBadCommand, "malformed search command");
+        texts = splitValues(rest.substr(1));
+    }
+    int groupCount = 0;
+    for (int g : groups) groupCount = std::max(groupCount, g);
+    if (static_cast<int>(texts.size()) > groupCount)
+        fail(error::kBadCommand, "more search texts than the index has groups");
+    std::vector<Prefix> prefixes;
+    for (std::size_t g = 0; g < texts.size(); ++g)
+        for (auto& w : words(texts[g])) prefixes.push_back({wordTerm(static_cast<int>(g) + 1) + w});
+    if (prefixes.empty()) fail(error::kNoHit, "no words to search");
+    // Another workstation's change shows at once; one that replaced the whole
+    // index (a rebuild) or raced with this read needs the index opened afresh.
+    for (int attempt = 0;; ++attempt) {
+        try {
+            if (attempt == 0)
+                reader->reopen();
+            else
+                reader = Xapian::Database(path, Xapian::DB_BACKEND_GLASS);
+            hits = match(prefixes);
+            break;
+        } catch (const Xapian::Error& e) {
+            hits.clear();
+            if (attempt >= 2) fail(error::kFailed, path + ": " + e.get_description());
+        }
+    }
+    if (hits.empty()) fail(error::kNoHit, "no hit");
+    return {static_cast<std::int32_t>(hits.front()), error::kOk, {}};
+}
+
+// Each search word is a term prefix. The records are found by walking the
+// postings of the words it begins, starting with the rarest search word; a later
+// word is checked on each record found so far when that is cheaper than walking
+// its postings, and always when it begins very many words.
+std::vector<Xapian::docid> Engine::State::match(std::vector<Prefix> prefixes) {
+    for (auto& p : prefixes) {
+        for (auto t = reader->allterms_begin(p.term); t != reader->allterms_end(p.term); ++t) {
+            p.postings += t.get_termfreq();
+            if (++p.expansions > kExpansionLimit) break;
+        }
+        if (p.expansions == 0) fail(error::kNoHit, "no hit");
+    }
+    std::stable_sort(prefixes.begin(), prefixes.end(), [](const Prefix& a, const Prefix& b) {
+        if (a.broad() != b.broad()) return !a.broad();
+        return a.broad() ? a.expansions < b.expansions : a.postings < b.postings;
+    });
+    auto gather = [&](const std::string& prefix) {
+        std::vector<Xapian::docid> docs;
+        std::size_t terms = 0;
+        for (auto t = reader->allterms_begin(prefix); t != reader->allterms_end(prefix); ++t, ++terms)
+            for (auto p = reader->postlist_begin(*t); p != reader->postlist_end(*t); ++p) docs.push_back(*p);
+        if (terms > 1) {
+            std::sort(docs.begin(), docs.end());
+            docs.erase(std::unique(docs.begin(), docs.end()), docs.end());
+        }
+        return docs;
+    };
+    auto holds = [&](Xapian::docid doc, const std::string& prefix) {
+        auto t = reader->termlist_begin(doc);
+        t.skip_to(prefix);
+        return t != reader->termlist_end(doc) && startsWith(*t, prefix);
+    };
+    std::vector<Xapian::docid> found = gather(prefixes.front().term);
+    for (std::size_t i = 1; i < prefixes.size() && !found.empty(); ++i) {
+        const Prefix& p = prefixes[i];
+        std::vector<Xapian::docid> kept;
+        if (!p.broad() && p.postings < 8 * found.size()) {
+            std::vector<Xapian::docid> docs = gather(p.term);
+            std::set_intersection(found.begin(), found.end(), docs.begin(), docs.end(), std::back_inserter(kept));
+        } else {
+            for (Xapian::docid doc : found)
+                if (holds(doc, p.term)) kept.push_back(doc);
+        }
+        found.swap(kept);
+    }
+    return found;
+}
+
+Answer Engine::State::move(char which) {
+    if (hits.empty()) fail(error::kNoHit, "no hit");
+    switch (which) {
+    case 'F': hit = 0; break;
+    case 'L': hit = hits.size() - 1; break;
+    case 'N':
+        if (hit + 1 >= hits.size()) fail(error::kNoHit, "no next hit");
+        ++hit;
+        break;
+    case 'P':
+        if (hit == 0) fail(error::kNoHit, "no previous hit");
+        --hit;
+        break;
+    }
+    return {static_cast<std::int32_t>(hits[hit]), error::kOk, {}};
+}
+
+template <class F> void Engine::State::write(F change) {
+    if (!reader) fail(error::kNotOpen, "no index is open");
+    using namespace std::chrono_literals;
+    for (int attempt = 0;; ++attempt) {
+        try {
+            Xapian::WritableDatabase db(path, Xapian::DB_OPEN | Xapian::DB_BACKEND_GLASS);
+            change(db);
+            db.commit();
+            db.close();
+            break;
+        } catch (const Xapian::DatabaseLockError&) {
+            if (attempt >= 40) fail(error::kBusy, path + ": locked by another workstation");
+            std::this_thread::sleep_for(25ms);
+        } catch (const Xapian::Error& e) {
+            fail(error::kFailed, path + ": " + e.get_description());
+        }
+    }
+    try {
+        reader->reopen();
+    } catch (const Xapian::Error&) {
+    }
+}
+
+void Engine::State::remove(std::string_view rest) {
+    if (!reader) fail(error::kNotOpen, "no index is open");
+    Record r = parseRecord(rest);
+    if (r.number == 0) fail(error::kBadCommand, "record number 0");
+    Xapian::Document gone = document(r, groups);
+    write([&](Xapian::WritableDatabase& db) {
+        Xapian::Document doc;
+        try {
+            doc = db.get_document(r.number);
+        } catch (const Xapian::DocNotFoundError&) {
+            return;  // nothing indexed for this record
+        }
+        for (auto t = gone.termlist_begin(); t != gone.termlist_end(); ++t) {
+            auto have = doc.termlist_begin();
+            have.skip_to(*t);
+            if (have != doc.termlist_end() && *have == *t) doc.remove_term(*t);
+        }
+        if (doc.termlist_count() == 0)
+            db.delete_document(r.number);
+        else
+            db.replace_document(r.number, doc);
+    });
+}
+
+void Engine::State::insert(std::string_view rest) {
+    if (!reader) fail(error::kNotOpen, "no index is open");
+    Record r = parseRecord(rest);
+    if (r.number == 0) fail(error::kBadCommand, "record number 0");
+    Xapian::Document doc = document(r, groups);
+    // The record's words are replaced, not added to: words of an earlier state
+    // that no remove command took away cannot linger.
+    write([&](Xapian::WritableDatabase& db) {
+        if (doc.termlist_count() > 0) {
+            db.replace_document(r.number, doc);
+            return;
+        }
+        try {
+            db.delete_document(r.number);
+        } catch (const Xapian::DocNotFoundError&) {
+        }
+    });
+}
+
+void Engine::State::close() {
+    abandonBuild();
+    if (reader) {
+        try {
+            reader->close();
+        } catch (const Xapian::Error&) {
+        }
+    }
+    reader.reset();
+    path.clear();
+    groups.clear();
+    hits.clear();
+    hit = 0;
+}
+
+Answer Engine::State::dispatch(std::string_view c) {
+    if (c.size() > kMaxCommand)
+        fail(error::kTooLong, "command of " + std::to_string(c.size()) + " bytes refused");
+    if (startsWith(c, "Y\\")) return {};
+    if (startsWith(c, "&O&")) return open(c.substr(3)), Answer{};
+    if (startsWith(c, "&C&")) return create(c.substr(3)), Answer{};
+    if (startsWith(c, "B\\1\\")) return add(c.substr(4)), Answer{};
+    if (startsWith(c, "S\\1\\\\0")) return search(c.substr(6));
+    if (startsWith(c, "D\\1\\")) return remove(c.substr(4)), Answer{};
+    if (startsWith(c, "I\\1\\")) return insert(c.substr(4)), Answer{};
+    if (c == "F\\1" || c == "P\\1" || c == "N\\1" || c == "L\\1") return move(c[0]);
+    if (c == "T\\1") return {static_cast<std::int32_t>(hits.size()), error::kOk, {}};
+    if (c == "K\\1") return close(), Answer{};
+    fail(error::kBadCommand, "unknown command");
+}
+
+Engine::Engine() : state_(std::make_unique<State>()) {}
+
+Engine::~Engine() { state_->close(); }
+
+Answer Engine::run(std::string_view command) {
+    std::lock_guard lock(state_->mutex);
+    try {
+        return state_->dispatch(command);
+    } catch (const Failure& f) {
+        return {0, f.error, f.text};
+    } catch (const std::exception& e) {  // os::native, the file system
+        return {0, error::kFailed, e.what()};
+    }
+}
+
+namespace {
+
+struct Instances {
+    std::mutex mutex;
+    std::int32_t next = 1;
+    std::map<std::int32_t, std::shared_ptr<Engine>> engines;
+};
+
+Instances& instances() {
+    static Instances i;
+    return i;
+}
+
+}  // namespace
+
+std::int32_t makeInstance(std::int32_t, std::int32_t) {
+    auto& in = instances();
+    std::lock_guard lock(in.mutex);
+    std::int32_t handle = in.next++;
+    in.engines.emplace(handle, std::make_shared<Engine>());
+    return handle;
+}
+
+std::int32_t endInstance(std::int32_t handle) {
+    std::shared_ptr<Engine> engine;
+    {
+        auto& in = instances();
+        std::lock_guard lock(in.mutex);
+        auto it = in.engines.find(handle);
+        if (it == in.engines.end()) return -1;
+        engine = std::move(it->second);
+        in.engines.erase(it);
+    }
+    return 0;  // the engine closes its index as the last reference goes
+}
+
+std::int32_t command(std::int32_t handle, std::string_view text, std::int32_t& error, std::string& result) {
+    std::shared_ptr<Engine> engine;
+    {
+        auto& in = instances();
+        std::lock_guard lock(in.mutex);
+        auto it = in.engines.find(handle);
+        if (it != in.engines.end()) engine = it->second;
+    }
+    if (!engine) {
+        error = error::kNotOpen;
+        result = "unknown instance";
+        return 0;
+    }
+    Answer a = engine->run(text);
+    error = a.error;
+    result = std::move(a.text);
+    return a.value;
+}
+
+}  // namespace wordindex

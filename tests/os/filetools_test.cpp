@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "os/filetools.h"
+#include "os/sysinfo.h"
+#include "temp_install.h"
+
+namespace {
+
+namespace code = os::code;
+
+class FileToolsTest : public TempInstall {};
+
+TEST_F(FileToolsTest, MakeFolderAnswersItsCodes) {
+    EXPECT_EQ(os::makeFolder("C:\\VEQ"), code::kOk);
+    EXPECT_TRUE(fs::is_directory(at("VEQ")));
+    EXPECT_EQ(os::makeFolder("C:\\veq"), code::kAlreadyExists);
+    EXPECT_EQ(os::makeFolder("C:\\VEQ\\KUNDEN\\"), code::kOk);  // the trailing backslash is fine
+    EXPECT_TRUE(fs::is_directory(at("VEQ/KUNDEN")));
+    EXPECT_EQ(os::makeFolder("C:\\FEHLT\\KUNDEN"), code::kPathNotFound);
+    touch("datei.txt");
+    EXPECT_EQ(os::makeFolder("C:\\DATEI.TXT\\X"), code::kPathNotFound);
+}
+
+TEST_F(FileToolsTest, ChangeFolderAndFolderName) {
+    folder("veq/daten");
+    EXPECT_EQ(os::changeFolder("C:\\VEQ\\DATEN"), code::kOk);
+    EXPECT_EQ(fs::current_path(), fs::path(at("veq/daten")));
+    EXPECT_EQ(os::folderName(), "\\veq\\daten");
+    EXPECT_EQ(os::changeFolder("..\\"), code::kOk);
+    EXPECT_EQ(os::folderName(), "\\veq");
+    EXPECT_EQ(os::changeFolder("C:\\VEQ\\FEHLT"), code::kFileNotFound);
+    EXPECT_EQ(os::changeFolder("C:\\FEHLT\\AUCH"), code::kPathNotFound);
+    EXPECT_EQ(os::folderName(), "\\veq");
+    EXPECT_EQ(os::changeFolder("C:\\"), code::kOk);
+    EXPECT_EQ(os::folderName(), "\\");
+}
+
+TEST_F(FileToolsTest, ChangeDriveMovesOnlyWhenOutside) {
+    folder("veq/daten");
+    folder("fdrive/x");
+    os::DriveMap map(root());
+    map.mapDrive('F', "fdrive");
+    map.mapDrive('H', "missing");
+    os::setDrives(map);
+    ASSERT_EQ(os::changeFolder("C:\\VEQ\\DATEN"), code::kOk);
+    EXPECT_TRUE(os::changeDrive('D'));  // same folder as C: the current folder stays
+    EXPECT_EQ(os::currentDrive(), 'D');
+    EXPECT_EQ(fs::current_path(), fs::path(at("veq/daten")));
+    EXPECT_TRUE(os::changeDrive('f'));
+    EXPECT_EQ(os::currentDrive(), 'F');
+    EXPECT_EQ(fs::current_path(), fs::path(at("fdrive")));
+    EXPECT_FALSE(os::changeDrive('H'));
+    EXPECT_FALSE(os::changeDrive('1'));
+    EXPECT_EQ(os::currentDrive(), 'F');
+}
+
+TEST_F(FileToolsTest, DeleteFileAnswersItsCodes) {
+    touch("veq/daten/tempo.dbf");
+    EXPECT_EQ(os::deleteFile("C:\\VEQ\\DATEN\\TEMPO.DBF"), code::kOk);
+    EXPECT_FALSE(fs::exists(at("veq/daten/tempo.dbf")));
+    EXPECT_EQ(os::deleteFile("C:\\VEQ\\DATEN\\TEMPO.DBF"), code::kFileNotFound);
+    EXPECT_EQ(os::deleteFile("C:\\FEHLT\\TEMPO.DBF"), code::kPathNotFound);
+    EXPECT_EQ(os::deleteFile("C:\\VEQ\\DATEN"), code::kAccessDenied);  // never a folder
+    EXPECT_TRUE(fs::is_directory(at("veq/daten")));
+}
+
+TEST_F(FileToolsTest, IsFolderReallyTests) {
+    touch("veq/daten/persdat.dbf");
+    EXPECT_TRUE(os::isFolder("C:\\VEQ\\DATEN"));
+    EXPECT_TRUE(os::isFolder("C:\\VEQ\\DATEN\\"));
+    EXPECT_FALSE(os::isFolder("C:\\VEQ\\FEHLT"));
+    EXPECT_FALSE(os::isFolder("C:\\VEQ\\DATEN\\PERSDAT.DBF"));
+    EXPECT_TRUE(os::isFile("C:\\VEQ\\DATEN\\PERSDAT.DBF"));
+    EXPECT_FALSE(os::isFile("C:\\VEQ\\DATEN"));
+    EXPECT_FALSE(os::isFile("C:\\VEQ\\DATEN\\FEHLT.DBF"));
+}
+
+TEST_F(FileToolsTest, DriveTypesAndFreeSpaceOfTheMapsFolders) {
+    os::DriveMap map(root());
+    map.mapDrive('H', "missing");
+    os::setDrives(map);
+    os::DriveType here = os::driveType("C");
+    EXPECT_TRUE(here == os::DriveType::Fixed || here == os::DriveType::Network);
+    EXPECT_EQ(os::driveType("c:\\"), here);
+    EXPECT_EQ(os::driveType("+"), here);
+    EXPECT_EQ(os::driveType("H"), os::DriveType::None);
+    EXPECT_EQ(os::driveType("1"), os::DriveType::None);
+    EXPECT_EQ(os::driveType(""), os::DriveType::None);
+    EXPECT_GT(os::freeSpace("C"), 0);
+    EXPECT_EQ(os::freeSpace("H"), -1);
+    EXPECT_EQ(os::freeSpace("?"), -1);
+}
+
+TEST(SystemFacts, NamesOfComputerAndUser) {
+    EXPECT_FALSE(os::computerName().empty());
+    EXPECT_FALSE(os::userName().empty());
+}
+
+}  // namespace
