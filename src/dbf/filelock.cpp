@@ -1,0 +1,123 @@
+#include "dbf/filelock.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "dbf/error.h"
+
+namespace dbf {
+
+namespace {
+
+std::string sysError(const char* what) {
+    return std::string(what) + ": " + std::strerror(errno);
+}
+
+struct flock ofdRegion(short type, std::uint64_t start, std::uint64_t len) {
+    struct flock fl{};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = static_cast<off_t>(start);
+    fl.l_len = static_cast<off_t>(len);
+    fl.l_pid = 0;  // required for open-file-description locks
+    return fl;
+}
+
+}  // namespace
+
+FileHandle& FileHandle::operator=(FileHandle&& o) noexcept {
+    if (this != &o) {
+        close();
+        fd_ = o.fd_;
+        o.fd_ = -1;
+    }
+    return *this;
+}
+
+FileHandle FileHandle::open(const std::string& path, bool write) {
+    int fd = ::open(path.c_str(), (write ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+    if (fd < 0) throw Error(path, sysError("cannot open"));
+    return FileHandle(fd);
+}
+
+void FileHandle::close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+bool FileHandle::tryLock(std::uint64_t start, std::uint64_t len, bool exclusive) const {
+    struct flock fl = ofdRegion(exclusive ? F_WRLCK : F_RDLCK, start, len);
+    if (::fcntl(fd_, F_OFD_SETLK, &fl) == 0) return true;
+    if (errno == EAGAIN || errno == EACCES) return false;
+    // A read-only descriptor can't hold a write lock: treat like a refusal.
+    if (errno == EBADF) return false;
+    throw Error("(lock)", sysError("lock failed"));
+}
+
+void FileHandle::waitLock(std::uint64_t start, std::uint64_t len, bool exclusive) const {
+    struct flock fl = ofdRegion(exclusive ? F_WRLCK : F_RDLCK, start, len);
+    while (::fcntl(fd_, F_OFD_SETLKW, &fl) != 0) {
+        if (errno != EINTR) throw Error("(lock)", sysError("lock failed"));
+    }
+}
+
+void FileHandle::unlock(std::uint64_t start, std::uint64_t len) const {
+    struct flock fl = ofdRegion(F_UNLCK, start, len);
+    ::fcntl(fd_, F_OFD_SETLK, &fl);
+}
+
+std::size_t FileHandle::preadSome(void* buf, std::size_t len, std::uint64_t off,
+                                  const std::string& path) const {
+    std::size_t done = 0;
+    auto* p = static_cast<char*>(buf);
+    while (done < len) {
+        ssize_t n = ::pread(fd_, p + done, len - done, static_cast<off_t>(off + done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw Error(path, sysError("read failed"));
+        }
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
+void FileHandle::pread(void* buf, std::size_t len, std::uint64_t off, const std::string& path) const {
+    if (preadSome(buf, len, off, path) != len) throw Error(path, "unexpected end of file");
+}
+
+void FileHandle::pwrite(const void* buf, std::size_t len, std::uint64_t off,
+                        const std::string& path) const {
+    std::size_t done = 0;
+    const auto* p = static_cast<const char*>(buf);
+    while (done < len) {
+        ssize_t n = ::pwrite(fd_, p + done, len - done, static_cast<off_t>(off + done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw Error(path, sysError("write failed"));
+        }
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+std::uint64_t FileHandle::size(const std::string& path) const {
+    struct stat st{};
+    if (::fstat(fd_, &st) != 0) throw Error(path, sysError("stat failed"));
+    return static_cast<std::uint64_t>(st.st_size);
+}
+
+void FileHandle::sync(const std::string& path) const {
+    if (::fdatasync(fd_) != 0) throw Error(path, sysError("sync failed"));
+}
+
+OpenClaim OpenClaim::tryClaim(const std::string& path, bool exclusive) {
+    OpenClaim c;
+    FileHandle fd = FileHandle::open(path, exclusive);
+    if (fd.tryLock(region::open, 1, exclusive)) c.fd_ = std::move(fd);
+    return c;
+}
+
+}  // namespace dbf

@@ -1,0 +1,66 @@
+#pragma once
+// File descriptors and open-file-description locks (F_OFD_SETLK). Every lock of the
+// engine lies in a region beyond any data, so readers are never blocked by it, and
+// every lock answers at once. Two descriptors of one process conflict like two
+// processes do, so two work areas on one table see each other's locks.
+#include <cstdint>
+#include <string>
+
+namespace dbf {
+
+// Lock regions (offsets far beyond the 2 GB a dBASE file can hold).
+namespace region {
+constexpr std::uint64_t open = 0x100000000ULL;        // read: shared opener, write: exclusive
+constexpr std::uint64_t header = open + 1;             // appends and header updates
+constexpr std::uint64_t records = open + 0x10;         // + record number: record locks
+constexpr std::uint64_t recordSpan = 0x100000000ULL;   // the table lock covers all of them
+}  // namespace region
+
+class FileHandle {
+public:
+    FileHandle() = default;
+    explicit FileHandle(int fd) : fd_(fd) {}
+    ~FileHandle() { close(); }
+    FileHandle(FileHandle&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
+    FileHandle& operator=(FileHandle&& o) noexcept;
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+
+    // Opens for reading, or reading and writing. Throws dbf::Error naming `path`.
+    static FileHandle open(const std::string& path, bool write);
+    int fd() const { return fd_; }
+    explicit operator bool() const { return fd_ >= 0; }
+    void close();
+
+    // Non-blocking; false when another opener's lock conflicts.
+    bool tryLock(std::uint64_t start, std::uint64_t len, bool exclusive) const;
+    // Waits; for the engine's own short holds (header updates).
+    void waitLock(std::uint64_t start, std::uint64_t len, bool exclusive) const;
+    void unlock(std::uint64_t start, std::uint64_t len) const;
+
+    // Whole reads and writes at an offset; throw dbf::Error naming `path` on failure.
+    // preadSome answers the bytes read (short at the end of the file).
+    std::size_t preadSome(void* buf, std::size_t len, std::uint64_t off, const std::string& path) const;
+    void pread(void* buf, std::size_t len, std::uint64_t off, const std::string& path) const;
+    void pwrite(const void* buf, std::size_t len, std::uint64_t off, const std::string& path) const;
+    std::uint64_t size(const std::string& path) const;
+    void sync(const std::string& path) const;
+
+private:
+    int fd_ = -1;
+};
+
+// Holds a file open with a lock on its open region: shared for a user of the file,
+// exclusive for one about to erase, rename or replace it.
+class OpenClaim {
+public:
+    OpenClaim() = default;
+    // Answers an empty claim when the lock is refused; throws for a missing file.
+    static OpenClaim tryClaim(const std::string& path, bool exclusive);
+    explicit operator bool() const { return static_cast<bool>(fd_); }
+    void release() { fd_.close(); }
+private:
+    FileHandle fd_;
+};
+
+}  // namespace dbf

@@ -1,0 +1,128 @@
+#include "dbf/fileops.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "dbf/error.h"
+#include "dbf/filelock.h"
+#include "xb/text.h"
+
+namespace dbf {
+
+namespace testing {
+void (*beforeReplace)(const std::string& target) = nullptr;
+}
+
+namespace fs = std::filesystem;
+
+bool fileExists(const std::string& path) {
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string findFile(const std::string& path) {
+    if (fileExists(path)) return path;
+    fs::path p(path);
+    std::string dir = p.has_parent_path() ? p.parent_path().string() : ".";
+    std::string want = xb::upper(p.filename().string());
+    std::string hit;
+    if (DIR* d = ::opendir(dir.c_str())) {
+        while (dirent* e = ::readdir(d)) {
+            if (xb::upper(e->d_name) == want) {
+                hit = (p.has_parent_path() ? p.parent_path() / e->d_name : fs::path(e->d_name)).string();
+                break;
+            }
+        }
+        ::closedir(d);
+    }
+    return hit.empty() || !fileExists(hit) ? path : hit;
+}
+
+std::string memoPathFor(const std::string& tablePath) {
+    fs::path p(tablePath);
+    std::string ext = p.extension().string();
+    bool upperExt = !ext.empty() && ext == xb::upper(ext);
+    p.replace_extension(upperExt ? ".DBT" : ".dbt");
+    return findFile(p.string());
+}
+
+std::string siblingTemp(const std::string& path) {
+    static std::atomic<unsigned> counter{0};
+    fs::path p(path);
+    std::string ext = p.extension().string();
+    p.replace_extension();
+    return p.string() + ".~" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + ext;
+}
+
+std::string withExtension(const std::string& path, const char* ext) {
+    return fs::path(path).has_extension() ? path : path + ext;
+}
+
+namespace {
+
+// Takes `path` exclusively or throws: nobody else may have it open.
+OpenClaim claimExclusive(const std::string& path) {
+    OpenClaim c = OpenClaim::tryClaim(path, true);
+    if (!c) throw Error(path, "in use by another work area or workstation");
+    return c;
+}
+
+void sysRename(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        throw Error(to, std::string("rename failed: ") + std::strerror(errno));
+}
+
+}  // namespace
+
+namespace {
+
+// The file whose open lock guards `path`: a memo file is open while its table is.
+std::string guardOf(const std::string& path) {
+    std::string ext = xb::upper(fs::path(path).extension().string());
+    if (ext != ".DBT") return path;
+    fs::path p(path);
+    for (const char* e : {".dbf", ".DBF"}) {
+        std::string t = findFile(p.replace_extension(e).string());
+        if (fileExists(t)) return t;
+    }
+    return path;
+}
+
+}  // namespace
+
+bool inUse(const std::string& path) {
+    std::string real = findFile(path);
+    if (!fileExists(real)) return false;
+    return !OpenClaim::tryClaim(guardOf(real), true);
+}
+
+void eraseFile(const std::string& path) {
+    std::string real = findFile(path);
+    if (!fileExists(real)) return;
+    OpenClaim c = claimExclusive(guardOf(real));
+    if (::unlink(real.c_str()) != 0) throw Error(real, std::string("erase failed: ") + std::strerror(errno));
+}
+
+void renameFile(const std::string& from, const std::string& to) {
+    std::string real = findFile(from);
+    if (!fileExists(real)) throw Error(from, "file not found");
+    if (fileExists(findFile(to))) throw Error(to, "a file of that name exists");
+    OpenClaim c = claimExclusive(guardOf(real));
+    sysRename(real, to);
+}
+
+void replaceFile(const std::string& target, const std::string& fresh) {
+    std::string real = findFile(target);
+    OpenClaim c;
+    if (fileExists(real)) c = claimExclusive(real);
+    if (testing::beforeReplace) testing::beforeReplace(real);
+    sysRename(fresh, real);
+}
+
+}  // namespace dbf

@@ -1,0 +1,39 @@
+#pragma once
+// Erasing, renaming and replacing table and index files. Another process may have such
+// a file open and this system would still let it go, so the engine takes the file
+// exclusively first and refuses while anyone uses it.
+#include <string>
+
+namespace dbf {
+
+// The file as it lies on disk: `path` itself when it exists, else a name in its folder
+// that differs only in case; `path` unchanged when neither exists.
+std::string findFile(const std::string& path);
+bool fileExists(const std::string& path);
+
+// Erases or renames one file (a table, memo or index file) as the old platform did:
+// only the file named. Throws dbf::Error while another opener (another process or
+// another work area) has it open; a memo file counts as open while its table is.
+// Erasing a missing file is no error; renaming onto an existing file is.
+void eraseFile(const std::string& path);
+void renameFile(const std::string& from, const std::string& to);
+// Whether anyone (this process included) has the file open through the engine.
+bool inUse(const std::string& path);
+// Puts `fresh` in the place of `target` (an atomic rename), after taking `target`
+// exclusively; throws dbf::Error while `target` is in use.
+void replaceFile(const std::string& target, const std::string& fresh);
+
+// The memo file beside a table: the same name with ".dbt" (case as found on disk).
+std::string memoPathFor(const std::string& tablePath);
+// A work file name beside `path` with the same extension, unique to this process.
+std::string siblingTemp(const std::string& path);
+// `path` with `ext` (".dbf", ".ntx") appended when it has no extension.
+std::string withExtension(const std::string& path, const char* ext);
+
+namespace testing {
+// Called by replaceFile between writing the new file and renaming it over the old:
+// lets tests simulate a crash at the worst moment (by throwing).
+extern void (*beforeReplace)(const std::string& target);
+}
+
+}  // namespace dbf

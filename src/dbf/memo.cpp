@@ -1,0 +1,86 @@
+#include "dbf/memo.h"
+
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
+
+#include "dbf/error.h"
+
+namespace dbf {
+
+namespace {
+
+std::uint32_t le32(const unsigned char* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+void putLe32(unsigned char* p, std::uint32_t v) {
+    p[0] = v & 0xFF; p[1] = (v >> 8) & 0xFF; p[2] = (v >> 16) & 0xFF; p[3] = v >> 24;
+}
+
+}  // namespace
+
+MemoFile::MemoFile(const std::string& path, bool write) : path_(path) {
+    fd_ = FileHandle::open(path, write);
+    if (fd_.size(path) < blockSize) throw Error(path, "memo file header is truncated");
+}
+
+void MemoFile::create(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) throw Error(path, "cannot create memo file");
+    FileHandle h(fd);
+    unsigned char head[blockSize] = {};
+    putLe32(head, 1);
+    head[16] = 0x03;
+    h.pwrite(head, sizeof head, 0, path);
+}
+
+std::string MemoFile::read(std::uint32_t block) const {
+    std::string out;
+    if (block == 0) return out;
+    std::uint64_t size = fd_.size(path_);
+    std::uint64_t off = static_cast<std::uint64_t>(block) * blockSize;
+    if (off >= size) throw Error(path_, "memo block " + std::to_string(block) + " lies beyond the memo file");
+    char buf[4096];
+    while (off < size) {
+        std::size_t n = fd_.preadSome(buf, sizeof buf, off, path_);
+        if (n == 0) break;
+        const void* end = std::memchr(buf, 0x1A, n);
+        if (end) {
+            out.append(buf, static_cast<const char*>(end) - buf);
+            return out;
+        }
+        out.append(buf, n);
+        off += n;
+    }
+    return out;  // no end mark: the text up to the end of the file
+}
+
+std::uint32_t MemoFile::write(std::string_view bytes) {
+    if (bytes.empty()) return 0;
+    fd_.waitLock(region::header, 1, true);
+    try {
+        unsigned char head[4];
+        fd_.pread(head, 4, 0, path_);
+        std::uint32_t next = le32(head);
+        std::uint64_t size = fd_.size(path_);
+        std::uint32_t sizeBlocks = static_cast<std::uint32_t>((size + blockSize - 1) / blockSize);
+        if (next < 1 || next < sizeBlocks) next = std::max<std::uint32_t>(1, sizeBlocks);
+        std::size_t len = bytes.size() + 2;
+        std::size_t padded = (len + blockSize - 1) / blockSize * blockSize;
+        std::vector<char> data(padded, '\0');
+        std::memcpy(data.data(), bytes.data(), bytes.size());
+        data[bytes.size()] = 0x1A;
+        data[bytes.size() + 1] = 0x1A;
+        fd_.pwrite(data.data(), data.size(), static_cast<std::uint64_t>(next) * blockSize, path_);
+        putLe32(head, next + static_cast<std::uint32_t>(padded / blockSize));
+        fd_.pwrite(head, 4, 0, path_);
+        fd_.unlock(region::header, 1);
+        return next;
+    } catch (...) {
+        fd_.unlock(region::header, 1);
+        throw;
+    }
+}
+
+}  // namespace dbf

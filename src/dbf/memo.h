@@ -1,0 +1,32 @@
+#pragma once
+// dBASE III memo file (.DBT): 512-byte blocks, block 0 holds the next free block, a
+// memo runs from its first block to the end mark 0x1A 0x1A. A changed memo is written
+// to new blocks at the end, so the old text stays intact until the record points at
+// the new one.
+#include <cstdint>
+#include <string>
+
+#include "dbf/filelock.h"
+
+namespace dbf {
+
+class MemoFile {
+public:
+    static constexpr std::uint32_t blockSize = 512;
+
+    MemoFile(const std::string& path, bool write);
+    // A new, empty memo file.
+    static void create(const std::string& path);
+
+    const std::string& path() const { return path_; }
+    // The stored bytes of the memo at `block` (code page 850); empty for block 0.
+    std::string read(std::uint32_t block) const;
+    // Writes a memo at the end and answers its first block; 0 for an empty text.
+    std::uint32_t write(std::string_view bytes);
+
+private:
+    std::string path_;
+    FileHandle fd_;
+};
+
+}  // namespace dbf

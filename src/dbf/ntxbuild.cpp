@@ -1,0 +1,196 @@
+// Building an NTX file in one go: the keys sorted in memory, the pages written bottom-up
+// into a new file beside the target, which replaces the target only when complete.
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
+
+#include "dbf/fileops.h"
+#include "dbf/filelock.h"
+#include "dbf/ntx.h"
+#include "dbf/ntxformat.h"
+#include "xb/codepage.h"
+
+namespace dbf {
+
+using namespace ntx;
+
+void NtxKeyList::add(std::string_view key, std::uint32_t recno) {
+    std::size_t n = std::min<std::size_t>(key.size(), keyLen_);
+    bytes_.append(key.data(), n);
+    bytes_.append(keyLen_ - n, ' ');
+    recnos_.push_back(recno);
+}
+
+void NtxIndex::build(const std::string& path, const NtxHeader& h,
+                     std::vector<std::pair<std::string, std::uint32_t>> keys) {
+    NtxKeyList list(h.keyLen);
+    list.reserve(keys.size());
+    for (auto& [k, r] : keys) list.add(k, r);
+    keys.clear();
+    build(path, h, std::move(list));
+}
+
+namespace {
+
+// One key in the sort: its first eight bytes as a number, so that most comparisons
+// never touch the key bytes.
+struct SortRec {
+    std::uint64_t prefix;
+    std::uint32_t idx;
+    std::uint32_t recno;
+};
+
+std::vector<SortRec> sortKeys(const NtxKeyList& keys, bool descend, bool unique) {
+    const int len = keys.keyLen();
+    std::vector<SortRec> recs(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const auto* k = reinterpret_cast<const unsigned char*>(keys.key(i).data());
+        std::uint64_t p = 0;
+        for (int b = 0; b < 8; ++b) p = (p << 8) | (b < len ? k[b] : 0);
+        recs[i] = {descend ? ~p : p, std::uint32_t(i), keys.recno(i)};
+    }
+    auto rest = [&](const SortRec& a, const SortRec& b) {
+        if (len <= 8) return 0;
+        int c = std::memcmp(keys.key(a.idx).data() + 8, keys.key(b.idx).data() + 8, len - 8);
+        return descend ? -c : c;
+    };
+    std::sort(recs.begin(), recs.end(), [&](const SortRec& a, const SortRec& b) {
+        if (a.prefix != b.prefix) return a.prefix < b.prefix;
+        int c = rest(a, b);
+        if (c != 0) return c < 0;
+        return a.recno < b.recno;
+    });
+    if (unique) {
+        auto same = [&](const SortRec& a, const SortRec& b) { return a.prefix == b.prefix && rest(a, b) == 0; };
+        recs.erase(std::unique(recs.begin(), recs.end(), same), recs.end());
+    }
+    return recs;
+}
+
+// Writes pages in order through a large buffer.
+class PageWriter {
+public:
+    PageWriter(const FileHandle& fd, const std::string& path) : fd_(fd), path_(path) {
+        buf_.reserve(kChunk);
+    }
+    std::uint32_t next() const { return off_ + std::uint32_t(buf_.size()); }
+    unsigned char* add() {
+        if (buf_.size() + kPageSize > kChunk) flush();
+        buf_.resize(buf_.size() + kPageSize);
+        return buf_.data() + buf_.size() - kPageSize;
+    }
+    void flush() {
+        if (buf_.empty()) return;
+        fd_.pwrite(buf_.data(), buf_.size(), off_, path_);
+        off_ += std::uint32_t(buf_.size());
+        buf_.clear();
+    }
+
+private:
+    static constexpr std::size_t kChunk = 1 << 20;
+    const FileHandle& fd_;
+    const std::string& path_;
+    std::vector<unsigned char> buf_;
+    std::uint32_t off_ = kPageSize;
+};
+
+// Lays the sorted entries out level by level: each level's pages share its entries
+// evenly, one entry between two neighbours going up as their separator.
+std::uint32_t writeTree(PageWriter& out, const NtxKeyList& keys, const std::vector<SortRec>& recs,
+                        int maxItems, const std::string& path) {
+    const int len = keys.keyLen();
+    const int itemSize = len + 8;
+    std::vector<std::uint32_t> ent(recs.size());
+    for (std::size_t i = 0; i < recs.size(); ++i) ent[i] = std::uint32_t(i);
+    std::vector<std::uint32_t> kids;  // empty on the leaf level
+    for (;;) {
+        std::size_t m = ent.size();
+        std::size_t pages = std::max<std::size_t>(1, (m + 1 + maxItems) / (maxItems + 1));
+        std::size_t inPages = m - (pages - 1);
+        std::size_t base = inPages / pages, extra = inPages % pages;
+        std::vector<std::uint32_t> upEnt, upKids;
+        upEnt.reserve(pages);
+        upKids.reserve(pages);
+        std::size_t e = 0, k = 0;
+        for (std::size_t j = 0; j < pages; ++j) {
+            if (std::uint64_t(out.next()) + kPageSize > 0xFFFFFFFFull) throw Error(path, "index file full (4 GB)");
+            int n = int(base + (j < extra ? 1 : 0));
+            std::uint32_t off = out.next();
+            unsigned char* b = out.add();
+            initPage(b, maxItems, itemSize);
+            PageView v{b, itemSize};
+            v.setCount(n);
+            for (int i = 0; i < n; ++i) {
+                const SortRec& r = recs[ent[e++]];
+                unsigned char* it = v.item(i);
+                wr32(it, kids.empty() ? 0 : kids[k++]);
+                wr32(it + 4, r.recno);
+                std::memcpy(it + 8, keys.key(r.idx).data(), len);
+            }
+            v.setLeft(n, kids.empty() ? 0 : kids[k++]);
+            upKids.push_back(off);
+            if (j + 1 < pages) upEnt.push_back(ent[e++]);
+        }
+        if (pages == 1) return upKids[0];
+        ent = std::move(upEnt);
+        kids = std::move(upKids);
+    }
+}
+
+void fillHeader(unsigned char* hdr, const std::string& path, const NtxHeader& h, std::uint32_t root,
+                int maxItems) {
+    std::memset(hdr, 0, kPageSize);
+    std::string expr = xb::fromUtf8(h.keyExpr, xb::CodePage::CP850);
+    std::string name = xb::fromUtf8(std::filesystem::path(path).stem().string(), xb::CodePage::CP850);
+    name.resize(std::min<std::size_t>(name.size(), hdr::orderNameSize - 1));
+    wr16(hdr + hdr::signature, kSignature);
+    wr16(hdr + hdr::counter, 1);
+    wr32(hdr + hdr::root, root);
+    wr32(hdr + hdr::freePage, 0);
+    wr16(hdr + hdr::itemSize, std::uint32_t(h.keyLen + 8));
+    wr16(hdr + hdr::keySize, std::uint32_t(h.keyLen));
+    wr16(hdr + hdr::keyDec, std::uint32_t(h.keyDec));
+    wr16(hdr + hdr::maxItems, std::uint32_t(maxItems));
+    wr16(hdr + hdr::halfPage, std::uint32_t(maxItems / 2));
+    std::memcpy(hdr + hdr::keyExpr, expr.data(), expr.size());
+    hdr[hdr::unique] = h.unique ? 1 : 0;
+    hdr[hdr::descend] = h.descend ? 1 : 0;
+    std::memcpy(hdr + hdr::orderName, name.data(), name.size());
+}
+
+}  // namespace
+
+void NtxIndex::build(const std::string& path, const NtxHeader& h, NtxKeyList keys) {
+    if (h.keyLen < 1 || h.keyLen > kMaxKeyLen)
+        throw Error(path, "key width " + std::to_string(h.keyLen) + " (1 to " + std::to_string(kMaxKeyLen) + " allowed)");
+    if (keys.keyLen() != h.keyLen) throw Error(path, "keys of another width than the index's");
+    std::string expr = xb::fromUtf8(h.keyExpr, xb::CodePage::CP850);
+    if (expr.empty() || expr.size() >= std::size_t(kExprSize)) throw Error(path, "key expression empty or too long");
+    const int maxItems = maxItemsFor(h.keyLen);
+
+    std::vector<SortRec> recs = sortKeys(keys, h.descend, h.unique);
+
+    std::string temp = siblingTemp(path);
+    int raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (raw < 0) throw Error(path, std::string("cannot create the new index: ") + std::strerror(errno));
+    try {
+        FileHandle fd(raw);
+        PageWriter out(fd, temp);
+        std::uint32_t root = writeTree(out, keys, recs, maxItems, path);
+        out.flush();
+        unsigned char hdr[kPageSize];
+        fillHeader(hdr, path, h, root, maxItems);
+        fd.pwrite(hdr, kPageSize, 0, temp);
+        fd.sync(temp);
+        fd.close();
+        replaceFile(path, temp);
+    } catch (...) {
+        ::unlink(temp.c_str());
+        throw;
+    }
+}
+
+}  // namespace dbf

@@ -1,0 +1,74 @@
+#pragma once
+// The byte layout of NTX files, shared by the reader, the builder and the updater.
+// All numbers are little-endian.
+//
+// Header (page 0):
+//   0 signature (6), 2 update counter, 4 root page, 8 first free page, 12 item size
+//   (key size + 8), 14 key size, 16 key decimals, 18 maximum items, 20 half page,
+//   22 key expression (NUL-terminated, 256 bytes), 278 unique flag, 280 descend flag,
+//   282 condition expression (256 bytes), 538 order name (11 bytes).
+// Page: 0 item count, 2 offset table of max_items+1 entries (offsets of the item slots
+//   in order; the entry after the last item carries the rightmost child in its left
+//   page field), then the item slots: 0 left page, 4 record number, 8 key.
+// A free page starts with the offset of the next free page.
+#include <cstdint>
+#include <cstring>
+
+namespace dbf::ntx {
+
+constexpr int kPageSize = 1024;
+constexpr std::uint16_t kSignature = 6;
+constexpr int kExprSize = 256;
+constexpr int kMaxKeyLen = 256;
+
+namespace hdr {
+constexpr int signature = 0, counter = 2, root = 4, freePage = 8, itemSize = 12, keySize = 14,
+              keyDec = 16, maxItems = 18, halfPage = 20, keyExpr = 22, unique = 278,
+              descend = 280, forExpr = 282, orderName = 538, orderNameSize = 11;
+}
+
+inline std::uint16_t rd16(const unsigned char* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
+inline std::uint32_t rd32(const unsigned char* p) {
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
+           (std::uint32_t(p[3]) << 24);
+}
+inline void wr16(unsigned char* p, std::uint32_t v) {
+    p[0] = static_cast<unsigned char>(v);
+    p[1] = static_cast<unsigned char>(v >> 8);
+}
+inline void wr32(unsigned char* p, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+// Items a page holds for a key size: the offset table and the slots of max+1 entries
+// must fit the page, and the maximum is kept even so that a split halves it.
+inline int maxItemsFor(int keyLen) {
+    int m = (kPageSize - 2) / (keyLen + 8 + 2) - 1;
+    return m / 2 * 2;
+}
+
+// Reading and writing one page in place.
+struct PageView {
+    unsigned char* b;
+    int itemSize;
+
+    int count() const { return rd16(b); }
+    void setCount(int n) { wr16(b, std::uint32_t(n)); }
+    int slot(int i) const { return rd16(b + 2 + 2 * i); }
+    void setSlot(int i, int off) { wr16(b + 2 + 2 * i, std::uint32_t(off)); }
+    unsigned char* item(int i) const { return b + slot(i); }
+    std::uint32_t left(int i) const { return rd32(item(i)); }
+    void setLeft(int i, std::uint32_t v) { wr32(item(i), v); }
+    std::uint32_t recno(int i) const { return rd32(item(i) + 4); }
+    const unsigned char* key(int i) const { return item(i) + 8; }
+    bool leaf() const { return left(0) == 0; }
+};
+
+// Lays out an empty page: the offset table points at the slots in their order.
+inline void initPage(unsigned char* b, int maxItems, int itemSize) {
+    std::memset(b, 0, kPageSize);
+    int first = 2 + 2 * (maxItems + 1);
+    for (int i = 0; i <= maxItems; ++i) wr16(b + 2 + 2 * i, std::uint32_t(first + i * itemSize));
+}
+
+}  // namespace dbf::ntx

@@ -1,0 +1,630 @@
+#include "dbf/table.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "dbf/fileops.h"
+#include "dbf/memo.h"
+#include "xb/codepage.h"
+#include "xb/date.h"
+#include "xb/number.h"
+#include "xb/text.h"
+
+namespace dbf {
+
+namespace {
+
+constexpr std::size_t readAheadBytes = 256 * 1024;
+constexpr std::size_t pendingBytes = 1024 * 1024;
+constexpr char eofByte = 0x1A;
+
+std::uint32_t le32(const unsigned char* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+void putLe32(unsigned char* p, std::uint32_t v) {
+    p[0] = v & 0xFF; p[1] = (v >> 8) & 0xFF; p[2] = (v >> 16) & 0xFF; p[3] = v >> 24;
+}
+void putLe16(unsigned char* p, unsigned v) { p[0] = v & 0xFF; p[1] = (v >> 8) & 0xFF; }
+
+void stampDate(unsigned char* head) {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    head[1] = static_cast<unsigned char>(tm.tm_year);
+    head[2] = static_cast<unsigned char>(tm.tm_mon + 1);
+    head[3] = static_cast<unsigned char>(tm.tm_mday);
+}
+
+// Reads a stored number: blanks, sign, digits, a point, digits. Anything else (stars of
+// an overflow, garbage) ends it. Digits gather as an integer, so that 0.1 reads exactly
+// as the text says (to the nearest double).
+double parseNumber(std::string_view s) {
+    static constexpr double tens[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10,
+                                      1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
+    std::size_t i = 0, n = s.size();
+    while (i < n && (s[i] == ' ' || s[i] == '\0')) ++i;
+    bool neg = false;
+    if (i < n && (s[i] == '-' || s[i] == '+')) neg = s[i++] == '-';
+    std::uint64_t digits = 0;
+    int places = 0;
+    while (i < n && s[i] >= '0' && s[i] <= '9') digits = digits * 10 + static_cast<unsigned>(s[i++] - '0');
+    if (i < n && (s[i] == '.' || s[i] == ',')) {
+        ++i;
+        while (i < n && s[i] >= '0' && s[i] <= '9' && places < 19) {
+            digits = digits * 10 + static_cast<unsigned>(s[i++] - '0');
+            ++places;
+        }
+    }
+    double v = static_cast<double>(digits) / tens[places];
+    return neg ? -v : v;
+}
+
+int twoDigits(const char* p) {
+    if (p[0] < '0' || p[0] > '9' || p[1] < '0' || p[1] > '9') return -1;
+    return (p[0] - '0') * 10 + (p[1] - '0');
+}
+
+xb::Date parseDate(const char* p) {
+    int c = twoDigits(p), y = twoDigits(p + 2), m = twoDigits(p + 4), d = twoDigits(p + 6);
+    if (c < 0 || y < 0 || m < 0 || d < 0) return {};
+    return xb::Date::fromYmd(c * 100 + y, m, d);
+}
+
+bool isAscii(std::string_view s) {
+    std::size_t i = 0;
+    std::uint64_t acc = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        acc |= w;
+    }
+    for (; i < s.size(); ++i) acc |= static_cast<unsigned char>(s[i]);
+    return (acc & 0x8080808080808080ULL) == 0;
+}
+
+// Code page 850 to UTF-8 into `out`, reusing its storage.
+void toText(std::string_view bytes, std::string& out) {
+    if (isAscii(bytes)) out.assign(bytes.data(), bytes.size());
+    else xb::toUtf8Into(bytes, xb::CodePage::CP850, out);
+}
+
+std::string fieldLabel(const Field& f) { return "field " + f.def.name; }
+
+}  // namespace
+
+Table::~Table() {
+    try {
+        flush();
+    } catch (...) {
+        // Destructors must not throw; flush() is called explicitly on close.
+    }
+}
+
+const std::string& Table::memoPath() const {
+    static const std::string none;
+    return memo_ ? memo_->path() : none;
+}
+
+void Table::validate(const std::string& path, const Structure& s) {
+    if (s.empty()) throw Error(path, "a table needs at least one field");
+    if (s.size() > 1024) throw Error(path, "too many fields");
+    long total = 1;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const FieldDef& f = s[i];
+        std::string name = xb::upper(f.name);
+        if (name.empty() || name.size() > 10)
+            throw Error(path, "field name \"" + f.name + "\" must have 1 to 10 characters");
+        for (char c : name)
+            if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_'))
+                throw Error(path, "field name \"" + f.name + "\" holds an invalid character");
+        for (std::size_t j = 0; j < i; ++j)
+            if (xb::upper(s[j].name) == name) throw Error(path, "field " + name + " appears twice");
+        bool ok = false;
+        switch (f.type) {
+        case 'C': ok = f.len >= 1 && f.len <= 65535; break;
+        case 'N': ok = f.len >= 1 && f.len <= 19 && f.dec >= 0 && (f.dec == 0 || f.dec <= f.len - 2); break;
+        case 'D':
+        case 'L':
+        case 'M': ok = true; break;  // their widths are fixed: see normalized()
+        default:
+            throw Error(path, "field " + name + " has the unknown type \"" + std::string(1, f.type) + "\"");
+        }
+        if (!ok)
+            throw Error(path, "field " + name + " of type " + std::string(1, f.type) + " can't be " +
+                                  std::to_string(f.len) + "," + std::to_string(f.dec));
+        total += f.len;
+    }
+    if (total > 65535) throw Error(path, "the record is longer than 65535 bytes");
+}
+
+// Dates, logicals and memos have one width whatever a structure asks (a structure
+// change may carry a typed width of 10 for a date); their decimals are 0.
+Structure Table::normalized(const Structure& in) {
+    Structure s = in;
+    for (FieldDef& f : s) {
+        f.name = xb::upper(xb::alltrim(f.name));
+        f.type = static_cast<char>(std::toupper(static_cast<unsigned char>(f.type)));
+        if (f.type == 'D') f.len = 8;
+        if (f.type == 'L') f.len = 1;
+        if (f.type == 'M') f.len = 10;
+        if (f.type != 'N') f.dec = 0;
+    }
+    return s;
+}
+
+void Table::create(const std::string& path, const Structure& given) {
+    const Structure s = normalized(given);
+    validate(path, s);
+    bool memo = std::any_of(s.begin(), s.end(), [](const FieldDef& f) { return f.type == 'M'; });
+    std::size_t headerLen = 32 + 32 * s.size() + 1;
+    std::vector<unsigned char> head(headerLen + 1, 0);
+    head[0] = memo ? 0x83 : 0x03;
+    stampDate(head.data());
+    putLe32(&head[4], 0);
+    putLe16(&head[8], static_cast<unsigned>(headerLen));
+    unsigned recLen = 1;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        unsigned char* d = &head[32 + 32 * i];
+        std::string name = xb::upper(s[i].name);
+        std::memcpy(d, name.data(), name.size());
+        d[11] = static_cast<unsigned char>(s[i].type);
+        if (s[i].type == 'C') {  // wide texts: the length runs on into the decimals byte
+            d[16] = s[i].len & 0xFF;
+            d[17] = (s[i].len >> 8) & 0xFF;
+        } else {
+            d[16] = static_cast<unsigned char>(s[i].len);
+            d[17] = static_cast<unsigned char>(s[i].dec);
+        }
+        recLen += s[i].len;
+    }
+    putLe16(&head[10], recLen);
+    head[headerLen - 1] = 0x0D;
+    head[headerLen] = eofByte;
+
+    std::string real = findFile(path);
+    std::string tmp = siblingTemp(real);
+    std::string memoTmp;
+    try {
+        int fd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0) throw Error(path, "cannot create the table file");
+        FileHandle h(fd);
+        h.pwrite(head.data(), head.size(), 0, path);
+        h.close();
+        if (memo) {
+            memoTmp = siblingTemp(memoPathFor(real));
+            MemoFile::create(memoTmp);
+        }
+        replaceFile(real, tmp);
+        if (memo) replaceFile(memoPathFor(real), memoTmp);
+    } catch (...) {
+        ::unlink(tmp.c_str());
+        if (!memoTmp.empty()) ::unlink(memoTmp.c_str());
+        throw;
+    }
+}
+
+std::unique_ptr<Table> Table::tryOpen(const std::string& path, OpenMode mode) {
+    std::unique_ptr<Table> t(new Table);
+    t->path_ = findFile(path);
+    t->mode_ = mode;
+    if (!fileExists(t->path_)) throw Error(path, "table file not found");
+    t->fd_ = FileHandle::open(t->path_, mode != OpenMode::ReadOnly);
+    if (!t->fd_.tryLock(region::open, 1, mode == OpenMode::Exclusive)) return nullptr;
+    t->readHeader();
+    return t;
+}
+
+void Table::readHeader() {
+    std::uint64_t size = fd_.size(path_);
+    if (size < 32) throw Error(path_, "the table header is truncated");
+    unsigned char head[32];
+    fd_.pread(head, 32, 0, path_);
+    version_ = head[0];
+    if ((version_ & 0x07) != 3)
+        throw Error(path_, "not a dBASE III table (version byte " + std::to_string(version_) + ")");
+    std::uint32_t count = le32(&head[4]);
+    headerLen_ = head[8] | (head[9] << 8);
+    recordLen_ = head[10] | (head[11] << 8);
+    if (headerLen_ < 33 || static_cast<std::uint64_t>(headerLen_) > size)
+        throw Error(path_, "the table header is truncated or its length is wrong");
+    if (recordLen_ < 2) throw Error(path_, "the record length in the header is wrong");
+
+    std::vector<unsigned char> desc(headerLen_ - 32);
+    fd_.pread(desc.data(), desc.size(), 32, path_);
+    fields_.clear();
+    int offset = 1;
+    bool memoFields = false;
+    for (std::size_t p = 0; p + 32 <= desc.size() && desc[p] != 0x0D; p += 32) {
+        const unsigned char* d = &desc[p];
+        Field f;
+        std::size_t nameLen = 0;
+        while (nameLen < 11 && d[nameLen] != 0) ++nameLen;
+        f.def.name = xb::upper(std::string(reinterpret_cast<const char*>(d), nameLen));
+        f.def.type = static_cast<char>(std::toupper(d[11]));
+        f.def.len = d[16];
+        f.def.dec = d[17];
+        if (f.def.type == 'C') {
+            f.def.len = d[16] | (d[17] << 8);
+            f.def.dec = 0;
+        }
+        if (f.def.name.empty() || f.def.len == 0 || !std::strchr("CNDLMF", f.def.type))
+            throw Error(path_, "field descriptor " + std::to_string(fields_.size() + 1) +
+                                   " is damaged or of an unsupported type");
+        if (f.def.type == 'F') f.def.type = 'N';
+        if (f.def.type == 'M') memoFields = true;
+        f.offset = offset;
+        offset += f.def.len;
+        fields_.push_back(std::move(f));
+    }
+    if (fields_.empty()) throw Error(path_, "the table has no field descriptors");
+    if (offset != recordLen_)
+        throw Error(path_, "the field descriptors don't add up to the record length (" +
+                               std::to_string(offset) + " against " + std::to_string(recordLen_) + ")");
+
+    std::uint64_t complete = (size - headerLen_) / recordLen_;
+    std::uint64_t rest = (size - headerLen_) % recordLen_;
+    if (count > complete) {
+        // A last record cut off (a crash while appending) leaves the others readable; a
+        // count further beyond the data means the header itself is wrong.
+        bool cutOff = count == complete + 1 && rest > 1;
+        if (!cutOff)
+            throw Error(path_, "the header counts " + std::to_string(count) +
+                                   " records but the file holds " + std::to_string(complete));
+        count = static_cast<std::uint32_t>(complete);
+    }
+    recCount_ = count;
+
+    if (memoFields) {
+        std::string mp = memoPathFor(path_);
+        if (!fileExists(mp)) throw Error(path_, "the memo file " + mp + " is missing");
+        memo_ = std::make_unique<MemoFile>(mp, mode_ != OpenMode::ReadOnly);
+    }
+}
+
+Structure Table::structure() const {
+    Structure s;
+    for (const Field& f : fields_) s.push_back(f.def);
+    return s;
+}
+
+int Table::fieldIndex(std::string_view name) const {
+    // Field names are ASCII: compare without regard to case, without allocating.
+    while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        const std::string& f = fields_[i].def.name;
+        if (f.size() == name.size() &&
+            std::equal(f.begin(), f.end(), name.begin(), [](char a, char b) {
+                return a == std::toupper(static_cast<unsigned char>(b));
+            }))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+std::uint32_t Table::refresh() {
+    if (mode_ == OpenMode::Exclusive) return recCount_;
+    unsigned char c[4];
+    fd_.pread(c, 4, 4, path_);
+    std::uint32_t count = le32(c);
+    std::uint64_t size = fd_.size(path_);
+    std::uint64_t complete = (size - headerLen_) / recordLen_;
+    recCount_ = static_cast<std::uint32_t>(std::min<std::uint64_t>(count, complete));
+    return recCount_;
+}
+
+void Table::blankRecord(char* buf) const { std::memset(buf, ' ', recordLen_); }
+
+bool Table::readRecord(std::uint32_t recno, char* buf, Read how) {
+    if (recno == 0 || recno > recCount_) return false;
+    if (!pending_.empty() && recno >= pendingFirst_) {
+        std::memcpy(buf, &pending_[static_cast<std::size_t>(recno - pendingFirst_) * recordLen_], recordLen_);
+        return true;
+    }
+    bool fromBlock = how == Read::Sequential || (how == Read::Random && exclusive());
+    if (fromBlock && recno >= blockFirst_ && recno < blockFirst_ + blockCount_) {
+        std::memcpy(buf, &block_[static_cast<std::size_t>(recno - blockFirst_) * recordLen_], recordLen_);
+        return true;
+    }
+    std::uint64_t off = headerLen_ + static_cast<std::uint64_t>(recno - 1) * recordLen_;
+    if (how == Read::Sequential) {
+        std::uint32_t lastOnDisk = pending_.empty() ? recCount_ : pendingFirst_ - 1;
+        std::uint32_t want = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(readAheadBytes / recordLen_));
+        want = std::min(want, lastOnDisk - recno + 1);
+        block_.resize(static_cast<std::size_t>(want) * recordLen_);
+        std::size_t got = fd_.preadSome(block_.data(), block_.size(), off, path_);
+        blockFirst_ = recno;
+        blockCount_ = static_cast<std::uint32_t>(got / recordLen_);
+        if (blockCount_ == 0) throw Error(path_, "record " + std::to_string(recno) + " is cut off");
+        std::memcpy(buf, block_.data(), recordLen_);
+        return true;
+    }
+    fd_.pread(buf, recordLen_, off, path_);
+    return true;
+}
+
+void Table::writeRecord(std::uint32_t recno, const char* buf) {
+    if (readOnly()) throw Error(path_, "the table is open read-only");
+    if (recno == 0 || recno > recCount_) throw Error(path_, "record " + std::to_string(recno) + " doesn't exist");
+    if (!pending_.empty() && recno >= pendingFirst_) {
+        std::memcpy(&pending_[static_cast<std::size_t>(recno - pendingFirst_) * recordLen_], buf, recordLen_);
+        return;
+    }
+    fd_.pwrite(buf, recordLen_, headerLen_ + static_cast<std::uint64_t>(recno - 1) * recordLen_, path_);
+    if (recno >= blockFirst_ && recno < blockFirst_ + blockCount_)
+        std::memcpy(&block_[static_cast<std::size_t>(recno - blockFirst_) * recordLen_], buf, recordLen_);
+    // A shared opener never writes the count from its own view: only appends do, under
+    // the header lock.
+    if (exclusive()) dirtyHeader_ = true;
+}
+
+void Table::writeHeaderCount() {
+    unsigned char head[8];
+    fd_.pread(head, 8, 0, path_);
+    stampDate(head);
+    putLe32(&head[4], recCount_);
+    fd_.pwrite(head, 8, 0, path_);
+    dirtyHeader_ = false;
+}
+
+std::uint32_t Table::appendRecord(const char* buf, bool lock) {
+    if (readOnly()) throw Error(path_, "the table is open read-only");
+    if (mode_ == OpenMode::Exclusive) {
+        // Alone on the file: gather appends and write them in large blocks.
+        if (pending_.empty()) pendingFirst_ = recCount_ + 1;
+        pending_.insert(pending_.end(), buf, buf + recordLen_);
+        ++recCount_;
+        if (pending_.size() >= pendingBytes) flush();
+        return recCount_;
+    }
+    fd_.waitLock(region::header, 1, true);
+    try {
+        refresh();
+        std::uint32_t recno = recCount_ + 1;
+        if (!fd_.tryLock(region::records + recno, 1, true)) {
+            fd_.unlock(region::header, 1);
+            return 0;
+        }
+        appendBuf_.assign(buf, buf + recordLen_);
+        appendBuf_.push_back(eofByte);
+        fd_.pwrite(appendBuf_.data(), appendBuf_.size(), headerLen_ + static_cast<std::uint64_t>(recno - 1) * recordLen_, path_);
+        recCount_ = recno;
+        writeHeaderCount();
+        if (lock) lockedRecords_.push_back(recno);
+        else if (!tableLocked_) fd_.unlock(region::records + recno, 1);
+        fd_.unlock(region::header, 1);
+        return recno;
+    } catch (...) {
+        fd_.unlock(region::header, 1);
+        throw;
+    }
+}
+
+void Table::flush() {
+    if (!fd_ || readOnly()) return;
+    if (!pending_.empty()) {
+        pending_.push_back(eofByte);
+        fd_.pwrite(pending_.data(), pending_.size(),
+                   headerLen_ + static_cast<std::uint64_t>(pendingFirst_ - 1) * recordLen_, path_);
+        pending_.clear();
+        dirtyHeader_ = true;
+    }
+    if (dirtyHeader_) writeHeaderCount();
+}
+
+void Table::getField(const char* rec, int field, xb::Value& out) const {
+    const Field& f = fields_[field];
+    std::string_view raw(rec + f.offset, f.def.len);
+    switch (f.def.type) {
+    case 'C':
+        if (!out.isText()) out = xb::Value(std::string());
+        toText(raw, out.text());
+        break;
+    case 'N':
+        out = xb::Value(parseNumber(raw), f.def.dec);
+        break;
+    case 'D':
+        out = xb::Value(f.def.len == 8 ? parseDate(raw.data()) : xb::Date());
+        break;
+    case 'L':
+        out = xb::Value(raw[0] == 'T' || raw[0] == 't' || raw[0] == 'Y' || raw[0] == 'y');
+        break;
+    case 'M': {
+        std::uint32_t block = static_cast<std::uint32_t>(parseNumber(raw));
+        std::string text = block && memo_ ? xb::toUtf8(memo_->read(block), xb::CodePage::CP850) : std::string();
+        out = xb::Value(std::move(text));
+        break;
+    }
+    }
+}
+
+xb::Value Table::getField(const char* rec, int field) const {
+    xb::Value v;
+    getField(rec, field, v);
+    return v;
+}
+
+std::string_view Table::rawField(const char* rec, int field) const {
+    const Field& f = fields_[field];
+    return {rec + f.offset, static_cast<std::size_t>(f.def.len)};
+}
+
+void Table::putField(char* rec, int field, const xb::Value& v) {
+    const Field& f = fields_[field];
+    char* dst = rec + f.offset;
+    const int len = f.def.len;
+    if (v.isNil()) {
+        std::memset(dst, ' ', len);
+        return;
+    }
+    auto mismatch = [&] {
+        return Error(path_, "type mismatch: " + fieldLabel(f) + " of type " + std::string(1, f.def.type) +
+                                " can't take a value of type " + std::string(1, v.typeCode()));
+    };
+    switch (f.def.type) {
+    case 'C': {
+        if (!v.isText()) throw mismatch();
+        const std::string& s = v.text();
+        std::string_view bytes = s;
+        if (!isAscii(s)) {
+            xb::fromUtf8Into(s, xb::CodePage::CP850, scratch_);
+            bytes = scratch_;
+        }
+        std::size_t n = std::min<std::size_t>(bytes.size(), len);
+        std::memcpy(dst, bytes.data(), n);
+        std::memset(dst + n, ' ', len - n);
+        break;
+    }
+    case 'N': {
+        if (!v.isNumber()) throw mismatch();
+        double x = xb::round(v.number(), f.def.dec);
+        if (x == 0) x = 0;  // no "-0.00"
+        char buf[64];
+        int n = std::isfinite(x) ? std::snprintf(buf, sizeof buf, "%*.*f", len, f.def.dec, x) : len + 1;
+        // The old runtime stored stars, which read back as 0: refuse instead of losing it.
+        if (n > len)
+            throw Error(path_, "the number " + xb::alltrim(xb::str(v.number(), 30, f.def.dec)) +
+                                   " doesn't fit " + fieldLabel(f) + " (N" + std::to_string(len) + "." +
+                                   std::to_string(f.def.dec) + ")");
+        std::memcpy(dst, buf, len);
+        break;
+    }
+    case 'D': {
+        if (!v.isDate()) throw mismatch();
+        std::string s = xb::dtos(v.date());
+        std::memcpy(dst, s.data(), std::min<std::size_t>(s.size(), len));
+        break;
+    }
+    case 'L':
+        if (!v.isLogical()) throw mismatch();
+        dst[0] = v.logical() ? 'T' : 'F';
+        break;
+    case 'M': {
+        if (!v.isText()) throw mismatch();
+        if (!memo_) throw Error(path_, "the memo file is not open");
+        if (readOnly()) throw Error(path_, "the table is open read-only");
+        std::uint32_t block = memo_->write(xb::fromUtf8(v.text(), xb::CodePage::CP850));
+        char buf[16];
+        if (block) std::snprintf(buf, sizeof buf, "%10u", block);
+        else std::memset(buf, ' ', 10);
+        std::memcpy(dst, buf, 10);
+        break;
+    }
+    }
+}
+
+bool Table::lockRecord(std::uint32_t recno) {
+    if (tableLocked_ || recordLocked(recno)) return true;
+    if (!fd_.tryLock(region::records + recno, 1, true)) return false;
+    lockedRecords_.push_back(recno);
+    return true;
+}
+
+void Table::unlockRecord(std::uint32_t recno) {
+    auto it = std::find(lockedRecords_.begin(), lockedRecords_.end(), recno);
+    if (it == lockedRecords_.end()) return;
+    lockedRecords_.erase(it);
+    if (!tableLocked_) fd_.unlock(region::records + recno, 1);
+}
+
+bool Table::recordLocked(std::uint32_t recno) const {
+    return tableLocked_ || std::find(lockedRecords_.begin(), lockedRecords_.end(), recno) != lockedRecords_.end();
+}
+
+bool Table::lockTable() {
+    if (tableLocked_) return true;
+    if (!fd_.tryLock(region::records, region::recordSpan, true)) return false;
+    tableLocked_ = true;
+    return true;
+}
+
+void Table::unlockAll() {
+    fd_.unlock(region::records, region::recordSpan);
+    lockedRecords_.clear();
+    tableLocked_ = false;
+}
+
+void Table::requireExclusive(const char* what) const {
+    if (mode_ != OpenMode::Exclusive) throw Error(path_, std::string(what) + " needs the table opened exclusive");
+}
+
+void Table::zap() {
+    requireExclusive("zap");
+    rebuild(false);
+}
+
+void Table::pack() {
+    requireExclusive("pack");
+    rebuild(true);
+}
+
+// Writes the kept records into a new file beside the table and renames it over the old
+// one. The new file takes the open lock before the rename, so the table stays held
+// exclusively throughout. Memo block numbers stay valid: pack keeps the memo file (the
+// blocks of removed records are wasted space, never a wrong text), zap empties it only
+// after the table no longer points into it.
+void Table::rebuild(bool keepRecords) {
+    flush();
+    std::string tmp = siblingTemp(path_);
+    try {
+        int rawFd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (rawFd < 0) throw Error(path_, "cannot create the work file " + tmp);
+        FileHandle out(rawFd);
+        if (!out.tryLock(region::open, 1, true)) throw Error(path_, "cannot lock the work file");
+        std::vector<char> head(headerLen_);
+        fd_.pread(head.data(), head.size(), 0, path_);
+        std::uint32_t kept = 0;
+        std::vector<char> buf;
+        std::uint64_t off = headerLen_;
+        if (keepRecords) {
+            std::vector<char> rec(recordLen_);
+            for (std::uint32_t r = 1; r <= recCount_; ++r) {
+                readRecord(r, rec.data(), Read::Sequential);
+                if (isDeleted(rec.data())) continue;
+                buf.insert(buf.end(), rec.begin(), rec.end());
+                ++kept;
+                if (buf.size() >= pendingBytes) {
+                    out.pwrite(buf.data(), buf.size(), off, tmp);
+                    off += buf.size();
+                    buf.clear();
+                }
+            }
+        }
+        buf.push_back(eofByte);
+        out.pwrite(buf.data(), buf.size(), off, tmp);
+        auto* h = reinterpret_cast<unsigned char*>(head.data());
+        stampDate(h);
+        putLe32(h + 4, kept);
+        out.pwrite(head.data(), head.size(), 0, tmp);
+        out.sync(tmp);
+        if (testing::beforeReplace) testing::beforeReplace(path_);
+        if (::rename(tmp.c_str(), path_.c_str()) != 0) throw Error(path_, "cannot rename the rebuilt table");
+        // The new file (and its lock) replaces the old descriptor; record locks are gone.
+        fd_ = std::move(out);
+        lockedRecords_.clear();
+        tableLocked_ = false;
+        recCount_ = kept;
+        block_.clear();
+        blockCount_ = 0;
+        dirtyHeader_ = false;
+    } catch (...) {
+        ::unlink(tmp.c_str());
+        throw;
+    }
+    if (!keepRecords && memo_) {
+        std::string mtmp = siblingTemp(memo_->path());
+        MemoFile::create(mtmp);
+        std::string mp = memo_->path();
+        memo_.reset();
+        if (::rename(mtmp.c_str(), mp.c_str()) != 0) throw Error(mp, "cannot rename the new memo file");
+        memo_ = std::make_unique<MemoFile>(mp, true);
+    }
+}
+
+}  // namespace dbf

@@ -1,0 +1,146 @@
+#pragma once
+// One dBASE III table file (.DBF) with its memo file (.DBT): header, field
+// descriptors, records, the deleted flag and the end-of-file byte. Text is code
+// page 850 on disk and UTF-8 in memory. Work areas (workspace.h) sit on top.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dbf/error.h"
+#include "dbf/filelock.h"
+#include "dbf/structure.h"
+#include "xb/value.h"
+
+namespace dbf {
+
+class MemoFile;
+
+enum class OpenMode { Shared, Exclusive, ReadOnly };
+
+// A field with its place in the record (offset 0 is the deleted flag).
+struct Field {
+    FieldDef def;
+    int offset = 0;
+};
+
+class Table {
+public:
+    ~Table();
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
+
+    // Opens `path` (the file itself, extension included). Answers nullptr when another
+    // opener prevents the mode (exclusive while anyone has it open, shared while someone
+    // holds it exclusive). Throws dbf::Error for a missing or damaged file, or a missing
+    // memo file of a table that has memo fields.
+    static std::unique_ptr<Table> tryOpen(const std::string& path, OpenMode mode);
+    // Creates an empty table (and its memo file when `s` has memo fields), written beside
+    // and renamed over `path`. Replacing an existing table first takes it exclusively:
+    // throws dbf::Error when someone has it open, or when the structure is invalid.
+    static void create(const std::string& path, const Structure& s);
+    // Checks a structure as create() would; throws dbf::Error naming `path`.
+    static void validate(const std::string& path, const Structure& s);
+    // The structure create() makes of `s`: names in upper case, D 8, L 1, M 10 wide.
+    static Structure normalized(const Structure& s);
+
+    const std::string& path() const { return path_; }
+    const std::string& memoPath() const;  // empty without memo fields
+    OpenMode mode() const { return mode_; }
+    bool readOnly() const { return mode_ == OpenMode::ReadOnly; }
+    bool exclusive() const { return mode_ == OpenMode::Exclusive; }
+
+    Structure structure() const;
+    const std::vector<Field>& fields() const { return fields_; }
+    int fieldCount() const { return static_cast<int>(fields_.size()); }
+    // 0-based position of a field (name without regard to case), -1 when absent.
+    int fieldIndex(std::string_view name) const;
+    int recordLength() const { return recordLen_; }
+    bool hasMemo() const { return memo_ != nullptr; }
+
+    // Records in the file. refresh() re-reads the count from the header (another process
+    // may have appended). The count never exceeds the complete records in the file.
+    std::uint32_t recCount() const { return recCount_; }
+    std::uint32_t refresh();
+
+    // How a read may be served. A sequential scan reads ahead in large blocks; other
+    // reads of a shared table go to the file, so that another workstation's change is
+    // seen at once (an exclusive opener may serve them from the block too). Fresh reads
+    // (after a lock) always go to the file.
+    enum class Read { Random, Sequential, Fresh };
+    // Reads record `recno` (1-based) into `buf` (recordLength() bytes). Answers false
+    // beyond the last record.
+    bool readRecord(std::uint32_t recno, char* buf, Read how = Read::Random);
+    // Writes a whole record in one write.
+    void writeRecord(std::uint32_t recno, const char* buf);
+    // Appends a record under the header lock and answers its number; with `lock` the new
+    // record is locked for this opener. Answers 0 when a table lock held elsewhere (or
+    // the record lock) prevents it.
+    std::uint32_t appendRecord(const char* buf, bool lock);
+    // Writes what appends of an exclusive opener still hold back, and the header's date.
+    void flush();
+    // A blank record: deleted flag " ", every field blank.
+    void blankRecord(char* buf) const;
+
+    // Field values. Texts keep their width (blank-padded), numbers their decimals, memos
+    // are read from the memo file. `out` keeps its storage where it can.
+    void getField(const char* rec, int field, xb::Value& out) const;
+    xb::Value getField(const char* rec, int field) const;
+    // Puts a value into the record buffer (memos are written to the memo file at once).
+    // Throws dbf::Error for a value of the wrong type or a number too wide for the field.
+    void putField(char* rec, int field, const xb::Value& v);
+    // The stored bytes of a field (code page 850), without conversion.
+    std::string_view rawField(const char* rec, int field) const;
+    static bool isDeleted(const char* rec) { return rec[0] == '*'; }
+    static void setDeleted(char* rec, bool on) { rec[0] = on ? '*' : ' '; }
+
+    // Locks every process sees, none of which waits. A new record lock keeps the others
+    // (the work area releases its previous one itself).
+    bool lockRecord(std::uint32_t recno);
+    void unlockRecord(std::uint32_t recno);
+    bool lockTable();
+    void unlockAll();
+    bool tableLocked() const { return tableLocked_; }
+    bool recordLocked(std::uint32_t recno) const;
+
+    // Empties the table (records and memos) in place of the old files: new files beside,
+    // then renamed over. Needs an exclusive open.
+    void zap();
+    // Removes the records marked deleted for good, writing the kept ones into a new file
+    // renamed over the old only when complete. The memo file stays as it is, so every
+    // memo pointer stays valid (the blocks of removed records are unused space). Needs an
+    // exclusive open.
+    void pack();
+
+private:
+    Table() = default;
+    void readHeader();
+    void writeHeaderCount();
+    void requireExclusive(const char* what) const;
+    void rebuild(bool keepRecords);
+
+    std::string path_;
+    OpenMode mode_ = OpenMode::Shared;
+    FileHandle fd_;
+    std::unique_ptr<MemoFile> memo_;
+    std::vector<Field> fields_;
+    std::uint8_t version_ = 0x03;
+    int headerLen_ = 0;
+    int recordLen_ = 0;
+    std::uint32_t recCount_ = 0;
+    bool tableLocked_ = false;
+    std::vector<std::uint32_t> lockedRecords_;
+    // Read-ahead block: records [blockFirst_, blockFirst_ + blockCount_).
+    std::vector<char> block_;
+    std::uint32_t blockFirst_ = 0;
+    std::uint32_t blockCount_ = 0;
+    // Appends an exclusive opener holds back for one large write.
+    std::vector<char> pending_;
+    std::uint32_t pendingFirst_ = 0;
+    bool dirtyHeader_ = false;
+    std::string scratch_;         // code page conversions of putField
+    std::vector<char> appendBuf_;  // a shared append: the record and the end-of-file byte
+};
+
+}  // namespace dbf

@@ -1,0 +1,848 @@
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+#include "dbf/fileops.h"
+#include "dbf/indexkey.h"
+#include "dbf/ntx.h"
+#include "dbf/workspace.h"
+#include "xb/codepage.h"
+#include "xb/date.h"
+#include "xb/number.h"
+#include "xb/text.h"
+
+namespace dbf {
+
+namespace fs = std::filesystem;
+
+struct WorkArea::Order {
+    std::unique_ptr<NtxIndex> index;
+    xb::Expr key;
+    xb::Type keyType = xb::Type::Text;
+    OpenClaim claim;  // keeps the file from being erased or replaced while open here
+};
+
+namespace {
+
+bool sameText(std::string_view a, std::string_view b) { return xb::upper(a) == xb::upper(b); }
+
+}  // namespace
+
+WorkArea::WorkArea(Workspace& ws, int number) : ws_(ws), number_(number) {}
+
+WorkArea::~WorkArea() {
+    try {
+        close();
+    } catch (...) {
+        // Nothing can be reported from here; close() is called explicitly where it matters.
+    }
+}
+
+void WorkArea::requireUsed() const {
+    if (!table_) throw Error("(area " + std::to_string(number_) + ")", "no table is open in this work area");
+}
+
+Table& WorkArea::table() {
+    requireUsed();
+    return *table_;
+}
+
+const std::string& WorkArea::path() const {
+    requireUsed();
+    return table_->path();
+}
+
+OpenMode WorkArea::mode() const {
+    requireUsed();
+    return table_->mode();
+}
+
+// --- opening and closing ---------------------------------------------------------------
+
+bool WorkArea::open(const std::string& path, std::string_view alias, OpenMode mode) {
+    close();
+    netErr_ = false;
+    std::string file = findFile(withExtension(path, ".dbf"));
+    std::string name = alias.empty() ? xb::upper(fs::path(file).stem().string()) : xb::upper(xb::alltrim(alias));
+    if (WorkArea* other = ws_.findAlias(name); other && other != this)
+        throw Error(file, "the alias " + name + " is in use in work area " + std::to_string(other->number()));
+    std::unique_ptr<Table> t = Table::tryOpen(file, mode);
+    if (!t) {
+        netErr_ = true;
+        return false;
+    }
+    table_ = std::move(t);
+    alias_ = name;
+    rec_.assign(table_->recordLength(), ' ');
+    blank_ = rec_;
+    orig_ = rec_;
+    evalRec_ = rec_.data();
+    goTop();
+    return true;
+}
+
+void WorkArea::close() {
+    if (!table_) return;
+    notifyObservers(Notice::Closing);
+    try {
+        flushRecord();
+        for (auto& o : orders_) o->index->flush();
+        table_->flush();
+    } catch (...) {
+        orders_.clear();
+        table_.reset();
+        throw;
+    }
+    table_->unlockAll();
+    orders_.clear();
+    table_.reset();
+    order_ = 0;
+    alias_.clear();
+    filter_ = xb::Expr();
+    relations_.clear();
+    observers_.clear();
+    suspended_ = 0;
+    slots_.clear();
+    lockedRec_ = 0;
+    recno_ = 0;
+    eof_ = true;
+    bof_ = false;
+    found_ = false;
+    dirty_ = unindexed_ = origSaved_ = cursorOk_ = false;
+    // Relations of other areas into this one end with it.
+    for (int n = 1; n < static_cast<int>(ws_.areas_.size()); ++n) {
+        if (WorkArea* a = ws_.areas_[n].get()) {
+            auto& rs = a->relations_;
+            rs.erase(std::remove_if(rs.begin(), rs.end(), [&](const Relation& r) { return r.child == this; }),
+                     rs.end());
+        }
+    }
+}
+
+void WorkArea::commit() {
+    if (!table_) return;
+    flushRecord();
+    for (auto& o : orders_) o->index->flush();
+    table_->flush();
+}
+
+// --- structure and fields ----------------------------------------------------------------
+
+Structure WorkArea::structure() const {
+    requireUsed();
+    return table_->structure();
+}
+
+int WorkArea::fieldCount() const { return table_ ? table_->fieldCount() : 0; }
+
+std::string WorkArea::fieldName(int pos) const {
+    if (!table_ || pos < 1 || pos > table_->fieldCount()) return {};
+    return table_->fields()[pos - 1].def.name;
+}
+
+int WorkArea::fieldPos(std::string_view name) const { return table_ ? table_->fieldIndex(name) + 1 : 0; }
+
+int WorkArea::fieldIndexOrThrow(std::string_view name) const {
+    requireUsed();
+    int i = table_->fieldIndex(name);
+    if (i < 0) throw Error(table_->path(), "no field " + xb::upper(name) + " in " + alias_);
+    return i;
+}
+
+xb::Value WorkArea::fieldGet(std::string_view name) const {
+    xb::Value v;
+    fieldGet(fieldIndexOrThrow(name) + 1, v);
+    return v;
+}
+
+xb::Value WorkArea::fieldGet(int pos) const {
+    xb::Value v;
+    fieldGet(pos, v);
+    return v;
+}
+
+void WorkArea::fieldGet(int pos, xb::Value& out) const {
+    requireUsed();
+    if (pos < 1 || pos > table_->fieldCount())
+        throw Error(table_->path(), "no field at position " + std::to_string(pos));
+    table_->getField(rec_.data(), pos - 1, out);
+}
+
+void WorkArea::fieldPut(std::string_view name, const xb::Value& v) { fieldPut(fieldIndexOrThrow(name) + 1, v); }
+
+void WorkArea::saveOriginal() {
+    if (!origSaved_) {
+        orig_ = rec_;
+        origSaved_ = true;
+    }
+}
+
+void WorkArea::fieldPut(int pos, const xb::Value& v) {
+    requireUsed();
+    if (pos < 1 || pos > table_->fieldCount())
+        throw Error(table_->path(), "no field at position " + std::to_string(pos));
+    if (eof_) throw Error(table_->path(), "no current record to write (end of file)");
+    if (table_->readOnly()) throw Error(table_->path(), "the table is open read-only");
+    if (table_->mode() == OpenMode::Shared && !table_->recordLocked(recno_))
+        throw Error(table_->path(), "record " + std::to_string(recno_) + " is written without a lock");
+    saveOriginal();
+    table_->putField(rec_.data(), pos - 1, v);
+    dirty_ = true;
+}
+
+// --- keys ----------------------------------------------------------------------------------
+
+std::string WorkArea::keyOf(Order& o, const char* rec) {
+    evalRec_ = rec;
+    try {
+        o.key.evalInto(*this, keyVal_);
+    } catch (...) {
+        evalRec_ = rec_.data();
+        throw;
+    }
+    evalRec_ = rec_.data();
+    const NtxHeader& h = o.index->header();
+    return encodeKey(keyVal_, h.keyLen, h.keyDec);
+}
+
+// The bytes to seek for a value in an order: a text is a prefix (not padded); a value of
+// another type than the keys is converted as the old platform matched it.
+std::string WorkArea::seekBytes(const Order& o, const xb::Value& key) const {
+    const NtxHeader& h = o.index->header();
+    switch (o.keyType) {
+    case xb::Type::Number:
+        if (key.isText()) return encodeKey(xb::Value(xb::val(key.text())), h.keyLen, h.keyDec);
+        return encodeKey(key, h.keyLen, h.keyDec);
+    case xb::Type::Date:
+        if (key.isText()) return xb::fromUtf8(key.text(), xb::CodePage::CP850).substr(0, h.keyLen);
+        return encodeKey(key, h.keyLen, h.keyDec);
+    default:
+        break;
+    }
+    std::string bytes;
+    if (key.isText()) bytes = xb::fromUtf8(key.text(), xb::CodePage::CP850);
+    else if (key.isNumber()) bytes = xb::str(key.number(), h.keyLen, h.keyDec);
+    else if (key.isDate()) bytes = xb::dtos(key.date());
+    else return encodeKey(key, h.keyLen, h.keyDec);
+    if (bytes.size() > static_cast<std::size_t>(h.keyLen)) bytes.resize(h.keyLen);
+    return bytes;
+}
+
+// --- record buffer and movement -------------------------------------------------------------
+
+void WorkArea::flushRecord() {
+    if (!dirty_ || !table_) return;
+    table_->writeRecord(recno_, rec_.data());  // on failure the change stays pending
+    dirty_ = false;
+    for (auto& o : orders_) {
+        std::string now = keyOf(*o, rec_.data());
+        if (unindexed_) {
+            o->index->insert(now, recno_);
+            continue;
+        }
+        std::string before = keyOf(*o, orig_.data());
+        if (before != now) {
+            o->index->remove(before, recno_);
+            o->index->insert(now, recno_);
+        }
+    }
+    unindexed_ = false;
+    origSaved_ = false;
+    cursorOk_ = false;
+    notifyObservers(Notice::Written);
+}
+
+void WorkArea::load(std::uint32_t recno, Table::Read how) {
+    table_->readRecord(recno, rec_.data(), how);
+    recno_ = recno;
+    eof_ = false;
+    origSaved_ = false;
+}
+
+void WorkArea::setEof() {
+    rec_ = blank_;
+    origSaved_ = false;
+    eof_ = true;
+    recno_ = table_->recCount() + 1;
+    cursorOk_ = false;
+}
+
+bool WorkArea::visible() {
+    if (!table_ || eof_) return false;
+    if (ws_.hideDeleted() && Table::isDeleted(rec_.data())) return false;
+    if (filter_.valid()) {
+        evalRec_ = rec_.data();
+        return filter_.test(*this);
+    }
+    return true;
+}
+
+WorkArea::Order& WorkArea::controlling() { return *orders_[order_ - 1]; }
+
+// Puts the controlling index's cursor on the current record.
+void WorkArea::syncCursor() {
+    if (cursorOk_ || eof_) return;
+    Order& o = controlling();
+    cursorOk_ = o.index->position(keyOf(o, rec_.data()), recno_);
+}
+
+// Loads the cursor's record and walks on until a visible one; false at the end.
+bool WorkArea::loadVisibleFromCursor(bool forward) {
+    NtxIndex& ix = *controlling().index;
+    while (ix.positioned()) {
+        if (ix.recno() <= table_->recCount() || ix.recno() <= table_->refresh()) {
+            load(ix.recno());
+            if (visible()) {
+                cursorOk_ = true;
+                return true;
+            }
+        }
+        if (!(forward ? ix.next() : ix.prev())) break;
+    }
+    cursorOk_ = false;
+    return false;
+}
+
+// One step to the next (or previous) visible record; false when there is none (the
+// record buffer is then undefined and the caller decides where to stand).
+bool WorkArea::nextVisible(bool forward) {
+    if (order_) {
+        syncCursor();
+        NtxIndex& ix = *controlling().index;
+        if (!cursorOk_) {
+            // The current record has no entry (its key changed elsewhere): seek its key.
+            ix.seek(keyOf(controlling(), rec_.data()), true);
+            if (!forward && ix.positioned()) ix.prev();
+            else if (!forward) ix.last();
+        } else if (!(forward ? ix.next() : ix.prev())) {
+            return false;
+        }
+        return loadVisibleFromCursor(forward);
+    }
+    std::uint32_t r = recno_;
+    for (;;) {
+        if (forward) {
+            if (r >= table_->recCount() && r >= table_->refresh()) return false;
+            ++r;
+        } else {
+            if (r <= 1) return false;
+            r = std::min(r - 1, table_->recCount());
+        }
+        load(r, forward ? Table::Read::Sequential : Table::Read::Random);
+        if (visible()) return true;
+    }
+}
+
+void WorkArea::goTop() {
+    requireUsed();
+    flushRecord();
+    found_ = false;
+    bof_ = false;
+    bool ok;
+    if (order_) {
+        controlling().index->first();
+        ok = loadVisibleFromCursor(true);
+    } else {
+        table_->refresh();
+        recno_ = 0;
+        ok = nextVisible(true);
+    }
+    if (!ok) {
+        setEof();
+        bof_ = true;
+    }
+    afterMove(Notice::MovedTop);
+}
+
+void WorkArea::goBottom() {
+    requireUsed();
+    flushRecord();
+    found_ = false;
+    bof_ = false;
+    bool ok;
+    if (order_) {
+        controlling().index->last();
+        ok = loadVisibleFromCursor(false);
+    } else {
+        recno_ = table_->refresh() + 1;
+        ok = nextVisible(false);
+    }
+    if (!ok) {
+        setEof();
+        bof_ = true;
+    }
+    afterMove(Notice::MovedBottom);
+}
+
+void WorkArea::goTo(std::uint32_t recno) {
+    requireUsed();
+    flushRecord();
+    found_ = false;
+    bof_ = false;
+    cursorOk_ = false;
+    if (recno >= 1 && (recno <= table_->recCount() || recno <= table_->refresh())) load(recno);
+    else setEof();
+    afterMove(Notice::Moved);
+}
+
+void WorkArea::skip(long n) {
+    requireUsed();
+    flushRecord();
+    found_ = false;
+    if (n == 0) {
+        if (!eof_) load(recno_, Table::Read::Fresh);
+        afterMove(Notice::Moved);
+        return;
+    }
+    bof_ = false;
+    if (n > 0) {
+        while (n-- > 0 && !eof_) {
+            if (!nextVisible(true)) setEof();
+        }
+    } else {
+        if (eof_) {
+            // From the end, one step back is the last visible record.
+            goBottom();
+            ++n;
+            if (eof_) {
+                bof_ = true;
+                return;
+            }
+        }
+        while (n++ < 0) {
+            std::uint32_t here = recno_;
+            if (!nextVisible(false)) {
+                // Before the first record: stay on it and report bof.
+                cursorOk_ = false;
+                load(here);
+                bof_ = true;
+                break;
+            }
+        }
+    }
+    afterMove(Notice::Moved);
+}
+
+// Positions every related child on this area's current record.
+void WorkArea::syncRelations() {
+    if (relations_.empty() || syncing_) return;
+    syncing_ = true;
+    try {
+        for (Relation& r : relations_) {
+            if (!r.child->used()) continue;
+            if (eof_) {
+                r.child->goTo(0);
+                continue;
+            }
+            evalRec_ = rec_.data();
+            xb::Value key = r.key.eval(*this);
+            if (r.child->order_) r.child->seek(key, false);
+            else if (key.isNumber()) r.child->goTo(static_cast<std::uint32_t>(key.number()));
+            else r.child->goTo(0);
+        }
+    } catch (...) {
+        syncing_ = false;
+        throw;
+    }
+    syncing_ = false;
+}
+
+void WorkArea::afterMove(Notice n) {
+    syncRelations();
+    notifyObservers(n);
+}
+
+std::uint32_t WorkArea::recCount() {
+    if (!table_) return 0;
+    return table_->refresh();
+}
+
+bool WorkArea::deleted() const {
+    if (!table_) return false;
+    return Table::isDeleted(evalRec_ ? evalRec_ : rec_.data());
+}
+
+void WorkArea::deleteRecord() {
+    requireUsed();
+    if (eof_) return;
+    flushRecord();
+    if (table_->readOnly()) throw Error(table_->path(), "the table is open read-only");
+    if (table_->mode() == OpenMode::Shared && !table_->recordLocked(recno_))
+        throw Error(table_->path(), "record " + std::to_string(recno_) + " is deleted without a lock");
+    Table::setDeleted(rec_.data(), true);
+    table_->writeRecord(recno_, rec_.data());
+    notifyObservers(Notice::Deleted);
+}
+
+void WorkArea::recall() {
+    requireUsed();
+    if (eof_) return;
+    flushRecord();
+    if (table_->readOnly()) throw Error(table_->path(), "the table is open read-only");
+    if (table_->mode() == OpenMode::Shared && !table_->recordLocked(recno_))
+        throw Error(table_->path(), "record " + std::to_string(recno_) + " is recalled without a lock");
+    Table::setDeleted(rec_.data(), false);
+    table_->writeRecord(recno_, rec_.data());
+    notifyObservers(Notice::Deleted);
+}
+
+// --- locks ---------------------------------------------------------------------------------------
+
+bool WorkArea::lockRecord() {
+    requireUsed();
+    flushRecord();
+    if (eof_) return false;
+    if (lockedRec_ && lockedRec_ != recno_) table_->unlockRecord(lockedRec_);
+    lockedRec_ = 0;
+    if (!table_->lockRecord(recno_)) return false;
+    lockedRec_ = recno_;
+    load(recno_, Table::Read::Fresh);  // it may have changed before we held it
+    return true;
+}
+
+bool WorkArea::lockTable() {
+    requireUsed();
+    flushRecord();
+    if (!table_->lockTable()) return false;
+    if (!eof_) load(recno_, Table::Read::Fresh);
+    return true;
+}
+
+bool WorkArea::appendBlank() {
+    requireUsed();
+    flushRecord();
+    netErr_ = false;
+    if (table_->readOnly()) throw Error(table_->path(), "the table is open read-only");
+    if (lockedRec_) table_->unlockRecord(lockedRec_);
+    lockedRec_ = 0;
+    std::uint32_t r = table_->appendRecord(blank_.data(), true);
+    if (r == 0) {
+        netErr_ = true;
+        return false;
+    }
+    lockedRec_ = r;
+    rec_ = blank_;
+    recno_ = r;
+    eof_ = bof_ = false;
+    origSaved_ = false;
+    dirty_ = !orders_.empty();
+    unindexed_ = dirty_;
+    cursorOk_ = false;
+    notifyObservers(Notice::Appended);
+    return true;
+}
+
+void WorkArea::unlock() {
+    if (!table_) return;
+    flushRecord();
+    for (auto& o : orders_) o->index->flush();
+    table_->flush();
+    table_->unlockAll();
+    lockedRec_ = 0;
+}
+
+// --- indexes -------------------------------------------------------------------------------------
+
+void WorkArea::clearIndexes() {
+    if (!table_) return;
+    flushRecord();
+    for (auto& o : orders_) o->index->flush();
+    orders_.clear();
+    order_ = 0;
+    cursorOk_ = false;
+}
+
+void WorkArea::openOrder(const std::string& path) {
+    std::string file = findFile(withExtension(path, ".ntx"));
+    if (!fileExists(file)) throw Error(file, "index file not found");
+    auto o = std::make_unique<Order>();
+    o->claim = OpenClaim::tryClaim(file, false);
+    if (!o->claim) throw Error(file, "the index file is being replaced by another workstation");
+    o->index = NtxIndex::open(file, table_->readOnly(), table_->exclusive());
+    const std::string& text = o->index->header().keyExpr;
+    try {
+        o->key = xb::Expr::compile(text, *this);
+    } catch (const xb::ExprError& e) {
+        throw Error(file, "the key expression \"" + text + "\" doesn't compile over " + alias_ + ": " + e.what());
+    }
+    // The key's type decides how seeks of another type are matched.
+    try {
+        evalRec_ = blank_.data();
+        o->keyType = o->key.eval(*this).type();
+    } catch (const std::exception&) {
+        o->keyType = xb::Type::Text;
+    }
+    evalRec_ = rec_.data();
+    orders_.push_back(std::move(o));
+}
+
+void WorkArea::addIndex(const std::string& path) {
+    requireUsed();
+    flushRecord();
+    openOrder(path);
+    if (orders_.size() == 1) {
+        order_ = 1;
+        goTop();
+    }
+}
+
+void WorkArea::setOrder(int n) {
+    requireUsed();
+    if (n < 0 || n > orderCount())
+        throw Error(table_->path(), "there is no order " + std::to_string(n) + " in " + alias_);
+    flushRecord();
+    order_ = n;
+    cursorOk_ = false;
+}
+
+OrderInfo WorkArea::orderInfo(int n) const {
+    if (n < 1 || n > orderCount()) return {};
+    const NtxIndex& ix = *orders_[n - 1]->index;
+    return {ix.path(), ix.header().keyExpr, ix.header().unique, ix.header().descend};
+}
+
+// Gathers the key of every record and writes the index file.
+void WorkArea::buildOrder(const std::string& path, const std::string& keyExpr, bool unique, bool descending) {
+    xb::Expr key;
+    try {
+        key = xb::Expr::compile(keyExpr, *this);
+    } catch (const xb::ExprError& e) {
+        throw Error(path, "the key expression \"" + keyExpr + "\" doesn't compile over " + alias_ + ": " + e.what());
+    }
+    NtxHeader h;
+    h.keyExpr = keyExpr;
+    h.unique = unique;
+    h.descend = descending;
+    // The key width: a plain field gives its own width, other expressions the width of
+    // their value over a blank record.
+    std::string plain = xb::upper(xb::alltrim(keyExpr));
+    if (plain.rfind(alias_ + "->", 0) == 0) plain = plain.substr(alias_.size() + 2);
+    int fi = table_->fieldIndex(plain);
+    if (fi >= 0 && table_->fields()[fi].def.type != 'M') {
+        const FieldDef& f = table_->fields()[fi].def;
+        h.keyLen = f.len;
+        h.keyDec = f.type == 'N' ? f.dec : 0;
+    } else {
+        evalRec_ = blank_.data();
+        xb::Value v = key.eval(*this);
+        evalRec_ = rec_.data();
+        h.keyLen = keyWidth(v, &h.keyDec);
+    }
+    if (h.keyLen < 1 || h.keyLen > 250)
+        throw Error(path, "the key \"" + keyExpr + "\" is " + std::to_string(h.keyLen) + " wide (1 to 250 allowed)");
+
+    std::uint32_t count = table_->recCount();
+    NtxKeyList keys(h.keyLen);
+    keys.reserve(count);
+    std::vector<char> buf(table_->recordLength());
+    xb::Value v;
+    try {
+        for (std::uint32_t r = 1; r <= count; ++r) {
+            table_->readRecord(r, buf.data(), Table::Read::Sequential);
+            evalRec_ = buf.data();
+            key.evalInto(*this, v);
+            keys.add(encodeKey(v, h.keyLen, h.keyDec), r);
+        }
+    } catch (...) {
+        evalRec_ = rec_.data();
+        throw;
+    }
+    evalRec_ = rec_.data();
+    NtxIndex::build(path, h, std::move(keys));
+}
+
+void WorkArea::createIndex(const std::string& path, std::string_view keyExpr, bool unique, bool descending) {
+    requireUsed();
+    flushRecord();
+    table_->flush();
+    std::string file = findFile(withExtension(path, ".ntx"));
+    clearIndexes();
+    if (fileExists(file)) {
+        OpenClaim c = OpenClaim::tryClaim(file, true);
+        if (!c) throw Error(file, "the index file is in use by another work area or workstation");
+    }
+    buildOrder(file, std::string(keyExpr), unique, descending);
+    openOrder(file);
+    order_ = 1;
+    goTop();
+}
+
+void WorkArea::reindex() {
+    requireUsed();
+    if (!table_->exclusive()) throw Error(table_->path(), "reindex needs the table opened exclusive");
+    flushRecord();
+    table_->flush();
+    struct Spec {
+        std::string path;
+        NtxHeader h;
+    };
+    std::vector<Spec> specs;
+    for (auto& o : orders_) specs.push_back({o->index->path(), o->index->header()});
+    int keep = order_;
+    orders_.clear();
+    order_ = 0;
+    auto reopen = [&] {
+        for (const Spec& s : specs) openOrder(s.path);
+        order_ = keep;
+    };
+    try {
+        for (const Spec& s : specs) buildOrder(s.path, s.h.keyExpr, s.h.unique, s.h.descend);
+    } catch (...) {
+        // Each file is either the old index or the complete new one: open them again.
+        try {
+            reopen();
+        } catch (...) {
+            orders_.clear();
+            order_ = 0;
+        }
+        throw;
+    }
+    reopen();
+    goTop();
+}
+
+bool WorkArea::seek(const xb::Value& key, bool soft) {
+    requireUsed();
+    flushRecord();
+    if (!order_) throw Error(table_->path(), "seek needs a controlling order in " + alias_);
+    Order& o = controlling();
+    std::string bytes = seekBytes(o, key);
+    bof_ = false;
+    o.index->seek(bytes, true);
+    bool ok = loadVisibleFromCursor(true);
+    found_ = ok && o.index->key().compare(0, bytes.size(), bytes) == 0;
+    if (!ok || (!found_ && !soft)) setEof();
+    afterMove(Notice::Moved);
+    return found_;
+}
+
+std::uint32_t WorkArea::keyNo() {
+    requireUsed();
+    flushRecord();
+    if (!order_) return eof_ ? 0 : recno_;
+    if (eof_) return 0;
+    syncCursor();
+    return cursorOk_ ? controlling().index->keyNo() : 0;
+}
+
+std::uint32_t WorkArea::keyCount() {
+    requireUsed();
+    flushRecord();
+    if (!order_) return table_->refresh();
+    return controlling().index->keyCount();
+}
+
+// --- filter and relations ---------------------------------------------------------------------
+
+void WorkArea::setFilter(std::string_view text) {
+    requireUsed();
+    if (xb::alltrim(text).empty()) {
+        filter_ = xb::Expr();
+        return;
+    }
+    filter_ = xb::Expr::compile(text, *this);
+}
+
+const std::string& WorkArea::filterText() const {
+    static const std::string none;
+    return filter_.valid() ? filter_.text() : none;
+}
+
+void WorkArea::setRelation(WorkArea& child, std::string_view keyExpr) {
+    requireUsed();
+    if (&child == this) throw Error(table_->path(), "a work area can't relate to itself");
+    relations_.push_back({&child, xb::Expr::compile(keyExpr, *this)});
+    syncRelations();
+}
+
+void WorkArea::clearRelations() { relations_.clear(); }
+
+// --- notices -------------------------------------------------------------------------------------
+
+void WorkArea::addObserver(Observer* o) {
+    if (std::find(observers_.begin(), observers_.end(), o) == observers_.end()) observers_.push_back(o);
+}
+
+void WorkArea::removeObserver(Observer* o) {
+    observers_.erase(std::remove(observers_.begin(), observers_.end(), o), observers_.end());
+}
+
+void WorkArea::suspendNotices() { ++suspended_; }
+
+void WorkArea::resumeNotices() {
+    if (suspended_ > 0) --suspended_;
+}
+
+void WorkArea::notifyObservers(Notice n) {
+    if (suspended_ > 0 || observers_.empty()) return;
+    std::vector<Observer*> copy = observers_;
+    for (Observer* o : copy) o->notify(*this, n);
+}
+
+// --- bulk work -------------------------------------------------------------------------------------
+
+void WorkArea::pack() {
+    requireUsed();
+    flushRecord();
+    for (auto& o : orders_) o->index->flush();
+    table_->pack();
+    lockedRec_ = 0;
+    if (!orders_.empty()) reindex();
+    else goTop();
+}
+
+void WorkArea::zap() {
+    requireUsed();
+    flushRecord();
+    for (auto& o : orders_) o->index->flush();
+    table_->zap();
+    lockedRec_ = 0;
+    if (!orders_.empty()) reindex();
+    else goTop();
+}
+
+// --- resolver ------------------------------------------------------------------------------------
+
+std::optional<int> WorkArea::bind(std::string_view alias, std::string_view name) {
+    WorkArea* target = this;
+    if (!alias.empty() && !sameText(alias, alias_)) {
+        if (sameText(alias, "M") || sameText(alias, "MEMVAR")) target = nullptr;
+        else target = ws_.findAlias(alias);
+        if (target == this) target = this;
+        else if (!target && !sameText(alias, "M") && !sameText(alias, "MEMVAR")) return std::nullopt;
+    }
+    if (target && target->table_) {
+        int i = target->table_->fieldIndex(name);
+        if (i >= 0) {
+            slots_.push_back({target, i});
+            return static_cast<int>(slots_.size() - 1);
+        }
+        if (target != this) return std::nullopt;
+    }
+    if (xb::Resolver* fb = ws_.fallbackResolver()) {
+        if (auto s = fb->bind(target == this ? std::string_view() : alias, name)) {
+            slots_.push_back({nullptr, *s});
+            return static_cast<int>(slots_.size() - 1);
+        }
+    }
+    return std::nullopt;
+}
+
+void WorkArea::fetch(int slot, xb::Value& out) const {
+    const Slot& s = slots_.at(slot);
+    if (!s.area) {
+        ws_.fallbackResolver()->fetch(s.index, out);
+        return;
+    }
+    if (s.area == this) {
+        table_->getField(evalRec_ ? evalRec_ : rec_.data(), s.index, out);
+        return;
+    }
+    // The other area may have been closed or reopened since the expression was compiled.
+    s.area->requireUsed();
+    if (s.index >= s.area->table_->fieldCount())
+        throw Error(s.area->table_->path(), "a compiled expression refers to a field the area no longer has");
+    s.area->table_->getField(s.area->rec_.data(), s.index, out);
+}
+
+}  // namespace dbf

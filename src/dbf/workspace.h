@@ -1,0 +1,302 @@
+#pragma once
+// Numbered work areas, each holding one open table with its index list, controlling
+// order, filter, relations, record pointer and locks. Every operation acts on one
+// area; the Workspace keeps the current selection as the old runtime did.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dbf/structure.h"
+#include "dbf/table.h"
+#include "xb/expr.h"
+#include "xb/value.h"
+
+namespace dbf {
+
+class NtxIndex;
+class Workspace;
+class WorkArea;
+
+// What an area tells its observers.
+enum class Notice {
+    Written,      // the current record's changes were written to the file
+    Deleted,      // the current record was marked deleted (or recalled)
+    Appended,     // a new record was appended and is current
+    Moved,        // the record pointer moved (goto, skip, seek, relation)
+    MovedTop,     // moved to the first record
+    MovedBottom,  // moved to the last record
+    Closing,      // the area is about to close
+};
+
+class Observer {
+public:
+    virtual ~Observer() = default;
+    virtual void notify(WorkArea& area, Notice what) = 0;
+};
+
+// The part of an area's state that saveState/restoreState carry.
+struct AreaState {
+    int area = 0;
+    std::string path;            // table file
+    std::string alias;
+    OpenMode mode = OpenMode::Shared;
+    std::vector<std::string> indexes;  // index files in order
+    int order = 0;
+    std::uint32_t recno = 0;
+    std::string filter;          // filter text, empty for none
+};
+struct WorkspaceState {
+    int selected = 1;
+    std::vector<AreaState> areas;
+};
+
+// One index order of an area.
+struct OrderInfo {
+    std::string path;     // index file
+    std::string keyExpr;  // key expression text as stored
+    bool unique = false;
+    bool descending = false;
+};
+
+class WorkArea : public xb::Resolver {
+public:
+    WorkArea(Workspace& ws, int number);
+    ~WorkArea() override;
+    WorkArea(const WorkArea&) = delete;
+    WorkArea& operator=(const WorkArea&) = delete;
+
+    int number() const { return number_; }
+    Workspace& workspace() const { return ws_; }
+    bool used() const { return table_ != nullptr; }
+    const std::string& alias() const { return alias_; }
+
+    // --- opening and closing -------------------------------------------------------
+    // Opens a table (".dbf" added when the path has no extension; the file is found
+    // whatever the case of its name) under `alias` (empty: the file's base name in upper
+    // case). Closes what the area held. Answers false with netErr() set when another
+    // opener prevents the mode; throws dbf::Error for a missing or damaged file.
+    bool open(const std::string& path, std::string_view alias = {}, OpenMode mode = OpenMode::Shared);
+    bool netErr() const { return netErr_; }
+    void close();                 // tells observers Closing first; writes pending changes
+    void commit();                // writes the current record and the header
+    Table& table();               // throws dbf::Error when the area is not in use
+    const std::string& path() const;
+    OpenMode mode() const;
+
+    // --- structure and fields ------------------------------------------------------
+    Structure structure() const;
+    int fieldCount() const;
+    std::string fieldName(int pos) const;     // 1-based
+    int fieldPos(std::string_view name) const;  // 1-based, 0 when absent
+    bool hasField(std::string_view name) const { return fieldPos(name) != 0; }
+    // Values of the current record (blank values at eof). Throws dbf::Error for an
+    // unknown field name.
+    xb::Value fieldGet(std::string_view name) const;
+    xb::Value fieldGet(int pos) const;              // 1-based
+    void fieldGet(int pos, xb::Value& out) const;   // reuses the storage of `out`
+    // Writes into the current record; the record reaches the file (in one write, with
+    // its index keys) when the pointer moves, on unlock, commit or close. A shared table
+    // needs the record lock (or the table lock, or the record just appended). Throws
+    // dbf::Error at eof, without that lock, on a read-only area, for a value of the
+    // wrong type or a number too wide for its field.
+    void fieldPut(std::string_view name, const xb::Value& v);
+    void fieldPut(int pos, const xb::Value& v);
+
+    // --- record pointer ------------------------------------------------------------
+    void goTop();
+    void goBottom();
+    void skip(long n = 1);
+    void goTo(std::uint32_t recno);  // beyond the last record: eof, recno reccount+1
+    // The current record number (reccount + 1 at eof), also the resolver's RECNO().
+    double recno() const override { return recno_; }
+    std::uint32_t recCount();        // re-reads the header: other processes append
+    bool bof() const { return bof_; }
+    bool eof() const { return eof_; }
+    bool deleted() const override;
+    void deleteRecord();             // marks the current record deleted
+    void recall();                   // clears the mark
+
+    // --- locks (none waits) --------------------------------------------------------
+    // Locks the current record; releases this area's previous record lock first.
+    bool lockRecord();
+    bool lockTable();
+    // Appends a blank record that becomes current and stays locked; false with netErr()
+    // set when another workstation's table lock prevents it.
+    bool appendBlank();
+    void unlock();                   // writes pending changes, releases every lock
+
+    // --- indexes and orders --------------------------------------------------------
+    void clearIndexes();
+    // Adds an index file as the next order (".ntx" added when missing); the first added
+    // becomes controlling. Throws dbf::Error for a missing or damaged index file or a key
+    // expression that does not compile over this table.
+    void addIndex(const std::string& path);
+    // 0 = natural order; throws dbf::Error for an order that doesn't exist.
+    void setOrder(int n);
+    int order() const { return order_; }
+    int orderCount() const { return static_cast<int>(orders_.size()); }
+    OrderInfo orderInfo(int n) const;     // 1-based
+    // Builds an index file over every record (deleted ones included, filter ignored),
+    // written beside and renamed over `path`. As the old runtime did, the area's other
+    // indexes are closed: the new one is then the only order, controlling, at the top.
+    void createIndex(const std::string& path, std::string_view keyExpr, bool unique = false,
+                     bool descending = false);
+    // Rebuilds every open index file (exclusive open required).
+    void reindex();
+    // Seeks a key in the controlling order. Exact: the first record whose key starts with
+    // `key`; soft: otherwise the first record with a larger key (eof when none). found()
+    // tells whether the key was met. A text key meets a numeric order as its number.
+    bool seek(const xb::Value& key, bool soft = false);
+    bool found() const { return found_; }  // false again after any other move
+    // Position of the current record in the controlling order (1-based, 0 when none)
+    // and the number of keys in it (reccount in natural order).
+    std::uint32_t keyNo();
+    std::uint32_t keyCount();
+
+    // --- filter, deleted records, relations ----------------------------------------
+    // Compiles `text` over this area; an empty text clears the filter. Throws
+    // xb::ExprError for a text that doesn't compile.
+    void setFilter(std::string_view text);
+    const std::string& filterText() const;
+    void clearFilter() { setFilter({}); }
+    // Whether the current record passes the filter and the hide-deleted setting.
+    bool visible();
+    // After each move of this area, `child` is positioned by the value of `keyExpr`
+    // (compiled over this area) in its controlling order, or by record number when the
+    // child has no order and the key is a number.
+    void setRelation(WorkArea& child, std::string_view keyExpr);
+    void clearRelations();
+
+    // --- notices -------------------------------------------------------------------
+    // An observer stays registered until removed or until the area closes (after the
+    // Closing notice); it must outlive that.
+    void addObserver(Observer* o);
+    void removeObserver(Observer* o);
+    void suspendNotices();   // nests; each suspend needs its resume
+    void resumeNotices();
+
+    // --- bulk work -----------------------------------------------------------------
+    void pack();   // exclusive; removes deleted records, then reindexes
+    void zap();    // exclusive; empties the table, then reindexes
+    // Appends every record of another table (deleted ones skipped when hide-deleted is
+    // set), copying the fields of matching names. Answers the records appended.
+    std::uint32_t appendFrom(const std::string& path);
+    // Writes the visible records in the current order from the top to a new table of
+    // this structure (memos included). Answers the records written.
+    std::uint32_t copyTo(const std::string& path);
+
+    // xb::Resolver: fields by name, alias->field through the workspace.
+    std::optional<int> bind(std::string_view alias, std::string_view name) override;
+    void fetch(int slot, xb::Value& out) const override;
+
+private:
+    struct Order;
+    struct Relation {
+        WorkArea* child;
+        xb::Expr key;
+    };
+    struct Slot {
+        WorkArea* area;  // nullptr: the workspace's fallback resolver
+        int index;       // field index, or the fallback's slot
+    };
+    friend class Workspace;
+
+    void requireUsed() const;
+    void flushRecord();
+    void load(std::uint32_t recno, Table::Read how = Table::Read::Random);
+    void setEof();
+    bool nextVisible(bool forward);
+    bool loadVisibleFromCursor(bool forward);
+    void syncCursor();
+    void afterMove(Notice n);
+    void syncRelations();
+    void notifyObservers(Notice n);
+    void saveOriginal();
+    std::string keyOf(Order& o, const char* rec);
+    std::string seekBytes(const Order& o, const xb::Value& key) const;
+    void openOrder(const std::string& path);
+    void buildOrder(const std::string& path, const std::string& keyExpr, bool unique, bool descending);
+    Order& controlling();
+    int fieldIndexOrThrow(std::string_view name) const;
+
+    Workspace& ws_;
+    int number_;
+    std::string alias_;
+    std::unique_ptr<Table> table_;
+    std::vector<std::unique_ptr<Order>> orders_;
+    int order_ = 0;
+    std::uint32_t recno_ = 0;
+    bool bof_ = false;
+    bool eof_ = true;
+    bool found_ = false;
+    bool netErr_ = false;
+
+    std::vector<char> rec_;       // the current record as the area sees it
+    std::vector<char> orig_;      // as read, for the keys to replace when it is written
+    std::vector<char> blank_;
+    bool origSaved_ = false;
+    bool dirty_ = false;
+    bool unindexed_ = false;      // appended, its keys not yet in the indexes
+    bool cursorOk_ = false;       // the controlling index's cursor stands on the record
+    std::uint32_t lockedRec_ = 0;
+    mutable const char* evalRec_ = nullptr;
+    xb::Value keyVal_;
+
+    std::vector<Slot> slots_;
+    xb::Expr filter_;
+    std::vector<Relation> relations_;
+    bool syncing_ = false;
+    std::vector<Observer*> observers_;
+    int suspended_ = 0;
+};
+
+class Workspace {
+public:
+    Workspace();
+    ~Workspace();
+    Workspace(const Workspace&) = delete;
+    Workspace& operator=(const Workspace&) = delete;
+
+    // Selects an area by number (0: the lowest free one) and answers it.
+    WorkArea& select(int number);
+    // Selects the area of an alias (without regard to case); nullptr when none.
+    WorkArea* select(std::string_view alias);
+    WorkArea& current();
+    int selected() const { return current_; }
+    WorkArea& area(int number);                // without selecting
+    WorkArea* findAlias(std::string_view alias);
+    bool used(int number) const;
+    int lowestFree() const;
+
+    void closeAll();
+    void commitAll();
+
+    // The global setting that hides records marked deleted (off at start).
+    bool hideDeleted() const { return hideDeleted_; }
+    void setHideDeleted(bool on) { hideDeleted_ = on; }
+
+    // Names that are no field of an area (variables) are looked up here when set.
+    void setFallbackResolver(xb::Resolver* r) { fallback_ = r; }
+    xb::Resolver* fallbackResolver() const { return fallback_; }
+
+    // Table, index list, order, record and filter of every open area, and the selection.
+    WorkspaceState saveState() const;
+    // Closes every area, then reopens what the state names; throws dbf::Error when a
+    // table can't be reopened in its mode.
+    void restoreState(const WorkspaceState& s);
+
+private:
+    friend class WorkArea;
+    std::vector<std::unique_ptr<WorkArea>> areas_;  // index = area number
+    int current_ = 1;
+    bool hideDeleted_ = false;
+    xb::Resolver* fallback_ = nullptr;
+};
+
+// The work areas of the program.
+Workspace& workspace();
+
+}  // namespace dbf

@@ -1,0 +1,279 @@
+// Locks and shared changes between processes (fork) and between two areas of one process.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include "dbf/table.h"
+#include "dbf/workspace.h"
+#include "ntx_walker.h"
+#include "testdir.h"
+#include "xb/codepage.h"
+
+namespace {
+
+using dbf::OpenMode;
+using dbftest::TempDir;
+
+// Another workstation: a forked process that runs `body` and answers its exit code.
+// step() and waitStep() pass the turn between the two through pipes.
+class Station {
+public:
+    explicit Station(std::function<int(Station&)> body) {
+        if (::pipe(toChild_) != 0 || ::pipe(toParent_) != 0) throw std::runtime_error("pipe");
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            child_ = true;
+            int rc = 90;
+            try {
+                rc = body(*this);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "station: %s\n", e.what());
+                rc = 91;
+            }
+            ::_exit(rc);
+        }
+    }
+    ~Station() {
+        if (pid_ > 0 && !finished_) finish();
+    }
+    // Tells the other side to go on.
+    void step() {
+        char c = 1;
+        if (::write(child_ ? toParent_[1] : toChild_[1], &c, 1) != 1) std::abort();
+    }
+    // Waits until the other side called step(); false when it ended instead.
+    bool waitStep() {
+        char c;
+        return ::read(child_ ? toChild_[0] : toParent_[0], &c, 1) == 1;
+    }
+    int finish() {
+        finished_ = true;
+        ::close(toChild_[1]);
+        int st = 0;
+        ::waitpid(pid_, &st, 0);
+        return WIFEXITED(st) ? WEXITSTATUS(st) : 100;
+    }
+
+private:
+    int toChild_[2];
+    int toParent_[2];
+    pid_t pid_ = -1;
+    bool child_ = false;
+    bool finished_ = false;
+};
+
+struct Locks : ::testing::Test {
+    TempDir dir;
+    std::string table = dir.file("ARTIKEL.DBF");
+    void SetUp() override {
+        dbf::Table::create(table, {{"ARTSCH", 'C', 15, 0}, {"NR", 'N', 6, 0}});
+        dbf::Workspace ws;
+        dbf::WorkArea& a = ws.select(1);
+        a.open(table, "", OpenMode::Exclusive);
+        for (int i = 1; i <= 5; ++i) {
+            a.appendBlank();
+            a.fieldPut("NR", xb::Value(i));
+        }
+        a.close();
+    }
+};
+
+TEST_F(Locks, ExclusiveAgainstSharedBetweenProcesses) {
+    Station other([&](Station& s) {
+        dbf::Workspace ws;
+        if (!ws.select(1).open(table, "", OpenMode::Exclusive)) return 1;
+        s.step();
+        s.waitStep();
+        ws.closeAll();
+        if (!ws.select(1).open(table, "", OpenMode::Shared)) return 2;
+        s.step();
+        s.waitStep();
+        return 0;
+    });
+    ASSERT_TRUE(other.waitStep());
+    dbf::Workspace ws;
+    dbf::WorkArea& a = ws.select(1);
+    EXPECT_FALSE(a.open(table, "", OpenMode::Shared));
+    EXPECT_TRUE(a.netErr());
+    EXPECT_FALSE(a.open(table, "", OpenMode::ReadOnly));
+    EXPECT_FALSE(a.open(table, "", OpenMode::Exclusive));
+    other.step();
+    ASSERT_TRUE(other.waitStep());
+    EXPECT_TRUE(a.open(table, "", OpenMode::Shared));  // both shared
+    EXPECT_FALSE(a.netErr());
+    EXPECT_FALSE(ws.select(2).open(table, "ART2", OpenMode::Exclusive));
+    // Readers are never blocked: the data is readable while the other holds it shared.
+    a.goTo(3);
+    EXPECT_DOUBLE_EQ(a.fieldGet("NR").number(), 3);
+    other.step();
+    EXPECT_EQ(other.finish(), 0);
+    a.close();
+    EXPECT_TRUE(ws.select(2).open(table, "ART2", OpenMode::Exclusive));
+}
+
+TEST_F(Locks, TwoAreasOfOneProcessConflictLikeTwoProcesses) {
+    dbf::Workspace ws;
+    ASSERT_TRUE(ws.area(1).open(table, "A1", OpenMode::Shared));
+    EXPECT_FALSE(ws.area(2).open(table, "A2", OpenMode::Exclusive));
+    ASSERT_TRUE(ws.area(2).open(table, "A2", OpenMode::Shared));
+    ws.area(1).goTo(2);
+    ws.area(2).goTo(2);
+    ASSERT_TRUE(ws.area(1).lockRecord());
+    EXPECT_FALSE(ws.area(2).lockRecord());
+    EXPECT_FALSE(ws.area(2).lockTable());
+    ws.area(1).fieldPut("NR", xb::Value(22));
+    ws.area(1).unlock();
+    ws.area(2).goTo(2);  // another opener's write is seen at the next read
+    EXPECT_DOUBLE_EQ(ws.area(2).fieldGet("NR").number(), 22);
+    EXPECT_TRUE(ws.area(2).lockRecord());
+    ws.closeAll();
+    ASSERT_TRUE(ws.area(1).open(table, "A1", OpenMode::Exclusive));
+    EXPECT_FALSE(ws.area(2).open(table, "A2", OpenMode::Shared));
+}
+
+TEST_F(Locks, RecordAndTableLocksBetweenProcesses) {
+    Station other([&](Station& s) {
+        dbf::Workspace ws;
+        dbf::WorkArea& a = ws.select(1);
+        if (!a.open(table)) return 1;
+        a.goTo(2);
+        if (!a.lockRecord()) return 2;
+        s.step();
+        s.waitStep();
+        a.goTo(4);
+        if (!a.lockRecord()) return 3;  // releases the lock on 2
+        s.step();
+        s.waitStep();
+        a.unlock();
+        if (!a.lockTable()) return 4;
+        s.step();
+        s.waitStep();
+        return 0;
+    });
+    dbf::Workspace ws;
+    dbf::WorkArea& a = ws.select(1);
+    ASSERT_TRUE(a.open(table));
+    ASSERT_TRUE(other.waitStep());
+    a.goTo(2);
+    EXPECT_FALSE(a.lockRecord());
+    a.goTo(3);
+    EXPECT_TRUE(a.lockRecord());
+    EXPECT_FALSE(a.lockTable());
+    a.unlock();
+    EXPECT_FALSE(a.lockTable());
+    ASSERT_TRUE(a.appendBlank());  // a record lock elsewhere doesn't stop an append
+    a.fieldPut("NR", xb::Value(6));
+    a.unlock();
+    other.step();
+    ASSERT_TRUE(other.waitStep());
+    a.goTo(2);
+    EXPECT_TRUE(a.lockRecord());
+    a.goTo(4);
+    EXPECT_FALSE(a.lockRecord());
+    a.unlock();
+    other.step();
+    ASSERT_TRUE(other.waitStep());
+    // The whole table is locked elsewhere: no record lock, no append, but reading.
+    a.goTo(1);
+    EXPECT_FALSE(a.lockRecord());
+    EXPECT_FALSE(a.appendBlank());
+    EXPECT_TRUE(a.netErr());
+    a.goTo(6);
+    EXPECT_DOUBLE_EQ(a.fieldGet("NR").number(), 6);
+    other.step();
+    EXPECT_EQ(other.finish(), 0);
+    EXPECT_TRUE(a.lockTable());
+}
+
+TEST_F(Locks, TwoProcessesAppendToAnIndexedTable) {
+    {
+        dbf::Workspace ws;
+        dbf::WorkArea& a = ws.select(1);
+        ASSERT_TRUE(a.open(table, "", OpenMode::Exclusive));
+        a.createIndex(dir.file("ARTIKEL.NTX"), "ARTSCH");
+    }
+    auto appender = [&](const char* prefix) {
+        return [&, prefix](Station& s) {
+            dbf::Workspace ws;
+            dbf::WorkArea& a = ws.select(1);
+            if (!a.open(table)) return 1;
+            a.addIndex(dir.file("ARTIKEL.NTX"));
+            s.waitStep();
+            for (int i = 0; i < 1000; ++i) {
+                if (!a.appendBlank()) return 2;
+                a.fieldPut("ARTSCH", xb::Value(prefix + std::to_string(i)));
+                a.unlock();
+            }
+            return 0;
+        };
+    };
+    Station one(appender("A-"));
+    Station two(appender("B-"));
+    one.step();
+    two.step();
+    EXPECT_EQ(one.finish(), 0);
+    EXPECT_EQ(two.finish(), 0);
+    dbf::Workspace ws;
+    dbf::WorkArea& a = ws.select(1);
+    ASSERT_TRUE(a.open(table, "", OpenMode::ReadOnly));
+    a.addIndex(dir.file("ARTIKEL.NTX"));
+    EXPECT_EQ(a.recCount(), 2005u);
+    EXPECT_EQ(a.keyCount(), 2005u);
+    std::vector<bool> seen(2006, false);
+    for (const char* prefix : {"A-", "B-"}) {
+        for (int i = 0; i < 1000; ++i) {
+            std::string key = prefix + std::to_string(i);
+            ASSERT_TRUE(a.seek(xb::Value(key + " "))) << key;
+            EXPECT_EQ(xb::Value(a.fieldGet("ARTSCH")).text().substr(0, key.size()), key);
+            EXPECT_FALSE(seen[static_cast<std::size_t>(a.recno())]);
+            seen[static_cast<std::size_t>(a.recno())] = true;
+        }
+    }
+    // The pages themselves, read by an independent walker: sound, and every entry holds
+    // its record's key.
+    ntxtest::Walk w = ntxtest::walk(dir.file("ARTIKEL.NTX"), true);
+    EXPECT_TRUE(w.problems.empty()) << (w.problems.empty() ? "" : w.problems.front());
+    ASSERT_EQ(w.entries.size(), 2005u);
+    for (const auto& [key, recno] : w.entries) {
+        a.goTo(recno);
+        ASSERT_EQ(key, xb::fromUtf8(a.fieldGet("ARTSCH").text(), xb::CodePage::CP850)) << recno;
+    }
+}
+
+TEST_F(Locks, IndexChangesOfAnotherProcessAreSeen) {
+    {
+        dbf::Workspace ws;
+        dbf::WorkArea& a = ws.select(1);
+        ASSERT_TRUE(a.open(table, "", OpenMode::Exclusive));
+        a.createIndex(dir.file("NR.NTX"), "NR");
+    }
+    dbf::Workspace ws;
+    dbf::WorkArea& a = ws.select(1);
+    ASSERT_TRUE(a.open(table));
+    a.addIndex(dir.file("NR.NTX"));
+    EXPECT_FALSE(a.seek(xb::Value(77)));
+    EXPECT_TRUE(a.seek(xb::Value(3)));
+    Station other([&](Station&) {
+        dbf::Workspace ws2;
+        dbf::WorkArea& b = ws2.select(1);
+        if (!b.open(table)) return 1;
+        b.addIndex(dir.file("NR.NTX"));
+        if (!b.seek(xb::Value(3)) || !b.lockRecord()) return 2;
+        b.fieldPut("NR", xb::Value(33));
+        if (!b.appendBlank()) return 3;
+        b.fieldPut("NR", xb::Value(77));
+        b.unlock();
+        return 0;
+    });
+    EXPECT_EQ(other.finish(), 0);
+    EXPECT_TRUE(a.seek(xb::Value(77)));
+    EXPECT_EQ(a.recno(), 6);
+    EXPECT_FALSE(a.seek(xb::Value(3)));
+    EXPECT_TRUE(a.seek(xb::Value(33)));
+    EXPECT_EQ(a.recno(), 3);
+    EXPECT_DOUBLE_EQ(a.fieldGet("NR").number(), 33);
+}
+
+}  // namespace

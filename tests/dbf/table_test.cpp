@@ -1,0 +1,251 @@
+// The file layer: field types, memos, code page 850, damaged files.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "dbf/table.h"
+#include "dbf/workspace.h"
+#include "testdir.h"
+#include "xb/date.h"
+
+namespace {
+
+using dbf::FieldDef;
+using dbf::OpenMode;
+using dbf::Structure;
+using dbftest::TempDir;
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+const Structure kAllTypes = {
+    {"NAME", 'C', 20, 0}, {"WIDE", 'C', 999, 0}, {"PREIS", 'N', 10, 2}, {"MENGE", 'N', 7, 0},
+    {"DATUM", 'D', 8, 0}, {"OK", 'L', 1, 0},     {"NOTIZ", 'M', 10, 0},
+};
+
+TEST(Table, EveryFieldTypeRoundTrips) {
+    TempDir dir;
+    std::string path = dir.file("ALL.DBF");
+    dbf::Table::create(path, kAllTypes);
+    std::string wide = std::string(990, 'x') + "Größe €";
+    {
+        dbf::Workspace ws;
+        dbf::WorkArea& a = ws.select(1);
+        ASSERT_TRUE(a.open(path, "", OpenMode::Exclusive));
+        ASSERT_TRUE(a.appendBlank());
+        a.fieldPut("NAME", xb::Value("Müller & Söhne €"));
+        a.fieldPut("WIDE", xb::Value(wide));
+        a.fieldPut("PREIS", xb::Value(-1234.567, 3));
+        a.fieldPut("MENGE", xb::Value(42));
+        a.fieldPut("DATUM", xb::Value(xb::Date::fromYmd(2025, 12, 24)));
+        a.fieldPut("OK", xb::Value(true));
+        a.fieldPut("NOTIZ", xb::Value("Zeile 1\r\nÄrger mit €"));
+        ASSERT_TRUE(a.appendBlank());  // an untouched record reads as blank values
+        a.close();
+    }
+    dbf::Workspace ws;
+    dbf::WorkArea& a = ws.select(1);
+    ASSERT_TRUE(a.open(path, "", OpenMode::ReadOnly));
+    EXPECT_EQ(a.structure(), kAllTypes);
+    EXPECT_EQ(a.recCount(), 2u);
+    EXPECT_EQ(a.fieldGet("NAME").text(), "Müller & Söhne €    ");
+    EXPECT_EQ(a.fieldGet("WIDE").text(), wide + "  ");  // 997 characters in 999
+    EXPECT_DOUBLE_EQ(a.fieldGet("PREIS").number(), -1234.57);
+    EXPECT_EQ(a.fieldGet("PREIS").scale(), 2);
+    EXPECT_DOUBLE_EQ(a.fieldGet("MENGE").number(), 42);
+    EXPECT_EQ(a.fieldGet("DATUM").date(), xb::Date::fromYmd(2025, 12, 24));
+    EXPECT_TRUE(a.fieldGet("OK").logical());
+    EXPECT_EQ(a.fieldGet("NOTIZ").text(), "Zeile 1\r\nÄrger mit €");
+    a.skip();
+    EXPECT_EQ(a.fieldGet("NAME").text(), std::string(20, ' '));
+    EXPECT_DOUBLE_EQ(a.fieldGet("PREIS").number(), 0);
+    EXPECT_TRUE(a.fieldGet("DATUM").date().empty());
+    EXPECT_FALSE(a.fieldGet("OK").logical());
+    EXPECT_EQ(a.fieldGet("NOTIZ").text(), "");
+
+    // On disk: version 0x83, the euro sign as 0xD5, the wide field's length in two bytes.
+    std::string raw = readBytes(path);
+    EXPECT_EQ(static_cast<unsigned char>(raw[0]), 0x83);
+    EXPECT_NE(raw.find("M\x81ller & S\x94hne \xD5"), std::string::npos);
+    EXPECT_EQ(static_cast<unsigned char>(raw[32 + 32 + 16]), 999 % 256);
+    EXPECT_EQ(static_cast<unsigned char>(raw[32 + 32 + 17]), 999 / 256);
+    EXPECT_EQ(raw.back(), '\x1A');
+}
+
+TEST(Table, MemosOfEverySizeRoundTrip) {
+    TempDir dir;
+    std::string path = dir.file("memo.dbf");
+    dbf::Table::create(path, {{"NR", 'N', 3, 0}, {"TEXT", 'M', 10, 0}});
+    const std::vector<std::string> texts = {"", std::string(511, 'a'), std::string(512, 'b'),
+                                            std::string(100000, 'c'), "Ölförderung ß €"};
+    dbf::Workspace ws;
+    dbf::WorkArea& a = ws.select(1);
+    ASSERT_TRUE(a.open(path));
+    ASSERT_TRUE(a.lockTable());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        ASSERT_TRUE(a.appendBlank());
+        a.fieldPut("NR", xb::Value(static_cast<int>(i)));
+        a.fieldPut("TEXT", xb::Value(texts[i]));
+    }
+    a.unlock();
+    a.close();
+    ASSERT_TRUE(a.open(path));
+    for (std::size_t i = 0; i < texts.size(); ++i, a.skip()) {
+        ASSERT_FALSE(a.eof());
+        EXPECT_EQ(a.fieldGet("TEXT").text(), texts[i]) << "memo " << i;
+    }
+    // A memo rewritten longer goes to new blocks; the other memos stay intact.
+    a.goTo(2);
+    ASSERT_TRUE(a.lockRecord());
+    a.fieldPut("TEXT", xb::Value(std::string(2000, 'z')));
+    a.goTo(3);
+    EXPECT_EQ(a.fieldGet("TEXT").text(), texts[2]);
+    a.goTo(2);
+    EXPECT_EQ(a.fieldGet("TEXT").text(), std::string(2000, 'z'));
+    // Blocks of 512 bytes, each memo closed by 0x1A 0x1A.
+    std::string dbt = readBytes(dir.file("memo.dbt"));
+    EXPECT_EQ(dbt.size() % 512, 0u);
+    EXPECT_EQ(dbt.substr(512, 511), texts[1]);
+    EXPECT_EQ(dbt.substr(1023, 2), "\x1A\x1A");
+}
+
+TEST(Table, ValuesOfTheWrongTypeAreRefused) {
+    TempDir dir;
+    std::string path = dir.file("t.dbf");
+    dbf::Table::create(path, kAllTypes);
+    dbf::Workspace ws;
+    dbf::WorkArea& a = ws.select(1);
+    ASSERT_TRUE(a.open(path, "", OpenMode::Exclusive));
+    EXPECT_THROW(a.fieldPut("NAME", xb::Value(1)), dbf::Error);  // at eof: no record
+    ASSERT_TRUE(a.appendBlank());
+    EXPECT_THROW(a.fieldPut("NAME", xb::Value(1)), dbf::Error);
+    EXPECT_THROW(a.fieldPut("PREIS", xb::Value("1")), dbf::Error);
+    EXPECT_THROW(a.fieldPut("DATUM", xb::Value("20250101")), dbf::Error);
+    EXPECT_THROW(a.fieldPut("NOSUCH", xb::Value("x")), dbf::Error);
+    // A number too wide for its field is refused, not stored as stars that read as 0.
+    EXPECT_THROW(a.fieldPut("MENGE", xb::Value(123456789)), dbf::Error);
+    a.fieldPut("MENGE", xb::Value(9999999));
+    EXPECT_THROW(a.fieldPut("PREIS", xb::Value(-1234567.8, 1)), dbf::Error);
+    a.fieldPut("PREIS", xb::Value(-123456.78, 2));
+    EXPECT_DOUBLE_EQ(a.fieldGet("MENGE").number(), 9999999);
+    EXPECT_DOUBLE_EQ(a.fieldGet("PREIS").number(), -123456.78);
+}
+
+TEST(Table, InvalidStructuresAreRefused) {
+    TempDir dir;
+    const std::vector<Structure> bad = {
+        {},
+        {{"TOOLONGNAME", 'C', 5, 0}},
+        {{"A", 'X', 5, 0}},
+        {{"A", 'N', 20, 0}},
+        {{"A", 'C', 5, 0}, {"a", 'C', 5, 0}},
+        {{"A B", 'C', 5, 0}},
+    };
+    for (const Structure& s : bad) EXPECT_THROW(dbf::Table::create(dir.file("bad.dbf"), s), dbf::Error);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("bad.dbf")));
+    // Dates, logicals and memos take their one width whatever is asked.
+    dbf::Table::create(dir.file("fixed.dbf"), {{"d", 'D', 10, 2}, {"L", 'L', 10, 0}, {"M", 'M', 4, 0}});
+    auto t = dbf::Table::tryOpen(dir.file("fixed.dbf"), OpenMode::ReadOnly);
+    EXPECT_EQ(t->structure(), (Structure{{"D", 'D', 8, 0}, {"L", 'L', 1, 0}, {"M", 'M', 10, 0}}));
+}
+
+// A valid table of three records to damage.
+std::string makeTable(const TempDir& dir) {
+    std::string path = dir.file("good.dbf");
+    dbf::Table::create(path, {{"NAME", 'C', 10, 0}, {"NR", 'N', 5, 0}});
+    dbf::Workspace ws;
+    dbf::WorkArea& a = ws.select(1);
+    a.open(path, "", OpenMode::Exclusive);
+    for (int i = 1; i <= 3; ++i) {
+        a.appendBlank();
+        a.fieldPut("NR", xb::Value(i));
+    }
+    a.close();
+    return path;
+}
+
+TEST(Table, DamagedFilesGiveClearErrors) {
+    struct Case {
+        const char* what;
+        std::function<std::string(std::string)> damage;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"truncated header", [](std::string s) { return s.substr(0, 20); }, "header is truncated"},
+        {"descriptors against record length", [](std::string s) { s[10] = 20; return s; },
+         "don't add up to the record length"},
+        {"count beyond the data", [](std::string s) { s[4] = 9; return s; }, "counts 9 records"},
+        {"header length beyond the file", [](std::string s) { s[8] = '\xFF'; s[9] = 0x7F; return s; },
+         "header is truncated"},
+        {"not a table", [](std::string s) { s[0] = 'P'; return s; }, "not a dBASE III table"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        std::string path = makeTable(dir);
+        writeBytes(path, c.damage(readBytes(path)));
+        try {
+            dbf::Table::tryOpen(path, OpenMode::Shared);
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const dbf::Error& e) {
+            EXPECT_EQ(e.file(), path) << c.what;
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.what << ": " << e.what();
+        }
+    }
+}
+
+TEST(Table, TruncatedLastRecordLeavesTheOthersReadable) {
+    TempDir dir;
+    std::string path = makeTable(dir);
+    std::string raw = readBytes(path);
+    writeBytes(path, raw.substr(0, raw.size() - 1 - 7));  // EOF byte and part of record 3
+    dbf::Workspace ws;
+    dbf::WorkArea& a = ws.select(1);
+    ASSERT_TRUE(a.open(path, "", OpenMode::Exclusive));
+    EXPECT_EQ(a.recCount(), 2u);
+    EXPECT_DOUBLE_EQ(a.fieldGet("NR").number(), 1);
+    a.goBottom();
+    EXPECT_DOUBLE_EQ(a.fieldGet("NR").number(), 2);
+    // The next append overwrites the broken rest.
+    ASSERT_TRUE(a.appendBlank());
+    a.fieldPut("NR", xb::Value(9));
+    a.close();
+    ASSERT_TRUE(a.open(path));
+    EXPECT_EQ(a.recCount(), 3u);
+    a.goBottom();
+    EXPECT_DOUBLE_EQ(a.fieldGet("NR").number(), 9);
+}
+
+TEST(Table, MissingMemoFileIsAnError) {
+    TempDir dir;
+    std::string path = dir.file("m.dbf");
+    dbf::Table::create(path, {{"TEXT", 'M', 10, 0}});
+    std::filesystem::remove(dir.file("m.dbt"));
+    try {
+        dbf::Table::tryOpen(path, OpenMode::Shared);
+        FAIL() << "no error";
+    } catch (const dbf::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("memo file"), std::string::npos) << e.what();
+    }
+}
+
+TEST(Table, FilesAreFoundWhateverTheCase) {
+    TempDir dir;
+    dbf::Table::create(dir.file("PERSDAT.DBF"), {{"NAME", 'C', 10, 0}});
+    dbf::Workspace ws;
+    dbf::WorkArea& a = ws.select(1);
+    ASSERT_TRUE(a.open(dir.file("persdat")));
+    EXPECT_EQ(a.alias(), "PERSDAT");
+    EXPECT_EQ(a.path(), dir.file("PERSDAT.DBF"));
+}
+
+}  // namespace
