@@ -12,6 +12,7 @@ packages=(
   libsqlite3-dev
   python3 python3-dbfread python3-dbf
   poppler-utils
+  fonts-dejavu-core
 )
 
 missing=()

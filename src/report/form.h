@@ -1,0 +1,94 @@
+#pragma once
+// A report form: page, fonts, the tables it reads and its bands, as read from a form
+// file (FORMAT.md describes the file). Lengths are millimetres, font sizes points.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace report {
+
+enum class Align { Left, Right, Center };
+
+struct Font {
+    std::string family = "DejaVu Sans";
+    double size = 10;
+    bool bold = false;
+    bool italic = false;
+};
+
+enum class ElementKind { Text, Field, Expr, Memo, Line, Box, Image, PageNumber };
+
+struct Element {
+    ElementKind kind = ElementKind::Text;
+    std::string where;      // how errors name it: "<detail> 2, <field GPREIS>"
+    double x = 0, y = 0, w = 0, h = 0;
+    double x2 = 0, y2 = 0;  // end of a line
+    double pen = 0.2;       // line and box width
+    bool fill = false;      // a filled box
+    int font = 0;
+    Align align = Align::Left;
+    std::string text;       // static text; page number format; picture file
+    std::string value;      // field name or expression (field, expr, memo, image)
+    std::string picture;
+    std::string when;       // print condition, empty: always
+};
+
+enum class BandKind {
+    FirstPageHeader, PageHeader, CarryHeader, ReportHeader, GroupHeader, Detail,
+    GroupFooter, CarryFooter, ReportFooter, PageFooter
+};
+
+struct Band {
+    BandKind kind = BandKind::Detail;
+    std::string where;
+    double height = 0;         // at least this high; grows with what it prints
+    bool keep = false;         // never split across pages
+    std::string when;          // print condition (a detail variant's choice)
+    std::string breakAfter;    // a page break follows when true
+    std::vector<Element> elements;
+};
+
+struct Group {
+    std::string name;
+    std::string on;            // field or expression; a change starts a new group
+    std::optional<Band> header, footer;
+};
+
+// A running sum over the detail lines printed: over the whole report, or restarted
+// with each new group of the named group.
+struct Sum {
+    std::string name;
+    std::string value;
+    std::string when;
+    std::string reset;         // group name, empty for the whole report
+    std::string where;
+};
+
+struct TableRef {
+    std::string table;         // base name of the table in the data folder, empty: none
+    std::string alias;         // empty: the table name
+};
+
+struct Form {
+    std::string path;          // as loaded; errors name its file name
+    std::string name;          // file name without folder
+    double pageWidth = 210, pageHeight = 297;
+    double left = 20, right = 15, top = 15, bottom = 15;
+    std::vector<Font> fonts;   // fonts[0] is the default
+    std::vector<std::string> fontIds;
+    TableRef header, lines, letterhead;
+    std::string link = "LINK"; // field relating lines to their header record
+    std::vector<Sum> sums;
+    std::optional<Band> firstPageHeader, pageHeader, carryHeader, reportHeader;
+    std::optional<Band> carryFooter, reportFooter, pageFooter;
+    std::vector<Group> groups;       // outermost first
+    std::vector<Band> details;       // variants, the first whose condition holds prints
+};
+
+// Reads a form file; throws FormError for an unreadable, malformed or inconsistent form.
+Form loadForm(const std::string& path);
+// Reads a form from its text; `name` is what errors call it.
+Form parseForm(std::string_view xml, const std::string& name);
+
+}  // namespace report

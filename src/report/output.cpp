@@ -1,0 +1,133 @@
+#include "report/output.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+#include <QImage>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include "report/error.h"
+#include "report/fonts.h"
+#include "report/measure.h"
+
+namespace report {
+
+std::pair<int, int> pagesOf(const Document& doc, PageRange range) {
+    return {std::max(1, range.first), std::min<int>(range.last, static_cast<int>(doc.pages.size()))};
+}
+
+namespace {
+
+const QImage& cachedImage(const std::string& file) {
+    static std::map<std::string, QImage> cache;
+    auto it = cache.find(file);
+    if (it == cache.end()) {
+        if (cache.size() > 64) cache.clear();
+        it = cache.emplace(file, QImage(QString::fromStdString(file))).first;
+    }
+    return it->second;
+}
+
+int qtAlign(Align a) {
+    switch (a) {
+    case Align::Right: return Qt::AlignRight;
+    case Align::Center: return Qt::AlignHCenter;
+    default: return Qt::AlignLeft;
+    }
+}
+
+// Paints the pages of a range onto a device that has begun; newPage moves on.
+template <typename NewPage>
+int paintPages(QPainter& p, const Document& doc, PageRange range, double dotsPerMm, NewPage newPage) {
+    auto [first, last] = pagesOf(doc, range);
+    for (int n = first; n <= last; ++n) {
+        if (n > first) newPage();
+        paintPage(p, doc, doc.pages[static_cast<std::size_t>(n - 1)], dotsPerMm);
+    }
+    return std::max(0, last - first + 1);
+}
+
+}  // namespace
+
+void paintPage(QPainter& p, const Document& doc, const Page& page, double s) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    for (const BoxItem& b : page.boxes) {
+        QPen pen(Qt::black, b.width * s);
+        p.setPen(pen);
+        p.setBrush(b.fill ? QBrush(QColor(225, 225, 225)) : Qt::NoBrush);
+        p.drawRect(QRectF(b.x * s, b.y * s, b.w * s, b.h * s));
+    }
+    p.setBrush(Qt::NoBrush);
+    for (const LineItem& l : page.lines) {
+        p.setPen(QPen(Qt::black, l.width * s));
+        p.drawLine(QPointF(l.x1 * s, l.y1 * s), QPointF(l.x2 * s, l.y2 * s));
+    }
+    for (const ImageItem& i : page.images) {
+        const QImage& img = cachedImage(i.file);
+        if (img.isNull()) continue;
+        QSizeF box(i.w * s, i.h * s);
+        QSizeF size = QSizeF(img.size()).scaled(box, Qt::KeepAspectRatio);
+        p.drawImage(QRectF(i.x * s, i.y * s, size.width(), size.height()), img);
+    }
+    p.setPen(Qt::black);
+    int currentFont = -1;
+    for (const TextRun& t : page.texts) {
+        if (t.font != currentFont) {
+            p.setFont(qtFont(doc.fonts.at(static_cast<std::size_t>(t.font))));
+            currentFont = t.font;
+        }
+        p.drawText(QRectF(t.x * s, t.y * s, t.w * s, t.h * s),
+                   qtAlign(t.align) | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine,
+                   QString::fromStdString(t.text));
+    }
+    p.restore();
+}
+
+int writePdf(const Document& doc, const std::string& path, PageRange range) {
+    ensureGuiApplication();
+    const std::string temp = path + ".part";
+    int pages = 0;
+    {
+        QPdfWriter pdf(QString::fromStdString(temp));
+        pdf.setResolution(1200);
+        pdf.setPageSize(QPageSize(QSizeF(doc.width, doc.height), QPageSize::Millimeter));
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        pdf.setTitle(QString::fromStdString(doc.title));
+        pdf.setCreator("VEQ");
+        QPainter p;
+        if (!p.begin(&pdf)) throw Error("PDF-Datei nicht schreibbar: " + path);
+        pages = paintPages(p, doc, range, 1200 / 25.4, [&] { pdf.newPage(); });
+        if (!p.end()) throw Error("PDF-Datei nicht schreibbar: " + path);
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, path, ec);
+    if (ec) {
+        std::filesystem::remove(temp, ec);
+        throw Error("PDF-Datei nicht schreibbar: " + path);
+    }
+    return pages;
+}
+
+int printDocument(const Document& doc, const std::string& printer, int copies, PageRange range) {
+    ensureGuiApplication();
+    QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromStdString(printer));
+    if (info.isNull()) throw Error("Drucker " + printer + " nicht gefunden");
+    QPrinter dev(info, QPrinter::HighResolution);
+    dev.setFullPage(true);
+    dev.setPageSize(QPageSize(QSizeF(doc.width, doc.height), QPageSize::Millimeter));
+    dev.setCopyCount(std::max(1, copies));
+    dev.setDocName(QString::fromStdString(doc.title));
+    QPainter p;
+    if (!p.begin(&dev)) throw Error("Drucker " + printer + " nimmt den Auftrag nicht an");
+    int pages = paintPages(p, doc, range, dev.resolution() / 25.4, [&] { dev.newPage(); });
+    p.end();
+    return pages;
+}
+
+}  // namespace report

@@ -1,0 +1,57 @@
+#include "report/text_output.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "xb/text.h"
+
+namespace report {
+
+namespace {
+constexpr double kMmPerColumn = 2.0;
+}
+
+std::string renderPageText(const Page& page) {
+    // Rows keyed by the run's top in half millimetres.
+    std::map<long, std::vector<const TextRun*>> rows;
+    for (const TextRun& t : page.texts)
+        if (!t.text.empty()) rows[std::lround(t.y * 2)].push_back(&t);
+    std::string out;
+    for (auto& [key, runs] : rows) {
+        struct Placed {
+            long col;
+            const TextRun* run;
+        };
+        std::vector<Placed> placed;
+        for (const TextRun* t : runs) {
+            long width = static_cast<long>(xb::len(t->text));
+            long col = std::lround(t->x / kMmPerColumn);
+            if (t->align == Align::Right) col = std::lround((t->x + t->w) / kMmPerColumn) - width;
+            else if (t->align == Align::Center) col = std::lround((t->x + t->w / 2) / kMmPerColumn) - width / 2;
+            placed.push_back({std::max(0L, col), t});
+        }
+        std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.col < b.col; });
+        std::string line;
+        for (const Placed& p : placed) {
+            long have = static_cast<long>(xb::len(line));
+            if (have < p.col) line = xb::padr(line, p.col);
+            else if (!line.empty()) line += ' ';
+            line += p.run->text;
+        }
+        out += xb::rtrim(line) + "\n";
+    }
+    return out;
+}
+
+std::string renderText(const Document& doc, PageRange range) {
+    std::string out;
+    const int last = std::min<int>(range.last, static_cast<int>(doc.pages.size()));
+    for (int n = std::max(1, range.first); n <= last; ++n) {
+        out += "--- Seite " + std::to_string(n) + " ---\n";
+        out += renderPageText(doc.pages[static_cast<std::size_t>(n - 1)]);
+    }
+    return out;
+}
+
+}  // namespace report

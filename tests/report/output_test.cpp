@@ -1,0 +1,140 @@
+// The drawn outputs: PDF read back by poppler, a PNG of page 1, the preview window.
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "report/error.h"
+#include "report/layout.h"
+#include "report/output.h"
+#include "report/preview.h"
+#include "sample_data.h"
+#include "temp_dir.h"
+
+namespace report {
+namespace {
+
+std::string capture(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[4096];
+        while (std::size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+        pclose(p);
+    }
+    return out;
+}
+
+Document sampleDocument(int lines) {
+    Form f = loadForm(std::string(VEQ_SOURCE_DIR) + "/reports/dokument.rrw");
+    DataSet data = sample::document(lines);
+    return layout(f, data);
+}
+
+class OutputTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { doc_ = new Document(sampleDocument(120)); }
+    static void TearDownTestSuite() { delete doc_; }
+    static Document* doc_;
+    test::TempDir dir_;
+};
+Document* OutputTest::doc_ = nullptr;
+
+TEST_F(OutputTest, PdfTextReadsBackInOrder) {
+    ASSERT_GE(doc_->pages.size(), 3u);
+    const std::string pdf = dir_.file("dokument.pdf");
+    EXPECT_EQ(writePdf(*doc_, pdf), static_cast<int>(doc_->pages.size()));
+    EXPECT_FALSE(std::filesystem::exists(pdf + ".part"));
+    const std::string text = capture("pdftotext -enc UTF-8 '" + pdf + "' -");
+    const std::string pages = std::to_string(doc_->pages.size());
+    const char* order[] = {"Elektro Muster GmbH", "Karl Kunde", "Rechnung", "Bezeichnung",
+                           "Installationsmaterial Sorte 1\n", "Installationsmaterial Sorte 2\n", "Übertrag",
+                           "Seite 1 von ", "Übertrag", "Installationsmaterial Sorte 60\n",
+                           "Installationsmaterial Sorte 120\n", "Gesamtbetrag", "Zahlbar innerhalb 14 Tagen"};
+    std::size_t at = 0;
+    for (const char* s : order) {
+        std::size_t found = text.find(s, at);
+        ASSERT_NE(found, std::string::npos) << "\"" << s << "\" not found after offset " << at << " in:\n" << text;
+        at = found + 1;
+    }
+    EXPECT_NE(text.find("Seite " + pages + " von " + pages), std::string::npos);
+    // German amounts, and the fonts travel with the file.
+    EXPECT_NE(text.find("13,50"), std::string::npos);
+    EXPECT_NE(text.find("27,00"), std::string::npos);
+    const std::string fonts = capture("pdffonts '" + pdf + "'");
+    EXPECT_NE(fonts.find("DejaVuSans"), std::string::npos) << fonts;
+    // Columns from the end: object id (two), uni, sub, emb.
+    std::istringstream rows(fonts);
+    std::string row;
+    int listed = 0;
+    while (std::getline(rows, row)) {
+        if (row.find("TrueType") == std::string::npos) continue;
+        std::istringstream cols(row);
+        std::vector<std::string> c;
+        for (std::string w; cols >> w;) c.push_back(w);
+        ASSERT_GE(c.size(), 5u);
+        EXPECT_EQ(c[c.size() - 5], "yes") << "not embedded: " << row;
+        ++listed;
+    }
+    EXPECT_GE(listed, 2) << fonts;
+}
+
+TEST_F(OutputTest, PageRangeAndPngOfPageOne) {
+    const std::string pdf = dir_.file("ab2.pdf");
+    EXPECT_EQ(writePdf(*doc_, pdf, {2, 999}), static_cast<int>(doc_->pages.size()) - 1);
+    const std::string info = capture("pdfinfo '" + pdf + "'");
+    const std::size_t at = info.find("Pages:");
+    ASSERT_NE(at, std::string::npos) << info;
+    EXPECT_EQ(std::stoul(info.substr(at + 6)), doc_->pages.size() - 1) << info;
+    EXPECT_EQ(capture("pdftotext '" + pdf + "' -").find("Karl Kunde"), std::string::npos);
+
+    // Page 1 as a PNG in the build folder, for a reviewer to look at.
+    const std::string whole = dir_.file("ganz.pdf");
+    writePdf(*doc_, whole, {1, 1});
+    const std::string png = std::string(VEQ_REPORT_ARTIFACTS) + "/dokument_seite1";
+    std::filesystem::remove(png + ".png");
+    capture("pdftoppm -png -r 80 -singlefile '" + whole + "' '" + png + "'");
+    QImage img(QString::fromStdString(png + ".png"));
+    ASSERT_FALSE(img.isNull()) << png << ".png";
+    EXPECT_NEAR(img.width() / double(img.height()), 210.0 / 297.0, 0.01);
+    // Something dark was drawn on the white page.
+    int dark = 0;
+    for (int y = 0; y < img.height(); y += 3)
+        for (int x = 0; x < img.width(); x += 3)
+            if (qGray(img.pixel(x, y)) < 100) ++dark;
+    EXPECT_GT(dark, 100);
+}
+
+TEST_F(OutputTest, UnwritablePdfAndUnknownPrinterAreClearErrors) {
+    EXPECT_THROW(writePdf(*doc_, dir_.file("fehlt/ordner/x.pdf")), Error);
+    try {
+        printDocument(*doc_, "KEIN_SOLCHER_DRUCKER", 1);
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "Drucker KEIN_SOLCHER_DRUCKER nicht gefunden");
+    }
+}
+
+TEST_F(OutputTest, PreviewNavigatesPages) {
+    PreviewWindow w(*doc_);
+    const int n = static_cast<int>(doc_->pages.size());
+    EXPECT_EQ(w.pageCount(), n);
+    EXPECT_EQ(w.currentPage(), 1);
+    w.previous();
+    EXPECT_EQ(w.currentPage(), 1);
+    w.next();
+    EXPECT_EQ(w.pageLabel().toStdString(), "Seite 2 von " + std::to_string(n));
+    w.last();
+    EXPECT_EQ(w.currentPage(), n);
+    w.next();
+    EXPECT_EQ(w.currentPage(), n);
+    w.first();
+    w.resize(500, 750);
+    EXPECT_FALSE(w.grab().isNull());
+}
+
+}  // namespace
+}  // namespace report

@@ -1,0 +1,179 @@
+// A report run as the print wrapper drives it, over dBASE tables of a data folder.
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "dbf/table.h"
+#include "report/run.h"
+#include "report/text_output.h"
+#include "sample_data.h"
+#include "temp_dir.h"
+#include "xb/text.h"
+
+namespace report {
+namespace {
+
+// Writes in-memory rows as a dBASE table (field types taken from the first row).
+void writeTable(const std::string& path, RowSource& src, int deleteRow = 0) {
+    std::vector<std::vector<xb::Value>> rows;
+    std::vector<xb::Value> row;
+    while (src.next(row)) rows.push_back(row);
+    dbf::Structure s;
+    const auto names = src.fieldNames();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const xb::Value& v = rows.at(0)[i];
+        if (v.isNumber()) s.push_back({names[i], 'N', 12, 2});
+        else if (v.isLogical()) s.push_back({names[i], 'L', 1, 0});
+        else if (v.isDate()) s.push_back({names[i], 'D', 8, 0});
+        else s.push_back({names[i], 'C', 80, 0});
+    }
+    dbf::Table::create(path, s);
+    auto t = dbf::Table::tryOpen(path, dbf::OpenMode::Exclusive);
+    ASSERT_TRUE(t);
+    std::vector<char> buf(static_cast<std::size_t>(t->recordLength()));
+    int n = 0;
+    for (const auto& r : rows) {
+        t->blankRecord(buf.data());
+        for (std::size_t i = 0; i < r.size(); ++i) t->putField(buf.data(), static_cast<int>(i), r[i]);
+        dbf::Table::setDeleted(buf.data(), ++n == deleteRow);
+        t->appendRecord(buf.data(), false);
+    }
+    t->flush();
+}
+
+class RunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DataSet d = sample::document(30);
+        writeTable(data_.file("PSDRUCK.DBF"), *d.header);
+        writeTable(data_.file("pdruck.dbf"), *d.lines, 3);  // line 3 deleted
+        writeTable(data_.file("PSFIRMA.DBF"), *d.letterhead);
+        form_ = forms_.file("dokument.rrw");
+        std::filesystem::copy_file(std::string(VEQ_SOURCE_DIR) + "/reports/dokument.rrw", form_);
+        oldCwd_ = std::filesystem::current_path();
+    }
+    void TearDown() override {
+        std::filesystem::current_path(oldCwd_);
+        report::Run::setPreviewHandler({});
+    }
+    test::TempDir data_, forms_, out_;
+    std::string form_;
+    std::filesystem::path oldCwd_;
+};
+
+TEST_F(RunTest, PdfPrinterWritesTheFormsNameIntoTheCurrentFolder) {
+    std::filesystem::current_path(out_.path());
+    report::Run r;
+    ASSERT_TRUE(r.open(form_));
+    EXPECT_TRUE(r.setOutputDest("P"));
+    EXPECT_TRUE(r.setPrinter("PDF"));
+    EXPECT_TRUE(r.setDataDir(data_.path().string()));
+    EXPECT_TRUE(r.setBeginPage(1));
+    EXPECT_TRUE(r.setEndPage(999));
+    report::Run::Result res = r.execute();
+    EXPECT_EQ(res.status, 'N') << r.lastError().text;
+    ASSERT_NE(r.document(), nullptr);
+    EXPECT_EQ(res.pages, static_cast<int>(r.document()->pages.size()));
+    EXPECT_TRUE(std::filesystem::exists(out_.file("dokument.PDF")));
+    const std::string text = renderText(*r.document());
+    EXPECT_NE(text.find("Installationsmaterial Sorte 2 "), std::string::npos);
+    EXPECT_EQ(text.find("Installationsmaterial Sorte 3 "), std::string::npos);  // deleted record
+    EXPECT_NE(text.find("Sparkasse Musterstadt"), std::string::npos);            // the letterhead
+}
+
+TEST_F(RunTest, SettingsTakenAndRefused) {
+    report::Run r;
+    EXPECT_TRUE(r.setCopies(0));
+    EXPECT_EQ(r.copies(), 1);
+    EXPECT_TRUE(r.setCopies(-4));
+    EXPECT_EQ(r.copies(), 1);
+    EXPECT_TRUE(r.setCopies(3));
+    EXPECT_EQ(r.copies(), 3);
+    EXPECT_FALSE(r.setBeginPage(0));
+    EXPECT_EQ(r.lastError().code, kBadSetting);
+    EXPECT_EQ(r.beginPage(), 1);
+    EXPECT_FALSE(r.setOutputDest("X"));
+    EXPECT_EQ(r.outputDest(), "P");
+    EXPECT_TRUE(r.setOutputDest("d"));
+    EXPECT_EQ(r.outputDest(), "D");
+    EXPECT_FALSE(r.setDataDir(data_.file("fehlt")));
+    EXPECT_FALSE(r.setPrinter("  "));
+}
+
+TEST_F(RunTest, FailuresAnswerStatusAndText) {
+    report::Run r;
+    EXPECT_EQ(r.execute().status, 'E');
+    EXPECT_EQ(r.lastError().code, kNotOpen);
+
+    EXPECT_FALSE(r.open(forms_.file("fehlt.rrw")));
+    EXPECT_EQ(r.lastError().code, kFormUnreadable);
+    EXPECT_NE(r.lastError().text.find("fehlt.rrw"), std::string::npos);
+
+    std::ofstream(forms_.file("kaputt.rrw")) << "<report><detail>";
+    EXPECT_FALSE(r.open(forms_.file("kaputt.rrw")));
+    EXPECT_EQ(r.lastError().code, kFormInvalid);
+
+    ASSERT_TRUE(r.open(form_));
+    r.setDisplayErrors(0);
+    r.setDataDir(out_.path().string());  // no tables there
+    EXPECT_EQ(r.execute().status, 'E');
+    EXPECT_EQ(r.lastError().code, kDataError);
+    EXPECT_NE(r.lastError().text.find("Tabelle PSDRUCK.DBF nicht gefunden"), std::string::npos) << r.lastError().text;
+
+    // A damaged lines table: a clear error naming the file.
+    std::ofstream(out_.file("PSDRUCK.DBF")) << "kein dBASE";
+    EXPECT_EQ(r.execute().status, 'E');
+    EXPECT_EQ(r.lastError().code, kDataError);
+    EXPECT_NE(r.lastError().text.find("PSDRUCK.DBF"), std::string::npos) << r.lastError().text;
+
+    r.setDataDir(data_.path().string());
+    r.setPrinter("KEIN_SOLCHER_DRUCKER");
+    report::Run::Result res = r.execute();
+    EXPECT_EQ(res.status, 'E');
+    EXPECT_GT(res.pages, 0);
+    EXPECT_EQ(r.lastError().code, kOutputError);
+    EXPECT_EQ(r.lastError().text, "Drucker KEIN_SOLCHER_DRUCKER nicht gefunden");
+}
+
+TEST_F(RunTest, PreviewSeenOrCancelled) {
+    int shown = 0;
+    bool answer = false;
+    report::Run::setPreviewHandler([&](const Document& d) {
+        shown = static_cast<int>(d.pages.size());
+        return answer;
+    });
+    report::Run r;
+    ASSERT_TRUE(r.open(form_));
+    r.setOutputDest("D");
+    r.setDataDir(data_.path().string());
+    report::Run::Result res = r.execute();
+    EXPECT_EQ(res.status, 'C');
+    EXPECT_EQ(r.lastError().code, kCancelled);
+    EXPECT_EQ(shown, res.pages);
+    answer = true;
+    EXPECT_EQ(r.execute().status, 'N');
+    EXPECT_EQ(r.lastError().code, kNoError);
+    // Without a handler, where no screen is, the preview is passed over as seen.
+    report::Run::setPreviewHandler({});
+    EXPECT_EQ(r.execute().status, 'N');
+}
+
+TEST_F(RunTest, RowsGivenInMemoryAndAPageRangePastTheEnd) {
+    report::Run r;
+    ASSERT_TRUE(r.open(form_));
+    r.setData(sample::document(2));
+    r.setOutputFile(out_.file("leer.pdf"));
+    r.setBeginPage(2);  // a one-page report: nothing to print
+    report::Run::Result res = r.execute();
+    EXPECT_EQ(res.status, 'N');
+    EXPECT_EQ(res.pages, 1);
+    EXPECT_FALSE(std::filesystem::exists(out_.file("leer.pdf")));
+    r.setData(sample::document(2));
+    r.setBeginPage(1);
+    EXPECT_EQ(r.execute().status, 'N');
+    EXPECT_TRUE(std::filesystem::exists(out_.file("leer.pdf")));
+}
+
+}  // namespace
+}  // namespace report

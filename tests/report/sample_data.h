@@ -1,0 +1,73 @@
+#pragma once
+// In-memory print work tables shaped as the printouts fill them, for the tests and
+// the benchmark of the report engine.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "report/rows.h"
+#include "xb/date.h"
+#include "xb/value.h"
+
+namespace report::sample {
+
+inline std::vector<std::string> documentHeaderFields() {
+    return {"LINK", "FIKOPF1", "ANREDE", "NAME", "NAME2", "STR", "PLZ", "ORT", "TEXT1", "TEXT2", "TEXT3",
+            "TEXT4", "TEXT5", "ABSKLEIN", "T_VORGANG", "T_AUFTRAG", "T_KUNDENNR", "T_DATUM", "T_PROJEKT",
+            "XNR", "AUFTRAG", "KDNR", "DATUM", "PROJEKT", "PROJEKT2", "PFORM", "NT1", "NT2", "NT3", "NT4",
+            "WAEHRUNG", "SNETTO", "SUST", "MWST", "SBRUTTO", "SK1", "SKDAT1"};
+}
+
+inline std::vector<std::string> documentLineFields() {
+    return {"LINK", "POS", "MENGE", "ME", "ARTSCH", "ARTTEXT", "TITEL", "TTITEL", "ZWPREIS", "EPREIS",
+            "GPREIS", "AGPREIS", "UMBRUCH", "ALT", "BILD", "BILDTEXT", "BILDEX"};
+}
+
+inline std::unique_ptr<MemoryRows> documentHeader(double netto) {
+    auto h = std::make_unique<MemoryRows>("PSDRUCK.DBF", documentHeaderFields());
+    const double ust = netto * 0.19;
+    h->add({"1", "Elektro Muster GmbH", "Herrn", "Karl Kunde", "", "Hauptstraße 5", "12345", "Musterstadt",
+            "Elektro Muster GmbH", "Werkstraße 1", "12345 Musterstadt", "Tel. 01234 5678", "info@muster.de",
+            "Elektro Muster GmbH · Werkstraße 1 · 12345 Musterstadt", "Rechnung Nr.:", "Auftrag:",
+            "Kundennummer:", "Datum:", "Projekt:", "R2026-17", "1234", "10042", "18.12.2026", "Neubau Halle",
+            "", "Rechnung", "Zahlbar innerhalb 14 Tagen ohne Abzug.", "", "", "", "EUR",
+            xb::Value(netto, 2), xb::Value(ust, 2), xb::Value(19.0, 1), xb::Value(netto + ust, 2),
+            xb::Value(2.0, 1), xb::Date::fromYmd(2026, 12, 28)});
+    return h;
+}
+
+inline std::unique_ptr<MemoryRows> letterhead() {
+    std::vector<std::string> fields{"LINK"};
+    for (int i = 1; i <= 20; ++i) fields.push_back("FIKOPF" + std::to_string(i));
+    auto l = std::make_unique<MemoryRows>("PSFIRMA.DBF", fields);
+    std::vector<xb::Value> row(fields.size(), xb::Value(""));
+    row[0] = "1";
+    row[7] = "Sparkasse Musterstadt · IBAN DE00 1234 5678 9012 3456 78";
+    l->add(row);
+    return l;
+}
+
+// One position line of the document.
+inline std::vector<xb::Value> position(int n, double menge, double epreis, const std::string& text) {
+    return {"1", std::to_string(n), xb::Value(menge, 2), "Stk", "ART" + std::to_string(n), text, "", "",
+            xb::Value(0.0, 2), xb::Value(epreis, 2), xb::Value(menge * epreis, 2), "", false, "",
+            "", "", false};
+}
+
+// `count` position lines with the totals of the header to match.
+inline DataSet document(int count) {
+    DataSet d;
+    auto lines = std::make_unique<MemoryRows>("PDRUCK.DBF", documentLineFields());
+    double netto = 0;
+    for (int i = 1; i <= count; ++i) {
+        const double menge = i % 7 + 1, preis = 12.5 + i % 13;
+        netto += menge * preis;
+        lines->add(position(i, menge, preis, "Installationsmaterial Sorte " + std::to_string(i)));
+    }
+    d.header = documentHeader(netto);
+    d.lines = std::move(lines);
+    d.letterhead = letterhead();
+    return d;
+}
+
+}  // namespace report::sample
