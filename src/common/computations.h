@@ -1,0 +1,32 @@
+#pragma once
+// Three small computations of the masks and printouts: the wage of the entered
+// minutes, the copper amount of an article, and whether a copy carries the letterhead.
+#include <string_view>
+
+namespace veq {
+
+struct Wertmaske;
+
+// The minutes field's rule: in the value mask (`p_minneu` true) the sums per unit and
+// the line's value are recomputed; `normwert` is set when the minutes leave the
+// article's norm; `minneudf` shows the wage of the minutes, rounded to cents.
+bool minneu(bool p_minneu, Wertmaske& m);
+
+// What kupfer leaves for its caller.
+struct Kupfer {
+    double cumdf = 0;     // units that the copper weight refers to
+    double cukdf = 100;   // weight basis of the quotation
+    double cufaktor = 1;  // quotation per weight unit
+    double cugdf = 0;     // copper weight of cumdf units
+    double cumdm = 0;     // the result: copper amount per unit
+};
+// The copper amount per unit of an article, from its match-code record in work area
+// 13 and the copper quotation; 0 when the copper switch `cu` is "N" or the article has
+// no record there.
+bool kupfer(std::string_view artschlese, Kupfer& k);
+
+// Sets `firma1`, the letterhead of the copy `drzahl`, from the switch `firma`: "J" it
+// is printed, "N" it is not, "A" the third mode. The switch itself is left as it is.
+bool firmpruef();
+
+}  // namespace veq

@@ -1,0 +1,89 @@
+#include "common/docnumbers.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "common/drives.h"
+#include "common/nbox.h"
+#include "frame/globals.h"
+#include "ui/keys.h"
+#include "ui/read.h"
+#include "xb/number.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+}  // namespace
+
+std::string rnwandel(std::string_view rechnummer) {
+    std::string s = xb::alltrim(rechnummer);
+    while (!s.empty() && !isDigit(s.back())) s.pop_back();
+    std::size_t start = s.size();
+    while (start > 0 && isDigit(s[start - 1])) --start;
+    std::string run = s.substr(start);
+    // Adding one digit by digit keeps the run's width and any length of run exact.
+    std::size_t k = run.size();
+    while (k > 0 && run[k - 1] == '9') run[--k] = '0';
+    if (k == 0) run.insert(run.begin(), '1');
+    else ++run[k - 1];
+    return s.substr(0, start) + run;
+}
+
+bool uvsuch(std::string_view uv, bool* kop) {
+    Globals& G = g();
+    const bool exact = xb::exactSetting();
+    if (xb::eq(uv, "V", exact)) G.uverz = G.vorpfad;
+    else if (xb::eq(uv, "A", exact)) G.uverz = G.angpfad;
+    else if (xb::eq(uv, "R", exact)) G.uverz = G.recpfad;
+    else if (xb::eq(uv, "L", exact)) G.uverz = G.lvzpfad;
+    else if (xb::eq(uv, "G", exact)) G.uverz = G.gutpfad;
+    else {
+        G.uverz = G.exepfad;
+        if (kop) *kop = false;
+    }
+    return true;
+}
+
+double freeMemoryMB() {
+    std::ifstream in("/proc/meminfo");
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string name;
+        double kb = 0;
+        if (fields >> name >> kb && name == "MemAvailable:") return kb / 1024.0;
+    }
+    return 0;
+}
+
+bool memzeige() {
+    Globals& G = g();
+    G.wnr = "H9xxx";
+    nbox(G.wz, G.wnr, 1, {"Hauptspeicher: " + xb::str(xb::intPart(freeMemoryMB()), 10) + " MB"});
+    return true;
+}
+
+bool verzeige() {
+    Globals& G = g();
+    G.wnr = "H9000";
+    nbox(G.wz, G.wnr, 1, {"Version: " + G.version + " vom: " + G.stand});
+    return true;
+}
+
+bool lwtest(std::string_view lwziel) {
+    Globals& G = g();
+    if (ui::lastKey() == ui::key::Esc) {
+        G.esca = true;
+        return true;
+    }
+    if (isdrive(lwziel)) return true;
+    G.wnr = "H1086";
+    nbox(G.wz, G.wnr, 1, {"Laufwerk " + std::string(lwziel) + " nicht vorhanden bzw. nicht aktiv"});
+    return false;
+}
+
+bool fortkey(int) { return true; }
+
+}  // namespace veq

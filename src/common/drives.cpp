@@ -1,0 +1,65 @@
+#include "common/drives.h"
+
+#include <string>
+
+#include "common/nbox.h"
+#include "editor/keys.h"
+#include "frame/globals.h"
+#include "os/filetools.h"
+
+namespace veq {
+
+namespace {
+int driveKind(std::string_view islw) { return static_cast<int>(os::driveType(std::string(islw))); }
+}  // namespace
+
+bool chdir(std::string_view changepfad) { return os::changeFolder(std::string(changepfad)) >= 0; }
+
+bool isdrive(std::string_view islw) {
+    const int kind = driveKind(islw);
+    if (kind > 0 && kind < 4) return true;
+    Globals& G = g();
+    G.msg1 = "Kein gültiges Laufwerk";
+    G.wnr = "H9201";
+    nbox(G.wz, G.wnr, 1, {G.msg1});
+    return false;
+}
+
+bool isfloppy(std::string_view islw) {
+    const int kind = driveKind(islw);
+    return kind == 1 || kind == 2;
+}
+
+bool isfixed(std::string_view islw) { return driveKind(islw) == 3; }
+
+bool abbruch() {
+    g().abbruch = !g().lStatus;
+    return true;
+}
+
+bool eingabe() {
+    g().esca = false;
+    return true;
+}
+
+bool weiter() { return eingabe(); }
+
+bool isdir(std::string_view name) { return os::isFolder(std::string(name)); }
+
+bool fhelp(std::string_view) { return true; }
+bool aus(std::string_view, double, double, std::string_view) { return true; }
+bool box(double, std::string_view, int, std::string_view) { return true; }
+bool flen(int) { return true; }
+bool flocate(int, std::string_view, bool) { return true; }
+bool bliovlclr() { return true; }
+bool cur() { return baustelle(); }
+bool vorsch(double, double) { return true; }
+bool rahmen() { return true; }
+bool prozab() { return true; }
+bool farbmenu() { return true; }
+bool umsatz() { return true; }
+bool blerrprg() { return true; }
+bool freadline() { return true; }
+void funkt2() {}
+
+}  // namespace veq

@@ -1,0 +1,65 @@
+#include "common/nbox.h"
+
+#include "dbf/workspace.h"
+#include "editor/keys.h"
+#include "frame/globals.h"
+#include "ui/backend.h"
+
+namespace veq {
+
+bool nbox(double p_wz, std::string_view p_wnr, double nzahl, const std::vector<std::string>& lines, bool* lOk) {
+    const int n = static_cast<int>(nzahl);
+    if (n != nzahl || n < 1 || n > 7) return true;
+    ui::MessageBox box;
+    box.title = "Nachrichtenfenster";
+    box.helpId = std::string(p_wnr);
+    box.wait = p_wz;
+    box.font = g().textfont1;
+    box.lines.push_back(std::string(80, ' ') + std::string(p_wnr) + std::string(3, ' '));
+    // A line the caller did not pass goes to the box as not given: empty.
+    for (int i = 0; i < n; ++i) box.lines.push_back(i < static_cast<int>(lines.size()) ? lines[static_cast<std::size_t>(i)] : std::string());
+    const bool result = ui::backend().messageBox(box);
+    if (lOk) *lOk = result;
+    return true;
+}
+
+bool leerpruefe(std::string_view, std::string_view) {
+    dbf::WorkArea& area = dbf::workspace().current();
+    if (!area.used() || area.recCount() != 0) return true;
+    Globals& gl = g();
+    gl.msg1 = "Die gewünschte Tabelle enthält keine Werte und wurde nicht gedruckt" + std::string(5, ' ');
+    gl.wnr = "H9014" + std::string(3, ' ');
+    nbox(gl.wz + 5, gl.wnr, 1, {gl.msg1});
+    return false;
+}
+
+bool endemsg(std::optional<double> zeit, std::optional<std::string> msg1, std::optional<std::string> msg2) {
+    const Globals& gl = g();
+    nbox(zeit.value_or(gl.wz), gl.wnr, 2,
+         {msg1.value_or("Die Bearbeitung ist abgeschlossen" + std::string(4, ' ')), msg2.value_or("  ")});
+    return true;
+}
+
+bool phinweis() {
+    Globals& gl = g();
+    gl.wnr = "H9001" + std::string(5, ' ');
+    gl.msg1 = gl.pmsg;
+    nbox(gl.pwz, "H9001", 1, {gl.msg1});
+    return true;
+}
+
+bool beep(double ton, double dauer) {
+    if (g().v803 == "J") ui::backend().tone(static_cast<int>(ton), static_cast<int>(dauer));
+    return true;
+}
+
+bool printok(std::optional<double> dummy) {
+    if (!dummy || ui::backend().printerReady()) return true;
+    return *dummy != 1;
+}
+
+bool melde(std::string_view, double) { return true; }
+bool blinke(std::string_view, double) { return true; }
+bool escmeldung() { return baustelle(); }
+
+}  // namespace veq

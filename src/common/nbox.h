@@ -1,0 +1,41 @@
+#pragma once
+// The message window "Nachrichtenfenster" and the short messages around it: the
+// empty-table message, the completion message, the print hint, the tone, the printer
+// test and the inert entries of the older interface.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace veq {
+
+// Shows the first `nzahl` (1 to 7) of `lines` under the id line (80 blanks, the help
+// id, 3 blanks) and answers true; any other `nzahl` shows nothing. The message box's
+// own answer goes to `*lOk` when the caller passes one.
+bool nbox(double p_wz, std::string_view p_wnr, double nzahl, const std::vector<std::string>& lines = {},
+          bool* lOk = nullptr);
+
+// False (after the message "H9014") when the table of the current work area holds no
+// record; true otherwise, and when no table is open there. The arguments are not read.
+bool leerpruefe(std::string_view leer = {}, std::string_view leertext = {});
+
+// The completion message with the current help id.
+bool endemsg(std::optional<double> zeit = {}, std::optional<std::string> msg1 = {},
+             std::optional<std::string> msg2 = {});
+
+// The print hint pmsg under "H9001".
+bool phinweis();
+
+// A tone when the firm switch v803 is "J".
+bool beep(double ton = 0, double dauer = 0);
+
+// Without an argument, or with the printer ready: true; otherwise false only for 1.
+bool printok(std::optional<double> dummy = {});
+
+// Entries of the older interface that show nothing.
+bool melde(std::string_view text = {}, double n = 0);
+bool blinke(std::string_view text = {}, double n = 0);
+// The placeholder signal, and true.
+bool escmeldung();
+
+}  // namespace veq

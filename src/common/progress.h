@@ -1,0 +1,30 @@
+#pragma once
+// Progress of a long run: a window of its own (ProgressBar) or one step on the bar of
+// a window the caller built (_Progress).
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ui {
+class Dialog;
+}
+
+namespace veq {
+
+// A progress bar in a shown window: the window and the bar's id.
+struct ProgressRef {
+    std::shared_ptr<ui::Dialog> dialog;
+    std::string id;
+};
+
+// nMode 0 opens the window with a bar of maximum nMaxCount (an open one is destroyed
+// first), 1 moves the bar to nCount of nMaxCount with the caption ctitle, 2 ends the
+// window; any other mode does nothing.
+void ProgressBar(int nMode, double nCount = 0, double nMaxCount = 0, std::string_view ctitle = {});
+
+// One step on the caller's bar; without a bar nothing happens. The steps count on for
+// the whole run.
+void _Progress(const ProgressRef* oProgress = nullptr, std::optional<double> nMax = {});
+
+}  // namespace veq

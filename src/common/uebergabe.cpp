@@ -1,0 +1,292 @@
+#include "common/uebergabe.h"
+
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "common/help.h"
+#include "common/nbox.h"
+#include "data/netfunkt.h"
+#include "dbf/transfer.h"
+#include "dbf/workspace.h"
+#include "frame/globals.h"
+#include "os/error.h"
+#include "os/filetools.h"
+#include "os/launcher.h"
+#include "os/path.h"
+#include "xb/number.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+// Work areas of the hand-over.
+constexpr int kHandOverArea = 97;
+constexpr int kSortArea = 98;
+constexpr int kCountArea = 99;
+
+// The extension of the fixed-width and delimited text files.
+constexpr const char* kTextEndung = ".txt";
+
+const char* const kNoAddresses = "Keine Adressensätze in der Adressdatenbank";
+const char* const kNotWritten = "Datei Adresse.dbf wurde nicht erzeugt";
+
+// The fields a serial-letter record receives from its source, in this order.
+constexpr std::array<const char*, 15> kSerialFields = {
+    "PERSNR", "ANREDE", "KURZNAME", "ADR1", "ADR2", "ADR3", "ADR4", "ADR5",
+    "PLZ", "ORT", "TEILORT", "TELEFON", "FUNKTEL", "FAX", "IKZ"};
+
+// The letters converted for the office program: code page 850 byte, code page 1252 byte.
+constexpr std::array<std::pair<const char*, const char*>, 7> kAnsi = {{
+    {"\x8E", "\xC4"}, {"\x99", "\xD6"}, {"\x9A", "\xDC"}, {"\x84", "\xE4"},
+    {"\x94", "\xF6"}, {"\x81", "\xFC"}, {"\xE1", "\xDF"},
+}};
+constexpr std::array<const char*, 4> kAnsiFields = {"ADR1", "ADR2", "ADR3", "ORT"};
+
+void say(std::string_view wnr, std::string line) {
+    Globals& G = g();
+    G.msg1 = std::move(line);
+    nbox(G.wz, wnr, 1, {G.msg1});
+}
+
+std::string nativeFile(const std::string& folder, const std::string& name) {
+    return os::native(netpath(name, folder));
+}
+
+// Takes the existing hand-over table exclusively into its area and empties it; it stays
+// open there. False when another program holds it and the user gave up.
+bool emptyHandOver(const UebergabeDateien& f) {
+    dbf::Workspace& ws = dbf::workspace();
+    ws.select(kHandOverArea).close();
+    if (!netopen(f.tabelle, "E", 0, g().netdf, f.ordner)) return false;
+    ws.current().zap();
+    return true;
+}
+
+// The current record of `src` alone, as a new table of its structure.
+void writeRecordTable(dbf::WorkArea& src, const std::string& path) {
+    dbf::Table::create(path, src.structure());
+    dbf::WorkArea& out = dbf::workspace().area(kHandOverArea);
+    out.open(path, {}, dbf::OpenMode::Exclusive);
+    out.appendBlank();
+    for (int i = 1; i <= src.fieldCount(); ++i) out.fieldPut(i, src.fieldGet(i));
+    out.close();
+}
+
+// The text copies of every record of the table open in `area`.
+void writeTextCopies(dbf::WorkArea& area, const UebergabeDateien& f) {
+    area.goTop();
+    dbf::copyToText(area, nativeFile(f.ordner, f.tabelle + kTextEndung), dbf::TextFormat::Sdf);
+    dbf::copyToText(area, nativeFile(f.ordner, f.tabelle + "1" + kTextEndung), dbf::TextFormat::Delimited);
+}
+
+// Mode "M": the caller's table sorted by postcode and short name into the emptied
+// hand-over table. False when the hand-over ended early.
+bool serialRecords(dbf::WorkArea& src, const UebergabeDateien& f, const Uebergabe& v) {
+    dbf::Workspace& ws = dbf::workspace();
+    const std::string sortCopy = nativeFile(f.ordner, "adresse0");
+    src.goTop();
+    src.copyTo(sortCopy + ".dbf");
+    if (!os::isFile(nativeFile(f.ordner, f.tabelle + ".dbf"))) return true;  // reported below
+    if (!emptyHandOver(f)) return false;
+    dbf::WorkArea& out = ws.current();
+    dbf::WorkArea& sorted = ws.area(kSortArea);
+    sorted.close();
+    sorted.open(sortCopy + ".dbf", "zieltemp", dbf::OpenMode::Exclusive);
+    sorted.createIndex(sortCopy + ".ntx", "plz+kurzname");
+    const bool onlySerial = xb::eq(v.skunden, "J");
+    bool complete = true;
+    for (sorted.goTop(); !sorted.eof(); sorted.skip()) {
+        if (onlySerial &&
+            !(sorted.hasField("SERIEN") && xb::eq(sorted.fieldGet("SERIEN").text(), "J")))
+            continue;
+        ws.select(kHandOverArea);
+        if (!addrec()) {
+            complete = false;
+            break;
+        }
+        for (const char* name : kSerialFields)
+            if (out.hasField(name) && sorted.hasField(name)) out.fieldPut(name, sorted.fieldGet(name));
+    }
+    out.close();
+    sorted.close();
+    return complete;
+}
+
+// The template file: a name without an extension gets `endung` (".doc" for four blanks).
+std::string templatePath(std::string_view dokuname, const std::string& endung) {
+    std::string name(dokuname);
+    if (name == xb::space(10)) name = "adresse.doc";
+    name = xb::alltrim(name);
+    if (name.find('.') == std::string::npos) name += endung == "    " ? std::string(".doc") : xb::rtrim(endung);
+    return netpath(name, g().vorlagenpfad);
+}
+
+// Copies a file in one piece: beside the target first, then renamed over it.
+void copyWhole(const std::string& from, const std::string& to) {
+    namespace fs = std::filesystem;
+    const fs::path target = os::native(to);
+    const fs::path work = target.string() + ".veqtmp";
+    std::error_code ec;
+    fs::copy_file(os::native(from), work, fs::copy_options::overwrite_existing, ec);
+    if (!ec) fs::rename(work, target, ec);
+    if (ec) {
+        fs::remove(work);
+        throw os::Error(to, "cannot copy " + from + ": " + ec.message());
+    }
+}
+
+}  // namespace
+
+std::string wandle(std::string_view text, std::string_view from, std::string_view to) {
+    std::string s = xb::rtrim(text);
+    if (from.empty()) return s;
+    for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+        s.replace(at, from.size(), to);
+    return s;
+}
+
+bool ansiasci(const UebergabeDateien& f) {
+    Globals& G = g();
+    dbf::Workspace& ws = dbf::workspace();
+    const int caller = ws.selected();
+    if (!os::isFile(nativeFile(f.ordner, f.tabelle + ".dbf"))) {
+        G.wnr = "H9013";
+        say(G.wnr, "Datei adresse nicht vorhanden");
+        return false;
+    }
+    dbf::WorkArea& a = ws.select(0);
+    if (!netopen(f.tabelle, "E", 0, G.netdf, f.ordner)) {
+        ws.select(caller);
+        return false;
+    }
+    // The stored bytes change: the engine reads and writes code page 850 only.
+    dbf::Table& t = a.table();
+    std::vector<int> fields;
+    for (const char* name : kAnsiFields) {
+        const int i = t.fieldIndex(name);
+        if (i >= 0 && t.fields()[i].def.type == 'C') fields.push_back(i);
+    }
+    std::vector<char> rec(static_cast<std::size_t>(t.recordLength()));
+    for (std::uint32_t r = 1; r <= t.recCount(); ++r) {
+        if (!t.readRecord(r, rec.data(), dbf::Table::Read::Sequential)) break;
+        bool changed = false;
+        for (int i : fields) {
+            const dbf::Field& fd = t.fields()[i];
+            const std::string stored(rec.data() + fd.offset, static_cast<std::size_t>(fd.def.len));
+            std::string text = stored;
+            for (const auto& [from, to] : kAnsi) text = wandle(text, from, to);
+            text.resize(stored.size(), ' ');
+            if (text != stored) {
+                std::memcpy(rec.data() + fd.offset, text.data(), text.size());
+                changed = true;
+            }
+        }
+        if (changed) t.writeRecord(r, rec.data());
+    }
+    // The text copies are written again from the converted table: the bytes pass
+    // through code page 850 unchanged.
+    if (f.textkopien) writeTextCopies(a, f);
+    a.close();
+    ws.select(caller);
+    return true;
+}
+
+bool uebergabe(std::string_view dokuname, std::string_view dokein, std::string_view p_wnr, Uebergabe& v) {
+    Globals& G = g();
+    dbf::Workspace& ws = dbf::workspace();
+    const int caller = ws.selected();
+    dbf::WorkArea& src = ws.current();
+    const std::string mode = xb::upper(xb::alltrim(dokein));
+
+    UebergabeDateien files{G.localpfad, xb::alltrim(v.dokdatei), false};
+    if (mode == "S") files.tabelle = "adresse";
+    const std::string handOver = nativeFile(files.ordner, files.tabelle + ".dbf");
+
+    if (mode == "E") {
+        if (!src.used() || (src.eof() && !(src.orderCount() > 0 && src.seek(xb::Value(G.nummerdf, 0))))) {
+            say(p_wnr, kNoAddresses);
+            return true;
+        }
+        if (os::isFile(handOver)) {
+            const bool taken = emptyHandOver(files);
+            ws.area(kHandOverArea).close();
+            ws.select(caller);
+            if (!taken) return true;
+        }
+        writeRecordTable(src, handOver);
+        dbf::WorkArea& out = ws.area(kHandOverArea);
+        out.open(handOver, {}, dbf::OpenMode::Exclusive);
+        writeTextCopies(out, files);
+        out.close();
+        files.textkopien = true;
+    } else if (mode == "M") {
+        const bool complete = src.used() && serialRecords(src, files, v);
+        ws.select(caller);
+        if (!complete) return true;
+    } else if (mode == "S") {
+        if (src.used()) {
+            src.goTop();
+            src.copyTo(handOver);
+        }
+    }
+    ws.select(caller);
+
+    if (xb::rtrim(G.progtyp) != "O1") {
+        G.wnr = "H9012";
+        G.msg1 = "Im Programmeditor wurde kein Office-Satz mit O1 eingetragen";
+        nbox(G.wz + 2, G.wnr, 1, {G.msg1});
+        return true;
+    }
+    // The office program's own wish decides, also on the first hand-over of a run.
+    if (xb::eq(G.progansi, "J")) ansiasci(files);
+
+    const std::string vorlage = templatePath(dokuname, v.endung);
+    if (!os::isFile(os::native(vorlage))) {
+        say(p_wnr, "Datei " + vorlage + " existiert nicht im Zielverzeichnis " + G.vorlagenpfad);
+        G.oende = true;
+        return true;
+    }
+    if (!os::isFile(handOver)) {
+        say(p_wnr, kNotWritten);
+        return true;
+    }
+    dbf::WorkArea& count = ws.select(kCountArea);
+    count.close();
+    if (!netopen(files.tabelle, "S", 0, G.netdf, files.ordner)) {
+        ws.select(caller);
+        return true;
+    }
+    const std::uint32_t n = count.recCount();
+    count.close();
+    ws.select(caller);
+    if (n == 0) {
+        say(p_wnr, kNoAddresses);
+        return true;
+    }
+    say(p_wnr, std::to_string(n) + " Adresse(n) übergeben");
+
+    v.endung = G.progendung;
+    G.ansi = G.progansi;
+    const std::string date = xb::dtos(G.arbdatum);
+    const std::string endung = xb::alltrim(G.progendung);
+    std::string kopie = xb::rtrim(G.officepfad) +
+                        (mode == "A" || mode == "S"
+                             ? "Serien-" + date + endung
+                             : G.faktart + xb::alltrim(xb::str(G.persnrdf, 10, 0)) + "-" + date + endung);
+    if (xb::substr(kopie, 2, 1) != ":" && !xb::alltrim(G.plwdf).empty()) kopie = xb::alltrim(G.plwdf) + ":" + kopie;
+    copyWhole(vorlage, kopie);
+
+    G.msg1 = "Übergabe der Datei: " + kopie;
+    G.msg2 = "in das Programm " + xb::alltrim(G.progpfad);
+    nbox(G.wz, p_wnr, 2, {G.msg1, G.msg2});
+    os::launcher().start(programPath(G.progpfad), {os::native(kopie)});
+    G.oende = true;
+    return true;
+}
+
+}  // namespace veq

@@ -1,0 +1,40 @@
+#pragma once
+// The address hand-over to the office program: the addresses go into a hand-over
+// table in the workstation's folder (and, for one address, into a fixed-width and a
+// delimited text file beside it), a dated copy of the letter template goes into the
+// office folder, and the office program is started on it.
+#include <string>
+#include <string_view>
+
+namespace veq {
+
+// What the caller of uebergabe sets before the call.
+struct Uebergabe {
+    std::string dokdatei = "adresse";  // base name of the hand-over table
+    std::string endung;                // extension added to a template name without one
+    std::string skunden;               // mode "M": "J" hands over only serial-letter addresses
+};
+
+// `dokein`: "E" the current record, "M" every record sorted by postcode and short name,
+// "S" every record of the current table as it stands, "A" the hand-over table as it is.
+// Messages carry the help id `p_wnr`. Always true; `oende` tells whether the office
+// program was started (or the template was missing).
+bool uebergabe(std::string_view dokuname, std::string_view dokein, std::string_view p_wnr, Uebergabe& v);
+
+// The hand-over table of one hand-over: its folder and base name, and whether this
+// hand-over wrote its fixed-width copy <tabelle>.txt and delimited copy <tabelle>1.txt.
+struct UebergabeDateien {
+    std::string ordner;
+    std::string tabelle;
+    bool textkopien = false;
+};
+// Converts the umlauts and "ß" of the address fields ADR1, ADR2, ADR3 and ORT of the
+// hand-over table from code page 850 to the Windows code page 1252, and writes its text
+// copies again from the converted table. False when the table is missing or cannot be
+// taken exclusively.
+bool ansiasci(const UebergabeDateien& dateien);
+
+// The text without its trailing blanks, every `from` replaced by `to`.
+std::string wandle(std::string_view text, std::string_view from, std::string_view to);
+
+}  // namespace veq

@@ -1,0 +1,203 @@
+#include "data/myhandler.h"
+
+#include "dbf/workspace.h"
+#include "frame/globals.h"
+#include "ui/keys.h"
+#include "ui/workarea_source.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+bool keyboard(const ui::Event& e) { return e.kind == ui::KeyboardEvent; }
+
+// A letter key, whatever its case; function keys never count.
+bool letter(const ui::Event& e, char c) {
+    return keyboard(e) && ui::key::isChar(e.mp1) && xb::upperChar(static_cast<char32_t>(e.mp1)) == static_cast<char32_t>(c);
+}
+
+bool is(const ui::Event& e, int code) { return keyboard(e) && e.mp1 == code; }
+
+void open(const std::function<bool()>& box) {
+    if (box) box();
+}
+
+// Re-reads and redraws the rows of a browse.
+void refreshAll(ui::Dialog& d, ui::Item* browse) {
+    if (browse) d.redraw();
+}
+
+// PERSNR of the record under the cursor: of the browsed table, else of the current area.
+void takePersnr(ui::Item* oBrowse) {
+    dbf::WorkArea* area = nullptr;
+    if (oBrowse)
+        if (auto* src = dynamic_cast<ui::WorkAreaSource*>(oBrowse->source.get())) area = &src->area();
+    if (!area) area = &dbf::workspace().current();
+    if (area->used() && area->hasField("PERSNR")) g().persnrsuch = area->fieldGet("PERSNR");
+}
+
+void takeArtsch() {
+    dbf::WorkArea& area = dbf::workspace().area(1);
+    if (area.used() && area.hasField("ARTSCH")) g().artsuchdf = area.fieldGet("ARTSCH").text();
+}
+
+}  // namespace
+
+SearchBoxes& searchBoxes() {
+    static SearchBoxes boxes;
+    return boxes;
+}
+
+int MyHandlerOK(const ui::Event& e, ui::Dialog& d, ui::Item* oBrowse) {
+    Globals& gl = g();
+    if (is(e, ui::key::Esc)) {
+        gl.esca = true;
+        return 5;
+    }
+    if (is(e, ui::key::Enter)) return 6;
+    if (letter(e, 'O')) {
+        gl.auswahl1 = gl.auswahl;
+        return 6;
+    }
+    if (is(e, ui::key::PgDn)) return 6;
+    if (letter(e, 'S')) {
+        open(searchBoxes().perssuches);
+        refreshAll(d, oBrowse);
+    }
+    return 1;
+}
+
+int MyHandler3(const ui::Event&, ui::Dialog&, ui::Item*) { return 1; }
+
+int MyHandler4(const ui::Event& e, ui::Dialog& d, ui::Item* oBrowse) {
+    if (is(e, ui::key::Esc)) {
+        g().esca = true;
+        takePersnr(oBrowse);
+        return 5;
+    }
+    if (is(e, ui::key::Enter)) {
+        takePersnr(oBrowse);
+        return 6;
+    }
+    if (letter(e, 'S')) {
+        open(searchBoxes().aufsuches);
+        takePersnr(oBrowse);
+        refreshAll(d, oBrowse);
+        return 1;
+    }
+    takePersnr(oBrowse);
+    return 1;
+}
+
+int MyHandler4A(const ui::Event& e, ui::Dialog&, ui::Item*) {
+    if (is(e, ui::key::Esc)) {
+        g().esca = true;
+        return 5;
+    }
+    if (is(e, ui::key::Enter)) return 6;
+    return 1;
+}
+
+int MyHandlerE(const ui::Event& e, ui::Dialog&, ui::Item*) {
+    if (is(e, ui::key::Enter) || is(e, ui::key::Tab)) return 12;
+    return 1;
+}
+
+int MyHandlerTAB(const ui::Event& e, ui::Dialog&, ui::Item*) {
+    if (!keyboard(e)) return 1;
+    switch (e.mp1) {
+        case ui::key::PgDn:
+        case ui::key::PgUp:
+            return 6;
+        case ui::key::Tab:
+        case ui::key::Down:
+            return 8;
+        case ui::key::ShiftTab:
+        case ui::key::Up:
+            return 7;
+        case ui::key::Esc:
+            return 5;
+        case 3:  // Ctrl+C
+            return 6;
+        default:
+            return 1;
+    }
+}
+
+int MyHandlerEPfu(const ui::Event& e, ui::Dialog& d, ui::Item*) {
+    Globals& gl = g();
+    if (is(e, ui::key::Enter)) {
+        takeArtsch();
+        return 6;
+    }
+    if (is(e, ui::key::Esc)) {
+        takeArtsch();
+        gl.esca = true;
+        return 5;
+    }
+    if (is(e, ui::key::ctrl('X'))) {
+        gl.auswahl += 1;
+        return 1;
+    }
+    if (letter(e, 'E')) {
+        refreshAll(d, d.item(gl.oVBrowse));
+        return 1;
+    }
+    if (letter(e, 'S')) {
+        open(searchBoxes().perssuches2);
+        refreshAll(d, d.item(gl.oVBrowse));
+    }
+    return 1;
+}
+
+int MyHandlerPGDN(const ui::Event& e, ui::Dialog&, ui::Item*) {
+    if (!keyboard(e)) return 1;
+    switch (e.mp1) {
+        case ui::key::PgDn:
+            return 6;
+        case ui::key::Tab:
+        case ui::key::Down:
+            return 8;
+        case ui::key::ShiftTab:
+        case ui::key::Up:
+            return 7;
+        default:
+            return 1;
+    }
+}
+
+int MyHandlerRadio(const ui::Event& e, ui::Dialog&, ui::Item*) {
+    Globals& gl = g();
+    auto choose = [&](double v) {
+        gl.auswahl1 = v;
+        return 6;
+    };
+    if (is(e, ui::key::Enter)) return choose(gl.auswahl);
+    if (is(e, ui::key::Esc)) {
+        gl.esca = true;
+        return 5;
+    }
+    if (letter(e, 'A')) return choose(3);
+    if (letter(e, 'L')) return choose(5);
+    if (is(e, '1')) return choose(1);
+    if (is(e, '2')) return choose(2);
+    if (letter(e, 'V')) return choose(4);
+    if (letter(e, 'M')) return choose(6);
+    if (letter(e, 'S')) return choose(7);
+    if (letter(e, 'B')) return choose(8);
+    if (letter(e, 'O')) return choose(gl.auswahl);
+    if (is(e, ui::key::PgDn)) return choose(gl.auswahl);
+    if (is(e, ui::key::Tab) || is(e, ui::key::Down)) {
+        gl.auswahl1 += 1;
+        return 8;
+    }
+    if (is(e, ui::key::ShiftTab) || is(e, ui::key::Up)) {
+        gl.auswahl1 -= 1;
+        return 7;
+    }
+    gl.auswahl1 += gl.a;
+    return 1;
+}
+
+}  // namespace veq

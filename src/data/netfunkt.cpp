@@ -1,0 +1,376 @@
+#include "data/netfunkt.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <fcntl.h>
+#include <thread>
+#include <unistd.h>
+
+#include "common/nbox.h"
+#include "common/workareas.h"
+#include "data/areas.h"
+#include "data/readgui.h"
+#include "dbf/workspace.h"
+#include "frame/globals.h"
+#include "os/filetools.h"
+#include "os/path.h"
+#include "tables/catalogue.h"
+#include "ui/getlist.h"
+#include "ui/read.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace testing {
+int lockWaitMillis = 1000;
+}
+
+namespace {
+
+constexpr std::string_view kDeletedFilter = ".not. dele()";
+// The lock functions ask after this many consecutive failures, whatever `locktime` says.
+constexpr int kTriesBeforeQuestion = 9;
+
+std::string upperTrim(std::string_view s) { return xb::upper(xb::alltrim(s)); }
+
+// A message window; the help id stays in `wnr` as the last message left it.
+void zeige(double wz, std::string_view wnr, const std::vector<std::string>& lines) {
+    g().wnr = std::string(wnr);
+    nbox(wz, wnr, static_cast<double>(lines.size()), lines);
+}
+
+// "Nochmals Zugriff versuchen J/N": true when confirmed with "J"; Esc or "N" refuse.
+bool frageNochmals(std::string& zugriff, std::string_view netart) {
+    const Globals& G = g();
+    ui::GetList list;
+    list.text(1, 60, G.wnr);
+    list.text(3, 7, std::string(netart) + " von einer anderen Anwendung im Netz gesperrt");
+    list.text(4.5, 7, "Bei Abbruch mit ESC wird Ausführung abgebrochen");
+    list.text(6, 7, "Nochmals Zugriff versuchen J/N");
+    zugriff = xb::padr(xb::upper(zugriff), 1);
+    list.get(6 + G.hz, 40, ui::anchor(zugriff, "zugriff"), "!")
+        .withValid([&zugriff] { return zugriff == "J" || zugriff == "N"; });
+    const bool confirmed = ReadGui(list, G.titelzeile);
+    return confirmed && zugriff == "J";
+}
+
+bool givesUp(std::string_view abbart) {
+    const std::string a = upperTrim(abbart);
+    return a.empty() || a == "A" || a == "H";
+}
+
+// The orderly end: everything written and closed, then the frame ends the program.
+[[noreturn]] void endProgram(const std::string& why) {
+    auto& ws = dbf::workspace();
+    ws.commitAll();
+    ws.closeAll();
+    throw ProgramEnd(why);
+}
+
+dbf::OpenMode modeOf(std::string_view opart) {
+    const std::string m = upperTrim(opart);
+    if (m == "E") return dbf::OpenMode::Exclusive;
+    if (m == "R") return dbf::OpenMode::ReadOnly;
+    return dbf::OpenMode::Shared;
+}
+
+bool isUncName(std::string_view s) { return s.size() >= 2 && s[0] == '\\' && s[1] == '\\'; }
+
+// A drive given as "F:" or "F"; empty when it names none.
+std::string driveOf(std::string_view zlw) {
+    const std::string z = upperTrim(zlw);
+    if (z.empty() || !(std::isalpha(static_cast<unsigned char>(z[0])) || z[0] == '+')) return {};
+    return z.substr(0, 1) + ":";
+}
+
+// The wait between two tries; a key pressed meanwhile ends it early (and is taken).
+void waitBeforeRetry() {
+    using namespace std::chrono;
+    const auto until = steady_clock::now() + milliseconds(testing::lockWaitMillis);
+    while (steady_clock::now() < until) {
+        if (!ui::typeAheadEmpty()) {
+            ui::nextTypeAhead();
+            return;
+        }
+        std::this_thread::sleep_for(std::min<steady_clock::duration>(milliseconds(20), until - steady_clock::now()));
+    }
+}
+
+// The retry loop of the lock functions: `attempt` until it succeeds; after the ninth
+// failure in a row the user is asked; `wait` between failed tries.
+template <class Attempt>
+bool retryLock(Attempt attempt, std::string_view what, bool wait) {
+    dbf::WorkArea& area = dbf::workspace().current();
+    const std::string alias = area.alias();
+    int netzahl = 0;
+    const int bound = std::max(g().locktime, kTriesBeforeQuestion);
+    while (netzahl < bound) {
+        if (attempt(area)) return true;
+        if (wait) waitBeforeRetry();
+        ++netzahl;
+        if (netzahl == kTriesBeforeQuestion) {
+            if (!netmelde("J", std::string(what) + alias, alias, g().abbart)) return false;
+            netzahl = 0;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string netpath(std::string_view dataname, std::string_view dospfad, std::string_view zlw) {
+    const Globals& G = g();
+    std::string folder = xb::alltrim(dospfad);
+    std::string drive;
+    if (xb::substr(folder, 2, 1) == ":") {
+        drive = xb::upper(xb::left(folder, 2));
+        folder = xb::substr(folder, 3);
+    }
+    if (folder.empty() || folder[0] != '\\') folder = "\\" + folder;
+    const std::string name = xb::rtrim(dataname);
+    if ((name.empty() || name[0] != '\\') && folder.back() != '\\') folder += '\\';
+    if (isUncName(folder) && drive.empty()) return folder + name;
+
+    const std::string program = upperTrim(G.plwdf);
+    if (program == "+") {
+        // With the data on the server share every folder lies on the share.
+        drive = "+:";
+    } else if (drive.empty()) {
+        drive = driveOf(zlw);
+        if (drive.empty() && !program.empty()) drive = program.substr(0, 1) + ":";
+    }
+    if (drive == "+:" && G.unc && !xb::alltrim(G.uncs).empty())
+        return xb::alltrim(G.uncs) + folder + name;
+    return drive + folder + name;
+}
+
+bool indexist(std::string_view dataname, std::string_view folder, const std::vector<std::string>& names,
+              std::string_view zlw) {
+    std::string missing;
+    for (const auto& n : names) {
+        if (!os::isFile(netpath(n, folder, zlw) + ".ntx")) missing += n + " ";
+    }
+    if (missing.empty()) return true;
+    zeige(10, "H9006",
+          {"Index(e) " + missing, "der Datei " + std::string(dataname) + " nicht vorhanden",
+           "Reorganisation aufrufen"});
+    g().esca = true;
+    return false;
+}
+
+bool netopen(std::string_view dataname, std::string_view opart, int xpara, int nettime,
+             std::string_view dospfad, const std::vector<std::string>& indexes,
+             std::string_view abbart, std::string_view zlw) {
+    Globals& G = g();
+    G.dalias = std::string(dataname);
+    G.esca = false;
+    dbf::WorkArea& area = dbf::workspace().current();
+    if (area.used()) return true;
+
+    const std::string datname1 = netpath(dataname, dospfad, zlw);
+    if (!os::isFile(datname1 + ".dbf")) {
+        zeige(8, "H9006", {"Datei " + datname1 + ".dbf existiert nicht -  Programm wird beendet"});
+        endProgram("Datei " + datname1 + ".dbf existiert nicht");
+    }
+
+    const std::string path = os::native(datname1 + ".dbf");
+    const dbf::OpenMode mode = modeOf(opart);
+    const std::string alias = xb::upper(xb::alltrim(dataname));
+    if (nettime <= 0) {
+        if (!area.open(path, alias, mode)) return false;
+    } else {
+        int netzahl = 0;
+        while (!area.open(path, alias, mode)) {
+            ++netzahl;
+            zeige(G.wz, "H9010",
+                  {"Datei " + datname1 + " von einer anderen Anwendung im Netz gesperrt",
+                   "Zugriff " + std::to_string(netzahl)});
+            if (netzahl < nettime) continue;
+            if (netmelde("J", "Datei " + std::string(dataname), datname1, abbart)) {
+                netzahl = 0;
+                continue;
+            }
+            G.esca = true;
+            G.dalias.clear();
+            const std::string a = upperTrim(abbart);
+            zeige(G.wz + 10, "H9010",
+                  {"Die Aktion konnte nicht korrekt durchgeführt werden",
+                   a == "A" ? "Andere Auftragsnummer oder Auswahl" : "zurück zum Grundmenü"});
+            return false;
+        }
+    }
+
+    const int count = std::clamp(xpara, 0, static_cast<int>(indexes.size()));
+    if (count > 0) {
+        const std::vector<std::string> names(indexes.begin(), indexes.begin() + count);
+        // A table without the index files its readers expect is not handed out: they
+        // would work unordered and a seek would find nothing.
+        if (!indexist(dataname, dospfad, names, zlw)) {
+            area.close();
+            G.dalias.clear();
+            return false;
+        }
+        area.clearIndexes();
+        for (const auto& n : names) area.addIndex(os::native(netpath(n, dospfad, zlw) + ".ntx"));
+        area.setOrder(1);
+    }
+    G.dalias.clear();
+    area.setFilter(kDeletedFilter);
+    return true;
+}
+
+bool netmelde(std::string zugriff, std::string_view netart, std::string_view locked,
+              std::string_view abbart) {
+    Globals& G = g();
+    G.titelzeile = "Netzzugriff gesperrt";
+    G.wnr = "H9010";
+    if (frageNochmals(zugriff, netart)) return true;
+    const std::string a = upperTrim(abbart);
+    std::string second = "Programmende wegen eines Zugriffskonfliktes";
+    if (a == "A") second = "Andere Auftragsnummer oder Auswahl";
+    if (a == "H" || a.empty()) second = "Zurück zum Grundmenü";
+    zeige(G.wz + 10, "H9010",
+          {"Datei " + std::string(locked) + " von einer anderen Anwendung im Netz gesperrt", second});
+    if (givesUp(a)) return false;
+    endProgram("Zugriffskonflikt: " + std::string(locked));
+}
+
+bool verz(std::string_view neupfad) {
+    std::string folder = xb::alltrim(neupfad);
+    if (!folder.empty() && folder.back() == '\\') folder.pop_back();
+    if (os::changeFolder(folder) == os::code::kOk) return true;
+    if (os::makeFolder(folder) == os::code::kOk) return true;
+    zeige(g().wz, "H9002", {"Pfad " + folder + " konnte nicht angelegt werden"});
+    return true;
+}
+
+bool IsFileOpened(std::string_view file) {
+    // Another program has the file open for writing when its write lock cannot be had.
+    const std::string path = os::native(file);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return true;
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    const bool held = ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+}
+
+bool reclock() {
+    if (!g().netz) return true;
+    return retryLock([](dbf::WorkArea& a) { return a.lockRecord(); }, "Satz in ", false);
+}
+
+bool addrec() {
+    if (!g().netz) return dbf::workspace().current().appendBlank();
+    return retryLock([](dbf::WorkArea& a) { return a.appendBlank(); }, "Neuer Satz in ", true);
+}
+
+bool fillock() {
+    if (!g().netz) return true;
+    return retryLock([](dbf::WorkArea& a) { return a.lockTable(); }, "Datei ", true);
+}
+
+std::string folderOf(std::string_view variable) {
+    const Globals& G = g();
+    const std::pair<std::string_view, const std::string*> folders[] = {
+        {"stpfad", &G.stpfad},           {"veqpfad", &G.veqpfad},       {"pfad", &G.pfad},
+        {"faktpfad", &G.faktpfad},       {"vorpfad", &G.vorpfad},       {"angpfad", &G.angpfad},
+        {"recpfad", &G.recpfad},         {"lvzpfad", &G.lvzpfad},       {"gutpfad", &G.gutpfad},
+        {"masspfad", &G.masspfad},       {"archpfad", &G.archpfad},     {"alpfad", &G.alpfad},
+        {"localpfad", &G.localpfad},     {"vorlagenpfad", &G.vorlagenpfad},
+        {"hilfenpfad", &G.hilfenpfad},   {"reportpfad", &G.reportpfad}, {"kdpfad", &G.kdpfad},
+        {"impfad", &G.impfad},           {"datanormpfad", &G.datanormpfad},
+        {"druckpfad", &G.druckpfad},     {"fensterpfad", &G.fensterpfad},
+        {"progpfad1", &G.progpfad1},     {"montpfad", &G.montpfad},
+        {"avstammpfad", &G.avstammpfad}, {"flpfad", &G.flpfad},
+    };
+    for (const auto& [name, value] : folders)
+        if (name == variable) return *value;
+    return {};
+}
+
+namespace {
+
+// Opens a table of the master set into its area unless the area holds one already.
+bool openMaster(int areaNo, std::string_view name, std::string_view mode,
+                std::vector<std::string> indexes, std::string_view abbart = "H") {
+    dbf::WorkArea& area = dbf::workspace().select(areaNo);
+    if (area.used()) return true;
+    const TableDef* def = findTable(name);
+    const std::string folder = def ? folderOf(def->folder) : std::string();
+    const bool ok = netopen(name, mode, static_cast<int>(indexes.size()), g().netdf, folder,
+                            indexes, abbart);
+    g().netstatus = ok;
+    return ok;
+}
+
+std::vector<std::string> indexesOf(std::string_view name, bool match = true) {
+    const TableDef* def = findTable(name);
+    return def ? openIndexFiles(*def, name, match) : std::vector<std::string>{};
+}
+
+}  // namespace
+
+DatopenResult datopen(std::string_view openart) {
+    Globals& G = g();
+    auto& ws = dbf::workspace();
+    auto stop = [](std::string_view table) { return DatopenResult{false, std::string(table)}; };
+    const bool match = upperTrim(G.match) == "J";
+
+    ws.select(area::WHELP);
+    if (!G.plwdf.empty()) os::changeDrive(upperTrim(G.plwdf)[0]);
+    if (!openMaster(area::WHELP, "WHELP", openart, indexesOf("WHELP"))) return stop("WHELP");
+
+    if (!openMaster(area::GRUPPART, "GRUPPART", openart, indexesOf("GRUPPART"))) return stop("GRUPPART");
+    for (auto [no, name] : {std::pair{area::PERSDAT, "PERSDAT"}, std::pair{area::LIEFDAT, "LIEFDAT"}}) {
+        if (!openMaster(no, name, openart, indexesOf(name))) return stop(name);
+        if (ws.area(no).orderCount() > 0) ws.area(no).setOrder(1);
+    }
+
+    ws.select(area::VORDAT);
+    if (!os::isFile(netpath("vordatk", G.stpfad) + ".ntx")) {
+        zeige(G.wz, "H9022", {"Im Programm neuer Index eingefügt - Reorganisation - Stammdaten aufrufen"});
+        return stop("VORDAT");
+    }
+    if (!openMaster(area::VORDAT, "VORDAT", "S", indexesOf("VORDAT"), "A")) return stop("VORDAT");
+    ws.area(area::VORDAT).clearRelations();
+    ws.area(area::VORDAT).setRelation(ws.area(area::PERSDAT), "PERSNR");
+
+    for (auto [no, name] : {std::pair{area::WG, "WG"}, std::pair{area::RG, "RG"},
+                            std::pair{area::KG, "KG"}, std::pair{area::LANGTEXT, "LANGTEXT"}}) {
+        if (!openMaster(no, name, openart, indexesOf(name))) return stop(name);
+    }
+    // The dimension texts are opened afresh on every call with all their orders.
+    ws.area(area::DIMTEXT).close();
+    if (!openMaster(area::DIMTEXT, "DIMTEXT", openart, indexesOf("DIMTEXT")) || G.esca)
+        return stop("DIMTEXT");
+
+    if (!openMaster(area::ARTIKELB, "ARTIKELB", openart, indexesOf("ARTIKELB", match)))
+        return stop("ARTIKELB");
+    if (!openMaster(area::FLOSKEL, "FLOSKEL", openart, indexesOf("FLOSKEL"))) return stop("FLOSKEL");
+
+    dbf::WorkArea& artikel = ws.select(area::ARTIKEL);
+    if (!artikel.used()) {
+        if (!openMaster(area::ARTIKEL, "ARTIKEL", openart, indexesOf("ARTIKEL"))) return stop("ARTIKEL");
+        G.artzahl = artikel.recCount();
+        if (fieldex("PE2")) G.ispe2 = true;
+    }
+    artikel.clearRelations();
+    artikel.setRelation(ws.area(area::KG), "KG");
+    artikel.setRelation(ws.area(area::RG), "RG");
+    if (match) artikel.setRelation(ws.area(area::ARTIKELB), "ARTSCH");
+
+    if (os::isFile(netpath("PLZ", G.stpfad) + ".DBF")) {
+        G.gesamtplz = false;
+        if (!openMaster(area::PLZ, "PLZ", openart, indexesOf("PLZ"))) return stop("PLZ");
+        dbf::WorkArea& plz = ws.area(area::PLZ);
+        if (plz.recCount() > 13000) G.gesamtplz = true;
+        plz.goTop();
+    }
+    return {};
+}
+
+}  // namespace veq

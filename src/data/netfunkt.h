@@ -1,0 +1,76 @@
+#pragma once
+// Opening tables into work areas for several workstations at once, record and table
+// locks with retries and the conflict question, appending, and the master table set.
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace veq {
+
+// The orderly end of the program after a lock conflict the user would not retry, or a
+// missing table: every work area has been committed and closed; the frame ends on it.
+class ProgramEnd : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Opens the table `dataname` (also its alias) from the folder `dospfad` into the current
+// work area: `opart` "E" exclusive, "R" shared read-only, anything else shared; the first
+// `xpara` of `indexes` become orders 1, 2, ... (order 1 controls); `nettime` tries before
+// the user is asked (0: one silent try). `abbart` is the abort letter of a refused
+// retry: "A", "H" or "" answer false, any other letter ends the program. `zlw` is a
+// drive ("F:") for a folder that names none.
+// Answers true when the area holds the table (or already held one). Answers false when
+// nothing was opened: refused, or an index file missing (reported; the area stays free).
+// A missing table file ends the program.
+bool netopen(std::string_view dataname, std::string_view opart, int xpara, int nettime,
+             std::string_view dospfad, const std::vector<std::string>& indexes = {},
+             std::string_view abbart = "H", std::string_view zlw = {});
+
+// The full name of a table in the system's form (without ".dbf") as netopen forms it.
+std::string netpath(std::string_view dataname, std::string_view dospfad, std::string_view zlw = {});
+
+// True when every index file (names without ".ntx", in `folder`, which netopen resolves
+// as for the table) exists; otherwise reports the missing ones for the table `dataname`,
+// sets `esca` and answers false.
+bool indexist(std::string_view dataname, std::string_view folder, const std::vector<std::string>& names,
+              std::string_view zlw = {});
+
+// The lock-conflict question. `netart` names what is locked ("Datei X", "Satz in X",
+// "Neuer Satz in X"); `locked` is the name in the refusal message. True: try again;
+// false: give up; other abort letters than "A", "H" and "" end the program.
+bool netmelde(std::string zugriff, std::string_view netart, std::string_view locked,
+              std::string_view abbart);
+
+// Makes sure a folder exists; always true (a failure is reported).
+bool verz(std::string_view neupfad);
+
+// True when another program holds the file open for writing.
+bool IsFileOpened(std::string_view file);
+
+// Locks of the current work area, retried and put to the user at the ninth failure;
+// the global `abbart` decides what a refusal leads to. Without `netz` nothing is locked.
+bool reclock();
+bool addrec();
+bool fillock();
+
+// The master table set, each table in its fixed work area with its orders and relations.
+// Opens only what is not open yet. Answers whether the whole set is open; on failure
+// `failed` names the table at which it stopped.
+struct DatopenResult {
+    bool ok = true;
+    std::string failed;
+    explicit operator bool() const { return ok; }
+};
+DatopenResult datopen(std::string_view openart);
+
+// The value of a folder variable of the catalogue ("stpfad" ...); empty for none.
+std::string folderOf(std::string_view variable);
+
+namespace testing {
+// The wait between append and table-lock tries (one second); tests shorten it.
+extern int lockWaitMillis;
+}
+
+}  // namespace veq

@@ -1,0 +1,105 @@
+#include "data/readgui.h"
+
+#include "data/myhandler.h"
+#include "frame/globals.h"
+
+namespace veq {
+
+ui::ReadOptions dialogOptions() {
+    const Globals& gl = g();
+    ui::ReadOptions o;
+    o.winx = static_cast<int>(gl.winx);
+    o.winy = static_cast<int>(gl.winy);
+    o.textFont = gl.textfont;
+    o.fieldFont = gl.feldfont;
+    o.colours.text = gl.color1;
+    o.colours.background = gl.color2;
+    o.colours.focusText = gl.color3;
+    o.colours.focusBackground = gl.color5;
+    o.colours.fieldBackground = gl.color6;
+    o.helpId = gl.wnr;
+    return o;
+}
+
+namespace {
+
+enum class Start { None, BrowseE, Radio };
+
+// What sets one runner apart from the others.
+struct Runner {
+    ui::KeyHandler handler;
+    bool fit = true;
+    ui::ReadOptions::After after = ui::ReadOptions::After::Destroy;
+    bool atOnce = false;
+    bool copyWnr = false;
+    bool handsBrowse = false;
+    Start start = Start::None;
+};
+
+bool run(ui::GetList& list, const std::string& title, const Runner& r) {
+    Globals& gl = g();
+    ui::ReadOptions o = dialogOptions();
+    if (r.copyWnr) gl.wnr9 = gl.wnr;
+    o.handler = r.handler;
+    if (r.handsBrowse) o.reference = gl.oBrowse;
+    o.fit = r.fit;
+    o.after = r.after;
+    o.returnAtOnce = r.atOnce;
+    if (r.after == ui::ReadOptions::After::HandBack) o.handBack = &gl.odialog;
+    if (r.start == Start::BrowseE) {
+        o.start = [](ui::Dialog& d) {
+            if (ui::Item* b = d.item(g().oVBrowse)) {
+                d.redraw();
+                d.setFocus(*b);
+            }
+        };
+    } else if (r.start == Start::Radio) {
+        o.start = [](ui::Dialog& d) { d.setFocus(g().odcradio); };
+    }
+    gl.lStatus = ui::read(list, title, std::move(o));
+    list.clear();
+    return gl.lStatus;
+}
+
+using After = ui::ReadOptions::After;
+constexpr bool fit = true, unfit = false, copy = true, nocopy = false, hands = true, none = false;
+
+//                       handler          window fitted  after             at once copies wnr browse start
+const Runner gui      {nullptr,          fit,   After::Destroy,  false, copy,   none,  Start::None};
+const Runner noDestroy{nullptr,          fit,   After::HandBack, false, copy,   none,  Start::None};
+const Runner noDestroy1{nullptr,         fit,   After::HandBack, true,  copy,   none,  Start::None};
+const Runner gui0     {nullptr,          unfit, After::Destroy,  false, nocopy, none,  Start::None};
+const Runner guiOK    {MyHandlerOK,      fit,   After::Destroy,  false, nocopy, none,  Start::None};
+const Runner gui1     {nullptr,          fit,   After::Destroy,  false, nocopy, none,  Start::None};
+const Runner gui3     {MyHandler3,       fit,   After::Destroy,  false, nocopy, hands, Start::None};
+const Runner gui4     {MyHandler4,       fit,   After::Destroy,  false, nocopy, hands, Start::None};
+const Runner guiE     {MyHandlerE,       fit,   After::Destroy,  false, nocopy, none,  Start::None};
+const Runner guiTab   {MyHandlerTAB,     fit,   After::Destroy,  false, nocopy, none,  Start::None};
+const Runner guiEpfu  {MyHandlerEPfu,    fit,   After::Destroy,  false, copy,   none,  Start::None};
+const Runner browseE  {MyHandlerE,       fit,   After::Destroy,  false, nocopy, none,  Start::BrowseE};
+const Runner pgdn     {MyHandlerPGDN,    fit,   After::Destroy,  false, nocopy, none,  Start::None};
+const Runner pgdnUnfit{MyHandlerPGDN,    unfit, After::Destroy,  false, nocopy, none,  Start::None};
+const Runner radio    {MyHandlerRadio,   unfit, After::Destroy,  false, nocopy, none,  Start::Radio};
+const Runner pgdnNo   {MyHandlerPGDN,    fit,   After::Keep,     false, nocopy, none,  Start::None};
+
+}  // namespace
+
+bool ReadGui(ui::GetList& l, const std::string& t) { return run(l, t, gui); }
+bool ReadGuiNoDestroy(ui::GetList& l, const std::string& t) { return run(l, t, noDestroy); }
+bool ReadGuiNoDestroy1(ui::GetList& l, const std::string& t) { return run(l, t, noDestroy1); }
+bool ReadGui0(ui::GetList& l, const std::string& t) { return run(l, t, gui0); }
+bool ReadGuiOK(ui::GetList& l, const std::string& t) { return run(l, t, guiOK); }
+bool ReadGui1(ui::GetList& l, const std::string& t) { return run(l, t, gui1); }
+bool ReadGui2(ui::GetList& l, const std::string& t) { return run(l, t, gui1); }
+bool ReadGui3(ui::GetList& l, const std::string& t) { return run(l, t, gui3); }
+bool ReadGui4(ui::GetList& l, const std::string& t) { return run(l, t, gui4); }
+bool ReadGuiE(ui::GetList& l, const std::string& t) { return run(l, t, guiE); }
+bool ReadGuiTab(ui::GetList& l, const std::string& t) { return run(l, t, guiTab); }
+bool ReadGuiEpfu(ui::GetList& l, const std::string& t) { return run(l, t, guiEpfu); }
+bool ReadGuiBrowseE(ui::GetList& l, const std::string& t) { return run(l, t, browseE); }
+bool ReadGuiPGDN(ui::GetList& l, const std::string& t) { return run(l, t, pgdn); }
+bool ReadGuiPGDNunfit(ui::GetList& l, const std::string& t) { return run(l, t, pgdnUnfit); }
+bool ReadGuiRadio(ui::GetList& l, const std::string& t) { return run(l, t, radio); }
+bool ReadGuiPGDNNO(ui::GetList& l, const std::string& t) { return run(l, t, pgdnNo); }
+
+}  // namespace veq

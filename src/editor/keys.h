@@ -1,0 +1,10 @@
+#pragma once
+// Letter commands of the document editor.
+
+namespace veq {
+
+// The signal of a function that is not available: six short tones (300, 400, 500,
+// 300, 400, 500 Hz); nothing shown, nothing changed.
+bool baustelle();
+
+}  // namespace veq

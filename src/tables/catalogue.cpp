@@ -1,0 +1,288 @@
+#include "tables/catalogue.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "data/areas.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+using enum KeyRule;
+
+// The job-master date orders put the newest date first within one name or project.
+constexpr std::string_view kByNameDate =
+    "upper(kurzname)+ str(2099-year(datum))+str(12-month(datum))+str(31-day(datum))";
+constexpr std::string_view kByNameUpdate =
+    "upper(kurzname)+ str(2099-year(update))+str(12-month(update))+str(31-day(update))";
+constexpr std::string_view kByProjectDate =
+    "upper(projekt)+ str(2099-year(datum))+str(12-month(datum))+str(31-day(datum))";
+constexpr std::string_view kByProjectUpdate =
+    "upper(projekt)+ str(2099-year(update))+str(12-month(update))+str(31-day(update))";
+
+std::vector<IndexDef> jobMasterIndexes(bool archive) {
+    auto n = [archive](std::string_view plain, std::string_view archived) {
+        return archive ? archived : plain;
+    };
+    return {
+        {n("VORDAT", "AVORDAT"), "vorgang"},
+        {n("VORDATA", "AVORDATA"), kByNameDate, JobDate, kByNameUpdate},
+        {n("VORDATP", "AVORDATP"), kByProjectDate, JobDate, kByProjectUpdate},
+        {n("VORDATD", "AVORDATD"), "datum", Fixed, {}, true},
+        {n("VORDATK", "AVORDATK"), "persnr+alltrim(str(99999-vorgang))"},
+    };
+}
+
+std::vector<IndexDef> customerIndexes(bool archive) {
+    auto n = [archive](std::string_view plain, std::string_view archived) {
+        return archive ? archived : plain;
+    };
+    return {
+        {n("PERSDAT", "APERSDAT"), "val(persnr)"},
+        {n("PERSKURZ", "APERSKURZ"), "upper(kurzname)"},
+        {n("PERSDAT2", "APERSDAT2"), "persnr"},
+        {n("PERSPLZ", "APERSPLZ"), "plz+upper(ort)"},
+        {n("PERSORT", "APERSORT"), "upper(ort+adr3)"},
+        {n("PERSADR3", "APERSADR3"), "upper(adr3)"},
+        {n("PERSTEL", "APERSTEL"), "upper(telefon)"},
+        {n("PERSNAM", "APERSNAM"), "upper(name+vorname)", NameField, "upper(adr1)"},
+        {n("PERSVOR", "APERSVOR"), "upper(vorname)", NameField, "upper(adr1)"},
+        {n("PERSADR1", "APERSADR1"), "upper(adr1)", Fixed, {}, false, false, false},
+    };
+}
+
+// A position table: one index of the table's own name on the line number.
+TableDef positions(std::string_view name, std::string_view folder, int area) {
+    return {name, folder, "SATZAUF", area, {{name, "apos"}}, {}};
+}
+
+std::vector<TableDef> build() {
+    std::vector<TableDef> t;
+    // Articles, groups and texts (folder of the article data).
+    t.push_back({"ARTIKEL", "veqpfad", "", area::ARTIKEL,
+                 {{"ARTIKEL", "upper(artsch)+lieferer"},
+                  {"ARTTEXT", "upper(left(arttext1,25))"},
+                  {"ARTLIEF", "upper(lieferer + artsch)"},
+                  {"ARTWG", "lieferer + wg + artsch"},
+                  {"ARTTEXT2", "upper(left(arttext2,15))"},
+                  {"ARTRG", "rg"}},
+                 {{"KG", "KG"}, {"RG", "RG"}, {"ARTSCH", "ARTIKELB", true}}});
+    t.push_back({"WG", "veqpfad", "", area::WG, {{"WG", "wg"}}, {}});
+    t.push_back({"GRUPPART", "veqpfad", "", area::GRUPPART, {{"GRUPPART", "artsch"}}, {}});
+    t.push_back({"KG", "veqpfad", "", area::KG, {{"KG", "kg"}}, {}});
+    t.push_back({"RG", "veqpfad", "", area::RG, {{"RG", "rg"}}, {}});
+    t.push_back({"LANGTEXT", "veqpfad", "", area::LANGTEXT, {{"LANGTEXT", "lieferer+ltnr+znr"}}, {}});
+    t.push_back({"DIMTEXT", "veqpfad", "", area::DIMTEXT,
+                 {{"DIMTEXT", "artsch"},
+                  {"DIMTEXT2", "arttext1"},
+                  {"DIMTEXT1", "ltnr"},
+                  {"DIMTEXT3", "lieferer+artsch", LiefererField, "artsch"}},
+                 {}});
+    t.push_back({"ARTIKELB", "veqpfad", "", area::ARTIKELB,
+                 {{"ARTIKELB", "UPPER(artsch)+lieferer"},
+                  {"ARTMATCH", "match", Fixed, {}, false, true},
+                  {"SHKMATCH", "artsch2", Fixed, {}, false, true},
+                  {"ARTIKB", "lieferer + upper(artsch)", LiefererField, "upper(artsch)+lieferer"}},
+                 {}});
+    // Text and letter blocks lie in the text-block folder (by default the article data folder).
+    t.push_back({"FLOSKEL", "flpfad", "", area::FLOSKEL, {{"FLOSKEL", "upper(artsch)"}}, {}});
+    t.push_back({"BAUST", "flpfad", "", area::FLOSKEL, {{"BAUST", "artsch"}}, {}});
+    t.push_back({"ARTETI", "veqpfad", "", area::FREE, {{"ARTETI", "artsch"}}, {}});
+    t.push_back({"TEILZAHL", "veqpfad", "", area::TEILZAHL,
+                 {{"TEILZAHL", "vorgang + dtos(datum)"}, {"TEILZAHL2", "rnr"}}, {}});
+    t.push_back({"DATPROT", "veqpfad", "", area::DATPROT, {{"DATPROT", "vorblock"}}, {}});
+    t.push_back({"BVUMSATZ", "veqpfad", "", area::BVUMSATZ,
+                 {{"BVUMSATZ", "bvnr"}, {"BVUMSART", "art+dtos(datum)"}, {"BVUMSDAT", "datum"}},
+                 {}});
+    t.push_back({"FARBEN", "pfad", "st23", area::FARBEN, {}, {}});
+
+    // Masters and settings.
+    t.push_back({"PERSDAT", "stpfad", "st1", area::PERSDAT, customerIndexes(false), {}});
+    t.push_back({"LIEFDAT", "stpfad", "st2", area::LIEFDAT,
+                 {{"LIEFDAT", "val(persnr)"},
+                  {"LIEFKURZ", "upper(kurzname)"},
+                  {"LIEFDAT2", "persnr"},
+                  {"LKZ", "li"},
+                  {"LIEFORT", "upper(ort)"},
+                  {"LIEFADR1", "upper(adr1)"},
+                  {"LIEFTEL", "telefon"}},
+                 {}});
+    t.push_back({"VORDAT", "stpfad", "st3", area::VORDAT, jobMasterIndexes(false),
+                 {{"PERSNR", "PERSDAT"}}});
+    t.push_back({"FIKONST1", "stpfad", "st6", area::FIKONST1, {}, {}});
+    t.push_back({"FIKONST2", "stpfad", "st7", area::FIKONST2, {}, {}});
+    t.push_back({"FIKONST3", "stpfad", "st8", area::FIKONST3, {}, {}});
+    t.push_back({"FIKONST4", "stpfad", "st9", area::FIKONST4, {}, {}});
+    t.push_back({"FIKONST5", "stpfad", "st10", area::FIKONST5, {}, {}});
+    t.push_back({"FIKONST6", "stpfad", "st11", area::FIKONST6, {}, {}});
+    t.push_back({"FIKONST7", "stpfad", "st12", area::FIKONST7, {}, {}});
+    t.push_back({"FIKONST8", "stpfad", "st13", area::FIKONST8, {}, {}});
+    t.push_back({"FIKONST9", "stpfad", "st14", area::FIKONST9, {}, {}});
+    t.push_back({"EFIRMA", "stpfad", "st36", area::EFIRMA, {}, {}});
+    t.push_back({"VALUTA", "stpfad", "st22", area::VALUTA, {}, {}});
+    t.push_back({"PLZ", "stpfad", "st21", area::PLZ, {{"PLZ", "plz"}, {"PLZORT", "upper(ort)"}}, {}});
+    t.push_back({"BESTELLS", "stpfad", "st29", area::BESTELLS, {{"BESTELLS", "upper(bestnr)"}}, {}});
+    // The order register has the fields of BESTELLS; the order lines of the newer set,
+    // also named BESTELL, lie in the article data folder.
+    t.push_back({"BESTELL", "stpfad", "st29", area::BESTELL, {{"BESTELL", "upper(bestnr)"}}, {}});
+    t.push_back({"LIMEMO", "stpfad", "st31", area::LIMEMO, {{"LIMEMO", "persnr"}}, {}});
+    t.push_back({"KDMEMO", "kdpfad", "st31", area::KDMEMO, {{"KDMEMO", "persnr"}}, {}});
+    t.push_back({"OBMEMO", "kdpfad", "", area::OBMEMO, {{"OBMEMO", "obnr"}}, {}});
+    t.push_back({"AUFMEMO", "stpfad", "st40", area::AUFMEMO, {{"AUFMEMO", "aufnr"}}, {}});
+    t.push_back({"DRUCKTAB", "druckpfad", "st4", area::DRUCKTAB,
+                 {{"DRUCKTAB", "upper(druckname)"}}, {}});
+
+    // Receivables and bookings.
+    t.push_back({"FORD", "faktpfad", "", area::FORD,
+                 {{"FORD", "persnr+rnr"},
+                  {"FORDFA", "upper(fa)+dtos(rdat)"},
+                  {"FORDFAL", "dtos(falldat)"},
+                  {"FORDDAT", "rdat"},
+                  {"FORDNR", "persnr+dtos(rdat)"},
+                  {"FORDRNR", "rnr"},
+                  {"FORDPNR", "val(persnr)"},
+                  {"FORDVOR", "persnr+vorgang"},
+                  {"FORDSORT", "upper(sortfeld)"}},
+                 {}});
+    t.push_back({"DEBIT", "faktpfad", "", area::DEBIT,
+                 {{"DEBITD", "rnr"}, {"DEBITZ", "rdat"}, {"DEBITA", "vorgang"}, {"DEBITK", "gegen"}},
+                 {}});
+    t.push_back({"DEBKR", "faktpfad", "", area::DEBKR, {{"DEBKR", "konto"}, {"DEBKRN", "ktobez"}}, {}});
+    t.push_back({"OPOS2", "faktpfad", "", area::OPOS2, {{"OPOS2", "persnr"}}, {}});
+
+    // Fitter files.
+    t.push_back({"MONTEUR", "montpfad", "", area::MONTEUR,
+                 {{"MONTEUR", "nr"},
+                  {"MONTAUF", "val(vorgang)"},
+                  {"MONTAZK", "vorgang+dtos(datum)"},
+                  {"MONTVN", "vorgang+montname+dtos(datum)"},
+                  {"MONTDAT", "dtos(datum)+montname"},
+                  {"MONTMONT", "montname+dtos(datum)"}},
+                 {}});
+    t.push_back({"MONTNAME", "montpfad", "", area::MONTNAME, {{"MONTNAME", "montname"}}, {}});
+    t.push_back({"MONTEXTE", "montpfad", "", area::MONTEXTE, {{"MONTEXTE", "mtnr"}}, {}});
+    t.push_back({"MONTDAT", "montpfad", "", area::MONTDAT, {{"MONTDAT1", "vorgang"}}, {}});
+    t.push_back({"MONTUR", "montpfad", "", area::MONTDAT,
+                 {{"MONTUR", "montname+dtos(ubeginn)"}, {"MONTURD", "ubeginn"}}, {}});
+
+    // Workstation, help and report tables.
+    t.push_back({"USER", "localpfad", "st24", area::USER, {}, {}});
+    t.push_back({"WFENSTER", "fensterpfad", "st25", area::WFENSTER, {{"WFENSTER", "app"}}, {}});
+    t.push_back({"PROGRAMM", "progpfad1", "st20", area::PROGRAMM, {{"PROGRAMM", "lfd"}}, {}});
+    t.push_back({"VORLAGEN", "vorlagenpfad", "st26", area::VORLAGEN, {{"VORLAGEN", "vorlage"}}, {}});
+    t.push_back({"WHELP", "hilfenpfad", "st27", area::WHELP, {{"WHELP", "fenster"}}, {}});
+    t.push_back({"RRWFORM", "reportpfad", "st35", area::RRWFORM,
+                 {{"RRWFORM", "upper(formular)"}, {"RRWFORM1", "nummer"}}, {}});
+    // The letterhead's source carries no index; its copy in the list folder has one.
+    t.push_back({"PSFIRMA", "alpfad", "st28", area::PSFIRMA, {{"PSFIRMA", "link"}}, {}});
+    t.push_back({"PSMEMO", "alpfad", "", area::PSMEMO, {{"PSMEMO", "link"}}, {}});
+    // The print work tables of documents: the lines relate to their header by LINK.
+    t.push_back({"PDRUCK", "alpfad", "", area::PRINT_LINES, {{"PDRUCK", "link"}}, {}});
+    t.push_back({"PSDRUCK", "alpfad", "", area::PRINT_HEADER, {}, {}});
+    t.push_back({"DATWAHL", "impfad", "datwahlstruct", area::FREE, {{"DATWAHL", "datnamen"}}, {}});
+
+    // Documents and position work tables.
+    t.push_back(positions("V#", "vorpfad", area::DOCUMENT));
+    t.push_back(positions("A#", "angpfad", area::DOCUMENT));
+    t.push_back(positions("R#", "recpfad", area::DOCUMENT));
+    t.push_back(positions("L#", "lvzpfad", area::DOCUMENT));
+    t.push_back(positions("G#", "gutpfad", area::DOCUMENT));
+    t.push_back(positions("BV", "veqpfad", area::BV));
+    t.push_back(positions("SORECH", "veqpfad", area::SORECH));
+    t.push_back(positions("TZRECH", "alpfad", area::TZRECH));
+    t.push_back(positions("TZTEMP", "alpfad", area::FREE));
+    t.push_back(positions("AVTEMP", "localpfad", area::COMPARISON));
+    t.push_back({"M#", "masspfad", "MSATZAUF", area::MEASUREMENT,
+                 {{"M#", "APOS+NR", Measurement, "APOS+LFDNR+NR"}}, {}});
+    t.push_back({"BESTEL#", "veqpfad", "veq28", area::ORDER_LINES,
+                 {{"BESTEL#", "apos"},
+                  {"BESTEM#", "upper(bestnr)+str(apos)"},
+                  {"BESTEN#", "upper(lkz)+upper(bestnr)+str(apos)"}},
+                 {}});
+    t.push_back({"BESTELL", "veqpfad", "veq28", area::ORDER_LINES,
+                 {{"BESTELL", "LKZ+BESTNR+APOSSTR"},
+                  {"BESTELL1", "bestnr+aposstr"},
+                  {"BESTELL2", "lkz+bestnr+aposstr"}},
+                 {}});
+
+    // Archive and transfers. VORDATX and PERSDATX lie in the root of a transfer's target
+    // drive, which no folder variable holds.
+    t.push_back({"AVORDAT", "avstammpfad", "st3", area::AVORDAT, jobMasterIndexes(true), {}});
+    t.push_back({"APERSDAT", "avstammpfad", "st1", area::APERSDAT, customerIndexes(true), {}});
+    t.push_back({"VORDATX", "", "st3", area::VORDATX, {{"VORDATX", "vorgang"}}, {}});
+    t.push_back({"PERSDATX", "", "st1", area::PERSDATX, {{"PERSDATX", "persnr"}}, {}});
+    t.push_back({"FREIDAT", "archpfad", "st37", area::FREIDAT, {}, {}});
+    t.push_back({"ARCHIVAN", "localpfad", "st38", area::ARCHIVAN, {{"ARCHIVAN", "persnr"}}, {}});
+    t.push_back({"ARCHIVAN2", "localpfad", "st39", area::ARCHIVAN2, {}, {}});
+    return t;
+}
+
+// '#' in a pattern stands for one or more digits.
+bool matches(std::string_view pattern, std::string_view name) {
+    const auto hash = pattern.find('#');
+    if (hash == std::string_view::npos) return pattern == name;
+    const auto prefix = pattern.substr(0, hash);
+    if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) return false;
+    const auto rest = name.substr(prefix.size());
+    return std::all_of(rest.begin(), rest.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+}  // namespace
+
+std::span<const TableDef> catalogue() {
+    static const std::vector<TableDef> tables = build();
+    return tables;
+}
+
+const TableDef* findTable(std::string_view name) {
+    const std::string wanted = xb::upper(xb::alltrim(name));
+    for (const auto& t : catalogue())
+        if (matches(t.name, wanted)) return &t;
+    return nullptr;
+}
+
+const TableDef* findTable(std::string_view name, std::string_view folder) {
+    const std::string wanted = xb::upper(xb::alltrim(name));
+    const std::string wantedFolder = xb::lower(xb::alltrim(folder));
+    for (const auto& t : catalogue())
+        if (matches(t.name, wanted) && t.folder == wantedFolder) return &t;
+    return nullptr;
+}
+
+std::string numberPart(const TableDef& def, std::string_view name) {
+    const auto hash = def.name.find('#');
+    if (hash == std::string_view::npos) return {};
+    return std::string(xb::alltrim(name)).substr(hash);
+}
+
+std::string indexFileName(const IndexDef& index, std::string_view number) {
+    std::string file(index.file);
+    const auto hash = file.find('#');
+    if (hash != std::string::npos) file.replace(hash, 1, number);
+    return file;
+}
+
+std::string_view indexKey(const IndexDef& index, const KeyOptions& options) {
+    switch (index.rule) {
+    case JobDate: return options.byUpdate ? index.altKey : index.key;
+    case NameField: return options.hasName ? index.key : index.altKey;
+    case LiefererField: return options.hasLieferer ? index.key : index.altKey;
+    case Measurement: return options.massneu ? index.altKey : index.key;
+    case Fixed: break;
+    }
+    return index.key;
+}
+
+std::vector<std::string> openIndexFiles(const TableDef& def, std::string_view name, bool match) {
+    std::vector<std::string> files;
+    const std::string number = numberPart(def, name);
+    for (const auto& ix : def.indexes) {
+        if (!ix.opened || (ix.matchOnly && !match)) continue;
+        files.push_back(indexFileName(ix, number));
+    }
+    return files;
+}
+
+}  // namespace veq

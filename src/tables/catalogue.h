@@ -1,0 +1,75 @@
+#pragma once
+// The catalogue of the system's tables: file name, folder variable, layout, fixed work
+// area, index files with their key expressions in opening order, and relations. Openers,
+// the master set, the installation, the reorganisation, backup, restore and archive take
+// index files and keys from here, so that every index is built with the key its readers
+// expect.
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace veq {
+
+// When an index key depends on the installation's table or settings.
+enum class KeyRule {
+    Fixed,
+    JobDate,        // the job-master date orders: `update` in place of `datum` (altKey) when
+                    // the firm sorts jobs by their last change
+    NameField,      // a customer table without NAME orders by the first address line (altKey)
+    LiefererField,  // a table without LIEFERER takes altKey
+    Measurement,    // the numbered measurement scheme (`massneu`) takes altKey
+};
+
+struct IndexDef {
+    std::string_view file;  // base name without ".ntx"; '#' stands for the table's number part
+    std::string_view key;
+    KeyRule rule = KeyRule::Fixed;
+    std::string_view altKey = {};
+    bool descending = false;
+    bool matchOnly = false;  // only while match codes are in use (`match` = "J")
+    bool opened = true;      // false: rebuilt beside the others but opened by no function
+};
+
+struct RelationDef {
+    std::string_view key;    // expression over the parent's fields
+    std::string_view child;  // the child table's name
+    bool matchOnly = false;
+};
+
+struct TableDef {
+    std::string_view name;    // file base name; '#' stands for a number (job, year)
+    std::string_view folder;  // the folder variable that holds its folder
+    std::string_view layout;  // layout name; empty where the system has none
+    int area = 0;             // fixed work area; 0 when none is fixed
+    std::vector<IndexDef> indexes;
+    std::vector<RelationDef> relations;
+};
+
+// What the variable keys depend on.
+struct KeyOptions {
+    bool byUpdate = true;      // job master dates by last change (`V850` "U" or missing)
+    bool hasName = true;       // customer table has NAME
+    bool hasLieferer = true;   // table has LIEFERER
+    bool massneu = false;      // numbered measurements
+};
+
+std::span<const TableDef> catalogue();
+
+// The entry of a table by its file name (without regard to case; "A1234" finds the
+// document entry "A#", "bestel24" the order lines of a year). With a folder variable
+// the entry of that folder (BESTELL lies in two folders as two different tables).
+const TableDef* findTable(std::string_view name);
+const TableDef* findTable(std::string_view name, std::string_view folder);
+
+// The number part that '#' stands for in `name` under `def` ("1234" for A1234).
+std::string numberPart(const TableDef& def, std::string_view name);
+// The index file name for a table of that name ("A1234" for "#"-index of A1234).
+std::string indexFileName(const IndexDef& index, std::string_view number);
+// The key of an index for the given installation.
+std::string_view indexKey(const IndexDef& index, const KeyOptions& options);
+// The index files that an opener passes, in order, for a table of that name.
+std::vector<std::string> openIndexFiles(const TableDef& def, std::string_view name,
+                                        bool match = true);
+
+}  // namespace veq

@@ -1,0 +1,530 @@
+#include "tables/dateineu.h"
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "common/nbox.h"
+#include "common/popfile.h"
+#include "data/netfunkt.h"
+#include "data/readgui.h"
+#include "dbf/error.h"
+#include "dbf/fileops.h"
+#include "dbf/table.h"
+#include "dbf/workspace.h"
+#include "frame/globals.h"
+#include "os/filetools.h"
+#include "os/path.h"
+#include "tables/catalogue.h"
+#include "ui/getlist.h"
+#include "xb/date.h"
+#include "xb/number.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kTitle = "Änderung der Dateistruktur einer Datei";
+const char* const kWarning = "Nur nach Datensicherung und Rücksprache mit VEQ durchführen";
+
+void message(const std::string& wnr, std::vector<std::string> lines) {
+    Globals& G = g();
+    G.wnr = wnr;
+    nbox(G.wz, wnr, static_cast<double>(lines.size()), lines);
+}
+
+// --- names ------------------------------------------------------------------------------------
+
+// The name without its extension: the part before the last point of the file name,
+// whatever points the folders hold.
+std::string withoutExtension(const std::string& name) {
+    const std::size_t slash = name.find_last_of("\\/");
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return name;
+    return name.substr(0, dot);
+}
+
+// Folder (with its backslash) and base name of a table name in the system's form.
+std::pair<std::string, std::string> splitName(const std::string& pfad1) {
+    const std::size_t cut = pfad1.find_last_of('\\');
+    if (cut != std::string::npos) return {pfad1.substr(0, cut + 1), pfad1.substr(cut + 1)};
+    if (pfad1.size() > 2 && pfad1[1] == ':') return {pfad1.substr(0, 2) + "\\", pfad1.substr(2)};
+    std::string here = os::systemName(os::currentFolder());
+    if (here.empty() || here.back() != '\\') here += '\\';
+    return {here, pfad1};
+}
+
+bool endsWithPattern(const std::string& name) {
+    return xb::upper(xb::right(name, 5)) == "*.DBF";
+}
+
+// Opens the table exclusive in the current work area, one try without waiting.
+bool openExclusive(const std::string& pfad1) {
+    auto [folder, name] = splitName(pfad1);
+    if (!os::isFile(netpath(name, folder) + ".dbf")) return false;
+    return netopen(name, "E", 0, 0, folder);
+}
+
+void reportLocked(const std::string& pfad1) {
+    message("H9010", {"Datei " + pfad1 + " von einer anderen Anwendung im Netz gesperrt",
+                      "Die Dateistruktur kann jetzt nicht geändert werden"});
+}
+
+// --- index files -----------------------------------------------------------------------------
+
+// The index files beside a table (native path): those of its catalogue entry and
+// those the area had open, each once, as they lie on disk.
+std::vector<std::string> indexFilesOf(const std::string& table, const std::vector<std::string>& open) {
+    std::vector<std::string> out;
+    auto addOnce = [&out](const std::string& path) {
+        const std::string real = dbf::findFile(path);
+        if (!dbf::fileExists(real)) return;
+        for (const std::string& o : out)
+            if (fs::path(o) == fs::path(real)) return;
+        out.push_back(real);
+    };
+    const fs::path p(table);
+    const std::string base = p.stem().string();
+    if (const TableDef* def = findTable(base)) {
+        const std::string number = numberPart(*def, base);
+        for (const IndexDef& ix : def->indexes) addOnce((p.parent_path() / (indexFileName(ix, number) + ".ntx")).string());
+    }
+    for (const std::string& o : open) addOnce(o);
+    return out;
+}
+
+// Adds the index files to the area (their keys as stored); answers those that no
+// longer fit the table.
+std::vector<std::string> addIndexes(dbf::WorkArea& a, const std::vector<std::string>& files) {
+    std::vector<std::string> refused;
+    for (const std::string& f : files) {
+        try {
+            a.addIndex(f);
+        } catch (const std::exception&) {
+            refused.push_back(fs::path(f).filename().string());
+        }
+    }
+    return refused;
+}
+
+// --- fill values -----------------------------------------------------------------------------
+
+enum class Fill { None, Write, Unreadable };
+
+// What feldinhalt writes: nothing, a value, or a fill value that can't be read.
+// Text and logical fields take the first flen characters; numbers and dates are read
+// whole, since a cut "24.12.2025" would be another date.
+Fill fillValue(const DateineuState& s, xb::Value& out) {
+    const int width = static_cast<int>(s.flen);
+    const std::string type = xb::upper(xb::alltrim(s.ftype));
+    if (type == "L") {
+        out = xb::Value(xb::at("T", xb::left(s.feld2, width)) > 0);
+        return Fill::Write;
+    }
+    if (type == "C") {
+        const std::string t = xb::alltrim(xb::left(s.feld2, width));
+        if (t.empty()) return Fill::None;
+        out = xb::Value(t);
+        return Fill::Write;
+    }
+    const std::string t = xb::alltrim(s.feld2);
+    if (t.empty()) return Fill::None;
+    if (type == "N") {
+        double x = 0;
+        const int dec = static_cast<int>(s.fdec);
+        if (!readFillNumber(t, x)) return Fill::Unreadable;
+        x = xb::round(x, dec);
+        if (xb::str(x, width, dec).find('*') != std::string::npos) return Fill::Unreadable;
+        out = xb::Value(x, dec);
+        return Fill::Write;
+    }
+    if (type == "D") {
+        const xb::Date d = xb::ctod(t);
+        if (d.empty()) return Fill::Unreadable;
+        out = xb::Value(d);
+        return Fill::Write;
+    }
+    return Fill::None;  // memo fields are never filled
+}
+
+// --- the rebuild ------------------------------------------------------------------------------
+
+std::uint32_t liveRecords(dbf::Table& t) {
+    std::vector<char> rec(static_cast<std::size_t>(t.recordLength()));
+    std::uint32_t n = 0;
+    const std::uint32_t count = t.refresh();
+    for (std::uint32_t r = 1; r <= count; ++r) {
+        t.readRecord(r, rec.data(), dbf::Table::Read::Sequential);
+        if (!dbf::Table::isDeleted(rec.data())) ++n;
+    }
+    return n;
+}
+
+void eraseQuietly(const std::string& path) {
+    try {
+        dbf::eraseFile(path);
+    } catch (const std::exception&) {
+        // A work file left behind holds no data the table still needs.
+    }
+}
+
+// Puts the work table (and its memo file) in the place of the table. The old memo
+// file is kept under a work name until the new table is in place, so that a failure
+// at any step puts the old files back.
+void replaceTable(const std::string& table, const std::string& oldMemo, const std::string& work,
+                  const std::string& workMemo, bool newMemo) {
+    if (!newMemo) {
+        // Without memo fields the old memo file stays where it is, unreferenced.
+        dbf::replaceFile(table, work);
+        return;
+    }
+    const std::string targetMemo = oldMemo.empty() ? dbf::memoPathFor(table) : oldMemo;
+    std::string keptMemo;
+    if (dbf::fileExists(targetMemo)) {
+        keptMemo = dbf::siblingTemp(targetMemo);
+        dbf::renameFile(targetMemo, keptMemo);
+    }
+    auto putBack = [&](bool newMemoPlaced) {
+        try {
+            if (newMemoPlaced) dbf::renameFile(targetMemo, workMemo);
+            if (!keptMemo.empty()) dbf::renameFile(keptMemo, targetMemo);
+        } catch (const std::exception&) {
+            // Reported with the first failure; the kept memo file keeps its work name.
+        }
+    };
+    try {
+        dbf::renameFile(workMemo, targetMemo);
+    } catch (...) {
+        putBack(false);
+        throw;
+    }
+    try {
+        dbf::replaceFile(table, work);
+    } catch (...) {
+        putBack(true);
+        throw;
+    }
+    if (!keptMemo.empty()) eraseQuietly(keptMemo);
+}
+
+// Builds the new table beside the old one, copies the records, and replaces the old
+// one when the counts agree. Answers whether the table's files were replaced; the
+// area is closed afterwards.
+bool rebuild(DateineuState& s, dbf::WorkArea& a, const dbf::Structure& list) {
+    const std::string table = a.path();
+    const std::string alias = a.alias();
+    const std::string oldMemo = a.table().hasMemo() ? a.table().memoPath() : std::string();
+    std::vector<std::string> open;
+    for (int i = 1; i <= a.orderCount(); ++i) open.push_back(a.orderInfo(i).path);
+    const std::vector<std::string> indexes = indexFilesOf(table, open);
+    a.close();
+
+    const std::string work = dbf::siblingTemp(table);
+    const std::string workMemo = dbf::memoPathFor(work);
+    bool newMemo = false;
+    for (const dbf::FieldDef& f : list) newMemo = newMemo || f.type == 'M';
+
+    dbf::Workspace& ws = a.workspace();
+    const bool hide = ws.hideDeleted();
+    std::string failure;
+    try {
+        dbf::Table::create(work, list);
+        if (!a.open(work, "DATA", dbf::OpenMode::Exclusive)) throw dbf::Error(work, "cannot be opened exclusive");
+        ws.setHideDeleted(true);  // the records marked deleted are dropped: the rebuild packs
+        a.appendFrom(table);
+        ws.setHideDeleted(hide);
+        s.satzzahl1 = a.recCount();
+        a.close();
+        if (s.satzzahl1 != s.satzzahl)
+            failure = std::to_string(s.satzzahl1) + " von " + std::to_string(s.satzzahl) + " Sätzen übernommen";
+        else
+            replaceTable(table, oldMemo, work, workMemo, newMemo);
+    } catch (const std::exception& e) {
+        ws.setHideDeleted(hide);
+        failure = e.what();
+    }
+    if (a.used()) a.close();
+    if (!failure.empty()) {
+        eraseQuietly(work);
+        eraseQuietly(workMemo);
+        message("H3806", {"Prozess fehlgeschlagen", failure, "Die Datei ist unverändert"});
+        return false;
+    }
+
+    // The index files hold the old record numbers and keys: rebuild them.
+    std::vector<std::string> refused;
+    try {
+        if (!a.open(table, alias, dbf::OpenMode::Exclusive)) throw dbf::Error(table, "cannot be opened exclusive");
+        refused = addIndexes(a, indexes);
+        a.reindex();
+    } catch (const std::exception& e) {
+        refused.push_back(e.what());
+    }
+    if (a.used()) a.close();
+    if (!refused.empty()) {
+        std::string names;
+        for (const std::string& r : refused) names += (names.empty() ? "" : ", ") + r;
+        message("H3806", {"Indexdateien nicht neu aufgebaut: " + names, "Reorganisation aufrufen"});
+    }
+    return true;
+}
+
+// --- dialogs ---------------------------------------------------------------------------------
+
+// The standard frame of both dialogs.
+void addFrame(ui::GetList& gl) {
+    Globals& G = g();
+    gl.frame(0, 0, G.wcol * G.wx + G.wx1, G.wrow * G.wy + G.wy1).withId("oStatic1");
+    const std::string blanks(6, ' ');
+    double row = 2;
+    for (const std::string* t : {&G.w_rahmtext1, &G.w_rahmtext2, &G.w_rahmtext3}) {
+        gl.text(row++, 5, *t + blanks).withFont(G.textfont1).withColours(G.color1, G.color2);
+    }
+    gl.text(G.frow, G.fcol, G.wnr + blanks).withFont(G.textfont1);
+    const double buttons = G.wrow - 1 - G.vv;
+    gl.button(buttons, 0, "OK", ui::ends(6), G.button1, 1).withFont(G.textfont1);
+    gl.button(buttons, G.button1 + 3, "Abbruch", ui::ends(5), G.button1, 1).withFont(G.textfont1);
+    G.fa = G.fa1 - 1;
+    gl.text(G.wrow + G.fa, 0, "");
+}
+
+bool fileDialog(DateineuState& s) {
+    Globals& G = g();
+    ui::GetList gl;
+    addFrame(gl);
+    gl.text(10, 5, "Datei");
+    gl.get(10 + G.hz, 15, ui::anchor(s.datei3, "datei3"))
+        .withPopupAction([](ui::Dialog& d) {
+            ui::Item* field = d.focus();
+            if (!field) return;
+            const xb::Value chosen = DC_PopFile(xb::Value(field->buffer), xb::Value(g().veqpfad),
+                                                xb::Value("*.dbf"), xb::Value("Auswahl Datei"));
+            if (!chosen.isText()) return;
+            field->buffer = xb::padr(chosen.text(), 40);
+            field->changed = true;
+        });
+    return ReadGuiTab(gl, G.titelzeile);
+}
+
+bool fieldDialog(DateineuState& s) {
+    Globals& G = g();
+    ui::GetList gl;
+    addFrame(gl);
+    const double col = 23;
+    gl.text(10, 5, "Datei");
+    gl.text(10, col, s.datei3 + std::string(8, ' '));
+    gl.text(11.5, 5, "Feldname");
+    gl.get(11.5 + G.hz, col, ui::anchor(s.feld1, "feld1")).withValid([&s] { return feldpruef(s); });
+    gl.text(13, 5, "Feldtyp");
+    gl.get(13 + G.hz, col, ui::anchor(s.ftype, "ftype"), "!").withValid([&s] {
+        const std::string t = xb::alltrim(s.ftype);
+        return t.size() == 1 && std::string_view("CNMDL").find(t[0]) != std::string_view::npos;
+    });
+    gl.text(14.5, 5, "Feldlänge");
+    gl.get(14.5 + G.hz, col, ui::anchor(s.flen, "flen"), "999").withValid([&s] {
+        return s.flen >= 0 && s.flen <= 999;
+    });
+    gl.text(16, 5, "Nachkommastellen");
+    gl.get(16 + G.hz, col, ui::anchor(s.fdec, "fdec"), "9").withValid([&s] { return fdectest(s); });
+    gl.text(17.5, 5, "Feldinhalt");
+    gl.get(17.5 + G.hz, col, ui::anchor(s.feld2, "feld2"));
+    return ReadGuiTab(gl, G.titelzeile);
+}
+
+// The delete question; answers true for "J", false for "N", nullopt when cancelled.
+std::optional<bool> deleteQuestion(DateineuState& s) {
+    Globals& G = g();
+    s.sdel = true;
+    s.lfrage = "N";
+    G.wnr = "H3803";
+    G.titelzeile = "Löschabfrage";
+    ui::GetList gl;
+    gl.text(1, 60, G.wnr);
+    gl.text(3, 5, "Feld wirklich löschen (Feldlänge=0) J/N");
+    gl.get(3 + G.hz, 50, ui::anchor(s.lfrage, "lfrage"), "!").withValid([&s] {
+        return s.lfrage == "J" || s.lfrage == "N";
+    });
+    G.esca = false;
+    ReadGui(gl, G.titelzeile);
+    if (!G.lStatus || G.esca) {
+        G.esca = true;
+        return std::nullopt;
+    }
+    return s.lfrage == "J";
+}
+
+void closeAndReopenMasters() {
+    dbf::workspace().current().close();
+    datopen("S");
+}
+
+}  // namespace
+
+// --- numbers ----------------------------------------------------------------------------------
+
+bool readFillNumber(const std::string& text, double& out) {
+    std::string t = xb::alltrim(text);
+    if (t.find(',') != std::string::npos) {
+        // German: points group the thousands, the comma is the decimal sign.
+        if (t.find(',') != t.rfind(',')) return false;
+        t = xb::strtran(xb::strtran(t, ".", ""), ",", ".");
+    }
+    std::size_t i = 0;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    bool digits = false, point = false;
+    for (; i < t.size(); ++i) {
+        if (t[i] >= '0' && t[i] <= '9') digits = true;
+        else if (t[i] == '.' && !point) point = true;
+        else return false;
+    }
+    if (!digits) return false;
+    out = xb::val(t).value;
+    return true;
+}
+
+// --- checks ----------------------------------------------------------------------------------
+
+bool feldpruef(DateineuState& s) {
+    if (!xb::alltrim(s.feld1).empty()) {
+        s.feld1 = xb::alltrim(s.feld1);
+        return true;
+    }
+    message("H3807", {"Feld darf nicht leer sein"});
+    return false;
+}
+
+bool fdectest(DateineuState& s) {
+    if (xb::alltrim(s.ftype) != "N") s.fdec = 0;
+    return true;
+}
+
+// --- struktur ---------------------------------------------------------------------------------
+
+bool struktur(DateineuState& s) {
+    dbf::WorkArea& a = dbf::workspace().current();
+    s.rebuilt = false;
+    if (!a.used() && !openExclusive(s.pfad1)) {
+        reportLocked(s.pfad1);
+        return false;
+    }
+    s.dateidbf = s.pfad1 + ".dbf";
+    s.dateidbt = s.pfad1 + ".dbt";
+    s.satzzahl = liveRecords(a.table());
+    dbf::Structure list = a.structure();
+
+    const std::string name = xb::alltrim(s.feld1);
+    const std::string upperName = xb::upper(name);
+    const char type = xb::upper(xb::alltrim(s.ftype)).empty() ? 'C' : xb::upper(xb::alltrim(s.ftype))[0];
+    const int width = static_cast<int>(s.flen);
+    const int dec = type == 'N' ? static_cast<int>(s.fdec) : 0;
+    std::size_t found = list.size();
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (xb::upper(list[i].name) == upperName) found = i;
+    if (found < list.size()) s.ftype1 = std::string(1, list[found].type);
+
+    if (found == list.size()) {
+        if (width != 0) {
+            message("H3802", {"Feld " + name + " wird angelegt"});
+            list.push_back({upperName, type, width, dec});
+        } else {
+            message("H3802", {"Feld " + name + " existiert nicht"});
+            s.sdel = true;
+        }
+    } else if (width != 0) {
+        if (s.ftype1[0] != type) {
+            message("H3804", {"Feldtyp kann hier nicht geändert werden"});
+            return false;
+        }
+        message("H3805", {"Feldstruktur geändert"});
+        list[found] = {upperName, type, width, dec};
+    } else {
+        const std::optional<bool> yes = deleteQuestion(s);
+        if (!yes) return true;
+        if (!*yes) return false;
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(found));
+    }
+
+    s.rebuilt = rebuild(s, a, list);
+    return s.rebuilt && !s.sdel;
+}
+
+// --- feldinhalt -------------------------------------------------------------------------------
+
+bool feldinhalt(DateineuState& s) {
+    dbf::WorkArea& a = dbf::workspace().current();
+    if (!a.used()) {
+        if (!openExclusive(s.pfad1)) {
+            reportLocked(s.pfad1);
+            return false;
+        }
+        // The fill keeps the table's index files current.
+        addIndexes(a, indexFilesOf(a.path(), {}));
+    }
+    const int pos = a.fieldPos(xb::alltrim(s.feld1));
+    xb::Value value;
+    const Fill fill = fillValue(s, value);
+    if (pos == 0 || fill == Fill::Unreadable) return false;
+    if (fill == Fill::None) return true;
+    a.setOrder(0);
+    for (a.goTop(); !a.eof(); a.skip(1)) a.fieldPut(pos, value);
+    a.commit();
+    return true;
+}
+
+// --- dateineu ---------------------------------------------------------------------------------
+
+void dateineu() {
+    Globals& G = g();
+    G.w_rahmtext1 = kTitle;
+    G.w_rahmtext2 = kWarning;
+    DateineuState s;
+    G.wnr = "H3800";
+    G.titelzeile = kTitle;
+    G.esca = false;
+
+    while (xb::alltrim(s.datei3).empty()) {
+        if (!fileDialog(s)) return;
+        const std::string chosen = xb::alltrim(s.datei3);
+        if (chosen.empty() || endsWithPattern(chosen) || !os::isFile(chosen)) s.datei3 = std::string(40, ' ');
+    }
+
+    dbf::Workspace& ws = dbf::workspace();
+    ws.closeAll();
+    ws.select(1);
+    s.pfad1 = withoutExtension(xb::alltrim(s.datei3));
+    if (!openExclusive(s.pfad1)) {
+        // Another workstation uses the table: nothing is changed.
+        reportLocked(s.pfad1);
+        datopen("S");
+        return;
+    }
+
+    s.feld1 = std::string(10, ' ');
+    for (;;) {
+        G.wnr = "H3800";
+        if (!fieldDialog(s)) {
+            closeAndReopenMasters();
+            return;
+        }
+        xb::Value unused;
+        if (fillValue(s, unused) != Fill::Unreadable) break;
+        message("H3800", {"Feldinhalt " + xb::alltrim(s.feld2) + " ist für den Feldtyp " + xb::alltrim(s.ftype) +
+                              " mit der Länge " + xb::str(s.flen, 3, 0) + " nicht lesbar"});
+    }
+
+    s.feld1 = xb::alltrim(s.feld1);
+    s.dateiex = struktur(s);
+    bool filled = true;
+    if (s.dateiex && !s.sdel) filled = feldinhalt(s);
+
+    if (s.rebuilt && filled) message("H3801", {"Dateianpassung abgeschlossen"});
+    else if (s.rebuilt) message("H3801", {"Dateistruktur geändert, Feldinhalt nicht eingetragen"});
+    else message("H3801", {"Dateistruktur nicht geändert"});
+    closeAndReopenMasters();
+}
+
+}  // namespace veq

@@ -1,0 +1,80 @@
+#include "ui/browse.h"
+
+#include "xb/number.h"
+#include "xb/picture.h"
+#include "xb/text.h"
+
+namespace ui {
+
+namespace {
+std::string plainText(const xb::Value& v) {
+    switch (v.type()) {
+        case xb::Type::Text: return v.text();
+        case xb::Type::Number: return v.num().width > 0 ? xb::str(v.num()) : xb::plain(v.num());
+        case xb::Type::Date: return xb::dtoc(v.date());
+        case xb::Type::Logical: return v.logical() ? "T" : "F";
+        default: return {};
+    }
+}
+}  // namespace
+
+std::string Column::text() const {
+    if (!value) return xb::space(width);
+    const xb::Value v = value();
+    std::string s = picture.empty() ? plainText(v) : xb::transform(v, picture);
+    return width > 0 ? xb::padr(s, width) : s;
+}
+
+std::vector<std::string> BrowseSource::row() const {
+    std::vector<std::string> cells;
+    cells.reserve(columns.size());
+    for (const auto& c : columns) cells.push_back(c.text());
+    return cells;
+}
+
+std::vector<std::vector<std::string>> BrowseSource::rows(int count) {
+    std::vector<std::vector<std::string>> out;
+    if (atEnd() || count <= 0) return out;
+    long moved = 0;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) {
+            if (skip(1) != 1) break;
+            ++moved;
+        }
+        out.push_back(row());
+    }
+    if (moved) skip(-moved);
+    return out;
+}
+
+long ArraySource::skip(long n) {
+    if (rows_.empty()) return 0;
+    const long last = static_cast<long>(rows_.size()) - 1;
+    long target = static_cast<long>(cur_) + n;
+    if (target < 0) target = 0;
+    if (target > last) target = last;
+    const long moved = target - static_cast<long>(cur_);
+    cur_ = static_cast<std::size_t>(target);
+    return moved;
+}
+
+Column& ArraySource::addColumn(std::string header, int k, int width, std::string picture) {
+    Column c;
+    c.header = std::move(header);
+    c.width = width;
+    c.picture = std::move(picture);
+    c.value = [this, k]() { return cell(k); };
+    c.put = [this, k](const xb::Value& v) {
+        if (!rows_.empty() && k >= 1 && static_cast<std::size_t>(k) <= rows_[cur_].size()) rows_[cur_][k - 1] = v;
+    };
+    columns.push_back(std::move(c));
+    return columns.back();
+}
+
+const xb::Value& ArraySource::cell(int k) const {
+    static const xb::Value nil;
+    if (rows_.empty() || k < 1 || static_cast<std::size_t>(k) > rows_[cur_].size()) return nil;
+    return rows_[cur_][k - 1];
+}
+
+}  // namespace ui

@@ -1,0 +1,185 @@
+#pragma once
+// The front end of the tests. A test scripts what the user does: which dialog it
+// expects next (by title or help id) and what it types, ticks, chooses and presses
+// there; which message window comes (by help id); what the file dialog and the font
+// picker answer. Whatever comes that the script did not expect fails the test with a
+// dump of what was shown. Every dialog, window and message is recorded in order.
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ui/backend.h"
+#include "ui/dialog.h"
+
+namespace ui::headless {
+
+// The script and what was shown disagree; what() holds the dump.
+class Failure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+enum class SeenKind { Dialog, Window, Message, FileDialog, FontPicker };
+
+// One thing the front end was asked to show.
+struct Seen {
+    SeenKind kind = SeenKind::Dialog;
+    std::string title;
+    std::string helpId;
+    std::vector<std::string> lines;  // message lines, as passed
+    MessageBox box;                  // messages: the whole request
+    FileDialog file;                 // file dialogs: the request
+    std::string current;             // font picker: the font it started from
+    std::string dump;                // dialogs: as they opened; updated while shown
+    std::string finalDump;           // dialogs: as they ended
+    int endCode = 0;                 // dialogs: how they ended
+    bool closed = false;             // windows: taken off the screen
+};
+
+class Script;
+
+// What the test does in one expected dialog, step by step.
+class DialogExpectation {
+public:
+    // Focus the field (bound name, id, caption or the label before it), replace its
+    // entry and type the text key by key.
+    DialogExpectation& type(std::string field, std::string text);
+    // Type at the cursor without clearing the entry first.
+    DialogExpectation& keys(std::string field, std::string text);
+    DialogExpectation& key(int code);  // to whatever has the focus
+    DialogExpectation& focus(std::string field);
+    DialogExpectation& tick(std::string box, bool on = true);
+    DialogExpectation& choose(std::string item, std::string option);
+    DialogExpectation& choose(std::string item, int position);
+    DialogExpectation& chooseRow(std::string browse, long row);
+    DialogExpectation& editCell(std::string browse, int column, xb::Value v);
+    DialogExpectation& popup(std::string field);
+    DialogExpectation& press(std::string button);
+    // Fails unless the focus is on that field (after a rule refused a value, say).
+    DialogExpectation& expectFocus(std::string field);
+    // Any look at the running dialog.
+    DialogExpectation& check(std::function<void(Dialog&)> fn);
+    // The record of this dialog once it was shown.
+    const Seen& seen() const;
+
+private:
+    friend class Script;
+    DialogExpectation(Script& s, SeenKind kind, std::string match) : script_(s), kind_(kind), match_(std::move(match)) {}
+    using Step = std::function<void(Dialog&)>;
+    DialogExpectation& add(std::string what, Step s);
+
+    Script& script_;
+    SeenKind kind_;
+    std::string match_;
+    std::vector<std::pair<std::string, Step>> steps_;
+    std::optional<std::size_t> seen_;
+};
+
+class MessageExpectation {
+public:
+    MessageExpectation& answer(bool yes) { answer_ = yes; return *this; }
+    const Seen& seen() const;
+    const std::vector<std::string>& lines() const { return seen().lines; }
+
+private:
+    friend class Script;
+    MessageExpectation(Script& s, std::string helpId) : script_(s), match_(std::move(helpId)) {}
+    Script& script_;
+    std::string match_;
+    bool answer_ = true;
+    std::optional<std::size_t> seen_;
+};
+
+class PickerExpectation {
+public:
+    PickerExpectation& answer(std::vector<std::string> paths) { paths_ = std::move(paths); return *this; }
+    PickerExpectation& answer(std::string font) { font_ = std::move(font); return *this; }
+    PickerExpectation& cancel() { paths_.clear(); font_.reset(); return *this; }
+    const Seen& seen() const;
+
+private:
+    friend class Script;
+    PickerExpectation(Script& s, SeenKind kind) : script_(s), kind_(kind) {}
+    Script& script_;
+    SeenKind kind_;
+    std::vector<std::string> paths_;
+    std::optional<std::string> font_;
+    std::optional<std::size_t> seen_;
+};
+
+class Script : public Backend {
+public:
+    // Installs itself as the front end; the destructor puts the previous one back.
+    Script();
+    ~Script() override;
+    Script(const Script&) = delete;
+    Script& operator=(const Script&) = delete;
+
+    // The next modal dialog, by its title or help id (compared trimmed, without regard
+    // to case; an empty text takes any).
+    DialogExpectation& dialog(std::string titleOrHelpId);
+    // The next window shown without waiting (waiting and progress windows).
+    DialogExpectation& window(std::string titleOrHelpId = {});
+    MessageExpectation& message(std::string helpId);
+    PickerExpectation& fileDialog();
+    PickerExpectation& fontPicker();
+
+    const std::vector<Seen>& record() const { return seen_; }
+    // Every expectation was met.
+    bool done() const { return next_ == expected_.size(); }
+    // Throws Failure naming what was expected and never came.
+    void verify() const;
+    // The whole record as text.
+    std::string transcript() const;
+    // Tones asked for (hertz, duration), and the printer's answer.
+    const std::vector<std::pair<int, int>>& tones() const { return tones_; }
+    void setPrinterReady(bool ready) { printerReady_ = ready; }
+    int openWindows() const;
+
+    // Backend
+    void run(Dialog& dialog) override;
+    void show(Dialog& dialog) override;
+    void close(Dialog& dialog) override;
+    void update(Dialog& dialog) override;
+    bool messageBox(const MessageBox& box) override;
+    std::vector<std::string> fileDialog(const FileDialog& request) override;
+    std::optional<std::string> fontPicker(const std::string& current) override;
+    void tone(int hertz, int duration) override { tones_.emplace_back(hertz, duration); }
+    bool printerReady() override { return printerReady_; }
+
+private:
+    friend class DialogExpectation;
+    friend class MessageExpectation;
+    friend class PickerExpectation;
+    struct Expected {
+        SeenKind kind;
+        DialogExpectation* dialog = nullptr;
+        MessageExpectation* message = nullptr;
+        PickerExpectation* picker = nullptr;
+    };
+    // The next expectation, which must be of `kind`; otherwise a failure with `shown`.
+    Expected take(SeenKind kind, const std::string& shown, const std::string& title, const std::string& helpId);
+    [[noreturn]] void fail(const std::string& what) const;
+    void runSteps(DialogExpectation& e, Dialog& d);
+
+    Backend* previous_ = nullptr;
+    std::deque<DialogExpectation> dialogs_;
+    std::deque<MessageExpectation> messages_;
+    std::deque<PickerExpectation> pickers_;
+    std::vector<Expected> expected_;
+    std::size_t next_ = 0;
+    std::vector<Seen> seen_;
+    std::map<const Dialog*, std::size_t> shown_;
+    std::vector<std::pair<int, int>> tones_;
+    bool printerReady_ = true;
+};
+
+// The item of a dialog that a test names: its id, its bound variable or field, its own
+// caption, or the label text standing left of it on its row; nullptr when none.
+Item* findItem(Dialog& d, const std::string& name);
+
+}  // namespace ui::headless

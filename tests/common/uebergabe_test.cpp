@@ -1,0 +1,301 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "common/uebergabe.h"
+#include "data/areas.h"
+#include "frame/globals.h"
+#include "os/launcher.h"
+#include "utility_support.h"
+#include "xb/codepage.h"
+#include "xb/text.h"
+
+namespace veq {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kLetters = "äöüÄÖÜß";
+
+std::string cp850(const std::string& s) { return xb::fromUtf8(s, xb::CodePage::CP850); }
+std::string cp1252(const std::string& s) { return xb::fromUtf8(s, xb::CodePage::CP1252); }
+std::string pad(const std::string& bytes, std::size_t width) { return bytes + std::string(width - bytes.size(), ' '); }
+
+const dbf::Structure kAddress = {
+    {"PERSNR", 'C', 5, 0},   {"ANREDE", 'C', 10, 0},  {"KURZNAME", 'C', 15, 0}, {"NAME", 'C', 20, 0},
+    {"ADR1", 'C', 20, 0},    {"ADR2", 'C', 20, 0},    {"ADR3", 'C', 20, 0},     {"ADR4", 'C', 20, 0},
+    {"ADR5", 'C', 20, 0},    {"PLZ", 'C', 5, 0},      {"ORT", 'C', 20, 0},      {"TEILORT", 'C', 15, 0},
+    {"TELEFON", 'C', 15, 0}, {"FUNKTEL", 'C', 15, 0}, {"FAX", 'C', 15, 0},      {"IKZ", 'C', 3, 0},
+    {"SERIEN", 'C', 1, 0},   {"UMSATZ", 'N', 10, 2},
+};
+
+std::vector<xb::Value> address(const char* nr, const char* kurz, const std::string& adr1, const char* plz,
+                               const char* serien) {
+    return {xb::Value(nr),           xb::Value("Herr"),  xb::Value(kurz),        xb::Value("Bäcker " + kLetters),
+            xb::Value(adr1),         xb::Value("ÄÖÜ"),   xb::Value("Straße 1"),  xb::Value("büro@x.de"),
+            xb::Value("ö"),          xb::Value(plz),     xb::Value("München"),   xb::Value("Süd"),
+            xb::Value("0711"),       xb::Value(""),      xb::Value(""),          xb::Value("D"),
+            xb::Value(serien),       xb::Value(1234.5, 2)};
+}
+
+class Uebergabe : public ::testing::Test {
+protected:
+    test::UtilityInstallation inst;
+    dbf::Workspace& ws = dbf::workspace();
+    os::ScopedRecordingLauncher launcher;
+    ui::headless::Script script;
+    fs::path stamm = inst.folder("STAMM");
+    fs::path local = inst.folder("LOCAL");
+    fs::path vorlagen = inst.folder("VEQ/VORLAGEN");
+    fs::path office = inst.folder("VEQ/OFFICE");
+    veq::Uebergabe v;
+
+    void SetUp() override {
+        Globals& G = g();
+        G.localpfad = "\\LOCAL\\";
+        G.vorlagenpfad = "\\VEQ\\VORLAGEN\\";
+        G.officepfad = "\\VEQ\\OFFICE\\";
+        G.progtyp = "O1";
+        G.progpfad = " \"/opt/office suite/bin/office\" ";
+        G.progendung = ".odt";
+        G.progansi = "J";
+        G.arbdatum = xb::Date::fromYmd(2024, 3, 5);
+        G.faktart = "K";
+        G.persnrdf = 123;
+        v.endung = ".odt";
+        std::ofstream(vorlagen / "brief.odt") << "VORLAGE";
+        test::makeTable(stamm / "persdat.dbf", kAddress,
+                        {address("3", "ZETA", "Zeile " + kLetters, "70173", "J"),
+                         address("1", "ALPHA", "Öl & Söhne", "80331", "N"),
+                         address("2", "BETA", "Übel", "70173", "J")},
+                        {{"persdat.ntx", "val(persnr)"}});
+        dbf::WorkArea& p = ws.select(area::PERSDAT);
+        p.open((stamm / "persdat.dbf").string(), "PERSDAT");
+        p.addIndex((stamm / "persdat.ntx").string());
+        p.goTop();
+    }
+
+    // The stored bytes of a field in every record of a table.
+    std::vector<std::string> raw(const fs::path& file, const char* field) {
+        auto t = dbf::Table::tryOpen(file.string(), dbf::OpenMode::ReadOnly);
+        std::vector<std::string> out;
+        std::vector<char> rec(static_cast<std::size_t>(t->recordLength()));
+        for (std::uint32_t r = 1; r <= t->recCount(); ++r) {
+            t->readRecord(r, rec.data());
+            out.emplace_back(t->rawField(rec.data(), t->fieldIndex(field)));
+        }
+        return out;
+    }
+    void expectStarted(const std::string& copyName) {
+        const fs::path copy = office / copyName;
+        EXPECT_EQ(test::readBytes(copy), "VORLAGE");
+        ASSERT_EQ(launcher->calls().size(), 1u);
+        EXPECT_EQ(launcher->calls()[0],
+                  (os::RecordingLauncher::Call{"/opt/office suite/bin/office", {copy.string()}, false}));
+        EXPECT_TRUE(g().oende);
+    }
+};
+
+TEST_F(Uebergabe, OneAddressConvertedInTheTableAndBothTextCopies) {
+    ws.current().seek(xb::Value(2, 0));
+    script.message("H0100");
+    script.message("H0100");
+    EXPECT_TRUE(uebergabe("brief", "E", "H0100", v));
+    script.verify();
+    const auto shown = test::messages(script);
+    EXPECT_EQ(shown[0].lines, std::vector<std::string>{"1 Adresse(n) übergeben"});
+    EXPECT_EQ(shown[1].lines, (std::vector<std::string>{"Übergabe der Datei: F:\\VEQ\\OFFICE\\K123-20240305.odt",
+                                                        "in das Programm \"/opt/office suite/bin/office\""}));
+    EXPECT_EQ(ws.selected(), area::PERSDAT);
+
+    // Exactly ADR1, ADR2, ADR3 and ORT change, and only the seven letters.
+    const fs::path table = local / "adresse.dbf";
+    EXPECT_EQ(raw(table, "ADR1"), std::vector<std::string>{pad(cp1252("Übel"), 20)});
+    EXPECT_EQ(raw(table, "ADR2"), std::vector<std::string>{pad(cp1252("ÄÖÜ"), 20)});
+    EXPECT_EQ(raw(table, "ADR3"), std::vector<std::string>{pad(cp1252("Straße 1"), 20)});
+    EXPECT_EQ(raw(table, "ORT"), std::vector<std::string>{pad(cp1252("München"), 20)});
+    EXPECT_EQ(raw(table, "NAME"), std::vector<std::string>{pad(cp850("Bäcker " + kLetters), 20)});
+    EXPECT_EQ(raw(table, "ADR4"), std::vector<std::string>{pad(cp850("büro@x.de"), 20)});
+    EXPECT_EQ(raw(table, "TEILORT"), std::vector<std::string>{pad(cp850("Süd"), 15)});
+
+    const std::string sdf = test::readBytes(local / "adresse.txt");
+    const std::string expectedSdf = pad("2", 5) + pad("Herr", 10) + pad("BETA", 15) + pad(cp850("Bäcker " + kLetters), 20) +
+                                    pad(cp1252("Übel"), 20) + pad(cp1252("ÄÖÜ"), 20) + pad(cp1252("Straße 1"), 20) +
+                                    pad(cp850("büro@x.de"), 20) + pad(cp850("ö"), 20) + "70173" +
+                                    pad(cp1252("München"), 20) + pad(cp850("Süd"), 15) + pad("0711", 15) +
+                                    std::string(30, ' ') + "D  " + "J" + "   1234.50" + "\r\n\x1A";
+    EXPECT_EQ(sdf, expectedSdf);
+    const std::string delimited = test::readBytes(local / "adresse1.txt");
+    EXPECT_EQ(delimited, "\"2\",\"Herr\",\"BETA\",\"" + cp850("Bäcker " + kLetters) + "\",\"" + cp1252("Übel") + "\",\"" +
+                             cp1252("ÄÖÜ") + "\",\"" + cp1252("Straße 1") + "\",\"" + cp850("büro@x.de") + "\",\"" +
+                             cp850("ö") + "\",\"70173\",\"" + cp1252("München") + "\",\"" + cp850("Süd") +
+                             "\",\"0711\",\"\",\"\",\"D\",\"J\",1234.50\r\n\x1A");
+
+    expectStarted("K123-20240305.odt");
+    EXPECT_EQ(v.endung, ".odt");
+    EXPECT_EQ(g().ansi, "J");
+}
+
+TEST_F(Uebergabe, WithoutConversionEverythingStaysInCodePage850) {
+    g().progansi = "N";
+    ws.current().seek(xb::Value(3, 0));
+    script.message("H0100");
+    script.message("H0100");
+    uebergabe("brief", "E", "H0100", v);
+    EXPECT_EQ(raw(local / "adresse.dbf", "ADR1"), std::vector<std::string>{pad(cp850("Zeile " + kLetters), 20)});
+    EXPECT_NE(test::readBytes(local / "adresse.txt").find(pad(cp850("Zeile " + kLetters), 20)), std::string::npos);
+    EXPECT_EQ(g().ansi, "N");
+}
+
+TEST_F(Uebergabe, TheTableWrittenIsTheOneConverted) {
+    v.dokdatei = " kunde7 ";
+    std::ofstream(local / "adresse.dbf") << "not a table";  // an older file of the default name stays alone
+    ws.current().seek(xb::Value(2, 0));
+    script.message("H0100");
+    script.message("H0100");
+    uebergabe("brief", "E", "H0100", v);
+    EXPECT_EQ(raw(local / "kunde7.dbf", "ADR1"), std::vector<std::string>{pad(cp1252("Übel"), 20)});
+    EXPECT_NE(test::readBytes(local / "kunde7.txt").find(pad(cp1252("Übel"), 20)), std::string::npos);
+    EXPECT_NE(test::readBytes(local / "kunde71.txt").find("\"" + cp1252("Übel") + "\""), std::string::npos);
+    EXPECT_EQ(test::readBytes(local / "adresse.dbf"), "not a table");
+}
+
+TEST_F(Uebergabe, ModeEAtTheEndSeeksTheNumber) {
+    dbf::WorkArea& p = ws.current();
+    p.goBottom();
+    p.skip();
+    g().nummerdf = 1;
+    script.message("H0100");
+    script.message("H0100");
+    uebergabe("brief", "E", "H0100", v);
+    EXPECT_EQ(raw(local / "adresse.dbf", "KURZNAME"), std::vector<std::string>{pad("ALPHA", 15)});
+
+    p.goBottom();
+    p.skip();
+    g().nummerdf = 99;
+    launcher->clear();
+    script.message("H0100");
+    uebergabe("brief", "E", "H0100", v);
+    EXPECT_EQ(test::messages(script).back().lines, std::vector<std::string>{"Keine Adressensätze in der Adressdatenbank"});
+    EXPECT_TRUE(launcher->calls().empty());
+    EXPECT_EQ(raw(local / "adresse.dbf", "KURZNAME"), std::vector<std::string>{pad("ALPHA", 15)});  // untouched
+}
+
+TEST_F(Uebergabe, SerialLetterSortedByPostcodeAndShortName) {
+    test::makeTable(local / "adresse.dbf",
+                    {{"PERSNR", 'C', 5, 0}, {"KURZNAME", 'C', 15, 0}, {"ADR1", 'C', 20, 0}, {"PLZ", 'C', 5, 0},
+                     {"ORT", 'C', 20, 0}, {"IKZ", 'C', 3, 0}, {"NOTIZ", 'C', 10, 0}},
+                    {{xb::Value("9"), xb::Value("ALT"), xb::Value("alt"), xb::Value("1"), xb::Value(""), xb::Value(""),
+                      xb::Value("")}});
+    v.skunden = "J";
+    script.message("H0200");
+    script.message("H0200");
+    EXPECT_TRUE(uebergabe("brief", "M", "H0200", v));
+    EXPECT_EQ(raw(local / "adresse.dbf", "KURZNAME"), (std::vector<std::string>{pad("BETA", 15), pad("ZETA", 15)}));
+    EXPECT_EQ(raw(local / "adresse.dbf", "ADR1"),
+              (std::vector<std::string>{pad(cp1252("Übel"), 20), pad(cp1252("Zeile " + kLetters), 20)}));
+    EXPECT_EQ(raw(local / "adresse.dbf", "IKZ"), (std::vector<std::string>{"D  ", "D  "}));
+    EXPECT_TRUE(fs::exists(local / "adresse0.dbf"));
+    EXPECT_TRUE(fs::exists(local / "adresse0.ntx"));
+    EXPECT_EQ(test::messages(script)[0].lines, std::vector<std::string>{"2 Adresse(n) übergeben"});
+    expectStarted("K123-20240305.odt");
+
+    v.skunden = "N";
+    launcher->clear();
+    script.message("H0200");
+    script.message("H0200");
+    uebergabe("brief", "M", "H0200", v);
+    EXPECT_EQ(raw(local / "adresse.dbf", "KURZNAME"),
+              (std::vector<std::string>{pad("BETA", 15), pad("ZETA", 15), pad("ALPHA", 15)}));
+}
+
+TEST_F(Uebergabe, WholeTableInItsOrderAndFilter) {
+    v.dokdatei = "anders";  // mode "S" always writes adresse.dbf
+    ws.current().setFilter("serien = 'J'");
+    script.message("H0300");
+    script.message("H0300");
+    uebergabe("brief", "S", "H0300", v);
+    EXPECT_EQ(raw(local / "adresse.dbf", "KURZNAME"), (std::vector<std::string>{pad("BETA", 15), pad("ZETA", 15)}));
+    EXPECT_EQ(raw(local / "adresse.dbf", "ORT"), (std::vector<std::string>(2, pad(cp1252("München"), 20))));
+    EXPECT_EQ(raw(local / "adresse.dbf", "NAME")[0], pad(cp850("Bäcker " + kLetters), 20));
+    EXPECT_FALSE(fs::exists(local / "adresse.txt"));
+    expectStarted("Serien-20240305.odt");
+}
+
+TEST_F(Uebergabe, ModeAUsesTheTableAsItIs) {
+    test::makeTable(local / "adresse.dbf", {{"ADR1", 'C', 10, 0}, {"ORT", 'C', 10, 0}, {"NAME", 'C', 10, 0}},
+                    {{xb::Value("Ärger"), xb::Value("Köln"), xb::Value("Ärger")}, {xb::Value("x"), xb::Value("y"), xb::Value("z")}});
+    script.message("H0400");
+    script.message("H0400");
+    uebergabe("brief", "A", "H0400", v);
+    EXPECT_EQ(test::messages(script)[0].lines, std::vector<std::string>{"2 Adresse(n) übergeben"});
+    EXPECT_EQ(raw(local / "adresse.dbf", "ADR1")[0], pad(cp1252("Ärger"), 10));
+    EXPECT_EQ(raw(local / "adresse.dbf", "NAME")[0], pad(cp850("Ärger"), 10));
+    expectStarted("Serien-20240305.odt");
+
+    // A second conversion changes nothing more.
+    ASSERT_TRUE(ansiasci({g().localpfad, "adresse", false}));
+    EXPECT_EQ(raw(local / "adresse.dbf", "ADR1")[0], pad(cp1252("Ärger"), 10));
+    EXPECT_EQ(raw(local / "adresse.dbf", "ORT")[0], pad(cp1252("Köln"), 10));
+}
+
+TEST_F(Uebergabe, WithoutOfficeEntryTheTableIsWrittenAndNothingStarted) {
+    g().progtyp = "OO";
+    script.message("H9012");
+    uebergabe("brief", "E", "H0100", v);
+    script.verify();
+    EXPECT_EQ(test::messages(script)[0].lines,
+              std::vector<std::string>{"Im Programmeditor wurde kein Office-Satz mit O1 eingetragen"});
+    EXPECT_EQ(script.record()[0].box.wait, g().wz + 2);
+    EXPECT_EQ(raw(local / "adresse.dbf", "ADR1"), std::vector<std::string>{pad(cp850("Öl & Söhne"), 20)});
+    EXPECT_TRUE(fs::exists(local / "adresse.txt"));
+    EXPECT_TRUE(launcher->calls().empty());
+    EXPECT_FALSE(g().oende);
+}
+
+TEST_F(Uebergabe, MissingTemplateEndsWithItsMessage) {
+    script.message("H0100");
+    uebergabe("fehlt", "E", "H0100", v);
+    EXPECT_EQ(test::messages(script)[0].lines,
+              std::vector<std::string>{"Datei F:\\VEQ\\VORLAGEN\\fehlt.odt existiert nicht im Zielverzeichnis \\VEQ\\VORLAGEN\\"});
+    EXPECT_TRUE(g().oende);
+    EXPECT_TRUE(launcher->calls().empty());
+    EXPECT_TRUE(fs::is_empty(office));
+}
+
+TEST_F(Uebergabe, TemplateNames) {
+    test::makeTable(local / "adresse.dbf", {{"ADR1", 'C', 10, 0}}, {{xb::Value("x")}});
+    std::ofstream(vorlagen / "adresse.doc") << "VORLAGE";
+    std::ofstream(vorlagen / "serie.doc") << "VORLAGE";
+    std::ofstream(inst.folder("VEQ/VORL.AGEN") / "brief.odt") << "VORLAGE";
+    struct Case {
+        const char* folder;
+        const char* name;
+        const char* endung;
+        bool found;
+    };
+    const Case cases[] = {
+        {"\\VEQ\\VORLAGEN\\", "brief", ".odt", true},
+        {"\\VEQ\\VORLAGEN\\", " brief.odt ", "", true},
+        {"\\VEQ\\VORLAGEN\\", "          ", "", true},  // ten blanks: adresse.doc
+        {"\\VEQ\\VORLAGEN\\", "serie", "    ", true},   // four blanks: ".doc"
+        {"\\VEQ\\VORLAGEN\\", "", ".odt", false},       // an empty name takes no default
+        {"\\VEQ\\VORLAGEN\\", "brief.doc", ".odt", false},
+        {"\\VEQ\\VORL.AGEN\\", "brief", ".odt", true},  // a dot in the folder is no extension
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.name + "' in " + c.folder);
+        ui::headless::Script one;
+        one.message("H0100");
+        if (c.found) one.message("H0100");
+        launcher->clear();
+        g().vorlagenpfad = c.folder;
+        v.endung = c.endung;
+        uebergabe(c.name, "A", "H0100", v);
+        one.verify();
+        EXPECT_EQ(launcher->calls().size(), c.found ? 1u : 0u);
+    }
+}
+
+}  // namespace
+}  // namespace veq

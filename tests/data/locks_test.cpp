@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "data/frontend.h"
+#include "data/netfunkt.h"
+#include "data/workstation.h"
+#include "dbf/workspace.h"
+#include "frame/globals.h"
+#include "ui/read.h"
+
+namespace veq {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Locks : public ::testing::Test {
+protected:
+    test::Installation inst;
+    test::Frontend front;
+    dbf::Workspace& ws = dbf::workspace();
+    fs::path daten = inst.folder("DATEN");
+    std::string path = (daten / "kunden.dbf").string();
+
+    void SetUp() override {
+        testing::lockWaitMillis = 1;
+        dbf::Table::create(path, {{"PERSNR", 'C', 5, 0}});
+        auto& a = ws.select(0);
+        a.open(path, "K", dbf::OpenMode::Exclusive);
+        a.appendBlank();
+        a.appendBlank();
+        a.close();
+        ws.select(9);
+        ASSERT_TRUE(netopen("kunden", "S", 0, 2, "F:\\DATEN\\"));
+        ws.current().goTo(2);
+    }
+    void TearDown() override {
+        testing::lockWaitMillis = 1000;
+        ui::clearTypeAhead();
+    }
+
+    void expectRefusal(const std::string& what, const std::string& second) {
+        ASSERT_GE(front.messages().size(), 1u);
+        const auto m = front.messages().back();
+        EXPECT_EQ(m.helpId, "H9010");
+        EXPECT_EQ(m.lines, (std::vector<std::string>{
+                               "Datei KUNDEN von einer anderen Anwendung im Netz gesperrt", second}));
+        EXPECT_EQ(front.lastQuestion(), what + " von einer anderen Anwendung im Netz gesperrt");
+    }
+};
+
+TEST_F(Locks, RecordLockedElsewhereAsksAfterNineTriesEachRound) {
+    test::OtherWorkstation other(test::OtherWorkstation::locksRecord(path, 2));
+    ASSERT_TRUE(other.held());
+    g().abbart = "H";
+    front.answerRetry("J");
+    front.answerRetry("N");
+    front.expectMessage("H9010");
+    EXPECT_FALSE(reclock());
+    EXPECT_EQ(front.questions(), 2);
+    expectRefusal("Satz in KUNDEN", "Zurück zum Grundmenü");
+    // Another record is free.
+    ws.current().goTo(1);
+    EXPECT_TRUE(reclock());
+}
+
+TEST_F(Locks, RecordLockGrantedWhenTheOtherLetsGo) {
+    test::OtherWorkstation other(test::OtherWorkstation::locksRecord(path, 2));
+    ASSERT_TRUE(other.held());
+    front.answerRetry("J", [&] { other.release(); });
+    EXPECT_TRUE(reclock());
+    EXPECT_EQ(front.questions(), 1);
+}
+
+TEST_F(Locks, AbortLetterOfTheGlobalDecidesWhatARefusalDoes) {
+    test::OtherWorkstation other(test::OtherWorkstation::locksTable(path));
+    ASSERT_TRUE(other.held());
+    ASSERT_EQ(g().abbart, "X");  // as at start
+    front.answerRetry("N");
+    front.expectMessage("H9010");
+    EXPECT_THROW(fillock(), ProgramEnd);
+    expectRefusal("Datei KUNDEN", "Programmende wegen eines Zugriffskonfliktes");
+    EXPECT_FALSE(ws.used(9));  // committed and closed on the way out
+
+    ASSERT_TRUE(netopen("kunden", "S", 0, 2, "F:\\DATEN\\"));
+    g().abbart = "A";
+    front.clear();
+    front.answerRetry("N");
+    front.expectMessage("H9010");
+    EXPECT_FALSE(fillock());
+    expectRefusal("Datei KUNDEN", "Andere Auftragsnummer oder Auswahl");
+}
+
+TEST_F(Locks, AppendRefusedWhileAnotherWorkstationLocksTheTable) {
+    test::OtherWorkstation other(test::OtherWorkstation::locksTable(path));
+    ASSERT_TRUE(other.held());
+    g().abbart = "H";
+    const auto before = ws.current().recCount();
+    front.answerRetry("N");
+    front.expectMessage("H9010");
+    EXPECT_FALSE(addrec());
+    EXPECT_EQ(front.questions(), 1);
+    expectRefusal("Neuer Satz in KUNDEN", "Zurück zum Grundmenü");
+    EXPECT_EQ(ws.current().recCount(), before);
+
+    front.clear();
+    front.answerRetry("J", [&] { other.release(); });
+    ASSERT_TRUE(addrec());
+    EXPECT_EQ(ws.current().recCount(), before + 1);
+    EXPECT_EQ(ws.current().recno(), before + 1);
+    // The new record is this workstation's: nobody else can lock it.
+    test::OtherWorkstation probe(test::OtherWorkstation::locksRecord(path, before + 1));
+    EXPECT_FALSE(probe.held());
+}
+
+TEST_F(Locks, AKeyPressedDuringAWaitEndsThatWaitOnly) {
+    test::OtherWorkstation other(test::OtherWorkstation::locksTable(path));
+    ASSERT_TRUE(other.held());
+    g().abbart = "H";
+    testing::lockWaitMillis = 600000;  // only the keys can end these waits
+    ui::keyboard(std::vector<int>(9, 'x'));
+    front.answerRetry("N");
+    front.expectMessage("H9010");
+    EXPECT_FALSE(fillock());
+    EXPECT_EQ(front.questions(), 1);  // the count went on: nine tries, then the question
+    EXPECT_TRUE(ui::typeAheadEmpty());
+}
+
+TEST_F(Locks, WithoutNetworkNothingIsLocked) {
+    test::OtherWorkstation other(test::OtherWorkstation::locksTable(path));
+    ASSERT_TRUE(other.held());
+    g().netz = false;
+    EXPECT_TRUE(reclock());
+    EXPECT_TRUE(fillock());
+    EXPECT_EQ(front.questions(), 0);
+    other.release();
+    const auto before = ws.current().recCount();
+    EXPECT_TRUE(addrec());
+    EXPECT_EQ(ws.current().recCount(), before + 1);
+}
+
+TEST_F(Locks, GrantedLocksHoldAgainstOtherWorkstations) {
+    ASSERT_TRUE(reclock());
+    test::OtherWorkstation probe(test::OtherWorkstation::locksRecord(path, 2));
+    EXPECT_FALSE(probe.held());
+    probe.release();
+    ws.current().unlock();
+    ASSERT_TRUE(fillock());
+    test::OtherWorkstation probe2(test::OtherWorkstation::locksRecord(path, 1));
+    EXPECT_FALSE(probe2.held());
+}
+
+}  // namespace
+}  // namespace veq

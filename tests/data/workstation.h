@@ -1,0 +1,141 @@
+#pragma once
+// Test support for the data access: a small installation in a temporary folder, with
+// drive F: and the share "+" mapped into it, and another workstation (a forked process)
+// that holds a table open or locked until it is let go.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "dbf/table.h"
+#include "dbf/workspace.h"
+#include "frame/globals.h"
+#include "os/drivemap.h"
+
+namespace veq::test {
+
+// A fresh installation folder: F: is <root>/f, the share "+" is <root>/share, the
+// current drive is F. Globals and work areas start fresh and are closed at the end.
+class Installation {
+public:
+    Installation() : cwd_(std::filesystem::current_path()) {
+        char tmpl[] = "/tmp/veq-data-XXXXXX";
+        if (!::mkdtemp(tmpl)) throw std::runtime_error("mkdtemp");
+        root_ = tmpl;
+        std::filesystem::create_directories(root_ / "f");
+        std::filesystem::create_directories(root_ / "share");
+        os::DriveMap map(root_.string());
+        map.mapDrive('F', (root_ / "f").string());
+        map.mapNetwork((root_ / "share").string(), "\\\\SERVER\\VEQ");
+        map.setCurrentDrive('F');
+        os::setDrives(map);
+        resetGlobals();
+        g().plwdf = "F";
+        dbf::workspace().closeAll();
+    }
+    ~Installation() {
+        dbf::workspace().closeAll();
+        std::filesystem::current_path(cwd_);  // verz and the drive change move it
+        resetGlobals();
+        std::error_code ec;
+        std::filesystem::remove_all(root_, ec);
+    }
+    Installation(const Installation&) = delete;
+    Installation& operator=(const Installation&) = delete;
+
+    // The native folder of a folder of drive F: ("DATEN" → <root>/f/DATEN), made.
+    std::filesystem::path folder(const std::string& sub) const {
+        auto p = root_ / "f" / sub;
+        std::filesystem::create_directories(p);
+        return p;
+    }
+    std::filesystem::path share(const std::string& sub) const {
+        auto p = root_ / "share" / sub;
+        std::filesystem::create_directories(p);
+        return p;
+    }
+    const std::filesystem::path& root() const { return root_; }
+
+private:
+    std::filesystem::path cwd_;
+    std::filesystem::path root_;
+};
+
+// Another workstation: a child process that runs `hold` (open a table, take a lock) and
+// keeps what it took until release() or the end of the object.
+class OtherWorkstation {
+public:
+    explicit OtherWorkstation(std::function<bool()> hold) {
+        int up[2], down[2];
+        if (::pipe(up) != 0 || ::pipe(down) != 0) throw std::runtime_error("pipe");
+        pid_ = ::fork();
+        if (pid_ < 0) throw std::runtime_error("fork");
+        if (pid_ == 0) {
+            ::close(up[0]);
+            ::close(down[1]);
+            char ok = 'N';
+            try {
+                ok = hold() ? 'Y' : 'N';
+            } catch (...) {
+                ok = 'E';
+            }
+            (void)!::write(up[1], &ok, 1);
+            char c;
+            (void)!::read(down[0], &c, 1);  // until the parent lets go
+            ::_exit(0);
+        }
+        ::close(up[1]);
+        ::close(down[0]);
+        toChild_ = down[1];
+        char ok = 'E';
+        (void)!::read(up[0], &ok, 1);
+        ::close(up[0]);
+        held_ = ok == 'Y';
+    }
+    ~OtherWorkstation() { release(); }
+    OtherWorkstation(const OtherWorkstation&) = delete;
+    OtherWorkstation& operator=(const OtherWorkstation&) = delete;
+
+    bool held() const { return held_; }
+    void release() {
+        if (pid_ <= 0) return;
+        ::close(toChild_);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+
+    // Holders for the usual conflicts, on a table file (native path).
+    static std::function<bool()> opens(std::string path, dbf::OpenMode mode) {
+        return [path, mode] {
+            static std::unique_ptr<dbf::Table> t;
+            t = dbf::Table::tryOpen(path, mode);
+            return t != nullptr;
+        };
+    }
+    static std::function<bool()> locksRecord(std::string path, std::uint32_t recno) {
+        return [path, recno] {
+            static std::unique_ptr<dbf::Table> t;
+            t = dbf::Table::tryOpen(path, dbf::OpenMode::Shared);
+            return t && t->lockRecord(recno);
+        };
+    }
+    static std::function<bool()> locksTable(std::string path) {
+        return [path] {
+            static std::unique_ptr<dbf::Table> t;
+            t = dbf::Table::tryOpen(path, dbf::OpenMode::Shared);
+            return t && t->lockTable();
+        };
+    }
+
+private:
+    pid_t pid_ = -1;
+    int toChild_ = -1;
+    bool held_ = false;
+};
+
+}  // namespace veq::test

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "data/areas.h"
+#include "tables/catalogue.h"
+#include "tables/stamsatz.h"
+
+namespace veq {
+namespace {
+
+std::vector<std::string> files(const TableDef& t, std::string_view name, bool match = true) {
+    return openIndexFiles(t, name, match);
+}
+
+TEST(Catalogue, EntriesAreConsistent) {
+    std::set<std::pair<std::string_view, std::string_view>> seen;
+    for (const auto& t : catalogue()) {
+        SCOPED_TRACE(std::string(t.name));
+        EXPECT_TRUE(seen.insert({t.name, t.folder}).second) << "listed twice";
+        if (!t.layout.empty()) { EXPECT_NE(findLayout(t.layout), nullptr); }
+        std::set<std::string_view> indexFiles;
+        for (const auto& ix : t.indexes) {
+            EXPECT_TRUE(indexFiles.insert(ix.file).second) << ix.file;
+            EXPECT_FALSE(ix.key.empty()) << ix.file;
+            if (ix.rule != KeyRule::Fixed) { EXPECT_FALSE(ix.altKey.empty()) << ix.file; }
+        }
+        for (const auto& r : t.relations) EXPECT_NE(findTable(r.child), nullptr) << r.child;
+    }
+}
+
+TEST(Catalogue, FindsTablesByNameAndNumberedNames) {
+    ASSERT_NE(findTable("persdat"), nullptr);
+    EXPECT_EQ(findTable("persdat")->area, area::PERSDAT);
+    EXPECT_EQ(findTable("A1234")->folder, "angpfad");
+    EXPECT_EQ(findTable("v7")->folder, "vorpfad");
+    EXPECT_EQ(findTable("M1234")->layout, "MSATZAUF");
+    EXPECT_EQ(findTable("bestel24")->layout, "veq28");
+    EXPECT_EQ(findTable("APERSDAT")->area, area::APERSDAT);
+    EXPECT_EQ(findTable("ANOTHER"), nullptr);
+    EXPECT_EQ(findTable("A"), nullptr);
+    // BESTELL is the order register in the master folder and the order lines elsewhere.
+    EXPECT_EQ(findTable("BESTELL", "stpfad")->area, area::BESTELL);
+    EXPECT_EQ(findTable("BESTELL", "veqpfad")->layout, "veq28");
+    EXPECT_EQ(findTable("BESTELL", "nowhere"), nullptr);
+}
+
+TEST(Catalogue, IndexFilesInOpeningOrder) {
+    const auto& pers = *findTable("PERSDAT");
+    EXPECT_EQ(files(pers, "PERSDAT"),
+              (std::vector<std::string>{"PERSDAT", "PERSKURZ", "PERSDAT2", "PERSPLZ", "PERSORT",
+                                        "PERSADR3", "PERSTEL", "PERSNAM", "PERSVOR"}));
+    EXPECT_EQ(pers.indexes.size(), 10u);  // PERSADR1 is rebuilt, never opened
+    const auto& vordat = *findTable("VORDAT");
+    EXPECT_EQ(files(vordat, "VORDAT"),
+              (std::vector<std::string>{"VORDAT", "VORDATA", "VORDATP", "VORDATD", "VORDATK"}));
+    EXPECT_TRUE(vordat.indexes[3].descending);
+    const auto& dim = *findTable("DIMTEXT");
+    EXPECT_EQ(files(dim, "DIMTEXT"),
+              (std::vector<std::string>{"DIMTEXT", "DIMTEXT2", "DIMTEXT1", "DIMTEXT3"}));
+    const auto& artb = *findTable("ARTIKELB");
+    EXPECT_EQ(files(artb, "ARTIKELB", true),
+              (std::vector<std::string>{"ARTIKELB", "ARTMATCH", "SHKMATCH", "ARTIKB"}));
+    EXPECT_EQ(files(artb, "ARTIKELB", false), (std::vector<std::string>{"ARTIKELB", "ARTIKB"}));
+    EXPECT_EQ(files(*findTable("A1234"), "A1234"), (std::vector<std::string>{"A1234"}));
+    EXPECT_EQ(files(*findTable("BESTEL24"), "BESTEL24"),
+              (std::vector<std::string>{"BESTEL24", "BESTEM24", "BESTEN24"}));
+    EXPECT_TRUE(files(*findTable("FIKONST1"), "FIKONST1").empty());
+}
+
+TEST(Catalogue, KeysFollowTheInstallation) {
+    const auto& vordat = *findTable("VORDAT");
+    KeyOptions byDate;
+    byDate.byUpdate = false;
+    EXPECT_EQ(indexKey(vordat.indexes[1], byDate),
+              "upper(kurzname)+ str(2099-year(datum))+str(12-month(datum))+str(31-day(datum))");
+    EXPECT_EQ(indexKey(vordat.indexes[1], KeyOptions{}),
+              "upper(kurzname)+ str(2099-year(update))+str(12-month(update))+str(31-day(update))");
+    EXPECT_EQ(indexKey(vordat.indexes[4], KeyOptions{}), "persnr+alltrim(str(99999-vorgang))");
+
+    const auto& pers = *findTable("PERSDAT");
+    KeyOptions noName;
+    noName.hasName = false;
+    EXPECT_EQ(indexKey(pers.indexes[7], KeyOptions{}), "upper(name+vorname)");
+    EXPECT_EQ(indexKey(pers.indexes[7], noName), "upper(adr1)");
+    EXPECT_EQ(indexKey(pers.indexes[8], noName), "upper(adr1)");
+
+    const auto& m = *findTable("M1");
+    KeyOptions numbered;
+    numbered.massneu = true;
+    EXPECT_EQ(indexKey(m.indexes[0], KeyOptions{}), "APOS+NR");
+    EXPECT_EQ(indexKey(m.indexes[0], numbered), "APOS+LFDNR+NR");
+
+    KeyOptions noLieferer;
+    noLieferer.hasLieferer = false;
+    EXPECT_EQ(indexKey(findTable("DIMTEXT")->indexes[3], noLieferer), "artsch");
+    EXPECT_EQ(indexKey(findTable("ARTIKELB")->indexes[3], noLieferer), "upper(artsch)+lieferer");
+}
+
+TEST(Catalogue, MasterSetRelations) {
+    const auto& vordat = *findTable("VORDAT");
+    ASSERT_EQ(vordat.relations.size(), 1u);
+    EXPECT_EQ(vordat.relations[0].key, "PERSNR");
+    EXPECT_EQ(vordat.relations[0].child, "PERSDAT");
+    const auto& art = *findTable("ARTIKEL");
+    ASSERT_EQ(art.relations.size(), 3u);
+    EXPECT_TRUE(art.relations[2].matchOnly);
+    EXPECT_EQ(art.relations[2].child, "ARTIKELB");
+}
+
+}  // namespace
+}  // namespace veq

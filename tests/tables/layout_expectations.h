@@ -1,0 +1,58 @@
+#pragma once
+// What each layout must create: field count, first and last field, and the record
+// width at an article text width of 40 (the sum of the field widths).
+#include <string_view>
+
+namespace veq::test {
+
+struct LayoutExpectation {
+    std::string_view name;
+    int fields;
+    std::string_view first;
+    std::string_view last;
+    int width40;
+};
+
+inline constexpr LayoutExpectation kLayoutExpectations[] = {
+    {"SATZAUF", 26, "APOS", "SKMERKER", 330},
+    {"MSATZAUF", 8, "APOS", "DATUM", 145},
+    {"veq28", 14, "M", "NPREIS", 169},
+    {"datwahlstruct", 1, "DATNAMEN", "DATNAMEN", 20},
+    {"st1", 40, "PERSNR", "DEBKTO", 648},
+    {"st2", 34, "PERSNR", "SERIEN", 580},
+    {"st3", 65, "VORGANG", "MITBILD", 787},
+    {"st4", 5, "DRUCKNAME", "PDFMAIL", 98},
+    {"st5", 12, "FIRMA1", "FAX", 600},
+    {"st6", 40, "PMIN", "VAR05", 324},
+    {"st7", 34, "DT", "FIKO19", 129},
+    {"st8", 19, "PRSP", "AFIKO9", 1012},
+    {"st9", 17, "NT1", "BVFIKO9", 1009},
+    {"st10", 19, "PRSP", "RFIKO9", 1012},
+    {"st11", 17, "NT1", "BFIKO9", 1009},
+    {"st12", 108, "V700", "V869", 498},
+    {"st13", 13, "DRUCKER1", "V710", 35},
+    {"st14", 12, "BESTNR", "NT4", 454},
+    {"st20", 7, "LFD", "PROGANSI", 129},
+    {"st21", 4, "PLZ", "KFZ", 73},
+    {"st22", 5, "VALUTA", "RUST", 25},
+    {"st23", 2, "FARBWERT", "TEXT", 44},
+    {"st24", 6, "USER", "XFACH", 89},
+    {"st25", 55, "APP", "BSHINTEN", 364},
+    {"st26", 3, "VORLAGE", "ENDUNG", 70},
+    {"st27", 11, "FENSTER", "NEU", 574},
+    {"st28", 21, "LINK", "FIKOPF20", 3001},
+    {"st29", 6, "BESTNR", "AUFTRAG", 68},
+    {"st30", 7, "LFD", "PROGANSI", 109},
+    {"st31", 2, "PERSNR", "PAPER", 15},
+    {"st32", 5, "VALUTA", "RUST", 25},
+    {"st33", 8, "FENSTER", "NEU", 555},
+    {"st34", 3, "VORLAGE", "ENDUNG", 70},
+    {"st35", 9, "FORMULAR", "DATEIEX", 133},
+    {"st36", 22, "LINK", "ITEKZUGANG", 517},
+    {"st37", 1, "VORGANG", "VORGANG", 5},
+    {"st38", 49, "PERSNR", "A30", 222},
+    {"st39", 7, "PERSNR", "DATJAHR2", 96},
+    {"st40", 3, "AUFNR", "PAPER", 20},
+};
+
+}  // namespace veq::test

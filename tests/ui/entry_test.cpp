@@ -1,0 +1,162 @@
+// Entry fields under their pictures: what a key does where, and the value that the
+// field gives back when it is left.
+#include <gtest/gtest.h>
+
+#include "ui/dialog.h"
+#include "ui/keys.h"
+#include "xb/date.h"
+#include "xb/number.h"
+
+namespace {
+
+using ui::Dialog;
+using ui::GetList;
+
+// Runs keys through a dialog of one text field (and a second field to move to).
+std::string typedText(std::string start, const std::string& picture, const std::u32string& keys) {
+    std::string var = std::move(start);
+    std::string other = " ";
+    GetList gl;
+    gl.get(1, 10, ui::anchor(var, "var"), picture);
+    gl.get(2, 10, ui::anchor(other, "other"));
+    Dialog d(std::move(gl), "T", {});
+    d.open();
+    for (char32_t c : keys) d.key(static_cast<int>(c));
+    d.next();
+    return var;
+}
+
+struct TextCase {
+    const char* name;
+    const char* start;
+    const char* picture;
+    std::u32string keys;
+    const char* expected;
+};
+
+class TextPicture : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(TextPicture, TypesUnderThePicture) {
+    const auto& c = GetParam();
+    EXPECT_EQ(typedText(c.start, c.picture, c.keys), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, TextPicture,
+    ::testing::Values(
+        TextCase{"plain_overwrites_from_the_start", "ABCDEF", "", U"xy", "xyCDEF"},
+        TextCase{"bang_template_upper_cases", "    ", "!!!!", U"aä1z", "AÄ1Z"},
+        TextCase{"at_bang_upper_cases_every_character", "    ", "@!", U"ab", "AB  "},
+        TextCase{"single_bang", " ", "!", U"j", "J"},
+        TextCase{"nine_takes_digits_only", "   ", "999", U"1a2b3", "123"},
+        TextCase{"literals_are_skipped", "      ", "99-999", U"12345", "12-345"},
+        TextCase{"a_takes_letters_only", "   ", "AAA", U"a1bc", "abc"},
+        TextCase{"at_k_clears_on_the_first_key", "ABCDEF", "@K", U"x", "x     "},
+        TextCase{"at_k_only_the_first_key_clears", "ABCDEF", "@K", U"xy", "xy    "},
+        TextCase{"full_field_refuses_more", "AB", "", U"wxyz", "wx"},
+        TextCase{"at_r_shows_literals_but_stores_without", "     ", "@R 99-999", U"12345", "12345"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EntryKeys, BackspaceAndCursorKeysEdit) {
+    std::string var = "ABCD";
+    GetList gl;
+    gl.get(1, 10, ui::anchor(var, "var"));
+    Dialog d(std::move(gl), "T", {});
+    d.open();
+    d.key(ui::key::End);
+    d.key(ui::key::Backspace);
+    d.key(ui::key::Home);
+    d.key(ui::key::Delete);
+    d.key('x');
+    d.end(ui::Confirmed);
+    EXPECT_EQ(var, "xC  ");
+}
+
+TEST(EntryNumbers, FirstKeyReplacesTheNumberAndRefusesLetters) {
+    double amount = 17.5;
+    int count = 3;
+    GetList gl;
+    gl.get(1, 10, ui::anchor(amount, "amount", 2));
+    gl.get(2, 10, ui::anchor(count, "count"), "999");
+    Dialog d(std::move(gl), "T", {});
+    d.open();
+    EXPECT_EQ(d.focus()->buffer, "        17.50");  // ten integer places, point, decimals
+    for (char c : std::string("12x.25")) d.key(c);
+    d.next();
+    for (char c : std::string("4a2")) d.key(c);
+    d.end(ui::Confirmed);
+    EXPECT_DOUBLE_EQ(amount, 12.25);
+    EXPECT_EQ(count, 42);
+}
+
+TEST(EntryNumbers, EuropeanPictureReadsTheDecimalComma) {
+    double amount = 0;
+    GetList gl;
+    gl.get(1, 10, ui::anchor(amount, "amount", 2), "@E 9,999.99");
+    Dialog d(std::move(gl), "T", {});
+    d.open();
+    for (char c : std::string("1234,5")) d.key(c);
+    d.end(ui::Confirmed);
+    EXPECT_DOUBLE_EQ(amount, 1234.5);
+}
+
+TEST(EntryDates, DigitsFillTheDateAroundItsPoints) {
+    xb::setCenturySetting(true);
+    xb::Date date;
+    GetList gl;
+    gl.get(1, 10, ui::anchor(date, "date"));
+    Dialog d(std::move(gl), "T", {});
+    d.open();
+    EXPECT_EQ(d.focus()->buffer, "  .  .    ");
+    for (char c : std::string("24x122025")) d.key(c);
+    d.end(ui::Confirmed);
+    EXPECT_EQ(date, xb::Date::fromYmd(2025, 12, 24));
+}
+
+TEST(EntryLogical, YesNoPictureShowsJAndN) {
+    bool on = false;
+    GetList gl;
+    gl.get(1, 10, ui::anchor(on, "on"), "Y");
+    Dialog d(std::move(gl), "T", {});
+    d.open();
+    EXPECT_EQ(d.focus()->buffer, "N");
+    d.key('q');
+    EXPECT_EQ(d.focus()->buffer, "N");
+    d.key('j');
+    d.end(ui::Confirmed);
+    EXPECT_TRUE(on);
+}
+
+TEST(EntryMasked, ShowsStarsButKeepsTheText) {
+    std::string pw(6, ' ');
+    GetList gl;
+    gl.get(1, 10, ui::anchor(pw, "pw")).withMasked();
+    Dialog d(std::move(gl), "T", {});
+    d.open();
+    for (char c : std::string("geh")) d.key(c);
+    EXPECT_EQ(d.valueText(*d.focus()), "***");
+    d.end(ui::Confirmed);
+    EXPECT_EQ(pw, "geh   ");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EntryMemo, InsertsAndBreaksLines) {
+    std::string text = "Zeile";
+    ui::GetList gl;
+    gl.memo(1, 1, 40, 5, ui::anchor(text, "text"));
+    ui::Dialog d(std::move(gl), "T", {});
+    d.open();
+    d.key(ui::key::End);
+    d.key(ui::key::Enter);  // a line break, not the end of the dialog
+    for (char c : std::string("zwei")) d.key(c);
+    d.key(ui::key::Home);
+    d.key('>');
+    EXPECT_FALSE(d.ended());
+    d.end(ui::Confirmed);
+    EXPECT_EQ(text, ">Zeile\r\nzwei");
+}
+
+}  // namespace
