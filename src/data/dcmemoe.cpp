@@ -1,0 +1,552 @@
+#include "data/dcmemoe.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "frame/globals.h"
+#include "ui/entry.h"
+#include "ui/getlist.h"
+#include "ui/keys.h"
+#include "ui/read.h"
+#include "xb/number.h"
+#include "xb/text.h"
+
+namespace veq {
+
+// --- the text model ----------------------------------------------------------------
+
+MemoText::MemoText(ui::Item& control) : item_(control), text_(ui::entry::toU32(control.buffer)) {
+    cursor_ = std::clamp<long>(control.cursor + 1, 1, length() + 1);
+}
+
+char32_t MemoText::at(long p) const {
+    return p >= 1 && p <= length() ? text_[static_cast<std::size_t>(p - 1)] : 0;
+}
+
+void MemoText::setCursor(long p) {
+    p = std::clamp<long>(p, 1, length() + 1);
+    // Never between the carriage return and the line feed of one line end.
+    if (at(p - 1) == U'\r' && at(p) == U'\n') p += p > cursor_ ? 1 : -1;
+    cursor_ = p;
+    store();
+}
+
+long MemoText::lines() const { return 1 + static_cast<long>(std::count(text_.begin(), text_.end(), U'\n')); }
+
+long MemoText::lineOf(long p) const {
+    const auto end = text_.begin() + std::clamp<long>(p - 1, 0, length());
+    return 1 + static_cast<long>(std::count(text_.begin(), end, U'\n'));
+}
+
+long MemoText::lineStart(long row) const {
+    if (row < 1) return 0;
+    if (row == 1) return 1;
+    long seen = 0;
+    for (long i = 0; i < length(); ++i)
+        if (text_[static_cast<std::size_t>(i)] == U'\n' && ++seen == row - 1) return i + 2;
+    return 0;
+}
+
+long MemoText::lineEnd(long row) const {
+    const long s = lineStart(row);
+    if (s == 0) return length() + 1;
+    for (long p = s; p <= length(); ++p)
+        if (at(p) == U'\n') return at(p - 1) == U'\r' && p - 1 >= s ? p - 1 : p;
+    return length() + 1;
+}
+
+void MemoText::toLine(long row) {
+    const long col = column();
+    row = std::clamp<long>(row, 1, lines());
+    setCursor(std::min(lineStart(row) + col - 1, lineEnd(row)));
+}
+
+void MemoText::erase(long from, long to) {
+    from = std::clamp<long>(from, 1, length() + 1);
+    to = std::clamp<long>(to, from, length() + 1);
+    if (to == from) return;
+    text_.erase(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from));
+    if (cursor_ > from) cursor_ = std::max(from, cursor_ - (to - from));
+    item_.changed = true;
+    store();
+}
+
+void MemoText::insert(long p, std::u32string_view s) {
+    p = std::clamp<long>(p, 1, length() + 1);
+    text_.insert(static_cast<std::size_t>(p - 1), s);
+    if (cursor_ >= p) cursor_ += static_cast<long>(s.size());
+    item_.changed = true;
+    store();
+}
+
+void MemoText::store() {
+    item_.buffer = ui::entry::fromU32(text_);
+    item_.cursor = static_cast<int>(cursor_ - 1);
+    item_.fresh = false;
+}
+
+// --- the control-key commands ------------------------------------------------------
+
+namespace {
+
+bool separator(char32_t c) { return c == U' ' || c == U'\n' || c == U'\r'; }
+
+// The start of the next word: over the rest of this word, then over the separators.
+long wordRight(const MemoText& t, long p) {
+    while (p <= t.length() && !separator(t.at(p))) ++p;
+    while (p <= t.length() && separator(t.at(p))) ++p;
+    return p;
+}
+
+// The start of this word, or of the one before when the cursor stands at a start.
+long wordLeft(const MemoText& t, long p) {
+    long q = p - 1;
+    while (q > 1 && separator(t.at(q))) --q;
+    while (q > 1 && !separator(t.at(q))) --q;
+    if (separator(t.at(q))) ++q;
+    return std::max<long>(q, 1);
+}
+
+// How many characters the character at p takes: a line end of carriage return and
+// line feed goes as one.
+long unitAt(const MemoText& t, long p) { return t.at(p) == U'\r' && t.at(p + 1) == U'\n' ? 2 : 1; }
+
+void pageUp(MemoText& t, long nRows) {
+    const long row = t.lineOf(t.cursor());
+    if (row - nRows < 1) t.setCursor(1);
+    else t.toLine(row - nRows);
+}
+
+void pageDown(MemoText& t, long nRows) {
+    const long row = t.lineOf(t.cursor());
+    if (row + nRows > t.lines()) t.setCursor(t.length() + 1);
+    else t.toLine(row + nRows);
+}
+
+}  // namespace
+
+int DC_GuiMemoNav(int mp1, int /*mp2*/, ui::Item& oMLE, long nRows, bool editable) {
+    if (nRows < 1) nRows = 1;
+    MemoText t(oMLE);
+    const long p = t.cursor();
+    const long row = t.lineOf(p);
+    switch (mp1) {
+        case 8:   // Ctrl+H and Ctrl+V: the control's own
+        case 22:
+            break;
+        case 7:   // Ctrl+G: the character after the cursor
+            if (editable) t.erase(p, p + unitAt(t, p));
+            break;
+        case 5:   // Ctrl+E: a line up
+            t.toLine(row - 1);
+            break;
+        case 24:  // Ctrl+X: a line down
+            t.toLine(row + 1);
+            break;
+        case 18:  // Ctrl+R: a page up
+            pageUp(t, nRows);
+            break;
+        case 3:   // Ctrl+C: a page down
+            pageDown(t, nRows);
+            break;
+        case 19:  // Ctrl+S: a character left
+            t.setCursor(p - (t.at(p - 2) == U'\r' && t.at(p - 1) == U'\n' ? 2 : 1));
+            break;
+        case 4:   // Ctrl+D: a character right
+            t.setCursor(p + unitAt(t, p));
+            break;
+        case 1:   // Ctrl+A: a word left
+            t.setCursor(wordLeft(t, p));
+            break;
+        case 6:   // Ctrl+F: a word right
+            t.setCursor(wordRight(t, p));
+            break;
+        case 20:  // Ctrl+T: the rest of the word and the separators after it
+            if (editable) t.erase(p, wordRight(t, p));
+            break;
+        case 14:  // Ctrl+N: a new line above the current one
+            if (editable) t.insert(t.lineStart(row), U"\r\n");
+            break;
+        case 25: {  // Ctrl+Y: the current line with its line end
+            if (!editable) break;
+            const long s = t.lineStart(row);
+            const long e = t.lineStart(row + 1);
+            t.erase(s, e == 0 ? t.length() + 1 : e);
+            t.setCursor(s);
+            break;
+        }
+        default:
+            return 0;
+    }
+    return 0;
+}
+
+// --- the edit control's own keys ---------------------------------------------------
+
+namespace {
+
+// Keys the multi-line edit handles itself; answers whether `code` was one of them.
+bool controlKey(int code, ui::Item& mle, bool editable, long nRows) {
+    namespace k = ui::key;
+    MemoText t(mle);
+    const long p = t.cursor();
+    const long row = t.lineOf(p);
+    if (k::isChar(code)) {
+        if (editable) {
+            const char32_t c = static_cast<char32_t>(code);
+            t.insert(p, std::u32string_view(&c, 1));
+        }
+        return true;
+    }
+    switch (code) {
+        case k::Enter:
+            if (editable) t.insert(p, U"\r\n");
+            return true;
+        case k::Backspace:
+            if (editable && p > 1) {
+                const long n = t.at(p - 1) == U'\n' && t.at(p - 2) == U'\r' ? 2 : 1;
+                t.erase(p - n, p);
+            }
+            return true;
+        case k::Delete:
+            if (editable) t.erase(p, p + unitAt(t, p));
+            return true;
+        case k::Left:
+            t.setCursor(p - (t.at(p - 2) == U'\r' && t.at(p - 1) == U'\n' ? 2 : 1));
+            return true;
+        case k::Right:
+            t.setCursor(p + unitAt(t, p));
+            return true;
+        case k::Up:
+            t.toLine(row - 1);
+            return true;
+        case k::Down:
+            t.toLine(row + 1);
+            return true;
+        case k::PgUp:
+            pageUp(t, nRows);
+            return true;
+        case k::PgDn:
+            pageDown(t, nRows);
+            return true;
+        case k::Home:
+            t.setCursor(t.lineStart(row));
+            return true;
+        case k::End:
+            t.setCursor(t.lineEnd(row));
+            return true;
+        case k::withCtrl(k::Home):
+            t.setCursor(1);
+            return true;
+        case k::withCtrl(k::End):
+            t.setCursor(t.length() + 1);
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The keys for which the caller function is called: F1 to F12, Ctrl+F1 to Ctrl+F12,
+// Alt+F1 to Alt+F12 and Alt+A to Alt+Z.
+bool userKey(int code) {
+    namespace k = ui::key;
+    const auto in = [code](int from, int to) { return code >= from && code <= to; };
+    return in(k::fn(1), k::fn(12)) || in(k::withCtrl(k::fn(1)), k::withCtrl(k::fn(12))) ||
+           in(k::alt(k::fn(1)), k::alt(k::fn(12))) || in(k::alt(k::vk('A')), k::alt(k::vk('Z')));
+}
+
+constexpr int CtrlW = 23;
+
+const char* const MleId = "MLE";
+const char* const LineId = "ZEILE";
+const char* const ColumnId = "SPALTE";
+
+void showStatus(ui::Dialog& d, ui::Item& mle) {
+    MemoText t(mle);
+    const long line = t.lineOf(t.cursor());
+    if (ui::Item* l = d.item(LineId)) l->caption = xb::padl(std::to_string(line), 4);
+    if (ui::Item* c = d.item(ColumnId)) c->caption = xb::padl(std::to_string(t.column()), 4);
+}
+
+ui::Item& pixelItem(ui::Item& it, double x, double y, double w, double h) {
+    it.inPixels();
+    it.col = x;
+    it.row = y;
+    it.width = w;
+    it.height = h;
+    return it;
+}
+
+double pointSize(std::string_view font) {
+    const std::string s = xb::alltrim(font);
+    const auto dot = s.find('.');
+    const double size = dot == std::string::npos ? 0 : xb::val(s.substr(0, dot)).value;
+    return size > 0 ? size : 10;
+}
+
+}  // namespace
+
+double memoTextWidth(std::string_view text, std::string_view font) {
+    // An average character of a proportional face is about two thirds of its point size
+    // wide on a screen of 96 dots per inch; bold faces run a little wider.
+    const std::string f = xb::lower(font);
+    const bool bold = f.find("bold") != std::string::npos || f.find("fett") != std::string::npos;
+    return std::ceil(static_cast<double>(xb::len(text)) * pointSize(font) * (bold ? 0.72 : 0.66));
+}
+
+// --- the key help window -----------------------------------------------------------
+
+const std::vector<std::string>& memoHelpLines() {
+    static const std::vector<std::string> lines = {
+    " Taste                            Beschreibung",
+    " ------------------              -------------------------------------------",
+    " Pfeil links                     bewegt Cursor ein Zeichen nach links",
+    " Shift+Pfeil links            markiert ein Zeichen links",
+    " Shift+Strg+Pfeil links   markiert ein Wort links",
+    " Pfeil rechts                   bewegt Cursor ein Zeichen nach rechts",
+    " Shift+Pfeil rechts         markiert ein Zeichen rechts",
+    " Shift+Strg+Pfeil rechts markiert ein Wort rechts",
+    " Pfeil hoch                     bewegt Cursor eine Zeile aufwaets",
+    " Shift+Pfeil hoch            markiert eine Zeile nach oben",
+    " Pfeil ab                         bewegt Cursor eine Zeile abwaerts",
+    " Shift+Pfeil ab               markiert eine Zeile nach unten",
+    " Bild hoch                     blaetert eine Seite hoch",
+    " Pos1                            bewegt zum Beginn der Zeile",
+    " Shift+Pos1                  markiert alle Zeichen bis Zeilenafang",
+    " Strg+Pos1                    bewegt zum Textanfang",
+    " Shift+Strg+Pos1           markiert alle Zeichen bist Textanfang",
+    " End                             bewegt zum Zeilenende",
+    " Shift+End                     markiert alle Zeichen bis Zeilende",
+    " Strg+End                       bewegt zum Textende",
+    " Shift+Strg+Ende           markiert alle Zeichen bis Textende",
+    " Shift+Einf[en             ersetzt markierte Zeichen durch Zwischenspeicher",
+    " Ctrl+Einf[en               kopiert in den Zischenspeicher",
+    };
+    return lines;
+}
+
+namespace {
+void memoHelp(const std::string& textfont) {
+    std::string text;
+    for (const auto& l : memoHelpLines()) text += l + "\r\n";
+    text += "\r\n";
+    ui::GetList gl;
+    pixelItem(gl.memo(0, 0, 0, 0, ui::anchor(text, "memohelp")), 10, 40, 570, 260).withReadOnly().withId("HELPTEXT");
+    pixelItem(gl.button(0, 0, "Ok", ui::ends(ui::Confirmed)), 10, 10, 50, 22).withId("OK");
+    ui::ReadOptions o;
+    o.winx = 600;
+    o.winy = 340;
+    o.fit = false;
+    o.textFont = o.fieldFont = textfont;
+    o.colours.background = 15;
+    ui::read(gl, "Memo Editiertasten", std::move(o));
+}
+}  // namespace
+
+void DC_GuiMemoHelp() { memoHelp(g().textfont); }
+
+// --- the editor --------------------------------------------------------------------
+
+namespace {
+MemoEdit withFonts(MemoEdit a) {
+    if (a.textfont.empty()) a.textfont = g().textfont;
+    if (a.feldfont.empty()) a.feldfont = g().feldfont;
+    if (a.memofont.empty()) a.memofont = g().memofont.empty() ? g().tabfont : g().memofont;
+    return a;
+}
+}  // namespace
+
+MemoGeometry memoGeometry(const MemoEdit& args) {
+    const MemoEdit a = withFonts(args);
+    MemoGeometry geo;
+    geo.innerWidth = (a.nRight - a.nLeft) * 6.5 + 40;
+    geo.innerHeight = (a.nBottom - a.nTop) * 16 + 80;
+    double least = memoTextWidth(a.lEditMode ? "&Speichern" : "&Beenden", a.textfont) + 16;
+    if (a.lEditMode) least += memoTextWidth("&Abbrechen", a.textfont) + 16 + memoTextWidth("&Hilfe", a.textfont) + 6;
+    least += memoTextWidth("ZeilenSpalten", "8.Helv") + 140;
+    geo.innerWidth = std::max(geo.innerWidth, least);
+    geo.dialogWidth = geo.innerWidth + 30;
+    geo.dialogHeight = geo.innerHeight + 30;
+    return geo;
+}
+
+std::string DC_GuiMemoEdit(const MemoEdit& args, bool& memoabbruch) {
+    const MemoEdit a = withFonts(args);
+    struct Way {
+        bool abort = false;    // the cancel button
+        bool escaped = false;  // Esc
+        bool ctrlW = false;    // Ctrl+W
+    };
+    auto way = std::make_shared<Way>();
+    const MemoGeometry g = memoGeometry(a);
+    const double dw = g.dialogWidth, dh = g.dialogHeight;
+    const bool edit = a.lEditMode;
+    const long nRows = std::max<long>(1, static_cast<long>(a.nBottom - a.nTop + 1));
+
+    // The edit control first, so that it has the focus when the window opens.
+    std::string work = a.cMemo;
+    DC_QmpMLEC mle;
+    mle.Init({}, a.textfont).Create(ui::anchor(work, "cMemo"));
+    mle.control.font = a.memofont;
+    mle.control.id = MleId;
+    mle.control.cursor = 0;
+    ui::GetList gl;
+    pixelItem(gl.add(mle.control), 10, 45, dw - 30, dh - 80);
+
+    double x = 10;
+    auto button = [&](std::string caption, std::string id, ui::Action action) {
+        const double w = memoTextWidth(caption, a.feldfont) + 6;
+        pixelItem(gl.button(0, 0, std::move(caption), std::move(action)), x, 10, w, 20)
+            .withId(std::move(id))
+            .withFont(a.textfont);
+        x += w + 10;
+    };
+    button(edit ? "&Speichern" : "&Beenden", "SPEICHERN", [way](ui::Dialog& d) {
+        way->abort = false;
+        d.end(ui::Confirmed);
+    });
+    if (edit) {
+        button("&Abbrechen", "ABBRECHEN", [way](ui::Dialog& d) {
+            way->abort = true;
+            d.end(ui::Cancelled);
+        });
+        const std::string textfont = a.textfont;
+        button("&Hilfe", "HILFE", [textfont](ui::Dialog&) { memoHelp(textfont); });
+    }
+
+    // The status box with the cursor's line and column.
+    const double boxW = memoTextWidth("ZeilenSpalten", a.textfont) + 120;
+    const double bx = dw - boxW - 20;
+    pixelItem(gl.frame(0, 0, 0, 0), bx, 10, boxW, 20).withId("STATUS");
+    const double lineLabelX = bx + 10, lineLabelW = memoTextWidth("Zeilen", a.textfont) + 6;
+    pixelItem(gl.text(0, 0, " Zeile"), lineLabelX, 12, lineLabelW, 16).withFont(a.textfont);
+    const double lineX = lineLabelX + lineLabelW + 4;
+    pixelItem(gl.text(0, 0, "1"), lineX, 12, 30, 16).withFont("10.Courier.Bold").withId(LineId);
+    const double colLabelX = lineX + 30 + 20, colLabelW = memoTextWidth("Spalten", a.textfont) + 6;
+    pixelItem(gl.text(0, 0, " Spalte"), colLabelX, 12, colLabelW, 16).withFont(a.textfont);
+    pixelItem(gl.text(0, 0, "1"), colLabelX + colLabelW + 9, 12, 30, 16).withFont(a.textfont).withId(ColumnId);
+
+    ui::ReadOptions o;
+    o.winx = static_cast<int>(std::lround(dw));
+    o.winy = static_cast<int>(std::lround(dh));
+    o.fit = false;
+    o.textFont = a.textfont;
+    o.fieldFont = a.feldfont;
+    // The window is pale grey; the edit control keeps black on white, with or
+    // without the focus.
+    o.colours = ui::Colours{1, 15, 1, 0, 0};
+    o.after = ui::ReadOptions::After::HandBack;
+    std::shared_ptr<ui::Dialog> dlg;
+    o.handBack = &dlg;
+    const auto user = a.bcUserFunc;
+    o.handler = [way, edit, nRows, user](const ui::Event& ev, ui::Dialog& d, ui::Item*) -> int {
+        ui::Item* control = d.item(MleId);
+        if (!control) return ui::Default;
+        if (ev.kind != ui::KeyboardEvent) {
+            showStatus(d, *control);
+            return ui::Default;
+        }
+        const int key = ev.mp1;
+        int answer = ui::Default;
+        if (ev.origin == control && key != ui::key::Tab && key != ui::key::ShiftTab && key != ui::key::Esc) {
+            DC_GuiMemoNav(key, ev.mp2, *control, nRows, edit);
+            controlKey(key, *control, edit, nRows);
+            answer = ui::Swallow;
+        }
+        if (key == ui::key::Esc) {
+            way->escaped = true;
+            return ui::Cancelled;
+        }
+        if (key == CtrlW) {
+            way->ctrlW = true;
+            return ui::Confirmed;
+        }
+        if (user && userKey(key)) user(key, *control);
+        showStatus(d, *control);
+        return answer;
+    };
+    ui::read(gl, a.cHeading, std::move(o));
+
+    std::string answer = a.cMemo;
+    if (dlg) {
+        if (const ui::Item* control = dlg->item(MleId)) answer = control->buffer;
+    }
+    // Esc leaves like the cancel button: what the user typed is not handed back.
+    if (way->abort || way->escaped) {
+        memoabbruch = true;
+        answer = a.cMemo;
+    } else if (way->ctrlW) {
+        memoabbruch = false;
+    }
+    if (dlg) {
+        if (a.lDestroy || !a.oDlg) dlg->destroy();
+        else *a.oDlg = dlg;
+    }
+    return answer;
+}
+
+std::string dc_memoedit(MemoEdit args, bool& memoabbruch) {
+    args.lWordWrap = true;
+    return DC_GuiMemoEdit(args, memoabbruch);
+}
+
+// --- base font names ---------------------------------------------------------------
+
+namespace {
+struct BaseFont {
+    double size = 10;
+    std::string face = "Verdana";
+};
+BaseFont& baseFont() {
+    static BaseFont b;
+    return b;
+}
+}  // namespace
+
+double DC_BaseFontSize(const xb::Value& nPointSize) {
+    if (nPointSize.isNumber()) baseFont().size = nPointSize.number();
+    return baseFont().size;
+}
+
+std::string DC_BaseFont(const xb::Value& nPointSize, const xb::Value& cFontName, const xb::Value& lBold) {
+    const bool bold = lBold.isLogical() && lBold.logical();
+    if (cFontName.isText()) baseFont().face = xb::alltrim(cFontName.text());
+    const double size = nPointSize.isNumber() ? nPointSize.number() : baseFont().size;
+    return std::to_string(static_cast<long>(std::trunc(size))) + "." + baseFont().face + (bold ? " Bold" : "");
+}
+
+// --- the edit control --------------------------------------------------------------
+
+DC_QmpMLEC& DC_QmpMLEC::Init(std::vector<PresParam> aPP, const std::string& textfont) {
+    presParams = std::move(aPP);
+    presParams.emplace_back(FontParam, textfont);
+    control.kind = ui::ItemKind::Memo;
+    for (const auto& [what, value] : presParams)
+        if (what == FontParam) control.font = value;
+    return *this;
+}
+
+DC_QmpMLEC& DC_QmpMLEC::Create(ui::AnchorPtr datalink) {
+    Datalink = std::move(datalink);
+    control.kind = ui::ItemKind::Memo;
+    control.anchor = Datalink;
+    Get = ui::Item{};
+    Get.kind = ui::ItemKind::Hidden;
+    Get.anchor = Datalink;
+    const xb::Value v = Datalink ? Datalink->get() : xb::Value();
+    control.buffer = v.isText() ? v.text() : std::string();
+    control.cursor = 0;
+    GetPos = control.cursor;
+    buffer = control.buffer;
+    return *this;
+}
+
+xb::Value DC_QmpMLEC::_Assign(const xb::Value& xValue) {
+    if (Datalink) Datalink->set(xValue);
+    editUpdated = true;
+    control.buffer = xValue.isText() ? xValue.text() : std::string();
+    control.changed = true;
+    return xValue;
+}
+
+}  // namespace veq

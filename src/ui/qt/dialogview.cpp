@@ -1,0 +1,728 @@
+#include "ui/qt/dialogview.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextBlock>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "ui/browse.h"
+#include "ui/entry.h"
+#include "ui/keys.h"
+#include "ui/qt/browsemodel.h"
+#include "ui/qt/keymap.h"
+#include "xb/text.h"
+
+namespace uiqt {
+
+namespace {
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+// The text of a memo as the edit widget shows it (line ends as single line feeds), and
+// the widget's cursor position for a position in the item's text.
+QString memoShown(const std::string& buffer) { return qs(xb::strtran(buffer, "\r\n", "\n")); }
+int memoCursor(const std::string& buffer, int cursor) {
+    const std::u32string u = ui::entry::toU32(buffer);
+    int pos = 0;
+    for (int i = 0; i < cursor && i < static_cast<int>(u.size()); ++i)
+        if (!(u[static_cast<std::size_t>(i)] == U'\r' && i + 1 < static_cast<int>(u.size()) &&
+              u[static_cast<std::size_t>(i) + 1] == U'\n'))
+            ++pos;
+    return pos;
+}
+
+// The item's position for a cursor position of the edit widget.
+int memoPosition(const std::string& buffer, int widgetPos) {
+    const std::u32string u = ui::entry::toU32(buffer);
+    int shown = 0, i = 0;
+    for (; i < static_cast<int>(u.size()) && shown < widgetPos; ++i)
+        if (!(u[static_cast<std::size_t>(i)] == U'\r' && i + 1 < static_cast<int>(u.size()) &&
+              u[static_cast<std::size_t>(i) + 1] == U'\n'))
+            ++shown;
+    // A cursor before a line end stands before its carriage return.
+    return i;
+}
+
+bool logicalOn(const xb::Value& v) {
+    if (v.isLogical()) return v.logical();
+    if (v.isNumber()) return v.number() != 0;
+    return v.isText() && (xb::eq(v.text(), "J") || xb::eq(v.text(), "T") || xb::eq(v.text(), "Y"));
+}
+
+// The chosen option of a radio group, list or combo box (1-based; 0: none).
+int chosen(const ui::Item& it) {
+    if (!it.anchor) return 0;
+    const xb::Value v = it.anchor->get();
+    if (v.isNumber()) return static_cast<int>(v.number());
+    if (v.isText())
+        for (std::size_t i = 0; i < it.options.size(); ++i)
+            if (xb::eq(xb::alltrim(it.options[i]), xb::alltrim(v.text()))) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+void addNodes(QTreeWidgetItem* parent, QTreeWidget* tree, const std::vector<ui::TreeNode>& nodes) {
+    for (const auto& n : nodes) {
+        auto* w = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
+        w->setText(0, qs(n.caption));
+        w->setData(0, Qt::UserRole, qs(n.id));
+        addNodes(w, tree, n.children);
+    }
+}
+
+}  // namespace
+
+DialogView::DialogView(ui::Dialog& dialog, const Workstation& ws, QWidget* parent, bool embedded)
+    : QWidget(parent, embedded ? Qt::Widget : Qt::Dialog), dialog_(dialog), ws_(ws), embedded_(embedded) {
+    const auto& o = dialog_.options();
+    cell_ = cellOf(ws_, o.winx, o.winy);
+    textFont_ = fontOf(o.textFont, font());
+    fieldFont_ = fontOf(o.fieldFont, textFont_);
+    setFont(textFont_);
+    setWindowTitle(qs(dialog_.title()));
+    setObjectName(qs(dialog_.helpId().empty() ? dialog_.title() : dialog_.helpId()));
+    build();
+    sync();
+}
+
+DialogView::~DialogView() { frozen_ = true; }
+
+QRect DialogView::rectOf(const ui::Item& it, const QFont& font) const {
+    const QFontMetrics fm(font);
+    const double cw = cell_.width, ch = cell_.height;
+    double w = it.width, h = it.height;
+    if (it.placement == ui::Placement::Cells) {
+        w *= cw;
+        h *= ch;
+    }
+    const int charW = std::max(static_cast<int>(std::ceil(cw)), fm.averageCharWidth());
+    if (w <= 0) {
+        switch (it.kind) {
+            case ui::ItemKind::Text: w = fm.horizontalAdvance(qs(it.caption)) + 4; break;
+            case ui::ItemKind::Button: w = fm.horizontalAdvance(qs(it.caption)) + 16; break;
+            case ui::ItemKind::CheckBox: w = fm.horizontalAdvance(qs(it.caption)) + 28; break;
+            case ui::ItemKind::Get:
+            case ui::ItemKind::ComboBox: {
+                long n = static_cast<long>(xb::len(it.buffer));
+                if (it.anchor && it.anchor->width() > n) n = it.anchor->width();
+                w = std::max<long>(n, 1) * charW + 10 + (it.popup != ui::Popup::None ? ch : 0) +
+                    (it.kind == ui::ItemKind::ComboBox ? 24 : 0);
+                break;
+            }
+            case ui::ItemKind::Radio: {
+                int m = 0;
+                for (const auto& s : it.options) m = std::max(m, fm.horizontalAdvance(qs(s)));
+                w = m + 28;
+                break;
+            }
+            case ui::ItemKind::Progress: w = 40 * cw; break;
+            default: w = 20 * cw; break;
+        }
+    }
+    if (h <= 0) {
+        switch (it.kind) {
+            case ui::ItemKind::Radio: h = std::max<std::size_t>(it.options.size(), 1) * ch; break;
+            case ui::ItemKind::Text:
+            case ui::ItemKind::Get:
+            case ui::ItemKind::Button:
+            case ui::ItemKind::CheckBox:
+            case ui::ItemKind::ComboBox:
+            case ui::ItemKind::Progress: h = ch; break;
+            default: h = 5 * ch; break;
+        }
+    }
+    // A row of the grid may be lower than the font: the text still shows whole.
+    if (it.placement == ui::Placement::Cells && it.kind != ui::ItemKind::Radio)
+        h = std::max(h, static_cast<double>(fm.height() + 2));
+    if (it.placement == ui::Placement::Pixels)
+        return QRect(static_cast<int>(it.col), static_cast<int>(height_ - it.row - h), static_cast<int>(w),
+                     static_cast<int>(h));
+    return QRect(static_cast<int>(std::lround(it.col * cw)), static_cast<int>(std::lround(it.row * ch)),
+                 static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)));
+}
+
+void DialogView::watch(QWidget* w, std::size_t index) {
+    w->setProperty("veqItem", static_cast<qulonglong>(index));
+    w->installEventFilter(this);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) {
+        area->viewport()->setProperty("veqItem", static_cast<qulonglong>(index));
+        area->viewport()->installEventFilter(this);
+    }
+    for (QWidget* child : w->findChildren<QWidget*>()) {
+        child->setProperty("veqItem", static_cast<qulonglong>(index));
+        child->installEventFilter(this);
+    }
+}
+
+QWidget* DialogView::make(ui::Item& it, Bound& b, QWidget* parent) {
+    const std::size_t index = b.index;
+    QFont f = it.font.empty() ? (it.kind == ui::ItemKind::Button ? fontOf(ws_.textFont1, textFont_)
+                                 : it.editsText() ? fieldFont_ : textFont_)
+                              : fontOf(it.font, textFont_);
+    if (it.kind == ui::ItemKind::Browse) f = it.font.empty() ? fontOf(ws_.tabFont, textFont_) : f;
+    if (it.kind == ui::ItemKind::Memo && it.font.empty())
+        f = fontOf(ws_.memoFont.empty() ? ws_.tabFont : ws_.memoFont, fieldFont_);
+    QWidget* w = nullptr;
+    switch (it.kind) {
+        case ui::ItemKind::Text: {
+            auto* l = new QLabel(qs(it.caption), parent);
+            l->setTextFormat(Qt::PlainText);
+            w = l;
+            break;
+        }
+        case ui::ItemKind::Frame: {
+            auto* g = new QGroupBox(qs(it.caption), parent);
+            w = g;
+            break;
+        }
+        case ui::ItemKind::Get: {
+            auto* e = new QLineEdit(parent);
+            e->setReadOnly(true);  // typing goes through the dialog
+            e->setFrame(true);
+            w = e;
+            if (it.popup != ui::Popup::None) {
+                auto* p = new QToolButton(parent);
+                p->setText("...");
+                p->setFocusPolicy(Qt::NoFocus);
+                connect(p, &QToolButton::clicked, this, [this, index] { input([&] { dialog_.popup(item(index)); }); });
+                b.popup = p;
+            }
+            break;
+        }
+        case ui::ItemKind::Button: {
+            auto* p = new QPushButton(qs(it.caption), parent);
+            p->setAutoDefault(false);
+            connect(p, &QPushButton::clicked, this, [this, index] { input([&] { dialog_.press(item(index)); }); });
+            w = p;
+            break;
+        }
+        case ui::ItemKind::CheckBox: {
+            auto* c = new QCheckBox(qs(it.caption), parent);
+            connect(c, &QCheckBox::clicked, this,
+                    [this, index](bool on) { input([&] { dialog_.tick(item(index), on); }); });
+            w = c;
+            break;
+        }
+        case ui::ItemKind::Radio: {
+            auto* box = new QWidget(parent);
+            const double ch = cell_.height;
+            for (std::size_t i = 0; i < it.options.size(); ++i) {
+                auto* r = new QRadioButton(qs(it.options[i]), box);
+                r->setAutoExclusive(true);
+                r->setGeometry(0, static_cast<int>(i * ch), 4000, static_cast<int>(ch));
+                r->setFont(f);
+                const int pos = static_cast<int>(i) + 1;
+                connect(r, &QRadioButton::clicked, this,
+                        [this, index, pos] { input([&] { dialog_.choose(item(index), pos); }); });
+                b.parts.push_back(r);
+            }
+            w = box;
+            break;
+        }
+        case ui::ItemKind::ListBox: {
+            auto* l = new QListWidget(parent);
+            for (const auto& s : it.options) l->addItem(qs(s));
+            connect(l, &QListWidget::currentRowChanged, this, [this, index](int row) {
+                if (!syncing_ && row >= 0) input([&] { dialog_.choose(item(index), row + 1); });
+            });
+            w = l;
+            break;
+        }
+        case ui::ItemKind::ComboBox: {
+            auto* c = new QComboBox(parent);
+            c->setEditable(true);
+            c->lineEdit()->setReadOnly(true);
+            for (const auto& s : it.options) c->addItem(qs(s));
+            connect(c, &QComboBox::activated, this,
+                    [this, index](int row) { input([&] { dialog_.choose(item(index), row + 1); }); });
+            w = c;
+            break;
+        }
+        case ui::ItemKind::Browse: {
+            auto* t = new QTableView(parent);
+            // Rows of one fixed height, set before the rows come: the view then never
+            // asks a row for its size, which would read it.
+            t->verticalHeader()->hide();
+            t->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+            t->verticalHeader()->setDefaultSectionSize(QFontMetrics(f).height() + 4);
+            t->setSelectionBehavior(QAbstractItemView::SelectRows);
+            t->setSelectionMode(QAbstractItemView::SingleSelection);
+            t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+            t->setAlternatingRowColors(true);
+            t->setWordWrap(false);
+            b.model = new BrowseModel(it.source, t);
+            t->setModel(b.model);
+            t->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+            if (it.source) {
+                const int charW = QFontMetrics(f).averageCharWidth();
+                for (std::size_t c = 0; c < it.source->columns.size(); ++c) {
+                    const auto& col = it.source->columns[c];
+                    const int chars = col.width > 0 ? col.width : std::max<int>(static_cast<int>(xb::len(col.header)), 10);
+                    t->setColumnWidth(static_cast<int>(c),
+                                      std::max(chars * charW, QFontMetrics(f).horizontalAdvance(qs(col.header))) + 8);
+                }
+            }
+            BrowseModel* model = b.model;
+            auto pick = [this, index, model](const QModelIndex& mi) {
+                input([&] {
+                    ui::Item& br = item(index);
+                    if (dialog_.setFocus(br) && model->moveTo(mi.row())) dialog_.event(ui::ActivateEvent, &br);
+                });
+            };
+            connect(t, &QTableView::clicked, this, pick);
+            connect(t, &QTableView::doubleClicked, this, [this, pick](const QModelIndex& mi) {
+                pick(mi);
+                key(ui::key::Enter);
+            });
+            b.table = t;
+            w = t;
+            break;
+        }
+        case ui::ItemKind::Memo: {
+            auto* m = new QPlainTextEdit(parent);
+            m->setReadOnly(true);  // typing goes through the dialog
+            m->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+            m->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+            m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            w = m;
+            break;
+        }
+        case ui::ItemKind::TabPage: {
+            auto* page = new QTabWidget(parent);
+            page->addTab(new QWidget(page), qs(it.caption));
+            w = page;
+            break;
+        }
+        case ui::ItemKind::Tree: {
+            auto* t = new QTreeWidget(parent);
+            t->setHeaderHidden(true);
+            addNodes(nullptr, t, it.nodes);
+            t->expandAll();
+            connect(t, &QTreeWidget::itemClicked, this,
+                    [this, index](QTreeWidgetItem*, int) { input([&] { dialog_.setFocus(item(index)); }); });
+            w = t;
+            break;
+        }
+        case ui::ItemKind::Picture: {
+            auto* l = new QLabel(parent);
+            QPixmap pic(qs(it.file));
+            if (pic.isNull()) {
+                l->setText(qs(it.file));
+                l->setFrameShape(QFrame::Box);
+            } else {
+                l->setPixmap(pic);
+                l->setScaledContents(true);
+            }
+            l->setAlignment(Qt::AlignCenter);
+            w = l;
+            break;
+        }
+        case ui::ItemKind::Progress: {
+            auto* p = new QProgressBar(parent);
+            p->setTextVisible(true);
+            w = p;
+            break;
+        }
+        case ui::ItemKind::Hidden:
+            return nullptr;
+    }
+    w->setFont(f);
+    w->setObjectName(qs(it.id));
+    if (!it.tooltip.empty()) w->setToolTip(qs(it.tooltip));
+    QRect r = rectOf(it, f);
+    // A caption measured for a narrower face than the one installed still shows whole.
+    if (it.kind == ui::ItemKind::Button)
+        r.setWidth(std::max(r.width(), QFontMetrics(f).horizontalAdvance(qs(xb::strtran(it.caption, "&", ""))) + 10));
+    if (it.kind == ui::ItemKind::CheckBox) r.setWidth(std::max(r.width(), w->sizeHint().width()));
+    if (b.popup) {
+        const int pw = static_cast<int>(cell_.height);
+        r.setWidth(std::max(r.width() - pw, 8));
+        b.popup->setGeometry(r.right() + 1, r.top(), pw, r.height());
+    }
+    w->setGeometry(r);
+    w->setFocusPolicy(it.focusable() ? Qt::StrongFocus : Qt::NoFocus);
+    watch(w, index);
+    return w;
+}
+
+void DialogView::build() {
+    const auto& o = dialog_.options();
+    height_ = o.winy;
+    auto& items = dialog_.items();
+    bound_.reserve(items.size());
+    // Tab pages first, so that the items lying on them can be placed inside; pages at
+    // one place are the tabs of one tab widget.
+    struct Page {
+        std::string id;
+        QTabWidget* tabs;
+        QWidget* page;
+    };
+    std::vector<Page> pages;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        ui::Item& it = items[i];
+        if (it.kind != ui::ItemKind::TabPage) continue;
+        Bound b;
+        b.index = i;
+        QTabWidget* tabs = nullptr;
+        for (std::size_t j = 0; j < i && !tabs; ++j)
+            if (items[j].kind == ui::ItemKind::TabPage && items[j].row == it.row && items[j].col == it.col)
+                for (const auto& p : pages)
+                    if (p.id == xb::upper(items[j].id)) tabs = p.tabs;
+        if (tabs) {
+            auto* page = new QWidget(tabs);
+            tabs->addTab(page, qs(it.caption));
+            page->setObjectName(qs(it.id));
+            b.widget = page;
+            pages.push_back({xb::upper(it.id), tabs, page});
+        } else {
+            b.widget = make(it, b, this);
+            tabs = static_cast<QTabWidget*>(b.widget);
+            pages.push_back({xb::upper(it.id), tabs, tabs->widget(0)});
+        }
+        bound_.push_back(b);
+    }
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        ui::Item& it = items[i];
+        if (it.kind == ui::ItemKind::TabPage) continue;
+        QWidget* parent = this;
+        QPoint shift;
+        if (!it.parent.empty())
+            for (const auto& p : pages)
+                if (p.id == xb::upper(it.parent)) {
+                    parent = p.page;
+                    shift = p.tabs->pos() + QPoint(2, p.tabs->tabBar()->sizeHint().height() + 2);
+                }
+        Bound b;
+        b.index = i;
+        b.widget = make(it, b, parent);
+        if (!b.widget) continue;
+        if (parent != this) {
+            b.widget->move(b.widget->pos() - shift);
+            if (b.popup) b.popup->move(b.popup->pos() - shift);
+        }
+        if (it.kind == ui::ItemKind::Frame) b.widget->lower();
+        bound_.push_back(b);
+    }
+
+    // The help id at its place, unless the dialog shows it as a text of its own.
+    const std::string help = xb::alltrim(o.helpId);
+    bool shown = help.empty();
+    for (const auto& it : items)
+        if (it.kind == ui::ItemKind::Text && xb::alltrim(it.caption) == help) shown = true;
+    if (!shown) {
+        helpLabel_ = new QLabel(qs(help), this);
+        helpLabel_->setObjectName("helpId");
+        helpLabel_->move(static_cast<int>(std::lround(60 * cell_.width)), static_cast<int>(std::lround(cell_.height)));
+        helpLabel_->adjustSize();
+    }
+
+    // The message line under the items, for the items that carry a message.
+    const bool messages = std::any_of(items.begin(), items.end(), [](const ui::Item& it) { return !it.message.empty(); });
+    QRect box;
+    for (const auto& b : bound_) box |= b.widget->geometry() | (b.popup ? b.popup->geometry() : QRect());
+    if (helpLabel_) box |= helpLabel_->geometry();
+    if (messages) {
+        messageLabel_ = new QLabel(this);
+        messageLabel_->setObjectName("message");
+        const int rowH = static_cast<int>(std::lround(cell_.height));
+        const int y = o.fit ? box.bottom() + rowH / 2 : o.winy - rowH - 2;
+        messageLabel_->setGeometry(static_cast<int>(std::lround(cell_.width)), y, std::max(box.width(), o.winx / 2), rowH);
+        box |= messageLabel_->geometry();
+    }
+
+    // The window: fitted to its items, or the workstation's size.
+    QPalette pal = palette();
+    const QColor bg = colourOf(o.colours.background), fg = colourOf(o.colours.text);
+    if (bg.isValid()) pal.setColor(QPalette::Window, bg);
+    if (fg.isValid()) pal.setColor(QPalette::WindowText, fg);
+    setPalette(pal);
+    setAutoFillBackground(true);
+    QSize size(o.winx, o.winy);
+    if (o.fit) {
+        size = QSize(box.right() + static_cast<int>(2 * cell_.width) + 1, box.bottom() + static_cast<int>(cell_.height) + 1);
+    }
+    if (embedded_) setMinimumSize(size);
+    else setFixedSize(size);
+}
+
+void DialogView::colour(QWidget* w, const ui::Item& it, bool focused, bool field) {
+    const auto& c = dialog_.options().colours;
+    int fgN = field ? (focused ? c.focusText : c.text) : c.text;
+    std::optional<int> bgN;
+    if (field) bgN = focused ? c.focusBackground : c.fieldBackground;
+    if (!focused || !field) {
+        if (it.fg) fgN = *it.fg;
+        if (it.bg) bgN = *it.bg;
+    }
+    QPalette pal = w->palette();
+    const QColor fg = colourOf(fgN);
+    if (fg.isValid()) {
+        pal.setColor(QPalette::WindowText, fg);
+        pal.setColor(QPalette::Text, fg);
+        pal.setColor(QPalette::ButtonText, fg);
+    }
+    if (bgN) {
+        const QColor bg = colourOf(*bgN);
+        if (bg.isValid()) {
+            pal.setColor(field ? QPalette::Base : QPalette::Window, bg);
+            if (!field) w->setAutoFillBackground(true);
+        }
+    }
+    w->setPalette(pal);
+}
+
+void DialogView::syncItem(Bound& b) {
+    ui::Item& it = item(b.index);
+    const bool focused = dialog_.focus() == &it;
+    QWidget* w = b.widget;
+    switch (it.kind) {
+        case ui::ItemKind::Text:
+            static_cast<QLabel*>(w)->setText(qs(it.caption));
+            colour(w, it, false, false);
+            break;
+        case ui::ItemKind::Frame:
+            static_cast<QGroupBox*>(w)->setTitle(qs(it.caption));
+            colour(w, it, false, false);
+            break;
+        case ui::ItemKind::Get: {
+            auto* e = static_cast<QLineEdit*>(w);
+            e->setText(qs(ui::entry::shown(it)));
+            e->setCursorPosition(it.cursor);
+            colour(w, it, focused, true);
+            break;
+        }
+        case ui::ItemKind::Button:
+            static_cast<QPushButton*>(w)->setText(qs(it.caption));
+            break;
+        case ui::ItemKind::CheckBox:
+            static_cast<QCheckBox*>(w)->setChecked(it.anchor && logicalOn(it.anchor->get()));
+            colour(w, it, false, false);
+            break;
+        case ui::ItemKind::Radio: {
+            const int on = chosen(it);
+            for (std::size_t i = 0; i < b.parts.size(); ++i) {
+                auto* r = static_cast<QRadioButton*>(b.parts[i]);
+                r->setAutoExclusive(false);
+                r->setChecked(static_cast<int>(i) + 1 == on);
+                r->setAutoExclusive(true);
+                colour(r, it, false, false);
+            }
+            break;
+        }
+        case ui::ItemKind::ListBox:
+            static_cast<QListWidget*>(w)->setCurrentRow(chosen(it) - 1);
+            colour(w, it, focused, true);
+            break;
+        case ui::ItemKind::ComboBox: {
+            auto* c = static_cast<QComboBox*>(w);
+            c->lineEdit()->setText(qs(it.buffer));
+            c->lineEdit()->setCursorPosition(it.cursor);
+            colour(c->lineEdit(), it, focused, true);
+            break;
+        }
+        case ui::ItemKind::Browse: {
+            const int row = b.model->currentRow();
+            if (row >= 0) {
+                const QModelIndex mi = b.model->index(row, std::max(0, b.table->currentIndex().column()));
+                b.table->setCurrentIndex(mi);
+                b.table->scrollTo(mi);
+            }
+            b.model->refresh();
+            break;
+        }
+        case ui::ItemKind::Memo: {
+            auto* m = static_cast<QPlainTextEdit*>(w);
+            const QString text = memoShown(it.buffer);
+            if (m->toPlainText() != text) m->setPlainText(text);
+            QTextCursor cur = m->textCursor();
+            cur.setPosition(std::min(memoCursor(it.buffer, it.cursor), static_cast<int>(text.size())));
+            m->setTextCursor(cur);
+            m->ensureCursorVisible();
+            colour(w, it, focused, true);
+            break;
+        }
+        case ui::ItemKind::TabPage:
+        case ui::ItemKind::Tree:
+        case ui::ItemKind::Picture:
+        case ui::ItemKind::Hidden:
+            break;
+        case ui::ItemKind::Progress: {
+            auto* p = static_cast<QProgressBar*>(w);
+            p->setMaximum(static_cast<int>(std::max(1.0, it.progressMax)));
+            p->setValue(static_cast<int>(std::clamp(it.progressPos, 0.0, it.progressMax)));
+            if (!it.progressCaption.empty()) p->setFormat(qs(it.progressCaption));
+            break;
+        }
+    }
+    if (it.when && it.focusable()) w->setEnabled(it.when());
+}
+
+void DialogView::sync(bool reload) {
+    if (frozen_) return;
+    syncing_ = true;
+    for (auto& b : bound_) {
+        QSignalBlocker block(b.widget);
+        if (b.model && reload) b.model->reload();
+        syncItem(b);
+    }
+    if (helpLabel_) helpLabel_->setText(qs(xb::alltrim(dialog_.helpId())));
+    if (messageLabel_) messageLabel_->setText(dialog_.focus() ? qs(dialog_.focus()->message) : QString());
+    if (ui::Item* f = dialog_.focus())
+        for (auto& b : bound_)
+            if (&item(b.index) == f && b.widget->focusPolicy() != Qt::NoFocus) {
+                QWidget* target = b.widget;
+                if (auto* c = qobject_cast<QComboBox*>(target)) target = c->lineEdit();
+                if (!b.parts.empty()) target = b.parts.front();
+                // An item on a tab page: that page comes to the front.
+                for (QWidget* w = target->parentWidget(); w && w != this; w = w->parentWidget())
+                    if (auto* tabs = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
+                        if (tabs->indexOf(w) >= 0) tabs->setCurrentWidget(w);
+                if (!target->hasFocus()) target->setFocus(Qt::OtherFocusReason);
+            }
+    syncing_ = false;
+}
+
+void DialogView::freeze() {
+    if (frozen_) return;
+    frozen_ = true;
+    for (auto& b : bound_)
+        if (b.model) b.model->freeze();
+}
+
+void DialogView::input(const std::function<void()>& op) {
+    if (frozen_ || dialog_.ended()) return;
+    // Nothing may be thrown through Qt's event loop: a failure ends the dialog here and
+    // travels on from where its read began.
+    try {
+        op();
+        for (const auto& b : bound_)
+            if (b.model && b.model->failure()) std::rethrow_exception(b.model->failure());
+    } catch (...) {
+        if (!failure_) failure_ = std::current_exception();
+        dialog_.abandon();
+    }
+    if (frozen_) return;  // a nested read may have ended this view's life
+    if (dialog_.ended()) {
+        if (!endTold_ && onEnded) {
+            endTold_ = true;
+            onEnded();
+        }
+        return;
+    }
+    sync();
+}
+
+void DialogView::key(int code) {
+    if (code) input([&] { dialog_.key(code); });
+}
+
+bool DialogView::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::ShortcutOverride: {
+            // Keys belong to the dialog, not to the window's shortcuts.
+            auto* k = static_cast<QKeyEvent*>(event);
+            if (keyCode(*k)) {
+                event->accept();
+                return true;
+            }
+            break;
+        }
+        case QEvent::KeyPress: {
+            const int code = keyCode(*static_cast<QKeyEvent*>(event));
+            if (!code) break;
+            key(code);
+            return true;
+        }
+        case QEvent::KeyRelease:
+            return keyCode(*static_cast<QKeyEvent*>(event)) != 0;
+        case QEvent::MouseButtonRelease: {
+            // A click into an entry field or a memo places the cursor there.
+            if (frozen_) break;
+            const QVariant v = watched->property("veqItem");
+            if (!v.isValid()) break;
+            const auto index = static_cast<std::size_t>(v.toULongLong());
+            ui::Item& it = item(index);
+            int pos = -1;
+            for (const auto& b : bound_) {
+                if (b.index != index) continue;
+                if (auto* e = qobject_cast<QLineEdit*>(b.widget); e && it.kind == ui::ItemKind::Get)
+                    pos = e->cursorPosition();
+                else if (auto* m = qobject_cast<QPlainTextEdit*>(b.widget))
+                    pos = memoPosition(it.buffer, m->textCursor().position());
+            }
+            if (pos >= 0)
+                input([&] {
+                    if (dialog_.setFocus(it)) it.cursor = pos;
+                });
+            break;
+        }
+        case QEvent::FocusIn: {
+            if (syncing_ || frozen_) break;
+            auto* fe = static_cast<QFocusEvent*>(event);
+            if (fe->reason() != Qt::MouseFocusReason) break;
+            const QVariant v = watched->property("veqItem");
+            if (!v.isValid()) break;
+            const auto index = static_cast<std::size_t>(v.toULongLong());
+            input([&] { dialog_.setFocus(item(index)); });
+            break;
+        }
+        default:
+            break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void DialogView::keyPressEvent(QKeyEvent* event) {
+    if (const int code = keyCode(*event)) {
+        key(code);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void DialogView::closeEvent(QCloseEvent* event) {
+    // The window's close box cancels the dialog.
+    if (!frozen_ && !dialog_.ended()) input([&] { dialog_.end(ui::Cancelled); });
+    event->accept();
+}
+
+const DialogView::Bound* DialogView::boundOf(std::string_view id) const {
+    for (const auto& b : bound_)
+        if (xb::upper(dialog_.items()[b.index].id) == xb::upper(id)) return &b;
+    return nullptr;
+}
+
+QWidget* DialogView::widgetOf(std::string_view id) const {
+    const Bound* b = boundOf(id);
+    return b ? b->widget : nullptr;
+}
+
+QTableView* DialogView::tableOf(std::string_view id) const {
+    const Bound* b = boundOf(id);
+    return b ? b->table : nullptr;
+}
+
+BrowseModel* DialogView::modelOf(std::string_view id) const {
+    const Bound* b = boundOf(id);
+    return b ? b->model : nullptr;
+}
+
+}  // namespace uiqt

@@ -1,0 +1,90 @@
+#pragma once
+// A running dialog on the screen: one widget per item, laid out in the cell grid, in
+// the dialog's fonts and numbered colours. The widgets only show: every key goes to
+// the dialog (its key handler first, then its ordinary handling) and every click to
+// the dialog operation it stands for, after which the widgets show the dialog again.
+#include <exception>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include <QWidget>
+
+#include "ui/dialog.h"
+#include "ui/qt/style.h"
+
+class QLabel;
+class QTableView;
+
+namespace uiqt {
+
+class BrowseModel;
+
+class DialogView : public QWidget {
+public:
+    // A window over `parent` (the main window, or nullptr), or with `embedded` a page
+    // inside `parent` (the main window's start page).
+    DialogView(ui::Dialog& dialog, const Workstation& ws, QWidget* parent, bool embedded = false);
+    ~DialogView() override;
+
+    ui::Dialog& dialog() { return dialog_; }
+    // Shows the dialog's state: values, focus, colours; `reload` also re-reads the
+    // row counts of the browses.
+    void sync(bool reload = false);
+    // The dialog ended or went away: the view takes no more input and reads nothing.
+    void freeze();
+    bool frozen() const { return frozen_; }
+    // Takes a key code as if it had been typed.
+    void key(int code);
+    // The widget that shows an item (by id, without regard to case); nullptr when none.
+    QWidget* widgetOf(std::string_view id) const;
+    QTableView* tableOf(std::string_view id) const;
+    BrowseModel* modelOf(std::string_view id) const;
+    // Told once when the dialog has ended through this view.
+    std::function<void()> onEnded;
+    // What an operation of the user threw (an action, a rule, a read of a browse): the
+    // dialog ended cancelled, and the front end throws it again where the read began.
+    std::exception_ptr failure() const { return failure_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    struct Bound {
+        std::size_t index = 0;          // position of the item in the dialog's list
+        QWidget* widget = nullptr;      // what shows it
+        QWidget* popup = nullptr;       // the picker button of an entry field
+        BrowseModel* model = nullptr;   // browses
+        QTableView* table = nullptr;
+        std::vector<QWidget*> parts;    // radio buttons
+    };
+
+    void build();
+    QWidget* make(ui::Item& it, Bound& b, QWidget* parent);
+    QRect rectOf(const ui::Item& it, const QFont& font) const;
+    void watch(QWidget* w, std::size_t index);
+    void syncItem(Bound& b);
+    void colour(QWidget* w, const ui::Item& it, bool focused, bool field);
+    // Runs a dialog operation that came from the user, then shows the result.
+    void input(const std::function<void()>& op);
+    ui::Item& item(std::size_t index) { return dialog_.items()[index]; }
+    const Bound* boundOf(std::string_view id) const;
+
+    ui::Dialog& dialog_;
+    Workstation ws_;
+    Cell cell_;
+    QFont textFont_, fieldFont_;
+    int height_ = 0;  // of the client area, for items placed in pixels from the bottom
+    bool embedded_ = false;
+    bool frozen_ = false;
+    bool syncing_ = false;
+    bool endTold_ = false;
+    std::exception_ptr failure_;
+    std::vector<Bound> bound_;
+    QLabel* helpLabel_ = nullptr;
+    QLabel* messageLabel_ = nullptr;  // the focused item's message, when items have one
+};
+
+}  // namespace uiqt

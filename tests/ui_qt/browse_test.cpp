@@ -1,0 +1,108 @@
+// Browses as lazy item views: a million rows open without reading them, the current
+// row follows the source, rows alternate in the numbered colours.
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
+
+#include "qt_fixture.h"
+#include "ui/getlist.h"
+#include "ui/keys.h"
+#include "ui/read.h"
+#include "ui/qt/browsemodel.h"
+#include "ui/qt/style.h"
+
+namespace {
+
+using qttest::whenRunning;
+
+class QtBrowse : public testing::Test {
+protected:
+    uiqt::QtBackend be;
+};
+
+TEST_F(QtBrowse, MillionRowsOpenAndScrollReadingOnlyWhatIsShown) {
+    auto rows = std::make_shared<qttest::CountingSource>(1000000);
+    ui::GetList gl;
+    gl.browse(1, 1, 80, 15, rows).withId("ROWS");
+    whenRunning(be, [&](uiqt::DialogView& v) {
+        QTableView* t = v.tableOf("ROWS");
+        QCoreApplication::processEvents();
+        EXPECT_EQ(t->model()->rowCount(), 1000000);
+        EXPECT_LT(rows->reads, 200);
+        EXPECT_EQ(t->model()->index(0, 0).data().toString().trimmed(), "Zeile 1");
+        // Scrolling to the end reads the last rows, not the ones between.
+        t->scrollToBottom();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(t->model()->index(999999, 0).data().toString().trimmed(), "Zeile 1000000");
+        EXPECT_LT(rows->reads, 600);
+        EXPECT_LT(rows->steps, 2000);
+        // The source's current row is put back after every read.
+        EXPECT_EQ(rows->pos(), 1);
+        QTest::keyClick(t, Qt::Key_Escape);
+    });
+    ui::read(gl, "Viele", {});
+}
+
+TEST_F(QtBrowse, CurrentRowFollowsTheSource) {
+    auto rows = std::make_shared<qttest::CountingSource>(100);
+    ui::GetList gl;
+    gl.browse(1, 1, 60, 10, rows).withId("ROWS");
+    whenRunning(be, [&](uiqt::DialogView& v) {
+        QTableView* t = v.tableOf("ROWS");
+        EXPECT_EQ(t->currentIndex().row(), 0);
+        QTest::keyClick(t, Qt::Key_Down);
+        QTest::keyClick(t, Qt::Key_Down);
+        EXPECT_EQ(rows->pos(), 3);
+        EXPECT_EQ(t->currentIndex().row(), 2);
+        QTest::keyClick(t, Qt::Key_End);
+        EXPECT_EQ(t->currentIndex().row(), 99);
+        // Moved by the program (a search seeking a record): shown after the refresh.
+        rows->goTop();
+        rows->skip(41);
+        v.dialog().refresh();
+        EXPECT_EQ(t->currentIndex().row(), 41);
+        // A click makes the row current in the source.
+        const QRect r = t->visualRect(t->model()->index(t->rowAt(0) + 1, 0));
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, r.center());
+        EXPECT_EQ(rows->pos() - 1, t->rowAt(0) + 1);
+        QTest::keyClick(t, Qt::Key_Escape);
+    });
+    ui::read(gl, "Zeilen", {});
+}
+
+TEST_F(QtBrowse, RowColoursAndColumnWidths) {
+    auto rows = std::make_shared<qttest::CountingSource>(10);
+    rows->setRowColours(12, 15);
+    ui::GetList gl;
+    gl.browse(1, 1, 60, 10, rows).withId("ROWS");
+    whenRunning(be, [&](uiqt::DialogView& v) {
+        QTableView* t = v.tableOf("ROWS");
+        auto* m = t->model();
+        EXPECT_EQ(m->index(0, 0).data(Qt::BackgroundRole).value<QColor>(), uiqt::colourOf(12));
+        EXPECT_EQ(m->index(1, 0).data(Qt::BackgroundRole).value<QColor>(), uiqt::colourOf(15));
+        EXPECT_EQ(m->index(0, 1).data(Qt::ForegroundRole).value<QColor>(), uiqt::colourOf(3));
+        EXPECT_FALSE(m->index(1, 1).data(Qt::ForegroundRole).isValid());
+        EXPECT_EQ(m->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "Nummer");
+        EXPECT_GT(t->columnWidth(1), t->columnWidth(0));  // 30 characters against 14
+        EXPECT_TRUE(t->alternatingRowColors());
+        QTest::keyClick(t, Qt::Key_Escape);
+    });
+    ui::read(gl, "Farben", {});
+}
+
+TEST_F(QtBrowse, EmptySourceShowsNoRows) {
+    auto rows = std::make_shared<qttest::CountingSource>(0);
+    ui::GetList gl;
+    gl.browse(1, 1, 60, 10, rows).withId("ROWS");
+    whenRunning(be, [&](uiqt::DialogView& v) {
+        EXPECT_EQ(v.tableOf("ROWS")->model()->rowCount(), 0);
+        QTest::keyClick(v.tableOf("ROWS"), Qt::Key_Down);
+        QTest::keyClick(v.tableOf("ROWS"), Qt::Key_Escape);
+    });
+    ui::read(gl, "Leer", {});
+}
+
+}  // namespace
