@@ -9,7 +9,8 @@ endfunction()
 
 # veq_test(NAME SOURCES... DEPENDS libs...)
 #   A GoogleTest executable registered with CTest. VEQ_FIXTURES points at the
-#   shared fixtures folder, VEQ_SOURCE_DIR at the project root.
+#   shared fixtures folder, VEQ_SOURCE_DIR at the project root; tests/ is on the
+#   include path, for the shared test support in tests/support.
 function(veq_test name)
   if(NOT VEQ_TESTS)
     return()
@@ -17,6 +18,8 @@ function(veq_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main)
+  # Shared test support is included as "support/…".
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
     VEQ_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     VEQ_FIXTURES="${PROJECT_SOURCE_DIR}/../shared/fixtures")

@@ -19,6 +19,27 @@ bool letter(const ui::Event& e, char c) {
 
 bool is(const ui::Event& e, int code) { return keyboard(e) && e.mp1 == code; }
 
+// The end of a dialog left with Esc: sets the flag the callers test, answers code 5.
+int cancelled() {
+    g().esca = true;
+    return 5;
+}
+
+// Tab and Down move to the next entry (end code 8), Shift+Tab and Up to the previous
+// one (7); 0 for any other key.
+int entryStep(int key) {
+    switch (key) {
+        case ui::key::Tab:
+        case ui::key::Down:
+            return 8;
+        case ui::key::ShiftTab:
+        case ui::key::Up:
+            return 7;
+        default:
+            return 0;
+    }
+}
+
 void open(const std::function<bool()>& box) {
     if (box) box();
 }
@@ -51,10 +72,7 @@ SearchBoxes& searchBoxes() {
 
 int MyHandlerOK(const ui::Event& e, ui::Dialog& d, ui::Item* oBrowse) {
     Globals& gl = g();
-    if (is(e, ui::key::Esc)) {
-        gl.esca = true;
-        return 5;
-    }
+    if (is(e, ui::key::Esc)) return cancelled();
     if (is(e, ui::key::Enter)) return 6;
     if (letter(e, 'O')) {
         gl.auswahl1 = gl.auswahl;
@@ -72,9 +90,8 @@ int MyHandler3(const ui::Event&, ui::Dialog&, ui::Item*) { return 1; }
 
 int MyHandler4(const ui::Event& e, ui::Dialog& d, ui::Item* oBrowse) {
     if (is(e, ui::key::Esc)) {
-        g().esca = true;
         takePersnr(oBrowse);
-        return 5;
+        return cancelled();
     }
     if (is(e, ui::key::Enter)) {
         takePersnr(oBrowse);
@@ -91,10 +108,7 @@ int MyHandler4(const ui::Event& e, ui::Dialog& d, ui::Item* oBrowse) {
 }
 
 int MyHandler4A(const ui::Event& e, ui::Dialog&, ui::Item*) {
-    if (is(e, ui::key::Esc)) {
-        g().esca = true;
-        return 5;
-    }
+    if (is(e, ui::key::Esc)) return cancelled();
     if (is(e, ui::key::Enter)) return 6;
     return 1;
 }
@@ -106,16 +120,11 @@ int MyHandlerE(const ui::Event& e, ui::Dialog&, ui::Item*) {
 
 int MyHandlerTAB(const ui::Event& e, ui::Dialog&, ui::Item*) {
     if (!keyboard(e)) return 1;
+    if (int step = entryStep(e.mp1)) return step;
     switch (e.mp1) {
         case ui::key::PgDn:
         case ui::key::PgUp:
             return 6;
-        case ui::key::Tab:
-        case ui::key::Down:
-            return 8;
-        case ui::key::ShiftTab:
-        case ui::key::Up:
-            return 7;
         case ui::key::Esc:
             return 5;
         case 3:  // Ctrl+C
@@ -133,8 +142,7 @@ int MyHandlerEPfu(const ui::Event& e, ui::Dialog& d, ui::Item*) {
     }
     if (is(e, ui::key::Esc)) {
         takeArtsch();
-        gl.esca = true;
-        return 5;
+        return cancelled();
     }
     if (is(e, ui::key::ctrl('X'))) {
         gl.auswahl += 1;
@@ -153,18 +161,8 @@ int MyHandlerEPfu(const ui::Event& e, ui::Dialog& d, ui::Item*) {
 
 int MyHandlerPGDN(const ui::Event& e, ui::Dialog&, ui::Item*) {
     if (!keyboard(e)) return 1;
-    switch (e.mp1) {
-        case ui::key::PgDn:
-            return 6;
-        case ui::key::Tab:
-        case ui::key::Down:
-            return 8;
-        case ui::key::ShiftTab:
-        case ui::key::Up:
-            return 7;
-        default:
-            return 1;
-    }
+    if (int step = entryStep(e.mp1)) return step;
+    return e.mp1 == ui::key::PgDn ? 6 : 1;
 }
 
 int MyHandlerRadio(const ui::Event& e, ui::Dialog&, ui::Item*) {
@@ -174,10 +172,7 @@ int MyHandlerRadio(const ui::Event& e, ui::Dialog&, ui::Item*) {
         return 6;
     };
     if (is(e, ui::key::Enter)) return choose(gl.auswahl);
-    if (is(e, ui::key::Esc)) {
-        gl.esca = true;
-        return 5;
-    }
+    if (is(e, ui::key::Esc)) return cancelled();
     if (letter(e, 'A')) return choose(3);
     if (letter(e, 'L')) return choose(5);
     if (is(e, '1')) return choose(1);

@@ -5,20 +5,10 @@
 #include <unistd.h>
 #include <vector>
 
+#include "dbf/bytes.h"
 #include "dbf/error.h"
 
 namespace dbf {
-
-namespace {
-
-std::uint32_t le32(const unsigned char* p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-void putLe32(unsigned char* p, std::uint32_t v) {
-    p[0] = v & 0xFF; p[1] = (v >> 8) & 0xFF; p[2] = (v >> 16) & 0xFF; p[3] = v >> 24;
-}
-
-}  // namespace
 
 MemoFile::MemoFile(const std::string& path, bool write) : path_(path) {
     fd_ = FileHandle::open(path, write);
@@ -30,7 +20,7 @@ void MemoFile::create(const std::string& path) {
     if (fd < 0) throw Error(path, "cannot create memo file");
     FileHandle h(fd);
     unsigned char head[blockSize] = {};
-    putLe32(head, 1);
+    wr32(head, 1);
     head[16] = 0x03;
     h.pwrite(head, sizeof head, 0, path);
 }
@@ -62,7 +52,7 @@ std::uint32_t MemoFile::write(std::string_view bytes) {
     try {
         unsigned char head[4];
         fd_.pread(head, 4, 0, path_);
-        std::uint32_t next = le32(head);
+        std::uint32_t next = rd32(head);
         std::uint64_t size = fd_.size(path_);
         std::uint32_t sizeBlocks = static_cast<std::uint32_t>((size + blockSize - 1) / blockSize);
         if (next < 1 || next < sizeBlocks) next = std::max<std::uint32_t>(1, sizeBlocks);
@@ -73,7 +63,7 @@ std::uint32_t MemoFile::write(std::string_view bytes) {
         data[bytes.size()] = 0x1A;
         data[bytes.size() + 1] = 0x1A;
         fd_.pwrite(data.data(), data.size(), static_cast<std::uint64_t>(next) * blockSize, path_);
-        putLe32(head, next + static_cast<std::uint32_t>(padded / blockSize));
+        wr32(head, next + static_cast<std::uint32_t>(padded / blockSize));
         fd_.pwrite(head, 4, 0, path_);
         fd_.unlock(region::header, 1);
         return next;

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "dbf/bytes.h"
+
 namespace dbf::ntx {
 
 constexpr int kPageSize = 1024;
@@ -25,19 +27,6 @@ namespace hdr {
 constexpr int signature = 0, counter = 2, root = 4, freePage = 8, itemSize = 12, keySize = 14,
               keyDec = 16, maxItems = 18, halfPage = 20, keyExpr = 22, unique = 278,
               descend = 280, forExpr = 282, orderName = 538, orderNameSize = 11;
-}
-
-inline std::uint16_t rd16(const unsigned char* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
-inline std::uint32_t rd32(const unsigned char* p) {
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-           (std::uint32_t(p[3]) << 24);
-}
-inline void wr16(unsigned char* p, std::uint32_t v) {
-    p[0] = static_cast<unsigned char>(v);
-    p[1] = static_cast<unsigned char>(v >> 8);
-}
-inline void wr32(unsigned char* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
 }
 
 // Items a page holds for a key size: the offset table and the slots of max+1 entries

@@ -236,8 +236,8 @@ auto NtxIndex::Impl::read(NtxIndex& self, F&& fn) -> decltype(fn()) {
     } unlock{*this};
     unsigned char h[12];
     if (liveHeader) readLiveHeader(h);
-    if (liveHeader && ntx::rd16(h + ntx::hdr::counter) == counter && ntx::rd32(h + ntx::hdr::root) == root &&
-        ntx::rd32(h + ntx::hdr::freePage) == freeList) {
+    if (liveHeader && rd16(h + ntx::hdr::counter) == counter && rd32(h + ntx::hdr::root) == root &&
+        rd32(h + ntx::hdr::freePage) == freeList) {
         NtxPath savedPath = cur;
         std::uint64_t savedGen = curGen;
         std::uint32_t savedRecno = self.recno_;

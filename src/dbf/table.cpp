@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "dbf/bytes.h"
 #include "dbf/fileops.h"
 #include "dbf/memo.h"
 #include "xb/codepage.h"
@@ -23,14 +24,6 @@ namespace {
 constexpr std::size_t readAheadBytes = 256 * 1024;
 constexpr std::size_t pendingBytes = 1024 * 1024;
 constexpr char eofByte = 0x1A;
-
-std::uint32_t le32(const unsigned char* p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-void putLe32(unsigned char* p, std::uint32_t v) {
-    p[0] = v & 0xFF; p[1] = (v >> 8) & 0xFF; p[2] = (v >> 16) & 0xFF; p[3] = v >> 24;
-}
-void putLe16(unsigned char* p, unsigned v) { p[0] = v & 0xFF; p[1] = (v >> 8) & 0xFF; }
 
 void stampDate(unsigned char* head) {
     std::time_t t = std::time(nullptr);
@@ -166,8 +159,8 @@ void Table::create(const std::string& path, const Structure& given) {
     std::vector<unsigned char> head(headerLen + 1, 0);
     head[0] = memo ? 0x83 : 0x03;
     stampDate(head.data());
-    putLe32(&head[4], 0);
-    putLe16(&head[8], static_cast<unsigned>(headerLen));
+    wr32(&head[4], 0);
+    wr16(&head[8], static_cast<unsigned>(headerLen));
     unsigned recLen = 1;
     for (std::size_t i = 0; i < s.size(); ++i) {
         unsigned char* d = &head[32 + 32 * i];
@@ -175,15 +168,14 @@ void Table::create(const std::string& path, const Structure& given) {
         std::memcpy(d, name.data(), name.size());
         d[11] = static_cast<unsigned char>(s[i].type);
         if (s[i].type == 'C') {  // wide texts: the length runs on into the decimals byte
-            d[16] = s[i].len & 0xFF;
-            d[17] = (s[i].len >> 8) & 0xFF;
+            wr16(&d[16], static_cast<std::uint32_t>(s[i].len));
         } else {
             d[16] = static_cast<unsigned char>(s[i].len);
             d[17] = static_cast<unsigned char>(s[i].dec);
         }
         recLen += s[i].len;
     }
-    putLe16(&head[10], recLen);
+    wr16(&head[10], recLen);
     head[headerLen - 1] = 0x0D;
     head[headerLen] = eofByte;
 
@@ -228,9 +220,9 @@ void Table::readHeader() {
     version_ = head[0];
     if ((version_ & 0x07) != 3)
         throw Error(path_, "not a dBASE III table (version byte " + std::to_string(version_) + ")");
-    std::uint32_t count = le32(&head[4]);
-    headerLen_ = head[8] | (head[9] << 8);
-    recordLen_ = head[10] | (head[11] << 8);
+    std::uint32_t count = rd32(&head[4]);
+    headerLen_ = rd16(&head[8]);
+    recordLen_ = rd16(&head[10]);
     if (headerLen_ < 33 || static_cast<std::uint64_t>(headerLen_) > size)
         throw Error(path_, "the table header is truncated or its length is wrong");
     if (recordLen_ < 2) throw Error(path_, "the record length in the header is wrong");
@@ -250,7 +242,7 @@ void Table::readHeader() {
         f.def.len = d[16];
         f.def.dec = d[17];
         if (f.def.type == 'C') {
-            f.def.len = d[16] | (d[17] << 8);
+            f.def.len = rd16(&d[16]);
             f.def.dec = 0;
         }
         if (f.def.name.empty() || f.def.len == 0 || !std::strchr("CNDLMF", f.def.type))
@@ -312,7 +304,7 @@ std::uint32_t Table::refresh() {
     if (mode_ == OpenMode::Exclusive) return recCount_;
     unsigned char c[4];
     fd_.pread(c, 4, 4, path_);
-    std::uint32_t count = le32(c);
+    std::uint32_t count = rd32(c);
     std::uint64_t size = fd_.size(path_);
     std::uint64_t complete = (size - headerLen_) / recordLen_;
     recCount_ = static_cast<std::uint32_t>(std::min<std::uint64_t>(count, complete));
@@ -368,7 +360,7 @@ void Table::writeHeaderCount() {
     unsigned char head[8];
     fd_.pread(head, 8, 0, path_);
     stampDate(head);
-    putLe32(&head[4], recCount_);
+    wr32(&head[4], recCount_);
     fd_.pwrite(head, 8, 0, path_);
     dirtyHeader_ = false;
 }
@@ -600,7 +592,7 @@ void Table::rebuild(bool keepRecords) {
         out.pwrite(buf.data(), buf.size(), off, tmp);
         auto* h = reinterpret_cast<unsigned char*>(head.data());
         stampDate(h);
-        putLe32(h + 4, kept);
+        wr32(h + 4, kept);
         out.pwrite(head.data(), head.size(), 0, tmp);
         out.sync(tmp);
         if (testing::beforeReplace) testing::beforeReplace(path_);

@@ -26,6 +26,15 @@ namespace {
 
 bool sameText(std::string_view a, std::string_view b) { return xb::upper(a) == xb::upper(b); }
 
+// An index key compiled over the area; a key that doesn't compile is an error of its file.
+xb::Expr compileKey(WorkArea& area, const std::string& file, const std::string& text) {
+    try {
+        return xb::Expr::compile(text, area);
+    } catch (const xb::ExprError& e) {
+        throw Error(file, "the key expression \"" + text + "\" doesn't compile over " + area.alias() + ": " + e.what());
+    }
+}
+
 }  // namespace
 
 WorkArea::WorkArea(Workspace& ws, int number) : ws_(ws), number_(number) {}
@@ -85,9 +94,7 @@ void WorkArea::close() {
     if (!table_) return;
     notifyObservers(Notice::Closing);
     try {
-        flushRecord();
-        for (auto& o : orders_) o->index->flush();
-        table_->flush();
+        commit();
     } catch (...) {
         orders_.clear();
         table_.reset();
@@ -177,14 +184,19 @@ void WorkArea::saveOriginal() {
     }
 }
 
+// A change of the current record needs a writable table and, when shared, its lock.
+void WorkArea::requireWritable(const char* change) const {
+    if (table_->readOnly()) throw Error(table_->path(), "the table is open read-only");
+    if (table_->mode() == OpenMode::Shared && !table_->recordLocked(recno_))
+        throw Error(table_->path(), "record " + std::to_string(recno_) + " is " + change + " without a lock");
+}
+
 void WorkArea::fieldPut(int pos, const xb::Value& v) {
     requireUsed();
     if (pos < 1 || pos > table_->fieldCount())
         throw Error(table_->path(), "no field at position " + std::to_string(pos));
     if (eof_) throw Error(table_->path(), "no current record to write (end of file)");
-    if (table_->readOnly()) throw Error(table_->path(), "the table is open read-only");
-    if (table_->mode() == OpenMode::Shared && !table_->recordLocked(recno_))
-        throw Error(table_->path(), "record " + std::to_string(recno_) + " is written without a lock");
+    requireWritable("written");
     saveOriginal();
     table_->putField(rec_.data(), pos - 1, v);
     dirty_ = true;
@@ -462,26 +474,16 @@ bool WorkArea::deleted() const {
     return Table::isDeleted(evalRec_ ? evalRec_ : rec_.data());
 }
 
-void WorkArea::deleteRecord() {
-    requireUsed();
-    if (eof_) return;
-    flushRecord();
-    if (table_->readOnly()) throw Error(table_->path(), "the table is open read-only");
-    if (table_->mode() == OpenMode::Shared && !table_->recordLocked(recno_))
-        throw Error(table_->path(), "record " + std::to_string(recno_) + " is deleted without a lock");
-    Table::setDeleted(rec_.data(), true);
-    table_->writeRecord(recno_, rec_.data());
-    notifyObservers(Notice::Deleted);
-}
+void WorkArea::deleteRecord() { markDeleted(true, "deleted"); }
 
-void WorkArea::recall() {
+void WorkArea::recall() { markDeleted(false, "recalled"); }
+
+void WorkArea::markDeleted(bool on, const char* change) {
     requireUsed();
     if (eof_) return;
     flushRecord();
-    if (table_->readOnly()) throw Error(table_->path(), "the table is open read-only");
-    if (table_->mode() == OpenMode::Shared && !table_->recordLocked(recno_))
-        throw Error(table_->path(), "record " + std::to_string(recno_) + " is recalled without a lock");
-    Table::setDeleted(rec_.data(), false);
+    requireWritable(change);
+    Table::setDeleted(rec_.data(), on);
     table_->writeRecord(recno_, rec_.data());
     notifyObservers(Notice::Deleted);
 }
@@ -534,9 +536,7 @@ bool WorkArea::appendBlank() {
 
 void WorkArea::unlock() {
     if (!table_) return;
-    flushRecord();
-    for (auto& o : orders_) o->index->flush();
-    table_->flush();
+    commit();
     table_->unlockAll();
     lockedRec_ = 0;
 }
@@ -559,12 +559,7 @@ void WorkArea::openOrder(const std::string& path) {
     o->claim = OpenClaim::tryClaim(file, false);
     if (!o->claim) throw Error(file, "the index file is being replaced by another workstation");
     o->index = NtxIndex::open(file, table_->readOnly(), table_->exclusive());
-    const std::string& text = o->index->header().keyExpr;
-    try {
-        o->key = xb::Expr::compile(text, *this);
-    } catch (const xb::ExprError& e) {
-        throw Error(file, "the key expression \"" + text + "\" doesn't compile over " + alias_ + ": " + e.what());
-    }
+    o->key = compileKey(*this, file, o->index->header().keyExpr);
     // The key's type decides how seeks of another type are matched.
     try {
         evalRec_ = blank_.data();
@@ -603,12 +598,7 @@ OrderInfo WorkArea::orderInfo(int n) const {
 
 // Gathers the key of every record and writes the index file.
 void WorkArea::buildOrder(const std::string& path, const std::string& keyExpr, bool unique, bool descending) {
-    xb::Expr key;
-    try {
-        key = xb::Expr::compile(keyExpr, *this);
-    } catch (const xb::ExprError& e) {
-        throw Error(path, "the key expression \"" + keyExpr + "\" doesn't compile over " + alias_ + ": " + e.what());
-    }
+    xb::Expr key = compileKey(*this, path, keyExpr);
     NtxHeader h;
     h.keyExpr = keyExpr;
     h.unique = unique;
@@ -781,21 +771,16 @@ void WorkArea::notifyObservers(Notice n) {
 
 // --- bulk work -------------------------------------------------------------------------------------
 
-void WorkArea::pack() {
-    requireUsed();
-    flushRecord();
-    for (auto& o : orders_) o->index->flush();
-    table_->pack();
-    lockedRec_ = 0;
-    if (!orders_.empty()) reindex();
-    else goTop();
-}
+void WorkArea::pack() { rewriteTable(&Table::pack); }
 
-void WorkArea::zap() {
+void WorkArea::zap() { rewriteTable(&Table::zap); }
+
+// Runs a rewrite of the whole table file, then builds the indexes anew.
+void WorkArea::rewriteTable(void (Table::*rewrite)()) {
     requireUsed();
     flushRecord();
     for (auto& o : orders_) o->index->flush();
-    table_->zap();
+    (table_.get()->*rewrite)();
     lockedRec_ = 0;
     if (!orders_.empty()) reindex();
     else goTop();

@@ -215,6 +215,9 @@ private:
     void syncRelations();
     void notifyObservers(Notice n);
     void saveOriginal();
+    void requireWritable(const char* change) const;
+    void markDeleted(bool on, const char* change);
+    void rewriteTable(void (Table::*rewrite)());
     std::string keyOf(Order& o, const char* rec);
     std::string seekBytes(const Order& o, const xb::Value& key) const;
     void openOrder(const std::string& path);

@@ -51,11 +51,13 @@ Action ends(int code) {
     return [code](Dialog& d) { d.end(code); };
 }
 
-Item& GetList::append(ItemKind kind, double row, double col) {
+Item& GetList::append(ItemKind kind, double row, double col, double width, double height) {
     Item& it = items_.emplace_back();
     it.kind = kind;
     it.row = row;
     it.col = col;
+    it.width = width;
+    it.height = height;
     it.id = defaultId(kind == ItemKind::Get ? "GET_" : "ITEM_", items_.size());
     return it;
 }
@@ -67,9 +69,7 @@ Item& GetList::text(double row, double col, std::string caption) {
 }
 
 Item& GetList::frame(double row, double col, double width, double height, std::string caption) {
-    Item& it = append(ItemKind::Frame, row, col);
-    it.width = width;
-    it.height = height;
+    Item& it = append(ItemKind::Frame, row, col, width, height);
     it.caption = std::move(caption);
     return it;
 }
@@ -82,11 +82,9 @@ Item& GetList::get(double row, double col, AnchorPtr anchor, std::string picture
 }
 
 Item& GetList::button(double row, double col, std::string caption, Action action, double width, double height) {
-    Item& it = append(ItemKind::Button, row, col);
+    Item& it = append(ItemKind::Button, row, col, width, height);
     it.caption = std::move(caption);
     it.action = std::move(action);
-    it.width = width;
-    it.height = height;
     return it;
 }
 
@@ -106,67 +104,51 @@ Item& GetList::radio(double row, double col, std::vector<std::string> options, A
 
 Item& GetList::listBox(double row, double col, double width, double height, std::vector<std::string> options,
                        AnchorPtr anchor) {
-    Item& it = append(ItemKind::ListBox, row, col);
-    it.width = width;
-    it.height = height;
+    Item& it = append(ItemKind::ListBox, row, col, width, height);
     it.options = std::move(options);
     it.anchor = std::move(anchor);
     return it;
 }
 
 Item& GetList::comboBox(double row, double col, double width, std::vector<std::string> options, AnchorPtr anchor) {
-    Item& it = append(ItemKind::ComboBox, row, col);
-    it.width = width;
-    it.height = 1;
+    Item& it = append(ItemKind::ComboBox, row, col, width, 1);
     it.options = std::move(options);
     it.anchor = std::move(anchor);
     return it;
 }
 
 Item& GetList::browse(double row, double col, double width, double height, std::shared_ptr<BrowseSource> source) {
-    Item& it = append(ItemKind::Browse, row, col);
-    it.width = width;
-    it.height = height;
+    Item& it = append(ItemKind::Browse, row, col, width, height);
     it.source = std::move(source);
     return it;
 }
 
 Item& GetList::memo(double row, double col, double width, double height, AnchorPtr anchor) {
-    Item& it = append(ItemKind::Memo, row, col);
-    it.width = width;
-    it.height = height;
+    Item& it = append(ItemKind::Memo, row, col, width, height);
     it.anchor = std::move(anchor);
     return it;
 }
 
 Item& GetList::tabPage(double row, double col, double width, double height, std::string caption) {
-    Item& it = append(ItemKind::TabPage, row, col);
-    it.width = width;
-    it.height = height;
+    Item& it = append(ItemKind::TabPage, row, col, width, height);
     it.caption = std::move(caption);
     return it;
 }
 
 Item& GetList::tree(double row, double col, double width, double height, std::vector<TreeNode> nodes) {
-    Item& it = append(ItemKind::Tree, row, col);
-    it.width = width;
-    it.height = height;
+    Item& it = append(ItemKind::Tree, row, col, width, height);
     it.nodes = std::move(nodes);
     return it;
 }
 
 Item& GetList::picture(double row, double col, double width, double height, std::string file) {
-    Item& it = append(ItemKind::Picture, row, col);
-    it.width = width;
-    it.height = height;
+    Item& it = append(ItemKind::Picture, row, col, width, height);
     it.file = std::move(file);
     return it;
 }
 
 Item& GetList::progress(double row, double col, double width, double height, double max) {
-    Item& it = append(ItemKind::Progress, row, col);
-    it.width = width;
-    it.height = height;
+    Item& it = append(ItemKind::Progress, row, col, width, height);
     it.progressMax = max;
     return it;
 }

@@ -45,7 +45,7 @@ public:
     const Item* find(std::string_view id) const;
 
 private:
-    Item& append(ItemKind kind, double row, double col);
+    Item& append(ItemKind kind, double row, double col, double width = 0, double height = 0);
     std::vector<Item> items_;
 };
 

@@ -14,13 +14,6 @@ std::string describeError(const std::string& text, std::size_t position, const s
     return what + " at position " + std::to_string(position) + " of \"" + text + "\"";
 }
 
-std::string upperAscii(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
 }  // namespace
 
 ExprError::ExprError(std::string text, std::size_t position, const std::string& what)
@@ -42,12 +35,12 @@ FunctionRegistry& FunctionRegistry::global() {
 
 void FunctionRegistry::add(std::string_view name, int minArgs, int maxArgs, Function fn) {
     std::lock_guard lock(impl_->mutex);
-    impl_->entries.insert_or_assign(upperAscii(name), Entry{minArgs, maxArgs, std::move(fn)});
+    impl_->entries.insert_or_assign(detail::upperAscii(name), Entry{minArgs, maxArgs, std::move(fn)});
 }
 
 const FunctionRegistry::Entry* FunctionRegistry::find(std::string_view name) const {
     std::lock_guard lock(impl_->mutex);
-    auto it = impl_->entries.find(upperAscii(name));
+    auto it = impl_->entries.find(detail::upperAscii(name));
     return it == impl_->entries.end() ? nullptr : &it->second;
 }
 

@@ -44,6 +44,14 @@ private:
     Value value_;
 };
 
+// Names of fields, variables and functions in upper case (they are ASCII).
+inline std::string upperAscii(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
 // Copies `v` into `out`, keeping the text storage of `out` where both are texts.
 void assign(Value& out, const Value& v);
 // Makes `out` an empty text, keeping its storage when it already is one.

@@ -59,7 +59,7 @@ TEST(Firmpruef, EveryPrintoutStartsFromTheSetting) {
 }
 
 TEST(Minneu, WageOfTheMinutesRoundedToCents) {
-    test::UtilityInstallation inst;
+    test::Installation inst;
     struct Case {
         double mindf, pmindf;
         const char* shown;
@@ -85,7 +85,7 @@ TEST(Minneu, WageOfTheMinutesRoundedToCents) {
 }
 
 TEST(Minneu, ValueMaskSumsAndNormFlag) {
-    test::UtilityInstallation inst;
+    test::Installation inst;
     Wertmaske m;
     m.mindf = 10;
     m.pmindf = 0.5;
@@ -126,7 +126,7 @@ TEST(Minneu, ValueMaskSumsAndNormFlag) {
 }
 
 TEST(Rundeneu, WageLineShowsTheArticleListPrice) {
-    test::UtilityInstallation inst;
+    test::Installation inst;
     const auto daten = inst.folder("DATEN");
     test::makeTable(daten / "artikel.dbf", {{"ARTSCH", 'C', 15, 0}, {"LPREIS", 'N', 10, 2}},
                     {{xb::Value("LOHN1"), xb::Value(42.5, 2)}});
@@ -159,7 +159,7 @@ TEST(Rundeneu, WageLineShowsTheArticleListPrice) {
 
 class Kupfer : public ::testing::Test {
 protected:
-    test::UtilityInstallation inst;
+    test::Installation inst;
     dbf::Workspace& ws = dbf::workspace();
 
     void SetUp() override {

@@ -60,7 +60,7 @@ TEST(Uvsuch, FolderOfEachDocumentKind) {
 }
 
 TEST(Infomessages, VersionAndMemory) {
-    test::UtilityInstallation inst;
+    test::Installation inst;
     ui::headless::Script script;
     script.message("H9000");
     script.message("H9xxx");
@@ -79,7 +79,7 @@ TEST(Infomessages, VersionAndMemory) {
 }
 
 TEST(Lwtest, EscAnswersTrueWithoutTestingTheDrive) {
-    test::UtilityInstallation inst;
+    test::Installation inst;
     ui::headless::Script script;
     ui::setLastKey(ui::key::Esc);
     EXPECT_TRUE(lwtest("Q"));

@@ -11,7 +11,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(Chdir, EntersExistingFoldersOnly) {
-    test::UtilityInstallation inst;
+    test::Installation inst;
     const auto daten = inst.folder("DATEN");
     EXPECT_TRUE(veq::chdir("F:\\DATEN\\"));
     EXPECT_EQ(fs::canonical(os::currentFolder()), fs::canonical(daten));
@@ -20,7 +20,7 @@ TEST(Chdir, EntersExistingFoldersOnly) {
 }
 
 TEST(Drives, KindsAndTheRefusalMessage) {
-    test::UtilityInstallation inst;
+    test::Installation inst;
     ui::headless::Script script;
     EXPECT_TRUE(isdrive("F"));
     EXPECT_TRUE(isfixed("F:"));
@@ -40,7 +40,7 @@ TEST(Drives, KindsAndTheRefusalMessage) {
 }
 
 TEST(Isdir, TestsTheFolderForReal) {
-    test::UtilityInstallation inst;
+    test::Installation inst;
     inst.folder("ARCHIV");
     EXPECT_TRUE(isdir("F:\\ARCHIV\\"));
     EXPECT_TRUE(isdir("F:\\archiv"));
@@ -67,7 +67,7 @@ TEST(Buttons, CancelAndOkSetTheirFlags) {
 }
 
 TEST(InertHelpers, AnswerTrueAndDoNothing) {
-    test::UtilityInstallation inst;
+    test::Installation inst;
     ui::headless::Script script;  // any message would fail the script
     g().wnr = "H0520";
     EXPECT_TRUE(fhelp());

@@ -56,7 +56,7 @@ TEST(Zahlstr, FormatsAlignsAndDecorates) {
 }
 
 TEST(Zahlstr, ReportsWrongTypeAndSeparatorUnderItsOwnId) {
-    test::UtilityInstallation inst;
+    test::Installation inst;
     ui::headless::Script script;
     script.message("9014");
     script.message("9014");

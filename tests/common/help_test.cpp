@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 class Help : public ::testing::Test {
 protected:
-    test::UtilityInstallation inst;
+    test::Installation inst;
     dbf::Workspace& ws = dbf::workspace();
     os::ScopedRecordingLauncher launcher;
     fs::path hilfen = inst.folder("VEQ HILFE");  // a folder name with a blank

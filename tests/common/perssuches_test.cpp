@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 class Perssuches : public ::testing::Test {
 protected:
-    test::UtilityInstallation inst;
+    test::Installation inst;
     dbf::Workspace& ws = dbf::workspace();
     ui::headless::Script script;
     fs::path daten = inst.folder("DATEN");

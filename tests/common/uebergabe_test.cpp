@@ -40,7 +40,7 @@ std::vector<xb::Value> address(const char* nr, const char* kurz, const std::stri
 
 class Uebergabe : public ::testing::Test {
 protected:
-    test::UtilityInstallation inst;
+    test::Installation inst;
     dbf::Workspace& ws = dbf::workspace();
     os::ScopedRecordingLauncher launcher;
     ui::headless::Script script;
@@ -88,7 +88,7 @@ protected:
     }
     void expectStarted(const std::string& copyName) {
         const fs::path copy = office / copyName;
-        EXPECT_EQ(test::readBytes(copy), "VORLAGE");
+        EXPECT_EQ(testsupport::readFile(copy), "VORLAGE");
         ASSERT_EQ(launcher->calls().size(), 1u);
         EXPECT_EQ(launcher->calls()[0],
                   (os::RecordingLauncher::Call{"/opt/office suite/bin/office", {copy.string()}, false}));
@@ -118,14 +118,14 @@ TEST_F(Uebergabe, OneAddressConvertedInTheTableAndBothTextCopies) {
     EXPECT_EQ(raw(table, "ADR4"), std::vector<std::string>{pad(cp850("büro@x.de"), 20)});
     EXPECT_EQ(raw(table, "TEILORT"), std::vector<std::string>{pad(cp850("Süd"), 15)});
 
-    const std::string sdf = test::readBytes(local / "adresse.txt");
+    const std::string sdf = testsupport::readFile(local / "adresse.txt");
     const std::string expectedSdf = pad("2", 5) + pad("Herr", 10) + pad("BETA", 15) + pad(cp850("Bäcker " + kLetters), 20) +
                                     pad(cp1252("Übel"), 20) + pad(cp1252("ÄÖÜ"), 20) + pad(cp1252("Straße 1"), 20) +
                                     pad(cp850("büro@x.de"), 20) + pad(cp850("ö"), 20) + "70173" +
                                     pad(cp1252("München"), 20) + pad(cp850("Süd"), 15) + pad("0711", 15) +
                                     std::string(30, ' ') + "D  " + "J" + "   1234.50" + "\r\n\x1A";
     EXPECT_EQ(sdf, expectedSdf);
-    const std::string delimited = test::readBytes(local / "adresse1.txt");
+    const std::string delimited = testsupport::readFile(local / "adresse1.txt");
     EXPECT_EQ(delimited, "\"2\",\"Herr\",\"BETA\",\"" + cp850("Bäcker " + kLetters) + "\",\"" + cp1252("Übel") + "\",\"" +
                              cp1252("ÄÖÜ") + "\",\"" + cp1252("Straße 1") + "\",\"" + cp850("büro@x.de") + "\",\"" +
                              cp850("ö") + "\",\"70173\",\"" + cp1252("München") + "\",\"" + cp850("Süd") +
@@ -143,7 +143,7 @@ TEST_F(Uebergabe, WithoutConversionEverythingStaysInCodePage850) {
     script.message("H0100");
     uebergabe("brief", "E", "H0100", v);
     EXPECT_EQ(raw(local / "adresse.dbf", "ADR1"), std::vector<std::string>{pad(cp850("Zeile " + kLetters), 20)});
-    EXPECT_NE(test::readBytes(local / "adresse.txt").find(pad(cp850("Zeile " + kLetters), 20)), std::string::npos);
+    EXPECT_NE(testsupport::readFile(local / "adresse.txt").find(pad(cp850("Zeile " + kLetters), 20)), std::string::npos);
     EXPECT_EQ(g().ansi, "N");
 }
 
@@ -155,9 +155,9 @@ TEST_F(Uebergabe, TheTableWrittenIsTheOneConverted) {
     script.message("H0100");
     uebergabe("brief", "E", "H0100", v);
     EXPECT_EQ(raw(local / "kunde7.dbf", "ADR1"), std::vector<std::string>{pad(cp1252("Übel"), 20)});
-    EXPECT_NE(test::readBytes(local / "kunde7.txt").find(pad(cp1252("Übel"), 20)), std::string::npos);
-    EXPECT_NE(test::readBytes(local / "kunde71.txt").find("\"" + cp1252("Übel") + "\""), std::string::npos);
-    EXPECT_EQ(test::readBytes(local / "adresse.dbf"), "not a table");
+    EXPECT_NE(testsupport::readFile(local / "kunde7.txt").find(pad(cp1252("Übel"), 20)), std::string::npos);
+    EXPECT_NE(testsupport::readFile(local / "kunde71.txt").find("\"" + cp1252("Übel") + "\""), std::string::npos);
+    EXPECT_EQ(testsupport::readFile(local / "adresse.dbf"), "not a table");
 }
 
 TEST_F(Uebergabe, ModeEAtTheEndSeeksTheNumber) {

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 class WorkAreas : public ::testing::Test {
 protected:
-    test::UtilityInstallation inst;
+    test::Installation inst;
     dbf::Workspace& ws = dbf::workspace();
     fs::path daten = inst.folder("DATEN");
 
@@ -79,7 +79,7 @@ TEST(Leerzu, PadsWithoutCutting) {
 
 class Wsuchorder : public ::testing::Test {
 protected:
-    test::UtilityInstallation inst;
+    test::Installation inst;
     dbf::Workspace& ws = dbf::workspace();
     fs::path daten = inst.folder("DATEN");
 
@@ -139,7 +139,7 @@ TEST_F(Wsuchorder, WithoutShortNameKeepsTheOrder) {
 }
 
 TEST(MydbSkip, StepsTheCustomersAndCopiesTheRecord) {
-    test::UtilityInstallation inst;
+    test::Installation inst;
     dbf::Workspace& ws = dbf::workspace();
     const auto st = inst.folder("STAMM");
     test::makeTable(st / "persdat.dbf", {{"PERSNR", 'C', 5, 0}, {"NAME", 'C', 20, 0}},
@@ -162,7 +162,7 @@ TEST(MydbSkip, StepsTheCustomersAndCopiesTheRecord) {
 }
 
 TEST(SetNavBlocks, BrowseMovesThroughTheTableAndKeepsItsColumns) {
-    test::UtilityInstallation inst;
+    test::Installation inst;
     dbf::Workspace& ws = dbf::workspace();
     const auto st = inst.folder("STAMM");
     test::makeTable(st / "liste.dbf", {{"NR", 'N', 3, 0}}, {{xb::Value(30, 0)}, {xb::Value(10, 0)}, {xb::Value(20, 0)}},

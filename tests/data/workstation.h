@@ -1,69 +1,17 @@
 #pragma once
-// Test support for the data access: a small installation in a temporary folder, with
-// drive F: and the share "+" mapped into it, and another workstation (a forked process)
-// that holds a table open or locked until it is let go.
+// Test support for the data access: the test installation, and another workstation
+// (a forked process) that holds a table open or locked until it is let go.
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
 
 #include "dbf/table.h"
-#include "dbf/workspace.h"
-#include "frame/globals.h"
-#include "os/drivemap.h"
+#include "support/installation.h"
 
 namespace veq::test {
-
-// A fresh installation folder: F: is <root>/f, the share "+" is <root>/share, the
-// current drive is F. Globals and work areas start fresh and are closed at the end.
-class Installation {
-public:
-    Installation() : cwd_(std::filesystem::current_path()) {
-        char tmpl[] = "/tmp/veq-data-XXXXXX";
-        if (!::mkdtemp(tmpl)) throw std::runtime_error("mkdtemp");
-        root_ = tmpl;
-        std::filesystem::create_directories(root_ / "f");
-        std::filesystem::create_directories(root_ / "share");
-        os::DriveMap map(root_.string());
-        map.mapDrive('F', (root_ / "f").string());
-        map.mapNetwork((root_ / "share").string(), "\\\\SERVER\\VEQ");
-        map.setCurrentDrive('F');
-        os::setDrives(map);
-        resetGlobals();
-        g().plwdf = "F";
-        dbf::workspace().closeAll();
-    }
-    ~Installation() {
-        dbf::workspace().closeAll();
-        std::filesystem::current_path(cwd_);  // verz and the drive change move it
-        resetGlobals();
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
-    Installation(const Installation&) = delete;
-    Installation& operator=(const Installation&) = delete;
-
-    // The native folder of a folder of drive F: ("DATEN" → <root>/f/DATEN), made.
-    std::filesystem::path folder(const std::string& sub) const {
-        auto p = root_ / "f" / sub;
-        std::filesystem::create_directories(p);
-        return p;
-    }
-    std::filesystem::path share(const std::string& sub) const {
-        auto p = root_ / "share" / sub;
-        std::filesystem::create_directories(p);
-        return p;
-    }
-    const std::filesystem::path& root() const { return root_; }
-
-private:
-    std::filesystem::path cwd_;
-    std::filesystem::path root_;
-};
 
 // Another workstation: a child process that runs `hold` (open a table, take a lock) and
 // keeps what it took until release() or the end of the object.

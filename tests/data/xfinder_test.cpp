@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -8,6 +7,7 @@
 #include "data/xfinder.h"
 #include "dbf/table.h"
 #include "dbf/workspace.h"
+#include "support/tempdir.h"
 #include "wordindex/protocol.h"
 #include "xb/text.h"
 
@@ -34,11 +34,8 @@ Article article(int n) {
 class XFinderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "xfinder_test_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        table_ = dir_ + "/ARTIKEL.DBF";
-        index_ = dir_ + "/ARTIKEL";
+        table_ = dir_.file("ARTIKEL.DBF");
+        index_ = dir_.file("ARTIKEL");
         dbf::Table::create(table_, {{"ARTSCH", 'C', 15, 0},
                                     {"ARTTEXT1", 'C', 40, 0},
                                     {"ARTTEXT2", 'C', 40, 0},
@@ -62,8 +59,6 @@ protected:
     void TearDown() override {
         dbf::workspace().closeAll();
         dbf::workspace().setHideDeleted(false);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
 
     dbf::WorkArea& area() { return dbf::workspace().area(1); }
@@ -100,7 +95,8 @@ protected:
         return v;
     }
 
-    std::string dir_, table_, index_;
+    testsupport::TempDir dir_;
+    std::string table_, index_;
 };
 
 TEST_F(XFinderTest, BuildsAndSearchesOneAndTwoGroups) {
@@ -156,7 +152,7 @@ TEST_F(XFinderTest, WalksTheHitsAndAnswersTheResultArray) {
 
 TEST_F(XFinderTest, BuildVisitsEveryRecordAndRestoresTheArea) {
     dbf::WorkArea& a = area();
-    a.createIndex(dir_ + "/ARTNR.NTX", "ARTSCH");
+    a.createIndex(dir_.file("ARTNR.NTX"), "ARTSCH");
     a.goTo(10);
     a.deleteRecord();  // record 10: "Kabel NYM-J 15mm"
     a.goTo(500);
@@ -223,7 +219,7 @@ TEST_F(XFinderTest, KeepsTheIndexCurrentThroughTheEngineNotices) {
 
 TEST_F(XFinderTest, EscapesValuesAndSendsLongCommandsWhole) {
     dbf::workspace().closeAll();
-    const std::string wide = dir_ + "/WIDE.DBF";
+    const std::string wide = dir_.file("WIDE.DBF");
     dbf::Table::create(wide, {{"T1", 'C', 250, 0}, {"T2", 'C', 250, 0}, {"T3", 'C', 250, 0}, {"H", 'C', 20, 0}});
     dbf::WorkArea& a = dbf::workspace().select(1);
     ASSERT_TRUE(a.open(wide, "", dbf::OpenMode::Exclusive));
@@ -237,7 +233,7 @@ TEST_F(XFinderTest, EscapesValuesAndSendsLongCommandsWhole) {
     a.fieldPut("H", xb::Value("Schulz"));
     a.goTop();
 
-    XFinder finder(dir_ + "/WIDE", {{"T1", "T2", "T3"}, {"H"}});
+    XFinder finder(dir_.file("WIDE"), {{"T1", "T2", "T3"}, {"H"}});
     ASSERT_EQ(finder.createindex(), 0) << finder.returnKey();
     EXPECT_EQ(finder.search({"muffe", "meier"}), 0);
     EXPECT_NE(finder.search({"", "muffe"}), 0);  // the value did not slide into group 2
@@ -251,12 +247,12 @@ TEST_F(XFinderTest, EscapesValuesAndSendsLongCommandsWhole) {
 
 TEST_F(XFinderTest, EmptyTableFailedBuildAndClosing) {
     dbf::workspace().closeAll();
-    const std::string empty = dir_ + "/LEER.DBF";
+    const std::string empty = dir_.file("LEER.DBF");
     dbf::Table::create(empty, {{"ARTSCH", 'C', 15, 0}});
     dbf::WorkArea& a = dbf::workspace().select(1);
     ASSERT_TRUE(a.open(empty, "", dbf::OpenMode::Exclusive));
     {
-        XFinder finder(dir_ + "/LEER", {{"ARTSCH"}});
+        XFinder finder(dir_.file("LEER"), {{"ARTSCH"}});
         EXPECT_EQ(finder.createindex(), 0);
         EXPECT_NE(finder.search({"a"}), 0);
         EXPECT_EQ(finder.records(), 0);
@@ -264,7 +260,7 @@ TEST_F(XFinderTest, EmptyTableFailedBuildAndClosing) {
         EXPECT_EQ(veq::createindexMessage(0, finder),
                   std::vector<std::string>{"Neuaufbau der Indexdatei abgeschlossen"});
 
-        XFinder broken(dir_ + "/kein/Ordner/LEER", {{"ARTSCH"}});
+        XFinder broken(dir_.file("kein/Ordner/LEER"), {{"ARTSCH"}});
         const int result = broken.createindex();
         EXPECT_NE(result, 0);
         EXPECT_FALSE(broken.indexOpen());

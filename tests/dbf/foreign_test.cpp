@@ -7,7 +7,7 @@
 
 #include "dbf/table.h"
 #include "dbf/workspace.h"
-#include "testdir.h"
+#include "support/tempdir.h"
 #include "xb/date.h"
 #include "xb/text.h"
 
@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using dbf::OpenMode;
-using dbftest::TempDir;
+using testsupport::TempDir;
 
 const std::string kForeign = std::string(VEQ_FIXTURES) + "/foreign/";
 
@@ -181,7 +181,7 @@ TEST(Foreign, EngineTablesReadByDbfread) {
 TEST(Foreign, MemoTableWrittenByPythonDbf) {
     TempDir dir;
     std::string path = dir.file("memo.dbf");
-    std::string out = run("cd " + dir.path() +
+    std::string out = run("cd " + dir.path().string() +
                           " && /usr/bin/python3 -c \"import dbf, datetime; "
                           "t = dbf.Table('memo.dbf', 'name C(10); preis N(8,2); datum D; ok L; notes M', "
                           "dbf_type='db3', codepage='cp850'); t.open(dbf.READ_WRITE); "

@@ -8,13 +8,14 @@
 #include "dbf/table.h"
 #include "dbf/workspace.h"
 #include "ntx_walker.h"
-#include "testdir.h"
+#include "support/tables.h"
+#include "support/tempdir.h"
 #include "xb/codepage.h"
 
 namespace {
 
 using dbf::OpenMode;
-using dbftest::TempDir;
+using testsupport::TempDir;
 
 // Another workstation: a forked process that runs `body` and answers its exit code.
 // step() and waitStep() pass the turn between the two through pipes.
@@ -68,15 +69,9 @@ struct Locks : ::testing::Test {
     TempDir dir;
     std::string table = dir.file("ARTIKEL.DBF");
     void SetUp() override {
-        dbf::Table::create(table, {{"ARTSCH", 'C', 15, 0}, {"NR", 'N', 6, 0}});
-        dbf::Workspace ws;
-        dbf::WorkArea& a = ws.select(1);
-        a.open(table, "", OpenMode::Exclusive);
-        for (int i = 1; i <= 5; ++i) {
-            a.appendBlank();
-            a.fieldPut("NR", xb::Value(i));
-        }
-        a.close();
+        std::vector<testsupport::Row> rows;
+        for (int i = 1; i <= 5; ++i) rows.push_back({xb::Value(""), xb::Value(i)});
+        testsupport::makeTable(table, {{"ARTSCH", 'C', 15, 0}, {"NR", 'N', 6, 0}}, rows);
     }
 };
 

@@ -1,11 +1,11 @@
 // Damaged NTX files give a dbf::Error naming the file and what is wrong, never garbage.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 
 #include "dbf/ntx.h"
-#include "testdir.h"
+#include "support/files.h"
+#include "support/tempdir.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
 class NtxDamage : public ::testing::TestWithParam<DamageCase> {};
 
 TEST_P(NtxDamage, ReportsTheFileAndTheFault) {
-    dbftest::TempDir dir;
+    testsupport::TempDir dir;
     std::string path = dir.file("BAD.NTX");
     dbf::NtxHeader h;
     h.keyExpr = "NAME";
@@ -46,16 +46,9 @@ TEST_P(NtxDamage, ReportsTheFileAndTheFault) {
     std::vector<std::pair<std::string, std::uint32_t>> keys;
     for (std::uint32_t i = 1; i <= 500; ++i) keys.emplace_back("K" + std::to_string(i), i);
     NtxIndex::build(path, h, keys);
-    std::string f;
-    {
-        std::ifstream in(path, std::ios::binary);
-        f.assign(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string f = testsupport::readFile(path);
     GetParam().damage(f);
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << f;
-    }
+    testsupport::writeFile(path, f);
     try {
         auto ix = NtxIndex::open(path, true);
         for (bool ok = ix->first(); ok; ok = ix->next()) {
@@ -95,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NtxDamage, MissingFile) {
-    dbftest::TempDir dir;
+    testsupport::TempDir dir;
     EXPECT_THROW(NtxIndex::open(dir.file("NONE.NTX"), true), dbf::Error);
 }
 

@@ -9,7 +9,7 @@
 
 #include "dbf/ntx.h"
 #include "ntx_walker.h"
-#include "testdir.h"
+#include "support/tempdir.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ const std::string kForeign = std::string(VEQ_FIXTURES) + "/foreign/";
 // HIREDATE of every record of TEST10K.DBF (index = record number - 1), read straight
 // from the file's layout.
 std::vector<std::string> hireDates(const std::string& dbf) {
-    std::string f = ntxtest::readAll(dbf);
+    std::string f = testsupport::readFile(dbf);
     std::uint32_t count = ntxtest::u32(f, 4);
     std::uint32_t headerLen = ntxtest::u16(f, 8), recLen = ntxtest::u16(f, 10);
     std::size_t offset = 1, len = 0;
@@ -49,7 +49,7 @@ protected:
         }
         path = dir.file("10kDate.ntx");
     }
-    dbftest::TempDir dir;
+    testsupport::TempDir dir;
     std::string path;
 };
 

@@ -10,7 +10,7 @@
 
 #include "dbf/ntx.h"
 #include "ntx_walker.h"
-#include "testdir.h"
+#include "support/tempdir.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ int exitCode(pid_t pid) {
 }
 
 TEST(NtxProcesses, ReaderSeesTheWritersChanges) {
-    dbftest::TempDir dir;
+    testsupport::TempDir dir;
     std::string path = dir.file("P.NTX");
     Keys keys;
     for (std::uint32_t i = 1; i <= 3000; ++i) keys.emplace_back("K" + std::to_string(i * 2), i);
@@ -88,7 +88,7 @@ TEST(NtxProcesses, ReaderSeesTheWritersChanges) {
 }
 
 TEST(NtxProcesses, ConcurrentWritersKeepEveryKey) {
-    dbftest::TempDir dir;
+    testsupport::TempDir dir;
     std::string path = dir.file("W.NTX");
     NtxIndex::build(path, header(), Keys{});
     constexpr std::uint32_t perWriter = 1000;

@@ -8,7 +8,7 @@
 #include "dbf/indexkey.h"
 #include "dbf/ntx.h"
 #include "ntx_walker.h"
-#include "testdir.h"
+#include "support/tempdir.h"
 #include "xb/date.h"
 
 namespace {
@@ -81,7 +81,7 @@ class NtxBuild : public ::testing::TestWithParam<BuildCase> {};
 
 TEST_P(NtxBuild, LayoutOrderAndWalks) {
     const BuildCase& c = GetParam();
-    dbftest::TempDir dir;
+    testsupport::TempDir dir;
     std::string path = dir.file("T.NTX");
     Keys keys = randomKeys(c.count, c.keyLen, 7, c.alphabet);
     NtxIndex::build(path, header(c.keyLen, c.unique, c.descend), keys);
@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NtxSeek, ExactSoftAndPrefix) {
-    dbftest::TempDir dir;
+    testsupport::TempDir dir;
     std::string path = dir.file("S.NTX");
     NtxIndex::build(path, header(6), Keys{{"BBB", 1}, {"DDD", 2}, {"BBA", 3}, {"DDD", 4}, {"FFF", 5}});
     auto ix = NtxIndex::open(path, false);
@@ -158,7 +158,7 @@ TEST(NtxSeek, ExactSoftAndPrefix) {
 }
 
 TEST(NtxCursor, StopsAtBothEnds) {
-    dbftest::TempDir dir;
+    testsupport::TempDir dir;
     std::string path = dir.file("C.NTX");
     NtxIndex::build(path, header(4), Keys{{"A", 1}, {"B", 2}});
     auto ix = NtxIndex::open(path, false);
@@ -222,7 +222,7 @@ TEST(NtxKeys, TextDatesAndLogicals) {
 
 // An index over numbers with negatives and over dates, seeks by encoded values.
 TEST(NtxKeys, NumericAndDateIndexes) {
-    dbftest::TempDir dir;
+    testsupport::TempDir dir;
     std::string path = dir.file("N.NTX");
     std::vector<double> values = {5, -3.5, 0, -100, 42.25, -0.5, 7, -3.5};
     Keys keys;
@@ -253,7 +253,7 @@ TEST(NtxKeys, NumericAndDateIndexes) {
 }
 
 TEST(NtxBuild, ReplacesAnOldIndexWhole) {
-    dbftest::TempDir dir;
+    testsupport::TempDir dir;
     std::string path = dir.file("R.NTX");
     NtxIndex::build(path, header(5), randomKeys(3000, 5, 1));
     NtxIndex::build(path, header(5), Keys{{"ONLY", 9}});
@@ -271,7 +271,7 @@ TEST(NtxBuild, ReplacesAnOldIndexWhole) {
 // A crash between writing the new index and renaming it over the old one leaves the old
 // index as it was and no work file behind.
 TEST(NtxBuild, CrashBeforeTheRenameKeepsTheOldIndex) {
-    dbftest::TempDir dir;
+    testsupport::TempDir dir;
     std::string path = dir.file("K.NTX");
     NtxIndex::build(path, header(5), Keys{{"OLD", 1}, {"OLDER", 2}});
     dbf::testing::beforeReplace = [](const std::string&) { throw std::runtime_error("crash"); };

@@ -8,7 +8,7 @@
 
 #include "dbf/ntx.h"
 #include "ntx_walker.h"
-#include "testdir.h"
+#include "support/tempdir.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ class NtxRandomChanges : public ::testing::TestWithParam<LoopCase> {};
 
 TEST_P(NtxRandomChanges, MatchTheModel) {
     const LoopCase& c = GetParam();
-    dbftest::TempDir dir;
+    testsupport::TempDir dir;
     std::string path = dir.file("U.NTX");
     std::mt19937 rng(4711);
     auto randomKey = [&] {
@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Keys arriving in order (appended records) leave nearly full pages behind.
 TEST(NtxInsert, AscendingKeysFillPages) {
-    dbftest::TempDir dir;
+    testsupport::TempDir dir;
     std::string path = dir.file("A.NTX");
     NtxIndex::build(path, header(10, false, false), Keys{});
     auto ix = NtxIndex::open(path, false, true);
@@ -179,7 +179,7 @@ TEST(NtxInsert, AscendingKeysFillPages) {
 }
 
 TEST(NtxInsert, UniqueKeepsTheFirstAndReadOnlyRefuses) {
-    dbftest::TempDir dir;
+    testsupport::TempDir dir;
     std::string path = dir.file("Q.NTX");
     NtxIndex::build(path, header(4, true, false), Keys{{"B", 2}, {"A", 3}, {"B", 1}});
     auto ix = NtxIndex::open(path, false);
@@ -197,7 +197,7 @@ TEST(NtxInsert, UniqueKeepsTheFirstAndReadOnlyRefuses) {
 
 // An exclusive opener holds changes back until flush, then writes them whole.
 TEST(NtxInsert, ExclusiveWritesAtFlush) {
-    dbftest::TempDir dir;
+    testsupport::TempDir dir;
     std::string path = dir.file("X.NTX");
     NtxIndex::build(path, header(4, false, false), Keys{{"A", 1}});
     {

@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/files.h"
 
 namespace ntxtest {
 
@@ -46,16 +46,11 @@ inline std::uint32_t u32(const std::string& f, std::size_t at) {
     return u16(f, at) | (u16(f, at + 2) << 16);
 }
 
-inline std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // `strict`: a file this engine wrote (full offset tables, equal keys in record order,
 // every page either in the tree or on the free list).
 inline Walk walk(const std::string& path, bool strict) {
     Walk w;
-    std::string f = readAll(path);
+    std::string f = testsupport::readFile(path);
     auto bad = [&](const std::string& s) { w.problems.push_back(s); };
     if (f.size() < 1024 || f.size() % 1024 != 0) {
         bad("file size " + std::to_string(f.size()) + " is not a whole number of pages");

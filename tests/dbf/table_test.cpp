@@ -4,11 +4,12 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "dbf/table.h"
 #include "dbf/workspace.h"
-#include "testdir.h"
+#include "support/files.h"
+#include "support/tables.h"
+#include "support/tempdir.h"
 #include "xb/date.h"
 
 namespace {
@@ -16,17 +17,10 @@ namespace {
 using dbf::FieldDef;
 using dbf::OpenMode;
 using dbf::Structure;
-using dbftest::TempDir;
+using testsupport::TempDir;
 
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using testsupport::readFile;
+using testsupport::writeFile;
 
 const Structure kAllTypes = {
     {"NAME", 'C', 20, 0}, {"WIDE", 'C', 999, 0}, {"PREIS", 'N', 10, 2}, {"MENGE", 'N', 7, 0},
@@ -72,9 +66,14 @@ TEST(Table, EveryFieldTypeRoundTrips) {
     EXPECT_TRUE(a.fieldGet("DATUM").date().empty());
     EXPECT_FALSE(a.fieldGet("OK").logical());
     EXPECT_EQ(a.fieldGet("NOTIZ").text(), "");
+    // A read-only area changes nothing.
+    EXPECT_THROW(a.fieldPut("NAME", xb::Value("X")), dbf::Error);
+    EXPECT_THROW(a.deleteRecord(), dbf::Error);
+    EXPECT_THROW(a.recall(), dbf::Error);
+    EXPECT_FALSE(a.deleted());
 
     // On disk: version 0x83, the euro sign as 0xD5, the wide field's length in two bytes.
-    std::string raw = readBytes(path);
+    std::string raw = readFile(path);
     EXPECT_EQ(static_cast<unsigned char>(raw[0]), 0x83);
     EXPECT_NE(raw.find("M\x81ller & S\x94hne \xD5"), std::string::npos);
     EXPECT_EQ(static_cast<unsigned char>(raw[32 + 32 + 16]), 999 % 256);
@@ -113,7 +112,7 @@ TEST(Table, MemosOfEverySizeRoundTrip) {
     a.goTo(2);
     EXPECT_EQ(a.fieldGet("TEXT").text(), std::string(2000, 'z'));
     // Blocks of 512 bytes, each memo closed by 0x1A 0x1A.
-    std::string dbt = readBytes(dir.file("memo.dbt"));
+    std::string dbt = readFile(dir.file("memo.dbt"));
     EXPECT_EQ(dbt.size() % 512, 0u);
     EXPECT_EQ(dbt.substr(512, 511), texts[1]);
     EXPECT_EQ(dbt.substr(1023, 2), "\x1A\x1A");
@@ -161,16 +160,9 @@ TEST(Table, InvalidStructuresAreRefused) {
 
 // A valid table of three records to damage.
 std::string makeTable(const TempDir& dir) {
-    std::string path = dir.file("good.dbf");
-    dbf::Table::create(path, {{"NAME", 'C', 10, 0}, {"NR", 'N', 5, 0}});
-    dbf::Workspace ws;
-    dbf::WorkArea& a = ws.select(1);
-    a.open(path, "", OpenMode::Exclusive);
-    for (int i = 1; i <= 3; ++i) {
-        a.appendBlank();
-        a.fieldPut("NR", xb::Value(i));
-    }
-    a.close();
+    const std::string path = dir.file("good.dbf");
+    testsupport::makeTable(path, {{"NAME", 'C', 10, 0}, {"NR", 'N', 5, 0}},
+                           {{xb::Value(""), xb::Value(1)}, {xb::Value(""), xb::Value(2)}, {xb::Value(""), xb::Value(3)}});
     return path;
 }
 
@@ -192,7 +184,7 @@ TEST(Table, DamagedFilesGiveClearErrors) {
     for (const Case& c : cases) {
         TempDir dir;
         std::string path = makeTable(dir);
-        writeBytes(path, c.damage(readBytes(path)));
+        writeFile(path, c.damage(readFile(path)));
         try {
             dbf::Table::tryOpen(path, OpenMode::Shared);
             ADD_FAILURE() << c.what << ": no error";
@@ -206,8 +198,8 @@ TEST(Table, DamagedFilesGiveClearErrors) {
 TEST(Table, TruncatedLastRecordLeavesTheOthersReadable) {
     TempDir dir;
     std::string path = makeTable(dir);
-    std::string raw = readBytes(path);
-    writeBytes(path, raw.substr(0, raw.size() - 1 - 7));  // EOF byte and part of record 3
+    std::string raw = readFile(path);
+    writeFile(path, raw.substr(0, raw.size() - 1 - 7));  // EOF byte and part of record 3
     dbf::Workspace ws;
     dbf::WorkArea& a = ws.select(1);
     ASSERT_TRUE(a.open(path, "", OpenMode::Exclusive));

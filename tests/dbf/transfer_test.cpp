@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "dbf/fileops.h"
 #include "dbf/table.h"
 #include "dbf/transfer.h"
 #include "dbf/workspace.h"
-#include "testdir.h"
+#include "support/files.h"
+#include "support/tempdir.h"
 #include "xb/date.h"
 #include "xb/text.h"
 
@@ -17,12 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using dbf::OpenMode;
-using dbftest::TempDir;
+using testsupport::TempDir;
 
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using testsupport::readFile;
 
 struct Transfer : ::testing::Test {
     TempDir dir;
@@ -132,8 +129,8 @@ TEST_F(Transfer, SdfAndDelimitedFiles) {
     std::string sdf = dir.file("out.sdf"), del = dir.file("out.txt");
     EXPECT_EQ(dbf::copyToText(a, sdf, dbf::TextFormat::Sdf), 3u);
     EXPECT_EQ(dbf::copyToText(a, del, dbf::TextFormat::Delimited), 3u);
-    EXPECT_EQ(readBytes(sdf).substr(0, 27), "\x99l         -1.0020250301T\r\n");
-    EXPECT_EQ(readBytes(del), "\"\x99l\",-1.00,20250301,T\r\n"
+    EXPECT_EQ(readFile(sdf).substr(0, 27), "\x99l         -1.0020250301T\r\n");
+    EXPECT_EQ(readFile(del), "\"\x99l\",-1.00,20250301,T\r\n"
                               "\"B\x84r\",0.50,20250302,F\r\n"
                               "\"C\x84sar\",2.00,20250303,T\r\n\x1A");
     std::string back = dir.file("BACK.DBF");
@@ -161,7 +158,7 @@ TEST_F(Transfer, RebuildKilledBeforeTheRenameLeavesTheOriginal) {
     ASSERT_TRUE(a.open(src, "", OpenMode::Exclusive));
     a.createIndex(dir.file("SRCNAME"), "NAME");
     a.close();
-    std::string dbfBefore = readBytes(src), ntxBefore = readBytes(dir.file("SRCNAME.ntx"));
+    std::string dbfBefore = readFile(src), ntxBefore = readFile(dir.file("SRCNAME.ntx"));
     ASSERT_TRUE(a.open(src, "", OpenMode::Exclusive));
     a.addIndex(dir.file("SRCNAME"));
     dbf::testing::beforeReplace = crash;
@@ -172,8 +169,8 @@ TEST_F(Transfer, RebuildKilledBeforeTheRenameLeavesTheOriginal) {
     EXPECT_THROW(dbf::Table::create(src, {{"X", 'C', 1, 0}}), std::exception);
     dbf::testing::beforeReplace = nullptr;
     a.close();
-    EXPECT_EQ(readBytes(src), dbfBefore);
-    EXPECT_EQ(readBytes(dir.file("SRCNAME.ntx")), ntxBefore);
+    EXPECT_EQ(readFile(src), dbfBefore);
+    EXPECT_EQ(readFile(dir.file("SRCNAME.ntx")), ntxBefore);
     // No work files left behind.
     int files = 0;
     for (auto& e : fs::directory_iterator(dir.path())) files += e.is_regular_file();

@@ -8,7 +8,7 @@
 #include "dbf/fileops.h"
 #include "dbf/table.h"
 #include "dbf/workspace.h"
-#include "testdir.h"
+#include "support/tempdir.h"
 #include "xb/date.h"
 #include "xb/text.h"
 
@@ -16,7 +16,7 @@ namespace {
 
 using dbf::OpenMode;
 namespace fs = std::filesystem;
-using dbftest::TempDir;
+using testsupport::TempDir;
 
 // PERSDAT-like customers (PERSNR a text holding a number) and VORDAT-like jobs.
 struct Fixture : ::testing::Test {
@@ -228,6 +228,9 @@ TEST_F(Fixture, IndexesFollowWritesAppendsAndDeletes) {
     a.unlock();
     a.goTop();
     EXPECT_THROW(a.fieldPut("KURZNAME", xb::Value("X")), dbf::Error);
+    EXPECT_THROW(a.deleteRecord(), dbf::Error);
+    EXPECT_THROW(a.recall(), dbf::Error);
+    EXPECT_FALSE(a.deleted());
 }
 
 TEST_F(Fixture, UniqueIndexAndReindexAfterPack) {

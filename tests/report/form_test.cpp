@@ -5,7 +5,7 @@
 
 #include "report/error.h"
 #include "report/form.h"
-#include "temp_dir.h"
+#include "support/tempdir.h"
 
 namespace report {
 namespace {
@@ -72,7 +72,7 @@ TEST(FormTest, ErrorsNameTheFormAndTheElement) {
 }
 
 TEST(FormTest, MissingFileNamesIt) {
-    test::TempDir dir;
+    testsupport::TempDir dir;
     try {
         loadForm(dir.file("fehlt.rrw"));
         FAIL();

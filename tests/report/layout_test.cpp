@@ -7,7 +7,7 @@
 #include "report/layout.h"
 #include "report/text_output.h"
 #include "sample_data.h"
-#include "temp_dir.h"
+#include "support/tempdir.h"
 
 namespace report {
 namespace {
@@ -207,7 +207,7 @@ TEST(LayoutTest, PageBreakFlagOfALine) {
 }
 
 TEST(LayoutTest, PictureLine) {
-    test::TempDir dir;
+    testsupport::TempDir dir;
     QImage img(60, 40, QImage::Format_RGB32);
     img.fill(Qt::blue);
     const std::string file = dir.file("schalter.png");
@@ -234,7 +234,9 @@ TEST(LayoutTest, PictureLine) {
     EXPECT_EQ(l[2], "          Bild Schalter");
     EXPECT_TRUE(has(l[3], "Danach"));
     for (const TextRun& t : p.texts) {
-        if (t.text == "Danach") EXPECT_GE(t.y, 25 + 20);
+        if (t.text == "Danach") {
+            EXPECT_GE(t.y, 25 + 20);
+        }
     }
 }
 

@@ -13,7 +13,7 @@
 #include "report/output.h"
 #include "report/preview.h"
 #include "sample_data.h"
-#include "temp_dir.h"
+#include "support/tempdir.h"
 
 namespace report {
 namespace {
@@ -39,7 +39,7 @@ protected:
     static void SetUpTestSuite() { doc_ = new Document(sampleDocument(120)); }
     static void TearDownTestSuite() { delete doc_; }
     static Document* doc_;
-    test::TempDir dir_;
+    testsupport::TempDir dir_;
 };
 Document* OutputTest::doc_ = nullptr;
 

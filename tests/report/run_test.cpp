@@ -8,7 +8,7 @@
 #include "report/run.h"
 #include "report/text_output.h"
 #include "sample_data.h"
-#include "temp_dir.h"
+#include "support/tempdir.h"
 #include "xb/text.h"
 
 namespace report {
@@ -57,7 +57,7 @@ protected:
         std::filesystem::current_path(oldCwd_);
         report::Run::setPreviewHandler({});
     }
-    test::TempDir data_, forms_, out_;
+    testsupport::TempDir data_, forms_, out_;
     std::string form_;
     std::filesystem::path oldCwd_;
 };

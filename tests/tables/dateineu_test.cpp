@@ -68,7 +68,7 @@ TEST_F(Dateineu, AddsAFieldAndFillsItWithAGermanNumber) {
 }
 
 TEST_F(Dateineu, AskAgainForAPatternOrAMissingFileAndEndOnAbbruch) {
-    const std::string before = bytes(table);
+    const std::string before = testsupport::readFile(table);
     script->dialog(kTitle).type("datei3", "F:\\DATEN\\*.dbf").press("OK");
     script->dialog(kTitle)
         .check([](ui::Dialog& d) { EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "datei3")->buffer), ""); })
@@ -77,20 +77,20 @@ TEST_F(Dateineu, AskAgainForAPatternOrAMissingFileAndEndOnAbbruch) {
     script->dialog(kTitle).press("Abbruch");
     dateineu();
     EXPECT_TRUE(mastersOpen());  // nothing was closed
-    EXPECT_EQ(bytes(table), before);
+    EXPECT_EQ(testsupport::readFile(table), before);
 }
 
 TEST_F(Dateineu, CancelledFieldDialogLeavesTheTableUnpacked) {
-    const std::string before = bytes(table);
+    const std::string before = testsupport::readFile(table);
     chooseKunden();
     script->dialog(kTitle).type("feld1", "ORT").press("Abbruch");
     dateineu();
     EXPECT_TRUE(mastersOpen());
-    EXPECT_EQ(bytes(table), before);  // the deleted records are still there
+    EXPECT_EQ(testsupport::readFile(table), before);  // the deleted records are still there
 }
 
 TEST_F(Dateineu, RefusesABlankNameAndAnUnreadableFillValue) {
-    const std::string before = bytes(table);
+    const std::string before = testsupport::readFile(table);
     chooseKunden();
     script->dialog(kTitle)
         .type("feld1", "")
@@ -106,12 +106,12 @@ TEST_F(Dateineu, RefusesABlankNameAndAnUnreadableFillValue) {
     script->dialog(kTitle).press("Abbruch");
     dateineu();
     EXPECT_EQ(shown("H3807"), std::vector<std::string>{"Feld darf nicht leer sein"});
-    EXPECT_EQ(bytes(table), before);
+    EXPECT_EQ(testsupport::readFile(table), before);
     EXPECT_TRUE(mastersOpen());
 }
 
 TEST_F(Dateineu, ARefusedTypeChangeIsReportedAsNoChange) {
-    const std::string before = bytes(table);
+    const std::string before = testsupport::readFile(table);
     chooseKunden();
     script->dialog(kTitle).type("feld1", "NAME").type("ftype", "D").type("flen", "8").press("OK");
     script->message("H3804");
@@ -119,11 +119,11 @@ TEST_F(Dateineu, ARefusedTypeChangeIsReportedAsNoChange) {
     dateineu();
     EXPECT_EQ(shown("H3804"), std::vector<std::string>{"Feldtyp kann hier nicht geändert werden"});
     EXPECT_EQ(shown("H3801"), std::vector<std::string>{"Dateistruktur nicht geändert"});
-    EXPECT_EQ(bytes(table), before);
+    EXPECT_EQ(testsupport::readFile(table), before);
 }
 
 TEST_F(Dateineu, ATableInUseElsewhereIsLeftAlone) {
-    const std::string before = bytes(table);
+    const std::string before = testsupport::readFile(table);
     test::OtherWorkstation other(test::OtherWorkstation::opens(table, dbf::OpenMode::Shared));
     ASSERT_TRUE(other.held());
     chooseKunden();
@@ -132,7 +132,7 @@ TEST_F(Dateineu, ATableInUseElsewhereIsLeftAlone) {
     EXPECT_EQ(shown("H9010").front(), "Datei F:\\DATEN\\KUNDEN von einer anderen Anwendung im Netz gesperrt");
     EXPECT_TRUE(mastersOpen());
     other.release();
-    EXPECT_EQ(bytes(table), before);
+    EXPECT_EQ(testsupport::readFile(table), before);
 }
 
 }  // namespace

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "dbf/table.h"
 #include "dbf/workspace.h"
 #include "frame/globals.h"
+#include "support/files.h"
 #include "tables/dateineu.h"
 #include "ui/headless/script.h"
 #include "xb/text.h"
@@ -59,11 +58,6 @@ protected:
         s.fdec = dec;
         s.feld2 = xb::padr(fill, 25);
         return s;
-    }
-
-    static std::string bytes(const std::filesystem::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
     // The files of the folder, names only.

@@ -49,7 +49,7 @@ TEST_F(Struktur, AddsChangesAndDeletesFields) {
         fs::remove_all(daten);
         fs::create_directories(daten);
         const std::string table = makeKunden(120, false, true);  // 12 of them marked deleted
-        const std::string before = bytes(table);
+        const std::string before = testsupport::readFile(table);
         newScript();
         if (c.helpId) script->message(c.helpId);
         if (c.question) {
@@ -72,7 +72,7 @@ TEST_F(Struktur, AddsChangesAndDeletesFields) {
         EXPECT_EQ(dbf::workspace().area(1).used(), !c.rebuilt);
         dbf::workspace().closeAll();
         if (!c.rebuilt) {
-            EXPECT_EQ(bytes(table), before);
+            EXPECT_EQ(testsupport::readFile(table), before);
         }
         EXPECT_EQ(files(), std::vector<std::string>{"KUNDEN.DBF"});  // no work files are left
 
@@ -119,13 +119,13 @@ TEST_F(Struktur, MemoTextsSurviveTheRebuild) {
 
 TEST_F(Struktur, DeletingTheOnlyMemoFieldLeavesTheOldMemoFile) {
     const std::string table = makeKunden(10, true);
-    const std::string memo = bytes(daten / "KUNDEN.DBT");
+    const std::string memo = testsupport::readFile(daten / "KUNDEN.DBT");
     script->dialog("Löschabfrage").type("lfrage", "J").key(ui::key::Enter);
     DateineuState s = field("NOTIZ", "M", 0);
     openKunden();
     EXPECT_FALSE(struktur(s));
     ASSERT_TRUE(s.rebuilt);
-    EXPECT_EQ(bytes(daten / "KUNDEN.DBT"), memo);
+    EXPECT_EQ(testsupport::readFile(daten / "KUNDEN.DBT"), memo);
     dbf::WorkArea& a = openKunden();
     EXPECT_FALSE(a.table().hasMemo());
     EXPECT_EQ(a.recCount(), 10u);
@@ -133,8 +133,8 @@ TEST_F(Struktur, DeletingTheOnlyMemoFieldLeavesTheOldMemoFile) {
 
 TEST_F(Struktur, AnInterruptedReplaceLeavesTheOriginalIntact) {
     const std::string table = makeKunden(40, true, true);
-    const std::string dbfBefore = bytes(table);
-    const std::string dbtBefore = bytes(daten / "KUNDEN.DBT");
+    const std::string dbfBefore = testsupport::readFile(table);
+    const std::string dbtBefore = testsupport::readFile(daten / "KUNDEN.DBT");
     script->message("H3802");
     script->message("H3806");
     dbf::testing::beforeReplace = [](const std::string&) { throw std::runtime_error("Absturz simuliert"); };
@@ -146,14 +146,14 @@ TEST_F(Struktur, AnInterruptedReplaceLeavesTheOriginalIntact) {
     EXPECT_FALSE(answer);
     EXPECT_FALSE(s.rebuilt);
     EXPECT_EQ(shown("H3806").front(), "Prozess fehlgeschlagen");
-    EXPECT_EQ(bytes(table), dbfBefore);
-    EXPECT_EQ(bytes(daten / "KUNDEN.DBT"), dbtBefore);
+    EXPECT_EQ(testsupport::readFile(table), dbfBefore);
+    EXPECT_EQ(testsupport::readFile(daten / "KUNDEN.DBT"), dbtBefore);
     EXPECT_EQ(files(), (std::vector<std::string>{"KUNDEN.DBF", "KUNDEN.DBT"}));
 }
 
 TEST_F(Struktur, ATableInUseElsewhereIsNotReplaced) {
     const std::string table = makeKunden(20);
-    const std::string before = bytes(table);
+    const std::string before = testsupport::readFile(table);
     script->message("H3802");
     script->message("H3806");
     DateineuState s = field("ORT", "C", 20);
@@ -170,7 +170,7 @@ TEST_F(Struktur, ATableInUseElsewhereIsNotReplaced) {
     dbf::testing::beforeReplace = nullptr;
     ASSERT_TRUE(other && other->held());
     other.reset();
-    EXPECT_EQ(bytes(table), before);
+    EXPECT_EQ(testsupport::readFile(table), before);
     EXPECT_EQ(files(), std::vector<std::string>{"KUNDEN.DBF"});
 }
 

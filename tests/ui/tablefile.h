@@ -4,8 +4,6 @@
 // directly as a file, which makes a table of any size at once.
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -13,27 +11,14 @@
 
 #include "dbf/table.h"
 #include "dbf/workspace.h"
+#include "../support/tempdir.h"  // also reached from bench/
 
 namespace uitest {
 
-class TempDir {
+// A temporary folder whose tables are closed before it goes.
+class TempDir : public testsupport::TempDir {
 public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ui_test_XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        dbf::workspace().closeAll();
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
+    ~TempDir() { dbf::workspace().closeAll(); }
 };
 
 // NR = 1..n, NAME = "N" + the number, written as a dBASE III file.

@@ -1,17 +1,16 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "os/drivemap.h"
 #include "os/path.h"
+#include "support/tempdir.h"
 #include "wordindex/engine.h"
 #include "wordindex/protocol.h"
 
@@ -83,17 +82,11 @@ std::string recordText(std::size_t n, const std::vector<std::string>& values) {
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::random_device rd;
-        root_ = fs::temp_directory_path() / ("veq-wi-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
         fs::create_directories(root_ / "idx");
         saved_ = os::drives();
         os::setDrives(os::DriveMap(root_.string()));
     }
-    void TearDown() override {
-        os::setDrives(saved_);
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
+    void TearDown() override { os::setDrives(saved_); }
 
     // The commands of a build over one group of three fields (or ARTSCH alone
     // in group 1 and both texts in group 2).
@@ -128,7 +121,8 @@ protected:
         return out;
     }
 
-    fs::path root_;
+    testsupport::TempDir dir_;
+    const fs::path& root_ = dir_.path();
     os::DriveMap saved_;
 };
 

@@ -285,11 +285,13 @@ void Script::runSteps(DialogExpectation& e, Dialog& d) {
     }
 }
 
-void Script::run(Dialog& d) {
+// Checks a dialog or window against the next expectation, records it and runs the
+// expectation's steps on it; answers its place in the record.
+std::size_t Script::present(Dialog& d, SeenKind kind) {
     const std::string dump = d.dump();
-    Expected e = take(SeenKind::Dialog, dump, d.title(), d.helpId());
+    Expected e = take(kind, dump, d.title(), d.helpId());
     Seen s;
-    s.kind = SeenKind::Dialog;
+    s.kind = kind;
     s.title = d.title();
     s.helpId = d.helpId();
     s.dump = dump;
@@ -298,25 +300,17 @@ void Script::run(Dialog& d) {
     e.dialog->seen_ = at;
     shown_[&d] = at;
     runSteps(*e.dialog, d);
+    return at;
+}
+
+void Script::run(Dialog& d) {
+    const std::size_t at = present(d, SeenKind::Dialog);
     seen_[at].finalDump = d.dump();
     if (!d.ended()) fail("the dialog is still open after its steps:\n" + d.dump());
     seen_[at].endCode = d.endCode();
 }
 
-void Script::show(Dialog& d) {
-    const std::string dump = d.dump();
-    Expected e = take(SeenKind::Window, dump, d.title(), d.helpId());
-    Seen s;
-    s.kind = SeenKind::Window;
-    s.title = d.title();
-    s.helpId = d.helpId();
-    s.dump = dump;
-    seen_.push_back(s);
-    const std::size_t at = seen_.size() - 1;
-    e.dialog->seen_ = at;
-    shown_[&d] = at;
-    runSteps(*e.dialog, d);
-}
+void Script::show(Dialog& d) { present(d, SeenKind::Window); }
 
 void Script::close(Dialog& d) {
     auto it = shown_.find(&d);

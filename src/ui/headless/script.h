@@ -165,6 +165,7 @@ private:
     Expected take(SeenKind kind, const std::string& shown, const std::string& title, const std::string& helpId);
     [[noreturn]] void fail(const std::string& what) const;
     void runSteps(DialogExpectation& e, Dialog& d);
+    std::size_t present(Dialog& d, SeenKind kind);
 
     Backend* previous_ = nullptr;
     std::deque<DialogExpectation> dialogs_;
