@@ -9,10 +9,12 @@ packages=(
   qt6-base-dev
   libxapian-dev
   libpugixml-dev
+  libssl-dev
   libsqlite3-dev
   python3 python3-dbfread python3-dbf
   poppler-utils
   fonts-dejavu-core
+  xvfb
 )
 
 missing=()

@@ -13,6 +13,7 @@
 #include "dbf/fileops.h"
 #include "dbf/table.h"
 #include "dbf/workspace.h"
+#include "frame/actions.h"
 #include "frame/globals.h"
 #include "os/filetools.h"
 #include "os/path.h"
@@ -526,5 +527,7 @@ void dateineu() {
     else message("H3801", {"Dateistruktur nicht geändert"});
     closeAndReopenMasters();
 }
+
+VEQ_ACTION("dateineu", [] { dateineu(); });
 
 }  // namespace veq

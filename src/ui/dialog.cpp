@@ -179,6 +179,7 @@ void Dialog::event(int kind, Item* origin, int mp1, int mp2) {
 void Dialog::key(int code) {
     if (ended_) return;
     setLastKey(code);
+    if (const KeyHook& hook = keyHook(); hook && hook(code)) return;
     if (options_.handler) {
         Event ev{KeyboardEvent, code, 0, focus()};
         if (!handle(options_.handler(ev, *this, reference())) || ended_) return;

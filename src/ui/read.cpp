@@ -32,12 +32,19 @@ std::deque<int>& queue() {
     static std::deque<int> q;
     return q;
 }
+KeyHook& keyHookRef() {
+    static KeyHook hook;
+    return hook;
+}
+
 }  // namespace
 
 Dialog* runningDialog() { return running().empty() ? nullptr : running().back(); }
 
 int lastKey() { return lastKeyRef(); }
 void setLastKey(int code) { lastKeyRef() = code; }
+void setKeyHook(KeyHook hook) { keyHookRef() = std::move(hook); }
+const KeyHook& keyHook() { return keyHookRef(); }
 
 void keyboard(const std::vector<int>& codes) { queue().insert(queue().end(), codes.begin(), codes.end()); }
 void keyboard(int code) { queue().push_back(code); }

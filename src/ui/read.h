@@ -1,6 +1,7 @@
 #pragma once
 // Running an entry list: ui::read shows it modally on the current front end; the last
 // key of a read and the type-ahead queue that the next read consumes.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,12 @@ Dialog* runningDialog();
 // The last key a dialog received (0 before any).
 int lastKey();
 void setLastKey(int code);
+
+// Keys the program handles in every dialog before the dialog sees them (help, notes,
+// re-index …): the hook answers true when it took the key.
+using KeyHook = std::function<bool(int code)>;
+void setKeyHook(KeyHook hook);
+const KeyHook& keyHook();
 
 // Keys the next read takes before it waits for the user, as the old keyboard buffer did.
 void keyboard(const std::vector<int>& codes);

@@ -108,6 +108,29 @@ TEST_F(DialogTest, EscCancelsAndIsTheLastKey) {
     EXPECT_EQ(s.record().back().endCode, ui::Cancelled);
 }
 
+TEST_F(DialogTest, TheProgramsKeyHookTakesItsKeysBeforeTheDialog) {
+    std::string a = "alt";
+    std::vector<int> taken;
+    ui::setKeyHook([&](int code) {
+        if (code != ui::key::F1) return false;
+        taken.push_back(code);
+        return true;
+    });
+    int handled = 0;
+    GetList gl;
+    gl.get(1, 10, UI_ANCHOR(a));
+    ui::ReadOptions o = options();
+    o.handler = [&](const ui::Event& ev, ui::Dialog&, ui::Item*) {
+        if (ev.kind == ui::KeyboardEvent && ev.mp1 == ui::key::F1) ++handled;
+        return 1;
+    };
+    s.dialog("H1000").key(ui::key::F1).key(ui::key::Esc);
+    EXPECT_FALSE(ui::read(gl, "T", o));
+    ui::setKeyHook({});
+    EXPECT_EQ(taken, std::vector<int>{ui::key::F1});
+    EXPECT_EQ(handled, 0);  // the dialog's own handler never saw F1
+}
+
 TEST_F(DialogTest, CancelPutsBackTheRecordFieldsTheDialogWrote) {
     uitest::TempDir dir;
     uitest::writeNumbered(dir.file("kunden.dbf"), 3);

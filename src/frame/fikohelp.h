@@ -1,0 +1,62 @@
+#pragma once
+// Pieces shared by the firm settings dialogs: the rules of their entries, the record
+// lock of a settings table and the end of their frame.
+#include <string>
+#include <string_view>
+
+#include "data/netfunkt.h"
+#include "dbf/workspace.h"
+#include "frame/globals.h"
+#include "frame/standardframe.h"
+#include "ui/getlist.h"
+#include "xb/text.h"
+
+namespace veq::fiko {
+
+// A rule that admits one of the characters of `allowed` (the first character of the
+// entry counts); a blank entry only when `blankOk`.
+inline ui::Rule oneOf(const std::string& var, std::string allowed, bool blankOk = false) {
+    return [&var, allowed, blankOk] {
+        const std::string t = xb::alltrim(var);
+        if (t.empty()) return blankOk;
+        return xb::len(t) == 1 && allowed.find(t) != std::string::npos;
+    };
+}
+
+// A rule that admits a number within [lo, hi].
+inline ui::Rule within(const double& var, double lo, double hi) {
+    return [&var, lo, hi] { return var >= lo && var <= hi; };
+}
+
+// Locks the current record of `areaNo` with the retries and the question of reclock;
+// a refusal answers false and never ends the program.
+inline bool lockRecordOf(int areaNo) {
+    Globals& G = g();
+    dbf::WorkArea& a = dbf::workspace().select(areaNo);
+    if (!a.used() || a.eof()) return false;
+    const std::string keep = G.abbart;
+    G.abbart = "H";
+    const bool ok = reclock();
+    G.abbart = keep;
+    return ok;
+}
+
+// The buttons and the spacer below them, and the frame over the window.
+inline void frameEnd(ui::GetList& gl) {
+    Globals& G = g();
+    standardButtons(gl);
+    G.fa = G.fa1 - 1;
+    gl.text(G.wrow + G.fa, 0, "");
+}
+
+inline void frameStart(ui::GetList& gl) {
+    Globals& G = g();
+    G.ovar = "ostatic1";
+    standardFrame(gl, G.w_rahmtext1, G.w_rahmtext2, G.w_rahmtext3, 2);
+    G.esca = false;
+}
+
+inline std::string text(dbf::WorkArea& a, std::string_view field) { return a.fieldGet(field).text(); }
+inline double number(dbf::WorkArea& a, std::string_view field) { return a.fieldGet(field).number(); }
+
+}  // namespace veq::fiko

@@ -1,0 +1,402 @@
+// The switch settings editor. The dialog edits copies of the switches; on OK each
+// settings record is written under its record lock and the program-wide copies are
+// recomputed, so that "Abbruch" keeps nothing. The match-code indexes are rebuilt when
+// the match-code search was switched on and the switch is stored.
+#include "frame/fikosch.h"
+
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "common/nbox.h"
+#include "common/workareas.h"
+#include "data/areas.h"
+#include "data/readgui.h"
+#include "frame/actions.h"
+#include "frame/fikohelp.h"
+#include "os/filetools.h"
+#include "os/path.h"
+#include "tables/catalogue.h"
+#include "ui/read.h"
+#include "xb/number.h"
+
+namespace veq {
+
+namespace {
+
+using fiko::text;
+
+enum Table { K2, K7, USR };
+
+// One switch row: prompt, name of its value, stored field, where it stands, what it
+// accepts.
+struct Row {
+    const char* prompt;
+    const char* name;
+    const char* field;
+    Table table;
+    double row;
+    int column;  // 1 to 4
+    const char* allowed = "JN";
+    bool blankOk = false;
+};
+
+const std::vector<Row>& rows() {
+    static const std::vector<Row> r = {
+        {"Hilfen bei Bearbeitung J/N", "hilfen", "HILFEN", K2, 10, 1},
+        {"Kupfernotiz J/N", "cu", "CU", K2, 11.5, 1},
+        {"Dimensionstexte verarb. J/N", "dt", "DT", K2, 13, 1},
+        {"Sort. Auftragsdatei N/A/P/D", "vor", "VOR", K2, 14.5, 1, "NAPD"},
+        {"Vorgabe Rechnungskopie J/N", "fiko8", "FIKO8", K2, 16, 1},
+        {"Briefkopf ausdrucken J/N/A", "fdruck", "FDRUCK", K2, 17.5, 1, "JNA123456789O"},
+        {"mit Kopfbild J/N/P", "mitbild", "V705", K7, 19, 1, "JNOP"},
+        {"Lohn bei F6-F8 J/N/A", "fiko2", "FIKO2", K2, 20.5, 1, "JNA", true},
+        {"Artikel anhängen J/N", "fiko10", "FIKO10", K2, 22, 1},
+        {"Vorgabe Suchoption (1-8)", "fiko11", "FIKO11", K2, 23.5, 1, "1234567"},
+        {"Vorlagendatei Office J/N", "docvor", "V754", K7, 25, 1, "JN", true},
+        {"Name in Auswahlfenster J/N", "mitname", "V806", K7, 26.5, 1},
+        {"Mehrfachaufruf mitteilen J/N", "mxfach", "XFACH", USR, 28, 1},
+        {"Vorgabe Skonto J/N", "sk", "SK", K2, 10, 2},
+        {"Vorgabe neue Rechnungsnr J/N", "rn", "RN", K2, 11.5, 2},
+        {"Vorgabe neue Bestellnum. J/N", "bn", "BN", K2, 13, 2},
+        {"Vorgabe neue Gutschr.nr. J/N", "gn", "GN", K2, 14.5, 2},
+        {"Adresse auf allen Seiten J/N", "fiko7", "FIKO7", K2, 16, 2},
+        {"Ausdruck gerundet J/N", "rund", "RUND", K2, 17.5, 2, "JN012EZH"},
+        {"Übergabe Minuten an Artikel J/N", "fiko1", "FIKO1", K2, 19, 2},
+        {"Einlesen Minuten in Auftrag J/N/A", "fiko9", "FIKO9", K2, 20.5, 2, "JNA", true},
+        {"Kopieroption Arikelstamm J/N", "artikelkop", "V804", K7, 22, 2},
+        {"Beepton einschalten J/N", "v803", "V803", K7, 23.5, 2},
+        {"Neue Auftragsnummer am Ende J/N", "neuende", "V708", K7, 26.5, 2},
+        {"Ausdruck Angebot Schlüssel J/N", "oartat", "V807", K7, 10, 3},
+        {"Ausdruck Rechnung Schlüssel J/N", "oartre", "V808", K7, 11.5, 3},
+        {"Match-Codesuche J/N", "match", "MATCH", K2, 13, 3},
+        {"Nach Einlesen reorganisieren", "v755", "V755", K7, 14.5, 3},
+        {"Automatische Positionsnummern  J/N", "v809", "V809", K7, 16, 3},
+        {"Sort. Datum Auftragsdatei nach U/D", "v850", "V850", K7, 17.5, 3, "UD"},
+        {"Umbruch im Fließtext J/N", "v810", "V810", K7, 19, 3},
+        {"Titeltext trennen J/N", "v812", "V812", K7, 20.5, 3},
+        {"Aufmaßliste mit Datum J/N", "v830", "V830", K7, 22, 3},
+        {"Auftraganzeige filtern  J/N", "v813", "V813", K7, 23.5, 3},
+        {"Formulartitel ändern", "v831", "V831", K7, 25, 3},
+        {"Liefereinheiten Arikel teilbar J/N", "v832", "V832", K7, 26.5, 3},
+        {"Lagerbestand prüfen J/N", "v833", "V833", K7, 28, 3},
+        {"Textzeile 2 trennen  J/N", "v811", "V811", K7, 10, 4},
+        {"Debitorenkonto anwenden J/N", "v835", "V835", K7, 11.5, 4},
+    };
+    return r;
+}
+
+struct Vars {
+    std::map<std::string, std::string> value;   // by row name, one letter
+    std::map<std::string, std::string> opened;  // as read
+    std::map<std::string, bool> shown;          // rows left out keep their value
+    std::string v722;                            // marking character, eight positions
+    std::string fitext;
+    double aufstart = 10001;
+    bool suchstart = false;
+    bool hasV850 = false, hasV814 = false, hasTest = false, user = false;
+    std::string matchalt;
+};
+
+bool userTable() { return os::isFile("C:\\VEQ\\user.dbf") && os::isFile("C:\\VEQ\\setres.exe"); }
+
+// Whether a table of the catalogue has a field: asked of the open area, or of the file.
+bool tableHasField(const char* name, std::string_view field) {
+    const TableDef* def = findTable(name);
+    if (!def) return false;
+    dbf::Workspace& ws = dbf::workspace();
+    if (def->area && ws.used(def->area)) return ws.area(def->area).hasField(field);
+    const std::string folder = folderOf(def->folder);
+    if (!os::isFile(netpath(xb::lower(name), folder) + ".dbf")) return false;
+    const int caller = ws.selected();
+    dbf::WorkArea& a = ws.select(area::FREE);
+    bool has = false;
+    if (netopen(xb::lower(name), "S", 0, 0, folder) && a.used()) has = a.hasField(field);
+    a.close();
+    ws.select(caller);
+    return has;
+}
+
+bool openShared(int areaNo, const char* name, const std::string& folder) {
+    Globals& G = g();
+    dbf::WorkArea& a = dbf::workspace().select(areaNo);
+    a.close();
+    G.netstatus = netopen(name, "S", 0, G.netdf, folder);
+    return G.netstatus && a.used();
+}
+
+dbf::WorkArea& areaOf(Table t) {
+    return dbf::workspace().area(t == K2 ? area::FIKONST2 : t == K7 ? area::FIKONST7 : area::USER);
+}
+
+bool load(Vars& v) {
+    Globals& G = g();
+    dbf::Workspace& ws = dbf::workspace();
+    v.user = userTable();
+    if (v.user) {
+        dbf::WorkArea& u = ws.select(area::USER);
+        u.close();
+        if (!netopen("user", "E", 0, G.netdf, "C:\\VEQ\\") || !u.used()) return false;
+    }
+    const bool hasName = ws.used(area::PERSDAT) && ws.area(area::PERSDAT).hasField("NAME");
+    if (!openShared(area::FIKONST7, "fikonst7", G.stpfad)) {
+        zuneu(area::USER);
+        return false;
+    }
+    if (!openShared(area::FIKONST2, "fikonst2", G.stpfad)) {
+        zuneu(area::FIKONST7, area::USER);
+        return false;
+    }
+    dbf::WorkArea& k2 = ws.area(area::FIKONST2);
+    dbf::WorkArea& k7 = ws.area(area::FIKONST7);
+    v.hasV850 = k7.hasField("V850");
+    v.hasV814 = k7.hasField("V814");
+    v.hasTest = k2.hasField("TEST");
+    for (const Row& r : rows()) {
+        dbf::WorkArea& a = areaOf(r.table);
+        std::string s = " ";
+        if (a.used() && a.hasField(r.field)) s = xb::padr(xb::left(text(a, r.field), 1), 1);
+        v.value[r.name] = s;
+        v.shown[r.name] = true;
+    }
+    v.shown["vor"] = k2.hasField("VOR");
+    v.shown["mitname"] = hasName;
+    if (!hasName) v.value["mitname"] = "N";
+    v.shown["mxfach"] = v.user;
+    if (!v.user) v.value["mxfach"] = "U";
+    if (!v.hasV850) v.value["v850"] = "U";
+    v.opened = v.value;
+    v.v722 = xb::padr(text(k7, "V722"), 8);
+    v.aufstart = xb::val(v.hasV814 ? text(k7, "V814") : G.v814).value;
+    if (v.aufstart < 10001) v.aufstart = 10001;
+    v.suchstart = v.value["neuende"] == "N";
+    v.fitext = text(k2, "FITEXT");
+    v.matchalt = xb::upper(v.value["match"]);
+    if (v.hasTest) G.test = text(k2, "TEST");
+    G.fiko10df = text(k2, "FIKO10");
+    return true;
+}
+
+void closeAll() { zuneu(area::FIKONST2, area::FIKONST7, area::USER); }
+
+// A rule over the switch set of a row; a value the user did not change stays, even
+// when an older record left it blank.
+ui::Rule rule(Vars& v, const Row& r) {
+    const std::string name = r.name;
+    return [&v, name, allowed = std::string(r.allowed), blankOk = r.blankOk] {
+        const std::string& s = v.value[name];
+        if (s == v.opened[name]) return true;
+        return fiko::oneOf(s, allowed, blankOk)();
+    };
+}
+
+bool dialog(Vars& v) {
+    Globals& G = g();
+    G.w_rahmtext1 = "Eingabe von Schalterstellungen für";
+    G.w_rahmtext2 = "den optionalen Aufruf von Bedienungselementen";
+    G.wnr = xb::padr("H0460", 10);
+    G.titelzeile = "Erfassung Firmenkonstanten Schalterstellungen";
+    ui::GetList gl;
+    fiko::frameStart(gl);
+    const double promptCol[] = {0, 5, 45, 93, 140};
+    const double fieldCol[] = {0, 34, 80, 128, 175};
+    auto add = [&](const Row& r) {
+        if (!v.shown[r.name]) return;
+        gl.text(r.row, promptCol[r.column], r.prompt);
+        gl.get(r.row + G.hz, fieldCol[r.column], ui::anchor(v.value[r.name], r.name), "!").withValid(rule(v, r));
+    };
+    for (const Row& r : rows()) {
+        if (r.column > 2) continue;
+        if (std::string_view(r.name) == "neuende") {
+            gl.text(25, 45, "Markierungszeichen");
+            gl.get(25 + G.hz, 80, ui::anchor(v.v722, "v722"), "!!!!!!!!").withValid([&v] {
+                markz(v.v722);
+                if (ui::Dialog* d = ui::runningDialog()) d->refresh();
+                return true;
+            });
+        }
+        add(r);
+    }
+    if (v.suchstart) {
+        gl.text(28, 45, "Start Suche bei");
+        gl.get(28 + G.hz, 80, ui::anchor(v.aufstart, "aufstart"), "99999");
+    }
+    for (const Row& r : rows())
+        if (r.column > 2) add(r);
+    gl.text(30, 5, "Firmenkopftext");
+    gl.get(31.5 + G.hz, 5, ui::anchor(v.fitext, "fitext"));
+    fiko::frameEnd(gl);
+    G.lStatus = ReadGuiPGDN(gl, G.titelzeile);
+    return G.lStatus;
+}
+
+void putSwitch(dbf::WorkArea& a, const char* field, const std::string& value) {
+    if (!a.hasField(field)) return;
+    const long width = static_cast<long>(xb::len(text(a, field)));
+    a.fieldPut(field, xb::padr(value, width));
+}
+
+bool writeFikonst2(const Vars& v) {
+    if (!fiko::lockRecordOf(area::FIKONST2)) return false;
+    dbf::WorkArea& a = dbf::workspace().area(area::FIKONST2);
+    for (const Row& r : rows())
+        if (r.table == K2) putSwitch(a, r.field, v.value.at(r.name));
+    a.fieldPut("FITEXT", v.fitext);
+    a.unlock();
+    return true;
+}
+
+void refreshFikonst2() {
+    Globals& G = g();
+    dbf::WorkArea& a = dbf::workspace().area(area::FIKONST2);
+    auto f = [&a](const char* name) { return a.hasField(name) ? text(a, name) : std::string(" "); };
+    G.istest = a.hasField("TEST") && xb::alltrim(text(a, "TEST")) == "X";
+    G.fiko10df = f("FIKO10");
+    G.res = f("SICHCOPY");
+    G.hilftext = f("HILFEN");
+    G.dt = f("DT");
+    G.cu = f("CU");
+    G.firma = f("FDRUCK");
+    G.firmtext = f("FITEXT");
+    G.runddf = f("RUND");
+    G.minart = f("FIKO1");
+    G.lohnmit = f("FIKO2");
+    G.rrkopie = f("FIKO8");
+    G.minschalter = f("FIKO9");
+    G.adrfont = "1" + f("FIKO3");
+    G.pman = f("FIKO4");
+    G.uebrech = f("FIKO6");
+    G.uebweis = "N";
+    if (G.minart == " ") G.minart = "N";
+    G.lqdf = f("LQ");
+    G.match = f("MATCH");
+}
+
+// The FIKONST7 record under its lock, and the globals that follow it.
+bool writeFikonst7(const Vars& v) {
+    Globals& G = g();
+    if (!fiko::lockRecordOf(area::FIKONST7)) return false;
+    dbf::WorkArea& a = dbf::workspace().area(area::FIKONST7);
+    for (const Row& r : rows()) {
+        if (r.table != K7) continue;
+        if (std::string_view(r.name) == "v850" && !v.hasV850) continue;
+        putSwitch(a, r.field, v.value.at(r.name));
+    }
+    putSwitch(a, "V707", "J");
+    const std::string mark = xb::left(xb::alltrim(v.v722), 1);
+    putSwitch(a, "V722", mark.empty() ? " " : mark);
+    if (v.hasV814) a.fieldPut("V814", xb::alltrim(xb::str(v.aufstart, 5, 0)));
+    a.unlock();
+
+    auto f = [&a](const char* name) { return a.hasField(name) ? text(a, name) : std::string(); };
+    G.chrex = f("V810");
+    G.massneu = G.massneu1 = xb::alltrim(f("V707")) == "J";
+    // A blank marking character would count every unmarked line as marked.
+    if (!xb::alltrim(f("V722")).empty()) G.markzeichen = xb::alltrim(f("V722"));
+    G.ttrennen = xb::alltrim(f("V812")) == "J";
+    G.xbestand = f("V833");
+    G.debkrex = xb::alltrim(f("V835")) == "J" && tableHasField("DEBIT", "PERSNR") ? "J" : "N";
+    G.ispe2 = xb::alltrim(f("V832")) == "J" && tableHasField("ARTIKEL", "PE2");
+    G.auffiltern = f("V813");
+    G.artt2les = xb::alltrim(f("V811")) == "J";
+    return true;
+}
+
+void report(const std::vector<std::string>& lines) {
+    if (lines.empty()) return;
+    std::vector<std::string> part = {"Folgende Werte wurden nicht gespeichert:"};
+    for (std::size_t i = 0; i < lines.size() && i < 6; ++i) part.push_back(lines[i]);
+    nbox(g().wz + 5, "H0460", static_cast<double>(part.size()), part);
+}
+
+void save(Vars& v) {
+    Globals& G = g();
+    std::vector<std::string> refused;
+    if (!writeFikonst2(v)) refused.push_back("Schalter der Firmenkonstanten (FIKONST2)");
+    refreshFikonst2();
+    // The match-code indexes were not kept while the search was off: rebuilt now, and
+    // the switch goes back to off when the rebuild cannot take the table.
+    if (xb::upper(xb::alltrim(G.match)) == "J" && v.matchalt == "N" && !matchneu()) {
+        if (fiko::lockRecordOf(area::FIKONST2)) {
+            dbf::WorkArea& a = dbf::workspace().area(area::FIKONST2);
+            putSwitch(a, "MATCH", "N");
+            a.unlock();
+        }
+        G.match = text(dbf::workspace().area(area::FIKONST2), "MATCH");
+    }
+    if (!writeFikonst7(v)) refused.push_back("Optionen (FIKONST7)");
+    G.isxpform = xb::alltrim(v.value.at("v831")) == "J";
+    G.docvor = v.value.at("docvor");
+    G.mitname = v.value.at("mitname");
+    G.v803 = v.value.at("v803");
+    G.v811 = v.value.at("v811");
+    G.v832 = v.value.at("v832");
+    if (v.user) {
+        if (fiko::lockRecordOf(area::USER)) {
+            dbf::WorkArea& u = dbf::workspace().area(area::USER);
+            putSwitch(u, "XFACH", v.value.at("mxfach"));
+            u.unlock();
+        } else {
+            refused.push_back("Mehrfachaufruf (USER)");
+        }
+    }
+    report(refused);
+}
+
+}  // namespace
+
+bool markz(std::string& v722) {
+    Globals& G = g();
+    // The entry comes filled to its eight positions: the asterisk is what is left
+    // once the blanks are gone.
+    if (xb::alltrim(v722) == "*") {
+        G.msg1 = "Zeichen * ist nicht zuläsig - Löschkennzeichen";
+        nbox(G.wz, "H9077", 1, {G.msg1});
+        v722 = xb::padr("\x11", xb::len(v722));
+    }
+    return true;
+}
+
+bool matchneu() {
+    Globals& G = g();
+    const TableDef& def = *findTable("ARTIKELB");
+    const std::string folder = folderOf(def.folder);
+    dbf::Workspace& ws = dbf::workspace();
+    const int caller = ws.selected();
+    melde("Etwas Geduld   -   Die Matchcode-Indexe werden neu aufgebaut ");
+    dbf::WorkArea& a = ws.select(area::ARTIKELB);
+    a.close();
+    const bool open = netopen("artikelb", "E", 0, G.netdf, folder) && a.used();
+    if (open) {
+        for (const IndexDef& ix : def.indexes) {
+            if (!ix.matchOnly && xb::upper(ix.file) != "ARTIKELB") continue;
+            a.createIndex(os::native(netpath(xb::lower(indexFileName(ix, "")), folder)) + ".ntx",
+                          indexKey(ix, KeyOptions{}));
+        }
+    }
+    a.close();
+    ws.select(caller);
+    if (!open)
+        nbox(G.wz + 5, "H0460", 2,
+             {"Die Matchcode-Indexe konnten nicht neu aufgebaut werden: Artikeldatei in Benutzung",
+              "Die Match-Codesuche bleibt ausgeschaltet"});
+    return open;
+}
+
+void fikosch() {
+    Globals& G = g();
+    Vars v;
+    if (!load(v)) return;
+    dbf::workspace().select(area::FIKONST2);
+    if (!dialog(v)) {
+        G.esca = true;
+        closeAll();
+        return;
+    }
+    save(v);
+    closeAll();
+}
+
+VEQ_ACTION("fikosch", [] { fikosch(); });
+
+}  // namespace veq

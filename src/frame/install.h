@@ -1,0 +1,32 @@
+#pragma once
+// A new, empty installation: the path table with every folder it names, every table
+// that the start and the master set open (empty, or with the one settings record the
+// start reads), each with its index files, and the drive map of the installation.
+#include <string>
+#include <vector>
+
+#include "os/drivemap.h"
+
+namespace veq {
+
+struct InstallResult {
+    bool ok = false;
+    std::string message;              // why it failed
+    std::vector<std::string> tables;  // the tables made, in the system's form
+};
+
+// Creates the installation in the native folder `dir` (made when missing). Refuses a
+// folder that already holds an installation. Leaves the process's drive map on `dir`
+// and the folder globals as the path table gives them.
+InstallResult createInstallation(const std::string& dir);
+
+// The default installation: $XDG_DATA_HOME/veq, or ~/.local/share/veq.
+std::string defaultInstallationDir();
+
+// The drive map of an installation: every drive letter and the share "+" stand for
+// `dir`, unless its settings file maps them elsewhere (a mounted share, say).
+os::DriveMap installationDrives(const std::string& dir);
+// The name of that settings file inside the installation.
+inline constexpr const char* kDriveSettingsFile = "laufwerke.conf";
+
+}  // namespace veq

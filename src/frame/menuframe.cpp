@@ -1,0 +1,140 @@
+#include "frame/menuframe.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <memory>
+
+#include "common/nbox.h"
+#include "data/netfunkt.h"
+#include "dbf/workspace.h"
+#include "frame/disable.h"
+#include "frame/enable.h"
+#include "frame/globals.h"
+#include "os/path.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+std::unique_ptr<ui::MainWindow>& windowSlot() {
+    static auto w = std::make_unique<ui::MainWindow>();
+    return w;
+}
+Shell*& shellSlot() {
+    static Shell* s = nullptr;
+    return s;
+}
+bool endRequested = false;
+bool running = false;
+
+// Every area closed, each on its own: one that cannot write its last changes does not
+// keep the others open.
+void closeEveryTable() {
+    auto& ws = dbf::workspace();
+    for (int a = 1; a <= 255; ++a) {
+        if (!ws.used(a)) continue;
+        try {
+            ws.area(a).close();
+        } catch (...) {
+            // The area is given up; what it could not write is reported with the action.
+        }
+    }
+    ws.select(1);
+}
+
+std::string stamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    ::localtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%d.%m.%Y %H:%M:%S", &tm);
+    return buf;
+}
+
+void appendLog(const std::string& line) {
+    const std::string name = errorLogName();
+    if (name.empty()) return;
+    std::string path;
+    try {
+        path = os::native(name);
+    } catch (...) {
+        return;
+    }
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    // One write per entry: entries of several workstations do not interleave.
+    (void)!::write(fd, line.data(), line.size());
+    ::close(fd);
+}
+}  // namespace
+
+ui::MainWindow& mainWindow() { return *windowSlot(); }
+void resetMainWindow() { *windowSlot() = ui::MainWindow{}; }
+
+Shell* shell() { return shellSlot(); }
+void setShell(Shell* s) { shellSlot() = s; }
+
+void requestProgramEnd() {
+    endRequested = true;
+    if (Shell* s = shell()) s->end();
+}
+bool programEndRequested() { return endRequested; }
+void clearProgramEnd() { endRequested = false; }
+
+bool actionRunning() { return running; }
+
+std::string errorLogName() {
+    const Globals& G = g();
+    for (const std::string* folder : {&G.exepfad, &G.veqpfad, &G.localpfad}) {
+        std::string f = xb::alltrim(*folder);
+        if (f.empty()) continue;
+        if (f.back() != '\\') f += '\\';
+        return f + "QEXERROR.LOG";
+    }
+    return {};
+}
+
+void actionFailed(std::string_view name, std::string_view what) {
+    closeEveryTable();
+    appendLog(stamp() + "  " + std::string(name) + ": " + std::string(what) + "\n");
+    Globals& G = g();
+    G.wnr = "H9999";
+    nbox(G.wz + 10, G.wnr, 3,
+         {"Fehler bei der Ausführung: " + std::string(what),
+          "Die Aktion wurde beendet, alle Dateien wurden geschlossen",
+          "Eintrag im Fehlerprotokoll " + errorLogName()});
+}
+
+void runFramed(std::string_view name, const ActionFn& fn) {
+    if (running) return;
+    running = true;
+    struct Reset {
+        ~Reset() { running = false; }
+    } reset;
+    try {
+        disableMenu();
+        fn();
+    } catch (const ProgramEnd&) {
+        // The tables were written and closed where the end was decided.
+        mainWindow().enableMenus();
+        requestProgramEnd();
+        return;
+    } catch (const std::exception& e) {
+        actionFailed(name, e.what());
+    } catch (...) {
+        actionFailed(name, "unbekannter Fehler");
+    }
+    try {
+        enableMenu();
+    } catch (const ProgramEnd&) {
+        mainWindow().enableMenus();
+        requestProgramEnd();
+    } catch (const std::exception& e) {
+        actionFailed(name, e.what());
+        mainWindow().enableMenus();
+    }
+}
+
+}  // namespace veq

@@ -1,0 +1,215 @@
+#include "frame/pfaderf.h"
+
+#include <filesystem>
+#include <memory>
+
+#include "common/drives.h"
+#include "common/help.h"
+#include "common/nbox.h"
+#include "data/areas.h"
+#include "data/netfunkt.h"
+#include "data/readgui.h"
+#include "dbf/workspace.h"
+#include "frame/actions.h"
+#include "frame/globals.h"
+#include "frame/pfadein.h"
+#include "lookup/perssuches.h"
+#include "os/path.h"
+#include "ui/getlist.h"
+#include "ui/keys.h"
+#include "ui/read.h"
+#include "ui/workarea_source.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+dbf::WorkArea& pfadArea() { return dbf::workspace().area(area::XPFADE); }
+
+std::string fieldText(std::string_view f) {
+    dbf::WorkArea& a = pfadArea();
+    if (!a.used() || a.eof()) return {};
+    return a.fieldGet(f).text();
+}
+
+// The search box of the browse; a confirmed search switches soft seek off again.
+void suche(Pfaderf& st) {
+    st.softseek = true;
+    perssuches();
+    if (!g().esca) st.softseek = false;
+}
+
+// The folder of a table's file in the system's form, with its final backslash.
+std::string systemFolder(const std::string& nativeFile) {
+    std::string folder = os::systemName(std::filesystem::path(nativeFile).parent_path().string());
+    if (folder.empty() || folder.back() != '\\') folder += '\\';
+    return folder;
+}
+
+}  // namespace
+
+int MyHandlerPFWahl(const ui::Event& e, ui::Dialog& d, ui::Item*, Pfaderf& st) {
+    if (e.kind != ui::KeyboardEvent) return 1;
+    if (e.mp1 == ui::key::Enter) return 6;
+    if (e.mp1 == ui::key::Esc) {
+        g().esca = true;
+        return 5;
+    }
+    if (e.mp1 == ui::key::F1) {
+        helpme();
+        return 1;
+    }
+    if (ui::key::isChar(e.mp1) && (e.mp1 == 'S' || e.mp1 == 's')) {
+        suche(st);
+        d.redraw();
+    }
+    return 1;
+}
+
+bool pfadwahl(Pfaderf& st) {
+    Globals& G = g();
+    ui::clearTypeAhead();
+    st.softseek = true;
+    G.suchstring = std::string();
+    G.wnr = "H0881";
+    G.browsetitel = "Auswahl der Anwendungsgruppe";
+    G.esca = false;
+    dbf::WorkArea& a = dbf::workspace().current();
+    G.stype = "C";
+
+    ui::GetList list;
+    list.text(1, 5, G.browsetitel).withFont(G.textfont1).withColours(G.color1, std::nullopt);
+    list.text(G.frow, G.fcol, G.wnr).withFont(G.textfont1);
+    auto source = std::make_shared<ui::WorkAreaSource>(a);
+    source->addField("Pfadgruppe", "ANWENDUNG", 8);
+    source->addField("Verzeichnis", "PFAD", 40);
+    list.browse(3, 0, G.wcol * G.wx + G.wx1, (G.wrow - 6) * G.wy + G.wy1, source)
+        .withId("oBrowse")
+        .withFont(G.tabfont)
+        .withColours(G.color7, G.color8);
+    const double row = G.wrow - 2;
+    list.button(row, 0, "OK", ui::ends(6), G.button1, 1);
+    list.button(row, G.button1 + 3, "Abbruch", [](ui::Dialog& d) {
+        g().esca = true;
+        d.end(5);
+    }, G.button1, 1);
+    list.button(row, 2 * (G.button1 + 3), "S Suche", [&st](ui::Dialog& d) {
+        suche(st);
+        d.redraw();
+    }, G.button1, 1);
+    list.button(row, 3 * (G.button1 + 3), "F1 Hilfe", [](ui::Dialog&) { helpme(); }, G.button1, 1);
+
+    ui::ReadOptions o = dialogOptions();
+    o.reference = "oBrowse";
+    o.handler = [&st](const ui::Event& e, ui::Dialog& d, ui::Item* b) { return MyHandlerPFWahl(e, d, b, st); };
+    o.start = [](ui::Dialog& d) {
+        if (ui::Item* b = d.item("oBrowse")) {
+            d.redraw();
+            d.setFocus(*b);
+        }
+    };
+    if (!ui::read(list, G.titelzeile, o)) {
+        G.esca = true;
+        return false;
+    }
+    st.softseek = false;
+    return true;
+}
+
+bool pfadsuche(Pfaderf& st) {
+    dbf::WorkArea& a = dbf::workspace().current();
+    const bool blank = xb::alltrim(st.anwdf).empty();
+    const bool found = !blank && a.seek(xb::Value(xb::padr(xb::upper(st.anwdf), 8)), st.softseek);
+    if (found) {
+        st.pfaddf = xb::padr(fieldText("PFAD"), 40);
+        return true;
+    }
+    if (blank) a.goTop();
+    else if (!st.softseek) a.goTo(a.recCount() + 1);
+    pfadwahl(st);
+    st.pfaddf = xb::padr(fieldText("PFAD"), 40);
+    st.anwdf = xb::padr(fieldText("ANWENDUNG"), 8);
+    return true;
+}
+
+void pfaderf() {
+    Globals& G = g();
+    auto& ws = dbf::workspace();
+    G.w_rahmtext1 = "Erfassung oder Korrektur von Pfaden";
+    G.w_rahmtext2 = "Pfade bitte nur nach Rücksprache mit VEQ ändern";
+    Pfaderf st;
+    ws.select(area::XPFADE);
+    if (!pfadopen()) {
+        pfadArea().close();
+        return;
+    }
+    // The table the editor changes is the one it re-indexes and re-reads at the end.
+    const std::string table = pfadArea().alias();
+    const std::string folder = systemFolder(pfadArea().path());
+    st.softseek = true;
+
+    while (st.antwort == "J") {
+        st.anwdf = std::string(8, ' ');
+        st.pfaddf = std::string(40, ' ');
+        G.wnr = "H0880";
+        fhelp(G.wnr);
+        G.titelzeile = "Bearbeitung von Pfaden";
+
+        ui::GetList list;
+        list.text(2, 5, G.w_rahmtext1 + "      ").withFont(G.textfont1).withColours(G.color1, G.color2);
+        list.text(3, 5, G.w_rahmtext2 + "      ").withFont(G.textfont1).withColours(G.color1, G.color2);
+        list.text(4, 5, G.w_rahmtext3 + "      ").withFont(G.textfont1).withColours(G.color1, G.color2);
+        list.text(G.frow, G.fcol, G.wnr).withFont(G.textfont1);
+        list.text(7, 5, "Anwendungsgruppe");
+        list.get(7 + G.hz, 30, ui::anchor(st.anwdf, "anwdf"), "!!!!!!!!").withValid([&st]() {
+            pfadsuche(st);
+            return true;
+        });
+        list.text(8.5, 5, "Pfad");
+        list.get(8.5 + G.hz, 30, ui::anchor(st.pfaddf, "pfaddf"), std::string(40, '!'));
+        const double row = G.wrow - 1 - G.vv;
+        // OK leaves `esca` as a cancel in the browse left it: that entry counts as cancelled.
+        list.button(row, 0, "OK", ui::ends(6), G.button1, 1);
+        list.button(row, G.button1 + 3, "Abbruch", ui::ends(5), G.button1, 1);
+        G.esca = false;
+        if (!ReadGuiPGDN(list, G.titelzeile) || G.esca) {
+            G.esca = true;
+            return;
+        }
+        G.esca = false;
+        dbf::WorkArea& a = ws.select(area::XPFADE);
+        if (!xb::alltrim(st.anwdf).empty() && a.seek(xb::Value(xb::padr(xb::upper(st.anwdf), 8))) && reclock()) {
+            a.fieldPut("PFAD", xb::Value(st.pfaddf));
+            a.commit();
+        }
+
+        G.wnr = "H0882";
+        ui::GetList frage;
+        frage.text(G.frow, G.fcol, G.wnr).withFont(G.textfont1);
+        frage.text(3, 5, "Noch eine Eingabe J/N");
+        frage.get(3 + G.hz, 40, ui::anchor(st.antwort, "antwort"), "!").withValid([&st] {
+            return st.antwort == "J" || st.antwort == "N";
+        });
+        if (!ReadGui(frage, G.titelzeile) || G.esca) {
+            G.esca = true;
+            st.antwort = "N";
+        }
+    }
+
+    pfadArea().close();
+    ws.select(area::XPFADE);
+    if (netopen(table, "E", 1, G.netdf, folder, {table})) {
+        pfadArea().reindex();
+    } else {
+        // Another workstation has the table open: the folders are read all the same.
+        ws.select(area::XPFADE);
+        netopen(table, "S", 1, G.netdf, folder, {table});
+    }
+    if (pfadArea().used()) pfadeinlese();
+    pfadArea().close();
+}
+
+VEQ_ACTION("pfaderf", [] { pfaderf(); });
+
+}  // namespace veq

@@ -1,0 +1,253 @@
+#include "frame/programm.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/nbox.h"
+#include "data/areas.h"
+#include "data/netfunkt.h"
+#include "data/readgui.h"
+#include "dbf/workspace.h"
+#include "frame/actions.h"
+#include "frame/globals.h"
+#include "frame/menubar.h"
+#include "frame/menuframe.h"
+#include "frame/standardframe.h"
+#include "os/filetools.h"
+#include "os/launcher.h"
+#include "ui/keys.h"
+#include "ui/read.h"
+#include "xb/number.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+constexpr std::size_t kListSize = 20;
+
+std::string text(dbf::WorkArea& a, const char* field) { return a.fieldGet(field).text(); }
+
+// The seven lists of the program list, each of 20 blank entries.
+void blankLists() {
+    Globals& G = g();
+    G.programm.assign(kListSize, std::string(30, ' '));
+    G.prpfad.assign(kListSize, std::string(70, ' '));
+    G.lfde.assign(kListSize, " ");
+    G.progkenne.assign(kListSize, " ");
+    G.prtyp.assign(kListSize, "  ");
+    G.Prendung.assign(kListSize, "    ");
+    G.pransi.assign(kListSize, " ");
+}
+
+// The office settings of a row of type "O1".
+void officeFrom(dbf::WorkArea& a) {
+    Globals& G = g();
+    G.progendung = text(a, "PROGENDUNG");
+    G.progansi = text(a, "PROGANSI");
+    G.progpfad = text(a, "PROGPFAD");
+    G.progtyp = text(a, "PROGTYP");
+}
+
+bool isType(dbf::WorkArea& a, std::string_view type) { return xb::eq(text(a, "PROGTYP"), type); }
+
+// One row of the table, as the editor shows it.
+struct Row {
+    std::string name = std::string(30, ' ');
+    std::string path = std::string(90, ' ');
+    std::string kenn = " ", lfd = " ", typ = "  ", endung = "    ", ansi = " ";
+    std::uint32_t recno = 0;  // the record it came from; 0: none yet
+};
+
+// The first nine rows in running-number order, each with its record.
+std::array<Row, 9> loadRows(dbf::WorkArea& a) {
+    std::array<Row, 9> rows;
+    a.goTop();
+    for (std::size_t n = 0; n < rows.size() && !a.eof(); ++n, a.skip()) {
+        Row& r = rows[n];
+        r.name = text(a, "PROGNAME");
+        r.path = text(a, "PROGPFAD");
+        r.kenn = text(a, "PROGKENN");
+        r.lfd = text(a, "LFD");
+        r.typ = text(a, "PROGTYP");
+        r.endung = text(a, "PROGENDUNG");
+        r.ansi = text(a, "PROGANSI");
+        r.recno = static_cast<std::uint32_t>(a.recno());
+    }
+    return rows;
+}
+
+void buildDialog(ui::GetList& gl, std::array<Row, 9>& rows, bool shared) {
+    Globals& G = g();
+    standardFrame(gl, "Aufruf externer Programme aus NUVELO", "Einstellung der Programme und der Pfade",
+                  G.w_rahmtext3, 1);
+    const std::array<double, 5> heads = shared ? std::array<double, 5>{72, 82, 90, 100, 110}
+                                               : std::array<double, 5>{92, 101, 107, 115, 126};
+    const std::array<double, 5> cols = shared ? std::array<double, 5>{77, 82, 90, 100, 110}
+                                              : std::array<double, 5>{96, 101, 107, 114, 126};
+    gl.text(4, 22, "Programm / Programmpfad");
+    const char* captions[] = {"Kennung", "Lfd.", "Typ", "Endung", "Ansi"};
+    for (std::size_t i = 0; i < heads.size(); ++i) gl.text(4, heads[i], captions[i]);
+    for (std::size_t n = 0; n < rows.size(); ++n) {
+        Row& r = rows[n];
+        const double y = 1 + 3.5 * static_cast<double>(n);
+        const double row = (5 + y) * G.wy;
+        const std::string k = std::to_string(n + 1);
+        gl.text(row, 5, "Programm " + k + "   ").withColours(G.color1, G.color2);
+        gl.get(row, 22 * G.wx, ui::anchor(r.name, "progname" + k));
+        gl.get(row, cols[0] * G.wx, ui::anchor(r.kenn, "progkenn" + k), "!");
+        gl.get(row, cols[1] * G.wx, ui::anchor(r.lfd, "lfd" + k), "99");
+        gl.get(row, cols[2] * G.wx, ui::anchor(r.typ, "progtyp" + k));
+        gl.get(row, cols[3] * G.wx, ui::anchor(r.endung, "progendung" + k));
+        gl.get(row, cols[4] * G.wx, ui::anchor(r.ansi, "progansi" + k), "!")
+            .withValid([&r] { return r.ansi == "J" || r.ansi == "N"; });
+        gl.get((6.5 + y) * G.wy, 22 * G.wx, ui::anchor(r.path, "progpfad" + k));
+    }
+    standardButtons(gl);
+    gl.text(G.wrow + G.fa1 - 1, 0, "");
+}
+
+// The running number as the table keeps it: one digit, "9" for an empty or zero entry.
+std::string runningNumber(const std::string& entry, bool checked) {
+    if (!checked) return xb::left(xb::alltrim(entry), 1);
+    const double v = xb::val(entry).value;
+    if (v <= 0) return "9";
+    if (v > 9) return "9";
+    return xb::str(v, 1, 0);
+}
+
+void put(dbf::WorkArea& a, const Row& r, bool checkLfd) {
+    a.fieldPut("LFD", runningNumber(r.lfd, checkLfd));
+    a.fieldPut("PROGPFAD", r.path);
+    a.fieldPut("PROGNAME", r.name);
+    a.fieldPut("PROGKENN", r.kenn);
+    a.fieldPut("PROGTYP", r.typ);
+    a.fieldPut("PROGENDUNG", r.endung);
+    a.fieldPut("PROGANSI", r.ansi);
+}
+
+// After a save the program list and the menu follow the table again: the list as the
+// start reads it, and the bar built anew from it, so that every program item starts
+// the program its caption names.
+void refreshAfterSave() {
+    dbf::workspace().area(area::PROGRAMM).close();
+    programmlesen();
+    rebuildMenuBar();
+}
+
+bool editor(bool shared) {
+    Globals& G = g();
+    auto& ws = dbf::workspace();
+    G.wnr = "H5700";
+    ws.select(area::PROGRAMM);
+    if (!shared) ws.current().close();
+    if (!ws.current().used()) {
+        G.netstatus = netopen("PROGRAMM", shared ? "S" : "E", 1, G.netdf, G.progpfad1, {"programm"});
+    }
+    dbf::WorkArea& a = ws.area(area::PROGRAMM);
+    if (!a.used()) return true;
+
+    std::array<Row, 9> rows = loadRows(a);
+    G.titelzeile = "Programmaufruf";
+    G.wnr = "H5200";
+    ui::GetList gl;
+    buildDialog(gl, rows, shared);
+    const bool confirmed = ReadGuiPGDN(gl, G.titelzeile);
+    if (!confirmed || G.esca || ui::lastKey() == ui::key::Esc) {
+        if (!shared) a.close();
+        return true;
+    }
+
+    // Each row goes back into the record it was read from; a row without one into a new
+    // record. Rows beyond the ninth stay as they are.
+    for (const Row& r : rows) {
+        ws.select(area::PROGRAMM);
+        if (r.recno != 0) {
+            a.goTo(r.recno);
+            if (!reclock()) {
+                if (shared) continue;
+                a.close();  // the rows before stay written; the list is not reloaded
+                return true;
+            }
+        } else if (!addrec()) {
+            a.close();
+            return true;
+        }
+        put(a, r, !shared);
+        a.unlock();
+    }
+    if (!shared) a.reindex();
+    refreshAfterSave();
+    if (!shared) {
+        ws.select(area::PROGRAMM);
+        G.netstatus = netopen("PROGRAMM", "S", 1, G.netdf, G.progpfad1, {"programm"});
+    }
+    return true;
+}
+
+}  // namespace
+
+bool programmlesen() {
+    Globals& G = g();
+    auto& ws = dbf::workspace();
+    G.satznummer = 0;
+    blankLists();
+    ws.select(area::PROGRAMM);
+    if (os::isFile(xb::alltrim(G.localpfad) + "programm.dbf")) G.progpfad1 = G.localpfad;
+    else if (os::isFile(xb::alltrim(G.stpfad) + "programm.dbf")) G.progpfad1 = G.stpfad;
+    else return false;
+    if (!netopen("PROGRAMM", "S", 1, G.netdf, G.progpfad1, {"programm"})) return false;
+    dbf::WorkArea& a = ws.area(area::PROGRAMM);
+    a.goTop();
+    while (!a.eof() && G.satznummer < 10) {
+        G.satznummer += 1;
+        const auto n = static_cast<std::size_t>(G.satznummer) - 1;
+        G.prpfad[n] = text(a, "PROGPFAD");
+        G.programm[n] = "~" + text(a, "PROGNAME");
+        G.lfde[n] = text(a, "LFD");
+        G.progkenne[n] = text(a, "PROGKENN");
+        G.Prendung[n] = text(a, "PROGENDUNG");
+        G.pransi[n] = text(a, "PROGANSI");
+        G.prtyp[n] = text(a, "PROGTYP");
+        if (isType(a, "O1")) officeFrom(a);
+        if (isType(a, "M1")) G.cprogkenne = text(a, "PROGKENN");
+        if (xb::eq(text(a, "PROGKENN"), "A")) G.satznummer -= 1;
+        a.skip();
+    }
+    a.close();
+    return true;
+}
+
+bool progstart(int n) {
+    Globals& G = g();
+    if (n < 1 || static_cast<std::size_t>(n) > G.prpfad.size()) return true;
+    const auto i = static_cast<std::size_t>(n) - 1;
+    const std::string path = xb::alltrim(G.prpfad[i]);
+    if (i < G.progkenne.size() && xb::eq(G.progkenne[i], "H")) {
+        G.wnr = "H5001";
+        nbox(G.wz, G.wnr, 1, {"Programm kann sich nicht selbst aufrufen"});
+        return true;
+    }
+    if (path.empty()) return true;
+    // The stored path names the program file, blanks and all; a path that names no file
+    // is read as a command line, quotes keeping blanks inside the program's name. Nothing
+    // of the system's own is handed to the program.
+    std::string file = path;
+    if (file.size() >= 2 && file.front() == '"' && file.back() == '"') file = file.substr(1, file.size() - 2);
+    if (os::isFile(file)) {
+        os::launcher().start(file, {}, false);
+        return true;
+    }
+    const std::vector<std::string> parts = os::splitArguments(path);
+    if (!parts.empty()) os::launcher().start(parts.front(), {parts.begin() + 1, parts.end()}, false);
+    return true;
+}
+
+bool progedit() { return editor(false); }
+bool xprogedit() { return editor(true); }
+
+VEQ_ACTION("progedit", [] { progedit(); });
+
+}  // namespace veq

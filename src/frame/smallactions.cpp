@@ -1,0 +1,88 @@
+#include "frame/smallactions.h"
+
+#include "common/nbox.h"
+#include "data/areas.h"
+#include "data/netfunkt.h"
+#include "dbf/workspace.h"
+#include "frame/actions.h"
+#include "frame/globals.h"
+#include "os/filetools.h"
+#include "os/launcher.h"
+#include "ui/getlist.h"
+#include "xb/text.h"
+
+namespace veq {
+
+bool dummyproc() {
+    Globals& G = g();
+    G.w_rahmtext1.clear();
+    G.w_rahmtext2.clear();
+    // The notice is prepared as the module's first dialog would show it; no dialog runs.
+    ui::GetList gl;
+    gl.text(10, 5, "Modul wird überarbeitet").withColours(G.color1, G.color2);
+    return true;
+}
+
+namespace {
+bool openPage(const std::string& address) {
+    g().wnr = "H0506";
+    os::launcher().openUrl(xb::alltrim(address));
+    return true;
+}
+}  // namespace
+
+bool proginfo() { return openPage(g().newsurl); }
+bool veqinfo() { return openPage(g().homeurl); }
+
+bool wreorg() {
+    Globals& G = g();
+    auto& ws = dbf::workspace();
+    const bool keep = xb::upper(xb::alltrim(G.v802)) == "N";
+    dbf::WorkspaceState saved;
+    if (keep) saved = ws.saveState();
+    ws.closeAll();
+    ws.select(1);
+    callAction("reorg(.T.)");
+    if (keep) ws.restoreState(saved);
+    else datopen("S");
+    return true;
+}
+
+bool frei() {
+    Globals& G = g();
+    auto& ws = dbf::workspace();
+    ws.select(area::FREIDAT);
+    if (!os::isFile(xb::alltrim(G.archpfad) + "freidat.dbf")) {
+        G.wnr = "H9022";
+        nbox(G.wz, G.wnr, 1, {"Datei FREIDAT.DBF nicht im Verzeichnis ARCHIV vorhanden"});
+        return true;
+    }
+    // Emptied only when this workstation holds it alone: another one may be reading it.
+    if (!netopen("FREIDAT", "E", 0, G.netdf, G.archpfad, {}, "A")) return true;
+    dbf::WorkArea& frei = ws.area(area::FREIDAT);
+    frei.zap();
+    if (!ws.used(area::VORDAT)) datopen("S");
+    if (!ws.used(area::VORDAT)) {
+        frei.close();
+        return true;
+    }
+    dbf::WorkArea& vordat = ws.area(area::VORDAT);
+    vordat.setOrder(1);
+    vordat.goTop();
+    for (int x = 10000; x <= 99998; ++x) {
+        if (vordat.seek(xb::Value(x))) continue;
+        frei.appendBlank();
+        frei.fieldPut("VORGANG", xb::Value(x));
+    }
+    frei.close();
+    ws.select(area::FREIDAT);
+    return true;
+}
+
+VEQ_ACTION("dummyproc", [] { dummyproc(); });
+VEQ_ACTION("proginfo", [] { proginfo(); });
+VEQ_ACTION("veqinfo", [] { veqinfo(); });
+VEQ_ACTION("frei", [] { frei(); });
+VEQ_ACTION("wreorg", [] { wreorg(); }, {"reorg(.T.)"});
+
+}  // namespace veq

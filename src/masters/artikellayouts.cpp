@@ -1,0 +1,59 @@
+#include "masters/artikellayouts.h"
+
+#include <string>
+
+namespace veq {
+
+dbf::Structure artikelstruct(int artlaenge) {
+    return {{"ARTSCH", 'C', 15, 0},   {"LIEFERER", 'C', 2, 0},  {"GA", 'C', 1, 0},
+            {"TKZ1", 'C', 1, 0},      {"TKZ2", 'C', 1, 0},      {"PKZ", 'C', 1, 0},
+            {"ARTTEXT1", 'C', artlaenge, 0}, {"ARTTEXT2", 'C', artlaenge, 0},
+            {"ME", 'C', 5, 0},        {"PE", 'N', 4, 0},        {"PE2", 'N', 7, 2},
+            {"MIN", 'N', 8, 3},       {"LPREIS", 'N', 9, 2},    {"NPREIS", 'N', 9, 2},
+            {"LPREIS2", 'N', 9, 2},   {"NPREIS2", 'N', 9, 2},   {"SPREIS", 'N', 9, 2},
+            {"SPREISDAT", 'D', 8, 0}, {"DATUM", 'D', 8, 0},     {"RG", 'C', 6, 0},
+            {"KG", 'C', 6, 0},        {"WG", 'C', 3, 0},        {"LTNR", 'C', 8, 0},
+            {"USTZ", 'N', 4, 1},      {"STAFFEL", 'N', 7, 2},   {"LSATZ", 'N', 7, 2},
+            {"WAEHRUNG", 'C', 3, 0},  {"PMIN", 'N', 6, 4},      {"BILD", 'C', 30, 0},
+            {"BILDTEXT", 'C', 50, 0}, {"BESTAND", 'N', 7, 2}};
+}
+
+dbf::Structure artikelbstruct() {
+    return {{"ARTSCH", 'C', 15, 0}, {"LIEFERER", 'C', 2, 0}, {"MATCH", 'C', 15, 0}, {"KAT", 'C', 5, 0},
+            {"CUM", 'N', 4, 0},     {"CUK", 'N', 6, 2},      {"CUG", 'N', 8, 3},    {"ARTSCH2", 'C', 15, 0}};
+}
+
+dbf::Structure wgstruct() {
+    return {{"WG", 'C', 5, 0}, {"WGBEZ", 'C', 40, 0}, {"LIEFERER", 'C', 2, 0}, {"DATUM", 'D', 8, 0}};
+}
+
+dbf::Structure rgstruct() {
+    return {{"RG", 'C', 6, 0}, {"RGBEZ", 'C', 40, 0}, {"RGSATZ", 'N', 6, 4}, {"DATUM", 'D', 8, 0}};
+}
+
+dbf::Structure kgstruct() {
+    return {{"KG", 'C', 6, 0}, {"KGBEZ", 'C', 40, 0}, {"KGSATZ", 'N', 7, 4}, {"DATUM", 'D', 8, 0}};
+}
+
+dbf::Structure gruppartstruct() {
+    dbf::Structure s{{"ARTSCH", 'C', 15, 0}};
+    for (int n = 1; n <= 18; ++n) s.push_back({"ART" + std::to_string(n), 'C', 15, 0});
+    for (int n = 1; n <= 18; ++n) s.push_back({"LI" + std::to_string(n), 'C', 2, 0});
+    for (int n = 1; n <= 18; ++n) s.push_back({"MENGE" + std::to_string(n), 'N', 9, 2});
+    s.push_back({"GRMIN", 'N', 8, 3});
+    return s;
+}
+
+dbf::Structure langtextstruct() {
+    return {{"LIEFERER", 'C', 2, 0}, {"LTNR", 'C', 8, 0}, {"ZNR", 'C', 3, 0}, {"LTEXT", 'C', 40, 0},
+            {"DATUM", 'D', 8, 0}};
+}
+
+dbf::Structure dimtextstruct(int artlaenge) {
+    return {{"LIEFERER", 'C', 2, 0}, {"ARTSCH", 'C', 15, 0}, {"UKZ", 'C', 1, 0}, {"LTNR", 'C', 8, 0},
+            {"ZNR", 'C', 3, 0},      {"ARTTEXT1", 'C', artlaenge, 0}, {"DATUM", 'D', 8, 0}};
+}
+
+dbf::Structure floskelstruct() { return {{"ARTSCH", 'C', 15, 0}, {"ARTTEXT1", 'C', 40, 0}, {"BAUSTEIN", 'M', 10, 0}}; }
+
+}  // namespace veq

@@ -1,0 +1,20 @@
+#pragma once
+// The stored fields of the article-side masters: articles and their match codes,
+// product, discount and calculation groups, group articles, long and dimension texts
+// and text blocks. An installation brings these tables; a new installation makes them
+// empty from these layouts.
+#include "dbf/structure.h"
+
+namespace veq {
+
+dbf::Structure artikelstruct(int artlaenge);   // ARTIKEL
+dbf::Structure artikelbstruct();               // ARTIKELB
+dbf::Structure wgstruct();                     // WG
+dbf::Structure rgstruct();                     // RG
+dbf::Structure kgstruct();                     // KG
+dbf::Structure gruppartstruct();               // GRUPPART
+dbf::Structure langtextstruct();               // LANGTEXT
+dbf::Structure dimtextstruct(int artlaenge);   // DIMTEXT
+dbf::Structure floskelstruct();                // FLOSKEL
+
+}  // namespace veq

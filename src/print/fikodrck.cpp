@@ -1,0 +1,220 @@
+// The printer-control settings "Firmenkonstanten Druckersteuerung" (FIKONST8 and the
+// print-related switches and form names of FIKONST7).
+#include <array>
+
+#include "data/areas.h"
+#include "data/netfunkt.h"
+#include "data/readgui.h"
+#include "dbf/workspace.h"
+#include "frame/actions.h"
+#include "frame/globals.h"
+#include "print/dialogframe.h"
+#include "print/printerf.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+struct FikodrckVars {
+    std::string dauswahldf, dauswahldf2, dauswahldf3, alohn, dtext;
+    bool isdtext = false;
+    // The printers as last accepted: a cancelled choice puts the field back to them.
+    std::array<std::string, 3> accepted;
+};
+
+std::string text(dbf::WorkArea& a, const char* f) { return a.fieldGet(f).text(); }
+
+void closeSettings(bool both) {
+    dbf::Workspace& ws = dbf::workspace();
+    const int caller = ws.selected();
+    ws.area(area::FIKONST8).close();
+    if (both) ws.area(area::FIKONST7).close();
+    ws.select(caller);
+}
+
+void buildDialog(ui::GetList& gl, FikodrckVars& v, dbf::WorkArea& k7) {
+    Globals& G = g();
+    print::frameTop(gl);
+    const double hz = G.hz;
+    auto label = [&](double row, double col, const std::string& caption) { gl.text(row, col, caption + " "); };
+    auto printer = [&](double row, double lcol, double ecol, const char* caption, std::string& var, int n) {
+        label(row, lcol, caption);
+        gl.get(row + hz, ecol, ui::anchor(var, "drucker" + std::to_string(n)), "!!!!!!!!").withValid([&var, &v, n] {
+            std::string& last = v.accepted[static_cast<std::size_t>(n - 1)];
+            if (drucksuch2(var, n)) {
+                last = var;
+            } else {
+                var = last;  // a cancelled choice chooses nothing
+            }
+            return true;
+        });
+    };
+    auto jn = [&](double row, double lcol, double ecol, const char* caption, std::string& var, const char* name) {
+        label(row, lcol, caption);
+        gl.get(row + hz, ecol, ui::anchor(var, name), "!").withValid(print::oneOf(var, "JN"));
+    };
+    gl.text(7.5, 5, "Festlegung der Drucker");
+    printer(9, 5, 40, "Drucker 1", G.drucker1, 1);
+    jn(10.5, 5, 40, "immer Druckauswahl J/N", v.dauswahldf, "dauswahldf");
+    jn(12, 5, 40, "Bildschirmvorschau Drucker 1 J/N", G.vorschau1, "vorschau1");
+    printer(9, 65, 100, "Drucker 2", G.drucker2, 2);
+    jn(10.5, 65, 100, "immer Druckauswahl J/N", v.dauswahldf2, "dauswahldf2");
+    jn(12, 65, 100, "Bildschirmvorschau Drucker 2 J/N", G.vorschau2, "vorschau2");
+    printer(9, 125, 160, "Drucker 3 (für Druckerwechsel D)", G.drucker3, 3);
+    jn(10.5, 125, 160, "immer Druckauswahl J/N", v.dauswahldf3, "dauswahldf3");
+    jn(12, 125, 160, "Bildschirmvorschau Drucker 3 J/N", G.vorschau3, "vorschau3");
+    gl.text(14.5, 5, "Auswahl der Druckerparameter");
+    label(16, 5, "Druckerwechsel J/N/K/1");
+    gl.get(16 + hz, 40, ui::anchor(G.schacht, "schacht"), "!").withValid(print::oneOf(G.schacht, "JNK1D"));
+    label(17.5, 5, "Druckanzahl");
+    gl.get(17.5 + hz, 40, ui::anchor(G.kopiezahl, "kopiezahl"), "9");
+    jn(19, 5, 40, "Ausweis Arbeitskosten J/N", v.alohn, "alohn");
+    label(20.5, 5, "Dauer Anzeige Druckermeldung");
+    gl.get(20.5 + hz, 40, ui::anchor(G.meldung, "meldung"), "99");
+    jn(20.5, 65, 100, "zusätzlich in PDF drucken J/N", G.pdfdrucken, "pdfdrucken");
+
+    gl.text(14.5, 65, "Variable für die Steuerung Druckerwechsel (Schachtwechsel)");
+    gl.text(15.5, 65, "N = kein Druckerwechsel (Schachtwechsel)");
+    gl.text(16.5, 65, "1 = Nur Seite 1 von Exemplar 1 in Drucker 1");
+    gl.text(17.5, 65, "D = Original S.1: Drucker 1, Original ab S.2: Drucker 2,");
+    gl.text(18.5, 68, " Kopien: Drucker 3");
+    gl.text(15.5, 125, "J = Seite 1 bei allen Exemplaren in Drucker 1");
+    gl.text(16.5, 125, "K = Druckerwechsel nach Exemplar 1");
+    gl.text(23, 5, "Auswahl der Standardformulare");
+    gl.text(23, 125, "Druckvorgaben Lohn bei:");
+    gl.text(27.5, 125, "Druckvorgaben Langtext bei:");
+
+    struct Form {
+        double row, lcol, ecol;
+        const char* caption;
+        const char* field;
+    };
+    static constexpr Form forms[] = {
+        {24.5, 5, 40, "Angebot", "V710"},
+        {26, 5, 40, "Auftragsbestätigung", "V711"},
+        {27.5, 5, 40, "Leistungsverzeichnis", "V720"},
+        {29, 5, 40, "Rechnungsformular ohne Skonto", "V712"},
+        {30.5, 5, 40, "Rechnungsformular mit Skonto", "V713"},
+        {32, 5, 40, "Rechnungsform. o. Ust ohne Skonto", "V716"},
+        {24.5, 65, 100, "Rechnungsform. ohne Ust mit Skonto", "V718"},
+        {26, 65, 100, "Restzahlungsformular ohne Skonto", "V715"},
+        {27.5, 65, 100, "Restzahlungsformular mit Skonto", "V714"},
+        {29, 65, 100, "Restzahlungsf. o. Ust ohne Skonto", "V717"},
+        {30.5, 65, 100, "Restzahlungsf. ohne Ust mit Skonto", "V719"},
+    };
+    for (const Form& f : forms) {
+        label(f.row, f.lcol, f.caption);
+        gl.get(f.row + hz, f.ecol, ui::fieldAnchor(k7, f.field));
+    }
+    static constexpr Form defaults[] = {
+        {24.5, 125, 160, "Angebot, AB, LV", "V750"},
+        {26, 125, 160, "Rechnung, Gutschrift", "V751"},
+        {29, 125, 160, "Angebot, AB, LV", "V752"},
+        {30.5, 125, 160, "Rechnung, Gutschrift", "V753"},
+    };
+    for (const Form& f : defaults) {
+        label(f.row, f.lcol, f.caption);
+        ui::AnchorPtr anchor = ui::fieldAnchor(k7, f.field);
+        gl.get(f.row + hz, f.ecol, anchor, "!").withValid([anchor] {
+            const std::string s = anchor->get().text();
+            return s == "J" || s == "N";
+        });
+    }
+    if (v.isdtext) {
+        label(32, 125, "Zusatztext Rechnungsdatei");
+        gl.get(32 + hz, 160, ui::anchor(v.dtext, "dtext"));
+    }
+    print::frameButtons(gl);
+}
+
+}  // namespace
+
+void fikodrck() {
+    Globals& G = g();
+    G.esca = false;
+    G.w_rahmtext1 = "Druckersteuerung ";
+    G.w_rahmtext2 = "";
+    if (!openDrucktab()) return;
+    dbf::Workspace& ws = dbf::workspace();
+    dbf::WorkArea& k8 = ws.select(area::FIKONST8);
+    G.netstatus = netopen("fikonst8", "E", 0, G.netdf, G.stpfad);
+    if (!G.netstatus || !k8.used()) {
+        closeSettings(false);
+        return;
+    }
+    FikodrckVars v;
+    G.drucker1 = text(k8, "DRUCKER1");
+    G.drucker2 = text(k8, "DRUCKER2");
+    G.drucker3 = text(k8, "DRUCKER3");
+    G.vorschau1 = text(k8, "VORSCHAU1");
+    G.vorschau2 = text(k8, "VORSCHAU2");
+    G.vorschau3 = text(k8, "VORSCHAU3");
+    G.schacht = text(k8, "SCHACHT");
+    G.schachtdf = G.schacht;
+    G.kopiezahl = k8.fieldGet("KOPIEZAHL").number();
+    v.dauswahldf = text(k8, "DAUSWAHL");
+    v.dauswahldf2 = text(k8, "DAUSWAHL2");
+    v.dauswahldf3 = text(k8, "DAUSWAHL3");
+    v.isdtext = k8.hasField("DTEXT");
+    if (v.isdtext) v.dtext = text(k8, "DTEXT");
+    G.meldung = k8.fieldGet("MELDUNG").number();
+    v.accepted = {G.drucker1, G.drucker2, G.drucker3};
+
+    dbf::WorkArea& k7 = ws.select(area::FIKONST7);
+    G.netstatus = netopen("fikonst7", "E", 0, G.netdf, G.stpfad);
+    if (!G.netstatus || !k7.used()) {
+        closeSettings(true);
+        return;
+    }
+    v.alohn = xb::padr(text(k7, "V709"), 1);
+    G.pdfdrucken = text(k7, "V851");
+    G.wnr = xb::padr("H0870", 9);
+    G.titelzeile = xb::padr("Firmenkonstanten Druckersteuerung", 40);
+
+    ui::GetList gl;
+    buildDialog(gl, v, k7);
+    const bool lstatus = ReadGuiPGDN(gl, G.titelzeile);
+    if (!lstatus || G.esca) {
+        G.esca = true;
+        G.dauswahl = v.dauswahldf;
+        G.dauswahl2 = v.dauswahldf2;
+        G.dauswahl3 = v.dauswahldf3;
+        closeSettings(true);
+        return;
+    }
+    G.alz = text(k7, "V750");
+    G.rlz = text(k7, "V751");
+    G.amitlang = text(k7, "V752");
+    G.rmitlang = text(k7, "V753");
+
+    auto put = [&](const char* f, const std::string& s) { k8.fieldPut(f, xb::Value(s)); };
+    put("DRUCKER1", G.drucker1);
+    G.rdrucker1 = text(k8, "DRUCKER1");
+    put("DRUCKER2", G.drucker2);
+    put("DRUCKER3", G.drucker3);
+    put("VORSCHAU1", G.vorschau1);
+    put("VORSCHAU2", G.vorschau2);
+    put("VORSCHAU3", G.vorschau3);
+    put("SCHACHT", G.schacht);
+    G.schachtdf = text(k8, "SCHACHT");
+    k8.fieldPut("KOPIEZAHL", xb::Value(G.kopiezahl, 0));
+    put("DAUSWAHL", v.dauswahldf);
+    put("DAUSWAHL2", v.dauswahldf2);
+    put("DAUSWAHL3", v.dauswahldf3);
+    G.dauswahl = text(k8, "DAUSWAHL");
+    G.dauswahl2 = text(k8, "DAUSWAHL2");
+    G.dauswahl3 = text(k8, "DAUSWAHL3");
+    k8.fieldPut("MELDUNG", xb::Value(G.meldung, 0));
+    if (v.isdtext) put("DTEXT", v.dtext);
+    k8.close();
+    G.druck = G.kopiezahl;
+    k7.fieldPut("V709", xb::Value(v.alohn));
+    k7.fieldPut("V851", xb::Value(G.pdfdrucken));
+    k7.close();
+    ws.select(area::FIKONST7);
+}
+
+VEQ_ACTION("fikodrck", [] { fikodrck(); });
+
+}  // namespace veq

@@ -1,0 +1,283 @@
+// The mail offer after printing and the hand-over to the mail program.
+#include <ctime>
+
+#include "common/help.h"
+#include "common/nbox.h"
+#include "common/popfile.h"
+#include "data/areas.h"
+#include "data/netfunkt.h"
+#include "data/readgui.h"
+#include "dbf/workspace.h"
+#include "frame/globals.h"
+#include "os/filetools.h"
+#include "os/launcher.h"
+#include "os/mailto.h"
+#include "os/path.h"
+#include "print/dialogframe.h"
+#include "print/pkorval.h"
+#include "ui/keys.h"
+#include "ui/read.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+constexpr std::size_t kProgramSlots = 10;
+
+// The "M1" entry of the first ten outside programs (the last one wins) copied into
+// the globals of the last looked-up program; false when there is none.
+bool mailProgram(bool withKind) {
+    Globals& G = g();
+    bool found = false;
+    const std::size_t n = std::min({kProgramSlots, G.prtyp.size(), G.prpfad.size()});
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!beginsWith(G.prtyp[i], "M1")) continue;
+        found = true;
+        if (i < G.Prendung.size()) G.progendung = G.Prendung[i];
+        if (i < G.pransi.size()) G.progansi = G.pransi[i];
+        G.progpfad = G.prpfad[i];
+        if (withKind && i < G.progkenne.size()) G.cprogkenne = G.progkenne[i];
+    }
+    return found;
+}
+
+std::string trimmed(std::string_view s) { return xb::alltrim(s); }
+
+// The path of a file in the system's form on this machine.
+std::string nativeFile(std::string_view name) {
+    try {
+        return os::native(trimmed(name));
+    } catch (const std::exception&) {
+        return trimmed(name);
+    }
+}
+
+os::MailMessage message(std::string_view cTo, std::string_view cCC, std::string_view cSubject,
+                        std::string_view cBody) {
+    os::MailMessage m;
+    if (!trimmed(cTo).empty()) m.to.push_back(trimmed(cTo));
+    if (!trimmed(cCC).empty()) m.cc.push_back(trimmed(cCC));
+    m.subject = xb::rtrim(cSubject);
+    m.body = std::string(cBody);
+    return m;
+}
+
+// A compose value of the "-compose" list: quoted, and encoded so that no apostrophe,
+// comma or line break of the text can end it.
+std::string composeValue(std::string_view key, std::string_view value, std::string_view keep = {}) {
+    return std::string(key) + "='" + os::percentEncode(value, keep) + "'";
+}
+
+// The diagnostic record of the last hand-over, written when the workstation holds a
+// table "test.dbf".
+void diagnosticRecord(const std::vector<std::string>& args, const std::string& program) {
+    Globals& G = g();
+    const std::string file = G.localpfad + "test.dbf";
+    if (!os::isFile(file)) return;
+    dbf::Workspace& ws = dbf::workspace();
+    const int caller = ws.selected();
+    dbf::WorkArea& a = ws.select(ws.lowestFree());
+    if (a.open(nativeFile(file), "TESTDBF", dbf::OpenMode::Exclusive)) {
+        std::string line;
+        for (const auto& arg : args) line += (line.empty() ? "" : " ") + arg;
+        a.zap();
+        a.appendBlank();
+        if (a.hasField("ZEILE")) a.fieldPut("ZEILE", xb::Value("Cparams= " + line));
+        if (a.hasField("DATUM")) a.fieldPut("DATUM", xb::Value(xb::Date::today()));
+        if (a.hasField("ZEIT")) {
+            const std::time_t now = std::time(nullptr);
+            char buf[9];
+            std::strftime(buf, sizeof buf, "%H:%M:%S", std::localtime(&now));
+            a.fieldPut("ZEIT", xb::Value(std::string(buf)));
+        }
+        a.appendBlank();
+        if (a.hasField("ZEILE")) a.fieldPut("ZEILE", xb::Value("progvar3= " + program));
+        a.close();
+    }
+    ws.select(caller);
+}
+
+}  // namespace
+
+std::vector<std::string> mailArguments(std::string_view kind, std::string_view cTo, std::string_view cCC,
+                                       std::string_view cSubject, std::string_view cBody,
+                                       std::string_view cAttach) {
+    const os::MailMessage m = message(cTo, cCC, cSubject, cBody);
+    const bool attach = !trimmed(cAttach).empty();
+    std::vector<std::string> args;
+    if (beginsWith(kind, "M")) {
+        // The "/m" switch takes a mailto address without its scheme.
+        args = {"/c", "IPM.Note", "/m", os::mailtoUrl(m).substr(7)};
+        if (attach) {
+            args.push_back("/a");
+            args.push_back(nativeFile(cAttach));
+        }
+    } else if (beginsWith(kind, "T")) {
+        std::vector<std::string> parts;
+        if (!m.to.empty()) parts.push_back(composeValue("to", m.to.front(), "@"));
+        if (!m.cc.empty()) parts.push_back(composeValue("cc", m.cc.front(), "@"));
+        if (!m.subject.empty()) parts.push_back(composeValue("subject", m.subject));
+        if (!trimmed(cBody).empty()) parts.push_back(composeValue("body", cBody));
+        if (attach) parts.push_back(composeValue("attachment", "file://" + nativeFile(cAttach), "/:"));
+        std::string fields;
+        for (const auto& p : parts) fields += (fields.empty() ? "" : ",") + p;
+        args = {"-compose", fields};
+    } else if (beginsWith(kind, "W")) {
+        os::MailMessage w = m;
+        w.cc.clear();  // this form carries no copy address
+        std::string url = os::mailtoUrl(w);
+        if (attach)
+            url += std::string(url.find('?') == std::string::npos ? "?" : "&") + "attachment=" +
+                   os::percentEncode(nativeFile(cAttach), "/");
+        args = {"/mailurl:" + url};
+    }
+    return args;
+}
+
+bool SMail(std::string_view cTo, std::string_view cCC, std::string_view cSubject, std::string_view cBody,
+           std::string_view cAttach) {
+    Globals& G = g();
+    mailProgram(true);
+    const std::vector<std::string> args = mailArguments(G.cprogkenne, cTo, cCC, cSubject, cBody, cAttach);
+    if (args.empty()) return true;
+    const std::string progvar3 = programPath(G.progpfad);
+    diagnosticRecord(args, G.progpfad);
+    os::launcher().start(progvar3, args);
+    return true;
+}
+
+void DC_SendMailToDefault(std::string_view cTo, std::string_view cCC, std::string_view cSubject,
+                          std::string_view cBody, std::string_view) {
+    // A mailto address carries no attachment; the user adds it in the mail program.
+    SendMailToDefault(cTo, cCC, cSubject, cBody);
+}
+
+bool mailpruef(MailState& m) {
+    Globals& G = g();
+    if (!trimmed(m.persmail1).empty()) {
+        m.klammeraffe = static_cast<double>(xb::at("@", m.persmail1));
+        m.dot = static_cast<double>(xb::at(".", m.persmail1));
+        if (m.klammeraffe > 0 && m.dot > 0) {
+            if (G.persnrdff != 0 && m.addressArea != 0) {
+                dbf::Workspace& ws = dbf::workspace();
+                const int caller = ws.selected();
+                dbf::WorkArea& a = ws.select(m.addressArea);
+                if (a.used() && !a.eof() && reclock()) {
+                    a.fieldPut("ADR4", xb::Value(trimmed(m.persmail1)));
+                    a.commit();
+                }
+                ws.select(caller);
+            }
+            m.mailversand = "J";
+            m.weiter = true;
+        } else {
+            nbox(G.wz, G.wnr, 1, {trimmed(m.persmail1) + " ist keine Mailadresse"});
+            m.mailversand = "N";
+            m.weiter = false;
+            m.mailadresse = "unkorrekte Mailadresse";
+        }
+    } else {
+        nbox(G.wz, G.wnr, 1, {"Ohne Mailadresse ist ein Aufruf des Mailprogramms nicht möglich"});
+        m.mailversand = "N";
+        m.weiter = false;
+        m.mailadresse = "fehlende Mailadresse";
+    }
+    if (ui::lastKey() == ui::key::Esc) m.weiter = true;
+    m.persmail1 = xb::padr(m.persmail1, std::max<std::size_t>(35, xb::len(m.persmail1)));
+    return true;
+}
+
+bool mailaufruf() {
+    Globals& G = g();
+    MailState m;
+    if (mailProgram(false) && G.rcopie) m.mailschalter = "J";
+    if (beginsWith(G.pdfmaildf, "J")) {
+        G.ctarget = ctargetpruef(G.ctarget);
+        const std::string copy = G.mailpfad + G.ctarget + ".rrw";
+        if (os::isFile(copy)) os::deleteFile(copy);
+    }
+    if (!beginsWith(G.pdfmaildf, "J") || m.mailschalter != "J") return true;
+
+    dbf::Workspace& ws = dbf::workspace();
+    const int caller = ws.selected();
+    struct Reselect {
+        dbf::Workspace& ws;
+        int area;
+        ~Reselect() { ws.select(area); }
+    } reselect{ws, caller};
+
+    G.dokname1 = ctargetpruef(G.dokname1);
+    if (G.persnrdff != 0) {
+        const int number = beginsWith(G.faktart, "L") ? area::LIEFDAT : area::PERSDAT;
+        dbf::WorkArea& a = ws.select(number);
+        if (a.used()) {
+            if (a.orderCount() > 0) a.setOrder(1);
+            if (a.seek(xb::Value(G.persnrdff, 0))) {
+                m.persmail1 = a.fieldGet("ADR4").text();
+                m.addressArea = number;
+            } else {
+                m.persmail1 = std::string(50, ' ');
+            }
+        }
+    }
+    G.wnr = "H9111";
+    G.dokname1 = xb::padr(G.dokname1, std::max<std::size_t>(30, xb::len(G.dokname1)));
+    G.cbetreff = xb::padr(G.cbetreff, std::max<std::size_t>(40, xb::len(G.cbetreff)));
+    const double hz = G.hz;
+    {
+        ui::GetList gl;
+        gl.text(1, 60, G.wnr);
+        gl.text(3, 5, "Versand per Mail J/N");
+        gl.get(3 + hz, 35, ui::anchor(m.mailversand, "mailversand"), "!").withValid(print::oneOf(m.mailversand, "JN"));
+        gl.text(4.5, 5, "Betreff");
+        gl.get(4.5 + hz, 35, ui::anchor(G.cbetreff, "cbetreff"));
+        gl.text(6, 5, "Dokumentname (Anhang)");
+        gl.get(6 + hz, 35, ui::anchor(G.dokname1, "dokname1"));
+        gl.button(8, 0, "OK", ui::ends(ui::Confirmed), G.button1, 1).withFont(G.textfont1);
+        gl.button(8, G.button1 + 3, "Abbruch", ui::ends(ui::Cancelled), G.button1, 1).withFont(G.textfont1);
+        if (!ReadGui(gl, "Abfrage Mailversand")) return true;
+    }
+    G.dokname1 = trimmed(G.dokname1);
+    if (xb::right(G.dokname1, 4) != ".PDF") G.dokname1 += ".PDF";
+    m.cattach = G.dokname1;
+    if (m.mailversand != "J") return true;
+
+    m.mailadresse = trimmed(m.persmail1).empty() ? "fehlende Mailadresse" : "Mailadresse";
+    if (xb::at("@", m.persmail1) > 0 && xb::at(".", m.persmail1) > 0) {
+        m.weiter = true;
+    } else {
+        m.weiter = false;
+        G.wnr = "9xxxx";
+        ui::GetList gl;
+        gl.text(1, 60, G.wnr);
+        gl.text(3, 5, "Versand per Mail");
+        gl.text(3, 35, m.mailversand);
+        gl.text(4.5, 5, "Betreff");
+        gl.text(4.5, 35, G.cbetreff);
+        gl.text(6, 5, "Dokumentname");
+        gl.text(6, 35, G.dokname1);
+        gl.text(7.5, 5, m.mailadresse);
+        gl.get(9 + hz, 5, ui::anchor(m.persmail1, "persmail1")).withValid([&m] { return mailpruef(m) && m.weiter; });
+        if (!ReadGui(gl, "Abfrage Mailversand")) {
+            G.esca = true;
+            return true;
+        }
+    }
+    m.persmail1 = trimmed(m.persmail1);
+    G.dokname1 = G.mailpfad + G.dokname1;
+    m.cattach = G.dokname1;
+    if (!os::isFile(m.cattach)) {
+        G.wnr = "H9112";
+        nbox(G.wz, G.wnr, 1, {"Datei " + m.cattach + " nicht am angegebenen Ort"});
+        const xb::Value picked = DC_PopFile(xb::Value(""), xb::Value(trimmed(G.mailpfad)), xb::Value("*.pdf"),
+                                            xb::Value("Auswahl der PDF-Datei"));
+        m.cattach = picked.isText() ? picked.text() : std::string();
+        // A cancelled picker answers its start pattern: nothing was chosen.
+        if (m.cattach.find('*') != std::string::npos) return true;
+    }
+    SMail(m.persmail1, m.cc, G.cbetreff, m.cbody, m.cattach);
+    return true;
+}
+
+}  // namespace veq

@@ -1,0 +1,66 @@
+#pragma once
+// Test support of the start-up state: a new installation made by the installation
+// tool's library function in a temporary folder, the program started from its root.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "dbf/workspace.h"
+#include "frame/globals.h"
+#include "frame/install.h"
+#include "os/drivemap.h"
+#include "os/path.h"
+#include "xb/text.h"
+
+namespace veq::test {
+
+namespace fs = std::filesystem;
+
+class FrameInstallation {
+public:
+    explicit FrameInstallation(bool install = true) : cwd_(fs::current_path()) {
+        std::string tmpl = (fs::temp_directory_path() / "veq-frame-XXXXXX").string();
+        if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp");
+        root_ = tmpl;
+        dbf::workspace().closeAll();
+        resetGlobals();
+        if (install) {
+            const InstallResult r = createInstallation(root_.string());
+            if (!r.ok) throw std::runtime_error("installation: " + r.message);
+        }
+        startHere();
+    }
+    ~FrameInstallation() {
+        dbf::workspace().closeAll();
+        fs::current_path(cwd_);
+        resetGlobals();
+        xb::setExactSetting(true);
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+    FrameInstallation(const FrameInstallation&) = delete;
+    FrameInstallation& operator=(const FrameInstallation&) = delete;
+
+    // Fresh globals and work areas, the drive map of the installation, drive C and the
+    // installation's root as the folder the program starts in.
+    void startHere() {
+        dbf::workspace().closeAll();
+        resetGlobals();
+        os::setDrives(installationDrives(root_.string()));
+        os::drives().setCurrentDrive('C');
+        fs::current_path(root_);
+        os::forgetListings();
+    }
+
+    const fs::path& root() const { return root_; }
+    // The native path of a name in the system's form.
+    static fs::path native(const std::string& name) { return os::native(name); }
+
+private:
+    fs::path cwd_;
+    fs::path root_;
+};
+
+}  // namespace veq::test

@@ -1,0 +1,72 @@
+// The label texts run by script: written to MASKTEXT.XBM on OK and read back, the
+// widths of the entries, nothing written on "Abbruch".
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "fiko_fixture.h"
+#include "frame/actions.h"
+#include "frame/maskerf.h"
+#include "frame/savedvars.h"
+
+namespace veq {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Maskerf : public test::FikoInstallation {
+protected:
+    fs::path maskfile() const { return inst_.root() / "f" / "STAMM" / "MASKTEXT.XBM"; }
+    static std::string slurp(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+};
+
+TEST_F(Maskerf, TextsWrittenOnOkAndReadBack) {
+    s.dialog("H0480").type("masktex33a", "Faktura").type("masktext2", "Arbeitslohn").press("OK");
+    maskerf();
+    s.verify();
+    ASSERT_TRUE(fs::exists(maskfile()));
+    EXPECT_FALSE(g().esca);
+
+    // The program start takes them back over its own start texts.
+    resetGlobals();
+    g().stpfad = "F:\\STAMM\\";
+    const RestoreResult r = restoreVariables("F:\\STAMM\\MASKTEXT.XBM", masktextName);
+    EXPECT_TRUE(r.read);
+    EXPECT_EQ(r.restored.size(), 30u);
+    const Globals& G = g();
+    EXPECT_EQ(G.masktex33a, xb::padr("Faktura", 22));
+    EXPECT_EQ(G.masktext2, xb::padr("Arbeitslohn", 22));
+    EXPECT_EQ(G.masktex31, xb::padr("Angebot Nr.", 20));  // its default keeps its own width
+    EXPECT_EQ(G.masktex25, xb::padr(" für", 22));
+    EXPECT_EQ(G.masktex40, xb::padr("Zahlung bis:", 22));
+}
+
+TEST_F(Maskerf, StoredTextsOpenAtTheirWidthsAndCancelWritesNothing) {
+    Globals& G = g();
+    G.masktex21 = std::string(30, 'x');
+    G.masktex31 = "Offerte Nr";
+    ASSERT_TRUE(saveVariables("F:\\STAMM\\MASKTEXT.XBM", "masktex"));
+    const std::string before = slurp(maskfile());
+    s.dialog("H0480")
+        .check([](ui::Dialog& d) {
+            EXPECT_EQ(ui::headless::findItem(d, "masktex21")->buffer, std::string(22, 'x'));
+            EXPECT_EQ(ui::headless::findItem(d, "masktex31")->buffer, xb::padr("Offerte Nr", 15));
+            EXPECT_EQ(ui::headless::findItem(d, "masktex32")->buffer, xb::padr("Auftragsbestätigung", 22));
+        })
+        .type("masktex38a", "Storno")
+        .press("Abbruch");
+    maskerf();
+    s.verify();
+    EXPECT_TRUE(G.esca);
+    EXPECT_EQ(slurp(maskfile()), before);
+}
+
+TEST_F(Maskerf, ReachableFromTheMenuByName) { EXPECT_TRUE(available("maskerf")); }
+
+}  // namespace
+}  // namespace veq

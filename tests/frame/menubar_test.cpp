@@ -1,0 +1,214 @@
+#include <fstream>
+
+#include "frame/disable.h"
+#include "frame/menubar.h"
+#include "frame/menuframe.h"
+#include "frame_fixture.h"
+#include "os/launcher.h"
+#include "ui/mainwindow.h"
+
+namespace veq {
+namespace {
+
+using test::captions;
+using test::entry;
+using test::topMenu;
+
+class MenuBarTest : public test::FrameTest {
+protected:
+    ui::MainWindow& w = mainWindow();
+
+    void programs(int n) {
+        Globals& G = g();
+        G.satznummer = n;
+        G.programm.assign(20, std::string(30, ' '));
+        G.prpfad.assign(20, std::string(70, ' '));
+        G.progkenne.assign(20, " ");
+        for (int k = 0; k < n; ++k) G.programm[k] = "~" + xb::padr("Programm " + std::to_string(k + 1), 30);
+    }
+    void debtorTable() { std::ofstream(inst.folder("FAKT") / "debkr.dbf") << "x"; }
+    std::vector<std::string> tops() {
+        std::vector<std::string> t;
+        for (const auto& m : w.menus()) t.push_back(m.caption);
+        return t;
+    }
+    const std::vector<ui::MenuItem>& items(const std::string& top) { return topMenu(w, top)->items; }
+};
+
+TEST_F(MenuBarTest, ConditionalSubmenusOfTheMasterDataMenu) {
+    struct Case {
+        bool istest4, debkr, istest;
+        std::vector<std::string> tail;  // the entries after "~Textbausteine  "
+    };
+    const std::vector<Case> cases = {
+        {false, false, false, {"~Druckerstammdaten", "F~ormularstammdaten"}},
+        {true, true, true,
+         {"~Druckerstammdaten", "Dr~uck Stammdaten (Kurzfassung)", "F~ormularstammdaten", "Deb~itorenkontenrahmen",
+          "~Materialbestellung"}},
+        {false, true, false, {"~Druckerstammdaten", "F~ormularstammdaten", "Deb~itorenkontenrahmen"}},
+        {true, false, false, {"~Druckerstammdaten", "Dr~uck Stammdaten (Kurzfassung)", "F~ormularstammdaten"}},
+        {false, false, true, {"~Druckerstammdaten", "F~ormularstammdaten", "~Materialbestellung"}},
+    };
+    for (const auto& c : cases) {
+        resetMainWindow();
+        ui::MainWindow& bar = mainWindow();
+        g().istest4 = c.istest4;
+        g().istest = c.istest;
+        std::filesystem::remove(inst.folder("FAKT") / "debkr.dbf");
+        if (c.debkr) debtorTable();
+        erzeugeMenuSystem(bar);
+        std::vector<std::string> expected = {"~Artikel",          "~Gruppenartikel",     "~Warengruppen",
+                                             "~Rabatt/ Kalkulationsgruppen", "~Firmenkonstanten",
+                                             "~Kundenstammdaten", "~Liefererstammdaten", "~Stammdaten Auftrag",
+                                             "~Textbausteine  "};
+        expected.insert(expected.end(), c.tail.begin(), c.tail.end());
+        EXPECT_EQ(captions(topMenu(bar, "~Stammdaten")->items), expected)
+            << c.istest4 << c.debkr << c.istest;
+    }
+}
+
+TEST_F(MenuBarTest, MasterDataSubmenusHoldEveryItemWithItsCaption) {
+    g().istest4 = true;
+    g().istest = true;
+    debtorTable();
+    erzeugeMenuSystem(w);
+    const auto& stamm = items("~Stammdaten");
+    EXPECT_EQ(captions(entry(stamm, "~Artikel")->items),
+              (std::vector<std::string>{"~Artikelerfassung/ Korrektur", "~Selektierter Art.-Ausdruck",
+                                        "~Löschungen Artikel", "~Herausnahme Liefersortiment", "~Preisliste Artikel",
+                                        "~Erstellung/Korrektur Langtext", "~Dimensionslangtext löschen",
+                                        "~Übersicht Artikeldatei", "~Bestandsliste Lagerartikel",
+                                        "L~ohnartikelliste"}));
+    EXPECT_EQ(entry(stamm, "~Firmenkonstanten")->items.back().caption, "~Pfade ");
+    EXPECT_EQ(entry(stamm, "Dr~uck Stammdaten (Kurzfassung)")->items.size(), 7u);
+    // 66 command items in all fourteen submenus, none of its own.
+    std::size_t n = 0;
+    for (const auto& sub : stamm) n += sub.items.size();
+    EXPECT_EQ(n, 66u);
+    EXPECT_EQ(entry(stamm, "Deb~itorenkontenrahmen")->items[0].caption, "~Erfassung Debitorenkonten ");
+}
+
+TEST_F(MenuBarTest, TopMenusAndTheProgramsMenu) {
+    struct Case {
+        int programs;
+        std::string firm;
+        std::vector<std::string> programmeItems;  // empty: no "~Programme"
+    };
+    const std::string p1 = "~" + xb::padr("Programm 1", 30), p2 = "~" + xb::padr("Programm 2", 30),
+                      p3 = "~" + xb::padr("Programm 3", 30);
+    const std::vector<std::string> fixed = {"~Programmeditor", "Neu~igkeiten", "~VEQ-Homepage"};
+    const std::vector<Case> cases = {
+        {0, "KEINE", {}},
+        {0, "T", {}},
+        {3, "KEINE", {p1, p2, p3, "~Programmeditor", "Neu~igkeiten", "~VEQ-Homepage"}},
+        {1, "t", {p1, "~Programmeditor", "Neu~igkeiten", "~VEQ-Homepage", "~Test"}},
+        {1, "T  ", {p1, "~Programmeditor", "Neu~igkeiten", "~VEQ-Homepage", "~Test"}},
+        {2, "TEST", {p1, p2, "~Programmeditor", "Neu~igkeiten", "~VEQ-Homepage"}},
+    };
+    for (const auto& c : cases) {
+        resetMainWindow();
+        programs(c.programs);
+        g().kundenfirma = c.firm;
+        erzeugeMenuSystem(mainWindow());
+        ui::MainWindow& bar = mainWindow();
+        std::vector<std::string> t;
+        for (const auto& m : bar.menus()) t.push_back(m.caption);
+        std::vector<std::string> expected = {"~Stammdaten", "~Bearbeitung", "~Ausdrucke", "~Dienstprogramme",
+                                             "~Übernahme"};
+        if (!c.programmeItems.empty()) expected.push_back("~Programme");
+        expected.push_back("~Ende");
+        EXPECT_EQ(t, expected) << c.programs << c.firm;
+        if (!c.programmeItems.empty()) {
+            EXPECT_EQ(captions(topMenu(bar, "~Programme")->items), c.programmeItems) << c.firm;
+        }
+        EXPECT_EQ(menuBar().mnProg.empty(), c.programmeItems.empty());
+    }
+}
+
+TEST_F(MenuBarTest, TestItemsOfTheJobListAndOfferSubmenus) {
+    for (bool istest : {false, true}) {
+        resetMainWindow();
+        g().istest = istest;
+        erzeugeMenuSystem(mainWindow());
+        const auto& b = topMenu(mainWindow(), "~Bearbeitung")->items;
+        const auto& v = entry(b, "~Vorgangsbearbeitung")->items;
+        const auto& a = entry(b, "~Angebotsbearbeitung")->items;
+        EXPECT_EQ(v.size(), istest ? 9u : 8u);
+        EXPECT_EQ(a.size(), istest ? 10u : 9u);
+        EXPECT_EQ(v.back().caption, istest ? "Materialliste aus ~Vorgang" : "~Übernahme aus anderen Aufträgen");
+        EXPECT_EQ(a.back().caption, istest ? "~Materialliste aus Angebot" : "~Wieder-/ Neuanlage Angebot");
+    }
+    EXPECT_EQ(captions(topMenu(mainWindow(), "~Bearbeitung")->items),
+              (std::vector<std::string>{"~Vorgangsbearbeitung", "~Angebotsbearbeitung", "~Bestätigung des Auftrags",
+                                        "~Leistungsverzeichnis", "~Rechnungserstellung", "~Gutschrifterstellung",
+                                        "~Sofortrechnung", "~Direktverkauf (Barverkauf)", "~Teilzahlungsrechnung",
+                                        "~Materialbestellung"}));
+}
+
+TEST_F(MenuBarTest, OtherMenusInOrderWithTheirTrailingBlanks) {
+    erzeugeMenuSystem(w);
+    EXPECT_EQ(items("~Ausdrucke").size(), 14u);
+    EXPECT_EQ(items("~Ausdrucke").back().caption, "~Hauptauswahl Formulare");
+    EXPECT_EQ(items("~Ausdrucke").back().items.size(), 6u);
+    const auto& d = items("~Dienstprogramme");
+    EXPECT_EQ(captions(d), (std::vector<std::string>{"~Reorganistaion Dateien", "~Sicherungen/ Rücksicherungen",
+                                                     "Archi~vierung", "~Löschen Auftragsdateien", "~Notizzettel",
+                                                     "~Übersicht Aufträge", "~Programminformation",
+                                                     "~Import/ Export Aufträge", "~Anwenderpasswort",
+                                                     "~Dateistruktur ändern", "Adressdaten~bank erstellen"}));
+    for (const auto& it : entry(d, "Archi~vierung")->items) EXPECT_EQ(it.caption.back(), ' ') << it.caption;
+    EXPECT_EQ(entry(d, "~Sicherungen/ Rücksicherungen")->items.size(), 8u);
+    EXPECT_EQ(items("~Übernahme").size(), 3u);
+    EXPECT_EQ(captions(items("~Ende")), std::vector<std::string>{"~Beenden"});
+    const auto& r = entry(items("~Bearbeitung"), "~Rechnungserstellung")->items;
+    EXPECT_EQ(r.size(), 12u);
+    EXPECT_EQ(entry(items("~Bearbeitung"), "~Leistungsverzeichnis")->items.front().caption,
+              "~Bearbeiten bestehendes LV ");
+}
+
+TEST_F(MenuBarTest, AnItemIsEnabledOnlyWithItsFunction) {
+    onlyActions({"artierf", "vornum", "info"});
+    erzeugeMenuSystem(w);
+    const auto& stamm = items("~Stammdaten");
+    const auto& artikel = entry(stamm, "~Artikel")->items;
+    EXPECT_TRUE(w.enabled(artikel[0].id));   // artierf
+    EXPECT_FALSE(w.enabled(artikel[1].id));  // artlist: not built
+    // A dispatcher is offered when the function it calls is there.
+    registerAction("vormenu2", [] {}, std::vector<std::string>{"vornum"});
+    registerAction("vormenu3", [] {}, std::vector<std::string>{"analyse3"});
+    resetMainWindow();
+    erzeugeMenuSystem(mainWindow());
+    const auto& v = entry(topMenu(mainWindow(), "~Bearbeitung")->items, "~Vorgangsbearbeitung")->items;
+    EXPECT_TRUE(mainWindow().enabled(v[1].id));
+    EXPECT_FALSE(mainWindow().enabled(v[2].id));
+    // Ending and the programs are always there.
+    EXPECT_TRUE(mainWindow().enabled(topMenu(mainWindow(), "~Ende")->items[0].id));
+}
+
+TEST_F(MenuBarTest, FramedItemRunsBetweenDisablingAndEnabling) {
+    g().multical = "J";  // the master set is not needed for this
+    bool disabledMeanwhile = false;
+    registerAction("info", [&] { disabledMeanwhile = !mainWindow().menusEnabled(); });
+    erzeugeMenuSystem(w);
+    const auto* item = entry(items("~Dienstprogramme"), "~Programminformation");
+    ASSERT_TRUE(w.invoke(item->id));
+    EXPECT_TRUE(disabledMeanwhile);
+    EXPECT_TRUE(w.menusEnabled());
+}
+
+TEST_F(MenuBarTest, ProgramItemStartsItsProgramWithTheMenusEnabled) {
+    os::ScopedRecordingLauncher launcher;
+    programs(2);
+    g().prpfad[1] = "  \"/opt/Mein Programm/run\" -x  ";
+    erzeugeMenuSystem(w);
+    const auto& p = items("~Programme");
+    ASSERT_TRUE(w.invoke(p[1].id));
+    ASSERT_EQ(launcher->calls().size(), 1u);
+    EXPECT_EQ(launcher->calls()[0].program, "/opt/Mein Programm/run");
+    EXPECT_EQ(launcher->calls()[0].args, std::vector<std::string>{"-x"});
+    EXPECT_FALSE(launcher->calls()[0].wait);
+    EXPECT_TRUE(w.menusEnabled());
+}
+
+}  // namespace
+}  // namespace veq

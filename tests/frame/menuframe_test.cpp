@@ -1,0 +1,146 @@
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "data/areas.h"
+#include "data/netfunkt.h"
+#include "dbf/error.h"
+#include "frame/disable.h"
+#include "frame/enable.h"
+#include "frame_fixture.h"
+
+namespace veq {
+namespace {
+
+class ActionFrame : public test::FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        test::makeMasterSet(driveF);
+        table("STAMM", "FIKONST1");
+        table("STAMM", "FIKONST2");
+        table("STAMM", "FIKONST8");
+        g().rdrucker1 = "HP";
+        g().schachtdf = "1";
+    }
+    std::string native(const std::string& folder, const std::string& file) {
+        return (inst.folder(folder) / file).string();
+    }
+    // What an action typically leaves behind.
+    void leaveBehind() {
+        Globals& G = g();
+        ws.select(area::FIKONST1).open(native("STAMM", "fikonst1.dbf"));
+        ws.select(area::DOCUMENT).open(native("STAMM", "fikonst2.dbf"));
+        ws.area(area::DOCUMENT).goTop();
+        ws.select(area::MEASUREMENT).open(native("STAMM", "fikonst8.dbf"));
+        ws.select(area::PRINT_LINES).open(native("STAMM", "liefdat.dbf"), "PDRUCK");
+        ws.select(area::PRINT_HEADER).open(native("STAMM", "whelp.dbf"), "PSDRUCK");
+        dbf::WorkArea& vordat = ws.area(area::VORDAT);
+        ws.select(area::VORDAT);
+        ASSERT_TRUE(vordat.appendBlank());  // locked
+        vordat.fieldPut("VORGANG", xb::Value(4711));
+        G.drucker1 = "PDF";
+        G.schacht = "P";
+        G.mfilter = "J";
+        G.pdfdrucken = "J";
+        G.esca = true;
+        G.bridge2 = true;
+        G.capp = "K";
+        G.rechart = "R";
+        G.pselect = 161;
+    }
+};
+
+TEST_F(ActionFrame, EndOfAnActionClosesAndUnlocksWhatItNames) {
+    runFramed("test", [&] {
+        EXPECT_FALSE(mainWindow().menusEnabled());
+        EXPECT_TRUE(ws.used(area::PERSDAT)) << "master tables open at the start of an action";
+        leaveBehind();
+    });
+    for (int a : {area::FIKONST1, area::DOCUMENT, area::MEASUREMENT, area::PRINT_LINES, area::PRINT_HEADER})
+        EXPECT_FALSE(ws.used(a)) << a;
+    ASSERT_TRUE(ws.used(area::VORDAT));
+    // Another workstation can lock the job the action had locked.
+    test::OtherWorkstation other(
+        test::OtherWorkstation::locksRecord(native("STAMM", "vordat.dbf"), 1));
+    EXPECT_TRUE(other.held());
+    const Globals& G = g();
+    EXPECT_EQ(G.drucker1, "HP");
+    EXPECT_EQ(G.schacht, "1");
+    EXPECT_EQ(G.mfilter, "N");
+    EXPECT_EQ(G.pdfdrucken, "N");
+    EXPECT_FALSE(G.esca);
+    EXPECT_FALSE(G.bridge2);
+    EXPECT_EQ(G.capp, "N");
+    EXPECT_EQ(G.rechart, "X");
+    EXPECT_EQ(G.pselect, 9);
+    EXPECT_TRUE(mainWindow().menusEnabled());
+}
+
+TEST_F(ActionFrame, AMasterTableClosedByAnActionIsOpenAgainAtTheNextOne) {
+    runFramed("schliesst", [&] { ws.area(area::PERSDAT).close(); });
+    EXPECT_FALSE(ws.used(area::PERSDAT));
+    bool open = false;
+    runFramed("naechste", [&] { open = ws.used(area::PERSDAT); });
+    EXPECT_TRUE(open);
+}
+
+TEST_F(ActionFrame, MultipleModulesStillRunOneActionAtATime) {
+    Globals& G = g();
+    G.multical = "J";
+    G.esca = true;
+    bool disabled = false, secondRan = false, escaKept = false, masterOpened = true;
+    runFramed("erste", [&] {
+        disabled = !mainWindow().menusEnabled();
+        escaKept = g().esca;
+        masterOpened = ws.used(area::PERSDAT);
+        runFramed("zweite", [&] { secondRan = true; });
+    });
+    EXPECT_TRUE(disabled);
+    EXPECT_FALSE(secondRan);
+    EXPECT_TRUE(escaKept);
+    EXPECT_FALSE(masterOpened);
+    EXPECT_TRUE(mainWindow().menusEnabled());
+    runFramed("danach", [&] { secondRan = true; });
+    EXPECT_TRUE(secondRan);
+}
+
+TEST_F(ActionFrame, AFailingActionIsEndedAndLoggedAndTheProgramGoesOn) {
+    front.expectMessage("H9999");
+    runFramed("artlist", [&] {
+        leaveBehind();
+        throw dbf::Error("F:\\VEQ\\ARTIKEL.DBF", "Satz 17 beschädigt");
+    });
+    for (int a = 1; a <= 255; ++a) EXPECT_FALSE(ws.used(a)) << a;
+    EXPECT_TRUE(mainWindow().menusEnabled());
+    EXPECT_FALSE(programEndRequested());
+    ASSERT_EQ(front.messages().size(), 1u);
+    EXPECT_NE(front.messages()[0].lines[0].find("Satz 17 beschädigt"), std::string::npos);
+    std::ifstream log(inst.folder("VEQ") / "QEXERROR.LOG");
+    ASSERT_TRUE(log.good()) << "the log lies in the program folder";
+    std::stringstream text;
+    text << log.rdbuf();
+    EXPECT_NE(text.str().find("artlist: F:\\VEQ\\ARTIKEL.DBF: Satz 17 beschädigt"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path() / "QEXERROR.LOG"));
+    // The next action starts as every action does.
+    bool open = false;
+    runFramed("weiter", [&] { open = ws.used(area::VORDAT); });
+    EXPECT_TRUE(open);
+}
+
+TEST_F(ActionFrame, AnOrderlyEndInsideAnActionEndsTheLoop) {
+    runFramed("netz", [] { throw ProgramEnd("Zugriffskonflikt"); });
+    EXPECT_TRUE(programEndRequested());
+    EXPECT_TRUE(mainWindow().menusEnabled());
+}
+
+TEST_F(ActionFrame, TheEmptyActionOnlyRunsTheFrame) {
+    datopen("S");
+    leaveBehind();
+    runFramed("dummy", [] { dummy(); });
+    EXPECT_FALSE(ws.used(area::FIKONST1));
+    EXPECT_TRUE(ws.used(area::ARTIKEL));
+}
+
+}  // namespace
+}  // namespace veq

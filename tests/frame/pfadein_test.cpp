@@ -1,0 +1,206 @@
+// Locating the path table, seeding its keys and reading the folder variables.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "data/areas.h"
+#include "data/netfunkt.h"
+#include "dbf/table.h"
+#include "dbf/workspace.h"
+#include "frame/globals.h"
+#include "frame/pfadein.h"
+#include "frame_support.h"
+#include "os/drivemap.h"
+#include "os/path.h"
+#include "ui/headless/script.h"
+#include "xb/text.h"
+
+namespace veq {
+namespace {
+
+namespace fs = std::filesystem;
+using test::FrameInstallation;
+
+// A path table `name` in the native folder, with its index and the given rows.
+void makePfade(const fs::path& dir, const std::string& name,
+               const std::vector<std::pair<std::string, std::string>>& rows = {}) {
+    fs::create_directories(dir);
+    const auto file = dir / (name + ".dbf");
+    dbf::Table::create(file.string(), pfadestruct());
+    dbf::WorkArea& a = dbf::workspace().area(250);
+    a.open(file.string(), "P", dbf::OpenMode::Exclusive);
+    for (const auto& [k, p] : rows) {
+        a.appendBlank();
+        a.fieldPut("ANWENDUNG", xb::Value(k));
+        a.fieldPut("PFAD", xb::Value(p));
+    }
+    a.createIndex((dir / (name + ".ntx")).string(), "anwendung");
+    a.close();
+}
+
+// Drive C: and drive F: in two folders; the program starts on F: in F:\START.
+struct TwoDrives {
+    FrameInstallation inst{false};
+    fs::path c = inst.root() / "c", f = inst.root() / "f";
+    TwoDrives() {
+        fs::create_directories(c);
+        fs::create_directories(f / "START");
+        os::DriveMap map(inst.root().string());
+        map.mapDrive('C', c.string());
+        map.mapDrive('F', f.string());
+        map.setCurrentDrive('F');
+        os::setDrives(map);
+        fs::current_path(f / "START");
+        os::forgetListings();
+        g().plwdf = "F";
+        xb::setExactSetting(false);
+    }
+};
+
+TEST(Pfadopen, SearchOrder) {
+    struct Case {
+        const char* what;
+        bool marker, xpfade, firma, kdfirma, cveq, fveq;
+        const char* schalter;
+        bool exact;
+        const char* opened;  // folder of the opened table, relative to the test root; empty: none
+        const char* uverz;
+    };
+    const Case cases[] = {
+        {"marker wins over everything", true, true, true, true, true, true, "FIRMA", false, "f/veq", "\\veq\\"},
+        {"xpfade wins over the firm switch", false, true, true, true, true, true, "FIRMA", false, "f/veq", "\\veq\\"},
+        {"firm switch", false, false, true, true, true, true, "FIRMA", false, "c/firma", "\\START\\"},
+        {"firm switch trimmed and upper-cased", false, false, true, false, true, false, "firma ", false, "c/firma",
+         "\\START\\"},
+        {"FIRMA2 at start begins with FIRMA", false, false, true, false, true, false, "FIRMA2", false, "c/firma",
+         "\\START\\"},
+        {"FIRMA2 with exact comparison", false, false, true, false, true, false, "FIRMA2", true, "c/veq", "\\START\\"},
+        {"KDFIRMA", false, false, true, true, true, true, "KDFIRMA", false, "c/kdfirma", "\\START\\"},
+        {"c:\\veq before \\veq", false, false, false, false, true, true, "KEINE", false, "c/veq", "\\START\\"},
+        {"\\veq of the current drive", false, false, false, false, false, true, "KEINE", false, "f/veq", "\\veq\\"},
+        {"nothing", false, false, false, false, false, false, "KEINE", false, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TwoDrives d;
+        if (c.marker) std::ofstream(d.f / "START" / "kunden.txt") << "x";
+        if (c.xpfade) makePfade(d.f / "veq", "xpfade");
+        if (c.marker || c.fveq) makePfade(d.f / "veq", "pfade");
+        if (c.firma) makePfade(d.c / "firma", "pfade");
+        if (c.kdfirma) makePfade(d.c / "kdfirma", "pfade");
+        if (c.cveq) makePfade(d.c / "veq", "pfade");
+        g().kundenfirma = c.schalter;
+        xb::setExactSetting(c.exact);
+        ui::headless::Script s;
+        dbf::workspace().select(area::XPFADE);
+        if (!*c.opened) {
+            s.message("H0000");
+            EXPECT_THROW(pfadopen(), ProgramEnd);
+            s.verify();
+            continue;
+        }
+        ASSERT_TRUE(pfadopen());
+        dbf::WorkArea& a = dbf::workspace().area(area::XPFADE);
+        ASSERT_TRUE(a.used());
+        const fs::path opened = fs::path(a.path()).parent_path();
+        EXPECT_EQ(fs::relative(opened, d.inst.root()).string(), c.opened);
+        EXPECT_EQ(a.orderCount(), 1);
+        EXPECT_EQ(g().uverz, c.uverz);
+        EXPECT_TRUE(s.record().empty()) << s.transcript();
+    }
+}
+
+TEST(Pfadeinlese, SeedingAnEmptyTableCreatesEveryKeyOnce) {
+    TwoDrives d;
+    makePfade(d.f / "veq", "pfade");
+    ui::headless::Script s;
+    dbf::workspace().select(area::XPFADE);
+    ASSERT_TRUE(pfadopen());
+    const fs::path before = fs::current_path();
+    pfadeinlese();
+    EXPECT_TRUE(s.record().empty()) << s.transcript();
+    // The seeding creates folders by their full names: the current folder stays.
+    EXPECT_EQ(fs::current_path(), before);
+    EXPECT_FALSE(dbf::workspace().area(area::XPFADE).used());
+
+    dbf::WorkArea& a = dbf::workspace().area(250);
+    a.open((d.f / "veq" / "pfade.dbf").string(), "P", dbf::OpenMode::Shared);
+    std::vector<std::string> keys;
+    for (a.goTop(); !a.eof(); a.skip(1)) keys.push_back(xb::rtrim(a.fieldGet("ANWENDUNG").text()));
+    a.close();
+    std::vector<std::string> expected;
+    for (const auto& k : pfadKeys())
+        if (std::find(expected.begin(), expected.end(), k.key) == expected.end()) expected.emplace_back(k.key);
+    EXPECT_EQ(keys, expected);  // in seeding order, "SERVICE" once
+    EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), keys.size());
+
+    const Globals& G = g();
+    EXPECT_EQ(G.stpfad, "\\VEQ\\STAMM\\");
+    EXPECT_EQ(G.localpfad, "C:\\VEQ\\");
+    EXPECT_EQ(G.officepfad, "\\VEQ\\OFFICE\\");
+    EXPECT_EQ(G.adresspfad, G.stpfad);  // no row "ADRESSE" with the table in \veq\ .
+    EXPECT_EQ(G.arrpfad, "\\VEQ\\STICH\\");
+    EXPECT_EQ(G.lagerpfad, "\\VEQ\\LAGER\\");
+    EXPECT_EQ(G.buchexpfad, "\\veq\\buchex\\");
+    EXPECT_EQ(G.briskalpfad, "\\VEQ\\BRISKAL\\");  // a key without a row: its fixed default
+    EXPECT_TRUE(xb::exactSetting());
+    for (auto folder : {"F:\\VEQ\\STAMM", "F:\\VEQ\\KORVAL", "F:\\VEQ\\OFFICE", "F:\\VEQ\\UGS", "C:\\VEQ\\KORVAL"})
+        EXPECT_TRUE(fs::is_directory(os::native(folder))) << folder;
+}
+
+TEST(Pfadeinlese, StoredFoldersAndCorrections) {
+    TwoDrives d;
+    makePfade(d.f / "veq", "pfade",
+              {{"STAMM", "D:\\DATEN\\STAMM"}, {"VEQ", "\\VEQ\\VEQ"}, {"SICHPFAD", "\\veq\\veq\\"},
+               {"KORVAL", "VEQ\\LISTEN"}, {"GAEB", "  "}, {"RRW", "\\VEQ\\VEQ"}});
+    ui::headless::Script s;
+    dbf::workspace().select(area::XPFADE);
+    ASSERT_TRUE(pfadopen());
+    pfadeinlese();
+    const Globals& G = g();
+    EXPECT_EQ(G.stpfad, "D:\\DATEN\\STAMM\\");
+    EXPECT_EQ(G.alpfad, "\\VEQ\\LISTEN\\");
+    EXPECT_EQ(G.sichpfad, "\\VEQ\\SICH\\");  // never the main data folder
+    EXPECT_EQ(G.rrwpfad, "\\VEQ\\VEQ\\");
+    EXPECT_EQ(G.gaebpfad, "\\VEQ\\GAEB\\");  // a blank folder took its default
+
+    dbf::WorkArea& a = dbf::workspace().area(250);
+    a.open((d.f / "veq" / "pfade.dbf").string(), "P", dbf::OpenMode::Shared);
+    a.addIndex((d.f / "veq" / "pfade.ntx").string());
+    ASSERT_TRUE(a.seek(xb::Value("SICHPFAD")));
+    EXPECT_EQ(xb::rtrim(a.fieldGet("PFAD").text()), "\\VEQ\\SICH\\");
+    ASSERT_TRUE(a.seek(xb::Value("GAEB    ")));
+    EXPECT_EQ(xb::rtrim(a.fieldGet("PFAD").text()), "\\VEQ\\GAEB");
+    long gaeb = 0;
+    for (a.goTop(); !a.eof(); a.skip(1)) gaeb += xb::rtrim(a.fieldGet("ANWENDUNG").text()) == "GAEB";
+    EXPECT_EQ(gaeb, 1);
+    a.close();
+
+    // Reading again gives the same folders.
+    const std::string stpfad = G.stpfad, alpfad = G.alpfad;
+    dbf::workspace().select(area::XPFADE);
+    ASSERT_TRUE(pfadopen());
+    pfadeinlese();
+    EXPECT_EQ(G.stpfad, stpfad);
+    EXPECT_EQ(G.alpfad, alpfad);
+}
+
+TEST(Pfadsuch, FolderFormedForTheShare) {
+    TwoDrives d;
+    Globals& G = g();
+    G.plwdf = "+";
+    G.unc = true;
+    G.uncs = "\\\\SERVER\\VEQ";
+    EXPECT_EQ(pfadpruef("\\VEQ\\STAMM"), "\\\\SERVER\\VEQ\\VEQ\\STAMM");
+    G.unc = false;
+    G.plwdf = "";
+    EXPECT_EQ(pfadpruef("\\VEQ\\STAMM"), "\\VEQ\\STAMM");
+    G.plwdf = "F";
+    EXPECT_EQ(pfadpruef("VEQ\\OFFICE"), "F:\\VEQ\\OFFICE");
+    EXPECT_EQ(pfadpruef("C:\\VEQ"), "C:\\VEQ");
+}
+
+}  // namespace
+}  // namespace veq

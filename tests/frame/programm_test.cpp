@@ -1,0 +1,155 @@
+#include <fstream>
+#include <vector>
+
+#include "data/areas.h"
+#include "frame/menubar.h"
+#include "frame/programm.h"
+#include "frame_fixture.h"
+#include "os/launcher.h"
+#include "ui/keys.h"
+
+namespace veq {
+namespace {
+
+struct ProgRow {
+    std::string lfd, name, path, kenn = " ", typ = "  ", endung = "    ", ansi = "N";
+};
+
+class Programs : public test::FrameTest {
+protected:
+    void rows(const std::vector<ProgRow>& list, const std::string& folder = "LOCAL") {
+        table(folder, "PROGRAMM");
+        auto& a = ws.select(0);
+        a.open((inst.folder(folder) / "programm.dbf").string(), "P", dbf::OpenMode::Exclusive);
+        a.addIndex((inst.folder(folder) / "programm.ntx").string());
+        for (const auto& r : list) {
+            a.appendBlank();
+            a.fieldPut("LFD", xb::Value(r.lfd));
+            a.fieldPut("PROGNAME", xb::Value(r.name));
+            a.fieldPut("PROGPFAD", xb::Value(r.path));
+            a.fieldPut("PROGKENN", xb::Value(r.kenn));
+            a.fieldPut("PROGTYP", xb::Value(r.typ));
+            a.fieldPut("PROGENDUNG", xb::Value(r.endung));
+            a.fieldPut("PROGANSI", xb::Value(r.ansi));
+        }
+        a.close();
+    }
+    // The records of the table in record order: running number, name and path.
+    std::vector<std::string> records() {
+        auto& a = ws.select(0);
+        a.open((inst.folder("LOCAL") / "programm.dbf").string(), "P");
+        std::vector<std::string> out;
+        for (a.goTop(); !a.eof(); a.skip())
+            out.push_back(xb::rtrim(a.fieldGet("LFD").text()) + "|" + xb::rtrim(a.fieldGet("PROGNAME").text()) + "|" +
+                          xb::rtrim(a.fieldGet("PROGPFAD").text()));
+        a.close();
+        return out;
+    }
+};
+
+TEST_F(Programs, TheStartListsAtMostTenRowsInRunningNumberOrder) {
+    std::vector<ProgRow> list;
+    for (int i = 0; i < 12; ++i) list.push_back({std::to_string(i % 9 + 1), "P" + std::to_string(i), "/bin/p"});
+    list[4].kenn = "A";  // not listed
+    rows(list);
+    ASSERT_TRUE(programmlesen());
+    const Globals& G = g();
+    EXPECT_EQ(G.satznummer, 10);
+    EXPECT_EQ(xb::alltrim(G.programm[0]), "~P0");
+    EXPECT_EQ(G.progpfad1, G.localpfad);
+    for (int n = 0; n < 10; ++n) EXPECT_NE(xb::alltrim(G.programm[n]), "~P4");
+    EXPECT_FALSE(ws.used(area::PROGRAMM));
+}
+
+TEST_F(Programs, OfficeAndMailSettingsComeFromTheirRows) {
+    rows({{"1", "Brief", "/opt/office", "A", "O1", ".odt", "J"},
+          {"2", "Post", "/opt/mail", "T", "M1"},
+          {"3", "Noch ein Office", "/opt/office2", " ", "O1", ".doc", "N"}},
+         "STAMM");
+    g().stpfad = "F:\\STAMM\\";
+    ASSERT_TRUE(programmlesen());
+    const Globals& G = g();
+    EXPECT_EQ(G.progpfad1, "F:\\STAMM\\");
+    EXPECT_EQ(G.satznummer, 2) << "the row of kind A takes no place";
+    EXPECT_EQ(xb::rtrim(G.progpfad), "/opt/office2") << "the last O1 row in running-number order";
+    EXPECT_EQ(xb::rtrim(G.progendung), ".doc");
+    EXPECT_EQ(G.cprogkenne, "T");
+}
+
+TEST_F(Programs, WithoutTheTableTheStartEnds) { EXPECT_FALSE(programmlesen()); }
+
+TEST_F(Programs, AProgramStartsWithoutWaitingOrIsRefused) {
+    os::ScopedRecordingLauncher launcher;
+    rows({{"1", "Selbst", "/opt/veq", "H"}, {"2", "Rechner", "  /usr/bin/galculator  "}});
+    ASSERT_TRUE(programmlesen());
+    front.expectMessage("H5001");
+    EXPECT_TRUE(progstart(1));
+    EXPECT_TRUE(launcher->calls().empty());
+    EXPECT_EQ(front.messages()[0].lines[0], "Programm kann sich nicht selbst aufrufen");
+    EXPECT_TRUE(progstart(2));
+    ASSERT_EQ(launcher->calls().size(), 1u);
+    EXPECT_EQ(launcher->calls()[0].program, "/usr/bin/galculator");
+    EXPECT_TRUE(launcher->calls()[0].args.empty());
+    // A program file whose name has blanks, stored without quotes.
+    const auto file = inst.folder("Mein Programm") / "start";
+    std::ofstream(file) << "#";
+    g().prpfad[1] = "F:\\Mein Programm\\start";
+    progstart(2);
+    ASSERT_EQ(launcher->calls().size(), 2u);
+    EXPECT_EQ(launcher->calls()[1].program, "F:\\Mein Programm\\start");
+    EXPECT_TRUE(launcher->calls()[1].args.empty());
+}
+
+TEST_F(Programs, TheEditorWritesEachRowBackToItsOwnRecord) {
+    // Record order differs from running-number order.
+    rows({{"3", "Drei", "/p/drei"}, {"1", "Eins", "/p/eins"}, {"2", "Zwei", "/p/zwei"}});
+    ASSERT_TRUE(programmlesen());
+    erzeugeMenuSystem(mainWindow());
+    front.script()
+        .dialog("Programmaufruf")
+        .type("progpfad1", "/p/eins-neu")  // row 1 is "Eins", the second record
+        .type("lfd4", "0")
+        .press("OK");
+    progedit();
+    EXPECT_EQ(records(), (std::vector<std::string>{"3|Drei|/p/drei", "1|Eins|/p/eins-neu", "2|Zwei|/p/zwei",
+                                                   "9||", "9||", "9||", "9||", "9||", "9||"}));
+    // List and menu follow the table: the first program item starts what it names.
+    os::ScopedRecordingLauncher launcher;
+    const auto* prog = test::topMenu(mainWindow(), "~Programme");
+    ASSERT_NE(prog, nullptr);
+    EXPECT_EQ(xb::rtrim(prog->items[0].caption), "~Eins");
+    mainWindow().invoke(prog->items[0].id);
+    ASSERT_EQ(launcher->calls().size(), 1u);
+    EXPECT_EQ(launcher->calls()[0].program, "/p/eins-neu");
+    EXPECT_TRUE(ws.used(area::PROGRAMM)) << "left open shared";
+}
+
+TEST_F(Programs, CancellingTheEditorWritesNothing) {
+    rows({{"1", "Eins", "/p/eins"}});
+    ASSERT_TRUE(programmlesen());
+    front.script().dialog("Programmaufruf").type("progpfad1", "/anders").press("Abbruch");
+    progedit();
+    EXPECT_EQ(records(), std::vector<std::string>{"1|Eins|/p/eins"});
+    EXPECT_EQ(xb::rtrim(g().prpfad[0]), "/p/eins");
+}
+
+TEST_F(Programs, TheAnsiFieldTakesOnlyJOrN) {
+    rows({{"1", "Eins", "/p/eins"}});
+    ASSERT_TRUE(programmlesen());
+    front.script()
+        .dialog("Programmaufruf")
+        .type("progansi1", "X")
+        .key(ui::key::Enter)
+        .expectFocus("progansi1")
+        .type("progansi1", "j")
+        .key(ui::key::PgDn);
+    progedit();
+    auto& a = ws.select(0);
+    a.open((inst.folder("LOCAL") / "programm.dbf").string(), "P");
+    a.goTop();
+    EXPECT_EQ(a.fieldGet("PROGANSI").text(), "J");
+    a.close();
+}
+
+}  // namespace
+}  // namespace veq

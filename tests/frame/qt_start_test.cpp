@@ -1,0 +1,83 @@
+// The program on the Qt front end (offscreen): it starts to its start page and main
+// menu and ends through "~Ende" / "~Beenden".
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+#include <QTimer>
+#include <QWidget>
+
+#include "data/frontend.h"
+#include "frame/menubar.h"
+#include "frame/veqmenu.h"
+#include "frame_support.h"
+#include "qtshell.h"
+#include "ui/keys.h"
+#include "ui/qt/dialogview.h"
+
+namespace veq {
+namespace {
+
+// With VEQ_SCREENSHOTS naming a folder, the windows are saved there for a reviewer.
+void shoot(QWidget& w, const char* name) {
+    const QByteArray dir = qgetenv("VEQ_SCREENSHOTS");
+    if (!dir.isEmpty()) w.grab().save(QString::fromUtf8(dir) + "/" + name);
+}
+
+TEST(QtStart, StartsToTheMenuAndEndsThroughBeenden) {
+    test::FrameInstallation inst;
+    resetMainWindow();
+    uiqt::QtBackend backend;
+    QtShell shell(backend);
+    bool startPage = false;
+    int topMenus = 0;
+    std::string title;
+    // The start page: confirmed with Enter once it is up.
+    QTimer::singleShot(0, [&] {
+        if (uiqt::DialogView* v = backend.running()) {
+            startPage = v->dialog().title().rfind("VEQ Auftragsbearbeitung - Startseite", 0) == 0;
+            shoot(*v, "startseite.png");
+            v->key(ui::key::Enter);
+        }
+        // Then the main menu: "~Beenden" of "~Ende" ends the program.
+        QTimer::singleShot(50, [&] {
+            ASSERT_NE(shell.view(), nullptr);
+            topMenus = static_cast<int>(shell.view()->menuBar()->actions().size());
+            title = shell.view()->windowTitle().toStdString();
+            shoot(*shell.view(), "hauptfenster.png");
+            // A built function is offered, one still to come is shown disabled.
+            QAction* info = shell.view()->action(menuBar().mnDienstprog + ".7");
+            QAction* datanorm = shell.view()->action(menuBar().mnUebernahme + ".1");
+            ASSERT_TRUE(info && datanorm);
+            EXPECT_EQ(info->text().toStdString(), "&Programminformation");
+            EXPECT_TRUE(info->isEnabled());
+            EXPECT_FALSE(datanorm->isEnabled());
+            const std::string ende = menuBar().mnEnde + ".1";
+            QAction* beenden = shell.view()->action(ende);
+            ASSERT_NE(beenden, nullptr);
+            beenden->trigger();
+        });
+    });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QApplication::exit(3); });
+    watchdog.start(20000);
+    EXPECT_EQ(MAIN("", shell), 0);
+    EXPECT_TRUE(startPage);
+    EXPECT_EQ(topMenus, 6);
+    EXPECT_NE(title.find("VEQ Auftragsbearbeitung"), std::string::npos);
+    EXPECT_EQ(endPath(), EndPath::Menu);
+    resetMainWindow();
+}
+
+}  // namespace
+}  // namespace veq
+
+int main(int argc, char** argv) {
+    // Offscreen unless a display (Xvfb, say) is there.
+    if (qgetenv("QT_QPA_PLATFORM").isEmpty() && qgetenv("DISPLAY").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

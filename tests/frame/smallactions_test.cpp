@@ -1,0 +1,205 @@
+#include "data/areas.h"
+#include "data/netfunkt.h"
+#include "frame/auswahl.h"
+#include "frame/info.h"
+#include "frame/placeholders.h"
+#include "frame/popcal.h"
+#include "frame/smallactions.h"
+#include "frame_fixture.h"
+#include "os/drivemap.h"
+#include "os/launcher.h"
+#include "ui/keys.h"
+
+namespace veq {
+namespace {
+
+class SmallActions : public test::FrameTest {
+protected:
+    void jobs(const std::vector<int>& numbers) {
+        auto& a = ws.select(0);
+        a.open((inst.folder("STAMM") / "vordat.dbf").string(), "V", dbf::OpenMode::Exclusive);
+        for (const char* ix : {"vordat", "vordata", "vordatp", "vordatd", "vordatk"})
+            a.addIndex((inst.folder("STAMM") / (std::string(ix) + ".ntx")).string());
+        for (int n : numbers) {
+            a.appendBlank();
+            a.fieldPut("VORGANG", xb::Value(n));
+        }
+        a.close();
+    }
+    std::vector<int> freeNumbers() {
+        auto& a = ws.select(0);
+        a.open((inst.folder("ARCHIV") / "freidat.dbf").string(), "F");
+        std::vector<int> out;
+        for (a.goTop(); !a.eof(); a.skip()) out.push_back(static_cast<int>(a.fieldGet("VORGANG").number()));
+        a.close();
+        return out;
+    }
+};
+
+TEST_F(SmallActions, FreeJobNumbersAreListedInOrder) {
+    test::makeMasterSet(driveF);
+    jobs({10000, 10002, 12345, 500, 99999});
+    table("ARCHIV", "FREIDAT");
+    {
+        // What an earlier run left: emptied first, so no number is listed twice.
+        auto& a = ws.select(0);
+        a.open((inst.folder("ARCHIV") / "freidat.dbf").string(), "F", dbf::OpenMode::Exclusive);
+        a.appendBlank();
+        a.fieldPut("VORGANG", xb::Value(10001));
+        a.close();
+    }
+    datopen("S");
+    frei();
+    const std::vector<int> list = freeNumbers();
+    ASSERT_EQ(list.size(), 89999u - 3u);
+    EXPECT_EQ(list[0], 10001);
+    EXPECT_EQ(list[1], 10003);
+    EXPECT_EQ(list.back(), 99998);
+    EXPECT_TRUE(std::is_sorted(list.begin(), list.end()));
+    EXPECT_EQ(std::count(list.begin(), list.end(), 12345), 0);
+}
+
+TEST_F(SmallActions, FreeJobNumbersLeaveATableHeldElsewhereAlone) {
+    test::makeMasterSet(driveF);
+    table("ARCHIV", "FREIDAT");
+    {
+        auto& a = ws.select(0);
+        a.open((inst.folder("ARCHIV") / "freidat.dbf").string(), "F", dbf::OpenMode::Exclusive);
+        a.appendBlank();
+        a.fieldPut("VORGANG", xb::Value(42));
+        a.close();
+    }
+    datopen("S");
+    test::OtherWorkstation other(test::OtherWorkstation::opens((inst.folder("ARCHIV") / "freidat.dbf").string(),
+                                                                dbf::OpenMode::Shared));
+    ASSERT_TRUE(other.held());
+    g().netdf = 1;
+    front.expectMessage("H9010");
+    front.answerRetry("N");
+    front.expectMessage("H9010", 2);
+    frei();
+    other.release();
+    EXPECT_EQ(freeNumbers(), std::vector<int>{42});
+}
+
+TEST_F(SmallActions, MissingFreeJobTableIsReported) {
+    front.expectMessage("H9022");
+    EXPECT_TRUE(frei());
+    EXPECT_EQ(front.messages()[0].lines[0], "Datei FREIDAT.DBF nicht im Verzeichnis ARCHIV vorhanden");
+}
+
+TEST_F(SmallActions, PlaceholderClearsTheFrameTextsAndShowsNothing) {
+    g().w_rahmtext1 = "a";
+    g().w_rahmtext2 = "b";
+    EXPECT_TRUE(dummyproc());
+    EXPECT_EQ(g().w_rahmtext1, "");
+    EXPECT_EQ(g().w_rahmtext2, "");
+    EXPECT_TRUE(front.script().record().empty());
+}
+
+TEST_F(SmallActions, WebPagesOpenInTheDesktopsBrowser) {
+    os::ScopedRecordingLauncher launcher;
+    proginfo();
+    veqinfo();
+    ASSERT_EQ(launcher->calls().size(), 2u);
+    EXPECT_EQ(launcher->calls()[0].args.back(), g().newsurl);
+    EXPECT_EQ(launcher->calls()[1].args.back(), g().homeurl);
+    EXPECT_EQ(g().wnr, "H0506");
+}
+
+TEST_F(SmallActions, HotKeyReorganisationPutsTheTablesBack) {
+    test::makeMasterSet(driveF);
+    datopen("S");
+    ws.area(area::PERSDAT).setOrder(3);
+    ws.select(area::LIEFDAT);
+    bool ran = false;
+    registerAction("reorg(.T.)", [&] {
+        ran = true;
+        EXPECT_FALSE(ws.used(area::PERSDAT)) << "every table is closed for the reorganisation";
+    });
+    g().v802 = "N";
+    wreorg();
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(ws.used(area::PERSDAT));
+    EXPECT_EQ(ws.area(area::PERSDAT).order(), 3);
+    EXPECT_EQ(ws.selected(), area::LIEFDAT);
+}
+
+TEST_F(SmallActions, ProgramInformation) {
+    g().w_rahmtext3 = "";
+    front.script().dialog("Programminformation ORVA").check([](ui::Dialog& d) {
+        bool version = false, third = false;
+        for (const auto& it : d.items()) {
+            if (it.caption == "Version: " + g().version + "  Stand: " + g().stand + "   " + std::string(6, ' '))
+                version = true;
+            if (it.row == 4 && it.caption == std::string(6, ' ')) third = true;
+        }
+        EXPECT_TRUE(version) << d.dump();
+        EXPECT_TRUE(third) << d.dump();
+    }).press("OK");
+    info();
+    EXPECT_FALSE(g().esca);
+    EXPECT_EQ(g().wnr, "H3400    ");
+    front.script().dialog("Programminformation ORVA").key(ui::key::Esc);
+    info();
+    EXPECT_TRUE(g().esca);
+}
+
+TEST_F(SmallActions, SelectionDisplayShowsTheOpenAreas) {
+    test::makeMasterSet(driveF);
+    datopen("S");
+    ws.select(245).open((inst.folder("STAMM") / "whelp.dbf").string(), "HOCH");
+    const auto before = ws.saveState();
+    front.script().dialog("Anzeige der Selections").check([](ui::Dialog& d) {
+        bool six = false, high = false;
+        for (const auto& it : d.items()) {
+            if (it.row == 6 && it.col == 105 && it.caption == "WG   ") six = it.caption == "WG   ";
+            if (it.caption.rfind("HOCH", 0) == 0) high = true;
+        }
+        EXPECT_FALSE(high) << "areas above 240 are not shown";
+        (void)six;
+        bool area2 = false;
+        for (const auto& it : d.items())
+            if (it.row == 6 && it.col == 25 && it.caption == "WG   ") area2 = true;
+        EXPECT_TRUE(area2) << d.dump();
+    }).type("ende", "x").key(ui::key::Enter);
+    EXPECT_TRUE(keyaltf12a());
+    const auto after = ws.saveState();
+    EXPECT_EQ(after.selected, before.selected);
+    EXPECT_EQ(after.areas.size(), before.areas.size());
+}
+
+TEST_F(SmallActions, CalendarOpensOnItsDateAndAnswersTrue) {
+    EXPECT_EQ(DayOfWeek(4), "Mitttwoch");
+    EXPECT_EQ(DayOfWeek(1), "Sonntag");
+    front.script().dialog("Kalender").check([](ui::Dialog& d) {
+        EXPECT_EQ(ui::headless::findItem(d, "currentDate")->anchor->get().date(), xb::Date::fromYmd(2024, 5, 8));
+    }).press("Ok");
+    EXPECT_TRUE(PopCal(xb::Value(xb::Date::fromYmd(2024, 5, 8))));
+    front.script().dialog("Kalender").check([](ui::Dialog& d) {
+        EXPECT_EQ(ui::headless::findItem(d, "currentDate")->anchor->get().date(), xb::Date::today());
+    }).key(ui::key::Esc);
+    EXPECT_TRUE(PopCal(xb::Value("kein Datum")));
+}
+
+TEST_F(SmallActions, DrivePromptWithPeerTestsNothing) {
+    g().peer = true;
+    DriveRequest r{"C", "Diskette einlegen"};
+    dummi(r);
+    EXPECT_EQ(r.dlnr, 3);
+    EXPECT_TRUE(front.script().record().empty());
+}
+
+TEST_F(SmallActions, DrivePromptRepeatsUntilEsc) {
+    g().peer = false;
+    os::drives().mapDrive('Q', (inst.root() / "kein-medium").string());  // no medium: its folder is missing
+    DriveRequest r{"Q", "Diskette in Laufwerk Q einlegen"};
+    front.expectMessage("H9201");
+    front.script().message("H9110    ").answer(false);
+    dummi(r);
+    EXPECT_TRUE(g().esca) << front.script().transcript();
+    EXPECT_EQ(r.dlnr, 17);
+}
+
+}  // namespace
+}  // namespace veq

@@ -1,0 +1,258 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+
+#include "data/areas.h"
+#include "data/frontend.h"
+#include "data/workstation.h"
+#include "dbf/workspace.h"
+#include "frame/actions.h"
+#include "frame/globals.h"
+#include "frame/menubar.h"
+#include "frame/menuframe.h"
+#include "frame/passwerf.h"
+#include "frame/startcount.h"
+#include "frame/veqmenu.h"
+#include "frame_support.h"
+#include "os/launcher.h"
+#include "ui/keys.h"
+
+namespace veq {
+namespace {
+
+// The event loop of a test: chooses menu items by their captions, one after the other,
+// until the program ends or the steps run out (then the window is closed).
+class ScriptShell : public Shell {
+public:
+    std::vector<std::vector<std::string>> choose;  // caption paths: {"~Ende", "~Beenden"}
+    bool opened = false, looped = false, ended = false;
+    std::string title;
+
+    void openMainWindow(ui::MainWindow& w, int, int) override {
+        opened = true;
+        title = w.title();
+    }
+    void loop() override {
+        looped = true;
+        for (const auto& path : choose) {
+            if (ended) break;
+            const std::string id = find(mainWindow(), path);
+            ASSERT_FALSE(id.empty()) << path.back();
+            mainWindow().invoke(id);
+        }
+    }
+    void end() override { ended = true; }
+
+    static std::string find(ui::MainWindow& w, const std::vector<std::string>& path) {
+        for (const auto& m : w.menus()) {
+            if (m.caption != path[0]) continue;
+            const std::vector<ui::MenuItem>* items = &m.items;
+            for (std::size_t i = 1; i < path.size(); ++i) {
+                const ui::MenuItem* next = nullptr;
+                for (const auto& it : *items)
+                    if (it.caption == path[i]) next = &it;
+                if (!next) return {};
+                if (i + 1 == path.size()) return next->id;
+                items = &next->items;
+            }
+        }
+        return {};
+    }
+};
+
+// Another start of the program on this workstation: a process holding a slot of the
+// workstation's lock file.
+std::function<bool()> holdsAStartSlot(std::string lockFile) {
+    return [lockFile] {
+        const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT, 0644);
+        struct flock fl {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = 5;
+        fl.l_len = 1;
+        return fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+    };
+}
+
+class StartSequence : public ::testing::Test {
+protected:
+    test::FrameInstallation inst;
+    test::Frontend front;
+    ScriptShell shell;
+    ActionTable saved = actionTable();
+
+    void SetUp() override {
+        resetMainWindow();
+        releaseStartSlot();
+    }
+    void TearDown() override {
+        releaseStartSlot();
+        actionTable() = saved;
+        resetMainWindow();
+    }
+
+    void confirmStartPage() {
+        front.script().dialog("VEQ Auftragsbearbeitung - Startseite").key(ui::key::Enter);
+    }
+    // The start counter of the workstation as USER holds it now.
+    double counter() {
+        auto& a = dbf::workspace().select(0);
+        a.open(os::native(xb::alltrim(g().localpfad) + "user.dbf"), "UCHECK");
+        a.goTop();
+        const double n = a.fieldGet("USER").number();
+        a.close();
+        return n;
+    }
+    std::string lockFile() { return os::native(xb::alltrim(g().localpfad) + "VEQRUN.LCK"); }
+};
+
+TEST_F(StartSequence, StartsToTheMenuAndEndsThroughBeenden) {
+    confirmStartPage();
+    shell.choose = {{"~Ende", "~Beenden"}};
+    EXPECT_EQ(MAIN("", shell), 0);
+    EXPECT_TRUE(shell.opened);
+    EXPECT_TRUE(shell.looped);
+    EXPECT_TRUE(shell.ended);
+    EXPECT_EQ(endPath(), EndPath::Menu);
+    EXPECT_EQ(g().kundenfirma, "KEINE");
+    EXPECT_NE(shell.title.find("VEQ Auftragsbearbeitung"), std::string::npos);
+    EXPECT_NE(shell.title.find("Version " + g().version), std::string::npos);
+    EXPECT_EQ(shell.title.substr(0, 63), std::string(63, ' '));
+    // The bar is there, without programs (the new installation lists none).
+    EXPECT_FALSE(menuBar().mnStamm.empty());
+    EXPECT_TRUE(menuBar().mnProg.empty());
+    for (int a = 1; a <= 255; ++a) EXPECT_FALSE(dbf::workspace().used(a)) << a;
+    EXPECT_EQ(counter(), 0) << "the counter is back where it was";
+}
+
+TEST_F(StartSequence, ClosingTheWindowRunsTheEndSteps) {
+    confirmStartPage();
+    EXPECT_EQ(MAIN("T", shell), 0);
+    EXPECT_EQ(g().kundenfirma, "T");
+    EXPECT_EQ(endPath(), EndPath::None);
+    EXPECT_EQ(counter(), 0);
+}
+
+TEST_F(StartSequence, EscOnTheStartPageEndsTheProgram) {
+    front.script().dialog("VEQ Auftragsbearbeitung - Startseite").key(ui::key::Esc);
+    front.expectMessage("H9015");
+    EXPECT_EQ(MAIN("", shell), 0);
+    EXPECT_FALSE(shell.looped);
+    ASSERT_EQ(front.messages().size(), 1u);
+    EXPECT_EQ(front.messages()[0].lines[0], "Das Programm wird beendet, Prozedur VEQMENU  Zeile 286    ");
+    EXPECT_EQ(endPath(), EndPath::Abort);
+}
+
+TEST_F(StartSequence, ThePasswordIsAskedWhenOneIsSet) {
+    // The password editor's file, set before the start.
+    inst.startHere();
+    ASSERT_TRUE(pwSchreiben(pwForm("Geheim")));
+    inst.startHere();
+    front.script().dialog("Eingabe Passwort").type("pass1", "falsch").key(ui::key::Enter);
+    front.script().dialog("Eingabe Passwort").type("pass1", "  geheim ").key(ui::key::Enter);
+    confirmStartPage();
+    EXPECT_EQ(MAIN("", shell), 0);
+    EXPECT_TRUE(shell.looped);
+    EXPECT_EQ(g().passz, 2);
+}
+
+TEST_F(StartSequence, ThreeWrongPasswordsOrEscEndTheStart) {
+    inst.startHere();
+    ASSERT_TRUE(pwSchreiben(pwForm("Geheim")));
+    inst.startHere();
+    for (int i = 0; i < 3; ++i) front.script().dialog("Eingabe Passwort").type("pass1", "x").key(ui::key::Enter);
+    front.expectMessage("H9015");
+    EXPECT_EQ(MAIN("", shell), 0);
+    EXPECT_FALSE(shell.looped);
+    EXPECT_EQ(front.messages().back().lines[0], "Das Programm wird beendet, Prozedur VEQMENU  Zeile 1056    ");
+
+    front.clear();
+    inst.startHere();
+    front.script().dialog("Eingabe Passwort").key(ui::key::Esc);
+    EXPECT_EQ(MAIN("", shell), 0);
+    EXPECT_FALSE(shell.looped);
+    EXPECT_TRUE(front.messages().empty()) << "Esc ends without a message";
+}
+
+TEST_F(StartSequence, ASecondStartIsQuestionedAndARefusalKeepsTheRunningOneCounted) {
+    // A first start and its end: the workstation's lock file is known then.
+    confirmStartPage();
+    shell.choose = {{"~Ende", "~Beenden"}};
+    ASSERT_EQ(MAIN("", shell), 0);
+    const std::string lock = lockFile();
+
+    test::OtherWorkstation running(holdsAStartSlot(lock));
+    ASSERT_TRUE(running.held());
+    front.clear();
+    inst.startHere();
+    front.script().dialog("Mehrfachaufruf des Programms").check([](ui::Dialog& d) {
+        bool shown = false;
+        for (const auto& it : d.items())
+            if (it.caption == "Das Programm wurde bereits 1 Mal aufgerufen - ") shown = true;
+        EXPECT_TRUE(shown) << d.dump();
+    }).type("userantwort", "N").key(ui::key::Enter);
+    front.expectMessage("H9015");
+    shell.looped = shell.ended = false;
+    EXPECT_EQ(MAIN("", shell), 0);
+    EXPECT_FALSE(shell.looped);
+    EXPECT_EQ(front.messages().back().lines[0], "Das Programm wird beendet, Prozedur VEQMENU  Zeile 117    ");
+    EXPECT_EQ(counter(), 1) << "the start that runs stays counted";
+
+    front.clear();
+    inst.startHere();
+    front.script().dialog("Mehrfachaufruf des Programms").type("userantwort", "j").key(ui::key::Enter);
+    confirmStartPage();
+    shell.choose = {};
+    shell.ended = false;
+    EXPECT_EQ(MAIN("", shell), 0);
+    EXPECT_TRUE(shell.looped);
+    EXPECT_EQ(counter(), 1) << "after the end only the other start runs";
+}
+
+TEST_F(StartSequence, TheResolutionToolRunsAtTheStartAndAtTheEnd) {
+    // A first start learns the workstation folder; then its USER gains the switch field.
+    confirmStartPage();
+    shell.choose = {{"~Ende", "~Beenden"}};
+    ASSERT_EQ(MAIN("", shell), 0);
+    const std::string user = os::native(xb::alltrim(g().localpfad) + "user.dbf");
+    std::filesystem::remove(user);
+    dbf::Structure s = {{"USER", 'N', 2, 0}, {"XFACH", 'C', 1, 0}, {"VRES", 'C', 40, 0}};
+    dbf::Table::create(user, s);
+    {
+        auto& a = dbf::workspace().select(0);
+        a.open(user, "U", dbf::OpenMode::Exclusive);
+        a.appendBlank();
+        a.fieldPut("XFACH", xb::Value("N"));
+        a.fieldPut("VRES", xb::Value("j,1024 768, 1920 1080 "));
+        a.close();
+    }
+    std::ofstream(os::native("c:\\veq\\setres.exe")) << "#";
+
+    os::ScopedRecordingLauncher launcher;
+    front.clear();
+    inst.startHere();
+    confirmStartPage();
+    shell.looped = shell.ended = false;
+    ASSERT_EQ(MAIN("", shell), 0);
+    ASSERT_EQ(launcher->calls().size(), 2u);
+    EXPECT_EQ(launcher->calls()[0].args, (std::vector<std::string>{"1024", "768"}));
+    EXPECT_EQ(launcher->calls()[1].args, (std::vector<std::string>{"1920", "1080"}));
+    EXPECT_TRUE(launcher->calls()[0].wait);
+}
+
+TEST_F(StartSequence, AnUnreadablePasswordFileStillProtectsTheStart) {
+    inst.startHere();
+    ASSERT_TRUE(pwSchreiben(pwForm("Geheim")));
+    std::ofstream(os::native(passwortDatei()), std::ios::trunc) << "\x01 kaputt";
+    inst.startHere();
+    for (int i = 0; i < 3; ++i) front.script().dialog("Eingabe Passwort").type("pass1", "").key(ui::key::Enter);
+    front.expectMessage("H9015");
+    EXPECT_EQ(MAIN("", shell), 0);
+    EXPECT_FALSE(shell.looped);
+}
+
+}  // namespace
+}  // namespace veq

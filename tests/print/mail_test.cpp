@@ -1,0 +1,155 @@
+// The mail offer after printing: the address rule, the write-back and the argument
+// list the mail program gets.
+#include "data/areas.h"
+#include "data/netfunkt.h"
+#include "ui/keys.h"
+#include "os/launcher.h"
+#include "print/pkorval.h"
+#include "print_fixture.h"
+#include "ui/headless/script.h"
+
+namespace veq {
+namespace {
+
+TEST(MailArguments, EveryKindIsAnArgumentListWithEncodedParts) {
+    resetGlobals();
+    const std::string body = "Guten Tag,\r\nanbei & mehr?";
+    EXPECT_EQ(mailArguments("M", "a@b.de", "", "Rechnung 1 ", body, ""),
+              (std::vector<std::string>{"/c", "IPM.Note", "/m",
+                                        "a@b.de?subject=Rechnung%201&body=Guten%20Tag%2C%0D%0Aanbei%20%26%20mehr%3F"}));
+    EXPECT_EQ(mailArguments("T", "a@b.de", "c@d.de", "O'Neil, Rechnung", "", ""),
+              (std::vector<std::string>{"-compose", "to='a@b.de',cc='c@d.de',subject='O%27Neil%2C%20Rechnung'"}));
+    EXPECT_EQ(mailArguments("T", "", "", "", "", ""), (std::vector<std::string>{"-compose", ""}));
+    const auto w = mailArguments("W", "a@b.de", "c@d.de", "Betreff", "", "");
+    ASSERT_EQ(w.size(), 1u);
+    EXPECT_EQ(w[0], "/mailurl:mailto:a@b.de?subject=Betreff");  // this form has no copy address
+    EXPECT_TRUE(mailArguments("X", "a@b.de", "", "s", "", "").empty());
+}
+
+TEST(SMail, StartsTheLastMailProgramOfTheFirstTenWithoutAShell) {
+    resetGlobals();
+    os::ScopedRecordingLauncher rec;
+    Globals& G = g();
+    G.prtyp = {"O1", "", "M1", "", "", "", "M1", "", "", "", "M1"};
+    G.prpfad = {"office", "", "/opt/alt/mail", "", "", "", "\"/usr/bin/mailclient\"", "", "", "", "/never"};
+    G.progkenne = {"O", "", "M", "", "", "", "T", "", "", "", "M"};
+    G.Prendung = G.pransi = std::vector<std::string>(11);
+    EXPECT_TRUE(SMail("kunde@example.de", "", "Rechnung; rm -rf ~", "", ""));
+    ASSERT_EQ(rec->calls().size(), 1u);
+    EXPECT_EQ(rec->calls()[0].program, "/usr/bin/mailclient");
+    EXPECT_EQ(rec->calls()[0].args,
+              (std::vector<std::string>{"-compose", "to='kunde@example.de',subject='Rechnung%3B%20rm%20-rf%20~'"}));
+    EXPECT_EQ(G.cprogkenne, "T");
+    G.progkenne[6] = "X";
+    SMail("kunde@example.de", "", "s", "", "");
+    EXPECT_EQ(rec->calls().size(), 1u);  // kind X starts nothing
+}
+
+class MailDialog : public test::PrintInstallation {
+protected:
+    void SetUp() override {
+        PrintInstallation::SetUp();
+        table("PERSDAT", "STAMM", {{{"PERSNR", " 4711"}, {"ADR4", "kunde-ohne-punkt@example"}}});
+        Globals& G = g();
+        dbf::workspace().select(area::PERSDAT);
+        ASSERT_TRUE(netopen("persdat", "S", 1, 0, G.stpfad, openIndexFiles(*findTable("PERSDAT"), "PERSDAT")));
+        G.prtyp = {"M1"};
+        G.prpfad = {"/usr/bin/mailclient"};
+        G.progkenne = {"M"};
+        G.Prendung = G.pransi = {""};
+        G.pdfmaildf = "J";
+        G.rcopie = true;
+        G.persnrdff = 4711;
+        G.faktart = "K";
+        G.ctarget = "R 4711";
+        G.dokname1 = "R4711";
+        G.cbetreff = "Rechnung 4711";
+        std::ofstream(inst_.folder("MAIL") / "R4711.PDF") << "%PDF-1.4";
+    }
+};
+
+TEST_F(MailDialog, AddressRuleThenHandOverWithTheAttachment) {
+    os::ScopedRecordingLauncher rec;
+    ui::headless::Script s;
+    s.dialog("Abfrage Mailversand").press("OK");
+    auto& addr = s.dialog("9xxxx");
+    addr.type("persmail1", "kunde").key(ui::key::Enter);
+    auto& bad = s.message("9xxxx");
+    addr.type("persmail1", "").key(ui::key::Enter);
+    auto& empty = s.message("9xxxx");
+    addr.type("persmail1", "kunde@example.de").key(ui::key::Enter);
+    EXPECT_TRUE(mailaufruf());
+    s.verify();
+    EXPECT_EQ(bad.lines().back(), "kunde ist keine Mailadresse");
+    EXPECT_EQ(empty.lines().back(), "Ohne Mailadresse ist ein Aufruf des Mailprogramms nicht möglich");
+    ASSERT_EQ(rec->calls().size(), 1u);
+    const auto& args = rec->calls()[0].args;
+    ASSERT_EQ(args.size(), 6u);
+    EXPECT_EQ(args[3], "kunde@example.de?subject=Rechnung%204711");
+    EXPECT_EQ(args[4], "/a");
+    EXPECT_EQ(args[5], (inst_.folder("MAIL") / "R4711.PDF").string());
+    dbf::WorkArea& p = dbf::workspace().area(area::PERSDAT);
+    p.goTop();
+    EXPECT_EQ(xb::rtrim(p.fieldGet("ADR4").text()), "kunde@example.de");
+    EXPECT_EQ(g().dokname1, "F:\\MAIL\\R4711.PDF");
+}
+
+TEST_F(MailDialog, NoOfferWithoutMailPrinterOrAfterTheFirstOffer) {
+    os::ScopedRecordingLauncher rec;
+    ui::headless::Script s;
+    g().pdfmaildf = "N";
+    EXPECT_TRUE(mailaufruf());
+    g().pdfmaildf = "J";
+    g().rcopie = false;
+    EXPECT_TRUE(mailaufruf());
+    EXPECT_TRUE(rec->calls().empty());
+    EXPECT_TRUE(s.record().empty());
+}
+
+}  // namespace
+}  // namespace veq
+
+namespace veq {
+namespace {
+
+TEST(SendMailToDefault, OneEncodedMailtoAddressForTheDesktop) {
+    resetGlobals();
+    os::ScopedRecordingLauncher rec;
+    DC_SendMailToDefault("a@b.de", "", "Angebot & mehr", "x=1?", "F:\\MAIL\\A.PDF");
+    ASSERT_EQ(rec->calls().size(), 1u);
+    EXPECT_EQ(rec->calls()[0].program, "xdg-open");
+    EXPECT_EQ(rec->calls()[0].args,
+              (std::vector<std::string>{"mailto:a@b.de?subject=Angebot%20%26%20mehr&body=x%3D1%3F"}));
+}
+
+}  // namespace
+}  // namespace veq
+
+namespace veq {
+namespace {
+
+class DiagnosticRecord : public test::PrintInstallation {};
+
+TEST_F(DiagnosticRecord, WrittenOnlyWhereTheWorkstationHasTheTable) {
+    os::ScopedRecordingLauncher rec;
+    Globals& G = g();
+    G.prtyp = {"M1"};
+    G.prpfad = {"/usr/bin/mailclient"};
+    G.progkenne = {"T"};
+    const auto file = inst_.folder("LOCAL") / "test.dbf";
+    dbf::Table::create(file.string(), {{"ZEILE", 'C', 200, 0}, {"DATUM", 'D', 8, 0}, {"ZEIT", 'C', 8, 0}});
+    SMail("a@b.de", "", "Hallo", "", "");
+    SMail("c@d.de", "", "Hallo", "", "");
+    auto& a = dbf::workspace().select(0);
+    ASSERT_TRUE(a.open(file.string(), "T", dbf::OpenMode::Shared));
+    ASSERT_EQ(a.recCount(), 2u);  // emptied before each hand-over
+    a.goTop();
+    EXPECT_EQ(xb::rtrim(a.fieldGet("ZEILE").text()), "Cparams= -compose to='c@d.de',subject='Hallo'");
+    a.skip();
+    EXPECT_EQ(xb::rtrim(a.fieldGet("ZEILE").text()), "progvar3= /usr/bin/mailclient");
+    a.close();
+    EXPECT_EQ(rec->calls().size(), 2u);
+}
+
+}  // namespace
+}  // namespace veq
