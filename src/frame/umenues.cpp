@@ -4,12 +4,14 @@
 #include <initializer_list>
 #include <map>
 
+#include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/areas.h"
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
 #include "frame/actions.h"
 #include "frame/globals.h"
+#include "os/filetools.h"
 #include "xb/number.h"
 #include "xb/text.h"
 
@@ -78,10 +80,12 @@ void printKind(const std::string& kind) {
 }
 
 // After a transfer from other jobs: the printout the editor asked for, called directly.
-void printRequested() {
+// The invoice transfer prints only the four documents proper, never a job list.
+void printRequested(bool jobList = true) {
     Globals& G = g();
     if (!G.adruck) return;
     G.esca = false;
+    if (!jobList && xb::upper(xb::alltrim(G.vor)) == "V") return;
     printKind(G.vor);
 }
 
@@ -101,8 +105,7 @@ void copyContext(const char* target, const char* source) {
     G.feld = target;
     G.vor1 = target;
     G.vor = source;
-    G.mvor = "M";
-    G.aufnummer = 0;
+    G.aufnummer = 0;  // a job left by an editor conversion is not taken over
 }
 
 void recreate(const char* k, const char* wiedertxt2, const char* wiedertxt1, const std::string& suchpfad) {
@@ -114,12 +117,21 @@ void recreate(const char* k, const char* wiedertxt2, const char* wiedertxt1, con
 }
 
 // Reads the firm's minute rate for the offer transfer; false when FIKONST1 stays shut.
+// A missing table only ends this action, not the program: the user is told and the
+// transfer does not run.
 bool firmMinuteRate() {
     Globals& G = g();
     auto& ws = dbf::workspace();
     const int before = ws.selected();
     ws.select(area::FIKONST1);
     if (!ws.current().used()) {
+        const std::string file = netpath("FIKONST1", G.stpfad) + ".dbf";
+        if (!os::isFile(file)) {
+            G.wnr = "H9006";
+            nbox(8, "H9006", 1, {"Datei " + file + " existiert nicht"});
+            ws.select(before);
+            return false;
+        }
         if (!netopen("FIKONST1", "S", 0, G.netdf, G.stpfad)) {
             ws.select(before);
             return false;
@@ -237,6 +249,7 @@ std::vector<Dispatcher> makeDispatchers() {
         g().text1 = "Rechnung";
         g().rahmtext1 = "Erstellung  einer Rechnungsdatei aus einer ";
         copyContext("R", "A");
+        g().mvor = "M";
         call("aufcopy");
         g().isaufcopy = false;
     });
@@ -263,7 +276,7 @@ std::vector<Dispatcher> makeDispatchers() {
         idsFrom(1060);
         series();
         call("vorcopy");
-        printRequested();
+        printRequested(false);
         zuneu(area::DOCUMENT);
     });
     add("rechmenu9", {"vorneu"}, [=] {

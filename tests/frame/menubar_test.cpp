@@ -166,6 +166,70 @@ TEST_F(MenuBarTest, OtherMenusInOrderWithTheirTrailingBlanks) {
               "~Bearbeiten bestehendes LV ");
 }
 
+TEST_F(MenuBarTest, EqualCaptionsRunTheFunctionOfTheirMenu) {
+    g().istest = true;
+    g().istest4 = true;
+    programs(1);
+    g().kundenfirma = "T";
+    erzeugeMenuSystem(w);
+    struct Case {
+        std::vector<std::string> path;  // top menu, submenu ..., item
+        std::string function;
+        ItemKind kind = ItemKind::Framed;
+    };
+    const std::vector<Case> cases = {
+        {{"~Bearbeitung", "~Vorgangsbearbeitung", "~Nummerierung Positionen"}, "vormenu2"},
+        {{"~Bearbeitung", "~Angebotsbearbeitung", "~Nummerierung Positionen"}, "anmenu3"},
+        {{"~Bearbeitung", "~Leistungsverzeichnis", "~Nummerierung Positionen"}, "lvmenu6"},
+        {{"~Bearbeitung", "~Rechnungserstellung", "~Nummerierung Positionen"}, "rechmenu3"},
+        {{"~Bearbeitung", "~Gutschrifterstellung", "~Nummerierung Positionen"}, "gutmenu3"},
+        {{"~Bearbeitung", "~Vorgangsbearbeitung", "~Löschung Positionsnummern"}, "vormenu6"},
+        {{"~Bearbeitung", "~Angebotsbearbeitung", "~Löschung Positionsnummern"}, "anmenu6"},
+        {{"~Bearbeitung", "~Leistungsverzeichnis", "~Löschung Positionsnummern"}, "lvmenu3"},
+        {{"~Bearbeitung", "~Rechnungserstellung", "~Löschung Positionsnummern"}, "rechmenu7"},
+        {{"~Bearbeitung", "~Gutschrifterstellung", "~Löschung Positionsnummern"}, "gutmenu5"},
+        {{"~Bearbeitung", "~Vorgangsbearbeitung", "~Preis- und Lohnaktualisierung aus Artikelstammdaten"}, "vormenu5"},
+        {{"~Bearbeitung", "~Angebotsbearbeitung", "~Preis- und Lohnaktualisierung aus Artikelstammdaten"}, "anmenu5"},
+        {{"~Bearbeitung", "~Rechnungserstellung", "~Preis- und Lohnaktualisierung aus Artikelstammdaten"},
+         "rechmenu6"},
+        {{"~Bearbeitung", "~Gutschrifterstellung", "~Preis- und Lohnaktualisierung aus Artikelstammdaten"},
+         "gutmenu4"},
+        {{"~Bearbeitung", "~Vorgangsbearbeitung", "~Minutenaktualisierung aus Stammdaten"}, "vormenu8"},
+        {{"~Bearbeitung", "~Angebotsbearbeitung", "~Minutenaktualisierung aus Stammdaten"}, "anmenu18"},
+        {{"~Bearbeitung", "~Vorgangsbearbeitung", "~Übernahme aus anderen Aufträgen"}, "vormenu7"},
+        {{"~Bearbeitung", "~Angebotsbearbeitung", "~Übernahme aus anderen Aufträgen"}, "anmenu7"},
+        {{"~Bearbeitung", "~Rechnungserstellung", "~Übernahme aus anderen Aufträgen"}, "rechmenu8"},
+        {{"~Bearbeitung", "~Leistungsverzeichnis", "~Kopieren aus Auftragsdatei"}, "lvmenu1"},
+        {{"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"}, "rechmenu1"},
+        {{"~Bearbeitung", "~Gutschrifterstellung", "~Kopieren aus Auftragsdatei"}, "gutmenu2"},
+        {{"~Bearbeitung", "~Vorgangsbearbeitung", "Materialliste aus ~Vorgang"}, "bestellv"},
+        {{"~Bearbeitung", "~Angebotsbearbeitung", "~Materialliste aus Angebot"}, "bestella"},
+        {{"~Bearbeitung", "~Materialbestellung"}, "aufmenu5"},
+        {{"~Ausdrucke", "~Materialbestellung"}, "ausmenu10"},
+        {{"~Ausdrucke", "L~ieferschein"}, "ausmenu11"},
+        {{"~Stammdaten", "F~ormularstammdaten", "~Ausdruck Formularstammdaten"}, "formlist"},
+        {{"~Stammdaten", "~Materialbestellung", "~Ausdruck Formularstammdaten"}, "dummy"},
+        {{"~Stammdaten", "Dr~uck Stammdaten (Kurzfassung)", "~Warengruppen"}, "dummyproc"},
+        {{"~Stammdaten", "~Textbausteine  ", "~Korrektur / Erfassung Textbausteine"}, "flosmenu1"},
+        {{"~Dienstprogramme", "~Reorganistaion Dateien"}, "reorg(.F.)"},
+        {{"~Programme", "~Test"}, "frei"},
+        {{"~Ende", "~Beenden"}, "ende", ItemKind::End},
+    };
+    for (const auto& c : cases) {
+        const std::vector<ui::MenuItem>* level = &topMenu(w, c.path[0])->items;
+        const ui::MenuItem* it = nullptr;
+        for (std::size_t n = 1; n < c.path.size(); ++n) {
+            it = entry(*level, c.path[n]);
+            ASSERT_NE(it, nullptr) << c.path[n];
+            level = &it->items;
+        }
+        const auto found = menuBar().entries.find(it->id);
+        ASSERT_NE(found, menuBar().entries.end()) << c.function;
+        EXPECT_EQ(found->second.function, c.function) << c.path.back();
+        EXPECT_EQ(found->second.kind, c.kind) << c.path.back();
+    }
+}
+
 TEST_F(MenuBarTest, AnItemIsEnabledOnlyWithItsFunction) {
     onlyActions({"artierf", "vornum", "info"});
     erzeugeMenuSystem(w);

@@ -2,6 +2,7 @@
 #include <sstream>
 
 #include "data/areas.h"
+#include "frame/menuframe.h"
 #include "frame/umenues.h"
 #include "frame_fixture.h"
 #include "ui/read.h"
@@ -81,7 +82,7 @@ const std::vector<Row>& rows() {
                                              "H1008", "H1009"})},
                                 {"vwnr0", "H10-00"}, {"vwnr20", "H10-20"}, {"vtor", "F"}, {"text1", "Angebot"},
                                 {"rahmtext1", "Erstellung  einer Angebotsdatei aus einer"}, {"vor", "V"},
-                                {"feld", "A"}, {"vor1", "A"}, {"aufnummer", "0"}}},
+                                {"feld", "A"}, {"vor1", "A"}, {"aufnummer", "0"}, {"mvor", "?"}}},
         {"anmenu3", "vornum", {{"vor", "A"}, {"ids", ids({"H1020", "H1021"})}, {"auto", "F"}}},
         {"anmenu4", "analyse3", {{"vor", "A"}, {"ids", ids({"H1100", "H1001", "H1002", "H1033", "H1304", "H1035",
                                                              "H1036", "H1037", "H1038", "H1039"})},
@@ -97,7 +98,8 @@ const std::vector<Row>& rows() {
                                              "H1018", "H1019"})},
                                 {"vtor", "F"}, {"text1", "LV"},
                                 {"rahmtext1", "Erstellung eines LVZ aus einer Vorgangsdatei,"}, {"feld", "L"},
-                                {"vor1", "L"}, {"vor", "A"}, {"vwnr0", "?"}}},
+                                {"vor1", "L"}, {"vor", "A"}, {"vwnr0", "?"}, {"aufnummer", "0"},
+                                {"mvor", "?"}}},
         {"lvmenu6", "vornum", {{"vor", "L"}, {"ids", idsFrom(1020)}, {"auto", "F"}}},
         {"lvmenu3", "eposdel", {{"vor", "L"}, {"ids", ids({"H1030", "H1031"})}}},
         {"lvmenu2", "vorneu", {{"vor", "L"}, {"ids", idsFrom(1040)}, {"text1", "LV"}, {"wiedertxt1", "das LV  "},
@@ -125,7 +127,8 @@ const std::vector<Row>& rows() {
         // Credit note
         {"gutmenu2", "aufcopy", {{"ids", idsFrom(1010)}, {"text1", "Gutschrift "},
                                  {"rahmtext1", "Erstellung  einer Gutschriftsdatei aus einer"}, {"vor1", "G"},
-                                 {"feld", "G"}, {"vor", "R"}, {"vtor", "F"}}},
+                                 {"feld", "G"}, {"vor", "R"}, {"vtor", "F"}, {"aufnummer", "0"},
+                                 {"mvor", "?"}}},
         {"gutmenu3", "vornum", {{"vor", "G"}, {"ids", ids({"H1020", "H1021", "H1022"})}, {"auto", "F"}}},
         {"gutmenu4", "neupreis", {{"vor", "G"}, {"ids", idsFrom(1030)}}},
         {"gutmenu5", "eposdel", {{"vor", "G"}, {"ids", idsFrom(1040)}}},
@@ -282,6 +285,45 @@ TEST_F(Dispatchers, ARequestedPrintoutIsCalledDirectly) {
     }
     EXPECT_DOUBLE_EQ(g().pminfiko, 1.25);
     EXPECT_DOUBLE_EQ(g().numdf, 1234);
+}
+
+TEST_F(Dispatchers, TheOfferTransferWithoutFirmConstantsEndsOnlyTheAction) {
+    g().stpfad = "F:\\STAMM\\";
+    inst.folder("STAMM");  // no FIKONST1 in it
+    g().pminfiko = g().pmin1df = 0.5;
+    front.expectMessage("H9006");
+    dispatch("anmenu7");
+    EXPECT_TRUE(calls.empty()) << "no transfer runs";
+    EXPECT_FALSE(programEndRequested());
+    ASSERT_EQ(front.messages().size(), 1u);
+    EXPECT_NE(front.messages()[0].lines[0].find("existiert nicht"), std::string::npos);
+    EXPECT_DOUBLE_EQ(g().pminfiko, 0.5);
+    EXPECT_DOUBLE_EQ(g().pmin1df, 0.5);
+}
+
+TEST_F(Dispatchers, TheInvoiceTransferPrintsNoJobList) {
+    // The transfer may leave another kind current; only offer, invoice, bill of
+    // quantities and credit note are printed on the editor's request.
+    struct Case {
+        std::string dispatcher, vorAfter;
+        std::vector<std::string> calls;
+    };
+    const std::vector<Case> cases = {
+        {"rechmenu8", "V", {"vorcopy"}},
+        {"rechmenu8", "G", {"vorcopy", "gut"}},
+        {"rechmenu8", "L", {"vorcopy", "lv"}},
+        {"vormenu7", "V", {"vorcopy", "vorgang"}},
+    };
+    for (const auto& c : cases) {
+        registerAction("vorcopy", [this, v = c.vorAfter] {
+            g().vor = v;
+            calls.push_back("vorcopy");
+        });
+        calls.clear();
+        g().adruck = true;
+        dispatch(c.dispatcher);
+        EXPECT_EQ(calls, c.calls) << c.dispatcher << " " << c.vorAfter;
+    }
 }
 
 TEST_F(Dispatchers, AWorkAreaLeftOpenIsClosedAfterwards) {
