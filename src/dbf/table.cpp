@@ -1,11 +1,13 @@
 #include "dbf/table.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <utility>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -58,6 +60,66 @@ double parseNumber(std::string_view s) {
     return neg ? -v : v;
 }
 
+std::uint64_t loadWord(const char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+
+// The value of up to eight ASCII digits standing in the high bytes of `w` (the first
+// digit lowest), the low bytes zero.
+std::uint64_t eightDigits(std::uint64_t w) {
+    w = ((w & 0x0F0F0F0F0F0F0F0FULL) * 2561) >> 8;
+    w = ((w & 0x00FF00FF00FF00FFULL) * 6553601) >> 16;
+    return ((w & 0x0000FFFF0000FFFFULL) * 42949672960001ULL) >> 32;
+}
+
+// The first `n` (1 to 8) characters of `w` as a number.
+std::uint64_t leadingDigits(std::uint64_t w, int n) { return eightDigits(w << (8 * (8 - n))); }
+
+// The form the engine itself writes, right-aligned: blanks, an optional "-", then at
+// most eight digits with at most one point among them, up to the end of a field of 8
+// or more bytes. Answers false for anything else, which parseNumber() then reads; where
+// it answers true the value is the one parseNumber() gives.
+bool parsePlainNumber(std::string_view s, double& out) {
+    static constexpr double tens[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    static constexpr std::uint64_t pow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t high = 0x8080808080808080ULL;
+    if constexpr (std::endian::native != std::endian::little) return false;
+    if (s.size() < 8) return false;
+    const char* p = s.data();
+    const char* const end = p + s.size();
+    while (end - p > 8) {  // the blanks before the last word, a word at a time
+        const std::uint64_t x = loadWord(p) ^ (ones * ' ');
+        if (x) {
+            p += std::countr_zero(x) / 8;
+            break;
+        }
+        p += 8;
+    }
+    while (p < end && *p == ' ') ++p;
+    const bool neg = p < end && *p == '-';
+    p += neg;
+    const int m = static_cast<int>(end - p);
+    if (m < 1 || m > 8) return false;
+    // The m characters in the low bytes of w, the first lowest.
+    const std::uint64_t w = loadWord(end - 8) >> (8 * (8 - m));
+    const std::uint64_t used = m == 8 ? ~0ULL : (1ULL << (8 * m)) - 1;
+    if (w & high) return false;
+    const std::uint64_t digit = (w + ones * 0x50) & ~(w + ones * 0x46) & high & used;  // '0' to '9'
+    const std::uint64_t x = w ^ (ones * '.');
+    const std::uint64_t point = ~(((x & ~high) + ~high) | x) & high & used;  // exact per byte
+    if ((digit | point) != (high & used) || (point & (point - 1)) != 0) return false;
+    const int k = point ? std::countr_zero(point) / 8 : m;  // digits before the point
+    const int places = point ? m - k - 1 : 0;
+    std::uint64_t digits = k ? leadingDigits(w, k) : 0;
+    if (places) digits = digits * pow10[places] + leadingDigits(w >> (8 * (k + 1)), places);
+    const double v = static_cast<double>(digits) / tens[places];
+    out = neg ? -v : v;
+    return true;
+}
+
 int twoDigits(const char* p) {
     if (p[0] < '0' || p[0] > '9' || p[1] < '0' || p[1] > '9') return -1;
     return (p[0] - '0') * 10 + (p[1] - '0');
@@ -81,10 +143,50 @@ bool isAscii(std::string_view s) {
     return (acc & 0x8080808080808080ULL) == 0;
 }
 
-// Code page 850 to UTF-8 into `out`, reusing its storage.
+// Code page 850 to UTF-8 into `out`, reusing its storage. Fields are mostly ASCII:
+// their bytes are copied as they are (a word at a time) while they are checked, and
+// converted only when some byte is not ASCII.
 void toText(std::string_view bytes, std::string& out) {
-    if (isAscii(bytes)) out.assign(bytes.data(), bytes.size());
-    else xb::toUtf8Into(bytes, xb::CodePage::CP850, out);
+    const std::size_t n = bytes.size();
+    if (out.size() != n) out.resize(n);
+    const char* src = bytes.data();
+    char* dst = out.data();
+    std::uint64_t any = 0;
+    if (n >= 8) {
+        auto copyWord = [&](std::size_t at) {
+            std::uint64_t w;
+            std::memcpy(&w, src + at, 8);
+            std::memcpy(dst + at, &w, 8);
+            any |= w;
+        };
+        std::size_t i = 0;
+        for (; i + 8 <= n; i += 8) copyWord(i);
+        if (i < n) copyWord(n - 8);  // the last word overlaps the one before
+    } else {
+        for (std::size_t i = 0; i < n; ++i) {
+            dst[i] = src[i];
+            any |= static_cast<unsigned char>(src[i]);
+        }
+    }
+    if (any & 0x8080808080808080ULL) xb::toUtf8Into(bytes, xb::CodePage::CP850, out);
+}
+
+// Dates, logicals and memos, out of the way of the texts and numbers.
+[[gnu::noinline]] void getOtherField(std::string_view raw, const FieldDef& def, const MemoFile* memo, xb::Value& out) {
+    switch (def.type) {
+    case 'D':
+        out = xb::Value(def.len == 8 ? parseDate(raw.data()) : xb::Date());
+        break;
+    case 'L':
+        out = xb::Value(raw[0] == 'T' || raw[0] == 't' || raw[0] == 'Y' || raw[0] == 'y');
+        break;
+    case 'M': {
+        std::uint32_t block = static_cast<std::uint32_t>(parseNumber(raw));
+        std::string text = block && memo ? xb::toUtf8(memo->read(block), xb::CodePage::CP850) : std::string();
+        out = xb::Value(std::move(text));
+        break;
+    }
+    }
 }
 
 std::string fieldLabel(const Field& f) { return "field " + f.def.name; }
@@ -315,6 +417,12 @@ void Table::blankRecord(char* buf) const { std::memset(buf, ' ', recordLen_); }
 
 bool Table::readRecord(std::uint32_t recno, char* buf, Read how) {
     if (recno == 0 || recno > recCount_) return false;
+    // The step of a scan: the record is in the read-ahead block (appends held back
+    // start after the block, which was read from the file before them).
+    if (how == Read::Sequential && recno - blockFirst_ < blockCount_ && pending_.empty()) {
+        std::memcpy(buf, &block_[static_cast<std::size_t>(recno - blockFirst_) * recordLen_], recordLen_);
+        return true;
+    }
     if (!pending_.empty() && recno >= pendingFirst_) {
         std::memcpy(buf, &pending_[static_cast<std::size_t>(recno - pendingFirst_) * recordLen_], recordLen_);
         return true;
@@ -413,27 +521,28 @@ void Table::flush() {
 void Table::getField(const char* rec, int field, xb::Value& out) const {
     const Field& f = fields_[field];
     std::string_view raw(rec + f.offset, f.def.len);
-    switch (f.def.type) {
-    case 'C':
+    // Texts and numbers first and without a switch: a scan reads fields of changing
+    // types, and a jump table mispredicts at each change.
+    if (f.def.type == 'C') {
         if (!out.isText()) out = xb::Value(std::string());
         toText(raw, out.text());
-        break;
-    case 'N':
-        out = xb::Value(parseNumber(raw), f.def.dec);
-        break;
-    case 'D':
-        out = xb::Value(f.def.len == 8 ? parseDate(raw.data()) : xb::Date());
-        break;
-    case 'L':
-        out = xb::Value(raw[0] == 'T' || raw[0] == 't' || raw[0] == 'Y' || raw[0] == 'y');
-        break;
-    case 'M': {
-        std::uint32_t block = static_cast<std::uint32_t>(parseNumber(raw));
-        std::string text = block && memo_ ? xb::toUtf8(memo_->read(block), xb::CodePage::CP850) : std::string();
-        out = xb::Value(std::move(text));
-        break;
+        return;
     }
+    if (f.def.type == 'N') {
+        double x;
+        if (!parsePlainNumber(raw, x)) x = parseNumber(raw);
+        // A field value carries the field's width, so that STR() of it is as wide as
+        // the field, as keys written by other tools expect. Replacing a number in place
+        // spares building a new variant.
+        const xb::Number n{x, f.def.dec, f.def.len};
+        if (out.isNumber()) {
+            out.num() = n;
+        } else {
+            out = xb::Value(n);
+        }
+        return;
     }
+    getOtherField(raw, f.def, memo_.get(), out);
 }
 
 xb::Value Table::getField(const char* rec, int field) const {

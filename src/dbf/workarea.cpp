@@ -47,8 +47,21 @@ WorkArea::~WorkArea() {
     }
 }
 
+namespace {
+
+// The errors of the paths a scan takes, built out of line so those paths stay lean.
+[[noreturn, gnu::noinline]] void throwNotUsed(int area) {
+    throw Error("(area " + std::to_string(area) + ")", "no table is open in this work area");
+}
+
+[[noreturn, gnu::noinline]] void throwNoField(const Table& t, int pos) {
+    throw Error(t.path(), "no field at position " + std::to_string(pos));
+}
+
+}  // namespace
+
 void WorkArea::requireUsed() const {
-    if (!table_) throw Error("(area " + std::to_string(number_) + ")", "no table is open in this work area");
+    if (!table_) throwNotUsed(number_);
 }
 
 Table& WorkArea::table() {
@@ -171,7 +184,7 @@ xb::Value WorkArea::fieldGet(int pos) const {
 void WorkArea::fieldGet(int pos, xb::Value& out) const {
     requireUsed();
     if (pos < 1 || pos > table_->fieldCount())
-        throw Error(table_->path(), "no field at position " + std::to_string(pos));
+        throwNoField(*table_, pos);
     table_->getField(rec_.data(), pos - 1, out);
 }
 
@@ -194,7 +207,7 @@ void WorkArea::requireWritable(const char* change) const {
 void WorkArea::fieldPut(int pos, const xb::Value& v) {
     requireUsed();
     if (pos < 1 || pos > table_->fieldCount())
-        throw Error(table_->path(), "no field at position " + std::to_string(pos));
+        throwNoField(*table_, pos);
     if (eof_) throw Error(table_->path(), "no current record to write (end of file)");
     requireWritable("written");
     saveOriginal();
@@ -399,7 +412,7 @@ void WorkArea::goTo(std::uint32_t recno) {
 
 void WorkArea::skip(long n) {
     requireUsed();
-    flushRecord();
+    if (dirty_) flushRecord();
     found_ = false;
     if (n == 0) {
         if (!eof_) load(recno_, Table::Read::Fresh);
@@ -460,8 +473,8 @@ void WorkArea::syncRelations() {
 }
 
 void WorkArea::afterMove(Notice n) {
-    syncRelations();
-    notifyObservers(n);
+    if (!relations_.empty()) syncRelations();
+    if (!observers_.empty()) notifyObservers(n);
 }
 
 std::uint32_t WorkArea::recCount() {

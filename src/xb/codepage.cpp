@@ -1,6 +1,7 @@
 #include "xb/codepage.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -46,35 +47,87 @@ const Page& page(CodePage cp) {
     return *pages[static_cast<std::size_t>(cp)];
 }
 
-bool isAscii(std::string_view s) {
-    unsigned char any = 0;
-    for (unsigned char b : s) any |= b;
-    return any < 0x80;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+std::uint64_t word(const char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+
+// The ASCII bytes before the first other one, given the high bits of a word (not all
+// clear) in the order of memory.
+std::size_t asciiBytes(std::uint64_t high) {
+    if constexpr (std::endian::native == std::endian::little) return std::countr_zero(high) / 8;
+    else return std::countl_zero(high) / 8;
+}
+
+// The length of the leading run of ASCII bytes, eight at a time.
+std::size_t asciiPrefix(std::string_view s) {
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        if (const std::uint64_t x = word(s.data() + i) & kHighBits) return i + asciiBytes(x);
+    }
+    while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
+    return i;
+}
+
+bool isAscii(std::string_view s) { return asciiPrefix(s) == s.size(); }
+
+// Converts `bytes` from position `i` on to `w`, which has room for three bytes a
+// character; answers the end of what it wrote. ASCII is copied a word at a time, up to
+// the next other byte, which goes through the table.
+char* convertRest(const Page& p, std::string_view bytes, std::size_t i, char* w, std::size_t& replaced) {
+    const char* src = bytes.data();
+    const std::size_t n = bytes.size();
+    auto one = [&](unsigned char b) {
+        const Page::Utf8& u = p.utf8[b];
+        std::memcpy(w, u.bytes, 3);
+        w += u.size;
+        replaced += u.missing;
+    };
+    while (i + 8 <= n) {
+        const std::uint64_t x = word(src + i);
+        std::memcpy(w, &x, 8);
+        if ((x & kHighBits) == 0) {
+            w += 8;
+            i += 8;
+            continue;
+        }
+        const std::size_t k = asciiBytes(x & kHighBits);
+        w += k;
+        i += k;
+        one(static_cast<unsigned char>(src[i++]));
+    }
+    // The tail through the table (an ASCII byte stands for itself there).
+    for (; i < n; ++i) one(static_cast<unsigned char>(src[i]));
+    return w;
 }
 
 }  // namespace
 
 void toUtf8Into(std::string_view bytes, CodePage cp, std::string& out, ConversionStats* stats) {
-    if (isAscii(bytes)) {
+    const std::size_t i = asciiPrefix(bytes);
+    const std::size_t n = bytes.size();
+    if (i == n) {
         out.assign(bytes);
         return;
     }
     const Page& p = page(cp);
-    // Three bytes at most per character.
-    out.resize(bytes.size() * 3);
-    char* w = out.data();
     std::size_t replaced = 0;
-    for (unsigned char b : bytes) {
-        if (b < 0x80) {
-            *w++ = static_cast<char>(b);
-            continue;
-        }
-        const Page::Utf8& u = p.utf8[b];
-        std::memcpy(w, u.bytes, 3);
-        w += u.size;
-        replaced += u.missing;
+    constexpr std::size_t kShort = 256;
+    if (n <= kShort) {
+        // A field's text: convert on the stack, then one copy into `out`'s storage.
+        char buf[kShort * 3];
+        std::memcpy(buf, bytes.data(), i);
+        char* end = convertRest(p, bytes, i, buf + i, replaced);
+        out.assign(buf, static_cast<std::size_t>(end - buf));
+    } else {
+        out.resize(n * 3);
+        std::memcpy(out.data(), bytes.data(), i);
+        char* end = convertRest(p, bytes, i, out.data() + i, replaced);
+        out.resize(static_cast<std::size_t>(end - out.data()));
     }
-    out.resize(static_cast<std::size_t>(w - out.data()));
     if (stats) stats->replaced += replaced;
 }
 

@@ -89,6 +89,5 @@ bool Expr::test(const Resolver& resolver) const {
 }
 
 const std::string& Expr::text() const { return text_; }
-bool Expr::valid() const { return root_ != nullptr; }
 
 }  // namespace xb

@@ -99,7 +99,7 @@ public:
     bool test(const Resolver& resolver) const;
 
     const std::string& text() const;
-    bool valid() const;
+    bool valid() const { return root_ != nullptr; }
 
 private:
     struct Node;

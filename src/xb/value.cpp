@@ -27,6 +27,11 @@ const Number& Value::num() const {
     wrongType(type(), Type::Number);
 }
 
+Number& Value::num() {
+    if (Number* n = std::get_if<Number>(&v_)) return *n;
+    wrongType(type(), Type::Number);
+}
+
 double Value::number() const { return num().value; }
 int Value::scale() const { return num().scale; }
 

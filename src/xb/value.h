@@ -56,6 +56,7 @@ public:
     double number() const;
     int scale() const;
     const Number& num() const;
+    Number& num();
     const std::string& text() const;
     std::string& text();
     Date date() const;

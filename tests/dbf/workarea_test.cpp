@@ -82,6 +82,8 @@ TEST_F(Fixture, AreasAliasesAndSelection) {
     EXPECT_EQ(a.fieldPos("kurzname"), 2);
     xb::Expr e = xb::Expr::compile("VORDAT->VORGANG + 1", a);
     EXPECT_DOUBLE_EQ(e.eval(a).number(), 2);
+    // STR() of a field is as wide as the field (N5), as other tools build such keys.
+    EXPECT_EQ(xb::Expr::compile("STR(VORDAT->VORGANG)", a).eval(a).text(), "    1");
     // A table of the same file name from another folder, under an alias of its own.
     fs::create_directories(dir.file("archiv"));
     dbf::Table::create(dir.file("archiv/PERSDAT.DBF"), {{"PERSNR", 'C', 5, 0}});
