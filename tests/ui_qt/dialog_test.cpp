@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -286,6 +287,63 @@ TEST_F(QtDialog, UnfittedWindowHasTheWorkstationSize) {
     });
     ui::read(gl, "Groß", o);
 }
+
+// A page laid out as the start page is: a frame from the scale factors, a big caption.
+struct FramedPage {
+    const char* what;
+    double wx;                     // the scale factor the frame's size was reckoned with
+    bool fit;
+    const char* captionFont;
+};
+
+class QtFramedPage : public testing::TestWithParam<FramedPage> {
+protected:
+    uiqt::QtBackend be;
+};
+
+TEST_P(QtFramedPage, FrameCoversTheWindowAndTheCaptionFits) {
+    const FramedPage& c = GetParam();
+    ui::ReadOptions o;
+    o.fit = c.fit;
+    o.winx = 1440;
+    o.winy = 800;
+    std::string date = "18.12.2026";
+    ui::GetList gl;
+    // wcol × wx + wx1 by wrow × wy + wy1: 0 × 0 where a new settings record holds wx 0.
+    gl.frame(0, 0, 200 * c.wx, 40 * c.wx).withId("FRAME").withColours({}, 0);
+    gl.text(14, 12, "V E Q    A U F T R A G ").withFont(c.captionFont).withColours(2, {}).withId("CAPTION");
+    gl.text(34, 12, "Freier Speicher: ").withId("FREE");
+    gl.get(34, 70, ui::anchor(date, "date")).withId("DATE");
+    whenRunning(be, [&](uiqt::DialogView& v) {
+        const QRect frame = v.widgetOf("FRAME")->geometry();
+        EXPECT_EQ(frame, v.rect()) << c.what;
+        for (const char* id : {"CAPTION", "FREE", "DATE"}) {
+            EXPECT_TRUE(frame.contains(v.widgetOf(id)->geometry())) << c.what << " " << id;
+            EXPECT_TRUE(v.widgetOf(id)->isVisible()) << id;
+        }
+        // the frame shows its background colour as it is, not shaded by the style
+        const QImage shot = v.grab().toImage();
+        EXPECT_EQ(shot.pixelColor(v.width() - 6, v.height() - 6), uiqt::colourOf(0)) << c.what;
+        auto* caption = static_cast<QLabel*>(v.widgetOf("CAPTION"));
+        const QFontMetrics fm(caption->font());
+        EXPECT_LE(caption->geometry().left() + fm.horizontalAdvance(caption->text()), v.width()) << c.what;
+        if (!c.fit) {
+            EXPECT_EQ(v.size(), QSize(1440, 800)) << c.what;
+            // the frame lies under the items, not over them
+            EXPECT_EQ(v.childAt(v.widgetOf("DATE")->geometry().center()), v.widgetOf("DATE")) << c.what;
+        }
+        QTest::keyClick(v.widgetOf("DATE"), Qt::Key_Escape);
+    });
+    ui::read(gl, "Startseite", o);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, QtFramedPage,
+    testing::Values(FramedPage{"scale factors 0, fixed window", 0, false, "96.Arial"},
+                    FramedPage{"scale factors 1, fixed window", 1, false, "96.Arial"},
+                    FramedPage{"scale factors 0, fitted window", 0, true, "20.Arial"},
+                    FramedPage{"caption in a face that is not installed", 1, false, "96.Gibtesnicht fett"}),
+    [](const testing::TestParamInfo<FramedPage>& i) { return "Case" + std::to_string(i.index); });
 
 TEST_F(QtDialog, CloseBoxCancels) {
     std::string a = "aa";

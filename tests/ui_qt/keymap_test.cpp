@@ -3,6 +3,7 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
 
 #include "ui/keys.h"
 #include "ui/qt/keymap.h"
@@ -88,9 +89,34 @@ TEST(Fonts, CompoundNamesWithStyleWords) {
 }
 
 TEST(Fonts, MissingFacesGiveAnInstalledOne) {
-    const QStringList installed = QFontDatabase::families();
+    // The database names a face of several foundries with the foundry ("Nimbus Sans [urw]");
+    // a stand-in is named without it.
+    QStringList installed;
+    for (const QString& f : QFontDatabase::families()) installed << f.left(f.indexOf(" ["));
     for (const char* name : {"10.Arial", "10.Tahoma", "8.Helv", "10.Courier.Bold", "12.Times New Roman"})
         EXPECT_TRUE(installed.contains(uiqt::fontOf(name).family())) << name;
+}
+
+TEST(Fonts, OfficeFacesTakeAStandInOfTheirMetrics) {
+    // Arial's stand-in is one drawn to its widths where one is installed, not merely the
+    // first sans serif face: texts laid out for Arial then take the room they were given.
+    const QStringList like = {"Liberation Sans", "Arimo", "Nimbus Sans", "Helvetica"};
+    bool any = false;
+    for (const QString& f : QFontDatabase::families()) any = any || like.contains(f.left(f.indexOf(" [")));
+    if (!any) GTEST_SKIP() << "no face of Arial's metrics installed";
+    EXPECT_TRUE(like.contains(uiqt::fontOf("96.Arial").family())) << uiqt::fontOf("96.Arial").family().toStdString();
+    EXPECT_TRUE(like.contains(uiqt::fontOf("9.Arial fett").family()));
+}
+
+TEST(Fonts, FittedShrinksOnlyWhatOverflows) {
+    const QFont big = uiqt::fontOf("96.Arial");
+    const QString caption = "V E Q    A U F T R A G ";
+    EXPECT_EQ(uiqt::fitted(big, caption, 100000), big);
+    const QFont small = uiqt::fitted(big, caption, 800);
+    EXPECT_LT(small.pointSizeF(), big.pointSizeF());
+    EXPECT_LE(QFontMetrics(small).horizontalAdvance(caption), 800);
+    EXPECT_EQ(small.family(), big.family());
+    EXPECT_GE(uiqt::fitted(big, caption, 1).pointSizeF(), 6);  // never below a readable size
 }
 
 TEST(Fonts, UnreadableNamesKeepTheFallback) {

@@ -190,6 +190,14 @@ QWidget* DialogView::make(ui::Item& it, Bound& b, QWidget* parent) {
         }
         case ui::ItemKind::Frame: {
             auto* g = new QGroupBox(qs(it.caption), parent);
+            // The style shades a group box's panel; a frame given a background shows
+            // that colour as it is.
+            if (it.bg && colourOf(*it.bg).isValid()) {
+                g->setAttribute(Qt::WA_StyledBackground);
+                g->setStyleSheet(QString("QGroupBox { background-color: %1; border: 1px solid palette(mid); %2 }"
+                                         "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; }")
+                                     .arg(colourOf(*it.bg).name(), it.caption.empty() ? QString() : "margin-top: 0.6em;"));
+            }
             w = g;
             break;
         }
@@ -344,6 +352,14 @@ QWidget* DialogView::make(ui::Item& it, Bound& b, QWidget* parent) {
         case ui::ItemKind::Hidden:
             return nullptr;
     }
+    // A caption laid out for a narrower face than the installed one would run past the
+    // edge of a window of fixed size: it takes a smaller size that fits.
+    const auto& o = dialog_.options();
+    if (it.kind == ui::ItemKind::Text && it.width <= 0 && !o.fit && o.winx > 0 &&
+        it.placement == ui::Placement::Cells) {
+        const int left = static_cast<int>(std::lround(it.col * cell_.width));
+        f = fitted(f, qs(it.caption), o.winx - left - static_cast<int>(std::ceil(cell_.width)) - 4);
+    }
     w->setFont(f);
     w->setObjectName(qs(it.id));
     if (!it.tooltip.empty()) w->setToolTip(qs(it.tooltip));
@@ -436,8 +452,15 @@ void DialogView::build() {
 
     // The message line under the items, for the items that carry a message.
     const bool messages = std::any_of(items.begin(), items.end(), [](const ui::Item& it) { return !it.message.empty(); });
+    // A frame without a size (a frame laid out from scale factors of 0) spans the window
+    // from its place to the right and bottom edges; it does not size a fitted window.
+    auto spans = [&](const Bound& b) {
+        const ui::Item& it = items[b.index];
+        return it.kind == ui::ItemKind::Frame && b.widget->parentWidget() == this && (it.width <= 0 || it.height <= 0);
+    };
     QRect box;
-    for (const auto& b : bound_) box |= b.widget->geometry() | (b.popup ? b.popup->geometry() : QRect());
+    for (const auto& b : bound_)
+        if (!spans(b)) box |= b.widget->geometry() | (b.popup ? b.popup->geometry() : QRect());
     if (helpLabel_) box |= helpLabel_->geometry();
     if (messages) {
         messageLabel_ = new QLabel(this);
@@ -461,6 +484,14 @@ void DialogView::build() {
     }
     if (embedded_) setMinimumSize(size);
     else setFixedSize(size);
+    for (const auto& b : bound_) {
+        if (!spans(b)) continue;
+        const ui::Item& it = items[b.index];
+        QRect r = b.widget->geometry();
+        if (it.width <= 0) r.setRight(size.width() - 1);
+        if (it.height <= 0) r.setBottom(size.height() - 1);
+        b.widget->setGeometry(r);
+    }
 }
 
 void DialogView::colour(QWidget* w, const ui::Item& it, bool focused, bool field) {

@@ -1,10 +1,12 @@
 #include "ui/qt/style.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
 
 #include "xb/text.h"
 
@@ -28,11 +30,39 @@ QFont::StyleHint hintOf(const std::string& face) {
     return QFont::SansSerif;
 }
 
+// Faces drawn to the metrics of the common office faces, nearest first: a text laid out
+// for the office face then takes the same room.
+const std::vector<QString>& likeFaces(const std::string& face, QFont::StyleHint hint) {
+    static const std::vector<QString> sans = {"Liberation Sans", "Arimo", "Nimbus Sans", "Helvetica"};
+    static const std::vector<QString> narrow = {"Liberation Sans Narrow", "Arial Narrow", "Nimbus Sans Narrow"};
+    static const std::vector<QString> serif = {"Liberation Serif", "Tinos", "Nimbus Roman", "Times"};
+    static const std::vector<QString> mono = {"Liberation Mono", "Cousine", "Nimbus Mono PS", "Courier"};
+    static const std::vector<QString> none;
+    const std::string f = xb::lower(face);
+    if (f.find("narrow") != std::string::npos || f.find("condensed") != std::string::npos) return narrow;
+    if (hint == QFont::TypeWriter) return f.find("courier") != std::string::npos ? mono : none;
+    if (hint == QFont::Serif) return f.find("times") != std::string::npos ? serif : none;
+    for (const char* like : {"arial", "helvetica", "tahoma", "ms sans", "segoe"})
+        if (f.find(like) != std::string::npos) return sans;
+    return none;
+}
+
+// A family as the font database names it, without the foundry ("Nimbus Sans [urw]").
+QString bareFamily(const QString& f) {
+    const auto bracket = f.indexOf(" [");
+    return bracket < 0 ? f : f.left(bracket);
+}
+
 QString installedFace(const std::string& face, QFont::StyleHint hint) {
     const QString want = QString::fromStdString(face);
     const QStringList families = QFontDatabase::families();
     for (const QString& f : families)
         if (f.compare(want, Qt::CaseInsensitive) == 0) return f;
+    for (const QString& f : families)
+        if (bareFamily(f).compare(bareFamily(want), Qt::CaseInsensitive) == 0) return bareFamily(f);
+    for (const QString& like : likeFaces(face, hint))
+        for (const QString& f : families)
+            if (bareFamily(f).compare(like, Qt::CaseInsensitive) == 0) return bareFamily(f);
     if (hint == QFont::TypeWriter) {
         for (const QString& f : families)
             if (f.contains("Mono", Qt::CaseInsensitive) || f.contains("Courier", Qt::CaseInsensitive)) return f;
@@ -90,9 +120,19 @@ QFont fontOf(std::string_view compound, const QFont& fallback) {
     return f;
 }
 
+QFont fitted(const QFont& font, const QString& text, int width) {
+    QFont f = font;
+    double size = f.pointSizeF() > 0 ? f.pointSizeF() : 10;
+    while (QFontMetrics(f).horizontalAdvance(text) > width && size > 6) {
+        size = std::max(6.0, std::floor(size * 0.95));
+        f.setPointSizeF(size);
+    }
+    return f;
+}
+
 std::string compoundName(const QFont& f) {
     const int size = f.pointSize() > 0 ? f.pointSize() : static_cast<int>(std::lround(f.pointSizeF()));
-    std::string s = std::to_string(size) + "." + f.family().toStdString();
+    std::string s = std::to_string(size) + "." + bareFamily(f.family()).toStdString();
     if (f.bold()) s += " fett";
     if (f.italic()) s += " kursiv";
     return s;

@@ -13,6 +13,10 @@ namespace uiqt {
 // is replaced by the nearest installed one of its kind (fixed, serif or sans serif).
 // An empty or unreadable name answers `fallback`.
 QFont fontOf(std::string_view compound, const QFont& fallback = QFont());
+// `font`, or the same face in the largest smaller size in which `text` takes at most
+// `width` pixels: an installed face wider than the one a text was laid out for keeps it
+// inside its window. Never below 6 points.
+QFont fitted(const QFont& font, const QString& text, int width);
 // The compound name of a font as the font picker answers it ("10.Arial", "9.Arial fett").
 std::string compoundName(const QFont& f);
 
