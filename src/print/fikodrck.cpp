@@ -25,6 +25,25 @@ struct FikodrckVars {
 
 std::string text(dbf::WorkArea& a, const char* f) { return a.fieldGet(f).text(); }
 
+// The text fields of FIKONST8 that the dialog edits, with the variables that hold them.
+struct TextField {
+    const char* field;
+    std::string* var;
+};
+std::array<TextField, 10> textFields(FikodrckVars& v) {
+    Globals& G = g();
+    return {{{"DRUCKER1", &G.drucker1},
+             {"DRUCKER2", &G.drucker2},
+             {"DRUCKER3", &G.drucker3},
+             {"VORSCHAU1", &G.vorschau1},
+             {"VORSCHAU2", &G.vorschau2},
+             {"VORSCHAU3", &G.vorschau3},
+             {"SCHACHT", &G.schacht},
+             {"DAUSWAHL", &v.dauswahldf},
+             {"DAUSWAHL2", &v.dauswahldf2},
+             {"DAUSWAHL3", &v.dauswahldf3}}};
+}
+
 void closeSettings(bool both) {
     dbf::Workspace& ws = dbf::workspace();
     const int caller = ws.selected();
@@ -144,18 +163,9 @@ void fikodrck() {
         return;
     }
     FikodrckVars v;
-    G.drucker1 = text(k8, "DRUCKER1");
-    G.drucker2 = text(k8, "DRUCKER2");
-    G.drucker3 = text(k8, "DRUCKER3");
-    G.vorschau1 = text(k8, "VORSCHAU1");
-    G.vorschau2 = text(k8, "VORSCHAU2");
-    G.vorschau3 = text(k8, "VORSCHAU3");
-    G.schacht = text(k8, "SCHACHT");
+    for (const TextField& f : textFields(v)) *f.var = text(k8, f.field);
     G.schachtdf = G.schacht;
     G.kopiezahl = k8.fieldGet("KOPIEZAHL").number();
-    v.dauswahldf = text(k8, "DAUSWAHL");
-    v.dauswahldf2 = text(k8, "DAUSWAHL2");
-    v.dauswahldf3 = text(k8, "DAUSWAHL3");
     v.isdtext = k8.hasField("DTEXT");
     if (v.isdtext) v.dtext = text(k8, "DTEXT");
     G.meldung = k8.fieldGet("MELDUNG").number();
@@ -188,25 +198,16 @@ void fikodrck() {
     G.amitlang = text(k7, "V752");
     G.rmitlang = text(k7, "V753");
 
-    auto put = [&](const char* f, const std::string& s) { k8.fieldPut(f, xb::Value(s)); };
-    put("DRUCKER1", G.drucker1);
-    G.rdrucker1 = text(k8, "DRUCKER1");
-    put("DRUCKER2", G.drucker2);
-    put("DRUCKER3", G.drucker3);
-    put("VORSCHAU1", G.vorschau1);
-    put("VORSCHAU2", G.vorschau2);
-    put("VORSCHAU3", G.vorschau3);
-    put("SCHACHT", G.schacht);
-    G.schachtdf = text(k8, "SCHACHT");
+    for (const TextField& f : textFields(v)) k8.fieldPut(f.field, xb::Value(*f.var));
     k8.fieldPut("KOPIEZAHL", xb::Value(G.kopiezahl, 0));
-    put("DAUSWAHL", v.dauswahldf);
-    put("DAUSWAHL2", v.dauswahldf2);
-    put("DAUSWAHL3", v.dauswahldf3);
+    k8.fieldPut("MELDUNG", xb::Value(G.meldung, 0));
+    if (v.isdtext) k8.fieldPut("DTEXT", xb::Value(v.dtext));
+    // As stored (padded to the fields' widths).
+    G.rdrucker1 = text(k8, "DRUCKER1");
+    G.schachtdf = text(k8, "SCHACHT");
     G.dauswahl = text(k8, "DAUSWAHL");
     G.dauswahl2 = text(k8, "DAUSWAHL2");
     G.dauswahl3 = text(k8, "DAUSWAHL3");
-    k8.fieldPut("MELDUNG", xb::Value(G.meldung, 0));
-    if (v.isdtext) put("DTEXT", v.dtext);
     k8.close();
     G.druck = G.kopiezahl;
     k7.fieldPut("V709", xb::Value(v.alohn));

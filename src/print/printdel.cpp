@@ -47,11 +47,7 @@ void printdel() {
         }
 
         G.wnr = xb::padr("H0861", 8);
-        ui::GetList q;
-        q.text(1, 60, G.wnr);
-        q.text(3, 5, xb::padr("Noch eine Löschung J/N", 23));
-        q.get(3 + G.hz, 29, ui::anchor(antwort, "antwort"), "!").withValid(print::oneOf(antwort, "JN"));
-        G.lStatus = ReadGui(q, G.titelzeile);
+        G.lStatus = print::askAgain(antwort, "Noch eine Löschung J/N", 3 + G.hz, 29, G.titelzeile);
         if (!G.lStatus || G.esca) {
             G.esca = true;
             return;

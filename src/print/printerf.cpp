@@ -73,13 +73,10 @@ bool druckwahl() {
     source->addField("Druckerbeschreibung", "KOMPAT", 40);
     source->setRowColours(G.color7, G.color8);
     gl.browse(3, 2, G.wcol * G.wx + G.wx1, (G.wrow - 6) * G.wy + G.wy1, source).withId("oFlBrowse").withFont(G.tabfont);
-    const double row = G.wrow - 1 - G.vv;
-    gl.button(row, 0, "OK", ui::ends(ui::Confirmed), G.button1, 1).withFont(G.textfont1);
-    gl.button(row, G.button1 + 3, "Abbruch", ui::ends(ui::Cancelled), G.button1, 1).withFont(G.textfont1);
-    gl.button(row, 2 * (G.button1 + 3), "F1 Hilfe", [](ui::Dialog&) { helpme(); }, G.button1, 1)
+    standardButtons(gl);
+    gl.button(G.wrow - 1 - G.vv, 2 * (G.button1 + 3), "F1 Hilfe", [](ui::Dialog&) { helpme(); }, G.button1, 1)
         .withFont(G.textfont1);
-    G.fa = G.fa1 - 1;
-    gl.text(G.wrow + G.fa, 0, "");
+    print::closingText(gl);
 
     ui::ReadOptions o = dialogOptions();
     o.handler = [](const ui::Event& e, ui::Dialog&, ui::Item*) {
@@ -269,11 +266,7 @@ void PRINTERF() {
         a.commit();  // written at once; the lock stays until the next one
 
         G.wnr = xb::padr("H0852", 9);
-        ui::GetList q;
-        q.text(1, 60, G.wnr);
-        q.text(3, 5, xb::padr("Noch eine Eingabe J/N", 23));
-        q.get(3, 28, ui::anchor(v.antwort, "antwort"), "!").withValid(print::oneOf(v.antwort, "JN"));
-        if (!ReadGui(q, xb::padr("Noch eine Eingabe", 30)) || G.esca) {
+        if (!print::askAgain(v.antwort, "Noch eine Eingabe J/N", 3, 28, xb::padr("Noch eine Eingabe", 30)) || G.esca) {
             v.antwort = "N";
             G.esca = true;
             return;

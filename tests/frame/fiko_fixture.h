@@ -3,40 +3,32 @@
 // the letterhead folders, the article match codes, and a few customers and suppliers.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "data/areas.h"
 #include "data/workstation.h"
-#include "dbf/table.h"
 #include "dbf/workspace.h"
 #include "frame/globals.h"
-#include "os/path.h"
-#include "tables/catalogue.h"
-#include "tables/stamsatz.h"
+#include "support/catalogue_tables.h"
 #include "ui/headless/script.h"
 #include "xb/number.h"
 #include "xb/text.h"
 
 namespace veq::test {
 
-using Row = std::map<std::string, xb::Value>;
-
 class FikoInstallation : public ::testing::Test {
 protected:
     void SetUp() override {
         Globals& G = g();
-        G.stpfad = "F:\\STAMM\\";
-        G.alpfad = "F:\\LISTEN\\";
-        G.localpfad = "F:\\LOCAL\\";
-        G.vorlagenpfad = "F:\\VORLAGEN\\";
-        G.exepfad = "F:\\PROG\\";
-        G.veqpfad = G.pfad = "F:\\ART\\";
-        G.faktpfad = "F:\\FAKT\\";
+        G.stpfad = inst_.driveFolder("STAMM");
+        G.alpfad = inst_.driveFolder("LISTEN");
+        G.localpfad = inst_.driveFolder("LOCAL");
+        G.vorlagenpfad = inst_.driveFolder("VORLAGEN");
+        G.exepfad = inst_.driveFolder("PROG");
+        G.veqpfad = G.pfad = inst_.driveFolder("ART");
+        G.faktpfad = inst_.driveFolder("FAKT");
         G.wz = 0;
-        for (auto f : {"STAMM", "LISTEN", "LOCAL", "VORLAGEN", "PROG", "ART", "FAKT"}) inst_.folder(f);
         layoutTable("FIKONST1", {{{"PMIN", xb::Value(0.75, 4)}, {"R2", xb::Value(40.0, 2)},
                                   {"USTZ", xb::Value(19.0, 1)}, {"VNR", 120}, {"KG", xb::Value(1.2, 2)},
                                   {"ZU", xb::Value(1.1, 2)}, {"INS", xb::Value(5.0, 2)}, {"DLW", "A"},
@@ -82,25 +74,13 @@ protected:
 
     // The native file of a table in one of the installation's folders.
     std::string file(const char* folder, const char* name) const {
-        return (inst_.root() / "f" / folder / (xb::lower(name) + ".dbf")).string();
+        return catalogueFile(inst_.root() / "f" / folder, name).string();
     }
 
-    void makeTable(const std::string& path, const dbf::Structure& s, const std::vector<Row>& rows,
-                   const std::vector<std::pair<std::string, std::string>>& indexes = {}) {
-        dbf::Table::create(path, s);
-        auto& a = dbf::workspace().select(0);
-        a.open(path, "MAKE", dbf::OpenMode::Exclusive);
-        for (const Row& r : rows) {
-            a.appendBlank();
-            for (const auto& [f, v] : r) a.fieldPut(f, v);
-        }
-        for (const auto& [ix, key] : indexes) a.createIndex(ix, key);
-        a.close();
-    }
-    // A table of the catalogue in its folder of the installation (STAMM for stpfad).
+    // A table of the catalogue in its folder of the installation (STAMM for stpfad),
+    // without index files.
     void layoutTable(const char* name, const std::vector<Row>& rows, const char* folder = "STAMM") {
-        const TableDef& def = *findTable(name);
-        makeTable(file(folder, name), *layoutStructure(def.layout, 40), rows);
+        makeCatalogueTable(inst_.folder(folder), name, rows, false);
     }
 
     // The values of one field over a table, in record order.

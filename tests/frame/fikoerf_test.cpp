@@ -1,6 +1,7 @@
 // The firm constants editor run by script: the page stored only on OK, the VAT rate
 // carried to customers and suppliers past a locked record, running numbers that
 // another workstation moved meanwhile, the copper step and the letterhead copy.
+#include <algorithm>
 #include <filesystem>
 
 #include "data/netfunkt.h"
@@ -15,6 +16,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Whether a line of a message window holds `text`.
+bool mentions(const std::vector<std::string>& lines, const std::string& text) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(text) != std::string::npos; });
+}
+
 class Fikoerf : public test::FikoInstallation {
 protected:
     // The master set as the menu frame leaves it open around the action.
@@ -27,7 +34,8 @@ protected:
 };
 
 TEST_F(Fikoerf, PageStoredOnOkAndGlobalsRefreshed) {
-    makeTable(file("PROG", "DATENLW"), {{"XLW", 'C', 2, 0}, {"PLW", 'C', 1, 0}}, {{{"XLW", "Q"}, {"PLW", "Q"}}});
+    testsupport::makeTableByName(file("PROG", "DATENLW"), {{"XLW", 'C', 2, 0}, {"PLW", 'C', 1, 0}},
+                                 {{{"XLW", "Q"}, {"PLW", "Q"}}});
     auto& p1 = s.dialog("H0400");
     p1.check([](ui::Dialog& d) {
         // The system works in euro: the currency is shown, not edited.
@@ -133,9 +141,7 @@ TEST_F(Fikoerf, RateCarriedOnOkPastALockedCustomerWhoseLockIsReported) {
     EXPECT_EQ(column(file("STAMM", "LIEFDAT"), "USTZ"), (std::vector<std::string>{"16.0", "0.0"}));
     EXPECT_EQ(value("FIKONST1", "USTZ"), "16.0");
     EXPECT_DOUBLE_EQ(g().mustz, 16);
-    bool named = false;
-    for (const auto& l : report.lines()) named = named || l.find("Kunde 10003 SCHULZ") != std::string::npos;
-    EXPECT_TRUE(named) << "the locked customer is reported";
+    EXPECT_TRUE(mentions(report.lines(), "Kunde 10003 SCHULZ")) << "the locked customer is reported";
 
     // Every lock the walk took is released again: another workstation gets them.
     other.release();
@@ -173,9 +179,7 @@ TEST_F(Fikoerf, RunningNumbersMovedElsewhereAreNotSetBack) {
     EXPECT_EQ(value("FIKONST1", "RNUMMER"), "R-1001");
     EXPECT_EQ(value("FIKONST1", "RNUMMER1"), "S-2001");
     EXPECT_EQ(value("FIKONST1", "GNUMMER"), "G-401");
-    bool named = false;
-    for (const auto& l : report.lines()) named = named || l.find("RG-Nummer Kreis 1") != std::string::npos;
-    EXPECT_TRUE(named);
+    EXPECT_TRUE(mentions(report.lines(), "RG-Nummer Kreis 1"));
 }
 
 TEST_F(Fikoerf, SettingsRecordLockedElsewhereSavesNothing) {

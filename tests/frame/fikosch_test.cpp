@@ -18,10 +18,10 @@ class Fikosch : public test::FikoInstallation {
 protected:
     void SetUp() override {
         FikoInstallation::SetUp();
-        makeTable(file("ART", "ARTIKELB"),
-                  {{"ARTSCH", 'C', 15, 0}, {"LIEFERER", 'C', 2, 0}, {"MATCH", 'C', 20, 0}, {"ARTSCH2", 'C', 15, 0}},
-                  {{{"ARTSCH", "kabel3x1,5"}, {"LIEFERER", "EI"}, {"MATCH", "NYM3X15"}, {"ARTSCH2", "k-1"}},
-                   {{"ARTSCH", "DOSE"}, {"LIEFERER", "GR"}, {"MATCH", "AP-DOSE"}, {"ARTSCH2", "D-9"}}});
+        layoutTable("ARTIKELB",
+                    {{{"ARTSCH", "kabel3x1,5"}, {"LIEFERER", "EI"}, {"MATCH", "NYM3X15"}, {"ARTSCH2", "k-1"}},
+                     {{"ARTSCH", "DOSE"}, {"LIEFERER", "GR"}, {"MATCH", "AP-DOSE"}, {"ARTSCH2", "D-9"}}},
+                    "ART");
     }
     fs::path ntx(const char* name) const { return inst_.root() / "f" / "ART" / (std::string(name) + ".ntx"); }
 };

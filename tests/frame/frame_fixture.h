@@ -36,14 +36,10 @@ protected:
         menuBar() = MenuBar{};
         clearProgramEnd();
         Globals& G = g();
-        G.exepfad = "F:\\VEQ\\";
-        G.localpfad = "F:\\LOCAL\\";
-        G.archpfad = "F:\\ARCHIV\\";
-        G.faktpfad = "F:\\FAKT\\";
-        inst.folder("VEQ");
-        inst.folder("LOCAL");
-        inst.folder("ARCHIV");
-        inst.folder("FAKT");
+        G.exepfad = inst.driveFolder("VEQ");
+        G.localpfad = inst.driveFolder("LOCAL");
+        G.archpfad = inst.driveFolder("ARCHIV");
+        G.faktpfad = inst.driveFolder("FAKT");
     }
     void TearDown() override {
         releaseStartSlot();
@@ -68,7 +64,7 @@ protected:
     std::vector<std::string> calls;
 
     // A table of the catalogue in a folder of drive F: ("LOCAL").
-    void table(const std::string& folder, const std::string& name) { makeTable(inst.folder(folder), name); }
+    void table(const std::string& folder, const std::string& name) { makeCatalogueTable(inst.folder(folder), name); }
 };
 
 // The entries of a menu or submenu, as captions.

@@ -3,8 +3,8 @@
 // tool's library function in a temporary folder, the program started from its root.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 #include "dbf/workspace.h"
@@ -12,6 +12,7 @@
 #include "frame/install.h"
 #include "os/drivemap.h"
 #include "os/path.h"
+#include "support/tempdir.h"
 #include "xb/text.h"
 
 namespace veq::test {
@@ -21,13 +22,10 @@ namespace fs = std::filesystem;
 class FrameInstallation {
 public:
     explicit FrameInstallation(bool install = true) : cwd_(fs::current_path()) {
-        std::string tmpl = (fs::temp_directory_path() / "veq-frame-XXXXXX").string();
-        if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp");
-        root_ = tmpl;
         dbf::workspace().closeAll();
         resetGlobals();
         if (install) {
-            const InstallResult r = createInstallation(root_.string());
+            const InstallResult r = createInstallation(root().string());
             if (!r.ok) throw std::runtime_error("installation: " + r.message);
         }
         startHere();
@@ -37,8 +35,6 @@ public:
         fs::current_path(cwd_);
         resetGlobals();
         xb::setExactSetting(true);
-        std::error_code ec;
-        fs::remove_all(root_, ec);
     }
     FrameInstallation(const FrameInstallation&) = delete;
     FrameInstallation& operator=(const FrameInstallation&) = delete;
@@ -48,19 +44,19 @@ public:
     void startHere() {
         dbf::workspace().closeAll();
         resetGlobals();
-        os::setDrives(installationDrives(root_.string()));
+        os::setDrives(installationDrives(root().string()));
         os::drives().setCurrentDrive('C');
-        fs::current_path(root_);
+        fs::current_path(root());
         os::forgetListings();
     }
 
-    const fs::path& root() const { return root_; }
+    const fs::path& root() const { return dir_.path(); }
     // The native path of a name in the system's form.
     static fs::path native(const std::string& name) { return os::native(name); }
 
 private:
     fs::path cwd_;
-    fs::path root_;
+    testsupport::TempDir dir_;
 };
 
 }  // namespace veq::test

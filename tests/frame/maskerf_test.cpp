@@ -1,13 +1,12 @@
 // The label texts run by script: written to MASKTEXT.XBM on OK and read back, the
 // widths of the entries, nothing written on "Abbruch".
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "fiko_fixture.h"
 #include "frame/actions.h"
 #include "frame/maskerf.h"
 #include "frame/savedvars.h"
+#include "support/files.h"
 
 namespace veq {
 namespace {
@@ -17,12 +16,6 @@ namespace fs = std::filesystem;
 class Maskerf : public test::FikoInstallation {
 protected:
     fs::path maskfile() const { return inst_.root() / "f" / "STAMM" / "MASKTEXT.XBM"; }
-    static std::string slurp(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
 };
 
 TEST_F(Maskerf, TextsWrittenOnOkAndReadBack) {
@@ -51,7 +44,7 @@ TEST_F(Maskerf, StoredTextsOpenAtTheirWidthsAndCancelWritesNothing) {
     G.masktex21 = std::string(30, 'x');
     G.masktex31 = "Offerte Nr";
     ASSERT_TRUE(saveVariables("F:\\STAMM\\MASKTEXT.XBM", "masktex"));
-    const std::string before = slurp(maskfile());
+    const std::string before = testsupport::readFile(maskfile());
     s.dialog("H0480")
         .check([](ui::Dialog& d) {
             EXPECT_EQ(ui::headless::findItem(d, "masktex21")->buffer, std::string(22, 'x'));
@@ -63,7 +56,7 @@ TEST_F(Maskerf, StoredTextsOpenAtTheirWidthsAndCancelWritesNothing) {
     maskerf();
     s.verify();
     EXPECT_TRUE(G.esca);
-    EXPECT_EQ(slurp(maskfile()), before);
+    EXPECT_EQ(testsupport::readFile(maskfile()), before);
 }
 
 TEST_F(Maskerf, ReachableFromTheMenuByName) { EXPECT_TRUE(available("maskerf")); }

@@ -1,5 +1,3 @@
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "data/areas.h"
@@ -8,6 +6,7 @@
 #include "frame/disable.h"
 #include "frame/enable.h"
 #include "frame_fixture.h"
+#include "support/files.h"
 
 namespace veq {
 namespace {
@@ -116,11 +115,9 @@ TEST_F(ActionFrame, AFailingActionIsEndedAndLoggedAndTheProgramGoesOn) {
     EXPECT_FALSE(programEndRequested());
     ASSERT_EQ(front.messages().size(), 1u);
     EXPECT_NE(front.messages()[0].lines[0].find("Satz 17 beschädigt"), std::string::npos);
-    std::ifstream log(inst.folder("VEQ") / "QEXERROR.LOG");
-    ASSERT_TRUE(log.good()) << "the log lies in the program folder";
-    std::stringstream text;
-    text << log.rdbuf();
-    EXPECT_NE(text.str().find("artlist: F:\\VEQ\\ARTIKEL.DBF: Satz 17 beschädigt"), std::string::npos);
+    const auto log = inst.folder("VEQ") / "QEXERROR.LOG";
+    ASSERT_TRUE(std::filesystem::is_regular_file(log)) << "the log lies in the program folder";
+    EXPECT_NE(testsupport::readFile(log).find("artlist: F:\\VEQ\\ARTIKEL.DBF: Satz 17 beschädigt"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path() / "QEXERROR.LOG"));
     // The next action starts as every action does.
     bool open = false;

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "frame/globals.h"
 #include "frame/passwerf.h"
 #include "frame_support.h"
 #include "os/path.h"
+#include "support/files.h"
 #include "ui/headless/script.h"
 
 namespace veq {
@@ -17,10 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::FrameInstallation;
 
-std::string fileText() {
-    std::ifstream in(os::native(passwortDatei()), std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
+std::string fileText() { return testsupport::readFile(os::native(passwortDatei())); }
 
 struct PasswordInstallation {
     FrameInstallation inst{false};
@@ -116,7 +113,7 @@ TEST(Password, RightOldPasswordAndBlankNewRemovesIt) {
 
 TEST(Password, PlainLegacyValueIsReplacedByItsHash) {
     PasswordInstallation p;
-    std::ofstream(os::native(passwortDatei()), std::ios::binary) << "VEQ saved variables 1\npw\tC\tMEISTER        \n";
+    testsupport::writeFile(os::native(passwortDatei()), "VEQ saved variables 1\npw\tC\tMEISTER        \n");
     EXPECT_FALSE(pwPruefen("gesell"));
     EXPECT_FALSE(pwEinweg(pwLesen().pw));  // a failed check changes nothing
     EXPECT_TRUE(pwPruefen("meister"));
@@ -126,7 +123,7 @@ TEST(Password, PlainLegacyValueIsReplacedByItsHash) {
     EXPECT_TRUE(pwPruefen("Meister"));
 
     // The screen takes the plain value as the old password as well, and writes the hash.
-    std::ofstream(os::native(passwortDatei()), std::ios::binary | std::ios::trunc) << "ALT\n";
+    testsupport::writeFile(os::native(passwortDatei()), "ALT\n");
     ui::headless::Script s;
     s.dialog("H3700").type("apw", "alt").type("npw", "neu").press("OK");
     passwerf();

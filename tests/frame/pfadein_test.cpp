@@ -7,13 +7,13 @@
 
 #include "data/areas.h"
 #include "data/netfunkt.h"
-#include "dbf/table.h"
 #include "dbf/workspace.h"
 #include "frame/globals.h"
 #include "frame/pfadein.h"
 #include "frame_support.h"
 #include "os/drivemap.h"
 #include "os/path.h"
+#include "support/tables.h"
 #include "ui/headless/script.h"
 #include "xb/text.h"
 
@@ -26,18 +26,10 @@ using test::FrameInstallation;
 // A path table `name` in the native folder, with its index and the given rows.
 void makePfade(const fs::path& dir, const std::string& name,
                const std::vector<std::pair<std::string, std::string>>& rows = {}) {
+    std::vector<testsupport::NamedRow> records;
+    for (const auto& [k, p] : rows) records.push_back({{"ANWENDUNG", k}, {"PFAD", p}});
     fs::create_directories(dir);
-    const auto file = dir / (name + ".dbf");
-    dbf::Table::create(file.string(), pfadestruct());
-    dbf::WorkArea& a = dbf::workspace().area(250);
-    a.open(file.string(), "P", dbf::OpenMode::Exclusive);
-    for (const auto& [k, p] : rows) {
-        a.appendBlank();
-        a.fieldPut("ANWENDUNG", xb::Value(k));
-        a.fieldPut("PFAD", xb::Value(p));
-    }
-    a.createIndex((dir / (name + ".ntx")).string(), "anwendung");
-    a.close();
+    testsupport::makeTableByName(dir / (name + ".dbf"), pfadestruct(), records, {{name + ".ntx", "anwendung"}});
 }
 
 // Drive C: and drive F: in two folders; the program starts on F: in F:\START.

@@ -18,21 +18,11 @@ struct ProgRow {
 class Programs : public test::FrameTest {
 protected:
     void rows(const std::vector<ProgRow>& list, const std::string& folder = "LOCAL") {
-        table(folder, "PROGRAMM");
-        auto& a = ws.select(0);
-        a.open((inst.folder(folder) / "programm.dbf").string(), "P", dbf::OpenMode::Exclusive);
-        a.addIndex((inst.folder(folder) / "programm.ntx").string());
-        for (const auto& r : list) {
-            a.appendBlank();
-            a.fieldPut("LFD", xb::Value(r.lfd));
-            a.fieldPut("PROGNAME", xb::Value(r.name));
-            a.fieldPut("PROGPFAD", xb::Value(r.path));
-            a.fieldPut("PROGKENN", xb::Value(r.kenn));
-            a.fieldPut("PROGTYP", xb::Value(r.typ));
-            a.fieldPut("PROGENDUNG", xb::Value(r.endung));
-            a.fieldPut("PROGANSI", xb::Value(r.ansi));
-        }
-        a.close();
+        std::vector<test::Row> records;
+        for (const auto& r : list)
+            records.push_back({{"LFD", r.lfd}, {"PROGNAME", r.name}, {"PROGPFAD", r.path}, {"PROGKENN", r.kenn},
+                               {"PROGTYP", r.typ}, {"PROGENDUNG", r.endung}, {"PROGANSI", r.ansi}});
+        test::makeCatalogueTable(inst.folder(folder), "PROGRAMM", records);
     }
     // The records of the table in record order: running number, name and path.
     std::vector<std::string> records() {

@@ -3,21 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "frame/globalnames.h"
 #include "frame/globals.h"
 #include "frame/savedvars.h"
 #include "frame/vorgaben.h"
 #include "frame_support.h"
+#include "support/files.h"
 
 namespace veq {
 namespace {
 
 namespace fs = std::filesystem;
 using test::FrameInstallation;
-
-void write(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 
 TEST(SavedVariables, RoundTripKeepsNameTypeAndValue) {
     FrameInstallation inst(false);
@@ -42,9 +40,9 @@ TEST(SavedVariables, SharedFilesRestoreOnlyTheirOwnNames) {
     // own, a foreign type or a damaged line changes nothing.
     FrameInstallation inst(false);
     Globals& G = g();
-    write(inst.root() / "LISTE.XBM",
-          "VEQ saved variables 1\nsliste\tC\t-+\nnetz\tL\tF\nmasktex33a\tC\tFaktura\nwnr1\tC\tX\n"
-          "sliste\tN\t12\nkaputt\n");
+    testsupport::writeFile(inst.root() / "LISTE.XBM",
+                           "VEQ saved variables 1\nsliste\tC\t-+\nnetz\tL\tF\nmasktex33a\tC\tFaktura\nwnr1\tC\tX\n"
+                           "sliste\tN\t12\nkaputt\n");
     const RestoreResult r = restoreVariables("LISTE.XBM", listeName);
     EXPECT_EQ(G.sliste, "-+");
     EXPECT_TRUE(G.netz);
@@ -53,12 +51,13 @@ TEST(SavedVariables, SharedFilesRestoreOnlyTheirOwnNames) {
     EXPECT_EQ(r.restored, std::vector<std::string>{"sliste"});
     EXPECT_EQ(r.skipped.size(), 5u);
 
-    write(inst.root() / "veqnet.xbm", "VEQ saved variables 1\nnetdf\tN\t5\nmasktex40\tC\tBis:\nstpfad\tC\t\\X\\\n");
+    testsupport::writeFile(inst.root() / "veqnet.xbm",
+                           "VEQ saved variables 1\nnetdf\tN\t5\nmasktex40\tC\tBis:\nstpfad\tC\t\\X\\\n");
     restoreVariables("veqnet.xbm", veqnetName);
     EXPECT_EQ(G.netdf, 5);
     EXPECT_EQ(G.masktex40, "Zahlung bis: ");
 
-    write(inst.root() / "other.xbm", "something else\nsliste\tC\tX\n");
+    testsupport::writeFile(inst.root() / "other.xbm", "something else\nsliste\tC\tX\n");
     EXPECT_FALSE(restoreVariables("other.xbm", listeName).read);
     EXPECT_FALSE(restoreVariables("missing.xbm", listeName).read);
     EXPECT_EQ(G.sliste, "-+");
@@ -91,8 +90,7 @@ TEST(LabelTexts, MasktextRestoresOnlyWhatItHolds) {
     G.plwdf = "C";
     G.masktex31 = "Kostenvoranschlag";
     ASSERT_TRUE(saveVariables(G.stpfad + "MASKTEXT.XBM", "masktex31"));
-    std::ifstream in(os::native(G.stpfad + "MASKTEXT.XBM"));
-    std::string all((std::istreambuf_iterator<char>(in)), {});
+    const std::string all = testsupport::readFile(os::native(G.stpfad + "MASKTEXT.XBM"));
     EXPECT_NE(all.find("masktex31\tC\tKostenvoranschlag"), std::string::npos);
     EXPECT_NE(all.find("masktex31a\tC\tAngebot"), std::string::npos);
 

@@ -15,11 +15,12 @@ namespace {
 
 class SmallActions : public test::FrameTest {
 protected:
-    void jobs(const std::vector<int>& numbers) {
+    // Appends records with these job numbers to a table (its index files kept current).
+    void appendJobs(const std::string& folder, const char* table, const std::vector<int>& numbers,
+                    const std::vector<const char*>& indexes = {}) {
         auto& a = ws.select(0);
-        a.open((inst.folder("STAMM") / "vordat.dbf").string(), "V", dbf::OpenMode::Exclusive);
-        for (const char* ix : {"vordat", "vordata", "vordatp", "vordatd", "vordatk"})
-            a.addIndex((inst.folder("STAMM") / (std::string(ix) + ".ntx")).string());
+        a.open((inst.folder(folder) / table).string(), "V", dbf::OpenMode::Exclusive);
+        for (const char* ix : indexes) a.addIndex((inst.folder(folder) / (std::string(ix) + ".ntx")).string());
         for (int n : numbers) {
             a.appendBlank();
             a.fieldPut("VORGANG", xb::Value(n));
@@ -38,16 +39,11 @@ protected:
 
 TEST_F(SmallActions, FreeJobNumbersAreListedInOrder) {
     test::makeMasterSet(driveF);
-    jobs({10000, 10002, 12345, 500, 99999});
+    appendJobs("STAMM", "vordat.dbf", {10000, 10002, 12345, 500, 99999},
+               {"vordat", "vordata", "vordatp", "vordatd", "vordatk"});
     table("ARCHIV", "FREIDAT");
-    {
-        // What an earlier run left: emptied first, so no number is listed twice.
-        auto& a = ws.select(0);
-        a.open((inst.folder("ARCHIV") / "freidat.dbf").string(), "F", dbf::OpenMode::Exclusive);
-        a.appendBlank();
-        a.fieldPut("VORGANG", xb::Value(10001));
-        a.close();
-    }
+    // What an earlier run left: emptied first, so no number is listed twice.
+    appendJobs("ARCHIV", "freidat.dbf", {10001});
     datopen("S");
     frei();
     const std::vector<int> list = freeNumbers();
@@ -62,13 +58,7 @@ TEST_F(SmallActions, FreeJobNumbersAreListedInOrder) {
 TEST_F(SmallActions, FreeJobNumbersLeaveATableHeldElsewhereAlone) {
     test::makeMasterSet(driveF);
     table("ARCHIV", "FREIDAT");
-    {
-        auto& a = ws.select(0);
-        a.open((inst.folder("ARCHIV") / "freidat.dbf").string(), "F", dbf::OpenMode::Exclusive);
-        a.appendBlank();
-        a.fieldPut("VORGANG", xb::Value(42));
-        a.close();
-    }
+    appendJobs("ARCHIV", "freidat.dbf", {42});
     datopen("S");
     test::OtherWorkstation other(test::OtherWorkstation::opens((inst.folder("ARCHIV") / "freidat.dbf").string(),
                                                                 dbf::OpenMode::Shared));

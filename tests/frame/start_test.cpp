@@ -17,6 +17,7 @@
 #include "frame/startcount.h"
 #include "frame/veqmenu.h"
 #include "frame_support.h"
+#include "support/tables.h"
 #include "os/launcher.h"
 #include "ui/keys.h"
 
@@ -219,16 +220,8 @@ TEST_F(StartSequence, TheResolutionToolRunsAtTheStartAndAtTheEnd) {
     ASSERT_EQ(MAIN("", shell), 0);
     const std::string user = os::native(xb::alltrim(g().localpfad) + "user.dbf");
     std::filesystem::remove(user);
-    dbf::Structure s = {{"USER", 'N', 2, 0}, {"XFACH", 'C', 1, 0}, {"VRES", 'C', 40, 0}};
-    dbf::Table::create(user, s);
-    {
-        auto& a = dbf::workspace().select(0);
-        a.open(user, "U", dbf::OpenMode::Exclusive);
-        a.appendBlank();
-        a.fieldPut("XFACH", xb::Value("N"));
-        a.fieldPut("VRES", xb::Value("j,1024 768, 1920 1080 "));
-        a.close();
-    }
+    testsupport::makeTableByName(user, {{"USER", 'N', 2, 0}, {"XFACH", 'C', 1, 0}, {"VRES", 'C', 40, 0}},
+                                 {{{"XFACH", "N"}, {"VRES", "j,1024 768, 1920 1080 "}}});
     std::ofstream(os::native("c:\\veq\\setres.exe")) << "#";
 
     os::ScopedRecordingLauncher launcher;

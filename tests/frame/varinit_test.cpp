@@ -11,6 +11,7 @@
 #include "frame/vorgaben.h"
 #include "frame_support.h"
 #include "os/filetools.h"
+#include "support/tables.h"
 #include "ui/headless/script.h"
 #include "xb/text.h"
 
@@ -145,14 +146,7 @@ TEST(Varinit, ReportVersionStampedWhenOlder) {
                          Case{"800", false, "800"}}) {
         FrameInstallation inst;
         const auto file = inst.root() / "VEQ" / "VERSNR.DBF";
-        dbf::Table::create(file.string(), {{"VERSNR", 'C', 3, 0}, {"DATUM", 'D', 8, 0}});
-        {
-            dbf::WorkArea& a = dbf::workspace().area(250);
-            a.open(file.string(), "VERSNR", dbf::OpenMode::Exclusive);
-            a.appendBlank();
-            a.fieldPut("VERSNR", xb::Value(std::string(c.stored)));
-            a.close();
-        }
+        testsupport::makeTableByName(file, {{"VERSNR", 'C', 3, 0}, {"DATUM", 'D', 8, 0}}, {{{"VERSNR", c.stored}}});
         ui::headless::Script s;
         if (c.message) s.message("H9011");
         varinit();

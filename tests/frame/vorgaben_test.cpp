@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 
 #include "data/areas.h"
@@ -14,6 +13,8 @@
 #include "data/workstation.h"
 #include "frame_support.h"
 #include "os/path.h"
+#include "support/files.h"
+#include "support/tables.h"
 #include "tables/stamsatz.h"
 #include "dbf/table.h"
 #include "ui/headless/script.h"
@@ -146,13 +147,7 @@ TEST(Vorgaben, TestSwitchExtendsTheVersion) {
     // A switch table of a newer layout, with the optional field TEST.
     dbf::Structure st = st7();
     st.push_back({"TEST", 'C', 1, 0});
-    const std::string file = os::native("C:\\VEQ\\STAMM\\FIKONST2.DBF");
-    dbf::Table::create(file, st);
-    change("C:\\VEQ\\STAMM\\FIKONST2.DBF", [](dbf::WorkArea& a) {
-        a.appendBlank();
-        a.fieldPut("MATCH", xb::Value("J"));
-        a.fieldPut("TEST", xb::Value("1"));
-    });
+    testsupport::makeTableByName(os::native("C:\\VEQ\\STAMM\\FIKONST2.DBF"), st, {{{"MATCH", "J"}, {"TEST", "1"}}});
     ui::headless::Script s;
     varinit();
     EXPECT_TRUE(g().istest1);
@@ -228,7 +223,8 @@ namespace {
 
 TEST(UncSettings, FileShowsTheDialogAndKeepsTheConfirmedValues) {
     FrameInstallation inst;
-    std::ofstream(inst.root() / "unc.xbm") << "VEQ saved variables 1\nunc\tL\tF\nuncs\tC\t\\\\ALT\nuncl\tC\tX:\n";
+    testsupport::writeFile(inst.root() / "unc.xbm",
+                           "VEQ saved variables 1\nunc\tL\tF\nuncs\tC\t\\\\ALT\nuncl\tC\tX:\n");
     ui::headless::Script s;
     std::string shown;
     s.dialog("H9999")
@@ -241,8 +237,7 @@ TEST(UncSettings, FileShowsTheDialogAndKeepsTheConfirmedValues) {
     EXPECT_EQ(shown, std::string(40, ' '));  // saved with unc off: the fields start empty
     EXPECT_TRUE(g().unc);
     EXPECT_EQ(xb::rtrim(g().uncs), "\\\\SERVER\\VEQ");
-    std::ifstream in(inst.root() / "unc.xbm");
-    const std::string saved((std::istreambuf_iterator<char>(in)), {});
+    const std::string saved = testsupport::readFile(inst.root() / "unc.xbm");
     EXPECT_NE(saved.find("unc\tL\tT"), std::string::npos);
     // Backslashes are written escaped, as every control character is.
     EXPECT_NE(saved.find("uncs\tC\t\\\\\\\\SERVER\\\\VEQ"), std::string::npos);

@@ -133,25 +133,16 @@ TEST_F(PrinterDialogs, SettingsStoredOnOkOnly) {
     s.verify();
 }
 
-}  // namespace
-}  // namespace veq
-
-namespace veq {
-namespace {
-
 class PickerInPrintouts : public test::PrintInstallation {
 protected:
     ui::headless::Script s;
 };
 
 TEST_F(PickerInPrintouts, PrintEntryPrintsOnThePrinterChosen) {
-    test::RecordingRuntime rec;
-    setReportRuntime(&rec);
+    const auto& rec = recordRuns();
     Globals& G = g();
     G.vvar = "ANA";
-    G.drucker1 = "FEHLT";
-    G.drucker2 = "---";
-    G.drucker3 = "---";
+    test::setPrinters("FEHLT", "---", "---");
     G.schacht = "N";
     s.dialog("Auswahl der VEQ-Drucker").chooseRow("oFlBrowse", 3).press("OK");
     EXPECT_TRUE(rrdruck("rech", "M"));
@@ -176,21 +167,9 @@ TEST_F(PickerInPrintouts, SettingsPrinterFieldKeepsItsValueWhenThePickerIsCancel
     EXPECT_EQ(xb::rtrim(k8.fieldGet("DRUCKER1").text()), "HP1");
 }
 
-}  // namespace
-}  // namespace veq
-
-namespace veq {
-namespace {
-
 TEST(PrinterMenu, ItemsOfThePrinterMasterAreRegistered) {
     for (const char* name : {"PRINTERF", "printdel", "fikodrck"}) EXPECT_TRUE(available(name)) << name;
 }
-
-}  // namespace
-}  // namespace veq
-
-namespace veq {
-namespace {
 
 TEST(MyHandlerdru, SearchKeyConfirmAndCancel) {
     resetGlobals();

@@ -106,12 +106,6 @@ TEST_F(MailDialog, NoOfferWithoutMailPrinterOrAfterTheFirstOffer) {
     EXPECT_TRUE(s.record().empty());
 }
 
-}  // namespace
-}  // namespace veq
-
-namespace veq {
-namespace {
-
 TEST(SendMailToDefault, OneEncodedMailtoAddressForTheDesktop) {
     resetGlobals();
     os::ScopedRecordingLauncher rec;
@@ -121,12 +115,6 @@ TEST(SendMailToDefault, OneEncodedMailtoAddressForTheDesktop) {
     EXPECT_EQ(rec->calls()[0].args,
               (std::vector<std::string>{"mailto:a@b.de?subject=Angebot%20%26%20mehr&body=x%3D1%3F"}));
 }
-
-}  // namespace
-}  // namespace veq
-
-namespace veq {
-namespace {
 
 class DiagnosticRecord : public test::PrintInstallation {};
 

@@ -4,18 +4,15 @@
 // report runtime that records the runs instead of making them.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
-#include <map>
+#include <string>
+#include <vector>
 
-#include "../data/workstation.h"
-#include "dbf/table.h"
+#include "data/workstation.h"
 #include "dbf/workspace.h"
 #include "frame/globals.h"
 #include "print/pkorval.h"
-#include "tables/catalogue.h"
-#include "tables/stamsatz.h"
-#include "xb/text.h"
+#include "support/catalogue_tables.h"
 
 namespace veq::test {
 
@@ -33,20 +30,25 @@ public:
     }
 };
 
-using Row = std::map<std::string, xb::Value>;
+// The three printers of the print options.
+inline void setPrinters(const char* d1, const char* d2, const char* d3) {
+    Globals& G = g();
+    G.drucker1 = d1;
+    G.drucker2 = d2;
+    G.drucker3 = d3;
+}
 
 class PrintInstallation : public ::testing::Test {
 protected:
     void SetUp() override {
         Globals& G = g();
-        G.stpfad = G.druckpfad = "F:\\STAMM\\";
-        G.alpfad = "F:\\LISTEN\\";
-        G.rrwpfad = "F:\\FORMS\\";
-        G.pdfpfad = "F:\\PDF\\";
-        G.mailpfad = "F:\\MAIL\\";
-        G.reportpfad = "F:\\REPORT\\";
-        G.localpfad = "F:\\LOCAL\\";
-        for (auto f : {"STAMM", "LISTEN", "FORMS", "PDF", "MAIL", "REPORT", "LOCAL"}) inst_.folder(f);
+        G.stpfad = G.druckpfad = inst_.driveFolder("STAMM");
+        G.alpfad = inst_.driveFolder("LISTEN");
+        G.rrwpfad = inst_.driveFolder("FORMS");
+        G.pdfpfad = inst_.driveFolder("PDF");
+        G.mailpfad = inst_.driveFolder("MAIL");
+        G.reportpfad = inst_.driveFolder("REPORT");
+        G.localpfad = inst_.driveFolder("LOCAL");
         table("FIKONST8", "STAMM",
               {{{"DRUCKER1", "HP1"}, {"DRUCKER2", "HP2"}, {"DRUCKER3", "HP3"}, {"SCHACHT", "N"},
                 {"VORSCHAU1", "N"}, {"VORSCHAU2", "N"}, {"VORSCHAU3", "N"}, {"KOPIEZAHL", xb::Value(1)},
@@ -68,20 +70,13 @@ protected:
 
     // A table of the catalogue with its records and its index files.
     void table(const char* name, const char* folder, const std::vector<Row>& rows) {
-        const TableDef& def = *findTable(name);
-        const auto dir = inst_.folder(folder);
-        const auto file = dir / (xb::lower(name) + ".dbf");
-        dbf::Table::create(file.string(), *layoutStructure(def.layout, 40));
-        auto& a = dbf::workspace().select(0);
-        a.open(file.string(), "MAKE", dbf::OpenMode::Exclusive);
-        for (const Row& r : rows) {
-            a.appendBlank();
-            for (const auto& [f, v] : r) a.fieldPut(f, v);
-        }
-        for (const auto& ix : def.indexes)
-            a.createIndex((dir / (xb::lower(indexFileName(ix, "")) + ".ntx")).string(), indexKey(ix, KeyOptions{}),
-                          false, ix.descending);
-        a.close();
+        makeCatalogueTable(inst_.folder(folder), name, rows);
+    }
+
+    // From here on the runs are recorded instead of made.
+    RecordingRuntime& recordRuns() {
+        setReportRuntime(&rec_);
+        return rec_;
     }
 
     void form(const std::string& base, const std::string& text = "Hallo Welt") {
@@ -90,6 +85,7 @@ protected:
     }
 
     Installation inst_;
+    RecordingRuntime rec_;
 };
 
 }  // namespace veq::test

@@ -11,8 +11,6 @@
 namespace veq {
 namespace {
 
-using test::RecordingRuntime;
-
 // One run as a line: form, printer, destination, pages, copies, errors, mode.
 std::string line(const ReportRun& r) {
     const std::string form = xb::right(r.form, 10) == "rechs2.rrw" ? "F2" : xb::right(r.form, 8) == "rech.rrw" ? "F1" : r.form;
@@ -26,21 +24,18 @@ class PrintEntry : public test::PrintInstallation {
 protected:
     void SetUp() override {
         PrintInstallation::SetUp();
+        test::setPrinters("HP1", "HP2", "HP3");
         Globals& G = g();
-        G.drucker1 = "HP1";
-        G.drucker2 = "HP2";
-        G.drucker3 = "HP3";
         G.vorschau1 = "N";
         G.vorschau2 = "J";
         G.vvar = "ANA";  // no preparation notice
-        setReportRuntime(&rec_);
+        recordRuns();
     }
     std::vector<std::string> lines() const {
         std::vector<std::string> out;
         for (const auto& r : rec_.runs) out.push_back(line(r));
         return out;
     }
-    RecordingRuntime rec_;
 };
 
 TEST_F(PrintEntry, RunPlanOfEveryModeAndPass) {
@@ -181,10 +176,8 @@ TEST(PdfDrucker, PrinterOneExactlyPdf) {
     };
     for (const Case& c : cases) {
         resetGlobals();
+        test::setPrinters(c.d1, "HP2", "HP3");
         Globals& G = g();
-        G.drucker1 = c.d1;
-        G.drucker2 = "HP2";
-        G.drucker3 = "HP3";
         G.schacht = c.schacht;
         G.pdfdrucken = "J";
         EXPECT_TRUE(pdfdrucker());
@@ -205,9 +198,7 @@ TEST_F(PdfRoute, PdfOnlyWritesTargetIntoItsFolder) {
     for (const Case c : {Case{"M", "MAIL"}, Case{"R", "PDF"}}) {
         Globals& G = g();
         G.vvar = "ANA";
-        G.drucker1 = "PDF";
-        G.drucker2 = "HP2";
-        G.drucker3 = "---";
+        test::setPrinters("PDF", "HP2", "---");
         G.schacht = "K";
         G.kopiezahl = 3;
         G.ctarget = "Rechnung 4711/24";
@@ -226,17 +217,14 @@ TEST_F(PdfRoute, PdfOnlyWritesTargetIntoItsFolder) {
 }
 
 TEST_F(PdfRoute, AdditionalPdfBesideThePrintout) {
-    test::RecordingRuntime rec;
+    test::setPrinters("HP1", "HP2", "HP3");
     Globals& G = g();
     G.vvar = "ANA";
-    G.drucker1 = "HP1";
-    G.drucker2 = "HP2";
-    G.drucker3 = "HP3";
     G.schacht = "N";
     G.pdfdrucken = "J";
     G.ctarget = "Angebot 12";
     form("rechp", "PDF-Variante");
-    setReportRuntime(&rec);
+    const auto& rec = recordRuns();
     EXPECT_TRUE(rrdruck("rech", "M"));
     ASSERT_EQ(rec.runs.size(), 2u);
     EXPECT_EQ(rec.runs[0].form, "F:\\MAIL\\Angebot_12.rrw");
@@ -246,12 +234,6 @@ TEST_F(PdfRoute, AdditionalPdfBesideThePrintout) {
     EXPECT_EQ(xb::rtrim(G.drucker2), "HP2");
     EXPECT_EQ(G.rcopie, false);
 }
-
-}  // namespace
-}  // namespace veq
-
-namespace veq {
-namespace {
 
 class ListPrint : public test::PrintInstallation {
 protected:
@@ -267,8 +249,7 @@ protected:
 };
 
 TEST_F(ListPrint, OnePrinterWithTheCopiesAndNoPages) {
-    test::RecordingRuntime rec;
-    setReportRuntime(&rec);
+    auto& rec = recordRuns();
     EXPECT_TRUE(rrdruck1("rech", "R"));
     ASSERT_EQ(rec.runs.size(), 1u);
     EXPECT_EQ(rec.runs[0], (ReportRun{"F:\\FORMS\\rech.rrw", "laser-2", "D", 0, 0, 3, false, -1, "F:\\LISTEN\\", {}}));
@@ -293,17 +274,13 @@ TEST_F(ListPrint, PdfRouteWritesIntoThePdfFolder) {
 }
 
 TEST_F(PdfRoute, AdditionalPdfWithoutFormRestoresThePrinters) {
-    test::RecordingRuntime rec;
-    setReportRuntime(&rec);
+    const auto& rec = recordRuns();
     ui::headless::Script s;
+    test::setPrinters("HP1", "HP2", "HP3");
     Globals& G = g();
-    G.drucker1 = "HP1";
-    G.drucker2 = "HP2";
-    G.drucker3 = "HP3";
     G.pdfdrucken = "J";
     G.ctarget = "x";
-    G.rrwpfad = "F:\\LEER\\";
-    inst_.folder("LEER");
+    G.rrwpfad = inst_.driveFolder("LEER");
     PrintRun r;
     r.p_datei = "fehlt";
     r.p_verz = "M";

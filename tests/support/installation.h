@@ -39,6 +39,12 @@ public:
 
     // The native folder of a folder of drive F: ("VEQ\LOCAL" → <root>/f/VEQ/LOCAL), made.
     std::filesystem::path folder(const std::string& sub) const { return made(root() / "f", sub); }
+    // The same folder made, by its name in the system's form ("STAMM" → "F:\STAMM\"),
+    // for the folder variables.
+    std::string driveFolder(const std::string& sub) const {
+        folder(sub);
+        return "F:\\" + sub + "\\";
+    }
     // The native folder of a folder of the share, made.
     std::filesystem::path share(const std::string& sub) const { return made(root() / "share", sub); }
     const std::filesystem::path& root() const { return dir_.path(); }

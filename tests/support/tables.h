@@ -1,8 +1,8 @@
 #pragma once
 // Small tables made by code for the tests.
 #include <filesystem>
+#include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "dbf/table.h"
@@ -11,23 +11,55 @@
 
 namespace testsupport {
 
-using Row = std::vector<xb::Value>;
+using Row = std::vector<xb::Value>;                 // values in field order, missing ones blank
+using NamedRow = std::map<std::string, xb::Value>;  // values by field name, the others blank
 
-// Creates a table, appends the rows (values in field order, missing ones blank) and
-// builds the index files (file name beside the table, key) in one exclusive open. It
-// works in a workspace of its own: the test's work areas and selection stay as they are.
-inline void makeTable(const std::filesystem::path& file, const dbf::Structure& s, const std::vector<Row>& rows,
-                      const std::vector<std::pair<std::string, std::string>>& indexes = {}) {
+// An index file beside the table (file name) with its key.
+struct IndexFile {
+    std::string file;
+    std::string key;
+    bool descending = false;
+};
+
+namespace detail {
+
+inline void put(dbf::WorkArea& a, const Row& row) {
+    for (std::size_t i = 0; i < row.size(); ++i) a.fieldPut(static_cast<int>(i + 1), row[i]);
+}
+inline void put(dbf::WorkArea& a, const NamedRow& row) {
+    for (const auto& [field, value] : row) a.fieldPut(field, value);
+}
+
+template <class R>
+void make(const std::filesystem::path& file, const dbf::Structure& s, const std::vector<R>& rows,
+          const std::vector<IndexFile>& indexes) {
     dbf::Table::create(file.string(), s);
     dbf::Workspace ws;
     dbf::WorkArea& a = ws.select(1);
     a.open(file.string(), "MAKE", dbf::OpenMode::Exclusive);
-    for (const Row& row : rows) {
+    for (const R& row : rows) {
         a.appendBlank();
-        for (std::size_t i = 0; i < row.size(); ++i) a.fieldPut(static_cast<int>(i + 1), row[i]);
+        put(a, row);
     }
-    for (const auto& [ntx, key] : indexes) a.createIndex((file.parent_path() / ntx).string(), key);
+    for (const IndexFile& ix : indexes)
+        a.createIndex((file.parent_path() / ix.file).string(), ix.key, false, ix.descending);
     a.close();
+}
+
+}  // namespace detail
+
+// Creates a table, appends the rows and builds the index files in one exclusive open.
+// It works in a workspace of its own: the test's work areas and selection stay as they
+// are.
+inline void makeTable(const std::filesystem::path& file, const dbf::Structure& s, const std::vector<Row>& rows,
+                      const std::vector<IndexFile>& indexes = {}) {
+    detail::make(file, s, rows, indexes);
+}
+// The same with the rows' values given by field name (a separate name: a braced row
+// would fit both kinds of row).
+inline void makeTableByName(const std::filesystem::path& file, const dbf::Structure& s,
+                            const std::vector<NamedRow>& rows, const std::vector<IndexFile>& indexes = {}) {
+    detail::make(file, s, rows, indexes);
 }
 
 }  // namespace testsupport
