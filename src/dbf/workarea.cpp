@@ -358,45 +358,34 @@ bool WorkArea::nextVisible(bool forward) {
     }
 }
 
-void WorkArea::goTop() {
-    requireUsed();
-    flushRecord();
-    found_ = false;
-    bof_ = false;
-    bool ok;
-    if (order_) {
-        controlling().index->first();
-        ok = loadVisibleFromCursor(true);
-    } else {
-        table_->refresh();
-        recno_ = 0;
-        ok = nextVisible(true);
-    }
-    if (!ok) {
-        setEof();
-        bof_ = true;
-    }
-    afterMove(Notice::MovedTop);
-}
+void WorkArea::goTop() { goEnd(true); }
 
-void WorkArea::goBottom() {
+void WorkArea::goBottom() { goEnd(false); }
+
+// The first (top) or last visible record of the controlling order.
+void WorkArea::goEnd(bool top) {
     requireUsed();
     flushRecord();
     found_ = false;
     bof_ = false;
     bool ok;
     if (order_) {
-        controlling().index->last();
-        ok = loadVisibleFromCursor(false);
+        if (top) {
+            controlling().index->first();
+        } else {
+            controlling().index->last();
+        }
+        ok = loadVisibleFromCursor(top);
     } else {
-        recno_ = table_->refresh() + 1;
-        ok = nextVisible(false);
+        const std::uint32_t count = table_->refresh();
+        recno_ = top ? 0 : count + 1;
+        ok = nextVisible(top);
     }
     if (!ok) {
         setEof();
         bof_ = true;
     }
-    afterMove(Notice::MovedBottom);
+    afterMove(top ? Notice::MovedTop : Notice::MovedBottom);
 }
 
 void WorkArea::goTo(std::uint32_t recno) {

@@ -208,6 +208,7 @@ private:
     void flushRecord();
     void load(std::uint32_t recno, Table::Read how = Table::Read::Random);
     void setEof();
+    void goEnd(bool top);
     bool nextVisible(bool forward);
     bool loadVisibleFromCursor(bool forward);
     void syncCursor();

@@ -29,21 +29,6 @@ Shell*& shellSlot() {
 bool endRequested = false;
 bool running = false;
 
-// Every area closed, each on its own: one that cannot write its last changes does not
-// keep the others open.
-void closeEveryTable() {
-    auto& ws = dbf::workspace();
-    for (int a = 1; a <= 255; ++a) {
-        if (!ws.used(a)) continue;
-        try {
-            ws.area(a).close();
-        } catch (...) {
-            // The area is given up; what it could not write is reported with the action.
-        }
-    }
-    ws.select(1);
-}
-
 std::string stamp() {
     const std::time_t now = std::time(nullptr);
     std::tm tm{};
@@ -69,6 +54,19 @@ void appendLog(const std::string& line) {
     ::close(fd);
 }
 }  // namespace
+
+void closeEveryTable() {
+    auto& ws = dbf::workspace();
+    for (int a = 1; a <= 255; ++a) {
+        if (!ws.used(a)) continue;
+        try {
+            ws.area(a).close();
+        } catch (...) {
+            // The area is given up; what it could not write is reported with the action.
+        }
+    }
+    ws.select(1);
+}
 
 ui::MainWindow& mainWindow() { return *windowSlot(); }
 void resetMainWindow() { *windowSlot() = ui::MainWindow{}; }

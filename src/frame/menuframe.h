@@ -35,6 +35,10 @@ void requestProgramEnd();
 bool programEndRequested();
 void clearProgramEnd();
 
+// Every area closed, each on its own: one that cannot write its last changes does not
+// keep the others open.
+void closeEveryTable();
+
 // disableMenu, `fn`, enableMenu, with the failures of `fn` caught. `name` is named in
 // the error log. A framed action chosen while another runs is not started.
 void runFramed(std::string_view name, const ActionFn& fn);

@@ -16,6 +16,7 @@
 #include "frame/actions.h"
 #include "frame/auswahl.h"
 #include "frame/globals.h"
+#include "frame/menuframe.h"
 #include "frame/menubar.h"
 #include "frame/passwerf.h"
 #include "frame/programm.h"
@@ -81,19 +82,12 @@ void resolutionAndCounterAtEnd() {
 
 // The exit hook: every table written and closed.
 void closeTables() {
-    auto& ws = dbf::workspace();
     try {
-        ws.commitAll();
+        dbf::workspace().commitAll();
     } catch (...) {
+        // Each area still tries to write its own changes as it closes.
     }
-    for (int a = 1; a <= 255; ++a) {
-        if (!ws.used(a)) continue;
-        try {
-            ws.area(a).close();
-        } catch (...) {
-        }
-    }
-    ws.select(1);
+    closeEveryTable();
 }
 
 struct HotKeyEntry {
