@@ -1,6 +1,7 @@
 #include "frame/globalnames.h"
 
 #include <charconv>
+#include <climits>
 #include <functional>
 
 #include "frame/globals.h"
@@ -134,6 +135,9 @@ bool setGlobal(const GlobalRef& ref, const xb::Value& v) {
                 *p = v.logical();
             } else {
                 if (!v.isNumber()) return false;
+                // A whole-number variable takes only what it can hold.
+                if constexpr (std::is_same_v<T, int>)
+                    if (!(v.number() > INT_MIN - 1.0 && v.number() < INT_MAX + 1.0)) return false;
                 *p = static_cast<T>(v.number());
             }
             return true;

@@ -1,5 +1,6 @@
 #include "frame/savedvars.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -54,10 +55,11 @@ bool parseValue(char type, const std::string& text, xb::Value& v) {
         v = xb::Value(text == "T");
         return true;
     case 'N': {
-        if (text.empty()) return false;
+        // As the writer renders numbers: no blanks, hexadecimal, "nan" or "inf".
+        if (text.empty() || text.find_first_not_of("0123456789+-.eE") != std::string::npos) return false;
         char* end = nullptr;
         double d = std::strtod(text.c_str(), &end);
-        if (end != text.c_str() + text.size()) return false;
+        if (end != text.c_str() + text.size() || !std::isfinite(d)) return false;
         auto dot = text.find('.');
         v = xb::Value(d, dot == std::string::npos ? 0 : static_cast<int>(text.size() - dot - 1));
         return true;

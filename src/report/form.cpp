@@ -1,6 +1,7 @@
 #include "report/form.h"
 
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -85,7 +86,7 @@ private:
         std::string_view s = a.value();
         double v = 0;
         auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-        if (ec != std::errc() || end != s.data() + s.size() || v < 0)
+        if (ec != std::errc() || end != s.data() + s.size() || !(v >= 0) || !std::isfinite(v))
             throw FormError(name_, where, std::string("attribute ") + attr + "=\"" + a.value() +
                                               "\" is not a length in millimetres");
         return v;

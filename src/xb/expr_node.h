@@ -28,8 +28,14 @@ public:
     // 1-based character position of the node in the expression text.
     std::size_t position() const { return position_; }
 
+    // Levels from this node down to its deepest leaf, which the parser keeps: evaluating
+    // and destroying a tree recurse that deep.
+    int height() const { return height_; }
+    void setHeight(int height) { height_ = height; }
+
 private:
     std::size_t position_;
+    int height_ = 1;
 };
 using NodePtr = std::unique_ptr<ExprNode>;
 

@@ -4,6 +4,7 @@
 // Precedence, from the loosest: .OR.; .AND.; .NOT. and !; the comparisons
 // (= == != <> # < > <= >= $, all of one level, left to right); + and -; * / %;
 // ** and ^ (left to right); unary - and +. Parentheses group.
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -59,11 +60,13 @@ public:
         throw ExprError(std::string(text_), pos, what);
     }
 
+    // Counts on from the last position asked for, which lexing asks in order: a long
+    // text costs no more than one pass.
     std::size_t charPos(std::size_t byte) const {
-        std::size_t chars = 0;
-        for (std::size_t b = 0; b < byte && b < text_.size(); ++b)
-            if ((static_cast<unsigned char>(text_[b]) & 0xC0) != 0x80) ++chars;
-        return chars + 1;
+        if (byte < countedBytes_) countedBytes_ = countedChars_ = 0;
+        for (; countedBytes_ < byte && countedBytes_ < text_.size(); ++countedBytes_)
+            if ((static_cast<unsigned char>(text_[countedBytes_]) & 0xC0) != 0x80) ++countedChars_;
+        return countedChars_ + 1;
     }
 
 private:
@@ -159,7 +162,12 @@ private:
 
     std::string_view text_;
     std::size_t i_ = 0;
+    mutable std::size_t countedBytes_ = 0, countedChars_ = 0;
 };
+
+// Parsing, evaluating and destroying recurse as deep as the expression nests; nesting
+// far beyond any real expression is refused rather than allowed to exhaust the stack.
+constexpr int kMaxDepth = 256;
 
 // Answers no names: constant parts are computed over it while compiling.
 class NoNames : public Resolver {
@@ -200,6 +208,32 @@ private:
         ++k_;
     }
 
+    // One level deeper into the text while parsing it.
+    class Nesting {
+    public:
+        Nesting(Parser& p) : p_(p) {
+            if (++p_.depth_ > kMaxDepth) p_.fail(p_.cur(), "expression nested too deeply");
+        }
+        ~Nesting() { --p_.depth_; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+
+    private:
+        Parser& p_;
+    };
+
+    // Gives `n` the height one above its highest operand, `operands` being their heights.
+    NodePtr above(NodePtr n, int operands) {
+        if (operands + 1 > kMaxDepth) fail(cur(), "expression nested too deeply");
+        n->setHeight(operands + 1);
+        return n;
+    }
+    static int heightOf(const std::vector<NodePtr>& nodes) {
+        int h = 0;
+        for (const NodePtr& n : nodes) h = std::max(h, n->height());
+        return h;
+    }
+
     // Computes a node whose operands are all constant once, now.
     NodePtr fold(NodePtr n, bool foldable) {
         if (!foldable) return n;
@@ -231,15 +265,18 @@ private:
             allConstant = allConstant && n->isConstant();
             operands.push_back(std::move(n));
         }
-        return fold(makeLogical(pos, op == Tok::And, std::move(operands)), allConstant);
+        const int h = heightOf(operands);
+        return fold(above(makeLogical(pos, op == Tok::And, std::move(operands)), h), allConstant);
     }
 
     NodePtr parseNot() {
         if (!at(Tok::Not)) return parseComparison();
         const std::size_t pos = take().pos;
+        Nesting nesting(*this);
         NodePtr operand = parseNot();
         const bool c = operand->isConstant();
-        return fold(makeNot(pos, std::move(operand)), c);
+        const int h = operand->height();
+        return fold(above(makeNot(pos, std::move(operand)), h), c);
     }
 
     NodePtr parseComparison() {
@@ -260,7 +297,8 @@ private:
             const std::size_t pos = take().pos;
             NodePtr right = parseAdditive();
             const bool c = foldableComparison(op, *left, *right);
-            left = fold(makeCompare(pos, op, std::move(left), std::move(right)), c);
+            const int h = std::max(left->height(), right->height());
+            left = fold(above(makeCompare(pos, op, std::move(left), std::move(right)), h), c);
         }
     }
 
@@ -277,14 +315,16 @@ private:
         NodePtr first = parseMultiplicative();
         if (!at(Tok::Plus) && !at(Tok::Minus)) return first;
         bool allConstant = first->isConstant();
+        int h = first->height();
         std::vector<ChainStep> steps;
         while (at(Tok::Plus) || at(Tok::Minus)) {
             const Token& t = take();
             NodePtr n = parseMultiplicative();
             allConstant = allConstant && n->isConstant();
+            h = std::max(h, n->height());
             steps.push_back(ChainStep{t.kind == Tok::Plus ? BinaryOp::Add : BinaryOp::Sub, t.pos, std::move(n)});
         }
-        return fold(makeAddChain(std::move(first), std::move(steps)), allConstant);
+        return fold(above(makeAddChain(std::move(first), std::move(steps)), h), allConstant);
     }
 
     NodePtr parseMultiplicative() {
@@ -301,7 +341,8 @@ private:
             NodePtr right = parsePower();
             // A quotient takes its scale from the decimals setting when it runs.
             const bool c = left->isConstant() && right->isConstant() && op != BinaryOp::Div;
-            left = fold(makeBinary(pos, op, std::move(left), std::move(right)), c);
+            const int h = std::max(left->height(), right->height());
+            left = fold(above(makeBinary(pos, op, std::move(left), std::move(right)), h), c);
         }
     }
 
@@ -311,7 +352,8 @@ private:
             const std::size_t pos = take().pos;
             NodePtr right = parseUnary();
             // Its scale, like a quotient's, comes from the decimals setting when it runs.
-            left = makeBinary(pos, BinaryOp::Pow, std::move(left), std::move(right));
+            const int h = std::max(left->height(), right->height());
+            left = above(makeBinary(pos, BinaryOp::Pow, std::move(left), std::move(right)), h);
         }
         return left;
     }
@@ -320,9 +362,12 @@ private:
         if (at(Tok::Minus) || at(Tok::Plus)) {
             const Token& t = take();
             const bool negate = t.kind == Tok::Minus;
+            Nesting nesting(*this);
             NodePtr operand = parseUnary();
             const bool c = operand->isConstant();
-            return fold(negate ? makeNegate(t.pos, std::move(operand)) : makeUnaryPlus(t.pos, std::move(operand)), c);
+            const int h = operand->height();
+            return fold(above(negate ? makeNegate(t.pos, std::move(operand)) : makeUnaryPlus(t.pos, std::move(operand)), h),
+                        c);
         }
         return parsePrimary();
     }
@@ -336,6 +381,7 @@ private:
             case Tok::False: ++k_; return std::make_unique<Literal>(t.pos, Value(false));
             case Tok::LParen: {
                 ++k_;
+                Nesting nesting(*this);
                 NodePtr inner = parseOr();
                 expect(Tok::RParen, "\")\"");
                 return inner;
@@ -365,6 +411,7 @@ private:
     NodePtr parseCall() {
         const Token& nameTok = take();
         ++k_;  // "("
+        Nesting nesting(*this);
         std::vector<NodePtr> args;
         bool allConstant = true;
         if (!at(Tok::RParen)) {
@@ -394,20 +441,23 @@ private:
         if (!builtin) {
             if (const FunctionRegistry::Entry* e = FunctionRegistry::global().find(nameTok.text)) {
                 checkCount(e->minArgs, e->maxArgs);
-                return makeRegistryCall(nameTok.pos, nameTok.text, e->fn, std::move(args));
+                const int h = heightOf(args);
+                return above(makeRegistryCall(nameTok.pos, nameTok.text, e->fn, std::move(args)), h);
             }
             builtin = findBuiltin(nameTok.text, true);
         }
         if (!builtin) fail(nameTok, "unknown function " + nameTok.text + "()");
         checkCount(builtin->minArgs, builtin->maxArgs);
         const bool foldable = allConstant && builtin->pure;
-        return fold(makeBuiltinCall(nameTok.pos, *builtin, std::move(args)), foldable);
+        const int h = heightOf(args);
+        return fold(above(makeBuiltinCall(nameTok.pos, *builtin, std::move(args)), h), foldable);
     }
 
     Resolver& resolver_;
     Lexer lexer_;
     std::vector<Token> tokens_;
     std::size_t k_ = 0;
+    int depth_ = 0;
 };
 
 }  // namespace

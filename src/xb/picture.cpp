@@ -1,5 +1,6 @@
 #include "xb/picture.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "xb/number.h"
@@ -183,8 +184,9 @@ Picture Picture::parse(std::string_view picture) {
             case 'D': case 'd': p.dateFormat = true; break;
             case 'S': case 's': {
                 int width = 0;
+                // A width past any screen is held at a bound rather than overflowing.
                 while (i < picture.size() && picture[i] >= '0' && picture[i] <= '9')
-                    width = width * 10 + (picture[i++] - '0');
+                    width = std::min(width * 10 + (picture[i++] - '0'), 99999);
                 p.scrollWidth = width;
                 break;
             }
