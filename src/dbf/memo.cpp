@@ -50,19 +50,19 @@ std::uint32_t MemoFile::write(std::string_view bytes) {
     if (bytes.empty()) return 0;
     fd_.waitLock(region::header, 1, true);
     try {
-        unsigned char head[4];
-        fd_.pread(head, 4, 0, path_);
-        std::uint32_t next = rd32(head);
-        std::uint64_t size = fd_.size(path_);
-        std::uint32_t sizeBlocks = static_cast<std::uint32_t>((size + blockSize - 1) / blockSize);
-        if (next < 1 || next < sizeBlocks) next = std::max<std::uint32_t>(1, sizeBlocks);
+        // New blocks go at the file's end. The header's next free block is only a hint,
+        // which a damaged header may point before the end or far beyond it.
+        std::uint64_t sizeBlocks = std::max<std::uint64_t>(1, (fd_.size(path_) + blockSize - 1) / blockSize);
         std::size_t len = bytes.size() + 2;
         std::size_t padded = (len + blockSize - 1) / blockSize * blockSize;
+        if (sizeBlocks + padded / blockSize > UINT32_MAX) throw Error(path_, "the memo file is full");
+        const auto next = static_cast<std::uint32_t>(sizeBlocks);
         std::vector<char> data(padded, '\0');
         std::memcpy(data.data(), bytes.data(), bytes.size());
         data[bytes.size()] = 0x1A;
         data[bytes.size() + 1] = 0x1A;
         fd_.pwrite(data.data(), data.size(), static_cast<std::uint64_t>(next) * blockSize, path_);
+        unsigned char head[4];
         wr32(head, next + static_cast<std::uint32_t>(padded / blockSize));
         fd_.pwrite(head, 4, 0, path_);
         fd_.unlock(region::header, 1);

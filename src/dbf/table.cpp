@@ -172,7 +172,8 @@ void toText(std::string_view bytes, std::string& out) {
 }
 
 // Dates, logicals and memos, out of the way of the texts and numbers.
-[[gnu::noinline]] void getOtherField(std::string_view raw, const FieldDef& def, const MemoFile* memo, xb::Value& out) {
+[[gnu::noinline]] void getOtherField(std::string_view raw, const FieldDef& def, const MemoFile* memo,
+                                     const std::string& path, xb::Value& out) {
     switch (def.type) {
     case 'D':
         out = xb::Value(def.len == 8 ? parseDate(raw.data()) : xb::Date());
@@ -181,7 +182,12 @@ void toText(std::string_view bytes, std::string& out) {
         out = xb::Value(raw[0] == 'T' || raw[0] == 't' || raw[0] == 'Y' || raw[0] == 'y');
         break;
     case 'M': {
-        std::uint32_t block = static_cast<std::uint32_t>(parseNumber(raw));
+        // A block number no memo file can have (negative, past 32 bits) is a damaged
+        // record; converting it to a block number would be undefined.
+        double number = parseNumber(raw);
+        if (!(number >= 0 && number <= UINT32_MAX))
+            throw Error(path, "the memo pointer of field " + def.name + " is damaged");
+        auto block = static_cast<std::uint32_t>(number);
         std::string text = block && memo ? xb::toUtf8(memo->read(block), xb::CodePage::CP850) : std::string();
         out = xb::Value(std::move(text));
         break;
@@ -323,6 +329,9 @@ void Table::readHeader() {
     if ((version_ & 0x07) != 3)
         throw Error(path_, "not a dBASE III table (version byte " + std::to_string(version_) + ")");
     std::uint32_t count = rd32(&head[4]);
+    // The size again, after the count: another workstation's append writes its record
+    // before the count, so a size taken earlier may miss a record the count holds.
+    size = fd_.size(path_);
     headerLen_ = rd16(&head[8]);
     recordLen_ = rd16(&head[10]);
     if (headerLen_ < 33 || static_cast<std::uint64_t>(headerLen_) > size)
@@ -347,7 +356,8 @@ void Table::readHeader() {
             f.def.len = rd16(&d[16]);
             f.def.dec = 0;
         }
-        if (f.def.name.empty() || f.def.len == 0 || !std::strchr("CNDLMF", f.def.type))
+        // find, not strchr: strchr would take a type byte 0 for its terminator.
+        if (f.def.name.empty() || f.def.len == 0 || std::string_view("CNDLMF").find(f.def.type) == std::string_view::npos)
             throw Error(path_, "field descriptor " + std::to_string(fields_.size() + 1) +
                                    " is damaged or of an unsupported type");
         if (f.def.type == 'F') f.def.type = 'N';
@@ -542,7 +552,7 @@ void Table::getField(const char* rec, int field, xb::Value& out) const {
         }
         return;
     }
-    getOtherField(raw, f.def, memo_.get(), out);
+    getOtherField(raw, f.def, memo_.get(), path_, out);
 }
 
 xb::Value Table::getField(const char* rec, int field) const {
@@ -620,10 +630,13 @@ void Table::putField(char* rec, int field, const xb::Value& v) {
     }
 }
 
+// A scan's read-ahead block was read before the lock: the records it holds may have been
+// changed since by their lock holders, and a locked record must not be served from it.
 bool Table::lockRecord(std::uint32_t recno) {
     if (tableLocked_ || recordLocked(recno)) return true;
     if (!fd_.tryLock(region::records + recno, 1, true)) return false;
     lockedRecords_.push_back(recno);
+    blockCount_ = 0;
     return true;
 }
 
@@ -642,6 +655,7 @@ bool Table::lockTable() {
     if (tableLocked_) return true;
     if (!fd_.tryLock(region::records, region::recordSpan, true)) return false;
     tableLocked_ = true;
+    blockCount_ = 0;  // as for a record lock
     return true;
 }
 

@@ -35,6 +35,23 @@ xb::Expr compileKey(WorkArea& area, const std::string& file, const std::string& 
     }
 }
 
+// Work on an index's key. A key expression that fails on a record (a damaged index file
+// may hold one that compiles, "NAME + 1") or gives a value of a type no index holds
+// (nil, array) is an error of the index file; encodeKey and keyWidth name no file.
+template <class F>
+auto ofIndexFile(const std::string& file, const std::string& keyExpr, F keyWork) {
+    try {
+        return keyWork();
+    } catch (const Error& e) {
+        if (!e.file().empty()) throw;
+        throw Error(file, "the key expression \"" + keyExpr + "\" gives " + std::string(e.what()).substr(2));
+    } catch (const xb::EvalError& e) {
+        throw Error(file, "the key expression \"" + keyExpr + "\" fails: " + e.what());
+    } catch (const xb::TypeError& e) {
+        throw Error(file, "the key expression \"" + keyExpr + "\" fails: " + e.what());
+    }
+}
+
 }  // namespace
 
 WorkArea::WorkArea(Workspace& ws, int number) : ws_(ws), number_(number) {}
@@ -219,15 +236,15 @@ void WorkArea::fieldPut(int pos, const xb::Value& v) {
 
 std::string WorkArea::keyOf(Order& o, const char* rec) {
     evalRec_ = rec;
+    const NtxHeader& h = o.index->header();
     try {
-        o.key.evalInto(*this, keyVal_);
+        ofIndexFile(o.index->path(), h.keyExpr, [&] { o.key.evalInto(*this, keyVal_); });
     } catch (...) {
         evalRec_ = rec_.data();
         throw;
     }
     evalRec_ = rec_.data();
-    const NtxHeader& h = o.index->header();
-    return encodeKey(keyVal_, h.keyLen, h.keyDec);
+    return ofIndexFile(o.index->path(), h.keyExpr, [&] { return encodeKey(keyVal_, h.keyLen, h.keyDec); });
 }
 
 // The bytes to seek for a value in an order: a text is a prefix (not padded); a value of
@@ -616,9 +633,15 @@ void WorkArea::buildOrder(const std::string& path, const std::string& keyExpr, b
         h.keyDec = f.type == 'N' ? f.dec : 0;
     } else {
         evalRec_ = blank_.data();
-        xb::Value v = key.eval(*this);
+        xb::Value v;
+        try {
+            v = ofIndexFile(path, keyExpr, [&] { return key.eval(*this); });
+        } catch (...) {
+            evalRec_ = rec_.data();
+            throw;
+        }
         evalRec_ = rec_.data();
-        h.keyLen = keyWidth(v, &h.keyDec);
+        h.keyLen = ofIndexFile(path, keyExpr, [&] { return keyWidth(v, &h.keyDec); });
     }
     if (h.keyLen < 1 || h.keyLen > 250)
         throw Error(path, "the key \"" + keyExpr + "\" is " + std::to_string(h.keyLen) + " wide (1 to 250 allowed)");
@@ -632,8 +655,11 @@ void WorkArea::buildOrder(const std::string& path, const std::string& keyExpr, b
         for (std::uint32_t r = 1; r <= count; ++r) {
             table_->readRecord(r, buf.data(), Table::Read::Sequential);
             evalRec_ = buf.data();
-            key.evalInto(*this, v);
-            keys.add(encodeKey(v, h.keyLen, h.keyDec), r);
+            keys.add(ofIndexFile(path, keyExpr, [&] {
+                         key.evalInto(*this, v);
+                         return encodeKey(v, h.keyLen, h.keyDec);
+                     }),
+                     r);
         }
     } catch (...) {
         evalRec_ = rec_.data();
