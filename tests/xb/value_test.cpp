@@ -43,7 +43,7 @@ TEST(Value, AccessorsCheckTheType) {
 TEST(Value, ArraysAreShared) {
     xb::Value a(xb::Array{xb::Value(1), xb::Value("x")});
     xb::Value b = a;
-    b.array().push_back(xb::Value(true));
+    b.array().emplace_back(true);
     EXPECT_EQ(a.array().size(), 3u);
 }
 
