@@ -81,6 +81,11 @@ void fikonst8(dbf::WorkArea& a) {
     for (auto f : {"VORSCHAU1", "VORSCHAU2", "VORSCHAU3"}) putText(a, f, "J");
 }
 
+void valuta(dbf::WorkArea& a) {
+    putText(a, "VALUTA", "EUR");
+    putText(a, "VALUTA1", "EUR");
+}
+
 void user(dbf::WorkArea& a) {
     putNumber(a, "USER", 0);
     putText(a, "XFACH", "J");
@@ -101,6 +106,7 @@ const std::vector<NewTable>& newTables() {
         {"FIKONST8", {}, fikonst8},
         {"FIKONST9", {}, switchesOff},
         {"EFIRMA", {}, [](dbf::WorkArea&) {}},
+        {"VALUTA", {}, valuta},
         {"PLZ", {}, {}},
         {"DRUCKTAB", {}, {}},
         {"WFENSTER", {}, [](dbf::WorkArea& a) { wfensterNeu(a, 1); }},

@@ -13,6 +13,7 @@
 #include "frame_support.h"
 #include "os/path.h"
 #include "ui/headless/script.h"
+#include "xb/text.h"
 
 namespace veq {
 namespace {
@@ -34,6 +35,18 @@ TEST(Install, EmptyFolderThenTheMasterSetOpens) {
     EXPECT_TRUE(s.record().empty()) << s.transcript();
     EXPECT_TRUE(fs::is_regular_file(os::native("C:\\VEQ\\STAMM\\FIKONST1.DBF")));
     EXPECT_TRUE(fs::is_regular_file(os::native("C:\\VEQ\\VEQ\\ARTMATCH.NTX")));
+}
+
+// The firm constants editor opens the currency table: without it the first call of
+// "~Firmenkonstanten" on a new installation ended the program as a missing table.
+TEST(Install, TheCurrencyTableTheFirmEditorNeedsIsThere) {
+    FrameInstallation inst;
+    dbf::WorkArea& a = dbf::workspace().area(250);
+    ASSERT_TRUE(a.open(os::native("C:\\VEQ\\STAMM\\VALUTA.DBF"), "", dbf::OpenMode::ReadOnly));
+    a.goTop();
+    EXPECT_EQ(a.recCount(), 1u);
+    EXPECT_EQ(xb::rtrim(a.fieldGet("VALUTA").text()), "EUR");
+    a.close();
 }
 
 TEST(Install, RefusesAnExistingInstallation) {
