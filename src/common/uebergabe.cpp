@@ -2,8 +2,6 @@
 
 #include <array>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -13,7 +11,6 @@
 #include "dbf/transfer.h"
 #include "dbf/workspace.h"
 #include "frame/globals.h"
-#include "os/error.h"
 #include "os/filetools.h"
 #include "os/launcher.h"
 #include "os/path.h"
@@ -124,20 +121,6 @@ std::string templatePath(std::string_view dokuname, const std::string& endung) {
     name = xb::alltrim(name);
     if (name.find('.') == std::string::npos) name += endung == "    " ? std::string(".doc") : xb::rtrim(endung);
     return netpath(name, g().vorlagenpfad);
-}
-
-// Copies a file in one piece: beside the target first, then renamed over it.
-void copyWhole(const std::string& from, const std::string& to) {
-    namespace fs = std::filesystem;
-    const fs::path target = os::native(to);
-    const fs::path work = target.string() + ".veqtmp";
-    std::error_code ec;
-    fs::copy_file(os::native(from), work, fs::copy_options::overwrite_existing, ec);
-    if (!ec) fs::rename(work, target, ec);
-    if (ec) {
-        fs::remove(work);
-        throw os::Error(to, "cannot copy " + from + ": " + ec.message());
-    }
 }
 
 }  // namespace
@@ -279,7 +262,7 @@ bool uebergabe(std::string_view dokuname, std::string_view dokein, std::string_v
                              ? "Serien-" + date + endung
                              : G.faktart + xb::alltrim(xb::str(G.persnrdf, 10, 0)) + "-" + date + endung);
     if (xb::substr(kopie, 2, 1) != ":" && !xb::alltrim(G.plwdf).empty()) kopie = xb::alltrim(G.plwdf) + ":" + kopie;
-    copyWhole(vorlage, kopie);
+    os::copyFile(vorlage, kopie);
 
     G.msg1 = "Übergabe der Datei: " + kopie;
     G.msg2 = "in das Programm " + xb::alltrim(G.progpfad);

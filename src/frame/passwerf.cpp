@@ -4,7 +4,6 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
-#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "data/readgui.h"
 #include "frame/actions.h"
 #include "frame/globals.h"
+#include "os/filetools.h"
 #include "os/path.h"
 #include "ui/getlist.h"
 #include "xb/text.h"
@@ -106,23 +106,7 @@ Passwort pwLesen() {
 }
 
 bool pwSchreiben(std::string_view pw) {
-    const std::filesystem::path target = os::native(passwortDatei());
-    const std::filesystem::path temp = target.string() + ".new";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << kHeader << '\n' << "pw\tC\t" << pw << '\n';
-        out.flush();
-        if (!out) return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
-        return false;
-    }
-    return true;
+    return os::replaceFile(passwortDatei(), std::string(kHeader) + "\npw\tC\t" + std::string(pw) + "\n");
 }
 
 bool pwEinweg(std::string_view pw) { return xb::alltrim(pw).rfind(kScheme, 0) == 0; }

@@ -2,11 +2,11 @@
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "frame/globalnames.h"
+#include "os/filetools.h"
 #include "os/path.h"
 
 namespace veq {
@@ -127,30 +127,13 @@ RestoreResult restoreVariables(const std::string& file, const std::function<bool
 }
 
 bool saveVariables(const std::string& file, std::string_view prefix) {
-    const std::filesystem::path target = os::native(file);
-    const std::filesystem::path temp = target.string() + ".new";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << kHeader << '\n';
-        for (const auto& name : globalNames(prefix)) {
-            char type = 'C';
-            std::string value = renderValue(globalValue(*globalByName(name)), type);
-            out << name << '\t' << type << '\t' << value << '\n';
-        }
-        out.flush();
-        if (!out) {
-            std::error_code ec;
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
+    std::string content = std::string(kHeader) + '\n';
+    for (const auto& name : globalNames(prefix)) {
+        char type = 'C';
+        std::string value = renderValue(globalValue(*globalByName(name)), type);
+        content += name + '\t' + type + '\t' + value + '\n';
     }
-    std::error_code ec;
-    std::filesystem::rename(temp, target, ec);
-    if (!ec) return true;
-    std::error_code ignored;
-    std::filesystem::remove(temp, ignored);
-    return false;
+    return os::replaceFile(file, content);
 }
 
 bool uncName(std::string_view name) { return name == "unc" || name == "uncs" || name == "uncl"; }

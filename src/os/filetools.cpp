@@ -7,8 +7,11 @@
 
 #include <cctype>
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
 
 #include "os/drivemap.h"
+#include "os/error.h"
 #include "os/path.h"
 
 namespace os {
@@ -47,6 +50,38 @@ int failureCode(int error, const std::string& nativePath) {
     case EEXIST: return code::kAlreadyExists;
     default: return code::kFailed;
     }
+}
+
+namespace {
+// The work file beside `target`; renamed over it, or removed on failure.
+bool putInPlace(const std::filesystem::path& work, const std::filesystem::path& target, std::error_code& ec) {
+    if (!ec) std::filesystem::rename(work, target, ec);
+    if (!ec) return true;
+    std::error_code ignored;
+    std::filesystem::remove(work, ignored);
+    return false;
+}
+}  // namespace
+
+bool replaceFile(const std::string& name, std::string_view content) {
+    const std::filesystem::path target = native(name);
+    const std::filesystem::path work = target.string() + ".new";
+    std::error_code ec;
+    {
+        std::ofstream out(work, std::ios::binary | std::ios::trunc);
+        out.write(content.data(), static_cast<std::streamsize>(content.size()));
+        out.flush();
+        if (!out) ec = std::make_error_code(std::errc::io_error);
+    }
+    return putInPlace(work, target, ec);
+}
+
+void copyFile(const std::string& from, const std::string& to) {
+    const std::filesystem::path target = native(to);
+    const std::filesystem::path work = target.string() + ".veqtmp";
+    std::error_code ec;
+    std::filesystem::copy_file(native(from), work, std::filesystem::copy_options::overwrite_existing, ec);
+    if (!putInPlace(work, target, ec)) throw Error(to, "cannot copy " + from + ": " + ec.message());
 }
 
 int deleteFile(const std::string& name) {

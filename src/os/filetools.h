@@ -5,6 +5,7 @@
 // system tests: 0 for success, a negative code for the failure.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace os {
 
@@ -21,6 +22,12 @@ inline constexpr int kAlreadyExists = -183;
 
 // Deletes a file (never a folder).
 int deleteFile(const std::string& name);
+// Writes `content` as the whole file: beside it first, then renamed over it, so the
+// file is never half written. Answers whether it was written; a failure leaves the old
+// file as it was and no work file behind.
+bool replaceFile(const std::string& name, std::string_view content);
+// Copies a file the same way, beside the target first; throws os::Error on failure.
+void copyFile(const std::string& from, const std::string& to);
 // Makes a folder the current folder.
 int changeFolder(const std::string& name);
 // Makes one folder; its parent must exist. kAlreadyExists when it is there.

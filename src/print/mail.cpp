@@ -42,22 +42,20 @@ bool mailProgram(bool withKind) {
     return found;
 }
 
-std::string trimmed(std::string_view s) { return xb::alltrim(s); }
-
 // The path of a file in the system's form on this machine.
 std::string nativeFile(std::string_view name) {
     try {
-        return os::native(trimmed(name));
+        return os::native(xb::alltrim(name));
     } catch (const std::exception&) {
-        return trimmed(name);
+        return xb::alltrim(name);
     }
 }
 
 os::MailMessage message(std::string_view cTo, std::string_view cCC, std::string_view cSubject,
                         std::string_view cBody) {
     os::MailMessage m;
-    if (!trimmed(cTo).empty()) m.to.push_back(trimmed(cTo));
-    if (!trimmed(cCC).empty()) m.cc.push_back(trimmed(cCC));
+    if (!xb::alltrim(cTo).empty()) m.to.push_back(xb::alltrim(cTo));
+    if (!xb::alltrim(cCC).empty()) m.cc.push_back(xb::alltrim(cCC));
     m.subject = xb::rtrim(cSubject);
     m.body = std::string(cBody);
     return m;
@@ -104,7 +102,7 @@ std::vector<std::string> mailArguments(std::string_view kind, std::string_view c
                                        std::string_view cSubject, std::string_view cBody,
                                        std::string_view cAttach) {
     const os::MailMessage m = message(cTo, cCC, cSubject, cBody);
-    const bool attach = !trimmed(cAttach).empty();
+    const bool attach = !xb::alltrim(cAttach).empty();
     std::vector<std::string> args;
     if (beginsWith(kind, "M")) {
         // The "/m" switch takes a mailto address without its scheme.
@@ -118,7 +116,7 @@ std::vector<std::string> mailArguments(std::string_view kind, std::string_view c
         if (!m.to.empty()) parts.push_back(composeValue("to", m.to.front(), "@"));
         if (!m.cc.empty()) parts.push_back(composeValue("cc", m.cc.front(), "@"));
         if (!m.subject.empty()) parts.push_back(composeValue("subject", m.subject));
-        if (!trimmed(cBody).empty()) parts.push_back(composeValue("body", cBody));
+        if (!xb::alltrim(cBody).empty()) parts.push_back(composeValue("body", cBody));
         if (attach) parts.push_back(composeValue("attachment", "file://" + nativeFile(cAttach), "/:"));
         std::string fields;
         for (const auto& p : parts) fields += (fields.empty() ? "" : ",") + p;
@@ -155,7 +153,7 @@ void DC_SendMailToDefault(std::string_view cTo, std::string_view cCC, std::strin
 
 bool mailpruef(MailState& m) {
     Globals& G = g();
-    if (!trimmed(m.persmail1).empty()) {
+    if (!xb::alltrim(m.persmail1).empty()) {
         m.klammeraffe = static_cast<double>(xb::at("@", m.persmail1));
         m.dot = static_cast<double>(xb::at(".", m.persmail1));
         if (m.klammeraffe > 0 && m.dot > 0) {
@@ -164,7 +162,7 @@ bool mailpruef(MailState& m) {
                 const int caller = ws.selected();
                 dbf::WorkArea& a = ws.select(m.addressArea);
                 if (a.used() && !a.eof() && reclock()) {
-                    a.fieldPut("ADR4", xb::Value(trimmed(m.persmail1)));
+                    a.fieldPut("ADR4", xb::Value(xb::alltrim(m.persmail1)));
                     a.commit();
                 }
                 ws.select(caller);
@@ -172,7 +170,7 @@ bool mailpruef(MailState& m) {
             m.mailversand = "J";
             m.weiter = true;
         } else {
-            nbox(G.wz, G.wnr, 1, {trimmed(m.persmail1) + " ist keine Mailadresse"});
+            nbox(G.wz, G.wnr, 1, {xb::alltrim(m.persmail1) + " ist keine Mailadresse"});
             m.mailversand = "N";
             m.weiter = false;
             m.mailadresse = "unkorrekte Mailadresse";
@@ -238,12 +236,12 @@ bool mailaufruf() {
         gl.button(8, G.button1 + 3, "Abbruch", ui::ends(ui::Cancelled), G.button1, 1).withFont(G.textfont1);
         if (!ReadGui(gl, "Abfrage Mailversand")) return true;
     }
-    G.dokname1 = trimmed(G.dokname1);
+    G.dokname1 = xb::alltrim(G.dokname1);
     if (xb::right(G.dokname1, 4) != ".PDF") G.dokname1 += ".PDF";
     m.cattach = G.dokname1;
     if (m.mailversand != "J") return true;
 
-    m.mailadresse = trimmed(m.persmail1).empty() ? "fehlende Mailadresse" : "Mailadresse";
+    m.mailadresse = xb::alltrim(m.persmail1).empty() ? "fehlende Mailadresse" : "Mailadresse";
     if (xb::at("@", m.persmail1) > 0 && xb::at(".", m.persmail1) > 0) {
         m.weiter = true;
     } else {
@@ -264,13 +262,13 @@ bool mailaufruf() {
             return true;
         }
     }
-    m.persmail1 = trimmed(m.persmail1);
+    m.persmail1 = xb::alltrim(m.persmail1);
     G.dokname1 = G.mailpfad + G.dokname1;
     m.cattach = G.dokname1;
     if (!os::isFile(m.cattach)) {
         G.wnr = "H9112";
         nbox(G.wz, G.wnr, 1, {"Datei " + m.cattach + " nicht am angegebenen Ort"});
-        const xb::Value picked = DC_PopFile(xb::Value(""), xb::Value(trimmed(G.mailpfad)), xb::Value("*.pdf"),
+        const xb::Value picked = DC_PopFile(xb::Value(""), xb::Value(xb::alltrim(G.mailpfad)), xb::Value("*.pdf"),
                                             xb::Value("Auswahl der PDF-Datei"));
         m.cattach = picked.isText() ? picked.text() : std::string();
         // A cancelled picker answers its start pattern: nothing was chosen.

@@ -240,8 +240,7 @@ bool pdfCopyRun(PrintRun& r, const std::string& source, const std::string& targe
         return false;
     }
     if (!isSource)
-        std::filesystem::copy_file(os::native(source), os::native(target),
-                                   std::filesystem::copy_options::overwrite_existing);
+        os::copyFile(source, target);
     G.zielpfad = beginsWith(r.p_verz, "M") ? G.mailpfad : G.pdfpfad;
     os::changeFolder(G.zielpfad);
     if (pathMessage && G.meldung > 20) {
@@ -382,8 +381,7 @@ bool rrdruck1(std::string_view p_datei, std::optional<std::string> p_verz) {
         form = G.ctargetfile;
         if (!sameFile(r.csourcefile, G.ctargetfile)) {
             if (os::isFile(G.ctargetfile)) os::deleteFile(G.ctargetfile);
-            std::filesystem::copy_file(os::native(r.csourcefile), os::native(G.ctargetfile),
-                                       std::filesystem::copy_options::overwrite_existing);
+            os::copyFile(r.csourcefile, G.ctargetfile);
             copied = true;
         }
     }

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "os/error.h"
 #include "os/filetools.h"
 #include "os/sysinfo.h"
 #include "temp_install.h"
@@ -62,6 +68,29 @@ TEST_F(FileToolsTest, DeleteFileAnswersItsCodes) {
     EXPECT_EQ(os::deleteFile("C:\\FEHLT\\TEMPO.DBF"), code::kPathNotFound);
     EXPECT_EQ(os::deleteFile("C:\\VEQ\\DATEN"), code::kAccessDenied);  // never a folder
     EXPECT_TRUE(fs::is_directory(at("veq/daten")));
+}
+
+TEST_F(FileToolsTest, FilesAreReplacedAndCopiedWhole) {
+    folder("veq/daten");
+    auto content = [&](const char* relative) {
+        std::ifstream in(at(relative), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    auto onlyFiles = [&](std::vector<std::string> names) {
+        std::vector<std::string> seen;
+        for (const auto& e : fs::directory_iterator(at("veq/daten"))) seen.push_back(e.path().filename().string());
+        std::sort(seen.begin(), seen.end());
+        EXPECT_EQ(seen, names);  // no work file left behind
+    };
+    ASSERT_TRUE(os::replaceFile("C:\\VEQ\\DATEN\\A.XBM", "eins\n"));
+    ASSERT_TRUE(os::replaceFile("C:\\VEQ\\DATEN\\A.XBM", "zwei\n"));
+    EXPECT_EQ(content("veq/daten/A.XBM"), "zwei\n");
+    EXPECT_FALSE(os::replaceFile("C:\\VEQ\\FEHLT\\A.XBM", "x"));
+
+    os::copyFile("C:\\VEQ\\DATEN\\A.XBM", "C:\\VEQ\\DATEN\\B.XBM");
+    EXPECT_EQ(content("veq/daten/B.XBM"), "zwei\n");
+    EXPECT_THROW(os::copyFile("C:\\VEQ\\DATEN\\FEHLT.XBM", "C:\\VEQ\\DATEN\\C.XBM"), os::Error);
+    onlyFiles({"A.XBM", "B.XBM"});
 }
 
 TEST_F(FileToolsTest, IsFolderReallyTests) {
