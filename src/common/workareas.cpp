@@ -29,6 +29,8 @@ bool aufzu(int z1) {
 
 bool zu(int) { return true; }
 
+std::string fieldText(const dbf::WorkArea& a, std::string_view field) { return a.fieldGet(field).text(); }
+
 bool fieldex(std::string_view feldname) {
     const std::string name = xb::upper(xb::alltrim(feldname));
     dbf::WorkArea& a = dbf::workspace().current();

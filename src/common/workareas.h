@@ -35,6 +35,8 @@ bool zu(int z1);
 // Whether the table of the current work area has a field of exactly that name
 // (blanks around it and case do not count).
 bool fieldex(std::string_view feldname);
+// The text of a field of the area's current record (blank-padded to its width).
+std::string fieldText(const dbf::WorkArea& a, std::string_view field);
 
 // The text followed by `fuellz` up to `lang` characters; a longer text stays whole.
 std::string leerzu(std::string_view zeichen, long lang, std::string_view fuellz);

@@ -24,7 +24,6 @@ namespace {
 
 using fiko::number;
 using fiko::oneOf;
-using fiko::text;
 using fiko::within;
 
 // The quotation page proposed while the setting is empty.
@@ -72,10 +71,10 @@ bool load(Vars& v) {
     Globals& G = g();
     if (!openSetting(area::FIKONST7, "fikonst7", G.stpfad)) return false;
     dbf::WorkArea& k7 = dbf::workspace().area(area::FIKONST7);
-    v.einhkalk = xb::padr(text(k7, "V700"), 1);
-    v.v704 = text(k7, "V704");
-    v.v702 = text(k7, "V702");
-    v.v706 = text(k7, "V706");
+    v.einhkalk = xb::padr(fieldText(k7, "V700"), 1);
+    v.v704 = fieldText(k7, "V704");
+    v.v702 = fieldText(k7, "V702");
+    v.v706 = fieldText(k7, "V706");
     v.nvendor = number(k7, "V820");
     if (v.nvendor < 1 || v.nvendor > 2) v.nvendor = 2;
 
@@ -83,17 +82,17 @@ bool load(Vars& v) {
         zuneu(area::FIKONST7);
         return false;
     }
-    v.valuta = text(dbf::workspace().area(area::VALUTA), "VALUTA");
+    v.valuta = fieldText(dbf::workspace().area(area::VALUTA), "VALUTA");
 
     if (!openSetting(area::FIKONST2, "fikonst2", G.stpfad)) {
         zuneu(area::FIKONST7, area::VALUTA);
         return false;
     }
     dbf::WorkArea& k2 = dbf::workspace().area(area::FIKONST2);
-    v.cu = xb::padr(text(k2, "CU"), 1);
-    v.rn = xb::upper(xb::padr(text(k2, "RN"), 1));
-    v.bn = xb::upper(xb::padr(text(k2, "BN"), 1));
-    v.gn = xb::upper(xb::padr(text(k2, "GN"), 1));
+    v.cu = xb::padr(fieldText(k2, "CU"), 1);
+    v.rn = xb::upper(xb::padr(fieldText(k2, "RN"), 1));
+    v.bn = xb::upper(xb::padr(fieldText(k2, "BN"), 1));
+    v.gn = xb::upper(xb::padr(fieldText(k2, "GN"), 1));
 
     // A counter that could not be read must not be written back: a refused order
     // table ends the editor like the other settings tables.
@@ -103,7 +102,7 @@ bool load(Vars& v) {
             zuneu(area::FIKONST9, area::FIKONST2, area::VALUTA, area::FIKONST7);
             return false;
         }
-        v.bestnrdf = text(dbf::workspace().area(area::FIKONST9), "BESTNR");
+        v.bestnrdf = fieldText(dbf::workspace().area(area::FIKONST9), "BESTNR");
         zuneu(area::FIKONST9);
     }
 
@@ -120,27 +119,27 @@ bool load(Vars& v) {
     v.zudf = number(k1, "ZU");
     v.cupreis = number(k1, "CUPREIS");
     v.insdf = number(k1, "INS");
-    v.dlw = text(k1, "DLW");
-    v.plw = text(k1, "PLW");
-    v.var02 = text(k1, "VAR02");
+    v.dlw = fieldText(k1, "DLW");
+    v.plw = fieldText(k1, "PLW");
+    v.var02 = fieldText(k1, "VAR02");
     v.fz = number(k1, "FZ");
     v.sk1 = number(k1, "SK1");
     v.sz1 = number(k1, "SZ1");
     v.skmind = number(k1, "SKMIND");
     v.hasVar04 = k1.hasField("VAR04");
-    if (v.hasVar04) v.var04 = text(k1, "VAR04");
-    v.li = text(k1, "LI");
+    if (v.hasVar04) v.var04 = fieldText(k1, "VAR04");
+    v.li = fieldText(k1, "LI");
     v.r5 = number(k1, "R5");
     v.r4 = number(k1, "R4");
-    v.lpz = text(k1, "LPZ");
-    v.rnummer = text(k1, "RNUMMER");
-    v.rnummer1 = text(k1, "RNUMMER1");
-    v.rnummer2 = text(k1, "RNUMMER2");
-    v.gnummer = text(k1, "GNUMMER");
-    if (!v.fikonst9) v.bestnrdf = text(k1, "BNUMMER");
+    v.lpz = fieldText(k1, "LPZ");
+    v.rnummer = fieldText(k1, "RNUMMER");
+    v.rnummer1 = fieldText(k1, "RNUMMER1");
+    v.rnummer2 = fieldText(k1, "RNUMMER2");
+    v.gnummer = fieldText(k1, "GNUMMER");
+    if (!v.fikonst9) v.bestnrdf = fieldText(k1, "BNUMMER");
     v.bvnr = number(k1, "BVNR");
     v.bvnrdf = bvnrText(v.bvnr);
-    v.delnotiz = text(k1, "DELNOTIZ");
+    v.delnotiz = fieldText(k1, "DELNOTIZ");
     return true;
 }
 
@@ -386,8 +385,8 @@ void writeSwitches(const Vars& v, std::vector<std::string>& refused) {
     } else {
         refused.push_back("Optionen (Bild, Langtext, Listenpreis, Map) nicht gespeichert");
     }
-    G.bildart = text(k7, "V704");
-    G.lpvkdf = text(k7, "V706");
+    G.bildart = fieldText(k7, "V704");
+    G.lpvkdf = fieldText(k7, "V706");
     G.nvendor = number(k7, "V820");
     if (fiko::lockRecordOf(area::VALUTA)) {
         dbf::WorkArea& a = dbf::workspace().area(area::VALUTA);
@@ -405,13 +404,13 @@ void refresh() {
     G.zufiko = number(a, "ZU");
     G.pminfiko = G.minfaktor = G.pmin = number(a, "PMIN");
     G.lkfiko = number(a, "R2");
-    G.plwdf = xb::upper(text(a, "PLW"));
+    G.plwdf = xb::upper(fieldText(a, "PLW"));
     G.lwdf = G.plwdf;
-    G.xlwdf = xb::upper(xb::alltrim(text(a, "VAR02")));
+    G.xlwdf = xb::upper(xb::alltrim(fieldText(a, "VAR02")));
     if (G.xlwdf.empty()) G.xlwdf = G.plwdf;
-    G.dlwdf = xb::upper(text(a, "DLW"));
+    G.dlwdf = xb::upper(fieldText(a, "DLW"));
     if (a.hasField("VAR04")) {
-        const double width = xb::val(text(a, "VAR04")).value;
+        const double width = xb::val(fieldText(a, "VAR04")).value;
         if (width > 40) G.artlaenge = static_cast<int>(width);
     }
     G.ustzdf = number(a, "USTZ");
@@ -419,8 +418,8 @@ void refresh() {
     G.insdf = number(a, "INS");
     G.cupreis = number(a, "CUPREIS");
     G.rand = number(a, "LRAND");
-    G.zpzdf = text(a, "ZPZ");
-    G.lpzdf = text(a, "LPZ");
+    G.zpzdf = fieldText(a, "ZPZ");
+    G.lpzdf = fieldText(a, "LPZ");
 }
 
 // The drive letters in the program folder's drive table, when the installation has one.
@@ -468,7 +467,7 @@ std::vector<std::string> ustzverteilen(double ustz) {
             if (rate == 0 || rate == ustz) continue;
             if (!fiko::lockRecordOf(no)) {
                 refused.push_back(std::string(no == area::PERSDAT ? "Kunde " : "Lieferer ") +
-                                  xb::alltrim(text(a, "PERSNR")) + " " + xb::alltrim(text(a, "KURZNAME")));
+                                  xb::alltrim(fieldText(a, "PERSNR")) + " " + xb::alltrim(fieldText(a, "KURZNAME")));
                 continue;
             }
             // The record as it stands now: another workstation may have set it to 0.

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/workareas.h"
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
 #include "frame/globals.h"
@@ -56,7 +57,6 @@ inline void frameStart(ui::GetList& gl) {
     G.esca = false;
 }
 
-inline std::string text(dbf::WorkArea& a, std::string_view field) { return a.fieldGet(field).text(); }
 inline double number(dbf::WorkArea& a, std::string_view field) { return a.fieldGet(field).number(); }
 
 }  // namespace veq::fiko

@@ -24,7 +24,6 @@ namespace veq {
 
 namespace {
 
-using fiko::text;
 
 enum Table { K2, K7, USR };
 
@@ -155,7 +154,7 @@ bool load(Vars& v) {
     for (const Row& r : rows()) {
         dbf::WorkArea& a = areaOf(r.table);
         std::string s = " ";
-        if (a.used() && a.hasField(r.field)) s = xb::padr(xb::left(text(a, r.field), 1), 1);
+        if (a.used() && a.hasField(r.field)) s = xb::padr(xb::left(fieldText(a, r.field), 1), 1);
         v.value[r.name] = s;
         v.shown[r.name] = true;
     }
@@ -166,14 +165,14 @@ bool load(Vars& v) {
     if (!v.user) v.value["mxfach"] = "U";
     if (!v.hasV850) v.value["v850"] = "U";
     v.opened = v.value;
-    v.v722 = xb::padr(text(k7, "V722"), 8);
-    v.aufstart = xb::val(v.hasV814 ? text(k7, "V814") : G.v814).value;
+    v.v722 = xb::padr(fieldText(k7, "V722"), 8);
+    v.aufstart = xb::val(v.hasV814 ? fieldText(k7, "V814") : G.v814).value;
     if (v.aufstart < 10001) v.aufstart = 10001;
     v.suchstart = v.value["neuende"] == "N";
-    v.fitext = text(k2, "FITEXT");
+    v.fitext = fieldText(k2, "FITEXT");
     v.matchalt = xb::upper(v.value["match"]);
-    if (v.hasTest) G.test = text(k2, "TEST");
-    G.fiko10df = text(k2, "FIKO10");
+    if (v.hasTest) G.test = fieldText(k2, "TEST");
+    G.fiko10df = fieldText(k2, "FIKO10");
     return true;
 }
 
@@ -232,7 +231,7 @@ bool dialog(Vars& v) {
 
 void putSwitch(dbf::WorkArea& a, const char* field, const std::string& value) {
     if (!a.hasField(field)) return;
-    const long width = static_cast<long>(xb::len(text(a, field)));
+    const long width = static_cast<long>(xb::len(fieldText(a, field)));
     a.fieldPut(field, xb::padr(value, width));
 }
 
@@ -249,8 +248,8 @@ bool writeFikonst2(const Vars& v) {
 void refreshFikonst2() {
     Globals& G = g();
     dbf::WorkArea& a = dbf::workspace().area(area::FIKONST2);
-    auto f = [&a](const char* name) { return a.hasField(name) ? text(a, name) : std::string(" "); };
-    G.istest = a.hasField("TEST") && xb::alltrim(text(a, "TEST")) == "X";
+    auto f = [&a](const char* name) { return a.hasField(name) ? fieldText(a, name) : std::string(" "); };
+    G.istest = a.hasField("TEST") && xb::alltrim(fieldText(a, "TEST")) == "X";
     G.fiko10df = f("FIKO10");
     G.res = f("SICHCOPY");
     G.hilftext = f("HILFEN");
@@ -288,7 +287,7 @@ bool writeFikonst7(const Vars& v) {
     if (v.hasV814) a.fieldPut("V814", xb::alltrim(xb::str(v.aufstart, 5, 0)));
     a.unlock();
 
-    auto f = [&a](const char* name) { return a.hasField(name) ? text(a, name) : std::string(); };
+    auto f = [&a](const char* name) { return a.hasField(name) ? fieldText(a, name) : std::string(); };
     G.chrex = f("V810");
     G.massneu = G.massneu1 = xb::alltrim(f("V707")) == "J";
     // A blank marking character would count every unmarked line as marked.
@@ -322,7 +321,7 @@ void save(Vars& v) {
             putSwitch(a, "MATCH", "N");
             a.unlock();
         }
-        G.match = text(dbf::workspace().area(area::FIKONST2), "MATCH");
+        G.match = fieldText(dbf::workspace().area(area::FIKONST2), "MATCH");
     }
     if (!writeFikonst7(v)) refused.push_back("Optionen (FIKONST7)");
     G.isxpform = xb::alltrim(v.value.at("v831")) == "J";

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/nbox.h"
+#include "common/workareas.h"
 #include "data/areas.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
@@ -28,7 +29,6 @@ namespace {
 
 constexpr std::size_t kListSize = 20;
 
-std::string text(dbf::WorkArea& a, const char* field) { return a.fieldGet(field).text(); }
 
 // The seven lists of the program list, each of 20 blank entries.
 void blankLists() {
@@ -45,13 +45,13 @@ void blankLists() {
 // The office settings of a row of type "O1".
 void officeFrom(dbf::WorkArea& a) {
     Globals& G = g();
-    G.progendung = text(a, "PROGENDUNG");
-    G.progansi = text(a, "PROGANSI");
-    G.progpfad = text(a, "PROGPFAD");
-    G.progtyp = text(a, "PROGTYP");
+    G.progendung = fieldText(a, "PROGENDUNG");
+    G.progansi = fieldText(a, "PROGANSI");
+    G.progpfad = fieldText(a, "PROGPFAD");
+    G.progtyp = fieldText(a, "PROGTYP");
 }
 
-bool isType(dbf::WorkArea& a, std::string_view type) { return xb::eq(text(a, "PROGTYP"), type); }
+bool isType(dbf::WorkArea& a, std::string_view type) { return xb::eq(fieldText(a, "PROGTYP"), type); }
 
 // One row of the table, as the editor shows it.
 struct Row {
@@ -67,13 +67,13 @@ std::array<Row, 9> loadRows(dbf::WorkArea& a) {
     a.goTop();
     for (std::size_t n = 0; n < rows.size() && !a.eof(); ++n, a.skip()) {
         Row& r = rows[n];
-        r.name = text(a, "PROGNAME");
-        r.path = text(a, "PROGPFAD");
-        r.kenn = text(a, "PROGKENN");
-        r.lfd = text(a, "LFD");
-        r.typ = text(a, "PROGTYP");
-        r.endung = text(a, "PROGENDUNG");
-        r.ansi = text(a, "PROGANSI");
+        r.name = fieldText(a, "PROGNAME");
+        r.path = fieldText(a, "PROGPFAD");
+        r.kenn = fieldText(a, "PROGKENN");
+        r.lfd = fieldText(a, "LFD");
+        r.typ = fieldText(a, "PROGTYP");
+        r.endung = fieldText(a, "PROGENDUNG");
+        r.ansi = fieldText(a, "PROGANSI");
         r.recno = static_cast<std::uint32_t>(a.recno());
     }
     return rows;
@@ -204,16 +204,16 @@ bool programmlesen() {
     while (!a.eof() && G.satznummer < 10) {
         G.satznummer += 1;
         const auto n = static_cast<std::size_t>(G.satznummer) - 1;
-        G.prpfad[n] = text(a, "PROGPFAD");
-        G.programm[n] = "~" + text(a, "PROGNAME");
-        G.lfde[n] = text(a, "LFD");
-        G.progkenne[n] = text(a, "PROGKENN");
-        G.Prendung[n] = text(a, "PROGENDUNG");
-        G.pransi[n] = text(a, "PROGANSI");
-        G.prtyp[n] = text(a, "PROGTYP");
+        G.prpfad[n] = fieldText(a, "PROGPFAD");
+        G.programm[n] = "~" + fieldText(a, "PROGNAME");
+        G.lfde[n] = fieldText(a, "LFD");
+        G.progkenne[n] = fieldText(a, "PROGKENN");
+        G.Prendung[n] = fieldText(a, "PROGENDUNG");
+        G.pransi[n] = fieldText(a, "PROGANSI");
+        G.prtyp[n] = fieldText(a, "PROGTYP");
         if (isType(a, "O1")) officeFrom(a);
-        if (isType(a, "M1")) G.cprogkenne = text(a, "PROGKENN");
-        if (xb::eq(text(a, "PROGKENN"), "A")) G.satznummer -= 1;
+        if (isType(a, "M1")) G.cprogkenne = fieldText(a, "PROGKENN");
+        if (xb::eq(fieldText(a, "PROGKENN"), "A")) G.satznummer -= 1;
         a.skip();
     }
     a.close();

@@ -24,14 +24,13 @@ namespace {
 
 std::string upperTrim(std::string_view s) { return xb::upper(xb::alltrim(s)); }
 dbf::WorkArea& select(int area) { return dbf::workspace().select(area); }
-std::string text(dbf::WorkArea& a, std::string_view f) { return a.fieldGet(f).text(); }
 double number(dbf::WorkArea& a, std::string_view f) { return a.fieldGet(f).number(); }
 // A one-letter flag compared as exact comparison does: the letter, then blanks only.
 bool is(dbf::WorkArea& a, std::string_view f, std::string_view letter) {
-    return a.hasField(f) && xb::rtrim(text(a, f)) == letter;
+    return a.hasField(f) && xb::rtrim(fieldText(a, f)) == letter;
 }
 std::string textOr(dbf::WorkArea& a, std::string_view f, std::string_view fallback) {
-    return a.hasField(f) ? text(a, f) : std::string(fallback);
+    return a.hasField(f) ? fieldText(a, f) : std::string(fallback);
 }
 
 // Builds the missing index files of a catalogue table under an exclusive open, so that
@@ -81,33 +80,33 @@ bool optionFlags() {
     }
     G.ispe2 = G.ispe2 && !(a.hasField("V832") ? is(a, "V832", "N") : xb::eq(G.v832, "N"));
     G.eurofaktor = 1;
-    G.eurosumme = text(a, "V701");
-    G.mitname = G.nameex ? text(a, "V806") : "N";
-    G.chrex = text(a, "V810");
-    G.docvor = text(a, "V754");
+    G.eurosumme = fieldText(a, "V701");
+    G.mitname = G.nameex ? fieldText(a, "V806") : "N";
+    G.chrex = fieldText(a, "V810");
+    G.docvor = fieldText(a, "V754");
     G.bs1280 = is(a, "V801", "J") || is(a, "V801", "X");
     if (a.hasField("V801")) G.nvendor = number(a, "V820");
     G.ttrennen = is(a, "V812", "J");
     if (is(a, "V813", "N")) G.auffiltern = "N";
-    if (text(a, "V722") != " ") G.markzeichen = xb::alltrim(text(a, "V722"));
+    if (fieldText(a, "V722") != " ") G.markzeichen = xb::alltrim(fieldText(a, "V722"));
     G.massneu = is(a, "V707", "J");
     G.massneu1 = G.massneu;
     G.v802 = is(a, "V802", "J") ? "J" : "X";
     if (is(a, "V803", "N")) G.v803 = "N";
-    if (a.hasField("V834")) G.leistdat = xb::upper(xb::rtrim(text(a, "V834"))) == "J" ? "J" : "N";
-    if (a.hasField("V835") && text(a, "V835") == "J") G.debkrex = "J";
-    if (a.hasField("V833")) G.xbestand = text(a, "V833");
-    if (a.hasField("V814")) G.aufstart = xb::val(text(a, "V814")).value;
+    if (a.hasField("V834")) G.leistdat = xb::upper(xb::rtrim(fieldText(a, "V834"))) == "J" ? "J" : "N";
+    if (a.hasField("V835") && fieldText(a, "V835") == "J") G.debkrex = "J";
+    if (a.hasField("V833")) G.xbestand = fieldText(a, "V833");
+    if (a.hasField("V814")) G.aufstart = xb::val(fieldText(a, "V814")).value;
     G.schleifenzahl = 3;
-    G.lskexist = text(a, "V844") != "   ";
-    G.bildart = text(a, "V704");
+    G.lskexist = fieldText(a, "V844") != "   ";
+    G.bildart = fieldText(a, "V704");
     if (xb::alltrim(G.bildart).empty()) G.bildart = "N";
-    G.skmerkkenn = text(a, "V844");
-    G.alz = text(a, "V750");
-    G.rlz = text(a, "V751");
-    G.amitlang = text(a, "V752");
-    G.rmitlang = text(a, "V753");
-    G.v811 = text(a, "V811");
+    G.skmerkkenn = fieldText(a, "V844");
+    G.alz = fieldText(a, "V750");
+    G.rlz = fieldText(a, "V751");
+    G.amitlang = fieldText(a, "V752");
+    G.rmitlang = fieldText(a, "V753");
+    G.v811 = fieldText(a, "V811");
     G.artt2les = is(a, "V811", "J");
     G.isxpform = is(a, "V831", "J");
     a.close();
@@ -128,17 +127,17 @@ bool printerSettings() {
     if (!netopen("fikonst8", "S", 0, G.netdf, G.stpfad)) return false;
     G.testf = textOr(a, "TEST", "N");
     G.fieldtest = xb::rtrim(G.testf) == "J";
-    G.schacht = G.schachtdf = text(a, "SCHACHT");
-    G.drucker1 = G.rdrucker1 = text(a, "DRUCKER1");
-    G.drucker2 = G.rdrucker2 = text(a, "DRUCKER2");
-    G.drucker3 = G.rdrucker3 = text(a, "DRUCKER3");
+    G.schacht = G.schachtdf = fieldText(a, "SCHACHT");
+    G.drucker1 = G.rdrucker1 = fieldText(a, "DRUCKER1");
+    G.drucker2 = G.rdrucker2 = fieldText(a, "DRUCKER2");
+    G.drucker3 = G.rdrucker3 = fieldText(a, "DRUCKER3");
     G.kopiezahl = number(a, "KOPIEZAHL");
-    G.vorschau1 = text(a, "VORSCHAU1");
-    G.vorschau2 = text(a, "VORSCHAU2");
-    G.vorschau3 = text(a, "VORSCHAU3");
-    G.dauswahl = text(a, "DAUSWAHL");
-    G.dauswahl2 = text(a, "DAUSWAHL2");
-    G.dauswahl3 = text(a, "DAUSWAHL3");
+    G.vorschau1 = fieldText(a, "VORSCHAU1");
+    G.vorschau2 = fieldText(a, "VORSCHAU2");
+    G.vorschau3 = fieldText(a, "VORSCHAU3");
+    G.dauswahl = fieldText(a, "DAUSWAHL");
+    G.dauswahl2 = fieldText(a, "DAUSWAHL2");
+    G.dauswahl3 = fieldText(a, "DAUSWAHL3");
     G.druck = G.kopiezahl;
     G.meldungdf = number(a, "MELDUNG");
     a.close();
@@ -158,7 +157,7 @@ bool testSwitches() {
     }
     const std::string fiko6 = textOr(a, "FIKO6", "N");
     if (a.hasField("TEST")) {
-        const std::string t = upperTrim(text(a, "TEST"));
+        const std::string t = upperTrim(fieldText(a, "TEST"));
         if (t == "X") G.istest = G.istest1 = G.istest2 = G.istest3 = G.istest4 = true;
         else if (t == "1") G.istest1 = true;
         else if (t == "2") G.istest2 = true;
@@ -205,9 +204,9 @@ bool firmConstants() {
     G.pminfiko = G.minfaktor = G.pmin = number(a, "PMIN");
     G.ustzdf = G.mustz = number(a, "USTZ");
     G.insdf = number(a, "INS");
-    G.dlwdf = xb::upper(text(a, "DLW"));
-    G.plwdf = xb::upper(text(a, "PLW"));
-    const std::string var02 = text(a, "VAR02");
+    G.dlwdf = xb::upper(fieldText(a, "DLW"));
+    G.plwdf = xb::upper(fieldText(a, "PLW"));
+    const std::string var02 = fieldText(a, "VAR02");
     G.xlwdf = var02 == "  " ? G.plwdf : xb::upper(xb::alltrim(var02));
     G.cupreis = number(a, "CUPREIS");
     if (G.cupreis < 100) G.cupreis = 0;
@@ -217,15 +216,15 @@ bool firmConstants() {
     G.num = false;
     G.numdf = 0;
     G.rand = number(a, "LRAND");
-    G.zpzdf = text(a, "ZPZ");
+    G.zpzdf = fieldText(a, "ZPZ");
     G.lpzdf = textOr(a, "LPZ", "6");
-    G.drucker = text(a, "DRUCKER");
+    G.drucker = fieldText(a, "DRUCKER");
     G.lesepause = number(a, "R5") / 100;
     G.r3 = number(a, "R3");
     G.lkfiko = number(a, "R2");
     G.var_03 = textOr(a, "VAR03", "N");
     G.schnitt = "N";
-    G.ausgabe = xb::padr(text(a, "SCHNITT"), 8);
+    G.ausgabe = xb::padr(fieldText(a, "SCHNITT"), 8);
     a.close();
     return true;
 }
@@ -236,34 +235,34 @@ bool firmSwitches() {
     G.vor = "N";
     dbf::WorkArea& a = select(area::FIKONST2);
     if (a.used()) {
-        G.cu = text(a, "CU");
-        G.res = text(a, "SICHCOPY");
-        G.hilftext = text(a, "HILFEN");
-        G.dt = text(a, "DT");
-        G.firma = text(a, "FDRUCK");
+        G.cu = fieldText(a, "CU");
+        G.res = fieldText(a, "SICHCOPY");
+        G.hilftext = fieldText(a, "HILFEN");
+        G.dt = fieldText(a, "DT");
+        G.firma = fieldText(a, "FDRUCK");
         G.firma1 = G.firma;
         G.minschalter = textOr(a, "FIKO9", "J");
-        G.firmtext = text(a, "FITEXT");
+        G.firmtext = fieldText(a, "FITEXT");
         G.runddf = textOr(a, "RUND", "N");
         G.minart = textOr(a, "FIKO1", "N");
         if (xb::alltrim(G.minart).empty()) G.minart = "N";
-        G.lohnmit = text(a, "FIKO2");
-        G.adrfont = "1" + text(a, "FIKO3");
+        G.lohnmit = fieldText(a, "FIKO2");
+        G.adrfont = "1" + fieldText(a, "FIKO3");
         G.pman = textOr(a, "FIKO4", "N");
-        G.rrkopie = text(a, "FIKO8");
+        G.rrkopie = fieldText(a, "FIKO8");
         if (xb::alltrim(G.rrkopie).empty()) G.rrkopie = "J";
         G.uebrech = textOr(a, "FIKO6", "N");
         G.anrep = xb::upper(textOr(a, "FIKO7", "N"));
         G.uebweis = "N";
-        G.lqdf = text(a, "LQ");
-        G.match = text(a, "MATCH");
+        G.lqdf = fieldText(a, "LQ");
+        G.match = fieldText(a, "MATCH");
         G.vorart = textOr(a, "VOR", G.vor);
-        G.skzeige = xb::upper(text(a, "SK"));
-        G.rn = xb::upper(text(a, "RN"));
-        G.bn = xb::upper(text(a, "BN"));
-        G.gn = xb::upper(text(a, "GN"));
-        G.fiko11df = xb::val(text(a, "FIKO11")).value;
-        G.fiko10df = text(a, "FIKO10");
+        G.skzeige = xb::upper(fieldText(a, "SK"));
+        G.rn = xb::upper(fieldText(a, "RN"));
+        G.bn = xb::upper(fieldText(a, "BN"));
+        G.gn = xb::upper(fieldText(a, "GN"));
+        G.fiko11df = xb::val(fieldText(a, "FIKO11")).value;
+        G.fiko10df = fieldText(a, "FIKO10");
         a.close();
     } else {
         complete = false;
@@ -294,7 +293,7 @@ bool firmSwitches() {
     if (os::isFile(G.stpfad + "ARTFIKO1.DBF")) {
         if (netopen("ARTFIKO1", "S", 0, G.netdf, G.stpfad)) {
             dbf::WorkArea& s = dbf::workspace().current();
-            G.suchfolg = xb::left(xb::alltrim(text(s, "SUCHWAHL")), 1);
+            G.suchfolg = xb::left(xb::alltrim(fieldText(s, "SUCHWAHL")), 1);
             G.kdnum = s.fieldGet("KDNUM");
             s.close();
         } else {

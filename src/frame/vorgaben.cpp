@@ -23,7 +23,6 @@ std::string upperTrim(std::string_view s) { return xb::upper(xb::alltrim(s)); }
 
 dbf::WorkArea& select(int area) { return dbf::workspace().select(area); }
 
-std::string text(dbf::WorkArea& a, std::string_view field) { return a.fieldGet(field).text(); }
 double number(dbf::WorkArea& a, std::string_view field) { return a.fieldGet(field).number(); }
 
 // The program ends in an orderly way: everything written and closed.
@@ -70,14 +69,14 @@ bool wfensterlese() {
     };
     auto font = [&](std::string_view f, std::string& var, std::string_view fallback) {
         if (!has(f)) return;
-        std::string v = xb::alltrim(text(a, f));
+        std::string v = xb::alltrim(fieldText(a, f));
         var = v.empty() ? std::string(fallback) : v;
     };
     if (has("W_TITEL")) {
-        G.w_titel = xb::alltrim(text(a, "W_TITEL"));
+        G.w_titel = xb::alltrim(fieldText(a, "W_TITEL"));
         if (!G.w_titel.empty() && G.w_titel.back() == '-') G.w_titel += ' ';
     }
-    if (has("TITELZEILE")) G.titelzeile = xb::alltrim(text(a, "TITELZEILE"));
+    if (has("TITELZEILE")) G.titelzeile = xb::alltrim(fieldText(a, "TITELZEILE"));
     for (auto [f, var] : {std::pair{"WROW", &G.wrow}, {"WCOL", &G.wcol}, {"WX", &G.wx}, {"WY", &G.wy},
                           {"WX1", &G.wx1}, {"WY1", &G.wy1}, {"HV", &G.hv}, {"VV", &G.vv}, {"DF", &G.df},
                           {"WROWPOPUP", &G.wrowpopup}, {"WCOLPOPUP", &G.wcolpopup}, {"WROWMSG", &G.wrowmsg},
@@ -89,14 +88,14 @@ bool wfensterlese() {
     G.kwz = has("WZ") ? number(a, "WZ") : G.wz;
     G.wz1 = (has("WZ") ? number(a, "WZ") : G.wz) + 3;
     font("TEXTFONT", G.textfont, "10.Arial");
-    if (has("BSFONT")) G.bsfont = text(a, "BSFONT");
-    if (has("BSFARBE")) G.bsfarbe = xb::val(text(a, "BSFARBE")).value;
+    if (has("BSFONT")) G.bsfont = fieldText(a, "BSFONT");
+    if (has("BSFARBE")) G.bsfarbe = xb::val(fieldText(a, "BSFARBE")).value;
     font("TEXTFONT1", G.textfont1, "10.Arial fett");
     font("FELDFONT", G.feldfont, "10.Tahoma");
     font("TABFONT", G.tabfont, "10.Tahoma");
     if (has("MEMOFONT")) {
-        std::string m = text(a, "MEMOFONT");
-        if (xb::alltrim(m).empty() && has("TABFONT")) m = text(a, "TABFONT");
+        std::string m = fieldText(a, "MEMOFONT");
+        if (xb::alltrim(m).empty() && has("TABFONT")) m = fieldText(a, "TABFONT");
         G.memofont = xb::alltrim(m);
     }
     int* colours[] = {&G.color1,  &G.color2,  &G.color3,  &G.color4,  &G.color5,  &G.color6,  &G.color7,
@@ -107,7 +106,7 @@ bool wfensterlese() {
         const std::string f = "COLOR" + std::to_string(n);
         if (has(f)) *colours[n - 1] = static_cast<int>(number(a, f));
     }
-    if (has("MULTICAL")) G.multical = text(a, "MULTICAL");
+    if (has("MULTICAL")) G.multical = fieldText(a, "MULTICAL");
     G.fa = G.fa1;
     G.w_rahmtext3 = std::string(static_cast<std::size_t>(std::max(0.0, G.wcol - 2)), '_') + " ";
     return true;
@@ -117,7 +116,7 @@ bool farbausles() {
     Globals& G = g();
     dbf::WorkArea& a = dbf::workspace().current();
     auto next = [&a] {
-        std::string v = a.eof() ? std::string() : text(a, "FARBWERT");
+        std::string v = a.eof() ? std::string() : fieldText(a, "FARBWERT");
         a.skip(1);
         return v;
     };
@@ -165,7 +164,7 @@ bool serverDrive(const std::string& plwdf1) {
     G.titelzeile = "Falsches Serverlaufwerk     ";
     if (netopen("fikonst1", "S", 0, G.netdf, G.stpfad)) {
         std::string plw1 = plwdf1;
-        const std::string plw = upperTrim(text(a, "PLW"));
+        const std::string plw = upperTrim(fieldText(a, "PLW"));
         if (upperTrim(plwdf1) != plw && plw != "+") {
             // The record is locked only to write the value entered, never while the
             // dialog is on screen.
@@ -228,7 +227,7 @@ bool customerAndEinvoice() {
     G.nameex = p.hasField("NAME");
     dbf::WorkArea& f = select(area::FIKONST5);
     if (!netopen("fikonst5", "S", 0, G.netdf, G.stpfad)) return false;
-    G.isxrechnung = f.hasField("RFIKO9") && xb::eq(text(f, "RFIKO9"), "J");
+    G.isxrechnung = f.hasField("RFIKO9") && xb::eq(fieldText(f, "RFIKO9"), "J");
     f.close();
     return true;
 }

@@ -2,6 +2,7 @@
 // print-related switches and form names of FIKONST7).
 #include <array>
 
+#include "common/workareas.h"
 #include "data/areas.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
@@ -23,7 +24,6 @@ struct FikodrckVars {
     std::array<std::string, 3> accepted;
 };
 
-std::string text(dbf::WorkArea& a, const char* f) { return a.fieldGet(f).text(); }
 
 // The text fields of FIKONST8 that the dialog edits, with the variables that hold them.
 struct TextField {
@@ -163,11 +163,11 @@ void fikodrck() {
         return;
     }
     FikodrckVars v;
-    for (const TextField& f : textFields(v)) *f.var = text(k8, f.field);
+    for (const TextField& f : textFields(v)) *f.var = fieldText(k8, f.field);
     G.schachtdf = G.schacht;
     G.kopiezahl = k8.fieldGet("KOPIEZAHL").number();
     v.isdtext = k8.hasField("DTEXT");
-    if (v.isdtext) v.dtext = text(k8, "DTEXT");
+    if (v.isdtext) v.dtext = fieldText(k8, "DTEXT");
     G.meldung = k8.fieldGet("MELDUNG").number();
     v.accepted = {G.drucker1, G.drucker2, G.drucker3};
 
@@ -177,8 +177,8 @@ void fikodrck() {
         closeSettings(true);
         return;
     }
-    v.alohn = xb::padr(text(k7, "V709"), 1);
-    G.pdfdrucken = text(k7, "V851");
+    v.alohn = xb::padr(fieldText(k7, "V709"), 1);
+    G.pdfdrucken = fieldText(k7, "V851");
     G.wnr = xb::padr("H0870", 9);
     G.titelzeile = xb::padr("Firmenkonstanten Druckersteuerung", 40);
 
@@ -193,21 +193,21 @@ void fikodrck() {
         closeSettings(true);
         return;
     }
-    G.alz = text(k7, "V750");
-    G.rlz = text(k7, "V751");
-    G.amitlang = text(k7, "V752");
-    G.rmitlang = text(k7, "V753");
+    G.alz = fieldText(k7, "V750");
+    G.rlz = fieldText(k7, "V751");
+    G.amitlang = fieldText(k7, "V752");
+    G.rmitlang = fieldText(k7, "V753");
 
     for (const TextField& f : textFields(v)) k8.fieldPut(f.field, xb::Value(*f.var));
     k8.fieldPut("KOPIEZAHL", xb::Value(G.kopiezahl, 0));
     k8.fieldPut("MELDUNG", xb::Value(G.meldung, 0));
     if (v.isdtext) k8.fieldPut("DTEXT", xb::Value(v.dtext));
     // As stored (padded to the fields' widths).
-    G.rdrucker1 = text(k8, "DRUCKER1");
-    G.schachtdf = text(k8, "SCHACHT");
-    G.dauswahl = text(k8, "DAUSWAHL");
-    G.dauswahl2 = text(k8, "DAUSWAHL2");
-    G.dauswahl3 = text(k8, "DAUSWAHL3");
+    G.rdrucker1 = fieldText(k8, "DRUCKER1");
+    G.schachtdf = fieldText(k8, "SCHACHT");
+    G.dauswahl = fieldText(k8, "DAUSWAHL");
+    G.dauswahl2 = fieldText(k8, "DAUSWAHL2");
+    G.dauswahl3 = fieldText(k8, "DAUSWAHL3");
     k8.close();
     G.druck = G.kopiezahl;
     k7.fieldPut("V709", xb::Value(v.alohn));
