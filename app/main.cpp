@@ -9,8 +9,8 @@
 
 #include "frame/install.h"
 #include "frame/veqmenu.h"
-#include "qtshell.h"
 #include "os/drivemap.h"
+#include "qtshell.h"
 #include "ui/qt/backend.h"
 
 namespace {

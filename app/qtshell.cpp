@@ -4,8 +4,8 @@
 #include <QKeySequence>
 #include <QShortcut>
 
-#include "frame/globals.h"
 #include "frame/veqmenu.h"
+#include "state/workstation.h"
 #include "ui/keys.h"
 
 namespace {
@@ -23,17 +23,16 @@ QtShell::QtShell(uiqt::QtBackend& backend) : backend_(backend) {}
 QtShell::~QtShell() = default;
 
 void QtShell::openMainWindow(ui::MainWindow& window, int winx, int winy) {
-    const veq::Globals& G = veq::g();
     uiqt::Workstation ws;
-    ws.wcol = static_cast<int>(G.wcol);
-    ws.wrow = static_cast<int>(G.wrow);
-    ws.wx = G.wx;
-    ws.wy = G.wy;
-    ws.wx1 = static_cast<int>(G.wx1);
-    ws.wy1 = static_cast<int>(G.wy1);
-    ws.textFont1 = G.textfont1;
-    ws.tabFont = G.tabfont;
-    ws.memoFont = G.memofont;
+    ws.wcol = static_cast<int>(veq::g<veq::Workstation>().wcol);
+    ws.wrow = static_cast<int>(veq::g<veq::Workstation>().wrow);
+    ws.wx = veq::g<veq::Workstation>().wx;
+    ws.wy = veq::g<veq::Workstation>().wy;
+    ws.wx1 = static_cast<int>(veq::g<veq::Workstation>().wx1);
+    ws.wy1 = static_cast<int>(veq::g<veq::Workstation>().wy1);
+    ws.textFont1 = veq::g<veq::Workstation>().textfont1;
+    ws.tabFont = veq::g<veq::Workstation>().tabfont;
+    ws.memoFont = veq::g<veq::Workstation>().memofont;
     backend_.setWorkstation(ws);
     view_ = std::make_unique<uiqt::MainWindowView>(window, backend_, winx, winy);
     using namespace ui::key;

@@ -1,10 +1,10 @@
 #include "common/computations.h"
 
 #include "common/format.h"
-#include "data/areas.h"
 #include "dbf/workspace.h"
 #include "editor/vormask4.h"
-#include "frame/globals.h"
+#include "state/areas.h"
+#include "state/session.h"
 #include "xb/number.h"
 #include "xb/text.h"
 
@@ -18,7 +18,7 @@ bool minneu(bool p_minneu, Wertmaske& m) {
     if (m.vorg && m.mindf != m.min && m.min != 0 && m.bpnormal != 0) m.normwert = true;
     // Half a cent away from zero, negative wages included.
     const xb::Number wage = xb::roundNumber(m.mindf * m.pmindf, 2);
-    m.minneudf = zahlstr(xb::Value(wage), 2, zahlart::Plain, 6, g().dz);
+    m.minneudf = zahlstr(xb::Value(wage), 2, zahlart::Plain, 6, g<Session>().dz);
     return true;
 }
 
@@ -31,8 +31,7 @@ double numberField(dbf::WorkArea& a, const char* name) {
 }  // namespace
 
 bool kupfer(std::string_view artschlese, Kupfer& k) {
-    const Globals& G = g();
-    if (xb::eq(G.cu, "N")) {
+    if (xb::eq(g<Session>().cu, "N")) {
         k.cumdf = 0;
         k.cumdm = 0;
         return true;
@@ -50,7 +49,7 @@ bool kupfer(std::string_view artschlese, Kupfer& k) {
             k.cumdf = cum;
             const double cuk = numberField(match, "CUK");
             k.cukdf = cuk != 0 ? cuk : 100;
-            const double perUnit = G.cupreis / k.cukdf;
+            const double perUnit = g<Session>().cupreis / k.cukdf;
             k.cufaktor = perUnit != 0 ? perUnit : 1;
             k.cugdf = numberField(match, "CUG");
         } else {
@@ -68,19 +67,18 @@ bool kupfer(std::string_view artschlese, Kupfer& k) {
 }
 
 bool firmpruef() {
-    Globals& G = g();
-    const std::string firma = xb::alltrim(G.firma);
-    const int drzahl = G.drzahl;
+    const std::string firma = xb::alltrim(g<Session>().firma);
+    const int drzahl = g<Session>().drzahl;
     const int digit = firma.size() == 1 && firma[0] >= '1' && firma[0] <= '9' ? firma[0] - '0' : 0;
     if (firma == "A" || firma == "J") {
-        G.firma1 = firma;
+        g<Session>().firma1 = firma;
     } else if (digit != 0) {
         // Copy n and every later copy of this printout carry the third mode.
-        G.firma1 = drzahl >= digit ? "A" : "N";
+        g<Session>().firma1 = drzahl >= digit ? "A" : "N";
     } else if (firma == "O") {
-        G.firma1 = drzahl == 1 ? "J" : "A";
+        g<Session>().firma1 = drzahl == 1 ? "J" : "A";
     } else {
-        G.firma1 = drzahl == 0 ? std::string("A") : G.firma;
+        g<Session>().firma1 = drzahl == 0 ? std::string("A") : g<Session>().firma;
     }
     return true;
 }

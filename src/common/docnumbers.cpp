@@ -5,7 +5,10 @@
 
 #include "common/drives.h"
 #include "common/nbox.h"
-#include "frame/globals.h"
+#include "state/dialogstate.h"
+#include "state/folders.h"
+#include "state/messages.h"
+#include "state/session.h"
 #include "ui/keys.h"
 #include "ui/read.h"
 #include "xb/number.h"
@@ -32,15 +35,14 @@ std::string rnwandel(std::string_view rechnummer) {
 }
 
 bool uvsuch(std::string_view uv, bool* kop) {
-    Globals& G = g();
     const bool exact = xb::exactSetting();
-    if (xb::eq(uv, "V", exact)) G.uverz = G.vorpfad;
-    else if (xb::eq(uv, "A", exact)) G.uverz = G.angpfad;
-    else if (xb::eq(uv, "R", exact)) G.uverz = G.recpfad;
-    else if (xb::eq(uv, "L", exact)) G.uverz = G.lvzpfad;
-    else if (xb::eq(uv, "G", exact)) G.uverz = G.gutpfad;
+    if (xb::eq(uv, "V", exact)) g<Session>().uverz = g<Folders>().vorpfad;
+    else if (xb::eq(uv, "A", exact)) g<Session>().uverz = g<Folders>().angpfad;
+    else if (xb::eq(uv, "R", exact)) g<Session>().uverz = g<Folders>().recpfad;
+    else if (xb::eq(uv, "L", exact)) g<Session>().uverz = g<Folders>().lvzpfad;
+    else if (xb::eq(uv, "G", exact)) g<Session>().uverz = g<Folders>().gutpfad;
     else {
-        G.uverz = G.exepfad;
+        g<Session>().uverz = g<Session>().exepfad;
         if (kop) *kop = false;
     }
     return true;
@@ -59,28 +61,25 @@ double freeMemoryMB() {
 }
 
 bool memzeige() {
-    Globals& G = g();
-    G.wnr = "H9xxx";
-    nbox(G.wz, G.wnr, 1, {"Hauptspeicher: " + xb::str(xb::intPart(freeMemoryMB()), 10) + " MB"});
+    g<DialogState>().wnr = "H9xxx";
+    nbox(g<Messages>().wz, g<DialogState>().wnr, 1, {"Hauptspeicher: " + xb::str(xb::intPart(freeMemoryMB()), 10) + " MB"});
     return true;
 }
 
 bool verzeige() {
-    Globals& G = g();
-    G.wnr = "H9000";
-    nbox(G.wz, G.wnr, 1, {"Version: " + G.version + " vom: " + G.stand});
+    g<DialogState>().wnr = "H9000";
+    nbox(g<Messages>().wz, g<DialogState>().wnr, 1, {"Version: " + g<Session>().version + " vom: " + g<Session>().stand});
     return true;
 }
 
 bool lwtest(std::string_view lwziel) {
-    Globals& G = g();
     if (ui::lastKey() == ui::key::Esc) {
-        G.esca = true;
+        g<DialogState>().esca = true;
         return true;
     }
     if (isdrive(lwziel)) return true;
-    G.wnr = "H1086";
-    nbox(G.wz, G.wnr, 1, {"Laufwerk " + std::string(lwziel) + " nicht vorhanden bzw. nicht aktiv"});
+    g<DialogState>().wnr = "H1086";
+    nbox(g<Messages>().wz, g<DialogState>().wnr, 1, {"Laufwerk " + std::string(lwziel) + " nicht vorhanden bzw. nicht aktiv"});
     return false;
 }
 

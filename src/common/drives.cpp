@@ -4,8 +4,10 @@
 
 #include "common/nbox.h"
 #include "editor/keys.h"
-#include "frame/globals.h"
 #include "os/filetools.h"
+#include "state/dialogstate.h"
+#include "state/messages.h"
+#include "state/session.h"
 
 namespace veq {
 
@@ -18,10 +20,9 @@ bool chdir(std::string_view changepfad) { return os::changeFolder(std::string(ch
 bool isdrive(std::string_view islw) {
     const int kind = driveKind(islw);
     if (kind > 0 && kind < 4) return true;
-    Globals& G = g();
-    G.msg1 = "Kein gültiges Laufwerk";
-    G.wnr = "H9201";
-    nbox(G.wz, G.wnr, 1, {G.msg1});
+    g<Messages>().msg1 = "Kein gültiges Laufwerk";
+    g<DialogState>().wnr = "H9201";
+    nbox(g<Messages>().wz, g<DialogState>().wnr, 1, {g<Messages>().msg1});
     return false;
 }
 
@@ -33,12 +34,12 @@ bool isfloppy(std::string_view islw) {
 bool isfixed(std::string_view islw) { return driveKind(islw) == 3; }
 
 bool abbruch() {
-    g().abbruch = !g().lStatus;
+    g<Session>().abbruch = !g<DialogState>().lStatus;
     return true;
 }
 
 bool eingabe() {
-    g().esca = false;
+    g<DialogState>().esca = false;
     return true;
 }
 

@@ -1,7 +1,9 @@
 #include "common/format.h"
 
 #include "common/nbox.h"
-#include "frame/globals.h"
+#include "state/dialogstate.h"
+#include "state/messages.h"
+#include "state/session.h"
 #include "ui/keys.h"
 #include "xb/number.h"
 #include "xb/text.h"
@@ -17,16 +19,15 @@ bool allZero(std::string_view digits) {
 }
 
 void reportType(const std::string& line) {
-    Globals& G = g();
-    G.msg1 = line;
-    G.wnr = "9014";
-    nbox(G.wz + 8, G.wnr, 1, {G.msg1});
+    g<Messages>().msg1 = line;
+    g<DialogState>().wnr = "9014";
+    nbox(g<Messages>().wz + 8, g<DialogState>().wnr, 1, {g<Messages>().msg1});
 }
 
 std::string decorate(const std::string& t, int art) {
     switch (art) {
     case zahlart::Taken: return "[ " + t + " ]";
-    case zahlart::Currency: return t + " " + g().waehrungdf;
+    case zahlart::Currency: return t + " " + g<Session>().waehrungdf;
     case zahlart::Percent: return t + " %";
     case zahlart::Hours: return t + " h";
     case zahlart::Minutes: return t + " min";

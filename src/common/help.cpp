@@ -1,14 +1,17 @@
 #include "common/help.h"
 
 #include "common/nbox.h"
-#include "data/areas.h"
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
-#include "frame/globals.h"
 #include "os/filetools.h"
 #include "os/launcher.h"
 #include "os/mailto.h"
 #include "os/path.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/folders.h"
+#include "state/messages.h"
+#include "state/network.h"
 #include "xb/text.h"
 
 namespace veq {
@@ -19,26 +22,24 @@ namespace {
 // table is open there; the answer goes to `netstatus`.
 bool ensureOpen(dbf::WorkArea& a, const char* table, const std::string& folder) {
     if (a.used()) return true;
-    Globals& G = g();
-    G.netstatus = netopen(table, "S", 1, G.netdf, folder, {table});
-    return G.netstatus && a.used();
+    g<Network>().netstatus = netopen(table, "S", 1, g<Network>().netdf, folder, {table});
+    return g<Network>().netstatus && a.used();
 }
 
 bool helpLookup(const char* pdfField) {
-    Globals& G = g();
     dbf::Workspace& ws = dbf::workspace();
     const int caller = ws.selected();
     dbf::WorkArea& help = ws.select(area::WHELP);
-    if (!ensureOpen(help, "whelp", G.hilfenpfad)) {
+    if (!ensureOpen(help, "whelp", g<Folders>().hilfenpfad)) {
         ws.select(caller);
         return true;
     }
     std::string file = "H9999.pdf";
-    const std::string id = xb::alltrim(G.wnr);
+    const std::string id = xb::alltrim(g<DialogState>().wnr);
     if (!id.empty() && help.orderCount() > 0 && help.seek(xb::Value(id)) && help.hasField(pdfField)) {
         // The file handed over is the one tested: the PDF the record names.
         const std::string named = xb::alltrim(help.fieldGet(pdfField).text()) + ".pdf";
-        if (os::isFile(netpath(named, G.hilfenpfad))) file = named;
+        if (os::isFile(netpath(named, g<Folders>().hilfenpfad))) file = named;
     }
     pdfuebergabe(file);
     ws.select(caller);
@@ -61,20 +62,19 @@ std::string programPath(std::string_view progpfad) {
 }
 
 bool pdfuebergabe(std::string_view p_wnr) {
-    Globals& G = g();
-    const std::string pdf = netpath(xb::alltrim(p_wnr), G.hilfenpfad);
+    const std::string pdf = netpath(xb::alltrim(p_wnr), g<Folders>().hilfenpfad);
     dbf::Workspace& ws = dbf::workspace();
     const int caller = ws.selected();
     dbf::WorkArea& programs = ws.select(area::PROGRAMM);
-    if (!ensureOpen(programs, "programm", G.progpfad1)) {
+    if (!ensureOpen(programs, "programm", g<Folders>().progpfad1)) {
         ws.select(caller);
         return true;
     }
     programs.goTop();
     while (!programs.eof() && xb::rtrim(programs.fieldGet("PROGTYP").text()) != "O5") programs.skip();
     if (programs.eof()) {
-        G.msg1 = "Office-Programm mit der Kennung O5 nicht vorhanden     ";
-        nbox(G.wz, p_wnr, 1, {G.msg1});
+        g<Messages>().msg1 = "Office-Programm mit der Kennung O5 nicht vorhanden     ";
+        nbox(g<Messages>().wz, p_wnr, 1, {g<Messages>().msg1});
         ws.select(caller);
         return true;
     }

@@ -2,7 +2,9 @@
 
 #include "dbf/workspace.h"
 #include "editor/keys.h"
-#include "frame/globals.h"
+#include "state/dialogstate.h"
+#include "state/messages.h"
+#include "state/workstation.h"
 #include "ui/backend.h"
 
 namespace veq {
@@ -14,7 +16,7 @@ bool nbox(double p_wz, std::string_view p_wnr, double nzahl, const std::vector<s
     box.title = "Nachrichtenfenster";
     box.helpId = std::string(p_wnr);
     box.wait = p_wz;
-    box.font = g().textfont1;
+    box.font = g<Workstation>().textfont1;
     box.lines.push_back(std::string(80, ' ') + std::string(p_wnr) + std::string(3, ' '));
     // A line the caller did not pass goes to the box as not given: empty.
     for (int i = 0; i < n; ++i) box.lines.push_back(i < static_cast<int>(lines.size()) ? lines[static_cast<std::size_t>(i)] : std::string());
@@ -26,30 +28,27 @@ bool nbox(double p_wz, std::string_view p_wnr, double nzahl, const std::vector<s
 bool leerpruefe(std::string_view, std::string_view) {
     dbf::WorkArea& area = dbf::workspace().current();
     if (!area.used() || area.recCount() != 0) return true;
-    Globals& gl = g();
-    gl.msg1 = "Die gewünschte Tabelle enthält keine Werte und wurde nicht gedruckt" + std::string(5, ' ');
-    gl.wnr = "H9014" + std::string(3, ' ');
-    nbox(gl.wz + 5, gl.wnr, 1, {gl.msg1});
+    g<Messages>().msg1 = "Die gewünschte Tabelle enthält keine Werte und wurde nicht gedruckt" + std::string(5, ' ');
+    g<DialogState>().wnr = "H9014" + std::string(3, ' ');
+    nbox(g<Messages>().wz + 5, g<DialogState>().wnr, 1, {g<Messages>().msg1});
     return false;
 }
 
 bool endemsg(std::optional<double> zeit, std::optional<std::string> msg1, std::optional<std::string> msg2) {
-    const Globals& gl = g();
-    nbox(zeit.value_or(gl.wz), gl.wnr, 2,
+    nbox(zeit.value_or(g<Messages>().wz), g<DialogState>().wnr, 2,
          {msg1.value_or("Die Bearbeitung ist abgeschlossen" + std::string(4, ' ')), msg2.value_or("  ")});
     return true;
 }
 
 bool phinweis() {
-    Globals& gl = g();
-    gl.wnr = "H9001" + std::string(5, ' ');
-    gl.msg1 = gl.pmsg;
-    nbox(gl.pwz, "H9001", 1, {gl.msg1});
+    g<DialogState>().wnr = "H9001" + std::string(5, ' ');
+    g<Messages>().msg1 = g<Messages>().pmsg;
+    nbox(g<Messages>().pwz, "H9001", 1, {g<Messages>().msg1});
     return true;
 }
 
 bool beep(double ton, double dauer) {
-    if (g().v803 == "J") ui::backend().tone(static_cast<int>(ton), static_cast<int>(dauer));
+    if (g<Messages>().v803 == "J") ui::backend().tone(static_cast<int>(ton), static_cast<int>(dauer));
     return true;
 }
 

@@ -1,7 +1,7 @@
 #include "common/progress.h"
 
 #include "data/readgui.h"
-#include "frame/globals.h"
+#include "state/dialogstate.h"
 #include "ui/read.h"
 
 namespace veq {
@@ -11,13 +11,12 @@ constexpr const char* barId = "PROGRESS";
 }
 
 void ProgressBar(int nMode, double nCount, double nMaxCount, std::string_view ctitle) {
-    Globals& gl = g();
     switch (nMode) {
         case 0: {
-            if (!gl.oProgress.empty()) {
-                if (gl.oDialog) gl.oDialog->destroy();
-                gl.oDialog.reset();
-                gl.oProgress.clear();
+            if (!g<DialogState>().oProgress.empty()) {
+                if (g<DialogState>().oDialog) g<DialogState>().oDialog->destroy();
+                g<DialogState>().oDialog.reset();
+                g<DialogState>().oProgress.clear();
             }
             ui::GetList list;
             list.progress(0, 0, 300, 20, nMaxCount).withId(barId).withFont("12.Arial Bold").inPixels();
@@ -25,21 +24,21 @@ void ProgressBar(int nMode, double nCount, double nMaxCount, std::string_view ct
             o.helpId.clear();
             o.returnAtOnce = true;
             o.after = ui::ReadOptions::After::HandBack;
-            o.handBack = &gl.oDialog;
+            o.handBack = &g<DialogState>().oDialog;
             ui::read(list, {}, std::move(o));
-            if (gl.oDialog) gl.oProgress = barId;
+            if (g<DialogState>().oDialog) g<DialogState>().oProgress = barId;
             break;
         }
         case 1:
-            if (gl.oDialog && !gl.oProgress.empty())
-                gl.oDialog->setProgress(gl.oProgress, nCount, nMaxCount, std::string(ctitle));
+            if (g<DialogState>().oDialog && !g<DialogState>().oProgress.empty())
+                g<DialogState>().oDialog->setProgress(g<DialogState>().oProgress, nCount, nMaxCount, std::string(ctitle));
             break;
         case 2:
             // The window is closed, not only forgotten: nothing could reach it afterwards.
-            if (!gl.oProgress.empty()) {
-                if (gl.oDialog) gl.oDialog->destroy();
-                gl.oDialog.reset();
-                gl.oProgress.clear();
+            if (!g<DialogState>().oProgress.empty()) {
+                if (g<DialogState>().oDialog) g<DialogState>().oDialog->destroy();
+                g<DialogState>().oDialog.reset();
+                g<DialogState>().oProgress.clear();
             }
             break;
         default:
@@ -49,9 +48,8 @@ void ProgressBar(int nMode, double nCount, double nMaxCount, std::string_view ct
 
 void _Progress(const ProgressRef* oProgress, std::optional<double> nMax) {
     if (!oProgress) return;
-    Globals& gl = g();
-    gl.nCount += 1;
-    if (oProgress->dialog) oProgress->dialog->setProgress(oProgress->id, gl.nCount, nMax.value_or(0));
+    g<DialogState>().nCount += 1;
+    if (oProgress->dialog) oProgress->dialog->setProgress(oProgress->id, g<DialogState>().nCount, nMax.value_or(0));
 }
 
 }  // namespace veq

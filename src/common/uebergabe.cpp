@@ -10,10 +10,14 @@
 #include "data/netfunkt.h"
 #include "dbf/transfer.h"
 #include "dbf/workspace.h"
-#include "frame/globals.h"
 #include "os/filetools.h"
 #include "os/launcher.h"
 #include "os/path.h"
+#include "state/dialogstate.h"
+#include "state/folders.h"
+#include "state/messages.h"
+#include "state/network.h"
+#include "state/session.h"
 #include "xb/number.h"
 #include "xb/text.h"
 
@@ -45,9 +49,8 @@ constexpr std::array<std::pair<const char*, const char*>, 7> kAnsi = {{
 constexpr std::array<const char*, 4> kAnsiFields = {"ADR1", "ADR2", "ADR3", "ORT"};
 
 void say(std::string_view wnr, std::string line) {
-    Globals& G = g();
-    G.msg1 = std::move(line);
-    nbox(G.wz, wnr, 1, {G.msg1});
+    g<Messages>().msg1 = std::move(line);
+    nbox(g<Messages>().wz, wnr, 1, {g<Messages>().msg1});
 }
 
 std::string nativeFile(const std::string& folder, const std::string& name) {
@@ -59,7 +62,7 @@ std::string nativeFile(const std::string& folder, const std::string& name) {
 bool emptyHandOver(const UebergabeDateien& f) {
     dbf::Workspace& ws = dbf::workspace();
     ws.select(kHandOverArea).close();
-    if (!netopen(f.tabelle, "E", 0, g().netdf, f.ordner)) return false;
+    if (!netopen(f.tabelle, "E", 0, g<Network>().netdf, f.ordner)) return false;
     ws.current().zap();
     return true;
 }
@@ -120,7 +123,7 @@ std::string templatePath(std::string_view dokuname, const std::string& endung) {
     if (name == xb::space(10)) name = "adresse.doc";
     name = xb::alltrim(name);
     if (name.find('.') == std::string::npos) name += endung == "    " ? std::string(".doc") : xb::rtrim(endung);
-    return netpath(name, g().vorlagenpfad);
+    return netpath(name, g<Folders>().vorlagenpfad);
 }
 
 }  // namespace
@@ -134,16 +137,15 @@ std::string wandle(std::string_view text, std::string_view from, std::string_vie
 }
 
 bool ansiasci(const UebergabeDateien& f) {
-    Globals& G = g();
     dbf::Workspace& ws = dbf::workspace();
     const int caller = ws.selected();
     if (!os::isFile(nativeFile(f.ordner, f.tabelle + ".dbf"))) {
-        G.wnr = "H9013";
-        say(G.wnr, "Datei adresse nicht vorhanden");
+        g<DialogState>().wnr = "H9013";
+        say(g<DialogState>().wnr, "Datei adresse nicht vorhanden");
         return false;
     }
     dbf::WorkArea& a = ws.select(0);
-    if (!netopen(f.tabelle, "E", 0, G.netdf, f.ordner)) {
+    if (!netopen(f.tabelle, "E", 0, g<Network>().netdf, f.ordner)) {
         ws.select(caller);
         return false;
     }
@@ -180,18 +182,17 @@ bool ansiasci(const UebergabeDateien& f) {
 }
 
 bool uebergabe(std::string_view dokuname, std::string_view dokein, std::string_view p_wnr, Uebergabe& v) {
-    Globals& G = g();
     dbf::Workspace& ws = dbf::workspace();
     const int caller = ws.selected();
     dbf::WorkArea& src = ws.current();
     const std::string mode = xb::upper(xb::alltrim(dokein));
 
-    UebergabeDateien files{G.localpfad, xb::alltrim(v.dokdatei), false};
+    UebergabeDateien files{g<Folders>().localpfad, xb::alltrim(v.dokdatei), false};
     if (mode == "S") files.tabelle = "adresse";
     const std::string handOver = nativeFile(files.ordner, files.tabelle + ".dbf");
 
     if (mode == "E") {
-        if (!src.used() || (src.eof() && !(src.orderCount() > 0 && src.seek(xb::Value(G.nummerdf, 0))))) {
+        if (!src.used() || (src.eof() && !(src.orderCount() > 0 && src.seek(xb::Value(g<Session>().nummerdf, 0))))) {
             say(p_wnr, kNoAddresses);
             return true;
         }
@@ -219,19 +220,19 @@ bool uebergabe(std::string_view dokuname, std::string_view dokein, std::string_v
     }
     ws.select(caller);
 
-    if (xb::rtrim(G.progtyp) != "O1") {
-        G.wnr = "H9012";
-        G.msg1 = "Im Programmeditor wurde kein Office-Satz mit O1 eingetragen";
-        nbox(G.wz + 2, G.wnr, 1, {G.msg1});
+    if (xb::rtrim(g<Session>().progtyp) != "O1") {
+        g<DialogState>().wnr = "H9012";
+        g<Messages>().msg1 = "Im Programmeditor wurde kein Office-Satz mit O1 eingetragen";
+        nbox(g<Messages>().wz + 2, g<DialogState>().wnr, 1, {g<Messages>().msg1});
         return true;
     }
     // The office program's own wish decides, also on the first hand-over of a run.
-    if (xb::eq(G.progansi, "J")) ansiasci(files);
+    if (xb::eq(g<Session>().progansi, "J")) ansiasci(files);
 
     const std::string vorlage = templatePath(dokuname, v.endung);
     if (!os::isFile(os::native(vorlage))) {
-        say(p_wnr, "Datei " + vorlage + " existiert nicht im Zielverzeichnis " + G.vorlagenpfad);
-        G.oende = true;
+        say(p_wnr, "Datei " + vorlage + " existiert nicht im Zielverzeichnis " + g<Folders>().vorlagenpfad);
+        g<Session>().oende = true;
         return true;
     }
     if (!os::isFile(handOver)) {
@@ -240,7 +241,7 @@ bool uebergabe(std::string_view dokuname, std::string_view dokein, std::string_v
     }
     dbf::WorkArea& count = ws.select(kCountArea);
     count.close();
-    if (!netopen(files.tabelle, "S", 0, G.netdf, files.ordner)) {
+    if (!netopen(files.tabelle, "S", 0, g<Network>().netdf, files.ordner)) {
         ws.select(caller);
         return true;
     }
@@ -253,22 +254,22 @@ bool uebergabe(std::string_view dokuname, std::string_view dokein, std::string_v
     }
     say(p_wnr, std::to_string(n) + " Adresse(n) übergeben");
 
-    v.endung = G.progendung;
-    G.ansi = G.progansi;
-    const std::string date = xb::dtos(G.arbdatum);
-    const std::string endung = xb::alltrim(G.progendung);
-    std::string kopie = xb::rtrim(G.officepfad) +
+    v.endung = g<Session>().progendung;
+    g<Session>().ansi = g<Session>().progansi;
+    const std::string date = xb::dtos(g<Session>().arbdatum);
+    const std::string endung = xb::alltrim(g<Session>().progendung);
+    std::string kopie = xb::rtrim(g<Session>().officepfad) +
                         (mode == "A" || mode == "S"
                              ? "Serien-" + date + endung
-                             : G.faktart + xb::alltrim(xb::str(G.persnrdf, 10, 0)) + "-" + date + endung);
-    if (xb::substr(kopie, 2, 1) != ":" && !xb::alltrim(G.plwdf).empty()) kopie = xb::alltrim(G.plwdf) + ":" + kopie;
+                             : g<Session>().faktart + xb::alltrim(xb::str(g<Session>().persnrdf, 10, 0)) + "-" + date + endung);
+    if (xb::substr(kopie, 2, 1) != ":" && !xb::alltrim(g<Network>().plwdf).empty()) kopie = xb::alltrim(g<Network>().plwdf) + ":" + kopie;
     os::copyFile(vorlage, kopie);
 
-    G.msg1 = "Übergabe der Datei: " + kopie;
-    G.msg2 = "in das Programm " + xb::alltrim(G.progpfad);
-    nbox(G.wz, p_wnr, 2, {G.msg1, G.msg2});
-    os::launcher().start(programPath(G.progpfad), {os::native(kopie)});
-    G.oende = true;
+    g<Messages>().msg1 = "Übergabe der Datei: " + kopie;
+    g<Messages>().msg2 = "in das Programm " + xb::alltrim(g<Session>().progpfad);
+    nbox(g<Messages>().wz, p_wnr, 2, {g<Messages>().msg1, g<Messages>().msg2});
+    os::launcher().start(programPath(g<Session>().progpfad), {os::native(kopie)});
+    g<Session>().oende = true;
     return true;
 }
 

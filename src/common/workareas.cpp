@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "dbf/workspace.h"
-#include "frame/globals.h"
+#include "state/session.h"
 #include "ui/dialog.h"
 #include "ui/workarea_source.h"
 #include "xb/text.h"
@@ -80,7 +80,7 @@ bool wsuchorder(std::string& text3) {
     dbf::WorkArea& a = dbf::workspace().current();
     const Sort* sort = &kSorts[0];  // also for any other letter
     if (fieldex("KURZNAME")) {
-        const std::string art = xb::alltrim(g().vorart);
+        const std::string art = xb::alltrim(g<Session>().vorart);
         for (const Sort& s : kSorts)
             if (art == s.letter) sort = &s;
         if (sort->order <= a.orderCount()) a.setOrder(sort->order);

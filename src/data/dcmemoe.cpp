@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "frame/globals.h"
+#include "state/workstation.h"
 #include "ui/entry.h"
 #include "ui/getlist.h"
 #include "ui/keys.h"
@@ -343,15 +343,15 @@ void memoHelp(const std::string& textfont) {
 }
 }  // namespace
 
-void DC_GuiMemoHelp() { memoHelp(g().textfont); }
+void DC_GuiMemoHelp() { memoHelp(g<Workstation>().textfont); }
 
 // --- the editor --------------------------------------------------------------------
 
 namespace {
 MemoEdit withFonts(MemoEdit a) {
-    if (a.textfont.empty()) a.textfont = g().textfont;
-    if (a.feldfont.empty()) a.feldfont = g().feldfont;
-    if (a.memofont.empty()) a.memofont = g().memofont.empty() ? g().tabfont : g().memofont;
+    if (a.textfont.empty()) a.textfont = g<Workstation>().textfont;
+    if (a.feldfont.empty()) a.feldfont = g<Workstation>().feldfont;
+    if (a.memofont.empty()) a.memofont = g<Workstation>().memofont.empty() ? g<Workstation>().tabfont : g<Workstation>().memofont;
     return a;
 }
 }  // namespace

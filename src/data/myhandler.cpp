@@ -1,7 +1,7 @@
 #include "data/myhandler.h"
 
 #include "dbf/workspace.h"
-#include "frame/globals.h"
+#include "state/dialogstate.h"
 #include "ui/keys.h"
 #include "ui/workarea_source.h"
 #include "xb/text.h"
@@ -21,7 +21,7 @@ bool is(const ui::Event& e, int code) { return keyboard(e) && e.mp1 == code; }
 
 // The end of a dialog left with Esc: sets the flag the callers test, answers code 5.
 int cancelled() {
-    g().esca = true;
+    g<DialogState>().esca = true;
     return 5;
 }
 
@@ -55,12 +55,12 @@ void takePersnr(ui::Item* oBrowse) {
     if (oBrowse)
         if (auto* src = dynamic_cast<ui::WorkAreaSource*>(oBrowse->source.get())) area = &src->area();
     if (!area) area = &dbf::workspace().current();
-    if (area->used() && area->hasField("PERSNR")) g().persnrsuch = area->fieldGet("PERSNR");
+    if (area->used() && area->hasField("PERSNR")) g<DialogState>().persnrsuch = area->fieldGet("PERSNR");
 }
 
 void takeArtsch() {
     dbf::WorkArea& area = dbf::workspace().area(1);
-    if (area.used() && area.hasField("ARTSCH")) g().artsuchdf = area.fieldGet("ARTSCH").text();
+    if (area.used() && area.hasField("ARTSCH")) g<DialogState>().artsuchdf = area.fieldGet("ARTSCH").text();
 }
 
 }  // namespace
@@ -71,11 +71,10 @@ SearchBoxes& searchBoxes() {
 }
 
 int MyHandlerOK(const ui::Event& e, ui::Dialog& d, ui::Item* oBrowse) {
-    Globals& gl = g();
     if (is(e, ui::key::Esc)) return cancelled();
     if (is(e, ui::key::Enter)) return 6;
     if (letter(e, 'O')) {
-        gl.auswahl1 = gl.auswahl;
+        g<DialogState>().auswahl1 = g<DialogState>().auswahl;
         return 6;
     }
     if (is(e, ui::key::PgDn)) return 6;
@@ -135,7 +134,6 @@ int MyHandlerTAB(const ui::Event& e, ui::Dialog&, ui::Item*) {
 }
 
 int MyHandlerEPfu(const ui::Event& e, ui::Dialog& d, ui::Item*) {
-    Globals& gl = g();
     if (is(e, ui::key::Enter)) {
         takeArtsch();
         return 6;
@@ -145,16 +143,16 @@ int MyHandlerEPfu(const ui::Event& e, ui::Dialog& d, ui::Item*) {
         return cancelled();
     }
     if (is(e, ui::key::ctrl('X'))) {
-        gl.auswahl += 1;
+        g<DialogState>().auswahl += 1;
         return 1;
     }
     if (letter(e, 'E')) {
-        refreshAll(d, d.item(gl.oVBrowse));
+        refreshAll(d, d.item(g<DialogState>().oVBrowse));
         return 1;
     }
     if (letter(e, 'S')) {
         open(searchBoxes().perssuches2);
-        refreshAll(d, d.item(gl.oVBrowse));
+        refreshAll(d, d.item(g<DialogState>().oVBrowse));
     }
     return 1;
 }
@@ -166,12 +164,11 @@ int MyHandlerPGDN(const ui::Event& e, ui::Dialog&, ui::Item*) {
 }
 
 int MyHandlerRadio(const ui::Event& e, ui::Dialog&, ui::Item*) {
-    Globals& gl = g();
     auto choose = [&](double v) {
-        gl.auswahl1 = v;
+        g<DialogState>().auswahl1 = v;
         return 6;
     };
-    if (is(e, ui::key::Enter)) return choose(gl.auswahl);
+    if (is(e, ui::key::Enter)) return choose(g<DialogState>().auswahl);
     if (is(e, ui::key::Esc)) return cancelled();
     if (letter(e, 'A')) return choose(3);
     if (letter(e, 'L')) return choose(5);
@@ -181,17 +178,17 @@ int MyHandlerRadio(const ui::Event& e, ui::Dialog&, ui::Item*) {
     if (letter(e, 'M')) return choose(6);
     if (letter(e, 'S')) return choose(7);
     if (letter(e, 'B')) return choose(8);
-    if (letter(e, 'O')) return choose(gl.auswahl);
-    if (is(e, ui::key::PgDn)) return choose(gl.auswahl);
+    if (letter(e, 'O')) return choose(g<DialogState>().auswahl);
+    if (is(e, ui::key::PgDn)) return choose(g<DialogState>().auswahl);
     if (is(e, ui::key::Tab) || is(e, ui::key::Down)) {
-        gl.auswahl1 += 1;
+        g<DialogState>().auswahl1 += 1;
         return 8;
     }
     if (is(e, ui::key::ShiftTab) || is(e, ui::key::Up)) {
-        gl.auswahl1 -= 1;
+        g<DialogState>().auswahl1 -= 1;
         return 7;
     }
-    gl.auswahl1 += gl.a;
+    g<DialogState>().auswahl1 += g<DialogState>().a;
     return 1;
 }
 

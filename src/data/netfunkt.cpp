@@ -9,12 +9,16 @@
 
 #include "common/nbox.h"
 #include "common/workareas.h"
-#include "data/areas.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
-#include "frame/globals.h"
 #include "os/filetools.h"
 #include "os/path.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/folders.h"
+#include "state/messages.h"
+#include "state/network.h"
+#include "state/workstation.h"
 #include "tables/catalogue.h"
 #include "ui/getlist.h"
 #include "ui/read.h"
@@ -36,22 +40,21 @@ std::string upperTrim(std::string_view s) { return xb::upper(xb::alltrim(s)); }
 
 // A message window; the help id stays in `wnr` as the last message left it.
 void zeige(double wz, std::string_view wnr, const std::vector<std::string>& lines) {
-    g().wnr = std::string(wnr);
+    g<DialogState>().wnr = std::string(wnr);
     nbox(wz, wnr, static_cast<double>(lines.size()), lines);
 }
 
 // "Nochmals Zugriff versuchen J/N": true when confirmed with "J"; Esc or "N" refuse.
 bool frageNochmals(std::string& zugriff, std::string_view netart) {
-    const Globals& G = g();
     ui::GetList list;
-    list.text(1, 60, G.wnr);
+    list.text(1, 60, g<DialogState>().wnr);
     list.text(3, 7, std::string(netart) + " von einer anderen Anwendung im Netz gesperrt");
     list.text(4.5, 7, "Bei Abbruch mit ESC wird Ausführung abgebrochen");
     list.text(6, 7, "Nochmals Zugriff versuchen J/N");
     zugriff = xb::padr(xb::upper(zugriff), 1);
-    list.get(6 + G.hz, 40, ui::anchor(zugriff, "zugriff"), "!")
+    list.get(6 + g<Workstation>().hz, 40, ui::anchor(zugriff, "zugriff"), "!")
         .withValid([&zugriff] { return zugriff == "J" || zugriff == "N"; });
-    const bool confirmed = ReadGui(list, G.titelzeile);
+    const bool confirmed = ReadGui(list, g<DialogState>().titelzeile);
     return confirmed && zugriff == "J";
 }
 
@@ -104,13 +107,13 @@ bool retryLock(Attempt attempt, std::string_view what, bool wait) {
     dbf::WorkArea& area = dbf::workspace().current();
     const std::string alias = area.alias();
     int netzahl = 0;
-    const int bound = std::max(g().locktime, kTriesBeforeQuestion);
+    const int bound = std::max(g<Network>().locktime, kTriesBeforeQuestion);
     while (netzahl < bound) {
         if (attempt(area)) return true;
         if (wait) waitBeforeRetry();
         ++netzahl;
         if (netzahl == kTriesBeforeQuestion) {
-            if (!netmelde("J", std::string(what) + alias, alias, g().abbart)) return false;
+            if (!netmelde("J", std::string(what) + alias, alias, g<Network>().abbart)) return false;
             netzahl = 0;
         }
     }
@@ -120,7 +123,6 @@ bool retryLock(Attempt attempt, std::string_view what, bool wait) {
 }  // namespace
 
 std::string netpath(std::string_view dataname, std::string_view dospfad, std::string_view zlw) {
-    const Globals& G = g();
     std::string folder = xb::alltrim(dospfad);
     std::string drive;
     if (xb::substr(folder, 2, 1) == ":") {
@@ -132,7 +134,7 @@ std::string netpath(std::string_view dataname, std::string_view dospfad, std::st
     if ((name.empty() || name[0] != '\\') && folder.back() != '\\') folder += '\\';
     if (isUncName(folder) && drive.empty()) return folder + name;
 
-    const std::string program = upperTrim(G.plwdf);
+    const std::string program = upperTrim(g<Network>().plwdf);
     if (program == "+") {
         // With the data on the server share every folder lies on the share.
         drive = "+:";
@@ -140,8 +142,8 @@ std::string netpath(std::string_view dataname, std::string_view dospfad, std::st
         drive = driveOf(zlw);
         if (drive.empty() && !program.empty()) drive = program.substr(0, 1) + ":";
     }
-    if (drive == "+:" && G.unc && !xb::alltrim(G.uncs).empty())
-        return xb::alltrim(G.uncs) + folder + name;
+    if (drive == "+:" && g<Network>().unc && !xb::alltrim(g<Network>().uncs).empty())
+        return xb::alltrim(g<Network>().uncs) + folder + name;
     return drive + folder + name;
 }
 
@@ -155,16 +157,15 @@ bool indexist(std::string_view dataname, std::string_view folder, const std::vec
     zeige(10, "H9006",
           {"Index(e) " + missing, "der Datei " + std::string(dataname) + " nicht vorhanden",
            "Reorganisation aufrufen"});
-    g().esca = true;
+    g<DialogState>().esca = true;
     return false;
 }
 
 bool netopen(std::string_view dataname, std::string_view opart, int xpara, int nettime,
              std::string_view dospfad, const std::vector<std::string>& indexes,
              std::string_view abbart, std::string_view zlw) {
-    Globals& G = g();
-    G.dalias = std::string(dataname);
-    G.esca = false;
+    g<Network>().dalias = std::string(dataname);
+    g<DialogState>().esca = false;
     dbf::WorkArea& area = dbf::workspace().current();
     if (area.used()) return true;
 
@@ -183,7 +184,7 @@ bool netopen(std::string_view dataname, std::string_view opart, int xpara, int n
         int netzahl = 0;
         while (!area.open(path, alias, mode)) {
             ++netzahl;
-            zeige(G.wz, "H9010",
+            zeige(g<Messages>().wz, "H9010",
                   {"Datei " + datname1 + " von einer anderen Anwendung im Netz gesperrt",
                    "Zugriff " + std::to_string(netzahl)});
             if (netzahl < nettime) continue;
@@ -191,10 +192,10 @@ bool netopen(std::string_view dataname, std::string_view opart, int xpara, int n
                 netzahl = 0;
                 continue;
             }
-            G.esca = true;
-            G.dalias.clear();
+            g<DialogState>().esca = true;
+            g<Network>().dalias.clear();
             const std::string a = upperTrim(abbart);
-            zeige(G.wz + 10, "H9010",
+            zeige(g<Messages>().wz + 10, "H9010",
                   {"Die Aktion konnte nicht korrekt durchgeführt werden",
                    a == "A" ? "Andere Auftragsnummer oder Auswahl" : "zurück zum Grundmenü"});
             return false;
@@ -208,29 +209,28 @@ bool netopen(std::string_view dataname, std::string_view opart, int xpara, int n
         // would work unordered and a seek would find nothing.
         if (!indexist(dataname, dospfad, names, zlw)) {
             area.close();
-            G.dalias.clear();
+            g<Network>().dalias.clear();
             return false;
         }
         area.clearIndexes();
         for (const auto& n : names) area.addIndex(os::native(netpath(n, dospfad, zlw) + ".ntx"));
         area.setOrder(1);
     }
-    G.dalias.clear();
+    g<Network>().dalias.clear();
     area.setFilter(kDeletedFilter);
     return true;
 }
 
 bool netmelde(std::string zugriff, std::string_view netart, std::string_view locked,
               std::string_view abbart) {
-    Globals& G = g();
-    G.titelzeile = "Netzzugriff gesperrt";
-    G.wnr = "H9010";
+    g<DialogState>().titelzeile = "Netzzugriff gesperrt";
+    g<DialogState>().wnr = "H9010";
     if (frageNochmals(zugriff, netart)) return true;
     const std::string a = upperTrim(abbart);
     std::string second = "Programmende wegen eines Zugriffskonfliktes";
     if (a == "A") second = "Andere Auftragsnummer oder Auswahl";
     if (a == "H" || a.empty()) second = "Zurück zum Grundmenü";
-    zeige(G.wz + 10, "H9010",
+    zeige(g<Messages>().wz + 10, "H9010",
           {"Datei " + std::string(locked) + " von einer anderen Anwendung im Netz gesperrt", second});
     if (givesUp(a)) return false;
     endProgram("Zugriffskonflikt: " + std::string(locked));
@@ -241,7 +241,7 @@ bool verz(std::string_view neupfad) {
     if (!folder.empty() && folder.back() == '\\') folder.pop_back();
     if (os::changeFolder(folder) == os::code::kOk) return true;
     if (os::makeFolder(folder) == os::code::kOk) return true;
-    zeige(g().wz, "H9002", {"Pfad " + folder + " konnte nicht angelegt werden"});
+    zeige(g<Messages>().wz, "H9002", {"Pfad " + folder + " konnte nicht angelegt werden"});
     return true;
 }
 
@@ -259,33 +259,32 @@ bool IsFileOpened(std::string_view file) {
 }
 
 bool reclock() {
-    if (!g().netz) return true;
+    if (!g<Network>().netz) return true;
     return retryLock([](dbf::WorkArea& a) { return a.lockRecord(); }, "Satz in ", false);
 }
 
 bool addrec() {
-    if (!g().netz) return dbf::workspace().current().appendBlank();
+    if (!g<Network>().netz) return dbf::workspace().current().appendBlank();
     return retryLock([](dbf::WorkArea& a) { return a.appendBlank(); }, "Neuer Satz in ", true);
 }
 
 bool fillock() {
-    if (!g().netz) return true;
+    if (!g<Network>().netz) return true;
     return retryLock([](dbf::WorkArea& a) { return a.lockTable(); }, "Datei ", true);
 }
 
 std::string folderOf(std::string_view variable) {
-    const Globals& G = g();
     const std::pair<std::string_view, const std::string*> folders[] = {
-        {"stpfad", &G.stpfad},           {"veqpfad", &G.veqpfad},       {"pfad", &G.pfad},
-        {"faktpfad", &G.faktpfad},       {"vorpfad", &G.vorpfad},       {"angpfad", &G.angpfad},
-        {"recpfad", &G.recpfad},         {"lvzpfad", &G.lvzpfad},       {"gutpfad", &G.gutpfad},
-        {"masspfad", &G.masspfad},       {"archpfad", &G.archpfad},     {"alpfad", &G.alpfad},
-        {"localpfad", &G.localpfad},     {"vorlagenpfad", &G.vorlagenpfad},
-        {"hilfenpfad", &G.hilfenpfad},   {"reportpfad", &G.reportpfad}, {"kdpfad", &G.kdpfad},
-        {"impfad", &G.impfad},           {"datanormpfad", &G.datanormpfad},
-        {"druckpfad", &G.druckpfad},     {"fensterpfad", &G.fensterpfad},
-        {"progpfad1", &G.progpfad1},     {"montpfad", &G.montpfad},
-        {"avstammpfad", &G.avstammpfad}, {"flpfad", &G.flpfad},
+        {"stpfad", &g<Folders>().stpfad},           {"veqpfad", &g<Folders>().veqpfad},       {"pfad", &g<Folders>().pfad},
+        {"faktpfad", &g<Folders>().faktpfad},       {"vorpfad", &g<Folders>().vorpfad},       {"angpfad", &g<Folders>().angpfad},
+        {"recpfad", &g<Folders>().recpfad},         {"lvzpfad", &g<Folders>().lvzpfad},       {"gutpfad", &g<Folders>().gutpfad},
+        {"masspfad", &g<Folders>().masspfad},       {"archpfad", &g<Folders>().archpfad},     {"alpfad", &g<Folders>().alpfad},
+        {"localpfad", &g<Folders>().localpfad},     {"vorlagenpfad", &g<Folders>().vorlagenpfad},
+        {"hilfenpfad", &g<Folders>().hilfenpfad},   {"reportpfad", &g<Folders>().reportpfad}, {"kdpfad", &g<Folders>().kdpfad},
+        {"impfad", &g<Folders>().impfad},           {"datanormpfad", &g<Folders>().datanormpfad},
+        {"druckpfad", &g<Folders>().druckpfad},     {"fensterpfad", &g<Folders>().fensterpfad},
+        {"progpfad1", &g<Folders>().progpfad1},     {"montpfad", &g<Folders>().montpfad},
+        {"avstammpfad", &g<Folders>().avstammpfad}, {"flpfad", &g<Folders>().flpfad},
     };
     for (const auto& [name, value] : folders)
         if (name == variable) return *value;
@@ -301,9 +300,9 @@ bool openMaster(int areaNo, std::string_view name, std::string_view mode,
     if (area.used()) return true;
     const TableDef* def = findTable(name);
     const std::string folder = def ? folderOf(def->folder) : std::string();
-    const bool ok = netopen(name, mode, static_cast<int>(indexes.size()), g().netdf, folder,
+    const bool ok = netopen(name, mode, static_cast<int>(indexes.size()), g<Network>().netdf, folder,
                             indexes, abbart);
-    g().netstatus = ok;
+    g<Network>().netstatus = ok;
     return ok;
 }
 
@@ -315,13 +314,12 @@ std::vector<std::string> indexesOf(std::string_view name, bool match = true) {
 }  // namespace
 
 DatopenResult datopen(std::string_view openart) {
-    Globals& G = g();
     auto& ws = dbf::workspace();
     auto stop = [](std::string_view table) { return DatopenResult{false, std::string(table)}; };
-    const bool match = upperTrim(G.match) == "J";
+    const bool match = upperTrim(g<Network>().match) == "J";
 
     ws.select(area::WHELP);
-    if (!G.plwdf.empty()) os::changeDrive(upperTrim(G.plwdf)[0]);
+    if (!g<Network>().plwdf.empty()) os::changeDrive(upperTrim(g<Network>().plwdf)[0]);
     if (!openMaster(area::WHELP, "WHELP", openart, indexesOf("WHELP"))) return stop("WHELP");
 
     if (!openMaster(area::GRUPPART, "GRUPPART", openart, indexesOf("GRUPPART"))) return stop("GRUPPART");
@@ -331,8 +329,8 @@ DatopenResult datopen(std::string_view openart) {
     }
 
     ws.select(area::VORDAT);
-    if (!os::isFile(netpath("vordatk", G.stpfad) + ".ntx")) {
-        zeige(G.wz, "H9022", {"Im Programm neuer Index eingefügt - Reorganisation - Stammdaten aufrufen"});
+    if (!os::isFile(netpath("vordatk", g<Folders>().stpfad) + ".ntx")) {
+        zeige(g<Messages>().wz, "H9022", {"Im Programm neuer Index eingefügt - Reorganisation - Stammdaten aufrufen"});
         return stop("VORDAT");
     }
     if (!openMaster(area::VORDAT, "VORDAT", "S", indexesOf("VORDAT"), "A")) return stop("VORDAT");
@@ -345,7 +343,7 @@ DatopenResult datopen(std::string_view openart) {
     }
     // The dimension texts are opened afresh on every call with all their orders.
     ws.area(area::DIMTEXT).close();
-    if (!openMaster(area::DIMTEXT, "DIMTEXT", openart, indexesOf("DIMTEXT")) || G.esca)
+    if (!openMaster(area::DIMTEXT, "DIMTEXT", openart, indexesOf("DIMTEXT")) || g<DialogState>().esca)
         return stop("DIMTEXT");
 
     if (!openMaster(area::ARTIKELB, "ARTIKELB", openart, indexesOf("ARTIKELB", match)))
@@ -355,19 +353,19 @@ DatopenResult datopen(std::string_view openart) {
     dbf::WorkArea& artikel = ws.select(area::ARTIKEL);
     if (!artikel.used()) {
         if (!openMaster(area::ARTIKEL, "ARTIKEL", openart, indexesOf("ARTIKEL"))) return stop("ARTIKEL");
-        G.artzahl = artikel.recCount();
-        if (fieldex("PE2")) G.ispe2 = true;
+        g<Network>().artzahl = artikel.recCount();
+        if (fieldex("PE2")) g<Network>().ispe2 = true;
     }
     artikel.clearRelations();
     artikel.setRelation(ws.area(area::KG), "KG");
     artikel.setRelation(ws.area(area::RG), "RG");
     if (match) artikel.setRelation(ws.area(area::ARTIKELB), "ARTSCH");
 
-    if (os::isFile(netpath("PLZ", G.stpfad) + ".DBF")) {
-        G.gesamtplz = false;
+    if (os::isFile(netpath("PLZ", g<Folders>().stpfad) + ".DBF")) {
+        g<Network>().gesamtplz = false;
         if (!openMaster(area::PLZ, "PLZ", openart, indexesOf("PLZ"))) return stop("PLZ");
         dbf::WorkArea& plz = ws.area(area::PLZ);
-        if (plz.recCount() > 13000) G.gesamtplz = true;
+        if (plz.recCount() > 13000) g<Network>().gesamtplz = true;
         plz.goTop();
     }
     return {};

@@ -1,23 +1,23 @@
 #include "data/readgui.h"
 
 #include "data/myhandler.h"
-#include "frame/globals.h"
+#include "state/dialogstate.h"
+#include "state/workstation.h"
 
 namespace veq {
 
 ui::ReadOptions dialogOptions() {
-    const Globals& gl = g();
     ui::ReadOptions o;
-    o.winx = static_cast<int>(gl.winx);
-    o.winy = static_cast<int>(gl.winy);
-    o.textFont = gl.textfont;
-    o.fieldFont = gl.feldfont;
-    o.colours.text = gl.color1;
-    o.colours.background = gl.color2;
-    o.colours.focusText = gl.color3;
-    o.colours.focusBackground = gl.color5;
-    o.colours.fieldBackground = gl.color6;
-    o.helpId = gl.wnr;
+    o.winx = static_cast<int>(g<Workstation>().winx);
+    o.winy = static_cast<int>(g<Workstation>().winy);
+    o.textFont = g<Workstation>().textfont;
+    o.fieldFont = g<Workstation>().feldfont;
+    o.colours.text = g<Workstation>().color1;
+    o.colours.background = g<Workstation>().color2;
+    o.colours.focusText = g<Workstation>().color3;
+    o.colours.focusBackground = g<Workstation>().color5;
+    o.colours.fieldBackground = g<Workstation>().color6;
+    o.helpId = g<DialogState>().wnr;
     return o;
 }
 
@@ -37,28 +37,27 @@ struct Runner {
 };
 
 bool run(ui::GetList& list, const std::string& title, const Runner& r) {
-    Globals& gl = g();
     ui::ReadOptions o = dialogOptions();
-    if (r.copyWnr) gl.wnr9 = gl.wnr;
+    if (r.copyWnr) g<DialogState>().wnr9 = g<DialogState>().wnr;
     o.handler = r.handler;
-    if (r.handsBrowse) o.reference = gl.oBrowse;
+    if (r.handsBrowse) o.reference = g<DialogState>().oBrowse;
     o.fit = r.fit;
     o.after = r.after;
     o.returnAtOnce = r.atOnce;
-    if (r.after == ui::ReadOptions::After::HandBack) o.handBack = &gl.odialog;
+    if (r.after == ui::ReadOptions::After::HandBack) o.handBack = &g<DialogState>().odialog;
     if (r.start == Start::BrowseE) {
         o.start = [](ui::Dialog& d) {
-            if (ui::Item* b = d.item(g().oVBrowse)) {
+            if (ui::Item* b = d.item(g<DialogState>().oVBrowse)) {
                 d.redraw();
                 d.setFocus(*b);
             }
         };
     } else if (r.start == Start::Radio) {
-        o.start = [](ui::Dialog& d) { d.setFocus(g().odcradio); };
+        o.start = [](ui::Dialog& d) { d.setFocus(g<DialogState>().odcradio); };
     }
-    gl.lStatus = ui::read(list, title, std::move(o));
+    g<DialogState>().lStatus = ui::read(list, title, std::move(o));
     list.clear();
-    return gl.lStatus;
+    return g<DialogState>().lStatus;
 }
 
 using After = ui::ReadOptions::After;

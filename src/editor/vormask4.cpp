@@ -1,7 +1,7 @@
 #include "editor/vormask4.h"
 
-#include "data/areas.h"
 #include "dbf/workspace.h"
+#include "state/areas.h"
 #include "xb/number.h"
 #include "xb/text.h"
 

@@ -5,26 +5,27 @@
 
 #include "data/readgui.h"
 #include "dbf/workspace.h"
-#include "frame/actions.h"
-#include "frame/globals.h"
 #include "frame/standardframe.h"
+#include "state/actions.h"
+#include "state/dialogstate.h"
+#include "state/startup.h"
+#include "state/workstation.h"
 #include "xb/text.h"
 
 namespace veq {
 
 bool keyaltf12a() {
-    Globals& G = g();
     auto& ws = dbf::workspace();
     std::vector<std::string> asele(252, std::string(15, ' '));
     for (int n = 1; n <= 252; ++n) {
         if (ws.used(n)) asele[static_cast<std::size_t>(n) - 1] = ws.area(n).alias();
         else asele[static_cast<std::size_t>(n) - 1].clear();
     }
-    G.titelzeile = "Anzeige der Selections    ";
-    G.ovar = "ostatic1";
+    g<DialogState>().titelzeile = "Anzeige der Selections    ";
+    g<StartUp>().ovar = "ostatic1";
 
     ui::GetList gl;  // a list of its own: a dialog open beneath keeps its own
-    standardFrame(gl, G.w_rahmtext1, G.w_rahmtext2, G.w_rahmtext3, 2);
+    standardFrame(gl, g<Workstation>().w_rahmtext1, g<Workstation>().w_rahmtext2, g<Workstation>().w_rahmtext3, 2);
     for (int i = 0; i < 24; ++i) {
         const double row = 6 + 1.2 * i;
         for (int k = 0; k < 10; ++k) {
@@ -36,7 +37,7 @@ bool keyaltf12a() {
     std::string ende = " ";
     gl.text(35, 5, " Ende    ");
     gl.get(35, 15, ui::anchor(ende, "ende"));
-    ReadGui0(gl, G.titelzeile);
+    ReadGui0(gl, g<DialogState>().titelzeile);
     return true;
 }
 

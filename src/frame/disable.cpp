@@ -1,28 +1,30 @@
 #include "frame/disable.h"
 
 #include "data/netfunkt.h"
-#include "frame/globals.h"
 #include "frame/menuframe.h"
+#include "state/dialogstate.h"
+#include "state/framestate.h"
+#include "state/network.h"
+#include "state/printoptions.h"
 #include "xb/text.h"
 
 namespace veq {
 
 void disableMenu() {
-    Globals& G = g();
-    G.netstatus = true;
-    G.dokname1.clear();
-    G.cbetreff.clear();
-    G.ctarget.clear();
-    G.xcopex = false;
-    G.xdurchlauf = false;
+    g<Network>().netstatus = true;
+    g<PrintOptions>().dokname1.clear();
+    g<PrintOptions>().cbetreff.clear();
+    g<PrintOptions>().ctarget.clear();
+    g<FrameState>().xcopex = false;
+    g<FrameState>().xdurchlauf = false;
     // The menus are disabled in both modes: every action works on the same numbered work
     // areas, and the closing steps of one action's end would release another's tables.
     mainWindow().disableMenus();
-    if (xb::upper(xb::alltrim(G.multical)) == "J") return;
-    G.openfehl = !datopen("S").ok;
-    G.esca = false;
-    G.mfilter = "N";
-    G.pdfdrucken = "N";
+    if (xb::upper(xb::alltrim(g<FrameState>().multical)) == "J") return;
+    g<FrameState>().openfehl = !datopen("S").ok;
+    g<DialogState>().esca = false;
+    g<FrameState>().mfilter = "N";
+    g<PrintOptions>().pdfdrucken = "N";
 }
 
 bool dummy() { return true; }

@@ -9,12 +9,21 @@
 
 #include "common/nbox.h"
 #include "common/workareas.h"
-#include "data/areas.h"
 #include "data/readgui.h"
-#include "frame/actions.h"
 #include "frame/fikohelp.h"
 #include "os/filetools.h"
 #include "os/launcher.h"
+#include "state/actions.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/document.h"
+#include "state/firm.h"
+#include "state/folders.h"
+#include "state/messages.h"
+#include "state/network.h"
+#include "state/session.h"
+#include "state/startup.h"
+#include "state/workstation.h"
 #include "tables/catalogue.h"
 #include "xb/number.h"
 
@@ -56,20 +65,18 @@ struct Counter {
 };
 
 bool openSetting(int areaNo, const char* name, const std::string& folder) {
-    Globals& G = g();
     dbf::WorkArea& a = dbf::workspace().select(areaNo);
     a.close();
-    G.netstatus = netopen(name, "S", 0, G.netdf, folder);
-    return G.netstatus && a.used();
+    g<Network>().netstatus = netopen(name, "S", 0, g<Network>().netdf, folder);
+    return g<Network>().netstatus && a.used();
 }
 
-bool fikonst9Exists() { return os::isFile(netpath("fikonst9", g().stpfad) + ".dbf"); }
+bool fikonst9Exists() { return os::isFile(netpath("fikonst9", g<Folders>().stpfad) + ".dbf"); }
 
 std::string bvnrText(double bvnr) { return xb::padr(xb::alltrim(xb::str(bvnr, 7, 0)), 7); }
 
 bool load(Vars& v) {
-    Globals& G = g();
-    if (!openSetting(area::FIKONST7, "fikonst7", G.stpfad)) return false;
+    if (!openSetting(area::FIKONST7, "fikonst7", g<Folders>().stpfad)) return false;
     dbf::WorkArea& k7 = dbf::workspace().area(area::FIKONST7);
     v.einhkalk = xb::padr(fieldText(k7, "V700"), 1);
     v.v704 = fieldText(k7, "V704");
@@ -78,13 +85,13 @@ bool load(Vars& v) {
     v.nvendor = number(k7, "V820");
     if (v.nvendor < 1 || v.nvendor > 2) v.nvendor = 2;
 
-    if (!openSetting(area::VALUTA, "valuta", G.stpfad)) {
+    if (!openSetting(area::VALUTA, "valuta", g<Folders>().stpfad)) {
         zuneu(area::FIKONST7);
         return false;
     }
     v.valuta = fieldText(dbf::workspace().area(area::VALUTA), "VALUTA");
 
-    if (!openSetting(area::FIKONST2, "fikonst2", G.stpfad)) {
+    if (!openSetting(area::FIKONST2, "fikonst2", g<Folders>().stpfad)) {
         zuneu(area::FIKONST7, area::VALUTA);
         return false;
     }
@@ -98,7 +105,7 @@ bool load(Vars& v) {
     // table ends the editor like the other settings tables.
     v.fikonst9 = fikonst9Exists();
     if (v.fikonst9) {
-        if (!openSetting(area::FIKONST9, "fikonst9", G.stpfad)) {
+        if (!openSetting(area::FIKONST9, "fikonst9", g<Folders>().stpfad)) {
             zuneu(area::FIKONST9, area::FIKONST2, area::VALUTA, area::FIKONST7);
             return false;
         }
@@ -106,7 +113,7 @@ bool load(Vars& v) {
         zuneu(area::FIKONST9);
     }
 
-    if (!openSetting(area::FIKONST1, "fikonst1", G.stpfad)) {
+    if (!openSetting(area::FIKONST1, "fikonst1", g<Folders>().stpfad)) {
         zuneu(area::FIKONST1, area::FIKONST2, area::VALUTA, area::FIKONST7);
         return false;
     }
@@ -146,39 +153,36 @@ bool load(Vars& v) {
 void closeAll() { zuneu(area::FIKONST1, area::FIKONST2, area::VALUTA, area::FIKONST7); }
 
 void setFrameTexts() {
-    Globals& G = g();
-    G.w_rahmtext1 = "Erfassung des Minutensatzes, des Ustsatzes, der Faktoren, der fortl.    ";
-    G.w_rahmtext2 = "Auftragsnr, Rechnungsnr, Gutschriftsnr, Bestellnr, Skonti    ";
+    g<Workstation>().w_rahmtext1 = "Erfassung des Minutensatzes, des Ustsatzes, der Faktoren, der fortl.    ";
+    g<Workstation>().w_rahmtext2 = "Auftragsnr, Rechnungsnr, Gutschriftsnr, Bestellnr, Skonti    ";
 }
 
 // The copper step: the quotation page's address, and whether to look it up now.
 void kupferabfrage(Vars& v) {
-    Globals& G = g();
     if (xb::alltrim(v.delnotiz).empty()) v.delnotiz = xb::padr(kKupferUrl, 90);
-    G.wnr = "H0403    ";
-    G.titelzeile = "Erfassung Firmenkonstanten (1)    ";
+    g<DialogState>().wnr = "H0403    ";
+    g<DialogState>().titelzeile = "Erfassung Firmenkonstanten (1)    ";
     v.cuabfrage = "J";
     ui::GetList gl;
     fiko::frameStart(gl);
     gl.text(10, 5, "URL zur Kupfernotiz ");
-    gl.get(10 + G.hz, 26, ui::anchor(v.delnotiz, "delnotiz"));
+    gl.get(10 + g<Workstation>().hz, 26, ui::anchor(v.delnotiz, "delnotiz"));
     gl.text(11.5, 5, "Aktuelle DEL-Notierung Kupfer abfragen J/N   ");
-    gl.get(11.5 + G.hz, 49, ui::anchor(v.cuabfrage, "cuabfrage"), "!").withValid(oneOf(v.cuabfrage, "JN"));
+    gl.get(11.5 + g<Workstation>().hz, 49, ui::anchor(v.cuabfrage, "cuabfrage"), "!").withValid(oneOf(v.cuabfrage, "JN"));
     fiko::frameEnd(gl);
-    G.lStatus = ReadGui(gl, G.titelzeile);
-    if (!G.lStatus || v.cuabfrage != "J") return;
+    g<DialogState>().lStatus = ReadGui(gl, g<DialogState>().titelzeile);
+    if (!g<DialogState>().lStatus || v.cuabfrage != "J") return;
     // The address is one argument of the desktop's handler, never part of a command line.
     if (os::launcher().openUrl(xb::alltrim(v.delnotiz)) < 0)
-        nbox(G.wz, "H2938", 1, {"Internet-Browser konnte nicht gestartet werden"});
+        nbox(g<Messages>().wz, "H2938", 1, {"Internet-Browser konnte nicht gestartet werden"});
 }
 
 // The check of the VAT entry: a changed rate is announced. It reaches the customers and
 // suppliers only when the page is confirmed.
 bool ustzpruef(const Vars& v) {
-    Globals& G = g();
     if (v.ustzdf == v.ustzalt) return true;
-    G.msg1 = "Achtung! Wenn ein anderer Benutzer gerade einen Kundenstamm/Liefererstamm bearbeitet, wir dessen Ust nicht geändert";
-    nbox(G.wz + 5, G.wnr, 1, {G.msg1});
+    g<Messages>().msg1 = "Achtung! Wenn ein anderer Benutzer gerade einen Kundenstamm/Liefererstamm bearbeitet, wir dessen Ust nicht geändert";
+    nbox(g<Messages>().wz + 5, g<DialogState>().wnr, 1, {g<Messages>().msg1});
     return true;
 }
 
@@ -194,7 +198,7 @@ ui::Rule driveLetter(const std::string& var, bool plusOk) {
 }
 
 void leftColumn(ui::GetList& gl, Vars& v, double c1) {
-    const double hz = g().hz;
+    const double hz = g<Workstation>().hz;
     auto row = [&](double r, const char* prompt) { gl.text(r, 5, prompt); return r + hz; };
     gl.get(row(7, "Minutensatz in EUR"), c1, ui::anchor(v.pmin, "pmin", 4), "9.9999");
     gl.get(row(8.5, "Lohnselbstkosten/Std"), c1, ui::anchor(v.r2, "r2", 3), "999.999");
@@ -218,7 +222,7 @@ void leftColumn(ui::GetList& gl, Vars& v, double c1) {
 }
 
 void rightColumn(ui::GetList& gl, Vars& v, double c3, double c4) {
-    const double hz = g().hz;
+    const double hz = g<Workstation>().hz;
     auto row = [&](double r, const char* prompt) { gl.text(r, c3, prompt); return r + hz; };
     gl.get(row(7, "Zielzeitraum in Tagen"), c4, ui::anchor(v.fz, "fz"), "99");
     gl.get(row(8.5, "Skontozeit 1 in Tagen"), c4, ui::anchor(v.sk1, "sk1"), "99");
@@ -242,7 +246,7 @@ void rightColumn(ui::GetList& gl, Vars& v, double c3, double c4) {
 }
 
 void numberBlock(ui::GetList& gl, Vars& v, double c1, double c3, double c4, double c5) {
-    const double hz = g().hz;
+    const double hz = g<Workstation>().hz;
     const std::string fill3 = "   \u00a0\u00a0\u00a0";
     gl.text(27.5, 5, "Vorgabe RG-Kreis     \u00a0\u00a0");
     gl.text(27.5, 70, "Nummer einlesen");
@@ -269,9 +273,8 @@ void numberBlock(ui::GetList& gl, Vars& v, double c1, double c3, double c4, doub
 }
 
 bool seite1(Vars& v) {
-    Globals& G = g();
-    G.wnr = "H0400   ";
-    G.titelzeile = "Erfassung Firmenkonstanten (1)    ";
+    g<DialogState>().wnr = "H0400   ";
+    g<DialogState>().titelzeile = "Erfassung Firmenkonstanten (1)    ";
     ui::GetList gl;
     fiko::frameStart(gl);
     const double c1 = 30, c3 = 90, c4 = 120, c5 = 75;
@@ -279,8 +282,8 @@ bool seite1(Vars& v) {
     rightColumn(gl, v, c3, c4);
     numberBlock(gl, v, c1, c3, c4, c5);
     fiko::frameEnd(gl);
-    G.lStatus = ReadGuiPGDN(gl, G.titelzeile);
-    return G.lStatus;
+    g<DialogState>().lStatus = ReadGuiPGDN(gl, g<DialogState>().titelzeile);
+    return g<DialogState>().lStatus;
 }
 
 bool sameValue(const xb::Value& a, const xb::Value& b) {
@@ -341,9 +344,8 @@ void writeFikonst1(const Vars& v, const Vars& opened, std::vector<std::string>& 
 }
 
 void writeBestnr(const Vars& v, const Vars& opened, std::vector<std::string>& refused) {
-    Globals& G = g();
     if (!v.fikonst9 || v.bestnrdf == opened.bestnrdf) return;
-    if (!openSetting(area::FIKONST9, "fikonst9", G.stpfad)) {
+    if (!openSetting(area::FIKONST9, "fikonst9", g<Folders>().stpfad)) {
         refused.push_back("Bestellnummer nicht gespeichert");
         zuneu(area::FIKONST9);
         return;
@@ -359,7 +361,6 @@ void writeBestnr(const Vars& v, const Vars& opened, std::vector<std::string>& re
 }
 
 void writeSwitches(const Vars& v, std::vector<std::string>& refused) {
-    Globals& G = g();
     if (fiko::lockRecordOf(area::FIKONST2)) {
         dbf::WorkArea& a = dbf::workspace().area(area::FIKONST2);
         a.fieldPut("CU", v.cu);
@@ -367,10 +368,10 @@ void writeSwitches(const Vars& v, std::vector<std::string>& refused) {
         a.fieldPut("BN", v.bn);
         a.fieldPut("GN", v.gn);
         a.unlock();
-        G.cu = v.cu;
-        G.rn = v.rn;
-        G.bn = v.bn;
-        G.gn = v.gn;
+        g<Session>().cu = v.cu;
+        g<FirmSettings>().rn = v.rn;
+        g<FirmSettings>().bn = v.bn;
+        g<FirmSettings>().gn = v.gn;
     } else {
         refused.push_back("Kupferschalter und Nummernvorgaben nicht gespeichert");
     }
@@ -385,9 +386,9 @@ void writeSwitches(const Vars& v, std::vector<std::string>& refused) {
     } else {
         refused.push_back("Optionen (Bild, Langtext, Listenpreis, Map) nicht gespeichert");
     }
-    G.bildart = fieldText(k7, "V704");
-    G.lpvkdf = fieldText(k7, "V706");
-    G.nvendor = number(k7, "V820");
+    g<FirmSettings>().bildart = fieldText(k7, "V704");
+    g<DocumentContext>().lpvkdf = fieldText(k7, "V706");
+    g<FirmSettings>().nvendor = number(k7, "V820");
     if (fiko::lockRecordOf(area::VALUTA)) {
         dbf::WorkArea& a = dbf::workspace().area(area::VALUTA);
         a.fieldPut("VALUTA", "EUR");
@@ -398,40 +399,38 @@ void writeSwitches(const Vars& v, std::vector<std::string>& refused) {
 
 // The program-wide copies of the record just written.
 void refresh() {
-    Globals& G = g();
     dbf::WorkArea& a = dbf::workspace().area(area::FIKONST1);
-    G.kgfiko = number(a, "KG");
-    G.zufiko = number(a, "ZU");
-    G.pminfiko = G.minfaktor = G.pmin = number(a, "PMIN");
-    G.lkfiko = number(a, "R2");
-    G.plwdf = xb::upper(fieldText(a, "PLW"));
-    G.lwdf = G.plwdf;
-    G.xlwdf = xb::upper(xb::alltrim(fieldText(a, "VAR02")));
-    if (G.xlwdf.empty()) G.xlwdf = G.plwdf;
-    G.dlwdf = xb::upper(fieldText(a, "DLW"));
+    g<FirmSettings>().kgfiko = number(a, "KG");
+    g<FirmSettings>().zufiko = number(a, "ZU");
+    g<DocumentContext>().pminfiko = g<FirmSettings>().minfaktor = g<FirmSettings>().pmin = number(a, "PMIN");
+    g<FirmSettings>().lkfiko = number(a, "R2");
+    g<Network>().plwdf = xb::upper(fieldText(a, "PLW"));
+    g<DocumentContext>().lwdf = g<Network>().plwdf;
+    g<FirmSettings>().xlwdf = xb::upper(xb::alltrim(fieldText(a, "VAR02")));
+    if (g<FirmSettings>().xlwdf.empty()) g<FirmSettings>().xlwdf = g<Network>().plwdf;
+    g<FirmSettings>().dlwdf = xb::upper(fieldText(a, "DLW"));
     if (a.hasField("VAR04")) {
         const double width = xb::val(fieldText(a, "VAR04")).value;
-        if (width > 40) G.artlaenge = static_cast<int>(width);
+        if (width > 40) g<Network>().artlaenge = static_cast<int>(width);
     }
-    G.ustzdf = number(a, "USTZ");
-    G.mustz = G.ustzdf;
-    G.insdf = number(a, "INS");
-    G.cupreis = number(a, "CUPREIS");
-    G.rand = number(a, "LRAND");
-    G.zpzdf = fieldText(a, "ZPZ");
-    G.lpzdf = fieldText(a, "LPZ");
+    g<FirmSettings>().ustzdf = number(a, "USTZ");
+    g<FirmSettings>().mustz = g<FirmSettings>().ustzdf;
+    g<FirmSettings>().insdf = number(a, "INS");
+    g<Session>().cupreis = number(a, "CUPREIS");
+    g<FirmSettings>().rand = number(a, "LRAND");
+    g<FirmSettings>().zpzdf = fieldText(a, "ZPZ");
+    g<FirmSettings>().lpzdf = fieldText(a, "LPZ");
 }
 
 // The drive letters in the program folder's drive table, when the installation has one.
 void writeDatenlw() {
-    Globals& G = g();
-    if (!os::isFile(netpath("datenlw", G.exepfad) + ".dbf")) return;
+    if (!os::isFile(netpath("datenlw", g<Session>().exepfad) + ".dbf")) return;
     dbf::Workspace& ws = dbf::workspace();
     const int caller = ws.selected();
     dbf::WorkArea& a = ws.select(area::FREE);
-    if (netopen("datenlw", "S", 0, G.netdf, G.exepfad) && a.used() && !a.eof() && fiko::lockRecordOf(a.number())) {
-        if (a.hasField("XLW")) a.fieldPut("XLW", G.xlwdf);
-        if (a.hasField("PLW")) a.fieldPut("PLW", G.plwdf);
+    if (netopen("datenlw", "S", 0, g<Network>().netdf, g<Session>().exepfad) && a.used() && !a.eof() && fiko::lockRecordOf(a.number())) {
+        if (a.hasField("XLW")) a.fieldPut("XLW", g<FirmSettings>().xlwdf);
+        if (a.hasField("PLW")) a.fieldPut("PLW", g<Network>().plwdf);
         a.unlock();
     }
     a.close();
@@ -439,18 +438,16 @@ void writeDatenlw() {
 }
 
 void report(const std::vector<std::string>& lines) {
-    Globals& G = g();
     for (std::size_t i = 0; i < lines.size(); i += 6) {
         std::vector<std::string> part = {"Folgende Werte wurden nicht gespeichert:"};
         for (std::size_t k = i; k < lines.size() && k < i + 6; ++k) part.push_back(lines[k]);
-        nbox(G.wz + 5, "H0400", static_cast<double>(part.size()), part);
+        nbox(g<Messages>().wz + 5, "H0400", static_cast<double>(part.size()), part);
     }
 }
 
 }  // namespace
 
 std::vector<std::string> ustzverteilen(double ustz) {
-    Globals& G = g();
     dbf::Workspace& ws = dbf::workspace();
     const int caller = ws.selected();
     std::vector<std::string> refused;
@@ -458,7 +455,7 @@ std::vector<std::string> ustzverteilen(double ustz) {
     for (auto [no, name] : tables) {
         dbf::WorkArea& a = ws.select(no);
         const bool openedHere = !a.used();
-        if (openedHere && !netopen(name, "S", 0, G.netdf, G.stpfad)) {
+        if (openedHere && !netopen(name, "S", 0, g<Network>().netdf, g<Folders>().stpfad)) {
             refused.push_back(std::string(no == area::PERSDAT ? "Kunden" : "Lieferer") + ": Datei gesperrt");
             continue;
         }
@@ -481,8 +478,7 @@ std::vector<std::string> ustzverteilen(double ustz) {
 }
 
 void fikoerf() {
-    Globals& G = g();
-    G.bsp = 45;
+    g<StartUp>().bsp = 45;
     setFrameTexts();
     Vars v;
     if (!load(v)) return;
@@ -490,7 +486,7 @@ void fikoerf() {
     dbf::workspace().select(area::FIKONST1);
     if (xb::alltrim(v.cu) == "J") kupferabfrage(v);
     if (!seite1(v)) {
-        G.esca = true;
+        g<DialogState>().esca = true;
         closeAll();
         return;
     }
@@ -498,7 +494,7 @@ void fikoerf() {
     std::vector<std::string> refused;
     if (!fiko::lockRecordOf(area::FIKONST1)) {
         report({"Die Firmenkonstanten sind an einem anderen Arbeitsplatz gesperrt"});
-        G.esca = true;
+        g<DialogState>().esca = true;
         closeAll();
         return;
     }

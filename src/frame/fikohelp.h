@@ -7,8 +7,11 @@
 #include "common/workareas.h"
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
-#include "frame/globals.h"
 #include "frame/standardframe.h"
+#include "state/dialogstate.h"
+#include "state/network.h"
+#include "state/startup.h"
+#include "state/workstation.h"
 #include "ui/getlist.h"
 #include "xb/text.h"
 
@@ -32,29 +35,26 @@ inline ui::Rule within(const double& var, double lo, double hi) {
 // Locks the current record of `areaNo` with the retries and the question of reclock;
 // a refusal answers false and never ends the program.
 inline bool lockRecordOf(int areaNo) {
-    Globals& G = g();
     dbf::WorkArea& a = dbf::workspace().select(areaNo);
     if (!a.used() || a.eof()) return false;
-    const std::string keep = G.abbart;
-    G.abbart = "H";
+    const std::string keep = g<Network>().abbart;
+    g<Network>().abbart = "H";
     const bool ok = reclock();
-    G.abbart = keep;
+    g<Network>().abbart = keep;
     return ok;
 }
 
 // The buttons and the spacer below them, and the frame over the window.
 inline void frameEnd(ui::GetList& gl) {
-    Globals& G = g();
     standardButtons(gl);
-    G.fa = G.fa1 - 1;
-    gl.text(G.wrow + G.fa, 0, "");
+    g<Workstation>().fa = g<Workstation>().fa1 - 1;
+    gl.text(g<Workstation>().wrow + g<Workstation>().fa, 0, "");
 }
 
 inline void frameStart(ui::GetList& gl) {
-    Globals& G = g();
-    G.ovar = "ostatic1";
-    standardFrame(gl, G.w_rahmtext1, G.w_rahmtext2, G.w_rahmtext3, 2);
-    G.esca = false;
+    g<StartUp>().ovar = "ostatic1";
+    standardFrame(gl, g<Workstation>().w_rahmtext1, g<Workstation>().w_rahmtext2, g<Workstation>().w_rahmtext3, 2);
+    g<DialogState>().esca = false;
 }
 
 inline double number(dbf::WorkArea& a, std::string_view field) { return a.fieldGet(field).number(); }

@@ -5,13 +5,18 @@
 
 #include "common/nbox.h"
 #include "common/workareas.h"
-#include "data/areas.h"
 #include "data/readgui.h"
 #include "dbf/error.h"
 #include "frame/fikoerf.h"
 #include "frame/fikohelp.h"
 #include "os/filetools.h"
 #include "os/path.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/folders.h"
+#include "state/messages.h"
+#include "state/network.h"
+#include "state/workstation.h"
 #include "tables/catalogue.h"
 
 namespace veq {
@@ -23,17 +28,16 @@ std::string kopfField(int n) { return "FIKOPF" + std::to_string(n); }
 // The list-folder copy and its index on LINK; false when the copy is held elsewhere.
 // The source is closed afterwards: the copy takes its work area for the index.
 bool copyToListFolder(dbf::WorkArea& source) {
-    Globals& G = g();
     const TableDef& def = *findTable("PSFIRMA");
-    const std::string target = os::native(netpath("psfirma", G.alpfad));
+    const std::string target = os::native(netpath("psfirma", g<Folders>().alpfad));
     dbf::WorkArea* copy = nullptr;
     try {
         source.copyTo(target + ".dbf");
         source.close();
         copy = &dbf::workspace().select(area::PSFIRMA);
-        if (!netopen("psfirma", "E", 0, G.netdf, G.alpfad) || !copy->used()) return false;
+        if (!netopen("psfirma", "E", 0, g<Network>().netdf, g<Folders>().alpfad) || !copy->used()) return false;
         for (const IndexDef& ix : def.indexes)
-            copy->createIndex(os::native(netpath(xb::lower(indexFileName(ix, "")), G.alpfad)) + ".ntx",
+            copy->createIndex(os::native(netpath(xb::lower(indexFileName(ix, "")), g<Folders>().alpfad)) + ".ntx",
                               indexKey(ix, KeyOptions{}));
         copy->close();
         return true;
@@ -46,47 +50,45 @@ bool copyToListFolder(dbf::WorkArea& source) {
 }  // namespace
 
 std::string psfirmaOrdner() {
-    Globals& G = g();
-    for (const std::string* folder : {&G.localpfad, &G.vorlagenpfad})
+    for (const std::string* folder : {&g<Folders>().localpfad, &g<Folders>().vorlagenpfad})
         if (!folder->empty() && os::isFile(netpath("PSFIRMA", *folder) + ".DBF")) return *folder;
-    return G.alpfad;
+    return g<Folders>().alpfad;
 }
 
 void fikokopf(const std::string& actpfad) {
-    Globals& G = g();
     dbf::WorkArea& a = dbf::workspace().select(area::PSFIRMA);
     a.close();
-    if (!netopen("psfirma", "E", 0, G.netdf, actpfad) || !a.used()) {
+    if (!netopen("psfirma", "E", 0, g<Network>().netdf, actpfad) || !a.used()) {
         a.close();
         return;
     }
     std::array<std::string, 21> kopf;  // 1 to 20
     for (int n = 1; n <= 20; ++n) kopf[n] = xb::padr(a.eof() ? std::string() : a.fieldGet(kopfField(n)).text(), 150);
 
-    G.w_rahmtext1 = "Erfassung Firmenkopf für Reports";
-    G.w_rahmtext2 = "";
-    G.wnr = "H0401";
-    G.titelzeile = "Erfassung Firmenkonstanten (2)";
+    g<Workstation>().w_rahmtext1 = "Erfassung Firmenkopf für Reports";
+    g<Workstation>().w_rahmtext2 = "";
+    g<DialogState>().wnr = "H0401";
+    g<DialogState>().titelzeile = "Erfassung Firmenkonstanten (2)";
     ui::GetList gl;
     fiko::frameStart(gl);
     const double ay = 0.3;
     int k = 0;
     for (int n = 1; n <= 20; ++n) {
         if (n == 6) continue;
-        gl.get(7 + k + ay * k + G.hz, 5, ui::anchor(kopf[n], xb::lower(kopfField(n))));
+        gl.get(7 + k + ay * k + g<Workstation>().hz, 5, ui::anchor(kopf[n], xb::lower(kopfField(n))));
         ++k;
     }
     gl.text(32.5, 5, "Text klein für Absenderzeile");
-    gl.get(34 + G.hz, 5, ui::anchor(kopf[6], "fikopf6"));
-    const double row = G.wrow - 1;
-    gl.button(row, 30, "OK", ui::ends(6), G.button1, 1).withFont(G.textfont1);
-    gl.button(row, 30 + G.button1 + 3, "Abbruch", ui::ends(5), G.button1, 1).withFont(G.textfont1);
-    G.fa = G.fa1 - 1;
-    gl.text(G.wrow + G.fa, 0, "");
-    G.lStatus = ReadGuiPGDN(gl, G.titelzeile);
-    if (!G.lStatus) {
+    gl.get(34 + g<Workstation>().hz, 5, ui::anchor(kopf[6], "fikopf6"));
+    const double row = g<Workstation>().wrow - 1;
+    gl.button(row, 30, "OK", ui::ends(6), g<Workstation>().button1, 1).withFont(g<Workstation>().textfont1);
+    gl.button(row, 30 + g<Workstation>().button1 + 3, "Abbruch", ui::ends(5), g<Workstation>().button1, 1).withFont(g<Workstation>().textfont1);
+    g<Workstation>().fa = g<Workstation>().fa1 - 1;
+    gl.text(g<Workstation>().wrow + g<Workstation>().fa, 0, "");
+    g<DialogState>().lStatus = ReadGuiPGDN(gl, g<DialogState>().titelzeile);
+    if (!g<DialogState>().lStatus) {
         zuneu(area::PSFIRMA);
-        G.esca = true;
+        g<DialogState>().esca = true;
         return;
     }
     // A table without its record gets one: the letterhead is entered here first.
@@ -97,8 +99,8 @@ void fikokopf(const std::string& actpfad) {
     for (int n = 1; n <= 20; ++n) a.fieldPut(kopfField(n), kopf[n]);
     a.fieldPut("LINK", "1");
     a.commit();
-    if (actpfad != G.alpfad && !copyToListFolder(a))
-        nbox(G.wz, "H0401", 2,
+    if (actpfad != g<Folders>().alpfad && !copyToListFolder(a))
+        nbox(g<Messages>().wz, "H0401", 2,
              {"Der Firmenkopf konnte nicht in den Listenordner kopiert werden",
               "Die Datei wird an einem anderen Arbeitsplatz benutzt"});
     zuneu(area::PSFIRMA);

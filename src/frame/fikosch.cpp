@@ -10,12 +10,21 @@
 
 #include "common/nbox.h"
 #include "common/workareas.h"
-#include "data/areas.h"
 #include "data/readgui.h"
-#include "frame/actions.h"
 #include "frame/fikohelp.h"
 #include "os/filetools.h"
 #include "os/path.h"
+#include "state/actions.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/firm.h"
+#include "state/folders.h"
+#include "state/framestate.h"
+#include "state/messages.h"
+#include "state/network.h"
+#include "state/runstate.h"
+#include "state/session.h"
+#include "state/workstation.h"
 #include "tables/catalogue.h"
 #include "ui/read.h"
 #include "xb/number.h"
@@ -117,11 +126,10 @@ bool tableHasField(const char* name, std::string_view field) {
 }
 
 bool openShared(int areaNo, const char* name, const std::string& folder) {
-    Globals& G = g();
     dbf::WorkArea& a = dbf::workspace().select(areaNo);
     a.close();
-    G.netstatus = netopen(name, "S", 0, G.netdf, folder);
-    return G.netstatus && a.used();
+    g<Network>().netstatus = netopen(name, "S", 0, g<Network>().netdf, folder);
+    return g<Network>().netstatus && a.used();
 }
 
 dbf::WorkArea& areaOf(Table t) {
@@ -129,20 +137,19 @@ dbf::WorkArea& areaOf(Table t) {
 }
 
 bool load(Vars& v) {
-    Globals& G = g();
     dbf::Workspace& ws = dbf::workspace();
     v.user = userTable();
     if (v.user) {
         dbf::WorkArea& u = ws.select(area::USER);
         u.close();
-        if (!netopen("user", "E", 0, G.netdf, "C:\\VEQ\\") || !u.used()) return false;
+        if (!netopen("user", "E", 0, g<Network>().netdf, "C:\\VEQ\\") || !u.used()) return false;
     }
     const bool hasName = ws.used(area::PERSDAT) && ws.area(area::PERSDAT).hasField("NAME");
-    if (!openShared(area::FIKONST7, "fikonst7", G.stpfad)) {
+    if (!openShared(area::FIKONST7, "fikonst7", g<Folders>().stpfad)) {
         zuneu(area::USER);
         return false;
     }
-    if (!openShared(area::FIKONST2, "fikonst2", G.stpfad)) {
+    if (!openShared(area::FIKONST2, "fikonst2", g<Folders>().stpfad)) {
         zuneu(area::FIKONST7, area::USER);
         return false;
     }
@@ -166,13 +173,13 @@ bool load(Vars& v) {
     if (!v.hasV850) v.value["v850"] = "U";
     v.opened = v.value;
     v.v722 = xb::padr(fieldText(k7, "V722"), 8);
-    v.aufstart = xb::val(v.hasV814 ? fieldText(k7, "V814") : G.v814).value;
+    v.aufstart = xb::val(v.hasV814 ? fieldText(k7, "V814") : g<FirmSettings>().v814).value;
     if (v.aufstart < 10001) v.aufstart = 10001;
     v.suchstart = v.value["neuende"] == "N";
     v.fitext = fieldText(k2, "FITEXT");
     v.matchalt = xb::upper(v.value["match"]);
-    if (v.hasTest) G.test = fieldText(k2, "TEST");
-    G.fiko10df = fieldText(k2, "FIKO10");
+    if (v.hasTest) g<RunState>().test = fieldText(k2, "TEST");
+    g<FirmSettings>().fiko10df = fieldText(k2, "FIKO10");
     return true;
 }
 
@@ -190,11 +197,10 @@ ui::Rule rule(Vars& v, const Row& r) {
 }
 
 bool dialog(Vars& v) {
-    Globals& G = g();
-    G.w_rahmtext1 = "Eingabe von Schalterstellungen für";
-    G.w_rahmtext2 = "den optionalen Aufruf von Bedienungselementen";
-    G.wnr = xb::padr("H0460", 10);
-    G.titelzeile = "Erfassung Firmenkonstanten Schalterstellungen";
+    g<Workstation>().w_rahmtext1 = "Eingabe von Schalterstellungen für";
+    g<Workstation>().w_rahmtext2 = "den optionalen Aufruf von Bedienungselementen";
+    g<DialogState>().wnr = xb::padr("H0460", 10);
+    g<DialogState>().titelzeile = "Erfassung Firmenkonstanten Schalterstellungen";
     ui::GetList gl;
     fiko::frameStart(gl);
     const double promptCol[] = {0, 5, 45, 93, 140};
@@ -202,13 +208,13 @@ bool dialog(Vars& v) {
     auto add = [&](const Row& r) {
         if (!v.shown[r.name]) return;
         gl.text(r.row, promptCol[r.column], r.prompt);
-        gl.get(r.row + G.hz, fieldCol[r.column], ui::anchor(v.value[r.name], r.name), "!").withValid(rule(v, r));
+        gl.get(r.row + g<Workstation>().hz, fieldCol[r.column], ui::anchor(v.value[r.name], r.name), "!").withValid(rule(v, r));
     };
     for (const Row& r : rows()) {
         if (r.column > 2) continue;
         if (std::string_view(r.name) == "neuende") {
             gl.text(25, 45, "Markierungszeichen");
-            gl.get(25 + G.hz, 80, ui::anchor(v.v722, "v722"), "!!!!!!!!").withValid([&v] {
+            gl.get(25 + g<Workstation>().hz, 80, ui::anchor(v.v722, "v722"), "!!!!!!!!").withValid([&v] {
                 markz(v.v722);
                 if (ui::Dialog* d = ui::runningDialog()) d->refresh();
                 return true;
@@ -218,15 +224,15 @@ bool dialog(Vars& v) {
     }
     if (v.suchstart) {
         gl.text(28, 45, "Start Suche bei");
-        gl.get(28 + G.hz, 80, ui::anchor(v.aufstart, "aufstart"), "99999");
+        gl.get(28 + g<Workstation>().hz, 80, ui::anchor(v.aufstart, "aufstart"), "99999");
     }
     for (const Row& r : rows())
         if (r.column > 2) add(r);
     gl.text(30, 5, "Firmenkopftext");
-    gl.get(31.5 + G.hz, 5, ui::anchor(v.fitext, "fitext"));
+    gl.get(31.5 + g<Workstation>().hz, 5, ui::anchor(v.fitext, "fitext"));
     fiko::frameEnd(gl);
-    G.lStatus = ReadGuiPGDN(gl, G.titelzeile);
-    return G.lStatus;
+    g<DialogState>().lStatus = ReadGuiPGDN(gl, g<DialogState>().titelzeile);
+    return g<DialogState>().lStatus;
 }
 
 void putSwitch(dbf::WorkArea& a, const char* field, const std::string& value) {
@@ -246,34 +252,32 @@ bool writeFikonst2(const Vars& v) {
 }
 
 void refreshFikonst2() {
-    Globals& G = g();
     dbf::WorkArea& a = dbf::workspace().area(area::FIKONST2);
     auto f = [&a](const char* name) { return a.hasField(name) ? fieldText(a, name) : std::string(" "); };
-    G.istest = a.hasField("TEST") && xb::alltrim(fieldText(a, "TEST")) == "X";
-    G.fiko10df = f("FIKO10");
-    G.res = f("SICHCOPY");
-    G.hilftext = f("HILFEN");
-    G.dt = f("DT");
-    G.cu = f("CU");
-    G.firma = f("FDRUCK");
-    G.firmtext = f("FITEXT");
-    G.runddf = f("RUND");
-    G.minart = f("FIKO1");
-    G.lohnmit = f("FIKO2");
-    G.rrkopie = f("FIKO8");
-    G.minschalter = f("FIKO9");
-    G.adrfont = "1" + f("FIKO3");
-    G.pman = f("FIKO4");
-    G.uebrech = f("FIKO6");
-    G.uebweis = "N";
-    if (G.minart == " ") G.minart = "N";
-    G.lqdf = f("LQ");
-    G.match = f("MATCH");
+    g<FrameState>().istest = a.hasField("TEST") && xb::alltrim(fieldText(a, "TEST")) == "X";
+    g<FirmSettings>().fiko10df = f("FIKO10");
+    g<FirmSettings>().res = f("SICHCOPY");
+    g<FirmSettings>().hilftext = f("HILFEN");
+    g<FirmSettings>().dt = f("DT");
+    g<Session>().cu = f("CU");
+    g<Session>().firma = f("FDRUCK");
+    g<FirmSettings>().firmtext = f("FITEXT");
+    g<FirmSettings>().runddf = f("RUND");
+    g<FirmSettings>().minart = f("FIKO1");
+    g<FirmSettings>().lohnmit = f("FIKO2");
+    g<FirmSettings>().rrkopie = f("FIKO8");
+    g<FirmSettings>().minschalter = f("FIKO9");
+    g<FirmSettings>().adrfont = "1" + f("FIKO3");
+    g<FirmSettings>().pman = f("FIKO4");
+    g<FirmSettings>().uebrech = f("FIKO6");
+    g<FirmSettings>().uebweis = "N";
+    if (g<FirmSettings>().minart == " ") g<FirmSettings>().minart = "N";
+    g<FirmSettings>().lqdf = f("LQ");
+    g<Network>().match = f("MATCH");
 }
 
 // The FIKONST7 record under its lock, and the globals that follow it.
 bool writeFikonst7(const Vars& v) {
-    Globals& G = g();
     if (!fiko::lockRecordOf(area::FIKONST7)) return false;
     dbf::WorkArea& a = dbf::workspace().area(area::FIKONST7);
     for (const Row& r : rows()) {
@@ -288,16 +292,16 @@ bool writeFikonst7(const Vars& v) {
     a.unlock();
 
     auto f = [&a](const char* name) { return a.hasField(name) ? fieldText(a, name) : std::string(); };
-    G.chrex = f("V810");
-    G.massneu = G.massneu1 = xb::alltrim(f("V707")) == "J";
+    g<RunState>().chrex = f("V810");
+    g<Network>().massneu = g<FirmSettings>().massneu1 = xb::alltrim(f("V707")) == "J";
     // A blank marking character would count every unmarked line as marked.
-    if (!xb::alltrim(f("V722")).empty()) G.markzeichen = xb::alltrim(f("V722"));
-    G.ttrennen = xb::alltrim(f("V812")) == "J";
-    G.xbestand = f("V833");
-    G.debkrex = xb::alltrim(f("V835")) == "J" && tableHasField("DEBIT", "PERSNR") ? "J" : "N";
-    G.ispe2 = xb::alltrim(f("V832")) == "J" && tableHasField("ARTIKEL", "PE2");
-    G.auffiltern = f("V813");
-    G.artt2les = xb::alltrim(f("V811")) == "J";
+    if (!xb::alltrim(f("V722")).empty()) g<FirmSettings>().markzeichen = xb::alltrim(f("V722"));
+    g<FirmSettings>().ttrennen = xb::alltrim(f("V812")) == "J";
+    g<FirmSettings>().xbestand = f("V833");
+    g<FirmSettings>().debkrex = xb::alltrim(f("V835")) == "J" && tableHasField("DEBIT", "PERSNR") ? "J" : "N";
+    g<Network>().ispe2 = xb::alltrim(f("V832")) == "J" && tableHasField("ARTIKEL", "PE2");
+    g<FirmSettings>().auffiltern = f("V813");
+    g<FirmSettings>().artt2les = xb::alltrim(f("V811")) == "J";
     return true;
 }
 
@@ -305,31 +309,30 @@ void report(const std::vector<std::string>& lines) {
     if (lines.empty()) return;
     std::vector<std::string> part = {"Folgende Werte wurden nicht gespeichert:"};
     for (std::size_t i = 0; i < lines.size() && i < 6; ++i) part.push_back(lines[i]);
-    nbox(g().wz + 5, "H0460", static_cast<double>(part.size()), part);
+    nbox(g<Messages>().wz + 5, "H0460", static_cast<double>(part.size()), part);
 }
 
 void save(Vars& v) {
-    Globals& G = g();
     std::vector<std::string> refused;
     if (!writeFikonst2(v)) refused.push_back("Schalter der Firmenkonstanten (FIKONST2)");
     refreshFikonst2();
     // The match-code indexes were not kept while the search was off: rebuilt now, and
     // the switch goes back to off when the rebuild cannot take the table.
-    if (xb::upper(xb::alltrim(G.match)) == "J" && v.matchalt == "N" && !matchneu()) {
+    if (xb::upper(xb::alltrim(g<Network>().match)) == "J" && v.matchalt == "N" && !matchneu()) {
         if (fiko::lockRecordOf(area::FIKONST2)) {
             dbf::WorkArea& a = dbf::workspace().area(area::FIKONST2);
             putSwitch(a, "MATCH", "N");
             a.unlock();
         }
-        G.match = fieldText(dbf::workspace().area(area::FIKONST2), "MATCH");
+        g<Network>().match = fieldText(dbf::workspace().area(area::FIKONST2), "MATCH");
     }
     if (!writeFikonst7(v)) refused.push_back("Optionen (FIKONST7)");
-    G.isxpform = xb::alltrim(v.value.at("v831")) == "J";
-    G.docvor = v.value.at("docvor");
-    G.mitname = v.value.at("mitname");
-    G.v803 = v.value.at("v803");
-    G.v811 = v.value.at("v811");
-    G.v832 = v.value.at("v832");
+    g<FirmSettings>().isxpform = xb::alltrim(v.value.at("v831")) == "J";
+    g<FirmSettings>().docvor = v.value.at("docvor");
+    g<RunState>().mitname = v.value.at("mitname");
+    g<Messages>().v803 = v.value.at("v803");
+    g<FirmSettings>().v811 = v.value.at("v811");
+    g<FirmSettings>().v832 = v.value.at("v832");
     if (v.user) {
         if (fiko::lockRecordOf(area::USER)) {
             dbf::WorkArea& u = dbf::workspace().area(area::USER);
@@ -345,19 +348,17 @@ void save(Vars& v) {
 }  // namespace
 
 bool markz(std::string& v722) {
-    Globals& G = g();
     // The entry comes filled to its eight positions: the asterisk is what is left
     // once the blanks are gone.
     if (xb::alltrim(v722) == "*") {
-        G.msg1 = "Zeichen * ist nicht zuläsig - Löschkennzeichen";
-        nbox(G.wz, "H9077", 1, {G.msg1});
+        g<Messages>().msg1 = "Zeichen * ist nicht zuläsig - Löschkennzeichen";
+        nbox(g<Messages>().wz, "H9077", 1, {g<Messages>().msg1});
         v722 = xb::padr("\x11", xb::len(v722));
     }
     return true;
 }
 
 bool matchneu() {
-    Globals& G = g();
     const TableDef& def = *findTable("ARTIKELB");
     const std::string folder = folderOf(def.folder);
     dbf::Workspace& ws = dbf::workspace();
@@ -365,7 +366,7 @@ bool matchneu() {
     melde("Etwas Geduld   -   Die Matchcode-Indexe werden neu aufgebaut ");
     dbf::WorkArea& a = ws.select(area::ARTIKELB);
     a.close();
-    const bool open = netopen("artikelb", "E", 0, G.netdf, folder) && a.used();
+    const bool open = netopen("artikelb", "E", 0, g<Network>().netdf, folder) && a.used();
     if (open) {
         for (const IndexDef& ix : def.indexes) {
             if (!ix.matchOnly && xb::upper(ix.file) != "ARTIKELB") continue;
@@ -376,19 +377,18 @@ bool matchneu() {
     a.close();
     ws.select(caller);
     if (!open)
-        nbox(G.wz + 5, "H0460", 2,
+        nbox(g<Messages>().wz + 5, "H0460", 2,
              {"Die Matchcode-Indexe konnten nicht neu aufgebaut werden: Artikeldatei in Benutzung",
               "Die Match-Codesuche bleibt ausgeschaltet"});
     return open;
 }
 
 void fikosch() {
-    Globals& G = g();
     Vars v;
     if (!load(v)) return;
     dbf::workspace().select(area::FIKONST2);
     if (!dialog(v)) {
-        G.esca = true;
+        g<DialogState>().esca = true;
         closeAll();
         return;
     }

@@ -4,14 +4,21 @@
 
 #include "common/drives.h"
 #include "common/workareas.h"
-#include "data/areas.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
-#include "frame/actions.h"
-#include "frame/globals.h"
 #include "frame/vorgaben.h"
 #include "os/filetools.h"
+#include "state/actions.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/firm.h"
+#include "state/folders.h"
+#include "state/framestate.h"
+#include "state/messages.h"
+#include "state/network.h"
+#include "state/startup.h"
+#include "state/workstation.h"
 #include "ui/getlist.h"
 #include "ui/read.h"
 #include "xb/text.h"
@@ -34,16 +41,15 @@ ui::Rule within(dbf::WorkArea& a, std::string field, double lo, double hi) {
 
 // The standard frame and header of both pages.
 void frame(ui::GetList& list, const std::string& caption) {
-    Globals& G = g();
-    G.ovar = "ostatic1";
-    list.frame(0, 0, G.wcol * G.wx + G.wx1, G.wrow * G.wy + G.wy1).withColours(std::nullopt, G.color2).withId("oStatic1");
-    list.text(2, 5, "Systemanpassung      ").withFont(G.textfont1).withColours(G.color1, G.color2);
+    g<StartUp>().ovar = "ostatic1";
+    list.frame(0, 0, g<Workstation>().wcol * g<Workstation>().wx + g<Workstation>().wx1, g<Workstation>().wrow * g<Workstation>().wy + g<Workstation>().wy1).withColours(std::nullopt, g<Workstation>().color2).withId("oStatic1");
+    list.text(2, 5, "Systemanpassung      ").withFont(g<Workstation>().textfont1).withColours(g<Workstation>().color1, g<Workstation>().color2);
     list.text(3, 5, "Einstellung von Farben, Auflösungen und Variablen      ")
-        .withFont(G.textfont1)
-        .withColours(G.color1, G.color2);
-    list.text(4, 5, G.w_rahmtext3 + "      ").withFont(G.textfont1).withColours(G.color1, G.color2);
-    list.text(G.frow, G.fcol, G.wnr).withFont(G.textfont1);
-    if (!caption.empty()) list.text(6.5, 105, caption).withFont(G.textfont1);
+        .withFont(g<Workstation>().textfont1)
+        .withColours(g<Workstation>().color1, g<Workstation>().color2);
+    list.text(4, 5, g<Workstation>().w_rahmtext3 + "      ").withFont(g<Workstation>().textfont1).withColours(g<Workstation>().color1, g<Workstation>().color2);
+    list.text(g<Workstation>().frow, g<Workstation>().fcol, g<DialogState>().wnr).withFont(g<Workstation>().textfont1);
+    if (!caption.empty()) list.text(6.5, 105, caption).withFont(g<Workstation>().textfont1);
 }
 
 }  // namespace
@@ -87,31 +93,29 @@ void wfensterNeu(dbf::WorkArea& a, double app) {
 }
 
 bool colorliste() {
-    Globals& G = g();
-    G.wnr = "S0231";
+    g<DialogState>().wnr = "S0231";
     ui::GetList list;
-    list.text(1, 50, G.wnr).withFont(G.textfont1);
-    list.text(2, 5, "Zulässige Farben").withFont(G.textfont1);
+    list.text(1, 50, g<DialogState>().wnr).withFont(g<Workstation>().textfont1);
+    list.text(2, 5, "Zulässige Farben").withFont(g<Workstation>().textfont1);
     const char* left[] = {" 0  weiß", " 1  schwarz", " 2  blau", " 3  rot", " 4  pink", " 5  grün", " 6  cyan", " 7  gelb"};
     const char* right[] = {"14 braun",     "15 blassgrau",  " 8  grau",     " 9 blassblau",
                            "10 blassrot",  "11 blasspink",  "12 blassgrün", "13 blasscyan"};
     for (int r = 0; r < 8; ++r) {
-        list.text(4 + r, 5, left[r]).withFont(G.textfont1);
-        list.text(4 + r, 25, right[r]).withFont(G.textfont1);
+        list.text(4 + r, 5, left[r]).withFont(g<Workstation>().textfont1);
+        list.text(4 + r, 25, right[r]).withFont(g<Workstation>().textfont1);
     }
-    list.button(14, 0, "OK", ui::ends(6), G.button1, 1).withFont(G.textfont1);
-    ReadGui(list, G.titelzeile);
+    list.button(14, 0, "OK", ui::ends(6), g<Workstation>().button1, 1).withFont(g<Workstation>().textfont1);
+    ReadGui(list, g<DialogState>().titelzeile);
     return true;
 }
 
 void hfarbsele() {
-    Globals& G = g();
     auto& ws = dbf::workspace();
-    G.wnr = "H0470";
+    g<DialogState>().wnr = "H0470";
     const int remembered = ws.selected();
 
     ws.select(area::FIKONST7);
-    if (!netopen("FIKONST7", "S", 0, G.netdf, G.stpfad)) {
+    if (!netopen("FIKONST7", "S", 0, g<Network>().netdf, g<Folders>().stpfad)) {
         areaOf(area::FIKONST7).close();
         ws.select(remembered);
         return;
@@ -119,16 +123,16 @@ void hfarbsele() {
     std::string geringbs = xb::padr(areaOf(area::FIKONST7).fieldGet("V801").text(), 1);
     areaOf(area::FIKONST7).close();
 
-    G.fensterpfad = os::isFile(G.localpfad + "wfenster.dbf") ? G.localpfad : G.stpfad;
+    g<Folders>().fensterpfad = os::isFile(g<Folders>().localpfad + "wfenster.dbf") ? g<Folders>().localpfad : g<Folders>().stpfad;
     ws.select(area::WFENSTER);
     dbf::WorkArea& w = areaOf(area::WFENSTER);
-    if (netopen("wfenster", "S", 1, G.netdf, G.fensterpfad, {"wfenster"})) {
-        if (!w.seek(xb::Value(G.mapp, 0))) {
+    if (netopen("wfenster", "S", 1, g<Network>().netdf, g<Folders>().fensterpfad, {"wfenster"})) {
+        if (!w.seek(xb::Value(g<Network>().mapp, 0))) {
             if (!addrec()) {
                 ws.select(remembered);
                 return;
             }
-            wfensterNeu(w, G.mapp);
+            wfensterNeu(w, g<Network>().mapp);
         } else {
             if (!reclock()) {
                 ws.select(remembered);
@@ -139,13 +143,13 @@ void hfarbsele() {
         }
         w.commit();
         const bool hasMemo = w.hasField("MEMOFONT");
-        std::string memofontdf = xb::padr(hasMemo ? w.fieldGet("MEMOFONT").text() : G.memofont, 30);
+        std::string memofontdf = xb::padr(hasMemo ? w.fieldGet("MEMOFONT").text() : g<Workstation>().memofont, 30);
         const std::string titel = xb::padr(w.fieldGet("W_TITEL").text(), 40);
-        G.titelzeile = "Einstellungen der Bildschirmvariablen für " + titel + "   ";
+        g<DialogState>().titelzeile = "Einstellungen der Bildschirmvariablen für " + titel + "   ";
 
         ui::GetList list;
         frame(list, "Einstellung der Bildschirmvariablen für " + titel);
-        const double hz = G.hz;
+        const double hz = g<Workstation>().hz;
         auto label = [&list](double row, double col, const std::string& t) { list.text(row, col, t); };
         auto field = [&](double row, double col, const std::string& f) -> ui::Item& {
             return list.get(row + hz, col, ui::fieldAnchor(w, f));
@@ -185,10 +189,10 @@ void hfarbsele() {
         field(26.5, 31, "PWARTEZEIT").withPicture("99");
         label(26.5, 60, "Wartezeit Meldetext");
         field(26.5, 91, "MWARTEZEIT").withPicture("99").withValid([&w] { return num(w, "MWARTEZEIT") < 20; });
-        G.multical = xb::padr(G.multical, 1);
+        g<FrameState>().multical = xb::padr(g<FrameState>().multical, 1);
         label(28, 5, "Multiple Module");
-        list.get(28 + hz, 31, ui::anchor(G.multical, "multical"), "!").withValid([&G] {
-            return G.multical == "J" || G.multical == "N";
+        list.get(28 + hz, 31, ui::anchor(g<FrameState>().multical, "multical"), "!").withValid([] {
+            return g<FrameState>().multical == "J" || g<FrameState>().multical == "N";
         });
         label(28, 60, "Geringe Auflösung J/N");
         list.get(28 + hz, 91, ui::anchor(geringbs, "geringbs"), "!").withValid([&geringbs] {
@@ -219,26 +223,26 @@ void hfarbsele() {
                 field(row, rightSide ? 176 : 136, f).withValid(within(w, f, -5, 15));
             }
         }
-        const double buttonRow = G.wrow - 1 - G.vv;
+        const double buttonRow = g<Workstation>().wrow - 1 - g<Workstation>().vv;
         list.button(buttonRow, 0, "OK", [](ui::Dialog& d) {
                 eingabe();
                 d.end(6);
-            }, G.button1, 1).withFont(G.textfont1).withColours(G.color1, G.color2);
-        list.button(buttonRow, G.button1 + G.hv, "Farben", [](ui::Dialog&) { colorliste(); }, G.button1, 1)
-            .withFont(G.textfont1)
-            .withColours(G.color1, G.color2);
+            }, g<Workstation>().button1, 1).withFont(g<Workstation>().textfont1).withColours(g<Workstation>().color1, g<Workstation>().color2);
+        list.button(buttonRow, g<Workstation>().button1 + g<Workstation>().hv, "Farben", [](ui::Dialog&) { colorliste(); }, g<Workstation>().button1, 1)
+            .withFont(g<Workstation>().textfont1)
+            .withColours(g<Workstation>().color1, g<Workstation>().color2);
 
-        if (!ReadGuiPGDN(list, G.titelzeile)) {
+        if (!ReadGuiPGDN(list, g<DialogState>().titelzeile)) {
             w.close();
             ws.select(remembered);
             return;
         }
-        for (auto [f, var] : {std::pair{"FELDFONT", &G.feldfont}, {"TEXTFONT", &G.textfont},
-                              {"TEXTFONT1", &G.textfont1}, {"TABFONT", &G.tabfont}})
+        for (auto [f, var] : {std::pair{"FELDFONT", &g<Workstation>().feldfont}, {"TEXTFONT", &g<Workstation>().textfont},
+                              {"TEXTFONT1", &g<Workstation>().textfont1}, {"TABFONT", &g<Workstation>().tabfont}})
             *var = xb::alltrim(w.fieldGet(f).text());
         if (hasMemo) w.fieldPut("MEMOFONT", xb::Value(memofontdf));
 
-        if (G.istest4) {
+        if (g<FrameState>().istest4) {
             std::string t = "Einstellungen der Test-Bildschirmvariablen für " + xb::rtrim(titel) + "    " +
                             std::string(xb::len(titel) - xb::len(xb::rtrim(titel)), ' ');
             ui::GetList test;
@@ -248,11 +252,11 @@ void hfarbsele() {
             test.text(row, 5, "DF");
             test.get(row + hz, 31, ui::fieldAnchor(w, "DF"));
             test.text(row += 1.5, 5, "FA1");
-            test.get(row + hz, 31, ui::anchor(G.fa1, "fa1", 1), "9.9").withValid([&G] { return G.fa1 >= 0.5 && G.fa1 <= 1.5; });
+            test.get(row + hz, 31, ui::anchor(g<Workstation>().fa1, "fa1", 1), "9.9").withValid([] { return g<Workstation>().fa1 >= 0.5 && g<Workstation>().fa1 <= 1.5; });
             test.text(row += 1.5, 5, "Frow");
-            test.get(row + hz, 31, ui::anchor(G.frow, "frow"));
+            test.get(row + hz, 31, ui::anchor(g<Workstation>().frow, "frow"));
             test.text(row += 1.5, 5, "Fcol");
-            test.get(row + hz, 31, ui::anchor(G.fcol, "fcol"));
+            test.get(row + hz, 31, ui::anchor(g<Workstation>().fcol, "fcol"));
             if (w.hasField("LEFT1")) {
                 test.text(row += 1.5, 5, "Left 1-4");
                 for (int k = 0; k < 4; ++k) test.get(row + hz, 31 + 10 * k, ui::fieldAnchor(w, "LEFT" + std::to_string(k + 1)));
@@ -274,14 +278,14 @@ void hfarbsele() {
         }
         ws.select(area::WFENSTER);
         wfensterlese();
-        G.wz = num(w, "MWARTEZEIT");
-        G.pwz = num(w, "PWARTEZEIT");
-        G.wlang = G.wz + 4;
+        g<Messages>().wz = num(w, "MWARTEZEIT");
+        g<Messages>().pwz = num(w, "PWARTEZEIT");
+        g<StartUp>().wlang = g<Messages>().wz + 4;
         w.close();
     }
 
     ws.select(area::FIKONST7);
-    if (!netopen("FIKONST7", "S", 0, G.netdf, G.stpfad)) {
+    if (!netopen("FIKONST7", "S", 0, g<Network>().netdf, g<Folders>().stpfad)) {
         areaOf(area::FIKONST7).close();
         ws.select(remembered);
         return;
@@ -291,7 +295,7 @@ void hfarbsele() {
         areaOf(area::FIKONST7).commit();
     }
     areaOf(area::FIKONST7).close();
-    G.bs1280 = geringbs == "J" || geringbs == "X";
+    g<FirmSettings>().bs1280 = geringbs == "J" || geringbs == "X";
     ws.select(remembered);
 }
 

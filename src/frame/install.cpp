@@ -4,18 +4,19 @@
 #include <filesystem>
 #include <functional>
 
-#include "data/areas.h"
 #include "data/netfunkt.h"
 #include "dbf/error.h"
 #include "dbf/table.h"
 #include "dbf/workspace.h"
 #include "finance/ledgerlayouts.h"
-#include "frame/globals.h"
 #include "frame/hfarbsele.h"
 #include "frame/pfadein.h"
 #include "masters/artikellayouts.h"
 #include "os/filetools.h"
 #include "os/path.h"
+#include "state/areas.h"
+#include "state/folders.h"
+#include "state/network.h"
 #include "tables/catalogue.h"
 #include "tables/stamsatz.h"
 #include "xb/text.h"
@@ -134,7 +135,7 @@ const std::vector<NewTable>& newTables() {
 std::string makeTable(const NewTable& t) {
     const TableDef* def = findTable(t.name);
     if (!def) throw std::runtime_error(std::string("no catalogue entry for ") + t.name);
-    const dbf::Structure s = t.layout ? t.layout() : *layoutStructure(def->layout, g().artlaenge);
+    const dbf::Structure s = t.layout ? t.layout() : *layoutStructure(def->layout, g<Network>().artlaenge);
     const std::string folder = folderOf(def->folder);
     const std::string name = netpath(t.name, folder);
     fs::create_directories(fs::path(os::native(name)).parent_path());
@@ -184,10 +185,9 @@ InstallResult createInstallation(const std::string& dir) {
         return result;
     }
 
-    Globals& G = g();
-    G.plwdf = "C";
-    G.unc = false;
-    G.netz = true;
+    g<Network>().plwdf = "C";
+    g<Network>().unc = false;
+    g<Network>().netz = true;
     auto& ws = dbf::workspace();
     try {
         // The path table, seeded with every key; seeding makes every folder.
@@ -206,9 +206,9 @@ InstallResult createInstallation(const std::string& dir) {
             return result;
         }
         pfadeinlese();
-        G.fensterpfad = G.stpfad;
-        G.druckpfad = G.stpfad;
-        G.progpfad1 = G.localpfad;
+        g<Folders>().fensterpfad = g<Folders>().stpfad;
+        g<Folders>().druckpfad = g<Folders>().stpfad;
+        g<Folders>().progpfad1 = g<Folders>().localpfad;
         for (const auto& t : newTables()) result.tables.push_back(makeTable(t));
     } catch (const std::exception& e) {
         ws.closeAll();

@@ -3,12 +3,13 @@
 #include <functional>
 #include <initializer_list>
 
-#include "frame/globals.h"
-#include "frame/menuframe.h"
 #include "frame/disable.h"
-#include "frame/veqmenu.h"
+#include "frame/menuframe.h"
 #include "frame/programm.h"
+#include "frame/veqmenu.h"
 #include "os/filetools.h"
+#include "state/folders.h"
+#include "state/framestate.h"
 #include "xb/text.h"
 
 namespace veq {
@@ -75,7 +76,6 @@ private:
 };
 
 void buildStamm(Builder& b, MenuBar& bar) {
-    const Globals& G = g();
     const std::string m = bar.mnStamm = b.top("mnStamm", "~Stammdaten");
     b.sub(m, "~Artikel",
           {{"~Artikelerfassung/ Korrektur", "artierf"},
@@ -136,7 +136,7 @@ void buildStamm(Builder& b, MenuBar& bar) {
           {{"~Korrektur / Erfassung Drucker", "PRINTERF"},
            {"~Löschungen Druckerstamm", "printdel"},
            {"~Druckerkonstanten", "fikodrck"}});
-    if (G.istest4) {
+    if (g<FrameState>().istest4) {
         b.sub(m, "Dr~uck Stammdaten (Kurzfassung)",
               {{"~Gesamtausdruck Artikelliste", "dummyproc"},
                {"~Warengruppen", "dummyproc"},
@@ -150,13 +150,13 @@ void buildStamm(Builder& b, MenuBar& bar) {
           {{"~Korrektur/Erfassung Formulare", "formerf"},
            {"~Ausdruck Formularstammdaten", "formlist"},
            {"~Löschungen Formularstammdaten", "formdel"}});
-    if (os::isFile(xb::alltrim(G.faktpfad) + "DEBKR.DBF")) {
+    if (os::isFile(xb::alltrim(g<Folders>().faktpfad) + "DEBKR.DBF")) {
         b.sub(m, "Deb~itorenkontenrahmen",
               {{"~Erfassung Debitorenkonten ", "deberf"},
                {"~Löschung Debitorenkonten ", "debdel"},
                {"~Druck Debitorenkonten ", "debdru"}});
     }
-    if (G.istest) {
+    if (g<FrameState>().istest) {
         b.sub(m, "~Materialbestellung",
               {{"~Bestellarchiv aktaualisieren", "dummy"},
                {"~Ausdruck Formularstammdaten", "dummy"},
@@ -166,7 +166,7 @@ void buildStamm(Builder& b, MenuBar& bar) {
 }
 
 void buildBearbeitung(Builder& b, MenuBar& bar) {
-    const bool istest = g().istest;
+    const bool istest = g<FrameState>().istest;
     const std::string m = bar.mnBearbeiten = b.top("mnBearbeiten", "~Bearbeitung");
     const std::string v = b.sub(m, "~Vorgangsbearbeitung",
                                 {{"~Bearbeitung bestehender Vorgänge", "vorsuchv"},
@@ -284,18 +284,17 @@ void buildUebernahme(Builder& b, MenuBar& bar) {
 }
 
 void buildProgramme(Builder& b, MenuBar& bar) {
-    const Globals& G = g();
-    const int count = static_cast<int>(G.satznummer);
+    const int count = static_cast<int>(g<FrameState>().satznummer);
     if (count <= 0) return;
     const std::string m = bar.mnProg = b.top("mnProg", "~Programme");
     for (int k = 1; k <= count; ++k) {
         const std::string caption =
-            static_cast<std::size_t>(k) <= G.programm.size() ? G.programm[static_cast<std::size_t>(k) - 1] : "~";
+            static_cast<std::size_t>(k) <= g<FrameState>().programm.size() ? g<FrameState>().programm[static_cast<std::size_t>(k) - 1] : "~";
         b.item(m, caption, "progstart", ItemKind::Program, k);
     }
     b.items(m, {{"~Programmeditor", "progedit"}, {"Neu~igkeiten", "proginfo"}, {"~VEQ-Homepage", "veqinfo"}});
     // Exact comparison: trailing blanks do not count, a longer text does.
-    if (xb::rtrim(xb::upper(G.kundenfirma)) == "T") b.item(m, "~Test", "frei");
+    if (xb::rtrim(xb::upper(g<FrameState>().kundenfirma)) == "T") b.item(m, "~Test", "frei");
 }
 
 void buildEnde(Builder& b, MenuBar& bar) {

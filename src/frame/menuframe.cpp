@@ -11,8 +11,11 @@
 #include "dbf/workspace.h"
 #include "frame/disable.h"
 #include "frame/enable.h"
-#include "frame/globals.h"
 #include "os/path.h"
+#include "state/dialogstate.h"
+#include "state/folders.h"
+#include "state/messages.h"
+#include "state/session.h"
 #include "xb/text.h"
 
 namespace veq {
@@ -84,8 +87,7 @@ void clearProgramEnd() { endRequested = false; }
 bool actionRunning() { return running; }
 
 std::string errorLogName() {
-    const Globals& G = g();
-    for (const std::string* folder : {&G.exepfad, &G.veqpfad, &G.localpfad}) {
+    for (const std::string* folder : {&g<Session>().exepfad, &g<Folders>().veqpfad, &g<Folders>().localpfad}) {
         std::string f = xb::alltrim(*folder);
         if (f.empty()) continue;
         if (f.back() != '\\') f += '\\';
@@ -97,9 +99,8 @@ std::string errorLogName() {
 void actionFailed(std::string_view name, std::string_view what) {
     closeEveryTable();
     appendLog(stamp() + "  " + std::string(name) + ": " + std::string(what) + "\n");
-    Globals& G = g();
-    G.wnr = "H9999";
-    nbox(G.wz + 10, G.wnr, 3,
+    g<DialogState>().wnr = "H9999";
+    nbox(g<Messages>().wz + 10, g<DialogState>().wnr, 3,
          {"Fehler bei der Ausführung: " + std::string(what),
           "Die Aktion wurde beendet, alle Dateien wurden geschlossen",
           "Eintrag im Fehlerprotokoll " + errorLogName()});

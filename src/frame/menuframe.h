@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "frame/actions.h"
+#include "state/actions.h"
 #include "ui/mainwindow.h"
 
 namespace veq {

@@ -10,10 +10,13 @@
 #include "common/nbox.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
-#include "frame/actions.h"
-#include "frame/globals.h"
 #include "os/filetools.h"
 #include "os/path.h"
+#include "state/actions.h"
+#include "state/dialogstate.h"
+#include "state/framestate.h"
+#include "state/messages.h"
+#include "state/workstation.h"
 #include "ui/getlist.h"
 #include "xb/text.h"
 
@@ -138,52 +141,51 @@ bool pwPruefen(std::string_view typed) {
 }
 
 void passwerf() {
-    Globals& G = g();
-    G.w_rahmtext1 = "Änderung Anwenderpasswort";
-    G.w_rahmtext2.clear();
+    g<Workstation>().w_rahmtext1 = "Änderung Anwenderpasswort";
+    g<Workstation>().w_rahmtext2.clear();
     const Passwort p = pwLesen();
     const bool gesetzt = p.set();
     std::string apw(15, ' '), npw(15, ' ');
-    G.wnr = "H3700";
-    G.esca = false;
+    g<DialogState>().wnr = "H3700";
+    g<DialogState>().esca = false;
     bool passok = false;
     int umlauf = 1;
     while (!passok) {
         if (umlauf > 3) return;
         const double d = gesetzt ? 1.5 : 0;
         ui::GetList list;
-        list.frame(0, 0, G.wcol * G.wx + G.wx1, G.wrow * G.wy + G.wy1).withColours(std::nullopt, G.color2);
-        list.text(2, 5, G.w_rahmtext1 + "      ").withFont(G.textfont1).withColours(G.color1, G.color2);
-        list.text(3, 5, G.w_rahmtext2 + "      ").withFont(G.textfont1).withColours(G.color1, G.color2);
-        list.text(4, 5, G.w_rahmtext3 + "      ").withFont(G.textfont1).withColours(G.color1, G.color2);
-        list.text(G.frow, G.fcol, G.wnr).withFont(G.textfont1);
+        list.frame(0, 0, g<Workstation>().wcol * g<Workstation>().wx + g<Workstation>().wx1, g<Workstation>().wrow * g<Workstation>().wy + g<Workstation>().wy1).withColours(std::nullopt, g<Workstation>().color2);
+        list.text(2, 5, g<Workstation>().w_rahmtext1 + "      ").withFont(g<Workstation>().textfont1).withColours(g<Workstation>().color1, g<Workstation>().color2);
+        list.text(3, 5, g<Workstation>().w_rahmtext2 + "      ").withFont(g<Workstation>().textfont1).withColours(g<Workstation>().color1, g<Workstation>().color2);
+        list.text(4, 5, g<Workstation>().w_rahmtext3 + "      ").withFont(g<Workstation>().textfont1).withColours(g<Workstation>().color1, g<Workstation>().color2);
+        list.text(g<Workstation>().frow, g<Workstation>().fcol, g<DialogState>().wnr).withFont(g<Workstation>().textfont1);
         if (gesetzt) {
-            list.text(8, 5, "Versuch " + xb::padl(std::to_string(umlauf), 10)).withFont(G.textfont1);
-            list.text(10, 5, "Altes Passwort eingeben").withFont(G.textfont1);
-            list.get(10 + G.hz, 30, ui::anchor(apw, "apw")).withMasked();
+            list.text(8, 5, "Versuch " + xb::padl(std::to_string(umlauf), 10)).withFont(g<Workstation>().textfont1);
+            list.text(10, 5, "Altes Passwort eingeben").withFont(g<Workstation>().textfont1);
+            list.get(10 + g<Workstation>().hz, 30, ui::anchor(apw, "apw")).withMasked();
         } else if (!p.present) {
             // Said in the window, so that nobody takes the program for protected.
-            list.text(8, 5, "Kein Passwort gesetzt: die Passwortdatei ist nicht vorhanden").withFont(G.textfont1);
+            list.text(8, 5, "Kein Passwort gesetzt: die Passwortdatei ist nicht vorhanden").withFont(g<Workstation>().textfont1);
         }
-        list.text(10 + d, 5, "Neues Passwort eingeben").withFont(G.textfont1);
-        list.get(10 + d + G.hz, 30, ui::anchor(npw, "npw")).withMasked();
-        const double row = G.wrow - 1 - G.vv;
-        list.button(row, 0, "OK", ui::ends(6), G.button1, 1).withFont(G.textfont1);
-        list.button(row, G.button1 + 3, "Abbruch", ui::ends(5), G.button1, 1).withFont(G.textfont1);
-        G.ctitle.clear();
-        if (!ReadGui(list, "Änderung Anwenderpasswort") || G.esca) {
-            G.esca = true;
+        list.text(10 + d, 5, "Neues Passwort eingeben").withFont(g<Workstation>().textfont1);
+        list.get(10 + d + g<Workstation>().hz, 30, ui::anchor(npw, "npw")).withMasked();
+        const double row = g<Workstation>().wrow - 1 - g<Workstation>().vv;
+        list.button(row, 0, "OK", ui::ends(6), g<Workstation>().button1, 1).withFont(g<Workstation>().textfont1);
+        list.button(row, g<Workstation>().button1 + 3, "Abbruch", ui::ends(5), g<Workstation>().button1, 1).withFont(g<Workstation>().textfont1);
+        g<FrameState>().ctitle.clear();
+        if (!ReadGui(list, "Änderung Anwenderpasswort") || g<DialogState>().esca) {
+            g<DialogState>().esca = true;
             return;
         }
         if (gesetzt && !pwGleich(apw, p.pw)) {
-            nbox(G.wz, "H3701", 1, {"Falsches Passwort"});
+            nbox(g<Messages>().wz, "H3701", 1, {"Falsches Passwort"});
             ++umlauf;
             continue;
         }
         const bool written = xb::alltrim(npw).empty() ? pwSchreiben("") : pwSchreiben(pwForm(npw));
         if (!written) {
-            G.wnr = "H3702";
-            nbox(G.wz, G.wnr, 2, {"Die Passwortdatei " + passwortDatei() + " konnte nicht geschrieben werden",
+            g<DialogState>().wnr = "H3702";
+            nbox(g<Messages>().wz, g<DialogState>().wnr, 2, {"Die Passwortdatei " + passwortDatei() + " konnte nicht geschrieben werden",
                                   "Das bisherige Passwort bleibt gültig"});
             return;
         }

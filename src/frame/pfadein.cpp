@@ -8,9 +8,15 @@
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
 #include "editor/keys.h"
-#include "frame/globals.h"
 #include "os/filetools.h"
 #include "os/path.h"
+#include "state/dialogstate.h"
+#include "state/folders.h"
+#include "state/framestate.h"
+#include "state/messages.h"
+#include "state/network.h"
+#include "state/printoptions.h"
+#include "state/session.h"
 #include "xb/text.h"
 
 namespace veq {
@@ -74,9 +80,8 @@ std::span<const PfadKey> pfadKeys() { return kKeys; }
 dbf::Structure pfadestruct() { return {{"ANWENDUNG", 'C', 8, 0}, {"PFAD", 'C', 40, 0}}; }
 
 std::string pfadpruef(std::string_view folder) {
-    const Globals& G = g();
     std::string p = xb::alltrim(folder);
-    if (xb::substr(p, 2, 1) != ":") p = xb::alltrim(G.plwdf) + ":" + p;
+    if (xb::substr(p, 2, 1) != ":") p = xb::alltrim(g<Network>().plwdf) + ":" + p;
     if (xb::left(p, 2) == "+:") p = xb::substr(p, 3);
     if (xb::left(p, 1) == ":") p = xb::substr(p, 2);
     p = xb::strtran(p, " ", "");
@@ -84,7 +89,7 @@ std::string pfadpruef(std::string_view folder) {
     // whatever folder happens to be current.
     if (xb::substr(p, 2, 1) != ":" && (p.empty() || p[0] != '\\')) p = "\\" + p;
     else if (xb::substr(p, 2, 1) == ":" && xb::substr(p, 3, 1) != "\\") p = xb::left(p, 2) + "\\" + xb::substr(p, 3);
-    if (G.unc) p = xb::strtran(G.uncs, " ", "") + p;
+    if (g<Network>().unc) p = xb::strtran(g<Network>().uncs, " ", "") + p;
     return p;
 }
 
@@ -115,90 +120,88 @@ bool pfadsuch(std::string_view anwend, std::string_view pf) {
         std::filesystem::create_directories(native, ec);
         os::forgetListings();
         if (ec || !std::filesystem::is_directory(native)) {
-            g().wnr = "H9002";
-            nbox(g().wz, "H9002", 1, {"Pfad " + path + " konnte nicht angelegt werden"});
+            g<DialogState>().wnr = "H9002";
+            nbox(g<Messages>().wz, "H9002", 1, {"Pfad " + path + " konnte nicht angelegt werden"});
         }
     }
     return true;
 }
 
 std::string pfade(std::string_view suchpfad) {
-    if (!seekKey(suchpfad)) return g().uverz;
+    if (!seekKey(suchpfad)) return g<Session>().uverz;
     return cdslash(current().fieldGet("PFAD").text());
 }
 
 bool pfadeinlese() {
-    Globals& G = g();
     for (const auto& k : kKeys) pfadsuch(k.key, k.defaultPfad);
     xb::setExactSetting(true);
 
-    G.pfad = pfade("VEQ");
-    G.adresspfad = pfade("ADRESSE");
-    G.alpfad = pfade("KORVAL");
-    G.angpfad = pfade("VEQANG");
-    G.archpfad = pfade("ARCHIV");
-    G.arrpfad = pfade("SUCHWORT");
-    G.badpfad = pfade("BADPLAN");
-    G.datanormpfad = pfade("DATANORM");
-    G.digispfad = pfade("DIGIS");
-    G.bildpfad = pfade("BILD");
-    G.bildpfad2 = G.bildpfad;
-    G.exepfad = pfade("EXEPFAD");
-    G.expfad = pfade("EXPORT");
-    G.faktpfad = pfade("VEQFAKT");
-    G.flpfad = pfade("FLOSKEL");
-    G.gaebpfad = pfade("GAEB");
-    G.gispfad = pfade("GIS");
-    G.buchexpfad = std::string(kBuchexPfad);
-    G.gutpfad = pfade("VEQGUT");
-    G.hilfepfad = pfade("HILFE");
-    G.hilfenpfad = pfade("HILFEN");
-    G.veqpfad = pfade("VEQ");
-    G.impfad = pfade("IMPORT");
-    G.kdpfad = pfade("SERVICE");
-    G.kdaufpfad = pfade("KDAUF");
-    G.lagerpfad = pfade("VEQLAGER");
-    G.localpfad = pfade("LOCAL");
-    G.lptpfad = pfade("DRUCK");
-    G.lvzpfad = pfade("VEQLVZ");
-    G.masspfad = pfade("AUFMASS");
-    G.montpfad = pfade("MONTEUR");
-    G.officepfad = pfade("OFFICE");
-    G.vorlagenpfad = pfade("VORLAGEN");
-    G.reportpfad = pfade("REPORT");
-    G.recpfad = pfade("VEQREC");
-    G.sichpfad = pfade("SICHPFAD");
-    G.rrwpfad = pfade("RRW");
-    G.stpfad = pfade("STAMM");
-    G.kestpfad = pfade("KEST");
-    G.briskalpfad = pfade("BRISKAL");
-    G.uglpfad = pfade("UGL");
-    G.vorpfad = pfade("VEQVOR");
-    G.mailpfad = pfade("MAIL");
-    G.pdfpfad = pfade("PDF");
-    G.updatepfad = pfade("UPDATE");
-    G.upzielpfad = pfade("UPZIEL");
+    g<Folders>().pfad = pfade("VEQ");
+    g<Folders>().adresspfad = pfade("ADRESSE");
+    g<Folders>().alpfad = pfade("KORVAL");
+    g<Folders>().angpfad = pfade("VEQANG");
+    g<Folders>().archpfad = pfade("ARCHIV");
+    g<Folders>().arrpfad = pfade("SUCHWORT");
+    g<Folders>().badpfad = pfade("BADPLAN");
+    g<Folders>().datanormpfad = pfade("DATANORM");
+    g<Folders>().digispfad = pfade("DIGIS");
+    g<Folders>().bildpfad = pfade("BILD");
+    g<Folders>().bildpfad2 = g<Folders>().bildpfad;
+    g<Session>().exepfad = pfade("EXEPFAD");
+    g<Folders>().expfad = pfade("EXPORT");
+    g<Folders>().faktpfad = pfade("VEQFAKT");
+    g<Folders>().flpfad = pfade("FLOSKEL");
+    g<Folders>().gaebpfad = pfade("GAEB");
+    g<Folders>().gispfad = pfade("GIS");
+    g<Folders>().buchexpfad = std::string(kBuchexPfad);
+    g<Folders>().gutpfad = pfade("VEQGUT");
+    g<Folders>().hilfepfad = pfade("HILFE");
+    g<Folders>().hilfenpfad = pfade("HILFEN");
+    g<Folders>().veqpfad = pfade("VEQ");
+    g<Folders>().impfad = pfade("IMPORT");
+    g<Folders>().kdpfad = pfade("SERVICE");
+    g<Folders>().kdaufpfad = pfade("KDAUF");
+    g<Folders>().lagerpfad = pfade("VEQLAGER");
+    g<Folders>().localpfad = pfade("LOCAL");
+    g<Folders>().lptpfad = pfade("DRUCK");
+    g<Folders>().lvzpfad = pfade("VEQLVZ");
+    g<Folders>().masspfad = pfade("AUFMASS");
+    g<Folders>().montpfad = pfade("MONTEUR");
+    g<Session>().officepfad = pfade("OFFICE");
+    g<Folders>().vorlagenpfad = pfade("VORLAGEN");
+    g<Folders>().reportpfad = pfade("REPORT");
+    g<Folders>().recpfad = pfade("VEQREC");
+    g<Folders>().sichpfad = pfade("SICHPFAD");
+    g<PrintOptions>().rrwpfad = pfade("RRW");
+    g<Folders>().stpfad = pfade("STAMM");
+    g<Folders>().kestpfad = pfade("KEST");
+    g<Folders>().briskalpfad = pfade("BRISKAL");
+    g<Folders>().uglpfad = pfade("UGL");
+    g<Folders>().vorpfad = pfade("VEQVOR");
+    g<PrintOptions>().mailpfad = pfade("MAIL");
+    g<PrintOptions>().pdfpfad = pfade("PDF");
+    g<Folders>().updatepfad = pfade("UPDATE");
+    g<Folders>().upzielpfad = pfade("UPZIEL");
 
-    if (G.adresspfad == "\\veq\\") G.adresspfad = G.stpfad;
-    if (G.arrpfad == "\\veq\\") G.arrpfad = G.veqpfad;
-    if (G.lagerpfad == "\\veq\\") G.lagerpfad = "\\veq\\lager\\";
-    if (xb::upper(G.sichpfad) == xb::upper(G.veqpfad)) {
+    if (g<Folders>().adresspfad == "\\veq\\") g<Folders>().adresspfad = g<Folders>().stpfad;
+    if (g<Folders>().arrpfad == "\\veq\\") g<Folders>().arrpfad = g<Folders>().veqpfad;
+    if (g<Folders>().lagerpfad == "\\veq\\") g<Folders>().lagerpfad = "\\veq\\lager\\";
+    if (xb::upper(g<Folders>().sichpfad) == xb::upper(g<Folders>().veqpfad)) {
         // The backup folder must never be the main data folder.
-        G.sichpfad = "\\VEQ\\SICH\\";
-        if (seekKey("SICHPFAD")) writePfad(G.sichpfad);
+        g<Folders>().sichpfad = "\\VEQ\\SICH\\";
+        if (seekKey("SICHPFAD")) writePfad(g<Folders>().sichpfad);
     }
-    fixOutsideFolder(G.kestpfad, "KEST", kKestDefault);
-    fixOutsideFolder(G.briskalpfad, "BRISKAL", kBriskalDefault);
+    fixOutsideFolder(g<Folders>().kestpfad, "KEST", kKestDefault);
+    fixOutsideFolder(g<Folders>().briskalpfad, "BRISKAL", kBriskalDefault);
 
     current().close();
     return true;
 }
 
 bool pfadopen() {
-    Globals& G = g();
-    auto open = [&G](std::string_view name, std::string_view folder) {
-        G.netstatus = netopen(name, "S", 1, G.netdf, folder, {std::string(name)});
-        return G.netstatus;
+    auto open = [](std::string_view name, std::string_view folder) {
+        g<Network>().netstatus = netopen(name, "S", 1, g<Network>().netdf, folder, {std::string(name)});
+        return g<Network>().netstatus;
     };
     // The folder that names no drive, as cdslash gives it.
     auto currentFolder = [] {
@@ -206,37 +209,37 @@ bool pfadopen() {
         if (xb::substr(here, 2, 1) == ":") here = xb::substr(here, 3);
         return cdslash(here);
     };
-    const std::string firm = upperTrim(G.kundenfirma);
+    const std::string firm = upperTrim(g<FrameState>().kundenfirma);
     const bool exact = xb::exactSetting();
 
     if (os::isFile("kunden.txt")) {
-        G.uverz = "\\veq\\";
-        return open("pfade", G.uverz);
+        g<Session>().uverz = "\\veq\\";
+        return open("pfade", g<Session>().uverz);
     }
     if (os::isFile("\\veq\\xpfade.dbf")) {
-        G.uverz = "\\veq\\";
-        return open("xpfade", G.uverz);
+        g<Session>().uverz = "\\veq\\";
+        return open("xpfade", g<Session>().uverz);
     }
     for (auto [word, folder] : {std::pair{"FIRMA", "c:\\firma\\"}, std::pair{"KDFIRMA", "c:\\kdfirma\\"}}) {
         if (xb::eq(firm, word, exact)) {
-            G.uverz = folder;
+            g<Session>().uverz = folder;
             bool ok = open("pfade", folder);
-            G.uverz = currentFolder();
+            g<Session>().uverz = currentFolder();
             return ok;
         }
     }
     if (os::isFile("c:\\veq\\pfade.dbf")) {
-        G.uverz = "c:\\veq\\";
-        bool ok = open("pfade", G.uverz);
-        G.uverz = currentFolder();
+        g<Session>().uverz = "c:\\veq\\";
+        bool ok = open("pfade", g<Session>().uverz);
+        g<Session>().uverz = currentFolder();
         return ok;
     }
     if (os::isFile("\\veq\\pfade.dbf")) {
-        G.uverz = "\\veq\\";
-        return open("pfade", G.uverz);
+        g<Session>().uverz = "\\veq\\";
+        return open("pfade", g<Session>().uverz);
     }
-    G.wnr = "H0000     ";
-    nbox(5, G.wnr, 2,
+    g<DialogState>().wnr = "H0000     ";
+    nbox(5, g<DialogState>().wnr, 2,
          {"Datei PFADE.DBF weder im aktuellen Verzeichnis noch in \\VEQ vorhanden", "Programm wird abgebrochen    "});
     dbf::workspace().commitAll();
     dbf::workspace().closeAll();
@@ -244,13 +247,12 @@ bool pfadopen() {
 }
 
 void mkdir(std::string_view) {
-    Globals& G = g();
-    G.wnr = "H9945";
-    G.msg1 = "Die Erstellung von Verzeichnissen ist im Augenblick abgeschaltet";
-    G.msg2 = "Bitte benutzen Sie bestehende Verzeichnisse";
-    G.msg3 = "Das Programm wird beendet";
+    g<DialogState>().wnr = "H9945";
+    g<Messages>().msg1 = "Die Erstellung von Verzeichnissen ist im Augenblick abgeschaltet";
+    g<Messages>().msg2 = "Bitte benutzen Sie bestehende Verzeichnisse";
+    g<Messages>().msg3 = "Das Programm wird beendet";
     baustelle();
-    nbox(9, G.wnr, 3, {G.msg1, G.msg2, G.msg3});
+    nbox(9, g<DialogState>().wnr, 3, {g<Messages>().msg1, g<Messages>().msg2, g<Messages>().msg3});
     dbf::workspace().commitAll();
     dbf::workspace().closeAll();
     throw ProgramEnd("Erstellung von Verzeichnissen abgeschaltet");

@@ -6,15 +6,18 @@
 #include "common/drives.h"
 #include "common/help.h"
 #include "common/nbox.h"
-#include "data/areas.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
-#include "frame/actions.h"
-#include "frame/globals.h"
 #include "frame/pfadein.h"
 #include "lookup/perssuches.h"
 #include "os/path.h"
+#include "state/actions.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/network.h"
+#include "state/session.h"
+#include "state/workstation.h"
 #include "ui/getlist.h"
 #include "ui/keys.h"
 #include "ui/read.h"
@@ -37,7 +40,7 @@ std::string fieldText(std::string_view f) {
 void suche(Pfaderf& st) {
     st.softseek = true;
     perssuches();
-    if (!g().esca) st.softseek = false;
+    if (!g<DialogState>().esca) st.softseek = false;
 }
 
 // The folder of a table's file in the system's form, with its final backslash.
@@ -53,7 +56,7 @@ int MyHandlerPFWahl(const ui::Event& e, ui::Dialog& d, ui::Item*, Pfaderf& st) {
     if (e.kind != ui::KeyboardEvent) return 1;
     if (e.mp1 == ui::key::Enter) return 6;
     if (e.mp1 == ui::key::Esc) {
-        g().esca = true;
+        g<DialogState>().esca = true;
         return 5;
     }
     if (e.mp1 == ui::key::F1) {
@@ -68,37 +71,36 @@ int MyHandlerPFWahl(const ui::Event& e, ui::Dialog& d, ui::Item*, Pfaderf& st) {
 }
 
 bool pfadwahl(Pfaderf& st) {
-    Globals& G = g();
     ui::clearTypeAhead();
     st.softseek = true;
-    G.suchstring = std::string();
-    G.wnr = "H0881";
-    G.browsetitel = "Auswahl der Anwendungsgruppe";
-    G.esca = false;
+    g<Session>().suchstring = std::string();
+    g<DialogState>().wnr = "H0881";
+    g<Session>().browsetitel = "Auswahl der Anwendungsgruppe";
+    g<DialogState>().esca = false;
     dbf::WorkArea& a = dbf::workspace().current();
-    G.stype = "C";
+    g<Session>().stype = "C";
 
     ui::GetList list;
-    list.text(1, 5, G.browsetitel).withFont(G.textfont1).withColours(G.color1, std::nullopt);
-    list.text(G.frow, G.fcol, G.wnr).withFont(G.textfont1);
+    list.text(1, 5, g<Session>().browsetitel).withFont(g<Workstation>().textfont1).withColours(g<Workstation>().color1, std::nullopt);
+    list.text(g<Workstation>().frow, g<Workstation>().fcol, g<DialogState>().wnr).withFont(g<Workstation>().textfont1);
     auto source = std::make_shared<ui::WorkAreaSource>(a);
     source->addField("Pfadgruppe", "ANWENDUNG", 8);
     source->addField("Verzeichnis", "PFAD", 40);
-    list.browse(3, 0, G.wcol * G.wx + G.wx1, (G.wrow - 6) * G.wy + G.wy1, source)
+    list.browse(3, 0, g<Workstation>().wcol * g<Workstation>().wx + g<Workstation>().wx1, (g<Workstation>().wrow - 6) * g<Workstation>().wy + g<Workstation>().wy1, source)
         .withId("oBrowse")
-        .withFont(G.tabfont)
-        .withColours(G.color7, G.color8);
-    const double row = G.wrow - 2;
-    list.button(row, 0, "OK", ui::ends(6), G.button1, 1);
-    list.button(row, G.button1 + 3, "Abbruch", [](ui::Dialog& d) {
-        g().esca = true;
+        .withFont(g<Workstation>().tabfont)
+        .withColours(g<Workstation>().color7, g<Workstation>().color8);
+    const double row = g<Workstation>().wrow - 2;
+    list.button(row, 0, "OK", ui::ends(6), g<Workstation>().button1, 1);
+    list.button(row, g<Workstation>().button1 + 3, "Abbruch", [](ui::Dialog& d) {
+        g<DialogState>().esca = true;
         d.end(5);
-    }, G.button1, 1);
-    list.button(row, 2 * (G.button1 + 3), "S Suche", [&st](ui::Dialog& d) {
+    }, g<Workstation>().button1, 1);
+    list.button(row, 2 * (g<Workstation>().button1 + 3), "S Suche", [&st](ui::Dialog& d) {
         suche(st);
         d.redraw();
-    }, G.button1, 1);
-    list.button(row, 3 * (G.button1 + 3), "F1 Hilfe", [](ui::Dialog&) { helpme(); }, G.button1, 1);
+    }, g<Workstation>().button1, 1);
+    list.button(row, 3 * (g<Workstation>().button1 + 3), "F1 Hilfe", [](ui::Dialog&) { helpme(); }, g<Workstation>().button1, 1);
 
     ui::ReadOptions o = dialogOptions();
     o.reference = "oBrowse";
@@ -109,8 +111,8 @@ bool pfadwahl(Pfaderf& st) {
             d.setFocus(*b);
         }
     };
-    if (!ui::read(list, G.titelzeile, o)) {
-        G.esca = true;
+    if (!ui::read(list, g<DialogState>().titelzeile, o)) {
+        g<DialogState>().esca = true;
         return false;
     }
     st.softseek = false;
@@ -134,10 +136,9 @@ bool pfadsuche(Pfaderf& st) {
 }
 
 void pfaderf() {
-    Globals& G = g();
     auto& ws = dbf::workspace();
-    G.w_rahmtext1 = "Erfassung oder Korrektur von Pfaden";
-    G.w_rahmtext2 = "Pfade bitte nur nach Rücksprache mit VEQ ändern";
+    g<Workstation>().w_rahmtext1 = "Erfassung oder Korrektur von Pfaden";
+    g<Workstation>().w_rahmtext2 = "Pfade bitte nur nach Rücksprache mit VEQ ändern";
     Pfaderf st;
     ws.select(area::XPFADE);
     if (!pfadopen()) {
@@ -152,59 +153,59 @@ void pfaderf() {
     while (st.antwort == "J") {
         st.anwdf = std::string(8, ' ');
         st.pfaddf = std::string(40, ' ');
-        G.wnr = "H0880";
-        fhelp(G.wnr);
-        G.titelzeile = "Bearbeitung von Pfaden";
+        g<DialogState>().wnr = "H0880";
+        fhelp(g<DialogState>().wnr);
+        g<DialogState>().titelzeile = "Bearbeitung von Pfaden";
 
         ui::GetList list;
-        list.text(2, 5, G.w_rahmtext1 + "      ").withFont(G.textfont1).withColours(G.color1, G.color2);
-        list.text(3, 5, G.w_rahmtext2 + "      ").withFont(G.textfont1).withColours(G.color1, G.color2);
-        list.text(4, 5, G.w_rahmtext3 + "      ").withFont(G.textfont1).withColours(G.color1, G.color2);
-        list.text(G.frow, G.fcol, G.wnr).withFont(G.textfont1);
+        list.text(2, 5, g<Workstation>().w_rahmtext1 + "      ").withFont(g<Workstation>().textfont1).withColours(g<Workstation>().color1, g<Workstation>().color2);
+        list.text(3, 5, g<Workstation>().w_rahmtext2 + "      ").withFont(g<Workstation>().textfont1).withColours(g<Workstation>().color1, g<Workstation>().color2);
+        list.text(4, 5, g<Workstation>().w_rahmtext3 + "      ").withFont(g<Workstation>().textfont1).withColours(g<Workstation>().color1, g<Workstation>().color2);
+        list.text(g<Workstation>().frow, g<Workstation>().fcol, g<DialogState>().wnr).withFont(g<Workstation>().textfont1);
         list.text(7, 5, "Anwendungsgruppe");
-        list.get(7 + G.hz, 30, ui::anchor(st.anwdf, "anwdf"), "!!!!!!!!").withValid([&st]() {
+        list.get(7 + g<Workstation>().hz, 30, ui::anchor(st.anwdf, "anwdf"), "!!!!!!!!").withValid([&st]() {
             pfadsuche(st);
             return true;
         });
         list.text(8.5, 5, "Pfad");
-        list.get(8.5 + G.hz, 30, ui::anchor(st.pfaddf, "pfaddf"), std::string(40, '!'));
-        const double row = G.wrow - 1 - G.vv;
+        list.get(8.5 + g<Workstation>().hz, 30, ui::anchor(st.pfaddf, "pfaddf"), std::string(40, '!'));
+        const double row = g<Workstation>().wrow - 1 - g<Workstation>().vv;
         // OK leaves `esca` as a cancel in the browse left it: that entry counts as cancelled.
-        list.button(row, 0, "OK", ui::ends(6), G.button1, 1);
-        list.button(row, G.button1 + 3, "Abbruch", ui::ends(5), G.button1, 1);
-        G.esca = false;
-        if (!ReadGuiPGDN(list, G.titelzeile) || G.esca) {
-            G.esca = true;
+        list.button(row, 0, "OK", ui::ends(6), g<Workstation>().button1, 1);
+        list.button(row, g<Workstation>().button1 + 3, "Abbruch", ui::ends(5), g<Workstation>().button1, 1);
+        g<DialogState>().esca = false;
+        if (!ReadGuiPGDN(list, g<DialogState>().titelzeile) || g<DialogState>().esca) {
+            g<DialogState>().esca = true;
             return;
         }
-        G.esca = false;
+        g<DialogState>().esca = false;
         dbf::WorkArea& a = ws.select(area::XPFADE);
         if (!xb::alltrim(st.anwdf).empty() && a.seek(xb::Value(xb::padr(xb::upper(st.anwdf), 8))) && reclock()) {
             a.fieldPut("PFAD", xb::Value(st.pfaddf));
             a.commit();
         }
 
-        G.wnr = "H0882";
+        g<DialogState>().wnr = "H0882";
         ui::GetList frage;
-        frage.text(G.frow, G.fcol, G.wnr).withFont(G.textfont1);
+        frage.text(g<Workstation>().frow, g<Workstation>().fcol, g<DialogState>().wnr).withFont(g<Workstation>().textfont1);
         frage.text(3, 5, "Noch eine Eingabe J/N");
-        frage.get(3 + G.hz, 40, ui::anchor(st.antwort, "antwort"), "!").withValid([&st] {
+        frage.get(3 + g<Workstation>().hz, 40, ui::anchor(st.antwort, "antwort"), "!").withValid([&st] {
             return st.antwort == "J" || st.antwort == "N";
         });
-        if (!ReadGui(frage, G.titelzeile) || G.esca) {
-            G.esca = true;
+        if (!ReadGui(frage, g<DialogState>().titelzeile) || g<DialogState>().esca) {
+            g<DialogState>().esca = true;
             st.antwort = "N";
         }
     }
 
     pfadArea().close();
     ws.select(area::XPFADE);
-    if (netopen(table, "E", 1, G.netdf, folder, {table})) {
+    if (netopen(table, "E", 1, g<Network>().netdf, folder, {table})) {
         pfadArea().reindex();
     } else {
         // Another workstation has the table open: the folders are read all the same.
         ws.select(area::XPFADE);
-        netopen(table, "S", 1, G.netdf, folder, {table});
+        netopen(table, "S", 1, g<Network>().netdf, folder, {table});
     }
     if (pfadArea().used()) pfadeinlese();
     pfadArea().close();

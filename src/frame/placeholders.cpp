@@ -5,8 +5,10 @@
 #include "common/drives.h"
 #include "common/nbox.h"
 #include "editor/keys.h"
-#include "frame/globals.h"
 #include "os/filetools.h"
+#include "state/dialogstate.h"
+#include "state/messages.h"
+#include "state/startup.h"
 #include "xb/text.h"
 
 namespace veq {
@@ -21,18 +23,17 @@ void measure(DriveRequest& r) {
 }  // namespace
 
 void dummi(DriveRequest& r) {
-    Globals& G = g();
     measure(r);
-    if (G.peer) return;
+    if (g<StartUp>().peer) return;
     while (!isdrive(r.lwziel)) {
-        G.wnr = "H9110    ";
-        G.msg1 = r.textzeile;
-        G.msg2 = "und anschließend Taste drücken" + std::string(6, ' ');
+        g<DialogState>().wnr = "H9110    ";
+        g<Messages>().msg1 = r.textzeile;
+        g<Messages>().msg2 = "und anschließend Taste drücken" + std::string(6, ' ');
         bool ok = true;
-        nbox(G.wz, G.wnr, 2, {G.msg1, G.msg2}, &ok);
+        nbox(g<Messages>().wz, g<DialogState>().wnr, 2, {g<Messages>().msg1, g<Messages>().msg2}, &ok);
         measure(r);
         if (!ok) {
-            G.esca = true;
+            g<DialogState>().esca = true;
             return;
         }
     }

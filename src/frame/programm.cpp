@@ -7,17 +7,24 @@
 
 #include "common/nbox.h"
 #include "common/workareas.h"
-#include "data/areas.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
-#include "frame/actions.h"
-#include "frame/globals.h"
 #include "frame/menubar.h"
 #include "frame/menuframe.h"
 #include "frame/standardframe.h"
 #include "os/filetools.h"
 #include "os/launcher.h"
+#include "state/actions.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/folders.h"
+#include "state/framestate.h"
+#include "state/messages.h"
+#include "state/network.h"
+#include "state/printoptions.h"
+#include "state/session.h"
+#include "state/workstation.h"
 #include "ui/keys.h"
 #include "ui/read.h"
 #include "xb/number.h"
@@ -32,23 +39,21 @@ constexpr std::size_t kListSize = 20;
 
 // The seven lists of the program list, each of 20 blank entries.
 void blankLists() {
-    Globals& G = g();
-    G.programm.assign(kListSize, std::string(30, ' '));
-    G.prpfad.assign(kListSize, std::string(70, ' '));
-    G.lfde.assign(kListSize, " ");
-    G.progkenne.assign(kListSize, " ");
-    G.prtyp.assign(kListSize, "  ");
-    G.Prendung.assign(kListSize, "    ");
-    G.pransi.assign(kListSize, " ");
+    g<FrameState>().programm.assign(kListSize, std::string(30, ' '));
+    g<PrintOptions>().prpfad.assign(kListSize, std::string(70, ' '));
+    g<FrameState>().lfde.assign(kListSize, " ");
+    g<PrintOptions>().progkenne.assign(kListSize, " ");
+    g<PrintOptions>().prtyp.assign(kListSize, "  ");
+    g<PrintOptions>().Prendung.assign(kListSize, "    ");
+    g<PrintOptions>().pransi.assign(kListSize, " ");
 }
 
 // The office settings of a row of type "O1".
 void officeFrom(dbf::WorkArea& a) {
-    Globals& G = g();
-    G.progendung = fieldText(a, "PROGENDUNG");
-    G.progansi = fieldText(a, "PROGANSI");
-    G.progpfad = fieldText(a, "PROGPFAD");
-    G.progtyp = fieldText(a, "PROGTYP");
+    g<Session>().progendung = fieldText(a, "PROGENDUNG");
+    g<Session>().progansi = fieldText(a, "PROGANSI");
+    g<Session>().progpfad = fieldText(a, "PROGPFAD");
+    g<Session>().progtyp = fieldText(a, "PROGTYP");
 }
 
 bool isType(dbf::WorkArea& a, std::string_view type) { return xb::eq(fieldText(a, "PROGTYP"), type); }
@@ -80,9 +85,8 @@ std::array<Row, 9> loadRows(dbf::WorkArea& a) {
 }
 
 void buildDialog(ui::GetList& gl, std::array<Row, 9>& rows, bool shared) {
-    Globals& G = g();
     standardFrame(gl, "Aufruf externer Programme aus NUVELO", "Einstellung der Programme und der Pfade",
-                  G.w_rahmtext3, 1);
+                  g<Workstation>().w_rahmtext3, 1);
     const std::array<double, 5> heads = shared ? std::array<double, 5>{72, 82, 90, 100, 110}
                                                : std::array<double, 5>{92, 101, 107, 115, 126};
     const std::array<double, 5> cols = shared ? std::array<double, 5>{77, 82, 90, 100, 110}
@@ -93,20 +97,20 @@ void buildDialog(ui::GetList& gl, std::array<Row, 9>& rows, bool shared) {
     for (std::size_t n = 0; n < rows.size(); ++n) {
         Row& r = rows[n];
         const double y = 1 + 3.5 * static_cast<double>(n);
-        const double row = (5 + y) * G.wy;
+        const double row = (5 + y) * g<Workstation>().wy;
         const std::string k = std::to_string(n + 1);
-        gl.text(row, 5, "Programm " + k + "   ").withColours(G.color1, G.color2);
-        gl.get(row, 22 * G.wx, ui::anchor(r.name, "progname" + k));
-        gl.get(row, cols[0] * G.wx, ui::anchor(r.kenn, "progkenn" + k), "!");
-        gl.get(row, cols[1] * G.wx, ui::anchor(r.lfd, "lfd" + k), "99");
-        gl.get(row, cols[2] * G.wx, ui::anchor(r.typ, "progtyp" + k));
-        gl.get(row, cols[3] * G.wx, ui::anchor(r.endung, "progendung" + k));
-        gl.get(row, cols[4] * G.wx, ui::anchor(r.ansi, "progansi" + k), "!")
+        gl.text(row, 5, "Programm " + k + "   ").withColours(g<Workstation>().color1, g<Workstation>().color2);
+        gl.get(row, 22 * g<Workstation>().wx, ui::anchor(r.name, "progname" + k));
+        gl.get(row, cols[0] * g<Workstation>().wx, ui::anchor(r.kenn, "progkenn" + k), "!");
+        gl.get(row, cols[1] * g<Workstation>().wx, ui::anchor(r.lfd, "lfd" + k), "99");
+        gl.get(row, cols[2] * g<Workstation>().wx, ui::anchor(r.typ, "progtyp" + k));
+        gl.get(row, cols[3] * g<Workstation>().wx, ui::anchor(r.endung, "progendung" + k));
+        gl.get(row, cols[4] * g<Workstation>().wx, ui::anchor(r.ansi, "progansi" + k), "!")
             .withValid([&r] { return r.ansi == "J" || r.ansi == "N"; });
-        gl.get((6.5 + y) * G.wy, 22 * G.wx, ui::anchor(r.path, "progpfad" + k));
+        gl.get((6.5 + y) * g<Workstation>().wy, 22 * g<Workstation>().wx, ui::anchor(r.path, "progpfad" + k));
     }
     standardButtons(gl);
-    gl.text(G.wrow + G.fa1 - 1, 0, "");
+    gl.text(g<Workstation>().wrow + g<Workstation>().fa1 - 1, 0, "");
 }
 
 // The running number as the table keeps it: one digit, "9" for an empty or zero entry.
@@ -138,24 +142,23 @@ void refreshAfterSave() {
 }
 
 bool editor(bool shared) {
-    Globals& G = g();
     auto& ws = dbf::workspace();
-    G.wnr = "H5700";
+    g<DialogState>().wnr = "H5700";
     ws.select(area::PROGRAMM);
     if (!shared) ws.current().close();
     if (!ws.current().used()) {
-        G.netstatus = netopen("PROGRAMM", shared ? "S" : "E", 1, G.netdf, G.progpfad1, {"programm"});
+        g<Network>().netstatus = netopen("PROGRAMM", shared ? "S" : "E", 1, g<Network>().netdf, g<Folders>().progpfad1, {"programm"});
     }
     dbf::WorkArea& a = ws.area(area::PROGRAMM);
     if (!a.used()) return true;
 
     std::array<Row, 9> rows = loadRows(a);
-    G.titelzeile = "Programmaufruf";
-    G.wnr = "H5200";
+    g<DialogState>().titelzeile = "Programmaufruf";
+    g<DialogState>().wnr = "H5200";
     ui::GetList gl;
     buildDialog(gl, rows, shared);
-    const bool confirmed = ReadGuiPGDN(gl, G.titelzeile);
-    if (!confirmed || G.esca || ui::lastKey() == ui::key::Esc) {
+    const bool confirmed = ReadGuiPGDN(gl, g<DialogState>().titelzeile);
+    if (!confirmed || g<DialogState>().esca || ui::lastKey() == ui::key::Esc) {
         if (!shared) a.close();
         return true;
     }
@@ -182,7 +185,7 @@ bool editor(bool shared) {
     refreshAfterSave();
     if (!shared) {
         ws.select(area::PROGRAMM);
-        G.netstatus = netopen("PROGRAMM", "S", 1, G.netdf, G.progpfad1, {"programm"});
+        g<Network>().netstatus = netopen("PROGRAMM", "S", 1, g<Network>().netdf, g<Folders>().progpfad1, {"programm"});
     }
     return true;
 }
@@ -190,30 +193,29 @@ bool editor(bool shared) {
 }  // namespace
 
 bool programmlesen() {
-    Globals& G = g();
     auto& ws = dbf::workspace();
-    G.satznummer = 0;
+    g<FrameState>().satznummer = 0;
     blankLists();
     ws.select(area::PROGRAMM);
-    if (os::isFile(xb::alltrim(G.localpfad) + "programm.dbf")) G.progpfad1 = G.localpfad;
-    else if (os::isFile(xb::alltrim(G.stpfad) + "programm.dbf")) G.progpfad1 = G.stpfad;
+    if (os::isFile(xb::alltrim(g<Folders>().localpfad) + "programm.dbf")) g<Folders>().progpfad1 = g<Folders>().localpfad;
+    else if (os::isFile(xb::alltrim(g<Folders>().stpfad) + "programm.dbf")) g<Folders>().progpfad1 = g<Folders>().stpfad;
     else return false;
-    if (!netopen("PROGRAMM", "S", 1, G.netdf, G.progpfad1, {"programm"})) return false;
+    if (!netopen("PROGRAMM", "S", 1, g<Network>().netdf, g<Folders>().progpfad1, {"programm"})) return false;
     dbf::WorkArea& a = ws.area(area::PROGRAMM);
     a.goTop();
-    while (!a.eof() && G.satznummer < 10) {
-        G.satznummer += 1;
-        const auto n = static_cast<std::size_t>(G.satznummer) - 1;
-        G.prpfad[n] = fieldText(a, "PROGPFAD");
-        G.programm[n] = "~" + fieldText(a, "PROGNAME");
-        G.lfde[n] = fieldText(a, "LFD");
-        G.progkenne[n] = fieldText(a, "PROGKENN");
-        G.Prendung[n] = fieldText(a, "PROGENDUNG");
-        G.pransi[n] = fieldText(a, "PROGANSI");
-        G.prtyp[n] = fieldText(a, "PROGTYP");
+    while (!a.eof() && g<FrameState>().satznummer < 10) {
+        g<FrameState>().satznummer += 1;
+        const auto n = static_cast<std::size_t>(g<FrameState>().satznummer) - 1;
+        g<PrintOptions>().prpfad[n] = fieldText(a, "PROGPFAD");
+        g<FrameState>().programm[n] = "~" + fieldText(a, "PROGNAME");
+        g<FrameState>().lfde[n] = fieldText(a, "LFD");
+        g<PrintOptions>().progkenne[n] = fieldText(a, "PROGKENN");
+        g<PrintOptions>().Prendung[n] = fieldText(a, "PROGENDUNG");
+        g<PrintOptions>().pransi[n] = fieldText(a, "PROGANSI");
+        g<PrintOptions>().prtyp[n] = fieldText(a, "PROGTYP");
         if (isType(a, "O1")) officeFrom(a);
-        if (isType(a, "M1")) G.cprogkenne = fieldText(a, "PROGKENN");
-        if (xb::eq(fieldText(a, "PROGKENN"), "A")) G.satznummer -= 1;
+        if (isType(a, "M1")) g<PrintOptions>().cprogkenne = fieldText(a, "PROGKENN");
+        if (xb::eq(fieldText(a, "PROGKENN"), "A")) g<FrameState>().satznummer -= 1;
         a.skip();
     }
     a.close();
@@ -221,13 +223,12 @@ bool programmlesen() {
 }
 
 bool progstart(int n) {
-    Globals& G = g();
-    if (n < 1 || static_cast<std::size_t>(n) > G.prpfad.size()) return true;
+    if (n < 1 || static_cast<std::size_t>(n) > g<PrintOptions>().prpfad.size()) return true;
     const auto i = static_cast<std::size_t>(n) - 1;
-    const std::string path = xb::alltrim(G.prpfad[i]);
-    if (i < G.progkenne.size() && xb::eq(G.progkenne[i], "H")) {
-        G.wnr = "H5001";
-        nbox(G.wz, G.wnr, 1, {"Programm kann sich nicht selbst aufrufen"});
+    const std::string path = xb::alltrim(g<PrintOptions>().prpfad[i]);
+    if (i < g<PrintOptions>().progkenne.size() && xb::eq(g<PrintOptions>().progkenne[i], "H")) {
+        g<DialogState>().wnr = "H5001";
+        nbox(g<Messages>().wz, g<DialogState>().wnr, 1, {"Programm kann sich nicht selbst aufrufen"});
         return true;
     }
     if (path.empty()) return true;

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "frame/globalnames.h"
 #include "os/filetools.h"
 #include "os/path.h"
+#include "state/globalnames.h"
 
 namespace veq {
 

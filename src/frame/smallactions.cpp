@@ -1,43 +1,46 @@
 #include "frame/smallactions.h"
 
 #include "common/nbox.h"
-#include "data/areas.h"
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
-#include "frame/actions.h"
-#include "frame/globals.h"
 #include "os/filetools.h"
 #include "os/launcher.h"
+#include "state/actions.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/folders.h"
+#include "state/framestate.h"
+#include "state/messages.h"
+#include "state/network.h"
+#include "state/workstation.h"
 #include "ui/getlist.h"
 #include "xb/text.h"
 
 namespace veq {
 
 bool dummyproc() {
-    Globals& G = g();
-    G.w_rahmtext1.clear();
-    G.w_rahmtext2.clear();
+    g<Workstation>().w_rahmtext1.clear();
+    g<Workstation>().w_rahmtext2.clear();
     // The notice is prepared as the module's first dialog would show it; no dialog runs.
     ui::GetList gl;
-    gl.text(10, 5, "Modul wird überarbeitet").withColours(G.color1, G.color2);
+    gl.text(10, 5, "Modul wird überarbeitet").withColours(g<Workstation>().color1, g<Workstation>().color2);
     return true;
 }
 
 namespace {
 bool openPage(const std::string& address) {
-    g().wnr = "H0506";
+    g<DialogState>().wnr = "H0506";
     os::launcher().openUrl(xb::alltrim(address));
     return true;
 }
 }  // namespace
 
-bool proginfo() { return openPage(g().newsurl); }
-bool veqinfo() { return openPage(g().homeurl); }
+bool proginfo() { return openPage(g<FrameState>().newsurl); }
+bool veqinfo() { return openPage(g<FrameState>().homeurl); }
 
 bool wreorg() {
-    Globals& G = g();
     auto& ws = dbf::workspace();
-    const bool keep = xb::upper(xb::alltrim(G.v802)) == "N";
+    const bool keep = xb::upper(xb::alltrim(g<FrameState>().v802)) == "N";
     dbf::WorkspaceState saved;
     if (keep) saved = ws.saveState();
     ws.closeAll();
@@ -49,16 +52,15 @@ bool wreorg() {
 }
 
 bool frei() {
-    Globals& G = g();
     auto& ws = dbf::workspace();
     ws.select(area::FREIDAT);
-    if (!os::isFile(xb::alltrim(G.archpfad) + "freidat.dbf")) {
-        G.wnr = "H9022";
-        nbox(G.wz, G.wnr, 1, {"Datei FREIDAT.DBF nicht im Verzeichnis ARCHIV vorhanden"});
+    if (!os::isFile(xb::alltrim(g<Folders>().archpfad) + "freidat.dbf")) {
+        g<DialogState>().wnr = "H9022";
+        nbox(g<Messages>().wz, g<DialogState>().wnr, 1, {"Datei FREIDAT.DBF nicht im Verzeichnis ARCHIV vorhanden"});
         return true;
     }
     // Emptied only when this workstation holds it alone: another one may be reading it.
-    if (!netopen("FREIDAT", "E", 0, G.netdf, G.archpfad, {}, "A")) return true;
+    if (!netopen("FREIDAT", "E", 0, g<Network>().netdf, g<Folders>().archpfad, {}, "A")) return true;
     dbf::WorkArea& frei = ws.area(area::FREIDAT);
     frei.zap();
     if (!ws.used(area::VORDAT)) datopen("S");

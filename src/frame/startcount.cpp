@@ -6,14 +6,18 @@
 #include <string>
 
 #include "common/workareas.h"
-#include "data/areas.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
-#include "frame/globals.h"
 #include "frame/veqmenu.h"
 #include "os/filetools.h"
 #include "os/path.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/folders.h"
+#include "state/framestate.h"
+#include "state/network.h"
+#include "state/workstation.h"
 #include "ui/getlist.h"
 #include "xb/number.h"
 #include "xb/text.h"
@@ -26,7 +30,7 @@ constexpr int kSlots = 64;
 int slotFd = -1;
 int slotNo = -1;
 
-std::string lockFile() { return os::native(xb::alltrim(g().localpfad) + "VEQRUN.LCK"); }
+std::string lockFile() { return os::native(xb::alltrim(g<Folders>().localpfad) + "VEQRUN.LCK"); }
 
 bool setLock(int fd, int slot, short type, int cmd, struct flock* out = nullptr) {
     struct flock fl {};
@@ -53,26 +57,24 @@ void takeSlot() {
     ::close(fd);
 }
 
-bool userTable() { return os::isFile(xb::alltrim(g().localpfad) + "user.dbf"); }
+bool userTable() { return os::isFile(xb::alltrim(g<Folders>().localpfad) + "user.dbf"); }
 
 // USER opened shared in area 80; false when it cannot be.
 bool openUser() {
-    Globals& G = g();
     dbf::workspace().select(area::USER);
-    return netopen("USER", "S", 0, G.netdf, G.localpfad);
+    return netopen("USER", "S", 0, g<Network>().netdf, g<Folders>().localpfad);
 }
 
 bool question(double counter) {
-    Globals& G = g();
-    G.titelzeile = "Mehrfachaufruf des Programms    ";
-    G.userantwort = "N";
+    g<DialogState>().titelzeile = "Mehrfachaufruf des Programms    ";
+    g<FrameState>().userantwort = "N";
     ui::GetList gl;
     gl.text(10, 5, "Das Programm wurde bereits " + xb::alltrim(xb::str(counter, 10, 0)) + " Mal aufgerufen - ");
     gl.text(12, 5, "Soll es nochmals aufgerufen werden ?     ");
-    gl.get(12 + G.hz, 44, ui::anchor(G.userantwort, "userantwort"), "!")
-        .withValid([&G] { return G.userantwort == "J" || G.userantwort == "N"; });
-    const bool confirmed = ReadGui(gl, G.titelzeile);
-    return confirmed && !G.esca && G.userantwort == "J";
+    gl.get(12 + g<Workstation>().hz, 44, ui::anchor(g<FrameState>().userantwort, "userantwort"), "!")
+        .withValid([] { return g<FrameState>().userantwort == "J" || g<FrameState>().userantwort == "N"; });
+    const bool confirmed = ReadGui(gl, g<DialogState>().titelzeile);
+    return confirmed && !g<DialogState>().esca && g<FrameState>().userantwort == "J";
 }
 
 }  // namespace
@@ -97,19 +99,18 @@ void releaseStartSlot() {
 }
 
 bool mehrfachstart() {
-    Globals& G = g();
     if (!userTable()) return true;
     takeSlot();
     if (!openUser()) return false;
     dbf::WorkArea& user = dbf::workspace().area(area::USER);
     user.goTop();
-    G.xdoppel = fieldex("XFACH") && xb::upper(xb::alltrim(user.fieldGet("XFACH").text())) == "J";
+    g<FrameState>().xdoppel = fieldex("XFACH") && xb::upper(xb::alltrim(user.fieldGet("XFACH").text())) == "J";
     if (user.eof() || !reclock()) {
         zuneu(area::USER);
         return true;
     }
     const int others = otherStarts();
-    if (G.xdoppel && others >= 1 && !question(others)) {
+    if (g<FrameState>().xdoppel && others >= 1 && !question(others)) {
         // This start goes; the starts that run stay counted.
         user.fieldPut("USER", xb::Value(others));
         zuneu(area::USER);

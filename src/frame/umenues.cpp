@@ -6,21 +6,26 @@
 
 #include "common/nbox.h"
 #include "common/workareas.h"
-#include "data/areas.h"
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
-#include "frame/actions.h"
-#include "frame/globals.h"
 #include "os/filetools.h"
+#include "state/actions.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/document.h"
+#include "state/folders.h"
+#include "state/framestate.h"
+#include "state/network.h"
+#include "state/session.h"
+#include "state/workstation.h"
 #include "xb/number.h"
 #include "xb/text.h"
 
 namespace veq {
 
 std::string& wnrVar(int n) {
-    Globals& G = g();
-    std::string* slots[] = {&G.wnr0, &G.wnr1, &G.wnr2, &G.wnr3, &G.wnr4, &G.wnr5,
-                            &G.wnr6, &G.wnr7, &G.wnr8, &G.wnr9, &G.wnr10};
+    std::string* slots[] = {&g<DocumentContext>().wnr0, &g<DocumentContext>().wnr1, &g<DocumentContext>().wnr2, &g<DocumentContext>().wnr3, &g<DocumentContext>().wnr4, &g<DocumentContext>().wnr5,
+                            &g<DocumentContext>().wnr6, &g<DocumentContext>().wnr7, &g<DocumentContext>().wnr8, &g<DialogState>().wnr9, &g<DocumentContext>().wnr10};
     return *slots[n < 0 || n > 10 ? 10 : n];
 }
 
@@ -38,16 +43,14 @@ private:
         bool vtor, auto_, vormbestell, bvor, matvor;
     };
     static Values capture() {
-        const Globals& G = g();
-        return {G.vor1, G.feld, G.mvor, G.wiedertxt1, G.wiedertxt2, G.suchpfad, G.lieferer, G.baudatei,
-                G.w_text, G.vtor, G.auto_, G.vormbestell, G.bvor, G.matvor};
+        return {g<DocumentContext>().vor1, g<DocumentContext>().feld, g<DocumentContext>().mvor, g<DocumentContext>().wiedertxt1, g<DocumentContext>().wiedertxt2, g<DocumentContext>().suchpfad, g<DocumentContext>().lieferer, g<DocumentContext>().baudatei,
+                g<DocumentContext>().w_text, g<DocumentContext>().vtor, g<DocumentContext>().auto_, g<DocumentContext>().vormbestell, g<DocumentContext>().bvor, g<DocumentContext>().matvor};
     }
     static void restore(const Values& v) {
-        Globals& G = g();
-        G.vor1 = v.vor1, G.feld = v.feld, G.mvor = v.mvor, G.wiedertxt1 = v.wiedertxt1;
-        G.wiedertxt2 = v.wiedertxt2, G.suchpfad = v.suchpfad, G.lieferer = v.lieferer;
-        G.baudatei = v.baudatei, G.w_text = v.w_text, G.vtor = v.vtor, G.auto_ = v.auto_;
-        G.vormbestell = v.vormbestell, G.bvor = v.bvor, G.matvor = v.matvor;
+        g<DocumentContext>().vor1 = v.vor1, g<DocumentContext>().feld = v.feld, g<DocumentContext>().mvor = v.mvor, g<DocumentContext>().wiedertxt1 = v.wiedertxt1;
+        g<DocumentContext>().wiedertxt2 = v.wiedertxt2, g<DocumentContext>().suchpfad = v.suchpfad, g<DocumentContext>().lieferer = v.lieferer;
+        g<DocumentContext>().baudatei = v.baudatei, g<DocumentContext>().w_text = v.w_text, g<DocumentContext>().vtor = v.vtor, g<DocumentContext>().auto_ = v.auto_;
+        g<DocumentContext>().vormbestell = v.vormbestell, g<DocumentContext>().bvor = v.bvor, g<DocumentContext>().matvor = v.matvor;
     }
     Values saved_;
 };
@@ -66,7 +69,7 @@ void idsFrom(int first) {
 }
 // The editor's help ids vwnr0 .. vwnr<last> := "H10-00" ...
 void series(int last = 20) {
-    for (int n = 0; n <= last; ++n) g().vwnr[static_cast<std::size_t>(n)] = "H10-" + xb::strzero(n, 2);
+    for (int n = 0; n <= last; ++n) g<DocumentContext>().vwnr[static_cast<std::size_t>(n)] = "H10-" + xb::strzero(n, 2);
 }
 
 void call(std::string_view fn) { callAction(fn); }
@@ -82,14 +85,13 @@ void printKind(const std::string& kind) {
 // After a transfer from other jobs: the printout the editor asked for, called directly.
 // The invoice transfer prints only the four documents proper, never a job list.
 void printRequested(bool jobList = true) {
-    Globals& G = g();
-    if (!G.adruck) return;
-    G.esca = false;
-    if (!jobList && xb::upper(xb::alltrim(G.vor)) == "V") return;
-    printKind(G.vor);
+    if (!g<DocumentContext>().adruck) return;
+    g<DialogState>().esca = false;
+    if (!jobList && xb::upper(xb::alltrim(g<DocumentContext>().vor)) == "V") return;
+    printKind(g<DocumentContext>().vor);
 }
 
-void kind(const char* k) { g().vor = k; }
+void kind(const char* k) { g<DocumentContext>().vor = k; }
 
 struct Dispatcher {
     std::string name;
@@ -100,46 +102,43 @@ struct Dispatcher {
 
 // The copy family: a document of kind `target` from a source of kind `source`.
 void copyContext(const char* target, const char* source) {
-    Globals& G = g();
-    G.vtor = false;
-    G.feld = target;
-    G.vor1 = target;
-    G.vor = source;
-    G.aufnummer = 0;  // a job left by an editor conversion is not taken over
+    g<DocumentContext>().vtor = false;
+    g<DocumentContext>().feld = target;
+    g<DocumentContext>().vor1 = target;
+    g<DocumentContext>().vor = source;
+    g<DocumentContext>().aufnummer = 0;  // a job left by an editor conversion is not taken over
 }
 
 void recreate(const char* k, const char* wiedertxt2, const char* wiedertxt1, const std::string& suchpfad) {
-    Globals& G = g();
     kind(k);
-    G.wiedertxt2 = wiedertxt2;
-    G.wiedertxt1 = wiedertxt1;
-    G.suchpfad = suchpfad;
+    g<DocumentContext>().wiedertxt2 = wiedertxt2;
+    g<DocumentContext>().wiedertxt1 = wiedertxt1;
+    g<DocumentContext>().suchpfad = suchpfad;
 }
 
 // Reads the firm's minute rate for the offer transfer; false when FIKONST1 stays shut.
 // A missing table only ends this action, not the program: the user is told and the
 // transfer does not run.
 bool firmMinuteRate() {
-    Globals& G = g();
     auto& ws = dbf::workspace();
     const int before = ws.selected();
     ws.select(area::FIKONST1);
     if (!ws.current().used()) {
-        const std::string file = netpath("FIKONST1", G.stpfad) + ".dbf";
+        const std::string file = netpath("FIKONST1", g<Folders>().stpfad) + ".dbf";
         if (!os::isFile(file)) {
-            G.wnr = "H9006";
+            g<DialogState>().wnr = "H9006";
             nbox(8, "H9006", 1, {"Datei " + file + " existiert nicht"});
             ws.select(before);
             return false;
         }
-        if (!netopen("FIKONST1", "S", 0, G.netdf, G.stpfad)) {
+        if (!netopen("FIKONST1", "S", 0, g<Network>().netdf, g<Folders>().stpfad)) {
             ws.select(before);
             return false;
         }
     }
     dbf::WorkArea& a = ws.current();
     a.goTop();
-    G.pminfiko = G.pmin1df = a.fieldGet("PMIN").number();
+    g<DocumentContext>().pminfiko = g<DocumentContext>().pmin1df = a.fieldGet("PMIN").number();
     a.close();
     ws.select(before);
     return true;
@@ -150,18 +149,18 @@ std::vector<Dispatcher> makeDispatchers() {
     auto add = [&d](std::string name, std::vector<std::string> needs, std::function<void()> body) {
         d.push_back({std::move(name), std::move(needs), std::move(body), {}});
     };
-    auto mark2N = [] { g().mark2 = "N"; };
+    auto mark2N = [] { g<DocumentContext>().mark2 = "N"; };
 
     // Job list
-    add("vormenu2", {"vornum"}, [=] { mark2N(); kind("V"); idsFrom(1020); g().auto_ = false; call("vornum"); });
+    add("vormenu2", {"vornum"}, [=] { mark2N(); kind("V"); idsFrom(1020); g<DocumentContext>().auto_ = false; call("vornum"); });
     add("vormenu3", {"analyse3"}, [=] { mark2N(); kind("V"); idsFrom(1030); call("analyse3"); });
     add("vormenu4", {"vorneu"}, [=] {
         mark2N();
         idsFrom(1040);
-        recreate("V", "Vorgangs ", "der Vorgang ", g().vorpfad);
-        g().text1 = "Vorgang";
+        recreate("V", "Vorgangs ", "der Vorgang ", g<Folders>().vorpfad);
+        g<DocumentContext>().text1 = "Vorgang";
         call("vorneu");
-        if (g().adruck) call("vorgang");
+        if (g<DocumentContext>().adruck) call("vorgang");
     });
     add("vormenu5", {"neupreis"}, [=] { mark2N(); kind("V"); idsFrom(1050); call("neupreis"); });
     add("vormenu8", {"neumin"}, [=] { mark2N(); kind("V"); idsFrom(1060); call("neumin"); });
@@ -180,19 +179,19 @@ std::vector<Dispatcher> makeDispatchers() {
         mark2N();
         ids({"H1100", "H1001", "H1002", "H1003", "H1004", "H1005", "H1006", "H1007", "H1008", "H1009"});
         series();
-        g().text1 = "Angebot";
-        g().rahmtext1 = "Erstellung  einer Angebotsdatei aus einer";
+        g<DocumentContext>().text1 = "Angebot";
+        g<DocumentContext>().rahmtext1 = "Erstellung  einer Angebotsdatei aus einer";
         copyContext("A", "V");
         call("aufcopy");
-        g().isaufcopy = false;
+        g<DocumentContext>().isaufcopy = false;
     });
-    add("anmenu3", {"vornum"}, [=] { mark2N(); kind("A"); ids({"H1020", "H1021"}); g().auto_ = false; call("vornum"); });
+    add("anmenu3", {"vornum"}, [=] { mark2N(); kind("A"); ids({"H1020", "H1021"}); g<DocumentContext>().auto_ = false; call("vornum"); });
     add("anmenu4", {"analyse3"}, [=] {
         mark2N();
         kind("A");
         ids({"H1100", "H1001", "H1002", "H1033", "H1304", "H1035", "H1036", "H1037", "H1038", "H1039"});
         series();
-        g().art = "ANA";
+        g<DocumentContext>().art = "ANA";
         call("analyse3");
     });
     add("anmenu5", {"neupreis"}, [=] { kind("A"); idsFrom(1040); call("neupreis"); });
@@ -209,12 +208,12 @@ std::vector<Dispatcher> makeDispatchers() {
     add("anmenu8", {"vorneu"}, [=] {
         mark2N();
         idsFrom(1070);
-        recreate("A", "Angebotes ", "das Angebot ", g().angpfad);
-        g().text1 = "Angebot ";
+        recreate("A", "Angebotes ", "das Angebot ", g<Folders>().angpfad);
+        g<DocumentContext>().text1 = "Angebot ";
         call("vorneu");
-        if (g().adruck) {
-            g().num = true;
-            g().numdf = g().nummerdf;
+        if (g<DocumentContext>().adruck) {
+            g<DocumentContext>().num = true;
+            g<DocumentContext>().numdf = g<Session>().nummerdf;
             call("angebot");
         }
     });
@@ -223,22 +222,22 @@ std::vector<Dispatcher> makeDispatchers() {
     add("lvmenu1", {"aufcopy"}, [=] {
         mark2N();
         ids({"H1010", "H1011", nullptr, "H1013", "H1014", "H1015", "H1016", "H1017", "H1018", "H1019"});
-        g().text1 = "LV";
-        g().rahmtext1 = "Erstellung eines LVZ aus einer Vorgangsdatei,";
+        g<DocumentContext>().text1 = "LV";
+        g<DocumentContext>().rahmtext1 = "Erstellung eines LVZ aus einer Vorgangsdatei,";
         copyContext("L", "A");
         call("aufcopy");
-        g().isaufcopy = false;
+        g<DocumentContext>().isaufcopy = false;
         kind("L");
     });
-    add("lvmenu6", {"vornum"}, [=] { mark2N(); kind("L"); idsFrom(1020); g().auto_ = false; call("vornum"); });
+    add("lvmenu6", {"vornum"}, [=] { mark2N(); kind("L"); idsFrom(1020); g<DocumentContext>().auto_ = false; call("vornum"); });
     add("lvmenu3", {"eposdel"}, [=] { mark2N(); kind("L"); ids({"H1030", "H1031"}); call("eposdel"); });
     add("lvmenu2", {"vorneu"}, [=] {
         mark2N();
         idsFrom(1040);
-        recreate("L", "LV  ", "das LV  ", g().lvzpfad);
-        g().text1 = "LV";
+        recreate("L", "LV  ", "das LV  ", g<Folders>().lvzpfad);
+        g<DocumentContext>().text1 = "LV";
         call("vorneu");
-        if (g().adruck) call("lv");
+        if (g<DocumentContext>().adruck) call("lv");
     });
 
     // Invoice
@@ -246,28 +245,28 @@ std::vector<Dispatcher> makeDispatchers() {
         mark2N();
         idsFrom(1010);
         series();
-        g().text1 = "Rechnung";
-        g().rahmtext1 = "Erstellung  einer Rechnungsdatei aus einer ";
+        g<DocumentContext>().text1 = "Rechnung";
+        g<DocumentContext>().rahmtext1 = "Erstellung  einer Rechnungsdatei aus einer ";
         copyContext("R", "A");
-        g().mvor = "M";
+        g<DocumentContext>().mvor = "M";
         call("aufcopy");
-        g().isaufcopy = false;
+        g<DocumentContext>().isaufcopy = false;
     });
-    add("rechmenu3", {"vornum"}, [=] { mark2N(); kind("R"); ids({"H1020", "H1021"}); g().auto_ = false; call("vornum"); });
+    add("rechmenu3", {"vornum"}, [=] { mark2N(); kind("R"); ids({"H1020", "H1021"}); g<DocumentContext>().auto_ = false; call("vornum"); });
     add("rechmenu4", {"analyse2"}, [=] {
         mark2N();
         ids({"H1300", "H1301", "H1302", "H1033", "H1034", "H1035", "H1036", "H1037", "H1038", "H1039"});
         series();
-        g().art = "ANA";
+        g<DocumentContext>().art = "ANA";
         call("analyse2");
     });
-    add("rechmenu5", {"analyse3"}, [=] { mark2N(); kind("R"); idsFrom(1040); series(); g().art = "ANA"; call("analyse3"); });
+    add("rechmenu5", {"analyse3"}, [=] { mark2N(); kind("R"); idsFrom(1040); series(); g<DocumentContext>().art = "ANA"; call("analyse3"); });
     add("rechmenu6", {"neupreis"}, [=] { mark2N(); kind("R"); idsFrom(1050); series(); call("neupreis"); });
     add("rechmenu7", {"eposdel"}, [=] {
         kind("R");
         ids({"H1080", "H1081", "H1082", "H1083", "H1084", "H1085", "H1086", "H1087", nullptr, "H1089"});
         series();
-        g().vwnr[0] = "H19-00";
+        g<DocumentContext>().vwnr[0] = "H19-00";
         call("eposdel");
     });
     add("rechmenu8", {"vorcopy"}, [=] {
@@ -282,21 +281,20 @@ std::vector<Dispatcher> makeDispatchers() {
     add("rechmenu9", {"vorneu"}, [=] {
         mark2N();
         ids({"H1080", "H1081"});
-        recreate("R", "Rechnung ", "die Rechnung ", g().recpfad);
+        recreate("R", "Rechnung ", "die Rechnung ", g<Folders>().recpfad);
         call("vorneu");
-        if (g().adruck) call("rechnung");
+        if (g<DocumentContext>().adruck) call("rechnung");
     });
     add("rechmenu10", {"mumsatz"}, [=] { mark2N(); ids({"H1090", "H1091"}); call("mumsatz"); });
     add("rechmenu11", {"auflese"}, [=] {
-        Globals& G = g();
         kind("R");
         ids({"H1095", "H1096"});
-        G.mark2 = "J";
-        G.w_rahmtext1 = "Einlesen der Aufmasse  aus ";
-        G.w_rahmtext2 = "der Aufmassdatei";
-        G.feld = "R";
-        G.vor1 = "R";
-        G.mvor = "M";
+        g<DocumentContext>().mark2 = "J";
+        g<Workstation>().w_rahmtext1 = "Einlesen der Aufmasse  aus ";
+        g<Workstation>().w_rahmtext2 = "der Aufmassdatei";
+        g<DocumentContext>().feld = "R";
+        g<DocumentContext>().vor1 = "R";
+        g<DocumentContext>().mvor = "M";
         call("auflese");
     });
 
@@ -304,22 +302,22 @@ std::vector<Dispatcher> makeDispatchers() {
     add("gutmenu2", {"aufcopy"}, [=] {
         mark2N();
         idsFrom(1010);
-        g().text1 = "Gutschrift ";
-        g().rahmtext1 = "Erstellung  einer Gutschriftsdatei aus einer";
+        g<DocumentContext>().text1 = "Gutschrift ";
+        g<DocumentContext>().rahmtext1 = "Erstellung  einer Gutschriftsdatei aus einer";
         copyContext("G", "R");
         call("aufcopy");
-        g().isaufcopy = false;
+        g<DocumentContext>().isaufcopy = false;
     });
-    add("gutmenu3", {"vornum"}, [=] { mark2N(); kind("G"); ids({"H1020", "H1021", "H1022"}); g().auto_ = false; call("vornum"); });
+    add("gutmenu3", {"vornum"}, [=] { mark2N(); kind("G"); ids({"H1020", "H1021", "H1022"}); g<DocumentContext>().auto_ = false; call("vornum"); });
     add("gutmenu4", {"neupreis"}, [=] { mark2N(); kind("G"); idsFrom(1030); call("neupreis"); });
     add("gutmenu5", {"eposdel"}, [=] { mark2N(); kind("G"); idsFrom(1040); call("eposdel"); });
     add("gutmenu8", {"vorneu"}, [=] {
         mark2N();
         idsFrom(1050);
-        recreate("G", "Gutschrift ", "die Gutschrift ", g().gutpfad);
-        g().text1 = "Gutschrift";
+        recreate("G", "Gutschrift ", "die Gutschrift ", g<Folders>().gutpfad);
+        g<DocumentContext>().text1 = "Gutschrift";
         call("vorneu");
-        if (g().adruck) call("gut");
+        if (g<DocumentContext>().adruck) call("gut");
     });
 
     // Calculation factors of a document kind
@@ -330,60 +328,60 @@ std::vector<Dispatcher> makeDispatchers() {
     // Entry items of "~Bearbeitung"
     add("aufmenu1", {"stcklist"}, [=] {
         mark2N();
-        g().rahmtext1 = "Ausdruck einer Positionsanalyse für einen Auftrag";
-        g().posana = true;
+        g<DocumentContext>().rahmtext1 = "Ausdruck einer Positionsanalyse für einen Auftrag";
+        g<DocumentContext>().posana = true;
         call("stcklist");
-        g().posana = false;
+        g<DocumentContext>().posana = false;
     });
     add("aufmenu2", {"tzrech"}, [=] {
         mark2N();
         ids({"H1700", "H1001", "H1002", "H1703", "H1009", "H1010", "H1011", "H1012", "H1013", "H1014"});
         series(24);
-        g().rahmtext1 = "Erfassung und Ausdruck von Teilzahlungsrechungen";
+        g<DocumentContext>().rahmtext1 = "Erfassung und Ausdruck von Teilzahlungsrechungen";
         call("tzrech");
         zuneu(area::FORD, area::VORDAT, 16);
     });
     add("aufmenu3", {"bv"}, [=] {
         mark2N();
-        g().text1 = "Barverkauf ";
-        g().dalias = "BV";
+        g<DocumentContext>().text1 = "Barverkauf ";
+        g<Network>().dalias = "BV";
         call("bv");
-        g().dalias = "";
+        g<Network>().dalias = "";
         zuneu(area::FIKONST1, area::DOCUMENT, 19);
     });
     add("aufmenu4", {"aufbest"}, [=] {
         mark2N();
         ids({"H1800", "H1031", "H1032", "H1033", "H1034", "H1035", "H1036", "H1037", "H1038", "H1039"});
         series();
-        g().vwnr[0] = "H19-00";
-        g().text1 = "Auf.bestätigung ";
+        g<DocumentContext>().vwnr[0] = "H19-00";
+        g<DocumentContext>().text1 = "Auf.bestätigung ";
         kind("M");
-        g().rahmtext1 = "Erfassung und Ausdruck von Auftragsbestätigungen";
+        g<DocumentContext>().rahmtext1 = "Erfassung und Ausdruck von Auftragsbestätigungen";
         call("aufbest");
         zuneu(area::FORD);
     });
     d.push_back({"aufmenu5", {}, [=] {
                      mark2N();
-                     g().vormbestell = false;
-                     g().text1 = "Bestellung ";
-                     g().rahmtext1 = "Erfassung und Ausdruck von Bestellungen";
-                     if (g().istest) {
+                     g<DocumentContext>().vormbestell = false;
+                     g<DocumentContext>().text1 = "Bestellung ";
+                     g<DocumentContext>().rahmtext1 = "Erfassung und Ausdruck von Bestellungen";
+                     if (g<FrameState>().istest) {
                          call("bestell3n");
                      } else {
-                         g().bvor = true;
+                         g<DocumentContext>().bvor = true;
                          call("bestell3");
                      }
                      zuneu(area::FORD);
                  },
-                 [] { return available(g().istest ? "bestell3n" : "bestell3"); }});
+                 [] { return available(g<FrameState>().istest ? "bestell3n" : "bestell3"); }});
 
     // "~Ausdrucke" and "~Hauptauswahl Formulare"
     auto printout = [&](std::string name, std::string fn, const char* rahmtext, const char* vor,
                         std::vector<int> close) {
         add(std::move(name), {fn}, [=] {
             mark2N();
-            if (rahmtext) g().rahmtext1 = rahmtext;
-            if (vor) g().vor = vor;
+            if (rahmtext) g<DocumentContext>().rahmtext1 = rahmtext;
+            if (vor) g<DocumentContext>().vor = vor;
             call(fn);
             for (int a : close) zuneu(a);
         });
@@ -396,26 +394,25 @@ std::vector<Dispatcher> makeDispatchers() {
     printout("ausmenu6", "vorgang", nullptr, nullptr, {16});
     add("ausmenu7", {"stcklist"}, [=] {
         mark2N();
-        g().rahmtext1 = "Ausdruck einer Aufmaßliste für bestehende Angebote";
-        g().posana = false;
+        g<DocumentContext>().rahmtext1 = "Ausdruck einer Aufmaßliste für bestehende Angebote";
+        g<DocumentContext>().posana = false;
         call("stcklist");
         zuneu(16);
     });
     printout("ausmenu8", "aufmlist", nullptr, nullptr, {16});
     printout("ausmenu9", "bvumsatz", nullptr, nullptr, {});
     d.push_back({"ausmenu10", {}, [] {
-                     Globals& G = g();
-                     G.vormbestell = false;
-                     G.bvor = false;
-                     G.lieferer = "  ";
-                     if (G.istest) {
+                     g<DocumentContext>().vormbestell = false;
+                     g<DocumentContext>().bvor = false;
+                     g<DocumentContext>().lieferer = "  ";
+                     if (g<FrameState>().istest) {
                          call("bestelln");
                      } else {
-                         G.matvor = true;
+                         g<DocumentContext>().matvor = true;
                          call("bestell");
                      }
                  },
-                 [] { return available(g().istest ? "bestelln" : "bestell"); }});
+                 [] { return available(g<FrameState>().istest ? "bestelln" : "bestell"); }});
     printout("ausmenu11", "liefer(0)", nullptr, "R", {});
     add("ausmenu12", {"rechueb"}, [] { call("rechueb"); });
     printout("ausmenu21", "aufdru2", nullptr, nullptr, {});
@@ -424,8 +421,8 @@ std::vector<Dispatcher> makeDispatchers() {
     // Text and letter blocks
     auto blocks = [&](std::string name, std::string fn, const char* table, const char* word) {
         add(std::move(name), {fn}, [=] {
-            g().baudatei = table;
-            g().w_text = word;
+            g<DocumentContext>().baudatei = table;
+            g<DocumentContext>().w_text = word;
             call(fn);
         });
     };

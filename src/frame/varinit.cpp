@@ -1,13 +1,23 @@
 #include "frame/varinit.h"
 
 #include "common/nbox.h"
-#include "data/areas.h"
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
-#include "frame/globals.h"
 #include "frame/savedvars.h"
 #include "frame/vorgaben.h"
 #include "os/filetools.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/document.h"
+#include "state/folders.h"
+#include "state/framestate.h"
+#include "state/messages.h"
+#include "state/network.h"
+#include "state/printoptions.h"
+#include "state/runstate.h"
+#include "state/session.h"
+#include "state/startup.h"
+#include "state/workstation.h"
 #include "tables/neudat.h"
 #include "ui/read.h"
 #include "xb/date.h"
@@ -36,143 +46,141 @@ bool altT() {
 }
 
 bool upkorval(std::string& versnr) {
-    Globals& G = g();
     dbf::WorkArea& a = dbf::workspace().current();
-    versnr = xb::right(G.version, 3);
+    versnr = xb::right(g<Session>().version, 3);
     a.fieldPut("VERSNR", xb::Value(versnr));
-    a.fieldPut("DATUM", xb::Value(G.arbdatum));
+    a.fieldPut("DATUM", xb::Value(g<Session>().arbdatum));
     a.commit();
     return true;
 }
 
 void varinit() {
-    Globals& G = g();
     // Text and layout values.
-    G.fartliste = "A /AB/AT/AV/G /KD/KR/R /L /LI/LV/RP/SR";
-    G.frow = 2;
-    G.fcol = 150;
-    G.version = "8.0.720";
-    G.stand = "08.05.24";
-    G.w_titel = "VEQ-Auftragsbearbeitung - ";
-    G.w_rahmtext1.clear();
-    G.w_rahmtext2.clear();
-    G.m_ausschluss = m_ausschlussListe();
-    G.wz = G.pwz = 1;
-    G.wrow = 40;
-    G.wcol = 200;
-    G.wrowpopup = G.wrowmsg = G.wrow;
-    G.wcolpopup = G.wcolmsg = G.wcol;
-    G.w_rahmtext3 = std::string(static_cast<std::size_t>(G.wcol - 2.5), '_') + " ";
-    G.wx = G.wy = 1;
-    G.wx1 = G.wy1 = 0;
-    G.winx = 1440;
-    G.winy = 800;
-    G.left = 8;
-    G.left1 = G.left2 = G.left3 = G.left4 = 0;
-    G.textfont = G.feldfont = "10.Arial";
+    g<DocumentContext>().fartliste = "A /AB/AT/AV/G /KD/KR/R /L /LI/LV/RP/SR";
+    g<Workstation>().frow = 2;
+    g<Workstation>().fcol = 150;
+    g<Session>().version = "8.0.720";
+    g<Session>().stand = "08.05.24";
+    g<StartUp>().w_titel = "VEQ-Auftragsbearbeitung - ";
+    g<Workstation>().w_rahmtext1.clear();
+    g<Workstation>().w_rahmtext2.clear();
+    g<DocumentContext>().m_ausschluss = m_ausschlussListe();
+    g<Messages>().wz = g<Messages>().pwz = 1;
+    g<Workstation>().wrow = 40;
+    g<Workstation>().wcol = 200;
+    g<StartUp>().wrowpopup = g<StartUp>().wrowmsg = g<Workstation>().wrow;
+    g<StartUp>().wcolpopup = g<StartUp>().wcolmsg = g<Workstation>().wcol;
+    g<Workstation>().w_rahmtext3 = std::string(static_cast<std::size_t>(g<Workstation>().wcol - 2.5), '_') + " ";
+    g<Workstation>().wx = g<Workstation>().wy = 1;
+    g<Workstation>().wx1 = g<Workstation>().wy1 = 0;
+    g<Workstation>().winx = 1440;
+    g<Workstation>().winy = 800;
+    g<StartUp>().left = 8;
+    g<StartUp>().left1 = g<StartUp>().left2 = g<StartUp>().left3 = g<StartUp>().left4 = 0;
+    g<Workstation>().textfont = g<Workstation>().feldfont = "10.Arial";
 
-    G.color1 = 1, G.color2 = 0, G.color3 = 2, G.color4 = 1, G.color5 = 7, G.color6 = 0, G.color7 = 1;
-    G.color8 = 15, G.color9 = 1, G.color10 = 3, G.color11 = 3;
-    G.color17 = G.color7;
-    G.color18 = G.color8;
-    G.lStatus = false;
-    G.wahlarr.assign(30, std::string(15, ' '));
-    G.wahlmenge.assign(30, 0.0);
-    G.copymark.assign(100, 0.0);
-    G.vor = " ";
-    G.durchlauf = 1;
-    G.parentproc = 0;
-    G.tzminus = 0;
-    G.lpvkdf = " ";
-    G.persnrdf = 0;
-    G.mitbild = "N";
-    G.aktauf = true;
-    G.f1 = 0;
-    G.lesepause = 0;
-    G.meldung = 0;
-    G.mitust = "J";
+    g<Workstation>().color1 = 1, g<Workstation>().color2 = 0, g<Workstation>().color3 = 2, g<Workstation>().color4 = 1, g<Workstation>().color5 = 7, g<Workstation>().color6 = 0, g<Workstation>().color7 = 1;
+    g<Workstation>().color8 = 15, g<Workstation>().color9 = 1, g<Workstation>().color10 = 3, g<Workstation>().color11 = 3;
+    g<Workstation>().color17 = g<Workstation>().color7;
+    g<Workstation>().color18 = g<Workstation>().color8;
+    g<DialogState>().lStatus = false;
+    g<RunState>().wahlarr.assign(30, std::string(15, ' '));
+    g<RunState>().wahlmenge.assign(30, 0.0);
+    g<DocumentContext>().copymark.assign(100, 0.0);
+    g<DocumentContext>().vor = " ";
+    g<PrintOptions>().durchlauf = 1;
+    g<RunState>().parentproc = 0;
+    g<DocumentContext>().tzminus = 0;
+    g<DocumentContext>().lpvkdf = " ";
+    g<Session>().persnrdf = 0;
+    g<PrintOptions>().mitbild = "N";
+    g<DocumentContext>().aktauf = true;
+    g<RunState>().f1 = 0;
+    g<RunState>().lesepause = 0;
+    g<Messages>().meldung = 0;
+    g<DocumentContext>().mitust = "J";
 
     // Runtime settings: texts compare by their beginning until the path table is read;
     // two-digit years lie in 1950 to 2049.
     xb::setExactSetting(false);
 
-    G.farbe1 = "W/B,R/W,N,N,N/W";
-    G.ancop = G.rechcop = G.lvzcop = G.adruck = false;
-    G.text1 = " ";
-    G.zeilentext = std::string(120, '_');
-    G.mark2 = G.rkopie = G.kurz = "N";
-    G.netz = true;
-    G.xfleer = false;
-    G.hzeil = 7;
-    G.leertext = " ";
-    G.suchstring = std::string();
-    G.einkopnr = 1;
-    G.sksumme = 0;
-    G.cases = true;
-    G.mfilter = "N";
-    G.lsnummer = std::string(20, ' ');
-    G.escdel = false;
-    G.arbdatum = xb::Date::today();
-    G.ausgabe = "PRN     ";
-    G.art = "CON";
-    G.druckseite = G.druckseit2 = 0;
-    G.zeile = 10;
-    G.cu = "N";
+    g<StartUp>().farbe1 = "W/B,R/W,N,N,N/W";
+    g<DocumentContext>().ancop = g<DocumentContext>().rechcop = g<DocumentContext>().lvzcop = g<DocumentContext>().adruck = false;
+    g<DocumentContext>().text1 = " ";
+    g<DocumentContext>().zeilentext = std::string(120, '_');
+    g<DocumentContext>().mark2 = g<PrintOptions>().rkopie = g<DocumentContext>().kurz = "N";
+    g<Network>().netz = true;
+    g<RunState>().xfleer = false;
+    g<PrintOptions>().hzeil = 7;
+    g<RunState>().leertext = " ";
+    g<Session>().suchstring = std::string();
+    g<DocumentContext>().einkopnr = 1;
+    g<DocumentContext>().sksumme = 0;
+    g<RunState>().cases = true;
+    g<FrameState>().mfilter = "N";
+    g<DocumentContext>().lsnummer = std::string(20, ' ');
+    g<RunState>().escdel = false;
+    g<Session>().arbdatum = xb::Date::today();
+    g<PrintOptions>().ausgabe = "PRN     ";
+    g<DocumentContext>().art = "CON";
+    g<PrintOptions>().druckseite = g<PrintOptions>().druckseit2 = 0;
+    g<PrintOptions>().zeile = 10;
+    g<Session>().cu = "N";
 
     const bool complete = vorgaben();
 
-    for (auto [on, suffix] : {std::pair{G.istest, "T"}, {G.istest1, "T1"}, {G.istest2, "T2"},
-                              {G.istest3, "T3"}, {G.istest4, "T4"}}) {
+    for (auto [on, suffix] : {std::pair{g<FrameState>().istest, "T"}, {g<FrameState>().istest1, "T1"}, {g<FrameState>().istest2, "T2"},
+                              {g<FrameState>().istest3, "T3"}, {g<FrameState>().istest4, "T4"}}) {
         if (on) {
-            G.version += suffix;
+            g<Session>().version += suffix;
             break;
         }
     }
-    G.datumdf = G.arbdatum;
-    G.datapfad = G.alpfad;
-    if (!complete || G.esca) {
-        G.esca = true;
+    g<StartUp>().datumdf = g<Session>().arbdatum;
+    g<PrintOptions>().datapfad = g<Folders>().alpfad;
+    if (!complete || g<DialogState>().esca) {
+        g<DialogState>().esca = true;
         return;
     }
 
-    G.pass = true;
-    if (os::isFile(G.veqpfad + "veqnet.xbm")) {
-        G.pass = false;
+    g<RunState>().pass = true;
+    if (os::isFile(g<Folders>().veqpfad + "veqnet.xbm")) {
+        g<RunState>().pass = false;
         // The shared data folder's file sets the network values, never any other global.
-        restoreVariables(G.veqpfad + "veqnet.xbm", veqnetName);
+        restoreVariables(g<Folders>().veqpfad + "veqnet.xbm", veqnetName);
     }
-    G.geraet = G.ausgabe;
-    G.druckname = std::string(8, ' ');
+    g<PrintOptions>().geraet = g<PrintOptions>().ausgabe;
+    g<PrintOptions>().druckname = std::string(8, ' ');
     dbf::workspace().current().close();
 
-    std::string versnr = xb::right(G.version, 3);
-    if (os::isFile(G.localpfad + "versnr.dbf")) {
+    std::string versnr = xb::right(g<Session>().version, 3);
+    if (os::isFile(g<Folders>().localpfad + "versnr.dbf")) {
         dbf::WorkArea& a = dbf::workspace().select(dbf::workspace().lowestFree());
-        if (netopen("VERSNR", "E", 0, G.netdf, G.localpfad)) {
+        if (netopen("VERSNR", "E", 0, g<Network>().netdf, g<Folders>().localpfad)) {
             const std::string versalt = a.fieldGet("VERSNR").text();
             if (xb::val(versalt).value < xb::val(versnr).value) {
-                G.msg1 = "Reportdaten werden auf Version " + versnr + " aktualisiert        ";
-                G.wnr = "H9011     ";
-                nbox(G.wz, G.wnr, 1, {G.msg1});
+                g<Messages>().msg1 = "Reportdaten werden auf Version " + versnr + " aktualisiert        ";
+                g<DialogState>().wnr = "H9011     ";
+                nbox(g<Messages>().wz, g<DialogState>().wnr, 1, {g<Messages>().msg1});
                 upkorval(versnr);
             }
         }
         a.close();
     }
 
-    G.vorproc = G.anproc = G.rechproc = G.bvt = G.sof = false;
-    G.lwdf = G.plwdf;
-    G.auswahl = 1;
-    G.esca = false;
-    G.art = "CON";
-    G.neuein = false;
-    G.vdaterf = false;
-    G.drzahl = 0;
-    G.f8ok = true;
-    G.aposmax = 0;
-    G.usteuer = "J";
+    g<DocumentContext>().vorproc = g<DocumentContext>().anproc = g<DocumentContext>().rechproc = g<DocumentContext>().bvt = g<DocumentContext>().sof = false;
+    g<DocumentContext>().lwdf = g<Network>().plwdf;
+    g<DialogState>().auswahl = 1;
+    g<DialogState>().esca = false;
+    g<DocumentContext>().art = "CON";
+    g<DocumentContext>().neuein = false;
+    g<DocumentContext>().vdaterf = false;
+    g<Session>().drzahl = 0;
+    g<DocumentContext>().f8ok = true;
+    g<DocumentContext>().aposmax = 0;
+    g<DocumentContext>().usteuer = "J";
 
-    if (!os::isFile(G.impfad + "DATWAHL.DBF")) neudat("DATWAHL", G.impfad, "datnamen", "datwahlstruct");
+    if (!os::isFile(g<Folders>().impfad + "DATWAHL.DBF")) neudat("DATWAHL", g<Folders>().impfad, "datnamen", "datwahlstruct");
 }
 
 }  // namespace veq

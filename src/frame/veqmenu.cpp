@@ -5,19 +5,16 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/help.h"
 #include "common/docnumbers.h"
+#include "common/help.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
-#include "data/areas.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
-#include "frame/actions.h"
 #include "frame/auswahl.h"
-#include "frame/globals.h"
-#include "frame/menuframe.h"
 #include "frame/menubar.h"
+#include "frame/menuframe.h"
 #include "frame/passwerf.h"
 #include "frame/programm.h"
 #include "frame/smallactions.h"
@@ -25,6 +22,17 @@
 #include "frame/varinit.h"
 #include "os/filetools.h"
 #include "os/launcher.h"
+#include "state/actions.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/firm.h"
+#include "state/folders.h"
+#include "state/framestate.h"
+#include "state/messages.h"
+#include "state/network.h"
+#include "state/session.h"
+#include "state/startup.h"
+#include "state/workstation.h"
 #include "ui/getlist.h"
 #include "ui/keys.h"
 #include "xb/number.h"
@@ -46,26 +54,25 @@ void runSetres(const std::string& commandLine) {
 
 // The switch and the two command lines from VRES; false when the start must end.
 bool resolutionAtStart() {
-    Globals& G = g();
-    if (!os::isFile(kSetres) || !os::isFile(xb::alltrim(G.localpfad) + "user.dbf")) return true;
+    if (!os::isFile(kSetres) || !os::isFile(xb::alltrim(g<Folders>().localpfad) + "user.dbf")) return true;
     auto& ws = dbf::workspace();
     ws.select(area::USER);
-    if (!netopen("USER", "E", 0, G.netdf, G.localpfad)) return false;
+    if (!netopen("USER", "E", 0, g<Network>().netdf, g<Folders>().localpfad)) return false;
     dbf::WorkArea& user = ws.area(area::USER);
     user.goTop();
     const std::string vres = fieldex("VRES") && !user.eof() ? user.fieldGet("VRES").text() : std::string();
     if (!xb::alltrim(vres).empty()) {
         const auto comma = vres.find(',');
         if (comma != std::string::npos) {
-            G.vschalter = vres.substr(0, comma);
-            if (xb::upper(xb::rtrim(G.vschalter)) == "J") {
+            g<FrameState>().vschalter = vres.substr(0, comma);
+            if (xb::upper(xb::rtrim(g<FrameState>().vschalter)) == "J") {
                 const std::string rest = vres.substr(comma + 1);
                 const auto second = rest.find(',');
                 const std::string startArgs = second == std::string::npos ? std::string() : rest.substr(0, second);
                 const std::string endArgs = second == std::string::npos ? rest : rest.substr(second + 1);
-                G.vres1 = "c:\\veq\\setres " + startArgs;
-                G.vres2 = "c:\\veq\\setres " + xb::alltrim(endArgs);
-                runSetres(G.vres1);
+                g<FrameState>().vres1 = "c:\\veq\\setres " + startArgs;
+                g<FrameState>().vres2 = "c:\\veq\\setres " + xb::alltrim(endArgs);
+                runSetres(g<FrameState>().vres1);
             }
         }
     }
@@ -75,8 +82,7 @@ bool resolutionAtStart() {
 
 // The end steps both regular end paths share: the resolution back, the counter lowered.
 void resolutionAndCounterAtEnd() {
-    Globals& G = g();
-    if (os::isFile(kSetres) && xb::upper(xb::rtrim(G.vschalter)) == "J") runSetres(G.vres2);
+    if (os::isFile(kSetres) && xb::upper(xb::rtrim(g<FrameState>().vschalter)) == "J") runSetres(g<FrameState>().vres2);
     startzaehlerSenken();
 }
 
@@ -132,18 +138,16 @@ bool hotKey(int code, bool inDialog) {
 }
 
 std::string mainTitle() {
-    const Globals& G = g();
-    return std::string(63, ' ') + "VEQ Auftragsbearbeitung" + std::string(41, ' ') + "Version " + G.version +
-           std::string(7, ' ') + G.stand + std::string(4, ' ');
+    return std::string(63, ' ') + "VEQ Auftragsbearbeitung" + std::string(41, ' ') + "Version " + g<Session>().version +
+           std::string(7, ' ') + g<Session>().stand + std::string(4, ' ');
 }
 
 void appsys() {}
 
 [[noreturn]] void quitte(std::string_view anw, double zeile) {
-    Globals& G = g();
     const std::string line = "Das Programm wird beendet, Prozedur " + xb::upper(anw) + "  Zeile " +
                              xb::alltrim(xb::str(zeile, 10, 0)) + std::string(4, ' ');
-    G.wnr = "H9015";
+    g<DialogState>().wnr = "H9015";
     nbox(20, "H9015", 1, {line});
     endedBy = EndPath::Abort;
     throw ProgramEnd(line);
@@ -158,62 +162,59 @@ void ende() {
 }
 
 void pw() {
-    Globals& G = g();
     const Passwort stored = pwLesen();
     // A file that is there but cannot be read protects the start all the same: no entry
     // matches it. Only a missing file means no password.
     const bool unreadable = !stored.present && os::isFile(passwortDatei());
     if (!stored.present && !unreadable) {
-        G.passwok = true;
+        g<FrameState>().passwok = true;
         return;
     }
-    G.passz += 1;
+    g<FrameState>().passz += 1;
     std::string pass1(15, ' ');
     if (unreadable || stored.set()) {
-        G.wnr = "H00016";
-        G.titelzeile = "Eingabe Passwort    ";
+        g<DialogState>().wnr = "H00016";
+        g<DialogState>().titelzeile = "Eingabe Passwort    ";
         ui::GetList gl;
-        gl.text(1, 60, G.wnr);
-        gl.text(1, 5, "Versuch " + xb::str(G.passz, 10, 0)).withColours(G.color1, G.color2);
+        gl.text(1, 60, g<DialogState>().wnr);
+        gl.text(1, 5, "Versuch " + xb::str(g<FrameState>().passz, 10, 0)).withColours(g<Workstation>().color1, g<Workstation>().color2);
         gl.text(3, 5, "Passwort  ESC=Ende  ");
-        gl.get(3 + G.hz, 27, ui::anchor(pass1, "pass1")).withMasked();
-        if (!ReadGui(gl, G.titelzeile) || G.esca) {
-            G.esca = true;
+        gl.get(3 + g<Workstation>().hz, 27, ui::anchor(pass1, "pass1")).withMasked();
+        if (!ReadGui(gl, g<DialogState>().titelzeile) || g<DialogState>().esca) {
+            g<DialogState>().esca = true;
             endedBy = EndPath::Abort;
             throw ProgramEnd("Eingabe Passwort abgebrochen");
         }
     }
-    G.passwok = !unreadable && pwPruefen(pass1);
-    if (G.passz >= 3 && !G.passwok) quitte("veqmenu", 1056);
+    g<FrameState>().passwok = !unreadable && pwPruefen(pass1);
+    if (g<FrameState>().passz >= 3 && !g<FrameState>().passwok) quitte("veqmenu", 1056);
 }
 
 void startseite() {
-    Globals& G = g();
-    if (xb::alltrim(G.bsfont).empty()) {
-        G.bsfont = G.bs1280 ? "72.Arial" : "96.Arial";
-        G.bsfarbe = 2;
+    if (xb::alltrim(g<StartUp>().bsfont).empty()) {
+        g<StartUp>().bsfont = g<FirmSettings>().bs1280 ? "72.Arial" : "96.Arial";
+        g<StartUp>().bsfarbe = 2;
     }
-    G.titelzeile = "VEQ Auftragsbearbeitung - Startseite     ";
-    G.wrow1 = G.wrow - 6;
+    g<DialogState>().titelzeile = "VEQ Auftragsbearbeitung - Startseite     ";
+    g<FrameState>().wrow1 = g<Workstation>().wrow - 6;
     const std::int64_t bytes = os::freeSpace(std::string(1, os::currentDrive()));
-    G.platte = bytes < 0 ? 0 : static_cast<double>(bytes / 1024 / 1024);
+    g<FrameState>().platte = bytes < 0 ? 0 : static_cast<double>(bytes / 1024 / 1024);
     const std::string nbsp3 = "\u00A0\u00A0\u00A0";
     ui::GetList gl;
-    gl.frame(0, 0, G.wcol * G.wx + G.wx1, G.wrow * G.wy + G.wy1).withId("oStatic1").withColours({}, G.color2);
+    gl.frame(0, 0, g<Workstation>().wcol * g<Workstation>().wx + g<Workstation>().wx1, g<Workstation>().wrow * g<Workstation>().wy + g<Workstation>().wy1).withId("oStatic1").withColours({}, g<Workstation>().color2);
     gl.text(14, 12, "V E Q    A U F T R A G ")
-        .withFont(G.bsfont)
-        .withColours(static_cast<int>(G.bsfarbe), {});
-    const double row = G.wrow - 6;
-    gl.text(row, 12, "Freier Speicher: ").withColours(G.color1, G.color2);
-    gl.text(row, 26 + G.wx, xb::str(G.platte, 7, 0) + nbsp3).withColours(G.color1, G.color2);
-    gl.text(row, 37, "MB" + nbsp3).withColours(G.color1, G.color2);
-    gl.text(row, 47 + G.wx, "Bearbeitungsdatum    ");
-    gl.get(row + G.hz, 70, ui::anchor(G.arbdatum, "arbdatum"));
-    if (!ReadGui0(gl, G.titelzeile) || G.esca) quitte("veqmenu", 286);
+        .withFont(g<StartUp>().bsfont)
+        .withColours(static_cast<int>(g<StartUp>().bsfarbe), {});
+    const double row = g<Workstation>().wrow - 6;
+    gl.text(row, 12, "Freier Speicher: ").withColours(g<Workstation>().color1, g<Workstation>().color2);
+    gl.text(row, 26 + g<Workstation>().wx, xb::str(g<FrameState>().platte, 7, 0) + nbsp3).withColours(g<Workstation>().color1, g<Workstation>().color2);
+    gl.text(row, 37, "MB" + nbsp3).withColours(g<Workstation>().color1, g<Workstation>().color2);
+    gl.text(row, 47 + g<Workstation>().wx, "Bearbeitungsdatum    ");
+    gl.get(row + g<Workstation>().hz, 70, ui::anchor(g<Session>().arbdatum, "arbdatum"));
+    if (!ReadGui0(gl, g<DialogState>().titelzeile) || g<DialogState>().esca) quitte("veqmenu", 286);
 }
 
 int MAIN(std::string_view kundenfirma, Shell& shell) {
-    Globals& G = g();
     auto& ws = dbf::workspace();
     endedBy = EndPath::None;
     clearProgramEnd();
@@ -226,35 +227,35 @@ int MAIN(std::string_view kundenfirma, Shell& shell) {
     } exitHook;
 
     try {
-        G.hz = -0.15;
-        G.kundenfirma = kundenfirma.empty() ? std::string("KEINE") : std::string(kundenfirma);
-        G.vschalter = "N";
+        g<Workstation>().hz = -0.15;
+        g<FrameState>().kundenfirma = kundenfirma.empty() ? std::string("KEINE") : std::string(kundenfirma);
+        g<FrameState>().vschalter = "N";
         varinit();
         ws.setHideDeleted(true);
 
         ui::MainWindow& window = mainWindow();
         window.setTitle(mainTitle());
-        shell.openMainWindow(window, static_cast<int>(G.winx), static_cast<int>(G.winy));
+        shell.openMainWindow(window, static_cast<int>(g<Workstation>().winx), static_cast<int>(g<Workstation>().winy));
 
         if (!resolutionAtStart()) return 0;
         callAction("monreorg");
-        G.userantwort = "N";
+        g<FrameState>().userantwort = "N";
         const int selected = ws.selected();
         if (!mehrfachstart()) return 0;
-        G.wnr = "H9999";
+        g<DialogState>().wnr = "H9999";
         ws.select(selected);
-        G.errorcount = 0;
+        g<Messages>().errorcount = 0;
         if (!programmlesen()) return 0;
         ui::setKeyHook([](int code) { return hotKey(code, true); });
-        G.ovar = "ostatic1";
+        g<StartUp>().ovar = "ostatic1";
 
-        G.passwok = false;
-        G.passz = 0;
-        while (!G.passwok) pw();
+        g<FrameState>().passwok = false;
+        g<FrameState>().passz = 0;
+        while (!g<FrameState>().passwok) pw();
 
-        G.esca = false;
-        G.lStatus = false;
-        G.ovar = "ostatic1";
+        g<DialogState>().esca = false;
+        g<DialogState>().lStatus = false;
+        g<StartUp>().ovar = "ostatic1";
         startseite();
         erzeugeMenuSystem(window);
     } catch (const ProgramEnd&) {

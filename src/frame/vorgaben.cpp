@@ -3,14 +3,25 @@
 #include "common/format.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
-#include "data/areas.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
-#include "frame/globals.h"
 #include "frame/pfadein.h"
 #include "frame/savedvars.h"
 #include "os/filetools.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/document.h"
+#include "state/firm.h"
+#include "state/folders.h"
+#include "state/framestate.h"
+#include "state/messages.h"
+#include "state/network.h"
+#include "state/printoptions.h"
+#include "state/runstate.h"
+#include "state/session.h"
+#include "state/startup.h"
+#include "state/workstation.h"
 #include "ui/getlist.h"
 #include "xb/number.h"
 #include "xb/text.h"
@@ -35,22 +46,21 @@ double number(dbf::WorkArea& a, std::string_view field) { return a.fieldGet(fiel
 }  // namespace
 
 void keyHelpTexts() {
-    Globals& G = g();
-    const long width = static_cast<long>(G.wcol) - 20;  // room left of the key hint
+    const long width = static_cast<long>(g<Workstation>().wcol) - 20;  // room left of the key hint
     auto hint = [width](std::string_view h) {
         std::string t(h);
         if (static_cast<long>(xb::len(t)) < width) t = xb::padr(t, width);
         return t + "Abbruch = ESC ";
     };
-    G.mtext.assign(20, std::string());
-    G.mtext[0] = xb::space(static_cast<long>(G.wcol));
-    G.mtext[1] = hint("");
-    G.mtext[2] = hint("Suche mit 0");
-    G.mtext[3] = hint("Leerer Schlüsselbegriff = Suche nach Schlüssel");
-    G.mtext[4] = hint("Druckerauswahl mit  Leerfeld und Enter");
-    G.mtext[5] = "Steuersequenzen als Dezimalwerte  -  Leerzeichen mit Cursor rechts  ";
-    G.mtext[6] = hint("Suchbegriff eingeben");
-    G.mtext[7] = hint("0 zeigt die jüngsten Aufträge");
+    g<StartUp>().mtext.assign(20, std::string());
+    g<StartUp>().mtext[0] = xb::space(static_cast<long>(g<Workstation>().wcol));
+    g<StartUp>().mtext[1] = hint("");
+    g<StartUp>().mtext[2] = hint("Suche mit 0");
+    g<StartUp>().mtext[3] = hint("Leerer Schlüsselbegriff = Suche nach Schlüssel");
+    g<StartUp>().mtext[4] = hint("Druckerauswahl mit  Leerfeld und Enter");
+    g<StartUp>().mtext[5] = "Steuersequenzen als Dezimalwerte  -  Leerzeichen mit Cursor rechts  ";
+    g<StartUp>().mtext[6] = hint("Suchbegriff eingeben");
+    g<StartUp>().mtext[7] = hint("0 zeigt die jüngsten Aufträge");
 }
 
 std::string ausschlussListe() {
@@ -61,7 +71,6 @@ std::string ausschlussListe() {
 }
 
 bool wfensterlese() {
-    Globals& G = g();
     dbf::WorkArea& a = dbf::workspace().current();
     auto has = [&a](std::string_view f) { return a.hasField(f); };
     auto num = [&](std::string_view f, double& var) {
@@ -73,161 +82,155 @@ bool wfensterlese() {
         var = v.empty() ? std::string(fallback) : v;
     };
     if (has("W_TITEL")) {
-        G.w_titel = xb::alltrim(fieldText(a, "W_TITEL"));
-        if (!G.w_titel.empty() && G.w_titel.back() == '-') G.w_titel += ' ';
+        g<StartUp>().w_titel = xb::alltrim(fieldText(a, "W_TITEL"));
+        if (!g<StartUp>().w_titel.empty() && g<StartUp>().w_titel.back() == '-') g<StartUp>().w_titel += ' ';
     }
-    if (has("TITELZEILE")) G.titelzeile = xb::alltrim(fieldText(a, "TITELZEILE"));
-    for (auto [f, var] : {std::pair{"WROW", &G.wrow}, {"WCOL", &G.wcol}, {"WX", &G.wx}, {"WY", &G.wy},
-                          {"WX1", &G.wx1}, {"WY1", &G.wy1}, {"HV", &G.hv}, {"VV", &G.vv}, {"DF", &G.df},
-                          {"WROWPOPUP", &G.wrowpopup}, {"WCOLPOPUP", &G.wcolpopup}, {"WROWMSG", &G.wrowmsg},
-                          {"WCOLMSG", &G.wcolmsg}, {"WINX", &G.winx}, {"WINY", &G.winy},
-                          {"PWARTEZEIT", &G.pwz}, {"VWZ", &G.vwz}, {"MWARTEZEIT", &G.wz},
-                          {"LEFT1", &G.left1}, {"LEFT2", &G.left2}, {"LEFT3", &G.left3}, {"LEFT4", &G.left4},
-                          {"BUTTON1", &G.button1}, {"BUTTON2", &G.button2}, {"FA1", &G.fa1}})
+    if (has("TITELZEILE")) g<DialogState>().titelzeile = xb::alltrim(fieldText(a, "TITELZEILE"));
+    for (auto [f, var] : {std::pair{"WROW", &g<Workstation>().wrow}, {"WCOL", &g<Workstation>().wcol}, {"WX", &g<Workstation>().wx}, {"WY", &g<Workstation>().wy},
+                          {"WX1", &g<Workstation>().wx1}, {"WY1", &g<Workstation>().wy1}, {"HV", &g<Workstation>().hv}, {"VV", &g<Workstation>().vv}, {"DF", &g<StartUp>().df},
+                          {"WROWPOPUP", &g<StartUp>().wrowpopup}, {"WCOLPOPUP", &g<StartUp>().wcolpopup}, {"WROWMSG", &g<StartUp>().wrowmsg},
+                          {"WCOLMSG", &g<StartUp>().wcolmsg}, {"WINX", &g<Workstation>().winx}, {"WINY", &g<Workstation>().winy},
+                          {"PWARTEZEIT", &g<Messages>().pwz}, {"VWZ", &g<StartUp>().vwz}, {"MWARTEZEIT", &g<Messages>().wz},
+                          {"LEFT1", &g<StartUp>().left1}, {"LEFT2", &g<StartUp>().left2}, {"LEFT3", &g<StartUp>().left3}, {"LEFT4", &g<StartUp>().left4},
+                          {"BUTTON1", &g<Workstation>().button1}, {"BUTTON2", &g<Workstation>().button2}, {"FA1", &g<Workstation>().fa1}})
         num(f, *var);
-    G.kwz = has("WZ") ? number(a, "WZ") : G.wz;
-    G.wz1 = (has("WZ") ? number(a, "WZ") : G.wz) + 3;
-    font("TEXTFONT", G.textfont, "10.Arial");
-    if (has("BSFONT")) G.bsfont = fieldText(a, "BSFONT");
-    if (has("BSFARBE")) G.bsfarbe = xb::val(fieldText(a, "BSFARBE")).value;
-    font("TEXTFONT1", G.textfont1, "10.Arial fett");
-    font("FELDFONT", G.feldfont, "10.Tahoma");
-    font("TABFONT", G.tabfont, "10.Tahoma");
+    g<StartUp>().kwz = has("WZ") ? number(a, "WZ") : g<Messages>().wz;
+    g<Messages>().wz1 = (has("WZ") ? number(a, "WZ") : g<Messages>().wz) + 3;
+    font("TEXTFONT", g<Workstation>().textfont, "10.Arial");
+    if (has("BSFONT")) g<StartUp>().bsfont = fieldText(a, "BSFONT");
+    if (has("BSFARBE")) g<StartUp>().bsfarbe = xb::val(fieldText(a, "BSFARBE")).value;
+    font("TEXTFONT1", g<Workstation>().textfont1, "10.Arial fett");
+    font("FELDFONT", g<Workstation>().feldfont, "10.Tahoma");
+    font("TABFONT", g<Workstation>().tabfont, "10.Tahoma");
     if (has("MEMOFONT")) {
         std::string m = fieldText(a, "MEMOFONT");
         if (xb::alltrim(m).empty() && has("TABFONT")) m = fieldText(a, "TABFONT");
-        G.memofont = xb::alltrim(m);
+        g<Workstation>().memofont = xb::alltrim(m);
     }
-    int* colours[] = {&G.color1,  &G.color2,  &G.color3,  &G.color4,  &G.color5,  &G.color6,  &G.color7,
-                      &G.color8,  &G.color9,  &G.color10, &G.color11, &G.color12, &G.color13, &G.color14,
-                      &G.color15, &G.color16, &G.color17, &G.color18, &G.color19, &G.color20};
+    int* colours[] = {&g<Workstation>().color1,  &g<Workstation>().color2,  &g<Workstation>().color3,  &g<Workstation>().color4,  &g<Workstation>().color5,  &g<Workstation>().color6,  &g<Workstation>().color7,
+                      &g<Workstation>().color8,  &g<Workstation>().color9,  &g<Workstation>().color10, &g<Workstation>().color11, &g<Workstation>().color12, &g<Workstation>().color13, &g<Workstation>().color14,
+                      &g<Workstation>().color15, &g<Workstation>().color16, &g<Workstation>().color17, &g<Workstation>().color18, &g<Workstation>().color19, &g<Workstation>().color20};
     const int last = has("COLOR13") ? 20 : 12;
     for (int n = 1; n <= last; ++n) {
         const std::string f = "COLOR" + std::to_string(n);
         if (has(f)) *colours[n - 1] = static_cast<int>(number(a, f));
     }
-    if (has("MULTICAL")) G.multical = fieldText(a, "MULTICAL");
-    G.fa = G.fa1;
-    G.w_rahmtext3 = std::string(static_cast<std::size_t>(std::max(0.0, G.wcol - 2)), '_') + " ";
+    if (has("MULTICAL")) g<FrameState>().multical = fieldText(a, "MULTICAL");
+    g<Workstation>().fa = g<Workstation>().fa1;
+    g<Workstation>().w_rahmtext3 = std::string(static_cast<std::size_t>(std::max(0.0, g<Workstation>().wcol - 2)), '_') + " ";
     return true;
 }
 
 bool farbausles() {
-    Globals& G = g();
     dbf::WorkArea& a = dbf::workspace().current();
     auto next = [&a] {
         std::string v = a.eof() ? std::string() : fieldText(a, "FARBWERT");
         a.skip(1);
         return v;
     };
-    G.farbe1 = next();
-    G.farbe111 = xb::right(xb::alltrim(G.farbe1), 3);
-    G.farbe4 = next();
-    G.farbe3 = G.farbe4 + "*";
-    G.farbe7 = next();
-    G.farbe6 = next();
-    G.farbe8 = next();
-    G.farbe5 = next();
-    G.farbe11 = " W/B,N/W,N,N,N/W";
+    g<StartUp>().farbe1 = next();
+    g<StartUp>().farbe111 = xb::right(xb::alltrim(g<StartUp>().farbe1), 3);
+    g<StartUp>().farbe4 = next();
+    g<StartUp>().farbe3 = g<StartUp>().farbe4 + "*";
+    g<StartUp>().farbe7 = next();
+    g<StartUp>().farbe6 = next();
+    g<StartUp>().farbe8 = next();
+    g<StartUp>().farbe5 = next();
+    g<StartUp>().farbe11 = " W/B,N/W,N,N,N/W";
     return true;
 }
 
 namespace start {
 
 void uncSettings() {
-    Globals& G = g();
-    G.unc = true;
+    g<Network>().unc = true;
     const std::string uncliste = "unc.xbm";
     if (!os::isFile(uncliste)) return;
     restoreVariables(uncliste, uncName);
-    if (!G.unc) {
-        G.unc = true;
-        G.uncs = G.uncl = std::string(40, ' ');
+    if (!g<Network>().unc) {
+        g<Network>().unc = true;
+        g<Network>().uncs = g<Network>().uncl = std::string(40, ' ');
     }
-    G.uncs = xb::padr(G.uncs, 40);
-    G.uncl = xb::padr(G.uncl, 40);
-    G.wnr = "H9999    ";
+    g<Network>().uncs = xb::padr(g<Network>().uncs, 40);
+    g<Network>().uncl = xb::padr(g<Network>().uncl, 40);
+    g<DialogState>().wnr = "H9999    ";
     ui::GetList list;
-    list.text(1, 60, G.wnr);
+    list.text(1, 60, g<DialogState>().wnr);
     list.text(3, 5, "UNC-Laufwerk   ");
-    list.get(2.8, 23, ui::anchor(G.uncs, "uncs"));
+    list.get(2.8, 23, ui::anchor(g<Network>().uncs, "uncs"));
     list.text(4.5, 5, "UNC lokales LW ");
-    list.get(4.3, 23, ui::anchor(G.uncl, "uncl"));
-    if (!ReadGui(list, G.titelzeile)) beenden("UNC-Dialog abgebrochen");
+    list.get(4.3, 23, ui::anchor(g<Network>().uncl, "uncl"));
+    if (!ReadGui(list, g<DialogState>().titelzeile)) beenden("UNC-Dialog abgebrochen");
     saveVariables(uncliste, "unc");
 }
 
 bool serverDrive(const std::string& plwdf1) {
-    Globals& G = g();
     dbf::WorkArea& a = select(area::FIKONST1);
     if (!xb::alltrim(plwdf1).empty()) os::changeDrive(plwdf1[0]);
-    G.titelzeile = "Falsches Serverlaufwerk     ";
-    if (netopen("fikonst1", "S", 0, G.netdf, G.stpfad)) {
+    g<DialogState>().titelzeile = "Falsches Serverlaufwerk     ";
+    if (netopen("fikonst1", "S", 0, g<Network>().netdf, g<Folders>().stpfad)) {
         std::string plw1 = plwdf1;
         const std::string plw = upperTrim(fieldText(a, "PLW"));
         if (upperTrim(plwdf1) != plw && plw != "+") {
             // The record is locked only to write the value entered, never while the
             // dialog is on screen.
-            G.wnr = "H9999    ";
+            g<DialogState>().wnr = "H9999    ";
             plw1 = xb::padr(plw1, 1);
             ui::GetList list;
-            list.text(1, 60, G.wnr);
+            list.text(1, 60, g<DialogState>().wnr);
             list.text(3, 5, "Serverlaufwerk   ");
             list.get(2.8, 23, ui::anchor(plw1, "plw1"), "!");
-            if (!ReadGui(list, G.titelzeile)) beenden("Serverlaufwerk abgebrochen");
+            if (!ReadGui(list, g<DialogState>().titelzeile)) beenden("Serverlaufwerk abgebrochen");
             if (!reclock()) {
-                G.msg1 = "Wert konnte nicht in die Firmenkonstanten eingetragen werden     ";
-                G.msg2 = "Programm wird beendet    ";
-                nbox(G.wz, G.wnr, 2, {G.msg1, G.msg2});
+                g<Messages>().msg1 = "Wert konnte nicht in die Firmenkonstanten eingetragen werden     ";
+                g<Messages>().msg2 = "Programm wird beendet    ";
+                nbox(g<Messages>().wz, g<DialogState>().wnr, 2, {g<Messages>().msg1, g<Messages>().msg2});
                 beenden("Serverlaufwerk nicht eingetragen");
             }
             a.fieldPut("PLW", xb::Value(xb::upper(plw1)));
             a.commit();
-            G.plwdf = upperTrim(plw1);
+            g<Network>().plwdf = upperTrim(plw1);
         }
     }
     a.close();
-    if (!G.plwdf.empty() && G.plwdf != "+") os::changeDrive(G.plwdf[0]);
-    os::changeFolder(G.exepfad);
+    if (!g<Network>().plwdf.empty() && g<Network>().plwdf != "+") os::changeDrive(g<Network>().plwdf[0]);
+    os::changeFolder(g<Session>().exepfad);
     select(area::FIKONST1);
-    return netopen("fikonst1", "S", 0, G.netdf, G.stpfad);
+    return netopen("fikonst1", "S", 0, g<Network>().netdf, g<Folders>().stpfad);
 }
 
 void siblingProgram() {
-    Globals& G = g();
-    G.faktexe = false;
+    g<FirmSettings>().faktexe = false;
     for (auto exe : {"BRISKAL.EXE", "QUARTEL5.EXE", "QUARTEL.EXE"})
-        if (os::isFile(G.exepfad + exe)) G.faktexe = true;
+        if (os::isFile(g<Session>().exepfad + exe)) g<FirmSettings>().faktexe = true;
 }
 
 void windowSettings() {
-    Globals& G = g();
     select(area::WFENSTER_START);
-    G.mapp = 1;
-    G.fensterpfad = os::isFile(G.localpfad + "wfenster.dbf") ? G.localpfad : G.stpfad;
-    if (netopen("wfenster", "S", 1, G.netdf, G.fensterpfad, {"wfenster"})) {
+    g<Network>().mapp = 1;
+    g<Folders>().fensterpfad = os::isFile(g<Folders>().localpfad + "wfenster.dbf") ? g<Folders>().localpfad : g<Folders>().stpfad;
+    if (netopen("wfenster", "S", 1, g<Network>().netdf, g<Folders>().fensterpfad, {"wfenster"})) {
         dbf::WorkArea& a = dbf::workspace().current();
-        if (a.seek(xb::Value(G.mapp, 0))) {
+        if (a.seek(xb::Value(g<Network>().mapp, 0))) {
             wfensterlese();
-            if (a.hasField("BUTTON2")) G.sh1 = number(a, "BUTTON2");
+            if (a.hasField("BUTTON2")) g<StartUp>().sh1 = number(a, "BUTTON2");
         }
     }
     dbf::workspace().area(area::WFENSTER_START).close();
 }
 
 bool customerAndEinvoice() {
-    Globals& G = g();
     dbf::WorkArea& p = select(area::PERSDAT);
     if (!p.used()) {
         const std::vector<std::string> ix = {"persdat", "perskurz", "persdat2", "persplz", "persort",
                                              "persadr3", "perstel", "persnam", "persvor"};
-        if (!netopen("persdat", "S", 9, G.netdf, G.stpfad, ix)) return false;
+        if (!netopen("persdat", "S", 9, g<Network>().netdf, g<Folders>().stpfad, ix)) return false;
     }
     if (p.orderCount() > 0) p.setOrder(1);
-    G.nameex = p.hasField("NAME");
+    g<RunState>().nameex = p.hasField("NAME");
     dbf::WorkArea& f = select(area::FIKONST5);
-    if (!netopen("fikonst5", "S", 0, G.netdf, G.stpfad)) return false;
-    G.isxrechnung = f.hasField("RFIKO9") && xb::eq(fieldText(f, "RFIKO9"), "J");
+    if (!netopen("fikonst5", "S", 0, g<Network>().netdf, g<Folders>().stpfad)) return false;
+    g<FirmSettings>().isxrechnung = f.hasField("RFIKO9") && xb::eq(fieldText(f, "RFIKO9"), "J");
     f.close();
     return true;
 }
@@ -235,74 +238,73 @@ bool customerAndEinvoice() {
 }  // namespace start
 
 bool vorgaben() {
-    Globals& G = g();
     // The values the creation of the variables gives.
-    G.wnr = "H9999  ";
-    G.wnr1 = "H9999  ";
-    G.vwnr.assign(37, "VWNR");
-    for (std::string* w : {&G.wnr0, &G.wnr2, &G.wnr3, &G.wnr4, &G.wnr5, &G.wnr6, &G.wnr7, &G.wnr8, &G.wnr10})
+    g<DialogState>().wnr = "H9999  ";
+    g<DocumentContext>().wnr1 = "H9999  ";
+    g<DocumentContext>().vwnr.assign(37, "VWNR");
+    for (std::string* w : {&g<DocumentContext>().wnr0, &g<DocumentContext>().wnr2, &g<DocumentContext>().wnr3, &g<DocumentContext>().wnr4, &g<DocumentContext>().wnr5, &g<DocumentContext>().wnr6, &g<DocumentContext>().wnr7, &g<DocumentContext>().wnr8, &g<DocumentContext>().wnr10})
         *w = "WNR";
-    G.wnr1 = "H9999  ";
-    G.dalias.clear();
-    G.pmsg = "Das Dokument wird für den Druck vorbereitet";
-    G.cAnd = ",";
-    G.varprsp = 0;
-    G.netdf = 2;
-    G.rechart = "X";
-    G.capp = "N";
-    G.multical = "N";
-    G.stype = "C";
-    G.sh1 = 18;
-    G.oende = true;
-    G.match = "J";
-    G.test = "N";
-    G.testf = "N";
-    G.fieldtest = false;
-    G.v803 = "J";
-    G.fa = G.fa1 = 1;
-    G.dz = ".";
-    G.faktart = "K";
-    G.progendung = ".doc";
-    G.progansi = "N";
-    G.cprogkenne = "X";
-    G.uncs = G.uncl = std::string(40, ' ');
-    G.mapp = 1;
-    G.xfleer = true;
-    G.nulldat = xb::Date();
+    g<DocumentContext>().wnr1 = "H9999  ";
+    g<Network>().dalias.clear();
+    g<Messages>().pmsg = "Das Dokument wird für den Druck vorbereitet";
+    g<Session>().cAnd = ",";
+    g<PrintOptions>().varprsp = 0;
+    g<Network>().netdf = 2;
+    g<FrameState>().rechart = "X";
+    g<FrameState>().capp = "N";
+    g<FrameState>().multical = "N";
+    g<Session>().stype = "C";
+    g<StartUp>().sh1 = 18;
+    g<Session>().oende = true;
+    g<Network>().match = "J";
+    g<RunState>().test = "N";
+    g<PrintOptions>().testf = "N";
+    g<PrintOptions>().fieldtest = false;
+    g<Messages>().v803 = "J";
+    g<Workstation>().fa = g<Workstation>().fa1 = 1;
+    g<Session>().dz = ".";
+    g<Session>().faktart = "K";
+    g<Session>().progendung = ".doc";
+    g<Session>().progansi = "N";
+    g<PrintOptions>().cprogkenne = "X";
+    g<Network>().uncs = g<Network>().uncl = std::string(40, ' ');
+    g<Network>().mapp = 1;
+    g<RunState>().xfleer = true;
+    g<StartUp>().nulldat = xb::Date();
 
     // The start drive, kept unchanged through the step.
-    G.plwdf = std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(os::currentDrive()))));
-    const std::string plwdf1 = G.plwdf;
-    G.xdoppel = false;
-    G.isartierf = false;
-    G.waehrungex = false;
-    G.leersuch = true;
-    G.druck5 = false;
-    G.pmin = 0;
-    G.leertext = " ";
+    g<Network>().plwdf = std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(os::currentDrive()))));
+    const std::string plwdf1 = g<Network>().plwdf;
+    g<FrameState>().xdoppel = false;
+    g<RunState>().isartierf = false;
+    g<FirmSettings>().waehrungex = false;
+    g<StartUp>().leersuch = true;
+    g<PrintOptions>().druck5 = false;
+    g<FirmSettings>().pmin = 0;
+    g<RunState>().leertext = " ";
 
     start::uncSettings();
 
-    G.artstamm = false;
-    G.pman = "N";
-    G.vv = 0;
-    G.vvar = "XX";
-    G.peer = false;
-    G.f6ok = G.f8ok = G.f7gr = false;
-    G.altzeile = -1;
+    g<RunState>().artstamm = false;
+    g<FirmSettings>().pman = "N";
+    g<Workstation>().vv = 0;
+    g<PrintOptions>().vvar = "XX";
+    g<StartUp>().peer = false;
+    g<DocumentContext>().f6ok = g<DocumentContext>().f8ok = g<DocumentContext>().f7gr = false;
+    g<DocumentContext>().altzeile = -1;
     keyHelpTexts();
-    G.adruck = false;
-    G.bridge2 = false;
-    G.bs = false;
-    G.locktime = 10;
-    G.lockerr = false;
-    G.umsatz = G.sumsatz = 0;
-    G.skschalt = G.skgesamt = "J";
+    g<DocumentContext>().adruck = false;
+    g<FrameState>().bridge2 = false;
+    g<Messages>().bs = false;
+    g<Network>().locktime = 10;
+    g<RunState>().lockerr = false;
+    g<DocumentContext>().umsatz = g<DocumentContext>().sumsatz = 0;
+    g<PrintOptions>().skschalt = g<PrintOptions>().skgesamt = "J";
 
     select(area::XPFADE);
     if (!pfadopen()) {
         dbf::workspace().area(area::XPFADE).close();
-        G.esca = true;
+        g<DialogState>().esca = true;
         return false;
     }
     pfadeinlese();
@@ -311,8 +313,8 @@ bool vorgaben() {
     bool complete = start::serverDrive(plwdf1);
     start::siblingProgram();
     datopen("S");
-    G.eurosumme = "N";
-    G.waehrungdf = "EUR";
+    g<FirmSettings>().eurosumme = "N";
+    g<Session>().waehrungdf = "EUR";
     start::windowSettings();
     complete = start::customerAndEinvoice() && complete;
 
@@ -327,7 +329,7 @@ bool vorgaben() {
     start::labelTexts();
     complete = start::firmConstants() && complete;
     complete = start::firmSwitches() && complete;
-    if (!complete) G.esca = true;
+    if (!complete) g<DialogState>().esca = true;
     return complete;
 }
 

@@ -4,7 +4,9 @@
 
 #include "data/readgui.h"
 #include "dbf/workspace.h"
-#include "frame/globals.h"
+#include "state/dialogstate.h"
+#include "state/session.h"
+#include "state/workstation.h"
 #include "ui/anchor.h"
 #include "ui/getlist.h"
 #include "xb/text.h"
@@ -33,37 +35,35 @@ Box boxFor(const std::string& stype) {
 std::string enteredText(const xb::Value& v) { return v.isText() ? xb::upper(xb::alltrim(v.text())) : std::string(); }
 
 xb::Value keyFor(const std::string& stype, const xb::Value& entry, dbf::WorkArea& area) {
-    const Globals& G = g();
     if (stype == "N" || stype == "D") return entry;
     if (stype == "S") return xb::Value(xb::dtos(entry.isDate() ? entry.date() : xb::Date()));
-    if (stype == "LT") return xb::Value(xb::alltrim(G.lkz) + enteredText(entry));
+    if (stype == "LT") return xb::Value(xb::alltrim(g<Session>().lkz) + enteredText(entry));
     if (stype == "L1") return xb::Value(enteredText(entry));
-    if (xb::upper(area.alias()) == "ARTIKEL" && G.auswahl1 == 5) return xb::Value(G.lkz + enteredText(entry));
+    if (xb::upper(area.alias()) == "ARTIKEL" && g<DialogState>().auswahl1 == 5) return xb::Value(g<Session>().lkz + enteredText(entry));
     return xb::Value(enteredText(entry));
 }
 
 }  // namespace
 
 bool perssuches() {
-    Globals& G = g();
     dbf::WorkArea& area = dbf::workspace().current();
-    const std::string stype = xb::alltrim(G.stype);
+    const std::string stype = xb::alltrim(g<Session>().stype);
     if (area.used()) area.goTop();
 
     ui::GetList list;
-    list.text(1, 60, G.wnr9 + "   ");
-    G.c1 = 26;
+    list.text(1, 60, g<DialogState>().wnr9 + "   ");
+    g<Session>().c1 = 26;
     const Box box = boxFor(stype);
     if (stype == "L1" && area.orderCount() >= 2) area.setOrder(2);
-    G.suchstring = box.start;
+    g<Session>().suchstring = box.start;
     list.text(3, 5, box.prompt);
-    list.get(3 + G.hz, box.wideColumn ? 40 : G.c1, ui::anchor(G.suchstring, "suchstring"), box.picture);
-    if (!ReadGui(list, G.browsetitel)) {
-        G.esca = true;
+    list.get(3 + g<Workstation>().hz, box.wideColumn ? 40 : g<Session>().c1, ui::anchor(g<Session>().suchstring, "suchstring"), box.picture);
+    if (!ReadGui(list, g<Session>().browsetitel)) {
+        g<DialogState>().esca = true;
         return true;
     }
-    G.suchstring = keyFor(stype, G.suchstring, area);
-    if (area.used() && area.orderCount() > 0 && area.order() > 0) area.seek(G.suchstring, true);
+    g<Session>().suchstring = keyFor(stype, g<Session>().suchstring, area);
+    if (area.used() && area.orderCount() > 0 && area.order() > 0) area.seek(g<Session>().suchstring, true);
     return true;
 }
 

@@ -5,24 +5,23 @@
 #include <string>
 
 #include "data/readgui.h"
-#include "frame/globals.h"
 #include "frame/standardframe.h"
+#include "state/dialogstate.h"
+#include "state/workstation.h"
 #include "ui/getlist.h"
 #include "xb/text.h"
 
 namespace veq::print {
 
 inline void frameTop(ui::GetList& gl) {
-    Globals& G = g();
-    standardFrame(gl, G.w_rahmtext1, G.w_rahmtext2, G.w_rahmtext3, 2);
+    standardFrame(gl, g<Workstation>().w_rahmtext1, g<Workstation>().w_rahmtext2, g<Workstation>().w_rahmtext3, 2);
 }
 
 // The empty text that closes a printer dialog, on the bottom row `fa` (a printout's
 // offset) below the window's rows.
 inline void closingText(ui::GetList& gl) {
-    Globals& G = g();
-    G.fa = G.fa1 - 1;
-    gl.text(G.wrow + G.fa, 0, "");
+    g<Workstation>().fa = g<Workstation>().fa1 - 1;
+    gl.text(g<Workstation>().wrow + g<Workstation>().fa, 0, "");
 }
 
 inline void frameButtons(ui::GetList& gl) {
@@ -41,7 +40,7 @@ inline ui::Rule oneOf(std::string& var, std::string allowed) {
 inline bool askAgain(std::string& answer, const std::string& question, double row, double col,
                      const std::string& title) {
     ui::GetList q;
-    q.text(1, 60, g().wnr);
+    q.text(1, 60, g<DialogState>().wnr);
     q.text(3, 5, xb::padr(question, 23));
     q.get(row, col, ui::anchor(answer, "antwort"), "!").withValid(oneOf(answer, "JN"));
     return ReadGui(q, title);

@@ -3,14 +3,19 @@
 #include <array>
 
 #include "common/workareas.h"
-#include "data/areas.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
-#include "frame/actions.h"
-#include "frame/globals.h"
 #include "print/dialogframe.h"
 #include "print/printerf.h"
+#include "state/actions.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/folders.h"
+#include "state/messages.h"
+#include "state/network.h"
+#include "state/printoptions.h"
+#include "state/workstation.h"
 #include "xb/text.h"
 
 namespace veq {
@@ -31,14 +36,13 @@ struct TextField {
     std::string* var;
 };
 std::array<TextField, 10> textFields(FikodrckVars& v) {
-    Globals& G = g();
-    return {{{"DRUCKER1", &G.drucker1},
-             {"DRUCKER2", &G.drucker2},
-             {"DRUCKER3", &G.drucker3},
-             {"VORSCHAU1", &G.vorschau1},
-             {"VORSCHAU2", &G.vorschau2},
-             {"VORSCHAU3", &G.vorschau3},
-             {"SCHACHT", &G.schacht},
+    return {{{"DRUCKER1", &g<PrintOptions>().drucker1},
+             {"DRUCKER2", &g<PrintOptions>().drucker2},
+             {"DRUCKER3", &g<PrintOptions>().drucker3},
+             {"VORSCHAU1", &g<PrintOptions>().vorschau1},
+             {"VORSCHAU2", &g<PrintOptions>().vorschau2},
+             {"VORSCHAU3", &g<PrintOptions>().vorschau3},
+             {"SCHACHT", &g<PrintOptions>().schacht},
              {"DAUSWAHL", &v.dauswahldf},
              {"DAUSWAHL2", &v.dauswahldf2},
              {"DAUSWAHL3", &v.dauswahldf3}}};
@@ -53,9 +57,8 @@ void closeSettings(bool both) {
 }
 
 void buildDialog(ui::GetList& gl, FikodrckVars& v, dbf::WorkArea& k7) {
-    Globals& G = g();
     print::frameTop(gl);
-    const double hz = G.hz;
+    const double hz = g<Workstation>().hz;
     auto label = [&](double row, double col, const std::string& caption) { gl.text(row, col, caption + " "); };
     auto printer = [&](double row, double lcol, double ecol, const char* caption, std::string& var, int n) {
         label(row, lcol, caption);
@@ -74,24 +77,24 @@ void buildDialog(ui::GetList& gl, FikodrckVars& v, dbf::WorkArea& k7) {
         gl.get(row + hz, ecol, ui::anchor(var, name), "!").withValid(print::oneOf(var, "JN"));
     };
     gl.text(7.5, 5, "Festlegung der Drucker");
-    printer(9, 5, 40, "Drucker 1", G.drucker1, 1);
+    printer(9, 5, 40, "Drucker 1", g<PrintOptions>().drucker1, 1);
     jn(10.5, 5, 40, "immer Druckauswahl J/N", v.dauswahldf, "dauswahldf");
-    jn(12, 5, 40, "Bildschirmvorschau Drucker 1 J/N", G.vorschau1, "vorschau1");
-    printer(9, 65, 100, "Drucker 2", G.drucker2, 2);
+    jn(12, 5, 40, "Bildschirmvorschau Drucker 1 J/N", g<PrintOptions>().vorschau1, "vorschau1");
+    printer(9, 65, 100, "Drucker 2", g<PrintOptions>().drucker2, 2);
     jn(10.5, 65, 100, "immer Druckauswahl J/N", v.dauswahldf2, "dauswahldf2");
-    jn(12, 65, 100, "Bildschirmvorschau Drucker 2 J/N", G.vorschau2, "vorschau2");
-    printer(9, 125, 160, "Drucker 3 (für Druckerwechsel D)", G.drucker3, 3);
+    jn(12, 65, 100, "Bildschirmvorschau Drucker 2 J/N", g<PrintOptions>().vorschau2, "vorschau2");
+    printer(9, 125, 160, "Drucker 3 (für Druckerwechsel D)", g<PrintOptions>().drucker3, 3);
     jn(10.5, 125, 160, "immer Druckauswahl J/N", v.dauswahldf3, "dauswahldf3");
-    jn(12, 125, 160, "Bildschirmvorschau Drucker 3 J/N", G.vorschau3, "vorschau3");
+    jn(12, 125, 160, "Bildschirmvorschau Drucker 3 J/N", g<PrintOptions>().vorschau3, "vorschau3");
     gl.text(14.5, 5, "Auswahl der Druckerparameter");
     label(16, 5, "Druckerwechsel J/N/K/1");
-    gl.get(16 + hz, 40, ui::anchor(G.schacht, "schacht"), "!").withValid(print::oneOf(G.schacht, "JNK1D"));
+    gl.get(16 + hz, 40, ui::anchor(g<PrintOptions>().schacht, "schacht"), "!").withValid(print::oneOf(g<PrintOptions>().schacht, "JNK1D"));
     label(17.5, 5, "Druckanzahl");
-    gl.get(17.5 + hz, 40, ui::anchor(G.kopiezahl, "kopiezahl"), "9");
+    gl.get(17.5 + hz, 40, ui::anchor(g<PrintOptions>().kopiezahl, "kopiezahl"), "9");
     jn(19, 5, 40, "Ausweis Arbeitskosten J/N", v.alohn, "alohn");
     label(20.5, 5, "Dauer Anzeige Druckermeldung");
-    gl.get(20.5 + hz, 40, ui::anchor(G.meldung, "meldung"), "99");
-    jn(20.5, 65, 100, "zusätzlich in PDF drucken J/N", G.pdfdrucken, "pdfdrucken");
+    gl.get(20.5 + hz, 40, ui::anchor(g<Messages>().meldung, "meldung"), "99");
+    jn(20.5, 65, 100, "zusätzlich in PDF drucken J/N", g<PrintOptions>().pdfdrucken, "pdfdrucken");
 
     gl.text(14.5, 65, "Variable für die Steuerung Druckerwechsel (Schachtwechsel)");
     gl.text(15.5, 65, "N = kein Druckerwechsel (Schachtwechsel)");
@@ -150,68 +153,67 @@ void buildDialog(ui::GetList& gl, FikodrckVars& v, dbf::WorkArea& k7) {
 }  // namespace
 
 void fikodrck() {
-    Globals& G = g();
-    G.esca = false;
-    G.w_rahmtext1 = "Druckersteuerung ";
-    G.w_rahmtext2 = "";
+    g<DialogState>().esca = false;
+    g<Workstation>().w_rahmtext1 = "Druckersteuerung ";
+    g<Workstation>().w_rahmtext2 = "";
     if (!openDrucktab()) return;
     dbf::Workspace& ws = dbf::workspace();
     dbf::WorkArea& k8 = ws.select(area::FIKONST8);
-    G.netstatus = netopen("fikonst8", "E", 0, G.netdf, G.stpfad);
-    if (!G.netstatus || !k8.used()) {
+    g<Network>().netstatus = netopen("fikonst8", "E", 0, g<Network>().netdf, g<Folders>().stpfad);
+    if (!g<Network>().netstatus || !k8.used()) {
         closeSettings(false);
         return;
     }
     FikodrckVars v;
     for (const TextField& f : textFields(v)) *f.var = fieldText(k8, f.field);
-    G.schachtdf = G.schacht;
-    G.kopiezahl = k8.fieldGet("KOPIEZAHL").number();
+    g<PrintOptions>().schachtdf = g<PrintOptions>().schacht;
+    g<PrintOptions>().kopiezahl = k8.fieldGet("KOPIEZAHL").number();
     v.isdtext = k8.hasField("DTEXT");
     if (v.isdtext) v.dtext = fieldText(k8, "DTEXT");
-    G.meldung = k8.fieldGet("MELDUNG").number();
-    v.accepted = {G.drucker1, G.drucker2, G.drucker3};
+    g<Messages>().meldung = k8.fieldGet("MELDUNG").number();
+    v.accepted = {g<PrintOptions>().drucker1, g<PrintOptions>().drucker2, g<PrintOptions>().drucker3};
 
     dbf::WorkArea& k7 = ws.select(area::FIKONST7);
-    G.netstatus = netopen("fikonst7", "E", 0, G.netdf, G.stpfad);
-    if (!G.netstatus || !k7.used()) {
+    g<Network>().netstatus = netopen("fikonst7", "E", 0, g<Network>().netdf, g<Folders>().stpfad);
+    if (!g<Network>().netstatus || !k7.used()) {
         closeSettings(true);
         return;
     }
     v.alohn = xb::padr(fieldText(k7, "V709"), 1);
-    G.pdfdrucken = fieldText(k7, "V851");
-    G.wnr = xb::padr("H0870", 9);
-    G.titelzeile = xb::padr("Firmenkonstanten Druckersteuerung", 40);
+    g<PrintOptions>().pdfdrucken = fieldText(k7, "V851");
+    g<DialogState>().wnr = xb::padr("H0870", 9);
+    g<DialogState>().titelzeile = xb::padr("Firmenkonstanten Druckersteuerung", 40);
 
     ui::GetList gl;
     buildDialog(gl, v, k7);
-    const bool lstatus = ReadGuiPGDN(gl, G.titelzeile);
-    if (!lstatus || G.esca) {
-        G.esca = true;
-        G.dauswahl = v.dauswahldf;
-        G.dauswahl2 = v.dauswahldf2;
-        G.dauswahl3 = v.dauswahldf3;
+    const bool lstatus = ReadGuiPGDN(gl, g<DialogState>().titelzeile);
+    if (!lstatus || g<DialogState>().esca) {
+        g<DialogState>().esca = true;
+        g<PrintOptions>().dauswahl = v.dauswahldf;
+        g<PrintOptions>().dauswahl2 = v.dauswahldf2;
+        g<PrintOptions>().dauswahl3 = v.dauswahldf3;
         closeSettings(true);
         return;
     }
-    G.alz = fieldText(k7, "V750");
-    G.rlz = fieldText(k7, "V751");
-    G.amitlang = fieldText(k7, "V752");
-    G.rmitlang = fieldText(k7, "V753");
+    g<PrintOptions>().alz = fieldText(k7, "V750");
+    g<PrintOptions>().rlz = fieldText(k7, "V751");
+    g<PrintOptions>().amitlang = fieldText(k7, "V752");
+    g<PrintOptions>().rmitlang = fieldText(k7, "V753");
 
     for (const TextField& f : textFields(v)) k8.fieldPut(f.field, xb::Value(*f.var));
-    k8.fieldPut("KOPIEZAHL", xb::Value(G.kopiezahl, 0));
-    k8.fieldPut("MELDUNG", xb::Value(G.meldung, 0));
+    k8.fieldPut("KOPIEZAHL", xb::Value(g<PrintOptions>().kopiezahl, 0));
+    k8.fieldPut("MELDUNG", xb::Value(g<Messages>().meldung, 0));
     if (v.isdtext) k8.fieldPut("DTEXT", xb::Value(v.dtext));
     // As stored (padded to the fields' widths).
-    G.rdrucker1 = fieldText(k8, "DRUCKER1");
-    G.schachtdf = fieldText(k8, "SCHACHT");
-    G.dauswahl = fieldText(k8, "DAUSWAHL");
-    G.dauswahl2 = fieldText(k8, "DAUSWAHL2");
-    G.dauswahl3 = fieldText(k8, "DAUSWAHL3");
+    g<PrintOptions>().rdrucker1 = fieldText(k8, "DRUCKER1");
+    g<PrintOptions>().schachtdf = fieldText(k8, "SCHACHT");
+    g<PrintOptions>().dauswahl = fieldText(k8, "DAUSWAHL");
+    g<PrintOptions>().dauswahl2 = fieldText(k8, "DAUSWAHL2");
+    g<PrintOptions>().dauswahl3 = fieldText(k8, "DAUSWAHL3");
     k8.close();
-    G.druck = G.kopiezahl;
+    g<PrintOptions>().druck = g<PrintOptions>().kopiezahl;
     k7.fieldPut("V709", xb::Value(v.alohn));
-    k7.fieldPut("V851", xb::Value(G.pdfdrucken));
+    k7.fieldPut("V851", xb::Value(g<PrintOptions>().pdfdrucken));
     k7.close();
     ws.select(area::FIKONST7);
 }

@@ -4,17 +4,22 @@
 #include "common/help.h"
 #include "common/nbox.h"
 #include "common/popfile.h"
-#include "data/areas.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
-#include "frame/globals.h"
 #include "os/filetools.h"
 #include "os/launcher.h"
 #include "os/mailto.h"
 #include "os/path.h"
 #include "print/dialogframe.h"
 #include "print/pkorval.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/folders.h"
+#include "state/messages.h"
+#include "state/printoptions.h"
+#include "state/session.h"
+#include "state/workstation.h"
 #include "ui/keys.h"
 #include "ui/read.h"
 #include "xb/text.h"
@@ -28,16 +33,15 @@ constexpr std::size_t kProgramSlots = 10;
 // The "M1" entry of the first ten outside programs (the last one wins) copied into
 // the globals of the last looked-up program; false when there is none.
 bool mailProgram(bool withKind) {
-    Globals& G = g();
     bool found = false;
-    const std::size_t n = std::min({kProgramSlots, G.prtyp.size(), G.prpfad.size()});
+    const std::size_t n = std::min({kProgramSlots, g<PrintOptions>().prtyp.size(), g<PrintOptions>().prpfad.size()});
     for (std::size_t i = 0; i < n; ++i) {
-        if (!beginsWith(G.prtyp[i], "M1")) continue;
+        if (!beginsWith(g<PrintOptions>().prtyp[i], "M1")) continue;
         found = true;
-        if (i < G.Prendung.size()) G.progendung = G.Prendung[i];
-        if (i < G.pransi.size()) G.progansi = G.pransi[i];
-        G.progpfad = G.prpfad[i];
-        if (withKind && i < G.progkenne.size()) G.cprogkenne = G.progkenne[i];
+        if (i < g<PrintOptions>().Prendung.size()) g<Session>().progendung = g<PrintOptions>().Prendung[i];
+        if (i < g<PrintOptions>().pransi.size()) g<Session>().progansi = g<PrintOptions>().pransi[i];
+        g<Session>().progpfad = g<PrintOptions>().prpfad[i];
+        if (withKind && i < g<PrintOptions>().progkenne.size()) g<PrintOptions>().cprogkenne = g<PrintOptions>().progkenne[i];
     }
     return found;
 }
@@ -70,8 +74,7 @@ std::string composeValue(std::string_view key, std::string_view value, std::stri
 // The diagnostic record of the last hand-over, written when the workstation holds a
 // table "test.dbf".
 void diagnosticRecord(const std::vector<std::string>& args, const std::string& program) {
-    Globals& G = g();
-    const std::string file = G.localpfad + "test.dbf";
+    const std::string file = g<Folders>().localpfad + "test.dbf";
     if (!os::isFile(file)) return;
     dbf::Workspace& ws = dbf::workspace();
     const int caller = ws.selected();
@@ -135,12 +138,11 @@ std::vector<std::string> mailArguments(std::string_view kind, std::string_view c
 
 bool SMail(std::string_view cTo, std::string_view cCC, std::string_view cSubject, std::string_view cBody,
            std::string_view cAttach) {
-    Globals& G = g();
     mailProgram(true);
-    const std::vector<std::string> args = mailArguments(G.cprogkenne, cTo, cCC, cSubject, cBody, cAttach);
+    const std::vector<std::string> args = mailArguments(g<PrintOptions>().cprogkenne, cTo, cCC, cSubject, cBody, cAttach);
     if (args.empty()) return true;
-    const std::string progvar3 = programPath(G.progpfad);
-    diagnosticRecord(args, G.progpfad);
+    const std::string progvar3 = programPath(g<Session>().progpfad);
+    diagnosticRecord(args, g<Session>().progpfad);
     os::launcher().start(progvar3, args);
     return true;
 }
@@ -152,12 +154,11 @@ void DC_SendMailToDefault(std::string_view cTo, std::string_view cCC, std::strin
 }
 
 bool mailpruef(MailState& m) {
-    Globals& G = g();
     if (!xb::alltrim(m.persmail1).empty()) {
         m.klammeraffe = static_cast<double>(xb::at("@", m.persmail1));
         m.dot = static_cast<double>(xb::at(".", m.persmail1));
         if (m.klammeraffe > 0 && m.dot > 0) {
-            if (G.persnrdff != 0 && m.addressArea != 0) {
+            if (g<PrintOptions>().persnrdff != 0 && m.addressArea != 0) {
                 dbf::Workspace& ws = dbf::workspace();
                 const int caller = ws.selected();
                 dbf::WorkArea& a = ws.select(m.addressArea);
@@ -170,13 +171,13 @@ bool mailpruef(MailState& m) {
             m.mailversand = "J";
             m.weiter = true;
         } else {
-            nbox(G.wz, G.wnr, 1, {xb::alltrim(m.persmail1) + " ist keine Mailadresse"});
+            nbox(g<Messages>().wz, g<DialogState>().wnr, 1, {xb::alltrim(m.persmail1) + " ist keine Mailadresse"});
             m.mailversand = "N";
             m.weiter = false;
             m.mailadresse = "unkorrekte Mailadresse";
         }
     } else {
-        nbox(G.wz, G.wnr, 1, {"Ohne Mailadresse ist ein Aufruf des Mailprogramms nicht möglich"});
+        nbox(g<Messages>().wz, g<DialogState>().wnr, 1, {"Ohne Mailadresse ist ein Aufruf des Mailprogramms nicht möglich"});
         m.mailversand = "N";
         m.weiter = false;
         m.mailadresse = "fehlende Mailadresse";
@@ -187,15 +188,14 @@ bool mailpruef(MailState& m) {
 }
 
 bool mailaufruf() {
-    Globals& G = g();
     MailState m;
-    if (mailProgram(false) && G.rcopie) m.mailschalter = "J";
-    if (beginsWith(G.pdfmaildf, "J")) {
-        G.ctarget = ctargetpruef(G.ctarget);
-        const std::string copy = G.mailpfad + G.ctarget + ".rrw";
+    if (mailProgram(false) && g<PrintOptions>().rcopie) m.mailschalter = "J";
+    if (beginsWith(g<PrintOptions>().pdfmaildf, "J")) {
+        g<PrintOptions>().ctarget = ctargetpruef(g<PrintOptions>().ctarget);
+        const std::string copy = g<PrintOptions>().mailpfad + g<PrintOptions>().ctarget + ".rrw";
         if (os::isFile(copy)) os::deleteFile(copy);
     }
-    if (!beginsWith(G.pdfmaildf, "J") || m.mailschalter != "J") return true;
+    if (!beginsWith(g<PrintOptions>().pdfmaildf, "J") || m.mailschalter != "J") return true;
 
     dbf::Workspace& ws = dbf::workspace();
     const int caller = ws.selected();
@@ -205,13 +205,13 @@ bool mailaufruf() {
         ~Reselect() { ws.select(area); }
     } reselect{ws, caller};
 
-    G.dokname1 = ctargetpruef(G.dokname1);
-    if (G.persnrdff != 0) {
-        const int number = beginsWith(G.faktart, "L") ? area::LIEFDAT : area::PERSDAT;
+    g<PrintOptions>().dokname1 = ctargetpruef(g<PrintOptions>().dokname1);
+    if (g<PrintOptions>().persnrdff != 0) {
+        const int number = beginsWith(g<Session>().faktart, "L") ? area::LIEFDAT : area::PERSDAT;
         dbf::WorkArea& a = ws.select(number);
         if (a.used()) {
             if (a.orderCount() > 0) a.setOrder(1);
-            if (a.seek(xb::Value(G.persnrdff, 0))) {
+            if (a.seek(xb::Value(g<PrintOptions>().persnrdff, 0))) {
                 m.persmail1 = a.fieldGet("ADR4").text();
                 m.addressArea = number;
             } else {
@@ -219,26 +219,26 @@ bool mailaufruf() {
             }
         }
     }
-    G.wnr = "H9111";
-    G.dokname1 = xb::padr(G.dokname1, std::max<std::size_t>(30, xb::len(G.dokname1)));
-    G.cbetreff = xb::padr(G.cbetreff, std::max<std::size_t>(40, xb::len(G.cbetreff)));
-    const double hz = G.hz;
+    g<DialogState>().wnr = "H9111";
+    g<PrintOptions>().dokname1 = xb::padr(g<PrintOptions>().dokname1, std::max<std::size_t>(30, xb::len(g<PrintOptions>().dokname1)));
+    g<PrintOptions>().cbetreff = xb::padr(g<PrintOptions>().cbetreff, std::max<std::size_t>(40, xb::len(g<PrintOptions>().cbetreff)));
+    const double hz = g<Workstation>().hz;
     {
         ui::GetList gl;
-        gl.text(1, 60, G.wnr);
+        gl.text(1, 60, g<DialogState>().wnr);
         gl.text(3, 5, "Versand per Mail J/N");
         gl.get(3 + hz, 35, ui::anchor(m.mailversand, "mailversand"), "!").withValid(print::oneOf(m.mailversand, "JN"));
         gl.text(4.5, 5, "Betreff");
-        gl.get(4.5 + hz, 35, ui::anchor(G.cbetreff, "cbetreff"));
+        gl.get(4.5 + hz, 35, ui::anchor(g<PrintOptions>().cbetreff, "cbetreff"));
         gl.text(6, 5, "Dokumentname (Anhang)");
-        gl.get(6 + hz, 35, ui::anchor(G.dokname1, "dokname1"));
-        gl.button(8, 0, "OK", ui::ends(ui::Confirmed), G.button1, 1).withFont(G.textfont1);
-        gl.button(8, G.button1 + 3, "Abbruch", ui::ends(ui::Cancelled), G.button1, 1).withFont(G.textfont1);
+        gl.get(6 + hz, 35, ui::anchor(g<PrintOptions>().dokname1, "dokname1"));
+        gl.button(8, 0, "OK", ui::ends(ui::Confirmed), g<Workstation>().button1, 1).withFont(g<Workstation>().textfont1);
+        gl.button(8, g<Workstation>().button1 + 3, "Abbruch", ui::ends(ui::Cancelled), g<Workstation>().button1, 1).withFont(g<Workstation>().textfont1);
         if (!ReadGui(gl, "Abfrage Mailversand")) return true;
     }
-    G.dokname1 = xb::alltrim(G.dokname1);
-    if (xb::right(G.dokname1, 4) != ".PDF") G.dokname1 += ".PDF";
-    m.cattach = G.dokname1;
+    g<PrintOptions>().dokname1 = xb::alltrim(g<PrintOptions>().dokname1);
+    if (xb::right(g<PrintOptions>().dokname1, 4) != ".PDF") g<PrintOptions>().dokname1 += ".PDF";
+    m.cattach = g<PrintOptions>().dokname1;
     if (m.mailversand != "J") return true;
 
     m.mailadresse = xb::alltrim(m.persmail1).empty() ? "fehlende Mailadresse" : "Mailadresse";
@@ -246,35 +246,35 @@ bool mailaufruf() {
         m.weiter = true;
     } else {
         m.weiter = false;
-        G.wnr = "9xxxx";
+        g<DialogState>().wnr = "9xxxx";
         ui::GetList gl;
-        gl.text(1, 60, G.wnr);
+        gl.text(1, 60, g<DialogState>().wnr);
         gl.text(3, 5, "Versand per Mail");
         gl.text(3, 35, m.mailversand);
         gl.text(4.5, 5, "Betreff");
-        gl.text(4.5, 35, G.cbetreff);
+        gl.text(4.5, 35, g<PrintOptions>().cbetreff);
         gl.text(6, 5, "Dokumentname");
-        gl.text(6, 35, G.dokname1);
+        gl.text(6, 35, g<PrintOptions>().dokname1);
         gl.text(7.5, 5, m.mailadresse);
         gl.get(9 + hz, 5, ui::anchor(m.persmail1, "persmail1")).withValid([&m] { return mailpruef(m) && m.weiter; });
         if (!ReadGui(gl, "Abfrage Mailversand")) {
-            G.esca = true;
+            g<DialogState>().esca = true;
             return true;
         }
     }
     m.persmail1 = xb::alltrim(m.persmail1);
-    G.dokname1 = G.mailpfad + G.dokname1;
-    m.cattach = G.dokname1;
+    g<PrintOptions>().dokname1 = g<PrintOptions>().mailpfad + g<PrintOptions>().dokname1;
+    m.cattach = g<PrintOptions>().dokname1;
     if (!os::isFile(m.cattach)) {
-        G.wnr = "H9112";
-        nbox(G.wz, G.wnr, 1, {"Datei " + m.cattach + " nicht am angegebenen Ort"});
-        const xb::Value picked = DC_PopFile(xb::Value(""), xb::Value(xb::alltrim(G.mailpfad)), xb::Value("*.pdf"),
+        g<DialogState>().wnr = "H9112";
+        nbox(g<Messages>().wz, g<DialogState>().wnr, 1, {"Datei " + m.cattach + " nicht am angegebenen Ort"});
+        const xb::Value picked = DC_PopFile(xb::Value(""), xb::Value(xb::alltrim(g<PrintOptions>().mailpfad)), xb::Value("*.pdf"),
                                             xb::Value("Auswahl der PDF-Datei"));
         m.cattach = picked.isText() ? picked.text() : std::string();
         // A cancelled picker answers its start pattern: nothing was chosen.
         if (m.cattach.find('*') != std::string::npos) return true;
     }
-    SMail(m.persmail1, m.cc, G.cbetreff, m.cbody, m.cattach);
+    SMail(m.persmail1, m.cc, g<PrintOptions>().cbetreff, m.cbody, m.cattach);
     return true;
 }
 

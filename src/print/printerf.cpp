@@ -2,15 +2,20 @@
 #include "print/printerf.h"
 
 #include "common/help.h"
-#include "data/areas.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
-#include "frame/actions.h"
-#include "frame/globals.h"
 #include "lookup/perssuches.h"
 #include "print/dialogframe.h"
 #include "print/pkorval.h"
+#include "state/actions.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/folders.h"
+#include "state/messages.h"
+#include "state/network.h"
+#include "state/printoptions.h"
+#include "state/workstation.h"
 #include "tables/catalogue.h"
 #include "ui/keys.h"
 #include "ui/read.h"
@@ -26,8 +31,7 @@ constexpr std::string_view kDeletedFilter = ".not. dele()";
 std::string field(dbf::WorkArea& a, const char* name) { return a.fieldGet(name).text(); }
 
 std::string& slot(int lfd) {
-    Globals& G = g();
-    return lfd == 1 ? G.drucker1 : lfd == 2 ? G.drucker2 : G.drucker3;
+    return lfd == 1 ? g<PrintOptions>().drucker1 : lfd == 2 ? g<PrintOptions>().drucker2 : g<PrintOptions>().drucker3;
 }
 
 // Selects `caller` again when it ends.
@@ -39,13 +43,12 @@ struct KeepSelected {
 }  // namespace
 
 bool openDrucktab() {
-    Globals& G = g();
     dbf::WorkArea& a = dbf::workspace().select(area::DRUCKTAB);
     if (a.used()) return true;
     const TableDef* def = findTable("DRUCKTAB");
     const std::vector<std::string> indexes = openIndexFiles(*def, "DRUCKTAB");
-    G.netstatus = netopen("drucktab", "S", static_cast<int>(indexes.size()), G.netdf, G.druckpfad, indexes);
-    if (!G.netstatus || !a.used()) {
+    g<Network>().netstatus = netopen("drucktab", "S", static_cast<int>(indexes.size()), g<Network>().netdf, g<Folders>().druckpfad, indexes);
+    if (!g<Network>().netstatus || !a.used()) {
         a.close();
         return false;
     }
@@ -53,29 +56,28 @@ bool openDrucktab() {
 }
 
 bool druckwahl() {
-    Globals& G = g();
-    G.esca = false;
+    g<DialogState>().esca = false;
     KeepSelected keep;
     dbf::WorkArea& a = dbf::workspace().select(area::DRUCKTAB);
     if (a.filterText() != kDeletedFilter) a.setFilter(kDeletedFilter);
-    G.titelzeile = "Auswahl VEQ-Drucker";
-    G.wnr = xb::padr("H0851", 11);
+    g<DialogState>().titelzeile = "Auswahl VEQ-Drucker";
+    g<DialogState>().wnr = xb::padr("H0851", 11);
 
     ui::GetList gl;
     gl.text(1, 3, xb::padr("Auswahlanzeige der VEQ-Drucker", 30) + "\u00a0\u00a0" + std::string(7, ' '))
-        .withFont(G.textfont1)
-        .withColours(G.color1, std::nullopt);
-    gl.text(1, 60, G.wnr).withFont(G.textfont1);
+        .withFont(g<Workstation>().textfont1)
+        .withColours(g<Workstation>().color1, std::nullopt);
+    gl.text(1, 60, g<DialogState>().wnr).withFont(g<Workstation>().textfont1);
     auto source = std::make_shared<ui::WorkAreaSource>(a);
     source->addField("VEQ-Druckername", "DRUCKNAME", 12);
     source->addField("Windows-Druckername", "EDR", 40);
     source->addField("Mail", "PDFMAIL", 4);
     source->addField("Druckerbeschreibung", "KOMPAT", 40);
-    source->setRowColours(G.color7, G.color8);
-    gl.browse(3, 2, G.wcol * G.wx + G.wx1, (G.wrow - 6) * G.wy + G.wy1, source).withId("oFlBrowse").withFont(G.tabfont);
+    source->setRowColours(g<Workstation>().color7, g<Workstation>().color8);
+    gl.browse(3, 2, g<Workstation>().wcol * g<Workstation>().wx + g<Workstation>().wx1, (g<Workstation>().wrow - 6) * g<Workstation>().wy + g<Workstation>().wy1, source).withId("oFlBrowse").withFont(g<Workstation>().tabfont);
     standardButtons(gl);
-    gl.button(G.wrow - 1 - G.vv, 2 * (G.button1 + 3), "F1 Hilfe", [](ui::Dialog&) { helpme(); }, G.button1, 1)
-        .withFont(G.textfont1);
+    gl.button(g<Workstation>().wrow - 1 - g<Workstation>().vv, 2 * (g<Workstation>().button1 + 3), "F1 Hilfe", [](ui::Dialog&) { helpme(); }, g<Workstation>().button1, 1)
+        .withFont(g<Workstation>().textfont1);
     print::closingText(gl);
 
     ui::ReadOptions o = dialogOptions();
@@ -90,7 +92,7 @@ bool druckwahl() {
         return ui::Default;
     };
     const bool lstatus = ui::read(gl, xb::padr("Auswahl der VEQ-Drucker", 33), o);
-    if (!lstatus || G.esca) G.esca = true;
+    if (!lstatus || g<DialogState>().esca) g<DialogState>().esca = true;
     return true;
 }
 
@@ -101,25 +103,24 @@ bool drucksuch2(std::string_view p_drucker, int lfd) {
     if (!a.seek(xb::Value(std::string(p_drucker)))) {
         a.goTop();
         druckwahl();
-        if (g().esca) return false;
+        if (g<DialogState>().esca) return false;
     }
     slot(lfd) = field(a, "DRUCKNAME");
     return true;
 }
 
 std::optional<std::string> drucksuch(std::string_view p_druckerdf, DrucksuchVars* vars) {
-    Globals& G = g();
-    G.wnr = xb::padr("H0413", 9);
+    g<DialogState>().wnr = xb::padr("H0413", 9);
     dbf::Workspace& ws = dbf::workspace();
     const int caller = ws.selected();
     std::string dauswahldf = "N";
-    G.meldung = 0;
+    g<Messages>().meldung = 0;
     {
         dbf::WorkArea& k8 = ws.select(area::FIKONST8);
-        G.netstatus = netopen("fikonst8", "S", 0, G.netdf, G.stpfad);
-        if (G.netstatus && k8.used()) {
+        g<Network>().netstatus = netopen("fikonst8", "S", 0, g<Network>().netdf, g<Folders>().stpfad);
+        if (g<Network>().netstatus && k8.used()) {
             dauswahldf = k8.fieldGet("DAUSWAHL").text();
-            G.meldung = k8.fieldGet("MELDUNG").number();
+            g<Messages>().meldung = k8.fieldGet("MELDUNG").number();
         }
         k8.close();
     }
@@ -130,14 +131,14 @@ std::optional<std::string> drucksuch(std::string_view p_druckerdf, DrucksuchVars
     }
     dbf::WorkArea& a = ws.area(area::DRUCKTAB);
     std::string name(p_druckerdf);
-    if (beginsWith(G.mitbild, "P") || beginsWith(G.mitbild, "O")) {
+    if (beginsWith(g<PrintOptions>().mitbild, "P") || beginsWith(g<PrintOptions>().mitbild, "O")) {
         name = xb::padr("PDF", 8);
-        G.schacht = "P";
+        g<PrintOptions>().schacht = "P";
     }
     const bool found = a.seek(xb::Value(name), true);
     if (!found || xb::alltrim(name).empty() || beginsWith(dauswahldf, "J")) {
         druckwahl();
-        if (G.esca) return std::nullopt;
+        if (g<DialogState>().esca) return std::nullopt;
     }
     const std::string result = field(a, "DRUCKNAME");
     if (vars) {
@@ -145,7 +146,7 @@ std::optional<std::string> drucksuch(std::string_view p_druckerdf, DrucksuchVars
         vars->kompatdf = field(a, "KOMPAT");
         vars->druckerdf = result;
     }
-    G.drucker1 = result;
+    g<PrintOptions>().drucker1 = result;
     ws.select(caller);
     return result;
 }
@@ -165,35 +166,33 @@ int MyHandlerdru(const ui::Event& e, ui::Dialog& dialog, ui::Item*) {
 }
 
 bool drucksu1(std::string& druckerdf, std::string* druckername) {
-    Globals& G = g();
     KeepSelected keep;
     dbf::WorkArea& a = dbf::workspace().select(area::DRUCKTAB);
     if (!a.used()) {
         const std::vector<std::string> indexes = openIndexFiles(*findTable("DRUCKTAB"), "DRUCKTAB");
-        G.netstatus = netopen("drucktab", "S", static_cast<int>(indexes.size()), G.netdf, G.stpfad, indexes);
-        if (!G.netstatus || !a.used()) {
+        g<Network>().netstatus = netopen("drucktab", "S", static_cast<int>(indexes.size()), g<Network>().netdf, g<Folders>().stpfad, indexes);
+        if (!g<Network>().netstatus || !a.used()) {
             a.close();
             return true;
         }
     }
     if (!a.seek(xb::Value(druckerdf), true)) {
         druckwahl();
-        if (G.esca) return true;
+        if (g<DialogState>().esca) return true;
     }
-    G.drucker1 = field(a, "DRUCKNAME");
-    druckerdf = G.drucker1;
+    g<PrintOptions>().drucker1 = field(a, "DRUCKNAME");
+    druckerdf = g<PrintOptions>().drucker1;
     if (druckername) *druckername = field(a, "EDR");
     return true;
 }
 
 bool drucksuch1(PrinterfVars& v) {
-    Globals& G = g();
     dbf::WorkArea& a = dbf::workspace().area(area::DRUCKTAB);
     if (v.druckerdf == std::string(8, ' ')) {
         a.goTop();
         druckwahl();
         // A cancelled picker chooses nothing: the key field stays empty.
-        if (!G.esca) v.druckerdf = field(a, "DRUCKNAME");
+        if (!g<DialogState>().esca) v.druckerdf = field(a, "DRUCKNAME");
         v.druckerneu = false;
     } else if (!a.seek(xb::Value(v.druckerdf)) || field(a, "DRUCKNAME") != v.druckerdf) {
         // Only the whole name is this printer: a longer stored name that merely begins
@@ -203,23 +202,22 @@ bool drucksuch1(PrinterfVars& v) {
         v.druckerneu = false;
         v.druckerdf = field(a, "DRUCKNAME");
     }
-    if (G.esca) return true;
+    if (g<DialogState>().esca) return true;
     if (v.druckerneu) {
         v.edrdf = std::string(40, ' ');
         v.kompatdf = std::string(33, ' ');
-        G.pdfmaildf = " ";
+        g<PrintOptions>().pdfmaildf = " ";
     } else {
         v.edrdf = field(a, "EDR");
         v.kompatdf = field(a, "KOMPAT");
-        G.pdfmaildf = field(a, "PDFMAIL");
+        g<PrintOptions>().pdfmaildf = field(a, "PDFMAIL");
     }
     return true;
 }
 
 void PRINTERF() {
-    Globals& G = g();
-    G.w_rahmtext1 = "Druckererfassung ";
-    G.w_rahmtext2 = "  ";
+    g<Workstation>().w_rahmtext1 = "Druckererfassung ";
+    g<Workstation>().w_rahmtext2 = "  ";
     PrinterfVars v;
     if (!openDrucktab()) return;
     dbf::WorkArea& a = dbf::workspace().area(area::DRUCKTAB);
@@ -227,16 +225,16 @@ void PRINTERF() {
         v.druckerdf = std::string(8, ' ');
         v.edrdf = std::string(30, ' ');
         v.kompatdf = std::string(30, ' ');
-        G.pdfmaildf = "N";
+        g<PrintOptions>().pdfmaildf = "N";
         v.druckerneu = false;
-        G.wnr = xb::padr("H0850", 9);
-        G.titelzeile = xb::padr("Druckererfassung", 30);
+        g<DialogState>().wnr = xb::padr("H0850", 9);
+        g<DialogState>().titelzeile = xb::padr("Druckererfassung", 30);
 
         ui::GetList gl;
         print::frameTop(gl);
         gl.text(10, 5, xb::padr("VEQ-Drucker", 23));
         gl.get(10, 30, ui::anchor(v.druckerdf, "druckerdf"), "!!!!!!!!").withValid([&v] { return drucksuch1(v); });
-        gl.text(10, 50, v.kompatdf).withFont(G.textfont1);
+        gl.text(10, 50, v.kompatdf).withFont(g<Workstation>().textfont1);
         gl.text(10, 90, xb::padr("Leereingabe öffnet die Druckerauswahl", 45));
         gl.text(11, 90, xb::padr("Eingabe neuer Drucker führt zur Neuerfassung", 45));
         gl.text(11.5, 5, xb::padr("Windows-Druckername", 23));
@@ -244,31 +242,31 @@ void PRINTERF() {
         gl.text(13, 5, xb::padr("Beschreibung", 23));
         gl.get(13, 30, ui::anchor(v.kompatdf, "kompatdf"));
         gl.text(14.5, 5, xb::padr("Mailübergabe J/N", 23));
-        gl.get(14.5, 30, ui::anchor(G.pdfmaildf, "pdfmaildf")).withValid([] {
-            const std::string m = xb::upper(g().pdfmaildf);
+        gl.get(14.5, 30, ui::anchor(g<PrintOptions>().pdfmaildf, "pdfmaildf")).withValid([] {
+            const std::string m = xb::upper(g<PrintOptions>().pdfmaildf);
             return m == "J" || m == "N";
         });
         print::frameButtons(gl);
-        const bool ok = ReadGui(gl, G.titelzeile);
-        if (!ok || G.esca) {
-            G.esca = true;
+        const bool ok = ReadGui(gl, g<DialogState>().titelzeile);
+        if (!ok || g<DialogState>().esca) {
+            g<DialogState>().esca = true;
             a.setFilter(kDeletedFilter);
             return;
         }
         if (!(v.druckerneu ? addrec() : reclock())) {
-            G.esca = true;
+            g<DialogState>().esca = true;
             return;
         }
         a.fieldPut("DRUCKNAME", xb::Value(v.druckerdf));
         a.fieldPut("EDR", xb::Value(v.edrdf));
         a.fieldPut("KOMPAT", xb::Value(v.kompatdf));
-        a.fieldPut("PDFMAIL", xb::Value(xb::upper(G.pdfmaildf)));
+        a.fieldPut("PDFMAIL", xb::Value(xb::upper(g<PrintOptions>().pdfmaildf)));
         a.commit();  // written at once; the lock stays until the next one
 
-        G.wnr = xb::padr("H0852", 9);
-        if (!print::askAgain(v.antwort, "Noch eine Eingabe J/N", 3, 28, xb::padr("Noch eine Eingabe", 30)) || G.esca) {
+        g<DialogState>().wnr = xb::padr("H0852", 9);
+        if (!print::askAgain(v.antwort, "Noch eine Eingabe J/N", 3, 28, xb::padr("Noch eine Eingabe", 30)) || g<DialogState>().esca) {
             v.antwort = "N";
-            G.esca = true;
+            g<DialogState>().esca = true;
             return;
         }
     }

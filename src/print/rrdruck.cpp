@@ -2,14 +2,18 @@
 #include <filesystem>
 
 #include "common/nbox.h"
-#include "data/areas.h"
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
-#include "frame/globals.h"
 #include "os/filetools.h"
 #include "os/path.h"
 #include "print/pkorval.h"
 #include "print/printerf.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/folders.h"
+#include "state/messages.h"
+#include "state/network.h"
+#include "state/printoptions.h"
 #include "xb/text.h"
 
 namespace veq {
@@ -65,20 +69,18 @@ EngineRuntime& engine() {
 ReportRuntime* current = nullptr;
 
 // The print options a printout that did not print puts back.
-struct PrintOptions {
+struct KeptPrinters {
     std::string drucker1, drucker2, drucker3, schacht;
     double kopiezahl;
-    static PrintOptions keep() {
-        const Globals& G = g();
-        return {G.drucker1, G.drucker2, G.drucker3, G.schacht, G.kopiezahl};
+    static KeptPrinters keep() {
+        return {g<PrintOptions>().drucker1, g<PrintOptions>().drucker2, g<PrintOptions>().drucker3, g<PrintOptions>().schacht, g<PrintOptions>().kopiezahl};
     }
     void restore() const {
-        Globals& G = g();
-        G.drucker1 = drucker1;
-        G.drucker2 = drucker2;
-        G.drucker3 = drucker3;
-        G.schacht = schacht;
-        G.kopiezahl = kopiezahl;
+        g<PrintOptions>().drucker1 = drucker1;
+        g<PrintOptions>().drucker2 = drucker2;
+        g<PrintOptions>().drucker3 = drucker3;
+        g<PrintOptions>().schacht = schacht;
+        g<PrintOptions>().kopiezahl = kopiezahl;
     }
 };
 
@@ -93,7 +95,7 @@ std::string destination(const std::string& vorschau) {
 // A form path with the program drive in front of a folder that names none.
 std::string withDrive(const std::string& folder, const std::string& file) {
     const bool hasDrive = xb::substr(folder, 2, 1) == ":";
-    return (hasDrive ? std::string() : g().plwdf + ":") + folder + file;
+    return (hasDrive ? std::string() : g<Network>().plwdf + ":") + folder + file;
 }
 
 bool sameFile(const std::string& a, const std::string& b) {
@@ -111,32 +113,29 @@ void closePrintTables() {
 
 // FIKONST8 opened shared for a moment; false (area closed) when it cannot be.
 bool readFikonst8() {
-    Globals& G = g();
     dbf::WorkArea& a = dbf::workspace().select(area::FIKONST8);
-    G.netstatus = netopen("fikonst8", "S", 0, G.netdf, G.stpfad);
-    if (!G.netstatus || !a.used()) {
+    g<Network>().netstatus = netopen("fikonst8", "S", 0, g<Network>().netdf, g<Folders>().stpfad);
+    if (!g<Network>().netstatus || !a.used()) {
         a.close();
         return false;
     }
-    G.meldung = a.fieldGet("MELDUNG").number();
+    g<Messages>().meldung = a.fieldGet("MELDUNG").number();
     a.close();
     return true;
 }
 
 void prepareNotice() {
-    Globals& G = g();
-    if (beginsWith(G.vvar, "ANA")) return;
-    G.wnr = xb::padr("H9001", 9);
-    G.msg1 = G.pmsg;
-    nbox(G.pwz, G.wnr, 1, {G.msg1});
+    if (beginsWith(g<PrintOptions>().vvar, "ANA")) return;
+    g<DialogState>().wnr = xb::padr("H9001", 9);
+    g<Messages>().msg1 = g<Messages>().pmsg;
+    nbox(g<Messages>().pwz, g<DialogState>().wnr, 1, {g<Messages>().msg1});
 }
 
 bool formMissing(const std::string& path, std::string_view p_datei) {
     if (os::isFile(path)) return false;
-    Globals& G = g();
-    G.msg1 = "Das Formular " + xb::alltrim(p_datei) + " existiert nicht";
-    nbox(G.wz1 + 5, G.wnr, 1, {G.msg1});
-    G.ruebergabe = false;
+    g<Messages>().msg1 = "Das Formular " + xb::alltrim(p_datei) + " existiert nicht";
+    nbox(g<Messages>().wz1 + 5, g<DialogState>().wnr, 1, {g<Messages>().msg1});
+    g<PrintOptions>().ruebergabe = false;
     return true;
 }
 
@@ -151,15 +150,14 @@ bool lookUp(const std::string& name, int lfd, std::string& windowsPrinter, std::
 
 // Mode "P": the form copied under the target name and run once on printer 1.
 bool pdfOnly(PrintRun& r) {
-    Globals& G = g();
     const std::string base = xb::alltrim(r.p_datei);
-    r.csourcefile = G.rrwpfad + base + ".rrw";
-    if (os::isFile(G.rrwpfad + base + "p.rrw") && G.sformular == std::string(8, ' ')) {
-        r.csourcefile = G.rrwpfad + base + "p.rrw";
-        G.ctarget = ctargetpruef(G.ctarget);
+    r.csourcefile = g<PrintOptions>().rrwpfad + base + ".rrw";
+    if (os::isFile(g<PrintOptions>().rrwpfad + base + "p.rrw") && g<PrintOptions>().sformular == std::string(8, ' ')) {
+        r.csourcefile = g<PrintOptions>().rrwpfad + base + "p.rrw";
+        g<PrintOptions>().ctarget = ctargetpruef(g<PrintOptions>().ctarget);
     }
-    G.ctargetfile = (beginsWith(r.p_verz, "R") ? G.pdfpfad : G.mailpfad) + G.ctarget + ".rrw";
-    return pdfCopyRun(r, r.csourcefile, G.ctargetfile, r.pdrucker1, r.pvorschau1, "H9013", false);
+    g<PrintOptions>().ctargetfile = (beginsWith(r.p_verz, "R") ? g<PrintOptions>().pdfpfad : g<PrintOptions>().mailpfad) + g<PrintOptions>().ctarget + ".rrw";
+    return pdfCopyRun(r, r.csourcefile, g<PrintOptions>().ctargetfile, r.pdrucker1, r.pvorschau1, "H9013", false);
 }
 
 }  // namespace
@@ -229,39 +227,37 @@ std::vector<ReportRun> runPlan(const PlanInput& in) {
 
 bool pdfCopyRun(PrintRun& r, const std::string& source, const std::string& target, const std::string& printer,
                 const std::string& dest, std::string_view missingId, bool pathMessage) {
-    Globals& G = g();
     // A copy that would be the form itself is neither deleted nor copied over.
     const bool isSource = sameFile(source, target);
     if (!isSource && os::isFile(target)) os::deleteFile(target);
     if (!os::isFile(source)) {
-        G.wnr = xb::padr(missingId, 9);
-        G.msg1 = "Report " + source + " nicht vorhanden";
-        nbox(G.wz, G.wnr, 1, {G.msg1});
+        g<DialogState>().wnr = xb::padr(missingId, 9);
+        g<Messages>().msg1 = "Report " + source + " nicht vorhanden";
+        nbox(g<Messages>().wz, g<DialogState>().wnr, 1, {g<Messages>().msg1});
         return false;
     }
     if (!isSource)
         os::copyFile(source, target);
-    G.zielpfad = beginsWith(r.p_verz, "M") ? G.mailpfad : G.pdfpfad;
-    os::changeFolder(G.zielpfad);
-    if (pathMessage && G.meldung > 20) {
-        G.wnr = "S9203";
-        G.msg1 = "Pfad PDF:  " + G.zielpfad + G.ctarget + ".PDF";
-        G.msg2 = "Drucker1:  " + xb::alltrim(r.pdrucker1);
-        nbox(20, G.wnr, 2, {G.msg1, G.msg2});
+    g<PrintOptions>().zielpfad = beginsWith(r.p_verz, "M") ? g<PrintOptions>().mailpfad : g<PrintOptions>().pdfpfad;
+    os::changeFolder(g<PrintOptions>().zielpfad);
+    if (pathMessage && g<Messages>().meldung > 20) {
+        g<DialogState>().wnr = "S9203";
+        g<Messages>().msg1 = "Pfad PDF:  " + g<PrintOptions>().zielpfad + g<PrintOptions>().ctarget + ".PDF";
+        g<Messages>().msg2 = "Drucker1:  " + xb::alltrim(r.pdrucker1);
+        nbox(20, g<DialogState>().wnr, 2, {g<Messages>().msg1, g<Messages>().msg2});
     }
-    r.run({target, printer, dest, 1, 999, 1, false, -1, G.datapfad, {}});
+    r.run({target, printer, dest, 1, 999, 1, false, -1, g<PrintOptions>().datapfad, {}});
     if (!isSource) os::deleteFile(target);
     return true;
 }
 
 bool rrdruck(std::string_view p_datei, std::string_view p_verz, std::optional<std::string> p_datei2) {
-    Globals& G = g();
-    const PrintOptions before = PrintOptions::keep();
+    const KeptPrinters before = KeptPrinters::keep();
     PrintRun r;
     r.p_datei = std::string(p_datei);
     r.p_verz = std::string(p_verz);
     r.artlistReport.pabbruch = &r.pabbruch;
-    G.datapfad = G.alpfad;
+    g<PrintOptions>().datapfad = g<Folders>().alpfad;
     auto notPrinted = [&] {
         before.restore();
         return false;
@@ -270,60 +266,60 @@ bool rrdruck(std::string_view p_datei, std::string_view p_verz, std::optional<st
     closePrintTables();
     prepareNotice();
 
-    if (xb::alltrim(G.rrwpfad).empty()) G.rrwpfad = G.alpfad;
+    if (xb::alltrim(g<PrintOptions>().rrwpfad).empty()) g<PrintOptions>().rrwpfad = g<Folders>().alpfad;
     if (p_datei2) {
         r.p_datei2 = *p_datei2;
     } else {
-        r.p_datei2 = os::isFile(G.rrwpfad + r.p_datei + "s2.rrw") ? r.p_datei + "s2" : r.p_datei;
+        r.p_datei2 = os::isFile(g<PrintOptions>().rrwpfad + r.p_datei + "s2.rrw") ? r.p_datei + "s2" : r.p_datei;
     }
-    r.alapfad = withDrive(G.rrwpfad, xb::alltrim(r.p_datei) + ".rrw");
-    r.alapfad2 = withDrive(G.rrwpfad, xb::alltrim(r.p_datei2) + ".rrw");
+    r.alapfad = withDrive(g<PrintOptions>().rrwpfad, xb::alltrim(r.p_datei) + ".rrw");
+    r.alapfad2 = withDrive(g<PrintOptions>().rrwpfad, xb::alltrim(r.p_datei2) + ".rrw");
     if (formMissing(r.alapfad, r.p_datei)) return notPrinted();
 
-    r.pdrucker1 = xb::upper(G.drucker1);
-    r.pdrucker2 = xb::upper(G.drucker2);
-    r.pdrucker3 = xb::upper(G.drucker3);
+    r.pdrucker1 = xb::upper(g<PrintOptions>().drucker1);
+    r.pdrucker2 = xb::upper(g<PrintOptions>().drucker2);
+    r.pdrucker3 = xb::upper(g<PrintOptions>().drucker3);
     if (beginsWith(r.pdrucker1, "PDF")) {
-        G.kopiezahl = 1;
-        G.schacht = "P";
+        g<PrintOptions>().kopiezahl = 1;
+        g<PrintOptions>().schacht = "P";
     }
     if (!readFikonst8()) return notPrinted();
     if (!openDrucktab()) return notPrinted();
 
     // A cancelled printer choice prints nothing: the printer under the picker's
     // cursor was never chosen.
-    if (!lookUp(r.pdrucker1, 1, r.pdrucker1, &G.pdfmaildf)) return notPrinted();
+    if (!lookUp(r.pdrucker1, 1, r.pdrucker1, &g<PrintOptions>().pdfmaildf)) return notPrinted();
     if (!lookUp(r.pdrucker2, 2, r.pdrucker2, &r.pdfmail2df)) return notPrinted();
-    if (G.durchlauf == 2 && r.pdfmail2df != "J") G.pdfmaildf = "N";
+    if (g<PrintOptions>().durchlauf == 2 && r.pdfmail2df != "J") g<PrintOptions>().pdfmaildf = "N";
     if (!keinDrucker(r.pdrucker3) && !lookUp(r.pdrucker3, 3, r.pdrucker3, nullptr)) return notPrinted();
-    r.pvorschau1 = destination(G.vorschau1);
-    r.pvorschau2 = destination(G.vorschau2);
+    r.pvorschau1 = destination(g<PrintOptions>().vorschau1);
+    r.pvorschau2 = destination(g<PrintOptions>().vorschau2);
 
-    if (G.durchlauf == 1) pdfdruck(r);
+    if (g<PrintOptions>().durchlauf == 1) pdfdruck(r);
 
     r.lOk = false;
-    if (G.meldung > 20) {
-        G.wnr = xb::padr("H9203", 11);
-        G.msg1 = xb::padr("Pfad:", 15) + r.alapfad;
-        G.msg2 = "Drucker1:  " + xb::alltrim(r.pdrucker1);
-        G.msg3 = "Drucker2:  " + xb::alltrim(r.pdrucker2);
-        G.msg4 = "Drucker3:  " + xb::alltrim(r.pdrucker3);
-        nbox(20, G.wnr, 4, {G.msg1, G.msg2, G.msg3, G.msg4}, &r.lOk);
+    if (g<Messages>().meldung > 20) {
+        g<DialogState>().wnr = xb::padr("H9203", 11);
+        g<Messages>().msg1 = xb::padr("Pfad:", 15) + r.alapfad;
+        g<Messages>().msg2 = "Drucker1:  " + xb::alltrim(r.pdrucker1);
+        g<Messages>().msg3 = "Drucker2:  " + xb::alltrim(r.pdrucker2);
+        g<Messages>().msg4 = "Drucker3:  " + xb::alltrim(r.pdrucker3);
+        nbox(20, g<DialogState>().wnr, 4, {g<Messages>().msg1, g<Messages>().msg2, g<Messages>().msg3, g<Messages>().msg4}, &r.lOk);
         if (r.lOk) return notPrinted();
     }
-    if (xb::alltrim(G.ctarget).empty()) G.ctarget = r.p_datei;
-    G.ctarget = ctargetpruef(G.ctarget);
+    if (xb::alltrim(g<PrintOptions>().ctarget).empty()) g<PrintOptions>().ctarget = r.p_datei;
+    g<PrintOptions>().ctarget = ctargetpruef(g<PrintOptions>().ctarget);
     if (r.pabbruch) return notPrinted();
 
     // Runs of the additional PDF are not part of the printout's answer.
     r.failed = false;
-    const std::string mode = xb::upper(G.schacht);
+    const std::string mode = xb::upper(g<PrintOptions>().schacht);
     if (beginsWith(mode, "P")) {
         if (!pdfOnly(r)) return notPrinted();
     } else {
-        for (const ReportRun& run : runPlan({mode, G.rkopie, G.durchlauf, G.kopiezahl, r.alapfad, r.alapfad2,
+        for (const ReportRun& run : runPlan({mode, g<PrintOptions>().rkopie, g<PrintOptions>().durchlauf, g<PrintOptions>().kopiezahl, r.alapfad, r.alapfad2,
                                              r.pdrucker1, r.pdrucker2, r.pdrucker3, r.pvorschau1, r.pvorschau2,
-                                             G.datapfad}))
+                                             g<PrintOptions>().datapfad}))
             r.run(run);
     }
     mailaufruf();
@@ -332,23 +328,22 @@ bool rrdruck(std::string_view p_datei, std::string_view p_verz, std::optional<st
 }
 
 bool rrdruck1(std::string_view p_datei, std::optional<std::string> p_verz) {
-    Globals& G = g();
     closePrintTables();
-    G.datapfad = G.alpfad;
+    g<PrintOptions>().datapfad = g<Folders>().alpfad;
     prepareNotice();
     PrintRun r;
     r.p_datei = std::string(p_datei);
     r.p_verz = p_verz.value_or(std::string());
     r.artlistReport.pabbruch = &r.pabbruch;
-    r.alapfad = withDrive(G.rrwpfad, xb::alltrim(r.p_datei) + ".rrw");
+    r.alapfad = withDrive(g<PrintOptions>().rrwpfad, xb::alltrim(r.p_datei) + ".rrw");
     if (formMissing(r.alapfad, r.p_datei)) return false;
-    r.pdrucker1 = G.drucker1;
-    r.pvorschau1 = G.vorschau1;
+    r.pdrucker1 = g<PrintOptions>().drucker1;
+    r.pvorschau1 = g<PrintOptions>().vorschau1;
     {
         dbf::WorkArea& a = dbf::workspace().select(area::FIKONST8);
-        G.netstatus = netopen("fikonst8", "S", 0, G.netdf, G.stpfad);
+        g<Network>().netstatus = netopen("fikonst8", "S", 0, g<Network>().netdf, g<Folders>().stpfad);
         a.close();
-        if (!G.netstatus) return false;
+        if (!g<Network>().netstatus) return false;
     }
     if (!openDrucktab()) return false;
     // A cancelled choice prints nothing rather than on the printer under the cursor.
@@ -364,29 +359,29 @@ bool rrdruck1(std::string_view p_datei, std::optional<std::string> p_verz) {
     r.pvorschau1 = destination(r.pvorschau1);
 
     r.lOk = false;
-    if (G.meldung > 20) {
-        nbox(5, G.wnr, 2, {"Pfad " + r.alapfad, "Weiter mit beliebiger Taste"}, &r.lOk);
+    if (g<Messages>().meldung > 20) {
+        nbox(5, g<DialogState>().wnr, 2, {"Pfad " + r.alapfad, "Weiter mit beliebiger Taste"}, &r.lOk);
         if (r.lOk) return false;
     }
     std::string form = r.alapfad;
     std::string pdfFile;
     bool copied = false;
-    if (beginsWith(xb::upper(xb::alltrim(G.drucker1)), "PDF")) {
+    if (beginsWith(xb::upper(xb::alltrim(g<PrintOptions>().drucker1)), "PDF")) {
         // The list's PDF goes into the PDF folder (the mail folder for other kinds)
         // under the target name, wherever the current folder stands.
         if (r.pdrucker1 == "PDF")
-            pdfFile = (beginsWith(r.p_verz, "R") ? G.pdfpfad : G.mailpfad) + G.ctarget + ".PDF";
-        r.csourcefile = G.rrwpfad + xb::alltrim(r.p_datei) + ".rrw";
-        G.ctargetfile = (beginsWith(r.p_verz, "R") ? G.reportpfad : G.mailpfad) + G.ctarget + ".rrw";
-        form = G.ctargetfile;
-        if (!sameFile(r.csourcefile, G.ctargetfile)) {
-            if (os::isFile(G.ctargetfile)) os::deleteFile(G.ctargetfile);
-            os::copyFile(r.csourcefile, G.ctargetfile);
+            pdfFile = (beginsWith(r.p_verz, "R") ? g<PrintOptions>().pdfpfad : g<PrintOptions>().mailpfad) + g<PrintOptions>().ctarget + ".PDF";
+        r.csourcefile = g<PrintOptions>().rrwpfad + xb::alltrim(r.p_datei) + ".rrw";
+        g<PrintOptions>().ctargetfile = (beginsWith(r.p_verz, "R") ? g<Folders>().reportpfad : g<PrintOptions>().mailpfad) + g<PrintOptions>().ctarget + ".rrw";
+        form = g<PrintOptions>().ctargetfile;
+        if (!sameFile(r.csourcefile, g<PrintOptions>().ctargetfile)) {
+            if (os::isFile(g<PrintOptions>().ctargetfile)) os::deleteFile(g<PrintOptions>().ctargetfile);
+            os::copyFile(r.csourcefile, g<PrintOptions>().ctargetfile);
             copied = true;
         }
     }
-    r.run({form, r.pdrucker1, r.pvorschau1, 0, 0, G.kopiezahl, false, -1, G.datapfad, pdfFile});
-    if (copied) os::deleteFile(G.ctargetfile);
+    r.run({form, r.pdrucker1, r.pvorschau1, 0, 0, g<PrintOptions>().kopiezahl, false, -1, g<PrintOptions>().datapfad, pdfFile});
+    if (copied) os::deleteFile(g<PrintOptions>().ctargetfile);
     return !r.failed;
 }
 

@@ -1,10 +1,11 @@
 #include "print/rrep.h"
 
 #include "common/nbox.h"
-#include "frame/globals.h"
 #include "os/path.h"
-#include "xb/number.h"
 #include "report/run.h"
+#include "state/dialogstate.h"
+#include "state/messages.h"
+#include "xb/number.h"
 #include "xb/text.h"
 
 namespace veq {
@@ -72,7 +73,7 @@ double RRREPORT::RunReport(double) {
     if (r.status != 'N') OnError();
     if (r.status == 'C') {
         if (pabbruch) *pabbruch = true;
-        g().bs = true;
+        g<Messages>().bs = true;
     }
     return r.pages;
 }
@@ -85,12 +86,11 @@ void RRREPORT::OnError() {
         code = m_run->lastError().code;
     }
     if (ErrorCodeBlock) ErrorCodeBlock(text, code);
-    Globals& gl = g();
-    if (gl.meldung <= 20) return;
-    gl.errorcount += 1;
-    gl.wnr = xb::padr("H9200", 9);
-    gl.msg1 = "Meldung Report: " + xb::alltrim(xb::str(gl.errorcount, 10, 0)) + ":  " + xb::left(text, 120);
-    nbox(gl.wz + 10, gl.wnr, 1, {gl.msg1});
+    if (g<Messages>().meldung <= 20) return;
+    g<Messages>().errorcount += 1;
+    g<DialogState>().wnr = xb::padr("H9200", 9);
+    g<Messages>().msg1 = "Meldung Report: " + xb::alltrim(xb::str(g<Messages>().errorcount, 10, 0)) + ":  " + xb::left(text, 120);
+    nbox(g<Messages>().wz + 10, g<DialogState>().wnr, 1, {g<Messages>().msg1});
 }
 
 bool RRREPORT::ready() {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "data/areas.h"
+#include "state/areas.h"
 #include "xb/text.h"
 
 namespace veq {

@@ -13,10 +13,13 @@
 #include "dbf/fileops.h"
 #include "dbf/table.h"
 #include "dbf/workspace.h"
-#include "frame/actions.h"
-#include "frame/globals.h"
 #include "os/filetools.h"
 #include "os/path.h"
+#include "state/actions.h"
+#include "state/dialogstate.h"
+#include "state/folders.h"
+#include "state/messages.h"
+#include "state/workstation.h"
 #include "tables/catalogue.h"
 #include "ui/getlist.h"
 #include "xb/date.h"
@@ -33,9 +36,8 @@ const char* const kTitle = "Änderung der Dateistruktur einer Datei";
 const char* const kWarning = "Nur nach Datensicherung und Rücksprache mit VEQ durchführen";
 
 void message(const std::string& wnr, std::vector<std::string> lines) {
-    Globals& G = g();
-    G.wnr = wnr;
-    nbox(G.wz, wnr, static_cast<double>(lines.size()), lines);
+    g<DialogState>().wnr = wnr;
+    nbox(g<Messages>().wz, wnr, static_cast<double>(lines.size()), lines);
 }
 
 // --- names ------------------------------------------------------------------------------------
@@ -278,81 +280,77 @@ bool rebuild(DateineuState& s, dbf::WorkArea& a, const dbf::Structure& list) {
 
 // The standard frame of both dialogs.
 void addFrame(ui::GetList& gl) {
-    Globals& G = g();
-    gl.frame(0, 0, G.wcol * G.wx + G.wx1, G.wrow * G.wy + G.wy1).withId("oStatic1");
+    gl.frame(0, 0, g<Workstation>().wcol * g<Workstation>().wx + g<Workstation>().wx1, g<Workstation>().wrow * g<Workstation>().wy + g<Workstation>().wy1).withId("oStatic1");
     const std::string blanks(6, ' ');
     double row = 2;
-    for (const std::string* t : {&G.w_rahmtext1, &G.w_rahmtext2, &G.w_rahmtext3}) {
-        gl.text(row++, 5, *t + blanks).withFont(G.textfont1).withColours(G.color1, G.color2);
+    for (const std::string* t : {&g<Workstation>().w_rahmtext1, &g<Workstation>().w_rahmtext2, &g<Workstation>().w_rahmtext3}) {
+        gl.text(row++, 5, *t + blanks).withFont(g<Workstation>().textfont1).withColours(g<Workstation>().color1, g<Workstation>().color2);
     }
-    gl.text(G.frow, G.fcol, G.wnr + blanks).withFont(G.textfont1);
-    const double buttons = G.wrow - 1 - G.vv;
-    gl.button(buttons, 0, "OK", ui::ends(6), G.button1, 1).withFont(G.textfont1);
-    gl.button(buttons, G.button1 + 3, "Abbruch", ui::ends(5), G.button1, 1).withFont(G.textfont1);
-    G.fa = G.fa1 - 1;
-    gl.text(G.wrow + G.fa, 0, "");
+    gl.text(g<Workstation>().frow, g<Workstation>().fcol, g<DialogState>().wnr + blanks).withFont(g<Workstation>().textfont1);
+    const double buttons = g<Workstation>().wrow - 1 - g<Workstation>().vv;
+    gl.button(buttons, 0, "OK", ui::ends(6), g<Workstation>().button1, 1).withFont(g<Workstation>().textfont1);
+    gl.button(buttons, g<Workstation>().button1 + 3, "Abbruch", ui::ends(5), g<Workstation>().button1, 1).withFont(g<Workstation>().textfont1);
+    g<Workstation>().fa = g<Workstation>().fa1 - 1;
+    gl.text(g<Workstation>().wrow + g<Workstation>().fa, 0, "");
 }
 
 bool fileDialog(DateineuState& s) {
-    Globals& G = g();
     ui::GetList gl;
     addFrame(gl);
     gl.text(10, 5, "Datei");
-    gl.get(10 + G.hz, 15, ui::anchor(s.datei3, "datei3"))
+    gl.get(10 + g<Workstation>().hz, 15, ui::anchor(s.datei3, "datei3"))
         .withPopupAction([](ui::Dialog& d) {
             ui::Item* field = d.focus();
             if (!field) return;
-            const xb::Value chosen = DC_PopFile(xb::Value(field->buffer), xb::Value(g().veqpfad),
+            const xb::Value chosen = DC_PopFile(xb::Value(field->buffer), xb::Value(g<Folders>().veqpfad),
                                                 xb::Value("*.dbf"), xb::Value("Auswahl Datei"));
             if (!chosen.isText()) return;
             field->buffer = xb::padr(chosen.text(), 40);
             field->changed = true;
         });
-    return ReadGuiTab(gl, G.titelzeile);
+    return ReadGuiTab(gl, g<DialogState>().titelzeile);
 }
 
 bool fieldDialog(DateineuState& s) {
-    Globals& G = g();
     ui::GetList gl;
     addFrame(gl);
     const double col = 23;
     gl.text(10, 5, "Datei");
     gl.text(10, col, s.datei3 + std::string(8, ' '));
     gl.text(11.5, 5, "Feldname");
-    gl.get(11.5 + G.hz, col, ui::anchor(s.feld1, "feld1")).withValid([&s] { return feldpruef(s); });
+    gl.get(11.5 + g<Workstation>().hz, col, ui::anchor(s.feld1, "feld1")).withValid([&s] { return feldpruef(s); });
     gl.text(13, 5, "Feldtyp");
-    gl.get(13 + G.hz, col, ui::anchor(s.ftype, "ftype"), "!").withValid([&s] {
+    gl.get(13 + g<Workstation>().hz, col, ui::anchor(s.ftype, "ftype"), "!").withValid([&s] {
         const std::string t = xb::alltrim(s.ftype);
         return t.size() == 1 && std::string_view("CNMDL").find(t[0]) != std::string_view::npos;
     });
     gl.text(14.5, 5, "Feldlänge");
-    gl.get(14.5 + G.hz, col, ui::anchor(s.flen, "flen"), "999").withValid([&s] {
+    gl.get(14.5 + g<Workstation>().hz, col, ui::anchor(s.flen, "flen"), "999").withValid([&s] {
         return s.flen >= 0 && s.flen <= 999;
     });
     gl.text(16, 5, "Nachkommastellen");
-    gl.get(16 + G.hz, col, ui::anchor(s.fdec, "fdec"), "9").withValid([&s] { return fdectest(s); });
+    gl.get(16 + g<Workstation>().hz, col, ui::anchor(s.fdec, "fdec"), "9").withValid([&s] { return fdectest(s); });
     gl.text(17.5, 5, "Feldinhalt");
-    gl.get(17.5 + G.hz, col, ui::anchor(s.feld2, "feld2"));
-    return ReadGuiTab(gl, G.titelzeile);
+    gl.get(17.5 + g<Workstation>().hz, col, ui::anchor(s.feld2, "feld2"));
+    return ReadGuiTab(gl, g<DialogState>().titelzeile);
 }
 
 // The delete question; answers true for "J", false for "N", nullopt when cancelled.
 std::optional<bool> deleteQuestion(DateineuState& s) {
-    Globals& G = g();
     s.sdel = true;
     s.lfrage = "N";
-    G.wnr = "H3803";
-    G.titelzeile = "Löschabfrage";
+    g<DialogState>().wnr = "H3803";
+    g<DialogState>().titelzeile = "Löschabfrage";
     ui::GetList gl;
-    gl.text(1, 60, G.wnr);
+    gl.text(1, 60, g<DialogState>().wnr);
     gl.text(3, 5, "Feld wirklich löschen (Feldlänge=0) J/N");
-    gl.get(3 + G.hz, 50, ui::anchor(s.lfrage, "lfrage"), "!").withValid([&s] {
+    gl.get(3 + g<Workstation>().hz, 50, ui::anchor(s.lfrage, "lfrage"), "!").withValid([&s] {
         return s.lfrage == "J" || s.lfrage == "N";
     });
-    G.esca = false;
-    ReadGui(gl, G.titelzeile);
-    if (!G.lStatus || G.esca) {
-        G.esca = true;
+    g<DialogState>().esca = false;
+    ReadGui(gl, g<DialogState>().titelzeile);
+    if (!g<DialogState>().lStatus || g<DialogState>().esca) {
+        g<DialogState>().esca = true;
         return std::nullopt;
     }
     return s.lfrage == "J";
@@ -479,13 +477,12 @@ bool feldinhalt(DateineuState& s) {
 // --- dateineu ---------------------------------------------------------------------------------
 
 void dateineu() {
-    Globals& G = g();
-    G.w_rahmtext1 = kTitle;
-    G.w_rahmtext2 = kWarning;
+    g<Workstation>().w_rahmtext1 = kTitle;
+    g<Workstation>().w_rahmtext2 = kWarning;
     DateineuState s;
-    G.wnr = "H3800";
-    G.titelzeile = kTitle;
-    G.esca = false;
+    g<DialogState>().wnr = "H3800";
+    g<DialogState>().titelzeile = kTitle;
+    g<DialogState>().esca = false;
 
     while (xb::alltrim(s.datei3).empty()) {
         if (!fileDialog(s)) return;
@@ -506,7 +503,7 @@ void dateineu() {
 
     s.feld1 = std::string(10, ' ');
     for (;;) {
-        G.wnr = "H3800";
+        g<DialogState>().wnr = "H3800";
         if (!fieldDialog(s)) {
             closeAndReopenMasters();
             return;

@@ -3,9 +3,9 @@
 #include "data/netfunkt.h"
 #include "dbf/table.h"
 #include "dbf/workspace.h"
-#include "frame/globals.h"
 #include "os/filetools.h"
 #include "os/path.h"
+#include "state/network.h"
 #include "tables/stamsatz.h"
 #include "xb/text.h"
 
@@ -13,14 +13,13 @@ namespace veq {
 
 bool neudat(std::string_view datei, std::string_view neupfad, std::string_view indfeld,
             std::string_view datfunkt) {
-    Globals& G = g();
     dbf::WorkArea& area = dbf::workspace().current();
     area.close();
-    G.netstatus = false;
+    g<Network>().netstatus = false;
 
     // The structure lives in memory: no work table on disk that two workstations
     // creating tables at the same moment could share.
-    const auto structure = layoutStructure(datfunkt, G.artlaenge);
+    const auto structure = layoutStructure(datfunkt, g<Network>().artlaenge);
     if (!structure) return false;
 
     const std::string folder = xb::alltrim(neupfad);
@@ -29,13 +28,13 @@ bool neudat(std::string_view datei, std::string_view neupfad, std::string_view i
     // A table of that name is replaced only when this workstation can take it for
     // itself; one that another workstation has open stays as it is.
     if (os::isFile(neudatei + ".dbf")) {
-        if (!netopen(datei, "E", 0, G.netdf, folder, {}, "H")) return true;
+        if (!netopen(datei, "E", 0, g<Network>().netdf, folder, {}, "H")) return true;
         area.close();
     }
     dbf::Table::create(os::native(neudatei + ".DBF"), *structure);
 
-    G.netstatus = netopen(datei, "E", 0, G.netdf, folder, {}, "H");
-    if (!G.netstatus) return true;
+    g<Network>().netstatus = netopen(datei, "E", 0, g<Network>().netdf, folder, {}, "H");
+    if (!g<Network>().netstatus) return true;
     if (!xb::alltrim(indfeld).empty())
         area.createIndex(os::native(neudatei + ".NTX"), xb::alltrim(indfeld));
     return true;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "common/computations.h"
-#include "data/areas.h"
 #include "editor/vormask4.h"
-#include "frame/globals.h"
+#include "state/areas.h"
+#include "state/session.h"
 #include "utility_support.h"
 
 namespace veq {
@@ -29,12 +29,12 @@ TEST(Firmpruef, LetterheadOfEachCopy) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.firma << " copy " << c.drzahl);
         resetGlobals();
-        g().firma = c.firma;
-        g().firma1 = c.before;
-        g().drzahl = c.drzahl;
+        g<Session>().firma = c.firma;
+        g<Session>().firma1 = c.before;
+        g<Session>().drzahl = c.drzahl;
         EXPECT_TRUE(firmpruef());
-        EXPECT_EQ(g().firma1, c.expected);
-        EXPECT_EQ(g().firma, c.firma);  // the setting is never rewritten
+        EXPECT_EQ(g<Session>().firma1, c.expected);
+        EXPECT_EQ(g<Session>().firma, c.firma);  // the setting is never rewritten
     }
     resetGlobals();
 }
@@ -42,19 +42,19 @@ TEST(Firmpruef, LetterheadOfEachCopy) {
 TEST(Firmpruef, EveryPrintoutStartsFromTheSetting) {
     resetGlobals();
     auto printout = [](const char* firma, int copies) {
-        g().firma = firma;
+        g<Session>().firma = firma;
         std::string got;
         for (int copy = 1; copy <= copies; ++copy) {
-            g().drzahl = copy;
+            g<Session>().drzahl = copy;
             firmpruef();
-            got += g().firma1;
+            got += g<Session>().firma1;
         }
         return got;
     };
     EXPECT_EQ(printout("O", 3), "JAA");
     EXPECT_EQ(printout("2", 3), "NAA");
     EXPECT_EQ(printout("2", 3), "NAA");  // the next printout too
-    EXPECT_EQ(g().firma, "2");
+    EXPECT_EQ(g<Session>().firma, "2");
     resetGlobals();
 }
 
@@ -176,8 +176,8 @@ protected:
         b.open((veq / "artikelb.dbf").string());
         b.addIndex((veq / "artikelb.ntx").string());
         ws.select(3);
-        g().cu = "J";
-        g().cupreis = 850;
+        g<Session>().cu = "J";
+        g<Session>().cupreis = 850;
     }
 };
 
@@ -219,7 +219,7 @@ TEST_F(Kupfer, BasisOfHundredAndQuotationZero) {
     EXPECT_DOUBLE_EQ(k.cufaktor, 8.5);
     EXPECT_DOUBLE_EQ(k.cumdm, 1.02);
 
-    g().cupreis = 0;  // no quotation: the factor is 1, the amount the copper weight per unit
+    g<Session>().cupreis = 0;  // no quotation: the factor is 1, the amount the copper weight per unit
     kupfer("NYM3X1.5", k);
     EXPECT_DOUBLE_EQ(k.cufaktor, 1);
     EXPECT_DOUBLE_EQ(k.cumdm, 0.12);
@@ -238,7 +238,7 @@ TEST_F(Kupfer, NoCopperGivesZero) {
     EXPECT_EQ(missing.cumdf, 0);
     EXPECT_EQ(missing.cumdm, 0);
 
-    g().cu = "N";
+    g<Session>().cu = "N";
     veq::Kupfer off;
     off.cumdf = off.cumdm = 7;
     ws.select(5);

@@ -6,7 +6,7 @@
 #include "common/funktzeile.h"
 #include "common/popfile.h"
 #include "common/progress.h"
-#include "frame/globals.h"
+#include "state/dialogstate.h"
 #include "ui/headless/script.h"
 #include "ui/read.h"
 
@@ -105,8 +105,8 @@ protected:
 TEST_F(Progress, OpenMoveEnd) {
     s.window("");
     ProgressBar(0, 0, 500);
-    ASSERT_TRUE(g().oDialog);
-    ui::Item* bar = g().oDialog->item(g().oProgress);
+    ASSERT_TRUE(g<DialogState>().oDialog);
+    ui::Item* bar = g<DialogState>().oDialog->item(g<DialogState>().oProgress);
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->kind, ui::ItemKind::Progress);
     EXPECT_EQ(bar->placement, ui::Placement::Pixels);
@@ -114,14 +114,14 @@ TEST_F(Progress, OpenMoveEnd) {
     EXPECT_EQ(bar->height, 20);
     EXPECT_EQ(bar->font, "12.Arial Bold");
     EXPECT_EQ(bar->progressMax, 500);
-    EXPECT_EQ(g().oDialog->title(), "");
+    EXPECT_EQ(g<DialogState>().oDialog->title(), "");
 
     ProgressBar(1, 120, 500, "Artikel");
     EXPECT_EQ(bar->progressPos, 120);
     EXPECT_EQ(bar->progressCaption, "Artikel");
     EXPECT_NE(s.record()[0].dump.find("120/500"), std::string::npos);
     ProgressBar(2);
-    EXPECT_FALSE(g().oDialog);
+    EXPECT_FALSE(g<DialogState>().oDialog);
     EXPECT_EQ(s.openWindows(), 0);
     ProgressBar(7);
     s.verify();
@@ -158,7 +158,7 @@ TEST_F(Progress, StepsCountOnForTheWholeRun) {
     ui::Item* bar = ref.dialog->item("BAR");
 
     _Progress();
-    EXPECT_EQ(g().nCount, 0);
+    EXPECT_EQ(g<DialogState>().nCount, 0);
     for (int i = 1; i <= 3; ++i) {
         _Progress(&ref, 500);
         EXPECT_EQ(bar->progressPos, i);

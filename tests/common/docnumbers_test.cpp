@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "common/docnumbers.h"
-#include "frame/globals.h"
+#include "state/dialogstate.h"
+#include "state/folders.h"
+#include "state/session.h"
 #include "ui/keys.h"
 #include "ui/read.h"
 #include "utility_support.h"
@@ -33,13 +35,12 @@ TEST(Rnwandel, NextNumberKeepsPrefixAndWidth) {
 
 TEST(Uvsuch, FolderOfEachDocumentKind) {
     resetGlobals();
-    Globals& G = g();
-    G.vorpfad = "\\VOR\\";
-    G.angpfad = "\\ANG\\";
-    G.recpfad = "\\REC\\";
-    G.lvzpfad = "\\LVZ\\";
-    G.gutpfad = "\\GUT\\";
-    G.exepfad = "\\EXE\\";
+    g<Folders>().vorpfad = "\\VOR\\";
+    g<Folders>().angpfad = "\\ANG\\";
+    g<Folders>().recpfad = "\\REC\\";
+    g<Folders>().lvzpfad = "\\LVZ\\";
+    g<Folders>().gutpfad = "\\GUT\\";
+    g<Session>().exepfad = "\\EXE\\";
     const std::pair<const char*, const char*> cases[] = {
         {"V", "\\VOR\\"}, {"A", "\\ANG\\"}, {"R", "\\REC\\"}, {"L", "\\LVZ\\"}, {"G", "\\GUT\\"},
         {"V ", "\\VOR\\"},
@@ -47,13 +48,13 @@ TEST(Uvsuch, FolderOfEachDocumentKind) {
     for (const auto& [kind, folder] : cases) {
         bool kop = true;
         EXPECT_TRUE(uvsuch(kind, &kop));
-        EXPECT_EQ(G.uverz, folder) << kind;
+        EXPECT_EQ(g<Session>().uverz, folder) << kind;
         EXPECT_TRUE(kop);
     }
     for (const char* other : {"X", "", "AB"}) {
         bool kop = true;
         EXPECT_TRUE(uvsuch(other, &kop));
-        EXPECT_EQ(G.uverz, "\\EXE\\") << other;
+        EXPECT_EQ(g<Session>().uverz, "\\EXE\\") << other;
         EXPECT_FALSE(kop);
     }
     resetGlobals();
@@ -72,7 +73,7 @@ TEST(Infomessages, VersionAndMemory) {
     ASSERT_EQ(shown[1].lines.size(), 1u);
     EXPECT_EQ(shown[1].lines[0].rfind("Hauptspeicher: ", 0), 0u);
     EXPECT_EQ(shown[1].lines[0].size(), std::string("Hauptspeicher: ").size() + 10 + 3);
-    EXPECT_EQ(g().wnr, "H9xxx");
+    EXPECT_EQ(g<DialogState>().wnr, "H9xxx");
     EXPECT_GT(freeMemoryMB(), 0);
     EXPECT_TRUE(fortkey());
     EXPECT_TRUE(fortkey(20));
@@ -83,10 +84,10 @@ TEST(Lwtest, EscAnswersTrueWithoutTestingTheDrive) {
     ui::headless::Script script;
     ui::setLastKey(ui::key::Esc);
     EXPECT_TRUE(lwtest("Q"));
-    EXPECT_TRUE(g().esca);
+    EXPECT_TRUE(g<DialogState>().esca);
 
     ui::setLastKey(ui::key::Enter);
-    g().esca = false;
+    g<DialogState>().esca = false;
     EXPECT_TRUE(lwtest("F"));  // mapped to a folder on a local disk
 
     script.message("H9201");
@@ -98,8 +99,8 @@ TEST(Lwtest, EscAnswersTrueWithoutTestingTheDrive) {
     script.verify();
     EXPECT_EQ(test::messages(script)[1].lines,
               std::vector<std::string>{"Laufwerk Q nicht vorhanden bzw. nicht aktiv"});
-    EXPECT_EQ(g().wnr, "H1086");
-    EXPECT_FALSE(g().esca);
+    EXPECT_EQ(g<DialogState>().wnr, "H1086");
+    EXPECT_FALSE(g<DialogState>().esca);
     ui::setLastKey(0);
 }
 

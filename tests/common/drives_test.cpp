@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "common/drives.h"
-#include "frame/globals.h"
 #include "os/path.h"
+#include "state/dialogstate.h"
+#include "state/messages.h"
+#include "state/session.h"
 #include "utility_support.h"
 
 namespace veq {
@@ -35,8 +37,8 @@ TEST(Drives, KindsAndTheRefusalMessage) {
     EXPECT_FALSE(isfloppy("Q"));
     script.verify();
     EXPECT_EQ(test::messages(script)[0].lines, std::vector<std::string>{"Kein gültiges Laufwerk"});
-    EXPECT_EQ(g().wnr, "H9201");
-    EXPECT_EQ(g().msg1, "Kein gültiges Laufwerk");
+    EXPECT_EQ(g<DialogState>().wnr, "H9201");
+    EXPECT_EQ(g<Messages>().msg1, "Kein gültiges Laufwerk");
 }
 
 TEST(Isdir, TestsTheFolderForReal) {
@@ -49,27 +51,27 @@ TEST(Isdir, TestsTheFolderForReal) {
 
 TEST(Buttons, CancelAndOkSetTheirFlags) {
     resetGlobals();
-    g().lStatus = true;
-    g().abbruch = true;
+    g<DialogState>().lStatus = true;
+    g<Session>().abbruch = true;
     EXPECT_TRUE(abbruch());
-    EXPECT_FALSE(g().abbruch);
-    g().lStatus = false;
+    EXPECT_FALSE(g<Session>().abbruch);
+    g<DialogState>().lStatus = false;
     EXPECT_TRUE(abbruch());
-    EXPECT_TRUE(g().abbruch);
+    EXPECT_TRUE(g<Session>().abbruch);
 
-    g().esca = true;
+    g<DialogState>().esca = true;
     EXPECT_TRUE(eingabe());
-    EXPECT_FALSE(g().esca);
-    g().esca = true;
+    EXPECT_FALSE(g<DialogState>().esca);
+    g<DialogState>().esca = true;
     EXPECT_TRUE(weiter());
-    EXPECT_FALSE(g().esca);
+    EXPECT_FALSE(g<DialogState>().esca);
     resetGlobals();
 }
 
 TEST(InertHelpers, AnswerTrueAndDoNothing) {
     test::Installation inst;
     ui::headless::Script script;  // any message would fail the script
-    g().wnr = "H0520";
+    g<DialogState>().wnr = "H0520";
     EXPECT_TRUE(fhelp());
     EXPECT_TRUE(fhelp("H0520"));
     EXPECT_TRUE(aus("T", 3, 4, "Summe"));
@@ -87,7 +89,7 @@ TEST(InertHelpers, AnswerTrueAndDoNothing) {
     funkt2();
     EXPECT_TRUE(cur());  // the placeholder signal
     EXPECT_EQ(script.tones().size(), 6u);
-    EXPECT_EQ(g().wnr, "H0520");
+    EXPECT_EQ(g<DialogState>().wnr, "H0520");
     EXPECT_TRUE(script.record().empty());
 }
 

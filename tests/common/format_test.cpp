@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "common/format.h"
-#include "frame/globals.h"
+#include "state/dialogstate.h"
+#include "state/messages.h"
 #include "ui/keys.h"
 #include "utility_support.h"
 #include "xb/date.h"
@@ -60,12 +61,12 @@ TEST(Zahlstr, ReportsWrongTypeAndSeparatorUnderItsOwnId) {
     ui::headless::Script script;
     script.message("9014");
     script.message("9014");
-    g().wz = 2;
+    g<Messages>().wz = 2;
     EXPECT_EQ(zahlstr(num(12.5, 2), 2, 0, 1, ";"), "12.50" + sp(6));
-    EXPECT_EQ(g().msg1, "Falscher DatentypN  X;X   - wird geändert auf X.X");
+    EXPECT_EQ(g<Messages>().msg1, "Falscher DatentypN  X;X   - wird geändert auf X.X");
     zahlstr(xb::Value("12"), 2, 0, 1, ".");
-    EXPECT_EQ(g().msg1, "Falscher Datentyp     C  X.X");
-    EXPECT_EQ(g().wnr, "9014");
+    EXPECT_EQ(g<Messages>().msg1, "Falscher Datentyp     C  X.X");
+    EXPECT_EQ(g<DialogState>().wnr, "9014");
     script.verify();
     const auto shown = test::messages(script);
     ASSERT_EQ(shown.size(), 2u);

@@ -4,9 +4,10 @@
 #include <fstream>
 
 #include "common/help.h"
-#include "data/areas.h"
-#include "frame/globals.h"
 #include "os/launcher.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/folders.h"
 #include "utility_support.h"
 
 namespace veq {
@@ -23,8 +24,8 @@ protected:
     fs::path local = inst.folder("LOCAL");
 
     void SetUp() override {
-        g().hilfenpfad = "\\VEQ HILFE\\";
-        g().progpfad1 = "\\LOCAL\\";
+        g<Folders>().hilfenpfad = "\\VEQ HILFE\\";
+        g<Folders>().progpfad1 = "\\LOCAL\\";
         test::makeTable(hilfen / "whelp.dbf",
                         {{"FENSTER", 'C', 6, 0}, {"PDF", 'C', 6, 0}, {"PDF2", 'C', 6, 0}, {"PDF3", 'C', 6, 0}},
                         {{xb::Value("H0520"), xb::Value("H0520"), xb::Value("K0520"), xb::Value("A0520")},
@@ -57,7 +58,7 @@ protected:
 
 TEST_F(Help, F1OpensThePdfTheRecordNames) {
     pdf("H0520.pdf");
-    g().wnr = "H0520   ";
+    g<DialogState>().wnr = "H0520   ";
     EXPECT_TRUE(helpme());
     EXPECT_EQ(shown(), std::vector<std::string>{pathOf("H0520.pdf")});
     EXPECT_EQ(ws.selected(), 3);
@@ -65,7 +66,7 @@ TEST_F(Help, F1OpensThePdfTheRecordNames) {
 
 TEST_F(Help, TheNamedFileIsTheOneTested) {
     pdf("ANDERS.pdf");  // no file named after the id is needed
-    g().wnr = "H0600";
+    g<DialogState>().wnr = "H0600";
     helpme();
     pdf("H0600.pdf");
     std::filesystem::remove(hilfen / "ANDERS.pdf");
@@ -76,7 +77,7 @@ TEST_F(Help, TheNamedFileIsTheOneTested) {
 TEST_F(Help, CtrlAndAltF1OpenTheSecondAndThirdPdf) {
     pdf("K0520.pdf");
     pdf("A0520.pdf");
-    g().wnr = "H0520";
+    g<DialogState>().wnr = "H0520";
     helpmectrl();
     helpmealt();
     EXPECT_EQ(shown(), (std::vector<std::string>{pathOf("K0520.pdf"), pathOf("A0520.pdf")}));
@@ -85,7 +86,7 @@ TEST_F(Help, CtrlAndAltF1OpenTheSecondAndThirdPdf) {
 TEST_F(Help, FallsBackToTheGeneralHelp) {
     pdf("H0700.pdf");
     for (const char* id : {"H4711", "H0700", ""}) {  // no record; an empty PDF field; no id
-        g().wnr = id;
+        g<DialogState>().wnr = id;
         helpme();
     }
     EXPECT_EQ(shown(), (std::vector<std::string>(3, pathOf("H9999.pdf"))));
@@ -95,7 +96,7 @@ TEST_F(Help, UnopenableHelpTableOpensNothing) {
     std::filesystem::remove(hilfen / "whelp.ntx");
     ui::headless::Script script;
     script.message("H9006");  // the missing index is reported by the opener
-    g().wnr = "H0520";
+    g<DialogState>().wnr = "H0520";
     EXPECT_TRUE(helpme());
     EXPECT_TRUE(launcher->calls().empty());
     EXPECT_EQ(ws.selected(), 3);
@@ -106,7 +107,7 @@ TEST_F(Help, WithoutViewerTheMessageCarriesTheFileName) {
     programs({{"1", "soffice", "O1"}});
     ui::headless::Script script;
     script.message("H9999.pdf");
-    g().wnr = "H4711";
+    g<DialogState>().wnr = "H4711";
     EXPECT_TRUE(helpme());
     script.verify();
     EXPECT_EQ(test::messages(script)[0].lines,

@@ -3,7 +3,8 @@
 
 #include "../ui/tablefile.h"
 #include "common/nbox.h"
-#include "frame/globals.h"
+#include "state/dialogstate.h"
+#include "state/messages.h"
 #include "ui/headless/script.h"
 
 namespace {
@@ -91,19 +92,19 @@ TEST_F(MessageWindow, LeerpruefeOnlyStopsAtATableWithoutRecords) {
     dbf::workspace().setHideDeleted(false);
 
     uitest::openIn(7, dir.file("leer.dbf"));
-    g().wz = 2;
+    g<Messages>().wz = 2;
     auto& m = s.message("H9014");
     EXPECT_FALSE(leerpruefe("x", "y"));
     EXPECT_EQ(m.lines().at(1), "Die gewünschte Tabelle enthält keine Werte und wurde nicht gedruckt     ");
     EXPECT_EQ(m.seen().box.wait, 7);
-    EXPECT_EQ(g().wnr, "H9014   ");
+    EXPECT_EQ(g<DialogState>().wnr, "H9014   ");
     s.verify();
 }
 
 TEST_F(MessageWindow, EndemsgAndPhinweis) {
-    g().wnr = "H5000";
-    g().wz = 3;
-    g().pwz = 6;
+    g<DialogState>().wnr = "H5000";
+    g<Messages>().wz = 3;
+    g<Messages>().pwz = 6;
     auto& first = s.message("H5000");
     auto& second = s.message("H5000");
     auto& third = s.message("H5000");
@@ -119,14 +120,14 @@ TEST_F(MessageWindow, EndemsgAndPhinweis) {
     EXPECT_EQ(third.lines().at(1), "Fertig");
     EXPECT_EQ(hint.lines(), (std::vector<std::string>{idLine("H9001"), "Das Dokument wird für den Druck vorbereitet"}));
     EXPECT_EQ(hint.seen().box.wait, 6);
-    EXPECT_EQ(g().wnr, "H9001     ");
-    EXPECT_EQ(g().msg1, "Das Dokument wird für den Druck vorbereitet");
+    EXPECT_EQ(g<DialogState>().wnr, "H9001     ");
+    EXPECT_EQ(g<Messages>().msg1, "Das Dokument wird für den Druck vorbereitet");
 }
 
 TEST_F(MessageWindow, BeepSoundsOnlyWhenSwitchedOn) {
     EXPECT_TRUE(beep(400, 2));
     EXPECT_TRUE(s.tones().empty());
-    g().v803 = "J";
+    g<Messages>().v803 = "J";
     EXPECT_TRUE(beep(220, 2));
     ASSERT_EQ(s.tones().size(), 1u);
     EXPECT_EQ(s.tones()[0], std::make_pair(220, 2));

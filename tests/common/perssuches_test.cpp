@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "frame/globals.h"
 #include "lookup/perssuches.h"
+#include "state/dialogstate.h"
+#include "state/session.h"
 #include "ui/keys.h"
 #include "utility_support.h"
 #include "xb/text.h"
@@ -19,8 +20,8 @@ protected:
     fs::path daten = inst.folder("DATEN");
 
     void SetUp() override {
-        g().browsetitel = "Lieferer";
-        g().wnr9 = "H0710";
+        g<Session>().browsetitel = "Lieferer";
+        g<DialogState>().wnr9 = "H0710";
     }
     // A table with a text key, a number key and a date-text key, opened under `alias`.
     dbf::WorkArea& open(const std::string& alias) {
@@ -37,7 +38,7 @@ protected:
         return a;
     }
     void search(const std::string& stype, const std::string& entry) {
-        g().stype = stype;
+        g<Session>().stype = stype;
         script.dialog("Lieferer").type("suchstring", entry).key(ui::key::Enter);
         EXPECT_TRUE(perssuches());
     }
@@ -48,29 +49,29 @@ TEST_F(Perssuches, TextKeysAreTrimmedAndUpperCase) {
     dbf::WorkArea& a = open("LISTE");
     search("C", "abc");
     EXPECT_EQ(text(a), "ABC");
-    EXPECT_EQ(g().suchstring, xb::Value("ABC"));
+    EXPECT_EQ(g<Session>().suchstring, xb::Value("ABC"));
     search("C", "");
     EXPECT_EQ(text(a), "AB12");  // the empty key: the first record of the order
     search("C", "n");
     EXPECT_EQ(text(a), "XYABC");  // soft: the next greater key
     search("C", "zz");
     EXPECT_TRUE(a.eof());
-    g().lkz = "AB";
+    g<Session>().lkz = "AB";
     search("LT", "12");
-    EXPECT_EQ(g().suchstring, xb::Value("AB12"));
+    EXPECT_EQ(g<Session>().suchstring, xb::Value("AB12"));
     EXPECT_EQ(text(a), "AB12");
 }
 
 TEST_F(Perssuches, ArticleSearchPutsTheSupplierInFront) {
     dbf::WorkArea& a = open("ARTIKEL");
-    g().lkz = "XY";
-    g().auswahl1 = 5;
+    g<Session>().lkz = "XY";
+    g<DialogState>().auswahl1 = 5;
     search("C", "abc");
-    EXPECT_EQ(g().suchstring, xb::Value("XYABC"));
+    EXPECT_EQ(g<Session>().suchstring, xb::Value("XYABC"));
     EXPECT_EQ(text(a), "XYABC");
-    g().auswahl1 = 3;
+    g<DialogState>().auswahl1 = 3;
     search("C", "abc");
-    EXPECT_EQ(g().suchstring, xb::Value("ABC"));
+    EXPECT_EQ(g<Session>().suchstring, xb::Value("ABC"));
 }
 
 TEST_F(Perssuches, NumbersAndDates) {
@@ -80,17 +81,17 @@ TEST_F(Perssuches, NumbersAndDates) {
     EXPECT_EQ(a.fieldGet("NR").number(), 123);
     a.setOrder(3);
     search("S", "16.12.26");
-    EXPECT_EQ(g().suchstring, xb::Value("20261216"));
+    EXPECT_EQ(g<Session>().suchstring, xb::Value("20261216"));
     EXPECT_EQ(text(a), "AB12");
 }
 
 TEST_F(Perssuches, CancelLeavesTheFirstRecordAndSetsEsca) {
     dbf::WorkArea& a = open("LISTE");
     a.goBottom();
-    g().stype = "L1";
+    g<Session>().stype = "L1";
     script.dialog("Lieferer").key(ui::key::Esc);
     EXPECT_TRUE(perssuches());
-    EXPECT_TRUE(g().esca);
+    EXPECT_TRUE(g<DialogState>().esca);
     EXPECT_EQ(a.order(), 2);  // switched for the supplier name, also when cancelled
     EXPECT_EQ(text(a), "AB12");
     script.verify();

@@ -3,9 +3,11 @@
 #include <fstream>
 
 #include "common/uebergabe.h"
-#include "data/areas.h"
-#include "frame/globals.h"
 #include "os/launcher.h"
+#include "state/areas.h"
+#include "state/folders.h"
+#include "state/messages.h"
+#include "state/session.h"
 #include "utility_support.h"
 #include "xb/codepage.h"
 #include "xb/text.h"
@@ -51,17 +53,16 @@ protected:
     veq::Uebergabe v;
 
     void SetUp() override {
-        Globals& G = g();
-        G.localpfad = "\\LOCAL\\";
-        G.vorlagenpfad = "\\VEQ\\VORLAGEN\\";
-        G.officepfad = "\\VEQ\\OFFICE\\";
-        G.progtyp = "O1";
-        G.progpfad = " \"/opt/office suite/bin/office\" ";
-        G.progendung = ".odt";
-        G.progansi = "J";
-        G.arbdatum = xb::Date::fromYmd(2024, 3, 5);
-        G.faktart = "K";
-        G.persnrdf = 123;
+        g<Folders>().localpfad = "\\LOCAL\\";
+        g<Folders>().vorlagenpfad = "\\VEQ\\VORLAGEN\\";
+        g<Session>().officepfad = "\\VEQ\\OFFICE\\";
+        g<Session>().progtyp = "O1";
+        g<Session>().progpfad = " \"/opt/office suite/bin/office\" ";
+        g<Session>().progendung = ".odt";
+        g<Session>().progansi = "J";
+        g<Session>().arbdatum = xb::Date::fromYmd(2024, 3, 5);
+        g<Session>().faktart = "K";
+        g<Session>().persnrdf = 123;
         v.endung = ".odt";
         std::ofstream(vorlagen / "brief.odt") << "VORLAGE";
         test::makeTable(stamm / "persdat.dbf", kAddress,
@@ -92,7 +93,7 @@ protected:
         ASSERT_EQ(launcher->calls().size(), 1u);
         EXPECT_EQ(launcher->calls()[0],
                   (os::RecordingLauncher::Call{"/opt/office suite/bin/office", {copy.string()}, false}));
-        EXPECT_TRUE(g().oende);
+        EXPECT_TRUE(g<Session>().oende);
     }
 };
 
@@ -133,18 +134,18 @@ TEST_F(Uebergabe, OneAddressConvertedInTheTableAndBothTextCopies) {
 
     expectStarted("K123-20240305.odt");
     EXPECT_EQ(v.endung, ".odt");
-    EXPECT_EQ(g().ansi, "J");
+    EXPECT_EQ(g<Session>().ansi, "J");
 }
 
 TEST_F(Uebergabe, WithoutConversionEverythingStaysInCodePage850) {
-    g().progansi = "N";
+    g<Session>().progansi = "N";
     ws.current().seek(xb::Value(3, 0));
     script.message("H0100");
     script.message("H0100");
     uebergabe("brief", "E", "H0100", v);
     EXPECT_EQ(raw(local / "adresse.dbf", "ADR1"), std::vector<std::string>{pad(cp850("Zeile " + kLetters), 20)});
     EXPECT_NE(testsupport::readFile(local / "adresse.txt").find(pad(cp850("Zeile " + kLetters), 20)), std::string::npos);
-    EXPECT_EQ(g().ansi, "N");
+    EXPECT_EQ(g<Session>().ansi, "N");
 }
 
 TEST_F(Uebergabe, TheTableWrittenIsTheOneConverted) {
@@ -164,7 +165,7 @@ TEST_F(Uebergabe, ModeEAtTheEndSeeksTheNumber) {
     dbf::WorkArea& p = ws.current();
     p.goBottom();
     p.skip();
-    g().nummerdf = 1;
+    g<Session>().nummerdf = 1;
     script.message("H0100");
     script.message("H0100");
     uebergabe("brief", "E", "H0100", v);
@@ -172,7 +173,7 @@ TEST_F(Uebergabe, ModeEAtTheEndSeeksTheNumber) {
 
     p.goBottom();
     p.skip();
-    g().nummerdf = 99;
+    g<Session>().nummerdf = 99;
     launcher->clear();
     script.message("H0100");
     uebergabe("brief", "E", "H0100", v);
@@ -234,23 +235,23 @@ TEST_F(Uebergabe, ModeAUsesTheTableAsItIs) {
     expectStarted("Serien-20240305.odt");
 
     // A second conversion changes nothing more.
-    ASSERT_TRUE(ansiasci({g().localpfad, "adresse", false}));
+    ASSERT_TRUE(ansiasci({g<Folders>().localpfad, "adresse", false}));
     EXPECT_EQ(raw(local / "adresse.dbf", "ADR1")[0], pad(cp1252("Ärger"), 10));
     EXPECT_EQ(raw(local / "adresse.dbf", "ORT")[0], pad(cp1252("Köln"), 10));
 }
 
 TEST_F(Uebergabe, WithoutOfficeEntryTheTableIsWrittenAndNothingStarted) {
-    g().progtyp = "OO";
+    g<Session>().progtyp = "OO";
     script.message("H9012");
     uebergabe("brief", "E", "H0100", v);
     script.verify();
     EXPECT_EQ(test::messages(script)[0].lines,
               std::vector<std::string>{"Im Programmeditor wurde kein Office-Satz mit O1 eingetragen"});
-    EXPECT_EQ(script.record()[0].box.wait, g().wz + 2);
+    EXPECT_EQ(script.record()[0].box.wait, g<Messages>().wz + 2);
     EXPECT_EQ(raw(local / "adresse.dbf", "ADR1"), std::vector<std::string>{pad(cp850("Öl & Söhne"), 20)});
     EXPECT_TRUE(fs::exists(local / "adresse.txt"));
     EXPECT_TRUE(launcher->calls().empty());
-    EXPECT_FALSE(g().oende);
+    EXPECT_FALSE(g<Session>().oende);
 }
 
 TEST_F(Uebergabe, MissingTemplateEndsWithItsMessage) {
@@ -258,7 +259,7 @@ TEST_F(Uebergabe, MissingTemplateEndsWithItsMessage) {
     uebergabe("fehlt", "E", "H0100", v);
     EXPECT_EQ(test::messages(script)[0].lines,
               std::vector<std::string>{"Datei F:\\VEQ\\VORLAGEN\\fehlt.odt existiert nicht im Zielverzeichnis \\VEQ\\VORLAGEN\\"});
-    EXPECT_TRUE(g().oende);
+    EXPECT_TRUE(g<Session>().oende);
     EXPECT_TRUE(launcher->calls().empty());
     EXPECT_TRUE(fs::is_empty(office));
 }
@@ -289,7 +290,7 @@ TEST_F(Uebergabe, TemplateNames) {
         one.message("H0100");
         if (c.found) one.message("H0100");
         launcher->clear();
-        g().vorlagenpfad = c.folder;
+        g<Folders>().vorlagenpfad = c.folder;
         v.endung = c.endung;
         uebergabe(c.name, "A", "H0100", v);
         one.verify();

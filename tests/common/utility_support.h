@@ -10,7 +10,6 @@
 
 #include "dbf/table.h"
 #include "dbf/workspace.h"
-#include "frame/globals.h"
 #include "os/drivemap.h"
 #include "os/launcher.h"
 #include "os/path.h"

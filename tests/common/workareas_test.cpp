@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "common/workareas.h"
-#include "data/areas.h"
-#include "frame/globals.h"
+#include "state/areas.h"
+#include "state/session.h"
 #include "ui/getlist.h"
 #include "ui/workarea_source.h"
 #include "utility_support.h"
@@ -112,7 +112,7 @@ TEST_F(Wsuchorder, SortLetterChoosesOrderAndCaption) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.vorart);
-        g().vorart = c.vorart;
+        g<Session>().vorart = c.vorart;
         std::string text3;
         EXPECT_TRUE(wsuchorder(text3));
         dbf::WorkArea& a = ws.current();
@@ -130,7 +130,7 @@ TEST_F(Wsuchorder, WithoutShortNameKeepsTheOrder) {
     o.open((daten / "other.dbf").string());
     o.addIndex((daten / "other.ntx").string());
     o.goBottom();
-    g().vorart = "P";
+    g<Session>().vorart = "P";
     std::string text3;
     EXPECT_TRUE(wsuchorder(text3));
     EXPECT_EQ(o.order(), 1);

@@ -2,13 +2,13 @@
 
 #include <filesystem>
 
-#include "data/areas.h"
 #include "data/frontend.h"
 #include "data/masterset.h"
 #include "data/netfunkt.h"
 #include "data/workstation.h"
 #include "dbf/workspace.h"
-#include "frame/globals.h"
+#include "state/areas.h"
+#include "state/network.h"
 
 namespace veq {
 namespace {
@@ -56,8 +56,8 @@ TEST_F(Datopen, OpensTheWholeSetWithOrdersAndRelations) {
               (std::vector<std::string>{"ARTIKELB", "ARTMATCH", "SHKMATCH", "ARTIKB"}));
     EXPECT_EQ(orderFiles(area::ARTIKEL).size(), 6u);
     EXPECT_EQ(ws.area(area::VORDAT).mode(), dbf::OpenMode::Shared);
-    EXPECT_TRUE(g().ispe2);
-    EXPECT_FALSE(g().gesamtplz);
+    EXPECT_TRUE(g<Network>().ispe2);
+    EXPECT_FALSE(g<Network>().gesamtplz);
 
     // The job follows its customer through the relation.
     auto& pers = ws.area(area::PERSDAT);
@@ -75,7 +75,7 @@ TEST_F(Datopen, OpensTheWholeSetWithOrdersAndRelations) {
 
 TEST_F(Datopen, ASecondCallOpensNothingNewButResetsOrders) {
     ASSERT_TRUE(datopen("S").ok);
-    const double artzahl = g().artzahl;
+    const double artzahl = g<Network>().artzahl;
     ws.area(area::PERSDAT).setOrder(3);
     ws.area(area::LIEFDAT).setOrder(2);
     ws.area(area::DIMTEXT).setOrder(0);
@@ -83,11 +83,11 @@ TEST_F(Datopen, ASecondCallOpensNothingNewButResetsOrders) {
     EXPECT_EQ(ws.area(area::PERSDAT).order(), 1);
     EXPECT_EQ(ws.area(area::LIEFDAT).order(), 1);
     EXPECT_EQ(ws.area(area::DIMTEXT).order(), 1);  // reopened
-    EXPECT_EQ(g().artzahl, artzahl);
+    EXPECT_EQ(g<Network>().artzahl, artzahl);
 }
 
 TEST_F(Datopen, WithoutMatchCodesTheMatchTableHasTwoOrders) {
-    g().match = "N";
+    g<Network>().match = "N";
     ASSERT_TRUE(datopen("S").ok);
     EXPECT_EQ(orderFiles(area::ARTIKELB), (std::vector<std::string>{"ARTIKELB", "ARTIKB"}));
 }
@@ -123,11 +123,11 @@ TEST_F(Datopen, MissingIndexOfALaterTableStopsThere) {
 
 TEST_F(Datopen, WithoutPostcodeTableTheArticlesAreCurrent) {
     fs::remove(driveF / "STAMM" / "plz.dbf");
-    g().gesamtplz = true;
+    g<Network>().gesamtplz = true;
     ASSERT_TRUE(datopen("S").ok);
     EXPECT_EQ(ws.selected(), area::ARTIKEL);
     EXPECT_FALSE(ws.used(area::PLZ));
-    EXPECT_TRUE(g().gesamtplz);  // unchanged
+    EXPECT_TRUE(g<Network>().gesamtplz);  // unchanged
 }
 
 }  // namespace

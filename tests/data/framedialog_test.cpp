@@ -5,7 +5,9 @@
 
 #include "common/popfile.h"
 #include "data/readgui.h"
-#include "frame/globals.h"
+#include "state/dialogstate.h"
+#include "state/folders.h"
+#include "state/workstation.h"
 #include "ui/headless/script.h"
 #include "ui/keys.h"
 #include "xb/text.h"
@@ -23,38 +25,36 @@ struct FieldDialog {
 
 // The standard frame: box, three frame texts, the help id, OK and Abbruch.
 void frame(ui::GetList& gl) {
-    const Globals& G = g();
-    gl.frame(0, 0, G.wcol * G.wx + G.wx1, G.wrow * G.wy + G.wy1).withColours({}, G.color2);
-    gl.text(2, 5, G.w_rahmtext1 + "      ").withFont(G.textfont1).withColours(G.color1, G.color2);
-    gl.text(3, 5, G.w_rahmtext2 + "      ").withFont(G.textfont1).withColours(G.color1, G.color2);
-    gl.text(4, 5, G.w_rahmtext3 + "      ").withFont(G.textfont1).withColours(G.color1, G.color2);
-    gl.text(G.frow, G.fcol, G.wnr + "      ").withFont(G.textfont1);
-    gl.button(G.wrow - 1 - G.vv, 0, "OK", ui::ends(ui::Confirmed), G.button1, 1).withFont(G.textfont1);
-    gl.button(G.wrow - 1 - G.vv, G.button1 + 3, "Abbruch", ui::ends(ui::Cancelled), G.button1, 1)
-        .withFont(G.textfont1);
+    gl.frame(0, 0, g<Workstation>().wcol * g<Workstation>().wx + g<Workstation>().wx1, g<Workstation>().wrow * g<Workstation>().wy + g<Workstation>().wy1).withColours({}, g<Workstation>().color2);
+    gl.text(2, 5, g<Workstation>().w_rahmtext1 + "      ").withFont(g<Workstation>().textfont1).withColours(g<Workstation>().color1, g<Workstation>().color2);
+    gl.text(3, 5, g<Workstation>().w_rahmtext2 + "      ").withFont(g<Workstation>().textfont1).withColours(g<Workstation>().color1, g<Workstation>().color2);
+    gl.text(4, 5, g<Workstation>().w_rahmtext3 + "      ").withFont(g<Workstation>().textfont1).withColours(g<Workstation>().color1, g<Workstation>().color2);
+    gl.text(g<Workstation>().frow, g<Workstation>().fcol, g<DialogState>().wnr + "      ").withFont(g<Workstation>().textfont1);
+    gl.button(g<Workstation>().wrow - 1 - g<Workstation>().vv, 0, "OK", ui::ends(ui::Confirmed), g<Workstation>().button1, 1).withFont(g<Workstation>().textfont1);
+    gl.button(g<Workstation>().wrow - 1 - g<Workstation>().vv, g<Workstation>().button1 + 3, "Abbruch", ui::ends(ui::Cancelled), g<Workstation>().button1, 1)
+        .withFont(g<Workstation>().textfont1);
 }
 
 TEST(FrameDialog, FieldsPicturesRulesAndPopupUnderReadGuiTab) {
     resetGlobals();
-    Globals& G = g();
-    G.wnr = "H3800";
-    G.veqpfad = "F:\\VEQ\\";
-    G.w_rahmtext1 = "Änderung der Dateistruktur einer Datei";
+    g<DialogState>().wnr = "H3800";
+    g<Folders>().veqpfad = "F:\\VEQ\\";
+    g<Workstation>().w_rahmtext1 = "Änderung der Dateistruktur einer Datei";
     FieldDialog s;
 
     ui::GetList gl;
     frame(gl);
     gl.text(10, 5, "Datei");
-    gl.get(10 + G.hz, 23, UI_ANCHOR(s.datei3)).withPopupAction([&](ui::Dialog& d) {
-        s.datei3 = xb::padr(DC_PopFile(s.datei3, G.veqpfad, "*.dbf", "Auswahl Datei").text(), 40);
+    gl.get(10 + g<Workstation>().hz, 23, UI_ANCHOR(s.datei3)).withPopupAction([&](ui::Dialog& d) {
+        s.datei3 = xb::padr(DC_PopFile(s.datei3, g<Folders>().veqpfad, "*.dbf", "Auswahl Datei").text(), 40);
         d.refresh();
     });
     gl.text(13, 5, "Feldtyp");
-    gl.get(13 + G.hz, 23, UI_ANCHOR(s.ftype), "!").withValid([&] { return xb::contains("CNMDL", s.ftype); });
+    gl.get(13 + g<Workstation>().hz, 23, UI_ANCHOR(s.ftype), "!").withValid([&] { return xb::contains("CNMDL", s.ftype); });
     gl.text(14.5, 5, "Feldlänge");
-    gl.get(14.5 + G.hz, 23, UI_ANCHOR(s.flen), "999").withValid([&] { return s.flen >= 0 && s.flen <= 999; });
+    gl.get(14.5 + g<Workstation>().hz, 23, UI_ANCHOR(s.flen), "999").withValid([&] { return s.flen >= 0 && s.flen <= 999; });
     gl.text(16, 5, "Nachkommastellen");
-    gl.get(16 + G.hz, 23, UI_ANCHOR(s.fdec), "9").withValid([&] {
+    gl.get(16 + g<Workstation>().hz, 23, UI_ANCHOR(s.fdec), "9").withValid([&] {
         if (s.ftype != "N") s.fdec = 0;
         return true;
     });
@@ -74,7 +74,7 @@ TEST(FrameDialog, FieldsPicturesRulesAndPopupUnderReadGuiTab) {
         .expectFocus("flen")
         .key(ui::key::PgDn);
     script.fileDialog().answer(std::vector<std::string>{"F:\\VEQ\\KUNDEN.DBF"});
-    EXPECT_TRUE(ReadGuiTab(gl, G.wnr));
+    EXPECT_TRUE(ReadGuiTab(gl, g<DialogState>().wnr));
     script.verify();
     EXPECT_EQ(xb::rtrim(s.datei3), "F:\\VEQ\\KUNDEN.DBF");
     EXPECT_EQ(s.ftype, "N");

@@ -6,7 +6,7 @@
 #include "data/netfunkt.h"
 #include "data/workstation.h"
 #include "dbf/workspace.h"
-#include "frame/globals.h"
+#include "state/network.h"
 #include "ui/read.h"
 
 namespace veq {
@@ -52,7 +52,7 @@ protected:
 TEST_F(Locks, RecordLockedElsewhereAsksAfterNineTriesEachRound) {
     test::OtherWorkstation other(test::OtherWorkstation::locksRecord(path, 2));
     ASSERT_TRUE(other.held());
-    g().abbart = "H";
+    g<Network>().abbart = "H";
     front.answerRetry("J");
     front.answerRetry("N");
     front.expectMessage("H9010");
@@ -75,7 +75,7 @@ TEST_F(Locks, RecordLockGrantedWhenTheOtherLetsGo) {
 TEST_F(Locks, AbortLetterOfTheGlobalDecidesWhatARefusalDoes) {
     test::OtherWorkstation other(test::OtherWorkstation::locksTable(path));
     ASSERT_TRUE(other.held());
-    ASSERT_EQ(g().abbart, "X");  // as at start
+    ASSERT_EQ(g<Network>().abbart, "X");  // as at start
     front.answerRetry("N");
     front.expectMessage("H9010");
     EXPECT_THROW(fillock(), ProgramEnd);
@@ -83,7 +83,7 @@ TEST_F(Locks, AbortLetterOfTheGlobalDecidesWhatARefusalDoes) {
     EXPECT_FALSE(ws.used(9));  // committed and closed on the way out
 
     ASSERT_TRUE(netopen("kunden", "S", 0, 2, "F:\\DATEN\\"));
-    g().abbart = "A";
+    g<Network>().abbart = "A";
     front.clear();
     front.answerRetry("N");
     front.expectMessage("H9010");
@@ -94,7 +94,7 @@ TEST_F(Locks, AbortLetterOfTheGlobalDecidesWhatARefusalDoes) {
 TEST_F(Locks, AppendRefusedWhileAnotherWorkstationLocksTheTable) {
     test::OtherWorkstation other(test::OtherWorkstation::locksTable(path));
     ASSERT_TRUE(other.held());
-    g().abbart = "H";
+    g<Network>().abbart = "H";
     const auto before = ws.current().recCount();
     front.answerRetry("N");
     front.expectMessage("H9010");
@@ -116,7 +116,7 @@ TEST_F(Locks, AppendRefusedWhileAnotherWorkstationLocksTheTable) {
 TEST_F(Locks, AKeyPressedDuringAWaitEndsThatWaitOnly) {
     test::OtherWorkstation other(test::OtherWorkstation::locksTable(path));
     ASSERT_TRUE(other.held());
-    g().abbart = "H";
+    g<Network>().abbart = "H";
     testing::lockWaitMillis = 600000;  // only the keys can end these waits
     ui::keyboard(std::vector<int>(9, 'x'));
     front.answerRetry("N");
@@ -129,7 +129,7 @@ TEST_F(Locks, AKeyPressedDuringAWaitEndsThatWaitOnly) {
 TEST_F(Locks, WithoutNetworkNothingIsLocked) {
     test::OtherWorkstation other(test::OtherWorkstation::locksTable(path));
     ASSERT_TRUE(other.held());
-    g().netz = false;
+    g<Network>().netz = false;
     EXPECT_TRUE(reclock());
     EXPECT_TRUE(fillock());
     EXPECT_EQ(front.questions(), 0);

@@ -3,17 +3,16 @@
 // the catalogue's keys, in the folders the globals name.
 #include <filesystem>
 
-#include "frame/globals.h"
+#include "state/folders.h"
 #include "support/catalogue_tables.h"
 
 namespace veq::test {
 
 // The master set in <F:>\VEQ\ (articles) and <F:>\STAMM\ (masters, help).
 inline void makeMasterSet(const std::filesystem::path& driveF, bool withPlz = true) {
-    Globals& G = g();
-    G.stpfad = "F:\\STAMM\\";
-    G.veqpfad = G.pfad = G.flpfad = "F:\\VEQ\\";
-    G.hilfenpfad = "F:\\STAMM\\";
+    g<Folders>().stpfad = "F:\\STAMM\\";
+    g<Folders>().veqpfad = g<Folders>().pfad = g<Folders>().flpfad = "F:\\VEQ\\";
+    g<Folders>().hilfenpfad = "F:\\STAMM\\";
     for (auto n : {"WHELP", "PERSDAT", "LIEFDAT", "VORDAT"}) makeCatalogueTable(driveF / "STAMM", n);
     if (withPlz) makeCatalogueTable(driveF / "STAMM", "PLZ");
     for (auto n : {"GRUPPART", "WG", "RG", "KG", "LANGTEXT", "DIMTEXT", "ARTIKELB", "FLOSKEL", "ARTIKEL"})

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "data/dcmemoe.h"
-#include "frame/globals.h"
+#include "state/g.h"
 #include "ui/getlist.h"
 #include "ui/headless/script.h"
 #include "ui/keys.h"

@@ -5,7 +5,7 @@
 
 #include "../ui/tablefile.h"
 #include "data/myhandler.h"
-#include "frame/globals.h"
+#include "state/dialogstate.h"
 #include "ui/keys.h"
 
 namespace {
@@ -138,12 +138,11 @@ protected:
 
 TEST_F(Handlers, EveryRow) {
     for (const Row& r : rows) {
-        Globals& gl = g();
-        gl.esca = false;
-        gl.auswahl = 4;
-        gl.auswahl1 = 2;
-        gl.persnrsuch = xb::Value();
-        gl.artsuchdf.clear();
+        g<DialogState>().esca = false;
+        g<DialogState>().auswahl = 4;
+        g<DialogState>().auswahl1 = 2;
+        g<DialogState>().persnrsuch = xb::Value();
+        g<DialogState>().artsuchdf.clear();
         opened.clear();
         ui::Dialog d(ui::GetList{}, "T", {});
         ui::Event e;
@@ -152,24 +151,24 @@ TEST_F(Handlers, EveryRow) {
         const std::string what = std::string(r.handler) + " key " + std::to_string(r.code);
 
         EXPECT_EQ(r.fn(e, d, nullptr), r.result) << what;
-        EXPECT_EQ(gl.esca, r.esca.value_or(false)) << what;
+        EXPECT_EQ(g<DialogState>().esca, r.esca.value_or(false)) << what;
         if (r.auswahl1) {
-            EXPECT_EQ(gl.auswahl1, *r.auswahl1) << what;
+            EXPECT_EQ(g<DialogState>().auswahl1, *r.auswahl1) << what;
         }
-        EXPECT_EQ(gl.auswahl, r.auswahl.value_or(4)) << what;
+        EXPECT_EQ(g<DialogState>().auswahl, r.auswahl.value_or(4)) << what;
         EXPECT_EQ(opened, r.search) << what;
-        EXPECT_EQ(gl.persnrsuch == xb::Value("00042"), r.persnr) << what;
-        EXPECT_EQ(gl.artsuchdf, r.artsch ? "4711           " : "") << what;
+        EXPECT_EQ(g<DialogState>().persnrsuch == xb::Value("00042"), r.persnr) << what;
+        EXPECT_EQ(g<DialogState>().artsuchdf, r.artsch ? "4711           " : "") << what;
     }
 }
 
 TEST_F(Handlers, RadioChoiceHasNoBounds) {
-    g().auswahl1 = 8;
+    g<DialogState>().auswahl1 = 8;
     ui::Dialog d(ui::GetList{}, "T", {});
     ui::Event e;
     e.mp1 = key::Tab;
     EXPECT_EQ(MyHandlerRadio(e, d, nullptr), 8);
-    EXPECT_EQ(g().auswahl1, 9);
+    EXPECT_EQ(g<DialogState>().auswahl1, 9);
 }
 
 TEST_F(Handlers, AnUninstalledSearchBoxOpensNothing) {

@@ -2,11 +2,12 @@
 
 #include <filesystem>
 
+#include "data/frontend.h"
 #include "data/netfunkt.h"
 #include "data/workstation.h"
-#include "data/frontend.h"
 #include "dbf/workspace.h"
-#include "frame/globals.h"
+#include "state/dialogstate.h"
+#include "state/network.h"
 
 namespace veq {
 namespace {
@@ -41,11 +42,11 @@ TEST(Netpath, ResolvesFoldersAsTheSystemNamesThem) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.folder) + " / " + c.plwdf);
         test::Installation inst;
-        g().plwdf = c.plwdf;
-        g().unc = c.unc;
-        g().uncs = "\\\\SERVER\\VEQ";
+        g<Network>().plwdf = c.plwdf;
+        g<Network>().unc = c.unc;
+        g<Network>().uncs = "\\\\SERVER\\VEQ";
         EXPECT_EQ(netpath("persdat", c.folder, c.zlw), c.expected);
-        EXPECT_EQ(g().plwdf, c.plwdf);  // the program drive stays as it was
+        EXPECT_EQ(g<Network>().plwdf, c.plwdf);  // the program drive stays as it was
     }
     test::Installation inst;
     // Long folders are used whole.
@@ -90,8 +91,8 @@ TEST_F(Netopen, OpensWithIndexFilesInOrderAndHidesDeletedRecords) {
     EXPECT_EQ(a.order(), 1);
     EXPECT_EQ(a.orderInfo(2).keyExpr, "upper(kurzname)");
     EXPECT_EQ(a.filterText(), ".not. dele()");
-    EXPECT_FALSE(g().esca);
-    EXPECT_TRUE(g().dalias.empty());
+    EXPECT_FALSE(g<DialogState>().esca);
+    EXPECT_TRUE(g<Network>().dalias.empty());
     int visible = 0;
     for (a.goTop(); !a.eof(); a.skip()) ++visible;
     EXPECT_EQ(visible, 1);  // the deleted record is hidden
@@ -114,11 +115,11 @@ TEST_F(Netopen, ModesAndTheCountOfIndexFiles) {
 
 TEST_F(Netopen, AnAreaInUseAnswersAtOnce) {
     ASSERT_TRUE(netopen("persdat", "S", 0, 2, "F:\\DATEN\\"));
-    g().esca = true;
+    g<DialogState>().esca = true;
     EXPECT_TRUE(netopen("irgendwas", "E", 0, 2, "F:\\NIRGENDS\\"));
     EXPECT_EQ(ws.current().alias(), "PERSDAT");
-    EXPECT_FALSE(g().esca);
-    EXPECT_EQ(g().dalias, "irgendwas");
+    EXPECT_FALSE(g<DialogState>().esca);
+    EXPECT_EQ(g<Network>().dalias, "irgendwas");
 }
 
 TEST_F(Netopen, MissingIndexFileIsAFailureAndLeavesTheAreaFree) {
@@ -126,8 +127,8 @@ TEST_F(Netopen, MissingIndexFileIsAFailureAndLeavesTheAreaFree) {
     front.expectMessage("H9006");
     EXPECT_FALSE(netopen("persdat", "S", 5, 2, "F:\\DATEN\\", five));
     EXPECT_FALSE(ws.current().used());
-    EXPECT_TRUE(g().esca);
-    EXPECT_TRUE(g().dalias.empty());
+    EXPECT_TRUE(g<DialogState>().esca);
+    EXPECT_TRUE(g<Network>().dalias.empty());
     ASSERT_EQ(front.messages().size(), 1u);
     const auto m = front.messages()[0];
     EXPECT_EQ(m.helpId, "H9006");
@@ -173,11 +174,11 @@ TEST_F(Netopen, OnlyTheAbortLetterArgumentIsTheAbortLetter) {
 TEST_F(Netopen, SingleSilentTryAgainstAnotherWorkstation) {
     test::OtherWorkstation other(test::OtherWorkstation::opens(dbfPath(), dbf::OpenMode::Exclusive));
     ASSERT_TRUE(other.held());
-    g().dalias = "alt";
+    g<Network>().dalias = "alt";
     EXPECT_FALSE(netopen("persdat", "S", 0, 0, "F:\\DATEN\\"));
     EXPECT_FALSE(ws.current().used());
-    EXPECT_FALSE(g().esca);
-    EXPECT_EQ(g().dalias, "persdat");
+    EXPECT_FALSE(g<DialogState>().esca);
+    EXPECT_EQ(g<Network>().dalias, "persdat");
     EXPECT_TRUE(front.messages().empty());
     other.release();
     EXPECT_TRUE(netopen("persdat", "S", 0, 0, "F:\\DATEN\\"));
@@ -192,9 +193,9 @@ TEST_F(Netopen, RetriesThenAsksAndGivesUpWithTheAbortLetter) {
     front.answerRetry("N");
     front.expectMessage("H9010", 2);
     EXPECT_FALSE(netopen("persdat", "S", 0, 2, "F:\\DATEN\\", {}, "H"));
-    EXPECT_TRUE(g().esca);
-    EXPECT_TRUE(g().dalias.empty());
-    EXPECT_EQ(g().titelzeile, "Netzzugriff gesperrt");
+    EXPECT_TRUE(g<DialogState>().esca);
+    EXPECT_TRUE(g<Network>().dalias.empty());
+    EXPECT_EQ(g<DialogState>().titelzeile, "Netzzugriff gesperrt");
     EXPECT_EQ(front.questions(), 2);
     const auto& m = front.messages();
     ASSERT_EQ(m.size(), 6u);

@@ -5,7 +5,8 @@
 
 #include "data/myhandler.h"
 #include "data/readgui.h"
-#include "frame/globals.h"
+#include "state/dialogstate.h"
+#include "state/workstation.h"
 #include "ui/browse.h"
 #include "ui/headless/script.h"
 #include "ui/keys.h"
@@ -72,17 +73,16 @@ TEST_P(Runner, SwitchesOfTheRunner) {
     const RunnerCase& c = GetParam();
     for (bool confirm : {false, true}) {
         resetGlobals();
-        Globals& gl = g();
-        gl.wnr = "H1234";
-        gl.wnr9 = "ALT";
-        gl.winx = 1024;
-        gl.winy = 600;
-        gl.textfont = "9.Arial";
-        gl.feldfont = "11.Tahoma";
-        gl.color1 = 3, gl.color2 = 4, gl.color3 = 5, gl.color4 = 12, gl.color5 = 6, gl.color6 = 9;
-        gl.oBrowse = "BROWSE";
-        gl.oVBrowse = "BROWSE";
-        gl.odcradio = "RADIO";
+        g<DialogState>().wnr = "H1234";
+        g<DialogState>().wnr9 = "ALT";
+        g<Workstation>().winx = 1024;
+        g<Workstation>().winy = 600;
+        g<Workstation>().textfont = "9.Arial";
+        g<Workstation>().feldfont = "11.Tahoma";
+        g<Workstation>().color1 = 3, g<Workstation>().color2 = 4, g<Workstation>().color3 = 5, g<Workstation>().color4 = 12, g<Workstation>().color5 = 6, g<Workstation>().color6 = 9;
+        g<DialogState>().oBrowse = "BROWSE";
+        g<DialogState>().oVBrowse = "BROWSE";
+        g<DialogState>().odcradio = "RADIO";
 
         ui::headless::Script s;
         ui::ReadOptions seen;
@@ -99,9 +99,9 @@ TEST_P(Runner, SwitchesOfTheRunner) {
         ui::GetList list = dialog();
         const bool answer = c.run(list, "Titel");
         EXPECT_EQ(answer, confirm && !c.atOnce);
-        EXPECT_EQ(gl.lStatus, answer);
+        EXPECT_EQ(g<DialogState>().lStatus, answer);
         EXPECT_TRUE(list.empty());
-        EXPECT_EQ(gl.wnr9, c.copiesWnr ? "H1234" : "ALT");
+        EXPECT_EQ(g<DialogState>().wnr9, c.copiesWnr ? "H1234" : "ALT");
         EXPECT_EQ(seen.fit, c.fit);
         EXPECT_EQ(seen.winx, 1024);
         EXPECT_EQ(seen.winy, 600);
@@ -121,13 +121,13 @@ TEST_P(Runner, SwitchesOfTheRunner) {
 
         ASSERT_EQ(s.record().size(), 1u);
         EXPECT_EQ(s.record()[0].closed, c.window == Window::Destroyed);
-        EXPECT_EQ(gl.odialog != nullptr, c.window == Window::HandedBack);
-        if (gl.odialog) {
-            gl.odialog->destroy();
+        EXPECT_EQ(g<DialogState>().odialog != nullptr, c.window == Window::HandedBack);
+        if (g<DialogState>().odialog) {
+            g<DialogState>().odialog->destroy();
             EXPECT_TRUE(s.record()[0].closed);
         }
         s.verify();
-        gl.odialog.reset();
+        g<DialogState>().odialog.reset();
         if (c.window == Window::Kept) {
             // The window nobody got back stays up until the next dialog opens.
             ui::GetList next;
@@ -165,7 +165,7 @@ TEST(Runners, EscTakesTheDialogsOrdinaryCourseAndLeavesEscaAlone) {
         list.get(2, 10, ui::anchor(a, "b"));
         s.dialog("").key(c.key);
         EXPECT_EQ(c.run(list, "T"), c.answer) << c.name;
-        EXPECT_FALSE(g().esca) << c.name;
+        EXPECT_FALSE(g<DialogState>().esca) << c.name;
     }
 }
 

@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "data/areas.h"
 #include "data/workstation.h"
 #include "dbf/workspace.h"
-#include "frame/globals.h"
+#include "state/areas.h"
+#include "state/folders.h"
+#include "state/messages.h"
+#include "state/session.h"
 #include "support/catalogue_tables.h"
 #include "ui/headless/script.h"
 #include "xb/number.h"
@@ -20,15 +22,14 @@ namespace veq::test {
 class FikoInstallation : public ::testing::Test {
 protected:
     void SetUp() override {
-        Globals& G = g();
-        G.stpfad = inst_.driveFolder("STAMM");
-        G.alpfad = inst_.driveFolder("LISTEN");
-        G.localpfad = inst_.driveFolder("LOCAL");
-        G.vorlagenpfad = inst_.driveFolder("VORLAGEN");
-        G.exepfad = inst_.driveFolder("PROG");
-        G.veqpfad = G.pfad = inst_.driveFolder("ART");
-        G.faktpfad = inst_.driveFolder("FAKT");
-        G.wz = 0;
+        g<Folders>().stpfad = inst_.driveFolder("STAMM");
+        g<Folders>().alpfad = inst_.driveFolder("LISTEN");
+        g<Folders>().localpfad = inst_.driveFolder("LOCAL");
+        g<Folders>().vorlagenpfad = inst_.driveFolder("VORLAGEN");
+        g<Session>().exepfad = inst_.driveFolder("PROG");
+        g<Folders>().veqpfad = g<Folders>().pfad = inst_.driveFolder("ART");
+        g<Folders>().faktpfad = inst_.driveFolder("FAKT");
+        g<Messages>().wz = 0;
         layoutTable("FIKONST1", {{{"PMIN", xb::Value(0.75, 4)}, {"R2", xb::Value(40.0, 2)},
                                   {"USTZ", xb::Value(19.0, 1)}, {"VNR", 120}, {"KG", xb::Value(1.2, 2)},
                                   {"ZU", xb::Value(1.1, 2)}, {"INS", xb::Value(5.0, 2)}, {"DLW", "A"},

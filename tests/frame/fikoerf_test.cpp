@@ -6,9 +6,15 @@
 
 #include "data/netfunkt.h"
 #include "fiko_fixture.h"
-#include "frame/actions.h"
 #include "frame/fikoerf.h"
 #include "os/launcher.h"
+#include "state/actions.h"
+#include "state/dialogstate.h"
+#include "state/document.h"
+#include "state/firm.h"
+#include "state/folders.h"
+#include "state/network.h"
+#include "state/session.h"
 #include "ui/keys.h"
 
 namespace veq {
@@ -28,7 +34,7 @@ protected:
     void openMasters() {
         for (auto [no, name] : {std::pair{area::PERSDAT, "persdat"}, std::pair{area::LIEFDAT, "liefdat"}}) {
             dbf::workspace().select(no);
-            ASSERT_TRUE(netopen(name, "S", 0, 0, g().stpfad));
+            ASSERT_TRUE(netopen(name, "S", 0, 0, g<Folders>().stpfad));
         }
     }
 };
@@ -66,19 +72,18 @@ TEST_F(Fikoerf, PageStoredOnOkAndGlobalsRefreshed) {
     EXPECT_EQ(value("DATENLW", "XLW", "PROG"), "F");  // the blank data drive takes the program drive
     EXPECT_EQ(value("DATENLW", "PLW", "PROG"), "F");
 
-    const Globals& G = g();
-    EXPECT_DOUBLE_EQ(G.pmin, 0.8);
-    EXPECT_DOUBLE_EQ(G.pminfiko, 0.8);
-    EXPECT_DOUBLE_EQ(G.lkfiko, 45.13);
-    EXPECT_DOUBLE_EQ(G.kgfiko, 1.5);
-    EXPECT_DOUBLE_EQ(G.cupreis, 350);
-    EXPECT_EQ(G.artlaenge, 60);
-    EXPECT_EQ(G.rn, "N");
-    EXPECT_EQ(G.bildart, "J");
-    EXPECT_EQ(G.plwdf, "F");
-    EXPECT_EQ(G.xlwdf, "F");
-    EXPECT_EQ(G.lpzdf, "2 ");
-    EXPECT_TRUE(G.esca);  // the letterhead page was cancelled
+    EXPECT_DOUBLE_EQ(g<FirmSettings>().pmin, 0.8);
+    EXPECT_DOUBLE_EQ(g<DocumentContext>().pminfiko, 0.8);
+    EXPECT_DOUBLE_EQ(g<FirmSettings>().lkfiko, 45.13);
+    EXPECT_DOUBLE_EQ(g<FirmSettings>().kgfiko, 1.5);
+    EXPECT_DOUBLE_EQ(g<Session>().cupreis, 350);
+    EXPECT_EQ(g<Network>().artlaenge, 60);
+    EXPECT_EQ(g<FirmSettings>().rn, "N");
+    EXPECT_EQ(g<FirmSettings>().bildart, "J");
+    EXPECT_EQ(g<Network>().plwdf, "F");
+    EXPECT_EQ(g<FirmSettings>().xlwdf, "F");
+    EXPECT_EQ(g<FirmSettings>().lpzdf, "2 ");
+    EXPECT_TRUE(g<DialogState>().esca);  // the letterhead page was cancelled
     for (int no : {area::FIKONST1, area::FIKONST2, area::FIKONST7, area::VALUTA, area::PSFIRMA})
         EXPECT_FALSE(dbf::workspace().used(no)) << no;
 }
@@ -109,16 +114,16 @@ TEST_F(Fikoerf, CancelStoresNothingAndCarriesNoRate) {
     p1.type("pmin", "0.9").type("ustzdf", "16").key(ui::key::Tab);
     s.message("H0400");  // the warning of the changed rate
     p1.type("rnummer", "R-9").type("rn", "N").press("Abbruch");
-    const double pminBefore = g().pmin;
+    const double pminBefore = g<FirmSettings>().pmin;
     fikoerf();
     s.verify();
-    EXPECT_TRUE(g().esca);
+    EXPECT_TRUE(g<DialogState>().esca);
     EXPECT_EQ(value("FIKONST1", "PMIN"), "0.7500");
     EXPECT_EQ(value("FIKONST1", "USTZ"), "19.0");
     EXPECT_EQ(value("FIKONST1", "RNUMMER"), "R-1000");
     EXPECT_EQ(value("FIKONST2", "RN"), "J");
-    EXPECT_EQ(g().pmin, pminBefore);
-    EXPECT_EQ(g().rn, "");
+    EXPECT_EQ(g<FirmSettings>().pmin, pminBefore);
+    EXPECT_EQ(g<FirmSettings>().rn, "");
     EXPECT_EQ(column(file("STAMM", "PERSDAT"), "USTZ"), (std::vector<std::string>{"19.0", "0.0", "19.0", "7.0"}));
 }
 
@@ -140,7 +145,7 @@ TEST_F(Fikoerf, RateCarriedOnOkPastALockedCustomerWhoseLockIsReported) {
     EXPECT_EQ(column(file("STAMM", "PERSDAT"), "USTZ"), (std::vector<std::string>{"16.0", "0.0", "19.0", "16.0"}));
     EXPECT_EQ(column(file("STAMM", "LIEFDAT"), "USTZ"), (std::vector<std::string>{"16.0", "0.0"}));
     EXPECT_EQ(value("FIKONST1", "USTZ"), "16.0");
-    EXPECT_DOUBLE_EQ(g().mustz, 16);
+    EXPECT_DOUBLE_EQ(g<FirmSettings>().mustz, 16);
     EXPECT_TRUE(mentions(report.lines(), "Kunde 10003 SCHULZ")) << "the locked customer is reported";
 
     // Every lock the walk took is released again: another workstation gets them.
@@ -223,7 +228,7 @@ TEST_F(Fikoerf, LetterheadSavedAndCopiedToTheListFolderWithItsIndex) {
     s.dialog("H0401").type("fikopf1", "Elektro Muster GmbH").type("fikopf6", "Muster, Weg 1, 12345 Ort").press("OK");
     fikoerf();
     s.verify();
-    EXPECT_FALSE(g().esca);
+    EXPECT_FALSE(g<DialogState>().esca);
     EXPECT_EQ(value("PSFIRMA", "LINK", "LOCAL"), "1");
     EXPECT_EQ(value("PSFIRMA", "FIKOPF1", "LOCAL"), "Elektro Muster GmbH");
     EXPECT_EQ(value("PSFIRMA", "FIKOPF1", "LISTEN"), "Elektro Muster GmbH");
@@ -246,7 +251,7 @@ TEST_F(Fikoerf, LetterheadCancelledOrInTheListFolderIsNotCopied) {
     s.dialog("H0401").type("fikopf1", "Neu").press("Abbruch");
     fikoerf();
     s.verify();
-    EXPECT_TRUE(g().esca);
+    EXPECT_TRUE(g<DialogState>().esca);
     EXPECT_EQ(value("PSFIRMA", "FIKOPF1", "LOCAL"), "Lokal");
     EXPECT_EQ(value("PSFIRMA", "LINK", "LOCAL"), "");
     EXPECT_EQ(value("PSFIRMA", "FIKOPF1", "LISTEN"), "Liste");

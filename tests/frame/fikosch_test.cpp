@@ -5,8 +5,13 @@
 
 #include "data/netfunkt.h"
 #include "fiko_fixture.h"
-#include "frame/actions.h"
 #include "frame/fikosch.h"
+#include "state/actions.h"
+#include "state/dialogstate.h"
+#include "state/firm.h"
+#include "state/network.h"
+#include "state/runstate.h"
+#include "state/session.h"
 #include "ui/keys.h"
 
 namespace veq {
@@ -50,35 +55,34 @@ TEST_F(Fikosch, SwitchesStoredOnOkAndGlobalsRecomputed) {
     EXPECT_EQ(column(file("STAMM", "FIKONST7"), "V810").at(0), "J");
     EXPECT_EQ(value("FIKONST7", "V850"), "D");
 
-    const Globals& G = g();
-    EXPECT_EQ(G.hilftext, "J");
-    EXPECT_EQ(G.firma, "O");
-    EXPECT_EQ(G.runddf, "Z");
-    EXPECT_EQ(G.markzeichen, "A");
-    EXPECT_EQ(G.chrex, "J ");
-    EXPECT_TRUE(G.ttrennen);
-    EXPECT_TRUE(G.isxpform);
-    EXPECT_TRUE(G.massneu);
-    EXPECT_EQ(G.firmtext, xb::padr("Elektro Muster - Ihr Fachbetrieb", 96));
-    EXPECT_EQ(G.debkrex, "N");
-    EXPECT_FALSE(G.esca);
+    EXPECT_EQ(g<FirmSettings>().hilftext, "J");
+    EXPECT_EQ(g<Session>().firma, "O");
+    EXPECT_EQ(g<FirmSettings>().runddf, "Z");
+    EXPECT_EQ(g<FirmSettings>().markzeichen, "A");
+    EXPECT_EQ(g<RunState>().chrex, "J ");
+    EXPECT_TRUE(g<FirmSettings>().ttrennen);
+    EXPECT_TRUE(g<FirmSettings>().isxpform);
+    EXPECT_TRUE(g<Network>().massneu);
+    EXPECT_EQ(g<FirmSettings>().firmtext, xb::padr("Elektro Muster - Ihr Fachbetrieb", 96));
+    EXPECT_EQ(g<FirmSettings>().debkrex, "N");
+    EXPECT_FALSE(g<DialogState>().esca);
     for (int no : {area::FIKONST2, area::FIKONST7, area::ARTIKELB}) EXPECT_FALSE(dbf::workspace().used(no)) << no;
     EXPECT_FALSE(fs::exists(ntx("artmatch")));  // the search stayed off
 }
 
 TEST_F(Fikosch, CancelStoresNothing) {
-    g().hilftext = "unverändert";
+    g<FirmSettings>().hilftext = "unverändert";
     auto& d = s.dialog("H0460");
     d.type("hilfen", "J").type("match", "J").type("v722", "Q").type("fitext", "Neu").press("Abbruch");
     fikosch();
     s.verify();
-    EXPECT_TRUE(g().esca);
+    EXPECT_TRUE(g<DialogState>().esca);
     EXPECT_EQ(value("FIKONST2", "HILFEN"), "N");
     EXPECT_EQ(value("FIKONST2", "MATCH"), "N");
     EXPECT_EQ(value("FIKONST2", "FITEXT"), "Elektro Muster GmbH");
     EXPECT_EQ(value("FIKONST7", "V722"), "X");
     EXPECT_EQ(value("FIKONST7", "V707"), "N");
-    EXPECT_EQ(g().hilftext, "unverändert");
+    EXPECT_EQ(g<FirmSettings>().hilftext, "unverändert");
     EXPECT_FALSE(fs::exists(ntx("artmatch")));
 }
 
@@ -95,7 +99,7 @@ TEST_F(Fikosch, AsteriskIsNoMarkingCharacter) {
     fikosch();
     s.verify();
     EXPECT_EQ(value("FIKONST7", "V722"), "\x11");
-    EXPECT_EQ(g().markzeichen, "\x11");
+    EXPECT_EQ(g<FirmSettings>().markzeichen, "\x11");
 
     // Any other character passes unchanged, whatever blanks surround it.
     std::string v722 = "  +     ";
@@ -108,7 +112,7 @@ TEST_F(Fikosch, MatchSwitchedOnRebuildsTheThreeMatchIndexes) {
     fikosch();
     s.verify();
     EXPECT_EQ(value("FIKONST2", "MATCH"), "J");
-    EXPECT_EQ(g().match, "J");
+    EXPECT_EQ(g<Network>().match, "J");
     const TableDef& def = *findTable("ARTIKELB");
     auto& a = dbf::workspace().select(0);
     a.open(file("ART", "ARTIKELB"), "AB", dbf::OpenMode::Shared);
@@ -147,7 +151,7 @@ TEST_F(Fikosch, RefusedRebuildIsReportedAndLeavesTheSearchOff) {
     fikosch();
     s.verify();
     EXPECT_EQ(value("FIKONST2", "MATCH"), "N");
-    EXPECT_EQ(g().match, "N");
+    EXPECT_EQ(g<Network>().match, "N");
     EXPECT_FALSE(fs::exists(ntx("artmatch")));
     EXPECT_EQ(value("FIKONST7", "V755"), "J");  // the other switches are stored all the same
 }

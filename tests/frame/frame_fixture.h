@@ -12,11 +12,12 @@
 #include "data/masterset.h"
 #include "data/workstation.h"
 #include "dbf/workspace.h"
-#include "frame/actions.h"
-#include "frame/globals.h"
 #include "frame/menubar.h"
 #include "frame/menuframe.h"
 #include "frame/startcount.h"
+#include "state/actions.h"
+#include "state/folders.h"
+#include "state/session.h"
 #include "tables/catalogue.h"
 
 namespace veq::test {
@@ -35,11 +36,10 @@ protected:
         resetMainWindow();
         menuBar() = MenuBar{};
         clearProgramEnd();
-        Globals& G = g();
-        G.exepfad = inst.driveFolder("VEQ");
-        G.localpfad = inst.driveFolder("LOCAL");
-        G.archpfad = inst.driveFolder("ARCHIV");
-        G.faktpfad = inst.driveFolder("FAKT");
+        g<Session>().exepfad = inst.driveFolder("VEQ");
+        g<Folders>().localpfad = inst.driveFolder("LOCAL");
+        g<Folders>().archpfad = inst.driveFolder("ARCHIV");
+        g<Folders>().faktpfad = inst.driveFolder("FAKT");
     }
     void TearDown() override {
         releaseStartSlot();

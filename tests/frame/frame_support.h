@@ -8,10 +8,10 @@
 #include <string>
 
 #include "dbf/workspace.h"
-#include "frame/globals.h"
 #include "frame/install.h"
 #include "os/drivemap.h"
 #include "os/path.h"
+#include "state/g.h"
 #include "support/tempdir.h"
 #include "xb/text.h"
 

@@ -1,13 +1,18 @@
 // The workstation settings dialog, run through the scripted front end.
 #include <gtest/gtest.h>
 
-#include "data/areas.h"
 #include "dbf/workspace.h"
-#include "frame/globals.h"
 #include "frame/hfarbsele.h"
 #include "frame/varinit.h"
 #include "frame_support.h"
 #include "os/path.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/firm.h"
+#include "state/messages.h"
+#include "state/network.h"
+#include "state/startup.h"
+#include "state/workstation.h"
 #include "ui/headless/script.h"
 #include "ui/keys.h"
 #include "xb/text.h"
@@ -51,14 +56,13 @@ TEST(Hfarbsele, StoresAndLoadsTheSettings) {
         .press("OK");
     hfarbsele();
     s.verify();
-    const Globals& G = g();
-    EXPECT_DOUBLE_EQ(G.wcol, 150);
-    EXPECT_DOUBLE_EQ(G.wz, 3);
-    EXPECT_DOUBLE_EQ(G.wlang, 7);
-    EXPECT_EQ(G.color2, -5);
-    EXPECT_TRUE(G.bs1280);
+    EXPECT_DOUBLE_EQ(g<Workstation>().wcol, 150);
+    EXPECT_DOUBLE_EQ(g<Messages>().wz, 3);
+    EXPECT_DOUBLE_EQ(g<StartUp>().wlang, 7);
+    EXPECT_EQ(g<Workstation>().color2, -5);
+    EXPECT_TRUE(g<FirmSettings>().bs1280);
     EXPECT_EQ(v801(), "X");
-    EXPECT_EQ(G.w_rahmtext3, std::string(148, '_') + " ");
+    EXPECT_EQ(g<Workstation>().w_rahmtext3, std::string(148, '_') + " ");
 }
 
 TEST(Hfarbsele, EscWritesNoSwitchAndLoadsNothing) {
@@ -67,8 +71,8 @@ TEST(Hfarbsele, EscWritesNoSwitchAndLoadsNothing) {
     s.dialog("H0470").type("MWARTEZEIT", "5").type("geringbs", "J").key(ui::key::Esc);
     hfarbsele();
     s.verify();
-    EXPECT_DOUBLE_EQ(g().wz, 1);
-    EXPECT_FALSE(g().bs1280);
+    EXPECT_DOUBLE_EQ(g<Messages>().wz, 1);
+    EXPECT_FALSE(g<FirmSettings>().bs1280);
     EXPECT_EQ(v801(), "N");
 }
 
@@ -79,12 +83,12 @@ TEST(Hfarbsele, ColourListSetsItsHelpId) {
     s.dialog("S0231").press("OK");
     hfarbsele();
     s.verify();
-    EXPECT_EQ(g().wnr, "S0231");
+    EXPECT_EQ(g<DialogState>().wnr, "S0231");
 }
 
 TEST(Hfarbsele, AppendsTheRecordOfAMissingApplication) {
     Started st;
-    g().mapp = 2;
+    g<Network>().mapp = 2;
     ui::headless::Script s;
     double wx = -1, wrow = -1;
     s.dialog("H0470")
@@ -98,7 +102,7 @@ TEST(Hfarbsele, AppendsTheRecordOfAMissingApplication) {
     s.verify();
     EXPECT_DOUBLE_EQ(wx, 0);
     EXPECT_DOUBLE_EQ(wrow, 40);
-    EXPECT_EQ(g().textfont, "9.Arial");
+    EXPECT_EQ(g<Workstation>().textfont, "9.Arial");
 }
 
 }  // namespace

@@ -7,11 +7,11 @@
 
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
-#include "frame/globals.h"
 #include "frame/install.h"
 #include "frame/pfadein.h"
 #include "frame_support.h"
 #include "os/path.h"
+#include "state/network.h"
 #include "ui/headless/script.h"
 #include "xb/text.h"
 
@@ -23,9 +23,8 @@ using test::FrameInstallation;
 
 TEST(Install, EmptyFolderThenTheMasterSetOpens) {
     FrameInstallation inst;  // made by createInstallation
-    Globals& G = g();
     // The folders of the path table, as the start reads them.
-    G.plwdf = "C";
+    g<Network>().plwdf = "C";
     dbf::workspace().select(98);
     ASSERT_TRUE(pfadopen());
     pfadeinlese();

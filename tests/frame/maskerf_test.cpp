@@ -3,9 +3,12 @@
 #include <filesystem>
 
 #include "fiko_fixture.h"
-#include "frame/actions.h"
 #include "frame/maskerf.h"
 #include "frame/savedvars.h"
+#include "state/actions.h"
+#include "state/dialogstate.h"
+#include "state/folders.h"
+#include "state/labeltexts.h"
 #include "support/files.h"
 
 namespace veq {
@@ -23,26 +26,24 @@ TEST_F(Maskerf, TextsWrittenOnOkAndReadBack) {
     maskerf();
     s.verify();
     ASSERT_TRUE(fs::exists(maskfile()));
-    EXPECT_FALSE(g().esca);
+    EXPECT_FALSE(g<DialogState>().esca);
 
     // The program start takes them back over its own start texts.
     resetGlobals();
-    g().stpfad = "F:\\STAMM\\";
+    g<Folders>().stpfad = "F:\\STAMM\\";
     const RestoreResult r = restoreVariables("F:\\STAMM\\MASKTEXT.XBM", masktextName);
     EXPECT_TRUE(r.read);
     EXPECT_EQ(r.restored.size(), 30u);
-    const Globals& G = g();
-    EXPECT_EQ(G.masktex33a, xb::padr("Faktura", 22));
-    EXPECT_EQ(G.masktext2, xb::padr("Arbeitslohn", 22));
-    EXPECT_EQ(G.masktex31, xb::padr("Angebot Nr.", 20));  // its default keeps its own width
-    EXPECT_EQ(G.masktex25, xb::padr(" für", 22));
-    EXPECT_EQ(G.masktex40, xb::padr("Zahlung bis:", 22));
+    EXPECT_EQ(g<LabelTexts>().masktex33a, xb::padr("Faktura", 22));
+    EXPECT_EQ(g<LabelTexts>().masktext2, xb::padr("Arbeitslohn", 22));
+    EXPECT_EQ(g<LabelTexts>().masktex31, xb::padr("Angebot Nr.", 20));  // its default keeps its own width
+    EXPECT_EQ(g<LabelTexts>().masktex25, xb::padr(" für", 22));
+    EXPECT_EQ(g<LabelTexts>().masktex40, xb::padr("Zahlung bis:", 22));
 }
 
 TEST_F(Maskerf, StoredTextsOpenAtTheirWidthsAndCancelWritesNothing) {
-    Globals& G = g();
-    G.masktex21 = std::string(30, 'x');
-    G.masktex31 = "Offerte Nr";
+    g<LabelTexts>().masktex21 = std::string(30, 'x');
+    g<LabelTexts>().masktex31 = "Offerte Nr";
     ASSERT_TRUE(saveVariables("F:\\STAMM\\MASKTEXT.XBM", "masktex"));
     const std::string before = testsupport::readFile(maskfile());
     s.dialog("H0480")
@@ -55,7 +56,7 @@ TEST_F(Maskerf, StoredTextsOpenAtTheirWidthsAndCancelWritesNothing) {
         .press("Abbruch");
     maskerf();
     s.verify();
-    EXPECT_TRUE(G.esca);
+    EXPECT_TRUE(g<DialogState>().esca);
     EXPECT_EQ(testsupport::readFile(maskfile()), before);
 }
 

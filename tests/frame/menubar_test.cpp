@@ -5,6 +5,8 @@
 #include "frame/menuframe.h"
 #include "frame_fixture.h"
 #include "os/launcher.h"
+#include "state/framestate.h"
+#include "state/printoptions.h"
 #include "ui/mainwindow.h"
 
 namespace veq {
@@ -19,12 +21,11 @@ protected:
     ui::MainWindow& w = mainWindow();
 
     void programs(int n) {
-        Globals& G = g();
-        G.satznummer = n;
-        G.programm.assign(20, std::string(30, ' '));
-        G.prpfad.assign(20, std::string(70, ' '));
-        G.progkenne.assign(20, " ");
-        for (int k = 0; k < n; ++k) G.programm[k] = "~" + xb::padr("Programm " + std::to_string(k + 1), 30);
+        g<FrameState>().satznummer = n;
+        g<FrameState>().programm.assign(20, std::string(30, ' '));
+        g<PrintOptions>().prpfad.assign(20, std::string(70, ' '));
+        g<PrintOptions>().progkenne.assign(20, " ");
+        for (int k = 0; k < n; ++k) g<FrameState>().programm[k] = "~" + xb::padr("Programm " + std::to_string(k + 1), 30);
     }
     void debtorTable() { std::ofstream(inst.folder("FAKT") / "debkr.dbf") << "x"; }
     std::vector<std::string> tops() {
@@ -52,8 +53,8 @@ TEST_F(MenuBarTest, ConditionalSubmenusOfTheMasterDataMenu) {
     for (const auto& c : cases) {
         resetMainWindow();
         ui::MainWindow& bar = mainWindow();
-        g().istest4 = c.istest4;
-        g().istest = c.istest;
+        g<FrameState>().istest4 = c.istest4;
+        g<FrameState>().istest = c.istest;
         std::filesystem::remove(inst.folder("FAKT") / "debkr.dbf");
         if (c.debkr) debtorTable();
         erzeugeMenuSystem(bar);
@@ -68,8 +69,8 @@ TEST_F(MenuBarTest, ConditionalSubmenusOfTheMasterDataMenu) {
 }
 
 TEST_F(MenuBarTest, MasterDataSubmenusHoldEveryItemWithItsCaption) {
-    g().istest4 = true;
-    g().istest = true;
+    g<FrameState>().istest4 = true;
+    g<FrameState>().istest = true;
     debtorTable();
     erzeugeMenuSystem(w);
     const auto& stamm = items("~Stammdaten");
@@ -108,7 +109,7 @@ TEST_F(MenuBarTest, TopMenusAndTheProgramsMenu) {
     for (const auto& c : cases) {
         resetMainWindow();
         programs(c.programs);
-        g().kundenfirma = c.firm;
+        g<FrameState>().kundenfirma = c.firm;
         erzeugeMenuSystem(mainWindow());
         ui::MainWindow& bar = mainWindow();
         std::vector<std::string> t;
@@ -128,7 +129,7 @@ TEST_F(MenuBarTest, TopMenusAndTheProgramsMenu) {
 TEST_F(MenuBarTest, TestItemsOfTheJobListAndOfferSubmenus) {
     for (bool istest : {false, true}) {
         resetMainWindow();
-        g().istest = istest;
+        g<FrameState>().istest = istest;
         erzeugeMenuSystem(mainWindow());
         const auto& b = topMenu(mainWindow(), "~Bearbeitung")->items;
         const auto& v = entry(b, "~Vorgangsbearbeitung")->items;
@@ -167,10 +168,10 @@ TEST_F(MenuBarTest, OtherMenusInOrderWithTheirTrailingBlanks) {
 }
 
 TEST_F(MenuBarTest, EqualCaptionsRunTheFunctionOfTheirMenu) {
-    g().istest = true;
-    g().istest4 = true;
+    g<FrameState>().istest = true;
+    g<FrameState>().istest4 = true;
     programs(1);
-    g().kundenfirma = "T";
+    g<FrameState>().kundenfirma = "T";
     erzeugeMenuSystem(w);
     struct Case {
         std::vector<std::string> path;  // top menu, submenu ..., item
@@ -250,7 +251,7 @@ TEST_F(MenuBarTest, AnItemIsEnabledOnlyWithItsFunction) {
 }
 
 TEST_F(MenuBarTest, FramedItemRunsBetweenDisablingAndEnabling) {
-    g().multical = "J";  // the master set is not needed for this
+    g<FrameState>().multical = "J";  // the master set is not needed for this
     bool disabledMeanwhile = false;
     registerAction("info", [&] { disabledMeanwhile = !mainWindow().menusEnabled(); });
     erzeugeMenuSystem(w);
@@ -263,7 +264,7 @@ TEST_F(MenuBarTest, FramedItemRunsBetweenDisablingAndEnabling) {
 TEST_F(MenuBarTest, ProgramItemStartsItsProgramWithTheMenusEnabled) {
     os::ScopedRecordingLauncher launcher;
     programs(2);
-    g().prpfad[1] = "  \"/opt/Mein Programm/run\" -x  ";
+    g<PrintOptions>().prpfad[1] = "  \"/opt/Mein Programm/run\" -x  ";
     erzeugeMenuSystem(w);
     const auto& p = items("~Programme");
     ASSERT_TRUE(w.invoke(p[1].id));

@@ -1,11 +1,14 @@
 #include <stdexcept>
 
-#include "data/areas.h"
 #include "data/netfunkt.h"
 #include "dbf/error.h"
 #include "frame/disable.h"
 #include "frame/enable.h"
 #include "frame_fixture.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/framestate.h"
+#include "state/printoptions.h"
 #include "support/files.h"
 
 namespace veq {
@@ -19,15 +22,14 @@ protected:
         table("STAMM", "FIKONST1");
         table("STAMM", "FIKONST2");
         table("STAMM", "FIKONST8");
-        g().rdrucker1 = "HP";
-        g().schachtdf = "1";
+        g<PrintOptions>().rdrucker1 = "HP";
+        g<PrintOptions>().schachtdf = "1";
     }
     std::string native(const std::string& folder, const std::string& file) {
         return (inst.folder(folder) / file).string();
     }
     // What an action typically leaves behind.
     void leaveBehind() {
-        Globals& G = g();
         ws.select(area::FIKONST1).open(native("STAMM", "fikonst1.dbf"));
         ws.select(area::DOCUMENT).open(native("STAMM", "fikonst2.dbf"));
         ws.area(area::DOCUMENT).goTop();
@@ -38,15 +40,15 @@ protected:
         ws.select(area::VORDAT);
         ASSERT_TRUE(vordat.appendBlank());  // locked
         vordat.fieldPut("VORGANG", xb::Value(4711));
-        G.drucker1 = "PDF";
-        G.schacht = "P";
-        G.mfilter = "J";
-        G.pdfdrucken = "J";
-        G.esca = true;
-        G.bridge2 = true;
-        G.capp = "K";
-        G.rechart = "R";
-        G.pselect = 161;
+        g<PrintOptions>().drucker1 = "PDF";
+        g<PrintOptions>().schacht = "P";
+        g<FrameState>().mfilter = "J";
+        g<PrintOptions>().pdfdrucken = "J";
+        g<DialogState>().esca = true;
+        g<FrameState>().bridge2 = true;
+        g<FrameState>().capp = "K";
+        g<FrameState>().rechart = "R";
+        g<FrameState>().pselect = 161;
     }
 };
 
@@ -63,16 +65,15 @@ TEST_F(ActionFrame, EndOfAnActionClosesAndUnlocksWhatItNames) {
     test::OtherWorkstation other(
         test::OtherWorkstation::locksRecord(native("STAMM", "vordat.dbf"), 1));
     EXPECT_TRUE(other.held());
-    const Globals& G = g();
-    EXPECT_EQ(G.drucker1, "HP");
-    EXPECT_EQ(G.schacht, "1");
-    EXPECT_EQ(G.mfilter, "N");
-    EXPECT_EQ(G.pdfdrucken, "N");
-    EXPECT_FALSE(G.esca);
-    EXPECT_FALSE(G.bridge2);
-    EXPECT_EQ(G.capp, "N");
-    EXPECT_EQ(G.rechart, "X");
-    EXPECT_EQ(G.pselect, 9);
+    EXPECT_EQ(g<PrintOptions>().drucker1, "HP");
+    EXPECT_EQ(g<PrintOptions>().schacht, "1");
+    EXPECT_EQ(g<FrameState>().mfilter, "N");
+    EXPECT_EQ(g<PrintOptions>().pdfdrucken, "N");
+    EXPECT_FALSE(g<DialogState>().esca);
+    EXPECT_FALSE(g<FrameState>().bridge2);
+    EXPECT_EQ(g<FrameState>().capp, "N");
+    EXPECT_EQ(g<FrameState>().rechart, "X");
+    EXPECT_EQ(g<FrameState>().pselect, 9);
     EXPECT_TRUE(mainWindow().menusEnabled());
 }
 
@@ -85,13 +86,12 @@ TEST_F(ActionFrame, AMasterTableClosedByAnActionIsOpenAgainAtTheNextOne) {
 }
 
 TEST_F(ActionFrame, MultipleModulesStillRunOneActionAtATime) {
-    Globals& G = g();
-    G.multical = "J";
-    G.esca = true;
+    g<FrameState>().multical = "J";
+    g<DialogState>().esca = true;
     bool disabled = false, secondRan = false, escaKept = false, masterOpened = true;
     runFramed("erste", [&] {
         disabled = !mainWindow().menusEnabled();
-        escaKept = g().esca;
+        escaKept = g<DialogState>().esca;
         masterOpened = ws.used(area::PERSDAT);
         runFramed("zweite", [&] { secondRan = true; });
     });

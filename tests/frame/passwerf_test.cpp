@@ -4,10 +4,11 @@
 
 #include <filesystem>
 
-#include "frame/globals.h"
 #include "frame/passwerf.h"
 #include "frame_support.h"
 #include "os/path.h"
+#include "state/dialogstate.h"
+#include "state/network.h"
 #include "support/files.h"
 #include "ui/headless/script.h"
 
@@ -23,7 +24,7 @@ struct PasswordInstallation {
     FrameInstallation inst{false};
     PasswordInstallation() {
         fs::create_directories(inst.root() / "VEQ" / "VEQ");
-        g().plwdf = "C";
+        g<Network>().plwdf = "C";
     }
 };
 
@@ -54,7 +55,7 @@ TEST(Password, NewPasswordWithoutFile) {
         .press("OK");
     passwerf();
     s.verify();
-    EXPECT_FALSE(g().esca);
+    EXPECT_FALSE(g<DialogState>().esca);
     const Passwort pw = pwLesen();
     EXPECT_TRUE(pw.present && pw.set());
     EXPECT_TRUE(pwEinweg(pw.pw));
@@ -83,7 +84,7 @@ TEST(Password, ThreeWrongTriesLeaveThePassword) {
     passwerf();
     s.verify();
     EXPECT_EQ(fileText(), before);
-    EXPECT_FALSE(g().esca);
+    EXPECT_FALSE(g<DialogState>().esca);
 }
 
 TEST(Password, CancelOnSecondTryWritesNothing) {
@@ -96,7 +97,7 @@ TEST(Password, CancelOnSecondTryWritesNothing) {
     s.dialog("H3700").press("Abbruch");
     passwerf();
     s.verify();
-    EXPECT_TRUE(g().esca);
+    EXPECT_TRUE(g<DialogState>().esca);
     EXPECT_EQ(fileText(), before);
 }
 

@@ -5,14 +5,18 @@
 #include <fstream>
 #include <set>
 
-#include "data/areas.h"
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
-#include "frame/globals.h"
 #include "frame/pfadein.h"
 #include "frame_support.h"
 #include "os/drivemap.h"
 #include "os/path.h"
+#include "state/areas.h"
+#include "state/folders.h"
+#include "state/framestate.h"
+#include "state/network.h"
+#include "state/printoptions.h"
+#include "state/session.h"
 #include "support/tables.h"
 #include "ui/headless/script.h"
 #include "xb/text.h"
@@ -46,7 +50,7 @@ struct TwoDrives {
         os::setDrives(map);
         fs::current_path(f / "START");
         os::forgetListings();
-        g().plwdf = "F";
+        g<Network>().plwdf = "F";
         xb::setExactSetting(false);
     }
 };
@@ -83,7 +87,7 @@ TEST(Pfadopen, SearchOrder) {
         if (c.firma) makePfade(d.c / "firma", "pfade");
         if (c.kdfirma) makePfade(d.c / "kdfirma", "pfade");
         if (c.cveq) makePfade(d.c / "veq", "pfade");
-        g().kundenfirma = c.schalter;
+        g<FrameState>().kundenfirma = c.schalter;
         xb::setExactSetting(c.exact);
         ui::headless::Script s;
         dbf::workspace().select(area::XPFADE);
@@ -99,7 +103,7 @@ TEST(Pfadopen, SearchOrder) {
         const fs::path opened = fs::path(a.path()).parent_path();
         EXPECT_EQ(fs::relative(opened, d.inst.root()).string(), c.opened);
         EXPECT_EQ(a.orderCount(), 1);
-        EXPECT_EQ(g().uverz, c.uverz);
+        EXPECT_EQ(g<Session>().uverz, c.uverz);
         EXPECT_TRUE(s.record().empty()) << s.transcript();
     }
 }
@@ -128,15 +132,14 @@ TEST(Pfadeinlese, SeedingAnEmptyTableCreatesEveryKeyOnce) {
     EXPECT_EQ(keys, expected);  // in seeding order, "SERVICE" once
     EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), keys.size());
 
-    const Globals& G = g();
-    EXPECT_EQ(G.stpfad, "\\VEQ\\STAMM\\");
-    EXPECT_EQ(G.localpfad, "C:\\VEQ\\");
-    EXPECT_EQ(G.officepfad, "\\VEQ\\OFFICE\\");
-    EXPECT_EQ(G.adresspfad, G.stpfad);  // no row "ADRESSE" with the table in \veq\ .
-    EXPECT_EQ(G.arrpfad, "\\VEQ\\STICH\\");
-    EXPECT_EQ(G.lagerpfad, "\\VEQ\\LAGER\\");
-    EXPECT_EQ(G.buchexpfad, "\\veq\\buchex\\");
-    EXPECT_EQ(G.briskalpfad, "\\VEQ\\BRISKAL\\");  // a key without a row: its fixed default
+    EXPECT_EQ(g<Folders>().stpfad, "\\VEQ\\STAMM\\");
+    EXPECT_EQ(g<Folders>().localpfad, "C:\\VEQ\\");
+    EXPECT_EQ(g<Session>().officepfad, "\\VEQ\\OFFICE\\");
+    EXPECT_EQ(g<Folders>().adresspfad, g<Folders>().stpfad);  // no row "ADRESSE" with the table in \veq\ .
+    EXPECT_EQ(g<Folders>().arrpfad, "\\VEQ\\STICH\\");
+    EXPECT_EQ(g<Folders>().lagerpfad, "\\VEQ\\LAGER\\");
+    EXPECT_EQ(g<Folders>().buchexpfad, "\\veq\\buchex\\");
+    EXPECT_EQ(g<Folders>().briskalpfad, "\\VEQ\\BRISKAL\\");  // a key without a row: its fixed default
     EXPECT_TRUE(xb::exactSetting());
     for (auto folder : {"F:\\VEQ\\STAMM", "F:\\VEQ\\KORVAL", "F:\\VEQ\\OFFICE", "F:\\VEQ\\UGS", "C:\\VEQ\\KORVAL"})
         EXPECT_TRUE(fs::is_directory(os::native(folder))) << folder;
@@ -151,12 +154,11 @@ TEST(Pfadeinlese, StoredFoldersAndCorrections) {
     dbf::workspace().select(area::XPFADE);
     ASSERT_TRUE(pfadopen());
     pfadeinlese();
-    const Globals& G = g();
-    EXPECT_EQ(G.stpfad, "D:\\DATEN\\STAMM\\");
-    EXPECT_EQ(G.alpfad, "\\VEQ\\LISTEN\\");
-    EXPECT_EQ(G.sichpfad, "\\VEQ\\SICH\\");  // never the main data folder
-    EXPECT_EQ(G.rrwpfad, "\\VEQ\\VEQ\\");
-    EXPECT_EQ(G.gaebpfad, "\\VEQ\\GAEB\\");  // a blank folder took its default
+    EXPECT_EQ(g<Folders>().stpfad, "D:\\DATEN\\STAMM\\");
+    EXPECT_EQ(g<Folders>().alpfad, "\\VEQ\\LISTEN\\");
+    EXPECT_EQ(g<Folders>().sichpfad, "\\VEQ\\SICH\\");  // never the main data folder
+    EXPECT_EQ(g<PrintOptions>().rrwpfad, "\\VEQ\\VEQ\\");
+    EXPECT_EQ(g<Folders>().gaebpfad, "\\VEQ\\GAEB\\");  // a blank folder took its default
 
     dbf::WorkArea& a = dbf::workspace().area(250);
     a.open((d.f / "veq" / "pfade.dbf").string(), "P", dbf::OpenMode::Shared);
@@ -171,25 +173,24 @@ TEST(Pfadeinlese, StoredFoldersAndCorrections) {
     a.close();
 
     // Reading again gives the same folders.
-    const std::string stpfad = G.stpfad, alpfad = G.alpfad;
+    const std::string stpfad = g<Folders>().stpfad, alpfad = g<Folders>().alpfad;
     dbf::workspace().select(area::XPFADE);
     ASSERT_TRUE(pfadopen());
     pfadeinlese();
-    EXPECT_EQ(G.stpfad, stpfad);
-    EXPECT_EQ(G.alpfad, alpfad);
+    EXPECT_EQ(g<Folders>().stpfad, stpfad);
+    EXPECT_EQ(g<Folders>().alpfad, alpfad);
 }
 
 TEST(Pfadsuch, FolderFormedForTheShare) {
     TwoDrives d;
-    Globals& G = g();
-    G.plwdf = "+";
-    G.unc = true;
-    G.uncs = "\\\\SERVER\\VEQ";
+    g<Network>().plwdf = "+";
+    g<Network>().unc = true;
+    g<Network>().uncs = "\\\\SERVER\\VEQ";
     EXPECT_EQ(pfadpruef("\\VEQ\\STAMM"), "\\\\SERVER\\VEQ\\VEQ\\STAMM");
-    G.unc = false;
-    G.plwdf = "";
+    g<Network>().unc = false;
+    g<Network>().plwdf = "";
     EXPECT_EQ(pfadpruef("\\VEQ\\STAMM"), "\\VEQ\\STAMM");
-    G.plwdf = "F";
+    g<Network>().plwdf = "F";
     EXPECT_EQ(pfadpruef("VEQ\\OFFICE"), "F:\\VEQ\\OFFICE");
     EXPECT_EQ(pfadpruef("C:\\VEQ"), "C:\\VEQ");
 }

@@ -3,12 +3,16 @@
 
 #include <filesystem>
 
-#include "data/areas.h"
 #include "dbf/workspace.h"
-#include "frame/globals.h"
 #include "frame/pfaderf.h"
 #include "frame_support.h"
 #include "os/path.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/folders.h"
+#include "state/framestate.h"
+#include "state/network.h"
+#include "state/printoptions.h"
 #include "ui/headless/script.h"
 #include "ui/keys.h"
 #include "xb/text.h"
@@ -31,7 +35,7 @@ std::string stored(const std::string& key) {
 struct Editor {
     FrameInstallation inst;
     Editor() {
-        g().plwdf = "C";
+        g<Network>().plwdf = "C";
         xb::setExactSetting(true);
     }
 };
@@ -48,9 +52,9 @@ TEST(Pfaderf, ChangesAFolderAndReadsTheTableAgain) {
     s.dialog("H0882").type("antwort", "N").key(ui::key::Enter);
     pfaderf();
     s.verify();
-    EXPECT_FALSE(g().esca);
+    EXPECT_FALSE(g<DialogState>().esca);
     EXPECT_EQ(stored("STAMM"), "\\VEQ\\DATEN");
-    EXPECT_EQ(g().stpfad, "\\VEQ\\DATEN\\");
+    EXPECT_EQ(g<Folders>().stpfad, "\\VEQ\\DATEN\\");
     EXPECT_TRUE(fs::is_directory(os::native("C:\\VEQ\\DATEN")));
     EXPECT_FALSE(dbf::workspace().area(area::XPFADE).used());
 }
@@ -67,9 +71,9 @@ TEST(Pfaderf, KnownKeyShowsItsFolder) {
     pfaderf();
     s.verify();
     EXPECT_EQ(xb::rtrim(shown), "\\VEQ\\KORVAL");
-    EXPECT_TRUE(g().esca);
+    EXPECT_TRUE(g<DialogState>().esca);
     EXPECT_EQ(stored("KORVAL"), "\\VEQ\\KORVAL");
-    EXPECT_TRUE(g().stpfad.empty());  // a cancelled editor reads nothing again
+    EXPECT_TRUE(g<Folders>().stpfad.empty());  // a cancelled editor reads nothing again
 }
 
 TEST(Pfaderf, UnknownKeyOpensTheBrowseOnTheNextKey) {
@@ -88,7 +92,7 @@ TEST(Pfaderf, UnknownKeyOpensTheBrowseOnTheNextKey) {
     EXPECT_EQ(underCursor, "SUCHWORT");
     EXPECT_EQ(stored("SUCHWORT"), "\\VEQ\\STICHWORT");
     EXPECT_EQ(stored("STAMX"), "<none>");  // the editor adds no key
-    EXPECT_EQ(g().arrpfad, "\\VEQ\\STICHWORT\\");
+    EXPECT_EQ(g<Folders>().arrpfad, "\\VEQ\\STICHWORT\\");
 }
 
 TEST(Pfaderf, CancelInTheBrowseCancelsTheEntry) {
@@ -98,9 +102,9 @@ TEST(Pfaderf, CancelInTheBrowseCancelsTheEntry) {
     s.dialog("H0881").key(ui::key::Esc);
     pfaderf();
     s.verify();
-    EXPECT_TRUE(g().esca);
+    EXPECT_TRUE(g<DialogState>().esca);
     EXPECT_EQ(stored("ARCHIV"), "\\VEQ\\ARCHIV");
-    EXPECT_TRUE(g().alpfad.empty());
+    EXPECT_TRUE(g<Folders>().alpfad.empty());
 }
 
 TEST(Pfaderf, TheQuestionTakesOnlyJOrN) {
@@ -110,7 +114,7 @@ TEST(Pfaderf, TheQuestionTakesOnlyJOrN) {
     s.dialog("H0882").type("antwort", " ").key(ui::key::Enter).expectFocus("antwort").type("antwort", "n").key(ui::key::Enter);
     pfaderf();
     s.verify();
-    EXPECT_EQ(g().mailpfad, "\\VEQ\\MAIL\\");
+    EXPECT_EQ(g<PrintOptions>().mailpfad, "\\VEQ\\MAIL\\");
 }
 
 }  // namespace
@@ -126,13 +130,13 @@ TEST(Pfaderf, RereadsTheTableItEdited) {
     fs::create_directories(e.inst.root() / "firma");
     for (auto f : {"PFADE.DBF", "PFADE.NTX"})
         fs::copy_file(e.inst.root() / "VEQ" / f, e.inst.root() / "firma" / f);
-    g().kundenfirma = "FIRMA";
+    g<FrameState>().kundenfirma = "FIRMA";
     ui::headless::Script s;
     s.dialog("H0880").type("anwdf", "STAMM").focus("pfaddf").type("pfaddf", "\\FIRMA\\STAMM").press("OK");
     s.dialog("H0882").type("antwort", "N").key(ui::key::Enter);
     pfaderf();
     s.verify();
-    EXPECT_EQ(g().stpfad, "\\FIRMA\\STAMM\\");
+    EXPECT_EQ(g<Folders>().stpfad, "\\FIRMA\\STAMM\\");
     EXPECT_EQ(stored("STAMM"), "\\VEQ\\STAMM");  // the program folder's table is untouched
 }
 

@@ -1,11 +1,15 @@
 #include <fstream>
 #include <vector>
 
-#include "data/areas.h"
 #include "frame/menubar.h"
 #include "frame/programm.h"
 #include "frame_fixture.h"
 #include "os/launcher.h"
+#include "state/areas.h"
+#include "state/folders.h"
+#include "state/framestate.h"
+#include "state/printoptions.h"
+#include "state/session.h"
 #include "ui/keys.h"
 
 namespace veq {
@@ -43,11 +47,10 @@ TEST_F(Programs, TheStartListsAtMostTenRowsInRunningNumberOrder) {
     list[4].kenn = "A";  // not listed
     rows(list);
     ASSERT_TRUE(programmlesen());
-    const Globals& G = g();
-    EXPECT_EQ(G.satznummer, 10);
-    EXPECT_EQ(xb::alltrim(G.programm[0]), "~P0");
-    EXPECT_EQ(G.progpfad1, G.localpfad);
-    for (int n = 0; n < 10; ++n) EXPECT_NE(xb::alltrim(G.programm[n]), "~P4");
+    EXPECT_EQ(g<FrameState>().satznummer, 10);
+    EXPECT_EQ(xb::alltrim(g<FrameState>().programm[0]), "~P0");
+    EXPECT_EQ(g<Folders>().progpfad1, g<Folders>().localpfad);
+    for (int n = 0; n < 10; ++n) EXPECT_NE(xb::alltrim(g<FrameState>().programm[n]), "~P4");
     EXPECT_FALSE(ws.used(area::PROGRAMM));
 }
 
@@ -56,14 +59,13 @@ TEST_F(Programs, OfficeAndMailSettingsComeFromTheirRows) {
           {"2", "Post", "/opt/mail", "T", "M1"},
           {"3", "Noch ein Office", "/opt/office2", " ", "O1", ".doc", "N"}},
          "STAMM");
-    g().stpfad = "F:\\STAMM\\";
+    g<Folders>().stpfad = "F:\\STAMM\\";
     ASSERT_TRUE(programmlesen());
-    const Globals& G = g();
-    EXPECT_EQ(G.progpfad1, "F:\\STAMM\\");
-    EXPECT_EQ(G.satznummer, 2) << "the row of kind A takes no place";
-    EXPECT_EQ(xb::rtrim(G.progpfad), "/opt/office2") << "the last O1 row in running-number order";
-    EXPECT_EQ(xb::rtrim(G.progendung), ".doc");
-    EXPECT_EQ(G.cprogkenne, "T");
+    EXPECT_EQ(g<Folders>().progpfad1, "F:\\STAMM\\");
+    EXPECT_EQ(g<FrameState>().satznummer, 2) << "the row of kind A takes no place";
+    EXPECT_EQ(xb::rtrim(g<Session>().progpfad), "/opt/office2") << "the last O1 row in running-number order";
+    EXPECT_EQ(xb::rtrim(g<Session>().progendung), ".doc");
+    EXPECT_EQ(g<PrintOptions>().cprogkenne, "T");
 }
 
 TEST_F(Programs, WithoutTheTableTheStartEnds) { EXPECT_FALSE(programmlesen()); }
@@ -83,7 +85,7 @@ TEST_F(Programs, AProgramStartsWithoutWaitingOrIsRefused) {
     // A program file whose name has blanks, stored without quotes.
     const auto file = inst.folder("Mein Programm") / "start";
     std::ofstream(file) << "#";
-    g().prpfad[1] = "F:\\Mein Programm\\start";
+    g<PrintOptions>().prpfad[1] = "F:\\Mein Programm\\start";
     progstart(2);
     ASSERT_EQ(launcher->calls().size(), 2u);
     EXPECT_EQ(launcher->calls()[1].program, "F:\\Mein Programm\\start");
@@ -120,7 +122,7 @@ TEST_F(Programs, CancellingTheEditorWritesNothing) {
     front.script().dialog("Programmaufruf").type("progpfad1", "/anders").press("Abbruch");
     progedit();
     EXPECT_EQ(records(), std::vector<std::string>{"1|Eins|/p/eins"});
-    EXPECT_EQ(xb::rtrim(g().prpfad[0]), "/p/eins");
+    EXPECT_EQ(xb::rtrim(g<PrintOptions>().prpfad[0]), "/p/eins");
 }
 
 TEST_F(Programs, TheAnsiFieldTakesOnlyJOrN) {

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "frame/globalnames.h"
-#include "frame/globals.h"
 #include "frame/savedvars.h"
 #include "frame_support.h"
+#include "state/folders.h"
+#include "state/globalnames.h"
+#include "state/labeltexts.h"
+#include "state/network.h"
 #include "support/files.h"
 
 namespace veq {
@@ -51,7 +53,7 @@ void expectSane(const RestoreResult& r, const std::string& text) {
         EXPECT_TRUE(veqnetName(name) || listeName(name)) << name;
         EXPECT_NE(text.find(name + "\t"), std::string::npos) << name;
     }
-    EXPECT_EQ(g().stpfad, Globals{}.stpfad);
+    EXPECT_EQ(g<Folders>().stpfad, Folders{}.stpfad);
 }
 
 TEST(SavedVariablesFuzz, MutatedFilesRestoreOnlyValidLines) {
@@ -88,7 +90,8 @@ TEST(SavedVariablesFuzz, KeptInputs) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FrameInstallation inst(false);
-        const Globals before;
+        const Network before;
+        const LabelTexts beforeLists;
         testsupport::writeFile(inst.root() / "veqnet.xbm", "VEQ saved variables 1\n" + c.line + "\n");
         const RestoreResult r = restoreVariables("veqnet.xbm", [](std::string_view n) {
             return veqnetName(n) || listeName(n);
@@ -96,9 +99,9 @@ TEST(SavedVariablesFuzz, KeptInputs) {
         EXPECT_TRUE(r.read);
         EXPECT_TRUE(r.restored.empty());
         EXPECT_EQ(r.skipped.size(), 1u);
-        EXPECT_EQ(g().netdf, before.netdf);
-        EXPECT_EQ(g().locktime, before.locktime);
-        EXPECT_EQ(g().sliste, before.sliste);
+        EXPECT_EQ(g<Network>().netdf, before.netdf);
+        EXPECT_EQ(g<Network>().locktime, before.locktime);
+        EXPECT_EQ(g<LabelTexts>().sliste, beforeLists.sliste);
     }
 }
 

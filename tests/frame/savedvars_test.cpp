@@ -4,11 +4,14 @@
 
 #include <filesystem>
 
-#include "frame/globalnames.h"
-#include "frame/globals.h"
 #include "frame/savedvars.h"
 #include "frame/vorgaben.h"
 #include "frame_support.h"
+#include "state/document.h"
+#include "state/folders.h"
+#include "state/globalnames.h"
+#include "state/labeltexts.h"
+#include "state/network.h"
 #include "support/files.h"
 
 namespace veq {
@@ -19,19 +22,18 @@ using test::FrameInstallation;
 
 TEST(SavedVariables, RoundTripKeepsNameTypeAndValue) {
     FrameInstallation inst(false);
-    Globals& G = g();
-    G.unc = false;
-    G.uncs = "\\\\SERVER\\VEQ\tmit Tab";
-    G.uncl = "F:";
+    g<Network>().unc = false;
+    g<Network>().uncs = "\\\\SERVER\\VEQ\tmit Tab";
+    g<Network>().uncl = "F:";
     ASSERT_TRUE(saveVariables("unc.xbm", "unc"));
-    G.unc = true;
-    G.uncs = G.uncl = "";
+    g<Network>().unc = true;
+    g<Network>().uncs = g<Network>().uncl = "";
     const RestoreResult r = restoreVariables("unc.xbm", uncName);
     EXPECT_TRUE(r.read);
     EXPECT_EQ(r.restored, (std::vector<std::string>{"unc", "uncs", "uncl"}));
-    EXPECT_FALSE(G.unc);
-    EXPECT_EQ(G.uncs, "\\\\SERVER\\VEQ\tmit Tab");
-    EXPECT_EQ(G.uncl, "F:");
+    EXPECT_FALSE(g<Network>().unc);
+    EXPECT_EQ(g<Network>().uncs, "\\\\SERVER\\VEQ\tmit Tab");
+    EXPECT_EQ(g<Network>().uncl, "F:");
     EXPECT_FALSE(fs::exists(inst.root() / "unc.xbm.new"));
 }
 
@@ -39,28 +41,27 @@ TEST(SavedVariables, SharedFilesRestoreOnlyTheirOwnNames) {
     // Files in the shared data folder reach every workstation: a name outside their
     // own, a foreign type or a damaged line changes nothing.
     FrameInstallation inst(false);
-    Globals& G = g();
     testsupport::writeFile(inst.root() / "LISTE.XBM",
                            "VEQ saved variables 1\nsliste\tC\t-+\nnetz\tL\tF\nmasktex33a\tC\tFaktura\nwnr1\tC\tX\n"
                            "sliste\tN\t12\nkaputt\n");
     const RestoreResult r = restoreVariables("LISTE.XBM", listeName);
-    EXPECT_EQ(G.sliste, "-+");
-    EXPECT_TRUE(G.netz);
-    EXPECT_EQ(G.masktex33a, "Rechnung");
-    EXPECT_EQ(G.wnr1, "H9999  ");
+    EXPECT_EQ(g<LabelTexts>().sliste, "-+");
+    EXPECT_TRUE(g<Network>().netz);
+    EXPECT_EQ(g<LabelTexts>().masktex33a, "Rechnung");
+    EXPECT_EQ(g<DocumentContext>().wnr1, "H9999  ");
     EXPECT_EQ(r.restored, std::vector<std::string>{"sliste"});
     EXPECT_EQ(r.skipped.size(), 5u);
 
     testsupport::writeFile(inst.root() / "veqnet.xbm",
                            "VEQ saved variables 1\nnetdf\tN\t5\nmasktex40\tC\tBis:\nstpfad\tC\t\\X\\\n");
     restoreVariables("veqnet.xbm", veqnetName);
-    EXPECT_EQ(G.netdf, 5);
-    EXPECT_EQ(G.masktex40, "Zahlung bis: ");
+    EXPECT_EQ(g<Network>().netdf, 5);
+    EXPECT_EQ(g<LabelTexts>().masktex40, "Zahlung bis: ");
 
     testsupport::writeFile(inst.root() / "other.xbm", "something else\nsliste\tC\tX\n");
     EXPECT_FALSE(restoreVariables("other.xbm", listeName).read);
     EXPECT_FALSE(restoreVariables("missing.xbm", listeName).read);
-    EXPECT_EQ(G.sliste, "-+");
+    EXPECT_EQ(g<LabelTexts>().sliste, "-+");
 }
 
 TEST(SavedVariables, NamesFormedAtRunTime) {
@@ -71,7 +72,7 @@ TEST(SavedVariables, NamesFormedAtRunTime) {
         EXPECT_EQ(globalValue(*ref), xb::Value("VWNR"));
         EXPECT_TRUE(setGlobal(*ref, xb::Value("H0" + std::to_string(n))));
     }
-    EXPECT_EQ(g().vwnr[17], "H017");
+    EXPECT_EQ(g<DocumentContext>().vwnr[17], "H017");
     EXPECT_FALSE(globalByName("vwnr37"));
     EXPECT_FALSE(globalByName("vwnr01"));
     EXPECT_FALSE(globalByName("stpfad"));
@@ -84,27 +85,26 @@ TEST(SavedVariables, NamesFormedAtRunTime) {
 TEST(LabelTexts, MasktextRestoresOnlyWhatItHolds) {
     FrameInstallation inst;
     inst.startHere();
-    Globals& G = g();
-    G.stpfad = "\\VEQ\\STAMM\\";
-    G.veqpfad = "\\VEQ\\VEQ\\";
-    G.plwdf = "C";
-    G.masktex31 = "Kostenvoranschlag";
-    ASSERT_TRUE(saveVariables(G.stpfad + "MASKTEXT.XBM", "masktex31"));
-    const std::string all = testsupport::readFile(os::native(G.stpfad + "MASKTEXT.XBM"));
+    g<Folders>().stpfad = "\\VEQ\\STAMM\\";
+    g<Folders>().veqpfad = "\\VEQ\\VEQ\\";
+    g<Network>().plwdf = "C";
+    g<LabelTexts>().masktex31 = "Kostenvoranschlag";
+    ASSERT_TRUE(saveVariables(g<Folders>().stpfad + "MASKTEXT.XBM", "masktex31"));
+    const std::string all = testsupport::readFile(os::native(g<Folders>().stpfad + "MASKTEXT.XBM"));
     EXPECT_NE(all.find("masktex31\tC\tKostenvoranschlag"), std::string::npos);
     EXPECT_NE(all.find("masktex31a\tC\tAngebot"), std::string::npos);
 
     resetGlobals();
-    G.stpfad = "\\VEQ\\STAMM\\";
-    G.veqpfad = "\\VEQ\\VEQ\\";
-    G.plwdf = "C";
+    g<Folders>().stpfad = "\\VEQ\\STAMM\\";
+    g<Folders>().veqpfad = "\\VEQ\\VEQ\\";
+    g<Network>().plwdf = "C";
     // Only masktex31 differs from its default in the file written just now.
     start::labelTexts();
-    EXPECT_EQ(G.masktex31, "Kostenvoranschlag");
-    EXPECT_EQ(G.masktex33a, "Rechnung");
-    EXPECT_EQ(G.maskpfad, "\\VEQ\\STAMM\\MASKTEXT.XBM");
-    EXPECT_EQ(G.listpfad, "\\VEQ\\VEQ\\LISTE.XBM");
-    EXPECT_EQ(G.sliste, " -,.$%&()#");
+    EXPECT_EQ(g<LabelTexts>().masktex31, "Kostenvoranschlag");
+    EXPECT_EQ(g<LabelTexts>().masktex33a, "Rechnung");
+    EXPECT_EQ(g<LabelTexts>().maskpfad, "\\VEQ\\STAMM\\MASKTEXT.XBM");
+    EXPECT_EQ(g<LabelTexts>().listpfad, "\\VEQ\\VEQ\\LISTE.XBM");
+    EXPECT_EQ(g<LabelTexts>().sliste, " -,.$%&()#");
 }
 
 }  // namespace

@@ -1,4 +1,3 @@
-#include "data/areas.h"
 #include "data/netfunkt.h"
 #include "frame/auswahl.h"
 #include "frame/info.h"
@@ -8,6 +7,13 @@
 #include "frame_fixture.h"
 #include "os/drivemap.h"
 #include "os/launcher.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/framestate.h"
+#include "state/network.h"
+#include "state/session.h"
+#include "state/startup.h"
+#include "state/workstation.h"
 #include "ui/keys.h"
 
 namespace veq {
@@ -63,7 +69,7 @@ TEST_F(SmallActions, FreeJobNumbersLeaveATableHeldElsewhereAlone) {
     test::OtherWorkstation other(test::OtherWorkstation::opens((inst.folder("ARCHIV") / "freidat.dbf").string(),
                                                                 dbf::OpenMode::Shared));
     ASSERT_TRUE(other.held());
-    g().netdf = 1;
+    g<Network>().netdf = 1;
     front.expectMessage("H9010");
     front.answerRetry("N");
     front.expectMessage("H9010", 2);
@@ -79,11 +85,11 @@ TEST_F(SmallActions, MissingFreeJobTableIsReported) {
 }
 
 TEST_F(SmallActions, PlaceholderClearsTheFrameTextsAndShowsNothing) {
-    g().w_rahmtext1 = "a";
-    g().w_rahmtext2 = "b";
+    g<Workstation>().w_rahmtext1 = "a";
+    g<Workstation>().w_rahmtext2 = "b";
     EXPECT_TRUE(dummyproc());
-    EXPECT_EQ(g().w_rahmtext1, "");
-    EXPECT_EQ(g().w_rahmtext2, "");
+    EXPECT_EQ(g<Workstation>().w_rahmtext1, "");
+    EXPECT_EQ(g<Workstation>().w_rahmtext2, "");
     EXPECT_TRUE(front.script().record().empty());
 }
 
@@ -92,9 +98,9 @@ TEST_F(SmallActions, WebPagesOpenInTheDesktopsBrowser) {
     proginfo();
     veqinfo();
     ASSERT_EQ(launcher->calls().size(), 2u);
-    EXPECT_EQ(launcher->calls()[0].args.back(), g().newsurl);
-    EXPECT_EQ(launcher->calls()[1].args.back(), g().homeurl);
-    EXPECT_EQ(g().wnr, "H0506");
+    EXPECT_EQ(launcher->calls()[0].args.back(), g<FrameState>().newsurl);
+    EXPECT_EQ(launcher->calls()[1].args.back(), g<FrameState>().homeurl);
+    EXPECT_EQ(g<DialogState>().wnr, "H0506");
 }
 
 TEST_F(SmallActions, HotKeyReorganisationPutsTheTablesBack) {
@@ -107,7 +113,7 @@ TEST_F(SmallActions, HotKeyReorganisationPutsTheTablesBack) {
         ran = true;
         EXPECT_FALSE(ws.used(area::PERSDAT)) << "every table is closed for the reorganisation";
     });
-    g().v802 = "N";
+    g<FrameState>().v802 = "N";
     wreorg();
     EXPECT_TRUE(ran);
     EXPECT_TRUE(ws.used(area::PERSDAT));
@@ -116,11 +122,11 @@ TEST_F(SmallActions, HotKeyReorganisationPutsTheTablesBack) {
 }
 
 TEST_F(SmallActions, ProgramInformation) {
-    g().w_rahmtext3 = "";
+    g<Workstation>().w_rahmtext3 = "";
     front.script().dialog("Programminformation ORVA").check([](ui::Dialog& d) {
         bool version = false, third = false;
         for (const auto& it : d.items()) {
-            if (it.caption == "Version: " + g().version + "  Stand: " + g().stand + "   " + std::string(6, ' '))
+            if (it.caption == "Version: " + g<Session>().version + "  Stand: " + g<Session>().stand + "   " + std::string(6, ' '))
                 version = true;
             if (it.row == 4 && it.caption == std::string(6, ' ')) third = true;
         }
@@ -128,11 +134,11 @@ TEST_F(SmallActions, ProgramInformation) {
         EXPECT_TRUE(third) << d.dump();
     }).press("OK");
     info();
-    EXPECT_FALSE(g().esca);
-    EXPECT_EQ(g().wnr, "H3400    ");
+    EXPECT_FALSE(g<DialogState>().esca);
+    EXPECT_EQ(g<DialogState>().wnr, "H3400    ");
     front.script().dialog("Programminformation ORVA").key(ui::key::Esc);
     info();
-    EXPECT_TRUE(g().esca);
+    EXPECT_TRUE(g<DialogState>().esca);
 }
 
 TEST_F(SmallActions, SelectionDisplayShowsTheOpenAreas) {
@@ -173,7 +179,7 @@ TEST_F(SmallActions, CalendarOpensOnItsDateAndAnswersTrue) {
 }
 
 TEST_F(SmallActions, DrivePromptWithPeerTestsNothing) {
-    g().peer = true;
+    g<StartUp>().peer = true;
     DriveRequest r{"C", "Diskette einlegen"};
     dummi(r);
     EXPECT_EQ(r.dlnr, 3);
@@ -181,13 +187,13 @@ TEST_F(SmallActions, DrivePromptWithPeerTestsNothing) {
 }
 
 TEST_F(SmallActions, DrivePromptRepeatsUntilEsc) {
-    g().peer = false;
+    g<StartUp>().peer = false;
     os::drives().mapDrive('Q', (inst.root() / "kein-medium").string());  // no medium: its folder is missing
     DriveRequest r{"Q", "Diskette in Laufwerk Q einlegen"};
     front.expectMessage("H9201");
     front.script().message("H9110    ").answer(false);
     dummi(r);
-    EXPECT_TRUE(g().esca) << front.script().transcript();
+    EXPECT_TRUE(g<DialogState>().esca) << front.script().transcript();
     EXPECT_EQ(r.dlnr, 17);
 }
 

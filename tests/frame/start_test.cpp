@@ -5,20 +5,22 @@
 #include <functional>
 #include <memory>
 
-#include "data/areas.h"
 #include "data/frontend.h"
 #include "data/workstation.h"
 #include "dbf/workspace.h"
-#include "frame/actions.h"
-#include "frame/globals.h"
 #include "frame/menubar.h"
 #include "frame/menuframe.h"
 #include "frame/passwerf.h"
 #include "frame/startcount.h"
 #include "frame/veqmenu.h"
 #include "frame_support.h"
-#include "support/tables.h"
 #include "os/launcher.h"
+#include "state/actions.h"
+#include "state/areas.h"
+#include "state/folders.h"
+#include "state/framestate.h"
+#include "state/session.h"
+#include "support/tables.h"
 #include "ui/keys.h"
 
 namespace veq {
@@ -101,13 +103,13 @@ protected:
     // The start counter of the workstation as USER holds it now.
     double counter() {
         auto& a = dbf::workspace().select(0);
-        a.open(os::native(xb::alltrim(g().localpfad) + "user.dbf"), "UCHECK");
+        a.open(os::native(xb::alltrim(g<Folders>().localpfad) + "user.dbf"), "UCHECK");
         a.goTop();
         const double n = a.fieldGet("USER").number();
         a.close();
         return n;
     }
-    std::string lockFile() { return os::native(xb::alltrim(g().localpfad) + "VEQRUN.LCK"); }
+    std::string lockFile() { return os::native(xb::alltrim(g<Folders>().localpfad) + "VEQRUN.LCK"); }
 };
 
 TEST_F(StartSequence, StartsToTheMenuAndEndsThroughBeenden) {
@@ -118,9 +120,9 @@ TEST_F(StartSequence, StartsToTheMenuAndEndsThroughBeenden) {
     EXPECT_TRUE(shell.looped);
     EXPECT_TRUE(shell.ended);
     EXPECT_EQ(endPath(), EndPath::Menu);
-    EXPECT_EQ(g().kundenfirma, "KEINE");
+    EXPECT_EQ(g<FrameState>().kundenfirma, "KEINE");
     EXPECT_NE(shell.title.find("VEQ Auftragsbearbeitung"), std::string::npos);
-    EXPECT_NE(shell.title.find("Version " + g().version), std::string::npos);
+    EXPECT_NE(shell.title.find("Version " + g<Session>().version), std::string::npos);
     EXPECT_EQ(shell.title.substr(0, 63), std::string(63, ' '));
     // The bar is there, without programs (the new installation lists none).
     EXPECT_FALSE(menuBar().mnStamm.empty());
@@ -132,7 +134,7 @@ TEST_F(StartSequence, StartsToTheMenuAndEndsThroughBeenden) {
 TEST_F(StartSequence, ClosingTheWindowRunsTheEndSteps) {
     confirmStartPage();
     EXPECT_EQ(MAIN("T", shell), 0);
-    EXPECT_EQ(g().kundenfirma, "T");
+    EXPECT_EQ(g<FrameState>().kundenfirma, "T");
     EXPECT_EQ(endPath(), EndPath::None);
     EXPECT_EQ(counter(), 0);
 }
@@ -157,7 +159,7 @@ TEST_F(StartSequence, ThePasswordIsAskedWhenOneIsSet) {
     confirmStartPage();
     EXPECT_EQ(MAIN("", shell), 0);
     EXPECT_TRUE(shell.looped);
-    EXPECT_EQ(g().passz, 2);
+    EXPECT_EQ(g<FrameState>().passz, 2);
 }
 
 TEST_F(StartSequence, ThreeWrongPasswordsOrEscEndTheStart) {
@@ -218,7 +220,7 @@ TEST_F(StartSequence, TheResolutionToolRunsAtTheStartAndAtTheEnd) {
     confirmStartPage();
     shell.choose = {{"~Ende", "~Beenden"}};
     ASSERT_EQ(MAIN("", shell), 0);
-    const std::string user = os::native(xb::alltrim(g().localpfad) + "user.dbf");
+    const std::string user = os::native(xb::alltrim(g<Folders>().localpfad) + "user.dbf");
     std::filesystem::remove(user);
     testsupport::makeTableByName(user, {{"USER", 'N', 2, 0}, {"XFACH", 'C', 1, 0}, {"VRES", 'C', 40, 0}},
                                  {{{"XFACH", "N"}, {"VRES", "j,1024 768, 1920 1080 "}}});

@@ -1,10 +1,16 @@
 #include <map>
 #include <sstream>
 
-#include "data/areas.h"
 #include "frame/menuframe.h"
 #include "frame/umenues.h"
 #include "frame_fixture.h"
+#include "state/areas.h"
+#include "state/document.h"
+#include "state/folders.h"
+#include "state/framestate.h"
+#include "state/network.h"
+#include "state/session.h"
+#include "state/workstation.h"
 #include "ui/read.h"
 
 namespace veq {
@@ -12,19 +18,18 @@ namespace {
 
 // The document context as the called function sees it, every value as text.
 std::map<std::string, std::string> context() {
-    const Globals& G = g();
     auto b = [](bool v) { return std::string(v ? "T" : "F"); };
     std::map<std::string, std::string> c = {
-        {"vor", G.vor},           {"vor1", G.vor1},         {"feld", G.feld},
-        {"mark2", G.mark2},       {"text1", G.text1},       {"rahmtext1", G.rahmtext1},
-        {"mvor", G.mvor},         {"auto", b(G.auto_)},     {"art", G.art},
-        {"wiedertxt1", G.wiedertxt1}, {"wiedertxt2", G.wiedertxt2}, {"suchpfad", G.suchpfad},
-        {"vtor", b(G.vtor)},      {"aufnummer", std::to_string(static_cast<int>(G.aufnummer))},
-        {"posana", b(G.posana)},  {"baudatei", G.baudatei}, {"w_text", G.w_text},
-        {"bvor", b(G.bvor)},      {"matvor", b(G.matvor)},  {"lieferer", G.lieferer},
-        {"vormbestell", b(G.vormbestell)}, {"dalias", G.dalias},
-        {"w_rahmtext1", G.w_rahmtext1}, {"w_rahmtext2", G.w_rahmtext2},
-        {"vwnr0", G.vwnr[0]},     {"vwnr20", G.vwnr[20]},   {"vwnr24", G.vwnr[24]},
+        {"vor", g<DocumentContext>().vor},           {"vor1", g<DocumentContext>().vor1},         {"feld", g<DocumentContext>().feld},
+        {"mark2", g<DocumentContext>().mark2},       {"text1", g<DocumentContext>().text1},       {"rahmtext1", g<DocumentContext>().rahmtext1},
+        {"mvor", g<DocumentContext>().mvor},         {"auto", b(g<DocumentContext>().auto_)},     {"art", g<DocumentContext>().art},
+        {"wiedertxt1", g<DocumentContext>().wiedertxt1}, {"wiedertxt2", g<DocumentContext>().wiedertxt2}, {"suchpfad", g<DocumentContext>().suchpfad},
+        {"vtor", b(g<DocumentContext>().vtor)},      {"aufnummer", std::to_string(static_cast<int>(g<DocumentContext>().aufnummer))},
+        {"posana", b(g<DocumentContext>().posana)},  {"baudatei", g<DocumentContext>().baudatei}, {"w_text", g<DocumentContext>().w_text},
+        {"bvor", b(g<DocumentContext>().bvor)},      {"matvor", b(g<DocumentContext>().matvor)},  {"lieferer", g<DocumentContext>().lieferer},
+        {"vormbestell", b(g<DocumentContext>().vormbestell)}, {"dalias", g<Network>().dalias},
+        {"w_rahmtext1", g<Workstation>().w_rahmtext1}, {"w_rahmtext2", g<Workstation>().w_rahmtext2},
+        {"vwnr0", g<DocumentContext>().vwnr[0]},     {"vwnr20", g<DocumentContext>().vwnr[20]},   {"vwnr24", g<DocumentContext>().vwnr[24]},
     };
     std::string ids;
     for (int n = 0; n < 10; ++n) ids += (n ? "," : "") + wnrVar(n);
@@ -34,15 +39,14 @@ std::map<std::string, std::string> context() {
 
 // Every value a dispatcher may set, set to "?" first: a value the row leaves alone stays so.
 void sentinels() {
-    Globals& G = g();
-    G.vor = G.vor1 = G.feld = G.mark2 = G.text1 = G.rahmtext1 = G.mvor = G.art = "?";
-    G.wiedertxt1 = G.wiedertxt2 = G.suchpfad = G.baudatei = G.w_text = G.lieferer = G.dalias = "?";
-    G.w_rahmtext1 = G.w_rahmtext2 = "?";
-    G.auto_ = G.vtor = G.posana = G.bvor = G.matvor = G.vormbestell = true;
-    G.aufnummer = 99;
+    g<DocumentContext>().vor = g<DocumentContext>().vor1 = g<DocumentContext>().feld = g<DocumentContext>().mark2 = g<DocumentContext>().text1 = g<DocumentContext>().rahmtext1 = g<DocumentContext>().mvor = g<DocumentContext>().art = "?";
+    g<DocumentContext>().wiedertxt1 = g<DocumentContext>().wiedertxt2 = g<DocumentContext>().suchpfad = g<DocumentContext>().baudatei = g<DocumentContext>().w_text = g<DocumentContext>().lieferer = g<Network>().dalias = "?";
+    g<Workstation>().w_rahmtext1 = g<Workstation>().w_rahmtext2 = "?";
+    g<DocumentContext>().auto_ = g<DocumentContext>().vtor = g<DocumentContext>().posana = g<DocumentContext>().bvor = g<DocumentContext>().matvor = g<DocumentContext>().vormbestell = true;
+    g<DocumentContext>().aufnummer = 99;
     for (int n = 0; n < 10; ++n) wnrVar(n) = "?";
-    for (auto& v : G.vwnr) v = "?";
-    G.vorpfad = "F:\\V\\", G.angpfad = "F:\\A\\", G.lvzpfad = "F:\\L\\", G.recpfad = "F:\\R\\", G.gutpfad = "F:\\G\\";
+    for (auto& v : g<DocumentContext>().vwnr) v = "?";
+    g<Folders>().vorpfad = "F:\\V\\", g<Folders>().angpfad = "F:\\A\\", g<Folders>().lvzpfad = "F:\\L\\", g<Folders>().recpfad = "F:\\R\\", g<Folders>().gutpfad = "F:\\G\\";
 }
 
 std::string idsFrom(int first) {
@@ -208,7 +212,7 @@ protected:
 TEST_F(Dispatchers, EveryRowSetsTheContextItsFunctionReads) {
     ASSERT_EQ(rows().size(), dispatcherNames().size()) << "a row for every dispatcher";
     table("STAMM", "FIKONST1");  // the offer transfer reads the firm's minute rate
-    g().stpfad = "F:\\STAMM\\";
+    g<Folders>().stpfad = "F:\\STAMM\\";
     for (const Row& row : rows()) {
         sentinels();
         called.clear();
@@ -224,23 +228,23 @@ TEST_F(Dispatchers, EveryRowSetsTheContextItsFunctionReads) {
 TEST_F(Dispatchers, ActionValuesEndWithTheDispatcher) {
     sentinels();
     dispatch("vormenu4");
-    EXPECT_EQ(g().wiedertxt1, "?");
-    EXPECT_EQ(g().suchpfad, "?");
+    EXPECT_EQ(g<DocumentContext>().wiedertxt1, "?");
+    EXPECT_EQ(g<DocumentContext>().suchpfad, "?");
     dispatch("flosmenu4");
-    EXPECT_EQ(g().baudatei, "?");
+    EXPECT_EQ(g<DocumentContext>().baudatei, "?");
     // Program-wide values stay as the dispatcher left them.
     dispatch("lvmenu1");
-    EXPECT_EQ(g().vor, "L");
-    EXPECT_FALSE(g().isaufcopy);
-    EXPECT_EQ(g().text1, "LV");
+    EXPECT_EQ(g<DocumentContext>().vor, "L");
+    EXPECT_FALSE(g<DocumentContext>().isaufcopy);
+    EXPECT_EQ(g<DocumentContext>().text1, "LV");
     dispatch("aufmenu3");
-    EXPECT_EQ(g().dalias, "");
+    EXPECT_EQ(g<Network>().dalias, "");
     dispatch("aufmenu1");
-    EXPECT_FALSE(g().posana);
+    EXPECT_FALSE(g<DocumentContext>().posana);
 }
 
 TEST_F(Dispatchers, NewerOrderTablesWithTheTestSwitch) {
-    g().istest = true;
+    g<FrameState>().istest = true;
     sentinels();
     dispatch("aufmenu5");
     EXPECT_EQ(called, "bestell3n");
@@ -277,28 +281,28 @@ TEST_F(Dispatchers, ARequestedPrintoutIsCalledDirectly) {
         calls.clear();
         called.clear();
         ui::clearTypeAhead();
-        g().adruck = c.adruck;
-        g().nummerdf = 1234;
+        g<DocumentContext>().adruck = c.adruck;
+        g<Session>().nummerdf = 1234;
         dispatch(c.dispatcher);
         EXPECT_EQ(calls, c.calls) << c.dispatcher << " " << c.adruck;
         EXPECT_TRUE(ui::typeAheadEmpty()) << c.dispatcher << ": no keys are left for the next dialog";
     }
-    EXPECT_DOUBLE_EQ(g().pminfiko, 1.25);
-    EXPECT_DOUBLE_EQ(g().numdf, 1234);
+    EXPECT_DOUBLE_EQ(g<DocumentContext>().pminfiko, 1.25);
+    EXPECT_DOUBLE_EQ(g<DocumentContext>().numdf, 1234);
 }
 
 TEST_F(Dispatchers, TheOfferTransferWithoutFirmConstantsEndsOnlyTheAction) {
-    g().stpfad = "F:\\STAMM\\";
+    g<Folders>().stpfad = "F:\\STAMM\\";
     inst.folder("STAMM");  // no FIKONST1 in it
-    g().pminfiko = g().pmin1df = 0.5;
+    g<DocumentContext>().pminfiko = g<DocumentContext>().pmin1df = 0.5;
     front.expectMessage("H9006");
     dispatch("anmenu7");
     EXPECT_TRUE(calls.empty()) << "no transfer runs";
     EXPECT_FALSE(programEndRequested());
     ASSERT_EQ(front.messages().size(), 1u);
     EXPECT_NE(front.messages()[0].lines[0].find("existiert nicht"), std::string::npos);
-    EXPECT_DOUBLE_EQ(g().pminfiko, 0.5);
-    EXPECT_DOUBLE_EQ(g().pmin1df, 0.5);
+    EXPECT_DOUBLE_EQ(g<DocumentContext>().pminfiko, 0.5);
+    EXPECT_DOUBLE_EQ(g<DocumentContext>().pmin1df, 0.5);
 }
 
 TEST_F(Dispatchers, TheInvoiceTransferPrintsNoJobList) {
@@ -316,11 +320,11 @@ TEST_F(Dispatchers, TheInvoiceTransferPrintsNoJobList) {
     };
     for (const auto& c : cases) {
         registerAction("vorcopy", [this, v = c.vorAfter] {
-            g().vor = v;
+            g<DocumentContext>().vor = v;
             calls.push_back("vorcopy");
         });
         calls.clear();
-        g().adruck = true;
+        g<DocumentContext>().adruck = true;
         dispatch(c.dispatcher);
         EXPECT_EQ(calls, c.calls) << c.dispatcher << " " << c.vorAfter;
     }
@@ -341,10 +345,10 @@ TEST_F(Dispatchers, AnItemIsOfferedOnlyWithTheFunctionItCalls) {
     actionTable().erase("vornum");
     EXPECT_FALSE(available("vormenu2"));
     EXPECT_TRUE(available("vormenu3"));
-    g().istest = false;
+    g<FrameState>().istest = false;
     actionTable().erase("bestell3");
     EXPECT_FALSE(available("aufmenu5"));
-    g().istest = true;
+    g<FrameState>().istest = true;
     EXPECT_TRUE(available("aufmenu5"));
 }
 

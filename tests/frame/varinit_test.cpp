@@ -3,14 +3,26 @@
 
 #include <filesystem>
 
-#include "data/areas.h"
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
-#include "frame/globals.h"
 #include "frame/varinit.h"
 #include "frame/vorgaben.h"
 #include "frame_support.h"
 #include "os/filetools.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/document.h"
+#include "state/firm.h"
+#include "state/folders.h"
+#include "state/framestate.h"
+#include "state/labeltexts.h"
+#include "state/messages.h"
+#include "state/network.h"
+#include "state/printoptions.h"
+#include "state/runstate.h"
+#include "state/session.h"
+#include "state/startup.h"
+#include "state/workstation.h"
 #include "support/tables.h"
 #include "ui/headless/script.h"
 #include "xb/text.h"
@@ -26,110 +38,109 @@ TEST(Varinit, GoldenGlobalsOnNewInstallation) {
     varinit();
     s.verify();
     EXPECT_TRUE(s.record().empty()) << s.transcript();
-    const Globals& G = g();
 
-    EXPECT_FALSE(G.esca);
-    EXPECT_EQ(G.version, "8.0.720");
-    EXPECT_EQ(G.stand, "08.05.24");
+    EXPECT_FALSE(g<DialogState>().esca);
+    EXPECT_EQ(g<Session>().version, "8.0.720");
+    EXPECT_EQ(g<Session>().stand, "08.05.24");
     // Folders of the path table.
-    EXPECT_EQ(G.stpfad, "\\VEQ\\STAMM\\");
-    EXPECT_EQ(G.veqpfad, "\\VEQ\\VEQ\\");
-    EXPECT_EQ(G.pfad, G.veqpfad);
-    EXPECT_EQ(G.flpfad, "\\VEQ\\VEQ\\");
-    EXPECT_EQ(G.alpfad, "\\VEQ\\KORVAL\\");
-    EXPECT_EQ(G.datapfad, G.alpfad);
-    EXPECT_EQ(G.rrwpfad, "\\VEQ\\KORVAL\\");
-    EXPECT_EQ(G.localpfad, "C:\\VEQ\\");
-    EXPECT_EQ(G.upzielpfad, "C:\\VEQ\\KORVAL\\");
-    EXPECT_EQ(G.officepfad, "\\VEQ\\OFFICE\\");
-    EXPECT_EQ(G.vorlagenpfad, "\\VEQ\\VORLAGEN\\");
-    EXPECT_EQ(G.kdpfad, "\\VEQ\\KD\\");
-    EXPECT_EQ(G.exepfad, "\\VEQ\\");
-    EXPECT_EQ(G.digispfad, "\\VEQ\\UGS\\");
-    EXPECT_EQ(G.bildpfad2, G.bildpfad);
-    EXPECT_EQ(G.sichpfad, "\\VEQ\\SICH\\");
+    EXPECT_EQ(g<Folders>().stpfad, "\\VEQ\\STAMM\\");
+    EXPECT_EQ(g<Folders>().veqpfad, "\\VEQ\\VEQ\\");
+    EXPECT_EQ(g<Folders>().pfad, g<Folders>().veqpfad);
+    EXPECT_EQ(g<Folders>().flpfad, "\\VEQ\\VEQ\\");
+    EXPECT_EQ(g<Folders>().alpfad, "\\VEQ\\KORVAL\\");
+    EXPECT_EQ(g<PrintOptions>().datapfad, g<Folders>().alpfad);
+    EXPECT_EQ(g<PrintOptions>().rrwpfad, "\\VEQ\\KORVAL\\");
+    EXPECT_EQ(g<Folders>().localpfad, "C:\\VEQ\\");
+    EXPECT_EQ(g<Folders>().upzielpfad, "C:\\VEQ\\KORVAL\\");
+    EXPECT_EQ(g<Session>().officepfad, "\\VEQ\\OFFICE\\");
+    EXPECT_EQ(g<Folders>().vorlagenpfad, "\\VEQ\\VORLAGEN\\");
+    EXPECT_EQ(g<Folders>().kdpfad, "\\VEQ\\KD\\");
+    EXPECT_EQ(g<Session>().exepfad, "\\VEQ\\");
+    EXPECT_EQ(g<Folders>().digispfad, "\\VEQ\\UGS\\");
+    EXPECT_EQ(g<Folders>().bildpfad2, g<Folders>().bildpfad);
+    EXPECT_EQ(g<Folders>().sichpfad, "\\VEQ\\SICH\\");
     // The table lies in c:\veq\: a key without a row answers the start folder, here the root.
-    EXPECT_EQ(G.uverz, "\\");
-    EXPECT_EQ(G.adresspfad, "\\");
-    EXPECT_EQ(G.impfad, "\\VEQ\\IMPORT\\");
+    EXPECT_EQ(g<Session>().uverz, "\\");
+    EXPECT_EQ(g<Folders>().adresspfad, "\\");
+    EXPECT_EQ(g<Folders>().impfad, "\\VEQ\\IMPORT\\");
     EXPECT_TRUE(std::filesystem::is_directory(inst.root() / "VEQ" / "SICH"));
 
     // Firm constants (FIKONST1).
-    EXPECT_EQ(G.plwdf, "C");
-    EXPECT_EQ(G.lwdf, "C");
-    EXPECT_EQ(G.xlwdf, "C");
-    EXPECT_DOUBLE_EQ(G.pmin, 1.0);
-    EXPECT_DOUBLE_EQ(G.pminfiko, 1.0);
-    EXPECT_DOUBLE_EQ(G.minfaktor, 1.0);
-    EXPECT_DOUBLE_EQ(G.ustzdf, 19.0);
-    EXPECT_DOUBLE_EQ(G.mustz, 19.0);
-    EXPECT_DOUBLE_EQ(G.kgfiko, 1.0);
-    EXPECT_DOUBLE_EQ(G.cupreis, 0.0);
-    EXPECT_EQ(G.artlaenge, 40);
-    EXPECT_EQ(xb::rtrim(G.lpzdf), "1");
-    EXPECT_EQ(G.schnitt, "N");
-    EXPECT_EQ(G.ausgabe, "PRN     ");
-    EXPECT_EQ(G.var_03, "N ");
+    EXPECT_EQ(g<Network>().plwdf, "C");
+    EXPECT_EQ(g<DocumentContext>().lwdf, "C");
+    EXPECT_EQ(g<FirmSettings>().xlwdf, "C");
+    EXPECT_DOUBLE_EQ(g<FirmSettings>().pmin, 1.0);
+    EXPECT_DOUBLE_EQ(g<DocumentContext>().pminfiko, 1.0);
+    EXPECT_DOUBLE_EQ(g<FirmSettings>().minfaktor, 1.0);
+    EXPECT_DOUBLE_EQ(g<FirmSettings>().ustzdf, 19.0);
+    EXPECT_DOUBLE_EQ(g<FirmSettings>().mustz, 19.0);
+    EXPECT_DOUBLE_EQ(g<FirmSettings>().kgfiko, 1.0);
+    EXPECT_DOUBLE_EQ(g<Session>().cupreis, 0.0);
+    EXPECT_EQ(g<Network>().artlaenge, 40);
+    EXPECT_EQ(xb::rtrim(g<FirmSettings>().lpzdf), "1");
+    EXPECT_EQ(g<FirmSettings>().schnitt, "N");
+    EXPECT_EQ(g<PrintOptions>().ausgabe, "PRN     ");
+    EXPECT_EQ(g<FirmSettings>().var_03, "N ");
     // Firm switches (FIKONST2).
-    EXPECT_EQ(G.match, "J");
-    EXPECT_EQ(G.vorart, "A");
-    EXPECT_EQ(G.vor, "N");
-    EXPECT_EQ(G.minschalter, "J");
-    EXPECT_EQ(G.firma, "J");
-    EXPECT_EQ(G.firma1, "J");
-    EXPECT_EQ(G.minart, "N");
-    EXPECT_EQ(G.rrkopie, "N");
-    EXPECT_EQ(G.adrfont, "1N");
-    EXPECT_FALSE(G.istest || G.istest1 || G.istest4);
-    EXPECT_DOUBLE_EQ(G.prozfarbe, 7);
+    EXPECT_EQ(g<Network>().match, "J");
+    EXPECT_EQ(g<Session>().vorart, "A");
+    EXPECT_EQ(g<DocumentContext>().vor, "N");
+    EXPECT_EQ(g<FirmSettings>().minschalter, "J");
+    EXPECT_EQ(g<Session>().firma, "J");
+    EXPECT_EQ(g<Session>().firma1, "J");
+    EXPECT_EQ(g<FirmSettings>().minart, "N");
+    EXPECT_EQ(g<FirmSettings>().rrkopie, "N");
+    EXPECT_EQ(g<FirmSettings>().adrfont, "1N");
+    EXPECT_FALSE(g<FrameState>().istest || g<FrameState>().istest1 || g<FrameState>().istest4);
+    EXPECT_DOUBLE_EQ(g<FirmSettings>().prozfarbe, 7);
     // Option flags (FIKONST7) and printers (FIKONST8).
-    EXPECT_FALSE(G.bs1280);
-    EXPECT_EQ(G.v802, "X");
-    EXPECT_EQ(G.v803, "N");
-    EXPECT_EQ(G.leistdat, "N");
-    EXPECT_EQ(G.markzeichen, "\x11");
-    EXPECT_FALSE(G.lskexist);
-    EXPECT_EQ(G.bildart, "N");
-    EXPECT_FALSE(G.massneu);
-    EXPECT_EQ(G.debkrex, "N");
-    EXPECT_DOUBLE_EQ(G.kopiezahl, 1);
-    EXPECT_EQ(G.vorschau1, "J");
-    EXPECT_EQ(G.testf, "N");
+    EXPECT_FALSE(g<FirmSettings>().bs1280);
+    EXPECT_EQ(g<FrameState>().v802, "X");
+    EXPECT_EQ(g<Messages>().v803, "N");
+    EXPECT_EQ(g<DocumentContext>().leistdat, "N");
+    EXPECT_EQ(g<FirmSettings>().markzeichen, "\x11");
+    EXPECT_FALSE(g<DocumentContext>().lskexist);
+    EXPECT_EQ(g<FirmSettings>().bildart, "N");
+    EXPECT_FALSE(g<Network>().massneu);
+    EXPECT_EQ(g<FirmSettings>().debkrex, "N");
+    EXPECT_DOUBLE_EQ(g<PrintOptions>().kopiezahl, 1);
+    EXPECT_EQ(g<PrintOptions>().vorschau1, "J");
+    EXPECT_EQ(g<PrintOptions>().testf, "N");
     // The workstation's window settings record.
-    EXPECT_EQ(G.w_titel, "VEQ-Service");
-    EXPECT_EQ(G.textfont, "9.Arial");
-    EXPECT_EQ(G.textfont1, "9.Arial fett");
-    EXPECT_EQ(G.feldfont, "10.Tahoma");
-    EXPECT_EQ(G.memofont, "10.Tahoma");
-    EXPECT_DOUBLE_EQ(G.wx, 0);
-    EXPECT_DOUBLE_EQ(G.wcol, 200);
-    EXPECT_DOUBLE_EQ(G.wz, 1);
-    EXPECT_DOUBLE_EQ(G.wz1, 4);
-    EXPECT_DOUBLE_EQ(G.sh1, 20);
-    EXPECT_EQ(G.w_rahmtext3, std::string(198, '_') + " ");
-    EXPECT_EQ(G.meldezeile, std::string(197, ' '));
+    EXPECT_EQ(g<StartUp>().w_titel, "VEQ-Service");
+    EXPECT_EQ(g<Workstation>().textfont, "9.Arial");
+    EXPECT_EQ(g<Workstation>().textfont1, "9.Arial fett");
+    EXPECT_EQ(g<Workstation>().feldfont, "10.Tahoma");
+    EXPECT_EQ(g<Workstation>().memofont, "10.Tahoma");
+    EXPECT_DOUBLE_EQ(g<Workstation>().wx, 0);
+    EXPECT_DOUBLE_EQ(g<Workstation>().wcol, 200);
+    EXPECT_DOUBLE_EQ(g<Messages>().wz, 1);
+    EXPECT_DOUBLE_EQ(g<Messages>().wz1, 4);
+    EXPECT_DOUBLE_EQ(g<StartUp>().sh1, 20);
+    EXPECT_EQ(g<Workstation>().w_rahmtext3, std::string(198, '_') + " ");
+    EXPECT_EQ(g<StartUp>().meldezeile, std::string(197, ' '));
     // Lists and label texts.
-    EXPECT_EQ(xb::len(G.m_ausschluss), 255u);
-    EXPECT_EQ(xb::substr(G.m_ausschluss, 15 * 16 + 1, 15), xb::padr("LEERZEILE", 15));
-    EXPECT_EQ(xb::len(G.ausschluss), 270u);
-    EXPECT_NE(G.ausschluss.find(xb::padr("LOHN", 15)), std::string::npos);
-    EXPECT_EQ(G.ausschluss.find(xb::padr("LOHNX", 15)), std::string::npos);
-    EXPECT_EQ(xb::substr(G.ausschluss, 256, 15), xb::padr("E", 15));
-    EXPECT_EQ(G.masktex33a, "Rechnung");
-    EXPECT_EQ(G.masktex40, "Zahlung bis: ");
-    EXPECT_EQ(G.sliste, " -,.$%&()#");
+    EXPECT_EQ(xb::len(g<DocumentContext>().m_ausschluss), 255u);
+    EXPECT_EQ(xb::substr(g<DocumentContext>().m_ausschluss, 15 * 16 + 1, 15), xb::padr("LEERZEILE", 15));
+    EXPECT_EQ(xb::len(g<DocumentContext>().ausschluss), 270u);
+    EXPECT_NE(g<DocumentContext>().ausschluss.find(xb::padr("LOHN", 15)), std::string::npos);
+    EXPECT_EQ(g<DocumentContext>().ausschluss.find(xb::padr("LOHNX", 15)), std::string::npos);
+    EXPECT_EQ(xb::substr(g<DocumentContext>().ausschluss, 256, 15), xb::padr("E", 15));
+    EXPECT_EQ(g<LabelTexts>().masktex33a, "Rechnung");
+    EXPECT_EQ(g<LabelTexts>().masktex40, "Zahlung bis: ");
+    EXPECT_EQ(g<LabelTexts>().sliste, " -,.$%&()#");
     // The hints are padded to the dialog width less the room of the key hint.
-    EXPECT_EQ(G.mtext[2], xb::padr("Suche mit 0", 180) + "Abbruch = ESC ");
-    EXPECT_EQ(G.mtext[1], std::string(180, ' ') + "Abbruch = ESC ");
-    EXPECT_EQ(G.mtext[0], std::string(200, ' '));
+    EXPECT_EQ(g<StartUp>().mtext[2], xb::padr("Suche mit 0", 180) + "Abbruch = ESC ");
+    EXPECT_EQ(g<StartUp>().mtext[1], std::string(180, ' ') + "Abbruch = ESC ");
+    EXPECT_EQ(g<StartUp>().mtext[0], std::string(200, ' '));
     // Help ids, the rest of the start state.
-    EXPECT_EQ(G.wnr1, "H9999  ");
-    EXPECT_EQ(G.vwnr[36], "VWNR");
-    EXPECT_TRUE(G.pass);
-    EXPECT_TRUE(G.f8ok);
-    EXPECT_EQ(G.usteuer, "J");
-    EXPECT_EQ(G.valutadf, "EUR");
-    EXPECT_EQ(G.druckpfad, G.stpfad);
+    EXPECT_EQ(g<DocumentContext>().wnr1, "H9999  ");
+    EXPECT_EQ(g<DocumentContext>().vwnr[36], "VWNR");
+    EXPECT_TRUE(g<RunState>().pass);
+    EXPECT_TRUE(g<DocumentContext>().f8ok);
+    EXPECT_EQ(g<DocumentContext>().usteuer, "J");
+    EXPECT_EQ(g<FirmSettings>().valutadf, "EUR");
+    EXPECT_EQ(g<Folders>().druckpfad, g<Folders>().stpfad);
     EXPECT_TRUE(xb::exactSetting());
     // Work areas the start leaves open.
     EXPECT_TRUE(dbf::workspace().area(area::DEBIT).used());
@@ -158,7 +169,7 @@ TEST(Varinit, ReportVersionStampedWhenOlder) {
         a.open(file.string(), "VERSNR", dbf::OpenMode::Shared);
         EXPECT_EQ(a.fieldGet("VERSNR").text(), c.after) << c.stored;
         if (c.message) {
-            EXPECT_EQ(a.fieldGet("DATUM").date(), g().arbdatum);
+            EXPECT_EQ(a.fieldGet("DATUM").date(), g<Session>().arbdatum);
         }
         a.close();
     }

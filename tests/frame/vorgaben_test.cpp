@@ -4,19 +4,31 @@
 #include <filesystem>
 #include <functional>
 
-#include "data/areas.h"
 #include "data/netfunkt.h"
+#include "data/workstation.h"
+#include "dbf/table.h"
 #include "dbf/workspace.h"
-#include "frame/globals.h"
 #include "frame/varinit.h"
 #include "frame/vorgaben.h"
-#include "data/workstation.h"
 #include "frame_support.h"
 #include "os/path.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/document.h"
+#include "state/firm.h"
+#include "state/folders.h"
+#include "state/framestate.h"
+#include "state/labeltexts.h"
+#include "state/messages.h"
+#include "state/network.h"
+#include "state/printoptions.h"
+#include "state/runstate.h"
+#include "state/session.h"
+#include "state/startup.h"
+#include "state/workstation.h"
 #include "support/files.h"
 #include "support/tables.h"
 #include "tables/stamsatz.h"
-#include "dbf/table.h"
 #include "ui/headless/script.h"
 #include "ui/keys.h"
 #include "xb/text.h"
@@ -58,8 +70,8 @@ TEST(ServerDrive, AnotherDriveIsAskedAndTheEnteredValueWritten) {
     varinit();
     s.verify();
     EXPECT_EQ(field(kFikonst1, "PLW"), "C");
-    EXPECT_EQ(g().plwdf, "C");
-    EXPECT_FALSE(g().esca);
+    EXPECT_EQ(g<Network>().plwdf, "C");
+    EXPECT_FALSE(g<DialogState>().esca);
 }
 
 TEST(ServerDrive, CancelEndsTheProgramAndWritesNothing) {
@@ -79,7 +91,7 @@ TEST(ServerDrive, ShareOrSameLetterAsksNothing) {
         ui::headless::Script s;
         varinit();
         EXPECT_TRUE(s.record().empty()) << plw << s.transcript();
-        EXPECT_EQ(g().plwdf, xb::upper(plw));
+        EXPECT_EQ(g<Network>().plwdf, xb::upper(plw));
     }
 }
 
@@ -96,10 +108,10 @@ TEST(Vorgaben, OptionTableOpenElsewhereDoesNotEndTheStart) {
     ui::headless::Script s;
     varinit();
     EXPECT_TRUE(s.record().empty()) << s.transcript();
-    EXPECT_TRUE(g().bs1280);
-    EXPECT_EQ(g().markzeichen, "#");
-    EXPECT_TRUE(g().lskexist);
-    EXPECT_EQ(g().skmerkkenn, "SK ");
+    EXPECT_TRUE(g<FirmSettings>().bs1280);
+    EXPECT_EQ(g<FirmSettings>().markzeichen, "#");
+    EXPECT_TRUE(g<DocumentContext>().lskexist);
+    EXPECT_EQ(g<DocumentContext>().skmerkkenn, "SK ");
     other.close();
 }
 
@@ -135,10 +147,10 @@ TEST(Vorgaben, FirmConstantsDerived) {
         });
         ui::headless::Script s;
         varinit();
-        EXPECT_EQ(g().artlaenge, c.artlaenge);
-        EXPECT_DOUBLE_EQ(g().cupreis, c.cupreisOut);
-        EXPECT_EQ(g().xlwdf, c.xlwdf);
-        EXPECT_DOUBLE_EQ(g().lesepause, 0.2);
+        EXPECT_EQ(g<Network>().artlaenge, c.artlaenge);
+        EXPECT_DOUBLE_EQ(g<Session>().cupreis, c.cupreisOut);
+        EXPECT_EQ(g<FirmSettings>().xlwdf, c.xlwdf);
+        EXPECT_DOUBLE_EQ(g<RunState>().lesepause, 0.2);
     }
 }
 
@@ -150,9 +162,9 @@ TEST(Vorgaben, TestSwitchExtendsTheVersion) {
     testsupport::makeTableByName(os::native("C:\\VEQ\\STAMM\\FIKONST2.DBF"), st, {{{"MATCH", "J"}, {"TEST", "1"}}});
     ui::headless::Script s;
     varinit();
-    EXPECT_TRUE(g().istest1);
-    EXPECT_FALSE(g().istest);
-    EXPECT_EQ(g().version, "8.0.720T1");
+    EXPECT_TRUE(g<FrameState>().istest1);
+    EXPECT_FALSE(g<FrameState>().istest);
+    EXPECT_EQ(g<Session>().version, "8.0.720T1");
 }
 
 TEST(Wfensterlese, FieldRules) {
@@ -169,18 +181,17 @@ TEST(Wfensterlese, FieldRules) {
     a.fieldPut("MWARTEZEIT", xb::Value(4));
     a.fieldPut("BSFARBE", xb::Value("12"));
     wfensterlese();
-    const Globals& G = g();
-    EXPECT_EQ(G.w_titel, "Büro - ");
-    EXPECT_EQ(G.textfont, "10.Arial");
-    EXPECT_EQ(G.textfont1, "10.Arial fett");
-    EXPECT_EQ(G.tabfont, "10.Tahoma");
-    EXPECT_EQ(G.memofont, "");
-    EXPECT_EQ(G.w_rahmtext3, std::string(58, '_') + " ");
-    EXPECT_DOUBLE_EQ(G.wz, 4);
-    EXPECT_DOUBLE_EQ(G.kwz, 4);
-    EXPECT_DOUBLE_EQ(G.wz1, 7);
-    EXPECT_DOUBLE_EQ(G.bsfarbe, 12);
-    EXPECT_DOUBLE_EQ(G.fa, G.fa1);
+    EXPECT_EQ(g<StartUp>().w_titel, "Büro - ");
+    EXPECT_EQ(g<Workstation>().textfont, "10.Arial");
+    EXPECT_EQ(g<Workstation>().textfont1, "10.Arial fett");
+    EXPECT_EQ(g<Workstation>().tabfont, "10.Tahoma");
+    EXPECT_EQ(g<Workstation>().memofont, "");
+    EXPECT_EQ(g<Workstation>().w_rahmtext3, std::string(58, '_') + " ");
+    EXPECT_DOUBLE_EQ(g<Messages>().wz, 4);
+    EXPECT_DOUBLE_EQ(g<StartUp>().kwz, 4);
+    EXPECT_DOUBLE_EQ(g<Messages>().wz1, 7);
+    EXPECT_DOUBLE_EQ(g<StartUp>().bsfarbe, 12);
+    EXPECT_DOUBLE_EQ(g<Workstation>().fa, g<Workstation>().fa1);
     a.close();
 }
 
@@ -195,7 +206,7 @@ TEST(Vorgaben, SettingsTableHeldElsewhereStillCompletesTheDefaults) {
     test::OtherWorkstation other(
         test::OtherWorkstation::opens(os::native("C:\\VEQ\\STAMM\\FIKONST8.DBF"), dbf::OpenMode::Exclusive));
     ASSERT_TRUE(other.held());
-    g().masktex33a = "x";
+    g<LabelTexts>().masktex33a = "x";
     ui::headless::Script s;
     s.message("H9010");
     s.message("H9010");
@@ -204,15 +215,14 @@ TEST(Vorgaben, SettingsTableHeldElsewhereStillCompletesTheDefaults) {
     s.message("H9010");
     varinit();
     s.verify();
-    const Globals& G = g();
-    EXPECT_TRUE(G.esca);  // the start is told that a settings table could not be read
+    EXPECT_TRUE(g<DialogState>().esca);  // the start is told that a settings table could not be read
     // Every later step still ran: label texts, the special-line list, the firm constants.
-    EXPECT_EQ(G.masktex33a, "Rechnung");
-    EXPECT_EQ(xb::len(G.ausschluss), 270u);
-    EXPECT_DOUBLE_EQ(G.ustzdf, 19.0);
-    EXPECT_EQ(G.match, "J");
-    EXPECT_DOUBLE_EQ(G.kopiezahl, 1);  // the printer settings keep their start values
-    EXPECT_EQ(G.datapfad, G.alpfad);
+    EXPECT_EQ(g<LabelTexts>().masktex33a, "Rechnung");
+    EXPECT_EQ(xb::len(g<DocumentContext>().ausschluss), 270u);
+    EXPECT_DOUBLE_EQ(g<FirmSettings>().ustzdf, 19.0);
+    EXPECT_EQ(g<Network>().match, "J");
+    EXPECT_DOUBLE_EQ(g<PrintOptions>().kopiezahl, 1);  // the printer settings keep their start values
+    EXPECT_EQ(g<PrintOptions>().datapfad, g<Folders>().alpfad);
 }
 
 }  // namespace
@@ -235,8 +245,8 @@ TEST(UncSettings, FileShowsTheDialogAndKeepsTheConfirmedValues) {
     varinit();
     s.verify();
     EXPECT_EQ(shown, std::string(40, ' '));  // saved with unc off: the fields start empty
-    EXPECT_TRUE(g().unc);
-    EXPECT_EQ(xb::rtrim(g().uncs), "\\\\SERVER\\VEQ");
+    EXPECT_TRUE(g<Network>().unc);
+    EXPECT_EQ(xb::rtrim(g<Network>().uncs), "\\\\SERVER\\VEQ");
     const std::string saved = testsupport::readFile(inst.root() / "unc.xbm");
     EXPECT_NE(saved.find("unc\tL\tT"), std::string::npos);
     // Backslashes are written escaped, as every control character is.

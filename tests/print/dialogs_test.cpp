@@ -1,9 +1,13 @@
 // The printer dialogs run by script: picker, master entry, deletion, settings.
-#include "data/areas.h"
 #include "data/netfunkt.h"
-#include "frame/actions.h"
 #include "print/printerf.h"
 #include "print_fixture.h"
+#include "state/actions.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/folders.h"
+#include "state/printoptions.h"
+#include "state/session.h"
 #include "ui/headless/script.h"
 #include "ui/keys.h"
 
@@ -33,19 +37,19 @@ TEST_F(PrinterDialogs, PickerChoosesOnlyWhenConfirmed) {
     drucktab().goTop();
     s.dialog("Auswahl der VEQ-Drucker").chooseRow("oFlBrowse", 2).press("OK");
     druckwahl();
-    EXPECT_FALSE(g().esca);
+    EXPECT_FALSE(g<DialogState>().esca);
     EXPECT_EQ(xb::rtrim(drucktab().fieldGet("DRUCKNAME").text()), "HP2");
     EXPECT_EQ(dbf::workspace().selected(), area::FIKONST8);
 
     // A cancelled picker in a lookup leaves the slot as it was.
-    g().drucker2 = "XYZ";
+    g<PrintOptions>().drucker2 = "XYZ";
     s.dialog("Auswahl der VEQ-Drucker").chooseRow("oFlBrowse", 3).press("Abbruch");
     EXPECT_FALSE(drucksuch2("XYZ", 2));
-    EXPECT_TRUE(g().esca);
-    EXPECT_EQ(g().drucker2, "XYZ");
+    EXPECT_TRUE(g<DialogState>().esca);
+    EXPECT_EQ(g<PrintOptions>().drucker2, "XYZ");
     EXPECT_TRUE(drucksuch2("LEER", 2));
     EXPECT_TRUE(drucksuch2("PDF", 0));
-    EXPECT_EQ(xb::rtrim(g().drucker3), "PDF");
+    EXPECT_EQ(xb::rtrim(g<PrintOptions>().drucker3), "PDF");
     s.verify();
 }
 
@@ -53,11 +57,11 @@ TEST_F(PrinterDialogs, ListLookupAnswersTheStoredName) {
     DrucksuchVars v;
     EXPECT_EQ(drucksuch("HP3", &v), std::optional<std::string>("HP3     "));
     EXPECT_EQ(xb::rtrim(v.edrdf), "laser-3");
-    EXPECT_EQ(g().drucker1, "HP3     ");
-    g().mitbild = "P";
+    EXPECT_EQ(g<PrintOptions>().drucker1, "HP3     ");
+    g<PrintOptions>().mitbild = "P";
     EXPECT_EQ(drucksuch("HP3"), std::optional<std::string>("PDF     "));
-    EXPECT_EQ(g().schacht, "P");
-    g().mitbild = "N";
+    EXPECT_EQ(g<PrintOptions>().schacht, "P");
+    g<PrintOptions>().mitbild = "N";
     s.dialog("Auswahl der VEQ-Drucker").press("Abbruch");
     EXPECT_EQ(drucksuch("ZZZ"), std::nullopt);
     s.verify();
@@ -73,7 +77,7 @@ TEST_F(PrinterDialogs, MasterEntryAppendsAndCorrects) {
     s.dialog("Noch eine Eingabe").type("antwort", "N").key(ui::key::Enter);
     PRINTERF();
     s.verify();
-    EXPECT_FALSE(g().esca);
+    EXPECT_FALSE(g<DialogState>().esca);
     EXPECT_EQ(printers(), (std::vector<std::string>{"HP1|laser-neu|N", "HP2|laser-2|N", "HP3|laser-3|N",
                                                     "LJ5|hp-laserjet|J", "PDF|PDF|J"}));
 }
@@ -82,7 +86,7 @@ TEST_F(PrinterDialogs, MasterEntryCancelSavesNothing) {
     s.dialog("Druckererfassung").type("druckerdf", "neu").press("Abbruch");
     PRINTERF();
     s.verify();
-    EXPECT_TRUE(g().esca);
+    EXPECT_TRUE(g<DialogState>().esca);
     EXPECT_EQ(printers().size(), 4u);
 }
 
@@ -103,7 +107,7 @@ TEST_F(PrinterDialogs, DeletionAfterCancelledPickerDeletesNothing) {
     d.type("loeschen", "J").press("OK");
     printdel();
     s.verify();
-    EXPECT_TRUE(g().esca);
+    EXPECT_TRUE(g<DialogState>().esca);
     EXPECT_EQ(printers().size(), 4u);
     for (const auto& p : printers()) EXPECT_NE(p[0], '*');
 }
@@ -114,21 +118,21 @@ TEST_F(PrinterDialogs, SettingsStoredOnOkOnly) {
     s.dialog("H0870").type("drucker1", "hp2").type("schacht", "K").type("kopiezahl", "3").press("OK");
     fikodrck();
     auto& k8 = dbf::workspace().select(area::FIKONST8);
-    ASSERT_TRUE(netopen("fikonst8", "S", 0, 0, g().stpfad));
+    ASSERT_TRUE(netopen("fikonst8", "S", 0, 0, g<Folders>().stpfad));
     EXPECT_EQ(xb::rtrim(k8.fieldGet("DRUCKER1").text()), "HP2");
     EXPECT_EQ(k8.fieldGet("SCHACHT").text(), "K");
     EXPECT_EQ(k8.fieldGet("KOPIEZAHL").number(), 3);
-    EXPECT_EQ(g().rdrucker1, "HP2     ");
-    EXPECT_EQ(g().schachtdf, "K");
-    EXPECT_EQ(g().alz, "J");
+    EXPECT_EQ(g<PrintOptions>().rdrucker1, "HP2     ");
+    EXPECT_EQ(g<PrintOptions>().schachtdf, "K");
+    EXPECT_EQ(g<PrintOptions>().alz, "J");
     k8.close();
 
     s.dialog("H0870").type("schacht", "D").press("Abbruch");
     fikodrck();
-    EXPECT_TRUE(g().esca);
-    EXPECT_EQ(g().schachtdf, "K");
+    EXPECT_TRUE(g<DialogState>().esca);
+    EXPECT_EQ(g<PrintOptions>().schachtdf, "K");
     auto& again = dbf::workspace().select(area::FIKONST8);
-    ASSERT_TRUE(netopen("fikonst8", "S", 0, 0, g().stpfad));
+    ASSERT_TRUE(netopen("fikonst8", "S", 0, 0, g<Folders>().stpfad));
     EXPECT_EQ(again.fieldGet("SCHACHT").text(), "K");
     s.verify();
 }
@@ -140,15 +144,14 @@ protected:
 
 TEST_F(PickerInPrintouts, PrintEntryPrintsOnThePrinterChosen) {
     const auto& rec = recordRuns();
-    Globals& G = g();
-    G.vvar = "ANA";
+    g<PrintOptions>().vvar = "ANA";
     test::setPrinters("FEHLT", "---", "---");
-    G.schacht = "N";
+    g<PrintOptions>().schacht = "N";
     s.dialog("Auswahl der VEQ-Drucker").chooseRow("oFlBrowse", 3).press("OK");
     EXPECT_TRUE(rrdruck("rech", "M"));
     ASSERT_EQ(rec.runs.size(), 1u);
     EXPECT_EQ(rec.runs[0].printer, "laser-3");
-    EXPECT_EQ(G.drucker1, "HP3     ");
+    EXPECT_EQ(g<PrintOptions>().drucker1, "HP3     ");
     s.verify();
 }
 
@@ -158,12 +161,12 @@ TEST_F(PickerInPrintouts, SettingsPrinterFieldKeepsItsValueWhenThePickerIsCancel
     auto& d = s.dialog("H0870");
     d.type("drucker1", "zzz").focus("drucker2");
     s.dialog("Auswahl der VEQ-Drucker").press("Abbruch");
-    d.check([](ui::Dialog&) { EXPECT_EQ(g().drucker1, "HP1     "); }).press("OK");
+    d.check([](ui::Dialog&) { EXPECT_EQ(g<PrintOptions>().drucker1, "HP1     "); }).press("OK");
     fikodrck();
     s.verify();
-    EXPECT_TRUE(g().esca);  // a cancelled choice cancels the settings
+    EXPECT_TRUE(g<DialogState>().esca);  // a cancelled choice cancels the settings
     auto& k8 = dbf::workspace().select(area::FIKONST8);
-    ASSERT_TRUE(netopen("fikonst8", "S", 0, 0, g().stpfad));
+    ASSERT_TRUE(netopen("fikonst8", "S", 0, 0, g<Folders>().stpfad));
     EXPECT_EQ(xb::rtrim(k8.fieldGet("DRUCKER1").text()), "HP1");
 }
 
@@ -178,15 +181,15 @@ TEST(MyHandlerdru, SearchKeyConfirmAndCancel) {
     ui::Dialog d(std::move(gl), "t", {});
     auto press = [&](int key) { return MyHandlerdru(ui::Event{ui::KeyboardEvent, key, 0, nullptr}, d, nullptr); };
     EXPECT_EQ(press(ui::key::Enter), ui::Confirmed);
-    g().esca = false;
+    g<DialogState>().esca = false;
     EXPECT_EQ(press(ui::key::Esc), ui::Cancelled);
-    EXPECT_FALSE(g().esca);
+    EXPECT_FALSE(g<DialogState>().esca);
     EXPECT_EQ(press(ui::key::fn(4)), ui::Default);  // F4's low byte reads "s"
     EXPECT_EQ(press('x'), ui::Default);
-    g().browsetitel = "Suche";
+    g<Session>().browsetitel = "Suche";
     s.dialog("Suche").key(ui::key::Esc);
     EXPECT_EQ(press('S'), ui::Default);
-    EXPECT_TRUE(g().esca);
+    EXPECT_TRUE(g<DialogState>().esca);
     s.verify();
 }
 

@@ -1,12 +1,15 @@
 // The mail offer after printing: the address rule, the write-back and the argument
 // list the mail program gets.
-#include "data/areas.h"
 #include "data/netfunkt.h"
-#include "ui/keys.h"
 #include "os/launcher.h"
 #include "print/pkorval.h"
 #include "print_fixture.h"
+#include "state/areas.h"
+#include "state/folders.h"
+#include "state/printoptions.h"
+#include "state/session.h"
 #include "ui/headless/script.h"
+#include "ui/keys.h"
 
 namespace veq {
 namespace {
@@ -29,18 +32,17 @@ TEST(MailArguments, EveryKindIsAnArgumentListWithEncodedParts) {
 TEST(SMail, StartsTheLastMailProgramOfTheFirstTenWithoutAShell) {
     resetGlobals();
     os::ScopedRecordingLauncher rec;
-    Globals& G = g();
-    G.prtyp = {"O1", "", "M1", "", "", "", "M1", "", "", "", "M1"};
-    G.prpfad = {"office", "", "/opt/alt/mail", "", "", "", "\"/usr/bin/mailclient\"", "", "", "", "/never"};
-    G.progkenne = {"O", "", "M", "", "", "", "T", "", "", "", "M"};
-    G.Prendung = G.pransi = std::vector<std::string>(11);
+    g<PrintOptions>().prtyp = {"O1", "", "M1", "", "", "", "M1", "", "", "", "M1"};
+    g<PrintOptions>().prpfad = {"office", "", "/opt/alt/mail", "", "", "", "\"/usr/bin/mailclient\"", "", "", "", "/never"};
+    g<PrintOptions>().progkenne = {"O", "", "M", "", "", "", "T", "", "", "", "M"};
+    g<PrintOptions>().Prendung = g<PrintOptions>().pransi = std::vector<std::string>(11);
     EXPECT_TRUE(SMail("kunde@example.de", "", "Rechnung; rm -rf ~", "", ""));
     ASSERT_EQ(rec->calls().size(), 1u);
     EXPECT_EQ(rec->calls()[0].program, "/usr/bin/mailclient");
     EXPECT_EQ(rec->calls()[0].args,
               (std::vector<std::string>{"-compose", "to='kunde@example.de',subject='Rechnung%3B%20rm%20-rf%20~'"}));
-    EXPECT_EQ(G.cprogkenne, "T");
-    G.progkenne[6] = "X";
+    EXPECT_EQ(g<PrintOptions>().cprogkenne, "T");
+    g<PrintOptions>().progkenne[6] = "X";
     SMail("kunde@example.de", "", "s", "", "");
     EXPECT_EQ(rec->calls().size(), 1u);  // kind X starts nothing
 }
@@ -50,20 +52,19 @@ protected:
     void SetUp() override {
         PrintInstallation::SetUp();
         table("PERSDAT", "STAMM", {{{"PERSNR", " 4711"}, {"ADR4", "kunde-ohne-punkt@example"}}});
-        Globals& G = g();
         dbf::workspace().select(area::PERSDAT);
-        ASSERT_TRUE(netopen("persdat", "S", 1, 0, G.stpfad, openIndexFiles(*findTable("PERSDAT"), "PERSDAT")));
-        G.prtyp = {"M1"};
-        G.prpfad = {"/usr/bin/mailclient"};
-        G.progkenne = {"M"};
-        G.Prendung = G.pransi = {""};
-        G.pdfmaildf = "J";
-        G.rcopie = true;
-        G.persnrdff = 4711;
-        G.faktart = "K";
-        G.ctarget = "R 4711";
-        G.dokname1 = "R4711";
-        G.cbetreff = "Rechnung 4711";
+        ASSERT_TRUE(netopen("persdat", "S", 1, 0, g<Folders>().stpfad, openIndexFiles(*findTable("PERSDAT"), "PERSDAT")));
+        g<PrintOptions>().prtyp = {"M1"};
+        g<PrintOptions>().prpfad = {"/usr/bin/mailclient"};
+        g<PrintOptions>().progkenne = {"M"};
+        g<PrintOptions>().Prendung = g<PrintOptions>().pransi = {""};
+        g<PrintOptions>().pdfmaildf = "J";
+        g<PrintOptions>().rcopie = true;
+        g<PrintOptions>().persnrdff = 4711;
+        g<Session>().faktart = "K";
+        g<PrintOptions>().ctarget = "R 4711";
+        g<PrintOptions>().dokname1 = "R4711";
+        g<PrintOptions>().cbetreff = "Rechnung 4711";
         std::ofstream(inst_.folder("MAIL") / "R4711.PDF") << "%PDF-1.4";
     }
 };
@@ -91,16 +92,16 @@ TEST_F(MailDialog, AddressRuleThenHandOverWithTheAttachment) {
     dbf::WorkArea& p = dbf::workspace().area(area::PERSDAT);
     p.goTop();
     EXPECT_EQ(xb::rtrim(p.fieldGet("ADR4").text()), "kunde@example.de");
-    EXPECT_EQ(g().dokname1, "F:\\MAIL\\R4711.PDF");
+    EXPECT_EQ(g<PrintOptions>().dokname1, "F:\\MAIL\\R4711.PDF");
 }
 
 TEST_F(MailDialog, NoOfferWithoutMailPrinterOrAfterTheFirstOffer) {
     os::ScopedRecordingLauncher rec;
     ui::headless::Script s;
-    g().pdfmaildf = "N";
+    g<PrintOptions>().pdfmaildf = "N";
     EXPECT_TRUE(mailaufruf());
-    g().pdfmaildf = "J";
-    g().rcopie = false;
+    g<PrintOptions>().pdfmaildf = "J";
+    g<PrintOptions>().rcopie = false;
     EXPECT_TRUE(mailaufruf());
     EXPECT_TRUE(rec->calls().empty());
     EXPECT_TRUE(s.record().empty());
@@ -120,10 +121,9 @@ class DiagnosticRecord : public test::PrintInstallation {};
 
 TEST_F(DiagnosticRecord, WrittenOnlyWhereTheWorkstationHasTheTable) {
     os::ScopedRecordingLauncher rec;
-    Globals& G = g();
-    G.prtyp = {"M1"};
-    G.prpfad = {"/usr/bin/mailclient"};
-    G.progkenne = {"T"};
+    g<PrintOptions>().prtyp = {"M1"};
+    g<PrintOptions>().prpfad = {"/usr/bin/mailclient"};
+    g<PrintOptions>().progkenne = {"T"};
     const auto file = inst_.folder("LOCAL") / "test.dbf";
     dbf::Table::create(file.string(), {{"ZEILE", 'C', 200, 0}, {"DATUM", 'D', 8, 0}, {"ZEIT", 'C', 8, 0}});
     SMail("a@b.de", "", "Hallo", "", "");

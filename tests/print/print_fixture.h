@@ -10,8 +10,10 @@
 
 #include "data/workstation.h"
 #include "dbf/workspace.h"
-#include "frame/globals.h"
 #include "print/pkorval.h"
+#include "state/folders.h"
+#include "state/messages.h"
+#include "state/printoptions.h"
 #include "support/catalogue_tables.h"
 
 namespace veq::test {
@@ -24,7 +26,7 @@ public:
         runs.push_back(r);
         if (status == 'C') {
             if (rep.pabbruch) *rep.pabbruch = true;
-            g().bs = true;
+            g<Messages>().bs = true;
         }
         return status;
     }
@@ -32,23 +34,21 @@ public:
 
 // The three printers of the print options.
 inline void setPrinters(const char* d1, const char* d2, const char* d3) {
-    Globals& G = g();
-    G.drucker1 = d1;
-    G.drucker2 = d2;
-    G.drucker3 = d3;
+    g<PrintOptions>().drucker1 = d1;
+    g<PrintOptions>().drucker2 = d2;
+    g<PrintOptions>().drucker3 = d3;
 }
 
 class PrintInstallation : public ::testing::Test {
 protected:
     void SetUp() override {
-        Globals& G = g();
-        G.stpfad = G.druckpfad = inst_.driveFolder("STAMM");
-        G.alpfad = inst_.driveFolder("LISTEN");
-        G.rrwpfad = inst_.driveFolder("FORMS");
-        G.pdfpfad = inst_.driveFolder("PDF");
-        G.mailpfad = inst_.driveFolder("MAIL");
-        G.reportpfad = inst_.driveFolder("REPORT");
-        G.localpfad = inst_.driveFolder("LOCAL");
+        g<Folders>().stpfad = g<Folders>().druckpfad = inst_.driveFolder("STAMM");
+        g<Folders>().alpfad = inst_.driveFolder("LISTEN");
+        g<PrintOptions>().rrwpfad = inst_.driveFolder("FORMS");
+        g<PrintOptions>().pdfpfad = inst_.driveFolder("PDF");
+        g<PrintOptions>().mailpfad = inst_.driveFolder("MAIL");
+        g<Folders>().reportpfad = inst_.driveFolder("REPORT");
+        g<Folders>().localpfad = inst_.driveFolder("LOCAL");
         table("FIKONST8", "STAMM",
               {{{"DRUCKER1", "HP1"}, {"DRUCKER2", "HP2"}, {"DRUCKER3", "HP3"}, {"SCHACHT", "N"},
                 {"VORSCHAU1", "N"}, {"VORSCHAU2", "N"}, {"VORSCHAU3", "N"}, {"KOPIEZAHL", xb::Value(1)},

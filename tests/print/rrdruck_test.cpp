@@ -2,10 +2,12 @@
 // route through the engine, and the target names.
 #include <sstream>
 
-#include "data/areas.h"
 #include "print/pkorval.h"
 #include "print/printerf.h"
 #include "print_fixture.h"
+#include "state/areas.h"
+#include "state/messages.h"
+#include "state/printoptions.h"
 #include "ui/headless/script.h"
 
 namespace veq {
@@ -25,10 +27,9 @@ protected:
     void SetUp() override {
         PrintInstallation::SetUp();
         test::setPrinters("HP1", "HP2", "HP3");
-        Globals& G = g();
-        G.vorschau1 = "N";
-        G.vorschau2 = "J";
-        G.vvar = "ANA";  // no preparation notice
+        g<PrintOptions>().vorschau1 = "N";
+        g<PrintOptions>().vorschau2 = "J";
+        g<PrintOptions>().vvar = "ANA";  // no preparation notice
         recordRuns();
     }
     std::vector<std::string> lines() const {
@@ -70,11 +71,10 @@ TEST_F(PrintEntry, RunPlanOfEveryModeAndPass) {
         {"X", "N", 1, 1, {"F1 laser-1 P 1-999 x1"}},
     };
     for (const Case& c : cases) {
-        Globals& G = g();
-        G.schacht = c.mode;
-        G.rkopie = c.rkopie;
-        G.durchlauf = c.durchlauf;
-        G.kopiezahl = c.n;
+        g<PrintOptions>().schacht = c.mode;
+        g<PrintOptions>().rkopie = c.rkopie;
+        g<PrintOptions>().durchlauf = c.durchlauf;
+        g<PrintOptions>().kopiezahl = c.n;
         rec_.runs.clear();
         EXPECT_TRUE(rrdruck("rech", "M")) << c.mode;
         EXPECT_EQ(lines(), c.runs) << "mode " << c.mode << " rkopie " << c.rkopie << " pass " << c.durchlauf
@@ -84,7 +84,7 @@ TEST_F(PrintEntry, RunPlanOfEveryModeAndPass) {
 }
 
 TEST_F(PrintEntry, SecondFormNamedOrMissing) {
-    g().schacht = "1";
+    g<PrintOptions>().schacht = "1";
     rrdruck("rech", "M", "anders");
     ASSERT_EQ(rec_.runs.size(), 2u);
     EXPECT_EQ(rec_.runs[1].form, "F:\\FORMS\\anders.rrw");  // used untested
@@ -95,44 +95,42 @@ TEST_F(PrintEntry, SecondFormNamedOrMissing) {
 }
 
 TEST_F(PrintEntry, AnswersFalseAndRestoresOptionsWhenNothingPrinted) {
-    Globals& G = g();
-    G.schacht = "K";
-    G.kopiezahl = 2;
+    g<PrintOptions>().schacht = "K";
+    g<PrintOptions>().kopiezahl = 2;
     // A cancelled run.
     rec_.status = 'C';
     EXPECT_FALSE(rrdruck("rech", "M"));
-    EXPECT_TRUE(G.bs);
+    EXPECT_TRUE(g<Messages>().bs);
     rec_.status = 'N';
 
     // A missing form: its message, no run, no hand-over.
     ui::headless::Script s;
-    G.vvar = "XX";
+    g<PrintOptions>().vvar = "XX";
     s.message("H9001");
     auto& missing = s.message("H9001");
     rec_.runs.clear();
     EXPECT_FALSE(rrdruck("fehlt", "M"));
     EXPECT_EQ(missing.lines().back(), "Das Formular fehlt existiert nicht");
-    EXPECT_FALSE(G.ruebergabe);
+    EXPECT_FALSE(g<PrintOptions>().ruebergabe);
     EXPECT_TRUE(rec_.runs.empty());
 
     // A printer the master lacks, and the picker cancelled: nothing printed on the
     // printer under its cursor, and the options are as before.
-    G.vvar = "ANA";
-    G.drucker1 = "FEHLT";
-    G.drucker2 = "PDF";
+    g<PrintOptions>().vvar = "ANA";
+    g<PrintOptions>().drucker1 = "FEHLT";
+    g<PrintOptions>().drucker2 = "PDF";
     s.dialog("Auswahl der VEQ-Drucker").press("Abbruch");
     EXPECT_FALSE(rrdruck("rech", "M"));
     EXPECT_TRUE(rec_.runs.empty());
-    EXPECT_EQ(G.drucker1, "FEHLT");
-    EXPECT_EQ(G.drucker2, "PDF");
-    EXPECT_EQ(G.schacht, "K");
-    EXPECT_EQ(G.kopiezahl, 2);
+    EXPECT_EQ(g<PrintOptions>().drucker1, "FEHLT");
+    EXPECT_EQ(g<PrintOptions>().drucker2, "PDF");
+    EXPECT_EQ(g<PrintOptions>().schacht, "K");
+    EXPECT_EQ(g<PrintOptions>().kopiezahl, 2);
     s.verify();
 }
 
 TEST_F(PrintEntry, PrinterMessageAnsweredTruePrintsNothing) {
     ui::headless::Script s;
-    Globals& G = g();
     table("FIKONST8", "STAMM", {{{"MELDUNG", xb::Value(21)}, {"SCHACHT", "N"}}});
     auto& m = s.message("H9203");
     m.answer(true);
@@ -143,7 +141,7 @@ TEST_F(PrintEntry, PrinterMessageAnsweredTruePrintsNothing) {
     s.message("H9203").answer(false);
     EXPECT_TRUE(rrdruck("rech", "M"));
     EXPECT_EQ(rec_.runs.size(), 1u);
-    EXPECT_EQ(G.meldung, 21);
+    EXPECT_EQ(g<Messages>().meldung, 21);
     s.verify();
 }
 
@@ -177,13 +175,12 @@ TEST(PdfDrucker, PrinterOneExactlyPdf) {
     for (const Case& c : cases) {
         resetGlobals();
         test::setPrinters(c.d1, "HP2", "HP3");
-        Globals& G = g();
-        G.schacht = c.schacht;
-        G.pdfdrucken = "J";
+        g<PrintOptions>().schacht = c.schacht;
+        g<PrintOptions>().pdfdrucken = "J";
         EXPECT_TRUE(pdfdrucker());
-        EXPECT_EQ(G.drucker2, c.d2) << c.d1;
-        EXPECT_EQ(G.drucker3, c.d3) << c.d1;
-        EXPECT_EQ(G.pdfdrucken, c.extra) << c.d1;
+        EXPECT_EQ(g<PrintOptions>().drucker2, c.d2) << c.d1;
+        EXPECT_EQ(g<PrintOptions>().drucker3, c.d3) << c.d1;
+        EXPECT_EQ(g<PrintOptions>().pdfdrucken, c.extra) << c.d1;
     }
 }
 
@@ -196,19 +193,18 @@ TEST_F(PdfRoute, PdfOnlyWritesTargetIntoItsFolder) {
         const char* folder;
     };
     for (const Case c : {Case{"M", "MAIL"}, Case{"R", "PDF"}}) {
-        Globals& G = g();
-        G.vvar = "ANA";
+        g<PrintOptions>().vvar = "ANA";
         test::setPrinters("PDF", "HP2", "---");
-        G.schacht = "K";
-        G.kopiezahl = 3;
-        G.ctarget = "Rechnung 4711/24";
+        g<PrintOptions>().schacht = "K";
+        g<PrintOptions>().kopiezahl = 3;
+        g<PrintOptions>().ctarget = "Rechnung 4711/24";
         EXPECT_TRUE(rrdruck("rech", c.verz)) << c.verz;
         const auto pdf = inst_.folder(c.folder) / "Rechnung_4711_24.PDF";
         EXPECT_TRUE(std::filesystem::exists(pdf)) << pdf;
         EXPECT_FALSE(std::filesystem::exists(inst_.folder(c.folder) / "Rechnung_4711_24.rrw"));
-        EXPECT_EQ(G.zielpfad, std::string("F:\\") + c.folder + "\\");
-        EXPECT_EQ(G.schacht, "P");
-        EXPECT_EQ(G.kopiezahl, 1);
+        EXPECT_EQ(g<PrintOptions>().zielpfad, std::string("F:\\") + c.folder + "\\");
+        EXPECT_EQ(g<PrintOptions>().schacht, "P");
+        EXPECT_EQ(g<PrintOptions>().kopiezahl, 1);
         std::ifstream in(pdf, std::ios::binary);
         std::string head(5, '\0');
         in.read(head.data(), 5);
@@ -218,11 +214,10 @@ TEST_F(PdfRoute, PdfOnlyWritesTargetIntoItsFolder) {
 
 TEST_F(PdfRoute, AdditionalPdfBesideThePrintout) {
     test::setPrinters("HP1", "HP2", "HP3");
-    Globals& G = g();
-    G.vvar = "ANA";
-    G.schacht = "N";
-    G.pdfdrucken = "J";
-    G.ctarget = "Angebot 12";
+    g<PrintOptions>().vvar = "ANA";
+    g<PrintOptions>().schacht = "N";
+    g<PrintOptions>().pdfdrucken = "J";
+    g<PrintOptions>().ctarget = "Angebot 12";
     form("rechp", "PDF-Variante");
     const auto& rec = recordRuns();
     EXPECT_TRUE(rrdruck("rech", "M"));
@@ -230,21 +225,20 @@ TEST_F(PdfRoute, AdditionalPdfBesideThePrintout) {
     EXPECT_EQ(rec.runs[0].form, "F:\\MAIL\\Angebot_12.rrw");
     EXPECT_EQ(rec.runs[0].printer, "PDF");
     EXPECT_EQ(rec.runs[1].printer, "laser-1");
-    EXPECT_EQ(G.drucker1, "HP1     ");  // as the lookup stored it, not the PDF printer
-    EXPECT_EQ(xb::rtrim(G.drucker2), "HP2");
-    EXPECT_EQ(G.rcopie, false);
+    EXPECT_EQ(g<PrintOptions>().drucker1, "HP1     ");  // as the lookup stored it, not the PDF printer
+    EXPECT_EQ(xb::rtrim(g<PrintOptions>().drucker2), "HP2");
+    EXPECT_EQ(g<PrintOptions>().rcopie, false);
 }
 
 class ListPrint : public test::PrintInstallation {
 protected:
     void SetUp() override {
         PrintInstallation::SetUp();
-        Globals& G = g();
-        G.vvar = "ANA";
-        G.drucker1 = "HP2";
-        G.vorschau1 = "J";
-        G.kopiezahl = 3;
-        G.ctarget = "Artikelstamm";
+        g<PrintOptions>().vvar = "ANA";
+        g<PrintOptions>().drucker1 = "HP2";
+        g<PrintOptions>().vorschau1 = "J";
+        g<PrintOptions>().kopiezahl = 3;
+        g<PrintOptions>().ctarget = "Artikelstamm";
     }
 };
 
@@ -266,8 +260,8 @@ TEST_F(ListPrint, OnePrinterWithTheCopiesAndNoPages) {
 }
 
 TEST_F(ListPrint, PdfRouteWritesIntoThePdfFolder) {
-    g().drucker1 = "PDF";
-    g().vorschau1 = "N";
+    g<PrintOptions>().drucker1 = "PDF";
+    g<PrintOptions>().vorschau1 = "N";
     EXPECT_TRUE(rrdruck1("rech", "R"));
     EXPECT_TRUE(std::filesystem::exists(inst_.folder("PDF") / "Artikelstamm.PDF"));
     EXPECT_FALSE(std::filesystem::exists(inst_.folder("REPORT") / "Artikelstamm.rrw"));
@@ -277,19 +271,18 @@ TEST_F(PdfRoute, AdditionalPdfWithoutFormRestoresThePrinters) {
     const auto& rec = recordRuns();
     ui::headless::Script s;
     test::setPrinters("HP1", "HP2", "HP3");
-    Globals& G = g();
-    G.pdfdrucken = "J";
-    G.ctarget = "x";
-    G.rrwpfad = inst_.driveFolder("LEER");
+    g<PrintOptions>().pdfdrucken = "J";
+    g<PrintOptions>().ctarget = "x";
+    g<PrintOptions>().rrwpfad = inst_.driveFolder("LEER");
     PrintRun r;
     r.p_datei = "fehlt";
     r.p_verz = "M";
     auto& m = s.message("S9013");
     EXPECT_TRUE(pdfdruck(r));
     EXPECT_EQ(m.lines().back(), "Report F:\\LEER\\fehlt.rrw nicht vorhanden");
-    EXPECT_EQ(G.drucker1, "HP1");
-    EXPECT_EQ(G.drucker2, "HP2");
-    EXPECT_EQ(G.drucker3, "HP3");
+    EXPECT_EQ(g<PrintOptions>().drucker1, "HP1");
+    EXPECT_EQ(g<PrintOptions>().drucker2, "HP2");
+    EXPECT_EQ(g<PrintOptions>().drucker3, "HP3");
     EXPECT_TRUE(rec.runs.empty());
     s.verify();
 }

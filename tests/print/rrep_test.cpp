@@ -5,9 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/globals.h"
 #include "print/rrep.h"
 #include "report/run.h"
+#include "state/dialogstate.h"
+#include "state/messages.h"
 #include "ui/backend.h"
 
 namespace veq {
@@ -76,7 +77,7 @@ TEST_F(RrepTest, ARunAsThePrintEntryMakesIt) {
 }
 
 TEST_F(RrepTest, MessagesOnlyAboveTwentyAndCounted) {
-    g().meldung = 20;
+    g<Messages>().meldung = 20;
     std::vector<std::pair<std::string, int>> seen;
     RRREPORT rep;
     rep.ErrorCodeBlock = [&](const std::string& text, int code) { seen.emplace_back(text, code); };
@@ -84,17 +85,17 @@ TEST_F(RrepTest, MessagesOnlyAboveTwentyAndCounted) {
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].second, report::kFormUnreadable);
     EXPECT_TRUE(recorder_.boxes.empty());
-    EXPECT_EQ(g().errorcount, 0);
+    EXPECT_EQ(g<Messages>().errorcount, 0);
 
-    g().meldung = 21;
-    g().wz = 2;
+    g<Messages>().meldung = 21;
+    g<Messages>().wz = 2;
     rep.Create((dir_ / "fehlt.rrw").string(), "", "P");
     ASSERT_EQ(recorder_.boxes.size(), 1u);
     EXPECT_EQ(message(0), "Meldung Report: 1:  " + seen[1].first.substr(0, 120));
     EXPECT_EQ(message(0).rfind("Meldung Report: 1:  fehlt.rrw: form file cannot be read", 0), 0u);
     EXPECT_EQ(recorder_.boxes[0].helpId, "H9200    ");
     EXPECT_EQ(recorder_.boxes[0].wait, 12);
-    EXPECT_EQ(g().wnr, "H9200    ");
+    EXPECT_EQ(g<DialogState>().wnr, "H9200    ");
 
     // A run without an open form fails too, and counts on.
     EXPECT_EQ(rep.RunReport(-1), 0);
@@ -103,7 +104,7 @@ TEST_F(RrepTest, MessagesOnlyAboveTwentyAndCounted) {
 }
 
 TEST_F(RrepTest, RefusedSettingsAndFailedRunsAreReported) {
-    g().meldung = 30;
+    g<Messages>().meldung = 30;
     RRREPORT rep;
     rep.Create(form_, "", "P");
     rep.setBeginPage(0);
@@ -119,7 +120,7 @@ TEST_F(RrepTest, RefusedSettingsAndFailedRunsAreReported) {
 }
 
 TEST_F(RrepTest, CancelledPreviewSetsTheCancelFlags) {
-    g().meldung = 21;
+    g<Messages>().meldung = 21;
     report::Run::setPreviewHandler([](const report::Document&) { return false; });
     RRREPORT rep;
     bool pabbruch = false;
@@ -128,7 +129,7 @@ TEST_F(RrepTest, CancelledPreviewSetsTheCancelFlags) {
     EXPECT_EQ(rep.outputDest(), "D");
     EXPECT_EQ(rep.RunReport(-1), 1);
     EXPECT_TRUE(pabbruch);
-    EXPECT_TRUE(g().bs);
+    EXPECT_TRUE(g<Messages>().bs);
     ASSERT_EQ(recorder_.boxes.size(), 1u);
     EXPECT_EQ(message(0), "Meldung Report: 1:  Ausgabe vom Benutzer abgebrochen");
 
@@ -140,7 +141,7 @@ TEST_F(RrepTest, CancelledPreviewSetsTheCancelFlags) {
 }
 
 TEST_F(RrepTest, WithoutEngineOrFormName) {
-    g().meldung = 21;
+    g<Messages>().meldung = 21;
     std::vector<int> codes;
     RRREPORT rep;
     rep.ErrorCodeBlock = [&](const std::string&, int code) { codes.push_back(code); };

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "dbf/workspace.h"
-#include "frame/globals.h"
 #include "os/drivemap.h"
 #include "os/path.h"
+#include "state/network.h"
 #include "support/tempdir.h"
 
 namespace veq::test {
@@ -26,7 +26,7 @@ public:
         os::setDrives(map);
         os::forgetListings();
         resetGlobals();
-        g().plwdf = "F";
+        g<Network>().plwdf = "F";
         dbf::workspace().closeAll();
     }
     ~Installation() {

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "data/areas.h"
+#include "state/areas.h"
 #include "tables/catalogue.h"
 #include "tables/stamsatz.h"
 

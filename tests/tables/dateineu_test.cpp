@@ -1,8 +1,8 @@
 #include <filesystem>
 
-#include "data/areas.h"
 #include "data/masterset.h"
 #include "data/netfunkt.h"
+#include "state/areas.h"
 #include "tables/struktur_fixture.h"
 #include "ui/keys.h"
 

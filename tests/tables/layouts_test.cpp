@@ -4,8 +4,8 @@
 #include <numeric>
 #include <set>
 
-#include "tables/stamsatz.h"
 #include "layout_expectations.h"
+#include "tables/stamsatz.h"
 
 namespace veq {
 namespace {

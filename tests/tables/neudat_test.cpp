@@ -7,8 +7,8 @@
 
 #include "data/workstation.h"
 #include "dbf/workspace.h"
-#include "frame/globals.h"
 #include "layout_expectations.h"
+#include "state/network.h"
 #include "tables/catalogue.h"
 #include "tables/neudat.h"
 #include "tables/stamsatz.h"
@@ -36,7 +36,7 @@ TEST_F(Neudat, EveryLayoutCreatesItsTable) {
         SCOPED_TRACE(std::string(e.name));
         ws.select(1);
         ASSERT_TRUE(neudat("T", "F:\\DATEN\\", "", e.name));
-        ASSERT_TRUE(g().netstatus);
+        ASSERT_TRUE(g<Network>().netstatus);
         auto s = ws.current().structure();
         ws.current().close();
         EXPECT_EQ(s, *layoutStructure(e.name, 40));
@@ -52,7 +52,7 @@ TEST_F(Neudat, EveryLayoutCreatesItsTable) {
 TEST_F(Neudat, KeyGivesTheControllingIndexOfTheTablesName) {
     ws.select(8);
     ASSERT_TRUE(neudat("A1234", "F:\\DATEN\\", "APOS", "SATZAUF"));
-    ASSERT_TRUE(g().netstatus);
+    ASSERT_TRUE(g<Network>().netstatus);
     auto& a = ws.area(8);
     EXPECT_TRUE(a.used());
     EXPECT_EQ(a.mode(), dbf::OpenMode::Exclusive);
@@ -74,15 +74,15 @@ TEST_F(Neudat, FolderWithAndWithoutDriveAndBlanks) {
     ws.current().close();
     // No drive: the program drive.
     ASSERT_TRUE(neudat("OHNE", "\\DATEN\\", "APOS", "SATZAUF"));
-    EXPECT_TRUE(g().netstatus);
+    EXPECT_TRUE(g<Network>().netstatus);
     EXPECT_TRUE(fs::exists(daten / "OHNE.DBF"));
     EXPECT_TRUE(fs::exists(daten / "OHNE.NTX"));
     ws.current().close();
     // The program drive on the server share.
-    g().plwdf = "+";
+    g<Network>().plwdf = "+";
     auto share = inst.share("DATEN");
     ASSERT_TRUE(neudat("NETZ", "\\DATEN\\", "", "st1"));
-    EXPECT_TRUE(g().netstatus);
+    EXPECT_TRUE(g<Network>().netstatus);
     EXPECT_TRUE(fs::exists(share / "NETZ.DBF"));
 }
 
@@ -94,14 +94,14 @@ TEST_F(Neudat, NamesOfAnyCase) {
     ASSERT_TRUE(neudat("persdaty", "F:\\daten\\", "persnr", "st1"));
     EXPECT_EQ(ws.current().structure(), upper);
     EXPECT_FALSE(neudat("X", "F:\\DATEN\\", "", "st15"));
-    EXPECT_FALSE(g().netstatus);
+    EXPECT_FALSE(g<Network>().netstatus);
 }
 
 TEST_F(Neudat, TextWidthAtTheMomentOfCreation) {
     ws.select(1);
-    g().artlaenge = 40;
+    g<Network>().artlaenge = 40;
     ASSERT_TRUE(neudat("A40", "F:\\DATEN\\", "APOS", "SATZAUF"));
-    g().artlaenge = 60;
+    g<Network>().artlaenge = 60;
     ws.current().close();
     ASSERT_TRUE(neudat("A60", "F:\\DATEN\\", "APOS", "SATZAUF"));
     ws.current().close();
@@ -138,7 +138,7 @@ TEST_F(Neudat, TwoWorkstationsCreatingAtOnceDoNotMeet) {
         bool ok = true;
         for (int i = 0; i < 20 && ok; ++i) {
             dbf::workspace().select(1);
-            ok = neudat("PERS" + std::to_string(i), "F:\\DATEN\\", "persnr", "st1") && g().netstatus;
+            ok = neudat("PERS" + std::to_string(i), "F:\\DATEN\\", "persnr", "st1") && g<Network>().netstatus;
             dbf::workspace().current().close();
         }
         ::_exit(ok ? 0 : 1);
@@ -146,7 +146,7 @@ TEST_F(Neudat, TwoWorkstationsCreatingAtOnceDoNotMeet) {
     for (int i = 0; i < 20; ++i) {
         ws.select(1);
         ASSERT_TRUE(neudat("VORG" + std::to_string(i), "F:\\DATEN\\", "vorgang", "st3"));
-        ASSERT_TRUE(g().netstatus);
+        ASSERT_TRUE(g<Network>().netstatus);
         ws.current().close();
     }
     int status = 0;
@@ -188,9 +188,9 @@ TEST_F(Neudat, RefusedExclusiveOpenLeavesTheTableAlone) {
     test::OtherWorkstation other(
         test::OtherWorkstation::opens((daten / "A8.DBF").string(), dbf::OpenMode::Shared));
     ASSERT_TRUE(other.held());
-    g().netdf = 0;  // one silent try
+    g<Network>().netdf = 0;  // one silent try
     EXPECT_TRUE(neudat("A8", "F:\\DATEN\\", "APOS", "SATZAUF"));
-    EXPECT_FALSE(g().netstatus);
+    EXPECT_FALSE(g<Network>().netstatus);
     EXPECT_FALSE(ws.current().used());
     EXPECT_FALSE(fs::exists(daten / "A8.NTX"));
     other.release();

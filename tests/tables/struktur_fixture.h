@@ -10,7 +10,6 @@
 #include "data/workstation.h"
 #include "dbf/table.h"
 #include "dbf/workspace.h"
-#include "frame/globals.h"
 #include "support/files.h"
 #include "tables/dateineu.h"
 #include "ui/headless/script.h"

@@ -3,6 +3,7 @@
 
 #include "dbf/fileops.h"
 #include "dbf/workspace.h"
+#include "state/dialogstate.h"
 #include "tables/struktur_fixture.h"
 #include "ui/keys.h"
 #include "xb/date.h"
@@ -59,13 +60,13 @@ TEST_F(Struktur, AddsChangesAndDeletesFields) {
         }
         DateineuState s = field(c.feld1, c.ftype, c.flen, c.fdec);
         openKunden();
-        g().esca = false;
+        g<DialogState>().esca = false;
         EXPECT_EQ(struktur(s), c.answer);
         EXPECT_EQ(s.sdel, c.sdel);
         EXPECT_EQ(s.rebuilt, c.rebuilt);
         EXPECT_TRUE(script->done()) << script->transcript();
         if (c.question && std::string(c.question) == "Esc") {
-            EXPECT_TRUE(g().esca);
+            EXPECT_TRUE(g<DialogState>().esca);
         }
 
         // The area is closed after a rebuild and holds the old table otherwise.

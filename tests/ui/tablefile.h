@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "../support/tempdir.h"  // also reached from bench/
 #include "dbf/table.h"
 #include "dbf/workspace.h"
-#include "../support/tempdir.h"  // also reached from bench/
 
 namespace uitest {
 

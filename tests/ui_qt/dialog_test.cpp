@@ -22,9 +22,9 @@
 #include "qt_fixture.h"
 #include "ui/getlist.h"
 #include "ui/keys.h"
-#include "ui/read.h"
 #include "ui/qt/browsemodel.h"
 #include "ui/qt/style.h"
+#include "ui/read.h"
 
 namespace {
 

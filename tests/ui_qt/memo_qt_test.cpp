@@ -6,8 +6,8 @@
 #include <QTest>
 
 #include "data/dcmemoe.h"
-#include "frame/globals.h"
 #include "qt_fixture.h"
+#include "state/g.h"
 
 namespace {
 

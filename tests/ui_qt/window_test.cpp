@@ -18,9 +18,9 @@
 #include "qt_fixture.h"
 #include "ui/getlist.h"
 #include "ui/mainwindow.h"
-#include "ui/read.h"
 #include "ui/qt/mainwindowview.h"
 #include "ui/qt/style.h"
+#include "ui/read.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "frame/actions.h"
+#include "state/actions.h"
 
 #include "xb/text.h"
 

@@ -15,7 +15,7 @@ namespace veq {
 
 using GlobalRef = std::variant<std::string*, double*, int*, bool*>;
 
-// The member of g() that carries the name (any case); nullopt for a name outside the table.
+// The member of the concern that carries the name (any case); nullopt for a name outside the table.
 std::optional<GlobalRef> globalByName(std::string_view name);
 // Every name of the table that begins with `prefix` (lower case), in table order.
 std::vector<std::string> globalNames(std::string_view prefix);

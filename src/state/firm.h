@@ -1,0 +1,34 @@
+#pragma once
+// The firm settings: constants, switches and option flags of the firm tables, currency and
+// search settings.
+#include <string>
+
+#include "state/g.h"
+#include "xb/value.h"
+
+namespace veq {
+
+struct FirmSettings {
+    // Firm constants (FIKONST1)
+    double mustz = 0, ustzdf = 0, kgfiko = 0, zufiko = 0, pmin = 0, minfaktor = 0, rand = 0, insdf = 0,
+           lkfiko = 0, r3 = 0;
+    std::string lpzdf, zpzdf, dlwdf, xlwdf, var_03, schnitt;
+
+    // Firm switches (FIKONST2)
+    std::string firmtext, lqdf, rn, bn, gn, skzeige, dt, res, hilftext, minart, lohnmit, pman = "N",
+        uebrech, uebweis, minschalter, rrkopie, runddf, adrfont, fiko10df, anrep;
+    double fiko11df = 0, prozfarbe = 7;
+
+    // Option flags (FIKONST7)
+    bool bs1280 = false, massneu1 = false, artt2les = false, isxpform = false, ttrennen = false;
+    std::string v811 = "N", v814 = "10000", v832 = "N", xbestand = "N", debkrex = "N", docvor = "N",
+        markzeichen = "\x11", bildart, auffiltern = "J", eurosumme = "N";
+    double nvendor = 1, eurofaktor = 1, aufstart = 0, schleifenzahl = 0;
+
+    // Currency, search settings, sibling programs
+    std::string valuta, valuta1, valutadf, suchfolg;
+    xb::Value kdnum;
+    bool waehrungex = false, faktexe = false, isxrechnung = false;
+};
+
+}  // namespace veq

@@ -1,0 +1,21 @@
+#pragma once
+// The folders of the firm and the workstation (each ends with a backslash).
+#include <string>
+
+#include "state/g.h"
+
+namespace veq {
+
+struct Folders {
+    // Folders (each ends with a backslash)
+    std::string stpfad, veqpfad, pfad, faktpfad, vorpfad, angpfad, recpfad, lvzpfad, gutpfad,
+        masspfad, archpfad, alpfad, localpfad, vorlagenpfad, hilfenpfad, reportpfad, kdpfad,
+        impfad, datanormpfad, druckpfad, fensterpfad, progpfad1, montpfad, avstammpfad, flpfad;
+
+    // Folders of the path table
+    std::string sichpfad, bildpfad, bildpfad2, expfad, buchexpfad, arrpfad, gispfad, uglpfad,
+        gaebpfad, digispfad, badpfad, kdaufpfad, adresspfad, hilfepfad, lagerpfad, lptpfad,
+        updatepfad, upzielpfad, kestpfad, briskalpfad;
+};
+
+}  // namespace veq

@@ -1,0 +1,50 @@
+// Every concern of the program-wide state is listed here twice: once to make its one
+// instance, once to reset it. A new concern is added to both lists.
+#include "state/dialogstate.h"
+#include "state/document.h"
+#include "state/firm.h"
+#include "state/folders.h"
+#include "state/framestate.h"
+#include "state/labeltexts.h"
+#include "state/messages.h"
+#include "state/network.h"
+#include "state/printoptions.h"
+#include "state/runstate.h"
+#include "state/session.h"
+#include "state/startup.h"
+#include "state/workstation.h"
+
+namespace veq {
+
+template <class Concern>
+Concern& g() {
+    static Concern concern;
+    return concern;
+}
+
+template DialogState& g<DialogState>();
+template Messages& g<Messages>();
+template PrintOptions& g<PrintOptions>();
+template Workstation& g<Workstation>();
+template Network& g<Network>();
+template Folders& g<Folders>();
+template Session& g<Session>();
+template FrameState& g<FrameState>();
+template DocumentContext& g<DocumentContext>();
+template StartUp& g<StartUp>();
+template RunState& g<RunState>();
+template FirmSettings& g<FirmSettings>();
+template LabelTexts& g<LabelTexts>();
+
+namespace {
+template <class... Concerns>
+void reset() {
+    ((g<Concerns>() = Concerns{}), ...);
+}
+}  // namespace
+
+void resetGlobals() {
+    reset<DialogState, Messages, PrintOptions, Workstation, Network, Folders, Session, FrameState, DocumentContext, StartUp, RunState, FirmSettings, LabelTexts>();
+}
+
+}  // namespace veq
