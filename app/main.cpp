@@ -11,6 +11,7 @@
 #include "frame/veqmenu.h"
 #include "os/drivemap.h"
 #include "qtshell.h"
+#include "registration.h"
 #include "ui/qt/backend.h"
 
 namespace {
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     uiqt::QtBackend backend;
     QtShell shell(backend);
+    veq::registerProgramActions(veq::actionTable());
     veq::appsys();
     return veq::MAIN(argc > 1 ? argv[1] : "", shell);
 }

@@ -1,8 +1,8 @@
 #include "common/computations.h"
 
 #include "common/format.h"
+#include "common/vormask4.h"
 #include "dbf/workspace.h"
-#include "editor/vormask4.h"
 #include "state/areas.h"
 #include "state/session.h"
 #include "xb/number.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "common/keys.h"
 #include "common/nbox.h"
-#include "editor/keys.h"
 #include "os/filetools.h"
 #include "state/dialogstate.h"
 #include "state/messages.h"

@@ -1,7 +1,7 @@
 #include "common/nbox.h"
 
+#include "common/keys.h"
 #include "dbf/workspace.h"
-#include "editor/keys.h"
 #include "state/dialogstate.h"
 #include "state/messages.h"
 #include "state/workstation.h"

@@ -3,10 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "common/standardframe.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
-#include "frame/standardframe.h"
-#include "state/actions.h"
 #include "state/dialogstate.h"
 #include "state/startup.h"
 #include "state/workstation.h"
@@ -40,7 +39,5 @@ bool keyaltf12a() {
     ReadGui0(gl, g<DialogState>().titelzeile);
     return true;
 }
-
-VEQ_ACTION("keyaltf12a", [] { keyaltf12a(); });
 
 }  // namespace veq

@@ -29,6 +29,4 @@ void disableMenu() {
 
 bool dummy() { return true; }
 
-VEQ_ACTION("dummy", [] { dummy(); });
-
 }  // namespace veq

@@ -13,7 +13,6 @@
 #include "frame/fikohelp.h"
 #include "os/filetools.h"
 #include "os/launcher.h"
-#include "state/actions.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/document.h"
@@ -512,7 +511,5 @@ void fikoerf() {
     dbf::workspace().select(area::PSFIRMA);
     fikokopf(psfirmaOrdner());
 }
-
-VEQ_ACTION("fikoerf", [] { fikoerf(); });
 
 }  // namespace veq

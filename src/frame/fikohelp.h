@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "common/standardframe.h"
 #include "common/workareas.h"
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
-#include "frame/standardframe.h"
 #include "state/dialogstate.h"
 #include "state/network.h"
 #include "state/startup.h"

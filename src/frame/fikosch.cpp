@@ -14,7 +14,6 @@
 #include "frame/fikohelp.h"
 #include "os/filetools.h"
 #include "os/path.h"
-#include "state/actions.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/firm.h"
@@ -32,7 +31,6 @@
 namespace veq {
 
 namespace {
-
 
 enum Table { K2, K7, USR };
 
@@ -395,7 +393,5 @@ void fikosch() {
     save(v);
     closeAll();
 }
-
-VEQ_ACTION("fikosch", [] { fikosch(); });
 
 }  // namespace veq

@@ -9,7 +9,6 @@
 #include "dbf/workspace.h"
 #include "frame/vorgaben.h"
 #include "os/filetools.h"
-#include "state/actions.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/firm.h"
@@ -298,7 +297,5 @@ void hfarbsele() {
     g<FirmSettings>().bs1280 = geringbs == "J" || geringbs == "X";
     ws.select(remembered);
 }
-
-VEQ_ACTION("hfarbsele", [] { hfarbsele(); });
 
 }  // namespace veq

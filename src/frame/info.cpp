@@ -2,9 +2,8 @@
 
 #include <string>
 
+#include "common/standardframe.h"
 #include "data/readgui.h"
-#include "frame/standardframe.h"
-#include "state/actions.h"
 #include "state/dialogstate.h"
 #include "state/framestate.h"
 #include "state/session.h"
@@ -33,7 +32,5 @@ void info() {
     g<FrameState>().ctitle.clear();
     if (!ReadGuiPGDN(gl, g<DialogState>().titelzeile) || g<DialogState>().esca) g<DialogState>().esca = true;
 }
-
-VEQ_ACTION("info", [] { info(); });
 
 }  // namespace veq

@@ -10,7 +10,6 @@
 #include "data/readgui.h"
 #include "frame/fikohelp.h"
 #include "frame/savedvars.h"
-#include "state/actions.h"
 #include "state/dialogstate.h"
 #include "state/folders.h"
 #include "state/globalnames.h"
@@ -149,7 +148,5 @@ void maskerf() {
     if (!saveVariables(g<LabelTexts>().maskpfad, "masktex"))
         nbox(g<Messages>().wz, "H0480", 1, {"Datei " + g<LabelTexts>().maskpfad + " konnte nicht geschrieben werden"});
 }
-
-VEQ_ACTION("maskerf", [] { maskerf(); });
 
 }  // namespace veq

@@ -12,7 +12,6 @@
 #include "data/readgui.h"
 #include "os/filetools.h"
 #include "os/path.h"
-#include "state/actions.h"
 #include "state/dialogstate.h"
 #include "state/framestate.h"
 #include "state/messages.h"
@@ -192,7 +191,5 @@ void passwerf() {
         passok = true;
     }
 }
-
-VEQ_ACTION("passwerf", [] { passwerf(); });
 
 }  // namespace veq

@@ -4,10 +4,10 @@
 #include <system_error>
 
 #include "common/format.h"
+#include "common/keys.h"
 #include "common/nbox.h"
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
-#include "editor/keys.h"
 #include "os/filetools.h"
 #include "os/path.h"
 #include "state/dialogstate.h"

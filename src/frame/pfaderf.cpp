@@ -12,7 +12,6 @@
 #include "frame/pfadein.h"
 #include "lookup/perssuches.h"
 #include "os/path.h"
-#include "state/actions.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/network.h"
@@ -210,7 +209,5 @@ void pfaderf() {
     if (pfadArea().used()) pfadeinlese();
     pfadArea().close();
 }
-
-VEQ_ACTION("pfaderf", [] { pfaderf(); });
 
 }  // namespace veq

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "common/drives.h"
+#include "common/keys.h"
 #include "common/nbox.h"
-#include "editor/keys.h"
 #include "os/filetools.h"
 #include "state/dialogstate.h"
 #include "state/messages.h"

@@ -6,16 +6,15 @@
 #include <vector>
 
 #include "common/nbox.h"
+#include "common/standardframe.h"
 #include "common/workareas.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
 #include "frame/menubar.h"
 #include "frame/menuframe.h"
-#include "frame/standardframe.h"
 #include "os/filetools.h"
 #include "os/launcher.h"
-#include "state/actions.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/folders.h"
@@ -35,7 +34,6 @@ namespace veq {
 namespace {
 
 constexpr std::size_t kListSize = 20;
-
 
 // The seven lists of the program list, each of 20 blank entries.
 void blankLists() {
@@ -248,7 +246,5 @@ bool progstart(int n) {
 
 bool progedit() { return editor(false); }
 bool xprogedit() { return editor(true); }
-
-VEQ_ACTION("progedit", [] { progedit(); });
 
 }  // namespace veq

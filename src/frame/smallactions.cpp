@@ -81,10 +81,4 @@ bool frei() {
     return true;
 }
 
-VEQ_ACTION("dummyproc", [] { dummyproc(); });
-VEQ_ACTION("proginfo", [] { proginfo(); });
-VEQ_ACTION("veqinfo", [] { veqinfo(); });
-VEQ_ACTION("frei", [] { frei(); });
-VEQ_ACTION("wreorg", [] { wreorg(); }, {"reorg(.T.)"});
-
 }  // namespace veq

@@ -440,21 +440,18 @@ const std::vector<Dispatcher>& dispatchers() {
     return all;
 }
 
-bool registerDispatchers() {
+}  // namespace
+
+void registerDispatchers(ActionTable& table) {
     for (const auto& d : dispatchers()) {
         auto run = [body = d.body] {
             ActionValues scope;
             body();
         };
-        if (d.ready) registerAction(d.name, run, d.ready);
-        else registerAction(d.name, run, d.needs);
+        if (d.ready) registerAction(table, d.name, run, d.ready);
+        else registerAction(table, d.name, run, d.needs);
     }
-    return true;
 }
-
-[[maybe_unused]] const bool registered = registerDispatchers();
-
-}  // namespace
 
 const std::vector<std::string>& dispatcherNames() {
     static const std::vector<std::string> names = [] {

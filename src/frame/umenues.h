@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "state/actions.h"
+
 namespace veq {
 
 // The help id variable wnr0 .. wnr10 of a number built at run time (wnr9 included).
@@ -14,6 +16,8 @@ std::string& wnrVar(int n);
 
 // The names of every dispatcher, in the order of their module.
 const std::vector<std::string>& dispatcherNames();
+// Puts every dispatcher into the registry; each one puts back the action values it set.
+void registerDispatchers(ActionTable& table);
 // Runs one by name; false when there is no such dispatcher.
 bool dispatch(std::string_view name);
 

@@ -4,8 +4,8 @@
 // closing empty text below them.
 #include <string>
 
+#include "common/standardframe.h"
 #include "data/readgui.h"
-#include "frame/standardframe.h"
 #include "state/dialogstate.h"
 #include "state/workstation.h"
 #include "ui/getlist.h"

@@ -8,7 +8,6 @@
 #include "dbf/workspace.h"
 #include "print/dialogframe.h"
 #include "print/printerf.h"
-#include "state/actions.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/folders.h"
@@ -28,7 +27,6 @@ struct FikodrckVars {
     // The printers as last accepted: a cancelled choice puts the field back to them.
     std::array<std::string, 3> accepted;
 };
-
 
 // The text fields of FIKONST8 that the dialog edits, with the variables that hold them.
 struct TextField {
@@ -217,7 +215,5 @@ void fikodrck() {
     k7.close();
     ws.select(area::FIKONST7);
 }
-
-VEQ_ACTION("fikodrck", [] { fikodrck(); });
 
 }  // namespace veq

@@ -4,7 +4,6 @@
 #include "dbf/workspace.h"
 #include "print/dialogframe.h"
 #include "print/printerf.h"
-#include "state/actions.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/printoptions.h"
@@ -55,7 +54,5 @@ void printdel() {
         }
     }
 }
-
-VEQ_ACTION("printdel", [] { printdel(); });
 
 }  // namespace veq

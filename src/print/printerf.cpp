@@ -8,7 +8,6 @@
 #include "lookup/perssuches.h"
 #include "print/dialogframe.h"
 #include "print/pkorval.h"
-#include "state/actions.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/folders.h"
@@ -271,7 +270,5 @@ void PRINTERF() {
         }
     }
 }
-
-VEQ_ACTION("PRINTERF", [] { PRINTERF(); });
 
 }  // namespace veq

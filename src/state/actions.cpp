@@ -9,12 +9,20 @@ ActionTable& actionTable() {
     return table;
 }
 
+void registerAction(ActionTable& table, std::string_view name, ActionFn fn, std::vector<std::string> needs) {
+    table[xb::lower(name)] = ActionEntry{std::move(fn), std::move(needs), {}};
+}
+
 void registerAction(std::string_view name, ActionFn fn, std::vector<std::string> needs) {
-    actionTable()[xb::lower(name)] = ActionEntry{std::move(fn), std::move(needs), {}};
+    registerAction(actionTable(), name, std::move(fn), std::move(needs));
+}
+
+void registerAction(ActionTable& table, std::string_view name, ActionFn fn, std::function<bool()> ready) {
+    table[xb::lower(name)] = ActionEntry{std::move(fn), {}, std::move(ready)};
 }
 
 void registerAction(std::string_view name, ActionFn fn, std::function<bool()> ready) {
-    actionTable()[xb::lower(name)] = ActionEntry{std::move(fn), {}, std::move(ready)};
+    registerAction(actionTable(), name, std::move(fn), std::move(ready));
 }
 
 bool available(std::string_view name) {

@@ -1,7 +1,8 @@
 #pragma once
 // The registry of the functions that menu items, dispatchers and hot keys reach by
-// name. Each subsystem's module registers its own functions (VEQ_ACTION at namespace
-// scope); the menu bar shows an item whose function is not registered as disabled.
+// name. Each folder puts its functions in with one registerXxxActions(ActionTable&),
+// and the program calls those in one list (app/registration.h), as do the tests that
+// need the menu; the menu bar shows an item whose function is not registered as disabled.
 #include <functional>
 #include <map>
 #include <string>
@@ -23,7 +24,9 @@ using ActionTable = std::map<std::string, ActionEntry, std::less<>>;
 // fixed argument is registered under its call: "reorg(.F.)" is the reorganisation as
 // the menu calls it, "reorg(.T.)" as the hot key does, "liefer(0)" the delivery note.
 // `needs` names the functions `fn` calls by name: it is available only with them.
+void registerAction(ActionTable& table, std::string_view name, ActionFn fn, std::vector<std::string> needs = {});
 void registerAction(std::string_view name, ActionFn fn, std::vector<std::string> needs = {});
+void registerAction(ActionTable& table, std::string_view name, ActionFn fn, std::function<bool()> ready);
 void registerAction(std::string_view name, ActionFn fn, std::function<bool()> ready);
 bool available(std::string_view name);
 // Calls the function of `name`; false (nothing called) when none is registered.
@@ -32,16 +35,4 @@ bool callAction(std::string_view name);
 // The whole table: tests put in the functions they need and restore it afterwards.
 ActionTable& actionTable();
 
-struct ActionRegistration {
-    ActionRegistration(std::string_view name, ActionFn fn, std::vector<std::string> needs = {}) {
-        registerAction(name, std::move(fn), std::move(needs));
-    }
-};
-
 }  // namespace veq
-
-#define VEQ_ACTION_CAT2(a, b) a##b
-#define VEQ_ACTION_CAT(a, b) VEQ_ACTION_CAT2(a, b)
-// Registers a function of the module under its name: VEQ_ACTION("artierf", [] { artierf(); });
-#define VEQ_ACTION(name, ...) \
-    static const ::veq::ActionRegistration VEQ_ACTION_CAT(veqActionRegistration_, __LINE__){name, __VA_ARGS__}

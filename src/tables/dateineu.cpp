@@ -15,7 +15,6 @@
 #include "dbf/workspace.h"
 #include "os/filetools.h"
 #include "os/path.h"
-#include "state/actions.h"
 #include "state/dialogstate.h"
 #include "state/folders.h"
 #include "state/messages.h"
@@ -524,7 +523,5 @@ void dateineu() {
     else message("H3801", {"Dateistruktur nicht geändert"});
     closeAndReopenMasters();
 }
-
-VEQ_ACTION("dateineu", [] { dateineu(); });
 
 }  // namespace veq

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/computations.h"
-#include "editor/vormask4.h"
+#include "common/vormask4.h"
 #include "state/areas.h"
 #include "state/session.h"
 #include "utility_support.h"

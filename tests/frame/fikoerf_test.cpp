@@ -7,6 +7,7 @@
 #include "data/netfunkt.h"
 #include "fiko_fixture.h"
 #include "frame/fikoerf.h"
+#include "frame/frameactions.h"
 #include "os/launcher.h"
 #include "state/actions.h"
 #include "state/dialogstate.h"
@@ -267,7 +268,11 @@ TEST_F(Fikoerf, LetterheadCancelledOrInTheListFolderIsNotCopied) {
     EXPECT_FALSE(fs::exists(inst_.root() / "f" / "LISTEN" / "psfirma.ntx"));
 }
 
-TEST_F(Fikoerf, ReachableFromTheMenuByName) { EXPECT_TRUE(available("fikoerf")); }
+TEST_F(Fikoerf, ReachableFromTheMenuByName) {
+    ActionTable table;
+    registerFrameActions(table);
+    EXPECT_TRUE(table.contains("fikoerf"));
+}
 
 }  // namespace
 }  // namespace veq

@@ -6,6 +6,7 @@
 #include "data/netfunkt.h"
 #include "fiko_fixture.h"
 #include "frame/fikosch.h"
+#include "frame/frameactions.h"
 #include "state/actions.h"
 #include "state/dialogstate.h"
 #include "state/firm.h"
@@ -156,7 +157,11 @@ TEST_F(Fikosch, RefusedRebuildIsReportedAndLeavesTheSearchOff) {
     EXPECT_EQ(value("FIKONST7", "V755"), "J");  // the other switches are stored all the same
 }
 
-TEST_F(Fikosch, ReachableFromTheMenuByName) { EXPECT_TRUE(available("fikosch")); }
+TEST_F(Fikosch, ReachableFromTheMenuByName) {
+    ActionTable table;
+    registerFrameActions(table);
+    EXPECT_TRUE(table.contains("fikosch"));
+}
 
 }  // namespace
 }  // namespace veq

@@ -15,6 +15,7 @@
 #include "frame/menubar.h"
 #include "frame/menuframe.h"
 #include "frame/startcount.h"
+#include "registration.h"
 #include "state/actions.h"
 #include "state/folders.h"
 #include "state/session.h"
@@ -30,9 +31,10 @@ protected:
     Frontend front;
     dbf::Workspace& ws = dbf::workspace();
     fs::path driveF = inst.root() / "f";
-    ActionTable savedActions = actionTable();
+    ActionTable savedActions = programActions();
 
     void SetUp() override {
+        actionTable() = savedActions;
         resetMainWindow();
         menuBar() = MenuBar{};
         clearProgramEnd();

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "fiko_fixture.h"
+#include "frame/frameactions.h"
 #include "frame/maskerf.h"
 #include "frame/savedvars.h"
 #include "state/actions.h"
@@ -60,7 +61,11 @@ TEST_F(Maskerf, StoredTextsOpenAtTheirWidthsAndCancelWritesNothing) {
     EXPECT_EQ(testsupport::readFile(maskfile()), before);
 }
 
-TEST_F(Maskerf, ReachableFromTheMenuByName) { EXPECT_TRUE(available("maskerf")); }
+TEST_F(Maskerf, ReachableFromTheMenuByName) {
+    ActionTable table;
+    registerFrameActions(table);
+    EXPECT_TRUE(table.contains("maskerf"));
+}
 
 }  // namespace
 }  // namespace veq

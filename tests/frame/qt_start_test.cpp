@@ -13,6 +13,7 @@
 #include "frame/veqmenu.h"
 #include "frame_support.h"
 #include "qtshell.h"
+#include "registration.h"
 #include "ui/keys.h"
 #include "ui/qt/dialogview.h"
 
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
     // Offscreen unless a display (Xvfb, say) is there.
     if (qgetenv("QT_QPA_PLATFORM").isEmpty() && qgetenv("DISPLAY").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    veq::registerProgramActions(veq::actionTable());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -15,6 +15,7 @@
 #include "frame/veqmenu.h"
 #include "frame_support.h"
 #include "os/launcher.h"
+#include "registration.h"
 #include "state/actions.h"
 #include "state/areas.h"
 #include "state/folders.h"
@@ -85,9 +86,10 @@ protected:
     test::FrameInstallation inst;
     test::Frontend front;
     ScriptShell shell;
-    ActionTable saved = actionTable();
+    ActionTable saved = programActions();
 
     void SetUp() override {
+        actionTable() = saved;
         resetMainWindow();
         releaseStartSlot();
     }

@@ -1,5 +1,6 @@
 // The printer dialogs run by script: picker, master entry, deletion, settings.
 #include "data/netfunkt.h"
+#include "print/printactions.h"
 #include "print/printerf.h"
 #include "print_fixture.h"
 #include "state/actions.h"
@@ -10,6 +11,7 @@
 #include "state/session.h"
 #include "ui/headless/script.h"
 #include "ui/keys.h"
+#include "xb/text.h"
 
 namespace veq {
 namespace {
@@ -171,7 +173,9 @@ TEST_F(PickerInPrintouts, SettingsPrinterFieldKeepsItsValueWhenThePickerIsCancel
 }
 
 TEST(PrinterMenu, ItemsOfThePrinterMasterAreRegistered) {
-    for (const char* name : {"PRINTERF", "printdel", "fikodrck"}) EXPECT_TRUE(available(name)) << name;
+    ActionTable table;
+    registerPrintActions(table);
+    for (const char* name : {"PRINTERF", "printdel", "fikodrck"}) EXPECT_TRUE(table.contains(xb::lower(name))) << name;
 }
 
 TEST(MyHandlerdru, SearchKeyConfirmAndCancel) {

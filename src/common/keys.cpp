@@ -1,4 +1,4 @@
-#include "editor/keys.h"
+#include "common/keys.h"
 
 #include "ui/backend.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// Letter commands of the document editor.
+// The signal every subsystem gives for a function that is not available.
 
 namespace veq {
 

@@ -1,4 +1,4 @@
-#include "editor/vormask4.h"
+#include "common/vormask4.h"
 
 #include "dbf/workspace.h"
 #include "state/areas.h"

@@ -1,0 +1,22 @@
+#include "registration.h"
+
+#include "frame/frameactions.h"
+#include "print/printactions.h"
+#include "tables/tablesactions.h"
+
+namespace veq {
+
+// Lowest folder first, as the libraries stand.
+void registerProgramActions(ActionTable& table) {
+    registerTablesActions(table);
+    registerPrintActions(table);
+    registerFrameActions(table);
+}
+
+ActionTable programActions() {
+    ActionTable table;
+    registerProgramActions(table);
+    return table;
+}
+
+}  // namespace veq
