@@ -1,13 +1,16 @@
 #include <fstream>
+#include <set>
 
 #include "frame/disable.h"
 #include "frame/menubar.h"
 #include "frame/menuframe.h"
 #include "frame_fixture.h"
 #include "os/launcher.h"
+#include "registration.h"
 #include "state/framestate.h"
 #include "state/printoptions.h"
 #include "ui/mainwindow.h"
+#include "xb/text.h"
 
 namespace veq {
 namespace {
@@ -273,6 +276,32 @@ TEST_F(MenuBarTest, ProgramItemStartsItsProgramWithTheMenusEnabled) {
     EXPECT_EQ(launcher->calls()[0].args, std::vector<std::string>{"-x"});
     EXPECT_FALSE(launcher->calls()[0].wait);
     EXPECT_TRUE(w.menusEnabled());
+}
+
+// A test's menu is the program's: the fixture's registry is the program's one list, and an
+// item is enabled exactly when that list holds its function, whichever folder registers it.
+TEST_F(MenuBarTest, EnabledItemsAreThoseOfTheProgramsRegistration) {
+    const ActionTable program = programActions();
+    std::vector<std::string> registered, programs;
+    for (const auto& [name, entry] : actionTable()) registered.push_back(name);
+    for (const auto& [name, entry] : program) programs.push_back(name);
+    ASSERT_EQ(registered, programs);
+    g<FrameState>().istest4 = true;
+    g<FrameState>().istest = true;
+    erzeugeMenuSystem(w);
+    std::set<std::string> enabledFunctions;
+    for (const auto& [id, e] : menuBar().entries) {
+        if (e.kind != ItemKind::Framed) continue;
+        const auto it = program.find(xb::lower(e.function));
+        bool ready = it != program.end();
+        if (ready)
+            for (const auto& need : it->second.needs) ready = ready && program.contains(xb::lower(need));
+        if (ready && it->second.ready) ready = it->second.ready();
+        EXPECT_EQ(w.enabled(id), ready) << e.caption << " " << e.function;
+        if (w.enabled(id)) enabledFunctions.insert(xb::lower(e.function));
+    }
+    // The functions of the table, print and frame folders all reach the menu.
+    for (const char* fn : {"dateineu", "printerf", "fikoerf", "info"}) EXPECT_TRUE(enabledFunctions.contains(fn)) << fn;
 }
 
 }  // namespace
