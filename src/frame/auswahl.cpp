@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "common/standardframe.h"
+#include "common/dialogkit.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
 #include "state/dialogstate.h"

@@ -31,8 +31,6 @@ namespace veq {
 namespace {
 
 using fiko::number;
-using fiko::oneOf;
-using fiko::within;
 
 // The quotation page proposed while the setting is empty.
 constexpr const char* kKupferUrl = "https://www.veq.example/kupfernotiz";
@@ -168,7 +166,7 @@ void kupferabfrage(Vars& v) {
     gl.get(10 + g<Workstation>().hz, 26, ui::anchor(v.delnotiz, "delnotiz"));
     gl.text(11.5, 5, "Aktuelle DEL-Notierung Kupfer abfragen J/N   ");
     gl.get(11.5 + g<Workstation>().hz, 49, ui::anchor(v.cuabfrage, "cuabfrage"), "!").withValid(oneOf(v.cuabfrage, "JN"));
-    fiko::frameEnd(gl);
+    frameButtons(gl);
     g<DialogState>().lStatus = ReadGui(gl, g<DialogState>().titelzeile);
     if (!g<DialogState>().lStatus || v.cuabfrage != "J") return;
     // The address is one argument of the desktop's handler, never part of a command line.
@@ -280,7 +278,7 @@ bool seite1(Vars& v) {
     leftColumn(gl, v, c1);
     rightColumn(gl, v, c3, c4);
     numberBlock(gl, v, c1, c3, c4, c5);
-    fiko::frameEnd(gl);
+    frameButtons(gl);
     g<DialogState>().lStatus = ReadGuiPGDN(gl, g<DialogState>().titelzeile);
     return g<DialogState>().lStatus;
 }

@@ -1,10 +1,10 @@
 #pragma once
-// Pieces shared by the firm settings dialogs: the rules of their entries, the record
-// lock of a settings table and the end of their frame.
+// Pieces shared by the firm settings dialogs: the record lock of a settings table, the
+// start of their frame and the number of a field.
 #include <string>
 #include <string_view>
 
-#include "common/standardframe.h"
+#include "common/dialogkit.h"
 #include "common/workareas.h"
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
@@ -16,21 +16,6 @@
 #include "xb/text.h"
 
 namespace veq::fiko {
-
-// A rule that admits one of the characters of `allowed` (the first character of the
-// entry counts); a blank entry only when `blankOk`.
-inline ui::Rule oneOf(const std::string& var, std::string allowed, bool blankOk = false) {
-    return [&var, allowed, blankOk] {
-        const std::string t = xb::alltrim(var);
-        if (t.empty()) return blankOk;
-        return xb::len(t) == 1 && allowed.find(t) != std::string::npos;
-    };
-}
-
-// A rule that admits a number within [lo, hi].
-inline ui::Rule within(const double& var, double lo, double hi) {
-    return [&var, lo, hi] { return var >= lo && var <= hi; };
-}
 
 // Locks the current record of `areaNo` with the retries and the question of reclock;
 // a refusal answers false and never ends the program.
@@ -44,16 +29,10 @@ inline bool lockRecordOf(int areaNo) {
     return ok;
 }
 
-// The buttons and the spacer below them, and the frame over the window.
-inline void frameEnd(ui::GetList& gl) {
-    standardButtons(gl);
-    g<Workstation>().fa = g<Workstation>().fa1 - 1;
-    gl.text(g<Workstation>().wrow + g<Workstation>().fa, 0, "");
-}
-
+// The frame over the window, a fresh answer.
 inline void frameStart(ui::GetList& gl) {
     g<StartUp>().ovar = "ostatic1";
-    standardFrame(gl, g<Workstation>().w_rahmtext1, g<Workstation>().w_rahmtext2, g<Workstation>().w_rahmtext3, 2);
+    frameTop(gl);
     g<DialogState>().esca = false;
 }
 

@@ -3,6 +3,7 @@
 // the list folder, where the report forms read it.
 #include <array>
 
+#include "common/dialogkit.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/readgui.h"
@@ -81,10 +82,8 @@ void fikokopf(const std::string& actpfad) {
     gl.text(32.5, 5, "Text klein für Absenderzeile");
     gl.get(34 + g<Workstation>().hz, 5, ui::anchor(kopf[6], "fikopf6"));
     const double row = g<Workstation>().wrow - 1;
-    gl.button(row, 30, "OK", ui::ends(6), g<Workstation>().button1, 1).withFont(g<Workstation>().textfont1);
-    gl.button(row, 30 + g<Workstation>().button1 + 3, "Abbruch", ui::ends(5), g<Workstation>().button1, 1).withFont(g<Workstation>().textfont1);
-    g<Workstation>().fa = g<Workstation>().fa1 - 1;
-    gl.text(g<Workstation>().wrow + g<Workstation>().fa, 0, "");
+    okCancelButtons(gl, row, 30);
+    closingText(gl);
     g<DialogState>().lStatus = ReadGuiPGDN(gl, g<DialogState>().titelzeile);
     if (!g<DialogState>().lStatus) {
         zuneu(area::PSFIRMA);

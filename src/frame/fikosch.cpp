@@ -190,7 +190,7 @@ ui::Rule rule(Vars& v, const Row& r) {
     return [&v, name, allowed = std::string(r.allowed), blankOk = r.blankOk] {
         const std::string& s = v.value[name];
         if (s == v.opened[name]) return true;
-        return fiko::oneOf(s, allowed, blankOk)();
+        return oneOf(s, allowed, blankOk)();
     };
 }
 
@@ -228,7 +228,7 @@ bool dialog(Vars& v) {
         if (r.column > 2) add(r);
     gl.text(30, 5, "Firmenkopftext");
     gl.get(31.5 + g<Workstation>().hz, 5, ui::anchor(v.fitext, "fitext"));
-    fiko::frameEnd(gl);
+    frameButtons(gl);
     g<DialogState>().lStatus = ReadGuiPGDN(gl, g<DialogState>().titelzeile);
     return g<DialogState>().lStatus;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/dialogkit.h"
 #include "common/drives.h"
 #include "common/workareas.h"
 #include "data/netfunkt.h"
@@ -41,7 +42,7 @@ ui::Rule within(dbf::WorkArea& a, std::string field, double lo, double hi) {
 // The standard frame and header of both pages.
 void frame(ui::GetList& list, const std::string& caption) {
     g<StartUp>().ovar = "ostatic1";
-    list.frame(0, 0, g<Workstation>().wcol * g<Workstation>().wx + g<Workstation>().wx1, g<Workstation>().wrow * g<Workstation>().wy + g<Workstation>().wy1).withColours(std::nullopt, g<Workstation>().color2).withId("oStatic1");
+    windowFrame(list).withColours(std::nullopt, g<Workstation>().color2).withId("oStatic1");
     list.text(2, 5, "Systemanpassung      ").withFont(g<Workstation>().textfont1).withColours(g<Workstation>().color1, g<Workstation>().color2);
     list.text(3, 5, "Einstellung von Farben, Auflösungen und Variablen      ")
         .withFont(g<Workstation>().textfont1)

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "common/standardframe.h"
+#include "common/dialogkit.h"
 #include "data/readgui.h"
 #include "state/dialogstate.h"
 #include "state/framestate.h"
@@ -26,9 +26,7 @@ void info() {
     gl.text(10, 30, "VEQ Software");
     gl.text(11, 30, "Musterstraße 1, 12345 Musterstadt");
     gl.text(12, 30, "Telefon 01234 56789-0   Fax 01234 56789-9");
-    g<Workstation>().fa = g<Workstation>().fa1 - 1;
-    standardButtons(gl);
-    gl.text(g<Workstation>().wrow + g<Workstation>().fa, 0, "");
+    frameButtons(gl);
     g<FrameState>().ctitle.clear();
     if (!ReadGuiPGDN(gl, g<DialogState>().titelzeile) || g<DialogState>().esca) g<DialogState>().esca = true;
 }

@@ -139,7 +139,7 @@ void maskerf() {
         gl.get(p.row + g<Workstation>().hz, c2 + c3, ui::anchor(g<LabelTexts>().*p.heading, varName(p.heading)));
         if (p.label) gl.get(p.row + g<Workstation>().hz, c4, ui::anchor(g<LabelTexts>().*p.label, varName(p.label)));
     }
-    fiko::frameEnd(gl);
+    frameButtons(gl);
     g<DialogState>().lStatus = ReadGuiPGDN(gl, g<DialogState>().titelzeile);
     if (!g<DialogState>().lStatus) {
         g<DialogState>().esca = true;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <vector>
 
+#include "common/dialogkit.h"
 #include "common/nbox.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
@@ -153,10 +154,8 @@ void passwerf() {
         if (umlauf > 3) return;
         const double d = gesetzt ? 1.5 : 0;
         ui::GetList list;
-        list.frame(0, 0, g<Workstation>().wcol * g<Workstation>().wx + g<Workstation>().wx1, g<Workstation>().wrow * g<Workstation>().wy + g<Workstation>().wy1).withColours(std::nullopt, g<Workstation>().color2);
-        list.text(2, 5, g<Workstation>().w_rahmtext1 + "      ").withFont(g<Workstation>().textfont1).withColours(g<Workstation>().color1, g<Workstation>().color2);
-        list.text(3, 5, g<Workstation>().w_rahmtext2 + "      ").withFont(g<Workstation>().textfont1).withColours(g<Workstation>().color1, g<Workstation>().color2);
-        list.text(4, 5, g<Workstation>().w_rahmtext3 + "      ").withFont(g<Workstation>().textfont1).withColours(g<Workstation>().color1, g<Workstation>().color2);
+        windowFrame(list).withColours(std::nullopt, g<Workstation>().color2);
+        frameLines(list);
         list.text(g<Workstation>().frow, g<Workstation>().fcol, g<DialogState>().wnr).withFont(g<Workstation>().textfont1);
         if (gesetzt) {
             list.text(8, 5, "Versuch " + xb::padl(std::to_string(umlauf), 10)).withFont(g<Workstation>().textfont1);
@@ -168,9 +167,7 @@ void passwerf() {
         }
         list.text(10 + d, 5, "Neues Passwort eingeben").withFont(g<Workstation>().textfont1);
         list.get(10 + d + g<Workstation>().hz, 30, ui::anchor(npw, "npw")).withMasked();
-        const double row = g<Workstation>().wrow - 1 - g<Workstation>().vv;
-        list.button(row, 0, "OK", ui::ends(6), g<Workstation>().button1, 1).withFont(g<Workstation>().textfont1);
-        list.button(row, g<Workstation>().button1 + 3, "Abbruch", ui::ends(5), g<Workstation>().button1, 1).withFont(g<Workstation>().textfont1);
+        standardButtons(list);
         g<FrameState>().ctitle.clear();
         if (!ReadGui(list, "Änderung Anwenderpasswort") || g<DialogState>().esca) {
             g<DialogState>().esca = true;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "common/dialogkit.h"
 #include "common/nbox.h"
-#include "common/standardframe.h"
 #include "common/workareas.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"

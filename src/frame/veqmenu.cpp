@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/dialogkit.h"
 #include "common/docnumbers.h"
 #include "common/help.h"
 #include "common/nbox.h"
@@ -201,7 +202,7 @@ void startseite() {
     g<FrameState>().platte = bytes < 0 ? 0 : static_cast<double>(bytes / 1024 / 1024);
     const std::string nbsp3 = "\u00A0\u00A0\u00A0";
     ui::GetList gl;
-    gl.frame(0, 0, g<Workstation>().wcol * g<Workstation>().wx + g<Workstation>().wx1, g<Workstation>().wrow * g<Workstation>().wy + g<Workstation>().wy1).withId("oStatic1").withColours({}, g<Workstation>().color2);
+    windowFrame(gl).withId("oStatic1").withColours({}, g<Workstation>().color2);
     gl.text(14, 12, "V E Q    A U F T R A G ")
         .withFont(g<StartUp>().bsfont)
         .withColours(static_cast<int>(g<StartUp>().bsfarbe), {});

@@ -2,11 +2,11 @@
 // print-related switches and form names of FIKONST7).
 #include <array>
 
+#include "common/dialogkit.h"
 #include "common/workareas.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
-#include "print/dialogframe.h"
 #include "print/printerf.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -55,7 +55,7 @@ void closeSettings(bool both) {
 }
 
 void buildDialog(ui::GetList& gl, FikodrckVars& v, dbf::WorkArea& k7) {
-    print::frameTop(gl);
+    frameTop(gl);
     const double hz = g<Workstation>().hz;
     auto label = [&](double row, double col, const std::string& caption) { gl.text(row, col, caption + " "); };
     auto printer = [&](double row, double lcol, double ecol, const char* caption, std::string& var, int n) {
@@ -72,7 +72,7 @@ void buildDialog(ui::GetList& gl, FikodrckVars& v, dbf::WorkArea& k7) {
     };
     auto jn = [&](double row, double lcol, double ecol, const char* caption, std::string& var, const char* name) {
         label(row, lcol, caption);
-        gl.get(row + hz, ecol, ui::anchor(var, name), "!").withValid(print::oneOf(var, "JN"));
+        gl.get(row + hz, ecol, ui::anchor(var, name), "!").withValid(startsWithOneOf(var, "JN"));
     };
     gl.text(7.5, 5, "Festlegung der Drucker");
     printer(9, 5, 40, "Drucker 1", g<PrintOptions>().drucker1, 1);
@@ -86,7 +86,7 @@ void buildDialog(ui::GetList& gl, FikodrckVars& v, dbf::WorkArea& k7) {
     jn(12, 125, 160, "Bildschirmvorschau Drucker 3 J/N", g<PrintOptions>().vorschau3, "vorschau3");
     gl.text(14.5, 5, "Auswahl der Druckerparameter");
     label(16, 5, "Druckerwechsel J/N/K/1");
-    gl.get(16 + hz, 40, ui::anchor(g<PrintOptions>().schacht, "schacht"), "!").withValid(print::oneOf(g<PrintOptions>().schacht, "JNK1D"));
+    gl.get(16 + hz, 40, ui::anchor(g<PrintOptions>().schacht, "schacht"), "!").withValid(startsWithOneOf(g<PrintOptions>().schacht, "JNK1D"));
     label(17.5, 5, "Druckanzahl");
     gl.get(17.5 + hz, 40, ui::anchor(g<PrintOptions>().kopiezahl, "kopiezahl"), "9");
     jn(19, 5, 40, "Ausweis Arbeitskosten J/N", v.alohn, "alohn");
@@ -145,7 +145,7 @@ void buildDialog(ui::GetList& gl, FikodrckVars& v, dbf::WorkArea& k7) {
         label(32, 125, "Zusatztext Rechnungsdatei");
         gl.get(32 + hz, 160, ui::anchor(v.dtext, "dtext"));
     }
-    print::frameButtons(gl);
+    frameButtons(gl);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The mail offer after printing and the hand-over to the mail program.
 #include <ctime>
 
+#include "common/dialogkit.h"
 #include "common/help.h"
 #include "common/nbox.h"
 #include "common/popfile.h"
@@ -11,7 +12,6 @@
 #include "os/launcher.h"
 #include "os/mailto.h"
 #include "os/path.h"
-#include "print/dialogframe.h"
 #include "print/pkorval.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -227,13 +227,12 @@ bool mailaufruf() {
         ui::GetList gl;
         gl.text(1, 60, g<DialogState>().wnr);
         gl.text(3, 5, "Versand per Mail J/N");
-        gl.get(3 + hz, 35, ui::anchor(m.mailversand, "mailversand"), "!").withValid(print::oneOf(m.mailversand, "JN"));
+        gl.get(3 + hz, 35, ui::anchor(m.mailversand, "mailversand"), "!").withValid(startsWithOneOf(m.mailversand, "JN"));
         gl.text(4.5, 5, "Betreff");
         gl.get(4.5 + hz, 35, ui::anchor(g<PrintOptions>().cbetreff, "cbetreff"));
         gl.text(6, 5, "Dokumentname (Anhang)");
         gl.get(6 + hz, 35, ui::anchor(g<PrintOptions>().dokname1, "dokname1"));
-        gl.button(8, 0, "OK", ui::ends(ui::Confirmed), g<Workstation>().button1, 1).withFont(g<Workstation>().textfont1);
-        gl.button(8, g<Workstation>().button1 + 3, "Abbruch", ui::ends(ui::Cancelled), g<Workstation>().button1, 1).withFont(g<Workstation>().textfont1);
+        okCancelButtons(gl, 8);
         if (!ReadGui(gl, "Abfrage Mailversand")) return true;
     }
     g<PrintOptions>().dokname1 = xb::alltrim(g<PrintOptions>().dokname1);

@@ -1,8 +1,8 @@
 // Printer deletion: printers of the master marked deleted, one per pass.
+#include "common/dialogkit.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
-#include "print/dialogframe.h"
 #include "print/printerf.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -27,15 +27,15 @@ void printdel() {
         g<PrintOptions>().drucker1 = std::string(8, ' ');
         std::string loeschen = "N";
         ui::GetList gl;
-        print::frameTop(gl);
+        frameTop(gl);
         gl.text(10, 5, xb::padr("VEQ-Drucker", 23));
         gl.get(10 + g<Workstation>().hz, 25, ui::anchor(g<PrintOptions>().drucker1, "drucker1"), "!!!!!!!!").withValid([] {
             drucksuch2(g<PrintOptions>().drucker1, 1);
             return true;
         });
         gl.text(11.5, 5, xb::padr("Soll dieser Drucker wirklich gelöscht werden J/N", 50));
-        gl.get(11.5 + g<Workstation>().hz, 50, ui::anchor(loeschen, "loeschen"), "!").withValid(print::oneOf(loeschen, "JN"));
-        print::frameButtons(gl);
+        gl.get(11.5 + g<Workstation>().hz, 50, ui::anchor(loeschen, "loeschen"), "!").withValid(startsWithOneOf(loeschen, "JN"));
+        frameButtons(gl);
         g<DialogState>().lStatus = ReadGui(gl, g<DialogState>().titelzeile);
         if (!g<DialogState>().lStatus || g<DialogState>().esca) {
             g<DialogState>().esca = true;
@@ -47,7 +47,7 @@ void printdel() {
         }
 
         g<DialogState>().wnr = xb::padr("H0861", 8);
-        g<DialogState>().lStatus = print::askAgain(antwort, "Noch eine Löschung J/N", 3 + g<Workstation>().hz, 29, g<DialogState>().titelzeile);
+        g<DialogState>().lStatus = askAgain(antwort, "Noch eine Löschung J/N", 3 + g<Workstation>().hz, 29, g<DialogState>().titelzeile);
         if (!g<DialogState>().lStatus || g<DialogState>().esca) {
             g<DialogState>().esca = true;
             return;

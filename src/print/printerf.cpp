@@ -1,12 +1,12 @@
 // The printer master: opener, picker, name lookups and the entry dialog.
 #include "print/printerf.h"
 
+#include "common/dialogkit.h"
 #include "common/help.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
 #include "lookup/perssuches.h"
-#include "print/dialogframe.h"
 #include "print/pkorval.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -77,7 +77,7 @@ bool druckwahl() {
     standardButtons(gl);
     gl.button(g<Workstation>().wrow - 1 - g<Workstation>().vv, 2 * (g<Workstation>().button1 + 3), "F1 Hilfe", [](ui::Dialog&) { helpme(); }, g<Workstation>().button1, 1)
         .withFont(g<Workstation>().textfont1);
-    print::closingText(gl);
+    closingText(gl);
 
     ui::ReadOptions o = dialogOptions();
     o.handler = [](const ui::Event& e, ui::Dialog&, ui::Item*) {
@@ -230,7 +230,7 @@ void PRINTERF() {
         g<DialogState>().titelzeile = xb::padr("Druckererfassung", 30);
 
         ui::GetList gl;
-        print::frameTop(gl);
+        frameTop(gl);
         gl.text(10, 5, xb::padr("VEQ-Drucker", 23));
         gl.get(10, 30, ui::anchor(v.druckerdf, "druckerdf"), "!!!!!!!!").withValid([&v] { return drucksuch1(v); });
         gl.text(10, 50, v.kompatdf).withFont(g<Workstation>().textfont1);
@@ -245,7 +245,7 @@ void PRINTERF() {
             const std::string m = xb::upper(g<PrintOptions>().pdfmaildf);
             return m == "J" || m == "N";
         });
-        print::frameButtons(gl);
+        frameButtons(gl);
         const bool ok = ReadGui(gl, g<DialogState>().titelzeile);
         if (!ok || g<DialogState>().esca) {
             g<DialogState>().esca = true;
@@ -263,7 +263,7 @@ void PRINTERF() {
         a.commit();  // written at once; the lock stays until the next one
 
         g<DialogState>().wnr = xb::padr("H0852", 9);
-        if (!print::askAgain(v.antwort, "Noch eine Eingabe J/N", 3, 28, xb::padr("Noch eine Eingabe", 30)) || g<DialogState>().esca) {
+        if (!askAgain(v.antwort, "Noch eine Eingabe J/N", 3, 28, xb::padr("Noch eine Eingabe", 30)) || g<DialogState>().esca) {
             v.antwort = "N";
             g<DialogState>().esca = true;
             return;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "common/dialogkit.h"
 #include "common/nbox.h"
 #include "common/popfile.h"
 #include "data/netfunkt.h"
@@ -279,18 +280,10 @@ bool rebuild(DateineuState& s, dbf::WorkArea& a, const dbf::Structure& list) {
 
 // The standard frame of both dialogs.
 void addFrame(ui::GetList& gl) {
-    gl.frame(0, 0, g<Workstation>().wcol * g<Workstation>().wx + g<Workstation>().wx1, g<Workstation>().wrow * g<Workstation>().wy + g<Workstation>().wy1).withId("oStatic1");
-    const std::string blanks(6, ' ');
-    double row = 2;
-    for (const std::string* t : {&g<Workstation>().w_rahmtext1, &g<Workstation>().w_rahmtext2, &g<Workstation>().w_rahmtext3}) {
-        gl.text(row++, 5, *t + blanks).withFont(g<Workstation>().textfont1).withColours(g<Workstation>().color1, g<Workstation>().color2);
-    }
-    gl.text(g<Workstation>().frow, g<Workstation>().fcol, g<DialogState>().wnr + blanks).withFont(g<Workstation>().textfont1);
-    const double buttons = g<Workstation>().wrow - 1 - g<Workstation>().vv;
-    gl.button(buttons, 0, "OK", ui::ends(6), g<Workstation>().button1, 1).withFont(g<Workstation>().textfont1);
-    gl.button(buttons, g<Workstation>().button1 + 3, "Abbruch", ui::ends(5), g<Workstation>().button1, 1).withFont(g<Workstation>().textfont1);
-    g<Workstation>().fa = g<Workstation>().fa1 - 1;
-    gl.text(g<Workstation>().wrow + g<Workstation>().fa, 0, "");
+    windowFrame(gl).withId("oStatic1");
+    frameLines(gl);
+    helpIdText(gl);
+    frameButtons(gl);
 }
 
 bool fileDialog(DateineuState& s) {
