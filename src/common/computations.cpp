@@ -2,6 +2,7 @@
 
 #include "common/format.h"
 #include "common/vormask4.h"
+#include "data/guards.h"
 #include "dbf/workspace.h"
 #include "state/areas.h"
 #include "state/session.h"
@@ -37,7 +38,7 @@ bool kupfer(std::string_view artschlese, Kupfer& k) {
         return true;
     }
     dbf::Workspace& ws = dbf::workspace();
-    const int caller = ws.selected();
+    const KeepSelected keep;
     dbf::WorkArea& match = ws.select(area::ARTIKELB);
     // The key is the article number in upper case at its full width, then the
     // supplier: a shorter number must not find a longer one that begins with it.
@@ -62,7 +63,6 @@ bool kupfer(std::string_view artschlese, Kupfer& k) {
         k.cumdf = 0;
         k.cumdm = 0;
     }
-    ws.select(caller);
     return true;
 }
 

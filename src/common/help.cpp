@@ -1,6 +1,7 @@
 #include "common/help.h"
 
 #include "common/nbox.h"
+#include "data/guards.h"
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
 #include "os/filetools.h"
@@ -28,10 +29,9 @@ bool ensureOpen(dbf::WorkArea& a, const char* table, const std::string& folder) 
 
 bool helpLookup(const char* pdfField) {
     dbf::Workspace& ws = dbf::workspace();
-    const int caller = ws.selected();
+    const KeepSelected keep;
     dbf::WorkArea& help = ws.select(area::WHELP);
     if (!ensureOpen(help, "whelp", g<Folders>().hilfenpfad)) {
-        ws.select(caller);
         return true;
     }
     std::string file = "H9999.pdf";
@@ -42,7 +42,6 @@ bool helpLookup(const char* pdfField) {
         if (os::isFile(netpath(named, g<Folders>().hilfenpfad))) file = named;
     }
     pdfuebergabe(file);
-    ws.select(caller);
     return true;
 }
 
@@ -64,10 +63,9 @@ std::string programPath(std::string_view progpfad) {
 bool pdfuebergabe(std::string_view p_wnr) {
     const std::string pdf = netpath(xb::alltrim(p_wnr), g<Folders>().hilfenpfad);
     dbf::Workspace& ws = dbf::workspace();
-    const int caller = ws.selected();
+    const KeepSelected keep;
     dbf::WorkArea& programs = ws.select(area::PROGRAMM);
     if (!ensureOpen(programs, "programm", g<Folders>().progpfad1)) {
-        ws.select(caller);
         return true;
     }
     programs.goTop();
@@ -75,11 +73,9 @@ bool pdfuebergabe(std::string_view p_wnr) {
     if (programs.eof()) {
         g<Messages>().msg1 = "Office-Programm mit der Kennung O5 nicht vorhanden     ";
         nbox(g<Messages>().wz, p_wnr, 1, {g<Messages>().msg1});
-        ws.select(caller);
         return true;
     }
     const std::string viewer = programPath(programs.fieldGet("PROGPFAD").text());
-    ws.select(caller);
     os::launcher().start(viewer, {os::native(pdf)});
     return true;
 }

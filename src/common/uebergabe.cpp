@@ -7,6 +7,7 @@
 
 #include "common/help.h"
 #include "common/nbox.h"
+#include "data/guards.h"
 #include "data/netfunkt.h"
 #include "dbf/transfer.h"
 #include "dbf/workspace.h"
@@ -138,7 +139,7 @@ std::string wandle(std::string_view text, std::string_view from, std::string_vie
 
 bool ansiasci(const UebergabeDateien& f) {
     dbf::Workspace& ws = dbf::workspace();
-    const int caller = ws.selected();
+    const KeepSelected keep;
     if (!os::isFile(nativeFile(f.ordner, f.tabelle + ".dbf"))) {
         g<DialogState>().wnr = "H9013";
         say(g<DialogState>().wnr, "Datei adresse nicht vorhanden");
@@ -146,7 +147,6 @@ bool ansiasci(const UebergabeDateien& f) {
     }
     dbf::WorkArea& a = ws.select(0);
     if (!netopen(f.tabelle, "E", 0, g<Network>().netdf, f.ordner)) {
-        ws.select(caller);
         return false;
     }
     // The stored bytes change: the engine reads and writes code page 850 only.
@@ -177,7 +177,6 @@ bool ansiasci(const UebergabeDateien& f) {
     // through code page 850 unchanged.
     if (f.textkopien) writeTextCopies(a, f);
     a.close();
-    ws.select(caller);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "data/guards.h"
 #include "dbf/workspace.h"
 #include "state/session.h"
 #include "ui/dialog.h"
@@ -12,24 +13,26 @@ namespace veq {
 
 bool zuneu(std::initializer_list<int> areas) {
     dbf::Workspace& ws = dbf::workspace();
-    const int caller = ws.selected();
+    const KeepSelected keep;
     for (int z : areas) ws.select(z).close();
-    ws.select(caller);
     return true;
 }
 
 bool aufzu(int z1) {
     dbf::Workspace& ws = dbf::workspace();
-    const int caller = ws.selected();
+    const KeepSelected keep;
     dbf::WorkArea& a = ws.select(z1);
     if (a.used()) a.close();
-    ws.select(caller);
     return true;
 }
 
 bool zu(int) { return true; }
 
 std::string fieldText(const dbf::WorkArea& a, std::string_view field) { return a.fieldGet(field).text(); }
+
+double fieldNumber(const dbf::WorkArea& a, std::string_view field) { return a.fieldGet(field).number(); }
+
+dbf::WorkArea& selectArea(int area) { return dbf::workspace().select(area); }
 
 bool fieldex(std::string_view feldname) {
     const std::string name = xb::upper(xb::alltrim(feldname));

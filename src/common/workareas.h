@@ -37,6 +37,10 @@ bool zu(int z1);
 bool fieldex(std::string_view feldname);
 // The text of a field of the area's current record (blank-padded to its width).
 std::string fieldText(const dbf::WorkArea& a, std::string_view field);
+// The number in `field` of the current record.
+double fieldNumber(const dbf::WorkArea& a, std::string_view field);
+// Selects work area `area` and answers it.
+dbf::WorkArea& selectArea(int area);
 
 // The text followed by `fuellz` up to `lang` characters; a longer text stays whole.
 std::string leerzu(std::string_view zeichen, long lang, std::string_view fuellz);

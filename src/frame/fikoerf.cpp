@@ -9,6 +9,7 @@
 
 #include "common/nbox.h"
 #include "common/workareas.h"
+#include "data/guards.h"
 #include "data/readgui.h"
 #include "frame/fikohelp.h"
 #include "os/filetools.h"
@@ -30,7 +31,6 @@ namespace veq {
 
 namespace {
 
-using fiko::number;
 
 // The quotation page proposed while the setting is empty.
 constexpr const char* kKupferUrl = "https://www.veq.example/kupfernotiz";
@@ -79,7 +79,7 @@ bool load(Vars& v) {
     v.v704 = fieldText(k7, "V704");
     v.v702 = fieldText(k7, "V702");
     v.v706 = fieldText(k7, "V706");
-    v.nvendor = number(k7, "V820");
+    v.nvendor = fieldNumber(k7, "V820");
     if (v.nvendor < 1 || v.nvendor > 2) v.nvendor = 2;
 
     if (!openSetting(area::VALUTA, "valuta", g<Folders>().stpfad)) {
@@ -115,33 +115,33 @@ bool load(Vars& v) {
         return false;
     }
     dbf::WorkArea& k1 = dbf::workspace().area(area::FIKONST1);
-    v.pmin = number(k1, "PMIN");
-    v.r2 = number(k1, "R2");
-    v.ustzalt = v.ustzdf = number(k1, "USTZ");
-    v.vnr = number(k1, "VNR");
-    v.kgdf = number(k1, "KG");
-    v.zudf = number(k1, "ZU");
-    v.cupreis = number(k1, "CUPREIS");
-    v.insdf = number(k1, "INS");
+    v.pmin = fieldNumber(k1, "PMIN");
+    v.r2 = fieldNumber(k1, "R2");
+    v.ustzalt = v.ustzdf = fieldNumber(k1, "USTZ");
+    v.vnr = fieldNumber(k1, "VNR");
+    v.kgdf = fieldNumber(k1, "KG");
+    v.zudf = fieldNumber(k1, "ZU");
+    v.cupreis = fieldNumber(k1, "CUPREIS");
+    v.insdf = fieldNumber(k1, "INS");
     v.dlw = fieldText(k1, "DLW");
     v.plw = fieldText(k1, "PLW");
     v.var02 = fieldText(k1, "VAR02");
-    v.fz = number(k1, "FZ");
-    v.sk1 = number(k1, "SK1");
-    v.sz1 = number(k1, "SZ1");
-    v.skmind = number(k1, "SKMIND");
+    v.fz = fieldNumber(k1, "FZ");
+    v.sk1 = fieldNumber(k1, "SK1");
+    v.sz1 = fieldNumber(k1, "SZ1");
+    v.skmind = fieldNumber(k1, "SKMIND");
     v.hasVar04 = k1.hasField("VAR04");
     if (v.hasVar04) v.var04 = fieldText(k1, "VAR04");
     v.li = fieldText(k1, "LI");
-    v.r5 = number(k1, "R5");
-    v.r4 = number(k1, "R4");
+    v.r5 = fieldNumber(k1, "R5");
+    v.r4 = fieldNumber(k1, "R4");
     v.lpz = fieldText(k1, "LPZ");
     v.rnummer = fieldText(k1, "RNUMMER");
     v.rnummer1 = fieldText(k1, "RNUMMER1");
     v.rnummer2 = fieldText(k1, "RNUMMER2");
     v.gnummer = fieldText(k1, "GNUMMER");
     if (!v.fikonst9) v.bestnrdf = fieldText(k1, "BNUMMER");
-    v.bvnr = number(k1, "BVNR");
+    v.bvnr = fieldNumber(k1, "BVNR");
     v.bvnrdf = bvnrText(v.bvnr);
     v.delnotiz = fieldText(k1, "DELNOTIZ");
     return true;
@@ -385,7 +385,7 @@ void writeSwitches(const Vars& v, std::vector<std::string>& refused) {
     }
     g<FirmSettings>().bildart = fieldText(k7, "V704");
     g<DocumentContext>().lpvkdf = fieldText(k7, "V706");
-    g<FirmSettings>().nvendor = number(k7, "V820");
+    g<FirmSettings>().nvendor = fieldNumber(k7, "V820");
     if (fiko::lockRecordOf(area::VALUTA)) {
         dbf::WorkArea& a = dbf::workspace().area(area::VALUTA);
         a.fieldPut("VALUTA", "EUR");
@@ -397,10 +397,10 @@ void writeSwitches(const Vars& v, std::vector<std::string>& refused) {
 // The program-wide copies of the record just written.
 void refresh() {
     dbf::WorkArea& a = dbf::workspace().area(area::FIKONST1);
-    g<FirmSettings>().kgfiko = number(a, "KG");
-    g<FirmSettings>().zufiko = number(a, "ZU");
-    g<DocumentContext>().pminfiko = g<FirmSettings>().minfaktor = g<FirmSettings>().pmin = number(a, "PMIN");
-    g<FirmSettings>().lkfiko = number(a, "R2");
+    g<FirmSettings>().kgfiko = fieldNumber(a, "KG");
+    g<FirmSettings>().zufiko = fieldNumber(a, "ZU");
+    g<DocumentContext>().pminfiko = g<FirmSettings>().minfaktor = g<FirmSettings>().pmin = fieldNumber(a, "PMIN");
+    g<FirmSettings>().lkfiko = fieldNumber(a, "R2");
     g<Network>().plwdf = xb::upper(fieldText(a, "PLW"));
     g<DocumentContext>().lwdf = g<Network>().plwdf;
     g<FirmSettings>().xlwdf = xb::upper(xb::alltrim(fieldText(a, "VAR02")));
@@ -410,11 +410,11 @@ void refresh() {
         const double width = xb::val(fieldText(a, "VAR04")).value;
         if (width > 40) g<Network>().artlaenge = static_cast<int>(width);
     }
-    g<FirmSettings>().ustzdf = number(a, "USTZ");
+    g<FirmSettings>().ustzdf = fieldNumber(a, "USTZ");
     g<FirmSettings>().mustz = g<FirmSettings>().ustzdf;
-    g<FirmSettings>().insdf = number(a, "INS");
-    g<Session>().cupreis = number(a, "CUPREIS");
-    g<FirmSettings>().rand = number(a, "LRAND");
+    g<FirmSettings>().insdf = fieldNumber(a, "INS");
+    g<Session>().cupreis = fieldNumber(a, "CUPREIS");
+    g<FirmSettings>().rand = fieldNumber(a, "LRAND");
     g<FirmSettings>().zpzdf = fieldText(a, "ZPZ");
     g<FirmSettings>().lpzdf = fieldText(a, "LPZ");
 }
@@ -423,7 +423,7 @@ void refresh() {
 void writeDatenlw() {
     if (!os::isFile(netpath("datenlw", g<Session>().exepfad) + ".dbf")) return;
     dbf::Workspace& ws = dbf::workspace();
-    const int caller = ws.selected();
+    const KeepSelected keep;
     dbf::WorkArea& a = ws.select(area::FREE);
     if (netopen("datenlw", "S", 0, g<Network>().netdf, g<Session>().exepfad) && a.used() && !a.eof() && fiko::lockRecordOf(a.number())) {
         if (a.hasField("XLW")) a.fieldPut("XLW", g<FirmSettings>().xlwdf);
@@ -431,7 +431,6 @@ void writeDatenlw() {
         a.unlock();
     }
     a.close();
-    ws.select(caller);
 }
 
 void report(const std::vector<std::string>& lines) {
@@ -446,7 +445,7 @@ void report(const std::vector<std::string>& lines) {
 
 std::vector<std::string> ustzverteilen(double ustz) {
     dbf::Workspace& ws = dbf::workspace();
-    const int caller = ws.selected();
+    const KeepSelected keep;
     std::vector<std::string> refused;
     const std::pair<int, const char*> tables[] = {{area::PERSDAT, "PERSDAT"}, {area::LIEFDAT, "LIEFDAT"}};
     for (auto [no, name] : tables) {
@@ -457,7 +456,7 @@ std::vector<std::string> ustzverteilen(double ustz) {
             continue;
         }
         for (a.goTop(); !a.eof(); a.skip()) {
-            const double rate = number(a, "USTZ");
+            const double rate = fieldNumber(a, "USTZ");
             if (rate == 0 || rate == ustz) continue;
             if (!fiko::lockRecordOf(no)) {
                 refused.push_back(std::string(no == area::PERSDAT ? "Kunde " : "Lieferer ") +
@@ -465,12 +464,11 @@ std::vector<std::string> ustzverteilen(double ustz) {
                 continue;
             }
             // The record as it stands now: another workstation may have set it to 0.
-            if (number(a, "USTZ") != 0) a.fieldPut("USTZ", xb::Value(ustz, 1));
+            if (fieldNumber(a, "USTZ") != 0) a.fieldPut("USTZ", xb::Value(ustz, 1));
             a.unlock();
         }
         if (openedHere) a.close();
     }
-    ws.select(caller);
     return refused;
 }
 

@@ -36,6 +36,5 @@ inline void frameStart(ui::GetList& gl) {
     g<DialogState>().esca = false;
 }
 
-inline double number(dbf::WorkArea& a, std::string_view field) { return a.fieldGet(field).number(); }
 
 }  // namespace veq::fiko

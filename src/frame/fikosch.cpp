@@ -10,6 +10,7 @@
 
 #include "common/nbox.h"
 #include "common/workareas.h"
+#include "data/guards.h"
 #include "data/readgui.h"
 #include "frame/fikohelp.h"
 #include "os/filetools.h"
@@ -114,12 +115,11 @@ bool tableHasField(const char* name, std::string_view field) {
     if (def->area && ws.used(def->area)) return ws.area(def->area).hasField(field);
     const std::string folder = folderOf(def->folder);
     if (!os::isFile(netpath(xb::lower(name), folder) + ".dbf")) return false;
-    const int caller = ws.selected();
+    const KeepSelected keep;
     dbf::WorkArea& a = ws.select(area::FREE);
     bool has = false;
     if (netopen(xb::lower(name), "S", 0, 0, folder) && a.used()) has = a.hasField(field);
     a.close();
-    ws.select(caller);
     return has;
 }
 
@@ -360,7 +360,7 @@ bool matchneu() {
     const TableDef& def = *findTable("ARTIKELB");
     const std::string folder = folderOf(def.folder);
     dbf::Workspace& ws = dbf::workspace();
-    const int caller = ws.selected();
+    const KeepSelected keep;
     melde("Etwas Geduld   -   Die Matchcode-Indexe werden neu aufgebaut ");
     dbf::WorkArea& a = ws.select(area::ARTIKELB);
     a.close();
@@ -373,7 +373,6 @@ bool matchneu() {
         }
     }
     a.close();
-    ws.select(caller);
     if (!open)
         nbox(g<Messages>().wz + 5, "H0460", 2,
              {"Die Matchcode-Indexe konnten nicht neu aufgebaut werden: Artikeldatei in Benutzung",

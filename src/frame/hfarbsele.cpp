@@ -29,12 +29,11 @@ namespace {
 
 dbf::WorkArea& areaOf(int n) { return dbf::workspace().area(n); }
 
-double num(dbf::WorkArea& a, std::string_view f) { return a.fieldGet(f).number(); }
 
 // A rule that accepts the record field's value within [lo, hi].
 ui::Rule within(dbf::WorkArea& a, std::string field, double lo, double hi) {
     return [&a, field, lo, hi] {
-        const double v = num(a, field);
+        const double v = fieldNumber(a, field);
         return v >= lo && v <= hi;
     };
 }
@@ -188,7 +187,7 @@ void hfarbsele() {
         label(26.5, 5, "Wartezeit Druck");
         field(26.5, 31, "PWARTEZEIT").withPicture("99");
         label(26.5, 60, "Wartezeit Meldetext");
-        field(26.5, 91, "MWARTEZEIT").withPicture("99").withValid([&w] { return num(w, "MWARTEZEIT") < 20; });
+        field(26.5, 91, "MWARTEZEIT").withPicture("99").withValid([&w] { return fieldNumber(w, "MWARTEZEIT") < 20; });
         g<FrameState>().multical = xb::padr(g<FrameState>().multical, 1);
         label(28, 5, "Multiple Module");
         list.get(28 + hz, 31, ui::anchor(g<FrameState>().multical, "multical"), "!").withValid([] {
@@ -202,8 +201,8 @@ void hfarbsele() {
         field(29.5, 31, "BUTTON1").withValid(within(w, "BUTTON1", 14, 18));
         label(29.5, 60, "Buttongröße SH F");
         field(29.5, 91, "BUTTON2").withValid([&w] {
-            const double v = num(w, "BUTTON2");
-            return v >= num(w, "BUTTON1") && v <= 22;
+            const double v = fieldNumber(w, "BUTTON2");
+            return v >= fieldNumber(w, "BUTTON1") && v <= 22;
         });
         label(31, 5, "Abstand zw. Buttons");
         field(31, 31, "HV").withValid(within(w, "HV", 1, 4));
@@ -278,8 +277,8 @@ void hfarbsele() {
         }
         ws.select(area::WFENSTER);
         wfensterlese();
-        g<Messages>().wz = num(w, "MWARTEZEIT");
-        g<Messages>().pwz = num(w, "PWARTEZEIT");
+        g<Messages>().wz = fieldNumber(w, "MWARTEZEIT");
+        g<Messages>().pwz = fieldNumber(w, "PWARTEZEIT");
         g<StartUp>().wlang = g<Messages>().wz + 4;
         w.close();
     }

@@ -35,8 +35,6 @@ namespace veq::start {
 namespace {
 
 std::string upperTrim(std::string_view s) { return xb::upper(xb::alltrim(s)); }
-dbf::WorkArea& select(int area) { return dbf::workspace().select(area); }
-double number(dbf::WorkArea& a, std::string_view f) { return a.fieldGet(f).number(); }
 // A one-letter flag compared as exact comparison does: the letter, then blanks only.
 bool is(dbf::WorkArea& a, std::string_view f, std::string_view letter) {
     return a.hasField(f) && xb::rtrim(fieldText(a, f)) == letter;
@@ -56,7 +54,7 @@ bool buildIndexesExclusive(int areaNo, std::string_view table, const std::string
     bool missing = force;
     for (const auto& f : files)
         if (!os::isFile(netpath(f, folder) + ".ntx")) missing = true;
-    dbf::WorkArea& a = select(areaNo);
+    dbf::WorkArea& a = selectArea(areaNo);
     if (missing) {
         a.close();
         if (netopen(table, "E", 0, 0, folder)) {
@@ -77,7 +75,7 @@ bool buildIndexesExclusive(int areaNo, std::string_view table, const std::string
 }  // namespace
 
 bool optionFlags() {
-    dbf::WorkArea& a = select(area::FIKONST7);
+    dbf::WorkArea& a = selectArea(area::FIKONST7);
     if (!os::isFile(g<Folders>().stpfad + "fikonst7.dbf")) return true;
     // Read shared: an exclusive open here would end a second workstation starting at once.
     if (!netopen("fikonst7", "R", 0, g<Network>().netdf, g<Folders>().stpfad)) {
@@ -95,7 +93,7 @@ bool optionFlags() {
     g<RunState>().chrex = fieldText(a, "V810");
     g<FirmSettings>().docvor = fieldText(a, "V754");
     g<FirmSettings>().bs1280 = is(a, "V801", "J") || is(a, "V801", "X");
-    if (a.hasField("V801")) g<FirmSettings>().nvendor = number(a, "V820");
+    if (a.hasField("V801")) g<FirmSettings>().nvendor = fieldNumber(a, "V820");
     g<FirmSettings>().ttrennen = is(a, "V812", "J");
     if (is(a, "V813", "N")) g<FirmSettings>().auffiltern = "N";
     if (fieldText(a, "V722") != " ") g<FirmSettings>().markzeichen = xb::alltrim(fieldText(a, "V722"));
@@ -124,14 +122,14 @@ bool optionFlags() {
 }
 
 void debtorAccounts() {
-    dbf::WorkArea& a = select(area::DEBIT);
+    dbf::WorkArea& a = selectArea(area::DEBIT);
     if (!a.used() && os::isFile(g<Folders>().faktpfad + "debit.dbf"))
         netopen("debit", "S", 4, g<Network>().netdf, g<Folders>().faktpfad, {"debitd", "debitz", "debita", "debitk"});
     if (!a.used() || !a.hasField("PERSNR")) g<FirmSettings>().debkrex = "N";
 }
 
 bool printerSettings() {
-    dbf::WorkArea& a = select(area::FIKONST8);
+    dbf::WorkArea& a = selectArea(area::FIKONST8);
     if (!netopen("fikonst8", "S", 0, g<Network>().netdf, g<Folders>().stpfad)) return false;
     g<PrintOptions>().testf = textOr(a, "TEST", "N");
     g<PrintOptions>().fieldtest = xb::rtrim(g<PrintOptions>().testf) == "J";
@@ -139,7 +137,7 @@ bool printerSettings() {
     g<PrintOptions>().drucker1 = g<PrintOptions>().rdrucker1 = fieldText(a, "DRUCKER1");
     g<PrintOptions>().drucker2 = g<PrintOptions>().rdrucker2 = fieldText(a, "DRUCKER2");
     g<PrintOptions>().drucker3 = g<PrintOptions>().rdrucker3 = fieldText(a, "DRUCKER3");
-    g<PrintOptions>().kopiezahl = number(a, "KOPIEZAHL");
+    g<PrintOptions>().kopiezahl = fieldNumber(a, "KOPIEZAHL");
     g<PrintOptions>().vorschau1 = fieldText(a, "VORSCHAU1");
     g<PrintOptions>().vorschau2 = fieldText(a, "VORSCHAU2");
     g<PrintOptions>().vorschau3 = fieldText(a, "VORSCHAU3");
@@ -147,7 +145,7 @@ bool printerSettings() {
     g<PrintOptions>().dauswahl2 = fieldText(a, "DAUSWAHL2");
     g<PrintOptions>().dauswahl3 = fieldText(a, "DAUSWAHL3");
     g<PrintOptions>().druck = g<PrintOptions>().kopiezahl;
-    g<PrintOptions>().meldungdf = number(a, "MELDUNG");
+    g<PrintOptions>().meldungdf = fieldNumber(a, "MELDUNG");
     a.close();
     if (g<PrintOptions>().kopiezahl == 0) g<PrintOptions>().kopiezahl = 1;
     for (std::string* v : {&g<PrintOptions>().vorschau1, &g<PrintOptions>().vorschau2, &g<PrintOptions>().vorschau3})
@@ -156,7 +154,7 @@ bool printerSettings() {
 }
 
 bool testSwitches() {
-    dbf::WorkArea& a = select(area::FIKONST2);
+    dbf::WorkArea& a = selectArea(area::FIKONST2);
     g<FrameState>().istest = g<FrameState>().istest1 = g<FrameState>().istest2 = g<FrameState>().istest3 = g<FrameState>().istest4 = false;
     if (!netopen("fikonst2", "S", 0, g<Network>().netdf, g<Folders>().stpfad)) {
         zuneu(16, 31);
@@ -201,31 +199,31 @@ void labelTexts() {
 }
 
 bool firmConstants() {
-    dbf::WorkArea& a = select(area::FIKONST1);
+    dbf::WorkArea& a = selectArea(area::FIKONST1);
     if (!a.used() && !netopen("fikonst1", "S", 0, g<Network>().netdf, g<Folders>().stpfad)) return false;
-    g<FirmSettings>().kgfiko = number(a, "KG");
-    g<FirmSettings>().zufiko = number(a, "ZU");
-    g<DocumentContext>().pminfiko = g<FirmSettings>().minfaktor = g<FirmSettings>().pmin = number(a, "PMIN");
-    g<FirmSettings>().ustzdf = g<FirmSettings>().mustz = number(a, "USTZ");
-    g<FirmSettings>().insdf = number(a, "INS");
+    g<FirmSettings>().kgfiko = fieldNumber(a, "KG");
+    g<FirmSettings>().zufiko = fieldNumber(a, "ZU");
+    g<DocumentContext>().pminfiko = g<FirmSettings>().minfaktor = g<FirmSettings>().pmin = fieldNumber(a, "PMIN");
+    g<FirmSettings>().ustzdf = g<FirmSettings>().mustz = fieldNumber(a, "USTZ");
+    g<FirmSettings>().insdf = fieldNumber(a, "INS");
     g<FirmSettings>().dlwdf = xb::upper(fieldText(a, "DLW"));
     g<Network>().plwdf = xb::upper(fieldText(a, "PLW"));
     const std::string var02 = fieldText(a, "VAR02");
     g<FirmSettings>().xlwdf = var02 == "  " ? g<Network>().plwdf : xb::upper(xb::alltrim(var02));
-    g<Session>().cupreis = number(a, "CUPREIS");
+    g<Session>().cupreis = fieldNumber(a, "CUPREIS");
     if (g<Session>().cupreis < 100) g<Session>().cupreis = 0;
     const double width = xb::val(textOr(a, "VAR04", "40")).value;
     g<Network>().artlaenge = width > 40 ? static_cast<int>(width) : 40;
     g<DocumentContext>().lwdf = g<Network>().plwdf;
     g<DocumentContext>().num = false;
     g<DocumentContext>().numdf = 0;
-    g<FirmSettings>().rand = number(a, "LRAND");
+    g<FirmSettings>().rand = fieldNumber(a, "LRAND");
     g<FirmSettings>().zpzdf = fieldText(a, "ZPZ");
     g<FirmSettings>().lpzdf = textOr(a, "LPZ", "6");
     g<PrintOptions>().drucker = fieldText(a, "DRUCKER");
-    g<RunState>().lesepause = number(a, "R5") / 100;
-    g<FirmSettings>().r3 = number(a, "R3");
-    g<FirmSettings>().lkfiko = number(a, "R2");
+    g<RunState>().lesepause = fieldNumber(a, "R5") / 100;
+    g<FirmSettings>().r3 = fieldNumber(a, "R3");
+    g<FirmSettings>().lkfiko = fieldNumber(a, "R2");
     g<FirmSettings>().var_03 = textOr(a, "VAR03", "N");
     g<FirmSettings>().schnitt = "N";
     g<PrintOptions>().ausgabe = xb::padr(fieldText(a, "SCHNITT"), 8);
@@ -236,7 +234,7 @@ bool firmConstants() {
 bool firmSwitches() {
     bool complete = true;
     g<DocumentContext>().vor = "N";
-    dbf::WorkArea& a = select(area::FIKONST2);
+    dbf::WorkArea& a = selectArea(area::FIKONST2);
     if (a.used()) {
         g<Session>().cu = fieldText(a, "CU");
         g<FirmSettings>().res = fieldText(a, "SICHCOPY");
@@ -277,11 +275,11 @@ bool firmSwitches() {
 
     // Currency.
     double rust = 0;
-    select(area::VALUTA_START);
+    selectArea(area::VALUTA_START);
     if (os::isFile(g<Folders>().stpfad + "VALUTA.DBF")) {
         if (netopen("VALUTA", "S", 0, g<Network>().netdf, g<Folders>().stpfad)) {
             dbf::WorkArea& v = dbf::workspace().current();
-            rust = v.hasField("RUST") ? number(v, "RUST") : rust;
+            rust = v.hasField("RUST") ? fieldNumber(v, "RUST") : rust;
             g<DocumentContext>().rustdf = rust;
             v.close();
         } else {
@@ -292,7 +290,7 @@ bool firmSwitches() {
     g<FirmSettings>().valutadf = g<FirmSettings>().valuta;
 
     // Article search settings.
-    select(area::ARTFIKO1);
+    selectArea(area::ARTFIKO1);
     if (os::isFile(g<Folders>().stpfad + "ARTFIKO1.DBF")) {
         if (netopen("ARTFIKO1", "S", 0, g<Network>().netdf, g<Folders>().stpfad)) {
             dbf::WorkArea& s = dbf::workspace().current();
@@ -305,7 +303,7 @@ bool firmSwitches() {
     }
 
     // Colour table: only opened, as a test that it is there.
-    select(area::FARBEN);
+    selectArea(area::FARBEN);
     if (netopen("FARBEN", "S", 0, g<Network>().netdf, g<Folders>().pfad)) dbf::workspace().area(area::FARBEN).close();
     else complete = false;
     g<StartUp>().bsp = 45;

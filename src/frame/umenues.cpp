@@ -6,6 +6,7 @@
 
 #include "common/nbox.h"
 #include "common/workareas.h"
+#include "data/guards.h"
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
 #include "os/filetools.h"
@@ -121,18 +122,16 @@ void recreate(const char* k, const char* wiedertxt2, const char* wiedertxt1, con
 // transfer does not run.
 bool firmMinuteRate() {
     auto& ws = dbf::workspace();
-    const int before = ws.selected();
+    const KeepSelected keep;
     ws.select(area::FIKONST1);
     if (!ws.current().used()) {
         const std::string file = netpath("FIKONST1", g<Folders>().stpfad) + ".dbf";
         if (!os::isFile(file)) {
             g<DialogState>().wnr = "H9006";
             nbox(8, "H9006", 1, {"Datei " + file + " existiert nicht"});
-            ws.select(before);
             return false;
         }
         if (!netopen("FIKONST1", "S", 0, g<Network>().netdf, g<Folders>().stpfad)) {
-            ws.select(before);
             return false;
         }
     }
@@ -140,7 +139,6 @@ bool firmMinuteRate() {
     a.goTop();
     g<DocumentContext>().pminfiko = g<DocumentContext>().pmin1df = a.fieldGet("PMIN").number();
     a.close();
-    ws.select(before);
     return true;
 }
 

@@ -32,9 +32,7 @@ namespace {
 
 std::string upperTrim(std::string_view s) { return xb::upper(xb::alltrim(s)); }
 
-dbf::WorkArea& select(int area) { return dbf::workspace().select(area); }
 
-double number(dbf::WorkArea& a, std::string_view field) { return a.fieldGet(field).number(); }
 
 // The program ends in an orderly way: everything written and closed.
 [[noreturn]] void beenden(const std::string& why) {
@@ -74,7 +72,7 @@ bool wfensterlese() {
     dbf::WorkArea& a = dbf::workspace().current();
     auto has = [&a](std::string_view f) { return a.hasField(f); };
     auto num = [&](std::string_view f, double& var) {
-        if (has(f)) var = number(a, f);
+        if (has(f)) var = fieldNumber(a, f);
     };
     auto font = [&](std::string_view f, std::string& var, std::string_view fallback) {
         if (!has(f)) return;
@@ -94,8 +92,8 @@ bool wfensterlese() {
                           {"LEFT1", &g<StartUp>().left1}, {"LEFT2", &g<StartUp>().left2}, {"LEFT3", &g<StartUp>().left3}, {"LEFT4", &g<StartUp>().left4},
                           {"BUTTON1", &g<Workstation>().button1}, {"BUTTON2", &g<Workstation>().button2}, {"FA1", &g<Workstation>().fa1}})
         num(f, *var);
-    g<StartUp>().kwz = has("WZ") ? number(a, "WZ") : g<Messages>().wz;
-    g<Messages>().wz1 = (has("WZ") ? number(a, "WZ") : g<Messages>().wz) + 3;
+    g<StartUp>().kwz = has("WZ") ? fieldNumber(a, "WZ") : g<Messages>().wz;
+    g<Messages>().wz1 = (has("WZ") ? fieldNumber(a, "WZ") : g<Messages>().wz) + 3;
     font("TEXTFONT", g<Workstation>().textfont, "10.Arial");
     if (has("BSFONT")) g<StartUp>().bsfont = fieldText(a, "BSFONT");
     if (has("BSFARBE")) g<StartUp>().bsfarbe = xb::val(fieldText(a, "BSFARBE")).value;
@@ -113,7 +111,7 @@ bool wfensterlese() {
     const int last = has("COLOR13") ? 20 : 12;
     for (int n = 1; n <= last; ++n) {
         const std::string f = "COLOR" + std::to_string(n);
-        if (has(f)) *colours[n - 1] = static_cast<int>(number(a, f));
+        if (has(f)) *colours[n - 1] = static_cast<int>(fieldNumber(a, f));
     }
     if (has("MULTICAL")) g<FrameState>().multical = fieldText(a, "MULTICAL");
     g<Workstation>().fa = g<Workstation>().fa1;
@@ -165,7 +163,7 @@ void uncSettings() {
 }
 
 bool serverDrive(const std::string& plwdf1) {
-    dbf::WorkArea& a = select(area::FIKONST1);
+    dbf::WorkArea& a = selectArea(area::FIKONST1);
     if (!xb::alltrim(plwdf1).empty()) os::changeDrive(plwdf1[0]);
     g<DialogState>().titelzeile = "Falsches Serverlaufwerk     ";
     if (netopen("fikonst1", "S", 0, g<Network>().netdf, g<Folders>().stpfad)) {
@@ -195,7 +193,7 @@ bool serverDrive(const std::string& plwdf1) {
     a.close();
     if (!g<Network>().plwdf.empty() && g<Network>().plwdf != "+") os::changeDrive(g<Network>().plwdf[0]);
     os::changeFolder(g<Session>().exepfad);
-    select(area::FIKONST1);
+    selectArea(area::FIKONST1);
     return netopen("fikonst1", "S", 0, g<Network>().netdf, g<Folders>().stpfad);
 }
 
@@ -206,21 +204,21 @@ void siblingProgram() {
 }
 
 void windowSettings() {
-    select(area::WFENSTER_START);
+    selectArea(area::WFENSTER_START);
     g<Network>().mapp = 1;
     g<Folders>().fensterpfad = os::isFile(g<Folders>().localpfad + "wfenster.dbf") ? g<Folders>().localpfad : g<Folders>().stpfad;
     if (netopen("wfenster", "S", 1, g<Network>().netdf, g<Folders>().fensterpfad, {"wfenster"})) {
         dbf::WorkArea& a = dbf::workspace().current();
         if (a.seek(xb::Value(g<Network>().mapp, 0))) {
             wfensterlese();
-            if (a.hasField("BUTTON2")) g<StartUp>().sh1 = number(a, "BUTTON2");
+            if (a.hasField("BUTTON2")) g<StartUp>().sh1 = fieldNumber(a, "BUTTON2");
         }
     }
     dbf::workspace().area(area::WFENSTER_START).close();
 }
 
 bool customerAndEinvoice() {
-    dbf::WorkArea& p = select(area::PERSDAT);
+    dbf::WorkArea& p = selectArea(area::PERSDAT);
     if (!p.used()) {
         const std::vector<std::string> ix = {"persdat", "perskurz", "persdat2", "persplz", "persort",
                                              "persadr3", "perstel", "persnam", "persvor"};
@@ -228,7 +226,7 @@ bool customerAndEinvoice() {
     }
     if (p.orderCount() > 0) p.setOrder(1);
     g<RunState>().nameex = p.hasField("NAME");
-    dbf::WorkArea& f = select(area::FIKONST5);
+    dbf::WorkArea& f = selectArea(area::FIKONST5);
     if (!netopen("fikonst5", "S", 0, g<Network>().netdf, g<Folders>().stpfad)) return false;
     g<FirmSettings>().isxrechnung = f.hasField("RFIKO9") && xb::eq(fieldText(f, "RFIKO9"), "J");
     f.close();
@@ -301,7 +299,7 @@ bool vorgaben() {
     g<DocumentContext>().umsatz = g<DocumentContext>().sumsatz = 0;
     g<PrintOptions>().skschalt = g<PrintOptions>().skgesamt = "J";
 
-    select(area::XPFADE);
+    selectArea(area::XPFADE);
     if (!pfadopen()) {
         dbf::workspace().area(area::XPFADE).close();
         g<DialogState>().esca = true;

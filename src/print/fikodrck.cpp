@@ -4,6 +4,7 @@
 
 #include "common/dialogkit.h"
 #include "common/workareas.h"
+#include "data/guards.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
@@ -48,10 +49,9 @@ std::array<TextField, 10> textFields(FikodrckVars& v) {
 
 void closeSettings(bool both) {
     dbf::Workspace& ws = dbf::workspace();
-    const int caller = ws.selected();
+    const KeepSelected keep;
     ws.area(area::FIKONST8).close();
     if (both) ws.area(area::FIKONST7).close();
-    ws.select(caller);
 }
 
 void buildDialog(ui::GetList& gl, FikodrckVars& v, dbf::WorkArea& k7) {

@@ -5,6 +5,7 @@
 #include "common/help.h"
 #include "common/nbox.h"
 #include "common/popfile.h"
+#include "data/guards.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
@@ -77,7 +78,7 @@ void diagnosticRecord(const std::vector<std::string>& args, const std::string& p
     const std::string file = g<Folders>().localpfad + "test.dbf";
     if (!os::isFile(file)) return;
     dbf::Workspace& ws = dbf::workspace();
-    const int caller = ws.selected();
+    const KeepSelected keep;
     dbf::WorkArea& a = ws.select(ws.lowestFree());
     if (a.open(nativeFile(file), "TESTDBF", dbf::OpenMode::Exclusive)) {
         std::string line;
@@ -96,7 +97,6 @@ void diagnosticRecord(const std::vector<std::string>& args, const std::string& p
         if (a.hasField("ZEILE")) a.fieldPut("ZEILE", xb::Value("progvar3= " + program));
         a.close();
     }
-    ws.select(caller);
 }
 
 }  // namespace
@@ -160,13 +160,12 @@ bool mailpruef(MailState& m) {
         if (m.klammeraffe > 0 && m.dot > 0) {
             if (g<PrintOptions>().persnrdff != 0 && m.addressArea != 0) {
                 dbf::Workspace& ws = dbf::workspace();
-                const int caller = ws.selected();
+                const KeepSelected keep;
                 dbf::WorkArea& a = ws.select(m.addressArea);
                 if (a.used() && !a.eof() && reclock()) {
                     a.fieldPut("ADR4", xb::Value(xb::alltrim(m.persmail1)));
                     a.commit();
                 }
-                ws.select(caller);
             }
             m.mailversand = "J";
             m.weiter = true;
@@ -198,12 +197,7 @@ bool mailaufruf() {
     if (!beginsWith(g<PrintOptions>().pdfmaildf, "J") || m.mailschalter != "J") return true;
 
     dbf::Workspace& ws = dbf::workspace();
-    const int caller = ws.selected();
-    struct Reselect {
-        dbf::Workspace& ws;
-        int area;
-        ~Reselect() { ws.select(area); }
-    } reselect{ws, caller};
+    const KeepSelected keep;
 
     g<PrintOptions>().dokname1 = ctargetpruef(g<PrintOptions>().dokname1);
     if (g<PrintOptions>().persnrdff != 0) {

@@ -3,6 +3,8 @@
 
 #include "common/dialogkit.h"
 #include "common/help.h"
+#include "common/workareas.h"
+#include "data/guards.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
@@ -27,17 +29,10 @@ namespace {
 
 constexpr std::string_view kDeletedFilter = ".not. dele()";
 
-std::string field(dbf::WorkArea& a, const char* name) { return a.fieldGet(name).text(); }
 
 std::string& slot(int lfd) {
     return lfd == 1 ? g<PrintOptions>().drucker1 : lfd == 2 ? g<PrintOptions>().drucker2 : g<PrintOptions>().drucker3;
 }
-
-// Selects `caller` again when it ends.
-struct KeepSelected {
-    int caller = dbf::workspace().selected();
-    ~KeepSelected() { dbf::workspace().select(caller); }
-};
 
 }  // namespace
 
@@ -104,7 +99,7 @@ bool drucksuch2(std::string_view p_drucker, int lfd) {
         druckwahl();
         if (g<DialogState>().esca) return false;
     }
-    slot(lfd) = field(a, "DRUCKNAME");
+    slot(lfd) = fieldText(a, "DRUCKNAME");
     return true;
 }
 
@@ -139,10 +134,10 @@ std::optional<std::string> drucksuch(std::string_view p_druckerdf, DrucksuchVars
         druckwahl();
         if (g<DialogState>().esca) return std::nullopt;
     }
-    const std::string result = field(a, "DRUCKNAME");
+    const std::string result = fieldText(a, "DRUCKNAME");
     if (vars) {
-        vars->edrdf = field(a, "EDR");
-        vars->kompatdf = field(a, "KOMPAT");
+        vars->edrdf = fieldText(a, "EDR");
+        vars->kompatdf = fieldText(a, "KOMPAT");
         vars->druckerdf = result;
     }
     g<PrintOptions>().drucker1 = result;
@@ -179,9 +174,9 @@ bool drucksu1(std::string& druckerdf, std::string* druckername) {
         druckwahl();
         if (g<DialogState>().esca) return true;
     }
-    g<PrintOptions>().drucker1 = field(a, "DRUCKNAME");
+    g<PrintOptions>().drucker1 = fieldText(a, "DRUCKNAME");
     druckerdf = g<PrintOptions>().drucker1;
-    if (druckername) *druckername = field(a, "EDR");
+    if (druckername) *druckername = fieldText(a, "EDR");
     return true;
 }
 
@@ -191,15 +186,15 @@ bool drucksuch1(PrinterfVars& v) {
         a.goTop();
         druckwahl();
         // A cancelled picker chooses nothing: the key field stays empty.
-        if (!g<DialogState>().esca) v.druckerdf = field(a, "DRUCKNAME");
+        if (!g<DialogState>().esca) v.druckerdf = fieldText(a, "DRUCKNAME");
         v.druckerneu = false;
-    } else if (!a.seek(xb::Value(v.druckerdf)) || field(a, "DRUCKNAME") != v.druckerdf) {
+    } else if (!a.seek(xb::Value(v.druckerdf)) || fieldText(a, "DRUCKNAME") != v.druckerdf) {
         // Only the whole name is this printer: a longer stored name that merely begins
         // with the entry is another printer.
         v.druckerneu = true;
     } else {
         v.druckerneu = false;
-        v.druckerdf = field(a, "DRUCKNAME");
+        v.druckerdf = fieldText(a, "DRUCKNAME");
     }
     if (g<DialogState>().esca) return true;
     if (v.druckerneu) {
@@ -207,9 +202,9 @@ bool drucksuch1(PrinterfVars& v) {
         v.kompatdf = std::string(33, ' ');
         g<PrintOptions>().pdfmaildf = " ";
     } else {
-        v.edrdf = field(a, "EDR");
-        v.kompatdf = field(a, "KOMPAT");
-        g<PrintOptions>().pdfmaildf = field(a, "PDFMAIL");
+        v.edrdf = fieldText(a, "EDR");
+        v.kompatdf = fieldText(a, "KOMPAT");
+        g<PrintOptions>().pdfmaildf = fieldText(a, "PDFMAIL");
     }
     return true;
 }

@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "common/nbox.h"
+#include "common/workareas.h"
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
 #include "os/filetools.h"
@@ -84,7 +85,6 @@ struct KeptPrinters {
     }
 };
 
-std::string field(dbf::WorkArea& a, const char* name) { return a.fieldGet(name).text(); }
 
 std::string destination(const std::string& vorschau) {
     if (beginsWith(vorschau, "J")) return "D";
@@ -143,8 +143,8 @@ bool formMissing(const std::string& path, std::string_view p_datei) {
 bool lookUp(const std::string& name, int lfd, std::string& windowsPrinter, std::string* mail) {
     if (!drucksuch2(name, lfd)) return false;
     dbf::WorkArea& a = dbf::workspace().area(area::DRUCKTAB);
-    windowsPrinter = machinePrinter(field(a, "DRUCKNAME"), field(a, "EDR"));
-    if (mail) *mail = field(a, "PDFMAIL");
+    windowsPrinter = machinePrinter(fieldText(a, "DRUCKNAME"), fieldText(a, "EDR"));
+    if (mail) *mail = fieldText(a, "PDFMAIL");
     return true;
 }
 
@@ -354,7 +354,7 @@ bool rrdruck1(std::string_view p_datei, std::optional<std::string> p_verz) {
         drucktab.close();
         return false;
     }
-    r.pdrucker1 = machinePrinter(field(drucktab, "DRUCKNAME"), field(drucktab, "EDR"));
+    r.pdrucker1 = machinePrinter(fieldText(drucktab, "DRUCKNAME"), fieldText(drucktab, "EDR"));
     drucktab.close();
     r.pvorschau1 = destination(r.pvorschau1);
 
