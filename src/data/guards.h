@@ -20,4 +20,37 @@ private:
     int caller_;
 };
 
+// A record lock in the selected work area with the retries and questions of the lock
+// functions: of its current record (reclock) or of a record appended for it (addrec).
+// The area's locks are released at scope end; nothing is released when none was taken.
+class RecordLock {
+public:
+    enum Kind { CurrentRecord, NewRecord };
+    explicit RecordLock(Kind kind = CurrentRecord);
+    ~RecordLock();
+    RecordLock(const RecordLock&) = delete;
+    RecordLock& operator=(const RecordLock&) = delete;
+    bool held() const { return held_; }
+
+private:
+    dbf::WorkArea& area_;
+    bool held_;
+};
+
+// The tables an action opens for itself: each area named is closed at scope end, in the
+// reverse order of opening, so that the action leaves no table open on any path out.
+class OpenedTables {
+public:
+    OpenedTables() = default;
+    ~OpenedTables();
+    OpenedTables(const OpenedTables&) = delete;
+    OpenedTables& operator=(const OpenedTables&) = delete;
+    // Selects `area` (FREE: the lowest free one) for a table the action opens there; the
+    // area is closed at scope end if still open.
+    dbf::WorkArea& add(int area);
+
+private:
+    std::vector<int> areas_;
+};
+
 }  // namespace veq

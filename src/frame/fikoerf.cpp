@@ -422,15 +422,15 @@ void refresh() {
 // The drive letters in the program folder's drive table, when the installation has one.
 void writeDatenlw() {
     if (!os::isFile(netpath("datenlw", g<Session>().exepfad) + ".dbf")) return;
-    dbf::Workspace& ws = dbf::workspace();
     const KeepSelected keep;
-    dbf::WorkArea& a = ws.select(area::FREE);
-    if (netopen("datenlw", "S", 0, g<Network>().netdf, g<Session>().exepfad) && a.used() && !a.eof() && fiko::lockRecordOf(a.number())) {
+    OpenedTables opened;
+    dbf::WorkArea& a = opened.add(area::FREE);
+    if (netopen("datenlw", "S", 0, g<Network>().netdf, g<Session>().exepfad) && a.used() && !a.eof() &&
+        fiko::lockRecordOf(a.number())) {
         if (a.hasField("XLW")) a.fieldPut("XLW", g<FirmSettings>().xlwdf);
         if (a.hasField("PLW")) a.fieldPut("PLW", g<Network>().plwdf);
         a.unlock();
     }
-    a.close();
 }
 
 void report(const std::vector<std::string>& lines) {

@@ -116,11 +116,9 @@ bool tableHasField(const char* name, std::string_view field) {
     const std::string folder = folderOf(def->folder);
     if (!os::isFile(netpath(xb::lower(name), folder) + ".dbf")) return false;
     const KeepSelected keep;
-    dbf::WorkArea& a = ws.select(area::FREE);
-    bool has = false;
-    if (netopen(xb::lower(name), "S", 0, 0, folder) && a.used()) has = a.hasField(field);
-    a.close();
-    return has;
+    OpenedTables opened;
+    dbf::WorkArea& a = opened.add(area::FREE);
+    return netopen(xb::lower(name), "S", 0, 0, folder) && a.used() && a.hasField(field);
 }
 
 bool openShared(int areaNo, const char* name, const std::string& folder) {

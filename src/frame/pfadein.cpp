@@ -6,6 +6,7 @@
 #include "common/format.h"
 #include "common/keys.h"
 #include "common/nbox.h"
+#include "data/guards.h"
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
 #include "os/filetools.h"
@@ -97,10 +98,10 @@ bool pfadsuch(std::string_view anwend, std::string_view pf) {
     dbf::WorkArea& a = current();
     std::string pruef;
     if (!seekKey(anwend)) {
-        if (!addrec()) return true;
+        const RecordLock lock(RecordLock::NewRecord);
+        if (!lock.held()) return true;
         a.fieldPut("ANWENDUNG", xb::Value(xb::upper(xb::alltrim(anwend))));
         a.fieldPut("PFAD", xb::Value(std::string(pf)));
-        a.unlock();
         pruef = std::string(pf);
     } else if (xb::alltrim(a.fieldGet("PFAD").text()).empty()) {
         const bool written = writePfad(pf);

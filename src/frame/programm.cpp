@@ -8,6 +8,7 @@
 #include "common/dialogkit.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
+#include "data/guards.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
@@ -165,19 +166,14 @@ bool editor(bool shared) {
     // record. Rows beyond the ninth stay as they are.
     for (const Row& r : rows) {
         ws.select(area::PROGRAMM);
-        if (r.recno != 0) {
-            a.goTo(r.recno);
-            if (!reclock()) {
-                if (shared) continue;
-                a.close();  // the rows before stay written; the list is not reloaded
-                return true;
-            }
-        } else if (!addrec()) {
-            a.close();
+        if (r.recno != 0) a.goTo(r.recno);
+        const RecordLock lock(r.recno != 0 ? RecordLock::CurrentRecord : RecordLock::NewRecord);
+        if (!lock.held()) {
+            if (shared && r.recno != 0) continue;
+            a.close();  // the rows before stay written; the list is not reloaded
             return true;
         }
         put(a, r, !shared);
-        a.unlock();
     }
     if (!shared) a.reindex();
     refreshAfterSave();
