@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <stdexcept>
 #include <fcntl.h>
 #include <thread>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/folders.h"
+#include "state/globalnames.h"
 #include "state/messages.h"
 #include "state/network.h"
 #include "state/workstation.h"
@@ -274,21 +276,13 @@ bool fillock() {
 }
 
 std::string folderOf(std::string_view variable) {
-    const std::pair<std::string_view, const std::string*> folders[] = {
-        {"stpfad", &g<Folders>().stpfad},           {"veqpfad", &g<Folders>().veqpfad},       {"pfad", &g<Folders>().pfad},
-        {"faktpfad", &g<Folders>().faktpfad},       {"vorpfad", &g<Folders>().vorpfad},       {"angpfad", &g<Folders>().angpfad},
-        {"recpfad", &g<Folders>().recpfad},         {"lvzpfad", &g<Folders>().lvzpfad},       {"gutpfad", &g<Folders>().gutpfad},
-        {"masspfad", &g<Folders>().masspfad},       {"archpfad", &g<Folders>().archpfad},     {"alpfad", &g<Folders>().alpfad},
-        {"localpfad", &g<Folders>().localpfad},     {"vorlagenpfad", &g<Folders>().vorlagenpfad},
-        {"hilfenpfad", &g<Folders>().hilfenpfad},   {"reportpfad", &g<Folders>().reportpfad}, {"kdpfad", &g<Folders>().kdpfad},
-        {"impfad", &g<Folders>().impfad},           {"datanormpfad", &g<Folders>().datanormpfad},
-        {"druckpfad", &g<Folders>().druckpfad},     {"fensterpfad", &g<Folders>().fensterpfad},
-        {"progpfad1", &g<Folders>().progpfad1},     {"montpfad", &g<Folders>().montpfad},
-        {"avstammpfad", &g<Folders>().avstammpfad}, {"flpfad", &g<Folders>().flpfad},
-    };
-    for (const auto& [name, value] : folders)
-        if (name == variable) return *value;
-    return {};
+    // The folder variables are the texts of the name table whose names end in "pfad".
+    const std::string name = xb::lower(xb::alltrim(variable));
+    if (name.empty()) return {};  // a table whose folder its caller names
+    const auto ref = name.ends_with("pfad") || name == "progpfad1" ? globalByName(name) : std::nullopt;
+    if (!ref || !std::holds_alternative<std::string*>(*ref))
+        throw std::invalid_argument("unknown folder variable \"" + std::string(variable) + "\"");
+    return *std::get<std::string*>(*ref);
 }
 
 namespace {

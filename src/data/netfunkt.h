@@ -65,7 +65,9 @@ struct DatopenResult {
 };
 DatopenResult datopen(std::string_view openart);
 
-// The value of a folder variable of the catalogue ("stpfad" ...); empty for none.
+// The value of a folder variable of the catalogue ("stpfad" ...), from the name table of
+// the variables; empty for a table whose folder its caller names (no variable). A name
+// that is no folder variable throws std::invalid_argument.
 std::string folderOf(std::string_view variable);
 
 namespace testing {

@@ -8,10 +8,8 @@
 #include "dbf/error.h"
 #include "dbf/table.h"
 #include "dbf/workspace.h"
-#include "finance/ledgerlayouts.h"
 #include "frame/hfarbsele.h"
 #include "frame/pfadein.h"
-#include "masters/artikellayouts.h"
 #include "os/filetools.h"
 #include "os/path.h"
 #include "state/areas.h"
@@ -30,7 +28,6 @@ namespace {
 // The tables of a new installation, each in the folder of its catalogue entry.
 struct NewTable {
     const char* name;
-    std::function<dbf::Structure()> layout;  // empty: the catalogue's layout
     std::function<void(dbf::WorkArea&)> record;  // the one settings record, when the start reads one
 };
 
@@ -94,39 +91,39 @@ void user(dbf::WorkArea& a) {
 
 const std::vector<NewTable>& newTables() {
     static const std::vector<NewTable> tables = {
-        {"PERSDAT", {}, {}},
-        {"LIEFDAT", {}, {}},
-        {"VORDAT", {}, {}},
-        {"FIKONST1", {}, fikonst1},
-        {"FIKONST2", {}, fikonst2},
-        {"FIKONST3", {}, [](dbf::WorkArea&) {}},
-        {"FIKONST4", {}, [](dbf::WorkArea&) {}},
-        {"FIKONST5", {}, switchesOff},
-        {"FIKONST6", {}, [](dbf::WorkArea&) {}},
-        {"FIKONST7", {}, fikonst7},
-        {"FIKONST8", {}, fikonst8},
-        {"FIKONST9", {}, switchesOff},
-        {"EFIRMA", {}, [](dbf::WorkArea&) {}},
-        {"VALUTA", {}, valuta},
-        {"PLZ", {}, {}},
-        {"DRUCKTAB", {}, {}},
-        {"WFENSTER", {}, [](dbf::WorkArea& a) { wfensterNeu(a, 1); }},
-        {"WHELP", {}, {}},
-        {"FARBEN", {}, {}},
-        {"USER", {}, user},
-        {"PROGRAMM", {}, {}},
-        {"DATWAHL", {}, {}},
-        {"ARTIKEL", [] { return artikelstruct(40); }, {}},
-        {"ARTIKELB", artikelbstruct, {}},
-        {"WG", wgstruct, {}},
-        {"RG", rgstruct, {}},
-        {"KG", kgstruct, {}},
-        {"GRUPPART", gruppartstruct, {}},
-        {"LANGTEXT", langtextstruct, {}},
-        {"DIMTEXT", [] { return dimtextstruct(40); }, {}},
-        {"FLOSKEL", floskelstruct, {}},
-        {"FORD", fordstruct, {}},
-        {"DEBIT", debitstruct, {}},
+        {"PERSDAT", {}},
+        {"LIEFDAT", {}},
+        {"VORDAT", {}},
+        {"FIKONST1", fikonst1},
+        {"FIKONST2", fikonst2},
+        {"FIKONST3", [](dbf::WorkArea&) {}},
+        {"FIKONST4", [](dbf::WorkArea&) {}},
+        {"FIKONST5", switchesOff},
+        {"FIKONST6", [](dbf::WorkArea&) {}},
+        {"FIKONST7", fikonst7},
+        {"FIKONST8", fikonst8},
+        {"FIKONST9", switchesOff},
+        {"EFIRMA", [](dbf::WorkArea&) {}},
+        {"VALUTA", valuta},
+        {"PLZ", {}},
+        {"DRUCKTAB", {}},
+        {"WFENSTER", [](dbf::WorkArea& a) { wfensterNeu(a, 1); }},
+        {"WHELP", {}},
+        {"FARBEN", {}},
+        {"USER", user},
+        {"PROGRAMM", {}},
+        {"DATWAHL", {}},
+        {"ARTIKEL", {}},
+        {"ARTIKELB", {}},
+        {"WG", {}},
+        {"RG", {}},
+        {"KG", {}},
+        {"GRUPPART", {}},
+        {"LANGTEXT", {}},
+        {"DIMTEXT", {}},
+        {"FLOSKEL", {}},
+        {"FORD", {}},
+        {"DEBIT", {}},
     };
     return tables;
 }
@@ -135,7 +132,9 @@ const std::vector<NewTable>& newTables() {
 std::string makeTable(const NewTable& t) {
     const TableDef* def = findTable(t.name);
     if (!def) throw std::runtime_error(std::string("no catalogue entry for ") + t.name);
-    const dbf::Structure s = t.layout ? t.layout() : *layoutStructure(def->layout, g<Network>().artlaenge);
+    const auto layout = layoutStructure(def->layout, g<Network>().artlaenge);
+    if (!layout) throw std::runtime_error(std::string("no layout for ") + t.name);
+    const dbf::Structure& s = *layout;
     const std::string folder = folderOf(def->folder);
     const std::string name = netpath(t.name, folder);
     fs::create_directories(fs::path(os::native(name)).parent_path());

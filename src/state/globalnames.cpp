@@ -6,6 +6,7 @@
 
 #include "state/dialogstate.h"
 #include "state/document.h"
+#include "state/folders.h"
 #include "state/labeltexts.h"
 #include "state/network.h"
 #include "xb/text.h"
@@ -74,6 +75,32 @@ const std::vector<Entry>& table() {
         {"wnr8", m(&DocumentContext::wnr8)},
         {"wnr9", m(&DialogState::wnr9)},
         {"wnr10", m(&DocumentContext::wnr10)},
+        // The folder variables of the table catalogue.
+        {"stpfad", m(&Folders::stpfad)},
+        {"veqpfad", m(&Folders::veqpfad)},
+        {"pfad", m(&Folders::pfad)},
+        {"faktpfad", m(&Folders::faktpfad)},
+        {"vorpfad", m(&Folders::vorpfad)},
+        {"angpfad", m(&Folders::angpfad)},
+        {"recpfad", m(&Folders::recpfad)},
+        {"lvzpfad", m(&Folders::lvzpfad)},
+        {"gutpfad", m(&Folders::gutpfad)},
+        {"masspfad", m(&Folders::masspfad)},
+        {"archpfad", m(&Folders::archpfad)},
+        {"alpfad", m(&Folders::alpfad)},
+        {"localpfad", m(&Folders::localpfad)},
+        {"vorlagenpfad", m(&Folders::vorlagenpfad)},
+        {"hilfenpfad", m(&Folders::hilfenpfad)},
+        {"reportpfad", m(&Folders::reportpfad)},
+        {"kdpfad", m(&Folders::kdpfad)},
+        {"impfad", m(&Folders::impfad)},
+        {"datanormpfad", m(&Folders::datanormpfad)},
+        {"druckpfad", m(&Folders::druckpfad)},
+        {"fensterpfad", m(&Folders::fensterpfad)},
+        {"progpfad1", m(&Folders::progpfad1)},
+        {"montpfad", m(&Folders::montpfad)},
+        {"avstammpfad", m(&Folders::avstammpfad)},
+        {"flpfad", m(&Folders::flpfad)},
     };
     return entries;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The globals that the program reaches by a name formed at run time: the help-id
 // series wnr0..wnr10 and vwnr0..vwnr36, the label texts masktex*, the UNC settings
-// unc*, and the few values the settings files hold. A small table of names, not a
-// free-form store: a name outside it reaches nothing.
+// unc*, the few values the settings files hold and the folder variables of the table
+// catalogue. A small table of names, not a free-form store: a name outside it reaches
+// nothing.
 #include <optional>
 #include <string>
 #include <string_view>

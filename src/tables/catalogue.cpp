@@ -61,7 +61,7 @@ TableDef positions(std::string_view name, std::string_view folder, int area) {
 std::vector<TableDef> build() {
     std::vector<TableDef> t;
     // Articles, groups and texts (folder of the article data).
-    t.push_back({"ARTIKEL", "veqpfad", "", area::ARTIKEL,
+    t.push_back({"ARTIKEL", "veqpfad", "artikelstruct", area::ARTIKEL,
                  {{"ARTIKEL", "upper(artsch)+lieferer"},
                   {"ARTTEXT", "upper(left(arttext1,25))"},
                   {"ARTLIEF", "upper(lieferer + artsch)"},
@@ -69,25 +69,25 @@ std::vector<TableDef> build() {
                   {"ARTTEXT2", "upper(left(arttext2,15))"},
                   {"ARTRG", "rg"}},
                  {{"KG", "KG"}, {"RG", "RG"}, {"ARTSCH", "ARTIKELB", true}}});
-    t.push_back({"WG", "veqpfad", "", area::WG, {{"WG", "wg"}}, {}});
-    t.push_back({"GRUPPART", "veqpfad", "", area::GRUPPART, {{"GRUPPART", "artsch"}}, {}});
-    t.push_back({"KG", "veqpfad", "", area::KG, {{"KG", "kg"}}, {}});
-    t.push_back({"RG", "veqpfad", "", area::RG, {{"RG", "rg"}}, {}});
-    t.push_back({"LANGTEXT", "veqpfad", "", area::LANGTEXT, {{"LANGTEXT", "lieferer+ltnr+znr"}}, {}});
-    t.push_back({"DIMTEXT", "veqpfad", "", area::DIMTEXT,
+    t.push_back({"WG", "veqpfad", "wgstruct", area::WG, {{"WG", "wg"}}, {}});
+    t.push_back({"GRUPPART", "veqpfad", "gruppartstruct", area::GRUPPART, {{"GRUPPART", "artsch"}}, {}});
+    t.push_back({"KG", "veqpfad", "kgstruct", area::KG, {{"KG", "kg"}}, {}});
+    t.push_back({"RG", "veqpfad", "rgstruct", area::RG, {{"RG", "rg"}}, {}});
+    t.push_back({"LANGTEXT", "veqpfad", "langtextstruct", area::LANGTEXT, {{"LANGTEXT", "lieferer+ltnr+znr"}}, {}});
+    t.push_back({"DIMTEXT", "veqpfad", "dimtextstruct", area::DIMTEXT,
                  {{"DIMTEXT", "artsch"},
                   {"DIMTEXT2", "arttext1"},
                   {"DIMTEXT1", "ltnr"},
                   {"DIMTEXT3", "lieferer+artsch", LiefererField, "artsch"}},
                  {}});
-    t.push_back({"ARTIKELB", "veqpfad", "", area::ARTIKELB,
+    t.push_back({"ARTIKELB", "veqpfad", "artikelbstruct", area::ARTIKELB,
                  {{"ARTIKELB", "UPPER(artsch)+lieferer"},
                   {"ARTMATCH", "match", Fixed, {}, false, true},
                   {"SHKMATCH", "artsch2", Fixed, {}, false, true},
                   {"ARTIKB", "lieferer + upper(artsch)", LiefererField, "upper(artsch)+lieferer"}},
                  {}});
     // Text and letter blocks lie in the text-block folder (by default the article data folder).
-    t.push_back({"FLOSKEL", "flpfad", "", area::FLOSKEL, {{"FLOSKEL", "upper(artsch)"}}, {}});
+    t.push_back({"FLOSKEL", "flpfad", "floskelstruct", area::FLOSKEL, {{"FLOSKEL", "upper(artsch)"}}, {}});
     t.push_back({"BAUST", "flpfad", "", area::FLOSKEL, {{"BAUST", "artsch"}}, {}});
     t.push_back({"ARTETI", "veqpfad", "", area::FREE, {{"ARTETI", "artsch"}}, {}});
     t.push_back({"TEILZAHL", "veqpfad", "", area::TEILZAHL,
@@ -135,7 +135,7 @@ std::vector<TableDef> build() {
                  {{"DRUCKTAB", "upper(druckname)"}}, {}});
 
     // Receivables and bookings.
-    t.push_back({"FORD", "faktpfad", "", area::FORD,
+    t.push_back({"FORD", "faktpfad", "fordstruct", area::FORD,
                  {{"FORD", "persnr+rnr"},
                   {"FORDFA", "upper(fa)+dtos(rdat)"},
                   {"FORDFAL", "dtos(falldat)"},
@@ -146,7 +146,7 @@ std::vector<TableDef> build() {
                   {"FORDVOR", "persnr+vorgang"},
                   {"FORDSORT", "upper(sortfeld)"}},
                  {}});
-    t.push_back({"DEBIT", "faktpfad", "", area::DEBIT,
+    t.push_back({"DEBIT", "faktpfad", "debitstruct", area::DEBIT,
                  {{"DEBITD", "rnr"}, {"DEBITZ", "rdat"}, {"DEBITA", "vorgang"}, {"DEBITK", "gegen"}},
                  {}});
     t.push_back({"DEBKR", "faktpfad", "", area::DEBKR, {{"DEBKR", "konto"}, {"DEBKRN", "ktobez"}}, {}});

@@ -39,7 +39,7 @@ struct RelationDef {
 
 struct TableDef {
     std::string_view name;    // file base name; '#' stands for a number (job, year)
-    std::string_view folder;  // the folder variable that holds its folder
+    std::string_view folder;  // the folder variable that holds its folder; empty: the caller names it
     std::string_view layout;  // layout name; empty where the system has none
     int area = 0;             // fixed work area; 0 when none is fixed
     std::vector<IndexDef> indexes;

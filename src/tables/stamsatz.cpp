@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "tables/artikellayouts.h"
+#include "tables/ledgerlayouts.h"
 #include "xb/text.h"
 
 namespace veq {
@@ -988,6 +990,17 @@ constexpr std::array kLayouts{
     LayoutEntry{"st39", [](int) { return st39(); }},
     LayoutEntry{"st40", [](int) { return st40(); }},
     LayoutEntry{"datwahlstruct", [](int) { return datwahlstruct(); }},
+    LayoutEntry{"artikelstruct", &artikelstruct},
+    LayoutEntry{"artikelbstruct", [](int) { return artikelbstruct(); }},
+    LayoutEntry{"wgstruct", [](int) { return wgstruct(); }},
+    LayoutEntry{"rgstruct", [](int) { return rgstruct(); }},
+    LayoutEntry{"kgstruct", [](int) { return kgstruct(); }},
+    LayoutEntry{"gruppartstruct", [](int) { return gruppartstruct(); }},
+    LayoutEntry{"langtextstruct", [](int) { return langtextstruct(); }},
+    LayoutEntry{"dimtextstruct", &dimtextstruct},
+    LayoutEntry{"floskelstruct", [](int) { return floskelstruct(); }},
+    LayoutEntry{"fordstruct", [](int) { return fordstruct(); }},
+    LayoutEntry{"debitstruct", [](int) { return debitstruct(); }},
 };
 
 }  // namespace

@@ -75,7 +75,7 @@ TEST(SavedVariables, NamesFormedAtRunTime) {
     EXPECT_EQ(g<DocumentContext>().vwnr[17], "H017");
     EXPECT_FALSE(globalByName("vwnr37"));
     EXPECT_FALSE(globalByName("vwnr01"));
-    EXPECT_FALSE(globalByName("stpfad"));
+    EXPECT_FALSE(globalByName("titelzeile"));
     auto w = globalByName("wnr10");
     ASSERT_TRUE(w);
     EXPECT_FALSE(setGlobal(*w, xb::Value(true)));

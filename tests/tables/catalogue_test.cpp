@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <stdexcept>
 
+#include "data/netfunkt.h"
 #include "state/areas.h"
+#include "state/folders.h"
 #include "tables/catalogue.h"
 #include "tables/stamsatz.h"
 
@@ -106,6 +110,36 @@ TEST(Catalogue, MasterSetRelations) {
     ASSERT_EQ(art.relations.size(), 3u);
     EXPECT_TRUE(art.relations[2].matchOnly);
     EXPECT_EQ(art.relations[2].child, "ARTIKELB");
+}
+
+// The catalogue is the one source of where a table lies and what it holds: every table's
+// folder variable resolves through the name table of the variables, every layout named
+// builds, and every table an installation creates has its layout, at the article text
+// width the installation uses.
+TEST(Catalogue, EveryFolderResolvesAndEveryLayoutBuilds) {
+    resetGlobals();
+    g<Folders>().stpfad = "\\STAMM\\";
+    EXPECT_EQ(folderOf("stpfad"), "\\STAMM\\");
+    EXPECT_EQ(folderOf(" STPFAD "), "\\STAMM\\");
+    for (const auto& t : catalogue()) {
+        SCOPED_TRACE(std::string(t.name));
+        if (t.folder.empty()) { EXPECT_EQ(folderOf(t.folder), ""); }
+        else { EXPECT_NO_THROW(folderOf(t.folder)) << t.folder; }
+        if (t.layout.empty()) continue;
+        for (int artlaenge : {40, 60}) {
+            const auto s = layoutStructure(t.layout, artlaenge);
+            ASSERT_TRUE(s.has_value()) << t.layout;
+            EXPECT_FALSE(s->empty()) << t.layout;
+        }
+    }
+    for (const char* name : {"ARTIKEL", "ARTIKELB", "WG", "RG", "KG", "GRUPPART", "LANGTEXT", "DIMTEXT", "FLOSKEL",
+                             "FORD", "DEBIT"})
+        EXPECT_FALSE(findTable(name)->layout.empty()) << name;
+    // The article text lines follow the installation's width.
+    const auto wide = layoutStructure(findTable("ARTIKEL")->layout, 60);
+    EXPECT_EQ(std::find_if(wide->begin(), wide->end(), [](const auto& f) { return f.name == "ARTTEXT1"; })->len, 60);
+    // A name that is no folder variable is an error, not an empty folder.
+    for (const char* wrong : {"nopfad", "masktext1", "stpfad2", "wnr1"}) EXPECT_THROW(folderOf(wrong), std::invalid_argument) << wrong;
 }
 
 }  // namespace

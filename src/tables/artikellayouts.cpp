@@ -1,4 +1,4 @@
-#include "masters/artikellayouts.h"
+#include "tables/artikellayouts.h"
 
 #include <string>
 

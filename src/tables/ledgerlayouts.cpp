@@ -1,4 +1,4 @@
-#include "finance/ledgerlayouts.h"
+#include "tables/ledgerlayouts.h"
 
 namespace veq {
 
