@@ -5,6 +5,7 @@
 #include "common/dialogkit.h"
 #include "common/drives.h"
 #include "common/workareas.h"
+#include "data/guards.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
@@ -111,12 +112,11 @@ bool colorliste() {
 void hfarbsele() {
     auto& ws = dbf::workspace();
     g<DialogState>().wnr = "H0470";
-    const int remembered = ws.selected();
+    const KeepSelected keep;
 
     ws.select(area::FIKONST7);
     if (!netopen("FIKONST7", "S", 0, g<Network>().netdf, g<Folders>().stpfad)) {
         areaOf(area::FIKONST7).close();
-        ws.select(remembered);
         return;
     }
     std::string geringbs = xb::padr(areaOf(area::FIKONST7).fieldGet("V801").text(), 1);
@@ -128,13 +128,11 @@ void hfarbsele() {
     if (netopen("wfenster", "S", 1, g<Network>().netdf, g<Folders>().fensterpfad, {"wfenster"})) {
         if (!w.seek(xb::Value(g<Network>().mapp, 0))) {
             if (!addrec()) {
-                ws.select(remembered);
                 return;
             }
             wfensterNeu(w, g<Network>().mapp);
         } else {
             if (!reclock()) {
-                ws.select(remembered);
                 return;
             }
             for (auto [f, def] : {std::pair{"TEXTFONT", "9.Arial"}, {"TEXTFONT1", "9.Arial fett"}, {"FELDFONT", "10.Tahoma"}})
@@ -233,7 +231,6 @@ void hfarbsele() {
 
         if (!ReadGuiPGDN(list, g<DialogState>().titelzeile)) {
             w.close();
-            ws.select(remembered);
             return;
         }
         for (auto [f, var] : {std::pair{"FELDFONT", &g<Workstation>().feldfont}, {"TEXTFONT", &g<Workstation>().textfont},
@@ -271,7 +268,6 @@ void hfarbsele() {
             test.get(row + hz, 31, ui::fieldAnchor(w, "WY1"), "99").withValid(within(w, "WY1", -5, 10));
             if (!ReadGuiPGDN(test, t)) {
                 w.close();
-                ws.select(remembered);
                 return;
             }
         }
@@ -286,7 +282,6 @@ void hfarbsele() {
     ws.select(area::FIKONST7);
     if (!netopen("FIKONST7", "S", 0, g<Network>().netdf, g<Folders>().stpfad)) {
         areaOf(area::FIKONST7).close();
-        ws.select(remembered);
         return;
     }
     if (reclock()) {
@@ -295,7 +290,6 @@ void hfarbsele() {
     }
     areaOf(area::FIKONST7).close();
     g<FirmSettings>().bs1280 = geringbs == "J" || geringbs == "X";
-    ws.select(remembered);
 }
 
 }  // namespace veq
