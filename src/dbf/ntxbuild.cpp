@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "dbf/filelock.h"
 #include "dbf/fileops.h"
+#include "dbf/filelock.h"
 #include "dbf/ntx.h"
 #include "dbf/ntxformat.h"
 #include "xb/codepage.h"

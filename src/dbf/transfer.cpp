@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include "dbf/error.h"
-#include "dbf/filelock.h"
 #include "dbf/fileops.h"
+#include "dbf/filelock.h"
 #include "dbf/table.h"
 #include "dbf/workspace.h"
 #include "xb/codepage.h"
