@@ -14,8 +14,8 @@ rank() {
         lookup) echo 3 ;;
         print) echo 4 ;;
         editor) echo 5 ;;
-        jobs) echo 6 ;;
-        masters) echo 7 ;;
+        masters) echo 6 ;;
+        jobs) echo 7 ;;
         jobtools) echo 8 ;;
         purchasing) echo 9 ;;
         sales) echo 10 ;;
