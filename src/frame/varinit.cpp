@@ -9,6 +9,7 @@
 #include "frame/vorgaben.h"
 #include "os/filetools.h"
 #include "tables/neudat.h"
+#include "xb/date.h"
 #include "ui/read.h"
 #include "xb/date.h"
 #include "xb/number.h"
@@ -93,8 +94,9 @@ void varinit() {
     G.mitust = "J";
 
     // Runtime settings: texts compare by their beginning until the path table is read;
-    // two-digit years lie in 1950 to 2049.
+    // two-digit years lie in 1950 to 2049 and dates show them ("dd.mm.yy").
     xb::setExactSetting(false);
+    xb::setCenturySetting(false);
 
     G.farbe1 = "W/B,R/W,N,N,N/W";
     G.ancop = G.rechcop = G.lvzcop = G.adruck = false;

@@ -13,6 +13,7 @@
 #include "os/filetools.h"
 #include "support/tables.h"
 #include "ui/headless/script.h"
+#include "xb/date.h"
 #include "xb/text.h"
 
 namespace veq {
@@ -23,6 +24,7 @@ using test::FrameInstallation;
 TEST(Varinit, GoldenGlobalsOnNewInstallation) {
     FrameInstallation inst;
     ui::headless::Script s;  // the start of a new installation shows nothing
+    xb::setCenturySetting(true);
     varinit();
     s.verify();
     EXPECT_TRUE(s.record().empty()) << s.transcript();
@@ -31,6 +33,9 @@ TEST(Varinit, GoldenGlobalsOnNewInstallation) {
     EXPECT_FALSE(G.esca);
     EXPECT_EQ(G.version, "8.0.720");
     EXPECT_EQ(G.stand, "08.05.24");
+    // Dates show two-digit years from now on.
+    EXPECT_FALSE(xb::centurySetting());
+    EXPECT_EQ(xb::len(xb::dtoc(G.arbdatum)), 8u);
     // Folders of the path table.
     EXPECT_EQ(G.stpfad, "\\VEQ\\STAMM\\");
     EXPECT_EQ(G.veqpfad, "\\VEQ\\VEQ\\");
