@@ -3,7 +3,13 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/drives.h"
+#include "data/readgui.h"
+#include "frame/globals.h"
 #include "ui/backend.h"
+#include "ui/dialog.h"
+#include "ui/getlist.h"
+#include "ui/read.h"
 #include "xb/text.h"
 
 namespace veq {
@@ -77,6 +83,41 @@ xb::Value DC_PopFile(const xb::Value& cFileName, const xb::Value& cDirectory, co
     std::string path = clean(chosen.front());
     if (xb::alltrim(start).empty() && width > 0 && xb::len(path) < width) path = xb::padr(path, static_cast<long>(width));
     return path;
+}
+
+ui::Action tablePopup() {
+    return [](ui::Dialog& d) {
+        ui::Item* field = d.focus();
+        if (!field) return;
+        const xb::Value chosen = DC_PopFile(xb::Value(field->buffer), xb::Value(g().veqpfad), xb::Value("*.dbf"),
+                                            xb::Value("Auswahl Datei"));
+        if (!chosen.isText()) return;
+        const long width = field->anchor && field->anchor->width() > 0 ? field->anchor->width() : 40;
+        field->buffer = xb::padr(chosen.text(), width);
+        field->changed = true;
+    };
+}
+
+std::string popfile2(std::string* datei3) {
+    Globals& G = g();
+    chdir(G.datanormpfad);
+    G.wnr = "H3800";
+    G.titelzeile = "Änderung Dateistruktur";
+    std::string cFileName(40, ' ');
+    ui::GetList gl;
+    gl.text(1, 2, "Auswahl der Datenquelle").withFont(G.textfont1);
+    gl.text(1, 60, G.wnr).withFont(G.textfont1);
+    gl.text(3, 2, "Dateiname eingeben");
+    gl.get(3 + G.hz, 25, ui::anchor(cFileName, "cFileName"))
+        .withPopupAction(tablePopup())
+        .withMessage("auswählen und übernehmen mit OK");
+    gl.button(6, 2, "OK", ui::ends(ui::Confirmed), 12, 1).withFont(G.textfont1);
+    gl.button(6, 16, "Abbruch", ui::ends(ui::Cancelled), 12, 1).withFont(G.textfont1);
+    G.lStatus = ui::read(gl, G.titelzeile, dialogOptions());
+    chdir(G.veqpfad);
+    if (!G.lStatus) G.esca = true;
+    if (datei3) *datei3 = xb::alltrim(cFileName);
+    return cFileName;
 }
 
 }  // namespace veq
