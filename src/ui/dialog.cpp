@@ -6,6 +6,7 @@
 #include "ui/browse.h"
 #include "ui/entry.h"
 #include "ui/keys.h"
+#include "ui/memoedit.h"
 #include "ui/read.h"
 #include "xb/number.h"
 #include "xb/text.h"
@@ -45,6 +46,7 @@ void Dialog::refresh(Item& it) {
     if (it.kind == ItemKind::Get || it.kind == ItemKind::Memo || it.kind == ItemKind::ComboBox) {
         it.buffer = entry::format(it);
         it.changed = false;
+        it.selectionAnchor = -1;
     }
 }
 
@@ -193,6 +195,10 @@ void Dialog::key(int code) {
 void Dialog::defaultKey(int code) {
     Item* f = focus();
     const ItemKind k = f ? f->kind : ItemKind::Text;
+    // A memo takes every key but those that leave it or the dialog.
+    if (k == ItemKind::Memo && code != key::Tab && code != key::ShiftTab && code != key::Esc &&
+        memoKey(*f, code, f->height > 1 && f->placement == Placement::Cells ? static_cast<long>(f->height) : 10))
+        return;
     switch (code) {
         case key::Esc:
             end(Cancelled);
@@ -200,9 +206,6 @@ void Dialog::defaultKey(int code) {
         case key::Enter:
             if (k == ItemKind::Button) {
                 press(*f);
-            } else if (k == ItemKind::Memo) {
-                entry::type(*f, U'\r');
-                entry::type(*f, U'\n');
             } else if (lastFocusable()) {
                 end(Confirmed);
             } else {
@@ -230,7 +233,7 @@ void Dialog::defaultKey(int code) {
                         if (xb::eq(f->options[i], v.text())) pos = static_cast<int>(i) + 1;
                 pos += dir;
                 if (pos >= 1 && pos <= static_cast<int>(f->options.size())) choose(*f, pos);
-            } else if (k != ItemKind::Memo) {
+            } else {
                 dir > 0 ? next() : previous();
             }
             return;

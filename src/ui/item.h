@@ -103,6 +103,7 @@ struct Item {
     // --- state while the dialog runs -------------------------------------------------
     std::string buffer;            // the entry text as edited
     int cursor = 0;                // 0-based character position in the buffer
+    int selectionAnchor = -1;      // memos: where the selection began (0-based); -1: none
     bool changed = false;          // typed into since the buffer was filled
     bool fresh = true;             // no key yet since the field got the focus ("@K")
 

@@ -184,11 +184,13 @@ TEST(EntryMemo, InsertsAndBreaksLines) {
     d.key(ui::key::End);
     d.key(ui::key::Enter);  // a line break, not the end of the dialog
     for (char c : std::string("zwei")) d.key(c);
-    d.key(ui::key::Home);
+    d.key(ui::key::Home);  // the line's start
     d.key('>');
+    d.key(ui::key::withCtrl(ui::key::Home));  // the text's start
+    d.key('<');
     EXPECT_FALSE(d.ended());
     d.end(ui::Confirmed);
-    EXPECT_EQ(text, ">Zeile\r\nzwei");
+    EXPECT_EQ(text, "<Zeile\r\n>zwei");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The memo editor on the screen: keys typed into the edit widget reach its text model.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -36,6 +38,37 @@ TEST(QtMemo, TypingAndControlKeysShowInTheWidget) {
     bool memoabbruch = true;
     EXPECT_EQ(veq::DC_GuiMemoEdit(a, memoabbruch), "abc neu \r\n");
     EXPECT_FALSE(memoabbruch);
+}
+
+// Shift selects in the widget too; copy, cut and paste go through the system clipboard.
+TEST(QtMemo, SelectionAndTheSystemClipboard) {
+    veq::resetGlobals();
+    uiqt::QtBackend be;
+    QGuiApplication::clipboard()->setText("von außen\nzwei");
+    veq::MemoEdit a;
+    a.cMemo = "abc def";
+    a.cHeading = "Notiz";
+    qttest::whenRunning(be, [](uiqt::DialogView& v) {
+        auto* edit = qobject_cast<QPlainTextEdit*>(v.widgetOf("MLE"));
+        ASSERT_TRUE(edit);
+        QTest::keyClick(edit, Qt::Key_Right, Qt::ShiftModifier | Qt::ControlModifier);
+        EXPECT_EQ(edit->textCursor().selectedText(), "abc ");
+        QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);  // copies, no page down
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), "abc ");
+        EXPECT_EQ(edit->textCursor().selectedText(), "abc ");
+        QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(edit->toPlainText(), "abc defabc ");
+        QTest::keyClick(edit, Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(edit, Qt::Key_Delete, Qt::ShiftModifier);  // cut
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), " ");
+        QGuiApplication::clipboard()->setText("von außen\nzwei");
+        QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
+        EXPECT_EQ(edit->toPlainText(), "abc defabcvon außen\nzwei");
+        QTest::keyClick(edit, Qt::Key_W, Qt::ControlModifier);
+    });
+    bool memoabbruch = false;
+    EXPECT_EQ(veq::DC_GuiMemoEdit(a, memoabbruch), "abc defabcvon außen\r\nzwei");
 }
 
 TEST(QtMemo, EscHandsBackTheTextAsPassed) {

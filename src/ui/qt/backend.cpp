@@ -4,12 +4,14 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontMetricsF>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -173,6 +175,18 @@ std::optional<std::string> QtBackend::fontPicker(const std::string& current) {
 }
 
 void QtBackend::tone(int, int) { QApplication::beep(); }
+
+ui::Backend::Size QtBackend::textSize(const std::string& text, const std::string& font) {
+    const QFontMetricsF fm(fontOf(font, QApplication::font()));
+    return {fm.horizontalAdvance(qs(text)), fm.height()};
+}
+
+// The system's clipboard; other programs take and give line ends as single line feeds.
+std::string QtBackend::clipboard() { return QGuiApplication::clipboard()->text().toStdString(); }
+
+void QtBackend::setClipboard(const std::string& text) {
+    QGuiApplication::clipboard()->setText(qs(xb::strtran(text, "\r\n", "\n")));
+}
 
 void QtBackend::mainWindowChanged(ui::MainWindow& model) {
     if (main_ && &main_->model() == &model) main_->changed();

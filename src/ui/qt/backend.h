@@ -47,6 +47,9 @@ public:
     std::vector<std::string> fileDialog(const ui::FileDialog& request) override;
     std::optional<std::string> fontPicker(const std::string& current) override;
     void tone(int hertz, int eighteenths) override;
+    Size textSize(const std::string& text, const std::string& font) override;
+    std::string clipboard() override;
+    void setClipboard(const std::string& text) override;
     void mainWindowChanged(ui::MainWindow& model) override;
 
 private:

@@ -27,6 +27,7 @@
 #include "ui/browse.h"
 #include "ui/entry.h"
 #include "ui/keys.h"
+#include "ui/memoedit.h"
 #include "ui/qt/browsemodel.h"
 #include "ui/qt/keymap.h"
 #include "xb/text.h"
@@ -584,7 +585,14 @@ void DialogView::syncItem(Bound& b) {
             const QString text = memoShown(it.buffer);
             if (m->toPlainText() != text) m->setPlainText(text);
             QTextCursor cur = m->textCursor();
-            cur.setPosition(std::min(memoCursor(it.buffer, it.cursor), static_cast<int>(text.size())));
+            const int size = static_cast<int>(text.size());
+            const int at = std::min(memoCursor(it.buffer, it.cursor), size);
+            if (ui::memoHasSelection(it)) {
+                cur.setPosition(std::min(memoCursor(it.buffer, it.selectionAnchor), size));
+                cur.setPosition(at, QTextCursor::KeepAnchor);
+            } else {
+                cur.setPosition(at);
+            }
             m->setTextCursor(cur);
             m->ensureCursorVisible();
             colour(w, it, focused, true);
@@ -691,17 +699,23 @@ bool DialogView::eventFilter(QObject* watched, QEvent* event) {
             if (!v.isValid()) break;
             const auto index = static_cast<std::size_t>(v.toULongLong());
             ui::Item& it = item(index);
-            int pos = -1;
+            int pos = -1, anchor = -1;
             for (const auto& b : bound_) {
                 if (b.index != index) continue;
-                if (auto* e = qobject_cast<QLineEdit*>(b.widget); e && it.kind == ui::ItemKind::Get)
+                if (auto* e = qobject_cast<QLineEdit*>(b.widget); e && it.kind == ui::ItemKind::Get) {
                     pos = e->cursorPosition();
-                else if (auto* m = qobject_cast<QPlainTextEdit*>(b.widget))
-                    pos = memoPosition(it.buffer, m->textCursor().position());
+                } else if (auto* m = qobject_cast<QPlainTextEdit*>(b.widget)) {
+                    // What the mouse selected becomes the memo's selection.
+                    const QTextCursor cur = m->textCursor();
+                    pos = memoPosition(it.buffer, cur.position());
+                    if (cur.hasSelection()) anchor = memoPosition(it.buffer, cur.anchor());
+                }
             }
             if (pos >= 0)
                 input([&] {
-                    if (dialog_.setFocus(it)) it.cursor = pos;
+                    if (!dialog_.setFocus(it)) return;
+                    it.cursor = pos;
+                    it.selectionAnchor = anchor;
                 });
             break;
         }
