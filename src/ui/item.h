@@ -14,6 +14,7 @@ namespace ui {
 
 class Dialog;
 class BrowseSource;
+struct CalendarLook;
 
 enum class ItemKind {
     Text,       // static text
@@ -31,6 +32,7 @@ enum class ItemKind {
     Picture,
     Progress,
     Hidden,     // a control that edits its own value takes part in the list through it
+    Calendar,   // a month grid over a date
 };
 
 const char* kindName(ItemKind k);
@@ -93,6 +95,9 @@ struct Item {
 
     // Browses.
     std::shared_ptr<BrowseSource> source;
+
+    // Calendars: the look; the anchor holds the date.
+    std::shared_ptr<const CalendarLook> calendar;
 
     // Trees and pictures, progress bars.
     std::vector<TreeNode> nodes;

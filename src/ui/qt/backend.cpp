@@ -3,10 +3,8 @@
 #include <algorithm>
 
 #include <QApplication>
-#include <QCalendarWidget>
 #include <QClipboard>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -14,7 +12,6 @@
 #include <QFontMetricsF>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "ui/dialog.h"
 #include "ui/qt/dialogview.h"
@@ -190,29 +187,6 @@ void QtBackend::setClipboard(const std::string& text) {
 
 void QtBackend::mainWindowChanged(ui::MainWindow& model) {
     if (main_ && &main_->model() == &model) main_->changed();
-}
-
-std::optional<xb::Date> pickDate(const xb::Date& start, const std::string& title, QWidget* parent) {
-    QDialog dlg(parent);
-    dlg.setWindowTitle(qs(title));
-    auto* layout = new QVBoxLayout(&dlg);
-    auto* cal = new QCalendarWidget(&dlg);
-    cal->setObjectName("calendar");
-    cal->setFirstDayOfWeek(Qt::Monday);
-    cal->setGridVisible(true);
-    const xb::Date d = start.empty() ? xb::Date::today() : start;
-    cal->setSelectedDate(QDate(d.year(), d.month(), d.day()));
-    auto* buttons = new QDialogButtonBox(&dlg);
-    buttons->addButton("OK", QDialogButtonBox::AcceptRole);
-    buttons->addButton("Abbruch", QDialogButtonBox::RejectRole);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
-    QObject::connect(cal, &QCalendarWidget::activated, &dlg, &QDialog::accept);
-    layout->addWidget(cal);
-    layout->addWidget(buttons);
-    if (dlg.exec() != QDialog::Accepted) return std::nullopt;
-    const QDate q = cal->selectedDate();
-    return xb::Date::fromYmd(q.year(), q.month(), q.day());
 }
 
 }  // namespace uiqt

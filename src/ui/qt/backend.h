@@ -12,7 +12,6 @@
 
 #include "ui/backend.h"
 #include "ui/qt/style.h"
-#include "xb/date.h"
 
 namespace uiqt {
 
@@ -61,10 +60,5 @@ private:
     std::map<const ui::Dialog*, DialogView*> views_;
     std::vector<DialogView*> running_;
 };
-
-// The calendar: a date chosen from a month view, starting at `start` (today when
-// empty); none when cancelled.
-std::optional<xb::Date> pickDate(const xb::Date& start, const std::string& title = "Kalender",
-                                 QWidget* parent = nullptr);
 
 }  // namespace uiqt

@@ -29,6 +29,7 @@
 #include "ui/keys.h"
 #include "ui/memoedit.h"
 #include "ui/qt/browsemodel.h"
+#include "ui/qt/calendarview.h"
 #include "ui/qt/keymap.h"
 #include "xb/text.h"
 
@@ -350,6 +351,14 @@ QWidget* DialogView::make(ui::Item& it, Bound& b, QWidget* parent) {
             w = p;
             break;
         }
+        case ui::ItemKind::Calendar: {
+            static const ui::CalendarLook plain;
+            auto* c = new CalendarView(it.calendar ? *it.calendar : plain, parent, [this, index](const xb::Date& d) {
+                input([&] { dialog_.chooseDate(item(index), d); });
+            });
+            w = c;
+            break;
+        }
         case ui::ItemKind::Hidden:
             return nullptr;
     }
@@ -365,6 +374,12 @@ QWidget* DialogView::make(ui::Item& it, Bound& b, QWidget* parent) {
     w->setObjectName(qs(it.id));
     if (!it.tooltip.empty()) w->setToolTip(qs(it.tooltip));
     QRect r = rectOf(it, f);
+    // A calendar without a size takes the room its look asks for.
+    if (it.kind == ui::ItemKind::Calendar) {
+        const QSize hint = w->sizeHint();
+        if (it.width <= 0) r.setWidth(hint.width());
+        if (it.height <= 0) r.setHeight(hint.height());
+    }
     // A caption measured for a narrower face than the one installed still shows whole.
     if (it.kind == ui::ItemKind::Button)
         r.setWidth(std::max(r.width(), QFontMetrics(f).horizontalAdvance(qs(xb::strtran(it.caption, "&", ""))) + 10));
@@ -596,6 +611,11 @@ void DialogView::syncItem(Bound& b) {
             m->setTextCursor(cur);
             m->ensureCursorVisible();
             colour(w, it, focused, true);
+            break;
+        }
+        case ui::ItemKind::Calendar: {
+            const xb::Value v = it.anchor ? it.anchor->get() : xb::Value();
+            static_cast<CalendarView*>(w)->showDate(v.isDate() ? v.date() : xb::Date());
             break;
         }
         case ui::ItemKind::TabPage:
