@@ -65,6 +65,7 @@ DialogView* QtBackend::open(ui::Dialog& dialog) {
     }
     auto* v = new DialogView(dialog, ws_, parentWidget());
     views_[&dialog] = v;
+    v->place();
     return v;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -17,6 +18,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -94,15 +96,65 @@ void addNodes(QTreeWidgetItem* parent, QTreeWidget* tree, const std::vector<ui::
 
 DialogView::DialogView(ui::Dialog& dialog, const Workstation& ws, QWidget* parent, bool embedded)
     : QWidget(parent, embedded ? Qt::Widget : Qt::Dialog), dialog_(dialog), ws_(ws), embedded_(embedded) {
-    const auto& o = dialog_.options();
-    cell_ = cellOf(ws_, o.winx, o.winy);
-    textFont_ = fontOf(o.textFont, font());
-    fieldFont_ = fontOf(o.fieldFont, textFont_);
-    setFont(textFont_);
     setWindowTitle(qs(dialog_.title()));
     setObjectName(qs(dialog_.helpId().empty() ? dialog_.title() : dialog_.helpId()));
-    build();
+    // A window larger than the screen shows its grid smaller, cells and fonts together,
+    // so that every column stays in sight; fonts don't shrink quite evenly, so it may
+    // take a second look.
+    const QSize room = screenRoom();
+    for (int pass = 0; pass < 8; ++pass) {
+        build();
+        if (embedded_ || (width() <= room.width() && height() <= room.height())) break;
+        scale_ *= 0.99 * std::min(static_cast<double>(room.width()) / width(), static_cast<double>(room.height()) / height());
+        unbuild();
+    }
     sync();
+}
+
+QSize DialogView::screenRoom() const {
+    const QWidget* over = parentWidget() ? parentWidget()->window() : nullptr;
+    const QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return {1 << 20, 1 << 20};
+    // Room for the window's frame, as the main window's shows it.
+    QSize frame(0, 0);
+    if (over && over->isVisible()) frame = over->frameGeometry().size() - over->geometry().size();
+    return screen->availableGeometry().size() - frame;
+}
+
+QFont DialogView::scaledFont(std::string_view compound, const QFont& fallback) const {
+    QFont f = fontOf(compound, fallback);
+    if (scale_ < 1) f.setPointSizeF(std::max(6.0, std::floor(f.pointSizeF() * scale_ * 2) / 2));
+    return f;
+}
+
+void DialogView::unbuild() {
+    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) delete w;
+    bound_.clear();
+    helpLabel_ = nullptr;
+    messageLabel_ = nullptr;
+}
+
+void DialogView::place() {
+    if (embedded_) return;
+    const QWidget* over = parentWidget() ? parentWidget()->window() : nullptr;
+    const QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    QSize frame(0, 0);
+    if (isVisible()) frame = frameGeometry().size() - geometry().size();
+    else if (over && over->isVisible()) frame = over->frameGeometry().size() - over->geometry().size();
+    QRect r(QPoint(0, 0), size() + frame);
+    // Over the middle of the main window, inside it where it fits, inside the screen always.
+    const QRect within = over ? over->frameGeometry() : area;
+    r.moveCenter(within.center());
+    const auto clamp = [&r](const QRect& box) {
+        if (r.width() <= box.width()) r.moveLeft(std::clamp(r.left(), box.left(), box.right() - r.width() + 1));
+        if (r.height() <= box.height()) r.moveTop(std::clamp(r.top(), box.top(), box.bottom() - r.height() + 1));
+    };
+    clamp(within);
+    clamp(area);
+    r.moveTopLeft(QPoint(std::max(r.left(), area.left()), std::max(r.top(), area.top())));
+    move(r.topLeft());
 }
 
 DialogView::~DialogView() { frozen_ = true; }
@@ -114,6 +166,9 @@ QRect DialogView::rectOf(const ui::Item& it, const QFont& font) const {
     if (it.placement == ui::Placement::Cells) {
         w *= cw;
         h *= ch;
+    } else {
+        w *= scale_;
+        h *= scale_;
     }
     const int charW = std::max(static_cast<int>(std::ceil(cw)), fm.averageCharWidth());
     if (w <= 0) {
@@ -155,8 +210,8 @@ QRect DialogView::rectOf(const ui::Item& it, const QFont& font) const {
     if (it.placement == ui::Placement::Cells && it.kind != ui::ItemKind::Radio)
         h = std::max(h, static_cast<double>(fm.height() + 2));
     if (it.placement == ui::Placement::Pixels)
-        return QRect(static_cast<int>(it.col), static_cast<int>(height_ - it.row - h), static_cast<int>(w),
-                     static_cast<int>(h));
+        return QRect(static_cast<int>(it.col * scale_), static_cast<int>(height_ - it.row * scale_ - h),
+                     static_cast<int>(w), static_cast<int>(h));
     return QRect(static_cast<int>(std::lround(it.col * cw)), static_cast<int>(std::lround(it.row * ch)),
                  static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)));
 }
@@ -176,12 +231,12 @@ void DialogView::watch(QWidget* w, std::size_t index) {
 
 QWidget* DialogView::make(ui::Item& it, Bound& b, QWidget* parent) {
     const std::size_t index = b.index;
-    QFont f = it.font.empty() ? (it.kind == ui::ItemKind::Button ? fontOf(ws_.textFont1, textFont_)
+    QFont f = it.font.empty() ? (it.kind == ui::ItemKind::Button ? scaledFont(ws_.textFont1, textFont_)
                                  : it.editsText() ? fieldFont_ : textFont_)
-                              : fontOf(it.font, textFont_);
-    if (it.kind == ui::ItemKind::Browse) f = it.font.empty() ? fontOf(ws_.tabFont, textFont_) : f;
+                              : scaledFont(it.font, textFont_);
+    if (it.kind == ui::ItemKind::Browse) f = it.font.empty() ? scaledFont(ws_.tabFont, textFont_) : f;
     if (it.kind == ui::ItemKind::Memo && it.font.empty())
-        f = fontOf(ws_.memoFont.empty() ? ws_.tabFont : ws_.memoFont, fieldFont_);
+        f = scaledFont(ws_.memoFont.empty() ? ws_.tabFont : ws_.memoFont, fieldFont_);
     QWidget* w = nullptr;
     switch (it.kind) {
         case ui::ItemKind::Text: {
@@ -365,10 +420,10 @@ QWidget* DialogView::make(ui::Item& it, Bound& b, QWidget* parent) {
     // A caption laid out for a narrower face than the installed one would run past the
     // edge of a window of fixed size: it takes a smaller size that fits.
     const auto& o = dialog_.options();
-    if (it.kind == ui::ItemKind::Text && it.width <= 0 && !o.fit && o.winx > 0 &&
+    if (it.kind == ui::ItemKind::Text && it.width <= 0 && !o.fit && winWidth_ > 0 &&
         it.placement == ui::Placement::Cells) {
         const int left = static_cast<int>(std::lround(it.col * cell_.width));
-        f = fitted(f, qs(it.caption), o.winx - left - static_cast<int>(std::ceil(cell_.width)) - 4);
+        f = fitted(f, qs(it.caption), winWidth_ - left - static_cast<int>(std::ceil(cell_.width)) - 4);
     }
     w->setFont(f);
     w->setObjectName(qs(it.id));
@@ -397,7 +452,14 @@ QWidget* DialogView::make(ui::Item& it, Bound& b, QWidget* parent) {
 
 void DialogView::build() {
     const auto& o = dialog_.options();
-    height_ = o.winy;
+    cell_ = cellOf(ws_, o.winx, o.winy);
+    cell_.width *= scale_;
+    cell_.height *= scale_;
+    winWidth_ = static_cast<int>(std::floor(o.winx * scale_));
+    height_ = static_cast<int>(std::floor(o.winy * scale_));
+    textFont_ = scaledFont(o.textFont, QApplication::font());
+    fieldFont_ = scaledFont(o.fieldFont, textFont_);
+    setFont(textFont_);
     auto& items = dialog_.items();
     bound_.reserve(items.size());
     // Tab pages first, so that the items lying on them can be placed inside; pages at
@@ -482,8 +544,8 @@ void DialogView::build() {
         messageLabel_ = new QLabel(this);
         messageLabel_->setObjectName("message");
         const int rowH = static_cast<int>(std::lround(cell_.height));
-        const int y = o.fit ? box.bottom() + rowH / 2 : o.winy - rowH - 2;
-        messageLabel_->setGeometry(static_cast<int>(std::lround(cell_.width)), y, std::max(box.width(), o.winx / 2), rowH);
+        const int y = o.fit ? box.bottom() + rowH / 2 : height_ - rowH - 2;
+        messageLabel_->setGeometry(static_cast<int>(std::lround(cell_.width)), y, std::max(box.width(), winWidth_ / 2), rowH);
         box |= messageLabel_->geometry();
     }
 
@@ -494,9 +556,12 @@ void DialogView::build() {
     if (fg.isValid()) pal.setColor(QPalette::WindowText, fg);
     setPalette(pal);
     setAutoFillBackground(true);
-    QSize size(o.winx, o.winy);
+    QSize size(winWidth_, height_);
     if (o.fit) {
         size = QSize(box.right() + static_cast<int>(2 * cell_.width) + 1, box.bottom() + static_cast<int>(cell_.height) + 1);
+    } else {
+        // Items that run past the window's size widen it, rather than being cut off.
+        size = size.expandedTo(QSize(box.right() + 1, box.bottom() + 1));
     }
     if (embedded_) setMinimumSize(size);
     else setFixedSize(size);
@@ -761,6 +826,12 @@ void DialogView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void DialogView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Now with the frame the window really has.
+    place();
 }
 
 void DialogView::closeEvent(QCloseEvent* event) {
