@@ -4,10 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QLabel>
-#include <QMenuBar>
-#include <QScreen>
-#include <QStatusBar>
 
 #include "qt_fixture.h"
 #include "ui/getlist.h"
@@ -18,30 +14,8 @@
 
 namespace {
 
-QRect screenArea() { return QApplication::primaryScreen()->availableGeometry(); }
-
-QRect globalBox(const QWidget& w) { return QRect(w.mapToGlobal(QPoint(0, 0)), w.size()); }
-
-// Every shown widget of the window, the window itself included, lies inside `area`.
-void expectInside(const QWidget& window, const QRect& area, const std::string& what) {
-    EXPECT_TRUE(area.contains(window.frameGeometry())) << what << ": window " << window.frameGeometry().x() << ","
-                                                       << window.frameGeometry().y() << " "
-                                                       << window.frameGeometry().width() << "x"
-                                                       << window.frameGeometry().height();
-    for (const QWidget* w : window.findChildren<QWidget*>()) {
-        if (!w->isVisibleTo(&window) || w->isWindow()) continue;
-        const QRect box = globalBox(*w);
-        EXPECT_TRUE(area.contains(box)) << what << ": " << w->metaObject()->className() << " \""
-                                        << w->objectName().toStdString() << "\" at " << box.x() << "," << box.y()
-                                        << " " << box.width() << "x" << box.height();
-    }
-    // Texts show whole within their labels.
-    for (const QLabel* l : window.findChildren<QLabel*>()) {
-        if (!l->isVisibleTo(&window) || l->text().isEmpty()) continue;
-        EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->width() + 1)
-            << what << ": \"" << l->text().toStdString() << "\" is cut off";
-    }
-}
+using qttest::expectInside;
+using qttest::screenArea;
 
 ui::MainWindow menus() {
     ui::MainWindow m;
