@@ -33,22 +33,21 @@ void AddButtons(ui::GetList& GetList) {
 
 bool PopCal(const xb::Value& dDate, xb::Date* chosen) {
     xb::Date currentDate = dDate.isDate() && !dDate.date().empty() ? dDate.date() : xb::Date::today();
-    ui::CalendarLook look;
-    look.months = 1;
-    look.buttonSize = 30;
-    look.buttonSpace = 10;
-    look.yearFont = "12.Arial Bold";
-    look.yearHeight = 50;
-    look.monthFont = "12.Arial Bold";
-    look.monthHeight = 50;
-    look.headerSpace = 20;
-    look.dateFont = "10.Arial";
-    look.selectedDateFont = "18.Arial Bold";
-    look.buttonFont = "10.Arial";
-    look.headerFont = "10.Arial";
-    look.headerToolTip = [](int day) { return DayOfWeek(day); };
-    look.monthToolTip = [](const xb::Date& month) { return MonthName(month.month()); };
-    look.autoResize = true;
+    ui::CalendarLook look{.months = 1,
+                          .buttonSize = 30,
+                          .buttonSpace = 10,
+                          .yearFont = "12.Arial Bold",
+                          .yearHeight = 50,
+                          .monthFont = "12.Arial Bold",
+                          .monthHeight = 50,
+                          .headerSpace = 20,
+                          .dateFont = "10.Arial",
+                          .selectedDateFont = "18.Arial Bold",
+                          .buttonFont = "10.Arial",
+                          .headerFont = "10.Arial",
+                          .headerToolTip = [](int day) { return DayOfWeek(day); },
+                          .monthToolTip = [](const xb::Date& month) { return MonthName(month.month()); },
+                          .autoResize = true};
     ui::GetList gl;
     // The window's own coordinates run from its lower left corner: the grid lies below
     // the "Ok" button.

@@ -1,7 +1,11 @@
 // The memo editor on the screen: keys typed into the edit widget reach its text model.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -10,15 +14,24 @@
 #include "data/dcmemoe.h"
 #include "frame/globals.h"
 #include "qt_fixture.h"
+#include "ui/qt/style.h"
 
 namespace {
 
-TEST(QtMemo, TypingAndControlKeysShowInTheWidget) {
-    veq::resetGlobals();
+class QtMemo : public testing::Test {
+protected:
+    void SetUp() override { veq::resetGlobals(); }
+    static veq::MemoEdit notes(std::string text) {
+        veq::MemoEdit a;
+        a.cMemo = std::move(text);
+        a.cHeading = "Notiz";
+        return a;
+    }
     uiqt::QtBackend be;
-    veq::MemoEdit a;
-    a.cMemo = "abc def";
-    a.cHeading = "Notiz";
+};
+
+TEST_F(QtMemo, TypingAndControlKeysShowInTheWidget) {
+    const veq::MemoEdit a = notes("abc def");
     qttest::whenRunning(be, [](uiqt::DialogView& v) {
         auto* edit = qobject_cast<QPlainTextEdit*>(v.widgetOf("MLE"));
         ASSERT_TRUE(edit);
@@ -41,13 +54,9 @@ TEST(QtMemo, TypingAndControlKeysShowInTheWidget) {
 }
 
 // Shift selects in the widget too; copy, cut and paste go through the system clipboard.
-TEST(QtMemo, SelectionAndTheSystemClipboard) {
-    veq::resetGlobals();
-    uiqt::QtBackend be;
+TEST_F(QtMemo, SelectionAndTheSystemClipboard) {
     QGuiApplication::clipboard()->setText("von außen\nzwei");
-    veq::MemoEdit a;
-    a.cMemo = "abc def";
-    a.cHeading = "Notiz";
+    const veq::MemoEdit a = notes("abc def");
     qttest::whenRunning(be, [](uiqt::DialogView& v) {
         auto* edit = qobject_cast<QPlainTextEdit*>(v.widgetOf("MLE"));
         ASSERT_TRUE(edit);
@@ -71,11 +80,16 @@ TEST(QtMemo, SelectionAndTheSystemClipboard) {
     EXPECT_EQ(veq::DC_GuiMemoEdit(a, memoabbruch), "abc defabcvon außen\r\nzwei");
 }
 
-TEST(QtMemo, EscHandsBackTheTextAsPassed) {
-    veq::resetGlobals();
-    uiqt::QtBackend be;
-    veq::MemoEdit a;
-    a.cMemo = "alt";
+// The editor lays itself out in the widths the screen's fonts really have.
+TEST_F(QtMemo, TextsMeasuredInTheFontsMetrics) {
+    for (const char* font : {"10.Arial", "8.Helv", "12.Arial Bold"}) {
+        const QFontMetricsF fm(uiqt::fontOf(font));
+        EXPECT_EQ(veq::memoTextWidth("&Speichern", font), std::ceil(fm.horizontalAdvance("&Speichern"))) << font;
+    }
+}
+
+TEST_F(QtMemo, EscHandsBackTheTextAsPassed) {
+    const veq::MemoEdit a = notes("alt");
     qttest::whenRunning(be, [](uiqt::DialogView& v) {
         QTest::keyClicks(v.widgetOf("MLE"), "neu");
         QTest::keyClick(v.widgetOf("MLE"), Qt::Key_Escape);

@@ -43,6 +43,18 @@ TEST(ScreenFit, MainWindowTakesTheScreenWhenItsSettingsAreLarger) {
     }
 }
 
+// A main window of the default settings on the screen, which dialogs open over.
+class OverTheMainWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        main.show();
+        QApplication::processEvents();
+    }
+    uiqt::QtBackend be;
+    ui::MainWindow m = menus();
+    uiqt::MainWindowView main{m, be, 1440, 800};
+};
+
 // A dialog of the standard frame: 200 columns by 40 rows at 1440 by 800 pixels, with
 // items out to the last columns, as the settings pages and the firm constants have them.
 ui::GetList standardFrame(std::vector<std::string>& values) {
@@ -62,12 +74,7 @@ ui::GetList standardFrame(std::vector<std::string>& values) {
     return gl;
 }
 
-TEST(ScreenFit, DialogsLieInsideTheMainWindowAndTheScreen) {
-    uiqt::QtBackend be;
-    ui::MainWindow m = menus();
-    uiqt::MainWindowView main(m, be, 1440, 800);
-    main.show();
-    QApplication::processEvents();
+TEST_F(OverTheMainWindow, DialogsLieInsideTheMainWindowAndTheScreen) {
 
     struct Case {
         std::string what;
@@ -104,12 +111,7 @@ TEST(ScreenFit, DialogsLieInsideTheMainWindowAndTheScreen) {
 
 // The start page: a window of the workstation's size with the caption in a font of 96
 // points; the caption shows whole.
-TEST(ScreenFit, StartPageCaptionFits) {
-    uiqt::QtBackend be;
-    ui::MainWindow m = menus();
-    uiqt::MainWindowView main(m, be, 1440, 800);
-    main.show();
-    QApplication::processEvents();
+TEST_F(OverTheMainWindow, StartPageCaptionFits) {
     xb::Date arbdatum = xb::Date::today();
     ui::GetList gl;
     gl.frame(0, 0, 200, 40).withId("oStatic1");
