@@ -111,15 +111,21 @@ DialogView::DialogView(ui::Dialog& dialog, const Workstation& ws, QWidget* paren
     sync();
 }
 
-QSize DialogView::screenRoom() const {
-    const QWidget* over = parentWidget() ? parentWidget()->window() : nullptr;
-    const QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen();
-    if (!screen) return {1 << 20, 1 << 20};
-    // Room for the window's frame, as the main window's shows it.
-    QSize frame(0, 0);
-    if (over && over->isVisible()) frame = over->frameGeometry().size() - over->geometry().size();
-    return screen->availableGeometry().size() - frame;
+const QWidget* DialogView::over() const { return parentWidget() ? parentWidget()->window() : nullptr; }
+
+QRect DialogView::screenArea() const {
+    const QScreen* screen = over() ? over()->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1 << 20, 1 << 20);
 }
+
+QSize DialogView::frameExtra() const {
+    // The window's own once it is shown; until then the one of the window it opens over.
+    if (isVisible()) return frameGeometry().size() - geometry().size();
+    if (over() && over()->isVisible()) return over()->frameGeometry().size() - over()->geometry().size();
+    return {0, 0};
+}
+
+QSize DialogView::screenRoom() const { return screenArea().size() - frameExtra(); }
 
 QFont DialogView::scaledFont(std::string_view compound, const QFont& fallback) const {
     QFont f = fontOf(compound, fallback);
@@ -136,16 +142,10 @@ void DialogView::unbuild() {
 
 void DialogView::place() {
     if (embedded_) return;
-    const QWidget* over = parentWidget() ? parentWidget()->window() : nullptr;
-    const QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect area = screen->availableGeometry();
-    QSize frame(0, 0);
-    if (isVisible()) frame = frameGeometry().size() - geometry().size();
-    else if (over && over->isVisible()) frame = over->frameGeometry().size() - over->geometry().size();
-    QRect r(QPoint(0, 0), size() + frame);
+    const QRect area = screenArea();
+    QRect r(QPoint(0, 0), size() + frameExtra());
     // Over the middle of the main window, inside it where it fits, inside the screen always.
-    const QRect within = over ? over->frameGeometry() : area;
+    const QRect within = over() ? over()->frameGeometry() : area;
     r.moveCenter(within.center());
     const auto clamp = [&r](const QRect& box) {
         if (r.width() <= box.width()) r.moveLeft(std::clamp(r.left(), box.left(), box.right() - r.width() + 1));

@@ -70,7 +70,11 @@ private:
 
     void build();
     void unbuild();
-    // The room a window has on the screen, its frame taken off.
+    // The window this one opens over (the main window or a dialog), its screen's
+    // available area, the size the window's frame adds, and the room left for the window.
+    const QWidget* over() const;
+    QRect screenArea() const;
+    QSize frameExtra() const;
     QSize screenRoom() const;
     QFont scaledFont(std::string_view compound, const QFont& fallback) const;
     QWidget* make(ui::Item& it, Bound& b, QWidget* parent);
