@@ -3,7 +3,15 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/drives.h"
+#include "data/readgui.h"
+#include "state/dialogstate.h"
+#include "state/folders.h"
+#include "state/workstation.h"
 #include "ui/backend.h"
+#include "ui/dialog.h"
+#include "ui/getlist.h"
+#include "ui/read.h"
 #include "xb/text.h"
 
 namespace veq {
@@ -77,6 +85,43 @@ xb::Value DC_PopFile(const xb::Value& cFileName, const xb::Value& cDirectory, co
     std::string path = clean(chosen.front());
     if (xb::alltrim(start).empty() && width > 0 && xb::len(path) < width) path = xb::padr(path, static_cast<long>(width));
     return path;
+}
+
+ui::Action tablePopup() {
+    return [](ui::Dialog& d) {
+        ui::Item* field = d.focus();
+        if (!field) return;
+        const xb::Value chosen = DC_PopFile(xb::Value(field->buffer), xb::Value(g<Folders>().veqpfad), xb::Value("*.dbf"),
+                                            xb::Value("Auswahl Datei"));
+        if (!chosen.isText()) return;
+        const long width = field->anchor && field->anchor->width() > 0 ? field->anchor->width() : 40;
+        field->buffer = xb::padr(chosen.text(), width);
+        field->changed = true;
+    };
+}
+
+std::string popfile2(std::string* datei3) {
+    DialogState& d = g<DialogState>();
+    const Folders& f = g<Folders>();
+    const Workstation& w = g<Workstation>();
+    chdir(f.datanormpfad);
+    d.wnr = "H3800";
+    d.titelzeile = "Änderung Dateistruktur";
+    std::string cFileName(40, ' ');
+    ui::GetList gl;
+    gl.text(1, 2, "Auswahl der Datenquelle").withFont(w.textfont1);
+    gl.text(1, 60, d.wnr).withFont(w.textfont1);
+    gl.text(3, 2, "Dateiname eingeben");
+    gl.get(3 + w.hz, 25, ui::anchor(cFileName, "cFileName"))
+        .withPopupAction(tablePopup())
+        .withMessage("auswählen und übernehmen mit OK");
+    gl.button(6, 2, "OK", ui::ends(ui::Confirmed), 12, 1).withFont(w.textfont1);
+    gl.button(6, 16, "Abbruch", ui::ends(ui::Cancelled), 12, 1).withFont(w.textfont1);
+    d.lStatus = ui::read(gl, d.titelzeile, dialogOptions());
+    chdir(f.veqpfad);
+    if (!d.lStatus) d.esca = true;
+    if (datei3) *datei3 = xb::alltrim(cFileName);
+    return cFileName;
 }
 
 }  // namespace veq

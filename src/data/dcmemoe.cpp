@@ -4,130 +4,24 @@
 #include <cmath>
 
 #include "state/workstation.h"
+#include "ui/backend.h"
 #include "ui/entry.h"
 #include "ui/getlist.h"
 #include "ui/keys.h"
+#include "ui/memoedit.h"
 #include "ui/read.h"
 #include "xb/number.h"
 #include "xb/text.h"
 
 namespace veq {
 
-// --- the text model ----------------------------------------------------------------
-
-MemoText::MemoText(ui::Item& control) : item_(control), text_(ui::entry::toU32(control.buffer)) {
-    cursor_ = std::clamp<long>(control.cursor + 1, 1, length() + 1);
-}
-
-char32_t MemoText::at(long p) const {
-    return p >= 1 && p <= length() ? text_[static_cast<std::size_t>(p - 1)] : 0;
-}
-
-void MemoText::setCursor(long p) {
-    p = std::clamp<long>(p, 1, length() + 1);
-    // Never between the carriage return and the line feed of one line end.
-    if (at(p - 1) == U'\r' && at(p) == U'\n') p += p > cursor_ ? 1 : -1;
-    cursor_ = p;
-    store();
-}
-
-long MemoText::lines() const { return 1 + static_cast<long>(std::count(text_.begin(), text_.end(), U'\n')); }
-
-long MemoText::lineOf(long p) const {
-    const auto end = text_.begin() + std::clamp<long>(p - 1, 0, length());
-    return 1 + static_cast<long>(std::count(text_.begin(), end, U'\n'));
-}
-
-long MemoText::lineStart(long row) const {
-    if (row < 1) return 0;
-    if (row == 1) return 1;
-    long seen = 0;
-    for (long i = 0; i < length(); ++i)
-        if (text_[static_cast<std::size_t>(i)] == U'\n' && ++seen == row - 1) return i + 2;
-    return 0;
-}
-
-long MemoText::lineEnd(long row) const {
-    const long s = lineStart(row);
-    if (s == 0) return length() + 1;
-    for (long p = s; p <= length(); ++p)
-        if (at(p) == U'\n') return at(p - 1) == U'\r' && p - 1 >= s ? p - 1 : p;
-    return length() + 1;
-}
-
-void MemoText::toLine(long row) {
-    const long col = column();
-    row = std::clamp<long>(row, 1, lines());
-    setCursor(std::min(lineStart(row) + col - 1, lineEnd(row)));
-}
-
-void MemoText::erase(long from, long to) {
-    from = std::clamp<long>(from, 1, length() + 1);
-    to = std::clamp<long>(to, from, length() + 1);
-    if (to == from) return;
-    text_.erase(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from));
-    if (cursor_ > from) cursor_ = std::max(from, cursor_ - (to - from));
-    item_.changed = true;
-    store();
-}
-
-void MemoText::insert(long p, std::u32string_view s) {
-    p = std::clamp<long>(p, 1, length() + 1);
-    text_.insert(static_cast<std::size_t>(p - 1), s);
-    if (cursor_ >= p) cursor_ += static_cast<long>(s.size());
-    item_.changed = true;
-    store();
-}
-
-void MemoText::store() {
-    item_.buffer = ui::entry::fromU32(text_);
-    item_.cursor = static_cast<int>(cursor_ - 1);
-    item_.fresh = false;
-}
-
 // --- the control-key commands ------------------------------------------------------
-
-namespace {
-
-bool separator(char32_t c) { return c == U' ' || c == U'\n' || c == U'\r'; }
-
-// The start of the next word: over the rest of this word, then over the separators.
-long wordRight(const MemoText& t, long p) {
-    while (p <= t.length() && !separator(t.at(p))) ++p;
-    while (p <= t.length() && separator(t.at(p))) ++p;
-    return p;
-}
-
-// The start of this word, or of the one before when the cursor stands at a start.
-long wordLeft(const MemoText& t, long p) {
-    long q = p - 1;
-    while (q > 1 && separator(t.at(q))) --q;
-    while (q > 1 && !separator(t.at(q))) --q;
-    if (separator(t.at(q))) ++q;
-    return std::max<long>(q, 1);
-}
-
-// How many characters the character at p takes: a line end of carriage return and
-// line feed goes as one.
-long unitAt(const MemoText& t, long p) { return t.at(p) == U'\r' && t.at(p + 1) == U'\n' ? 2 : 1; }
-
-void pageUp(MemoText& t, long nRows) {
-    const long row = t.lineOf(t.cursor());
-    if (row - nRows < 1) t.setCursor(1);
-    else t.toLine(row - nRows);
-}
-
-void pageDown(MemoText& t, long nRows) {
-    const long row = t.lineOf(t.cursor());
-    if (row + nRows > t.lines()) t.setCursor(t.length() + 1);
-    else t.toLine(row + nRows);
-}
-
-}  // namespace
 
 int DC_GuiMemoNav(int mp1, int /*mp2*/, ui::Item& oMLE, long nRows, bool editable) {
     if (nRows < 1) nRows = 1;
-    MemoText t(oMLE);
+    // With a selection, Ctrl+C and Ctrl+X are the control's copy and cut.
+    if ((mp1 == 3 || mp1 == 24) && ui::memoHasSelection(oMLE)) return 0;
+    ui::MemoText t(oMLE);
     const long p = t.cursor();
     const long row = t.lineOf(p);
     switch (mp1) {
@@ -135,7 +29,7 @@ int DC_GuiMemoNav(int mp1, int /*mp2*/, ui::Item& oMLE, long nRows, bool editabl
         case 22:
             break;
         case 7:   // Ctrl+G: the character after the cursor
-            if (editable) t.erase(p, p + unitAt(t, p));
+            if (editable) t.erase(p, t.after(p));
             break;
         case 5:   // Ctrl+E: a line up
             t.toLine(row - 1);
@@ -144,25 +38,25 @@ int DC_GuiMemoNav(int mp1, int /*mp2*/, ui::Item& oMLE, long nRows, bool editabl
             t.toLine(row + 1);
             break;
         case 18:  // Ctrl+R: a page up
-            pageUp(t, nRows);
+            t.setCursor(ui::pageUp(t, nRows));
             break;
         case 3:   // Ctrl+C: a page down
-            pageDown(t, nRows);
+            t.setCursor(ui::pageDown(t, nRows));
             break;
         case 19:  // Ctrl+S: a character left
-            t.setCursor(p - (t.at(p - 2) == U'\r' && t.at(p - 1) == U'\n' ? 2 : 1));
+            t.setCursor(t.before(p));
             break;
         case 4:   // Ctrl+D: a character right
-            t.setCursor(p + unitAt(t, p));
+            t.setCursor(t.after(p));
             break;
         case 1:   // Ctrl+A: a word left
-            t.setCursor(wordLeft(t, p));
+            t.setCursor(ui::wordLeft(t, p));
             break;
         case 6:   // Ctrl+F: a word right
-            t.setCursor(wordRight(t, p));
+            t.setCursor(ui::wordRight(t, p));
             break;
         case 20:  // Ctrl+T: the rest of the word and the separators after it
-            if (editable) t.erase(p, wordRight(t, p));
+            if (editable) t.erase(p, ui::wordRight(t, p));
             break;
         case 14:  // Ctrl+N: a new line above the current one
             if (editable) t.insert(t.lineStart(row), U"\r\n");
@@ -181,70 +75,9 @@ int DC_GuiMemoNav(int mp1, int /*mp2*/, ui::Item& oMLE, long nRows, bool editabl
     return 0;
 }
 
-// --- the edit control's own keys ---------------------------------------------------
+// --- the editor's keys ------------------------------------------------------------
 
 namespace {
-
-// Keys the multi-line edit handles itself; answers whether `code` was one of them.
-bool controlKey(int code, ui::Item& mle, bool editable, long nRows) {
-    namespace k = ui::key;
-    MemoText t(mle);
-    const long p = t.cursor();
-    const long row = t.lineOf(p);
-    if (k::isChar(code)) {
-        if (editable) {
-            const char32_t c = static_cast<char32_t>(code);
-            t.insert(p, std::u32string_view(&c, 1));
-        }
-        return true;
-    }
-    switch (code) {
-        case k::Enter:
-            if (editable) t.insert(p, U"\r\n");
-            return true;
-        case k::Backspace:
-            if (editable && p > 1) {
-                const long n = t.at(p - 1) == U'\n' && t.at(p - 2) == U'\r' ? 2 : 1;
-                t.erase(p - n, p);
-            }
-            return true;
-        case k::Delete:
-            if (editable) t.erase(p, p + unitAt(t, p));
-            return true;
-        case k::Left:
-            t.setCursor(p - (t.at(p - 2) == U'\r' && t.at(p - 1) == U'\n' ? 2 : 1));
-            return true;
-        case k::Right:
-            t.setCursor(p + unitAt(t, p));
-            return true;
-        case k::Up:
-            t.toLine(row - 1);
-            return true;
-        case k::Down:
-            t.toLine(row + 1);
-            return true;
-        case k::PgUp:
-            pageUp(t, nRows);
-            return true;
-        case k::PgDn:
-            pageDown(t, nRows);
-            return true;
-        case k::Home:
-            t.setCursor(t.lineStart(row));
-            return true;
-        case k::End:
-            t.setCursor(t.lineEnd(row));
-            return true;
-        case k::withCtrl(k::Home):
-            t.setCursor(1);
-            return true;
-        case k::withCtrl(k::End):
-            t.setCursor(t.length() + 1);
-            return true;
-        default:
-            return false;
-    }
-}
 
 // The keys for which the caller function is called: F1 to F12, Ctrl+F1 to Ctrl+F12,
 // Alt+F1 to Alt+F12 and Alt+A to Alt+Z.
@@ -262,7 +95,7 @@ const char* const LineId = "ZEILE";
 const char* const ColumnId = "SPALTE";
 
 void showStatus(ui::Dialog& d, ui::Item& mle) {
-    MemoText t(mle);
+    ui::MemoText t(mle);
     const long line = t.lineOf(t.cursor());
     if (ui::Item* l = d.item(LineId)) l->caption = xb::padl(std::to_string(line), 4);
     if (ui::Item* c = d.item(ColumnId)) c->caption = xb::padl(std::to_string(t.column()), 4);
@@ -277,21 +110,10 @@ ui::Item& pixelItem(ui::Item& it, double x, double y, double w, double h) {
     return it;
 }
 
-double pointSize(std::string_view font) {
-    const std::string s = xb::alltrim(font);
-    const auto dot = s.find('.');
-    const double size = dot == std::string::npos ? 0 : xb::val(s.substr(0, dot)).value;
-    return size > 0 ? size : 10;
-}
-
 }  // namespace
 
 double memoTextWidth(std::string_view text, std::string_view font) {
-    // An average character of a proportional face is about two thirds of its point size
-    // wide on a screen of 96 dots per inch; bold faces run a little wider.
-    const std::string f = xb::lower(font);
-    const bool bold = f.find("bold") != std::string::npos || f.find("fett") != std::string::npos;
-    return std::ceil(static_cast<double>(xb::len(text)) * pointSize(font) * (bold ? 0.72 : 0.66));
+    return std::ceil(ui::measureText(std::string(text), std::string(font)).width);
 }
 
 // --- the key help window -----------------------------------------------------------
@@ -450,7 +272,7 @@ std::string DC_GuiMemoEdit(const MemoEdit& args, bool& memoabbruch) {
         int answer = ui::Default;
         if (ev.origin == control && key != ui::key::Tab && key != ui::key::ShiftTab && key != ui::key::Esc) {
             DC_GuiMemoNav(key, ev.mp2, *control, nRows, edit);
-            controlKey(key, *control, edit, nRows);
+            ui::memoKey(*control, key, nRows, edit);
             answer = ui::Swallow;
         }
         if (key == ui::key::Esc) {

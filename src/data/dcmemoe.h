@@ -14,38 +14,10 @@
 #include "ui/anchor.h"
 #include "ui/dialog.h"
 #include "ui/item.h"
+#include "ui/memoedit.h"
 #include "xb/value.h"
 
 namespace veq {
-
-// The text of a multi-line edit item and its cursor, as the control-key commands see
-// them: positions count characters from 1, the cursor at p stands before character p,
-// a line ends with a line feed (a carriage return before it belongs to the line end).
-// Changes go straight back into the item.
-class MemoText {
-public:
-    explicit MemoText(ui::Item& control);
-
-    long length() const { return static_cast<long>(text_.size()); }
-    long cursor() const { return cursor_; }
-    void setCursor(long p);                  // kept within 1 .. length + 1
-    char32_t at(long p) const;               // 0 outside the text
-    long lines() const;
-    long lineOf(long p) const;
-    long lineStart(long row) const;          // 0 when the text has no such line
-    long lineEnd(long row) const;            // where the line's end (or the text) begins
-    long column() const { return cursor_ - lineStart(lineOf(cursor_)) + 1; }
-    // The cursor to `row` (kept within the text's lines) at the column it had.
-    void toLine(long row);
-    void erase(long from, long to);          // the characters from .. to - 1
-    void insert(long p, std::u32string_view s);
-
-private:
-    void store();
-    ui::Item& item_;
-    std::u32string text_;
-    long cursor_ = 1;
-};
 
 // The control-key commands (Ctrl+E, X, S, D, R, C, A, F move; Ctrl+G, T, N, Y delete or
 // insert) on the edit control, called for every key before the control handles it.

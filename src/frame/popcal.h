@@ -11,7 +11,8 @@ class GetList;
 namespace veq {
 
 // Opens on the date given, or on today for anything else; answers true however it ends.
-bool PopCal(const xb::Value& dDate = {});
+// The day the user chose with "Ok" goes to `chosen` when given.
+bool PopCal(const xb::Value& dDate = {}, xb::Date* chosen = nullptr);
 // The calendar's buttons: "Ok" and, out of sight, "Abbrechen".
 void AddButtons(ui::GetList& GetList);
 // "Sonntag" for 1 … "Samstag" for 7.

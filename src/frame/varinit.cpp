@@ -19,6 +19,7 @@
 #include "state/startup.h"
 #include "state/workstation.h"
 #include "tables/neudat.h"
+#include "xb/date.h"
 #include "ui/read.h"
 #include "xb/date.h"
 #include "xb/number.h"
@@ -101,8 +102,9 @@ void varinit() {
     g<DocumentContext>().mitust = "J";
 
     // Runtime settings: texts compare by their beginning until the path table is read;
-    // two-digit years lie in 1950 to 2049.
+    // two-digit years lie in 1950 to 2049 and dates show them ("dd.mm.yy").
     xb::setExactSetting(false);
+    xb::setCenturySetting(false);
 
     g<StartUp>().farbe1 = "W/B,R/W,N,N,N/W";
     g<DocumentContext>().ancop = g<DocumentContext>().rechcop = g<DocumentContext>().lvzcop = g<DocumentContext>().adruck = false;

@@ -290,16 +290,7 @@ bool fileDialog(DateineuState& s) {
     ui::GetList gl;
     addFrame(gl);
     gl.text(10, 5, "Datei");
-    gl.get(10 + g<Workstation>().hz, 15, ui::anchor(s.datei3, "datei3"))
-        .withPopupAction([](ui::Dialog& d) {
-            ui::Item* field = d.focus();
-            if (!field) return;
-            const xb::Value chosen = DC_PopFile(xb::Value(field->buffer), xb::Value(g<Folders>().veqpfad),
-                                                xb::Value("*.dbf"), xb::Value("Auswahl Datei"));
-            if (!chosen.isText()) return;
-            field->buffer = xb::padr(chosen.text(), 40);
-            field->changed = true;
-        });
+    gl.get(10 + g<Workstation>().hz, 15, ui::anchor(s.datei3, "datei3")).withPopupAction(tablePopup());
     return ReadGuiTab(gl, g<DialogState>().titelzeile);
 }
 

@@ -12,13 +12,19 @@ Backend*& current() {
     static Backend* b = nullptr;
     return b;
 }
-}  // namespace
 
-Backend::Size Backend::textSize(const std::string& text, const std::string& font) {
+Backend::Size estimate(const std::string& text, const std::string& font) {
     // At 96 pixels to the inch a point is 4/3 pixels; an average character is about
     // half as wide as the font is high.
     const double px = parseFont(font).points * 4.0 / 3.0;
     return {static_cast<double>(xb::len(text)) * px * 0.55, px * 1.25};
+}
+}  // namespace
+
+Backend::Size Backend::textSize(const std::string& text, const std::string& font) { return estimate(text, font); }
+
+Backend::Size measureText(const std::string& text, const std::string& font) {
+    return hasBackend() ? backend().textSize(text, font) : estimate(text, font);
 }
 
 Backend& backend() {

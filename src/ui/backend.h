@@ -55,9 +55,20 @@ public:
     };
     virtual Size textSize(const std::string& text, const std::string& font);
     virtual bool printerReady() { return true; }
+    // The clipboard that copy, cut and paste go through (plain text, UTF-8); a front end
+    // without the platform's keeps its own.
+    virtual std::string clipboard() { return clipboard_; }
+    virtual void setClipboard(const std::string& text) { clipboard_ = text; }
     // The main window's menus, enabling or status line changed.
     virtual void mainWindowChanged(MainWindow&) {}
+
+private:
+    std::string clipboard_;
 };
+
+// Width and height in pixels of a text in a compound font, as the current front end
+// measures it (an estimate when none is installed).
+Backend::Size measureText(const std::string& text, const std::string& font);
 
 // The current front end; throws std::logic_error when none was installed.
 Backend& backend();

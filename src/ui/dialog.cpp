@@ -4,8 +4,10 @@
 
 #include "ui/backend.h"
 #include "ui/browse.h"
+#include "ui/calendar.h"
 #include "ui/entry.h"
 #include "ui/keys.h"
+#include "ui/memoedit.h"
 #include "ui/read.h"
 #include "xb/number.h"
 #include "xb/text.h"
@@ -45,6 +47,7 @@ void Dialog::refresh(Item& it) {
     if (it.kind == ItemKind::Get || it.kind == ItemKind::Memo || it.kind == ItemKind::ComboBox) {
         it.buffer = entry::format(it);
         it.changed = false;
+        it.selectionAnchor = -1;
     }
 }
 
@@ -193,6 +196,16 @@ void Dialog::key(int code) {
 void Dialog::defaultKey(int code) {
     Item* f = focus();
     const ItemKind k = f ? f->kind : ItemKind::Text;
+    // A memo takes every key but those that leave it or the dialog.
+    if (k == ItemKind::Memo && code != key::Tab && code != key::ShiftTab && code != key::Esc &&
+        memoKey(*f, code, f->height > 1 && f->placement == Placement::Cells ? static_cast<long>(f->height) : 10))
+        return;
+    if (k == ItemKind::Calendar && f->anchor) {
+        if (const auto d = calendarKey(f->anchor->get().isDate() ? f->anchor->get().date() : xb::Date(), code)) {
+            chooseDate(*f, *d);
+            return;
+        }
+    }
     switch (code) {
         case key::Esc:
             end(Cancelled);
@@ -200,10 +213,7 @@ void Dialog::defaultKey(int code) {
         case key::Enter:
             if (k == ItemKind::Button) {
                 press(*f);
-            } else if (k == ItemKind::Memo) {
-                entry::type(*f, U'\r');
-                entry::type(*f, U'\n');
-            } else if (lastFocusable()) {
+            } else if (lastFocusable() || k == ItemKind::Calendar) {
                 end(Confirmed);
             } else {
                 next();
@@ -230,7 +240,7 @@ void Dialog::defaultKey(int code) {
                         if (xb::eq(f->options[i], v.text())) pos = static_cast<int>(i) + 1;
                 pos += dir;
                 if (pos >= 1 && pos <= static_cast<int>(f->options.size())) choose(*f, pos);
-            } else if (k != ItemKind::Memo) {
+            } else {
                 dir > 0 ? next() : previous();
             }
             return;
@@ -331,6 +341,14 @@ bool Dialog::choose(Item& it, int position) {
     return true;
 }
 
+bool Dialog::chooseDate(Item& calendar, const xb::Date& d) {
+    if (ended_ || calendar.kind != ItemKind::Calendar || d.empty() || !setFocus(calendar)) return false;
+    if (calendar.anchor) calendar.anchor->set(xb::Value(d));
+    event(ActivateEvent, &calendar);
+    if (!ended_ && calendar.action) calendar.action(*this);
+    return true;
+}
+
 bool Dialog::chooseRow(Item& browse, long row) {
     if (ended_ || browse.kind != ItemKind::Browse || !browse.source || row < 1 || !setFocus(browse)) return false;
     browse.source->goTop();
@@ -425,6 +443,10 @@ std::string Dialog::valueText(const Item& it) const {
             return xb::alltrim(xb::str(it.progressPos, 10, 0)) + "/" + xb::alltrim(xb::str(it.progressMax, 10, 0));
         case ItemKind::Hidden:
             return it.anchor ? entry::format(it) : std::string();
+        case ItemKind::Calendar: {
+            const xb::Value v = it.anchor ? it.anchor->get() : xb::Value();
+            return xb::dtoc(shownDate(v.isDate() ? v.date() : xb::Date()), true);
+        }
         default:
             return {};
     }

@@ -119,6 +119,7 @@ public:
     bool chooseRow(Item& browse, long row);           // 1-based from the first row
     bool editCell(Item& browse, int column, const xb::Value& v);  // 1-based column
     bool popup(Item& field);                          // the field's file or font picker
+    bool chooseDate(Item& calendar, const xb::Date& d);  // a day of the grid, or where a button led
     // Replaces the focused field's entry by nothing, as selecting it all and deleting.
     void clearEntry();
 

@@ -68,8 +68,11 @@ std::string format(const Item& it) {
             const std::string s = xb::str(n.value, w, dec);
             return pic.european ? xb::strtran(s, ".", ",") : s;
         }
-        case 'D':
-            return xb::dtoc(v.isDate() ? v.date() : xb::Date());
+        case 'D': {
+            // A picture may ask for the four-digit year ("99.99.9999") or the short one ("@E").
+            const xb::Date d = v.isDate() ? v.date() : xb::Date();
+            return it.picture.empty() ? xb::dtoc(d) : xb::transform(xb::Value(d), it.picture);
+        }
         case 'L': {
             const bool on = v.isLogical() && v.logical();
             return pic.mask.find('Y') != std::string::npos ? (on ? "J" : "N") : (on ? "T" : "F");

@@ -22,6 +22,7 @@ const char* kindName(ItemKind k) {
         case ItemKind::Picture: return "Picture";
         case ItemKind::Progress: return "Progress";
         case ItemKind::Hidden: return "Hidden";
+        case ItemKind::Calendar: return "Calendar";
     }
     return "?";
 }
@@ -37,6 +38,7 @@ bool Item::focusable() const {
         case ItemKind::Browse:
         case ItemKind::Memo:
         case ItemKind::Tree:
+        case ItemKind::Calendar:
             return !readOnly;
         default:
             return false;
@@ -126,6 +128,14 @@ Item& GetList::browse(double row, double col, double width, double height, std::
 Item& GetList::memo(double row, double col, double width, double height, AnchorPtr anchor) {
     Item& it = append(ItemKind::Memo, row, col, width, height);
     it.anchor = std::move(anchor);
+    return it;
+}
+
+Item& GetList::calendar(double row, double col, double width, double height, AnchorPtr anchor,
+                        CalendarLook look) {
+    Item& it = append(ItemKind::Calendar, row, col, width, height);
+    it.anchor = std::move(anchor);
+    it.calendar = std::make_shared<const CalendarLook>(std::move(look));
     return it;
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/calendar.h"
 #include "ui/item.h"
 
 namespace ui {
@@ -27,6 +28,8 @@ public:
     Item& picture(double row, double col, double width, double height, std::string file);
     Item& progress(double row, double col, double width, double height, double max);
     Item& hidden(AnchorPtr anchor);
+    // A month grid over a date anchor.
+    Item& calendar(double row, double col, double width, double height, AnchorPtr anchor, CalendarLook look);
     // Any item built whole by the caller.
     Item& add(Item item);
 

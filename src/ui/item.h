@@ -14,6 +14,7 @@ namespace ui {
 
 class Dialog;
 class BrowseSource;
+struct CalendarLook;
 
 enum class ItemKind {
     Text,       // static text
@@ -31,6 +32,7 @@ enum class ItemKind {
     Picture,
     Progress,
     Hidden,     // a control that edits its own value takes part in the list through it
+    Calendar,   // a month grid over a date
 };
 
 const char* kindName(ItemKind k);
@@ -94,6 +96,9 @@ struct Item {
     // Browses.
     std::shared_ptr<BrowseSource> source;
 
+    // Calendars: the look; the anchor holds the date.
+    std::shared_ptr<const CalendarLook> calendar;
+
     // Trees and pictures, progress bars.
     std::vector<TreeNode> nodes;
     std::string file;              // picture file
@@ -103,6 +108,7 @@ struct Item {
     // --- state while the dialog runs -------------------------------------------------
     std::string buffer;            // the entry text as edited
     int cursor = 0;                // 0-based character position in the buffer
+    int selectionAnchor = -1;      // memos: where the selection began (0-based); -1: none
     bool changed = false;          // typed into since the buffer was filled
     bool fresh = true;             // no key yet since the field got the focus ("@K")
 

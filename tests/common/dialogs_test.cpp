@@ -3,12 +3,18 @@
 
 #include <filesystem>
 
+#include "common/drives.h"
 #include "common/funktzeile.h"
 #include "common/popfile.h"
 #include "common/progress.h"
 #include "state/dialogstate.h"
+#include "state/folders.h"
+#include "state/workstation.h"
 #include "ui/headless/script.h"
+#include "os/path.h"
+#include "support/installation.h"
 #include "ui/read.h"
+#include "xb/text.h"
 
 namespace {
 
@@ -93,6 +99,54 @@ TEST_F(PopFile, SaveFormMultipleChoiceAndTheCurrentFolder) {
     ASSERT_TRUE(many.isArray());
     EXPECT_EQ(many.array(), (xb::Array{xb::Value("C:\\A.DBF"), xb::Value("\\\\S\\B.DBF")}));
     EXPECT_EQ(std::filesystem::current_path(), before);
+}
+
+// The stand-alone table choice: typed or picked, it leaves the VEQ folder current; a
+// cancel sets esca.
+TEST(Popfile2, ChoosesATableAndLeavesTheVeqFolderCurrent) {
+    resetGlobals();
+    test::Installation inst;
+    const auto datanorm = inst.folder("DATANORM");
+    const auto veq = inst.folder("VEQ");
+    g<Folders>().datanormpfad = "F:\\DATANORM\\";
+    g<Folders>().veqpfad = "F:\\VEQ\\";
+    std::filesystem::path during;
+    {
+        Script s;
+        s.dialog("H3800")
+            .check([&](ui::Dialog& d) {
+                during = os::currentFolder();
+                EXPECT_EQ(d.title(), "Änderung Dateistruktur");
+                const ui::Item* entry = ui::headless::findItem(d, "cFileName");
+                ASSERT_NE(entry, nullptr);
+                EXPECT_EQ(entry->message, "auswählen und übernehmen mit OK");
+                EXPECT_EQ(entry->row, 3 + g<Workstation>().hz);
+                EXPECT_EQ(entry->col, 25);
+            })
+            .popup("cFileName")
+            .press("OK");
+        s.fileDialog().answer(std::vector<std::string>{"F:\\VEQ\\KUNDEN.DBF"});
+        std::string datei3;
+        const std::string answer = popfile2(&datei3);
+        s.verify();
+        EXPECT_EQ(answer, xb::padr("F:\\VEQ\\KUNDEN.DBF", 40));
+        EXPECT_EQ(datei3, "F:\\VEQ\\KUNDEN.DBF");
+        EXPECT_EQ(s.record()[1].file.startPath, "F:\\VEQ\\*.dbf");
+        EXPECT_EQ(s.record()[1].file.title, "Auswahl Datei");
+        EXPECT_FALSE(g<DialogState>().esca);
+    }
+    EXPECT_EQ(std::filesystem::canonical(during), std::filesystem::canonical(datanorm));
+    EXPECT_EQ(std::filesystem::canonical(os::currentFolder()), std::filesystem::canonical(veq));
+
+    chdir("F:\\DATANORM\\");
+    Script s;
+    s.dialog("H3800").type("cFileName", "ALT.DBF").press("Abbruch");
+    std::string datei3;
+    EXPECT_EQ(popfile2(&datei3), xb::padr("ALT.DBF", 40));
+    EXPECT_EQ(datei3, "ALT.DBF");
+    EXPECT_TRUE(g<DialogState>().esca);
+    EXPECT_EQ(std::filesystem::canonical(os::currentFolder()), std::filesystem::canonical(veq));
+    resetGlobals();
 }
 
 class Progress : public ::testing::Test {

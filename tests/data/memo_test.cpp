@@ -152,6 +152,24 @@ TEST_F(MemoEditor, TypingEditsAtTheCursorWithLineKeys) {
     EXPECT_EQ(veq::DC_GuiMemoEdit(args(), memoabbruch), "bc1\r\nzwe");
 }
 
+// Ctrl+C and Ctrl+X copy and cut a selection; without one they move as before.
+TEST_F(MemoEditor, ClipboardKeysWithAndWithoutASelection) {
+    ui::headless::Script s;
+    s.dialog("Notiz zum Kunden")
+        .key(key::shift(key::withCtrl(key::Right)))
+        .key(3)  // copies "eins "
+        .key(24)  // cuts it
+        .check([&s](ui::Dialog& d) {
+            EXPECT_EQ(s.clipboard(), "eins ");
+            EXPECT_EQ(d.item("MLE")->buffer, "zwei\r\ndrei");
+        })
+        .key(24)  // no selection: a line down
+        .key(22)  // pastes at the cursor
+        .press("SPEICHERN");
+    bool memoabbruch = false;
+    EXPECT_EQ(veq::DC_GuiMemoEdit(args("eins zwei\r\ndrei"), memoabbruch), "zwei\r\neins drei");
+}
+
 TEST_F(MemoEditor, StatusStartsAtOneOne) {
     ui::headless::Script s;
     s.dialog("Notiz zum Kunden")

@@ -170,12 +170,20 @@ TEST_F(SmallActions, CalendarOpensOnItsDateAndAnswersTrue) {
     EXPECT_EQ(DayOfWeek(1), "Sonntag");
     front.script().dialog("Kalender").check([](ui::Dialog& d) {
         EXPECT_EQ(ui::headless::findItem(d, "currentDate")->anchor->get().date(), xb::Date::fromYmd(2024, 5, 8));
-    }).press("Ok");
-    EXPECT_TRUE(PopCal(xb::Value(xb::Date::fromYmd(2024, 5, 8))));
+        EXPECT_EQ(d.item("ITEM_1")->calendar->headerToolTip(4), "Mitttwoch");
+        EXPECT_EQ(d.item("ITEM_1")->calendar->monthToolTip(xb::Date::fromYmd(2024, 3, 1)), "März");
+    })
+        .step("currentDate", ui::CalendarStep::NextMonth)
+        .key(ui::key::Right)
+        .press("Ok");
+    xb::Date chosen;
+    EXPECT_TRUE(PopCal(xb::Value(xb::Date::fromYmd(2024, 5, 8)), &chosen));
+    EXPECT_EQ(chosen, xb::Date::fromYmd(2024, 6, 9));
     front.script().dialog("Kalender").check([](ui::Dialog& d) {
         EXPECT_EQ(ui::headless::findItem(d, "currentDate")->anchor->get().date(), xb::Date::today());
-    }).key(ui::key::Esc);
-    EXPECT_TRUE(PopCal(xb::Value("kein Datum")));
+    }).key(ui::key::Right).key(ui::key::Esc);
+    EXPECT_TRUE(PopCal(xb::Value("kein Datum"), &chosen));
+    EXPECT_EQ(chosen, xb::Date::fromYmd(2024, 6, 9));  // a cancel answers no day
 }
 
 TEST_F(SmallActions, DrivePromptWithPeerTestsNothing) {

@@ -25,6 +25,7 @@
 #include "state/workstation.h"
 #include "support/tables.h"
 #include "ui/headless/script.h"
+#include "xb/date.h"
 #include "xb/text.h"
 
 namespace veq {
@@ -35,6 +36,7 @@ using test::FrameInstallation;
 TEST(Varinit, GoldenGlobalsOnNewInstallation) {
     FrameInstallation inst;
     ui::headless::Script s;  // the start of a new installation shows nothing
+    xb::setCenturySetting(true);
     varinit();
     s.verify();
     EXPECT_TRUE(s.record().empty()) << s.transcript();
@@ -42,6 +44,9 @@ TEST(Varinit, GoldenGlobalsOnNewInstallation) {
     EXPECT_FALSE(g<DialogState>().esca);
     EXPECT_EQ(g<Session>().version, "8.0.720");
     EXPECT_EQ(g<Session>().stand, "08.05.24");
+    // Dates show two-digit years from now on.
+    EXPECT_FALSE(xb::centurySetting());
+    EXPECT_EQ(xb::len(xb::dtoc(g<Session>().arbdatum)), 8u);
     // Folders of the path table.
     EXPECT_EQ(g<Folders>().stpfad, "\\VEQ\\STAMM\\");
     EXPECT_EQ(g<Folders>().veqpfad, "\\VEQ\\VEQ\\");

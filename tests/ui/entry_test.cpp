@@ -113,6 +113,38 @@ TEST(EntryDates, DigitsFillTheDateAroundItsPoints) {
     EXPECT_EQ(date, xb::Date::fromYmd(2025, 12, 24));
 }
 
+// With the century display off (as the program runs), a date field shows and takes a
+// two-digit year, read in the 1950 epoch; a picture may still ask for four digits.
+TEST(EntryDates, CenturyOffShowsTwoDigitYearsUnlessThePictureAsks) {
+    struct Case {
+        std::string picture;
+        xb::Date start;
+        std::string shown;  // as the field opens
+        std::string typed;
+        xb::Date expected;
+    } cases[] = {
+        {"", xb::Date::fromYmd(2024, 3, 5), "05.03.24", "241225", xb::Date::fromYmd(2025, 12, 24)},
+        {"", xb::Date(), "  .  .  ", "010150", xb::Date::fromYmd(1950, 1, 1)},
+        {"", xb::Date(), "  .  .  ", "311249", xb::Date::fromYmd(2049, 12, 31)},
+        {"@D", xb::Date::fromYmd(1999, 12, 31), "31.12.99", "", xb::Date::fromYmd(1999, 12, 31)},
+        {"@E", xb::Date::fromYmd(2024, 3, 5), "05.03.24", "", xb::Date::fromYmd(2024, 3, 5)},
+        {"99.99.9999", xb::Date::fromYmd(2024, 3, 5), "05.03.2024", "24121950", xb::Date::fromYmd(1950, 12, 24)},
+    };
+    xb::setCenturySetting(false);
+    for (const auto& c : cases) {
+        xb::Date date = c.start;
+        GetList gl;
+        gl.get(1, 10, ui::anchor(date, "date"), c.picture);
+        Dialog d(std::move(gl), "T", {});
+        d.open();
+        EXPECT_EQ(d.focus()->buffer, c.shown) << c.picture;
+        for (char ch : c.typed) d.key(ch);
+        d.end(ui::Confirmed);
+        EXPECT_EQ(date, c.expected) << c.picture << " " << c.typed;
+    }
+    xb::setCenturySetting(true);
+}
+
 TEST(EntryLogical, YesNoPictureShowsJAndN) {
     bool on = false;
     GetList gl;
@@ -152,11 +184,13 @@ TEST(EntryMemo, InsertsAndBreaksLines) {
     d.key(ui::key::End);
     d.key(ui::key::Enter);  // a line break, not the end of the dialog
     for (char c : std::string("zwei")) d.key(c);
-    d.key(ui::key::Home);
+    d.key(ui::key::Home);  // the line's start
     d.key('>');
+    d.key(ui::key::withCtrl(ui::key::Home));  // the text's start
+    d.key('<');
     EXPECT_FALSE(d.ended());
     d.end(ui::Confirmed);
-    EXPECT_EQ(text, ">Zeile\r\nzwei");
+    EXPECT_EQ(text, "<Zeile\r\n>zwei");
 }
 
 }  // namespace

@@ -4,7 +4,11 @@
 #include <functional>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
+#include <QLabel>
+#include <QScreen>
 #include <QTimer>
 
 #include "ui/browse.h"
@@ -33,6 +37,27 @@ inline void whenModal(std::function<void(QWidget&)> steps) {
             if (QApplication::activeModalWidget() == w) w->close();
         }
     });
+}
+
+inline QRect screenArea() { return QApplication::primaryScreen()->availableGeometry(); }
+
+// The window, and every widget it shows, lies inside `area`; its texts show whole.
+inline void expectInside(const QWidget& window, const QRect& area, const std::string& what) {
+    const QRect frame = window.frameGeometry();
+    EXPECT_TRUE(area.contains(frame)) << what << ": window at " << frame.x() << "," << frame.y() << " "
+                                      << frame.width() << "x" << frame.height();
+    for (const QWidget* w : window.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&window) || w->isWindow()) continue;
+        const QRect box(w->mapToGlobal(QPoint(0, 0)), w->size());
+        EXPECT_TRUE(area.contains(box)) << what << ": " << w->metaObject()->className() << " \""
+                                        << w->objectName().toStdString() << "\" at " << box.x() << "," << box.y()
+                                        << " " << box.width() << "x" << box.height();
+    }
+    for (const QLabel* l : window.findChildren<QLabel*>()) {
+        if (!l->isVisibleTo(&window) || l->text().isEmpty()) continue;
+        EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->width() + 1)
+            << what << ": \"" << l->text().toStdString() << "\" is cut off";
+    }
 }
 
 // Rows 1 .. n with one text column; counts the rows read and the steps made.

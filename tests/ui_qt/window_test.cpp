@@ -5,7 +5,6 @@
 #include <filesystem>
 
 #include <QAction>
-#include <QCalendarWidget>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QLabel>
@@ -14,10 +13,12 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QToolButton>
 
 #include "qt_fixture.h"
 #include "ui/getlist.h"
 #include "ui/mainwindow.h"
+#include "ui/qt/calendarview.h"
 #include "ui/qt/mainwindowview.h"
 #include "ui/qt/style.h"
 #include "ui/read.h"
@@ -189,19 +190,37 @@ TEST_F(QtWindows, FontPickerAnswersACompoundName) {
     EXPECT_FALSE(be.fontPicker("10.Arial"));
 }
 
-TEST_F(QtWindows, CalendarAnswersTheChosenDay) {
-    whenModal([](QWidget& w) {
-        auto* cal = w.findChild<QCalendarWidget*>("calendar");
+// The calendar item on the screen: a click on a day, the navigation buttons and the
+// keys reach the bound date, and the grid follows it.
+TEST_F(QtWindows, CalendarGridNavigatesAndAnswersTheChosenDay) {
+    xb::Date date = xb::Date::fromYmd(2026, 12, 18);
+    ui::CalendarLook look;
+    look.headerToolTip = [](int day) { return std::string(day == 4 ? "Mitttwoch" : "Tag"); };
+    look.monthToolTip = [](const xb::Date& d) { return xb::cmonth(d); };
+    ui::GetList gl;
+    gl.calendar(1, 1, 0, 0, ui::anchor(date, "date"), look);
+    gl.button(20, 1, "Ok", ui::ends(ui::Confirmed), 10, 1);
+    whenRunning(be, [](uiqt::DialogView& v) {
+        auto* cal = v.findChild<uiqt::CalendarView*>();
         ASSERT_TRUE(cal);
-        EXPECT_EQ(cal->selectedDate(), QDate(2026, 12, 18));
-        cal->setSelectedDate(QDate(2026, 12, 24));
-        qobject_cast<QDialog*>(&w)->accept();
+        EXPECT_EQ(cal->findChild<QLabel*>("month")->text(), "Dezember");
+        EXPECT_EQ(cal->findChild<QLabel*>("month")->toolTip(), "Dezember");
+        EXPECT_EQ(cal->findChild<QLabel*>("weekday4")->toolTip(), "Mitttwoch");
+        // 1 December 2026 is a Tuesday: the grid starts on Monday 30 November.
+        EXPECT_EQ(cal->dayOf(0), xb::Date::fromYmd(2026, 11, 30));
+        EXPECT_TRUE(cal->dayButton(18)->isDown());  // the 18th
+        QTest::mouseClick(cal->findChild<QToolButton*>("nextMonth"), Qt::LeftButton);
+        EXPECT_EQ(cal->findChild<QLabel*>("month")->text(), "Januar");
+        EXPECT_EQ(cal->findChild<QLabel*>("year")->text(), "2027");
+        QTest::mouseClick(cal->findChild<QToolButton*>("previousYear"), Qt::LeftButton);
+        EXPECT_EQ(cal->findChild<QLabel*>("year")->text(), "2026");
+        QTest::mouseClick(cal->dayButton(3), Qt::LeftButton);  // Thursday 1 January 2026
+        QTest::keyClick(cal, Qt::Key_Right);
+        QTest::keyClick(cal, Qt::Key_Down);
+        QTest::keyClick(v.widgetOf("ITEM_2"), Qt::Key_Return);
     });
-    const auto d = uiqt::pickDate(xb::Date::fromYmd(2026, 12, 18));
-    ASSERT_TRUE(d);
-    EXPECT_EQ(*d, xb::Date::fromYmd(2026, 12, 24));
-    whenModal([](QWidget& w) { qobject_cast<QDialog*>(&w)->reject(); });
-    EXPECT_FALSE(uiqt::pickDate(xb::Date()));
+    EXPECT_TRUE(ui::read(gl, "Kalender", {}));
+    EXPECT_EQ(date, xb::Date::fromYmd(2026, 1, 9));
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include "xb/date.h"
+#include "xb/picture.h"
+#include "xb/value.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +86,29 @@ TEST(Date, DtocWithAndWithoutCentury) {
     EXPECT_EQ(xb::dtoc(d), "05.03.24");
     xb::setCenturySetting(true);
     EXPECT_EQ(xb::dtoc(d), "05.03.2024");
+}
+
+// As the program runs (century display off): the plain conversion and the pictures
+// give two-digit years unless a picture asks for four.
+TEST(Date, DisplayWithTheCenturyOff) {
+    const xb::Value d(xb::Date::fromYmd(2025, 12, 24));
+    const xb::Value empty{xb::Date()};
+    struct Case {
+        std::string what;
+        std::string shown;
+    };
+    xb::setCenturySetting(false);
+    const Case cases[] = {
+        {xb::dtoc(d.date()), "24.12.25"},
+        {xb::dtoc(empty.date()), "  .  .  "},
+        {xb::transform(d, ""), "24.12.25"},
+        {xb::transform(d, "@D"), "24.12.25"},
+        {xb::transform(d, "@E"), "24.12.25"},
+        {xb::transform(d, "99.99.9999"), "24.12.2025"},
+        {xb::transform(empty, "@Z"), "        "},
+    };
+    xb::setCenturySetting(true);
+    for (const auto& c : cases) EXPECT_EQ(c.what, c.shown);
 }
 
 TEST(Date, CtodWithTheEpoch1950) {

@@ -146,6 +146,22 @@ DialogExpectation& DialogExpectation::chooseRow(std::string browse, long row) {
     });
 }
 
+DialogExpectation& DialogExpectation::chooseDate(std::string calendar, xb::Date day) {
+    return add("day " + xb::dtoc(day, true) + " in " + calendar, [calendar, day](Dialog& d) {
+        if (!d.chooseDate(need(d, calendar), day))
+            throw Failure("cannot choose " + xb::dtoc(day, true) + " in \"" + calendar + "\" of\n" + d.dump());
+    });
+}
+
+DialogExpectation& DialogExpectation::step(std::string calendar, CalendarStep step) {
+    return add("navigate " + calendar, [calendar, step](Dialog& d) {
+        Item& it = need(d, calendar);
+        const xb::Value v = it.anchor ? it.anchor->get() : xb::Value();
+        if (!d.chooseDate(it, calendarStep(v.isDate() ? v.date() : xb::Date(), step)))
+            throw Failure("cannot navigate \"" + calendar + "\" of\n" + d.dump());
+    });
+}
+
 DialogExpectation& DialogExpectation::editCell(std::string browse, int column, xb::Value v) {
     return add("edit column " + std::to_string(column) + " of " + browse, [browse, column, v](Dialog& d) {
         if (!d.editCell(need(d, browse), column, v))

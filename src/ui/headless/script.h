@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ui/backend.h"
+#include "ui/calendar.h"
 #include "ui/dialog.h"
 
 namespace ui::headless {
@@ -57,6 +58,9 @@ public:
     DialogExpectation& choose(std::string item, int position);
     DialogExpectation& chooseRow(std::string browse, long row);
     DialogExpectation& editCell(std::string browse, int column, xb::Value v);
+    // A day clicked in a calendar, and a click on one of its navigation buttons.
+    DialogExpectation& chooseDate(std::string calendar, xb::Date day);
+    DialogExpectation& step(std::string calendar, CalendarStep step);
     DialogExpectation& popup(std::string field);
     DialogExpectation& press(std::string button);
     // Fails unless the focus is on that field (after a rule refused a value, say).

@@ -3,16 +3,15 @@
 #include <algorithm>
 
 #include <QApplication>
-#include <QCalendarWidget>
+#include <QClipboard>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontMetricsF>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "ui/dialog.h"
 #include "ui/qt/dialogview.h"
@@ -66,6 +65,7 @@ DialogView* QtBackend::open(ui::Dialog& dialog) {
     }
     auto* v = new DialogView(dialog, ws_, parentWidget());
     views_[&dialog] = v;
+    v->place();
     return v;
 }
 
@@ -174,31 +174,20 @@ std::optional<std::string> QtBackend::fontPicker(const std::string& current) {
 
 void QtBackend::tone(int, int) { QApplication::beep(); }
 
-void QtBackend::mainWindowChanged(ui::MainWindow& model) {
-    if (main_ && &main_->model() == &model) main_->changed();
+ui::Backend::Size QtBackend::textSize(const std::string& text, const std::string& font) {
+    const QFontMetricsF fm(fontOf(font, QApplication::font()));
+    return {fm.horizontalAdvance(qs(text)), fm.height()};
 }
 
-std::optional<xb::Date> pickDate(const xb::Date& start, const std::string& title, QWidget* parent) {
-    QDialog dlg(parent);
-    dlg.setWindowTitle(qs(title));
-    auto* layout = new QVBoxLayout(&dlg);
-    auto* cal = new QCalendarWidget(&dlg);
-    cal->setObjectName("calendar");
-    cal->setFirstDayOfWeek(Qt::Monday);
-    cal->setGridVisible(true);
-    const xb::Date d = start.empty() ? xb::Date::today() : start;
-    cal->setSelectedDate(QDate(d.year(), d.month(), d.day()));
-    auto* buttons = new QDialogButtonBox(&dlg);
-    buttons->addButton("OK", QDialogButtonBox::AcceptRole);
-    buttons->addButton("Abbruch", QDialogButtonBox::RejectRole);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
-    QObject::connect(cal, &QCalendarWidget::activated, &dlg, &QDialog::accept);
-    layout->addWidget(cal);
-    layout->addWidget(buttons);
-    if (dlg.exec() != QDialog::Accepted) return std::nullopt;
-    const QDate q = cal->selectedDate();
-    return xb::Date::fromYmd(q.year(), q.month(), q.day());
+// The system's clipboard; other programs take and give line ends as single line feeds.
+std::string QtBackend::clipboard() { return QGuiApplication::clipboard()->text().toStdString(); }
+
+void QtBackend::setClipboard(const std::string& text) {
+    QGuiApplication::clipboard()->setText(qs(xb::strtran(text, "\r\n", "\n")));
+}
+
+void QtBackend::mainWindowChanged(ui::MainWindow& model) {
+    if (main_ && &main_->model() == &model) main_->changed();
 }
 
 }  // namespace uiqt

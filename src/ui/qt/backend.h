@@ -12,7 +12,6 @@
 
 #include "ui/backend.h"
 #include "ui/qt/style.h"
-#include "xb/date.h"
 
 namespace uiqt {
 
@@ -47,6 +46,9 @@ public:
     std::vector<std::string> fileDialog(const ui::FileDialog& request) override;
     std::optional<std::string> fontPicker(const std::string& current) override;
     void tone(int hertz, int eighteenths) override;
+    Size textSize(const std::string& text, const std::string& font) override;
+    std::string clipboard() override;
+    void setClipboard(const std::string& text) override;
     void mainWindowChanged(ui::MainWindow& model) override;
 
 private:
@@ -58,10 +60,5 @@ private:
     std::map<const ui::Dialog*, DialogView*> views_;
     std::vector<DialogView*> running_;
 };
-
-// The calendar: a date chosen from a month view, starting at `start` (today when
-// empty); none when cancelled.
-std::optional<xb::Date> pickDate(const xb::Date& start, const std::string& title = "Kalender",
-                                 QWidget* parent = nullptr);
 
 }  // namespace uiqt

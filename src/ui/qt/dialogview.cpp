@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -17,6 +18,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -27,7 +29,9 @@
 #include "ui/browse.h"
 #include "ui/entry.h"
 #include "ui/keys.h"
+#include "ui/memoedit.h"
 #include "ui/qt/browsemodel.h"
+#include "ui/qt/calendarview.h"
 #include "ui/qt/keymap.h"
 #include "xb/text.h"
 
@@ -92,15 +96,65 @@ void addNodes(QTreeWidgetItem* parent, QTreeWidget* tree, const std::vector<ui::
 
 DialogView::DialogView(ui::Dialog& dialog, const Workstation& ws, QWidget* parent, bool embedded)
     : QWidget(parent, embedded ? Qt::Widget : Qt::Dialog), dialog_(dialog), ws_(ws), embedded_(embedded) {
-    const auto& o = dialog_.options();
-    cell_ = cellOf(ws_, o.winx, o.winy);
-    textFont_ = fontOf(o.textFont, font());
-    fieldFont_ = fontOf(o.fieldFont, textFont_);
-    setFont(textFont_);
     setWindowTitle(qs(dialog_.title()));
     setObjectName(qs(dialog_.helpId().empty() ? dialog_.title() : dialog_.helpId()));
-    build();
+    // A window larger than the screen shows its grid smaller, cells and fonts together,
+    // so that every column stays in sight; fonts don't shrink quite evenly, so it may
+    // take a second look.
+    const QSize room = screenRoom();
+    for (int pass = 0; pass < 8; ++pass) {
+        build();
+        if (embedded_ || (width() <= room.width() && height() <= room.height())) break;
+        scale_ *= 0.99 * std::min(static_cast<double>(room.width()) / width(), static_cast<double>(room.height()) / height());
+        unbuild();
+    }
     sync();
+}
+
+const QWidget* DialogView::over() const { return parentWidget() ? parentWidget()->window() : nullptr; }
+
+QRect DialogView::screenArea() const {
+    const QScreen* screen = over() ? over()->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1 << 20, 1 << 20);
+}
+
+QSize DialogView::frameExtra() const {
+    // The window's own once it is shown; until then the one of the window it opens over.
+    if (isVisible()) return frameGeometry().size() - geometry().size();
+    if (over() && over()->isVisible()) return over()->frameGeometry().size() - over()->geometry().size();
+    return {0, 0};
+}
+
+QSize DialogView::screenRoom() const { return screenArea().size() - frameExtra(); }
+
+QFont DialogView::scaledFont(std::string_view compound, const QFont& fallback) const {
+    QFont f = fontOf(compound, fallback);
+    if (scale_ < 1) f.setPointSizeF(std::max(6.0, std::floor(f.pointSizeF() * scale_ * 2) / 2));
+    return f;
+}
+
+void DialogView::unbuild() {
+    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) delete w;
+    bound_.clear();
+    helpLabel_ = nullptr;
+    messageLabel_ = nullptr;
+}
+
+void DialogView::place() {
+    if (embedded_) return;
+    const QRect area = screenArea();
+    QRect r(QPoint(0, 0), size() + frameExtra());
+    // Over the middle of the main window, inside it where it fits, inside the screen always.
+    const QRect within = over() ? over()->frameGeometry() : area;
+    r.moveCenter(within.center());
+    const auto clamp = [&r](const QRect& box) {
+        if (r.width() <= box.width()) r.moveLeft(std::clamp(r.left(), box.left(), box.right() - r.width() + 1));
+        if (r.height() <= box.height()) r.moveTop(std::clamp(r.top(), box.top(), box.bottom() - r.height() + 1));
+    };
+    clamp(within);
+    clamp(area);
+    r.moveTopLeft(QPoint(std::max(r.left(), area.left()), std::max(r.top(), area.top())));
+    move(r.topLeft());
 }
 
 DialogView::~DialogView() { frozen_ = true; }
@@ -112,6 +166,9 @@ QRect DialogView::rectOf(const ui::Item& it, const QFont& font) const {
     if (it.placement == ui::Placement::Cells) {
         w *= cw;
         h *= ch;
+    } else {
+        w *= scale_;
+        h *= scale_;
     }
     const int charW = std::max(static_cast<int>(std::ceil(cw)), fm.averageCharWidth());
     if (w <= 0) {
@@ -153,8 +210,8 @@ QRect DialogView::rectOf(const ui::Item& it, const QFont& font) const {
     if (it.placement == ui::Placement::Cells && it.kind != ui::ItemKind::Radio)
         h = std::max(h, static_cast<double>(fm.height() + 2));
     if (it.placement == ui::Placement::Pixels)
-        return QRect(static_cast<int>(it.col), static_cast<int>(height_ - it.row - h), static_cast<int>(w),
-                     static_cast<int>(h));
+        return QRect(static_cast<int>(it.col * scale_), static_cast<int>(height_ - it.row * scale_ - h),
+                     static_cast<int>(w), static_cast<int>(h));
     return QRect(static_cast<int>(std::lround(it.col * cw)), static_cast<int>(std::lround(it.row * ch)),
                  static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)));
 }
@@ -174,12 +231,12 @@ void DialogView::watch(QWidget* w, std::size_t index) {
 
 QWidget* DialogView::make(ui::Item& it, Bound& b, QWidget* parent) {
     const std::size_t index = b.index;
-    QFont f = it.font.empty() ? (it.kind == ui::ItemKind::Button ? fontOf(ws_.textFont1, textFont_)
+    QFont f = it.font.empty() ? (it.kind == ui::ItemKind::Button ? scaledFont(ws_.textFont1, textFont_)
                                  : it.editsText() ? fieldFont_ : textFont_)
-                              : fontOf(it.font, textFont_);
-    if (it.kind == ui::ItemKind::Browse) f = it.font.empty() ? fontOf(ws_.tabFont, textFont_) : f;
+                              : scaledFont(it.font, textFont_);
+    if (it.kind == ui::ItemKind::Browse) f = it.font.empty() ? scaledFont(ws_.tabFont, textFont_) : f;
     if (it.kind == ui::ItemKind::Memo && it.font.empty())
-        f = fontOf(ws_.memoFont.empty() ? ws_.tabFont : ws_.memoFont, fieldFont_);
+        f = scaledFont(ws_.memoFont.empty() ? ws_.tabFont : ws_.memoFont, fieldFont_);
     QWidget* w = nullptr;
     switch (it.kind) {
         case ui::ItemKind::Text: {
@@ -349,21 +406,35 @@ QWidget* DialogView::make(ui::Item& it, Bound& b, QWidget* parent) {
             w = p;
             break;
         }
+        case ui::ItemKind::Calendar: {
+            static const ui::CalendarLook plain;
+            auto* c = new CalendarView(it.calendar ? *it.calendar : plain, parent, [this, index](const xb::Date& d) {
+                input([&] { dialog_.chooseDate(item(index), d); });
+            });
+            w = c;
+            break;
+        }
         case ui::ItemKind::Hidden:
             return nullptr;
     }
     // A caption laid out for a narrower face than the installed one would run past the
     // edge of a window of fixed size: it takes a smaller size that fits.
     const auto& o = dialog_.options();
-    if (it.kind == ui::ItemKind::Text && it.width <= 0 && !o.fit && o.winx > 0 &&
+    if (it.kind == ui::ItemKind::Text && it.width <= 0 && !o.fit && winWidth_ > 0 &&
         it.placement == ui::Placement::Cells) {
         const int left = static_cast<int>(std::lround(it.col * cell_.width));
-        f = fitted(f, qs(it.caption), o.winx - left - static_cast<int>(std::ceil(cell_.width)) - 4);
+        f = fitted(f, qs(it.caption), winWidth_ - left - static_cast<int>(std::ceil(cell_.width)) - 4);
     }
     w->setFont(f);
     w->setObjectName(qs(it.id));
     if (!it.tooltip.empty()) w->setToolTip(qs(it.tooltip));
     QRect r = rectOf(it, f);
+    // A calendar without a size takes the room its look asks for.
+    if (it.kind == ui::ItemKind::Calendar) {
+        const QSize hint = w->sizeHint();
+        if (it.width <= 0) r.setWidth(hint.width());
+        if (it.height <= 0) r.setHeight(hint.height());
+    }
     // A caption measured for a narrower face than the one installed still shows whole.
     if (it.kind == ui::ItemKind::Button)
         r.setWidth(std::max(r.width(), QFontMetrics(f).horizontalAdvance(qs(xb::strtran(it.caption, "&", ""))) + 10));
@@ -381,7 +452,14 @@ QWidget* DialogView::make(ui::Item& it, Bound& b, QWidget* parent) {
 
 void DialogView::build() {
     const auto& o = dialog_.options();
-    height_ = o.winy;
+    cell_ = cellOf(ws_, o.winx, o.winy);
+    cell_.width *= scale_;
+    cell_.height *= scale_;
+    winWidth_ = static_cast<int>(std::floor(o.winx * scale_));
+    height_ = static_cast<int>(std::floor(o.winy * scale_));
+    textFont_ = scaledFont(o.textFont, QApplication::font());
+    fieldFont_ = scaledFont(o.fieldFont, textFont_);
+    setFont(textFont_);
     auto& items = dialog_.items();
     bound_.reserve(items.size());
     // Tab pages first, so that the items lying on them can be placed inside; pages at
@@ -466,8 +544,8 @@ void DialogView::build() {
         messageLabel_ = new QLabel(this);
         messageLabel_->setObjectName("message");
         const int rowH = static_cast<int>(std::lround(cell_.height));
-        const int y = o.fit ? box.bottom() + rowH / 2 : o.winy - rowH - 2;
-        messageLabel_->setGeometry(static_cast<int>(std::lround(cell_.width)), y, std::max(box.width(), o.winx / 2), rowH);
+        const int y = o.fit ? box.bottom() + rowH / 2 : height_ - rowH - 2;
+        messageLabel_->setGeometry(static_cast<int>(std::lround(cell_.width)), y, std::max(box.width(), winWidth_ / 2), rowH);
         box |= messageLabel_->geometry();
     }
 
@@ -478,9 +556,12 @@ void DialogView::build() {
     if (fg.isValid()) pal.setColor(QPalette::WindowText, fg);
     setPalette(pal);
     setAutoFillBackground(true);
-    QSize size(o.winx, o.winy);
+    QSize size(winWidth_, height_);
     if (o.fit) {
         size = QSize(box.right() + static_cast<int>(2 * cell_.width) + 1, box.bottom() + static_cast<int>(cell_.height) + 1);
+    } else {
+        // Items that run past the window's size widen it, rather than being cut off.
+        size = size.expandedTo(QSize(box.right() + 1, box.bottom() + 1));
     }
     if (embedded_) setMinimumSize(size);
     else setFixedSize(size);
@@ -584,10 +665,22 @@ void DialogView::syncItem(Bound& b) {
             const QString text = memoShown(it.buffer);
             if (m->toPlainText() != text) m->setPlainText(text);
             QTextCursor cur = m->textCursor();
-            cur.setPosition(std::min(memoCursor(it.buffer, it.cursor), static_cast<int>(text.size())));
+            const int size = static_cast<int>(text.size());
+            const int at = std::min(memoCursor(it.buffer, it.cursor), size);
+            if (ui::memoHasSelection(it)) {
+                cur.setPosition(std::min(memoCursor(it.buffer, it.selectionAnchor), size));
+                cur.setPosition(at, QTextCursor::KeepAnchor);
+            } else {
+                cur.setPosition(at);
+            }
             m->setTextCursor(cur);
             m->ensureCursorVisible();
             colour(w, it, focused, true);
+            break;
+        }
+        case ui::ItemKind::Calendar: {
+            const xb::Value v = it.anchor ? it.anchor->get() : xb::Value();
+            static_cast<CalendarView*>(w)->showDate(v.isDate() ? v.date() : xb::Date());
             break;
         }
         case ui::ItemKind::TabPage:
@@ -691,17 +784,23 @@ bool DialogView::eventFilter(QObject* watched, QEvent* event) {
             if (!v.isValid()) break;
             const auto index = static_cast<std::size_t>(v.toULongLong());
             ui::Item& it = item(index);
-            int pos = -1;
+            int pos = -1, anchor = -1;
             for (const auto& b : bound_) {
                 if (b.index != index) continue;
-                if (auto* e = qobject_cast<QLineEdit*>(b.widget); e && it.kind == ui::ItemKind::Get)
+                if (auto* e = qobject_cast<QLineEdit*>(b.widget); e && it.kind == ui::ItemKind::Get) {
                     pos = e->cursorPosition();
-                else if (auto* m = qobject_cast<QPlainTextEdit*>(b.widget))
-                    pos = memoPosition(it.buffer, m->textCursor().position());
+                } else if (auto* m = qobject_cast<QPlainTextEdit*>(b.widget)) {
+                    // What the mouse selected becomes the memo's selection.
+                    const QTextCursor cur = m->textCursor();
+                    pos = memoPosition(it.buffer, cur.position());
+                    if (cur.hasSelection()) anchor = memoPosition(it.buffer, cur.anchor());
+                }
             }
             if (pos >= 0)
                 input([&] {
-                    if (dialog_.setFocus(it)) it.cursor = pos;
+                    if (!dialog_.setFocus(it)) return;
+                    it.cursor = pos;
+                    it.selectionAnchor = anchor;
                 });
             break;
         }
@@ -727,6 +826,12 @@ void DialogView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void DialogView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Now with the frame the window really has.
+    place();
 }
 
 void DialogView::closeEvent(QCloseEvent* event) {

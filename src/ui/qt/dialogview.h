@@ -36,6 +36,12 @@ public:
     bool frozen() const { return frozen_; }
     // Takes a key code as if it had been typed.
     void key(int code);
+    // Puts the window over the middle of the main window, inside it where it fits and
+    // inside the screen always.
+    void place();
+    // The factor the grid is shown at: below 1 when the window at its settings would be
+    // larger than the screen.
+    double scale() const { return scale_; }
     // The widget that shows an item (by id, without regard to case); nullptr when none.
     QWidget* widgetOf(std::string_view id) const;
     QTableView* tableOf(std::string_view id) const;
@@ -49,6 +55,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -62,6 +69,14 @@ private:
     };
 
     void build();
+    void unbuild();
+    // The window this one opens over (the main window or a dialog), its screen's
+    // available area, the size the window's frame adds, and the room left for the window.
+    const QWidget* over() const;
+    QRect screenArea() const;
+    QSize frameExtra() const;
+    QSize screenRoom() const;
+    QFont scaledFont(std::string_view compound, const QFont& fallback) const;
     QWidget* make(ui::Item& it, Bound& b, QWidget* parent);
     QRect rectOf(const ui::Item& it, const QFont& font) const;
     void watch(QWidget* w, std::size_t index);
@@ -76,7 +91,9 @@ private:
     Workstation ws_;
     Cell cell_;
     QFont textFont_, fieldFont_;
-    int height_ = 0;  // of the client area, for items placed in pixels from the bottom
+    double scale_ = 1;
+    int winWidth_ = 0;  // of the client area at the scale
+    int height_ = 0;    // of the client area, for items placed in pixels from the bottom
     bool embedded_ = false;
     bool frozen_ = false;
     bool syncing_ = false;

@@ -1,5 +1,6 @@
 #include "ui/qt/mainwindowview.h"
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 
@@ -35,11 +36,33 @@ MainWindowView::MainWindowView(ui::MainWindow& model, QtBackend& backend, int wi
     : model_(model), backend_(backend) {
     setObjectName("mainWindow");
     resize(winx, winy);
-    if (QScreen* s = QApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
+    fitToScreen();
     statusBar()->setObjectName("statusLine");
     backend_.setMainWindow(this);
     rebuildMenus();
     updateStates();
+}
+
+void MainWindowView::fitToScreen() {
+    const QScreen* s = screen() ? screen() : QApplication::primaryScreen();
+    if (!s) return;
+    // Settings larger than the screen give the screen's whole room; the window, with
+    // its frame once it has one, is centred and never starts off the screen.
+    const QRect area = s->availableGeometry();
+    const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize(0, 0);
+    resize(size().boundedTo(area.size() - frame));
+    QRect r(QPoint(0, 0), size() + frame);
+    r.moveCenter(area.center());
+    r.moveTopLeft(QPoint(std::max(r.left(), area.left()), std::max(r.top(), area.top())));
+    move(r.topLeft());
+}
+
+void MainWindowView::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!fitted_) {
+        fitted_ = true;
+        fitToScreen();
+    }
 }
 
 MainWindowView::~MainWindowView() {

@@ -38,7 +38,11 @@ public:
     // A menu caption with "~" before the hot letter in Qt's form ("&").
     static QString menuText(const std::string& caption);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void fitToScreen();
     void invoke(const std::string& id);
     void rebuildMenus();
     void updateStates();
@@ -48,6 +52,7 @@ private:
     QtBackend& backend_;
     std::string built_;           // the menu structure the bar shows
     bool rebuildPending_ = false;
+    bool fitted_ = false;  // fitted with its frame, once shown
     std::unique_ptr<ui::Dialog> startDialog_;
     DialogView* startView_ = nullptr;
 };
