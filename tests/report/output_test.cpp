@@ -119,7 +119,7 @@ TEST_F(OutputTest, UnwritablePdfAndUnknownPrinterAreClearErrors) {
 }
 
 TEST_F(OutputTest, PreviewNavigatesPages) {
-    PreviewWindow w(*doc_);
+    PreviewWindow w(*doc_, "PDF", "bericht.pdf");
     const int n = static_cast<int>(doc_->pages.size());
     EXPECT_EQ(w.pageCount(), n);
     EXPECT_EQ(w.currentPage(), 1);
