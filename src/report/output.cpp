@@ -77,10 +77,14 @@ void paintPage(QPainter& p, const Document& doc, const Page& page, double s) {
     }
     p.setPen(Qt::black);
     int currentFont = -1;
+    double currentSize = -1;
     for (const TextRun& t : page.texts) {
-        if (t.font != currentFont) {
-            p.setFont(qtFont(doc.fonts.at(static_cast<std::size_t>(t.font))));
+        if (t.font != currentFont || t.size != currentSize) {
+            Font f = doc.fonts.at(static_cast<std::size_t>(t.font));
+            if (t.size > 0) f.size = t.size;
+            p.setFont(qtFont(f));
             currentFont = t.font;
+            currentSize = t.size;
         }
         p.drawText(QRectF(t.x * s, t.y * s, t.w * s, t.h * s),
                    qtAlign(t.align) | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine,

@@ -158,6 +158,7 @@ DataSet Run::loadData() {
     if (!form_->header.table.empty()) d.header = openTable(dataDir_, form_->header.table);
     if (!form_->lines.table.empty()) d.lines = openTable(dataDir_, form_->lines.table);
     if (!form_->letterhead.table.empty()) d.letterhead = openTable(dataDir_, form_->letterhead.table);
+    for (const Section& s : form_->sections) d.sections.push_back(openTable(dataDir_, s.table.table));
     return d;
 }
 
