@@ -16,6 +16,7 @@
 #include "masters/artikellayouts.h"
 #include "os/filetools.h"
 #include "os/path.h"
+#include "print/installforms.h"
 #include "tables/catalogue.h"
 #include "tables/stamsatz.h"
 #include "xb/text.h"
@@ -210,6 +211,7 @@ InstallResult createInstallation(const std::string& dir) {
         G.druckpfad = G.stpfad;
         G.progpfad1 = G.localpfad;
         for (const auto& t : newTables()) result.tables.push_back(makeTable(t));
+        installForms();
     } catch (const std::exception& e) {
         ws.closeAll();
         result.message = e.what();

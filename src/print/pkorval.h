@@ -79,7 +79,7 @@ bool rrdruck(std::string_view p_datei, std::string_view p_verz,
              std::optional<std::string> p_datei2 = std::nullopt);
 
 // The run plan of the switching modes N, 1, J, K and D (not "P", which makes the form
-// copy first): the runs in the order they are made.
+// copy first): the runs in the order they are made; a run of no copies is left out.
 struct PlanInput {
     std::string mode, rkopie;
     double durchlauf = 1, n = 1;
