@@ -118,8 +118,10 @@ bool mailaufruf();
 bool mailpruef(MailState& m);
 
 // The mail program hand-over: the "M1" entry of the program list started with an
-// argument list ("M" switch form, "T" compose form, "W" URL form); any other kind
-// starts nothing. DC_SendMailToDefault hands a mailto: address to the desktop.
+// argument list ("M" switch form, "T" compose form, "W" URL form), or for kind "X" the
+// desktop's mail client (xdg-email with the attachment and a mailto: address); any
+// other kind starts nothing. DC_SendMailToDefault hands the message to the desktop's
+// mail client. A mail program that cannot be started is reported in the message window.
 bool SMail(std::string_view cTo, std::string_view cCC, std::string_view cSubject, std::string_view cBody,
            std::string_view cAttach);
 void DC_SendMailToDefault(std::string_view cTo, std::string_view cCC, std::string_view cSubject,
