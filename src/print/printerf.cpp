@@ -1,7 +1,10 @@
 // The printer master: opener, picker, name lookups and the entry dialog.
 #include "print/printerf.h"
 
+#include <algorithm>
+
 #include "common/help.h"
+#include "common/nbox.h"
 #include "data/areas.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
@@ -11,6 +14,7 @@
 #include "lookup/perssuches.h"
 #include "print/dialogframe.h"
 #include "print/pkorval.h"
+#include "report/output.h"
 #include "tables/catalogue.h"
 #include "ui/keys.h"
 #include "ui/read.h"
@@ -216,6 +220,55 @@ bool drucksuch1(PrinterfVars& v) {
     return true;
 }
 
+namespace {
+
+std::optional<std::vector<std::string>>& fixedPrinters() {
+    static std::optional<std::vector<std::string>> printers;
+    return printers;
+}
+
+// The popup of the printer field: the machine's printers to choose from.
+void choosePrinter(ui::Dialog& d) {
+    ui::Item* field = d.focus();
+    if (!field) return;
+    const std::vector<std::string> printers = cupsPrinters();
+    Globals& G = g();
+    if (printers.empty()) {
+        nbox(G.wz, G.wnr, 1, {"Auf diesem Rechner ist kein Drucker eingerichtet"});
+        return;
+    }
+    std::string chosen = xb::alltrim(field->buffer);
+    ui::GetList gl;
+    gl.text(1, 5, "Drucker dieses Rechners");
+    gl.listBox(3, 5, 60, 10, printers, ui::anchor(chosen, "drucker"));
+    gl.button(14, 0, "OK", ui::ends(ui::Confirmed), G.button1, 1).withFont(G.textfont1);
+    gl.button(14, G.button1 + 3, "Abbruch", ui::ends(ui::Cancelled), G.button1, 1).withFont(G.textfont1);
+    if (!ReadGui(gl, "Drucker dieses Rechners") || xb::alltrim(chosen).empty()) return;
+    field->buffer = xb::padr(xb::alltrim(chosen), 40);
+    field->changed = true;
+}
+
+}  // namespace
+
+std::vector<std::string> cupsPrinters() {
+    if (fixedPrinters()) return *fixedPrinters();
+    return report::machinePrinters();
+}
+
+void setCupsPrinters(std::optional<std::vector<std::string>> printers) {
+    fixedPrinters() = std::move(printers);
+}
+
+bool edrpruef(const PrinterfVars& v) {
+    const std::string name = xb::alltrim(v.edrdf);
+    if (name.empty() || xb::upper(xb::alltrim(v.druckerdf)) == "PDF") return true;
+    const std::vector<std::string> printers = cupsPrinters();
+    if (std::find(printers.begin(), printers.end(), name) != printers.end()) return true;
+    Globals& G = g();
+    nbox(G.wz, G.wnr, 1, {"Der Drucker " + name + " ist auf diesem Rechner nicht eingerichtet"});
+    return false;
+}
+
 void PRINTERF() {
     Globals& G = g();
     G.w_rahmtext1 = "Druckererfassung ";
@@ -240,7 +293,9 @@ void PRINTERF() {
         gl.text(10, 90, xb::padr("Leereingabe öffnet die Druckerauswahl", 45));
         gl.text(11, 90, xb::padr("Eingabe neuer Drucker führt zur Neuerfassung", 45));
         gl.text(11.5, 5, xb::padr("Windows-Druckername", 23));
-        gl.get(11.5, 30, ui::anchor(v.edrdf, "edrdf"));
+        gl.get(11.5, 30, ui::anchor(v.edrdf, "edrdf"))
+            .withValid([&v] { return edrpruef(v); })
+            .withPopupAction(choosePrinter);
         gl.text(13, 5, xb::padr("Beschreibung", 23));
         gl.get(13, 30, ui::anchor(v.kompatdf, "kompatdf"));
         gl.text(14.5, 5, xb::padr("Mailübergabe J/N", 23));

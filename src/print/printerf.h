@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/dialog.h"
 
@@ -50,6 +51,15 @@ struct PrinterfVars {
 };
 void PRINTERF();
 bool drucksuch1(PrinterfVars& v);
+
+// The printers of this machine that a printer master record may name (from CUPS); a
+// test puts a list of its own in their place (nullopt: CUPS again).
+std::vector<std::string> cupsPrinters();
+void setCupsPrinters(std::optional<std::vector<std::string>> printers);
+// The rule of the printer field: an empty name, a printer of this machine, or any name
+// for the program printer "PDF" (the built-in PDF output); another name is refused
+// with a message.
+bool edrpruef(const PrinterfVars& v);
 
 // Printer deletion "Druckerlöschung".
 void printdel();

@@ -118,6 +118,13 @@ int writePdf(const Document& doc, const std::string& path, PageRange range) {
     return pages;
 }
 
+std::vector<std::string> machinePrinters() {
+    ensureGuiApplication();
+    std::vector<std::string> names;
+    for (const QString& n : QPrinterInfo::availablePrinterNames()) names.push_back(n.toStdString());
+    return names;
+}
+
 int printDocument(const Document& doc, const std::string& printer, int copies, PageRange range) {
     ensureGuiApplication();
     QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromStdString(printer));
