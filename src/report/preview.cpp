@@ -39,6 +39,26 @@ private:
     int page_ = 1;
 };
 
+namespace {
+
+// The file "PDF speichern" writes: asked through the front end's file dialog.
+std::string askPdfFile(const std::string& proposed) {
+    if (ui::hasBackend()) {
+        ui::FileDialog request;
+        request.startPath = proposed;
+        request.title = "PDF speichern";
+        request.filters = {"*.pdf", "*.PDF"};
+        request.save = true;
+        const std::vector<std::string> chosen = ui::backend().fileDialog(request);
+        return chosen.empty() ? std::string() : chosen.front();
+    }
+    return QFileDialog::getSaveFileName(nullptr, QString::fromUtf8("PDF speichern"), QString::fromStdString(proposed),
+                                        "PDF (*.pdf *.PDF)")
+        .toStdString();
+}
+
+}  // namespace
+
 PreviewWindow::PreviewWindow(const Document& doc, const std::string& printer, const std::string& pdfFile,
                              QWidget* parent)
     : QDialog(parent), doc_(doc) {
@@ -77,10 +97,9 @@ PreviewWindow::PreviewWindow(const Document& doc, const std::string& printer, co
     });
     const QString proposed = QString::fromStdString(pdfFile);
     connect(save, &QPushButton::clicked, this, [this, proposed] {
-        const QString file = QFileDialog::getSaveFileName(this, QString::fromUtf8("PDF speichern"), proposed,
-                                                          "PDF (*.pdf *.PDF)");
-        if (file.isEmpty()) return;
-        answer_ = {ui::PreviewAnswer::SavePdf, file.toStdString()};
+        const std::string file = askPdfFile(proposed.toStdString());
+        if (file.empty()) return;
+        answer_ = {ui::PreviewAnswer::SavePdf, file};
         accept();
     });
     connect(close, &QPushButton::clicked, this, [this] {

@@ -15,6 +15,9 @@
 #include "sample_data.h"
 #include "support/pdftext.h"
 #include "support/tempdir.h"
+#include "ui/headless/script.h"
+
+#include <QPushButton>
 
 namespace report {
 namespace {
@@ -125,6 +128,41 @@ TEST_F(OutputTest, PreviewNavigatesPages) {
     w.first();
     w.resize(500, 750);
     EXPECT_FALSE(w.grab().isNull());
+}
+
+// "Drucken" and "PDF speichern" end the preview with their answer; the file to save
+// is asked through the front end.
+TEST_F(OutputTest, PreviewPrintsOrSavesAPdf) {
+    auto button = [](PreviewWindow& w, const char* caption) {
+        for (QPushButton* b : w.findChildren<QPushButton*>())
+            if (b->text() == QString::fromUtf8(caption)) return b;
+        return static_cast<QPushButton*>(nullptr);
+    };
+    {
+        PreviewWindow w(*doc_, "laser-1", "bericht.pdf");
+        ASSERT_NE(button(w, "Drucken"), nullptr);
+        EXPECT_EQ(button(w, "Drucken")->toolTip().toStdString(), "laser-1");
+        button(w, "Drucken")->click();
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+        EXPECT_EQ(w.answer().choice, ui::PreviewAnswer::Print);
+    }
+    ui::headless::Script s;
+    s.fileDialog().answer(std::vector<std::string>{"/tmp/gewaehlt.pdf"});
+    s.fileDialog().cancel();
+    {
+        PreviewWindow w(*doc_, "laser-1", "/tmp/bericht.pdf");
+        button(w, "PDF speichern")->click();
+        EXPECT_EQ(w.answer().choice, ui::PreviewAnswer::SavePdf);
+        EXPECT_EQ(w.answer().file, "/tmp/gewaehlt.pdf");
+        EXPECT_EQ(s.record().at(0).file.startPath, "/tmp/bericht.pdf");
+    }
+    {
+        PreviewWindow w(*doc_, "laser-1", "/tmp/bericht.pdf");
+        button(w, "PDF speichern")->click();  // cancelled: the preview stays open
+        EXPECT_NE(w.result(), QDialog::Accepted);
+        EXPECT_EQ(w.answer().choice, ui::PreviewAnswer::Closed);
+    }
+    s.verify();
 }
 
 }  // namespace
