@@ -42,8 +42,9 @@ struct ReportRun {
 std::string machinePrinter(std::string_view drucknameField, std::string_view edrField);
 
 // Where the runs of a printout go: the report engine through RRREPORT, unless a test
-// put a recorder in its place. A run answers the status of the run: 'N' done, 'C'
-// cancelled by the user (after which `pabbruch` and `bs` are set), anything else failed.
+// put a recorder in its place. A run answers the status of the run: 'N' done, 'V' only
+// looked at in the preview (neither printed nor written), 'C' cancelled by the user
+// (after which `pabbruch` and `bs` are set), anything else failed.
 class ReportRuntime {
 public:
     virtual ~ReportRuntime() = default;
@@ -71,10 +72,11 @@ struct PrintRun {
 
 // The print entry: runs the form `p_datei` over the print work tables on printers 1 to
 // 3 by the switching mode, with the additional PDF and the mail offer. Answers true
-// only when the printout was made: every run of the plan completed (a plan without
-// runs, such as the copy pass of a single copy, counts as made). Every early end, a
-// cancelled or failed run, a cancelled printer choice answers false, and then the
-// print options (printers, mode, copies) are as they were before the call.
+// only when the printout was made: every run of the plan printed or written (a plan
+// without runs, such as the copy pass of a single copy, counts as made). Every early
+// end, a cancelled or failed run, a run only looked at in the preview and a cancelled
+// printer choice answer false, and then the print options (printers, mode, copies) are
+// as they were before the call.
 bool rrdruck(std::string_view p_datei, std::string_view p_verz,
              std::optional<std::string> p_datei2 = std::nullopt);
 

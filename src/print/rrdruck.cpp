@@ -51,7 +51,7 @@ public:
         if (r.errorsOff) rep.setDisplayErrors(xb::Value(0));
         if (!r.outputFile.empty()) rep.setOutputFile(r.outputFile);
         rep.RunReport(r.mode);
-        const char status = rep.lastStatus();
+        const char status = rep.lastStatus() == 'N' && !rep.lastDelivered() ? 'V' : rep.lastStatus();
         rep.Destroy();
         return status;
     }

@@ -49,7 +49,8 @@ void Run::show(const std::string& text) const {
 
 // Where the report goes when it is not only looked at: the PDF file named, the PDF
 // printer's file in the current folder, or the printer.
-void Run::deliver(PageRange range) {
+void Run::deliver(PageRange range, Result& r) {
+    r.delivered = true;
     auto [first, last] = pagesOf(*doc_, range);
     if (first > last) return;
     if (!outputFile_.empty()) writePdf(*doc_, outputFile_, range);
@@ -197,11 +198,14 @@ Run::Result Run::execute() {
             }
             // A report meant for a PDF file gets its file also when it was only looked
             // at; "Drucken" sends it where it would have gone without the preview.
-            if (a.choice == ui::PreviewAnswer::SavePdf) writePdf(*doc_, a.file, range_);
+            if (a.choice == ui::PreviewAnswer::SavePdf) {
+                writePdf(*doc_, a.file, range_);
+                r.delivered = true;
+            }
             if (a.choice == ui::PreviewAnswer::Print || !outputFile_.empty() || isPdfPrinter(printer_))
-                deliver(range_);
+                deliver(range_, r);
         } else {
-            deliver(range_);
+            deliver(range_, r);
         }
         r.status = 'N';
     } catch (const std::exception& e) {

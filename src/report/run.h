@@ -30,8 +30,9 @@ enum ErrorCode {
 class Run {
 public:
     struct Result {
-        char status = 'E';  // 'N' done, 'C' cancelled by the user, 'E' failed
-        int pages = 0;      // pages of the laid-out report
+        char status = 'E';       // 'N' done, 'C' cancelled by the user, 'E' failed
+        int pages = 0;           // pages of the laid-out report
+        bool delivered = false;  // it went to the printer or to a PDF file, not only to the screen
     };
     struct ErrorInfo {
         std::string text;
@@ -86,7 +87,7 @@ private:
     // installed, so that the headless front end sees and answers them.
     void show(const std::string& text) const;
     ui::PreviewAnswer preview() const;
-    void deliver(PageRange range);
+    void deliver(PageRange range, Result& r);
     std::string pdfPrinterFile() const;
     DataSet loadData();
 

@@ -103,6 +103,11 @@ TEST_F(PrintEntry, AnswersFalseAndRestoresOptionsWhenNothingPrinted) {
     rec_.status = 'C';
     EXPECT_FALSE(rrdruck("rech", "M"));
     EXPECT_TRUE(G.bs);
+    // A preview closed without printing: shown, but not made.
+    G.bs = false;
+    rec_.status = 'V';
+    EXPECT_FALSE(rrdruck("rech", "M"));
+    EXPECT_FALSE(G.bs);
     rec_.status = 'N';
 
     // A missing form: its message, no run, no hand-over.
