@@ -730,6 +730,9 @@ private:
         page.images.resize(p.images);
         pageNumbers_.resize(p.numbers);
         y_ = p.top;
+        // A heading taken back opens its part again where it is placed anew.
+        if (p.laid.opensGroup >= 0) openGroups_[static_cast<std::size_t>(p.laid.opensGroup)] = false;
+        if (p.laid.heading) running_.reset();
     }
 
     // Places a band, keeping headings with what follows them and totals with the line

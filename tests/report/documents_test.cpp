@@ -115,13 +115,17 @@ TEST(DocumentsTest, HeadingsStayWithTheirLinesTotalsWithTheLastLine) {
         int inside;                 // positions of the title
         const char* firstOnPage2;   // the first body line of page 2
         const char* lastOnPage1;
+        int headings;               // how often the heading is printed
     } cases[] = {
         // The heading would be the last line of page 1: it moves on with its first line.
-        {"heading at the foot", 13, 2, "Titel 2", "Position 13"},
+        {"heading at the foot", 13, 2, "Titel 2", "Position 13", 1},
         // The title goes on over the break: its heading is repeated.
-        {"title over the break", 2, 14, "Titel 2 (Fortsetzung)", "Position 13"},
+        {"title over the break", 2, 14, "Titel 2 (Fortsetzung)", "Position 13", 2},
         // The total would be alone on page 2: the last line goes with it.
-        {"total at the top", 2, 11, "Titel 2 (Fortsetzung)", "Position 12"},
+        {"total at the top", 2, 11, "Titel 2 (Fortsetzung)", "Position 12", 2},
+        // A title without positions whose total would stand alone: its heading goes
+        // along, once.
+        {"empty title at the foot", 13, 0, "Titel 2", "Position 12", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,7 +141,8 @@ TEST(DocumentsTest, HeadingsStayWithTheirLinesTotalsWithTheLastLine) {
         EXPECT_TRUE(has(p2[1], c.firstOnPage2)) << page(d, 2);
         EXPECT_TRUE(has(page(d, 1), c.lastOnPage1)) << page(d, 1);
         EXPECT_FALSE(has(p1.back(), "Titel 2")) << page(d, 1);
-        EXPECT_TRUE(has(p2[2], "Position")) << page(d, 2);
+        EXPECT_FALSE(has(p2[1], "Summe")) << page(d, 2);
+        EXPECT_EQ(count(renderText(d), "Titel 2") - count(renderText(d), "Summe Titel 2"), c.headings) << renderText(d);
         EXPECT_EQ(count(renderText(d), "Summe Titel 2"), 1);
         // After its total the title is over: no later page repeats it.
         for (std::size_t n = 3; n <= d.pages.size(); ++n) EXPECT_FALSE(has(page(d, static_cast<int>(n)), "Titel"));
