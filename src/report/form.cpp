@@ -183,9 +183,10 @@ private:
         if (auto a = n.attribute("link")) sec.link = a.value();
         sec.filter = n.attribute("filter").value();
         std::string_view place = n.attribute("place").value();
-        if (place == "before") sec.before = true;
+        if (place == "before") sec.place = Section::Place::BeforeLines;
+        else if (place == "end") sec.place = Section::Place::AfterFooter;
         else if (!place.empty() && place != "after")
-            throw FormError(name_, sec.where, "place must be before or after");
+            throw FormError(name_, sec.where, "place must be before, after or end");
         for (pugi::xml_node c : n.children()) {
             if (c.type() != pugi::node_element) continue;
             std::string_view tag = c.name();

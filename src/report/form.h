@@ -83,14 +83,16 @@ struct TableRef {
 };
 
 // A part of each document over a further table (or a filtered view of the lines
-// table), placed before or after the document's lines: a recap, a list of earlier
-// invoices, a VAT summary. It has its own sums, groups and detail variants.
+// table), placed before or after the document's lines or after its report footer: a
+// recap, a list of earlier invoices, a VAT summary, an instalment plan. It has its own
+// sums, groups and detail variants.
 struct Section {
     std::string where;
     TableRef table;
     std::string link = "LINK";  // its rows belong to the header record with the same text
     std::string filter;         // only the rows where this holds
-    bool before = false;        // before the lines instead of after them
+    enum class Place { BeforeLines, AfterLines, AfterFooter };
+    Place place = Place::AfterLines;
     std::optional<Band> header, footer;
     std::vector<Sum> sums;
     std::vector<Group> groups;

@@ -310,12 +310,11 @@ public:
             if (newDocument) docStarts_.push_back(doc_.pages.size());
             startPage(newDocument);
             emit(reportHeader_);
-            for (CSection& s : sections_)
-                if (s.s->before) section(s, headers[hi]);
+            sections(Section::Place::BeforeLines, headers[hi]);
             walk(main_, rows);
-            for (CSection& s : sections_)
-                if (!s.s->before) section(s, headers[hi]);
+            sections(Section::Place::AfterLines, headers[hi]);
             emit(reportFooter_);
+            sections(Section::Place::AfterFooter, headers[hi]);
         }
         flushPending();
         finishPage();
@@ -875,6 +874,11 @@ private:
         Laid lb = build(*band);
         lb.opensGroup = opensGroup;
         place(std::move(lb), sums_, false);
+    }
+
+    void sections(Section::Place place, const Row* header) {
+        for (CSection& s : sections_)
+            if (s.s->place == place) section(s, header);
     }
 
     // A section of the document: its rows of this header record that pass its filter,

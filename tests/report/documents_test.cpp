@@ -267,7 +267,7 @@ TEST(DocumentsTest, SectionsRecapTitlesAndSplitVatByRate) {
         <detail height="4"><expr value="'Rekap ' + ALLTRIM(TITEL)"/><field name="GPREIS" x="50" w="30" align="right" picture="@E 9,999.99"/></detail>
         <sectionfooter height="5"><text>Rekap gesamt</text><field name="REKAPSUMME" x="50" w="30" align="right" picture="@E 9,999.99"/></sectionfooter>
       </section>
-      <section table="PSTEUER">
+      <section table="PSTEUER" place="end">
         <sum name="STEUER" value="BETRAG" reset="satz"/>
         <group name="satz" on="SATZ">
           <groupfooter height="4"><expr value="'MwSt. ' + LTRIM(STR(SATZ, 2)) + ' %'"/><field name="STEUER" x="50" w="30" align="right" picture="@E 9,999.99"/></groupfooter>
@@ -302,7 +302,8 @@ TEST(DocumentsTest, SectionsRecapTitlesAndSplitVatByRate) {
     EXPECT_TRUE(has(t, "MwSt. 7 %") && has(t, "3,50") && has(t, "MwSt. 19 %") && has(t, "19,00")) << t;
     EXPECT_FALSE(has(t, "500,00")) << t;
     EXPECT_FALSE(has(t, "nie gedruckt")) << t;
-    EXPECT_LT(t.find("MwSt. 19 %"), t.find("Ende"));
+    EXPECT_LT(t.find("Ende"), t.find("MwSt. 7 %"));  // after the report footer
+    EXPECT_LT(t.find("Rekap gesamt"), t.find("Ende"));
 }
 
 }  // namespace
