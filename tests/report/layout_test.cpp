@@ -220,6 +220,9 @@ TEST(LayoutTest, UnknownFieldOrBadExpressionNamesFormAndElement) {
         {R"~(<detail when="POS +"><text>x</text></detail>)~", "test.rrw: <detail> 1 when:"},
         {R"~(<detail><expr value="ARTTEXT + GPREIS"/></detail>)~", "test.rrw: <detail> 1, element 1 <expr ARTTEXT + GPREIS>:"},
         {R"~(<detail when="GPREIS"><text>x</text></detail>)~", "test.rrw: <detail> 1 when:"},
+        {R"~(<section table="PSTEUER"><detail><field name="SATZ"/></detail></section>)~",
+         "test.rrw: <section PSTEUER>: no rows given for table PSTEUER"},
+        {R"~(<section table="PDRUCK" filter="NIXDA"/>)~", "test.rrw: <section PDRUCK> filter:"},
     };
     for (const Case& c : cases) {
         try {
