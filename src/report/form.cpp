@@ -187,6 +187,12 @@ private:
         else if (place == "end") sec.place = Section::Place::AfterFooter;
         else if (!place.empty() && place != "after")
             throw FormError(name_, sec.where, "place must be before, after or end");
+        std::istringstream names(n.attribute("numbered").value());
+        for (std::string name; names >> name;) sec.numbered.push_back(name);
+        const double count = number(n, "count", 0, sec.where);
+        if (sec.numbered.empty() != (count == 0) || count != std::floor(count) || count > 999)
+            throw FormError(name_, sec.where, "numbered fields need their count (1 to 999), and a count its fields");
+        sec.count = static_cast<int>(count);
         for (pugi::xml_node c : n.children()) {
             if (c.type() != pugi::node_element) continue;
             std::string_view tag = c.name();

@@ -93,6 +93,10 @@ struct Section {
     std::string filter;         // only the rows where this holds
     enum class Place { BeforeLines, AfterLines, AfterFooter };
     Place place = Place::AfterLines;
+    // Fields numbered 1 to `count` in one record (RBETRAG1 … RBETRAG20) read as `count`
+    // rows of a field each (RBETRAG), with their number in NR.
+    std::vector<std::string> numbered;
+    int count = 0;
     std::optional<Band> header, footer;
     std::vector<Sum> sums;
     std::vector<Group> groups;

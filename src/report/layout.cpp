@@ -79,6 +79,50 @@ bool sameName(std::string_view a, std::string_view b) {
     return xb::upper(xb::alltrim(a)) == xb::upper(xb::alltrim(b));
 }
 
+// A record's numbered fields (RBETRAG1 … RBETRAG20) as rows of one field each
+// (RBETRAG), numbered in NR; the record's other fields stand in every row.
+Rows unfold(const Rows& in, const Section& s) {
+    constexpr std::size_t none = std::string::npos;
+    const std::size_t names = s.numbered.size(), count = static_cast<std::size_t>(s.count);
+    // Where field n of each numbered name stands in the record.
+    std::vector<std::vector<std::size_t>> at(names, std::vector<std::size_t>(count + 1, none));
+    std::vector<std::size_t> kept;
+    for (std::size_t i = 0; i < in.fields.size(); ++i) {
+        const std::string field = xb::upper(xb::alltrim(in.fields[i]));
+        bool isNumbered = false;
+        for (std::size_t k = 0; k < names && !isNumbered; ++k)
+            for (std::size_t n = 1; n <= count && !isNumbered; ++n)
+                if (field == xb::upper(s.numbered[k]) + std::to_string(n)) {
+                    at[k][n] = i;
+                    isNumbered = true;
+                }
+        if (!isNumbered) kept.push_back(i);
+    }
+    Rows out;
+    out.name = in.name;
+    for (std::size_t i : kept) {
+        out.fields.push_back(in.fields[i]);
+        out.blank.push_back(in.blank[i]);
+    }
+    for (std::size_t k = 0; k < names; ++k) {
+        out.fields.push_back(s.numbered[k]);
+        const std::size_t first = at[k][1];
+        out.blank.push_back(first == none ? xb::Value(std::string()) : in.blank[first]);
+    }
+    out.fields.push_back("NR");
+    out.blank.emplace_back(0.0, 0);
+    for (const Row& r : in.rows)
+        for (std::size_t n = 1; n <= count; ++n) {
+            Row row;
+            for (std::size_t i : kept) row.push_back(r[i]);
+            for (std::size_t k = 0; k < names; ++k)
+                row.push_back(at[k][n] == none ? out.blank[kept.size() + k] : r[at[k][n]]);
+            row.emplace_back(static_cast<double>(n), 0);
+            out.rows.push_back(std::move(row));
+        }
+    return out;
+}
+
 // The tables of a report, read once for every pass over them.
 struct Tables {
     Rows lines, header, letter;
@@ -92,18 +136,21 @@ Tables readTables(const Form& form, DataSet& data) {
     t.letter = readAll(data.letterhead.get());
     for (std::size_t i = 0; i < form.sections.size(); ++i) {
         const Section& s = form.sections[i];
+        Rows rows;
         if (i < data.sections.size() && data.sections[i]) {
-            t.sections.push_back(readAll(data.sections[i].get()));
-            continue;
+            rows = readAll(data.sections[i].get());
+        } else {
+            // Without rows of its own a section reads a table the report reads already.
+            const Rows* same = nullptr;
+            if (sameName(s.table.table, form.lines.table)) same = &t.lines;
+            else if (sameName(s.table.table, form.header.table)) same = &t.header;
+            for (std::size_t j = 0; j < i && !same; ++j)
+                if (sameName(s.table.table, form.sections[j].table.table) && form.sections[j].numbered.empty())
+                    same = &t.sections[j];
+            if (!same) throw FormError(form.name, s.where, "no rows given for table " + s.table.table);
+            rows = *same;
         }
-        // Without rows of its own a section reads a table the report reads already.
-        const Rows* same = nullptr;
-        if (sameName(s.table.table, form.lines.table)) same = &t.lines;
-        else if (sameName(s.table.table, form.header.table)) same = &t.header;
-        for (std::size_t j = 0; j < i && !same; ++j)
-            if (sameName(s.table.table, form.sections[j].table.table)) same = &t.sections[j];
-        if (!same) throw FormError(form.name, s.where, "no rows given for table " + s.table.table);
-        t.sections.push_back(*same);
+        t.sections.push_back(s.numbered.empty() ? std::move(rows) : unfold(rows, s));
     }
     return t;
 }

@@ -306,5 +306,31 @@ TEST(DocumentsTest, SectionsRecapTitlesAndSplitVatByRate) {
     EXPECT_LT(t.find("Rekap gesamt"), t.find("Ende"));
 }
 
+// The instalments a record holds in numbered fields, as rows of a section.
+TEST(DocumentsTest, NumberedFieldsOfARecordAreRowsOfASection) {
+    const std::string bands = R"~(<detail height="5"><field name="ARTTEXT"/></detail>
+      <section table="PSMEMO" numbered="RDATUM RBETRAG RTEXTE" count="3" filter="RBETRAG &lt;&gt; 0">
+        <sum name="ABSCHLAEGE" value="RBETRAG"/>
+        <sectionheader height="5"><text>Abschlagszahlungen</text></sectionheader>
+        <detail height="4">
+          <expr value="LTRIM(STR(NR)) + '. ' + ALLTRIM(RTEXTE) + ' vom ' + RDATUM"/>
+          <field name="RBETRAG" x="50" w="30" align="right" picture="@E 9,999.99"/>
+        </detail>
+        <sectionfooter height="5"><text>Summe der Abschläge</text><field name="ABSCHLAEGE" x="50" w="30" align="right" picture="@E 9,999.99"/></sectionfooter>
+      </section>)~";
+    DataSet d = lines(positions(1, 1));
+    auto memo = std::make_unique<MemoryRows>(
+        "PSMEMO.DBF", std::vector<std::string>{"LINK", "RDATUM1", "RBETRAG1", "RTEXTE1", "RDATUM2", "RBETRAG2",
+                                               "RTEXTE2", "RDATUM3", "RBETRAG3", "RTEXTE3"});
+    memo->add({"1", "01.10.26", xb::Value(1000.0, 2), "Abschlag", "", xb::Value(0.0, 2), "", "01.11.26",
+               xb::Value(500.0, 2), "Abschlag"});
+    d.sections.push_back(std::move(memo));
+    const std::string t = renderText(run(smallForm(bands), std::move(d)));
+    EXPECT_TRUE(has(t, "1. Abschlag vom 01.10.26") && has(t, "1.000,00")) << t;
+    EXPECT_TRUE(has(t, "3. Abschlag vom 01.11.26") && has(t, "500,00")) << t;
+    EXPECT_FALSE(has(t, "2. ")) << t;
+    EXPECT_TRUE(has(t, "Summe der Abschläge") && has(t, "1.500,00")) << t;
+}
+
 }  // namespace
 }  // namespace report

@@ -74,6 +74,8 @@ TEST(FormTest, ErrorsNameTheFormAndTheElement) {
         {"<report><reportheader><address/></reportheader></report>", "an address needs its lines"},
         {"<report><section table='T' place='mitten'/></report>", "<section T>: place must be before, after or end"},
         {"<report><section/></report>", "<section>: names no table"},
+        {"<report><section table='T' numbered='RBETRAG'/></report>", "numbered fields need their count"},
+        {"<report><section table='T' count='2.5' numbered='A'/></report>", "numbered fields need their count"},
         {"<report><section table='T'><sum name='S' value='X' reset='nix'/></section></report>",
          "<sum S>: reset names no group \"nix\""},
     };
