@@ -209,11 +209,13 @@ bool drucksuch1(PrinterfVars& v) {
     }
     if (G.esca) return true;
     if (v.druckerneu) {
+        v.storedEdr.clear();
         v.edrdf = std::string(40, ' ');
         v.kompatdf = std::string(33, ' ');
         G.pdfmaildf = " ";
     } else {
         v.edrdf = field(a, "EDR");
+        v.storedEdr = xb::alltrim(v.edrdf);
         v.kompatdf = field(a, "KOMPAT");
         G.pdfmaildf = field(a, "PDFMAIL");
     }
@@ -261,7 +263,7 @@ void setCupsPrinters(std::optional<std::vector<std::string>> printers) {
 
 bool edrpruef(const PrinterfVars& v) {
     const std::string name = xb::alltrim(v.edrdf);
-    if (name.empty() || xb::upper(xb::alltrim(v.druckerdf)) == "PDF") return true;
+    if (name.empty() || name == v.storedEdr || xb::upper(xb::alltrim(v.druckerdf)) == "PDF") return true;
     const std::vector<std::string> printers = cupsPrinters();
     if (std::find(printers.begin(), printers.end(), name) != printers.end()) return true;
     Globals& G = g();
@@ -280,6 +282,7 @@ void PRINTERF() {
         v.druckerdf = std::string(8, ' ');
         v.edrdf = std::string(30, ' ');
         v.kompatdf = std::string(30, ' ');
+        v.storedEdr.clear();
         G.pdfmaildf = "N";
         v.druckerneu = false;
         G.wnr = xb::padr("H0850", 9);

@@ -46,6 +46,7 @@ struct PrinterfVars {
     std::string druckerdf = std::string(8, ' ');
     std::string edrdf = std::string(30, ' ');
     std::string kompatdf = std::string(30, ' ');
+    std::string storedEdr;  // the printer as the record holds it, which another workstation may have
     bool druckerneu = false;
     std::string antwort = "J";
 };
@@ -56,9 +57,9 @@ bool drucksuch1(PrinterfVars& v);
 // test puts a list of its own in their place (nullopt: CUPS again).
 std::vector<std::string> cupsPrinters();
 void setCupsPrinters(std::optional<std::vector<std::string>> printers);
-// The rule of the printer field: an empty name, a printer of this machine, or any name
-// for the program printer "PDF" (the built-in PDF output); another name is refused
-// with a message.
+// The rule of the printer field: an empty name, a printer of this machine, the name the
+// record holds already, or any name for the program printer "PDF" (the built-in PDF
+// output); another name is refused with a message.
 bool edrpruef(const PrinterfVars& v);
 
 // Printer deletion "Druckerlöschung".

@@ -97,6 +97,9 @@ TEST_F(PrinterDialogs, MasterEntryPrinterOfThisMachine) {
     d2.type("druckerdf", "hp2").type("edrdf", "laser-vertippt").key(ui::key::Enter);
     s.message("H0850").answer(true);
     d2.expectFocus("edrdf").type("edrdf", "laser-neu").press("OK");
+    s.dialog("Noch eine Eingabe").type("antwort", "J").key(ui::key::Enter);
+    // A printer another workstation has stays as the record holds it.
+    s.dialog("Druckererfassung").type("druckerdf", "hp3").type("edrdf", "laser-3").type("kompatdf", "Keller").press("OK");
     s.dialog("Noch eine Eingabe").type("antwort", "N").key(ui::key::Enter);
     PRINTERF();
     s.verify();
