@@ -1,6 +1,7 @@
 // report_bench LINES FOLDER: lays out a document of LINES position lines through the
-// example document form and writes it to FOLDER/bench.pdf; prints the seconds taken
-// for layout and PDF together as "render_seconds <value>".
+// example document form and writes it to FOLDER/bench.pdf, then a run of 200 documents
+// of 10 lines each to FOLDER/run.pdf; prints the seconds each took for layout and PDF
+// together as "render_seconds <value> s" and "run_200_documents_seconds <value> s".
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,12 +30,20 @@ int main(int argc, char** argv) {
         report::ensureGuiApplication();
         const report::Form form = report::loadForm(std::string(VEQ_SOURCE_DIR) + "/reports/dokument.rrw");
         report::DataSet data = report::sample::document(lines);
-        const auto start = std::chrono::steady_clock::now();
-        const report::Document doc = report::layout(form, data);
-        const int pages = report::writePdf(doc, (folder / "bench.pdf").string());
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        std::printf("pages %d\n", pages);
-        std::printf("render_seconds %.3f\n", took.count());
+        auto render = [&](report::DataSet& rows, const char* file) {
+            const auto start = std::chrono::steady_clock::now();
+            const report::Document doc = report::layout(form, rows);
+            const int pages = report::writePdf(doc, (folder / file).string());
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+            return std::make_pair(pages, took.count());
+        };
+        const auto [pages, seconds] = render(data, "bench.pdf");
+        std::printf("pages %d pages\n", pages);
+        std::printf("render_seconds %.3f s\n", seconds);
+        report::DataSet run = report::sample::documents(200, 10);
+        const auto [runPages, runSeconds] = render(run, "run.pdf");
+        std::printf("run_200_documents_pages %d pages\n", runPages);
+        std::printf("run_200_documents_seconds %.3f s\n", runSeconds);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "report_bench: %s\n", e.what());
         return 1;

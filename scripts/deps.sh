@@ -15,6 +15,7 @@ packages=(
   poppler-utils
   fonts-dejavu-core
   xvfb
+  xdg-utils
 )
 
 missing=()

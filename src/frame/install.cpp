@@ -15,6 +15,7 @@
 #include "state/areas.h"
 #include "state/folders.h"
 #include "state/network.h"
+#include "print/installforms.h"
 #include "tables/catalogue.h"
 #include "tables/stamsatz.h"
 #include "xb/text.h"
@@ -209,6 +210,7 @@ InstallResult createInstallation(const std::string& dir) {
         g<Folders>().druckpfad = g<Folders>().stpfad;
         g<Folders>().progpfad1 = g<Folders>().localpfad;
         for (const auto& t : newTables()) result.tables.push_back(makeTable(t));
+        installForms();
     } catch (const std::exception& e) {
         ws.closeAll();
         result.message = e.what();

@@ -132,25 +132,41 @@ std::vector<std::string> mailArguments(std::string_view kind, std::string_view c
             url += std::string(url.find('?') == std::string::npos ? "?" : "&") + "attachment=" +
                    os::percentEncode(nativeFile(cAttach), "/");
         args = {"/mailurl:" + url};
+    } else if (beginsWith(kind, "X")) {
+        // The desktop's mail client: the file attached, the rest as a mailto address
+        // with subject and body percent-encoded.
+        if (attach) args = {"--attach", nativeFile(cAttach)};
+        args.push_back(os::mailtoUrl(m));
     }
     return args;
 }
+
+namespace {
+
+// Starts the mail program; a program that cannot be started is said, not passed over.
+void startMail(const std::string& program, const std::vector<std::string>& args) {
+    if (os::launcher().start(program, args) >= 0) return;
+    nbox(g<Messages>().wz, g<DialogState>().wnr, 1, {"Das Mailprogramm " + program + " konnte nicht gestartet werden"});
+}
+
+constexpr const char* kDesktopMail = "xdg-email";
+
+}  // namespace
 
 bool SMail(std::string_view cTo, std::string_view cCC, std::string_view cSubject, std::string_view cBody,
            std::string_view cAttach) {
     mailProgram(true);
     const std::vector<std::string> args = mailArguments(g<PrintOptions>().cprogkenne, cTo, cCC, cSubject, cBody, cAttach);
     if (args.empty()) return true;
-    const std::string progvar3 = programPath(g<Session>().progpfad);
-    diagnosticRecord(args, g<Session>().progpfad);
-    os::launcher().start(progvar3, args);
+    const bool desktop = beginsWith(g<PrintOptions>().cprogkenne, "X");
+    diagnosticRecord(args, desktop ? kDesktopMail : g<Session>().progpfad);
+    startMail(desktop ? kDesktopMail : programPath(g<Session>().progpfad), args);
     return true;
 }
 
 void DC_SendMailToDefault(std::string_view cTo, std::string_view cCC, std::string_view cSubject,
-                          std::string_view cBody, std::string_view) {
-    // A mailto address carries no attachment; the user adds it in the mail program.
-    SendMailToDefault(cTo, cCC, cSubject, cBody);
+                          std::string_view cBody, std::string_view cAttach) {
+    startMail(kDesktopMail, mailArguments("X", cTo, cCC, cSubject, cBody, cAttach));
 }
 
 bool mailpruef(MailState& m) {

@@ -42,8 +42,9 @@ struct ReportRun {
 std::string machinePrinter(std::string_view drucknameField, std::string_view edrField);
 
 // Where the runs of a printout go: the report engine through RRREPORT, unless a test
-// put a recorder in its place. A run answers the status of the run: 'N' done, 'C'
-// cancelled by the user (after which `pabbruch` and `bs` are set), anything else failed.
+// put a recorder in its place. A run answers the status of the run: 'N' done, 'V' only
+// looked at in the preview (neither printed nor written), 'C' cancelled by the user
+// (after which `pabbruch` and `bs` are set), anything else failed.
 class ReportRuntime {
 public:
     virtual ~ReportRuntime() = default;
@@ -71,15 +72,16 @@ struct PrintRun {
 
 // The print entry: runs the form `p_datei` over the print work tables on printers 1 to
 // 3 by the switching mode, with the additional PDF and the mail offer. Answers true
-// only when the printout was made: every run of the plan completed (a plan without
-// runs, such as the copy pass of a single copy, counts as made). Every early end, a
-// cancelled or failed run, a cancelled printer choice answers false, and then the
-// print options (printers, mode, copies) are as they were before the call.
+// only when the printout was made: every run of the plan printed or written (a plan
+// without runs, such as the copy pass of a single copy, counts as made). Every early
+// end, a cancelled or failed run, a run only looked at in the preview and a cancelled
+// printer choice answer false, and then the print options (printers, mode, copies) are
+// as they were before the call.
 bool rrdruck(std::string_view p_datei, std::string_view p_verz,
              std::optional<std::string> p_datei2 = std::nullopt);
 
 // The run plan of the switching modes N, 1, J, K and D (not "P", which makes the form
-// copy first): the runs in the order they are made.
+// copy first): the runs in the order they are made; a run of no copies is left out.
 struct PlanInput {
     std::string mode, rkopie;
     double durchlauf = 1, n = 1;
@@ -118,8 +120,10 @@ bool mailaufruf();
 bool mailpruef(MailState& m);
 
 // The mail program hand-over: the "M1" entry of the program list started with an
-// argument list ("M" switch form, "T" compose form, "W" URL form); any other kind
-// starts nothing. DC_SendMailToDefault hands a mailto: address to the desktop.
+// argument list ("M" switch form, "T" compose form, "W" URL form), or for kind "X" the
+// desktop's mail client (xdg-email with the attachment and a mailto: address); any
+// other kind starts nothing. DC_SendMailToDefault hands the message to the desktop's
+// mail client. A mail program that cannot be started is reported in the message window.
 bool SMail(std::string_view cTo, std::string_view cCC, std::string_view cSubject, std::string_view cBody,
            std::string_view cAttach);
 void DC_SendMailToDefault(std::string_view cTo, std::string_view cCC, std::string_view cSubject,

@@ -5,6 +5,8 @@
 #include "common/help.h"
 #include "common/workareas.h"
 #include "data/guards.h"
+#include <algorithm>
+#include "common/nbox.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
@@ -17,11 +19,13 @@
 #include "state/network.h"
 #include "state/printoptions.h"
 #include "state/workstation.h"
+#include "report/output.h"
 #include "tables/catalogue.h"
 #include "ui/keys.h"
 #include "ui/read.h"
 #include "ui/workarea_source.h"
 #include "xb/text.h"
+#include "state/document.h"
 
 namespace veq {
 
@@ -198,15 +202,64 @@ bool drucksuch1(PrinterfVars& v) {
     }
     if (g<DialogState>().esca) return true;
     if (v.druckerneu) {
+        v.storedEdr.clear();
         v.edrdf = std::string(40, ' ');
         v.kompatdf = std::string(33, ' ');
         g<PrintOptions>().pdfmaildf = " ";
     } else {
         v.edrdf = fieldText(a, "EDR");
+        v.storedEdr = xb::alltrim(v.edrdf);
         v.kompatdf = fieldText(a, "KOMPAT");
         g<PrintOptions>().pdfmaildf = fieldText(a, "PDFMAIL");
     }
     return true;
+}
+
+namespace {
+
+std::optional<std::vector<std::string>>& fixedPrinters() {
+    static std::optional<std::vector<std::string>> printers;
+    return printers;
+}
+
+// The popup of the printer field: the machine's printers to choose from.
+void choosePrinter(ui::Dialog& d) {
+    ui::Item* field = d.focus();
+    if (!field) return;
+    const std::vector<std::string> printers = cupsPrinters();
+    if (printers.empty()) {
+        nbox(g<Messages>().wz, g<DialogState>().wnr, 1, {"Auf diesem Rechner ist kein Drucker eingerichtet"});
+        return;
+    }
+    std::string chosen = xb::alltrim(field->buffer);
+    ui::GetList gl;
+    gl.text(1, 5, "Drucker dieses Rechners");
+    gl.listBox(3, 5, 60, 10, printers, ui::anchor(chosen, "drucker"));
+    gl.button(14, 0, "OK", ui::ends(ui::Confirmed), g<Workstation>().button1, 1).withFont(g<Workstation>().textfont1);
+    gl.button(14, g<Workstation>().button1 + 3, "Abbruch", ui::ends(ui::Cancelled), g<Workstation>().button1, 1).withFont(g<Workstation>().textfont1);
+    if (!ReadGui(gl, "Drucker dieses Rechners") || xb::alltrim(chosen).empty()) return;
+    field->buffer = xb::padr(xb::alltrim(chosen), 40);
+    field->changed = true;
+}
+
+}  // namespace
+
+std::vector<std::string> cupsPrinters() {
+    if (fixedPrinters()) return *fixedPrinters();
+    return report::machinePrinters();
+}
+
+void setCupsPrinters(std::optional<std::vector<std::string>> printers) {
+    fixedPrinters() = std::move(printers);
+}
+
+bool edrpruef(const PrinterfVars& v) {
+    const std::string name = xb::alltrim(v.edrdf);
+    if (name.empty() || name == v.storedEdr || xb::upper(xb::alltrim(v.druckerdf)) == "PDF") return true;
+    const std::vector<std::string> printers = cupsPrinters();
+    if (std::find(printers.begin(), printers.end(), name) != printers.end()) return true;
+    nbox(g<Messages>().wz, g<DialogState>().wnr, 1, {"Der Drucker " + name + " ist auf diesem Rechner nicht eingerichtet"});
+    return false;
 }
 
 void PRINTERF() {
@@ -219,6 +272,7 @@ void PRINTERF() {
         v.druckerdf = std::string(8, ' ');
         v.edrdf = std::string(30, ' ');
         v.kompatdf = std::string(30, ' ');
+        v.storedEdr.clear();
         g<PrintOptions>().pdfmaildf = "N";
         v.druckerneu = false;
         g<DialogState>().wnr = xb::padr("H0850", 9);
@@ -232,7 +286,9 @@ void PRINTERF() {
         gl.text(10, 90, xb::padr("Leereingabe öffnet die Druckerauswahl", 45));
         gl.text(11, 90, xb::padr("Eingabe neuer Drucker führt zur Neuerfassung", 45));
         gl.text(11.5, 5, xb::padr("Windows-Druckername", 23));
-        gl.get(11.5, 30, ui::anchor(v.edrdf, "edrdf"));
+        gl.get(11.5, 30, ui::anchor(v.edrdf, "edrdf"))
+            .withValid([&v] { return edrpruef(v); })
+            .withPopupAction(choosePrinter);
         gl.text(13, 5, xb::padr("Beschreibung", 23));
         gl.get(13, 30, ui::anchor(v.kompatdf, "kompatdf"));
         gl.text(14.5, 5, xb::padr("Mailübergabe J/N", 23));

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/dialog.h"
 
@@ -45,11 +46,21 @@ struct PrinterfVars {
     std::string druckerdf = std::string(8, ' ');
     std::string edrdf = std::string(30, ' ');
     std::string kompatdf = std::string(30, ' ');
+    std::string storedEdr;  // the printer as the record holds it, which another workstation may have
     bool druckerneu = false;
     std::string antwort = "J";
 };
 void PRINTERF();
 bool drucksuch1(PrinterfVars& v);
+
+// The printers of this machine that a printer master record may name (from CUPS); a
+// test puts a list of its own in their place (nullopt: CUPS again).
+std::vector<std::string> cupsPrinters();
+void setCupsPrinters(std::optional<std::vector<std::string>> printers);
+// The rule of the printer field: an empty name, a printer of this machine, the name the
+// record holds already, or any name for the program printer "PDF" (the built-in PDF
+// output); another name is refused with a message.
+bool edrpruef(const PrinterfVars& v);
 
 // Printer deletion "Druckerlöschung".
 void printdel();

@@ -56,7 +56,7 @@ public:
         if (r.errorsOff) rep.setDisplayErrors(xb::Value(0));
         if (!r.outputFile.empty()) rep.setOutputFile(r.outputFile);
         rep.RunReport(r.mode);
-        const char status = rep.lastStatus();
+        const char status = rep.lastStatus() == 'N' && !rep.lastDelivered() ? 'V' : rep.lastStatus();
         rep.Destroy();
         return status;
     }
@@ -181,6 +181,8 @@ std::vector<ReportRun> runPlan(const PlanInput& in) {
     std::vector<ReportRun> out;
     auto add = [&](const std::string& form, const std::string& printer, const std::string& dest, int from,
                    int to, double copies, bool errorsOff, int mode = -1) {
+        // A run of no copies is none: the copy pass of a single copy prints nothing.
+        if (copies < 1) return;
         out.push_back({form, printer, dest, from, to, copies, errorsOff, mode, in.dataDir, {}});
     };
     const double rest = in.n - 1;

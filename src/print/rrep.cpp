@@ -67,9 +67,11 @@ RRREPORT& RRREPORT::Destroy() {
 double RRREPORT::RunReport(double) {
     if (pabbruch) *pabbruch = false;
     m_status = 'E';
+    m_delivered = false;
     if (!ready()) return 0;
     const report::Run::Result r = m_run->execute();
     m_status = r.status;
+    m_delivered = r.delivered;
     if (r.status != 'N') OnError();
     if (r.status == 'C') {
         if (pabbruch) *pabbruch = true;

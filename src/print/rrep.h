@@ -45,6 +45,8 @@ public:
     double RunReport(double nMode = -1);
     // The status of the last run: 'N' done, 'C' cancelled, 'E' failed or not run.
     char lastStatus() const { return m_status; }
+    // Whether the last run went to a printer or a PDF file (not only to the screen).
+    bool lastDelivered() const { return m_delivered; }
     // Reports the engine's last error: the callback, and when `meldung` is above 20 the
     // message window "Meldung Report: <n>:  <text>" under "H9200".
     void OnError();
@@ -73,6 +75,7 @@ private:
     std::unique_ptr<report::Run> m_run;  // the started engine ("library")
     bool m_nReport = false;              // a form is open
     char m_status = 'E';
+    bool m_delivered = false;
     std::string m_cReport, m_cReportLib, m_cOutDest;
 };
 

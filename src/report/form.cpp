@@ -46,16 +46,21 @@ public:
             std::string_view tag = n.name();
             if (tag == "font") continue;
             if (tag == "page") readPage(n);
-            else if (tag == "header") form_.header = readTable(n);
+            else if (tag == "header") {
+                form_.header = readTable(n);
+                form_.document = n.attribute("document").value();
+            }
             else if (tag == "lines") {
                 form_.lines = readTable(n);
                 if (auto a = n.attribute("link")) form_.link = a.value();
             } else if (tag == "letterhead") form_.letterhead = readTable(n);
-            else if (tag == "sum") readSum(n);
-            else if (tag == "group") readGroup(n);
+            else if (tag == "sum") readSum(n, form_.sums);
+            else if (tag == "group") readGroup(n, form_.groups, "");
             else if (tag == "detail") {
                 form_.details.push_back(readBand(n, BandKind::Detail,
                     "<detail> " + std::to_string(form_.details.size() + 1)));
+            } else if (tag == "section") {
+                readSection(n);
             } else if (auto kind = singleBand(tag)) {
                 std::optional<Band>& slot = bandSlot(*kind);
                 if (slot) throw FormError(name_, "<" + std::string(tag) + ">", "given twice");
@@ -66,9 +71,8 @@ public:
         }
         if (form_.lines.table.empty() && !form_.details.empty())
             throw FormError(name_, "<detail>", "detail bands need a <lines table=...>");
-        for (const Sum& s : form_.sums)
-            if (!s.reset.empty() && !findGroup(s.reset))
-                throw FormError(name_, s.where, "reset names no group \"" + s.reset + "\"");
+        checkResets(form_.sums, form_.groups);
+        for (const Section& sec : form_.sections) checkResets(sec.sums, sec.groups);
         return std::move(form_);
     }
 
@@ -80,21 +84,29 @@ private:
         return line;
     }
 
-    double number(pugi::xml_node n, const char* attr, double fallback, const std::string& where) {
+    void checkResets(const std::vector<Sum>& sums, const std::vector<Group>& groups) const {
+        for (const Sum& s : sums)
+            if (!s.reset.empty() && !findGroup(groups, s.reset))
+                throw FormError(name_, s.where, "reset names no group \"" + s.reset + "\"");
+    }
+
+    // A length; positions (`signedOk`) may be negative, for marks outside the margins.
+    double number(pugi::xml_node n, const char* attr, double fallback, const std::string& where,
+                  bool signedOk = false) {
         pugi::xml_attribute a = n.attribute(attr);
         if (!a) return fallback;
         std::string_view s = a.value();
         double v = 0;
         auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-        if (ec != std::errc() || end != s.data() + s.size() || !(v >= 0) || !std::isfinite(v))
+        if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v) || !(signedOk || v >= 0))
             throw FormError(name_, where, std::string("attribute ") + attr + "=\"" + a.value() +
                                               "\" is not a length in millimetres");
         return v;
     }
 
-    bool flag(pugi::xml_node n, const char* attr, const std::string& where) {
+    bool flag(pugi::xml_node n, const char* attr, const std::string& where, bool fallback = false) {
         pugi::xml_attribute a = n.attribute(attr);
-        if (!a) return false;
+        if (!a) return fallback;
         std::string_view s = a.value();
         if (s == "yes" || s == "true" || s == "1" || s == "J") return true;
         if (s == "no" || s == "false" || s == "0" || s == "N") return false;
@@ -155,21 +167,53 @@ private:
         return t;
     }
 
-    void readSum(pugi::xml_node n) {
+    void readSum(pugi::xml_node n, std::vector<Sum>& sums) {
         Sum s{n.attribute("name").value(), n.attribute("value").value(), n.attribute("when").value(),
               n.attribute("reset").value(), ""};
         s.where = "<sum " + s.name + ">";
         if (s.name.empty() || s.value.empty())
             throw FormError(name_, "<sum>", "a sum needs a name and a value");
-        form_.sums.push_back(std::move(s));
+        sums.push_back(std::move(s));
     }
 
-    void readGroup(pugi::xml_node n) {
+    void readSection(pugi::xml_node n) {
+        Section sec;
+        sec.table = readTable(n);
+        sec.where = "<section " + sec.table.alias + ">";
+        if (auto a = n.attribute("link")) sec.link = a.value();
+        sec.filter = n.attribute("filter").value();
+        std::string_view place = n.attribute("place").value();
+        if (place == "before") sec.place = Section::Place::BeforeLines;
+        else if (place == "end") sec.place = Section::Place::AfterFooter;
+        else if (!place.empty() && place != "after")
+            throw FormError(name_, sec.where, "place must be before, after or end");
+        std::istringstream names(n.attribute("numbered").value());
+        for (std::string name; names >> name;) sec.numbered.push_back(name);
+        const double count = number(n, "count", 0, sec.where);
+        if (sec.numbered.empty() != (count == 0) || count != std::floor(count) || count > 999)
+            throw FormError(name_, sec.where, "numbered fields need their count (1 to 999), and a count its fields");
+        sec.count = static_cast<int>(count);
+        for (pugi::xml_node c : n.children()) {
+            if (c.type() != pugi::node_element) continue;
+            std::string_view tag = c.name();
+            const std::string at = sec.where + " <" + std::string(tag) + ">";
+            if (tag == "sectionheader") sec.header = readBand(c, BandKind::ReportHeader, at);
+            else if (tag == "sectionfooter") sec.footer = readBand(c, BandKind::ReportFooter, at);
+            else if (tag == "sum") readSum(c, sec.sums);
+            else if (tag == "group") readGroup(c, sec.groups, sec.where + " ");
+            else if (tag == "detail")
+                sec.details.push_back(readBand(c, BandKind::Detail, at + " " + std::to_string(sec.details.size() + 1)));
+            else throw FormError(name_, at, "unknown element");
+        }
+        form_.sections.push_back(std::move(sec));
+    }
+
+    void readGroup(pugi::xml_node n, std::vector<Group>& groups, const std::string& prefix) {
         Group g{n.attribute("name").value(), n.attribute("on").value(), {}, {}};
-        std::string where = "<group " + g.name + ">";
+        std::string where = prefix + "<group " + g.name + ">";
         if (g.name.empty() || g.on.empty())
-            throw FormError(name_, "<group>", "a group needs a name and an on expression");
-        if (findGroup(g.name)) throw FormError(name_, where, "given twice");
+            throw FormError(name_, prefix + "<group>", "a group needs a name and an on expression");
+        if (findGroup(groups, g.name)) throw FormError(name_, where, "given twice");
         for (pugi::xml_node c : n.children()) {
             if (c.type() != pugi::node_element) continue;
             std::string_view tag = c.name();
@@ -177,11 +221,11 @@ private:
             else if (tag == "groupfooter") g.footer = readBand(c, BandKind::GroupFooter, where + " <groupfooter>");
             else throw FormError(name_, where + " <" + std::string(tag) + ">", "unknown element");
         }
-        form_.groups.push_back(std::move(g));
+        groups.push_back(std::move(g));
     }
 
-    const Group* findGroup(const std::string& name) const {
-        for (const Group& g : form_.groups)
+    static const Group* findGroup(const std::vector<Group>& groups, const std::string& name) {
+        for (const Group& g : groups)
             if (g.name == name) return &g;
         return nullptr;
     }
@@ -217,6 +261,15 @@ private:
         b.keep = flag(n, "keep", where);
         b.when = n.attribute("when").value();
         b.breakAfter = n.attribute("breakafter").value();
+        // A heading stays with what follows it, a total with the line before it.
+        b.keepNext = flag(n, "keepnext", where, kind == BandKind::GroupHeader);
+        b.keepPrevious = flag(n, "keepprevious", where, kind == BandKind::GroupFooter);
+        b.repeat = flag(n, "repeat", where);
+        b.until = n.attribute("until").value();
+        if (!b.until.empty() && (kind != BandKind::Detail || !b.repeat))
+            throw FormError(name_, where, "until belongs to a repeated detail line");
+        if (b.repeat && kind != BandKind::Detail && kind != BandKind::GroupHeader)
+            throw FormError(name_, where, "only group headers and detail lines repeat");
         int count = 0;
         for (pugi::xml_node c : n.children()) {
             if (c.type() != pugi::node_element) continue;
@@ -249,12 +302,13 @@ private:
         else if (tag == "box") e.kind = ElementKind::Box;
         else if (tag == "image") e.kind = ElementKind::Image;
         else if (tag == "pageno") e.kind = ElementKind::PageNumber;
+        else if (tag == "address") e.kind = ElementKind::Address;
         else throw FormError(name_, where, "unknown element");
 
-        e.x = number(n, e.kind == ElementKind::Line ? "x1" : "x", 0, where);
-        e.y = number(n, e.kind == ElementKind::Line ? "y1" : "y", 0, where);
-        e.x2 = number(n, "x2", e.x, where);
-        e.y2 = number(n, "y2", e.y, where);
+        e.x = number(n, e.kind == ElementKind::Line ? "x1" : "x", 0, where, true);
+        e.y = number(n, e.kind == ElementKind::Line ? "y1" : "y", 0, where, true);
+        e.x2 = number(n, "x2", e.x, where, true);
+        e.y2 = number(n, "y2", e.y, where, true);
         e.w = number(n, "w", 0, where);
         e.h = number(n, "h", 0, where);
         e.pen = number(n, "width", e.pen, where);
@@ -262,6 +316,16 @@ private:
         e.font = fontIndex(n, where);
         e.picture = n.attribute("picture").value();
         e.when = n.attribute("when").value();
+        std::string_view from = n.attribute("from").value();
+        if (from == "page") e.fromPage = true;
+        else if (!from.empty() && from != "band") throw FormError(name_, where, "from must be page or band");
+        std::string_view overflow = n.attribute("overflow").value();
+        if (overflow == "shrink") e.overflow = Overflow::Shrink;
+        else if (overflow == "wrap") e.overflow = Overflow::Wrap;
+        else if (!overflow.empty() && overflow != "clip")
+            throw FormError(name_, where, "overflow must be clip, shrink or wrap");
+        e.minSize = number(n, "minsize", e.minSize, where);
+        if (e.minSize <= 0) throw FormError(name_, where, "minsize must be above 0");
         std::string_view align = n.attribute("align").value();
         if (align == "right") e.align = Align::Right;
         else if (align == "center") e.align = Align::Center;
@@ -294,6 +358,22 @@ private:
             break;
         case ElementKind::Line:
             break;
+        case ElementKind::Address: {
+            int count = 0;
+            for (pugi::xml_node c : n.children()) {
+                if (c.type() != pugi::node_element) continue;
+                std::string_view ctag = c.name();
+                const std::string cat = where + ", line " + std::to_string(++count);
+                if (ctag != "field" && ctag != "expr" && ctag != "text")
+                    throw FormError(name_, cat + " <" + std::string(ctag) + ">",
+                                    "an address holds only field, expr and text lines");
+                Element line = readElement(c, cat);
+                if (!c.attribute("font")) line.font = e.font;
+                e.lines.push_back(std::move(line));
+            }
+            if (e.lines.empty()) throw FormError(name_, where, "an address needs its lines");
+            break;
+        }
         }
         return e;
     }

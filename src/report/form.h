@@ -17,7 +17,11 @@ struct Font {
     bool italic = false;
 };
 
-enum class ElementKind { Text, Field, Expr, Memo, Line, Box, Image, PageNumber };
+enum class ElementKind { Text, Field, Expr, Memo, Line, Box, Image, PageNumber, Address };
+
+// What a single-line text does when it is wider than its box: cut at the box's edge,
+// shrink its font (not below `minSize`, then cut), or wrap within the box.
+enum class Overflow { Clip, Shrink, Wrap };
 
 struct Element {
     ElementKind kind = ElementKind::Text;
@@ -32,6 +36,10 @@ struct Element {
     std::string value;      // field name or expression (field, expr, memo, image)
     std::string picture;
     std::string when;       // print condition, empty: always
+    Overflow overflow = Overflow::Clip;
+    double minSize = 6;     // smallest font size a shrinking text takes
+    bool fromPage = false;  // x and y from the page's top left edge, not the band
+    std::vector<Element> lines;  // an address block's lines, empty ones closed up
 };
 
 enum class BandKind {
@@ -46,6 +54,10 @@ struct Band {
     bool keep = false;         // never split across pages
     std::string when;          // print condition (a detail variant's choice)
     std::string breakAfter;    // a page break follows when true
+    bool keepNext = false;     // never the last thing on a page: goes on with what follows
+    bool keepPrevious = false; // never the first thing on a page: takes the line before along
+    bool repeat = false;       // printed again at the top of each page its part continues on
+    std::string until;         // a repeated detail line's part ends after a line where this holds
     std::vector<Element> elements;
 };
 
@@ -70,6 +82,27 @@ struct TableRef {
     std::string alias;         // empty: the table name
 };
 
+// A part of each document over a further table (or a filtered view of the lines
+// table), placed before or after the document's lines or after its report footer: a
+// recap, a list of earlier invoices, a VAT summary, an instalment plan. It has its own
+// sums, groups and detail variants.
+struct Section {
+    std::string where;
+    TableRef table;
+    std::string link = "LINK";  // its rows belong to the header record with the same text
+    std::string filter;         // only the rows where this holds
+    enum class Place { BeforeLines, AfterLines, AfterFooter };
+    Place place = Place::AfterLines;
+    // Fields numbered 1 to `count` in one record (RBETRAG1 … RBETRAG20) read as `count`
+    // rows of a field each (RBETRAG), with their number in NR.
+    std::vector<std::string> numbered;
+    int count = 0;
+    std::optional<Band> header, footer;
+    std::vector<Sum> sums;
+    std::vector<Group> groups;
+    std::vector<Band> details;
+};
+
 struct Form {
     std::string path;          // as loaded; errors name its file name
     std::string name;          // file name without folder
@@ -79,11 +112,13 @@ struct Form {
     std::vector<std::string> fontIds;
     TableRef header, lines, letterhead;
     std::string link = "LINK"; // field relating lines to their header record
+    std::string document;      // header field whose change starts a new document; empty: each record
     std::vector<Sum> sums;
     std::optional<Band> firstPageHeader, pageHeader, carryHeader, reportHeader;
     std::optional<Band> carryFooter, reportFooter, pageFooter;
     std::vector<Group> groups;       // outermost first
     std::vector<Band> details;       // variants, the first whose condition holds prints
+    std::vector<Section> sections;
 };
 
 // Reads a form file; throws FormError for an unreadable, malformed or inconsistent form.

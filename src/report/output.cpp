@@ -77,10 +77,14 @@ void paintPage(QPainter& p, const Document& doc, const Page& page, double s) {
     }
     p.setPen(Qt::black);
     int currentFont = -1;
+    double currentSize = -1;
     for (const TextRun& t : page.texts) {
-        if (t.font != currentFont) {
-            p.setFont(qtFont(doc.fonts.at(static_cast<std::size_t>(t.font))));
+        if (t.font != currentFont || t.size != currentSize) {
+            Font f = doc.fonts.at(static_cast<std::size_t>(t.font));
+            if (t.size > 0) f.size = t.size;
+            p.setFont(qtFont(f));
             currentFont = t.font;
+            currentSize = t.size;
         }
         p.drawText(QRectF(t.x * s, t.y * s, t.w * s, t.h * s),
                    qtAlign(t.align) | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine,
@@ -112,6 +116,13 @@ int writePdf(const Document& doc, const std::string& path, PageRange range) {
         throw Error("PDF-Datei nicht schreibbar: " + path);
     }
     return pages;
+}
+
+std::vector<std::string> machinePrinters() {
+    ensureGuiApplication();
+    std::vector<std::string> names;
+    for (const QString& n : QPrinterInfo::availablePrinterNames()) names.push_back(n.toStdString());
+    return names;
 }
 
 int printDocument(const Document& doc, const std::string& printer, int copies, PageRange range) {

@@ -2,6 +2,7 @@
 // The drawn outputs of the page model: PDF (fonts embedded, text searchable), a
 // printer by its name (CUPS through Qt), and the painting they and the preview share.
 #include <string>
+#include <vector>
 
 #include "report/page.h"
 
@@ -19,6 +20,9 @@ int writePdf(const Document& doc, const std::string& path, PageRange range = {})
 // Prints the pages of `range` on the printer of that name, `copies` times (1 at least).
 // Throws report::Error for an unknown printer or one that refuses the job.
 int printDocument(const Document& doc, const std::string& printer, int copies, PageRange range = {});
+
+// The printers of this machine by the names CUPS gives them.
+std::vector<std::string> machinePrinters();
 
 // The first and last page (1-based) a range selects from a document; first > last
 // when it selects none.

@@ -12,6 +12,7 @@ namespace report {
 struct TextRun {
     double x = 0, y = 0, w = 0, h = 0;  // the text's box; y is its top
     int font = 0;
+    double size = 0;  // a font size of its own (a shrunk text); 0: the font's
     Align align = Align::Left;
     std::string text;
 };

@@ -1,6 +1,7 @@
 #include "report/preview.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -38,7 +39,29 @@ private:
     int page_ = 1;
 };
 
-PreviewWindow::PreviewWindow(const Document& doc, QWidget* parent) : QDialog(parent), doc_(doc) {
+namespace {
+
+// The file "PDF speichern" writes: asked through the front end's file dialog.
+std::string askPdfFile(const std::string& proposed) {
+    if (ui::hasBackend()) {
+        ui::FileDialog request;
+        request.startPath = proposed;
+        request.title = "PDF speichern";
+        request.filters = {"*.pdf", "*.PDF"};
+        request.save = true;
+        const std::vector<std::string> chosen = ui::backend().fileDialog(request);
+        return chosen.empty() ? std::string() : chosen.front();
+    }
+    return QFileDialog::getSaveFileName(nullptr, QString::fromUtf8("PDF speichern"), QString::fromStdString(proposed),
+                                        "PDF (*.pdf *.PDF)")
+        .toStdString();
+}
+
+}  // namespace
+
+PreviewWindow::PreviewWindow(const Document& doc, const std::string& printer, const std::string& pdfFile,
+                             QWidget* parent)
+    : QDialog(parent), doc_(doc) {
     setWindowTitle(QString::fromUtf8("Vorschau ") + QString::fromStdString(doc.title));
     view_ = new PageView(doc, this);
     label_ = new QLabel(this);
@@ -46,6 +69,9 @@ PreviewWindow::PreviewWindow(const Document& doc, QWidget* parent) : QDialog(par
     prev_ = new QPushButton(QString::fromUtf8("<"), this);
     next_ = new QPushButton(QString::fromUtf8(">"), this);
     last_ = new QPushButton(QString::fromUtf8(">|"), this);
+    auto* print = new QPushButton(QString::fromUtf8("Drucken"), this);
+    print->setToolTip(QString::fromStdString(printer));
+    auto* save = new QPushButton(QString::fromUtf8("PDF speichern"), this);
     auto* close = new QPushButton(QString::fromUtf8("Schließen"), this);
     auto* cancel = new QPushButton(QString::fromUtf8("Abbruch"), this);
     auto* buttons = new QHBoxLayout;
@@ -54,6 +80,8 @@ PreviewWindow::PreviewWindow(const Document& doc, QWidget* parent) : QDialog(par
                        static_cast<QWidget*>(last_)})
         buttons->addWidget(w);
     buttons->addStretch();
+    buttons->addWidget(print);
+    buttons->addWidget(save);
     buttons->addWidget(close);
     buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
@@ -63,7 +91,21 @@ PreviewWindow::PreviewWindow(const Document& doc, QWidget* parent) : QDialog(par
     connect(prev_, &QPushButton::clicked, this, [this] { previous(); });
     connect(next_, &QPushButton::clicked, this, [this] { next(); });
     connect(last_, &QPushButton::clicked, this, [this] { last(); });
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    connect(print, &QPushButton::clicked, this, [this] {
+        answer_ = {ui::PreviewAnswer::Print, {}};
+        accept();
+    });
+    const QString proposed = QString::fromStdString(pdfFile);
+    connect(save, &QPushButton::clicked, this, [this, proposed] {
+        const std::string file = askPdfFile(proposed.toStdString());
+        if (file.empty()) return;
+        answer_ = {ui::PreviewAnswer::SavePdf, file};
+        accept();
+    });
+    connect(close, &QPushButton::clicked, this, [this] {
+        answer_ = {ui::PreviewAnswer::Closed, {}};
+        accept();
+    });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     close->setDefault(true);
     showPage(1);
@@ -87,9 +129,10 @@ QString PreviewWindow::pageLabel() const {
     return QString("Seite %1 von %2").arg(page_).arg(pageCount());
 }
 
-bool runPreview(const Document& doc) {
-    PreviewWindow w(doc);
-    return w.exec() == QDialog::Accepted;
+ui::PreviewAnswer runPreview(const Document& doc, const std::string& printer, const std::string& pdfFile) {
+    PreviewWindow w(doc, printer, pdfFile);
+    if (w.exec() != QDialog::Accepted) return {ui::PreviewAnswer::Cancelled, {}};
+    return w.answer();
 }
 
 }  // namespace report

@@ -1,10 +1,12 @@
 #pragma once
 // The screen preview of a laid-out report: one page at a time, scaled to the window,
-// with buttons to the first, previous, next and last page. "Schließen" ends it as
+// with buttons to the first, previous, next and last page. "Drucken" sends it to the
+// run's printer, "PDF speichern" to a PDF file the user names, "Schließen" ends it as
 // seen, "Abbruch" (or Escape) as cancelled by the user.
 #include <QDialog>
 
 #include "report/page.h"
+#include "ui/backend.h"
 
 class QLabel;
 class QPushButton;
@@ -15,7 +17,8 @@ class PageView;
 
 class PreviewWindow : public QDialog {
 public:
-    explicit PreviewWindow(const Document& doc, QWidget* parent = nullptr);
+    PreviewWindow(const Document& doc, const std::string& printer, const std::string& pdfFile,
+                  QWidget* parent = nullptr);
     int pageCount() const;
     int currentPage() const { return page_; }  // 1-based
     void showPage(int n);                      // bounded to the document
@@ -24,8 +27,10 @@ public:
     void next() { showPage(page_ + 1); }
     void last() { showPage(pageCount()); }
     QString pageLabel() const;
+    const ui::PreviewAnswer& answer() const { return answer_; }
 
 private:
+    ui::PreviewAnswer answer_;
     const Document& doc_;
     PageView* view_;
     QLabel* label_;
@@ -33,8 +38,8 @@ private:
     int page_ = 1;
 };
 
-// Shows the preview modally; answers true when it ended with "Schließen", false when
-// the user cancelled.
-bool runPreview(const Document& doc);
+// Shows the preview modally and answers what the user chose; `printer` names the
+// printer of "Drucken", `pdfFile` the file "PDF speichern" proposes.
+ui::PreviewAnswer runPreview(const Document& doc, const std::string& printer, const std::string& pdfFile);
 
 }  // namespace report

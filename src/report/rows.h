@@ -44,9 +44,11 @@ private:
 // Throws report::Error when the table is missing, and dbf::Error when it is damaged.
 std::unique_ptr<RowSource> openTable(const std::string& folder, const std::string& table);
 
-// A report's three sources; header and letterhead may be absent.
+// A report's sources; header and letterhead may be absent. A section over the lines
+// or the header table may go without its own source: it reads that table's rows.
 struct DataSet {
     std::unique_ptr<RowSource> header, lines, letterhead;
+    std::vector<std::unique_ptr<RowSource>> sections;  // in the order of the form's sections
 };
 
 }  // namespace report

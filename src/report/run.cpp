@@ -3,23 +3,19 @@
 #include <filesystem>
 
 #include <QApplication>
-#include <QMessageBox>
 
 #include "dbf/error.h"
 #include "report/error.h"
 #include "report/layout.h"
 #include "report/output.h"
 #include "report/preview.h"
+#include "report/text_output.h"
+#include "ui/backend.h"
 #include "xb/text.h"
 
 namespace report {
 
 namespace {
-
-Run::PreviewHandler& previewHandler() {
-    static Run::PreviewHandler handler;
-    return handler;
-}
 
 // Whether windows reach a user: not on the offscreen and minimal platforms of tests
 // and tools, where a modal preview would wait for ever.
@@ -38,18 +34,50 @@ bool isPdfPrinter(const std::string& name) {
 Run::Run() = default;
 Run::~Run() = default;
 
-void Run::setPreviewHandler(PreviewHandler handler) {
-    previewHandler() = std::move(handler);
-}
-
 bool Run::fail(int code, std::string text) {
     error_ = {std::move(text), code};
     return false;
 }
 
 void Run::show(const std::string& text) const {
-    if (!displayErrors_ || !onScreen()) return;
-    QMessageBox::warning(nullptr, "Report", QString::fromStdString(text));
+    if (!displayErrors_ || !ui::hasBackend()) return;
+    ui::MessageBox box;
+    box.title = "Report";
+    box.lines = {text};
+    ui::backend().messageBox(box);
+}
+
+// Where the report goes when it is not only looked at: the PDF file named, the PDF
+// printer's file in the current folder, or the printer.
+void Run::deliver(PageRange range, Result& r) {
+    r.delivered = true;
+    auto [first, last] = pagesOf(*doc_, range);
+    if (first > last) return;
+    if (!outputFile_.empty()) writePdf(*doc_, outputFile_, range);
+    else if (isPdfPrinter(printer_)) writePdf(*doc_, pdfPrinterFile(), range);
+    else printDocument(*doc_, printer_, copies_, range);
+}
+
+std::string Run::pdfPrinterFile() const {
+    std::string name = std::filesystem::path(form_->name).stem().string() + ".PDF";
+    return (std::filesystem::current_path() / name).string();
+}
+
+// The preview through the front end; with none, the window where a screen is, and
+// passed over as seen where none is.
+ui::PreviewAnswer Run::preview() const {
+    ui::Preview p;
+    p.title = doc_->title;
+    for (const Page& page : doc_->pages) p.pageTexts.push_back(renderPageText(page));
+    p.printer = printer_;
+    p.pdfFile = outputFile_.empty() ? pdfPrinterFile() : outputFile_;
+    const Document& doc = *doc_;
+    const std::string printer = printer_, pdfFile = p.pdfFile;
+    p.window = [&doc, printer, pdfFile] {
+        return onScreen() ? runPreview(doc, printer, pdfFile) : ui::PreviewAnswer{};
+    };
+    if (ui::hasBackend()) return ui::backend().preview(p);
+    return p.window();
 }
 
 bool Run::open(const std::string& formPath) {
@@ -131,6 +159,7 @@ DataSet Run::loadData() {
     if (!form_->header.table.empty()) d.header = openTable(dataDir_, form_->header.table);
     if (!form_->lines.table.empty()) d.lines = openTable(dataDir_, form_->lines.table);
     if (!form_->letterhead.table.empty()) d.letterhead = openTable(dataDir_, form_->letterhead.table);
+    for (const Section& s : form_->sections) d.sections.push_back(openTable(dataDir_, s.table.table));
     return d;
 }
 
@@ -160,22 +189,23 @@ Run::Result Run::execute() {
     }
     r.pages = static_cast<int>(doc_->pages.size());
     try {
-        auto [first, last] = pagesOf(*doc_, range_);
         if (dest_ == "D") {
-            bool seen = previewHandler() ? previewHandler()(*doc_) : !onScreen() || runPreview(*doc_);
-            r.status = seen ? 'N' : 'C';
-            if (!seen) fail(kCancelled, "Ausgabe vom Benutzer abgebrochen");
-            return r;
-        }
-        if (first <= last) {
-            if (!outputFile_.empty()) {
-                writePdf(*doc_, outputFile_, range_);
-            } else if (isPdfPrinter(printer_)) {
-                std::string name = std::filesystem::path(form_->name).stem().string() + ".PDF";
-                writePdf(*doc_, (std::filesystem::current_path() / name).string(), range_);
-            } else {
-                printDocument(*doc_, printer_, copies_, range_);
+            const ui::PreviewAnswer a = preview();
+            if (a.choice == ui::PreviewAnswer::Cancelled) {
+                r.status = 'C';
+                fail(kCancelled, "Ausgabe vom Benutzer abgebrochen");
+                return r;
             }
+            // A report meant for a PDF file gets its file also when it was only looked
+            // at; "Drucken" sends it where it would have gone without the preview.
+            if (a.choice == ui::PreviewAnswer::SavePdf) {
+                writePdf(*doc_, a.file, range_);
+                r.delivered = true;
+            }
+            if (a.choice == ui::PreviewAnswer::Print || !outputFile_.empty() || isPdfPrinter(printer_))
+                deliver(range_, r);
+        } else {
+            deliver(range_, r);
         }
         r.status = 'N';
     } catch (const std::exception& e) {

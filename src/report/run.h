@@ -3,7 +3,6 @@
 // goes (preview or printer), the printer, the data folder, the pages and the copies,
 // then execute. Every setting answers whether it was taken; a refusal or a failed run
 // leaves its text and code in lastError(). Nothing here throws.
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +11,7 @@
 #include "report/form.h"
 #include "report/page.h"
 #include "report/rows.h"
+#include "ui/backend.h"
 
 namespace report {
 
@@ -30,8 +30,9 @@ enum ErrorCode {
 class Run {
 public:
     struct Result {
-        char status = 'E';  // 'N' done, 'C' cancelled by the user, 'E' failed
-        int pages = 0;      // pages of the laid-out report
+        char status = 'E';       // 'N' done, 'C' cancelled by the user, 'E' failed
+        int pages = 0;           // pages of the laid-out report
+        bool delivered = false;  // it went to the printer or to a PDF file, not only to the screen
     };
     struct ErrorInfo {
         std::string text;
@@ -46,7 +47,10 @@ public:
     bool isOpen() const { return form_.has_value(); }
     void close();
 
-    // "D" screen preview, "P" printer.
+    // "D" screen preview, "P" printer. After a preview the report goes out only when
+    // the user chose "Drucken" (to the run's printer) or "PDF speichern" (to the file
+    // chosen), or when it is meant for a PDF file (the PDF printer or an output file),
+    // which is then written as without the preview; a cancelled preview outputs nothing.
     bool setOutputDest(std::string_view code);
     const std::string& outputDest() const { return dest_; }
     // A printer by its name; "PDF" is the PDF printer, which writes the report into the
@@ -77,15 +81,14 @@ public:
     // The report laid out by the last execute(), when it got that far.
     const Document* document() const { return doc_ ? doc_.get() : nullptr; }
 
-    // How a preview is shown: answers true when seen, false when cancelled. The default
-    // opens the preview window, and passes over it as seen where no screen is (the
-    // offscreen platform); the headless front end and tests may put their own here.
-    using PreviewHandler = std::function<bool(const Document&)>;
-    static void setPreviewHandler(PreviewHandler handler);
-
 private:
     bool fail(int code, std::string text);
+    // Messages and the preview go through the front end (ui::backend()) when one is
+    // installed, so that the headless front end sees and answers them.
     void show(const std::string& text) const;
+    ui::PreviewAnswer preview() const;
+    void deliver(PageRange range, Result& r);
+    std::string pdfPrinterFile() const;
     DataSet loadData();
 
     std::optional<Form> form_;

@@ -3,6 +3,7 @@
 // does (ui::Dialog); a front end shows the items, turns the user's input into the
 // dialog's operations and offers the platform's own windows: message box, file
 // dialog, font picker, tone, printer test.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,23 @@ struct FileDialog {
     std::vector<std::string> filters;
     bool save = false;
     bool multiple = false;
+};
+
+// What the user did with a printout shown on screen before it goes out.
+struct PreviewAnswer {
+    enum Choice { Closed, Cancelled, Print, SavePdf };
+    Choice choice = Closed;
+    std::string file;  // SavePdf: the PDF file chosen
+};
+
+// A laid-out printout to show: its pages as text (for a front end without a screen and
+// for the tests), and the engine's own window for a front end that has one.
+struct Preview {
+    std::string title;
+    std::vector<std::string> pageTexts;
+    std::string printer;                     // where "Drucken" sends it
+    std::string pdfFile;                     // the name "PDF speichern" proposes
+    std::function<PreviewAnswer()> window;   // shows the pages until the user chose
 };
 
 class Backend {
@@ -59,6 +77,8 @@ public:
     // without the platform's keeps its own.
     virtual std::string clipboard() { return clipboard_; }
     virtual void setClipboard(const std::string& text) { clipboard_ = text; }
+    // Shows a printout before it goes out; the default opens the engine's window.
+    virtual PreviewAnswer preview(const Preview& p) { return p.window ? p.window() : PreviewAnswer{}; }
     // The main window's menus, enabling or status line changed.
     virtual void mainWindowChanged(MainWindow&) {}
 

@@ -18,6 +18,14 @@ namespace {
 
 class PrinterDialogs : public test::PrintInstallation {
 protected:
+    void SetUp() override {
+        PrintInstallation::SetUp();
+        setCupsPrinters(std::vector<std::string>{"hp-laserjet", "laser-neu", "Kyocera_FS-1020"});
+    }
+    void TearDown() override {
+        setCupsPrinters(std::nullopt);
+        PrintInstallation::TearDown();
+    }
     dbf::WorkArea& drucktab() { return dbf::workspace().area(area::DRUCKTAB); }
     // The records of the master, deleted ones marked "*".
     std::vector<std::string> printers() {
@@ -82,6 +90,27 @@ TEST_F(PrinterDialogs, MasterEntryAppendsAndCorrects) {
     EXPECT_FALSE(g<DialogState>().esca);
     EXPECT_EQ(printers(), (std::vector<std::string>{"HP1|laser-neu|N", "HP2|laser-2|N", "HP3|laser-3|N",
                                                     "LJ5|hp-laserjet|J", "PDF|PDF|J"}));
+}
+
+// The printer field offers this machine's printers and refuses a name it does not have.
+TEST_F(PrinterDialogs, MasterEntryPrinterOfThisMachine) {
+    auto& d = s.dialog("Druckererfassung");
+    d.type("druckerdf", "ky").popup("edrdf");
+    s.dialog("Drucker dieses Rechners").choose("drucker", 3).press("OK");
+    d.type("kompatdf", "Lager").type("pdfmaildf", "n").press("OK");
+    s.dialog("Noch eine Eingabe").type("antwort", "J").key(ui::key::Enter);
+    auto& d2 = s.dialog("Druckererfassung");
+    d2.type("druckerdf", "hp2").type("edrdf", "laser-vertippt").key(ui::key::Enter);
+    s.message("H0850").answer(true);
+    d2.expectFocus("edrdf").type("edrdf", "laser-neu").press("OK");
+    s.dialog("Noch eine Eingabe").type("antwort", "J").key(ui::key::Enter);
+    // A printer another workstation has stays as the record holds it.
+    s.dialog("Druckererfassung").type("druckerdf", "hp3").type("edrdf", "laser-3").type("kompatdf", "Keller").press("OK");
+    s.dialog("Noch eine Eingabe").type("antwort", "N").key(ui::key::Enter);
+    PRINTERF();
+    s.verify();
+    EXPECT_EQ(printers(), (std::vector<std::string>{"HP1|laser-1|N", "HP2|laser-neu|N", "HP3|laser-3|N",
+                                                    "KY|Kyocera_FS-1020|N", "PDF|PDF|J"}));
 }
 
 TEST_F(PrinterDialogs, MasterEntryCancelSavesNothing) {

@@ -4,12 +4,14 @@
 #include "os/launcher.h"
 #include "print/pkorval.h"
 #include "print_fixture.h"
+#include "state/dialogstate.h"
 #include "state/areas.h"
 #include "state/folders.h"
 #include "state/printoptions.h"
 #include "state/session.h"
 #include "ui/headless/script.h"
 #include "ui/keys.h"
+#include "state/document.h"
 
 namespace veq {
 namespace {
@@ -26,7 +28,10 @@ TEST(MailArguments, EveryKindIsAnArgumentListWithEncodedParts) {
     const auto w = mailArguments("W", "a@b.de", "c@d.de", "Betreff", "", "");
     ASSERT_EQ(w.size(), 1u);
     EXPECT_EQ(w[0], "/mailurl:mailto:a@b.de?subject=Betreff");  // this form has no copy address
-    EXPECT_TRUE(mailArguments("X", "a@b.de", "", "s", "", "").empty());
+    EXPECT_EQ(mailArguments("X", "a@b.de", "c@d.de", "Rechnung 1", body, "/tmp/R1.PDF"),
+              (std::vector<std::string>{"--attach", "/tmp/R1.PDF",
+                                        "mailto:a@b.de?cc=c@d.de&subject=Rechnung%201&body=Guten%20Tag%2C%0D%0Aanbei%20%26%20mehr%3F"}));
+    EXPECT_TRUE(mailArguments("Z", "a@b.de", "", "s", "", "").empty());
 }
 
 TEST(SMail, StartsTheLastMailProgramOfTheFirstTenWithoutAShell) {
@@ -42,9 +47,30 @@ TEST(SMail, StartsTheLastMailProgramOfTheFirstTenWithoutAShell) {
     EXPECT_EQ(rec->calls()[0].args,
               (std::vector<std::string>{"-compose", "to='kunde@example.de',subject='Rechnung%3B%20rm%20-rf%20~'"}));
     EXPECT_EQ(g<PrintOptions>().cprogkenne, "T");
-    g<PrintOptions>().progkenne[6] = "X";
+    g<PrintOptions>().progkenne[6] = "X";  // the desktop's mail client
     SMail("kunde@example.de", "", "s", "", "");
-    EXPECT_EQ(rec->calls().size(), 1u);  // kind X starts nothing
+    ASSERT_EQ(rec->calls().size(), 2u);
+    EXPECT_EQ(rec->calls()[1].program, "xdg-email");
+    EXPECT_EQ(rec->calls()[1].args, (std::vector<std::string>{"mailto:kunde@example.de?subject=s"}));
+    g<PrintOptions>().progkenne[6] = "Z";
+    SMail("kunde@example.de", "", "s", "", "");
+    EXPECT_EQ(rec->calls().size(), 2u);  // an unknown kind starts nothing
+}
+
+TEST(SMail, AMailProgramThatDoesNotStartIsReported) {
+    resetGlobals();
+    os::ScopedRecordingLauncher rec;
+    rec->setResult(-1);
+    g<PrintOptions>().prtyp = {"M1"};
+    g<PrintOptions>().prpfad = {"/fehlt/mailclient"};
+    g<PrintOptions>().progkenne = {"T"};
+    g<PrintOptions>().Prendung = g<PrintOptions>().pransi = {""};
+    g<DialogState>().wnr = "H9111";
+    ui::headless::Script s;
+    ui::headless::MessageExpectation& m = s.message("H9111");
+    EXPECT_TRUE(SMail("a@b.de", "", "s", "", ""));
+    s.verify();
+    EXPECT_EQ(m.lines().back(), "Das Mailprogramm /fehlt/mailclient konnte nicht gestartet werden");
 }
 
 class MailDialog : public test::PrintInstallation {
@@ -110,11 +136,12 @@ TEST_F(MailDialog, NoOfferWithoutMailPrinterOrAfterTheFirstOffer) {
 TEST(SendMailToDefault, OneEncodedMailtoAddressForTheDesktop) {
     resetGlobals();
     os::ScopedRecordingLauncher rec;
-    DC_SendMailToDefault("a@b.de", "", "Angebot & mehr", "x=1?", "F:\\MAIL\\A.PDF");
+    DC_SendMailToDefault("a@b.de", "", "Angebot & mehr", "x=1?", "/tmp/A.PDF");
     ASSERT_EQ(rec->calls().size(), 1u);
-    EXPECT_EQ(rec->calls()[0].program, "xdg-open");
+    EXPECT_EQ(rec->calls()[0].program, "xdg-email");
     EXPECT_EQ(rec->calls()[0].args,
-              (std::vector<std::string>{"mailto:a@b.de?subject=Angebot%20%26%20mehr&body=x%3D1%3F"}));
+              (std::vector<std::string>{"--attach", "/tmp/A.PDF",
+                                        "mailto:a@b.de?subject=Angebot%20%26%20mehr&body=x%3D1%3F"}));
 }
 
 class DiagnosticRecord : public test::PrintInstallation {};

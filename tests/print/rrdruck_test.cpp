@@ -60,13 +60,14 @@ TEST_F(PrintEntry, RunPlanOfEveryModeAndPass) {
         {"1", "N", 1, 1, {a1 + " errors-off", "F2 laser-2 D 2-999 x1 errors-off"}},
         {"1", "N", 1, 2, {a1 + " errors-off", "F2 laser-2 D 2-999 x1 errors-off", "F2 laser-2 D 1-999 x1"}},
         {"1", "J", 1, 2, {a1 + " errors-off", "F2 laser-2 D 2-999 x1 errors-off"}},
-        {"1", "J", 2, 1, {"F2 laser-2 D 1-999 x0"}},
+        {"1", "J", 2, 1, {}},  // no copy of a single copy
         {"D", "J", 1, 2, {a1 + " errors-off", "F2 laser-2 D 2-999 x1 errors-off"}},
-        {"D", "J", 2, 1, {"F2 laser-3 D 1-999 x0 errors-off"}},
+        {"D", "J", 2, 1, {}},
         {"D", "N", 1, 1, {a1, "F2 laser-2 D 2-999 x1"}},
         {"D", "N", 1, 2, {a1, "F2 laser-2 D 2-999 x1", "F2 laser-3 D 1-999 x1"}},
         {"N", "J", 1, 2, {"F1 laser-1 P 1-999 x1"}},
-        {"N", "J", 2, 1, {"F1 laser-1 D 1-999 x0"}},
+        {"N", "J", 2, 1, {}},
+        {"N", "J", 2, 3, {"F1 laser-1 D 1-999 x2"}},
         {"N", "N", 1, 2, {"F1 laser-1 P 1-999 x2"}},
         {"X", "N", 1, 1, {"F1 laser-1 P 1-999 x1"}},
     };
@@ -101,6 +102,11 @@ TEST_F(PrintEntry, AnswersFalseAndRestoresOptionsWhenNothingPrinted) {
     rec_.status = 'C';
     EXPECT_FALSE(rrdruck("rech", "M"));
     EXPECT_TRUE(g<Messages>().bs);
+    // A preview closed without printing: shown, but not made.
+    g<Messages>().bs = false;
+    rec_.status = 'V';
+    EXPECT_FALSE(rrdruck("rech", "M"));
+    EXPECT_FALSE(g<Messages>().bs);
     rec_.status = 'N';
 
     // A missing form: its message, no run, no hand-over.

@@ -26,6 +26,8 @@ public:
     }
     std::vector<std::string> fileDialog(const ui::FileDialog&) override { return {}; }
     std::optional<std::string> fontPicker(const std::string&) override { return std::nullopt; }
+    ui::PreviewAnswer answer;
+    ui::PreviewAnswer preview(const ui::Preview&) override { return answer; }
 };
 
 class RrepTest : public ::testing::Test {
@@ -41,7 +43,6 @@ protected:
     }
     void TearDown() override {
         ui::setBackend(previous_);
-        report::Run::setPreviewHandler({});
         std::filesystem::remove_all(dir_);
     }
     // The message lines after the id line.
@@ -113,15 +114,18 @@ TEST_F(RrepTest, RefusedSettingsAndFailedRunsAreReported) {
     EXPECT_EQ(rep.setDataDir((dir_ / "fehlt").string()), 0);
     rep.setPrinter("KEIN_SOLCHER_DRUCKER");
     EXPECT_EQ(rep.RunReport(-1), 1);  // laid out, then refused by the printer
-    ASSERT_EQ(recorder_.boxes.size(), 4u);
+    ASSERT_EQ(recorder_.boxes.size(), 5u);
     EXPECT_EQ(message(0), "Meldung Report: 1:  Anfangsseite 0 ungültig");
     EXPECT_EQ(message(1), "Meldung Report: 2:  Ausgabeziel \"X\" unbekannt");
-    EXPECT_EQ(message(3), "Meldung Report: 4:  Drucker KEIN_SOLCHER_DRUCKER nicht gefunden");
+    // A failed run is shown by the engine itself first, then by the wrapper.
+    EXPECT_EQ(recorder_.boxes[3].title, "Report");
+    EXPECT_EQ(recorder_.boxes[3].lines, std::vector<std::string>{"Drucker KEIN_SOLCHER_DRUCKER nicht gefunden"});
+    EXPECT_EQ(message(4), "Meldung Report: 4:  Drucker KEIN_SOLCHER_DRUCKER nicht gefunden");
 }
 
 TEST_F(RrepTest, CancelledPreviewSetsTheCancelFlags) {
     g<Messages>().meldung = 21;
-    report::Run::setPreviewHandler([](const report::Document&) { return false; });
+    recorder_.answer = {ui::PreviewAnswer::Cancelled, {}};
     RRREPORT rep;
     bool pabbruch = false;
     rep.pabbruch = &pabbruch;
@@ -134,7 +138,7 @@ TEST_F(RrepTest, CancelledPreviewSetsTheCancelFlags) {
     EXPECT_EQ(message(0), "Meldung Report: 1:  Ausgabe vom Benutzer abgebrochen");
 
     // Seen to the end: nothing reported, the flag cleared again.
-    report::Run::setPreviewHandler([](const report::Document&) { return true; });
+    recorder_.answer = {ui::PreviewAnswer::Closed, {}};
     EXPECT_EQ(rep.RunReport(-1), 1);
     EXPECT_FALSE(pabbruch);
     EXPECT_EQ(recorder_.boxes.size(), 1u);

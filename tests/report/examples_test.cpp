@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "report/layout.h"
+#include "report/page.h"
 #include "report/text_output.h"
 #include "sample_data.h"
 
@@ -35,6 +36,64 @@ TEST(ExamplesTest, DocumentForm) {
     EXPECT_NE(t.find("Bei Zahlung bis 28.12.2026 abzüglich 2,0 % Skonto"), std::string::npos) << t;
     EXPECT_NE(t.find("zzgl. MwSt. 19,0 %"), std::string::npos) << t;
     EXPECT_NE(t.find("Seite 1 von 1"), std::string::npos) << t;
+}
+
+// The shipped letter form: DIN 5008 address window and marks, two invoices in one run,
+// titles with their closing sums and their recap.
+TEST(ExamplesTest, DocumentFormLetterLayoutRunsAndTitles) {
+    DataSet d = sample::document(3);
+    auto header = std::make_unique<MemoryRows>("PSDRUCK.DBF", sample::documentHeaderFields());
+    std::vector<xb::Value> first, second;
+    sample::documentHeader(100)->next(first);
+    second = first;
+    second[0] = "2";
+    second[3] = "Erna Meier";
+    second[19] = "R2026-18";
+    header->add(first).add(second);
+    d.header = std::move(header);
+    auto lines = std::make_unique<MemoryRows>("PDRUCK.DBF", sample::documentLineFields());
+    auto title = [](const char* link, const char* text, double sum) {
+        auto row = sample::position(0, 0, 0, "");
+        row[0] = link;
+        row[6] = text;
+        row[7] = "Titel";
+        row[10] = xb::Value(sum, 2);
+        return row;
+    };
+    lines->add(title("1", "Elektro", 0)).add(sample::position(1, 2, 10, "Kabel"));
+    lines->add(title("1", "Elektro", 20)).add(title("1", "Beleuchtung", 0));
+    lines->add(sample::position(2, 1, 80, "Leuchte")).add(title("1", "Beleuchtung", 80));
+    auto other = sample::position(1, 1, 5, "Schalter");
+    other[0] = "2";
+    lines->add(other);
+    d.lines = std::move(lines);
+    const Document doc = layout(example("dokument.rrw"), d);
+    ASSERT_EQ(doc.pages.size(), 2u) << renderText(doc);
+    for (int n : {1, 2}) {
+        const Page& p = doc.pages[static_cast<std::size_t>(n - 1)];
+        std::vector<std::string> address;
+        double top = 0;
+        for (const TextRun& t : p.texts)
+            if (t.x == 20 && t.y >= 62.7 - 1e-9 && t.y < 90) {
+                if (address.empty()) top = t.y;
+                address.push_back(t.text);
+            }
+        EXPECT_DOUBLE_EQ(top, 62.7);
+        EXPECT_EQ(address, (std::vector<std::string>{"Herrn", n == 1 ? "Karl Kunde" : "Erna Meier", "Hauptstraße 5",
+                                                     "12345 Musterstadt"}));
+        std::vector<double> marks;
+        for (const LineItem& l : p.lines)
+            if (l.x1 == 3) marks.push_back(l.y1);
+        EXPECT_EQ(marks, (std::vector<double>{105, 148.5, 210}));
+        EXPECT_NE(renderPageText(p).find("Seite 1 von 1"), std::string::npos);
+    }
+    const std::string t = renderPageText(doc.pages[0]);
+    const std::size_t recap = t.find("Zusammenstellung");
+    ASSERT_NE(recap, std::string::npos) << t;
+    EXPECT_NE(t.find("Summe Titel Elektro"), std::string::npos) << t;
+    EXPECT_NE(t.find("Titel Beleuchtung", recap), std::string::npos) << t;
+    EXPECT_EQ(t.find("Schalter"), std::string::npos) << t;
+    EXPECT_EQ(renderPageText(doc.pages[1]).find("Kabel"), std::string::npos);
 }
 
 TEST(ExamplesTest, DeliveryNoteForm) {

@@ -64,6 +64,20 @@ TEST(FormTest, ErrorsNameTheFormAndTheElement) {
         {"<report><pagefooter/><pagefooter/></report>", "<pagefooter>: given twice"},
         {"<report><sum name='S' value='X' reset='nix'/></report>", "<sum S>: reset names no group \"nix\""},
         {"<report><page left='150' right='70'/></report>", "<page>: the margins leave no room"},
+        {"<report><lines table='P'/><detail><field name='A' overflow='weg'/></detail></report>",
+         "overflow must be clip, shrink or wrap"},
+        {"<report><lines table='P'/><detail><field name='A' w='-5'/></detail></report>", "attribute w=\"-5\""},
+        {"<report><lines table='P'/><detail until='A'/></report>", "until belongs to a repeated detail line"},
+        {"<report><reportfooter repeat='yes'/></report>", "only group headers and detail lines repeat"},
+        {"<report><reportheader><address><line/></address></reportheader></report>",
+         "<address>, line 1 <line>: an address holds only field, expr and text lines"},
+        {"<report><reportheader><address/></reportheader></report>", "an address needs its lines"},
+        {"<report><section table='T' place='mitten'/></report>", "<section T>: place must be before, after or end"},
+        {"<report><section/></report>", "<section>: names no table"},
+        {"<report><section table='T' numbered='RBETRAG'/></report>", "numbered fields need their count"},
+        {"<report><section table='T' count='2.5' numbered='A'/></report>", "numbered fields need their count"},
+        {"<report><section table='T'><sum name='S' value='X' reset='nix'/></section></report>",
+         "<sum S>: reset names no group \"nix\""},
     };
     for (const Case& c : cases) {
         std::string what = errorOf(c.xml);

@@ -6,20 +6,11 @@
 #include "report/error.h"
 #include "report/layout.h"
 #include "report/text_output.h"
-#include "sample_data.h"
+#include "layout_helpers.h"
 #include "support/tempdir.h"
 
 namespace report {
 namespace {
-
-// A small page (100 x 100 mm, 10 mm margins) so that a few lines fill it.
-std::string smallForm(const std::string& bands, const std::string& extra = "") {
-    return R"~(<report>
-      <page width="100" height="100" left="10" right="10" top="10" bottom="10"/>
-      <font id="default" size="8"/>
-      <header table="PSDRUCK"/><lines table="PDRUCK"/>
-      <sum name="UEB" value="GPREIS" when="EMPTY(TITEL)"/>)~" + extra + bands + "</report>";
-}
 
 const char* kListBands = R"~(
       <pageheader height="10"><text>Kopf Liste</text></pageheader>
@@ -31,51 +22,6 @@ const char* kListBands = R"~(
       <carryfooter height="6"><text>Übertrag</text><field name="UEB" x="40" w="40" align="right" picture="@E 9,999.99"/></carryfooter>
       <reportfooter height="6"><text>Summe</text><field name="UEB" x="40" w="40" align="right" picture="@E 9,999.99"/></reportfooter>
       <pagefooter height="6"><pageno w="80" align="right"/></pagefooter>)~";
-
-DataSet lines(const std::vector<std::vector<xb::Value>>& rows) {
-    DataSet d;
-    d.header = sample::documentHeader(0);
-    auto l = std::make_unique<MemoryRows>("PDRUCK.DBF", sample::documentLineFields());
-    for (const auto& r : rows) l->add(r);
-    d.lines = std::move(l);
-    return d;
-}
-
-DataSet numbered(int count) {
-    std::vector<std::vector<xb::Value>> rows;
-    for (int i = 1; i <= count; ++i) rows.push_back(sample::position(i, 1, i, "Text " + std::to_string(i)));
-    return lines(rows);
-}
-
-Document run(const std::string& xml, DataSet data) {
-    Form f = parseForm(xml, "test.rrw");
-    return layout(f, data);
-}
-
-std::string page(const Document& d, int n) {
-    return renderPageText(d.pages.at(static_cast<std::size_t>(n - 1)));
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        out.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return out;
-}
-
-bool has(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-int count(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (std::size_t p = text.find(part); p != std::string::npos; p = text.find(part, p + 1)) ++n;
-    return n;
-}
 
 TEST(LayoutTest, LinesOverThreePagesRepeatHeaderCarrySumsAndNumberPages) {
     Document d = run(smallForm(kListBands), numbered(25));
@@ -274,6 +220,9 @@ TEST(LayoutTest, UnknownFieldOrBadExpressionNamesFormAndElement) {
         {R"~(<detail when="POS +"><text>x</text></detail>)~", "test.rrw: <detail> 1 when:"},
         {R"~(<detail><expr value="ARTTEXT + GPREIS"/></detail>)~", "test.rrw: <detail> 1, element 1 <expr ARTTEXT + GPREIS>:"},
         {R"~(<detail when="GPREIS"><text>x</text></detail>)~", "test.rrw: <detail> 1 when:"},
+        {R"~(<section table="PSTEUER"><detail><field name="SATZ"/></detail></section>)~",
+         "test.rrw: <section PSTEUER>: no rows given for table PSTEUER"},
+        {R"~(<section table="PDRUCK" filter="NIXDA"/>)~", "test.rrw: <section PDRUCK> filter:"},
     };
     for (const Case& c : cases) {
         try {
@@ -288,7 +237,8 @@ TEST(LayoutTest, UnknownFieldOrBadExpressionNamesFormAndElement) {
 TEST(LayoutTest, ValueTexts) {
     EXPECT_EQ(valueText(xb::Value(1234.5, 2), "@E 999,999.99"), "1.234,50");
     EXPECT_EQ(valueText(xb::Value(-3.0, 2), "@E 999.99"), "-3,00");
-    EXPECT_EQ(valueText(xb::Value(12.5, 2), ""), "12.50");
+    EXPECT_EQ(valueText(xb::Value(12.5, 2), ""), "12,50");
+    EXPECT_EQ(valueText(xb::Value(10042.0, 0), ""), "10042");
     EXPECT_EQ(valueText(xb::Value("Text   "), ""), "Text");
     EXPECT_EQ(valueText(xb::Value(xb::Date::fromYmd(2026, 1, 2)), ""), "02.01.2026");
     EXPECT_EQ(valueText(xb::Value(true), ""), "J");

@@ -13,20 +13,14 @@
 #include "report/output.h"
 #include "report/preview.h"
 #include "sample_data.h"
+#include "support/pdftext.h"
 #include "support/tempdir.h"
+#include "ui/headless/script.h"
+
+#include <QPushButton>
 
 namespace report {
 namespace {
-
-std::string capture(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[4096];
-        while (std::size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-        pclose(p);
-    }
-    return out;
-}
 
 Document sampleDocument(int lines) {
     Form f = loadForm(std::string(VEQ_SOURCE_DIR) + "/reports/dokument.rrw");
@@ -48,7 +42,7 @@ TEST_F(OutputTest, PdfTextReadsBackInOrder) {
     const std::string pdf = dir_.file("dokument.pdf");
     EXPECT_EQ(writePdf(*doc_, pdf), static_cast<int>(doc_->pages.size()));
     EXPECT_FALSE(std::filesystem::exists(pdf + ".part"));
-    const std::string text = capture("pdftotext -enc UTF-8 '" + pdf + "' -");
+    const std::string text = testsupport::pdfText(pdf);
     const std::string pages = std::to_string(doc_->pages.size());
     const char* order[] = {"Elektro Muster GmbH", "Karl Kunde", "Rechnung", "Bezeichnung",
                            "Installationsmaterial Sorte 1\n", "Installationsmaterial Sorte 2\n", "Übertrag",
@@ -64,7 +58,7 @@ TEST_F(OutputTest, PdfTextReadsBackInOrder) {
     // German amounts, and the fonts travel with the file.
     EXPECT_NE(text.find("13,50"), std::string::npos);
     EXPECT_NE(text.find("27,00"), std::string::npos);
-    const std::string fonts = capture("pdffonts '" + pdf + "'");
+    const std::string fonts = testsupport::capture("pdffonts '" + pdf + "'");
     EXPECT_NE(fonts.find("DejaVuSans"), std::string::npos) << fonts;
     // Columns from the end: object id (two), uni, sub, emb.
     std::istringstream rows(fonts);
@@ -85,18 +79,18 @@ TEST_F(OutputTest, PdfTextReadsBackInOrder) {
 TEST_F(OutputTest, PageRangeAndPngOfPageOne) {
     const std::string pdf = dir_.file("ab2.pdf");
     EXPECT_EQ(writePdf(*doc_, pdf, {2, 999}), static_cast<int>(doc_->pages.size()) - 1);
-    const std::string info = capture("pdfinfo '" + pdf + "'");
+    const std::string info = testsupport::capture("pdfinfo '" + pdf + "'");
     const std::size_t at = info.find("Pages:");
     ASSERT_NE(at, std::string::npos) << info;
     EXPECT_EQ(std::stoul(info.substr(at + 6)), doc_->pages.size() - 1) << info;
-    EXPECT_EQ(capture("pdftotext '" + pdf + "' -").find("Karl Kunde"), std::string::npos);
+    EXPECT_EQ(testsupport::pdfText(pdf).find("Karl Kunde"), std::string::npos);
 
     // Page 1 as a PNG in the build folder, for a reviewer to look at.
     const std::string whole = dir_.file("ganz.pdf");
     writePdf(*doc_, whole, {1, 1});
     const std::string png = std::string(VEQ_REPORT_ARTIFACTS) + "/dokument_seite1";
     std::filesystem::remove(png + ".png");
-    capture("pdftoppm -png -r 80 -singlefile '" + whole + "' '" + png + "'");
+    testsupport::capture("pdftoppm -png -r 80 -singlefile '" + whole + "' '" + png + "'");
     QImage img(QString::fromStdString(png + ".png"));
     ASSERT_FALSE(img.isNull()) << png << ".png";
     EXPECT_NEAR(img.width() / double(img.height()), 210.0 / 297.0, 0.01);
@@ -119,7 +113,7 @@ TEST_F(OutputTest, UnwritablePdfAndUnknownPrinterAreClearErrors) {
 }
 
 TEST_F(OutputTest, PreviewNavigatesPages) {
-    PreviewWindow w(*doc_);
+    PreviewWindow w(*doc_, "PDF", "bericht.pdf");
     const int n = static_cast<int>(doc_->pages.size());
     EXPECT_EQ(w.pageCount(), n);
     EXPECT_EQ(w.currentPage(), 1);
@@ -134,6 +128,41 @@ TEST_F(OutputTest, PreviewNavigatesPages) {
     w.first();
     w.resize(500, 750);
     EXPECT_FALSE(w.grab().isNull());
+}
+
+// "Drucken" and "PDF speichern" end the preview with their answer; the file to save
+// is asked through the front end.
+TEST_F(OutputTest, PreviewPrintsOrSavesAPdf) {
+    auto button = [](PreviewWindow& w, const char* caption) {
+        for (QPushButton* b : w.findChildren<QPushButton*>())
+            if (b->text() == QString::fromUtf8(caption)) return b;
+        return static_cast<QPushButton*>(nullptr);
+    };
+    {
+        PreviewWindow w(*doc_, "laser-1", "bericht.pdf");
+        ASSERT_NE(button(w, "Drucken"), nullptr);
+        EXPECT_EQ(button(w, "Drucken")->toolTip().toStdString(), "laser-1");
+        button(w, "Drucken")->click();
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+        EXPECT_EQ(w.answer().choice, ui::PreviewAnswer::Print);
+    }
+    ui::headless::Script s;
+    s.fileDialog().answer(std::vector<std::string>{"/tmp/gewaehlt.pdf"});
+    s.fileDialog().cancel();
+    {
+        PreviewWindow w(*doc_, "laser-1", "/tmp/bericht.pdf");
+        button(w, "PDF speichern")->click();
+        EXPECT_EQ(w.answer().choice, ui::PreviewAnswer::SavePdf);
+        EXPECT_EQ(w.answer().file, "/tmp/gewaehlt.pdf");
+        EXPECT_EQ(s.record().at(0).file.startPath, "/tmp/bericht.pdf");
+    }
+    {
+        PreviewWindow w(*doc_, "laser-1", "/tmp/bericht.pdf");
+        button(w, "PDF speichern")->click();  // cancelled: the preview stays open
+        EXPECT_NE(w.result(), QDialog::Accepted);
+        EXPECT_EQ(w.answer().choice, ui::PreviewAnswer::Closed);
+    }
+    s.verify();
 }
 
 }  // namespace

@@ -4,43 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include "dbf/table.h"
 #include "report/run.h"
 #include "report/text_output.h"
 #include "sample_data.h"
+#include "sample_tables.h"
 #include "support/tempdir.h"
+#include "ui/headless/script.h"
 #include "xb/text.h"
 
 namespace report {
 namespace {
-
-// Writes in-memory rows as a dBASE table (field types taken from the first row).
-void writeTable(const std::string& path, RowSource& src, int deleteRow = 0) {
-    std::vector<std::vector<xb::Value>> rows;
-    std::vector<xb::Value> row;
-    while (src.next(row)) rows.push_back(row);
-    dbf::Structure s;
-    const auto names = src.fieldNames();
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const xb::Value& v = rows.at(0)[i];
-        if (v.isNumber()) s.push_back({names[i], 'N', 12, 2});
-        else if (v.isLogical()) s.push_back({names[i], 'L', 1, 0});
-        else if (v.isDate()) s.push_back({names[i], 'D', 8, 0});
-        else s.push_back({names[i], 'C', 80, 0});
-    }
-    dbf::Table::create(path, s);
-    auto t = dbf::Table::tryOpen(path, dbf::OpenMode::Exclusive);
-    ASSERT_TRUE(t);
-    std::vector<char> buf(static_cast<std::size_t>(t->recordLength()));
-    int n = 0;
-    for (const auto& r : rows) {
-        t->blankRecord(buf.data());
-        for (std::size_t i = 0; i < r.size(); ++i) t->putField(buf.data(), static_cast<int>(i), r[i]);
-        dbf::Table::setDeleted(buf.data(), ++n == deleteRow);
-        t->appendRecord(buf.data(), false);
-    }
-    t->flush();
-}
 
 class RunTest : public ::testing::Test {
 protected:
@@ -55,7 +28,6 @@ protected:
     }
     void TearDown() override {
         std::filesystem::current_path(oldCwd_);
-        report::Run::setPreviewHandler({});
     }
     testsupport::TempDir data_, forms_, out_;
     std::string form_;
@@ -136,26 +108,58 @@ TEST_F(RunTest, FailuresAnswerStatusAndText) {
     EXPECT_EQ(r.lastError().text, "Drucker KEIN_SOLCHER_DRUCKER nicht gefunden");
 }
 
-TEST_F(RunTest, PreviewSeenOrCancelled) {
-    int shown = 0;
-    bool answer = false;
-    report::Run::setPreviewHandler([&](const Document& d) {
-        shown = static_cast<int>(d.pages.size());
-        return answer;
-    });
+// What a preview leads to, by the user's choice and the printer the run has: a report
+// meant for a PDF file gets it also when it was only looked at.
+TEST_F(RunTest, WhatThePreviewLeadsTo) {
+    using A = ui::PreviewAnswer;
+    struct Case {
+        A::Choice choice;
+        const char* printer;
+        char status;
+        std::vector<std::string> files;  // written into the current folder
+        const char* error;
+    } cases[] = {
+        {A::Cancelled, "PDF", 'C', {}, ""},
+        {A::Closed, "PDF", 'N', {"dokument.PDF"}, ""},
+        {A::Closed, "KEIN_SOLCHER_DRUCKER", 'N', {}, ""},
+        {A::Print, "PDF", 'N', {"dokument.PDF"}, ""},
+        {A::Print, "KEIN_SOLCHER_DRUCKER", 'E', {}, "Drucker KEIN_SOLCHER_DRUCKER nicht gefunden"},
+        {A::SavePdf, "KEIN_SOLCHER_DRUCKER", 'N', {"gewaehlt.pdf"}, ""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.choice)) + " " + c.printer);
+        const std::filesystem::path folder = out_.path() / std::to_string(++n);
+        std::filesystem::create_directories(folder);
+        std::filesystem::current_path(folder);
+        ui::headless::Script script;
+        ui::headless::PreviewExpectation& shown = script.preview("dokument");
+        if (c.choice == A::Cancelled) shown.cancel();
+        if (c.choice == A::Print) shown.print();
+        if (c.choice == A::SavePdf) shown.savePdf((folder / "gewaehlt.pdf").string());
+        if (*c.error) script.message("").answer(true);
+        report::Run r;
+        ASSERT_TRUE(r.open(form_));
+        r.setOutputDest("D");
+        r.setPrinter(c.printer);
+        r.setDataDir(data_.path().string());
+        const report::Run::Result res = r.execute();
+        script.verify();
+        EXPECT_EQ(res.status, c.status);
+        EXPECT_EQ(r.lastError().text, c.status == 'C' ? "Ausgabe vom Benutzer abgebrochen" : c.error);
+        EXPECT_EQ(static_cast<int>(shown.seen().lines.size()), res.pages);
+        EXPECT_NE(shown.seen().lines.at(0).find("Rechnung"), std::string::npos);
+        EXPECT_EQ(shown.request().printer, c.printer);
+        std::vector<std::string> files;
+        for (const auto& f : std::filesystem::directory_iterator(folder))
+            files.push_back(f.path().filename().string());
+        EXPECT_EQ(files, c.files);
+    }
+    // Without a front end, where no screen is, the preview is passed over as seen.
     report::Run r;
     ASSERT_TRUE(r.open(form_));
     r.setOutputDest("D");
     r.setDataDir(data_.path().string());
-    report::Run::Result res = r.execute();
-    EXPECT_EQ(res.status, 'C');
-    EXPECT_EQ(r.lastError().code, kCancelled);
-    EXPECT_EQ(shown, res.pages);
-    answer = true;
-    EXPECT_EQ(r.execute().status, 'N');
-    EXPECT_EQ(r.lastError().code, kNoError);
-    // Without a handler, where no screen is, the preview is passed over as seen.
-    report::Run::setPreviewHandler({});
     EXPECT_EQ(r.execute().status, 'N');
 }
 

@@ -70,4 +70,30 @@ inline DataSet document(int count) {
     return d;
 }
 
+// A run of `count` documents of `lines` position lines each, numbered R1, R2 ...
+inline DataSet documents(int count, int lines) {
+    DataSet d;
+    auto header = std::make_unique<MemoryRows>("PSDRUCK.DBF", documentHeaderFields());
+    auto rows = std::make_unique<MemoryRows>("PDRUCK.DBF", documentLineFields());
+    for (int n = 1; n <= count; ++n) {
+        const std::string link = std::to_string(n);
+        double netto = 0;
+        for (int i = 1; i <= lines; ++i) {
+            auto row = position(i, 1, 10 + i, "Position " + std::to_string(i));
+            row[0] = link;
+            netto += 10 + i;
+            rows->add(row);
+        }
+        std::vector<xb::Value> h;
+        documentHeader(netto)->next(h);
+        h[0] = link;
+        h[19] = "R" + link;
+        header->add(h);
+    }
+    d.header = std::move(header);
+    d.lines = std::move(rows);
+    d.letterhead = letterhead();
+    return d;
+}
+
 }  // namespace report::sample

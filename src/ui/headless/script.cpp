@@ -26,6 +26,7 @@ const char* kindText(SeenKind k) {
         case SeenKind::Message: return "message";
         case SeenKind::FileDialog: return "file dialog";
         case SeenKind::FontPicker: return "font picker";
+        case SeenKind::Preview: return "preview";
     }
     return "?";
 }
@@ -204,6 +205,11 @@ const Seen& MessageExpectation::seen() const {
     return script_.seen_[*seen_];
 }
 
+const Seen& PreviewExpectation::seen() const {
+    if (!seen_) throw Failure("the preview \"" + match_ + "\" was not shown");
+    return script_.seen_[*seen_];
+}
+
 const Seen& PickerExpectation::seen() const {
     if (!seen_) throw Failure(std::string("the ") + kindText(kind_) + " was not shown");
     return script_.seen_[*seen_];
@@ -245,6 +251,12 @@ PickerExpectation& Script::fontPicker() {
     return pickers_.back();
 }
 
+PreviewExpectation& Script::preview(std::string title) {
+    previews_.push_back(PreviewExpectation(*this, std::move(title)));
+    expected_.push_back({SeenKind::Preview, nullptr, nullptr, nullptr, &previews_.back()});
+    return previews_.back();
+}
+
 std::string Script::transcript() const {
     std::ostringstream out;
     for (const auto& s : seen_) {
@@ -254,6 +266,9 @@ std::string Script::transcript() const {
                 out << "File dialog \"" << s.file.title << "\" at \"" << s.file.startPath << "\"\n";
                 break;
             case SeenKind::FontPicker: out << "Font picker at \"" << s.current << "\"\n"; break;
+            case SeenKind::Preview:
+                out << "Preview \"" << s.title << "\", " << s.lines.size() << " pages\n";
+                break;
             default: out << (s.finalDump.empty() ? s.dump : s.finalDump); break;
         }
     }
@@ -272,6 +287,7 @@ void Script::verify() const {
         left += std::string("  ") + kindText(e.kind);
         if (e.dialog) left += " \"" + e.dialog->match_ + "\"";
         if (e.message) left += " \"" + e.message->match_ + "\"";
+        if (e.preview) left += " \"" + e.preview->match_ + "\"";
         left += "\n";
     }
     fail("expected but never shown:\n" + left);
@@ -284,7 +300,8 @@ Script::Expected Script::take(SeenKind kind, const std::string& shown, const std
     std::string want;
     if (e.dialog) want = e.dialog->match_;
     if (e.message) want = e.message->match_;
-    if (e.kind != kind || ((e.dialog || e.message) && !matches(want, title, helpId)))
+    if (e.preview) want = e.preview->match_;
+    if (e.kind != kind || ((e.dialog || e.message || e.preview) && !matches(want, title, helpId)))
         fail(std::string("expected ") + kindText(e.kind) + " \"" + want + "\" but got " + kindText(kind) + ":\n" +
              shown);
     ++next_;
@@ -370,6 +387,19 @@ std::vector<std::string> Script::fileDialog(const FileDialog& request) {
     seen_.push_back(s);
     e.picker->seen_ = seen_.size() - 1;
     return e.picker->paths_;
+}
+
+PreviewAnswer Script::preview(const Preview& p) {
+    Expected e = take(SeenKind::Preview, "Preview \"" + p.title + "\"", p.title, {});
+    Seen s;
+    s.kind = SeenKind::Preview;
+    s.title = p.title;
+    s.lines = p.pageTexts;
+    seen_.push_back(s);
+    e.preview->seen_ = seen_.size() - 1;
+    e.preview->request_ = p;
+    e.preview->request_.window = nullptr;
+    return e.preview->answer_;
 }
 
 std::optional<std::string> Script::fontPicker(const std::string& current) {

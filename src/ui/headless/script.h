@@ -24,14 +24,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-enum class SeenKind { Dialog, Window, Message, FileDialog, FontPicker };
+enum class SeenKind { Dialog, Window, Message, FileDialog, FontPicker, Preview };
 
 // One thing the front end was asked to show.
 struct Seen {
     SeenKind kind = SeenKind::Dialog;
     std::string title;
     std::string helpId;
-    std::vector<std::string> lines;  // message lines, as passed
+    std::vector<std::string> lines;  // message lines, as passed; a preview's page texts
     MessageBox box;                  // messages: the whole request
     FileDialog file;                 // file dialogs: the request
     std::string current;             // font picker: the font it started from
@@ -42,6 +42,7 @@ struct Seen {
 };
 
 class Script;
+class PreviewExpectation;
 
 // What the test does in one expected dialog, step by step.
 class DialogExpectation {
@@ -115,6 +116,27 @@ private:
     std::optional<std::size_t> seen_;
 };
 
+// A printout's screen preview, by its title (an empty text takes any), and what the
+// user does there: close it (the default), cancel, print or save it as a PDF file.
+class PreviewExpectation {
+public:
+    PreviewExpectation& close() { answer_ = {PreviewAnswer::Closed, {}}; return *this; }
+    PreviewExpectation& cancel() { answer_ = {PreviewAnswer::Cancelled, {}}; return *this; }
+    PreviewExpectation& print() { answer_ = {PreviewAnswer::Print, {}}; return *this; }
+    PreviewExpectation& savePdf(std::string file) { answer_ = {PreviewAnswer::SavePdf, std::move(file)}; return *this; }
+    const Seen& seen() const;
+    const Preview& request() const { return request_; }
+
+private:
+    friend class Script;
+    PreviewExpectation(Script& s, std::string title) : script_(s), match_(std::move(title)) {}
+    Script& script_;
+    std::string match_;
+    PreviewAnswer answer_;
+    Preview request_;
+    std::optional<std::size_t> seen_;
+};
+
 class Script : public Backend {
 public:
     // Installs itself as the front end; the destructor puts the previous one back.
@@ -131,6 +153,7 @@ public:
     MessageExpectation& message(std::string helpId);
     PickerExpectation& fileDialog();
     PickerExpectation& fontPicker();
+    PreviewExpectation& preview(std::string title = {});
 
     const std::vector<Seen>& record() const { return seen_; }
     // Every expectation was met.
@@ -154,16 +177,19 @@ public:
     std::optional<std::string> fontPicker(const std::string& current) override;
     void tone(int hertz, int duration) override { tones_.emplace_back(hertz, duration); }
     bool printerReady() override { return printerReady_; }
+    PreviewAnswer preview(const Preview& p) override;
 
 private:
     friend class DialogExpectation;
     friend class MessageExpectation;
     friend class PickerExpectation;
+    friend class PreviewExpectation;
     struct Expected {
         SeenKind kind;
         DialogExpectation* dialog = nullptr;
         MessageExpectation* message = nullptr;
         PickerExpectation* picker = nullptr;
+        PreviewExpectation* preview = nullptr;
     };
     // The next expectation, which must be of `kind`; otherwise a failure with `shown`.
     Expected take(SeenKind kind, const std::string& shown, const std::string& title, const std::string& helpId);
@@ -175,6 +201,7 @@ private:
     std::deque<DialogExpectation> dialogs_;
     std::deque<MessageExpectation> messages_;
     std::deque<PickerExpectation> pickers_;
+    std::deque<PreviewExpectation> previews_;
     std::vector<Expected> expected_;
     std::size_t next_ = 0;
     std::vector<Seen> seen_;

@@ -1,0 +1,105 @@
+// The forms and the PDF printer of a new installation, so that its first printout
+// prints without a setting touched.
+#include "print/installforms.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "state/areas.h"
+#include "dbf/workspace.h"
+#include "os/filetools.h"
+#include "os/path.h"
+#include "print/printerf.h"
+#include "xb/text.h"
+#include "state/folders.h"
+#include "state/printoptions.h"
+
+#ifndef VEQ_REPORTS_DIR
+#define VEQ_REPORTS_DIR "reports"
+#endif
+
+namespace veq {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The form-name settings of the document printouts and the names they get: each a
+// copy of the shipped letter form, which a firm then changes to its own.
+struct DocumentForm {
+    const char* field;
+    const char* name;
+};
+constexpr DocumentForm kDocumentForms[] = {
+    {"V710", "angebot"},  {"V711", "auftrag"},  {"V720", "lv"},       {"V712", "rechnung"},
+    {"V713", "rechsk"},   {"V715", "rest"},     {"V714", "restsk"},   {"V716", "rechou"},
+    {"V718", "rechousk"}, {"V717", "restou"},   {"V719", "restousk"},
+};
+constexpr const char* kLetterForm = "dokument.rrw";
+
+std::string readWhole(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("Formular " + file.string() + " nicht lesbar");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void putForm(const std::string& name, const std::string& content) {
+    if (!os::replaceFile(g<PrintOptions>().rrwpfad + name, content))
+        throw std::runtime_error("Formular " + g<PrintOptions>().rrwpfad + name + " nicht schreibbar");
+}
+
+// Changes the one record of a settings table of the settings folder.
+template <typename Change>
+void changeSettings(const char* table, Change change) {
+    dbf::WorkArea& a = dbf::workspace().area(250);
+    if (!a.open(os::native(g<Folders>().stpfad + table + ".DBF"), table, dbf::OpenMode::Exclusive))
+        throw std::runtime_error(std::string(table) + " nicht zu öffnen");
+    a.goTop();
+    change(a);
+    a.commit();
+    a.close();
+}
+
+}  // namespace
+
+std::string shippedFormsFolder() {
+    if (fs::is_directory(VEQ_REPORTS_DIR)) return VEQ_REPORTS_DIR;
+    // An installed program keeps them beside itself.
+    std::error_code ec;
+    const fs::path beside = fs::read_symlink("/proc/self/exe", ec).parent_path() / "reports";
+    return beside.string();
+}
+
+void installForms() {
+    const fs::path shipped = shippedFormsFolder();
+    if (!fs::is_regular_file(shipped / kLetterForm))
+        throw std::runtime_error("Formulare nicht gefunden in " + shipped.string());
+    fs::create_directories(os::native(g<PrintOptions>().rrwpfad));
+    for (const auto& entry : fs::directory_iterator(shipped))
+        if (entry.path().extension() == ".rrw") putForm(entry.path().filename().string(), readWhole(entry.path()));
+    const std::string letter = readWhole(shipped / kLetterForm);
+    for (const DocumentForm& f : kDocumentForms) putForm(std::string(f.name) + ".rrw", letter);
+    changeSettings("FIKONST7", [](dbf::WorkArea& a) {
+        for (const DocumentForm& f : kDocumentForms) a.fieldPut(f.field, xb::Value(xb::padr(f.name, 10)));
+    });
+    changeSettings("FIKONST8", [](dbf::WorkArea& a) {
+        a.fieldPut("DRUCKER1", xb::Value(xb::padr("PDF", 8)));
+        a.fieldPut("DRUCKER2", xb::Value(xb::padr("---", 8)));
+        a.fieldPut("DRUCKER3", xb::Value(xb::padr("---", 8)));
+    });
+    if (!openDrucktab()) throw std::runtime_error("DRUCKTAB nicht zu öffnen");
+    dbf::WorkArea& drucktab = dbf::workspace().area(area::DRUCKTAB);
+    drucktab.appendBlank();
+    drucktab.fieldPut("DRUCKNAME", xb::Value(xb::padr("PDF", 8)));
+    drucktab.fieldPut("EDR", xb::Value(std::string("PDF")));
+    drucktab.fieldPut("KOMPAT", xb::Value(std::string("PDF-Datei")));
+    drucktab.fieldPut("PDFMAIL", xb::Value(std::string("J")));
+    drucktab.commit();
+    drucktab.close();
+}
+
+}  // namespace veq

@@ -1,0 +1,23 @@
+#pragma once
+// What a command prints, and the text of a PDF file as pdftotext reads it back (pages
+// end with a form feed).
+#include <cstdio>
+#include <string>
+
+namespace testsupport {
+
+inline std::string capture(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[4096];
+        while (std::size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+        pclose(p);
+    }
+    return out;
+}
+
+inline std::string pdfText(const std::string& pdf) {
+    return capture("pdftotext -enc UTF-8 '" + pdf + "' -");
+}
+
+}  // namespace testsupport
