@@ -1,0 +1,292 @@
+// Surcharge lines, the marker and text-block lines, remaining payments and titles of
+// the print walk.
+#include <algorithm>
+
+#include "print/walkroutines.h"
+#include "xb/number.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+const std::string kBlank40(40, ' ');
+
+// The first line whose number is not below `apos` (the end when none).
+std::size_t softSeek(const Document& d, double apos) {
+    auto it = std::lower_bound(d.lines.begin(), d.lines.end(), apos,
+                               [](const DocLine& l, double key) { return l.APOS < key; });
+    return static_cast<std::size_t>(it - d.lines.begin());
+}
+
+std::string percentText(double p) { return xb::alltrim(xb::str(p, 5, 1)); }
+
+}  // namespace
+
+void anmaske12(PassVars& c) {
+    const Document& d = *c.doc;
+    const std::size_t own = c.pos;
+    const DocLine& z = d.lines[own];
+    ppaus(c, {.pos = z.EPOS, .text = z.ARTTEXT1});
+    if (!blank40(z.ARTTEXT2)) ppaus(c, {.pos = "", .text = z.ARTTEXT2, .alt = c.artt2les ? "T2" : "T"});
+    std::string postext = "auf Position(en)  ";
+    double zulohn = 0, zumat = 0, zumenge = 1;
+    bool grlohnj = false;
+    const double zupos1 = z.BPREIS;
+    double zupos2 = z.LOHN;
+    const double mindf = z.MIN, min2df = z.MIN2;
+    const std::size_t n = d.lines.size();
+
+    std::size_t last = softSeek(d, zupos2);
+    if (last >= n || d.lines[last].APOS != zupos2) last = last > 0 ? last - 1 : 0;
+    zupos2 = d.lines[last].APOS;
+
+    std::size_t first = softSeek(d, zupos1);
+    if (first < n && xb::upper(d.lines[first].GA) == "J")
+        while (first > 0 && xb::upper(d.lines[first].GA) == "J") --first;
+    postext += (first < n ? xb::alltrim(d.lines[first].EPOS) : std::string()) + " bis ";
+
+    const double f = c.fdf1 * c.fdf2;
+    std::size_t k = first;
+    for (; k < n && d.lines[k].APOS <= zupos2; ++k) {
+        const DocLine& l = d.lines[k];
+        const std::string ga = xb::upper(l.GA);
+        c.lohndf = c.lz == "N" ? 0 : l.LOHN;
+        const auto material = [&](double per) {
+            c.cumdm = c.kupfer ? c.kupfer(l.ARTSCH) : 0;
+            zumat += runde(l.BPREIS * f + c.cumdm, c.runddf) * per;
+        };
+        if (ga == "A" && isKey(l.ARTSCH, "GRUPPENARTIKEL")) {
+            c.alter = true;
+        } else if (ga == "G") {
+            c.grmenge = l.MENGE;
+            c.alter = false;
+            grlohnj = c.lohndf != 0;
+            if (grlohnj) zulohn += runde(c.lohndf, c.runddf) * c.grmenge;
+            zumenge = l.MENGE;
+        } else if (ga == "J" && !c.alter && markPass(c, l)) {
+            if (!grlohnj) zulohn += runde(c.lohndf, c.runddf) * f * l.MENGE * zumenge;
+            material(l.MENGE * zumenge);
+        } else if ((ga == "N" || ga == "L") && markPass(c, l)) {
+            grlohnj = false;
+            zulohn += runde(c.lohndf, c.runddf) * f * l.MENGE;
+            material(l.MENGE);
+        }
+    }
+    std::size_t endLine = k > 0 ? k - 1 : 0;
+    while (endLine > 0 && xb::upper(d.lines[endLine].GA) == "J" && xb::alltrim(d.lines[endLine].EPOS).empty())
+        --endLine;
+    postext += xb::alltrim(d.lines[endLine].EPOS);
+
+    c.pos = own;
+    if (xb::upper(xb::alltrim(postext)) != "AUF POSITION(EN)   BIS") ppaus(c, {.pos = "", .text = postext});
+    const std::optional<double> lp = c.doc->hasLPREIS ? z.LPREIS : 0.0;
+    const bool wageLine = zulohn * mindf != 0, materialLine = min2df * zumat != 0;
+    const double wage = zulohn * mindf / 100, mat = zumat * min2df / 100;
+    c.gpreis = grunde(wage + mat);
+    if (wageLine) {
+        const std::string text = (mindf > 0 ? "Zulage Lohn:" : "Abschlag Lohn:") + percentText(mindf) + " % von ";
+        c.lohnwert = wage;
+        if (materialLine) ppaus(c, {.pos = "", .text = text, .zw = zulohn, .ep = wage, .lpreis = lp});
+        else ppaus(c, {.pos = "", .text = text, .zw = zulohn, .gp = wage, .alt = "S", .lpreis = lp});
+    }
+    if (materialLine) {
+        const std::string text =
+            (min2df < 0 ? "Abschlag Material:" : "Zulage Material:") + percentText(min2df) + " % von ";
+        ppaus(c, {.pos = "", .text = text, .zw = zumat, .ep = wageLine ? mat : 0, .gp = c.gpreis, .alt = "S",
+                  .lpreis = lp});
+    }
+    if (markPass(c, z)) c.grsum += c.gpreis;
+    c.grmenge = 1;
+}
+
+namespace {
+
+// A text block: the consecutive lines of one key word, two text lines each at most.
+void textBlock(PassVars& c, std::string_view word, std::vector<std::string>& list, int& count) {
+    const std::size_t start = c.pos;
+    std::size_t lines = 0;
+    while (!c.eof() && isKey(c.cur().ARTSCH, word)) {
+        ++lines;
+        c.skip();
+    }
+    c.pos = start;
+    list.assign(std::max<std::size_t>({30, 2 * lines, list.size()}), kBlank40);
+    std::size_t filled = 0;
+    while (!c.eof() && isKey(c.cur().ARTSCH, word)) {
+        list[filled++] = c.cur().ARTTEXT1;
+        if (!xb::alltrim(c.cur().ARTTEXT2).empty()) list[filled++] = c.cur().ARTTEXT2;
+        c.skip();
+    }
+    c.back();
+    count = static_cast<int>(filled);
+}
+
+struct Marker {
+    bool& flag;
+    double& satz;
+    std::string &teil, &epos, &t1, &t2, &t3, &t4;
+};
+
+// A marker line and its optional continuation line; page breaks met between them are
+// handed on at once. The overhead marker stays on its continuation line.
+void markerLine(PassVars& c, std::string_view word, Marker m, bool afterContinuation) {
+    const DocLine& l = c.cur();
+    m.flag = true;
+    m.satz = l.MENGE;
+    m.teil = l.TEIL;
+    m.t1 = rw(l.ARTTEXT1);
+    m.t2 = rw(l.ARTTEXT2);
+    m.epos = l.EPOS;
+    c.skip();
+    if (isKey(c.cur().ARTSCH, "SEITENUMBRUCH")) {
+        pageBreak(c);
+        c.skip();
+    }
+    if (!c.eof() && isKey(c.cur().ARTSCH, word)) {
+        m.t3 = rw(c.cur().ARTTEXT1);
+        m.t4 = rw(c.cur().ARTTEXT2);
+        if (!afterContinuation) return;
+        c.skip();
+        if (isKey(c.cur().ARTSCH, "SEITENUMBRUCH")) {
+            pageBreak(c);
+            c.skip();
+        }
+    }
+    c.back();
+}
+
+}  // namespace
+
+void anmaske13(PassVars& c) { textBlock(c, "NACHTEXT", c.nachtexte, c.nachtxt); }
+void anmaske14(PassVars& c) { textBlock(c, "INSTEXT", c.instexte, c.instxt); }
+void anmaske15(PassVars& c) { textBlock(c, "PROTEXT", c.protexte, c.protxt); }
+
+void anmaske16(PassVars& c) {
+    markerLine(c, "INSGEMEIN",
+               {c.insgemein, c.inssatz, c.insteil, c.insepos, c.instext1, c.instext2, c.instext3, c.instext4}, false);
+}
+void anmaske17(PassVars& c) {
+    markerLine(c, "NACHLASS",
+               {c.nachlass, c.nachsatz, c.nachteil, c.nachepos, c.nachtext1, c.nachtext2, c.nachtext3, c.nachtext4},
+               true);
+}
+void anmaske19(PassVars& c) {
+    markerLine(c, "PROJEKT",
+               {c.progemein, c.prosatz, c.proteil, c.proepos, c.protext1, c.protext2, c.protext3, c.protext4}, true);
+}
+
+void anmaske18(PassVars& c) {
+    auto continuation = [&]() {
+        c.skip();
+        if (!c.eof() && isKey(c.cur().ARTSCH, "RESTZAHLUNG")) {
+            c.resttext3 = rw(c.cur().ARTTEXT1);
+            c.resttext4 = rw(c.cur().ARTTEXT2);
+            c.restzahl += 1;
+            if (!xb::alltrim(c.resttext4).empty()) c.restzahl += 1;
+        } else {
+            c.back();
+        }
+    };
+    auto takeLast = [&](const DocLine& l) {
+        c.restzahl = 7;
+        c.bpreisdf = l.BPREIS;
+        c.ustkenn = l.LOHN;
+        c.restproz = l.BPREIS;
+    };
+    if (c.teilzahl) {
+        c.instalments.assign(20, Instalment{});
+        for (Instalment& t : c.instalments) {
+            if (c.eof() || !isKey(c.cur().ARTSCH, "RESTZAHLUNG")) break;
+            const DocLine& l = c.cur();
+            t.tdatum = xb::rtrim(l.ARTTEXT2);
+            t.ttext = l.ARTTEXT1;
+            t.tbetrag = grunde(l.BPREIS);
+            t.tust = l.LOHN;
+            t.tustb = grunde(t.tbetrag * t.tust / 100);
+            t.tbrutto = grunde(t.tbetrag + t.tustb);
+            t.tvar = t.tbetrag != 0;
+            c.tzminus += l.BPREIS * (l.LOHN / 100 + 1);
+            c.skip();
+        }
+        c.back();
+        takeLast(c.cur());
+    } else {
+        const DocLine& l = c.cur();
+        c.tzminus += l.BPREIS * (l.LOHN / 100 + 1);
+        takeLast(l);
+        c.resttext1 = rw(l.ARTTEXT1);
+        c.resttext2 = rw(l.ARTTEXT2);
+    }
+    c.restzahl += 1;
+    if (!xb::alltrim(c.resttext2).empty()) c.restzahl += 1;
+    continuation();
+}
+
+namespace {
+
+struct TitleText {
+    std::string label, text, x2;
+};
+
+// The title text of the current title line: a second text that begins with "+"
+// continues the first; with separate title texts the label carries word and number.
+TitleText titleText(const PassVars& c, std::string_view word) {
+    const DocLine& l = c.cur();
+    std::string x1 = l.ARTTEXT1, x2 = l.ARTTEXT2;
+    if (startsWith(xb::alltrim(x2), "+")) {
+        x1 = xb::left(xb::rtrim(x1) + " " + xb::substr(xb::alltrim(x2), 2), 40);
+        x2.clear();
+    }
+    const std::string number = xb::alltrim(l.TEIL);
+    if (c.ttrennen) return {std::string(word) + number + ":", x1, x2};
+    return {std::string(20, ' '), std::string(word) + number + ": " + x1, x2};
+}
+
+}  // namespace
+
+void anmaske20(PassVars& c) {
+    c.intitel = true;
+    c.grsum = 0;
+    const TitleText t = titleText(c, "Titel ");
+    spacer(c);
+    c.gz = true;
+    ppaus(c, {.text = t.text, .ttext = t.label});
+    if (!xb::alltrim(t.x2).empty()) textLine(c, t.x2);
+    textLine(c, c.zeilentext);
+    c.gz = false;
+    spacer(c);
+}
+
+void anmaske21(PassVars& c) {
+    const DocLine& l = c.cur();
+    c.intitel = false;
+    TitleEntry& e = c.titles.emplace_back();
+    const TitleText t = titleText(c, "Summe Titel ");
+    c.gz = true;
+    textLine(c, c.zeilentext);
+    spacer(c);
+    if (xb::upper(l.GA) != "A") {
+        e.tl = l.TEIL;
+        ppaus(c, {.text = t.text, .gp = c.grsum, .ttext = t.label});
+        if (!xb::alltrim(t.x2).empty()) textLine(c, t.x2);
+        c.gz = false;
+        spacer(c);
+    } else {
+        e.tl = "A" + l.TEIL;
+        e.asumme = c.grsum;
+        ppaus(c, {.text = t.text, .ep = e.asumme, .gp = 0, .ttext = t.label});
+        c.gz = false;
+        textLine(c, " ..");
+    }
+    e.gruppsumme = c.grsum;
+    e.gruppmin = c.gruplst;
+    e.grupplohn = c.glohnsum;
+    c.glohnsum = c.grsum = c.gruplst = 0;
+    e.tx = rw(l.ARTTEXT1);
+    e.grupplohn1 = e.grupplohn;
+    e.grupplohn += l.LOHN;
+    e.lohndiff = e.grupplohn - e.grupplohn1;
+}
+
+}  // namespace veq

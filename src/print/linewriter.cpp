@@ -1,0 +1,144 @@
+// The two line writers of the print walk, its rounding and its key-word tests.
+#include "common/format.h"
+#include "common/nbox.h"
+#include "os/filetools.h"
+#include "print/walkroutines.h"
+#include "xb/number.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+const DocLine kEmptyLine{};
+}
+
+const DocLine& PassVars::cur() const { return eof() ? kEmptyLine : doc->lines[pos]; }
+
+double runde(double rundzahl, std::string_view runddf) {
+    const std::string r(runddf);
+    int dec = 2;
+    if (r == "J" || r == "1") dec = 1;
+    else if (r == "0" || r == "E") dec = 0;
+    else if (r == "Z") dec = -1;
+    else if (r == "H") dec = -2;
+    return xb::round(rundzahl, dec);
+}
+
+double grunde(double rundzahl) { return xb::round(rundzahl, 2); }
+
+bool startsWith(std::string_view text, std::string_view start) {
+    return text.size() >= start.size() && text.substr(0, start.size()) == start;
+}
+
+bool isKey(std::string_view artsch, std::string_view word) { return xb::rtrim(artsch) == word; }
+
+bool blank40(std::string_view text) { return xb::alltrim(xb::left(text, 40)).empty(); }
+
+bool markPass(const PassVars& c, const DocLine& l) { return c.mfilter != "J" || l.M == c.markzeichen; }
+
+void ppaus(PassVars& c, const Out& o) {
+    const double ep = xb::round(o.ep, 2), gp = xb::round(o.gp, 2);
+    const DocLine& d = c.cur();
+    if (!markPass(c, d) || c.sink == nullptr) return;
+    LineSink& s = *c.sink;
+    if (o.alt == "T2") {
+        PrintLine l;
+        l.POS = o.pos;
+        l.ARTTEXT = o.text;
+        l.continuation = true;
+        s.lines.push_back(std::move(l));
+        c.pheader = false;
+        return;
+    }
+    PrintLine* line = nullptr;
+    const std::string ga = xb::upper(d.GA);
+    if (o.feldnr == 0) {
+        PrintLine& l = s.lines.emplace_back();
+        l.POS = o.pos;
+        l.MENGE = o.menge;
+        l.ME = o.me;
+        l.ARTSCH = o.artsch;
+        if (s.hasTITEL && c.gz) l.TITEL = o.text;
+        else l.ARTTEXT = o.text;
+        if (o.ttext && s.hasTTITEL && c.gz) l.TTITEL = *o.ttext;
+        l.ZWPREIS = o.zw;
+        l.EPREIS = ep;
+        if (s.hasLPREIS && o.lpreis) l.LPREIS = *o.lpreis;
+        if (ga != "A") {
+            l.GPREIS = gp;
+        } else if (s.hasAGPREIS && l.EPREIS != 0) {
+            const double amount = d.MENGE * l.EPREIS;
+            if (amount != 0) l.AGPREIS = "(" + xb::alltrim(zahlstr(xb::Value(amount, 2), 2, zahlart::Plain, 6, c.dz)) + ")";
+        }
+        if (startsWith(o.artsch, "XTITELENDE") && c.zahl >= 1 && c.zahl <= c.titles.size() &&
+            !startsWith(c.titles[c.zahl - 1].tl, "A"))
+            l.GPREIS = gp;
+        const double q = l.MENGE != 0 ? l.MENGE : 1;
+        l.LOHN = xb::round(c.lohnwert * c.fdf1 * c.fdf2, 2) * q;
+        if (ga == "J" || ga == "G") l.LOHN = 0;
+        c.lohnwert = 0;
+        l.LOHN0 = c.grlohn * l.MENGE;
+        if ((l.LOHN != 0 || l.LOHN0 != 0) && !c.altartikel) l.ISTLOHN = "J";
+        line = &l;
+    } else {
+        if (s.lines.empty()) return;
+        line = &s.lines.back();
+        if (o.feldnr == 6) line->EPREIS = ep;
+        else if (o.feldnr == 7) line->GPREIS = gp;
+        else if (o.feldnr == 99) line->UMBRUCH = true;
+    }
+    line->VALUTA = o.valuta;
+    line->ALT = o.alt;
+    line->PH = c.pheader;
+    line->GF = false;
+    if (line->EPREIS + line->GPREIS + line->ZWPREIS != 0) line->LVTEXT = "_________.___";
+    if (s.hasSKMERKER && c.lskexist && d.SKMERKER == "N" && o.menge != 0) line->SKMERKER = c.skmerkkenn;
+    c.pheader = false;
+}
+
+void textLine(PassVars& c, const std::string& text) { ppaus(c, {.text = text}); }
+void spacer(PassVars& c) { textLine(c, c.leertext); }
+void pageBreak(PassVars& c) { ppaus(c, {.text = c.leertext, .feldnr = 99}); }
+
+namespace {
+
+// The full name a picture of the document is stored under: with its drive as given,
+// from the root folder on the drive `lwdf`, inside the picture folder when it names
+// no folder of its own.
+std::string pictureName(const PassVars& c, const std::string& bild) {
+    const std::string drive = xb::alltrim(c.lwdf) + ":";
+    if (xb::substr(bild, 2, 1) == ":") return bild;
+    if (startsWith(bild, "\\")) return drive + bild;
+    if (!c.bildpfad.empty() && startsWith(xb::upper(bild), xb::upper(c.bildpfad)))
+        return xb::substr(c.bildpfad, 2, 1) == ":" ? bild : drive + bild;
+    const std::string folder = c.bildpfad;
+    return xb::substr(folder, 2, 1) == ":" ? folder + bild : drive + folder + bild;
+}
+
+}  // namespace
+
+void ppbaus(PassVars& c, const std::string& px_bild, const std::string& p_bildtext) {
+    const std::string p_bild = xb::alltrim(xb::strtran(px_bild, "\xC2\xA0", " "));
+    if (startsWith(p_bild, "---") || c.sink == nullptr || c.sink->lines.empty()) return;
+    if (!markPass(c, c.cur())) return;
+    PrintLine& l = c.sink->lines.back();
+    const std::string full = p_bild.empty() ? std::string() : pictureName(c, p_bild);
+    if (!full.empty() && os::isFile(full)) {
+        l.BILD = xb::upper(full);
+        l.BILDTEXT = p_bildtext;
+        l.BILDEX = true;
+        return;
+    }
+    if (!p_bild.empty()) {
+        beep(220, 2);
+        beep(400, 2);
+        nbox(c.wz, c.wnr, 3,
+             {"Bilddatei nicht an angegebenem Ort: " + p_bild + "   ",
+              l.POS + " " + l.ARTSCH + " " + l.ARTTEXT, "Bild wird nicht verarbeitet"});
+    }
+    l.BILD = std::string(20, ' ');
+    l.BILDTEXT = std::string(20, ' ');
+    l.BILDEX = false;
+}
+
+}  // namespace veq

@@ -1,0 +1,184 @@
+// The walk over the document lines and the lines it writes itself.
+#include "print/walk.h"
+
+#include "print/walkroutines.h"
+#include "xb/number.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+// Results and working values start anew at every walk; the caller's inputs stay.
+void startValues(PassVars& c, const Document& d) {
+    const WalkInput input = c;
+    c = PassVars{};
+    static_cast<WalkInput&>(c) = input;
+    c.doc = &d;
+    c.fdf1 = c.f1alt = c.faktor1 != 0 ? c.faktor1 : 1;
+    c.fdf2 = c.f2alt = c.faktor2 != 0 ? c.faktor2 : 1;
+    c.nachtexte.assign(30, std::string(40, ' '));
+    c.instexte = c.protexte = c.nachtexte;
+    c.leerzeile = "J";
+    if (c.vvar != "ANA") c.vvar = "AL";
+}
+
+void copperBase(PassVars& c) {
+    const DocLine& l = c.cur();
+    textLine(c, xb::alltrim(l.ARTTEXT1) + " " + xb::str(c.cupreis, 4, 0) + " " + c.waehrungdf + " / 100 kg");
+}
+
+void freeText(PassVars& c) {
+    const DocLine& l = c.cur();
+    textLine(c, l.ARTTEXT1);
+    if (!blank40(l.ARTTEXT2)) ppaus(c, {.text = l.ARTTEXT2, .alt = c.artt2les ? "T2" : "T"});
+}
+
+// Dimension texts stand below their position; the full layout has printed them with it.
+void dimensionTexts(PassVars& c) {
+    if (xb::upper(c.kurz) == "N" || c.mitlang == "N") {
+        while (!c.eof() && isKey(c.cur().ARTSCH, "DIMTEXT")) c.skip();
+        c.back();
+        return;
+    }
+    if (!c.analysis() && xb::upper(c.cur().GA) != "J" && c.sink != nullptr && !c.sink->lines.empty())
+        c.sink->lines.back().deleted = true;
+    while (!c.eof() && isKey(c.cur().ARTSCH, "DIMTEXT")) {
+        textLine(c, c.cur().ARTTEXT1);
+        if (!blank40(c.cur().ARTTEXT2)) textLine(c, c.cur().ARTTEXT2);
+        c.skip();
+    }
+    if (c.oart == "J") artausgabe(c);
+    if (c.leerzeile == "J") spacer(c);
+    c.back();
+}
+
+void pageBreakLine(PassVars& c) {
+    c.skip();
+    if (!c.eof()) pageBreak(c);
+    c.back();
+}
+
+void position(PassVars& c) {
+    anmaske22(c);
+    const DocLine& l = c.cur();
+    if (c.doc->hasSKMERKER && l.SKMERKER == "N") c.xsksumme += l.BPREIS * l.MENGE;
+    if (!c.intitel) {
+        c.artohne += l.BPREIS * l.MENGE;
+        c.artohnemin += l.MIN * l.MENGE;
+        c.artohnelohn += l.MENGE * l.LOHN;
+    }
+}
+
+void dispatch(PassVars& c) {
+    const DocLine& l = c.cur();
+    const std::string& a = l.ARTSCH;
+    if (l.APOS == 0) return;
+    if (isKey(a, "KUPFERBASIS")) copperBase(c);
+    else if (isKey(a, "TEXTZEILE")) freeText(c);
+    else if (isKey(a, "DIMTEXT")) dimensionTexts(c);
+    else if (isKey(a, "GRUPPENARTIKEL")) {
+        c.grmenge = 1;
+        anmaske11(c);
+        c.grpreis = c.gpreis;
+    } else if (isKey(a, "ZULAGE")) anmaske12(c);
+    else if (isKey(a, "LEERZEILE")) spacer(c);
+    else if (isKey(a, "NACHTEXT")) anmaske13(c);
+    else if (isKey(a, "INSTEXT")) anmaske14(c);
+    else if (isKey(a, "PROTEXT")) anmaske15(c);
+    else if (isKey(a, "INSGEMEIN")) anmaske16(c);
+    else if (isKey(a, "NACHLASS")) anmaske17(c);
+    else if (isKey(a, "PAUSCHALE")) anmaske29(c);
+    else if (isKey(a, "RESTZAHLUNG")) anmaske18(c);
+    else if (isKey(a, "PROJEKT")) anmaske19(c);
+    else if (isKey(a, "SEITENUMBRUCH")) pageBreakLine(c);
+    else if (isKey(a, "TITELANFANG")) {
+        c.artohnetitel = false;
+        c.intitel = true;
+        anmaske20(c);
+    } else if (isKey(a, "TITELENDE")) {
+        c.artohnetitel = true;
+        c.intitel = false;
+        anmaske21(c);
+    } else {
+        position(c);
+    }
+}
+
+void oneLine(PassVars& c) {
+    c.gz = false;
+    c.lohnwert = c.grlohn = c.lohndf = 0;
+    if (c.aposmax != 0 && c.cur().APOS > c.aposmax) c.pos = c.doc->lines.size();
+    const std::string ga = xb::upper(c.cur().GA);
+    if (ga == "0") c.fdf1 = c.fdf2 = 1;
+    else if (ga == "1") c.fdf2 = 1;
+    else if (ga == "2") c.fdf1 = 1;
+    if (c.gaplus && ga != "J") {
+        spacer(c);
+        c.gaplus = false;
+    }
+    if (ga == "A") c.altartikel = true;
+    else if (ga == "N" || ga == "G" || ga == "L" || ga == "R" || ga == "0" || ga == "1" || ga == "2")
+        c.altartikel = false;
+    dispatch(c);
+    const std::string& a = c.cur().ARTSCH;
+    if (c.ohnetitel && (isKey(a, "TITELENDE") || isKey(a, "TITELANFANG"))) c.ohnetitel = false;
+    c.fdf1 = c.f1alt;
+    c.fdf2 = c.f2alt;
+    c.skip();
+    c.alter = false;
+}
+
+bool hasTitleStart(const Document& d) {
+    for (const DocLine& l : d.lines)
+        if (xb::rtrim(xb::upper(l.ARTSCH)) == "TITELANFANG") return true;
+    return false;
+}
+
+}  // namespace
+
+void walkDocument(PassVars& c, const Document& d) {
+    startValues(c, d);
+    c.artohnetitel = !hasTitleStart(d);
+    c.intitel = c.artohnetitel;
+    c.lskexist = d.hasSKMERKER && c.skmerkkenn != "   ";
+    c.pos = c.grzeige ? c.actrec : 0;
+    while (!c.eof()) oneLine(c);
+    c.gz = false;
+    if (!c.ohnetitel) {
+        c.summe = 0;
+        for (const TitleEntry& e : c.titles) c.summe += e.gruppsumme - e.asumme;
+    } else {
+        c.summe = c.grsum;
+    }
+    if (c.insgemein) anmaske23(c);
+    if (c.progemein) anmaske24(c);
+    if (!c.ohnetitel) anmaske26(c);
+    if (c.nachlass) anmaske27(c);
+    anmaske28(c);
+}
+
+std::vector<std::string> linesOutsideTitles(const Document& d) {
+    std::vector<std::string> outside;
+    if (!hasTitleStart(d)) return outside;
+    bool intitel = false;
+    static const char* const kKeys[] = {"KUPFERBASIS", "TEXTZEILE", "DIMTEXT",     "ZULAGE",  "LEERZEILE",
+                                        "NACHTEXT",    "INSTEXT",   "PROTEXT",     "INSGEMEIN", "NACHLASS",
+                                        "PAUSCHALE",   "RESTZAHLUNG", "PROJEKT",   "SEITENUMBRUCH"};
+    for (const DocLine& l : d.lines) {
+        if (l.APOS == 0) continue;
+        if (isKey(l.ARTSCH, "TITELANFANG")) intitel = true;
+        else if (isKey(l.ARTSCH, "TITELENDE")) intitel = false;
+        if (intitel || xb::alltrim(l.ARTSCH).empty() || isKey(l.ARTSCH, "TITELENDE")) continue;
+        bool key = false;
+        for (const char* k : kKeys) key = key || isKey(l.ARTSCH, k);
+        if (!key) outside.push_back(xb::alltrim(l.EPOS).empty() ? xb::str(l.APOS, 6, 0) : xb::alltrim(l.EPOS));
+    }
+    return outside;
+}
+
+double serviceDateRate(xb::Date arbdatum) {
+    return arbdatum >= xb::Date::fromYmd(2020, 7, 1) && arbdatum <= xb::Date::fromYmd(2020, 12, 31) ? 16 : 19;
+}
+
+}  // namespace veq

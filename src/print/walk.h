@@ -1,0 +1,25 @@
+#pragma once
+// The document print walk as a calculation over the lines of a document: what the
+// printouts of every document kind and the editor's totals run. It reads no table and
+// writes none; the print pass of `anmaske1` (print/anmaske1.h) puts it between the
+// tables.
+#include <string>
+#include <vector>
+
+#include "print/passvars.h"
+
+namespace veq {
+
+// Walks the document: every line to the routine of its type, the blocks after the
+// lines and the end block. The results and the title table are set anew; print lines
+// go to `c.sink` when one is given. The caller's inputs in `c` are kept.
+void walkDocument(PassVars& c, const Document& d);
+
+// The printed position numbers of the lines that lie outside every title of a
+// document with titles: they are neither printed nor summed.
+std::vector<std::string> linesOutsideTitles(const Document& d);
+
+// The VAT rate of the service-date split: 16 from 01.07.2020 to 31.12.2020, else 19.
+double serviceDateRate(xb::Date arbdatum);
+
+}  // namespace veq
