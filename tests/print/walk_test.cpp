@@ -1,0 +1,327 @@
+// The print walk as a calculation: prices of every layout and record kind, groups,
+// balancing, surcharges, percentage and surcharge blocks, lump sums, titles, the end
+// block with VAT, remaining payments and instalments, and the rounding settings.
+#include <gtest/gtest.h>
+
+#include "print/walk.h"
+#include "print/walkroutines.h"
+
+namespace veq {
+namespace {
+
+DocLine pos(double apos, std::string ga, double menge, double bpreis, double lohn = 0, std::string artsch = "4711") {
+    DocLine l;
+    l.APOS = apos;
+    l.EPOS = std::to_string(static_cast<int>(apos));
+    l.ARTSCH = std::move(artsch);
+    l.GA = std::move(ga);
+    l.MENGE = menge;
+    l.BPREIS = bpreis;
+    l.LOHN = lohn;
+    l.ARTTEXT1 = "Artikel " + l.EPOS;
+    l.ME = "Stk";
+    return l;
+}
+
+DocLine key(double apos, std::string word, double menge = 0, std::string text1 = "", std::string text2 = "") {
+    DocLine l;
+    l.APOS = apos;
+    l.ARTSCH = std::move(word);
+    l.GA = "N";
+    l.MENGE = menge;
+    l.ARTTEXT1 = std::move(text1);
+    l.ARTTEXT2 = std::move(text2);
+    return l;
+}
+
+struct Walk {
+    Document doc;
+    LineSink sink;
+    PassVars c;
+    Walk() { c.sink = &sink; }
+    PassVars& run() {
+        walkDocument(c, doc);
+        return c;
+    }
+    // The print lines that carry a price, as "text unit total".
+    std::vector<std::string> priced() const {
+        std::vector<std::string> out;
+        for (const PrintLine& l : sink.lines)
+            if (l.EPREIS != 0 || l.GPREIS != 0 || l.ZWPREIS != 0)
+                out.push_back(xb_text(l.ARTTEXT + l.TITEL) + " " + money(l.ZWPREIS) + " " + money(l.EPREIS) + " " +
+                              money(l.GPREIS));
+        return out;
+    }
+    static std::string money(double x) {
+        char b[32];
+        std::snprintf(b, sizeof b, "%.2f", x);
+        return b;
+    }
+    static std::string xb_text(const std::string& s) { return s.substr(0, s.find_last_not_of(' ') + 1); }
+};
+
+TEST(PrintWalk, LayoutsRoundTheirUnitPricesAtTheirOwnPlaces) {
+    struct Case {
+        std::string kurz;
+        double unit;
+    } cases[] = {{"E", 14.96}, {"J", 14.96}, {"N", 14.97}};
+    for (const Case& k : cases) {
+        Walk w;
+        w.c.kurz = k.kurz;
+        w.c.faktor1 = 1.05;
+        w.c.faktor2 = 0.95;
+        w.doc.lines = {pos(1, "N", 1, 10.00, 5.00)};
+        const PassVars& c = w.run();
+        EXPECT_DOUBLE_EQ(c.summe, k.unit) << k.kurz;
+        ASSERT_FALSE(w.priced().empty()) << k.kurz;
+        EXPECT_EQ(w.priced().back(), (k.kurz == "N" ? "Lieferung 9.98 14.97 14.97" : "Artikel 1 0.00 14.96 14.96"))
+            << k.kurz;
+    }
+}
+
+TEST(PrintWalk, RecordKindsChooseTheJobFactors) {
+    const std::pair<std::string, double> cases[] = {{"N", 132.00}, {"1", 120.00}, {"2", 110.00}, {"0", 100.00}};
+    for (const auto& [ga, value] : cases) {
+        Walk w;
+        w.c.kurz = "E";
+        w.c.faktor1 = 1.2;
+        w.c.faktor2 = 1.1;
+        w.doc.lines = {pos(1, ga, 1, 100.00)};
+        EXPECT_DOUBLE_EQ(w.run().summe, value) << ga;
+        EXPECT_DOUBLE_EQ(w.c.fdf1, 1.2) << "factors are restored after the line";
+    }
+}
+
+TEST(PrintWalk, GroupArticlesPriceTheirMembersPerGroup) {
+    Walk w;
+    w.c.kurz = "J";
+    DocLine head = pos(1, "G", 3, 0, 0, "GRUPPENARTIKEL");
+    w.doc.lines = {head, pos(2, "J", 2, 10.00), pos(3, "J", 1, 5.00), pos(4, "N", 1, 1.00)};
+    const PassVars& c = w.run();
+    EXPECT_DOUBLE_EQ(c.summe, 76.00);
+    EXPECT_DOUBLE_EQ(c.grpreis, 75.00);
+    std::vector<std::string> texts;
+    for (const PrintLine& l : w.sink.lines) texts.push_back(Walk::xb_text(l.ARTTEXT));
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[0], "Artikel 1");
+    EXPECT_EQ(texts[1], "bestehend aus je:");
+    EXPECT_DOUBLE_EQ(w.sink.lines[0].GPREIS, 75.00);
+
+    // A head wage is the group's wage as it stands, whatever the factors.
+    Walk h;
+    h.c.kurz = "E";
+    h.c.faktor1 = 1.5;
+    head.LOHN = 12.00;
+    h.doc.lines = {head, pos(2, "J", 2, 10.00, 7.00)};
+    h.run();
+    EXPECT_DOUBLE_EQ(h.c.f7grlohn, 12.00);
+    EXPECT_DOUBLE_EQ(h.c.summe, 3 * (2 * 15.00 + 12.00));
+}
+
+TEST(PrintWalk, WageOfAPrintLineCarriesTheFactorsRoundedPerUnit) {
+    Walk w;
+    w.c.kurz = "E";
+    w.c.faktor1 = 1.1;
+    w.doc.lines = {pos(1, "N", 3, 1.00, 12.345)};
+    w.run();
+    ASSERT_FALSE(w.sink.lines.empty());
+    EXPECT_DOUBLE_EQ(w.sink.lines[0].LOHN, 40.74);
+    EXPECT_EQ(w.sink.lines[0].ISTLOHN, "J");
+}
+
+TEST(PrintWalk, BalancingLineTakesUpTheDifference) {
+    Walk w;
+    w.c.kurz = "E";
+    w.c.sumsatz = 100;
+    w.c.m_diff = 0.05;
+    w.doc.lines = {pos(1, "R", 3, 10.00)};
+    w.run();
+    EXPECT_EQ(w.priced().front(), "Artikel 1 0.00 10.02 30.05");
+    w.c.sdopp = 1;  // the run without the balancing amount
+    EXPECT_DOUBLE_EQ(w.run().summe, 30.00);
+}
+
+TEST(PrintWalk, SurchargeOnARangeOfLines) {
+    Walk w;
+    DocLine z = key(600, "ZULAGE", 0, "Erschwerniszuschlag");
+    z.BPREIS = 100;
+    z.LOHN = 500;
+    z.MIN = 10;
+    z.MIN2 = 5;
+    w.doc.lines = {pos(100, "N", 2, 10.00, 5.00), pos(200, "N", 2, 10.00, 5.00), pos(300, "N", 2, 10.00, 5.00), z};
+    const double before = 3 * 30.00;
+    w.c.kurz = "E";
+    w.run();
+    EXPECT_DOUBLE_EQ(w.c.summe, before + 6.00);
+    const auto p = w.priced();
+    ASSERT_GE(p.size(), 2u);
+    EXPECT_EQ(p[p.size() - 2], "Zulage Lohn:10.0 % von 30.00 3.00 0.00");
+    EXPECT_EQ(p[p.size() - 1], "Zulage Material:5.0 % von 60.00 3.00 6.00");
+    bool range = false;
+    for (const PrintLine& l : w.sink.lines) range = range || Walk::xb_text(l.ARTTEXT) == "auf Position(en)  100 bis 300";
+    EXPECT_TRUE(range);
+}
+
+TEST(PrintWalk, BlocksAfterTheLinesBuildOnTheDocumentSum) {
+    struct Case {
+        std::vector<DocLine> markers;
+        double summe;
+        std::string line;
+    };
+    const Case cases[] = {
+        {{key(9, "NACHLASS", -5)}, 950.00, "-5.00 % aus: 1000.00 Nachlass -50.00"},
+        {{key(9, "INSGEMEIN", 5), key(10, "PROJEKT", 10)}, 1155.00, "10.00 % Projektkosten 105.00"},
+        {{key(9, "INSGEMEIN", 5)}, 1050.00, "5.00 % Insgemeinkosten für 50.00"},
+    };
+    for (const Case& k : cases) {
+        Walk w;
+        w.c.kurz = "E";
+        w.doc.lines = {pos(1, "N", 1, 1000.00)};
+        for (const DocLine& m : k.markers) w.doc.lines.push_back(m);
+        EXPECT_DOUBLE_EQ(w.run().summe, k.summe);
+        const auto p = w.priced();
+        const std::string last = p.back();
+        EXPECT_EQ(last.substr(0, last.find(" 0.00 0.00")) + " " + last.substr(last.rfind(' ') + 1), k.line);
+    }
+}
+
+TEST(PrintWalk, LumpSumIsPrintedButNotSummed) {
+    Walk w;
+    DocLine l = key(2, "PAUSCHALE", 2, "Anfahrt");
+    l.BPREIS = 100;
+    l.LOHN = 20;
+    w.doc.lines = {pos(1, "N", 1, 10.00), l};
+    w.c.kurz = "E";
+    EXPECT_DOUBLE_EQ(w.run().summe, 10.00);
+    EXPECT_EQ(w.priced().back(), "Anfahrt 0.00 0.00 240.00");
+}
+
+TEST(PrintWalk, EndBlockVatRemainingPaymentAndInstalments) {
+    struct Case {
+        double net, rate;
+        bool list;
+        double vsumme, due;
+    } cases[] = {
+        {500.00, 19, false, 0, 1190.00 - 595.00},
+        {84.04, 19, false, 0, 1190.00 - 100.00},
+        {100.00, 19, true, 357.00, 1190.00 - 357.00},
+    };
+    for (const Case& k : cases) {
+        Walk w;
+        w.c.kurz = "E";
+        w.c.ustzdf = 19;
+        w.c.teilzahl = k.list;
+        w.doc.lines = {pos(1, "N", 1, 1000.00)};
+        for (int i = 0; i < (k.list ? 3 : 1); ++i) {
+            DocLine r = key(10 + 2 * i, "RESTZAHLUNG", 0, "Abschlag");
+            r.BPREIS = k.net;
+            r.LOHN = k.rate;
+            w.doc.lines.push_back(r);
+        }
+        const PassVars& c = w.run();
+        EXPECT_DOUBLE_EQ(c.al_sust, 190.00);
+        EXPECT_DOUBLE_EQ(c.al_sbrutto, 1190.00);
+        EXPECT_DOUBLE_EQ(c.al_vsumme, k.vsumme);
+        EXPECT_NEAR(c.sksumme, k.due, 1e-9) << k.net;
+        EXPECT_TRUE(c.rzahlung);
+        EXPECT_EQ(c.instalmentMemo, k.list);
+    }
+}
+
+TEST(PrintWalk, NoVatWithoutItAndCashDiscountStepsByTheMinimum) {
+    Walk w;
+    w.c.kurz = "E";
+    w.c.mitust = "N";
+    w.c.skzeige = "J";
+    w.c.sk1 = 2;
+    w.c.skdat1 = xb::Date::fromYmd(2024, 3, 9);
+    w.c.skminddf = 50;
+    w.doc.lines = {pos(1, "N", 1, 40.00)};
+    const PassVars& c = w.run();
+    EXPECT_DOUBLE_EQ(c.msumme, 40.00);
+    EXPECT_DOUBLE_EQ(c.al_sust, 0);
+    EXPECT_DOUBLE_EQ(c.al_sk1, 0);
+    EXPECT_TRUE(c.al_skdat1.empty());
+    w.doc.lines[0].BPREIS = 60.00;
+    w.run();
+    EXPECT_DOUBLE_EQ(w.c.al_sk1, 2);
+    EXPECT_EQ(w.c.al_skdat1, xb::Date::fromYmd(2024, 3, 9));
+}
+
+TEST(PrintWalk, TitlesSumTheirLinesAndAlternativesDoNotCount) {
+    Walk w;
+    w.c.kurz = "E";
+    DocLine start = key(1, "TITELANFANG", 0, "Elektro");
+    start.TEIL = "1";
+    DocLine end = key(3, "TITELENDE", 0, "Elektro");
+    end.TEIL = "1";
+    DocLine altStart = start, altEnd = end;
+    altStart.APOS = 4, altEnd.APOS = 6, altEnd.GA = "A", altStart.TEIL = altEnd.TEIL = "2";
+    w.doc.lines = {start, pos(2, "N", 1, 100.00), end, altStart, pos(5, "N", 1, 40.00), altEnd, pos(7, "N", 1, 9.00)};
+    const PassVars& c = w.run();
+    ASSERT_EQ(c.gruppe(), 2u);
+    EXPECT_DOUBLE_EQ(c.titles[0].gruppsumme, 100.00);
+    EXPECT_EQ(c.titles[1].tl, "A2");
+    EXPECT_DOUBLE_EQ(c.summe, 100.00);
+    EXPECT_EQ(linesOutsideTitles(w.doc), std::vector<std::string>{"7"});
+    bool summary = false;
+    for (const PrintLine& l : w.sink.lines) summary = summary || Walk::xb_text(l.TITEL) == "Zusammenstellung der Titel";
+    EXPECT_TRUE(summary);
+}
+
+TEST(PrintWalk, AnalysisPassWritesNoLinesAndGivesTheSameTotals) {
+    Walk printed, analysed;
+    for (Walk* w : {&printed, &analysed}) {
+        DocLine head = pos(1, "G", 2, 0, 0, "GRUPPENARTIKEL");
+        w->doc.lines = {head, pos(2, "J", 2, 10.00, 5.00), pos(3, "J", 1, 3.00), pos(4, "N", 2, 7.5, 1)};
+        w->doc.lines[1].MIN = 10;
+    }
+    analysed.c.vvar = "ANA";
+    analysed.c.sink = nullptr;
+    printed.run();
+    analysed.run();
+    EXPECT_EQ(analysed.c.vvar, "ANA");
+    EXPECT_EQ(printed.c.vvar, "AL");
+    EXPECT_DOUBLE_EQ(analysed.c.summe, printed.c.summe);
+    EXPECT_DOUBLE_EQ(analysed.c.lst, printed.c.lst);
+    EXPECT_FALSE(printed.sink.lines.empty());
+    EXPECT_TRUE(printed.sink.lines.front().PH);
+}
+
+TEST(PrintWalk, RoundingSettings) {
+    struct Case {
+        const char* setting;
+        double in, out;
+    } cases[] = {{"N", 0.125, 0.13}, {"2", -0.125, -0.13}, {"N", 1.005, 1.01}, {"N", 2.675, 2.68},
+                 {"J", 12.34, 12.3}, {"1", 12.35, 12.4},   {"E", 2.5, 3},       {"0", -2.5, -3},
+                 {"Z", 4.99, 0},     {"Z", 15, 20},        {"H", 149.99, 100},  {"H", -150, -200},
+                 {" ", 0.0049, 0},   {"X", 0.005, 0.01}};
+    for (const Case& k : cases) EXPECT_DOUBLE_EQ(runde(k.in, k.setting), k.out) << k.setting << " " << k.in;
+    EXPECT_DOUBLE_EQ(grunde(-12.3456), -12.35);
+}
+
+TEST(PrintWalk, ServiceDateRate) {
+    EXPECT_EQ(serviceDateRate(xb::Date::fromYmd(2020, 9, 15)), 16);
+    EXPECT_EQ(serviceDateRate(xb::Date::fromYmd(2021, 1, 2)), 19);
+    EXPECT_EQ(serviceDateRate(xb::Date::fromYmd(2020, 6, 30)), 19);
+}
+
+TEST(PrintWalk, FullLayoutLinesOfAnArticleWithWage) {
+    Walk w;
+    w.c.kurz = "N";
+    DocLine l = pos(1, "N", 2, 10.00, 5.00, "12345");
+    l.ARTTEXT2 = "Zweite Zeile";
+    DocLine dim = key(2, "DIMTEXT", 0, "Langtext");
+    w.doc.lines = {l, dim};
+    w.run();
+    std::vector<std::string> texts;
+    for (const PrintLine& p : w.sink.lines) texts.push_back(Walk::xb_text(p.ARTTEXT));
+    const std::vector<std::string> expected = {"Artikel 1", "Zweite Zeile", "Langtext", "Artikelnummer: 12345",
+                                               "Montage", "Lieferung", ""};
+    EXPECT_EQ(texts, expected);
+    EXPECT_DOUBLE_EQ(w.sink.lines[4].ZWPREIS, 5.00);
+    EXPECT_DOUBLE_EQ(w.sink.lines[5].GPREIS, 30.00);
+}
+
+}  // namespace
+}  // namespace veq
