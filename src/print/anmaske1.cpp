@@ -1,0 +1,429 @@
+// The print walk between the tables: the document read from its work area, the
+// header completed, the lines and the instalment list written, the report run and
+// the job's turnover written back once the output exists.
+#include "print/anmaske1.h"
+
+#include <thread>
+
+#include "common/computations.h"
+#include "common/nbox.h"
+#include "common/workareas.h"
+#include "data/areas.h"
+#include "data/netfunkt.h"
+#include "dbf/workspace.h"
+#include "frame/globals.h"
+#include "os/filetools.h"
+#include "os/path.h"
+#include "print/pkorval.h"
+#include "print/printkit.h"
+#include "print/printlayouts.h"
+#include "print/walk.h"
+#include "ui/backend.h"
+#include "xb/number.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+constexpr double kTurnoverLimit = 9999999.99;  // the widths of UMSATZ and OUMSATZ
+
+struct DocFields {
+    int apos, epos, teil, artsch, ga, me, t1, t2, bild, bildtext, m, sk, menge, min, min2, lohn, bpreis, lpreis;
+    explicit DocFields(const dbf::WorkArea& a)
+        : apos(a.fieldPos("APOS")), epos(a.fieldPos("EPOS")), teil(a.fieldPos("TEIL")), artsch(a.fieldPos("ARTSCH")),
+          ga(a.fieldPos("GA")), me(a.fieldPos("ME")), t1(a.fieldPos("ARTTEXT1")), t2(a.fieldPos("ARTTEXT2")),
+          bild(a.fieldPos("BILD")), bildtext(a.fieldPos("BILDTEXT")), m(a.fieldPos("M")),
+          sk(a.fieldPos("SKMERKER")), menge(a.fieldPos("MENGE")), min(a.fieldPos("MIN")), min2(a.fieldPos("MIN2")),
+          lohn(a.fieldPos("LOHN")), bpreis(a.fieldPos("BPREIS")), lpreis(a.fieldPos("LPREIS")) {}
+};
+
+std::string text(const dbf::WorkArea& a, int pos, xb::Value& v) {
+    if (pos == 0) return {};
+    a.fieldGet(pos, v);
+    return v.isText() ? v.text() : std::string();
+}
+
+double number(const dbf::WorkArea& a, int pos, xb::Value& v) {
+    if (pos == 0) return 0;
+    a.fieldGet(pos, v);
+    return v.isNumber() ? v.number() : 0;
+}
+
+// A table of the list folder in its work area, created from its layout when missing.
+bool openWorkTable(int no, const char* name, dbf::Structure (*layout)(), std::string_view opart) {
+    Globals& G = g();
+    dbf::WorkArea& a = dbf::workspace().select(no);
+    if (a.used()) return true;
+    const std::string file = netpath(name, G.alpfad) + ".DBF";
+    if (!os::isFile(file)) dbf::Table::create(os::native(file), layout());
+    return netopen(name, opart, 0, G.netdf, G.alpfad);
+}
+
+bool header(dbf::WorkArea& h) {
+    if (!h.used()) return false;
+    if (h.eof()) {
+        h.goTop();
+        if (h.eof()) {
+            h.appendBlank();
+            h.fieldPut("LINK", xb::Value("1"));
+        }
+    }
+    return true;
+}
+
+void put(dbf::WorkArea& a, std::string_view field, const xb::Value& v) {
+    if (a.hasField(field)) a.fieldPut(field, v);
+}
+
+void fillMemo(const PassVars& c) {
+    dbf::WorkArea& a = dbf::workspace().area(area::PSMEMO);
+    a.zap();
+    a.createIndex(os::native(netpath("PSMEMO", g().alpfad) + ".NTX"), "link", false, false);
+    a.appendBlank();
+    a.fieldPut("LINK", xb::Value("1"));
+    for (std::size_t i = 0; i < c.instalments.size() && i < 20; ++i) {
+        const Instalment& t = c.instalments[i];
+        const std::string n = std::to_string(i + 1);
+        const std::string date = xb::alltrim(t.tdatum);
+        put(a, "RDATUM" + n, xb::Value(date == "00.00.00" || date.empty() ? std::string() : t.tdatum));
+        put(a, "RBETRAG" + n, xb::Value(t.tbetrag, 2));
+        put(a, "RUST" + n, xb::Value(t.tust, 2));
+        put(a, "RTEXTE" + n, xb::Value(t.ttext));
+        put(a, "RUSTB" + n, xb::Value(t.tustb, 2));
+        put(a, "RBRUTTO" + n, xb::Value(t.tbrutto, 2));
+        put(a, "RVAR" + n, xb::Value(t.tvar));
+    }
+    a.close();
+}
+
+void fillHeader(dbf::WorkArea& h, const PassVars& c, const PrintPass& p) {
+    const Globals& G = g();
+    if (c.instalmentHeader) {
+        put(h, "SKSUMME", xb::Value(c.al_sksumme, 2));
+        put(h, "SKEURO", xb::Value(c.al_skeuro, 2));
+        put(h, "VSUMME", xb::Value(c.al_vsumme, 2));
+        put(h, "VNSUMME", xb::Value(c.al_vnsumme, 2));
+        put(h, "VUST", xb::Value(c.al_vust, 2));
+        if (c.usteuer == "N")
+            for (const auto& [field, value] : {std::pair{"RTEXT1", &c.resttext1}, {"RTEXT2", &c.resttext2},
+                                               {"RTEXT3", &c.resttext3}, {"RTEXT4", &c.resttext4}})
+                put(h, field, xb::Value(*value));
+    }
+    put(h, "PDF", xb::Value(xb::alltrim(G.drucker1) == "PDF"));
+    put(h, "SNETTO", xb::Value(c.al_snetto, 2));
+    if (h.hasField("XSKSUMME") && c.lskexist) {
+        put(h, "XSKSUMME", xb::Value(c.xsksumme, 2));
+        put(h, "SKMERKER", xb::Value(c.skmerkkenn));
+    }
+    put(h, "SUST", xb::Value(c.al_sust, 2));
+    put(h, "MWST", xb::Value(c.al_mwst, 2));
+    put(h, "SBRUTTO", xb::Value(c.al_sbrutto, 2));
+    put(h, "SK1", xb::Value(c.al_sk1, 2));
+    put(h, "SKDAT1", xb::Value(c.al_skdat1));
+    put(h, "SKDAT2", xb::Value(c.al_skdat2));
+    put(h, "SKDAT3", xb::Value(c.al_skdat3));
+    put(h, "WAEHRUNG", xb::Value("EUR"));
+    put(h, "EURO", xb::Value(xb::upper(xb::left(G.valutadf, 2)) == "EU"));
+    if (p.leistdat == "J" && h.hasField("SNETTO19")) {
+        put(h, "SNETTO19", xb::Value(p.netto19, 2));
+        put(h, "SNETTO16", xb::Value(p.netto16, 2));
+        put(h, "SUSTZ", xb::Value(serviceDateRate(G.arbdatum), 0));
+    }
+}
+
+// The lines collected by the walk, in order, the last one with the end flag.
+void writeLines(dbf::WorkArea& a, const LineSink& s) {
+    const PrintLine* last = nullptr;
+    for (const PrintLine& l : s.lines)
+        if (!l.deleted) last = &l;
+    for (const PrintLine& l : s.lines) {
+        if (l.deleted) continue;
+        a.appendBlank();
+        a.fieldPut("LINK", xb::Value("1"));
+        put(a, "POS", xb::Value(l.POS));
+        put(a, "ARTTEXT", xb::Value(l.ARTTEXT));
+        if (l.continuation) continue;
+        put(a, "MENGE", xb::Value(l.MENGE, 2));
+        put(a, "ME", xb::Value(l.ME));
+        put(a, "ARTSCH", xb::Value(l.ARTSCH));
+        put(a, "TITEL", xb::Value(l.TITEL));
+        put(a, "TTITEL", xb::Value(l.TTITEL));
+        put(a, "ZWPREIS", xb::Value(l.ZWPREIS, 2));
+        put(a, "EPREIS", xb::Value(l.EPREIS, 2));
+        put(a, "LPREIS", xb::Value(l.LPREIS, 2));
+        put(a, "GPREIS", xb::Value(l.GPREIS, 2));
+        put(a, "AGPREIS", xb::Value(l.AGPREIS));
+        put(a, "LOHN", xb::Value(l.LOHN, 2));
+        put(a, "LOHN0", xb::Value(l.LOHN0, 2));
+        put(a, "ISTLOHN", xb::Value(l.ISTLOHN));
+        put(a, "UMBRUCH", xb::Value(l.UMBRUCH));
+        put(a, "VALUTA", xb::Value(l.VALUTA));
+        put(a, "ALT", xb::Value(l.ALT));
+        put(a, "PH", xb::Value(l.PH));
+        put(a, "GF", xb::Value(&l == last));
+        put(a, "LVTEXT", xb::Value(l.LVTEXT));
+        put(a, "SKMERKER", xb::Value(l.SKMERKER));
+        put(a, "BILD", xb::Value(l.BILD));
+        put(a, "BILDTEXT", xb::Value(l.BILDTEXT));
+        put(a, "BILDEX", xb::Value(l.BILDEX));
+    }
+    a.commit();
+}
+
+LineSink sinkFor(const dbf::WorkArea& a) {
+    LineSink s;
+    s.hasTITEL = a.hasField("TITEL");
+    s.hasTTITEL = a.hasField("TTITEL");
+    s.hasLPREIS = a.hasField("LPREIS");
+    s.hasAGPREIS = a.hasField("AGPREIS");
+    s.hasSKMERKER = a.hasField("SKMERKER");
+    return s;
+}
+
+// The cash-discount marker of the firm; false when FIKONST7 cannot be read.
+bool readMarker(PassVars& c) {
+    Globals& G = g();
+    dbf::WorkArea& a = dbf::workspace().select(area::FIKONST7);
+    const bool opened = !a.used();
+    if (opened) {
+        if (!os::isFile(netpath("FIKONST7", G.stpfad) + ".DBF")) {
+            nbox(G.wz, "H9014", 2, {"Tabelle FIKONST7 nicht vorhanden in " + G.stpfad, "Der Ausdruck wird abgebrochen"});
+            return false;
+        }
+        G.netstatus = netopen("fikonst7", "S", 0, G.netdf, G.stpfad);
+        if (!G.netstatus) return false;
+    }
+    c.skmerkkenn = a.hasField("V844") ? xb::padr(fieldText(a, "V844"), 3) : std::string(3, ' ');
+    if (opened) a.close();
+    return true;
+}
+
+// The job's factors and target sum, and the job's picture switch.
+void readJob(PassVars& c, bool f8ok) {
+    Globals& G = g();
+    dbf::WorkArea& v = dbf::workspace().area(area::VORDAT);
+    if (!v.used()) return;
+    xb::Value x;
+    if (f8ok) {
+        v.setOrder(1);
+        if (v.seek(xb::Value(G.nummerdf, 0))) {
+            c.faktor1 = number(v, v.fieldPos("FAKTOR1"), x);
+            c.faktor2 = number(v, v.fieldPos("FAKTOR2"), x);
+            c.sumsatz = number(v, v.fieldPos("SUMSATZ"), x);
+        }
+    }
+    c.bildart = v.hasField("MITBILD") && !v.eof() ? fieldText(v, "MITBILD") : G.mitbild;
+}
+
+// Lines that no title holds are neither printed nor summed: the user decides.
+bool outsideTitlesAccepted(const Document& d) {
+    const std::vector<std::string> outside = linesOutsideTitles(d);
+    if (outside.empty()) return true;
+    std::string list;
+    for (const std::string& p : outside) list += (list.empty() ? "" : ", ") + p;
+    ui::MessageBox box;
+    box.title = "Ausdruck";
+    box.helpId = g().wnr;
+    box.yesNo = true;
+    box.lines = {"Positionen außerhalb eines Titels werden weder gedruckt noch summiert:",
+                 xb::left(list, 120), "Trotzdem drucken ?"};
+    return ui::backend().messageBox(box);
+}
+
+void writeTurnover(const PassVars& c) {
+    dbf::WorkArea& v = dbf::workspace().area(area::VORDAT);
+    if (c.vor != "R" || !v.used()) return;
+    const int keep = dbf::workspace().selected();
+    dbf::workspace().select(area::VORDAT);
+    v.setOrder(1);
+    if (v.seek(xb::Value(g().nummerdf, 0)) && reclock()) {
+        const double f = (c.faktor1 != 0 ? c.faktor1 : 1) * (c.faktor2 != 0 ? c.faktor2 : 1);
+        if (std::abs(c.netsumme) <= kTurnoverLimit) v.fieldPut("UMSATZ", xb::Value(c.netsumme, 2));
+        if (std::abs(c.netsumme / f) <= kTurnoverLimit) v.fieldPut("OUMSATZ", xb::Value(xb::round(c.netsumme / f, 2), 2));
+        v.unlock();
+    }
+    dbf::workspace().select(keep);
+}
+
+// The invoice copy: its own title and PDF name, the same form once more.
+bool printCopy(const PrintPass& p, const std::string& form) {
+    Globals& G = g();
+    dbf::workspace().select(area::PRINT_HEADER).close();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    if (!openWorkTable(area::PRINT_HEADER, "PSDRUCK", &psdruckstruct, "E")) return false;
+    dbf::WorkArea& h = dbf::workspace().area(area::PRINT_HEADER);
+    if (!header(h)) return false;
+    G.ctarget = p.ctarget2;
+    put(h, "PFORM", xb::Value(p.trnrdf == "TR" ? G.masktex37a : G.masktex34a));
+    G.dokname1 = ctargetpruef(xb::alltrim(G.ctarget)) + ".PDF";
+    G.durchlauf = 2;
+    h.close();
+    return rrdruck(form, "M");
+}
+
+}  // namespace
+
+Document readDocument(dbf::WorkArea& a) {
+    Document d;
+    d.hasLPREIS = a.hasField("LPREIS");
+    d.hasBILD = a.hasField("BILD");
+    d.hasSKMERKER = a.hasField("SKMERKER");
+    const DocFields f(a);
+    const auto keep = static_cast<std::uint32_t>(a.recno());
+    xb::Value v;
+    for (a.goTop(); !a.eof(); a.skip()) {
+        DocLine& l = d.lines.emplace_back();
+        l.recno = static_cast<std::uint32_t>(a.recno());
+        l.APOS = number(a, f.apos, v);
+        l.EPOS = text(a, f.epos, v);
+        l.TEIL = text(a, f.teil, v);
+        l.ARTSCH = text(a, f.artsch, v);
+        l.GA = text(a, f.ga, v);
+        l.ME = text(a, f.me, v);
+        l.ARTTEXT1 = text(a, f.t1, v);
+        l.ARTTEXT2 = text(a, f.t2, v);
+        l.BILD = text(a, f.bild, v);
+        l.BILDTEXT = text(a, f.bildtext, v);
+        l.M = text(a, f.m, v);
+        l.SKMERKER = text(a, f.sk, v);
+        l.MENGE = number(a, f.menge, v);
+        l.MIN = number(a, f.min, v);
+        l.MIN2 = number(a, f.min2, v);
+        l.LOHN = number(a, f.lohn, v);
+        l.BPREIS = number(a, f.bpreis, v);
+        l.LPREIS = number(a, f.lpreis, v);
+    }
+    if (keep >= 1) a.goTo(keep);
+    return d;
+}
+
+PassVars walkInput() {
+    const Globals& G = g();
+    PassVars c;
+    c.vvar = G.vvar;
+    c.grzeige = G.grzeige;
+    c.aposmax = G.aposmax;
+    c.kurz = G.kurz;
+    c.mfilter = G.mfilter;
+    c.markzeichen = G.markzeichen;
+    c.artt2les = G.artt2les;
+    c.ttrennen = G.ttrennen;
+    c.f7gr = G.f7gr;
+    c.masktext1 = G.masktext1, c.masktext2 = G.masktext2;
+    c.masktex21 = G.masktex21, c.masktex22 = G.masktex22, c.masktex23 = G.masktex23;
+    c.masktex24 = G.masktex24, c.masktex25 = G.masktex25, c.masktex26 = G.masktex26, c.masktex27 = G.masktex27;
+    c.valuta = G.valuta.empty() ? std::string("EUR") : G.valuta;
+    c.waehrungdf = G.waehrungdf;
+    c.runddf = G.runddf;
+    c.dz = G.dz;
+    c.leertext = G.leertext;
+    c.zeilentext = G.zeilentext;
+    c.bildpfad = G.bildpfad;
+    c.lwdf = G.lwdf.empty() ? G.plwdf : G.lwdf;
+    c.wz = G.wz;
+    c.wnr = G.wnr;
+    c.cupreis = G.cupreis;
+    c.mitust = G.mitust;
+    c.ustzdf = G.ustzdf;
+    c.skgesamt = G.skgesamt;
+    c.sdopp = G.sdopp;
+    c.vor = G.vor;
+    c.al_skdat2 = G.al_skdat2;
+    c.teilzahl = os::isFile(G.veqpfad + "teilzahl.dbf");
+    c.kupfer = [](std::string_view artsch) {
+        Kupfer k;
+        kupfer(artsch, k);
+        return k.cumdm;
+    };
+    return c;
+}
+
+const std::string& chooseForm(const PrintPass& p, const std::string& skzeige, bool rzahlung,
+                              const std::string& valutadf) {
+    const bool euro = xb::upper(xb::left(valutadf, 2)) == "EU";
+    if (skzeige == "J") {
+        if (rzahlung) return euro ? p.druckformular8 : p.druckformular2;
+        return euro ? p.druckformular7 : p.druckformular1;
+    }
+    if (rzahlung) return euro ? p.druckformular6 : p.druckformular0;
+    return euro ? p.druckformular5 : p.druckformular;
+}
+
+PassVars& lastWalk() {
+    static PassVars last;
+    return last;
+}
+
+WalkOutcome anmaske1(PassVars& c, const PrintPass& p) {
+    Globals& G = g();
+    dbf::Workspace& ws = dbf::workspace();
+    const int document = static_cast<int>(G.vorselect);
+    WalkOutcome out;
+    if (!readMarker(c)) return out;
+    readJob(c, p.f8ok);
+    dbf::WorkArea& docArea = ws.area(document);
+    if (!docArea.used()) return out;
+    const Document doc = readDocument(docArea);
+    const bool analysis = c.vvar == "ANA";
+    if (!analysis && p.askOutsideTitles && !outsideTitlesAccepted(doc)) {
+        ws.select(document);
+        return out;
+    }
+    LineSink sink;
+    if (!analysis && ws.used(area::PRINT_LINES)) {
+        sink = sinkFor(ws.area(area::PRINT_LINES));
+        c.sink = &sink;
+    } else {
+        c.sink = nullptr;
+    }
+    walkDocument(c, doc);
+    c.sink = nullptr;
+    c.doc = nullptr;
+    out.walked = true;
+    if (ws.area(area::PERSDAT).used() && !ws.area(area::PERSDAT).eof())
+        G.persnrdf = xb::val(fieldText(ws.area(area::PERSDAT), "PERSNR")).value;
+    G.umsatz = c.umsatz, G.sumsatz = c.sumsatz, G.tzminus = c.tzminus, G.xsksumme = c.xsksumme;
+    G.lskexist = c.lskexist, G.skmerkkenn = c.skmerkkenn, G.bildart = c.bildart, G.f7grlohn = c.f7grlohn;
+    G.sksumme = c.sksumme, G.rzahlung = c.rzahlung, G.lohnwert = 0, G.vvar = c.vvar;
+    lastWalk() = c;
+    if (analysis) {
+        ws.select(document);
+        return out;
+    }
+
+    auto stop = [&]() {
+        ws.select(area::PRINT_LINES).close();
+        ws.select(document);
+        return out;
+    };
+    if (!openWorkTable(area::PRINT_HEADER, "PSDRUCK", &psdruckstruct, "E") ||
+        !header(ws.area(area::PRINT_HEADER)))
+        return stop();
+    if (c.instalmentMemo) {
+        if (!openWorkTable(area::PSMEMO, "PSMEMO", &psmemostruct, "E")) {
+            nbox(G.wz, G.wnr, 2,
+                 {"Die Tabelle PSMEMO kann nicht geöffnet werden", "Der Ausdruck wird abgebrochen"});
+            return stop();
+        }
+        fillMemo(c);
+    }
+    fillHeader(ws.area(area::PRINT_HEADER), c, p);
+    ws.area(area::PRINT_HEADER).commit();
+    G.durchlauf = 1;
+    if (!ws.used(area::PRINT_LINES)) return stop();
+    dbf::WorkArea& lines = ws.select(area::PRINT_LINES);
+    writeLines(lines, sink);
+    if (!leerpruefe()) return stop();
+    const std::string form = chooseForm(p, c.skzeige, c.rzahlung, G.valutadf);
+    bool made = rrdruck(form, "M");
+    if (p.rkopie == "J") printCopy(p, form);
+    out.printed = made && outputExists();
+    if (out.printed) writeTurnover(c);
+    c.rzahlung = G.rzahlung = false;
+    lastWalk().rzahlung = false;
+    G.durchlauf = 1;
+    return stop();
+}
+
+}  // namespace veq

@@ -1,0 +1,63 @@
+#pragma once
+// The document print walk between the tables, as every document printout and the
+// editor's totals run it.
+//
+//   PassVars c = walkInput();          // the state's print options and firm settings
+//   c.vvar = "ANA";                    // analysis: sums and title table, no table written
+//   c.lz = ...; c.skzeige = ...;       // the printout's own options
+//   anmaske1(c, forms);                // print pass: PDRUCK, header, PSMEMO, report run
+//   if (c.printed) ...write back...    // only once the output exists
+//
+// The document is the table open in work area 8 (its line-number order); the job is
+// found in VORDAT by `nummerdf` and the customer is the current PERSDAT record.
+#include <string>
+#include <vector>
+
+#include "print/passvars.h"
+
+namespace dbf {
+class WorkArea;
+}
+
+namespace veq {
+
+// The report forms among which the print pass chooses (cash discount shown, remaining
+// payment present, euro), and what the invoice copy needs.
+struct PrintPass {
+    std::string druckformular, druckformular0, druckformular1, druckformular2, druckformular5, druckformular6,
+        druckformular7, druckformular8;
+    std::string rkopie = "N", trnrdf, annummer, ctarget2;
+    std::string leistdat = "N";
+    double netto19 = 0, netto16 = 0;
+    bool f8ok = true;             // the job's factors and target sum are read from VORDAT
+    bool askOutsideTitles = true; // lines outside every title are named and the user asked
+};
+
+// What the walk answered, besides the pass variables.
+struct WalkOutcome {
+    bool walked = false;   // the walk ran (FIKONST7 could be read, the user did not stop it)
+    bool printed = false;  // the print pass made its output: printed or a PDF written
+};
+
+// The document of a work area in its controlling order, with its optional fields.
+Document readDocument(dbf::WorkArea& area);
+
+// The walk's inputs from the program state (print options, firm settings, labels).
+PassVars walkInput();
+
+// The form of the print pass: cash discount shown ("J"), remaining payment, euro.
+const std::string& chooseForm(const PrintPass& p, const std::string& skzeige, bool rzahlung,
+                              const std::string& valutadf);
+
+// The walk over the document of area 8. The analysis pass writes no table. The print
+// pass writes the lines (area 111, when open), completes the header (area 112, opened
+// from the list folder when free), fills PSMEMO for an instalment list, prints through
+// the report printing, prints the invoice copy, and writes the job's turnover only
+// after the output exists.
+WalkOutcome anmaske1(PassVars& c, const PrintPass& p = {});
+
+// The walk's state after the last pass: the editor's totals window reads the sums and
+// the title table from here.
+PassVars& lastWalk();
+
+}  // namespace veq

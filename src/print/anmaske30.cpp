@@ -1,0 +1,122 @@
+// The balancing-line check and the cash-discount dialog.
+#include "print/anmaske30.h"
+
+#include "common/format.h"
+#include "common/nbox.h"
+#include "common/workareas.h"
+#include "data/areas.h"
+#include "data/netfunkt.h"
+#include "data/readgui.h"
+#include "dbf/workspace.h"
+#include "frame/actions.h"
+#include "frame/globals.h"
+#include "print/anmaske1.h"
+#include "print/printoptions.h"
+#include "ui/getlist.h"
+#include "xb/number.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+// One analysis pass, shown in the editor's totals window when it is registered.
+double totals(const PassVars& options, double sdopp, double m_diff, const std::string& caption) {
+    PassVars c = options;
+    c.vvar = "ANA";
+    c.sdopp = sdopp;
+    c.m_diff = m_diff;
+    anmaske1(c);
+    printoutState().summtext1 = caption;
+    callAction("summzeige");
+    return c.summe;
+}
+
+}  // namespace
+
+Balancing anmaske30(std::string_view /*f8ex*/, const PassVars& options) {
+    Globals& G = g();
+    Balancing b;
+    dbf::WorkArea& doc = dbf::workspace().select(static_cast<int>(G.vorselect));
+    if (!doc.used()) return b;
+    const bool creditNote = xb::upper(xb::left(doc.alias(), 1)) == "G";
+    const auto keep = static_cast<std::uint32_t>(doc.recno());
+    int gafound = 0;
+    for (doc.goTop(); !doc.eof(); doc.skip()) {
+        if (xb::upper(fieldText(doc, "GA")) != "R") continue;
+        if (!creditNote) {
+            ++gafound;
+        } else if (reclock()) {
+            doc.fieldPut("GA", xb::Value("N"));
+            doc.unlock();
+        }
+    }
+    if (keep >= 1) doc.goTo(keep);
+    if (gafound > 1) {
+        G.wnr = "10172   ";
+        nbox(G.wz, G.wnr, 2,
+             {"Es sind " + std::to_string(gafound) + " Sätze mit Ausgleichssatzart \"R\" vorhanden    ",
+              "Die Verarbeitung ist nicht möglich     "});
+        b.vzielsumme = false;
+        return b;
+    }
+    dbf::WorkArea& job = dbf::workspace().area(area::VORDAT);
+    if (job.used()) {
+        job.setOrder(1);
+        if (job.seek(xb::Value(G.nummerdf, 0))) b.sumsatz = job.fieldGet("SUMSATZ").number();
+    }
+    b.summtext1 = "Umsatz ohne Ausgleichssumme           ";
+    const double without = totals(options, 1, 0, b.summtext1);
+    b.umsatz = b.numsatz = without;
+    if (gafound == 0) b.sumsatz = without;
+    b.m_diff = b.sumsatz - b.umsatz;
+    if (gafound == 1) {
+        b.summtext1 = "Umsatz mit Ausgleichssumme in Höhe von " +
+                      xb::alltrim(zahlstr(xb::Value(b.m_diff, 2), 2, zahlart::Currency, 6, G.dz)) + "  ";
+        b.sumsatz = totals(options, 2, b.m_diff, b.summtext1);
+    }
+    b.sdopp = 2;
+    G.sdopp = 2;
+    G.sumsatz = b.sumsatz;
+    G.umsatz = b.umsatz;
+    dbf::workspace().select(static_cast<int>(G.vorselect));
+    return b;
+}
+
+bool skonto(const std::string& titelzeile, CashDiscount& t, xb::Date datumdf, double ffz,
+            const std::string& skzeige) {
+    Globals& G = g();
+    G.wnr = "H1057";
+    G.esca = false;
+    const dbf::WorkArea& k = dbf::workspace().area(area::PERSDAT);
+    auto number = [&](std::string_view field) {
+        return k.used() && !k.eof() && k.hasField(field) ? k.fieldGet(field).number() : 0.0;
+    };
+    const double fallzeit = number("FALLZEIT");
+    t.fdat = t.skdat1 = t.skdat2 = datumdf + static_cast<int>(fallzeit == 0 ? ffz : fallzeit);
+    t.sk1 = t.sk2 = 0;
+    t.skaufruf = false;
+    ui::GetList gl;
+    if (skzeige == "J") {
+        t.sk1 = number("SKSATZ1");
+        t.skdat1 = datumdf + static_cast<int>(number("SKZEIT1"));
+        if (t.sk2 > t.sk1) t.sk2 = t.sk1;
+        if (t.skdat2 < t.skdat1) t.skdat2 = t.skdat1;
+        gl.text(1, 60, G.wnr + "    ");
+        gl.text(3, 5, "Skontosatz 1 in %");
+        gl.get(3 + G.hz, 26, ui::anchor(t.sk1, "sk1", 1), "9.9");
+        gl.text(3, 33, "bis");
+        gl.get(3 + G.hz, 40, ui::anchor(t.skdat1, "skdat1"));
+        gl.text(4.5, 5, "fällig ohne Abzug");
+        gl.text(4.5, 33, "bis");
+        gl.get(4.5 + G.hz, 40, ui::anchor(t.fdat, "fdat"));
+    } else {
+        gl.text(1, 60, G.wnr);
+        gl.text(3, 5, "fällig ohne Abzug bis");
+        gl.get(3 + G.hz, G.c1, ui::anchor(t.fdat, "fdat"));
+    }
+    t.skaufruf = true;
+    return ReadGuiPGDN(gl, titelzeile);
+}
+
+}  // namespace veq

@@ -1,0 +1,60 @@
+#pragma once
+// The steps every document printout repeats around the print walk: the letterhead in
+// the list folder, the emptied print work tables, the header's address and letterhead
+// lines, the special form, the print options put back on every way out, and the gate
+// that lets a printout write back only once its output exists.
+#include <string>
+
+#include "print/anmaske1.h"
+
+namespace dbf {
+class WorkArea;
+}
+
+namespace veq {
+
+// Opens the letterhead PSFIRMA (area 87) from the folder that holds it and copies it
+// into the list folder, where the forms read it; it stays open for the header. False,
+// after a message, when it cannot be opened or copied.
+bool letterhead();
+
+// Empties the print work tables in the list folder, each created from its layout when
+// missing: PDRUCK in area 111 with a fresh index on LINK, PSDRUCK in area 112 with its
+// one header record (LINK "1"), which stays current. False, after the opener's
+// message, when a table is held by someone else.
+bool emptyPrintTables();
+
+// The header's address block from the customer (area 9): with a blank second address
+// line the salutation moves into NAME and the first address line into NAME2; the
+// street, postcode, town, phones and district; the header picture, country and extra
+// address lines and the full place line. The header area is current afterwards.
+void addressBlock(dbf::WorkArea& header);
+
+// TEXT1 to TEXT5 and the small sender line ABSKLEIN from the open letterhead.
+void letterheadLines(dbf::WorkArea& header);
+
+// A special form of the printout (`formular`, 8 characters) replaces the forms of the
+// print pass when the form file exists; answers whether it did.
+bool specialForm(const std::string& formular, PrintPass& forms);
+
+// The print options as the printout found them: the printers (also saved as
+// drucker1r .. drucker3r, which the option checks restore from), switching mode,
+// copies, previews, header picture and additional PDF; put back when it ends.
+class PrintOptionsGuard {
+public:
+    PrintOptionsGuard();
+    ~PrintOptionsGuard();
+    PrintOptionsGuard(const PrintOptionsGuard&) = delete;
+    PrintOptionsGuard& operator=(const PrintOptionsGuard&) = delete;
+
+private:
+    std::string drucker1_, drucker2_, drucker3_, schacht_, vorschau1_, vorschau2_, vorschau3_, mitbild_,
+        pdfdrucken_;
+    double kopiezahl_;
+};
+
+// Whether a report run that the print entry reported as made left real output: a
+// print on a printer or a PDF file. A preview that was only looked at is none.
+bool outputExists();
+
+}  // namespace veq
