@@ -156,6 +156,9 @@ void walkDocument(PassVars& c, const Document& d) {
     if (!c.ohnetitel) anmaske26(c);
     if (c.nachlass) anmaske27(c);
     anmaske28(c);
+    // The document's own closing text follows the totals (line mark "NT").
+    for (int i = 0; i < c.nachtxt && i < static_cast<int>(c.nachtexte.size()); ++i)
+        ppaus(c, {.text = c.nachtexte[i], .alt = "NT"});
 }
 
 std::vector<std::string> linesOutsideTitles(const Document& d) {

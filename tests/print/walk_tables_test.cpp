@@ -1,0 +1,159 @@
+// The print walk between the tables: the print pass fills lines and header and runs
+// the chosen form, writes the job's turnover only after output, the analysis pass
+// writes no table, the instalment list, the invoice copy, the empty lines table and
+// lines outside every title.
+#include <fstream>
+#include <iostream>
+
+#include "print/printlayouts.h"
+#include "print/walk.h"
+#include "ui/headless/script.h"
+#include "walk_fixture.h"
+
+namespace veq {
+namespace {
+
+class PrintWalkTables : public test::DocumentPrintout {};
+
+TEST_F(PrintWalkTables, PrintPassWritesLinesAndHeaderThenTheTurnover) {
+    ui::headless::Script s;
+    document({position(1, 2, 100.00), position(2, 1, 50.00)});
+    ASSERT_TRUE(emptyPrintTables());
+    forms.druckformular5 = "euroform";
+    form("euroform");
+    s.message("H9001");  // the print hint of the print entry
+    PassVars c = printPass();
+    const WalkOutcome out = anmaske1(c, forms);
+    EXPECT_TRUE(out.walked);
+    EXPECT_TRUE(out.printed);
+    ASSERT_EQ(rec_.runs.size(), 1u);
+    EXPECT_EQ(rec_.runs[0].form, "F:\\FORMS\\euroform.rrw");
+    EXPECT_DOUBLE_EQ(c.summe, 250.00);
+    EXPECT_DOUBLE_EQ(listValue("PSDRUCK", "SNETTO").number(), 250.00);
+    EXPECT_DOUBLE_EQ(listValue("PSDRUCK", "SUST").number(), 47.50);
+    EXPECT_DOUBLE_EQ(listValue("PSDRUCK", "SBRUTTO").number(), 297.50);
+    EXPECT_EQ(listValue("PSDRUCK", "WAEHRUNG").text(), "EUR ");
+    EXPECT_TRUE(listValue("PSDRUCK", "EURO").logical());
+    EXPECT_DOUBLE_EQ(jobTurnover(), 250.00);
+    EXPECT_FALSE(dbf::workspace().used(area::PRINT_LINES));
+
+    dbf::WorkArea& lines = dbf::workspace().area(250);
+    lines.open((inst_.folder("LISTEN") / "PDRUCK.DBF").string(), "", dbf::OpenMode::Shared);
+    std::vector<double> totals;
+    bool first = true;
+    for (lines.goTop(); !lines.eof(); lines.skip()) {
+        totals.push_back(lines.fieldGet("GPREIS").number());
+        EXPECT_EQ(lines.fieldGet("PH").logical(), first);
+        first = false;
+    }
+    lines.goBottom();
+    EXPECT_TRUE(lines.fieldGet("GF").logical());
+    lines.close();
+    EXPECT_EQ(totals, (std::vector<double>{200.00, 0, 50.00, 0}));
+    s.verify();
+}
+
+TEST_F(PrintWalkTables, CancelledOrPreviewOnlyOutputWritesNothingBack) {
+    document({position(1, 2, 100.00)});
+    struct Case {
+        char status;
+        const char* vorschau1;
+    } cases[] = {{'C', "N"}, {'N', "J"}};
+    for (const Case& k : cases) {
+        ui::headless::Script s;
+        s.message("H9001");
+        ASSERT_TRUE(emptyPrintTables());
+        rec_.status = k.status;
+        g().vorschau1 = k.vorschau1;
+        PassVars c = printPass();
+        EXPECT_FALSE(anmaske1(c, forms).printed);
+        EXPECT_DOUBLE_EQ(jobTurnover(), 5.00) << k.status << k.vorschau1;
+    }
+}
+
+TEST_F(PrintWalkTables, AnalysisPassWritesNoTable) {
+    document({position(1, 2, 100.00)});
+    dbf::workspace().select(area::PRINT_LINES);
+    PassVars c = walkInput();
+    c.vvar = "ANA";
+    EXPECT_TRUE(anmaske1(c, forms).walked);
+    EXPECT_DOUBLE_EQ(c.netsumme, 200.00);
+    EXPECT_DOUBLE_EQ(lastWalk().netsumme, 200.00);
+    EXPECT_TRUE(rec_.runs.empty());
+    EXPECT_FALSE(std::filesystem::exists(inst_.folder("LISTEN") / "PSDRUCK.DBF"));
+    EXPECT_DOUBLE_EQ(jobTurnover(), 5.00);
+    EXPECT_EQ(dbf::workspace().selected(), area::DOCUMENT);
+}
+
+TEST_F(PrintWalkTables, InstalmentListFillsPsmemoAndTheHeaderSums) {
+    ui::headless::Script s;
+    s.message("H9001");
+    std::ofstream(inst_.folder("VEQ") / "teilzahl.dbf") << "";
+    std::vector<test::Row> rows = {position(1, 1, 1000.00)};
+    for (int i = 0; i < 3; ++i) rows.push_back(keyLine(10 + 2 * i, "RESTZAHLUNG", 0, 100.00, 19));
+    document(rows);
+    ASSERT_TRUE(emptyPrintTables());
+    PassVars c = printPass();
+    ASSERT_TRUE(anmaske1(c, forms).printed);
+    EXPECT_DOUBLE_EQ(listValue("PSMEMO", "RBETRAG1").number(), 100.00);
+    EXPECT_DOUBLE_EQ(listValue("PSMEMO", "RBRUTTO3").number(), 119.00);
+    EXPECT_DOUBLE_EQ(listValue("PSMEMO", "RBETRAG4").number(), 0);
+    EXPECT_TRUE(listValue("PSMEMO", "RVAR3").logical());
+    EXPECT_DOUBLE_EQ(listValue("PSDRUCK", "VSUMME").number(), 357.00);
+    EXPECT_DOUBLE_EQ(listValue("PSDRUCK", "SKSUMME").number(), 1190.00 - 357.00);
+    EXPECT_EQ(rec_.runs.size(), 1u);
+    EXPECT_FALSE(g().rzahlung);
+}
+
+TEST_F(PrintWalkTables, InvoiceCopyGetsItsTitleAndTheCleanedPdfName) {
+    ui::headless::Script s;
+    s.message("H9001");
+    s.message("H9001");
+    document({position(1, 1, 10.00)});
+    ASSERT_TRUE(emptyPrintTables());
+    forms.rkopie = "J";
+    forms.trnrdf = "RE";
+    forms.ctarget2 = "RK R-17";
+    PassVars c = printPass();
+    anmaske1(c, forms);
+    EXPECT_EQ(rec_.runs.size(), 2u);
+    EXPECT_EQ(g().dokname1, "RK_R-17.PDF");
+    EXPECT_EQ(xb::rtrim(listValue("PSDRUCK", "PFORM").text()), "Rechnungskopie");
+    EXPECT_EQ(g().durchlauf, 1);
+}
+
+TEST_F(PrintWalkTables, EmptyLinesTablePrintsNothing) {
+    ui::headless::Script s;
+    s.message("H9014");
+    document({keyLine(0, "TEXTZEILE")});
+    ASSERT_TRUE(emptyPrintTables());
+    PassVars c = printPass();
+    EXPECT_FALSE(anmaske1(c, forms).printed);
+    EXPECT_TRUE(rec_.runs.empty());
+    s.verify();
+}
+
+TEST_F(PrintWalkTables, LinesOutsideEveryTitleAreNamedFirst) {
+    ui::headless::Script s;
+    auto& question = s.message("").answer(false);
+    test::Row start = keyLine(1, "TITELANFANG"), end = keyLine(3, "TITELENDE");
+    start["TEIL"] = end["TEIL"] = xb::Value("1");
+    document({start, position(2, 1, 10.00), end, position(4, 1, 9.00)});
+    ASSERT_TRUE(emptyPrintTables());
+    PassVars c = printPass();
+    EXPECT_FALSE(anmaske1(c, forms).walked);
+    EXPECT_EQ(question.lines()[1], "4");
+    EXPECT_TRUE(rec_.runs.empty());
+}
+
+TEST_F(PrintWalkTables, MissingPrintTablesAreCreatedFromTheirLayouts) {
+    document({position(1, 1, 10.00)});
+    ASSERT_TRUE(emptyPrintTables());
+    for (const char* t : {"PDRUCK.DBF", "PSDRUCK.DBF"})
+        EXPECT_TRUE(std::filesystem::exists(inst_.folder("LISTEN") / t)) << t;
+    EXPECT_EQ(dbf::workspace().area(area::PRINT_LINES).structure(), pdruckstruct());
+    EXPECT_EQ(dbf::workspace().area(area::PRINT_HEADER).fieldGet("LINK").text(), "1");
+}
+
+}  // namespace
+}  // namespace veq
