@@ -125,6 +125,9 @@ const std::vector<NewTable>& newTables() {
         {"FLOSKEL", {}},
         {"FORD", {}},
         {"DEBIT", {}},
+        {"PSDRUCK", {}},
+        {"PDRUCK", {}},
+        {"PSMEMO", {}},
     };
     return tables;
 }

@@ -1,0 +1,113 @@
+// A document through the printout kit, the print walk and the shared document form
+// to a PDF, read back by poppler: address, amounts, carry-over and page count.
+#include <cstdio>
+#include <sstream>
+
+#include "print/printoptions.h"
+#include "report/run.h"
+#include "ui/headless/script.h"
+#include "walk_fixture.h"
+#include "xb/number.h"
+
+namespace veq {
+namespace {
+
+std::string capture(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[4096];
+        while (std::size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+        pclose(p);
+    }
+    return out;
+}
+
+// "1.234,50" as the form's pictures print amounts.
+std::string german(double x) {
+    std::string s = xb::alltrim(xb::str(x, 14, 2));
+    s[s.size() - 3] = ',';
+    for (int i = static_cast<int>(s.size()) - 6; i > 0 && std::isdigit(static_cast<unsigned char>(s[i - 1])); i -= 3)
+        s.insert(static_cast<std::size_t>(i), ".");
+    return s;
+}
+
+class DocumentForm : public test::DocumentPrintout {
+protected:
+    void SetUp() override {
+        DocumentPrintout::SetUp();
+        table("PSFIRMA", "LISTEN",
+              {{{"LINK", "1"}, {"FIKOPF1", "Elektro Muster GmbH"}, {"FIKOPF6", "Elektro Muster GmbH, Weg 1, 12345 Ort"},
+                {"FIKOPF7", "Bank: Musterbank"}}});
+        g().localpfad = g().vorlagenpfad = "";
+    }
+};
+
+TEST_F(DocumentForm, SixtyLinesToPdfWithCarryOverAndPageCount) {
+    ui::headless::Script s;
+    s.message("H9001");
+    std::vector<test::Row> rows;
+    double total = 0;
+    for (int i = 1; i <= 60; ++i) {
+        if (i % 4 == 0) {
+            test::Row t = keyLine(i, "TEXTZEILE");
+            t["ARTTEXT1"] = xb::Value("Hinweis zur Sorte " + std::to_string(i - 1));
+            rows.push_back(t);
+            continue;
+        }
+        test::Row r = position(i, 1, 10.00 + i);
+        r["ARTTEXT1"] = xb::Value("Installationsmaterial Sorte " + std::to_string(i));
+        rows.push_back(r);
+        total += 10.00 + i;
+    }
+    document(rows);
+    ASSERT_TRUE(letterhead());
+    ASSERT_TRUE(emptyPrintTables());
+    dbf::WorkArea& h = dbf::workspace().area(area::PRINT_HEADER);
+    addressBlock(h);
+    letterheadLines(h);
+    h.fieldPut("PFORM", xb::Value("Rechnung"));
+    h.fieldPut("XNR", xb::Value("R-17"));
+    h.fieldPut("NT1", xb::Value("Vielen Dank für Ihren Auftrag"));
+    h.commit();
+    dbf::workspace().select(area::PSFIRMA).close();
+    PassVars c = printPass();
+    ASSERT_TRUE(anmaske1(c, forms).printed);
+    s.verify();
+
+    report::Run run;
+    ASSERT_TRUE(run.open(std::string(VEQ_SOURCE_DIR) + "/reports/dokbasis.rrw")) << run.lastError().text;
+    run.setDataDir(inst_.folder("LISTEN").string());
+    const std::string pdf = (inst_.root() / "rechnung.pdf").string();
+    run.setOutputFile(pdf);
+    run.setDisplayErrors(0);
+    const report::Run::Result result = run.execute();
+    ASSERT_EQ(result.status, 'N') << run.lastError().text;
+    const std::string text = capture("pdftotext -enc UTF-8 '" + pdf + "' -");
+    const int pages = result.pages;
+    ASSERT_EQ(pages, 2);
+
+    // The carry-over at the foot of page 1 is the sum of the lines printed there.
+    const std::size_t firstFooter = text.find("Übertrag");
+    ASSERT_NE(firstFooter, std::string::npos) << text;
+    double pageOne = 0;
+    for (int i = 1; i <= 60; ++i)
+        if (i % 4 != 0 && text.find("Installationsmaterial Sorte " + std::to_string(i) + "\n") < firstFooter) pageOne += 10.00 + i;
+    EXPECT_NE(text.find(german(pageOne), firstFooter), std::string::npos) << german(pageOne) << "\n" << text;
+
+    const char* order[] = {"Elektro Muster GmbH", "Muster GmbH", "Hauptstr. 1", "12345 Musterstadt", "Rechnung",
+                           "Installationsmaterial Sorte 1\n", "Übertrag", "Installationsmaterial Sorte 59\n",
+                           "Nettobetrag", "Gesamtbetrag", "Vielen Dank für Ihren Auftrag"};
+    std::size_t at = 0;
+    for (const char* w : order) {
+        const std::size_t found = text.find(w, at);
+        ASSERT_NE(found, std::string::npos) << "\"" << w << "\" after " << at << " in:\n" << text;
+        at = found;
+    }
+    EXPECT_NE(text.find(german(total)), std::string::npos);
+    EXPECT_NE(text.find(german(xb::round(total * 1.19, 2))), std::string::npos);
+    const std::string last = std::to_string(pages);
+    EXPECT_NE(text.find("Seite " + last + " von " + last), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace veq
