@@ -132,45 +132,6 @@ void fillHeader(dbf::WorkArea& h, const PassVars& c, const PrintPass& p) {
     }
 }
 
-// The lines collected by the walk, in order, the last one with the end flag.
-void writeLines(dbf::WorkArea& a, const LineSink& s) {
-    const PrintLine* last = nullptr;
-    for (const PrintLine& l : s.lines)
-        if (!l.deleted) last = &l;
-    for (const PrintLine& l : s.lines) {
-        if (l.deleted) continue;
-        a.appendBlank();
-        a.fieldPut("LINK", xb::Value("1"));
-        put(a, "POS", xb::Value(l.POS));
-        put(a, "ARTTEXT", xb::Value(l.ARTTEXT));
-        if (l.continuation) continue;
-        put(a, "MENGE", xb::Value(l.MENGE, 2));
-        put(a, "ME", xb::Value(l.ME));
-        put(a, "ARTSCH", xb::Value(l.ARTSCH));
-        put(a, "TITEL", xb::Value(l.TITEL));
-        put(a, "TTITEL", xb::Value(l.TTITEL));
-        put(a, "ZWPREIS", xb::Value(l.ZWPREIS, 2));
-        put(a, "EPREIS", xb::Value(l.EPREIS, 2));
-        put(a, "LPREIS", xb::Value(l.LPREIS, 2));
-        put(a, "GPREIS", xb::Value(l.GPREIS, 2));
-        put(a, "AGPREIS", xb::Value(l.AGPREIS));
-        put(a, "LOHN", xb::Value(l.LOHN, 2));
-        put(a, "LOHN0", xb::Value(l.LOHN0, 2));
-        put(a, "ISTLOHN", xb::Value(l.ISTLOHN));
-        put(a, "UMBRUCH", xb::Value(l.UMBRUCH));
-        put(a, "VALUTA", xb::Value(l.VALUTA));
-        put(a, "ALT", xb::Value(l.ALT));
-        put(a, "PH", xb::Value(l.PH));
-        put(a, "GF", xb::Value(&l == last));
-        put(a, "LVTEXT", xb::Value(l.LVTEXT));
-        put(a, "SKMERKER", xb::Value(l.SKMERKER));
-        put(a, "BILD", xb::Value(l.BILD));
-        put(a, "BILDTEXT", xb::Value(l.BILDTEXT));
-        put(a, "BILDEX", xb::Value(l.BILDEX));
-    }
-    a.commit();
-}
-
 LineSink sinkFor(const dbf::WorkArea& a) {
     LineSink s;
     s.hasTITEL = a.hasField("TITEL");
@@ -298,6 +259,44 @@ Document readDocument(dbf::WorkArea& a) {
     return d;
 }
 
+void writePrintLines(dbf::WorkArea& a, const LineSink& s) {
+    const PrintLine* last = nullptr;
+    for (const PrintLine& l : s.lines)
+        if (!l.deleted) last = &l;
+    for (const PrintLine& l : s.lines) {
+        if (l.deleted) continue;
+        a.appendBlank();
+        a.fieldPut("LINK", xb::Value("1"));
+        put(a, "POS", xb::Value(l.POS));
+        put(a, "ARTTEXT", xb::Value(l.ARTTEXT));
+        if (l.continuation) continue;
+        put(a, "MENGE", xb::Value(l.MENGE, 2));
+        put(a, "ME", xb::Value(l.ME));
+        put(a, "ARTSCH", xb::Value(l.ARTSCH));
+        put(a, "TITEL", xb::Value(l.TITEL));
+        put(a, "TTITEL", xb::Value(l.TTITEL));
+        put(a, "ZWPREIS", xb::Value(l.ZWPREIS, 2));
+        put(a, "EPREIS", xb::Value(l.EPREIS, 2));
+        put(a, "LPREIS", xb::Value(l.LPREIS, 2));
+        put(a, "GPREIS", xb::Value(l.GPREIS, 2));
+        put(a, "AGPREIS", xb::Value(l.AGPREIS));
+        put(a, "LOHN", xb::Value(l.LOHN, 2));
+        put(a, "LOHN0", xb::Value(l.LOHN0, 2));
+        put(a, "ISTLOHN", xb::Value(l.ISTLOHN));
+        put(a, "UMBRUCH", xb::Value(l.UMBRUCH));
+        put(a, "VALUTA", xb::Value(l.VALUTA));
+        put(a, "ALT", xb::Value(l.ALT));
+        put(a, "PH", xb::Value(l.PH));
+        put(a, "GF", xb::Value(&l == last));
+        put(a, "LVTEXT", xb::Value(l.LVTEXT));
+        put(a, "SKMERKER", xb::Value(l.SKMERKER));
+        put(a, "BILD", xb::Value(l.BILD));
+        put(a, "BILDTEXT", xb::Value(l.BILDTEXT));
+        put(a, "BILDEX", xb::Value(l.BILDEX));
+    }
+    a.commit();
+}
+
 PassVars walkInput() {
     const Globals& G = g();
     PassVars c;
@@ -413,7 +412,7 @@ WalkOutcome anmaske1(PassVars& c, const PrintPass& p) {
     G.durchlauf = 1;
     if (!ws.used(area::PRINT_LINES)) return stop();
     dbf::WorkArea& lines = ws.select(area::PRINT_LINES);
-    writeLines(lines, sink);
+    writePrintLines(lines, sink);
     if (!leerpruefe()) return stop();
     const std::string form = chooseForm(p, c.skzeige, c.rzahlung, G.valutadf);
     bool made = rrdruck(form, "M");

@@ -42,6 +42,10 @@ struct WalkOutcome {
 // The document of a work area in its controlling order, with its optional fields.
 Document readDocument(dbf::WorkArea& area);
 
+// Appends the walk's print lines to the lines table open in `area` (all but the
+// deleted ones, in order; the last one carries the end flag).
+void writePrintLines(dbf::WorkArea& area, const LineSink& sink);
+
 // The walk's inputs from the program state (print options, firm settings, labels).
 PassVars walkInput();
 

@@ -1,0 +1,138 @@
+// print_bench FOLDER: the document print walk over tables in FOLDER.
+//   print_1000_seconds     a 1,000-line document read, walked into print lines, the
+//                          lines and header written and the shared document form run
+//                          to a PDF (FOLDER/bench.pdf)
+//   analysis_10000_seconds the analysis pass over a 10,000-line document, reading it
+//                          from its table included
+// Each result is printed as "name value unit".
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "dbf/workspace.h"
+#include "print/anmaske1.h"
+#include "print/printlayouts.h"
+#include "print/walk.h"
+#include "report/measure.h"
+#include "report/run.h"
+#include "tables/stamsatz.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Clock = std::chrono::steady_clock;
+
+double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+void put(dbf::WorkArea& a, const char* field, xb::Value v) { a.fieldPut(field, v); }
+
+// A document of `lines` lines: titles of 48 positions, a group article in each title,
+// text lines and positions with material and wage.
+void makeDocument(const fs::path& file, int lines) {
+    dbf::Table::create(file.string(), veq::SATZAUF(40));
+    dbf::WorkArea& a = dbf::workspace().area(200);
+    a.open(file.string(), "DOC", dbf::OpenMode::Exclusive);
+    for (int i = 1; i <= lines; ++i) {
+        a.appendBlank();
+        put(a, "APOS", xb::Value(i));
+        put(a, "EPOS", xb::Value(std::to_string(i)));
+        put(a, "TEIL", xb::Value(std::to_string(i / 50 + 1)));
+        const int k = i % 50;
+        if (k == 1 || k == 0) {
+            put(a, "ARTSCH", xb::Value(k == 1 ? "TITELANFANG" : "TITELENDE"));
+            put(a, "ARTTEXT1", xb::Value("Titel"));
+            continue;
+        }
+        if (k == 10) {
+            put(a, "ARTSCH", xb::Value("GRUPPENARTIKEL"));
+            put(a, "GA", xb::Value("G"));
+            put(a, "MENGE", xb::Value(2.0, 2));
+            continue;
+        }
+        if (k == 20) {
+            put(a, "ARTSCH", xb::Value("TEXTZEILE"));
+            put(a, "ARTTEXT1", xb::Value("Hinweis"));
+            continue;
+        }
+        put(a, "ARTSCH", xb::Value("A" + std::to_string(i)));
+        put(a, "GA", xb::Value(k == 11 || k == 12 ? "J" : "N"));
+        put(a, "MENGE", xb::Value(1.0 + i % 7, 2));
+        put(a, "BPREIS", xb::Value(12.34 + i % 13, 2));
+        put(a, "LOHN", xb::Value(4.5, 2));
+        put(a, "MIN", xb::Value(6.0, 3));
+        put(a, "ME", xb::Value("Stk"));
+        put(a, "ARTTEXT1", xb::Value("Installationsmaterial Sorte " + std::to_string(i)));
+    }
+    a.close();
+}
+
+veq::Document readAt(const fs::path& file) {
+    dbf::WorkArea& a = dbf::workspace().area(200);
+    a.open(file.string(), "DOC", dbf::OpenMode::Shared);
+    veq::Document d = veq::readDocument(a);
+    a.close();
+    return d;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: print_bench FOLDER\n");
+        return 2;
+    }
+    try {
+        const fs::path folder = argv[1];
+        fs::create_directories(folder);
+        report::ensureGuiApplication();
+        makeDocument(folder / "r1000.dbf", 1000);
+        makeDocument(folder / "a10000.dbf", 10000);
+        for (const char* t : {"pdruck.dbf", "psdruck.dbf", "psfirma.dbf", "bench.pdf"}) fs::remove(folder / t);
+        dbf::Table::create((folder / "psfirma.dbf").string(), {{"LINK", 'C', 1, 0}, {"FIKOPF1", 'C', 150, 0},
+                                                              {"FIKOPF7", 'C', 150, 0}});
+        dbf::Table::create((folder / "pdruck.dbf").string(), veq::pdruckstruct());
+        dbf::Table::create((folder / "psdruck.dbf").string(), veq::psdruckstruct());
+
+        auto start = Clock::now();
+        veq::PassVars analysis;
+        analysis.vvar = "ANA";
+        analysis.ustzdf = 19;
+        veq::walkDocument(analysis, readAt(folder / "a10000.dbf"));
+        std::printf("analysis_10000_seconds %.3f s\n", since(start));
+
+        start = Clock::now();
+        veq::PassVars c;
+        c.ustzdf = 19;
+        veq::LineSink sink;
+        c.sink = &sink;
+        veq::walkDocument(c, readAt(folder / "r1000.dbf"));
+        dbf::WorkArea& lines = dbf::workspace().area(201);
+        lines.open((folder / "pdruck.dbf").string(), "PDRUCK", dbf::OpenMode::Exclusive);
+        veq::writePrintLines(lines, sink);
+        lines.close();
+        dbf::WorkArea& header = dbf::workspace().area(202);
+        header.open((folder / "psdruck.dbf").string(), "PSDRUCK", dbf::OpenMode::Exclusive);
+        header.appendBlank();
+        put(header, "LINK", xb::Value("1"));
+        put(header, "SNETTO", xb::Value(c.al_snetto, 2));
+        put(header, "SUST", xb::Value(c.al_sust, 2));
+        put(header, "SBRUTTO", xb::Value(c.al_sbrutto, 2));
+        header.close();
+        report::Run run;
+        if (!run.open(std::string(VEQ_SOURCE_DIR) + "/reports/dokbasis.rrw")) throw std::runtime_error(run.lastError().text);
+        run.setDataDir(folder.string());
+        run.setOutputFile((folder / "bench.pdf").string());
+        run.setDisplayErrors(0);
+        const report::Run::Result r = run.execute();
+        if (r.status != 'N') throw std::runtime_error(run.lastError().text);
+        std::printf("print_1000_seconds %.3f s\n", since(start));
+        std::printf("print_1000_pages %d pages\n", r.pages);
+        std::printf("print_1000_lines %zu lines\n", sink.lines.size());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "print_bench: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
