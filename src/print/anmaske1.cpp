@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "common/computations.h"
+#include "frame/actions.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/areas.h"
@@ -424,5 +425,16 @@ WalkOutcome anmaske1(PassVars& c, const PrintPass& p) {
     G.durchlauf = 1;
     return stop();
 }
+
+}  // namespace veq
+
+namespace veq {
+
+// The editor's totals run the walk over the open document as the state sets it up
+// (`vvar` "ANA"); they read the results from lastWalk().
+VEQ_ACTION("anmaske1", [] {
+    PassVars c = walkInput();
+    anmaske1(c);
+});
 
 }  // namespace veq

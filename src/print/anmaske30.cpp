@@ -116,7 +116,17 @@ bool skonto(const std::string& titelzeile, CashDiscount& t, xb::Date datumdf, do
         gl.get(3 + G.hz, G.c1, ui::anchor(t.fdat, "fdat"));
     }
     t.skaufruf = true;
-    return ReadGuiPGDN(gl, titelzeile);
+    const bool confirmed = ReadGuiPGDN(gl, titelzeile);
+    G.esca = !confirmed;
+    return confirmed;
 }
+
+}  // namespace veq
+
+namespace veq {
+
+// The editor's target sum: the check with the state's options; the target and the
+// totals are left in `sumsatz`, `umsatz` and `sdopp`.
+VEQ_ACTION("anmaske30(f8)", [] { anmaske30("f8", walkInput()); });
 
 }  // namespace veq

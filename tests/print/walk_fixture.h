@@ -53,10 +53,9 @@ protected:
 
     // The document R42 with these lines, open in work area 8.
     void document(const std::vector<Row>& lines) {
+        dbf::workspace().select(area::DOCUMENT).close();
         const std::filesystem::path file = inst_.folder("RECH") / "r42.dbf";
         testsupport::makeTableByName(file, SATZAUF(40), lines);
-        dbf::workspace().select(area::DOCUMENT).close();
-        dbf::workspace().select(area::DOCUMENT);
         ASSERT_TRUE(netopen("R42", "E", 0, 0, g().recpfad));
     }
 

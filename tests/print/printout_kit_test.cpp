@@ -1,0 +1,153 @@
+// What every printout shares: option checks, the header's address lines, the
+// cash-discount dialog, the balancing check, the print options guard and the gate.
+#include "print/anmaske30.h"
+#include "print/printoptions.h"
+#include "ui/headless/script.h"
+#include "ui/keys.h"
+#include "walk_fixture.h"
+
+namespace veq {
+namespace {
+
+class PrintoutKit : public test::DocumentPrintout {
+protected:
+    std::string header(const char* field) { return xb::rtrim(dbf::workspace().area(area::PRINT_HEADER).fieldGet(field).text()); }
+    void customer(const test::Row& r) {
+        dbf::workspace().select(area::PERSDAT).close();
+        table("PERSDAT", "STAMM", {r});
+        open(area::PERSDAT, "PERSDAT", g().stpfad, {});
+        dbf::workspace().area(area::PERSDAT).goTop();
+    }
+};
+
+TEST_F(PrintoutKit, OptionChecksSendPrintersToPdfAndBack) {
+    ui::headless::Script s;
+    Globals& G = g();
+    G.drucker1r = "HP1";
+    printoutState().drucker2r = "HP2";
+    G.mitbild = "P";
+    EXPECT_TRUE(mitbildwahl(true));
+    EXPECT_EQ(G.drucker1 + G.drucker2, "PDFPDF");
+    G.schacht = "N";
+    EXPECT_TRUE(schachtwahl(true));
+    EXPECT_EQ(G.drucker1 + "|" + G.drucker2, "HP1|PDF");
+    G.mitbild = "J";
+    EXPECT_TRUE(mitbildwahl(true));
+    EXPECT_EQ(G.drucker1 + "|" + G.drucker2, "HP1|HP2");
+    G.mitbild = "p";
+    EXPECT_FALSE(mitbildwahl(false));
+    auto& refused = s.message("");
+    G.schacht = "X";
+    EXPECT_FALSE(schachtwahl(true));
+    EXPECT_EQ(refused.lines().back(), "Keine gültige Eingabe - nur 1/D/J/K/N/P möglich   ");
+    s.verify();
+}
+
+TEST_F(PrintoutKit, AddressBlockAndFullPlaceLine) {
+    struct Case {
+        const char *adr2, *teilort, *kfz, *ort, *stadt;
+        std::string name, ganzort;
+    } cases[] = {
+        {"", "", "", "Musterstadt", "", "Firma", "Musterstadt"},
+        {"z. H. Frau Muster", "Nord", "MS", "Musterstadt", "", "Muster GmbH", "MS-Nord"},
+        {"", "Nord", "", "Musterstadt", "", "Firma", "Musterstadt-Nord"},
+        {"", "Nord", "", "Musterstadt", "Musterstadt", "Firma", "MU-Nord"},
+    };
+    for (const Case& k : cases) {
+        customer({{"PERSNR", "100"}, {"ANREDE", "Firma"}, {"ADR1", "Muster GmbH"}, {"ADR2", k.adr2},
+                  {"ADR3", "Hauptstr. 1"}, {"ADR4", "Halle 2"}, {"PLZ", "12345"}, {"ORT", k.ort},
+                  {"TEILORT", k.teilort}, {"IKZ", "A"}, {"KFZ", k.kfz}});
+        printoutState().ganzortStadt = k.stadt;
+        printoutState().ganzortKfz = "MU-";
+        ASSERT_TRUE(emptyPrintTables());
+        addressBlock(dbf::workspace().area(area::PRINT_HEADER));
+        EXPECT_EQ(header("NAME"), k.name) << k.adr2;
+        EXPECT_EQ(header("NAME2"), *k.adr2 ? k.adr2 : "Muster GmbH");
+        EXPECT_EQ(header("ANREDE"), *k.adr2 ? "Firma" : "");
+        EXPECT_EQ(header("GANZORT"), k.ganzort) << k.teilort << k.kfz << k.stadt;
+        EXPECT_EQ(header("IKZ"), "A");
+        EXPECT_EQ(header("NAME4"), "Halle 2");
+        EXPECT_EQ(header("STR"), "Hauptstr. 1");
+        EXPECT_EQ(dbf::workspace().selected(), area::PRINT_HEADER);
+    }
+}
+
+TEST_F(PrintoutKit, CashDiscountDialogProposesFromTheCustomer) {
+    ui::headless::Script s;
+    const xb::Date date = xb::Date::fromYmd(2024, 3, 1);
+    customer({{"PERSNR", "100"}, {"FALLZEIT", xb::Value(0)}, {"SKZEIT1", xb::Value(8)},
+              {"SKSATZ1", xb::Value(2.0, 1)}});
+    CashDiscount t;
+    s.dialog("Ausdruck Rechnung").key(ui::key::PgDn);
+    EXPECT_TRUE(skonto("Ausdruck Rechnung", t, date, 14, "N"));
+    EXPECT_EQ(t.fdat, xb::Date::fromYmd(2024, 3, 15));
+    EXPECT_EQ(t.skdat1, t.fdat);
+    EXPECT_DOUBLE_EQ(t.sk1, 0);
+
+    s.dialog("Ausdruck Rechnung").type("sk1", "3.0").key(ui::key::PgDn);
+    EXPECT_TRUE(skonto("Ausdruck Rechnung", t, date, 14, "J"));
+    EXPECT_DOUBLE_EQ(t.sk1, 3.0);
+    EXPECT_EQ(t.skdat1, xb::Date::fromYmd(2024, 3, 9));
+    EXPECT_EQ(t.skdat2, xb::Date::fromYmd(2024, 3, 15));
+    EXPECT_TRUE(t.skaufruf);
+    EXPECT_EQ(g().wnr, "H1057");
+
+    s.dialog("Ausdruck Rechnung").key(ui::key::Esc);
+    EXPECT_FALSE(skonto("Ausdruck Rechnung", t, date, 14, "J"));
+    EXPECT_TRUE(g().esca);
+    s.verify();
+}
+
+TEST_F(PrintoutKit, BalancingCheckComputesTheAmountOrRefuses) {
+    ui::headless::Script s;
+    dbf::WorkArea& job = dbf::workspace().area(area::VORDAT);
+    job.goTop();
+    ASSERT_TRUE(job.lockRecord());
+    job.fieldPut("SUMSATZ", xb::Value(1000.0, 2));
+    job.unlock();
+    document({position(1, 1, 900.00), position(2, 1, 50.00, "R")});
+    Balancing b = anmaske30("xx", walkInput());
+    EXPECT_TRUE(b.vzielsumme);
+    EXPECT_DOUBLE_EQ(b.umsatz, 950.00);
+    EXPECT_DOUBLE_EQ(b.m_diff, 50.00);
+    EXPECT_DOUBLE_EQ(b.sumsatz, 1000.00);
+    EXPECT_EQ(b.summtext1, "Umsatz mit Ausgleichssumme in Höhe von 50.00 EUR  ");
+
+    document({position(1, 1, 900.00), position(2, 1, 50.00, "R"), position(3, 1, 5.00, "R")});
+    auto& refused = s.message("10172");
+    b = anmaske30("xx", walkInput());
+    EXPECT_FALSE(b.vzielsumme);
+    EXPECT_EQ(refused.lines()[1], "Es sind 2 Sätze mit Ausgleichssatzart \"R\" vorhanden    ");
+
+    // A credit note never balances: its "R" lines become normal lines.
+    const std::filesystem::path gfile = inst_.folder("RECH") / "g42.dbf";
+    testsupport::makeTableByName(gfile, SATZAUF(40), {position(1, 1, 10.00, "R"), position(2, 1, 5.00, "R")});
+    dbf::workspace().select(area::DOCUMENT).close();
+    ASSERT_TRUE(netopen("G42", "E", 0, 0, g().recpfad));
+    b = anmaske30("xx", walkInput());
+    EXPECT_TRUE(b.vzielsumme);
+    EXPECT_EQ(column(area::DOCUMENT, "GA"), (std::vector<xb::Value>{xb::Value("N"), xb::Value("N")}));
+    s.verify();
+}
+
+TEST_F(PrintoutKit, GuardPutsBackThePrintOptionsAndTheGateWantsRealOutput) {
+    Globals& G = g();
+    G.schacht = "N", G.kopiezahl = 2, G.mitbild = "J";
+    {
+        PrintOptionsGuard guard;
+        EXPECT_EQ(G.drucker1r, "HP1");
+        G.drucker1 = G.drucker2 = "PDF";
+        G.schacht = "P", G.kopiezahl = 1, G.mitbild = "P";
+        EXPECT_TRUE(outputExists());
+    }
+    EXPECT_EQ(G.drucker1 + G.drucker2 + G.drucker3, "HP1HP2HP3");
+    EXPECT_EQ(G.schacht + G.mitbild, "NJ");
+    EXPECT_EQ(G.kopiezahl, 2);
+    G.vorschau1 = "J";
+    EXPECT_FALSE(outputExists());
+    G.pdfdrucken = "J";
+    EXPECT_TRUE(outputExists());
+}
+
+}  // namespace
+}  // namespace veq
