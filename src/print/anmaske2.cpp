@@ -159,11 +159,7 @@ void anmaske22(PassVars& c) {
     c.skip();
     if (isKey(c.cur().ARTSCH, "DIMTEXT")) {
         c.dimtextja = true;
-        while (!c.eof() && isKey(c.cur().ARTSCH, "DIMTEXT") && c.mitlang == "J") {
-            textLine(c, c.cur().ARTTEXT1);
-            if (!blank40(c.cur().ARTTEXT2)) textLine(c, c.cur().ARTTEXT2);
-            c.skip();
-        }
+        dimensionTextLines(c);
     } else {
         c.dimtextja = false;
     }
@@ -253,11 +249,7 @@ void anmaske11(PassVars& c) {
         ppaus(c, headOut({}));
         if (!blank40(head.ARTTEXT2)) ppaus(c, {.text = head.ARTTEXT2, .alt = c.artt2les ? "T2" : "T"});
         c.skip();
-        while (!c.eof() && isKey(c.cur().ARTSCH, "DIMTEXT") && c.mitlang == "J") {
-            textLine(c, c.cur().ARTTEXT1);
-            if (!blank40(c.cur().ARTTEXT2)) textLine(c, c.cur().ARTTEXT2);
-            c.skip();
-        }
+        dimensionTextLines(c);
         c.back();
         if (c.grlohn != 0) {
             c.lohnwert = c.grlohn;

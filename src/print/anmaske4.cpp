@@ -128,11 +128,7 @@ void anmaske29(PassVars& c) {
     if (!blank40(l.ARTTEXT2) && c.kurz != "E") textLine(c, l.ARTTEXT2);
     if (c.leerzeile == "J") spacer(c);
     c.skip();
-    while (!c.eof() && isKey(c.cur().ARTSCH, "DIMTEXT") && c.mitlang == "J") {
-        textLine(c, c.cur().ARTTEXT1);
-        if (!blank40(c.cur().ARTTEXT2)) textLine(c, c.cur().ARTTEXT2);
-        c.skip();
-    }
+    dimensionTextLines(c);
     c.back();
 }
 

@@ -97,6 +97,14 @@ void ppaus(PassVars& c, const Out& o) {
 }
 
 void textLine(PassVars& c, const std::string& text) { ppaus(c, {.text = text}); }
+
+void dimensionTextLines(PassVars& c, bool always) {
+    while (!c.eof() && isKey(c.cur().ARTSCH, "DIMTEXT") && (always || c.mitlang == "J")) {
+        textLine(c, c.cur().ARTTEXT1);
+        if (!blank40(c.cur().ARTTEXT2)) textLine(c, c.cur().ARTTEXT2);
+        c.skip();
+    }
+}
 void spacer(PassVars& c) { textLine(c, c.leertext); }
 void pageBreak(PassVars& c) { ppaus(c, {.text = c.leertext, .feldnr = 99}); }
 

@@ -43,11 +43,7 @@ void dimensionTexts(PassVars& c) {
     }
     if (!c.analysis() && xb::upper(c.cur().GA) != "J" && c.sink != nullptr && !c.sink->lines.empty())
         c.sink->lines.back().deleted = true;
-    while (!c.eof() && isKey(c.cur().ARTSCH, "DIMTEXT")) {
-        textLine(c, c.cur().ARTTEXT1);
-        if (!blank40(c.cur().ARTTEXT2)) textLine(c, c.cur().ARTTEXT2);
-        c.skip();
-    }
+    dimensionTextLines(c, true);
     if (c.oart == "J") artausgabe(c);
     if (c.leerzeile == "J") spacer(c);
     c.back();
@@ -165,7 +161,7 @@ std::vector<std::string> linesOutsideTitles(const Document& d) {
     std::vector<std::string> outside;
     if (!hasTitleStart(d)) return outside;
     bool intitel = false;
-    static const char* const kKeys[] = {"KUPFERBASIS", "TEXTZEILE", "DIMTEXT",     "ZULAGE",  "LEERZEILE",
+    static const char* const kKeys[] = {"KUPFERBASIS", "TEXTZEILE", "DIMTEXT",     "LEERZEILE",
                                         "NACHTEXT",    "INSTEXT",   "PROTEXT",     "INSGEMEIN", "NACHLASS",
                                         "PAUSCHALE",   "RESTZAHLUNG", "PROJEKT",   "SEITENUMBRUCH"};
     for (const DocLine& l : d.lines) {

@@ -47,6 +47,9 @@ void ppbaus(PassVars& c, const std::string& px_bild, const std::string& p_bildte
 void textLine(PassVars& c, const std::string& text);
 void spacer(PassVars& c);
 void pageBreak(PassVars& c);
+// The dimension-text lines from the current line on, while `mitlang` wants them (or
+// always): each one's two texts; the walk stands on the first line after them.
+void dimensionTextLines(PassVars& c, bool always = false);
 // The line passes the mark filter.
 bool markPass(const PassVars& c, const DocLine& l);
 
