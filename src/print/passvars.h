@@ -3,6 +3,7 @@
 // totals hand in, what the line routines share while the walk runs, and what the
 // walk leaves for its caller (sums, VAT, cash discount, the title table). One value
 // of this struct is one pass; the line routines read and change it by name.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -62,7 +63,7 @@ struct Instalment {
 struct WalkInput {
     std::string vvar = "AL";                 // "ANA" analysis pass, else print pass ("AL")
     bool grzeige = false;                    // start at line `actrec` instead of the first
-    std::size_t actrec = 0;                  // index of the start line
+    std::uint32_t actrec = 0;                // record number of the start line
     double aposmax = 0;                      // last line number printed; 0 all
     std::string seite1, kurz = "N", lz = "J", mitlang = "J", oart = "J", mfilter = "N",
         markzeichen = "\x11";

@@ -138,7 +138,10 @@ void walkDocument(PassVars& c, const Document& d) {
     c.artohnetitel = !hasTitleStart(d);
     c.intitel = c.artohnetitel;
     c.lskexist = d.hasSKMERKER && c.skmerkkenn != "   ";
-    c.pos = c.grzeige ? c.actrec : 0;
+    c.pos = 0;
+    if (c.grzeige)
+        while (c.pos < d.lines.size() && d.lines[c.pos].recno != c.actrec) ++c.pos;
+    if (c.pos == d.lines.size()) c.pos = 0;
     while (!c.eof()) oneLine(c);
     c.gz = false;
     if (!c.ohnetitel) {

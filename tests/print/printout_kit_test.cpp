@@ -1,6 +1,9 @@
 // What every printout shares: option checks, the header's address lines, the
 // cash-discount dialog, the balancing check, the print options guard and the gate.
+#include <fstream>
+
 #include "print/anmaske30.h"
+#include "print/walk.h"
 #include "print/printoptions.h"
 #include "ui/headless/script.h"
 #include "ui/keys.h"
@@ -147,6 +150,55 @@ TEST_F(PrintoutKit, GuardPutsBackThePrintOptionsAndTheGateWantsRealOutput) {
     EXPECT_FALSE(outputExists());
     G.pdfdrucken = "J";
     EXPECT_TRUE(outputExists());
+}
+
+}  // namespace
+}  // namespace veq
+
+namespace veq {
+namespace {
+
+class LinePictures : public test::DocumentPrintout {};
+
+// A picture line after its position, with the name as the document gives it.
+TEST_F(LinePictures, PicturesAreFoundWithDriveFolderOrBareName) {
+    std::ofstream(inst_.folder("BILDER") / "leuchte.png") << "png";
+    struct Case {
+        std::string bildpfad, bild, stored;
+    } cases[] = {
+        {"F:\\BILDER\\", "leuchte.png", "F:\\BILDER\\LEUCHTE.PNG"},
+        {"F:\\BILDER\\", "F:\\BILDER\\leuchte.png", "F:\\BILDER\\LEUCHTE.PNG"},
+        {"", "\\BILDER\\leuchte.png", "F:\\BILDER\\LEUCHTE.PNG"},
+        {"\\BILDER\\", "leuchte.png", "F:\\BILDER\\LEUCHTE.PNG"},
+    };
+    for (const Case& k : cases) {
+        Document doc;
+        DocLine l;
+        l.APOS = 1, l.GA = "N", l.ARTSCH = "4711", l.MENGE = 1, l.BPREIS = 5, l.BILD = k.bild, l.BILDTEXT = "Leuchte";
+        doc.lines = {l};
+        LineSink sink;
+        PassVars c;
+        c.kurz = "E", c.bildart = "J", c.bildpfad = k.bildpfad, c.lwdf = "F", c.sink = &sink;
+        walkDocument(c, doc);
+        ASSERT_FALSE(sink.lines.empty());
+        EXPECT_EQ(sink.lines[0].BILD, k.stored) << k.bildpfad << " " << k.bild;
+        EXPECT_TRUE(sink.lines[0].BILDEX);
+        EXPECT_EQ(sink.lines[0].BILDTEXT, "Leuchte");
+    }
+
+    ui::headless::Script s;
+    auto& missing = s.message("");
+    Document doc;
+    DocLine l;
+    l.APOS = 1, l.GA = "N", l.ARTSCH = "4711", l.MENGE = 1, l.BPREIS = 5, l.BILD = "fehlt.png";
+    doc.lines = {l};
+    LineSink sink;
+    PassVars c;
+    c.kurz = "E", c.bildart = "J", c.bildpfad = "F:\\BILDER\\", c.lwdf = "F", c.sink = &sink;
+    walkDocument(c, doc);
+    EXPECT_EQ(missing.lines()[1], "Bilddatei nicht an angegebenem Ort: fehlt.png   ");
+    EXPECT_FALSE(sink.lines[0].BILDEX);
+    s.verify();
 }
 
 }  // namespace

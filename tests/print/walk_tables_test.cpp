@@ -8,6 +8,7 @@
 #include "print/printlayouts.h"
 #include "print/walk.h"
 #include "ui/headless/script.h"
+#include "ui/keys.h"
 #include "walk_fixture.h"
 
 namespace veq {
@@ -153,6 +154,54 @@ TEST_F(PrintWalkTables, MissingPrintTablesAreCreatedFromTheirLayouts) {
         EXPECT_TRUE(std::filesystem::exists(inst_.folder("LISTEN") / t)) << t;
     EXPECT_EQ(dbf::workspace().area(area::PRINT_LINES).structure(), pdruckstruct());
     EXPECT_EQ(dbf::workspace().area(area::PRINT_HEADER).fieldGet("LINK").text(), "1");
+}
+
+}  // namespace
+}  // namespace veq
+
+namespace veq {
+namespace {
+
+class PrintWalkTablesMended : public test::DocumentPrintout {};
+
+TEST_F(PrintWalkTablesMended, TurnoverWithoutFactorsIsTestedAgainstItsOwnWidth) {
+    ui::headless::Script s;
+    s.message("H9001");
+    dbf::WorkArea& job = dbf::workspace().area(area::VORDAT);
+    job.goTop();
+    ASSERT_TRUE(job.lockRecord());
+    job.fieldPut("FAKTOR1", xb::Value(0.5, 2));
+    job.unlock();
+    document({position(1, 2, 6000000.00)});
+    ASSERT_TRUE(emptyPrintTables());
+    PassVars c = printPass();
+    ASSERT_TRUE(anmaske1(c, forms).printed);
+    job.goTop();
+    EXPECT_DOUBLE_EQ(job.fieldGet("UMSATZ").number(), 6000000.00);
+    EXPECT_DOUBLE_EQ(job.fieldGet("OUMSATZ").number(), 0);
+    EXPECT_TRUE(job.lockRecord()) << "the job is not left locked";
+    job.unlock();
+}
+
+TEST_F(PrintWalkTablesMended, InstalmentListThatCannotBeWrittenStopsThePrintout) {
+    ui::headless::Script s;
+    std::ofstream(inst_.folder("VEQ") / "teilzahl.dbf") << "";
+    document({position(1, 1, 1000.00), keyLine(10, "RESTZAHLUNG", 0, 100.00, 19)});
+    ASSERT_TRUE(emptyPrintTables());
+    const auto memo = inst_.folder("LISTEN") / "PSMEMO.DBF";
+    dbf::Table::create(memo.string(), psmemostruct());
+    dbf::workspace().area(241).open(memo.string(), "HELD", dbf::OpenMode::Exclusive);
+    for (int retry = 0; retry < g().netdf; ++retry) s.message("H9010");
+    s.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
+    s.message("H9010");
+    s.message("H9010");
+    auto& stopped = s.message("H9010");
+    PassVars c = printPass();
+    EXPECT_FALSE(anmaske1(c, forms).printed);
+    EXPECT_EQ(stopped.lines().back(), "Der Ausdruck wird abgebrochen");
+    EXPECT_TRUE(rec_.runs.empty());
+    EXPECT_DOUBLE_EQ(jobTurnover(), 5.00);
+    s.verify();
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // block with VAT, remaining payments and instalments, and the rounding settings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "print/walk.h"
 #include "print/walkroutines.h"
 
@@ -321,6 +323,94 @@ TEST(PrintWalk, FullLayoutLinesOfAnArticleWithWage) {
     EXPECT_EQ(texts, expected);
     EXPECT_DOUBLE_EQ(w.sink.lines[4].ZWPREIS, 5.00);
     EXPECT_DOUBLE_EQ(w.sink.lines[5].GPREIS, 30.00);
+}
+
+}  // namespace
+}  // namespace veq
+
+namespace veq {
+namespace {
+
+TEST(PrintWalkMended, EachWalkStartsItsOwnRemainingPaymentAndDiscountExclusion) {
+    Walk w;
+    w.c.kurz = "E";
+    DocLine excluded = pos(1, "N", 2, 10.00);
+    excluded.SKMERKER = "N";
+    DocLine rest = key(2, "RESTZAHLUNG", 0, "Abschlag");
+    rest.BPREIS = 10;
+    w.doc.lines = {excluded, rest};
+    w.run();
+    EXPECT_TRUE(w.c.rzahlung);
+    EXPECT_DOUBLE_EQ(w.c.xsksumme, 20.00);
+    w.doc.lines = {pos(1, "N", 1, 10.00)};
+    w.run();
+    EXPECT_FALSE(w.c.rzahlung);
+    EXPECT_DOUBLE_EQ(w.c.xsksumme, 0);
+}
+
+TEST(PrintWalkMended, MoreThan99TitlesAreAllRecorded) {
+    Walk w;
+    w.c.kurz = "E";
+    double apos = 1;
+    for (int t = 1; t <= 120; ++t) {
+        DocLine s = key(apos++, "TITELANFANG", 0, "Titel"), e = key(0, "TITELENDE", 0, "Titel");
+        s.TEIL = e.TEIL = std::to_string(t);
+        w.doc.lines.push_back(s);
+        w.doc.lines.push_back(pos(apos++, "N", 1, 1.00));
+        e.APOS = apos++;
+        w.doc.lines.push_back(e);
+    }
+    EXPECT_EQ(w.run().gruppe(), 120u);
+    EXPECT_DOUBLE_EQ(w.c.summe, 120.00);
+}
+
+TEST(PrintWalkMended, LargeAmountsArePrintedWhole) {
+    Walk g;
+    g.c.kurz = "J";
+    g.doc.lines = {pos(1, "G", 1, 0, 0, "GRUPPENARTIKEL"), pos(2, "J", 1, 1000000.00)};
+    g.run();
+    ASSERT_FALSE(g.sink.lines.empty());
+    EXPECT_DOUBLE_EQ(g.sink.lines[0].GPREIS, 1000000.00);
+
+    Walk d;
+    d.c.kurz = "E";
+    d.doc.lines = {pos(1, "N", 1, 2000000.00), key(2, "NACHLASS", -5), key(3, "INSGEMEIN", 1500)};
+    d.run();
+    std::vector<std::string> texts;
+    for (const PrintLine& l : d.sink.lines) texts.push_back(Walk::xb_text(l.ARTTEXT));
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "1500.00 % Insgemeinkosten für"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "-5.00 % aus: 32000000.00 Nachlass"), texts.end());
+}
+
+TEST(PrintWalkMended, TitleMinutesAreTheSameInBothPasses) {
+    Walk printed, analysed;
+    for (Walk* w : {&printed, &analysed}) {
+        DocLine s = key(1, "TITELANFANG", 0, "Titel"), e = key(5, "TITELENDE", 0, "Titel");
+        s.TEIL = e.TEIL = "1";
+        DocLine member = pos(3, "J", 2, 10.00);
+        member.MIN = 10;
+        w->doc.lines = {s, pos(2, "G", 1, 0, 0, "GRUPPENARTIKEL"), member, pos(4, "N", 1, 5.00), e};
+    }
+    analysed.c.vvar = "ANA";
+    printed.run();
+    analysed.run();
+    ASSERT_EQ(printed.c.gruppe(), 1u);
+    EXPECT_DOUBLE_EQ(printed.c.titles[0].gruppmin, 20);
+    EXPECT_DOUBLE_EQ(analysed.c.titles[0].gruppmin, printed.c.titles[0].gruppmin);
+}
+
+TEST(PrintWalkMended, TheDocumentsClosingTextFollowsTheTotals) {
+    Walk w;
+    w.c.kurz = "E";
+    w.doc.lines = {key(1, "NACHTEXT", 0, "Wir danken", ""), key(2, "NACHTEXT", 0, "für Ihren Auftrag", "Gruß"),
+                   pos(3, "N", 1, 10.00)};
+    w.run();
+    std::vector<std::string> closing;
+    for (const PrintLine& l : w.sink.lines)
+        if (l.ALT == "NT") closing.push_back(l.ARTTEXT);
+    EXPECT_EQ(closing, (std::vector<std::string>{"Wir danken", "für Ihren Auftrag", "Gruß"}));
+    EXPECT_EQ(w.sink.lines.back().ALT, "NT");
+    EXPECT_EQ(w.c.nachtxt, 3);
 }
 
 }  // namespace
