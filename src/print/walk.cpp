@@ -41,10 +41,21 @@ void dimensionTexts(PassVars& c) {
         c.back();
         return;
     }
-    if (!c.analysis() && xb::upper(c.cur().GA) != "J" && c.sink != nullptr && !c.sink->lines.empty())
-        c.sink->lines.back().deleted = true;
+    // The spacer after the position gives way to its texts (only a spacer: the mark
+    // filter may have kept it from being written).
+    if (!c.analysis() && xb::upper(c.cur().GA) != "J" && c.sink != nullptr && !c.sink->lines.empty()) {
+        PrintLine& last = c.sink->lines.back();
+        if (last.ARTTEXT == c.leertext && last.GPREIS == 0 && last.EPREIS == 0 && last.ZWPREIS == 0)
+            last.deleted = true;
+    }
+    // The article-number line below the texts names their position, the line before them.
+    const std::size_t first = c.pos;
     dimensionTextLines(c, true);
-    if (c.oart == "J") artausgabe(c);
+    if (c.oart == "J") {
+        if (first > 0) c.al_artsch = c.doc->lines[first - 1].ARTSCH;
+        c.dimtextja = true;
+        artausgabe(c);
+    }
     if (c.leerzeile == "J") spacer(c);
     c.back();
 }

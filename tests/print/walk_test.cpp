@@ -415,3 +415,37 @@ TEST(PrintWalkMended, TheDocumentsClosingTextFollowsTheTotals) {
 
 }  // namespace
 }  // namespace veq
+
+namespace veq {
+namespace {
+
+TEST(PrintWalkLines, DimensionTextsReplaceTheSpacerInTheShortLayouts) {
+    Walk w;
+    w.c.kurz = "E";
+    w.doc.lines = {pos(1, "N", 1, 10.00), key(2, "DIMTEXT", 0, "Lang 1", "Lang 2"), pos(3, "N", 1, 5.00, 0, "0815")};
+    w.run();
+    std::vector<std::string> texts;
+    for (const PrintLine& l : w.sink.lines)
+        if (!l.deleted) texts.push_back(Walk::xb_text(l.ARTTEXT));
+    EXPECT_EQ(texts, (std::vector<std::string>{"Artikel 1", "Lang 1", "Lang 2", "Artikelnummer: 4711", "",
+                                               "Artikel 3", ""}));
+
+    // Under the mark filter only a spacer gives way: a text line written last stays.
+    Walk m;
+    m.c.kurz = "E";
+    m.c.mfilter = "J";
+    m.c.markzeichen = "*";
+    DocLine note = key(1, "TEXTZEILE", 0, "Hinweis");
+    note.M = "*";
+    DocLine dim = key(3, "DIMTEXT", 0, "Lang");
+    dim.M = "*";
+    m.doc.lines = {note, pos(2, "N", 1, 5.00), dim};
+    m.run();
+    std::vector<std::string> kept;
+    for (const PrintLine& l : m.sink.lines)
+        if (!l.deleted) kept.push_back(Walk::xb_text(l.ARTTEXT));
+    EXPECT_EQ(kept, (std::vector<std::string>{"Hinweis", "Lang"}));
+}
+
+}  // namespace
+}  // namespace veq
