@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "print/anmaske1.h"
 #include "print/walk.h"
 #include "print/walkroutines.h"
 
@@ -445,6 +446,27 @@ TEST(PrintWalkLines, DimensionTextsReplaceTheSpacerInTheShortLayouts) {
     for (const PrintLine& l : m.sink.lines)
         if (!l.deleted) kept.push_back(Walk::xb_text(l.ARTTEXT));
     EXPECT_EQ(kept, (std::vector<std::string>{"Hinweis", "Lang"}));
+}
+
+}  // namespace
+}  // namespace veq
+
+namespace veq {
+namespace {
+
+TEST(PrintWalkForms, EightWayFormChoice) {
+    PrintPass p;
+    p.druckformular = "f", p.druckformular0 = "f0", p.druckformular1 = "f1", p.druckformular2 = "f2";
+    p.druckformular5 = "f5", p.druckformular6 = "f6", p.druckformular7 = "f7", p.druckformular8 = "f8";
+    struct Case {
+        const char* skzeige;
+        bool rzahlung;
+        const char* valuta;
+        const char* form;
+    } cases[] = {{"J", true, "EUR", "f8"}, {"J", true, "CHF", "f2"}, {"J", false, "eu", "f7"},
+                 {"J", false, "DM", "f1"}, {"N", true, "EUR", "f6"}, {"N", true, "CHF", "f0"},
+                 {"N", false, "EUR", "f5"}, {"N", false, "", "f"}};
+    for (const Case& k : cases) EXPECT_EQ(chooseForm(p, k.skzeige, k.rzahlung, k.valuta), k.form) << k.form;
 }
 
 }  // namespace
