@@ -12,10 +12,10 @@
 
 #include "dbf/workspace.h"
 #include "print/anmaske1.h"
-#include "print/printlayouts.h"
 #include "print/walk.h"
 #include "report/measure.h"
 #include "report/run.h"
+#include "tables/printlayouts.h"
 #include "tables/stamsatz.h"
 
 namespace {

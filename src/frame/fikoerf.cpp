@@ -14,6 +14,7 @@
 #include "frame/fikohelp.h"
 #include "os/filetools.h"
 #include "os/launcher.h"
+#include "print/printkit.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/document.h"

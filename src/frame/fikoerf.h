@@ -14,10 +14,6 @@ void fikoerf();
 // was refused ("Kunde 10001 MEIER"), which keep their rate.
 std::vector<std::string> ustzverteilen(double ustz);
 
-// The folder of the letterhead table: the first of the local, templates and list
-// folder that holds "PSFIRMA.DBF" (the list folder when none does).
-std::string psfirmaOrdner();
-
 // The letterhead page over the letterhead table of `actpfad`; on OK the record is saved
 // and, when `actpfad` is not the list folder, copied there with its index on LINK.
 void fikokopf(const std::string& actpfad);

@@ -12,6 +12,7 @@
 #include "frame/fikohelp.h"
 #include "os/filetools.h"
 #include "os/path.h"
+#include "print/printkit.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/folders.h"
@@ -49,12 +50,6 @@ bool copyToListFolder(dbf::WorkArea& source) {
 }
 
 }  // namespace
-
-std::string psfirmaOrdner() {
-    for (const std::string* folder : {&g<Folders>().localpfad, &g<Folders>().vorlagenpfad})
-        if (!folder->empty() && os::isFile(netpath("PSFIRMA", *folder) + ".DBF")) return *folder;
-    return g<Folders>().alpfad;
-}
 
 void fikokopf(const std::string& actpfad) {
     dbf::WorkArea& a = dbf::workspace().select(area::PSFIRMA);

@@ -6,19 +6,31 @@
 #include <thread>
 
 #include "common/computations.h"
-#include "frame/actions.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
-#include "data/areas.h"
+#include "data/guards.h"
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
-#include "frame/globals.h"
 #include "os/filetools.h"
 #include "os/path.h"
 #include "print/pkorval.h"
 #include "print/printkit.h"
-#include "print/printlayouts.h"
 #include "print/walk.h"
+#include "state/actions.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/document.h"
+#include "state/firm.h"
+#include "state/folders.h"
+#include "state/framestate.h"
+#include "state/labeltexts.h"
+#include "state/messages.h"
+#include "state/network.h"
+#include "state/printoptions.h"
+#include "state/runstate.h"
+#include "state/session.h"
+#include "state/startup.h"
+#include "tables/printlayouts.h"
 #include "ui/backend.h"
 #include "xb/number.h"
 #include "xb/text.h"
@@ -53,12 +65,11 @@ double number(const dbf::WorkArea& a, int pos, xb::Value& v) {
 
 // A table of the list folder in its work area, created from its layout when missing.
 bool openWorkTable(int no, const char* name, dbf::Structure (*layout)(), std::string_view opart) {
-    Globals& G = g();
     dbf::WorkArea& a = dbf::workspace().select(no);
     if (a.used()) return true;
-    const std::string file = netpath(name, G.alpfad) + ".DBF";
+    const std::string file = netpath(name, g<Folders>().alpfad) + ".DBF";
     if (!os::isFile(file)) dbf::Table::create(os::native(file), layout());
-    return netopen(name, opart, 0, G.netdf, G.alpfad);
+    return netopen(name, opart, 0, g<Network>().netdf, g<Folders>().alpfad);
 }
 
 bool header(dbf::WorkArea& h) {
@@ -80,7 +91,7 @@ void put(dbf::WorkArea& a, std::string_view field, const xb::Value& v) {
 void fillMemo(const PassVars& c) {
     dbf::WorkArea& a = dbf::workspace().area(area::PSMEMO);
     a.zap();
-    a.createIndex(os::native(netpath("PSMEMO", g().alpfad) + ".NTX"), "link", false, false);
+    a.createIndex(os::native(netpath("PSMEMO", g<Folders>().alpfad) + ".NTX"), "link", false, false);
     a.appendBlank();
     a.fieldPut("LINK", xb::Value("1"));
     for (std::size_t i = 0; i < c.instalments.size() && i < 20; ++i) {
@@ -99,7 +110,6 @@ void fillMemo(const PassVars& c) {
 }
 
 void fillHeader(dbf::WorkArea& h, const PassVars& c, const PrintPass& p) {
-    const Globals& G = g();
     if (c.instalmentHeader) {
         put(h, "SKSUMME", xb::Value(c.al_sksumme, 2));
         put(h, "SKEURO", xb::Value(c.al_skeuro, 2));
@@ -111,7 +121,7 @@ void fillHeader(dbf::WorkArea& h, const PassVars& c, const PrintPass& p) {
                                                {"RTEXT3", &c.resttext3}, {"RTEXT4", &c.resttext4}})
                 put(h, field, xb::Value(*value));
     }
-    put(h, "PDF", xb::Value(xb::alltrim(G.drucker1) == "PDF"));
+    put(h, "PDF", xb::Value(xb::alltrim(g<PrintOptions>().drucker1) == "PDF"));
     put(h, "SNETTO", xb::Value(c.al_snetto, 2));
     if (h.hasField("XSKSUMME") && c.lskexist) {
         put(h, "XSKSUMME", xb::Value(c.xsksumme, 2));
@@ -125,11 +135,11 @@ void fillHeader(dbf::WorkArea& h, const PassVars& c, const PrintPass& p) {
     put(h, "SKDAT2", xb::Value(c.al_skdat2));
     put(h, "SKDAT3", xb::Value(c.al_skdat3));
     put(h, "WAEHRUNG", xb::Value("EUR"));
-    put(h, "EURO", xb::Value(xb::upper(xb::left(G.valutadf, 2)) == "EU"));
+    put(h, "EURO", xb::Value(xb::upper(xb::left(g<FirmSettings>().valutadf, 2)) == "EU"));
     if (p.leistdat == "J" && h.hasField("SNETTO19")) {
         put(h, "SNETTO19", xb::Value(p.netto19, 2));
         put(h, "SNETTO16", xb::Value(p.netto16, 2));
-        put(h, "SUSTZ", xb::Value(serviceDateRate(G.arbdatum), 0));
+        put(h, "SUSTZ", xb::Value(serviceDateRate(g<Session>().arbdatum), 0));
     }
 }
 
@@ -145,16 +155,15 @@ LineSink sinkFor(const dbf::WorkArea& a) {
 
 // The cash-discount marker of the firm; false when FIKONST7 cannot be read.
 bool readMarker(PassVars& c) {
-    Globals& G = g();
     dbf::WorkArea& a = dbf::workspace().select(area::FIKONST7);
     const bool opened = !a.used();
     if (opened) {
-        if (!os::isFile(netpath("FIKONST7", G.stpfad) + ".DBF")) {
-            nbox(G.wz, "H9014", 2, {"Tabelle FIKONST7 nicht vorhanden in " + G.stpfad, "Der Ausdruck wird abgebrochen"});
+        if (!os::isFile(netpath("FIKONST7", g<Folders>().stpfad) + ".DBF")) {
+            nbox(g<Messages>().wz, "H9014", 2, {"Tabelle FIKONST7 nicht vorhanden in " + g<Folders>().stpfad, "Der Ausdruck wird abgebrochen"});
             return false;
         }
-        G.netstatus = netopen("fikonst7", "S", 0, G.netdf, G.stpfad);
-        if (!G.netstatus) return false;
+        g<Network>().netstatus = netopen("fikonst7", "S", 0, g<Network>().netdf, g<Folders>().stpfad);
+        if (!g<Network>().netstatus) return false;
     }
     c.skmerkkenn = a.hasField("V844") ? xb::padr(fieldText(a, "V844"), 3) : std::string(3, ' ');
     if (opened) a.close();
@@ -163,19 +172,18 @@ bool readMarker(PassVars& c) {
 
 // The job's factors and target sum, and the job's picture switch.
 void readJob(PassVars& c, bool f8ok) {
-    Globals& G = g();
     dbf::WorkArea& v = dbf::workspace().area(area::VORDAT);
     if (!v.used()) return;
     xb::Value x;
     if (f8ok) {
         v.setOrder(1);
-        if (v.seek(xb::Value(G.nummerdf, 0))) {
+        if (v.seek(xb::Value(g<Session>().nummerdf, 0))) {
             c.faktor1 = number(v, v.fieldPos("FAKTOR1"), x);
             c.faktor2 = number(v, v.fieldPos("FAKTOR2"), x);
             c.sumsatz = number(v, v.fieldPos("SUMSATZ"), x);
         }
     }
-    c.bildart = v.hasField("MITBILD") && !v.eof() ? fieldText(v, "MITBILD") : G.mitbild;
+    c.bildart = v.hasField("MITBILD") && !v.eof() ? fieldText(v, "MITBILD") : g<PrintOptions>().mitbild;
 }
 
 // Lines that no title holds are neither printed nor summed: the user decides.
@@ -186,7 +194,7 @@ bool outsideTitlesAccepted(const Document& d) {
     for (const std::string& p : outside) list += (list.empty() ? "" : ", ") + p;
     ui::MessageBox box;
     box.title = "Ausdruck";
-    box.helpId = g().wnr;
+    box.helpId = g<DialogState>().wnr;
     box.yesNo = true;
     box.lines = {"Positionen außerhalb eines Titels werden weder gedruckt noch summiert:",
                  xb::left(list, 120), "Trotzdem drucken ?"};
@@ -196,30 +204,29 @@ bool outsideTitlesAccepted(const Document& d) {
 void writeTurnover(const PassVars& c) {
     dbf::WorkArea& v = dbf::workspace().area(area::VORDAT);
     if (c.vor != "R" || !v.used()) return;
-    const int keep = dbf::workspace().selected();
+    const KeepSelected keep;
     dbf::workspace().select(area::VORDAT);
     v.setOrder(1);
-    if (v.seek(xb::Value(g().nummerdf, 0)) && reclock()) {
-        const double f = (c.faktor1 != 0 ? c.faktor1 : 1) * (c.faktor2 != 0 ? c.faktor2 : 1);
-        if (std::abs(c.netsumme) <= kTurnoverLimit) v.fieldPut("UMSATZ", xb::Value(c.netsumme, 2));
-        if (std::abs(c.netsumme / f) <= kTurnoverLimit) v.fieldPut("OUMSATZ", xb::Value(xb::round(c.netsumme / f, 2), 2));
-        v.unlock();
-    }
-    dbf::workspace().select(keep);
+    if (!v.seek(xb::Value(g<Session>().nummerdf, 0))) return;
+    const RecordLock lock;
+    if (!lock.held()) return;
+    const double f = (c.faktor1 != 0 ? c.faktor1 : 1) * (c.faktor2 != 0 ? c.faktor2 : 1);
+    if (std::abs(c.netsumme) <= kTurnoverLimit) v.fieldPut("UMSATZ", xb::Value(c.netsumme, 2));
+    if (std::abs(c.netsumme / f) <= kTurnoverLimit)
+        v.fieldPut("OUMSATZ", xb::Value(xb::round(c.netsumme / f, 2), 2));
 }
 
 // The invoice copy: its own title and PDF name, the same form once more.
 bool printCopy(const PrintPass& p, const std::string& form) {
-    Globals& G = g();
     dbf::workspace().select(area::PRINT_HEADER).close();
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     if (!openWorkTable(area::PRINT_HEADER, "PSDRUCK", &psdruckstruct, "E")) return false;
     dbf::WorkArea& h = dbf::workspace().area(area::PRINT_HEADER);
     if (!header(h)) return false;
-    G.ctarget = p.ctarget2;
-    put(h, "PFORM", xb::Value(p.trnrdf == "TR" ? G.masktex37a : G.masktex34a));
-    G.dokname1 = ctargetpruef(xb::alltrim(G.ctarget)) + ".PDF";
-    G.durchlauf = 2;
+    g<PrintOptions>().ctarget = p.ctarget2;
+    put(h, "PFORM", xb::Value(p.trnrdf == "TR" ? g<LabelTexts>().masktex37a : g<LabelTexts>().masktex34a));
+    g<PrintOptions>().dokname1 = ctargetpruef(xb::alltrim(g<PrintOptions>().ctarget)) + ".PDF";
+    g<PrintOptions>().durchlauf = 2;
     h.close();
     return rrdruck(form, "M");
 }
@@ -299,38 +306,37 @@ void writePrintLines(dbf::WorkArea& a, const LineSink& s) {
 }
 
 PassVars walkInput() {
-    const Globals& G = g();
     PassVars c;
-    c.vvar = G.vvar;
-    c.grzeige = G.grzeige;
-    c.aposmax = G.aposmax;
-    c.kurz = G.kurz;
-    c.mfilter = G.mfilter;
-    c.markzeichen = G.markzeichen;
-    c.artt2les = G.artt2les;
-    c.ttrennen = G.ttrennen;
-    c.f7gr = G.f7gr;
-    c.masktext1 = G.masktext1, c.masktext2 = G.masktext2;
-    c.masktex21 = G.masktex21, c.masktex22 = G.masktex22, c.masktex23 = G.masktex23;
-    c.masktex24 = G.masktex24, c.masktex25 = G.masktex25, c.masktex26 = G.masktex26, c.masktex27 = G.masktex27;
-    c.valuta = G.valuta.empty() ? std::string("EUR") : G.valuta;
-    c.waehrungdf = G.waehrungdf;
-    c.runddf = G.runddf;
-    c.dz = G.dz;
-    c.leertext = G.leertext;
-    c.zeilentext = G.zeilentext;
-    c.bildpfad = G.bildpfad;
-    c.lwdf = G.lwdf.empty() ? G.plwdf : G.lwdf;
-    c.wz = G.wz;
-    c.wnr = G.wnr;
-    c.cupreis = G.cupreis;
-    c.mitust = G.mitust;
-    c.ustzdf = G.ustzdf;
-    c.skgesamt = G.skgesamt;
-    c.sdopp = G.sdopp;
-    c.vor = G.vor;
-    c.al_skdat2 = G.al_skdat2;
-    c.teilzahl = os::isFile(G.veqpfad + "teilzahl.dbf");
+    c.vvar = g<PrintOptions>().vvar;
+    c.grzeige = g<DocumentContext>().grzeige;
+    c.aposmax = g<DocumentContext>().aposmax;
+    c.kurz = g<DocumentContext>().kurz;
+    c.mfilter = g<FrameState>().mfilter;
+    c.markzeichen = g<FirmSettings>().markzeichen;
+    c.artt2les = g<FirmSettings>().artt2les;
+    c.ttrennen = g<FirmSettings>().ttrennen;
+    c.f7gr = g<DocumentContext>().f7gr;
+    c.masktext1 = g<LabelTexts>().masktext1, c.masktext2 = g<LabelTexts>().masktext2;
+    c.masktex21 = g<LabelTexts>().masktex21, c.masktex22 = g<LabelTexts>().masktex22, c.masktex23 = g<LabelTexts>().masktex23;
+    c.masktex24 = g<LabelTexts>().masktex24, c.masktex25 = g<LabelTexts>().masktex25, c.masktex26 = g<LabelTexts>().masktex26, c.masktex27 = g<LabelTexts>().masktex27;
+    c.valuta = g<FirmSettings>().valuta.empty() ? std::string("EUR") : g<FirmSettings>().valuta;
+    c.waehrungdf = g<Session>().waehrungdf;
+    c.runddf = g<FirmSettings>().runddf;
+    c.dz = g<Session>().dz;
+    c.leertext = g<RunState>().leertext;
+    c.zeilentext = g<DocumentContext>().zeilentext;
+    c.bildpfad = g<Folders>().bildpfad;
+    c.lwdf = g<DocumentContext>().lwdf.empty() ? g<Network>().plwdf : g<DocumentContext>().lwdf;
+    c.wz = g<Messages>().wz;
+    c.wnr = g<DialogState>().wnr;
+    c.cupreis = g<Session>().cupreis;
+    c.mitust = g<DocumentContext>().mitust;
+    c.ustzdf = g<FirmSettings>().ustzdf;
+    c.skgesamt = g<PrintOptions>().skgesamt;
+    c.sdopp = g<DocumentContext>().sdopp;
+    c.vor = g<DocumentContext>().vor;
+    c.al_skdat2 = g<StartUp>().al_skdat2;
+    c.teilzahl = os::isFile(g<Folders>().veqpfad + "teilzahl.dbf");
     c.kupfer = [](std::string_view artsch) {
         Kupfer k;
         kupfer(artsch, k);
@@ -356,9 +362,8 @@ PassVars& lastWalk() {
 }
 
 WalkOutcome anmaske1(PassVars& c, const PrintPass& p) {
-    Globals& G = g();
     dbf::Workspace& ws = dbf::workspace();
-    const int document = static_cast<int>(G.vorselect);
+    const int document = static_cast<int>(g<DocumentContext>().vorselect);
     WalkOutcome out;
     if (!readMarker(c)) return out;
     readJob(c, p.f8ok);
@@ -382,10 +387,10 @@ WalkOutcome anmaske1(PassVars& c, const PrintPass& p) {
     c.doc = nullptr;
     out.walked = true;
     if (ws.area(area::PERSDAT).used() && !ws.area(area::PERSDAT).eof())
-        G.persnrdf = xb::val(fieldText(ws.area(area::PERSDAT), "PERSNR")).value;
-    G.umsatz = c.umsatz, G.sumsatz = c.sumsatz, G.tzminus = c.tzminus, G.xsksumme = c.xsksumme;
-    G.lskexist = c.lskexist, G.skmerkkenn = c.skmerkkenn, G.bildart = c.bildart, G.f7grlohn = c.f7grlohn;
-    G.sksumme = c.sksumme, G.rzahlung = c.rzahlung, G.lohnwert = 0, G.vvar = c.vvar;
+        g<Session>().persnrdf = xb::val(fieldText(ws.area(area::PERSDAT), "PERSNR")).value;
+    g<DocumentContext>().umsatz = c.umsatz, g<DocumentContext>().sumsatz = c.sumsatz, g<DocumentContext>().tzminus = c.tzminus, g<DocumentContext>().xsksumme = c.xsksumme;
+    g<DocumentContext>().lskexist = c.lskexist, g<DocumentContext>().skmerkkenn = c.skmerkkenn, g<FirmSettings>().bildart = c.bildart, g<DocumentContext>().f7grlohn = c.f7grlohn;
+    g<DocumentContext>().sksumme = c.sksumme, g<DocumentContext>().rzahlung = c.rzahlung, g<DocumentContext>().lohnwert = 0, g<PrintOptions>().vvar = c.vvar;
     lastWalk() = c;
     if (analysis) {
         ws.select(document);
@@ -402,7 +407,7 @@ WalkOutcome anmaske1(PassVars& c, const PrintPass& p) {
         return stop();
     if (c.instalmentMemo) {
         if (!openWorkTable(area::PSMEMO, "PSMEMO", &psmemostruct, "E")) {
-            nbox(G.wz, G.wnr, 2,
+            nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
                  {"Die Tabelle PSMEMO kann nicht geöffnet werden", "Der Ausdruck wird abgebrochen"});
             return stop();
         }
@@ -410,31 +415,21 @@ WalkOutcome anmaske1(PassVars& c, const PrintPass& p) {
     }
     fillHeader(ws.area(area::PRINT_HEADER), c, p);
     ws.area(area::PRINT_HEADER).commit();
-    G.durchlauf = 1;
+    g<PrintOptions>().durchlauf = 1;
     if (!ws.used(area::PRINT_LINES)) return stop();
     dbf::WorkArea& lines = ws.select(area::PRINT_LINES);
     writePrintLines(lines, sink);
     if (!leerpruefe()) return stop();
-    const std::string form = chooseForm(p, c.skzeige, c.rzahlung, G.valutadf);
+    const std::string form = chooseForm(p, c.skzeige, c.rzahlung, g<FirmSettings>().valutadf);
     bool made = rrdruck(form, "M");
     if (p.rkopie == "J") printCopy(p, form);
     out.printed = made && outputExists();
     if (out.printed) writeTurnover(c);
-    c.rzahlung = G.rzahlung = false;
+    c.rzahlung = g<DocumentContext>().rzahlung = false;
     lastWalk().rzahlung = false;
-    G.durchlauf = 1;
+    g<PrintOptions>().durchlauf = 1;
     return stop();
 }
 
 }  // namespace veq
 
-namespace veq {
-
-// The editor's totals run the walk over the open document as the state sets it up
-// (`vvar` "ANA"); they read the results from lastWalk().
-VEQ_ACTION("anmaske1", [] {
-    PassVars c = walkInput();
-    anmaske1(c);
-});
-
-}  // namespace veq

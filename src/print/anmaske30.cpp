@@ -4,14 +4,20 @@
 #include "common/format.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
-#include "data/areas.h"
+#include "data/guards.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
-#include "frame/actions.h"
-#include "frame/globals.h"
 #include "print/anmaske1.h"
+#include "print/printactions.h"
 #include "print/printoptions.h"
+#include "state/actions.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/document.h"
+#include "state/messages.h"
+#include "state/session.h"
+#include "state/workstation.h"
 #include "ui/getlist.h"
 #include "xb/number.h"
 #include "xb/text.h"
@@ -27,7 +33,7 @@ double totals(const PassVars& options, double sdopp, double m_diff, const std::s
     c.sdopp = sdopp;
     c.m_diff = m_diff;
     anmaske1(c);
-    printoutState().summtext1 = caption;
+    g<DocumentContext>().summtext1 = caption;
     callAction("summzeige");
     return c.summe;
 }
@@ -35,9 +41,8 @@ double totals(const PassVars& options, double sdopp, double m_diff, const std::s
 }  // namespace
 
 Balancing anmaske30(std::string_view /*f8ex*/, const PassVars& options) {
-    Globals& G = g();
     Balancing b;
-    dbf::WorkArea& doc = dbf::workspace().select(static_cast<int>(G.vorselect));
+    dbf::WorkArea& doc = dbf::workspace().select(static_cast<int>(g<DocumentContext>().vorselect));
     if (!doc.used()) return b;
     const bool creditNote = xb::upper(xb::left(doc.alias(), 1)) == "G";
     const auto keep = static_cast<std::uint32_t>(doc.recno());
@@ -46,15 +51,14 @@ Balancing anmaske30(std::string_view /*f8ex*/, const PassVars& options) {
         if (xb::upper(fieldText(doc, "GA")) != "R") continue;
         if (!creditNote) {
             ++gafound;
-        } else if (reclock()) {
+        } else if (const RecordLock lock; lock.held()) {
             doc.fieldPut("GA", xb::Value("N"));
-            doc.unlock();
         }
     }
     if (keep >= 1) doc.goTo(keep);
     if (gafound > 1) {
-        G.wnr = "10172   ";
-        nbox(G.wz, G.wnr, 2,
+        g<DialogState>().wnr = "10172   ";
+        nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
              {"Es sind " + std::to_string(gafound) + " Sätze mit Ausgleichssatzart \"R\" vorhanden    ",
               "Die Verarbeitung ist nicht möglich     "});
         b.vzielsumme = false;
@@ -63,7 +67,7 @@ Balancing anmaske30(std::string_view /*f8ex*/, const PassVars& options) {
     dbf::WorkArea& job = dbf::workspace().area(area::VORDAT);
     if (job.used()) {
         job.setOrder(1);
-        if (job.seek(xb::Value(G.nummerdf, 0))) b.sumsatz = job.fieldGet("SUMSATZ").number();
+        if (job.seek(xb::Value(g<Session>().nummerdf, 0))) b.sumsatz = job.fieldGet("SUMSATZ").number();
     }
     b.summtext1 = "Umsatz ohne Ausgleichssumme           ";
     const double without = totals(options, 1, 0, b.summtext1);
@@ -72,22 +76,21 @@ Balancing anmaske30(std::string_view /*f8ex*/, const PassVars& options) {
     b.m_diff = b.sumsatz - b.umsatz;
     if (gafound == 1) {
         b.summtext1 = "Umsatz mit Ausgleichssumme in Höhe von " +
-                      xb::alltrim(zahlstr(xb::Value(b.m_diff, 2), 2, zahlart::Currency, 6, G.dz)) + "  ";
+                      xb::alltrim(zahlstr(xb::Value(b.m_diff, 2), 2, zahlart::Currency, 6, g<Session>().dz)) + "  ";
         b.sumsatz = totals(options, 2, b.m_diff, b.summtext1);
     }
     b.sdopp = 2;
-    G.sdopp = 2;
-    G.sumsatz = b.sumsatz;
-    G.umsatz = b.umsatz;
-    dbf::workspace().select(static_cast<int>(G.vorselect));
+    g<DocumentContext>().sdopp = 2;
+    g<DocumentContext>().sumsatz = b.sumsatz;
+    g<DocumentContext>().umsatz = b.umsatz;
+    dbf::workspace().select(static_cast<int>(g<DocumentContext>().vorselect));
     return b;
 }
 
 bool skonto(const std::string& titelzeile, CashDiscount& t, xb::Date datumdf, double ffz,
             const std::string& skzeige) {
-    Globals& G = g();
-    G.wnr = "H1057";
-    G.esca = false;
+    g<DialogState>().wnr = "H1057";
+    g<DialogState>().esca = false;
     const dbf::WorkArea& k = dbf::workspace().area(area::PERSDAT);
     auto number = [&](std::string_view field) {
         return k.used() && !k.eof() && k.hasField(field) ? k.fieldGet(field).number() : 0.0;
@@ -102,31 +105,34 @@ bool skonto(const std::string& titelzeile, CashDiscount& t, xb::Date datumdf, do
         t.skdat1 = datumdf + static_cast<int>(number("SKZEIT1"));
         if (t.sk2 > t.sk1) t.sk2 = t.sk1;
         if (t.skdat2 < t.skdat1) t.skdat2 = t.skdat1;
-        gl.text(1, 60, G.wnr + "    ");
+        gl.text(1, 60, g<DialogState>().wnr + "    ");
         gl.text(3, 5, "Skontosatz 1 in %");
-        gl.get(3 + G.hz, 26, ui::anchor(t.sk1, "sk1", 1), "9.9");
+        gl.get(3 + g<Workstation>().hz, 26, ui::anchor(t.sk1, "sk1", 1), "9.9");
         gl.text(3, 33, "bis");
-        gl.get(3 + G.hz, 40, ui::anchor(t.skdat1, "skdat1"));
+        gl.get(3 + g<Workstation>().hz, 40, ui::anchor(t.skdat1, "skdat1"));
         gl.text(4.5, 5, "fällig ohne Abzug");
         gl.text(4.5, 33, "bis");
-        gl.get(4.5 + G.hz, 40, ui::anchor(t.fdat, "fdat"));
+        gl.get(4.5 + g<Workstation>().hz, 40, ui::anchor(t.fdat, "fdat"));
     } else {
-        gl.text(1, 60, G.wnr);
+        gl.text(1, 60, g<DialogState>().wnr);
         gl.text(3, 5, "fällig ohne Abzug bis");
-        gl.get(3 + G.hz, G.c1, ui::anchor(t.fdat, "fdat"));
+        gl.get(3 + g<Workstation>().hz, g<Session>().c1, ui::anchor(t.fdat, "fdat"));
     }
     t.skaufruf = true;
     const bool confirmed = ReadGuiPGDN(gl, titelzeile);
-    G.esca = !confirmed;
+    g<DialogState>().esca = !confirmed;
     return confirmed;
 }
 
-}  // namespace veq
-
-namespace veq {
-
-// The editor's target sum: the check with the state's options; the target and the
-// totals are left in `sumsatz`, `umsatz` and `sdopp`.
-VEQ_ACTION("anmaske30(f8)", [] { anmaske30("f8", walkInput()); });
+// The editor's totals run the walk over the open document as the state sets it up
+// (`vvar` "ANA") and read the results from lastWalk(); its target sum runs the
+// balancing check, which leaves the target and the totals in `sumsatz`, `umsatz`, `sdopp`.
+void registerPrintWalkActions(ActionTable& table) {
+    registerAction(table, "anmaske1", [] {
+        PassVars c = walkInput();
+        anmaske1(c);
+    });
+    registerAction(table, "anmaske30(f8)", [] { anmaske30("f8", walkInput()); });
+}
 
 }  // namespace veq

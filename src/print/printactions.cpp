@@ -9,6 +9,7 @@ void registerPrintActions(ActionTable& table) {
     registerAction(table, "fikodrck", [] { fikodrck(); });
     registerAction(table, "printdel", [] { printdel(); });
     registerAction(table, "PRINTERF", [] { PRINTERF(); });
+    registerPrintWalkActions(table);
 }
 
 }  // namespace veq

@@ -5,5 +5,7 @@
 namespace veq {
 
 void registerPrintActions(ActionTable& table);
+// The document print walk and the balancing check (part of registerPrintActions).
+void registerPrintWalkActions(ActionTable& table);
 
 }  // namespace veq

@@ -4,17 +4,19 @@
 
 #include "common/nbox.h"
 #include "common/workareas.h"
-#include "data/areas.h"
 #include "data/netfunkt.h"
 #include "dbf/error.h"
 #include "dbf/workspace.h"
-#include "frame/fikoerf.h"
-#include "frame/globals.h"
 #include "os/filetools.h"
 #include "os/path.h"
-#include "print/printoptions.h"
 #include "print/pkorval.h"
-#include "print/printlayouts.h"
+#include "print/printoptions.h"
+#include "state/areas.h"
+#include "state/folders.h"
+#include "state/messages.h"
+#include "state/network.h"
+#include "state/printoptions.h"
+#include "tables/printlayouts.h"
 #include "xb/text.h"
 
 namespace veq {
@@ -23,12 +25,11 @@ namespace {
 
 // A work table of the list folder opened exclusive into its area, created when missing.
 bool openExclusive(int no, const char* name, dbf::Structure (*layout)()) {
-    Globals& G = g();
     dbf::WorkArea& a = dbf::workspace().select(no);
     a.close();
-    const std::string file = netpath(name, G.alpfad) + ".DBF";
+    const std::string file = netpath(name, g<Folders>().alpfad) + ".DBF";
     if (!os::isFile(file)) dbf::Table::create(os::native(file), layout());
-    return netopen(name, "E", 0, G.netdf, G.alpfad, {}, "H") && a.used();
+    return netopen(name, "E", 0, g<Network>().netdf, g<Folders>().alpfad, {}, "H") && a.used();
 }
 
 void putText(dbf::WorkArea& a, std::string_view field, const std::string& value) {
@@ -37,21 +38,26 @@ void putText(dbf::WorkArea& a, std::string_view field, const std::string& value)
 
 }  // namespace
 
+std::string psfirmaOrdner() {
+    for (const std::string* folder : {&g<Folders>().localpfad, &g<Folders>().vorlagenpfad})
+        if (!folder->empty() && os::isFile(netpath("PSFIRMA", *folder) + ".DBF")) return *folder;
+    return g<Folders>().alpfad;
+}
+
 bool letterhead() {
-    Globals& G = g();
     const std::string actpfad = psfirmaOrdner();
     dbf::WorkArea& a = dbf::workspace().select(area::PSFIRMA);
     a.close();
     if (!os::isFile(netpath("PSFIRMA", actpfad) + ".DBF")) {
-        nbox(G.wz, "H0401", 2, {"Der Firmenkopf PSFIRMA fehlt in " + actpfad, "Der Ausdruck wird abgebrochen"});
+        nbox(g<Messages>().wz, "H0401", 2, {"Der Firmenkopf PSFIRMA fehlt in " + actpfad, "Der Ausdruck wird abgebrochen"});
         return false;
     }
-    if (!netopen("psfirma", "S", 0, G.netdf, actpfad) || !a.used()) return false;
-    if (actpfad != G.alpfad) {
+    if (!netopen("psfirma", "S", 0, g<Network>().netdf, actpfad) || !a.used()) return false;
+    if (actpfad != g<Folders>().alpfad) {
         try {
-            a.copyTo(os::native(netpath("psfirma", G.alpfad) + ".dbf"));
+            a.copyTo(os::native(netpath("psfirma", g<Folders>().alpfad) + ".dbf"));
         } catch (const dbf::Error&) {
-            nbox(G.wz, "H0401", 2,
+            nbox(g<Messages>().wz, "H0401", 2,
                  {"Der Firmenkopf konnte nicht in den Listenordner kopiert werden",
                   "Die Datei wird an einem anderen Arbeitsplatz benutzt"});
             a.close();
@@ -63,10 +69,9 @@ bool letterhead() {
 }
 
 bool emptyPrintTables() {
-    Globals& G = g();
     if (!openExclusive(area::PRINT_LINES, "PDRUCK", &pdruckstruct)) return false;
     dbf::WorkArea& lines = dbf::workspace().area(area::PRINT_LINES);
-    const std::string index = netpath("pdruck", G.alpfad) + ".ntx";
+    const std::string index = netpath("pdruck", g<Folders>().alpfad) + ".ntx";
     if (os::isFile(index)) os::deleteFile(index);
     lines.zap();
     lines.createIndex(os::native(index), "link", false, false);
@@ -112,7 +117,7 @@ void letterheadLines(dbf::WorkArea& header) {
 
 bool specialForm(const std::string& formular, PrintPass& forms) {
     const std::string name = xb::alltrim(formular);
-    if (name.empty() || !os::isFile(g().rrwpfad + name + ".rrw")) return false;
+    if (name.empty() || !os::isFile(g<PrintOptions>().rrwpfad + name + ".rrw")) return false;
     for (std::string* f : {&forms.druckformular, &forms.druckformular5, &forms.druckformular6,
                            &forms.druckformular7, &forms.druckformular8})
         *f = name;
@@ -120,31 +125,28 @@ bool specialForm(const std::string& formular, PrintPass& forms) {
 }
 
 PrintOptionsGuard::PrintOptionsGuard() {
-    Globals& G = g();
-    drucker1_ = G.drucker1r = G.drucker1;
-    drucker2_ = printoutState().drucker2r = G.drucker2;
-    drucker3_ = printoutState().drucker3r = G.drucker3;
-    schacht_ = G.schacht;
-    vorschau1_ = G.vorschau1, vorschau2_ = G.vorschau2, vorschau3_ = G.vorschau3;
-    mitbild_ = G.mitbild;
-    pdfdrucken_ = G.pdfdrucken;
-    kopiezahl_ = G.kopiezahl;
+    drucker1_ = g<PrintOptions>().drucker1r = g<PrintOptions>().drucker1;
+    drucker2_ = g<PrintOptions>().drucker2r = g<PrintOptions>().drucker2;
+    drucker3_ = g<PrintOptions>().drucker3r = g<PrintOptions>().drucker3;
+    schacht_ = g<PrintOptions>().schacht;
+    vorschau1_ = g<PrintOptions>().vorschau1, vorschau2_ = g<PrintOptions>().vorschau2, vorschau3_ = g<PrintOptions>().vorschau3;
+    mitbild_ = g<PrintOptions>().mitbild;
+    pdfdrucken_ = g<PrintOptions>().pdfdrucken;
+    kopiezahl_ = g<PrintOptions>().kopiezahl;
 }
 
 PrintOptionsGuard::~PrintOptionsGuard() {
-    Globals& G = g();
-    G.drucker1 = drucker1_, G.drucker2 = drucker2_, G.drucker3 = drucker3_;
-    G.schacht = schacht_;
-    G.vorschau1 = vorschau1_, G.vorschau2 = vorschau2_, G.vorschau3 = vorschau3_;
-    G.mitbild = mitbild_;
-    G.pdfdrucken = pdfdrucken_;
-    G.kopiezahl = kopiezahl_;
+    g<PrintOptions>().drucker1 = drucker1_, g<PrintOptions>().drucker2 = drucker2_, g<PrintOptions>().drucker3 = drucker3_;
+    g<PrintOptions>().schacht = schacht_;
+    g<PrintOptions>().vorschau1 = vorschau1_, g<PrintOptions>().vorschau2 = vorschau2_, g<PrintOptions>().vorschau3 = vorschau3_;
+    g<PrintOptions>().mitbild = mitbild_;
+    g<PrintOptions>().pdfdrucken = pdfdrucken_;
+    g<PrintOptions>().kopiezahl = kopiezahl_;
 }
 
 bool outputExists() {
-    const Globals& G = g();
-    return beginsWith(xb::upper(G.schacht), "P") || xb::alltrim(G.drucker1) == "PDF" || G.pdfdrucken == "J" ||
-           !beginsWith(G.vorschau1, "J");
+    return beginsWith(xb::upper(g<PrintOptions>().schacht), "P") || xb::alltrim(g<PrintOptions>().drucker1) == "PDF" || g<PrintOptions>().pdfdrucken == "J" ||
+           !beginsWith(g<PrintOptions>().vorschau1, "J");
 }
 
 }  // namespace veq

@@ -13,6 +13,10 @@ class WorkArea;
 
 namespace veq {
 
+// The folder of the letterhead table: the first of the local, templates and list
+// folder that holds "PSFIRMA.DBF" (the list folder when none does).
+std::string psfirmaOrdner();
+
 // Opens the letterhead PSFIRMA (area 87) from the folder that holds it and copies it
 // into the list folder, where the forms read it; it stays open for the header. False,
 // after a message, when it cannot be opened or copied.

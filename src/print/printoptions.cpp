@@ -3,24 +3,21 @@
 
 #include "common/nbox.h"
 #include "common/workareas.h"
-#include "data/areas.h"
 #include "dbf/workspace.h"
-#include "frame/globals.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/firm.h"
+#include "state/messages.h"
+#include "state/printoptions.h"
 #include "xb/text.h"
 
 namespace veq {
 
-PrintoutState& printoutState() {
-    static PrintoutState s;
-    return s;
-}
-
 namespace {
 
 bool refuse(bool mitbildex, const std::string& text) {
-    Globals& G = g();
-    G.msg1 = text + "   ";
-    if (mitbildex) nbox(G.wz, G.wnr, 1, {G.msg1});
+    g<Messages>().msg1 = text + "   ";
+    if (mitbildex) nbox(g<Messages>().wz, g<DialogState>().wnr, 1, {g<Messages>().msg1});
     return false;
 }
 
@@ -43,28 +40,26 @@ std::string customerField(std::string_view field) {
 }  // namespace
 
 bool mitbildwahl(bool mitbildex) {
-    Globals& G = g();
-    if (!oneOf(G.mitbild, "JNP")) return refuse(mitbildex, "Keine gültige Eingabe - nur J/N/P möglich");
-    if (G.mitbild == "P") {
-        G.drucker1 = G.drucker2 = "PDF";
+    if (!oneOf(g<PrintOptions>().mitbild, "JNP")) return refuse(mitbildex, "Keine gültige Eingabe - nur J/N/P möglich");
+    if (g<PrintOptions>().mitbild == "P") {
+        g<PrintOptions>().drucker1 = g<PrintOptions>().drucker2 = "PDF";
     } else {
-        G.drucker1 = G.drucker1r;
-        G.drucker2 = printoutState().drucker2r;
+        g<PrintOptions>().drucker1 = g<PrintOptions>().drucker1r;
+        g<PrintOptions>().drucker2 = g<PrintOptions>().drucker2r;
     }
-    printoutState().kopfbildmeldung = std::string(25, ' ');
+    g<PrintOptions>().kopfbildmeldung = std::string(25, ' ');
     return true;
 }
 
 bool schachtwahl(bool mitbildex) {
-    Globals& G = g();
-    if (!oneOf(G.schacht, "1JDKNP")) return refuse(mitbildex, "Keine gültige Eingabe - nur 1/D/J/K/N/P möglich");
-    G.drucker1 = G.schacht == "P" ? std::string("PDF") : G.drucker1r;
+    if (!oneOf(g<PrintOptions>().schacht, "1JDKNP")) return refuse(mitbildex, "Keine gültige Eingabe - nur 1/D/J/K/N/P möglich");
+    g<PrintOptions>().drucker1 = g<PrintOptions>().schacht == "P" ? std::string("PDF") : g<PrintOptions>().drucker1r;
     return true;
 }
 
 bool istkopfbild() {
     dbf::WorkArea& h = dbf::workspace().select(area::PRINT_HEADER);
-    const std::string m = xb::upper(g().mitbild);
+    const std::string m = xb::upper(g<PrintOptions>().mitbild);
     if (h.used() && h.hasField("KOPFBILD")) h.fieldPut("KOPFBILD", xb::Value(m == "J" || m == "P"));
     return true;
 }
@@ -83,13 +78,12 @@ bool adrextend() {
 bool ganzortpaste() {
     dbf::WorkArea& h = dbf::workspace().area(area::PRINT_HEADER);
     if (!h.used() || !h.hasField("GANZORT")) return true;
-    const PrintoutState& s = printoutState();
-    const std::string kfz = xb::alltrim(customerField("KFZ"));
+        const std::string kfz = xb::alltrim(customerField("KFZ"));
     const std::string ort = fieldText(h, "ORT"), teilort = fieldText(h, "TEILORT");
     std::string ganzort;
     if (xb::alltrim(customerField("TEILORT")).empty()) ganzort = ort;
     else if (!kfz.empty()) ganzort = kfz + "-" + teilort;
-    else if (!s.ganzortStadt.empty() && xb::alltrim(ort) == s.ganzortStadt) ganzort = s.ganzortKfz + teilort;
+    else if (!g<FirmSettings>().ganzortStadt.empty() && xb::alltrim(ort) == g<FirmSettings>().ganzortStadt) ganzort = g<FirmSettings>().ganzortKfz + teilort;
     else ganzort = xb::alltrim(ort) + "-" + customerField("TEILORT");
     h.fieldPut("GANZORT", xb::Value(ganzort));
     return true;

@@ -52,6 +52,7 @@ struct DocumentContext {
     std::string ausschluss;                   // 18 key words of non-article lines (vorgaben)
     std::string fartliste = "A /AB/AT/AV/G /KD/KR/R /L /LI/LV/RP/SR";
     std::string zeilentext = std::string(120, '_');
+    std::string summtext1;                    // caption of the totals window for the current run
 };
 
 }  // namespace veq

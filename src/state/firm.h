@@ -27,6 +27,9 @@ struct FirmSettings {
 
     // Currency, search settings, sibling programs
     std::string valuta, valuta1, valutadf, suchfolg;
+    // The town whose district line is written with the town's plate prefix (ending in
+    // "-") instead of its name; empty: none.
+    std::string ganzortStadt, ganzortKfz;
     xb::Value kdnum;
     bool waehrungex = false, faktexe = false, isxrechnung = false;
 };

@@ -43,6 +43,8 @@ struct PrintOptions {
     double druckseite = 0, druckseit2 = 0, zeile = 10, hzeil = 7, meldungdf = 0, varprsp = 0;
     bool fieldtest = false, druck5 = false;
     std::string skzeigep = "N", skschalt = "J", skgesamt = "J";
+    std::string drucker2r, drucker3r;    // printers 2 and 3 saved before a printout dialog (1: drucker1r)
+    std::string kopfbildmeldung = std::string(25, ' ');  // hint beside the header-picture field
 };
 
 }  // namespace veq

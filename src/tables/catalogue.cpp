@@ -177,10 +177,10 @@ std::vector<TableDef> build() {
                  {{"RRWFORM", "upper(formular)"}, {"RRWFORM1", "nummer"}}, {}});
     // The letterhead's source carries no index; its copy in the list folder has one.
     t.push_back({"PSFIRMA", "alpfad", "st28", area::PSFIRMA, {{"PSFIRMA", "link"}}, {}});
-    t.push_back({"PSMEMO", "alpfad", "", area::PSMEMO, {{"PSMEMO", "link"}}, {}});
+    t.push_back({"PSMEMO", "alpfad", "psmemostruct", area::PSMEMO, {{"PSMEMO", "link"}}, {}});
     // The print work tables of documents: the lines relate to their header by LINK.
-    t.push_back({"PDRUCK", "alpfad", "", area::PRINT_LINES, {{"PDRUCK", "link"}}, {}});
-    t.push_back({"PSDRUCK", "alpfad", "", area::PRINT_HEADER, {}, {}});
+    t.push_back({"PDRUCK", "alpfad", "pdruckstruct", area::PRINT_LINES, {{"PDRUCK", "link"}}, {}});
+    t.push_back({"PSDRUCK", "alpfad", "psdruckstruct", area::PRINT_HEADER, {}, {}});
     t.push_back({"DATWAHL", "impfad", "datwahlstruct", area::FREE, {{"DATWAHL", "datnamen"}}, {}});
 
     // Documents and position work tables.

@@ -5,6 +5,7 @@
 
 #include "tables/artikellayouts.h"
 #include "tables/ledgerlayouts.h"
+#include "tables/printlayouts.h"
 #include "xb/text.h"
 
 namespace veq {
@@ -1000,6 +1001,9 @@ constexpr std::array kLayouts{
     LayoutEntry{"dimtextstruct", &dimtextstruct},
     LayoutEntry{"floskelstruct", [](int) { return floskelstruct(); }},
     LayoutEntry{"fordstruct", [](int) { return fordstruct(); }},
+    LayoutEntry{"psdruckstruct", [](int) { return psdruckstruct(); }},
+    LayoutEntry{"pdruckstruct", [](int) { return pdruckstruct(); }},
+    LayoutEntry{"psmemostruct", [](int) { return psmemostruct(); }},
     LayoutEntry{"debitstruct", [](int) { return debitstruct(); }},
 };
 

@@ -5,6 +5,7 @@
 
 #include "print/printoptions.h"
 #include "report/run.h"
+#include "state/folders.h"
 #include "ui/headless/script.h"
 #include "walk_fixture.h"
 #include "xb/number.h"
@@ -38,7 +39,7 @@ protected:
         table("PSFIRMA", "LISTEN",
               {{{"LINK", "1"}, {"FIKOPF1", "Elektro Muster GmbH"}, {"FIKOPF6", "Elektro Muster GmbH, Weg 1, 12345 Ort"},
                 {"FIKOPF7", "Bank: Musterbank"}}});
-        g().localpfad = g().vorlagenpfad = "";
+        g<Folders>().localpfad = g<Folders>().vorlagenpfad = "";
     }
 };
 

@@ -3,8 +3,12 @@
 #include <fstream>
 
 #include "print/anmaske30.h"
-#include "print/walk.h"
 #include "print/printoptions.h"
+#include "print/walk.h"
+#include "state/dialogstate.h"
+#include "state/firm.h"
+#include "state/folders.h"
+#include "state/printoptions.h"
 #include "ui/headless/script.h"
 #include "ui/keys.h"
 #include "walk_fixture.h"
@@ -18,29 +22,28 @@ protected:
     void customer(const test::Row& r) {
         dbf::workspace().select(area::PERSDAT).close();
         table("PERSDAT", "STAMM", {r});
-        open(area::PERSDAT, "PERSDAT", g().stpfad, {});
+        open(area::PERSDAT, "PERSDAT", g<Folders>().stpfad, {});
         dbf::workspace().area(area::PERSDAT).goTop();
     }
 };
 
 TEST_F(PrintoutKit, OptionChecksSendPrintersToPdfAndBack) {
     ui::headless::Script s;
-    Globals& G = g();
-    G.drucker1r = "HP1";
-    printoutState().drucker2r = "HP2";
-    G.mitbild = "P";
+    g<PrintOptions>().drucker1r = "HP1";
+    g<PrintOptions>().drucker2r = "HP2";
+    g<PrintOptions>().mitbild = "P";
     EXPECT_TRUE(mitbildwahl(true));
-    EXPECT_EQ(G.drucker1 + G.drucker2, "PDFPDF");
-    G.schacht = "N";
+    EXPECT_EQ(g<PrintOptions>().drucker1 + g<PrintOptions>().drucker2, "PDFPDF");
+    g<PrintOptions>().schacht = "N";
     EXPECT_TRUE(schachtwahl(true));
-    EXPECT_EQ(G.drucker1 + "|" + G.drucker2, "HP1|PDF");
-    G.mitbild = "J";
+    EXPECT_EQ(g<PrintOptions>().drucker1 + "|" + g<PrintOptions>().drucker2, "HP1|PDF");
+    g<PrintOptions>().mitbild = "J";
     EXPECT_TRUE(mitbildwahl(true));
-    EXPECT_EQ(G.drucker1 + "|" + G.drucker2, "HP1|HP2");
-    G.mitbild = "p";
+    EXPECT_EQ(g<PrintOptions>().drucker1 + "|" + g<PrintOptions>().drucker2, "HP1|HP2");
+    g<PrintOptions>().mitbild = "p";
     EXPECT_FALSE(mitbildwahl(false));
     auto& refused = s.message("");
-    G.schacht = "X";
+    g<PrintOptions>().schacht = "X";
     EXPECT_FALSE(schachtwahl(true));
     EXPECT_EQ(refused.lines().back(), "Keine gültige Eingabe - nur 1/D/J/K/N/P möglich   ");
     s.verify();
@@ -60,8 +63,8 @@ TEST_F(PrintoutKit, AddressBlockAndFullPlaceLine) {
         customer({{"PERSNR", "100"}, {"ANREDE", "Firma"}, {"ADR1", "Muster GmbH"}, {"ADR2", k.adr2},
                   {"ADR3", "Hauptstr. 1"}, {"ADR4", "Halle 2"}, {"PLZ", "12345"}, {"ORT", k.ort},
                   {"TEILORT", k.teilort}, {"IKZ", "A"}, {"KFZ", k.kfz}});
-        printoutState().ganzortStadt = k.stadt;
-        printoutState().ganzortKfz = "MU-";
+        g<FirmSettings>().ganzortStadt = k.stadt;
+        g<FirmSettings>().ganzortKfz = "MU-";
         ASSERT_TRUE(emptyPrintTables());
         addressBlock(dbf::workspace().area(area::PRINT_HEADER));
         EXPECT_EQ(header("NAME"), k.name) << k.adr2;
@@ -93,11 +96,11 @@ TEST_F(PrintoutKit, CashDiscountDialogProposesFromTheCustomer) {
     EXPECT_EQ(t.skdat1, xb::Date::fromYmd(2024, 3, 9));
     EXPECT_EQ(t.skdat2, xb::Date::fromYmd(2024, 3, 15));
     EXPECT_TRUE(t.skaufruf);
-    EXPECT_EQ(g().wnr, "H1057");
+    EXPECT_EQ(g<DialogState>().wnr, "H1057");
 
     s.dialog("Ausdruck Rechnung").key(ui::key::Esc);
     EXPECT_FALSE(skonto("Ausdruck Rechnung", t, date, 14, "J"));
-    EXPECT_TRUE(g().esca);
+    EXPECT_TRUE(g<DialogState>().esca);
     s.verify();
 }
 
@@ -126,7 +129,7 @@ TEST_F(PrintoutKit, BalancingCheckComputesTheAmountOrRefuses) {
     const std::filesystem::path gfile = inst_.folder("RECH") / "g42.dbf";
     testsupport::makeTableByName(gfile, SATZAUF(40), {position(1, 1, 10.00, "R"), position(2, 1, 5.00, "R")});
     dbf::workspace().select(area::DOCUMENT).close();
-    ASSERT_TRUE(netopen("G42", "E", 0, 0, g().recpfad));
+    ASSERT_TRUE(netopen("G42", "E", 0, 0, g<Folders>().recpfad));
     b = anmaske30("xx", walkInput());
     EXPECT_TRUE(b.vzielsumme);
     EXPECT_EQ(column(area::DOCUMENT, "GA"), (std::vector<xb::Value>{xb::Value("N"), xb::Value("N")}));
@@ -134,21 +137,20 @@ TEST_F(PrintoutKit, BalancingCheckComputesTheAmountOrRefuses) {
 }
 
 TEST_F(PrintoutKit, GuardPutsBackThePrintOptionsAndTheGateWantsRealOutput) {
-    Globals& G = g();
-    G.schacht = "N", G.kopiezahl = 2, G.mitbild = "J";
+    g<PrintOptions>().schacht = "N", g<PrintOptions>().kopiezahl = 2, g<PrintOptions>().mitbild = "J";
     {
         PrintOptionsGuard guard;
-        EXPECT_EQ(G.drucker1r, "HP1");
-        G.drucker1 = G.drucker2 = "PDF";
-        G.schacht = "P", G.kopiezahl = 1, G.mitbild = "P";
+        EXPECT_EQ(g<PrintOptions>().drucker1r, "HP1");
+        g<PrintOptions>().drucker1 = g<PrintOptions>().drucker2 = "PDF";
+        g<PrintOptions>().schacht = "P", g<PrintOptions>().kopiezahl = 1, g<PrintOptions>().mitbild = "P";
         EXPECT_TRUE(outputExists());
     }
-    EXPECT_EQ(G.drucker1 + G.drucker2 + G.drucker3, "HP1HP2HP3");
-    EXPECT_EQ(G.schacht + G.mitbild, "NJ");
-    EXPECT_EQ(G.kopiezahl, 2);
-    G.vorschau1 = "J";
+    EXPECT_EQ(g<PrintOptions>().drucker1 + g<PrintOptions>().drucker2 + g<PrintOptions>().drucker3, "HP1HP2HP3");
+    EXPECT_EQ(g<PrintOptions>().schacht + g<PrintOptions>().mitbild, "NJ");
+    EXPECT_EQ(g<PrintOptions>().kopiezahl, 2);
+    g<PrintOptions>().vorschau1 = "J";
     EXPECT_FALSE(outputExists());
-    G.pdfdrucken = "J";
+    g<PrintOptions>().pdfdrucken = "J";
     EXPECT_TRUE(outputExists());
 }
 

@@ -6,12 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "data/areas.h"
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
 #include "print/anmaske1.h"
 #include "print/printkit.h"
 #include "print_fixture.h"
+#include "state/areas.h"
+#include "state/document.h"
+#include "state/firm.h"
+#include "state/folders.h"
+#include "state/printoptions.h"
+#include "state/session.h"
 #include "support/catalogue_tables.h"
 
 namespace veq::test {
@@ -20,16 +25,15 @@ class DocumentPrintout : public PrintInstallation {
 protected:
     void SetUp() override {
         PrintInstallation::SetUp();
-        Globals& G = g();
         setPrinters("HP1", "HP2", "HP3");
         recordRuns();
-        G.vorschau1 = G.vorschau2 = "N";
-        G.veqpfad = inst_.driveFolder("VEQ");
-        G.recpfad = inst_.driveFolder("RECH");
-        G.valutadf = "EUR";
-        G.vvar = "ANA";
-        G.nummerdf = 42;
-        G.vor = "R";
+        g<PrintOptions>().vorschau1 = g<PrintOptions>().vorschau2 = "N";
+        g<Folders>().veqpfad = inst_.driveFolder("VEQ");
+        g<Folders>().recpfad = inst_.driveFolder("RECH");
+        g<FirmSettings>().valutadf = "EUR";
+        g<PrintOptions>().vvar = "ANA";
+        g<Session>().nummerdf = 42;
+        g<DocumentContext>().vor = "R";
         table("FIKONST7", "STAMM", {{{"V844", "   "}}});
         table("VORDAT", "STAMM",
               {{{"VORGANG", xb::Value(42)}, {"PERSNR", "100"}, {"FAKTOR1", xb::Value(1.0, 2)},
@@ -37,8 +41,8 @@ protected:
         table("PERSDAT", "STAMM",
               {{{"PERSNR", "100"}, {"ANREDE", "Firma"}, {"ADR1", "Muster GmbH"}, {"ADR2", ""},
                 {"ADR3", "Hauptstr. 1"}, {"PLZ", "12345"}, {"ORT", "Musterstadt"}, {"IKZ", "D"}}});
-        open(area::VORDAT, "VORDAT", G.stpfad, {"VORDAT"});
-        open(area::PERSDAT, "PERSDAT", G.stpfad, {});
+        open(area::VORDAT, "VORDAT", g<Folders>().stpfad, {"VORDAT"});
+        open(area::PERSDAT, "PERSDAT", g<Folders>().stpfad, {});
         dbf::workspace().area(area::PERSDAT).goTop();
         dbf::workspace().area(area::VORDAT).goTop();
         forms.druckformular = forms.druckformular0 = forms.druckformular1 = forms.druckformular2 = "rech";
@@ -56,7 +60,7 @@ protected:
         dbf::workspace().select(area::DOCUMENT).close();
         const std::filesystem::path file = inst_.folder("RECH") / "r42.dbf";
         testsupport::makeTableByName(file, SATZAUF(40), lines);
-        ASSERT_TRUE(netopen("R42", "E", 0, 0, g().recpfad));
+        ASSERT_TRUE(netopen("R42", "E", 0, 0, g<Folders>().recpfad));
     }
 
     static Row position(int apos, double menge, double bpreis, const char* ga = "N", const char* artsch = "4711") {

@@ -5,8 +5,11 @@
 #include <fstream>
 #include <iostream>
 
-#include "print/printlayouts.h"
 #include "print/walk.h"
+#include "state/document.h"
+#include "state/network.h"
+#include "state/printoptions.h"
+#include "tables/printlayouts.h"
 #include "ui/headless/script.h"
 #include "ui/keys.h"
 #include "walk_fixture.h"
@@ -65,7 +68,7 @@ TEST_F(PrintWalkTables, CancelledOrPreviewOnlyOutputWritesNothingBack) {
         s.message("H9001");
         ASSERT_TRUE(emptyPrintTables());
         rec_.status = k.status;
-        g().vorschau1 = k.vorschau1;
+        g<PrintOptions>().vorschau1 = k.vorschau1;
         PassVars c = printPass();
         EXPECT_FALSE(anmaske1(c, forms).printed);
         EXPECT_DOUBLE_EQ(jobTurnover(), 5.00) << k.status << k.vorschau1;
@@ -103,7 +106,7 @@ TEST_F(PrintWalkTables, InstalmentListFillsPsmemoAndTheHeaderSums) {
     EXPECT_DOUBLE_EQ(listValue("PSDRUCK", "VSUMME").number(), 357.00);
     EXPECT_DOUBLE_EQ(listValue("PSDRUCK", "SKSUMME").number(), 1190.00 - 357.00);
     EXPECT_EQ(rec_.runs.size(), 1u);
-    EXPECT_FALSE(g().rzahlung);
+    EXPECT_FALSE(g<DocumentContext>().rzahlung);
 }
 
 TEST_F(PrintWalkTables, InvoiceCopyGetsItsTitleAndTheCleanedPdfName) {
@@ -118,9 +121,9 @@ TEST_F(PrintWalkTables, InvoiceCopyGetsItsTitleAndTheCleanedPdfName) {
     PassVars c = printPass();
     anmaske1(c, forms);
     EXPECT_EQ(rec_.runs.size(), 2u);
-    EXPECT_EQ(g().dokname1, "RK_R-17.PDF");
+    EXPECT_EQ(g<PrintOptions>().dokname1, "RK_R-17.PDF");
     EXPECT_EQ(xb::rtrim(listValue("PSDRUCK", "PFORM").text()), "Rechnungskopie");
-    EXPECT_EQ(g().durchlauf, 1);
+    EXPECT_EQ(g<PrintOptions>().durchlauf, 1);
 }
 
 TEST_F(PrintWalkTables, EmptyLinesTablePrintsNothing) {
@@ -191,7 +194,7 @@ TEST_F(PrintWalkTablesMended, InstalmentListThatCannotBeWrittenStopsThePrintout)
     const auto memo = inst_.folder("LISTEN") / "PSMEMO.DBF";
     dbf::Table::create(memo.string(), psmemostruct());
     dbf::workspace().area(241).open(memo.string(), "HELD", dbf::OpenMode::Exclusive);
-    for (int retry = 0; retry < g().netdf; ++retry) s.message("H9010");
+    for (int retry = 0; retry < g<Network>().netdf; ++retry) s.message("H9010");
     s.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
     s.message("H9010");
     s.message("H9010");

@@ -64,6 +64,9 @@ inline constexpr LayoutExpectation kLayoutExpectations[] = {
     {"st38", 49, "PERSNR", "A30", 222},
     {"st39", 7, "PERSNR", "DATJAHR2", 96},
     {"st40", 3, "AUFNR", "PAPER", 20},
+    {"psdruckstruct", 73, "LINK", "VUST", 3168},
+    {"pdruckstruct", 27, "LINK", "BILDEX", 623},
+    {"psmemostruct", 141, "LINK", "RVAR20", 2041},
 };
 
 }  // namespace veq::test

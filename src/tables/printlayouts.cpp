@@ -1,4 +1,4 @@
-#include "print/printlayouts.h"
+#include "tables/printlayouts.h"
 
 #include <string>
 
