@@ -89,11 +89,12 @@ int main(int argc, char** argv) {
         report::ensureGuiApplication();
         makeDocument(folder / "r1000.dbf", 1000);
         makeDocument(folder / "a10000.dbf", 10000);
-        for (const char* t : {"pdruck.dbf", "psdruck.dbf", "psfirma.dbf", "bench.pdf"}) fs::remove(folder / t);
+        for (const char* t : {"pdruck.dbf", "psdruck.dbf", "psmemo.dbf", "psfirma.dbf", "bench.pdf"}) fs::remove(folder / t);
         dbf::Table::create((folder / "psfirma.dbf").string(), {{"LINK", 'C', 1, 0}, {"FIKOPF1", 'C', 150, 0},
                                                               {"FIKOPF7", 'C', 150, 0}});
         dbf::Table::create((folder / "pdruck.dbf").string(), veq::pdruckstruct());
         dbf::Table::create((folder / "psdruck.dbf").string(), veq::psdruckstruct());
+        dbf::Table::create((folder / "psmemo.dbf").string(), veq::psmemostruct());
 
         auto start = Clock::now();
         veq::PassVars analysis;

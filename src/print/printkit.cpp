@@ -69,6 +69,11 @@ bool letterhead() {
 }
 
 bool emptyPrintTables() {
+    // A list of instalments stays in PSMEMO until a printout with instalments writes
+    // the next one: emptied here, the form never shows another document's payments.
+    if (!openExclusive(area::PSMEMO, "PSMEMO", &psmemostruct)) return false;
+    dbf::workspace().area(area::PSMEMO).zap();
+    dbf::workspace().area(area::PSMEMO).close();
     if (!openExclusive(area::PRINT_LINES, "PDRUCK", &pdruckstruct)) return false;
     dbf::WorkArea& lines = dbf::workspace().area(area::PRINT_LINES);
     const std::string index = netpath("pdruck", g<Folders>().alpfad) + ".ntx";

@@ -23,7 +23,7 @@ std::string psfirmaOrdner();
 bool letterhead();
 
 // Empties the print work tables in the list folder, each created from its layout when
-// missing: PDRUCK in area 111 with a fresh index on LINK, PSDRUCK in area 112 with its
+// missing: the instalment list PSMEMO, PDRUCK in area 111 with a fresh index on LINK, PSDRUCK in area 112 with its
 // one header record (LINK "1"), which stays current. False, after the opener's
 // message, when a table is held by someone else.
 bool emptyPrintTables();

@@ -1,6 +1,7 @@
 // A document through the printout kit, the print walk and the shared document form
 // to a PDF, read back by poppler: address, amounts, carry-over and page count.
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 
 #include "print/printoptions.h"
@@ -41,11 +42,40 @@ protected:
                 {"FIKOPF7", "Bank: Musterbank"}}});
         g<Folders>().localpfad = g<Folders>().vorlagenpfad = "";
     }
+
+    // The document through kit and print pass, then the shared form to a PDF: its text
+    // as poppler reads it, and the page count.
+    std::pair<std::string, int> print(const std::vector<test::Row>& rows, const char* mode = "") {
+        ui::headless::Script s;
+        s.message("H9001");
+        document(rows);
+        EXPECT_TRUE(letterhead());
+        EXPECT_TRUE(emptyPrintTables());
+        dbf::WorkArea& h = dbf::workspace().area(area::PRINT_HEADER);
+        addressBlock(h);
+        letterheadLines(h);
+        h.fieldPut("PFORM", xb::Value("Rechnung"));
+        h.fieldPut("XNR", xb::Value("R-17"));
+        h.fieldPut("NT1", xb::Value("Vielen Dank für Ihren Auftrag"));
+        h.commit();
+        dbf::workspace().select(area::PSFIRMA).close();
+        PassVars c = printPass();
+        EXPECT_TRUE(anmaske1(c, forms).printed);
+        s.verify();
+
+        report::Run run;
+        EXPECT_TRUE(run.open(std::string(VEQ_SOURCE_DIR) + "/reports/dokbasis.rrw")) << run.lastError().text;
+        run.setDataDir(inst_.folder("LISTEN").string());
+        const std::string pdf = (inst_.root() / "rechnung.pdf").string();
+        run.setOutputFile(pdf);
+        run.setDisplayErrors(0);
+        const report::Run::Result result = run.execute();
+        EXPECT_EQ(result.status, 'N') << run.lastError().text;
+        return {capture(std::string("pdftotext -enc UTF-8 ") + mode + " '" + pdf + "' -"), result.pages};
+    }
 };
 
 TEST_F(DocumentForm, SixtyLinesToPdfWithCarryOverAndPageCount) {
-    ui::headless::Script s;
-    s.message("H9001");
     std::vector<test::Row> rows;
     double total = 0;
     for (int i = 1; i <= 60; ++i) {
@@ -60,33 +90,8 @@ TEST_F(DocumentForm, SixtyLinesToPdfWithCarryOverAndPageCount) {
         rows.push_back(r);
         total += 10.00 + i;
     }
-    document(rows);
-    ASSERT_TRUE(letterhead());
-    ASSERT_TRUE(emptyPrintTables());
-    dbf::WorkArea& h = dbf::workspace().area(area::PRINT_HEADER);
-    addressBlock(h);
-    letterheadLines(h);
-    h.fieldPut("PFORM", xb::Value("Rechnung"));
-    h.fieldPut("XNR", xb::Value("R-17"));
-    h.fieldPut("NT1", xb::Value("Vielen Dank für Ihren Auftrag"));
-    h.commit();
-    dbf::workspace().select(area::PSFIRMA).close();
-    PassVars c = printPass();
-    ASSERT_TRUE(anmaske1(c, forms).printed);
-    s.verify();
-
-    report::Run run;
-    ASSERT_TRUE(run.open(std::string(VEQ_SOURCE_DIR) + "/reports/dokbasis.rrw")) << run.lastError().text;
-    run.setDataDir(inst_.folder("LISTEN").string());
-    const std::string pdf = (inst_.root() / "rechnung.pdf").string();
-    run.setOutputFile(pdf);
-    run.setDisplayErrors(0);
-    const report::Run::Result result = run.execute();
-    ASSERT_EQ(result.status, 'N') << run.lastError().text;
-    const std::string text = capture("pdftotext -enc UTF-8 '" + pdf + "' -");
-    const int pages = result.pages;
+    const auto [text, pages] = print(rows);
     ASSERT_EQ(pages, 2);
-
     // The carry-over at the foot of page 1 is the sum of the lines printed there.
     const std::size_t firstFooter = text.find("Übertrag");
     ASSERT_NE(firstFooter, std::string::npos) << text;
@@ -108,6 +113,43 @@ TEST_F(DocumentForm, SixtyLinesToPdfWithCarryOverAndPageCount) {
     EXPECT_NE(text.find(german(xb::round(total * 1.19, 2))), std::string::npos);
     const std::string last = std::to_string(pages);
     EXPECT_NE(text.find("Seite " + last + " von " + last), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace veq
+
+namespace veq {
+namespace {
+
+TEST_F(DocumentForm, InstalmentsAndClosingTextFollowTheTotals) {
+    std::ofstream(inst_.folder("VEQ") / "teilzahl.dbf") << "";
+    std::vector<test::Row> rows = {position(1, 1, 1000.00)};
+    for (int i = 0; i < 3; ++i) {
+        test::Row r = keyLine(10 + 2 * i, "RESTZAHLUNG", 0, 100.00, 19);
+        r["ARTTEXT1"] = xb::Value("Abschlag " + std::to_string(i + 1));
+        r["ARTTEXT2"] = xb::Value("0" + std::to_string(i + 1) + ".03.2024");
+        rows.push_back(r);
+    }
+    test::Row closing = keyLine(30, "NACHTEXT");
+    closing["ARTTEXT1"] = xb::Value("Die Ware bleibt unser Eigentum");
+    rows.push_back(closing);
+    auto [text, pages] = print(rows, "-layout");
+    EXPECT_EQ(pages, 1);
+    // One line per row of the page, the blanks between columns made one.
+    std::string rowsText;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] != ' ' || (i > 0 && text[i - 1] != ' ')) rowsText += text[i];
+    const char* order[] = {"Nettobetrag 1.000,00", "zzgl. 19,0 % MwSt. 190,00", "Gesamtbetrag 1.190,00 EUR",
+                           "abzüglich Abschlagszahlungen 357,00", "Zahlbetrag 833,00", "Abschlagszahlungen",
+                           "01.03.2024 Abschlag 1 100,00 19,0 % 19,00 119,00", "03.03.2024 Abschlag 3",
+                           "Die Ware bleibt unser Eigentum", "Vielen Dank für Ihren Auftrag",
+                           "Seite 1 von 1"};
+    std::size_t at = 0;
+    for (const char* w : order) {
+        const std::size_t found = rowsText.find(w, at);
+        ASSERT_NE(found, std::string::npos) << "\"" << w << "\" after " << at << " in:\n" << rowsText;
+        at = found;
+    }
 }
 
 }  // namespace
