@@ -1,37 +1,21 @@
 // A document through the printout kit, the print walk and the shared document form
 // to a PDF, read back by poppler: address, amounts, carry-over and page count.
-#include <cstdio>
 #include <fstream>
-#include <sstream>
 
 #include "print/printoptions.h"
 #include "report/run.h"
 #include "state/folders.h"
+#include "support/pdftext.h"
 #include "ui/headless/script.h"
 #include "walk_fixture.h"
 #include "xb/number.h"
+#include "xb/picture.h"
 
 namespace veq {
 namespace {
 
-std::string capture(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[4096];
-        while (std::size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-        pclose(p);
-    }
-    return out;
-}
-
 // "1.234,50" as the form's pictures print amounts.
-std::string german(double x) {
-    std::string s = xb::alltrim(xb::str(x, 14, 2));
-    s[s.size() - 3] = ',';
-    for (int i = static_cast<int>(s.size()) - 6; i > 0 && std::isdigit(static_cast<unsigned char>(s[i - 1])); i -= 3)
-        s.insert(static_cast<std::size_t>(i), ".");
-    return s;
-}
+std::string german(double x) { return xb::alltrim(xb::transform(xb::Value(x, 2), "@E 9,999,999.99")); }
 
 class DocumentForm : public test::DocumentPrintout {
 protected:
@@ -71,7 +55,7 @@ protected:
         run.setDisplayErrors(0);
         const report::Run::Result result = run.execute();
         EXPECT_EQ(result.status, 'N') << run.lastError().text;
-        return {capture(std::string("pdftotext -enc UTF-8 ") + mode + " '" + pdf + "' -"), result.pages};
+        return {testsupport::capture(std::string("pdftotext -enc UTF-8 ") + mode + " '" + pdf + "' -"), result.pages};
     }
 };
 
