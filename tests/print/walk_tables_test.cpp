@@ -9,6 +9,7 @@
 #include "state/document.h"
 #include "state/network.h"
 #include "state/printoptions.h"
+#include "state/session.h"
 #include "tables/printlayouts.h"
 #include "ui/headless/script.h"
 #include "ui/keys.h"
@@ -205,6 +206,30 @@ TEST_F(PrintWalkTablesMended, InstalmentListThatCannotBeWrittenStopsThePrintout)
     EXPECT_TRUE(rec_.runs.empty());
     EXPECT_DOUBLE_EQ(jobTurnover(), 5.00);
     s.verify();
+}
+
+}  // namespace
+}  // namespace veq
+
+namespace veq {
+namespace {
+
+TEST_F(PrintWalkTablesMended, ServiceDateSplitWritesTheRateOfTheProcessingDate) {
+    document({position(1, 1, 100.00)});
+    const std::pair<xb::Date, double> cases[] = {{xb::Date::fromYmd(2020, 9, 15), 16},
+                                                 {xb::Date::fromYmd(2021, 1, 2), 19}};
+    for (const auto& [date, rate] : cases) {
+        ui::headless::Script s;
+        s.message("H9001");
+        ASSERT_TRUE(emptyPrintTables());
+        g<Session>().arbdatum = date;
+        forms.leistdat = "J";
+        forms.netto19 = 60, forms.netto16 = 40;
+        PassVars c = printPass();
+        ASSERT_TRUE(anmaske1(c, forms).printed);
+        EXPECT_DOUBLE_EQ(listValue("PSDRUCK", "SUSTZ").number(), rate);
+        EXPECT_DOUBLE_EQ(listValue("PSDRUCK", "SNETTO16").number(), 40);
+    }
 }
 
 }  // namespace
