@@ -84,10 +84,6 @@ bool header(dbf::WorkArea& h) {
     return true;
 }
 
-void put(dbf::WorkArea& a, std::string_view field, const xb::Value& v) {
-    if (a.hasField(field)) a.fieldPut(field, v);
-}
-
 void fillMemo(const PassVars& c) {
     dbf::WorkArea& a = dbf::workspace().area(area::PSMEMO);
     a.zap();
@@ -98,48 +94,48 @@ void fillMemo(const PassVars& c) {
         const Instalment& t = c.instalments[i];
         const std::string n = std::to_string(i + 1);
         const std::string date = xb::alltrim(t.tdatum);
-        put(a, "RDATUM" + n, xb::Value(date == "00.00.00" || date.empty() ? std::string() : t.tdatum));
-        put(a, "RBETRAG" + n, xb::Value(t.tbetrag, 2));
-        put(a, "RUST" + n, xb::Value(t.tust, 2));
-        put(a, "RTEXTE" + n, xb::Value(t.ttext));
-        put(a, "RUSTB" + n, xb::Value(t.tustb, 2));
-        put(a, "RBRUTTO" + n, xb::Value(t.tbrutto, 2));
-        put(a, "RVAR" + n, xb::Value(t.tvar));
+        putField(a, "RDATUM" + n, xb::Value(date == "00.00.00" || date.empty() ? std::string() : t.tdatum));
+        putField(a, "RBETRAG" + n, xb::Value(t.tbetrag, 2));
+        putField(a, "RUST" + n, xb::Value(t.tust, 2));
+        putField(a, "RTEXTE" + n, xb::Value(t.ttext));
+        putField(a, "RUSTB" + n, xb::Value(t.tustb, 2));
+        putField(a, "RBRUTTO" + n, xb::Value(t.tbrutto, 2));
+        putField(a, "RVAR" + n, xb::Value(t.tvar));
     }
     a.close();
 }
 
 void fillHeader(dbf::WorkArea& h, const PassVars& c, const PrintPass& p) {
     if (c.instalmentHeader) {
-        put(h, "SKSUMME", xb::Value(c.al_sksumme, 2));
-        put(h, "SKEURO", xb::Value(c.al_skeuro, 2));
-        put(h, "VSUMME", xb::Value(c.al_vsumme, 2));
-        put(h, "VNSUMME", xb::Value(c.al_vnsumme, 2));
-        put(h, "VUST", xb::Value(c.al_vust, 2));
+        putField(h, "SKSUMME", xb::Value(c.al_sksumme, 2));
+        putField(h, "SKEURO", xb::Value(c.al_skeuro, 2));
+        putField(h, "VSUMME", xb::Value(c.al_vsumme, 2));
+        putField(h, "VNSUMME", xb::Value(c.al_vnsumme, 2));
+        putField(h, "VUST", xb::Value(c.al_vust, 2));
         if (c.usteuer == "N")
             for (const auto& [field, value] : {std::pair{"RTEXT1", &c.resttext1}, {"RTEXT2", &c.resttext2},
                                                {"RTEXT3", &c.resttext3}, {"RTEXT4", &c.resttext4}})
-                put(h, field, xb::Value(*value));
+                putField(h, field, xb::Value(*value));
     }
-    put(h, "PDF", xb::Value(xb::alltrim(g<PrintOptions>().drucker1) == "PDF"));
-    put(h, "SNETTO", xb::Value(c.al_snetto, 2));
+    putField(h, "PDF", xb::Value(xb::alltrim(g<PrintOptions>().drucker1) == "PDF"));
+    putField(h, "SNETTO", xb::Value(c.al_snetto, 2));
     if (h.hasField("XSKSUMME") && c.lskexist) {
-        put(h, "XSKSUMME", xb::Value(c.xsksumme, 2));
-        put(h, "SKMERKER", xb::Value(c.skmerkkenn));
+        putField(h, "XSKSUMME", xb::Value(c.xsksumme, 2));
+        putField(h, "SKMERKER", xb::Value(c.skmerkkenn));
     }
-    put(h, "SUST", xb::Value(c.al_sust, 2));
-    put(h, "MWST", xb::Value(c.al_mwst, 2));
-    put(h, "SBRUTTO", xb::Value(c.al_sbrutto, 2));
-    put(h, "SK1", xb::Value(c.al_sk1, 2));
-    put(h, "SKDAT1", xb::Value(c.al_skdat1));
-    put(h, "SKDAT2", xb::Value(c.al_skdat2));
-    put(h, "SKDAT3", xb::Value(c.al_skdat3));
-    put(h, "WAEHRUNG", xb::Value("EUR"));
-    put(h, "EURO", xb::Value(xb::upper(xb::left(g<FirmSettings>().valutadf, 2)) == "EU"));
+    putField(h, "SUST", xb::Value(c.al_sust, 2));
+    putField(h, "MWST", xb::Value(c.al_mwst, 2));
+    putField(h, "SBRUTTO", xb::Value(c.al_sbrutto, 2));
+    putField(h, "SK1", xb::Value(c.al_sk1, 2));
+    putField(h, "SKDAT1", xb::Value(c.al_skdat1));
+    putField(h, "SKDAT2", xb::Value(c.al_skdat2));
+    putField(h, "SKDAT3", xb::Value(c.al_skdat3));
+    putField(h, "WAEHRUNG", xb::Value("EUR"));
+    putField(h, "EURO", xb::Value(xb::upper(xb::left(g<FirmSettings>().valutadf, 2)) == "EU"));
     if (p.leistdat == "J" && h.hasField("SNETTO19")) {
-        put(h, "SNETTO19", xb::Value(p.netto19, 2));
-        put(h, "SNETTO16", xb::Value(p.netto16, 2));
-        put(h, "SUSTZ", xb::Value(serviceDateRate(g<Session>().arbdatum), 0));
+        putField(h, "SNETTO19", xb::Value(p.netto19, 2));
+        putField(h, "SNETTO16", xb::Value(p.netto16, 2));
+        putField(h, "SUSTZ", xb::Value(serviceDateRate(g<Session>().arbdatum), 0));
     }
 }
 
@@ -224,7 +220,7 @@ bool printCopy(const PrintPass& p, const std::string& form) {
     dbf::WorkArea& h = dbf::workspace().area(area::PRINT_HEADER);
     if (!header(h)) return false;
     g<PrintOptions>().ctarget = p.ctarget2;
-    put(h, "PFORM", xb::Value(p.trnrdf == "TR" ? g<LabelTexts>().masktex37a : g<LabelTexts>().masktex34a));
+    putField(h, "PFORM", xb::Value(p.trnrdf == "TR" ? g<LabelTexts>().masktex37a : g<LabelTexts>().masktex34a));
     g<PrintOptions>().dokname1 = ctargetpruef(xb::alltrim(g<PrintOptions>().ctarget)) + ".PDF";
     g<PrintOptions>().durchlauf = 2;
     h.close();
@@ -275,32 +271,32 @@ void writePrintLines(dbf::WorkArea& a, const LineSink& s) {
         if (l.deleted) continue;
         a.appendBlank();
         a.fieldPut("LINK", xb::Value("1"));
-        put(a, "POS", xb::Value(l.POS));
-        put(a, "ARTTEXT", xb::Value(l.ARTTEXT));
+        putField(a, "POS", xb::Value(l.POS));
+        putField(a, "ARTTEXT", xb::Value(l.ARTTEXT));
         if (l.continuation) continue;
-        put(a, "MENGE", xb::Value(l.MENGE, 2));
-        put(a, "ME", xb::Value(l.ME));
-        put(a, "ARTSCH", xb::Value(l.ARTSCH));
-        put(a, "TITEL", xb::Value(l.TITEL));
-        put(a, "TTITEL", xb::Value(l.TTITEL));
-        put(a, "ZWPREIS", xb::Value(l.ZWPREIS, 2));
-        put(a, "EPREIS", xb::Value(l.EPREIS, 2));
-        put(a, "LPREIS", xb::Value(l.LPREIS, 2));
-        put(a, "GPREIS", xb::Value(l.GPREIS, 2));
-        put(a, "AGPREIS", xb::Value(l.AGPREIS));
-        put(a, "LOHN", xb::Value(l.LOHN, 2));
-        put(a, "LOHN0", xb::Value(l.LOHN0, 2));
-        put(a, "ISTLOHN", xb::Value(l.ISTLOHN));
-        put(a, "UMBRUCH", xb::Value(l.UMBRUCH));
-        put(a, "VALUTA", xb::Value(l.VALUTA));
-        put(a, "ALT", xb::Value(l.ALT));
-        put(a, "PH", xb::Value(l.PH));
-        put(a, "GF", xb::Value(&l == last));
-        put(a, "LVTEXT", xb::Value(l.LVTEXT));
-        put(a, "SKMERKER", xb::Value(l.SKMERKER));
-        put(a, "BILD", xb::Value(l.BILD));
-        put(a, "BILDTEXT", xb::Value(l.BILDTEXT));
-        put(a, "BILDEX", xb::Value(l.BILDEX));
+        putField(a, "MENGE", xb::Value(l.MENGE, 2));
+        putField(a, "ME", xb::Value(l.ME));
+        putField(a, "ARTSCH", xb::Value(l.ARTSCH));
+        putField(a, "TITEL", xb::Value(l.TITEL));
+        putField(a, "TTITEL", xb::Value(l.TTITEL));
+        putField(a, "ZWPREIS", xb::Value(l.ZWPREIS, 2));
+        putField(a, "EPREIS", xb::Value(l.EPREIS, 2));
+        putField(a, "LPREIS", xb::Value(l.LPREIS, 2));
+        putField(a, "GPREIS", xb::Value(l.GPREIS, 2));
+        putField(a, "AGPREIS", xb::Value(l.AGPREIS));
+        putField(a, "LOHN", xb::Value(l.LOHN, 2));
+        putField(a, "LOHN0", xb::Value(l.LOHN0, 2));
+        putField(a, "ISTLOHN", xb::Value(l.ISTLOHN));
+        putField(a, "UMBRUCH", xb::Value(l.UMBRUCH));
+        putField(a, "VALUTA", xb::Value(l.VALUTA));
+        putField(a, "ALT", xb::Value(l.ALT));
+        putField(a, "PH", xb::Value(l.PH));
+        putField(a, "GF", xb::Value(&l == last));
+        putField(a, "LVTEXT", xb::Value(l.LVTEXT));
+        putField(a, "SKMERKER", xb::Value(l.SKMERKER));
+        putField(a, "BILD", xb::Value(l.BILD));
+        putField(a, "BILDTEXT", xb::Value(l.BILDTEXT));
+        putField(a, "BILDEX", xb::Value(l.BILDEX));
     }
     a.commit();
 }

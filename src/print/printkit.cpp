@@ -32,11 +32,11 @@ bool openExclusive(int no, const char* name, dbf::Structure (*layout)()) {
     return netopen(name, "E", 0, g<Network>().netdf, g<Folders>().alpfad, {}, "H") && a.used();
 }
 
-void putText(dbf::WorkArea& a, std::string_view field, const std::string& value) {
-    if (a.hasField(field)) a.fieldPut(field, xb::Value(value));
-}
-
 }  // namespace
+
+void putField(dbf::WorkArea& a, std::string_view field, const xb::Value& v) {
+    if (a.hasField(field)) a.fieldPut(field, v);
+}
 
 std::string psfirmaOrdner() {
     for (const std::string* folder : {&g<Folders>().localpfad, &g<Folders>().vorlagenpfad})
@@ -96,17 +96,18 @@ void addressBlock(dbf::WorkArea& header) {
     };
     istkopfbild();
     if (xb::alltrim(customer("ADR2")).empty()) {
-        putText(header, "NAME", customer("ANREDE"));
-        putText(header, "ANREDE", "");
-        putText(header, "NAME2", customer("ADR1"));
+        putField(header, "NAME", xb::Value(customer("ANREDE")));
+        putField(header, "ANREDE", xb::Value(""));
+        putField(header, "NAME2", xb::Value(customer("ADR1")));
     } else {
-        putText(header, "ANREDE", customer("ANREDE"));
-        putText(header, "NAME", customer("ADR1"));
-        putText(header, "NAME2", customer("ADR2"));
+        putField(header, "ANREDE", xb::Value(customer("ANREDE")));
+        putField(header, "NAME", xb::Value(customer("ADR1")));
+        putField(header, "NAME2", xb::Value(customer("ADR2")));
     }
     adrextend();
-    putText(header, "STR", customer("ADR3"));
-    for (const char* field : {"PLZ", "ORT", "TELEFON", "TEILORT", "FUNKTEL"}) putText(header, field, customer(field));
+    putField(header, "STR", xb::Value(customer("ADR3")));
+    for (const char* field : {"PLZ", "ORT", "TELEFON", "TEILORT", "FUNKTEL"})
+        putField(header, field, xb::Value(customer(field)));
     ganzortpaste();
 }
 
@@ -116,8 +117,8 @@ void letterheadLines(dbf::WorkArea& header) {
         const std::string field = "FIKOPF" + std::to_string(n);
         return f.used() && !f.eof() && f.hasField(field) ? fieldText(f, field) : std::string();
     };
-    for (int n = 1; n <= 5; ++n) putText(header, "TEXT" + std::to_string(n), line(n));
-    putText(header, "ABSKLEIN", line(6));
+    for (int n = 1; n <= 5; ++n) putField(header, "TEXT" + std::to_string(n), xb::Value(line(n)));
+    putField(header, "ABSKLEIN", xb::Value(line(6)));
 }
 
 bool specialForm(const std::string& formular, PrintPass& forms) {

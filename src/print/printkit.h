@@ -4,14 +4,22 @@
 // lines, the special form, the print options put back on every way out, and the gate
 // that lets a printout write back only once its output exists.
 #include <string>
+#include <string_view>
 
 #include "print/anmaske1.h"
 
 namespace dbf {
 class WorkArea;
 }
+namespace xb {
+class Value;
+}
 
 namespace veq {
+
+// Writes a field of the current record when the table has it: the print work tables
+// of older installations lack some of the fields.
+void putField(dbf::WorkArea& a, std::string_view field, const xb::Value& v);
 
 // The folder of the letterhead table: the first of the local, templates and list
 // folder that holds "PSFIRMA.DBF" (the list folder when none does).

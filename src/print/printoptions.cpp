@@ -4,6 +4,7 @@
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "dbf/workspace.h"
+#include "print/printkit.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/firm.h"
@@ -24,10 +25,6 @@ bool refuse(bool mitbildex, const std::string& text) {
 // One of the letters of `allowed`: a single character, as the dialogs' pictures give it.
 bool oneOf(const std::string& value, std::string_view allowed) {
     return value.size() == 1 && allowed.find(value[0]) != std::string_view::npos;
-}
-
-void putText(dbf::WorkArea& a, std::string_view field, const std::string& value) {
-    if (a.hasField(field)) a.fieldPut(field, xb::Value(value));
 }
 
 const dbf::WorkArea& customer() { return dbf::workspace().area(area::PERSDAT); }
@@ -67,10 +64,10 @@ bool istkopfbild() {
 bool adrextend() {
     dbf::WorkArea& h = dbf::workspace().area(area::PRINT_HEADER);
     if (!h.used()) return true;
-    putText(h, "IKZ", customerField("IKZ"));
+    putField(h, "IKZ", xb::Value(customerField("IKZ")));
     if (h.hasField("NAME4")) {
-        putText(h, "NAME4", customerField("ADR4"));
-        putText(h, "NAME5", customerField("ADR5"));
+        putField(h, "NAME4", xb::Value(customerField("ADR4")));
+        putField(h, "NAME5", xb::Value(customerField("ADR5")));
     }
     return true;
 }
