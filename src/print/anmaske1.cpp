@@ -155,7 +155,8 @@ bool readMarker(PassVars& c) {
     const bool opened = !a.used();
     if (opened) {
         if (!os::isFile(netpath("FIKONST7", g<Folders>().stpfad) + ".DBF")) {
-            nbox(g<Messages>().wz, "H9014", 2, {"Tabelle FIKONST7 nicht vorhanden in " + g<Folders>().stpfad, "Der Ausdruck wird abgebrochen"});
+            nbox(g<Messages>().wz, "H9014", 2,
+                 {"Tabelle FIKONST7 nicht vorhanden in " + g<Folders>().stpfad, "Der Ausdruck wird abgebrochen"});
             return false;
         }
         g<Network>().netstatus = netopen("fikonst7", "S", 0, g<Network>().netdf, g<Folders>().stpfad);
@@ -302,35 +303,44 @@ void writePrintLines(dbf::WorkArea& a, const LineSink& s) {
 }
 
 PassVars walkInput() {
+    const DocumentContext& d = g<DocumentContext>();
+    const FirmSettings& firm = g<FirmSettings>();
+    const LabelTexts& t = g<LabelTexts>();
     PassVars c;
     c.vvar = g<PrintOptions>().vvar;
-    c.grzeige = g<DocumentContext>().grzeige;
-    c.aposmax = g<DocumentContext>().aposmax;
-    c.kurz = g<DocumentContext>().kurz;
+    c.grzeige = d.grzeige;
+    c.aposmax = d.aposmax;
+    c.kurz = d.kurz;
     c.mfilter = g<FrameState>().mfilter;
-    c.markzeichen = g<FirmSettings>().markzeichen;
-    c.artt2les = g<FirmSettings>().artt2les;
-    c.ttrennen = g<FirmSettings>().ttrennen;
-    c.f7gr = g<DocumentContext>().f7gr;
-    c.masktext1 = g<LabelTexts>().masktext1, c.masktext2 = g<LabelTexts>().masktext2;
-    c.masktex21 = g<LabelTexts>().masktex21, c.masktex22 = g<LabelTexts>().masktex22, c.masktex23 = g<LabelTexts>().masktex23;
-    c.masktex24 = g<LabelTexts>().masktex24, c.masktex25 = g<LabelTexts>().masktex25, c.masktex26 = g<LabelTexts>().masktex26, c.masktex27 = g<LabelTexts>().masktex27;
-    c.valuta = g<FirmSettings>().valuta.empty() ? std::string("EUR") : g<FirmSettings>().valuta;
+    c.markzeichen = firm.markzeichen;
+    c.artt2les = firm.artt2les;
+    c.ttrennen = firm.ttrennen;
+    c.f7gr = d.f7gr;
+    c.masktext1 = t.masktext1;
+    c.masktext2 = t.masktext2;
+    c.masktex21 = t.masktex21;
+    c.masktex22 = t.masktex22;
+    c.masktex23 = t.masktex23;
+    c.masktex24 = t.masktex24;
+    c.masktex25 = t.masktex25;
+    c.masktex26 = t.masktex26;
+    c.masktex27 = t.masktex27;
+    c.valuta = firm.valuta.empty() ? std::string("EUR") : firm.valuta;
     c.waehrungdf = g<Session>().waehrungdf;
-    c.runddf = g<FirmSettings>().runddf;
+    c.runddf = firm.runddf;
     c.dz = g<Session>().dz;
     c.leertext = g<RunState>().leertext;
-    c.zeilentext = g<DocumentContext>().zeilentext;
+    c.zeilentext = d.zeilentext;
     c.bildpfad = g<Folders>().bildpfad;
-    c.lwdf = g<DocumentContext>().lwdf.empty() ? g<Network>().plwdf : g<DocumentContext>().lwdf;
+    c.lwdf = d.lwdf.empty() ? g<Network>().plwdf : d.lwdf;
     c.wz = g<Messages>().wz;
     c.wnr = g<DialogState>().wnr;
     c.cupreis = g<Session>().cupreis;
-    c.mitust = g<DocumentContext>().mitust;
-    c.ustzdf = g<FirmSettings>().ustzdf;
+    c.mitust = d.mitust;
+    c.ustzdf = firm.ustzdf;
     c.skgesamt = g<PrintOptions>().skgesamt;
-    c.sdopp = g<DocumentContext>().sdopp;
-    c.vor = g<DocumentContext>().vor;
+    c.sdopp = d.sdopp;
+    c.vor = d.vor;
     c.al_skdat2 = g<StartUp>().al_skdat2;
     c.teilzahl = os::isFile(g<Folders>().veqpfad + "teilzahl.dbf");
     c.kupfer = [](std::string_view artsch) {
@@ -384,9 +394,20 @@ WalkOutcome anmaske1(PassVars& c, const PrintPass& p) {
     out.walked = true;
     if (ws.area(area::PERSDAT).used() && !ws.area(area::PERSDAT).eof())
         g<Session>().persnrdf = xb::val(fieldText(ws.area(area::PERSDAT), "PERSNR")).value;
-    g<DocumentContext>().umsatz = c.umsatz, g<DocumentContext>().sumsatz = c.sumsatz, g<DocumentContext>().tzminus = c.tzminus, g<DocumentContext>().xsksumme = c.xsksumme;
-    g<DocumentContext>().lskexist = c.lskexist, g<DocumentContext>().skmerkkenn = c.skmerkkenn, g<FirmSettings>().bildart = c.bildart, g<DocumentContext>().f7grlohn = c.f7grlohn;
-    g<DocumentContext>().sksumme = c.sksumme, g<DocumentContext>().rzahlung = c.rzahlung, g<DocumentContext>().lohnwert = 0, g<PrintOptions>().vvar = c.vvar;
+    // The state's names the walk overwrites.
+    DocumentContext& d = g<DocumentContext>();
+    d.umsatz = c.umsatz;
+    d.sumsatz = c.sumsatz;
+    d.tzminus = c.tzminus;
+    d.xsksumme = c.xsksumme;
+    d.lskexist = c.lskexist;
+    d.skmerkkenn = c.skmerkkenn;
+    d.f7grlohn = c.f7grlohn;
+    d.sksumme = c.sksumme;
+    d.rzahlung = c.rzahlung;
+    d.lohnwert = 0;
+    g<FirmSettings>().bildart = c.bildart;
+    g<PrintOptions>().vvar = c.vvar;
     lastWalk() = c;
     if (analysis) {
         ws.select(document);

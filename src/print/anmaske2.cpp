@@ -116,7 +116,8 @@ void anmaske22(PassVars& c) {
         Price r;
         if (p + cu + w != 0) r = compute();
         const double printed = c.alter || p + cu + w == 0 ? 0 : r.v;
-        ppaus(c, positionOut({.ep = r.u, .gp = printed, .valuta = c.valuta, .alt = c.p_alt, .lpreis = listPrice(c, l)}));
+        ppaus(c,
+              positionOut({.ep = r.u, .gp = printed, .valuta = c.valuta, .alt = c.p_alt, .lpreis = listPrice(c, l)}));
         picture(c, l);
     };
     auto secondText = [&]() {
@@ -173,7 +174,8 @@ void anmaske22(PassVars& c) {
     if (w != 0) {
         c.lauswert = runde(w * f, c.runddf);
         if (p != 0)
-            ppaus(c, {.text = c.masktext2, .zw = c.lauswert, .valuta = c.valuta, .alt = "S", .lpreis = listPrice(c, l)});
+            ppaus(c,
+                  {.text = c.masktext2, .zw = c.lauswert, .valuta = c.valuta, .alt = "S", .lpreis = listPrice(c, l)});
         else
             ppaus(c, {.text = c.masktext2, .ep = c.lauswert, .gp = c.lauswert * q, .valuta = c.valuta, .alt = "S",
                       .lpreis = listPrice(c, l)});

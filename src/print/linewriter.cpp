@@ -68,7 +68,8 @@ void ppaus(PassVars& c, const Out& o) {
             l.GPREIS = gp;
         } else if (s.hasAGPREIS && l.EPREIS != 0) {
             const double amount = d.MENGE * l.EPREIS;
-            if (amount != 0) l.AGPREIS = "(" + xb::alltrim(zahlstr(xb::Value(amount, 2), 2, zahlart::Plain, 6, c.dz)) + ")";
+            if (amount != 0)
+                l.AGPREIS = "(" + xb::alltrim(zahlstr(xb::Value(amount, 2), 2, zahlart::Plain, 6, c.dz)) + ")";
         }
         if (startsWith(o.artsch, "XTITELENDE") && c.zahl >= 1 && c.zahl <= c.titles.size() &&
             !startsWith(c.titles[c.zahl - 1].tl, "A"))

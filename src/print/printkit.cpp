@@ -49,7 +49,8 @@ bool letterhead() {
     dbf::WorkArea& a = dbf::workspace().select(area::PSFIRMA);
     a.close();
     if (!os::isFile(netpath("PSFIRMA", actpfad) + ".DBF")) {
-        nbox(g<Messages>().wz, "H0401", 2, {"Der Firmenkopf PSFIRMA fehlt in " + actpfad, "Der Ausdruck wird abgebrochen"});
+        nbox(g<Messages>().wz, "H0401", 2,
+             {"Der Firmenkopf PSFIRMA fehlt in " + actpfad, "Der Ausdruck wird abgebrochen"});
         return false;
     }
     if (!netopen("psfirma", "S", 0, g<Network>().netdf, actpfad) || !a.used()) return false;
@@ -135,24 +136,27 @@ PrintOptionsGuard::PrintOptionsGuard() {
     drucker2_ = g<PrintOptions>().drucker2r = g<PrintOptions>().drucker2;
     drucker3_ = g<PrintOptions>().drucker3r = g<PrintOptions>().drucker3;
     schacht_ = g<PrintOptions>().schacht;
-    vorschau1_ = g<PrintOptions>().vorschau1, vorschau2_ = g<PrintOptions>().vorschau2, vorschau3_ = g<PrintOptions>().vorschau3;
+    vorschau1_ = g<PrintOptions>().vorschau1, vorschau2_ = g<PrintOptions>().vorschau2,
+    vorschau3_ = g<PrintOptions>().vorschau3;
     mitbild_ = g<PrintOptions>().mitbild;
     pdfdrucken_ = g<PrintOptions>().pdfdrucken;
     kopiezahl_ = g<PrintOptions>().kopiezahl;
 }
 
 PrintOptionsGuard::~PrintOptionsGuard() {
-    g<PrintOptions>().drucker1 = drucker1_, g<PrintOptions>().drucker2 = drucker2_, g<PrintOptions>().drucker3 = drucker3_;
+    g<PrintOptions>().drucker1 = drucker1_, g<PrintOptions>().drucker2 = drucker2_,
+    g<PrintOptions>().drucker3 = drucker3_;
     g<PrintOptions>().schacht = schacht_;
-    g<PrintOptions>().vorschau1 = vorschau1_, g<PrintOptions>().vorschau2 = vorschau2_, g<PrintOptions>().vorschau3 = vorschau3_;
+    g<PrintOptions>().vorschau1 = vorschau1_, g<PrintOptions>().vorschau2 = vorschau2_,
+    g<PrintOptions>().vorschau3 = vorschau3_;
     g<PrintOptions>().mitbild = mitbild_;
     g<PrintOptions>().pdfdrucken = pdfdrucken_;
     g<PrintOptions>().kopiezahl = kopiezahl_;
 }
 
 bool outputExists() {
-    return beginsWith(xb::upper(g<PrintOptions>().schacht), "P") || xb::alltrim(g<PrintOptions>().drucker1) == "PDF" || g<PrintOptions>().pdfdrucken == "J" ||
-           !beginsWith(g<PrintOptions>().vorschau1, "J");
+    return beginsWith(xb::upper(g<PrintOptions>().schacht), "P") || xb::alltrim(g<PrintOptions>().drucker1) == "PDF" ||
+           g<PrintOptions>().pdfdrucken == "J" || !beginsWith(g<PrintOptions>().vorschau1, "J");
 }
 
 }  // namespace veq
