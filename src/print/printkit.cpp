@@ -2,6 +2,7 @@
 // form, print options guard and the output gate.
 #include "print/printkit.h"
 
+#include "common/format.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/netfunkt.h"
@@ -16,7 +17,9 @@
 #include "state/messages.h"
 #include "state/network.h"
 #include "state/printoptions.h"
+#include "state/session.h"
 #include "tables/printlayouts.h"
+#include "xb/number.h"
 #include "xb/text.h"
 
 namespace veq {
@@ -120,6 +123,28 @@ void letterheadLines(dbf::WorkArea& header) {
     };
     for (int n = 1; n <= 5; ++n) putField(header, "TEXT" + std::to_string(n), xb::Value(line(n)));
     putField(header, "ABSKLEIN", xb::Value(line(6)));
+}
+
+void documentHeader(dbf::WorkArea& header, const DocumentHeader& d) {
+    if (g<Session>().firma1 == "J") putField(header, "FIKOPF1", xb::Value(d.firmtext));
+    putField(header, "T_VORGANG", xb::Value(d.t_vorgang));
+    putField(header, "T_AUFTRAG", xb::Value("Auftrag:"));
+    putField(header, "T_KUNDENNR", xb::Value("Kundennummer:"));
+    putField(header, "T_DATUM", xb::Value("Datum:"));
+    putField(header, "T_PROJEKT", xb::Value("Projekt:"));
+    putField(header, "XNR", xb::Value(xb::alltrim(d.annummer)));
+    putField(header, "AUFTRAG", xb::Value(xb::alltrim(xb::str(d.auftrag, 10, 0))));
+    putField(header, "KDNR", xb::Value(d.kdnr));
+    putField(header, "DATUM", xb::Value(dtoc4(d.datum)));
+    putField(header, "PROJEKT", xb::Value(d.projekt));
+    putField(header, "PROJEKT2", xb::Value(d.projekt2));
+    putField(header, "PFORM", xb::Value(d.pform));
+    putField(header, "NACHTEXT", xb::Value(d.nachtext));
+    for (int n = 1; n <= 4; ++n) {
+        const std::string& line = d.ntdf[static_cast<std::size_t>(n - 1)];
+        putField(header, "NT" + std::to_string(n), xb::Value(line));
+        putField(header, "NT" + std::to_string(n) + "VAR", xb::Value(!xb::alltrim(line).empty()));
+    }
 }
 
 bool specialForm(const std::string& formular, PrintPass& forms) {

@@ -3,10 +3,12 @@
 // the list folder, the emptied print work tables, the header's address and letterhead
 // lines, the special form, the print options put back on every way out, and the gate
 // that lets a printout write back only once its output exists.
+#include <array>
 #include <string>
 #include <string_view>
 
 #include "print/anmaske1.h"
+#include "xb/date.h"
 
 namespace dbf {
 class WorkArea;
@@ -44,6 +46,22 @@ void addressBlock(dbf::WorkArea& header);
 
 // TEXT1 to TEXT5 and the small sender line ABSKLEIN from the open letterhead.
 void letterheadLines(dbf::WorkArea& header);
+
+// The document's own part of the header record, as every document printout writes it.
+struct DocumentHeader {
+    std::string firmtext;   // FIKOPF1, only when the letterhead is printed (`firma1` "J")
+    std::string t_vorgang;  // the document kind's label ("Gutschrift ", "Rechnung      " ...)
+    std::string annummer;   // the document number
+    double auftrag = 0;     // the job number
+    std::string kdnr;       // the customer number as stored
+    xb::Date datum;
+    std::string projekt, projekt2, pform, nachtext;
+    std::array<std::string, 4> ntdf;  // the four closing lines
+};
+// Writes it: the labels "Auftrag:", "Kundennummer:", "Datum:", "Projekt:", the number
+// trimmed, the date as dd.mm.yyyy, the closing lines NT1 to NT4 with their switches
+// NT1VAR to NT4VAR (set for the lines that are not blank, where the table has them).
+void documentHeader(dbf::WorkArea& header, const DocumentHeader& d);
 
 // A special form of the printout (`formular`, 8 characters) replaces the forms of the
 // print pass when the form file exists; answers whether it did.

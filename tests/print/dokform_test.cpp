@@ -5,6 +5,7 @@
 #include "print/printoptions.h"
 #include "report/run.h"
 #include "state/folders.h"
+#include "state/session.h"
 #include "support/pdftext.h"
 #include "ui/headless/script.h"
 #include "walk_fixture.h"
@@ -38,9 +39,17 @@ protected:
         dbf::WorkArea& h = dbf::workspace().area(area::PRINT_HEADER);
         addressBlock(h);
         letterheadLines(h);
-        h.fieldPut("PFORM", xb::Value("Rechnung"));
-        h.fieldPut("XNR", xb::Value("R-17"));
-        h.fieldPut("NT1", xb::Value("Vielen Dank für Ihren Auftrag"));
+        g<Session>().firma1 = "J";
+        DocumentHeader d;
+        d.firmtext = "Elektro Muster GmbH";
+        d.t_vorgang = "Rechnung";
+        d.annummer = " R-17 ";
+        d.auftrag = 42;
+        d.kdnr = "100";
+        d.datum = xb::Date::fromYmd(2024, 3, 1);
+        d.pform = "Rechnung";
+        d.ntdf = {"Vielen Dank für Ihren Auftrag", "", "", ""};
+        documentHeader(h, d);
         h.commit();
         dbf::workspace().select(area::PSFIRMA).close();
         PassVars c = printPass();
@@ -76,6 +85,9 @@ TEST_F(DocumentForm, SixtyLinesToPdfWithCarryOverAndPageCount) {
     }
     const auto [text, pages] = print(rows);
     ASSERT_EQ(pages, 2);
+    EXPECT_TRUE(listValue("PSDRUCK", "NT1VAR").logical());
+    EXPECT_FALSE(listValue("PSDRUCK", "NT2VAR").logical());
+    EXPECT_EQ(listValue("PSDRUCK", "XNR").text().substr(0, 5), "R-17 ");
     // The carry-over at the foot of page 1 is the sum of the lines printed there.
     const std::size_t firstFooter = text.find("Übertrag");
     ASSERT_NE(firstFooter, std::string::npos) << text;
@@ -84,7 +96,8 @@ TEST_F(DocumentForm, SixtyLinesToPdfWithCarryOverAndPageCount) {
         if (i % 4 != 0 && text.find("Installationsmaterial Sorte " + std::to_string(i) + "\n") < firstFooter) pageOne += 10.00 + i;
     EXPECT_NE(text.find(german(pageOne), firstFooter), std::string::npos) << german(pageOne) << "\n" << text;
 
-    const char* order[] = {"Elektro Muster GmbH", "Muster GmbH", "Hauptstr. 1", "12345 Musterstadt", "Rechnung",
+    const char* order[] = {"Elektro Muster GmbH", "Muster GmbH", "Hauptstr. 1", "12345 Musterstadt", "Auftrag:",
+                           "Datum:", "R-17", "42", "01.03.2024", "Rechnung",
                            "Installationsmaterial Sorte 1\n", "Übertrag", "Installationsmaterial Sorte 59\n",
                            "Nettobetrag", "Gesamtbetrag", "Vielen Dank für Ihren Auftrag"};
     std::size_t at = 0;
