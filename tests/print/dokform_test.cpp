@@ -64,7 +64,6 @@ protected:
         run.setDisplayErrors(0);
         const report::Run::Result result = run.execute();
         EXPECT_EQ(result.status, 'N') << run.lastError().text;
-        if (std::getenv("VEQ_KEEP_PDF")) std::filesystem::copy_file(pdf, std::getenv("VEQ_KEEP_PDF"), std::filesystem::copy_options::overwrite_existing);
         return {testsupport::capture(std::string("pdftotext -enc UTF-8 ") + mode + " '" + pdf + "' -"), result.pages};
     }
 };
