@@ -96,6 +96,7 @@ struct PassVars : WalkInput {
     double al_snetto = 0, al_sust = 0, al_mwst = 0, al_sbrutto = 0, al_sk1 = 0, al_sk2 = 0;
     double al_vsumme = 0, al_vnsumme = 0, al_vust = 0, al_sksumme = 0, al_skeuro = 0;
     xb::Date al_skdat1, al_skdat3;
+    double blatt1 = 6;                       // 0 when the first page is a form of its own (`seite1` "E")
     double artohne = 0, artohnemin = 0, artohnelohn = 0, F7lohn = 0, F7menge = 0, lst = 0, f7grlohn = 0;
     bool artohnetitel = true, rzahlung = false, lskexist = false;
     std::string usteuer = "J";

@@ -20,6 +20,7 @@ void startValues(PassVars& c, const Document& d) {
     c.nachtexte.assign(30, std::string(40, ' '));
     c.instexte = c.protexte = c.nachtexte;
     c.leerzeile = "J";
+    c.blatt1 = c.seite1 == "E" ? 0 : 6;
     if (c.vvar != "ANA") c.vvar = "AL";
 }
 
