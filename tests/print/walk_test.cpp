@@ -471,3 +471,40 @@ TEST(PrintWalkForms, EightWayFormChoice) {
 
 }  // namespace
 }  // namespace veq
+
+namespace veq {
+namespace {
+
+TEST(PrintWalkLines, GroupInTheFullLayoutAndAsAlternative) {
+    Walk w;
+    w.c.kurz = "N";
+    DocLine head = pos(1, "G", 2, 0, 12.00, "GRUPPENARTIKEL");
+    head.ARTTEXT1 = "Verteiler";
+    head.ARTTEXT2 = "komplett";
+    w.doc.lines = {head, pos(2, "J", 2, 10.00), pos(3, "J", 1, 5.00)};
+    w.run();
+    std::vector<std::string> lines;
+    for (const PrintLine& l : w.sink.lines)
+        lines.push_back(Walk::xb_text(l.ARTTEXT) + "|" + Walk::money(l.ZWPREIS) + "|" + Walk::money(l.EPREIS) + "|" +
+                        Walk::money(l.GPREIS));
+    const std::vector<std::string> head3 = {"Verteiler|0.00|0.00|0.00", "komplett|0.00|0.00|0.00",
+                                            "Montage|12.00|0.00|0.00", "Lieferung|25.00|37.00|74.00",
+                                            "bestehend aus je:|0.00|0.00|0.00"};
+    ASSERT_GE(lines.size(), head3.size());
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 5), head3);
+    EXPECT_DOUBLE_EQ(w.c.summe, 74.00);
+
+    Walk a;
+    a.c.kurz = "E";
+    head.GA = "A";
+    a.doc.lines = {head, pos(2, "J", 2, 10.00), pos(3, "N", 1, 7.00, 2.00)};
+    a.run();
+    EXPECT_EQ(Walk::xb_text(a.sink.lines[0].ARTTEXT), "Alternativartikel:");
+    EXPECT_EQ(a.sink.lines[0].ALT, "A");
+    EXPECT_DOUBLE_EQ(a.sink.lines[1].GPREIS, 0);
+    EXPECT_DOUBLE_EQ(a.c.summe, 9.00) << "only the line after the group counts";
+    EXPECT_EQ(a.c.gruppe(), 0u);
+}
+
+}  // namespace
+}  // namespace veq
