@@ -1,0 +1,397 @@
+#include "editor/aufmass.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "common/format.h"
+#include "common/nbox.h"
+#include "common/workareas.h"
+#include "data/netfunkt.h"
+#include "data/readgui.h"
+#include "dbf/workspace.h"
+#include "editor/editorstate.h"
+#include "editor/vorerf1.h"
+#include "frame/globals.h"
+#include "os/filetools.h"
+#include "os/path.h"
+#include "tables/neudat.h"
+#include "xb/number.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+constexpr int kMassArea = 27;
+
+constexpr const char* refusedWords[] = {
+    "INSGEMEIN", "ZULAGE", "DIMTEXT", "TEXTZEILE", "TITELANFANG", "PROJEKT", "KUPFERBASIS", "TITELENDE",
+    "RESTZAHLUNG", "SEITENUMBRUCH", "GRUPPENARTIKEL", "NACHTEXT", "PROTEXT", "INSTEXT", "NACHLASS",
+    "MONTEURSTUNDEN", "LOHN",
+};
+
+std::string text(const dbf::WorkArea& a, std::string_view field) {
+    return a.used() && !a.eof() && a.hasField(field) ? fieldText(a, field) : std::string();
+}
+
+double number(const dbf::WorkArea& a, std::string_view field) {
+    if (!a.used() || a.eof() || !a.hasField(field)) return 0;
+    const xb::Value v = a.fieldGet(field);
+    return v.isNumber() ? v.number() : 0;
+}
+
+int documentArea() {
+    const Vormaske* v = currentEditor();
+    return v ? v->vorselect : static_cast<int>(g().vorselect);
+}
+
+std::string helpId(char letter, int blanks) { return xb::rtrim(g().vwnr[9]) + letter + std::string(blanks, ' '); }
+
+std::string twoDigits(double n) { return xb::strzero(n, 2); }
+
+bool numberedLayout() {
+    dbf::WorkArea& m = dbf::workspace().area(kMassArea);
+    return g().massneu && m.used() && m.hasField("LFDNR");
+}
+
+// Opens, or creates when there is none, the job's measurement table in work area 27;
+// false (after a message) when it is not open afterwards.
+bool measurementTable(char messageLetter, int messageBlanks) {
+    Globals& G = g();
+    Aufmass& a = aufmass();
+    G.mvor = dokumentname("M", G.nummerdf);
+    amassex();
+    dbf::WorkArea& m = dbf::workspace().select(kMassArea);
+    if (m.used()) return true;
+    a.mvord = G.mvor + ".DBF";
+    const std::string file = G.masspfad + a.mvord;
+    // A table that is there but held by another workstation must not be replaced.
+    if (!os::isFile(file))
+        neudat(G.mvor, G.masspfad, G.massneu ? "APOS+LFDNR+NR" : "APOS+NR", "MSATZAUF");
+    if (!os::isFile(file) || !dbf::workspace().area(kMassArea).used()) {
+        nbox(G.wz, helpId(messageLetter, messageBlanks), 1, {"Fehler bei der Dateierstellung " + a.mvord + "   "});
+        dbf::workspace().select(documentArea());
+        return false;
+    }
+    return true;
+}
+
+// The sum of the position's lines, counted from the seek of its key on.
+void sumLines(int masselect, const std::string* lfdnr) {
+    Aufmass& a = aufmass();
+    dbf::Workspace& ws = dbf::workspace();
+    dbf::WorkArea& m = ws.select(kMassArea);
+    a.asumme = 0;
+    a.massda = false;
+    const std::string key = aposKey(number(ws.area(masselect), "APOS"));
+    if (m.used() && m.seek(xb::Value(a.aposstr))) {
+        for (; !m.eof() && text(m, "APOS") == key; m.skip())
+            if (!lfdnr || text(m, "LFDNR") == *lfdnr) a.asumme += number(m, "MENGE");
+    }
+    dbf::WorkArea& doc = ws.select(masselect);
+    if (a.asumme <= 0) return;
+    a.massda = true;
+    Globals& G = g();
+    if (a.asumme > kMaxMenge) {
+        nbox(G.wz, G.wnr, 1, {"Die Aufmaßsumme ist größer als 9999.99 - die Menge bleibt unverändert   "});
+        return;
+    }
+    if (reclock()) {
+        doc.fieldPut("MENGE", xb::Value(a.asumme, 2));
+        doc.unlock();
+    }
+}
+
+std::string quantity(double menge) { return zahlstr(xb::Value(menge, 2), 2, 0, 4, g().dz); }
+
+void windowTop(ui::GetList& gl, bool numbered) {
+    Globals& G = g();
+    const Aufmass& a = aufmass();
+    const dbf::WorkArea& doc = dbf::workspace().area(documentArea());
+    gl.text(1, numbered ? 110 : 150, G.vwnr[10] + "    ");
+    gl.text(2.5, 5, "Aufmaß zu Pos: ");
+    gl.text(2.5, 22, xb::alltrim(a.aposstr)).withFont(G.textfont1);
+    gl.text(2.5, 30, "Artikelnummer:  ");
+    gl.text(2.5, 50, text(doc, "ARTSCH") + "  " + text(doc, "ARTTEXT1")).withFont(G.textfont1);
+    if (numbered && !a.erstanzeige) {
+        gl.text(2.5, 90, "Aufmaßnummer      ");
+        gl.text(2.5, 106, a.alfdnrdf + "   ").withFont(G.textfont1);
+    }
+}
+
+// The number prompt below the list in `gl`; false when it was left with Esc.
+bool numberPrompt(ui::GetList& gl, bool numbered) {
+    Globals& G = g();
+    Aufmass& a = aufmass();
+    auto inRange = [](const std::string& s) { return xb::val(s).value > 0 && xb::val(s).value < 99; };
+    double row = a.x + 2;
+    if (numbered) {
+        gl.text(row, 5, "Aufmaß Nr.        ");
+        gl.get(row + G.hz, 18, ui::anchor(a.alfdnrdf, "alfdnrdf"), "99").withValid([&a, inRange] {
+            return inRange(a.alfdnrdf);
+        });
+        row += 1.5;
+    }
+    gl.text(row, 5, "Lfd Nr.                       Ende mit ESC");
+    auto& nr = gl.get(row + G.hz, 18, ui::anchor(a.nrdf, "nrdf"), "99");
+    if (numbered) nr.withValid([&a, inRange] { return inRange(a.nrdf); });
+    else nr.withValid([&a] { return xb::val(a.nrdf).value < 99; });
+    G.wnr = G.vwnr[9];
+    const bool ok = ReadGui(gl, G.titelzeile);
+    if (numbered) a.erstanzeige = false;
+    return ok;
+}
+
+// The line dialog over the fields of the measurement line; false when cancelled.
+bool lineDialog(dbf::WorkArea& m, bool numbered) {
+    Globals& G = g();
+    const Aufmass& a = aufmass();
+    ui::GetList gl;
+    const double x = a.x;
+    gl.text(x + 3, 5, "Menge 0 löscht Satz");
+    gl.text(x + 4.5, 5, "Menge   ");
+    gl.get(x + 4.5 + G.hz, 20, ui::fieldAnchor(m, "MENGE"), "9999.99");
+    struct Field {
+        const char* label;
+        const char* name;
+    };
+    // The numbered layout puts the two texts before the remark.
+    std::vector<Field> order = {{"Bemerkung    ", "ERFASS"}, {"Aufmaßtext 1 ", "MTEXT1"}, {"Aufmaßtext 2 ", "MTEXT2"}};
+    if (numbered) std::rotate(order.begin(), order.begin() + 1, order.end());
+    double row = x + 6;
+    for (const Field& f : order) {
+        gl.text(row, 5, f.label);
+        gl.get(row + G.hz, 20, ui::fieldAnchor(m, f.name));
+        row += 1.5;
+    }
+    if (m.hasField("DATUM")) {
+        gl.text(x + 10.5, 5, "Datum   ");
+        gl.get(x + 10.5 + G.hz, 20, ui::fieldAnchor(m, "DATUM"));
+    }
+    G.wnr = G.vwnr[9];
+    return ReadGuiPGDN(gl, G.titelzeile);
+}
+
+// One pass of the entry: the line of the entered number, appended when new; false when
+// the window ends.
+bool entryPass(ui::GetList& gl, bool numbered) {
+    Globals& G = g();
+    Aufmass& a = aufmass();
+    if (!numberPrompt(gl, numbered)) {
+        G.esca = false;
+        return false;
+    }
+    dbf::WorkArea& m = dbf::workspace().select(kMassArea);
+    const std::string key = a.aposstr + (numbered ? a.alfdnrdf : "") + a.nrdf;
+    const bool found = m.seek(xb::Value(key)) && xb::rtrim(text(m, "APOS") + (numbered ? text(m, "LFDNR") : "") + text(m, "NR")) == xb::rtrim(key);
+    bool appended = false;
+    if (!found) {
+        if (!addrec()) return false;
+        appended = true;
+        m.fieldPut("APOS", xb::Value(a.aposstr));
+        m.fieldPut("NR", xb::Value(a.nrdf));
+        if (numbered) m.fieldPut("LFDNR", xb::Value(a.alfdnrdf));
+        m.fieldPut("MTEXT1", xb::Value(a.mtext1df));
+        m.fieldPut("MTEXT2", xb::Value(a.mtext2df));
+        m.fieldPut("MENGE", xb::Value(1.0, 2));
+        if (m.hasField("DATUM")) m.fieldPut("DATUM", xb::Value(G.arbdatum));
+    } else if (!reclock()) {
+        return false;
+    }
+    if (!lineDialog(m, numbered)) {
+        G.esca = true;
+        // A line the user did not confirm must not count in the quantity later.
+        if (appended) m.deleteRecord();
+        m.unlock();
+        return false;
+    }
+    const std::string mtext1 = text(m, "MTEXT1");
+    if (xb::upper(xb::left(mtext1, 5)) == "LEER ") {
+        a.leer = true;
+        a.mtext1df = a.mtext2df = std::string(40, ' ');
+    }
+    if (!a.leer) {
+        a.mtext1df = mtext1;
+        a.mtext2df = text(m, "MTEXT2");
+    }
+    if (number(m, "MENGE") == 0) m.deleteRecord();
+    m.unlock();
+    return true;
+}
+
+bool window(ui::GetList& display, bool editmass, bool numbered) {
+    Globals& G = g();
+    Aufmass& a = aufmass();
+    dbf::Workspace& ws = dbf::workspace();
+    if (!aufmassZeile(a.martsch)) {
+        nbox(G.wz, helpId('B', 5), 1, {"Aufmasserfassung nur für Artikelsätze möglich   "});
+        return true;
+    }
+    a.aposstr = aposKey(number(ws.area(documentArea()), "APOS"));
+    a.mtext1df = a.mtext2df = std::string(40, ' ');
+    a.leer = false;
+    for (;;) {
+        ui::GetList pass;
+        ui::GetList& gl = editmass ? pass : display;
+        windowTop(gl, numbered);
+        a.asumme = 0;
+        a.nrdf = "01";
+        dbf::WorkArea& m = ws.select(kMassArea);
+        m.seek(xb::Value(a.aposstr));
+        aufmzeige(gl, numbered);
+        if (!editmass) {
+            numbered ? amassaddi(documentArea()) : massaddi(documentArea());
+            return true;
+        }
+        if (!entryPass(gl, numbered)) return true;
+    }
+}
+
+}  // namespace
+
+Aufmass& aufmass() {
+    static Aufmass instance;
+    return instance;
+}
+
+std::string aposKey(double apos) { return xb::padr(xb::alltrim(xb::str(apos, 10, 0)), 6); }
+
+bool aufmassZeile(const std::string& artsch) {
+    const std::string padded = xb::padr(artsch, 15);
+    for (const char* w : refusedWords)
+        if (padded == xb::padr(w, 15)) return false;
+    return true;
+}
+
+bool amassex() {
+    Globals& G = g();
+    dbf::Workspace& ws = dbf::workspace();
+    const int remembered = ws.selected();
+    dbf::WorkArea& m = ws.select(kMassArea);
+    if (m.used()) {
+        if (!m.hasField("LFDNR")) G.massneu = false;
+    } else if (os::isFile(G.masspfad + G.mvor + ".DBF")) {
+        if (netopen(G.mvor, "E", 0, static_cast<int>(G.netdf), G.masspfad)) {
+            if (!m.hasField("LFDNR")) G.massneu = false;
+            const std::string index = os::native(G.masspfad + G.mvor + ".ntx");
+            m.createIndex(index, G.massneu ? "apos+lfdnr+nr" : "apos+nr");
+            m.goTop();
+        }
+    }
+    editorGlobals().mopen = m.used();
+    ws.select(remembered);
+    return true;
+}
+
+bool aufmzeige(ui::GetList& gl, bool numbered) {
+    Aufmass& a = aufmass();
+    dbf::WorkArea& m = dbf::workspace().select(kMassArea);
+    a.asumme = 0;
+    gl.text(4, 5, "Aufm.Nr.");
+    gl.text(4, 14, "Lfd. ");
+    gl.text(4, 20, "Menge    ");
+    gl.text(4, 30, "Aufmaßtexte / Bemerkung    ");
+    gl.text(4, 90, "Datum    ");
+    const std::string rule = std::string(140, '-') + "    ";
+    gl.text(5, 5, rule);
+    double row = 6;
+    const bool firstList = numbered && a.erstanzeige;
+    if (firstList) a.alfdnrdf = "01";
+    const bool withDate = m.hasField("DATUM");
+    for (; m.used() && !m.eof() && text(m, "APOS") == a.aposstr; m.skip()) {
+        if (numbered && !a.erstanzeige && text(m, "LFDNR") != a.alfdnrdf) continue;
+        const double menge = number(m, "MENGE");
+        // Negative quantities count in the sum, so they are listed as well.
+        if (menge != 0) {
+            if (numbered) gl.text(row, 7, text(m, "LFDNR") + "  ");
+            gl.text(row, 15, text(m, "NR") + " ");
+            gl.text(row, 17, quantity(menge));
+            gl.text(row, 30, text(m, "MTEXT1"));
+            if (withDate) {
+                const xb::Value d = m.fieldGet("DATUM");
+                gl.text(row, 90, xb::dtoc(d.isDate() ? d.date() : xb::Date()) + "   ");
+            }
+            for (const char* more : {"MTEXT2", "ERFASS"})
+                if (!xb::alltrim(text(m, more)).empty()) gl.text(++row, 30, text(m, more));
+            ++row;
+            if (firstList && menge > 0) a.alfdnrdf = twoDigits(xb::val(text(m, "LFDNR")).value);
+        }
+        a.nrdf = twoDigits(xb::val(text(m, "NR")).value + 1);
+        a.asumme += menge;
+    }
+    gl.text(row++, 5, rule);
+    const dbf::WorkArea& doc = dbf::workspace().area(documentArea());
+    gl.text(row, 5, " Summe:     ");
+    gl.text(row, 17, quantity(a.asumme) + "  " + xb::alltrim(text(doc, "ME")) + " ");
+    a.x = row + 1;
+    return true;
+}
+
+bool massaddi(int masselect) {
+    sumLines(masselect, nullptr);
+    return true;
+}
+
+bool amassaddi(int masselect) {
+    const std::string lfdnr = aufmass().lfdnrdf;
+    sumLines(masselect, &lfdnr);
+    return true;
+}
+
+bool masslese(ui::GetList& gl, bool editmass) { return window(gl, editmass, false); }
+bool amasslese(ui::GetList& gl, bool editmass) { return window(gl, editmass, true); }
+
+bool actaltm() {
+    Globals& G = g();
+    Aufmass& a = aufmass();
+    dbf::Workspace& ws = dbf::workspace();
+    const int docArea = documentArea();
+    dbf::WorkArea& doc = ws.select(docArea);
+    a.martsch = text(doc, "ARTSCH");
+    a.lfdnrdf.clear();
+    a.erstanzeige = true;
+    if (doc.used()) doc.setOrder(1);
+    G.massneu = G.massneu1;
+    if (!measurementTable('A', 3)) return true;
+    a.asumme = 0;
+    ui::GetList none;
+    numberedLayout() ? amasslese(none, true) : masslese(none, true);
+    dbf::WorkArea& line = ws.select(docArea);
+    if (line.used() && !line.eof() && reclock()) {
+        const std::string m = xb::rtrim(text(line, "M"));
+        if (a.asumme > kMaxMenge) {
+            nbox(G.wz, G.wnr, 1, {"Die Aufmaßsumme ist größer als 9999.99 - die Menge bleibt unverändert   "});
+        } else if (a.asumme > 0) {
+            // A line marked for deletion stays marked.
+            if (m != "*") line.fieldPut("M", xb::Value(m == "B" ? "X" : "A"));
+            line.fieldPut("MENGE", xb::Value(a.asumme, 2));
+        } else if (m != "*") {
+            line.fieldPut("M", xb::Value(m == "X" ? "B" : " "));
+        }
+        line.unlock();
+    }
+    G.massneu = G.massneu1;
+    return true;
+}
+
+bool actaltz() {
+    Globals& G = g();
+    Aufmass& a = aufmass();
+    dbf::Workspace& ws = dbf::workspace();
+    const int docArea = documentArea();
+    a.erstanzeige = true;
+    a.martsch = text(ws.select(docArea), "ARTSCH");
+    a.lfdnrdf.clear();
+    if (!measurementTable('C', 5)) return true;
+    dbf::WorkArea& m = ws.select(kMassArea);
+    m.reindex();
+    a.x = 0;
+    ui::GetList gl;
+    numberedLayout() ? amasslese(gl, false) : masslese(gl, false);
+    gl.button(a.x + 3.5, 0, "OK", ui::ends(6), G.button1, 1).withFont(G.textfont1);
+    ReadGuiOK(gl, G.titelzeile);
+    ws.select(docArea);
+    return true;
+}
+
+}  // namespace veq
