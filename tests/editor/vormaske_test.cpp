@@ -385,3 +385,46 @@ TEST_F(EditorTest, VorerfOpensPackedAndReportsAMissingDocument) {
 
 }  // namespace
 }  // namespace veq::test
+
+namespace veq::test {
+namespace {
+
+using namespace ui::key;
+
+TEST_F(EditorTest, HotKeysRunOnceAndAKeyWithoutHotKeyInThisKindDoesNothing) {
+    offer({line(300, "KABEL"), line(400, "DOSE")});
+    record({"actaltU", "memozeig4(ovar,substr(calias1,2,5))", "keyU", "keyL"});
+    std::string notesJob;
+    registerAction("avergleich", [this, &notesJob] {
+        calls.push_back("avergleich");
+        currentEditor()->ausgangapos = 400;
+        notesJob = currentEditor()->calias1.substr(1);
+        doc().goTop();
+    });
+    registerAction("ausgangapos", [this] { doc().seek(xb::Value(currentEditor()->ausgangapos, 0)); });
+    long back = 0;
+    editor()
+        .key(withCtrl(PgDn))
+        .key(alt(vk('U')))
+        .key(ctrl('U'))
+        .key(alt(fn(6)))
+        .key(fn(2))
+        .key(shift(fn(12)))
+        .check([&](ui::Dialog& d) { back = d.item("obrowse")->source->phyPos(); })
+        .key(withCtrl(PgUp))
+        .key(alt(vk('L')))
+        .press("OK");
+    vormaske(area::DOCUMENT);
+    EXPECT_EQ(calls, (std::vector<std::string>{"actaltU", "actaltU", "memozeig4(ovar,substr(calias1,2,5))",
+                                               "avergleich"}));
+    EXPECT_EQ(notesJob, "1234");
+    EXPECT_EQ(back, 2);
+    EXPECT_EQ(lineNumbers(), (std::vector<double>{300, 302, 400}));
+    // The empty line changed the document: the job records the day.
+    dbf::WorkArea& v = ws.area(area::VORDAT);
+    v.seek(xb::Value(1234.0, 0));
+    EXPECT_EQ(v.fieldGet("UPDATE").date(), g().arbdatum);
+}
+
+}  // namespace
+}  // namespace veq::test
