@@ -428,3 +428,22 @@ TEST_F(EditorTest, HotKeysRunOnceAndAKeyWithoutHotKeyInThisKindDoesNothing) {
 
 }  // namespace
 }  // namespace veq::test
+
+namespace veq::test {
+namespace {
+
+TEST_F(EditorTest, LabelListRequestTakesTheArticleOfTheCurrentLine) {
+    testsupport::makeTableByName(inst.folder("VEQ") / "arteti.dbf", {{"ARTSCH", 'C', 15, 0}, {"STATUS", 'C', 1, 0}},
+                                 {}, {{"arteti.ntx", "ARTSCH"}});
+    offer({line(100, "KABEL"), line(200, "DOSE")});
+    std::string article;
+    registerAction("keyJ", [] { currentEditor()->requests.varteti = true; });
+    registerAction("artetierf", [&] { article = currentEditor()->artetis; });
+    editor().key(ui::key::Down).key('j').key('h').key(ui::key::Esc);
+    vormaske(area::DOCUMENT);
+    EXPECT_EQ(xb::rtrim(article), "DOSE");
+    EXPECT_EQ(script.tones().size(), 6u);
+}
+
+}  // namespace
+}  // namespace veq::test
