@@ -45,7 +45,11 @@ int documentArea() {
     return v ? v->vorselect : static_cast<int>(g().vorselect);
 }
 
-std::string helpId(char letter, int blanks) { return xb::rtrim(g().vwnr[9]) + letter + std::string(blanks, ' '); }
+// The help ids of the measurement messages: the dialogs' id with a letter.
+std::string helpId(char letter, int blanks, bool trimmed) {
+    const std::string& id = g().vwnr[9];
+    return (trimmed ? xb::rtrim(id) : id) + letter + std::string(blanks, ' ');
+}
 
 std::string twoDigits(double n) { return xb::strzero(n, 2); }
 
@@ -56,7 +60,7 @@ bool numberedLayout() {
 
 // Opens, or creates when there is none, the job's measurement table in work area 27;
 // false (after a message) when it is not open afterwards.
-bool measurementTable(char messageLetter, int messageBlanks) {
+bool measurementTable(const std::string& failureHelpId) {
     Globals& G = g();
     Aufmass& a = aufmass();
     G.mvor = dokumentname("M", G.nummerdf);
@@ -69,7 +73,7 @@ bool measurementTable(char messageLetter, int messageBlanks) {
     if (!os::isFile(file))
         neudat(G.mvor, G.masspfad, G.massneu ? "APOS+LFDNR+NR" : "APOS+NR", "MSATZAUF");
     if (!os::isFile(file) || !dbf::workspace().area(kMassArea).used()) {
-        nbox(G.wz, helpId(messageLetter, messageBlanks), 1, {"Fehler bei der Dateierstellung " + a.mvord + "   "});
+        nbox(G.wz, failureHelpId, 1, {"Fehler bei der Dateierstellung " + a.mvord + "   "});
         dbf::workspace().select(documentArea());
         return false;
     }
@@ -224,7 +228,7 @@ bool window(ui::GetList& display, bool editmass, bool numbered) {
     Aufmass& a = aufmass();
     dbf::Workspace& ws = dbf::workspace();
     if (!aufmassZeile(a.martsch)) {
-        nbox(G.wz, helpId('B', 5), 1, {"Aufmasserfassung nur für Artikelsätze möglich   "});
+        nbox(G.wz, helpId('B', 5, false), 1, {"Aufmasserfassung nur für Artikelsätze möglich   "});
         return true;
     }
     a.aposstr = aposKey(number(ws.area(documentArea()), "APOS"));
@@ -352,7 +356,7 @@ bool actaltm() {
     a.erstanzeige = true;
     if (doc.used()) doc.setOrder(1);
     G.massneu = G.massneu1;
-    if (!measurementTable('A', 3)) return true;
+    if (!measurementTable(helpId('A', 3, true))) return true;
     a.asumme = 0;
     ui::GetList none;
     numberedLayout() ? amasslese(none, true) : masslese(none, true);
@@ -382,7 +386,7 @@ bool actaltz() {
     a.erstanzeige = true;
     a.martsch = text(ws.select(docArea), "ARTSCH");
     a.lfdnrdf.clear();
-    if (!measurementTable('C', 5)) return true;
+    if (!measurementTable(helpId('C', 5, false))) return true;
     dbf::WorkArea& m = ws.select(kMassArea);
     m.reindex();
     a.x = 0;
