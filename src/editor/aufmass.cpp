@@ -258,6 +258,8 @@ Aufmass& aufmass() {
     return instance;
 }
 
+void resetAufmass() { aufmass() = Aufmass{}; }
+
 std::string aposKey(double apos) { return xb::padr(xb::alltrim(xb::str(apos, 10, 0)), 6); }
 
 bool aufmassZeile(const std::string& artsch) {

@@ -26,6 +26,7 @@ struct Aufmass {
     double x = 0;                 // dialog row below the list
 };
 Aufmass& aufmass();
+void resetAufmass();
 
 // The largest quantity a position holds (MENGE N 7.2).
 inline constexpr double kMaxMenge = 9999.99;

@@ -77,11 +77,10 @@ struct Vormaske {
 // The editor whose window is open (the innermost one), nullptr outside every run.
 Vormaske* currentEditor();
 
-// Program-wide values of the editor and its measurements that no other floor holds.
+// Program-wide values of the editor that no other floor holds.
 struct EditorGlobals {
-    bool clv = true;            // put the customer master back on the job's customer at the end
-    std::string alfdnrdf = "01";  // measurement number worked on (numbered layout)
-    bool mopen = false;         // the job's measurement table is open
+    bool clv = true;     // put the customer master back on the job's customer at the end
+    bool mopen = false;  // the job's measurement table is open
 };
 EditorGlobals& editorGlobals();
 void resetEditorGlobals();

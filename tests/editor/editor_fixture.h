@@ -13,6 +13,7 @@
 #include "data/masterset.h"
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
+#include "editor/aufmass.h"
 #include "editor/editorstate.h"
 #include "editor/vorerf1.h"
 #include "frame/actions.h"
@@ -47,6 +48,7 @@ protected:
 
     void SetUp() override {
         resetEditorGlobals();
+        resetAufmass();
         Globals& G = g();
         makeMasterSet(driveF);
         makeCatalogueTable(driveF / "STAMM", "FIKONST7", {{{"V702", xb::Value("N")}, {"V801", xb::Value("N")}}});
