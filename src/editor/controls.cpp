@@ -1,6 +1,6 @@
 #include "editor/controls.h"
 
-#include "editor/commands.h"
+#include "editor/calls.h"
 #include "ui/keys.h"
 
 namespace veq {

@@ -4,7 +4,7 @@
 #include "data/areas.h"
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
-#include "editor/commands.h"
+#include "editor/calls.h"
 #include "editor/keys.h"
 #include "frame/actions.h"
 #include "frame/globals.h"

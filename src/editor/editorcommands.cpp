@@ -1,10 +1,10 @@
-#include "editor/editoractions.h"
+#include "editor/editorcommands.h"
 
 #include "common/help.h"
 #include "dbf/workspace.h"
 #include "editor/actalto.h"
 #include "editor/aufmass.h"
-#include "editor/commands.h"
+#include "editor/calls.h"
 #include "editor/detailansicht.h"
 #include "editor/requests.h"
 #include "frame/actions.h"
