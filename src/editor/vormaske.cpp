@@ -234,14 +234,15 @@ bool vormaske(int vorselect) {
     return vormaske(vorselect, requests);
 }
 
-bool vormaske(int vorselect, EditorRequests& requests) {
+namespace {
+
+// The set-up of the editor's state before the window is built; false when the firm
+// switches cannot be read or there is no document to edit.
+bool setUp(Vormaske& v) {
     Globals& G = g();
     dbf::Workspace& ws = dbf::workspace();
-    Vormaske v(vorselect, requests);
-    EditorScope scope(v);
-
     startValues(v);
-    if (!firmSwitches(v)) return true;
+    if (!firmSwitches(v) || !ws.area(v.vorselect).used()) return false;
     v.svoffice = "A";
     ui::keyboard(0);
     G.waehrungex = false;
@@ -251,17 +252,17 @@ bool vormaske(int vorselect, EditorRequests& requests) {
     }
     if (dbf::WorkArea& liefdat = ws.select(area::LIEFDAT); liefdat.used()) liefdat.setOrder(1);
 
-    dbf::WorkArea& doc = ws.select(vorselect);
+    dbf::WorkArea& doc = ws.select(v.vorselect);
     startLine(v, doc);
     v.text2 = projektzeile();
     v.lz = oneOf(G.vor, "ABL") ? G.alz : oneOf(G.vor, "RGS") ? G.rlz : "J";
     v.text3 = browsetitel(v.text2);
     v.obnrex = false;
     callAction(cmd::kmemopruef);
-    ws.select(vorselect);
-    v.aktu = doc.used() && !doc.eof() && doc.hasField("APOS") ? doc.fieldGet("APOS").number() : 0;
+    ws.select(v.vorselect);
+    v.aktu = !doc.eof() && doc.hasField("APOS") ? doc.fieldGet("APOS").number() : 0;
 
-    requests = EditorRequests{};
+    v.requests = EditorRequests{};
     G.adruck = false;
     G.esca = false;
     v.f6summe = false;
@@ -271,8 +272,19 @@ bool vormaske(int vorselect, EditorRequests& requests) {
     G.wnr = G.wnr3 + "    ";
     G.wrow1 = G.wrow - 6.5;
     G.wx1 = 4;
-    for (const dbf::FieldDef& f : doc.used() ? doc.structure() : dbf::Structure{})
+    for (const dbf::FieldDef& f : doc.structure())
         if (f.name == "ARTTEXT1") v.nart = artikeltextBreite(f.len);
+    return true;
+}
+
+}  // namespace
+
+bool vormaske(int vorselect, EditorRequests& requests) {
+    Globals& G = g();
+    Vormaske v(vorselect, requests);
+    EditorScope scope(v);
+    if (!setUp(v)) return true;
+    dbf::WorkArea& doc = dbf::workspace().select(vorselect);
 
     ui::GetList gl;
     header(v, gl, doc);
