@@ -192,5 +192,25 @@ TEST_F(AufmassTest, DisplayWritesAPlainSumButLeavesTheMark) {
     EXPECT_EQ(menge(), 5);
 }
 
+TEST_F(AufmassTest, OpenerRebuildsTheIndexAndLowersTheNumberedSwitchForOldTables) {
+    dbf::Structure old;
+    for (const auto& f : MSATZAUF(40))
+        if (f.name != "LFDNR") old.push_back(f);
+    testsupport::makeTableByName(inst.folder("AUFMASS") / "m1234.dbf", old,
+                                 {{{"APOS", xb::Value("200")}, {"NR", xb::Value("01")}},
+                                  {{"APOS", xb::Value("100")}, {"NR", xb::Value("02")}},
+                                  {{"APOS", xb::Value("100")}, {"NR", xb::Value("01")}}});
+    g().massneu = true;
+    g().mvor = "M1234";
+    ws.select(area::DOCUMENT);
+    amassex();
+    EXPECT_EQ(ws.selected(), area::DOCUMENT);
+    EXPECT_FALSE(g().massneu);
+    EXPECT_TRUE(editorGlobals().mopen);
+    dbf::WorkArea& m = ws.area(27);
+    EXPECT_EQ(xb::lower(m.orderInfo(1).keyExpr), "apos+nr");
+    EXPECT_EQ(m.fieldGet("APOS").text() + m.fieldGet("NR").text(), "100   01");
+}
+
 }  // namespace
 }  // namespace veq::test
