@@ -60,26 +60,21 @@ bool aufpruef() {
     return true;
 }
 
-bool vtoa(EditorRequests& r) {
+namespace {
+
+// Exactly one of the three conversion requests, with the source of the conversion.
+bool conversion(EditorRequests& r, bool EditorRequests::*kind) {
     aufpruef();
-    r.vtoa = true;
-    r.vtor = r.vtol = false;
+    r.vtoa = r.vtor = r.vtol = false;
+    r.*kind = true;
     return true;
 }
 
-bool vtor(EditorRequests& r) {
-    aufpruef();
-    r.vtor = true;
-    r.vtoa = r.vtol = false;
-    return true;
-}
+}  // namespace
 
-bool vtol(EditorRequests& r) {
-    aufpruef();
-    r.vtol = true;
-    r.vtoa = r.vtor = false;
-    return true;
-}
+bool vtoa(EditorRequests& r) { return conversion(r, &EditorRequests::vtoa); }
+bool vtor(EditorRequests& r) { return conversion(r, &EditorRequests::vtor); }
+bool vtol(EditorRequests& r) { return conversion(r, &EditorRequests::vtol); }
 
 void markierteLoeschen() {
     dbf::WorkArea& doc = dbf::workspace().current();
