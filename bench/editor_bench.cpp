@@ -10,7 +10,10 @@
 
 #include "../tests/data/masterset.h"
 #include "../tests/support/installation.h"
-#include "data/areas.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/document.h"
+#include "state/session.h"
 #include "data/netfunkt.h"
 #include "editor/vorerf1.h"
 #include "editor/vormaske.h"
@@ -47,11 +50,10 @@ int main(int argc, char** argv) {
     veq::test::Installation inst;
     veq::test::makeMasterSet(inst.root() / "f");
     veq::test::makeCatalogueTable(inst.root() / "f" / "STAMM", "FIKONST7", {{}});
-    veq::Globals& G = veq::g();
     if (!veq::datopen("S").ok) return 1;
-    G.uverz = inst.driveFolder("ANG");
-    G.vor = "A";
-    G.nummerdf = 1234;
+    veq::g<veq::Session>().uverz = inst.driveFolder("ANG");
+    veq::g<veq::DocumentContext>().vor = "A";
+    veq::g<veq::Session>().nummerdf = 1234;
     std::vector<testsupport::NamedRow> rows;
     for (int i = 1; i <= lines; ++i)
         rows.push_back({{"APOS", xb::Value(i * 100.0, 0)}, {"ARTSCH", xb::Value("ART" + std::to_string(i))},
@@ -74,7 +76,7 @@ int main(int argc, char** argv) {
     veq::vorerf1();
     veq::vormaske(veq::area::DOCUMENT);
     ui::setBackend(previous);
-    if (G.esca == false || screen.rows == 0) return 1;
+    if (veq::g<veq::DialogState>().esca == false || screen.rows == 0) return 1;
     std::printf("editor_open_ms %.1f ms\n", std::chrono::duration<double, std::milli>(screen.shown - t0).count());
     return 0;
 }

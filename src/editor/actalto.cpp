@@ -2,42 +2,46 @@
 
 #include "common/nbox.h"
 #include "common/uebergabe.h"
-#include "data/areas.h"
+#include "state/areas.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
 #include "editor/editorstate.h"
-#include "frame/globals.h"
+#include "state/dialogstate.h"
+#include "state/document.h"
+#include "state/firm.h"
+#include "state/messages.h"
+#include "state/session.h"
+#include "state/workstation.h"
 #include "ui/getlist.h"
 #include "xb/text.h"
 
 namespace veq {
 
 bool actaltO() {
-    Globals& G = g();
     dbf::Workspace& ws = dbf::workspace();
-    const int vorselect = currentEditor() ? currentEditor()->vorselect : static_cast<int>(G.vorselect);
+    const int vorselect = currentEditor() ? currentEditor()->vorselect : static_cast<int>(g<DocumentContext>().vorselect);
     if (dbf::WorkArea& doc = ws.current(); doc.used()) doc.setOrder(1);
     dbf::WorkArea& customer = ws.select(area::PERSDAT);
-    G.ansi = "J";
+    g<Session>().ansi = "J";
     std::string dokdatei = xb::padr("adresse", 14);
-    if (xb::eq(xb::rtrim(G.docvor), "J")) {
+    if (xb::eq(xb::rtrim(g<FirmSettings>().docvor), "J")) {
         ui::GetList gl;
-        gl.text(1, 60, G.wnr);
+        gl.text(1, 60, g<DialogState>().wnr);
         gl.text(3, 5, "Vorlagedatei");
-        gl.get(3 + G.hz, 15, ui::anchor(dokdatei, "dokdatei"));
-        ReadGui(gl, G.titelzeile);
+        gl.get(3 + g<Workstation>().hz, 15, ui::anchor(dokdatei, "dokdatei"));
+        ReadGui(gl, g<DialogState>().titelzeile);
     }
     const std::string name = xb::alltrim(dokdatei);
     // Without the job's customer the hand-over would take whichever address the job
     // number happens to find; without a name there is no template to copy.
     if (!customer.used() || customer.eof()) {
-        nbox(G.wz, G.wnr, 1, {"Keine Adressensätze in der Adressdatenbank"});
+        nbox(g<Messages>().wz, g<DialogState>().wnr, 1, {"Keine Adressensätze in der Adressdatenbank"});
     } else if (name.empty()) {
-        nbox(G.wz, G.wnr, 1, {"Keine Vorlagedatei angegeben"});
+        nbox(g<Messages>().wz, g<DialogState>().wnr, 1, {"Keine Vorlagedatei angegeben"});
     } else {
         Uebergabe v;
         v.dokdatei = name;
-        uebergabe(name + ".doc", "E", G.wnr, v);
+        uebergabe(name + ".doc", "E", g<DialogState>().wnr, v);
     }
     ws.select(vorselect);
     return true;

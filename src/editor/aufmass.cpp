@@ -11,7 +11,14 @@
 #include "dbf/workspace.h"
 #include "editor/editorstate.h"
 #include "editor/vorerf1.h"
-#include "frame/globals.h"
+#include "state/dialogstate.h"
+#include "state/document.h"
+#include "state/firm.h"
+#include "state/folders.h"
+#include "state/messages.h"
+#include "state/network.h"
+#include "state/session.h"
+#include "state/workstation.h"
 #include "os/filetools.h"
 #include "os/path.h"
 #include "tables/neudat.h"
@@ -42,12 +49,12 @@ double number(const dbf::WorkArea& a, std::string_view field) {
 
 int documentArea() {
     const Vormaske* v = currentEditor();
-    return v ? v->vorselect : static_cast<int>(g().vorselect);
+    return v ? v->vorselect : static_cast<int>(g<DocumentContext>().vorselect);
 }
 
 // The help ids of the measurement messages: the dialogs' id with a letter.
 std::string helpId(char letter, int blanks, bool trimmed) {
-    const std::string& id = g().vwnr[9];
+    const std::string& id = g<DocumentContext>().vwnr[9];
     return (trimmed ? xb::rtrim(id) : id) + letter + std::string(blanks, ' ');
 }
 
@@ -55,25 +62,24 @@ std::string twoDigits(double n) { return xb::strzero(n, 2); }
 
 bool numberedLayout() {
     dbf::WorkArea& m = dbf::workspace().area(kMassArea);
-    return g().massneu && m.used() && m.hasField("LFDNR");
+    return g<Network>().massneu && m.used() && m.hasField("LFDNR");
 }
 
 // Opens, or creates when there is none, the job's measurement table in work area 27;
 // false (after a message) when it is not open afterwards.
 bool measurementTable(const std::string& failureHelpId) {
-    Globals& G = g();
     Aufmass& a = aufmass();
-    G.mvor = dokumentname("M", G.nummerdf);
+    g<DocumentContext>().mvor = dokumentname("M", g<Session>().nummerdf);
     amassex();
     dbf::WorkArea& m = dbf::workspace().select(kMassArea);
     if (m.used()) return true;
-    a.mvord = G.mvor + ".DBF";
-    const std::string file = G.masspfad + a.mvord;
+    a.mvord = g<DocumentContext>().mvor + ".DBF";
+    const std::string file = g<Folders>().masspfad + a.mvord;
     // A table that is there but held by another workstation must not be replaced.
     if (!os::isFile(file))
-        neudat(G.mvor, G.masspfad, G.massneu ? "APOS+LFDNR+NR" : "APOS+NR", "MSATZAUF");
+        neudat(g<DocumentContext>().mvor, g<Folders>().masspfad, g<Network>().massneu ? "APOS+LFDNR+NR" : "APOS+NR", "MSATZAUF");
     if (!os::isFile(file) || !dbf::workspace().area(kMassArea).used()) {
-        nbox(G.wz, failureHelpId, 1, {"Fehler bei der Dateierstellung " + a.mvord + "   "});
+        nbox(g<Messages>().wz, failureHelpId, 1, {"Fehler bei der Dateierstellung " + a.mvord + "   "});
         dbf::workspace().select(documentArea());
         return false;
     }
@@ -95,9 +101,8 @@ void sumLines(int masselect, const std::string* lfdnr) {
     dbf::WorkArea& doc = ws.select(masselect);
     if (a.asumme <= 0) return;
     a.massda = true;
-    Globals& G = g();
     if (a.asumme > kMaxMenge) {
-        nbox(G.wz, G.wnr, 1, {"Die Aufmaßsumme ist größer als 9999.99 - die Menge bleibt unverändert   "});
+        nbox(g<Messages>().wz, g<DialogState>().wnr, 1, {"Die Aufmaßsumme ist größer als 9999.99 - die Menge bleibt unverändert   "});
         return;
     }
     if (reclock()) {
@@ -106,55 +111,52 @@ void sumLines(int masselect, const std::string* lfdnr) {
     }
 }
 
-std::string quantity(double menge) { return zahlstr(xb::Value(menge, 2), 2, 0, 4, g().dz); }
+std::string quantity(double menge) { return zahlstr(xb::Value(menge, 2), 2, 0, 4, g<Session>().dz); }
 
 void windowTop(ui::GetList& gl, bool numbered) {
-    Globals& G = g();
     const Aufmass& a = aufmass();
     const dbf::WorkArea& doc = dbf::workspace().area(documentArea());
-    gl.text(1, numbered ? 110 : 150, G.vwnr[10] + "    ");
+    gl.text(1, numbered ? 110 : 150, g<DocumentContext>().vwnr[10] + "    ");
     gl.text(2.5, 5, "Aufmaß zu Pos: ");
-    gl.text(2.5, 22, xb::alltrim(a.aposstr)).withFont(G.textfont1);
+    gl.text(2.5, 22, xb::alltrim(a.aposstr)).withFont(g<Workstation>().textfont1);
     gl.text(2.5, 30, "Artikelnummer:  ");
-    gl.text(2.5, 50, text(doc, "ARTSCH") + "  " + text(doc, "ARTTEXT1")).withFont(G.textfont1);
+    gl.text(2.5, 50, text(doc, "ARTSCH") + "  " + text(doc, "ARTTEXT1")).withFont(g<Workstation>().textfont1);
     if (numbered && !a.erstanzeige) {
         gl.text(2.5, 90, "Aufmaßnummer      ");
-        gl.text(2.5, 106, a.alfdnrdf + "   ").withFont(G.textfont1);
+        gl.text(2.5, 106, a.alfdnrdf + "   ").withFont(g<Workstation>().textfont1);
     }
 }
 
 // The number prompt below the list in `gl`; false when it was left with Esc.
 bool numberPrompt(ui::GetList& gl, bool numbered) {
-    Globals& G = g();
     Aufmass& a = aufmass();
     auto inRange = [](const std::string& s) { return xb::val(s).value > 0 && xb::val(s).value < 99; };
     double row = a.x + 2;
     if (numbered) {
         gl.text(row, 5, "Aufmaß Nr.        ");
-        gl.get(row + G.hz, 18, ui::anchor(a.alfdnrdf, "alfdnrdf"), "99").withValid([&a, inRange] {
+        gl.get(row + g<Workstation>().hz, 18, ui::anchor(a.alfdnrdf, "alfdnrdf"), "99").withValid([&a, inRange] {
             return inRange(a.alfdnrdf);
         });
         row += 1.5;
     }
     gl.text(row, 5, "Lfd Nr.                       Ende mit ESC");
-    auto& nr = gl.get(row + G.hz, 18, ui::anchor(a.nrdf, "nrdf"), "99");
+    auto& nr = gl.get(row + g<Workstation>().hz, 18, ui::anchor(a.nrdf, "nrdf"), "99");
     if (numbered) nr.withValid([&a, inRange] { return inRange(a.nrdf); });
     else nr.withValid([&a] { return xb::val(a.nrdf).value < 99; });
-    G.wnr = G.vwnr[9];
-    const bool ok = ReadGui(gl, G.titelzeile);
+    g<DialogState>().wnr = g<DocumentContext>().vwnr[9];
+    const bool ok = ReadGui(gl, g<DialogState>().titelzeile);
     if (numbered) a.erstanzeige = false;
     return ok;
 }
 
 // The line dialog over the fields of the measurement line; false when cancelled.
 bool lineDialog(dbf::WorkArea& m, bool numbered) {
-    Globals& G = g();
     const Aufmass& a = aufmass();
     ui::GetList gl;
     const double x = a.x;
     gl.text(x + 3, 5, "Menge 0 löscht Satz");
     gl.text(x + 4.5, 5, "Menge   ");
-    gl.get(x + 4.5 + G.hz, 20, ui::fieldAnchor(m, "MENGE"), "9999.99");
+    gl.get(x + 4.5 + g<Workstation>().hz, 20, ui::fieldAnchor(m, "MENGE"), "9999.99");
     struct Field {
         const char* label;
         const char* name;
@@ -165,24 +167,23 @@ bool lineDialog(dbf::WorkArea& m, bool numbered) {
     double row = x + 6;
     for (const Field& f : order) {
         gl.text(row, 5, f.label);
-        gl.get(row + G.hz, 20, ui::fieldAnchor(m, f.name));
+        gl.get(row + g<Workstation>().hz, 20, ui::fieldAnchor(m, f.name));
         row += 1.5;
     }
     if (m.hasField("DATUM")) {
         gl.text(x + 10.5, 5, "Datum   ");
-        gl.get(x + 10.5 + G.hz, 20, ui::fieldAnchor(m, "DATUM"));
+        gl.get(x + 10.5 + g<Workstation>().hz, 20, ui::fieldAnchor(m, "DATUM"));
     }
-    G.wnr = G.vwnr[9];
-    return ReadGuiPGDN(gl, G.titelzeile);
+    g<DialogState>().wnr = g<DocumentContext>().vwnr[9];
+    return ReadGuiPGDN(gl, g<DialogState>().titelzeile);
 }
 
 // One pass of the entry: the line of the entered number, appended when new; false when
 // the window ends.
 bool entryPass(ui::GetList& gl, bool numbered) {
-    Globals& G = g();
     Aufmass& a = aufmass();
     if (!numberPrompt(gl, numbered)) {
-        G.esca = false;
+        g<DialogState>().esca = false;
         return false;
     }
     dbf::WorkArea& m = dbf::workspace().select(kMassArea);
@@ -198,12 +199,12 @@ bool entryPass(ui::GetList& gl, bool numbered) {
         m.fieldPut("MTEXT1", xb::Value(a.mtext1df));
         m.fieldPut("MTEXT2", xb::Value(a.mtext2df));
         m.fieldPut("MENGE", xb::Value(1.0, 2));
-        if (m.hasField("DATUM")) m.fieldPut("DATUM", xb::Value(G.arbdatum));
+        if (m.hasField("DATUM")) m.fieldPut("DATUM", xb::Value(g<Session>().arbdatum));
     } else if (!reclock()) {
         return false;
     }
     if (!lineDialog(m, numbered)) {
-        G.esca = true;
+        g<DialogState>().esca = true;
         // A line the user did not confirm must not count in the quantity later.
         if (appended) m.deleteRecord();
         m.unlock();
@@ -224,11 +225,10 @@ bool entryPass(ui::GetList& gl, bool numbered) {
 }
 
 bool window(ui::GetList& display, bool editmass, bool numbered) {
-    Globals& G = g();
     Aufmass& a = aufmass();
     dbf::Workspace& ws = dbf::workspace();
     if (!aufmassZeile(a.martsch)) {
-        nbox(G.wz, helpId('B', 5, false), 1, {"Aufmasserfassung nur für Artikelsätze möglich   "});
+        nbox(g<Messages>().wz, helpId('B', 5, false), 1, {"Aufmasserfassung nur für Artikelsätze möglich   "});
         return true;
     }
     a.aposstr = aposKey(number(ws.area(documentArea()), "APOS"));
@@ -270,17 +270,16 @@ bool aufmassZeile(const std::string& artsch) {
 }
 
 bool amassex() {
-    Globals& G = g();
     dbf::Workspace& ws = dbf::workspace();
     const int remembered = ws.selected();
     dbf::WorkArea& m = ws.select(kMassArea);
     if (m.used()) {
-        if (!m.hasField("LFDNR")) G.massneu = false;
-    } else if (os::isFile(G.masspfad + G.mvor + ".DBF")) {
-        if (netopen(G.mvor, "E", 0, static_cast<int>(G.netdf), G.masspfad)) {
-            if (!m.hasField("LFDNR")) G.massneu = false;
-            const std::string index = os::native(G.masspfad + G.mvor + ".ntx");
-            m.createIndex(index, G.massneu ? "apos+lfdnr+nr" : "apos+nr");
+        if (!m.hasField("LFDNR")) g<Network>().massneu = false;
+    } else if (os::isFile(g<Folders>().masspfad + g<DocumentContext>().mvor + ".DBF")) {
+        if (netopen(g<DocumentContext>().mvor, "E", 0, static_cast<int>(g<Network>().netdf), g<Folders>().masspfad)) {
+            if (!m.hasField("LFDNR")) g<Network>().massneu = false;
+            const std::string index = os::native(g<Folders>().masspfad + g<DocumentContext>().mvor + ".ntx");
+            m.createIndex(index, g<Network>().massneu ? "apos+lfdnr+nr" : "apos+nr");
             m.goTop();
         }
     }
@@ -348,7 +347,6 @@ bool masslese(ui::GetList& gl, bool editmass) { return window(gl, editmass, fals
 bool amasslese(ui::GetList& gl, bool editmass) { return window(gl, editmass, true); }
 
 bool actaltm() {
-    Globals& G = g();
     Aufmass& a = aufmass();
     dbf::Workspace& ws = dbf::workspace();
     const int docArea = documentArea();
@@ -357,7 +355,7 @@ bool actaltm() {
     a.lfdnrdf.clear();
     a.erstanzeige = true;
     if (doc.used()) doc.setOrder(1);
-    G.massneu = G.massneu1;
+    g<Network>().massneu = g<FirmSettings>().massneu1;
     if (!measurementTable(helpId('A', 3, true))) return true;
     a.asumme = 0;
     ui::GetList none;
@@ -366,7 +364,7 @@ bool actaltm() {
     if (line.used() && !line.eof() && reclock()) {
         const std::string m = xb::rtrim(text(line, "M"));
         if (a.asumme > kMaxMenge) {
-            nbox(G.wz, G.wnr, 1, {"Die Aufmaßsumme ist größer als 9999.99 - die Menge bleibt unverändert   "});
+            nbox(g<Messages>().wz, g<DialogState>().wnr, 1, {"Die Aufmaßsumme ist größer als 9999.99 - die Menge bleibt unverändert   "});
         } else if (a.asumme > 0) {
             // A line marked for deletion stays marked.
             if (m != "*") line.fieldPut("M", xb::Value(m == "B" ? "X" : "A"));
@@ -376,12 +374,11 @@ bool actaltm() {
         }
         line.unlock();
     }
-    G.massneu = G.massneu1;
+    g<Network>().massneu = g<FirmSettings>().massneu1;
     return true;
 }
 
 bool actaltz() {
-    Globals& G = g();
     Aufmass& a = aufmass();
     dbf::Workspace& ws = dbf::workspace();
     const int docArea = documentArea();
@@ -394,8 +391,8 @@ bool actaltz() {
     a.x = 0;
     ui::GetList gl;
     numberedLayout() ? amasslese(gl, false) : masslese(gl, false);
-    gl.button(a.x + 3.5, 0, "OK", ui::ends(6), G.button1, 1).withFont(G.textfont1);
-    ReadGuiOK(gl, G.titelzeile);
+    gl.button(a.x + 3.5, 0, "OK", ui::ends(6), g<Workstation>().button1, 1).withFont(g<Workstation>().textfont1);
+    ReadGuiOK(gl, g<DialogState>().titelzeile);
     ws.select(docArea);
     return true;
 }

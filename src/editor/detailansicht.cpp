@@ -1,7 +1,9 @@
 #include "editor/detailansicht.h"
 
 #include "data/readgui.h"
-#include "frame/globals.h"
+#include "state/dialogstate.h"
+#include "state/document.h"
+#include "state/workstation.h"
 #include "ui/getlist.h"
 
 namespace veq {
@@ -43,8 +45,7 @@ std::vector<std::string> konvertierungstexte(const std::string& vor) {
 }
 
 bool detailansicht() {
-    Globals& G = g();
-    const std::vector<std::string> kind = konvertierungstexte(G.vor);
+    const std::vector<std::string> kind = konvertierungstexte(g<DocumentContext>().vor);
     ui::GetList gl;
     gl.text(1, 1, "Tastaturkürzel");
     int row = 3;
@@ -54,10 +55,10 @@ bool detailansicht() {
     }
     row = 3;
     for (const char* t : rightColumn) gl.text(row++, 34, t);
-    gl.button(30, 0, "OK", ui::ends(6), G.button1, 1).withFont(G.textfont1);
-    G.titelzeile = "Kürzel für die Auftragsbearbeitung";
-    const bool ok = ReadGui(gl, G.titelzeile);
-    if (!ok || G.esca) G.esca = true;
+    gl.button(30, 0, "OK", ui::ends(6), g<Workstation>().button1, 1).withFont(g<Workstation>().textfont1);
+    g<DialogState>().titelzeile = "Kürzel für die Auftragsbearbeitung";
+    const bool ok = ReadGui(gl, g<DialogState>().titelzeile);
+    if (!ok || g<DialogState>().esca) g<DialogState>().esca = true;
     return true;
 }
 

@@ -7,8 +7,9 @@
 #include "editor/calls.h"
 #include "editor/detailansicht.h"
 #include "editor/requests.h"
-#include "frame/actions.h"
-#include "frame/globals.h"
+#include "state/actions.h"
+#include "state/document.h"
+#include "state/session.h"
 #include "ui/browse.h"
 
 namespace veq {
@@ -24,14 +25,13 @@ void focus(ui::Dialog& d, ui::Item* browse) {
 // The material order list leaves the document context of its own dialog behind; the
 // editor's later commands must still address the job's customer and document.
 void materialOrder(Vormaske& v) {
-    Globals& G = g();
-    const std::string vor = G.vor, faktart = G.faktart, uverz = G.uverz;
-    const double nummerdf = G.nummerdf;
+    const std::string vor = g<DocumentContext>().vor, faktart = g<Session>().faktart, uverz = g<Session>().uverz;
+    const double nummerdf = g<Session>().nummerdf;
     callAction(cmd::bestell);
-    G.vor = vor;
-    G.faktart = faktart;
-    G.uverz = uverz;
-    G.nummerdf = nummerdf;
+    g<DocumentContext>().vor = vor;
+    g<Session>().faktart = faktart;
+    g<Session>().uverz = uverz;
+    g<Session>().nummerdf = nummerdf;
     selecte(v.vorselect);
 }
 

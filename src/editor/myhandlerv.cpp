@@ -1,13 +1,18 @@
 #include "editor/myhandlerv.h"
 
 #include "common/workareas.h"
-#include "data/areas.h"
+#include "state/areas.h"
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
 #include "editor/calls.h"
-#include "editor/keys.h"
-#include "frame/actions.h"
-#include "frame/globals.h"
+#include "common/keys.h"
+#include "state/actions.h"
+#include "state/dialogstate.h"
+#include "state/document.h"
+#include "state/folders.h"
+#include "state/network.h"
+#include "state/printoptions.h"
+#include "state/session.h"
 #include "ui/keys.h"
 #include "xb/text.h"
 
@@ -92,13 +97,12 @@ void runLetter(Vormaske& v, const Letter& l, ui::Dialog& d, ui::Item* browse) {
 
 // The job total: whether the document has title blocks, then the totals window.
 void jobTotal(Vormaske& v, ui::Dialog& d, ui::Item* browse) {
-    Globals& G = g();
     Summenanzeige& s = v.summen;
     s = Summenanzeige{};
     dbf::WorkArea& doc = dbf::workspace().select(v.vorselect);
     if (doc.used()) {
         doc.setOrder(1);
-        G.f6ok = true;
+        g<DocumentContext>().f6ok = true;
         s.aktreco = doc.recno();
         s.satzzahl = doc.recCount();
         v.istitel = false;
@@ -106,15 +110,15 @@ void jobTotal(Vormaske& v, ui::Dialog& d, ui::Item* browse) {
             v.istitel = doc.hasField("ARTSCH") && xb::eq(xb::rtrim(fieldText(doc, "ARTSCH")), "TITELANFANG");
         doc.goTo(static_cast<std::uint32_t>(s.aktreco));
     }
-    G.sksumme = 0;
+    g<DocumentContext>().sksumme = 0;
     s.summtext = s.summtext1 = "Auftragssumme mit Faktoren:          ";
     s.lzabfrage = true;
     callAction(cmd::summzeige);
-    G.f6ok = false;
-    G.vvar = "AL";
+    g<DocumentContext>().f6ok = false;
+    g<PrintOptions>().vvar = "AL";
     v.f6summe = false;
     redraw(d);
-    G.esca = false;
+    g<DialogState>().esca = false;
     focusBrowse(d, browse);
 }
 
@@ -128,9 +132,8 @@ void labelList(Vormaske& v) {
     v.requests.varteti = false;
     const int labels = ws.lowestFree();
     ws.select(labels);
-    Globals& G = g();
-    G.netstatus = netopen("arteti", "S", 1, static_cast<int>(G.netdf), G.veqpfad, {"arteti"});
-    if (G.netstatus) {
+    g<Network>().netstatus = netopen("arteti", "S", 1, static_cast<int>(g<Network>().netdf), g<Folders>().veqpfad, {"arteti"});
+    if (g<Network>().netstatus) {
         dbf::WorkArea& lines = ws.area(area::DOCUMENT);
         v.artetis = lines.used() && !lines.eof() ? fieldText(lines, "ARTSCH") : std::string();
         callAction(cmd::artetierf);
@@ -141,13 +144,12 @@ void labelList(Vormaske& v) {
 
 // The requests of the buttons, the first one set in this order; answers the handler's code.
 int serveRequest(Vormaske& v, ui::Dialog& d, ui::Item* browse) {
-    Globals& G = g();
     EditorRequests& r = v.requests;
     if (r.vtoa || r.vtor || r.vtol) return ui::Confirmed;
-    if (G.adruck) {
-        G.num = true;
-        G.isaufcopy = true;
-        G.numdf = G.nummerdf;
+    if (g<DocumentContext>().adruck) {
+        g<DocumentContext>().num = true;
+        g<DocumentContext>().isaufcopy = true;
+        g<DocumentContext>().numdf = g<Session>().nummerdf;
         return ui::Confirmed;
     }
     if (v.f6summe) {
@@ -155,12 +157,12 @@ int serveRequest(Vormaske& v, ui::Dialog& d, ui::Item* browse) {
     } else if (r.vteilsumme) {
         // A request whose server is missing is dropped, so that it cannot hold up the others.
         if (!callAction(cmd::vteilsumme1)) r.vteilsumme = false;
-        G.esca = false;
+        g<DialogState>().esca = false;
         redraw(d);
         focusBrowse(d, browse);
     } else if (r.vzielsumme) {
         if (!callAction(cmd::vzielsumme1)) r.vzielsumme = false;
-        G.esca = false;
+        g<DialogState>().esca = false;
         focusBrowse(d, browse);
     } else if (r.vueber) {
         if (!callAction(cmd::keyshf1)) r.vueber = false;

@@ -5,7 +5,13 @@
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "dbf/workspace.h"
-#include "frame/globals.h"
+#include "state/dialogstate.h"
+#include "state/document.h"
+#include "state/firm.h"
+#include "state/framestate.h"
+#include "state/messages.h"
+#include "state/session.h"
+#include "state/workstation.h"
 #include "xb/number.h"
 #include "xb/text.h"
 
@@ -40,23 +46,21 @@ bool lineNumberFree(dbf::WorkArea& doc, double apos) {
 }  // namespace
 
 bool xcop() {
-    Globals& G = g();
-    G.esca = false;
-    G.xcopex = true;
-    G.num = true;
-    G.numdf = G.nummerdf;
+    g<DialogState>().esca = false;
+    g<FrameState>().xcopex = true;
+    g<DocumentContext>().num = true;
+    g<DocumentContext>().numdf = g<Session>().nummerdf;
     return true;
 }
 
 bool aufpruef() {
-    Globals& G = g();
-    G.vortorech = false;
-    G.antorech = false;
+    g<DocumentContext>().vortorech = false;
+    g<DocumentContext>().antorech = false;
     const std::string alias = dbf::workspace().current().alias();
     const std::string kind = xb::upper(xb::left(alias, 1));
-    if (kind == "V") G.vortorech = true;
-    else if (kind == "A") G.antorech = true;
-    G.aufnummer = xb::val(xb::substr(alias, 2, 5)).value;
+    if (kind == "V") g<DocumentContext>().vortorech = true;
+    else if (kind == "A") g<DocumentContext>().antorech = true;
+    g<DocumentContext>().aufnummer = xb::val(xb::substr(alias, 2, 5)).value;
     return true;
 }
 
@@ -79,7 +83,7 @@ bool vtol(EditorRequests& r) { return conversion(r, &EditorRequests::vtol); }
 void markierteLoeschen() {
     dbf::WorkArea& doc = dbf::workspace().current();
     if (!doc.used() || !fieldex("M")) return;
-    const bool zeroMinutes = xb::eq(xb::rtrim(g().minschalter), "L");
+    const bool zeroMinutes = xb::eq(xb::rtrim(g<FirmSettings>().minschalter), "L");
     for (doc.goTop(); !doc.eof(); doc.skip()) {
         if (xb::eq(xb::rtrim(textOf(doc, "M")), "*")) doc.deleteRecord();
         if (zeroMinutes && !keepsMinutes(doc)) {
@@ -92,7 +96,7 @@ void markierteLoeschen() {
 
 bool vdruck() {
     markierteLoeschen();
-    g().adruck = true;
+    g<DocumentContext>().adruck = true;
     return true;
 }
 
@@ -110,7 +114,7 @@ bool vteilsumme(EditorRequests& r) {
 
 bool vzielsumme(EditorRequests& r) {
     r.vzielsumme = true;
-    g().f8ok = true;
+    g<DocumentContext>().f8ok = true;
     return true;
 }
 
@@ -136,7 +140,7 @@ bool actaltL(Vormaske& v) {
     double target = apos + 2;
     if (!lineNumberFree(doc, target)) target = apos + 1;
     if (!lineNumberFree(doc, target)) {
-        nbox(g().wz, g().wnr, 1,
+        nbox(g<Messages>().wz, g<DialogState>().wnr, 1,
              {"Keine freie Zeilennummer nach Zeile " + xb::alltrim(xb::str(apos, 10, 0)) + "   "});
         return true;
     }
@@ -168,11 +172,10 @@ bool vortitel() {
         {"L", "Bearbeitung Leistungsverzeichnis - Anzeige Auftragsnummern ",
          "Auswahl des gewünschten Leistungsverzeichnisses durch Eingabe oder Auswahl  "},
     };
-    Globals& G = g();
     for (const Frame& f : frames)
-        if (G.vor == f.vor) {
-            G.w_rahmtext1 = std::string(f.text1) + "   ";
-            G.w_rahmtext2 = f.text2;
+        if (g<DocumentContext>().vor == f.vor) {
+            g<Workstation>().w_rahmtext1 = std::string(f.text1) + "   ";
+            g<Workstation>().w_rahmtext2 = f.text2;
         }
     return true;
 }

@@ -1,10 +1,14 @@
 #include "editor/vorerf1.h"
 
-#include "data/areas.h"
+#include "state/areas.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
-#include "frame/globals.h"
+#include "state/dialogstate.h"
+#include "state/document.h"
+#include "state/network.h"
+#include "state/session.h"
+#include "state/workstation.h"
 #include "os/filetools.h"
 #include "ui/getlist.h"
 #include "xb/number.h"
@@ -17,30 +21,29 @@ std::string dokumentname(std::string_view vor, double nummer) {
 }
 
 void vorerf1() {
-    Globals& G = g();
     dbf::Workspace& ws = dbf::workspace();
-    const std::string vordf2 = dokumentname(G.vor, G.nummerdf);
-    const std::string vordff = G.uverz + vordf2 + ".DBF";
+    const std::string vordf2 = dokumentname(g<DocumentContext>().vor, g<Session>().nummerdf);
+    const std::string vordff = g<Session>().uverz + vordf2 + ".DBF";
 
     ws.select(area::DOCUMENT).close();
     ws.select(area::DOCUMENT);
 
     if (!os::isFile(vordff)) {
-        G.wnr = "H10014    ";
+        g<DialogState>().wnr = "H10014    ";
         ui::GetList gl;
-        gl.text(1, 60, G.wnr);
+        gl.text(1, 60, g<DialogState>().wnr);
         gl.text(3, 5, "Datei muß erst angelegt werden (Stammenü - Auftragsstammdaten)");
-        gl.button(5, 1, "OK", ui::ends(6), 12, 1).withFont(G.textfont1);
-        G.esca = true;
-        ReadGuiPGDN(gl, G.titelzeile);
-        G.esca = true;
+        gl.button(5, 1, "OK", ui::ends(6), 12, 1).withFont(g<Workstation>().textfont1);
+        g<DialogState>().esca = true;
+        ReadGuiPGDN(gl, g<DialogState>().titelzeile);
+        g<DialogState>().esca = true;
         return;
     }
 
-    G.esca = false;
-    const bool opened = netopen(vordf2, "E", 1, static_cast<int>(G.netdf), G.uverz, {vordf2}, "H");
-    if (!opened || G.esca) {
-        G.esca = true;
+    g<DialogState>().esca = false;
+    const bool opened = netopen(vordf2, "E", 1, static_cast<int>(g<Network>().netdf), g<Session>().uverz, {vordf2}, "H");
+    if (!opened || g<DialogState>().esca) {
+        g<DialogState>().esca = true;
         return;
     }
     dbf::WorkArea& doc = ws.current();
@@ -51,7 +54,7 @@ void vorerf1() {
     dbf::WorkArea& vordat = ws.select(area::VORDAT);
     xb::Value persnr;
     if (vordat.used()) {
-        vordat.seek(xb::Value(G.nummerdf, 0));
+        vordat.seek(xb::Value(g<Session>().nummerdf, 0));
         if (!vordat.eof() && vordat.hasField("PERSNR")) persnr = vordat.fieldGet("PERSNR");
     }
     dbf::WorkArea& persdat = ws.select(area::PERSDAT);

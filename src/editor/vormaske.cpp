@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "common/workareas.h"
-#include "data/areas.h"
+#include "state/areas.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
@@ -15,8 +15,18 @@
 #include "editor/keyactions.h"
 #include "editor/myhandlerv.h"
 #include "editor/requests.h"
-#include "frame/actions.h"
-#include "frame/globals.h"
+#include "state/actions.h"
+#include "state/dialogstate.h"
+#include "state/document.h"
+#include "state/firm.h"
+#include "state/folders.h"
+#include "state/framestate.h"
+#include "state/network.h"
+#include "state/printoptions.h"
+#include "state/runstate.h"
+#include "state/session.h"
+#include "state/startup.h"
+#include "state/workstation.h"
 #include "ui/keys.h"
 #include "ui/read.h"
 #include "xb/number.h"
@@ -42,35 +52,33 @@ bool oneOf(const std::string& vor, std::string_view letters) {
 
 // Step 1 of the set-up: the program-wide values every editor run starts from.
 void startValues(Vormaske& v) {
-    Globals& G = g();
-    G.capp = "K";
-    G.bvor = false;
-    G.matvor = true;
-    v.lsdatumdf = G.arbdatum;
-    v.lustzdf = G.ustzdf;
-    G.vormbestell = true;
-    G.grzeige = false;
-    G.sp = 100;
-    G.xcopex = false;
+    g<FrameState>().capp = "K";
+    g<DocumentContext>().bvor = false;
+    g<DocumentContext>().matvor = true;
+    v.lsdatumdf = g<Session>().arbdatum;
+    v.lustzdf = g<FirmSettings>().ustzdf;
+    g<DocumentContext>().vormbestell = true;
+    g<DocumentContext>().grzeige = false;
+    g<StartUp>().sp = 100;
+    g<FrameState>().xcopex = false;
     v.memarray.assign(100, xb::Value());
-    G.vvar = "LLL";
-    G.art = "CON";
-    G.artstamm = false;
-    G.faktart = "K";
-    G.rkopie = "N";
-    G.bridge2 = false;
-    v.fdat = v.skdat1 = v.skdat2 = G.arbdatum;
+    g<PrintOptions>().vvar = "LLL";
+    g<DocumentContext>().art = "CON";
+    g<RunState>().artstamm = false;
+    g<Session>().faktart = "K";
+    g<PrintOptions>().rkopie = "N";
+    g<FrameState>().bridge2 = false;
+    v.fdat = v.skdat1 = v.skdat2 = g<Session>().arbdatum;
 }
 
 // The firm switches of FIKONST7; false when the table could not be opened.
 bool firmSwitches(Vormaske& v) {
-    Globals& G = g();
     dbf::WorkArea& fiko = dbf::workspace().select(area::FIKONST7);
     if (!fiko.used()) {
-        const std::string dalias1 = G.dalias;
-        G.netstatus = netopen("fikonst7", "S", 0, static_cast<int>(G.netdf), G.stpfad);
-        if (!G.netstatus) return false;
-        G.dalias = dalias1;
+        const std::string dalias1 = g<Network>().dalias;
+        g<Network>().netstatus = netopen("fikonst7", "S", 0, static_cast<int>(g<Network>().netdf), g<Folders>().stpfad);
+        if (!g<Network>().netstatus) return false;
+        g<Network>().dalias = dalias1;
     }
     v.dtanz = text(fiko, "V702");
     v.geringbs = text(fiko, "V801");
@@ -81,49 +89,45 @@ bool firmSwitches(Vormaske& v) {
 
 // The record the browse opens on: 25 lines above the last one unless the caller chose one.
 void startLine(Vormaske& v, dbf::WorkArea& doc) {
-    Globals& G = g();
-    if (G.einkopnr <= 1) {
+    if (g<DocumentContext>().einkopnr <= 1) {
         doc.goBottom();
-        G.einkopnr = std::max(1.0, doc.recno() - 25);
+        g<DocumentContext>().einkopnr = std::max(1.0, doc.recno() - 25);
     }
     v.mzeigfeld = "   ";
-    doc.goTo(static_cast<std::uint32_t>(G.einkopnr));
+    doc.goTo(static_cast<std::uint32_t>(g<DocumentContext>().einkopnr));
 }
 
 void header(Vormaske& v, ui::GetList& gl, dbf::WorkArea& doc) {
-    Globals& G = g();
-    gl.frame(0, 0, G.wcol * G.wx + G.wx1, G.wrow * G.wy + G.wy1).withId("oStatic1");
-    gl.text(1, 2, v.browsetitel).withFont(G.textfont1).withColours(G.color1, std::nullopt);
-    gl.text(1, 150, G.wnr + std::string(7, ' ')).withFont(G.textfont1);
+    gl.frame(0, 0, g<Workstation>().wcol * g<Workstation>().wx + g<Workstation>().wx1, g<Workstation>().wrow * g<Workstation>().wy + g<Workstation>().wy1).withId("oStatic1");
+    gl.text(1, 2, v.browsetitel).withFont(g<Workstation>().textfont1).withColours(g<Workstation>().color1, std::nullopt);
+    gl.text(1, 150, g<DialogState>().wnr + std::string(7, ' ')).withFont(g<Workstation>().textfont1);
     v.calias1 = doc.alias();
     doc.setFilter(".not. dele()");
     gl.text(2, 2, "Bearbeitung des Auftrags " + v.calias1 + std::string(10, ' '))
-        .withFont(G.textfont1)
-        .withColours(G.color1, std::nullopt);
-    gl.text(2, 102, " Memo:      ").withFont(G.textfont1);
-    gl.text(2, 112, v.mzeigfeld).withFont(G.textfont1).withId("mzeigfeld");
-    gl.text(1, 160, "Minuten einlesen       ").withFont(G.textfont1);
-    gl.text(1, 179, G.minschalter + "   ").withFont(G.textfont1);
+        .withFont(g<Workstation>().textfont1)
+        .withColours(g<Workstation>().color1, std::nullopt);
+    gl.text(2, 102, " Memo:      ").withFont(g<Workstation>().textfont1);
+    gl.text(2, 112, v.mzeigfeld).withFont(g<Workstation>().textfont1).withId("mzeigfeld");
+    gl.text(1, 160, "Minuten einlesen       ").withFont(g<Workstation>().textfont1);
+    gl.text(1, 179, g<FirmSettings>().minschalter + "   ").withFont(g<Workstation>().textfont1);
 }
 
 void lineBrowse(Vormaske& v, ui::GetList& gl, dbf::WorkArea& doc) {
-    Globals& G = g();
     auto source = editorBrowseSource(v, doc);
     // The marking file of a partial invoice shows in the colours of the comparison view.
-    if (G.vor == "M") source->setRowColours(static_cast<int>(G.color17), static_cast<int>(G.color18));
-    G.ovar = "obrowse";
-    gl.browse(3, 2, G.wcol * G.wx + G.wx1, G.wrow1 * G.wy + G.wy1, source)
+    if (g<DocumentContext>().vor == "M") source->setRowColours(static_cast<int>(g<Workstation>().color17), static_cast<int>(g<Workstation>().color18));
+    g<StartUp>().ovar = "obrowse";
+    gl.browse(3, 2, g<Workstation>().wcol * g<Workstation>().wx + g<Workstation>().wx1, g<FrameState>().wrow1 * g<Workstation>().wy + g<Workstation>().wy1, source)
         .withId("obrowse")
-        .withFont(G.tabfont);
+        .withFont(g<Workstation>().tabfont);
 }
 
 void buttons(Vormaske& v, ui::GetList& gl, const EditorControls& controls, ui::Item** browse) {
-    Globals& G = g();
     for (const EditorButton& b : controls.buttons) {
         const EditorCommand c = b.command;
         ui::Item& it = gl.button(b.row, b.col, b.caption,
                                  [&v, c, browse](ui::Dialog& d) { runEditorCommand(c, v, d, *browse); }, b.width, 1)
-                           .withFont(G.textfont1);
+                           .withFont(g<Workstation>().textfont1);
         // A button whose command is not there yet cannot be pressed.
         if (const std::string needs = commandNeeds(c); !needs.empty())
             it.withWhen([needs] { return available(needs); });
@@ -168,32 +172,30 @@ private:
 
 // Step 6 of the clean-up: the job's date of the last change, on the job itself.
 void lastChange() {
-    Globals& G = g();
     dbf::WorkArea& vordat = dbf::workspace().select(area::VORDAT);
     if (!vordat.used() || !fieldex("UPDATE")) return;
     // Commands run from the editor may have moved the job master: the date belongs to
     // the job of the document.
     const int order = vordat.order();
     vordat.setOrder(1);
-    const bool found = vordat.seek(xb::Value(G.nummerdf, 0));
+    const bool found = vordat.seek(xb::Value(g<Session>().nummerdf, 0));
     if (found && reclock()) {
-        vordat.fieldPut("UPDATE", xb::Value(G.arbdatum));
+        vordat.fieldPut("UPDATE", xb::Value(g<Session>().arbdatum));
         vordat.unlock();
     }
     vordat.setOrder(order);
 }
 
 void cleanUp(Vormaske& v, bool confirmed) {
-    Globals& G = g();
     dbf::Workspace& ws = dbf::workspace();
     // The window's own result decides: a cancelled sub-dialog must not make "OK" delete lines.
-    G.esca = !confirmed;
+    g<DialogState>().esca = !confirmed;
     ws.select(v.vorselect);
     clearKeyAction(ui::key::fn(10));
     const int selealte = ws.selected();
     if (editorGlobals().clv) {
         dbf::WorkArea& persdat = ws.select(area::PERSDAT);
-        if (persdat.used()) persdat.seek(xb::Value(G.persnrdf, 0));
+        if (persdat.used()) persdat.seek(xb::Value(g<Session>().persnrdf, 0));
     }
     if (v.satzneu) lastChange();
     ws.select(selealte);
@@ -212,19 +214,18 @@ std::string projektzeile() {
 }
 
 std::string browsetitel(const std::string& text2) {
-    const Globals& G = g();
     dbf::Workspace& ws = dbf::workspace();
     const dbf::WorkArea& persdat = ws.area(area::PERSDAT);
     const dbf::WorkArea& vordat = ws.area(area::VORDAT);
     std::string t;
-    if (oneOf(G.vor, "VARGLTB"))
-        t = xb::alltrim(G.text1) + " " + xb::str(G.nummerdf, 10, 0) + std::string(6, ' ') + text2;
-    else if (oneOf(G.vor, "BVSR"))
-        t = G.text1 + "Kunde: " + text(persdat, "KURZNAME") + std::string(10, ' ') + "Tel.: " +
+    if (oneOf(g<DocumentContext>().vor, "VARGLTB"))
+        t = xb::alltrim(g<DocumentContext>().text1) + " " + xb::str(g<Session>().nummerdf, 10, 0) + std::string(6, ' ') + text2;
+    else if (oneOf(g<DocumentContext>().vor, "BVSR"))
+        t = g<DocumentContext>().text1 + "Kunde: " + text(persdat, "KURZNAME") + std::string(10, ' ') + "Tel.: " +
             xb::alltrim(text(persdat, "TELEFON"));
-    else if (G.vor == "M")
-        t = G.text1 + " Markierungsdatei";
-    if (!G.sof && !G.bvt)
+    else if (g<DocumentContext>().vor == "M")
+        t = g<DocumentContext>().text1 + " Markierungsdatei";
+    if (!g<DocumentContext>().sof && !g<DocumentContext>().bvt)
         t += "      vom: " + dateText(vordat, "DATUM") + "         Änderung: " + dateText(vordat, "UPDATE");
     return t;
 }
@@ -239,23 +240,22 @@ namespace {
 // The set-up of the editor's state before the window is built; false when the firm
 // switches cannot be read or there is no document to edit.
 bool setUp(Vormaske& v) {
-    Globals& G = g();
     dbf::Workspace& ws = dbf::workspace();
     startValues(v);
     if (!firmSwitches(v) || !ws.area(v.vorselect).used()) return false;
     v.svoffice = "A";
     ui::keyboard(0);
-    G.waehrungex = false;
+    g<FirmSettings>().waehrungex = false;
     if (dbf::WorkArea& persdat = ws.select(area::PERSDAT); persdat.used()) {
         persdat.setOrder(1);
-        persdat.seek(xb::Value(G.persnrdf, 0));
+        persdat.seek(xb::Value(g<Session>().persnrdf, 0));
     }
     if (dbf::WorkArea& liefdat = ws.select(area::LIEFDAT); liefdat.used()) liefdat.setOrder(1);
 
     dbf::WorkArea& doc = ws.select(v.vorselect);
     startLine(v, doc);
     v.text2 = projektzeile();
-    v.lz = oneOf(G.vor, "ABL") ? G.alz : oneOf(G.vor, "RGS") ? G.rlz : "J";
+    v.lz = oneOf(g<DocumentContext>().vor, "ABL") ? g<PrintOptions>().alz : oneOf(g<DocumentContext>().vor, "RGS") ? g<PrintOptions>().rlz : "J";
     v.text3 = browsetitel(v.text2);
     v.obnrex = false;
     callAction(cmd::kmemopruef);
@@ -263,15 +263,15 @@ bool setUp(Vormaske& v) {
     v.aktu = !doc.eof() && doc.hasField("APOS") ? doc.fieldGet("APOS").number() : 0;
 
     v.requests = EditorRequests{};
-    G.adruck = false;
-    G.esca = false;
+    g<DocumentContext>().adruck = false;
+    g<DialogState>().esca = false;
     v.f6summe = false;
     v.satzneu = false;
     v.browsetitel = v.text3;
-    G.titelzeile = "Bearbeitung des gewünschten Auftrags  ";
-    G.wnr = G.wnr3 + "    ";
-    G.wrow1 = G.wrow - 6.5;
-    G.wx1 = 4;
+    g<DialogState>().titelzeile = "Bearbeitung des gewünschten Auftrags  ";
+    g<DialogState>().wnr = g<DocumentContext>().wnr3 + "    ";
+    g<FrameState>().wrow1 = g<Workstation>().wrow - 6.5;
+    g<Workstation>().wx1 = 4;
     for (const dbf::FieldDef& f : doc.structure())
         if (f.name == "ARTTEXT1") v.nart = artikeltextBreite(f.len);
     return true;
@@ -280,7 +280,6 @@ bool setUp(Vormaske& v) {
 }  // namespace
 
 bool vormaske(int vorselect, EditorRequests& requests) {
-    Globals& G = g();
     Vormaske v(vorselect, requests);
     EditorScope scope(v);
     if (!setUp(v)) return true;
@@ -289,12 +288,12 @@ bool vormaske(int vorselect, EditorRequests& requests) {
     ui::GetList gl;
     header(v, gl, doc);
     lineBrowse(v, gl, doc);
-    ControlSetting setting{G.vor, G.bvt, G.sof, G.xdurchlauf, G.bs1280, G.button1, G.button2, G.hv, G.wrow};
+    ControlSetting setting{g<DocumentContext>().vor, g<DocumentContext>().bvt, g<DocumentContext>().sof, g<FrameState>().xdurchlauf, g<FirmSettings>().bs1280, g<Workstation>().button1, g<Workstation>().button2, g<Workstation>().hv, g<Workstation>().wrow};
     const EditorControls controls = editorControls(setting);
-    G.fa = G.fa1 - 1;
+    g<Workstation>().fa = g<Workstation>().fa1 - 1;
     ui::Item* browse = nullptr;
     buttons(v, gl, controls, &browse);
-    gl.text(G.wrow + G.fa, 0, "");
+    gl.text(g<Workstation>().wrow + g<Workstation>().fa, 0, "");
 
     ui::ReadOptions o = dialogOptions();
     o.fit = !v.bs1280x;
@@ -307,7 +306,7 @@ bool vormaske(int vorselect, EditorRequests& requests) {
         if (browse) d.setFocus(*browse);
         d.refresh();
     };
-    const bool confirmed = ui::read(gl, G.titelzeile, o);
+    const bool confirmed = ui::read(gl, g<DialogState>().titelzeile, o);
     cleanUp(v, confirmed);
     return true;
 }

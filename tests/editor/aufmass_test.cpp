@@ -19,8 +19,8 @@ class AufmassTest : public EditorTest {
 protected:
     void SetUp() override {
         EditorTest::SetUp();
-        g().titelzeile = "Aufmass";
-        g().massneu1 = false;
+        g<DialogState>().titelzeile = "Aufmass";
+        g<FirmSettings>().massneu1 = false;
     }
     // The job's measurement table with these lines.
     void table(const std::vector<Mass>& rows, const std::string& key = "APOS+NR") {
@@ -63,10 +63,10 @@ TEST_F(AufmassTest, EntryCreatesTheTableSumsTheLinesAndCarriesTheTexts) {
     dbf::WorkArea& m = ws.area(27);
     m.goBottom();
     EXPECT_EQ(xb::rtrim(m.fieldGet("MTEXT1").text()), "Wand Nord");
-    EXPECT_EQ(m.fieldGet("DATUM").date(), g().arbdatum);
+    EXPECT_EQ(m.fieldGet("DATUM").date(), g<Session>().arbdatum);
     EXPECT_EQ(menge(), 5.5);
     EXPECT_EQ(mark(), "A");
-    EXPECT_FALSE(g().esca);
+    EXPECT_FALSE(g<DialogState>().esca);
 }
 
 TEST_F(AufmassTest, MarksAfterTheWindowByTheSum) {
@@ -128,7 +128,7 @@ TEST_F(AufmassTest, ACancelledLineDialogDropsTheLineItAppended) {
     actaltm();
     EXPECT_EQ(quantities(), (std::vector<double>{2}));
     EXPECT_EQ(menge(), 2);
-    EXPECT_TRUE(g().esca);
+    EXPECT_TRUE(g<DialogState>().esca);
 }
 
 TEST_F(AufmassTest, KeyWordLinesAreRefused) {
@@ -143,7 +143,7 @@ TEST_F(AufmassTest, KeyWordLinesAreRefused) {
 }
 
 TEST_F(AufmassTest, NumberedMeasurementsSumAllFirstThenTheOneWorkedOn) {
-    g().massneu1 = true;
+    g<FirmSettings>().massneu1 = true;
     table({mass("100", "01", 2, "01"), mass("100", "01", 3, "02"), mass("100", "02", 4, "02")}, "APOS+LFDNR+NR");
     position(1, " ");
     std::string measurement, nr;
@@ -184,7 +184,7 @@ TEST_F(AufmassTest, DisplayWritesAPlainSumButLeavesTheMark) {
     // The numbered layout only shows.
     doc().close();
     ws.area(27).close();
-    g().massneu = true;
+    g<Network>().massneu = true;
     table({mass("100", "01", 2, "01")}, "APOS+LFDNR+NR");
     position(5, " ");
     script.dialog("Aufmass").press("OK");
@@ -200,12 +200,12 @@ TEST_F(AufmassTest, OpenerRebuildsTheIndexAndLowersTheNumberedSwitchForOldTables
                                  {{{"APOS", xb::Value("200")}, {"NR", xb::Value("01")}},
                                   {{"APOS", xb::Value("100")}, {"NR", xb::Value("02")}},
                                   {{"APOS", xb::Value("100")}, {"NR", xb::Value("01")}}});
-    g().massneu = true;
-    g().mvor = "M1234";
+    g<Network>().massneu = true;
+    g<DocumentContext>().mvor = "M1234";
     ws.select(area::DOCUMENT);
     amassex();
     EXPECT_EQ(ws.selected(), area::DOCUMENT);
-    EXPECT_FALSE(g().massneu);
+    EXPECT_FALSE(g<Network>().massneu);
     EXPECT_TRUE(editorGlobals().mopen);
     dbf::WorkArea& m = ws.area(27);
     EXPECT_EQ(xb::lower(m.orderInfo(1).keyExpr), "apos+nr");

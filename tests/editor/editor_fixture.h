@@ -9,15 +9,24 @@
 #include <string>
 #include <vector>
 
-#include "data/areas.h"
+#include "state/areas.h"
 #include "data/masterset.h"
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
 #include "editor/aufmass.h"
 #include "editor/editorstate.h"
 #include "editor/vorerf1.h"
-#include "frame/actions.h"
-#include "frame/globals.h"
+#include "state/actions.h"
+#include "state/dialogstate.h"
+#include "state/document.h"
+#include "state/firm.h"
+#include "state/folders.h"
+#include "state/framestate.h"
+#include "state/messages.h"
+#include "state/network.h"
+#include "state/printoptions.h"
+#include "state/session.h"
+#include "state/workstation.h"
 #include "support/installation.h"
 #include "support/tables.h"
 #include "tables/stamsatz.h"
@@ -49,7 +58,6 @@ protected:
     void SetUp() override {
         resetEditorGlobals();
         resetAufmass();
-        Globals& G = g();
         makeMasterSet(driveF);
         makeCatalogueTable(driveF / "STAMM", "FIKONST7", {{{"V702", xb::Value("N")}, {"V801", xb::Value("N")}}});
         makeCatalogueTable(driveF / "STAMM", "VORDAT",
@@ -61,21 +69,21 @@ protected:
                            {{{"PERSNR", xb::Value("17")}, {"KURZNAME", xb::Value("MUELLER")},
                              {"TELEFON", xb::Value("  0711 123  ")}}});
         ASSERT_TRUE(datopen("S").ok);
-        G.angpfad = G.uverz = inst.driveFolder("ANG");
-        G.masspfad = inst.driveFolder("AUFMASS");
-        G.vor = "A";
-        G.nummerdf = 1234;
-        G.persnrdf = 17;
-        G.netdf = 2;
-        G.arbdatum = xb::ctod("15.05.2024");
-        G.text1 = "Angebot    ";
-        G.wnr3 = "H1102";
-        G.minschalter = "J";
-        G.vwnr[9] = "H10-09";
-        G.vwnr[10] = "H10-10";
-        G.button1 = 12;
-        G.button2 = 14;
-        G.hv = 1;
+        g<Folders>().angpfad = g<Session>().uverz = inst.driveFolder("ANG");
+        g<Folders>().masspfad = inst.driveFolder("AUFMASS");
+        g<DocumentContext>().vor = "A";
+        g<Session>().nummerdf = 1234;
+        g<Session>().persnrdf = 17;
+        g<Network>().netdf = 2;
+        g<Session>().arbdatum = xb::ctod("15.05.2024");
+        g<DocumentContext>().text1 = "Angebot    ";
+        g<DocumentContext>().wnr3 = "H1102";
+        g<FirmSettings>().minschalter = "J";
+        g<DocumentContext>().vwnr[9] = "H10-09";
+        g<DocumentContext>().vwnr[10] = "H10-10";
+        g<Workstation>().button1 = 12;
+        g<Workstation>().button2 = 14;
+        g<Workstation>().hv = 1;
         actionTable().clear();
     }
     void TearDown() override {
@@ -100,10 +108,10 @@ protected:
         const std::string name = kind + "1234";
         const fs::path dir = inst.folder("ANG");
         testsupport::makeTableByName(dir / (name + ".dbf"), s, lines, {{name + ".ntx", "APOS"}});
-        g().vor = kind;
+        g<DocumentContext>().vor = kind;
         // Opened as the document menus open it: job and customer positioned.
         vorerf1();
-        ASSERT_FALSE(g().esca);
+        ASSERT_FALSE(g<DialogState>().esca);
         ws.select(area::DOCUMENT);
     }
     dbf::WorkArea& doc() { return ws.area(area::DOCUMENT); }

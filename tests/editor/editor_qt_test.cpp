@@ -13,7 +13,7 @@ TEST_F(EditorTest, OnTheScreenItPagesShowsTheKeysAndEndsWithEsc) {
     std::vector<Line> lines;
     for (int i = 1; i <= 120; ++i) lines.push_back(line(i * 100, "ART" + std::to_string(i), i % 7 ? " " : "*"));
     offer(lines);
-    g().einkopnr = 1;
+    g<DocumentContext>().einkopnr = 1;
     uiqt::QtBackend be;
     long start = 0, paged = 0, first = 0;
     bool keysShown = false;
@@ -40,7 +40,7 @@ TEST_F(EditorTest, OnTheScreenItPagesShowsTheKeysAndEndsWithEsc) {
     EXPECT_LT(paged, start);
     EXPECT_EQ(first, 1);
     EXPECT_TRUE(keysShown);
-    EXPECT_TRUE(g().esca);
+    EXPECT_TRUE(g<DialogState>().esca);
     EXPECT_EQ(lineNumbers().size(), 120u - 17u);
 }
 

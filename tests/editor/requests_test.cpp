@@ -44,12 +44,12 @@ TEST_F(EditorTest, ProtectedEmptyLineTakesTheNextFreeNumber) {
 }
 
 TEST_F(EditorTest, FrameTextsTitleNumbersAndConversionSource) {
-    g().vor = "L";
+    g<DocumentContext>().vor = "L";
     vortitel();
-    EXPECT_EQ(g().w_rahmtext1, "Bearbeitung Leistungsverzeichnis - Anzeige Auftragsnummern    ");
-    g().vor = "X";
+    EXPECT_EQ(g<Workstation>().w_rahmtext1, "Bearbeitung Leistungsverzeichnis - Anzeige Auftragsnummern    ");
+    g<DocumentContext>().vor = "X";
     vortitel();
-    EXPECT_EQ(g().w_rahmtext1, "Bearbeitung Leistungsverzeichnis - Anzeige Auftragsnummern    ");
+    EXPECT_EQ(g<Workstation>().w_rahmtext1, "Bearbeitung Leistungsverzeichnis - Anzeige Auftragsnummern    ");
 
     const std::vector<std::pair<std::string, std::string>> titles = {
         {"12", "12   "}, {"1 2 3", "123  "}, {"1 2 3 4 5 6", "12345"}, {"", "     "}};
@@ -63,10 +63,10 @@ TEST_F(EditorTest, FrameTextsTitleNumbersAndConversionSource) {
     ws.current().close();
     testsupport::makeTableByName(inst.folder("ANG") / "v99999.dbf", SATZAUF(40), {}, {});
     ws.select(area::DOCUMENT);
-    ASSERT_TRUE(netopen("V99999", "E", 0, 0, g().uverz));
+    ASSERT_TRUE(netopen("V99999", "E", 0, 0, g<Session>().uverz));
     aufpruef();
-    EXPECT_EQ(g().aufnummer, 99999);
-    EXPECT_TRUE(g().vortorech);
+    EXPECT_EQ(g<DocumentContext>().aufnummer, 99999);
+    EXPECT_TRUE(g<DocumentContext>().vortorech);
 }
 
 TEST_F(EditorTest, KeyOverviewTextsByKindAndItsCancelFlag) {
@@ -77,7 +77,7 @@ TEST_F(EditorTest, KeyOverviewTextsByKindAndItsCancelFlag) {
     EXPECT_EQ(konvertierungstexte("R"), (std::vector<std::string>{"F2", "F3", "F4   = Übergabe an LVZ"}));
     for (const char* k : {"L", "G"}) EXPECT_EQ(konvertierungstexte(k), (std::vector<std::string>{"F2", "F3", "F4"}));
 
-    g().vor = "A";
+    g<DocumentContext>().vor = "A";
     std::map<double, std::string> left;
     script.dialog("Kürzel für die Auftragsbearbeitung")
         .check([&](ui::Dialog& d) {
@@ -86,32 +86,31 @@ TEST_F(EditorTest, KeyOverviewTextsByKindAndItsCancelFlag) {
         })
         .key(Esc);
     detailansicht();
-    EXPECT_TRUE(g().esca);
+    EXPECT_TRUE(g<DialogState>().esca);
     EXPECT_EQ(left[5], "F2");
     EXPECT_EQ(left[6], "F3   = Übergabe an Rechnung");
     EXPECT_EQ(left[21], "");
     EXPECT_EQ(left[28], "ALT+243   = ¾");
-    EXPECT_EQ(g().titelzeile, "Kürzel für die Auftragsbearbeitung");
+    EXPECT_EQ(g<DialogState>().titelzeile, "Kürzel für die Auftragsbearbeitung");
 
-    g().esca = false;
+    g<DialogState>().esca = false;
     script.dialog("Kürzel für die Auftragsbearbeitung").press("OK");
     detailansicht();
-    EXPECT_FALSE(g().esca);
+    EXPECT_FALSE(g<DialogState>().esca);
 }
 
 TEST_F(EditorTest, LetterHandsTheCustomerToTheOfficeProgram) {
-    Globals& G = g();
-    G.localpfad = inst.driveFolder("LOCAL");
-    G.vorlagenpfad = inst.driveFolder("VORLAGEN");
-    G.officepfad = inst.driveFolder("OFFICE");
-    G.progtyp = "O1";
-    G.progpfad = "/usr/bin/office";
-    G.progendung = ".odt";
-    G.wz = 1;
+    g<Folders>().localpfad = inst.driveFolder("LOCAL");
+    g<Folders>().vorlagenpfad = inst.driveFolder("VORLAGEN");
+    g<Session>().officepfad = inst.driveFolder("OFFICE");
+    g<Session>().progtyp = "O1";
+    g<Session>().progpfad = "/usr/bin/office";
+    g<Session>().progendung = ".odt";
+    g<Messages>().wz = 1;
     std::ofstream(inst.folder("VORLAGEN") / "brief.doc") << "Vorlage";
     offer({line(100, "A")});
     os::ScopedRecordingLauncher launcher;
-    G.docvor = "J";
+    g<FirmSettings>().docvor = "J";
     script.dialog("").type("dokdatei", "brief").key(Enter);
     script.message("");  // 1 Adresse(n) übergeben
     script.message("");  // Übergabe der Datei
@@ -124,7 +123,7 @@ TEST_F(EditorTest, LetterHandsTheCustomerToTheOfficeProgram) {
     // Without the job's customer nothing is handed over, and no other address instead.
     ws.area(area::PERSDAT).goBottom();
     ws.area(area::PERSDAT).skip();
-    G.docvor = "N";
+    g<FirmSettings>().docvor = "N";
     script.message("");
     actaltO();
     EXPECT_EQ((*launcher).calls().size(), 1u);
@@ -132,7 +131,7 @@ TEST_F(EditorTest, LetterHandsTheCustomerToTheOfficeProgram) {
 
     // A blank template name is refused.
     ws.area(area::PERSDAT).goTop();
-    G.docvor = "J";
+    g<FirmSettings>().docvor = "J";
     script.dialog("").type("dokdatei", "").key(Enter);
     script.message("");
     actaltO();

@@ -53,9 +53,9 @@ TEST_F(EditorTest, HeaderBrowseAndStartLine) {
                                                  "Artikeltext 1", "Artikeltext 2", "Pos-Nr", "Min", "Lohn", "Preis",
                                                  "EK-Preis", "Min.faktor"}));
     EXPECT_EQ(startRecord, 5);
-    EXPECT_EQ(g().einkopnr, 5);
-    EXPECT_EQ(g().titelzeile, "Bearbeitung des gewünschten Auftrags  ");
-    EXPECT_EQ(g().wnr, "H1102    ");
+    EXPECT_EQ(g<DocumentContext>().einkopnr, 5);
+    EXPECT_EQ(g<DialogState>().titelzeile, "Bearbeitung des gewünschten Auftrags  ");
+    EXPECT_EQ(g<DialogState>().wnr, "H1102    ");
     EXPECT_EQ(doc().filterText(), ".not. dele()");
     EXPECT_FALSE(ws.used(85));
 }
@@ -78,8 +78,8 @@ TEST_F(EditorTest, TitleFormsByKind) {
         {"X", false, dates},
     };
     for (const Case& c : cases) {
-        g().vor = c.vor;
-        g().sof = c.sof;
+        g<DocumentContext>().vor = c.vor;
+        g<DocumentContext>().sof = c.sof;
         EXPECT_EQ(browsetitel(projektzeile()), c.expected) << c.vor;
     }
 }
@@ -106,7 +106,7 @@ TEST_F(EditorTest, BrowseHidesDeletedLinesShowsMarksInCapitalsAndWritesOnlyChang
     offer({line(100, "kabel", "*", "n"), line(200, "WEG"), line(300, "DOSE")});
     doc().goTo(2);
     doc().deleteRecord();
-    g().einkopnr = 0;
+    g<DocumentContext>().einkopnr = 0;
     std::vector<std::vector<std::string>> rows;
     editor()
         .check([&](ui::Dialog& d) {
@@ -155,7 +155,7 @@ TEST_F(EditorTest, LineCorrectionPreparesTheEntryAndMarksTheDocumentChanged) {
     // The job got the processing date as its last change.
     ws.select(area::VORDAT);
     ws.current().seek(xb::Value(1234.0, 0));
-    EXPECT_EQ(ws.current().fieldGet("UPDATE").date(), g().arbdatum);
+    EXPECT_EQ(ws.current().fieldGet("UPDATE").date(), g<Session>().arbdatum);
 }
 
 TEST_F(EditorTest, BlankLineLeftByOverheadCommandIsDeleted) {
@@ -206,7 +206,7 @@ TEST_F(EditorTest, TotalRequestTellsWhetherTitlesExist) {
     vormaske(area::DOCUMENT);
     EXPECT_EQ(seen, (std::vector<bool>{true}));
     EXPECT_EQ(record, 1);
-    EXPECT_EQ(g().vvar, "AL");
+    EXPECT_EQ(g<PrintOptions>().vvar, "AL");
 }
 
 TEST_F(EditorTest, ButtonsOfMissingCommandsCannotBePressed) {
@@ -230,20 +230,19 @@ TEST_F(EditorTest, ButtonsOfMissingCommandsCannotBePressed) {
 TEST_F(EditorTest, MaterialOrderPutsTheDocumentContextBack) {
     offer({line(100, "A")});
     registerAction("bestell", [] {
-        Globals& G = g();
-        G.vor = "V";
-        G.faktart = "L";
-        G.nummerdf = 7;
-        G.uverz = "F:\\VOR\\";
+        g<DocumentContext>().vor = "V";
+        g<Session>().faktart = "L";
+        g<Session>().nummerdf = 7;
+        g<Session>().uverz = "F:\\VOR\\";
         dbf::workspace().select(area::VORDAT);
     });
-    const std::string uverz = g().uverz;
+    const std::string uverz = g<Session>().uverz;
     editor().key(ctrl('B')).check([&](ui::Dialog&) { EXPECT_EQ(ws.selected(), area::DOCUMENT); }).key(Esc);
     vormaske(area::DOCUMENT);
-    EXPECT_EQ(g().vor, "A");
-    EXPECT_EQ(g().faktart, "K");
-    EXPECT_EQ(g().nummerdf, 1234);
-    EXPECT_EQ(g().uverz, uverz);
+    EXPECT_EQ(g<DocumentContext>().vor, "A");
+    EXPECT_EQ(g<Session>().faktart, "K");
+    EXPECT_EQ(g<Session>().nummerdf, 1234);
+    EXPECT_EQ(g<Session>().uverz, uverz);
 }
 
 // --- the end of the window ------------------------------------------------------------
@@ -268,12 +267,12 @@ TEST_F(EditorTest, WhatTheEndsOfTheWindowLeaveBehind) {
     for (const Ending& end : endings) {
         SCOPED_TRACE(end.name);
         offer({line(100, "A", "*"), line(200, "B"), line(300, "C", "*")});
-        registerAction("keyJ", [] { g().esca = true; });
+        registerAction("keyJ", [] { g<DialogState>().esca = true; });
         auto& e = editor();
         end.how(e);
         EditorRequests r;
         vormaske(area::DOCUMENT, r);
-        EXPECT_EQ(g().esca, end.esca);
+        EXPECT_EQ(g<DialogState>().esca, end.esca);
         EXPECT_EQ(lineNumbers(), end.lines);
         EXPECT_EQ(ws.selected(), area::DOCUMENT);
         ws.area(area::DOCUMENT).close();
@@ -282,19 +281,19 @@ TEST_F(EditorTest, WhatTheEndsOfTheWindowLeaveBehind) {
 
 TEST_F(EditorTest, ConversionRequestsNoteTheirSource) {
     document("V", {line(100, "A", "*")});
-    g().vortorech = false;
-    g().antorech = true;
+    g<DocumentContext>().vortorech = false;
+    g<DocumentContext>().antorech = true;
     EditorRequests r;
     editor().key(fn(3));
     vormaske(area::DOCUMENT, r);
     EXPECT_TRUE(r.vtor);
     EXPECT_FALSE(r.vtoa || r.vtol);
-    EXPECT_TRUE(g().vortorech);
-    EXPECT_FALSE(g().antorech);
-    EXPECT_EQ(g().aufnummer, 1234);
-    EXPECT_TRUE(g().xcopex);
-    EXPECT_EQ(g().numdf, 1234);
-    EXPECT_FALSE(g().esca);
+    EXPECT_TRUE(g<DocumentContext>().vortorech);
+    EXPECT_FALSE(g<DocumentContext>().antorech);
+    EXPECT_EQ(g<DocumentContext>().aufnummer, 1234);
+    EXPECT_TRUE(g<FrameState>().xcopex);
+    EXPECT_EQ(g<DocumentContext>().numdf, 1234);
+    EXPECT_FALSE(g<DialogState>().esca);
     EXPECT_EQ(lineNumbers(), (std::vector<double>{100}));
     doc().close();
 
@@ -303,7 +302,7 @@ TEST_F(EditorTest, ConversionRequestsNoteTheirSource) {
     editor().key(fn(2));
     vormaske(area::DOCUMENT, r);
     EXPECT_TRUE(r.vtoa);
-    EXPECT_FALSE(g().vortorech || g().antorech);
+    EXPECT_FALSE(g<DocumentContext>().vortorech || g<DocumentContext>().antorech);
 }
 
 TEST_F(EditorTest, MinutesRuleLZeroesMinutesAndWageButNotOnWageAndMarkerLines) {
@@ -315,7 +314,7 @@ TEST_F(EditorTest, MinutesRuleLZeroesMinutesAndWageButNotOnWageAndMarkerLines) {
     offer({withMinutes(line(100, "KABEL")), withMinutes(line(200, "MONTAGE", " ", "L")),
            withMinutes(line(300, "ZULAGE")), withMinutes(line(400, "RESTZAHLUNG1")),
            withMinutes(line(500, "DOSE", "*"))});
-    g().minschalter = "L";
+    g<FirmSettings>().minschalter = "L";
     editor().key(Esc);
     vormaske(area::DOCUMENT);
     EXPECT_EQ(doc().recno(), 1);
@@ -337,7 +336,7 @@ TEST_F(EditorTest, LastChangeGoesToTheJobEvenWhenCommandsMovedTheJobMaster) {
     v.seek(xb::Value(99.0, 0));
     EXPECT_TRUE(v.fieldGet("UPDATE").date().empty());
     v.seek(xb::Value(1234.0, 0));
-    EXPECT_EQ(v.fieldGet("UPDATE").date(), g().arbdatum);
+    EXPECT_EQ(v.fieldGet("UPDATE").date(), g<Session>().arbdatum);
     EXPECT_EQ(ws.area(area::PERSDAT).fieldGet("KURZNAME").text().substr(0, 7), "MUELLER");
 }
 
@@ -365,7 +364,7 @@ TEST_F(EditorTest, VorerfOpensPackedAndReportsAMissingDocument) {
     ws.select(area::DOCUMENT);
     ws.current().open((dir / "a1234.dbf").string(), "LEFTOVER");
     vorerf1();
-    EXPECT_FALSE(g().esca);
+    EXPECT_FALSE(g<DialogState>().esca);
     EXPECT_EQ(ws.selected(), area::PERSDAT);
     EXPECT_EQ(doc().alias(), "A1234");
     EXPECT_EQ(doc().recCount(), 2u);
@@ -373,12 +372,12 @@ TEST_F(EditorTest, VorerfOpensPackedAndReportsAMissingDocument) {
     EXPECT_EQ(ws.area(area::VORDAT).fieldGet("VORGANG").number(), 1234);
     EXPECT_EQ(xb::rtrim(field(area::PERSDAT, "KURZNAME")), "MUELLER");
 
-    g().nummerdf = 555;
+    g<Session>().nummerdf = 555;
     script.dialog("").check([](ui::Dialog& d) {
         EXPECT_EQ(d.helpId(), "H10014    ");
     }).press("OK");
     vorerf1();
-    EXPECT_TRUE(g().esca);
+    EXPECT_TRUE(g<DialogState>().esca);
     EXPECT_FALSE(doc().used());
     EXPECT_FALSE(fs::exists(dir / "A555.DBF") || fs::exists(dir / "a555.dbf"));
 }
@@ -423,7 +422,7 @@ TEST_F(EditorTest, HotKeysRunOnceAndAKeyWithoutHotKeyInThisKindDoesNothing) {
     // The empty line changed the document: the job records the day.
     dbf::WorkArea& v = ws.area(area::VORDAT);
     v.seek(xb::Value(1234.0, 0));
-    EXPECT_EQ(v.fieldGet("UPDATE").date(), g().arbdatum);
+    EXPECT_EQ(v.fieldGet("UPDATE").date(), g<Session>().arbdatum);
 }
 
 }  // namespace
