@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "editor/linefields.h"
 #include "common/format.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
+#include "data/guards.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
@@ -36,16 +38,6 @@ constexpr const char* refusedWords[] = {
     "RESTZAHLUNG", "SEITENUMBRUCH", "GRUPPENARTIKEL", "NACHTEXT", "PROTEXT", "INSTEXT", "NACHLASS",
     "MONTEURSTUNDEN", "LOHN",
 };
-
-std::string text(const dbf::WorkArea& a, std::string_view field) {
-    return a.used() && !a.eof() && a.hasField(field) ? fieldText(a, field) : std::string();
-}
-
-double number(const dbf::WorkArea& a, std::string_view field) {
-    if (!a.used() || a.eof() || !a.hasField(field)) return 0;
-    const xb::Value v = a.fieldGet(field);
-    return v.isNumber() ? v.number() : 0;
-}
 
 int documentArea() {
     const Vormaske* v = currentEditor();
@@ -86,6 +78,29 @@ bool measurementTable(const std::string& failureHelpId) {
     return true;
 }
 
+// A sum the quantity field cannot hold is told and not written.
+bool fitsQuantity(double sum) {
+    if (sum <= kMaxMenge) return true;
+    nbox(g<Messages>().wz, g<DialogState>().wnr, 1,
+         {"Die Aufmaßsumme ist größer als 9999.99 - die Menge bleibt unverändert   "});
+    return false;
+}
+
+// The quantity and mark of the current line after its measurement window.
+void writeMeasured(dbf::WorkArea& line, double sum) {
+    RecordLock lock;
+    if (!lock.held()) return;
+    const std::string m = xb::rtrim(lineText(line, "M"));
+    if (sum > 0) {
+        if (!fitsQuantity(sum)) return;
+        // A line marked for deletion stays marked.
+        if (m != "*") line.fieldPut("M", xb::Value(m == "B" ? "X" : "A"));
+        line.fieldPut("MENGE", xb::Value(sum, 2));
+    } else if (m != "*") {
+        line.fieldPut("M", xb::Value(m == "X" ? "B" : " "));
+    }
+}
+
 // The sum of the position's lines, counted from the seek of its key on.
 void sumLines(int masselect, const std::string* lfdnr) {
     Aufmass& a = aufmass();
@@ -93,22 +108,17 @@ void sumLines(int masselect, const std::string* lfdnr) {
     dbf::WorkArea& m = ws.select(kMassArea);
     a.asumme = 0;
     a.massda = false;
-    const std::string key = aposKey(number(ws.area(masselect), "APOS"));
+    const std::string key = aposKey(lineNumber(ws.area(masselect), "APOS"));
     if (m.used() && m.seek(xb::Value(a.aposstr))) {
-        for (; !m.eof() && text(m, "APOS") == key; m.skip())
-            if (!lfdnr || text(m, "LFDNR") == *lfdnr) a.asumme += number(m, "MENGE");
+        for (; !m.eof() && lineText(m, "APOS") == key; m.skip())
+            if (!lfdnr || lineText(m, "LFDNR") == *lfdnr) a.asumme += lineNumber(m, "MENGE");
     }
     dbf::WorkArea& doc = ws.select(masselect);
     if (a.asumme <= 0) return;
     a.massda = true;
-    if (a.asumme > kMaxMenge) {
-        nbox(g<Messages>().wz, g<DialogState>().wnr, 1, {"Die Aufmaßsumme ist größer als 9999.99 - die Menge bleibt unverändert   "});
-        return;
-    }
-    if (reclock()) {
-        doc.fieldPut("MENGE", xb::Value(a.asumme, 2));
-        doc.unlock();
-    }
+    if (!fitsQuantity(a.asumme)) return;
+    RecordLock lock;
+    if (lock.held()) doc.fieldPut("MENGE", xb::Value(a.asumme, 2));
 }
 
 std::string quantity(double menge) { return zahlstr(xb::Value(menge, 2), 2, 0, 4, g<Session>().dz); }
@@ -120,7 +130,7 @@ void windowTop(ui::GetList& gl, bool numbered) {
     gl.text(2.5, 5, "Aufmaß zu Pos: ");
     gl.text(2.5, 22, xb::alltrim(a.aposstr)).withFont(g<Workstation>().textfont1);
     gl.text(2.5, 30, "Artikelnummer:  ");
-    gl.text(2.5, 50, text(doc, "ARTSCH") + "  " + text(doc, "ARTTEXT1")).withFont(g<Workstation>().textfont1);
+    gl.text(2.5, 50, lineText(doc, "ARTSCH") + "  " + lineText(doc, "ARTTEXT1")).withFont(g<Workstation>().textfont1);
     if (numbered && !a.erstanzeige) {
         gl.text(2.5, 90, "Aufmaßnummer      ");
         gl.text(2.5, 106, a.alfdnrdf + "   ").withFont(g<Workstation>().textfont1);
@@ -188,11 +198,11 @@ bool entryPass(ui::GetList& gl, bool numbered) {
     }
     dbf::WorkArea& m = dbf::workspace().select(kMassArea);
     const std::string key = a.aposstr + (numbered ? a.alfdnrdf : "") + a.nrdf;
-    const bool found = m.seek(xb::Value(key)) && xb::rtrim(text(m, "APOS") + (numbered ? text(m, "LFDNR") : "") + text(m, "NR")) == xb::rtrim(key);
-    bool appended = false;
-    if (!found) {
-        if (!addrec()) return false;
-        appended = true;
+    const bool found = m.seek(xb::Value(key)) && xb::rtrim(lineText(m, "APOS") + (numbered ? lineText(m, "LFDNR") : "") + lineText(m, "NR")) == xb::rtrim(key);
+    const bool appended = !found;
+    RecordLock lock(appended ? RecordLock::NewRecord : RecordLock::CurrentRecord);
+    if (!lock.held()) return false;
+    if (appended) {
         m.fieldPut("APOS", xb::Value(a.aposstr));
         m.fieldPut("NR", xb::Value(a.nrdf));
         if (numbered) m.fieldPut("LFDNR", xb::Value(a.alfdnrdf));
@@ -200,27 +210,23 @@ bool entryPass(ui::GetList& gl, bool numbered) {
         m.fieldPut("MTEXT2", xb::Value(a.mtext2df));
         m.fieldPut("MENGE", xb::Value(1.0, 2));
         if (m.hasField("DATUM")) m.fieldPut("DATUM", xb::Value(g<Session>().arbdatum));
-    } else if (!reclock()) {
-        return false;
     }
     if (!lineDialog(m, numbered)) {
         g<DialogState>().esca = true;
         // A line the user did not confirm must not count in the quantity later.
         if (appended) m.deleteRecord();
-        m.unlock();
         return false;
     }
-    const std::string mtext1 = text(m, "MTEXT1");
+    const std::string mtext1 = lineText(m, "MTEXT1");
     if (xb::upper(xb::left(mtext1, 5)) == "LEER ") {
         a.leer = true;
         a.mtext1df = a.mtext2df = std::string(40, ' ');
     }
     if (!a.leer) {
         a.mtext1df = mtext1;
-        a.mtext2df = text(m, "MTEXT2");
+        a.mtext2df = lineText(m, "MTEXT2");
     }
-    if (number(m, "MENGE") == 0) m.deleteRecord();
-    m.unlock();
+    if (lineNumber(m, "MENGE") == 0) m.deleteRecord();
     return true;
 }
 
@@ -231,7 +237,7 @@ bool window(ui::GetList& display, bool editmass, bool numbered) {
         nbox(g<Messages>().wz, helpId('B', 5, false), 1, {"Aufmasserfassung nur für Artikelsätze möglich   "});
         return true;
     }
-    a.aposstr = aposKey(number(ws.area(documentArea()), "APOS"));
+    a.aposstr = aposKey(lineNumber(ws.area(documentArea()), "APOS"));
     a.mtext1df = a.mtext2df = std::string(40, ' ');
     a.leer = false;
     for (;;) {
@@ -270,9 +276,8 @@ bool aufmassZeile(const std::string& artsch) {
 }
 
 bool amassex() {
-    dbf::Workspace& ws = dbf::workspace();
-    const int remembered = ws.selected();
-    dbf::WorkArea& m = ws.select(kMassArea);
+    KeepSelected remembered;
+    dbf::WorkArea& m = selectArea(kMassArea);
     if (m.used()) {
         if (!m.hasField("LFDNR")) g<Network>().massneu = false;
     } else if (os::isFile(g<Folders>().masspfad + g<DocumentContext>().mvor + ".DBF")) {
@@ -284,7 +289,6 @@ bool amassex() {
         }
     }
     editorGlobals().mopen = m.used();
-    ws.select(remembered);
     return true;
 }
 
@@ -303,31 +307,31 @@ bool aufmzeige(ui::GetList& gl, bool numbered) {
     const bool firstList = numbered && a.erstanzeige;
     if (firstList) a.alfdnrdf = "01";
     const bool withDate = m.hasField("DATUM");
-    for (; m.used() && !m.eof() && text(m, "APOS") == a.aposstr; m.skip()) {
-        if (numbered && !a.erstanzeige && text(m, "LFDNR") != a.alfdnrdf) continue;
-        const double menge = number(m, "MENGE");
+    for (; m.used() && !m.eof() && lineText(m, "APOS") == a.aposstr; m.skip()) {
+        if (numbered && !a.erstanzeige && lineText(m, "LFDNR") != a.alfdnrdf) continue;
+        const double menge = lineNumber(m, "MENGE");
         // Negative quantities count in the sum, so they are listed as well.
         if (menge != 0) {
-            if (numbered) gl.text(row, 7, text(m, "LFDNR") + "  ");
-            gl.text(row, 15, text(m, "NR") + " ");
+            if (numbered) gl.text(row, 7, lineText(m, "LFDNR") + "  ");
+            gl.text(row, 15, lineText(m, "NR") + " ");
             gl.text(row, 17, quantity(menge));
-            gl.text(row, 30, text(m, "MTEXT1"));
+            gl.text(row, 30, lineText(m, "MTEXT1"));
             if (withDate) {
                 const xb::Value d = m.fieldGet("DATUM");
                 gl.text(row, 90, xb::dtoc(d.isDate() ? d.date() : xb::Date()) + "   ");
             }
             for (const char* more : {"MTEXT2", "ERFASS"})
-                if (!xb::alltrim(text(m, more)).empty()) gl.text(++row, 30, text(m, more));
+                if (!xb::alltrim(lineText(m, more)).empty()) gl.text(++row, 30, lineText(m, more));
             ++row;
-            if (firstList && menge > 0) a.alfdnrdf = twoDigits(xb::val(text(m, "LFDNR")).value);
+            if (firstList && menge > 0) a.alfdnrdf = twoDigits(xb::val(lineText(m, "LFDNR")).value);
         }
-        a.nrdf = twoDigits(xb::val(text(m, "NR")).value + 1);
+        a.nrdf = twoDigits(xb::val(lineText(m, "NR")).value + 1);
         a.asumme += menge;
     }
     gl.text(row++, 5, rule);
     const dbf::WorkArea& doc = dbf::workspace().area(documentArea());
     gl.text(row, 5, " Summe:     ");
-    gl.text(row, 17, quantity(a.asumme) + "  " + xb::alltrim(text(doc, "ME")) + " ");
+    gl.text(row, 17, quantity(a.asumme) + "  " + xb::alltrim(lineText(doc, "ME")) + " ");
     a.x = row + 1;
     return true;
 }
@@ -351,7 +355,7 @@ bool actaltm() {
     dbf::Workspace& ws = dbf::workspace();
     const int docArea = documentArea();
     dbf::WorkArea& doc = ws.select(docArea);
-    a.martsch = text(doc, "ARTSCH");
+    a.martsch = lineText(doc, "ARTSCH");
     a.lfdnrdf.clear();
     a.erstanzeige = true;
     if (doc.used()) doc.setOrder(1);
@@ -361,19 +365,7 @@ bool actaltm() {
     ui::GetList none;
     numberedLayout() ? amasslese(none, true) : masslese(none, true);
     dbf::WorkArea& line = ws.select(docArea);
-    if (line.used() && !line.eof() && reclock()) {
-        const std::string m = xb::rtrim(text(line, "M"));
-        if (a.asumme > kMaxMenge) {
-            nbox(g<Messages>().wz, g<DialogState>().wnr, 1, {"Die Aufmaßsumme ist größer als 9999.99 - die Menge bleibt unverändert   "});
-        } else if (a.asumme > 0) {
-            // A line marked for deletion stays marked.
-            if (m != "*") line.fieldPut("M", xb::Value(m == "B" ? "X" : "A"));
-            line.fieldPut("MENGE", xb::Value(a.asumme, 2));
-        } else if (m != "*") {
-            line.fieldPut("M", xb::Value(m == "X" ? "B" : " "));
-        }
-        line.unlock();
-    }
+    if (line.used() && !line.eof()) writeMeasured(line, a.asumme);
     g<Network>().massneu = g<FirmSettings>().massneu1;
     return true;
 }
@@ -383,7 +375,7 @@ bool actaltz() {
     dbf::Workspace& ws = dbf::workspace();
     const int docArea = documentArea();
     a.erstanzeige = true;
-    a.martsch = text(ws.select(docArea), "ARTSCH");
+    a.martsch = lineText(ws.select(docArea), "ARTSCH");
     a.lfdnrdf.clear();
     if (!measurementTable(helpId('C', 5, false))) return true;
     dbf::WorkArea& m = ws.select(kMassArea);

@@ -2,9 +2,11 @@
 
 #include "common/workareas.h"
 #include "state/areas.h"
+#include "data/guards.h"
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
 #include "editor/calls.h"
+#include "editor/linefields.h"
 #include "common/keys.h"
 #include "state/actions.h"
 #include "state/dialogstate.h"
@@ -75,7 +77,7 @@ int correctLine(Vormaske& v, ui::Dialog& d) {
     dbf::WorkArea& doc = dbf::workspace().select(v.vorselect);
     v.kor = true;
     v.satzneu = true;
-    v.teildf = doc.used() && !doc.eof() && doc.hasField("TEIL") ? fieldText(doc, "TEIL") : std::string();
+    v.teildf = lineText(doc, "TEIL");
     v.ugllese = false;
     callAction(cmd::vorein);
     v.mengedf = 1;
@@ -107,7 +109,7 @@ void jobTotal(Vormaske& v, ui::Dialog& d, ui::Item* browse) {
         s.satzzahl = doc.recCount();
         v.istitel = false;
         for (doc.goTop(); !doc.eof() && !v.istitel; doc.skip())
-            v.istitel = doc.hasField("ARTSCH") && xb::eq(xb::rtrim(fieldText(doc, "ARTSCH")), "TITELANFANG");
+            v.istitel = xb::eq(xb::rtrim(lineText(doc, "ARTSCH")), "TITELANFANG");
         doc.goTo(static_cast<std::uint32_t>(s.aktreco));
     }
     g<DocumentContext>().sksumme = 0;
@@ -125,21 +127,17 @@ void jobTotal(Vormaske& v, ui::Dialog& d, ui::Item* browse) {
 // The label list: the article of the current line into the label table, or out of it.
 void labelList(Vormaske& v) {
     baustelle();
-    dbf::Workspace& ws = dbf::workspace();
-    dbf::WorkArea& doc = ws.select(v.vorselect);
+    dbf::WorkArea& doc = selectArea(v.vorselect);
     if (doc.used()) doc.setOrder(1);
-    const int remembered = ws.selected();
+    KeepSelected remembered;
+    OpenedTables opened;
     v.requests.varteti = false;
-    const int labels = ws.lowestFree();
-    ws.select(labels);
+    opened.add(area::FREE);
     g<Network>().netstatus = netopen("arteti", "S", 1, static_cast<int>(g<Network>().netdf), g<Folders>().veqpfad, {"arteti"});
     if (g<Network>().netstatus) {
-        dbf::WorkArea& lines = ws.area(area::DOCUMENT);
-        v.artetis = lines.used() && !lines.eof() ? fieldText(lines, "ARTSCH") : std::string();
+        v.artetis = lineText(dbf::workspace().area(area::DOCUMENT), "ARTSCH");
         callAction(cmd::artetierf);
     }
-    ws.area(labels).close();
-    ws.select(remembered);
 }
 
 // The requests of the buttons, the first one set in this order; answers the handler's code.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editor/linefields.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "dbf/workspace.h"
@@ -19,20 +20,10 @@ namespace veq {
 
 namespace {
 
-std::string textOf(const dbf::WorkArea& a, std::string_view field) {
-    return a.hasField(field) ? fieldText(a, field) : std::string();
-}
-
-double numberOf(const dbf::WorkArea& a, std::string_view field) {
-    if (!a.hasField(field)) return 0;
-    const xb::Value v = a.fieldGet(field);
-    return v.isNumber() ? v.number() : 0;
-}
-
 // Lines whose MIN and LOHN carry other values than minutes and wage.
 bool keepsMinutes(const dbf::WorkArea& line) {
-    if (xb::eq(xb::rtrim(textOf(line, "GA")), "L")) return true;
-    const std::string artsch = textOf(line, "ARTSCH");
+    if (xb::eq(xb::rtrim(lineText(line, "GA")), "L")) return true;
+    const std::string artsch = lineText(line, "ARTSCH");
     return xb::left(artsch, 6) == "ZULAGE" || xb::left(artsch, 11) == "RESTZAHLUNG";
 }
 
@@ -85,7 +76,7 @@ void markierteLoeschen() {
     if (!doc.used() || !fieldex("M")) return;
     const bool zeroMinutes = xb::eq(xb::rtrim(g<FirmSettings>().minschalter), "L");
     for (doc.goTop(); !doc.eof(); doc.skip()) {
-        if (xb::eq(xb::rtrim(textOf(doc, "M")), "*")) doc.deleteRecord();
+        if (xb::eq(xb::rtrim(lineText(doc, "M")), "*")) doc.deleteRecord();
         if (zeroMinutes && !keepsMinutes(doc)) {
             if (doc.hasField("MIN")) doc.fieldPut("MIN", xb::Value(0));
             if (doc.hasField("LOHN")) doc.fieldPut("LOHN", xb::Value(0));
@@ -132,9 +123,9 @@ bool actaltL(Vormaske& v) {
     dbf::WorkArea& doc = dbf::workspace().current();
     if (!doc.used()) return true;
     doc.setOrder(1);
-    const double apos = numberOf(doc, "APOS");
-    v.teildf = textOf(doc, "TEIL");
-    v.gadf = xb::alltrim(textOf(doc, "GA")).empty() ? "N" : textOf(doc, "GA");
+    const double apos = lineNumber(doc, "APOS");
+    v.teildf = lineText(doc, "TEIL");
+    v.gadf = xb::alltrim(lineText(doc, "GA")).empty() ? "N" : lineText(doc, "GA");
     // A second line of the same number would make the order of the two lines a matter
     // of chance; a line number in between is taken when the next one is used.
     double target = apos + 2;

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <optional>
 
+#include "editor/linefields.h"
 #include "common/workareas.h"
 #include "state/areas.h"
+#include "data/guards.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
@@ -35,10 +37,6 @@
 namespace veq {
 
 namespace {
-
-std::string text(const dbf::WorkArea& a, std::string_view field) {
-    return a.used() && a.hasField(field) ? fieldText(a, field) : std::string();
-}
 
 std::string dateText(const dbf::WorkArea& a, std::string_view field) {
     if (!a.used() || !a.hasField(field)) return xb::dtoc(xb::Date());
@@ -80,8 +78,8 @@ bool firmSwitches(Vormaske& v) {
         if (!g<Network>().netstatus) return false;
         g<Network>().dalias = dalias1;
     }
-    v.dtanz = text(fiko, "V702");
-    v.geringbs = text(fiko, "V801");
+    v.dtanz = lineText(fiko, "V702");
+    v.geringbs = lineText(fiko, "V801");
     v.bs1280x = xb::eq(xb::rtrim(v.geringbs), "X");
     fiko.close();
     return true;
@@ -178,10 +176,9 @@ void lastChange() {
     // the job of the document.
     const int order = vordat.order();
     vordat.setOrder(1);
-    const bool found = vordat.seek(xb::Value(g<Session>().nummerdf, 0));
-    if (found && reclock()) {
-        vordat.fieldPut("UPDATE", xb::Value(g<Session>().arbdatum));
-        vordat.unlock();
+    if (vordat.seek(xb::Value(g<Session>().nummerdf, 0))) {
+        RecordLock lock;
+        if (lock.held()) vordat.fieldPut("UPDATE", xb::Value(g<Session>().arbdatum));
     }
     vordat.setOrder(order);
 }
@@ -209,8 +206,8 @@ std::string projektzeile() {
     dbf::Workspace& ws = dbf::workspace();
     const dbf::WorkArea& vordat = ws.area(area::VORDAT);
     const dbf::WorkArea& persdat = ws.area(area::PERSDAT);
-    return "Projekt: " + text(vordat, "PROJEKT") + std::string(10, ' ') + "Kunde: " + text(persdat, "KURZNAME") +
-           std::string(10, ' ') + "Tel.: " + xb::alltrim(text(persdat, "TELEFON"));
+    return "Projekt: " + lineText(vordat, "PROJEKT") + std::string(10, ' ') + "Kunde: " + lineText(persdat, "KURZNAME") +
+           std::string(10, ' ') + "Tel.: " + xb::alltrim(lineText(persdat, "TELEFON"));
 }
 
 std::string browsetitel(const std::string& text2) {
@@ -221,8 +218,8 @@ std::string browsetitel(const std::string& text2) {
     if (oneOf(g<DocumentContext>().vor, "VARGLTB"))
         t = xb::alltrim(g<DocumentContext>().text1) + " " + xb::str(g<Session>().nummerdf, 10, 0) + std::string(6, ' ') + text2;
     else if (oneOf(g<DocumentContext>().vor, "BVSR"))
-        t = g<DocumentContext>().text1 + "Kunde: " + text(persdat, "KURZNAME") + std::string(10, ' ') + "Tel.: " +
-            xb::alltrim(text(persdat, "TELEFON"));
+        t = g<DocumentContext>().text1 + "Kunde: " + lineText(persdat, "KURZNAME") + std::string(10, ' ') + "Tel.: " +
+            xb::alltrim(lineText(persdat, "TELEFON"));
     else if (g<DocumentContext>().vor == "M")
         t = g<DocumentContext>().text1 + " Markierungsdatei";
     if (!g<DocumentContext>().sof && !g<DocumentContext>().bvt)
@@ -260,7 +257,7 @@ bool setUp(Vormaske& v) {
     v.obnrex = false;
     callAction(cmd::kmemopruef);
     ws.select(v.vorselect);
-    v.aktu = !doc.eof() && doc.hasField("APOS") ? doc.fieldGet("APOS").number() : 0;
+    v.aktu = lineNumber(doc, "APOS");
 
     v.requests = EditorRequests{};
     g<DocumentContext>().adruck = false;

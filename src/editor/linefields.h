@@ -1,0 +1,21 @@
+#pragma once
+// Fields of the lines the editor works on that older tables may lack, and that have no
+// value when the table stands on no record.
+#include <string>
+#include <string_view>
+
+#include "common/workareas.h"
+#include "dbf/workspace.h"
+
+namespace veq {
+
+// Blank when the area holds no table or no current record, or the table lacks the field.
+inline std::string lineText(const dbf::WorkArea& a, std::string_view field) {
+    return a.used() && !a.eof() && a.hasField(field) ? fieldText(a, field) : std::string();
+}
+// 0 in the same cases.
+inline double lineNumber(const dbf::WorkArea& a, std::string_view field) {
+    return a.used() && !a.eof() && a.hasField(field) ? fieldNumber(a, field) : 0;
+}
+
+}  // namespace veq
