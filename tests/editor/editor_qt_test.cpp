@@ -1,6 +1,10 @@
 // The editor window on the screen: paging, the key overview, resizing and Esc.
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
+
+#include <map>
+#include <string>
 
 #include "editor/vormaske.h"
 #include "editor_fixture.h"
@@ -17,11 +21,13 @@ TEST_F(EditorTest, OnTheScreenItPagesShowsTheKeysAndEndsWithEsc) {
     uiqt::QtBackend be;
     long start = 0, paged = 0, first = 0;
     bool keysShown = false;
+    std::map<std::string, bool> enabled;
     qttest::whenRunning(be, [&](uiqt::DialogView& v) {
         QTableView* t = v.tableOf("obrowse");
         ASSERT_TRUE(t);
         ui::BrowseSource& rows = *v.dialog().item("obrowse")->source;
         start = rows.phyPos();
+        for (QPushButton* b : v.findChildren<QPushButton*>()) enabled[b->text().toStdString()] = b->isEnabled();
         QTest::keyClick(t, Qt::Key_PageUp);
         paged = rows.phyPos();
         QTest::keyClick(t, Qt::Key_PageUp, Qt::ControlModifier);
@@ -40,6 +46,9 @@ TEST_F(EditorTest, OnTheScreenItPagesShowsTheKeysAndEndsWithEsc) {
     EXPECT_LT(paged, start);
     EXPECT_EQ(first, 1);
     EXPECT_TRUE(keysShown);
+    // Commands not registered yet leave their buttons disabled.
+    EXPECT_FALSE(enabled.at("SH F6 Office"));
+    EXPECT_TRUE(enabled.at("F10 Kürzel"));
     EXPECT_TRUE(g<DialogState>().esca);
     EXPECT_EQ(lineNumbers().size(), 120u - 17u);
 }
