@@ -6,6 +6,7 @@
 #include "data/readgui.h"
 #include "dbf/workspace.h"
 #include "editor/editorstate.h"
+#include "editor/linefields.h"
 #include "state/dialogstate.h"
 #include "state/document.h"
 #include "state/firm.h"
@@ -20,7 +21,7 @@ namespace veq {
 bool actaltO() {
     dbf::Workspace& ws = dbf::workspace();
     const int vorselect = currentEditor() ? currentEditor()->vorselect : static_cast<int>(g<DocumentContext>().vorselect);
-    if (dbf::WorkArea& doc = ws.current(); doc.used()) doc.setOrder(1);
+    byLineNumber(ws.current());
     dbf::WorkArea& customer = ws.select(area::PERSDAT);
     g<Session>().ansi = "J";
     std::string dokdatei = xb::padr("adresse", 14);

@@ -358,7 +358,7 @@ bool actaltm() {
     a.martsch = lineText(doc, "ARTSCH");
     a.lfdnrdf.clear();
     a.erstanzeige = true;
-    if (doc.used()) doc.setOrder(1);
+    byLineNumber(doc);
     g<Network>().massneu = g<FirmSettings>().massneu1;
     if (!measurementTable(helpId('A', 3, true))) return true;
     a.asumme = 0;

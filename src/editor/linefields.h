@@ -18,4 +18,10 @@ inline double lineNumber(const dbf::WorkArea& a, std::string_view field) {
     return a.used() && !a.eof() && a.hasField(field) ? fieldNumber(a, field) : 0;
 }
 
+// Puts the lines in line-number order (the document's first index); a work table of
+// the cash sale or the partial invoice without an index keeps its natural order.
+inline void byLineNumber(dbf::WorkArea& a) {
+    if (a.used() && a.orderCount() > 0) a.setOrder(1);
+}
+
 }  // namespace veq

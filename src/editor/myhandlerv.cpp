@@ -103,7 +103,7 @@ void jobTotal(Vormaske& v, ui::Dialog& d, ui::Item* browse) {
     s = Summenanzeige{};
     dbf::WorkArea& doc = dbf::workspace().select(v.vorselect);
     if (doc.used()) {
-        doc.setOrder(1);
+        byLineNumber(doc);
         g<DocumentContext>().f6ok = true;
         s.aktreco = doc.recno();
         s.satzzahl = doc.recCount();
@@ -128,7 +128,7 @@ void jobTotal(Vormaske& v, ui::Dialog& d, ui::Item* browse) {
 void labelList(Vormaske& v) {
     baustelle();
     dbf::WorkArea& doc = selectArea(v.vorselect);
-    if (doc.used()) doc.setOrder(1);
+    byLineNumber(doc);
     KeepSelected remembered;
     OpenedTables opened;
     v.requests.varteti = false;

@@ -122,7 +122,7 @@ bool varteti(EditorRequests& r) {
 bool actaltL(Vormaske& v) {
     dbf::WorkArea& doc = dbf::workspace().current();
     if (!doc.used()) return true;
-    doc.setOrder(1);
+    byLineNumber(doc);
     const double apos = lineNumber(doc, "APOS");
     v.teildf = lineText(doc, "TEIL");
     v.gadf = xb::alltrim(lineText(doc, "GA")).empty() ? "N" : lineText(doc, "GA");
