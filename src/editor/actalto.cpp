@@ -2,11 +2,11 @@
 
 #include "common/nbox.h"
 #include "common/uebergabe.h"
-#include "state/areas.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
 #include "editor/editorstate.h"
 #include "editor/linefields.h"
+#include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/document.h"
 #include "state/firm.h"

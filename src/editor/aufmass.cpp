@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "editor/linefields.h"
 #include "common/format.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
@@ -12,7 +11,10 @@
 #include "data/readgui.h"
 #include "dbf/workspace.h"
 #include "editor/editorstate.h"
+#include "editor/linefields.h"
 #include "editor/vorerf1.h"
+#include "os/filetools.h"
+#include "os/path.h"
 #include "state/dialogstate.h"
 #include "state/document.h"
 #include "state/firm.h"
@@ -21,8 +23,6 @@
 #include "state/network.h"
 #include "state/session.h"
 #include "state/workstation.h"
-#include "os/filetools.h"
-#include "os/path.h"
 #include "tables/neudat.h"
 #include "xb/number.h"
 #include "xb/text.h"

@@ -1,14 +1,14 @@
 #include "editor/editoractions.h"
 
-#include "state/areas.h"
+#include "common/keys.h"
 #include "editor/actalto.h"
 #include "editor/aufmass.h"
 #include "editor/detailansicht.h"
 #include "editor/editorstate.h"
-#include "common/keys.h"
 #include "editor/requests.h"
 #include "editor/vorerf1.h"
 #include "editor/vormaske.h"
+#include "state/areas.h"
 
 namespace veq {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "editor/linefields.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "dbf/workspace.h"
+#include "editor/linefields.h"
 #include "state/dialogstate.h"
 #include "state/document.h"
 #include "state/firm.h"

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "state/areas.h"
 #include "data/masterset.h"
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
@@ -17,6 +16,7 @@
 #include "editor/editorstate.h"
 #include "editor/vorerf1.h"
 #include "state/actions.h"
+#include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/document.h"
 #include "state/firm.h"
