@@ -4,7 +4,6 @@
 #include "common/uebergabe.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
-#include "editor/editorstate.h"
 #include "editor/linefields.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -20,7 +19,7 @@ namespace veq {
 
 bool actaltO() {
     dbf::Workspace& ws = dbf::workspace();
-    const int vorselect = currentEditor() ? currentEditor()->vorselect : static_cast<int>(g<DocumentContext>().vorselect);
+    const int vorselect = static_cast<int>(g<DocumentContext>().vorselect);
     byLineNumber(ws.current());
     dbf::WorkArea& customer = ws.select(area::PERSDAT);
     g<Session>().ansi = "J";

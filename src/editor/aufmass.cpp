@@ -39,10 +39,8 @@ constexpr const char* refusedWords[] = {
     "MONTEURSTUNDEN", "LOHN",
 };
 
-int documentArea() {
-    const Vormaske* v = currentEditor();
-    return v ? v->vorselect : static_cast<int>(g<DocumentContext>().vorselect);
-}
+// The work area of the document whose line is measured.
+int documentArea() { return static_cast<int>(g<DocumentContext>().vorselect); }
 
 // The help ids of the measurement messages: the dialogs' id with a letter.
 std::string helpId(char letter, int blanks, bool trimmed) {

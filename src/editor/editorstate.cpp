@@ -1,5 +1,7 @@
 #include "editor/editorstate.h"
 
+#include "state/document.h"
+
 namespace veq {
 
 namespace {
@@ -15,7 +17,14 @@ Vormaske* currentEditor() { return current; }
 EditorGlobals& editorGlobals() { return globalsInstance(); }
 void resetEditorGlobals() { globalsInstance() = EditorGlobals{}; }
 
-EditorScope::EditorScope(Vormaske& state) : previous_(current) { current = &state; }
-EditorScope::~EditorScope() { current = previous_; }
+EditorScope::EditorScope(Vormaske& state) : previous_(current), vorselect_(g<DocumentContext>().vorselect) {
+    current = &state;
+    g<DocumentContext>().vorselect = state.vorselect;
+}
+
+EditorScope::~EditorScope() {
+    current = previous_;
+    g<DocumentContext>().vorselect = vorselect_;
+}
 
 }  // namespace veq

@@ -85,7 +85,8 @@ struct EditorGlobals {
 EditorGlobals& editorGlobals();
 void resetEditorGlobals();
 
-// Keeps `state` as the current editor while it lives.
+// Keeps `state` as the current editor while it lives; the functions the editor calls
+// find its work area as `vorselect`, which is put back afterwards.
 class EditorScope {
 public:
     explicit EditorScope(Vormaske& state);
@@ -95,6 +96,7 @@ public:
 
 private:
     Vormaske* previous_;
+    double vorselect_;
 };
 
 }  // namespace veq
