@@ -2,6 +2,7 @@
 #include "editor/vormaske.h"
 
 #include "common/workareas.h"
+#include "data/workstation.h"
 #include "editor/editorbrowse.h"
 #include "editor/vorerf1.h"
 #include "editor_fixture.h"
@@ -442,6 +443,28 @@ TEST_F(EditorTest, LabelListRequestTakesTheArticleOfTheCurrentLine) {
     vormaske(area::DOCUMENT);
     EXPECT_EQ(xb::rtrim(article), "DOSE");
     EXPECT_EQ(script.tones().size(), 6u);
+}
+
+}  // namespace
+}  // namespace veq::test
+
+
+namespace veq::test {
+namespace {
+
+TEST_F(EditorTest, ADocumentAnotherWorkstationEditsIsNotOpened) {
+    const fs::path dir = inst.folder("ANG");
+    testsupport::makeTableByName(dir / "a1234.dbf", SATZAUF(40), {line(100, "A")}, {{"a1234.ntx", "APOS"}});
+    OtherWorkstation other(OtherWorkstation::opens((dir / "a1234.dbf").string(), dbf::OpenMode::Exclusive));
+    ASSERT_TRUE(other.held());
+    g<Network>().netdf = 1;
+    script.message("H9010");
+    script.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
+    script.message("H9010");
+    script.message("H9010");
+    vorerf1();
+    EXPECT_TRUE(g<DialogState>().esca);
+    EXPECT_FALSE(doc().used());
 }
 
 }  // namespace
