@@ -383,13 +383,6 @@ TEST_F(EditorTest, VorerfOpensPackedAndReportsAMissingDocument) {
     EXPECT_FALSE(fs::exists(dir / "A555.DBF") || fs::exists(dir / "a555.dbf"));
 }
 
-}  // namespace
-}  // namespace veq::test
-
-namespace veq::test {
-namespace {
-
-using namespace ui::key;
 
 TEST_F(EditorTest, HotKeysRunOnceAndAKeyWithoutHotKeyInThisKindDoesNothing) {
     offer({line(300, "KABEL"), line(400, "DOSE")});
@@ -426,11 +419,6 @@ TEST_F(EditorTest, HotKeysRunOnceAndAKeyWithoutHotKeyInThisKindDoesNothing) {
     EXPECT_EQ(v.fieldGet("UPDATE").date(), g<Session>().arbdatum);
 }
 
-}  // namespace
-}  // namespace veq::test
-
-namespace veq::test {
-namespace {
 
 TEST_F(EditorTest, LabelListRequestTakesTheArticleOfTheCurrentLine) {
     testsupport::makeTableByName(inst.folder("VEQ") / "arteti.dbf", {{"ARTSCH", 'C', 15, 0}, {"STATUS", 'C', 1, 0}},
