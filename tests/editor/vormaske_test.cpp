@@ -433,12 +433,6 @@ TEST_F(EditorTest, LabelListRequestTakesTheArticleOfTheCurrentLine) {
     EXPECT_EQ(script.tones().size(), 6u);
 }
 
-}  // namespace
-}  // namespace veq::test
-
-
-namespace veq::test {
-namespace {
 
 TEST_F(EditorTest, ADocumentAnotherWorkstationEditsIsNotOpened) {
     const fs::path dir = inst.folder("ANG");
