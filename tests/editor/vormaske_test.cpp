@@ -61,6 +61,22 @@ TEST_F(EditorTest, HeaderBrowseAndStartLine) {
     EXPECT_FALSE(ws.used(85));
 }
 
+TEST_F(EditorTest, MarkingFileShowsInTheComparisonColours) {
+    g<Workstation>().color17 = 11;
+    g<Workstation>().color18 = 12;
+    document("M", {line(100, "A"), line(200, "B")});
+    std::optional<int> odd, even;
+    editor()
+        .check([&](ui::Dialog& d) {
+            odd = d.item("obrowse")->source->oddColour;
+            even = d.item("obrowse")->source->evenColour;
+        })
+        .key(Esc);
+    vormaske(area::DOCUMENT);
+    EXPECT_EQ(odd, 11);
+    EXPECT_EQ(even, 12);
+}
+
 TEST_F(EditorTest, TitleFormsByKind) {
     offer({line(100, "X")});
     ws.select(area::DOCUMENT);
