@@ -18,6 +18,7 @@ TEST_F(EditorTest, OnTheScreenItPagesShowsTheKeysAndEndsWithEsc) {
     for (int i = 1; i <= 120; ++i) lines.push_back(line(i * 100, "ART" + std::to_string(i), i % 7 ? " " : "*"));
     offer(lines);
     g<DocumentContext>().einkopnr = 1;
+    record({"keyA"});
     uiqt::QtBackend be;
     long start = 0, paged = 0, first = 0;
     bool keysShown = false;
@@ -34,6 +35,9 @@ TEST_F(EditorTest, OnTheScreenItPagesShowsTheKeysAndEndsWithEsc) {
         first = rows.phyPos();
         v.resize(v.width() / 2, v.height() / 2);
         QCoreApplication::processEvents();
+        QTest::keyClick(t, Qt::Key_A);
+        QTest::keyClick(t, Qt::Key_L, Qt::AltModifier);
+        // The key overview is the next window; its steps wait for it.
         qttest::whenRunning(be, [&](uiqt::DialogView& keys) {
             keysShown = keys.dialog().title() == "Kürzel für die Auftragsbearbeitung";
             QTest::keyClick(keys.focusWidget(), Qt::Key_Escape);
@@ -50,7 +54,10 @@ TEST_F(EditorTest, OnTheScreenItPagesShowsTheKeysAndEndsWithEsc) {
     EXPECT_FALSE(enabled.at("SH F6 Office"));
     EXPECT_TRUE(enabled.at("F10 Kürzel"));
     EXPECT_TRUE(g<DialogState>().esca);
-    EXPECT_EQ(lineNumbers().size(), 120u - 17u);
+    EXPECT_EQ(calls, (std::vector<std::string>{"keyA"}));
+    // Alt+L put a protected empty line after the first line.
+    EXPECT_EQ(lineNumbers().size(), 120u - 17u + 1u);
+    EXPECT_EQ(lineNumbers()[1], 102);
 }
 
 }  // namespace
