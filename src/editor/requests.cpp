@@ -28,8 +28,13 @@ bool keepsMinutes(const dbf::WorkArea& line) {
 }
 
 bool lineNumberFree(dbf::WorkArea& doc, double apos) {
-    const std::uint32_t here = static_cast<std::uint32_t>(doc.recno());
-    const bool taken = doc.seek(xb::Value(apos, 0));
+    const auto here = static_cast<std::uint32_t>(doc.recno());
+    bool taken = false;
+    if (doc.orderCount() > 0) {
+        taken = doc.seek(xb::Value(apos, 0));
+    } else {
+        for (doc.goTop(); !doc.eof() && !taken; doc.skip()) taken = lineNumber(doc, "APOS") == apos;
+    }
     doc.goTo(here);
     return !taken;
 }

@@ -43,6 +43,17 @@ TEST_F(EditorTest, ProtectedEmptyLineTakesTheNextFreeNumber) {
     }
 }
 
+TEST_F(EditorTest, ProtectedEmptyLineInAWorkTableWithoutIndex) {
+    testsupport::makeTableByName(inst.folder("ANG") / "bv.dbf", SATZAUF(40), {line(300, "KABEL"), line(302, "DOSE")});
+    ws.select(area::DOCUMENT);
+    ASSERT_TRUE(netopen("BV", "E", 0, 0, g<Session>().uverz));
+    doc().goTop();
+    EditorRequests r;
+    Vormaske v(area::DOCUMENT, r);
+    actaltL(v);
+    EXPECT_EQ(lineNumbers(), (std::vector<double>{300, 302, 301}));
+}
+
 TEST_F(EditorTest, FrameTextsTitleNumbersAndConversionSource) {
     g<DocumentContext>().vor = "L";
     vortitel();
