@@ -77,6 +77,29 @@ TEST_F(EditorTest, MarkingFileShowsInTheComparisonColours) {
     EXPECT_EQ(even, 12);
 }
 
+TEST_F(EditorTest, CashSaleRunsOnItsWorkTableAndPrintsWithF5) {
+    testsupport::makeTableByName(inst.folder("ANG") / "bv.dbf", SATZAUF(40),
+                                 {line(100, "KABEL", "*"), line(200, "DOSE")});
+    ws.select(20);
+    ASSERT_TRUE(netopen("BV", "E", 0, 0, g<Session>().uverz));
+    g<DocumentContext>().bvt = true;
+    g<DocumentContext>().vor = "B";
+    std::vector<std::string> captions;
+    editor()
+        .check([&](ui::Dialog& d) {
+            for (const auto& it : d.items())
+                if (it.kind == ui::ItemKind::Button && it.row == g<Workstation>().wrow - 2.5) captions.push_back(it.caption);
+        })
+        .key(fn(8))
+        .key(fn(5));
+    vormaske(20);
+    EXPECT_EQ(captions, (std::vector<std::string>{"OK", "F1 Hilfe", "F5 Druck", "F10 Kürzel"}));
+    EXPECT_TRUE(g<DocumentContext>().adruck);
+    EXPECT_EQ(ws.selected(), 20);
+    // The print request dropped the marked line and left the table on its first line.
+    EXPECT_EQ(ws.area(20).fieldGet("APOS").number(), 200);
+}
+
 TEST_F(EditorTest, TitleFormsByKind) {
     offer({line(100, "X")});
     ws.select(area::DOCUMENT);
