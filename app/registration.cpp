@@ -1,5 +1,6 @@
 #include "registration.h"
 
+#include "editor/editoractions.h"
 #include "frame/frameactions.h"
 #include "print/printactions.h"
 #include "tables/tablesactions.h"
@@ -10,6 +11,7 @@ namespace veq {
 void registerProgramActions(ActionTable& table) {
     registerTablesActions(table);
     registerPrintActions(table);
+    registerEditorActions(table);
     registerFrameActions(table);
 }
 

@@ -1,0 +1,58 @@
+#include "editor/editoractions.h"
+
+#include "common/keys.h"
+#include "editor/actalto.h"
+#include "editor/aufmass.h"
+#include "editor/detailansicht.h"
+#include "editor/editorstate.h"
+#include "editor/requests.h"
+#include "editor/vorerf1.h"
+#include "editor/vormaske.h"
+#include "state/areas.h"
+
+namespace veq {
+
+namespace {
+
+// Runs `fn` on the open editor; outside an editor run there is nothing to ask.
+template <typename Fn>
+ActionFn onEditor(Fn fn) {
+    return [fn] {
+        if (Vormaske* v = currentEditor()) fn(*v);
+    };
+}
+
+}  // namespace
+
+// The editor and its measurements as the document openers, the printouts and the
+// editor's own commands call them.
+void registerEditorActions(ActionTable& table) {
+    registerAction(table, "vorerf1", [] { vorerf1(); });
+    registerAction(table, "vormaske(8)", [] { vormaske(area::DOCUMENT); });
+    registerAction(table, "amassex", [] { amassex(); });
+    registerAction(table, "massaddi(8)", [] { massaddi(area::DOCUMENT); });
+    registerAction(table, "amassaddi(8)", [] { amassaddi(area::DOCUMENT); });
+    registerAction(table, "actaltm", [] { actaltm(); });
+    registerAction(table, "actaltz", [] { actaltz(); });
+    registerAction(table, "actaltO", [] { actaltO(); });
+    registerAction(table, "actaltL", onEditor([](Vormaske& v) { actaltL(v); }));
+    registerAction(table, "detailansicht", [] { detailansicht(); });
+    registerAction(table, "vortitel", [] { vortitel(); });
+    registerAction(table, "selecte(8)", [] { selecte(area::DOCUMENT); });
+    registerAction(table, "funkzeige", [] { funkzeige(); });
+    registerAction(table, "vorhelp", [] { vorhelp(); });
+    registerAction(table, "baustelle", [] { baustelle(); });
+    registerAction(table, "xcop", [] { xcop(); });
+    registerAction(table, "aufpruef", [] { aufpruef(); });
+    registerAction(table, "vdruck", [] { vdruck(); });
+    registerAction(table, "vsumme", onEditor([](Vormaske& v) { vsumme(v); }));
+    registerAction(table, "vtoa", onEditor([](Vormaske& v) { vtoa(v.requests); }));
+    registerAction(table, "vtor", onEditor([](Vormaske& v) { vtor(v.requests); }));
+    registerAction(table, "vtol", onEditor([](Vormaske& v) { vtol(v.requests); }));
+    registerAction(table, "vteilsumme", onEditor([](Vormaske& v) { vteilsumme(v.requests); }));
+    registerAction(table, "vzielsumme", onEditor([](Vormaske& v) { vzielsumme(v.requests); }));
+    registerAction(table, "vueber", onEditor([](Vormaske& v) { vueber(v.requests); }));
+    registerAction(table, "varteti", onEditor([](Vormaske& v) { varteti(v.requests); }));
+}
+
+}  // namespace veq
