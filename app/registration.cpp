@@ -1,6 +1,7 @@
 #include "registration.h"
 
 #include "frame/frameactions.h"
+#include "lookup/registration.h"
 #include "print/printactions.h"
 #include "tables/tablesactions.h"
 
@@ -9,6 +10,7 @@ namespace veq {
 // Lowest folder first, as the libraries stand.
 void registerProgramActions(ActionTable& table) {
     registerTablesActions(table);
+    registerLookupActions(table);
     registerPrintActions(table);
     registerFrameActions(table);
 }

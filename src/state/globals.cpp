@@ -5,6 +5,7 @@
 #include "state/firm.h"
 #include "state/folders.h"
 #include "state/framestate.h"
+#include "state/jobcontext.h"
 #include "state/labeltexts.h"
 #include "state/messages.h"
 #include "state/network.h"
@@ -35,6 +36,7 @@ template StartUp& g<StartUp>();
 template RunState& g<RunState>();
 template FirmSettings& g<FirmSettings>();
 template LabelTexts& g<LabelTexts>();
+template JobContext& g<JobContext>();
 
 namespace {
 template <class... Concerns>
@@ -44,7 +46,7 @@ void reset() {
 }  // namespace
 
 void resetGlobals() {
-    reset<DialogState, Messages, PrintOptions, Workstation, Network, Folders, Session, FrameState, DocumentContext, StartUp, RunState, FirmSettings, LabelTexts>();
+    reset<DialogState, Messages, PrintOptions, Workstation, Network, Folders, Session, FrameState, DocumentContext, StartUp, RunState, FirmSettings, LabelTexts, JobContext>();
 }
 
 }  // namespace veq
