@@ -33,13 +33,8 @@ namespace {
 
 using Outcome = JobPick::Outcome;
 
-std::string numberText(double n) { return std::to_string(static_cast<long long>(n)); }
-
-JobPick answer(Outcome outcome, double number = 0) {
-    dbf::workspace().select(static_cast<int>(g<JobContext>().selealt));
-    if (outcome != Outcome::Picked) g<DialogState>().esca = true;
-    return {outcome, number};
-}
+using jobpick::answer;
+using jobpick::numberText;
 
 // Whether the table file has a field of that name, read from its header alone, so that
 // a table another workstation holds exclusive is judged by its layout all the same.
@@ -131,6 +126,18 @@ bool openDocument() {
     return true;
 }
 
+}  // namespace
+
+namespace jobpick {
+
+std::string numberText(double n) { return std::to_string(static_cast<long long>(n)); }
+
+JobPick answer(Outcome outcome, double number) {
+    dbf::workspace().select(static_cast<int>(g<JobContext>().selealt));
+    if (!(outcome == Outcome::Picked || outcome == Outcome::Taken)) g<DialogState>().esca = true;
+    return {outcome, number};
+}
+
 bool openJobMaster() {
     dbf::WorkArea& vordat = selectArea(area::VORDAT);
     if (vordat.used()) return true;
@@ -138,10 +145,6 @@ bool openJobMaster() {
                                      {"VORDAT", "VORDATA", "VORDATP", "VORDATD", "VORDATK"}, "A");
     return g<Network>().netstatus;
 }
-
-}  // namespace
-
-namespace jobpick {
 
 JobPick finish(bool textField) {
     JobContext& job = g<JobContext>();
@@ -193,7 +196,7 @@ JobPick numsuch(double p_nummerdf) {
     d.esca = false;
     job.selealt = dbf::workspace().selected();
     uvsuch(g<DocumentContext>().vor);
-    if (!openJobMaster()) return answer(Outcome::Refused);
+    if (!jobpick::openJobMaster()) return answer(Outcome::Refused);
 
     dbf::WorkArea& vordat = dbf::workspace().area(area::VORDAT);
     const auto& browse = pickerServices().aufsuch;

@@ -3,6 +3,7 @@
 // master VORDAT (or chosen in the job browse), the job's document of the current kind
 // `vor` is opened exclusive in work area 8 with its line index built, and the job's
 // context is left in the job context for the dialog and the functions after it.
+#include <string>
 #include <string_view>
 
 namespace veq {
@@ -11,6 +12,7 @@ namespace veq {
 struct JobPick {
     enum class Outcome {
         Picked,     // the document is open in area 8 on its first line
+        Taken,      // the text job fields' shortcut: the job is chosen, no document opened
         Cancelled,  // the browse was left without a choice (`esca` set)
         Refused,    // the job is unknown, its document missing or not to be opened (`esca` set)
     };
@@ -18,6 +20,7 @@ struct JobPick {
     double number = 0;  // the job picked (`vordf`)
 
     bool picked() const { return outcome == Outcome::Picked; }
+    bool chosen() const { return outcome == Outcome::Picked || outcome == Outcome::Taken; }
     // The answer of the job field's validation: false keeps the focus in the field.
     bool fieldAccepts() const { return outcome != Outcome::Refused; }
 };
@@ -38,6 +41,12 @@ namespace jobpick {
 // `textField`: the pickers of the text job fields, which take `minschalter` from the
 // job's AMINS and leave `cnummerdf` (their own field) alone.
 JobPick finish(bool textField);
+// Selects work area 7 with VORDAT, opened shared with its five orders when the area is
+// empty; false when it could not be opened (netopen has said why).
+bool openJobMaster();
+// The outcome, with the caller's work area selected again; `esca` set unless picked.
+JobPick answer(JobPick::Outcome outcome, double number = 0);
+std::string numberText(double n);
 }  // namespace jobpick
 
 }  // namespace veq
