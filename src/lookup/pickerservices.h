@@ -1,9 +1,10 @@
 #pragma once
-// What the pickers use of the folders above them: the job browses and the job master's
-// key handler (jobs), the editor's key overview, the double-click end of pick lists and
-// the key handler of the customer browser. Each folder fills in its part when it
-// registers its actions; a part left empty makes the picker behave as if the user had
-// cancelled there (a browse) or as the dialog's ordinary handling (a handler).
+// What the pickers use of other subsystems: the job browses and the job master's key
+// handler (jobs), the editor's key overview and the key handler of the customer browser.
+// Each fills in its part when its folder registers its actions; a part left empty makes
+// a picker behave as if the user had cancelled there (a browse) or leaves Enter to
+// confirm and Esc to cancel (a handler). A double click on a row reaches the pick
+// windows as Enter.
 #include <functional>
 
 #include "ui/dialog.h"
@@ -24,8 +25,6 @@ struct PickerServices {
     ui::KeyHandler MyHandler;
     // The editor's key overview.
     std::function<bool()> detailansicht;
-    // Ends the running dialog confirmed: the double click of pick lists.
-    std::function<bool()> dblclickexit;
 };
 
 PickerServices& pickerServices();

@@ -9,6 +9,7 @@
 #include "state/labeltexts.h"
 #include "state/messages.h"
 #include "state/network.h"
+#include "state/pickers.h"
 #include "state/printoptions.h"
 #include "state/runstate.h"
 #include "state/session.h"
@@ -37,6 +38,7 @@ template RunState& g<RunState>();
 template FirmSettings& g<FirmSettings>();
 template LabelTexts& g<LabelTexts>();
 template JobContext& g<JobContext>();
+template PickerState& g<PickerState>();
 
 namespace {
 template <class... Concerns>
@@ -46,7 +48,7 @@ void reset() {
 }  // namespace
 
 void resetGlobals() {
-    reset<DialogState, Messages, PrintOptions, Workstation, Network, Folders, Session, FrameState, DocumentContext, StartUp, RunState, FirmSettings, LabelTexts, JobContext>();
+    reset<DialogState, Messages, PrintOptions, Workstation, Network, Folders, Session, FrameState, DocumentContext, StartUp, RunState, FirmSettings, LabelTexts, JobContext, PickerState>();
 }
 
 }  // namespace veq
