@@ -1,6 +1,5 @@
 #include "lookup/altsuchdb.h"
 
-#include <cstdint>
 #include <memory>
 #include <tuple>
 
@@ -20,7 +19,7 @@ bool altsuchdb(double apossuche, int aposx) {
     PickerState& p = g<PickerState>();
     DialogState& d = g<DialogState>();
     dbf::WorkArea& source = dbf::workspace().current();
-    const auto before = static_cast<std::uint32_t>(source.recno());
+    TablePlace before(source);
     if (source.seek(xb::Value(apossuche, 0), false)) return true;
     if (aposx == 1) source.goTop();
     else source.seek(xb::Value(p.apos2df, 0), false);
@@ -32,7 +31,7 @@ bool altsuchdb(double apossuche, int aposx) {
     p.calias1 = source.alias();
 
     PickWindow w;
-    w.heading = g<Session>().browsetitel;
+    pickHeading(w, g<Session>().browsetitel, 2, 120, "\u00a0\u00a0", false);
     w.source = std::make_shared<ui::WorkAreaSource>(source);
     for (const auto& [header, field, width] : {std::tuple{"M", "M", 1}, {"Zeile", "APOS", 6}, {"Pos.Nr", "EPOS", 6},
                                                {"SA", "GA", 2}, {"Art.schlüssel", "ARTSCH", 15},
@@ -47,7 +46,7 @@ bool altsuchdb(double apossuche, int aposx) {
 
     if (!ok) {
         d.esca = true;
-        source.goTo(before);
+        before.restore();
         return false;
     }
     (aposx == 1 ? p.apos2df : p.apos3df) = fieldNumber(source, "APOS");

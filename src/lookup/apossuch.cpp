@@ -1,10 +1,9 @@
 #include "lookup/apossuch.h"
 
-#include <cstdint>
-
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "dbf/workspace.h"
+#include "lookup/pickwindow.h"
 #include "lookup/suchdb.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -18,15 +17,8 @@ namespace {
 constexpr double kLastLine = 999990;
 
 // The document's place when the picker started, taken again after a cancelled browse.
-class Place {
-public:
-    Place() : area_(dbf::workspace().current()), recno_(static_cast<std::uint32_t>(area_.recno())) {}
-    dbf::WorkArea& area() { return area_; }
-    void restore() { area_.goTo(recno_); }
-
-private:
-    dbf::WorkArea& area_;
-    std::uint32_t recno_;
+struct Place : TablePlace {
+    Place() : TablePlace(dbf::workspace().current()) {}
 };
 
 // The browse from `from`; true when a line was taken. A cancel leaves the document

@@ -2,6 +2,7 @@
 
 #include "common/help.h"
 #include "data/readgui.h"
+#include "dbf/workspace.h"
 #include "lookup/perssuches.h"
 #include "lookup/pickerservices.h"
 #include "state/dialogstate.h"
@@ -29,41 +30,55 @@ int enterOrEsc(const ui::Event& e, ui::Dialog&, ui::Item*) {
 
 }  // namespace
 
-PickButton okButton() { return {"OK", ui::ends(ui::Confirmed)}; }
-PickButton cancelButton() { return {"Abbruch", ui::ends(ui::Cancelled)}; }
+void pickHeading(PickWindow& w, const std::string& heading, double headingCol, double helpCol,
+                 const std::string& tail, bool bold) {
+    w.texts.push_back({1, headingCol, heading, bold, true});
+    w.texts.push_back({1, helpCol, g<DialogState>().wnr + tail, bold, false});
+}
+
+PickButton okButton() { return {"OK", ui::ends(ui::Confirmed), std::nullopt}; }
+PickButton cancelButton() { return {"Abbruch", ui::ends(ui::Cancelled), std::nullopt}; }
 PickButton helpButton() {
-    return {"F1 Hilfe", [](ui::Dialog& d) {
+    return {"F1 Hilfe",
+            [](ui::Dialog& d) {
                 helpme();
                 d.redraw();
-            }};
+            },
+            std::nullopt};
 }
 PickButton searchButton() {
-    return {"S Suche", [](ui::Dialog& d) {
+    return {"S Suche",
+            [](ui::Dialog& d) {
                 perssuches();
                 d.redraw();
-            }};
+            },
+            std::nullopt};
+}
+std::pair<int, ui::Action> helpKey() {
+    return {ui::key::F1, [](ui::Dialog&) { helpme(); }};
 }
 
 std::vector<PickButton> lineBrowseButtons() {
-    return {okButton(), cancelButton(), searchButton(), helpButton(), {"F10 Kürzel", keyOverview}};
+    return {okButton(), cancelButton(), searchButton(), helpButton(), {"F10 Kürzel", keyOverview, std::nullopt}};
 }
-std::vector<std::pair<int, ui::Action>> lineBrowseHotKeys() {
-    return {{ui::key::F1, [](ui::Dialog&) { helpme(); }}, {ui::key::fn(10), keyOverview}};
-}
+std::vector<std::pair<int, ui::Action>> lineBrowseHotKeys() { return {helpKey(), {ui::key::fn(10), keyOverview}}; }
 
 bool runPickWindow(PickWindow& w, const std::string& title) {
     const Workstation& ws = g<Workstation>();
     ui::GetList gl;
-    gl.text(w.headingRow, 2, w.heading).withColours(ws.color1, std::nullopt);
-    if (w.showHelpId) gl.text(1, 120, g<DialogState>().wnr + "\u00a0\u00a0");
+    for (const PickText& t : w.texts) {
+        ui::Item& it = gl.text(t.row, t.col, t.text);
+        if (t.bold) it.withFont(ws.textfont1);
+        if (t.heading) it.withColours(ws.color1, std::nullopt);
+    }
     w.source->setRowColours(ws.color7, ws.color8);
-    gl.browse(3, 2, ws.wcol * ws.wx + ws.wx1, w.rows.value_or(ws.wrow - 6) * ws.wy + ws.wy1, w.source)
+    gl.browse(3, 2, ws.wcol * ws.wx + ws.wx1 + w.extraWidth, w.rows.value_or(ws.wrow - 6) * ws.wy + ws.wy1, w.source)
         .withId(kBrowse)
         .withFont(ws.tabfont);
-    const double step = w.buttonStep > 0 ? w.buttonStep : ws.button1 + 3;
+    const double step = ws.button1 + 3;
     for (std::size_t k = 0; k < w.buttons.size(); ++k)
-        gl.button(ws.wrow - 1 - ws.vv, step * static_cast<double>(k), w.buttons[k].caption, w.buttons[k].action,
-                  ws.button1, 1)
+        gl.button(w.buttonRow.value_or(ws.wrow - 1 - ws.vv), w.buttons[k].col.value_or(step * static_cast<double>(k)),
+                  w.buttons[k].caption, w.buttons[k].action, ws.button1, 1)
             .withFont(ws.textfont1);
     gl.text(w.marginRow.value_or(ws.wrow + ws.fa1 - 1), 0, "");
 
@@ -84,6 +99,15 @@ bool runPickWindow(PickWindow& w, const std::string& title) {
         return handler(e, d, browse);
     };
     return ui::read(gl, title, o);
+}
+
+TablePlace::TablePlace(dbf::WorkArea& area)
+    : area_(area), order_(area.used() ? area.order() : 0), recno_(static_cast<std::uint32_t>(area.recno())) {}
+
+void TablePlace::restore() {
+    if (!area_.used()) return;
+    area_.setOrder(order_);
+    area_.goTo(recno_);
 }
 
 }  // namespace veq

@@ -41,7 +41,7 @@ LineChoice suchdb(double apossuche, int p_select) {
     PickerState& p = g<PickerState>();
     DialogState& d = g<DialogState>();
     dbf::WorkArea& doc = selectArea(p_select);
-    const std::uint32_t before = static_cast<std::uint32_t>(doc.recno());
+    TablePlace before(doc);
     doc.setOrder(1);
     const bool found = doc.seek(xb::Value(apossuche, 0), true);
     if (found && !p.tsuche) {
@@ -61,7 +61,7 @@ LineChoice suchdb(double apossuche, int p_select) {
     p.calias1 = doc.alias();
 
     PickWindow w;
-    w.heading = g<Session>().browsetitel;
+    pickHeading(w, g<Session>().browsetitel, 2, 120, "\u00a0\u00a0", false);
     w.source = documentLines(doc);
     w.buttons = lineBrowseButtons();
     w.hotKeys = lineBrowseHotKeys();
@@ -73,7 +73,7 @@ LineChoice suchdb(double apossuche, int p_select) {
     dbf::WorkArea& shown = selectArea(p_select);
     if (!ok) {
         d.esca = true;
-        shown.goTo(before);
+        before.restore();
         return {Outcome::Cancelled, 0};
     }
     const double line = fieldNumber(shown, "APOS");
