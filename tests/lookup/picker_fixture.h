@@ -90,6 +90,19 @@ protected:
         a.open((stamm / "persdat.dbf").string(), "PERSDAT");
         for (const char* ix : {"persdat", "perskurz", "persdat2"}) a.addIndex((stamm / (std::string(ix) + ".ntx")).string());
     }
+    // A table of the catalogue made in `dir` and opened into `area` with every index of
+    // the catalogue, in its order.
+    dbf::WorkArea& openCatalogueTable(const fs::path& dir, const std::string& name, const std::vector<Row>& rows) {
+        makeCatalogueTable(dir, name, rows);
+        dbf::WorkArea& a = ws.select(findTable(name)->area);
+        a.close();
+        a.open(catalogueFile(dir, name).string(), name);
+        for (const auto& ix : findTable(name)->indexes)
+            a.addIndex((dir / (xb::lower(indexFileName(ix, "")) + ".ntx")).string());
+        a.setOrder(1);
+        a.setFilter(".not. dele()");
+        return a;
+    }
     std::string field(int area, const char* name) { return xb::rtrim(ws.area(area).fieldGet(name).text()); }
     double number(int area, const char* name) { return ws.area(area).fieldGet(name).number(); }
 };
