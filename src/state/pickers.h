@@ -20,6 +20,11 @@ struct PickerState {
 
     // The open pick window
     std::string calias1;           // alias of the table the window shows
+
+    // The customer's service object chosen (OBNR: customer number and object number)
+    std::string obauswahl;         // the whole OBNR
+    std::string obnrdf;            // its last three characters; while the browse is open the
+                                   // object it opened on
 };
 
 }  // namespace veq
