@@ -1,7 +1,6 @@
 #include "lookup/altsuchdb.h"
 
 #include <memory>
-#include <tuple>
 
 #include "common/workareas.h"
 #include "dbf/workspace.h"
@@ -21,8 +20,10 @@ bool altsuchdb(double apossuche, int aposx) {
     dbf::WorkArea& source = dbf::workspace().current();
     TablePlace before(source);
     if (source.seek(xb::Value(apossuche, 0), false)) return true;
-    if (aposx == 1) source.goTop();
-    else source.seek(xb::Value(p.apos2df, 0), false);
+    if (aposx == 1)
+        source.goTop();
+    else
+        source.seek(xb::Value(p.apos2df, 0), false);
 
     g<Session>().browsetitel = "Anzeige der Zeilen";
     g<FrameState>().ctitle = d.titelzeile = "Auswahl der Zeilennummer";
@@ -32,11 +33,12 @@ bool altsuchdb(double apossuche, int aposx) {
 
     PickWindow w;
     pickHeading(w, g<Session>().browsetitel, 2, 120, "\u00a0\u00a0", false);
-    w.source = std::make_shared<ui::WorkAreaSource>(source);
-    for (const auto& [header, field, width] : {std::tuple{"M", "M", 1}, {"Zeile", "APOS", 6}, {"Pos.Nr", "EPOS", 6},
-                                               {"SA", "GA", 2}, {"Art.schlüssel", "ARTSCH", 15},
-                                               {"Artikeltext", "ARTTEXT1", 0}})
-        w.source->addField(header, field, width);
+    w.source = pickSource(source, {{"M", "M", 1},
+                                   {"Zeile", "APOS", 6},
+                                   {"Pos.Nr", "EPOS", 6},
+                                   {"SA", "GA", 2},
+                                   {"Art.schlüssel", "ARTSCH", 15},
+                                   {"Artikeltext", "ARTTEXT1", 0}});
     w.rows = g<FrameState>().wrow1;
     w.marginRow = g<Workstation>().wrow + g<Workstation>().fa;
     w.buttons = lineBrowseButtons();

@@ -47,9 +47,8 @@ bool flowahl() {
     PickWindow w;
     w.texts.push_back({1, 3, s.browsetitel, true, true});
     w.texts.push_back({1, 60, d.wnr, true, false});
-    w.source = std::make_shared<ui::WorkAreaSource>(blocks);
-    w.source->addField(xb::padr("Textbausteinskürzel", 29), "ARTSCH", 15);
-    w.source->addField("Beschreibung Bausteintext", "ARTTEXT1", 50);
+    w.source = pickSource(
+        blocks, {{xb::padr("Textbausteinskürzel", 29), "ARTSCH", 15}, {"Beschreibung Bausteintext", "ARTTEXT1", 50}});
     w.rows = g<FrameState>().wrow1;
     w.marginRow = ws.wrow + ws.fa;
     w.buttons = {okButton(), cancelButton(), helpButton(), searchButton()};

@@ -54,12 +54,11 @@ std::optional<std::string> liefwahl(SupplierFields& f) {
 
     PickWindow w;
     pickHeading(w, s.browsetitel, 2, 120, "\u00a0\u00a0\u00a0", true);
-    w.source = std::make_shared<ui::WorkAreaSource>(liefdat);
-    w.source->addField("KZ", "LI", 2);
-    w.source->addField("Liefererkurzname", "KURZNAME", 15);
-    w.source->addField("L-Nr.", "PERSNR", 25);
-    w.source->addField("Liefereradresse", "ADR1", 20);
-    w.source->addField("Ort", "ORT", 20);
+    w.source = pickSource(liefdat, {{"KZ", "LI", 2},
+                                    {"Liefererkurzname", "KURZNAME", 15},
+                                    {"L-Nr.", "PERSNR", 25},
+                                    {"Liefereradresse", "ADR1", 20},
+                                    {"Ort", "ORT", 20}});
     w.rows = g<FrameState>().wrow1;
     const double step = g<Workstation>().button1 + 3;
     PickButton search = searchButton();
@@ -83,7 +82,8 @@ void lkzsuch(SupplierFields& f) {
     dbf::WorkArea& liefdat = suppliersByCode();
     const bool found = liefdat.seek(xb::Value(f.lkz), true);
     g<DialogState>().esca = false;
-    if (found && f.lkz != kBlankCode) takeSupplier(liefdat, f);
+    if (found && f.lkz != kBlankCode)
+        takeSupplier(liefdat, f);
     else if (!liefwahl(f)) {
         before.restore();
         return;

@@ -53,10 +53,8 @@ bool namewahl() {
                {1, 2, s.browsetitel, true, true},
                {1, 150, d.wnr, true, false},
                {2, 2, heading + fitters.alias() + "   ", true, true}};
-    w.source = std::make_shared<ui::WorkAreaSource>(fitters);
-    w.source->addField("Monteurkürzel    ", "MONTNAME", 5);
-    w.source->addField("Familienname ", "NAME", 20);
-    w.source->addField("Vorname ", "VORNAME", 15);
+    w.source = pickSource(
+        fitters, {{"Monteurkürzel    ", "MONTNAME", 5}, {"Familienname ", "NAME", 20}, {"Vorname ", "VORNAME", 15}});
     w.rows = ws.wrow - 6.5;
     w.extraWidth = 40;
     w.buttonRow = ws.wrow - 2.5;

@@ -56,18 +56,17 @@ bool obwahl22(const std::string& title) {
 
     PickWindow w;
     w.texts = {{2, 2, "Auswahl Objekte aus der Objektdatei"}};
-    w.source = std::make_shared<ui::WorkAreaSource>(objects);
-    struct Column {
-        const char* header;
-        const char* field;
-        int width;
-    };
-    static const Column columns[] = {
-        {"Ob.nr.", "OBNR", 6},          {"Kurzname", "KURZNAME", 12},     {"Objektbezeichnung", "OBBEZ", 18},
-        {"Objektort", "OBORT", 18},     {"Objektstraße", "OBADR3", 18},   {"Objekt-Teilort", "OBORT2", 18},
-        {"Telefon", "OBTEL", 15},       {"Wart.dat", "WARTDAT", 7},       {"Inst.dat", "INTERDAT", 7},
-    };
-    for (const Column& c : columns) w.source->addField(c.header, c.field, c.width);
+    w.source = pickSource(objects, {
+                                       {"Ob.nr.", "OBNR", 6},
+                                       {"Kurzname", "KURZNAME", 12},
+                                       {"Objektbezeichnung", "OBBEZ", 18},
+                                       {"Objektort", "OBORT", 18},
+                                       {"Objektstraße", "OBADR3", 18},
+                                       {"Objekt-Teilort", "OBORT2", 18},
+                                       {"Telefon", "OBTEL", 15},
+                                       {"Wart.dat", "WARTDAT", 7},
+                                       {"Inst.dat", "INTERDAT", 7},
+                                   });
     w.rows = g<FrameState>().wrow1;
     w.marginRow = ws.wrow + ws.fa;
     w.buttons = {okButton(), cancelButton(), helpButton()};

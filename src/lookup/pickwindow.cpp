@@ -30,6 +30,12 @@ int enterOrEsc(const ui::Event& e, ui::Dialog&, ui::Item*) {
 
 }  // namespace
 
+std::shared_ptr<ui::WorkAreaSource> pickSource(dbf::WorkArea& area, std::initializer_list<PickColumn> columns) {
+    auto source = std::make_shared<ui::WorkAreaSource>(area);
+    for (const PickColumn& c : columns) source->addField(c.header, c.field, c.width);
+    return source;
+}
+
 void pickHeading(PickWindow& w, const std::string& heading, double headingCol, double helpCol,
                  const std::string& tail, bool bold) {
     w.texts.push_back({1, headingCol, heading, bold, true});

@@ -4,6 +4,7 @@
 // as bottom margin, run with a key handler that gets the browse; hot keys are served
 // before the handler.
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +40,14 @@ struct PickWindow {
     std::vector<std::pair<int, ui::Action>> hotKeys;
     ui::KeyHandler handler;                 // none: Enter confirms, Esc cancels
 };
+
+struct PickColumn {
+    std::string header;
+    const char* field;
+    int width;  // 0: the field's own width
+};
+// The browse source of a pick window: read-only columns over `area` in its order.
+std::shared_ptr<ui::WorkAreaSource> pickSource(dbf::WorkArea& area, std::initializer_list<PickColumn> columns);
 
 // The heading at row 1 in the heading colour and the help id `wnr` at (1, helpCol)
 // followed by `tail`.

@@ -18,21 +18,21 @@ namespace {
 using Outcome = LineChoice::Outcome;
 
 std::shared_ptr<ui::WorkAreaSource> documentLines(dbf::WorkArea& doc) {
-    auto source = std::make_shared<ui::WorkAreaSource>(doc);
-    struct Column {
-        const char* header;
-        const char* field;
-        int width;
-    };
-    static const Column columns[] = {
-        {"M", "M", 1},          {"Zeile", "APOS", 4},           {"Menge", "MENGE", 4},
-        {"TL", "TEIL", 1},      {"SA", "GA", 1},                {"Art.schlüssel", "ARTSCH", 10},
-        {"Artikeltext 1", "ARTTEXT1", 20}, {"Artikeltext 2", "ARTTEXT2", 20}, {"Pos-Nr", "EPOS", 6},
-        {"Min", "MIN", 5},      {"Lohn", "LOHN", 7},            {"Preis", "BPREIS", 6},
-        {"EK-Preis", "NPREIS", 6},
-    };
-    for (const Column& c : columns) source->addField(c.header, c.field, c.width);
-    return source;
+    return pickSource(doc, {
+                               {"M", "M", 1},
+                               {"Zeile", "APOS", 4},
+                               {"Menge", "MENGE", 4},
+                               {"TL", "TEIL", 1},
+                               {"SA", "GA", 1},
+                               {"Art.schlüssel", "ARTSCH", 10},
+                               {"Artikeltext 1", "ARTTEXT1", 20},
+                               {"Artikeltext 2", "ARTTEXT2", 20},
+                               {"Pos-Nr", "EPOS", 6},
+                               {"Min", "MIN", 5},
+                               {"Lohn", "LOHN", 7},
+                               {"Preis", "BPREIS", 6},
+                               {"EK-Preis", "NPREIS", 6},
+                           });
 }
 
 }  // namespace

@@ -62,11 +62,10 @@ bool wgwahl(std::string_view swgdf) {
 
     PickWindow w;
     pickHeading(w, s.browsetitel, 3, 60, "", true);
-    w.source = std::make_shared<ui::WorkAreaSource>(wg);
-    w.source->addField("Warengruppe", "WG", 5);
-    w.source->addField("Warengruppenbezeichnung  ", "WGBEZ", 40);
-    w.source->addField("LI", "LIEFERER", 2);
-    w.source->addField("Datum", "DATUM", 8);
+    w.source = pickSource(wg, {{"Warengruppe", "WG", 5},
+                               {"Warengruppenbezeichnung  ", "WGBEZ", 40},
+                               {"LI", "LIEFERER", 2},
+                               {"Datum", "DATUM", 8}});
     w.rows = g<FrameState>().wrow1;
     w.marginRow = g<Workstation>().wrow + g<Workstation>().fa;
     w.buttons = {okButton(), cancelButton(), searchButton(), helpButton()};
