@@ -200,21 +200,35 @@ TEST_F(Numsuch, AMissingDocumentIsRefusedWithTheSecondWindow) {
     script.verify();
 }
 
-TEST_F(Numsuch, ADocumentAnotherWorkstationEditsIsRefusedAfterTheLockMessages) {
+TEST_F(Numsuch, ATableAnotherWorkstationHoldsIsRefusedAfterTheLockMessages) {
     document(1234, {100});
-    test::OtherWorkstation other(test::OtherWorkstation::opens((ang / "A1234.dbf").string(), dbf::OpenMode::Exclusive));
-    ASSERT_TRUE(other.held());
-    script.message("H9010");
-    script.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
-    script.message("H9010");
-    script.message("H9010");
-    const JobPick pick = numsuch(1234);
-    EXPECT_EQ(pick.outcome, Outcome::Refused);
-    EXPECT_FALSE(pick.fieldAccepts());
-    EXPECT_TRUE(g<DialogState>().esca);
-    EXPECT_FALSE(g<Network>().netstatus);
-    EXPECT_FALSE(ws.area(8).used());
-    EXPECT_EQ(ws.selected(), 3);
+    struct Case {
+        const char* what;
+        fs::path file;
+        int unusedArea;  // empty after the pick
+    };
+    const Case cases[] = {
+        {"the document", ang / "A1234.dbf", 8},
+        {"the job master", stamm / "vordat.dbf", 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ws.area(7).close();
+        test::OtherWorkstation other(test::OtherWorkstation::opens(c.file.string(), dbf::OpenMode::Exclusive));
+        ASSERT_TRUE(other.held());
+        script.message("H9010");
+        script.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
+        script.message("H9010");
+        script.message("H9010");
+        const JobPick pick = numsuch(1234);
+        EXPECT_EQ(pick.outcome, Outcome::Refused);
+        EXPECT_FALSE(pick.fieldAccepts());
+        EXPECT_TRUE(g<DialogState>().esca);
+        EXPECT_FALSE(g<Network>().netstatus);
+        EXPECT_FALSE(ws.area(c.unusedArea).used());
+        EXPECT_FALSE(ws.area(8).used());
+        EXPECT_EQ(ws.selected(), 3);
+    }
     script.verify();
 }
 
