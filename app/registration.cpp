@@ -2,6 +2,7 @@
 
 #include "editor/editoractions.h"
 #include "frame/frameactions.h"
+#include "lookup/registration.h"
 #include "print/printactions.h"
 #include "tables/tablesactions.h"
 
@@ -10,6 +11,7 @@ namespace veq {
 // Lowest folder first, as the libraries stand.
 void registerProgramActions(ActionTable& table) {
     registerTablesActions(table);
+    registerLookupActions(table);
     registerPrintActions(table);
     registerEditorActions(table);
     registerFrameActions(table);

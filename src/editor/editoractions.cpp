@@ -8,6 +8,7 @@
 #include "editor/requests.h"
 #include "editor/vorerf1.h"
 #include "editor/vormaske.h"
+#include "lookup/pickerservices.h"
 #include "state/areas.h"
 
 namespace veq {
@@ -53,6 +54,7 @@ void registerEditorActions(ActionTable& table) {
     registerAction(table, "vzielsumme", onEditor([](Vormaske& v) { vzielsumme(v.requests); }));
     registerAction(table, "vueber", onEditor([](Vormaske& v) { vueber(v.requests); }));
     registerAction(table, "varteti", onEditor([](Vormaske& v) { varteti(v.requests); }));
+    pickerServices().detailansicht = detailansicht;
 }
 
 }  // namespace veq

@@ -5,9 +5,11 @@
 #include "state/firm.h"
 #include "state/folders.h"
 #include "state/framestate.h"
+#include "state/jobcontext.h"
 #include "state/labeltexts.h"
 #include "state/messages.h"
 #include "state/network.h"
+#include "state/pickers.h"
 #include "state/printoptions.h"
 #include "state/runstate.h"
 #include "state/session.h"
@@ -35,6 +37,8 @@ template StartUp& g<StartUp>();
 template RunState& g<RunState>();
 template FirmSettings& g<FirmSettings>();
 template LabelTexts& g<LabelTexts>();
+template JobContext& g<JobContext>();
+template PickerState& g<PickerState>();
 
 namespace {
 template <class... Concerns>
@@ -44,7 +48,7 @@ void reset() {
 }  // namespace
 
 void resetGlobals() {
-    reset<DialogState, Messages, PrintOptions, Workstation, Network, Folders, Session, FrameState, DocumentContext, StartUp, RunState, FirmSettings, LabelTexts>();
+    reset<DialogState, Messages, PrintOptions, Workstation, Network, Folders, Session, FrameState, DocumentContext, StartUp, RunState, FirmSettings, LabelTexts, JobContext, PickerState>();
 }
 
 }  // namespace veq

@@ -1,0 +1,237 @@
+#include "lookup/numsuch.h"
+
+#include <array>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "common/docnumbers.h"
+#include "common/workareas.h"
+#include "data/netfunkt.h"
+#include "data/readgui.h"
+#include "dbf/error.h"
+#include "dbf/workspace.h"
+#include "lookup/pickerservices.h"
+#include "os/filetools.h"
+#include "os/path.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/document.h"
+#include "state/firm.h"
+#include "state/folders.h"
+#include "state/jobcontext.h"
+#include "state/network.h"
+#include "state/session.h"
+#include "state/workstation.h"
+#include "ui/getlist.h"
+#include "xb/number.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+using Outcome = JobPick::Outcome;
+
+using jobpick::answer;
+using jobpick::numberText;
+
+// Whether the table file has a field of that name, read from its header alone, so that
+// a table another workstation holds exclusive is judged by its layout all the same.
+// Empty when the header cannot be read.
+std::optional<bool> headerHasField(const std::string& nativePath, std::string_view field) {
+    std::ifstream in(nativePath, std::ios::binary);
+    std::array<char, 32> block{};
+    if (!in.read(block.data(), block.size())) return std::nullopt;
+    while (in.read(block.data(), 1) && block[0] != '\x0D') {
+        if (!in.read(block.data() + 1, 31)) return std::nullopt;
+        const std::string name(block.data(), strnlen(block.data(), 11));
+        if (xb::upper(name) == xb::upper(xb::alltrim(field))) return true;
+    }
+    return in ? std::optional<bool>(false) : std::nullopt;
+}
+
+// A job whose measurement table has no running numbers works with the old scheme. Each
+// pick starts again from the firm's setting, so that an old table picked once does not
+// decide for every later job.
+void measurementCheck(double vordf) {
+    Network& net = g<Network>();
+    net.massneu = g<FirmSettings>().massneu1;
+    g<DocumentContext>().mvor = "M" + numberText(vordf);
+    const std::string file = os::native(g<Folders>().masspfad + g<DocumentContext>().mvor + ".DBF");
+    if (!os::isFile(g<Folders>().masspfad + g<DocumentContext>().mvor + ".DBF")) return;
+    if (headerHasField(file, "LFDNR") == false) {
+        net.massneu = false;
+        g<JobContext>().lfdnrdf = "99";
+    }
+}
+
+void copyJobContext(const dbf::WorkArea& vordat, bool textField) {
+    JobContext& job = g<JobContext>();
+    g<Session>().persnrdf = xb::val(fieldText(vordat, "PERSNR")).value;
+    job.al_persnr = g<Session>().persnrdf;
+    job.kundenname = fieldText(vordat, "KURZNAME") + "   " + fieldText(vordat, "PROJEKT");
+    g<DocumentContext>().lpvkdf = fieldText(vordat, "LPVK");
+    job.datumdf = g<Session>().arbdatum;
+    job.bsp = 5;
+    g<DialogState>().titelzeile = "Auswahl Auftrag    ";
+    if (textField && vordat.hasField("AMINS")) g<FirmSettings>().minschalter = fieldText(vordat, "AMINS");
+}
+
+std::string refusalLine(bool notInJobMaster, const std::string& kind, const std::string& n) {
+    struct Lines {
+        const char* kind;
+        const char* missingJob;
+        const char* missingDocument;
+    };
+    static const Lines lines[] = {
+        {"V", "Vorgang # nicht in Auftragsliste   ", "Vorgangsdatei # noch nicht erstellt      "},
+        {"A", "Angebot # nicht in Auftragsliste   ", "Angebotsdatei # noch nicht erstellt      "},
+        {"R", "Rechnung # nicht in Auftragsliste  ", "Rechnungsdatei # noch nicht erstellt     "},
+        {"G", "Gutschrift # nicht in Auftragsliste", "Gutschriftsdatei # noch nicht erstellt   "},
+        {"L", "", "LVZ noch nicht erstellt          "},
+    };
+    std::string line = notInJobMaster ? "Auftrag # nicht in Auftragsliste   " : "";
+    for (const Lines& l : lines)
+        if (xb::eq(kind, l.kind)) line = notInJobMaster ? (*l.missingJob ? l.missingJob : line) : l.missingDocument;
+    return xb::strtran(line, "#", n);
+}
+
+// The window that tells why the job was refused; it only has an OK button.
+void refusal(bool notInJobMaster, const std::string& shownNumber) {
+    DialogState& d = g<DialogState>();
+    const Workstation& w = g<Workstation>();
+    d.esca = true;
+    d.wnr = xb::left(g<DocumentContext>().wnr1, 5) + (notInJobMaster ? "1    " : "2    ");
+    ui::GetList gl;
+    gl.text(1, 60, d.wnr);
+    const std::string line = refusalLine(notInJobMaster, g<DocumentContext>().vor, shownNumber);
+    if (!line.empty()) gl.text(3, 5, line);
+    gl.button(5, 0, "OK", ui::ends(ui::Confirmed), w.button1, 1).withFont(w.textfont1);
+    if (notInJobMaster) ReadGui(gl, d.titelzeile);
+    else ReadGuiPGDN(gl, d.titelzeile);
+    d.esca = true;
+}
+
+// The document opened exclusive in area 8, its line index built anew.
+bool openDocument() {
+    const JobContext& job = g<JobContext>();
+    dbf::WorkArea& doc = selectArea(area::DOCUMENT);
+    doc.close();
+    g<Network>().netstatus = netopen(job.datei, "E", 0, g<Network>().netdf, g<Session>().uverz, {}, "H");
+    if (!g<Network>().netstatus) return false;
+    g<DocumentContext>().vorselect = area::DOCUMENT;
+    doc.createIndex(os::native(job.datei3 + ".ntx"), "APOS");
+    doc.goTop();
+    return true;
+}
+
+}  // namespace
+
+namespace jobpick {
+
+std::string numberText(double n) { return std::to_string(static_cast<long long>(n)); }
+
+JobPick answer(Outcome outcome, double number) {
+    dbf::workspace().select(static_cast<int>(g<JobContext>().selealt));
+    if (!(outcome == Outcome::Picked || outcome == Outcome::Taken)) g<DialogState>().esca = true;
+    return {outcome, number};
+}
+
+bool openJobMaster() {
+    dbf::WorkArea& vordat = selectArea(area::VORDAT);
+    if (vordat.used()) return true;
+    g<Network>().netstatus = netopen("VORDAT", "S", 5, g<Network>().netdf, g<Folders>().stpfad,
+                                     {"VORDAT", "VORDATA", "VORDATP", "VORDATD", "VORDATK"}, "A");
+    return g<Network>().netstatus;
+}
+
+JobPick finish(bool textField) {
+    JobContext& job = g<JobContext>();
+    const double vordf = g<JobContext>().vordf;
+    measurementCheck(vordf);
+
+    dbf::WorkArea& vordat = selectArea(area::VORDAT);
+    vordat.setOrder(1);
+    const bool known = vordat.seek(xb::Value(vordf, 0));
+    copyJobContext(vordat, textField);
+    const std::string shown = numberText(vordf);
+    if (!known && xb::eq(g<DocumentContext>().lwdf, g<Network>().plwdf)) {
+        if (!textField) job.cnummerdf = shown;
+        refusal(true, shown);
+        return answer(Outcome::Refused);
+    }
+
+    job.datei = g<DocumentContext>().vor + shown;
+    job.datei2 = job.datei + ".ntx";
+    job.datei3 = g<Session>().uverz + job.datei;
+    job.projektdf = fieldText(vordat, "PROJEKT");
+    if (textField && vordat.hasField("AMINS")) g<FirmSettings>().minschalter = fieldText(vordat, "AMINS");
+    if (!os::isFile(job.datei3 + ".dbf")) {
+        if (!textField) job.cnummerdf = shown;
+        refusal(false, shown);
+        return answer(Outcome::Refused);
+    }
+    // Another workstation editing the document: netopen has said so; the pick is refused.
+    if (!openDocument()) return answer(Outcome::Refused);
+    g<DialogState>().esca = false;
+
+    const std::string persnr = fieldText(vordat, "PERSNR");
+    dbf::WorkArea& persdat = selectArea(area::PERSDAT);
+    if (persdat.used() && persdat.orderCount() >= 3) {
+        persdat.setOrder(3);
+        persdat.seek(xb::Value(persnr), true);
+        persdat.setOrder(1);
+    }
+    job.suche = job.gefunden = true;
+    job.kurznamedf = fieldText(vordat, "KURZNAME");
+    return answer(Outcome::Picked, vordf);
+}
+
+}  // namespace jobpick
+
+JobPick numsuch(double p_nummerdf) {
+    DialogState& d = g<DialogState>();
+    JobContext& job = g<JobContext>();
+    d.esca = false;
+    job.selealt = dbf::workspace().selected();
+    uvsuch(g<DocumentContext>().vor);
+    if (!jobpick::openJobMaster()) return answer(Outcome::Refused);
+
+    dbf::WorkArea& vordat = dbf::workspace().area(area::VORDAT);
+    const auto& browse = pickerServices().aufsuch;
+    bool browsed = false;
+    if (p_nummerdf == 0) {
+        vordat.setOrder(2);
+        vordat.goTop();
+        browsed = true;
+    } else {
+        vordat.setOrder(1);
+        browsed = !vordat.seek(xb::Value(p_nummerdf, 0), true);
+    }
+    if (browsed) {
+        if (browse) browse(p_nummerdf, true);
+        else d.esca = true;
+    }
+    selectArea(area::VORDAT);
+    g<Session>().nummerdf = fieldNumber(vordat, "VORGANG");
+    if (d.esca) return answer(Outcome::Cancelled);
+    job.vordf = g<Session>().nummerdf;
+
+    JobPick pick = jobpick::finish(false);
+    if (pick.picked()) job.vorstr = numberText(p_nummerdf);
+    return pick;
+}
+
+bool aopen() {
+    const JobContext& job = g<JobContext>();
+    dbf::WorkArea& doc = selectArea(area::DOCUMENT);
+    if (!doc.used() && !netopen(job.datei, "E", 0, g<Network>().netdf, g<Session>().uverz, {}, "H")) return false;
+    const std::string index = job.datei3 + ".ntx";
+    doc.clearIndexes();
+    if (os::isFile(index)) doc.addIndex(os::native(index));
+    else doc.createIndex(os::native(index), "APOS");
+    return true;
+}
+
+}  // namespace veq
