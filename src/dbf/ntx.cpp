@@ -38,7 +38,10 @@ void NtxIndex::Impl::readHeader(bool initial) {
         if (itemSize != keyLen + 8) damaged("item size " + std::to_string(itemSize) + " for key size " + std::to_string(keyLen));
         if (maxItems < 2 || 2 + (maxItems + 1) * (2 + itemSize) > kPageSize)
             damaged("maximum of " + std::to_string(maxItems) + " items does not fit a page");
-        if (half < 1 || half > maxItems) damaged("half page " + std::to_string(half));
+        // A page merged with a sibling holds up to twice the half: more than the
+        // maximum would overrun the page.
+        if (half < 1 || half > maxItems / 2)
+            damaged("half page " + std::to_string(half) + " above half of the " + std::to_string(maxItems) + " items");
         const unsigned char* e = hdr + hdr::keyExpr;
         const void* nul = std::memchr(e, 0, kExprSize);
         if (!nul) damaged("the key expression is not terminated");
@@ -115,6 +118,8 @@ NtxIndex::Impl::Buf& NtxIndex::Impl::page(std::uint32_t off) {
         int s = v.slot(i);
         if (s < first || s + itemSize > kPageSize) damaged(at + " has a broken offset table");
     }
+    for (int i = 0; i < n; ++i)
+        if (v.recno(i) == 0) damaged(at + " holds an entry for record number 0");
     bool isLeaf = v.left(0) == 0;
     for (int i = 0; i <= n; ++i) {
         std::uint32_t l = v.left(i);

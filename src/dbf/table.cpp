@@ -348,6 +348,8 @@ void Table::readHeader() {
         Field f;
         std::size_t nameLen = 0;
         while (nameLen < 11 && d[nameLen] != 0) ++nameLen;
+        if (std::any_of(d, d + nameLen, [](unsigned char c) { return c < 0x20 || c == 0x7F; }))
+            throw Error(path_, "the name of field " + std::to_string(fields_.size() + 1) + " holds control characters");
         f.def.name = xb::upper(std::string(reinterpret_cast<const char*>(d), nameLen));
         f.def.type = static_cast<char>(std::toupper(d[11]));
         f.def.len = d[16];
@@ -361,6 +363,9 @@ void Table::readHeader() {
             throw Error(path_, "field descriptor " + std::to_string(fields_.size() + 1) +
                                    " is damaged or of an unsupported type");
         if (f.def.type == 'F') f.def.type = 'N';
+        if (f.def.type == 'N' && f.def.dec > 0 && f.def.dec >= f.def.len)
+            throw Error(path_, "field " + f.def.name + " has " + std::to_string(f.def.dec) + " decimals in a width of " +
+                                   std::to_string(f.def.len));
         if (f.def.type == 'M') memoFields = true;
         f.offset = offset;
         offset += f.def.len;

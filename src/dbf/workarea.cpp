@@ -332,12 +332,13 @@ void WorkArea::syncCursor() {
 bool WorkArea::loadVisibleFromCursor(bool forward) {
     NtxIndex& ix = *controlling().index;
     while (ix.positioned()) {
-        if (ix.recno() <= table_->recCount() || ix.recno() <= table_->refresh()) {
-            load(ix.recno());
-            if (visible()) {
-                cursorOk_ = true;
-                return true;
-            }
+        if (ix.recno() > table_->recCount() && ix.recno() > table_->refresh())
+            throw Error(ix.path(), "damaged index: a key points to record " + std::to_string(ix.recno()) +
+                                       ", past the " + std::to_string(table_->recCount()) + " records of the table");
+        load(ix.recno());
+        if (visible()) {
+            cursorOk_ = true;
+            return true;
         }
         if (!(forward ? ix.next() : ix.prev())) break;
     }
