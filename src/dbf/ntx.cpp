@@ -50,11 +50,9 @@ void NtxIndex::Impl::readHeader(bool initial) {
         unique = hdr[hdr::unique] != 0;
         descend = hdr[hdr::descend] != 0;
     } else {
-        unsigned char h[12];
+        unsigned char h[kPageSize];
         fd.pread(h, sizeof h, 0, path);
-        if (rd16(h + hdr::counter) == counter && rd32(h + hdr::root) == root &&
-            rd32(h + hdr::freePage) == freeList)
-            return;
+        if (stampOf(h) == stamp()) return;
         std::memcpy(hdr, h, sizeof h);
         fileSize = fd.size(path);
         invalidate();
@@ -62,6 +60,7 @@ void NtxIndex::Impl::readHeader(bool initial) {
     counter = rd16(hdr + hdr::counter);
     root = rd32(hdr + hdr::root);
     freeList = rd32(hdr + hdr::freePage);
+    changeNo = stampOf(hdr).changeNo;
     fileEnd = (fileSize + kPageSize - 1) / kPageSize * kPageSize;
     if (root < std::uint32_t(kPageSize) || root + std::uint64_t(kPageSize) > fileSize || root % kPageSize != 0)
         damaged("the root page at offset " + std::to_string(root) + " lies outside the file");
@@ -69,9 +68,11 @@ void NtxIndex::Impl::readHeader(bool initial) {
         damaged("the free page list points outside the file");
 }
 
-void NtxIndex::Impl::readLiveHeader(unsigned char* h12) {
-    if (!liveHeader) return fd.pread(h12, 12, 0, path);
-    for (int i = 0; i < 12; ++i) h12[i] = liveHeader[i];
+ntx::Stamp NtxIndex::Impl::liveStamp() {
+    if (liveHeader) return stampOf(liveHeader);
+    unsigned char h[kPageSize];
+    fd.pread(h, sizeof h, 0, path);
+    return stampOf(h);
 }
 
 NtxIndex::Impl::~Impl() {
@@ -80,10 +81,13 @@ NtxIndex::Impl::~Impl() {
 
 void NtxIndex::Impl::writeHeader() {
     ++counter;
+    ++changeNo;
     wr16(hdr + hdr::counter, counter);
     wr32(hdr + hdr::root, root);
     wr32(hdr + hdr::freePage, freeList);
-    fd.pwrite(hdr, 12, 0, path);
+    wr32(hdr + hdr::changeNo, std::uint32_t(changeNo));
+    wr32(hdr + hdr::changeNo + 4, std::uint32_t(changeNo >> 32));
+    fd.pwrite(hdr, kPageSize, 0, path);
     headerDirty = false;
 }
 
@@ -202,10 +206,7 @@ void NtxIndex::Impl::lockForMiss() {
     fd.waitLock(kNtxUpdateRegion, 1, false);
     sharedHeld = true;
     allowMiss = true;
-    unsigned char h[12];
-    fd.pread(h, sizeof h, 0, path);
-    if (rd16(h + hdr::counter) != counter || rd32(h + hdr::root) != root || rd32(h + hdr::freePage) != freeList)
-        throw NeedLock{};
+    if (liveStamp() != stamp()) throw NeedLock{};
 }
 
 void NtxIndex::Impl::beginWrite() {

@@ -148,6 +148,7 @@ void fillHeader(unsigned char* hdr, const std::string& path, const NtxHeader& h,
     name.resize(std::min<std::size_t>(name.size(), hdr::orderNameSize - 1));
     wr16(hdr + hdr::signature, kSignature);
     wr16(hdr + hdr::counter, 1);
+    wr32(hdr + hdr::changeNo, 1);
     wr32(hdr + hdr::root, root);
     wr32(hdr + hdr::freePage, 0);
     wr16(hdr + hdr::itemSize, std::uint32_t(h.keyLen + 8));

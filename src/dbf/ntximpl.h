@@ -60,6 +60,8 @@ struct NtxIndex::Impl {
     std::uint16_t counter = 0;
     std::uint32_t root = 0;
     std::uint32_t freeList = 0;
+    std::uint64_t changeNo = 0;
+    ntx::Stamp stamp() const { return {counter, root, freeList, changeNo}; }
     std::uint64_t fileSize = 0;
     std::uint64_t fileEnd = 0;  // where a new page goes
     bool headerDirty = false;
@@ -118,10 +120,10 @@ struct NtxIndex::Impl {
 
     // --- file and header ---------------------------------------------------------
     void readHeader(bool initial);
-    // The first bytes of the header as they are now. A shared opener maps the header
-    // page, so that checking the update counter before a read costs no system call;
-    // a change by another process on this machine shows in the mapping at once.
-    void readLiveHeader(unsigned char* h12);
+    // The header's stamp as it is now. A shared opener maps the header page, so that
+    // checking it before a read costs no system call; a change by another process on
+    // this machine shows in the mapping at once.
+    ntx::Stamp liveStamp();
     const volatile unsigned char* liveHeader = nullptr;
     ~Impl();
     void writeHeader();
@@ -234,10 +236,7 @@ auto NtxIndex::Impl::read(NtxIndex& self, F&& fn) -> decltype(fn()) {
             i.sharedHeld = false;
         }
     } unlock{*this};
-    unsigned char h[12];
-    if (liveHeader) readLiveHeader(h);
-    if (liveHeader && rd16(h + ntx::hdr::counter) == counter && rd32(h + ntx::hdr::root) == root &&
-        rd32(h + ntx::hdr::freePage) == freeList) {
+    if (liveHeader && liveStamp() == stamp()) {
         NtxPath savedPath = cur;
         std::uint64_t savedGen = curGen;
         std::uint32_t savedRecno = self.recno_;
