@@ -10,6 +10,10 @@
 
 namespace dbf {
 
+namespace testing {
+void (*beforeWrite)() = nullptr;
+}
+
 namespace {
 
 std::string sysError(const char* what) {
@@ -91,6 +95,7 @@ void FileHandle::pread(void* buf, std::size_t len, std::uint64_t off, const std:
 
 void FileHandle::pwrite(const void* buf, std::size_t len, std::uint64_t off,
                         const std::string& path) const {
+    if (testing::beforeWrite) testing::beforeWrite();
     std::size_t done = 0;
     const auto* p = static_cast<const char*>(buf);
     while (done < len) {
@@ -101,6 +106,11 @@ void FileHandle::pwrite(const void* buf, std::size_t len, std::uint64_t off,
         }
         done += static_cast<std::size_t>(n);
     }
+}
+
+void FileHandle::truncate(std::uint64_t size, const std::string& path) const {
+    if (testing::beforeWrite) testing::beforeWrite();
+    if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) throw Error(path, sysError("cannot cut the file"));
 }
 
 std::uint64_t FileHandle::size(const std::string& path) const {

@@ -74,6 +74,7 @@ OpenClaim claimExclusive(const std::string& path) {
 }
 
 void sysRename(const std::string& from, const std::string& to) {
+    if (testing::beforeWrite) testing::beforeWrite();
     if (::rename(from.c_str(), to.c_str()) != 0)
         throw Error(to, std::string("rename failed: ") + std::strerror(errno));
 }

@@ -91,6 +91,10 @@ void NtxIndex::Impl::writeHeader() {
     headerDirty = false;
 }
 
+void NtxIndex::Impl::keepHeader() {
+    if (journal) journal->keep(path, fd, 0, hdr, kPageSize, true);
+}
+
 void NtxIndex::Impl::invalidate() {
     pages.shrink(0, [](const Buf& b) { return !b.dirty; });
     counts.clear();
@@ -153,6 +157,10 @@ std::uint32_t NtxIndex::Impl::allocPage() {
         fileSize = std::max(fileSize, fileEnd);
     }
     Buf* slot = pages.find(off);
+    if (journal && !(slot && slot->dirty)) {
+        if (slot) journal->keep(path, fd, off, slot->b, kPageSize);
+        else journal->keepFromFile(path, fd, off, kPageSize);
+    }
     if (!undo.count(off)) undo.emplace(off, slot ? std::make_unique<Buf>(*slot) : nullptr);
     if (!slot) slot = &pages.put(off, std::make_unique<Buf>());
     initPage(slot->b, maxItems, itemSize);
@@ -174,6 +182,8 @@ void NtxIndex::Impl::freePage(std::uint32_t off) {
 
 void NtxIndex::Impl::setDirty(Buf& b, std::uint32_t off) {
     if (b.dirty) return;
+    // A clean page holds what the file holds: the original the journal keeps.
+    if (journal) journal->keep(path, fd, off, b.b, kPageSize);
     b.dirty = true;
     dirtyList.push_back(off);
 }
@@ -181,6 +191,7 @@ void NtxIndex::Impl::setDirty(Buf& b, std::uint32_t off) {
 void NtxIndex::Impl::writeDirty() {
     std::sort(dirtyList.begin(), dirtyList.end());
     dirtyList.erase(std::unique(dirtyList.begin(), dirtyList.end()), dirtyList.end());
+    if (journal) journal->write();
     for (std::uint32_t off : dirtyList) {
         Buf* b = pages.find(off);
         if (!b || !b->dirty) continue;  // rolled back
@@ -206,7 +217,7 @@ void NtxIndex::Impl::lockForMiss() {
     fd.waitLock(kNtxUpdateRegion, 1, false);
     sharedHeld = true;
     allowMiss = true;
-    if (liveStamp() != stamp()) throw NeedLock{};
+    if (liveStamp() != stamp() || (journal && journal->holdsChange())) throw NeedLock{};
 }
 
 void NtxIndex::Impl::beginWrite() {
@@ -231,6 +242,7 @@ void NtxIndex::Impl::endWrite() {
         ~Unlock() { i.fd.unlock(kNtxUpdateRegion, 1); }
     } unlock{*this};
     if (!headerDirty && dirtyList.empty()) return;
+    keepHeader();
     writeDirty();
     writeHeader();
 }
@@ -587,9 +599,12 @@ void NtxIndex::flush() {
     Impl& m = impl();
     if (!m.exclusive || m.readOnly) return;
     if (!m.headerDirty && m.dirtyList.empty()) return;
+    m.keepHeader();
     m.writeDirty();
     m.writeHeader();
 }
+
+void NtxIndex::setJournal(Journal* j) { impl().journal = j; }
 
 void NtxIndex::setCacheLimit(std::size_t pages) { impl().cacheLimit = std::max<std::size_t>(pages, 64); }
 

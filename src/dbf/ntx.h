@@ -26,6 +26,8 @@
 
 namespace dbf {
 
+class Journal;
+
 struct NtxHeader {
     std::string keyExpr;   // key expression text (as stored, at most 255 characters)
     std::string forExpr;   // condition text when the file carries one (read only)
@@ -110,6 +112,11 @@ public:
     // --- positions ------------------------------------------------------------------
     std::uint32_t keyNo();     // 1-based place of the cursor entry in order, 0 if none
     std::uint32_t keyCount();  // entries in the index
+
+    // The journal of the table the index belongs to: every page and header the index
+    // overwrites is kept there first, and a change a dead process left is rolled back
+    // before a read goes to the file. Without one, the index writes in place.
+    void setJournal(Journal* j);
 
     // Pages kept in memory (32,768 unless set; at least 64).
     void setCacheLimit(std::size_t pages);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dbf/filelock.h"
+#include "dbf/journal.h"
 #include "dbf/ntx.h"
 #include "dbf/ntxformat.h"
 
@@ -16,7 +17,7 @@ namespace dbf {
 
 // Region of the index file whose lock guards its pages: exclusive while a writer
 // changes them, shared while a reader loads them. Far beyond any page offset.
-constexpr std::uint64_t kNtxUpdateRegion = region::open + 0x1000;
+constexpr std::uint64_t kNtxUpdateRegion = region::ntxUpdate;
 constexpr int kNtxMaxDepth = 32;
 
 // A place in the tree: the pages from the root down. Every level but the last holds
@@ -47,6 +48,7 @@ struct NtxIndex::Impl {
 
     std::string path;
     FileHandle fd;
+    Journal* journal = nullptr;
     bool readOnly = false;
     bool exclusive = false;
 
@@ -127,6 +129,7 @@ struct NtxIndex::Impl {
     const volatile unsigned char* liveHeader = nullptr;
     ~Impl();
     void writeHeader();
+    void keepHeader();  // for the journal, before a change writes anything
     void invalidate();
     [[noreturn]] void damaged(const std::string& what) const;
 
@@ -252,6 +255,12 @@ auto NtxIndex::Impl::read(NtxIndex& self, F&& fn) -> decltype(fn()) {
         }
     }
     allowMiss = true;
+    if (journal) {
+        // A change a dead process left half way is rolled back before we read.
+        if (sharedHeld) fd.unlock(kNtxUpdateRegion, 1);
+        sharedHeld = false;
+        journal->recoverIfHot();
+    }
     if (!sharedHeld) {
         fd.waitLock(kNtxUpdateRegion, 1, false);
         sharedHeld = true;

@@ -13,6 +13,7 @@
 
 #include "dbf/bytes.h"
 #include "dbf/fileops.h"
+#include "dbf/journal.h"
 #include "dbf/memo.h"
 #include "xb/codepage.h"
 #include "xb/date.h"
@@ -202,6 +203,7 @@ std::string fieldLabel(const Field& f) { return "field " + f.def.name; }
 Table::~Table() {
     try {
         flush();
+        if (exclusive() && journal_) journal_->removeFile();
     } catch (...) {
         // Destructors must not throw; flush() is called explicitly on close.
     }
@@ -316,6 +318,8 @@ std::unique_ptr<Table> Table::tryOpen(const std::string& path, OpenMode mode) {
     if (!fileExists(t->path_)) throw Error(path, "table file not found");
     t->fd_ = FileHandle::open(t->path_, mode != OpenMode::ReadOnly);
     if (!t->fd_.tryLock(region::open, 1, mode == OpenMode::Exclusive)) return nullptr;
+    t->journal_ = std::make_unique<Journal>(t->path_, t->fd_, mode != OpenMode::Exclusive);
+    t->journal_->recoverAtOpen(mode == OpenMode::Exclusive);
     t->readHeader();
     return t;
 }
@@ -393,6 +397,7 @@ void Table::readHeader() {
         std::string mp = memoPathFor(path_);
         if (!fileExists(mp)) throw Error(path_, "the memo file " + mp + " is missing");
         memo_ = std::make_unique<MemoFile>(mp, mode_ != OpenMode::ReadOnly);
+        memo_->setJournal(journal_.get());
     }
 }
 
@@ -471,17 +476,32 @@ void Table::writeRecord(std::uint32_t recno, const char* buf) {
         std::memcpy(&pending_[static_cast<std::size_t>(recno - pendingFirst_) * recordLen_], buf, recordLen_);
         return;
     }
-    fd_.pwrite(buf, recordLen_, headerLen_ + static_cast<std::uint64_t>(recno - 1) * recordLen_, path_);
-    if (recno >= blockFirst_ && recno < blockFirst_ + blockCount_)
-        std::memcpy(&block_[static_cast<std::size_t>(recno - blockFirst_) * recordLen_], buf, recordLen_);
+    Journal::Scope change(*journal_);
+    const std::uint64_t off = headerLen_ + static_cast<std::uint64_t>(recno - 1) * recordLen_;
+    const bool inBlock = recno >= blockFirst_ && recno < blockFirst_ + blockCount_;
+    char* cached = inBlock ? &block_[static_cast<std::size_t>(recno - blockFirst_) * recordLen_] : nullptr;
+    // An exclusive opener's block holds what the file holds; a shared one's may be older.
+    if (cached && exclusive()) journal_->keep(path_, fd_, off, cached, recordLen_);
+    else journal_->keepFromFile(path_, fd_, off, recordLen_);
+    journal_->write();
+    fd_.pwrite(buf, recordLen_, off, path_);
+    if (cached) std::memcpy(cached, buf, recordLen_);
     // A shared opener never writes the count from its own view: only appends do, under
     // the header lock.
     if (exclusive()) dirtyHeader_ = true;
 }
 
-void Table::writeHeaderCount() {
-    unsigned char head[8];
+// Reads the first bytes of the header and keeps them for the journal.
+void Table::keepHeader(unsigned char* head) {
     fd_.pread(head, 8, 0, path_);
+    journal_->keep(path_, fd_, 0, head, 8);
+}
+
+void Table::writeHeaderCount() {
+    Journal::Scope change(*journal_);
+    unsigned char head[8];
+    keepHeader(head);
+    journal_->write();
     stampDate(head);
     wr32(&head[4], recCount_);
     fd_.pwrite(head, 8, 0, path_);
@@ -498,6 +518,7 @@ std::uint32_t Table::appendRecord(const char* buf, bool lock) {
         if (pending_.size() >= pendingBytes) flush();
         return recCount_;
     }
+    Journal::Scope change(*journal_);
     fd_.waitLock(region::header, 1, true);
     try {
         refresh();
@@ -508,9 +529,16 @@ std::uint32_t Table::appendRecord(const char* buf, bool lock) {
         }
         appendBuf_.assign(buf, buf + recordLen_);
         appendBuf_.push_back(eofByte);
-        fd_.pwrite(appendBuf_.data(), appendBuf_.size(), headerLen_ + static_cast<std::uint64_t>(recno - 1) * recordLen_, path_);
+        const std::uint64_t off = headerLen_ + static_cast<std::uint64_t>(recno - 1) * recordLen_;
+        unsigned char head[8];
+        keepHeader(head);
+        journal_->keepFromFile(path_, fd_, off, appendBuf_.size());  // the end-of-file byte
+        journal_->write();
+        fd_.pwrite(appendBuf_.data(), appendBuf_.size(), off, path_);
         recCount_ = recno;
-        writeHeaderCount();
+        stampDate(head);
+        wr32(&head[4], recCount_);
+        fd_.pwrite(head, 8, 0, path_);
         if (lock) lockedRecords_.push_back(recno);
         else if (!tableLocked_) fd_.unlock(region::records + recno, 1);
         fd_.unlock(region::header, 1);
@@ -524,13 +552,17 @@ std::uint32_t Table::appendRecord(const char* buf, bool lock) {
 void Table::flush() {
     if (!fd_ || readOnly()) return;
     if (!pending_.empty()) {
+        Journal::Scope change(*journal_);
         pending_.push_back(eofByte);
-        fd_.pwrite(pending_.data(), pending_.size(),
-                   headerLen_ + static_cast<std::uint64_t>(pendingFirst_ - 1) * recordLen_, path_);
+        const std::uint64_t off = headerLen_ + static_cast<std::uint64_t>(pendingFirst_ - 1) * recordLen_;
+        journal_->keepFromFile(path_, fd_, off, pending_.size());  // the end-of-file byte
+        journal_->write();
+        fd_.pwrite(pending_.data(), pending_.size(), off, path_);
         pending_.clear();
         dirtyHeader_ = true;
     }
     if (dirtyHeader_) writeHeaderCount();
+    if (exclusive() && journal_) journal_->commit();
 }
 
 void Table::getField(const char* rec, int field, xb::Value& out) const {

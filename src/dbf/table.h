@@ -15,6 +15,7 @@
 
 namespace dbf {
 
+class Journal;
 class MemoFile;
 
 enum class OpenMode { Shared, Exclusive, ReadOnly };
@@ -58,6 +59,8 @@ public:
     int fieldIndex(std::string_view name) const;
     int recordLength() const { return recordLen_; }
     bool hasMemo() const { return memo_ != nullptr; }
+    // The rollback journal every change of the table and its indexes goes through.
+    Journal& journal() { return *journal_; }
 
     // Records in the file. refresh() re-reads the count from the header (another process
     // may have appended). The count never exceeds the complete records in the file.
@@ -78,7 +81,8 @@ public:
     // record is locked for this opener. Answers 0 when a table lock held elsewhere (or
     // the record lock) prevents it.
     std::uint32_t appendRecord(const char* buf, bool lock);
-    // Writes what appends of an exclusive opener still hold back, and the header's date.
+    // Writes what appends of an exclusive opener still hold back, and the header's date;
+    // an exclusive opener's changes since the last flush are then committed.
     void flush();
     // A blank record: deleted flag " ", every field blank.
     void blankRecord(char* buf) const;
@@ -117,12 +121,14 @@ private:
     Table() = default;
     void readHeader();
     void writeHeaderCount();
+    void keepHeader(unsigned char* head);
     void requireExclusive(const char* what) const;
     void rebuild(bool keepRecords);
 
     std::string path_;
     OpenMode mode_ = OpenMode::Shared;
     FileHandle fd_;
+    std::unique_ptr<Journal> journal_;
     std::unique_ptr<MemoFile> memo_;
     std::vector<Field> fields_;
     std::uint8_t version_ = 0x03;

@@ -4,6 +4,7 @@
 
 #include "dbf/fileops.h"
 #include "dbf/indexkey.h"
+#include "dbf/journal.h"
 #include "dbf/ntx.h"
 #include "dbf/workspace.h"
 #include "xb/codepage.h"
@@ -272,22 +273,27 @@ std::string WorkArea::seekBytes(const Order& o, const xb::Value& key) const {
 
 // --- record buffer and movement -------------------------------------------------------------
 
+// The record and its keys change in one change of the journal: on failure the change
+// stays pending, and a shared table is as it was.
 void WorkArea::flushRecord() {
     if (!dirty_ || !table_) return;
-    table_->writeRecord(recno_, rec_.data());  // on failure the change stays pending
-    dirty_ = false;
-    for (auto& o : orders_) {
-        std::string now = keyOf(*o, rec_.data());
-        if (unindexed_) {
-            o->index->insert(now, recno_);
-            continue;
-        }
-        std::string before = keyOf(*o, orig_.data());
-        if (before != now) {
-            o->index->remove(before, recno_);
-            o->index->insert(now, recno_);
+    {
+        Journal::Scope change(table_->journal());
+        table_->writeRecord(recno_, rec_.data());
+        for (auto& o : orders_) {
+            std::string now = keyOf(*o, rec_.data());
+            if (unindexed_) {
+                o->index->insert(now, recno_);
+                continue;
+            }
+            std::string before = keyOf(*o, orig_.data());
+            if (before != now) {
+                o->index->remove(before, recno_);
+                o->index->insert(now, recno_);
+            }
         }
     }
+    dirty_ = false;
     unindexed_ = false;
     origSaved_ = false;
     cursorOk_ = false;
@@ -504,7 +510,7 @@ void WorkArea::markDeleted(bool on, const char* change) {
     flushRecord();
     requireWritable(change);
     Table::setDeleted(rec_.data(), on);
-    table_->writeRecord(recno_, rec_.data());
+    table_->writeRecord(recno_, rec_.data());  // one write: a change of its own
     notifyObservers(Notice::Deleted);
 }
 
@@ -537,17 +543,28 @@ bool WorkArea::appendBlank() {
     if (table_->readOnly()) throw Error(table_->path(), "the table is open read-only");
     if (lockedRec_) table_->unlockRecord(lockedRec_);
     lockedRec_ = 0;
-    std::uint32_t r = table_->appendRecord(blank_.data(), true);
+    const bool shared = table_->mode() == OpenMode::Shared;
+    std::uint32_t r;
+    {
+        // Another workstation sees the record at once: in a shared table its keys go into
+        // the indexes in the same change, so that no kill leaves it unindexed. An exclusive
+        // opener's change runs to the next commit and takes the keys at the next write.
+        Journal::Scope change(table_->journal());
+        r = table_->appendRecord(blank_.data(), true);
+        if (r != 0 && shared)
+            for (auto& o : orders_) o->index->insert(keyOf(*o, blank_.data()), r);
+    }
     if (r == 0) {
         netErr_ = true;
         return false;
     }
     lockedRec_ = r;
     rec_ = blank_;
+    orig_ = blank_;
     recno_ = r;
     eof_ = bof_ = false;
-    origSaved_ = false;
-    dirty_ = !orders_.empty();
+    origSaved_ = shared;
+    dirty_ = !shared && !orders_.empty();
     unindexed_ = dirty_;
     cursorOk_ = false;
     notifyObservers(Notice::Appended);
@@ -579,6 +596,7 @@ void WorkArea::openOrder(const std::string& path) {
     o->claim = OpenClaim::tryClaim(file, false);
     if (!o->claim) throw Error(file, "the index file is being replaced by another workstation");
     o->index = NtxIndex::open(file, table_->readOnly(), table_->exclusive());
+    o->index->setJournal(&table_->journal());
     o->key = compileKey(*this, file, o->index->header().keyExpr);
     // The key's type decides how seeks of another type are matched.
     try {
@@ -672,8 +690,7 @@ void WorkArea::buildOrder(const std::string& path, const std::string& keyExpr, b
 
 void WorkArea::createIndex(const std::string& path, std::string_view keyExpr, bool unique, bool descending) {
     requireUsed();
-    flushRecord();
-    table_->flush();
+    commit();  // the build reads the table from the file
     std::string file = findFile(withExtension(path, ".ntx"));
     clearIndexes();
     if (fileExists(file)) {
@@ -689,8 +706,7 @@ void WorkArea::createIndex(const std::string& path, std::string_view keyExpr, bo
 void WorkArea::reindex() {
     requireUsed();
     if (!table_->exclusive()) throw Error(table_->path(), "reindex needs the table opened exclusive");
-    flushRecord();
-    table_->flush();
+    commit();
     struct Spec {
         std::string path;
         NtxHeader h;
@@ -807,8 +823,7 @@ void WorkArea::zap() { rewriteTable(&Table::zap); }
 // Runs a rewrite of the whole table file, then builds the indexes anew.
 void WorkArea::rewriteTable(void (Table::*rewrite)()) {
     requireUsed();
-    flushRecord();
-    for (auto& o : orders_) o->index->flush();
+    commit();
     (table_.get()->*rewrite)();
     lockedRec_ = 0;
     if (!orders_.empty()) reindex();

@@ -1,0 +1,359 @@
+#include "dbf/journal.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <exception>
+#include <fcntl.h>
+#include <filesystem>
+#include <map>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "dbf/bytes.h"
+#include "dbf/error.h"
+#include "dbf/ntxformat.h"
+
+namespace dbf {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The journal file: a header (magic, then the change's nonce), then entries of
+//   kind (1), name length (1), name, offset (8), length (4), bytes, check (8)
+// where the check covers the nonce and the entry, so that entries of an earlier change
+// left behind a shorter later one never count. Kinds: original bytes, an index's
+// header page, a file's size before the change (the offset field).
+constexpr char kMagic[8] = {'V', 'E', 'Q', 'J', 'R', 'N', 'L', '1'};
+constexpr std::size_t kHeaderSize = 16;
+enum Kind : unsigned char { Bytes = 'P', IndexHeader = 'H', Size = 'S' };
+
+void put64(std::vector<unsigned char>& out, std::uint64_t v) {
+    for (int i = 0; i < 8; ++i) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
+}
+std::uint64_t get64(const unsigned char* p) {
+    std::uint64_t v = 0;
+    for (int i = 7; i >= 0; --i) v = v << 8 | p[i];
+    return v;
+}
+
+std::uint64_t check(std::uint64_t nonce, const unsigned char* p, std::size_t n) {
+    std::uint64_t h = 0xcbf29ce484222325ULL ^ nonce;
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 0x100000001b3ULL;
+    return h;
+}
+
+std::uint64_t freshNonce() {
+    static std::uint64_t counter = 0;
+    auto t = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    return (t * 0x9E3779B97F4A7C15ULL) ^ (std::uint64_t(::getpid()) << 40) ^ ++counter;
+}
+
+std::string journalPathFor(const std::string& table) {
+    fs::path p(table);
+    std::string ext = p.extension().string();
+    bool lower = !ext.empty() && std::any_of(ext.begin(), ext.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    p.replace_extension(lower ? ".jnl" : ".JNL");
+    return p.string();
+}
+
+struct Entry {
+    Kind kind;
+    std::string name;
+    std::uint64_t off;
+    const unsigned char* bytes;
+    std::size_t len;
+};
+
+// The entries of a journal file, up to the first that is incomplete or not of its change.
+std::vector<Entry> parse(const std::vector<unsigned char>& f) {
+    std::vector<Entry> out;
+    if (f.size() < kHeaderSize || std::memcmp(f.data(), kMagic, 8) != 0) return out;
+    const std::uint64_t nonce = get64(f.data() + 8);
+    std::size_t at = kHeaderSize;
+    while (at + 2 <= f.size()) {
+        const std::size_t start = at;
+        Kind kind = static_cast<Kind>(f[at]);
+        std::size_t nameLen = f[at + 1];
+        at += 2;
+        if (at + nameLen + 12 > f.size()) break;
+        std::string name(reinterpret_cast<const char*>(&f[at]), nameLen);
+        at += nameLen;
+        std::uint64_t off = get64(&f[at]);
+        std::size_t len = rd32(&f[at + 8]);
+        at += 12;
+        if (at + len + 8 > f.size()) break;
+        const unsigned char* bytes = &f[at];
+        at += len;
+        if (get64(&f[at]) != check(nonce, &f[start], at - start)) break;
+        at += 8;
+        if ((kind != Bytes && kind != IndexHeader && kind != Size) || name.empty() ||
+            name.find('/') != std::string::npos || name == "." || name == "..")
+            break;
+        out.push_back({kind, std::move(name), off, bytes, len});
+    }
+    return out;
+}
+
+}  // namespace
+
+Journal::Journal(const std::string& tablePath, const FileHandle& lockFile, bool shared)
+    : table_(tablePath), path_(journalPathFor(tablePath)), lockFile_(lockFile), shared_(shared), nonce_(freshNonce()) {
+    fs::path p(path_);
+    dir_ = p.has_parent_path() ? p.parent_path().string() : ".";
+}
+
+Journal::~Journal() {
+    if (locked_) unlock();
+}
+
+// --- a change -----------------------------------------------------------------------------
+
+Journal::Scope::Scope(Journal& j) : j_(j), uncaught_(std::uncaught_exceptions()) { j_.begin(); }
+
+Journal::Scope::~Scope() noexcept(false) {
+    bool failed = std::uncaught_exceptions() > uncaught_;
+    if (!failed) {
+        j_.end(false);
+        return;
+    }
+    try {
+        j_.end(true);
+    } catch (...) {
+        // the failure being thrown is the one to report
+    }
+}
+
+void Journal::begin() {
+    if (depth_++ > 0 || !shared_) return;
+    lock();
+    try {
+        if (holdsChange()) rollback();  // its process died: we hold the lock it held
+    } catch (...) {
+        --depth_;
+        unlock();
+        throw;
+    }
+}
+
+void Journal::end(bool failed) {
+    if (depth_ == 0 || --depth_ > 0 || !shared_) return;
+    struct Unlock {
+        Journal& j;
+        ~Unlock() { j.unlock(); }
+    } unlock{*this};
+    if (failed && end_ > 0) {
+        pending_.clear();  // kept but not yet written: its overwrite never happened
+        rollback();
+        return;
+    }
+    commit();
+}
+
+void Journal::lock() {
+    lockFile_.waitLock(region::change, 1, true);
+    locked_ = true;
+}
+
+void Journal::unlock() {
+    if (!locked_) return;
+    lockFile_.unlock(region::change, 1);
+    locked_ = false;
+}
+
+Journal::FileState& Journal::state(const std::string& file, const FileHandle& fd) {
+    std::string name = fs::path(file).filename().string();
+    for (FileState& s : files_)
+        if (s.name == name) return s;
+    if (name.size() > 255) throw Error(file, "the file name is too long for the journal");
+    FileState s;
+    s.name = name;
+    s.size = fd.size(file);
+    pending_.push_back(Size);
+    std::size_t start = pending_.size() - 1;
+    pending_.push_back(static_cast<unsigned char>(name.size()));
+    pending_.insert(pending_.end(), name.begin(), name.end());
+    put64(pending_, s.size);
+    for (int i = 0; i < 4; ++i) pending_.push_back(0);
+    put64(pending_, check(nonce_, &pending_[start], pending_.size() - start));
+    files_.push_back(std::move(s));
+    return files_.back();
+}
+
+void Journal::grows(const std::string& file, const FileHandle& fd) { state(file, fd); }
+
+void Journal::keep(const std::string& file, const FileHandle& fd, std::uint64_t off, const void* original,
+                   std::size_t len, bool indexHeader) {
+    FileState& s = state(file, fd);
+    if (off >= s.size) return;  // new bytes: cutting the file back undoes them
+    len = static_cast<std::size_t>(std::min<std::uint64_t>(len, s.size - off));
+    auto range = std::make_pair(off, len);
+    if (std::find(s.kept.begin(), s.kept.end(), range) != s.kept.end()) return;
+    s.kept.push_back(range);
+    std::size_t start = pending_.size();
+    pending_.push_back(indexHeader ? IndexHeader : Bytes);
+    pending_.push_back(static_cast<unsigned char>(s.name.size()));
+    pending_.insert(pending_.end(), s.name.begin(), s.name.end());
+    put64(pending_, off);
+    for (int i = 0; i < 4; ++i) pending_.push_back(static_cast<unsigned char>(len >> (8 * i)));
+    const auto* b = static_cast<const unsigned char*>(original);
+    pending_.insert(pending_.end(), b, b + len);
+    put64(pending_, check(nonce_, &pending_[start], pending_.size() - start));
+}
+
+void Journal::keepFromFile(const std::string& file, const FileHandle& fd, std::uint64_t off, std::size_t len) {
+    FileState& s = state(file, fd);
+    if (off >= s.size) return;
+    len = static_cast<std::size_t>(std::min<std::uint64_t>(len, s.size - off));
+    std::vector<unsigned char> buf(len);
+    fd.pread(buf.data(), len, off, file);
+    keep(file, fd, off, buf.data(), len);
+}
+
+bool Journal::openFile(bool create) {
+    if (fd_) return true;
+    int raw = ::open(path_.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
+    if (raw < 0) {
+        if (!create && errno == ENOENT) return false;
+        throw Error(path_, std::string("cannot open the journal: ") + std::strerror(errno));
+    }
+    fd_ = FileHandle(raw);
+    return true;
+}
+
+void Journal::write() {
+    if (pending_.empty()) return;
+    openFile(true);
+    if (end_ == 0) {
+        std::vector<unsigned char> head(kMagic, kMagic + 8);
+        put64(head, nonce_);
+        pending_.insert(pending_.begin(), head.begin(), head.end());
+    }
+    fd_.pwrite(pending_.data(), pending_.size(), end_, path_);
+    end_ += pending_.size();
+    pending_.clear();
+}
+
+void Journal::commit() {
+    if (end_ > 0) {
+        static const unsigned char none[8] = {};
+        fd_.pwrite(none, sizeof none, 0, path_);
+    }
+    reset();
+}
+
+void Journal::reset() {
+    end_ = 0;
+    pending_.clear();
+    files_.clear();
+    nonce_ = freshNonce();
+}
+
+// --- rolling back ---------------------------------------------------------------------------
+
+bool Journal::holdsChange() {
+    if (!fd_ && !openFile(false)) return false;
+    unsigned char head[8];
+    return fd_.preadSome(head, sizeof head, 0, path_) == sizeof head && std::memcmp(head, kMagic, 8) == 0;
+}
+
+void Journal::rollback() {
+    std::vector<unsigned char> f(fd_.size(path_));
+    fd_.pread(f.data(), f.size(), 0, path_);
+    std::vector<Entry> entries = parse(f);
+    std::map<std::string, FileHandle> files;
+    auto fileOf = [&](const std::string& name) -> FileHandle& {
+        auto it = files.find(name);
+        if (it != files.end()) return it->second;
+        std::string p = (fs::path(dir_) / name).string();
+        return files.emplace(name, FileHandle::open(p, true)).first->second;
+    };
+    auto where = [&](const std::string& name) { return (fs::path(dir_) / name).string(); };
+    // Indexes are restored under their update lock: their readers must not see a page
+    // half way back.
+    std::vector<FileHandle*> locked;
+    struct Unlock {
+        std::vector<FileHandle*>& l;
+        ~Unlock() {
+            for (FileHandle* fh : l) fh->unlock(region::ntxUpdate, 1);
+        }
+    } unlockAll{locked};
+    for (const Entry& e : entries) {
+        if (e.kind != IndexHeader) continue;
+        FileHandle& fh = fileOf(e.name);
+        if (std::find(locked.begin(), locked.end(), &fh) != locked.end()) continue;
+        fh.waitLock(region::ntxUpdate, 1, true);
+        locked.push_back(&fh);
+    }
+    // The earliest entry of a range holds its original: apply the latest first.
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+        const Entry& e = *it;
+        if (e.kind == Size) continue;
+        FileHandle& fh = fileOf(e.name);
+        if (e.kind == IndexHeader && e.len == std::size_t(ntx::kPageSize)) {
+            // Counter and change number move past both the undone and the kept state.
+            unsigned char now[ntx::kPageSize] = {};
+            fh.preadSome(now, sizeof now, 0, where(e.name));
+            ntx::Stamp was = ntx::stampOf(now), before = ntx::stampOf(e.bytes);
+            unsigned char page[ntx::kPageSize];
+            std::memcpy(page, e.bytes, sizeof page);
+            wr16(page + ntx::hdr::counter, std::uint16_t(std::max(was.counter, before.counter) + 1));
+            std::uint64_t no = std::max(was.changeNo, before.changeNo) + 1;
+            wr32(page + ntx::hdr::changeNo, std::uint32_t(no));
+            wr32(page + ntx::hdr::changeNo + 4, std::uint32_t(no >> 32));
+            fh.pwrite(page, sizeof page, e.off, where(e.name));
+            continue;
+        }
+        fh.pwrite(e.bytes, e.len, e.off, where(e.name));
+    }
+    for (const Entry& e : entries) {
+        if (e.kind != Size) continue;
+        FileHandle& fh = fileOf(e.name);
+        if (fh.size(where(e.name)) > e.off) fh.truncate(e.off, where(e.name));
+    }
+    static const unsigned char none[8] = {};
+    fd_.pwrite(none, sizeof none, 0, path_);
+    reset();
+}
+
+bool Journal::recoverAtOpen(bool exclusive) {
+    if (exclusive) {
+        if (!holdsChange()) return false;
+        rollback();
+        return true;
+    }
+    return recoverIfHot();
+}
+
+bool Journal::recoverIfHot() {
+    // Our own change, running, is no dead one (an exclusive opener's runs between commits).
+    if (!shared_ || depth_ > 0 || end_ > 0) return false;
+    if (!holdsChange()) return false;
+    // A change is running or its process died: the change lock tells which. The lock is
+    // taken on a descriptor of our own, so that a read-only opener can roll back too.
+    const std::string& table = table_;
+    FileHandle t;
+    try {
+        t = FileHandle::open(table, true);
+    } catch (const Error&) {
+        throw Error(table, "an interrupted change must be rolled back, which needs write access to the table");
+    }
+    if (!t.tryLock(region::change, 1, true)) return false;  // it runs
+    struct Unlock {
+        FileHandle& t;
+        ~Unlock() { t.unlock(region::change, 1); }
+    } unlock{t};
+    if (!holdsChange()) return false;  // its process finished it meanwhile
+    rollback();
+    return true;
+}
+
+void Journal::removeFile() {
+    if (holdsChange()) return;
+    fd_.close();
+    ::unlink(path_.c_str());
+}
+
+}  // namespace dbf
