@@ -11,7 +11,7 @@ namespace dbf {
 // Lock regions (offsets far beyond the 2 GB a dBASE file can hold).
 namespace region {
 constexpr std::uint64_t open = 0x100000000ULL;        // read: shared opener, write: exclusive
-constexpr std::uint64_t header = open + 1;             // appends and header updates
+constexpr std::uint64_t header = open + 1;             // a memo file's header updates
 constexpr std::uint64_t change = open + 2;             // one change of a shared table at a time
 constexpr std::uint64_t ntxUpdate = open + 0x1000;     // an index file's pages (see ntximpl.h)
 constexpr std::uint64_t records = open + 0x10;         // + record number: record locks

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,17 +40,36 @@ std::uint64_t get64(const unsigned char* p) {
     return v;
 }
 
+// A word at a time: pages pass through here on every change.
 std::uint64_t check(std::uint64_t nonce, const unsigned char* p, std::size_t n) {
     std::uint64_t h = 0xcbf29ce484222325ULL ^ nonce;
-    for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 0x100000001b3ULL;
+    auto mix = [&](std::uint64_t w) {
+        h = (h ^ w) * 0x9E3779B97F4A7C15ULL;
+        h ^= h >> 29;
+    };
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        mix(w);
+    }
+    std::uint64_t last = n;
+    for (; i < n; ++i) last = last << 8 | p[i];
+    mix(last);
     return h;
 }
 
 std::uint64_t freshNonce() {
     static std::uint64_t counter = 0;
+    static const std::uint64_t pid = std::uint64_t(::getpid()) << 40;
     auto t = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    return (t * 0x9E3779B97F4A7C15ULL) ^ (std::uint64_t(::getpid()) << 40) ^ ++counter;
+    return (t * 0x9E3779B97F4A7C15ULL) ^ pid ^ ++counter;
 }
+
+// The journal's first bytes are mapped: a change's entries mostly fit, and writing them
+// or marking the journal empty then costs no system call. The mapping shares the page
+// cache with every process's reads and writes of the file.
+constexpr std::size_t kMapped = 64 * 1024;
 
 std::string journalPathFor(const std::string& table) {
     fs::path p(table);
@@ -107,6 +127,12 @@ Journal::Journal(const std::string& tablePath, const FileHandle& lockFile, bool 
 
 Journal::~Journal() {
     if (locked_) unlock();
+    unmap();
+}
+
+void Journal::unmap() {
+    if (map_) ::munmap(map_, kMapped);
+    map_ = nullptr;
 }
 
 // --- a change -----------------------------------------------------------------------------
@@ -163,14 +189,17 @@ void Journal::unlock() {
     locked_ = false;
 }
 
-Journal::FileState& Journal::state(const std::string& file, const FileHandle& fd) {
-    std::string name = fs::path(file).filename().string();
+Journal::FileState& Journal::state(const std::string& file, const FileHandle& fd) { return state(file, &fd, 0); }
+
+Journal::FileState& Journal::state(const std::string& file, const FileHandle* fd, std::uint64_t size) {
+    std::string_view name = file;
+    if (auto slash = name.rfind('/'); slash != std::string_view::npos) name.remove_prefix(slash + 1);
     for (FileState& s : files_)
         if (s.name == name) return s;
     if (name.size() > 255) throw Error(file, "the file name is too long for the journal");
     FileState s;
     s.name = name;
-    s.size = fd.size(file);
+    s.size = fd ? fd->size(file) : size;
     pending_.push_back(Size);
     std::size_t start = pending_.size() - 1;
     pending_.push_back(static_cast<unsigned char>(name.size()));
@@ -183,6 +212,8 @@ Journal::FileState& Journal::state(const std::string& file, const FileHandle& fd
 }
 
 void Journal::grows(const std::string& file, const FileHandle& fd) { state(file, fd); }
+
+void Journal::knowSize(const std::string& file, std::uint64_t size) { state(file, nullptr, size); }
 
 void Journal::keep(const std::string& file, const FileHandle& fd, std::uint64_t off, const void* original,
                    std::size_t len, bool indexHeader) {
@@ -215,12 +246,30 @@ void Journal::keepFromFile(const std::string& file, const FileHandle& fd, std::u
 bool Journal::openFile(bool create) {
     if (fd_) return true;
     int raw = ::open(path_.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
+    if (raw < 0 && !create && errno == EACCES) raw = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
     if (raw < 0) {
         if (!create && errno == ENOENT) return false;
         throw Error(path_, std::string("cannot open the journal: ") + std::strerror(errno));
     }
     fd_ = FileHandle(raw);
+    int mode = ::fcntl(raw, F_GETFL) & O_ACCMODE;
+    // The file only grows while anyone may hold it; only an exclusive opener removes it.
+    if (mode == O_RDWR && fd_.size(path_) < kMapped && ::ftruncate(raw, kMapped) != 0)
+        throw Error(path_, std::string("cannot size the journal: ") + std::strerror(errno));
+    if (fd_.size(path_) >= kMapped) {
+        void* m = ::mmap(nullptr, kMapped, mode == O_RDWR ? PROT_READ | PROT_WRITE : PROT_READ, MAP_SHARED, raw, 0);
+        if (m != MAP_FAILED) {
+            map_ = static_cast<unsigned char*>(m);
+            writableMap_ = mode == O_RDWR;
+        }
+    }
     return true;
+}
+
+void Journal::put(const void* bytes, std::size_t len, std::uint64_t off) {
+    if (testing::beforeWrite) testing::beforeWrite();
+    if (map_ && writableMap_ && off + len <= kMapped) std::memcpy(map_ + off, bytes, len);
+    else fd_.pwrite(bytes, len, off, path_);
 }
 
 void Journal::write() {
@@ -231,7 +280,7 @@ void Journal::write() {
         put64(head, nonce_);
         pending_.insert(pending_.begin(), head.begin(), head.end());
     }
-    fd_.pwrite(pending_.data(), pending_.size(), end_, path_);
+    put(pending_.data(), pending_.size(), end_);
     end_ += pending_.size();
     pending_.clear();
 }
@@ -239,7 +288,7 @@ void Journal::write() {
 void Journal::commit() {
     if (end_ > 0) {
         static const unsigned char none[8] = {};
-        fd_.pwrite(none, sizeof none, 0, path_);
+        put(none, sizeof none, 0);
     }
     reset();
 }
@@ -255,6 +304,7 @@ void Journal::reset() {
 
 bool Journal::holdsChange() {
     if (!fd_ && !openFile(false)) return false;
+    if (map_) return std::memcmp(map_, kMagic, 8) == 0;
     unsigned char head[8];
     return fd_.preadSome(head, sizeof head, 0, path_) == sizeof head && std::memcmp(head, kMagic, 8) == 0;
 }
@@ -314,7 +364,7 @@ void Journal::rollback() {
         if (fh.size(where(e.name)) > e.off) fh.truncate(e.off, where(e.name));
     }
     static const unsigned char none[8] = {};
-    fd_.pwrite(none, sizeof none, 0, path_);
+    put(none, sizeof none, 0);
     reset();
 }
 
@@ -352,6 +402,7 @@ bool Journal::recoverIfHot() {
 
 void Journal::removeFile() {
     if (holdsChange()) return;
+    unmap();
     fd_.close();
     ::unlink(path_.c_str());
 }

@@ -47,6 +47,8 @@ public:
 
     // Before a change writes beyond the present end of `file`: notes the size it had.
     void grows(const std::string& file, const FileHandle& fd);
+    // The same where the caller knows the size the file has now.
+    void knowSize(const std::string& file, std::uint64_t size);
     // Before a change overwrites [off, off + len) of `file`: keeps `original` (the bytes
     // there now). `indexHeader`: the header page of an index, whose counters a rollback
     // moves on so that every opener drops pages it cached from the undone change.
@@ -76,11 +78,14 @@ private:
         std::vector<std::pair<std::uint64_t, std::size_t>> kept;
     };
     FileState& state(const std::string& file, const FileHandle& fd);
+    FileState& state(const std::string& file, const FileHandle* fd, std::uint64_t size);
     void begin();
     void end(bool failed);
     void lock();
     void unlock();
     bool openFile(bool create);
+    void put(const void* bytes, std::size_t len, std::uint64_t off);
+    void unmap();
     void rollback();
     void reset();
 
@@ -90,6 +95,8 @@ private:
     const FileHandle& lockFile_;
     bool shared_;
     FileHandle fd_;
+    unsigned char* map_ = nullptr;
+    bool writableMap_ = false;
     int depth_ = 0;
     bool locked_ = false;
     std::uint64_t nonce_ = 0;

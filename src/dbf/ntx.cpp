@@ -22,7 +22,7 @@ void NtxIndex::Impl::damaged(const std::string& what) const {
 
 void NtxIndex::Impl::readHeader(bool initial) {
     if (initial) {
-        fileSize = fd.size(path);
+        fileSize = diskSize = fd.size(path);
         if (fileSize < std::uint64_t(kPageSize)) damaged("the header is cut off");
         fd.pread(hdr, kPageSize, 0, path);
         std::uint16_t sig = rd16(hdr + hdr::signature);
@@ -50,11 +50,12 @@ void NtxIndex::Impl::readHeader(bool initial) {
         unique = hdr[hdr::unique] != 0;
         descend = hdr[hdr::descend] != 0;
     } else {
+        if (liveHeader && liveStamp() == stamp()) return;
         unsigned char h[kPageSize];
         fd.pread(h, sizeof h, 0, path);
         if (stampOf(h) == stamp()) return;
         std::memcpy(hdr, h, sizeof h);
-        fileSize = fd.size(path);
+        fileSize = diskSize = fd.size(path);
         invalidate();
     }
     counter = rd16(hdr + hdr::counter);
@@ -92,7 +93,10 @@ void NtxIndex::Impl::writeHeader() {
 }
 
 void NtxIndex::Impl::keepHeader() {
-    if (journal) journal->keep(path, fd, 0, hdr, kPageSize, true);
+    if (journal) {
+        journal->knowSize(path, diskSize);
+        journal->keep(path, fd, 0, hdr, kPageSize, true);
+    }
 }
 
 void NtxIndex::Impl::invalidate() {
@@ -110,7 +114,7 @@ NtxIndex::Impl::Buf& NtxIndex::Impl::page(std::uint32_t off) {
     }
     if (!allowMiss) lockForMiss();
     if (off < std::uint32_t(kPageSize) || off + std::uint64_t(kPageSize) > fileSize) {
-        if (!exclusive) fileSize = fd.size(path);
+        if (!exclusive) fileSize = diskSize = fd.size(path);
         if (off < std::uint32_t(kPageSize) || off + std::uint64_t(kPageSize) > fileSize)
             damaged("a page link to offset " + std::to_string(off) + " lies outside the file");
     }
@@ -158,6 +162,7 @@ std::uint32_t NtxIndex::Impl::allocPage() {
     }
     Buf* slot = pages.find(off);
     if (journal && !(slot && slot->dirty)) {
+        journal->knowSize(path, diskSize);
         if (slot) journal->keep(path, fd, off, slot->b, kPageSize);
         else journal->keepFromFile(path, fd, off, kPageSize);
     }
@@ -183,7 +188,10 @@ void NtxIndex::Impl::freePage(std::uint32_t off) {
 void NtxIndex::Impl::setDirty(Buf& b, std::uint32_t off) {
     if (b.dirty) return;
     // A clean page holds what the file holds: the original the journal keeps.
-    if (journal) journal->keep(path, fd, off, b.b, kPageSize);
+    if (journal) {
+        journal->knowSize(path, diskSize);
+        journal->keep(path, fd, off, b.b, kPageSize);
+    }
     b.dirty = true;
     dirtyList.push_back(off);
 }
@@ -196,6 +204,7 @@ void NtxIndex::Impl::writeDirty() {
         Buf* b = pages.find(off);
         if (!b || !b->dirty) continue;  // rolled back
         fd.pwrite(b->b, kPageSize, off, path);
+        diskSize = std::max<std::uint64_t>(diskSize, off + std::uint64_t(kPageSize));
         b->dirty = false;
         if (b->freed) pages.erase(off);
     }

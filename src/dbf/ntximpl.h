@@ -65,6 +65,7 @@ struct NtxIndex::Impl {
     std::uint64_t changeNo = 0;
     ntx::Stamp stamp() const { return {counter, root, freeList, changeNo}; }
     std::uint64_t fileSize = 0;
+    std::uint64_t diskSize = 0;  // the file's size as this opener last saw or made it
     std::uint64_t fileEnd = 0;  // where a new page goes
     bool headerDirty = false;
 

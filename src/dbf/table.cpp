@@ -518,20 +518,20 @@ std::uint32_t Table::appendRecord(const char* buf, bool lock) {
         if (pending_.size() >= pendingBytes) flush();
         return recCount_;
     }
+    // The change lock keeps other appenders out: one change of the table at a time.
     Journal::Scope change(*journal_);
-    fd_.waitLock(region::header, 1, true);
+    unsigned char head[8];
+    fd_.pread(head, 8, 0, path_);
+    const std::uint64_t size = fd_.size(path_);
+    recCount_ = static_cast<std::uint32_t>(std::min<std::uint64_t>(rd32(&head[4]), (size - headerLen_) / recordLen_));
+    std::uint32_t recno = recCount_ + 1;
+    if (!fd_.tryLock(region::records + recno, 1, true)) return 0;
     try {
-        refresh();
-        std::uint32_t recno = recCount_ + 1;
-        if (!fd_.tryLock(region::records + recno, 1, true)) {
-            fd_.unlock(region::header, 1);
-            return 0;
-        }
         appendBuf_.assign(buf, buf + recordLen_);
         appendBuf_.push_back(eofByte);
         const std::uint64_t off = headerLen_ + static_cast<std::uint64_t>(recno - 1) * recordLen_;
-        unsigned char head[8];
-        keepHeader(head);
+        journal_->knowSize(path_, size);
+        journal_->keep(path_, fd_, 0, head, 8);
         journal_->keepFromFile(path_, fd_, off, appendBuf_.size());  // the end-of-file byte
         journal_->write();
         fd_.pwrite(appendBuf_.data(), appendBuf_.size(), off, path_);
@@ -539,14 +539,13 @@ std::uint32_t Table::appendRecord(const char* buf, bool lock) {
         stampDate(head);
         wr32(&head[4], recCount_);
         fd_.pwrite(head, 8, 0, path_);
-        if (lock) lockedRecords_.push_back(recno);
-        else if (!tableLocked_) fd_.unlock(region::records + recno, 1);
-        fd_.unlock(region::header, 1);
-        return recno;
     } catch (...) {
-        fd_.unlock(region::header, 1);
+        if (!tableLocked_) fd_.unlock(region::records + recno, 1);
         throw;
     }
+    if (lock) lockedRecords_.push_back(recno);
+    else if (!tableLocked_) fd_.unlock(region::records + recno, 1);
+    return recno;
 }
 
 void Table::flush() {

@@ -288,8 +288,20 @@ void WorkArea::flushRecord() {
             }
             std::string before = keyOf(*o, orig_.data());
             if (before != now) {
-                o->index->remove(before, recno_);
-                o->index->insert(now, recno_);
+                // One lock and one write of the pages for both.
+                o->index->beginBatch();
+                try {
+                    o->index->remove(before, recno_);
+                    o->index->insert(now, recno_);
+                } catch (...) {
+                    try {
+                        o->index->endBatch();
+                    } catch (...) {
+                        // the first failure is the one to report
+                    }
+                    throw;
+                }
+                o->index->endBatch();
             }
         }
     }
