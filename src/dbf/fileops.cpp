@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
+#include <signal.h>
+#include <vector>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,6 +60,36 @@ std::string siblingTemp(const std::string& path) {
     std::string ext = p.extension().string();
     p.replace_extension();
     return p.string() + ".~" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + ext;
+}
+
+void removeDeadWorkFiles(const std::string& path) {
+    fs::path p(path);
+    std::string dir = p.has_parent_path() ? p.parent_path().string() : ".";
+    const std::string stem = xb::upper(p.stem().string()) + ".~";
+    const std::string ext = xb::upper(p.extension().string());
+    std::vector<std::string> dead;
+    if (DIR* d = ::opendir(dir.c_str())) {
+        while (dirent* e = ::readdir(d)) {
+            std::string name = xb::upper(e->d_name);
+            if (name.size() <= stem.size() + ext.size() || name.compare(0, stem.size(), stem) != 0 ||
+                name.compare(name.size() - ext.size(), ext.size(), ext) != 0)
+                continue;
+            // <stem>.~<pid>_<n><ext>
+            std::string mid = name.substr(stem.size(), name.size() - stem.size() - ext.size());
+            std::size_t bar = mid.find('_');
+            if (bar == 0 || bar == std::string::npos || bar > 9 ||
+                mid.find_first_not_of("0123456789_") != std::string::npos)
+                continue;
+            pid_t pid = static_cast<pid_t>(std::stol(mid.substr(0, bar)));
+            if (pid <= 0 || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+            dead.push_back((fs::path(dir) / e->d_name).string());
+        }
+        ::closedir(d);
+    }
+    for (const std::string& f : dead) {
+        OpenClaim c = OpenClaim::tryClaim(f, true);
+        if (c) ::unlink(f.c_str());
+    }
 }
 
 std::string withExtension(const std::string& path, const char* ext) {

@@ -14,6 +14,7 @@
 
 #include "dbf/bytes.h"
 #include "dbf/error.h"
+#include "dbf/fileops.h"
 #include "dbf/ntxformat.h"
 
 namespace dbf {
@@ -26,10 +27,12 @@ namespace {
 //   kind (1), name length (1), name, offset (8), length (4), bytes, check (8)
 // where the check covers the nonce and the entry, so that entries of an earlier change
 // left behind a shorter later one never count. Kinds: original bytes, an index's
-// header page, a file's size before the change (the offset field).
+// header page, a file's size before the change (the offset field), and a rename of a
+// work file (the name) over its target (the bytes), which recovery completes instead of
+// undoing.
 constexpr char kMagic[8] = {'V', 'E', 'Q', 'J', 'R', 'N', 'L', '1'};
 constexpr std::size_t kHeaderSize = 16;
-enum Kind : unsigned char { Bytes = 'P', IndexHeader = 'H', Size = 'S' };
+enum Kind : unsigned char { Bytes = 'P', IndexHeader = 'H', Size = 'S', Rename = 'R' };
 
 void put64(std::vector<unsigned char>& out, std::uint64_t v) {
     for (int i = 0; i < 8; ++i) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
@@ -109,7 +112,7 @@ std::vector<Entry> parse(const std::vector<unsigned char>& f) {
         at += len;
         if (get64(&f[at]) != check(nonce, &f[start], at - start)) break;
         at += 8;
-        if ((kind != Bytes && kind != IndexHeader && kind != Size) || name.empty() ||
+        if ((kind != Bytes && kind != IndexHeader && kind != Size && kind != Rename) || name.empty() ||
             name.find('/') != std::string::npos || name == "." || name == "..")
             break;
         out.push_back({kind, std::move(name), off, bytes, len});
@@ -300,6 +303,30 @@ void Journal::reset() {
     nonce_ = freshNonce();
 }
 
+void Journal::switchFiles(const std::vector<std::pair<std::string, std::string>>& renames) {
+    if (testing::beforeReplace && !renames.empty()) testing::beforeReplace(renames.front().second);
+    auto nameOf = [](const std::string& p) { return fs::path(p).filename().string(); };
+    for (const auto& [work, target] : renames) {
+        std::string w = nameOf(work), t = nameOf(target);
+        if (w.size() > 255 || t.size() > 255) throw Error(target, "the file name is too long for the journal");
+        std::size_t start = pending_.size();
+        pending_.push_back(Rename);
+        pending_.push_back(static_cast<unsigned char>(w.size()));
+        pending_.insert(pending_.end(), w.begin(), w.end());
+        put64(pending_, 0);
+        for (int i = 0; i < 4; ++i) pending_.push_back(static_cast<unsigned char>(t.size() >> (8 * i)));
+        pending_.insert(pending_.end(), t.begin(), t.end());
+        put64(pending_, check(nonce_, &pending_[start], pending_.size() - start));
+    }
+    write();
+    for (const auto& [work, target] : renames) {
+        if (testing::beforeWrite) testing::beforeWrite();
+        if (::rename(work.c_str(), target.c_str()) != 0)
+            throw Error(target, std::string("cannot put the new file in place: ") + std::strerror(errno));
+    }
+    commit();
+}
+
 // --- rolling back ---------------------------------------------------------------------------
 
 bool Journal::holdsChange() {
@@ -313,6 +340,25 @@ void Journal::rollback() {
     std::vector<unsigned char> f(fd_.size(path_));
     fd_.pread(f.data(), f.size(), 0, path_);
     std::vector<Entry> entries = parse(f);
+    if (!entries.empty() && entries.front().kind == Rename) {
+        // A switch to new files: the renames not yet done are done now.
+        for (const Entry& e : entries) {
+            if (e.kind != Rename) continue;
+            std::string work = (fs::path(dir_) / e.name).string();
+            std::string targetName(reinterpret_cast<const char*>(e.bytes), e.len);
+            if (targetName.empty() || targetName.find('/') != std::string::npos || targetName == "..") continue;
+            std::string target = (fs::path(dir_) / targetName).string();
+            struct stat st{};
+            if (::stat(work.c_str(), &st) != 0) continue;
+            if (testing::beforeWrite) testing::beforeWrite();
+            if (::rename(work.c_str(), target.c_str()) != 0)
+                throw Error(target, std::string("cannot put the new file in place: ") + std::strerror(errno));
+        }
+        static const unsigned char none[8] = {};
+        put(none, sizeof none, 0);
+        reset();
+        return;
+    }
     std::map<std::string, FileHandle> files;
     auto fileOf = [&](const std::string& name) -> FileHandle& {
         auto it = files.find(name);

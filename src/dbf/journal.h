@@ -60,6 +60,10 @@ public:
     void write();
     // Ends the running change: the journal is marked empty.
     void commit();
+    // Renames each work file over its target (same folder) as one change: a process
+    // killed half way leaves the journal, and the next opener does the other renames.
+    // Needs the table exclusively, with no change running.
+    void switchFiles(const std::vector<std::pair<std::string, std::string>>& renames);
 
     // At the open: rolls back a change left by a dead process. Answers whether it did.
     bool recoverAtOpen(bool exclusive);

@@ -73,6 +73,9 @@ public:
     // `path` and renames it over `path` only when complete. Keys are padded or cut to
     // h.keyLen. Honours unique (first record of equal keys kept) and descend.
     static void build(const std::string& path, const NtxHeader& h, NtxKeyList keys);
+    // The same into a new work file `work`, which the caller puts in place (the order
+    // name in the header is taken from `path`).
+    static void buildInto(const std::string& work, const std::string& path, const NtxHeader& h, NtxKeyList keys);
     static void build(const std::string& path, const NtxHeader& h,
                       std::vector<std::pair<std::string, std::uint32_t>> keys);
 

@@ -320,6 +320,10 @@ std::unique_ptr<Table> Table::tryOpen(const std::string& path, OpenMode mode) {
     if (!t->fd_.tryLock(region::open, 1, mode == OpenMode::Exclusive)) return nullptr;
     t->journal_ = std::make_unique<Journal>(t->path_, t->fd_, mode != OpenMode::Exclusive);
     t->journal_->recoverAtOpen(mode == OpenMode::Exclusive);
+    if (mode == OpenMode::Exclusive) {
+        removeDeadWorkFiles(t->path_);
+        removeDeadWorkFiles(memoPathFor(t->path_));
+    }
     t->readHeader();
     return t;
 }
@@ -707,30 +711,40 @@ void Table::requireExclusive(const char* what) const {
 
 void Table::zap() {
     requireExclusive("zap");
-    rebuild(false);
+    rebuild(false, {}, {});
 }
 
 void Table::pack() {
     requireExclusive("pack");
-    rebuild(true);
+    rebuild(true, {}, {});
 }
 
-// Writes the kept records into a new file beside the table and renames it over the old
-// one. The new file takes the open lock before the rename, so the table stays held
-// exclusively throughout. Memo block numbers stay valid: pack keeps the memo file (the
-// blocks of removed records are wasted space, never a wrong text), zap empties it only
-// after the table no longer points into it.
-void Table::rebuild(bool keepRecords) {
+// Writes the kept records into a new file beside the table, which takes the open lock,
+// so the table stays held exclusively throughout. Memo block numbers stay valid: pack
+// keeps the memo file (the blocks of removed records are wasted space, never a wrong
+// text), zap puts an empty one in its place together with the table.
+void Table::rebuild(bool keepRecords, const KeptRecord& kept, const NewFiles& newFiles) {
+    requireExclusive(keepRecords ? "pack" : "zap");
     flush();
+    removeDeadWorkFiles(path_);
     std::string tmp = siblingTemp(path_);
+    std::string mtmp;
+    std::vector<std::pair<std::string, std::string>> renames;
+    auto dropWork = [&] {
+        ::unlink(tmp.c_str());
+        if (!mtmp.empty()) ::unlink(mtmp.c_str());
+        for (auto& r : renames)
+            if (r.first != tmp && r.first != mtmp) ::unlink(r.first.c_str());
+    };
+    FileHandle out;
+    std::uint32_t count = 0;
     try {
         int rawFd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (rawFd < 0) throw Error(path_, "cannot create the work file " + tmp);
-        FileHandle out(rawFd);
+        out = FileHandle(rawFd);
         if (!out.tryLock(region::open, 1, true)) throw Error(path_, "cannot lock the work file");
         std::vector<char> head(headerLen_);
         fd_.pread(head.data(), head.size(), 0, path_);
-        std::uint32_t kept = 0;
         std::vector<char> buf;
         std::uint64_t off = headerLen_;
         if (keepRecords) {
@@ -739,7 +753,8 @@ void Table::rebuild(bool keepRecords) {
                 readRecord(r, rec.data(), Read::Sequential);
                 if (isDeleted(rec.data())) continue;
                 buf.insert(buf.end(), rec.begin(), rec.end());
-                ++kept;
+                ++count;
+                if (kept) kept(rec.data(), count);
                 if (buf.size() >= pendingBytes) {
                     out.pwrite(buf.data(), buf.size(), off, tmp);
                     off += buf.size();
@@ -751,30 +766,34 @@ void Table::rebuild(bool keepRecords) {
         out.pwrite(buf.data(), buf.size(), off, tmp);
         auto* h = reinterpret_cast<unsigned char*>(head.data());
         stampDate(h);
-        wr32(h + 4, kept);
+        wr32(h + 4, count);
         out.pwrite(head.data(), head.size(), 0, tmp);
         out.sync(tmp);
-        if (testing::beforeReplace) testing::beforeReplace(path_);
-        if (::rename(tmp.c_str(), path_.c_str()) != 0) throw Error(path_, "cannot rename the rebuilt table");
-        // The new file (and its lock) replaces the old descriptor; record locks are gone.
-        fd_ = std::move(out);
-        lockedRecords_.clear();
-        tableLocked_ = false;
-        recCount_ = kept;
-        block_.clear();
-        blockCount_ = 0;
-        dirtyHeader_ = false;
+        renames.emplace_back(tmp, path_);
+        if (!keepRecords && memo_) {
+            mtmp = siblingTemp(memo_->path());
+            MemoFile::create(mtmp);
+            renames.emplace_back(mtmp, memo_->path());
+        }
+        if (newFiles)
+            for (auto& r : newFiles()) renames.push_back(std::move(r));
+        journal_->switchFiles(renames);
     } catch (...) {
-        ::unlink(tmp.c_str());
+        dropWork();
         throw;
     }
-    if (!keepRecords && memo_) {
-        std::string mtmp = siblingTemp(memo_->path());
-        MemoFile::create(mtmp);
+    // The new file (and its lock) replaces the old descriptor; record locks are gone.
+    fd_ = std::move(out);
+    lockedRecords_.clear();
+    tableLocked_ = false;
+    recCount_ = count;
+    block_.clear();
+    blockCount_ = 0;
+    dirtyHeader_ = false;
+    if (!mtmp.empty()) {
         std::string mp = memo_->path();
-        memo_.reset();
-        if (::rename(mtmp.c_str(), mp.c_str()) != 0) throw Error(mp, "cannot rename the new memo file");
         memo_ = std::make_unique<MemoFile>(mp, true);
+        memo_->setJournal(journal_.get());
     }
 }
 

@@ -3,6 +3,7 @@
 // descriptors, records, the deleted flag and the end-of-file byte. Text is code
 // page 850 on disk and UTF-8 in memory. Work areas (workspace.h) sit on top.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -117,13 +118,21 @@ public:
     // exclusive open.
     void pack();
 
+    // Pack (keepRecords) or zap with what goes along: `kept` sees each record the new
+    // table keeps, with its new number; `newFiles` then makes the other new files (the
+    // indexes built for the new table) and answers them as (work file, target). Table,
+    // memo file and those files switch as one change: a kill leaves the old ones or the
+    // new ones, never a mix. Needs an exclusive open.
+    using KeptRecord = std::function<void(const char* rec, std::uint32_t recno)>;
+    using NewFiles = std::function<std::vector<std::pair<std::string, std::string>>()>;
+    void rebuild(bool keepRecords, const KeptRecord& kept, const NewFiles& newFiles);
+
 private:
     Table() = default;
     void readHeader();
     void writeHeaderCount();
     void keepHeader(unsigned char* head);
     void requireExclusive(const char* what) const;
-    void rebuild(bool keepRecords);
 
     std::string path_;
     OpenMode mode_ = OpenMode::Shared;

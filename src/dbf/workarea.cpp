@@ -604,6 +604,7 @@ void WorkArea::clearIndexes() {
 void WorkArea::openOrder(const std::string& path) {
     std::string file = findFile(withExtension(path, ".ntx"));
     if (!fileExists(file)) throw Error(file, "index file not found");
+    if (table_->exclusive()) removeDeadWorkFiles(file);
     auto o = std::make_unique<Order>();
     o->claim = OpenClaim::tryClaim(file, false);
     if (!o->claim) throw Error(file, "the index file is being replaced by another workstation");
@@ -719,33 +720,67 @@ void WorkArea::reindex() {
     requireUsed();
     if (!table_->exclusive()) throw Error(table_->path(), "reindex needs the table opened exclusive");
     commit();
-    struct Spec {
-        std::string path;
-        NtxHeader h;
-    };
-    std::vector<Spec> specs;
-    for (auto& o : orders_) specs.push_back({o->index->path(), o->index->header()});
-    int keep = order_;
-    orders_.clear();
-    order_ = 0;
-    auto reopen = [&] {
-        for (const Spec& s : specs) openOrder(s.path);
-        order_ = keep;
-    };
+    // Every index is built into a work file from the table as it is, then all switch
+    // at once.
+    std::vector<NtxKeyList> keys;
+    for (auto& o : orders_) keys.emplace_back(o->index->header().keyLen);
+    std::vector<char> buf(table_->recordLength());
+    const std::uint32_t count = table_->recCount();
+    for (std::uint32_t r = 1; r <= count; ++r) {
+        table_->readRecord(r, buf.data(), Table::Read::Sequential);
+        gatherKeys(keys, buf.data(), r);
+    }
+    std::vector<std::pair<std::string, std::string>> renames = writeOrders(keys);
     try {
-        for (const Spec& s : specs) buildOrder(s.path, s.h.keyExpr, s.h.unique, s.h.descend);
+        table_->journal().switchFiles(renames);
     } catch (...) {
-        // Each file is either the old index or the complete new one: open them again.
-        try {
-            reopen();
-        } catch (...) {
-            orders_.clear();
-            order_ = 0;
-        }
+        for (auto& r : renames) ::unlink(r.first.c_str());
+        reopenOrders();
         throw;
     }
-    reopen();
+    reopenOrders();
     goTop();
+}
+
+void WorkArea::gatherKeys(std::vector<NtxKeyList>& keys, const char* rec, std::uint32_t recno) {
+    for (std::size_t i = 0; i < orders_.size(); ++i) keys[i].add(keyOf(*orders_[i], rec), recno);
+}
+
+// Writes each order's keys into a work file beside its index and closes the orders,
+// remembered for reopenOrders(); answers the (work file, index file) pairs.
+std::vector<std::pair<std::string, std::string>> WorkArea::writeOrders(std::vector<NtxKeyList>& keys) {
+    std::vector<std::pair<std::string, std::string>> renames;
+    try {
+        for (std::size_t i = 0; i < orders_.size(); ++i) {
+            const NtxIndex& ix = *orders_[i]->index;
+            std::string work = siblingTemp(ix.path());
+            renames.emplace_back(work, ix.path());
+            NtxIndex::buildInto(work, ix.path(), ix.header(), std::move(keys[i]));
+        }
+    } catch (...) {
+        for (auto& r : renames) ::unlink(r.first.c_str());
+        throw;
+    }
+    reopen_.clear();
+    for (auto& o : orders_) reopen_.push_back(o->index->path());
+    reopenOrder_ = order_;
+    orders_.clear();
+    order_ = 0;
+    cursorOk_ = false;
+    return renames;
+}
+
+void WorkArea::reopenOrders() {
+    std::vector<std::string> paths = std::move(reopen_);
+    reopen_.clear();
+    try {
+        for (const std::string& p : paths) openOrder(p);
+    } catch (...) {
+        orders_.clear();
+        order_ = 0;
+        throw;
+    }
+    order_ = reopenOrder_;
 }
 
 bool WorkArea::seek(const xb::Value& key, bool soft) {
@@ -828,18 +863,33 @@ void WorkArea::notifyObservers(Notice n) {
 
 // --- bulk work -------------------------------------------------------------------------------------
 
-void WorkArea::pack() { rewriteTable(&Table::pack); }
+void WorkArea::pack() { rewriteTable(true); }
 
-void WorkArea::zap() { rewriteTable(&Table::zap); }
+void WorkArea::zap() { rewriteTable(false); }
 
-// Runs a rewrite of the whole table file, then builds the indexes anew.
-void WorkArea::rewriteTable(void (Table::*rewrite)()) {
+// Rewrites the whole table file; its indexes are built for the new file before the
+// switch and switch with it.
+void WorkArea::rewriteTable(bool keepRecords) {
     requireUsed();
     commit();
-    (table_.get()->*rewrite)();
+    std::vector<NtxKeyList> keys;
+    for (auto& o : orders_) keys.emplace_back(o->index->header().keyLen);
+    bool switched = false;
+    try {
+        table_->rebuild(
+            keepRecords, [&](const char* rec, std::uint32_t recno) { gatherKeys(keys, rec, recno); },
+            [&] {
+                auto renames = writeOrders(keys);
+                switched = true;
+                return renames;
+            });
+    } catch (...) {
+        if (switched) reopenOrders();
+        throw;
+    }
     lockedRec_ = 0;
-    if (!orders_.empty()) reindex();
-    else goTop();
+    if (switched) reopenOrders();
+    goTop();
 }
 
 // --- resolver ------------------------------------------------------------------------------------

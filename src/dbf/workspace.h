@@ -17,6 +17,7 @@
 namespace dbf {
 
 class NtxIndex;
+class NtxKeyList;
 class Workspace;
 class WorkArea;
 
@@ -218,7 +219,10 @@ private:
     void saveOriginal();
     void requireWritable(const char* change) const;
     void markDeleted(bool on, const char* change);
-    void rewriteTable(void (Table::*rewrite)());
+    void rewriteTable(bool keepRecords);
+    void gatherKeys(std::vector<NtxKeyList>& keys, const char* rec, std::uint32_t recno);
+    std::vector<std::pair<std::string, std::string>> writeOrders(std::vector<NtxKeyList>& keys);
+    void reopenOrders();
     std::string keyOf(Order& o, const char* rec);
     std::string seekBytes(const Order& o, const xb::Value& key) const;
     void openOrder(const std::string& path);
@@ -232,6 +236,8 @@ private:
     std::unique_ptr<Table> table_;
     std::vector<std::unique_ptr<Order>> orders_;
     int order_ = 0;
+    std::vector<std::string> reopen_;  // orders closed for a switch of their files
+    int reopenOrder_ = 0;
     std::uint32_t recno_ = 0;
     bool bof_ = false;
     bool eof_ = true;

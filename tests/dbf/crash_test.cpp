@@ -134,11 +134,17 @@ struct CrashFixture : ::testing::Test {
 
     // The next opener (which rolls back what the killed writer left) closes again;
     // then the files are read without the engine.
-    std::vector<Record> recoverAndRead() {
+    // An exclusive opener also removes the work files the killed writer left.
+    std::vector<Record> recoverAndRead(OpenMode mode) {
         {
             dbf::Workspace ws;
-            EXPECT_TRUE(ws.select(1).open(table, "", OpenMode::Shared));
+            dbf::WorkArea& a = ws.select(1);
+            EXPECT_TRUE(a.open(table, "", mode));
+            for (const char* ix : kIndexes) a.addIndex(dir.file(ix));
         }
+        if (mode == OpenMode::Exclusive)
+            for (auto& e : std::filesystem::directory_iterator(dir.path()))
+                EXPECT_EQ(e.path().filename().string().find(".~"), std::string::npos) << e.path() << " left behind";
         return readTable(table);
     }
 
@@ -169,7 +175,7 @@ struct CrashFixture : ::testing::Test {
             WriterRun r = runWriter(work, n);
             std::string what = "killed at write " + std::to_string(n) + " of " + std::to_string(full.writes);
             ASSERT_TRUE(r.killed) << what;
-            std::vector<Record> recs = recoverAndRead();
+            std::vector<Record> recs = recoverAndRead(n % 2 ? OpenMode::Shared : OpenMode::Exclusive);
             expectAgreement(recs, what);
             check(r, recs, what);
             if (HasFatalFailure()) return;
@@ -245,6 +251,34 @@ TEST_F(CrashFixture, ExclusiveCommit) {
                        // Whole rounds only.
                        EXPECT_TRUE(recs.size() == 40 || recs.size() == 70 || recs.size() == 100) << what << ": " << recs.size();
                    });
+}
+
+// Pack, zap and reindex switch table and indexes together: the old table with its old
+// indexes or the new one with indexes built for it.
+TEST_F(CrashFixture, PackZapAndReindex) {
+    using Bulk = void (dbf::WorkArea::*)();
+    const std::pair<const char*, Bulk> kinds[] = {
+        {"pack", &dbf::WorkArea::pack}, {"zap", &dbf::WorkArea::zap}, {"reindex", &dbf::WorkArea::reindex}};
+    for (const auto& [name, bulk] : kinds) {
+        SCOPED_TRACE(name);
+        killEverywhere([&] { make(30, 4); },
+                       [&, bulk = bulk](const auto&) {
+                           dbf::Workspace ws;
+                           dbf::WorkArea& a = ws.select(1);
+                           a.open(table, "", OpenMode::Exclusive);
+                           for (const char* ix : kIndexes) a.addIndex(dir.file(ix));
+                           (a.*bulk)();
+                       },
+                       [&](const WriterRun&, const std::vector<Record>& recs, const std::string& what) {
+                           std::size_t deleted = std::count_if(recs.begin(), recs.end(), [](const Record& r) { return r.deleted; });
+                           bool old = recs.size() == 30 && deleted == 7;
+                           bool packed = recs.size() == 23 && deleted == 0;
+                           bool zapped = recs.empty();
+                           EXPECT_TRUE(old || (std::string(name) == "pack" && packed) || (std::string(name) == "zap" && zapped))
+                               << what << ": " << recs.size() << " records, " << deleted << " deleted";
+                       });
+        if (HasFatalFailure()) return;
+    }
 }
 
 }  // namespace
