@@ -319,7 +319,14 @@ std::unique_ptr<Table> Table::tryOpen(const std::string& path, OpenMode mode) {
     t->fd_ = FileHandle::open(t->path_, mode != OpenMode::ReadOnly);
     if (!t->fd_.tryLock(region::open, 1, mode == OpenMode::Exclusive)) return nullptr;
     t->journal_ = std::make_unique<Journal>(t->path_, t->fd_, mode != OpenMode::Exclusive);
-    t->journal_->recoverAtOpen(mode == OpenMode::Exclusive);
+    if (t->journal_->recoverAtOpen(mode == OpenMode::Exclusive)) {
+        // The rollback may have put a new file in the place of the one opened.
+        t->fd_ = FileHandle::open(t->path_, mode != OpenMode::ReadOnly);
+        if (!t->fd_.tryLock(region::open, 1, mode == OpenMode::Exclusive)) {
+            t->journal_.reset();  // not ours to remove: another opener came first
+            return nullptr;
+        }
+    }
     if (mode == OpenMode::Exclusive) {
         removeDeadWorkFiles(t->path_);
         removeDeadWorkFiles(memoPathFor(t->path_));

@@ -619,7 +619,27 @@ void WorkArea::openOrder(const std::string& path) {
         o->keyType = xb::Type::Text;
     }
     evalRec_ = rec_.data();
+    if (!keysMatchRecords(*o->index)) {
+        // An index that misses records (or holds more keys than records) is rebuilt
+        // while the table is held alone.
+        const NtxHeader h = o->index->header();
+        std::string text = "the index held " + std::to_string(o->index->keyCount()) + " keys for " +
+                           std::to_string(table_->recCount()) + " records and was rebuilt";
+        o.reset();
+        buildOrder(file, h.keyExpr, h.unique, h.descend);
+        ws_.reportRepair(file, text);
+        openOrder(file);
+        return;
+    }
     orders_.push_back(std::move(o));
+}
+
+// Checked when the table is held exclusively: every record has its key (one at most
+// in a unique index), and no key more. An index with a condition is left alone.
+bool WorkArea::keysMatchRecords(NtxIndex& ix) {
+    if (!table_->exclusive() || !ix.header().forExpr.empty()) return true;
+    const std::uint32_t keys = ix.keyCount(), records = table_->recCount();
+    return ix.header().unique ? keys <= records : keys == records;
 }
 
 void WorkArea::addIndex(const std::string& path) {

@@ -3,6 +3,7 @@
 // order, filter, relations, record pointer and locks. Every operation acts on one
 // area; the Workspace keeps the current selection as the old runtime did.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -226,6 +227,7 @@ private:
     std::string keyOf(Order& o, const char* rec);
     std::string seekBytes(const Order& o, const xb::Value& key) const;
     void openOrder(const std::string& path);
+    bool keysMatchRecords(NtxIndex& ix);
     void buildOrder(const std::string& path, const std::string& keyExpr, bool unique, bool descending);
     Order& controlling();
     int fieldIndexOrThrow(std::string_view name) const;
@@ -288,6 +290,13 @@ public:
     bool hideDeleted() const { return hideDeleted_; }
     void setHideDeleted(bool on) { hideDeleted_ = on; }
 
+    // Told when the engine repaired a file on its own (an index rebuilt because it
+    // didn't match its table): the file and what was done. Without one the text goes to
+    // the standard error stream.
+    using RepairReporter = std::function<void(const std::string& file, const std::string& text)>;
+    void setRepairReporter(RepairReporter r) { repairReporter_ = std::move(r); }
+    void reportRepair(const std::string& file, const std::string& text) const;
+
     // Names that are no field of an area (variables) are looked up here when set.
     void setFallbackResolver(xb::Resolver* r) { fallback_ = r; }
     xb::Resolver* fallbackResolver() const { return fallback_; }
@@ -304,6 +313,7 @@ private:
     int current_ = 1;
     bool hideDeleted_ = false;
     xb::Resolver* fallback_ = nullptr;
+    RepairReporter repairReporter_;
 };
 
 // The work areas of the program.

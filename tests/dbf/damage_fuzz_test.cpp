@@ -243,8 +243,8 @@ TEST(DamageFuzz, KeyExpressionThatFailsOnRecords) {
     dbf::Workspace ws;
     dbf::WorkArea& a = ws.select(1);
     ASSERT_TRUE(a.open(dir.file(kNames[Dbf]), "", OpenMode::Exclusive));
-    a.addIndex(dir.file(kNames[NameNtx]));
     try {
+        a.addIndex(dir.file(kNames[NameNtx]));  // rebuilt when the drive left it short
         a.appendBlank();
         a.commit();  // puts the new record's key into the index
         FAIL() << "no error";

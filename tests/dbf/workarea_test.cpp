@@ -214,6 +214,30 @@ TEST_F(Fixture, KeysPastTheTableAreADamagedIndex) {
     }
 }
 
+// An exclusive opener finds an index that misses a record (a workstation died between
+// the record and its key) and rebuilds it, saying so; a shared opener leaves it.
+TEST_F(Fixture, AnIndexMissingRecordsIsRebuiltOnExclusiveOpen) {
+    dbf::NtxHeader h;
+    h.keyExpr = "PERSNR";
+    h.keyLen = 5;
+    std::string ntx = dir.file("PERSNR.NTX");
+    dbf::NtxIndex::build(ntx, h, {{"10", 1}, {"20", 2}, {"30", 3}, {"50", 5}});
+    std::vector<std::string> told;
+    ws.setRepairReporter([&](const std::string& file, const std::string& text) { told.push_back(file + ": " + text); });
+    dbf::WorkArea& p = ws.select(1);
+    ASSERT_TRUE(p.open(pers));
+    p.addIndex(ntx);
+    EXPECT_EQ(p.keyCount(), 4u);
+    EXPECT_TRUE(told.empty());
+    ASSERT_TRUE(p.open(pers, "", OpenMode::Exclusive));
+    p.addIndex(ntx);
+    EXPECT_EQ(p.keyCount(), 5u);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("4 keys for 5 records"), std::string::npos) << told[0];
+    EXPECT_TRUE(p.seek(xb::Value("40")));
+    EXPECT_EQ(p.recno(), 4);
+}
+
 TEST_F(Fixture, DescendingDateOrder) {
     dbf::WorkArea& v = ws.select(7);
     ASSERT_TRUE(v.open(vor));
