@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include "dbf/error.h"
@@ -121,6 +122,22 @@ std::uint64_t FileHandle::size(const std::string& path) const {
 
 void FileHandle::sync(const std::string& path) const {
     if (::fdatasync(fd_) != 0) throw Error(path, sysError("sync failed"));
+}
+
+bool FileHandle::onLocalFileSystem() const {
+    struct statfs fs;
+    if (::fstatfs(fd_, &fs) != 0) return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0x6969UL:      // NFS
+    case 0x517BUL:      // SMB
+    case 0xFF534D42UL:  // CIFS
+    case 0xFE534D42UL:  // SMB2
+    case 0x01021997UL:  // 9P
+    case 0x65735546UL:  // FUSE
+        return false;
+    default:
+        return true;
+    }
 }
 
 OpenClaim OpenClaim::tryClaim(const std::string& path, bool exclusive) {

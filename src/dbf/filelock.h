@@ -54,6 +54,9 @@ public:
     void truncate(std::uint64_t size, const std::string& path) const;
     std::uint64_t size(const std::string& path) const;
     void sync(const std::string& path) const;
+    // Whether every process that sees the file shares one page cache (a local disk, no
+    // network share): only then can a mapping of it be read without a lock.
+    bool onLocalFileSystem() const;
 
 private:
     int fd_ = -1;

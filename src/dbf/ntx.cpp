@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include <sys/mman.h>
-#include <sys/statfs.h>
 
 #include "dbf/ntximpl.h"
 #include "xb/codepage.h"
@@ -405,23 +404,7 @@ std::uint32_t NtxIndex::Impl::subtreeCount(std::uint32_t pg, int depth) {
     return total;
 }
 
-namespace {
-bool onLocalFileSystem(int fd) {
-    struct statfs fs;
-    if (::fstatfs(fd, &fs) != 0) return false;
-    switch (static_cast<unsigned long>(fs.f_type)) {
-    case 0x6969UL:      // NFS
-    case 0x517BUL:      // SMB
-    case 0xFF534D42UL:  // CIFS
-    case 0xFE534D42UL:  // SMB2
-    case 0x01021997UL:  // 9P
-    case 0x65735546UL:  // FUSE
-        return false;
-    default:
-        return true;
-    }
-}
-}  // namespace
+
 
 // --- NtxIndex ---------------------------------------------------------------------------------
 
@@ -470,7 +453,7 @@ std::unique_ptr<NtxIndex> NtxIndex::open(const std::string& path, bool readOnly,
     // Reading the live header without a lock is only sound where every process sees
     // the same page cache; on a network share each read goes through the lock, which
     // also makes the client revalidate its cache.
-    if (!m.exclusive && onLocalFileSystem(m.fd.fd())) {
+    if (!m.exclusive && m.fd.onLocalFileSystem()) {
         void* map = ::mmap(nullptr, kPageSize, PROT_READ, MAP_SHARED, m.fd.fd(), 0);
         if (map != MAP_FAILED) m.liveHeader = static_cast<const volatile unsigned char*>(map);
     }

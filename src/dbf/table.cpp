@@ -1,6 +1,7 @@
 #include "dbf/table.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cctype>
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <ctime>
 #include <utility>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "dbf/bytes.h"
@@ -116,8 +118,9 @@ bool parsePlainNumber(std::string_view s, double& out) {
     const int places = point ? m - k - 1 : 0;
     std::uint64_t digits = k ? leadingDigits(w, k) : 0;
     if (places) digits = digits * pow10[places] + leadingDigits(w >> (8 * (k + 1)), places);
-    const double v = static_cast<double>(digits) / tens[places];
-    out = neg ? -v : v;
+    // The sign first: nothing then waits for the division.
+    const double d = static_cast<double>(digits);
+    out = (neg ? -d : d) / tens[places];
     return true;
 }
 
@@ -142,6 +145,51 @@ bool isAscii(std::string_view s) {
     }
     for (; i < s.size(); ++i) acc |= static_cast<unsigned char>(s[i]);
     return (acc & 0x8080808080808080ULL) == 0;
+}
+
+// The UTF-8 form of each code page 850 byte, made once from the runtime's own table.
+struct Utf8Of850 {
+    unsigned char len;
+    char bytes[3];
+};
+const std::array<Utf8Of850, 256>& utf8Of850() {
+    static const std::array<Utf8Of850, 256> table = [] {
+        std::array<Utf8Of850, 256> t{};
+        for (int c = 0; c < 256; ++c) {
+            std::string u = c < 0x80 ? std::string(1, char(c)) : xb::toUtf8(std::string(1, char(c)), xb::CodePage::CP850);
+            t[c].len = static_cast<unsigned char>(std::min<std::size_t>(u.size(), 3));
+            std::memcpy(t[c].bytes, u.data(), t[c].len);
+        }
+        return t;
+    }();
+    return table;
+}
+
+// A text with bytes above ASCII: runs of ASCII are copied as they are, the others
+// looked up.
+[[gnu::noinline]] void toTextSlow(std::string_view bytes, std::string& out) {
+    const auto& table = utf8Of850();
+    const std::size_t n = bytes.size();
+    out.resize(3 * n + 8);
+    const auto* src = reinterpret_cast<const unsigned char*>(bytes.data());
+    char* dst = out.data();
+    std::size_t i = 0;
+    while (i < n) {
+        if (i + 8 <= n) {
+            std::uint64_t w;
+            std::memcpy(&w, src + i, 8);
+            if ((w & 0x8080808080808080ULL) == 0) {
+                std::memcpy(dst, &w, 8);
+                dst += 8;
+                i += 8;
+                continue;
+            }
+        }
+        const Utf8Of850& e = table[src[i++]];
+        std::memcpy(dst, e.bytes, 3);
+        dst += e.len;
+    }
+    out.resize(static_cast<std::size_t>(dst - out.data()));
 }
 
 // Code page 850 to UTF-8 into `out`, reusing its storage. Fields are mostly ASCII:
@@ -169,7 +217,7 @@ void toText(std::string_view bytes, std::string& out) {
             any |= static_cast<unsigned char>(src[i]);
         }
     }
-    if (any & 0x8080808080808080ULL) xb::toUtf8Into(bytes, xb::CodePage::CP850, out);
+    if (any & 0x8080808080808080ULL) toTextSlow(bytes, out);
 }
 
 // Dates, logicals and memos, out of the way of the texts and numbers.
@@ -201,6 +249,7 @@ std::string fieldLabel(const Field& f) { return "field " + f.def.name; }
 }  // namespace
 
 Table::~Table() {
+    unmapWindow();
     try {
         flush();
         if (exclusive() && journal_) journal_->removeFile();
@@ -446,8 +495,41 @@ std::uint32_t Table::refresh() {
 
 void Table::blankRecord(char* buf) const { std::memset(buf, ' ', recordLen_); }
 
+const char* Table::mapped(std::uint32_t recno) {
+    constexpr std::uint64_t kWindow = 16 << 20, kTail = 64 << 10, kPage = 4096;
+    const std::uint64_t off = headerLen_ + static_cast<std::uint64_t>(recno - 1) * recordLen_;
+    if (off >= windowOff_ && off + recordLen_ <= windowOff_ + windowLen_) return window_ + (off - windowOff_);
+    if (mappable_ < 0) mappable_ = fd_.onLocalFileSystem();
+    if (!mappable_) return nullptr;
+    unmapWindow();
+    const std::uint64_t size = fd_.size(path_);
+    if (size < kTail) return nullptr;
+    const std::uint64_t start = off / kPage * kPage;
+    const std::uint64_t end = std::min((size - kTail) / kPage * kPage, start + kWindow);
+    if (end < off + recordLen_) return nullptr;
+    void* m = ::mmap(nullptr, end - start, PROT_READ, MAP_SHARED, fd_.fd(), static_cast<off_t>(start));
+    if (m == MAP_FAILED) return nullptr;
+    ::madvise(m, end - start, MADV_SEQUENTIAL);
+    window_ = static_cast<const char*>(m);
+    windowOff_ = start;
+    windowLen_ = end - start;
+    return window_ + (off - windowOff_);
+}
+
+void Table::unmapWindow() {
+    if (window_) ::munmap(const_cast<char*>(window_), windowLen_);
+    window_ = nullptr;
+    windowOff_ = windowLen_ = 0;
+}
+
 bool Table::readRecord(std::uint32_t recno, char* buf, Read how) {
     if (recno == 0 || recno > recCount_) return false;
+    if (how == Read::Sequential && (pending_.empty() || recno < pendingFirst_)) {
+        if (const char* at = mapped(recno)) {
+            std::memcpy(buf, at, recordLen_);
+            return true;
+        }
+    }
     // The step of a scan: the record is in the read-ahead block (appends held back
     // start after the block, which was read from the file before them).
     if (how == Read::Sequential && recno - blockFirst_ < blockCount_ && pending_.empty()) {
@@ -790,6 +872,7 @@ void Table::rebuild(bool keepRecords, const KeptRecord& kept, const NewFiles& ne
         throw;
     }
     // The new file (and its lock) replaces the old descriptor; record locks are gone.
+    unmapWindow();
     fd_ = std::move(out);
     lockedRecords_.clear();
     tableLocked_ = false;

@@ -133,6 +133,8 @@ private:
     void writeHeaderCount();
     void keepHeader(unsigned char* head);
     void requireExclusive(const char* what) const;
+    const char* mapped(std::uint32_t recno);
+    void unmapWindow();
 
     std::string path_;
     OpenMode mode_ = OpenMode::Shared;
@@ -150,6 +152,14 @@ private:
     std::vector<char> block_;
     std::uint32_t blockFirst_ = 0;
     std::uint32_t blockCount_ = 0;
+    // A scan reads through a window of the file mapped read-only (on a local disk): no
+    // copy into a block, and other processes' writes show at once. The last bytes of the
+    // file stay outside it, so that a rollback cutting off a dead writer's append never
+    // takes a mapped page away.
+    const char* window_ = nullptr;
+    std::uint64_t windowOff_ = 0;
+    std::uint64_t windowLen_ = 0;
+    int mappable_ = -1;  // -1: not yet known
     // Appends an exclusive opener holds back for one large write.
     std::vector<char> pending_;
     std::uint32_t pendingFirst_ = 0;
