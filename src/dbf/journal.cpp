@@ -203,15 +203,22 @@ Journal::FileState& Journal::state(const std::string& file, const FileHandle* fd
     FileState s;
     s.name = name;
     s.size = fd ? fd->size(file) : size;
-    pending_.push_back(Size);
-    std::size_t start = pending_.size() - 1;
-    pending_.push_back(static_cast<unsigned char>(name.size()));
-    pending_.insert(pending_.end(), name.begin(), name.end());
-    put64(pending_, s.size);
-    for (int i = 0; i < 4; ++i) pending_.push_back(0);
-    put64(pending_, check(nonce_, &pending_[start], pending_.size() - start));
+    addEntry(Size, s.name, s.size, nullptr, 0);
     files_.push_back(std::move(s));
     return files_.back();
+}
+
+void Journal::addEntry(unsigned char kind, const std::string& name, std::uint64_t off, const void* bytes,
+                       std::size_t len) {
+    std::size_t start = pending_.size();
+    pending_.push_back(kind);
+    pending_.push_back(static_cast<unsigned char>(name.size()));
+    pending_.insert(pending_.end(), name.begin(), name.end());
+    put64(pending_, off);
+    for (int i = 0; i < 4; ++i) pending_.push_back(static_cast<unsigned char>(len >> (8 * i)));
+    const auto* b = static_cast<const unsigned char*>(bytes);
+    if (len) pending_.insert(pending_.end(), b, b + len);
+    put64(pending_, check(nonce_, &pending_[start], pending_.size() - start));
 }
 
 void Journal::grows(const std::string& file, const FileHandle& fd) { state(file, fd); }
@@ -226,15 +233,7 @@ void Journal::keep(const std::string& file, const FileHandle& fd, std::uint64_t 
     auto range = std::make_pair(off, len);
     if (std::find(s.kept.begin(), s.kept.end(), range) != s.kept.end()) return;
     s.kept.push_back(range);
-    std::size_t start = pending_.size();
-    pending_.push_back(indexHeader ? IndexHeader : Bytes);
-    pending_.push_back(static_cast<unsigned char>(s.name.size()));
-    pending_.insert(pending_.end(), s.name.begin(), s.name.end());
-    put64(pending_, off);
-    for (int i = 0; i < 4; ++i) pending_.push_back(static_cast<unsigned char>(len >> (8 * i)));
-    const auto* b = static_cast<const unsigned char*>(original);
-    pending_.insert(pending_.end(), b, b + len);
-    put64(pending_, check(nonce_, &pending_[start], pending_.size() - start));
+    addEntry(indexHeader ? IndexHeader : Bytes, s.name, off, original, len);
 }
 
 void Journal::keepFromFile(const std::string& file, const FileHandle& fd, std::uint64_t off, std::size_t len) {
@@ -289,11 +288,13 @@ void Journal::write() {
 }
 
 void Journal::commit() {
-    if (end_ > 0) {
-        static const unsigned char none[8] = {};
-        put(none, sizeof none, 0);
-    }
+    if (end_ > 0) markEmpty();
     reset();
+}
+
+void Journal::markEmpty() {
+    static const unsigned char none[8] = {};
+    put(none, sizeof none, 0);
 }
 
 void Journal::reset() {
@@ -309,14 +310,7 @@ void Journal::switchFiles(const std::vector<std::pair<std::string, std::string>>
     for (const auto& [work, target] : renames) {
         std::string w = nameOf(work), t = nameOf(target);
         if (w.size() > 255 || t.size() > 255) throw Error(target, "the file name is too long for the journal");
-        std::size_t start = pending_.size();
-        pending_.push_back(Rename);
-        pending_.push_back(static_cast<unsigned char>(w.size()));
-        pending_.insert(pending_.end(), w.begin(), w.end());
-        put64(pending_, 0);
-        for (int i = 0; i < 4; ++i) pending_.push_back(static_cast<unsigned char>(t.size() >> (8 * i)));
-        pending_.insert(pending_.end(), t.begin(), t.end());
-        put64(pending_, check(nonce_, &pending_[start], pending_.size() - start));
+        addEntry(Rename, w, 0, t.data(), t.size());
     }
     write();
     for (const auto& [work, target] : renames) {
@@ -354,8 +348,7 @@ void Journal::rollback() {
             if (::rename(work.c_str(), target.c_str()) != 0)
                 throw Error(target, std::string("cannot put the new file in place: ") + std::strerror(errno));
         }
-        static const unsigned char none[8] = {};
-        put(none, sizeof none, 0);
+        markEmpty();
         reset();
         return;
     }
@@ -409,8 +402,7 @@ void Journal::rollback() {
         FileHandle& fh = fileOf(e.name);
         if (fh.size(where(e.name)) > e.off) fh.truncate(e.off, where(e.name));
     }
-    static const unsigned char none[8] = {};
-    put(none, sizeof none, 0);
+    markEmpty();
     reset();
 }
 

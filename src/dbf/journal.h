@@ -89,6 +89,8 @@ private:
     void unlock();
     bool openFile(bool create);
     void put(const void* bytes, std::size_t len, std::uint64_t off);
+    void addEntry(unsigned char kind, const std::string& name, std::uint64_t off, const void* bytes, std::size_t len);
+    void markEmpty();
     void unmap();
     void rollback();
     void reset();
