@@ -438,6 +438,14 @@ bool Journal::recoverIfHot() {
     return true;
 }
 
+void Journal::holdOpen() {
+    try {
+        openFile(true);
+    } catch (const Error&) {
+        // A folder we may not write to: each check opens the file again.
+    }
+}
+
 void Journal::removeFile() {
     if (holdsChange()) return;
     unmap();

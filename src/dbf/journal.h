@@ -74,6 +74,9 @@ public:
     void removeFile();
     // Whether the journal file holds a change (running, or left by a dead process).
     bool holdsChange();
+    // A shared opener holds the journal open (and makes it when missing), so that the
+    // check before each read from the files is a look at a mapped page.
+    void holdOpen();
 
 private:
     struct FileState {

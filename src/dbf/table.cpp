@@ -376,6 +376,7 @@ std::unique_ptr<Table> Table::tryOpen(const std::string& path, OpenMode mode) {
             return nullptr;
         }
     }
+    if (mode == OpenMode::Shared) t->journal_->holdOpen();
     if (mode == OpenMode::Exclusive) {
         removeDeadWorkFiles(t->path_);
         removeDeadWorkFiles(memoPathFor(t->path_));
