@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -161,7 +162,7 @@ struct CrashFixture : ::testing::Test {
         }
     }
 
-    // Every N the work makes when not killed (a sample when there are many).
+    // Every N the work makes when not killed.
     void killEverywhere(const std::function<void()>& reset,
                         const std::function<void(const std::function<void(const std::string&)>&)>& work,
                         const std::function<void(const WriterRun&, const std::vector<Record>&, const std::string&)>& check) {
@@ -169,7 +170,8 @@ struct CrashFixture : ::testing::Test {
         WriterRun full = runWriter(work, 0);
         ASSERT_FALSE(full.killed);
         ASSERT_GT(full.writes, 0);
-        int step = std::max(1, full.writes / 60);
+        // Every write with VEQ_CRASH_EVERY set (a long run), else a sample of them.
+        int step = std::getenv("VEQ_CRASH_EVERY") ? 1 : std::max(1, full.writes / 60);
         for (int n = 1; n <= full.writes; n += step) {
             reset();
             WriterRun r = runWriter(work, n);
