@@ -563,7 +563,7 @@ bool Table::readRecord(std::uint32_t recno, char* buf, Read how) {
     return true;
 }
 
-void Table::writeRecord(std::uint32_t recno, const char* buf) {
+void Table::writeRecord(std::uint32_t recno, const char* buf, const char* original) {
     if (readOnly()) throw Error(path_, "the table is open read-only");
     if (recno == 0 || recno > recCount_) throw Error(path_, "record " + std::to_string(recno) + " doesn't exist");
     if (!pending_.empty() && recno >= pendingFirst_) {
@@ -575,7 +575,9 @@ void Table::writeRecord(std::uint32_t recno, const char* buf) {
     const bool inBlock = recno >= blockFirst_ && recno < blockFirst_ + blockCount_;
     char* cached = inBlock ? &block_[static_cast<std::size_t>(recno - blockFirst_) * recordLen_] : nullptr;
     // An exclusive opener's block holds what the file holds; a shared one's may be older.
-    if (cached && exclusive()) journal_->keep(path_, fd_, off, cached, recordLen_);
+    if (!original && cached && exclusive()) original = cached;
+    if (!exclusive()) journal_->knowSize(path_, UINT64_MAX);  // an overwrite: nothing to cut back
+    if (original) journal_->keep(path_, fd_, off, original, recordLen_);
     else journal_->keepFromFile(path_, fd_, off, recordLen_);
     journal_->write();
     fd_.pwrite(buf, recordLen_, off, path_);
@@ -626,7 +628,9 @@ std::uint32_t Table::appendRecord(const char* buf, bool lock) {
         const std::uint64_t off = headerLen_ + static_cast<std::uint64_t>(recno - 1) * recordLen_;
         journal_->knowSize(path_, size);
         journal_->keep(path_, fd_, 0, head, 8);
-        journal_->keepFromFile(path_, fd_, off, appendBuf_.size());  // the end-of-file byte
+        // The end-of-file byte: put back as the mark it should be.
+        if (size == off + 1) journal_->keep(path_, fd_, off, &eofByte, 1);
+        else journal_->keepFromFile(path_, fd_, off, appendBuf_.size());
         journal_->write();
         fd_.pwrite(appendBuf_.data(), appendBuf_.size(), off, path_);
         recCount_ = recno;

@@ -76,8 +76,9 @@ public:
     // Reads record `recno` (1-based) into `buf` (recordLength() bytes). Answers false
     // beyond the last record.
     bool readRecord(std::uint32_t recno, char* buf, Read how = Read::Random);
-    // Writes a whole record in one write.
-    void writeRecord(std::uint32_t recno, const char* buf);
+    // Writes a whole record in one write. `original`, when given, is what the file holds
+    // there now (the record as read under its lock), kept for the journal.
+    void writeRecord(std::uint32_t recno, const char* buf, const char* original = nullptr);
     // Appends a record under the header lock and answers its number; with `lock` the new
     // record is locked for this opener. Answers 0 when a table lock held elsewhere (or
     // the record lock) prevents it.

@@ -279,7 +279,7 @@ void WorkArea::flushRecord() {
     if (!dirty_ || !table_) return;
     {
         Journal::Scope change(table_->journal());
-        table_->writeRecord(recno_, rec_.data());
+        table_->writeRecord(recno_, rec_.data(), origSaved_ ? orig_.data() : nullptr);
         for (auto& o : orders_) {
             std::string now = keyOf(*o, rec_.data());
             if (unindexed_) {
