@@ -159,6 +159,15 @@ void Journal::begin() {
     if (depth_++ > 0 || !shared_) return;
     lock();
     try {
+        // The last opener to close removes the file: a writer holding a removed one
+        // opens the one in its place, under the lock that every remover takes.
+        if (fd_) {
+            struct stat st{};
+            if (::fstat(fd_.fd(), &st) != 0 || st.st_nlink == 0) {
+                unmap();
+                fd_.close();
+            }
+        }
         if (holdsChange()) rollback();  // its process died: we hold the lock it held
     } catch (...) {
         --depth_;
@@ -440,10 +449,26 @@ bool Journal::recoverIfHot() {
 
 void Journal::holdOpen() {
     try {
-        openFile(true);
+        openFile(false);
     } catch (const Error&) {
-        // A folder we may not write to: each check opens the file again.
+        // Unreadable: each check tries again, and a change reports it.
     }
+}
+
+void Journal::removeIfLast() {
+    if (!shared_ || !fd_) return;
+    lock();
+    struct Unlock {
+        Journal& j;
+        ~Unlock() { j.unlock(); }
+    } unlock{*this};
+    struct flock fl{};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = static_cast<off_t>(region::open);
+    fl.l_len = 1;
+    if (::fcntl(lockFile_.fd(), F_OFD_GETLK, &fl) != 0 || fl.l_type != F_UNLCK) return;  // others have it open
+    removeFile();
 }
 
 void Journal::removeFile() {

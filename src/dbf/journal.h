@@ -72,10 +72,14 @@ public:
     bool recoverIfHot();
     // At the close of an exclusive opener: removes the empty journal file.
     void removeFile();
+    // At the close of a shared opener: removes the empty journal file when no other
+    // opener holds the table (`openRegion` locks of other descriptors tell).
+    void removeIfLast();
     // Whether the journal file holds a change (running, or left by a dead process).
     bool holdsChange();
-    // A shared opener holds the journal open (and makes it when missing), so that the
-    // check before each read from the files is a look at a mapped page.
+    // A shared opener holds the journal open when there is one, so that the check
+    // before a read from the files is a look at a mapped page. (The first change makes
+    // it; the last opener to close removes it.)
     void holdOpen();
 
 private:

@@ -253,6 +253,7 @@ Table::~Table() {
     try {
         flush();
         if (exclusive() && journal_) journal_->removeFile();
+        else if (mode_ == OpenMode::Shared && journal_) journal_->removeIfLast();
     } catch (...) {
         // Destructors must not throw; flush() is called explicitly on close.
     }
