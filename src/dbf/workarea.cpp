@@ -601,7 +601,7 @@ void WorkArea::clearIndexes() {
     cursorOk_ = false;
 }
 
-void WorkArea::openOrder(const std::string& path) {
+void WorkArea::openOrder(const std::string& path, bool built) {
     std::string file = findFile(withExtension(path, ".ntx"));
     if (!fileExists(file)) throw Error(file, "index file not found");
     if (table_->exclusive()) removeDeadWorkFiles(file);
@@ -619,7 +619,7 @@ void WorkArea::openOrder(const std::string& path) {
         o->keyType = xb::Type::Text;
     }
     evalRec_ = rec_.data();
-    if (!keysMatchRecords(*o->index)) {
+    if (!built && !keysMatchRecords(*o->index)) {
         // An index that misses records (or holds more keys than records) is rebuilt
         // while the table is held alone.
         const NtxHeader h = o->index->header();
@@ -628,7 +628,7 @@ void WorkArea::openOrder(const std::string& path) {
         o.reset();
         buildOrder(file, h.keyExpr, h.unique, h.descend);
         ws_.reportRepair(file, text);
-        openOrder(file);
+        openOrder(file, true);
         return;
     }
     orders_.push_back(std::move(o));
@@ -731,7 +731,7 @@ void WorkArea::createIndex(const std::string& path, std::string_view keyExpr, bo
         if (!c) throw Error(file, "the index file is in use by another work area or workstation");
     }
     buildOrder(file, std::string(keyExpr), unique, descending);
-    openOrder(file);
+    openOrder(file, true);
     order_ = 1;
     goTop();
 }
@@ -794,7 +794,7 @@ void WorkArea::reopenOrders() {
     std::vector<std::string> paths = std::move(reopen_);
     reopen_.clear();
     try {
-        for (const std::string& p : paths) openOrder(p);
+        for (const std::string& p : paths) openOrder(p, true);
     } catch (...) {
         orders_.clear();
         order_ = 0;

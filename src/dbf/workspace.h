@@ -226,7 +226,8 @@ private:
     void reopenOrders();
     std::string keyOf(Order& o, const char* rec);
     std::string seekBytes(const Order& o, const xb::Value& key) const;
-    void openOrder(const std::string& path);
+    // `built`: the file was just built over this table, so its keys aren't counted.
+    void openOrder(const std::string& path, bool built = false);
     bool keysMatchRecords(NtxIndex& ix);
     void buildOrder(const std::string& path, const std::string& keyExpr, bool unique, bool descending);
     Order& controlling();
