@@ -13,6 +13,7 @@
 
 #include "dbf/error.h"
 #include "dbf/filelock.h"
+#include "dbf/journal.h"
 #include "xb/text.h"
 
 namespace dbf {
@@ -135,10 +136,15 @@ bool inUse(const std::string& path) {
     return !OpenClaim::tryClaim(guardOf(real), true);
 }
 
+namespace {
+bool isTable(const std::string& path) { return xb::upper(fs::path(path).extension().string()) == ".DBF"; }
+}  // namespace
+
 void eraseFile(const std::string& path) {
     std::string real = findFile(path);
     if (!fileExists(real)) return;
     OpenClaim c = claimExclusive(guardOf(real));
+    if (isTable(real)) Journal::settle(real, false);
     if (::unlink(real.c_str()) != 0) throw Error(real, std::string("erase failed: ") + std::strerror(errno));
 }
 
@@ -147,6 +153,7 @@ void renameFile(const std::string& from, const std::string& to) {
     if (!fileExists(real)) throw Error(from, "file not found");
     if (fileExists(findFile(to))) throw Error(to, "a file of that name exists");
     OpenClaim c = claimExclusive(guardOf(real));
+    if (isTable(real)) Journal::settle(real, true);
     sysRename(real, to);
 }
 
@@ -156,6 +163,8 @@ void replaceFile(const std::string& target, const std::string& fresh) {
     if (fileExists(real)) c = claimExclusive(real);
     if (testing::beforeReplace) testing::beforeReplace(real);
     sysRename(fresh, real);
+    // A journal of the table replaced must never be applied to the new one.
+    if (c && isTable(real)) Journal::settle(real, false);
 }
 
 }  // namespace dbf

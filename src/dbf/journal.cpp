@@ -447,6 +447,21 @@ bool Journal::recoverIfHot() {
     return true;
 }
 
+void Journal::settle(const std::string& tablePath, bool keep) {
+    struct stat st{};
+    std::string path = journalPathFor(tablePath);
+    if (::stat(path.c_str(), &st) != 0) return;
+    if (keep) {
+        FileHandle table = FileHandle::open(tablePath, true);
+        Journal j(tablePath, table, false);
+        j.recoverAtOpen(true);
+        j.unmap();
+        j.fd_.close();
+    }
+    if (testing::beforeWrite) testing::beforeWrite();
+    ::unlink(path.c_str());
+}
+
 void Journal::holdOpen() {
     try {
         openFile(false);

@@ -75,6 +75,11 @@ public:
     // At the close of a shared opener: removes the empty journal file when no other
     // opener holds the table (`openRegion` locks of other descriptors tell).
     void removeIfLast();
+    // Before a table file is erased, renamed or replaced (the caller holds it alone):
+    // a change a dead process left is rolled back when the table stays (`keep`), and
+    // the journal file goes, so that it is never applied to another table of the name.
+    static void settle(const std::string& tablePath, bool keep);
+
     // Whether the journal file holds a change (running, or left by a dead process).
     bool holdsChange();
     // A shared opener holds the journal open when there is one, so that the check

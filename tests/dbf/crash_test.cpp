@@ -283,4 +283,30 @@ TEST_F(CrashFixture, PackZapAndReindex) {
     }
 }
 
+// A journal a dead writer left belongs to its table: a table made anew in its place
+// never gets the old bytes written into it.
+TEST_F(CrashFixture, ANewTableOfTheNameIgnoresTheOldJournal) {
+    make(20);
+    WriterRun r = runWriter(
+        [&](const auto&) {
+            dbf::Workspace ws;
+            dbf::WorkArea& a = ws.select(1);
+            a.open(table, "", OpenMode::Shared);
+            a.goTo(3);
+            if (!a.lockRecord()) throw std::runtime_error("lock refused");
+            a.fieldPut("NAME", xb::Value(std::string("CHANGED")));
+            a.unlock();
+        },
+        2);  // after the journal, at the record
+    ASSERT_TRUE(r.killed);
+    ASSERT_TRUE(std::filesystem::exists(dir.file("T.JNL")));
+    dbf::Table::create(table, kLayout);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("T.JNL")));
+    dbf::Workspace ws;
+    dbf::WorkArea& a = ws.select(1);
+    ASSERT_TRUE(a.open(table, "", OpenMode::Shared));
+    EXPECT_EQ(a.recCount(), 0u);
+    EXPECT_EQ(testsupport::readFile(table).size(), 32u + 2 * 32 + 1 + 1);
+}
+
 }  // namespace
