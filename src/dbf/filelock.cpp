@@ -4,11 +4,16 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include "dbf/error.h"
 
 namespace dbf {
+
+namespace testing {
+void (*beforeWrite)() = nullptr;
+}
 
 namespace {
 
@@ -91,6 +96,7 @@ void FileHandle::pread(void* buf, std::size_t len, std::uint64_t off, const std:
 
 void FileHandle::pwrite(const void* buf, std::size_t len, std::uint64_t off,
                         const std::string& path) const {
+    if (testing::beforeWrite) testing::beforeWrite();
     std::size_t done = 0;
     const auto* p = static_cast<const char*>(buf);
     while (done < len) {
@@ -103,6 +109,11 @@ void FileHandle::pwrite(const void* buf, std::size_t len, std::uint64_t off,
     }
 }
 
+void FileHandle::truncate(std::uint64_t size, const std::string& path) const {
+    if (testing::beforeWrite) testing::beforeWrite();
+    if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) throw Error(path, sysError("cannot cut the file"));
+}
+
 std::uint64_t FileHandle::size(const std::string& path) const {
     struct stat st{};
     if (::fstat(fd_, &st) != 0) throw Error(path, sysError("stat failed"));
@@ -111,6 +122,22 @@ std::uint64_t FileHandle::size(const std::string& path) const {
 
 void FileHandle::sync(const std::string& path) const {
     if (::fdatasync(fd_) != 0) throw Error(path, sysError("sync failed"));
+}
+
+bool FileHandle::onLocalFileSystem() const {
+    struct statfs fs;
+    if (::fstatfs(fd_, &fs) != 0) return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0x6969UL:      // NFS
+    case 0x517BUL:      // SMB
+    case 0xFF534D42UL:  // CIFS
+    case 0xFE534D42UL:  // SMB2
+    case 0x01021997UL:  // 9P
+    case 0x65735546UL:  // FUSE
+        return false;
+    default:
+        return true;
+    }
 }
 
 OpenClaim OpenClaim::tryClaim(const std::string& path, bool exclusive) {

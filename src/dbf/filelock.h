@@ -11,10 +11,18 @@ namespace dbf {
 // Lock regions (offsets far beyond the 2 GB a dBASE file can hold).
 namespace region {
 constexpr std::uint64_t open = 0x100000000ULL;        // read: shared opener, write: exclusive
-constexpr std::uint64_t header = open + 1;             // appends and header updates
+constexpr std::uint64_t header = open + 1;             // a memo file's header updates
+constexpr std::uint64_t change = open + 2;             // one change of a shared table at a time
+constexpr std::uint64_t ntxUpdate = open + 0x1000;     // an index file's pages (see ntximpl.h)
 constexpr std::uint64_t records = open + 0x10;         // + record number: record locks
 constexpr std::uint64_t recordSpan = 0x100000000ULL;   // the table lock covers all of them
 }  // namespace region
+
+namespace testing {
+// Called before every write, cut and rename of the engine's files (journal included):
+// lets a test end the process at the Nth one.
+extern void (*beforeWrite)();
+}
 
 class FileHandle {
 public:
@@ -43,8 +51,12 @@ public:
     std::size_t preadSome(void* buf, std::size_t len, std::uint64_t off, const std::string& path) const;
     void pread(void* buf, std::size_t len, std::uint64_t off, const std::string& path) const;
     void pwrite(const void* buf, std::size_t len, std::uint64_t off, const std::string& path) const;
+    void truncate(std::uint64_t size, const std::string& path) const;
     std::uint64_t size(const std::string& path) const;
     void sync(const std::string& path) const;
+    // Whether every process that sees the file shares one page cache (a local disk, no
+    // network share): only then can a mapping of it be read without a lock.
+    bool onLocalFileSystem() const;
 
 private:
     int fd_ = -1;

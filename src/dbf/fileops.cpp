@@ -5,12 +5,15 @@
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
+#include <signal.h>
+#include <vector>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "dbf/error.h"
 #include "dbf/filelock.h"
+#include "dbf/journal.h"
 #include "xb/text.h"
 
 namespace dbf {
@@ -60,6 +63,36 @@ std::string siblingTemp(const std::string& path) {
     return p.string() + ".~" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + ext;
 }
 
+void removeDeadWorkFiles(const std::string& path) {
+    fs::path p(path);
+    std::string dir = p.has_parent_path() ? p.parent_path().string() : ".";
+    const std::string stem = xb::upper(p.stem().string()) + ".~";
+    const std::string ext = xb::upper(p.extension().string());
+    std::vector<std::string> dead;
+    if (DIR* d = ::opendir(dir.c_str())) {
+        while (dirent* e = ::readdir(d)) {
+            std::string name = xb::upper(e->d_name);
+            if (name.size() <= stem.size() + ext.size() || name.compare(0, stem.size(), stem) != 0 ||
+                name.compare(name.size() - ext.size(), ext.size(), ext) != 0)
+                continue;
+            // <stem>.~<pid>_<n><ext>
+            std::string mid = name.substr(stem.size(), name.size() - stem.size() - ext.size());
+            std::size_t bar = mid.find('_');
+            if (bar == 0 || bar == std::string::npos || bar > 9 ||
+                mid.find_first_not_of("0123456789_") != std::string::npos)
+                continue;
+            pid_t pid = static_cast<pid_t>(std::stol(mid.substr(0, bar)));
+            if (pid <= 0 || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+            dead.push_back((fs::path(dir) / e->d_name).string());
+        }
+        ::closedir(d);
+    }
+    for (const std::string& f : dead) {
+        OpenClaim c = OpenClaim::tryClaim(f, true);
+        if (c) ::unlink(f.c_str());
+    }
+}
+
 std::string withExtension(const std::string& path, const char* ext) {
     return fs::path(path).has_extension() ? path : path + ext;
 }
@@ -74,6 +107,7 @@ OpenClaim claimExclusive(const std::string& path) {
 }
 
 void sysRename(const std::string& from, const std::string& to) {
+    if (testing::beforeWrite) testing::beforeWrite();
     if (::rename(from.c_str(), to.c_str()) != 0)
         throw Error(to, std::string("rename failed: ") + std::strerror(errno));
 }
@@ -102,10 +136,15 @@ bool inUse(const std::string& path) {
     return !OpenClaim::tryClaim(guardOf(real), true);
 }
 
+namespace {
+bool isTable(const std::string& path) { return xb::upper(fs::path(path).extension().string()) == ".DBF"; }
+}  // namespace
+
 void eraseFile(const std::string& path) {
     std::string real = findFile(path);
     if (!fileExists(real)) return;
     OpenClaim c = claimExclusive(guardOf(real));
+    if (isTable(real)) Journal::settle(real, false);
     if (::unlink(real.c_str()) != 0) throw Error(real, std::string("erase failed: ") + std::strerror(errno));
 }
 
@@ -114,6 +153,7 @@ void renameFile(const std::string& from, const std::string& to) {
     if (!fileExists(real)) throw Error(from, "file not found");
     if (fileExists(findFile(to))) throw Error(to, "a file of that name exists");
     OpenClaim c = claimExclusive(guardOf(real));
+    if (isTable(real)) Journal::settle(real, true);
     sysRename(real, to);
 }
 
@@ -123,6 +163,8 @@ void replaceFile(const std::string& target, const std::string& fresh) {
     if (fileExists(real)) c = claimExclusive(real);
     if (testing::beforeReplace) testing::beforeReplace(real);
     sysRename(fresh, real);
+    // A journal of the table replaced must never be applied to the new one.
+    if (c && isTable(real)) Journal::settle(real, false);
 }
 
 }  // namespace dbf

@@ -27,6 +27,9 @@ void replaceFile(const std::string& target, const std::string& fresh);
 std::string memoPathFor(const std::string& tablePath);
 // A work file name beside `path` with the same extension, unique to this process.
 std::string siblingTemp(const std::string& path);
+// Removes the work files siblingTemp() made for `path` whose process no longer runs
+// on this machine and which nobody holds open.
+void removeDeadWorkFiles(const std::string& path);
 // `path` with `ext` (".dbf", ".ntx") appended when it has no extension.
 std::string withExtension(const std::string& path, const char* ext);
 

@@ -1,12 +1,14 @@
 #include "dbf/memo.h"
 
 #include <cstring>
+#include <optional>
 #include <fcntl.h>
 #include <unistd.h>
 #include <vector>
 
 #include "dbf/bytes.h"
 #include "dbf/error.h"
+#include "dbf/journal.h"
 
 namespace dbf {
 
@@ -48,6 +50,8 @@ std::string MemoFile::read(std::uint32_t block) const {
 
 std::uint32_t MemoFile::write(std::string_view bytes) {
     if (bytes.empty()) return 0;
+    std::optional<Journal::Scope> change;
+    if (journal_) change.emplace(*journal_);
     fd_.waitLock(region::header, 1, true);
     try {
         // New blocks go at the file's end. The header's next free block is only a hint,
@@ -61,6 +65,10 @@ std::uint32_t MemoFile::write(std::string_view bytes) {
         std::memcpy(data.data(), bytes.data(), bytes.size());
         data[bytes.size()] = 0x1A;
         data[bytes.size() + 1] = 0x1A;
+        if (journal_) {
+            journal_->keepFromFile(path_, fd_, 0, 4);
+            journal_->write();
+        }
         fd_.pwrite(data.data(), data.size(), static_cast<std::uint64_t>(next) * blockSize, path_);
         unsigned char head[4];
         wr32(head, next + static_cast<std::uint32_t>(padded / blockSize));

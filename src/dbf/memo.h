@@ -10,6 +10,8 @@
 
 namespace dbf {
 
+class Journal;
+
 class MemoFile {
 public:
     static constexpr std::uint32_t blockSize = 512;
@@ -23,10 +25,13 @@ public:
     std::string read(std::uint32_t block) const;
     // Writes a memo at the end and answers its first block; 0 for an empty text.
     std::uint32_t write(std::string_view bytes);
+    // The journal of the table whose memos these are.
+    void setJournal(Journal* j) { journal_ = j; }
 
 private:
     std::string path_;
     FileHandle fd_;
+    Journal* journal_ = nullptr;
 };
 
 }  // namespace dbf

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include <sys/mman.h>
-#include <sys/statfs.h>
 
 #include "dbf/ntximpl.h"
 #include "xb/codepage.h"
@@ -22,7 +21,7 @@ void NtxIndex::Impl::damaged(const std::string& what) const {
 
 void NtxIndex::Impl::readHeader(bool initial) {
     if (initial) {
-        fileSize = fd.size(path);
+        fileSize = diskSize = fd.size(path);
         if (fileSize < std::uint64_t(kPageSize)) damaged("the header is cut off");
         fd.pread(hdr, kPageSize, 0, path);
         std::uint16_t sig = rd16(hdr + hdr::signature);
@@ -38,7 +37,10 @@ void NtxIndex::Impl::readHeader(bool initial) {
         if (itemSize != keyLen + 8) damaged("item size " + std::to_string(itemSize) + " for key size " + std::to_string(keyLen));
         if (maxItems < 2 || 2 + (maxItems + 1) * (2 + itemSize) > kPageSize)
             damaged("maximum of " + std::to_string(maxItems) + " items does not fit a page");
-        if (half < 1 || half > maxItems) damaged("half page " + std::to_string(half));
+        // A page merged with a sibling holds up to twice the half: more than the
+        // maximum would overrun the page.
+        if (half < 1 || half > maxItems / 2)
+            damaged("half page " + std::to_string(half) + " above half of the " + std::to_string(maxItems) + " items");
         const unsigned char* e = hdr + hdr::keyExpr;
         const void* nul = std::memchr(e, 0, kExprSize);
         if (!nul) damaged("the key expression is not terminated");
@@ -47,18 +49,18 @@ void NtxIndex::Impl::readHeader(bool initial) {
         unique = hdr[hdr::unique] != 0;
         descend = hdr[hdr::descend] != 0;
     } else {
-        unsigned char h[12];
+        if (liveHeader && liveStamp() == stamp()) return;
+        unsigned char h[kPageSize];
         fd.pread(h, sizeof h, 0, path);
-        if (rd16(h + hdr::counter) == counter && rd32(h + hdr::root) == root &&
-            rd32(h + hdr::freePage) == freeList)
-            return;
+        if (stampOf(h) == stamp()) return;
         std::memcpy(hdr, h, sizeof h);
-        fileSize = fd.size(path);
+        fileSize = diskSize = fd.size(path);
         invalidate();
     }
     counter = rd16(hdr + hdr::counter);
     root = rd32(hdr + hdr::root);
     freeList = rd32(hdr + hdr::freePage);
+    changeNo = stampOf(hdr).changeNo;
     fileEnd = (fileSize + kPageSize - 1) / kPageSize * kPageSize;
     if (root < std::uint32_t(kPageSize) || root + std::uint64_t(kPageSize) > fileSize || root % kPageSize != 0)
         damaged("the root page at offset " + std::to_string(root) + " lies outside the file");
@@ -66,9 +68,11 @@ void NtxIndex::Impl::readHeader(bool initial) {
         damaged("the free page list points outside the file");
 }
 
-void NtxIndex::Impl::readLiveHeader(unsigned char* h12) {
-    if (!liveHeader) return fd.pread(h12, 12, 0, path);
-    for (int i = 0; i < 12; ++i) h12[i] = liveHeader[i];
+ntx::Stamp NtxIndex::Impl::liveStamp() {
+    if (liveHeader) return stampOf(liveHeader);
+    unsigned char h[kPageSize];
+    fd.pread(h, sizeof h, 0, path);
+    return stampOf(h);
 }
 
 NtxIndex::Impl::~Impl() {
@@ -77,11 +81,21 @@ NtxIndex::Impl::~Impl() {
 
 void NtxIndex::Impl::writeHeader() {
     ++counter;
+    ++changeNo;
     wr16(hdr + hdr::counter, counter);
     wr32(hdr + hdr::root, root);
     wr32(hdr + hdr::freePage, freeList);
-    fd.pwrite(hdr, 12, 0, path);
+    wr32(hdr + hdr::changeNo, std::uint32_t(changeNo));
+    wr32(hdr + hdr::changeNo + 4, std::uint32_t(changeNo >> 32));
+    fd.pwrite(hdr, kPageSize, 0, path);
     headerDirty = false;
+}
+
+void NtxIndex::Impl::keepHeader() {
+    if (journal) {
+        journal->knowSize(path, diskSize);
+        journal->keep(path, fd, 0, hdr, kPageSize, true);
+    }
 }
 
 void NtxIndex::Impl::invalidate() {
@@ -99,7 +113,7 @@ NtxIndex::Impl::Buf& NtxIndex::Impl::page(std::uint32_t off) {
     }
     if (!allowMiss) lockForMiss();
     if (off < std::uint32_t(kPageSize) || off + std::uint64_t(kPageSize) > fileSize) {
-        if (!exclusive) fileSize = fd.size(path);
+        if (!exclusive) fileSize = diskSize = fd.size(path);
         if (off < std::uint32_t(kPageSize) || off + std::uint64_t(kPageSize) > fileSize)
             damaged("a page link to offset " + std::to_string(off) + " lies outside the file");
     }
@@ -115,6 +129,8 @@ NtxIndex::Impl::Buf& NtxIndex::Impl::page(std::uint32_t off) {
         int s = v.slot(i);
         if (s < first || s + itemSize > kPageSize) damaged(at + " has a broken offset table");
     }
+    for (int i = 0; i < n; ++i)
+        if (v.recno(i) == 0) damaged(at + " holds an entry for record number 0");
     bool isLeaf = v.left(0) == 0;
     for (int i = 0; i <= n; ++i) {
         std::uint32_t l = v.left(i);
@@ -144,6 +160,11 @@ std::uint32_t NtxIndex::Impl::allocPage() {
         fileSize = std::max(fileSize, fileEnd);
     }
     Buf* slot = pages.find(off);
+    if (journal && !(slot && slot->dirty)) {
+        journal->knowSize(path, diskSize);
+        if (slot) journal->keep(path, fd, off, slot->b, kPageSize);
+        else journal->keepFromFile(path, fd, off, kPageSize);
+    }
     if (!undo.count(off)) undo.emplace(off, slot ? std::make_unique<Buf>(*slot) : nullptr);
     if (!slot) slot = &pages.put(off, std::make_unique<Buf>());
     initPage(slot->b, maxItems, itemSize);
@@ -165,6 +186,11 @@ void NtxIndex::Impl::freePage(std::uint32_t off) {
 
 void NtxIndex::Impl::setDirty(Buf& b, std::uint32_t off) {
     if (b.dirty) return;
+    // A clean page holds what the file holds: the original the journal keeps.
+    if (journal) {
+        journal->knowSize(path, diskSize);
+        journal->keep(path, fd, off, b.b, kPageSize);
+    }
     b.dirty = true;
     dirtyList.push_back(off);
 }
@@ -172,10 +198,12 @@ void NtxIndex::Impl::setDirty(Buf& b, std::uint32_t off) {
 void NtxIndex::Impl::writeDirty() {
     std::sort(dirtyList.begin(), dirtyList.end());
     dirtyList.erase(std::unique(dirtyList.begin(), dirtyList.end()), dirtyList.end());
+    if (journal) journal->write();
     for (std::uint32_t off : dirtyList) {
         Buf* b = pages.find(off);
         if (!b || !b->dirty) continue;  // rolled back
         fd.pwrite(b->b, kPageSize, off, path);
+        diskSize = std::max<std::uint64_t>(diskSize, off + std::uint64_t(kPageSize));
         b->dirty = false;
         if (b->freed) pages.erase(off);
     }
@@ -197,10 +225,7 @@ void NtxIndex::Impl::lockForMiss() {
     fd.waitLock(kNtxUpdateRegion, 1, false);
     sharedHeld = true;
     allowMiss = true;
-    unsigned char h[12];
-    fd.pread(h, sizeof h, 0, path);
-    if (rd16(h + hdr::counter) != counter || rd32(h + hdr::root) != root || rd32(h + hdr::freePage) != freeList)
-        throw NeedLock{};
+    if (liveStamp() != stamp() || (journal && journal->holdsChange())) throw NeedLock{};
 }
 
 void NtxIndex::Impl::beginWrite() {
@@ -225,6 +250,7 @@ void NtxIndex::Impl::endWrite() {
         ~Unlock() { i.fd.unlock(kNtxUpdateRegion, 1); }
     } unlock{*this};
     if (!headerDirty && dirtyList.empty()) return;
+    keepHeader();
     writeDirty();
     writeHeader();
 }
@@ -378,23 +404,7 @@ std::uint32_t NtxIndex::Impl::subtreeCount(std::uint32_t pg, int depth) {
     return total;
 }
 
-namespace {
-bool onLocalFileSystem(int fd) {
-    struct statfs fs;
-    if (::fstatfs(fd, &fs) != 0) return false;
-    switch (static_cast<unsigned long>(fs.f_type)) {
-    case 0x6969UL:      // NFS
-    case 0x517BUL:      // SMB
-    case 0xFF534D42UL:  // CIFS
-    case 0xFE534D42UL:  // SMB2
-    case 0x01021997UL:  // 9P
-    case 0x65735546UL:  // FUSE
-        return false;
-    default:
-        return true;
-    }
-}
-}  // namespace
+
 
 // --- NtxIndex ---------------------------------------------------------------------------------
 
@@ -443,7 +453,7 @@ std::unique_ptr<NtxIndex> NtxIndex::open(const std::string& path, bool readOnly,
     // Reading the live header without a lock is only sound where every process sees
     // the same page cache; on a network share each read goes through the lock, which
     // also makes the client revalidate its cache.
-    if (!m.exclusive && onLocalFileSystem(m.fd.fd())) {
+    if (!m.exclusive && m.fd.onLocalFileSystem()) {
         void* map = ::mmap(nullptr, kPageSize, PROT_READ, MAP_SHARED, m.fd.fd(), 0);
         if (map != MAP_FAILED) m.liveHeader = static_cast<const volatile unsigned char*>(map);
     }
@@ -581,9 +591,12 @@ void NtxIndex::flush() {
     Impl& m = impl();
     if (!m.exclusive || m.readOnly) return;
     if (!m.headerDirty && m.dirtyList.empty()) return;
+    m.keepHeader();
     m.writeDirty();
     m.writeHeader();
 }
+
+void NtxIndex::setJournal(Journal* j) { impl().journal = j; }
 
 void NtxIndex::setCacheLimit(std::size_t pages) { impl().cacheLimit = std::max<std::size_t>(pages, 64); }
 

@@ -26,6 +26,8 @@
 
 namespace dbf {
 
+class Journal;
+
 struct NtxHeader {
     std::string keyExpr;   // key expression text (as stored, at most 255 characters)
     std::string forExpr;   // condition text when the file carries one (read only)
@@ -71,6 +73,9 @@ public:
     // `path` and renames it over `path` only when complete. Keys are padded or cut to
     // h.keyLen. Honours unique (first record of equal keys kept) and descend.
     static void build(const std::string& path, const NtxHeader& h, NtxKeyList keys);
+    // The same into a new work file `work`, which the caller puts in place (the order
+    // name in the header is taken from `path`).
+    static void buildInto(const std::string& work, const std::string& path, const NtxHeader& h, NtxKeyList keys);
     static void build(const std::string& path, const NtxHeader& h,
                       std::vector<std::pair<std::string, std::uint32_t>> keys);
 
@@ -110,6 +115,11 @@ public:
     // --- positions ------------------------------------------------------------------
     std::uint32_t keyNo();     // 1-based place of the cursor entry in order, 0 if none
     std::uint32_t keyCount();  // entries in the index
+
+    // The journal of the table the index belongs to: every page and header the index
+    // overwrites is kept there first, and a change a dead process left is rolled back
+    // before a read goes to the file. Without one, the index writes in place.
+    void setJournal(Journal* j);
 
     // Pages kept in memory (32,768 unless set; at least 64).
     void setCacheLimit(std::size_t pages);

@@ -148,6 +148,7 @@ void fillHeader(unsigned char* hdr, const std::string& path, const NtxHeader& h,
     name.resize(std::min<std::size_t>(name.size(), hdr::orderNameSize - 1));
     wr16(hdr + hdr::signature, kSignature);
     wr16(hdr + hdr::counter, 1);
+    wr32(hdr + hdr::changeNo, 1);
     wr32(hdr + hdr::root, root);
     wr32(hdr + hdr::freePage, 0);
     wr16(hdr + hdr::itemSize, std::uint32_t(h.keyLen + 8));
@@ -164,6 +165,17 @@ void fillHeader(unsigned char* hdr, const std::string& path, const NtxHeader& h,
 }  // namespace
 
 void NtxIndex::build(const std::string& path, const NtxHeader& h, NtxKeyList keys) {
+    std::string temp = siblingTemp(path);
+    try {
+        buildInto(temp, path, h, std::move(keys));
+        replaceFile(path, temp);
+    } catch (...) {
+        ::unlink(temp.c_str());
+        throw;
+    }
+}
+
+void NtxIndex::buildInto(const std::string& temp, const std::string& path, const NtxHeader& h, NtxKeyList keys) {
     if (h.keyLen < 1 || h.keyLen > kMaxKeyLen)
         throw Error(path, "key width " + std::to_string(h.keyLen) + " (1 to " + std::to_string(kMaxKeyLen) + " allowed)");
     if (keys.keyLen() != h.keyLen) throw Error(path, "keys of another width than the index's");
@@ -173,7 +185,6 @@ void NtxIndex::build(const std::string& path, const NtxHeader& h, NtxKeyList key
 
     std::vector<SortRec> recs = sortKeys(keys, h.descend, h.unique);
 
-    std::string temp = siblingTemp(path);
     int raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (raw < 0) throw Error(path, std::string("cannot create the new index: ") + std::strerror(errno));
     try {
@@ -185,8 +196,6 @@ void NtxIndex::build(const std::string& path, const NtxHeader& h, NtxKeyList key
         fillHeader(hdr, path, h, root, maxItems);
         fd.pwrite(hdr, kPageSize, 0, temp);
         fd.sync(temp);
-        fd.close();
-        replaceFile(path, temp);
     } catch (...) {
         ::unlink(temp.c_str());
         throw;

@@ -6,7 +6,10 @@
 //   0 signature (6), 2 update counter, 4 root page, 8 first free page, 12 item size
 //   (key size + 8), 14 key size, 16 key decimals, 18 maximum items, 20 half page,
 //   22 key expression (NUL-terminated, 256 bytes), 278 unique flag, 280 descend flag,
-//   282 condition expression (256 bytes), 538 order name (11 bytes).
+//   282 condition expression (256 bytes), 538 order name (11 bytes), and in bytes other
+//   readers leave alone: 1016 change number (64 bits), moved with the update counter by
+//   every change of this engine, which a 16-bit counter alone can't tell apart after
+//   65,536 changes.
 // Page: 0 item count, 2 offset table of max_items+1 entries (offsets of the item slots
 //   in order; the entry after the last item carries the rightmost child in its left
 //   page field), then the item slots: 0 left page, 4 record number, 8 key.
@@ -26,7 +29,28 @@ constexpr int kMaxKeyLen = 256;
 namespace hdr {
 constexpr int signature = 0, counter = 2, root = 4, freePage = 8, itemSize = 12, keySize = 14,
               keyDec = 16, maxItems = 18, halfPage = 20, keyExpr = 22, unique = 278,
-              descend = 280, forExpr = 282, orderName = 538, orderNameSize = 11;
+              descend = 280, forExpr = 282, orderName = 538, orderNameSize = 11,
+              changeNo = 1016;
+}
+
+// What tells an opener whether the index changed since it cached its pages.
+struct Stamp {
+    std::uint16_t counter = 0;
+    std::uint32_t root = 0, freeList = 0;
+    std::uint64_t changeNo = 0;
+    bool operator==(const Stamp&) const = default;
+};
+// The stamp in a header page (the whole page, or at least up to changeNo + 8).
+template <class Bytes>
+Stamp stampOf(const Bytes* h) {
+    auto byte = [&](int i) { return std::uint64_t(static_cast<unsigned char>(h[i])); };
+    auto num = [&](int at, int n) {
+        std::uint64_t v = 0;
+        for (int i = n - 1; i >= 0; --i) v = v << 8 | byte(at + i);
+        return v;
+    };
+    return {std::uint16_t(num(hdr::counter, 2)), std::uint32_t(num(hdr::root, 4)), std::uint32_t(num(hdr::freePage, 4)),
+            num(hdr::changeNo, 8)};
 }
 
 // Items a page holds for a key size: the offset table and the slots of max+1 entries

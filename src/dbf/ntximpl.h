@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dbf/filelock.h"
+#include "dbf/journal.h"
 #include "dbf/ntx.h"
 #include "dbf/ntxformat.h"
 
@@ -16,7 +17,7 @@ namespace dbf {
 
 // Region of the index file whose lock guards its pages: exclusive while a writer
 // changes them, shared while a reader loads them. Far beyond any page offset.
-constexpr std::uint64_t kNtxUpdateRegion = region::open + 0x1000;
+constexpr std::uint64_t kNtxUpdateRegion = region::ntxUpdate;
 constexpr int kNtxMaxDepth = 32;
 
 // A place in the tree: the pages from the root down. Every level but the last holds
@@ -47,6 +48,7 @@ struct NtxIndex::Impl {
 
     std::string path;
     FileHandle fd;
+    Journal* journal = nullptr;
     bool readOnly = false;
     bool exclusive = false;
 
@@ -60,7 +62,10 @@ struct NtxIndex::Impl {
     std::uint16_t counter = 0;
     std::uint32_t root = 0;
     std::uint32_t freeList = 0;
+    std::uint64_t changeNo = 0;
+    ntx::Stamp stamp() const { return {counter, root, freeList, changeNo}; }
     std::uint64_t fileSize = 0;
+    std::uint64_t diskSize = 0;  // the file's size as this opener last saw or made it
     std::uint64_t fileEnd = 0;  // where a new page goes
     bool headerDirty = false;
 
@@ -118,13 +123,14 @@ struct NtxIndex::Impl {
 
     // --- file and header ---------------------------------------------------------
     void readHeader(bool initial);
-    // The first bytes of the header as they are now. A shared opener maps the header
-    // page, so that checking the update counter before a read costs no system call;
-    // a change by another process on this machine shows in the mapping at once.
-    void readLiveHeader(unsigned char* h12);
+    // The header's stamp as it is now. A shared opener maps the header page, so that
+    // checking it before a read costs no system call; a change by another process on
+    // this machine shows in the mapping at once.
+    ntx::Stamp liveStamp();
     const volatile unsigned char* liveHeader = nullptr;
     ~Impl();
     void writeHeader();
+    void keepHeader();  // for the journal, before a change writes anything
     void invalidate();
     [[noreturn]] void damaged(const std::string& what) const;
 
@@ -234,10 +240,7 @@ auto NtxIndex::Impl::read(NtxIndex& self, F&& fn) -> decltype(fn()) {
             i.sharedHeld = false;
         }
     } unlock{*this};
-    unsigned char h[12];
-    if (liveHeader) readLiveHeader(h);
-    if (liveHeader && rd16(h + ntx::hdr::counter) == counter && rd32(h + ntx::hdr::root) == root &&
-        rd32(h + ntx::hdr::freePage) == freeList) {
+    if (liveHeader && liveStamp() == stamp()) {
         NtxPath savedPath = cur;
         std::uint64_t savedGen = curGen;
         std::uint32_t savedRecno = self.recno_;
@@ -253,6 +256,12 @@ auto NtxIndex::Impl::read(NtxIndex& self, F&& fn) -> decltype(fn()) {
         }
     }
     allowMiss = true;
+    if (journal) {
+        // A change a dead process left half way is rolled back before we read.
+        if (sharedHeld) fd.unlock(kNtxUpdateRegion, 1);
+        sharedHeld = false;
+        journal->recoverIfHot();
+    }
     if (!sharedHeld) {
         fd.waitLock(kNtxUpdateRegion, 1, false);
         sharedHeld = true;

@@ -41,6 +41,7 @@ NtxIndex::Impl::Node NtxIndex::Impl::decode(std::uint32_t off) {
 }
 
 void NtxIndex::Impl::encode(std::uint32_t off, const Node& nd) {
+    if (nd.n > maxItems) damaged("the page at offset " + std::to_string(off) + " would hold more than " + std::to_string(maxItems) + " items");
     Buf& b = writable(off);
     initPage(b.b, maxItems, itemSize);
     PageView v{b.b, itemSize};

@@ -1,6 +1,7 @@
 #include "dbf/table.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cctype>
 #include <cmath>
@@ -9,10 +10,12 @@
 #include <ctime>
 #include <utility>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "dbf/bytes.h"
 #include "dbf/fileops.h"
+#include "dbf/journal.h"
 #include "dbf/memo.h"
 #include "xb/codepage.h"
 #include "xb/date.h"
@@ -115,8 +118,9 @@ bool parsePlainNumber(std::string_view s, double& out) {
     const int places = point ? m - k - 1 : 0;
     std::uint64_t digits = k ? leadingDigits(w, k) : 0;
     if (places) digits = digits * pow10[places] + leadingDigits(w >> (8 * (k + 1)), places);
-    const double v = static_cast<double>(digits) / tens[places];
-    out = neg ? -v : v;
+    // The sign first: nothing then waits for the division.
+    const double d = static_cast<double>(digits);
+    out = (neg ? -d : d) / tens[places];
     return true;
 }
 
@@ -141,6 +145,51 @@ bool isAscii(std::string_view s) {
     }
     for (; i < s.size(); ++i) acc |= static_cast<unsigned char>(s[i]);
     return (acc & 0x8080808080808080ULL) == 0;
+}
+
+// The UTF-8 form of each code page 850 byte, made once from the runtime's own table.
+struct Utf8Of850 {
+    unsigned char len;
+    char bytes[3];
+};
+const std::array<Utf8Of850, 256>& utf8Of850() {
+    static const std::array<Utf8Of850, 256> table = [] {
+        std::array<Utf8Of850, 256> t{};
+        for (int c = 0; c < 256; ++c) {
+            std::string u = c < 0x80 ? std::string(1, char(c)) : xb::toUtf8(std::string(1, char(c)), xb::CodePage::CP850);
+            t[c].len = static_cast<unsigned char>(std::min<std::size_t>(u.size(), 3));
+            std::memcpy(t[c].bytes, u.data(), t[c].len);
+        }
+        return t;
+    }();
+    return table;
+}
+
+// A text with bytes above ASCII: runs of ASCII are copied as they are, the others
+// looked up.
+[[gnu::noinline]] void toTextSlow(std::string_view bytes, std::string& out) {
+    const auto& table = utf8Of850();
+    const std::size_t n = bytes.size();
+    out.resize(3 * n + 8);
+    const auto* src = reinterpret_cast<const unsigned char*>(bytes.data());
+    char* dst = out.data();
+    std::size_t i = 0;
+    while (i < n) {
+        if (i + 8 <= n) {
+            std::uint64_t w;
+            std::memcpy(&w, src + i, 8);
+            if ((w & 0x8080808080808080ULL) == 0) {
+                std::memcpy(dst, &w, 8);
+                dst += 8;
+                i += 8;
+                continue;
+            }
+        }
+        const Utf8Of850& e = table[src[i++]];
+        std::memcpy(dst, e.bytes, 3);
+        dst += e.len;
+    }
+    out.resize(static_cast<std::size_t>(dst - out.data()));
 }
 
 // Code page 850 to UTF-8 into `out`, reusing its storage. Fields are mostly ASCII:
@@ -168,7 +217,7 @@ void toText(std::string_view bytes, std::string& out) {
             any |= static_cast<unsigned char>(src[i]);
         }
     }
-    if (any & 0x8080808080808080ULL) xb::toUtf8Into(bytes, xb::CodePage::CP850, out);
+    if (any & 0x8080808080808080ULL) toTextSlow(bytes, out);
 }
 
 // Dates, logicals and memos, out of the way of the texts and numbers.
@@ -200,8 +249,11 @@ std::string fieldLabel(const Field& f) { return "field " + f.def.name; }
 }  // namespace
 
 Table::~Table() {
+    unmapWindow();
     try {
         flush();
+        if (exclusive() && journal_) journal_->removeFile();
+        else if (mode_ == OpenMode::Shared && journal_) journal_->removeIfLast();
     } catch (...) {
         // Destructors must not throw; flush() is called explicitly on close.
     }
@@ -316,6 +368,20 @@ std::unique_ptr<Table> Table::tryOpen(const std::string& path, OpenMode mode) {
     if (!fileExists(t->path_)) throw Error(path, "table file not found");
     t->fd_ = FileHandle::open(t->path_, mode != OpenMode::ReadOnly);
     if (!t->fd_.tryLock(region::open, 1, mode == OpenMode::Exclusive)) return nullptr;
+    t->journal_ = std::make_unique<Journal>(t->path_, t->fd_, mode != OpenMode::Exclusive);
+    if (t->journal_->recoverAtOpen(mode == OpenMode::Exclusive)) {
+        // The rollback may have put a new file in the place of the one opened.
+        t->fd_ = FileHandle::open(t->path_, mode != OpenMode::ReadOnly);
+        if (!t->fd_.tryLock(region::open, 1, mode == OpenMode::Exclusive)) {
+            t->journal_.reset();  // not ours to remove: another opener came first
+            return nullptr;
+        }
+    }
+    if (mode == OpenMode::Shared) t->journal_->holdOpen();
+    if (mode == OpenMode::Exclusive) {
+        removeDeadWorkFiles(t->path_);
+        removeDeadWorkFiles(memoPathFor(t->path_));
+    }
     t->readHeader();
     return t;
 }
@@ -348,6 +414,8 @@ void Table::readHeader() {
         Field f;
         std::size_t nameLen = 0;
         while (nameLen < 11 && d[nameLen] != 0) ++nameLen;
+        if (std::any_of(d, d + nameLen, [](unsigned char c) { return c < 0x20 || c == 0x7F; }))
+            throw Error(path_, "the name of field " + std::to_string(fields_.size() + 1) + " holds control characters");
         f.def.name = xb::upper(std::string(reinterpret_cast<const char*>(d), nameLen));
         f.def.type = static_cast<char>(std::toupper(d[11]));
         f.def.len = d[16];
@@ -361,6 +429,9 @@ void Table::readHeader() {
             throw Error(path_, "field descriptor " + std::to_string(fields_.size() + 1) +
                                    " is damaged or of an unsupported type");
         if (f.def.type == 'F') f.def.type = 'N';
+        if (f.def.type == 'N' && f.def.dec > 0 && f.def.dec >= f.def.len)
+            throw Error(path_, "field " + f.def.name + " has " + std::to_string(f.def.dec) + " decimals in a width of " +
+                                   std::to_string(f.def.len));
         if (f.def.type == 'M') memoFields = true;
         f.offset = offset;
         offset += f.def.len;
@@ -388,6 +459,7 @@ void Table::readHeader() {
         std::string mp = memoPathFor(path_);
         if (!fileExists(mp)) throw Error(path_, "the memo file " + mp + " is missing");
         memo_ = std::make_unique<MemoFile>(mp, mode_ != OpenMode::ReadOnly);
+        memo_->setJournal(journal_.get());
     }
 }
 
@@ -425,8 +497,41 @@ std::uint32_t Table::refresh() {
 
 void Table::blankRecord(char* buf) const { std::memset(buf, ' ', recordLen_); }
 
+const char* Table::mapped(std::uint32_t recno) {
+    constexpr std::uint64_t kWindow = 16 << 20, kTail = 64 << 10, kPage = 4096;
+    const std::uint64_t off = headerLen_ + static_cast<std::uint64_t>(recno - 1) * recordLen_;
+    if (off >= windowOff_ && off + recordLen_ <= windowOff_ + windowLen_) return window_ + (off - windowOff_);
+    if (mappable_ < 0) mappable_ = fd_.onLocalFileSystem();
+    if (!mappable_) return nullptr;
+    unmapWindow();
+    const std::uint64_t size = fd_.size(path_);
+    if (size < kTail) return nullptr;
+    const std::uint64_t start = off / kPage * kPage;
+    const std::uint64_t end = std::min((size - kTail) / kPage * kPage, start + kWindow);
+    if (end < off + recordLen_) return nullptr;
+    void* m = ::mmap(nullptr, end - start, PROT_READ, MAP_SHARED, fd_.fd(), static_cast<off_t>(start));
+    if (m == MAP_FAILED) return nullptr;
+    ::madvise(m, end - start, MADV_SEQUENTIAL);
+    window_ = static_cast<const char*>(m);
+    windowOff_ = start;
+    windowLen_ = end - start;
+    return window_ + (off - windowOff_);
+}
+
+void Table::unmapWindow() {
+    if (window_) ::munmap(const_cast<char*>(window_), windowLen_);
+    window_ = nullptr;
+    windowOff_ = windowLen_ = 0;
+}
+
 bool Table::readRecord(std::uint32_t recno, char* buf, Read how) {
     if (recno == 0 || recno > recCount_) return false;
+    if (how == Read::Sequential && (pending_.empty() || recno < pendingFirst_)) {
+        if (const char* at = mapped(recno)) {
+            std::memcpy(buf, at, recordLen_);
+            return true;
+        }
+    }
     // The step of a scan: the record is in the read-ahead block (appends held back
     // start after the block, which was read from the file before them).
     if (how == Read::Sequential && recno - blockFirst_ < blockCount_ && pending_.empty()) {
@@ -459,24 +564,41 @@ bool Table::readRecord(std::uint32_t recno, char* buf, Read how) {
     return true;
 }
 
-void Table::writeRecord(std::uint32_t recno, const char* buf) {
+void Table::writeRecord(std::uint32_t recno, const char* buf, const char* original) {
     if (readOnly()) throw Error(path_, "the table is open read-only");
     if (recno == 0 || recno > recCount_) throw Error(path_, "record " + std::to_string(recno) + " doesn't exist");
     if (!pending_.empty() && recno >= pendingFirst_) {
         std::memcpy(&pending_[static_cast<std::size_t>(recno - pendingFirst_) * recordLen_], buf, recordLen_);
         return;
     }
-    fd_.pwrite(buf, recordLen_, headerLen_ + static_cast<std::uint64_t>(recno - 1) * recordLen_, path_);
-    if (recno >= blockFirst_ && recno < blockFirst_ + blockCount_)
-        std::memcpy(&block_[static_cast<std::size_t>(recno - blockFirst_) * recordLen_], buf, recordLen_);
+    Journal::Scope change(*journal_);
+    const std::uint64_t off = headerLen_ + static_cast<std::uint64_t>(recno - 1) * recordLen_;
+    const bool inBlock = recno >= blockFirst_ && recno < blockFirst_ + blockCount_;
+    char* cached = inBlock ? &block_[static_cast<std::size_t>(recno - blockFirst_) * recordLen_] : nullptr;
+    // An exclusive opener's block holds what the file holds; a shared one's may be older.
+    if (!original && cached && exclusive()) original = cached;
+    if (!exclusive()) journal_->knowSize(path_, UINT64_MAX);  // an overwrite: nothing to cut back
+    if (original) journal_->keep(path_, fd_, off, original, recordLen_);
+    else journal_->keepFromFile(path_, fd_, off, recordLen_);
+    journal_->write();
+    fd_.pwrite(buf, recordLen_, off, path_);
+    if (cached) std::memcpy(cached, buf, recordLen_);
     // A shared opener never writes the count from its own view: only appends do, under
     // the header lock.
     if (exclusive()) dirtyHeader_ = true;
 }
 
-void Table::writeHeaderCount() {
-    unsigned char head[8];
+// Reads the first bytes of the header and keeps them for the journal.
+void Table::keepHeader(unsigned char* head) {
     fd_.pread(head, 8, 0, path_);
+    journal_->keep(path_, fd_, 0, head, 8);
+}
+
+void Table::writeHeaderCount() {
+    Journal::Scope change(*journal_);
+    unsigned char head[8];
+    keepHeader(head);
+    journal_->write();
     stampDate(head);
     wr32(&head[4], recCount_);
     fd_.pwrite(head, 8, 0, path_);
@@ -493,39 +615,52 @@ std::uint32_t Table::appendRecord(const char* buf, bool lock) {
         if (pending_.size() >= pendingBytes) flush();
         return recCount_;
     }
-    fd_.waitLock(region::header, 1, true);
+    // The change lock keeps other appenders out: one change of the table at a time.
+    Journal::Scope change(*journal_);
+    unsigned char head[8];
+    fd_.pread(head, 8, 0, path_);
+    const std::uint64_t size = fd_.size(path_);
+    recCount_ = static_cast<std::uint32_t>(std::min<std::uint64_t>(rd32(&head[4]), (size - headerLen_) / recordLen_));
+    std::uint32_t recno = recCount_ + 1;
+    if (!fd_.tryLock(region::records + recno, 1, true)) return 0;
     try {
-        refresh();
-        std::uint32_t recno = recCount_ + 1;
-        if (!fd_.tryLock(region::records + recno, 1, true)) {
-            fd_.unlock(region::header, 1);
-            return 0;
-        }
         appendBuf_.assign(buf, buf + recordLen_);
         appendBuf_.push_back(eofByte);
-        fd_.pwrite(appendBuf_.data(), appendBuf_.size(), headerLen_ + static_cast<std::uint64_t>(recno - 1) * recordLen_, path_);
+        const std::uint64_t off = headerLen_ + static_cast<std::uint64_t>(recno - 1) * recordLen_;
+        journal_->knowSize(path_, size);
+        journal_->keep(path_, fd_, 0, head, 8);
+        // The end-of-file byte: put back as the mark it should be.
+        if (size == off + 1) journal_->keep(path_, fd_, off, &eofByte, 1);
+        else journal_->keepFromFile(path_, fd_, off, appendBuf_.size());
+        journal_->write();
+        fd_.pwrite(appendBuf_.data(), appendBuf_.size(), off, path_);
         recCount_ = recno;
-        writeHeaderCount();
-        if (lock) lockedRecords_.push_back(recno);
-        else if (!tableLocked_) fd_.unlock(region::records + recno, 1);
-        fd_.unlock(region::header, 1);
-        return recno;
+        stampDate(head);
+        wr32(&head[4], recCount_);
+        fd_.pwrite(head, 8, 0, path_);
     } catch (...) {
-        fd_.unlock(region::header, 1);
+        if (!tableLocked_) fd_.unlock(region::records + recno, 1);
         throw;
     }
+    if (lock) lockedRecords_.push_back(recno);
+    else if (!tableLocked_) fd_.unlock(region::records + recno, 1);
+    return recno;
 }
 
 void Table::flush() {
     if (!fd_ || readOnly()) return;
     if (!pending_.empty()) {
+        Journal::Scope change(*journal_);
         pending_.push_back(eofByte);
-        fd_.pwrite(pending_.data(), pending_.size(),
-                   headerLen_ + static_cast<std::uint64_t>(pendingFirst_ - 1) * recordLen_, path_);
+        const std::uint64_t off = headerLen_ + static_cast<std::uint64_t>(pendingFirst_ - 1) * recordLen_;
+        journal_->keepFromFile(path_, fd_, off, pending_.size());  // the end-of-file byte
+        journal_->write();
+        fd_.pwrite(pending_.data(), pending_.size(), off, path_);
         pending_.clear();
         dirtyHeader_ = true;
     }
     if (dirtyHeader_) writeHeaderCount();
+    if (exclusive() && journal_) journal_->commit();
 }
 
 void Table::getField(const char* rec, int field, xb::Value& out) const {
@@ -671,30 +806,40 @@ void Table::requireExclusive(const char* what) const {
 
 void Table::zap() {
     requireExclusive("zap");
-    rebuild(false);
+    rebuild(false, {}, {});
 }
 
 void Table::pack() {
     requireExclusive("pack");
-    rebuild(true);
+    rebuild(true, {}, {});
 }
 
-// Writes the kept records into a new file beside the table and renames it over the old
-// one. The new file takes the open lock before the rename, so the table stays held
-// exclusively throughout. Memo block numbers stay valid: pack keeps the memo file (the
-// blocks of removed records are wasted space, never a wrong text), zap empties it only
-// after the table no longer points into it.
-void Table::rebuild(bool keepRecords) {
+// Writes the kept records into a new file beside the table, which takes the open lock,
+// so the table stays held exclusively throughout. Memo block numbers stay valid: pack
+// keeps the memo file (the blocks of removed records are wasted space, never a wrong
+// text), zap puts an empty one in its place together with the table.
+void Table::rebuild(bool keepRecords, const KeptRecord& kept, const NewFiles& newFiles) {
+    requireExclusive(keepRecords ? "pack" : "zap");
     flush();
+    removeDeadWorkFiles(path_);
     std::string tmp = siblingTemp(path_);
+    std::string mtmp;
+    std::vector<std::pair<std::string, std::string>> renames;
+    auto dropWork = [&] {
+        ::unlink(tmp.c_str());
+        if (!mtmp.empty()) ::unlink(mtmp.c_str());
+        for (auto& r : renames)
+            if (r.first != tmp && r.first != mtmp) ::unlink(r.first.c_str());
+    };
+    FileHandle out;
+    std::uint32_t count = 0;
     try {
         int rawFd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (rawFd < 0) throw Error(path_, "cannot create the work file " + tmp);
-        FileHandle out(rawFd);
+        out = FileHandle(rawFd);
         if (!out.tryLock(region::open, 1, true)) throw Error(path_, "cannot lock the work file");
         std::vector<char> head(headerLen_);
         fd_.pread(head.data(), head.size(), 0, path_);
-        std::uint32_t kept = 0;
         std::vector<char> buf;
         std::uint64_t off = headerLen_;
         if (keepRecords) {
@@ -703,7 +848,8 @@ void Table::rebuild(bool keepRecords) {
                 readRecord(r, rec.data(), Read::Sequential);
                 if (isDeleted(rec.data())) continue;
                 buf.insert(buf.end(), rec.begin(), rec.end());
-                ++kept;
+                ++count;
+                if (kept) kept(rec.data(), count);
                 if (buf.size() >= pendingBytes) {
                     out.pwrite(buf.data(), buf.size(), off, tmp);
                     off += buf.size();
@@ -715,30 +861,35 @@ void Table::rebuild(bool keepRecords) {
         out.pwrite(buf.data(), buf.size(), off, tmp);
         auto* h = reinterpret_cast<unsigned char*>(head.data());
         stampDate(h);
-        wr32(h + 4, kept);
+        wr32(h + 4, count);
         out.pwrite(head.data(), head.size(), 0, tmp);
         out.sync(tmp);
-        if (testing::beforeReplace) testing::beforeReplace(path_);
-        if (::rename(tmp.c_str(), path_.c_str()) != 0) throw Error(path_, "cannot rename the rebuilt table");
-        // The new file (and its lock) replaces the old descriptor; record locks are gone.
-        fd_ = std::move(out);
-        lockedRecords_.clear();
-        tableLocked_ = false;
-        recCount_ = kept;
-        block_.clear();
-        blockCount_ = 0;
-        dirtyHeader_ = false;
+        renames.emplace_back(tmp, path_);
+        if (!keepRecords && memo_) {
+            mtmp = siblingTemp(memo_->path());
+            MemoFile::create(mtmp);
+            renames.emplace_back(mtmp, memo_->path());
+        }
+        if (newFiles)
+            for (auto& r : newFiles()) renames.push_back(std::move(r));
+        journal_->switchFiles(renames);
     } catch (...) {
-        ::unlink(tmp.c_str());
+        dropWork();
         throw;
     }
-    if (!keepRecords && memo_) {
-        std::string mtmp = siblingTemp(memo_->path());
-        MemoFile::create(mtmp);
+    // The new file (and its lock) replaces the old descriptor; record locks are gone.
+    unmapWindow();
+    fd_ = std::move(out);
+    lockedRecords_.clear();
+    tableLocked_ = false;
+    recCount_ = count;
+    block_.clear();
+    blockCount_ = 0;
+    dirtyHeader_ = false;
+    if (!mtmp.empty()) {
         std::string mp = memo_->path();
-        memo_.reset();
-        if (::rename(mtmp.c_str(), mp.c_str()) != 0) throw Error(mp, "cannot rename the new memo file");
         memo_ = std::make_unique<MemoFile>(mp, true);
+        memo_->setJournal(journal_.get());
     }
 }
 

@@ -3,6 +3,7 @@
 // descriptors, records, the deleted flag and the end-of-file byte. Text is code
 // page 850 on disk and UTF-8 in memory. Work areas (workspace.h) sit on top.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 
 namespace dbf {
 
+class Journal;
 class MemoFile;
 
 enum class OpenMode { Shared, Exclusive, ReadOnly };
@@ -58,6 +60,8 @@ public:
     int fieldIndex(std::string_view name) const;
     int recordLength() const { return recordLen_; }
     bool hasMemo() const { return memo_ != nullptr; }
+    // The rollback journal every change of the table and its indexes goes through.
+    Journal& journal() { return *journal_; }
 
     // Records in the file. refresh() re-reads the count from the header (another process
     // may have appended). The count never exceeds the complete records in the file.
@@ -72,13 +76,15 @@ public:
     // Reads record `recno` (1-based) into `buf` (recordLength() bytes). Answers false
     // beyond the last record.
     bool readRecord(std::uint32_t recno, char* buf, Read how = Read::Random);
-    // Writes a whole record in one write.
-    void writeRecord(std::uint32_t recno, const char* buf);
+    // Writes a whole record in one write. `original`, when given, is what the file holds
+    // there now (the record as read under its lock), kept for the journal.
+    void writeRecord(std::uint32_t recno, const char* buf, const char* original = nullptr);
     // Appends a record under the header lock and answers its number; with `lock` the new
     // record is locked for this opener. Answers 0 when a table lock held elsewhere (or
     // the record lock) prevents it.
     std::uint32_t appendRecord(const char* buf, bool lock);
-    // Writes what appends of an exclusive opener still hold back, and the header's date.
+    // Writes what appends of an exclusive opener still hold back, and the header's date;
+    // an exclusive opener's changes since the last flush are then committed.
     void flush();
     // A blank record: deleted flag " ", every field blank.
     void blankRecord(char* buf) const;
@@ -113,16 +119,28 @@ public:
     // exclusive open.
     void pack();
 
+    // Pack (keepRecords) or zap with what goes along: `kept` sees each record the new
+    // table keeps, with its new number; `newFiles` then makes the other new files (the
+    // indexes built for the new table) and answers them as (work file, target). Table,
+    // memo file and those files switch as one change: a kill leaves the old ones or the
+    // new ones, never a mix. Needs an exclusive open.
+    using KeptRecord = std::function<void(const char* rec, std::uint32_t recno)>;
+    using NewFiles = std::function<std::vector<std::pair<std::string, std::string>>()>;
+    void rebuild(bool keepRecords, const KeptRecord& kept, const NewFiles& newFiles);
+
 private:
     Table() = default;
     void readHeader();
     void writeHeaderCount();
+    void keepHeader(unsigned char* head);
     void requireExclusive(const char* what) const;
-    void rebuild(bool keepRecords);
+    const char* mapped(std::uint32_t recno);
+    void unmapWindow();
 
     std::string path_;
     OpenMode mode_ = OpenMode::Shared;
     FileHandle fd_;
+    std::unique_ptr<Journal> journal_;
     std::unique_ptr<MemoFile> memo_;
     std::vector<Field> fields_;
     std::uint8_t version_ = 0x03;
@@ -135,6 +153,14 @@ private:
     std::vector<char> block_;
     std::uint32_t blockFirst_ = 0;
     std::uint32_t blockCount_ = 0;
+    // A scan reads through a window of the file mapped read-only (on a local disk): no
+    // copy into a block, and other processes' writes show at once. The last bytes of the
+    // file stay outside it, so that a rollback cutting off a dead writer's append never
+    // takes a mapped page away.
+    const char* window_ = nullptr;
+    std::uint64_t windowOff_ = 0;
+    std::uint64_t windowLen_ = 0;
+    int mappable_ = -1;  // -1: not yet known
     // Appends an exclusive opener holds back for one large write.
     std::vector<char> pending_;
     std::uint32_t pendingFirst_ = 0;

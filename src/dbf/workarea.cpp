@@ -4,6 +4,7 @@
 
 #include "dbf/fileops.h"
 #include "dbf/indexkey.h"
+#include "dbf/journal.h"
 #include "dbf/ntx.h"
 #include "dbf/workspace.h"
 #include "xb/codepage.h"
@@ -272,22 +273,39 @@ std::string WorkArea::seekBytes(const Order& o, const xb::Value& key) const {
 
 // --- record buffer and movement -------------------------------------------------------------
 
+// The record and its keys change in one change of the journal: on failure the change
+// stays pending, and a shared table is as it was.
 void WorkArea::flushRecord() {
     if (!dirty_ || !table_) return;
-    table_->writeRecord(recno_, rec_.data());  // on failure the change stays pending
-    dirty_ = false;
-    for (auto& o : orders_) {
-        std::string now = keyOf(*o, rec_.data());
-        if (unindexed_) {
-            o->index->insert(now, recno_);
-            continue;
-        }
-        std::string before = keyOf(*o, orig_.data());
-        if (before != now) {
-            o->index->remove(before, recno_);
-            o->index->insert(now, recno_);
+    {
+        Journal::Scope change(table_->journal());
+        table_->writeRecord(recno_, rec_.data(), origSaved_ ? orig_.data() : nullptr);
+        for (auto& o : orders_) {
+            std::string now = keyOf(*o, rec_.data());
+            if (unindexed_) {
+                o->index->insert(now, recno_);
+                continue;
+            }
+            std::string before = keyOf(*o, orig_.data());
+            if (before != now) {
+                // One lock and one write of the pages for both.
+                o->index->beginBatch();
+                try {
+                    o->index->remove(before, recno_);
+                    o->index->insert(now, recno_);
+                } catch (...) {
+                    try {
+                        o->index->endBatch();
+                    } catch (...) {
+                        // the first failure is the one to report
+                    }
+                    throw;
+                }
+                o->index->endBatch();
+            }
         }
     }
+    dirty_ = false;
     unindexed_ = false;
     origSaved_ = false;
     cursorOk_ = false;
@@ -332,12 +350,13 @@ void WorkArea::syncCursor() {
 bool WorkArea::loadVisibleFromCursor(bool forward) {
     NtxIndex& ix = *controlling().index;
     while (ix.positioned()) {
-        if (ix.recno() <= table_->recCount() || ix.recno() <= table_->refresh()) {
-            load(ix.recno());
-            if (visible()) {
-                cursorOk_ = true;
-                return true;
-            }
+        if (ix.recno() > table_->recCount() && ix.recno() > table_->refresh())
+            throw Error(ix.path(), "damaged index: a key points to record " + std::to_string(ix.recno()) +
+                                       ", past the " + std::to_string(table_->recCount()) + " records of the table");
+        load(ix.recno());
+        if (visible()) {
+            cursorOk_ = true;
+            return true;
         }
         if (!(forward ? ix.next() : ix.prev())) break;
     }
@@ -503,7 +522,7 @@ void WorkArea::markDeleted(bool on, const char* change) {
     flushRecord();
     requireWritable(change);
     Table::setDeleted(rec_.data(), on);
-    table_->writeRecord(recno_, rec_.data());
+    table_->writeRecord(recno_, rec_.data());  // one write: a change of its own
     notifyObservers(Notice::Deleted);
 }
 
@@ -536,17 +555,28 @@ bool WorkArea::appendBlank() {
     if (table_->readOnly()) throw Error(table_->path(), "the table is open read-only");
     if (lockedRec_) table_->unlockRecord(lockedRec_);
     lockedRec_ = 0;
-    std::uint32_t r = table_->appendRecord(blank_.data(), true);
+    const bool shared = table_->mode() == OpenMode::Shared;
+    std::uint32_t r;
+    {
+        // Another workstation sees the record at once: in a shared table its keys go into
+        // the indexes in the same change, so that no kill leaves it unindexed. An exclusive
+        // opener's change runs to the next commit and takes the keys at the next write.
+        Journal::Scope change(table_->journal());
+        r = table_->appendRecord(blank_.data(), true);
+        if (r != 0 && shared)
+            for (auto& o : orders_) o->index->insert(keyOf(*o, blank_.data()), r);
+    }
     if (r == 0) {
         netErr_ = true;
         return false;
     }
     lockedRec_ = r;
     rec_ = blank_;
+    orig_ = blank_;
     recno_ = r;
     eof_ = bof_ = false;
-    origSaved_ = false;
-    dirty_ = !orders_.empty();
+    origSaved_ = shared;
+    dirty_ = !shared && !orders_.empty();
     unindexed_ = dirty_;
     cursorOk_ = false;
     notifyObservers(Notice::Appended);
@@ -571,13 +601,15 @@ void WorkArea::clearIndexes() {
     cursorOk_ = false;
 }
 
-void WorkArea::openOrder(const std::string& path) {
+void WorkArea::openOrder(const std::string& path, bool built) {
     std::string file = findFile(withExtension(path, ".ntx"));
     if (!fileExists(file)) throw Error(file, "index file not found");
+    if (table_->exclusive()) removeDeadWorkFiles(file);
     auto o = std::make_unique<Order>();
     o->claim = OpenClaim::tryClaim(file, false);
     if (!o->claim) throw Error(file, "the index file is being replaced by another workstation");
     o->index = NtxIndex::open(file, table_->readOnly(), table_->exclusive());
+    o->index->setJournal(&table_->journal());
     o->key = compileKey(*this, file, o->index->header().keyExpr);
     // The key's type decides how seeks of another type are matched.
     try {
@@ -587,7 +619,27 @@ void WorkArea::openOrder(const std::string& path) {
         o->keyType = xb::Type::Text;
     }
     evalRec_ = rec_.data();
+    if (!built && !keysMatchRecords(*o->index)) {
+        // An index that misses records (or holds more keys than records) is rebuilt
+        // while the table is held alone.
+        const NtxHeader h = o->index->header();
+        std::string text = "the index held " + std::to_string(o->index->keyCount()) + " keys for " +
+                           std::to_string(table_->recCount()) + " records and was rebuilt";
+        o.reset();
+        buildOrder(file, h.keyExpr, h.unique, h.descend);
+        ws_.reportRepair(file, text);
+        openOrder(file, true);
+        return;
+    }
     orders_.push_back(std::move(o));
+}
+
+// Checked when the table is held exclusively: every record has its key (one at most
+// in a unique index), and no key more. An index with a condition is left alone.
+bool WorkArea::keysMatchRecords(NtxIndex& ix) {
+    if (!table_->exclusive() || !ix.header().forExpr.empty()) return true;
+    const std::uint32_t keys = ix.keyCount(), records = table_->recCount();
+    return ix.header().unique ? keys <= records : keys == records;
 }
 
 void WorkArea::addIndex(const std::string& path) {
@@ -671,8 +723,7 @@ void WorkArea::buildOrder(const std::string& path, const std::string& keyExpr, b
 
 void WorkArea::createIndex(const std::string& path, std::string_view keyExpr, bool unique, bool descending) {
     requireUsed();
-    flushRecord();
-    table_->flush();
+    commit();  // the build reads the table from the file
     std::string file = findFile(withExtension(path, ".ntx"));
     clearIndexes();
     if (fileExists(file)) {
@@ -680,7 +731,7 @@ void WorkArea::createIndex(const std::string& path, std::string_view keyExpr, bo
         if (!c) throw Error(file, "the index file is in use by another work area or workstation");
     }
     buildOrder(file, std::string(keyExpr), unique, descending);
-    openOrder(file);
+    openOrder(file, true);
     order_ = 1;
     goTop();
 }
@@ -688,35 +739,68 @@ void WorkArea::createIndex(const std::string& path, std::string_view keyExpr, bo
 void WorkArea::reindex() {
     requireUsed();
     if (!table_->exclusive()) throw Error(table_->path(), "reindex needs the table opened exclusive");
-    flushRecord();
-    table_->flush();
-    struct Spec {
-        std::string path;
-        NtxHeader h;
-    };
-    std::vector<Spec> specs;
-    for (auto& o : orders_) specs.push_back({o->index->path(), o->index->header()});
-    int keep = order_;
-    orders_.clear();
-    order_ = 0;
-    auto reopen = [&] {
-        for (const Spec& s : specs) openOrder(s.path);
-        order_ = keep;
-    };
+    commit();
+    // Every index is built into a work file from the table as it is, then all switch
+    // at once.
+    std::vector<NtxKeyList> keys;
+    for (auto& o : orders_) keys.emplace_back(o->index->header().keyLen);
+    std::vector<char> buf(table_->recordLength());
+    const std::uint32_t count = table_->recCount();
+    for (std::uint32_t r = 1; r <= count; ++r) {
+        table_->readRecord(r, buf.data(), Table::Read::Sequential);
+        gatherKeys(keys, buf.data(), r);
+    }
+    std::vector<std::pair<std::string, std::string>> renames = writeOrders(keys);
     try {
-        for (const Spec& s : specs) buildOrder(s.path, s.h.keyExpr, s.h.unique, s.h.descend);
+        table_->journal().switchFiles(renames);
     } catch (...) {
-        // Each file is either the old index or the complete new one: open them again.
-        try {
-            reopen();
-        } catch (...) {
-            orders_.clear();
-            order_ = 0;
-        }
+        for (auto& r : renames) ::unlink(r.first.c_str());
+        reopenOrders();
         throw;
     }
-    reopen();
+    reopenOrders();
     goTop();
+}
+
+void WorkArea::gatherKeys(std::vector<NtxKeyList>& keys, const char* rec, std::uint32_t recno) {
+    for (std::size_t i = 0; i < orders_.size(); ++i) keys[i].add(keyOf(*orders_[i], rec), recno);
+}
+
+// Writes each order's keys into a work file beside its index and closes the orders,
+// remembered for reopenOrders(); answers the (work file, index file) pairs.
+std::vector<std::pair<std::string, std::string>> WorkArea::writeOrders(std::vector<NtxKeyList>& keys) {
+    std::vector<std::pair<std::string, std::string>> renames;
+    try {
+        for (std::size_t i = 0; i < orders_.size(); ++i) {
+            const NtxIndex& ix = *orders_[i]->index;
+            std::string work = siblingTemp(ix.path());
+            renames.emplace_back(work, ix.path());
+            NtxIndex::buildInto(work, ix.path(), ix.header(), std::move(keys[i]));
+        }
+    } catch (...) {
+        for (auto& r : renames) ::unlink(r.first.c_str());
+        throw;
+    }
+    reopen_.clear();
+    for (auto& o : orders_) reopen_.push_back(o->index->path());
+    reopenOrder_ = order_;
+    orders_.clear();
+    order_ = 0;
+    cursorOk_ = false;
+    return renames;
+}
+
+void WorkArea::reopenOrders() {
+    std::vector<std::string> paths = std::move(reopen_);
+    reopen_.clear();
+    try {
+        for (const std::string& p : paths) openOrder(p, true);
+    } catch (...) {
+        orders_.clear();
+        order_ = 0;
+        throw;
+    }
+    order_ = reopenOrder_;
 }
 
 bool WorkArea::seek(const xb::Value& key, bool soft) {
@@ -799,19 +883,33 @@ void WorkArea::notifyObservers(Notice n) {
 
 // --- bulk work -------------------------------------------------------------------------------------
 
-void WorkArea::pack() { rewriteTable(&Table::pack); }
+void WorkArea::pack() { rewriteTable(true); }
 
-void WorkArea::zap() { rewriteTable(&Table::zap); }
+void WorkArea::zap() { rewriteTable(false); }
 
-// Runs a rewrite of the whole table file, then builds the indexes anew.
-void WorkArea::rewriteTable(void (Table::*rewrite)()) {
+// Rewrites the whole table file; its indexes are built for the new file before the
+// switch and switch with it.
+void WorkArea::rewriteTable(bool keepRecords) {
     requireUsed();
-    flushRecord();
-    for (auto& o : orders_) o->index->flush();
-    (table_.get()->*rewrite)();
+    commit();
+    std::vector<NtxKeyList> keys;
+    for (auto& o : orders_) keys.emplace_back(o->index->header().keyLen);
+    bool switched = false;
+    try {
+        table_->rebuild(
+            keepRecords, [&](const char* rec, std::uint32_t recno) { gatherKeys(keys, rec, recno); },
+            [&] {
+                auto renames = writeOrders(keys);
+                switched = true;
+                return renames;
+            });
+    } catch (...) {
+        if (switched) reopenOrders();
+        throw;
+    }
     lockedRec_ = 0;
-    if (!orders_.empty()) reindex();
-    else goTop();
+    if (switched) reopenOrders();
+    goTop();
 }
 
 // --- resolver ------------------------------------------------------------------------------------

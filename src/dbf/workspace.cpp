@@ -1,3 +1,4 @@
+#include <cstdio>
 #include "dbf/workspace.h"
 
 #include "xb/text.h"
@@ -106,6 +107,11 @@ void Workspace::restoreState(const WorkspaceState& s) {
 Workspace& workspace() {
     static Workspace ws;
     return ws;
+}
+
+void Workspace::reportRepair(const std::string& file, const std::string& text) const {
+    if (repairReporter_) repairReporter_(file, text);
+    else std::fprintf(stderr, "%s: %s\n", file.c_str(), text.c_str());
 }
 
 }  // namespace dbf

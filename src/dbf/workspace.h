@@ -3,6 +3,7 @@
 // order, filter, relations, record pointer and locks. Every operation acts on one
 // area; the Workspace keeps the current selection as the old runtime did.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 namespace dbf {
 
 class NtxIndex;
+class NtxKeyList;
 class Workspace;
 class WorkArea;
 
@@ -218,10 +220,15 @@ private:
     void saveOriginal();
     void requireWritable(const char* change) const;
     void markDeleted(bool on, const char* change);
-    void rewriteTable(void (Table::*rewrite)());
+    void rewriteTable(bool keepRecords);
+    void gatherKeys(std::vector<NtxKeyList>& keys, const char* rec, std::uint32_t recno);
+    std::vector<std::pair<std::string, std::string>> writeOrders(std::vector<NtxKeyList>& keys);
+    void reopenOrders();
     std::string keyOf(Order& o, const char* rec);
     std::string seekBytes(const Order& o, const xb::Value& key) const;
-    void openOrder(const std::string& path);
+    // `built`: the file was just built over this table, so its keys aren't counted.
+    void openOrder(const std::string& path, bool built = false);
+    bool keysMatchRecords(NtxIndex& ix);
     void buildOrder(const std::string& path, const std::string& keyExpr, bool unique, bool descending);
     Order& controlling();
     int fieldIndexOrThrow(std::string_view name) const;
@@ -232,6 +239,8 @@ private:
     std::unique_ptr<Table> table_;
     std::vector<std::unique_ptr<Order>> orders_;
     int order_ = 0;
+    std::vector<std::string> reopen_;  // orders closed for a switch of their files
+    int reopenOrder_ = 0;
     std::uint32_t recno_ = 0;
     bool bof_ = false;
     bool eof_ = true;
@@ -282,6 +291,13 @@ public:
     bool hideDeleted() const { return hideDeleted_; }
     void setHideDeleted(bool on) { hideDeleted_ = on; }
 
+    // Told when the engine repaired a file on its own (an index rebuilt because it
+    // didn't match its table): the file and what was done. Without one the text goes to
+    // the standard error stream.
+    using RepairReporter = std::function<void(const std::string& file, const std::string& text)>;
+    void setRepairReporter(RepairReporter r) { repairReporter_ = std::move(r); }
+    void reportRepair(const std::string& file, const std::string& text) const;
+
     // Names that are no field of an area (variables) are looked up here when set.
     void setFallbackResolver(xb::Resolver* r) { fallback_ = r; }
     xb::Resolver* fallbackResolver() const { return fallback_; }
@@ -298,6 +314,7 @@ private:
     int current_ = 1;
     bool hideDeleted_ = false;
     xb::Resolver* fallback_ = nullptr;
+    RepairReporter repairReporter_;
 };
 
 // The work areas of the program.

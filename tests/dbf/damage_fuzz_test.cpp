@@ -218,10 +218,13 @@ void round(const testsupport::TempDir& dir, std::uint32_t seed) {
     drive(dir.path().string(), seed, rng);
 }
 
+// A short run here; VEQ_DAMAGE_SEEDS sets a longer one (see bench/README.md).
 TEST(DamageFuzz, EveryDamageIsAnErrorOrWorks) {
     testsupport::TempDir dir;
     Watchdog dog;
-    for (std::uint32_t seed = 1; seed <= 2000; ++seed) {
+    const char* seeds = std::getenv("VEQ_DAMAGE_SEEDS");
+    const std::uint32_t last = seeds ? std::uint32_t(std::strtoul(seeds, nullptr, 10)) : 2000;
+    for (std::uint32_t seed = 1; seed <= last; ++seed) {
         dog.start(seed);
         round(dir, seed);
         if (HasFailure()) break;
@@ -243,8 +246,8 @@ TEST(DamageFuzz, KeyExpressionThatFailsOnRecords) {
     dbf::Workspace ws;
     dbf::WorkArea& a = ws.select(1);
     ASSERT_TRUE(a.open(dir.file(kNames[Dbf]), "", OpenMode::Exclusive));
-    a.addIndex(dir.file(kNames[NameNtx]));
     try {
+        a.addIndex(dir.file(kNames[NameNtx]));  // rebuilt when the drive left it short
         a.appendBlank();
         a.commit();  // puts the new record's key into the index
         FAIL() << "no error";

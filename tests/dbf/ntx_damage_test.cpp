@@ -74,6 +74,13 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"ItemSize", [](std::string& f) { put16(f, 12, 50); }, "item size"},
         DamageCase{"KeySize", [](std::string& f) { put16(f, 14, 0); }, "key size"},
         DamageCase{"MaxItems", [](std::string& f) { put16(f, 18, 60); }, "does not fit a page"},
+        // A merge of two pages of more than half each would overrun the page buffer.
+        DamageCase{"HalfPageAboveHalf", [](std::string& f) { put16(f, 20, 6); }, "half page 6"},
+        DamageCase{"FreeListOutside", [](std::string& f) { put32(f, 8, std::uint32_t(f.size() + 4096)); },
+                   "free page list"},
+        // Record number 0 would end every walk as if the index ended there.
+        DamageCase{"RecordNumberZero", [](std::string& f) { put32(f, firstItem(f, kLeaf) + 4, 0); },
+                   "record number 0"},
         DamageCase{"NoKeyExpression", [](std::string& f) { f[22] = 0; }, "no key expression"},
         DamageCase{"RootOutside", [](std::string& f) { put32(f, 4, std::uint32_t(f.size() + 4096)); },
                    "root page"},

@@ -116,4 +116,35 @@ TEST(NtxProcesses, ConcurrentWritersKeepEveryKey) {
     EXPECT_EQ(ix->keyCount(), 2 * perWriter);
 }
 
+// 65,536 changes bring the 16-bit counter back where it was; changes that leave root
+// and free list alone must still make an idle opener drop its cached pages before it
+// writes, or it writes a stale page back over the other writer's keys.
+TEST(NtxProcesses, AnIdleOpenerSeesChangesPastTheCountersWrap) {
+    testsupport::TempDir dir;
+    std::string path = dir.file("G.NTX");
+    Keys keys;
+    for (std::uint32_t i = 1; i <= 10; ++i) keys.emplace_back("K" + std::to_string(i), i);
+    NtxIndex::build(path, header(), keys);
+    auto idle = NtxIndex::open(path, false);
+    ASSERT_EQ(idle->keyCount(), 10u);  // every page cached
+    {
+        auto busy = NtxIndex::open(path, false);
+        ASSERT_TRUE(busy->insert("X", 11));
+        ASSERT_TRUE(busy->insert("Z", 12));
+        for (int i = 0; i < 32767; ++i) {
+            ASSERT_TRUE(busy->remove("Z", 12));
+            ASSERT_TRUE(busy->insert("Z", 12));
+        }
+    }
+    ntxtest::Walk before = ntxtest::walk(path, true);
+    ASSERT_EQ(before.version, 1);  // the counter went round once: as built
+    ASSERT_TRUE(idle->insert("W", 13));
+    ntxtest::Walk walk = ntxtest::walk(path, true);
+    ASSERT_EQ(walk.problems, std::vector<std::string>{});
+    std::set<std::uint32_t> recnos;
+    for (auto& e : walk.entries) recnos.insert(e.second);
+    EXPECT_EQ(recnos.size(), 13u);
+    EXPECT_EQ(idle->keyCount(), 13u);
+}
+
 }  // namespace

@@ -180,6 +180,8 @@ TEST(Table, DamagedFilesGiveClearErrors) {
         {"header length beyond the file", [](std::string s) { s[8] = '\xFF'; s[9] = 0x7F; return s; },
          "header is truncated"},
         {"not a table", [](std::string s) { s[0] = 'P'; return s; }, "not a dBASE III table"},
+        {"decimals above the width", [](std::string s) { s[64 + 17] = 6; return s; }, "6 decimals in a width of 5"},
+        {"control byte in a field name", [](std::string s) { s[33] = 0x01; return s; }, "control characters"},
     };
     for (const Case& c : cases) {
         TempDir dir;

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "dbf/fileops.h"
+#include "dbf/ntx.h"
 #include "dbf/table.h"
 #include "dbf/workspace.h"
 #include "support/tempdir.h"
@@ -190,6 +191,51 @@ TEST_F(Fixture, OrdersSeeksAndKeyNumbers) {
     EXPECT_EQ(a.keyNo(), 3u);
     EXPECT_THROW(a.setOrder(3), dbf::Error);
     EXPECT_THROW(a.seek(xb::Value("X")), dbf::Error);
+}
+
+// An index whose key names a record the table doesn't have is damaged: the walk
+// reports it instead of passing over the key.
+TEST_F(Fixture, KeysPastTheTableAreADamagedIndex) {
+    dbf::NtxHeader h;
+    h.keyExpr = "PERSNR";
+    h.keyLen = 5;
+    std::string ntx = dir.file("PERSNR.NTX");
+    dbf::NtxIndex::build(ntx, h, {{"10", 1}, {"20", 2}, {"25", 99}, {"30", 3}});
+    dbf::WorkArea& p = ws.select(1);
+    ASSERT_TRUE(p.open(pers));
+    p.addIndex(ntx);
+    try {
+        for (p.goTop(); !p.eof(); p.skip()) {
+        }
+        FAIL() << "no error";
+    } catch (const dbf::Error& e) {
+        EXPECT_EQ(e.file(), ntx);
+        EXPECT_NE(std::string(e.what()).find("record 99"), std::string::npos) << e.what();
+    }
+}
+
+// An exclusive opener finds an index that misses a record (a workstation died between
+// the record and its key) and rebuilds it, saying so; a shared opener leaves it.
+TEST_F(Fixture, AnIndexMissingRecordsIsRebuiltOnExclusiveOpen) {
+    dbf::NtxHeader h;
+    h.keyExpr = "PERSNR";
+    h.keyLen = 5;
+    std::string ntx = dir.file("PERSNR.NTX");
+    dbf::NtxIndex::build(ntx, h, {{"10", 1}, {"20", 2}, {"30", 3}, {"50", 5}});
+    std::vector<std::string> told;
+    ws.setRepairReporter([&](const std::string& file, const std::string& text) { told.push_back(file + ": " + text); });
+    dbf::WorkArea& p = ws.select(1);
+    ASSERT_TRUE(p.open(pers));
+    p.addIndex(ntx);
+    EXPECT_EQ(p.keyCount(), 4u);
+    EXPECT_TRUE(told.empty());
+    ASSERT_TRUE(p.open(pers, "", OpenMode::Exclusive));
+    p.addIndex(ntx);
+    EXPECT_EQ(p.keyCount(), 5u);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("4 keys for 5 records"), std::string::npos) << told[0];
+    EXPECT_TRUE(p.seek(xb::Value("40")));
+    EXPECT_EQ(p.recno(), 4);
 }
 
 TEST_F(Fixture, DescendingDateOrder) {
