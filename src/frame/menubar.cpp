@@ -118,7 +118,8 @@ void buildStamm(Builder& b, MenuBar& bar) {
            {"~Ausdruck Kundenstammdaten", "perslist"},
            {"~Löschungen Kundenstammdaten", "persdel"},
            {"~Verzeichnis Kunden", "verzanlage"},
-           {"~PLZ-Verzeichnis", "plz"}});
+           {"~PLZ-Verzeichnis", "plz"},
+           {"~Datenschutz-Informationsblatt", "dsgvo"}});
     b.sub(m, "~Liefererstammdaten",
           {{"~Korrektur/Erfassung Lieferer", "ldaterf"},
            {"~Ausdruck Liefererstammdaten", "lieflist"},

@@ -1,19 +1,29 @@
 #include "lookup/perssuches.h"
 
 #include <string>
+#include <vector>
 
+#include "common/workareas.h"
+#include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
+#include "lookup/fields.h"
+#include "state/actions.h"
 #include "state/dialogstate.h"
+#include "state/firm.h"
+#include "state/lookup.h"
 #include "state/session.h"
 #include "state/workstation.h"
 #include "ui/anchor.h"
 #include "ui/getlist.h"
+#include "ui/keys.h"
 #include "xb/text.h"
 
 namespace veq {
 
 namespace {
+
+const std::string upper15 = "!!!!!!!!!!!!!!!";
 
 struct Box {
     xb::Value start;
@@ -24,12 +34,11 @@ struct Box {
 
 Box boxFor(const std::string& stype) {
     const std::string blanks(15, ' ');
-    const char* upper15 = "!!!!!!!!!!!!!!!";
     if (stype == "N") return {xb::Value(0), "Suchnummer eingeben  ", "99999", false};
     if (stype == "D" || stype == "S") return {xb::Value(xb::Date::today()), "Suchdatum eingeben   ", "@D", false};
-    if (stype == "LT") return {xb::Value(blanks), "Langtextnummer eingeben   ", upper15, true};
-    if (stype == "L1") return {xb::Value(blanks), "Liefererkurzname eingeben   ", upper15, true};
-    return {xb::Value(blanks), "Suchbegriff eingeben   ", upper15, false};
+    if (stype == "LT") return {xb::Value(blanks), "Langtextnummer eingeben   ", upper15.c_str(), true};
+    if (stype == "L1") return {xb::Value(blanks), "Liefererkurzname eingeben   ", upper15.c_str(), true};
+    return {xb::Value(blanks), "Suchbegriff eingeben   ", upper15.c_str(), false};
 }
 
 std::string enteredText(const xb::Value& v) { return v.isText() ? xb::upper(xb::alltrim(v.text())) : std::string(); }
@@ -39,8 +48,124 @@ xb::Value keyFor(const std::string& stype, const xb::Value& entry, dbf::WorkArea
     if (stype == "S") return xb::Value(xb::dtos(entry.isDate() ? entry.date() : xb::Date()));
     if (stype == "LT") return xb::Value(xb::alltrim(g<Session>().lkz) + enteredText(entry));
     if (stype == "L1") return xb::Value(enteredText(entry));
-    if (xb::upper(area.alias()) == "ARTIKEL" && g<DialogState>().auswahl1 == 5) return xb::Value(g<Session>().lkz + enteredText(entry));
+    if (xb::upper(area.alias()) == "ARTIKEL" && g<DialogState>().auswahl1 == 5)
+        return xb::Value(g<Session>().lkz + enteredText(entry));
     return xb::Value(enteredText(entry));
+}
+
+// A record position to go back to: the record, or the end of the table.
+struct Position {
+    std::uint32_t recno = 0;
+    bool eof = true;
+};
+
+Position positionOf(dbf::WorkArea& a) {
+    if (!a.used()) return {};
+    return {static_cast<std::uint32_t>(a.recno()), a.eof()};
+}
+
+void restore(dbf::WorkArea& a, const Position& p) {
+    if (!a.used()) return;
+    a.goTo(p.eof ? a.recCount() + 1 : p.recno);
+}
+
+// How the customer and supplier boxes ask and seek the value of one order.
+enum class Key {
+    Trimmed,      // without blanks around it, in upper case
+    TrimmedOnly,  // without blanks around it
+    Unchanged,    // the entry as typed (15 characters)
+    Number,       // its numeric value
+};
+
+struct OrderBox {
+    int order;
+    const char* title;
+    const char* prompt;
+    const char* picture;
+    Key key;
+};
+
+// Customer box; the last row serves order 1 and every order the table does not list.
+const std::vector<OrderBox> customerBoxes = {
+    {3, "Suche nach Kundennummer (5 Ziffern)      ", "Kundennummer eingeben        ", "99999", Key::Trimmed},
+    {2, "Suche nach Kurzname        ", "Kurzname eingeben         ", "!!!!!!!!!!!!!!!", Key::Trimmed},
+    {5, "Suche nach Ort        ", "Ort eingeben          ", "!!!!!!!!!!!!!!!", Key::Unchanged},
+    {4, "Suche nach PLZ        ", "PLZ eingeben        ", "99999", Key::TrimmedOnly},
+    {6, "Suche nach Straße        ", "Straße eingeben        ", "!!!!!!!!!!!!!!!", Key::Unchanged},
+    {8, "Suche nach Name       ", "Name eingeben        ", "!!!!!!!!!!!!!!!", Key::Unchanged},
+    {9, "Suche nach Vorname        ", "Vorname eingeben        ", "!!!!!!!!!!!!!!!", Key::Unchanged},
+    {7, "Suche nach Telefon        ", "Telefonnummer eingeben        ", "!!!!!!!!!!!!!!!", Key::Unchanged},
+    {1, "Suche nach Kundennummer (5 Ziffern)         ", "Kundennummer eingeben         ", "99999", Key::Number},
+};
+
+const std::vector<OrderBox> supplierBoxes = {
+    {3, "Suche nach Lieferernummer (5 Ziffern)      ", "Lieferernummer eingeben      ", "99999", Key::Trimmed},
+    {2, "Suche nach Kurzname      ", "Kurzname eingeben      ", "!!!!!!!!!!!!!!!", Key::Trimmed},
+    {5, "Suche nach Ort     ", "Ort eingeben       ", "!!!!!!!!!!!!!!!", Key::Trimmed},
+    {4, "Suche nach LKZ     ", "Liefererkürzel eingeben     ", "!!", Key::Trimmed},
+    {6, "Suche nach Firma      ", "Firma eingeben     ", "!!!!!!!!!!!!!!!", Key::Trimmed},
+    {7, "Suche nach Telefon     ", "Telefonnummer eingeben     ", "!!!!!!!!!!!!!!!", Key::Trimmed},
+    {1, "Suche nach Lieferernummer (5 Ziffern)      ", "Lieferernummer eingeben      ", "99999", Key::Number},
+};
+
+// The row of the current order; the number row for any other order, whose key is the
+// entry unchanged (customers) or, above order 7, trimmed and upper-cased (suppliers).
+OrderBox boxOf(const std::vector<OrderBox>& boxes, int order, bool suppliers) {
+    for (const auto& b : boxes)
+        if (b.order == order) return b;
+    OrderBox other = boxes.back();
+    other.key = suppliers && order > 7 ? Key::Trimmed : Key::Unchanged;
+    return other;
+}
+
+xb::Value orderKey(Key k, const std::string& entry) {
+    switch (k) {
+        case Key::Trimmed: return xb::Value(xb::upper(xb::alltrim(entry)));
+        case Key::TrimmedOnly: return xb::Value(xb::alltrim(entry));
+        case Key::Number: return numberValue(valOf(entry));
+        case Key::Unchanged: break;
+    }
+    return xb::Value(entry);
+}
+
+bool orderSearch(const std::vector<OrderBox>& boxes, bool suppliers) {
+    g<Session>().stype = "C";
+    std::string entry(15, ' ');
+    dbf::WorkArea& area = dbf::workspace().current();
+    const OrderBox box = boxOf(boxes, area.used() ? area.order() : 1, suppliers);
+    g<DialogState>().wnr = "H0708    ";
+
+    ui::GetList list;
+    list.text(1, 60, g<DialogState>().wnr);
+    list.text(3, 5, box.title);
+    list.text(5, 5, box.prompt);
+    const double column = static_cast<double>(xb::len(xb::alltrim(box.prompt)) + 8);
+    list.get(5 + g<Workstation>().hz, column, ui::anchor(entry, "suchwert"),
+             box.picture);
+    list.button(7, 0, "OK", ui::ends(6), g<Workstation>().button1, 1).withFont(g<Workstation>().textfont1);
+    if (!ReadGui(list, xb::alltrim(box.title))) return true;
+    if (area.used() && area.order() > 0) area.seek(orderKey(box.key, entry), true);
+    return false;
+}
+
+bool letter(const ui::Event& e, char c) {
+    return e.kind == ui::KeyboardEvent && ui::key::isChar(e.mp1) &&
+           xb::upperChar(static_cast<char32_t>(e.mp1)) == static_cast<char32_t>(c);
+}
+
+// Y of a line copy: the line under the cursor is marked, under its lock, and copied
+// into the target document; the other job's document is selected again afterwards.
+void takeLineOver() {
+    auto& ws = dbf::workspace();
+    dbf::WorkArea& lines = ws.current();
+    if (!lines.used()) return;
+    if (lines.orderCount() > 0) lines.setOrder(1);
+    if (!fieldex("M") || lines.eof()) return;
+    if (!reclock()) return;
+    lines.fieldPut("M", xb::Value(g<FirmSettings>().markzeichen));
+    lines.unlock();
+    callAction("einfuegen");
+    ws.select(85);
 }
 
 }  // namespace
@@ -48,6 +173,7 @@ xb::Value keyFor(const std::string& stype, const xb::Value& entry, dbf::WorkArea
 bool perssuches() {
     dbf::WorkArea& area = dbf::workspace().current();
     const std::string stype = xb::alltrim(g<Session>().stype);
+    const Position before = positionOf(area);
     if (area.used()) area.goTop();
 
     ui::GetList list;
@@ -57,14 +183,39 @@ bool perssuches() {
     if (stype == "L1" && area.orderCount() >= 2) area.setOrder(2);
     g<Session>().suchstring = box.start;
     list.text(3, 5, box.prompt);
-    list.get(3 + g<Workstation>().hz, box.wideColumn ? 40 : g<Session>().c1, ui::anchor(g<Session>().suchstring, "suchstring"), box.picture);
+    Session& session = g<Session>();
+    list.get(3 + g<Workstation>().hz, box.wideColumn ? 40 : session.c1, ui::anchor(session.suchstring, "suchstring"),
+             box.picture);
     if (!ReadGui(list, g<Session>().browsetitel)) {
-        g<DialogState>().esca = true;
+        restore(area, before);
         return true;
     }
     g<Session>().suchstring = keyFor(stype, g<Session>().suchstring, area);
     if (area.used() && area.orderCount() > 0 && area.order() > 0) area.seek(g<Session>().suchstring, true);
     return true;
+}
+
+bool perssuches1() { return orderSearch(customerBoxes, false); }
+bool perssuches1A() { return orderSearch(supplierBoxes, true); }
+
+int MyHandler(const ui::Event& e, ui::Dialog& d, ui::Item* oBrowse) {
+    if (e.kind != ui::KeyboardEvent) return 1;
+    if (letter(e, 'S')) {
+        perssuches();
+        if (oBrowse) d.redraw();
+        return 1;
+    }
+    if (e.mp1 == ui::key::Enter) return 6;
+    if (e.mp1 == ui::key::Esc || letter(e, 'A')) {
+        g<DialogState>().esca = true;
+        return 5;
+    }
+    if (letter(e, 'O')) return 6;
+    if (letter(e, 'Y') && g<LookupState>().linecopy) {
+        takeLineOver();
+        if (oBrowse) d.redraw();
+    }
+    return 1;
 }
 
 }  // namespace veq

@@ -1,5 +1,7 @@
 #include "print/printactions.h"
 
+#include "lookup/listprint.h"
+#include "print/pkorval.h"
 #include "print/printerf.h"
 
 namespace veq {
@@ -10,6 +12,9 @@ void registerPrintActions(ActionTable& table) {
     registerAction(table, "printdel", [] { printdel(); });
     registerAction(table, "PRINTERF", [] { PRINTERF(); });
     registerPrintWalkActions(table);
+    // The printouts of the lookup below reach the print entries through its interface.
+    listPrint() = {[](std::string_view form, std::string_view verz) { return rrdruck(form, verz); },
+                   [](std::string_view form, std::string_view verz) { return rrdruck1(form, std::string(verz)); }};
 }
 
 }  // namespace veq

@@ -7,6 +7,7 @@
 #include "state/framestate.h"
 #include "state/jobcontext.h"
 #include "state/labeltexts.h"
+#include "state/lookup.h"
 #include "state/messages.h"
 #include "state/network.h"
 #include "state/pickers.h"
@@ -39,6 +40,7 @@ template FirmSettings& g<FirmSettings>();
 template LabelTexts& g<LabelTexts>();
 template JobContext& g<JobContext>();
 template PickerState& g<PickerState>();
+template LookupState& g<LookupState>();
 
 namespace {
 template <class... Concerns>
@@ -48,7 +50,7 @@ void reset() {
 }  // namespace
 
 void resetGlobals() {
-    reset<DialogState, Messages, PrintOptions, Workstation, Network, Folders, Session, FrameState, DocumentContext, StartUp, RunState, FirmSettings, LabelTexts, JobContext, PickerState>();
+    reset<DialogState, Messages, PrintOptions, Workstation, Network, Folders, Session, FrameState, DocumentContext, StartUp, RunState, FirmSettings, LabelTexts, JobContext, PickerState, LookupState>();
 }
 
 }  // namespace veq

@@ -85,15 +85,16 @@ TEST_F(Perssuches, NumbersAndDates) {
     EXPECT_EQ(text(a), "AB12");
 }
 
-TEST_F(Perssuches, CancelLeavesTheFirstRecordAndSetsEsca) {
+TEST_F(Perssuches, CancelLeavesTheRecordAndTheCallersResult) {
     dbf::WorkArea& a = open("LISTE");
     a.goBottom();
     g<Session>().stype = "L1";
+    g<DialogState>().esca = false;
     script.dialog("Lieferer").key(ui::key::Esc);
     EXPECT_TRUE(perssuches());
-    EXPECT_TRUE(g<DialogState>().esca);
+    EXPECT_FALSE(g<DialogState>().esca);
     EXPECT_EQ(a.order(), 2);  // switched for the supplier name, also when cancelled
-    EXPECT_EQ(text(a), "AB12");
+    EXPECT_EQ(text(a), "XYABC");
     script.verify();
 }
 

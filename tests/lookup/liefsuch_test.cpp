@@ -101,7 +101,7 @@ TEST_F(Liefsuch, ASearchBoxCancelledInsideDoesNotCancelTheChoice) {
     script.dialog("Auswahl der Lieferer aus der Liefererdatei").key(ui::key::Esc);
     lkzsuch(f);
     EXPECT_FALSE(g<DialogState>().esca);
-    EXPECT_EQ(f.lkz, "EI");  // the box left the browse on the first record
+    EXPECT_EQ(f.lkz, "MU");  // the cancelled box left the browse where it stood
     EXPECT_EQ(ws.area(10).order(), 1);
     script.verify();
 }

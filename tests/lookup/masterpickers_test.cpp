@@ -81,7 +81,7 @@ TEST_F(MasterPickers, ATextBlockIsChosenOrNothingIs) {
     EXPECT_EQ(field(17, "ARTSCH"), "ANREDE");
 
     // s opens the search box (F4 does not); a lower-case key finds its block. A box left
-    // with Esc, then OK, still takes the block under the cursor.
+    // with Esc, then OK, still takes the block under the cursor, where the box left it.
     g<Session>().stype = "N";
     script.dialog("Auswahl der Textbausteine").key(ui::key::F4).key('s').key(ui::key::Enter);
     script.dialog("H0801").type("suchstring", "gr").key(ui::key::Enter);
@@ -91,7 +91,7 @@ TEST_F(MasterPickers, ATextBlockIsChosenOrNothingIs) {
     script.dialog("H0801").key(ui::key::Esc);
     EXPECT_TRUE(flowahl());
     EXPECT_FALSE(g<DialogState>().esca);
-    EXPECT_EQ(field(17, "ARTSCH"), "ANREDE");
+    EXPECT_EQ(field(17, "ARTSCH"), "GRUSS");
     script.verify();
 }
 

@@ -222,7 +222,7 @@ TEST(MyHandlerdru, SearchKeyConfirmAndCancel) {
     g<Session>().browsetitel = "Suche";
     s.dialog("Suche").key(ui::key::Esc);
     EXPECT_EQ(press('S'), ui::Default);
-    EXPECT_TRUE(g<DialogState>().esca);
+    EXPECT_FALSE(g<DialogState>().esca);  // a cancelled search leaves the dialog's own result
     s.verify();
 }
 
