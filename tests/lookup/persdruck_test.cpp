@@ -1,0 +1,122 @@
+// The lookup's printouts through the print entry to PDF, read back: the master-data
+// sheets, the job card and the data-protection letter.
+#include "lookup/persdruck.h"
+
+#include "lookup/print_setup.h"
+#include "lookup/worktables.h"
+#include "state/folders.h"
+#include "state/printoptions.h"
+#include "state/session.h"
+
+namespace veq::test {
+namespace {
+
+class PersdruckTest : public PrintoutTest {
+protected:
+    ui::headless::Script script;
+
+    // The print hint each printout shows first.
+    void hint() { script.message("H9001"); }
+
+    // The records of a work table of the list folder.
+    std::vector<std::string> workRecords(const char* name, const char* field) {
+        std::vector<std::string> out;
+        ws.select(area::PRINT_THIRD);
+        EXPECT_TRUE(netopen(name, "S", 0, 0, g<Folders>().alpfad));
+        for (ws.current().goTop(); !ws.current().eof(); ws.current().skip()) out.push_back(ws.current().fieldGet(field).text());
+        ws.current().close();
+        return out;
+    }
+};
+
+TEST_F(PersdruckTest, MasterDataSheetsOfACustomerAndASupplier) {
+    at(customers(), 10001);
+    ws.select(area::VORDAT);
+    hint();
+    EXPECT_TRUE(persdruck(9));
+    EXPECT_EQ(ws.selected(), area::VORDAT);
+    EXPECT_EQ(g<PrintOptions>().cbetreff, "Kundendaten");
+    expectInOrder(pdfText("Kundendaten"), {"Elektro Muster GmbH", "Kundendaten 10001 MEIER", "Hans Meier",
+                                           "0171 1234", "Kreissparkasse", "14 Tage", "DE02600501010002034304",
+                                           "Seite 1 von 1"});
+    at(customers(), 10002);
+    hint();
+    persdruck();
+    EXPECT_EQ(workRecords("PPERSDAT", "PERSNR"), std::vector<std::string>{"10002"});
+
+    g<Session>().faktart = "L";
+    at(ws.area(area::LIEFDAT), 1);
+    hint();
+    persdruck(9);
+    expectInOrder(pdfText("Liefererdaten"), {"Liefererdaten 1 SONEPAR (SO)", "Sonepar Deutschland", "K-4711"});
+    EXPECT_FALSE(ws.area(area::PRINT_THIRD).used());
+}
+
+TEST_F(PersdruckTest, JobCardWithItsCustomer) {
+    customers().goTop();
+    dbf::WorkArea& job = ws.select(area::VORDAT);
+    job.goTop();
+    hint();
+    EXPECT_TRUE(druckdetail(" vordat ", 0));
+    EXPECT_EQ(ws.selected(), area::VORDAT);
+    EXPECT_EQ(persnr(customers()), "10003");
+    EXPECT_EQ(g<PrintOptions>().ctarget, "Kundenliste");
+    EXPECT_EQ(workRecords("PSSTAMM", "LPVK"), std::vector<std::string>{"J"});
+    EXPECT_TRUE(std::filesystem::exists(inst.folder("LISTEN") / "psstamm.ntx"));
+    expectInOrder(pdfText("Kundenliste"), {"Auftragsstammblatt 5001", "Neubau Halle", "Bauabschnitt 2",
+                                           "10003 ZIEGLER", "Ziegler & Sohn", "12.345,67", "AB-77", "CHF", "1,1234",
+                                           "Planbüro Ost", "Ing. Weber", "Seite 1 von 1"});
+    // A second card replaces the first.
+    hint();
+    druckdetail("VORDAT", 0);
+    EXPECT_EQ(workRecords("PSSTAMM", "PERSNR").size(), 1u);
+}
+
+TEST_F(PersdruckTest, DataProtectionLetterForTheCustomerShown) {
+    // A list left without a pick on the way does not keep the sheet from the customer
+    // then shown.
+    script.dialog("Ausgabe Informationsblatt gemäß DSGVO §13")
+        .type("persnrsuch", "xyz")
+        .key(key::Tab)
+        .type("persnrsuch", "10002")
+        .key(key::Tab)
+        .check([](ui::Dialog& d) { EXPECT_NE(texts(d).find("Bauer GmbH"), std::string::npos); })
+        .press("OK");
+    script.dialog("Auswahl des Kunden für diese Eingabe").key(key::Esc);
+    hint();
+    EXPECT_TRUE(callAction("dsgvo"));
+    EXPECT_EQ(g<PrintOptions>().cbetreff, "Kundendaten");
+    EXPECT_EQ(g<PrintOptions>().ctarget, "DSGVO10002");
+    expectInOrder(pdfText("DSGVO10002"),
+                  {"Elektro Muster GmbH", "Kundennummer", "10002", "Bauer GmbH", "Ring 5", "73430 Aalen",
+                   "Informationen zum Datenschutz nach Art. 13 DSGVO", "Verantwortlich", "Am Markt 1",
+                   "Erika Datenschutz", "Bauer GmbH, Ring 5", "Art. 77 DSGVO", "Mit freundlichen Grüßen"});
+    // Two pages, the second under the page header.
+    expectInOrder(pdfText("DSGVO10002"), {"Seite 1 von 2", "Kundennummer 10002", "Seite 2 von 2"});
+    EXPECT_EQ(workRecords("PPERSDAT", "LINK"), std::vector<std::string>{"1"});
+}
+
+TEST_F(PersdruckTest, DataProtectionLetterOnlyAfterALookup) {
+    // The start value opens the list; left without a pick, nothing is printed.
+    script.dialog("Ausgabe Informationsblatt gemäß DSGVO §13").focus("persnrsuch").press("OK");
+    script.dialog("Auswahl des Kunden für diese Eingabe").key(key::Esc);
+    dsgvo();
+    // Cancelled.
+    script.dialog("Ausgabe Informationsblatt gemäß DSGVO §13").type("persnrsuch", "10001").press("Abbruch");
+    dsgvo();
+    script.verify();
+    EXPECT_FALSE(std::filesystem::exists(pdf("DSGVO10001")));
+    EXPECT_FALSE(std::filesystem::exists(inst.folder("PDF") / "DSGVO0.PDF"));
+}
+
+TEST_F(PersdruckTest, AnOlderWorkTableWithoutLinkIsMadeAfresh) {
+    testsupport::makeTableByName(inst.folder("LISTEN") / "ppersdat.dbf", {{"PERSNR", 'C', 5, 0}}, {{{"PERSNR", "99"}}});
+    at(customers(), 10003);
+    ASSERT_TRUE(openWorkTable(ppersdat()));
+    EXPECT_TRUE(ws.current().hasField("LINK"));
+    EXPECT_EQ(ws.current().recCount(), 1u);
+    ws.current().close();
+}
+
+}  // namespace
+}  // namespace veq::test
