@@ -176,14 +176,21 @@ private:
         sums.push_back(std::move(s));
     }
 
-    void readSection(pugi::xml_node n) {
+    // A section of the document, or with each group `group` of the lines.
+    void readSection(pugi::xml_node n, const std::string& group = "") {
         Section sec;
         sec.table = readTable(n);
-        sec.where = "<section " + sec.table.alias + ">";
+        sec.where = (group.empty() ? "" : "<group " + group + "> ") + "<section " + sec.table.alias + ">";
         if (auto a = n.attribute("link")) sec.link = a.value();
         sec.filter = n.attribute("filter").value();
+        sec.order = n.attribute("order").value();
+        sec.group = group;
         std::string_view place = n.attribute("place").value();
-        if (place == "before") sec.place = Section::Place::BeforeLines;
+        if (!group.empty()) {
+            if (place == "header") sec.place = Section::Place::GroupHeader;
+            else if (place.empty() || place == "footer") sec.place = Section::Place::GroupFooter;
+            else throw FormError(name_, sec.where, "place in a group must be header or footer");
+        } else if (place == "before") sec.place = Section::Place::BeforeLines;
         else if (place == "end") sec.place = Section::Place::AfterFooter;
         else if (!place.empty() && place != "after")
             throw FormError(name_, sec.where, "place must be before, after or end");
@@ -219,6 +226,8 @@ private:
             std::string_view tag = c.name();
             if (tag == "groupheader") g.header = readBand(c, BandKind::GroupHeader, where + " <groupheader>");
             else if (tag == "groupfooter") g.footer = readBand(c, BandKind::GroupFooter, where + " <groupfooter>");
+            // Only the lines' groups hold sections: a section's own rows hold none.
+            else if (tag == "section" && prefix.empty()) readSection(c, g.name);
             else throw FormError(name_, where + " <" + std::string(tag) + ">", "unknown element");
         }
         groups.push_back(std::move(g));

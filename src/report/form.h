@@ -83,7 +83,8 @@ struct TableRef {
 };
 
 // A part of each document over a further table (or a filtered view of the lines
-// table), placed before or after the document's lines or after its report footer: a
+// table), placed before or after the document's lines, after its report footer, or
+// inside the lines with each group of them (after the group's header or footer): a
 // recap, a list of earlier invoices, a VAT summary, an instalment plan. It has its own
 // sums, groups and detail variants.
 struct Section {
@@ -91,8 +92,10 @@ struct Section {
     TableRef table;
     std::string link = "LINK";  // its rows belong to the header record with the same text
     std::string filter;         // only the rows where this holds
-    enum class Place { BeforeLines, AfterLines, AfterFooter };
+    enum class Place { BeforeLines, AfterLines, AfterFooter, GroupHeader, GroupFooter };
     Place place = Place::AfterLines;
+    std::string group;          // the group of the lines it goes with (GroupHeader, GroupFooter)
+    std::string order;          // rows taken in the order of this value (equal ones as written)
     // Fields numbered 1 to `count` in one record (RBETRAG1 … RBETRAG20) read as `count`
     // rows of a field each (RBETRAG), with their number in NR.
     std::vector<std::string> numbered;

@@ -44,9 +44,10 @@ constexpr int kPageSource = 0x7FFE;
 
 // The page values a form's expressions name: the page number within its document, the
 // document's page count, whether this is its last page, and whether a repeated heading
-// is being printed on a continuation page.
-enum PageValue { kPageNo, kPageCount, kLastPage, kContinued, kPageValues };
-constexpr const char* kPageNames[kPageValues] = {"PAGENO", "PAGECOUNT", "LASTPAGE", "CONTINUED"};
+// is being printed on a continuation page; and in a section placed with a group of the
+// lines, that group's key.
+enum PageValue { kPageNo, kPageCount, kLastPage, kContinued, kGroupKey, kPageValues };
+constexpr const char* kPageNames[kPageValues] = {"PAGENO", "PAGECOUNT", "LASTPAGE", "CONTINUED", "GROUPKEY"};
 
 using Row = std::vector<xb::Value>;
 
@@ -239,7 +240,7 @@ struct CSection {
     const Section* s;
     CBody body;
     std::optional<CBand> header, footer;
-    xb::Expr filter;
+    xb::Expr filter, order;
 };
 
 // One item of a laid-out band, its y relative to the band's top, unless it is placed
@@ -312,6 +313,7 @@ public:
         for (const Section& s : form_.sections) addSums(s.sums);
         res_.sums = &sums_;
         for (int i = 0; i < kPageValues; ++i) res_.page[i] = i >= kLastPage ? xb::Value(false) : xb::Value(0.0, 0);
+        res_.page[kGroupKey] = xb::Value(std::string());
         compileAll();
         doc_.title = std::filesystem::path(form_.name).stem().string();
         doc_.width = form_.pageWidth;
@@ -512,7 +514,7 @@ private:
             const Section& s = form_.sections[i];
             res_.primary = static_cast<int>(3 + i);
             CSection cs{&s, compileBody(res_.primary, s.groups, s.details, s.sums, firstSum), {}, {},
-                        compile(s.filter, s.where + " filter")};
+                        compile(s.filter, s.where + " filter"), compile(s.order, s.where + " order")};
             one(s.header, cs.header);
             one(s.footer, cs.footer);
             sections_.push_back(std::move(cs));
@@ -928,25 +930,59 @@ private:
             if (s.s->place == place) section(s, header);
     }
 
+    // The sections placed with group `g` of the lines, while its line is current: they
+    // see the group's key as GROUPKEY and the current line by its alias.
+    void groupSections(const CBody& body, Section::Place place, std::size_t g, const xb::Value& key) {
+        if (&body != &main_) return;
+        const std::string& name = body.groups[g].g->name;
+        for (CSection& s : sections_) {
+            if (s.s->place != place || s.s->group != name) continue;
+            // The lines' walk goes on after the section: what it keeps is kept aside.
+            const CBody* active = active_;
+            const std::vector<bool> open = openGroups_;
+            const std::optional<Running> running = running_;
+            res_.page[kGroupKey] = key;
+            section(s, res_.sources[1].row);
+            res_.page[kGroupKey] = xb::Value(std::string());
+            active_ = active;
+            openGroups_ = open;
+            running_ = running;
+        }
+    }
+
     // A section of the document: its rows of this header record that pass its filter,
-    // under its header and over its footer; nothing when it has no rows.
+    // in the order it asks for, under its header and over its footer; nothing when it
+    // has no rows.
     void section(CSection& s, const Row* header) {
         const std::size_t index = static_cast<std::size_t>(s.body.source - 3);
         const Rows& rows = t_.sections[index];
         DataResolver::Source& src = res_.sources[static_cast<std::size_t>(s.body.source)];
-        std::vector<const Row*> chosen;
+        std::vector<std::pair<xb::Value, const Row*>> chosen;
         for (const Row* r : linked(rows, fieldIndex(rows, s.s->link), header, fieldIndex(t_.header, s.s->link))) {
             src.row = r;
-            if (holds(s.filter, s.s->where + " filter")) chosen.push_back(r);
+            if (!holds(s.filter, s.s->where + " filter")) continue;
+            chosen.emplace_back(s.order.valid() ? eval(s.order, s.s->where + " order") : xb::Value(), r);
         }
         src.row = nullptr;
         if (chosen.empty()) return;
+        if (s.order.valid())
+            std::stable_sort(chosen.begin(), chosen.end(),
+                             [](const auto& a, const auto& b) { return before(a.first, b.first); });
+        std::vector<const Row*> ordered;
+        for (const auto& c : chosen) ordered.push_back(c.second);
         for (std::size_t i : s.body.sums) sums_[i] = xb::Value(0.0, 0);
-        src.row = chosen.front();
+        src.row = ordered.front();
         emit(s.header);
-        walk(s.body, chosen);
+        walk(s.body, ordered);
         emit(s.footer);
         src.row = nullptr;
+    }
+
+    // The order of a section's rows: numbers by value, dates by day, all else as printed.
+    static bool before(const xb::Value& a, const xb::Value& b) {
+        if (a.isNumber() && b.isNumber()) return a.number() < b.number();
+        if (a.isDate() && b.isDate()) return xb::dtos(a.date()) < xb::dtos(b.date());
+        return valueText(a, "") < valueText(b, "");
     }
 
     void walk(const CBody& body, const std::vector<const Row*>& rows) {
@@ -964,13 +1000,14 @@ private:
             if (i > 0) {
                 while (changed < groupCount && keys[changed] == prev[changed]) ++changed;
                 src.row = rows[i - 1];
-                for (std::size_t g = groupCount; g-- > changed;) closeGroup(body, g);
+                for (std::size_t g = groupCount; g-- > changed;) closeGroup(body, g, prev[g]);
                 src.row = rows[i];
             }
             for (std::size_t g = changed; g < groupCount; ++g) {
                 for (std::size_t s : body.sums)
                     if (csums_[s].group >= static_cast<int>(g)) sums_[s] = xb::Value(0.0, 0);
                 emit(body.groups[g].header, static_cast<int>(g));
+                groupSections(body, Section::Place::GroupHeader, g, keys[g]);
             }
             prev = keys;
 
@@ -1000,15 +1037,16 @@ private:
             }
         }
         if (!rows.empty())
-            for (std::size_t g = groupCount; g-- > 0;) closeGroup(body, g);
+            for (std::size_t g = groupCount; g-- > 0;) closeGroup(body, g, keys[g]);
         flushPending();
         active_ = nullptr;
         running_.reset();
     }
 
-    void closeGroup(const CBody& body, std::size_t g) {
+    void closeGroup(const CBody& body, std::size_t g, const xb::Value& key) {
         openGroups_[g] = false;
         emit(body.groups[g].footer);
+        groupSections(body, Section::Place::GroupFooter, g, key);
     }
 
     struct Running {

@@ -4,6 +4,8 @@
 // blocks closed up, marks from the page edge, and sections over further tables.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "layout_helpers.h"
 #include "report/measure.h"
 #include "report/output.h"
@@ -267,7 +269,7 @@ TEST(DocumentsTest, SectionsRecapTitlesAndSplitVatByRate) {
         <detail height="4"><expr value="'Rekap ' + ALLTRIM(TITEL)"/><field name="GPREIS" x="50" w="30" align="right" picture="@E 9,999.99"/></detail>
         <sectionfooter height="5"><text>Rekap gesamt</text><field name="REKAPSUMME" x="50" w="30" align="right" picture="@E 9,999.99"/></sectionfooter>
       </section>
-      <section table="PSTEUER" place="end">
+      <section table="PSTEUER" place="end" order="SATZ">
         <sum name="STEUER" value="BETRAG" reset="satz"/>
         <group name="satz" on="SATZ">
           <groupfooter height="4"><expr value="'MwSt. ' + LTRIM(STR(SATZ, 2)) + ' %'"/><field name="STEUER" x="50" w="30" align="right" picture="@E 9,999.99"/></groupfooter>
@@ -286,8 +288,9 @@ TEST(DocumentsTest, SectionsRecapTitlesAndSplitVatByRate) {
     }
     DataSet d = lines(rows);
     auto vat = std::make_unique<MemoryRows>("PSTEUER.DBF", std::vector<std::string>{"LINK", "SATZ", "BETRAG"});
-    vat->add({"1", xb::Value(7.0, 0), xb::Value(3.5, 2)})
-        .add({"1", xb::Value(19.0, 0), xb::Value(10.0, 2)})
+    // Taken by rate: the two amounts at 19 % make one group although written apart.
+    vat->add({"1", xb::Value(19.0, 0), xb::Value(10.0, 2)})
+        .add({"1", xb::Value(7.0, 0), xb::Value(3.5, 2)})
         .add({"1", xb::Value(19.0, 0), xb::Value(9.0, 2)})
         .add({"2", xb::Value(19.0, 0), xb::Value(500.0, 2)});  // another document's
     d.sections.push_back(nullptr);
@@ -303,6 +306,8 @@ TEST(DocumentsTest, SectionsRecapTitlesAndSplitVatByRate) {
     EXPECT_FALSE(has(t, "500,00")) << t;
     EXPECT_FALSE(has(t, "nie gedruckt")) << t;
     EXPECT_LT(t.find("Ende"), t.find("MwSt. 7 %"));  // after the report footer
+    EXPECT_EQ(count(t, "MwSt. 19 %"), 1) << t;
+    EXPECT_LT(t.find("MwSt. 7 %"), t.find("MwSt. 19 %"));
     EXPECT_LT(t.find("Rekap gesamt"), t.find("Ende"));
 }
 
@@ -330,6 +335,61 @@ TEST(DocumentsTest, NumberedFieldsOfARecordAreRowsOfASection) {
     EXPECT_TRUE(has(t, "3. Abschlag vom 01.11.26") && has(t, "500,00")) << t;
     EXPECT_FALSE(has(t, "2. ")) << t;
     EXPECT_TRUE(has(t, "Summe der Abschläge") && has(t, "1.500,00")) << t;
+}
+
+// Sections placed with each group of the lines: the group's large positions after its
+// heading (the same lines once more, filtered by the group's key) and its partial
+// invoices after its total (another table, filtered by the current line's field).
+TEST(DocumentsTest, SectionsGoInsideTheGroupsOfTheLines) {
+    const std::string form = R"~(<report>
+      <page width="100" height="200" left="10" right="10" top="10" bottom="10"/>
+      <font id="default" size="8"/>
+      <header table="PSDRUCK"/><lines table="PDRUCK" alias="POS"/>
+      <sum name="NETTO" value="GPREIS"/>
+      <sum name="TEILSUMME" value="GPREIS" reset="teil"/>
+      <group name="teil" on="TTITEL">
+        <groupheader height="5"><expr value="'Teil ' + TTITEL"/></groupheader>
+        <groupfooter height="5"><expr value="'Summe Teil ' + TTITEL"/><field name="TEILSUMME" x="50" w="30" align="right"/></groupfooter>
+        <section table="PDRUCK" alias="GROSS" filter="TTITEL = GROUPKEY .AND. GPREIS &gt; 15" place="header">
+          <sectionheader height="4"><text>Große Posten</text></sectionheader>
+          <detail height="4"><expr value="'gross: ' + ARTTEXT"/></detail>
+        </section>
+        <section table="PSTEIL" filter="TEIL = POS->TTITEL">
+          <sum name="ABZUG" value="BETRAG"/>
+          <detail height="4"><expr value="'Abschlag ' + TEXT"/><field name="BETRAG" x="50" w="30" align="right"/></detail>
+          <sectionfooter height="4"><text>Abschläge</text><field name="ABZUG" x="50" w="30" align="right"/></sectionfooter>
+        </section>
+      </group>
+      <detail height="4"><field name="ARTTEXT" w="40"/></detail>
+      <reportfooter height="5"><text>Gesamt</text><field name="NETTO" x="50" w="30" align="right"/></reportfooter>
+    </report>)~";
+    std::vector<std::vector<xb::Value>> rows;
+    for (auto [part, text, price] : {std::tuple{"01", "Kabel", 10.0}, {"01", "Schrank", 20.0},
+                                     {"02", "Dose", 5.0}, {"02", "Leuchte", 30.0}, {"02", "Taster", 7.0}}) {
+        auto row = sample::position(1, 1, price, text);
+        row[7] = part;
+        rows.push_back(row);
+    }
+    DataSet d = lines(rows);
+    auto partials = std::make_unique<MemoryRows>("PSTEIL.DBF", std::vector<std::string>{"LINK", "TEIL", "TEXT", "BETRAG"});
+    partials->add({"1", "02", "02-a", xb::Value(12.0, 2)})
+        .add({"1", "01", "01-a", xb::Value(4.0, 2)})
+        .add({"1", "02", "02-b", xb::Value(6.0, 2)});
+    d.sections.push_back(nullptr);
+    d.sections.push_back(std::move(partials));
+    const std::string t = renderText(run(form, std::move(d)));
+    const std::vector<std::string> order{"Teil 01", "Große Posten", "gross: Schrank", "Kabel", "Summe Teil 01",
+                                         "30,00", "Abschlag 01-a", "Abschläge", "4,00", "Teil 02", "Große Posten",
+                                         "gross: Leuchte", "Dose", "Summe Teil 02", "42,00", "Abschlag 02-a",
+                                         "Abschlag 02-b", "Abschläge", "18,00", "Gesamt", "72,00"};
+    std::size_t at = 0;
+    for (const std::string& s : order) {
+        const std::size_t next = t.find(s, at);
+        ASSERT_NE(next, std::string::npos) << "\"" << s << "\" after " << at << ":\n" << t;
+        at = next + s.size();
+    }
+    EXPECT_EQ(count(t, "gross: "), 2) << t;
+    EXPECT_FALSE(has(t, "gross: Kabel") || has(t, "gross: Taster")) << t;
 }
 
 }  // namespace

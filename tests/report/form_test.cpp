@@ -73,6 +73,8 @@ TEST(FormTest, ErrorsNameTheFormAndTheElement) {
          "<address>, line 1 <line>: an address holds only field, expr and text lines"},
         {"<report><reportheader><address/></reportheader></report>", "an address needs its lines"},
         {"<report><section table='T' place='mitten'/></report>", "<section T>: place must be before, after or end"},
+        {"<report><lines table='L'/><group name='g' on='A'><section table='T' place='end'/></group></report>",
+         "<group g> <section T>: place in a group must be header or footer"},
         {"<report><section/></report>", "<section>: names no table"},
         {"<report><section table='T' numbered='RBETRAG'/></report>", "numbered fields need their count"},
         {"<report><section table='T' count='2.5' numbered='A'/></report>", "numbered fields need their count"},
