@@ -28,8 +28,9 @@ int main(int argc, char** argv) {
     try {
         std::filesystem::create_directories(folder);
         report::ensureGuiApplication();
-        const report::Form form = report::loadForm(std::string(VEQ_SOURCE_DIR) + "/reports/dokument.rrw");
+        const report::Form form = report::loadForm(std::string(VEQ_SOURCE_DIR) + "/reports/dokbasis.rrw");
         report::DataSet data = report::sample::document(lines);
+        report::sample::sectionRows(data, form);
         auto render = [&](report::DataSet& rows, const char* file) {
             const auto start = std::chrono::steady_clock::now();
             const report::Document doc = report::layout(form, rows);
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
         std::printf("pages %d pages\n", pages);
         std::printf("render_seconds %.3f s\n", seconds);
         report::DataSet run = report::sample::documents(200, 10);
+        report::sample::sectionRows(run, form);
         const auto [runPages, runSeconds] = render(run, "run.pdf");
         std::printf("run_200_documents_pages %d pages\n", runPages);
         std::printf("run_200_documents_seconds %.3f s\n", runSeconds);

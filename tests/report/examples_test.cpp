@@ -1,6 +1,8 @@
 // The example forms shipped in reports/ read and lay out over their print work tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "report/layout.h"
 #include "report/page.h"
 #include "report/text_output.h"
@@ -28,13 +30,17 @@ std::unique_ptr<MemoryRows> listHeader() {
 }
 
 TEST(ExamplesTest, DocumentForm) {
+    const Form form = example("dokbasis.rrw");
     DataSet d = sample::document(3);
-    Document doc = layout(example("dokument.rrw"), d);
+    sample::sectionRows(d, form);
+    Document doc = layout(form, d);
     const std::string t = renderText(doc);
     EXPECT_NE(t.find("Rechnung Nr.:"), std::string::npos) << t;
     EXPECT_NE(t.find("Gesamtbetrag"), std::string::npos) << t;
     EXPECT_NE(t.find("Bei Zahlung bis 28.12.2026 abzüglich 2,0 % Skonto"), std::string::npos) << t;
-    EXPECT_NE(t.find("zzgl. MwSt. 19,0 %"), std::string::npos) << t;
+    EXPECT_NE(t.find("zzgl. 19,0 % MwSt."), std::string::npos) << t;
+    EXPECT_EQ(t.find("Abschlagszahlungen"), std::string::npos) << t;  // none paid
+    EXPECT_EQ(t.find("Steuersätzen"), std::string::npos) << t;
     EXPECT_NE(t.find("Seite 1 von 1"), std::string::npos) << t;
 }
 
@@ -67,7 +73,9 @@ TEST(ExamplesTest, DocumentFormLetterLayoutRunsAndTitles) {
     other[0] = "2";
     lines->add(other);
     d.lines = std::move(lines);
-    const Document doc = layout(example("dokument.rrw"), d);
+    const Form form = example("dokbasis.rrw");
+    sample::sectionRows(d, form);
+    const Document doc = layout(form, d);
     ASSERT_EQ(doc.pages.size(), 2u) << renderText(doc);
     for (int n : {1, 2}) {
         const Page& p = doc.pages[static_cast<std::size_t>(n - 1)];
@@ -90,10 +98,62 @@ TEST(ExamplesTest, DocumentFormLetterLayoutRunsAndTitles) {
     const std::string t = renderPageText(doc.pages[0]);
     const std::size_t recap = t.find("Zusammenstellung");
     ASSERT_NE(recap, std::string::npos) << t;
-    EXPECT_NE(t.find("Summe Titel Elektro"), std::string::npos) << t;
+    EXPECT_LT(t.find("Titel Elektro"), recap) << t;
     EXPECT_NE(t.find("Titel Beleuchtung", recap), std::string::npos) << t;
     EXPECT_EQ(t.find("Schalter"), std::string::npos) << t;
     EXPECT_EQ(renderPageText(doc.pages[1]).find("Kabel"), std::string::npos);
+}
+
+// The shipped document form on a final invoice: the instalments paid at two rates,
+// written apart, listed in the instalment plan and summed by rate in the VAT summary;
+// a service period split between two rates.
+TEST(ExamplesTest, DocumentFormInstalmentPlanAndVatByRate) {
+    const Form form = example("dokbasis.rrw");
+    DataSet d = sample::document(2);
+    std::vector<xb::Value> h;
+    sample::documentHeader(1000)->next(h);
+    auto set = [&](const char* field, xb::Value v) {
+        const auto fields = sample::documentHeaderFields();
+        h[static_cast<std::size_t>(std::find(fields.begin(), fields.end(), field) - fields.begin())] = std::move(v);
+    };
+    set("VNSUMME", xb::Value(300.0, 2));
+    set("VUST", xb::Value(54.0, 2));
+    set("VSUMME", xb::Value(354.0, 2));
+    set("SNETTO19", xb::Value(600.0, 2));
+    set("SNETTO16", xb::Value(400.0, 2));
+    auto header = std::make_unique<MemoryRows>("PSDRUCK.DBF", sample::documentHeaderFields());
+    header->add(h);
+    d.header = std::move(header);
+    sample::sectionRows(d, form, {{100, 19}, {100, 16}, {100, 19}});
+    const std::string t = renderText(layout(form, d));
+    auto row = [&](std::initializer_list<const char*> words, std::size_t from) {
+        std::size_t at = t.find(*words.begin(), from);
+        for (const char* w : words) {
+            at = t.find(w, at);
+            if (at == std::string::npos) break;
+        }
+        return at;
+    };
+    const std::size_t plan = t.find("Abschlagszahlungen  ");
+    ASSERT_NE(plan, std::string::npos) << t;
+    EXPECT_NE(row({"Abschlag 2", "100,00", "16,0 %", "16,00", "116,00"}, plan), std::string::npos) << t;
+    EXPECT_NE(row({"Summe der Abschlagszahlungen", "300,00", "54,00", "354,00"}, plan), std::string::npos) << t;
+    const std::size_t vat = t.find("Umsatzsteuer nach Steuersätzen");
+    ASSERT_NE(vat, std::string::npos) << t;
+    EXPECT_LT(plan, vat);
+    EXPECT_NE(row({"Gesamtleistung", "1.000,00", "19,0 %", "190,00"}, vat), std::string::npos) << t;
+    // By rate in order: 16 % first, the two at 19 % as one.
+    const std::size_t at16 = row({"abzüglich Abschlagszahlungen", "100,00", "16,0 %", "16,00"}, vat);
+    const std::size_t at19 = row({"abzüglich Abschlagszahlungen", "200,00", "19,0 %", "38,00"}, vat);
+    EXPECT_NE(at16, std::string::npos) << t;
+    EXPECT_NE(at19, std::string::npos) << t;
+    EXPECT_LT(at16, at19) << t;
+    EXPECT_NE(row({"verbleibende Umsatzsteuer", "700,00", "136,00"}, at19), std::string::npos) << t;
+    const std::size_t split = t.find("Leistungen nach Steuersätzen");
+    ASSERT_NE(split, std::string::npos) << t;
+    EXPECT_NE(row({"Leistungen zu 19 %", "600,00", "114,00"}, split), std::string::npos) << t;
+    EXPECT_NE(row({"Leistungen zu 16 %", "400,00", "64,00"}, split), std::string::npos) << t;
+    EXPECT_EQ(t.find("Leistungen nach Steuersätzen", split + 1), std::string::npos) << t;
 }
 
 TEST(ExamplesTest, DeliveryNoteForm) {

@@ -63,7 +63,7 @@ std::string mutated(std::mt19937& rng, std::string s) {
 
 TEST(FormFuzz, MutatedShippedFormsReadOrFailNamingTheForm) {
     std::mt19937 rng(4711);
-    for (const char* name : {"LS.rrw", "aufmlist.rrw", "dokument.rrw", "stcklist.rrw"}) {
+    for (const char* name : {"LS.rrw", "aufmlist.rrw", "dokbasis.rrw", "stcklist.rrw"}) {
         SCOPED_TRACE(name);
         const std::string form = shipped(name);
         ASSERT_FALSE(form.empty());

@@ -23,8 +23,9 @@ namespace report {
 namespace {
 
 Document sampleDocument(int lines) {
-    Form f = loadForm(std::string(VEQ_SOURCE_DIR) + "/reports/dokument.rrw");
+    Form f = loadForm(std::string(VEQ_SOURCE_DIR) + "/reports/dokbasis.rrw");
     DataSet data = sample::document(lines);
+    sample::sectionRows(data, f);
     return layout(f, data);
 }
 

@@ -22,8 +22,9 @@ protected:
         writeTable(data_.file("PSDRUCK.DBF"), *d.header);
         writeTable(data_.file("pdruck.dbf"), *d.lines, 3);  // line 3 deleted
         writeTable(data_.file("PSFIRMA.DBF"), *d.letterhead);
+        writeTable(data_.file("PSMEMO.DBF"), *sample::instalments("1"));
         form_ = forms_.file("dokument.rrw");
-        std::filesystem::copy_file(std::string(VEQ_SOURCE_DIR) + "/reports/dokument.rrw", form_);
+        std::filesystem::copy_file(std::string(VEQ_SOURCE_DIR) + "/reports/dokbasis.rrw", form_);
         oldCwd_ = std::filesystem::current_path();
     }
     void TearDown() override {
@@ -166,14 +167,20 @@ TEST_F(RunTest, WhatThePreviewLeadsTo) {
 TEST_F(RunTest, RowsGivenInMemoryAndAPageRangePastTheEnd) {
     report::Run r;
     ASSERT_TRUE(r.open(form_));
-    r.setData(sample::document(2));
+    const Form form = loadForm(form_);
+    auto rows = [&] {
+        DataSet d = sample::document(2);
+        sample::sectionRows(d, form);
+        return d;
+    };
+    r.setData(rows());
     r.setOutputFile(out_.file("leer.pdf"));
     r.setBeginPage(2);  // a one-page report: nothing to print
     report::Run::Result res = r.execute();
     EXPECT_EQ(res.status, 'N');
     EXPECT_EQ(res.pages, 1);
     EXPECT_FALSE(std::filesystem::exists(out_.file("leer.pdf")));
-    r.setData(sample::document(2));
+    r.setData(rows());
     r.setBeginPage(1);
     EXPECT_EQ(r.execute().status, 'N');
     EXPECT_TRUE(std::filesystem::exists(out_.file("leer.pdf")));

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "report/form.h"
 #include "report/rows.h"
 #include "xb/date.h"
+#include "xb/number.h"
 #include "xb/value.h"
 
 namespace report::sample {
@@ -15,7 +17,8 @@ inline std::vector<std::string> documentHeaderFields() {
     return {"LINK", "FIKOPF1", "ANREDE", "NAME", "NAME2", "STR", "PLZ", "ORT", "TEXT1", "TEXT2", "TEXT3",
             "TEXT4", "TEXT5", "ABSKLEIN", "T_VORGANG", "T_AUFTRAG", "T_KUNDENNR", "T_DATUM", "T_PROJEKT",
             "XNR", "AUFTRAG", "KDNR", "DATUM", "PROJEKT", "PROJEKT2", "PFORM", "NT1", "NT2", "NT3", "NT4",
-            "WAEHRUNG", "SNETTO", "SUST", "MWST", "SBRUTTO", "SK1", "SKDAT1"};
+            "WAEHRUNG", "SNETTO", "SUST", "MWST", "SBRUTTO", "SK1", "SKDAT1", "NAME4", "NAME5", "GANZORT", "IKZ",
+            "RTEXT1", "VSUMME", "VNSUMME", "VUST", "SKSUMME", "SKDAT3", "SNETTO19", "SNETTO16"};
 }
 
 inline std::vector<std::string> documentLineFields() {
@@ -32,7 +35,9 @@ inline std::unique_ptr<MemoryRows> documentHeader(double netto) {
             "Kundennummer:", "Datum:", "Projekt:", "R2026-17", "1234", "10042", "18.12.2026", "Neubau Halle",
             "", "Rechnung", "Zahlbar innerhalb 14 Tagen ohne Abzug.", "", "", "", "EUR",
             xb::Value(netto, 2), xb::Value(ust, 2), xb::Value(19.0, 1), xb::Value(netto + ust, 2),
-            xb::Value(2.0, 1), xb::Date::fromYmd(2026, 12, 28)});
+            xb::Value(2.0, 1), xb::Date::fromYmd(2026, 12, 28), "", "", "", "D", "", xb::Value(0.0, 2),
+            xb::Value(0.0, 2), xb::Value(0.0, 2), xb::Value(0.0, 2), xb::Date(), xb::Value(0.0, 2),
+            xb::Value(0.0, 2)});
     return h;
 }
 
@@ -45,6 +50,37 @@ inline std::unique_ptr<MemoryRows> letterhead() {
     row[7] = "Sparkasse Musterstadt · IBAN DE00 1234 5678 9012 3456 78";
     l->add(row);
     return l;
+}
+
+// The instalment record of document `link`: `paid` instalments of net `net` at `rate` %
+// each, the other numbered fields empty.
+inline std::unique_ptr<MemoryRows> instalments(const std::string& link, const std::vector<std::pair<double, double>>& paid = {}) {
+    std::vector<std::string> fields{"LINK"};
+    for (const char* stem : {"RDATUM", "RBETRAG", "RUST", "RTEXTE", "RUSTB", "RBRUTTO", "RVAR"})
+        for (int n = 1; n <= 20; ++n) fields.push_back(stem + std::to_string(n));
+    std::vector<xb::Value> row{xb::Value(link)};
+    auto each = [&](auto value) {
+        for (std::size_t n = 0; n < 20; ++n) row.push_back(value(n < paid.size() ? &paid[n] : nullptr, n + 1));
+    };
+    using P = const std::pair<double, double>*;
+    each([](P p, std::size_t n) { return xb::Value(p ? "0" + std::to_string(n) + ".03.2026" : ""); });
+    each([](P p, std::size_t) { return xb::Value(p ? p->first : 0.0, 2); });
+    each([](P p, std::size_t) { return xb::Value(p ? p->second : 0.0, 2); });
+    each([](P p, std::size_t n) { return xb::Value(p ? "Abschlag " + std::to_string(n) : ""); });
+    each([](P p, std::size_t) { return xb::Value(p ? xb::round(p->first * p->second / 100, 2) : 0.0, 2); });
+    each([](P p, std::size_t) { return xb::Value(p ? xb::round(p->first * (1 + p->second / 100), 2) : 0.0, 2); });
+    each([](P p, std::size_t) { return xb::Value(p != nullptr); });
+    auto r = std::make_unique<MemoryRows>("PSMEMO.DBF", fields);
+    r->add(row);
+    return r;
+}
+
+// The rows of the form's sections over tables that the report reads for nothing else:
+// the instalment record, the same for each of them.
+inline void sectionRows(DataSet& d, const Form& form, const std::vector<std::pair<double, double>>& paid = {}) {
+    d.sections.clear();
+    for (const Section& s : form.sections)
+        d.sections.push_back(s.table.table == "PSMEMO" ? instalments("1", paid) : nullptr);
 }
 
 // One position line of the document.
@@ -62,7 +98,9 @@ inline DataSet document(int count) {
     for (int i = 1; i <= count; ++i) {
         const double menge = i % 7 + 1, preis = 12.5 + i % 13;
         netto += menge * preis;
-        lines->add(position(i, menge, preis, "Installationsmaterial Sorte " + std::to_string(i)));
+        auto row = position(i, menge, preis, "Installationsmaterial Sorte " + std::to_string(i));
+        row[13] = "S";  // a priced position, as the print walk marks it
+        lines->add(row);
     }
     d.header = documentHeader(netto);
     d.lines = std::move(lines);
@@ -81,6 +119,7 @@ inline DataSet documents(int count, int lines) {
         for (int i = 1; i <= lines; ++i) {
             auto row = position(i, 1, 10 + i, "Position " + std::to_string(i));
             row[0] = link;
+            row[13] = "S";
             netto += 10 + i;
             rows->add(row);
         }
