@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // The form-name settings of the document printouts and the names they get: each a
-// copy of the shipped letter form, which a firm then changes to its own.
+// copy of the shipped document form, which a firm then changes to its own.
 struct DocumentForm {
     const char* field;
     const char* name;
@@ -37,7 +37,7 @@ constexpr DocumentForm kDocumentForms[] = {
     {"V713", "rechsk"},   {"V715", "rest"},     {"V714", "restsk"},   {"V716", "rechou"},
     {"V718", "rechousk"}, {"V717", "restou"},   {"V719", "restousk"},
 };
-constexpr const char* kLetterForm = "dokument.rrw";
+constexpr const char* kDocumentForm = "dokbasis.rrw";
 
 std::string readWhole(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -76,13 +76,13 @@ std::string shippedFormsFolder() {
 
 void installForms() {
     const fs::path shipped = shippedFormsFolder();
-    if (!fs::is_regular_file(shipped / kLetterForm))
+    if (!fs::is_regular_file(shipped / kDocumentForm))
         throw std::runtime_error("Formulare nicht gefunden in " + shipped.string());
     fs::create_directories(os::native(g<PrintOptions>().rrwpfad));
     for (const auto& entry : fs::directory_iterator(shipped))
         if (entry.path().extension() == ".rrw") putForm(entry.path().filename().string(), readWhole(entry.path()));
-    const std::string letter = readWhole(shipped / kLetterForm);
-    for (const DocumentForm& f : kDocumentForms) putForm(std::string(f.name) + ".rrw", letter);
+    const std::string document = readWhole(shipped / kDocumentForm);
+    for (const DocumentForm& f : kDocumentForms) putForm(std::string(f.name) + ".rrw", document);
     changeSettings("FIKONST7", [](dbf::WorkArea& a) {
         for (const DocumentForm& f : kDocumentForms) a.fieldPut(f.field, xb::Value(xb::padr(f.name, 10)));
     });
