@@ -1,0 +1,258 @@
+#include "jobs/aufsuch.h"
+
+#include <string>
+
+#include "common/nbox.h"
+#include "common/workareas.h"
+#include "data/areas.h"
+#include "data/netfunkt.h"
+#include "dbf/workspace.h"
+#include "frame/globals.h"
+#include "jobs/jobbrowse.h"
+#include "jobs/jobstate.h"
+#include "os/filetools.h"
+#include "os/path.h"
+#include "tables/neudat.h"
+#include "xb/number.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+// The kind filter of the document browses: the status letter of the kind `vor` (its
+// leading letter counts, so "AB" is an offer) holds "J" or "D". Other kinds list every
+// job. The filter the job master was opened with (deleted jobs hidden) stays part of it
+// and is put back at every way out.
+class KindFilter {
+public:
+    KindFilter(dbf::WorkArea& jobs, bool on) : jobs_(jobs), before_(jobs.filterText()) {
+        if (!on) return;
+        const std::string vor = g().vor;
+        for (const char* kind : {"A", "R", "V", "G", "L"}) {
+            if (!vor.starts_with(kind)) continue;
+            const std::string own = xb::lower(kind) + std::string(" $\"JD\"");
+            jobs_.setFilter(before_.empty() ? own : "(" + before_ + ") .and. " + own);
+            // The window opens on the first job the filter lets through.
+            if (!jobs_.eof() && !jobs_.visible()) jobs_.skip(1);
+            return;
+        }
+    }
+    ~KindFilter() { remove(); }
+    KindFilter(const KindFilter&) = delete;
+    KindFilter& operator=(const KindFilter&) = delete;
+    void remove() {
+        if (jobs_.used()) jobs_.setFilter(before_);
+    }
+
+private:
+    dbf::WorkArea& jobs_;
+    std::string before_;
+};
+
+double jobNumber(const dbf::WorkArea& jobs) { return jobs.fieldGet("VORGANG").number(); }
+
+// Where a document browse starts and how it treats its choice.
+struct Choice {
+    bool xaufsuch = false;    // a missing document table is created
+    bool setsVordf = true;    // vordf takes the chosen job outside the job master entry
+    bool reportsMissing = false;  // a missing table is reported and counts as cancelled
+};
+
+// The customer of the chosen job, sought exactly by its number as text (order 3). True
+// when found: a missing customer leaves PERSDAT unmoved.
+bool positionCustomer(const std::string& persnr) {
+    dbf::WorkArea& pers = dbf::workspace().area(area::PERSDAT);
+    if (!pers.used()) return false;
+    const std::uint32_t before = static_cast<std::uint32_t>(pers.recno());
+    const int order = pers.order();
+    pers.setOrder(3);
+    if (pers.seek(xb::Value(persnr), false)) {
+        pers.setOrder(1);
+        return true;
+    }
+    pers.setOrder(order);
+    pers.goTo(before);
+    return false;
+}
+
+// Opens the existing document table exclusive in work area 8: with its index rebuilt, or
+// without one and the index then built on the line number. Answers the browse's answer
+// when the open failed (false for a failed indexed open), nothing when it is open.
+std::optional<bool> openDocument(const std::string& datei) {
+    Globals& G = g();
+    const std::string stem = netpath(datei, G.uverz);
+    dbf::Workspace& ws = dbf::workspace();
+    dbf::WorkArea& doc = ws.select(static_cast<int>(G.vorselect));
+    if (os::isFile(stem + ".NTX")) {
+        G.netstatus = netopen(datei, "E", 1, G.netdf, G.uverz, {datei}, "H");
+        if (!G.netstatus) {
+            G.esca = true;
+            return false;
+        }
+        doc.reindex();
+    } else {
+        G.netstatus = netopen(datei, "E", 0, G.netdf, G.uverz, {}, "H");
+        if (!G.netstatus) return true;
+        doc.createIndex(os::native(stem + ".NTX"), "apos");
+    }
+    if (G.esca) return true;
+    return std::nullopt;
+}
+
+// Creates the missing document table after the notice; answers the browse's answer when
+// it could not be opened.
+std::optional<bool> createDocument(const std::string& datei) {
+    Globals& G = g();
+    JobState& js = jobState();
+    G.wnr = G.wnr7 + "   ";
+    G.msg1 = "Hinweis:   ";
+    G.msg2 = "Datei " + js.datei3 + " existiert nicht und wird angelegt      ";
+    nbox(G.wz, G.wnr, 2, {G.msg1, G.msg2});
+    dbf::workspace().select(static_cast<int>(G.vorselect));
+    neudat(datei, G.uverz, "APOS", "SATZAUF");
+    if (!G.netstatus) return true;
+    G.esca = false;
+    return std::nullopt;
+}
+
+// The choice of a job in a document browse: its document table of the kind `vor` is
+// opened (or created, or reported missing), the customer positioned, VORDAT left on the
+// job in job-number order and the document's work area selected.
+bool takeChoice(const Choice& how) {
+    Globals& G = g();
+    JobState& js = jobState();
+    dbf::Workspace& ws = dbf::workspace();
+    dbf::WorkArea& jobs = ws.select(area::VORDAT);
+    if (G.vdaterf) {
+        js.neusatz = false;
+        js.vordf = jobNumber(jobs);
+        G.nummerdf = js.vordf;
+        jobs.setOrder(1);
+        G.vdaterf = false;
+    }
+    G.nummerdf = jobNumber(jobs);
+    if (how.setsVordf) js.vordf = G.nummerdf;
+    const std::string datei = G.vor + xb::alltrim(xb::str(G.nummerdf, 10, 0));
+    js.datei = datei;
+    js.datei2 = datei + ".NTX";
+    js.datei3 = G.uverz + datei;
+    const std::string jobPersnr = fieldText(jobs, "PERSNR");
+
+    // A table an earlier pick left in the document's area is never taken for this job.
+    aufzu(static_cast<int>(G.vorselect));
+    G.persnrsuch = jobPersnr;
+    if (os::isFile(netpath(datei, G.uverz) + ".DBF")) {
+        if (const auto answer = openDocument(datei)) return *answer;
+        if (positionCustomer(jobPersnr)) G.persnrsuch = fieldText(ws.area(area::PERSDAT), "PERSNR");
+    } else if (how.reportsMissing) {
+        G.wnr = G.wnr7 + "   ";
+        G.msg1 = "Datei " + js.datei3 + " existiert nicht       ";
+        nbox(G.wz, G.wnr, 1, {G.msg1});
+        G.esca = true;
+    } else if (how.xaufsuch) {
+        if (const auto answer = createDocument(datei)) return *answer;
+    }
+    js.al_persnr = xb::val(G.persnrsuch.isText() ? G.persnrsuch.text() : std::string()).value;
+    ws.select(area::VORDAT).setOrder(1);
+    ws.select(static_cast<int>(G.vorselect));
+    return true;
+}
+
+// The part of the document browses before their window: the work areas and the kind
+// filter's host are set, VORDAT selected.
+dbf::WorkArea& prepare() {
+    Globals& G = g();
+    JobState& js = jobState();
+    dbf::Workspace& ws = dbf::workspace();
+    G.faktart = "K";
+    G.vorselect = area::DOCUMENT;
+    js.selealt = ws.selected();
+    return ws.select(area::VORDAT);
+}
+
+void noteStart(dbf::WorkArea& jobs) {
+    Globals& G = g();
+    G.nummerdf = jobNumber(jobs);
+    G.persnrsuch = fieldText(jobs, "PERSNR");
+    jobState().text3.clear();
+}
+
+// The window and the choice of a document browse. A confirmed window without a job under
+// the cursor (an empty list) is no choice.
+bool browseAndChoose(KindFilter& filter, const Choice& how) {
+    Globals& G = g();
+    dbf::WorkArea& jobs = dbf::workspace().area(area::VORDAT);
+    const bool confirmed = runJobBrowse(documentBrowseLook());
+    dbf::workspace().select(area::VORDAT);
+    filter.remove();
+    if (!confirmed || G.esca || jobNumber(jobs) == 0) {
+        G.esca = true;
+        return true;
+    }
+    return takeChoice(how);
+}
+
+}  // namespace
+
+bool aufsuch(std::optional<double> ap_nummerdf, bool xaufsuch) {
+    Globals& G = g();
+    dbf::WorkArea& jobs = prepare();
+    const std::string switchValue = xb::alltrim(G.auffiltern);
+    KindFilter filter(jobs, switchValue == "J" || switchValue.empty());
+    if (ap_nummerdf && *ap_nummerdf == 0) {
+        jobs.setOrder(2);
+        G.esca = false;
+        jobs.goTop();
+    }
+    noteStart(jobs);
+    return browseAndChoose(filter, Choice{xaufsuch, true, false});
+}
+
+bool caufsuch(std::optional<double>) {
+    Globals& G = g();
+    dbf::WorkArea& jobs = prepare();
+    KindFilter filter(jobs, true);
+    const std::string& typed = jobState().cnummerdf;
+    if (xb::val(typed).value == 0) {
+        jobs.setOrder(2);
+        jobs.seek(xb::Value(xb::upper(xb::rtrim(typed))), true);
+        G.esca = false;
+    }
+    noteStart(jobs);
+    return browseAndChoose(filter, Choice{false, false, true});
+}
+
+bool aufsuch1(std::string_view reihe) {
+    Globals& G = g();
+    JobState& js = jobState();
+    const bool lower = reihe == "1";
+    G.faktart = "K";
+    G.wnr = G.wnr1;
+    js.selealt = dbf::workspace().selected();
+    dbf::WorkArea& jobs = dbf::workspace().select(area::VORDAT);
+    G.esca = false;
+    // The range fields hold job numbers: they are sought, and the window opens, in
+    // job-number order; the order picked in the window stays afterwards.
+    jobs.setOrder(1);
+    jobs.goTop();
+    G.nummerdf = jobNumber(jobs);
+    js.text3.clear();
+    if (lower) js.vordf3 = js.vordf1;
+    if (jobs.seek(xb::Value(lower ? js.vordf1 : js.vordf2, 0), true)) return true;
+    jobs.seek(xb::Value(js.vordf3, 0), true);
+
+    const bool confirmed = runJobBrowse(allJobsLook());
+    G.abbruch = !confirmed;
+    dbf::workspace().select(area::VORDAT);
+    if (!confirmed || G.esca) {
+        G.esca = true;
+        return true;
+    }
+    const double chosen = jobNumber(jobs);
+    if (lower) js.vordf1 = js.vordf3 = chosen;
+    else js.vordf2 = chosen;
+    return true;
+}
+
+}  // namespace veq

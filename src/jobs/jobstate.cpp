@@ -1,0 +1,10 @@
+#include "jobs/jobstate.h"
+
+namespace veq {
+
+JobState& jobState() {
+    static JobState state;
+    return state;
+}
+
+}  // namespace veq

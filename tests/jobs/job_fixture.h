@@ -1,0 +1,109 @@
+#pragma once
+// A small job master for the job tests: VORDAT and PERSDAT made by code with the
+// catalogue's index files in F:\STAMM\, opened shared in work areas 7 and 9 as the master
+// set opens them, and the offer folder F:\ANGEBOT\ as the folder of the current kind.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/areas.h"
+#include "data/netfunkt.h"
+#include "dbf/workspace.h"
+#include "frame/globals.h"
+#include "jobs/jobstate.h"
+#include "support/catalogue_tables.h"
+#include "support/installation.h"
+#include "ui/browse.h"
+#include "ui/headless/script.h"
+#include "xb/number.h"
+#include "xb/date.h"
+#include "xb/text.h"
+
+namespace veq::test {
+
+// One job: number, customer, short name, project, date and the offer status letter.
+struct Job {
+    int nr;
+    std::string persnr;
+    std::string kurzname;
+    std::string projekt;
+    xb::Date datum;
+    std::string a = "N";
+    std::string r = "N";
+};
+
+inline Row jobRow(const Job& j) {
+    return {{"VORGANG", xb::Value(j.nr, 0)}, {"PERSNR", xb::Value(j.persnr)},   {"KURZNAME", xb::Value(j.kurzname)},
+            {"PROJEKT", xb::Value(j.projekt)}, {"DATUM", xb::Value(j.datum)},    {"UPDATE", xb::Value(j.datum)},
+            {"A", xb::Value(j.a)},             {"R", xb::Value(j.r)},           {"V", xb::Value(std::string("N"))},
+            {"L", xb::Value(std::string("N"))}, {"G", xb::Value(std::string("N"))}};
+}
+
+inline xb::Date day(int d, int m, int y) { return xb::Date::fromYmd(y, m, d); }
+
+class JobFixture : public ::testing::Test {
+protected:
+    Installation inst;
+    std::filesystem::path stamm = inst.folder("STAMM");
+    std::filesystem::path angebot = inst.folder("ANGEBOT");
+    dbf::Workspace& ws = dbf::workspace();
+
+    JobFixture() {
+        jobState() = JobState{};
+        Globals& G = g();
+        G.stpfad = "F:\\STAMM\\";
+        G.angpfad = G.uverz = "F:\\ANGEBOT\\";
+        G.vor = "A";
+        G.wnr7 = "H1107";
+    }
+    ~JobFixture() override { jobState() = JobState{}; }
+
+    void makeJobs(const std::vector<Job>& jobs, const std::vector<Row>& customers = {}) {
+        std::vector<Row> rows;
+        for (const Job& j : jobs) rows.push_back(jobRow(j));
+        makeCatalogueTable(stamm, "VORDAT", rows);
+        makeCatalogueTable(stamm, "PERSDAT", customers);
+        openMasters();
+    }
+    void openMasters() {
+        ws.select(area::PERSDAT);
+        ASSERT_TRUE(netopen("PERSDAT", "S", 3, 0, g().stpfad, {"PERSDAT", "PERSKURZ", "PERSDAT2"}));
+        ws.select(area::VORDAT);
+        ASSERT_TRUE(netopen("VORDAT", "S", 5, 0, g().stpfad, {"VORDAT", "VORDATA", "VORDATP", "VORDATD", "VORDATK"}));
+    }
+    dbf::WorkArea& jobs() { return ws.area(area::VORDAT); }
+    dbf::WorkArea& customers() { return ws.area(area::PERSDAT); }
+    double current() { return jobs().eof() ? 0 : jobs().fieldGet("VORGANG").number(); }
+
+    // An offer document of a job in the offer folder, with or without its index.
+    std::filesystem::path offer(int nr, bool withIndex) {
+        const std::filesystem::path file = angebot / ("A" + std::to_string(nr) + ".DBF");
+        testsupport::makeTable(file, {{"APOS", 'N', 6, 0}, {"ARTSCH", 'C', 15, 0}},
+                               {{xb::Value(200, 0), xb::Value(std::string("ZWEI"))},
+                                {xb::Value(100, 0), xb::Value(std::string("EINS"))}},
+                               withIndex ? std::vector<testsupport::IndexFile>{{"A" + std::to_string(nr) + ".NTX", "apos"}}
+                                         : std::vector<testsupport::IndexFile>{});
+        return file;
+    }
+};
+
+// The job numbers a browse lists, from its first row, leaving its current row.
+inline std::vector<int> listed(ui::Dialog& d, const std::string& browse) {
+    std::vector<int> nrs;
+    ui::Item* b = d.item(browse);
+    if (!b || !b->source || b->source->atEnd()) return nrs;
+    const long at = b->source->phyPos();
+    b->source->goTop();
+    if (b->source->atEnd()) return nrs;
+    do {
+        nrs.push_back(static_cast<int>(xb::val(b->source->row()[0]).value));
+    } while (b->source->skip(1) == 1);
+    b->source->goTop();
+    while (b->source->phyPos() != at && b->source->skip(1) == 1) {
+    }
+    return nrs;
+}
+
+}  // namespace veq::test
