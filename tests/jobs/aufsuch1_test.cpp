@@ -29,7 +29,7 @@ protected:
 };
 
 TEST_F(Aufsuch1, OutcomeOfTheRangeFields) {
-    enum class Do { NoWindow, Cancel, ChooseThird, ChooseFirst };
+    enum class Do { NoWindow, Cancel, ChooseThird, Confirm };
     const struct {
         const char* what;
         const char* reihe;
@@ -42,9 +42,9 @@ TEST_F(Aufsuch1, OutcomeOfTheRangeFields) {
         {"lower 0 opens at the first job", "1", 0, 0, 0, Do::ChooseThird, 10001, 10003, 0, 10003, false, false},
         {"lower missing opens at the next", "1", 11000, 0, 0, Do::Cancel, 12000, 11000, 0, 11000, true, true},
         {"lower existing takes no window", "1", 10002, 0, 0, Do::NoWindow, 0, 10002, 0, 10002, false, false},
-        {"upper 0 opens at the kept lower end", "2", 10003, 0, 10003, Do::ChooseFirst, 10003, 10003, 10003, 10003, false,
+        {"upper 0 opens at the kept lower end", "2", 10003, 0, 10003, Do::Confirm, 10003, 10003, 10003, 10003, false,
          false},
-        {"upper 0 before any lower choice", "2", 0, 0, 0, Do::ChooseFirst, 10001, 0, 10001, 0, false, false},
+        {"upper 0 before any lower choice", "2", 0, 0, 0, Do::Confirm, 10001, 0, 10001, 0, false, false},
         {"upper existing takes no window", "2", 10001, 10005, 4, Do::NoWindow, 0, 10001, 10005, 4, false, false},
         {"upper cancelled", "2", 10001, 0, 10001, Do::Cancel, 10001, 10001, 0, 10001, true, true},
     };
@@ -62,7 +62,8 @@ TEST_F(Aufsuch1, OutcomeOfTheRangeFields) {
                 EXPECT_EQ(d.helpId(), "H1001       ");
             });
             if (c.action == Do::Cancel) w.press("Abbruch");
-            else w.chooseRow("obrowse", c.action == Do::ChooseThird ? 3 : 1).key(ui::key::Enter);
+            else if (c.action == Do::ChooseThird) w.chooseRow("obrowse", 3).key(ui::key::Enter);
+            else w.key(ui::key::Enter);
         }
         EXPECT_TRUE(aufsuch1(c.reihe));
         EXPECT_EQ(js.vordf1, c.want1);
@@ -160,7 +161,7 @@ TEST_F(Caufsuch, AMissingDocumentIsReportedAndNeverCreated) {
     window().key(ui::key::Enter);
     auto& msg = script.message("H1107");
     EXPECT_TRUE(caufsuch());
-    EXPECT_EQ(msg.lines(), (std::vector<std::string>{"Datei F:\\ANGEBOT\\A10001 existiert nicht       "}));
+    EXPECT_EQ(test::shownLines(msg), (std::vector<std::string>{"Datei F:\\ANGEBOT\\A10001 existiert nicht       "}));
     EXPECT_TRUE(g().esca);
     EXPECT_EQ(g().nummerdf, 10001);
     EXPECT_EQ(jobState().vordf, 5);

@@ -38,10 +38,13 @@ protected:
     void SetUp() override { makeJobs(kJobs, customerRows()); }
     ui::headless::DialogExpectation& window() { return script.dialog("Anzeige der Aufträge"); }
     // Picks the job in row `row` of the list as it opens (job-number order from the top).
-    bool choose(long row, bool xaufsuch = true) {
+    void pick(long row) {
         jobs().setOrder(1);
         jobs().goTop();
         window().chooseRow("obrowse2", row).press("OK");
+    }
+    bool choose(long row, bool xaufsuch = true) {
+        pick(row);
         return aufsuch(std::nullopt, xaufsuch);
     }
 };
@@ -161,7 +164,7 @@ TEST_F(Aufsuch, SearchBoxSeeksSoftlyInTheOrderOfTheBrowse) {
     g().auffiltern = "N";
     auto& w = window();
     w.key('S');
-    script.dialog("Suche nach Auftragsnummer (5 Ziffern)").type("suchstring", "11").key(ui::key::Enter);
+    script.dialog("Suche nach Auftragsnummer (5 Ziffern)").type("suchstring", "11").press("OK");
     w.check([&](ui::Dialog&) {
         EXPECT_EQ(current(), 12000);  // 11000 is missing: the next job
         EXPECT_EQ(g().wnr, "H0708    ");
@@ -169,10 +172,10 @@ TEST_F(Aufsuch, SearchBoxSeeksSoftlyInTheOrderOfTheBrowse) {
         EXPECT_EQ(g().persnrsuch, xb::Value("00002"));
     });
     w.key(ui::key::fn(3)).press("S Suche");
-    script.dialog("Suche nach Kurzname").type("suchstring", " mei").key(ui::key::Enter);
+    script.dialog("Suche nach Kurzname").type("suchstring", " mei").press("OK");
     w.check([&](ui::Dialog&) { EXPECT_EQ(current(), 10004); });  // MEIER, newest first
     w.key(ui::key::fn(5)).key('s');
-    script.dialog("Suche nach Datum im Format TT.MM.JJ").type("suchstring", "03.02.24").key(ui::key::Enter);
+    script.dialog("Suche nach Datum im Format TT.MM.JJ").type("suchstring", "03.02.24").press("OK");
     w.check([&](ui::Dialog&) { EXPECT_EQ(current(), 10003); });
     w.key('s');
     script.dialog("Suche nach Datum im Format TT.MM.JJ").key(ui::key::Esc);
@@ -241,9 +244,10 @@ TEST_F(Aufsuch, AMissingOfferIsCreatedOnlyWhenTheCallerAsks) {
     EXPECT_FALSE(std::filesystem::exists(angebot / "A10001.DBF"));
     EXPECT_FALSE(ws.area(area::DOCUMENT).used());
 
+    pick(1);
     auto& notice = script.message("H1107");
-    EXPECT_TRUE(choose(1, true));
-    EXPECT_EQ(notice.lines(), (std::vector<std::string>{"Hinweis:   ",
+    EXPECT_TRUE(aufsuch(std::nullopt, true));
+    EXPECT_EQ(test::shownLines(notice), (std::vector<std::string>{"Hinweis:   ",
                                                          "Datei F:\\ANGEBOT\\A10001 existiert nicht und wird angelegt      "}));
     EXPECT_EQ(g().wnr, "H1107   ");
     EXPECT_FALSE(g().esca);

@@ -13,6 +13,7 @@
 #include "dbf/workspace.h"
 #include "frame/globals.h"
 #include "jobs/jobstate.h"
+#include "jobs/register.h"
 #include "support/catalogue_tables.h"
 #include "support/installation.h"
 #include "ui/browse.h"
@@ -51,6 +52,7 @@ protected:
     dbf::Workspace& ws = dbf::workspace();
 
     JobFixture() {
+        registerJobsActions();
         jobState() = JobState{};
         Globals& G = g();
         G.stpfad = "F:\\STAMM\\";
@@ -88,6 +90,12 @@ protected:
         return file;
     }
 };
+
+// The text lines of a message window, without the help-id line above them.
+inline std::vector<std::string> shownLines(const ui::headless::MessageExpectation& m) {
+    const auto& all = m.lines();
+    return all.empty() ? all : std::vector<std::string>(all.begin() + 1, all.end());
+}
 
 // The job numbers a browse lists, from its first row, leaving its current row.
 inline std::vector<int> listed(ui::Dialog& d, const std::string& browse) {

@@ -19,10 +19,11 @@ protected:
                   {{"PERSNR", xb::Value("00017")}, {"ADR1", xb::Value("Meier GmbH")}, {"ADR3", xb::Value("Hauptstr. 1")},
                    {"PLZ", xb::Value("12345")}, {"ORT", xb::Value("Berlin")}, {"TELEFON", xb::Value("030 1234")}}});
         jobs().goTop();
+        jobs().lockRecord();
         jobs().fieldPut("FAKTOR2", xb::Value(1.2345, 4));
         jobs().fieldPut("FAKTOR1", xb::Value(1.5, 2));
         jobs().fieldPut("PROJEKT2", xb::Value("Nord"));
-        jobs().commit();
+        jobs().unlock();
         g().wnr2 = "H1102   ";
     }
     static std::string textAt(ui::Dialog& d, double row, double col) {
@@ -36,11 +37,11 @@ TEST_F(Vdetail, ShowsTheJobWithItsCustomer) {
     customers().setOrder(2);
     script.dialog("Detailansicht des Auftrags  1234").check([&](ui::Dialog& d) {
         EXPECT_EQ(textAt(d, 3, 20), " 1234    vom: " + xb::dtoc(day(5, 3, 2024)) + "      ");
-        EXPECT_EQ(textAt(d, 1, 60), "H1102          ");
+        EXPECT_EQ(textAt(d, 1, 60), "H1102" + std::string(14, ' '));
         EXPECT_EQ(textAt(d, 11, 62), "      1.23       \u00A0");
         EXPECT_EQ(textAt(d, 10, 62), "      1.50       \u00A0");
         EXPECT_EQ(textAt(d, 5, 7), xb::padr("Meier GmbH    Hauptstr. 1     ", 47) + xb::padr("Nord", 30) + "    ");
-        EXPECT_EQ(xb::rtrim(textAt(d, 6, 7)), "12345   Berlin                             030 1234");
+        EXPECT_EQ(textAt(d, 6, 7), xb::padr("12345", 8) + xb::padr("Berlin", 35) + "     " + xb::padr("030 1234", 16) + "    ");
         EXPECT_EQ(textAt(d, 10, 20), "D  ");
         EXPECT_EQ(textAt(d, 13, 7), "Lieferschein:\u00A0\u00A0");
     }).key(ui::key::Esc);
