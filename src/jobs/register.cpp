@@ -5,6 +5,7 @@
 #include "frame/globals.h"
 #include "jobs/auf_order.h"
 #include "jobs/aufsuch.h"
+#include "jobs/vdaterf2.h"
 #include "jobs/vdetail.h"
 
 namespace veq {
@@ -20,6 +21,7 @@ void registerJobsActions() {
     registerAction("aufsuch1(\"1\")", [] { aufsuch1("1"); });
     registerAction("aufsuch1(\"2\")", [] { aufsuch1("2"); });
     registerAction("vdetail", [] { vdetail(); });
+    registerAction("vdaterf2", [] { vdaterf2(); });
     registerAction("aufsuches", [] { aufsuches(); });
     for (int n = 1; n <= 5; ++n)
         registerAction("auf_order(" + std::to_string(n) + ")", [n] { auf_order(n); });

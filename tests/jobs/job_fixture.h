@@ -33,13 +33,16 @@ struct Job {
     xb::Date datum;
     std::string a = "N";
     std::string r = "N";
+    Row extra = {};  // further fields, over the ones above
 };
 
 inline Row jobRow(const Job& j) {
-    return {{"VORGANG", xb::Value(j.nr, 0)}, {"PERSNR", xb::Value(j.persnr)},   {"KURZNAME", xb::Value(j.kurzname)},
-            {"PROJEKT", xb::Value(j.projekt)}, {"DATUM", xb::Value(j.datum)},    {"UPDATE", xb::Value(j.datum)},
-            {"A", xb::Value(j.a)},             {"R", xb::Value(j.r)},           {"V", xb::Value(std::string("N"))},
-            {"L", xb::Value(std::string("N"))}, {"G", xb::Value(std::string("N"))}};
+    Row row = {{"VORGANG", xb::Value(j.nr, 0)}, {"PERSNR", xb::Value(j.persnr)},   {"KURZNAME", xb::Value(j.kurzname)},
+               {"PROJEKT", xb::Value(j.projekt)}, {"DATUM", xb::Value(j.datum)},    {"UPDATE", xb::Value(j.datum)},
+               {"A", xb::Value(j.a)},             {"R", xb::Value(j.r)},           {"V", xb::Value(std::string("N"))},
+               {"L", xb::Value(std::string("N"))}, {"G", xb::Value(std::string("N"))}};
+    for (const auto& [field, value] : j.extra) row[field] = value;
+    return row;
 }
 
 inline xb::Date day(int d, int m, int y) { return xb::Date::fromYmd(y, m, d); }
@@ -74,6 +77,27 @@ protected:
         ASSERT_TRUE(netopen("PERSDAT", "S", 3, 0, g().stpfad, {"PERSDAT", "PERSKURZ", "PERSDAT2"}));
         ws.select(area::VORDAT);
         ASSERT_TRUE(netopen("VORDAT", "S", 5, 0, g().stpfad, {"VORDAT", "VORDATA", "VORDATP", "VORDATD", "VORDATK"}));
+    }
+    // The folders of the five kinds and the archive, made.
+    void kindFolders() {
+        Globals& G = g();
+        G.vorpfad = inst.driveFolder("VORGANG");
+        G.recpfad = inst.driveFolder("RECHNUNG");
+        G.lvzpfad = inst.driveFolder("LV");
+        G.gutpfad = inst.driveFolder("GUTSCHR");
+        G.archpfad = inst.driveFolder("ARCHIV");
+    }
+    // An empty document table (and its index) of kind `letter` for job `nr` in `folder`
+    // ("VORGANG", "ARCHIV\REC" …, below drive F:).
+    void document(const std::string& folder, const std::string& letter, int nr) {
+        const std::string stem = letter + std::to_string(nr);
+        testsupport::makeTable(inst.folder(folder) / (stem + ".DBF"), {{"APOS", 'N', 6, 0}}, {},
+                               {{stem + ".NTX", "apos"}});
+    }
+    std::string letter(int nr, const char* field) {
+        jobs().setOrder(1);
+        jobs().seek(xb::Value(nr));
+        return jobs().fieldGet(field).text();
     }
     dbf::WorkArea& jobs() { return ws.area(area::VORDAT); }
     dbf::WorkArea& customers() { return ws.area(area::PERSDAT); }

@@ -1,0 +1,50 @@
+#include "jobs/jobdocuments.h"
+
+#include "dbf/error.h"
+#include "dbf/fileops.h"
+#include "frame/globals.h"
+#include "os/path.h"
+#include "xb/number.h"
+#include "xb/text.h"
+
+namespace veq {
+
+std::string DocumentKind::folder() const {
+    const Globals& G = g();
+    switch (letter[0]) {
+        case 'V': return G.vorpfad;
+        case 'A': return G.angpfad;
+        case 'R': return G.recpfad;
+        case 'L': return G.lvzpfad;
+        default: return G.gutpfad;
+    }
+}
+
+const std::vector<DocumentKind>& documentKinds() {
+    static const std::vector<DocumentKind> kinds = {
+        {"V", "Vorgang", "VNR", "VDAT", "VOR\\"},    {"A", "Angebot", "ANR", "ADAT", "ANG\\"},
+        {"R", "Rechnung", "RNR", "RDAT", "REC\\"},   {"L", "LV", "LNR", "LDAT", "LVZ\\"},
+        {"G", "Gutschrift", "GNR", "GDAT", "GUT\\"},
+    };
+    return kinds;
+}
+
+std::string documentStem(const std::string& folder, const DocumentKind& kind, double job) {
+    return folder + kind.letter + xb::alltrim(xb::str(job, 10, 0));
+}
+
+bool eraseDocument(const std::string& stem) {
+    const std::string table = os::native(stem + ".DBF");
+    const std::string index = os::native(stem + ".NTX");
+    if (!dbf::fileExists(table)) return true;
+    if (dbf::inUse(table)) return false;
+    try {
+        dbf::eraseFile(table);
+    } catch (const dbf::Error&) {
+        return false;  // another workstation opened it meanwhile
+    }
+    dbf::eraseFile(index);
+    return true;
+}
+
+}  // namespace veq

@@ -1,0 +1,30 @@
+#pragma once
+// The five document kinds that have a table of their own, their folders and status
+// fields in VORDAT, the file names of a job's documents and their erasure.
+#include <string>
+#include <vector>
+
+namespace veq {
+
+struct DocumentKind {
+    std::string letter;        // "V", "A", "R", "L", "G": also the status field in VORDAT
+    std::string name;          // as the deletion lists it ("Vorgang", "Angebot" …)
+    std::string numberField;   // VNR, ANR …
+    std::string dateField;     // VDAT, ADAT …
+    std::string archiveFolder; // below `archpfad`: "VOR\" …
+    std::string folder() const;  // the kind's folder of the path table
+};
+
+// V, A, R, L, G: the order in which every job function treats them.
+const std::vector<DocumentKind>& documentKinds();
+
+// The stem (folder, letter, job number without blanks) of a job's document in `folder`,
+// in the system's form without extension: "F:\ANGEBOT\A1234".
+std::string documentStem(const std::string& folder, const DocumentKind& kind, double job);
+
+// Erases a document table and its index file through the engine, which takes them
+// exclusively first. False, with both files left, while another workstation (or this
+// one) has the table open; true when erased or when there was no table.
+bool eraseDocument(const std::string& stem);
+
+}  // namespace veq

@@ -1,0 +1,98 @@
+#include "jobs/vdaterf2.h"
+
+#include <string>
+
+#include "common/nbox.h"
+#include "data/areas.h"
+#include "data/readgui.h"
+#include "dbf/workspace.h"
+#include "frame/globals.h"
+#include "frame/standardframe.h"
+#include "jobs/jobdialogs.h"
+#include "jobs/jobdocuments.h"
+#include "os/filetools.h"
+#include "os/path.h"
+#include "ui/anchor.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+bool confirmed() {
+    Globals& G = g();
+    std::string antwort = "J";
+    ui::GetList list;
+    standardFrame(list, G.w_rahmtext1, G.w_rahmtext2, G.w_rahmtext3, 2);
+    list.text(8.5, 5, " Die Reorganisation aller Aufträge kann bei vielen Aufträgen länger dauern");
+    list.text(10, 5, "Sollen die Auftragsstammdaten aktualisiert werden");
+    list.get(10 + G.hz, 56, ui::anchor(antwort, "antwort"), "!").withValid(jaNein(antwort));
+    standardButtons(list);
+    list.text(G.wrow + G.fa1 - 1, 0, "");
+    return ReadGui(list, G.titelzeile) && !G.esca && antwort == "J";
+}
+
+bool exists(const std::string& stem) { return os::isFile(stem + ".dbf"); }
+
+// The letter a kind gets from what lies on disk.
+std::string letterFor(const std::string& before, bool inFolder, const std::string& archiveStem) {
+    if (inFolder) return before == "A" || before == "N" ? "J" : before;
+    return exists(archiveStem) ? "A" : "N";
+}
+
+// The first kind whose folder cannot be reached; nullptr when all can.
+const DocumentKind* unreachableKind() {
+    for (const DocumentKind& k : documentKinds())
+        if (!os::isFolder(os::native(k.folder()))) return &k;
+    return nullptr;
+}
+
+}  // namespace
+
+void vdaterf2() {
+    Globals& G = g();
+    G.bsp = 45;
+    G.w_rahmtext1 = "Reorganisation bestehender Aufträge";
+    G.w_rahmtext2 = "in der Auftragsstammdatei";
+    G.wnr = "H0730";
+    G.ovar = "ostatic1";
+    dbf::WorkArea& jobs = dbf::workspace().select(area::VORDAT);
+    jobs.setOrder(1);
+    if (!confirmed()) {
+        G.esca = true;
+        return;
+    }
+    if (const DocumentKind* k = unreachableKind()) {
+        // Judged without its folder every job would lose its documents of that kind.
+        nbox(G.wz, G.wnr, 2,
+             {"Der Ordner " + k->folder() + " (" + k->name + ") ist nicht erreichbar",
+              "Die Auftragsstammdaten wurden nicht aktualisiert"});
+        return;
+    }
+    int skipped = 0;
+    for (jobs.goTop(); !jobs.eof(); jobs.skip(1)) {
+        const double x = jobs.fieldGet("VORGANG").number();
+        if (!reclockOrSkip()) {
+            ++skipped;
+            continue;
+        }
+        for (const DocumentKind& k : documentKinds()) {
+            const bool inFolder = exists(documentStem(k.folder(), k, x));
+            const std::string before = xb::padr(jobs.fieldGet(k.letter).text(), 1);
+            const std::string after = letterFor(before, inFolder, documentStem(G.archpfad + k.archiveFolder, k, x));
+            if (after != before) jobs.fieldPut(k.letter, xb::Value(after));
+        }
+        jobs.unlock();
+    }
+    G.wnr = "H0731";
+    G.msg1 = "Die Aktualisierung der Auftragsstammdaten ist abgeschlossen";
+    if (skipped == 0) {
+        nbox(G.wz, G.wnr, 1, {G.msg1});
+        return;
+    }
+    G.msg2 = std::to_string(skipped) + (skipped == 1 ? " Auftrag war" : " Aufträge waren") +
+             " von einem anderen Anwender gesperrt und blieb" + (skipped == 1 ? "" : "en") + " unverändert";
+    nbox(G.wz, G.wnr, 2, {G.msg1, G.msg2});
+}
+
+}  // namespace veq
