@@ -3,6 +3,8 @@
 #include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "frame/globals.h"
+#include "jobs/aufsuch.h"
+#include "ui/read.h"
 #include "ui/anchor.h"
 #include "ui/getlist.h"
 #include "xb/text.h"
@@ -26,13 +28,30 @@ bool askJN(const std::vector<std::string>& lines, std::string& answer, const std
     return ReadGui(list, title);
 }
 
-bool reclockOrSkip() {
+ui::Item& rangeField(ui::GetList& list, double row, double col, double& var, const char* reihe,
+                     std::function<void()> after) {
+    const std::string name = reihe[0] == '1' ? "vordf1" : "vordf2";
+    return list.get(row, col, ui::anchor(var, name), "99999").withValid([reihe, after = std::move(after)] {
+        aufsuch1(reihe);
+        if (after) after();
+        if (ui::Dialog* d = ui::runningDialog()) d->refresh();
+        return true;
+    });
+}
+
+namespace {
+template <class Lock>
+bool givingUp(Lock lock) {
     Globals& G = g();
     const std::string abbart = G.abbart;
     G.abbart = "H";
-    const bool locked = reclock();
+    const bool locked = lock();
     G.abbart = abbart;
     return locked;
 }
+}  // namespace
+
+bool reclockOrSkip() { return givingUp(reclock); }
+bool fillockOrSkip() { return givingUp(fillock); }
 
 }  // namespace veq

@@ -1,10 +1,11 @@
 #pragma once
 // Pieces the job master's dialogs share: the J/N rule of their answer fields and the
 // one-question form that ends when its answer is given.
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "ui/item.h"
+#include "ui/getlist.h"
 
 namespace veq {
 
@@ -15,8 +16,15 @@ ui::Rule jaNein(const std::string& answer);
 // the answer field (picture "!") after the last line. Answers whether it was confirmed.
 bool askJN(const std::vector<std::string>& lines, std::string& answer, const std::string& title);
 
+// A job-number field of a range dialog ("99999"): leaving it runs the all-jobs browse
+// for field `reihe` ("1" lower, "2" upper), then `after`, then shows every field again.
+ui::Item& rangeField(ui::GetList& list, double row, double col, double& var, const char* reihe,
+                     std::function<void()> after = {});
+
 // A lock of the current record that gives up instead of ending the program when the user
 // declines at the conflict question; the abort letter is put back afterwards.
 bool reclockOrSkip();
+// The same for the lock of the whole table.
+bool fillockOrSkip();
 
 }  // namespace veq

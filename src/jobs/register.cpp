@@ -5,6 +5,7 @@
 #include "frame/globals.h"
 #include "jobs/auf_order.h"
 #include "jobs/aufsuch.h"
+#include "jobs/vdatdel.h"
 #include "jobs/vdaterf2.h"
 #include "jobs/vdetail.h"
 
@@ -22,6 +23,7 @@ void registerJobsActions() {
     registerAction("aufsuch1(\"2\")", [] { aufsuch1("2"); });
     registerAction("vdetail", [] { vdetail(); });
     registerAction("vdaterf2", [] { vdaterf2(); });
+    registerAction("vdatdel", [] { vdatdel(); });
     registerAction("aufsuches", [] { aufsuches(); });
     for (int n = 1; n <= 5; ++n)
         registerAction("auf_order(" + std::to_string(n) + ")", [n] { auf_order(n); });

@@ -1,0 +1,132 @@
+#include "jobs/vdatdel.h"
+
+#include <string>
+#include <vector>
+
+#include "data/areas.h"
+#include "data/readgui.h"
+#include "dbf/workspace.h"
+#include "frame/globals.h"
+#include "frame/standardframe.h"
+#include "jobs/jobdialogs.h"
+#include "jobs/jobdocuments.h"
+#include "jobs/jobmaster.h"
+#include "jobs/jobstate.h"
+#include "os/filetools.h"
+#include "xb/number.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+const char* kTitle = "Löschen von Auftragsstammdaten";
+
+bool rangeConfirmed() {
+    Globals& G = g();
+    JobState& js = jobState();
+    G.wnr = "H0725";
+    G.titelzeile = kTitle;
+    js.vordf3 = 0;
+    ui::GetList list;
+    standardFrame(list, G.w_rahmtext1, G.w_rahmtext2, G.w_rahmtext3, 2);
+    list.text(7, 5, "Löschen von Auftrag");
+    rangeField(list, 7 + G.hz, 30, js.vordf1, "1");
+    list.text(9, 5, "bis Auftrag");
+    rangeField(list, 9 + G.hz, 30, js.vordf2, "2");
+    standardButtons(list);
+    list.text(G.wrow + G.fa1 - 1, 0, "");
+    return ReadGui(list, G.titelzeile) && !G.esca;
+}
+
+std::string jobText(double x) { return xb::alltrim(xb::str(x, 5, 0)); }
+
+// The kinds whose document table job `x` has.
+std::vector<const DocumentKind*> documentsOf(double x) {
+    std::vector<const DocumentKind*> found;
+    for (const DocumentKind& k : documentKinds())
+        if (os::isFile(documentStem(k.folder(), k, x) + ".dbf")) found.push_back(&k);
+    return found;
+}
+
+bool asked(double x, const std::vector<const DocumentKind*>& docs, std::string& antwort2) {
+    Globals& G = g();
+    G.wnr = "H0723";
+    G.titelzeile = kTitle;
+    if (docs.empty())
+        return askJN({"Sollen Auftragsstammdaten Auftrag " + jobText(x) + " gelöscht werden J/N"}, antwort2, G.titelzeile);
+    std::string names;
+    for (const DocumentKind* k : docs) names += (names.empty() ? "" : ",  ") + k->name;
+    return askJN({"Es existieren folgende Auftragsdateien: " + names,
+                  "Sollen Auftragsdateien und Auftragsstammdaten Auftrag " + jobText(x) + " gelöscht werden J/N"},
+                 antwort2, G.titelzeile);
+}
+
+enum class Run { Complete, Ended };
+
+// One question per job of the range; the job's record is locked while it is asked about.
+Run deleteRange(std::vector<std::string>& kept) {
+    Globals& G = g();
+    const JobState& js = jobState();
+    dbf::WorkArea& jobs = dbf::workspace().area(area::VORDAT);
+    std::string antwort2 = "N";
+    for (double x = js.vordf1; x <= js.vordf2; ++x) {
+        jobs.seek(xb::Value(x, 0), true);
+        if (jobs.eof()) return Run::Ended;
+        x = jobs.fieldGet("VORGANG").number();
+        if (x > js.vordf2) return Run::Ended;
+        if (!reclockOrSkip()) return Run::Ended;
+        const auto docs = documentsOf(x);
+        if (!asked(x, docs, antwort2) || G.esca) {
+            G.esca = true;
+            jobs.unlock();
+            return Run::Ended;
+        }
+        if (antwort2 == "J") {
+            bool whole = true;
+            for (const DocumentKind* k : docs) {
+                const std::string stem = documentStem(k->folder(), *k, x);
+                if (!eraseDocument(stem)) {
+                    kept.push_back(stem + ".DBF");
+                    whole = false;
+                }
+            }
+            // A job whose document stayed keeps its record, so that its letters still lead
+            // to the document.
+            if (whole) jobs.deleteRecord();
+        }
+        jobs.unlock();
+    }
+    return Run::Complete;
+}
+
+}  // namespace
+
+void vdatdel() {
+    Globals& G = g();
+    JobState& js = jobState();
+    G.w_rahmtext1 = "Löschung von Vorgängen aus der Auftragsstammdatei";
+    G.w_rahmtext2 = "die Vorgänge müssen vorher gelöscht sein";
+    js.vordf1 = js.vordf2 = 0;
+    if (dbf::WorkArea& pers = dbf::workspace().area(area::PERSDAT); pers.used() && pers.orderCount() >= 3)
+        pers.setOrder(3);
+    if (!jobMasterOpen()) return;
+    if (!rangeConfirmed()) {
+        G.esca = true;
+        return;
+    }
+    dbf::WorkArea& jobs = dbf::workspace().select(area::VORDAT);
+    jobs.setOrder(1);
+    std::vector<std::string> kept;
+    const Run run = deleteRange(kept);
+    if (run == Run::Complete && packJobMaster()) {
+        dbf::WorkArea& packed = dbf::workspace().select(area::VORDAT);
+        packed.goBottom();
+        const double aufstart = packed.eof() ? 0 : packed.fieldGet("VORGANG").number();
+        packed.goTop();
+        setJobCounter(aufstart);
+    }
+    reportKept(kept);
+}
+
+}  // namespace veq

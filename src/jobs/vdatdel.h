@@ -1,0 +1,11 @@
+#pragma once
+
+namespace veq {
+
+// "~Löschungen Auftragsstammdaten": for a range of jobs, asks per job whether it is to be
+// deleted with its document tables; after a complete run packs the job master and sets
+// the job counter to the highest job left. A document another workstation has open is
+// kept with its job, and named at the end.
+void vdatdel();
+
+}  // namespace veq

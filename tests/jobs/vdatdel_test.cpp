@@ -1,0 +1,142 @@
+// Deleting jobs of a range with their document tables, the pack and the job counter.
+#include <gtest/gtest.h>
+
+#include "data/workstation.h"
+#include "job_fixture.h"
+#include "jobs/vdatdel.h"
+#include "ui/keys.h"
+
+namespace veq {
+namespace {
+
+using test::day;
+using test::Job;
+
+class Vdatdel : public test::JobFixture {
+protected:
+    ui::headless::Script script;
+    void SetUp() override {
+        kindFolders();
+        std::vector<Job> jobs;
+        for (int nr = 144; nr <= 150; ++nr) jobs.push_back({nr, "00001", "MEIER", "", day(1, 2, 2024), "N"});
+        makeJobs(jobs);
+        test::makeCatalogueTable(stamm, "FIKONST1", {{{"VNR", xb::Value(150, 0)}}});
+    }
+    void range(const std::string& from, const std::string& to) {
+        script.dialog("H0725").type("vordf1", from).type("vordf2", to).press("OK");
+    }
+    ui::headless::DialogExpectation& answer(const std::string& a) {
+        return script.dialog("H0723").type("antwort", a).key(ui::key::Enter);
+    }
+    double counter() {
+        dbf::Workspace other;
+        dbf::WorkArea& f = other.select(1);
+        f.open((stamm / "fikonst1.dbf").string(), "F", dbf::OpenMode::ReadOnly);
+        f.goTop();
+        return f.fieldGet("VNR").number();
+    }
+    bool present(int nr) {
+        jobs().setOrder(1);
+        return jobs().seek(xb::Value(nr));
+    }
+    bool file(const std::string& rel) { return std::filesystem::exists(inst.folder("") / rel); }
+};
+
+TEST_F(Vdatdel, AsksPerJobErasesItsDocumentsPacksAndSetsTheCounter) {
+    document("VORGANG", "V", 145);
+    document("ANGEBOT", "A", 145);
+    document("ANGEBOT", "A", 147);
+    range("145", "150");
+    auto& first = answer("J");
+    answer("J");
+    auto& third = answer("N");
+    answer("J");
+    answer("J");
+    answer("J");
+    vdatdel();
+    script.verify();
+    EXPECT_EQ(first.seen().finalDump.find("Es existieren folgende Auftragsdateien: Vorgang,  Angebot") != std::string::npos,
+              true);
+    EXPECT_NE(third.seen().finalDump.find("Sollen Auftragsdateien und Auftragsstammdaten Auftrag 147 gelöscht werden J/N"),
+              std::string::npos);
+    EXPECT_FALSE(file("VORGANG/V145.DBF"));
+    EXPECT_FALSE(file("VORGANG/V145.NTX"));
+    EXPECT_FALSE(file("ANGEBOT/A145.DBF"));
+    EXPECT_TRUE(file("ANGEBOT/A147.DBF"));
+    EXPECT_EQ(letter(147, "A"), "N");  // nothing written before the answer
+    EXPECT_TRUE(present(144));
+    EXPECT_FALSE(present(145));
+    EXPECT_TRUE(present(147));
+    EXPECT_EQ(jobs().recCount(), 2u);  // packed
+    EXPECT_EQ(counter(), 147);
+}
+
+TEST_F(Vdatdel, ADocumentInUseElsewhereKeepsItsJob) {
+    document("VORGANG", "V", 145);
+    document("ANGEBOT", "A", 145);
+    // The other workstation starts with none of this one's tables open (a forked process
+    // would share their locks).
+    ws.closeAll();
+    test::OtherWorkstation other(
+        test::OtherWorkstation::opens((inst.folder("VORGANG") / "V145.DBF").string(), dbf::OpenMode::Shared));
+    ASSERT_TRUE(other.held());
+    openMasters();
+    range("145", "145");
+    answer("J");
+    auto& kept = script.message("H0726");
+    vdatdel();
+    script.verify();
+    EXPECT_EQ(test::shownLines(kept).at(2), "F:\\VORGANG\\V145.DBF");
+    EXPECT_TRUE(file("VORGANG/V145.DBF"));
+    EXPECT_FALSE(file("ANGEBOT/A145.DBF"));
+    EXPECT_TRUE(present(145));
+}
+
+TEST_F(Vdatdel, GapsInTheRangeCostNoQuestion) {
+    jobs().setOrder(1);
+    jobs().seek(xb::Value(146));
+    jobs().lockRecord();
+    jobs().deleteRecord();
+    jobs().unlock();
+    range("145", "147");
+    answer("N");
+    answer("J");
+    vdatdel();
+    script.verify();
+    EXPECT_TRUE(present(145));
+    EXPECT_FALSE(present(147));
+    EXPECT_EQ(jobs().recCount(), 5u);
+    EXPECT_EQ(counter(), 150);
+}
+
+TEST_F(Vdatdel, AnInvertedRangeOnlyPacksAndSetsTheCounter) {
+    range("150", "149");
+    vdatdel();
+    script.verify();
+    EXPECT_EQ(counter(), 150);
+    EXPECT_EQ(jobs().recCount(), 7u);
+
+    range("148", "150");
+    answer("J");
+    answer("J");
+    answer("J");
+    vdatdel();
+    EXPECT_EQ(counter(), 147);
+    EXPECT_EQ(jobs().recCount(), 4u);
+}
+
+TEST_F(Vdatdel, ACancelledRangeOrQuestionEndsTheRun) {
+    script.dialog("H0725").key(ui::key::Esc);
+    vdatdel();
+    EXPECT_TRUE(g().esca);
+    range("145", "146");
+    script.dialog("H0723").key(ui::key::Esc);
+    vdatdel();
+    EXPECT_TRUE(g().esca);
+    EXPECT_TRUE(present(145));
+    EXPECT_EQ(counter(), 150);
+    script.verify();
+}
+
+}  // namespace
+}  // namespace veq
