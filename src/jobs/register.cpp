@@ -8,6 +8,7 @@
 #include "jobs/vdatdel.h"
 #include "jobs/vdaterf2.h"
 #include "jobs/vdetail.h"
+#include "jobs/vordele.h"
 
 namespace veq {
 
@@ -24,6 +25,7 @@ void registerJobsActions() {
     registerAction("vdetail", [] { vdetail(); });
     registerAction("vdaterf2", [] { vdaterf2(); });
     registerAction("vdatdel", [] { vdatdel(); });
+    registerAction("vordele", [] { vordele(); });
     registerAction("aufsuches", [] { aufsuches(); });
     for (int n = 1; n <= 5; ++n)
         registerAction("auf_order(" + std::to_string(n) + ")", [n] { auf_order(n); });
