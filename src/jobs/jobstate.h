@@ -16,6 +16,12 @@ struct JobState {
     double selealt = 0;            // the work area current when a browse started
     std::string text3;             // a heading line of lists and browses
     std::string cnummerdf;         // job number or search text of a dialog that picks a job
+
+    // The job master entry
+    double vordfneu = 0;           // the number it proposed
+    double vnrdf = 0;              // the number chosen, kept through the dialog
+    double reserved = 0;           // a new number whose record this entry appended and holds
+    double vnrBefore = 0;          // the job counter before the reservation raised it
 };
 
 JobState& jobState();

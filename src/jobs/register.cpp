@@ -6,6 +6,7 @@
 #include "jobs/auf_order.h"
 #include "jobs/aufsuch.h"
 #include "jobs/vdatdel.h"
+#include "jobs/vdaterf.h"
 #include "jobs/vdaterf2.h"
 #include "jobs/vdetail.h"
 #include "jobs/vordele.h"
@@ -24,6 +25,8 @@ void registerJobsActions() {
     registerAction("aufsuch1(\"2\")", [] { aufsuch1("2"); });
     registerAction("vdetail", [] { vdetail(); });
     registerAction("vdaterf2", [] { vdaterf2(); });
+    registerAction("vdaterf9", [] { vdaterf9(); });
+    registerAction("vdaterf", [] { vdaterf(); });
     registerAction("vdatdel", [] { vdatdel(); });
     registerAction("vordele", [] { vordele(); });
     registerAction("aufsuches", [] { aufsuches(); });

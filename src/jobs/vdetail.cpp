@@ -7,6 +7,7 @@
 #include "data/readgui.h"
 #include "dbf/workspace.h"
 #include "frame/globals.h"
+#include "jobs/jobtexts.h"
 #include "ui/getlist.h"
 #include "xb/date.h"
 #include "xb/number.h"
@@ -15,16 +16,6 @@
 namespace veq {
 
 namespace {
-
-// The no-break space some of the window's texts end with.
-const std::string nbsp = "\u00A0";
-
-std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
-std::string nbsps(int n) {
-    std::string s;
-    for (int k = 0; k < n; ++k) s += nbsp;
-    return s;
-}
 
 // Factors and volumes: ten characters with two decimals.
 std::string amount(const dbf::WorkArea& a, const char* field) {
@@ -102,15 +93,15 @@ bool vdetail() {
         {15, 20, f("G") + blanks(2) + nbsps(2), false},
         {15, 23, f("GNR") + blanks(6) + nbsps(2) + blanks(2), true},
         {10, 45, "Faktor 1 (f1)", false},
-        {10, 62, amount(job, "FAKTOR1") + blanks(7) + nbsp, true},
+        {10, 62, amount(job, "FAKTOR1") + blanks(7) + nbsps(1), true},
         {11, 45, "Faktor 2 (f2)", false},
-        {11, 62, amount(job, "FAKTOR2") + blanks(7) + nbsp, true},
+        {11, 62, amount(job, "FAKTOR2") + blanks(7) + nbsps(1), true},
         {12, 45, "Umsatz     ", false},
-        {12, 60, amount(job, "UMSATZ") + blanks(8) + nbsp, true},
+        {12, 60, amount(job, "UMSATZ") + blanks(8) + nbsps(1), true},
         {13, 45, "ohne f1/f2   ", false},
-        {13, 60, amount(job, "OUMSATZ") + blanks(7) + nbsp, true},
+        {13, 60, amount(job, "OUMSATZ") + blanks(7) + nbsps(1), true},
         {14, 45, "Sollumsatz    ", false},
-        {14, 60, amount(job, "SUMSATZ") + blanks(7) + nbsp, true},
+        {14, 60, amount(job, "SUMSATZ") + blanks(7) + nbsps(1), true},
     };
     ui::GetList list;
     for (const Line& l : lines) {

@@ -1,0 +1,306 @@
+#include "jobs/vdaterf.h"
+
+#include "common/nbox.h"
+#include "common/workareas.h"
+#include "data/areas.h"
+#include "data/netfunkt.h"
+#include "data/readgui.h"
+#include "dbf/workspace.h"
+#include "frame/actions.h"
+#include "frame/globals.h"
+#include "frame/standardframe.h"
+#include "jobs/aufsuch.h"
+#include "jobs/jobdialogs.h"
+#include "jobs/jobmaster.h"
+#include "jobs/jobstate.h"
+#include "jobs/vdaterf1.h"
+#include "ui/anchor.h"
+#include "ui/keys.h"
+#include "ui/read.h"
+#include "xb/number.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+constexpr double kFirstJob = 10000;
+constexpr double kLastJob = 99999;
+
+// The job counter record of FIKONST1, open shared in work area 6 while an object of this
+// kind lives; locked when `locked()` says so. The table is closed at the end.
+class Counter {
+public:
+    explicit Counter(bool lock) : ws_(dbf::workspace()), selealt_(ws_.selected()) {
+        dbf::WorkArea& f = ws_.select(area::FIKONST1);
+        f.close();
+        open_ = netopen("FIKONST1", "S", 0, g().netdf, g().stpfad, {}, "H");
+        if (open_) f.goTop();
+        if (open_ && !f.eof() && lock) locked_ = reclockOrSkip();
+        ws_.select(selealt_);
+    }
+    ~Counter() {
+        ws_.area(area::FIKONST1).close();
+        ws_.select(selealt_);
+    }
+    Counter(const Counter&) = delete;
+    Counter& operator=(const Counter&) = delete;
+    bool open() const { return open_; }
+    bool locked() const { return locked_; }
+    double vnr() const { return open_ ? ws_.area(area::FIKONST1).fieldGet("VNR").number() : 0; }
+    void setVnr(double v) {
+        if (locked_) ws_.area(area::FIKONST1).fieldPut("VNR", xb::Value(v, 0));
+    }
+
+private:
+    dbf::Workspace& ws_;
+    int selealt_;
+    bool open_ = false;
+    bool locked_ = false;
+};
+
+void raiseCounterTo(double job) {
+    Counter c(true);
+    if (c.locked() && job > c.vnr()) c.setVnr(job);
+}
+
+dbf::WorkArea& jobsInNumberOrder() {
+    dbf::WorkArea& jobs = dbf::workspace().select(area::VORDAT);
+    jobs.setOrder(1);
+    return jobs;
+}
+
+// The counter goes back to `before` while it still holds the number this entry took.
+void giveBack(double number, double before) {
+    Counter c(true);
+    if (c.locked() && c.vnr() == number) c.setVnr(before);
+}
+
+// The record this entry appended for a number the user then left: deleted, and the
+// counter given back for it.
+void dropReservation() {
+    Globals& G = g();
+    JobState& js = jobState();
+    if (js.reserved == 0) return;
+    const bool esca = G.esca;
+    const double number = js.reserved;
+    js.reserved = 0;
+    dbf::WorkArea& jobs = jobsInNumberOrder();
+    if (jobs.seek(xb::Value(number, 0)) && xb::alltrim(fieldText(jobs, "PERSNR")).empty() && reclockOrSkip()) {
+        jobs.deleteRecord();
+        jobs.unlock();
+    }
+    giveBack(number, js.vnrBefore);
+    G.esca = esca;
+}
+
+// Opens the job of number `vordf` for this entry or reserves the number for a new job.
+void openOrReserve(double vordf) {
+    Globals& G = g();
+    JobState& js = jobState();
+    if (vordf == js.reserved) {
+        js.neusatz = true;
+        return;
+    }
+    dropReservation();
+    dbf::WorkArea& jobs = jobsInNumberOrder();
+    jobs.unlock();
+    // Seek and append under the counter's lock: two workstations never make one number.
+    Counter counter(true);
+    if (!counter.locked()) {
+        nbox(G.wz, G.wnr, 2,
+             {"Zugriff durch anderen Benutzer bei der Anlage eines Auftrags gesperrt", "Bitte später noch einmal versuchen"});
+        G.esca = true;
+        return;
+    }
+    if (jobs.seek(xb::Value(vordf, 0))) {
+        js.neusatz = false;
+        if (!reclockOrSkip()) {
+            G.msg1 = "Satz von anderem Anwender gesperrt";
+            G.wnr = "H07-02";
+            G.esca = true;
+        }
+        return;
+    }
+    js.neusatz = true;
+    if (!addrec()) {
+        G.wnr = "H07-99";
+        nbox(G.wz, G.wnr, 1, {"Satz kann nicht angelegt werden"});
+        G.esca = true;
+        return;
+    }
+    jobs.fieldPut("VORGANG", xb::Value(vordf, 0));
+    jobs.commit();
+    js.reserved = vordf;
+    js.vnrBefore = counter.vnr();
+    if (vordf > counter.vnr()) counter.setVnr(vordf);
+    G.esca = false;
+}
+
+double proposal(double vnr, const std::string& neuende, double aufstart) {
+    const double start = neuende == "N" ? aufstart : vnr + 1;
+    return start >= 1 && start <= kLastJob ? firstFreeJobNumber(start) : 0;
+}
+
+bool numberWindow() {
+    Globals& G = g();
+    JobState& js = jobState();
+    G.esca = false;
+    G.vor = "V";
+    js.text3.clear();
+    G.wnr = G.wnr0;
+    G.titelzeile = "Erfassung Auftragsstammdaten";
+    ui::GetList list;
+    standardFrame(list, G.w_rahmtext1, G.w_rahmtext2, G.w_rahmtext3, 2);
+    list.text(7, 5, "Auftragsnummer");
+    list.get(7 + G.hz, 25, ui::anchor(js.vordf, "vordf"), "99999").withValid([] {
+        aufsuche();
+        if (ui::Dialog* d = ui::runningDialog()) d->refresh();
+        return true;
+    });
+    standardButtons(list);
+    list.text(G.wrow + G.fa1 - 1, 0, "");
+    return ReadGui(list, G.titelzeile);
+}
+
+// A new job with its customer goes on to its job list in the document editor.
+void openJobList() {
+    Globals& G = g();
+    JobState& js = jobState();
+    G.text1 = "Vorgang ";
+    G.num = true;
+    G.numdf = js.vnrdf;
+    G.esca = false;
+    dbf::Workspace& ws = dbf::workspace();
+    ws.closeAll();
+    ws.select(1);
+    datopen("S");
+    callAction("vorsuch");
+    jobMasterOpen("H");
+}
+
+}  // namespace
+
+double firstFreeJobNumber(double start) {
+    dbf::WorkArea& jobs = jobsInNumberOrder();
+    double n = start;
+    jobs.seek(xb::Value(n, 0), true);
+    while (n <= kLastJob && !jobs.eof()) {
+        const double at = jobs.fieldGet("VORGANG").number();
+        if (at > n) break;
+        if (at == n) ++n;
+        jobs.skip(1);
+    }
+    return n <= kLastJob ? n : 0;
+}
+
+bool vnrzurueck(double vnrdf1, bool immer) {
+    if (!immer) {
+        giveBack(vnrdf1, vnrdf1 - 1);
+        return true;
+    }
+    Counter c(true);
+    if (c.locked()) c.setVnr(c.vnr() - 1);
+    return true;
+}
+
+bool aufsuche() {
+    Globals& G = g();
+    JobState& js = jobState();
+    dbf::WorkArea& jobs = jobsInNumberOrder();
+    if (js.vordf >= kFirstJob) {
+        openOrReserve(js.vordf);
+        return true;
+    }
+    js.vordf = 0;
+    jobs.setOrder(2);
+    jobs.goTop();
+    // Every browse of the window hands its choice back into the number field.
+    G.vdaterf = true;
+    aufsuch(js.vordf, true);
+    return true;
+}
+
+int MyHandlerVt(const ui::Event& e, ui::Dialog&, ui::Item*) {
+    if (e.kind != ui::KeyboardEvent) return ui::Default;
+    if (e.mp1 == ui::key::Enter) return ui::Confirmed;
+    if (e.mp1 == ui::key::Esc) return ui::Cancelled;
+    return ui::Default;
+}
+
+void vdaterf9() {
+    Globals& G = g();
+    const std::string uverz_alt = G.uverz;
+    G.uverz = G.vorpfad;
+    vdaterf();
+    G.uverz = uverz_alt;
+}
+
+void vdaterf() {
+    Globals& G = g();
+    JobState& js = jobState();
+    js.neusatz = false;
+    js.reserved = 0;
+    std::string* helpIds[] = {&G.wnr0, &G.wnr1, &G.wnr2, &G.wnr3, &G.wnr4, &G.wnr5, &G.wnr6, &G.wnr7, &G.wnr8};
+    for (int n = 0; n < 9; ++n) *helpIds[n] = "H070" + std::to_string(n);
+    if (!jobMasterOpen("H")) return;
+    G.vdaterf = true;
+    G.persnrdf = 0;
+    G.esca = false;
+    G.w_rahmtext1 = "Bearbeitung der Stammdaten für einen Auftrag";
+    G.w_rahmtext2 = " ";
+    G.datumdf = G.arbdatum;
+    G.einkopnr = 1;
+    datopen("S");
+    G.lpvkdf = " ";
+
+    dbf::Workspace& ws = dbf::workspace();
+    ws.select(area::FIKONST7);
+    if (!netopen("FIKONST7", "S", 0, G.netdf, G.stpfad, {}, "H")) return;
+    ws.current().goTop();
+    const std::string neuende = xb::alltrim(fieldText(ws.current(), "V708"));
+    const double aufstart = xb::val(fieldText(ws.current(), "V814")).value;
+    G.drucker1r = G.drucker1;
+    ws.current().close();
+    double vnr = 0;
+    {
+        Counter c(false);
+        if (!c.open()) return;
+        vnr = c.vnr();
+    }
+    if (!jobMasterOpen("H")) return;
+    dbf::WorkArea& jobs = ws.area(area::VORDAT);
+
+    // Whatever way the entry ends, the job it held is given free.
+    struct Release {
+        ~Release() {
+            dropReservation();
+            if (dbf::workspace().area(area::VORDAT).used()) dbf::workspace().area(area::VORDAT).unlock();
+        }
+    } release;
+
+    js.vordf = proposal(vnr, neuende, aufstart);
+    if (js.vordf == 0) {
+        G.wnr = G.wnr0;
+        nbox(G.wz, G.wnr, 1, {"Keine freie Auftragsnummer"});
+    }
+    js.vordfneu = js.vordf;
+    jobsInNumberOrder();
+    if (!numberWindow() || G.esca) return;
+    if (js.vordf < kFirstJob) return;
+    js.vnrdf = js.vordf;
+    vdaterf1();
+    js.vordf = js.vnrdf;
+    if (G.esca) return;
+    // The saved job keeps its number: no longer a reservation to give back.
+    if (js.reserved == js.vordf) js.reserved = 0;
+    raiseCounterTo(js.vordf);
+    dbf::workspace().select(area::PERSDAT).setOrder(1);
+    if (js.neusatz && G.persnrdf != 0 && !G.esca) {
+        jobs.unlock();
+        openJobList();
+    }
+    ws.select(area::VORDAT);
+}
+
+}  // namespace veq

@@ -1,0 +1,30 @@
+#pragma once
+// The job master entry "~Korrektur/Erfassung Auftragsstamm": the job number (proposed,
+// typed or picked), the new job's record and the job counter VNR of FIKONST1.
+#include <string>
+
+#include "ui/dialog.h"
+
+namespace veq {
+
+// The entry with the job-list folder as the folder of the kind.
+void vdaterf9();
+void vdaterf();
+
+// The check of the job number field: a number of 10000 or more opens that job (its
+// record locked) or reserves it as a new job (its record appended under the counter's
+// lock, the counter raised to it); a smaller one opens the job browse. Always true.
+bool aufsuche();
+
+// Gives the counter back for job `vnrdf1`: VNR becomes vnrdf1 - 1 while it still equals
+// vnrdf1 (with `immer`, VNR drops by one whatever it holds). Always true.
+bool vnrzurueck(double vnrdf1, bool immer);
+
+// The first number from `start` on that no visible job holds, in VORDAT's job-number
+// order (work area 7); 0 when every number up to 99999 is taken.
+double firstFreeJobNumber(double start);
+
+// Enter confirms and Esc cancels a picker's dialog.
+int MyHandlerVt(const ui::Event& e, ui::Dialog& d, ui::Item* browse);
+
+}  // namespace veq

@@ -1,0 +1,337 @@
+#include "jobs/vdaterf1.h"
+
+#include "common/nbox.h"
+#include "common/workareas.h"
+#include "data/areas.h"
+#include "data/myhandler.h"
+#include "data/netfunkt.h"
+#include "data/readgui.h"
+#include "dbf/workspace.h"
+#include "frame/actions.h"
+#include "frame/globals.h"
+#include "frame/standardframe.h"
+#include "jobs/jobdialogs.h"
+#include "jobs/jobstate.h"
+#include "jobs/jobtexts.h"
+#include "os/filetools.h"
+#include "tables/neudat.h"
+#include "ui/anchor.h"
+#include "ui/keys.h"
+#include "ui/read.h"
+#include "xb/number.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+// What the firm constants give a job.
+struct FirmDefaults {
+    std::string ylpvkdf;   // list price as sales price (V706)
+    std::string einhkalk;  // uniform-factor switch (V700; "00" counts as "N")
+    double kgvordf = 0;    // uniform calculation factor (KG of FIKONST1)
+};
+
+std::string fieldOf(int areaNo, const char* table, const char* field) {
+    Globals& G = g();
+    dbf::Workspace& ws = dbf::workspace();
+    const int selealt = ws.selected();
+    dbf::WorkArea& a = ws.select(areaNo);
+    a.close();
+    std::string value;
+    if (netopen(table, "S", 0, G.netdf, G.stpfad, {}, "H")) {
+        a.goTop();
+        if (a.hasField(field)) value = a.fieldGet(field).isNumber() ? xb::str(a.fieldGet(field).number(), 10, 4)
+                                                                     : fieldText(a, field);
+        a.close();
+    }
+    ws.select(selealt);
+    return value;
+}
+
+FirmDefaults firmDefaults() {
+    FirmDefaults f;
+    f.ylpvkdf = xb::padr(fieldOf(area::FIKONST7, "FIKONST7", "V706"), 1);
+    f.einhkalk = xb::rtrim(fieldOf(area::FIKONST7, "FIKONST7", "V700"));
+    if (f.einhkalk == "00" || f.einhkalk == "0") f.einhkalk = "N";  // "00" as a one-letter field holds it
+    f.kgvordf = xb::val(fieldOf(area::FIKONST1, "FIKONST1", "KG")).value;
+    return f;
+}
+
+bool customersOpen() {
+    Globals& G = g();
+    dbf::Workspace& ws = dbf::workspace();
+    const int selealt = ws.selected();
+    ws.select(area::PERSDAT);
+    const bool ok = ws.current().used() ||
+                    netopen("PERSDAT", "S", 9, G.netdf, G.stpfad,
+                            {"PERSDAT", "PERSKURZ", "PERSDAT2", "PERSPLZ", "PERSORT", "PERSADR3", "PERSTEL", "PERSNAM",
+                             "PERSVOR"});
+    ws.select(selealt);
+    return ok;
+}
+
+std::string numberText(double x) { return xb::alltrim(xb::str(x, 10, 0)); }
+
+// The values a new job starts from.
+void newJobValues(JobDialog& d, double vordf, const FirmDefaults& f) {
+    const Globals& G = g();
+    JobRecord& r = d.rec;
+    r.set("VORGANG", vordf);
+    for (const char* kind : {"A", "R", "L", "G"}) r.set(kind, "N");
+    r.set("VNR", "V-" + numberText(vordf));
+    r["VDAT"] = xb::Value(G.arbdatum);
+    r.set("ANR", "A-" + numberText(vordf));
+    for (const char* nr : {"LNR", "GNR", "RNR"}) r.set(nr, "");
+    r["DATUM"] = xb::Value(G.datumdf);
+    r.set("EF", f.einhkalk);
+    r.set("KG", f.kgvordf);
+    r.set("LKFIKO", G.lkfiko);
+    r.set("AMINS", G.minschalter);
+    r.set("MITBILD", "N");
+    r.set("WAEHRUNG", "EUR");
+}
+
+// The customer field: a number names a customer directly; anything else goes to the
+// customer search, when it is there.
+bool customerCheck(JobDialog& d) {
+    Globals& G = g();
+    dbf::Workspace& ws = dbf::workspace();
+    dbf::WorkArea& pers = ws.area(area::PERSDAT);
+    const int selealt = ws.selected();
+    const double typed = xb::val(d.persnrsuch).value;
+    pers.setOrder(1);
+    bool found = typed != 0 && pers.seek(xb::Value(typed, 0));
+    if (!found && available("kdsuchn")) {
+        // The search works on the program-wide values of the customer field.
+        const double firmUstz = G.ustzdf;
+        G.ustzdf = d.ustzdf;
+        G.persnrsuch = d.persnrsuch;
+        G.persnrdf = d.persnrdf;
+        callAction("kdsuchn");
+        d.ustzdf = G.ustzdf;
+        G.ustzdf = firmUstz;
+        pers.setOrder(1);
+        found = G.persnrdf != 0 && pers.seek(xb::Value(G.persnrdf, 0));
+    }
+    if (found) {
+        d.persnrdf = xb::val(fieldText(pers, "PERSNR")).value;
+        d.kundenname = fieldText(pers, "ADR1");
+        if (d.ustzdf == 0 && jobState().neusatz && pers.fieldGet("USTZ").number() != 0)
+            d.ustzdf = pers.fieldGet("USTZ").number();
+    }
+    ws.select(selealt);
+    if (ui::Dialog* dlg = ui::runningDialog()) {
+        if (ui::Item* name = dlg->item("kundenname")) name->caption = d.kundenname;
+        dlg->refresh();
+        dlg->redraw();
+    }
+    return true;
+}
+
+// Alt+F6 opens the job's note, when the notes windows are there.
+ui::KeyHandler withJobNote(ui::KeyHandler next, double job, std::function<bool(int)> more = {}) {
+    return [next = std::move(next), job, more = std::move(more)](const ui::Event& e, ui::Dialog& d, ui::Item* ref) {
+        if (e.kind == ui::KeyboardEvent && e.mp1 == ui::key::alt(ui::key::fn(6)) && available("memozeig4")) {
+            g().nummerdf = job;
+            callAction("memozeig4");
+            d.refresh();
+            return ui::Swallow;
+        }
+        if (e.kind == ui::KeyboardEvent && more && more(e.mp1)) return ui::Swallow;
+        return next ? next(e, d, ref) : ui::Default;
+    };
+}
+
+bool customerDialog(JobDialog& d) {
+    Globals& G = g();
+    G.wnr = G.wnr2;
+    G.titelzeile = "Erfassung Auftragsstammdaten";
+    G.ovar = "ostatic1";
+    ui::GetList list;
+    standardFrame(list, G.w_rahmtext1, G.w_rahmtext2, G.w_rahmtext3, 2);
+    list.text(7, 5, "Auftragsnummer");
+    list.text(7, 25, xb::str(jobState().vordf, 10, 0) + nbsps(3));
+    list.text(8.5, 5, "Kundennummer");
+    list.get(8.5 + G.hz, 24, ui::anchor(d.persnrsuch, "persnrsuch"), "!!!!!").withValid([&d] { return customerCheck(d); });
+    list.text(8.5, 50, d.kundenname).withFont(G.textfont1).withColours(G.color1, G.color2).withId("kundenname");
+    standardButtons(list);
+    list.text(G.wrow + G.fa1 - 1, 0, "");
+    ui::ReadOptions o = dialogOptions();
+    o.handler = withJobNote(nullptr, jobState().vordf);
+    G.wnr9 = G.wnr;
+    const bool ok = ui::read(list, G.titelzeile, std::move(o));
+    G.lStatus = ok;
+    return ok && !G.esca;
+}
+
+// The customer's short name, its defaults, and their place in the job.
+void takeCustomer(JobDialog& d, const FirmDefaults& f) {
+    Globals& G = g();
+    JobState& js = jobState();
+    dbf::WorkArea& pers = dbf::workspace().area(area::PERSDAT);
+    d.persnrsuch = numberText(d.persnrdf);
+    pers.setOrder(1);
+    std::string xlpvkdf = f.ylpvkdf, skzeigep;
+    if (pers.seek(xb::Value(d.persnrdf, 0))) {
+        d.al_kurz = fieldText(pers, "KURZNAME");
+        if (pers.hasField("LPVK")) {
+            const std::string c = xb::padr(fieldText(pers, "LPVK"), 1);
+            if (c == "J" || c == "N") xlpvkdf = c;
+        }
+        if (pers.hasField("SK")) skzeigep = xb::padr(fieldText(pers, "SK"), 1);
+    }
+    js.al_persnr = d.persnrdf;
+    if (d.lpvkdf == " " && js.neusatz) d.lpvkdf = xlpvkdf;
+    JobRecord& r = d.rec;
+    if (r.has("AMINS") && xb::alltrim(r.text("AMINS")).empty()) r.set("AMINS", G.minschalter);
+    r.set("PERSNR", numberText(d.persnrdf));
+    r.set("KURZNAME", d.al_kurz);
+    if (js.neusatz) {
+        r.set("SK", skzeigep);
+        if (xb::alltrim(r.text("SK")).empty()) r.set("SK", G.skzeige);
+    }
+    d.datumdf = r["DATUM"].isDate() ? r["DATUM"].date() : G.datumdf;
+}
+
+bool mainDialog(JobDialog& d) {
+    Globals& G = g();
+    G.wnr = G.wnr3;
+    G.titelzeile = "Erfassung Auftragsstammdaten";
+    d.pplzdf = d.rec.text("PPLZ");
+    d.bplzdf = d.rec.text("BPLZ");
+    G.ovar = "ostatic1";
+    ui::GetList list;
+    standardFrame(list, G.w_rahmtext1, G.w_rahmtext2, G.w_rahmtext3, 2);
+    jobDataItems(list, d);
+    documentRegisterItems(list, d);
+    addressItems(list, d);
+    standardButtons(list);
+    const double row = G.wrow - 1 - G.vv;
+    list.button(row, (G.button1 + 3) * 2, "F2 Aufträge ", [](ui::Dialog& dlg) {
+        vauftraege();
+        dlg.refresh();
+    }, G.button1, 1).withFont(G.textfont1);
+    list.button(row, (G.button1 + 3) * 3, "F5 Druck ", [](ui::Dialog&) {
+        if (!callAction("druckdetail(\"VORDAT\",0)")) callAction("druckdetail");
+    }, G.button1, 1).withFont(G.textfont1);
+    list.text(G.wrow + G.fa1 - 1, 0, "");
+    ui::ReadOptions o = dialogOptions();
+    o.handler = withJobNote(MyHandlerTAB, d.rec.number("VORGANG"), [](int key) {
+        if (key != ui::key::fn(2)) return false;
+        vauftraege();
+        if (ui::Dialog* dlg = ui::runningDialog()) dlg->refresh();
+        return true;
+    });
+    const bool ok = ui::read(list, G.titelzeile, std::move(o));
+    G.lStatus = ok;
+    return ok && !G.esca;
+}
+
+// The working values go into the record buffer; "euro" is stored as "EUR".
+void takeWorkingValues(JobDialog& d) {
+    Globals& G = g();
+    JobRecord& r = d.rec;
+    r.set("BPLZ", d.bplzdf);
+    r.set("PPLZ", d.pplzdf);
+    r.set("USTZ", d.ustzdf);
+    if (xb::alltrim(r.text("SK")).empty()) r.set("SK", G.skzeige);
+    if (xb::upper(xb::alltrim(r.text("WAEHRUNG"))) == "EURO") r.set("WAEHRUNG", "EUR");
+    r.set("LKFIKO", d.lkfikodf);
+    r.set("PMIN", d.pminfidf);
+    r.set("LPVK", d.lpvkdf);
+    r["DATUM"] = xb::Value(d.datumdf);
+    r.set("PERSNR", numberText(jobState().al_persnr));
+    r.set("KG", d.kgvordf);
+    r.set("KURZNAME", d.al_kurz);
+}
+
+// The job's job list document, made when it is missing. True when it exists afterwards.
+bool jobListDocument(double job) {
+    Globals& G = g();
+    const std::string vorstr = "V" + numberText(job);
+    G.wnr = G.wnr3;
+    if (os::isFile(netpath(vorstr, G.vorpfad) + ".DBF")) {
+        // A new job finds the job list an earlier job of its number left.
+        if (jobState().neusatz) nbox(G.wz, G.wnr, 2, {"Hinweis:", "Datei " + vorstr + " besteht bereits"});
+        return true;
+    }
+    dbf::Workspace& ws = dbf::workspace();
+    ws.select(area::DOCUMENT);
+    if (!jobState().neusatz) nbox(G.wz, G.wnr, 2, {"Hinweis:", "Datei " + vorstr + " existiert nicht und wird angelegt"});
+    neudat(vorstr, G.vorpfad, "APOS", "SATZAUF");
+    ws.select(area::VORDAT);
+    if (G.netstatus) return true;
+    nbox(G.wz, G.wnr, 2, {"Datei " + vorstr + " konnte nicht angelegt werden", "Der Auftrag bleibt ohne Vorgangsdatei"});
+    return false;
+}
+
+}  // namespace
+
+JobDialog& jobDialog() {
+    static JobDialog d;
+    return d;
+}
+
+void vdaterf1() {
+    Globals& G = g();
+    JobState& js = jobState();
+    JobDialog& d = jobDialog();
+    d = JobDialog{};
+    G.w_rahmtext1 = "Erfassung Auftragsstammdaten";
+    G.w_rahmtext2 = " ";
+    G.vor = "V";
+    G.faktart = "K";
+    G.bridge2 = true;
+    d.lkfikodf = G.lkfiko;
+    d.pminfidf = G.minfaktor;
+    const FirmDefaults firm = firmDefaults();
+    if (!customersOpen()) return;
+
+    dbf::Workspace& ws = dbf::workspace();
+    dbf::WorkArea& jobs = ws.select(area::VORDAT);
+    jobs.setOrder(1);
+    const bool satzex = jobs.seek(xb::Value(js.vordf, 0));
+    G.datumdf = G.arbdatum;
+    if (!satzex ? !addrec() : !reclockOrSkip()) return;
+    d.rec.load(jobs);
+    if (js.neusatz) {
+        newJobValues(d, js.vordf, firm);
+        d.lpvkdf = " ";
+    } else {
+        d.lpvkdf = xb::padr(d.rec.text("LPVK"), 1);
+    }
+    d.ustzdf = d.rec.number("USTZ");
+    d.persnrdf = xb::val(d.rec.text("PERSNR")).value;
+    d.kgvordf = d.rec.number("KG");
+    d.lkfikodf = d.rec.number("LKFIKO");
+    d.pminfidf = d.rec.number("PMIN") != 0 ? d.rec.number("PMIN") : G.pminfiko;
+    d.persnrsuch = xb::padr(numberText(d.persnrdf), 5);
+    d.kundenname = "Eingabe Kundennummer/Suchbegriff" + blanks(40);
+
+    const std::string vorx = G.vor;
+    const bool chosen = customerDialog(d);
+    G.vor = vorx;
+    if (!chosen) {
+        G.esca = true;
+        return;
+    }
+    G.esca = false;
+    takeCustomer(d, firm);
+    G.persnrdf = d.persnrdf;
+    if (!mainDialog(d)) {
+        G.esca = true;
+        return;
+    }
+    if (!reclockOrSkip()) return;
+    takeWorkingValues(d);
+    // The job list's letter says "there is a table": only once there is one.
+    if (jobListDocument(js.vordf)) d.rec.set("V", "J");
+    d.rec.write(jobs);
+    ui::clearTypeAhead();
+    ws.select(1);
+    if (ws.area(area::PERSDAT).used()) ws.select(area::PERSDAT).setOrder(1);
+    ws.select(area::VORDAT);
+}
+
+}  // namespace veq

@@ -1,0 +1,20 @@
+#pragma once
+// The job history of a customer: the customer's jobs in VORDAT with their status letters
+// and turnover, and the total turnover.
+#include <string>
+
+namespace veq {
+
+struct JobHistory {
+    double ujahr = 0;         // only jobs of this year count into the total (0: all)
+    std::string vwnr;         // help id of the window
+    double sumaumsatz = 0;    // the total turnover, left for the caller
+};
+
+// The jobs of the customer named by PERSNR of the current record of the current work
+// area, in job-number order; with `auftrzeige` shown in a window of the last 30 (heading
+// from the customer current in PERSDAT). Leaves VORDAT (work area 7) selected; the
+// caller puts back its own record. Always true.
+bool auftraege(bool auftrzeige, JobHistory& h);
+
+}  // namespace veq

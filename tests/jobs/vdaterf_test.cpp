@@ -1,0 +1,246 @@
+// The job master entry: the number proposal, reserving a new number, the customer and
+// main dialogs, the defaults of a new job, cancelling at each window, the counter.
+#include <gtest/gtest.h>
+
+#include "data/masterset.h"
+#include "data/workstation.h"
+#include "job_fixture.h"
+#include "jobs/vdaterf.h"
+#include "jobs/vdaterf1.h"
+#include "ui/keys.h"
+
+namespace veq {
+namespace {
+
+using test::day;
+using test::Job;
+
+std::vector<test::Row> customerRows() {
+    return {{{"PERSNR", xb::Value("1")}, {"KURZNAME", xb::Value("MEIER")}, {"ADR1", xb::Value("Meier GmbH")},
+             {"USTZ", xb::Value(19.0, 1)}, {"LPVK", xb::Value("J")}, {"SK", xb::Value("N")}},
+            {{"PERSNR", xb::Value("2")}, {"KURZNAME", xb::Value("ABEL")}, {"ADR1", xb::Value("Abel KG")}}};
+}
+
+class JobEntry : public test::JobFixture {
+protected:
+    ui::headless::Script script;
+    void SetUp() override {
+        test::makeMasterSet(inst.root() / "f", false);
+        kindFolders();
+        Globals& G = g();
+        G.lkfiko = 48;
+        G.minschalter = "J";
+        G.skzeige = "J";
+        G.pminfiko = 0.8;
+        G.arbdatum = day(10, 3, 2024);
+        firm("J", "10000", 10004);
+        setJobs({{10005, "1", "MEIER", "Dach", day(1, 2, 2024)}, {10006, "2", "ABEL", "Bad", day(2, 2, 2024)}});
+    }
+    void firm(const char* v708, const char* v814, double vnr) {
+        test::makeCatalogueTable(stamm, "FIKONST7",
+                                 {{{"V708", xb::Value(v708)}, {"V814", xb::Value(v814)}, {"V706", xb::Value("N")},
+                                   {"V700", xb::Value("00")}}});
+        test::makeCatalogueTable(stamm, "FIKONST1", {{{"VNR", xb::Value(vnr, 0)}, {"KG", xb::Value(1.25, 2)}}});
+    }
+    void setJobs(const std::vector<Job>& jobs) {
+        ws.closeAll();
+        makeJobs(jobs, customerRows());
+    }
+    double counter() {
+        dbf::Workspace other;
+        dbf::WorkArea& f = other.select(1);
+        f.open((stamm / "fikonst1.dbf").string(), "F", dbf::OpenMode::ReadOnly);
+        f.goTop();
+        return f.fieldGet("VNR").number();
+    }
+    // The job's record as another reader sees it; empty when there is none.
+    test::Row record(int nr) {
+        dbf::Workspace other;
+        dbf::WorkArea& a = other.select(1);
+        a.open((stamm / "vordat.dbf").string(), "V", dbf::OpenMode::ReadOnly);
+        for (a.goTop(); !a.eof(); a.skip(1)) {
+            if (a.deleted() || a.fieldGet("VORGANG").number() != nr) continue;
+            test::Row r;
+            for (int p = 1; p <= a.fieldCount(); ++p) r[a.fieldName(p)] = a.fieldGet(p);
+            return r;
+        }
+        return {};
+    }
+    static std::string text(const test::Row& r, const char* field) { return xb::rtrim(r.at(field).text()); }
+    ui::headless::DialogExpectation& numberWindow() { return script.dialog("H0700"); }
+    ui::headless::DialogExpectation& customerWindow() { return script.dialog("H0702"); }
+    ui::headless::DialogExpectation& mainWindow() { return script.dialog("H0703"); }
+};
+
+TEST_F(JobEntry, ProposesTheFirstFreeNumber) {
+    const struct {
+        const char* what;
+        const char* v708;
+        const char* v814;
+        double vnr;
+        std::vector<int> jobs;
+        double proposal;
+    } cases[] = {
+        {"counter over taken numbers", "J", "10000", 10004, {10005, 10006}, 10007},
+        {"start number at a gap", "N", "10000", 0, {10000, 10001, 10002, 10004}, 10003},
+        {"start number free", "N", "12000", 0, {10000, 10001}, 12000},
+        {"counter reaching the last number", "J", "10000", 99997, {99998, 99999}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Job> jobs;
+        for (int nr : c.jobs) jobs.push_back({nr, "1", "MEIER", "", day(1, 2, 2024)});
+        setJobs(jobs);
+        firm(c.v708, c.v814, c.vnr);
+        if (c.proposal == 0) script.message("H0700");
+        numberWindow().check([&](ui::Dialog&) { EXPECT_EQ(jobState().vordf, c.proposal); }).key(ui::key::Esc);
+        vdaterf9();
+        script.verify();
+        EXPECT_EQ(counter(), c.vnr);
+    }
+}
+
+TEST_F(JobEntry, ANewJobTakesItsCustomerAndTheDefaults) {
+    numberWindow().press("OK");
+    customerWindow().type("persnrsuch", "1").press("OK");
+    mainWindow().check([&](ui::Dialog& d) {
+        EXPECT_NE(d.dump().find("MEIER"), std::string::npos);
+    }).press("OK");
+    vdaterf9();
+    script.verify();
+    EXPECT_EQ(counter(), 10007);
+    const test::Row r = record(10007);
+    ASSERT_FALSE(r.empty());
+    const struct {
+        const char* field;
+        const char* want;
+    } texts[] = {{"PERSNR", "1"}, {"KURZNAME", "MEIER"}, {"V", "J"},      {"A", "N"},   {"R", "N"},
+                 {"VNR", "V-10007"}, {"ANR", "A-10007"}, {"EF", "N"},   {"AMINS", "J"}, {"MITBILD", "N"},
+                 {"WAEHRUNG", "EUR"}, {"LPVK", "J"},    {"SK", "N"}};
+    for (const auto& t : texts) EXPECT_EQ(text(r, t.field), t.want) << t.field;
+    EXPECT_EQ(r.at("USTZ").number(), 19);
+    EXPECT_EQ(r.at("KG").number(), 1.25);
+    EXPECT_EQ(r.at("LKFIKO").number(), 48);
+    EXPECT_EQ(r.at("PMIN").number(), 0.8);
+    EXPECT_EQ(r.at("VDAT").date(), day(10, 3, 2024));
+    EXPECT_EQ(r.at("DATUM").date(), day(10, 3, 2024));
+    EXPECT_TRUE(std::filesystem::exists(inst.folder("VORGANG") / "V10007.DBF"));
+}
+
+TEST_F(JobEntry, ACustomerWithoutDefaultsGetsTheFirmsAndAnEuroBecomesEur) {
+    numberWindow().press("OK");
+    customerWindow().type("persnrsuch", "2").press("OK");
+    mainWindow().type("WAEHRUNG", "euro").press("OK");
+    vdaterf9();
+    script.verify();
+    const test::Row r = record(10007);
+    EXPECT_EQ(text(r, "LPVK"), "N");  // V706
+    EXPECT_EQ(text(r, "SK"), "J");    // skzeige
+    EXPECT_EQ(text(r, "WAEHRUNG"), "EUR");
+    EXPECT_EQ(r.at("USTZ").number(), 0);
+}
+
+TEST_F(JobEntry, CancellingAtAnyWindowLeavesNoNewJobAndTheCounter) {
+    for (int window = 1; window <= 3; ++window) {
+        SCOPED_TRACE(window);
+        auto& number = numberWindow().type("vordf", "10010");
+        if (window == 1) {
+            number.focus("Abbruch").press("Abbruch");
+        } else {
+            number.press("OK");
+            if (window == 2) {
+                customerWindow().key(ui::key::Esc);
+            } else {
+                customerWindow().type("persnrsuch", "1").press("OK");
+                mainWindow().key(ui::key::Esc);
+            }
+        }
+        vdaterf9();
+        script.verify();
+        EXPECT_TRUE(g().esca || window == 1);
+        EXPECT_TRUE(record(10010).empty());
+        EXPECT_EQ(counter(), 10004);
+    }
+}
+
+TEST_F(JobEntry, AnExistingJobIsEditedInOneWriteAndACancelKeepsIt) {
+    numberWindow().type("vordf", "10005").press("OK");
+    customerWindow().press("OK");
+    mainWindow().type("PROJEKT", "Neues Dach").key(ui::key::Esc);
+    vdaterf9();
+    EXPECT_EQ(text(record(10005), "PROJEKT"), "Dach");  // nothing of a cancelled dialog stays
+    EXPECT_EQ(counter(), 10004);
+
+    numberWindow().type("vordf", "10005").press("OK");
+    customerWindow().press("OK");
+    mainWindow().type("PROJEKT", "Neues Dach").type("FAKTOR1", "1.2").press("OK");
+    script.message("H0703");  // its job list was missing: made
+    vdaterf9();
+    script.verify();
+    const test::Row r = record(10005);
+    EXPECT_EQ(text(r, "PROJEKT"), "Neues Dach");
+    EXPECT_EQ(r.at("FAKTOR1").number(), 1.2);
+    EXPECT_EQ(r.at("FAKTOR2").number(), 1);  // 0 is taken as 1
+    EXPECT_EQ(counter(), 10005);
+}
+
+TEST_F(JobEntry, FactorAndSwitchChecksRefuse) {
+    numberWindow().type("vordf", "10005").press("OK");
+    customerWindow().press("OK");
+    auto& w = mainWindow();
+    const int tab = ui::key::Tab;
+    for (const char* bad : {"0.49", "3.01"}) w.type("FAKTOR1", bad).key(tab).expectFocus("FAKTOR1");
+    w.type("FAKTOR1", "3").key(tab).expectFocus("FAKTOR2");
+    w.type("SK", " ").key(tab).expectFocus("SK").type("SK", "j").key(tab);
+    w.type("AMINS", "x").key(tab).expectFocus("AMINS").type("AMINS", "l").key(tab);
+    w.type("lpvkdf", "x").key(tab);
+    script.message("H0508");
+    w.expectFocus("lpvkdf").type("lpvkdf", " ").key(tab).key(ui::key::Esc);
+    vdaterf9();
+    script.verify();
+    EXPECT_GE(script.tones().size(), 2u);
+}
+
+TEST_F(JobEntry, TwoWorkstationsNeverMakeOneNumberTwice) {
+    ws.closeAll();
+    test::OtherWorkstation other([this] {
+        openMasters();
+        jobState().vordf = 10010;
+        aufsuche();
+        return jobState().reserved == 10010;
+    });
+    ASSERT_TRUE(other.held());
+    openMasters();
+    jobState().vordf = 10010;
+    jobState().reserved = 0;
+    script.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
+    script.message("H9010");
+    aufsuche();
+    script.verify();
+    EXPECT_TRUE(g().esca);
+    EXPECT_FALSE(jobState().neusatz);
+    EXPECT_EQ(jobState().reserved, 0);
+    other.release();
+    int records = 0;
+    dbf::Workspace reader;
+    dbf::WorkArea& a = reader.select(1);
+    a.open((stamm / "vordat.dbf").string(), "V", dbf::OpenMode::ReadOnly);
+    for (a.goTop(); !a.eof(); a.skip(1)) records += a.fieldGet("VORGANG").number() == 10010;
+    EXPECT_EQ(records, 1);
+}
+
+TEST_F(JobEntry, TheCounterIsGivenBackOnlyWhileItHoldsTheNumber) {
+    const struct {
+        double vnr, job;
+        bool immer;
+        double after;
+    } cases[] = {{10005, 10005, false, 10004}, {10006, 10005, false, 10006}, {10006, 10005, true, 10005}};
+    for (const auto& c : cases) {
+        firm("J", "10000", c.vnr);
+        vnrzurueck(c.job, c.immer);
+        EXPECT_EQ(counter(), c.after);
+    }
+}
+
+}  // namespace
+}  // namespace veq
