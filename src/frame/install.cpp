@@ -114,6 +114,7 @@ const std::vector<NewTable>& newTables() {
         {"USER", user},
         {"PROGRAMM", {}},
         {"DATWAHL", {}},
+        {"PVORDAT", {}},
         {"ARTIKEL", {}},
         {"ARTIKELB", {}},
         {"WG", {}},

@@ -6,6 +6,7 @@
 #include "jobs/auf_order.h"
 #include "jobs/aufsuch.h"
 #include "jobs/vdatdel.h"
+#include "jobs/vdatlist.h"
 #include "jobs/vdaterf.h"
 #include "jobs/vdaterf2.h"
 #include "jobs/vdetail.h"
@@ -28,6 +29,7 @@ void registerJobsActions() {
     registerAction("vdaterf9", [] { vdaterf9(); });
     registerAction("vdaterf", [] { vdaterf(); });
     registerAction("vdatdel", [] { vdatdel(); });
+    registerAction("vdatlist", [] { vdatlist(); });
     registerAction("vordele", [] { vordele(); });
     registerAction("aufsuches", [] { aufsuches(); });
     for (int n = 1; n <= 5; ++n)

@@ -949,6 +949,32 @@ dbf::Structure st40() {
         {"PAPER", 'M', 10, 0},
     });
 }
+// The job master list's print work table: the sixteen job fields it lists and the
+// heading of the list (letterhead line, range, sort order).
+dbf::Structure pvordatstruct() {
+    return rows({
+        {"VORGANG", 'N', 5, 0},
+        {"PERSNR", 'C', 5, 0},
+        {"KURZNAME", 'C', 15, 0},
+        {"DATUM", 'D', 8, 0},
+        {"V", 'C', 1, 0},
+        {"VNR", 'C', 8, 0},
+        {"R", 'C', 1, 0},
+        {"RNR", 'C', 16, 0},
+        {"KG", 'N', 4, 2},
+        {"L", 'C', 1, 0},
+        {"LNR", 'C', 8, 0},
+        {"A", 'C', 1, 0},
+        {"ANR", 'C', 8, 0},
+        {"G", 'C', 1, 0},
+        {"GNR", 'C', 16, 0},
+        {"PROJEKT", 'C', 30, 0},
+        {"KOPF", 'C', 150, 0},
+        {"BEREICH", 'C', 40, 0},
+        {"SORTIERT", 'C', 30, 0},
+    });
+}
+
 namespace {
 
 constexpr std::array kLayouts{
@@ -1005,6 +1031,7 @@ constexpr std::array kLayouts{
     LayoutEntry{"pdruckstruct", [](int) { return pdruckstruct(); }},
     LayoutEntry{"psmemostruct", [](int) { return psmemostruct(); }},
     LayoutEntry{"debitstruct", [](int) { return debitstruct(); }},
+    LayoutEntry{"pvordatstruct", [](int) { return pvordatstruct(); }},
 };
 
 }  // namespace

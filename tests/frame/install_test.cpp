@@ -48,6 +48,15 @@ TEST(Install, TheCurrencyTableTheFirmEditorNeedsIsThere) {
     a.close();
 }
 
+// The job master list finds its work table and its form in a new installation.
+TEST(Install, BringsTheJobListTableAndItsForm) {
+    FrameInstallation inst(false);
+    const InstallResult r = createInstallation(inst.root().string());
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_TRUE(fs::is_regular_file(os::native(g().rrwpfad + "pvdatlis.rrw")));
+    EXPECT_TRUE(fs::is_regular_file(os::native(g().alpfad + "PVORDAT.DBF")));
+}
+
 TEST(Install, RefusesAnExistingInstallation) {
     FrameInstallation inst;
     const InstallResult again = createInstallation(inst.root().string());

@@ -1,0 +1,191 @@
+#include "jobs/vdatlist.h"
+
+#include "common/nbox.h"
+#include "common/workareas.h"
+#include "data/areas.h"
+#include "data/netfunkt.h"
+#include "data/readgui.h"
+#include "dbf/workspace.h"
+#include "frame/globals.h"
+#include "frame/standardframe.h"
+#include "jobs/jobdialogs.h"
+#include "jobs/jobmaster.h"
+#include "jobs/jobstate.h"
+#include "os/filetools.h"
+#include "os/path.h"
+#include "print/pkorval.h"
+#include "tables/neudat.h"
+#include "ui/anchor.h"
+#include "xb/number.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+// The heading every line carries for the form.
+struct Heading {
+    std::string kopf, bereich, sortiert;
+};
+
+Heading& heading() {
+    static Heading h;
+    return h;
+}
+
+struct SortOrder {
+    char letter;
+    int order;
+    const char* name;
+};
+
+constexpr SortOrder kSorts[] = {
+    {'A', 2, "Kurzname"}, {'N', 1, "Auftragsnummer"}, {'P', 3, "Projekt"}, {'D', 4, "Datum"}};
+
+const SortOrder& sortOf(const std::string& vorart) {
+    for (const SortOrder& s : kSorts)
+        if (!vorart.empty() && vorart[0] == s.letter) return s;
+    return kSorts[1];
+}
+
+bool rangeConfirmed() {
+    Globals& G = g();
+    JobState& js = jobState();
+    ui::GetList list;
+    standardFrame(list, G.w_rahmtext1, G.w_rahmtext2, G.w_rahmtext3, 2);
+    list.text(7, 5, "Druck von Auftrag");
+    rangeField(list, 7 + G.hz, 26, js.vordf1, "1");
+    list.text(7, 40, "bis Auftrag");
+    rangeField(list, 7 + G.hz, 55, js.vordf2, "2");
+    list.text(9, 5, "Sortierung");
+    G.vorart = xb::padr(G.vorart, 1);
+    list.get(9 + G.hz, 26, ui::anchor(G.vorart, "vorart"), "!").withValid([&G] {
+        return G.vorart == "A" || G.vorart == "N" || G.vorart == "P" || G.vorart == "D";
+    });
+    standardButtons(list);
+    list.text(G.wrow + G.fa1 - 1, 0, "");
+    return ReadGui(list, G.titelzeile) && !G.esca;
+}
+
+std::string rangeText(double from, double to) {
+    auto nr = [](double x) { return xb::alltrim(xb::str(x, 5, 0)); };
+    if (from == 0 && to == 0) return "alle Aufträge";
+    if (to == 0) return "ab Auftrag " + nr(from);
+    return "Auftrag " + nr(from) + " bis " + nr(to);
+}
+
+// The letterhead's first line, from its copy in the list folder.
+std::string letterheadLine() {
+    Globals& G = g();
+    if (!os::isFile(netpath("PSFIRMA", G.alpfad) + ".DBF")) return {};
+    dbf::Workspace reader;
+    dbf::WorkArea& a = reader.select(1);
+    if (!a.open(os::native(netpath("PSFIRMA", G.alpfad) + ".DBF"), "PSFIRMA", dbf::OpenMode::ReadOnly)) return {};
+    a.goTop();
+    return a.eof() || !a.hasField("FIKOPF1") ? std::string() : xb::rtrim(a.fieldGet("FIKOPF1").text());
+}
+
+// PVORDAT open exclusive and empty in work area 111; made from its layout when it is
+// missing or older than the list's heading.
+bool openWorkTable() {
+    Globals& G = g();
+    dbf::Workspace& ws = dbf::workspace();
+    dbf::WorkArea& t = ws.select(area::PRINT_LINES);
+    t.close();
+    const bool present = os::isFile(netpath("PVORDAT", G.alpfad) + ".DBF");
+    G.netstatus = present && netopen("PVORDAT", "E", 0, G.netdf, G.alpfad, {}, "H");
+    if (G.netstatus && !t.hasField("SORTIERT")) t.close();
+    if (!t.used()) {
+        if (present && !G.netstatus) return false;  // held by another program
+        neudat("PVORDAT", G.alpfad, "", "pvordatstruct");
+        if (!G.netstatus) return false;
+    }
+    t.zap();
+    return true;
+}
+
+std::string text(const dbf::WorkArea& a, const char* f) { return fieldText(a, f); }
+
+}  // namespace
+
+bool pvdatlist(const JobListLine& l) {
+    dbf::Workspace& ws = dbf::workspace();
+    const int selealt = ws.selected();
+    dbf::WorkArea& t = ws.select(area::PRINT_LINES);
+    t.appendBlank();
+    t.fieldPut("VORGANG", xb::Value(l.vorgang, 0));
+    const std::pair<const char*, const std::string*> texts[] = {
+        {"PERSNR", &l.persnr}, {"KURZNAME", &l.kurzname}, {"V", &l.v},   {"VNR", &l.vnr},         {"R", &l.r},
+        {"RNR", &l.rnr},       {"L", &l.l},               {"LNR", &l.lnr}, {"A", &l.a},           {"ANR", &l.anr},
+        {"G", &l.gl},          {"GNR", &l.gnr},           {"PROJEKT", &l.projekt}, {"KOPF", &heading().kopf},
+        {"BEREICH", &heading().bereich}, {"SORTIERT", &heading().sortiert}};
+    for (const auto& [field, value] : texts) t.fieldPut(field, xb::Value(*value));
+    t.fieldPut("DATUM", xb::Value(l.datum));
+    t.fieldPut("KG", xb::Value(xb::round(l.kg, 2), 2));
+    ws.select(selealt);
+    return true;
+}
+
+void vdatlist() {
+    Globals& G = g();
+    JobState& js = jobState();
+    js.vordf1 = js.vordf2 = js.vordf3 = 0;
+    G.w_rahmtext1 = "Druck einer selektierten Auftragsstammliste";
+    G.w_rahmtext2.clear();
+    G.wnr = "H0710";
+    G.titelzeile = "Druck von Auftragsstammdaten";
+    dbf::Workspace& ws = dbf::workspace();
+    dbf::WorkArea& pers = ws.area(area::PERSDAT);
+    if (pers.used() && pers.orderCount() >= 3) pers.setOrder(3);
+    if (!jobMasterOpen()) return;
+    if (!rangeConfirmed()) {
+        G.esca = true;
+        return;
+    }
+    dbf::WorkArea& jobs = ws.select(area::VORDAT);
+    const SortOrder& sort = sortOf(G.vorart);
+    jobs.setOrder(sort.order);
+    // No range filter outlives the list.
+    struct Restore {
+        ~Restore() {
+            dbf::Workspace& w = dbf::workspace();
+            w.area(area::PRINT_LINES).close();
+            if (w.area(area::VORDAT).used()) w.area(area::VORDAT).setFilter(".not. dele()");
+            w.select(area::VORDAT);
+        }
+    } restore;
+    const double from = js.vordf1, to = js.vordf2;
+    if (from != 0 && to == 0) jobs.setFilter("vorgang>=" + xb::alltrim(xb::str(from, 5, 0)) + " .and. .not. dele()");
+    else if (to != 0)
+        jobs.setFilter("vorgang<=" + xb::alltrim(xb::str(to, 5, 0)) + " .and. vorgang>=" + xb::alltrim(xb::str(from, 5, 0)) +
+                       " .and. .not. dele()");
+    heading() = {letterheadLine(), rangeText(from, to), "sortiert nach " + std::string(sort.name)};
+    if (!openWorkTable()) return;
+    ws.select(area::VORDAT);
+    for (jobs.goTop(); !jobs.eof(); jobs.skip(1)) {
+        JobListLine l;
+        l.vorgang = jobs.fieldGet("VORGANG").number();
+        l.persnr = text(jobs, "PERSNR");
+        if (pers.used() && pers.orderCount() >= 3) {
+            pers.setOrder(3);
+            if (!xb::alltrim(l.persnr).empty() && pers.seek(xb::Value(l.persnr))) l.kurzname = text(pers, "KURZNAME");
+        }
+        l.datum = jobs.fieldGet("DATUM").date();
+        const std::pair<std::string*, const char*> copied[] = {
+            {&l.v, "V"},   {&l.vnr, "VNR"}, {&l.r, "R"},   {&l.rnr, "RNR"}, {&l.l, "L"},         {&l.lnr, "LNR"},
+            {&l.a, "A"},   {&l.anr, "ANR"}, {&l.gl, "G"},  {&l.gnr, "GNR"}, {&l.projekt, "PROJEKT"}};
+        for (const auto& [target, field] : copied) *target = text(jobs, field);
+        l.kg = jobs.fieldGet("KG").number();
+        pvdatlist(l);
+    }
+    ws.select(area::PRINT_LINES);
+    if (!leerpruefe()) return;
+    ws.area(area::PRINT_LINES).close();
+    G.rkopie = "N";
+    G.schacht = "N";
+    G.ctarget = "Auftragsstamm";
+    G.cbetreff = G.ctarget;
+    rrdruck("pvdatlis", "R");
+}
+
+}  // namespace veq
