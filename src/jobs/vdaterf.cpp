@@ -1,5 +1,7 @@
 #include "jobs/vdaterf.h"
 
+#include <vector>
+
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/areas.h"
@@ -182,16 +184,24 @@ void openJobList() {
 }  // namespace
 
 double firstFreeJobNumber(double start) {
+    // One pass over the table in its own order (block reads) marks the numbers that
+    // visible jobs hold; walking the index would read the records one by one.
     dbf::WorkArea& jobs = jobsInNumberOrder();
-    double n = start;
-    jobs.seek(xb::Value(n, 0), true);
-    while (n <= kLastJob && !jobs.eof()) {
-        const double at = jobs.fieldGet("VORGANG").number();
-        if (at > n) break;
-        if (at == n) ++n;
-        jobs.skip(1);
+    const std::uint32_t recno = static_cast<std::uint32_t>(jobs.recno());
+    std::vector<bool> taken(static_cast<std::size_t>(kLastJob) + 1, false);
+    const int pos = jobs.fieldPos("VORGANG");
+    xb::Value v;
+    jobs.setOrder(0);
+    for (jobs.goTop(); !jobs.eof(); jobs.skip(1)) {
+        jobs.fieldGet(pos, v);
+        const double n = v.number();
+        if (n >= 1 && n <= kLastJob) taken[static_cast<std::size_t>(n)] = true;
     }
-    return n <= kLastJob ? n : 0;
+    jobs.setOrder(1);
+    jobs.goTo(recno);
+    for (double n = start; n <= kLastJob; ++n)
+        if (!taken[static_cast<std::size_t>(n)]) return n;
+    return 0;
 }
 
 bool vnrzurueck(double vnrdf1, bool immer) {

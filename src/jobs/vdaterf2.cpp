@@ -1,6 +1,9 @@
 #include "jobs/vdaterf2.h"
 
+#include <filesystem>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "common/nbox.h"
 #include "data/areas.h"
@@ -32,12 +35,26 @@ bool confirmed() {
     return ReadGui(list, G.titelzeile) && !G.esca && antwort == "J";
 }
 
-bool exists(const std::string& stem) { return os::isFile(stem + ".dbf"); }
+// The document tables of one folder, by upper-case name, as they lie when the walk
+// starts: one listing per folder instead of two file tests per job and kind. A missing
+// folder holds none.
+class Listing {
+public:
+    explicit Listing(const std::string& folder) {
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(os::native(folder), ec))
+            if (e.is_regular_file(ec)) names_.insert(xb::upper(e.path().filename().string()));
+    }
+    bool has(const std::string& stem) const { return names_.count(xb::upper(stem) + ".DBF") != 0; }
+
+private:
+    std::unordered_set<std::string> names_;
+};
 
 // The letter a kind gets from what lies on disk.
-std::string letterFor(const std::string& before, bool inFolder, const std::string& archiveStem) {
+std::string letterFor(const std::string& before, bool inFolder, bool inArchive) {
     if (inFolder) return before == "A" || before == "N" ? "J" : before;
-    return exists(archiveStem) ? "A" : "N";
+    return inArchive ? "A" : "N";
 }
 
 // The first kind whose folder cannot be reached; nullptr when all can.
@@ -69,19 +86,27 @@ void vdaterf2() {
               "Die Auftragsstammdaten wurden nicht aktualisiert"});
         return;
     }
+    std::vector<std::pair<Listing, Listing>> listings;  // kind folder, archive folder
+    for (const DocumentKind& k : documentKinds())
+        listings.emplace_back(Listing(k.folder()), Listing(G.archpfad + k.archiveFolder));
     int skipped = 0;
+    const auto& kinds = documentKinds();
     for (jobs.goTop(); !jobs.eof(); jobs.skip(1)) {
         const double x = jobs.fieldGet("VORGANG").number();
+        std::vector<std::pair<std::string, std::string>> changes;  // field, new letter
+        for (std::size_t n = 0; n < kinds.size(); ++n) {
+            const std::string stem = documentStem("", kinds[n], x);
+            const std::string before = xb::padr(jobs.fieldGet(kinds[n].letter).text(), 1);
+            const std::string after = letterFor(before, listings[n].first.has(stem), listings[n].second.has(stem));
+            if (after != before) changes.emplace_back(kinds[n].letter, after);
+        }
+        // Only a job whose letters change is locked and written.
+        if (changes.empty()) continue;
         if (!reclockOrSkip()) {
             ++skipped;
             continue;
         }
-        for (const DocumentKind& k : documentKinds()) {
-            const bool inFolder = exists(documentStem(k.folder(), k, x));
-            const std::string before = xb::padr(jobs.fieldGet(k.letter).text(), 1);
-            const std::string after = letterFor(before, inFolder, documentStem(G.archpfad + k.archiveFolder, k, x));
-            if (after != before) jobs.fieldPut(k.letter, xb::Value(after));
-        }
+        for (const auto& [field, letter] : changes) jobs.fieldPut(field, xb::Value(letter));
         jobs.unlock();
     }
     G.wnr = "H0731";

@@ -1,5 +1,8 @@
 #include "jobs/vdatlist.h"
 
+#include <map>
+#include <vector>
+
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/areas.h"
@@ -113,15 +116,26 @@ bool pvdatlist(const JobListLine& l) {
     const int selealt = ws.selected();
     dbf::WorkArea& t = ws.select(area::PRINT_LINES);
     t.appendBlank();
-    t.fieldPut("VORGANG", xb::Value(l.vorgang, 0));
-    const std::pair<const char*, const std::string*> texts[] = {
-        {"PERSNR", &l.persnr}, {"KURZNAME", &l.kurzname}, {"V", &l.v},   {"VNR", &l.vnr},         {"R", &l.r},
-        {"RNR", &l.rnr},       {"L", &l.l},               {"LNR", &l.lnr}, {"A", &l.a},           {"ANR", &l.anr},
-        {"G", &l.gl},          {"GNR", &l.gnr},           {"PROJEKT", &l.projekt}, {"KOPF", &heading().kopf},
-        {"BEREICH", &heading().bereich}, {"SORTIERT", &heading().sortiert}};
-    for (const auto& [field, value] : texts) t.fieldPut(field, xb::Value(*value));
-    t.fieldPut("DATUM", xb::Value(l.datum));
-    t.fieldPut("KG", xb::Value(xb::round(l.kg, 2), 2));
+    // The lines of one list go to one table: its field positions are looked up once.
+    static std::string table;
+    static std::vector<int> pos;
+    static const char* const names[] = {"VORGANG", "PERSNR", "KURZNAME", "DATUM", "V",    "VNR",     "R",
+                                        "RNR",     "KG",     "L",        "LNR",   "A",    "ANR",     "G",
+                                        "GNR",     "PROJEKT", "KOPF",    "BEREICH", "SORTIERT"};
+    if (table != t.path()) {
+        table = t.path();
+        pos.clear();
+        for (const char* n : names) pos.push_back(t.fieldPos(n));
+    }
+    const Heading& h = heading();
+    const xb::Value values[] = {xb::Value(l.vorgang, 0), xb::Value(l.persnr), xb::Value(l.kurzname),
+                                xb::Value(l.datum),      xb::Value(l.v),      xb::Value(l.vnr),
+                                xb::Value(l.r),          xb::Value(l.rnr),    xb::Value(xb::round(l.kg, 2), 2),
+                                xb::Value(l.l),          xb::Value(l.lnr),    xb::Value(l.a),
+                                xb::Value(l.anr),        xb::Value(l.gl),     xb::Value(l.gnr),
+                                xb::Value(l.projekt),    xb::Value(h.kopf),   xb::Value(h.bereich),
+                                xb::Value(h.sortiert)};
+    for (std::size_t k = 0; k < pos.size(); ++k) t.fieldPut(pos[k], values[k]);
     ws.select(selealt);
     return true;
 }
@@ -162,13 +176,18 @@ void vdatlist() {
     heading() = {letterheadLine(), rangeText(from, to), "sortiert nach " + std::string(sort.name)};
     if (!openWorkTable()) return;
     ws.select(area::VORDAT);
+    std::map<std::string, std::string> shortNames;  // customers repeat from job to job
     for (jobs.goTop(); !jobs.eof(); jobs.skip(1)) {
         JobListLine l;
         l.vorgang = jobs.fieldGet("VORGANG").number();
         l.persnr = text(jobs, "PERSNR");
-        if (pers.used() && pers.orderCount() >= 3) {
-            pers.setOrder(3);
-            if (!xb::alltrim(l.persnr).empty() && pers.seek(xb::Value(l.persnr))) l.kurzname = text(pers, "KURZNAME");
+        if (pers.used() && pers.orderCount() >= 3 && !xb::alltrim(l.persnr).empty()) {
+            auto known = shortNames.find(l.persnr);
+            if (known == shortNames.end()) {
+                pers.setOrder(3);
+                known = shortNames.emplace(l.persnr, pers.seek(xb::Value(l.persnr)) ? text(pers, "KURZNAME") : "").first;
+            }
+            l.kurzname = known->second;
         }
         l.datum = jobs.fieldGet("DATUM").date();
         const std::pair<std::string*, const char*> copied[] = {

@@ -1,0 +1,119 @@
+// The long runs of the job master over a full job master (every number from 1 to
+// 99999, about 100,000 jobs): the start-number proposal (the first gap lies near the
+// end), the job master list filling PVORDAT with every job, and the reorganisation of
+// the status letters with a document for one job in five. Prints
+// "jobnumber_proposal_ms <value> ms", "jobmaster_list_ms <value> ms" and
+// "jobmaster_reorg_ms <value> ms". Goals: under 50 ms, 1 s and 5 s.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "data/areas.h"
+#include "data/netfunkt.h"
+#include "dbf/table.h"
+#include "dbf/workspace.h"
+#include "frame/globals.h"
+#include "jobs/jobmaster.h"
+#include "jobs/register.h"
+#include "jobs/vdatlist.h"
+#include "jobs/vdaterf.h"
+#include "jobs/vdaterf2.h"
+#include "print/pkorval.h"
+#include "support/catalogue_tables.h"
+#include "support/installation.h"
+#include "tables/catalogue.h"
+#include "tables/stamsatz.h"
+#include "ui/headless/script.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Ms = std::chrono::duration<double, std::milli>;
+
+// Every number but one near the end is taken.
+constexpr int kGap = 99990;
+
+void makeJobMaster(const std::filesystem::path& dir, int count) {
+    const veq::TableDef& def = *veq::findTable("VORDAT");
+    const std::string file = (dir / "vordat.dbf").string();
+    dbf::Table::create(file, *veq::layoutStructure(def.layout, 40));
+    dbf::Workspace ws;
+    dbf::WorkArea& a = ws.select(1);
+    a.open(file, "VORDAT", dbf::OpenMode::Exclusive);
+    const xb::Date start = xb::Date::fromYmd(2015, 1, 1);
+    for (int n = 1; n <= count; ++n) {
+        if (n == kGap) continue;
+        a.appendBlank();
+        a.fieldPut("VORGANG", xb::Value(n, 0));
+        a.fieldPut("PERSNR", xb::Value(std::to_string(n % 4000)));
+        a.fieldPut("KURZNAME", xb::Value("KUNDE" + std::to_string(n % 4000)));
+        a.fieldPut("PROJEKT", xb::Value("Projekt " + std::to_string(n % 5000)));
+        a.fieldPut("DATUM", xb::Value(start + n % 3650));
+        for (const char* kind : {"V", "A", "R", "L", "G"}) a.fieldPut(kind, xb::Value(n % 5 == 0 ? "J" : "N"));
+    }
+    for (const auto& ix : def.indexes)
+        a.createIndex((dir / (veq::indexFileName(ix, "") + ".ntx")).string(),
+                      std::string(veq::indexKey(ix, veq::KeyOptions{})), false, ix.descending);
+    a.close();
+}
+
+// The report runs of the list are counted, not made.
+class NoPrint : public veq::ReportRuntime {
+public:
+    char run(veq::RRREPORT&, const veq::ReportRun&) override { return 'N'; }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int count = argc > 1 ? std::atoi(argv[1]) : 99999;
+    veq::test::Installation inst;
+    veq::registerJobsActions();
+    const auto stamm = inst.folder("STAMM");
+    makeJobMaster(stamm, count);
+    veq::Globals& G = veq::g();
+    G.stpfad = G.druckpfad = "F:\\STAMM\\";
+    G.alpfad = inst.driveFolder("LISTEN");
+    G.rrwpfad = inst.driveFolder("FORMS");
+    std::ofstream(inst.folder("FORMS") / "pvdatlis.rrw") << "<report/>";
+    veq::test::makeCatalogueTable(stamm, "FIKONST8",
+                                  {{{"DRUCKER1", xb::Value("HP1")}, {"SCHACHT", xb::Value("N")}, {"KOPIEZAHL", xb::Value(1)},
+                                    {"VORSCHAU1", xb::Value("N")}, {"DAUSWAHL", xb::Value("N")}}});
+    veq::test::makeCatalogueTable(stamm, "DRUCKTAB", {{{"DRUCKNAME", xb::Value("HP1")}, {"EDR", xb::Value("laser-1")}}});
+    G.drucker1 = G.drucker2 = G.drucker3 = "HP1";
+    G.vvar = "ANA";
+    NoPrint noPrint;
+    veq::setReportRuntime(&noPrint);
+    const char* kinds[] = {"VORGANG", "ANGEBOT", "RECHNUNG", "LV", "GUTSCHR"};
+    std::string* folders[] = {&G.vorpfad, &G.angpfad, &G.recpfad, &G.lvzpfad, &G.gutpfad};
+    for (int k = 0; k < 5; ++k) *folders[k] = inst.driveFolder(kinds[k]);
+    G.archpfad = inst.driveFolder("ARCHIV");
+    // The documents of every fifth job, in the folder of its first kind.
+    for (int n = 5; n <= count; n += 5) std::ofstream(inst.folder("VORGANG") / ("V" + std::to_string(n) + ".dbf"));
+
+    if (!veq::jobMasterOpen()) return 1;
+    auto t0 = Clock::now();
+    const double proposal = veq::firstFreeJobNumber(1);
+    const double proposalMs = Ms(Clock::now() - t0).count();
+
+    ui::headless::Script script;
+    script.dialog("H0710").type("vordf1", "1").type("vordf2", std::to_string(count)).type("vorart", "N").press("OK");
+    t0 = Clock::now();
+    veq::vdatlist();
+    const double listMs = Ms(Clock::now() - t0).count();
+
+    script.dialog("H0730").press("OK");
+    script.message("H0731");
+    t0 = Clock::now();
+    veq::vdaterf2();
+    const double reorgMs = Ms(Clock::now() - t0).count();
+    script.verify();
+    veq::setReportRuntime(nullptr);
+
+    std::printf("jobnumber_proposal_ms %.1f ms (proposal %.0f)\n", proposalMs, proposal);
+    std::printf("jobmaster_list_ms %.1f ms\n", listMs);
+    std::printf("jobmaster_reorg_ms %.1f ms\n", reorgMs);
+    return 0;
+}
