@@ -10,13 +10,16 @@
 #include <cstdlib>
 #include <string>
 
-#include "data/areas.h"
+#include "state/areas.h"
 #include "data/netfunkt.h"
 #include "dbf/table.h"
 #include "dbf/workspace.h"
-#include "frame/globals.h"
+#include "state/document.h"
+#include "state/firm.h"
+#include "state/folders.h"
+#include "state/session.h"
 #include "jobs/aufsuch.h"
-#include "jobs/register.h"
+#include "jobs/jobsactions.h"
 #include "support/installation.h"
 #include "tables/catalogue.h"
 #include "tables/stamsatz.h"
@@ -67,17 +70,16 @@ void readPage(ui::Dialog& d) {
 int main(int argc, char** argv) {
     const int count = argc > 1 ? std::atoi(argv[1]) : 99999;
     veq::test::Installation inst;
-    veq::registerJobsActions();
+    veq::registerJobsActions(veq::actionTable());
     const auto stamm = inst.folder("STAMM");
     makeJobMaster(stamm, count);
-    veq::Globals& G = veq::g();
-    G.stpfad = "F:\\STAMM\\";
-    G.uverz = G.angpfad = inst.driveFolder("ANGEBOT");
-    G.vor = "A";
-    G.auffiltern = "J";
+    veq::g<veq::Folders>().stpfad = "F:\\STAMM\\";
+    veq::g<veq::Session>().uverz = veq::g<veq::Folders>().angpfad = inst.driveFolder("ANGEBOT");
+    veq::g<veq::DocumentContext>().vor = "A";
+    veq::g<veq::FirmSettings>().auffiltern = "J";
     dbf::Workspace& ws = dbf::workspace();
     ws.select(veq::area::VORDAT);
-    if (!veq::netopen("VORDAT", "S", 5, 0, G.stpfad, {"VORDAT", "VORDATA", "VORDATP", "VORDATD", "VORDATK"})) return 1;
+    if (!veq::netopen("VORDAT", "S", 5, 0, veq::g<veq::Folders>().stpfad, {"VORDAT", "VORDATA", "VORDATP", "VORDATD", "VORDATK"})) return 1;
     dbf::WorkArea& jobs = ws.area(veq::area::VORDAT);
 
     ui::headless::Script script;

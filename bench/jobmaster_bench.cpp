@@ -10,13 +10,14 @@
 #include <fstream>
 #include <string>
 
-#include "data/areas.h"
+#include "state/areas.h"
 #include "data/netfunkt.h"
 #include "dbf/table.h"
 #include "dbf/workspace.h"
-#include "frame/globals.h"
+#include "state/folders.h"
+#include "state/printoptions.h"
 #include "jobs/jobmaster.h"
-#include "jobs/register.h"
+#include "jobs/jobsactions.h"
 #include "jobs/vdatlist.h"
 #include "jobs/vdaterf.h"
 #include "jobs/vdaterf2.h"
@@ -70,26 +71,25 @@ public:
 int main(int argc, char** argv) {
     const int count = argc > 1 ? std::atoi(argv[1]) : 99999;
     veq::test::Installation inst;
-    veq::registerJobsActions();
+    veq::registerJobsActions(veq::actionTable());
     const auto stamm = inst.folder("STAMM");
     makeJobMaster(stamm, count);
-    veq::Globals& G = veq::g();
-    G.stpfad = G.druckpfad = "F:\\STAMM\\";
-    G.alpfad = inst.driveFolder("LISTEN");
-    G.rrwpfad = inst.driveFolder("FORMS");
+    veq::g<veq::Folders>().stpfad = veq::g<veq::Folders>().druckpfad = "F:\\STAMM\\";
+    veq::g<veq::Folders>().alpfad = inst.driveFolder("LISTEN");
+    veq::g<veq::PrintOptions>().rrwpfad = inst.driveFolder("FORMS");
     std::ofstream(inst.folder("FORMS") / "pvdatlis.rrw") << "<report/>";
     veq::test::makeCatalogueTable(stamm, "FIKONST8",
                                   {{{"DRUCKER1", xb::Value("HP1")}, {"SCHACHT", xb::Value("N")}, {"KOPIEZAHL", xb::Value(1)},
                                     {"VORSCHAU1", xb::Value("N")}, {"DAUSWAHL", xb::Value("N")}}});
     veq::test::makeCatalogueTable(stamm, "DRUCKTAB", {{{"DRUCKNAME", xb::Value("HP1")}, {"EDR", xb::Value("laser-1")}}});
-    G.drucker1 = G.drucker2 = G.drucker3 = "HP1";
-    G.vvar = "ANA";
+    veq::g<veq::PrintOptions>().drucker1 = veq::g<veq::PrintOptions>().drucker2 = veq::g<veq::PrintOptions>().drucker3 = "HP1";
+    veq::g<veq::PrintOptions>().vvar = "ANA";
     NoPrint noPrint;
     veq::setReportRuntime(&noPrint);
     const char* kinds[] = {"VORGANG", "ANGEBOT", "RECHNUNG", "LV", "GUTSCHR"};
-    std::string* folders[] = {&G.vorpfad, &G.angpfad, &G.recpfad, &G.lvzpfad, &G.gutpfad};
+    std::string* folders[] = {&veq::g<veq::Folders>().vorpfad, &veq::g<veq::Folders>().angpfad, &veq::g<veq::Folders>().recpfad, &veq::g<veq::Folders>().lvzpfad, &veq::g<veq::Folders>().gutpfad};
     for (int k = 0; k < 5; ++k) *folders[k] = inst.driveFolder(kinds[k]);
-    G.archpfad = inst.driveFolder("ARCHIV");
+    veq::g<veq::Folders>().archpfad = inst.driveFolder("ARCHIV");
     // The documents of every fifth job, in the folder of its first kind.
     for (int n = 5; n <= count; n += 5) std::ofstream(inst.folder("VORGANG") / ("V" + std::to_string(n) + ".dbf"));
 

@@ -2,7 +2,9 @@
 
 #include "data/readgui.h"
 #include "dbf/workspace.h"
-#include "frame/globals.h"
+#include "state/dialogstate.h"
+#include "state/session.h"
+#include "state/workstation.h"
 #include "ui/anchor.h"
 #include "ui/getlist.h"
 #include "xb/date.h"
@@ -73,23 +75,22 @@ xb::Value aufsuchesKey(int position, const std::string& entry) {
 }
 
 bool aufsuches() {
-    Globals& G = g();
     dbf::WorkArea& area = dbf::workspace().current();
     const int position = area.used() ? area.order() : 0;
     const SearchBox box = boxOf(position);
-    G.stype = box.stype;
-    G.wnr = "H0708    ";
+    g<Session>().stype = box.stype;
+    g<DialogState>().wnr = "H0708    ";
     const std::string suchtitel = box.suchtitel;
     const std::string suchtext = box.suchtext;
 
     std::string suchstring(15, ' ');
     ui::GetList list;
-    list.text(1, 60, G.wnr);
+    list.text(1, 60, g<DialogState>().wnr);
     list.text(3, 5, suchtitel);
     list.text(5, 5, suchtext);
-    list.get(5 + G.hz, static_cast<double>(xb::len(xb::alltrim(suchtext))) + 8, ui::anchor(suchstring, "suchstring"),
-             templateOf(G.stype));
-    list.button(7, 0, "OK", ui::ends(ui::Confirmed), G.button1, 1).withFont(G.textfont1);
+    list.get(5 + g<Workstation>().hz, static_cast<double>(xb::len(xb::alltrim(suchtext))) + 8, ui::anchor(suchstring, "suchstring"),
+             templateOf(g<Session>().stype));
+    list.button(7, 0, "OK", ui::ends(ui::Confirmed), g<Workstation>().button1, 1).withFont(g<Workstation>().textfont1);
     if (!ReadGui(list, xb::alltrim(suchtitel))) return true;
     if (area.used() && area.order() > 0) area.seek(aufsuchesKey(position, suchstring), true);
     return false;

@@ -4,12 +4,17 @@
 
 #include "common/nbox.h"
 #include "common/workareas.h"
-#include "data/areas.h"
+#include "state/areas.h"
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
-#include "frame/globals.h"
+#include "state/dialogstate.h"
+#include "state/document.h"
+#include "state/firm.h"
+#include "state/messages.h"
+#include "state/network.h"
+#include "state/session.h"
 #include "jobs/jobbrowse.h"
-#include "jobs/jobstate.h"
+#include "state/jobcontext.h"
 #include "os/filetools.h"
 #include "os/path.h"
 #include "tables/neudat.h"
@@ -28,7 +33,7 @@ class KindFilter {
 public:
     KindFilter(dbf::WorkArea& jobs, bool on) : jobs_(jobs), before_(jobs.filterText()) {
         if (!on) return;
-        const std::string vor = g().vor;
+        const std::string vor = g<DocumentContext>().vor;
         for (const char* kind : {"A", "R", "V", "G", "L"}) {
             if (!vor.starts_with(kind)) continue;
             const std::string own = xb::lower(kind) + std::string(" $\"JD\"");
@@ -80,39 +85,37 @@ bool positionCustomer(const std::string& persnr) {
 // without one and the index then built on the line number. Answers the browse's answer
 // when the open failed (false for a failed indexed open), nothing when it is open.
 std::optional<bool> openDocument(const std::string& datei) {
-    Globals& G = g();
-    const std::string stem = netpath(datei, G.uverz);
+    const std::string stem = netpath(datei, g<Session>().uverz);
     dbf::Workspace& ws = dbf::workspace();
-    dbf::WorkArea& doc = ws.select(static_cast<int>(G.vorselect));
+    dbf::WorkArea& doc = ws.select(static_cast<int>(g<DocumentContext>().vorselect));
     if (os::isFile(stem + ".NTX")) {
-        G.netstatus = netopen(datei, "E", 1, G.netdf, G.uverz, {datei}, "H");
-        if (!G.netstatus) {
-            G.esca = true;
+        g<Network>().netstatus = netopen(datei, "E", 1, g<Network>().netdf, g<Session>().uverz, {datei}, "H");
+        if (!g<Network>().netstatus) {
+            g<DialogState>().esca = true;
             return false;
         }
         doc.reindex();
     } else {
-        G.netstatus = netopen(datei, "E", 0, G.netdf, G.uverz, {}, "H");
-        if (!G.netstatus) return true;
+        g<Network>().netstatus = netopen(datei, "E", 0, g<Network>().netdf, g<Session>().uverz, {}, "H");
+        if (!g<Network>().netstatus) return true;
         doc.createIndex(os::native(stem + ".NTX"), "apos");
     }
-    if (G.esca) return true;
+    if (g<DialogState>().esca) return true;
     return std::nullopt;
 }
 
 // Creates the missing document table after the notice; answers the browse's answer when
 // it could not be opened.
 std::optional<bool> createDocument(const std::string& datei) {
-    Globals& G = g();
-    JobState& js = jobState();
-    G.wnr = G.wnr7 + "   ";
-    G.msg1 = "Hinweis:   ";
-    G.msg2 = "Datei " + js.datei3 + " existiert nicht und wird angelegt      ";
-    nbox(G.wz, G.wnr, 2, {G.msg1, G.msg2});
-    dbf::workspace().select(static_cast<int>(G.vorselect));
-    neudat(datei, G.uverz, "APOS", "SATZAUF");
-    if (!G.netstatus) return true;
-    G.esca = false;
+    JobContext& js = g<JobContext>();
+    g<DialogState>().wnr = g<DocumentContext>().wnr7 + "   ";
+    g<Messages>().msg1 = "Hinweis:   ";
+    g<Messages>().msg2 = "Datei " + js.datei3 + " existiert nicht und wird angelegt      ";
+    nbox(g<Messages>().wz, g<DialogState>().wnr, 2, {g<Messages>().msg1, g<Messages>().msg2});
+    dbf::workspace().select(static_cast<int>(g<DocumentContext>().vorselect));
+    neudat(datei, g<Session>().uverz, "APOS", "SATZAUF");
+    if (!g<Network>().netstatus) return true;
+    g<DialogState>().esca = false;
     return std::nullopt;
 }
 
@@ -120,74 +123,70 @@ std::optional<bool> createDocument(const std::string& datei) {
 // opened (or created, or reported missing), the customer positioned, VORDAT left on the
 // job in job-number order and the document's work area selected.
 bool takeChoice(const Choice& how) {
-    Globals& G = g();
-    JobState& js = jobState();
+    JobContext& js = g<JobContext>();
     dbf::Workspace& ws = dbf::workspace();
     dbf::WorkArea& jobs = ws.select(area::VORDAT);
-    if (G.vdaterf) {
+    if (g<DocumentContext>().vdaterf) {
         js.neusatz = false;
         js.vordf = jobNumber(jobs);
-        G.nummerdf = js.vordf;
+        g<Session>().nummerdf = js.vordf;
         jobs.setOrder(1);
-        G.vdaterf = false;
+        g<DocumentContext>().vdaterf = false;
     }
-    G.nummerdf = jobNumber(jobs);
-    if (how.setsVordf) js.vordf = G.nummerdf;
-    const std::string datei = G.vor + xb::alltrim(xb::str(G.nummerdf, 10, 0));
+    g<Session>().nummerdf = jobNumber(jobs);
+    if (how.setsVordf) js.vordf = g<Session>().nummerdf;
+    const std::string datei = g<DocumentContext>().vor + xb::alltrim(xb::str(g<Session>().nummerdf, 10, 0));
     js.datei = datei;
     js.datei2 = datei + ".NTX";
-    js.datei3 = G.uverz + datei;
+    js.datei3 = g<Session>().uverz + datei;
     const std::string jobPersnr = fieldText(jobs, "PERSNR");
 
     // A table an earlier pick left in the document's area is never taken for this job.
-    aufzu(static_cast<int>(G.vorselect));
-    G.persnrsuch = jobPersnr;
-    if (os::isFile(netpath(datei, G.uverz) + ".DBF")) {
+    aufzu(static_cast<int>(g<DocumentContext>().vorselect));
+    g<DialogState>().persnrsuch = jobPersnr;
+    if (os::isFile(netpath(datei, g<Session>().uverz) + ".DBF")) {
         if (const auto answer = openDocument(datei)) return *answer;
-        if (positionCustomer(jobPersnr)) G.persnrsuch = fieldText(ws.area(area::PERSDAT), "PERSNR");
+        if (positionCustomer(jobPersnr)) g<DialogState>().persnrsuch = fieldText(ws.area(area::PERSDAT), "PERSNR");
     } else if (how.reportsMissing) {
-        G.wnr = G.wnr7 + "   ";
-        G.msg1 = "Datei " + js.datei3 + " existiert nicht       ";
-        nbox(G.wz, G.wnr, 1, {G.msg1});
-        G.esca = true;
+        g<DialogState>().wnr = g<DocumentContext>().wnr7 + "   ";
+        g<Messages>().msg1 = "Datei " + js.datei3 + " existiert nicht       ";
+        nbox(g<Messages>().wz, g<DialogState>().wnr, 1, {g<Messages>().msg1});
+        g<DialogState>().esca = true;
     } else if (how.xaufsuch) {
         if (const auto answer = createDocument(datei)) return *answer;
     }
-    js.al_persnr = xb::val(G.persnrsuch.isText() ? G.persnrsuch.text() : std::string()).value;
+    js.al_persnr = xb::val(g<DialogState>().persnrsuch.isText() ? g<DialogState>().persnrsuch.text() : std::string()).value;
     ws.select(area::VORDAT).setOrder(1);
-    ws.select(static_cast<int>(G.vorselect));
+    ws.select(static_cast<int>(g<DocumentContext>().vorselect));
     return true;
 }
 
 // The part of the document browses before their window: the work areas and the kind
 // filter's host are set, VORDAT selected.
 dbf::WorkArea& prepare() {
-    Globals& G = g();
-    JobState& js = jobState();
+    JobContext& js = g<JobContext>();
     dbf::Workspace& ws = dbf::workspace();
-    G.faktart = "K";
-    G.vorselect = area::DOCUMENT;
+    g<Session>().faktart = "K";
+    g<DocumentContext>().vorselect = area::DOCUMENT;
     js.selealt = ws.selected();
     return ws.select(area::VORDAT);
 }
 
 void noteStart(dbf::WorkArea& jobs) {
-    Globals& G = g();
-    G.nummerdf = jobNumber(jobs);
-    G.persnrsuch = fieldText(jobs, "PERSNR");
-    jobState().text3.clear();
+    g<Session>().nummerdf = jobNumber(jobs);
+    g<DialogState>().persnrsuch = fieldText(jobs, "PERSNR");
+    g<JobContext>().text3.clear();
 }
 
 // The window and the choice of a document browse. A confirmed window without a job under
 // the cursor (an empty list) is no choice.
 bool browseAndChoose(KindFilter& filter, const Choice& how) {
-    Globals& G = g();
     dbf::WorkArea& jobs = dbf::workspace().area(area::VORDAT);
     const bool confirmed = runJobBrowse(documentBrowseLook());
     dbf::workspace().select(area::VORDAT);
     filter.remove();
-    if (!confirmed || G.esca || jobNumber(jobs) == 0) {
-        G.esca = true;
+    if (!confirmed || g<DialogState>().esca || jobNumber(jobs) == 0) {
+        g<DialogState>().esca = true;
         return true;
     }
     return takeChoice(how);
@@ -196,13 +195,12 @@ bool browseAndChoose(KindFilter& filter, const Choice& how) {
 }  // namespace
 
 bool aufsuch(std::optional<double> ap_nummerdf, bool xaufsuch) {
-    Globals& G = g();
     dbf::WorkArea& jobs = prepare();
-    const std::string switchValue = xb::alltrim(G.auffiltern);
+    const std::string switchValue = xb::alltrim(g<FirmSettings>().auffiltern);
     KindFilter filter(jobs, switchValue == "J" || switchValue.empty());
     if (ap_nummerdf && *ap_nummerdf == 0) {
         jobs.setOrder(2);
-        G.esca = false;
+        g<DialogState>().esca = false;
         jobs.goTop();
     }
     noteStart(jobs);
@@ -210,43 +208,41 @@ bool aufsuch(std::optional<double> ap_nummerdf, bool xaufsuch) {
 }
 
 bool caufsuch(std::optional<double>) {
-    Globals& G = g();
     dbf::WorkArea& jobs = prepare();
     KindFilter filter(jobs, true);
-    const std::string& typed = jobState().cnummerdf;
+    const std::string& typed = g<JobContext>().cnummerdf;
     if (xb::val(typed).value == 0) {
         jobs.setOrder(2);
         jobs.seek(xb::Value(xb::upper(xb::rtrim(typed))), true);
-        G.esca = false;
+        g<DialogState>().esca = false;
     }
     noteStart(jobs);
     return browseAndChoose(filter, Choice{false, false, true});
 }
 
 bool aufsuch1(std::string_view reihe) {
-    Globals& G = g();
-    JobState& js = jobState();
+    JobContext& js = g<JobContext>();
     const bool lower = reihe == "1";
-    G.faktart = "K";
-    G.wnr = G.wnr1;
+    g<Session>().faktart = "K";
+    g<DialogState>().wnr = g<DocumentContext>().wnr1;
     js.selealt = dbf::workspace().selected();
     dbf::WorkArea& jobs = dbf::workspace().select(area::VORDAT);
-    G.esca = false;
+    g<DialogState>().esca = false;
     // The range fields hold job numbers: they are sought, and the window opens, in
     // job-number order; the order picked in the window stays afterwards.
     jobs.setOrder(1);
     jobs.goTop();
-    G.nummerdf = jobNumber(jobs);
+    g<Session>().nummerdf = jobNumber(jobs);
     js.text3.clear();
     if (lower) js.vordf3 = js.vordf1;
     if (jobs.seek(xb::Value(lower ? js.vordf1 : js.vordf2, 0), true)) return true;
     jobs.seek(xb::Value(js.vordf3, 0), true);
 
     const bool confirmed = runJobBrowse(allJobsLook());
-    G.abbruch = !confirmed;
+    g<Session>().abbruch = !confirmed;
     dbf::workspace().select(area::VORDAT);
-    if (!confirmed || G.esca) {
-        G.esca = true;
+    if (!confirmed || g<DialogState>().esca) {
+        g<DialogState>().esca = true;
         return true;
     }
     const double chosen = jobNumber(jobs);

@@ -1,9 +1,12 @@
 #include <string>
 
-#include "data/areas.h"
+#include "state/areas.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
-#include "frame/globals.h"
+#include "state/dialogstate.h"
+#include "state/document.h"
+#include "state/firm.h"
+#include "state/workstation.h"
 #include "jobs/vdaterf1.h"
 #include "masters/auftraege.h"
 #include "ui/anchor.h"
@@ -77,17 +80,16 @@ bool pminneu() {
 }
 
 bool einfaktor() {
-    Globals& G = g();
     JobDialog& d = jobDialog();
     if (xb::rtrim(d.rec.text("EF")) != "J") return true;
-    d.kgvordf = d.rec.number("KG") == 0 ? G.kgfiko : d.rec.number("KG");
-    G.wnr = G.wnr4;
+    d.kgvordf = d.rec.number("KG") == 0 ? g<FirmSettings>().kgfiko : d.rec.number("KG");
+    g<DialogState>().wnr = g<DocumentContext>().wnr4;
     ui::GetList list;
-    list.text(1, 60, G.wnr);
+    list.text(1, 60, g<DialogState>().wnr);
     list.text(2, 5, "Einheitlicher Zuschlagsfaktor");
     list.text(4, 5, "Zuschlagsfaktor eingeben");
-    list.get(4 + G.hz, 31, ui::anchor(d.kgvordf, "kgvordf", 2), "9.99");
-    ReadGuiTab(list, G.titelzeile);
+    list.get(4 + g<Workstation>().hz, 31, ui::anchor(d.kgvordf, "kgvordf", 2), "9.99");
+    ReadGuiTab(list, g<DialogState>().titelzeile);
     d.rec.set("KG", d.kgvordf);
     return true;
 }

@@ -7,11 +7,16 @@
 
 #include "common/drives.h"
 #include "common/help.h"
-#include "data/areas.h"
+#include "state/areas.h"
 #include "data/myhandler.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
-#include "frame/globals.h"
+#include "state/dialogstate.h"
+#include "state/framestate.h"
+#include "state/runstate.h"
+#include "state/session.h"
+#include "state/startup.h"
+#include "state/workstation.h"
 #include "jobs/auf_order.h"
 #include "jobs/vdetail.h"
 #include "ui/getlist.h"
@@ -44,8 +49,7 @@ std::shared_ptr<ui::WorkAreaSource> jobRows(dbf::WorkArea& jobs) {
         {"Projektbez. 2", "PROJEKT2", 15},  {"Anlagedatum", "DATUM", 8}, {"Änderung", "UPDATE", 8},
     };
     for (const auto& c : columns) src->addField(c.header, c.field, c.width);
-    const Globals& G = g();
-    src->setRowColours(G.color7, G.color8);
+    src->setRowColours(g<Workstation>().color7, g<Workstation>().color8);
     return src;
 }
 
@@ -147,33 +151,32 @@ const JobBrowseLook& allJobsLook() {
 }
 
 bool runJobBrowse(const JobBrowseLook& look) {
-    Globals& G = g();
     dbf::WorkArea& jobs = dbf::workspace().select(area::VORDAT);
-    G.wnr = look.helpId;
-    G.browsetitel = look.titel;
-    G.titelzeile = G.browsetitel;
-    G.esca = false;
+    g<DialogState>().wnr = look.helpId;
+    g<Session>().browsetitel = look.titel;
+    g<DialogState>().titelzeile = g<Session>().browsetitel;
+    g<DialogState>().esca = false;
 
     ui::GetList list;
-    list.text(1, 2, G.browsetitel).withFont(G.textfont1).withColours(G.color1, std::nullopt);
+    list.text(1, 2, g<Session>().browsetitel).withFont(g<Workstation>().textfont1).withColours(g<Workstation>().color1, std::nullopt);
     list.text(2, 2, "Auswahl eines Auftrags mit OK" + std::string(11, ' '))
-        .withFont(G.textfont1)
-        .withColours(G.color1, std::nullopt);
-    ui::Item& help = list.text(look.helpRow, look.helpCol, G.wnr).withFont(G.textfont1);
-    if (look.colouredHelp) help.withColours(G.color1, std::nullopt);
-    G.wrow1 = G.wrow - 6;
-    G.fa = G.fa1 - 1;
-    G.ovar = look.browseId;
-    list.browse(3, 2, G.wcol * G.wx + G.wx1, G.wrow1 * G.wy + G.wy1, jobRows(jobs))
+        .withFont(g<Workstation>().textfont1)
+        .withColours(g<Workstation>().color1, std::nullopt);
+    ui::Item& help = list.text(look.helpRow, look.helpCol, g<DialogState>().wnr).withFont(g<Workstation>().textfont1);
+    if (look.colouredHelp) help.withColours(g<Workstation>().color1, std::nullopt);
+    g<FrameState>().wrow1 = g<Workstation>().wrow - 6;
+    g<Workstation>().fa = g<Workstation>().fa1 - 1;
+    g<StartUp>().ovar = look.browseId;
+    list.browse(3, 2, g<Workstation>().wcol * g<Workstation>().wx + g<Workstation>().wx1, g<FrameState>().wrow1 * g<Workstation>().wy + g<Workstation>().wy1, jobRows(jobs))
         .withId(look.browseId)
-        .withFont(G.tabfont);
-    G.i = G.df;
-    const double width = look.widerButtons ? G.button1 + G.i : G.button1;
+        .withFont(g<Workstation>().tabfont);
+    g<RunState>().i = g<StartUp>().df;
+    const double width = look.widerButtons ? g<Workstation>().button1 + g<RunState>().i : g<Workstation>().button1;
     const std::vector<Button> bar = buttons(look);
     for (std::size_t n = 0; n < bar.size(); ++n)
-        list.button(G.wrow - 1 - G.vv, (G.button1 + 3) * static_cast<double>(n), bar[n].caption, bar[n].act, width, 1)
-            .withFont(G.textfont1);
-    list.text(G.wrow + G.fa, 0, "");
+        list.button(g<Workstation>().wrow - 1 - g<Workstation>().vv, (g<Workstation>().button1 + 3) * static_cast<double>(n), bar[n].caption, bar[n].act, width, 1)
+            .withFont(g<Workstation>().textfont1);
+    list.text(g<Workstation>().wrow + g<Workstation>().fa, 0, "");
 
     ui::ReadOptions o = dialogOptions();
     o.handler = handlerWith(accelerators(look));
@@ -182,9 +185,9 @@ bool runJobBrowse(const JobBrowseLook& look) {
         if (ui::Item* b = d.reference()) d.setFocus(*b);
         d.redraw();
     };
-    G.lStatus = ui::read(list, G.titelzeile, std::move(o));
+    g<DialogState>().lStatus = ui::read(list, g<DialogState>().titelzeile, std::move(o));
     list.clear();
-    return G.lStatus;
+    return g<DialogState>().lStatus;
 }
 
 }  // namespace veq

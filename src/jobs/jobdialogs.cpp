@@ -1,8 +1,11 @@
 #include "jobs/jobdialogs.h"
 
+#include "common/dialogkit.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
-#include "frame/globals.h"
+#include "state/dialogstate.h"
+#include "state/network.h"
+#include "state/workstation.h"
 #include "jobs/aufsuch.h"
 #include "ui/read.h"
 #include "ui/anchor.h"
@@ -11,20 +14,15 @@
 
 namespace veq {
 
-ui::Rule jaNein(const std::string& answer) {
-    return [&answer] { return answer == "J" || answer == "N"; };
-}
-
 bool askJN(const std::vector<std::string>& lines, std::string& answer, const std::string& title) {
-    const Globals& G = g();
     ui::GetList list;
-    list.text(1, 60, G.wnr);
+    list.text(1, 60, g<DialogState>().wnr);
     double row = 3;
     for (const std::string& line : lines) list.text(row++, 5, line);
     const std::string& last = lines.empty() ? std::string() : lines.back();
     answer = xb::padr(answer, 1);
-    list.get(row - 1 + G.hz, 5 + static_cast<double>(xb::len(last)) + 2, ui::anchor(answer, "antwort"), "!")
-        .withValid(jaNein(answer));
+    list.get(row - 1 + g<Workstation>().hz, 5 + static_cast<double>(xb::len(last)) + 2, ui::anchor(answer, "antwort"), "!")
+        .withValid(oneOf(answer, "JN"));
     return ReadGui(list, title);
 }
 
@@ -42,11 +40,10 @@ ui::Item& rangeField(ui::GetList& list, double row, double col, double& var, con
 namespace {
 template <class Lock>
 bool givingUp(Lock lock) {
-    Globals& G = g();
-    const std::string abbart = G.abbart;
-    G.abbart = "H";
+    const std::string abbart = g<Network>().abbart;
+    g<Network>().abbart = "H";
     const bool locked = lock();
-    G.abbart = abbart;
+    g<Network>().abbart = abbart;
     return locked;
 }
 }  // namespace

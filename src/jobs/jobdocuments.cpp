@@ -2,7 +2,7 @@
 
 #include "dbf/error.h"
 #include "dbf/fileops.h"
-#include "frame/globals.h"
+#include "state/folders.h"
 #include "os/path.h"
 #include "xb/number.h"
 #include "xb/text.h"
@@ -10,13 +10,12 @@
 namespace veq {
 
 std::string DocumentKind::folder() const {
-    const Globals& G = g();
     switch (letter[0]) {
-        case 'V': return G.vorpfad;
-        case 'A': return G.angpfad;
-        case 'R': return G.recpfad;
-        case 'L': return G.lvzpfad;
-        default: return G.gutpfad;
+        case 'V': return g<Folders>().vorpfad;
+        case 'A': return g<Folders>().angpfad;
+        case 'R': return g<Folders>().recpfad;
+        case 'L': return g<Folders>().lvzpfad;
+        default: return g<Folders>().gutpfad;
     }
 }
 

@@ -2,10 +2,12 @@
 // the document register, the planner's and the engineering office's addresses.
 #include "common/format.h"
 #include "common/workareas.h"
-#include "data/areas.h"
+#include "state/areas.h"
 #include "dbf/workspace.h"
-#include "frame/actions.h"
-#include "frame/globals.h"
+#include "state/actions.h"
+#include "state/printoptions.h"
+#include "state/session.h"
+#include "state/workstation.h"
 #include "jobs/jobtexts.h"
 #include "jobs/vdaterf1.h"
 #include "masters/customerrules.h"
@@ -27,10 +29,11 @@ bool refreshed() {
 
 ui::Item& field(ui::GetList& list, double row, double col, JobDialog& d, const std::string& name,
                 std::string picture = {}) {
-    return list.get(row + g().hz, col, ui::anchor(d.rec[name], name), std::move(picture));
+    return list.get(row + g<Workstation>().hz, col, ui::anchor(d.rec[name], name), std::move(picture));
 }
 
-ui::Rule oneOf(JobDialog& d, std::string field, std::string letters) {
+// One letter of `letters` in a field of the record copy (a blank counts as a letter).
+ui::Rule recordOneOf(JobDialog& d, std::string field, std::string letters) {
     return [&d, field = std::move(field), letters = std::move(letters)] {
         const std::string v = xb::padr(d.rec.text(field), 1);
         return letters.find(v) != std::string::npos;
@@ -40,12 +43,11 @@ ui::Rule oneOf(JobDialog& d, std::string field, std::string letters) {
 // "Artikel mit Bild": the print walk's picture switch sees the job's value; the entry is
 // always accepted.
 bool mitbildCheck(JobDialog& d) {
-    Globals& G = g();
     if (available("mitbildwahl")) {
-        const std::string before = G.mitbild;
-        G.mitbild = xb::padr(d.rec.text("MITBILD"), 1);
+        const std::string before = g<PrintOptions>().mitbild;
+        g<PrintOptions>().mitbild = xb::padr(d.rec.text("MITBILD"), 1);
         callAction("mitbildwahl");
-        G.mitbild = before;
+        g<PrintOptions>().mitbild = before;
     }
     return refreshed();
 }
@@ -53,28 +55,27 @@ bool mitbildCheck(JobDialog& d) {
 }  // namespace
 
 void jobDataItems(ui::GetList& list, JobDialog& d) {
-    const Globals& G = g();
     const double vi = 72, vi1 = 18, vi11 = vi + vi1, vi12 = vi11 + 20, vi2 = 140, vi3 = 21;
-    const std::string& bold = G.textfont1;
+    const std::string& bold = g<Workstation>().textfont1;
     list.text(7, 5, "Auftragsnummer");
     list.text(7, 25, xb::str(d.rec.number("VORGANG"), 5, 0) + nbsps(5)).withFont(bold);
     list.text(7, vi2, "akt. Auftragsvolumen");
-    list.text(7, vi2 + vi3, zahlstr(d.rec["UMSATZ"], 2, 2, 6, G.dz)).withFont(bold);
+    list.text(7, vi2 + vi3, zahlstr(d.rec["UMSATZ"], 2, 2, 6, g<Session>().dz)).withFont(bold);
     list.text(7, vi11, "Kundennummer");
     list.text(7, vi12, d.rec.text("PERSNR") + nbsps(3) + blanks(4)).withFont(bold);
     list.text(8.5, vi12, d.al_kurz).withFont(bold);
     list.text(8.5, 5, "Projekt");
     field(list, 8.5, vi1, d, "PROJEKT");
     if (d.rec.has("PROJEKT2")) field(list, 10, vi1, d, "PROJEKT2");
-    else list.get(10 + G.hz, vi1, ui::anchor(d.projekt2, "projekt2"));
+    else list.get(10 + g<Workstation>().hz, vi1, ui::anchor(d.projekt2, "projekt2"));
     if (d.rec.has("KOMMISSION")) {
         list.text(8.5, vi2, "Kommission");
         field(list, 8.5, vi2 + vi3, d, "KOMMISSION");
     }
     list.text(10, vi11, "Anlagedatum");
-    list.get(10 + G.hz, vi12, ui::anchor(d.datumdf, "datumdf"), "@D");
+    list.get(10 + g<Workstation>().hz, vi12, ui::anchor(d.datumdf, "datumdf"), "@D");
     list.text(10, vi2, "Umsatzsteuersatz");
-    list.get(10 + G.hz, vi2 + vi3, ui::anchor(d.ustzdf, "ustzdf", 1));
+    list.get(10 + g<Workstation>().hz, vi2 + vi3, ui::anchor(d.ustzdf, "ustzdf", 1));
 
     // A job factor of 0 is taken as 1.
     if (d.rec.number("FAKTOR1") == 0) d.rec.set("FAKTOR1", 1.0);
@@ -94,24 +95,24 @@ void jobDataItems(ui::GetList& list, JobDialog& d) {
     field(list, 11.5, vi + 120, d, "WAEHRUNG");
 
     list.text(13, 5, "Lohnkosten/Stunde");
-    list.get(13 + G.hz, c3 - 5, ui::anchor(d.lkfikodf, "lkfikodf", 2), "999.99");
+    list.get(13 + g<Workstation>().hz, c3 - 5, ui::anchor(d.lkfikodf, "lkfikodf", 2), "999.99");
     if (d.rec.has("AMINS")) {
         list.text(13, c2 + vi4 - 7, "Minuten einlesen JNL");
-        field(list, 13, c2 + vi4 + 15, d, "AMINS", "!").withValid(oneOf(d, "AMINS", " AJNL"));
+        field(list, 13, c2 + vi4 + 15, d, "AMINS", "!").withValid(recordOneOf(d, "AMINS", " AJNL"));
     }
     list.text(13, vi11, "Minutenpreis");
-    list.get(13 + G.hz, vi12, ui::anchor(d.pminfidf, "pminfidf", 4), "9.9999");
+    list.get(13 + g<Workstation>().hz, vi12, ui::anchor(d.pminfidf, "pminfidf", 4), "9.9999");
     list.text(13, vi2, "Zielumsatz");
     field(list, 13, vi2 + vi3, d, "SUMSATZ").withValid(sollzeige);
 
     list.text(14.5, 5, "Einheitl. Kalk.zuschlag J/N");
     field(list, 14.5, c3, d, "EF", "!");
     list.text(14.5, c2 + vi4 - 7, "Faktor");
-    list.get(14.5 + G.hz, c2 + vi4 + 15, ui::anchor(d.kgvordf, "kgvordf", 3), "9.999");
+    list.get(14.5 + g<Workstation>().hz, c2 + vi4 + 15, ui::anchor(d.kgvordf, "kgvordf", 3), "9.999");
     list.text(14.5, vi11, "Listenp. als VK J/N");
-    list.get(14.5 + G.hz, vi12, ui::anchor(d.lpvkdf, "lpvkdf"), "!").withValid([&d] { return xlpvk(d.lpvkdf); });
+    list.get(14.5 + g<Workstation>().hz, vi12, ui::anchor(d.lpvkdf, "lpvkdf"), "!").withValid([&d] { return xlpvk(d.lpvkdf); });
     list.text(14.5, vi2, "Skonto J/N");
-    field(list, 14.5, vi2 + vi3, d, "SK", "!").withValid(oneOf(d, "SK", "JN"));
+    field(list, 14.5, vi2 + vi3, d, "SK", "!").withValid(recordOneOf(d, "SK", "JN"));
     if (d.rec.has("MITBILD")) {
         list.text(14.5, vi + 100, "Artikel mit Bild J/ /N");
         field(list, 14.5, vi + 120, d, "MITBILD", "!").withValid([&d] { return mitbildCheck(d); });
@@ -152,7 +153,6 @@ void documentRegisterItems(ui::GetList& list, JobDialog& d) {
 }
 
 void addressItems(ui::GetList& list, JobDialog& d) {
-    const Globals& G = g();
     struct Block {
         const char* header;
         double col;
@@ -172,7 +172,7 @@ void addressItems(ui::GetList& list, JobDialog& d) {
         row += 1.5;
         *b.plz = xb::padr(*b.plz, 5);
         std::string& plz = *b.plz;
-        list.get(line("PLZ") + G.hz, b.col + 10, ui::anchor(plz, xb::lower(p) + "plzdf")).withValid([&d, &plz, p] {
+        list.get(line("PLZ") + g<Workstation>().hz, b.col + 10, ui::anchor(plz, xb::lower(p) + "plzdf")).withValid([&d, &plz, p] {
             pplzneu({plz, d.rec[p + "PLZ"], d.rec[p + "ORT"]});
             return refreshed();
         });

@@ -3,15 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "data/areas.h"
+#include "state/areas.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
-#include "frame/globals.h"
-#include "frame/standardframe.h"
+#include "state/dialogstate.h"
+#include "state/workstation.h"
+#include "common/dialogkit.h"
 #include "jobs/jobdialogs.h"
 #include "jobs/jobdocuments.h"
 #include "jobs/jobmaster.h"
-#include "jobs/jobstate.h"
+#include "state/jobcontext.h"
 #include "os/filetools.h"
 #include "xb/number.h"
 #include "xb/text.h"
@@ -23,20 +24,18 @@ namespace {
 const char* kTitle = "Löschen von Auftragsstammdaten";
 
 bool rangeConfirmed() {
-    Globals& G = g();
-    JobState& js = jobState();
-    G.wnr = "H0725";
-    G.titelzeile = kTitle;
+    JobContext& js = g<JobContext>();
+    g<DialogState>().wnr = "H0725";
+    g<DialogState>().titelzeile = kTitle;
     js.vordf3 = 0;
     ui::GetList list;
-    standardFrame(list, G.w_rahmtext1, G.w_rahmtext2, G.w_rahmtext3, 2);
+    standardFrame(list, g<Workstation>().w_rahmtext1, g<Workstation>().w_rahmtext2, g<Workstation>().w_rahmtext3, 2);
     list.text(7, 5, "Löschen von Auftrag");
-    rangeField(list, 7 + G.hz, 30, js.vordf1, "1");
+    rangeField(list, 7 + g<Workstation>().hz, 30, js.vordf1, "1");
     list.text(9, 5, "bis Auftrag");
-    rangeField(list, 9 + G.hz, 30, js.vordf2, "2");
-    standardButtons(list);
-    list.text(G.wrow + G.fa1 - 1, 0, "");
-    return ReadGui(list, G.titelzeile) && !G.esca;
+    rangeField(list, 9 + g<Workstation>().hz, 30, js.vordf2, "2");
+    frameButtons(list);
+    return ReadGui(list, g<DialogState>().titelzeile) && !g<DialogState>().esca;
 }
 
 std::string jobText(double x) { return xb::alltrim(xb::str(x, 5, 0)); }
@@ -50,24 +49,22 @@ std::vector<const DocumentKind*> documentsOf(double x) {
 }
 
 bool asked(double x, const std::vector<const DocumentKind*>& docs, std::string& antwort2) {
-    Globals& G = g();
-    G.wnr = "H0723";
-    G.titelzeile = kTitle;
+    g<DialogState>().wnr = "H0723";
+    g<DialogState>().titelzeile = kTitle;
     if (docs.empty())
-        return askJN({"Sollen Auftragsstammdaten Auftrag " + jobText(x) + " gelöscht werden J/N"}, antwort2, G.titelzeile);
+        return askJN({"Sollen Auftragsstammdaten Auftrag " + jobText(x) + " gelöscht werden J/N"}, antwort2, g<DialogState>().titelzeile);
     std::string names;
     for (const DocumentKind* k : docs) names += (names.empty() ? "" : ",  ") + k->name;
     return askJN({"Es existieren folgende Auftragsdateien: " + names,
                   "Sollen Auftragsdateien und Auftragsstammdaten Auftrag " + jobText(x) + " gelöscht werden J/N"},
-                 antwort2, G.titelzeile);
+                 antwort2, g<DialogState>().titelzeile);
 }
 
 enum class Run { Complete, Ended };
 
 // One question per job of the range; the job's record is locked while it is asked about.
 Run deleteRange(std::vector<std::string>& kept) {
-    Globals& G = g();
-    const JobState& js = jobState();
+    const JobContext& js = g<JobContext>();
     dbf::WorkArea& jobs = dbf::workspace().area(area::VORDAT);
     std::string antwort2 = "N";
     for (double x = js.vordf1; x <= js.vordf2; ++x) {
@@ -77,8 +74,8 @@ Run deleteRange(std::vector<std::string>& kept) {
         if (x > js.vordf2) return Run::Ended;
         if (!reclockOrSkip()) return Run::Ended;
         const auto docs = documentsOf(x);
-        if (!asked(x, docs, antwort2) || G.esca) {
-            G.esca = true;
+        if (!asked(x, docs, antwort2) || g<DialogState>().esca) {
+            g<DialogState>().esca = true;
             jobs.unlock();
             return Run::Ended;
         }
@@ -103,16 +100,15 @@ Run deleteRange(std::vector<std::string>& kept) {
 }  // namespace
 
 void vdatdel() {
-    Globals& G = g();
-    JobState& js = jobState();
-    G.w_rahmtext1 = "Löschung von Vorgängen aus der Auftragsstammdatei";
-    G.w_rahmtext2 = "die Vorgänge müssen vorher gelöscht sein";
+    JobContext& js = g<JobContext>();
+    g<Workstation>().w_rahmtext1 = "Löschung von Vorgängen aus der Auftragsstammdatei";
+    g<Workstation>().w_rahmtext2 = "die Vorgänge müssen vorher gelöscht sein";
     js.vordf1 = js.vordf2 = 0;
     if (dbf::WorkArea& pers = dbf::workspace().area(area::PERSDAT); pers.used() && pers.orderCount() >= 3)
         pers.setOrder(3);
     if (!jobMasterOpen()) return;
     if (!rangeConfirmed()) {
-        G.esca = true;
+        g<DialogState>().esca = true;
         return;
     }
     dbf::WorkArea& jobs = dbf::workspace().select(area::VORDAT);

@@ -4,17 +4,25 @@
 
 #include "common/nbox.h"
 #include "common/workareas.h"
-#include "data/areas.h"
+#include "state/areas.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
-#include "frame/actions.h"
-#include "frame/globals.h"
-#include "frame/standardframe.h"
+#include "state/actions.h"
+#include "state/dialogstate.h"
+#include "state/document.h"
+#include "state/folders.h"
+#include "state/messages.h"
+#include "state/network.h"
+#include "state/printoptions.h"
+#include "state/session.h"
+#include "state/startup.h"
+#include "state/workstation.h"
+#include "common/dialogkit.h"
 #include "jobs/aufsuch.h"
 #include "jobs/jobdialogs.h"
 #include "jobs/jobmaster.h"
-#include "jobs/jobstate.h"
+#include "state/jobcontext.h"
 #include "jobs/vdaterf1.h"
 #include "ui/anchor.h"
 #include "ui/keys.h"
@@ -36,7 +44,7 @@ public:
     explicit Counter(bool lock) : ws_(dbf::workspace()), selealt_(ws_.selected()) {
         dbf::WorkArea& f = ws_.select(area::FIKONST1);
         f.close();
-        open_ = netopen("FIKONST1", "S", 0, g().netdf, g().stpfad, {}, "H");
+        open_ = netopen("FIKONST1", "S", 0, g<Network>().netdf, g<Folders>().stpfad, {}, "H");
         if (open_) f.goTop();
         if (open_ && !f.eof() && lock) locked_ = reclockOrSkip();
         ws_.select(selealt_);
@@ -81,10 +89,9 @@ void giveBack(double number, double before) {
 // The record this entry appended for a number the user then left: deleted, and the
 // counter given back for it.
 void dropReservation() {
-    Globals& G = g();
-    JobState& js = jobState();
+    JobContext& js = g<JobContext>();
     if (js.reserved == 0) return;
-    const bool esca = G.esca;
+    const bool esca = g<DialogState>().esca;
     const double number = js.reserved;
     js.reserved = 0;
     dbf::WorkArea& jobs = jobsInNumberOrder();
@@ -93,13 +100,12 @@ void dropReservation() {
         jobs.unlock();
     }
     giveBack(number, js.vnrBefore);
-    G.esca = esca;
+    g<DialogState>().esca = esca;
 }
 
 // Opens the job of number `vordf` for this entry or reserves the number for a new job.
 void openOrReserve(double vordf) {
-    Globals& G = g();
-    JobState& js = jobState();
+    JobContext& js = g<JobContext>();
     if (vordf == js.reserved) {
         js.neusatz = true;
         return;
@@ -110,25 +116,25 @@ void openOrReserve(double vordf) {
     // Seek and append under the counter's lock: two workstations never make one number.
     Counter counter(true);
     if (!counter.locked()) {
-        nbox(G.wz, G.wnr, 2,
+        nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
              {"Zugriff durch anderen Benutzer bei der Anlage eines Auftrags gesperrt", "Bitte später noch einmal versuchen"});
-        G.esca = true;
+        g<DialogState>().esca = true;
         return;
     }
     if (jobs.seek(xb::Value(vordf, 0))) {
         js.neusatz = false;
         if (!reclockOrSkip()) {
-            G.msg1 = "Satz von anderem Anwender gesperrt";
-            G.wnr = "H07-02";
-            G.esca = true;
+            g<Messages>().msg1 = "Satz von anderem Anwender gesperrt";
+            g<DialogState>().wnr = "H07-02";
+            g<DialogState>().esca = true;
         }
         return;
     }
     js.neusatz = true;
     if (!addrec()) {
-        G.wnr = "H07-99";
-        nbox(G.wz, G.wnr, 1, {"Satz kann nicht angelegt werden"});
-        G.esca = true;
+        g<DialogState>().wnr = "H07-99";
+        nbox(g<Messages>().wz, g<DialogState>().wnr, 1, {"Satz kann nicht angelegt werden"});
+        g<DialogState>().esca = true;
         return;
     }
     jobs.fieldPut("VORGANG", xb::Value(vordf, 0));
@@ -136,7 +142,7 @@ void openOrReserve(double vordf) {
     js.reserved = vordf;
     js.vnrBefore = counter.vnr();
     if (vordf > counter.vnr()) counter.setVnr(vordf);
-    G.esca = false;
+    g<DialogState>().esca = false;
 }
 
 double proposal(double vnr, const std::string& neuende, double aufstart) {
@@ -145,34 +151,31 @@ double proposal(double vnr, const std::string& neuende, double aufstart) {
 }
 
 bool numberWindow() {
-    Globals& G = g();
-    JobState& js = jobState();
-    G.esca = false;
-    G.vor = "V";
+    JobContext& js = g<JobContext>();
+    g<DialogState>().esca = false;
+    g<DocumentContext>().vor = "V";
     js.text3.clear();
-    G.wnr = G.wnr0;
-    G.titelzeile = "Erfassung Auftragsstammdaten";
+    g<DialogState>().wnr = g<DocumentContext>().wnr0;
+    g<DialogState>().titelzeile = "Erfassung Auftragsstammdaten";
     ui::GetList list;
-    standardFrame(list, G.w_rahmtext1, G.w_rahmtext2, G.w_rahmtext3, 2);
+    standardFrame(list, g<Workstation>().w_rahmtext1, g<Workstation>().w_rahmtext2, g<Workstation>().w_rahmtext3, 2);
     list.text(7, 5, "Auftragsnummer");
-    list.get(7 + G.hz, 25, ui::anchor(js.vordf, "vordf"), "99999").withValid([] {
+    list.get(7 + g<Workstation>().hz, 25, ui::anchor(js.vordf, "vordf"), "99999").withValid([] {
         aufsuche();
         if (ui::Dialog* d = ui::runningDialog()) d->refresh();
         return true;
     });
-    standardButtons(list);
-    list.text(G.wrow + G.fa1 - 1, 0, "");
-    return ReadGui(list, G.titelzeile);
+    frameButtons(list);
+    return ReadGui(list, g<DialogState>().titelzeile);
 }
 
 // A new job with its customer goes on to its job list in the document editor.
 void openJobList() {
-    Globals& G = g();
-    JobState& js = jobState();
-    G.text1 = "Vorgang ";
-    G.num = true;
-    G.numdf = js.vnrdf;
-    G.esca = false;
+    JobContext& js = g<JobContext>();
+    g<DocumentContext>().text1 = "Vorgang ";
+    g<DocumentContext>().num = true;
+    g<DocumentContext>().numdf = js.vnrdf;
+    g<DialogState>().esca = false;
     dbf::Workspace& ws = dbf::workspace();
     ws.closeAll();
     ws.select(1);
@@ -215,8 +218,7 @@ bool vnrzurueck(double vnrdf1, bool immer) {
 }
 
 bool aufsuche() {
-    Globals& G = g();
-    JobState& js = jobState();
+    JobContext& js = g<JobContext>();
     dbf::WorkArea& jobs = jobsInNumberOrder();
     if (js.vordf >= kFirstJob) {
         openOrReserve(js.vordf);
@@ -226,7 +228,7 @@ bool aufsuche() {
     jobs.setOrder(2);
     jobs.goTop();
     // Every browse of the window hands its choice back into the number field.
-    G.vdaterf = true;
+    g<DocumentContext>().vdaterf = true;
     aufsuch(js.vordf, true);
     return true;
 }
@@ -239,38 +241,36 @@ int MyHandlerVt(const ui::Event& e, ui::Dialog&, ui::Item*) {
 }
 
 void vdaterf9() {
-    Globals& G = g();
-    const std::string uverz_alt = G.uverz;
-    G.uverz = G.vorpfad;
+    const std::string uverz_alt = g<Session>().uverz;
+    g<Session>().uverz = g<Folders>().vorpfad;
     vdaterf();
-    G.uverz = uverz_alt;
+    g<Session>().uverz = uverz_alt;
 }
 
 void vdaterf() {
-    Globals& G = g();
-    JobState& js = jobState();
+    JobContext& js = g<JobContext>();
     js.neusatz = false;
     js.reserved = 0;
-    std::string* helpIds[] = {&G.wnr0, &G.wnr1, &G.wnr2, &G.wnr3, &G.wnr4, &G.wnr5, &G.wnr6, &G.wnr7, &G.wnr8};
+    std::string* helpIds[] = {&g<DocumentContext>().wnr0, &g<DocumentContext>().wnr1, &g<DocumentContext>().wnr2, &g<DocumentContext>().wnr3, &g<DocumentContext>().wnr4, &g<DocumentContext>().wnr5, &g<DocumentContext>().wnr6, &g<DocumentContext>().wnr7, &g<DocumentContext>().wnr8};
     for (int n = 0; n < 9; ++n) *helpIds[n] = "H070" + std::to_string(n);
     if (!jobMasterOpen("H")) return;
-    G.vdaterf = true;
-    G.persnrdf = 0;
-    G.esca = false;
-    G.w_rahmtext1 = "Bearbeitung der Stammdaten für einen Auftrag";
-    G.w_rahmtext2 = " ";
-    G.datumdf = G.arbdatum;
-    G.einkopnr = 1;
+    g<DocumentContext>().vdaterf = true;
+    g<Session>().persnrdf = 0;
+    g<DialogState>().esca = false;
+    g<Workstation>().w_rahmtext1 = "Bearbeitung der Stammdaten für einen Auftrag";
+    g<Workstation>().w_rahmtext2 = " ";
+    g<StartUp>().datumdf = g<Session>().arbdatum;
+    g<DocumentContext>().einkopnr = 1;
     datopen("S");
-    G.lpvkdf = " ";
+    g<DocumentContext>().lpvkdf = " ";
 
     dbf::Workspace& ws = dbf::workspace();
     ws.select(area::FIKONST7);
-    if (!netopen("FIKONST7", "S", 0, G.netdf, G.stpfad, {}, "H")) return;
+    if (!netopen("FIKONST7", "S", 0, g<Network>().netdf, g<Folders>().stpfad, {}, "H")) return;
     ws.current().goTop();
     const std::string neuende = xb::alltrim(fieldText(ws.current(), "V708"));
     const double aufstart = xb::val(fieldText(ws.current(), "V814")).value;
-    G.drucker1r = G.drucker1;
+    g<PrintOptions>().drucker1r = g<PrintOptions>().drucker1;
     ws.current().close();
     double vnr = 0;
     {
@@ -291,22 +291,22 @@ void vdaterf() {
 
     js.vordf = proposal(vnr, neuende, aufstart);
     if (js.vordf == 0) {
-        G.wnr = G.wnr0;
-        nbox(G.wz, G.wnr, 1, {"Keine freie Auftragsnummer"});
+        g<DialogState>().wnr = g<DocumentContext>().wnr0;
+        nbox(g<Messages>().wz, g<DialogState>().wnr, 1, {"Keine freie Auftragsnummer"});
     }
     js.vordfneu = js.vordf;
     jobsInNumberOrder();
-    if (!numberWindow() || G.esca) return;
+    if (!numberWindow() || g<DialogState>().esca) return;
     if (js.vordf < kFirstJob) return;
     js.vnrdf = js.vordf;
     vdaterf1();
     js.vordf = js.vnrdf;
-    if (G.esca) return;
+    if (g<DialogState>().esca) return;
     // The saved job keeps its number: no longer a reservation to give back.
     if (js.reserved == js.vordf) js.reserved = 0;
     raiseCounterTo(js.vordf);
     dbf::workspace().select(area::PERSDAT).setOrder(1);
-    if (js.neusatz && G.persnrdf != 0 && !G.esca) {
+    if (js.neusatz && g<Session>().persnrdf != 0 && !g<DialogState>().esca) {
         jobs.unlock();
         openJobList();
     }

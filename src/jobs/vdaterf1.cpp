@@ -2,16 +2,25 @@
 
 #include "common/nbox.h"
 #include "common/workareas.h"
-#include "data/areas.h"
+#include "state/areas.h"
 #include "data/myhandler.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
-#include "frame/actions.h"
-#include "frame/globals.h"
-#include "frame/standardframe.h"
+#include "state/actions.h"
+#include "state/dialogstate.h"
+#include "state/document.h"
+#include "state/firm.h"
+#include "state/folders.h"
+#include "state/framestate.h"
+#include "state/messages.h"
+#include "state/network.h"
+#include "state/session.h"
+#include "state/startup.h"
+#include "state/workstation.h"
+#include "common/dialogkit.h"
 #include "jobs/jobdialogs.h"
-#include "jobs/jobstate.h"
+#include "state/jobcontext.h"
 #include "jobs/jobtexts.h"
 #include "os/filetools.h"
 #include "tables/neudat.h"
@@ -33,13 +42,12 @@ struct FirmDefaults {
 };
 
 std::string fieldOf(int areaNo, const char* table, const char* field) {
-    Globals& G = g();
     dbf::Workspace& ws = dbf::workspace();
     const int selealt = ws.selected();
     dbf::WorkArea& a = ws.select(areaNo);
     a.close();
     std::string value;
-    if (netopen(table, "S", 0, G.netdf, G.stpfad, {}, "H")) {
+    if (netopen(table, "S", 0, g<Network>().netdf, g<Folders>().stpfad, {}, "H")) {
         a.goTop();
         if (a.hasField(field)) value = a.fieldGet(field).isNumber() ? xb::str(a.fieldGet(field).number(), 10, 4)
                                                                      : fieldText(a, field);
@@ -59,12 +67,11 @@ FirmDefaults firmDefaults() {
 }
 
 bool customersOpen() {
-    Globals& G = g();
     dbf::Workspace& ws = dbf::workspace();
     const int selealt = ws.selected();
     ws.select(area::PERSDAT);
     const bool ok = ws.current().used() ||
-                    netopen("PERSDAT", "S", 9, G.netdf, G.stpfad,
+                    netopen("PERSDAT", "S", 9, g<Network>().netdf, g<Folders>().stpfad,
                             {"PERSDAT", "PERSKURZ", "PERSDAT2", "PERSPLZ", "PERSORT", "PERSADR3", "PERSTEL", "PERSNAM",
                              "PERSVOR"});
     ws.select(selealt);
@@ -75,19 +82,18 @@ std::string numberText(double x) { return xb::alltrim(xb::str(x, 10, 0)); }
 
 // The values a new job starts from.
 void newJobValues(JobDialog& d, double vordf, const FirmDefaults& f) {
-    const Globals& G = g();
     JobRecord& r = d.rec;
     r.set("VORGANG", vordf);
     for (const char* kind : {"A", "R", "L", "G"}) r.set(kind, "N");
     r.set("VNR", "V-" + numberText(vordf));
-    r["VDAT"] = xb::Value(G.arbdatum);
+    r["VDAT"] = xb::Value(g<Session>().arbdatum);
     r.set("ANR", "A-" + numberText(vordf));
     for (const char* nr : {"LNR", "GNR", "RNR"}) r.set(nr, "");
-    r["DATUM"] = xb::Value(G.datumdf);
+    r["DATUM"] = xb::Value(g<StartUp>().datumdf);
     r.set("EF", f.einhkalk);
     r.set("KG", f.kgvordf);
-    r.set("LKFIKO", G.lkfiko);
-    r.set("AMINS", G.minschalter);
+    r.set("LKFIKO", g<FirmSettings>().lkfiko);
+    r.set("AMINS", g<FirmSettings>().minschalter);
     r.set("MITBILD", "N");
     r.set("WAEHRUNG", "EUR");
 }
@@ -95,7 +101,6 @@ void newJobValues(JobDialog& d, double vordf, const FirmDefaults& f) {
 // The customer field: a number names a customer directly; anything else goes to the
 // customer search, when it is there.
 bool customerCheck(JobDialog& d) {
-    Globals& G = g();
     dbf::Workspace& ws = dbf::workspace();
     dbf::WorkArea& pers = ws.area(area::PERSDAT);
     const int selealt = ws.selected();
@@ -104,20 +109,20 @@ bool customerCheck(JobDialog& d) {
     bool found = typed != 0 && pers.seek(xb::Value(typed, 0));
     if (!found && available("kdsuchn")) {
         // The search works on the program-wide values of the customer field.
-        const double firmUstz = G.ustzdf;
-        G.ustzdf = d.ustzdf;
-        G.persnrsuch = d.persnrsuch;
-        G.persnrdf = d.persnrdf;
+        const double firmUstz = g<FirmSettings>().ustzdf;
+        g<FirmSettings>().ustzdf = d.ustzdf;
+        g<DialogState>().persnrsuch = d.persnrsuch;
+        g<Session>().persnrdf = d.persnrdf;
         callAction("kdsuchn");
-        d.ustzdf = G.ustzdf;
-        G.ustzdf = firmUstz;
+        d.ustzdf = g<FirmSettings>().ustzdf;
+        g<FirmSettings>().ustzdf = firmUstz;
         pers.setOrder(1);
-        found = G.persnrdf != 0 && pers.seek(xb::Value(G.persnrdf, 0));
+        found = g<Session>().persnrdf != 0 && pers.seek(xb::Value(g<Session>().persnrdf, 0));
     }
     if (found) {
         d.persnrdf = xb::val(fieldText(pers, "PERSNR")).value;
         d.kundenname = fieldText(pers, "ADR1");
-        if (d.ustzdf == 0 && jobState().neusatz && pers.fieldGet("USTZ").number() != 0)
+        if (d.ustzdf == 0 && g<JobContext>().neusatz && pers.fieldGet("USTZ").number() != 0)
             d.ustzdf = pers.fieldGet("USTZ").number();
     }
     ws.select(selealt);
@@ -133,7 +138,7 @@ bool customerCheck(JobDialog& d) {
 ui::KeyHandler withJobNote(ui::KeyHandler next, double job, std::function<bool(int)> more = {}) {
     return [next = std::move(next), job, more = std::move(more)](const ui::Event& e, ui::Dialog& d, ui::Item* ref) {
         if (e.kind == ui::KeyboardEvent && e.mp1 == ui::key::alt(ui::key::fn(6)) && available("memozeig4")) {
-            g().nummerdf = job;
+            g<Session>().nummerdf = job;
             callAction("memozeig4");
             d.refresh();
             return ui::Swallow;
@@ -144,31 +149,28 @@ ui::KeyHandler withJobNote(ui::KeyHandler next, double job, std::function<bool(i
 }
 
 bool customerDialog(JobDialog& d) {
-    Globals& G = g();
-    G.wnr = G.wnr2;
-    G.titelzeile = "Erfassung Auftragsstammdaten";
-    G.ovar = "ostatic1";
+    g<DialogState>().wnr = g<DocumentContext>().wnr2;
+    g<DialogState>().titelzeile = "Erfassung Auftragsstammdaten";
+    g<StartUp>().ovar = "ostatic1";
     ui::GetList list;
-    standardFrame(list, G.w_rahmtext1, G.w_rahmtext2, G.w_rahmtext3, 2);
+    standardFrame(list, g<Workstation>().w_rahmtext1, g<Workstation>().w_rahmtext2, g<Workstation>().w_rahmtext3, 2);
     list.text(7, 5, "Auftragsnummer");
-    list.text(7, 25, xb::str(jobState().vordf, 10, 0) + nbsps(3));
+    list.text(7, 25, xb::str(g<JobContext>().vordf, 10, 0) + nbsps(3));
     list.text(8.5, 5, "Kundennummer");
-    list.get(8.5 + G.hz, 24, ui::anchor(d.persnrsuch, "persnrsuch"), "!!!!!").withValid([&d] { return customerCheck(d); });
-    list.text(8.5, 50, d.kundenname).withFont(G.textfont1).withColours(G.color1, G.color2).withId("kundenname");
-    standardButtons(list);
-    list.text(G.wrow + G.fa1 - 1, 0, "");
+    list.get(8.5 + g<Workstation>().hz, 24, ui::anchor(d.persnrsuch, "persnrsuch"), "!!!!!").withValid([&d] { return customerCheck(d); });
+    list.text(8.5, 50, d.kundenname).withFont(g<Workstation>().textfont1).withColours(g<Workstation>().color1, g<Workstation>().color2).withId("kundenname");
+    frameButtons(list);
     ui::ReadOptions o = dialogOptions();
-    o.handler = withJobNote(nullptr, jobState().vordf);
-    G.wnr9 = G.wnr;
-    const bool ok = ui::read(list, G.titelzeile, std::move(o));
-    G.lStatus = ok;
-    return ok && !G.esca;
+    o.handler = withJobNote(nullptr, g<JobContext>().vordf);
+    g<DialogState>().wnr9 = g<DialogState>().wnr;
+    const bool ok = ui::read(list, g<DialogState>().titelzeile, std::move(o));
+    g<DialogState>().lStatus = ok;
+    return ok && !g<DialogState>().esca;
 }
 
 // The customer's short name, its defaults, and their place in the job.
 void takeCustomer(JobDialog& d, const FirmDefaults& f) {
-    Globals& G = g();
-    JobState& js = jobState();
+    JobContext& js = g<JobContext>();
     dbf::WorkArea& pers = dbf::workspace().area(area::PERSDAT);
     d.persnrsuch = numberText(d.persnrdf);
     pers.setOrder(1);
@@ -184,38 +186,37 @@ void takeCustomer(JobDialog& d, const FirmDefaults& f) {
     js.al_persnr = d.persnrdf;
     if (d.lpvkdf == " " && js.neusatz) d.lpvkdf = xlpvkdf;
     JobRecord& r = d.rec;
-    if (r.has("AMINS") && xb::alltrim(r.text("AMINS")).empty()) r.set("AMINS", G.minschalter);
+    if (r.has("AMINS") && xb::alltrim(r.text("AMINS")).empty()) r.set("AMINS", g<FirmSettings>().minschalter);
     r.set("PERSNR", numberText(d.persnrdf));
     r.set("KURZNAME", d.al_kurz);
     if (js.neusatz) {
         r.set("SK", skzeigep);
-        if (xb::alltrim(r.text("SK")).empty()) r.set("SK", G.skzeige);
+        if (xb::alltrim(r.text("SK")).empty()) r.set("SK", g<FirmSettings>().skzeige);
     }
-    d.datumdf = r["DATUM"].isDate() ? r["DATUM"].date() : G.datumdf;
+    d.datumdf = r["DATUM"].isDate() ? r["DATUM"].date() : g<StartUp>().datumdf;
 }
 
 bool mainDialog(JobDialog& d) {
-    Globals& G = g();
-    G.wnr = G.wnr3;
-    G.titelzeile = "Erfassung Auftragsstammdaten";
+    g<DialogState>().wnr = g<DocumentContext>().wnr3;
+    g<DialogState>().titelzeile = "Erfassung Auftragsstammdaten";
     d.pplzdf = d.rec.text("PPLZ");
     d.bplzdf = d.rec.text("BPLZ");
-    G.ovar = "ostatic1";
+    g<StartUp>().ovar = "ostatic1";
     ui::GetList list;
-    standardFrame(list, G.w_rahmtext1, G.w_rahmtext2, G.w_rahmtext3, 2);
+    standardFrame(list, g<Workstation>().w_rahmtext1, g<Workstation>().w_rahmtext2, g<Workstation>().w_rahmtext3, 2);
     jobDataItems(list, d);
     documentRegisterItems(list, d);
     addressItems(list, d);
     standardButtons(list);
-    const double row = G.wrow - 1 - G.vv;
-    list.button(row, (G.button1 + 3) * 2, "F2 Aufträge ", [](ui::Dialog& dlg) {
+    const double row = g<Workstation>().wrow - 1 - g<Workstation>().vv;
+    list.button(row, (g<Workstation>().button1 + 3) * 2, "F2 Aufträge ", [](ui::Dialog& dlg) {
         vauftraege();
         dlg.refresh();
-    }, G.button1, 1).withFont(G.textfont1);
-    list.button(row, (G.button1 + 3) * 3, "F5 Druck ", [](ui::Dialog&) {
+    }, g<Workstation>().button1, 1).withFont(g<Workstation>().textfont1);
+    list.button(row, (g<Workstation>().button1 + 3) * 3, "F5 Druck ", [](ui::Dialog&) {
         if (!callAction("druckdetail(\"VORDAT\",0)")) callAction("druckdetail");
-    }, G.button1, 1).withFont(G.textfont1);
-    list.text(G.wrow + G.fa1 - 1, 0, "");
+    }, g<Workstation>().button1, 1).withFont(g<Workstation>().textfont1);
+    closingText(list);
     ui::ReadOptions o = dialogOptions();
     o.handler = withJobNote(MyHandlerTAB, d.rec.number("VORGANG"), [](int key) {
         if (key != ui::key::fn(2)) return false;
@@ -223,46 +224,44 @@ bool mainDialog(JobDialog& d) {
         if (ui::Dialog* dlg = ui::runningDialog()) dlg->refresh();
         return true;
     });
-    const bool ok = ui::read(list, G.titelzeile, std::move(o));
-    G.lStatus = ok;
-    return ok && !G.esca;
+    const bool ok = ui::read(list, g<DialogState>().titelzeile, std::move(o));
+    g<DialogState>().lStatus = ok;
+    return ok && !g<DialogState>().esca;
 }
 
 // The working values go into the record buffer; "euro" is stored as "EUR".
 void takeWorkingValues(JobDialog& d) {
-    Globals& G = g();
     JobRecord& r = d.rec;
     r.set("BPLZ", d.bplzdf);
     r.set("PPLZ", d.pplzdf);
     r.set("USTZ", d.ustzdf);
-    if (xb::alltrim(r.text("SK")).empty()) r.set("SK", G.skzeige);
+    if (xb::alltrim(r.text("SK")).empty()) r.set("SK", g<FirmSettings>().skzeige);
     if (xb::upper(xb::alltrim(r.text("WAEHRUNG"))) == "EURO") r.set("WAEHRUNG", "EUR");
     r.set("LKFIKO", d.lkfikodf);
     r.set("PMIN", d.pminfidf);
     r.set("LPVK", d.lpvkdf);
     r["DATUM"] = xb::Value(d.datumdf);
-    r.set("PERSNR", numberText(jobState().al_persnr));
+    r.set("PERSNR", numberText(g<JobContext>().al_persnr));
     r.set("KG", d.kgvordf);
     r.set("KURZNAME", d.al_kurz);
 }
 
 // The job's job list document, made when it is missing. True when it exists afterwards.
 bool jobListDocument(double job) {
-    Globals& G = g();
     const std::string vorstr = "V" + numberText(job);
-    G.wnr = G.wnr3;
-    if (os::isFile(netpath(vorstr, G.vorpfad) + ".DBF")) {
+    g<DialogState>().wnr = g<DocumentContext>().wnr3;
+    if (os::isFile(netpath(vorstr, g<Folders>().vorpfad) + ".DBF")) {
         // A new job finds the job list an earlier job of its number left.
-        if (jobState().neusatz) nbox(G.wz, G.wnr, 2, {"Hinweis:", "Datei " + vorstr + " besteht bereits"});
+        if (g<JobContext>().neusatz) nbox(g<Messages>().wz, g<DialogState>().wnr, 2, {"Hinweis:", "Datei " + vorstr + " besteht bereits"});
         return true;
     }
     dbf::Workspace& ws = dbf::workspace();
     ws.select(area::DOCUMENT);
-    if (!jobState().neusatz) nbox(G.wz, G.wnr, 2, {"Hinweis:", "Datei " + vorstr + " existiert nicht und wird angelegt"});
-    neudat(vorstr, G.vorpfad, "APOS", "SATZAUF");
+    if (!g<JobContext>().neusatz) nbox(g<Messages>().wz, g<DialogState>().wnr, 2, {"Hinweis:", "Datei " + vorstr + " existiert nicht und wird angelegt"});
+    neudat(vorstr, g<Folders>().vorpfad, "APOS", "SATZAUF");
     ws.select(area::VORDAT);
-    if (G.netstatus) return true;
-    nbox(G.wz, G.wnr, 2, {"Datei " + vorstr + " konnte nicht angelegt werden", "Der Auftrag bleibt ohne Vorgangsdatei"});
+    if (g<Network>().netstatus) return true;
+    nbox(g<Messages>().wz, g<DialogState>().wnr, 2, {"Datei " + vorstr + " konnte nicht angelegt werden", "Der Auftrag bleibt ohne Vorgangsdatei"});
     return false;
 }
 
@@ -274,17 +273,16 @@ JobDialog& jobDialog() {
 }
 
 void vdaterf1() {
-    Globals& G = g();
-    JobState& js = jobState();
+    JobContext& js = g<JobContext>();
     JobDialog& d = jobDialog();
     d = JobDialog{};
-    G.w_rahmtext1 = "Erfassung Auftragsstammdaten";
-    G.w_rahmtext2 = " ";
-    G.vor = "V";
-    G.faktart = "K";
-    G.bridge2 = true;
-    d.lkfikodf = G.lkfiko;
-    d.pminfidf = G.minfaktor;
+    g<Workstation>().w_rahmtext1 = "Erfassung Auftragsstammdaten";
+    g<Workstation>().w_rahmtext2 = " ";
+    g<DocumentContext>().vor = "V";
+    g<Session>().faktart = "K";
+    g<FrameState>().bridge2 = true;
+    d.lkfikodf = g<FirmSettings>().lkfiko;
+    d.pminfidf = g<FirmSettings>().minfaktor;
     const FirmDefaults firm = firmDefaults();
     if (!customersOpen()) return;
 
@@ -292,7 +290,7 @@ void vdaterf1() {
     dbf::WorkArea& jobs = ws.select(area::VORDAT);
     jobs.setOrder(1);
     const bool satzex = jobs.seek(xb::Value(js.vordf, 0));
-    G.datumdf = G.arbdatum;
+    g<StartUp>().datumdf = g<Session>().arbdatum;
     if (!satzex ? !addrec() : !reclockOrSkip()) return;
     d.rec.load(jobs);
     if (js.neusatz) {
@@ -305,22 +303,22 @@ void vdaterf1() {
     d.persnrdf = xb::val(d.rec.text("PERSNR")).value;
     d.kgvordf = d.rec.number("KG");
     d.lkfikodf = d.rec.number("LKFIKO");
-    d.pminfidf = d.rec.number("PMIN") != 0 ? d.rec.number("PMIN") : G.pminfiko;
+    d.pminfidf = d.rec.number("PMIN") != 0 ? d.rec.number("PMIN") : g<DocumentContext>().pminfiko;
     d.persnrsuch = xb::padr(numberText(d.persnrdf), 5);
     d.kundenname = "Eingabe Kundennummer/Suchbegriff" + blanks(40);
 
-    const std::string vorx = G.vor;
+    const std::string vorx = g<DocumentContext>().vor;
     const bool chosen = customerDialog(d);
-    G.vor = vorx;
+    g<DocumentContext>().vor = vorx;
     if (!chosen) {
-        G.esca = true;
+        g<DialogState>().esca = true;
         return;
     }
-    G.esca = false;
+    g<DialogState>().esca = false;
     takeCustomer(d, firm);
-    G.persnrdf = d.persnrdf;
+    g<Session>().persnrdf = d.persnrdf;
     if (!mainDialog(d)) {
-        G.esca = true;
+        g<DialogState>().esca = true;
         return;
     }
     if (!reclockOrSkip()) return;

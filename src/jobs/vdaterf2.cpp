@@ -6,11 +6,15 @@
 #include <vector>
 
 #include "common/nbox.h"
-#include "data/areas.h"
+#include "state/areas.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
-#include "frame/globals.h"
-#include "frame/standardframe.h"
+#include "state/dialogstate.h"
+#include "state/folders.h"
+#include "state/messages.h"
+#include "state/startup.h"
+#include "state/workstation.h"
+#include "common/dialogkit.h"
 #include "jobs/jobdialogs.h"
 #include "jobs/jobdocuments.h"
 #include "os/filetools.h"
@@ -23,16 +27,14 @@ namespace veq {
 namespace {
 
 bool confirmed() {
-    Globals& G = g();
     std::string antwort = "J";
     ui::GetList list;
-    standardFrame(list, G.w_rahmtext1, G.w_rahmtext2, G.w_rahmtext3, 2);
+    standardFrame(list, g<Workstation>().w_rahmtext1, g<Workstation>().w_rahmtext2, g<Workstation>().w_rahmtext3, 2);
     list.text(8.5, 5, " Die Reorganisation aller Aufträge kann bei vielen Aufträgen länger dauern");
     list.text(10, 5, "Sollen die Auftragsstammdaten aktualisiert werden");
-    list.get(10 + G.hz, 56, ui::anchor(antwort, "antwort"), "!").withValid(jaNein(antwort));
-    standardButtons(list);
-    list.text(G.wrow + G.fa1 - 1, 0, "");
-    return ReadGui(list, G.titelzeile) && !G.esca && antwort == "J";
+    list.get(10 + g<Workstation>().hz, 56, ui::anchor(antwort, "antwort"), "!").withValid(oneOf(antwort, "JN"));
+    frameButtons(list);
+    return ReadGui(list, g<DialogState>().titelzeile) && !g<DialogState>().esca && antwort == "J";
 }
 
 // The document tables of one folder, by upper-case name, as they lie when the walk
@@ -67,28 +69,27 @@ const DocumentKind* unreachableKind() {
 }  // namespace
 
 void vdaterf2() {
-    Globals& G = g();
-    G.bsp = 45;
-    G.w_rahmtext1 = "Reorganisation bestehender Aufträge";
-    G.w_rahmtext2 = "in der Auftragsstammdatei";
-    G.wnr = "H0730";
-    G.ovar = "ostatic1";
+    g<StartUp>().bsp = 45;
+    g<Workstation>().w_rahmtext1 = "Reorganisation bestehender Aufträge";
+    g<Workstation>().w_rahmtext2 = "in der Auftragsstammdatei";
+    g<DialogState>().wnr = "H0730";
+    g<StartUp>().ovar = "ostatic1";
     dbf::WorkArea& jobs = dbf::workspace().select(area::VORDAT);
     jobs.setOrder(1);
     if (!confirmed()) {
-        G.esca = true;
+        g<DialogState>().esca = true;
         return;
     }
     if (const DocumentKind* k = unreachableKind()) {
         // Judged without its folder every job would lose its documents of that kind.
-        nbox(G.wz, G.wnr, 2,
+        nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
              {"Der Ordner " + k->folder() + " (" + k->name + ") ist nicht erreichbar",
               "Die Auftragsstammdaten wurden nicht aktualisiert"});
         return;
     }
     std::vector<std::pair<Listing, Listing>> listings;  // kind folder, archive folder
     for (const DocumentKind& k : documentKinds())
-        listings.emplace_back(Listing(k.folder()), Listing(G.archpfad + k.archiveFolder));
+        listings.emplace_back(Listing(k.folder()), Listing(g<Folders>().archpfad + k.archiveFolder));
     int skipped = 0;
     const auto& kinds = documentKinds();
     for (jobs.goTop(); !jobs.eof(); jobs.skip(1)) {
@@ -109,15 +110,15 @@ void vdaterf2() {
         for (const auto& [field, letter] : changes) jobs.fieldPut(field, xb::Value(letter));
         jobs.unlock();
     }
-    G.wnr = "H0731";
-    G.msg1 = "Die Aktualisierung der Auftragsstammdaten ist abgeschlossen";
+    g<DialogState>().wnr = "H0731";
+    g<Messages>().msg1 = "Die Aktualisierung der Auftragsstammdaten ist abgeschlossen";
     if (skipped == 0) {
-        nbox(G.wz, G.wnr, 1, {G.msg1});
+        nbox(g<Messages>().wz, g<DialogState>().wnr, 1, {g<Messages>().msg1});
         return;
     }
-    G.msg2 = std::to_string(skipped) + (skipped == 1 ? " Auftrag war" : " Aufträge waren") +
+    g<Messages>().msg2 = std::to_string(skipped) + (skipped == 1 ? " Auftrag war" : " Aufträge waren") +
              " von einem anderen Anwender gesperrt und blieb" + (skipped == 1 ? "" : "en") + " unverändert";
-    nbox(G.wz, G.wnr, 2, {G.msg1, G.msg2});
+    nbox(g<Messages>().wz, g<DialogState>().wnr, 2, {g<Messages>().msg1, g<Messages>().msg2});
 }
 
 }  // namespace veq

@@ -5,15 +5,20 @@
 
 #include "common/nbox.h"
 #include "common/workareas.h"
-#include "data/areas.h"
+#include "state/areas.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
-#include "frame/globals.h"
-#include "frame/standardframe.h"
+#include "state/dialogstate.h"
+#include "state/folders.h"
+#include "state/network.h"
+#include "state/printoptions.h"
+#include "state/session.h"
+#include "state/workstation.h"
+#include "common/dialogkit.h"
 #include "jobs/jobdialogs.h"
 #include "jobs/jobmaster.h"
-#include "jobs/jobstate.h"
+#include "state/jobcontext.h"
 #include "os/filetools.h"
 #include "os/path.h"
 #include "print/pkorval.h"
@@ -52,22 +57,20 @@ const SortOrder& sortOf(const std::string& vorart) {
 }
 
 bool rangeConfirmed() {
-    Globals& G = g();
-    JobState& js = jobState();
+    JobContext& js = g<JobContext>();
     ui::GetList list;
-    standardFrame(list, G.w_rahmtext1, G.w_rahmtext2, G.w_rahmtext3, 2);
+    standardFrame(list, g<Workstation>().w_rahmtext1, g<Workstation>().w_rahmtext2, g<Workstation>().w_rahmtext3, 2);
     list.text(7, 5, "Druck von Auftrag");
-    rangeField(list, 7 + G.hz, 26, js.vordf1, "1");
+    rangeField(list, 7 + g<Workstation>().hz, 26, js.vordf1, "1");
     list.text(7, 40, "bis Auftrag");
-    rangeField(list, 7 + G.hz, 55, js.vordf2, "2");
+    rangeField(list, 7 + g<Workstation>().hz, 55, js.vordf2, "2");
     list.text(9, 5, "Sortierung");
-    G.vorart = xb::padr(G.vorart, 1);
-    list.get(9 + G.hz, 26, ui::anchor(G.vorart, "vorart"), "!").withValid([&G] {
-        return G.vorart == "A" || G.vorart == "N" || G.vorart == "P" || G.vorart == "D";
+    g<Session>().vorart = xb::padr(g<Session>().vorart, 1);
+    list.get(9 + g<Workstation>().hz, 26, ui::anchor(g<Session>().vorart, "vorart"), "!").withValid([] {
+        return g<Session>().vorart == "A" || g<Session>().vorart == "N" || g<Session>().vorart == "P" || g<Session>().vorart == "D";
     });
-    standardButtons(list);
-    list.text(G.wrow + G.fa1 - 1, 0, "");
-    return ReadGui(list, G.titelzeile) && !G.esca;
+    frameButtons(list);
+    return ReadGui(list, g<DialogState>().titelzeile) && !g<DialogState>().esca;
 }
 
 std::string rangeText(double from, double to) {
@@ -79,11 +82,10 @@ std::string rangeText(double from, double to) {
 
 // The letterhead's first line, from its copy in the list folder.
 std::string letterheadLine() {
-    Globals& G = g();
-    if (!os::isFile(netpath("PSFIRMA", G.alpfad) + ".DBF")) return {};
+    if (!os::isFile(netpath("PSFIRMA", g<Folders>().alpfad) + ".DBF")) return {};
     dbf::Workspace reader;
     dbf::WorkArea& a = reader.select(1);
-    if (!a.open(os::native(netpath("PSFIRMA", G.alpfad) + ".DBF"), "PSFIRMA", dbf::OpenMode::ReadOnly)) return {};
+    if (!a.open(os::native(netpath("PSFIRMA", g<Folders>().alpfad) + ".DBF"), "PSFIRMA", dbf::OpenMode::ReadOnly)) return {};
     a.goTop();
     return a.eof() || !a.hasField("FIKOPF1") ? std::string() : xb::rtrim(a.fieldGet("FIKOPF1").text());
 }
@@ -91,17 +93,16 @@ std::string letterheadLine() {
 // PVORDAT open exclusive and empty in work area 111; made from its layout when it is
 // missing or older than the list's heading.
 bool openWorkTable() {
-    Globals& G = g();
     dbf::Workspace& ws = dbf::workspace();
     dbf::WorkArea& t = ws.select(area::PRINT_LINES);
     t.close();
-    const bool present = os::isFile(netpath("PVORDAT", G.alpfad) + ".DBF");
-    G.netstatus = present && netopen("PVORDAT", "E", 0, G.netdf, G.alpfad, {}, "H");
-    if (G.netstatus && !t.hasField("SORTIERT")) t.close();
+    const bool present = os::isFile(netpath("PVORDAT", g<Folders>().alpfad) + ".DBF");
+    g<Network>().netstatus = present && netopen("PVORDAT", "E", 0, g<Network>().netdf, g<Folders>().alpfad, {}, "H");
+    if (g<Network>().netstatus && !t.hasField("SORTIERT")) t.close();
     if (!t.used()) {
-        if (present && !G.netstatus) return false;  // held by another program
-        neudat("PVORDAT", G.alpfad, "", "pvordatstruct");
-        if (!G.netstatus) return false;
+        if (present && !g<Network>().netstatus) return false;  // held by another program
+        neudat("PVORDAT", g<Folders>().alpfad, "", "pvordatstruct");
+        if (!g<Network>().netstatus) return false;
     }
     t.zap();
     return true;
@@ -141,23 +142,22 @@ bool pvdatlist(const JobListLine& l) {
 }
 
 void vdatlist() {
-    Globals& G = g();
-    JobState& js = jobState();
+    JobContext& js = g<JobContext>();
     js.vordf1 = js.vordf2 = js.vordf3 = 0;
-    G.w_rahmtext1 = "Druck einer selektierten Auftragsstammliste";
-    G.w_rahmtext2.clear();
-    G.wnr = "H0710";
-    G.titelzeile = "Druck von Auftragsstammdaten";
+    g<Workstation>().w_rahmtext1 = "Druck einer selektierten Auftragsstammliste";
+    g<Workstation>().w_rahmtext2.clear();
+    g<DialogState>().wnr = "H0710";
+    g<DialogState>().titelzeile = "Druck von Auftragsstammdaten";
     dbf::Workspace& ws = dbf::workspace();
     dbf::WorkArea& pers = ws.area(area::PERSDAT);
     if (pers.used() && pers.orderCount() >= 3) pers.setOrder(3);
     if (!jobMasterOpen()) return;
     if (!rangeConfirmed()) {
-        G.esca = true;
+        g<DialogState>().esca = true;
         return;
     }
     dbf::WorkArea& jobs = ws.select(area::VORDAT);
-    const SortOrder& sort = sortOf(G.vorart);
+    const SortOrder& sort = sortOf(g<Session>().vorart);
     jobs.setOrder(sort.order);
     // No range filter outlives the list.
     struct Restore {
@@ -200,10 +200,10 @@ void vdatlist() {
     ws.select(area::PRINT_LINES);
     if (!leerpruefe()) return;
     ws.area(area::PRINT_LINES).close();
-    G.rkopie = "N";
-    G.schacht = "N";
-    G.ctarget = "Auftragsstamm";
-    G.cbetreff = G.ctarget;
+    g<PrintOptions>().rkopie = "N";
+    g<PrintOptions>().schacht = "N";
+    g<PrintOptions>().ctarget = "Auftragsstamm";
+    g<PrintOptions>().cbetreff = g<PrintOptions>().ctarget;
     rrdruck("pvdatlis", "R");
 }
 

@@ -3,10 +3,13 @@
 #include <string>
 
 #include "common/workareas.h"
-#include "data/areas.h"
+#include "state/areas.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
-#include "frame/globals.h"
+#include "state/dialogstate.h"
+#include "state/document.h"
+#include "state/session.h"
+#include "state/workstation.h"
 #include "jobs/jobtexts.h"
 #include "ui/getlist.h"
 #include "xb/date.h"
@@ -41,7 +44,6 @@ std::string customerText(const char* field) {
 }  // namespace
 
 bool vdetail() {
-    Globals& G = g();
     dbf::Workspace& ws = dbf::workspace();
     const int selealt = ws.selected();
     dbf::WorkArea& job = ws.current();
@@ -49,23 +51,23 @@ bool vdetail() {
     const int indord = pers.used() ? pers.order() : 0;
 
     auto persnrOfJob = [&job] { return xb::val(fieldText(job, "PERSNR")).value; };
-    G.wnr = G.wnr2 + blanks(4);
+    g<DialogState>().wnr = g<DocumentContext>().wnr2 + blanks(4);
     seekCustomer(persnrOfJob());
-    G.titelzeile = "Detailansicht des Auftrags " + jobNumber(job);
+    g<DialogState>().titelzeile = "Detailansicht des Auftrags " + jobNumber(job);
 
     std::string namzeile = xb::alltrim(customerText("ADR1")) + blanks(4) + xb::alltrim(customerText("ADR3")) + blanks(5);
     if (xb::len(namzeile) < 47) namzeile = xb::padr(namzeile, 47);
     namzeile += fieldText(job, "PROJEKT2");
 
     auto f = [&job](const char* field) { return fieldText(job, field); };
-    const std::string& feld = G.feldfont;
+    const std::string& feld = g<Workstation>().feldfont;
     struct Line {
         double row, col;
         std::string text;
         bool fieldFont;
     };
     const std::vector<Line> lines = {
-        {1, 60, G.wnr + blanks(7), false},
+        {1, 60, g<DialogState>().wnr + blanks(7), false},
         {3, 7, "Auftrag: ", false},
         {3, 20, jobNumber(job) + "    vom: " + xb::dtoc(job.fieldGet("DATUM").date()) + blanks(6), true},
         {4, 7, "Kunde:     ", false},
@@ -108,11 +110,11 @@ bool vdetail() {
         ui::Item& it = list.text(l.row, l.col, l.text);
         if (l.fieldFont) it.withFont(feld);
     }
-    list.button(17, 0, "OK", ui::ends(ui::Confirmed), G.button1, 1).withFont(G.textfont1);
-    ReadGui(list, G.titelzeile);
+    list.button(17, 0, "OK", ui::ends(ui::Confirmed), g<Workstation>().button1, 1).withFont(g<Workstation>().textfont1);
+    ReadGui(list, g<DialogState>().titelzeile);
 
-    G.persnrdf = persnrOfJob();
-    seekCustomer(G.persnrdf);
+    g<Session>().persnrdf = persnrOfJob();
+    seekCustomer(g<Session>().persnrdf);
     if (pers.used()) pers.setOrder(indord);
     ws.select(selealt);
     return true;

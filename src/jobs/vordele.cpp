@@ -5,16 +5,21 @@
 #include <vector>
 
 #include "common/docnumbers.h"
-#include "data/areas.h"
+#include "state/areas.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
-#include "frame/globals.h"
-#include "frame/standardframe.h"
+#include "state/dialogstate.h"
+#include "state/folders.h"
+#include "state/network.h"
+#include "state/session.h"
+#include "state/startup.h"
+#include "state/workstation.h"
+#include "common/dialogkit.h"
 #include "jobs/jobdialogs.h"
 #include "jobs/jobdocuments.h"
 #include "jobs/jobmaster.h"
-#include "jobs/jobstate.h"
+#include "state/jobcontext.h"
 #include "ui/anchor.h"
 #include "xb/number.h"
 #include "xb/text.h"
@@ -39,29 +44,27 @@ const char* kTitle = "Löschung von Auftragsvordfen";
 const char* kPrompts[] = {"Vorgang", "Angebot", "Rechnung", "LVZ", "Gutschrift"};
 
 bool dialogConfirmed() {
-    Globals& G = g();
-    JobState& js = jobState();
+    JobContext& js = g<JobContext>();
     VordeleState& st = state();
-    G.wnr = "H3200";
-    G.titelzeile = kTitle;
+    g<DialogState>().wnr = "H3200";
+    g<DialogState>().titelzeile = kTitle;
     st.kop.fill("N");
-    G.esca = false;
+    g<DialogState>().esca = false;
     ui::GetList list;
-    standardFrame(list, G.w_rahmtext1, G.w_rahmtext2, G.w_rahmtext3, 2);
+    standardFrame(list, g<Workstation>().w_rahmtext1, g<Workstation>().w_rahmtext2, g<Workstation>().w_rahmtext3, 2);
     list.text(6, 5, "Achtung! Die gewählten Dateien werden unwiderruflich gelöscht werden");
     list.text(8, 5, "Dateien von Auftrag Nr.");
-    rangeField(list, 8 + G.hz, 32, js.vordf1, "1");
+    rangeField(list, 8 + g<Workstation>().hz, 32, js.vordf1, "1");
     list.text(8, 45, "bis Auftrag Nr.");
-    rangeField(list, 8 + G.hz, 62, js.vordf2, "2", [] { diff(); });
+    rangeField(list, 8 + g<Workstation>().hz, 62, js.vordf2, "2", [] { diff(); });
     list.text(10, 5, "Welche Dateienarten sollen gelöscht werden:");
     for (std::size_t k = 0; k < st.kop.size(); ++k) {
         const double row = 11 + static_cast<double>(k);
         list.text(row, 5, kPrompts[k]);
-        list.get(row + G.hz, 32, ui::anchor(st.kop[k], std::string(1, "varlg"[k]) + "kop"), "!").withValid(jaNein(st.kop[k]));
+        list.get(row + g<Workstation>().hz, 32, ui::anchor(st.kop[k], std::string(1, "varlg"[k]) + "kop"), "!").withValid(oneOf(st.kop[k], "JN"));
     }
-    standardButtons(list);
-    list.text(G.wrow + G.fa1 - 1, 0, "");
-    return ReadGui(list, G.titelzeile) && !G.esca;
+    frameButtons(list);
+    return ReadGui(list, g<DialogState>().titelzeile) && !g<DialogState>().esca;
 }
 
 void resetKind(dbf::WorkArea& jobs, const DocumentKind& k) {
@@ -80,12 +83,11 @@ std::string jobText(double x) { return xb::alltrim(xb::str(x, 10, 0)); }
 
 // The master-data question for a job left without documents; its record is deleted on "J".
 void offerMasterDeletion(dbf::WorkArea& jobs, double x) {
-    Globals& G = g();
     jobs.setOrder(1);
     if (!jobs.seek(xb::Value(x, 0)) || !allNone(jobs)) return;
     std::string cfrage = "N";
-    G.wnr = "H3202";
-    if (!askJN({"Sollen auch die Stammdaten von Auftrag " + jobText(x) + " gelöscht werden J/N"}, cfrage, G.titelzeile))
+    g<DialogState>().wnr = "H3202";
+    if (!askJN({"Sollen auch die Stammdaten von Auftrag " + jobText(x) + " gelöscht werden J/N"}, cfrage, g<DialogState>().titelzeile))
         return;
     if (cfrage == "J" && reclockOrSkip()) {
         jobs.deleteRecord();
@@ -96,7 +98,6 @@ void offerMasterDeletion(dbf::WorkArea& jobs, double x) {
 }  // namespace
 
 bool delproc() {
-    Globals& G = g();
     VordeleState& st = state();
     dbf::WorkArea& jobs = dbf::workspace().area(area::VORDAT);
     const auto& kinds = documentKinds();
@@ -104,7 +105,7 @@ bool delproc() {
         if (st.kop[n] != "J") continue;
         const DocumentKind& k = kinds[n];
         uvsuch(k.letter);
-        const std::string stem = documentStem(G.uverz, k, st.x);
+        const std::string stem = documentStem(g<Session>().uverz, k, st.x);
         jobs.setOrder(1);
         dbf::workspace().select(area::VORDAT);
         const bool hasRecord = jobs.seek(xb::Value(st.x, 0));
@@ -120,32 +121,30 @@ bool delproc() {
 }
 
 bool diff() {
-    Globals& G = g();
-    const JobState& js = jobState();
+    const JobContext& js = g<JobContext>();
     if (js.vordf2 - js.vordf1 <= 50) return true;
     std::string lantwort = "J";
-    G.wnr = "H3201";
+    g<DialogState>().wnr = "H3201";
     const bool ok = askJN({"Löschung nimmt bei dieser Zahl von Dateien einige Zeit in Anspruch",
                            "Soll trotzdem gelöscht werden J/N"},
-                          lantwort, G.titelzeile);
-    if (!ok || G.esca || lantwort == "N") G.esca = true;
+                          lantwort, g<DialogState>().titelzeile);
+    if (!ok || g<DialogState>().esca || lantwort == "N") g<DialogState>().esca = true;
     return true;
 }
 
 void vordele() {
-    Globals& G = g();
-    JobState& js = jobState();
+    JobContext& js = g<JobContext>();
     VordeleState& st = state();
     st = VordeleState{};
-    G.bsp = 45;
-    G.nummerdf = 0;
-    G.uverz.clear();
-    G.w_rahmtext1 = "Löschung von Auftragsdateien - Die Dateien sollten vorher auf Diskette";
-    G.w_rahmtext2 = "gesichert werden (Sicherung Auftragsdateien)";
+    g<StartUp>().bsp = 45;
+    g<Session>().nummerdf = 0;
+    g<Session>().uverz.clear();
+    g<Workstation>().w_rahmtext1 = "Löschung von Auftragsdateien - Die Dateien sollten vorher auf Diskette";
+    g<Workstation>().w_rahmtext2 = "gesichert werden (Sicherung Auftragsdateien)";
     js.vordf1 = js.vordf2 = js.vordf3 = 0;
     dbf::Workspace& ws = dbf::workspace();
     ws.select(area::PERSDAT);
-    if (!netopen("PERSDAT", "S", 9, G.netdf, G.stpfad,
+    if (!netopen("PERSDAT", "S", 9, g<Network>().netdf, g<Folders>().stpfad,
                  {"PERSDAT", "PERSKURZ", "PERSDAT2", "PERSPLZ", "PERSORT", "PERSADR3", "PERSTEL", "PERSNAM", "PERSVOR"}))
         return;
     if (!jobMasterOpen()) return;
@@ -154,7 +153,7 @@ void vordele() {
     jobs.setRelation(ws.area(area::PERSDAT), "PERSNR");
     for (;;) {
         if (!dialogConfirmed()) {
-            G.esca = true;
+            g<DialogState>().esca = true;
             return;
         }
         st.kept.clear();
@@ -164,9 +163,9 @@ void vordele() {
         }
         reportKept(st.kept);
         std::string antwort = "N";
-        G.wnr = "H3202";
-        if (!askJN({"Noch eine Löschung J/N"}, antwort, G.titelzeile)) {
-            G.esca = true;
+        g<DialogState>().wnr = "H3202";
+        if (!askJN({"Noch eine Löschung J/N"}, antwort, g<DialogState>().titelzeile)) {
+            g<DialogState>().esca = true;
             return;
         }
         if (antwort != "J") return;

@@ -5,10 +5,12 @@
 
 #include "common/format.h"
 #include "common/workareas.h"
-#include "data/areas.h"
+#include "state/areas.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
-#include "frame/globals.h"
+#include "state/dialogstate.h"
+#include "state/session.h"
+#include "state/workstation.h"
 #include "ui/getlist.h"
 #include "xb/date.h"
 #include "xb/number.h"
@@ -55,12 +57,11 @@ std::vector<JobRow> jobsOf(dbf::WorkArea& jobs, const std::string& persnr) {
     return rows;
 }
 
-std::string amount(double x) { return zahlstr(xb::Value(x, 2), 2, 2, 9, g().dz); }
+std::string amount(double x) { return zahlstr(xb::Value(x, 2), 2, 2, 9, g<Session>().dz); }
 
 }  // namespace
 
 bool auftraege(bool auftrzeige, JobHistory& h) {
-    Globals& G = g();
     dbf::Workspace& ws = dbf::workspace();
     const std::string persnrstr = fieldText(ws.current(), "PERSNR");
     const dbf::WorkArea& pers = ws.area(area::PERSDAT);
@@ -75,14 +76,14 @@ bool auftraege(bool auftrzeige, JobHistory& h) {
     h.sumaumsatz = xb::round(h.sumaumsatz, 2);
     if (!auftrzeige) return true;
 
-    G.titelzeile = rows.size() > kMaxShown ? "Auflistung der letzten " + std::to_string(kMaxShown) +
+    g<DialogState>().titelzeile = rows.size() > kMaxShown ? "Auflistung der letzten " + std::to_string(kMaxShown) +
                                                   " Aufträge des Kunden " + headNr + "   " + headName + "   "
                                             : "Auflistung der Aufträge des Kunden " + headNr + "   " + headName + "   ";
-    G.wnr = h.vwnr;
+    g<DialogState>().wnr = h.vwnr;
     const std::size_t first = rows.size() > kMaxShown ? rows.size() - kMaxShown : 0;
     ui::GetList list;
-    list.text(1, 90, G.wnr);
-    list.text(1.5, 5, G.titelzeile + "     ");
+    list.text(1, 90, g<DialogState>().wnr);
+    list.text(1.5, 5, g<DialogState>().titelzeile + "     ");
     const double captionCols[] = {5, 12, 42, 52, 55, 58, 61, 64, 75};
     const char* captions[] = {"Auftrag  ", "Projekt   ", "Datum    ", "V ", "A ", "L ", "R ", "G ", "Umsatz   "};
     for (int c = 0; c < 9; ++c) list.text(3, captionCols[c], captions[c]);
@@ -102,8 +103,8 @@ bool auftraege(bool auftrzeige, JobHistory& h) {
     list.text(5.5 + n, 5, rule);
     list.text(7 + n, 5, "Gesamtumsatz aller Aufträge     ");
     list.text(7 + n, 67, amount(h.sumaumsatz));
-    list.button(8.5 + n, 0, "OK", ui::ends(ui::Confirmed), G.button1, 1).withFont(G.textfont1);
-    ReadGuiPGDN(list, G.titelzeile);
+    list.button(8.5 + n, 0, "OK", ui::ends(ui::Confirmed), g<Workstation>().button1, 1).withFont(g<Workstation>().textfont1);
+    ReadGuiPGDN(list, g<DialogState>().titelzeile);
     ws.select(area::VORDAT);
     return true;
 }

@@ -1,10 +1,11 @@
 #include "masters/postcodes.h"
 
-#include "data/areas.h"
+#include "state/areas.h"
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
-#include "frame/actions.h"
-#include "frame/globals.h"
+#include "state/actions.h"
+#include "state/folders.h"
+#include "state/network.h"
 #include "os/filetools.h"
 #include "xb/number.h"
 #include "xb/text.h"
@@ -20,14 +21,13 @@ constexpr int kTownWidth = 30;
 
 // The postcode table in work area 88, opened when its file exists; nullptr without one.
 dbf::WorkArea* postcodeTable() {
-    Globals& G = g();
-    if (!os::isFile(netpath("PLZ", G.stpfad) + ".DBF")) return nullptr;
+    if (!os::isFile(netpath("PLZ", g<Folders>().stpfad) + ".DBF")) return nullptr;
     dbf::Workspace& ws = dbf::workspace();
     dbf::WorkArea& plz = ws.area(area::PLZ);
     if (!plz.used()) {
         const int selealt = ws.selected();
         ws.select(area::PLZ);
-        const bool open = netopen("PLZ", "S", 2, G.netdf, G.stpfad, {"PLZ", "PLZORT"}, "H");
+        const bool open = netopen("PLZ", "S", 2, g<Network>().netdf, g<Folders>().stpfad, {"PLZ", "PLZORT"}, "H");
         ws.select(selealt);
         if (!open) return nullptr;
     }
@@ -77,7 +77,7 @@ bool pplzneu(PostcodeEntry e) {
 }
 
 bool pplzerg(const std::string& entry, const xb::Value& town) {
-    if (g().gesamtplz) return true;
+    if (g<Network>().gesamtplz) return true;
     dbf::WorkArea* plz = postcodeTable();
     if (!plz) return true;
     plz->setOrder(1);

@@ -8,6 +8,8 @@
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
 #include "frame/install.h"
+#include "state/folders.h"
+#include "state/printoptions.h"
 #include "frame/pfadein.h"
 #include "frame_support.h"
 #include "os/path.h"
@@ -53,8 +55,8 @@ TEST(Install, BringsTheJobListTableAndItsForm) {
     FrameInstallation inst(false);
     const InstallResult r = createInstallation(inst.root().string());
     ASSERT_TRUE(r.ok) << r.message;
-    EXPECT_TRUE(fs::is_regular_file(os::native(g().rrwpfad + "pvdatlis.rrw")));
-    EXPECT_TRUE(fs::is_regular_file(os::native(g().alpfad + "PVORDAT.DBF")));
+    EXPECT_TRUE(fs::is_regular_file(os::native(g<PrintOptions>().rrwpfad + "pvdatlis.rrw")));
+    EXPECT_TRUE(fs::is_regular_file(os::native(g<Folders>().alpfad + "PVORDAT.DBF")));
 }
 
 TEST(Install, RefusesAnExistingInstallation) {

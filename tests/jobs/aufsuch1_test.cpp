@@ -4,6 +4,10 @@
 #include "jobs/aufsuch.h"
 #include "job_fixture.h"
 #include "ui/keys.h"
+#include "state/dialogstate.h"
+#include "state/document.h"
+#include "state/firm.h"
+#include "state/session.h"
 
 namespace veq {
 namespace {
@@ -50,11 +54,11 @@ TEST_F(Aufsuch1, OutcomeOfTheRangeFields) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        JobState& js = jobState();
+        JobContext& js = g<JobContext>();
         js.vordf1 = c.vordf1;
         js.vordf2 = c.vordf2;
         js.vordf3 = c.vordf3;
-        g().abbruch = false;
+        g<Session>().abbruch = false;
         jobs().setOrder(1);
         if (c.action != Do::NoWindow) {
             auto& w = script.dialog("Anzeige der Aufträge").check([&](ui::Dialog& d) {
@@ -69,15 +73,15 @@ TEST_F(Aufsuch1, OutcomeOfTheRangeFields) {
         EXPECT_EQ(js.vordf1, c.want1);
         EXPECT_EQ(js.vordf2, c.want2);
         EXPECT_EQ(js.vordf3, c.want3);
-        EXPECT_EQ(g().esca, c.esca);
-        EXPECT_EQ(g().abbruch, c.abbruch);
+        EXPECT_EQ(g<DialogState>().esca, c.esca);
+        EXPECT_EQ(g<Session>().abbruch, c.abbruch);
         EXPECT_EQ(ws.selected(), area::VORDAT);
         script.verify();
     }
 }
 
 TEST_F(Aufsuch1, ListsEveryJobAndPagesInTheOrderInForce) {
-    g().vor = "A";
+    g<DocumentContext>().vor = "A";
     auto& w = script.dialog("Anzeige der Aufträge");
     w.check([&](ui::Dialog& d) {
         EXPECT_EQ(test::listed(d, "obrowse"), (std::vector<int>{10001, 10002, 10003, 10005, 12000}));
@@ -97,9 +101,9 @@ TEST_F(Aufsuch1, ListsEveryJobAndPagesInTheOrderInForce) {
                                                       "F4 Projekt", "F5 Datum", "F6 KD-Nr.", "F10 Detail", "S Suche"}));
     });
     w.key(ui::key::Enter);
-    jobState().vordf1 = 0;
+    g<JobContext>().vordf1 = 0;
     EXPECT_TRUE(aufsuch1("1"));
-    EXPECT_EQ(jobState().vordf1, 10002);
+    EXPECT_EQ(g<JobContext>().vordf1, 10002);
     EXPECT_EQ(jobs().order(), 2);  // the order picked in the window stays
     script.verify();
 }
@@ -107,11 +111,11 @@ TEST_F(Aufsuch1, ListsEveryJobAndPagesInTheOrderInForce) {
 TEST_F(Aufsuch1, AnEmptyJobMasterGivesJobZero) {
     ws.closeAll();
     makeJobs({});
-    jobState().vordf1 = 0;
+    g<JobContext>().vordf1 = 0;
     script.dialog("Anzeige der Aufträge").key(ui::key::Enter);
     EXPECT_TRUE(aufsuch1("1"));
-    EXPECT_EQ(jobState().vordf1, 0);
-    EXPECT_FALSE(g().esca);
+    EXPECT_EQ(g<JobContext>().vordf1, 0);
+    EXPECT_FALSE(g<DialogState>().esca);
 }
 
 class Caufsuch : public test::JobFixture {
@@ -119,7 +123,7 @@ protected:
     ui::headless::Script script;
     void SetUp() override {
         makeJobs(kJobs);
-        g().auffiltern = "N";  // not consulted: the kind always filters
+        g<FirmSettings>().auffiltern = "N";  // not consulted: the kind always filters
     }
     ui::headless::DialogExpectation& window() { return script.dialog("Anzeige der Aufträge"); }
 };
@@ -132,7 +136,7 @@ TEST_F(Caufsuch, StartsFromTheTypedTextInShortNameOrder) {
     } cases[] = {{"", 10005, 2}, {"     ", 10005, 2}, {"me", 10001, 2}, {"N", 10003, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("'") + c.typed + "'");
-        jobState().cnummerdf = c.typed;
+        g<JobContext>().cnummerdf = c.typed;
         jobs().setOrder(1);
         jobs().goTop();
         window().check([&](ui::Dialog& d) {
@@ -141,10 +145,10 @@ TEST_F(Caufsuch, StartsFromTheTypedTextInShortNameOrder) {
             EXPECT_EQ(test::listed(d, "obrowse2"), (std::vector<int>{10005, 10001, 10003}));
         }).key(ui::key::Esc);
         EXPECT_TRUE(caufsuch());
-        EXPECT_TRUE(g().esca);
+        EXPECT_TRUE(g<DialogState>().esca);
     }
     // A number the picker did not find: where the picker's soft seek left the jobs.
-    jobState().cnummerdf = "10002";
+    g<JobContext>().cnummerdf = "10002";
     jobs().setOrder(1);
     jobs().seek(xb::Value(10002), true);
     window().check([&](ui::Dialog&) {
@@ -156,15 +160,15 @@ TEST_F(Caufsuch, StartsFromTheTypedTextInShortNameOrder) {
 }
 
 TEST_F(Caufsuch, AMissingDocumentIsReportedAndNeverCreated) {
-    jobState().cnummerdf = "me";
-    jobState().vordf = 5;
+    g<JobContext>().cnummerdf = "me";
+    g<JobContext>().vordf = 5;
     window().key(ui::key::Enter);
     auto& msg = script.message("H1107");
     EXPECT_TRUE(caufsuch());
     EXPECT_EQ(test::shownLines(msg), (std::vector<std::string>{"Datei F:\\ANGEBOT\\A10001 existiert nicht       "}));
-    EXPECT_TRUE(g().esca);
-    EXPECT_EQ(g().nummerdf, 10001);
-    EXPECT_EQ(jobState().vordf, 5);
+    EXPECT_TRUE(g<DialogState>().esca);
+    EXPECT_EQ(g<Session>().nummerdf, 10001);
+    EXPECT_EQ(g<JobContext>().vordf, 5);
     EXPECT_EQ(jobs().order(), 1);
     EXPECT_EQ(current(), 10001);
     EXPECT_FALSE(std::filesystem::exists(angebot / "A10001.DBF"));
@@ -174,19 +178,19 @@ TEST_F(Caufsuch, AMissingDocumentIsReportedAndNeverCreated) {
 
 TEST_F(Caufsuch, AnExistingDocumentOpensAndAnEmptyListChoosesNothing) {
     offer(10001, false);
-    jobState().cnummerdf = "me";
-    jobState().vordf = 5;
+    g<JobContext>().cnummerdf = "me";
+    g<JobContext>().vordf = 5;
     window().key(ui::key::Enter);
     EXPECT_TRUE(caufsuch());
-    EXPECT_FALSE(g().esca);
+    EXPECT_FALSE(g<DialogState>().esca);
     EXPECT_TRUE(std::filesystem::exists(angebot / "A10001.NTX"));
-    EXPECT_EQ(jobState().vordf, 5);
+    EXPECT_EQ(g<JobContext>().vordf, 5);
 
     ws.area(area::DOCUMENT).close();
-    g().vor = "G";
+    g<DocumentContext>().vor = "G";
     window().press("OK");
     EXPECT_TRUE(caufsuch());
-    EXPECT_TRUE(g().esca);  // no message about a table "G0"
+    EXPECT_TRUE(g<DialogState>().esca);  // no message about a table "G0"
     script.verify();
 }
 

@@ -8,6 +8,11 @@
 #include "job_fixture.h"
 #include "os/filetools.h"
 #include "ui/keys.h"
+#include "state/dialogstate.h"
+#include "state/document.h"
+#include "state/firm.h"
+#include "state/network.h"
+#include "state/session.h"
 
 namespace veq {
 namespace {
@@ -62,13 +67,13 @@ TEST_F(Aufsuch, KindFilterFollowsTheKindAndTheSwitch) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.vor) + "/" + c.auffiltern);
-        g().vor = c.vor;
-        g().auffiltern = c.auffiltern;
+        g<DocumentContext>().vor = c.vor;
+        g<FirmSettings>().auffiltern = c.auffiltern;
         jobs().setOrder(1);
         jobs().goTop();
         window().check([&](ui::Dialog& d) { EXPECT_EQ(listed(d, "obrowse2"), c.shown); }).press("Abbruch");
         EXPECT_TRUE(aufsuch());
-        EXPECT_TRUE(g().esca);
+        EXPECT_TRUE(g<DialogState>().esca);
         EXPECT_EQ(jobs().filterText(), ".not. dele()");
         EXPECT_EQ(ws.selected(), area::VORDAT);
     }
@@ -76,13 +81,13 @@ TEST_F(Aufsuch, KindFilterFollowsTheKindAndTheSwitch) {
 }
 
 TEST_F(Aufsuch, OpensAtTheShortNameTopOrWhereTheCallerLeftTheJobs) {
-    g().auffiltern = "N";
+    g<FirmSettings>().auffiltern = "N";
     jobs().setOrder(1);
     jobs().goBottom();
     window().check([&](ui::Dialog&) {
         EXPECT_EQ(jobs().order(), 2);
         EXPECT_EQ(current(), 10002);  // ABEL
-        EXPECT_EQ(g().nummerdf, 10002);
+        EXPECT_EQ(g<Session>().nummerdf, 10002);
     }).key(ui::key::Esc);
     aufsuch(0.0, true);
 
@@ -96,17 +101,17 @@ TEST_F(Aufsuch, OpensAtTheShortNameTopOrWhereTheCallerLeftTheJobs) {
     aufsuch(11000.0, true);
 
     // With the filter on, a start on a job without an offer moves to the next listed one.
-    g().auffiltern = "J";
+    g<FirmSettings>().auffiltern = "J";
     jobs().setOrder(1);
     jobs().seek(xb::Value(10002));
     window().check([&](ui::Dialog&) { EXPECT_EQ(current(), 10003); }).key(ui::key::Esc);
     aufsuch();
-    EXPECT_TRUE(g().esca);
+    EXPECT_TRUE(g<DialogState>().esca);
     script.verify();
 }
 
 TEST_F(Aufsuch, SortKeysAndButtonsSwitchTheOrderAndTheCursorCarriesItsCustomer) {
-    g().auffiltern = "N";
+    g<FirmSettings>().auffiltern = "N";
     const struct {
         bool button;
         int key;
@@ -126,17 +131,17 @@ TEST_F(Aufsuch, SortKeysAndButtonsSwitchTheOrderAndTheCursorCarriesItsCustomer) 
         w.check([&, s](ui::Dialog&) {
             EXPECT_EQ(jobs().order(), s.order) << s.caption << s.key;
             EXPECT_EQ(current(), s.top) << s.caption << s.key;
-            EXPECT_EQ(g().persnrsuch, jobs().fieldGet("PERSNR"));
+            EXPECT_EQ(g<DialogState>().persnrsuch, jobs().fieldGet("PERSNR"));
         });
     }
-    w.focus("obrowse2").key(ui::key::Down).check([&](ui::Dialog&) { EXPECT_EQ(g().persnrsuch, xb::Value("00099")); });
+    w.focus("obrowse2").key(ui::key::Down).check([&](ui::Dialog&) { EXPECT_EQ(g<DialogState>().persnrsuch, xb::Value("00099")); });
     w.key('s');
     script.dialog("Suche nach Datum im Format TT.MM.JJ").key(ui::key::Esc);
     w.key(ui::key::Esc);
     jobs().setOrder(1);
     aufsuch();
     EXPECT_EQ(jobs().order(), 4);  // the order picked stays after a cancel
-    EXPECT_EQ(g().persnrsuch, xb::Value("00099"));
+    EXPECT_EQ(g<DialogState>().persnrsuch, xb::Value("00099"));
     script.verify();
 }
 
@@ -161,15 +166,15 @@ TEST_F(Aufsuch, SearchKeyPerOrder) {
 }
 
 TEST_F(Aufsuch, SearchBoxSeeksSoftlyInTheOrderOfTheBrowse) {
-    g().auffiltern = "N";
+    g<FirmSettings>().auffiltern = "N";
     auto& w = window();
     w.key('S');
     script.dialog("Suche nach Auftragsnummer (5 Ziffern)").type("suchstring", "11").press("OK");
     w.check([&](ui::Dialog&) {
         EXPECT_EQ(current(), 12000);  // 11000 is missing: the next job
-        EXPECT_EQ(g().wnr, "H0708    ");
-        EXPECT_EQ(g().stype, "N");
-        EXPECT_EQ(g().persnrsuch, xb::Value("00002"));
+        EXPECT_EQ(g<DialogState>().wnr, "H0708    ");
+        EXPECT_EQ(g<Session>().stype, "N");
+        EXPECT_EQ(g<DialogState>().persnrsuch, xb::Value("00002"));
     });
     w.key(ui::key::fn(3)).press("S Suche");
     script.dialog("Suche nach Kurzname").type("suchstring", " mei").press("OK");
@@ -181,7 +186,7 @@ TEST_F(Aufsuch, SearchBoxSeeksSoftlyInTheOrderOfTheBrowse) {
     script.dialog("Suche nach Datum im Format TT.MM.JJ").key(ui::key::Esc);
     w.check([&](ui::Dialog&) {
         EXPECT_EQ(current(), 10003);  // cancelled: the cursor stays
-        EXPECT_EQ(g().stype, "D");
+        EXPECT_EQ(g<Session>().stype, "D");
     }).key(ui::key::Esc);
     jobs().setOrder(1);
     aufsuch();
@@ -200,10 +205,9 @@ TEST_F(Aufsuch, ChoosingAnOfferOpensItExclusiveWithItsIndexRebuilt) {
         a.close();
     }
     EXPECT_TRUE(choose(1));
-    Globals& G = g();
-    const JobState& js = jobState();
-    EXPECT_FALSE(G.esca);
-    EXPECT_EQ(G.nummerdf, 10001);
+    const JobContext& js = g<JobContext>();
+    EXPECT_FALSE(g<DialogState>().esca);
+    EXPECT_EQ(g<Session>().nummerdf, 10001);
     EXPECT_EQ(js.vordf, 10001);
     EXPECT_EQ(js.datei, "A10001");
     EXPECT_EQ(js.datei2, "A10001.NTX");
@@ -217,7 +221,7 @@ TEST_F(Aufsuch, ChoosingAnOfferOpensItExclusiveWithItsIndexRebuilt) {
     EXPECT_EQ(doc.fieldGet("APOS").number(), 50);
     EXPECT_EQ(customers().fieldGet("PERSNR"), xb::Value("00001"));
     EXPECT_EQ(customers().order(), 1);
-    EXPECT_EQ(G.persnrsuch, xb::Value("00001"));
+    EXPECT_EQ(g<DialogState>().persnrsuch, xb::Value("00001"));
     EXPECT_EQ(js.al_persnr, 1);
     EXPECT_EQ(jobs().order(), 1);
     EXPECT_EQ(current(), 10001);
@@ -228,7 +232,7 @@ TEST_F(Aufsuch, ChoosingAnOfferOpensItExclusiveWithItsIndexRebuilt) {
 TEST_F(Aufsuch, AMissingIndexIsBuiltOnTheLineNumber) {
     offer(10003, false);
     EXPECT_TRUE(choose(2));
-    EXPECT_FALSE(g().esca);
+    EXPECT_FALSE(g<DialogState>().esca);
     EXPECT_TRUE(std::filesystem::exists(angebot / "A10003.NTX"));
     dbf::WorkArea& doc = ws.area(area::DOCUMENT);
     EXPECT_EQ(doc.order(), 1);
@@ -240,7 +244,7 @@ TEST_F(Aufsuch, AMissingIndexIsBuiltOnTheLineNumber) {
 TEST_F(Aufsuch, AMissingOfferIsCreatedOnlyWhenTheCallerAsks) {
     const auto before = customers().recno();
     EXPECT_TRUE(choose(1, false));
-    EXPECT_FALSE(g().esca);
+    EXPECT_FALSE(g<DialogState>().esca);
     EXPECT_FALSE(std::filesystem::exists(angebot / "A10001.DBF"));
     EXPECT_FALSE(ws.area(area::DOCUMENT).used());
 
@@ -249,19 +253,19 @@ TEST_F(Aufsuch, AMissingOfferIsCreatedOnlyWhenTheCallerAsks) {
     EXPECT_TRUE(aufsuch(std::nullopt, true));
     EXPECT_EQ(test::shownLines(notice), (std::vector<std::string>{"Hinweis:   ",
                                                          "Datei F:\\ANGEBOT\\A10001 existiert nicht und wird angelegt      "}));
-    EXPECT_EQ(g().wnr, "H1107   ");
-    EXPECT_FALSE(g().esca);
+    EXPECT_EQ(g<DialogState>().wnr, "H1107   ");
+    EXPECT_FALSE(g<DialogState>().esca);
     EXPECT_TRUE(std::filesystem::exists(angebot / "A10001.NTX"));
     dbf::WorkArea& doc = ws.area(area::DOCUMENT);
     EXPECT_EQ(doc.mode(), dbf::OpenMode::Exclusive);
     EXPECT_TRUE(doc.hasField("ARTSCH"));
     EXPECT_EQ(customers().recno(), before);  // not positioned
-    EXPECT_EQ(g().persnrsuch, xb::Value("00001"));
+    EXPECT_EQ(g<DialogState>().persnrsuch, xb::Value("00001"));
     script.verify();
 }
 
 TEST_F(Aufsuch, AnOfferHeldByAnotherWorkstationIsNotTaken) {
-    g().netdf = 1;
+    g<Network>().netdf = 1;
     for (bool withIndex : {true, false}) {
         SCOPED_TRACE(withIndex);
         const auto file = offer(10001, withIndex);
@@ -276,7 +280,7 @@ TEST_F(Aufsuch, AnOfferHeldByAnotherWorkstationIsNotTaken) {
         script.message("H9010");
         script.message("H9010");
         EXPECT_EQ(aufsuch(std::nullopt, true), !withIndex);
-        EXPECT_TRUE(g().esca);
+        EXPECT_TRUE(g<DialogState>().esca);
         EXPECT_FALSE(ws.area(area::DOCUMENT).used());
         script.verify();
     }
@@ -287,40 +291,40 @@ TEST_F(Aufsuch, AMissingCustomerLeavesTheCustomersAndTakesTheJobsNumber) {
     customers().goTop();
     const auto before = customers().recno();
     EXPECT_TRUE(choose(3));
-    EXPECT_FALSE(g().esca);
+    EXPECT_FALSE(g<DialogState>().esca);
     EXPECT_EQ(customers().recno(), before);
-    EXPECT_EQ(g().persnrsuch, xb::Value("00099"));
-    EXPECT_EQ(jobState().al_persnr, 99);
+    EXPECT_EQ(g<DialogState>().persnrsuch, xb::Value("00099"));
+    EXPECT_EQ(g<JobContext>().al_persnr, 99);
 }
 
 TEST_F(Aufsuch, ATableLeftInTheDocumentAreaIsNotTakenForTheNewJob) {
     offer(10001, true);
     offer(10003, true);
     ws.select(area::DOCUMENT);
-    ASSERT_TRUE(netopen("A10003", "E", 1, 0, g().uverz, {"A10003"}));
+    ASSERT_TRUE(netopen("A10003", "E", 1, 0, g<Session>().uverz, {"A10003"}));
     EXPECT_TRUE(choose(1));
     EXPECT_NE(ws.area(area::DOCUMENT).path().find("A10001"), std::string::npos);
 }
 
 TEST_F(Aufsuch, AnEmptyListOrACancelChoosesNothing) {
-    g().vor = "G";  // no job has a credit note
+    g<DocumentContext>().vor = "G";  // no job has a credit note
     jobs().setOrder(1);
     jobs().goTop();
     window().check([&](ui::Dialog& d) { EXPECT_TRUE(listed(d, "obrowse2").empty()); }).press("OK");
     EXPECT_TRUE(aufsuch(std::nullopt, true));
-    EXPECT_TRUE(g().esca);
+    EXPECT_TRUE(g<DialogState>().esca);
     EXPECT_FALSE(ws.area(area::DOCUMENT).used());
     script.verify();
 }
 
 TEST_F(Aufsuch, DuringTheJobMasterEntryTheChoiceEndsItsNewJob) {
     offer(10003, true);
-    g().vdaterf = true;
-    jobState().neusatz = true;
+    g<DocumentContext>().vdaterf = true;
+    g<JobContext>().neusatz = true;
     EXPECT_TRUE(choose(2));
-    EXPECT_FALSE(g().vdaterf);
-    EXPECT_FALSE(jobState().neusatz);
-    EXPECT_EQ(jobState().vordf, 10003);
+    EXPECT_FALSE(g<DocumentContext>().vdaterf);
+    EXPECT_FALSE(g<JobContext>().neusatz);
+    EXPECT_EQ(g<JobContext>().vordf, 10003);
     EXPECT_TRUE(ws.area(area::DOCUMENT).used());
 }
 

@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "data/areas.h"
+#include "state/areas.h"
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
-#include "frame/globals.h"
-#include "jobs/jobstate.h"
-#include "jobs/register.h"
+#include "state/document.h"
+#include "state/folders.h"
+#include "state/session.h"
+#include "state/jobcontext.h"
+#include "jobs/jobsactions.h"
 #include "support/catalogue_tables.h"
 #include "support/installation.h"
 #include "ui/browse.h"
@@ -55,15 +57,14 @@ protected:
     dbf::Workspace& ws = dbf::workspace();
 
     JobFixture() {
-        registerJobsActions();
-        jobState() = JobState{};
-        Globals& G = g();
-        G.stpfad = "F:\\STAMM\\";
-        G.angpfad = G.uverz = "F:\\ANGEBOT\\";
-        G.vor = "A";
-        G.wnr7 = "H1107";
+        registerJobsActions(actionTable());
+        g<JobContext>() = JobContext{};
+        g<Folders>().stpfad = "F:\\STAMM\\";
+        g<Folders>().angpfad = g<Session>().uverz = "F:\\ANGEBOT\\";
+        g<DocumentContext>().vor = "A";
+        g<DocumentContext>().wnr7 = "H1107";
     }
-    ~JobFixture() override { jobState() = JobState{}; }
+    ~JobFixture() override { g<JobContext>() = JobContext{}; }
 
     void makeJobs(const std::vector<Job>& jobs, const std::vector<Row>& customers = {}) {
         std::vector<Row> rows;
@@ -74,18 +75,17 @@ protected:
     }
     void openMasters() {
         ws.select(area::PERSDAT);
-        ASSERT_TRUE(netopen("PERSDAT", "S", 3, 0, g().stpfad, {"PERSDAT", "PERSKURZ", "PERSDAT2"}));
+        ASSERT_TRUE(netopen("PERSDAT", "S", 3, 0, g<Folders>().stpfad, {"PERSDAT", "PERSKURZ", "PERSDAT2"}));
         ws.select(area::VORDAT);
-        ASSERT_TRUE(netopen("VORDAT", "S", 5, 0, g().stpfad, {"VORDAT", "VORDATA", "VORDATP", "VORDATD", "VORDATK"}));
+        ASSERT_TRUE(netopen("VORDAT", "S", 5, 0, g<Folders>().stpfad, {"VORDAT", "VORDATA", "VORDATP", "VORDATD", "VORDATK"}));
     }
     // The folders of the five kinds and the archive, made.
     void kindFolders() {
-        Globals& G = g();
-        G.vorpfad = inst.driveFolder("VORGANG");
-        G.recpfad = inst.driveFolder("RECHNUNG");
-        G.lvzpfad = inst.driveFolder("LV");
-        G.gutpfad = inst.driveFolder("GUTSCHR");
-        G.archpfad = inst.driveFolder("ARCHIV");
+        g<Folders>().vorpfad = inst.driveFolder("VORGANG");
+        g<Folders>().recpfad = inst.driveFolder("RECHNUNG");
+        g<Folders>().lvzpfad = inst.driveFolder("LV");
+        g<Folders>().gutpfad = inst.driveFolder("GUTSCHR");
+        g<Folders>().archpfad = inst.driveFolder("ARCHIV");
     }
     // An empty document table (and its index) of kind `letter` for job `nr` in `folder`
     // ("VORGANG", "ARCHIV\REC" …, below drive F:).

@@ -9,6 +9,8 @@
 #include "job_fixture.h"
 #include "ui/keys.h"
 #include "ui_qt/qt_fixture.h"
+#include "state/dialogstate.h"
+#include "state/session.h"
 
 namespace veq {
 namespace {
@@ -38,8 +40,8 @@ TEST_F(QtAufsuch, OpensAndPicksAJob) {
     EXPECT_TRUE(aufsuch(std::nullopt, true));
     EXPECT_EQ(title, "Anzeige der Aufträge");
     EXPECT_EQ(rows, 2);
-    EXPECT_FALSE(g().esca);
-    EXPECT_EQ(g().nummerdf, 10002);
+    EXPECT_FALSE(g<DialogState>().esca);
+    EXPECT_EQ(g<Session>().nummerdf, 10002);
     EXPECT_TRUE(ws.area(area::DOCUMENT).used());
 }
 

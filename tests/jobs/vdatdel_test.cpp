@@ -5,6 +5,7 @@
 #include "job_fixture.h"
 #include "jobs/vdatdel.h"
 #include "ui/keys.h"
+#include "state/dialogstate.h"
 
 namespace veq {
 namespace {
@@ -128,11 +129,11 @@ TEST_F(Vdatdel, AnInvertedRangeOnlyPacksAndSetsTheCounter) {
 TEST_F(Vdatdel, ACancelledRangeOrQuestionEndsTheRun) {
     script.dialog("H0725").key(ui::key::Esc);
     vdatdel();
-    EXPECT_TRUE(g().esca);
+    EXPECT_TRUE(g<DialogState>().esca);
     range("145", "146");
     script.dialog("H0723").key(ui::key::Esc);
     vdatdel();
-    EXPECT_TRUE(g().esca);
+    EXPECT_TRUE(g<DialogState>().esca);
     EXPECT_TRUE(present(145));
     EXPECT_EQ(counter(), 150);
     script.verify();

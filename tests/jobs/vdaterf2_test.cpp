@@ -6,6 +6,8 @@
 #include "job_fixture.h"
 #include "jobs/vdaterf2.h"
 #include "ui/keys.h"
+#include "state/dialogstate.h"
+#include "state/folders.h"
 
 namespace veq {
 namespace {
@@ -60,7 +62,7 @@ TEST_F(Vdaterf2, CancelOrNChangesNothing) {
         if (std::string(how) == "N") confirm("N");
         else script.dialog("H0730").press("Abbruch");
         vdaterf2();
-        EXPECT_TRUE(g().esca);
+        EXPECT_TRUE(g<DialogState>().esca);
         EXPECT_EQ(letter(10004, "G"), "J");
     }
     script.verify();
@@ -69,7 +71,7 @@ TEST_F(Vdaterf2, CancelOrNChangesNothing) {
 TEST_F(Vdaterf2, AnUnreachableKindFolderStopsTheRun) {
     makeJobs({job(10001, {{"R", xb::Value("D")}})});
     document("RECHNUNG", "R", 10001);
-    g().gutpfad = "F:\\FEHLT\\";
+    g<Folders>().gutpfad = "F:\\FEHLT\\";
     confirm();
     auto& msg = script.message("H0730");
     vdaterf2();

@@ -8,6 +8,10 @@
 #include "jobs/vdaterf.h"
 #include "jobs/vdaterf1.h"
 #include "ui/keys.h"
+#include "state/dialogstate.h"
+#include "state/document.h"
+#include "state/firm.h"
+#include "state/session.h"
 
 namespace veq {
 namespace {
@@ -27,12 +31,11 @@ protected:
     void SetUp() override {
         test::makeMasterSet(inst.root() / "f", false);
         kindFolders();
-        Globals& G = g();
-        G.lkfiko = 48;
-        G.minschalter = "J";
-        G.skzeige = "J";
-        G.pminfiko = 0.8;
-        G.arbdatum = day(10, 3, 2024);
+        g<FirmSettings>().lkfiko = 48;
+        g<FirmSettings>().minschalter = "J";
+        g<FirmSettings>().skzeige = "J";
+        g<DocumentContext>().pminfiko = 0.8;
+        g<Session>().arbdatum = day(10, 3, 2024);
         firm("J", "10000", 10004);
         setJobs({{10005, "1", "MEIER", "Dach", day(1, 2, 2024)}, {10006, "2", "ABEL", "Bad", day(2, 2, 2024)}});
     }
@@ -93,7 +96,7 @@ TEST_F(JobEntry, ProposesTheFirstFreeNumber) {
         setJobs(jobs);
         firm(c.v708, c.v814, c.vnr);
         if (c.proposal == 0) script.message("H0700");
-        numberWindow().check([&](ui::Dialog&) { EXPECT_EQ(jobState().vordf, c.proposal); }).key(ui::key::Esc);
+        numberWindow().check([&](ui::Dialog&) { EXPECT_EQ(g<JobContext>().vordf, c.proposal); }).key(ui::key::Esc);
         vdaterf9();
         script.verify();
         EXPECT_EQ(counter(), c.vnr);
@@ -157,7 +160,7 @@ TEST_F(JobEntry, CancellingAtAnyWindowLeavesNoNewJobAndTheCounter) {
         }
         vdaterf9();
         script.verify();
-        EXPECT_TRUE(g().esca || window == 1);
+        EXPECT_TRUE(g<DialogState>().esca || window == 1);
         EXPECT_TRUE(record(10010).empty());
         EXPECT_EQ(counter(), 10004);
     }
@@ -205,21 +208,21 @@ TEST_F(JobEntry, TwoWorkstationsNeverMakeOneNumberTwice) {
     ws.closeAll();
     test::OtherWorkstation other([this] {
         openMasters();
-        jobState().vordf = 10010;
+        g<JobContext>().vordf = 10010;
         aufsuche();
-        return jobState().reserved == 10010;
+        return g<JobContext>().reserved == 10010;
     });
     ASSERT_TRUE(other.held());
     openMasters();
-    jobState().vordf = 10010;
-    jobState().reserved = 0;
+    g<JobContext>().vordf = 10010;
+    g<JobContext>().reserved = 0;
     script.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
     script.message("H9010");
     aufsuche();
     script.verify();
-    EXPECT_TRUE(g().esca);
-    EXPECT_FALSE(jobState().neusatz);
-    EXPECT_EQ(jobState().reserved, 0);
+    EXPECT_TRUE(g<DialogState>().esca);
+    EXPECT_FALSE(g<JobContext>().neusatz);
+    EXPECT_EQ(g<JobContext>().reserved, 0);
     other.release();
     int records = 0;
     dbf::Workspace reader;

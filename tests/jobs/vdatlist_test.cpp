@@ -9,6 +9,9 @@
 #include "print/print_fixture.h"
 #include "report/run.h"
 #include "ui/keys.h"
+#include "state/folders.h"
+#include "state/printoptions.h"
+#include "state/session.h"
 
 namespace veq {
 namespace {
@@ -31,12 +34,11 @@ protected:
     ui::headless::Script script;
     test::RecordingRuntime runs;
     void SetUp() override {
-        Globals& G = g();
-        G.alpfad = inst.driveFolder("LISTEN");
-        G.rrwpfad = inst.driveFolder("FORMS");
+        g<Folders>().alpfad = inst.driveFolder("LISTEN");
+        g<PrintOptions>().rrwpfad = inst.driveFolder("FORMS");
         std::filesystem::copy_file(std::string(VEQ_SOURCE_DIR) + "/reports/pvdatlis.rrw", inst.folder("FORMS") / "pvdatlis.rrw");
-        G.druckpfad = G.stpfad;
-        G.pdfpfad = inst.driveFolder("PDF");
+        g<Folders>().druckpfad = g<Folders>().stpfad;
+        g<PrintOptions>().pdfpfad = inst.driveFolder("PDF");
         test::makeCatalogueTable(stamm, "FIKONST8",
                                  {{{"DRUCKER1", xb::Value("HP1")}, {"DRUCKER2", xb::Value("HP1")}, {"DRUCKER3", xb::Value("HP1")},
                                    {"SCHACHT", xb::Value("N")}, {"VORSCHAU1", xb::Value("N")}, {"VORSCHAU2", xb::Value("N")},
@@ -45,7 +47,7 @@ protected:
         test::makeCatalogueTable(stamm, "DRUCKTAB",
                                  {{{"DRUCKNAME", xb::Value("HP1")}, {"EDR", xb::Value("laser-1")}, {"PDFMAIL", xb::Value("N")}}});
         test::setPrinters("HP1", "HP1", "HP1");
-        G.vvar = "ANA";
+        g<PrintOptions>().vvar = "ANA";
         setReportRuntime(&runs);
         makeJobs({{10001, "1", "MEIER", "Dach", day(1, 2, 2024), "J"},
                   {10002, "2", "ABEL", "Keller", day(2, 2, 2024)},
@@ -78,7 +80,7 @@ TEST_F(Vdatlist, RangeAndSortFillTheWorkTableAndPrintTheForm) {
     EXPECT_EQ(listed(), (std::vector<std::string>{"10005 ", "10003 MEIER NEU", "10002 ABEL"}));  // by project
     ASSERT_EQ(runs.runs.size(), 1u);
     EXPECT_NE(runs.runs[0].form.find("pvdatlis.rrw"), std::string::npos);
-    EXPECT_EQ(g().vorart, "P");
+    EXPECT_EQ(g<Session>().vorart, "P");
     EXPECT_EQ(jobs().filterText(), ".not. dele()");
     EXPECT_EQ(jobs().order(), 3);
 

@@ -4,6 +4,9 @@
 #include "jobs/vdetail.h"
 #include "job_fixture.h"
 #include "ui/keys.h"
+#include "state/dialogstate.h"
+#include "state/document.h"
+#include "state/session.h"
 
 namespace veq {
 namespace {
@@ -24,7 +27,7 @@ protected:
         jobs().fieldPut("FAKTOR1", xb::Value(1.5, 2));
         jobs().fieldPut("PROJEKT2", xb::Value("Nord"));
         jobs().unlock();
-        g().wnr2 = "H1102   ";
+        g<DocumentContext>().wnr2 = "H1102   ";
     }
     static std::string textAt(ui::Dialog& d, double row, double col) {
         for (const ui::Item& it : d.items())
@@ -46,8 +49,8 @@ TEST_F(Vdetail, ShowsTheJobWithItsCustomer) {
         EXPECT_EQ(textAt(d, 13, 7), "Lieferschein:\u00A0\u00A0");
     }).key(ui::key::Esc);
     EXPECT_TRUE(vdetail());
-    EXPECT_EQ(g().persnrdf, 17);
-    EXPECT_EQ(g().titelzeile, "Detailansicht des Auftrags  1234");
+    EXPECT_EQ(g<Session>().persnrdf, 17);
+    EXPECT_EQ(g<DialogState>().titelzeile, "Detailansicht des Auftrags  1234");
     EXPECT_EQ(customers().order(), 2);
     EXPECT_EQ(customers().fieldGet("PERSNR"), xb::Value("00017"));
     EXPECT_EQ(ws.selected(), area::VORDAT);
@@ -62,7 +65,7 @@ TEST_F(Vdetail, AMissingCustomerShowsEmptyAddressLines) {
         EXPECT_EQ(xb::alltrim(textAt(d, 5, 7)), "");
     }).press("OK");
     EXPECT_TRUE(vdetail());
-    EXPECT_EQ(g().persnrdf, 99);
+    EXPECT_EQ(g<Session>().persnrdf, 99);
     EXPECT_TRUE(customers().eof());
     EXPECT_EQ(current(), 10002);
 }

@@ -5,6 +5,7 @@
 #include "job_fixture.h"
 #include "jobs/vordele.h"
 #include "ui/keys.h"
+#include "state/dialogstate.h"
 
 namespace veq {
 namespace {
@@ -82,7 +83,7 @@ TEST_F(Vordele, ALargeRangeIsQuestionedWhenItsEndIsLeft) {
     script.dialog("H3201").type("antwort", "N").key(ui::key::Enter);
     w.press("OK");
     vordele();
-    EXPECT_TRUE(g().esca);
+    EXPECT_TRUE(g<DialogState>().esca);
     EXPECT_TRUE(file("ANGEBOT/A145.DBF"));
     script.verify();
 }

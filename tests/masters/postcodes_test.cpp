@@ -2,10 +2,11 @@
 // a customer.
 #include <gtest/gtest.h>
 
-#include "data/areas.h"
+#include "state/areas.h"
 #include "dbf/workspace.h"
-#include "frame/actions.h"
-#include "frame/globals.h"
+#include "state/actions.h"
+#include "state/folders.h"
+#include "state/network.h"
 #include "masters/auftraege.h"
 #include "masters/postcodes.h"
 #include "support/catalogue_tables.h"
@@ -25,7 +26,7 @@ protected:
     std::string entry;
     xb::Value stored = xb::Value("     "), town = xb::Value(std::string(30, ' '));
 
-    void SetUp() override { g().stpfad = "F:\\STAMM\\"; }
+    void SetUp() override { g<Folders>().stpfad = "F:\\STAMM\\"; }
     // A postcode table of the given postcodes plus `filler` more, which makes it complete
     // beyond 13000.
     void table(int filler = 0) {
@@ -80,7 +81,7 @@ TEST_F(Postcodes, ASmallTableEmptiesTheTownAndLearnsFiveDigitPostcodes) {
 
 TEST_F(Postcodes, ACompleteListOpensThePickerOrKeepsTheTypedPostcode) {
     table(13000);
-    g().gesamtplz = true;
+    g<Network>().gesamtplz = true;
     town = xb::Value("Alt");
     lookup("99999");
     EXPECT_EQ(townText(), "Alt");  // no picker registered: the typed postcode stays
@@ -125,7 +126,7 @@ protected:
         rows.push_back({{"VORGANG", xb::Value(20000, 0)}, {"PERSNR", xb::Value("     ")}, {"UMSATZ", xb::Value(5.0, 2)}});
         test::makeCatalogueTable(stamm, "VORDAT", rows);
         test::makeCatalogueTable(stamm, "PERSDAT", {{{"PERSNR", xb::Value("7")}, {"KURZNAME", xb::Value("MEIER")}}});
-        g().stpfad = "F:\\STAMM\\";
+        g<Folders>().stpfad = "F:\\STAMM\\";
         ws.select(area::PERSDAT).open((stamm / "persdat.dbf").string(), "PERSDAT");
         ws.current().goTop();
         dbf::WorkArea& v = ws.select(area::VORDAT);

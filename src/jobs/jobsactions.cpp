@@ -1,0 +1,41 @@
+#include "jobs/jobsactions.h"
+
+#include <string>
+
+#include "data/myhandler.h"
+#include "jobs/auf_order.h"
+#include "jobs/aufsuch.h"
+#include "jobs/vdatdel.h"
+#include "jobs/vdatlist.h"
+#include "jobs/vdaterf.h"
+#include "jobs/vdaterf2.h"
+#include "jobs/vdetail.h"
+#include "jobs/vordele.h"
+#include "state/session.h"
+
+namespace veq {
+
+void registerJobsActions(ActionTable& table) {
+    // The menu items of the job master.
+    registerAction(table, "vdaterf9", [] { vdaterf9(); });
+    registerAction(table, "vdatlist", [] { vdatlist(); });
+    registerAction(table, "vdatdel", [] { vdatdel(); });
+    registerAction(table, "vdaterf2", [] { vdaterf2(); });
+    registerAction(table, "vordele", [] { vordele(); });
+    // The job browses as their callers call them: without an argument, with only the
+    // creation switch, and with the job number the caller looked for (in `nummerdf`).
+    registerAction(table, "aufsuch", [] { aufsuch(); });
+    registerAction(table, "aufsuch(.T.)", [] { aufsuch(std::nullopt, true); });
+    registerAction(table, "aufsuch(nummerdf,.T.)", [] { aufsuch(g<Session>().nummerdf, true); });
+    registerAction(table, "caufsuch", [] { caufsuch(); });
+    registerAction(table, "aufsuch1(\"1\")", [] { aufsuch1("1"); });
+    registerAction(table, "aufsuch1(\"2\")", [] { aufsuch1("2"); });
+    registerAction(table, "vdetail", [] { vdetail(); });
+    registerAction(table, "aufsuches", [] { aufsuches(); });
+    for (int n = 1; n <= 5; ++n)
+        registerAction(table, "auf_order(" + std::to_string(n) + ")", [n] { auf_order(n); });
+    // The S key of the job browses' key handler opens this folder's search box.
+    searchBoxes().aufsuches = aufsuches;
+}
+
+}  // namespace veq
