@@ -20,6 +20,7 @@
 #include "state/session.h"
 #include "jobs/aufsuch.h"
 #include "jobs/jobsactions.h"
+#include "job_master_data.h"
 #include "support/installation.h"
 #include "tables/catalogue.h"
 #include "tables/stamsatz.h"
@@ -34,18 +35,10 @@ using Clock = std::chrono::steady_clock;
 using Ms = std::chrono::duration<double, std::milli>;
 constexpr int kPage = 30;
 
-void makeJobMaster(const std::filesystem::path& dir, int count) {
-    const veq::TableDef& def = *veq::findTable("VORDAT");
-    const std::string file = (dir / "vordat.dbf").string();
-    dbf::Table::create(file, *veq::layoutStructure(def.layout, 40));
-    dbf::Workspace ws;
-    dbf::WorkArea& a = ws.select(1);
-    a.open(file, "VORDAT", dbf::OpenMode::Exclusive);
+void makeJobs(const std::filesystem::path& dir, int count) {
     static const char* names[] = {"MEIER", "ABEL", "ZANDER", "BAUER", "KOCH", "SCHULZ", "WAGNER", "BECKER"};
     const xb::Date start = xb::Date::fromYmd(2015, 1, 1);
-    for (int n = 1; n <= count; ++n) {
-        a.appendBlank();
-        a.fieldPut("VORGANG", xb::Value(n, 0));
+    bench::makeJobMaster(dir, count, [&](dbf::WorkArea& a, int n) {
         a.fieldPut("PERSNR", xb::Value(std::to_string(10000 + n % 4000).substr(1)));
         a.fieldPut("KURZNAME", xb::Value(std::string(names[n % 8]) + std::to_string(n % 1000)));
         a.fieldPut("PROJEKT", xb::Value("Projekt " + std::to_string(n % 5000)));
@@ -53,11 +46,8 @@ void makeJobMaster(const std::filesystem::path& dir, int count) {
         // Spread over the names and numbers alike, as real offers are.
         const unsigned spread = (static_cast<unsigned>(n) * 2654435761u) >> 8;
         a.fieldPut("A", xb::Value(spread % 10 == 0 ? "J" : "N"));
-    }
-    for (const auto& ix : def.indexes)
-        a.createIndex((dir / (veq::indexFileName(ix, "") + ".ntx")).string(),
-                      std::string(veq::indexKey(ix, veq::KeyOptions{})), false, ix.descending);
-    a.close();
+        return true;
+    });
 }
 
 // Reads what the browse shows first: a page of rows from its current one.
@@ -72,7 +62,7 @@ int main(int argc, char** argv) {
     veq::test::Installation inst;
     veq::registerJobsActions(veq::actionTable());
     const auto stamm = inst.folder("STAMM");
-    makeJobMaster(stamm, count);
+    makeJobs(stamm, count);
     veq::g<veq::Folders>().stpfad = "F:\\STAMM\\";
     veq::g<veq::Session>().uverz = veq::g<veq::Folders>().angpfad = inst.driveFolder("ANGEBOT");
     veq::g<veq::DocumentContext>().vor = "A";

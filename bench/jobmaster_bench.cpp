@@ -22,6 +22,7 @@
 #include "jobs/vdaterf.h"
 #include "jobs/vdaterf2.h"
 #include "print/pkorval.h"
+#include "job_master_data.h"
 #include "support/catalogue_tables.h"
 #include "support/installation.h"
 #include "tables/catalogue.h"
@@ -36,28 +37,16 @@ using Ms = std::chrono::duration<double, std::milli>;
 // Every number but one near the end is taken.
 constexpr int kGap = 99990;
 
-void makeJobMaster(const std::filesystem::path& dir, int count) {
-    const veq::TableDef& def = *veq::findTable("VORDAT");
-    const std::string file = (dir / "vordat.dbf").string();
-    dbf::Table::create(file, *veq::layoutStructure(def.layout, 40));
-    dbf::Workspace ws;
-    dbf::WorkArea& a = ws.select(1);
-    a.open(file, "VORDAT", dbf::OpenMode::Exclusive);
+void makeJobs(const std::filesystem::path& dir, int count) {
     const xb::Date start = xb::Date::fromYmd(2015, 1, 1);
-    for (int n = 1; n <= count; ++n) {
-        if (n == kGap) continue;
-        a.appendBlank();
-        a.fieldPut("VORGANG", xb::Value(n, 0));
+    bench::makeJobMaster(dir, count, [&](dbf::WorkArea& a, int n) {
         a.fieldPut("PERSNR", xb::Value(std::to_string(n % 4000)));
         a.fieldPut("KURZNAME", xb::Value("KUNDE" + std::to_string(n % 4000)));
         a.fieldPut("PROJEKT", xb::Value("Projekt " + std::to_string(n % 5000)));
         a.fieldPut("DATUM", xb::Value(start + n % 3650));
         for (const char* kind : {"V", "A", "R", "L", "G"}) a.fieldPut(kind, xb::Value(n % 5 == 0 ? "J" : "N"));
-    }
-    for (const auto& ix : def.indexes)
-        a.createIndex((dir / (veq::indexFileName(ix, "") + ".ntx")).string(),
-                      std::string(veq::indexKey(ix, veq::KeyOptions{})), false, ix.descending);
-    a.close();
+        return n != kGap;
+    });
 }
 
 // The report runs of the list are counted, not made.
@@ -73,7 +62,7 @@ int main(int argc, char** argv) {
     veq::test::Installation inst;
     veq::registerJobsActions(veq::actionTable());
     const auto stamm = inst.folder("STAMM");
-    makeJobMaster(stamm, count);
+    makeJobs(stamm, count);
     veq::g<veq::Folders>().stpfad = veq::g<veq::Folders>().druckpfad = "F:\\STAMM\\";
     veq::g<veq::Folders>().alpfad = inst.driveFolder("LISTEN");
     veq::g<veq::PrintOptions>().rrwpfad = inst.driveFolder("FORMS");

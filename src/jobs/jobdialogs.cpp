@@ -7,6 +7,7 @@
 #include "state/network.h"
 #include "state/workstation.h"
 #include "jobs/aufsuch.h"
+#include "state/jobcontext.h"
 #include "ui/read.h"
 #include "ui/anchor.h"
 #include "ui/getlist.h"
@@ -26,15 +27,20 @@ bool askJN(const std::vector<std::string>& lines, std::string& answer, const std
     return ReadGui(list, title);
 }
 
-ui::Item& rangeField(ui::GetList& list, double row, double col, double& var, const char* reihe,
-                     std::function<void()> after) {
-    const std::string name = reihe[0] == '1' ? "vordf1" : "vordf2";
-    return list.get(row, col, ui::anchor(var, name), "99999").withValid([reihe, after = std::move(after)] {
-        aufsuch1(reihe);
-        if (after) after();
-        if (ui::Dialog* d = ui::runningDialog()) d->refresh();
-        return true;
-    });
+void rangeFields(ui::GetList& list, RangePrompt lower, RangePrompt upper, std::function<void()> afterUpper) {
+    JobContext& js = g<JobContext>();
+    auto field = [&list](const RangePrompt& p, double& var, const char* reihe, std::function<void()> after) {
+        list.text(p.row, p.col, p.text);
+        list.get(p.row + g<Workstation>().hz, p.entryCol, ui::anchor(var, reihe[0] == '1' ? "vordf1" : "vordf2"), "99999")
+            .withValid([reihe, after = std::move(after)] {
+                aufsuch1(reihe);
+                if (after) after();
+                if (ui::Dialog* d = ui::runningDialog()) d->refresh();
+                return true;
+            });
+    };
+    field(lower, js.vordf1, "1", {});
+    field(upper, js.vordf2, "2", std::move(afterUpper));
 }
 
 namespace {

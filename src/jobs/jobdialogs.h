@@ -16,10 +16,15 @@ ui::Rule jaNein(const std::string& answer);
 // the answer field (picture "!") after the last line. Answers whether it was confirmed.
 bool askJN(const std::vector<std::string>& lines, std::string& answer, const std::string& title);
 
-// A job-number field of a range dialog ("99999"): leaving it runs the all-jobs browse
-// for field `reihe` ("1" lower, "2" upper), then `after`, then shows every field again.
-ui::Item& rangeField(ui::GetList& list, double row, double col, double& var, const char* reihe,
-                     std::function<void()> after = {});
+// The two job-number fields of a range dialog (vordf1, vordf2; "99999"), each after its
+// prompt: leaving one runs the all-jobs browse for it, the upper one then `afterUpper`,
+// and every field is shown again.
+struct RangePrompt {
+    const char* text;
+    double row, col;  // of the prompt
+    double entryCol;
+};
+void rangeFields(ui::GetList& list, RangePrompt lower, RangePrompt upper, std::function<void()> afterUpper = {});
 
 // A lock of the current record that gives up instead of ending the program when the user
 // declines at the conflict question; the abort letter is put back afterwards.

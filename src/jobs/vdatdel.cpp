@@ -29,11 +29,8 @@ bool rangeConfirmed() {
     g<DialogState>().titelzeile = kTitle;
     js.vordf3 = 0;
     ui::GetList list;
-    standardFrame(list, g<Workstation>().w_rahmtext1, g<Workstation>().w_rahmtext2, g<Workstation>().w_rahmtext3, 2);
-    list.text(7, 5, "Löschen von Auftrag");
-    rangeField(list, 7 + g<Workstation>().hz, 30, js.vordf1, "1");
-    list.text(9, 5, "bis Auftrag");
-    rangeField(list, 9 + g<Workstation>().hz, 30, js.vordf2, "2");
+    frameTop(list);
+    rangeFields(list, {"Löschen von Auftrag", 7, 5, 30}, {"bis Auftrag", 9, 5, 30});
     frameButtons(list);
     return ReadGui(list, g<DialogState>().titelzeile) && !g<DialogState>().esca;
 }

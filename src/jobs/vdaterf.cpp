@@ -158,7 +158,7 @@ bool numberWindow() {
     g<DialogState>().wnr = g<DocumentContext>().wnr0;
     g<DialogState>().titelzeile = "Erfassung Auftragsstammdaten";
     ui::GetList list;
-    standardFrame(list, g<Workstation>().w_rahmtext1, g<Workstation>().w_rahmtext2, g<Workstation>().w_rahmtext3, 2);
+    frameTop(list);
     list.text(7, 5, "Auftragsnummer");
     list.get(7 + g<Workstation>().hz, 25, ui::anchor(js.vordf, "vordf"), "99999").withValid([] {
         aufsuche();

@@ -153,7 +153,7 @@ bool customerDialog(JobDialog& d) {
     g<DialogState>().titelzeile = "Erfassung Auftragsstammdaten";
     g<StartUp>().ovar = "ostatic1";
     ui::GetList list;
-    standardFrame(list, g<Workstation>().w_rahmtext1, g<Workstation>().w_rahmtext2, g<Workstation>().w_rahmtext3, 2);
+    frameTop(list);
     list.text(7, 5, "Auftragsnummer");
     list.text(7, 25, xb::str(g<JobContext>().vordf, 10, 0) + nbsps(3));
     list.text(8.5, 5, "Kundennummer");
@@ -203,7 +203,7 @@ bool mainDialog(JobDialog& d) {
     d.bplzdf = d.rec.text("BPLZ");
     g<StartUp>().ovar = "ostatic1";
     ui::GetList list;
-    standardFrame(list, g<Workstation>().w_rahmtext1, g<Workstation>().w_rahmtext2, g<Workstation>().w_rahmtext3, 2);
+    frameTop(list);
     jobDataItems(list, d);
     documentRegisterItems(list, d);
     addressItems(list, d);

@@ -29,7 +29,7 @@ namespace {
 bool confirmed() {
     std::string antwort = "J";
     ui::GetList list;
-    standardFrame(list, g<Workstation>().w_rahmtext1, g<Workstation>().w_rahmtext2, g<Workstation>().w_rahmtext3, 2);
+    frameTop(list);
     list.text(8.5, 5, " Die Reorganisation aller Aufträge kann bei vielen Aufträgen länger dauern");
     list.text(10, 5, "Sollen die Auftragsstammdaten aktualisiert werden");
     list.get(10 + g<Workstation>().hz, 56, ui::anchor(antwort, "antwort"), "!").withValid(oneOf(antwort, "JN"));

@@ -57,13 +57,9 @@ const SortOrder& sortOf(const std::string& vorart) {
 }
 
 bool rangeConfirmed() {
-    JobContext& js = g<JobContext>();
     ui::GetList list;
-    standardFrame(list, g<Workstation>().w_rahmtext1, g<Workstation>().w_rahmtext2, g<Workstation>().w_rahmtext3, 2);
-    list.text(7, 5, "Druck von Auftrag");
-    rangeField(list, 7 + g<Workstation>().hz, 26, js.vordf1, "1");
-    list.text(7, 40, "bis Auftrag");
-    rangeField(list, 7 + g<Workstation>().hz, 55, js.vordf2, "2");
+    frameTop(list);
+    rangeFields(list, {"Druck von Auftrag", 7, 5, 26}, {"bis Auftrag", 7, 40, 55});
     list.text(9, 5, "Sortierung");
     g<Session>().vorart = xb::padr(g<Session>().vorart, 1);
     list.get(9 + g<Workstation>().hz, 26, ui::anchor(g<Session>().vorart, "vorart"), "!").withValid([] {

@@ -44,19 +44,15 @@ const char* kTitle = "Löschung von Auftragsvordfen";
 const char* kPrompts[] = {"Vorgang", "Angebot", "Rechnung", "LVZ", "Gutschrift"};
 
 bool dialogConfirmed() {
-    JobContext& js = g<JobContext>();
     VordeleState& st = state();
     g<DialogState>().wnr = "H3200";
     g<DialogState>().titelzeile = kTitle;
     st.kop.fill("N");
     g<DialogState>().esca = false;
     ui::GetList list;
-    standardFrame(list, g<Workstation>().w_rahmtext1, g<Workstation>().w_rahmtext2, g<Workstation>().w_rahmtext3, 2);
+    frameTop(list);
     list.text(6, 5, "Achtung! Die gewählten Dateien werden unwiderruflich gelöscht werden");
-    list.text(8, 5, "Dateien von Auftrag Nr.");
-    rangeField(list, 8 + g<Workstation>().hz, 32, js.vordf1, "1");
-    list.text(8, 45, "bis Auftrag Nr.");
-    rangeField(list, 8 + g<Workstation>().hz, 62, js.vordf2, "2", [] { diff(); });
+    rangeFields(list, {"Dateien von Auftrag Nr.", 8, 5, 32}, {"bis Auftrag Nr.", 8, 45, 62}, [] { diff(); });
     list.text(10, 5, "Welche Dateienarten sollen gelöscht werden:");
     for (std::size_t k = 0; k < st.kop.size(); ++k) {
         const double row = 11 + static_cast<double>(k);

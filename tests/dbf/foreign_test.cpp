@@ -7,6 +7,7 @@
 
 #include "dbf/table.h"
 #include "dbf/workspace.h"
+#include "support/command.h"
 #include "support/tempdir.h"
 #include "xb/date.h"
 #include "xb/text.h"
@@ -23,16 +24,6 @@ const std::string kForeign = std::string(VEQ_FIXTURES) + "/foreign/";
 std::string copyIn(const TempDir& dir, std::initializer_list<const char*> names) {
     for (const char* n : names) fs::copy_file(kForeign + n, dir.file(n));
     return dir.file(*names.begin());
-}
-
-std::string run(const std::string& cmd) {
-    std::string out;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    ::pclose(p);
-    return out;
 }
 
 TEST(Foreign, TablesOfOtherToolsRead) {
@@ -171,7 +162,7 @@ TEST(Foreign, EngineTablesReadByDbfread) {
     a.deleteRecord();
     a.close();
     // cp850 has no euro sign; as code page 858 does, the engine stores it as 0xD5.
-    std::string out = run("/usr/bin/python3 -c \"import dbfread; t = dbfread.DBF('" + path +
+    std::string out = testsupport::commandOutput("/usr/bin/python3 -c \"import dbfread; t = dbfread.DBF('" + path +
                           "', encoding='cp858', load=True); "
                           "print(len(t.records), len(t.deleted)); r = t.records[0]; "
                           "print(r['NAME'], r['PREIS'], r['DATUM'], r['OK'], len(r['NOTIZ']), r['NOTIZ'][-2:])\" 2>&1");
@@ -181,7 +172,7 @@ TEST(Foreign, EngineTablesReadByDbfread) {
 TEST(Foreign, MemoTableWrittenByPythonDbf) {
     TempDir dir;
     std::string path = dir.file("memo.dbf");
-    std::string out = run("cd " + dir.path().string() +
+    std::string out = testsupport::commandOutput("cd " + dir.path().string() +
                           " && /usr/bin/python3 -c \"import dbf, datetime; "
                           "t = dbf.Table('memo.dbf', 'name C(10); preis N(8,2); datum D; ok L; notes M', "
                           "dbf_type='db3', codepage='cp850'); t.open(dbf.READ_WRITE); "

@@ -100,6 +100,14 @@ protected:
         return jobs().fieldGet(field).text();
     }
     dbf::WorkArea& jobs() { return ws.area(area::VORDAT); }
+    // The job counter VNR as another reader sees it.
+    double counter() {
+        dbf::Workspace other;
+        dbf::WorkArea& f = other.select(1);
+        f.open((stamm / "fikonst1.dbf").string(), "F", dbf::OpenMode::ReadOnly);
+        f.goTop();
+        return f.fieldGet("VNR").number();
+    }
     dbf::WorkArea& customers() { return ws.area(area::PERSDAT); }
     double current() { return jobs().eof() ? 0 : jobs().fieldGet("VORGANG").number(); }
 

@@ -29,13 +29,6 @@ protected:
     ui::headless::DialogExpectation& answer(const std::string& a) {
         return script.dialog("H0723").type("antwort", a).key(ui::key::Enter);
     }
-    double counter() {
-        dbf::Workspace other;
-        dbf::WorkArea& f = other.select(1);
-        f.open((stamm / "fikonst1.dbf").string(), "F", dbf::OpenMode::ReadOnly);
-        f.goTop();
-        return f.fieldGet("VNR").number();
-    }
     bool present(int nr) {
         jobs().setOrder(1);
         return jobs().seek(xb::Value(nr));

@@ -49,13 +49,6 @@ protected:
         ws.closeAll();
         makeJobs(jobs, customerRows());
     }
-    double counter() {
-        dbf::Workspace other;
-        dbf::WorkArea& f = other.select(1);
-        f.open((stamm / "fikonst1.dbf").string(), "F", dbf::OpenMode::ReadOnly);
-        f.goTop();
-        return f.fieldGet("VNR").number();
-    }
     // The job's record as another reader sees it; empty when there is none.
     test::Row record(int nr) {
         dbf::Workspace other;

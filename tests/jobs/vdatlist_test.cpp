@@ -1,13 +1,12 @@
 // The job master list: range and sort into PVORDAT, the form printed to a PDF.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "job_fixture.h"
 #include "jobs/vdatlist.h"
 #include "os/path.h"
 #include "print/print_fixture.h"
 #include "report/run.h"
+#include "support/command.h"
 #include "ui/keys.h"
 #include "state/folders.h"
 #include "state/printoptions.h"
@@ -18,16 +17,6 @@ namespace {
 
 using test::day;
 using test::Job;
-
-std::string capture(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[4096];
-        while (std::size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-        pclose(p);
-    }
-    return out;
-}
 
 class Vdatlist : public test::JobFixture {
 protected:
@@ -107,7 +96,7 @@ TEST_F(Vdatlist, TheFormPrintsHeadingRangeAndPageCountIntoAPdf) {
     const std::string pdf = (inst.folder("PDF") / "liste.pdf").string();
     run.setOutputFile(pdf);
     ASSERT_EQ(run.execute().status, 'N') << run.lastError().text;
-    const std::string text = capture("pdftotext -enc UTF-8 '" + pdf + "' -");
+    const std::string text = testsupport::commandOutput("pdftotext -enc UTF-8 '" + pdf + "' -");
     for (const char* s : {"Auftragsstammliste", "Auftrag 10001 bis 10005, sortiert nach Kurzname", "Vorgang", "10002",
                           "MEIER NEU", "Seite 1 von 1"})
         EXPECT_NE(text.find(s), std::string::npos) << s << " in:\n" << text;
