@@ -2,6 +2,7 @@
 
 #include "common/nbox.h"
 #include "state/areas.h"
+#include "data/guards.h"
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
 #include "state/dialogstate.h"
@@ -26,7 +27,7 @@ bool jobMasterOpen(const char* abbart) {
 
 void setJobCounter(double vnr) {
     dbf::Workspace& ws = dbf::workspace();
-    const int selealt = ws.selected();
+    const KeepSelected keep;
     dbf::WorkArea& fiko = ws.select(area::FIKONST1);
     fiko.close();
     if (netopen("FIKONST1", "S", 0, g<Network>().netdf, g<Folders>().stpfad, {}, "A")) {
@@ -34,7 +35,6 @@ void setJobCounter(double vnr) {
         if (!fiko.eof() && reclockOrSkip()) fiko.fieldPut("VNR", xb::Value(vnr, 0));
         fiko.close();
     }
-    ws.select(selealt);
 }
 
 bool packJobMaster() {

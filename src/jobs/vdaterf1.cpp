@@ -3,6 +3,7 @@
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "state/areas.h"
+#include "data/guards.h"
 #include "data/myhandler.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
@@ -42,9 +43,8 @@ struct FirmDefaults {
 };
 
 std::string fieldOf(int areaNo, const char* table, const char* field) {
-    dbf::Workspace& ws = dbf::workspace();
-    const int selealt = ws.selected();
-    dbf::WorkArea& a = ws.select(areaNo);
+    const KeepSelected keep;
+    dbf::WorkArea& a = dbf::workspace().select(areaNo);
     a.close();
     std::string value;
     if (netopen(table, "S", 0, g<Network>().netdf, g<Folders>().stpfad, {}, "H")) {
@@ -53,7 +53,6 @@ std::string fieldOf(int areaNo, const char* table, const char* field) {
                                                                      : fieldText(a, field);
         a.close();
     }
-    ws.select(selealt);
     return value;
 }
 
@@ -67,15 +66,13 @@ FirmDefaults firmDefaults() {
 }
 
 bool customersOpen() {
+    const KeepSelected keep;
     dbf::Workspace& ws = dbf::workspace();
-    const int selealt = ws.selected();
     ws.select(area::PERSDAT);
-    const bool ok = ws.current().used() ||
+    return ws.current().used() ||
                     netopen("PERSDAT", "S", 9, g<Network>().netdf, g<Folders>().stpfad,
                             {"PERSDAT", "PERSKURZ", "PERSDAT2", "PERSPLZ", "PERSORT", "PERSADR3", "PERSTEL", "PERSNAM",
                              "PERSVOR"});
-    ws.select(selealt);
-    return ok;
 }
 
 std::string numberText(double x) { return xb::alltrim(xb::str(x, 10, 0)); }
@@ -101,19 +98,19 @@ void newJobValues(JobDialog& d, double vordf, const FirmDefaults& f) {
 // The customer field: a number names a customer directly; anything else goes to the
 // customer search, when it is there.
 bool customerCheck(JobDialog& d) {
-    dbf::Workspace& ws = dbf::workspace();
-    dbf::WorkArea& pers = ws.area(area::PERSDAT);
-    const int selealt = ws.selected();
+    const KeepSelected keep;
+    dbf::WorkArea& pers = dbf::workspace().area(area::PERSDAT);
     const double typed = xb::val(d.persnrsuch).value;
     pers.setOrder(1);
     bool found = typed != 0 && pers.seek(xb::Value(typed, 0));
-    if (!found && available("kdsuchn")) {
+    const char* search = "kdsuchn(persnrsuch,\"Q\",.F.)";
+    if (!found && available(search)) {
         // The search works on the program-wide values of the customer field.
         const double firmUstz = g<FirmSettings>().ustzdf;
         g<FirmSettings>().ustzdf = d.ustzdf;
         g<DialogState>().persnrsuch = d.persnrsuch;
         g<Session>().persnrdf = d.persnrdf;
-        callAction("kdsuchn");
+        callAction(search);
         d.ustzdf = g<FirmSettings>().ustzdf;
         g<FirmSettings>().ustzdf = firmUstz;
         pers.setOrder(1);
@@ -125,7 +122,6 @@ bool customerCheck(JobDialog& d) {
         if (d.ustzdf == 0 && g<JobContext>().neusatz && pers.fieldGet("USTZ").number() != 0)
             d.ustzdf = pers.fieldGet("USTZ").number();
     }
-    ws.select(selealt);
     if (ui::Dialog* dlg = ui::runningDialog()) {
         if (ui::Item* name = dlg->item("kundenname")) name->caption = d.kundenname;
         dlg->refresh();
@@ -214,7 +210,7 @@ bool mainDialog(JobDialog& d) {
         dlg.refresh();
     }, g<Workstation>().button1, 1).withFont(g<Workstation>().textfont1);
     list.button(row, (g<Workstation>().button1 + 3) * 3, "F5 Druck ", [](ui::Dialog&) {
-        if (!callAction("druckdetail(\"VORDAT\",0)")) callAction("druckdetail");
+        callAction("druckdetail(\"VORDAT\",0)");
     }, g<Workstation>().button1, 1).withFont(g<Workstation>().textfont1);
     closingText(list);
     ui::ReadOptions o = dialogOptions();

@@ -6,6 +6,7 @@
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "state/areas.h"
+#include "data/guards.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
@@ -110,7 +111,7 @@ std::string text(const dbf::WorkArea& a, const char* f) { return fieldText(a, f)
 
 bool pvdatlist(const JobListLine& l) {
     dbf::Workspace& ws = dbf::workspace();
-    const int selealt = ws.selected();
+    const KeepSelected keep;
     dbf::WorkArea& t = ws.select(area::PRINT_LINES);
     t.appendBlank();
     // The lines of one list go to one table: its field positions are looked up once.
@@ -133,7 +134,6 @@ bool pvdatlist(const JobListLine& l) {
                                 xb::Value(l.projekt),    xb::Value(h.kopf),   xb::Value(h.bereich),
                                 xb::Value(h.sortiert)};
     for (std::size_t k = 0; k < pos.size(); ++k) t.fieldPut(pos[k], values[k]);
-    ws.select(selealt);
     return true;
 }
 

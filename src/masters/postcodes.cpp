@@ -1,7 +1,9 @@
 #include "masters/postcodes.h"
 
 #include "state/areas.h"
+#include "data/guards.h"
 #include "data/netfunkt.h"
+#include "data/guards.h"
 #include "dbf/workspace.h"
 #include "state/actions.h"
 #include "state/folders.h"
@@ -25,11 +27,9 @@ dbf::WorkArea* postcodeTable() {
     dbf::Workspace& ws = dbf::workspace();
     dbf::WorkArea& plz = ws.area(area::PLZ);
     if (!plz.used()) {
-        const int selealt = ws.selected();
+        const KeepSelected keep;
         ws.select(area::PLZ);
-        const bool open = netopen("PLZ", "S", 2, g<Network>().netdf, g<Folders>().stpfad, {"PLZ", "PLZORT"}, "H");
-        ws.select(selealt);
-        if (!open) return nullptr;
+        if (!netopen("PLZ", "S", 2, g<Network>().netdf, g<Folders>().stpfad, {"PLZ", "PLZORT"}, "H")) return nullptr;
     }
     return &plz;
 }
@@ -63,10 +63,11 @@ bool pplzneu(PostcodeEntry e) {
     plz->setOrder(xb::val(e.entry).value == 0 ? 2 : 1);
     plz->seek(xb::Value(key), true);
     if (plz->eof()) plz->goBottom();
-    const int selealt = dbf::workspace().selected();
-    dbf::workspace().select(area::PLZ);
-    callAction("plzwahl");
-    dbf::workspace().select(selealt);
+    {
+        const KeepSelected keep;
+        dbf::workspace().select(area::PLZ);
+        callAction("plzwahl");
+    }
     if (!plz->eof()) {
         take(e, *plz);
         e.entry = e.stored.text();
@@ -82,15 +83,13 @@ bool pplzerg(const std::string& entry, const xb::Value& town) {
     if (!plz) return true;
     plz->setOrder(1);
     if (plz->seek(xb::Value(entry)) || xb::len(xb::alltrim(entry)) != 5) return true;
-    dbf::Workspace& ws = dbf::workspace();
-    const int selealt = ws.selected();
-    ws.select(area::PLZ);
+    const KeepSelected keep;
+    dbf::workspace().select(area::PLZ);
     if (addrec()) {
         plz->fieldPut("PLZ", xb::Value(entry));
         plz->fieldPut("ORT", town.isText() ? town : xb::Value(std::string()));
         plz->unlock();
     }
-    ws.select(selealt);
     return true;
 }
 

@@ -136,6 +136,23 @@ TEST_F(JobEntry, ACustomerWithoutDefaultsGetsTheFirmsAndAnEuroBecomesEur) {
     EXPECT_EQ(r.at("USTZ").number(), 0);
 }
 
+TEST_F(JobEntry, ATextInTheCustomerFieldGoesToTheCustomerSearch) {
+    ActionTable saved = actionTable();
+    std::string asked;
+    registerAction("kdsuchn(persnrsuch,\"Q\",.F.)", [&] {
+        asked = g<DialogState>().persnrsuch.text();
+        g<Session>().persnrdf = 2;
+    });
+    numberWindow().press("OK");
+    customerWindow().type("persnrsuch", "abel").press("OK");
+    mainWindow().press("OK");
+    vdaterf9();
+    actionTable() = saved;
+    script.verify();
+    EXPECT_EQ(xb::rtrim(asked), "ABEL");
+    EXPECT_EQ(text(record(10007), "KURZNAME"), "ABEL");
+}
+
 TEST_F(JobEntry, CancellingAtAnyWindowLeavesNoNewJobAndTheCounter) {
     for (int window = 1; window <= 3; ++window) {
         SCOPED_TRACE(window);
