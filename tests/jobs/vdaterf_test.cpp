@@ -197,6 +197,40 @@ TEST_F(JobEntry, AnExistingJobIsEditedInOneWriteAndACancelKeepsIt) {
     EXPECT_EQ(counter(), 10005);
 }
 
+TEST_F(JobEntry, ANewJobFindsTheJobListAnEarlierJobLeft) {
+    document("VORGANG", "V", 10007);
+    numberWindow().press("OK");
+    customerWindow().type("persnrsuch", "1").press("OK");
+    mainWindow().press("OK");
+    auto& notice = script.message("H0703");
+    vdaterf9();
+    script.verify();
+    EXPECT_EQ(test::shownLines(notice).at(1), "Datei V10007 besteht bereits");
+    EXPECT_EQ(text(record(10007), "V"), "J");
+}
+
+TEST_F(JobEntry, MinutePriceAndUniformFactorHelpers) {
+    JobDialog& d = jobDialog();
+    d.lkfikodf = 45;
+    pminneu();
+    EXPECT_DOUBLE_EQ(d.pminfidf, 0.75);
+    // The uniform factor's window offers the firm's factor for a job without one and
+    // keeps what it shows, also when it is left with Esc.
+    ws.select(area::VORDAT).setOrder(1);
+    jobs().seek(xb::Value(10005));
+    d.rec.load(jobs());
+    d.rec.set("EF", "J");
+    d.rec.set("KG", 0.0);
+    g<FirmSettings>().kgfiko = 1.4;
+    script.dialog("").key(ui::key::Esc);
+    einfaktor();
+    script.verify();
+    EXPECT_DOUBLE_EQ(d.rec.number("KG"), 1.4);
+    d.rec.set("EF", "N");
+    einfaktor();  // no window without the switch
+    script.verify();
+}
+
 TEST_F(JobEntry, FactorAndSwitchChecksRefuse) {
     numberWindow().type("vordf", "10005").press("OK");
     customerWindow().press("OK");
