@@ -75,22 +75,25 @@ xb::Value aufsuchesKey(int position, const std::string& entry) {
 }
 
 bool aufsuches() {
+    Workstation& w = g<Workstation>();
+    DialogState& ds = g<DialogState>();
+    Session& ses = g<Session>();
     dbf::WorkArea& area = dbf::workspace().current();
     const int position = area.used() ? area.order() : 0;
     const SearchBox box = boxOf(position);
-    g<Session>().stype = box.stype;
-    g<DialogState>().wnr = "H0708    ";
+    ses.stype = box.stype;
+    ds.wnr = "H0708    ";
     const std::string suchtitel = box.suchtitel;
     const std::string suchtext = box.suchtext;
 
     std::string suchstring(15, ' ');
     ui::GetList list;
-    list.text(1, 60, g<DialogState>().wnr);
+    list.text(1, 60, ds.wnr);
     list.text(3, 5, suchtitel);
     list.text(5, 5, suchtext);
-    list.get(5 + g<Workstation>().hz, static_cast<double>(xb::len(xb::alltrim(suchtext))) + 8, ui::anchor(suchstring, "suchstring"),
-             templateOf(g<Session>().stype));
-    list.button(7, 0, "OK", ui::ends(ui::Confirmed), g<Workstation>().button1, 1).withFont(g<Workstation>().textfont1);
+    list.get(5 + w.hz, static_cast<double>(xb::len(xb::alltrim(suchtext))) + 8, ui::anchor(suchstring, "suchstring"),
+             templateOf(ses.stype));
+    list.button(7, 0, "OK", ui::ends(ui::Confirmed), w.button1, 1).withFont(w.textfont1);
     if (!ReadGui(list, xb::alltrim(suchtitel))) return true;
     if (area.used() && area.order() > 0) area.seek(aufsuchesKey(position, suchstring), true);
     return false;

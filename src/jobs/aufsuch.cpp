@@ -85,37 +85,43 @@ bool positionCustomer(const std::string& persnr) {
 // without one and the index then built on the line number. Answers the browse's answer
 // when the open failed (false for a failed indexed open), nothing when it is open.
 std::optional<bool> openDocument(const std::string& datei) {
-    const std::string stem = netpath(datei, g<Session>().uverz);
+    DialogState& ds = g<DialogState>();
+    Session& ses = g<Session>();
+    Network& net = g<Network>();
+    const std::string stem = netpath(datei, ses.uverz);
     dbf::Workspace& ws = dbf::workspace();
     dbf::WorkArea& doc = ws.select(static_cast<int>(g<DocumentContext>().vorselect));
     if (os::isFile(stem + ".NTX")) {
-        g<Network>().netstatus = netopen(datei, "E", 1, g<Network>().netdf, g<Session>().uverz, {datei}, "H");
-        if (!g<Network>().netstatus) {
-            g<DialogState>().esca = true;
+        net.netstatus = netopen(datei, "E", 1, net.netdf, ses.uverz, {datei}, "H");
+        if (!net.netstatus) {
+            ds.esca = true;
             return false;
         }
         doc.reindex();
     } else {
-        g<Network>().netstatus = netopen(datei, "E", 0, g<Network>().netdf, g<Session>().uverz, {}, "H");
-        if (!g<Network>().netstatus) return true;
+        net.netstatus = netopen(datei, "E", 0, net.netdf, ses.uverz, {}, "H");
+        if (!net.netstatus) return true;
         doc.createIndex(os::native(stem + ".NTX"), "apos");
     }
-    if (g<DialogState>().esca) return true;
+    if (ds.esca) return true;
     return std::nullopt;
 }
 
 // Creates the missing document table after the notice; answers the browse's answer when
 // it could not be opened.
 std::optional<bool> createDocument(const std::string& datei) {
+    DialogState& ds = g<DialogState>();
+    Messages& msgs = g<Messages>();
+    DocumentContext& doc = g<DocumentContext>();
     JobContext& js = g<JobContext>();
-    g<DialogState>().wnr = g<DocumentContext>().wnr7 + "   ";
-    g<Messages>().msg1 = "Hinweis:   ";
-    g<Messages>().msg2 = "Datei " + js.datei3 + " existiert nicht und wird angelegt      ";
-    nbox(g<Messages>().wz, g<DialogState>().wnr, 2, {g<Messages>().msg1, g<Messages>().msg2});
-    dbf::workspace().select(static_cast<int>(g<DocumentContext>().vorselect));
+    ds.wnr = doc.wnr7 + "   ";
+    msgs.msg1 = "Hinweis:   ";
+    msgs.msg2 = "Datei " + js.datei3 + " existiert nicht und wird angelegt      ";
+    nbox(msgs.wz, ds.wnr, 2, {msgs.msg1, msgs.msg2});
+    dbf::workspace().select(static_cast<int>(doc.vorselect));
     neudat(datei, g<Session>().uverz, "APOS", "SATZAUF");
     if (!g<Network>().netstatus) return true;
-    g<DialogState>().esca = false;
+    ds.esca = false;
     return std::nullopt;
 }
 
@@ -123,41 +129,45 @@ std::optional<bool> createDocument(const std::string& datei) {
 // opened (or created, or reported missing), the customer positioned, VORDAT left on the
 // job in job-number order and the document's work area selected.
 bool takeChoice(const Choice& how) {
+    DialogState& ds = g<DialogState>();
+    Session& ses = g<Session>();
+    Messages& msgs = g<Messages>();
+    DocumentContext& doc = g<DocumentContext>();
     JobContext& js = g<JobContext>();
     dbf::Workspace& ws = dbf::workspace();
     dbf::WorkArea& jobs = ws.select(area::VORDAT);
-    if (g<DocumentContext>().vdaterf) {
+    if (doc.vdaterf) {
         js.neusatz = false;
         js.vordf = jobNumber(jobs);
-        g<Session>().nummerdf = js.vordf;
+        ses.nummerdf = js.vordf;
         jobs.setOrder(1);
-        g<DocumentContext>().vdaterf = false;
+        doc.vdaterf = false;
     }
-    g<Session>().nummerdf = jobNumber(jobs);
-    if (how.setsVordf) js.vordf = g<Session>().nummerdf;
-    const std::string datei = g<DocumentContext>().vor + xb::alltrim(xb::str(g<Session>().nummerdf, 10, 0));
+    ses.nummerdf = jobNumber(jobs);
+    if (how.setsVordf) js.vordf = ses.nummerdf;
+    const std::string datei = doc.vor + xb::alltrim(xb::str(ses.nummerdf, 10, 0));
     js.datei = datei;
     js.datei2 = datei + ".NTX";
-    js.datei3 = g<Session>().uverz + datei;
+    js.datei3 = ses.uverz + datei;
     const std::string jobPersnr = fieldText(jobs, "PERSNR");
 
     // A table an earlier pick left in the document's area is never taken for this job.
-    aufzu(static_cast<int>(g<DocumentContext>().vorselect));
-    g<DialogState>().persnrsuch = jobPersnr;
-    if (os::isFile(netpath(datei, g<Session>().uverz) + ".DBF")) {
+    aufzu(static_cast<int>(doc.vorselect));
+    ds.persnrsuch = jobPersnr;
+    if (os::isFile(netpath(datei, ses.uverz) + ".DBF")) {
         if (const auto answer = openDocument(datei)) return *answer;
-        if (positionCustomer(jobPersnr)) g<DialogState>().persnrsuch = fieldText(ws.area(area::PERSDAT), "PERSNR");
+        if (positionCustomer(jobPersnr)) ds.persnrsuch = fieldText(ws.area(area::PERSDAT), "PERSNR");
     } else if (how.reportsMissing) {
-        g<DialogState>().wnr = g<DocumentContext>().wnr7 + "   ";
-        g<Messages>().msg1 = "Datei " + js.datei3 + " existiert nicht       ";
-        nbox(g<Messages>().wz, g<DialogState>().wnr, 1, {g<Messages>().msg1});
-        g<DialogState>().esca = true;
+        ds.wnr = doc.wnr7 + "   ";
+        msgs.msg1 = "Datei " + js.datei3 + " existiert nicht       ";
+        nbox(msgs.wz, ds.wnr, 1, {msgs.msg1});
+        ds.esca = true;
     } else if (how.xaufsuch) {
         if (const auto answer = createDocument(datei)) return *answer;
     }
-    js.al_persnr = xb::val(g<DialogState>().persnrsuch.isText() ? g<DialogState>().persnrsuch.text() : std::string()).value;
+    js.al_persnr = xb::val(ds.persnrsuch.isText() ? ds.persnrsuch.text() : std::string()).value;
     ws.select(area::VORDAT).setOrder(1);
-    ws.select(static_cast<int>(g<DocumentContext>().vorselect));
+    ws.select(static_cast<int>(doc.vorselect));
     return true;
 }
 
@@ -181,12 +191,13 @@ void noteStart(dbf::WorkArea& jobs) {
 // The window and the choice of a document browse. A confirmed window without a job under
 // the cursor (an empty list) is no choice.
 bool browseAndChoose(KindFilter& filter, const Choice& how) {
+    DialogState& ds = g<DialogState>();
     dbf::WorkArea& jobs = dbf::workspace().area(area::VORDAT);
     const bool confirmed = runJobBrowse(documentBrowseLook());
     dbf::workspace().select(area::VORDAT);
     filter.remove();
-    if (!confirmed || g<DialogState>().esca || jobNumber(jobs) == 0) {
-        g<DialogState>().esca = true;
+    if (!confirmed || ds.esca || jobNumber(jobs) == 0) {
+        ds.esca = true;
         return true;
     }
     return takeChoice(how);
@@ -221,28 +232,30 @@ bool caufsuch(std::optional<double>) {
 }
 
 bool aufsuch1(std::string_view reihe) {
+    DialogState& ds = g<DialogState>();
+    Session& ses = g<Session>();
     JobContext& js = g<JobContext>();
     const bool lower = reihe == "1";
-    g<Session>().faktart = "K";
-    g<DialogState>().wnr = g<DocumentContext>().wnr1;
+    ses.faktart = "K";
+    ds.wnr = g<DocumentContext>().wnr1;
     js.selealt = dbf::workspace().selected();
     dbf::WorkArea& jobs = dbf::workspace().select(area::VORDAT);
-    g<DialogState>().esca = false;
+    ds.esca = false;
     // The range fields hold job numbers: they are sought, and the window opens, in
     // job-number order; the order picked in the window stays afterwards.
     jobs.setOrder(1);
     jobs.goTop();
-    g<Session>().nummerdf = jobNumber(jobs);
+    ses.nummerdf = jobNumber(jobs);
     js.text3.clear();
     if (lower) js.vordf3 = js.vordf1;
     if (jobs.seek(xb::Value(lower ? js.vordf1 : js.vordf2, 0), true)) return true;
     jobs.seek(xb::Value(js.vordf3, 0), true);
 
     const bool confirmed = runJobBrowse(allJobsLook());
-    g<Session>().abbruch = !confirmed;
+    ses.abbruch = !confirmed;
     dbf::workspace().select(area::VORDAT);
-    if (!confirmed || g<DialogState>().esca) {
-        g<DialogState>().esca = true;
+    if (!confirmed || ds.esca) {
+        ds.esca = true;
         return true;
     }
     const double chosen = jobNumber(jobs);

@@ -80,16 +80,17 @@ bool pminneu() {
 }
 
 bool einfaktor() {
+    DialogState& ds = g<DialogState>();
     JobDialog& d = jobDialog();
     if (xb::rtrim(d.rec.text("EF")) != "J") return true;
     d.kgvordf = d.rec.number("KG") == 0 ? g<FirmSettings>().kgfiko : d.rec.number("KG");
-    g<DialogState>().wnr = g<DocumentContext>().wnr4;
+    ds.wnr = g<DocumentContext>().wnr4;
     ui::GetList list;
-    list.text(1, 60, g<DialogState>().wnr);
+    list.text(1, 60, ds.wnr);
     list.text(2, 5, "Einheitlicher Zuschlagsfaktor");
     list.text(4, 5, "Zuschlagsfaktor eingeben");
     list.get(4 + g<Workstation>().hz, 31, ui::anchor(d.kgvordf, "kgvordf", 2), "9.99");
-    ReadGuiTab(list, g<DialogState>().titelzeile);
+    ReadGuiTab(list, ds.titelzeile);
     d.rec.set("KG", d.kgvordf);
     return true;
 }

@@ -36,6 +36,7 @@ struct Accelerator {
 };
 
 std::shared_ptr<ui::WorkAreaSource> jobRows(dbf::WorkArea& jobs) {
+    Workstation& w = g<Workstation>();
     auto src = std::make_shared<ui::WorkAreaSource>(jobs);
     const struct {
         const char* header;
@@ -49,7 +50,7 @@ std::shared_ptr<ui::WorkAreaSource> jobRows(dbf::WorkArea& jobs) {
         {"Projektbez. 2", "PROJEKT2", 15},  {"Anlagedatum", "DATUM", 8}, {"Änderung", "UPDATE", 8},
     };
     for (const auto& c : columns) src->addField(c.header, c.field, c.width);
-    src->setRowColours(g<Workstation>().color7, g<Workstation>().color8);
+    src->setRowColours(w.color7, w.color8);
     return src;
 }
 
@@ -151,32 +152,38 @@ const JobBrowseLook& allJobsLook() {
 }
 
 bool runJobBrowse(const JobBrowseLook& look) {
+    Session& ses = g<Session>();
+    RunState& rs = g<RunState>();
+    StartUp& su = g<StartUp>();
+    FrameState& fr = g<FrameState>();
+    Workstation& w = g<Workstation>();
+    DialogState& ds = g<DialogState>();
     dbf::WorkArea& jobs = dbf::workspace().select(area::VORDAT);
-    g<DialogState>().wnr = look.helpId;
-    g<Session>().browsetitel = look.titel;
-    g<DialogState>().titelzeile = g<Session>().browsetitel;
-    g<DialogState>().esca = false;
+    ds.wnr = look.helpId;
+    ses.browsetitel = look.titel;
+    ds.titelzeile = ses.browsetitel;
+    ds.esca = false;
 
     ui::GetList list;
-    list.text(1, 2, g<Session>().browsetitel).withFont(g<Workstation>().textfont1).withColours(g<Workstation>().color1, std::nullopt);
+    list.text(1, 2, ses.browsetitel).withFont(w.textfont1).withColours(w.color1, std::nullopt);
     list.text(2, 2, "Auswahl eines Auftrags mit OK" + std::string(11, ' '))
-        .withFont(g<Workstation>().textfont1)
-        .withColours(g<Workstation>().color1, std::nullopt);
-    ui::Item& help = list.text(look.helpRow, look.helpCol, g<DialogState>().wnr).withFont(g<Workstation>().textfont1);
-    if (look.colouredHelp) help.withColours(g<Workstation>().color1, std::nullopt);
-    g<FrameState>().wrow1 = g<Workstation>().wrow - 6;
-    g<Workstation>().fa = g<Workstation>().fa1 - 1;
-    g<StartUp>().ovar = look.browseId;
-    list.browse(3, 2, g<Workstation>().wcol * g<Workstation>().wx + g<Workstation>().wx1, g<FrameState>().wrow1 * g<Workstation>().wy + g<Workstation>().wy1, jobRows(jobs))
+        .withFont(w.textfont1)
+        .withColours(w.color1, std::nullopt);
+    ui::Item& help = list.text(look.helpRow, look.helpCol, ds.wnr).withFont(w.textfont1);
+    if (look.colouredHelp) help.withColours(w.color1, std::nullopt);
+    fr.wrow1 = w.wrow - 6;
+    w.fa = w.fa1 - 1;
+    su.ovar = look.browseId;
+    list.browse(3, 2, w.wcol * w.wx + w.wx1, fr.wrow1 * w.wy + w.wy1, jobRows(jobs))
         .withId(look.browseId)
-        .withFont(g<Workstation>().tabfont);
-    g<RunState>().i = g<StartUp>().df;
-    const double width = look.widerButtons ? g<Workstation>().button1 + g<RunState>().i : g<Workstation>().button1;
+        .withFont(w.tabfont);
+    rs.i = su.df;
+    const double width = look.widerButtons ? w.button1 + rs.i : w.button1;
     const std::vector<Button> bar = buttons(look);
     for (std::size_t n = 0; n < bar.size(); ++n)
-        list.button(g<Workstation>().wrow - 1 - g<Workstation>().vv, (g<Workstation>().button1 + 3) * static_cast<double>(n), bar[n].caption, bar[n].act, width, 1)
-            .withFont(g<Workstation>().textfont1);
-    list.text(g<Workstation>().wrow + g<Workstation>().fa, 0, "");
+        list.button(w.wrow - 1 - w.vv, (w.button1 + 3) * static_cast<double>(n), bar[n].caption, bar[n].act, width, 1)
+            .withFont(w.textfont1);
+    list.text(w.wrow + w.fa, 0, "");
 
     ui::ReadOptions o = dialogOptions();
     o.handler = handlerWith(accelerators(look));
@@ -185,9 +192,9 @@ bool runJobBrowse(const JobBrowseLook& look) {
         if (ui::Item* b = d.reference()) d.setFocus(*b);
         d.redraw();
     };
-    g<DialogState>().lStatus = ui::read(list, g<DialogState>().titelzeile, std::move(o));
+    ds.lStatus = ui::read(list, ds.titelzeile, std::move(o));
     list.clear();
-    return g<DialogState>().lStatus;
+    return ds.lStatus;
 }
 
 }  // namespace veq

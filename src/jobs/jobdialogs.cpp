@@ -46,10 +46,11 @@ void rangeFields(ui::GetList& list, RangePrompt lower, RangePrompt upper, std::f
 namespace {
 template <class Lock>
 bool givingUp(Lock lock) {
-    const std::string abbart = g<Network>().abbart;
-    g<Network>().abbart = "H";
+    Network& net = g<Network>();
+    const std::string abbart = net.abbart;
+    net.abbart = "H";
     const bool locked = lock();
-    g<Network>().abbart = abbart;
+    net.abbart = abbart;
     return locked;
 }
 }  // namespace

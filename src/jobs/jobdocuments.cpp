@@ -10,12 +10,13 @@
 namespace veq {
 
 std::string DocumentKind::folder() const {
+    Folders& dirs = g<Folders>();
     switch (letter[0]) {
-        case 'V': return g<Folders>().vorpfad;
-        case 'A': return g<Folders>().angpfad;
-        case 'R': return g<Folders>().recpfad;
-        case 'L': return g<Folders>().lvzpfad;
-        default: return g<Folders>().gutpfad;
+        case 'V': return dirs.vorpfad;
+        case 'A': return dirs.angpfad;
+        case 'R': return dirs.recpfad;
+        case 'L': return dirs.lvzpfad;
+        default: return dirs.gutpfad;
     }
 }
 

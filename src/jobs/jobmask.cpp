@@ -43,11 +43,12 @@ ui::Rule recordOneOf(JobDialog& d, std::string field, std::string letters) {
 // "Artikel mit Bild": the print walk's picture switch sees the job's value; the entry is
 // always accepted.
 bool mitbildCheck(JobDialog& d) {
+    PrintOptions& po = g<PrintOptions>();
     if (available("mitbildwahl")) {
-        const std::string before = g<PrintOptions>().mitbild;
-        g<PrintOptions>().mitbild = xb::padr(d.rec.text("MITBILD"), 1);
+        const std::string before = po.mitbild;
+        po.mitbild = xb::padr(d.rec.text("MITBILD"), 1);
         callAction("mitbildwahl");
-        g<PrintOptions>().mitbild = before;
+        po.mitbild = before;
     }
     return refreshed();
 }
@@ -55,8 +56,9 @@ bool mitbildCheck(JobDialog& d) {
 }  // namespace
 
 void jobDataItems(ui::GetList& list, JobDialog& d) {
+    Workstation& w = g<Workstation>();
     const double vi = 72, vi1 = 18, vi11 = vi + vi1, vi12 = vi11 + 20, vi2 = 140, vi3 = 21;
-    const std::string& bold = g<Workstation>().textfont1;
+    const std::string& bold = w.textfont1;
     list.text(7, 5, "Auftragsnummer");
     list.text(7, 25, xb::str(d.rec.number("VORGANG"), 5, 0) + nbsps(5)).withFont(bold);
     list.text(7, vi2, "akt. Auftragsvolumen");
@@ -67,15 +69,15 @@ void jobDataItems(ui::GetList& list, JobDialog& d) {
     list.text(8.5, 5, "Projekt");
     field(list, 8.5, vi1, d, "PROJEKT");
     if (d.rec.has("PROJEKT2")) field(list, 10, vi1, d, "PROJEKT2");
-    else list.get(10 + g<Workstation>().hz, vi1, ui::anchor(d.projekt2, "projekt2"));
+    else list.get(10 + w.hz, vi1, ui::anchor(d.projekt2, "projekt2"));
     if (d.rec.has("KOMMISSION")) {
         list.text(8.5, vi2, "Kommission");
         field(list, 8.5, vi2 + vi3, d, "KOMMISSION");
     }
     list.text(10, vi11, "Anlagedatum");
-    list.get(10 + g<Workstation>().hz, vi12, ui::anchor(d.datumdf, "datumdf"), "@D");
+    list.get(10 + w.hz, vi12, ui::anchor(d.datumdf, "datumdf"), "@D");
     list.text(10, vi2, "Umsatzsteuersatz");
-    list.get(10 + g<Workstation>().hz, vi2 + vi3, ui::anchor(d.ustzdf, "ustzdf", 1));
+    list.get(10 + w.hz, vi2 + vi3, ui::anchor(d.ustzdf, "ustzdf", 1));
 
     // A job factor of 0 is taken as 1.
     if (d.rec.number("FAKTOR1") == 0) d.rec.set("FAKTOR1", 1.0);
@@ -95,22 +97,22 @@ void jobDataItems(ui::GetList& list, JobDialog& d) {
     field(list, 11.5, vi + 120, d, "WAEHRUNG");
 
     list.text(13, 5, "Lohnkosten/Stunde");
-    list.get(13 + g<Workstation>().hz, c3 - 5, ui::anchor(d.lkfikodf, "lkfikodf", 2), "999.99");
+    list.get(13 + w.hz, c3 - 5, ui::anchor(d.lkfikodf, "lkfikodf", 2), "999.99");
     if (d.rec.has("AMINS")) {
         list.text(13, c2 + vi4 - 7, "Minuten einlesen JNL");
         field(list, 13, c2 + vi4 + 15, d, "AMINS", "!").withValid(recordOneOf(d, "AMINS", " AJNL"));
     }
     list.text(13, vi11, "Minutenpreis");
-    list.get(13 + g<Workstation>().hz, vi12, ui::anchor(d.pminfidf, "pminfidf", 4), "9.9999");
+    list.get(13 + w.hz, vi12, ui::anchor(d.pminfidf, "pminfidf", 4), "9.9999");
     list.text(13, vi2, "Zielumsatz");
     field(list, 13, vi2 + vi3, d, "SUMSATZ").withValid(sollzeige);
 
     list.text(14.5, 5, "Einheitl. Kalk.zuschlag J/N");
     field(list, 14.5, c3, d, "EF", "!");
     list.text(14.5, c2 + vi4 - 7, "Faktor");
-    list.get(14.5 + g<Workstation>().hz, c2 + vi4 + 15, ui::anchor(d.kgvordf, "kgvordf", 3), "9.999");
+    list.get(14.5 + w.hz, c2 + vi4 + 15, ui::anchor(d.kgvordf, "kgvordf", 3), "9.999");
     list.text(14.5, vi11, "Listenp. als VK J/N");
-    list.get(14.5 + g<Workstation>().hz, vi12, ui::anchor(d.lpvkdf, "lpvkdf"), "!").withValid([&d] { return xlpvk(d.lpvkdf); });
+    list.get(14.5 + w.hz, vi12, ui::anchor(d.lpvkdf, "lpvkdf"), "!").withValid([&d] { return xlpvk(d.lpvkdf); });
     list.text(14.5, vi2, "Skonto J/N");
     field(list, 14.5, vi2 + vi3, d, "SK", "!").withValid(recordOneOf(d, "SK", "JN"));
     if (d.rec.has("MITBILD")) {
@@ -172,7 +174,8 @@ void addressItems(ui::GetList& list, JobDialog& d) {
         row += 1.5;
         *b.plz = xb::padr(*b.plz, 5);
         std::string& plz = *b.plz;
-        list.get(line("PLZ") + g<Workstation>().hz, b.col + 10, ui::anchor(plz, xb::lower(p) + "plzdf")).withValid([&d, &plz, p] {
+        const std::string plzName = xb::lower(p) + "plzdf";  // pplzdf, bplzdf
+        list.get(line("PLZ") + g<Workstation>().hz, b.col + 10, ui::anchor(plz, plzName)).withValid([&d, &plz, p] {
             pplzneu({plz, d.rec[p + "PLZ"], d.rec[p + "ORT"]});
             return refreshed();
         });

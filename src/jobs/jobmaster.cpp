@@ -48,14 +48,15 @@ bool packJobMaster() {
 }
 
 void reportKept(const std::vector<std::string>& kept) {
+    DialogState& ds = g<DialogState>();
     if (kept.empty()) return;
     std::vector<std::string> lines = {"Diese Auftragsdateien sind von einer anderen Anwendung geöffnet",
                                       "und wurden mit ihren Aufträgen nicht gelöscht:"};
     for (std::size_t n = 0; n < kept.size() && lines.size() < 7; ++n)
         lines.push_back(lines.size() == 6 && n + 1 < kept.size() ? "… und " + std::to_string(kept.size() - n) + " weitere"
                                                                   : kept[n]);
-    g<DialogState>().wnr = "H0726";
-    nbox(g<Messages>().wz, g<DialogState>().wnr, static_cast<double>(lines.size()), lines);
+    ds.wnr = "H0726";
+    nbox(g<Messages>().wz, ds.wnr, static_cast<double>(lines.size()), lines);
 }
 
 }  // namespace veq

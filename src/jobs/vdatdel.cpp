@@ -24,15 +24,16 @@ namespace {
 const char* kTitle = "Löschen von Auftragsstammdaten";
 
 bool rangeConfirmed() {
+    DialogState& ds = g<DialogState>();
     JobContext& js = g<JobContext>();
-    g<DialogState>().wnr = "H0725";
-    g<DialogState>().titelzeile = kTitle;
+    ds.wnr = "H0725";
+    ds.titelzeile = kTitle;
     js.vordf3 = 0;
     ui::GetList list;
     frameTop(list);
     rangeFields(list, {"Löschen von Auftrag", 7, 5, 30}, {"bis Auftrag", 9, 5, 30});
     frameButtons(list);
-    return ReadGui(list, g<DialogState>().titelzeile) && !g<DialogState>().esca;
+    return ReadGui(list, ds.titelzeile) && !ds.esca;
 }
 
 std::string jobText(double x) { return xb::alltrim(xb::str(x, 5, 0)); }
@@ -46,21 +47,23 @@ std::vector<const DocumentKind*> documentsOf(double x) {
 }
 
 bool asked(double x, const std::vector<const DocumentKind*>& docs, std::string& antwort2) {
-    g<DialogState>().wnr = "H0723";
-    g<DialogState>().titelzeile = kTitle;
+    DialogState& ds = g<DialogState>();
+    ds.wnr = "H0723";
+    ds.titelzeile = kTitle;
     if (docs.empty())
-        return askJN({"Sollen Auftragsstammdaten Auftrag " + jobText(x) + " gelöscht werden J/N"}, antwort2, g<DialogState>().titelzeile);
+        return askJN({"Sollen Auftragsstammdaten Auftrag " + jobText(x) + " gelöscht werden J/N"}, antwort2, ds.titelzeile);
     std::string names;
     for (const DocumentKind* k : docs) names += (names.empty() ? "" : ",  ") + k->name;
     return askJN({"Es existieren folgende Auftragsdateien: " + names,
                   "Sollen Auftragsdateien und Auftragsstammdaten Auftrag " + jobText(x) + " gelöscht werden J/N"},
-                 antwort2, g<DialogState>().titelzeile);
+                 antwort2, ds.titelzeile);
 }
 
 enum class Run { Complete, Ended };
 
 // One question per job of the range; the job's record is locked while it is asked about.
 Run deleteRange(std::vector<std::string>& kept) {
+    DialogState& ds = g<DialogState>();
     const JobContext& js = g<JobContext>();
     dbf::WorkArea& jobs = dbf::workspace().area(area::VORDAT);
     std::string antwort2 = "N";
@@ -71,8 +74,8 @@ Run deleteRange(std::vector<std::string>& kept) {
         if (x > js.vordf2) return Run::Ended;
         if (!reclockOrSkip()) return Run::Ended;
         const auto docs = documentsOf(x);
-        if (!asked(x, docs, antwort2) || g<DialogState>().esca) {
-            g<DialogState>().esca = true;
+        if (!asked(x, docs, antwort2) || ds.esca) {
+            ds.esca = true;
             jobs.unlock();
             return Run::Ended;
         }
@@ -97,9 +100,10 @@ Run deleteRange(std::vector<std::string>& kept) {
 }  // namespace
 
 void vdatdel() {
+    Workstation& w = g<Workstation>();
     JobContext& js = g<JobContext>();
-    g<Workstation>().w_rahmtext1 = "Löschung von Vorgängen aus der Auftragsstammdatei";
-    g<Workstation>().w_rahmtext2 = "die Vorgänge müssen vorher gelöscht sein";
+    w.w_rahmtext1 = "Löschung von Vorgängen aus der Auftragsstammdatei";
+    w.w_rahmtext2 = "die Vorgänge müssen vorher gelöscht sein";
     js.vordf1 = js.vordf2 = 0;
     if (dbf::WorkArea& pers = dbf::workspace().area(area::PERSDAT); pers.used() && pers.orderCount() >= 3)
         pers.setOrder(3);

@@ -89,9 +89,10 @@ void giveBack(double number, double before) {
 // The record this entry appended for a number the user then left: deleted, and the
 // counter given back for it.
 void dropReservation() {
+    DialogState& ds = g<DialogState>();
     JobContext& js = g<JobContext>();
     if (js.reserved == 0) return;
-    const bool esca = g<DialogState>().esca;
+    const bool esca = ds.esca;
     const double number = js.reserved;
     js.reserved = 0;
     dbf::WorkArea& jobs = jobsInNumberOrder();
@@ -100,11 +101,13 @@ void dropReservation() {
         jobs.unlock();
     }
     giveBack(number, js.vnrBefore);
-    g<DialogState>().esca = esca;
+    ds.esca = esca;
 }
 
 // Opens the job of number `vordf` for this entry or reserves the number for a new job.
 void openOrReserve(double vordf) {
+    DialogState& ds = g<DialogState>();
+    Messages& msgs = g<Messages>();
     JobContext& js = g<JobContext>();
     if (vordf == js.reserved) {
         js.neusatz = true;
@@ -116,25 +119,25 @@ void openOrReserve(double vordf) {
     // Seek and append under the counter's lock: two workstations never make one number.
     Counter counter(true);
     if (!counter.locked()) {
-        nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
+        nbox(msgs.wz, ds.wnr, 2,
              {"Zugriff durch anderen Benutzer bei der Anlage eines Auftrags gesperrt", "Bitte später noch einmal versuchen"});
-        g<DialogState>().esca = true;
+        ds.esca = true;
         return;
     }
     if (jobs.seek(xb::Value(vordf, 0))) {
         js.neusatz = false;
         if (!reclockOrSkip()) {
-            g<Messages>().msg1 = "Satz von anderem Anwender gesperrt";
-            g<DialogState>().wnr = "H07-02";
-            g<DialogState>().esca = true;
+            msgs.msg1 = "Satz von anderem Anwender gesperrt";
+            ds.wnr = "H07-02";
+            ds.esca = true;
         }
         return;
     }
     js.neusatz = true;
     if (!addrec()) {
-        g<DialogState>().wnr = "H07-99";
-        nbox(g<Messages>().wz, g<DialogState>().wnr, 1, {"Satz kann nicht angelegt werden"});
-        g<DialogState>().esca = true;
+        ds.wnr = "H07-99";
+        nbox(msgs.wz, ds.wnr, 1, {"Satz kann nicht angelegt werden"});
+        ds.esca = true;
         return;
     }
     jobs.fieldPut("VORGANG", xb::Value(vordf, 0));
@@ -142,7 +145,7 @@ void openOrReserve(double vordf) {
     js.reserved = vordf;
     js.vnrBefore = counter.vnr();
     if (vordf > counter.vnr()) counter.setVnr(vordf);
-    g<DialogState>().esca = false;
+    ds.esca = false;
 }
 
 double proposal(double vnr, const std::string& neuende, double aufstart) {
@@ -151,12 +154,14 @@ double proposal(double vnr, const std::string& neuende, double aufstart) {
 }
 
 bool numberWindow() {
+    DialogState& ds = g<DialogState>();
+    DocumentContext& doc = g<DocumentContext>();
     JobContext& js = g<JobContext>();
-    g<DialogState>().esca = false;
-    g<DocumentContext>().vor = "V";
+    ds.esca = false;
+    doc.vor = "V";
     js.text3.clear();
-    g<DialogState>().wnr = g<DocumentContext>().wnr0;
-    g<DialogState>().titelzeile = "Erfassung Auftragsstammdaten";
+    ds.wnr = doc.wnr0;
+    ds.titelzeile = "Erfassung Auftragsstammdaten";
     ui::GetList list;
     frameTop(list);
     list.text(7, 5, "Auftragsnummer");
@@ -166,15 +171,16 @@ bool numberWindow() {
         return true;
     });
     frameButtons(list);
-    return ReadGui(list, g<DialogState>().titelzeile);
+    return ReadGui(list, ds.titelzeile);
 }
 
 // A new job with its customer goes on to its job list in the document editor.
 void openJobList() {
+    DocumentContext& doc = g<DocumentContext>();
     JobContext& js = g<JobContext>();
-    g<DocumentContext>().text1 = "Vorgang ";
-    g<DocumentContext>().num = true;
-    g<DocumentContext>().numdf = js.vnrdf;
+    doc.text1 = "Vorgang ";
+    doc.num = true;
+    doc.numdf = js.vnrdf;
     g<DialogState>().esca = false;
     dbf::Workspace& ws = dbf::workspace();
     ws.closeAll();
@@ -241,25 +247,32 @@ int MyHandlerVt(const ui::Event& e, ui::Dialog&, ui::Item*) {
 }
 
 void vdaterf9() {
-    const std::string uverz_alt = g<Session>().uverz;
-    g<Session>().uverz = g<Folders>().vorpfad;
+    Session& ses = g<Session>();
+    const std::string uverz_alt = ses.uverz;
+    ses.uverz = g<Folders>().vorpfad;
     vdaterf();
-    g<Session>().uverz = uverz_alt;
+    ses.uverz = uverz_alt;
 }
 
 void vdaterf() {
+    Workstation& w = g<Workstation>();
+    DialogState& ds = g<DialogState>();
+    Session& ses = g<Session>();
+    PrintOptions& po = g<PrintOptions>();
     JobContext& js = g<JobContext>();
     js.neusatz = false;
     js.reserved = 0;
-    std::string* helpIds[] = {&g<DocumentContext>().wnr0, &g<DocumentContext>().wnr1, &g<DocumentContext>().wnr2, &g<DocumentContext>().wnr3, &g<DocumentContext>().wnr4, &g<DocumentContext>().wnr5, &g<DocumentContext>().wnr6, &g<DocumentContext>().wnr7, &g<DocumentContext>().wnr8};
+    DocumentContext& doc = g<DocumentContext>();
+    std::string* helpIds[] = {&doc.wnr0, &doc.wnr1, &doc.wnr2, &doc.wnr3, &doc.wnr4,
+                              &doc.wnr5, &doc.wnr6, &doc.wnr7, &doc.wnr8};
     for (int n = 0; n < 9; ++n) *helpIds[n] = "H070" + std::to_string(n);
     if (!jobMasterOpen("H")) return;
     g<DocumentContext>().vdaterf = true;
-    g<Session>().persnrdf = 0;
-    g<DialogState>().esca = false;
-    g<Workstation>().w_rahmtext1 = "Bearbeitung der Stammdaten für einen Auftrag";
-    g<Workstation>().w_rahmtext2 = " ";
-    g<StartUp>().datumdf = g<Session>().arbdatum;
+    ses.persnrdf = 0;
+    ds.esca = false;
+    w.w_rahmtext1 = "Bearbeitung der Stammdaten für einen Auftrag";
+    w.w_rahmtext2 = " ";
+    g<StartUp>().datumdf = ses.arbdatum;
     g<DocumentContext>().einkopnr = 1;
     datopen("S");
     g<DocumentContext>().lpvkdf = " ";
@@ -270,7 +283,7 @@ void vdaterf() {
     ws.current().goTop();
     const std::string neuende = xb::alltrim(fieldText(ws.current(), "V708"));
     const double aufstart = xb::val(fieldText(ws.current(), "V814")).value;
-    g<PrintOptions>().drucker1r = g<PrintOptions>().drucker1;
+    po.drucker1r = po.drucker1;
     ws.current().close();
     double vnr = 0;
     {
@@ -291,22 +304,22 @@ void vdaterf() {
 
     js.vordf = proposal(vnr, neuende, aufstart);
     if (js.vordf == 0) {
-        g<DialogState>().wnr = g<DocumentContext>().wnr0;
-        nbox(g<Messages>().wz, g<DialogState>().wnr, 1, {"Keine freie Auftragsnummer"});
+        ds.wnr = g<DocumentContext>().wnr0;
+        nbox(g<Messages>().wz, ds.wnr, 1, {"Keine freie Auftragsnummer"});
     }
     js.vordfneu = js.vordf;
     jobsInNumberOrder();
-    if (!numberWindow() || g<DialogState>().esca) return;
+    if (!numberWindow() || ds.esca) return;
     if (js.vordf < kFirstJob) return;
     js.vnrdf = js.vordf;
     vdaterf1();
     js.vordf = js.vnrdf;
-    if (g<DialogState>().esca) return;
+    if (ds.esca) return;
     // The saved job keeps its number: no longer a reservation to give back.
     if (js.reserved == js.vordf) js.reserved = 0;
     raiseCounterTo(js.vordf);
     dbf::workspace().select(area::PERSDAT).setOrder(1);
-    if (js.neusatz && g<Session>().persnrdf != 0 && !g<DialogState>().esca) {
+    if (js.neusatz && ses.persnrdf != 0 && !ds.esca) {
         jobs.unlock();
         openJobList();
     }

@@ -79,6 +79,7 @@ std::string numberText(double x) { return xb::alltrim(xb::str(x, 10, 0)); }
 
 // The values a new job starts from.
 void newJobValues(JobDialog& d, double vordf, const FirmDefaults& f) {
+    FirmSettings& firmSet = g<FirmSettings>();
     JobRecord& r = d.rec;
     r.set("VORGANG", vordf);
     for (const char* kind : {"A", "R", "L", "G"}) r.set(kind, "N");
@@ -89,8 +90,8 @@ void newJobValues(JobDialog& d, double vordf, const FirmDefaults& f) {
     r["DATUM"] = xb::Value(g<StartUp>().datumdf);
     r.set("EF", f.einhkalk);
     r.set("KG", f.kgvordf);
-    r.set("LKFIKO", g<FirmSettings>().lkfiko);
-    r.set("AMINS", g<FirmSettings>().minschalter);
+    r.set("LKFIKO", firmSet.lkfiko);
+    r.set("AMINS", firmSet.minschalter);
     r.set("MITBILD", "N");
     r.set("WAEHRUNG", "EUR");
 }
@@ -98,6 +99,8 @@ void newJobValues(JobDialog& d, double vordf, const FirmDefaults& f) {
 // The customer field: a number names a customer directly; anything else goes to the
 // customer search, when it is there.
 bool customerCheck(JobDialog& d) {
+    Session& ses = g<Session>();
+    FirmSettings& firmSet = g<FirmSettings>();
     const KeepSelected keep;
     dbf::WorkArea& pers = dbf::workspace().area(area::PERSDAT);
     const double typed = xb::val(d.persnrsuch).value;
@@ -106,15 +109,15 @@ bool customerCheck(JobDialog& d) {
     const char* search = "kdsuchn(persnrsuch,\"Q\",.F.)";
     if (!found && available(search)) {
         // The search works on the program-wide values of the customer field.
-        const double firmUstz = g<FirmSettings>().ustzdf;
-        g<FirmSettings>().ustzdf = d.ustzdf;
+        const double firmUstz = firmSet.ustzdf;
+        firmSet.ustzdf = d.ustzdf;
         g<DialogState>().persnrsuch = d.persnrsuch;
-        g<Session>().persnrdf = d.persnrdf;
+        ses.persnrdf = d.persnrdf;
         callAction(search);
-        d.ustzdf = g<FirmSettings>().ustzdf;
-        g<FirmSettings>().ustzdf = firmUstz;
+        d.ustzdf = firmSet.ustzdf;
+        firmSet.ustzdf = firmUstz;
         pers.setOrder(1);
-        found = g<Session>().persnrdf != 0 && pers.seek(xb::Value(g<Session>().persnrdf, 0));
+        found = ses.persnrdf != 0 && pers.seek(xb::Value(ses.persnrdf, 0));
     }
     if (found) {
         d.persnrdf = xb::val(fieldText(pers, "PERSNR")).value;
@@ -145,27 +148,31 @@ ui::KeyHandler withJobNote(ui::KeyHandler next, double job, std::function<bool(i
 }
 
 bool customerDialog(JobDialog& d) {
-    g<DialogState>().wnr = g<DocumentContext>().wnr2;
-    g<DialogState>().titelzeile = "Erfassung Auftragsstammdaten";
+    Workstation& w = g<Workstation>();
+    DialogState& ds = g<DialogState>();
+    JobContext& js = g<JobContext>();
+    ds.wnr = g<DocumentContext>().wnr2;
+    ds.titelzeile = "Erfassung Auftragsstammdaten";
     g<StartUp>().ovar = "ostatic1";
     ui::GetList list;
     frameTop(list);
     list.text(7, 5, "Auftragsnummer");
-    list.text(7, 25, xb::str(g<JobContext>().vordf, 10, 0) + nbsps(3));
+    list.text(7, 25, xb::str(js.vordf, 10, 0) + nbsps(3));
     list.text(8.5, 5, "Kundennummer");
-    list.get(8.5 + g<Workstation>().hz, 24, ui::anchor(d.persnrsuch, "persnrsuch"), "!!!!!").withValid([&d] { return customerCheck(d); });
-    list.text(8.5, 50, d.kundenname).withFont(g<Workstation>().textfont1).withColours(g<Workstation>().color1, g<Workstation>().color2).withId("kundenname");
+    list.get(8.5 + w.hz, 24, ui::anchor(d.persnrsuch, "persnrsuch"), "!!!!!").withValid([&d] { return customerCheck(d); });
+    list.text(8.5, 50, d.kundenname).withFont(w.textfont1).withColours(w.color1, w.color2).withId("kundenname");
     frameButtons(list);
     ui::ReadOptions o = dialogOptions();
-    o.handler = withJobNote(nullptr, g<JobContext>().vordf);
-    g<DialogState>().wnr9 = g<DialogState>().wnr;
-    const bool ok = ui::read(list, g<DialogState>().titelzeile, std::move(o));
-    g<DialogState>().lStatus = ok;
-    return ok && !g<DialogState>().esca;
+    o.handler = withJobNote(nullptr, js.vordf);
+    ds.wnr9 = ds.wnr;
+    const bool ok = ui::read(list, ds.titelzeile, std::move(o));
+    ds.lStatus = ok;
+    return ok && !ds.esca;
 }
 
 // The customer's short name, its defaults, and their place in the job.
 void takeCustomer(JobDialog& d, const FirmDefaults& f) {
+    FirmSettings& firmSet = g<FirmSettings>();
     JobContext& js = g<JobContext>();
     dbf::WorkArea& pers = dbf::workspace().area(area::PERSDAT);
     d.persnrsuch = numberText(d.persnrdf);
@@ -182,19 +189,21 @@ void takeCustomer(JobDialog& d, const FirmDefaults& f) {
     js.al_persnr = d.persnrdf;
     if (d.lpvkdf == " " && js.neusatz) d.lpvkdf = xlpvkdf;
     JobRecord& r = d.rec;
-    if (r.has("AMINS") && xb::alltrim(r.text("AMINS")).empty()) r.set("AMINS", g<FirmSettings>().minschalter);
+    if (r.has("AMINS") && xb::alltrim(r.text("AMINS")).empty()) r.set("AMINS", firmSet.minschalter);
     r.set("PERSNR", numberText(d.persnrdf));
     r.set("KURZNAME", d.al_kurz);
     if (js.neusatz) {
         r.set("SK", skzeigep);
-        if (xb::alltrim(r.text("SK")).empty()) r.set("SK", g<FirmSettings>().skzeige);
+        if (xb::alltrim(r.text("SK")).empty()) r.set("SK", firmSet.skzeige);
     }
     d.datumdf = r["DATUM"].isDate() ? r["DATUM"].date() : g<StartUp>().datumdf;
 }
 
 bool mainDialog(JobDialog& d) {
-    g<DialogState>().wnr = g<DocumentContext>().wnr3;
-    g<DialogState>().titelzeile = "Erfassung Auftragsstammdaten";
+    Workstation& w = g<Workstation>();
+    DialogState& ds = g<DialogState>();
+    ds.wnr = g<DocumentContext>().wnr3;
+    ds.titelzeile = "Erfassung Auftragsstammdaten";
     d.pplzdf = d.rec.text("PPLZ");
     d.bplzdf = d.rec.text("BPLZ");
     g<StartUp>().ovar = "ostatic1";
@@ -204,14 +213,14 @@ bool mainDialog(JobDialog& d) {
     documentRegisterItems(list, d);
     addressItems(list, d);
     standardButtons(list);
-    const double row = g<Workstation>().wrow - 1 - g<Workstation>().vv;
-    list.button(row, (g<Workstation>().button1 + 3) * 2, "F2 Aufträge ", [](ui::Dialog& dlg) {
+    const double row = w.wrow - 1 - w.vv;
+    list.button(row, (w.button1 + 3) * 2, "F2 Aufträge ", [](ui::Dialog& dlg) {
         vauftraege();
         dlg.refresh();
-    }, g<Workstation>().button1, 1).withFont(g<Workstation>().textfont1);
-    list.button(row, (g<Workstation>().button1 + 3) * 3, "F5 Druck ", [](ui::Dialog&) {
+    }, w.button1, 1).withFont(w.textfont1);
+    list.button(row, (w.button1 + 3) * 3, "F5 Druck ", [](ui::Dialog&) {
         callAction("druckdetail(\"VORDAT\",0)");
-    }, g<Workstation>().button1, 1).withFont(g<Workstation>().textfont1);
+    }, w.button1, 1).withFont(w.textfont1);
     closingText(list);
     ui::ReadOptions o = dialogOptions();
     o.handler = withJobNote(MyHandlerTAB, d.rec.number("VORGANG"), [](int key) {
@@ -220,9 +229,9 @@ bool mainDialog(JobDialog& d) {
         if (ui::Dialog* dlg = ui::runningDialog()) dlg->refresh();
         return true;
     });
-    const bool ok = ui::read(list, g<DialogState>().titelzeile, std::move(o));
-    g<DialogState>().lStatus = ok;
-    return ok && !g<DialogState>().esca;
+    const bool ok = ui::read(list, ds.titelzeile, std::move(o));
+    ds.lStatus = ok;
+    return ok && !ds.esca;
 }
 
 // The working values go into the record buffer; "euro" is stored as "EUR".
@@ -244,20 +253,24 @@ void takeWorkingValues(JobDialog& d) {
 
 // The job's job list document, made when it is missing. True when it exists afterwards.
 bool jobListDocument(double job) {
+    DialogState& ds = g<DialogState>();
+    Folders& dirs = g<Folders>();
+    Messages& msgs = g<Messages>();
+    JobContext& js = g<JobContext>();
     const std::string vorstr = "V" + numberText(job);
-    g<DialogState>().wnr = g<DocumentContext>().wnr3;
-    if (os::isFile(netpath(vorstr, g<Folders>().vorpfad) + ".DBF")) {
+    ds.wnr = g<DocumentContext>().wnr3;
+    if (os::isFile(netpath(vorstr, dirs.vorpfad) + ".DBF")) {
         // A new job finds the job list an earlier job of its number left.
-        if (g<JobContext>().neusatz) nbox(g<Messages>().wz, g<DialogState>().wnr, 2, {"Hinweis:", "Datei " + vorstr + " besteht bereits"});
+        if (js.neusatz) nbox(msgs.wz, ds.wnr, 2, {"Hinweis:", "Datei " + vorstr + " besteht bereits"});
         return true;
     }
     dbf::Workspace& ws = dbf::workspace();
     ws.select(area::DOCUMENT);
-    if (!g<JobContext>().neusatz) nbox(g<Messages>().wz, g<DialogState>().wnr, 2, {"Hinweis:", "Datei " + vorstr + " existiert nicht und wird angelegt"});
-    neudat(vorstr, g<Folders>().vorpfad, "APOS", "SATZAUF");
+    if (!js.neusatz) nbox(msgs.wz, ds.wnr, 2, {"Hinweis:", "Datei " + vorstr + " existiert nicht und wird angelegt"});
+    neudat(vorstr, dirs.vorpfad, "APOS", "SATZAUF");
     ws.select(area::VORDAT);
     if (g<Network>().netstatus) return true;
-    nbox(g<Messages>().wz, g<DialogState>().wnr, 2, {"Datei " + vorstr + " konnte nicht angelegt werden", "Der Auftrag bleibt ohne Vorgangsdatei"});
+    nbox(msgs.wz, ds.wnr, 2, {"Datei " + vorstr + " konnte nicht angelegt werden", "Der Auftrag bleibt ohne Vorgangsdatei"});
     return false;
 }
 
@@ -269,16 +282,21 @@ JobDialog& jobDialog() {
 }
 
 void vdaterf1() {
+    Workstation& w = g<Workstation>();
+    DialogState& ds = g<DialogState>();
+    Session& ses = g<Session>();
+    DocumentContext& doc = g<DocumentContext>();
+    FirmSettings& firmSet = g<FirmSettings>();
     JobContext& js = g<JobContext>();
     JobDialog& d = jobDialog();
     d = JobDialog{};
-    g<Workstation>().w_rahmtext1 = "Erfassung Auftragsstammdaten";
-    g<Workstation>().w_rahmtext2 = " ";
-    g<DocumentContext>().vor = "V";
-    g<Session>().faktart = "K";
+    w.w_rahmtext1 = "Erfassung Auftragsstammdaten";
+    w.w_rahmtext2 = " ";
+    doc.vor = "V";
+    ses.faktart = "K";
     g<FrameState>().bridge2 = true;
-    d.lkfikodf = g<FirmSettings>().lkfiko;
-    d.pminfidf = g<FirmSettings>().minfaktor;
+    d.lkfikodf = firmSet.lkfiko;
+    d.pminfidf = firmSet.minfaktor;
     const FirmDefaults firm = firmDefaults();
     if (!customersOpen()) return;
 
@@ -286,7 +304,7 @@ void vdaterf1() {
     dbf::WorkArea& jobs = ws.select(area::VORDAT);
     jobs.setOrder(1);
     const bool satzex = jobs.seek(xb::Value(js.vordf, 0));
-    g<StartUp>().datumdf = g<Session>().arbdatum;
+    g<StartUp>().datumdf = ses.arbdatum;
     if (!satzex ? !addrec() : !reclockOrSkip()) return;
     d.rec.load(jobs);
     if (js.neusatz) {
@@ -299,22 +317,22 @@ void vdaterf1() {
     d.persnrdf = xb::val(d.rec.text("PERSNR")).value;
     d.kgvordf = d.rec.number("KG");
     d.lkfikodf = d.rec.number("LKFIKO");
-    d.pminfidf = d.rec.number("PMIN") != 0 ? d.rec.number("PMIN") : g<DocumentContext>().pminfiko;
+    d.pminfidf = d.rec.number("PMIN") != 0 ? d.rec.number("PMIN") : doc.pminfiko;
     d.persnrsuch = xb::padr(numberText(d.persnrdf), 5);
     d.kundenname = "Eingabe Kundennummer/Suchbegriff" + blanks(40);
 
-    const std::string vorx = g<DocumentContext>().vor;
+    const std::string vorx = doc.vor;
     const bool chosen = customerDialog(d);
-    g<DocumentContext>().vor = vorx;
+    doc.vor = vorx;
     if (!chosen) {
-        g<DialogState>().esca = true;
+        ds.esca = true;
         return;
     }
-    g<DialogState>().esca = false;
+    ds.esca = false;
     takeCustomer(d, firm);
-    g<Session>().persnrdf = d.persnrdf;
+    ses.persnrdf = d.persnrdf;
     if (!mainDialog(d)) {
-        g<DialogState>().esca = true;
+        ds.esca = true;
         return;
     }
     if (!reclockOrSkip()) return;

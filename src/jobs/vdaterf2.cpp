@@ -27,6 +27,7 @@ namespace veq {
 namespace {
 
 bool confirmed() {
+    DialogState& ds = g<DialogState>();
     std::string antwort = "J";
     ui::GetList list;
     frameTop(list);
@@ -34,7 +35,7 @@ bool confirmed() {
     list.text(10, 5, "Sollen die Auftragsstammdaten aktualisiert werden");
     list.get(10 + g<Workstation>().hz, 56, ui::anchor(antwort, "antwort"), "!").withValid(oneOf(antwort, "JN"));
     frameButtons(list);
-    return ReadGui(list, g<DialogState>().titelzeile) && !g<DialogState>().esca && antwort == "J";
+    return ReadGui(list, ds.titelzeile) && !ds.esca && antwort == "J";
 }
 
 // The document tables of one folder, by upper-case name, as they lie when the walk
@@ -69,20 +70,24 @@ const DocumentKind* unreachableKind() {
 }  // namespace
 
 void vdaterf2() {
-    g<StartUp>().bsp = 45;
-    g<Workstation>().w_rahmtext1 = "Reorganisation bestehender Aufträge";
-    g<Workstation>().w_rahmtext2 = "in der Auftragsstammdatei";
-    g<DialogState>().wnr = "H0730";
-    g<StartUp>().ovar = "ostatic1";
+    Workstation& w = g<Workstation>();
+    DialogState& ds = g<DialogState>();
+    Messages& msgs = g<Messages>();
+    StartUp& su = g<StartUp>();
+    su.bsp = 45;
+    w.w_rahmtext1 = "Reorganisation bestehender Aufträge";
+    w.w_rahmtext2 = "in der Auftragsstammdatei";
+    ds.wnr = "H0730";
+    su.ovar = "ostatic1";
     dbf::WorkArea& jobs = dbf::workspace().select(area::VORDAT);
     jobs.setOrder(1);
     if (!confirmed()) {
-        g<DialogState>().esca = true;
+        ds.esca = true;
         return;
     }
     if (const DocumentKind* k = unreachableKind()) {
         // Judged without its folder every job would lose its documents of that kind.
-        nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
+        nbox(msgs.wz, ds.wnr, 2,
              {"Der Ordner " + k->folder() + " (" + k->name + ") ist nicht erreichbar",
               "Die Auftragsstammdaten wurden nicht aktualisiert"});
         return;
@@ -110,15 +115,15 @@ void vdaterf2() {
         for (const auto& [field, letter] : changes) jobs.fieldPut(field, xb::Value(letter));
         jobs.unlock();
     }
-    g<DialogState>().wnr = "H0731";
-    g<Messages>().msg1 = "Die Aktualisierung der Auftragsstammdaten ist abgeschlossen";
+    ds.wnr = "H0731";
+    msgs.msg1 = "Die Aktualisierung der Auftragsstammdaten ist abgeschlossen";
     if (skipped == 0) {
-        nbox(g<Messages>().wz, g<DialogState>().wnr, 1, {g<Messages>().msg1});
+        nbox(msgs.wz, ds.wnr, 1, {msgs.msg1});
         return;
     }
-    g<Messages>().msg2 = std::to_string(skipped) + (skipped == 1 ? " Auftrag war" : " Aufträge waren") +
+    msgs.msg2 = std::to_string(skipped) + (skipped == 1 ? " Auftrag war" : " Aufträge waren") +
              " von einem anderen Anwender gesperrt und blieb" + (skipped == 1 ? "" : "en") + " unverändert";
-    nbox(g<Messages>().wz, g<DialogState>().wnr, 2, {g<Messages>().msg1, g<Messages>().msg2});
+    nbox(msgs.wz, ds.wnr, 2, {msgs.msg1, msgs.msg2});
 }
 
 }  // namespace veq

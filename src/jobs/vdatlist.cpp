@@ -58,16 +58,16 @@ const SortOrder& sortOf(const std::string& vorart) {
 }
 
 bool rangeConfirmed() {
+    DialogState& ds = g<DialogState>();
+    Session& ses = g<Session>();
     ui::GetList list;
     frameTop(list);
     rangeFields(list, {"Druck von Auftrag", 7, 5, 26}, {"bis Auftrag", 7, 40, 55});
     list.text(9, 5, "Sortierung");
-    g<Session>().vorart = xb::padr(g<Session>().vorart, 1);
-    list.get(9 + g<Workstation>().hz, 26, ui::anchor(g<Session>().vorart, "vorart"), "!").withValid([] {
-        return g<Session>().vorart == "A" || g<Session>().vorart == "N" || g<Session>().vorart == "P" || g<Session>().vorart == "D";
-    });
+    ses.vorart = xb::padr(ses.vorart, 1);
+    list.get(9 + g<Workstation>().hz, 26, ui::anchor(ses.vorart, "vorart"), "!").withValid(oneOf(ses.vorart, "ANPD"));
     frameButtons(list);
-    return ReadGui(list, g<DialogState>().titelzeile) && !g<DialogState>().esca;
+    return ReadGui(list, ds.titelzeile) && !ds.esca;
 }
 
 std::string rangeText(double from, double to) {
@@ -79,10 +79,11 @@ std::string rangeText(double from, double to) {
 
 // The letterhead's first line, from its copy in the list folder.
 std::string letterheadLine() {
-    if (!os::isFile(netpath("PSFIRMA", g<Folders>().alpfad) + ".DBF")) return {};
+    Folders& dirs = g<Folders>();
+    if (!os::isFile(netpath("PSFIRMA", dirs.alpfad) + ".DBF")) return {};
     dbf::Workspace reader;
     dbf::WorkArea& a = reader.select(1);
-    if (!a.open(os::native(netpath("PSFIRMA", g<Folders>().alpfad) + ".DBF"), "PSFIRMA", dbf::OpenMode::ReadOnly)) return {};
+    if (!a.open(os::native(netpath("PSFIRMA", dirs.alpfad) + ".DBF"), "PSFIRMA", dbf::OpenMode::ReadOnly)) return {};
     a.goTop();
     return a.eof() || !a.hasField("FIKOPF1") ? std::string() : xb::rtrim(a.fieldGet("FIKOPF1").text());
 }
@@ -90,16 +91,18 @@ std::string letterheadLine() {
 // PVORDAT open exclusive and empty in work area 111; made from its layout when it is
 // missing or older than the list's heading.
 bool openWorkTable() {
+    Folders& dirs = g<Folders>();
+    Network& net = g<Network>();
     dbf::Workspace& ws = dbf::workspace();
     dbf::WorkArea& t = ws.select(area::PRINT_LINES);
     t.close();
-    const bool present = os::isFile(netpath("PVORDAT", g<Folders>().alpfad) + ".DBF");
-    g<Network>().netstatus = present && netopen("PVORDAT", "E", 0, g<Network>().netdf, g<Folders>().alpfad, {}, "H");
-    if (g<Network>().netstatus && !t.hasField("SORTIERT")) t.close();
+    const bool present = os::isFile(netpath("PVORDAT", dirs.alpfad) + ".DBF");
+    net.netstatus = present && netopen("PVORDAT", "E", 0, net.netdf, dirs.alpfad, {}, "H");
+    if (net.netstatus && !t.hasField("SORTIERT")) t.close();
     if (!t.used()) {
-        if (present && !g<Network>().netstatus) return false;  // held by another program
-        neudat("PVORDAT", g<Folders>().alpfad, "", "pvordatstruct");
-        if (!g<Network>().netstatus) return false;
+        if (present && !net.netstatus) return false;  // held by another program
+        neudat("PVORDAT", dirs.alpfad, "", "pvordatstruct");
+        if (!net.netstatus) return false;
     }
     t.zap();
     return true;
@@ -138,18 +141,20 @@ bool pvdatlist(const JobListLine& l) {
 }
 
 void vdatlist() {
+    DialogState& ds = g<DialogState>();
+    PrintOptions& po = g<PrintOptions>();
     JobContext& js = g<JobContext>();
     js.vordf1 = js.vordf2 = js.vordf3 = 0;
     g<Workstation>().w_rahmtext1 = "Druck einer selektierten Auftragsstammliste";
     g<Workstation>().w_rahmtext2.clear();
-    g<DialogState>().wnr = "H0710";
-    g<DialogState>().titelzeile = "Druck von Auftragsstammdaten";
+    ds.wnr = "H0710";
+    ds.titelzeile = "Druck von Auftragsstammdaten";
     dbf::Workspace& ws = dbf::workspace();
     dbf::WorkArea& pers = ws.area(area::PERSDAT);
     if (pers.used() && pers.orderCount() >= 3) pers.setOrder(3);
     if (!jobMasterOpen()) return;
     if (!rangeConfirmed()) {
-        g<DialogState>().esca = true;
+        ds.esca = true;
         return;
     }
     dbf::WorkArea& jobs = ws.select(area::VORDAT);
@@ -196,10 +201,10 @@ void vdatlist() {
     ws.select(area::PRINT_LINES);
     if (!leerpruefe()) return;
     ws.area(area::PRINT_LINES).close();
-    g<PrintOptions>().rkopie = "N";
-    g<PrintOptions>().schacht = "N";
-    g<PrintOptions>().ctarget = "Auftragsstamm";
-    g<PrintOptions>().cbetreff = g<PrintOptions>().ctarget;
+    po.rkopie = "N";
+    po.schacht = "N";
+    po.ctarget = "Auftragsstamm";
+    po.cbetreff = po.ctarget;
     rrdruck("pvdatlis", "R");
 }
 

@@ -44,6 +44,9 @@ std::string customerText(const char* field) {
 }  // namespace
 
 bool vdetail() {
+    Workstation& w = g<Workstation>();
+    DialogState& ds = g<DialogState>();
+    Session& ses = g<Session>();
     dbf::Workspace& ws = dbf::workspace();
     const int selealt = ws.selected();
     dbf::WorkArea& job = ws.current();
@@ -51,23 +54,23 @@ bool vdetail() {
     const int indord = pers.used() ? pers.order() : 0;
 
     auto persnrOfJob = [&job] { return xb::val(fieldText(job, "PERSNR")).value; };
-    g<DialogState>().wnr = g<DocumentContext>().wnr2 + blanks(4);
+    ds.wnr = g<DocumentContext>().wnr2 + blanks(4);
     seekCustomer(persnrOfJob());
-    g<DialogState>().titelzeile = "Detailansicht des Auftrags " + jobNumber(job);
+    ds.titelzeile = "Detailansicht des Auftrags " + jobNumber(job);
 
     std::string namzeile = xb::alltrim(customerText("ADR1")) + blanks(4) + xb::alltrim(customerText("ADR3")) + blanks(5);
     if (xb::len(namzeile) < 47) namzeile = xb::padr(namzeile, 47);
     namzeile += fieldText(job, "PROJEKT2");
 
     auto f = [&job](const char* field) { return fieldText(job, field); };
-    const std::string& feld = g<Workstation>().feldfont;
+    const std::string& feld = w.feldfont;
     struct Line {
         double row, col;
         std::string text;
         bool fieldFont;
     };
     const std::vector<Line> lines = {
-        {1, 60, g<DialogState>().wnr + blanks(7), false},
+        {1, 60, ds.wnr + blanks(7), false},
         {3, 7, "Auftrag: ", false},
         {3, 20, jobNumber(job) + "    vom: " + xb::dtoc(job.fieldGet("DATUM").date()) + blanks(6), true},
         {4, 7, "Kunde:     ", false},
@@ -110,11 +113,11 @@ bool vdetail() {
         ui::Item& it = list.text(l.row, l.col, l.text);
         if (l.fieldFont) it.withFont(feld);
     }
-    list.button(17, 0, "OK", ui::ends(ui::Confirmed), g<Workstation>().button1, 1).withFont(g<Workstation>().textfont1);
-    ReadGui(list, g<DialogState>().titelzeile);
+    list.button(17, 0, "OK", ui::ends(ui::Confirmed), w.button1, 1).withFont(w.textfont1);
+    ReadGui(list, ds.titelzeile);
 
-    g<Session>().persnrdf = persnrOfJob();
-    seekCustomer(g<Session>().persnrdf);
+    ses.persnrdf = persnrOfJob();
+    seekCustomer(ses.persnrdf);
     if (pers.used()) pers.setOrder(indord);
     ws.select(selealt);
     return true;

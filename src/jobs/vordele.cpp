@@ -44,11 +44,12 @@ const char* kTitle = "Löschung von Auftragsvordfen";
 const char* kPrompts[] = {"Vorgang", "Angebot", "Rechnung", "LVZ", "Gutschrift"};
 
 bool dialogConfirmed() {
+    DialogState& ds = g<DialogState>();
     VordeleState& st = state();
-    g<DialogState>().wnr = "H3200";
-    g<DialogState>().titelzeile = kTitle;
+    ds.wnr = "H3200";
+    ds.titelzeile = kTitle;
     st.kop.fill("N");
-    g<DialogState>().esca = false;
+    ds.esca = false;
     ui::GetList list;
     frameTop(list);
     list.text(6, 5, "Achtung! Die gewählten Dateien werden unwiderruflich gelöscht werden");
@@ -57,10 +58,11 @@ bool dialogConfirmed() {
     for (std::size_t k = 0; k < st.kop.size(); ++k) {
         const double row = 11 + static_cast<double>(k);
         list.text(row, 5, kPrompts[k]);
-        list.get(row + g<Workstation>().hz, 32, ui::anchor(st.kop[k], std::string(1, "varlg"[k]) + "kop"), "!").withValid(oneOf(st.kop[k], "JN"));
+        const std::string name = std::string(1, "varlg"[k]) + "kop";  // vkop, akop, rkop, lkop, gkop
+        list.get(row + g<Workstation>().hz, 32, ui::anchor(st.kop[k], name), "!").withValid(oneOf(st.kop[k], "JN"));
     }
     frameButtons(list);
-    return ReadGui(list, g<DialogState>().titelzeile) && !g<DialogState>().esca;
+    return ReadGui(list, ds.titelzeile) && !ds.esca;
 }
 
 void resetKind(dbf::WorkArea& jobs, const DocumentKind& k) {
@@ -79,11 +81,12 @@ std::string jobText(double x) { return xb::alltrim(xb::str(x, 10, 0)); }
 
 // The master-data question for a job left without documents; its record is deleted on "J".
 void offerMasterDeletion(dbf::WorkArea& jobs, double x) {
+    DialogState& ds = g<DialogState>();
     jobs.setOrder(1);
     if (!jobs.seek(xb::Value(x, 0)) || !allNone(jobs)) return;
     std::string cfrage = "N";
-    g<DialogState>().wnr = "H3202";
-    if (!askJN({"Sollen auch die Stammdaten von Auftrag " + jobText(x) + " gelöscht werden J/N"}, cfrage, g<DialogState>().titelzeile))
+    ds.wnr = "H3202";
+    if (!askJN({"Sollen auch die Stammdaten von Auftrag " + jobText(x) + " gelöscht werden J/N"}, cfrage, ds.titelzeile))
         return;
     if (cfrage == "J" && reclockOrSkip()) {
         jobs.deleteRecord();
@@ -117,26 +120,30 @@ bool delproc() {
 }
 
 bool diff() {
+    DialogState& ds = g<DialogState>();
     const JobContext& js = g<JobContext>();
     if (js.vordf2 - js.vordf1 <= 50) return true;
     std::string lantwort = "J";
-    g<DialogState>().wnr = "H3201";
+    ds.wnr = "H3201";
     const bool ok = askJN({"Löschung nimmt bei dieser Zahl von Dateien einige Zeit in Anspruch",
                            "Soll trotzdem gelöscht werden J/N"},
-                          lantwort, g<DialogState>().titelzeile);
-    if (!ok || g<DialogState>().esca || lantwort == "N") g<DialogState>().esca = true;
+                          lantwort, ds.titelzeile);
+    if (!ok || ds.esca || lantwort == "N") ds.esca = true;
     return true;
 }
 
 void vordele() {
+    Workstation& w = g<Workstation>();
+    DialogState& ds = g<DialogState>();
+    Session& ses = g<Session>();
     JobContext& js = g<JobContext>();
     VordeleState& st = state();
     st = VordeleState{};
     g<StartUp>().bsp = 45;
-    g<Session>().nummerdf = 0;
-    g<Session>().uverz.clear();
-    g<Workstation>().w_rahmtext1 = "Löschung von Auftragsdateien - Die Dateien sollten vorher auf Diskette";
-    g<Workstation>().w_rahmtext2 = "gesichert werden (Sicherung Auftragsdateien)";
+    ses.nummerdf = 0;
+    ses.uverz.clear();
+    w.w_rahmtext1 = "Löschung von Auftragsdateien - Die Dateien sollten vorher auf Diskette";
+    w.w_rahmtext2 = "gesichert werden (Sicherung Auftragsdateien)";
     js.vordf1 = js.vordf2 = js.vordf3 = 0;
     dbf::Workspace& ws = dbf::workspace();
     ws.select(area::PERSDAT);
@@ -149,7 +156,7 @@ void vordele() {
     jobs.setRelation(ws.area(area::PERSDAT), "PERSNR");
     for (;;) {
         if (!dialogConfirmed()) {
-            g<DialogState>().esca = true;
+            ds.esca = true;
             return;
         }
         st.kept.clear();
@@ -159,9 +166,9 @@ void vordele() {
         }
         reportKept(st.kept);
         std::string antwort = "N";
-        g<DialogState>().wnr = "H3202";
-        if (!askJN({"Noch eine Löschung J/N"}, antwort, g<DialogState>().titelzeile)) {
-            g<DialogState>().esca = true;
+        ds.wnr = "H3202";
+        if (!askJN({"Noch eine Löschung J/N"}, antwort, ds.titelzeile)) {
+            ds.esca = true;
             return;
         }
         if (antwort != "J") return;

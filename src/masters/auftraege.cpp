@@ -62,6 +62,8 @@ std::string amount(double x) { return zahlstr(xb::Value(x, 2), 2, 2, 9, g<Sessio
 }  // namespace
 
 bool auftraege(bool auftrzeige, JobHistory& h) {
+    Workstation& w = g<Workstation>();
+    DialogState& ds = g<DialogState>();
     dbf::Workspace& ws = dbf::workspace();
     const std::string persnrstr = fieldText(ws.current(), "PERSNR");
     const dbf::WorkArea& pers = ws.area(area::PERSDAT);
@@ -76,14 +78,14 @@ bool auftraege(bool auftrzeige, JobHistory& h) {
     h.sumaumsatz = xb::round(h.sumaumsatz, 2);
     if (!auftrzeige) return true;
 
-    g<DialogState>().titelzeile = rows.size() > kMaxShown ? "Auflistung der letzten " + std::to_string(kMaxShown) +
+    ds.titelzeile = rows.size() > kMaxShown ? "Auflistung der letzten " + std::to_string(kMaxShown) +
                                                   " Aufträge des Kunden " + headNr + "   " + headName + "   "
                                             : "Auflistung der Aufträge des Kunden " + headNr + "   " + headName + "   ";
-    g<DialogState>().wnr = h.vwnr;
+    ds.wnr = h.vwnr;
     const std::size_t first = rows.size() > kMaxShown ? rows.size() - kMaxShown : 0;
     ui::GetList list;
-    list.text(1, 90, g<DialogState>().wnr);
-    list.text(1.5, 5, g<DialogState>().titelzeile + "     ");
+    list.text(1, 90, ds.wnr);
+    list.text(1.5, 5, ds.titelzeile + "     ");
     const double captionCols[] = {5, 12, 42, 52, 55, 58, 61, 64, 75};
     const char* captions[] = {"Auftrag  ", "Projekt   ", "Datum    ", "V ", "A ", "L ", "R ", "G ", "Umsatz   "};
     for (int c = 0; c < 9; ++c) list.text(3, captionCols[c], captions[c]);
@@ -103,8 +105,8 @@ bool auftraege(bool auftrzeige, JobHistory& h) {
     list.text(5.5 + n, 5, rule);
     list.text(7 + n, 5, "Gesamtumsatz aller Aufträge     ");
     list.text(7 + n, 67, amount(h.sumaumsatz));
-    list.button(8.5 + n, 0, "OK", ui::ends(ui::Confirmed), g<Workstation>().button1, 1).withFont(g<Workstation>().textfont1);
-    ReadGuiPGDN(list, g<DialogState>().titelzeile);
+    list.button(8.5 + n, 0, "OK", ui::ends(ui::Confirmed), w.button1, 1).withFont(w.textfont1);
+    ReadGuiPGDN(list, ds.titelzeile);
     ws.select(area::VORDAT);
     return true;
 }

@@ -23,13 +23,14 @@ constexpr int kTownWidth = 30;
 
 // The postcode table in work area 88, opened when its file exists; nullptr without one.
 dbf::WorkArea* postcodeTable() {
-    if (!os::isFile(netpath("PLZ", g<Folders>().stpfad) + ".DBF")) return nullptr;
+    Folders& dirs = g<Folders>();
+    if (!os::isFile(netpath("PLZ", dirs.stpfad) + ".DBF")) return nullptr;
     dbf::Workspace& ws = dbf::workspace();
     dbf::WorkArea& plz = ws.area(area::PLZ);
     if (!plz.used()) {
         const KeepSelected keep;
         ws.select(area::PLZ);
-        if (!netopen("PLZ", "S", 2, g<Network>().netdf, g<Folders>().stpfad, {"PLZ", "PLZORT"}, "H")) return nullptr;
+        if (!netopen("PLZ", "S", 2, g<Network>().netdf, dirs.stpfad, {"PLZ", "PLZORT"}, "H")) return nullptr;
     }
     return &plz;
 }
