@@ -4,8 +4,13 @@
 
 #include <QCoreApplication>
 #include <QTableView>
+#include <QTimer>
+#include <QAbstractButton>
 
+#include "data/masterset.h"
 #include "jobs/aufsuch.h"
+#include "jobs/vdaterf.h"
+#include "state/dialogstate.h"
 #include "job_fixture.h"
 #include "ui/keys.h"
 #include "ui_qt/qt_fixture.h"
@@ -43,6 +48,49 @@ TEST_F(QtAufsuch, OpensAndPicksAJob) {
     EXPECT_FALSE(g<DialogState>().esca);
     EXPECT_EQ(g<Session>().nummerdf, 10002);
     EXPECT_TRUE(ws.area(area::DOCUMENT).used());
+}
+
+// The job master entry's three windows on the screen: the number, the customer and the
+// main dialog with its register and addresses, each confirmed with its OK button.
+TEST_F(QtAufsuch, TheJobMasterEntryRunsThroughItsWindows) {
+    test::makeMasterSet(inst.root() / "f", false);
+    kindFolders();
+    test::makeCatalogueTable(stamm, "FIKONST1", {{{"VNR", xb::Value(10001, 0)}}});
+    test::makeCatalogueTable(stamm, "FIKONST7", {{{"V708", xb::Value("J")}}});
+    makeJobs({{10001, "1", "MEIER", "Dach", day(1, 2, 2024), "J"}},
+             {{{"PERSNR", xb::Value("1")}, {"KURZNAME", xb::Value("MEIER")}}});
+    std::vector<std::string> titles;
+    // Each new window as it comes up: its help id noted, the customer typed, OK pressed.
+    const ui::Dialog* handled = nullptr;
+    int ticks = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        uiqt::DialogView* v = be.running();
+        // A window that does not end within seconds is closed, so the test cannot hang.
+        if (v && ++ticks > 250) v->close();
+        if (!v || &v->dialog() == handled) return;
+        ticks = 0;
+        handled = &v->dialog();
+        ui::Dialog& d = v->dialog();
+        titles.push_back(d.helpId());
+        for (ui::Item& it : d.items())
+            if (d.helpId() == "H0702" && it.anchor && it.anchor->name() == "persnrsuch" && d.setFocus(it)) {
+                d.key('1');
+                v->sync();
+            }
+        for (ui::Item& it : d.items())
+            if (it.kind == ui::ItemKind::Button && it.caption == "OK") {
+                if (auto* button = qobject_cast<QAbstractButton*>(v->widgetOf(it.id))) button->click();
+                break;
+            }
+    });
+    poll.start(20);
+    vdaterf9();
+    EXPECT_EQ(titles, (std::vector<std::string>{"H0700", "H0702", "H0703"}));
+    EXPECT_FALSE(g<DialogState>().esca);
+    jobs().setOrder(1);
+    EXPECT_TRUE(jobs().seek(xb::Value(10002)));
+    EXPECT_EQ(xb::rtrim(jobs().fieldGet("KURZNAME").text()), "MEIER");
 }
 
 }  // namespace
