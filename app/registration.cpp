@@ -2,6 +2,7 @@
 
 #include "editor/editoractions.h"
 #include "frame/frameactions.h"
+#include "jobs/jobsactions.h"
 #include "lookup/registration.h"
 #include "print/printactions.h"
 #include "tables/tablesactions.h"
@@ -14,6 +15,7 @@ void registerProgramActions(ActionTable& table) {
     registerLookupActions(table);
     registerPrintActions(table);
     registerEditorActions(table);
+    registerJobsActions(table);
     registerFrameActions(table);
 }
 

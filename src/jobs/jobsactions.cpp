@@ -11,6 +11,7 @@
 #include "jobs/vdaterf2.h"
 #include "jobs/vdetail.h"
 #include "jobs/vordele.h"
+#include "lookup/pickerservices.h"
 #include "state/session.h"
 
 namespace veq {
@@ -36,6 +37,11 @@ void registerJobsActions(ActionTable& table) {
         registerAction(table, "auf_order(" + std::to_string(n) + ")", [n] { auf_order(n); });
     // The S key of the job browses' key handler opens this folder's search box.
     searchBoxes().aufsuches = aufsuches;
+    // The job pickers open these browses and the job master's handler.
+    PickerServices& pickers = pickerServices();
+    pickers.aufsuch = [](double ap_nummerdf, bool xaufsuch) { return aufsuch(ap_nummerdf, xaufsuch); };
+    pickers.caufsuch = [](double ap_nummerdf) { return caufsuch(ap_nummerdf); };
+    pickers.MyHandlerVt = MyHandlerVt;
 }
 
 }  // namespace veq

@@ -181,8 +181,6 @@ std::vector<TableDef> build() {
     // The print work tables of documents: the lines relate to their header by LINK.
     t.push_back({"PDRUCK", "alpfad", "pdruckstruct", area::PRINT_LINES, {{"PDRUCK", "link"}}, {}});
     t.push_back({"PSDRUCK", "alpfad", "psdruckstruct", area::PRINT_HEADER, {}, {}});
-    t.push_back({"PDRUCK", "alpfad", "", area::PRINT_LINES, {{"PDRUCK", "link"}}, {}});
-    t.push_back({"PSDRUCK", "alpfad", "", area::PRINT_HEADER, {}, {}});
     t.push_back({"PVORDAT", "alpfad", "pvordatstruct", area::PRINT_LINES, {}, {}});
     t.push_back({"DATWAHL", "impfad", "datwahlstruct", area::FREE, {{"DATWAHL", "datnamen"}}, {}});
 
