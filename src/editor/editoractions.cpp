@@ -6,6 +6,7 @@
 #include "editor/detailansicht.h"
 #include "editor/editorstate.h"
 #include "editor/requests.h"
+#include "editor/totalsactions.h"
 #include "editor/vorerf1.h"
 #include "editor/vormaske.h"
 #include "lookup/pickerservices.h"
@@ -55,6 +56,7 @@ void registerEditorActions(ActionTable& table) {
     registerAction(table, "vueber", onEditor([](Vormaske& v) { vueber(v.requests); }));
     registerAction(table, "varteti", onEditor([](Vormaske& v) { varteti(v.requests); }));
     pickerServices().detailansicht = detailansicht;
+    registerTotalsActions(table);
 }
 
 }  // namespace veq

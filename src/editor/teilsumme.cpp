@@ -1,0 +1,85 @@
+#include "editor/teilsumme.h"
+
+#include "dbf/workspace.h"
+#include "editor/editorstate.h"
+#include "editor/keyactions.h"
+#include "editor/linefields.h"
+#include "editor/requests.h"
+#include "state/dialogstate.h"
+#include "state/printoptions.h"
+#include "ui/keys.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+bool keyWord(const dbf::WorkArea& a, std::string_view word) { return xb::eq(xb::rtrim(lineText(a, "ARTSCH")), word); }
+}  // namespace
+
+void unbindF10() { clearKeyAction(ui::key::fn(10)); }
+void bindF10() { setKeyAction(ui::key::fn(10), [] { vorhelp(); }); }
+
+bool hasTitles(Vormaske& v) {
+    dbf::WorkArea& doc = dbf::workspace().select(v.vorselect);
+    if (!doc.used()) return false;
+    byLineNumber(doc);
+    const auto here = doc.recno();
+    bool found = false;
+    for (doc.goTop(); !doc.eof() && !found; doc.skip()) found = keyWord(doc, "TITELANFANG");
+    doc.goTo(static_cast<std::uint32_t>(here));
+    return found;
+}
+
+PartialRange partialRange(Vormaske& v) {
+    PartialRange p;
+    dbf::WorkArea& doc = dbf::workspace().select(v.vorselect);
+    byLineNumber(doc);
+    const auto cursor = static_cast<std::uint32_t>(doc.recno());
+    p.range.aposmax = lineNumber(doc, "APOS");
+    if (keyWord(doc, "TITELANFANG")) {
+        p.range.startRecord = cursor;
+        while (!doc.eof() && !keyWord(doc, "TITELENDE")) doc.skip();
+        p.range.aposmax = doc.eof() ? 0 : lineNumber(doc, "APOS");
+        p.heading = "Titelsumme";
+    } else if (keyWord(doc, "GRUPPENARTIKEL")) {
+        p.range.startRecord = cursor;
+        p.range.group = true;
+        for (doc.skip(); !doc.eof() && xb::upper(lineText(doc, "GA")) == "J";) {
+            p.range.aposmax = lineNumber(doc, "APOS");
+            doc.skip();
+        }
+        p.heading = "Gruppenartikel";
+    } else {
+        p.heading = "Teilsumme";
+    }
+    doc.goTo(cursor);
+    return p;
+}
+
+bool vteilsumme1(Vormaske& v) {
+    v.istitel = hasTitles(v);
+    dbf::WorkArea& doc = dbf::workspace().select(v.vorselect);
+    if (!doc.used() || doc.eof()) {
+        v.requests.vteilsumme = false;
+        return true;
+    }
+    v.summen = Summenanzeige{};
+    v.summen.aktreco = static_cast<double>(doc.recno());
+    v.summen.satzzahl = doc.recCount();
+    const PartialRange p = partialRange(v);
+    v.summen.summtext = v.summen.summtext1 = p.heading;
+    unbindF10();
+    v.summen.lzabfrage = true;
+    TotalsCall call;
+    call.fx = "f7";
+    call.mittitel = v.istitel;
+    call.group = p.range.group;
+    summzeige(v, call, p.range);
+    g<PrintOptions>().vvar = "AL";
+    bindF10();
+    v.requests.vteilsumme = false;
+    v.summen.lzabfrage = false;
+    return true;
+}
+
+}  // namespace veq
