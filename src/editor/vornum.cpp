@@ -42,7 +42,7 @@ bool unnumberedLine(std::string_view artsch) {
 }
 
 // The title part: the title number with leading zeros to two characters.
-std::string plainHead(const std::string& tl) { return xb::padl(tl, 2, U'0'); }
+std::string plainHead(const std::string& tl) { return tl.size() < 2 ? std::string(2 - tl.size(), '0') + tl : tl; }
 
 // Numbered lines of an alternative title ("A..."): "A" and at most two more characters.
 std::string lineHead(const std::string& tl) {

@@ -1,0 +1,199 @@
+// The editor's totals, the flat surcharge and the position numbers over documents made
+// by code.
+#include "editor/pauschaufschlag.h"
+#include "editor/summzeige.h"
+#include "editor/teilsumme.h"
+#include "editor/titelsumme.h"
+#include "editor/totalsactions.h"
+#include "editor/vornum.h"
+#include "editor/zielsumme.h"
+#include "editor_fixture.h"
+
+namespace veq::test {
+namespace {
+
+Line titled(double apos, const std::string& artsch, const std::string& teil, const std::string& ga = "N") {
+    Line l = line(apos, artsch, " ", ga);
+    l["TEIL"] = xb::Value(teil);
+    return l;
+}
+Line priced(double apos, const std::string& artsch, double menge, double bpreis, const std::string& teil = "1") {
+    Line l = titled(apos, artsch, teil);
+    l["MENGE"] = xb::Value(menge, 2);
+    l["BPREIS"] = xb::Value(bpreis, 2);
+    return l;
+}
+
+class TotalsTest : public EditorTest {
+protected:
+    std::vector<std::string> column(const std::string& name) {
+        std::vector<std::string> out;
+        for (doc().goTop(); !doc().eof(); doc().skip()) out.push_back(xb::rtrim(field(area::DOCUMENT, name)));
+        return out;
+    }
+};
+
+TEST_F(TotalsTest, PositionNumbersFollowTitlesBlocksAndKeyWords) {
+    struct Case {
+        const char* what;
+        std::vector<Line> lines;
+        std::vector<std::string> epos;
+    };
+    const std::vector<Case> cases = {
+        {"title 1, then lines without title",
+         {titled(10, "TITELANFANG", "1"), titled(20, "KABEL", "1"), titled(30, "DOSE", "1"),
+          titled(34, "TITELENDE", "1"), titled(40, "KABEL", ""), titled(50, "DOSE", "")},
+         {"01", "01-001", "01-002", "01", "00-001", "00-002"}},
+        {"an overhead run takes one number",
+         {titled(10, "KABEL", "1"), titled(20, "INSGEMEIN", "1"), titled(30, "INSGEMEIN", "1"),
+          titled(40, "INSGEMEIN", "1"), titled(50, "DOSE", "1")},
+         {"01-001", "01-002", "", "", "01-003"}},
+        {"a group is one position, its wage member ends it",
+         {titled(10, "A", "1"), titled(20, "B", "1"), titled(30, "C", "1"), titled(40, "GRUPPENARTIKEL", "1", "G"),
+          titled(50, "M1", "1", "J"), titled(60, "M2", "1", "j"), titled(70, "M3", "1", "J"),
+          titled(80, "LOHNART", "1", "L"), titled(90, "D", "1", "N")},
+         {"01-001", "01-002", "01-003", "01-004", "", "", "", "01-005", "01-006"}},
+        {"key words stay blank, E and ZULAGE are numbered",
+         {titled(10, "TEXTZEILE", "2"), titled(20, "E", "2"), titled(30, "LOHN", "2"), titled(40, "ZULAGE", "2"),
+          titled(50, "LEERZEILE", "2"), titled(60, "", "2")},
+         {"", "02-001", "", "02-002", "", "02-003"}},
+        {"an alternative title keeps two characters after A",
+         {titled(10, "TITELANFANG", "A123"), titled(20, "KABEL", "A123"), titled(24, "TITELENDE", "A123"),
+          titled(30, "KABEL", "A1")},
+         {"A123", "A12-001", "A123", "A1-001"}},
+        {"a title coming back starts again",
+         {titled(10, "X", "1"), titled(20, "X", "2"), titled(30, "X", "1")}, {"01-001", "02-001", "01-001"}},
+    };
+    for (const Case& c : cases) {
+        offer(c.lines);
+        numberPositions(doc());
+        EXPECT_EQ(column("EPOS"), c.epos) << c.what;
+        doc().close();
+    }
+}
+
+TEST_F(TotalsTest, PositionNumbersPastNineHundredNinetyNineTakeFourDigits) {
+    std::vector<Line> lines;
+    for (int i = 1; i <= 1001; ++i) lines.push_back(titled(i * 10, "KABEL", "1"));
+    offer(lines);
+    numberPositions(doc());
+    const auto epos = column("EPOS");
+    EXPECT_EQ(epos[998], "01-999");
+    EXPECT_EQ(epos[999], "01-1000");
+}
+
+TEST_F(TotalsTest, UnattendedNumberingKeepsDocumentAndJobSilently) {
+    offer({titled(10, "KABEL", "1"), titled(20, "DOSE", "1")});
+    g<DocumentContext>().auto_ = true;
+    g<DocumentContext>().num = false;
+    registerTotalsActions(actionTable());
+    ASSERT_TRUE(callAction("vornum"));
+    EXPECT_TRUE(doc().used());
+    EXPECT_EQ(g<Session>().nummerdf, 1234);
+    EXPECT_EQ(column("EPOS"), (std::vector<std::string>{"01-001", "01-002"}));
+    EXPECT_TRUE(script.done());
+}
+
+TEST_F(TotalsTest, WorkingTimeInHoursMinutesAndHundredths) {
+    const WorkingTime t = workingTime(125);
+    EXPECT_EQ(t.stunde, 2);
+    EXPECT_EQ(t.minute1, 5);
+    EXPECT_EQ(t.dezminute1, 8);
+    const WorkingTime sum = addTimes(workingTime(50), workingTime(0.75 * 60));
+    EXPECT_EQ(sum.stunde, 1);
+    EXPECT_EQ(sum.minute1, 35);
+    EXPECT_EQ(sum.dezminute1, 58);
+}
+
+TEST_F(TotalsTest, FlatFactorPricesEveryPricedLineAndItsFactor) {
+    auto net = [](double apos, const std::string& artsch, double npreis, double bpreis) {
+        Line l = priced(apos, artsch, 1, bpreis);
+        l["NPREIS"] = xb::Value(npreis, 2);
+        return l;
+    };
+    offer({net(10, "KABEL", 100, 1), net(20, "DOSE", 10.05, 1), net(30, "TEXTZEILE", 50, 7), net(40, "LOHN", 0, 3),
+           net(50, "TITELANFANG", 20, 0)});
+    applyFlatFactor(1.15);
+    std::vector<double> prices;
+    for (doc().goTop(); !doc().eof(); doc().skip()) prices.push_back(doc().fieldGet("BPREIS").number());
+    EXPECT_EQ(prices, (std::vector<double>{115.00, 11.56, 7.00, 3.00, 23.00}));
+    doc().goTop();
+    EXPECT_DOUBLE_EQ(doc().fieldGet("KF").number(), 1.15);
+    EXPECT_EQ(doc().recno(), 1u);
+}
+
+TEST_F(TotalsTest, PartialSumRangeByCursorLine) {
+    offer({priced(10, "TITELANFANG", 0, 0), priced(20, "KABEL", 1, 1), priced(24, "TITELENDE", 0, 0),
+           titled(30, "GRUPPENARTIKEL", "1", "G"), titled(40, "M1", "1", "J"), titled(50, "M2", "1", "J"),
+           titled(60, "LOHNART", "1", "L"), titled(70, "M3", "1", "J")});
+    EditorRequests r;
+    Vormaske v(area::DOCUMENT, r);
+    struct Case {
+        std::uint32_t cursor;
+        double aposmax;
+        std::uint32_t start;
+        const char* heading;
+    };
+    for (const Case& c : std::vector<Case>{{1, 24, 1, "Titelsumme"}, {4, 50, 4, "Gruppenartikel"},
+                                           {2, 20, 0, "Teilsumme"}, {3, 24, 0, "Teilsumme"}}) {
+        doc().goTo(c.cursor);
+        const PartialRange p = partialRange(v);
+        EXPECT_EQ(p.range.aposmax, c.aposmax) << c.cursor;
+        EXPECT_EQ(p.range.startRecord, c.start) << c.cursor;
+        EXPECT_EQ(p.heading, c.heading) << c.cursor;
+        EXPECT_EQ(doc().recno(), c.cursor);
+    }
+    EXPECT_TRUE(hasTitles(v));
+}
+
+TEST_F(TotalsTest, PartialSumInsideATitleCountsItsLines) {
+    offer({priced(10, "TITELANFANG", 0, 0), priced(20, "KABEL", 2, 10), priced(30, "DOSE", 1, 5),
+           priced(34, "TITELENDE", 0, 0)});
+    TotalsRange whole;
+    EXPECT_DOUBLE_EQ(analysisWalk(whole).netsumme, 25);
+    TotalsRange partial;
+    partial.aposmax = 20;
+    EXPECT_DOUBLE_EQ(analysisWalk(partial).netsumme, 20);
+    EXPECT_EQ(g<DocumentContext>().aposmax, 0);
+}
+
+TEST_F(TotalsTest, TitleCompositionListsAlternativesWithoutAddingThem) {
+    PassVars walk;
+    walk.faktor2 = 1.5;
+    walk.artohne = 10;
+    walk.artohnelohn = 4;
+    TitleEntry a;
+    a.tl = "1  ";
+    a.gruppsumme = 100;
+    a.gruppmin = 60;
+    a.grupplohn = 10.40;
+    TitleEntry alt = a;
+    alt.tl = "A2 ";
+    walk.titles = {a, alt};
+    const TitleComposition same = composeTitles(walk, 10.90 / 60);
+    EXPECT_FALSE(same.ldiff);
+    EXPECT_DOUBLE_EQ(same.gruppsummen, 100);
+    EXPECT_DOUBLE_EQ(same.outside, 16);
+    EXPECT_TRUE(composeTitles(walk, 11.05 / 60).ldiff);
+}
+
+TEST_F(TotalsTest, TargetSumWritesFactorsVolumeAndSum) {
+    struct Case {
+        double sumsatz, umsatz, f1, f2;
+        double SUMSATZ, OUMSATZ;
+    };
+    for (const Case& c : std::vector<Case>{{1000, 800, 1.10, 1.25, 1000, 581.82}, {0, 800, 1, 1, 800, 800}}) {
+        TargetSum t{c.f1, c.f2, c.sumsatz, c.umsatz};
+        ASSERT_TRUE(writeTargetSum(t));
+        dbf::WorkArea& job = ws.area(area::VORDAT);
+        EXPECT_DOUBLE_EQ(job.fieldGet("FAKTOR1").number(), c.f1);
+        EXPECT_DOUBLE_EQ(job.fieldGet("FAKTOR2").number(), c.f2);
+        EXPECT_DOUBLE_EQ(job.fieldGet("UMSATZ").number(), c.umsatz);
+        EXPECT_DOUBLE_EQ(job.fieldGet("SUMSATZ").number(), c.SUMSATZ);
+        EXPECT_DOUBLE_EQ(job.fieldGet("OUMSATZ").number(), c.OUMSATZ);
+        EXPECT_EQ(job.fieldGet("UPDATE").date(), xb::ctod("02.03.2024"));
+    }
+}
+
+}  // namespace
+}  // namespace veq::test
