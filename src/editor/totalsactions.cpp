@@ -5,7 +5,9 @@
 #include "editor/pauschaufschlag.h"
 #include "editor/summzeige.h"
 #include "editor/teilsumme.h"
+#include "editor/vorkop.h"
 #include "editor/vornum.h"
+#include "editor/vorver.h"
 #include "editor/zielsumme.h"
 #include "print/anmaske1.h"
 #include "state/document.h"
@@ -49,6 +51,8 @@ void registerTotalsActions(ActionTable& table) {
     registerAction(table, cmd::vteilsumme1, onEditor([](Vormaske& v) { vteilsumme1(v); }));
     registerAction(table, cmd::vzielsumme1, onEditor([](Vormaske& v) { vzielsumme1(v); }));
     registerAction(table, cmd::pauschaufschlag, [] { pauschaufschlag(); });
+    registerAction(table, cmd::vorkop, [] { vorkop(); });
+    registerAction(table, cmd::vorver, [] { vorver(); });
     registerAction(table, "vornum", [] { vornum(); });
     registerAction(table, "vortit2", [] { vortit2(); });
 }

@@ -1,0 +1,130 @@
+#include "editor/vorver.h"
+
+#include <vector>
+
+#include "common/dialogkit.h"
+#include "common/workareas.h"
+#include "data/guards.h"
+#include "data/readgui.h"
+#include "dbf/workspace.h"
+#include "editor/aufmass.h"
+#include "editor/linefields.h"
+#include "lookup/apossuch.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/document.h"
+#include "state/pickers.h"
+#include "state/workstation.h"
+#include "ui/getlist.h"
+#include "xb/number.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+std::string numberText(double n) { return xb::alltrim(xb::str(n, 6, 0)); }
+
+// Lines whose quantity comes from measurement lines, with or without a picture.
+bool measured(const std::string& m) { return m == "A" || m == "X"; }
+
+}  // namespace
+
+bool aufmasspruef(const std::map<double, double>& renumbered) {
+    if (renumbered.empty()) return true;
+    const KeepSelected keep;
+    if (!amassex()) return false;
+    dbf::WorkArea& mass = dbf::workspace().select(area::MEASUREMENT);
+    std::vector<std::pair<std::uint32_t, std::string>> changes;
+    for (mass.goTop(); !mass.eof(); mass.skip()) {
+        const std::string old = xb::alltrim(fieldText(mass, "APOS"));
+        for (const auto& [from, to] : renumbered)
+            if (old == numberText(from)) changes.emplace_back(static_cast<std::uint32_t>(mass.recno()), numberText(to));
+    }
+    for (const auto& [rec, apos] : changes) {
+        mass.goTo(rec);
+        const RecordLock lock;
+        if (lock.held()) mass.fieldPut("APOS", xb::Value(apos));
+    }
+    mass.commit();
+    return true;
+}
+
+std::size_t moveLines(const LineRange& r) {
+    dbf::WorkArea& doc = dbf::workspace().select(area::DOCUMENT);
+    const std::vector<std::uint32_t> records = rangeRecords(doc, r, false);
+    if (!numbersFit(r, records.size())) return 0;
+    std::map<double, double> renumbered, measuredLines;
+    double apos = r.aposneu;
+    std::vector<std::pair<std::uint32_t, double>> moves;
+    for (std::uint32_t rec : records) {
+        doc.goTo(rec);
+        const double old = fieldNumber(doc, "APOS");
+        renumbered.emplace(old, apos);
+        if (measured(lineText(doc, "M"))) measuredLines.emplace(old, apos);
+        moves.emplace_back(rec, apos);
+        apos += r.step;
+    }
+    aufmasspruef(measuredLines);
+    dbf::workspace().select(area::DOCUMENT);
+    for (const auto& [rec, to] : moves) {
+        doc.goTo(rec);
+        doc.fieldPut("APOS", xb::Value(to, 0));
+    }
+    std::vector<std::uint32_t> surcharges;
+    for (doc.goTop(); !doc.eof(); doc.skip())
+        if (isSurcharge(doc)) surcharges.push_back(static_cast<std::uint32_t>(doc.recno()));
+    for (std::uint32_t rec : surcharges) followSurcharge(doc, rec, renumbered);
+    doc.commit();
+    byLineNumber(doc);
+    doc.seek(xb::Value(r.aposneu, 0));
+    return moves.size();
+}
+
+void vorver() {
+    dbf::WorkArea& doc = dbf::workspace().select(area::DOCUMENT);
+    if (!doc.used()) return;
+    PickerState& p = g<PickerState>();
+    p.aposver1 = lineNumber(doc, "APOS");
+    p.aposver2 = 0;
+    p.aposneu = 0;
+    p.temp = 0;
+    double neupos2 = 10;
+    DialogState& ds = g<DialogState>();
+    ds.wnr = g<DocumentContext>().vwnr[5];
+    ds.titelzeile = "Arbeitspositionen verschieben";
+    const double hz = g<Workstation>().hz;
+    const double col = 35;
+    ui::GetList gl;
+    frameTop(gl);
+    gl.text(10, 5, "Erste zu verschiebende Position");
+    gl.get(10 + hz, col, ui::anchor(p.aposver1, "aposver1"), "999999").withValid([&p] {
+        const double typed = p.aposver1;
+        apossuch(typed, p.aposver1);
+        // The line picked in the browse is the one moved, not the number typed.
+        if (!g<DialogState>().esca && p.temp != 0) p.aposver1 = p.temp;
+        return true;
+    });
+    gl.text(11.5, 5, "Letzte zu verschiebende Position");
+    gl.get(11.5 + hz, col, ui::anchor(p.aposver2, "aposver2"), "999999").withValid([&p] {
+        apossuch2a(p.aposver2);
+        return true;
+    });
+    gl.text(13, 5, "Erste neue Positionsnummer");
+    gl.get(13 + hz, col, ui::anchor(p.aposneu, "aposneu"), "999999").withValid([] {
+        apossuch3();
+        return true;
+    });
+    gl.text(14.5, 5, "Schrittweite der neuen Position");
+    gl.get(14.5 + hz, col, ui::anchor(neupos2, "neupos2"), "9999").withValid(
+        [&neupos2] { return neupos2 > 0 && neupos2 <= 100; });
+    frameButtons(gl);
+    const bool ok = ReadGui1(gl, ds.titelzeile);
+    if (!ok || ds.esca) {
+        ds.esca = false;
+        return;
+    }
+    moveLines({p.aposver1, p.aposver2, p.aposneu, neupos2});
+}
+
+}  // namespace veq
