@@ -5,6 +5,7 @@
 #include "editor/pauschaufschlag.h"
 #include "editor/summzeige.h"
 #include "editor/teilsumme.h"
+#include "editor/vorblock.h"
 #include "editor/vorkop.h"
 #include "editor/vornum.h"
 #include "editor/vorver.h"
@@ -51,6 +52,7 @@ void registerTotalsActions(ActionTable& table) {
     registerAction(table, cmd::vteilsumme1, onEditor([](Vormaske& v) { vteilsumme1(v); }));
     registerAction(table, cmd::vzielsumme1, onEditor([](Vormaske& v) { vzielsumme1(v); }));
     registerAction(table, cmd::pauschaufschlag, [] { pauschaufschlag(); });
+    registerAction(table, "keyB", [] { vorblock(); });
     registerAction(table, cmd::vorkop, [] { vorkop(); });
     registerAction(table, cmd::vorver, [] { vorver(); });
     registerAction(table, "vornum", [] { vornum(); });
