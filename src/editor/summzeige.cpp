@@ -195,7 +195,9 @@ double jobMinutePrice() {
     if (customer.used() && !customer.eof() && customer.hasField("PMIN") && fieldNumber(customer, "PMIN") != 0)
         price = fieldNumber(customer, "PMIN");
     dbf::WorkArea& job = ws.area(area::VORDAT);
-    if (job.used() && !job.eof() && job.hasField("PMIN") && fieldNumber(job, "PMIN") != 0)
+    if (!job.used()) return price;
+    job.setOrder(1);
+    if (job.seek(xb::Value(g<Session>().nummerdf, 0)) && job.hasField("PMIN") && fieldNumber(job, "PMIN") != 0)
         price = fieldNumber(job, "PMIN");
     return price;
 }

@@ -1,0 +1,239 @@
+#include "editor/grvorein.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "common/dialogkit.h"
+#include "common/nbox.h"
+#include "common/workareas.h"
+#include "data/netfunkt.h"
+#include "data/readgui.h"
+#include "dbf/workspace.h"
+#include "editor/editorstate.h"
+#include "editor/linefields.h"
+#include "editor/summzeige.h"
+#include "editor/vorver.h"
+#include "os/filetools.h"
+#include "print/walkroutines.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/document.h"
+#include "state/firm.h"
+#include "state/folders.h"
+#include "state/messages.h"
+#include "state/network.h"
+#include "state/session.h"
+#include "state/workstation.h"
+#include "ui/getlist.h"
+#include "xb/number.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+// A table of the article master's folder open in its area; false (after a message) when
+// it is not there.
+bool ready(int areaNo, const std::string& name) {
+    dbf::Workspace& ws = dbf::workspace();
+    if (ws.area(areaNo).used()) return true;
+    const std::string path = netpath(name, g<Folders>().veqpfad);
+    if (!os::isFile(path + ".dbf") && !os::isFile(path + ".DBF")) {
+        nbox(g<Messages>().wz, g<DialogState>().wnr, 1, {"Tabelle " + name + " nicht vorhanden"});
+        return false;
+    }
+    ws.select(areaNo);
+    g<Network>().netstatus =
+        netopen(name, "S", 1, static_cast<int>(g<Network>().netdf), g<Folders>().veqpfad, {name});
+    return g<Network>().netstatus;
+}
+
+double numberOr0(const dbf::WorkArea& a, const std::string& field) {
+    return a.hasField(field) ? fieldNumber(a, field) : 0;
+}
+
+// One line to write after the head.
+struct Member {
+    bool placeholder = false, wage = false;
+    std::string artsch, lieferer, me, text1, text2, bild;
+    double menge = 0, min = 0, lpreis = 0;
+    MemberPrice price;
+};
+
+double factorOf(int areaNo, const std::string& key, const char* field) {
+    dbf::WorkArea& a = dbf::workspace().area(areaNo);
+    a.setOrder(1);
+    return a.seek(xb::Value(key)) ? fieldNumber(a, field) : 0;
+}
+
+double calculationFactor(const std::string& kg) {
+    dbf::WorkArea& job = dbf::workspace().area(area::VORDAT);
+    if (!g<DocumentContext>().sof && job.used() && !job.eof() && job.hasField("EF") &&
+        xb::alltrim(fieldText(job, "EF")) == "J" && numberOr0(job, "KG") != 0)
+        return numberOr0(job, "KG");
+    const double f = factorOf(area::KG, kg, "KGSATZ");
+    return f != 0 ? f : g<FirmSettings>().kgfiko;
+}
+
+// The composition's rows; a member missing from the article master is named in `missing`.
+std::vector<Member> members(dbf::WorkArea& group, std::vector<std::string>& missing) {
+    std::vector<Member> out, wages;
+    dbf::WorkArea& art = dbf::workspace().area(area::ARTIKEL);
+    art.setOrder(1);
+    const bool mitlieferer = group.hasField("LI1");
+    for (int n = 1; n <= 18; ++n) {
+        const std::string no = std::to_string(n);
+        const std::string artn = fieldText(group, "ART" + no);
+        if (xb::alltrim(artn).empty()) continue;
+        Member m;
+        m.menge = numberOr0(group, "MENGE" + no);
+        if (xb::alltrim(artn) == "#") {
+            m.placeholder = true;
+            out.push_back(m);
+            continue;
+        }
+        const std::string li = mitlieferer ? fieldText(group, "LI" + no) : "";
+        if (!art.seek(xb::Value(xb::upper(artn) + li))) {
+            missing.push_back(xb::alltrim(artn));
+            continue;
+        }
+        m.artsch = fieldText(art, "ARTSCH");
+        m.lieferer = mitlieferer ? li : fieldText(art, "LIEFERER");
+        m.me = fieldText(art, "ME");
+        m.text1 = fieldText(art, "ARTTEXT1");
+        m.text2 = fieldText(art, "ARTTEXT2");
+        m.bild = art.hasField("BILD") ? fieldText(art, "BILD") : "";
+        m.min = fieldNumber(art, "MIN");
+        m.lpreis = fieldNumber(art, "LPREIS");
+        m.wage = xb::alltrim(fieldText(art, "TKZ1")) == "L";
+        const double rg = factorOf(area::RG, fieldText(art, "RG"), "RGSATZ");
+        m.price = memberPrice(fieldNumber(art, "NPREIS"), m.lpreis, fieldNumber(art, "PE"), rg,
+                              calculationFactor(fieldText(art, "KG")));
+        // A wage member ends the group: it goes after the others.
+        (m.wage ? wages : out).push_back(m);
+    }
+    out.insert(out.end(), wages.begin(), wages.end());
+    return out;
+}
+
+// The step between the member lines so that they end before the next line; when even 1
+// does not fit, the following lines move up to make room.
+double memberStep(dbf::WorkArea& doc, double aposdf, std::size_t count) {
+    const auto here = static_cast<std::uint32_t>(doc.recno());
+    std::vector<std::pair<std::uint32_t, double>> following;
+    for (doc.goTop(); !doc.eof(); doc.skip())
+        if (static_cast<std::uint32_t>(doc.recno()) != here && fieldNumber(doc, "APOS") > aposdf)
+            following.emplace_back(static_cast<std::uint32_t>(doc.recno()), fieldNumber(doc, "APOS"));
+    doc.goTo(here);
+    const double k = static_cast<double>(count);
+    if (following.empty() || count == 0) return 10;
+    const double next = std::min_element(following.begin(), following.end(), [](auto& a, auto& b) {
+                            return a.second < b.second;
+                        })->second;
+    if (aposdf + 10 * k < next) return 10;
+    const double step = std::floor((next - aposdf - 1) / k);
+    if (step >= 1) return step;
+    const double shift = aposdf + 10 * k + 10 - next;
+    std::map<double, double> renumbered;
+    for (const auto& [rec, apos] : following) {
+        doc.goTo(rec);
+        if (lineText(doc, "M") == "A" || lineText(doc, "M") == "X") renumbered.emplace(apos, apos + shift);
+        doc.fieldPut("APOS", xb::Value(apos + shift, 0));
+    }
+    aufmasspruef(renumbered);
+    dbf::workspace().select(area::DOCUMENT);
+    doc.goTo(here);
+    return 10;
+}
+
+}  // namespace
+
+MemberPrice memberPrice(double npreis, double lpreis, double pe, double rgsatz, double kgsatz) {
+    MemberPrice p;
+    p.net = npreis != 0 ? npreis : lpreis * (rgsatz != 0 ? rgsatz : 1) / (pe != 0 ? pe : 1);
+    p.sales = runde(p.net * kgsatz, g<FirmSettings>().runddf);
+    return p;
+}
+
+std::string readGroupArticle(Vormaske& v, const std::string& artschdf, const std::string& einles) {
+    dbf::Workspace& ws = dbf::workspace();
+    if (!ready(area::RG, "RG") || !ready(area::KG, "KG") || !ready(area::ARTIKEL, "ARTIKEL") ||
+        !ready(area::GRUPPART, "GRUPPART"))
+        return "Die Tabellen der Gruppenartikel können nicht geöffnet werden";
+    dbf::WorkArea& group = ws.area(area::GRUPPART);
+    group.setOrder(1);
+    if (!group.seek(xb::Value(xb::upper(artschdf))))
+        return "Keine Zusammensetzung für Gruppenartikel " + xb::alltrim(artschdf);
+    const double grmin = fieldNumber(group, "GRMIN");
+    std::vector<std::string> missing;
+    const std::vector<Member> rows = members(group, missing);
+    dbf::WorkArea& art = ws.area(area::ARTIKEL);
+    const bool found = art.seek(xb::Value(xb::upper(artschdf)));
+    const double pm = jobMinutePrice();
+    dbf::WorkArea& doc = ws.select(area::DOCUMENT);
+    byLineNumber(doc);
+    const double step = memberStep(doc, v.aposdf, rows.size());
+    if (einles == "J") {
+        doc.fieldPut("APOS", xb::Value(v.aposdf, 0));
+        doc.fieldPut("TEIL", xb::Value(v.teildf));
+        doc.fieldPut("ARTSCH", xb::Value("GRUPPENARTIKEL"));
+        if (found) {
+            doc.fieldPut("ME", xb::Value(fieldText(art, "ME")));
+            doc.fieldPut("ARTTEXT1", xb::Value(fieldText(art, "ARTTEXT1")));
+            doc.fieldPut("ARTTEXT2", xb::Value(fieldText(art, "ARTTEXT2")));
+        }
+        doc.fieldPut("GA", xb::Value("G"));
+        doc.fieldPut("MIN", xb::Value(grmin, 3));
+        doc.fieldPut("LOHN", xb::Value(xb::round(grmin * pm, 2), 2));
+    } else {
+        doc.deleteRecord();
+    }
+    for (const Member& m : rows) {
+        v.aposdf += step;
+        doc.appendBlank();
+        doc.fieldPut("APOS", xb::Value(v.aposdf, 0));
+        const std::string ga = m.wage ? "L" : einles;
+        doc.fieldPut("GA", xb::Value(ga));
+        if (m.placeholder) continue;
+        doc.fieldPut("ARTSCH", xb::Value(m.artsch));
+        doc.fieldPut("LIEFERER", xb::Value(m.lieferer));
+        doc.fieldPut("TEIL", xb::Value(v.teildf));
+        doc.fieldPut("MENGE", xb::Value(ga == "J" ? m.menge : m.menge * v.mengedf, 2));
+        doc.fieldPut("ME", xb::Value(m.me));
+        doc.fieldPut("MIN", xb::Value(m.min, 3));
+        if (doc.hasField("LPREIS")) doc.fieldPut("LPREIS", xb::Value(m.lpreis, 2));
+        if (!m.wage) {
+            doc.fieldPut("BPREIS", xb::Value(m.price.sales, 2));
+            doc.fieldPut("NPREIS", xb::Value(xb::round(m.price.net, 2), 2));
+        }
+        doc.fieldPut("ARTTEXT1", xb::Value(m.text1));
+        doc.fieldPut("ARTTEXT2", xb::Value(m.text2));
+        doc.fieldPut("LOHN", xb::Value(xb::round(m.min * pm, 2), 2));
+        if (doc.hasField("BILD")) doc.fieldPut("BILD", xb::Value(m.bild));
+    }
+    doc.commit();
+    if (!missing.empty()) {
+        std::string names;
+        for (const std::string& n : missing) names += (names.empty() ? "" : ", ") + n;
+        return "Nicht im Artikelstamm: " + names;
+    }
+    return "";
+}
+
+void grvorein(Vormaske& v) {
+    std::string einles = "J";
+    const double hz = g<Workstation>().hz;
+    ui::GetList gl;
+    gl.text(3, 5, "Einlesen als Gruppenartikel");
+    gl.get(3 + hz, 40, ui::anchor(einles, "einles"), "!").withValid(oneOf(einles, "JN"));
+    gl.text(4.5, 5, "Einlesen in Titel-Nummer");
+    gl.get(4.5 + hz, 40, ui::anchor(v.teildf, "teildf"));
+    okCancelButtons(gl, 7);
+    if (!ReadGui1(gl, g<DialogState>().titelzeile)) return;
+    const std::string problem = readGroupArticle(v, g<DocumentContext>().artschdf, einles);
+    if (!problem.empty()) nbox(g<Messages>().wz, g<DialogState>().wnr, 1, {problem});
+    dbf::workspace().select(area::DOCUMENT);
+}
+
+}  // namespace veq
