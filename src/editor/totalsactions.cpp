@@ -2,6 +2,7 @@
 
 #include "editor/calls.h"
 #include "editor/editorstate.h"
+#include "editor/actaltu.h"
 #include "editor/grvorein.h"
 #include "editor/pauschaufschlag.h"
 #include "editor/summzeige.h"
@@ -64,6 +65,7 @@ void registerTotalsActions(ActionTable& table) {
     registerAction(table, "gruppeingabe", onEditor([](Vormaske& v) { gruppeingabe(v); }));
     registerAction(table, cmd::vorkop, [] { vorkop(); });
     registerAction(table, cmd::vorver, [] { vorver(); });
+    registerAction(table, cmd::actaltU, [] { actaltU(); });
     registerAction(table, "vornum", [] { vornum(); });
     registerAction(table, "vortit2", [] { vortit2(); });
 }
