@@ -77,11 +77,8 @@ void vorkop() {
     Vormaske* v = currentEditor();
     dbf::WorkArea& doc = dbf::workspace().select(area::DOCUMENT);
     if (!v || !doc.used()) return;
+    startRange(doc);
     PickerState& p = g<PickerState>();
-    p.aposver1 = lineNumber(doc, "APOS");
-    p.aposver2 = 0;
-    p.aposneu = 0;
-    p.temp = 0;
     double neupos2 = 10;
     v->teildf = "   ";
     v->gadf = "N";
@@ -92,28 +89,14 @@ void vorkop() {
     const double col = 40;
     ui::GetList gl;
     frameTop(gl);
-    gl.text(10, 5, "Erste zu kopierende Zeile");
-    gl.get(10 + hz, col, ui::anchor(p.aposver1, "aposver1"), "999999").withValid([&p] {
-        apossuch2(p.aposver1, p.aposver1);
-        return true;
-    });
-    gl.text(11.5, 5, "Letzte zu kopierende Zeile");
-    gl.get(11.5 + hz, col, ui::anchor(p.aposver2, "aposver2"), "999999").withValid([&p] {
-        apossuch2a(p.aposver2);
-        return true;
-    });
-    gl.text(13, 5, "Erste neue Zeilennummer");
-    gl.get(13 + hz, col, ui::anchor(p.aposneu, "aposneu"), "999999").withValid([] {
-        apossuch3();
-        return true;
-    });
-    gl.text(14.5, 5, "Schrittweite der neuen Zeile");
-    gl.get(14.5 + hz, col, ui::anchor(neupos2, "neupos2"), "9999").withValid(
-        [&neupos2] { return neupos2 > 0 && neupos2 <= 100; });
-    gl.text(16, 5, "Titel der neuen Zeilen");
-    gl.get(16 + hz, col, ui::anchor(v->teildf, "teildf"));
-    gl.text(17.5, 5, "Gruppenartikel J/N");
-    gl.get(17.5 + hz, col, ui::anchor(v->gadf, "gadf"), "!").withValid(oneOf(v->gadf, "JN"));
+    const double row = rangeFields(gl,
+                                   {"Erste zu kopierende Zeile", "Letzte zu kopierende Zeile",
+                                    "Erste neue Zeilennummer", "Schrittweite der neuen Zeile"},
+                                   col, neupos2, [&p] { apossuch2(p.aposver1, p.aposver1); });
+    gl.text(row, 5, "Titel der neuen Zeilen");
+    gl.get(row + hz, col, ui::anchor(v->teildf, "teildf"));
+    gl.text(row + 1.5, 5, "Gruppenartikel J/N");
+    gl.get(row + 1.5 + hz, col, ui::anchor(v->gadf, "gadf"), "!").withValid(oneOf(v->gadf, "JN"));
     frameButtons(gl);
     if (!ReadGui(gl, ds.titelzeile)) return;
     copyLines({p.aposver1, p.aposver2, p.aposneu, neupos2}, v->teildf, v->gadf);

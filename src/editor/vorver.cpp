@@ -84,40 +84,23 @@ std::size_t moveLines(const LineRange& r) {
 void vorver() {
     dbf::WorkArea& doc = dbf::workspace().select(area::DOCUMENT);
     if (!doc.used()) return;
+    startRange(doc);
     PickerState& p = g<PickerState>();
-    p.aposver1 = lineNumber(doc, "APOS");
-    p.aposver2 = 0;
-    p.aposneu = 0;
-    p.temp = 0;
     double neupos2 = 10;
     DialogState& ds = g<DialogState>();
     ds.wnr = g<DocumentContext>().vwnr[5];
     ds.titelzeile = "Arbeitspositionen verschieben";
-    const double hz = g<Workstation>().hz;
-    const double col = 35;
     ui::GetList gl;
     frameTop(gl);
-    gl.text(10, 5, "Erste zu verschiebende Position");
-    gl.get(10 + hz, col, ui::anchor(p.aposver1, "aposver1"), "999999").withValid([&p] {
-        const double typed = p.aposver1;
-        apossuch(typed, p.aposver1);
-        // The line picked in the browse is the one moved, not the number typed.
-        if (!g<DialogState>().esca && p.temp != 0) p.aposver1 = p.temp;
-        return true;
-    });
-    gl.text(11.5, 5, "Letzte zu verschiebende Position");
-    gl.get(11.5 + hz, col, ui::anchor(p.aposver2, "aposver2"), "999999").withValid([&p] {
-        apossuch2a(p.aposver2);
-        return true;
-    });
-    gl.text(13, 5, "Erste neue Positionsnummer");
-    gl.get(13 + hz, col, ui::anchor(p.aposneu, "aposneu"), "999999").withValid([] {
-        apossuch3();
-        return true;
-    });
-    gl.text(14.5, 5, "Schrittweite der neuen Position");
-    gl.get(14.5 + hz, col, ui::anchor(neupos2, "neupos2"), "9999").withValid(
-        [&neupos2] { return neupos2 > 0 && neupos2 <= 100; });
+    rangeFields(gl,
+                {"Erste zu verschiebende Position", "Letzte zu verschiebende Position", "Erste neue Positionsnummer",
+                 "Schrittweite der neuen Position"},
+                35, neupos2, [&p] {
+                    const double typed = p.aposver1;
+                    apossuch(typed, p.aposver1);
+                    // The line picked in the browse is the one moved, not the number typed.
+                    if (!g<DialogState>().esca && p.temp != 0) p.aposver1 = p.temp;
+                });
     frameButtons(gl);
     const bool ok = ReadGui1(gl, ds.titelzeile);
     if (!ok || ds.esca) {

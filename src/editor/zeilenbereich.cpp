@@ -4,6 +4,10 @@
 #include "common/workareas.h"
 #include "dbf/workspace.h"
 #include "editor/linefields.h"
+#include "lookup/apossuch.h"
+#include "state/pickers.h"
+#include "state/workstation.h"
+#include "ui/getlist.h"
 #include "state/dialogstate.h"
 #include "state/messages.h"
 #include "xb/text.h"
@@ -35,6 +39,39 @@ void followSurcharge(dbf::WorkArea& doc, std::uint32_t record, const std::map<do
         const auto it = renumbered.find(fieldNumber(doc, field));
         if (it != renumbered.end()) doc.fieldPut(field, xb::Value(it->second, 2));
     }
+}
+
+void startRange(dbf::WorkArea& doc) {
+    PickerState& p = g<PickerState>();
+    p.aposver1 = lineNumber(doc, "APOS");
+    p.aposver2 = 0;
+    p.aposneu = 0;
+    p.temp = 0;
+}
+
+double rangeFields(ui::GetList& gl, const RangePrompts& prompts, double col, double& neupos2,
+                   std::function<void()> firstCheck) {
+    PickerState& p = g<PickerState>();
+    const double hz = g<Workstation>().hz;
+    gl.text(10, 5, prompts.first);
+    gl.get(10 + hz, col, ui::anchor(p.aposver1, "aposver1"), "999999").withValid([firstCheck] {
+        firstCheck();
+        return true;
+    });
+    gl.text(11.5, 5, prompts.last);
+    gl.get(11.5 + hz, col, ui::anchor(p.aposver2, "aposver2"), "999999").withValid([&p] {
+        apossuch2a(p.aposver2);
+        return true;
+    });
+    gl.text(13, 5, prompts.neu);
+    gl.get(13 + hz, col, ui::anchor(p.aposneu, "aposneu"), "999999").withValid([] {
+        apossuch3();
+        return true;
+    });
+    gl.text(14.5, 5, prompts.step);
+    gl.get(14.5 + hz, col, ui::anchor(neupos2, "neupos2"), "9999").withValid(
+        [&neupos2] { return neupos2 > 0 && neupos2 <= 100; });
+    return 16;
 }
 
 }  // namespace veq

@@ -7,6 +7,7 @@
 #include "editor/totalsactions.h"
 #include "editor/vornum.h"
 #include "editor/zielsumme.h"
+#include "editor/calls.h"
 #include "editor_fixture.h"
 
 namespace veq::test {
@@ -193,6 +194,28 @@ TEST_F(TotalsTest, TargetSumWritesFactorsVolumeAndSum) {
         EXPECT_DOUBLE_EQ(job.fieldGet("OUMSATZ").number(), c.OUMSATZ);
         EXPECT_EQ(job.fieldGet("UPDATE").date(), xb::ctod("02.03.2024"));
     }
+}
+
+TEST_F(TotalsTest, KeysReachTheirWindows) {
+    registerTotalsActions(actionTable());
+    offer({priced(10, "KABEL", 2, 10, ""), priced(20, "DOSE", 1, 5, "")});
+    EditorRequests r;
+    Vormaske v(area::DOCUMENT, r);
+    const EditorScope scope(v);
+    g<FirmSettings>().lohnmit = "J";
+    std::string shown;
+    script.dialog("Auftragssumme mit Lohn").check([&](ui::Dialog& d) { shown = d.item("xsumme")->caption; }).key(ui::key::Enter);
+    v.summen.lzabfrage = true;
+    v.summen.summtext = "Auftragssumme";
+    ASSERT_TRUE(callAction(cmd::summzeige));
+    EXPECT_EQ(xb::alltrim(shown).substr(0, 5), "25.00");
+    doc().goTop();
+    script.dialog("Pauschalter Aufschlagsfaktor").type("paufschlag", "2").key(ui::key::Enter);
+    ASSERT_TRUE(callAction(cmd::pauschaufschlag));
+    EXPECT_TRUE(script.done());
+    for (const char* name : {cmd::vteilsumme1, cmd::vzielsumme1, cmd::vorkop, cmd::vorver, cmd::actaltU, "keyB", "keyG",
+                             "vornum", "grvorein", "VORGRUPP"})
+        EXPECT_TRUE(available(name)) << name;
 }
 
 }  // namespace
