@@ -27,9 +27,16 @@ namespace {
 
 bool running = false;
 
+// While F8 runs the balancing check's windows show; F10 is bound again on every way out.
 struct Running {
-    Running() { running = true; }
-    ~Running() { running = false; }
+    Running() {
+        running = true;
+        unbindF10();
+    }
+    ~Running() {
+        running = false;
+        bindF10();
+    }
 };
 
 std::string shown(double v) {
@@ -111,7 +118,6 @@ bool vzielsumme1(Vormaske& v) {
     v.summen.aktreco = static_cast<double>(doc.recno());
     v.summen.satzzahl = doc.used() ? doc.recCount() : 0;
     v.summen.summtext = "Auftragssumme (aus Auftragstamm)";
-    unbindF10();
     PassVars options = walkInput();
     options.aposmax = 0;
     options.grzeige = false;
