@@ -14,18 +14,6 @@
 
 namespace veq {
 
-namespace {
-
-// Runs `fn` on the open editor; outside an editor run there is nothing to ask.
-template <typename Fn>
-ActionFn onEditor(Fn fn) {
-    return [fn] {
-        if (Vormaske* v = currentEditor()) fn(*v);
-    };
-}
-
-}  // namespace
-
 // The editor and its measurements as the document openers, the printouts and the
 // editor's own commands call them.
 void registerEditorActions(ActionTable& table) {

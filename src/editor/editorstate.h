@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "state/actions.h"
 #include "xb/date.h"
 #include "xb/value.h"
 
@@ -76,6 +77,14 @@ struct Vormaske {
 
 // The editor whose window is open (the innermost one), nullptr outside every run.
 Vormaske* currentEditor();
+
+// An action that runs `fn` on the open editor; outside an editor run there is nothing to ask.
+template <typename Fn>
+ActionFn onEditor(Fn fn) {
+    return [fn] {
+        if (Vormaske* v = currentEditor()) fn(*v);
+    };
+}
 
 // Program-wide values of the editor that no other floor holds.
 struct EditorGlobals {

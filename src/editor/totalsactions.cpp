@@ -20,13 +20,6 @@ namespace veq {
 
 namespace {
 
-template <typename Fn>
-ActionFn onEditor(Fn fn) {
-    return [fn] {
-        if (Vormaske* v = currentEditor()) fn(*v);
-    };
-}
-
 // F6: the whole document.
 void jobTotal(Vormaske& v) {
     TotalsCall call;
