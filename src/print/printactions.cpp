@@ -1,6 +1,7 @@
 #include "print/printactions.h"
 
 #include "lookup/listprint.h"
+#include "print/offerprint.h"
 #include "print/pkorval.h"
 #include "print/printerf.h"
 
@@ -15,6 +16,9 @@ void registerPrintActions(ActionTable& table) {
     // The printouts of the lookup below reach the print entries through its interface.
     listPrint() = {[](std::string_view form, std::string_view verz) { return rrdruck(form, verz); },
                    [](std::string_view form, std::string_view verz) { return rrdruck1(form, std::string(verz)); }};
+    registerAction(table, "angebot", [] { angebot(); });
+    registerAction(table, "lv", [] { lv(); });
+    registerAction(table, "anfikon", [] { anfikon(); });
 }
 
 }  // namespace veq

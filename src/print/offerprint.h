@@ -1,0 +1,50 @@
+#pragma once
+// The printouts of a job's offer and bill of quantities: one loop of job dialog,
+// header-page dialog, print run, write-back and closing question, shaped by the kind
+// of document it prints.
+#include <array>
+#include <string>
+
+#include "xb/date.h"
+
+namespace veq {
+
+// What tells the offer printout from the bill-of-quantities printout.
+struct OfferKind {
+    const char* vor;            // document kind letter: "A" offer, "L" bill of quantities
+    const char* title;          // window title
+    const char* frame1;         // first frame line of the dialogs
+    const char* numberCaption;  // caption of the document number
+    const char* question;       // the closing question
+    const char* jobHelp, *browseHelp, *noticeHelp, *paramHelp, *questionHelp;
+    const char* statusField, *numberField, *dateField;  // written back into VORDAT
+    const char* baseForm, *euroForm, *formSetting;       // standard forms and their FIKONST7 field
+    const char* target;         // stem of the output name ("A", "LV") before the job number
+    bool offer;                 // VAT fields, validity date, the offer's settings
+};
+extern const OfferKind kOffer;
+extern const OfferKind kBillOfQuantities;
+
+// The closing lines joined for the header's closing text: each trimmed, one blank
+// between, cut and padded to 254 characters.
+std::string joinClosingLines(const std::array<std::string, 4>& lines);
+
+// The columns of the printer fields offered by the switches "J" of printers 1 to 3
+// (0: not shown): side by side from the left at 5, 63 and 100.
+std::array<double, 3> printerColumns(const std::string& dauswahl, const std::string& dauswahl2,
+                                     const std::string& dauswahl3);
+
+// True when a line's printed position number holds something in its first seven
+// characters.
+bool numbered(const std::string& epos);
+
+// Runs the printout of `kind` until the user declines another.
+void printOffers(const OfferKind& kind);
+
+// The menu items "~Angebot" and "~Leistungsverzeichnis (LV)", and the header constants
+// of offers and bills of quantities ("~Angebot/ AB/ LVZ - Formular").
+void angebot();
+void lv();
+void anfikon();
+
+}  // namespace veq
