@@ -27,17 +27,19 @@ namespace fs = std::filesystem;
 namespace {
 
 // The form-name settings of the document printouts and the names they get: each a
-// copy of the shipped document form, which a firm then changes to its own.
+// copy of a shipped form (the document form unless another is named), which a firm
+// then changes to its own.
+constexpr const char* kDocumentForm = "dokbasis.rrw";
 struct DocumentForm {
     const char* field;
     const char* name;
+    const char* source = kDocumentForm;  // the shipped form it is a copy of
 };
 constexpr DocumentForm kDocumentForms[] = {
-    {"V710", "angebot"},  {"V711", "auftrag"},  {"V720", "lv"},       {"V712", "rechnung"},
-    {"V713", "rechsk"},   {"V715", "rest"},     {"V714", "restsk"},   {"V716", "rechou"},
+    {"V710", "angebot", "euro1.rrw"}, {"V711", "auftrag"}, {"V720", "lv", "euro9.rrw"},
+    {"V712", "rechnung"}, {"V713", "rechsk"},   {"V715", "rest"},     {"V714", "restsk"},   {"V716", "rechou"},
     {"V718", "rechousk"}, {"V717", "restou"},   {"V719", "restousk"},
 };
-constexpr const char* kDocumentForm = "dokbasis.rrw";
 
 std::string readWhole(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -81,8 +83,7 @@ void installForms() {
     fs::create_directories(os::native(g<PrintOptions>().rrwpfad));
     for (const auto& entry : fs::directory_iterator(shipped))
         if (entry.path().extension() == ".rrw") putForm(entry.path().filename().string(), readWhole(entry.path()));
-    const std::string document = readWhole(shipped / kDocumentForm);
-    for (const DocumentForm& f : kDocumentForms) putForm(std::string(f.name) + ".rrw", document);
+    for (const DocumentForm& f : kDocumentForms) putForm(std::string(f.name) + ".rrw", readWhole(shipped / f.source));
     changeSettings("FIKONST7", [](dbf::WorkArea& a) {
         for (const DocumentForm& f : kDocumentForms) a.fieldPut(f.field, xb::Value(xb::padr(f.name, 10)));
     });
