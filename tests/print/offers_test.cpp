@@ -29,3 +29,133 @@ TEST_F(Offers, AnUnnumberedOfferIsNumberedPrintedAndRecorded) {
 
 }  // namespace
 }  // namespace veq
+
+namespace veq {
+namespace {
+
+using test::OfferInstallation;
+
+class BillOfQuantities : public OfferInstallation {};
+
+TEST_F(BillOfQuantities, PrintsBlanksForEveryAmountAndIsRecorded) {
+    document("L", twoTitles());
+    s.dialog("Ausdruck LV").type("nummerdf", "42").key(ui::key::PgDn);
+    s.dialog("Ausdruck LV").type("annummer", "LV-2024-0042").key(ui::key::PgDn);
+    s.message("H9001");
+    s.preview().close();
+    s.dialog("Ausdruck LV").type("antwort", "N").key(ui::key::Enter);
+    lv();
+    ASSERT_TRUE(s.done()) << s.transcript();
+    const std::string text = pdf("LV42");
+    for (const char* shown : {"01-001", "Elektro", "Sanitär", "Zusammenstellung der Titel", "_________.___",
+                              "Nettobetrag", "Gesamtbetrag", "Leistungsverzeichnis"})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+    for (const char* amount : {"10,00", "20,00", "440,00", "590,00", "702,10", "(500"})
+        EXPECT_EQ(text.find(amount), std::string::npos) << amount << "\n" << text;
+    EXPECT_EQ(jobText("L"), "D");
+    EXPECT_EQ(jobText("LNR"), "LV-2024-");  // the number field is as wide as the job keeps it
+    EXPECT_EQ(job("LDAT"), xb::Value(xb::Date::fromYmd(2024, 3, 5)));
+    EXPECT_EQ(jobText("A"), "");
+}
+
+// Target 1000.00 against 950.00 computed: the balancing line takes up the 50.00 on top
+// of its own price; two balancing lines stop the printout with the check's message and
+// nothing is written.
+class Balancing : public OfferInstallation {
+protected:
+    void SetUp() override {
+        OfferInstallation::SetUp();
+        dbf::WorkArea& v = dbf::workspace().area(area::VORDAT);
+        v.goTop();
+        ASSERT_TRUE(v.lockRecord());
+        v.fieldPut("SUMSATZ", xb::Value(1000.0, 2));
+        v.unlock();
+        v.commit();
+    }
+    static std::vector<Line> lines(int balancingLines) {
+        std::vector<Line> l = {position(1, 1, 900.00)};
+        for (int n = 0; n < balancingLines; ++n) l.push_back(position(2 + n, 1, 50.00, "R"));
+        return l;
+    }
+};
+
+TEST_F(Balancing, TheBalancingLineTakesUpTheDifferenceInBothPrintouts) {
+    struct Case {
+        const char *vor, *title, *target;
+        void (*print)();
+        const char* shown;
+    } cases[] = {{"A", "Ausdruck Angebot", "A42", angebot, "1.000,00"},
+                 {"L", "Ausdruck LV", "LV42", lv, "_________.___"}};
+    for (const Case& k : cases) {
+        document(k.vor, lines(1));
+        confirmPass(k.title);
+        k.print();
+        ASSERT_TRUE(s.done()) << s.transcript();
+        const std::string text = pdf(k.target);
+        EXPECT_NE(text.find(k.shown), std::string::npos) << k.vor << "\n" << text;
+        if (std::string(k.vor) == "A") EXPECT_NE(text.find("100,00"), std::string::npos) << text;
+        else EXPECT_EQ(text.find("100,00"), std::string::npos) << text;
+    }
+}
+
+TEST_F(Balancing, TwoBalancingLinesStopBothPrintoutsWritingNothing) {
+    struct Case {
+        const char *vor, *title, *status;
+        void (*print)();
+    } cases[] = {{"A", "Ausdruck Angebot", "A", angebot}, {"L", "Ausdruck LV", "L", lv}};
+    for (const Case& k : cases) {
+        document(k.vor, lines(2));
+        s.dialog(k.title).type("nummerdf", "42").key(ui::key::PgDn);
+        s.dialog(k.title).key(ui::key::PgDn);
+        auto& refused = s.message("10172");
+        k.print();
+        ASSERT_TRUE(s.done()) << s.transcript();
+        EXPECT_EQ(refused.lines()[1], "Es sind 2 Sätze mit Ausgleichssatzart \"R\" vorhanden    ");
+        EXPECT_EQ(jobText(k.status), "") << k.vor;
+    }
+}
+
+// Every way out before the output: nothing is written, the printers are back.
+class Cancelled : public OfferInstallation {};
+
+TEST_F(Cancelled, EachDialogWritesNothingAndPutsThePrintersBack) {
+    struct Case {
+        const char *vor, *title, *status;
+        void (*print)();
+        int dialog;  // 0 the job dialog, 1 the header-page dialog, 2 the closing question
+    } cases[] = {{"A", "Ausdruck Angebot", "A", angebot, 0}, {"A", "Ausdruck Angebot", "A", angebot, 1},
+                 {"L", "Ausdruck LV", "L", lv, 0},           {"L", "Ausdruck LV", "L", lv, 1}};
+    for (const Case& k : cases) {
+        document(k.vor, twoTitles());
+        const std::string printers = g<PrintOptions>().drucker1 + g<PrintOptions>().drucker2;
+        if (k.dialog == 0) {
+            s.dialog(k.title).type("nummerdf", "42").key(ui::key::Esc);
+        } else {
+            s.dialog(k.title).type("nummerdf", "42").key(ui::key::PgDn);
+            s.dialog(k.title).type("schacht", "P").type("mitbild", "P").key(ui::key::Esc);
+        }
+        k.print();
+        ASSERT_TRUE(s.done()) << s.transcript();
+        EXPECT_TRUE(g<DialogState>().esca);
+        EXPECT_EQ(g<PrintOptions>().drucker1 + g<PrintOptions>().drucker2, printers) << k.vor << k.dialog;
+        EXPECT_EQ(jobText(k.status), "") << k.vor << k.dialog;
+        EXPECT_EQ(numberings, 0);
+        dbf::workspace().area(area::DOCUMENT).close();
+    }
+}
+
+TEST_F(Cancelled, AMissingSpecialFormFallsBackToTheStandardForm) {
+    document("A", twoTitles());
+    s.dialog("Ausdruck Angebot").type("nummerdf", "42").key(ui::key::PgDn);
+    s.dialog("Ausdruck Angebot").type("formular", "FEHLT").key(ui::key::PgDn);
+    s.message("H9001");
+    s.preview().close();
+    s.dialog("Ausdruck Angebot").type("antwort", "N").key(ui::key::Enter);
+    angebot();
+    ASSERT_TRUE(s.done()) << s.transcript();
+    EXPECT_NE(pdf("A42").find("Zusammenstellung der Titel"), std::string::npos);
+    EXPECT_EQ(jobText("A"), "D");
+}
+
+}  // namespace
+}  // namespace veq
