@@ -157,5 +157,29 @@ TEST_F(Cancelled, AMissingSpecialFormFallsBackToTheStandardForm) {
     EXPECT_EQ(jobText("A"), "D");
 }
 
+// Another workstation removes the job between the dialogs and the print run: the
+// printout stops with a message before it numbers, prints or writes anything.
+TEST_F(Cancelled, AJobRemovedMeanwhileStopsThePrintout) {
+    document("A", twoTitles());
+    s.dialog("Ausdruck Angebot").type("nummerdf", "42").key(ui::key::PgDn);
+    s.dialog("Ausdruck Angebot")
+        .check([](ui::Dialog&) {
+            dbf::WorkArea& other = dbf::workspace().area(254);
+            ASSERT_TRUE(other.open(os::native(g<Folders>().stpfad + "VORDAT.DBF"), "OTHER", dbf::OpenMode::Shared));
+            other.goTop();
+            ASSERT_TRUE(other.lockRecord());
+            other.deleteRecord();
+            other.unlock();
+            other.close();
+        })
+        .key(ui::key::PgDn);
+    auto& stop = s.message("H2002");
+    angebot();
+    ASSERT_TRUE(s.done()) << s.transcript();
+    EXPECT_EQ(stop.lines()[1], "Auftrag 42 ist nicht mehr in der Auftragsliste");
+    EXPECT_EQ(numberings, 0);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(os::native(g<PrintOptions>().mailpfad)) / "A42.PDF"));
+}
+
 }  // namespace
 }  // namespace veq
