@@ -7,7 +7,8 @@
 
 namespace veq {
 
-// The printer master, its deletion and the printer-control settings.
+// The printer master, its deletion, the printer-control settings, the offer and
+// bill-of-quantities printouts and their header constants.
 void registerPrintActions(ActionTable& table) {
     registerAction(table, "fikodrck", [] { fikodrck(); });
     registerAction(table, "printdel", [] { printdel(); });
