@@ -4,6 +4,8 @@
 //                          to a PDF (FOLDER/bench.pdf)
 //   analysis_10000_seconds the analysis pass over a 10,000-line document, reading it
 //                          from its table included
+//   offer_1000_seconds     the same 1,000 lines through the offer form (euro1)
+//   lv_1000_seconds        the same 1,000 lines through the bill-of-quantities form (euro9)
 // Each result is printed as "name value unit".
 #include <chrono>
 #include <cstdio>
@@ -76,6 +78,42 @@ veq::Document readAt(const fs::path& file) {
     return d;
 }
 
+// The 1,000-line document walked into print lines, the lines and header written and
+// the shipped form `form` run to a PDF; reported under `name`.
+void printThrough(const fs::path& folder, const std::string& form, const std::string& name) {
+    const auto start = Clock::now();
+    veq::PassVars c;
+    c.ustzdf = 19;
+    veq::LineSink sink;
+    c.sink = &sink;
+    veq::walkDocument(c, readAt(folder / "r1000.dbf"));
+    dbf::WorkArea& lines = dbf::workspace().area(201);
+    lines.open((folder / "pdruck.dbf").string(), "PDRUCK", dbf::OpenMode::Exclusive);
+    lines.zap();
+    veq::writePrintLines(lines, sink);
+    lines.close();
+    dbf::WorkArea& header = dbf::workspace().area(202);
+    header.open((folder / "psdruck.dbf").string(), "PSDRUCK", dbf::OpenMode::Exclusive);
+    header.zap();
+    header.appendBlank();
+    put(header, "LINK", xb::Value("1"));
+    put(header, "SNETTO", xb::Value(c.al_snetto, 2));
+    put(header, "SUST", xb::Value(c.al_sust, 2));
+    put(header, "SBRUTTO", xb::Value(c.al_sbrutto, 2));
+    put(header, "LVTEXT", xb::Value(std::string("_________.___")));
+    header.close();
+    report::Run run;
+    if (!run.open(std::string(VEQ_SOURCE_DIR) + "/reports/" + form + ".rrw")) throw std::runtime_error(run.lastError().text);
+    run.setDataDir(folder.string());
+    run.setOutputFile((folder / "bench.pdf").string());
+    run.setDisplayErrors(0);
+    const report::Run::Result r = run.execute();
+    if (r.status != 'N') throw std::runtime_error(run.lastError().text);
+    std::printf("%s_seconds %.3f s\n", name.c_str(), since(start));
+    std::printf("%s_pages %d pages\n", name.c_str(), r.pages);
+    std::printf("%s_lines %zu lines\n", name.c_str(), sink.lines.size());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -103,34 +141,9 @@ int main(int argc, char** argv) {
         veq::walkDocument(analysis, readAt(folder / "a10000.dbf"));
         std::printf("analysis_10000_seconds %.3f s\n", since(start));
 
-        start = Clock::now();
-        veq::PassVars c;
-        c.ustzdf = 19;
-        veq::LineSink sink;
-        c.sink = &sink;
-        veq::walkDocument(c, readAt(folder / "r1000.dbf"));
-        dbf::WorkArea& lines = dbf::workspace().area(201);
-        lines.open((folder / "pdruck.dbf").string(), "PDRUCK", dbf::OpenMode::Exclusive);
-        veq::writePrintLines(lines, sink);
-        lines.close();
-        dbf::WorkArea& header = dbf::workspace().area(202);
-        header.open((folder / "psdruck.dbf").string(), "PSDRUCK", dbf::OpenMode::Exclusive);
-        header.appendBlank();
-        put(header, "LINK", xb::Value("1"));
-        put(header, "SNETTO", xb::Value(c.al_snetto, 2));
-        put(header, "SUST", xb::Value(c.al_sust, 2));
-        put(header, "SBRUTTO", xb::Value(c.al_sbrutto, 2));
-        header.close();
-        report::Run run;
-        if (!run.open(std::string(VEQ_SOURCE_DIR) + "/reports/dokbasis.rrw")) throw std::runtime_error(run.lastError().text);
-        run.setDataDir(folder.string());
-        run.setOutputFile((folder / "bench.pdf").string());
-        run.setDisplayErrors(0);
-        const report::Run::Result r = run.execute();
-        if (r.status != 'N') throw std::runtime_error(run.lastError().text);
-        std::printf("print_1000_seconds %.3f s\n", since(start));
-        std::printf("print_1000_pages %d pages\n", r.pages);
-        std::printf("print_1000_lines %zu lines\n", sink.lines.size());
+        printThrough(folder, "dokbasis", "print_1000");
+        printThrough(folder, "euro1", "offer_1000");
+        printThrough(folder, "euro9", "lv_1000");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "print_bench: %s\n", e.what());
         return 1;
