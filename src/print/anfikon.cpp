@@ -6,16 +6,12 @@
 #include "common/dialogkit.h"
 #include "common/workareas.h"
 #include "data/guards.h"
-#include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
 #include "print/offerprint.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
-#include "state/folders.h"
-#include "state/network.h"
 #include "state/workstation.h"
-#include "xb/text.h"
 
 namespace veq {
 
@@ -29,23 +25,12 @@ struct HeaderConstants {
     double sk2 = 0;
 };
 
-bool openShared(int no, const char* table) {
-    dbf::workspace().select(no).close();
-    g<Network>().netstatus = netopen(table, "S", 0, g<Network>().netdf, g<Folders>().stpfad);
-    if (!g<Network>().netstatus || !dbf::workspace().area(no).used()) {
-        dbf::workspace().area(no).close();
-        return false;
-    }
-    dbf::workspace().area(no).goTop();
-    return true;
-}
-
 bool readConstants(HeaderConstants& c) {
     const KeepSelected keep;
-    if (!openShared(area::FIKONST1, "FIKONST1")) return false;
+    if (!openSettingsShared(area::FIKONST1, "FIKONST1")) return false;
     c.sk2 = fieldNumber(dbf::workspace().area(area::FIKONST1), "SK2");
     zuneu(area::FIKONST1);
-    if (!openShared(area::FIKONST3, "FIKONST3")) return false;
+    if (!openSettingsShared(area::FIKONST3, "FIKONST3")) return false;
     const dbf::WorkArea& k3 = dbf::workspace().area(area::FIKONST3);
     c.afiko3 = fieldText(k3, "AFIKO3");
     c.afiko5 = fieldText(k3, "AFIKO5");
@@ -60,7 +45,7 @@ bool readConstants(HeaderConstants& c) {
 template <typename Write>
 bool writeLocked(int no, const char* table, Write write) {
     const KeepSelected keep;
-    if (!openShared(no, table)) return false;
+    if (!openSettingsShared(no, table)) return false;
     bool written = false;
     {
         const RecordLock lock;

@@ -61,6 +61,18 @@ std::array<double, 3> printerColumns(const std::string& dauswahl, const std::str
     return at;
 }
 
+bool openSettingsShared(int no, const char* table) {
+    dbf::WorkArea& a = dbf::workspace().select(no);
+    a.close();
+    g<Network>().netstatus = netopen(table, "S", 0, g<Network>().netdf, g<Folders>().stpfad);
+    if (!g<Network>().netstatus || !a.used()) {
+        a.close();
+        return false;
+    }
+    a.goTop();
+    return true;
+}
+
 bool numbered(const std::string& epos) { return !xb::alltrim(xb::left(epos, 7)).empty(); }
 
 namespace {
@@ -83,20 +95,13 @@ struct OfferVars {
 
 std::string jobText(double job) { return xb::alltrim(xb::str(job, 10, 0)); }
 
-bool openSettings(int no, const char* table) {
-    dbf::workspace().select(no).close();
-    const bool open = netopen(table, "S", 0, g<Network>().netdf, g<Folders>().stpfad);
-    if (!open) dbf::workspace().area(no).close();
-    return open && dbf::workspace().area(no).used();
-}
-
 // The firm settings of the printout, read once per call. False when a table the
 // printout needs could not be opened (the opener has said why).
 bool readSettings(const OfferKind& kind, OfferVars& v) {
     const KeepSelected keep;
     dbf::Workspace& ws = dbf::workspace();
     // Shared: every workstation reads these switches at the same time.
-    if (!openSettings(area::FIKONST7, "FIKONST7")) return false;
+    if (!openSettingsShared(area::FIKONST7, "FIKONST7")) return false;
     {
         const dbf::WorkArea& k7 = ws.area(area::FIKONST7);
         const std::string pdf = fieldText(k7, "V851");
@@ -115,14 +120,14 @@ bool readSettings(const OfferKind& kind, OfferVars& v) {
     }
     ws.area(area::FIKONST7).close();
     if (kind.offer) {
-        v.skdf2 = openSettings(area::FIKONST1, "FIKONST1") ? fieldNumber(ws.area(area::FIKONST1), "SK2") : 30;
+        v.skdf2 = openSettingsShared(area::FIKONST1, "FIKONST1") ? fieldNumber(ws.area(area::FIKONST1), "SK2") : 30;
         ws.area(area::FIKONST1).close();
-        if (!openSettings(area::FIKONST8, "FIKONST8")) return false;
+        if (!openSettingsShared(area::FIKONST8, "FIKONST8")) return false;
         g<PrintOptions>().meldungdf = fieldNumber(ws.area(area::FIKONST8), "MELDUNG");
         ws.area(area::FIKONST8).close();
     }
     v.skdat2 = g<Session>().arbdatum + static_cast<int>(v.skdf2);
-    if (!openSettings(area::FIKONST3, "FIKONST3")) return false;
+    if (!openSettingsShared(area::FIKONST3, "FIKONST3")) return false;
     const dbf::WorkArea& k3 = ws.area(area::FIKONST3);
     v.kurz = fieldText(k3, "AFIKO5");
     v.seite1 = k3.hasField("AFIKO3") ? fieldText(k3, "AFIKO3") : "N";

@@ -38,6 +38,10 @@ std::array<double, 3> printerColumns(const std::string& dauswahl, const std::str
 // characters.
 bool numbered(const std::string& epos);
 
+// Opens a settings table of the settings folder shared into work area `area`, on its
+// one record. False, with the area free, when it could not be opened.
+bool openSettingsShared(int area, const char* table);
+
 // Runs the printout of `kind` until the user declines another.
 void printOffers(const OfferKind& kind);
 

@@ -157,13 +157,15 @@ protected:
         return fs::is_regular_file(file) ? testsupport::pdfText(file.string()) : std::string();
     }
 
-    // The dialogs of one pass confirmed as proposed; the closing question answered.
-    void confirmPass(const char* title, const char* answer = "N") {
+    // The dialogs of one pass confirmed, the header-page dialog with `field` typed when
+    // one is named; no further document.
+    void confirmPass(const char* title, const char* field = nullptr, const char* value = "") {
         s.dialog(title).type("nummerdf", "42").key(ui::key::PgDn);
-        s.dialog(title).key(ui::key::PgDn);
+        if (field) s.dialog(title).type(field, value).key(ui::key::PgDn);
+        else s.dialog(title).key(ui::key::PgDn);
         s.message("H9001");
         s.preview().close();
-        s.dialog(title).type("antwort", answer).key(ui::key::Enter);
+        s.dialog(title).type("antwort", "N").key(ui::key::Enter);
     }
 };
 

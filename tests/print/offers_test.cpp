@@ -27,23 +27,11 @@ TEST_F(Offers, AnUnnumberedOfferIsNumberedPrintedAndRecorded) {
     EXPECT_FALSE(g<DialogState>().esca);
 }
 
-}  // namespace
-}  // namespace veq
-
-namespace veq {
-namespace {
-
-using test::OfferInstallation;
-
 class BillOfQuantities : public OfferInstallation {};
 
 TEST_F(BillOfQuantities, PrintsBlanksForEveryAmountAndIsRecorded) {
     document("L", twoTitles());
-    s.dialog("Ausdruck LV").type("nummerdf", "42").key(ui::key::PgDn);
-    s.dialog("Ausdruck LV").type("annummer", "LV-2024-0042").key(ui::key::PgDn);
-    s.message("H9001");
-    s.preview().close();
-    s.dialog("Ausdruck LV").type("antwort", "N").key(ui::key::Enter);
+    confirmPass("Ausdruck LV", "annummer", "LV-2024-0042");
     lv();
     ASSERT_TRUE(s.done()) << s.transcript();
     const std::string text = pdf("LV42");
@@ -146,11 +134,7 @@ TEST_F(Cancelled, EachDialogWritesNothingAndPutsThePrintersBack) {
 
 TEST_F(Cancelled, AMissingSpecialFormFallsBackToTheStandardForm) {
     document("A", twoTitles());
-    s.dialog("Ausdruck Angebot").type("nummerdf", "42").key(ui::key::PgDn);
-    s.dialog("Ausdruck Angebot").type("formular", "FEHLT").key(ui::key::PgDn);
-    s.message("H9001");
-    s.preview().close();
-    s.dialog("Ausdruck Angebot").type("antwort", "N").key(ui::key::Enter);
+    confirmPass("Ausdruck Angebot", "formular", "FEHLT");
     angebot();
     ASSERT_TRUE(s.done()) << s.transcript();
     EXPECT_NE(pdf("A42").find("Zusammenstellung der Titel"), std::string::npos);
