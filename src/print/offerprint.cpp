@@ -12,6 +12,7 @@
 #include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
+#include "lookup/detail.h"
 #include "lookup/numsuch.h"
 #include "print/anmaske30.h"
 #include "print/pkorval.h"
@@ -286,7 +287,7 @@ bool headerDialog(const OfferKind& kind, OfferVars& v) {
     const double row = g<Workstation>().wrow - 2 - g<Workstation>().vv;
     okCancelButtons(gl, row);
     if (!kind.offer)
-        gl.button(row, 2 * (g<Workstation>().button1 + 3), "Detail", [](ui::Dialog&) { callAction("detail"); },
+        gl.button(row, 2 * (g<Workstation>().button1 + 3), "Detail", [](ui::Dialog&) { detail(); },
                   g<Workstation>().button1);
     closingText(gl);
     const bool confirmed = ReadGuiPGDNunfit(gl, kind.title);
