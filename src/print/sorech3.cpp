@@ -1,6 +1,6 @@
 #include "print/sorech3.h"
 
-#include <cmath>
+#include <algorithm>
 
 #include "common/dialogkit.h"
 #include "common/nbox.h"
@@ -41,6 +41,9 @@ void melde(std::vector<std::string> zeilen) {
 void nichtUebergeben(const std::string& grund) {
     melde({"Beleg " + xb::alltrim(doc().annummer) + " wurde nicht übergeben", grund});
 }
+
+// Right-aligned to five characters; a longer text stays whole.
+std::string rechts5(std::string_view s) { return xb::padl(xb::alltrim(s), std::max<long>(5, xb::len(xb::alltrim(s)))); }
 
 std::string waehrung() { return g<FirmSettings>().ustzdf == 0 ? "0" : "1"; }
 
@@ -151,7 +154,7 @@ void forderungSchreiben(dbf::WorkArea& ford, bool neu, const Zuordnung& z, const
         ford.fieldPut("FA", xb::Value(k.kurzname));
         ford.fieldPut("SORTFELD", xb::Value(k.kurzname));
     } else {
-        ford.fieldPut("PERSNR", xb::Value(z.kundentext));
+        ford.fieldPut("PERSNR", xb::Value(rechts5(z.kundentext)));  // as the customer master holds it
         ford.fieldPut("SORTFELD", xb::Value("Firma " + z.kundentext));
     }
     ford.fieldPut("VORGANG", xb::Value(z.auftragstext));
@@ -179,9 +182,6 @@ void rechnungsdatumImAuftrag() {
     RecordLock lock;
     if (lock.held()) vordat.fieldPut("RDAT", xb::Value(g<JobContext>().datumdf));
 }
-
-// "    4711" right-aligned to five characters; a longer text stays whole.
-std::string rechts5(std::string_view s) { return xb::padl(xb::alltrim(s), std::max<long>(5, xb::len(xb::alltrim(s)))); }
 
 }  // namespace
 

@@ -220,6 +220,7 @@ TEST_F(HandOver, MissingJobOrCustomer) {
     ASSERT_TRUE(handOver(2));
     EXPECT_EQ(s.record()[1].lines[1], "Kundensatz zu KD-Nr. 42 nicht vorhanden ");
     EXPECT_EQ(xb::rtrim(receivable("R2")["SORTFELD"].text()), "Firma 42");
+    EXPECT_EQ(receivable("R2")["PERSNR"].text(), "   42");
     EXPECT_EQ(xb::rtrim(receivable("R2")["FA"].text()), "");
     EXPECT_EQ(xb::rtrim(booking("R2")["PERSNR"].text()), "");
     EXPECT_EQ(rows("LEDRA", "import.dbf")[1]["GKONTO"].text(), "   42");
