@@ -40,6 +40,7 @@ constexpr PfadKey kKeys[] = {
     {"UGL", "\\VEQ\\UGL"},           {"MAIL", "\\VEQ\\MAIL"},         {"PDF", "\\VEQ\\PDF"},
     {"SERVICE", "\\VEQ\\KD"},        {"KDAUF", "\\VEQ\\KDAUF"},       {"RRW", "\\VEQ\\KORVAL"},
     {"UPDATE", "\\VEQ\\UPDATE"},     {"UPZIEL", "C:\\VEQ\\KORVAL"},
+    {"BUCHPFAD", "\\VEQ\\LEDRA"},
 };
 
 // The two keys of the outside programs' data folders, and their fixed defaults.
@@ -177,6 +178,7 @@ bool pfadeinlese() {
     g<Folders>().stpfad = pfade("STAMM");
     g<Folders>().kestpfad = pfade("KEST");
     g<Folders>().briskalpfad = pfade("BRISKAL");
+    g<Folders>().buchpfad = pfade("BUCHPFAD");
     g<Folders>().uglpfad = pfade("UGL");
     g<Folders>().vorpfad = pfade("VEQVOR");
     g<PrintOptions>().mailpfad = pfade("MAIL");

@@ -4,6 +4,7 @@
 #include "print/offerprint.h"
 #include "print/pkorval.h"
 #include "print/printerf.h"
+#include "print/sorech3.h"
 
 namespace veq {
 
@@ -13,6 +14,7 @@ void registerPrintActions(ActionTable& table) {
     registerAction(table, "fikodrck", [] { fikodrck(); });
     registerAction(table, "printdel", [] { printdel(); });
     registerAction(table, "PRINTERF", [] { PRINTERF(); });
+    registerAction(table, "SORECH3", [] { SORECH3(); });
     registerPrintWalkActions(table);
     // The printouts of the lookup below reach the print entries through its interface.
     listPrint() = {[](std::string_view form, std::string_view verz) { return rrdruck(form, verz); },

@@ -15,7 +15,8 @@ struct Folders {
     // Folders of the path table
     std::string sichpfad, bildpfad, bildpfad2, expfad, buchexpfad, arrpfad, gispfad, uglpfad,
         gaebpfad, digispfad, badpfad, kdaufpfad, adresspfad, hilfepfad, lagerpfad, lptpfad,
-        updatepfad, upzielpfad, kestpfad, briskalpfad;
+        updatepfad, upzielpfad, kestpfad, briskalpfad,
+        buchpfad;  // the accounting link: its settings and import table
 };
 
 }  // namespace veq

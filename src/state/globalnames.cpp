@@ -80,6 +80,7 @@ const std::vector<Entry>& table() {
         {"veqpfad", m(&Folders::veqpfad)},
         {"pfad", m(&Folders::pfad)},
         {"faktpfad", m(&Folders::faktpfad)},
+        {"buchpfad", m(&Folders::buchpfad)},
         {"vorpfad", m(&Folders::vorpfad)},
         {"angpfad", m(&Folders::angpfad)},
         {"recpfad", m(&Folders::recpfad)},

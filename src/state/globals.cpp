@@ -5,6 +5,7 @@
 #include "state/firm.h"
 #include "state/folders.h"
 #include "state/framestate.h"
+#include "state/invoice.h"
 #include "state/jobcontext.h"
 #include "state/labeltexts.h"
 #include "state/lookup.h"
@@ -41,6 +42,7 @@ template LabelTexts& g<LabelTexts>();
 template JobContext& g<JobContext>();
 template PickerState& g<PickerState>();
 template LookupState& g<LookupState>();
+template InvoiceHandOver& g<InvoiceHandOver>();
 
 namespace {
 template <class... Concerns>
@@ -50,7 +52,7 @@ void reset() {
 }  // namespace
 
 void resetGlobals() {
-    reset<DialogState, Messages, PrintOptions, Workstation, Network, Folders, Session, FrameState, DocumentContext, StartUp, RunState, FirmSettings, LabelTexts, JobContext, PickerState, LookupState>();
+    reset<DialogState, Messages, PrintOptions, Workstation, Network, Folders, Session, FrameState, DocumentContext, StartUp, RunState, FirmSettings, LabelTexts, JobContext, PickerState, LookupState, InvoiceHandOver>();
 }
 
 }  // namespace veq

@@ -1,0 +1,199 @@
+#include "print/belegnummer.h"
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "common/docnumbers.h"
+#include "common/nbox.h"
+#include "common/workareas.h"
+#include "data/guards.h"
+#include "data/netfunkt.h"
+#include "dbf/workspace.h"
+#include "os/filetools.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/folders.h"
+#include "state/messages.h"
+#include "state/network.h"
+#include "xb/number.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+// A number split into the text before its trailing run of digits and that run.
+struct Teile {
+    std::string vorn, ziffern;
+};
+
+Teile teile(std::string_view nummer) {
+    const std::string n = xb::alltrim(nummer);
+    std::size_t ende = n.size();
+    while (ende > 0 && !(n[ende - 1] >= '0' && n[ende - 1] <= '9')) --ende;
+    std::size_t anfang = ende;
+    while (anfang > 0 && n[anfang - 1] >= '0' && n[anfang - 1] <= '9') --anfang;
+    return {n.substr(0, anfang), n.substr(anfang, ende - anfang)};
+}
+
+// Digit runs of any length compared by value: leading zeros dropped, then length, then text.
+int ziffernVergleich(std::string a, std::string b) {
+    a.erase(0, std::min(a.find_first_not_of('0'), a.size()));
+    b.erase(0, std::min(b.find_first_not_of('0'), b.size()));
+    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+    return a.compare(b) < 0 ? -1 : a.compare(b) > 0 ? 1 : 0;
+}
+
+bool istGutschrift(std::string_view trnr) { return xb::alltrim(trnr) == "GR"; }
+
+void melde(const std::string& z1, const std::string& z2) {
+    nbox(g<Messages>().wz, g<DialogState>().wnr, 2, {z1, z2});
+}
+
+std::string auftragstext(double vorgang) { return xb::ltrim(xb::str(vorgang, 5)); }
+
+// The counter record of FIKONST1, locked for the scope; opened shared when not open.
+// Another workstation holds that lock only for the moment of its own draw, so it is
+// waited for a little before the conflict question comes.
+class Zaehlersatz {
+public:
+    Zaehlersatz() {
+        dbf::WorkArea& a = dbf::workspace().select(area::FIKONST1);
+        if (!a.used()) {
+            tables_.add(area::FIKONST1);
+            if (!netopen("FIKONST1", "S", 0, g<Network>().netdf, g<Folders>().stpfad) || !a.used()) return;
+        }
+        a.goTop();
+        if (a.eof() || !sperren(a)) return;
+        area_ = &a;
+    }
+    ~Zaehlersatz() {
+        if (area_ && area_->used()) area_->unlock();
+    }
+    Zaehlersatz(const Zaehlersatz&) = delete;
+    Zaehlersatz& operator=(const Zaehlersatz&) = delete;
+    dbf::WorkArea* satz() const { return area_; }
+
+private:
+    static bool sperren(dbf::WorkArea& a) {
+        if (!g<Network>().netz) return true;
+        for (int versuch = 0; versuch < 300; ++versuch) {
+            if (a.lockRecord()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return reclock();
+    }
+    KeepSelected keep_;
+    OpenedTables tables_;
+    dbf::WorkArea* area_ = nullptr;
+};
+
+// What the receivables and the jobs say about a number: whether a document of another
+// job or kind carries it, and whether this job's own document of this kind does.
+struct Traeger {
+    bool fremd = false, eigen = false;
+};
+
+void fordPruefen(const std::string& nummer, double vorgang, std::string_view trnr, Traeger& t) {
+    dbf::WorkArea& ford = dbf::workspace().area(area::FORD);
+    if (!ford.used()) return;
+    const int order = ford.order();
+    const std::uint32_t recno = static_cast<std::uint32_t>(ford.recno());
+    ford.setOrder(6);
+    std::string key = nummer;
+    for (const auto& f : ford.structure())
+        if (f.name == "RNR") key = xb::padr(nummer, f.len);
+    if (ford.seek(xb::Value(key)) && xb::rtrim(ford.fieldGet("RNR").text()) == nummer) {
+        const bool gleicheArt = istGutschrift(ford.fieldGet("TRNR").text()) == istGutschrift(trnr);
+        const bool gleicherAuftrag = xb::alltrim(ford.fieldGet("VORGANG").text()) == auftragstext(vorgang);
+        (gleicheArt && gleicherAuftrag ? t.eigen : t.fremd) = true;
+    }
+    ford.setOrder(order);
+    ford.goTo(recno);
+}
+
+void auftraegePruefen(const std::string& nummer, double vorgang, std::string_view trnr, Traeger& t) {
+    dbf::WorkArea& vordat = dbf::workspace().area(area::VORDAT);
+    const char* feld = istGutschrift(trnr) ? "GNR" : "RNR";
+    if (!vordat.used() || !vordat.hasField(feld)) return;
+    const int order = vordat.order();
+    const std::uint32_t recno = static_cast<std::uint32_t>(vordat.recno());
+    vordat.setOrder(0);
+    for (vordat.goTop(); !vordat.eof(); vordat.skip()) {
+        if (xb::upper(xb::alltrim(vordat.fieldGet(feld).text())) != nummer) continue;
+        (vordat.fieldGet("VORGANG").number() == vorgang ? t.eigen : t.fremd) = true;
+    }
+    vordat.setOrder(order);
+    vordat.goTo(recno);
+}
+
+Traeger traeger(const std::string& nummer, double vorgang, std::string_view trnr) {
+    Traeger t;
+    fordPruefen(nummer, vorgang, trnr, t);
+    auftraegePruefen(nummer, vorgang, trnr, t);
+    return t;
+}
+
+}  // namespace
+
+std::string zaehlerfeld(Belegart art, int rkreis) {
+    if (art == Belegart::Gutschrift) return "GNUMMER";
+    return rkreis == 2 ? "RNUMMER1" : rkreis == 3 ? "RNUMMER2" : "RNUMMER";
+}
+
+int belegnummernVergleich(std::string_view a, std::string_view b) {
+    const Teile x = teile(a), y = teile(b);
+    const int vorn = xb::compare(xb::upper(x.vorn), xb::upper(y.vorn), true);
+    if (vorn != 0) return vorn < 0 ? -1 : 1;
+    return ziffernVergleich(x.ziffern, y.ziffern);
+}
+
+GezogeneNummer belegnummerZiehen(Belegart art, int rkreis, std::string_view vorschlag, bool vorschlagBehalten,
+                                 double vorgang, std::string_view trnr) {
+    GezogeneNummer n;
+    n.feld = zaehlerfeld(art, rkreis);
+    Zaehlersatz zaehler;
+    dbf::WorkArea* satz = zaehler.satz();
+    if (!satz) {
+        melde("Der Nummernzähler in FIKONST1 ist nicht zugänglich", "Der Beleg wird nicht gedruckt");
+        return n;
+    }
+    n.zaehlerVorher = xb::alltrim(satz->fieldGet(n.feld).text());
+    n.nummer = xb::upper(xb::alltrim(vorschlagBehalten ? std::string_view(n.zaehlerVorher) : vorschlag));
+    if (n.nummer.empty()) {
+        melde("Der Beleg hat keine Nummer", "Bitte eine Nummer eingeben");
+        return n;
+    }
+    const Traeger t = traeger(n.nummer, vorgang, trnr);
+    if (t.fremd) {
+        melde("Die Nummer " + n.nummer + " trägt schon ein anderer Beleg", "Bitte eine andere Nummer wählen");
+        return n;
+    }
+    if (belegnummernVergleich(n.nummer, n.zaehlerVorher) < 0) {
+        if (!t.eigen) {
+            melde("Die Nummer " + n.nummer + " liegt unter dem Zähler " + n.zaehlerVorher,
+                  "und gehört zu keinem Beleg dieses Auftrags");
+            return n;
+        }
+        n.ok = true;  // this job's document printed again
+        return n;
+    }
+    satz->fieldPut(n.feld, xb::Value(rnwandel(n.nummer)));
+    satz->commit();
+    n.vorgerueckt = true;
+    n.ok = true;
+    return n;
+}
+
+bool belegnummerZurueckgeben(const GezogeneNummer& n) {
+    if (!n.ok || !n.vorgerueckt) return false;
+    Zaehlersatz zaehler;
+    dbf::WorkArea* satz = zaehler.satz();
+    if (!satz || xb::alltrim(satz->fieldGet(n.feld).text()) != rnwandel(n.nummer)) return false;
+    satz->fieldPut(n.feld, xb::Value(n.zaehlerVorher));
+    satz->commit();
+    return true;
+}
+
+}  // namespace veq

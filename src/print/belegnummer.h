@@ -1,0 +1,39 @@
+#pragma once
+// The one numbering of invoices and credit notes: the counter of an invoice circle or of
+// the credit notes in FIKONST1, drawn and advanced under its record's lock at print time,
+// a number another document carries refused, and a number given back when its document
+// was not put out and nobody drew after it.
+#include <string>
+#include <string_view>
+
+namespace veq {
+
+enum class Belegart { Rechnung, Gutschrift };
+
+// The counter field: RNUMMER for circle 1 and every circle but 2 and 3, RNUMMER1 for 2,
+// RNUMMER2 for 3, GNUMMER for credit notes.
+std::string zaehlerfeld(Belegart art, int rkreis);
+
+// The order of two document numbers: the text before the trailing run of digits first,
+// then that run by its value; below 0, 0 or above 0.
+int belegnummernVergleich(std::string_view a, std::string_view b);
+
+struct GezogeneNummer {
+    bool ok = false;
+    std::string nummer;         // the number the document carries
+    std::string feld;           // its counter field
+    std::string zaehlerVorher;  // the counter before the draw
+    bool vorgerueckt = false;   // the counter moved for this number
+};
+
+// Draws the number of a document of job `vorgang`, type code `trnr` ("AR", "GR", "SR",
+// "TR"). A kept proposal takes the counter as it stands now; a typed number at or above
+// it moves the counter past it; one below is a reprint of this job's own document. A
+// number another document carries is refused with a message, as is a refused lock.
+GezogeneNummer belegnummerZiehen(Belegart art, int rkreis, std::string_view vorschlag, bool vorschlagBehalten,
+                                 double vorgang, std::string_view trnr);
+
+// Puts the counter back when nobody drew a number after `n`. Answers whether it did.
+bool belegnummerZurueckgeben(const GezogeneNummer& n);
+
+}  // namespace veq

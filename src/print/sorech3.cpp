@@ -1,0 +1,387 @@
+#include "print/sorech3.h"
+
+#include <algorithm>
+
+#include "common/dialogkit.h"
+#include "common/nbox.h"
+#include "common/workareas.h"
+#include "data/guards.h"
+#include "data/netfunkt.h"
+#include "data/readgui.h"
+#include "dbf/workspace.h"
+#include "os/filetools.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/document.h"
+#include "state/firm.h"
+#include "state/folders.h"
+#include "state/invoice.h"
+#include "state/jobcontext.h"
+#include "state/messages.h"
+#include "state/network.h"
+#include "state/printoptions.h"
+#include "state/session.h"
+#include "xb/date.h"
+#include "xb/number.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+// The sibling invoicing program's amount fields hold no more than this.
+constexpr double kGroessterBetrag = 999999;
+
+InvoiceHandOver& doc() { return g<InvoiceHandOver>(); }
+
+void melde(std::vector<std::string> zeilen) {
+    nbox(g<Messages>().wz, g<DialogState>().wnr, static_cast<double>(zeilen.size()), zeilen);
+}
+
+void nichtUebergeben(const std::string& grund) {
+    melde({"Beleg " + xb::alltrim(doc().annummer) + " wurde nicht übergeben", grund});
+}
+
+// Right-aligned to five characters; a longer text stays whole.
+std::string rechts5(std::string_view s) { return xb::padl(xb::alltrim(s), std::max<long>(5, xb::len(xb::alltrim(s)))); }
+
+std::string waehrung() { return g<FirmSettings>().ustzdf == 0 ? "0" : "1"; }
+
+void putIfThere(dbf::WorkArea& a, std::string_view field, const xb::Value& v) {
+    if (a.hasField(field)) a.fieldPut(field, v);
+}
+
+// A key of exactly the width of `field`, so that a seek finds that value and no longer one.
+xb::Value fullKey(const dbf::WorkArea& a, std::string_view field, const std::string& text) {
+    for (const auto& f : a.structure())
+        if (xb::eq(f.name, xb::upper(field))) return xb::Value(xb::padr(text, f.len));
+    return xb::Value(text);
+}
+
+bool seekText(dbf::WorkArea& a, int order, std::string_view field, const std::string& text) {
+    a.setOrder(order);
+    return a.seek(fullKey(a, field, text)) && xb::rtrim(a.fieldGet(field).text()) == text;
+}
+
+std::string belegschluessel(std::string_view nummer) { return xb::upper(xb::alltrim(nummer)); }
+
+bool istGutschrift(std::string_view trnr) { return xb::alltrim(trnr) == "GR"; }
+
+// Opens FORD or DEBIT shared in its work area unless it is open; false when the file is
+// missing or the open was refused.
+bool tabelleDa(int area, const char* name, std::vector<std::string> indexes) {
+    dbf::WorkArea& a = selectArea(area);
+    if (a.used()) return true;
+    const std::string& folder = g<Folders>().faktpfad;
+    if (!os::isFile(folder + name + ".dbf")) return false;
+    return netopen(name, "S", static_cast<int>(indexes.size()), g<Network>().netdf, folder, indexes) && a.used();
+}
+
+bool fordDa() {
+    return tabelleDa(area::FORD, "FORD",
+                     {"FORD", "FORDFA", "FORDFAL", "FORDDAT", "FORDNR", "FORDRNR", "FORDPNR", "FORDVOR", "FORDSORT"});
+}
+bool debitDa() { return tabelleDa(area::DEBIT, "DEBIT", {"DEBITD", "DEBITZ", "DEBITA", "DEBITK"}); }
+
+// The question whether the sibling invoicing program takes the document; false when cancelled.
+bool fragen() {
+    DialogState& d = g<DialogState>();
+    d.titelzeile = "Übergabe Rechnung    ";
+    d.wnr = g<DocumentContext>().wnr8 + "   ";
+    std::string antwort = "J";
+    ui::GetList q;
+    q.text(1, 60, d.wnr);
+    q.get(3, 5 + 42, ui::anchor(antwort, "faktant"), "!").withValid(oneOf(antwort, "JN"));
+    q.text(3, 5, "Übergabe Rechnungsdaten an BRISKAL J/N");
+    okCancelButtons(q, 5);
+    if (!ReadGui(q, d.titelzeile) || d.esca) return false;
+    doc().faktant = xb::alltrim(antwort);
+    return true;
+}
+
+struct Kunde {
+    bool da = false;
+    std::string persnr, kurzname;
+};
+
+// The customer number text and job text of the document, from its job when there is one.
+struct Zuordnung {
+    std::string kundentext, auftragstext;
+};
+
+Zuordnung auftragUndKunde() {
+    dbf::WorkArea& vordat = dbf::workspace().area(area::VORDAT);
+    const double job = doc().vorgangdf;
+    if (vordat.used()) {
+        vordat.setOrder(1);
+        if (job > 0 && vordat.seek(xb::Value(job, 0))) {
+            const std::string persnr = xb::alltrim(vordat.fieldGet("PERSNR").text());
+            g<Session>().persnrdf = xb::val(persnr).value;
+            return {persnr, xb::ltrim(xb::str(job, 5))};
+        }
+    }
+    return {xb::alltrim(xb::str(g<Session>().persnrdf, 5)), "99999"};
+}
+
+Kunde kundeZu(double persnr) {
+    dbf::WorkArea& persdat = dbf::workspace().area(area::PERSDAT);
+    if (!persdat.used()) return {};
+    persdat.setOrder(1);
+    if (!persdat.seek(xb::Value(persnr, 0))) return {};
+    return {true, persdat.fieldGet("PERSNR").text(), persdat.fieldGet("KURZNAME").text()};
+}
+
+// The receivable's amounts. A reprint keeps what was paid and whether it was settled: its
+// open amount moves only by what the gross amount changed.
+void betraegeSchreiben(dbf::WorkArea& ford, bool neu) {
+    const double brutto = xb::round(doc().al_sbrutto, 2);
+    const double bisher = ford.fieldGet("RBETRAG").number();
+    ford.fieldPut("RBETRAG", xb::Value(brutto, 2));
+    putIfThere(ford, "RBABTZ", xb::Value(xb::round(doc().msumme - g<DocumentContext>().tzminus, 2), 2));
+    if (neu) {
+        ford.fieldPut("OPSUMME", xb::Value(xb::round(brutto - doc().al_vsumme, 2), 2));
+        ford.fieldPut("ERL", xb::Value(false));
+        return;
+    }
+    const double aenderung = xb::round(brutto - bisher, 2);
+    ford.fieldPut("OPSUMME", xb::Value(xb::round(ford.fieldGet("OPSUMME").number() + aenderung, 2), 2));
+    if (aenderung != 0) ford.fieldPut("ERL", xb::Value(false));
+}
+
+void forderungSchreiben(dbf::WorkArea& ford, bool neu, const Zuordnung& z, const Kunde& k) {
+    if (k.da) {
+        ford.fieldPut("PERSNR", xb::Value(k.persnr));
+        ford.fieldPut("FA", xb::Value(k.kurzname));
+        ford.fieldPut("SORTFELD", xb::Value(k.kurzname));
+    } else {
+        ford.fieldPut("PERSNR", xb::Value(rechts5(z.kundentext)));  // as the customer master holds it
+        ford.fieldPut("SORTFELD", xb::Value("Firma " + z.kundentext));
+    }
+    ford.fieldPut("VORGANG", xb::Value(z.auftragstext));
+    ford.fieldPut("RNR", xb::Value(xb::upper(doc().annummer)));
+    ford.fieldPut("WAEHRUNG", xb::Value(waehrung()));
+    betraegeSchreiben(ford, neu);
+    ford.fieldPut("TRNR", xb::Value(doc().trnrdf));
+    ford.fieldPut("RDAT", xb::Value(g<JobContext>().datumdf));
+    ford.fieldPut("REINDAT", xb::Value(g<Session>().arbdatum));
+    ford.fieldPut("FALLDAT", xb::Value(doc().fdat));
+    ford.fieldPut("SKDAT1", xb::Value(doc().skdat1));
+    ford.fieldPut("SKSATZ1", xb::Value(doc().sk1, 2));
+    ford.fieldPut("SKDAT2", xb::Value(doc().skdat2));
+    putIfThere(ford, "USTZ", xb::Value(g<FirmSettings>().ustzdf, 1));
+}
+
+// The job's invoice date; the lock is given back at once.
+void rechnungsdatumImAuftrag() {
+    dbf::WorkArea& vordat = dbf::workspace().area(area::VORDAT);
+    if (!vordat.used() || doc().vorgangdf <= 0) return;
+    KeepSelected keep;
+    dbf::workspace().select(area::VORDAT);
+    vordat.setOrder(1);
+    if (!vordat.seek(xb::Value(doc().vorgangdf, 0))) return;
+    RecordLock lock;
+    if (lock.held()) vordat.fieldPut("RDAT", xb::Value(g<JobContext>().datumdf));
+}
+
+}  // namespace
+
+double opnummer(std::string_view rnr) {
+    std::string ziffern;
+    for (char c : rnr)
+        if (c >= '0' && c <= '9' && ziffern.size() < 10) ziffern += c;
+    return ziffern.empty() ? 0 : std::stod(ziffern);
+}
+
+double gegenkonto(double konto) { return konto >= 1 && konto < 10000 ? 99999 : konto; }
+
+bool uebergabeBereit() {
+    if (os::isFile(g<Folders>().faktpfad + "DEBIT.dbf")) return true;
+    bool ok = false;
+    nbox(g<Messages>().wz, g<DialogState>().wnr, 3,
+         {"Die Buchungsdatei DEBIT.DBF fehlt in " + g<Folders>().faktpfad,
+          "Der Beleg wird weder als Forderung noch als Buchung übergeben",
+          "Trotzdem drucken?"},
+         &ok);
+    return ok;
+}
+
+bool belegnummerFrei(std::string_view nummer, std::string_view trnr) {
+    KeepSelected keep;
+    if (!fordDa()) return true;
+    dbf::WorkArea& ford = dbf::workspace().area(area::FORD);
+    const std::string schluessel = belegschluessel(nummer);
+    const bool frei = !seekText(ford, 6, "RNR", schluessel) ||
+                      istGutschrift(ford.fieldGet("TRNR").text()) == istGutschrift(trnr);
+    ford.setOrder(1);
+    if (!frei)
+        melde({"Die Nummer " + schluessel + " gehört schon zu einer " +
+                   (istGutschrift(trnr) ? "Rechnung" : "Gutschrift"),
+               "Bitte eine andere Nummer wählen"});
+    return frei;
+}
+
+bool SORECH3() {
+    InvoiceHandOver& d = doc();
+    d.betrag = d.msumme;
+    d.faktant = "J";
+    if (g<FirmSettings>().faktexe && g<PrintOptions>().ruebergabe && !fragen()) {
+        g<DialogState>().esca = true;
+        nichtUebergeben("Die Übergabe wurde abgebrochen");
+        return false;
+    }
+    if (!debitDa()) {
+        selectArea(area::DOCUMENT);
+        nichtUebergeben("Die Buchungsdatei DEBIT.DBF fehlt oder ist gesperrt");
+        return false;
+    }
+    bool geschrieben = false, neu = false;
+    if (d.faktant == "J") {
+        if (d.msumme > kGroessterBetrag) {
+            selectArea(area::DOCUMENT);
+            nichtUebergeben("Der Betrag " + xb::alltrim(xb::str(d.msumme, 15, 2)) + " ist größer als 999999");
+            return false;
+        }
+        if (!fordDa()) {
+            selectArea(area::DOCUMENT);
+            nichtUebergeben("Die Forderungsdatei FORD.DBF fehlt oder ist gesperrt");
+            return false;
+        }
+        if (!belegnummerFrei(d.annummer, d.trnrdf)) {
+            selectArea(area::DOCUMENT);
+            return false;
+        }
+        dbf::WorkArea& ford = selectArea(area::FORD);
+        neu = !seekText(ford, 6, "RNR", belegschluessel(d.annummer));
+        RecordLock lock(neu ? RecordLock::NewRecord : RecordLock::CurrentRecord);
+        if (!lock.held()) {
+            selectArea(area::DOCUMENT);
+            nichtUebergeben("Der Forderungssatz ist gesperrt");
+            return false;
+        }
+        const Zuordnung z = auftragUndKunde();
+        const Kunde k = kundeZu(g<Session>().persnrdf);
+        if (!k.da)
+            nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
+                 {"Kundensatz zu KD-Nr. " + z.kundentext + " nicht vorhanden ",
+                  "Firmenbezeichnung wird durch Firma " + z.kundentext + " ersetzt "});
+        forderungSchreiben(ford, neu, z, k);
+        datevdebit();
+        dbf::workspace().commitAll();
+        const std::string umsatz = xb::alltrim(xb::str(ford.fieldGet("RBETRAG").number(), 15, 2));
+        const std::string kunde = ford.fieldGet("PERSNR").text() + "   " + ford.fieldGet("FA").text();
+        ford.unlock();
+        selectArea(area::DOCUMENT);
+        nbox(4, g<DialogState>().wnr, 2, {"Umsatz: " + umsatz, "Kunde : " + kunde});
+        geschrieben = true;
+    }
+    g<PrintOptions>().ruebergabe = true;
+    // The outside program takes each receivable once, as this run wrote it.
+    if (geschrieben && neu) {
+        selectArea(area::FORD);
+        buchuebergabe();
+    }
+    xb::setExactSetting(true);
+    rechnungsdatumImAuftrag();
+    selectArea(area::DOCUMENT);
+    return geschrieben;
+}
+
+bool datevdebit() {
+    dbf::Workspace& ws = dbf::workspace();
+    dbf::WorkArea& ford = ws.area(area::FORD);
+    dbf::WorkArea& debit = selectArea(area::DEBIT);
+    const std::string rnr = xb::left(xb::alltrim(ford.fieldGet("RNR").text()), 15);
+    const bool neu = !seekText(debit, 1, "RNR", rnr);
+    {
+        RecordLock lock(neu ? RecordLock::NewRecord : RecordLock::CurrentRecord);
+        if (!lock.held()) {
+            selectArea(area::FORD).setOrder(1);
+            return true;
+        }
+        const std::string fordPersnr = ford.fieldGet("PERSNR").text();
+        const Kunde k = kundeZu(xb::val(fordPersnr).value);
+        const bool debitor = k.da && g<FirmSettings>().debkrex == "J";
+        const std::string konto =
+            debitor ? dbf::workspace().area(area::PERSDAT).fieldGet("DEBKTO").text() : fordPersnr;
+        const std::string job = xb::ltrim(xb::str(g<InvoiceHandOver>().vorgangdf, 5));
+        debit.fieldPut("UMSATZ", xb::Value(ford.fieldGet("RBETRAG").number(), 2));
+        debit.fieldPut("GEGEN", xb::Value(gegenkonto(xb::val(konto).value), 0));
+        putIfThere(debit, "PERSNR", xb::Value(k.da ? k.persnr : std::string()));
+        debit.fieldPut("ART", xb::Value(doc().trnrdf));
+        debit.fieldPut("RNR", xb::Value(rnr));
+        debit.fieldPut("BTEXT", xb::Value(doc().al_adr1));
+        debit.fieldPut("RDAT", ford.fieldGet("RDAT"));
+        debit.fieldPut("WAEHRUNG", xb::Value(waehrung()));
+        putIfThere(debit, "USTZ", xb::Value(g<FirmSettings>().ustzdf, 1));
+        putIfThere(debit, "VORGANG", xb::Value(job));
+    }
+    // The job's invoice carries the whole amount: its partial invoices are booked out.
+    if (xb::alltrim(doc().trnrdf) == "AR" && debit.hasField("VORGANG")) {
+        const std::string job = xb::ltrim(xb::str(doc().vorgangdf, 5));
+        debit.setOrder(3);
+        bool weiter = debit.seek(fullKey(debit, "VORGANG", job));
+        for (; weiter && !debit.eof() && xb::rtrim(debit.fieldGet("VORGANG").text()) == job; debit.skip()) {
+            if (xb::alltrim(debit.fieldGet("ART").text()) != "TR") continue;
+            RecordLock lock;
+            if (!lock.held()) break;
+            debit.fieldPut("ERL", xb::Value("J"));
+        }
+        debit.setOrder(1);
+    }
+    selectArea(area::FORD).setOrder(1);
+    return true;
+}
+
+bool buchuebergabe() {
+    const std::string folder = g<Folders>().buchpfad;
+    if (!os::isFile(folder + "BUCHFIKO.dbf")) return true;
+    KeepSelected keep;
+    const dbf::WorkArea& ford = dbf::workspace().area(area::FORD);
+    OpenedTables tables;
+    dbf::WorkArea& a = tables.add(area::FREE);
+    if (!netopen("BUCHFIKO", "S", 0, g<Network>().netdf, folder) || !a.used()) return true;
+    const auto setting = [&](const char* f) { return a.hasField(f) ? a.fieldGet(f) : xb::Value(std::string()); };
+    const xb::Value programm = setting("PROGRAMM"), stcode = setting("STCODE"), skcode = setting("SKCODE");
+    const std::string konto = xb::alltrim(setting("KONTO").text()), gkonto = xb::alltrim(setting("GKONTO").text());
+    std::string datei = xb::alltrim(setting("BUCHDATEI").text());
+    a.close();
+
+    if (xb::upper(xb::right(datei, 4)) == ".DBF") datei = xb::left(datei, static_cast<long>(xb::len(datei)) - 4);
+    // A plain file name in the link's folder, nothing that leads out of it.
+    const bool schlicht = !datei.empty() && datei.find_first_of("\\/:") == std::string::npos && datei != "." && datei != "..";
+    if (!schlicht || !os::isFile(folder + datei + ".dbf")) {
+        melde({"Die Übergabedatei der Buchhaltung " + folder + datei + " fehlt",
+               "Der Beleg wird nicht an die Buchhaltung übergeben"});
+        return true;
+    }
+    if (!netopen(datei, "S", 0, g<Network>().netdf, folder) || !a.used()) return true;
+    RecordLock lock(RecordLock::NewRecord);
+    if (!lock.held()) return true;
+
+    const std::string kunde = rechts5(ford.fieldGet("PERSNR").text());
+    const double ust = g<FirmSettings>().ustzdf;
+    const double brutto = ford.fieldGet("RBETRAG").number();
+    const double netto = xb::round(brutto / (1 + ust / 100), 2);
+    const double skonto = ford.fieldGet("SKSATZ1").number();
+    putIfThere(a, "PROGRAMM", programm);
+    putIfThere(a, "OPNUMMER", xb::Value(opnummer(ford.fieldGet("RNR").text()), 0));
+    putIfThere(a, "KONTO", xb::Value(konto.empty() ? kunde : rechts5(konto)));
+    putIfThere(a, "GKONTO", xb::Value(gkonto.empty() ? kunde : rechts5(gkonto)));
+    putIfThere(a, "BETRAG", xb::Value(brutto, 2));
+    putIfThere(a, "BETRAGN", xb::Value(netto, 2));
+    putIfThere(a, "BETRAGS", xb::Value(xb::round(brutto - netto, 2), 2));
+    putIfThere(a, "STCODE", stcode);
+    putIfThere(a, "STPROZ", xb::Value(ust, 2));
+    putIfThere(a, "SKCODE", skcode);
+    putIfThere(a, "SKPROZ", xb::Value(skonto, 2));
+    putIfThere(a, "SKBETRAG", xb::Value(xb::round(brutto * skonto / 100, 2), 2));
+    putIfThere(a, "DATUM", ford.fieldGet("RDAT"));
+    putIfThere(a, "BELEG", xb::Value(xb::dtos(g<Session>().arbdatum)));
+    putIfThere(a, "TEXT", ford.fieldGet("FA"));
+    putIfThere(a, "REDATUM", ford.fieldGet("RDAT"));
+    putIfThere(a, "FADATUM", ford.fieldGet("FALLDAT"));
+    a.commit();
+    return true;
+}
+
+}  // namespace veq

@@ -1,0 +1,35 @@
+#pragma once
+// Handing a printed invoice or credit note over: the receivable in FORD, the booking in
+// DEBIT (which settles a job's partial-invoice bookings), the record for the accounting
+// program's import and the invoice date in the job. The printout sets InvoiceHandOver
+// (state/invoice.h) before the call.
+#include <string>
+#include <string_view>
+
+namespace veq {
+
+// Asked before a number is drawn: true when the document can be handed over, or when the
+// user agrees to print it without a hand-over (no DEBIT.DBF in the invoicing folder).
+bool uebergabeBereit();
+
+// Asked before a number is drawn: false (after a message) when `nummer` already belongs
+// to a receivable of the other kind: a credit note ("GR") against an invoice, or back.
+bool belegnummerFrei(std::string_view nummer, std::string_view trnr);
+
+// The hand-over of the document InvoiceHandOver describes. Answers whether the
+// receivable was written; a refused or cancelled hand-over is reported.
+bool SORECH3();
+
+// The booking of the receivable in work area 14, and for an invoice the settling of its
+// job's partial-invoice bookings.
+bool datevdebit();
+
+// The accounting program's import record of the receivable in work area 14.
+bool buchuebergabe();
+
+// The open-item number of the import record: the first ten digits of `rnr`, 0 for none.
+double opnummer(std::string_view rnr);
+// The counter account of a booking: 1 to 9999 collect on 99999.
+double gegenkonto(double konto);
+
+}  // namespace veq

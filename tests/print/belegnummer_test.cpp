@@ -1,0 +1,185 @@
+// The numbering of invoices and credit notes: counters of the circles, typed numbers,
+// reprints, numbers of other documents, giving a number back, two workstations at once.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <set>
+
+#include "data/netfunkt.h"
+#include "dbf/workspace.h"
+#include "print/belegnummer.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/folders.h"
+#include "support/catalogue_tables.h"
+#include "support/installation.h"
+#include "ui/headless/script.h"
+#include "xb/text.h"
+
+namespace veq {
+namespace {
+
+class Numbering : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g<Folders>().stpfad = inst_.driveFolder("STAMM");
+        g<Folders>().faktpfad = inst_.driveFolder("FAKT");
+        g<DialogState>().wnr = "H0001";
+        counters("1000");
+        test::makeCatalogueTable(inst_.folder("STAMM"), "VORDAT",
+                                 {{{"VORGANG", xb::Value(815)}, {"RNR", "0500"}},
+                                  {{"VORGANG", xb::Value(816)}, {"GNR", "G0007"}}});
+        test::makeCatalogueTable(inst_.folder("FAKT"), "FORD",
+                                 {{{"RNR", "0998"}, {"TRNR", "AR"}, {"VORGANG", "815"}},
+                                  {{"RNR", "0997"}, {"TRNR", "AR"}, {"VORGANG", "900"}},
+                                  {{"RNR", "1200"}, {"TRNR", "GR"}, {"VORGANG", "815"}}});
+    }
+    void TearDown() override { dbf::workspace().closeAll(); }
+
+    void counters(const char* r, const char* r1 = "A1", const char* r2 = "B1", const char* gn = "G0010") {
+        dbf::workspace().closeAll();
+        test::makeCatalogueTable(inst_.folder("STAMM"), "FIKONST1",
+                                 {{{"RNUMMER", r}, {"RNUMMER1", r1}, {"RNUMMER2", r2}, {"GNUMMER", gn}}});
+    }
+    void openJobsAndReceivables() {
+        dbf::workspace().select(area::VORDAT);
+        ASSERT_TRUE(netopen("VORDAT", "S", 1, 0, g<Folders>().stpfad, {"VORDAT"}));
+        dbf::workspace().select(area::FORD);
+        ASSERT_TRUE(netopen("FORD", "S", 6, 0, g<Folders>().faktpfad,
+                            {"FORD", "FORDFA", "FORDFAL", "FORDDAT", "FORDNR", "FORDRNR"}));
+    }
+    std::string counter(const char* field) {
+        dbf::Workspace ws;
+        dbf::WorkArea& a = ws.select(1);
+        a.open((inst_.folder("STAMM") / "fikonst1.dbf").string(), "X", dbf::OpenMode::Shared);
+        a.goTop();
+        return xb::alltrim(a.fieldGet(field).text());
+    }
+
+    test::Installation inst_;
+    ui::headless::Script s;
+};
+
+TEST(NumberOrder, TextBeforeTheDigitsFirstThenTheirValue) {
+    struct Case { const char* a; const char* b; int order; };
+    for (const Case& c : {Case{"R998", "R1000", -1}, Case{"R1000", "R999", 1}, Case{"0998", "1000", -1},
+                          Case{"R2024-0099/", "R2024-0099", 0}, Case{"A5", "B1", -1}, Case{"", "1", -1},
+                          Case{"r10", "R010", 0}})
+        EXPECT_EQ(belegnummernVergleich(c.a, c.b), c.order) << c.a << " : " << c.b;
+    struct Circle { Belegart art; int kreis; const char* feld; };
+    for (const Circle& c : {Circle{Belegart::Rechnung, 0, "RNUMMER"}, Circle{Belegart::Rechnung, 1, "RNUMMER"},
+                            Circle{Belegart::Rechnung, 2, "RNUMMER1"}, Circle{Belegart::Rechnung, 3, "RNUMMER2"},
+                            Circle{Belegart::Rechnung, 7, "RNUMMER"}, Circle{Belegart::Gutschrift, 2, "GNUMMER"}})
+        EXPECT_EQ(zaehlerfeld(c.art, c.kreis), c.feld);
+}
+
+TEST_F(Numbering, TypedAndKeptNumbersMoveTheCounter) {
+    struct Case {
+        const char* counterBefore;
+        const char* typed;
+        bool kept;
+        const char* number;
+        const char* counterAfter;
+    };
+    for (const Case& c : {Case{"1000", "1000", false, "1000", "1001"}, Case{"1000", "1500", false, "1500", "1501"},
+                          Case{"R999", "R999", false, "R999", "R1000"},
+                          Case{"R2024-0099", "R2024-0099/", false, "R2024-0099/", "R2024-0100"},
+                          // A kept proposal takes the counter as it stands at print time.
+                          Case{"R1005", "R1000", true, "R1005", "R1006"}}) {
+        SCOPED_TRACE(c.typed);
+        counters(c.counterBefore);
+        const GezogeneNummer n = belegnummerZiehen(Belegart::Rechnung, 1, c.typed, c.kept, 815, "AR");
+        ASSERT_TRUE(n.ok);
+        EXPECT_EQ(n.nummer, c.number);
+        EXPECT_EQ(counter("RNUMMER"), c.counterAfter);
+    }
+    counters("1000");
+    ASSERT_TRUE(belegnummerZiehen(Belegart::Gutschrift, 1, "", true, 815, "GR").ok);
+    EXPECT_EQ(counter("GNUMMER"), "G0011");
+    ASSERT_TRUE(belegnummerZiehen(Belegart::Rechnung, 3, "", true, 815, "AR").ok);
+    EXPECT_EQ(counter("RNUMMER2"), "B2");
+    EXPECT_EQ(counter("RNUMMER"), "1000");
+}
+
+TEST_F(Numbering, NumbersBelowTheCounterOrOfOtherDocuments) {
+    openJobsAndReceivables();
+    struct Case {
+        const char* typed;
+        double job;
+        const char* trnr;
+        bool ok;
+    };
+    for (const Case& c : {Case{"0998", 815, "AR", true},    // this job's receivable printed again
+                          Case{"0500", 815, "AR", true},   // this job's invoice number
+                          Case{"0998", 816, "AR", false},   // another job's receivable
+                          Case{"0997", 815, "AR", false},   // below the counter, not this job's
+                          Case{"0996", 815, "AR", false},   // below the counter, nobody's
+                          Case{"1200", 815, "AR", false},   // a credit note carries it
+                          Case{"0500", 816, "AR", false},  // another job's invoice
+                          Case{"G0007", 815, "GR", false}}) {
+        SCOPED_TRACE(c.typed);
+        if (!c.ok) s.message("");
+        const GezogeneNummer n = belegnummerZiehen(Belegart::Rechnung, 1, c.typed, false, c.job, c.trnr);
+        EXPECT_EQ(n.ok, c.ok);
+        EXPECT_FALSE(n.vorgerueckt);
+        EXPECT_TRUE(s.done()) << s.transcript();
+    }
+    EXPECT_EQ(counter("RNUMMER"), "1000");
+    EXPECT_EQ(dbf::workspace().area(area::FORD).order(), 1);  // as it stood
+}
+
+TEST_F(Numbering, GivenBackOnlyWhenNobodyDrewAfter) {
+    GezogeneNummer a = belegnummerZiehen(Belegart::Rechnung, 1, "", true, 815, "AR");
+    ASSERT_TRUE(a.ok);
+    EXPECT_TRUE(belegnummerZurueckgeben(a));
+    EXPECT_EQ(counter("RNUMMER"), "1000");
+    a = belegnummerZiehen(Belegart::Rechnung, 1, "", true, 815, "AR");
+    const GezogeneNummer b = belegnummerZiehen(Belegart::Rechnung, 1, "", true, 816, "AR");
+    EXPECT_EQ(b.nummer, "1001");
+    EXPECT_FALSE(belegnummerZurueckgeben(a));
+    EXPECT_EQ(counter("RNUMMER"), "1002");
+}
+
+TEST_F(Numbering, TwoWorkstationsDrawDistinctNumbersFromOneProposal) {
+    const auto numbers = inst_.folder("FAKT") / "numbers.txt";
+    for (int run = 0; run < 20; ++run) {
+        dbf::workspace().closeAll();
+        int go[2];
+        ASSERT_EQ(::pipe(go), 0);
+        std::fflush(nullptr);
+        std::vector<pid_t> pids;
+        for (int station = 0; station < 2; ++station) {
+            const pid_t pid = ::fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                ::close(go[1]);
+                char c;
+                if (::read(go[0], &c, 1) != 0) std::_Exit(3);  // released when the pipe closes
+                const GezogeneNummer n = belegnummerZiehen(Belegart::Rechnung, 1, "1000", true, 815, "AR");
+                std::ofstream(numbers, std::ios::app) << n.nummer << "\n";
+                std::_Exit(n.ok ? 0 : 1);
+            }
+            pids.push_back(pid);
+        }
+        ::close(go[0]);
+        ::close(go[1]);
+        for (pid_t pid : pids) {
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+    }
+    std::ifstream in(numbers);
+    std::set<std::string> drawn;
+    int count = 0;
+    for (std::string line; std::getline(in, line); ++count) drawn.insert(line);
+    EXPECT_EQ(count, 40);
+    EXPECT_EQ(drawn.size(), 40u);
+    EXPECT_EQ(counter("RNUMMER"), "1040");
+}
+
+}  // namespace
+}  // namespace veq

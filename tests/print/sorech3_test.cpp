@@ -1,0 +1,293 @@
+// The hand-over of printed invoices and credit notes: receivable, booking, settling of
+// partial invoices, the accounting import record and the job's invoice date.
+#include <gtest/gtest.h>
+
+#include "data/netfunkt.h"
+#include "dbf/workspace.h"
+#include "print/sorech3.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/firm.h"
+#include "state/folders.h"
+#include "state/invoice.h"
+#include "state/jobcontext.h"
+#include "state/network.h"
+#include "state/printoptions.h"
+#include "state/session.h"
+#include "support/catalogue_tables.h"
+#include "support/installation.h"
+#include "ui/headless/script.h"
+#include "xb/text.h"
+
+namespace veq {
+namespace {
+
+using test::Row;
+
+const dbf::Structure kBuchfiko = {{"PROGRAMM", 'C', 10, 0}, {"KONTO", 'C', 8, 0},  {"GKONTO", 'C', 8, 0},
+                                  {"BUCHDATEI", 'C', 20, 0}, {"STCODE", 'C', 3, 0}, {"SKCODE", 'C', 3, 0}};
+const dbf::Structure kImport = {
+    {"PROGRAMM", 'C', 10, 0}, {"OPNUMMER", 'N', 10, 0}, {"KONTO", 'C', 5, 0},   {"GKONTO", 'C', 5, 0},
+    {"BETRAG", 'N', 12, 2},   {"BETRAGN", 'N', 12, 2},  {"BETRAGS", 'N', 12, 2}, {"STCODE", 'C', 3, 0},
+    {"STPROZ", 'N', 5, 2},    {"SKCODE", 'C', 3, 0},    {"SKPROZ", 'N', 5, 2},   {"SKBETRAG", 'N', 12, 2},
+    {"DATUM", 'D', 8, 0},     {"BELEG", 'C', 8, 0},     {"TEXT", 'C', 15, 0},    {"REDATUM", 'D', 8, 0},
+    {"FADATUM", 'D', 8, 0}};
+
+class HandOver : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g<Folders>().stpfad = inst_.driveFolder("STAMM");
+        g<Folders>().faktpfad = inst_.driveFolder("FAKT");
+        g<Folders>().buchpfad = inst_.driveFolder("LEDRA");
+        g<DialogState>().wnr = "H0001";
+        g<FirmSettings>().ustzdf = 19;
+        g<FirmSettings>().faktexe = false;
+        g<Session>().arbdatum = xb::Date::fromYmd(2026, 12, 19);
+        g<JobContext>().datumdf = xb::Date::fromYmd(2026, 12, 18);
+        test::makeCatalogueTable(inst_.folder("STAMM"), "PERSDAT",
+                                 {{{"PERSNR", " 4711"}, {"KURZNAME", "Müller"}, {"DEBKTO", "14711"}},
+                                  {{"PERSNR", "12345"}, {"KURZNAME", "Schmidt"}}});
+        test::makeCatalogueTable(inst_.folder("STAMM"), "VORDAT",
+                                 {{{"VORGANG", xb::Value(815)}, {"PERSNR", " 4711"}},
+                                  {{"VORGANG", xb::Value(8150)}, {"PERSNR", "12345"}},
+                                  {{"VORGANG", xb::Value(77)}, {"PERSNR", "   42"}}});
+        test::makeCatalogueTable(inst_.folder("FAKT"), "FORD");
+        test::makeCatalogueTable(inst_.folder("FAKT"), "DEBIT",
+                                 {{{"RNR", "T1"}, {"ART", "TR"}, {"VORGANG", "815"}},
+                                  {{"RNR", "T2"}, {"ART", "TR"}, {"VORGANG", "815"}},
+                                  {{"RNR", "T3"}, {"ART", "TR"}, {"VORGANG", "8150"}}});
+        testsupport::makeTableByName(inst_.folder("LEDRA") / "buchfiko.dbf", kBuchfiko,
+                                     {{{"PROGRAMM", "LEDRA"}, {"KONTO", "1400"}, {"BUCHDATEI", "import.dbf"},
+                                       {"STCODE", "19"}, {"SKCODE", "S"}}});
+        testsupport::makeTableByName(inst_.folder("LEDRA") / "import.dbf", kImport, {});
+        open(area::PERSDAT, "PERSDAT", {"PERSDAT"});
+        open(area::VORDAT, "VORDAT", {"VORDAT"});
+        invoice("R-2026/100", "AR", 119, 815);
+    }
+    void TearDown() override { dbf::workspace().closeAll(); }
+
+    static void open(int area, const char* name, std::vector<std::string> indexes) {
+        dbf::workspace().select(area);
+        ASSERT_TRUE(netopen(name, "S", static_cast<int>(indexes.size()), 0, g<Folders>().stpfad, indexes));
+    }
+    static void invoice(const char* nr, const char* art, double gross, double job) {
+        InvoiceHandOver& d = g<InvoiceHandOver>();
+        d = {};
+        d.annummer = xb::padr(nr, 18);
+        d.trnrdf = art;
+        d.msumme = d.al_sbrutto = gross;
+        d.vorgangdf = job;
+        d.sk1 = 2;
+        d.fdat = xb::Date::fromYmd(2027, 1, 18);
+        d.al_adr1 = "Müller GmbH";
+        g<Session>().persnrdf = 0;
+    }
+    // Every record of a table of the invoicing or link folder, its fields by name.
+    std::vector<std::map<std::string, xb::Value>> rows(const char* folder, const char* file) {
+        dbf::Workspace ws;
+        dbf::WorkArea& a = ws.select(1);
+        a.open((inst_.folder(folder) / file).string(), "X", dbf::OpenMode::Shared);
+        std::vector<std::map<std::string, xb::Value>> out;
+        for (a.goTop(); !a.eof(); a.skip()) {
+            std::map<std::string, xb::Value> r;
+            for (int i = 1; i <= a.fieldCount(); ++i) r[a.fieldName(i)] = a.fieldGet(i);
+            out.push_back(r);
+        }
+        return out;
+    }
+    std::map<std::string, xb::Value> receivable(const std::string& nr) {
+        for (auto& r : rows("FAKT", "ford.dbf"))
+            if (xb::rtrim(r["RNR"].text()) == nr) return r;
+        return {};
+    }
+    std::map<std::string, xb::Value> booking(const std::string& nr) {
+        for (auto& r : rows("FAKT", "debit.dbf"))
+            if (xb::rtrim(r["RNR"].text()) == nr) return r;
+        return {};
+    }
+    xb::Date jobDate(int job) {
+        for (auto& r : rows("STAMM", "vordat.dbf"))
+            if (r["VORGANG"].number() == job) return r["RDAT"].date();
+        return {};
+    }
+    // The hand-over, with the messages it shows taken as they come.
+    bool handOver(int messages) {
+        for (int i = 0; i < messages; ++i) s.message("").answer(true);
+        const bool written = SORECH3();
+        EXPECT_TRUE(s.done()) << s.transcript();
+        return written;
+    }
+    std::string lastMessage(std::size_t line = 0) const {
+        return s.record().empty() ? "" : s.record().back().lines.at(line + 1);  // under the id line
+    }
+
+    test::Installation inst_;
+    ui::headless::Script s;
+};
+
+TEST_F(HandOver, InvoiceWritesReceivableBookingImportAndJobDate) {
+    ASSERT_TRUE(handOver(1));
+    EXPECT_EQ(lastMessage(), "Umsatz: 119.00");
+    auto f = receivable("R-2026/100");
+    EXPECT_EQ(f["PERSNR"].text(), " 4711");
+    EXPECT_EQ(xb::rtrim(f["FA"].text()), "Müller");
+    EXPECT_EQ(xb::rtrim(f["VORGANG"].text()), "815");
+    EXPECT_EQ(f["RBETRAG"].number(), 119);
+    EXPECT_EQ(f["OPSUMME"].number(), 119);
+    EXPECT_EQ(f["TRNR"].text(), "AR");
+    EXPECT_EQ(f["RDAT"].date(), xb::Date::fromYmd(2026, 12, 18));
+    EXPECT_EQ(f["REINDAT"].date(), xb::Date::fromYmd(2026, 12, 19));
+    EXPECT_FALSE(f["ERL"].logical());
+
+    auto b = booking("R-2026/100");
+    EXPECT_EQ(b["UMSATZ"].number(), 119);
+    EXPECT_EQ(b["GEGEN"].number(), 99999);  // 4711 without debtor accounts
+    EXPECT_EQ(b["ART"].text(), "AR");
+    EXPECT_EQ(xb::rtrim(b["BTEXT"].text()), "Müller GmbH");
+    EXPECT_EQ(xb::rtrim(b["ERL"].text()), "");
+    // The invoice books out the partial invoices of job 815, not those of job 8150.
+    EXPECT_EQ(booking("T1")["ERL"].text(), "J");
+    EXPECT_EQ(booking("T2")["ERL"].text(), "J");
+    EXPECT_EQ(xb::rtrim(booking("T3")["ERL"].text()), "");
+
+    auto imp = rows("LEDRA", "import.dbf");
+    ASSERT_EQ(imp.size(), 1u);
+    EXPECT_EQ(imp[0]["OPNUMMER"].number(), 2026100);
+    EXPECT_EQ(imp[0]["KONTO"].text(), " 1400");
+    EXPECT_EQ(imp[0]["GKONTO"].text(), " 4711");
+    EXPECT_EQ(imp[0]["BETRAGN"].number(), 100);
+    EXPECT_EQ(imp[0]["BETRAGS"].number(), 19);
+    EXPECT_EQ(imp[0]["SKBETRAG"].number(), 2.38);
+    EXPECT_EQ(imp[0]["BELEG"].text(), "20261219");
+    EXPECT_EQ(jobDate(815), xb::Date::fromYmd(2026, 12, 18));
+    EXPECT_EQ(dbf::workspace().selected(), area::DOCUMENT);
+}
+
+TEST_F(HandOver, CreditNoteImmediateAndPartialInvoicesSettleNothing) {
+    struct Case { const char* nr; const char* art; double gross; };
+    for (const Case& c : {Case{"G1", "GR", -119}, Case{"S1", "SR", 50}, Case{"P1", "TR", 30}}) {
+        SCOPED_TRACE(c.art);
+        invoice(c.nr, c.art, c.gross, 815);
+        ASSERT_TRUE(handOver(1));
+        EXPECT_EQ(receivable(c.nr)["OPSUMME"].number(), c.gross);
+        EXPECT_EQ(receivable(c.nr)["TRNR"].text(), c.art);
+        EXPECT_EQ(booking(c.nr)["UMSATZ"].number(), c.gross);
+        EXPECT_EQ(xb::rtrim(booking("T1")["ERL"].text()), "");
+    }
+    auto imp = rows("LEDRA", "import.dbf");
+    ASSERT_EQ(imp.size(), 3u);
+    EXPECT_EQ(imp[0]["BETRAGN"].number(), -100);
+    EXPECT_EQ(imp[0]["SKBETRAG"].number(), -2.38);
+}
+
+TEST_F(HandOver, ReprintKeepsPaymentsAndImportsOnce) {
+    ASSERT_TRUE(handOver(1));
+    // Paid in full, then printed again.
+    {
+        dbf::Workspace ws;
+        dbf::WorkArea& a = ws.select(1);
+        a.open((inst_.folder("FAKT") / "ford.dbf").string(), "X", dbf::OpenMode::Shared);
+        a.goTop();
+        ASSERT_TRUE(a.lockRecord());
+        a.fieldPut("OPSUMME", xb::Value(0.0, 2));
+        a.fieldPut("ERL", xb::Value(true));
+        a.unlock();
+    }
+    ASSERT_TRUE(handOver(1));
+    EXPECT_EQ(rows("FAKT", "ford.dbf").size(), 1u);
+    EXPECT_EQ(receivable("R-2026/100")["OPSUMME"].number(), 0);
+    EXPECT_TRUE(receivable("R-2026/100")["ERL"].logical());
+    EXPECT_EQ(rows("LEDRA", "import.dbf").size(), 1u);
+}
+
+TEST_F(HandOver, PaymentsOnAccountCoveringTheInvoiceLeaveNothingOpen) {
+    g<InvoiceHandOver>().al_vsumme = 119;
+    ASSERT_TRUE(handOver(1));
+    EXPECT_EQ(receivable("R-2026/100")["OPSUMME"].number(), 0);
+}
+
+TEST_F(HandOver, MissingJobOrCustomer) {
+    // No job: "99999" and the caller's customer number.
+    invoice("R1", "AR", 10, 4444);
+    g<Session>().persnrdf = 12345;
+    ASSERT_TRUE(handOver(1));
+    EXPECT_EQ(xb::rtrim(receivable("R1")["VORGANG"].text()), "99999");
+    EXPECT_EQ(xb::rtrim(receivable("R1")["FA"].text()), "Schmidt");
+    EXPECT_EQ(booking("R1")["GEGEN"].number(), 12345);
+
+    // Job 77 of customer 42, who is missing.
+    invoice("R2", "AR", 10, 77);
+    ASSERT_TRUE(handOver(2));
+    EXPECT_EQ(s.record()[1].lines[1], "Kundensatz zu KD-Nr. 42 nicht vorhanden ");
+    EXPECT_EQ(xb::rtrim(receivable("R2")["SORTFELD"].text()), "Firma 42");
+    EXPECT_EQ(receivable("R2")["PERSNR"].text(), "   42");
+    EXPECT_EQ(xb::rtrim(receivable("R2")["FA"].text()), "");
+    EXPECT_EQ(xb::rtrim(booking("R2")["PERSNR"].text()), "");
+    EXPECT_EQ(rows("LEDRA", "import.dbf")[1]["GKONTO"].text(), "   42");
+}
+
+TEST_F(HandOver, RefusedHandOversWriteNothingAndSaySo) {
+    struct Case {
+        const char* name;
+        double gross;
+        bool removeDebit;
+    };
+    // 999999 is still written: only above it the outside programs can't hold the amount.
+    ASSERT_TRUE([&] { invoice("R9", "AR", 999999, 815); return handOver(1); }());
+    for (const Case& c : {Case{"too large", 999999.01, false}, Case{"no DEBIT", 50, true}}) {
+        SCOPED_TRACE(c.name);
+        dbf::workspace().closeAll();
+        open(area::PERSDAT, "PERSDAT", {"PERSDAT"});
+        open(area::VORDAT, "VORDAT", {"VORDAT"});
+        if (c.removeDebit) std::filesystem::remove(inst_.folder("FAKT") / "debit.dbf");
+        invoice("R10", "AR", c.gross, 8150);
+        EXPECT_FALSE(handOver(1));
+        EXPECT_EQ(lastMessage(), "Beleg R10 wurde nicht übergeben");
+        EXPECT_TRUE(receivable("R10").empty());
+        EXPECT_TRUE(jobDate(8150).empty());
+    }
+    EXPECT_EQ(rows("LEDRA", "import.dbf").size(), 1u);
+    s.message("").answer(false);
+    EXPECT_FALSE(uebergabeBereit());
+}
+
+TEST_F(HandOver, CreditNoteMayNotTakeAnInvoicesNumber) {
+    ASSERT_TRUE(handOver(1));
+    invoice("r-2026/100", "GR", -20, 815);
+    EXPECT_FALSE(handOver(1));
+    EXPECT_EQ(receivable("R-2026/100")["RBETRAG"].number(), 119);
+    s.message("");
+    EXPECT_FALSE(belegnummerFrei("R-2026/100", "GR"));
+    EXPECT_TRUE(belegnummerFrei("R-2026/100", "AR"));
+    EXPECT_TRUE(belegnummerFrei("R-2026/1000", "GR"));
+}
+
+TEST_F(HandOver, QuestionToTheSiblingProgram) {
+    g<FirmSettings>().faktexe = true;
+    g<PrintOptions>().ruebergabe = true;
+    // "N": no receivable, no booking, no import record; the job still gets its date.
+    s.dialog("Übergabe Rechnung").type("faktant", "N").press("OK");
+    EXPECT_FALSE(SORECH3());
+    EXPECT_TRUE(receivable("R-2026/100").empty());
+    EXPECT_TRUE(booking("R-2026/100").empty());
+    EXPECT_TRUE(rows("LEDRA", "import.dbf").empty());
+    EXPECT_EQ(jobDate(815), xb::Date::fromYmd(2026, 12, 18));
+    // Cancelled: nothing, and it is said.
+    g<JobContext>().datumdf = xb::Date::fromYmd(2026, 12, 30);
+    s.dialog("Übergabe Rechnung").press("Abbruch");
+    EXPECT_FALSE(handOver(1));
+    EXPECT_TRUE(g<DialogState>().esca);
+    EXPECT_EQ(jobDate(815), xb::Date::fromYmd(2026, 12, 18));
+}
+
+TEST(HandOverNumbers, OpenItemNumberAndCounterAccount) {
+    struct Num { const char* rnr; double op; };
+    for (const Num& n : {Num{"AB-1/C2x3", 123}, Num{"RE-ABC", 0}, Num{"123456789012", 1234567890}})
+        EXPECT_EQ(opnummer(n.rnr), n.op) << n.rnr;
+    struct Acc { double konto, gegen; };
+    for (const Acc& a : {Acc{4711, 99999}, Acc{12345, 12345}, Acc{0, 0}, Acc{1, 99999}, Acc{10000, 10000}})
+        EXPECT_EQ(gegenkonto(a.konto), a.gegen) << a.konto;
+}
+
+}  // namespace
+}  // namespace veq
