@@ -3,6 +3,7 @@
 #include "state/dialogstate.h"
 #include "state/document.h"
 #include "state/firm.h"
+#include "state/fitters.h"
 #include "state/folders.h"
 #include "state/framestate.h"
 #include "state/jobcontext.h"
@@ -41,6 +42,7 @@ template LabelTexts& g<LabelTexts>();
 template JobContext& g<JobContext>();
 template PickerState& g<PickerState>();
 template LookupState& g<LookupState>();
+template Fitters& g<Fitters>();
 
 namespace {
 template <class... Concerns>
@@ -51,6 +53,7 @@ void reset() {
 
 void resetGlobals() {
     reset<DialogState, Messages, PrintOptions, Workstation, Network, Folders, Session, FrameState, DocumentContext, StartUp, RunState, FirmSettings, LabelTexts, JobContext, PickerState, LookupState>();
+    reset<Fitters>();
 }
 
 }  // namespace veq
