@@ -4,6 +4,7 @@
 
 #include "common/dialogkit.h"
 #include "common/docnumbers.h"
+#include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
@@ -15,6 +16,7 @@
 #include "jobs/aufcopy.h"
 #include "jobs/jobvalues.h"
 #include "lookup/cnumsuch.h"
+#include "os/filetools.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/document.h"
@@ -22,6 +24,7 @@
 #include "state/folders.h"
 #include "state/framestate.h"
 #include "state/jobcontext.h"
+#include "state/messages.h"
 #include "state/network.h"
 #include "state/session.h"
 #include "state/workstation.h"
@@ -70,6 +73,12 @@ void entry(const KindEntry& k) {
 bool firmMinutesRule() {
     dbf::WorkArea& fiko = selectArea(area::FIKONST2);
     const bool opened = !fiko.used();
+    // A missing settings table ends this action with its message, not the program.
+    const std::string file = netpath("FIKONST2", g<Folders>().stpfad) + ".dbf";
+    if (opened && !os::isFile(file)) {
+        nbox(g<Messages>().wz, "H9006", 1, {"Datei " + file + " existiert nicht"});
+        return false;
+    }
     if (opened && !netopen("FIKONST2", "S", 0, g<Network>().netdf, g<Folders>().stpfad)) return false;
     dbf::WorkArea& f = dbf::workspace().area(area::FIKONST2);
     f.goTop();
