@@ -49,7 +49,6 @@ void registerJobsActions(ActionTable& table) {
     registerAction(table, "vorsuchl", [] { vorsuchl(); });
     registerAction(table, "vorsuchr", [] { vorsuchr(); });
     registerAction(table, "vorsuchg", [] { vorsuchg(); });
-    registerAction(table, "vorsuch", [] { vorsuch(); });
     registerAction(table, "aufcopy", [] { aufcopy(); });
     registerAction(table, "vorneu", [] { vorneu(); });
     registerAction(table, "eposdel", [] { eposdel(); });
