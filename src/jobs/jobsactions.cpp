@@ -4,13 +4,21 @@
 
 #include "data/myhandler.h"
 #include "jobs/auf_order.h"
+#include "jobs/aufcopy.h"
+#include "jobs/auflese.h"
+#include "jobs/aufmark1.h"
 #include "jobs/aufsuch.h"
+#include "jobs/eposdel.h"
+#include "jobs/montex.h"
 #include "jobs/vdatdel.h"
 #include "jobs/vdatlist.h"
 #include "jobs/vdaterf.h"
 #include "jobs/vdaterf2.h"
 #include "jobs/vdetail.h"
 #include "jobs/vordele.h"
+#include "jobs/vorgang.h"
+#include "jobs/vorneu.h"
+#include "jobs/vorsuch.h"
 #include "lookup/pickerservices.h"
 #include "state/session.h"
 
@@ -35,6 +43,20 @@ void registerJobsActions(ActionTable& table) {
     registerAction(table, "aufsuches", [] { aufsuches(); });
     for (int n = 1; n <= 5; ++n)
         registerAction(table, "auf_order(" + std::to_string(n) + ")", [n] { auf_order(n); });
+    // Opening, making, listing and measuring a job's documents.
+    registerAction(table, "vorsuchv", [] { vorsuchv(); });
+    registerAction(table, "vorsucha", [] { vorsucha(); });
+    registerAction(table, "vorsuchl", [] { vorsuchl(); });
+    registerAction(table, "vorsuchr", [] { vorsuchr(); });
+    registerAction(table, "vorsuchg", [] { vorsuchg(); });
+    registerAction(table, "aufcopy", [] { aufcopy(); });
+    registerAction(table, "vorneu", [] { vorneu(); });
+    registerAction(table, "eposdel", [] { eposdel(); });
+    registerAction(table, "vorgang", [] { vorgang(); });
+    registerAction(table, "auflese", [] { auflese(); });
+    registerAction(table, "aufmark1", [] { aufmark1(); });
+    registerAction(table, "aaufmark1", [] { aaufmark1(); });
+    registerAction(table, "montex", [] { montex(); });
     // The S key of the job browses' key handler opens this folder's search box.
     searchBoxes().aufsuches = aufsuches;
     // The job pickers open these browses and the job master's handler.

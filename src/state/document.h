@@ -53,6 +53,17 @@ struct DocumentContext {
     std::string fartliste = "A /AB/AT/AV/G /KD/KR/R /L /LI/LV/RP/SR";
     std::string zeilentext = std::string(120, '_');
     std::string summtext1;                    // caption of the totals window for the current run
+
+    // What the document functions prepare for the editor, the line entry and the printouts
+    bool fcopy = false;                       // the document opener takes the job from numdf, no dialog
+    std::string antwort = "J";                // "J" the job dialog ran, "N" it was skipped
+    double pmindf = 0, kg1df = 0;             // minute price of new lines, the job's uniform factor
+    double fdf1 = 1, fdf2 = 1;                // the job's material and wage factors
+    double aposdf = 0;                        // line number the line entry proposes (0: none yet)
+    bool kor = false;                         // the line entry corrects instead of appending
+    std::string teildf = "1  ";               // title number the line entry starts with
+    std::string hproc;                        // action code of the running document action
+    std::string artbild = "N";                // the editor shows article pictures
 };
 
 }  // namespace veq

@@ -3,6 +3,7 @@
 #include "state/dialogstate.h"
 #include "state/document.h"
 #include "state/firm.h"
+#include "state/fitters.h"
 #include "state/folders.h"
 #include "state/framestate.h"
 #include "state/invoice.h"
@@ -43,6 +44,7 @@ template JobContext& g<JobContext>();
 template PickerState& g<PickerState>();
 template LookupState& g<LookupState>();
 template InvoiceHandOver& g<InvoiceHandOver>();
+template Fitters& g<Fitters>();
 
 namespace {
 template <class... Concerns>
@@ -52,7 +54,7 @@ void reset() {
 }  // namespace
 
 void resetGlobals() {
-    reset<DialogState, Messages, PrintOptions, Workstation, Network, Folders, Session, FrameState, DocumentContext, StartUp, RunState, FirmSettings, LabelTexts, JobContext, PickerState, LookupState, InvoiceHandOver>();
+    reset<DialogState, Messages, PrintOptions, Workstation, Network, Folders, Session, FrameState, DocumentContext, StartUp, RunState, FirmSettings, LabelTexts, JobContext, PickerState, LookupState, InvoiceHandOver, Fitters>();
 }
 
 }  // namespace veq

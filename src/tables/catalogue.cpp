@@ -182,6 +182,7 @@ std::vector<TableDef> build() {
     t.push_back({"PDRUCK", "alpfad", "pdruckstruct", area::PRINT_LINES, {{"PDRUCK", "link"}}, {}});
     t.push_back({"PSDRUCK", "alpfad", "psdruckstruct", area::PRINT_HEADER, {}, {}});
     t.push_back({"PVORDAT", "alpfad", "pvordatstruct", area::PRINT_LINES, {}, {}});
+    t.push_back({"PVORGANG", "alpfad", "pvorgangstruct", area::PRINT_LINES, {}, {}});
     t.push_back({"DATWAHL", "impfad", "datwahlstruct", area::FREE, {{"DATWAHL", "datnamen"}}, {}});
 
     // Documents and position work tables.

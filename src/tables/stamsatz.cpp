@@ -949,6 +949,21 @@ dbf::Structure st40() {
         {"PAPER", 'M', 10, 0},
     });
 }
+// The position list's print work table: the copied document fields, as wide as the
+// document's, and the two headings that travel in every record.
+dbf::Structure pvorgangstruct(int artlaenge) {
+    const dbf::Structure doc = SATZAUF(artlaenge);
+    dbf::Structure s;
+    for (const char* name : {"APOS", "EPOS", "GA", "ARTSCH", "ARTTEXT1", "ARTTEXT2", "LOHN", "MENGE", "MIN", "MIN2",
+                             "TEIL", "ME", "BPREIS", "NPREIS", "KF"})
+        for (const auto& f : doc)
+            if (f.name == name) s.push_back(f);
+    satz(s, "LISTE", 'C', 89, 0);
+    satz(s, "BILD", 'C', 40, 0);
+    for (const auto& f : doc)
+        if (f.name == "PMIN") s.push_back(f);
+    return s;
+}
 // The job master list's print work table: the sixteen job fields it lists and the
 // heading of the list (letterhead line, range, sort order).
 dbf::Structure pvordatstruct() {
@@ -1032,6 +1047,7 @@ constexpr std::array kLayouts{
     LayoutEntry{"psmemostruct", [](int) { return psmemostruct(); }},
     LayoutEntry{"debitstruct", [](int) { return debitstruct(); }},
     LayoutEntry{"pvordatstruct", [](int) { return pvordatstruct(); }},
+    LayoutEntry{"pvorgangstruct", &pvorgangstruct},
 };
 
 }  // namespace

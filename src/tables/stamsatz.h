@@ -20,6 +20,7 @@ dbf::Structure MSATZAUF(int artlaenge);
 dbf::Structure veq28(int artlaenge);
 dbf::Structure datwahlstruct();
 dbf::Structure pvordatstruct();
+dbf::Structure pvorgangstruct(int artlaenge);
 
 dbf::Structure st1();   // PERSDAT, APERSDAT, PERSDATX, serial-letter addresses
 dbf::Structure st2();   // LIEFDAT

@@ -19,6 +19,7 @@ inline constexpr LayoutExpectation kLayoutExpectations[] = {
     {"veq28", 14, "M", "NPREIS", 169},
     {"datwahlstruct", 1, "DATNAMEN", "DATNAMEN", 20},
     {"pvordatstruct", 19, "VORGANG", "SORTIERT", 348},
+    {"pvorgangstruct", 18, "APOS", "PMIN", 316},
     {"artikelstruct", 31, "ARTSCH", "BESTAND", 323},
     {"artikelbstruct", 8, "ARTSCH", "ARTSCH2", 70},
     {"wgstruct", 4, "WG", "DATUM", 55},
