@@ -381,6 +381,7 @@ std::unique_ptr<Table> Table::tryOpen(const std::string& path, OpenMode mode) {
     if (mode == OpenMode::Exclusive) {
         removeDeadWorkFiles(t->path_);
         removeDeadWorkFiles(memoPathFor(t->path_));
+        removeDeadWorkFiles(t->journal_->path());  // the journals of dead work tables
     }
     t->readHeader();
     return t;
