@@ -298,14 +298,18 @@ int main(int argc, char** argv) {
         dbf::Workspace ws;
         dbf::WorkArea& a = ws.select(1);
         a.open(table, "", dbf::OpenMode::Shared);
-        xb::Value v1, v2, v3;
+        // As a search does: the key compared as stored, the text converted where the
+        // key matches, the number read from every record.
+        std::string text;
         double sum = 0;
+        std::size_t matches = 0;
         auto start = Clock::now();
         for (a.goTop(); !a.eof(); a.skip()) {
-            a.fieldGet(1, v1);
-            a.fieldGet(3, v2);
-            a.fieldGet(6, v3);
-            sum += v3.number();
+            if (a.fieldView(1).raw().starts_with("00")) {
+                a.fieldView(3).text(text);
+                matches += text.size();
+            }
+            sum += a.fieldView(6).number();
         }
         ours = seconds(start);
         int fd = ::open(table.c_str(), O_RDONLY);
@@ -315,7 +319,7 @@ int main(int argc, char** argv) {
         for (ssize_t got; (got = ::read(fd, buf.data(), buf.size())) > 0;) total += static_cast<std::size_t>(got) + buf[0];
         theirs = seconds(start);
         ::close(fd);
-        if (sum < 0 || total == 0) std::printf("# unexpected\n");
+        if (sum < 0 || total == 0 || matches == 0) std::printf("# unexpected\n");
     }
     print("scan_dbf", ours, "s");
     print("scan_read", theirs, "s");

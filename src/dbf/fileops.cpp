@@ -60,7 +60,14 @@ std::string siblingTemp(const std::string& path) {
     fs::path p(path);
     std::string ext = p.extension().string();
     p.replace_extension();
-    return p.string() + ".~" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + ext;
+    // A work file of a work file is named after the file itself, so that a dead
+    // process's leftovers are all found beside it.
+    std::string base = p.string();
+    const std::size_t mark = base.rfind(".~");
+    if (mark != std::string::npos && mark > base.find_last_of('/') + 1 &&
+        base.find_first_not_of("0123456789_", mark + 2) == std::string::npos)
+        base.resize(mark);
+    return base + ".~" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + ext;
 }
 
 void removeDeadWorkFiles(const std::string& path) {

@@ -159,14 +159,17 @@ void Journal::begin() {
     if (depth_++ > 0 || !shared_) return;
     lock();
     try {
-        // The last opener to close removes the file: a writer holding a removed one
-        // opens the one in its place, under the lock that every remover takes.
-        if (fd_) {
+        // The last opener to close removes the file, under this lock and only while no
+        // other opener holds the table: a file opened before we held the lock may have
+        // gone just before we opened the table (a writer holding a removed one opens the
+        // one in its place); once looked at under the lock, it stays while we are open.
+        if (fd_ && !confirmed_) {
             struct stat st{};
             if (::fstat(fd_.fd(), &st) != 0 || st.st_nlink == 0) {
                 unmap();
                 fd_.close();
             }
+            confirmed_ = true;
         }
         if (holdsChange()) rollback();  // its process died: we hold the lock it held
     } catch (...) {
@@ -263,6 +266,7 @@ bool Journal::openFile(bool create) {
         throw Error(path_, std::string("cannot open the journal: ") + std::strerror(errno));
     }
     fd_ = FileHandle(raw);
+    confirmed_ = locked_;  // opened under the change lock: no remover can be under way
     int mode = ::fcntl(raw, F_GETFL) & O_ACCMODE;
     // The file only grows while anyone may hold it; only an exclusive opener removes it.
     if (mode == O_RDWR && fd_.size(path_) < kMapped && ::ftruncate(raw, kMapped) != 0)

@@ -117,6 +117,7 @@ private:
     bool writableMap_ = false;
     int depth_ = 0;
     bool locked_ = false;
+    bool confirmed_ = false;  // the open file was seen in its place under the change lock
     std::uint64_t nonce_ = 0;
     std::uint64_t end_ = 0;     // where the next entry goes; 0: nothing written yet
     std::vector<unsigned char> pending_;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include <unistd.h>
 
 #include "dbf/bytes.h"
+#include "dbf/fieldview.h"
 #include "dbf/fileops.h"
 #include "dbf/journal.h"
 #include "dbf/memo.h"
@@ -61,67 +61,6 @@ double parseNumber(std::string_view s) {
     }
     double v = static_cast<double>(digits) / tens[places];
     return neg ? -v : v;
-}
-
-std::uint64_t loadWord(const char* p) {
-    std::uint64_t w;
-    std::memcpy(&w, p, 8);
-    return w;
-}
-
-// The value of up to eight ASCII digits standing in the high bytes of `w` (the first
-// digit lowest), the low bytes zero.
-std::uint64_t eightDigits(std::uint64_t w) {
-    w = ((w & 0x0F0F0F0F0F0F0F0FULL) * 2561) >> 8;
-    w = ((w & 0x00FF00FF00FF00FFULL) * 6553601) >> 16;
-    return ((w & 0x0000FFFF0000FFFFULL) * 42949672960001ULL) >> 32;
-}
-
-// The first `n` (1 to 8) characters of `w` as a number.
-std::uint64_t leadingDigits(std::uint64_t w, int n) { return eightDigits(w << (8 * (8 - n))); }
-
-// The form the engine itself writes, right-aligned: blanks, an optional "-", then at
-// most eight digits with at most one point among them, up to the end of a field of 8
-// or more bytes. Answers false for anything else, which parseNumber() then reads; where
-// it answers true the value is the one parseNumber() gives.
-bool parsePlainNumber(std::string_view s, double& out) {
-    static constexpr double tens[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
-    static constexpr std::uint64_t pow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
-    constexpr std::uint64_t ones = 0x0101010101010101ULL;
-    constexpr std::uint64_t high = 0x8080808080808080ULL;
-    if constexpr (std::endian::native != std::endian::little) return false;
-    if (s.size() < 8) return false;
-    const char* p = s.data();
-    const char* const end = p + s.size();
-    while (end - p > 8) {  // the blanks before the last word, a word at a time
-        const std::uint64_t x = loadWord(p) ^ (ones * ' ');
-        if (x) {
-            p += std::countr_zero(x) / 8;
-            break;
-        }
-        p += 8;
-    }
-    while (p < end && *p == ' ') ++p;
-    const bool neg = p < end && *p == '-';
-    p += neg;
-    const int m = static_cast<int>(end - p);
-    if (m < 1 || m > 8) return false;
-    // The m characters in the low bytes of w, the first lowest.
-    const std::uint64_t w = loadWord(end - 8) >> (8 * (8 - m));
-    const std::uint64_t used = m == 8 ? ~0ULL : (1ULL << (8 * m)) - 1;
-    if (w & high) return false;
-    const std::uint64_t digit = (w + ones * 0x50) & ~(w + ones * 0x46) & high & used;  // '0' to '9'
-    const std::uint64_t x = w ^ (ones * '.');
-    const std::uint64_t point = ~(((x & ~high) + ~high) | x) & high & used;  // exact per byte
-    if ((digit | point) != (high & used) || (point & (point - 1)) != 0) return false;
-    const int k = point ? std::countr_zero(point) / 8 : m;  // digits before the point
-    const int places = point ? m - k - 1 : 0;
-    std::uint64_t digits = k ? leadingDigits(w, k) : 0;
-    if (places) digits = digits * pow10[places] + leadingDigits(w >> (8 * (k + 1)), places);
-    // The sign first: nothing then waits for the division.
-    const double d = static_cast<double>(digits);
-    out = (neg ? -d : d) / tens[places];
-    return true;
 }
 
 int twoDigits(const char* p) {
@@ -381,6 +320,7 @@ std::unique_ptr<Table> Table::tryOpen(const std::string& path, OpenMode mode) {
     if (mode == OpenMode::Exclusive) {
         removeDeadWorkFiles(t->path_);
         removeDeadWorkFiles(memoPathFor(t->path_));
+        removeDeadWorkFiles(t->journal_->path());  // the journals of dead work tables
     }
     t->readHeader();
     return t;
@@ -674,8 +614,7 @@ void Table::getField(const char* rec, int field, xb::Value& out) const {
         return;
     }
     if (f.def.type == 'N') {
-        double x;
-        if (!parsePlainNumber(raw, x)) x = parseNumber(raw);
+        const double x = parseNumber(raw);
         // A field value carries the field's width, so that STR() of it is as wide as
         // the field, as keys written by other tools expect. Replacing a number in place
         // spares building a new variant.
@@ -690,15 +629,22 @@ void Table::getField(const char* rec, int field, xb::Value& out) const {
     getOtherField(raw, f.def, memo_.get(), path_, out);
 }
 
+double FieldView::number() const { return parseNumber(raw()); }
+
+void FieldView::text(std::string& out) const { toText(raw(), out); }
+
+std::string FieldView::text() const {
+    std::string out;
+    text(out);
+    return out;
+}
+
+xb::Value FieldView::value() const { return table_->getField(rec_, field_); }
+
 xb::Value Table::getField(const char* rec, int field) const {
     xb::Value v;
     getField(rec, field, v);
     return v;
-}
-
-std::string_view Table::rawField(const char* rec, int field) const {
-    const Field& f = fields_[field];
-    return {rec + f.offset, static_cast<std::size_t>(f.def.len)};
 }
 
 void Table::putField(char* rec, int field, const xb::Value& v) {

@@ -97,7 +97,10 @@ public:
     // Throws dbf::Error for a value of the wrong type or a number too wide for the field.
     void putField(char* rec, int field, const xb::Value& v);
     // The stored bytes of a field (code page 850), without conversion.
-    std::string_view rawField(const char* rec, int field) const;
+    std::string_view rawField(const char* rec, int field) const {
+        const Field& f = fields_[field];
+        return {rec + f.offset, static_cast<std::size_t>(f.def.len)};
+    }
     static bool isDeleted(const char* rec) { return rec[0] == '*'; }
     static void setDeleted(char* rec, bool on) { rec[0] = on ? '*' : ' '; }
 

@@ -237,16 +237,16 @@ std::uint32_t copyToText(WorkArea& area, const std::string& path, TextFormat fmt
         for (int i = 0; i < t.fieldCount(); ++i) {
             const FieldDef& f = t.fields()[i].def;
             if (f.type == 'M') continue;
-            area.fieldGet(i + 1, v);
-            std::string bytes = fmt == TextFormat::Sdf || f.type == 'C'
-                                    ? xb::fromUtf8(v.isText() ? v.text() : std::string(), xb::CodePage::CP850)
-                                    : std::string();
+            // Texts go out as stored: fixed width in code page 850, as the file wants them.
+            const FieldView field = area.fieldView(i + 1);
+            const std::string_view bytes = f.type == 'C' ? field.raw() : std::string_view();
+            if (f.type == 'N') v = xb::Value(field.number(), f.dec);
+            else if (f.type != 'C') v = field.value();
             if (fmt == TextFormat::Sdf) {
-                // The stored text is already fixed width in code page 850.
-                if (f.type == 'N') bytes = xb::str(v.number(), f.len, f.dec);
-                else if (f.type == 'D') bytes = xb::dtos(v.date());
-                else if (f.type == 'L') bytes.assign(1, v.logical() ? 'T' : 'F');
-                line += bytes;
+                if (f.type == 'C') line += bytes;
+                else if (f.type == 'N') line += xb::str(v.number(), f.len, f.dec);
+                else if (f.type == 'D') line += xb::dtos(v.date());
+                else if (f.type == 'L') line += v.logical() ? 'T' : 'F';
                 continue;
             }
             if (!first) line += ',';

@@ -206,6 +206,11 @@ void WorkArea::fieldGet(int pos, xb::Value& out) const {
     table_->getField(rec_.data(), pos - 1, out);
 }
 
+void WorkArea::throwBadView(int pos) const {
+    requireUsed();
+    throwNoField(*table_, pos);
+}
+
 void WorkArea::fieldPut(std::string_view name, const xb::Value& v) { fieldPut(fieldIndexOrThrow(name) + 1, v); }
 
 void WorkArea::saveOriginal() {

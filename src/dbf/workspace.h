@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dbf/fieldview.h"
 #include "dbf/structure.h"
 #include "dbf/table.h"
 #include "xb/expr.h"
@@ -99,6 +100,12 @@ public:
     xb::Value fieldGet(std::string_view name) const;
     xb::Value fieldGet(int pos) const;              // 1-based
     void fieldGet(int pos, xb::Value& out) const;   // reuses the storage of `out`
+    // A field of the current record (blank at eof) as stored, converted when asked;
+    // valid until the record changes or the pointer moves.
+    FieldView fieldView(int pos) const {            // 1-based
+        if (!table_ || pos < 1 || pos > table_->fieldCount()) throwBadView(pos);
+        return FieldView(*table_, rec_.data(), pos - 1);
+    }
     // Writes into the current record; the record reaches the file (in one write, with
     // its index keys) when the pointer moves, on unlock, commit or close. A shared table
     // needs the record lock (or the table lock, or the record just appended). Throws
@@ -207,6 +214,7 @@ private:
     friend class Workspace;
 
     void requireUsed() const;
+    [[noreturn]] void throwBadView(int pos) const;
     void flushRecord();
     void load(std::uint32_t recno, Table::Read how = Table::Read::Random);
     void setEof();

@@ -18,6 +18,7 @@
 #include "frame/menuframe.h"
 #include "frame/passwerf.h"
 #include "frame/programm.h"
+#include "frame/repairnotice.h"
 #include "frame/smallactions.h"
 #include "frame/startcount.h"
 #include "frame/varinit.h"
@@ -233,6 +234,7 @@ int MAIN(std::string_view kundenfirma, Shell& shell) {
         g<FrameState>().vschalter = "N";
         varinit();
         ws.setHideDeleted(true);
+        tellIndexRepairs();
 
         ui::MainWindow& window = mainWindow();
         window.setTitle(mainTitle());

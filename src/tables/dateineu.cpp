@@ -12,6 +12,7 @@
 #include "data/readgui.h"
 #include "dbf/error.h"
 #include "dbf/fileops.h"
+#include "dbf/restructure.h"
 #include "dbf/table.h"
 #include "dbf/workspace.h"
 #include "os/filetools.h"
@@ -167,107 +168,31 @@ std::uint32_t liveRecords(dbf::Table& t) {
     return n;
 }
 
-void eraseQuietly(const std::string& path) {
-    try {
-        dbf::eraseFile(path);
-    } catch (const std::exception&) {
-        // A work file left behind holds no data the table still needs.
-    }
-}
-
-// Puts the work table (and its memo file) in the place of the table. The old memo
-// file is kept under a work name until the new table is in place, so that a failure
-// at any step puts the old files back.
-void replaceTable(const std::string& table, const std::string& oldMemo, const std::string& work,
-                  const std::string& workMemo, bool newMemo) {
-    if (!newMemo) {
-        // Without memo fields the old memo file stays where it is, unreferenced.
-        dbf::replaceFile(table, work);
-        return;
-    }
-    const std::string targetMemo = oldMemo.empty() ? dbf::memoPathFor(table) : oldMemo;
-    std::string keptMemo;
-    if (dbf::fileExists(targetMemo)) {
-        keptMemo = dbf::siblingTemp(targetMemo);
-        dbf::renameFile(targetMemo, keptMemo);
-    }
-    auto putBack = [&](bool newMemoPlaced) {
-        try {
-            if (newMemoPlaced) dbf::renameFile(targetMemo, workMemo);
-            if (!keptMemo.empty()) dbf::renameFile(keptMemo, targetMemo);
-        } catch (const std::exception&) {
-            // Reported with the first failure; the kept memo file keeps its work name.
-        }
-    };
-    try {
-        dbf::renameFile(workMemo, targetMemo);
-    } catch (...) {
-        putBack(false);
-        throw;
-    }
-    try {
-        dbf::replaceFile(table, work);
-    } catch (...) {
-        putBack(true);
-        throw;
-    }
-    if (!keptMemo.empty()) eraseQuietly(keptMemo);
-}
-
-// Builds the new table beside the old one, copies the records, and replaces the old
-// one when the counts agree. Answers whether the table's files were replaced; the
-// area is closed afterwards.
+// Builds the new table beside the old one with indexes for it, copies the records,
+// and switches table, memo and index files in one step when the counts agree.
+// Answers whether the table's files were replaced; the area is closed afterwards.
 bool rebuild(DateineuState& s, dbf::WorkArea& a, const dbf::Structure& list) {
-    const std::string table = a.path();
-    const std::string alias = a.alias();
-    const std::string oldMemo = a.table().hasMemo() ? a.table().memoPath() : std::string();
     std::vector<std::string> open;
     for (int i = 1; i <= a.orderCount(); ++i) open.push_back(a.orderInfo(i).path);
-    const std::vector<std::string> indexes = indexFilesOf(table, open);
-    a.close();
-
-    const std::string work = dbf::siblingTemp(table);
-    const std::string workMemo = dbf::memoPathFor(work);
-    bool newMemo = false;
-    for (const dbf::FieldDef& f : list) newMemo = newMemo || f.type == 'M';
-
-    dbf::Workspace& ws = a.workspace();
-    const bool hide = ws.hideDeleted();
+    // Index files that can't be read over the old table can't be built for the new one.
+    const std::vector<std::string> refused = addIndexes(a, indexFilesOf(a.path(), open));
     std::string failure;
+    bool switched = false;
     try {
-        dbf::Table::create(work, list);
-        if (!a.open(work, "DATA", dbf::OpenMode::Exclusive)) throw dbf::Error(work, "cannot be opened exclusive");
-        ws.setHideDeleted(true);  // the records marked deleted are dropped: the rebuild packs
-        a.appendFrom(table);
-        ws.setHideDeleted(hide);
-        s.satzzahl1 = a.recCount();
-        a.close();
-        if (s.satzzahl1 != s.satzzahl)
+        switched = dbf::changeStructure(a, list, [&s](std::uint32_t carried) {
+            s.satzzahl1 = carried;
+            return carried == s.satzzahl;
+        });
+        if (!switched)
             failure = std::to_string(s.satzzahl1) + " von " + std::to_string(s.satzzahl) + " Sätzen übernommen";
-        else
-            replaceTable(table, oldMemo, work, workMemo, newMemo);
     } catch (const std::exception& e) {
-        ws.setHideDeleted(hide);
         failure = e.what();
     }
     if (a.used()) a.close();
     if (!failure.empty()) {
-        eraseQuietly(work);
-        eraseQuietly(workMemo);
         message("H3806", {"Prozess fehlgeschlagen", failure, "Die Datei ist unverändert"});
         return false;
     }
-
-    // The index files hold the old record numbers and keys: rebuild them.
-    std::vector<std::string> refused;
-    try {
-        if (!a.open(table, alias, dbf::OpenMode::Exclusive)) throw dbf::Error(table, "cannot be opened exclusive");
-        refused = addIndexes(a, indexes);
-        a.reindex();
-    } catch (const std::exception& e) {
-        refused.push_back(e.what());
-    }
-    if (a.used()) a.close();
     if (!refused.empty()) {
         std::string names;
         for (const std::string& r : refused) names += (names.empty() ? "" : ", ") + r;

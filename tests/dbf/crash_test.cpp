@@ -15,6 +15,7 @@
 #include <set>
 
 #include "dbf/filelock.h"
+#include "dbf/restructure.h"
 #include "dbf/workspace.h"
 #include "ntx_walker.h"
 #include "support/files.h"
@@ -40,11 +41,19 @@ struct Record {
 std::vector<Record> readTable(const std::string& path) {
     std::string f = testsupport::readFile(path);
     std::uint32_t count = ntxtest::u32(f, 4), headerLen = ntxtest::u16(f, 8), recLen = ntxtest::u16(f, 10);
+    // Where NAME and CODE lie, from the field descriptors: a structure change moves them.
+    std::size_t nameAt = 0, nameLen = 0, codeAt = 0, codeLen = 0;
+    for (std::size_t d = 32, at = 1; d + 32 <= headerLen && f[d] != '\r'; d += 32) {
+        const std::size_t len = static_cast<unsigned char>(f[d + 16]);
+        if (f.compare(d, 5, std::string("NAME\0", 5)) == 0) nameAt = at, nameLen = len;
+        if (f.compare(d, 5, std::string("CODE\0", 5)) == 0) codeAt = at, codeLen = len;
+        at += len;
+    }
     std::vector<Record> out;
     for (std::uint32_t r = 0; r < count; ++r) {
         std::size_t at = headerLen + std::size_t(r) * recLen;
         if (at + recLen > f.size()) break;
-        out.push_back({f[at] == '*', f.substr(at + 1, 100), f.substr(at + 101, 6)});
+        out.push_back({f[at] == '*', f.substr(at + nameAt, nameLen), f.substr(at + codeAt, codeLen)});
     }
     return out;
 }
@@ -281,6 +290,31 @@ TEST_F(CrashFixture, PackZapAndReindex) {
                        });
         if (HasFatalFailure()) return;
     }
+}
+
+// A structure change (NAME cut to 40, a field added) switches table and indexes
+// together: the old table with its old indexes, or the new one without the deleted
+// records and with indexes built for its record numbers and key widths.
+TEST_F(CrashFixture, StructureChange) {
+    const dbf::Structure changed = {{"NAME", 'C', 40, 0}, {"CODE", 'C', 6, 0}, {"NOTE", 'C', 10, 0}};
+    killEverywhere([&] { make(30, 4); },
+                   [&](const auto&) {
+                       dbf::Workspace ws;
+                       dbf::WorkArea& a = ws.select(1);
+                       a.open(table, "", OpenMode::Exclusive);
+                       for (const char* ix : kIndexes) a.addIndex(dir.file(ix));
+                       if (!dbf::changeStructure(a, changed, [](std::uint32_t n) { return n == 23; }))
+                           throw std::runtime_error("refused");
+                   },
+                   [&](const WriterRun&, const std::vector<Record>& recs, const std::string& what) {
+                       const std::string f = testsupport::readFile(table);
+                       const std::uint16_t recLen = ntxtest::u16(f, 10);
+                       std::size_t deleted = std::count_if(recs.begin(), recs.end(), [](const Record& r) { return r.deleted; });
+                       bool old = recLen == 107 && recs.size() == 30 && deleted == 7;
+                       bool changedWhole = recLen == 57 && recs.size() == 23 && deleted == 0;
+                       EXPECT_TRUE(old || changedWhole) << what << ": " << recLen << " wide, " << recs.size()
+                                                        << " records, " << deleted << " deleted";
+                   });
 }
 
 // A journal a dead writer left belongs to its table: a table made anew in its place

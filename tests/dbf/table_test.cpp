@@ -81,6 +81,51 @@ TEST(Table, EveryFieldTypeRoundTrips) {
     EXPECT_EQ(raw.back(), '\x1A');
 }
 
+// A field read as a view gives what the value gives: numbers as stored (other tools'
+// forms too), texts converted from code page 850, blanks at eof; a bad position throws.
+TEST(Table, FieldViewsReadAsTheValuesDo) {
+    TempDir dir;
+    std::string path = dir.file("VIEW.DBF");
+    const Structure layout = {{"NAME", 'C', 24, 0}, {"PREIS", 'N', 12, 3}, {"DATUM", 'D', 8, 0}};
+    dbf::Table::create(path, layout);
+    const char* const numbers[] = {"       1.500", "   -1234.567", "            ", "         +42",
+                                   "      ******", "  12345678.9", "-0.001      ", "           0"};
+    {
+        dbf::Workspace ws;
+        dbf::WorkArea& a = ws.select(1);
+        ASSERT_TRUE(a.open(path, "", OpenMode::Exclusive));
+        for (int i = 0; i < 8; ++i) {
+            ASSERT_TRUE(a.appendBlank());
+            a.fieldPut("NAME", xb::Value(i % 2 ? "Heizkörper weiß €" : "Kabel NYM-J 3x1,5 grau"));
+            a.fieldPut("DATUM", xb::Value(xb::Date::fromYmd(2025, 1 + i, 3)));
+        }
+        a.close();
+    }
+    // Numbers as other tools write them go into the file without the engine.
+    std::string file = readFile(path);
+    const std::size_t headerLen = static_cast<unsigned char>(file[8]) | static_cast<unsigned char>(file[9]) << 8;
+    for (int i = 0; i < 8; ++i) file.replace(headerLen + std::size_t(i) * 45 + 25, 12, numbers[i]);
+    writeFile(path, file);
+
+    dbf::Workspace ws;
+    dbf::WorkArea& a = ws.select(1);
+    ASSERT_TRUE(a.open(path));
+    std::string text;
+    for (a.goTop(); !a.eof(); a.skip()) {
+        SCOPED_TRACE(numbers[static_cast<int>(a.recno()) - 1]);
+        EXPECT_EQ(a.fieldView(2).number(), a.fieldGet(2).number());
+        EXPECT_EQ(a.fieldView(2).raw(), numbers[static_cast<int>(a.recno()) - 1]);
+        a.fieldView(1).text(text);
+        EXPECT_EQ(text, a.fieldGet(1).text());
+        EXPECT_EQ(a.fieldView(3).value().date(), a.fieldGet(3).date());
+        EXPECT_EQ(a.fieldView(3).type(), 'D');
+    }
+    EXPECT_TRUE(a.fieldView(1).blank());
+    EXPECT_EQ(a.fieldView(2).number(), 0);
+    EXPECT_THROW(a.fieldView(4), dbf::Error);
+    EXPECT_THROW(a.fieldView(0), dbf::Error);
+}
+
 TEST(Table, MemosOfEverySizeRoundTrip) {
     TempDir dir;
     std::string path = dir.file("memo.dbf");

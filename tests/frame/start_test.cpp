@@ -22,6 +22,7 @@
 #include "state/framestate.h"
 #include "state/session.h"
 #include "support/tables.h"
+#include "support/tempdir.h"
 #include "ui/keys.h"
 
 namespace veq {
@@ -131,6 +132,40 @@ TEST_F(StartSequence, StartsToTheMenuAndEndsThroughBeenden) {
     EXPECT_TRUE(menuBar().mnProg.empty());
     for (int a = 1; a <= 255; ++a) EXPECT_FALSE(dbf::workspace().used(a)) << a;
     EXPECT_EQ(counter(), 0) << "the counter is back where it was";
+}
+
+// An index that misses a record (a workstation died between the record and its key)
+// is rebuilt when the program next holds the table alone, and the user is told.
+TEST_F(StartSequence, ARebuiltIndexIsToldInTheMessageWindow) {
+    confirmStartPage();
+    shell.choose = {{"~Ende", "~Beenden"}};
+    ASSERT_EQ(MAIN("", shell), 0);
+    front.clear();
+
+    testsupport::TempDir dir;
+    const std::string table = dir.file("LISTE.DBF"), index = dir.file("NR.NTX");
+    dbf::Table::create(table, {{"NR", 'C', 5, 0}});
+    dbf::WorkArea& a = dbf::workspace().select(1);
+    ASSERT_TRUE(a.open(table, "", dbf::OpenMode::Exclusive));
+    for (const char* nr : {"10", "20", "30"}) {
+        a.appendBlank();
+        a.fieldPut("NR", xb::Value(nr));
+    }
+    a.createIndex(index, "NR");
+    ASSERT_TRUE(a.open(table));  // without its index: the key of the next record is missing
+    a.appendBlank();
+    a.fieldPut("NR", xb::Value("40"));
+    a.unlock();
+    EXPECT_TRUE(front.messages().empty());
+
+    front.expectMessage("H9999");
+    ASSERT_TRUE(a.open(table, "", dbf::OpenMode::Exclusive));
+    a.addIndex(index);
+    a.close();
+    ASSERT_EQ(front.messages().size(), 1u);
+    EXPECT_EQ(front.messages()[0].lines[0], "Indexdatei NR.NTX neu aufgebaut");
+    EXPECT_NE(front.messages()[0].lines[1].find("3 keys for 4 records"), std::string::npos)
+        << front.messages()[0].lines[1];
 }
 
 TEST_F(StartSequence, ClosingTheWindowRunsTheEndSteps) {

@@ -1,0 +1,20 @@
+#include "frame/repairnotice.h"
+
+#include <filesystem>
+#include <string>
+
+#include "common/nbox.h"
+#include "dbf/workspace.h"
+#include "state/messages.h"
+
+namespace veq {
+
+void tellIndexRepairs() {
+    dbf::workspace().setRepairReporter([](const std::string& file, const std::string& text) {
+        // The work goes on with the rebuilt index; the user learns that one was damaged.
+        nbox(g<Messages>().wz, "H9999", 2,
+             {"Indexdatei " + std::filesystem::path(file).filename().string() + " neu aufgebaut", text});
+    });
+}
+
+}  // namespace veq
