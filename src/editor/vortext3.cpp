@@ -5,10 +5,13 @@
 #include "common/dialogkit.h"
 #include "common/nbox.h"
 #include "data/netfunkt.h"
+#include "data/readgui.h"
 #include "dbf/workspace.h"
 #include "editor/linefields.h"
 #include "editor/vortext.h"
 #include "state/dialogstate.h"
+#include "ui/anchor.h"
+#include "ui/getlist.h"
 #include "xb/text.h"
 
 namespace veq {
@@ -55,11 +58,14 @@ bool numbersAccepted(dbf::WorkArea& a, const TextBlockWrite& w) {
     const double next = nextLineNumber(a, w);
     if (next == 0 || last < next) return true;
     std::string antwort = "N";
-    const std::string question = "Die Textzeilen reichen bis Zeile " + std::to_string(static_cast<long>(last)) +
-                                 ", die nächste Zeile hat die Nummer " + std::to_string(static_cast<long>(next)) +
-                                 ". Trotzdem schreiben J/N";
-    return askAgain(antwort, question, 3, 5 + static_cast<double>(question.size()) / 2, "Textzeilen") &&
-           !g<DialogState>().esca && antwort == "J";
+    ui::GetList q;
+    q.text(1, 60, g<DialogState>().wnr);
+    q.text(3, 5, "Die Textzeilen reichen bis Zeile " + std::to_string(static_cast<long>(last)) + ",");
+    q.text(4.5, 5, "die folgende Zeile hat die Nummer " + std::to_string(static_cast<long>(next)) + ".");
+    q.text(6, 5, "Trotzdem schreiben J/N");
+    q.get(6, 33, ui::anchor(antwort, "antwort"), "!").withValid(oneOf(antwort, "JN"));
+    frameButtons(q);
+    return ReadGui(q, "Textzeilen") && !g<DialogState>().esca && antwort == "J";
 }
 
 void fill(dbf::WorkArea& a, const TextBlockWrite& w, const TextRow& r, double apos) {
