@@ -50,6 +50,7 @@ void registerEditorActions(ActionTable& table) {
     registerAction(table, "vortext", onEditor([](Vormaske& v) { vortext(v); }));
     registerAction(table, "vordim", [] { vordim(); });
     registerAction(table, "vortext2d", [] { vortext2d(); });
+    registerAction(table, "vortext2t", [] { vortext2t(); });
     registerAction(table, cmd::vortext2s, [] { vortext2s(); });
     pickerServices().detailansicht = detailansicht;
     registerTotalsActions(table);

@@ -23,6 +23,7 @@ struct TextBlock {
 };
 
 inline constexpr int kBlockLines = 49;
+inline constexpr int kRunLines = 17;
 
 // Reads the block of `keyword` lines around the current line of `a`.
 TextBlock readTextBlock(dbf::WorkArea& a, std::string_view keyword);
@@ -33,6 +34,11 @@ TextBlock readTextBlock(dbf::WorkArea& a, std::string_view keyword);
 bool nextPageFollows(const TextBlock& b, int page);
 // The last odd text written back after confirming page 1, 2 or 3: 33, 67 or 97.
 int zeilenmax(int page);
+
+// The text-line editor: the run of free text lines from the current line of the current
+// table (the document, or the order lines with `bestnr` for BESTNR) as 17 rows and a
+// start number. A cancelled edit leaves the table as it was.
+void vortext2t(const std::string& bestnr = {});
 
 void vortext2d();
 void vortext2s();

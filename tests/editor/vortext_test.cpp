@@ -178,6 +178,56 @@ TEST_F(TextTest, ABlockBeyondSixDigitsIsRefused) {
     EXPECT_EQ(records(), before);
 }
 
+TEST_F(TextTest, TextLineEditorProposesItsStartNumber) {
+    struct Case {
+        const char* name;
+        std::vector<Line> lines;
+        double cursor;
+        std::vector<double> after;
+        bool reachesNextLine = false;  // the proposal is the number of a line that stays
+    };
+    const std::vector<Case> cases = {
+        {"text line before a position",
+         {line(100, "4711"), textLine(102, "TEXTZEILE", "a"), textLine(104, "TEXTZEILE", "b"), line(200, "4712")},
+         102,
+         {100, 102, 104, 106, 200}},
+        {"block to the end of the table", {line(100, "4711"), textLine(102, "TEXTZEILE", "a")}, 102, {100, 112, 114}},
+        {"position between lines", {line(100, "4711"), line(200, "4712")}, 100, {100, 102, 200}},
+        {"only line, a position", {line(100, "4711")}, 100, {100, 100}, true},
+        {"only line, a text line", {textLine(100, "TEXTZEILE", "a")}, 100, {110, 112}},
+        {"empty table", {}, 0, {110}},
+    };
+    for (const auto& c : cases) {
+        offer(c.lines);
+        cursorOn(c.cursor);
+        script.dialog("Erfassung/Korrektur Textzeilen").press("OK");
+        if (c.reachesNextLine) script.dialog("Textzeilen").type("antwort", "J").press("OK");
+        vortext2t();
+        EXPECT_TRUE(script.done()) << c.name;
+        EXPECT_EQ(lineNumbers(), c.after) << c.name;
+        ws.closeAll();
+    }
+}
+
+TEST_F(TextTest, TextLineEditorRefusesStartZeroAndKeepsTheBlockOnCancel) {
+    offer({line(100, "4711"), textLine(102, "TEXTZEILE", "a"), line(200, "4712")});
+    const auto before = records();
+    cursorOn(102);
+    script.dialog("Erfassung/Korrektur Textzeilen").type("dimenstext1", "neu").key(Esc);
+    vortext2t();
+    EXPECT_EQ(records(), before);
+
+    cursorOn(102);
+    script.dialog("Erfassung/Korrektur Textzeilen")
+        .type("actapos", "0")
+        .press("OK")
+        .type("actapos", "150")
+        .press("OK");
+    vortext2t();
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(lineNumbers(), (std::vector<double>{100, 150, 152, 200}));
+}
+
 TEST_F(TextTest, TextLineEntryConfirmedOrCancelled) {
     EditorRequests requests;
     Vormaske v(area::DOCUMENT, requests);
