@@ -2,6 +2,7 @@
 // and the writer of the edited block.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <tuple>
 
 #include "editor/editoractions.h"
@@ -9,7 +10,9 @@
 #include "editor/vortext.h"
 #include "editor/vortext2.h"
 #include "editor/vortext3.h"
+#include "data/workstation.h"
 #include "editor_fixture.h"
+#include "state/network.h"
 #include "xb/text.h"
 
 namespace veq::test {
@@ -226,6 +229,35 @@ TEST_F(TextTest, TextLineEditorRefusesStartZeroAndKeepsTheBlockOnCancel) {
     vortext2t();
     EXPECT_TRUE(script.done());
     EXPECT_EQ(lineNumbers(), (std::vector<double>{100, 150, 152, 200}));
+}
+
+TEST_F(TextTest, ARefusedAppendOnASharedTableLosesNoLine) {
+    const fs::path file = inst.folder("ANG") / "best1.dbf";
+    testsupport::makeTableByName(file, SATZAUF(40),
+                                 {textLine(100, "TEXTZEILE", "eins"), textLine(102, "TEXTZEILE", "zwei")},
+                                 {{"best1.ntx", "APOS"}});
+    dbf::WorkArea& t = ws.select(20);
+    ASSERT_TRUE(t.open(file.string(), "BEST1", dbf::OpenMode::Shared));
+    t.addIndex((inst.folder("ANG") / "best1.ntx").string());
+    t.goTop();
+    g<Network>().netz = true;
+    g<Network>().abbart = "A";  // a refused lock goes back to the choice, as in the editors
+    std::optional<OtherWorkstation> other;
+    script.dialog("Erfassung/Korrektur Textzeilen")
+        .type("dimenstext1", "geändert")
+        .check([&](ui::Dialog&) { other.emplace(OtherWorkstation::locksTable(file.string())); })
+        .press("OK");
+    script.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(Enter);
+    script.message("H9010");
+    script.message("");
+    vortext2t();
+    ASSERT_TRUE(other && other->held());
+    other->release();
+    EXPECT_TRUE(script.done());
+    std::vector<std::string> texts;
+    for (t.goTop(); !t.eof(); t.skip())
+        if (!t.deleted()) texts.push_back(xb::rtrim(t.fieldGet("ARTTEXT1").text()));
+    EXPECT_EQ(texts, (std::vector<std::string>{"eins", "zwei"}));
 }
 
 TEST_F(TextTest, TextLineEntryConfirmedOrCancelled) {
