@@ -34,13 +34,21 @@ bool isOld(const TextBlockWrite& w, std::uint32_t rec) {
     return std::find(w.oldRecords.begin(), w.oldRecords.end(), rec) != w.oldRecords.end();
 }
 
-// The lowest line number at or above `from` among the lines that stay; 0 when none.
+// The lowest line number at or above the start among the lines that stay; 0 when none.
+// In line-number order the search starts at the start number; a table without an index
+// is walked whole.
 double nextLineNumber(dbf::WorkArea& a, const TextBlockWrite& w) {
+    const bool ordered = a.orderCount() > 0;
+    if (ordered)
+        a.seek(xb::Value(w.startApos, 0), true);
+    else
+        a.goTop();
     double next = 0;
-    for (a.goTop(); !a.eof(); a.skip()) {
+    for (; !a.eof(); a.skip()) {
         const double n = lineNumber(a, "APOS");
-        if (a.deleted() || isOld(w, a.recno()) || n < w.startApos) continue;
+        if (a.deleted() || isOld(w, static_cast<std::uint32_t>(a.recno())) || n < w.startApos) continue;
         if (next == 0 || n < next) next = n;
+        if (ordered) break;
     }
     return next;
 }
