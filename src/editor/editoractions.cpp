@@ -3,11 +3,14 @@
 #include "common/keys.h"
 #include "editor/actalto.h"
 #include "editor/aufmass.h"
+#include "editor/calls.h"
 #include "editor/detailansicht.h"
 #include "editor/editorstate.h"
 #include "editor/requests.h"
 #include "editor/totalsactions.h"
 #include "editor/vorerf1.h"
+#include "editor/vortext.h"
+#include "editor/vortext2.h"
 #include "editor/vormaske.h"
 #include "lookup/pickerservices.h"
 #include "state/areas.h"
@@ -43,6 +46,12 @@ void registerEditorActions(ActionTable& table) {
     registerAction(table, "vzielsumme", onEditor([](Vormaske& v) { vzielsumme(v.requests); }));
     registerAction(table, "vueber", onEditor([](Vormaske& v) { vueber(v.requests); }));
     registerAction(table, "varteti", onEditor([](Vormaske& v) { varteti(v.requests); }));
+    // Texts of the document: the line entry's text key words and Ctrl+T of the editor.
+    registerAction(table, "vortext", onEditor([](Vormaske& v) { vortext(v); }));
+    registerAction(table, "vordim", [] { vordim(); });
+    registerAction(table, "vortext2d", [] { vortext2d(); });
+    registerAction(table, "vortext2t", [] { vortext2t(); });
+    registerAction(table, cmd::vortext2s, [] { vortext2s(); });
     pickerServices().detailansicht = detailansicht;
     registerTotalsActions(table);
 }
