@@ -126,9 +126,12 @@ TEST_F(StartSequence, StartsToTheMenuAndEndsThroughBeenden) {
     EXPECT_NE(shell.title.find("VEQ Auftragsbearbeitung"), std::string::npos);
     EXPECT_NE(shell.title.find("Version " + g<Session>().version), std::string::npos);
     EXPECT_EQ(shell.title.substr(0, 63), std::string(63, ' '));
-    // The bar is there, without programs (the new installation lists none).
+    // The bar is there; of the desktop's programs the new installation lists the mail
+    // program, the others serve their hand-overs only.
     EXPECT_FALSE(menuBar().mnStamm.empty());
-    EXPECT_TRUE(menuBar().mnProg.empty());
+    ASSERT_FALSE(menuBar().mnProg.empty());
+    EXPECT_DOUBLE_EQ(g<FrameState>().satznummer, 1);
+    EXPECT_EQ(xb::rtrim(g<FrameState>().programm[0]), "~E-Mail");
     for (int a = 1; a <= 255; ++a) EXPECT_FALSE(dbf::workspace().used(a)) << a;
     EXPECT_EQ(counter(), 0) << "the counter is back where it was";
 }
