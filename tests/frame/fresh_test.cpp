@@ -19,7 +19,7 @@ using test::ScriptShell;
 const std::vector<std::string> kFirmConstants = {"~Stammdaten", "~Firmenkonstanten", "~Laufende Nummern und Faktoren"};
 const std::vector<std::string> kEnd = {"~Ende", "~Beenden"};
 
-class FreshInstallation : public ::testing::Test {
+class NewInstallationStart : public ::testing::Test {
 protected:
     test::FrameInstallation inst;
     ActionTable saved = actionTable();
@@ -50,7 +50,7 @@ protected:
     }
 };
 
-TEST_F(FreshInstallation, FirmConstantsConfirmedOnBothPagesAreThereAfterARestart) {
+TEST_F(NewInstallationStart, FirmConstantsConfirmedOnBothPagesAreThereAfterARestart) {
     {
         ui::headless::Script s;
         startPage(s);
