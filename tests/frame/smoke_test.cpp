@@ -17,6 +17,7 @@
 #include "os/path.h"
 #include "registration.h"
 #include "state/actions.h"
+#include "state/framestate.h"
 #include "ui/backend.h"
 #include "ui/dialog.h"
 #include "ui/keys.h"
@@ -27,9 +28,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A user who leaves whatever comes: a dialog with Esc, then with its "Abbruch" button,
-// then by answering "N"; a question with no; a file dialog or font picker cancelled.
-// It records what it saw, per menu item.
+// A user who confirms the start page and leaves whatever comes then: a dialog with Esc,
+// then with its "Abbruch" button, then by answering "N"; a question with no; a file
+// dialog or font picker cancelled. It records what it saw, per menu item.
 class LeavingUser : public ui::Backend {
 public:
     struct Seen {
@@ -45,6 +46,11 @@ public:
     LeavingUser& operator=(const LeavingUser&) = delete;
 
     void run(ui::Dialog& d) override {
+        // The start page is left with Enter, not with Esc: the program would end there.
+        if (xb::alltrim(d.title()) == "VEQ Auftragsbearbeitung - Startseite") {
+            d.key(ui::key::Enter);
+            return;
+        }
         seen.push_back({"dialog", xb::alltrim(d.title()) + " (" + xb::alltrim(d.helpId()) + ")"});
         // An item that keeps opening dialogs would never return to the menu.
         if (++dialogs_ > kMaxDialogs) throw std::runtime_error("mehr als 40 Dialoge: " + d.title());
@@ -118,11 +124,17 @@ void collect(const std::vector<ui::MenuItem>& items, const std::string& path, st
 // the program's own end.
 class SmokeShell : public Shell {
 public:
-    explicit SmokeShell(LeavingUser& user) : user_(user) {}
+    SmokeShell(LeavingUser& user, bool testSwitches) : user_(user), testSwitches_(testSwitches) {}
     std::set<std::string> walked;  // ids of the items opened and left
     bool ended = false;
 
-    void openMainWindow(ui::MainWindow&, int, int) override {}
+    // The window opens after the settings were read and before the menu is built: the
+    // firm's test switches, when asked for, add their items to the menu here.
+    void openMainWindow(ui::MainWindow&, int, int) override {
+        if (!testSwitches_) return;
+        auto& f = g<FrameState>();
+        f.istest = f.istest1 = f.istest2 = f.istest3 = f.istest4 = true;
+    }
     void end() override { ended = true; }
     void loop() override {
         std::vector<Leaf> leaves;
@@ -149,35 +161,23 @@ public:
 
 private:
     LeavingUser& user_;
+    bool testSwitches_;
 };
 
-TEST(SmokeRun, EveryEnabledMenuItemOpensAndLeavesOnANewInstallation) {
+// The run on the menu of a new installation, and on the menu of a firm whose test
+// switches add the items of functions still being tried out.
+class SmokeRun : public ::testing::TestWithParam<bool> {};
+
+TEST_P(SmokeRun, EveryEnabledMenuItemOpensAndLeavesOnANewInstallation) {
     test::FrameInstallation inst;  // made by the installation tool's function
     const ActionTable saved = actionTable();
     actionTable() = programActions();
     resetMainWindow();
     os::ScopedRecordingLauncher launcher;  // outside programs are asked for, not started
     LeavingUser user;
-    SmokeShell shell(user);
-    // The start page is left with Enter, not with Esc: the program would end there.
-    struct StartPage : ui::Backend {
-        LeavingUser& user;
-        explicit StartPage(LeavingUser& u) : user(u) {}
-        void run(ui::Dialog& d) override {
-            if (xb::alltrim(d.title()) == "VEQ Auftragsbearbeitung - Startseite") d.key(ui::key::Enter);
-            else user.run(d);
-        }
-        void show(ui::Dialog& d) override { user.show(d); }
-        void close(ui::Dialog& d) override { user.close(d); }
-        bool messageBox(const ui::MessageBox& b) override { return user.messageBox(b); }
-        std::vector<std::string> fileDialog(const ui::FileDialog& f) override { return user.fileDialog(f); }
-        std::optional<std::string> fontPicker(const std::string& c) override { return user.fontPicker(c); }
-    } startPage(user);
-    ui::Backend* walking = ui::setBackend(&startPage);
-
+    SmokeShell shell(user, GetParam());
     // "T": the test item of "~Programme" is in the menu too.
     EXPECT_EQ(MAIN("T", shell), 0);
-    ui::setBackend(walking);
     EXPECT_EQ(endPath(), EndPath::Menu) << "the run ends through ~Beenden";
 
     // Every function of the registration list that an item of the menu calls was walked.
@@ -192,6 +192,9 @@ TEST(SmokeRun, EveryEnabledMenuItemOpensAndLeavesOnANewInstallation) {
     actionTable() = saved;
     resetMainWindow();
 }
+
+INSTANTIATE_TEST_SUITE_P(Menus, SmokeRun, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "WithTheTestSwitches" : "AsInstalled"; });
 
 }  // namespace
 }  // namespace veq
