@@ -171,15 +171,27 @@ TEST(Install, HelpOpensTheDocumentOfTheHelpId) {
 TEST(Install, EveryHelpIdOfTheProgramHasAHelpRow) {
     std::set<std::string> rows;
     for (const HelpEntry& e : helpEntries()) rows.insert(e.id);
-    const std::regex id("\"(H[0-9]{4,5}|H[0-9]{2}-[0-9]{2})[\" ]");
+    // A help id in a source text: "H" and four or five digits, or "H10-05", quoted.
+    auto helpIdAt = [](const std::string& text, std::size_t at) -> std::string {
+        auto digit = [&](std::size_t i) { return i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); };
+        std::size_t end = at + 1;
+        while (digit(end) && end - at <= 5) ++end;
+        if (end - at == 3 && end < text.size() && text[end] == '-' && digit(end + 1) && digit(end + 2)) end += 3;
+        const std::size_t len = end - at;
+        const bool plain = len == 5 || len == 6, series = len == 6 && text[at + 3] == '-';
+        if (!(plain || series) || end >= text.size() || (text[end] != '"' && text[end] != ' ')) return {};
+        return text.substr(at, len);
+    };
     int seen = 0;
     for (const auto& f : fs::recursive_directory_iterator(fs::path(VEQ_SOURCE_DIR) / "src")) {
         if (f.path().extension() != ".cpp" && f.path().extension() != ".h") continue;
         std::ifstream in(f.path());
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        for (auto m = std::sregex_iterator(text.begin(), text.end(), id); m != std::sregex_iterator(); ++m) {
+        for (std::size_t q = text.find("\"H"); q != std::string::npos; q = text.find("\"H", q + 1)) {
+            const std::string id = helpIdAt(text, q + 1);
+            if (id.empty()) continue;
             ++seen;
-            EXPECT_TRUE(rows.contains((*m)[1].str())) << (*m)[1].str() << " in " << f.path().filename();
+            EXPECT_TRUE(rows.contains(id)) << id << " in " << f.path().filename();
         }
     }
     EXPECT_GT(seen, 50);
