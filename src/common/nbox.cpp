@@ -3,6 +3,7 @@
 #include "common/keys.h"
 #include "dbf/workspace.h"
 #include "state/dialogstate.h"
+#include "state/framestate.h"
 #include "state/messages.h"
 #include "state/workstation.h"
 #include "ui/backend.h"
@@ -12,8 +13,9 @@ namespace veq {
 bool nbox(double p_wz, std::string_view p_wnr, double nzahl, const std::vector<std::string>& lines, bool* lOk) {
     const int n = static_cast<int>(nzahl);
     if (n != nzahl || n < 1 || n > 7) return true;
+    g<FrameState>().ctitle = "Nachrichtenfenster";
     ui::MessageBox box;
-    box.title = "Nachrichtenfenster";
+    box.title = g<FrameState>().ctitle;
     box.helpId = std::string(p_wnr);
     box.wait = p_wz;
     box.font = g<Workstation>().textfont1;

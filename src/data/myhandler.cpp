@@ -1,7 +1,9 @@
 #include "data/myhandler.h"
 
+#include "common/nbox.h"
 #include "dbf/workspace.h"
 #include "state/dialogstate.h"
+#include "state/messages.h"
 #include "ui/keys.h"
 #include "ui/workarea_source.h"
 #include "xb/text.h"
@@ -40,8 +42,13 @@ int entryStep(int key) {
     }
 }
 
+// A search box its subsystem has not installed says so: the key is not silently lost.
 void open(const std::function<bool()>& box) {
-    if (box) box();
+    if (box) {
+        box();
+        return;
+    }
+    nbox(g<Messages>().wz, g<DialogState>().wnr, 1, {"In diesem Fenster ist keine Suche vorhanden"});
 }
 
 // Re-reads and redraws the rows of a browse.

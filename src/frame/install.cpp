@@ -2,12 +2,12 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 
 #include "data/netfunkt.h"
 #include "dbf/error.h"
 #include "dbf/table.h"
 #include "dbf/workspace.h"
+#include "frame/helpdocs.h"
 #include "frame/hfarbsele.h"
 #include "frame/pfadein.h"
 #include "os/filetools.h"
@@ -25,12 +25,6 @@ namespace veq {
 namespace fs = std::filesystem;
 
 namespace {
-
-// The tables of a new installation, each in the folder of its catalogue entry.
-struct NewTable {
-    const char* name;
-    std::function<void(dbf::WorkArea&)> record;  // the one settings record, when the start reads one
-};
 
 void putText(dbf::WorkArea& a, std::string_view field, std::string_view value) {
     if (a.hasField(field)) a.fieldPut(field, xb::Value(std::string(value)));
@@ -90,68 +84,103 @@ void user(dbf::WorkArea& a) {
     putText(a, "XFACH", "J");
 }
 
-const std::vector<NewTable>& newTables() {
-    static const std::vector<NewTable> tables = {
-        {"PERSDAT", {}},
-        {"LIEFDAT", {}},
-        {"VORDAT", {}},
-        {"FIKONST1", fikonst1},
-        {"FIKONST2", fikonst2},
-        {"FIKONST3", [](dbf::WorkArea&) {}},
-        {"FIKONST4", [](dbf::WorkArea&) {}},
-        {"FIKONST5", switchesOff},
-        {"FIKONST6", [](dbf::WorkArea&) {}},
-        {"FIKONST7", fikonst7},
-        {"FIKONST8", fikonst8},
-        {"FIKONST9", switchesOff},
-        {"EFIRMA", [](dbf::WorkArea&) {}},
-        {"VALUTA", valuta},
-        {"PLZ", {}},
-        {"DRUCKTAB", {}},
-        {"WFENSTER", [](dbf::WorkArea& a) { wfensterNeu(a, 1); }},
-        {"WHELP", {}},
-        {"FARBEN", {}},
-        {"USER", user},
-        {"PROGRAMM", {}},
-        {"DATWAHL", {}},
-        {"PVORDAT", {}},
-        {"ARTIKEL", {}},
-        {"ARTIKELB", {}},
-        {"WG", {}},
-        {"RG", {}},
-        {"KG", {}},
-        {"GRUPPART", {}},
-        {"LANGTEXT", {}},
-        {"DIMTEXT", {}},
-        {"FLOSKEL", {}},
-        {"FORD", {}},
-        {"DEBIT", {}},
-        {"PSDRUCK", {}},
-        {"PDRUCK", {}},
-        {"PSMEMO", {}},
-    };
-    return tables;
+// The window settings of a new workstation. The scale factors are those of the start
+// (1), not the 0 of a record the settings dialog appends: with 0 every frame would be
+// 0 columns wide.
+void wfenster(dbf::WorkArea& a) {
+    wfensterNeu(a, 1);
+    putNumber(a, "WX", 1, 2);
+    putNumber(a, "WY", 1, 2);
 }
 
-// Creates one table with its settings record and every index file of its catalogue entry.
-std::string makeTable(const NewTable& t) {
-    const TableDef* def = findTable(t.name);
-    if (!def) throw std::runtime_error(std::string("no catalogue entry for ") + t.name);
-    const auto layout = layoutStructure(def->layout, g<Network>().artlaenge);
-    if (!layout) throw std::runtime_error(std::string("no layout for ") + t.name);
-    const dbf::Structure& s = *layout;
-    const std::string folder = folderOf(def->folder);
-    const std::string name = netpath(t.name, folder);
-    fs::create_directories(fs::path(os::native(name)).parent_path());
-    dbf::Table::create(os::native(name + ".DBF"), s);
-    dbf::WorkArea& a = dbf::workspace().area(250);
-    a.open(os::native(name + ".DBF"), t.name, dbf::OpenMode::Exclusive);
-    if (t.record) {
+// The outside programs of a Linux desktop: xdg-open hands documents, PDF files and web
+// pages to the desktop's program for them; the mail hand-over composes in Thunderbird.
+// The roles are not listed in the menu "~Programme" (kind "A"), except the mail
+// program, whose kind letter is the command syntax it takes.
+struct DesktopProgram {
+    const char *lfd, *name, *path, *kind, *ending, *type, *ansi;
+};
+constexpr DesktopProgram kDesktopPrograms[] = {
+    {"1", "Officeprogramm", "xdg-open", "A", ".doc", "O1", "J"},
+    {"2", "PDF-Anzeige", "xdg-open", "A", "", "O5", "N"},
+    {"3", "Webbrowser", "xdg-open", "A", "", "I1", "N"},
+    {"4", "E-Mail", "thunderbird", "T", "", "M1", "N"},
+};
+
+void programme(dbf::WorkArea& a) {
+    for (const auto& p : kDesktopPrograms) {
         a.appendBlank();
-        t.record(a);
+        putText(a, "LFD", p.lfd);
+        putText(a, "PROGNAME", p.name);
+        putText(a, "PROGPFAD", p.path);
+        putText(a, "PROGKENN", p.kind);
+        putText(a, "PROGENDUNG", p.ending);
+        putText(a, "PROGTYP", p.type);
+        putText(a, "PROGANSI", p.ansi);
+    }
+}
+
+// One help row per help id, naming the document that explains it.
+void hilfen(dbf::WorkArea& a) {
+    for (const HelpEntry& e : helpEntries()) {
+        a.appendBlank();
+        putText(a, "FENSTER", e.id);
+        for (auto f : {"PDF", "PDF2", "PDF3"}) putText(a, f, e.document);
+        for (const auto& file : helpFiles())
+            if (file.name == e.document) putText(a, "TITELZEILE", helpTitle(file.text));
+    }
+}
+
+// The records a new table gets: the one settings record that the start reads, or the
+// rows of a table the program looks things up in. A table not named here starts empty.
+using Records = void (*)(dbf::WorkArea&);
+struct StartRecords {
+    const char* table;
+    Records write;
+    bool oneRecord;  // the settings record: appended here; otherwise `write` appends
+};
+constexpr StartRecords kStartRecords[] = {
+    {"FIKONST1", fikonst1, true}, {"FIKONST2", fikonst2, true},
+    {"FIKONST3", [](dbf::WorkArea&) {}, true}, {"FIKONST4", [](dbf::WorkArea&) {}, true},
+    {"FIKONST5", switchesOff, true}, {"FIKONST6", [](dbf::WorkArea&) {}, true},
+    {"FIKONST7", fikonst7, true}, {"FIKONST8", fikonst8, true},
+    {"FIKONST9", switchesOff, true}, {"EFIRMA", [](dbf::WorkArea&) {}, true},
+    {"VALUTA", valuta, true}, {"USER", user, true},
+    {"WFENSTER", wfenster, true}, {"PROGRAMM", programme, false},
+    {"WHELP", hilfen, false},
+};
+
+const StartRecords* startRecords(std::string_view table) {
+    for (const auto& r : kStartRecords)
+        if (table == r.table) return &r;
+    return nullptr;
+}
+
+// A table of the catalogue that an installation brings: one of a name of its own (not a
+// document's or a year's), with a layout, in a folder the path table names. Tables of
+// folders the path table does not name (the archive's masters, a transfer's target)
+// are made where and when their functions need them.
+bool installed(const TableDef& def) {
+    return !def.layout.empty() && def.name.find('#') == std::string_view::npos &&
+           !xb::alltrim(folderOf(def.folder)).empty();
+}
+
+// Creates one table with its start records and every index file of its catalogue entry.
+std::string makeTable(const TableDef& def) {
+    const auto layout = layoutStructure(def.layout, g<Network>().artlaenge);
+    if (!layout) throw std::runtime_error("no layout " + std::string(def.layout) + " for " + std::string(def.name));
+    const std::string folder = folderOf(def.folder);
+    const std::string name = netpath(std::string(def.name), folder);
+    fs::create_directories(fs::path(os::native(name)).parent_path());
+    dbf::Table::create(os::native(name + ".DBF"), *layout);
+    dbf::WorkArea& a = dbf::workspace().area(250);
+    a.open(os::native(name + ".DBF"), std::string(def.name), dbf::OpenMode::Exclusive);
+    if (const StartRecords* r = startRecords(def.name)) {
+        if (r->oneRecord) a.appendBlank();
+        r->write(a);
         a.commit();
     }
-    for (const auto& ix : def->indexes) {
+    for (const auto& ix : def.indexes) {
         if (!ix.opened) continue;
         a.createIndex(os::native(netpath(indexFileName(ix, ""), folder) + ".NTX"), indexKey(ix, KeyOptions{}),
                       false, ix.descending);
@@ -213,8 +242,10 @@ InstallResult createInstallation(const std::string& dir) {
         g<Folders>().fensterpfad = g<Folders>().stpfad;
         g<Folders>().druckpfad = g<Folders>().stpfad;
         g<Folders>().progpfad1 = g<Folders>().localpfad;
-        for (const auto& t : newTables()) result.tables.push_back(makeTable(t));
+        for (const auto& def : catalogue())
+            if (installed(def)) result.tables.push_back(makeTable(def));
         installForms();
+        writeHelpDocuments(os::native(g<Folders>().hilfenpfad));
     } catch (const std::exception& e) {
         ws.closeAll();
         result.message = e.what();

@@ -1,7 +1,8 @@
 #pragma once
-// A new, empty installation: the path table with every folder it names, every table
-// that the start and the master set open (empty, or with the one settings record the
-// start reads), each with its index files, and the drive map of the installation.
+// A new installation: the path table with every folder it names; every table of the
+// catalogue that lies in one of those folders, each with its index files, empty or with
+// its start records (the one settings record the start reads, the desktop's outside
+// programs, a help row per help id); the help documents; the drive map.
 #include <string>
 #include <vector>
 

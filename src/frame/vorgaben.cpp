@@ -240,9 +240,11 @@ bool vorgaben() {
     g<DialogState>().wnr = "H9999  ";
     g<DocumentContext>().wnr1 = "H9999  ";
     g<DocumentContext>().vwnr.assign(37, "VWNR");
-    for (std::string* w : {&g<DocumentContext>().wnr0, &g<DocumentContext>().wnr2, &g<DocumentContext>().wnr3, &g<DocumentContext>().wnr4, &g<DocumentContext>().wnr5, &g<DocumentContext>().wnr6, &g<DocumentContext>().wnr7, &g<DocumentContext>().wnr8, &g<DocumentContext>().wnr10})
+    for (std::string* w : {&g<DocumentContext>().wnr0, &g<DocumentContext>().wnr2, &g<DocumentContext>().wnr3, &g<DocumentContext>().wnr4, &g<DocumentContext>().wnr5, &g<DocumentContext>().wnr6, &g<DocumentContext>().wnr7, &g<DocumentContext>().wnr8, &g<DialogState>().wnr9, &g<DocumentContext>().wnr10})
         *w = "WNR";
     g<DocumentContext>().wnr1 = "H9999  ";
+    g<DialogState>().persnrsuch = xb::Value(std::string(5, ' '));
+    g<PrintOptions>().ctargetfile = "xx";
     g<Network>().dalias.clear();
     g<Messages>().pmsg = "Das Dokument wird für den Druck vorbereitet";
     g<Session>().cAnd = ",";

@@ -4,6 +4,7 @@
 #include "../ui/tablefile.h"
 #include "common/nbox.h"
 #include "state/dialogstate.h"
+#include "state/framestate.h"
 #include "state/messages.h"
 #include "ui/headless/script.h"
 
@@ -50,6 +51,7 @@ TEST_F(MessageWindow, ShowsTheIdLineAndTheFirstNLines) {
         want.insert(want.end(), c.shown.begin(), c.shown.end());
         EXPECT_EQ(m.lines, want) << c.nzahl;
         EXPECT_EQ(m.title, "Nachrichtenfenster");
+        EXPECT_EQ(g<FrameState>().ctitle, "Nachrichtenfenster");
         EXPECT_EQ(m.box.wait, 4);
         EXPECT_FALSE(m.box.yesNo);
         EXPECT_EQ(m.box.font, "10.Arial fett");

@@ -6,6 +6,7 @@
 #include "../ui/tablefile.h"
 #include "data/myhandler.h"
 #include "state/dialogstate.h"
+#include "ui/headless/script.h"
 #include "ui/keys.h"
 
 namespace {
@@ -171,12 +172,26 @@ TEST_F(Handlers, RadioChoiceHasNoBounds) {
     EXPECT_EQ(g<DialogState>().auswahl1, 9);
 }
 
-TEST_F(Handlers, AnUninstalledSearchBoxOpensNothing) {
+// Until its subsystem installs a search box, the search key says there is none; the
+// dialog stays open.
+TEST_F(Handlers, AnUninstalledSearchBoxSaysSo) {
     searchBoxes() = {};
-    ui::Dialog d(ui::GetList{}, "T", {});
-    ui::Event e;
-    e.mp1 = 'S';
-    EXPECT_EQ(MyHandlerOK(e, d, nullptr), 1);
+    g<DialogState>().wnr = "H0520";
+    struct Case {
+        Handler fn;
+        int code;
+    };
+    for (const Case c : {Case{MyHandlerOK, 'S'}, Case{MyHandler4, 's'}, Case{MyHandlerEPfu, 'S'}}) {
+        ui::headless::Script script;
+        script.message("H0520");
+        ui::Dialog d(ui::GetList{}, "T", {});
+        ui::Event e;
+        e.mp1 = c.code;
+        EXPECT_EQ(c.fn(e, d, nullptr), 1);
+        script.verify();
+        ASSERT_EQ(script.record().size(), 1u);
+        EXPECT_EQ(script.record()[0].lines.back(), "In diesem Fenster ist keine Suche vorhanden");
+    }
 }
 
 }  // namespace

@@ -1,19 +1,33 @@
 // A new installation made into an empty folder opens as the start opens it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <set>
 
+#include "common/help.h"
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
+#include "frame/helpdocs.h"
 #include "frame/install.h"
 #include "state/folders.h"
 #include "state/printoptions.h"
 #include "frame/pfadein.h"
+#include "frame/programm.h"
+#include "frame/varinit.h"
 #include "frame_support.h"
+#include "os/filetools.h"
+#include "os/launcher.h"
 #include "os/path.h"
+#include "state/dialogstate.h"
+#include "state/folders.h"
 #include "state/network.h"
+#include "state/printoptions.h"
+#include "state/session.h"
+#include "tables/catalogue.h"
 #include "ui/headless/script.h"
 #include "xb/text.h"
 
@@ -91,6 +105,127 @@ TEST(Install, DefaultFolderFollowsXdgDataHome) {
         EXPECT_EQ(defaultInstallationDir(), std::string(home) + "/.local/share/veq");
     }
     if (old) ::setenv("XDG_DATA_HOME", keep.c_str(), 1);
+}
+
+
+// Every table of the catalogue that lies in a folder of the path table is there with
+// each index file its openers pass, whichever subsystem put it into the catalogue.
+TEST(Install, EveryCatalogueTableOfTheFoldersWithItsIndexes) {
+    FrameInstallation inst(false);
+    const InstallResult r = createInstallation(inst.root().string());
+    ASSERT_TRUE(r.ok) << r.message;
+    int tables = 0;
+    for (const TableDef& def : catalogue()) {
+        const std::string folder = xb::alltrim(folderOf(def.folder));
+        if (def.layout.empty() || def.name.find('#') != std::string_view::npos || folder.empty()) continue;
+        ++tables;
+        EXPECT_TRUE(os::isFile(netpath(std::string(def.name), folder) + ".DBF")) << def.name << " in " << def.folder;
+        for (const std::string& ix : openIndexFiles(def, def.name))
+            EXPECT_TRUE(os::isFile(netpath(ix, folder) + ".NTX")) << ix << " of " << def.name;
+    }
+    EXPECT_EQ(r.tables.size(), static_cast<std::size_t>(tables) + 1);  // and the path table
+    // The letterhead the firm constants' second page edits lies in the list folder.
+    EXPECT_TRUE(os::isFile(netpath("PSFIRMA", g<Folders>().alpfad) + ".DBF"));
+}
+
+// The started program finds the desktop's programs: the office hand-over and the PDF
+// viewer through xdg-open, the mail hand-over with the mail program's syntax.
+TEST(Install, TheOutsideProgramsAreTheDesktops) {
+    FrameInstallation inst;
+    ui::headless::Script s;
+    varinit();
+    ASSERT_TRUE(programmlesen());
+    EXPECT_EQ(xb::rtrim(g<Session>().progtyp), "O1");
+    EXPECT_EQ(xb::rtrim(g<Session>().progpfad), "xdg-open");
+    EXPECT_EQ(xb::rtrim(g<Session>().progendung), ".doc");
+    EXPECT_EQ(xb::rtrim(g<PrintOptions>().cprogkenne), "T");
+}
+
+// F1 opens the help document of the window's help id with the desktop's PDF viewer;
+// an id the installation has no row for opens the general help.
+TEST(Install, HelpOpensTheDocumentOfTheHelpId) {
+    FrameInstallation inst;
+    ui::headless::Script s;
+    varinit();
+    ASSERT_TRUE(programmlesen());
+    struct Case {
+        const char* wnr;
+        const char* document;
+    };
+    for (const Case c : {Case{"H0470     ", "STAMM.pdf"}, Case{"H3800", "DIENST.pdf"}, Case{"H10-05", "BEARB.pdf"},
+                         Case{"H9006", "H9999.pdf"}, Case{"H7777", "H9999.pdf"}}) {
+        os::ScopedRecordingLauncher launcher;
+        g<DialogState>().wnr = c.wnr;
+        EXPECT_TRUE(helpme());
+        ASSERT_EQ(launcher->calls().size(), 1u) << c.wnr;
+        EXPECT_EQ(launcher->calls()[0].program, "xdg-open");
+        ASSERT_EQ(launcher->calls()[0].args.size(), 1u);
+        const fs::path pdf = launcher->calls()[0].args[0];
+        EXPECT_EQ(pdf.filename(), c.document) << c.wnr;
+        EXPECT_TRUE(fs::is_regular_file(pdf)) << pdf;
+    }
+    EXPECT_TRUE(s.record().empty()) << s.transcript();
+}
+
+// Each help id a window or message of the program shows has its row in the help table.
+TEST(Install, EveryHelpIdOfTheProgramHasAHelpRow) {
+    std::set<std::string> rows;
+    for (const HelpEntry& e : helpEntries()) rows.insert(e.id);
+    // A help id in a source text: "H" and four or five digits, or "H10-05", quoted.
+    auto helpIdAt = [](const std::string& text, std::size_t at) -> std::string {
+        auto digit = [&](std::size_t i) { return i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); };
+        std::size_t end = at + 1;
+        while (digit(end) && end - at <= 5) ++end;
+        if (end - at == 3 && end < text.size() && text[end] == '-' && digit(end + 1) && digit(end + 2)) end += 3;
+        const std::size_t len = end - at;
+        const bool plain = len == 5 || len == 6, series = len == 6 && text[at + 3] == '-';
+        if (!(plain || series) || end >= text.size() || (text[end] != '"' && text[end] != ' ')) return {};
+        return text.substr(at, len);
+    };
+    int seen = 0;
+    for (const auto& f : fs::recursive_directory_iterator(fs::path(VEQ_SOURCE_DIR) / "src")) {
+        if (f.path().extension() != ".cpp" && f.path().extension() != ".h") continue;
+        std::ifstream in(f.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (std::size_t q = text.find("\"H"); q != std::string::npos; q = text.find("\"H", q + 1)) {
+            const std::string id = helpIdAt(text, q + 1);
+            if (id.empty()) continue;
+            ++seen;
+            EXPECT_TRUE(rows.contains(id)) << id << " in " << f.path().filename();
+        }
+    }
+    EXPECT_GT(seen, 50);
+}
+
+// The help documents read back as their text in an independent PDF reader, umlauts too,
+// and a text longer than a page runs on to further pages.
+TEST(Install, HelpDocumentsAreReadableText) {
+    testsupport::TempDir dir;
+    std::string longText = "Lange Hilfe\n";
+    for (int i = 1; i <= 130; ++i) longText += "Zeile " + std::to_string(i) + " (mit Klammern) \\ Größe\n";
+    const fs::path file = dir.path() / "lang.pdf";
+    std::ofstream(file, std::ios::binary) << textPdf(longText);
+    auto reader = [](const std::string& args) {
+        std::string out;
+        FILE* p = ::popen(args.c_str(), "r");
+        if (!p) return out;
+        char buf[4096];
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+        ::pclose(p);
+        return out;
+    };
+    const std::string text = reader("pdftotext -layout '" + file.string() + "' - 2>&1");
+    EXPECT_NE(text.find("Lange Hilfe"), std::string::npos) << text.substr(0, 400);
+    EXPECT_NE(text.find("Zeile 130 (mit Klammern) \\ Größe"), std::string::npos);
+    const std::string info = reader("pdfinfo '" + file.string() + "' 2>&1");
+    EXPECT_TRUE(std::regex_search(info, std::regex("Pages:\\s+3\\s"))) << info;
+
+    writeHelpDocuments(dir.path().string());
+    for (const HelpFile& f : helpFiles()) {
+        if (f.name == "hilfen") continue;
+        const std::string shown = reader("pdftotext '" + (dir.path() / (std::string(f.name) + ".pdf")).string() + "' - 2>&1");
+        EXPECT_NE(shown.find(helpTitle(f.text)), std::string::npos) << f.name << ": " << shown.substr(0, 200);
+    }
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ TEST(QtStart, StartsToTheMenuAndEndsThroughBeenden) {
     watchdog.start(20000);
     EXPECT_EQ(MAIN("", shell), 0);
     EXPECT_TRUE(startPage);
-    EXPECT_EQ(topMenus, 6);
+    EXPECT_EQ(topMenus, 7);  // with "~Programme": the new installation lists the mail program
     EXPECT_NE(title.find("VEQ Auftragsbearbeitung"), std::string::npos);
     EXPECT_EQ(endPath(), EndPath::Menu);
     resetMainWindow();

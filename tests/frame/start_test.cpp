@@ -14,6 +14,7 @@
 #include "frame/startcount.h"
 #include "frame/veqmenu.h"
 #include "frame_support.h"
+#include "script_shell.h"
 #include "os/launcher.h"
 #include "registration.h"
 #include "state/actions.h"
@@ -28,45 +29,7 @@
 namespace veq {
 namespace {
 
-// The event loop of a test: chooses menu items by their captions, one after the other,
-// until the program ends or the steps run out (then the window is closed).
-class ScriptShell : public Shell {
-public:
-    std::vector<std::vector<std::string>> choose;  // caption paths: {"~Ende", "~Beenden"}
-    bool opened = false, looped = false, ended = false;
-    std::string title;
-
-    void openMainWindow(ui::MainWindow& w, int, int) override {
-        opened = true;
-        title = w.title();
-    }
-    void loop() override {
-        looped = true;
-        for (const auto& path : choose) {
-            if (ended) break;
-            const std::string id = find(mainWindow(), path);
-            ASSERT_FALSE(id.empty()) << path.back();
-            mainWindow().invoke(id);
-        }
-    }
-    void end() override { ended = true; }
-
-    static std::string find(ui::MainWindow& w, const std::vector<std::string>& path) {
-        for (const auto& m : w.menus()) {
-            if (m.caption != path[0]) continue;
-            const std::vector<ui::MenuItem>* items = &m.items;
-            for (std::size_t i = 1; i < path.size(); ++i) {
-                const ui::MenuItem* next = nullptr;
-                for (const auto& it : *items)
-                    if (it.caption == path[i]) next = &it;
-                if (!next) return {};
-                if (i + 1 == path.size()) return next->id;
-                items = &next->items;
-            }
-        }
-        return {};
-    }
-};
+using test::ScriptShell;
 
 // Another start of the program on this workstation: a process holding a slot of the
 // workstation's lock file.
@@ -127,9 +90,12 @@ TEST_F(StartSequence, StartsToTheMenuAndEndsThroughBeenden) {
     EXPECT_NE(shell.title.find("VEQ Auftragsbearbeitung"), std::string::npos);
     EXPECT_NE(shell.title.find("Version " + g<Session>().version), std::string::npos);
     EXPECT_EQ(shell.title.substr(0, 63), std::string(63, ' '));
-    // The bar is there, without programs (the new installation lists none).
+    // The bar is there; of the desktop's programs the new installation lists the mail
+    // program, the others serve their hand-overs only.
     EXPECT_FALSE(menuBar().mnStamm.empty());
-    EXPECT_TRUE(menuBar().mnProg.empty());
+    ASSERT_FALSE(menuBar().mnProg.empty());
+    EXPECT_DOUBLE_EQ(g<FrameState>().satznummer, 1);
+    EXPECT_EQ(xb::rtrim(g<FrameState>().programm[0]), "~E-Mail");
     for (int a = 1; a <= 255; ++a) EXPECT_FALSE(dbf::workspace().used(a)) << a;
     EXPECT_EQ(counter(), 0) << "the counter is back where it was";
 }

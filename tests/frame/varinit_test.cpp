@@ -117,7 +117,9 @@ TEST(Varinit, GoldenGlobalsOnNewInstallation) {
     EXPECT_EQ(g<Workstation>().textfont1, "9.Arial fett");
     EXPECT_EQ(g<Workstation>().feldfont, "10.Tahoma");
     EXPECT_EQ(g<Workstation>().memofont, "10.Tahoma");
-    EXPECT_DOUBLE_EQ(g<Workstation>().wx, 0);
+    // A new installation's frame is as wide as its columns: the scale factors are 1.
+    EXPECT_DOUBLE_EQ(g<Workstation>().wx, 1);
+    EXPECT_DOUBLE_EQ(g<Workstation>().wy, 1);
     EXPECT_DOUBLE_EQ(g<Workstation>().wcol, 200);
     EXPECT_DOUBLE_EQ(g<Messages>().wz, 1);
     EXPECT_DOUBLE_EQ(g<Messages>().wz1, 4);
@@ -141,6 +143,9 @@ TEST(Varinit, GoldenGlobalsOnNewInstallation) {
     // Help ids, the rest of the start state.
     EXPECT_EQ(g<DocumentContext>().wnr1, "H9999  ");
     EXPECT_EQ(g<DocumentContext>().vwnr[36], "VWNR");
+    EXPECT_EQ(g<DialogState>().wnr9, "WNR");
+    EXPECT_EQ(g<DialogState>().persnrsuch.text(), "     ");
+    EXPECT_EQ(g<PrintOptions>().ctargetfile, "xx");
     EXPECT_TRUE(g<RunState>().pass);
     EXPECT_TRUE(g<DocumentContext>().f8ok);
     EXPECT_EQ(g<DocumentContext>().usteuer, "J");
