@@ -94,7 +94,8 @@ void wfenster(dbf::WorkArea& a) {
 }
 
 // The outside programs of a Linux desktop: xdg-open hands documents, PDF files and web
-// pages to the desktop's program for them; the mail hand-over composes in Thunderbird.
+// pages to the desktop's program for them; the mail hand-over goes through xdg-email
+// (kind "X") to the desktop's mail program, attachment included.
 // The roles are not listed in the menu "~Programme" (kind "A"), except the mail
 // program, whose kind letter is the command syntax it takes.
 struct DesktopProgram {
@@ -104,7 +105,7 @@ constexpr DesktopProgram kDesktopPrograms[] = {
     {"1", "Officeprogramm", "xdg-open", "A", ".doc", "O1", "J"},
     {"2", "PDF-Anzeige", "xdg-open", "A", "", "O5", "N"},
     {"3", "Webbrowser", "xdg-open", "A", "", "I1", "N"},
-    {"4", "E-Mail", "thunderbird", "T", "", "M1", "N"},
+    {"4", "E-Mail", "xdg-email", "X", "", "M1", "N"},
 };
 
 void programme(dbf::WorkArea& a) {

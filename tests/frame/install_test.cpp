@@ -129,7 +129,7 @@ TEST(Install, EveryCatalogueTableOfTheFoldersWithItsIndexes) {
 }
 
 // The started program finds the desktop's programs: the office hand-over and the PDF
-// viewer through xdg-open, the mail hand-over with the mail program's syntax.
+// viewer through xdg-open, the mail hand-over through xdg-email (kind "X").
 TEST(Install, TheOutsideProgramsAreTheDesktops) {
     FrameInstallation inst;
     ui::headless::Script s;
@@ -138,7 +138,7 @@ TEST(Install, TheOutsideProgramsAreTheDesktops) {
     EXPECT_EQ(xb::rtrim(g<Session>().progtyp), "O1");
     EXPECT_EQ(xb::rtrim(g<Session>().progpfad), "xdg-open");
     EXPECT_EQ(xb::rtrim(g<Session>().progendung), ".doc");
-    EXPECT_EQ(xb::rtrim(g<PrintOptions>().cprogkenne), "T");
+    EXPECT_EQ(xb::rtrim(g<PrintOptions>().cprogkenne), "X");
 }
 
 // F1 opens the help document of the window's help id with the desktop's PDF viewer;
