@@ -4,6 +4,7 @@
 #include "frame/frameactions.h"
 #include "jobs/jobsactions.h"
 #include "lookup/registration.h"
+#include "masters/mastersactions.h"
 #include "print/printactions.h"
 #include "tables/tablesactions.h"
 
@@ -15,6 +16,7 @@ void registerProgramActions(ActionTable& table) {
     registerLookupActions(table);
     registerPrintActions(table);
     registerEditorActions(table);
+    registerMastersActions(table);
     registerJobsActions(table);
     registerFrameActions(table);
 }

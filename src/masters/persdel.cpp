@@ -1,0 +1,232 @@
+#include "masters/persdel.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/dialogkit.h"
+#include "common/nbox.h"
+#include "common/workareas.h"
+#include "data/guards.h"
+#include "data/netfunkt.h"
+#include "data/readgui.h"
+#include "dbf/workspace.h"
+#include "os/filetools.h"
+#include "state/actions.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/document.h"
+#include "state/folders.h"
+#include "state/framestate.h"
+#include "state/jobcontext.h"
+#include "state/lookup.h"
+#include "state/messages.h"
+#include "state/network.h"
+#include "state/runstate.h"
+#include "state/session.h"
+#include "state/startup.h"
+#include "state/workstation.h"
+#include "ui/anchor.h"
+#include "ui/dialog.h"
+#include "ui/read.h"
+#include "xb/number.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+constexpr const char* kLookup = "kdsuchn(persnrsuch,\"Q\",.F.)";
+// VORDAT's order by customer number.
+constexpr int kJobsByCustomer = 5;
+const std::string kNbsp = "\u00A0";
+const std::string kThreeNbsp = kNbsp + kNbsp + kNbsp;
+
+bool tableFile(const std::string& name, const std::string& folder) {
+    return os::isFile(netpath(name, folder) + ".DBF");
+}
+
+// Opens a table into its area unless the area holds it already.
+bool opened(int area, const char* name, const std::string& folder, const std::vector<std::string>& indexes,
+            const char* abort = "H") {
+    dbf::WorkArea& a = dbf::workspace().select(area);
+    if (a.used()) return true;
+    return netopen(name, "S", static_cast<int>(indexes.size()), g<Network>().netdf, folder, indexes, abort);
+}
+
+// The customer's number entry; the lookup leaves the customer's number in persnrdf.
+bool keyEntry(std::string& persnrsuch) {
+    Workstation& w = g<Workstation>();
+    DialogState& ds = g<DialogState>();
+    Session& ses = g<Session>();
+    JobContext& js = g<JobContext>();
+    ds.wnr = "H0520";
+    g<DocumentContext>().wnr1 = "H0526";
+    g<LookupState>().foart = "K";
+    ses.c1 = 30;
+    g<StartUp>().ovar = "ostatic1";
+    persnrsuch = std::string(5, ' ');
+    ses.persnrdf = 0;
+    js.kundenname = "Eingabe Kundennummer/Suchbegriff" + std::string(40, ' ');
+    ui::GetList list;
+    frameTop(list);
+    list.text(10, 5, "Eingabe Kundennummer").withColours(w.color1, w.color2);
+    list.get(10 + w.hz, 30, ui::anchor(persnrsuch, "persnrsuch"), "!!!!!").withValid([&persnrsuch] {
+        g<DialogState>().persnrsuch = xb::Value(persnrsuch);
+        if (available(kLookup)) callAction(kLookup);
+        if (ui::Dialog* dlg = ui::runningDialog()) {
+            if (ui::Item* name = dlg->item("kundenname")) name->caption = g<JobContext>().kundenname;
+            dlg->refresh();
+            dlg->redraw();
+        }
+        return true;
+    });
+    list.text(10, 50, js.kundenname).withFont(w.textfont1).withColours(w.color1, w.color2).withId("kundenname");
+    frameButtons(list);
+    return ReadGui(list, ds.titelzeile) && !ds.esca;
+}
+
+// Name, addition and town of the customer, as the confirmation and the refusals show it.
+std::string customerLine(const dbf::WorkArea& pers) {
+    return xb::alltrim(fieldText(pers, "ADR1")) + "  " + xb::alltrim(fieldText(pers, "ADR2")) + "  " +
+           xb::alltrim(fieldText(pers, "ORT")) + kThreeNbsp;
+}
+
+bool confirmed(const std::string& persnr, const std::string& ganzzeile, std::string& antwort2) {
+    DialogState& ds = g<DialogState>();
+    ds.wnr = "H0521";
+    ui::GetList list;
+    frameTop(list);
+    list.text(10, 5, "Kundennummer");
+    list.text(10, 20, persnr);
+    list.text(10, 45, ganzzeile);
+    list.text(11.5, 5, "Soll dieser Kundensatz gelöscht werden J/N");
+    list.get(11.5 + g<Workstation>().hz, 46, ui::anchor(antwort2, "antwort2"), "!").withValid(oneOf(antwort2, "JN"));
+    frameButtons(list);
+    return ReadGui(list, ds.titelzeile);
+}
+
+// The lowest number of the customer's jobs, read over the jobs' order by customer number.
+std::optional<double> lowestJob(const std::string& persnr) {
+    dbf::WorkArea& jobs = dbf::workspace().area(area::VORDAT);
+    const bool byCustomer = jobs.orderCount() >= kJobsByCustomer;
+    jobs.setOrder(byCustomer ? kJobsByCustomer : 1);
+    if (byCustomer) jobs.seek(xb::Value(xb::padr(persnr, 5)), true);
+    else jobs.goTop();
+    std::optional<double> lowest;
+    for (; !jobs.eof(); jobs.skip(1)) {
+        if (xb::rtrim(jobs.fieldGet("PERSNR").text()) != persnr) {
+            if (byCustomer) break;
+            continue;
+        }
+        const double job = jobs.fieldGet("VORGANG").number();
+        if (!lowest || job < *lowest) lowest = job;
+    }
+    jobs.setOrder(1);
+    return lowest;
+}
+
+void refuse(const std::string& helpId, const std::string& ganzzeile, const std::string& reason) {
+    DialogState& ds = g<DialogState>();
+    ds.titelzeile = "Löschung Kundennummer";
+    ds.wnr = helpId;
+    nbox(g<Messages>().wz1, helpId, 2, {"Kunde " + ganzzeile, reason});
+}
+
+enum class Checks { Allowed, Refused, Failed };
+
+// Jobs, receivables and the customer-service links each keep the customer; every check
+// that applies runs, so that the user learns every reason at once.
+Checks deletionChecks(const std::string& persnr, const std::string& ganzzeile) {
+    const Folders& dirs = g<Folders>();
+    bool allowed = true;
+    if (tableFile("VORDAT", dirs.stpfad)) {
+        if (const std::optional<double> job = lowestJob(persnr)) {
+            refuse("H0522", ganzzeile,
+                   "Löschung abgelehnt - Kundendaten  mindestens in Auftrag:" + kNbsp + xb::str(*job, 5, 0) + kThreeNbsp);
+            allowed = false;
+        }
+    }
+    if (tableFile("FORD", dirs.faktpfad)) {
+        if (!opened(area::FORD, "FORD", dirs.faktpfad, {"FORD"})) return Checks::Failed;
+        dbf::WorkArea& ford = dbf::workspace().area(area::FORD);
+        ford.setOrder(1);
+        if (ford.seek(xb::Value(xb::padr(persnr, 5)), true) && xb::rtrim(ford.fieldGet("PERSNR").text()) == persnr) {
+            refuse("H0527", ganzzeile, "Löschung abgelehnt - für den Kunden bestehen noch Forderungen");
+            allowed = false;
+        }
+    }
+    if (tableFile("PERSKD", dirs.kdpfad)) {
+        if (!opened(area::PERSKD, "PERSKD", dirs.kdpfad, {"PERSKD"})) return Checks::Failed;
+        dbf::WorkArea& links = dbf::workspace().area(area::PERSKD);
+        links.setOrder(1);
+        if (links.seek(xb::Value(xb::padr(persnr, 5)))) {
+            refuse("H0523", ganzzeile, "Löschung abgelehnt - Kundendaten werden in KEST benötigt");
+            allowed = false;
+        }
+    }
+    return allowed ? Checks::Allowed : Checks::Refused;
+}
+
+enum class Step { Next, End };
+
+// One customer: entry, confirmation, checks and the deletion mark.
+Step deleteOne() {
+    std::string persnrsuch;
+    if (!keyEntry(persnrsuch)) return Step::End;
+    dbf::WorkArea& pers = dbf::workspace().select(area::PERSDAT);
+    pers.setOrder(1);
+    const double persnrdf = g<Session>().persnrdf;
+    if (persnrdf == 0 || !pers.seek(xb::Value(persnrdf, 0))) {
+        nbox(g<Messages>().wz, "H0524", 1, {"Kundennummer nicht vorhanden"});
+        return Step::Next;
+    }
+    const std::string persnr = xb::alltrim(fieldText(pers, "PERSNR"));
+    const std::string ganzzeile = customerLine(pers);
+    // Every customer is asked afresh: a J taken over from the one before would delete on
+    // a single key.
+    std::string antwort2 = "N";
+    if (!confirmed(persnr, ganzzeile, antwort2)) return Step::End;
+    if (antwort2 != "J") return Step::Next;
+    const Checks checks = deletionChecks(persnr, ganzzeile);
+    if (checks == Checks::Failed) return Step::End;
+    if (checks == Checks::Refused) return Step::Next;
+    dbf::workspace().select(area::PERSDAT);
+    pers.setOrder(1);
+    if (!pers.seek(xb::Value(persnrdf, 0))) return Step::Next;
+    const RecordLock lock;
+    if (!lock.held()) return Step::End;
+    pers.deleteRecord();
+    return Step::Next;
+}
+
+}  // namespace
+
+void persdel() {
+    Workstation& w = g<Workstation>();
+    DialogState& ds = g<DialogState>();
+    RunState& run = g<RunState>();
+    const Folders& dirs = g<Folders>();
+    const double parentproc = run.parentproc;
+    run.parentproc = 1;
+    g<JobContext>().neusatz = false;
+    g<Session>().faktart = "K";
+    w.w_rahmtext1 = "Löschen von Kundenstammdaten";
+    w.w_rahmtext2.clear();
+    g<FrameState>().bridge2 = false;
+    ds.wnr = "H0520";
+    ds.titelzeile = "Löschung Kundenstammdaten";
+    const bool tablesOpen =
+        (!tableFile("VORDAT", dirs.stpfad) ||
+         opened(area::VORDAT, "VORDAT", dirs.stpfad, {"VORDAT", "VORDATA", "VORDATP", "VORDATD", "VORDATK"}, "A")) &&
+        opened(area::PERSDAT, "PERSDAT", dirs.stpfad,
+               {"PERSDAT", "PERSKURZ", "PERSDAT2", "PERSPLZ", "PERSORT", "PERSADR3", "PERSTEL", "PERSNAM", "PERSVOR"});
+    std::string antwort = "J";
+    while (tablesOpen && antwort == "J" && deleteOne() == Step::Next) {
+        ds.wnr = "H0525";
+        if (!askAgain(antwort, "Noch eine Löschung J/N", 3 + w.hz, 29, ds.titelzeile)) break;
+    }
+    run.parentproc = parentproc;
+}
+
+}  // namespace veq
