@@ -1,17 +1,15 @@
 #include "masters/bankchecks.h"
 
+#include "masters/sharedtable.h"
+
 #include <algorithm>
 
 #include "common/nbox.h"
-#include "data/guards.h"
-#include "data/netfunkt.h"
 #include "dbf/workspace.h"
-#include "os/filetools.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/folders.h"
 #include "state/messages.h"
-#include "state/network.h"
 #include "xb/text.h"
 
 namespace veq {
@@ -61,17 +59,10 @@ void show(std::string_view helpId, const std::vector<std::string>& lines) {
 // The bank-code directory in work area 45, opened there when its file exists; nullptr
 // without the file, when it cannot be opened, or when the area holds another table.
 dbf::WorkArea* bankDirectory() {
-    const Folders& dirs = g<Folders>();
-    if (!os::isFile(netpath("VEQBLZ", dirs.faktpfad) + ".DBF")) return nullptr;
-    dbf::WorkArea& blz = dbf::workspace().area(area::VEQBLZ);
-    if (!blz.used()) {
-        const KeepSelected keep;
-        dbf::workspace().select(area::VEQBLZ);
-        if (!netopen("veqblz", "S", 1, g<Network>().netdf, dirs.faktpfad, {"veqblz"}, "H")) return nullptr;
-    }
-    if (xb::upper(blz.alias()) != "VEQBLZ") return nullptr;
-    blz.setOrder(1);
-    return &blz;
+    dbf::WorkArea* blz = sharedTable(area::VEQBLZ, "veqblz", g<Folders>().faktpfad, {"veqblz"}, "H");
+    if (!blz || xb::upper(blz->alias()) != "VEQBLZ") return nullptr;
+    blz->setOrder(1);
+    return blz;
 }
 
 // Seeks the bank code; true only when the record reached carries exactly that code.

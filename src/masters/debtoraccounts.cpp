@@ -1,17 +1,16 @@
 #include "masters/debtoraccounts.h"
 
+#include "masters/sharedtable.h"
+
 #include "common/dialogkit.h"
-#include "data/guards.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
-#include "os/filetools.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/firm.h"
 #include "state/folders.h"
 #include "state/messages.h"
-#include "state/network.h"
 #include "state/workstation.h"
 #include "ui/anchor.h"
 #include "xb/text.h"
@@ -26,15 +25,7 @@ const std::string kCollective = " - Diverse";
 // The debtor accounts in work area 139, opened there when missing; nullptr without the
 // file, or when it cannot be opened.
 dbf::WorkArea* debtorAccounts(const char* abort) {
-    const Folders& dirs = g<Folders>();
-    if (!os::isFile(netpath("DEBKR", dirs.faktpfad) + ".DBF")) return nullptr;
-    dbf::WorkArea& a = dbf::workspace().area(area::DEBKR);
-    if (!a.used()) {
-        const KeepSelected keep;
-        dbf::workspace().select(area::DEBKR);
-        if (!netopen("DEBKR", "S", 2, g<Network>().netdf, dirs.faktpfad, {"DEBKR", "DEBKRN"}, abort)) return nullptr;
-    }
-    return &a;
+    return sharedTable(area::DEBKR, "DEBKR", g<Folders>().faktpfad, {"DEBKR", "DEBKRN"}, abort);
 }
 
 // The customer record being edited, when its table keeps debtor accounts.

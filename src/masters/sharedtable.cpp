@@ -1,0 +1,23 @@
+#include "masters/sharedtable.h"
+
+#include "data/guards.h"
+#include "data/netfunkt.h"
+#include "os/filetools.h"
+#include "state/network.h"
+
+namespace veq {
+
+dbf::WorkArea* sharedTable(int area, std::string_view name, const std::string& folder,
+                           const std::vector<std::string>& indexes, std::string_view abort) {
+    if (!os::isFile(netpath(name, folder) + ".DBF")) return nullptr;
+    dbf::WorkArea& a = dbf::workspace().area(area);
+    if (!a.used()) {
+        const KeepSelected keep;
+        dbf::workspace().select(area);
+        if (!netopen(name, "S", static_cast<int>(indexes.size()), g<Network>().netdf, folder, indexes, abort))
+            return nullptr;
+    }
+    return &a;
+}
+
+}  // namespace veq

@@ -1,0 +1,18 @@
+#pragma once
+// A table of the masters' checks in its fixed work area, opened shared there the first
+// time a check needs it.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dbf/workspace.h"
+
+namespace veq {
+
+// The table `name` of `folder` in work area `area`: opened there when the area is free;
+// nullptr when its file is missing or it cannot be opened (the opener told the user).
+// The selected work area stays as it was.
+dbf::WorkArea* sharedTable(int area, std::string_view name, const std::string& folder,
+                           const std::vector<std::string>& indexes, std::string_view abort);
+
+}  // namespace veq
