@@ -8,9 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "../tests/data/masterset.h"
-#include "../tests/support/installation.h"
-#include "data/netfunkt.h"
+#include "offer_installation.h"
 #include "editor/vorerf1.h"
 #include "editor/vormaske.h"
 #include "state/areas.h"
@@ -48,12 +46,7 @@ public:
 int main(int argc, char** argv) {
     const int lines = argc > 1 ? std::atoi(argv[1]) : 2000;
     veq::test::Installation inst;
-    veq::test::makeMasterSet(inst.root() / "f");
-    veq::test::makeCatalogueTable(inst.root() / "f" / "STAMM", "FIKONST7", {{}});
-    if (!veq::datopen("S").ok) return 1;
-    veq::g<veq::Session>().uverz = inst.driveFolder("ANG");
-    veq::g<veq::DocumentContext>().vor = "A";
-    veq::g<veq::Session>().nummerdf = 1234;
+    if (!openOfferContext(inst)) return 1;
     std::vector<testsupport::NamedRow> rows;
     for (int i = 1; i <= lines; ++i)
         rows.push_back({{"APOS", xb::Value(i * 100.0, 0)}, {"ARTSCH", xb::Value("ART" + std::to_string(i))},

@@ -6,9 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "../tests/data/masterset.h"
-#include "../tests/support/installation.h"
-#include "data/netfunkt.h"
+#include "offer_installation.h"
 #include "dbf/workspace.h"
 #include "editor/summzeige.h"
 #include "editor/vorerf1.h"
@@ -54,12 +52,7 @@ double msSince(Clock::time_point t0) { return std::chrono::duration<double, std:
 
 int main() {
     veq::test::Installation inst;
-    veq::test::makeMasterSet(inst.root() / "f");
-    veq::test::makeCatalogueTable(inst.root() / "f" / "STAMM", "FIKONST7", {{}});
-    if (!veq::datopen("S").ok) return 1;
-    veq::g<veq::Session>().uverz = inst.driveFolder("ANG");
-    veq::g<veq::DocumentContext>().vor = "A";
-    veq::g<veq::Session>().nummerdf = 1234;
+    if (!openOfferContext(inst)) return 1;
     const auto file = inst.folder("ANG") / "a1234.dbf";
     testsupport::makeTableByName(file, veq::SATZAUF(40), document(), {{"a1234.ntx", "APOS"}});
     veq::vorerf1();
