@@ -12,6 +12,7 @@
 #include "editor/vortext.h"
 #include "editor/vortext2.h"
 #include "editor/vormaske.h"
+#include "editor/vormask4.h"
 #include "lookup/pickerservices.h"
 #include "state/areas.h"
 
@@ -54,6 +55,7 @@ void registerEditorActions(ActionTable& table) {
     registerAction(table, cmd::vortext2s, [] { vortext2s(); });
     pickerServices().detailansicht = detailansicht;
     registerTotalsActions(table);
+    registerPricingActions(table);
 }
 
 }  // namespace veq

@@ -17,6 +17,7 @@
 #include "state/runstate.h"
 #include "state/session.h"
 #include "state/startup.h"
+#include "state/wertmaske.h"
 #include "state/workstation.h"
 
 namespace veq {
@@ -45,6 +46,7 @@ template PickerState& g<PickerState>();
 template LookupState& g<LookupState>();
 template InvoiceHandOver& g<InvoiceHandOver>();
 template Fitters& g<Fitters>();
+template Wertmaske& g<Wertmaske>();
 
 namespace {
 template <class... Concerns>
@@ -54,7 +56,8 @@ void reset() {
 }  // namespace
 
 void resetGlobals() {
-    reset<DialogState, Messages, PrintOptions, Workstation, Network, Folders, Session, FrameState, DocumentContext, StartUp, RunState, FirmSettings, LabelTexts, JobContext, PickerState, LookupState, InvoiceHandOver, Fitters>();
+    reset<DialogState, Messages, PrintOptions, Workstation, Network, Folders, Session, FrameState, DocumentContext, StartUp, RunState, FirmSettings, LabelTexts, JobContext, PickerState, LookupState, InvoiceHandOver, Fitters,
+          Wertmaske>();
 }
 
 }  // namespace veq

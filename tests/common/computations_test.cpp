@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
+
 #include "common/computations.h"
 #include "common/vormask4.h"
 #include "state/areas.h"
@@ -146,14 +150,19 @@ TEST(Rundeneu, WageLineShowsTheArticleListPrice) {
     EXPECT_DOUBLE_EQ(m.rundzahl2, 42.5);
     EXPECT_DOUBLE_EQ(m.rundzahl3, 2.75);
 
-    // After a price rounding met a negative value the cents are taken with its sign.
+    // Each sum rounds by its own sign, whatever an earlier price rounding met.
     ASSERT_TRUE(doc.lockRecord());
     doc.fieldPut("GA", xb::Value("N"));
-    m.mindf = 1.234;
-    m.pmindf = 1;
-    m.rund = -1;
-    rundeneu(m);
-    EXPECT_DOUBLE_EQ(m.rundzahl2, 1.22);
+    m.bpreisdf = -3;
+    m.bpnormal = 0;
+    m.min = 0;
+    for (const auto& [minutes, wage] : std::vector<std::pair<double, double>>{{1.234, 1.23}, {1.236, 1.24}, {1.235, 1.24}}) {
+        m.mindf = minutes;
+        m.pmindf = 1;
+        rundeneu(m);
+        EXPECT_DOUBLE_EQ(m.rundzahl2, wage) << minutes;
+    }
+    EXPECT_DOUBLE_EQ(m.rundzahl3, -1.77);  // -3 + 1.235 = -1.765, half a cent away from zero
     EXPECT_EQ(ws.selected(), area::DOCUMENT);
 }
 
