@@ -34,7 +34,14 @@ std::string MaskLine::text(std::string_view field) const {
 
 void MaskLine::put(std::string_view field, const xb::Value& v) {
     const std::string k = key(field);
-    if (has(k)) pending_[k] = v;
+    if (!has(k)) return;
+    // A text waits as the record would hold it: at the field's width, a longer one cut.
+    for (const auto& f : area_.structure())
+        if (f.type == 'C' && v.isText() && xb::upper(f.name) == k) {
+            pending_[k] = xb::Value(xb::padr(xb::left(v.text(), f.len), f.len));
+            return;
+        }
+    pending_[k] = v;
 }
 
 void MaskLine::flush() {

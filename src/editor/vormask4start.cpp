@@ -55,16 +55,16 @@ void jobCurrencyAndPictures(MaskRun& r) {
     r.line.put("WAEHRUNG", xb::Value(g<Session>().waehrungdf));
 }
 
-// Calls a function of the article search; answers whether the user left it with a
-// choice (it leaves `esca` set when not).
-bool searchChose(std::string_view name) {
+// Calls a function of the article search by name; answers whether one was there to
+// call, and in `escaped` whether the user left it with Esc (it sets `esca` then).
+bool callSearch(std::string_view name, bool& escaped) {
     DialogState& d = g<DialogState>();
     const bool before = d.esca;
     d.esca = false;
     const bool called = callAction(name);
-    const bool chose = called && !d.esca;
+    escaped = called && d.esca;
     if (!d.esca) d.esca = before;
-    return chose;
+    return called;
 }
 
 void freeLine(MaskRun& r) {
@@ -72,6 +72,12 @@ void freeLine(MaskRun& r) {
     DocumentContext& doc = g<DocumentContext>();
     const FirmSettings& firm = g<FirmSettings>();
     doc.lpvkdf = "N";
+    // No master article: nothing of the record the master happens to stand on counts.
+    dbf::WorkArea& art = articleArea();
+    if (art.used()) {
+        art.goBottom();
+        art.skip();
+    }
     m.rg = m.kg = m.rgdf = m.kgdf = kOwnGroup;
     m.kf = 1;
     if (seekIn(area::KG, kOwnGroup)) {
@@ -105,7 +111,9 @@ void foundArticle(MaskRun& r) {
     MaskLine& l = r.line;
     const bool neu = !doc.voreinkor;
     m.gleichkor = true;
-    if (!searchChose("gleichli")) r.choseNothing = true;
+    bool escaped = false;
+    callSearch("gleichli", escaped);
+    if (escaped) r.choseNothing = true;
     m.me = xb::eq(articleText("ME"), "") ? "Stck" : articleText("ME");
     if (xb::eq(articleText("ARTSCH"), kFreeKey)) {
         m.kgdf = m.rgdf = m.kg = m.rg = kOwnGroup;
@@ -169,8 +177,8 @@ void searchedArticle(MaskRun& r) {
     MaskLine& l = r.line;
     const bool neu = !doc.voreinkor;
     m.gleichkor = false;
-    const bool chose = searchChose("artsuch(artschdf,.F.)");
-    const bool picked = chose && articleArea().found();
+    bool escaped = false;
+    const bool picked = callSearch("artsuch(artschdf,.F.)", escaped) && !escaped && articleArea().found();
     if (!picked) r.choseNothing = true;
     if (picked && neu) {
         m.lieferer = articleText("LIEFERER");
