@@ -102,7 +102,9 @@ bool newLine(Bildschritt& s, dbf::WorkArea& line) {
     s.bildleer = true;
     dbf::WorkArea& article = ws.area(area::ARTIKEL);
     const std::string suche = xb::padr(fieldText(line, "LIEFERER"), 2) + fieldText(line, "ARTSCH");
-    const bool found = article.used() && article.orderCount() > 0 && article.seek(xb::Value(xb::upper(suche)));
+    // The key is the supplier followed by the article number: the order ARTLIEF.
+    const bool found = article.used() && article.orderCount() >= 3 && (article.setOrder(3), true) &&
+                       article.seek(xb::Value(xb::upper(suche)));
     if (found && usableArticlePicture(article)) {
         s.bild = fieldText(article, "BILD");
         s.bildtext = article.hasField("BILDTEXT") ? fieldText(article, "BILDTEXT") : std::string();
