@@ -229,7 +229,7 @@ void MaskBuilder::pricesAndFactor() {
         value(top_ + 13.5, c4_ + 6, xb::dtoc(until));
     }
     if (m.npreisdf != m.normpreis && m.normpreis != 0 && !wage_)
-        value(top_ + 12.5, 87 + left4_, "[ " + trimmed(m.normpreis, 4) + " ]");
+        value(top_ + 12.5, 87 + left4_, "[ " + trimmed(m.normpreis, 2) + " ]");
     // The factor rule blanks this place when the factor is a normal one.
     value(top_ + 12, 72 + left3_, "").withId("KALKLEER");
     MaskRun* run = &r_;

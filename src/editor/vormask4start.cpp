@@ -105,6 +105,15 @@ void freeLine(MaskRun& r) {
     l.put("SKMERKER", xb::Value("J"));
 }
 
+// What a new line takes from its article: texts, supplier and price units.
+void articleIdentity(Wertmaske& m) {
+    m.arttext1 = articleText("ARTTEXT1");
+    m.arttext2 = articleText("ARTTEXT2");
+    m.lieferer = articleText("LIEFERER");
+    m.pe = articleNumber("PE");
+    if (m.pe2ex) m.pe2 = articleNumber("PE2");
+}
+
 void foundArticle(MaskRun& r) {
     Wertmaske& m = r.m;
     DocumentContext& doc = g<DocumentContext>();
@@ -125,11 +134,7 @@ void foundArticle(MaskRun& r) {
     }
     m.tkz1 = articleText("TKZ1");
     if (neu) {
-        m.arttext1 = articleText("ARTTEXT1");
-        m.arttext2 = articleText("ARTTEXT2");
-        m.lieferer = articleText("LIEFERER");
-        m.pe = articleNumber("PE");
-        if (m.pe2ex) m.pe2 = articleNumber("PE2");
+        articleIdentity(m);
     } else {
         m.arttext1 = l.text("ARTTEXT1");
         m.arttext2 = l.text("ARTTEXT2");
@@ -181,12 +186,8 @@ void searchedArticle(MaskRun& r) {
     const bool picked = callSearch("artsuch(artschdf,.F.)", escaped) && !escaped && articleArea().found();
     if (!picked) r.choseNothing = true;
     if (picked && neu) {
-        m.lieferer = articleText("LIEFERER");
+        articleIdentity(m);
         m.tkz1 = articleText("TKZ1");
-        m.arttext1 = articleText("ARTTEXT1");
-        m.arttext2 = articleText("ARTTEXT2");
-        m.pe = articleNumber("PE");
-        if (m.pe2ex) m.pe2 = articleNumber("PE2");
     }
     if (!doc.bvt && l.text("ARTSCH") == doc.artschdf && !neu && !m.artschneuex) {
         m.min = m.mindf = l.number("MIN");

@@ -56,6 +56,33 @@ TEST_F(ValueMask, MaterialLineShowsItsRowsAndItsRulesRecompute) {
     EXPECT_FALSE(g<DialogState>().esca);
 }
 
+TEST_F(ValueMask, StockCatalogueCopperAndNormalValues) {
+    Row nym = article("NYM3X1.5", 100, 60);
+    nym["BESTAND"] = xb::Value(12.5, 2);
+    masters({nym}, {group("KG", "K1", "KGSATZ", 1.5)}, {group("RG", "R1", "RGSATZ", 0.6)},
+            {{{"ARTSCH", xb::Value("NYM3X1.5")}, {"LIEFERER", xb::Value("EL")}, {"KAT", xb::Value("S.12")},
+              {"CUM", xb::Value(100.0, 0)}, {"CUG", xb::Value(12.0, 3)}}});
+    g<FirmSettings>().xbestand = "J";
+    // A stored line of the article whose values leave the article's norm.
+    lineFor("NYM3X1.5", true,
+            {{"LIEFERER", xb::Value("EL")}, {"NPREIS", xb::Value(55.0, 2)}, {"BPREIS", xb::Value(70.0, 2)},
+             {"LPREIS", xb::Value(100.0, 2)}, {"KF", xb::Value(1.2727, 4)}});
+    mask()
+        .check([](ui::Dialog& d) {
+            EXPECT_TRUE(shows(d, "Bestand"));
+            EXPECT_TRUE(shows(d, "12.50"));
+            EXPECT_TRUE(shows(d, "Katalog S.\u00A0") || shows(d, "Katalog S."));
+            EXPECT_TRUE(shows(d, "CU-Basis"));
+            EXPECT_TRUE(shows(d, "[ 60.00 ]"));  // the article's net price
+            EXPECT_TRUE(shows(d, "Zahlen in [ ] sind Werte aus Artikeldaten, Firmenkonstanten oder Auftragsstammdaten"));
+            EXPECT_EQ(xb::alltrim(entry(d, "bpreisdf")->buffer), "70.00");
+        })
+        .press("OK");
+    run();
+    EXPECT_DOUBLE_EQ(lineNumber("BPREIS"), 70);
+    EXPECT_DOUBLE_EQ(lineNumber("NPREIS"), 55);
+}
+
 TEST_F(ValueMask, SalesPriceTypedGivesTheFactor) {
     lineFor("NYM3X1.5", false);
     mask().type("bpreisdf", "120").focus("arttext1").check([](ui::Dialog& d) {
