@@ -87,8 +87,8 @@ void intoArticleMaster(Bildschritt& s, dbf::WorkArea& article) {
     if (!lock.held()) return;
     g<DialogState>().wnr = g<DocumentContext>().vwnr[2] + "     ";
     std::string artja = "J";
-    question(artja, "Bildpfad in Artikelstamm eintragen J/N", 45, false);
-    if (xb::alltrim(artja) != "J") return;
+    // Left with Esc the question changes nothing, whatever its answer showed.
+    if (!question(artja, "Bildpfad in Artikelstamm eintragen J/N", 45, false) || xb::alltrim(artja) != "J") return;
     if (storePicturePath(article, s.bild)) article.fieldPut("BILDTEXT", xb::Value(s.bildtext));
 }
 

@@ -94,6 +94,18 @@ TEST_F(LinePicture, NewLineWithoutArticlePictureChoosesAFileAndOffersItToTheArti
     dbf::WorkArea& a = ws.area(area::ARTIKEL);
     EXPECT_EQ(xb::rtrim(a.fieldGet("BILD").text()), picture);
     EXPECT_EQ(xb::rtrim(a.fieldGet("BILDTEXT").text()), "Rolle");
+
+    // Left with Esc, the question writes nothing into the article.
+    articlePicture("", "");
+    storedLine("NYM3X1.5", false, "", " ");
+    question("J");
+    script.fileDialog().answer(std::vector<std::string>{"F:\\BILDER\\kabel.jpg"});
+    pictureDialog().press("OK");
+    script.dialog("H11-02").key(Esc);
+    EXPECT_TRUE(bilddatei(false));
+    done();
+    EXPECT_EQ(lineText("BILD"), picture);
+    EXPECT_EQ(xb::rtrim(ws.area(area::ARTIKEL).fieldGet("BILD").text()), "");
 }
 
 TEST_F(LinePicture, PathLongerThanTheFieldIsRefused) {
