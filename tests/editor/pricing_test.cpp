@@ -185,7 +185,9 @@ TEST_F(StoredLine, FreeLine) {
         EXPECT_DOUBLE_EQ(m.kf, c.kf);
         dbf::WorkArea& kg = ws.area(area::KG);
         kg.goTop();
-        if (c.stored >= 0) EXPECT_DOUBLE_EQ(kg.fieldGet("KGSATZ").number(), c.stored);
+        if (c.stored >= 0) {
+            EXPECT_DOUBLE_EQ(kg.fieldGet("KGSATZ").number(), c.stored);
+        }
     }
 }
 
