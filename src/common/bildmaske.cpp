@@ -23,7 +23,7 @@ std::string choosePictureFile() {
 }
 
 bool storePicturePath(dbf::WorkArea& a, const std::string& path) {
-    int width = 0;
+    std::size_t width = 0;
     for (const auto& f : a.structure())
         if (xb::upper(f.name) == "BILD") width = f.len;
     const std::string trimmed = xb::rtrim(path);

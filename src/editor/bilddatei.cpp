@@ -7,6 +7,7 @@
 #include "data/guards.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
+#include "editor/calls.h"
 #include "state/actions.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -126,7 +127,7 @@ bool newLine(Bildschritt& s, dbf::WorkArea& line) {
     setMark(line, xb::rtrim(mark(line)) == "A" || xb::rtrim(mark(line)) == "X" ? "X" : "B");
     s.bild = fieldText(line, "BILD");
     s.bildtext = fieldText(line, "BILDTEXT");
-    if (!pictureExists(s.bild)) callAction("bildupdatea");
+    if (!pictureExists(s.bild)) callAction(cmd::bildupdatea);
     // An article found without a picture of its own may take the line's.
     if (s.bildleer && found) intoArticleMaster(s, article);
     selectArea(line.number());

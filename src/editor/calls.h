@@ -29,5 +29,8 @@ inline constexpr const char* insgemei = "insgemei";
 inline constexpr const char* vorkop = "vorkop";
 inline constexpr const char* vorver = "vorver";
 inline constexpr const char* vortext2s = "vortext2s";
+inline constexpr const char* gleichli = "gleichli";                  // supplier choice of a key
+inline constexpr const char* artsuch = "artsuch(artschdf,.F.)";      // article search of the value mask
+inline constexpr const char* bildupdatea = "bildupdatea";            // picture dialog of the article master
 
 }  // namespace veq::cmd

@@ -3,6 +3,7 @@
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "dbf/workspace.h"
+#include "editor/editorstate.h"
 #include "state/areas.h"
 #include "xb/text.h"
 
@@ -30,6 +31,10 @@ double storedFactor(double bpreis, double npreis) {
     if (npreis == 0) return 1;
     const double q = bpreis / npreis;
     return q >= 0 && q <= 9.99 ? q : 1;
+}
+
+void documentChanged() {
+    if (Vormaske* v = currentEditor()) v->satzneu = true;
 }
 
 bool seekIn(int areaNo, std::string_view key) {

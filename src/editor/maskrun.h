@@ -32,6 +32,8 @@ double repairedPriceUnit();
 // The factor stored with a line: sales price / net price when that lies between 0 and
 // 9.99, else 1 (also without a net price).
 double storedFactor(double bpreis, double npreis);
+// The document was changed: its job's update date is written when the editor ends.
+void documentChanged();
 // Seeks `key` in the controlling order of `area`; the area stays selected as before.
 bool seekIn(int area, std::string_view key);
 

@@ -49,6 +49,7 @@ void store(MaskRun& r) {
         l.put("NPREIS", xb::Value(m.npreisdf, 2));
     }
     l.flush();
+    documentChanged();
 }
 
 }  // namespace

@@ -129,6 +129,7 @@ bool vormask4a() {
         l.put("NPREIS", xb::Value(m.npreisdf, 2));
     }
     l.flush();
+    documentChanged();
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "data/guards.h"
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
+#include "editor/calls.h"
 #include "editor/maskrun.h"
 #include "editor/preisregeln.h"
 #include "os/filetools.h"
@@ -121,7 +122,7 @@ void foundArticle(MaskRun& r) {
     const bool neu = !doc.voreinkor;
     m.gleichkor = true;
     bool escaped = false;
-    callSearch("gleichli", escaped);
+    callSearch(cmd::gleichli, escaped);
     if (escaped) r.choseNothing = true;
     m.me = xb::eq(articleText("ME"), "") ? "Stck" : articleText("ME");
     if (xb::eq(articleText("ARTSCH"), kFreeKey)) {
@@ -183,7 +184,7 @@ void searchedArticle(MaskRun& r) {
     const bool neu = !doc.voreinkor;
     m.gleichkor = false;
     bool escaped = false;
-    const bool picked = callSearch("artsuch(artschdf,.F.)", escaped) && !escaped && articleArea().found();
+    const bool picked = callSearch(cmd::artsuch, escaped) && !escaped && articleArea().found();
     if (!picked) r.choseNothing = true;
     if (picked && neu) {
         articleIdentity(m);
