@@ -234,7 +234,7 @@ protected:
     }
 };
 
-TEST_F(Repricing, DiffersFromTheMaskWhereItsPartSaysSo) {
+TEST_F(Repricing, DiffersFromTheMaskInFactorMinutesAndListPrice) {
     // A group factor below 1 is used as it is.
     masters({article("NYM3X1.5", 100, 60, "K08")}, {group("KG", "K08", "KGSATZ", 0.8)}, {group("RG", "R1", "RGSATZ", 0.6)});
     f7("NYM3X1.5");
