@@ -97,7 +97,7 @@ private:
         displays_->rules.emplace_back(id, std::move(text));
     }
     ui::Item& lineEntry(double row, double col, const std::string& field, const std::string& name) {
-        return gl_.get(row, col, std::make_shared<LineFieldAnchor>(r_.line, field, name));
+        return gl_.get(row, col, std::make_shared<LineFieldAnchor>(r_.line, field, name)).withId("GET_" + name);
     }
     void upperRows();
     void unitMinutesDiscount();
@@ -160,6 +160,7 @@ void MaskBuilder::unitMinutesDiscount() {
     gl_.text(top_ + 9.5, c7_ + left3_, "Montage in min");
     if (!wage_) {
         gl_.get(top_ + 9.5 + hz_, c8_ + left3_, ui::anchor(m.mindf, "mindf", 2), "9999.99")
+            .withId("GET_mindf")
             .withValid(refreshing([&m] { minneu(true, m); }));
     } else {
         value(top_ + 9.5, c8_ + left3_, trimmed(m.mindf, 3) + "    ");
@@ -167,6 +168,7 @@ void MaskBuilder::unitMinutesDiscount() {
     gl_.text(top_ + 9.5, c4_, "Minutenpreis");
     if (!wage_) {
         gl_.get(top_ + 9.5 + hz_, c4_ + 16, ui::anchor(m.pmindf, "pmindf", 4), "9.9999")
+            .withId("GET_pmindf")
             .withValid(refreshing([&m] { pminpruef(m); }));
         if (m.pmindf != g<DocumentContext>().pminfiko)
             display(top_ + 9.5, c4_ + 33, [&m] { return maskNumber(m.pminnorm, 3, zahlart::TakenTight, 1) + "    "; });
@@ -208,6 +210,7 @@ void MaskBuilder::pricesAndFactor() {
     if (!articleIsWage()) {
         gl_.text(top_ + 12.5, c7_ + left2_, "Nettopreis/St");
         gl_.get(top_ + 12.5 + hz_, c8_ + left3_, ui::anchor(m.npreisdf, "npreisdf", 2), "999999.99")
+            .withId("GET_npreisdf")
             .withValid(refreshing([&m, displays = displays_] {
                 npreisneu(m);
                 refreshMask(*displays);
@@ -248,6 +251,7 @@ void MaskBuilder::pricesAndFactor() {
         display(top_ + 15.5, c8_ + left3_, [&m] { return m.kfaktzeigstr; });
     } else {
         gl_.get(top_ + 15.5 + hz_, c8_ + left3_, ui::anchor(m.kgsatzdf, "kgsatzdf", 4), "9.9999")
+            .withId("GET_kgsatzdf")
             .withValid(refreshing([&m, run] {
                 bool asNormal = false;
                 suchkalkfakt(m, &asNormal);
@@ -287,6 +291,7 @@ void MaskBuilder::totalsAndTexts() {
             value(top_ + 21, 25, xb::transform(xb::Value(m.bpreisdf, 2), "9999999.99"));
         else
             gl_.get(top_ + 21 + hz_, 25, ui::anchor(m.bpreisdf, "bpreisdf", 2), "9999999.99")
+            .withId("GET_bpreisdf")
                 .withValid(refreshing([&m] {
                     vkkor(m);
                     kfkor(m);
