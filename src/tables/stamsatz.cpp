@@ -563,14 +563,14 @@ dbf::Structure st12() {
         {"V862", 'C', 1, 0},
         {"V863", 'C', 1, 0},
         {"V864", 'C', 1, 0},
-        // The town whose district line carries its plate prefix instead of its name.
-        {"GOSTADT", 'C', 35, 0},
-        {"GOKFZ", 'C', 4, 0},
         {"V865", 'C', 1, 0},
         {"V866", 'C', 1, 0},
         {"V867", 'C', 1, 0},
         {"V868", 'C', 1, 0},
         {"V869", 'C', 1, 0},
+        // The town whose district line carries its plate prefix instead of its name.
+        {"GOSTADT", 'C', 35, 0},
+        {"GOKFZ", 'C', 4, 0},
     });
 }
 

@@ -210,11 +210,20 @@ TEST_F(Suppliers, ThePortalAccessIsShownMaskedAndNeverStoredOrHandedOn) {
             EXPECT_TRUE(ui::headless::findItem(d, "zugangdf")->readOnly);
             EXPECT_EQ(d.dump().find("geheim"), std::string::npos) << d.dump();
         })
+        .key(ui::key::shift(ui::key::fn(6)))
         .key(ui::key::shift(ui::key::fn(8)))
         .press("OK");
+    script.message("H9012");  // Shift+F6: the address written, no office program registered
     another("N");
     ldaterf();
     script.verify();
+    dbf::Workspace reader;
+    dbf::WorkArea& handed = reader.select(1);
+    ASSERT_TRUE(handed.open((inst.folder("LOCAL") / "adresse.dbf").string(), "A", dbf::OpenMode::ReadOnly));
+    EXPECT_FALSE(handed.hasField("PASSWORT"));
+    EXPECT_FALSE(handed.hasField("BENUTZER"));
+    handed.goTop();
+    EXPECT_EQ(xb::rtrim(handed.fieldGet("ADR1").text()), "GROSSO");
     const auto& calls = static_cast<os::RecordingLauncher&>(os::launcher()).calls();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_NE(calls[0].args.back().find("K-1"), std::string::npos);  // Shift+F8: the mail with LNR

@@ -8,6 +8,7 @@
 #include "dbf/workspace.h"
 #include "lookup/registration.h"
 #include "masters/customerfolder.h"
+#include "masters/customerrules.h"
 #include "masters/mastersactions.h"
 #include "masters/pdaterf.h"
 #include "state/actions.h"
@@ -15,6 +16,7 @@
 #include "state/dialogstate.h"
 #include "state/folders.h"
 #include "state/framestate.h"
+#include "state/runstate.h"
 #include "state/session.h"
 #include "support/catalogue_tables.h"
 #include "support/installation.h"
@@ -220,6 +222,63 @@ TEST_F(CustomerEntry, TheFolderIsMadeOnceAndAFailureIsTold) {
     EXPECT_TRUE(std::filesystem::is_directory(inst.folder("KUNDEN") / "1 MEIER"));
     EXPECT_TRUE(std::filesystem::is_directory(inst.folder("KUNDEN") / "2 SCHULZ-BAU"));  // a slash is no folder
     EXPECT_EQ(field("1", "KVERZ"), "J");
+}
+
+TEST_F(CustomerEntry, TheNameLineIsBuiltFromItsPartsWhenTheFirstNameIsLeft) {
+    customers({customer("1", "MEIER")});
+    struct Case { const char* titel; const char* vorname; std::string name; std::string adr1; };
+    const std::vector<Case> cases = {
+        {"Dr.", "Hans", "Maier", "Dr. Hans Maier"},
+        {"", "Hans", "Maier", "Hans Maier"},
+        {"Dr.", "", "Maier", "Dr.  Maier"},
+        {"Prof. Dr", "Maximiliane", std::string(40, 'x'), ""},  // cut to the 56 of ADR1
+    };
+    dbf::WorkArea& p = dbf::workspace().select(area::PERSDAT);
+    p.goTop();
+    ASSERT_TRUE(p.lockRecord());
+    for (const Case& c : cases) {
+        p.fieldPut("TITEL", xb::Value(std::string(c.titel)));
+        p.fieldPut("VORNAME", xb::Value(std::string(c.vorname)));
+        p.fieldPut("NAME", xb::Value(c.name));
+        ganznamezeig();
+        const std::string want = c.adr1.empty() ? xb::left(std::string(c.titel) + " " + c.vorname + " " + c.name, 56) : c.adr1;
+        EXPECT_EQ(xb::rtrim(p.fieldGet("ADR1").text()), want) << c.titel << "/" << c.vorname;
+    }
+    p.unlock();
+
+    g<RunState>().mitname = "J";
+    entry("1");
+    record().type("TITEL", "Dr.").type("NAME", "Maier").type("VORNAME", "Hans").type("ADR2", "Haus 2").press("OK");
+    another("N");
+    pdaterfneu();
+    EXPECT_EQ(field("1", "ADR1"), "Dr. Hans Maier");
+    g<RunState>().mitname = "N";
+    entry("1");
+    record()
+        .check([](ui::Dialog& d) { EXPECT_EQ(ui::headless::findItem(d, "VORNAME"), nullptr); })
+        .type("ADR1", "Von Hand")
+        .press("OK");
+    another("N");
+    pdaterfneu();
+    g<RunState>().mitname = "J";
+    script.verify();
+    EXPECT_EQ(field("1", "ADR1"), "Von Hand");
+    EXPECT_EQ(field("1", "NAME"), "Maier");
+}
+
+TEST_F(CustomerEntry, TheDialogsKeysAndSwitchesWork) {
+    customers({customer("1", "MEIER")});
+    test::makeCatalogueTable(stamm, "VORDAT",
+                             {{{"VORGANG", xb::Value(10001, 0)}, {"PERSNR", xb::Value("1")}, {"UMSATZ", xb::Value(50.0, 2)}}});
+    entry("1");
+    record().key(ui::key::fn(2)).type("kverzdf", "X").press("OK").type("kverzdf", "N").press("OK");
+    script.dialog("H0505").press("OK");  // F2: the jobs of the customer
+    auto& refused = script.message("H0508");
+    another("N");
+    pdaterfneu();
+    script.verify();
+    EXPECT_EQ(refused.lines()[1], "Zulässige Eingaben sind J/N");
+    EXPECT_EQ(field("1", "KVERZ"), "N");
 }
 
 }  // namespace
