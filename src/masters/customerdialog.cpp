@@ -9,6 +9,7 @@
 #include "masters/bankchecks.h"
 #include "masters/customerrules.h"
 #include "masters/debtoraccounts.h"
+#include "masters/masterlayout.h"
 #include "masters/masteractions.h"
 #include "masters/postcodes.h"
 #include "masters/routensuche.h"
@@ -33,14 +34,11 @@ namespace {
 
 const std::string kNbsp = "\u00A0";
 
-// Every field a check may have changed is shown again, the computed texts too.
+// Every field a check may have changed is shown again, the account name too.
 bool shownAgain(const CustomerEntry& e) {
-    if (ui::Dialog* d = ui::runningDialog()) {
+    if (ui::Dialog* d = ui::runningDialog())
         if (ui::Item* account = d->item("ktobezdf")) account->caption = e.ktobezdf;
-        d->refresh();
-        d->redraw();
-    }
-    return true;
+    return veq::shownAgain();
 }
 
 // A J/N switch of the record itself.
@@ -51,32 +49,8 @@ ui::Rule recordJN(dbf::WorkArea& pers, std::string field) {
     };
 }
 
-class Layout {
-public:
-    Layout(ui::GetList& list, dbf::WorkArea& pers) : list_(list), pers_(pers), w_(g<Workstation>()) {}
-    // A column of the right-hand pairs, scaled by the workstation.
-    double scaled(double c) const { return c * w_.wx + w_.wx1; }
-    ui::Item& prompt(double row, double col, const std::string& text, bool coloured = true) {
-        ui::Item& t = list_.text(row, col, text);
-        if (coloured) t.withColours(w_.color1, w_.color2);
-        return t;
-    }
-    ui::Item& field(double row, double col, const std::string& name, std::string picture = {}) {
-        return list_.get(row + w_.hz, col, ui::fieldAnchor(pers_, name), std::move(picture));
-    }
-    ui::Item& copy(double row, double col, std::string& var, const std::string& name, std::string picture = {}) {
-        return list_.get(row + w_.hz, col, ui::anchor(var, name), std::move(picture));
-    }
 
-private:
-    ui::GetList& list_;
-    dbf::WorkArea& pers_;
-    Workstation& w_;
-};
-
-constexpr double a2 = 75, a3 = 104, a4 = 145, a5 = 155;
-
-void nameItems(Layout& l, CustomerEntry& e) {
+void nameItems(MasterLayout& l, CustomerEntry& e) {
     if (g<RunState>().mitname == "J") {
         l.prompt(7.5, l.scaled(a4), "Titel", false);
         l.field(7.5, l.scaled(a5), "TITEL");
@@ -99,7 +73,7 @@ void nameItems(Layout& l, CustomerEntry& e) {
     }
 }
 
-void addressItems(Layout& l, CustomerEntry& e, dbf::WorkArea& pers) {
+void addressItems(MasterLayout& l, CustomerEntry& e, dbf::WorkArea& pers) {
     l.prompt(13.5, 5, "Emailadresse");
     l.field(13.5, 23, "ADR4");
     l.prompt(15, 5, "Internetseite");
@@ -127,7 +101,7 @@ void addressItems(Layout& l, CustomerEntry& e, dbf::WorkArea& pers) {
     l.field(22.5, 23, "FUNKTEL");
 }
 
-void bankAndTermItems(Layout& l, CustomerEntry& e, dbf::WorkArea& pers) {
+void bankAndTermItems(MasterLayout& l, CustomerEntry& e, dbf::WorkArea& pers) {
     l.prompt(24, 5, "Bank", false);
     l.field(24, 23, "BANKNAME");
     l.prompt(25.5, 5, "IBAN");
@@ -158,7 +132,7 @@ void bankAndTermItems(Layout& l, CustomerEntry& e, dbf::WorkArea& pers) {
     l.field(28.5, l.scaled(a3), "USTZ");
 }
 
-void switchItems(Layout& l, ui::GetList& list, CustomerEntry& e, dbf::WorkArea& pers) {
+void switchItems(MasterLayout& l, ui::GetList& list, CustomerEntry& e, dbf::WorkArea& pers) {
     const Workstation& w = g<Workstation>();
     l.prompt(30, 5, "Serienbriefe J/N");
     l.copy(30, 23, e.seriendf, "seriendf", "!").withValid(oneOf(e.seriendf, "JN"));
@@ -199,13 +173,10 @@ std::vector<RowAction> rowActions(const CustomerEntry& e, dbf::WorkArea& pers) {
 
 bool customerDialog(CustomerEntry& e) {
     Workstation& w = g<Workstation>();
-    DialogState& ds = g<DialogState>();
     dbf::WorkArea& pers = dbf::workspace().select(area::PERSDAT);
     ui::GetList list;
-    frameTop(list);
-    list.text(2, 100, "Memo:").withFont(w.textfont1);
-    list.text(2, 108, g<FrameState>().mzeigfeld).withFont(w.textfont1);
-    Layout l(list, pers);
+    masterDialogTop(list);
+    MasterLayout l(list, pers);
     l.prompt(6, 5, "Kundennummer");
     list.text(6, 23, pers.fieldGet("PERSNR").text() + std::string(6, ' ') + kNbsp + kNbsp + kNbsp + kNbsp)
         .withFont(w.textfont1);
@@ -220,15 +191,7 @@ bool customerDialog(CustomerEntry& e) {
     addressItems(l, e, pers);
     bankAndTermItems(l, e, pers);
     switchItems(l, list, e, pers);
-    standardButtons(list);
-    const std::vector<RowAction> actions = rowActions(e, pers);
-    actionButtons(list, actions);
-    closingText(list);
-    ui::ReadOptions o = dialogOptions();
-    o.handler = actionKeys(MyHandlerTAB, actions);
-    const bool confirmed = ui::read(list, ds.titelzeile, std::move(o));
-    ds.lStatus = confirmed;
-    return confirmed;
+    return readMasterDialog(list, rowActions(e, pers));
 }
 
 }  // namespace veq

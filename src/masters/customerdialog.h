@@ -10,8 +10,8 @@ namespace veq {
 struct CustomerEntry {
     std::string anrededf, ikzdf, plzdf, ortdf, ibandf, bicdf, seriendf, kverzdf, xrechnungdf;
     std::string sk;                          // "Skonto anzeigen" of a table without SK
-    std::string m_blz;                       // bank code of the last IBAN checked
-    std::string ktobezdf = std::string(40, ' ');  // name of the debtor account
+    std::string m_blz;                       // bank code of the customer's IBAN, once checked
+    std::string ktobezdf = std::string(40, ' ');  // name of the customer's debtor account
 };
 
 // Runs the dialog on the locked record of work area 9 (PERSDAT), which its fields bound

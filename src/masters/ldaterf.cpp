@@ -82,6 +82,7 @@ Pass onePass(SupplierEntry& e, bool oneOnly, std::string& antwort) {
     g<JobContext>().neusatz = !found;
     const RecordSnapshot before(lief);
     loadSupplierCopies(lief, e);
+    e.m_blz.clear();  // the bank code of this supplier's IBAN only
     ds.wnr = "H0601";
     ds.titelzeile = kTitle;
     if (available("kmemopruef(.F.)")) callAction("kmemopruef(.F.)");

@@ -33,20 +33,6 @@ std::string supplierLine(const dbf::WorkArea& lief) {
            xb::alltrim(lief.fieldGet("ORT").text());
 }
 
-bool confirmed(const std::string& number, const std::string& ganzzeile, std::string& antwort2) {
-    DialogState& ds = g<DialogState>();
-    ds.wnr = "H0621";
-    ui::GetList list;
-    frameTop(list);
-    list.text(10, 5, "Lieferernummer");
-    list.text(10, 20, number);
-    list.text(10, 45, ganzzeile);
-    list.text(11.5, 5, "Soll dieser Lieferersatz gelöscht werden J/N");
-    list.get(11.5 + g<Workstation>().hz, 50, ui::anchor(antwort2, "antwort2"), "!").withValid(oneOf(antwort2, "JN"));
-    frameButtons(list);
-    return ReadGui(list, ds.titelzeile);
-}
-
 enum class Step { Next, End };
 
 Step deleteOne() {
@@ -72,7 +58,10 @@ Step deleteOne() {
     // Every supplier is asked afresh: a J taken over from the one before would delete on
     // a single key.
     std::string antwort2 = "N";
-    if (!confirmed(xb::alltrim(lief.fieldGet("PERSNR").text()), ganzzeile, antwort2)) return Step::End;
+    ds.wnr = "H0621";
+    if (!deletionConfirmed("Lieferernummer", xb::alltrim(lief.fieldGet("PERSNR").text()), ganzzeile,
+                           "Soll dieser Lieferersatz gelöscht werden J/N", antwort2))
+        return Step::End;
     if (antwort2 != "J") return Step::Next;
     const SupplierReferences refs = supplierReferences(lief.fieldGet("LI").text());
     dbf::workspace().select(area::LIEFDAT);

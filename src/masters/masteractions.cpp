@@ -1,6 +1,11 @@
 #include "masters/masteractions.h"
 
+#include "common/dialogkit.h"
+#include "data/myhandler.h"
+#include "data/readgui.h"
 #include "masters/handovers.h"
+#include "state/dialogstate.h"
+#include "state/framestate.h"
 #include "state/actions.h"
 #include "state/lookup.h"
 #include "state/session.h"
@@ -53,6 +58,24 @@ ui::KeyHandler actionKeys(ui::KeyHandler next, std::vector<RowAction> actions) {
                 }
         return next ? next(e, d, ref) : ui::Default;
     };
+}
+
+void masterDialogTop(ui::GetList& list) {
+    const Workstation& w = g<Workstation>();
+    frameTop(list);
+    list.text(2, 100, "Memo:").withFont(w.textfont1);
+    list.text(2, 108, g<FrameState>().mzeigfeld).withFont(w.textfont1);
+}
+
+bool readMasterDialog(ui::GetList& list, const std::vector<RowAction>& actions) {
+    standardButtons(list);
+    actionButtons(list, actions);
+    closingText(list);
+    ui::ReadOptions o = dialogOptions();
+    o.handler = actionKeys(MyHandlerTAB, actions);
+    DialogState& ds = g<DialogState>();
+    ds.lStatus = ui::read(list, ds.titelzeile, std::move(o));
+    return ds.lStatus;
 }
 
 std::vector<RowAction> handOverActions(const std::string& sheet, int firstSlot) {

@@ -25,6 +25,12 @@ void actionButtons(ui::GetList& list, const std::vector<RowAction>& actions);
 // The dialog's keys: an action's key runs it, every other key goes to `next`.
 ui::KeyHandler actionKeys(ui::KeyHandler next, std::vector<RowAction> actions);
 
+// The top of both dialogs: the standard frame and the notes marker beside "Memo:".
+void masterDialogTop(ui::GetList& list);
+// Runs the dialog with OK, Abbruch and the row of actions at its bottom, the actions'
+// keys live while it is open. Answers whether it ended with OK (or PgDn, PgUp).
+bool readMasterDialog(ui::GetList& list, const std::vector<RowAction>& actions);
+
 // The actions of both dialogs that hand the party on (`faktart` names it): the data sheet
 // (`sheet`: "persdruck(9)", "persdruck(10)"), the office program, a letter template, a
 // mail and the web page, on the slots from `firstSlot` on.

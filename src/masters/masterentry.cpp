@@ -118,6 +118,20 @@ KeyEntry keyEntry(std::string& persnrsuch, const KeyEntryTexts& texts) {
     return confirmed && !ds.esca && !noChoice ? KeyEntry::Confirmed : KeyEntry::Cancelled;
 }
 
+bool deletionConfirmed(const std::string& prompt, const std::string& number, const std::string& ganzzeile,
+                       const std::string& question, std::string& antwort2) {
+    ui::GetList list;
+    frameTop(list);
+    list.text(10, 5, prompt);
+    list.text(10, 20, number);
+    list.text(10, 45, ganzzeile);
+    list.text(11.5, 5, question);
+    list.get(11.5 + g<Workstation>().hz, static_cast<double>(xb::len(question)) + 4, ui::anchor(antwort2, "antwort2"), "!")
+        .withValid(oneOf(antwort2, "JN"));
+    frameButtons(list);
+    return ReadGui(list, g<DialogState>().titelzeile);
+}
+
 RecordSnapshot::RecordSnapshot(const dbf::WorkArea& a) {
     for (int i = 1; i <= a.fieldCount(); ++i) fields_.push_back(a.fieldGet(i));
 }

@@ -43,6 +43,11 @@ enum class KeyEntry { Confirmed, Cancelled };
 // Cancelled by its own Abbruch or Esc, and by a list left without a choice.
 KeyEntry keyEntry(std::string& persnrsuch, const KeyEntryTexts& texts);
 
+// The question before a deletion: the record's number and name line, and the answer
+// field `antwort2` ("J" or "N") beside the question. Answers whether it was confirmed.
+bool deletionConfirmed(const std::string& prompt, const std::string& number, const std::string& ganzzeile,
+                       const std::string& question, std::string& antwort2);
+
 // The fields of a record as they stood, put back when its dialog is cancelled: the
 // dialog and its checks write into the locked record itself.
 class RecordSnapshot {

@@ -170,6 +170,9 @@ Pass onePass(CustomerEntry& e, const FirmDefaults& firm, std::string& antwort) {
     g<JobContext>().neusatz = !found;
     const RecordSnapshot before(pers);
     loadCopies(pers, e);
+    // The bank code and the account name belong to this customer, not to the one before.
+    e.m_blz.clear();
+    e.ktobezdf = std::string(40, ' ');
     if (available("kmemopruef(.F.)")) callAction("kmemopruef(.F.)");
     ws.select(area::PERSDAT);
     ds.wnr = "H0501";

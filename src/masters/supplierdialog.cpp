@@ -10,6 +10,7 @@
 #include "masters/bankchecks.h"
 #include "masters/customerrules.h"
 #include "masters/masteractions.h"
+#include "masters/masterlayout.h"
 #include "masters/postcodes.h"
 #include "masters/supplierrefs.h"
 #include "state/areas.h"
@@ -29,41 +30,6 @@ namespace {
 const char* const kAccess[] = {"ZUGANG", "BENUTZER", "PASSWORT"};
 // LIEFDAT's order by short code.
 constexpr int kByCode = 4;
-constexpr double a2 = 75, a3 = 104, a4 = 145, a5 = 155;
-
-bool shownAgain() {
-    if (ui::Dialog* d = ui::runningDialog()) {
-        d->refresh();
-        d->redraw();
-    }
-    return true;
-}
-
-class Layout {
-public:
-    Layout(ui::GetList& list, dbf::WorkArea& lief, SupplierEntry& e)
-        : list_(list), lief_(lief), e_(e), w_(g<Workstation>()) {}
-    double scaled(double c) const { return c * w_.wx + w_.wx1; }
-    void prompt(double row, double col, const std::string& text) {
-        list_.text(row, col, text).withColours(w_.color1, w_.color2);
-    }
-    ui::Item& field(double row, double col, const std::string& name, std::string picture = {}) {
-        return list_.get(row + w_.hz, col, ui::fieldAnchor(lief_, name), std::move(picture));
-    }
-    // The copy of `name`, bound under its dialog name (kurznamedf for KURZNAME).
-    ui::Item& copy(double row, double col, const std::string& name, std::string picture = {}) {
-        return list_.get(row + w_.hz, col, ui::anchor(e_.df[name], xb::lower(name) + "df"), std::move(picture));
-    }
-    ui::Item& text(double row, double col, std::string& var, const std::string& name, std::string picture = {}) {
-        return list_.get(row + w_.hz, col, ui::anchor(var, name), std::move(picture));
-    }
-
-private:
-    ui::GetList& list_;
-    dbf::WorkArea& lief_;
-    SupplierEntry& e_;
-    Workstation& w_;
-};
 
 ui::Rule copyJN(SupplierEntry& e, const std::string& field) {
     return [&e, field] {
@@ -73,12 +39,12 @@ ui::Rule copyJN(SupplierEntry& e, const std::string& field) {
     };
 }
 
-void identityItems(Layout& l, SupplierEntry& e, dbf::WorkArea& lief) {
+void identityItems(MasterLayout& l, SupplierEntry& e, dbf::WorkArea& lief) {
     l.prompt(6, 5, "Lieferernummer");
     l.prompt(7.5, 5, "Kurzname");
-    l.copy(7.5, 23, "KURZNAME", "!XXXXXXXXXXXXXX");
+    l.copy(7.5, 23, e.df["KURZNAME"], "kurznamedf", "!XXXXXXXXXXXXXX");
     l.prompt(7.5, l.scaled(a2), "Anrede");
-    l.copy(7.5, l.scaled(a3), "ANREDE", "@K");
+    l.copy(7.5, l.scaled(a3), e.df["ANREDE"], "anrededf", "@K");
     if (g<RunState>().mitname == "J") {
         l.prompt(7.5, l.scaled(a4), "Titel");
         l.field(7.5, l.scaled(a5), "TITEL");
@@ -96,77 +62,77 @@ void identityItems(Layout& l, SupplierEntry& e, dbf::WorkArea& lief) {
         l.field(9, 23, "ADR1");
     }
     l.prompt(10.5, 5, "Liefererkürzel");
-    l.copy(10.5, 23, "LI", "!!").withValid([&e, &lief] {
+    l.copy(10.5, 23, e.df["LI"], "lidf", "!!").withValid([&e, &lief] {
         const xb::Value& li = e.df["LI"];
         return supplierCodeAllowed(lief, li.isText() ? li.text() : std::string());
     });
 }
 
-void addressItems(Layout& l, SupplierEntry& e, dbf::WorkArea& lief) {
+void addressItems(MasterLayout& l, SupplierEntry& e, dbf::WorkArea& lief) {
     l.prompt(12, 5, "Emailadresse");
-    l.copy(12, 23, "ADR4");
+    l.copy(12, 23, e.df["ADR4"], "adr4df");
     l.prompt(13.5, 5, "Internetseite");
-    l.copy(13.5, 23, "ADR5");
+    l.copy(13.5, 23, e.df["ADR5"], "adr5df");
     l.prompt(15, 5, "Straße");
-    l.copy(15, 23, "ADR3");
+    l.copy(15, 23, e.df["ADR3"], "adr3df");
     l.prompt(16.5, 5, "Land");
-    l.text(16.5, 23, e.ikzdf, "ikzdf", "!!!");
+    l.copy(16.5, 23, e.ikzdf, "ikzdf", "!!!");
     l.prompt(16.5, 31, "PLZ");
-    l.text(16.5, 39, e.plzdf, "plzdf", "!XXXX").withValid([&e, &lief] {
+    l.copy(16.5, 39, e.plzdf, "plzdf", "!XXXX").withValid([&e, &lief] {
         plzneu({e.plzdf, e.ortdf, e.ikzdf, lief});
         return shownAgain();
     });
     l.prompt(16.5, l.scaled(a2), "Ort");
-    l.text(16.5, l.scaled(a3), e.ortdf, "ortdf");
+    l.copy(16.5, l.scaled(a3), e.ortdf, "ortdf");
     l.prompt(19.5, 5, "Telefon");
-    l.copy(19.5, 23, "TELEFON");
+    l.copy(19.5, 23, e.df["TELEFON"], "telefondf");
     l.prompt(19.5, l.scaled(a2), "Telefax");
-    l.copy(19.5, l.scaled(a3), "FAX");
+    l.copy(19.5, l.scaled(a3), e.df["FAX"], "faxdf");
     l.prompt(21, 5, "Mobil");
-    l.copy(21, 23, "FUNKTEL");
+    l.copy(21, 23, e.df["FUNKTEL"], "funkteldf");
 }
 
-void bankAndTermItems(Layout& l, SupplierEntry& e, const dbf::WorkArea& lief) {
+void bankAndTermItems(MasterLayout& l, SupplierEntry& e, const dbf::WorkArea& lief) {
     l.prompt(24, 5, "Bank");
-    l.copy(24, 23, "BANKNAME");
+    l.copy(24, 23, e.df["BANKNAME"], "banknamedf");
     l.prompt(25.5, 5, "IBAN");
-    l.text(25.5, 23, e.ibandf, "ibandf", std::string(22, '!')).withValid([&e] {
+    l.copy(25.5, 23, e.ibandf, "ibandf", std::string(22, '!')).withValid([&e] {
         pruefiban(e.ibandf, e.m_blz);
         return shownAgain();
     });
     l.prompt(25.5, l.scaled(a2), "BIC");
-    l.text(25.5, l.scaled(a3), e.bicdf, "bicdf", std::string(11, '!')).withValid([&e] {
+    l.copy(25.5, l.scaled(a3), e.bicdf, "bicdf", std::string(11, '!')).withValid([&e] {
         pruefbic(e.m_blz, e.bicdf);
         return shownAgain();
     });
     l.prompt(27, 5, "Skonto 1");
-    l.copy(27, 23, "SKZEIT1", "99");
+    l.copy(27, 23, e.df["SKZEIT1"], "skzeit1df", "99");
     l.prompt(27, 30, "Tage");
-    l.copy(27, 37, "SKSATZ1", "9.9");
+    l.copy(27, 37, e.df["SKSATZ1"], "sksatz1df", "9.9");
     l.prompt(27, 46, "%");
     l.prompt(28.5, 5, "Ziel");
-    l.copy(28.5, 23, "FALLZEIT", "99");
+    l.copy(28.5, 23, e.df["FALLZEIT"], "fallzeitdf", "99");
     l.prompt(28.5, 30, "Tage");
     l.prompt(28.5, 37, "Mahnkennzeichen");
-    l.copy(28.5, 57, "MKZ");
+    l.copy(28.5, 57, e.df["MKZ"], "mkzdf");
     l.prompt(28.5, l.scaled(a2), "Ust-Satz");
-    l.copy(28.5, l.scaled(a3), "USTZ", "99.9");
+    l.copy(28.5, l.scaled(a3), e.df["USTZ"], "ustzdf", "99.9");
     l.prompt(30, 5, "Skonto anzeigen");
-    l.copy(30, 23, "SK", "!").withValid(copyJN(e, "SK"));
+    l.copy(30, 23, e.df["SK"], "skdf", "!").withValid(copyJN(e, "SK"));
     l.prompt(30, 37, "Serienbrief J/N");
-    l.copy(30, 57, "SERIEN", "!").withValid(copyJN(e, "SERIEN"));
+    l.copy(30, 57, e.df["SERIEN"], "seriendf", "!").withValid(copyJN(e, "SERIEN"));
     l.prompt(30, l.scaled(a2), "KD-Nr beim Lieferer");
-    l.copy(30, l.scaled(a3), "LNR");
+    l.copy(30, l.scaled(a3), e.df["LNR"], "lnrdf");
     if (!lief.hasField("ZUGANG")) return;
     // The portal access is only shown: nothing typed there would be kept.
     l.prompt(31.5, 5, "Zugang: Lieferer");
-    l.copy(31.5, 23, "ZUGANG").withReadOnly();
+    l.copy(31.5, 23, e.df["ZUGANG"], "zugangdf").withReadOnly();
     l.prompt(31.5, 37, "ITEK");
-    l.copy(31.5, 57, "ITEK", "!").withValid(copyJN(e, "ITEK"));
+    l.copy(31.5, 57, e.df["ITEK"], "itekdf", "!").withValid(copyJN(e, "ITEK"));
     l.prompt(33, 5, "Benutzer");
-    l.copy(33, 23, "BENUTZER").withReadOnly();
+    l.copy(33, 23, e.df["BENUTZER"], "benutzerdf").withReadOnly();
     l.prompt(33, l.scaled(a2), "Passwort");
-    l.copy(33, l.scaled(a3), "PASSWORT").withReadOnly().withMasked();
+    l.copy(33, l.scaled(a3), e.df["PASSWORT"], "passwortdf").withReadOnly().withMasked();
 }
 
 }  // namespace
@@ -232,28 +198,17 @@ bool supplierCodeAllowed(const dbf::WorkArea& lief, const std::string& lidf) {
 
 bool supplierDialog(SupplierEntry& e) {
     Workstation& w = g<Workstation>();
-    DialogState& ds = g<DialogState>();
     dbf::WorkArea& lief = dbf::workspace().select(area::LIEFDAT);
     ui::GetList list;
-    frameTop(list);
-    list.text(2, 100, "Memo:").withFont(w.textfont1);
-    list.text(2, 108, g<FrameState>().mzeigfeld).withFont(w.textfont1);
+    masterDialogTop(list);
     list.text(6, 23, lief.fieldGet("PERSNR").text() + std::string(7, ' '))
         .withFont(w.textfont1)
         .withColours(w.color1, w.color2);
-    Layout l(list, lief, e);
+    MasterLayout l(list, lief);
     identityItems(l, e, lief);
     addressItems(l, e, lief);
     bankAndTermItems(l, e, lief);
-    standardButtons(list);
-    const std::vector<RowAction> actions = handOverActions("persdruck(10)", 3);
-    actionButtons(list, actions);
-    closingText(list);
-    ui::ReadOptions o = dialogOptions();
-    o.handler = actionKeys(MyHandlerTAB, actions);
-    const bool confirmed = ui::read(list, ds.titelzeile, std::move(o));
-    ds.lStatus = confirmed;
-    return confirmed;
+    return readMasterDialog(list, handOverActions("persdruck(10)", 3));
 }
 
 }  // namespace veq
