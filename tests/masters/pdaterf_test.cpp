@@ -5,10 +5,12 @@
 #include <fstream>
 
 #include "data/netfunkt.h"
+#include "data/workstation.h"
 #include "dbf/workspace.h"
 #include "lookup/registration.h"
 #include "masters/customerfolder.h"
 #include "masters/customerrules.h"
+#include "masters/masterentry.h"
 #include "masters/mastersactions.h"
 #include "masters/pdaterf.h"
 #include "state/actions.h"
@@ -131,6 +133,33 @@ TEST_F(CustomerEntry, ATakenNumberIsToldAndAtTheTopNoNumberIsProposed) {
     pdaterfneu();
     script.verify();
     EXPECT_EQ(field("7", "KURZNAME"), "-");
+}
+
+TEST_F(CustomerEntry, ANumberAnotherWorkstationTookMeanwhileIsRefused) {
+    customers({customer("1", "MEIER")});
+    dbf::WorkArea& pers = dbf::workspace().select(area::PERSDAT);
+    const double proposed = nextFreeNumber(pers);
+    const std::filesystem::path dir = stamm;
+    // After the proposal, before the append: another workstation saves customer 2.
+    test::OtherWorkstation other([dir] {
+        dbf::Workspace w;
+        dbf::WorkArea& a = w.select(1);
+        a.open((dir / "persdat.dbf").string(), "PERSDAT");
+        a.addIndex((dir / "persdat.ntx").string());
+        if (!a.appendBlank()) return false;
+        a.fieldPut("PERSNR", xb::Value(std::string("2")));
+        a.fieldPut("KURZNAME", xb::Value(std::string("ANDERER")));
+        a.unlock();
+        return true;
+    });
+    ASSERT_TRUE(other.held());
+    auto& taken = script.message("H0500");
+    g<DialogState>().wnr = "H0500";
+    EXPECT_EQ(claimNumber(pers, proposed, "Kundennummer"), Claim::Taken);
+    script.verify();
+    EXPECT_EQ(taken.lines()[1], "Kundennummer 2 ist bereits vergeben");
+    EXPECT_EQ(pers.recCount(), 2u);
+    EXPECT_EQ(field("2", "KURZNAME"), "ANDERER");
 }
 
 TEST_F(CustomerEntry, ACancelLeavesTheCustomerAsItWasAndRemovesANewOne) {
