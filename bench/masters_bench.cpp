@@ -2,8 +2,9 @@
 // postcode list, 5,000 suppliers and 1,000,000 articles (counts from the arguments:
 // customers, articles). Prints "name value unit" lines: the number proposal and the
 // lookup of a number, the postcode lookup, the short-code check of a supplier, and the
-// customer and supplier lists filled and written to PDF. Goals: proposal, lookup and
-// postcode under 5 ms, the code check under 10 ms, the lists under 10 s and 2 s.
+// customer's job history over 99,999 jobs, the customer and supplier lists filled and
+// written to PDF. Goals: proposal, lookup and postcode under 5 ms, the code check under
+// 10 ms, the history under 20 ms, the lists under 10 s and 2 s.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,8 @@
 #include "dbf/table.h"
 #include "dbf/workspace.h"
 #include "lookup/kdsuchn.h"
+#include "job_master_data.h"
+#include "masters/auftraege.h"
 #include "masters/lieflist.h"
 #include "masters/masterentry.h"
 #include "masters/perslist.h"
@@ -100,6 +103,11 @@ int main(int argc, char** argv) {
         a.fieldPut("ADR1", xb::Value("Kunde Nummer " + std::to_string(n)));
         a.fieldPut("ORT", xb::Value("Bonn"));
     });
+    bench::makeJobMaster(stamm, 99999, [customers](dbf::WorkArea& a, int n) {
+        a.fieldPut("PERSNR", xb::Value(std::to_string(n % customers + 1)));
+        a.fieldPut("UMSATZ", xb::Value(100.0, 2));
+        return true;
+    });
     makeTable(stamm, "PLZ", 30000, [](dbf::WorkArea& a, int n) {
         a.fieldPut("PLZ", xb::Value(std::to_string(10000 + 2 * n)));
         a.fieldPut("ORT", xb::Value("Ort " + std::to_string(n)));
@@ -128,7 +136,13 @@ int main(int argc, char** argv) {
     const std::string ikzdf = "D  ";
     const double plzMs = timed([&] { plzneu({plzdf, ortdf, ikzdf, pers}); });
     pers.unlock();
+    dbf::workspace().select(area::VORDAT);
+    netopen("VORDAT", "S", 5, 2, g<Folders>().stpfad, {"VORDAT", "VORDATA", "VORDATP", "VORDATD", "VORDATK"});
+    dbf::workspace().select(area::PERSDAT);
+    JobHistory history;
+    const double historyMs = timed([&] { auftraege(false, history); });
     SupplierReferences refs;
+    const double openingMs = timed([&] { refs = supplierReferences(code(8)); });  // opens the article tables
     const double refsMs = timed([&] { refs = supplierReferences(code(7)); });
 
     g<PrintOptions>().rrwpfad = inst.driveFolder("FORMS");
@@ -151,7 +165,9 @@ int main(int argc, char** argv) {
     std::printf("customer_proposal_ms %.2f ms (proposal %.0f)\n", proposalMs, proposal);
     std::printf("customer_lookup_ms %.2f ms\n", lookupMs);
     std::printf("postcode_lookup_ms %.2f ms\n", plzMs);
-    std::printf("supplier_code_check_ms %.2f ms (%ld articles)\n", refsMs, refs.articles);
+    std::printf("job_history_ms %.2f ms (turnover %.2f)\n", historyMs, history.sumaumsatz);
+    std::printf("supplier_code_check_ms %.2f ms (%ld articles; %.2f ms with the tables' opening)\n", refsMs,
+                refs.articles, openingMs);
     std::printf("perslist_pdf_ms %.0f ms\n", perslistMs);
     std::printf("lieflist_pdf_ms %.0f ms\n", lieflistMs);
     return 0;
