@@ -147,7 +147,9 @@ const std::vector<std::string>& supplierCopiedFields() {
 
 void loadSupplierCopies(const dbf::WorkArea& lief, SupplierEntry& e) {
     e.df.clear();
-    for (const std::string& f : supplierCopiedFields()) e.df[f] = lief.fieldGet(f);
+    // A field an older table lacks is shown blank and not stored.
+    for (const std::string& f : supplierCopiedFields())
+        e.df[f] = lief.hasField(f) ? lief.fieldGet(f) : xb::Value(std::string(1, ' '));
     e.df["ITEK"] = lief.hasField("ITEK") ? lief.fieldGet("ITEK") : xb::Value(std::string("N"));
     for (const char* f : kAccess)
         e.df[f] = lief.hasField(f) ? lief.fieldGet(f) : xb::Value(std::string(25, ' '));
@@ -160,7 +162,8 @@ void loadSupplierCopies(const dbf::WorkArea& lief, SupplierEntry& e) {
 }
 
 void writeSupplierCopies(dbf::WorkArea& lief, const SupplierEntry& e) {
-    for (const std::string& f : supplierCopiedFields()) lief.fieldPut(f, e.df.at(f));
+    for (const std::string& f : supplierCopiedFields())
+        if (lief.hasField(f)) lief.fieldPut(f, e.df.at(f));
     if (lief.hasField("ITEK")) lief.fieldPut("ITEK", e.df.at("ITEK"));
     const std::pair<const char*, const std::string*> texts[] = {
         {"PLZ", &e.plzdf}, {"ORT", &e.ortdf}, {"IKZ", &e.ikzdf}, {"IBAN", &e.ibandf}, {"BIC", &e.bicdf}};

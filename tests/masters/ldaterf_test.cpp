@@ -97,7 +97,9 @@ protected:
 
 TEST_F(Suppliers, ByNumberCodeOrAFreeNumberWithTheCopiesWrittenBackOnly) {
     entry("1");
-    record().type("kurznamedf", "GROSSO NEU").type("ustzdf", "7").press("OK");
+    record()
+        .check([](ui::Dialog& d) { EXPECT_EQ(ui::headless::findItem(d, "zugangdf"), nullptr); })  // no access block
+        .type("kurznamedf", "GROSSO NEU").type("ustzdf", "7").press("OK");
     another("J");
     entry("el");  // the short code
     record().type("ustzdf", "7").press("Abbruch");
