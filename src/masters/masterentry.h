@@ -40,7 +40,8 @@ enum class KeyEntry { Confirmed, Cancelled };
 // The key entry over the table `foart` names: the lookup resolves the entry (a number on
 // file, a supplier code, a new number, or the list) and leaves the number in `persnrdf`,
 // the name line in `kundenname`.
-// Cancelled by its own Abbruch or Esc, and by a list left without a choice.
+// Enter confirms it; cancelled by its own Abbruch or Esc, and by a list left without a
+// choice.
 KeyEntry keyEntry(std::string& persnrsuch, const KeyEntryTexts& texts);
 
 // The question before a deletion: the record's number and name line, and the answer

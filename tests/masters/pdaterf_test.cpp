@@ -123,6 +123,14 @@ TEST_F(CustomerEntry, EntriesFindTakeOrRefuseANumber) {
     EXPECT_EQ(g<FrameState>().bridge3, false);
 }
 
+TEST_F(CustomerEntry, EnterConfirmsTheKeyEntry) {
+    customers({customer("1", "MEIER")});
+    script.dialog("H0500").type("persnrsuch", "1").key(ui::key::Enter);
+    record().press("Abbruch");
+    pdaterfneu();
+    script.verify();
+}
+
 TEST_F(CustomerEntry, ATakenNumberIsToldAndAtTheTopNoNumberIsProposed) {
     customers({customer("99999", "LETZTER"), customer("7", "WEG")}, {"7"});
     script.message("H0500");  // "Keine freie Kundennummer"
