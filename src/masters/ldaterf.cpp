@@ -116,9 +116,11 @@ void ldaterf() {
     RunState& run = g<RunState>();
     // Opened from the supplier list: one supplier, then back to the list.
     const bool fromList = fs.bridge3;
+    // Opened from the list of an entry already running, the outer entry goes on as it was.
     struct AtEnd {
-        ~AtEnd() { g<RunState>().parentproc = 0; }
-    } atEnd;
+        double parentproc;
+        ~AtEnd() { g<RunState>().parentproc = parentproc; }
+    } atEnd{run.parentproc};
     g<JobContext>().neusatz = false;
     g<DialogState>().esca = false;
     fs.bridge2 = false;

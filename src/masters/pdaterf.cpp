@@ -207,12 +207,14 @@ Pass onePass(CustomerEntry& e, const FirmDefaults& firm, std::string& antwort) {
 void pdaterf() {
     RunState& run = g<RunState>();
     FrameState& fs = g<FrameState>();
+    // Opened from the list of an entry already running, the outer entry goes on as it was.
     struct AtEnd {
+        double parentproc;
         ~AtEnd() {
-            g<RunState>().parentproc = 0;
+            g<RunState>().parentproc = parentproc;
             g<FrameState>().bridge3 = false;
         }
-    } atEnd;
+    } atEnd{run.parentproc};
     g<JobContext>().neusatz = false;
     g<Session>().persnrdf = 0;
     run.parentproc = 1;
