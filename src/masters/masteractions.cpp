@@ -52,6 +52,12 @@ ui::KeyHandler actionKeys(ui::KeyHandler next, std::vector<RowAction> actions) {
         if (e.kind == ui::KeyboardEvent)
             for (const RowAction& a : actions)
                 if (a.key != 0 && e.mp1 == a.key) {
+                    // As its button: what was typed into the field being left counts.
+                    for (ui::Item& it : d.items())
+                        if (it.kind == ui::ItemKind::Button && it.caption == a.caption) {
+                            d.press(it);
+                            return ui::Swallow;
+                        }
                     a.run();
                     d.refresh();
                     return ui::Swallow;

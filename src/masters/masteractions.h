@@ -22,7 +22,8 @@ struct RowAction {
 // The buttons of the actions, each on its slot of the standard button row.
 void actionButtons(ui::GetList& list, const std::vector<RowAction>& actions);
 
-// The dialog's keys: an action's key runs it, every other key goes to `next`.
+// The dialog's keys: an action's key presses its button (the field being left keeps what
+// was typed), every other key goes to `next`.
 ui::KeyHandler actionKeys(ui::KeyHandler next, std::vector<RowAction> actions);
 
 // The top of both dialogs: the standard frame and the notes marker beside "Memo:".

@@ -17,7 +17,9 @@
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/folders.h"
+#include "os/launcher.h"
 #include "state/framestate.h"
+#include "state/printoptions.h"
 #include "state/runstate.h"
 #include "state/session.h"
 #include "support/catalogue_tables.h"
@@ -307,8 +309,19 @@ TEST_F(CustomerEntry, TheDialogsKeysAndSwitchesWork) {
     customers({customer("1", "MEIER")});
     test::makeCatalogueTable(stamm, "VORDAT",
                              {{{"VORGANG", xb::Value(10001, 0)}, {"PERSNR", xb::Value("1")}, {"UMSATZ", xb::Value(50.0, 2)}}});
+    g<Folders>().progpfad1 = inst.driveFolder("LOCAL");
+    test::makeCatalogueTable(inst.folder("LOCAL"), "PROGRAMM",
+                             {{{"LFD", xb::Value("1")}, {"PROGTYP", xb::Value("I1")}, {"PROGPFAD", xb::Value("browser")}}});
+    g<PrintOptions>().cprogkenne = "X";
+    os::ScopedRecordingLauncher launcher;
     entry("1");
-    record().key(ui::key::fn(2)).type("kverzdf", "X").press("OK").type("kverzdf", "N").press("OK");
+    record()
+        .type("ADR4", "info@meier.de")
+        .type("ADR5", "www.meier.de")
+        .key(ui::key::shift(ui::key::fn(9)))
+        .key(ui::key::shift(ui::key::fn(8)))
+        .key(ui::key::fn(2))
+        .type("kverzdf", "X").press("OK").type("kverzdf", "N").press("OK");
     script.dialog("H0505").press("OK");  // F2: the jobs of the customer
     auto& refused = script.message("H0508");
     another("N");
@@ -316,6 +329,12 @@ TEST_F(CustomerEntry, TheDialogsKeysAndSwitchesWork) {
     script.verify();
     EXPECT_EQ(refused.lines()[1], "Zulässige Eingaben sind J/N");
     EXPECT_EQ(field("1", "KVERZ"), "N");
+    const auto& calls = static_cast<os::RecordingLauncher&>(os::launcher()).calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].program, "browser");
+    EXPECT_EQ(calls[0].args, std::vector<std::string>{"http://www.meier.de"});
+    EXPECT_EQ(calls[1].program, "xdg-email");
+    EXPECT_NE(calls[1].args.back().find("info@meier.de"), std::string::npos);
 }
 
 }  // namespace
