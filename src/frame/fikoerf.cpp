@@ -47,6 +47,7 @@ struct Vars {
     // FIKONST7, FIKONST2, VALUTA
     std::string einhkalk, v704, v702, v706;
     double nvendor = 2;
+    std::string gostadt = std::string(35, ' '), gokfz = std::string(4, ' ');  // town shown by its plate prefix
     std::string cu, rn, bn, gn;
     std::string valuta;
     // FIKONST9 holds the order counter
@@ -82,6 +83,8 @@ bool load(Vars& v) {
     v.v706 = fieldText(k7, "V706");
     v.nvendor = fieldNumber(k7, "V820");
     if (v.nvendor < 1 || v.nvendor > 2) v.nvendor = 2;
+    if (k7.hasField("GOSTADT")) v.gostadt = fieldText(k7, "GOSTADT");
+    if (k7.hasField("GOKFZ")) v.gokfz = fieldText(k7, "GOKFZ");
 
     if (!openSetting(area::VALUTA, "valuta", g<Folders>().stpfad)) {
         zuneu(area::FIKONST7);
@@ -229,7 +232,7 @@ void rightColumn(ui::GetList& gl, Vars& v, double c3, double c4) {
     // The system works in euro: the currency is shown, and stored as "EUR" on OK.
     gl.get(row(13, "Währung"), c4, ui::anchor(v.valuta, "valuta")).withReadOnly();
     gl.get(row(14.5, "Map"), c4, ui::anchor(v.nvendor, "nvendor"), "9").withValid(within(v.nvendor, 0, 2));
-    gl.text(14.5, 130, "(1 = Google Map   2 = Microsoft Bing)");
+    gl.text(14.5, 130, "(1 = Karte des Kundenorts   0, 2 = Route von der Firma)");
     gl.get(row(16, "Länge Textzeile Auftrag"), c4, ui::anchor(v.var04, "var04"), "99");
     gl.get(row(17.5, "Liefererkennzeichen"), c4, ui::anchor(v.li, "li"), "!!");
     gl.get(row(19, "Artikel mit Bild J/N"), c4, ui::anchor(v.v704, "v704"), "!").withValid(oneOf(v.v704, "JN", true));
@@ -263,6 +266,10 @@ void numberBlock(ui::GetList& gl, Vars& v, double c1, double c3, double c4, doub
     gl.text(30.5, c3, "Gutschriftsnummer");
     gl.get(30.5 + hz, c4, ui::anchor(v.gnummer, "gnummer"));
     gl.get(30.5 + hz, 155, ui::anchor(v.gn, "gn"), "!").withValid(oneOf(v.gn, "JN"));
+    gl.text(33.5, 5, "Ort mit Kfz-Kürzel im Teilort");
+    gl.get(33.5 + hz, c1, ui::anchor(v.gostadt, "gostadt"));
+    gl.text(33.5, c3, "Kürzel dieses Orts");
+    gl.get(33.5 + hz, c4, ui::anchor(v.gokfz, "gokfz"), "!!!!");
     gl.text(32, c3, "Barverkaufsnummer");
     gl.get(32 + hz, c4, ui::anchor(v.bvnrdf, "bvnrdf"), "9999999").withValid([&v] {
         const double n = xb::val(v.bvnrdf).value;
@@ -380,6 +387,8 @@ void writeSwitches(const Vars& v, std::vector<std::string>& refused) {
         k7.fieldPut("V702", v.v702);
         k7.fieldPut("V706", v.v706);
         k7.fieldPut("V820", xb::Value(v.nvendor, 0));
+        if (k7.hasField("GOSTADT")) k7.fieldPut("GOSTADT", xb::Value(v.gostadt));
+        if (k7.hasField("GOKFZ")) k7.fieldPut("GOKFZ", xb::Value(v.gokfz));
         k7.unlock();
     } else {
         refused.push_back("Optionen (Bild, Langtext, Listenpreis, Map) nicht gespeichert");
@@ -387,6 +396,8 @@ void writeSwitches(const Vars& v, std::vector<std::string>& refused) {
     g<FirmSettings>().bildart = fieldText(k7, "V704");
     g<DocumentContext>().lpvkdf = fieldText(k7, "V706");
     g<FirmSettings>().nvendor = fieldNumber(k7, "V820");
+    if (k7.hasField("GOSTADT")) g<FirmSettings>().ganzortStadt = xb::alltrim(fieldText(k7, "GOSTADT"));
+    if (k7.hasField("GOKFZ")) g<FirmSettings>().ganzortKfz = xb::alltrim(fieldText(k7, "GOKFZ"));
     if (fiko::lockRecordOf(area::VALUTA)) {
         dbf::WorkArea& a = dbf::workspace().area(area::VALUTA);
         a.fieldPut("VALUTA", "EUR");

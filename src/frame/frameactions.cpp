@@ -10,13 +10,19 @@
 #include "frame/passwerf.h"
 #include "frame/pfaderf.h"
 #include "frame/programm.h"
+#include "frame/savedvars.h"
 #include "frame/smallactions.h"
 #include "frame/umenues.h"
+#include "masters/customerfolder.h"
 
 namespace veq {
 
 // The frame's settings dialogs, the program list and its small actions.
 void registerFrameActions(ActionTable& table) {
+    // The customer entry restores the customers' folder scheme from its settings file.
+    folderSchemeReader() = [](const std::string& file) {
+        return restoreVariables(file, [](std::string_view name) { return name.starts_with("kfeld"); }).read;
+    };
     registerAction(table, "keyaltf12a", [] { keyaltf12a(); });
     registerAction(table, "dummy", [] { dummy(); });
     registerAction(table, "fikoerf", [] { fikoerf(); });

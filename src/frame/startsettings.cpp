@@ -104,6 +104,8 @@ bool optionFlags() {
     if (a.hasField("V834")) g<DocumentContext>().leistdat = xb::upper(xb::rtrim(fieldText(a, "V834"))) == "J" ? "J" : "N";
     if (a.hasField("V835") && fieldText(a, "V835") == "J") g<FirmSettings>().debkrex = "J";
     if (a.hasField("V833")) g<FirmSettings>().xbestand = fieldText(a, "V833");
+    if (a.hasField("GOSTADT")) g<FirmSettings>().ganzortStadt = xb::alltrim(fieldText(a, "GOSTADT"));
+    if (a.hasField("GOKFZ")) g<FirmSettings>().ganzortKfz = xb::alltrim(fieldText(a, "GOKFZ"));
     if (a.hasField("V814")) g<FirmSettings>().aufstart = xb::val(fieldText(a, "V814")).value;
     g<FirmSettings>().schleifenzahl = 3;
     g<DocumentContext>().lskexist = fieldText(a, "V844") != "   ";

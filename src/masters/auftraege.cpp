@@ -1,12 +1,16 @@
 #include "masters/auftraege.h"
 
+#include "masters/sharedtable.h"
+
 #include <algorithm>
 #include <vector>
 
 #include "common/format.h"
 #include "common/workareas.h"
 #include "state/areas.h"
+#include "data/netfunkt.h"
 #include "data/readgui.h"
+#include "state/folders.h"
 #include "dbf/workspace.h"
 #include "state/dialogstate.h"
 #include "state/session.h"
@@ -108,6 +112,24 @@ bool auftraege(bool auftrzeige, JobHistory& h) {
     list.button(8.5 + n, 0, "OK", ui::ends(ui::Confirmed), w.button1, 1).withFont(w.textfont1);
     ReadGuiPGDN(list, ds.titelzeile);
     ws.select(area::VORDAT);
+    return true;
+}
+
+bool pauftraege() {
+    dbf::Workspace& ws = dbf::workspace();
+    dbf::WorkArea& pers = ws.select(area::PERSDAT);
+    if (!pers.used() || pers.eof()) return true;
+    const auto aktrec = static_cast<std::uint32_t>(pers.recno());
+    if (sharedTable(area::VORDAT, "VORDAT", g<Folders>().stpfad, {"VORDAT", "VORDATA", "VORDATP", "VORDATD", "VORDATK"},
+                    "A")) {
+        JobHistory h;
+        h.vwnr = "H0505    ";
+        auftraege(true, h);
+    }
+    // Moving through the jobs moves the customers along their relation.
+    ws.select(area::PERSDAT);
+    pers.goTo(aktrec);
+    reclock();
     return true;
 }
 

@@ -17,4 +17,8 @@ struct JobHistory {
 // caller puts back its own record. Always true.
 bool auftraege(bool auftrzeige, JobHistory& h);
 
+// The customer dialog's job history of the customer current in work area 9, which
+// stands on that customer again afterwards, locked. Always true.
+bool pauftraege();
+
 }  // namespace veq

@@ -1,16 +1,38 @@
 #include "masters/customerrules.h"
 
 #include "common/nbox.h"
+#include "data/netfunkt.h"
+#include "dbf/workspace.h"
 #include "state/dialogstate.h"
 #include "state/messages.h"
+#include "xb/text.h"
 
 namespace veq {
 
-bool xlpvk(const std::string& lpvkdf) {
-    if (lpvkdf == "J" || lpvkdf == "N" || lpvkdf == " " || lpvkdf.empty()) return true;
+namespace {
+
+bool jnRule(const std::string& value, bool blankOk) {
+    if (value == "J" || value == "N" || (blankOk && xb::alltrim(value).empty())) return true;
     g<DialogState>().wnr = "H0508";
     nbox(g<Messages>().wz, "H0508", 1, {"Zulässige Eingaben sind J/N"});
     return false;
+}
+
+}  // namespace
+
+bool xlpvk(const std::string& lpvkdf) { return jnRule(lpvkdf, true); }
+
+bool xkverzdf(const std::string& kverzdf) { return jnRule(kverzdf, false); }
+
+bool ganznamezeig() {
+    dbf::WorkArea& rec = dbf::workspace().current();
+    if (!reclock()) return true;
+    const std::string line = xb::alltrim(xb::alltrim(rec.fieldGet("TITEL").text()) + " " +
+                                         xb::alltrim(rec.fieldGet("VORNAME").text()) + " " +
+                                         xb::alltrim(rec.fieldGet("NAME").text()));
+    const long width = static_cast<long>(xb::len(rec.fieldGet("ADR1").text()));
+    rec.fieldPut("ADR1", xb::Value(xb::left(line, width)));
+    return true;
 }
 
 }  // namespace veq

@@ -1,5 +1,6 @@
 #pragma once
-// The rules of the customer master's J/N switches that other dialogs share.
+// The rules of the customer and supplier dialogs that other dialogs share: the J/N
+// switches of the customer master and the name line built from its parts.
 #include <string>
 
 namespace veq {
@@ -7,5 +8,12 @@ namespace veq {
 // "Listenp. als VK J/N": "J", "N" or a blank pass; anything else is refused with the
 // message "Zulässige Eingaben sind J/N" (help id H0508, left in `wnr`).
 bool xlpvk(const std::string& lpvkdf);
+// "Kundenverzeichnis": as xlpvk, without the blank.
+bool xkverzdf(const std::string& kverzdf);
+
+// Leaving "Vorname": the name line ADR1 of the current record of the current work area
+// becomes title, first name and name, each trimmed and joined by one blank, the whole
+// trimmed and cut to the field; nothing when the record cannot be locked. Always true.
+bool ganznamezeig();
 
 }  // namespace veq

@@ -10,6 +10,7 @@
 #include "data/guards.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
+#include "masters/masterentry.h"
 #include "dbf/workspace.h"
 #include "os/filetools.h"
 #include "state/actions.h"
@@ -92,20 +93,6 @@ std::string customerLine(const dbf::WorkArea& pers) {
            xb::alltrim(fieldText(pers, "ORT")) + kThreeNbsp;
 }
 
-bool confirmed(const std::string& persnr, const std::string& ganzzeile, std::string& antwort2) {
-    DialogState& ds = g<DialogState>();
-    ds.wnr = "H0521";
-    ui::GetList list;
-    frameTop(list);
-    list.text(10, 5, "Kundennummer");
-    list.text(10, 20, persnr);
-    list.text(10, 45, ganzzeile);
-    list.text(11.5, 5, "Soll dieser Kundensatz gelöscht werden J/N");
-    list.get(11.5 + g<Workstation>().hz, 46, ui::anchor(antwort2, "antwort2"), "!").withValid(oneOf(antwort2, "JN"));
-    frameButtons(list);
-    return ReadGui(list, ds.titelzeile);
-}
-
 // The lowest number of the customer's jobs, read over the jobs' order by customer number.
 std::optional<double> lowestJob(const std::string& persnr) {
     dbf::WorkArea& jobs = dbf::workspace().area(area::VORDAT);
@@ -186,7 +173,9 @@ Step deleteOne() {
     // Every customer is asked afresh: a J taken over from the one before would delete on
     // a single key.
     std::string antwort2 = "N";
-    if (!confirmed(persnr, ganzzeile, antwort2)) return Step::End;
+    g<DialogState>().wnr = "H0521";
+    if (!deletionConfirmed("Kundennummer", persnr, ganzzeile, "Soll dieser Kundensatz gelöscht werden J/N", antwort2))
+        return Step::End;
     if (antwort2 != "J") return Step::Next;
     const Checks checks = deletionChecks(persnr, ganzzeile);
     if (checks == Checks::Failed) return Step::End;

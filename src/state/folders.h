@@ -17,6 +17,12 @@ struct Folders {
         gaebpfad, digispfad, badpfad, kdaufpfad, adresspfad, hilfepfad, lagerpfad, lptpfad,
         updatepfad, upzielpfad, kestpfad, briskalpfad,
         buchpfad;  // the accounting link: its settings and import table
+
+    // The scheme of the customers' own folders (kverzeichnis.xbm): main folder, subfolder,
+    // the names of up to four customer fields, and the last folder path computed.
+    std::string kfeldhverz = "VEQ  " + std::string(20, ' '), kfelduverz = "MAIL " + std::string(20, ' '),
+                kfeld1 = "persnr  ", kfeld2 = "kurzname", kfeld3 = "adr3    ", kfeld4 = "Ort     ", kfeld,
+                verzeichnis;
 };
 
 }  // namespace veq

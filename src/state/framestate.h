@@ -24,6 +24,7 @@ struct FrameState {
     std::vector<std::string> programm, lfde;  // captions ("~" + name) and running numbers of the list
     bool openfehl = false;                    // the master set could not be opened whole
     std::string capp = "N";                   // party of the notes windows: "K", "L", "N"
+    std::string mzeigfeld = "   ";            // notes marker of the master dialogs (kmemopruef)
     std::string rechart = "X";                // document kind of the stock update after a printout
     bool bridge2 = false, bridge3 = false;    // hand-over flags between pickers and callers
     double pselect = 9;                       // work area of the customer browse (161: archive)

@@ -28,6 +28,13 @@ std::function<GlobalRef()> m(T Concern::*p) {
 const std::vector<Entry>& table() {
     static const std::vector<Entry> entries = {
         {"unc", m(&Network::unc)},
+        {"kfeldhverz", m(&Folders::kfeldhverz)},
+        {"kfelduverz", m(&Folders::kfelduverz)},
+        {"kfeld1", m(&Folders::kfeld1)},
+        {"kfeld2", m(&Folders::kfeld2)},
+        {"kfeld3", m(&Folders::kfeld3)},
+        {"kfeld4", m(&Folders::kfeld4)},
+        {"kfeld", m(&Folders::kfeld)},
         {"uncs", m(&Network::uncs)},
         {"uncl", m(&Network::uncl)},
         {"masktext1", m(&LabelTexts::masktext1)},

@@ -568,6 +568,9 @@ dbf::Structure st12() {
         {"V867", 'C', 1, 0},
         {"V868", 'C', 1, 0},
         {"V869", 'C', 1, 0},
+        // The town whose district line carries its plate prefix instead of its name.
+        {"GOSTADT", 'C', 35, 0},
+        {"GOKFZ", 'C', 4, 0},
     });
 }
 

@@ -89,6 +89,17 @@ TEST_F(Fikoerf, PageStoredOnOkAndGlobalsRefreshed) {
         EXPECT_FALSE(dbf::workspace().used(no)) << no;
 }
 
+TEST_F(Fikoerf, TheTownWrittenByItsPlatePrefixIsStoredAndTakenAtOnce) {
+    s.dialog("H0400").type("gostadt", "München").type("gokfz", "m-").press("OK");
+    s.dialog("H0401").press("Abbruch");
+    fikoerf();
+    s.verify();
+    EXPECT_EQ(value("FIKONST7", "GOSTADT"), "München");
+    EXPECT_EQ(value("FIKONST7", "GOKFZ"), "M-");
+    EXPECT_EQ(g<FirmSettings>().ganzortStadt, "München");
+    EXPECT_EQ(g<FirmSettings>().ganzortKfz, "M-");
+}
+
 TEST_F(Fikoerf, EntriesRefuseValuesOutsideTheirRules) {
     auto& p1 = s.dialog("H0400");
     struct Case {

@@ -4,7 +4,10 @@
 
 #include <filesystem>
 
+#include "frame/frameactions.h"
 #include "frame/savedvars.h"
+#include "masters/customerfolder.h"
+#include "state/actions.h"
 #include "frame/vorgaben.h"
 #include "frame_support.h"
 #include "state/document.h"
@@ -80,6 +83,27 @@ TEST(SavedVariables, NamesFormedAtRunTime) {
     ASSERT_TRUE(w);
     EXPECT_FALSE(setGlobal(*w, xb::Value(true)));
     EXPECT_EQ(globalNames("masktex").size(), 30u);
+}
+
+TEST(SavedVariables, TheCustomerEntryRestoresTheFolderSchemeOnly) {
+    FrameInstallation inst(false);
+    registerFrameActions(actionTable());
+    Folders& f = g<Folders>();
+    f.kfeldhverz = "\\KUNDEN\\";
+    f.kfelduverz = "BONN\\";
+    f.kfeld1 = "kurzname";
+    f.kfeld2 = f.kfeld3 = f.kfeld4 = "";
+    ASSERT_TRUE(saveVariables("kverzeichnis.xbm", "kfeld"));
+    resetGlobals();
+    g<Network>().unc = true;
+    ASSERT_TRUE(folderSchemeReader());
+    EXPECT_TRUE(folderSchemeReader()("kverzeichnis.xbm"));
+    EXPECT_EQ(g<Folders>().kfeldhverz, "\\KUNDEN\\");
+    EXPECT_EQ(g<Folders>().kfelduverz, "BONN\\");
+    EXPECT_EQ(g<Folders>().kfeld1, "kurzname");
+    EXPECT_EQ(g<Folders>().kfeld2, "");
+    EXPECT_TRUE(g<Network>().unc);
+    EXPECT_FALSE(folderSchemeReader()("fehlt.xbm"));
 }
 
 TEST(LabelTexts, MasktextRestoresOnlyWhatItHolds) {

@@ -5,6 +5,7 @@
 #include "state/areas.h"
 #include "dbf/workspace.h"
 #include "state/actions.h"
+#include "state/dialogstate.h"
 #include "state/folders.h"
 #include "state/network.h"
 #include "masters/auftraege.h"
@@ -167,6 +168,116 @@ TEST_F(JobHistoryTest, AYearLimitsTheTotalAndNoWindowShowsNothing) {
     auftraege(false, h);
     EXPECT_DOUBLE_EQ(h.sumaumsatz, 200 + 400);
     script.verify();
+}
+
+}  // namespace
+}  // namespace veq
+
+namespace veq {
+namespace {
+
+// The customer and supplier dialogs' postcode: entries, the record being edited and its
+// plate code.
+class AddressPostcodes : public ::testing::Test {
+protected:
+    test::Installation inst;
+    std::filesystem::path stamm = inst.folder("STAMM");
+    ui::headless::Script script;
+    std::string plzdf = "        ", ortdf = std::string(35, ' '), ikzdf = "D  ";
+
+    AddressPostcodes() {
+        g<Folders>().stpfad = "F:\\STAMM\\";
+        test::makeCatalogueTable(stamm, "PERSDAT",
+                                 {{{"PERSNR", xb::Value("1")}, {"PLZ", xb::Value("53111")}, {"ORT", xb::Value("Bonn")},
+                                   {"KFZ", xb::Value("BN")}}},
+                                 false);
+        dbf::WorkArea& p = dbf::workspace().select(area::PERSDAT);
+        p.open((stamm / "persdat.dbf").string(), "PERSDAT");
+        p.goTop();
+        EXPECT_TRUE(p.lockRecord());  // as the dialog holds it
+    }
+    dbf::WorkArea& pers() { return dbf::workspace().area(area::PERSDAT); }
+    // A postcode table of `count` rows, plate codes included.
+    void table(int count) {
+        std::vector<test::Row> rows = {{{"PLZ", xb::Value("10115")}, {"ORT", xb::Value("Berlin")}, {"KFZ", xb::Value("B")}},
+                                       {{"PLZ", xb::Value("80331")}, {"ORT", xb::Value("München")}, {"KFZ", xb::Value("M")}}};
+        for (int n = 2; n < count; ++n)
+            rows.push_back({{"PLZ", xb::Value(std::to_string(20000 + n))}, {"ORT", xb::Value("Ort")}});
+        test::makeCatalogueTable(stamm, "PLZ", rows);
+    }
+    void leave(const std::string& typed) {
+        plzdf = xb::padr(typed, 8);
+        plzneu({plzdf, ortdf, ikzdf, pers()});
+    }
+    std::string stored(const char* f) { return xb::rtrim(pers().fieldGet(f).text()); }
+};
+
+TEST_F(AddressPostcodes, AHitFillsEntriesAndRecordAndAMissInAShortListEmptiesTheTown) {
+    table(13000);  // 13,000 rows are a short list
+    leave("10115");
+    EXPECT_EQ(xb::rtrim(ortdf), "Berlin");
+    EXPECT_EQ(stored("PLZ"), "10115");
+    EXPECT_EQ(stored("ORT"), "Berlin");
+    EXPECT_EQ(stored("KFZ"), "B");
+    leave("12345");
+    EXPECT_EQ(xb::rtrim(ortdf), "");
+    EXPECT_EQ(stored("ORT"), "");
+    EXPECT_EQ(xb::rtrim(plzdf), "12345");  // the user types the town, the save learns it
+    plzerg(plzdf, "Neustadt", ikzdf);
+    plzerg(plzdf, "Anders", ikzdf);  // a known postcode keeps its town
+    plzerg("9999", "Kurz", ikzdf);
+    plzerg("54321", "Wien", "A  ");
+    dbf::WorkArea& plz = dbf::workspace().area(area::PLZ);
+    EXPECT_EQ(plz.recCount(), 13001u);
+    plz.setOrder(1);
+    ASSERT_TRUE(plz.seek(xb::Value("12345")));
+    EXPECT_EQ(xb::rtrim(plz.fieldGet("ORT").text()), "Neustadt");
+}
+
+TEST_F(AddressPostcodes, TheCompleteListOpensThePickerWhoseCancelTakesNothing) {
+    table(13001);
+    ActionTable saved = actionTable();
+    bool cancel = true;
+    registerAction("plzwahl", [&cancel] {
+        dbf::WorkArea& plz = dbf::workspace().current();
+        plz.setOrder(1);
+        plz.seek(xb::Value("80331"));
+        g<DialogState>().esca = cancel;
+    });
+    ortdf = xb::padr("Alt", 35);
+    leave("99999");
+    EXPECT_EQ(xb::rtrim(plzdf), "99999");
+    EXPECT_EQ(xb::rtrim(ortdf), "Alt");
+    EXPECT_EQ(stored("PLZ"), "53111");
+    cancel = false;
+    leave("99999");
+    EXPECT_EQ(xb::rtrim(plzdf), "80331");
+    EXPECT_EQ(stored("ORT"), "München");
+    EXPECT_EQ(stored("KFZ"), "M");
+    EXPECT_FALSE(g<DialogState>().esca);
+    actionTable() = saved;
+}
+
+TEST_F(AddressPostcodes, AForeignAddressIsToldAndThePlateGoesOnlyToTheDialogsPostcode) {
+    table(10);
+    ikzdf = "A  ";
+    auto& told = script.message("H0501");
+    g<DialogState>().wnr = "H0501";
+    leave("1010");
+    script.verify();
+    EXPECT_EQ(told.lines()[1], "Hinweis: A ist keine deutsche PLZ");
+    EXPECT_EQ(stored("PLZ"), "53111");
+
+    pers().fieldPut("KFZ", xb::Value("BLN"));
+    kfzneu("10115", pers());
+    kfzneu("77777", pers());  // a postcode the table lacks gets nothing
+    dbf::WorkArea& plz = dbf::workspace().area(area::PLZ);
+    plz.setOrder(1);
+    ASSERT_TRUE(plz.seek(xb::Value("10115")));
+    EXPECT_EQ(xb::rtrim(plz.fieldGet("KFZ").text()), "BLN");
+    ASSERT_TRUE(plz.seek(xb::Value("80331")));
+    EXPECT_EQ(xb::rtrim(plz.fieldGet("KFZ").text()), "M");
+    EXPECT_EQ(plz.recCount(), 10u);
 }
 
 }  // namespace

@@ -1,0 +1,147 @@
+#include "masters/ldaterf.h"
+
+#include "common/dialogkit.h"
+#include "common/nbox.h"
+#include "data/netfunkt.h"
+#include "dbf/workspace.h"
+#include "masters/masterentry.h"
+#include "masters/postcodes.h"
+#include "masters/sharedtable.h"
+#include "masters/supplierdialog.h"
+#include "os/filetools.h"
+#include "state/actions.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/document.h"
+#include "state/folders.h"
+#include "state/framestate.h"
+#include "state/jobcontext.h"
+#include "state/lookup.h"
+#include "state/messages.h"
+#include "state/runstate.h"
+#include "state/session.h"
+#include "state/workstation.h"
+#include "xb/number.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+const std::string kTitle = "Erfassung und Korrektur von Liefererstammdaten";
+const std::vector<std::string> kSupplierIndexes = {"LIEFDAT", "LIEFKURZ", "LIEFDAT2", "LKZ",
+                                                   "LIEFORT", "LIEFADR1", "LIEFTEL"};
+
+struct Released {
+    dbf::WorkArea& a;
+    ~Released() { a.unlock(); }
+};
+
+enum class Pass { Again, Saved, End };
+
+std::string startPass(dbf::WorkArea& lief) {
+    DialogState& ds = g<DialogState>();
+    ds.wnr = "H0600";
+    g<DocumentContext>().wnr1 = "H0603";
+    g<JobContext>().kurznamedf.clear();
+    g<LookupState>().foart = "L";
+    ds.titelzeile = kTitle;
+    lief.setOrder(1);
+    const double next = nextFreeNumber(lief);
+    g<Session>().persnrdf = next;
+    if (next == 0) {
+        nbox(g<Messages>().wz, ds.wnr, 1, {"Keine freie Lieferernummer"});
+        return std::string(5, ' ');
+    }
+    return numberField(next);
+}
+
+Pass onePass(SupplierEntry& e, bool oneOnly, std::string& antwort) {
+    dbf::Workspace& ws = dbf::workspace();
+    DialogState& ds = g<DialogState>();
+    Session& ses = g<Session>();
+    dbf::WorkArea& lief = ws.select(area::LIEFDAT);
+    std::string persnrsuch = startPass(lief);
+    if (keyEntry(persnrsuch, {"Lieferernummer", "Eingabe Lieferernummer/Suchbegriff", 8, true}) != KeyEntry::Confirmed)
+        return Pass::End;
+    g<JobContext>().neusatz = false;
+    const double number = ses.persnrdf;
+    if (number < 1 || number > 99999) return Pass::Again;
+    ws.select(area::LIEFDAT);
+    lief.setOrder(1);
+    const bool found = lief.seek(xb::Value(number, 0));
+    if (found) {
+        if (!reclock()) return Pass::End;
+    } else {
+        const Claim claim = claimNumber(lief, number, "Lieferernummer");
+        if (claim == Claim::Taken) return Pass::Again;
+        if (claim == Claim::Refused) return Pass::End;
+        lief.fieldPut("ANREDE", xb::Value(e.anrededf));
+    }
+    const Released released{lief};
+    g<JobContext>().neusatz = !found;
+    const RecordSnapshot before(lief);
+    loadSupplierCopies(lief, e);
+    e.m_blz.clear();  // the bank code of this supplier's IBAN only
+    ds.wnr = "H0601";
+    ds.titelzeile = kTitle;
+    if (available("kmemopruef(.F.)")) callAction("kmemopruef(.F.)");
+    ws.select(area::LIEFDAT);
+    if (!supplierDialog(e)) {
+        ws.select(area::LIEFDAT);
+        if (found) before.restore(lief);
+        else lief.deleteRecord();
+        ses.persnrdf = 0;
+        return Pass::End;
+    }
+    ws.select(area::LIEFDAT);
+    if (!reclock()) return Pass::End;
+    writeSupplierCopies(lief, e);
+    paymentTerms(lief);
+    lief.commit();
+    plzerg(e.plzdf, e.ortdf, e.ikzdf);
+    ses.persnrdf = xb::val(lief.fieldGet("PERSNR").text()).value;
+    if (oneOnly) return Pass::Saved;
+    ds.wnr = "H0604";
+    ds.titelzeile = "Lieferererfassung";
+    antwort = "J";
+    if (!askAgain(antwort, "Noch eine Erfassung J/N", 3 + g<Workstation>().hz, 30, ds.titelzeile)) return Pass::End;
+    return Pass::Saved;
+}
+
+}  // namespace
+
+void ldaterf() {
+    FrameState& fs = g<FrameState>();
+    RunState& run = g<RunState>();
+    // Opened from the supplier list: one supplier, then back to the list.
+    const bool fromList = fs.bridge3;
+    // Opened from the list of an entry already running, the outer entry goes on as it was.
+    struct AtEnd {
+        double parentproc;
+        ~AtEnd() { g<RunState>().parentproc = parentproc; }
+    } atEnd{run.parentproc};
+    g<JobContext>().neusatz = false;
+    g<DialogState>().esca = false;
+    fs.bridge2 = false;
+    fs.capp = "L";
+    fs.mzeigfeld = "   ";
+    g<Workstation>().w_rahmtext1 = kTitle;
+    g<Workstation>().w_rahmtext2.clear();
+    g<Session>().faktart = "L";
+    SupplierEntry e;
+    const std::string& fakt = g<Folders>().faktpfad;
+    if (os::isFile(netpath("VEQBLZ", fakt) + ".DBF") && !sharedTable(area::VEQBLZ, "veqblz", fakt, {"veqblz"}, "H"))
+        return;
+    g<LookupState>().svoffice = "S";
+    if (!sharedTable(area::LIEFDAT, "LIEFDAT", g<Folders>().stpfad, kSupplierIndexes, "H")) return;
+    run.parentproc = 1;
+    std::string antwort = "J";
+    while (antwort == "J") {
+        const Pass pass = onePass(e, fromList, antwort);
+        if (pass == Pass::End || (pass == Pass::Saved && fromList)) break;
+        if (pass == Pass::Again) antwort = "J";
+    }
+}
+
+}  // namespace veq

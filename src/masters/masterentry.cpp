@@ -1,0 +1,161 @@
+#include "masters/masterentry.h"
+
+#include "common/dialogkit.h"
+#include "common/nbox.h"
+#include "data/myhandler.h"
+#include "data/netfunkt.h"
+#include "data/readgui.h"
+#include "dbf/workspace.h"
+#include "lookup/kdsuchn.h"
+#include "state/dialogstate.h"
+#include "state/jobcontext.h"
+#include "state/messages.h"
+#include "state/workstation.h"
+#include "ui/anchor.h"
+#include "ui/dialog.h"
+#include "ui/keys.h"
+#include "ui/read.h"
+#include "xb/number.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+constexpr double kLastNumber = 99999;
+
+// While it lives the area shows every record, those marked deleted too.
+class AllRecords {
+public:
+    explicit AllRecords(dbf::WorkArea& a)
+        : a_(a), filter_(a.filterText()), hidden_(a.workspace().hideDeleted()) {
+        a_.workspace().setHideDeleted(false);
+        a_.clearFilter();
+    }
+    ~AllRecords() {
+        a_.setFilter(filter_);
+        a_.workspace().setHideDeleted(hidden_);
+    }
+    AllRecords(const AllRecords&) = delete;
+    AllRecords& operator=(const AllRecords&) = delete;
+
+private:
+    dbf::WorkArea& a_;
+    std::string filter_;
+    bool hidden_;
+};
+
+xb::Value numberKey(double n) { return xb::Value(n, 0); }
+
+}  // namespace
+
+std::string numberField(double n) { return xb::padr(xb::alltrim(xb::str(n, 5, 0)), 5); }
+
+double nextFreeNumber(dbf::WorkArea& a) {
+    const AllRecords all(a);
+    a.setOrder(1);
+    a.goBottom();
+    const double highest = a.eof() ? 0 : xb::val(a.fieldGet("PERSNR").text()).value;
+    return highest >= kLastNumber ? 0 : highest + 1;
+}
+
+Claim claimNumber(dbf::WorkArea& a, double number, const std::string& noun) {
+    dbf::workspace().select(a.number());
+    if (!fillock()) return Claim::Refused;
+    bool taken = false;
+    {
+        const AllRecords all(a);
+        a.setOrder(1);
+        taken = a.seek(numberKey(number));
+    }
+    if (taken) {
+        a.unlock();
+        nbox(g<Messages>().wz, g<DialogState>().wnr, 1,
+             {noun + " " + xb::alltrim(xb::str(number, 5, 0)) + " ist bereits vergeben"});
+        return Claim::Taken;
+    }
+    if (!a.appendBlank()) {
+        a.unlock();
+        return Claim::Refused;
+    }
+    a.fieldPut("PERSNR", xb::Value(numberField(number)));
+    const auto recno = static_cast<std::uint32_t>(a.recno());
+    // The table's lock ends with the append; the new record alone stays locked.
+    a.unlock();
+    a.goTo(recno);
+    return reclock() ? Claim::Appended : Claim::Refused;
+}
+
+KeyEntry keyEntry(std::string& persnrsuch, const KeyEntryTexts& texts) {
+    Workstation& w = g<Workstation>();
+    DialogState& ds = g<DialogState>();
+    JobContext& js = g<JobContext>();
+    js.kundenname = texts.namePrompt + std::string(40, ' ');
+    // Only an Esc in this entry, or in the list its lookup opens, ends it.
+    ds.esca = false;
+    bool noChoice = false;
+    ui::GetList list;
+    frameTop(list);
+    list.text(texts.row, 5, texts.prompt).withColours(w.color1, w.color2);
+    list.get(texts.row + w.hz, 30, ui::anchor(persnrsuch, "persnrsuch"), "!!!!!").withValid([&] {
+        const Lookup found = kdsuche(persnrsuch, texts.newNumbers);
+        const xb::Value& taken = g<DialogState>().persnrsuch;
+        if (taken.isText()) persnrsuch = xb::padr(taken.text(), 5);
+        ui::Dialog* dlg = ui::runningDialog();
+        if (found == Lookup::NotPicked || found == Lookup::NotOpened) {
+            noChoice = true;
+            if (dlg) dlg->end(5);
+            return true;
+        }
+        if (dlg) {
+            if (ui::Item* name = dlg->item("kundenname")) name->caption = g<JobContext>().kundenname;
+            dlg->refresh();
+            dlg->redraw();
+        }
+        return true;
+    });
+    list.text(texts.row, 50, js.kundenname).withFont(w.textfont1).withColours(w.color1, w.color2).withId("kundenname");
+    frameButtons(list);
+    ui::ReadOptions o = dialogOptions();
+    // Enter confirms, after the lookup of the entry.
+    o.handler = [](const ui::Event& e, ui::Dialog& d, ui::Item* ref) {
+        if (e.kind == ui::KeyboardEvent && e.mp1 == ui::key::Enter) return 6;
+        return MyHandler3(e, d, ref);
+    };
+    const bool confirmed = ds.lStatus = ui::read(list, ds.titelzeile, std::move(o));
+    return confirmed && !ds.esca && !noChoice ? KeyEntry::Confirmed : KeyEntry::Cancelled;
+}
+
+bool deletionConfirmed(const std::string& prompt, const std::string& number, const std::string& ganzzeile,
+                       const std::string& question, std::string& antwort2) {
+    ui::GetList list;
+    frameTop(list);
+    list.text(10, 5, prompt);
+    list.text(10, 20, number);
+    list.text(10, 45, ganzzeile);
+    list.text(11.5, 5, question);
+    list.get(11.5 + g<Workstation>().hz, static_cast<double>(xb::len(question)) + 4, ui::anchor(antwort2, "antwort2"), "!")
+        .withValid(oneOf(antwort2, "JN"));
+    frameButtons(list);
+    return ReadGui(list, g<DialogState>().titelzeile);
+}
+
+RecordSnapshot::RecordSnapshot(const dbf::WorkArea& a) {
+    for (int i = 1; i <= a.fieldCount(); ++i) fields_.push_back(a.fieldGet(i));
+}
+
+void RecordSnapshot::restore(dbf::WorkArea& a) const {
+    for (std::size_t i = 0; i < fields_.size(); ++i) a.fieldPut(static_cast<int>(i + 1), fields_[i]);
+}
+
+void paymentTerms(dbf::WorkArea& a) {
+    const double net = a.fieldGet("FALLZEIT").number();
+    if (a.fieldGet("SKZEIT1").number() > net) {
+        a.fieldPut("SKZEIT1", xb::Value(net, 0));
+        a.fieldPut("SKSATZ1", xb::Value(0.0, 1));
+    }
+    const double first = a.fieldGet("SKZEIT1").number();
+    if (a.hasField("SKZEIT2") && a.fieldGet("SKZEIT2").number() < first) a.fieldPut("SKZEIT2", xb::Value(first, 0));
+}
+
+}  // namespace veq

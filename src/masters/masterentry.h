@@ -1,0 +1,67 @@
+#pragma once
+// What the customer and the supplier entries share: the number a new record gets, the
+// key entry that finds or names the record, the record as it stood before its dialog,
+// and the payment terms made consistent at the save.
+#include <string>
+#include <vector>
+
+#include "xb/value.h"
+
+namespace dbf {
+class WorkArea;
+}
+
+namespace veq {
+
+// The number as PERSNR holds it: its digits, left-aligned, blank-filled to five.
+std::string numberField(double n);
+
+// The number a new record is offered: one above the highest number the table has ever
+// given, records marked deleted included (their notes, accounts and folders keep the
+// number); 0 when 99999 is taken.
+double nextFreeNumber(dbf::WorkArea& a);
+
+enum class Claim { Appended, Taken, Refused };
+// Appends a record under `number` and locks it. The number is sought and the record
+// appended under the table's lock, so that two workstations never take one number; a
+// number some record carries, also one marked deleted, is refused with "<noun> n ist
+// bereits vergeben". Refused: the table's lock or the append was given up.
+Claim claimNumber(dbf::WorkArea& a, double number, const std::string& noun);
+
+// The texts of a key entry window.
+struct KeyEntryTexts {
+    std::string prompt;    // "Kundennummer"
+    std::string namePrompt;  // shown beside the entry until a record is found
+    double row;
+    bool newNumbers;  // a number not on file is taken for a new record
+};
+
+enum class KeyEntry { Confirmed, Cancelled };
+// The key entry over the table `foart` names: the lookup resolves the entry (a number on
+// file, a supplier code, a new number, or the list) and leaves the number in `persnrdf`,
+// the name line in `kundenname`.
+// Enter confirms it; cancelled by its own Abbruch or Esc, and by a list left without a
+// choice.
+KeyEntry keyEntry(std::string& persnrsuch, const KeyEntryTexts& texts);
+
+// The question before a deletion: the record's number and name line, and the answer
+// field `antwort2` ("J" or "N") beside the question. Answers whether it was confirmed.
+bool deletionConfirmed(const std::string& prompt, const std::string& number, const std::string& ganzzeile,
+                       const std::string& question, std::string& antwort2);
+
+// The fields of a record as they stood, put back when its dialog is cancelled: the
+// dialog and its checks write into the locked record itself.
+class RecordSnapshot {
+public:
+    explicit RecordSnapshot(const dbf::WorkArea& a);
+    void restore(dbf::WorkArea& a) const;
+
+private:
+    std::vector<xb::Value> fields_;
+};
+
+// At the save: a cash-discount period longer than the payment target is cut to it and
+// loses its rate; a second period shorter than the first is raised to it.
+void paymentTerms(dbf::WorkArea& a);
+
+}  // namespace veq

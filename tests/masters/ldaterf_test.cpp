@@ -1,0 +1,269 @@
+// The supplier entry and deletion: numbers and codes, the copies written back only after
+// OK, the short code kept unique and never taken from its articles, the postcodes a short
+// list learns, and the portal access that is only shown.
+#include <gtest/gtest.h>
+
+#include "data/netfunkt.h"
+#include "dbf/workspace.h"
+#include "lookup/registration.h"
+#include "masters/ldaterf.h"
+#include "masters/liefdel.h"
+#include "masters/mastersactions.h"
+#include "os/launcher.h"
+#include "state/actions.h"
+#include "state/areas.h"
+#include "state/folders.h"
+#include "state/network.h"
+#include "state/printoptions.h"
+#include "state/runstate.h"
+#include "state/session.h"
+#include "support/catalogue_tables.h"
+#include "support/installation.h"
+#include "ui/headless/script.h"
+#include "ui/keys.h"
+#include "xb/number.h"
+#include "xb/text.h"
+
+namespace veq {
+namespace {
+
+test::Row supplier(const char* nr, const char* name, const char* li) {
+    return {{"PERSNR", xb::Value(std::string(nr))},    {"KURZNAME", xb::Value(std::string(name))},
+            {"ADR1", xb::Value(std::string(name))},    {"LI", xb::Value(std::string(li))},
+            {"ANREDE", xb::Value(std::string("Firma"))}, {"PLZ", xb::Value(std::string("53111"))},
+            {"ORT", xb::Value(std::string("Bonn"))},   {"SKZEIT1", xb::Value(14.0, 0)},
+            {"FALLZEIT", xb::Value(10.0, 0)},          {"SKSATZ1", xb::Value(3.0, 1)},
+            {"SKZEIT2", xb::Value(5.0, 0)},            {"SKSATZ2", xb::Value(1.5, 1)},
+            {"KONTONR", xb::Value(std::string("4711"))}, {"BLZ", xb::Value(std::string("37040044"))},
+            {"SK", xb::Value(std::string("J"))},       {"SERIEN", xb::Value(std::string("N"))},
+            {"LNR", xb::Value(std::string("K-1"))},    {"ADR4", xb::Value(std::string("info@grosso.de"))}};
+}
+
+class Suppliers : public ::testing::Test {
+protected:
+    test::Installation inst;
+    std::filesystem::path stamm = inst.folder("STAMM"), artikel = inst.folder("ARTIKEL");
+    ui::headless::Script script;
+
+    Suppliers() {
+        registerLookupActions(actionTable());
+        registerMastersActions(actionTable());
+        g<Folders>().stpfad = "F:\\STAMM\\";
+        g<Folders>().veqpfad = "F:\\ARTIKEL\\";
+        g<Folders>().faktpfad = inst.driveFolder("FAKT");
+        g<Folders>().localpfad = inst.driveFolder("LOCAL");
+        test::makeCatalogueTable(artikel, "ARTIKEL",
+                                 {{{"ARTSCH", xb::Value("100")}, {"LIEFERER", xb::Value("GR")}},
+                                  {{"ARTSCH", xb::Value("200")}, {"LIEFERER", xb::Value("GR")}},
+                                  {{"ARTSCH", xb::Value("300")}, {"LIEFERER", xb::Value("GS")}}});
+        test::makeCatalogueTable(artikel, "WG", {{{"WG", xb::Value("GR100")}, {"LIEFERER", xb::Value("GR")}}});
+        test::makeCatalogueTable(artikel, "RG", {{{"RG", xb::Value("ELRG01")}}});
+        suppliers(false);
+    }
+    // Suppliers 1 GROSSO (GR, with articles) and 2 ELEKTRA (EL, a discount group only).
+    void suppliers(bool withAccess) {
+        dbf::workspace().closeAll();
+        std::vector<test::Row> rows = {supplier("1", "GROSSO", "GR"), supplier("2", "ELEKTRA", "EL")};
+        if (!withAccess) {
+            test::makeCatalogueTable(stamm, "LIEFDAT", rows);
+            return;
+        }
+        dbf::Structure s = *layoutStructure("st2", 40);
+        s.push_back({"ZUGANG", 'C', 30, 0});
+        s.push_back({"BENUTZER", 'C', 20, 0});
+        s.push_back({"PASSWORT", 'C', 20, 0});
+        for (auto& r : rows) {
+            r["ZUGANG"] = xb::Value("https://shop.grosso.de");
+            r["BENUTZER"] = xb::Value("veq");
+            r["PASSWORT"] = xb::Value("geheim");
+        }
+        testsupport::makeTableByName(stamm / "liefdat.dbf", s, rows,
+                                     {{"liefdat.ntx", "val(persnr)"}, {"liefkurz.ntx", "upper(kurzname)"},
+                                      {"liefdat2.ntx", "persnr"}, {"lkz.ntx", "li"}, {"liefort.ntx", "upper(ort)"},
+                                      {"liefadr1.ntx", "upper(adr1)"}, {"lieftel.ntx", "telefon"}});
+    }
+    void entry(const std::string& nr) { script.dialog("H0600").type("persnrsuch", nr).press("OK"); }
+    ui::headless::DialogExpectation& record() { return script.dialog("H0601"); }
+    void another(const std::string& answer) { script.dialog("H0604").type("antwort", answer).key(ui::key::Enter); }
+    std::string field(const char* nr, const char* name) {
+        dbf::WorkArea& a = dbf::workspace().area(area::LIEFDAT);
+        a.setOrder(1);
+        if (!a.seek(xb::Value(xb::val(nr).value, 0))) return "-";
+        const xb::Value v = a.fieldGet(name);
+        return v.isText() ? xb::rtrim(v.text()) : xb::alltrim(xb::str(v.number(), 10, 1));
+    }
+    long postcodes() { return static_cast<long>(dbf::workspace().area(area::PLZ).recCount()); }
+};
+
+TEST_F(Suppliers, ByNumberCodeOrAFreeNumberWithTheCopiesWrittenBackOnly) {
+    entry("1");
+    record()
+        .check([](ui::Dialog& d) { EXPECT_EQ(ui::headless::findItem(d, "zugangdf"), nullptr); })  // no access block
+        .type("kurznamedf", "GROSSO NEU").type("ustzdf", "7").press("OK");
+    another("J");
+    entry("el");  // the short code
+    record().type("ustzdf", "7").press("Abbruch");
+    ldaterf();
+    entry("9");
+    record().press("OK");
+    another("N");
+    ldaterf();
+    script.verify();
+    EXPECT_EQ(field("1", "KURZNAME"), "GROSSO NEU");
+    EXPECT_EQ(field("1", "USTZ"), "7.0");
+    EXPECT_EQ(field("1", "SKZEIT1"), "10.0");  // 14 discount days within 10 days net
+    EXPECT_EQ(field("1", "SKSATZ1"), "0.0");
+    EXPECT_EQ(field("1", "SKZEIT2"), "10.0");
+    for (const auto& [name, value] : std::vector<std::pair<const char*, const char*>>{
+             {"SKSATZ2", "1.5"}, {"KONTONR", "4711"}, {"BLZ", "37040044"}})
+        EXPECT_EQ(field("1", name), value) << name;  // no field of the dialog
+    EXPECT_EQ(field("2", "USTZ"), "0.0");  // cancelled
+    EXPECT_EQ(field("9", "ANREDE"), "Firma");
+    EXPECT_EQ(g<RunState>().parentproc, 0);
+}
+
+TEST_F(Suppliers, ACancelTakesBackTheFieldsEditedInTheRecordAndANewSupplier) {
+    g<RunState>().mitname = "J";
+    entry("1");
+    record().type("NAME", "Anders").type("VORNAME", "Hans").type("plzdf", "10115").press("Abbruch");
+    ldaterf();
+    entry("8");
+    record().press("Abbruch");
+    ldaterf();
+    script.verify();
+    EXPECT_EQ(field("1", "ADR1"), "GROSSO");
+    EXPECT_EQ(field("1", "NAME"), "");
+    EXPECT_EQ(field("8", "ANREDE"), "-");
+}
+
+TEST_F(Suppliers, TheShortCodeStaysUniqueAndIsNotTakenFromItsArticles) {
+    entry("2");
+    record().type("lidf", "GR").press("OK")  // another supplier's code
+        .type("lidf", "EL").type("kurznamedf", "ELEKTRA 2").press("OK");  // its own code
+    auto& taken = script.message("H0601");
+    another("J");
+    entry("1");
+    record().type("lidf", "GX").press("OK").type("lidf", "GR").press("OK");
+    auto& carried = script.message("H0601");
+    another("N");
+    ldaterf();
+    script.verify();
+    EXPECT_EQ(taken.lines()[1], "Kürzel existiert bereits");
+    EXPECT_NE(carried.lines()[1].find("2 Artikel, 1 Warengruppen, 0 Rabattgruppen"), std::string::npos)
+        << carried.lines()[1];
+    EXPECT_EQ(field("2", "LI"), "EL");
+    EXPECT_EQ(field("2", "KURZNAME"), "ELEKTRA 2");
+    EXPECT_EQ(field("1", "LI"), "GR");
+}
+
+TEST_F(Suppliers, AShortListLearnsMissingGermanPostcodesAtOk) {
+    test::makeCatalogueTable(stamm, "PLZ", {{{"PLZ", xb::Value("53111")}, {"ORT", xb::Value("Bonn")}}});
+    struct Case { const char* ikz; const char* plz; const char* ort; bool ok; long after; };
+    const std::vector<Case> cases = {
+        {"D", "12345", "Neustadt", true, 2},  // learned with its town
+        {"D", "53111", "Anders", true, 2},    // a known postcode keeps its town
+        {"A", "1010", "Wien", true, 2},       // not German
+        {"D", "1234", "Kurz", true, 2},       // four characters
+        {"D", "23456", "Abbruch", false, 2},  // nothing at a cancel
+    };
+    for (const Case& c : cases) {
+        entry("1");
+        ui::headless::DialogExpectation& d = record().type("ikzdf", c.ikz).type("plzdf", c.plz);
+        if (std::string(c.ikz) != "D") script.message("H0601");
+        d.type("ortdf", c.ort);
+        if (!c.ok) {
+            d.press("Abbruch");
+            ldaterf();
+            continue;
+        }
+        d.press("OK");
+        another("N");
+        ldaterf();
+    }
+    script.verify();
+    dbf::WorkArea& plz = dbf::workspace().area(area::PLZ);
+    EXPECT_EQ(postcodes(), 2);
+    plz.setOrder(1);
+    ASSERT_TRUE(plz.seek(xb::Value("12345")));
+    EXPECT_EQ(xb::rtrim(plz.fieldGet("ORT").text()), "Neustadt");
+    ASSERT_TRUE(plz.seek(xb::Value("53111")));
+    EXPECT_EQ(xb::rtrim(plz.fieldGet("ORT").text()), "Bonn");
+
+    g<Network>().gesamtplz = true;  // the complete list learns nothing
+    entry("1");
+    record().type("plzdf", "34567").type("ortdf", "Irgendwo").press("OK");
+    another("N");
+    ldaterf();
+    script.verify();
+    EXPECT_EQ(postcodes(), 2);
+}
+
+TEST_F(Suppliers, ThePortalAccessIsShownMaskedAndNeverStoredOrHandedOn) {
+    suppliers(true);
+    os::ScopedRecordingLauncher launcher;
+    g<PrintOptions>().cprogkenne = "X";
+    entry("1");
+    record()
+        .check([](ui::Dialog& d) {
+            ui::Item* password = ui::headless::findItem(d, "passwortdf");
+            ASSERT_NE(password, nullptr);
+            EXPECT_TRUE(password->masked);
+            EXPECT_TRUE(password->readOnly);
+            EXPECT_TRUE(ui::headless::findItem(d, "zugangdf")->readOnly);
+            EXPECT_EQ(d.dump().find("geheim"), std::string::npos) << d.dump();
+        })
+        .key(ui::key::shift(ui::key::fn(6)))
+        .key(ui::key::shift(ui::key::fn(8)))
+        .press("OK");
+    script.message("H9012");  // Shift+F6: the address written, no office program registered
+    another("N");
+    ldaterf();
+    script.verify();
+    dbf::Workspace reader;
+    dbf::WorkArea& handed = reader.select(1);
+    ASSERT_TRUE(handed.open((inst.folder("LOCAL") / "adresse.dbf").string(), "A", dbf::OpenMode::ReadOnly));
+    EXPECT_FALSE(handed.hasField("PASSWORT"));
+    EXPECT_FALSE(handed.hasField("BENUTZER"));
+    handed.goTop();
+    EXPECT_EQ(xb::rtrim(handed.fieldGet("ADR1").text()), "GROSSO");
+    const auto& calls = static_cast<os::RecordingLauncher&>(os::launcher()).calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_NE(calls[0].args.back().find("K-1"), std::string::npos);  // Shift+F8: the mail with LNR
+    EXPECT_EQ(field("1", "PASSWORT"), "geheim");
+}
+
+class SupplierDeletion : public Suppliers {
+protected:
+    void entry(const std::string& nr) { script.dialog("H0620").type("persnrsuch", nr).press("OK"); }
+    void confirm(const std::string& answer) { script.dialog("H0621").type("antwort2", answer).press("OK"); }
+    void another(const std::string& answer) { script.dialog("H0623").type("antwort", answer).key(ui::key::Enter); }
+};
+
+TEST_F(SupplierDeletion, ASupplierGoesOnlyWhenNoArticleOrGroupCarriesItsCode) {
+    dbf::workspace().closeAll();
+    test::makeCatalogueTable(stamm, "LIEFDAT",
+                             {supplier("1", "GROSSO", "GR"), supplier("2", "ELEKTRA", "EL"), supplier("3", "FREI", "FR")});
+    entry("1");
+    confirm("J");
+    auto& refused = script.message("H0625");
+    another("J");
+    entry("3");
+    script.dialog("H0621").press("OK");  // offered: no
+    another("J");
+    entry("77");
+    script.dialog("H0603").press("Abbruch");  // not on file: the list, left without a choice
+    liefdel();
+    entry("3");
+    confirm("J");
+    another("N");
+    liefdel();
+    script.verify();
+    EXPECT_NE(refused.lines()[2].find("2 Artikel, 1 Warengruppen"), std::string::npos) << refused.lines()[2];
+    EXPECT_NE(refused.lines()[3].find("~Herausnahme Liefersortiment"), std::string::npos);
+    EXPECT_EQ(field("1", "KURZNAME"), "GROSSO");
+    EXPECT_EQ(field("3", "KURZNAME"), "-");
+    EXPECT_EQ(g<RunState>().parentproc, 0);
+}
+
+}  // namespace
+}  // namespace veq

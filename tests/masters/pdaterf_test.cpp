@@ -1,0 +1,341 @@
+// The customer entry: the number a new customer gets, the copies written back only
+// after OK, a cancel that leaves the record as it was, the payment terms and the folder.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "data/netfunkt.h"
+#include "data/workstation.h"
+#include "dbf/workspace.h"
+#include "lookup/registration.h"
+#include "masters/customerfolder.h"
+#include "masters/customerrules.h"
+#include "masters/masterentry.h"
+#include "masters/mastersactions.h"
+#include "masters/pdaterf.h"
+#include "state/actions.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/folders.h"
+#include "os/launcher.h"
+#include "state/framestate.h"
+#include "state/printoptions.h"
+#include "state/runstate.h"
+#include "state/session.h"
+#include "support/catalogue_tables.h"
+#include "support/installation.h"
+#include "ui/headless/script.h"
+#include "ui/keys.h"
+#include "xb/number.h"
+#include "xb/text.h"
+
+namespace veq {
+namespace {
+
+test::Row customer(const char* nr, const char* name, double skzeit1 = 0, double fallzeit = 30, double skzeit2 = 0) {
+    return {{"PERSNR", xb::Value(std::string(nr))},   {"KURZNAME", xb::Value(std::string(name))},
+            {"ADR1", xb::Value(std::string(name))},   {"ANREDE", xb::Value(std::string("Frau"))},
+            {"PLZ", xb::Value(std::string("53111"))}, {"ORT", xb::Value(std::string("Bonn"))},
+            {"SKZEIT1", xb::Value(skzeit1, 0)},       {"FALLZEIT", xb::Value(fallzeit, 0)},
+            {"SKSATZ1", xb::Value(2.0, 1)},           {"SKZEIT2", xb::Value(skzeit2, 0)},
+            {"SERIEN", xb::Value(std::string("N"))},  {"SK", xb::Value(std::string("J"))}};
+}
+
+class CustomerEntry : public ::testing::Test {
+protected:
+    test::Installation inst;
+    std::filesystem::path stamm = inst.folder("STAMM");
+    ui::headless::Script script;
+
+    CustomerEntry() {
+        registerLookupActions(actionTable());
+        registerMastersActions(actionTable());
+        g<Folders>().stpfad = "F:\\STAMM\\";
+        g<Folders>().faktpfad = inst.driveFolder("FAKT");
+        test::makeCatalogueTable(stamm, "FIKONST1",
+                                 {{{"SK1", xb::Value(14.0, 0)}, {"SK2", xb::Value(20.0, 0)},
+                                   {"SZ1", xb::Value(3.0, 1)}, {"FZ", xb::Value(0.0, 0)}}});
+        test::makeCatalogueTable(stamm, "FIKONST7", {{{"V706", xb::Value(std::string("N"))}}});
+    }
+    void customers(const std::vector<test::Row>& rows, const std::vector<const char*>& deleted = {}) {
+        test::makeCatalogueTable(stamm, "PERSDAT", rows);
+        dbf::WorkArea& p = dbf::workspace().select(area::PERSDAT);
+        ASSERT_TRUE(netopen("PERSDAT", "S", 9, 2, g<Folders>().stpfad,
+                            {"PERSDAT", "PERSKURZ", "PERSDAT2", "PERSPLZ", "PERSORT", "PERSADR3", "PERSTEL", "PERSNAM",
+                             "PERSVOR"}));
+        for (const char* nr : deleted) {
+            p.setOrder(1);
+            ASSERT_TRUE(p.seek(xb::Value(xb::val(nr).value, 0)));
+            ASSERT_TRUE(p.lockRecord());
+            p.deleteRecord();
+        }
+        p.unlock();
+    }
+    void entry(const std::string& nr) { script.dialog("H0500").type("persnrsuch", nr).press("OK"); }
+    ui::headless::DialogExpectation& record() { return script.dialog("H0501"); }
+    void another(const std::string& answer) { script.dialog("H0503").type("antwort", answer).key(ui::key::Enter); }
+    // The customer's field, or "-" when it is not on file.
+    std::string field(const char* nr, const char* name) {
+        dbf::WorkArea& p = dbf::workspace().area(area::PERSDAT);
+        p.setOrder(1);
+        if (!p.seek(xb::Value(xb::val(nr).value, 0))) return "-";
+        const xb::Value v = p.fieldGet(name);
+        return v.isText() ? xb::rtrim(v.text()) : xb::alltrim(xb::str(v.number(), 10, 1));
+    }
+    // The number the key entry offers, left with Abbruch.
+    std::string proposal() {
+        std::string shown;
+        script.dialog("H0500").check([&shown](ui::Dialog& d) {
+            shown = xb::rtrim(ui::headless::findItem(d, "persnrsuch")->buffer);
+        }).key(ui::key::Esc);
+        pdaterfneu();
+        return shown;
+    }
+};
+
+TEST_F(CustomerEntry, TheProposalCountsDeletedCustomersAndAnEmptyTableStartsAtOne) {
+    customers({});
+    EXPECT_EQ(proposal(), "1");
+    dbf::workspace().closeAll();
+    customers({customer("1", "A"), customer("123", "B"), customer("124", "WEG")}, {"124"});
+    EXPECT_EQ(proposal(), "125");  // 124's notes and account keep its number
+    script.verify();
+}
+
+TEST_F(CustomerEntry, EntriesFindTakeOrRefuseANumber) {
+    customers({customer("1", "MEIER"), customer("124", "WEG")}, {"124"});
+    entry("500");
+    record().press("OK");
+    another("J");
+    entry("12ab");  // the digits it begins with
+    record().press("OK");
+    another("J");
+    entry("124");  // a deleted customer's number is not given again
+    script.message("H0500");
+    entry("0124");  // a leading zero is no number to create: the list opens
+    script.dialog("H0502").press("Abbruch");
+    pdaterfneu();
+    script.verify();
+    EXPECT_EQ(field("500", "ANREDE"), "Herrn");
+    EXPECT_EQ(field("500", "FALLZEIT"), "30.0");  // the firm's 0 days net give 30
+    EXPECT_EQ(field("500", "SKZEIT1"), "14.0");
+    EXPECT_EQ(field("500", "IKZ"), "D");
+    EXPECT_EQ(field("12", "KURZNAME"), "");
+    EXPECT_EQ(field("124", "KURZNAME"), "-");
+    EXPECT_EQ(g<FrameState>().bridge3, false);
+}
+
+TEST_F(CustomerEntry, EnterConfirmsTheKeyEntry) {
+    customers({customer("1", "MEIER")});
+    script.dialog("H0500").type("persnrsuch", "1").key(ui::key::Enter);
+    record().press("Abbruch");
+    pdaterfneu();
+    script.verify();
+}
+
+TEST_F(CustomerEntry, ATakenNumberIsToldAndAtTheTopNoNumberIsProposed) {
+    customers({customer("99999", "LETZTER"), customer("7", "WEG")}, {"7"});
+    script.message("H0500");  // "Keine freie Kundennummer"
+    entry("7");
+    script.message("H0500");
+    script.message("H0500");
+    script.dialog("H0500").key(ui::key::Esc);
+    pdaterfneu();
+    script.verify();
+    EXPECT_EQ(field("7", "KURZNAME"), "-");
+}
+
+TEST_F(CustomerEntry, ANumberAnotherWorkstationTookMeanwhileIsRefused) {
+    customers({customer("1", "MEIER")});
+    dbf::WorkArea& pers = dbf::workspace().select(area::PERSDAT);
+    const double proposed = nextFreeNumber(pers);
+    const std::filesystem::path dir = stamm;
+    // After the proposal, before the append: another workstation saves customer 2.
+    test::OtherWorkstation other([dir] {
+        dbf::Workspace w;
+        dbf::WorkArea& a = w.select(1);
+        a.open((dir / "persdat.dbf").string(), "PERSDAT");
+        a.addIndex((dir / "persdat.ntx").string());
+        if (!a.appendBlank()) return false;
+        a.fieldPut("PERSNR", xb::Value(std::string("2")));
+        a.fieldPut("KURZNAME", xb::Value(std::string("ANDERER")));
+        a.unlock();
+        return true;
+    });
+    ASSERT_TRUE(other.held());
+    auto& taken = script.message("H0500");
+    g<DialogState>().wnr = "H0500";
+    EXPECT_EQ(claimNumber(pers, proposed, "Kundennummer"), Claim::Taken);
+    script.verify();
+    EXPECT_EQ(taken.lines()[1], "Kundennummer 2 ist bereits vergeben");
+    EXPECT_EQ(pers.recCount(), 2u);
+    EXPECT_EQ(field("2", "KURZNAME"), "ANDERER");
+}
+
+TEST_F(CustomerEntry, ACancelLeavesTheCustomerAsItWasAndRemovesANewOne) {
+    customers({customer("1", "MEIER")});
+    entry("1");
+    record().type("KURZNAME", "Anders").type("anrededf", "Herrn Dr.").type("ADR1", "Anderer Name")
+        .type("plzdf", "10115").type("ortdf", "Berlin").press("Abbruch");
+    pdaterfneu();
+    entry("2");
+    record().type("KURZNAME", "NEU").press("Abbruch");
+    pdaterfneu();
+    script.verify();
+    for (const auto& [name, value] : std::vector<std::pair<const char*, const char*>>{
+             {"KURZNAME", "MEIER"}, {"ANREDE", "Frau"}, {"ADR1", "MEIER"}, {"PLZ", "53111"}, {"ORT", "Bonn"}})
+        EXPECT_EQ(field("1", name), value) << name;
+    EXPECT_EQ(field("2", "KURZNAME"), "-");
+    EXPECT_EQ(g<Session>().persnrdf, 0);
+}
+
+TEST_F(CustomerEntry, TheSaveWritesTheCopiesAndMakesThePaymentTermsConsistent) {
+    customers({customer("1", "MEIER", 14, 10), customer("2", "BAUER", 8, 30, 0), customer("3", "ZEHN", 10, 10)});
+    for (const char* nr : {"1", "2"}) {
+        entry(nr);
+        record().type("anrededf", "Firma").type("seriendf", "J").press("OK");
+        another("J");
+    }
+    entry("3");
+    record().press("OK");
+    another("N");
+    pdaterfneu();
+    script.verify();
+    EXPECT_EQ(field("1", "SKZEIT1"), "10.0");  // 14 discount days within 10 days net
+    EXPECT_EQ(field("1", "SKSATZ1"), "0.0");
+    EXPECT_EQ(field("2", "SKZEIT2"), "8.0");  // the second period follows the first
+    EXPECT_EQ(field("3", "SKZEIT1"), "10.0");  // equal days stay
+    EXPECT_EQ(field("3", "SKSATZ1"), "2.0");
+    EXPECT_EQ(field("1", "ANREDE"), "Firma");
+    EXPECT_EQ(field("2", "SERIEN"), "J");
+}
+
+TEST_F(CustomerEntry, FromTheListOneCustomerIsEnteredWithoutTheQuestion) {
+    customers({customer("1", "MEIER")});
+    entry("40");
+    record().type("KURZNAME", "VIERZIG").press("OK");
+    g<FrameState>().bridge3 = true;
+    callAction("pdaterf");
+    script.verify();
+    EXPECT_EQ(g<Session>().persnrdf, 40);
+    EXPECT_EQ(field("40", "KURZNAME"), "VIERZIG");
+    EXPECT_FALSE(g<FrameState>().bridge2);
+}
+
+TEST_F(CustomerEntry, TheFolderIsMadeOnceAndAFailureIsTold) {
+    customers({customer("1", "MEIER"), customer("2", "SCHULZ/BAU")});
+    g<Session>().exepfad = inst.driveFolder("PROG");
+    std::ofstream(inst.folder("PROG") / "kverzeichnis.xbm") << "saved\n";
+    int restored = 0;
+    folderSchemeReader() = [&restored](const std::string&) {
+        Folders& f = g<Folders>();
+        // The fourth save finds a scheme whose main folder is missing.
+        f.kfeldhverz = ++restored < 4 ? "F:\\KUNDEN\\" : "F:\\FEHLT\\";
+        f.kfelduverz = "";
+        f.kfeld1 = "persnr";
+        f.kfeld2 = "kurzname";
+        f.kfeld3 = f.kfeld4 = "";
+        return true;
+    };
+    inst.folder("KUNDEN");
+    struct Case { const char* nr; const char* first; };
+    const std::vector<Case> cases = {{"1", "Es wird folgendes Verzeichnis angelegt"},
+                                     {"1", "Verzeichnis existiert bereits"},
+                                     {"2", "Es wird folgendes Verzeichnis angelegt"}};
+    std::vector<ui::headless::MessageExpectation*> told;
+    for (const Case& c : cases) {
+        entry(c.nr);
+        record().type("kverzdf", "J").press("OK");
+        told.push_back(&script.message("H0501"));
+        another("J");
+    }
+    entry("1");
+    record().type("kverzdf", "J").press("OK");
+    told.push_back(&script.message("H0501"));
+    another("N");
+    pdaterfneu();
+    script.verify();
+    folderSchemeReader() = nullptr;
+    for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(told[i]->lines()[1], cases[i].first);
+    EXPECT_EQ(told.back()->lines()[1], "Verzeichnis konnte nicht angelegt werden");
+    EXPECT_TRUE(std::filesystem::is_directory(inst.folder("KUNDEN") / "1 MEIER"));
+    EXPECT_TRUE(std::filesystem::is_directory(inst.folder("KUNDEN") / "2 SCHULZ-BAU"));  // a slash is no folder
+    EXPECT_EQ(field("1", "KVERZ"), "J");
+}
+
+TEST_F(CustomerEntry, TheNameLineIsBuiltFromItsPartsWhenTheFirstNameIsLeft) {
+    customers({customer("1", "MEIER")});
+    struct Case { const char* titel; const char* vorname; std::string name; std::string adr1; };
+    const std::vector<Case> cases = {
+        {"Dr.", "Hans", "Maier", "Dr. Hans Maier"},
+        {"", "Hans", "Maier", "Hans Maier"},
+        {"Dr.", "", "Maier", "Dr.  Maier"},
+        {"Prof. Dr", "Maximiliane", std::string(40, 'x'), ""},  // cut to the 56 of ADR1
+    };
+    dbf::WorkArea& p = dbf::workspace().select(area::PERSDAT);
+    p.goTop();
+    ASSERT_TRUE(p.lockRecord());
+    for (const Case& c : cases) {
+        p.fieldPut("TITEL", xb::Value(std::string(c.titel)));
+        p.fieldPut("VORNAME", xb::Value(std::string(c.vorname)));
+        p.fieldPut("NAME", xb::Value(c.name));
+        ganznamezeig();
+        const std::string want = c.adr1.empty() ? xb::left(std::string(c.titel) + " " + c.vorname + " " + c.name, 56) : c.adr1;
+        EXPECT_EQ(xb::rtrim(p.fieldGet("ADR1").text()), want) << c.titel << "/" << c.vorname;
+    }
+    p.unlock();
+
+    g<RunState>().mitname = "J";
+    entry("1");
+    record().type("TITEL", "Dr.").type("NAME", "Maier").type("VORNAME", "Hans").type("ADR2", "Haus 2").press("OK");
+    another("N");
+    pdaterfneu();
+    EXPECT_EQ(field("1", "ADR1"), "Dr. Hans Maier");
+    g<RunState>().mitname = "N";
+    entry("1");
+    record()
+        .check([](ui::Dialog& d) { EXPECT_EQ(ui::headless::findItem(d, "VORNAME"), nullptr); })
+        .type("ADR1", "Von Hand")
+        .press("OK");
+    another("N");
+    pdaterfneu();
+    g<RunState>().mitname = "J";
+    script.verify();
+    EXPECT_EQ(field("1", "ADR1"), "Von Hand");
+    EXPECT_EQ(field("1", "NAME"), "Maier");
+}
+
+TEST_F(CustomerEntry, TheDialogsKeysAndSwitchesWork) {
+    customers({customer("1", "MEIER")});
+    test::makeCatalogueTable(stamm, "VORDAT",
+                             {{{"VORGANG", xb::Value(10001, 0)}, {"PERSNR", xb::Value("1")}, {"UMSATZ", xb::Value(50.0, 2)}}});
+    g<Folders>().progpfad1 = inst.driveFolder("LOCAL");
+    test::makeCatalogueTable(inst.folder("LOCAL"), "PROGRAMM",
+                             {{{"LFD", xb::Value("1")}, {"PROGTYP", xb::Value("I1")}, {"PROGPFAD", xb::Value("browser")}}});
+    g<PrintOptions>().cprogkenne = "X";
+    os::ScopedRecordingLauncher launcher;
+    entry("1");
+    record()
+        .type("ADR4", "info@meier.de")
+        .type("ADR5", "www.meier.de")
+        .key(ui::key::shift(ui::key::fn(9)))
+        .key(ui::key::shift(ui::key::fn(8)))
+        .key(ui::key::fn(2))
+        .type("kverzdf", "X").press("OK").type("kverzdf", "N").press("OK");
+    script.dialog("H0505").press("OK");  // F2: the jobs of the customer
+    auto& refused = script.message("H0508");
+    another("N");
+    pdaterfneu();
+    script.verify();
+    EXPECT_EQ(refused.lines()[1], "Zulässige Eingaben sind J/N");
+    EXPECT_EQ(field("1", "KVERZ"), "N");
+    const auto& calls = static_cast<os::RecordingLauncher&>(os::launcher()).calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].program, "browser");
+    EXPECT_EQ(calls[0].args, std::vector<std::string>{"http://www.meier.de"});
+    EXPECT_EQ(calls[1].program, "xdg-email");
+    EXPECT_NE(calls[1].args.back().find("info@meier.de"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace veq
