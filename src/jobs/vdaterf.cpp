@@ -8,7 +8,6 @@
 #include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
-#include "state/actions.h"
 #include "state/dialogstate.h"
 #include "state/document.h"
 #include "state/folders.h"
@@ -24,6 +23,7 @@
 #include "jobs/jobmaster.h"
 #include "state/jobcontext.h"
 #include "jobs/vdaterf1.h"
+#include "jobs/vorsuch.h"
 #include "ui/anchor.h"
 #include "ui/keys.h"
 #include "ui/read.h"
@@ -174,20 +174,31 @@ bool numberWindow() {
     return ReadGui(list, ds.titelzeile);
 }
 
-// A new job with its customer goes on to its job list in the document editor.
+// A new job with its customer goes on to its job list in the document editor: the
+// opener takes the job as given, without its job dialog.
 void openJobList() {
     DocumentContext& doc = g<DocumentContext>();
     JobContext& js = g<JobContext>();
+    dbf::Workspace& ws = dbf::workspace();
+    const std::string customer = fieldText(ws.area(area::VORDAT), "PERSNR");
+    doc.vor = "V";
     doc.text1 = "Vorgang ";
     doc.num = true;
     doc.numdf = js.vnrdf;
+    doc.fcopy = true;
     g<DialogState>().esca = false;
-    dbf::Workspace& ws = dbf::workspace();
     ws.closeAll();
     ws.select(1);
     datopen("S");
-    callAction("vorsuch");
+    dbf::WorkArea& customers = ws.select(area::PERSDAT);
+    if (customers.used() && customers.orderCount() >= 3) {
+        customers.setOrder(3);
+        customers.seek(xb::Value(customer));
+    }
+    js.datei3 = g<Folders>().veqpfad + "V" + xb::alltrim(xb::str(js.vnrdf, 10, 0));
+    vorsuch();
     jobMasterOpen("H");
+    doc.fcopy = false;
 }
 
 }  // namespace

@@ -51,15 +51,18 @@ TEST_F(QtAufsuch, OpensAndPicksAJob) {
 }
 
 // The job master entry's three windows on the screen: the number, the customer and the
-// main dialog with its register and addresses, each confirmed with its OK button.
+// main dialog with its register and addresses, each confirmed with its OK button; the
+// new job's list then opens in the document editor, which is closed.
 TEST_F(QtAufsuch, TheJobMasterEntryRunsThroughItsWindows) {
     test::makeMasterSet(inst.root() / "f", false);
     kindFolders();
     test::makeCatalogueTable(stamm, "FIKONST1", {{{"VNR", xb::Value(10001, 0)}}});
     test::makeCatalogueTable(stamm, "FIKONST7", {{{"V708", xb::Value("J")}}});
+    test::makeCatalogueTable(stamm, "FIKONST2", {{{"FIKO9", xb::Value("J")}}});
     makeJobs({{10001, "1", "MEIER", "Dach", day(1, 2, 2024), "J"}},
              {{{"PERSNR", xb::Value("1")}, {"KURZNAME", xb::Value("MEIER")}}});
     std::vector<std::string> titles;
+    std::string editorJob;
     // Each new window as it comes up: its help id noted, the customer typed, OK pressed.
     const ui::Dialog* handled = nullptr;
     int ticks = 0;
@@ -72,6 +75,11 @@ TEST_F(QtAufsuch, TheJobMasterEntryRunsThroughItsWindows) {
         ticks = 0;
         handled = &v->dialog();
         ui::Dialog& d = v->dialog();
+        if (d.item("obrowse")) {  // the editor's line browse
+            editorJob = ws.area(area::DOCUMENT).alias();
+            v->close();
+            return;
+        }
         titles.push_back(d.helpId());
         for (ui::Item& it : d.items())
             if (d.helpId() == "H0702" && it.anchor && it.anchor->name() == "persnrsuch" && d.setFocus(it)) {
@@ -87,6 +95,7 @@ TEST_F(QtAufsuch, TheJobMasterEntryRunsThroughItsWindows) {
     poll.start(20);
     vdaterf9();
     EXPECT_EQ(titles, (std::vector<std::string>{"H0700", "H0702", "H0703"}));
+    EXPECT_EQ(editorJob, "V10002");
     EXPECT_FALSE(g<DialogState>().esca);
     jobs().setOrder(1);
     EXPECT_TRUE(jobs().seek(xb::Value(10002)));

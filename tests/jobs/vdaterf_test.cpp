@@ -44,6 +44,7 @@ protected:
                                  {{{"V708", xb::Value(v708)}, {"V814", xb::Value(v814)}, {"V706", xb::Value("N")},
                                    {"V700", xb::Value("00")}}});
         test::makeCatalogueTable(stamm, "FIKONST1", {{{"VNR", xb::Value(vnr, 0)}, {"KG", xb::Value(1.25, 2)}}});
+        test::makeCatalogueTable(stamm, "FIKONST2", {{{"FIKO9", xb::Value("J")}}});
     }
     void setJobs(const std::vector<Job>& jobs) {
         ws.closeAll();
@@ -66,6 +67,17 @@ protected:
     ui::headless::DialogExpectation& numberWindow() { return script.dialog("H0700"); }
     ui::headless::DialogExpectation& customerWindow() { return script.dialog("H0702"); }
     ui::headless::DialogExpectation& mainWindow() { return script.dialog("H0703"); }
+    // The document editor, open on the job list of job `nr` without the opener's job
+    // dialog; closed again at once.
+    void editorOn(int nr) {
+        script.dialog("Bearbeitung des gewünschten Auftrags")
+            .check([this, nr](ui::Dialog&) {
+                EXPECT_EQ(ws.area(area::DOCUMENT).alias(), "V" + std::to_string(nr));
+                EXPECT_EQ(g<Session>().nummerdf, nr);
+                EXPECT_TRUE(g<DocumentContext>().fcopy);
+            })
+            .key(ui::key::Esc);
+    }
 };
 
 TEST_F(JobEntry, ProposesTheFirstFreeNumber) {
@@ -102,8 +114,10 @@ TEST_F(JobEntry, ANewJobTakesItsCustomerAndTheDefaults) {
     mainWindow().check([&](ui::Dialog& d) {
         EXPECT_NE(d.dump().find("MEIER"), std::string::npos);
     }).press("OK");
+    editorOn(10007);
     vdaterf9();
     script.verify();
+    EXPECT_FALSE(g<DocumentContext>().fcopy);
     EXPECT_EQ(counter(), 10007);
     const test::Row r = record(10007);
     ASSERT_FALSE(r.empty());
@@ -127,6 +141,7 @@ TEST_F(JobEntry, ACustomerWithoutDefaultsGetsTheFirmsAndAnEuroBecomesEur) {
     numberWindow().press("OK");
     customerWindow().type("persnrsuch", "2").press("OK");
     mainWindow().type("WAEHRUNG", "euro").press("OK");
+    editorOn(10007);
     vdaterf9();
     script.verify();
     const test::Row r = record(10007);
@@ -146,6 +161,7 @@ TEST_F(JobEntry, ATextInTheCustomerFieldGoesToTheCustomerSearch) {
     numberWindow().press("OK");
     customerWindow().type("persnrsuch", "abel").press("OK");
     mainWindow().press("OK");
+    editorOn(10007);
     vdaterf9();
     actionTable() = saved;
     script.verify();
@@ -203,6 +219,7 @@ TEST_F(JobEntry, ANewJobFindsTheJobListAnEarlierJobLeft) {
     customerWindow().type("persnrsuch", "1").press("OK");
     mainWindow().press("OK");
     auto& notice = script.message("H0703");
+    editorOn(10007);
     vdaterf9();
     script.verify();
     EXPECT_EQ(test::shownLines(notice).at(1), "Datei V10007 besteht bereits");
