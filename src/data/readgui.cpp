@@ -89,6 +89,11 @@ bool ReadGuiNoDestroy1(ui::GetList& l, const std::string& t) { return run(l, t, 
 bool ReadGui0(ui::GetList& l, const std::string& t) { return run(l, t, gui0); }
 bool ReadGuiOK(ui::GetList& l, const std::string& t) { return run(l, t, guiOK); }
 bool ReadGui1(ui::GetList& l, const std::string& t) { return run(l, t, gui1); }
+bool ReadGui1(ui::GetList& l, const std::string& t, ui::KeyHandler handler) {
+    Runner r = gui1;
+    r.handler = std::move(handler);
+    return run(l, t, r);
+}
 bool ReadGui2(ui::GetList& l, const std::string& t) { return run(l, t, gui1); }
 bool ReadGui3(ui::GetList& l, const std::string& t) { return run(l, t, gui3); }
 bool ReadGui4(ui::GetList& l, const std::string& t) { return run(l, t, gui4); }

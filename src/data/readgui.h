@@ -20,6 +20,9 @@ bool ReadGuiNoDestroy1(ui::GetList& GETList, const std::string& cTitle);
 bool ReadGui0(ui::GetList& GETList, const std::string& cTitle);
 bool ReadGuiOK(ui::GetList& GETList, const std::string& cTitle);
 bool ReadGui1(ui::GetList& GETList, const std::string& cTitle);
+// ReadGui1 with the caller's key handler: the keys it takes act in this dialog alone,
+// not in the dialogs its fields open.
+bool ReadGui1(ui::GetList& GETList, const std::string& cTitle, ui::KeyHandler handler);
 bool ReadGui2(ui::GetList& GETList, const std::string& cTitle);
 bool ReadGui3(ui::GetList& GETList, const std::string& cTitle);
 bool ReadGui4(ui::GetList& GETList, const std::string& cTitle);

@@ -12,6 +12,7 @@
 #include "dbf/workspace.h"
 #include "jobs/documentbuild.h"
 #include "jobs/jobdialogs.h"
+#include "lookup/detail.h"
 #include "lookup/numsuch.h"
 #include "os/filetools.h"
 #include "print/pkorval.h"
@@ -28,6 +29,7 @@
 #include "state/workstation.h"
 #include "tables/neudat.h"
 #include "ui/anchor.h"
+#include "ui/keys.h"
 #include "ui/read.h"
 #include "xb/date.h"
 #include "xb/number.h"
@@ -64,6 +66,13 @@ bool checkJob(double& checked) {
     return pick.fieldAccepts();
 }
 
+// F10 shows the detail window of the job's customer and comes back to the dialog.
+int customerDetailOnF10(const ui::Event& e, ui::Dialog&, ui::Item*) {
+    if (e.kind != ui::KeyboardEvent || e.mp1 != ui::key::fn(10)) return 1;
+    detail();
+    return ui::Swallow;
+}
+
 bool parameters(Pass& p, double& checked) {
     DocumentContext& doc = g<DocumentContext>();
     Session& s = g<Session>();
@@ -86,7 +95,7 @@ bool parameters(Pass& p, double& checked) {
     gl.text(14.5, 5, "Druck Titel J/N");
     gl.get(14.5, 30, ui::anchor(p.mittitel, "mittitel"), "!").withValid(oneOf(p.mittitel, "JN"));
     frameButtons(gl);
-    return ReadGui1(gl, kTitle) && !g<DialogState>().esca;
+    return ReadGui1(gl, kTitle, customerDetailOnF10) && !g<DialogState>().esca;
 }
 
 // PVORGANG open exclusive and empty in work area 111, made from its layout when missing.

@@ -157,6 +157,22 @@ TEST_F(Positionsliste, ANumberConfirmedWithoutItsCheckIsCheckedBeforeTheList) {
     EXPECT_EQ(jobField("VNR", 99), "");
 }
 
+TEST_F(Positionsliste, F10ShowsTheJobsCustomerAndComesBackToTheDialog) {
+    script.dialog("Ausdruck Vorgangsliste")
+        .type("vor", "A")
+        .type("nummerdf", "1234")
+        .key(Tab)
+        .key(fn(10))
+        .check([](ui::Dialog& d) { EXPECT_FALSE(d.ended()); })
+        .key(Esc);
+    script.dialog("Detailanzeige Kundendaten")
+        .check([](ui::Dialog& d) { EXPECT_NE(d.dump().find("MUELLER"), std::string::npos); })
+        .key(Esc);
+    vorgang();
+    script.verify();
+    EXPECT_TRUE(runs.runs.empty());
+}
+
 TEST_F(Positionsliste, TheFormPrintsHeadingsColumnsAndPageCountIntoAPdf) {
     parameters("A", "J", "J");
     printHint();
