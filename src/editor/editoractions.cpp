@@ -10,7 +10,10 @@
 #include "editor/totalsactions.h"
 #include "editor/vorerf1.h"
 #include "editor/vortext.h"
+#include "editor/dteinles.h"
+#include "editor/vorflosk.h"
 #include "editor/vortext2.h"
+#include "editor/vortext3.h"
 #include "editor/vormaske.h"
 #include "editor/vormask4.h"
 #include "lookup/pickerservices.h"
@@ -53,6 +56,16 @@ void registerEditorActions(ActionTable& table) {
     registerAction(table, "vortext2d", [] { vortext2d(); });
     registerAction(table, "vortext2t", [] { vortext2t(); });
     registerAction(table, cmd::vortext2s, [] { vortext2s(); });
+    // The letter keys T and D (textkenn), F (the text block), the take-over after a new
+    // article line, and the memo views reached by name.
+    registerAction(table, "vortext2", onEditor([](Vormaske& v) { vortext2(v); }));
+    registerAction(table, "vorflosk", onEditor([](Vormaske& v) { vorflosk(v); }));
+    registerAction(table, "vorflos2", onEditor([](Vormaske& v) { vorflos2(v); }));
+    registerAction(table, "VORFLOS1", onEditor([](Vormaske& v) { VORFLOS1(v); }));
+    registerAction(table, "dteinles", onEditor([](Vormaske& v) { dteinles(v); }));
+    registerAction(table, "arttextcrlese", onEditor([](Vormaske& v) { arttextcrlese(v); }));
+    registerAction(table, "arttextcrlese1", onEditor([](Vormaske& v) { arttextcrlese1(v); }));
+    registerAction(table, "vortext2m", onEditor([](Vormaske& v) { vortext2m(v); }));
     pickerServices().detailansicht = detailansicht;
     registerTotalsActions(table);
     registerPricingActions(table);

@@ -45,6 +45,10 @@ struct Vormaske {
     bool keyq = false;         // the line entry re-reads the current line's article
     double aposdf = 0;         // entry values shared by the line entry and the letter commands
     std::string gadf, teildf, flosein;
+    std::string textkenn;            // the text the letter command edits: "T" free, "D" dimension
+    std::string tbspeicher = "N";    // store the adjusted text block
+    std::string textfelddf;          // memo text gathered from text lines
+    int weite = 40;                  // width the text functions split at
     double zeilzahl = 0, zeilen = 0;
     double artohne = 0, artohnemin = 0, artohnelohn = 0;
     double ausgangapos = 0;    // line the comparison view starts from

@@ -1,9 +1,12 @@
 #include "editor/vortext2.h"
 
 #include "common/dialogkit.h"
+#include "common/edittext.h"
+#include "common/memolines.h"
 #include "common/nbox.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
+#include "editor/editorstate.h"
 #include "editor/linefields.h"
 #include "editor/vortext.h"
 #include "editor/vortext3.h"
@@ -175,6 +178,61 @@ void vortext2t(const std::string& bestnr) {
     const bool confirmed = ReadGuiPGDN(gl, "Erfassung/Korrektur Textzeilen") && !g<DialogState>().esca;
     if (confirmed) sepschreibe(a, TextBlockWrite{textkey::TEXTZEILE, gridRows(b.texts), b.actapos, b.records, b.actrecno, bestnr});
     else if (b.actrecno != 0) a.goTo(b.actrecno);
+}
+
+namespace {
+
+int fieldWidth(const dbf::WorkArea& a, std::string_view field) {
+    const int pos = a.fieldPos(field);
+    return pos == 0 ? textWidth() : a.structure()[static_cast<std::size_t>(pos - 1)].len;
+}
+
+std::string withoutLineEnds(const std::string& s) { return xb::strtran(xb::strtran(s, "\r", ""), "\n", ""); }
+
+// A memo line as a text of the line: a leading line feed goes.
+std::string lineTextOf(const std::string& memoLine) {
+    return memoLine.rfind('\n', 0) == 0 ? memoLine.substr(1) : memoLine;
+}
+
+}  // namespace
+
+void vortext2(Vormaske& v) {
+    dbf::WorkArea& a = dbf::workspace().select(v.vorselect);
+    const bool dimension = v.textkenn != "T";
+    const std::string_view keyword = dimension ? textkey::DIMTEXT : textkey::TEXTZEILE;
+    const std::uint32_t start = a.eof() ? 0 : static_cast<std::uint32_t>(a.recno());
+    const int width = textWidth();
+    std::string text;
+    std::vector<std::uint32_t> gathered;
+    for (; !a.eof() && isTextLine(a, keyword); a.skip()) {
+        text += xb::padr(withoutLineEnds(lineText(a, "ARTTEXT1")), width) + "\r\n";
+        const std::string second = xb::alltrim(withoutLineEnds(lineText(a, "ARTTEXT2")));
+        if (dimension || !second.empty()) text += xb::padr(second, width) + "\r\n";
+        gathered.push_back(static_cast<std::uint32_t>(a.recno()));
+    }
+    if (start != 0) a.goTo(start);
+
+    MemoEdit m;
+    m.cmemo = text;
+    m.weite = fieldWidth(a, "ARTTEXT1");
+    m.aposdf = v.aposdf;
+    m.vorflosk = true;
+    EditText(m, true, dimension ? "D" : "T", 15);
+    // A cancelled edit leaves the old lines as they stand.
+    if (!m.lOk) return;
+    v.aposdf = m.aposdf;
+
+    const std::vector<std::string> lines = memoLines(m.cmemo, m.weite, 5);
+    std::vector<TextRow> rows;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        TextRow r{lineTextOf(lines[k]), {}};
+        if (dimension && k + 1 < lines.size()) r.text2 = lineTextOf(lines[++k]);
+        rows.push_back(r);
+    }
+    NewLines n;
+    n.teil = v.teildf;
+    if (writeTextBlock(a, TextBlockWrite{keyword, rows, v.aposdf, gathered, 0, {}}, n))
+        v.aposdf += 2.0 * static_cast<double>(rows.size());
 }
 
 void vortext2d() { editBlock({textkey::DIMTEXT, "H1921", true, dimschreibe}); }

@@ -13,6 +13,8 @@ class WorkArea;
 
 namespace veq {
 
+struct Vormaske;
+
 // The block as read at the cursor line.
 struct TextBlock {
     std::vector<std::string> texts;           // 98 texts of the text width (text k at k-1)
@@ -39,6 +41,12 @@ int zeilenmax(int page);
 // table (the document, or the order lines with `bestnr` for BESTNR) as 17 rows and a
 // start number. A cancelled edit leaves the table as it was.
 void vortext2t(const std::string& bestnr = {});
+
+// The run of free text lines ("T" in textkenn) or dimension-text lines ("D") at the
+// cursor edited as one running text, then written as lines of the text width numbered
+// from aposdf in steps of 2 in place of the old run. A cancelled edit changes nothing;
+// aposdf ends past the last line written.
+void vortext2(Vormaske& v);
 
 void vortext2d();
 void vortext2s();

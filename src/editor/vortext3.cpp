@@ -1,17 +1,17 @@
 #include "editor/vortext3.h"
 
-#include <algorithm>
-
 #include "common/dialogkit.h"
-#include "common/nbox.h"
-#include "data/netfunkt.h"
+#include "common/memolines.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
+#include "editor/editorstate.h"
 #include "editor/linefields.h"
 #include "editor/vortext.h"
 #include "state/dialogstate.h"
+#include "state/workstation.h"
 #include "ui/anchor.h"
 #include "ui/getlist.h"
+#include "ui/read.h"
 #include "xb/text.h"
 
 namespace veq {
@@ -30,100 +30,56 @@ std::vector<TextRow> gridRows(const std::vector<std::string>& texts) {
 
 namespace {
 
-bool isOld(const TextBlockWrite& w, std::uint32_t rec) {
-    return std::find(w.oldRecords.begin(), w.oldRecords.end(), rec) != w.oldRecords.end();
-}
+std::string withoutLineEnds(const std::string& s) { return xb::strtran(xb::strtran(s, "\r", ""), "\n", ""); }
 
-// The lowest line number at or above the start among the lines that stay; 0 when none.
-// In line-number order the search starts at the start number; a table without an index
-// is walked whole.
-double nextLineNumber(dbf::WorkArea& a, const TextBlockWrite& w) {
-    const bool ordered = a.orderCount() > 0;
-    if (ordered)
-        a.seek(xb::Value(w.startApos, 0), true);
-    else
-        a.goTop();
-    double next = 0;
-    for (; !a.eof(); a.skip()) {
-        const double n = lineNumber(a, "APOS");
-        if (a.deleted() || isOld(w, static_cast<std::uint32_t>(a.recno())) || n < w.startApos) continue;
-        if (next == 0 || n < next) next = n;
-        if (ordered) break;
-    }
-    return next;
-}
-
-// Whether the numbers may be handed out: within six digits, and past the next line
-// only when the user says so (existing lines keep their numbers).
-bool numbersAccepted(dbf::WorkArea& a, const TextBlockWrite& w) {
-    const double last = w.startApos + 2.0 * (static_cast<double>(w.rows.size()) - 1);
-    if (w.startApos < 1 || last > kMaxLineNumber) {
-        nbox(1, g<DialogState>().wnr, 2,
-             {"Die Zeilennummern der Textzeilen liegen nicht zwischen 1 und 999999.",
-              "Die Textzeilen bleiben unverändert."});
-        return false;
-    }
-    const double next = nextLineNumber(a, w);
-    if (next == 0 || last < next) return true;
-    std::string antwort = "N";
-    ui::GetList q;
-    q.text(1, 60, g<DialogState>().wnr);
-    q.text(3, 5, "Die Textzeilen reichen bis Zeile " + std::to_string(static_cast<long>(last)) + ",");
-    q.text(4.5, 5, "die folgende Zeile hat die Nummer " + std::to_string(static_cast<long>(next)) + ".");
-    q.text(6, 5, "Trotzdem schreiben J/N");
-    q.get(6, 33, ui::anchor(antwort, "antwort"), "!").withValid(oneOf(antwort, "JN"));
-    frameButtons(q);
-    return ReadGui(q, "Textzeilen") && !g<DialogState>().esca && antwort == "J";
-}
-
-void fill(dbf::WorkArea& a, const TextBlockWrite& w, const TextRow& r, double apos) {
-    a.fieldPut("APOS", xb::Value(apos, 0));
-    a.fieldPut("ARTSCH", xb::Value(std::string(w.keyword)));
-    a.fieldPut("ARTTEXT1", xb::Value(r.text1));
-    a.fieldPut("ARTTEXT2", xb::Value(r.text2));
-    if (a.hasField("GA"))
-        a.fieldPut("GA", xb::Value("N"));
-    else if (a.hasField("BESTNR"))
-        a.fieldPut("BESTNR", xb::Value(w.bestnr));
-}
-
-// Deletes the records; on a shared table each under its own lock.
-void deleteRecords(dbf::WorkArea& a, const std::vector<std::uint32_t>& recs) {
-    for (std::uint32_t rec : recs) {
-        a.goTo(rec);
-        if (a.eof() || !a.lockRecord()) continue;
-        a.deleteRecord();
-        a.unlock();
-    }
+// The memo editor over `text` at `width`: its soft line breaks become hard ones.
+std::string memoEdit(std::string text, int width) {
+    ui::GetList gl;
+    gl.memo(1, 1, width, 40, ui::anchor(text, "cmemo"));
+    okCancelButtons(gl, 42);
+    ui::ReadOptions o;
+    o.helpId = g<DialogState>().wnr;
+    ui::read(gl, "TITEL", o);
+    std::string hard;
+    for (const std::string& line : memoLines(text, width, 4)) hard += xb::rtrim(line) + "\r\n";
+    return hard;
 }
 
 }  // namespace
 
-bool writeTextBlock(dbf::WorkArea& a, const TextBlockWrite& w) {
-    bool done = numbersAccepted(a, w);
-    if (done) {
-        std::vector<std::uint32_t> written;
-        double apos = w.startApos;
-        for (const TextRow& r : w.rows) {
-            if (!addrec()) {
-                done = false;
-                break;
-            }
-            written.push_back(a.recno());
-            fill(a, w, r, apos);
-            a.unlock();
-            apos += 2;
-        }
-        if (done) {
-            deleteRecords(a, w.oldRecords);
-        } else {
-            deleteRecords(a, written);
-            nbox(1, g<DialogState>().wnr, 2,
-                 {"Eine Textzeile konnte nicht angefügt werden.", "Die bisherigen Textzeilen bleiben unverändert."});
-        }
-    }
-    if (w.returnRecord != 0) a.goTo(w.returnRecord);
-    return done;
+void arttextcrlese(Vormaske& v) {
+    const dbf::WorkArea& a = dbf::workspace().current();
+    v.textfelddf += lineText(a, "ARTTEXT1") + lineText(a, "ARTTEXT2");
+}
+
+void arttextcrlese1(Vormaske& v) {
+    const dbf::WorkArea& a = dbf::workspace().current();
+    v.textfelddf += xb::padr(withoutLineEnds(lineText(a, "ARTTEXT1")), v.weite) + "\n";
+    v.textfelddf += xb::padr(xb::alltrim(withoutLineEnds(lineText(a, "ARTTEXT2"))), v.weite) + "\n";
+}
+
+std::string vortext2m(Vormaske& v) {
+    dbf::WorkArea& a = dbf::workspace().current();
+    const int pos = a.fieldPos("ARTTEXT1");
+    v.weite = pos == 0 ? textWidth() : a.structure()[static_cast<std::size_t>(pos - 1)].len;
+    std::string text;
+    for (; !a.eof() && isTextLine(a, textkey::TEXTZEILE); a.skip())
+        text += lineText(a, "ARTTEXT1") + "\r" + lineText(a, "ARTTEXT2") + "\r";
+    const std::string edited = memoEdit(text, v.weite);
+
+    v.flosein = "J";
+    v.tbspeicher = "N";
+    const Workstation& w = g<Workstation>();
+    ui::GetList gl;
+    gl.text(w.wrow - 5.5, 5, std::string(static_cast<std::size_t>(v.weite), '_'));
+    gl.text(w.wrow - 4.5, 5, "Textbaustein einlesen J/N");
+    gl.get(w.wrow - 4.5 + w.hz, 35, ui::anchor(v.flosein, "flosein"), "!").withValid(oneOf(v.flosein, "JN"));
+    gl.text(w.wrow - 3, 5, "Textbaustein speichern J/N");
+    gl.get(w.wrow - 3 + w.hz, 35, ui::anchor(v.tbspeicher, "tbspeicher"), "!").withValid(oneOf(v.tbspeicher, "JN"));
+    frameButtons(gl);
+    ReadGui1(gl, g<DialogState>().titelzeile);
+    dbf::workspace().select(v.vorselect);
+    return edited;
 }
 
 bool dimschreibe(dbf::WorkArea& a, TextBlockWrite w) {
