@@ -38,17 +38,12 @@ void wrapParagraph(const std::u32string& p, std::size_t width, std::size_t tab, 
         if (line.size() + word <= width) {
             line.append(p, i, word);
             i = end;
-        } else if (line.empty() || word > width) {
-            // A word longer than the width is cut at the width, also mid-line.
-            const std::size_t take = width - line.size();
-            if (take == 0) {
-                emit();
-                continue;
-            }
-            line.append(p, i, take);
-            i += take;
-            emit();
+        } else if (!line.empty()) {
+            emit();  // the word starts the next line
         } else {
+            // A word longer than the width is cut at the width.
+            line.append(p, i, width);
+            i += width;
             emit();
         }
     }
