@@ -368,6 +368,39 @@ TEST_F(TakeOver, GroupLinesBelongToTheGroupAndACancelTakesNothing) {
     EXPECT_EQ(records(), before);
 }
 
+TEST_F(TakeOver, DimensionTextsBringTheLongTextsTheyNameAndFillTheirValues) {
+    article("5");
+    ws.closeAll();
+    auto dimLine = [](const char* ukz, const char* ltnr, const char* text) {
+        return Row{{"LIEFERER", xb::Value("01")}, {"ARTSCH", xb::Value("KABEL")}, {"UKZ", xb::Value(ukz)},
+                   {"LTNR", xb::Value(ltnr)}, {"ARTTEXT1", xb::Value(text)}};
+    };
+    auto ltLine = [](const char* ltnr, const char* znr, const char* text) {
+        return Row{{"LIEFERER", xb::Value("01")}, {"LTNR", xb::Value(ltnr)}, {"ZNR", xb::Value(znr)},
+                   {"LTEXT", xb::Value(text)}};
+    };
+    makeCatalogueTable(driveF / "VEQ", "DIMTEXT",
+                       {dimLine("F", "", "Maße:"), dimLine("T", "L2", ""), dimLine("X", "", "nicht gezeigt"),
+                        dimLine("E", "L3", "1200$"), dimLine("E", "L3", "30")});
+    makeCatalogueTable(driveF / "VEQ", "LANGTEXT",
+                       {ltLine("L2", "001", "Zwei a"), ltLine("L2", "002", "Zwei b"),
+                        ltLine("L3", "001", "Länge $$$$ mm"), ltLine("L3", "002", "Breite $$ cm")});
+    ASSERT_TRUE(datopen("S").ok);
+    ws.area(area::ARTIKEL).setOrder(1);
+    ws.area(area::ARTIKEL).seek(xb::Value("KABEL"));
+    offer({textLine(300, "KABEL", "Kabel", "NYM"), line(400, "ROHR")});
+    cursorOn(300);
+    script.dialog("Artikelzeile").press("OK");
+    dteinles(v);
+    script.verify();
+    EXPECT_EQ(shown(), (std::vector<Shown>{{300, "KABEL", "Kabel", "NYM", "1", "N"},
+                                           {302, "DIMTEXT", "Maße:", "Zwei a", "2", "N"},
+                                           {304, "DIMTEXT", "Zwei b", "Länge 1200 mm", "2", "N"},
+                                           {306, "DIMTEXT", "Breite 30 cm", "", "2", "N"},
+                                           {308, "DIMTEXT", "", "", "2", "N"},
+                                           {400, "ROHR", "", "", "1", "N"}}));
+}
+
 TEST_F(TakeOver, ALongTextAloneIsOfferedWhateverTheCode) {
     article("L");
     ws.closeAll();
