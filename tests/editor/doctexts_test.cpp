@@ -9,6 +9,7 @@
 #include "editor/editorstate.h"
 #include "editor/vorflosk.h"
 #include "editor/vortext2.h"
+#include "editor/vortext3.h"
 #include "editor_fixture.h"
 #include "state/runstate.h"
 #include "support/catalogue_tables.h"
@@ -179,6 +180,39 @@ TEST_F(DocTexts, LinesThatDoNotFitBeforeTheNextLineAreAskedFirst) {
     script.verify();
     EXPECT_EQ(records(), before);
     EXPECT_EQ(v.aposdf, 102);
+}
+
+TEST_F(DocTexts, TextLinesGoIntoTheMemoBufferAsStoredOrCleaned) {
+    offer({textLine(100, "TEXTZEILE", "  zwei vorn", "  beidseits  "), textLine(102, "TEXTZEILE", "mit\r\numbruch")});
+    v.weite = 20;
+    cursorOn(100);
+    arttextcrlese1(v);
+    cursorOn(102);
+    arttextcrlese1(v);
+    EXPECT_EQ(v.textfelddf, xb::padr("  zwei vorn", 20) + "\n" + xb::padr("beidseits", 20) + "\n" +
+                                xb::padr("mitumbruch", 20) + "\n" + std::string(20, ' ') + "\n");
+    v.textfelddf.clear();
+    arttextcrlese(v);
+    EXPECT_EQ(v.textfelddf, xb::padr("mit\r\numbruch", 40) + std::string(40, ' '));
+}
+
+TEST_F(DocTexts, TheMemoViewOfTextLinesWritesNothing) {
+    offer({line(100, "KABEL"), textLine(102, "TEXTZEILE", "eins", "zwei"), line(200, "ROHR")});
+    const auto before = records();
+    for (double at : {100.0, 102.0}) {
+        cursorOn(at);
+        std::string shownText;
+        script.dialog("TITEL").check([&](ui::Dialog& d) {
+            for (ui::Item& it : d.items())
+                if (it.anchor && it.anchor->name() == "cmemo") shownText = it.anchor->get().text();
+        }).press("OK");
+        script.dialog("").type("tbspeicher", "J").press("OK");
+        vortext2m(v);
+        script.verify();
+        EXPECT_EQ(xb::alltrim(shownText).empty(), at == 100.0);
+        EXPECT_EQ(v.tbspeicher, "J");
+    }
+    EXPECT_EQ(records(), before);
 }
 
 // The text-block table of the tests: a block of three lines, one with a comment line,
