@@ -29,7 +29,7 @@ std::string lineAt(const std::vector<std::string>& lines, std::size_t k) {
 // The planned rows after the current line, written as one block numbered on from it;
 // then the current line's own texts, when the code gives it some. Nothing is written
 // when the numbers are refused or an append fails.
-void place(TextTakeOver& t, const std::vector<TextRow>& rows, const std::optional<TextRow>& current,
+bool place(TextTakeOver& t, const std::vector<TextRow>& rows, const std::optional<TextRow>& current,
            bool onlySecond = false) {
     dbf::WorkArea& doc = t.doc;
     dbf::workspace().select(doc.number());
@@ -39,7 +39,7 @@ void place(TextTakeOver& t, const std::vector<TextRow>& rows, const std::optiona
     n.ga = groupKind(doc);
     if (!writeTextBlock(doc, TextBlockWrite{kDimtext, rows, t.aposdf + 2, {}, 0, {}}, n)) {
         doc.goTo(line);
-        return;
+        return false;
     }
     const std::uint32_t last = static_cast<std::uint32_t>(doc.recno());
     t.aposdf += 2.0 * static_cast<double>(rows.size());
@@ -49,18 +49,19 @@ void place(TextTakeOver& t, const std::vector<TextRow>& rows, const std::optiona
         doc.fieldPut("ARTTEXT2", xb::Value(current->text2));
     }
     doc.goTo(rows.empty() ? line : last);
+    return !rows.empty() || current.has_value();
 }
 
 }  // namespace
 
-void leinl(TextTakeOver& t, const std::string& tkz1) {
+bool leinl(TextTakeOver& t, const std::string& tkz1) {
     dbf::Workspace& ws = dbf::workspace();
     const dbf::WorkArea& art = ws.area(area::ARTIKEL);
     dbf::WorkArea& lt = ws.area(area::LANGTEXT);
-    if (!lt.used() || !art.hasField("LTNR")) return;
+    if (!lt.used() || !art.hasField("LTNR")) return false;
     const std::string ltnr = fieldText(art, "LTNR");
     lt.setOrder(1);
-    if (!lt.seek(xb::Value(fieldText(art, "LIEFERER") + ltnr))) return;
+    if (!lt.seek(xb::Value(fieldText(art, "LIEFERER") + ltnr))) return false;
     std::vector<std::string> lines;
     for (; !lt.eof() && lines.size() < kLongTextLines && fieldText(lt, "LTNR") == ltnr; lt.skip())
         if (!xb::alltrim(fieldText(lt, "LTEXT")).empty()) lines.push_back(fieldText(lt, "LTEXT"));
@@ -87,10 +88,10 @@ void leinl(TextTakeOver& t, const std::string& tkz1) {
         if (xb::alltrim(lastText).empty()) lastText = endText;
         else rows.push_back({endText, {}});
     }
-    place(t, rows, current);
+    return place(t, rows, current);
 }
 
-void dimeinl(TextTakeOver& t, const std::string& artschdf) {
+bool dimeinl(TextTakeOver& t, const std::string& artschdf) {
     const std::string tkz1 = xb::alltrim(fieldText(dbf::workspace().area(area::ARTIKEL), "TKZ1"));
     const std::vector<std::string> lines = dimeinf(artschdf);
     std::optional<TextRow> current;
@@ -102,7 +103,7 @@ void dimeinl(TextTakeOver& t, const std::string& artschdf) {
     std::vector<TextRow> rows;
     for (std::size_t k = start; k <= lines.size(); k += 2) rows.push_back({lines[k - 1], lineAt(lines, k + 1)});
     rows.push_back({});
-    place(t, rows, current, true);
+    return place(t, rows, current, true);
 }
 
 }  // namespace veq

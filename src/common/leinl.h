@@ -22,11 +22,13 @@ struct TextTakeOver {
 // `tkz1`: "1" and "3" put its first two lines into the current line, "4" and "6" into a
 // new line, any other code starts with line 1 in new lines; "1" with the article's TKZ2
 // "0" closes it with the article's second text. Nothing without a long text.
-void leinl(TextTakeOver& t, const std::string& tkz1);
+// Answers whether the document changed.
+bool leinl(TextTakeOver& t, const std::string& tkz1);
 
 // The dimension text of the article (DIMTEXT positioned on its first line, `artschdf`
 // its number) in new lines, closed by one empty line; with the article's own TKZ1 "2"
 // its first line replaces the current line's second text.
-void dimeinl(TextTakeOver& t, const std::string& artschdf);
+// Answers whether the document changed.
+bool dimeinl(TextTakeOver& t, const std::string& artschdf);
 
 }  // namespace veq

@@ -87,17 +87,17 @@ bool dteinles(Vormaske& v) {
             bool taken = false;
             if (oneCodeOf(tkz1, "1346A") && hasLongTextNumber(art)) {
                 ws.select(area::ARTIKEL);
-                leinl(t, tkz1);
+                v.satzneu = leinl(t, tkz1) || v.satzneu;
             }
             art.goTo(dimartrecno);
             if (oneCodeOf(tkz1, "2356A") && onDimensionText()) {
                 ws.select(area::ARTIKEL);
-                dimeinl(t, artschdf);
+                v.satzneu = dimeinl(t, artschdf) || v.satzneu;
                 taken = true;
             }
             if (stored == "0" && !taken && confirmedAnyway(v) && onDimensionText()) {
                 ws.select(area::ARTIKEL);
-                dimeinl(t, artschdf);
+                v.satzneu = dimeinl(t, artschdf) || v.satzneu;
             }
         }
     } else if (hasLongTextNumber(art)) {
@@ -106,7 +106,7 @@ bool dteinles(Vormaske& v) {
             lt.setOrder(1);
             if (lt.seek(xb::Value(fieldText(art, "LIEFERER") + fieldText(art, "LTNR"))) && asked(v, tkz1)) {
                 ws.select(area::ARTIKEL);
-                leinl(t, xb::alltrim(tkz1));
+                v.satzneu = leinl(t, xb::alltrim(tkz1)) || v.satzneu;
             }
         }
     }

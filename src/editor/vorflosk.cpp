@@ -202,8 +202,10 @@ bool vorflos2(Vormaske& v) {
     n.step = 5;
     n.teil = v.teildf;
     n.ga = v.gadf;
-    if (writeTextBlock(doc, TextBlockWrite{textkey::TEXTZEILE, rows, v.aposdf, {}, 0, {}}, n))
+    if (writeTextBlock(doc, TextBlockWrite{textkey::TEXTZEILE, rows, v.aposdf, {}, 0, {}}, n)) {
         v.aposdf += 5.0 * static_cast<double>(rows.size());
+        v.satzneu = true;
+    }
     v.zeilzahl = 0;
     return true;
 }

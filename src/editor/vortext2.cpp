@@ -11,6 +11,7 @@
 #include "editor/vortext.h"
 #include "editor/vortext3.h"
 #include "state/dialogstate.h"
+#include "state/document.h"
 #include "state/workstation.h"
 #include "ui/anchor.h"
 #include "ui/getlist.h"
@@ -214,6 +215,7 @@ void vortext2(Vormaske& v) {
 
     MemoEdit m;
     m.cmemo = text;
+    m.artschdf = g<DocumentContext>().artschdf;
     m.weite = fieldWidth(a, "ARTTEXT1");
     m.aposdf = v.aposdf;
     m.vorflosk = true;
@@ -231,8 +233,10 @@ void vortext2(Vormaske& v) {
     }
     NewLines n;
     n.teil = v.teildf;
-    if (writeTextBlock(a, TextBlockWrite{keyword, rows, v.aposdf, gathered, 0, {}}, n))
+    if (writeTextBlock(a, TextBlockWrite{keyword, rows, v.aposdf, gathered, 0, {}}, n)) {
         v.aposdf += 2.0 * static_cast<double>(rows.size());
+        v.satzneu = true;
+    }
 }
 
 void vortext2d() { editBlock({textkey::DIMTEXT, "H1921", true, dimschreibe}); }

@@ -97,6 +97,7 @@ TEST_F(DocTexts, KeyTOnAnArticleLineWritesANewTextWrappedAtTheWidth) {
                                            {106, "TEXTZEILE", "iiiiiiiii jjjjjjjjj", "", "3", "N"},
                                            {200, "ROHR", "", "", "1", "N"}}));
     EXPECT_EQ(v.aposdf, 108);
+    EXPECT_TRUE(v.satzneu);
 }
 
 TEST_F(DocTexts, KeyDGathersFromTheCursorAndWritesTwoMemoLinesToALine) {
@@ -132,6 +133,7 @@ TEST_F(DocTexts, ACancelledEditLeavesTheDocumentRecordForRecord) {
         vortext2(v);
         script.verify();
         EXPECT_EQ(records(), before);
+        EXPECT_FALSE(v.satzneu);
     }
 }
 
@@ -338,6 +340,7 @@ protected:
         v.aposdf = 300;
         v.teildf = "2";
         v.dtanz = "J";
+        v.satzneu = false;
     }
 };
 
@@ -381,6 +384,7 @@ TEST_F(TakeOver, TheProcessingCodeDecidesWhatIsTakenOverAndWhere) {
         dteinles(v);
         script.verify();
         EXPECT_EQ(shown(), c.lines);
+        EXPECT_EQ(v.satzneu, c.lines.size() > 2);
     }
 }
 
