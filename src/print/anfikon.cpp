@@ -40,25 +40,6 @@ bool readConstants(HeaderConstants& c) {
     return true;
 }
 
-// Writes one table's values under the lock of its one record; false when the table
-// could not be opened or the lock was refused (nothing written then).
-template <typename Write>
-bool writeLocked(int no, const char* table, Write write) {
-    const KeepSelected keep;
-    if (!openSettingsShared(no, table)) return false;
-    bool written = false;
-    {
-        const RecordLock lock;
-        if (lock.held()) {
-            write(dbf::workspace().area(no));
-            dbf::workspace().area(no).commit();
-            written = true;
-        }
-    }
-    zuneu(no);
-    return written;
-}
-
 void buildDialog(ui::GetList& gl, HeaderConstants& c) {
     frameTop(gl);
     const double hz = g<Workstation>().hz;
@@ -94,13 +75,13 @@ void anfikon() {
         g<DialogState>().esca = true;
         return;
     }
-    writeLocked(area::FIKONST3, "FIKONST3", [&](dbf::WorkArea& k3) {
+    writeSettingsLocked(area::FIKONST3, "FIKONST3", [&](dbf::WorkArea& k3) {
         k3.fieldPut("AFIKO3", xb::Value(c.afiko3));
         k3.fieldPut("AFIKO5", xb::Value(c.afiko5));
         k3.fieldPut("AFIKO1", xb::Value(c.afiko1));
         for (std::size_t n = 0; n < 4; ++n) k3.fieldPut("NT" + std::to_string(n + 1), xb::Value(c.nt[n]));
     });
-    writeLocked(area::FIKONST1, "FIKONST1",
+    writeSettingsLocked(area::FIKONST1, "FIKONST1",
                 [&](dbf::WorkArea& k1) { k1.fieldPut("SK2", xb::Value(c.sk2, 0)); });
 }
 

@@ -74,6 +74,22 @@ bool openSettingsShared(int no, const char* table) {
     return true;
 }
 
+bool writeSettingsLocked(int no, const char* table, const std::function<void(dbf::WorkArea&)>& write) {
+    const KeepSelected keep;
+    if (!openSettingsShared(no, table)) return false;
+    bool written = false;
+    {
+        const RecordLock lock;
+        if (lock.held()) {
+            write(dbf::workspace().area(no));
+            dbf::workspace().area(no).commit();
+            written = true;
+        }
+    }
+    zuneu(no);
+    return written;
+}
+
 bool numbered(const std::string& epos) { return !xb::alltrim(xb::left(epos, 7)).empty(); }
 
 namespace {

@@ -3,9 +3,14 @@
 // header-page dialog, print run, write-back and closing question, shaped by the kind
 // of document it prints.
 #include <array>
+#include <functional>
 #include <string>
 
 #include "xb/date.h"
+
+namespace dbf {
+class WorkArea;
+}
 
 namespace veq {
 
@@ -41,6 +46,10 @@ bool numbered(const std::string& epos);
 // Opens a settings table of the settings folder shared into work area `area`, on its
 // one record. False, with the area free, when it could not be opened.
 bool openSettingsShared(int area, const char* table);
+
+// Writes the one record of a settings table under its lock; false when the table could
+// not be opened or the lock was refused (nothing written then).
+bool writeSettingsLocked(int area, const char* table, const std::function<void(dbf::WorkArea&)>& write);
 
 // Runs the printout of `kind` until the user declines another.
 void printOffers(const OfferKind& kind);

@@ -1,6 +1,7 @@
 #include "print/printactions.h"
 
 #include "lookup/listprint.h"
+#include "print/invoiceprint.h"
 #include "print/offerprint.h"
 #include "print/pkorval.h"
 #include "print/printerf.h"
@@ -22,6 +23,9 @@ void registerPrintActions(ActionTable& table) {
     registerAction(table, "angebot", [] { angebot(); });
     registerAction(table, "lv", [] { lv(); });
     registerAction(table, "anfikon", [] { anfikon(); });
+    registerAction(table, "rechnung", [] { rechnung(); });
+    registerAction(table, "gut", [] { gut(); });
+    registerAction(table, "rechfiko", [] { rechfiko(); });
 }
 
 }  // namespace veq

@@ -77,11 +77,6 @@ bool tabelleDa(int area, const char* name, std::vector<std::string> indexes) {
     return netopen(name, "S", static_cast<int>(indexes.size()), g<Network>().netdf, folder, indexes) && a.used();
 }
 
-bool fordDa() {
-    return tabelleDa(area::FORD, "FORD",
-                     {"FORD", "FORDFA", "FORDFAL", "FORDDAT", "FORDNR", "FORDRNR", "FORDPNR", "FORDVOR", "FORDSORT"});
-}
-bool debitDa() { return tabelleDa(area::DEBIT, "DEBIT", {"DEBITD", "DEBITZ", "DEBITA", "DEBITK"}); }
 
 // The question whether the sibling invoicing program takes the document; false when cancelled.
 bool fragen() {
@@ -185,6 +180,12 @@ void rechnungsdatumImAuftrag() {
 
 }  // namespace
 
+bool fordDa() {
+    return tabelleDa(area::FORD, "FORD",
+                     {"FORD", "FORDFA", "FORDFAL", "FORDDAT", "FORDNR", "FORDRNR", "FORDPNR", "FORDVOR", "FORDSORT"});
+}
+bool debitDa() { return tabelleDa(area::DEBIT, "DEBIT", {"DEBITD", "DEBITZ", "DEBITA", "DEBITK"}); }
+
 double opnummer(std::string_view rnr) {
     std::string ziffern;
     for (char c : rnr)
@@ -281,7 +282,8 @@ bool SORECH3() {
         buchuebergabe();
     }
     xb::setExactSetting(true);
-    rechnungsdatumImAuftrag();
+    // A credit note's date is no invoice date: the job keeps the date of its invoice.
+    if (!istGutschrift(d.trnrdf)) rechnungsdatumImAuftrag();
     selectArea(area::DOCUMENT);
     return geschrieben;
 }

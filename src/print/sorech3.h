@@ -8,6 +8,11 @@
 
 namespace veq {
 
+// The receivables (area 14) and the bookings (area 70) of the invoicing folder, opened
+// shared when not open; false when the file is missing or the open was refused.
+bool fordDa();
+bool debitDa();
+
 // Asked before a number is drawn: true when the document can be handed over, or when the
 // user agrees to print it without a hand-over (no DEBIT.DBF in the invoicing folder).
 bool uebergabeBereit();

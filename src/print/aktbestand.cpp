@@ -1,0 +1,87 @@
+#include "print/aktbestand.h"
+
+#include <string>
+
+#include "common/nbox.h"
+#include "common/workareas.h"
+#include "data/guards.h"
+#include "data/readgui.h"
+#include "dbf/workspace.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/document.h"
+#include "state/firm.h"
+#include "state/messages.h"
+#include "state/workstation.h"
+#include "ui/getlist.h"
+#include "xb/number.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+std::string numberText(double n) { return xb::alltrim(xb::str(n, 12, n == static_cast<long>(n) ? 0 : 2)); }
+
+// The stock dialog of one article; false when cancelled.
+bool askQuantity(const std::string& artsch, double bestand, bool abgang, double& nabgang) {
+    DialogState& d = g<DialogState>();
+    d.titelzeile = "Aktualisierung Bestand";
+    d.wnr = "H2320";
+    ui::GetList gl;
+    gl.text(1, 60, d.wnr);
+    gl.text(3, 5, "Artikel");
+    gl.text(3, 12, xb::alltrim(artsch) + std::string(8, ' '));
+    gl.text(3, 30, "Bestand:");
+    gl.text(3, 40, numberText(bestand) + std::string(8, ' '));
+    gl.text(4.5, 30, abgang ? "Abgang:" : "Zugang:");
+    gl.get(4.5 + g<Workstation>().hz, 40, ui::anchor(nabgang, "nabgang", 2));
+    return ReadGui(gl, d.titelzeile);
+}
+
+// An invoice that takes more than the stock holds: the user decides.
+bool negativeAccepted(const std::string& artsch, double neu) {
+    bool ok = false;
+    nbox(g<Messages>().wz, "H2320", 3,
+         {"Der Bestand von Artikel " + xb::alltrim(artsch) + " wird negativ: " + numberText(neu),
+          "Die Menge ist größer als der Bestand", "Trotzdem buchen?"},
+         &ok);
+    return ok;
+}
+
+}  // namespace
+
+bool aktbestand(const char* rechart) {
+    if (g<FirmSettings>().xbestand != "J") return true;
+    const int doc = static_cast<int>(g<DocumentContext>().vorselect);
+    {
+        const KeepSelected keep;
+        dbf::Workspace& ws = dbf::workspace();
+        dbf::WorkArea& art = ws.area(area::ARTIKEL);
+        dbf::WorkArea& lines = ws.area(doc);
+        const bool abgang = std::string(rechart) == "R";
+        if (art.used() && art.hasField("BESTAND") && lines.used() && art.orderCount() >= 3) {
+            art.setOrder(3);
+            for (lines.goTop(); !lines.eof(); lines.skip()) {
+                const std::string key = xb::upper(fieldText(lines, "LIEFERER") + fieldText(lines, "ARTSCH"));
+                double nabgang = fieldNumber(lines, "MENGE");
+                if (!art.seek(xb::Value(key))) continue;
+                const double bestand = fieldNumber(art, "BESTAND");
+                // Goods come back whatever the stock holds; only what is there can leave.
+                if (abgang && bestand <= 0) continue;
+                if (!askQuantity(fieldText(art, "ARTSCH"), bestand, abgang, nabgang) || nabgang <= 0) continue;
+                const double neu = abgang ? bestand - nabgang : bestand + nabgang;
+                if (neu < 0 && !negativeAccepted(fieldText(art, "ARTSCH"), neu)) continue;
+                ws.select(area::ARTIKEL);
+                const RecordLock lock;
+                if (!lock.held()) continue;
+                art.fieldPut("BESTAND", xb::Value(neu, 2));
+                art.commit();
+            }
+        }
+    }
+    aufzu(doc);
+    return true;
+}
+
+}  // namespace veq

@@ -1,0 +1,112 @@
+#include "print/belegdruck.h"
+
+#include "common/nbox.h"
+#include "common/workareas.h"
+#include "data/guards.h"
+#include "dbf/workspace.h"
+#include "print/aktbestand.h"
+#include "print/sorech3.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/firm.h"
+#include "state/invoice.h"
+#include "state/jobcontext.h"
+#include "state/messages.h"
+#include "state/session.h"
+#include "xb/number.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+// The sibling invoicing program's receivables hold no more.
+constexpr double kGroessterBetrag = 999999;
+
+// The job's record with the document's status, number and date; false when the job is
+// gone or its record is held by another workstation.
+bool auftragSchreiben(const Beleg& b, const std::string& nummer) {
+    if (b.statusFeld.empty() || b.vorgang <= 0) return false;
+    const KeepSelected keep;
+    dbf::WorkArea& job = selectArea(area::VORDAT);
+    if (!job.used()) return false;
+    job.setOrder(1);
+    if (!job.seek(xb::Value(b.vorgang, 0))) return false;
+    const RecordLock lock;
+    if (!lock.held()) return false;
+    job.fieldPut(b.statusFeld, xb::Value(std::string("D")));
+    job.fieldPut(b.nummerFeld, xb::Value(nummer));
+    job.fieldPut(b.datumFeld, xb::Value(b.datum));
+    job.commit();
+    return true;
+}
+
+}  // namespace
+
+bool belegKopf(const DocumentHeader& d, const std::array<std::string, 4>* resttexte) {
+    if (!letterhead()) return false;
+    if (!emptyPrintTables()) {
+        zuneu(area::PSFIRMA);
+        return false;
+    }
+    dbf::WorkArea& h = dbf::workspace().area(area::PRINT_HEADER);
+    addressBlock(h);
+    letterheadLines(h);
+    documentHeader(h, d);
+    for (int n = 1; n <= 4; ++n) {
+        const std::string text = resttexte ? (*resttexte)[static_cast<std::size_t>(n - 1)] : std::string();
+        const bool shown = !xb::alltrim(text).empty();
+        putField(h, "RTEXT" + std::to_string(n), xb::Value(shown ? text : std::string()));
+        putField(h, "RTVAR" + std::to_string(n), xb::Value(shown));
+    }
+    h.commit();
+    zuneu(area::PSFIRMA);
+    return true;
+}
+
+void kundeDesBelegs(const std::string& kdnr) {
+    dbf::WorkArea& customer = dbf::workspace().area(area::PERSDAT);
+    if (customer.used() && customer.orderCount() >= 3) {
+        customer.setOrder(3);
+        customer.seek(xb::Value(kdnr));
+    }
+}
+
+bool betragUebergebbar(double msumme) {
+    if (std::abs(msumme) <= kGroessterBetrag) return true;
+    nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
+         {"Der Betrag " + xb::alltrim(xb::str(msumme, 15, 2)) + " ist größer als 999.999,00",
+          "Der Beleg kann nicht als Forderung übergeben werden und wird nicht gedruckt"});
+    return false;
+}
+
+GezogeneNummer belegVorbereiten(const Beleg& b) {
+    if (!uebergabeBereit()) return {};
+    return belegnummerZiehen(b.art, b.rkreis, b.annummer, b.vorschlagBehalten, b.vorgang, b.trnr);
+}
+
+bool belegZurueckschreiben(const Beleg& b, const GezogeneNummer& n, const PassVars& c) {
+    const double sign = b.negiert ? -1 : 1;
+    InvoiceHandOver& h = g<InvoiceHandOver>();
+    h = {};
+    h.annummer = n.nummer;
+    h.trnrdf = b.trnr;
+    h.al_sbrutto = sign * c.al_sbrutto;
+    h.msumme = sign * c.msumme;
+    h.al_vsumme = sign * c.al_vsumme;
+    h.vorgangdf = b.vorgang;
+    h.fdat = b.terms.fdat;
+    h.skdat1 = b.terms.skdat1;
+    h.skdat2 = b.terms.skdat2;
+    h.sk1 = b.terms.sk1;
+    h.al_adr1 = b.al_adr1;
+    g<JobContext>().datumdf = b.datum;
+    g<FirmSettings>().ustzdf = b.ustzdf;
+    selectArea(area::DOCUMENT);
+    SORECH3();
+    const bool imAuftrag = auftragSchreiben(b, n.nummer);
+    aktbestand(b.rechart);
+    return imAuftrag;
+}
+
+}  // namespace veq

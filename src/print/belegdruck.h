@@ -1,0 +1,57 @@
+#pragma once
+// The road every invoice-type printout (invoice, credit note, immediate and partial
+// invoice) takes once its dialogs are confirmed: the amount checked and the number drawn
+// before anything is printed, and after the print pass either the number given back
+// (no output) or the hand-over to receivables and bookings, the document's status,
+// number and date in the job and the stock.
+#include <string>
+
+#include "print/anmaske30.h"
+#include "print/belegnummer.h"
+#include "print/passvars.h"
+#include "print/printkit.h"
+#include "xb/date.h"
+
+namespace veq {
+
+struct Beleg {
+    Belegart art = Belegart::Rechnung;
+    int rkreis = 1;                 // invoice circle
+    std::string trnr = "AR";        // type code in receivables and bookings
+    std::string annummer;           // the number as the dialog left it
+    bool vorschlagBehalten = false; // the counter's proposal was kept
+    double vorgang = 0;             // the job; 0 when the document has none
+    xb::Date datum;                 // document date
+    // The job's status, number and date fields; empty when the document writes none.
+    std::string statusFeld, nummerFeld, datumFeld;
+    bool negiert = false;           // a credit note: the receivable and booking are negative
+    std::string al_adr1;            // booking text: the customer's first address line
+    CashDiscount terms;             // due date and cash-discount terms
+    double ustzdf = 0;              // VAT rate of the document
+    const char* rechart = "R";      // stock: "R" leaves, "G" returns
+};
+
+// The header record of an invoice-type document: the letterhead copied, the print work
+// tables emptied, address, letterhead lines, the document's own part and, for a document
+// with a remaining payment, the four remaining-payment texts. False when the printout is
+// to stop (the kit has said why).
+bool belegKopf(const DocumentHeader& d, const std::array<std::string, 4>* resttexte = nullptr);
+
+// The customer master (area 9) on the customer of the document, by the number as stored.
+void kundeDesBelegs(const std::string& kdnr);
+
+// False, after a message, when the gross amount `msumme` is more than the receivables
+// can hold; nothing is numbered then.
+bool betragUebergebbar(double msumme);
+
+// Before the print pass: the hand-over can be made (or the user prints without it) and
+// the number is drawn under the counter's lock. Not ok: the printout stops, nothing
+// written (the functions called have said why).
+GezogeneNummer belegVorbereiten(const Beleg& b);
+
+// After the print pass with output: receivable and booking (`SORECH3`), the job's status
+// fields, the stock; `c` holds the print pass's totals. Answers whether the job took
+// the document.
+bool belegZurueckschreiben(const Beleg& b, const GezogeneNummer& n, const PassVars& c);
+
+}  // namespace veq

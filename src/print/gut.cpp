@@ -1,0 +1,369 @@
+// The credit-note printout: the firm settings once per call, then per credit note the
+// job, its defaults and payment terms, the options dialog until a number is given, the
+// number drawn at print time, the print pass and the write-back with negative amounts,
+// until the user wants no other.
+#include <array>
+
+#include "common/computations.h"
+#include "common/dialogkit.h"
+#include "common/format.h"
+#include "common/workareas.h"
+#include "data/guards.h"
+#include "data/readgui.h"
+#include "dbf/workspace.h"
+#include "lookup/numsuch.h"
+#include "os/filetools.h"
+#include "print/belegdruck.h"
+#include "print/invoiceprint.h"
+#include "print/offerprint.h"
+#include "print/pkorval.h"
+#include "print/printkit.h"
+#include "print/printoptions.h"
+#include "print/sorech3.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/document.h"
+#include "state/firm.h"
+#include "state/folders.h"
+#include "state/framestate.h"
+#include "state/jobcontext.h"
+#include "state/labeltexts.h"
+#include "state/printoptions.h"
+#include "state/session.h"
+#include "state/workstation.h"
+#include "xb/number.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+const char* const kTitle = "Ausdruck Gutschrift    ";
+
+struct CreditVars {
+    // Once per call, then as the user left them.
+    std::string kurz = "N", lz = "N", oart = "N", mitlang = "N", mitust = "J";
+    std::array<std::string, 4> ntdf;
+    std::string antwort = "J";
+    // Per credit note.
+    std::string annummer, proposal, kdnr, projekt, projekt2, xpform, al_adr1, formular = std::string(8, ' '),
+        mfilter = "N";
+    double vorgang = 0, sumsatz = 0, ustzdf = 0;
+    xb::Date datumdf;
+    CashDiscount terms;
+};
+
+std::string jobText(double job) { return xb::alltrim(xb::str(job, 10, 0)); }
+
+// The firm settings, each table opened shared; false when one could not be opened.
+bool readSettings(CreditVars& v) {
+    const KeepSelected keep;
+    dbf::Workspace& ws = dbf::workspace();
+    PrintOptions& p = g<PrintOptions>();
+    if (!openSettingsShared(area::FIKONST7, "FIKONST7")) return false;
+    {
+        const dbf::WorkArea& k7 = ws.area(area::FIKONST7);
+        const std::string pdf = fieldText(k7, "V851");
+        p.pdfdrucken = xb::alltrim(pdf).empty() ? "N" : pdf;
+        p.mitbild = xb::left(fieldText(k7, "V705"), 1);
+        if (p.mitbild == "P") mitbildwahl(false);
+        v.oart = fieldText(k7, "V808");
+    }
+    zuneu(area::FIKONST7);
+    v.mitlang = p.rmitlang;
+    v.lz = p.rlz;
+    if (os::isFile(g<Folders>().faktpfad + "FORD.DBF") && !fordDa()) return false;
+    debitDa();
+    if (!openSettingsShared(area::FIKONST5, "FIKONST5")) return false;
+    const dbf::WorkArea& k5 = ws.area(area::FIKONST5);
+    if (k5.hasField("RFIKO1")) g<Session>().firma1 = fieldText(k5, "RFIKO1");
+    v.kurz = fieldText(k5, "RFIKO5");
+    for (std::size_t n = 0; n < 4; ++n) v.ntdf[n] = fieldText(k5, "NT" + std::to_string(n + 1));
+    zuneu(area::FIKONST5);
+    return true;
+}
+
+// The job dialog; the job field runs the job picker, which opens the credit note in
+// work area 8. True when confirmed with a job.
+bool jobDialog() {
+    DialogState& ds = g<DialogState>();
+    ds.wnr = "H2400";
+    g<DocumentContext>().wnr1 = "H2401";
+    g<DocumentContext>().wnr7 = "H4207";
+    g<DocumentContext>().wnr8 = "H2408";
+    g<DocumentContext>().vor = "G";
+    g<Session>().faktart = "K";
+    g<JobContext>().kundenname.clear();
+    ds.titelzeile = kTitle;
+    dbf::WorkArea& job = selectArea(area::VORDAT);
+    if (job.used()) job.setOrder(1);
+    ui::GetList gl;
+    standardFrame(gl, "Ausdruck einer Gutschrift ", "", g<Workstation>().w_rahmtext3, 2);
+    gl.text(8, 5, "Auftrags-Nummer");
+    gl.get(8 + g<Workstation>().hz, 25, ui::anchor(g<Session>().nummerdf, "nummerdf"), "99999").withValid([] {
+        return numsuch(g<Session>().nummerdf).fieldAccepts();
+    });
+    frameButtons(gl);
+    if (!ReadGuiPGDN(gl, kTitle) || ds.esca) {
+        ds.esca = true;
+        return false;
+    }
+    return g<Session>().nummerdf != 0 && dbf::workspace().area(area::DOCUMENT).used();
+}
+
+// The job's and its customer's values.
+void takeJob(CreditVars& v) {
+    dbf::Workspace& ws = dbf::workspace();
+    const dbf::WorkArea& job = ws.area(area::VORDAT);
+    v.ustzdf = v.mitust == "J" ? g<FirmSettings>().mustz : 0;
+    if (job.hasField("USTZ")) {
+        v.ustzdf = fieldNumber(job, "USTZ");
+        v.mitust = v.ustzdf != 0 ? "J" : "N";
+    }
+    // The number field is as wide as the job keeps it: what is printed is stored.
+    const int width = job.structure()[static_cast<std::size_t>(job.fieldPos("GNR") - 1)].len;
+    v.annummer = std::string(static_cast<std::size_t>(width), ' ');
+    v.vorgang = fieldNumber(job, "VORGANG");
+    v.projekt = fieldText(job, "PROJEKT");
+    v.projekt2 = job.hasField("PROJEKT2") ? fieldText(job, "PROJEKT2") : "";
+    g<FirmSettings>().valutadf = "EUR";
+    if (job.hasField("UMSATZ")) v.sumsatz = fieldNumber(job, "SUMSATZ");
+    v.kdnr = fieldText(job, "PERSNR");
+    dbf::WorkArea& customer = ws.area(area::PERSDAT);
+    bool known = false;
+    if (customer.used() && customer.orderCount() >= 1) {
+        customer.setOrder(1);
+        known = customer.seek(xb::Value(xb::val(v.kdnr).value, 0));
+    }
+    g<Session>().persnrdf = xb::val(v.kdnr).value;
+    g<JobContext>().al_persnr = g<Session>().persnrdf;
+    v.al_adr1 = known ? fieldText(customer, "ADR1") : "";
+    const std::string& title = g<LabelTexts>().masktex38a;
+    v.xpform = xb::alltrim(title).empty() ? xb::padr("Gutschrift", 30)
+                                          : (xb::len(title) >= 30 ? title : xb::padr(title, 30));
+    v.formular = std::string(8, ' ');
+    selectArea(area::DOCUMENT);
+}
+
+// The proposed number and the payment terms from FIKONST1; false when it can't be read.
+bool readCounter(CreditVars& v) {
+    const KeepSelected keep;
+    if (!openSettingsShared(area::FIKONST1, "FIKONST1")) return false;
+    const dbf::WorkArea& k1 = dbf::workspace().area(area::FIKONST1);
+    v.proposal.clear();
+    if (g<FirmSettings>().gn == "J") {
+        v.proposal = xb::alltrim(fieldText(k1, "GNUMMER"));
+        v.annummer = xb::padr(v.proposal, static_cast<long>(xb::len(v.annummer)));
+    }
+    const xb::Date today = g<Session>().arbdatum;
+    v.terms.sk1 = fieldNumber(k1, "SZ1");
+    v.terms.sk2 = fieldNumber(k1, "SZ2");
+    v.terms.skdat1 = today + static_cast<int>(fieldNumber(k1, "SK1"));
+    v.terms.skdat2 = today + static_cast<int>(fieldNumber(k1, "SK2"));
+    v.terms.fdat = today + static_cast<int>(fieldNumber(k1, "FZ"));
+    zuneu(area::FIKONST1);
+    return true;
+}
+
+// The options dialog. True when confirmed.
+bool optionsDialog(CreditVars& v) {
+    PrintOptions& p = g<PrintOptions>();
+    DialogState& ds = g<DialogState>();
+    ds.wnr = "H2402";
+    ds.titelzeile = kTitle;
+    v.datumdf = g<Session>().arbdatum;
+    const double hz = g<Workstation>().hz;
+    constexpr double c1 = 70, c2 = 90, c3 = 110, c4 = 128;
+    ui::GetList gl;
+    standardFrame(gl, "Ausdruck einer Gutschrift ", "", g<Workstation>().w_rahmtext3, 2);
+    auto letters = [&](double row, double lcol, double ecol, const char* caption, std::string& var,
+                       const char* name, const char* allowed) {
+        gl.text(row, lcol, caption);
+        gl.get(row + hz, ecol, ui::anchor(var, name), "!").withValid(oneOf(var, allowed));
+    };
+    gl.text(2, 100, "Memo:");
+    gl.text(8, 5, "Auftrags-Nummer");
+    gl.text(8, 25, jobText(v.vorgang));
+    gl.text(8, 45, g<JobContext>().kundenname + "   ");
+    gl.text(9.5, 5, "Gutschrift-Nummer");
+    gl.get(9.5 + hz, 25, ui::anchor(v.annummer, "annummer"), "@K");
+    gl.text(9.5, c1, "Gutschriftsdatum");
+    gl.get(9.5 + hz, c2, ui::anchor(v.datumdf, "datumdf"));
+    gl.text(9.5, c3, "Formulartitel");
+    if (g<FirmSettings>().isxpform) gl.get(9.5 + hz, c4, ui::anchor(v.xpform, "xpform"));
+    else gl.text(9.5, c4, v.xpform + "   ");
+    letters(11, 5, 25, "verkürzte Ausgabe", v.kurz, "kurz", "JNE");
+    letters(11, 33, 46, "Lohn", v.lz, "lz", "JN");
+    letters(11, c1, c2, "mit Art.nummer", v.oart, "oart", "JN");
+    gl.text(12.5, 5, "Druckanzahl");
+    gl.get(12.5 + hz, 25, ui::anchor(p.kopiezahl, "kopiezahl"), "99");
+    gl.text(12.5, 33, "Schacht");
+    gl.get(12.5 + hz, 46, ui::anchor(p.schacht, "schacht"), "!").withValid([] { return schachtwahl(true); });
+    letters(12.5, c1, c2, "mit Langtext", v.mitlang, "mitlang", "JN");
+    letters(12.5, c3, c4, "mit USt J/N", v.mitust, "mitust", "JN");
+    gl.text(12.5, 145, "Ust-Satz");
+    gl.get(12.5 + hz, 155, ui::anchor(v.ustzdf, "ustzdf", 1), "99.9");
+    gl.text(14, 5, "Formular");
+    gl.text(14, 25, "GS      ");
+    gl.text(14, 33, "mit Kopfbild");
+    v.mfilter = "N";
+    gl.get(14 + hz, 46, ui::anchor(p.mitbild, "mitbild"), "!").withValid([] { return mitbildwahl(true); });
+    letters(14, c1, c2, "nur markierte Sätze", v.mfilter, "mfilter", "JN");
+    gl.text(14, c3, "Sonderformular");
+    gl.get(14, c4, ui::anchor(v.formular, "formular"));
+    // The printers offered fill the row from the left: 5, 60, 100.
+    static constexpr double places[] = {5, 60, 100};
+    std::size_t next = 0;
+    const std::string* offered[] = {&p.dauswahl, &p.dauswahl2, &p.dauswahl3};
+    std::string* printers[] = {&p.drucker1, &p.drucker2, &p.drucker3};
+    for (std::size_t n = 0; n < 3; ++n) {
+        if (*offered[n] != "J") continue;
+        const double col = places[next++];
+        gl.text(15.5, col, "Drucker " + std::to_string(n + 1));
+        gl.get(15.5 + hz, col + 10, ui::anchor(*printers[n], "drucker" + std::to_string(n + 1)), "!!!!!!!!");
+    }
+    letters(17, 5, 30, "zusätzlich in PDF J/N", p.pdfdrucken, "pdfdrucken", "JN");
+    gl.text(20, 5, "Auf Wunsch Eingabe von max. vier Nachtextzeilen (max. je 96 Z.)");
+    for (std::size_t n = 0; n < 4; ++n)
+        gl.get(21.5 + 1.5 * static_cast<double>(n) + hz, 5, ui::anchor(v.ntdf[n], "ntdf" + std::to_string(n + 1)));
+    frameButtons(gl);
+    const bool confirmed = ReadGuiPGDNunfit(gl, kTitle);
+    p.sformular = v.formular;
+    if (!confirmed || ds.esca) {
+        ds.esca = true;
+        return false;
+    }
+    return true;
+}
+
+// The forms of a credit note: "GS" and "euro2", or a special form whose file exists.
+PrintPass creditForms(const CreditVars& v) {
+    PrintPass forms;
+    forms.druckformular = forms.druckformular0 = forms.druckformular1 = forms.druckformular2 = "GS";
+    forms.druckformular5 = forms.druckformular6 = forms.druckformular7 = forms.druckformular8 = "euro2";
+    specialForm(v.formular, forms);
+    return forms;
+}
+
+// The print run of one credit note. False when the printout is to end.
+bool printRun(CreditVars& v) {
+    PrintOptions& p = g<PrintOptions>();
+    g<DocumentContext>().vorselect = area::DOCUMENT;
+    g<DocumentContext>().vor = "G";
+    g<DocumentContext>().mitust = v.mitust;
+    PassVars c = walkInput();
+    c.kurz = v.kurz, c.lz = v.lz, c.oart = v.oart, c.mitlang = v.mitlang, c.seite1 = "E";
+    c.mfilter = g<FrameState>().mfilter = v.mfilter;
+    c.mitust = v.mitust, c.ustzdf = v.ustzdf;
+    c.skzeige = "N";
+    c.vor = "G";
+    c.pheader = true;
+    // A credit note balances nothing: its balancing lines print as the lines they are,
+    // and the stored document keeps them.
+    c.sdopp = 1;
+    c.m_diff = 0;
+    kundeDesBelegs(v.kdnr);
+    PassVars analysis = c;
+    analysis.vvar = "ANA";
+    anmaske1(analysis);
+    if (!betragUebergebbar(analysis.msumme)) return false;
+
+    Beleg b;
+    b.art = Belegart::Gutschrift;
+    b.trnr = "GR";
+    b.annummer = v.annummer;
+    b.vorschlagBehalten = !v.proposal.empty() && xb::upper(xb::alltrim(v.annummer)) == xb::upper(v.proposal);
+    b.vorgang = v.vorgang;
+    b.datum = v.datumdf;
+    b.statusFeld = "G", b.nummerFeld = "GNR", b.datumFeld = "GDAT";
+    b.negiert = true;
+    b.al_adr1 = v.al_adr1;
+    b.terms = v.terms;
+    b.ustzdf = v.mitust == "J" ? v.ustzdf : 0;
+    b.rechart = "G";
+    const GezogeneNummer n = belegVorbereiten(b);
+    if (!n.ok) return false;
+
+    PrintPass forms = creditForms(v);
+    forms.trnrdf = "GR";
+    forms.annummer = n.nummer;
+    p.ctarget = p.dokname1 = "G" + ctargetpruef(n.nummer);
+    forms.ctarget2 = p.ctarget;
+    p.cbetreff = xb::alltrim(g<LabelTexts>().masktex38) + " G" + n.nummer + " vom: " + dtoc4(v.datumdf);
+    p.persnrdff = g<Session>().persnrdf;
+    p.rkopie = "N";
+    kundeDesBelegs(v.kdnr);
+    DocumentHeader d;
+    d.firmtext = g<FirmSettings>().firmtext;
+    d.t_vorgang = g<LabelTexts>().masktex38;
+    d.annummer = n.nummer;
+    d.auftrag = v.vorgang;
+    d.kdnr = v.kdnr;
+    d.datum = v.datumdf;
+    d.projekt = v.projekt;
+    d.projekt2 = v.projekt2;
+    d.pform = v.xpform;
+    d.nachtext = std::string(254, ' ');
+    d.ntdf = v.ntdf;
+    WalkOutcome out;
+    if (p.druck >= 1 && belegKopf(d)) {
+        g<Session>().drzahl = 1;
+        firmpruef();
+        dbf::workspace().select(area::DOCUMENT).goTop();
+        c.vvar = "DR";
+        out = anmaske1(c, forms);
+    }
+    zuneu(area::PRINT_LINES, area::PRINT_HEADER);
+    g<Session>().persnrdf = p.persnrdff;
+    p.druckseite = p.druckseit2 = 0;
+    if (!out.printed) {
+        belegnummerZurueckgeben(n);
+        return out.walked;
+    }
+    belegZurueckschreiben(b, n, c);
+    return true;
+}
+
+}  // namespace
+
+void gut() {
+    DialogState& ds = g<DialogState>();
+    DocumentContext& d = g<DocumentContext>();
+    ds.esca = false;
+    g<Workstation>().w_rahmtext1 = "Ausdruck einer Gutschrift ";
+    g<Workstation>().w_rahmtext2 = "";
+    g<Session>().uverz = g<Folders>().gutpfad;
+    d.hproc = "AG";
+    d.vor = "G";
+    const PrintOptionsGuard guard;
+    CreditVars v;
+    if (!readSettings(v)) return;
+    g<Session>().nummerdf = d.num ? d.numdf : 0;
+    while (v.antwort == "J") {
+        ds.esca = false;
+        if (!jobDialog()) return;
+        takeJob(v);
+        bool go = true;
+        // A credit note needs its number: the dialog comes again while it is blank.
+        do {
+            go = readCounter(v) && optionsDialog(v);
+        } while (go && xb::alltrim(v.annummer).empty());
+        go = go && printRun(v);
+        zuneu(area::DOCUMENT);
+        if (!go) return;
+        if (d.isaufcopy) {
+            v.antwort = "N";
+        } else {
+            ds.wnr = "H2403";
+            v.antwort = "J";
+            if (!askAgain(v.antwort, "Noch eine Gutschrift J/N", 3 + g<Workstation>().hz, 31, "Ausdruck Gutschrift")) {
+                ds.esca = true;
+                return;
+            }
+        }
+    }
+    d.num = false;
+    g<FrameState>().mfilter = "N";
+}
+
+}  // namespace veq

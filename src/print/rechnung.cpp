@@ -1,0 +1,490 @@
+// The invoice printout: the firm's settings once per call, then per invoice the choice
+// of circle and job, the job's defaults, the parameter dialog, the cash-discount terms,
+// the number drawn at print time, the print pass with its copy and the write-back, until
+// the user wants no other.
+#include <array>
+
+#include "common/computations.h"
+#include "common/dialogkit.h"
+#include "common/format.h"
+#include "common/workareas.h"
+#include "data/guards.h"
+#include "data/netfunkt.h"
+#include "data/readgui.h"
+#include "dbf/workspace.h"
+#include "os/filetools.h"
+#include "lookup/numsuch.h"
+#include "print/anmaske30.h"
+#include "print/belegdruck.h"
+#include "print/invoiceprint.h"
+#include "print/offerprint.h"
+#include "print/pkorval.h"
+#include "print/printkit.h"
+#include "print/printoptions.h"
+#include "print/rechform.h"
+#include "print/sorech3.h"
+#include "state/actions.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/document.h"
+#include "state/firm.h"
+#include "state/folders.h"
+#include "state/framestate.h"
+#include "state/jobcontext.h"
+#include "state/labeltexts.h"
+#include "state/printoptions.h"
+#include "state/session.h"
+#include "state/workstation.h"
+#include "ui/dialog.h"
+#include "ui/read.h"
+#include "xb/number.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+const char* const kTitle = "Ausdruck Rechnung";
+
+struct InvoiceVars {
+    // Once per call, then as the user left them.
+    StandardForms standard;
+    std::string alohn = "N", leistdat = "N", oart = "N", kurz = "N", seite1 = "J", skschalt = "J", skgesamt,
+                skzeige = "N", mitust = "J", lz = "N", mitlang = "N";
+    std::array<std::string, 4> ntdf;
+    bool isdtext = false;
+    double ffz = 0, skminddf = 0;
+    std::string antwort = "J";
+    // Per invoice.
+    double rkreis = 0;
+    std::string dtextdf = std::string(20, ' ');
+    std::string annummer, proposal, kdnr, projekt, projekt2, kommission, xpform, druckformdf,
+        formular = std::string(8, ' '), rkopie = "N", mfilter = "N", al_adr1;
+    std::array<std::string, 4> rtext;
+    bool kommex = false, restzahlung = false;
+    double vorgang = 0, sumsatz = 0, ustzdf = 0;
+    xb::Date datumdf;
+    CashDiscount terms;
+};
+
+std::string jobText(double job) { return xb::alltrim(xb::str(job, 10, 0)); }
+
+// The forms as the dialog shows them: the VAT and labour choice of the moment.
+PrintPass formsFor(const InvoiceVars& v) {
+    return invoiceForms(v.standard, {v.mitust, v.ustzdf, v.alohn, v.formular});
+}
+
+// The firm settings, read once per call; false when a table could not be opened (the
+// opener has said why). Each is opened shared: every workstation prints at once.
+bool readSettings(InvoiceVars& v) {
+    const KeepSelected keep;
+    dbf::Workspace& ws = dbf::workspace();
+    PrintOptions& p = g<PrintOptions>();
+    if (!openSettingsShared(area::FIKONST7, "FIKONST7")) return false;
+    {
+        const dbf::WorkArea& k7 = ws.area(area::FIKONST7);
+        const std::string pdf = fieldText(k7, "V851");
+        p.pdfdrucken = xb::alltrim(pdf).empty() ? "N" : pdf;
+        p.mitbild = xb::left(fieldText(k7, "V705"), 1);
+        if (p.mitbild == "P") mitbildwahl(false);
+        v.standard = readStandardForms(k7);
+        if (k7.hasField("V712")) {
+            if (k7.hasField("V834")) v.leistdat = fieldText(k7, "V834") == "J" ? "J" : "N";
+            if (fieldText(k7, "V709") == "J") v.alohn = "J";
+            v.oart = fieldText(k7, "V808");
+        }
+    }
+    zuneu(area::FIKONST7);
+    v.mitlang = p.rmitlang;
+    v.lz = p.rlz;
+    if (!openSettingsShared(area::FIKONST5, "FIKONST5")) return false;
+    {
+        const dbf::WorkArea& k5 = ws.area(area::FIKONST5);
+        auto optional = [&](const char* field, const std::string& fallback) {
+            return k5.hasField(field) ? fieldText(k5, field) : fallback;
+        };
+        g<FirmSettings>().isxrechnung = optional("RFIKO9", "N") == "J";
+        v.kurz = optional("RFIKO5", "N");
+        v.seite1 = optional("RFIKO3", "J");
+        if (xb::alltrim(v.seite1).empty()) v.seite1 = "J";
+        for (std::size_t n = 0; n < 4; ++n) v.ntdf[n] = fieldText(k5, "NT" + std::to_string(n + 1));
+        g<Session>().firma1 = optional("RFIKO1", g<Session>().firma1);
+        v.skschalt = optional("RFIKO2", "J");
+        v.skgesamt = v.skschalt;
+        if (xb::alltrim(v.skschalt).empty()) v.skschalt = "J";
+    }
+    zuneu(area::FIKONST5);
+    if (!openSettingsShared(area::FIKONST2, "FIKONST2")) return false;
+    v.skzeige = fieldText(ws.area(area::FIKONST2), "SK");
+    zuneu(area::FIKONST2);
+    if (!openSettingsShared(area::FIKONST1, "FIKONST1")) return false;
+    v.ffz = fieldNumber(ws.area(area::FIKONST1), "FZ");
+    v.skminddf = fieldNumber(ws.area(area::FIKONST1), "SKMIND");
+    zuneu(area::FIKONST1);
+    // The numbering looks for the number among the receivables; a missing FORD is no failure.
+    if (os::isFile(g<Folders>().faktpfad + "FORD.DBF") && !fordDa()) return false;
+    debitDa();
+    return true;
+}
+
+// The file text of the printer settings, per invoice.
+bool readFileText(InvoiceVars& v) {
+    const KeepSelected keep;
+    if (!openSettingsShared(area::FIKONST8, "FIKONST8")) return false;
+    const dbf::WorkArea& k8 = dbf::workspace().area(area::FIKONST8);
+    v.isdtext = k8.hasField("DTEXT");
+    v.dtextdf = v.isdtext ? fieldText(k8, "DTEXT") : std::string(20, ' ');
+    zuneu(area::FIKONST8);
+    return true;
+}
+
+// The choice of circle and job; the job field runs the job picker, which opens the
+// invoice in work area 8. True when confirmed with a job.
+bool selectionDialog(InvoiceVars& v) {
+    DialogState& ds = g<DialogState>();
+    ds.wnr = "H2300";
+    g<DocumentContext>().wnr1 = "H2301";
+    g<DocumentContext>().wnr7 = "H2307";
+    g<DocumentContext>().wnr8 = "H2308";
+    g<DocumentContext>().vor = "R";
+    g<Session>().faktart = "K";
+    g<JobContext>().kundenname.clear();
+    ds.titelzeile = kTitle;
+    v.rkreis = xb::val(g<FirmSettings>().lpzdf).value;
+    dbf::WorkArea& job = selectArea(area::VORDAT);
+    if (job.used()) job.setOrder(1);
+    const double hz = g<Workstation>().hz;
+    ui::GetList gl;
+    standardFrame(gl, "Ausdruck einer Rechnung", " ", g<Workstation>().w_rahmtext3, 2);
+    if (v.rkreis > 0 && v.rkreis < 4) {
+        gl.text(8.5, 5, "Rechnungskreis (1-3)");
+        gl.get(8.5 + hz, 28, ui::anchor(v.rkreis, "rkreis"), "9").withValid([&v] { return v.rkreis < 4; });
+    }
+    gl.text(10, 5, "Auftrags-Nummer");
+    gl.get(10 + hz, 28, ui::anchor(g<Session>().nummerdf, "nummerdf"), "99999").withValid([] {
+        return numsuch(g<Session>().nummerdf).fieldAccepts();
+    });
+    frameButtons(gl);
+    if (!ReadGuiPGDN(gl, kTitle) || ds.esca) {
+        ds.esca = true;
+        return false;
+    }
+    return g<Session>().nummerdf != 0 && dbf::workspace().area(area::DOCUMENT).used();
+}
+
+bool hasRemainingPayment(dbf::WorkArea& doc) {
+    bool found = false;
+    for (doc.goTop(); !doc.eof() && !found; doc.skip())
+        found = xb::rtrim(fieldText(doc, "ARTSCH")) == "RESTZAHLUNG";
+    doc.goTop();
+    return found;
+}
+
+// The job's and its customer's values and the dialog's proposals.
+void takeJob(InvoiceVars& v) {
+    dbf::Workspace& ws = dbf::workspace();
+    const dbf::WorkArea& job = ws.area(area::VORDAT);
+    const dbf::WorkArea& customer = ws.area(area::PERSDAT);
+    const bool known = customer.used() && !customer.eof();
+    v.kdnr = known ? fieldText(customer, "PERSNR") : "";
+    g<Session>().persnrdf = xb::val(v.kdnr).value;
+    g<JobContext>().al_persnr = g<Session>().persnrdf;
+    v.al_adr1 = known ? fieldText(customer, "ADR1") : "";
+    // The number field is as wide as the job keeps it: what is printed is stored.
+    const int width = job.structure()[static_cast<std::size_t>(job.fieldPos("RNR") - 1)].len;
+    v.annummer = std::string(static_cast<std::size_t>(width), ' ');
+    v.vorgang = fieldNumber(job, "VORGANG");
+    v.projekt = fieldText(job, "PROJEKT");
+    v.projekt2 = job.hasField("PROJEKT2") ? fieldText(job, "PROJEKT2") : "";
+    g<FirmSettings>().valutadf = "EUR";
+    if (job.hasField("UMSATZ")) {
+        v.sumsatz = fieldNumber(job, "SUMSATZ");
+        g<DocumentContext>().umsatz = fieldNumber(job, "UMSATZ");
+    }
+    // The job's letter wins over the customer's, both over the firm's.
+    for (const dbf::WorkArea* a : {&customer, &job})
+        if (a->used() && !a->eof() && a->hasField("SK")) {
+            const std::string sk = fieldText(*a, "SK");
+            if (sk == "J" || sk == "N") v.skzeige = sk;
+        }
+    v.restzahlung = hasRemainingPayment(ws.area(area::DOCUMENT));
+    v.rkopie = g<FirmSettings>().rrkopie == "J" ? "J" : "N";
+    v.proposal.clear();
+    if (g<FirmSettings>().rn == "J" && openSettingsShared(area::FIKONST1, "FIKONST1")) {
+        v.proposal = xb::alltrim(fieldText(ws.area(area::FIKONST1), zaehlerfeld(Belegart::Rechnung,
+                                                                                   static_cast<int>(v.rkreis))));
+        v.annummer = xb::padr(v.proposal, width);
+        zuneu(area::FIKONST1);
+    }
+    v.ustzdf = v.mitust == "J" ? g<FirmSettings>().mustz : 0;
+    v.kommex = false;
+    if (job.hasField("USTZ")) {
+        v.ustzdf = fieldNumber(job, "USTZ");
+        v.mitust = v.ustzdf != 0 ? "J" : "N";
+        if (job.hasField("KOMMISSION")) {
+            v.kommission = fieldText(job, "KOMMISSION");
+            v.kommex = true;
+        }
+    }
+    g<PrintOptions>().kopfbildmeldung = std::string(25, ' ');
+    const std::string& title = g<LabelTexts>().masktex33a;
+    v.xpform = xb::alltrim(title).empty() ? xb::padr("Rechnung", 30)
+                                          : (xb::len(title) >= 30 ? title : xb::padr(title, 30));
+    v.druckformdf = *skpruef(v.skzeige == "J" ? "J" : "N", false, formsFor(v));
+    v.datumdf = g<Session>().arbdatum;
+    v.formular = std::string(8, ' ');
+    v.mfilter = "N";
+    v.rtext.fill(std::string(60, ' '));
+    selectArea(area::DOCUMENT);
+}
+
+// The parameter dialog. True when confirmed.
+bool parameterDialog(InvoiceVars& v) {
+    PrintOptions& p = g<PrintOptions>();
+    DialogState& ds = g<DialogState>();
+    ds.wnr = "H2302";
+    ds.titelzeile = kTitle;
+    const double hz = g<Workstation>().hz;
+    constexpr double c1 = 75, c2 = 94, c3 = 105, c4 = 115, c5 = 140, c6 = 161, c7 = 180, c8 = 40;
+    ui::GetList gl;
+    standardFrame(gl, "Ausdruck einer Rechnung", " ", g<Workstation>().w_rahmtext3, 2);
+    auto letters = [&](double row, double lcol, double ecol, const char* caption, std::string& var,
+                       const char* name, const char* allowed) -> ui::Item& {
+        gl.text(row, lcol, caption);
+        return gl.get(row + hz, ecol, ui::anchor(var, name), "!").withValid(oneOf(var, allowed));
+    };
+    gl.text(2, 100, "Memo:");
+    gl.text(8, 5, "Auftrags-Nummer");
+    gl.text(8, 30, jobText(v.vorgang) + std::string(8, ' '));
+    gl.text(8, 53, g<JobContext>().kundenname);
+    if (v.kommex) {
+        gl.text(6.5, c4, "Kommission");
+        gl.text(6.5, c5, v.kommission + "    ");
+    }
+    if (v.rkreis > 0 && v.rkreis < 4) {
+        gl.text(8, c4, "Rechnungskreis");
+        gl.text(8, c5, jobText(v.rkreis) + "    ");
+    }
+    gl.text(9.5, 5, "Rechnungs-Nummer");
+    gl.get(9.5 + hz, 30, ui::anchor(v.annummer, "annummer"), "@K");
+    gl.text(9.5, c1, "Rechnungsdatum");
+    gl.get(9.5 + hz, c2, ui::anchor(v.datumdf, "datumdf"));
+    gl.text(9.5, c4, "Formulartitel");
+    if (g<FirmSettings>().isxpform) gl.get(9.5 + hz, c5, ui::anchor(v.xpform, "xpform"));
+    else gl.text(9.5, c5, v.xpform + "   ");
+    letters(11, 5, 30, "verkürzte Ausgabe", v.kurz, "kurz", "JNE");
+    gl.text(11, c8, "Skontobetrag");
+    gl.get(11 + hz, c8 + 15, ui::anchor(v.skzeige, "skzeige"), "!").withValid([&v] {
+        const std::optional<std::string> form = skpruef(v.skzeige, v.restzahlung, formsFor(v));
+        if (form) v.druckformdf = *form;
+        if (ui::Dialog* d = ui::runningDialog()) {
+            if (ui::Item* shown = d->item("druckformdf")) shown->caption = v.druckformdf;
+            d->refresh();
+        }
+        return form.has_value();
+    });
+    if (v.restzahlung) {
+        letters(11, c8 + 20, c8 + 43, "vom Ges.betrag J/N", v.skgesamt, "skgesamt", "JN");
+        gl.text(11, c8 + 50, "Lohn");
+    } else {
+        gl.text(11, c1, "Lohn");
+    }
+    gl.get(11 + hz, c3, ui::anchor(v.lz, "lz"), "!").withValid(oneOf(v.lz, "JN"));
+    letters(11, c4, c5, "mit Art.nummer", v.oart, "oart", "JN");
+    letters(11, c6, c7, "Rechnungskopie J/N", v.rkopie, "rkopie", "JN");
+    gl.text(12.5, 5, "Druckanzahl");
+    gl.get(12.5 + hz, 30, ui::anchor(p.kopiezahl, "kopiezahl"), "99");
+    gl.text(12.5, c8, "Schacht");
+    gl.get(12.5 + hz, c8 + 15, ui::anchor(p.schacht, "schacht"), "!").withValid([] { return schachtwahl(true); });
+    letters(12.5, c1, c3, "Ausweis Arbeitskosten J/N", v.alohn, "alohn", "JN");
+    letters(12.5, c4, c5, "mit Langtext", v.mitlang, "mitlang", "JN");
+    letters(12.5, c6, c7, "mit USt J/N", v.mitust, "mitust", "JN");
+    gl.text(12.5, c7 + 10, "Ust-Satz");
+    gl.get(12.5 + hz, c7 + 20, ui::anchor(v.ustzdf, "ustzdf", 1), "99.9");
+    gl.text(14, 5, "Formular");
+    gl.text(14, 25, v.druckformdf).id = "druckformdf";
+    gl.text(14, c8, "mit Kopfbild");
+    gl.get(14 + hz, c8 + 15, ui::anchor(p.mitbild, "mitbild"), "!").withValid([] { return mitbildwahl(true); });
+    letters(14, c1, c3, "nur markierte Sätze J/N", v.mfilter, "mfilter", "JN");
+    gl.text(14, c4, "Sonderformular");
+    gl.get(14 + hz, c5, ui::anchor(v.formular, "formular"));
+    const std::array<double, 3> at = printerColumns(p.dauswahl, p.dauswahl2, p.dauswahl3);
+    std::string* printers[] = {&p.drucker1, &p.drucker2, &p.drucker3};
+    for (std::size_t n = 0; n < 3; ++n) {
+        if (at[n] == 0) continue;
+        // The places of the invoice dialog: 5, 75 and 115.
+        const double col = at[n] == 5 ? 5 : at[n] == 63 ? c1 : c4;
+        gl.text(15.5, col, "Drucker " + std::to_string(n + 1));
+        ui::Item& field = gl.get(15.5 + hz, col + 10, ui::anchor(*printers[n], "drucker" + std::to_string(n + 1)),
+                                 "!!!!!!!!");
+        if (n == 0) field.withValid([] { return pdfdrucker(); });
+    }
+    letters(17, 5, 30, "zusätzlich in PDF J/N", p.pdfdrucken, "pdfdrucken", "JN");
+    if (v.isdtext) {
+        gl.text(17, c1, "Zusatztext Rg.-Datei");
+        gl.get(17 + hz, c1 + 20, ui::anchor(v.dtextdf, "dtextdf")).withValid([&v] {
+            v.dtextdf = dtextpruef(v.dtextdf);
+            return true;
+        });
+    }
+    gl.text(20, 5, "Auf Wunsch Eingabe von max. vier Nachtextzeilen (max. je 96 Z.)");
+    for (std::size_t n = 0; n < 4; ++n)
+        gl.get(21.5 + 1.5 * static_cast<double>(n) + hz, 5, ui::anchor(v.ntdf[n], "ntdf" + std::to_string(n + 1)));
+    if (v.restzahlung) {
+        gl.text(26, 5, "Nachtexte zur Restzahlung");
+        for (std::size_t n = 0; n < 4; ++n)
+            gl.get(27.5 + 1.5 * static_cast<double>(n) + hz, 5,
+                   ui::anchor(v.rtext[n], "rtext" + std::to_string(n + 1) + "df"));
+    }
+    okCancelButtons(gl, g<Workstation>().wrow - 2 - g<Workstation>().vv);
+    closingText(gl);
+    const bool confirmed = ReadGuiPGDNunfit(gl, kTitle);
+    p.sformular = v.formular;
+    if (!confirmed || ds.esca) {
+        ds.esca = true;
+        return false;
+    }
+    v.dtextdf = dtextpruef(v.dtextdf);
+    return true;
+}
+
+// The walk's options from the dialog's answers.
+PassVars passFor(const InvoiceVars& v) {
+    PassVars c = walkInput();
+    c.kurz = v.kurz, c.lz = v.lz, c.oart = v.oart, c.mitlang = v.mitlang, c.seite1 = v.seite1;
+    c.mfilter = g<FrameState>().mfilter = v.mfilter;
+    c.mitust = v.mitust, c.ustzdf = v.ustzdf;
+    c.skzeige = v.skzeige, c.skgesamt = v.skgesamt, c.skminddf = v.skminddf;
+    c.sk1 = v.terms.sk1, c.sk2 = v.terms.sk2, c.skdat1 = v.terms.skdat1, c.skdat2 = v.terms.skdat2;
+    c.fdat = v.terms.fdat;
+    c.vor = "R";
+    c.pheader = true;
+    return c;
+}
+
+// The output names of the invoice and its copy, from the number drawn.
+void outputNames(const InvoiceVars& v, const std::string& nummer, PrintPass& forms) {
+    PrintOptions& p = g<PrintOptions>();
+    const std::string nr = ctargetpruef(nummer);
+    const std::string dtext = xb::alltrim(v.dtextdf);
+    p.ctarget = p.dokname1 = (dtext.empty() ? "R" : dtext) + nr;
+    forms.ctarget2 = dtext.empty() ? "RK" + nr : dtext + nr;
+    p.cbetreff = xb::alltrim(g<LabelTexts>().masktex33) + " R" + nr + " vom: " + dtoc4(v.datumdf);
+    p.persnrdff = g<Session>().persnrdf;
+}
+
+// The print run of one invoice. False when the printout is to end.
+bool printRun(InvoiceVars& v) {
+    PrintOptions& p = g<PrintOptions>();
+    if (xb::alltrim(p.drucker3).empty()) p.drucker3 = xb::padr("---", 8);
+    if (v.rkopie == "J" && p.schacht != "N" && p.kopiezahl < 1) p.kopiezahl = 1;
+    if (!skonto(kTitle, v.terms, v.datumdf, v.ffz, v.skzeige)) return false;
+    g<DocumentContext>().vorselect = area::DOCUMENT;
+    g<DocumentContext>().vor = "R";
+    g<DocumentContext>().mitust = v.mitust;
+    PassVars c = passFor(v);
+    if (v.sumsatz != 0) {
+        const Balancing b = anmaske30("xx", c);
+        if (!b.vzielsumme) return false;
+        c.m_diff = b.m_diff;
+        c.sdopp = 2;
+    }
+    kundeDesBelegs(v.kdnr);
+    // The totals before the number: an amount the receivables can't hold draws none.
+    PassVars analysis = c;
+    analysis.vvar = "ANA";
+    anmaske1(analysis);
+    if (!betragUebergebbar(analysis.msumme)) return false;
+
+    Beleg b;
+    b.rkreis = static_cast<int>(v.rkreis);
+    b.annummer = v.annummer;
+    b.vorschlagBehalten = !v.proposal.empty() && xb::upper(xb::alltrim(v.annummer)) == xb::upper(v.proposal);
+    b.vorgang = v.vorgang;
+    b.datum = v.datumdf;
+    b.statusFeld = "R", b.nummerFeld = "RNR", b.datumFeld = "RDAT";
+    b.al_adr1 = v.al_adr1;
+    b.terms = v.terms;
+    b.ustzdf = v.mitust == "J" ? v.ustzdf : 0;
+    const GezogeneNummer n = belegVorbereiten(b);
+    if (!n.ok) return false;
+
+    PrintPass forms = formsFor(v);
+    forms.rkopie = v.rkopie;
+    forms.trnrdf = "AR";
+    forms.annummer = n.nummer;
+    forms.leistdat = v.leistdat;
+    outputNames(v, n.nummer, forms);
+    kundeDesBelegs(v.kdnr);
+    DocumentHeader d;
+    d.firmtext = g<FirmSettings>().firmtext;
+    d.t_vorgang = g<LabelTexts>().masktex33;
+    d.annummer = n.nummer;
+    d.auftrag = v.vorgang;
+    d.kdnr = v.kdnr;
+    d.datum = v.datumdf;
+    d.projekt = v.projekt;
+    d.projekt2 = v.projekt2;
+    d.pform = v.xpform;
+    d.ntdf = v.ntdf;
+    WalkOutcome out;
+    if (belegKopf(d, v.restzahlung ? &v.rtext : nullptr)) {
+        firmpruef();
+        g<Session>().drzahl = 1;
+        c.vvar = "DR";
+        dbf::workspace().select(area::DOCUMENT).goTop();
+        out = anmaske1(c, forms);
+    }
+    zuneu(area::PRINT_LINES, area::PRINT_HEADER);
+    g<Session>().persnrdf = p.persnrdff;
+    p.druckseite = p.druckseit2 = 0;
+    if (!out.printed) {
+        belegnummerZurueckgeben(n);
+        return out.walked;
+    }
+    belegZurueckschreiben(b, n, c);
+    if (g<FirmSettings>().isxrechnung && available("xrechnung")) callAction("xrechnung");
+    return true;
+}
+
+}  // namespace
+
+void rechnung() {
+    DialogState& ds = g<DialogState>();
+    DocumentContext& d = g<DocumentContext>();
+    ds.esca = false;
+    g<Workstation>().w_rahmtext1 = "Ausdruck einer Rechnung";
+    g<Workstation>().w_rahmtext2 = " ";
+    g<Session>().uverz = g<Folders>().recpfad;
+    d.hproc = "AR";
+    d.vor = "R";
+    const PrintOptionsGuard guard;
+    InvoiceVars v;
+    if (!readSettings(v)) return;
+    g<Session>().nummerdf = d.num ? d.numdf : 0;
+    while (v.antwort == "J") {
+        if (!readFileText(v)) return;
+        ds.esca = false;
+        if (!selectionDialog(v)) return;
+        takeJob(v);
+        const bool go = parameterDialog(v) && printRun(v);
+        zuneu(area::DOCUMENT);
+        if (!go) return;
+        if (d.isaufcopy) {
+            v.antwort = "N";
+            v.skgesamt = v.skschalt;
+        } else {
+            ds.wnr = "H2304";
+            v.antwort = "J";
+            if (!askAgain(v.antwort, "Noch eine Rechnung J/N", 3 + g<Workstation>().hz, 33, kTitle)) {
+                ds.esca = true;
+                return;
+            }
+        }
+        v.ustzdf = g<FirmSettings>().mustz;
+    }
+    d.num = false;
+    g<FrameState>().mfilter = "N";
+}
+
+}  // namespace veq
