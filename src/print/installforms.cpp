@@ -41,6 +41,19 @@ constexpr DocumentForm kDocumentForms[] = {
     {"V718", "rechousk"}, {"V717", "restou"},   {"V719", "restousk"},
 };
 
+// The forms the invoice-type printouts name while the firm's standard forms are unset:
+// the credit note's and, per case of cash discount and remaining payment, the invoice's,
+// each also without VAT ("v").
+constexpr const char* kInvoiceForms[] = {"euro2", "euro3", "euro4", "euro5", "euro6",
+                                         "euro3v", "euro4v", "euro5v", "euro6v"};
+// The invoice forms whose labour-cost variant ("l") states the labour costs apart.
+constexpr const char* kLabourForms[] = {"euro3", "euro4", "euro5", "euro6", "euro3v", "euro4v", "euro5v",
+                                        "euro6v", "rechnung", "rechsk", "rest", "restsk", "rechou",
+                                        "rechousk", "restou", "restousk"};
+// Where the labour-cost statement goes in the document form: before the payment terms.
+constexpr const char* kLabourPart = "arbeitskosten.part";
+constexpr const char* kLabourPlace = "  <!-- Payment terms";
+
 std::string readWhole(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw std::runtime_error("Formular " + file.string() + " nicht lesbar");
@@ -84,6 +97,13 @@ void installForms() {
     for (const auto& entry : fs::directory_iterator(shipped))
         if (entry.path().extension() == ".rrw") putForm(entry.path().filename().string(), readWhole(entry.path()));
     for (const DocumentForm& f : kDocumentForms) putForm(std::string(f.name) + ".rrw", readWhole(shipped / f.source));
+    const std::string document = readWhole(shipped / kDocumentForm);
+    for (const char* name : kInvoiceForms) putForm(std::string(name) + ".rrw", document);
+    const std::size_t place = document.find(kLabourPlace);
+    if (place == std::string::npos) throw std::runtime_error("Formular " + std::string(kDocumentForm) + " ohne Zahlungsbedingungen");
+    const std::string labour =
+        document.substr(0, place) + readWhole(shipped / kLabourPart) + document.substr(place);
+    for (const char* name : kLabourForms) putForm(std::string(name) + "l.rrw", labour);
     changeSettings("FIKONST7", [](dbf::WorkArea& a) {
         for (const DocumentForm& f : kDocumentForms) a.fieldPut(f.field, xb::Value(xb::padr(f.name, 10)));
     });
