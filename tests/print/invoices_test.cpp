@@ -52,3 +52,138 @@ TEST_F(Invoices, ASixtyLineInvoiceIsNumberedPrintedWithItsCopyAndWrittenBack) {
 
 }  // namespace
 }  // namespace veq
+
+namespace veq {
+namespace {
+
+using test::InvoiceInstallation;
+
+// Two partial invoices paid on account: the remaining-payment invoice lists them, their
+// sums and the amount still due.
+TEST_F(Invoices, ARemainingPaymentInvoiceListsTheEarlierPartialInvoices) {
+    test::makeCatalogueTable(std::filesystem::path(os::native(g<Folders>().veqpfad)), "TEILZAHL", {}, false);
+    auto instalment = [](int apos, const char* text, const char* date, double net) {
+        return Line{{"APOS", xb::Value(apos)},         {"ARTSCH", xb::Value("RESTZAHLUNG")},
+                    {"GA", xb::Value("N")},            {"TEIL", xb::Value("1")},
+                    {"ARTTEXT1", xb::Value(text)},     {"ARTTEXT2", xb::Value(date)},
+                    {"BPREIS", xb::Value(net, 2)},     {"LOHN", xb::Value(19.0, 2)}};
+    };
+    document("R", {position(1, 1, 1000.00), instalment(2, "1. Abschlag", "01.02.24", 300.00),
+                   instalment(3, "2. Abschlag", "15.02.24", 200.00)});
+    s.dialog("Ausdruck Rechnung").type("nummerdf", "42").key(ui::key::PgDn);
+    s.dialog("H2302").type("skgesamt", "N").type("rtext1df", "Restbetrag").key(ui::key::PgDn);
+    s.dialog("H1057").key(ui::key::PgDn);
+    s.message("H9001");
+    s.preview().close();
+    s.message("H9001");
+    s.dialog("Ausdruck Rechnung").type("antwort", "N").key(ui::key::Enter);
+    rechnung();
+    ASSERT_TRUE(s.done()) << s.transcript();
+    const std::string text = pdf("RR1000");
+    for (const char* shown : {"Abschlagszahlungen", "1. Abschlag", "2. Abschlag", "300,00", "200,00",
+                              "Summe der Abschlagszahlungen", "500,00", "95,00", "595,00", "1.190,00 EUR",
+                              "Zahlbetrag"})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+    EXPECT_EQ(jobText("RNR"), "R1000");
+}
+
+// Every way out before the output exists: nothing is written and the number stays free.
+TEST_F(Invoices, EachWayOutWritesNothingAndKeepsTheNumber) {
+    enum Way { Selection, Parameters, CashDiscount, Preview, MissingForm, EmptyDocument };
+    for (Way way : {Selection, Parameters, CashDiscount, Preview, MissingForm, EmptyDocument}) {
+        document("R", way == EmptyDocument ? std::vector<Line>{} : std::vector<Line>{position(1, 1, 100.00)});
+        setting("FIKONST7", {{"V713", way == MissingForm ? "FEHLT" : "rechsk"}});
+        s.dialog("Ausdruck Rechnung").type("nummerdf", "42").key(way == Selection ? ui::key::Esc : ui::key::PgDn);
+        if (way != Selection) s.dialog("H2302").key(way == Parameters ? ui::key::Esc : ui::key::PgDn);
+        if (way > Parameters) s.dialog("H1057").key(way == CashDiscount ? ui::key::Esc : ui::key::PgDn);
+        if (way == Preview) {
+            s.message("H9001");
+            s.preview().cancel();
+        }
+        if (way == MissingForm) {
+            s.message("H9001");
+            s.message("H9001");
+        }
+        if (way == EmptyDocument) s.message("H9014");
+        if (way >= Preview) s.dialog("Ausdruck Rechnung").type("antwort", "N").key(ui::key::Enter);
+        rechnung();
+        ASSERT_TRUE(s.done()) << way << "\n" << s.transcript();
+        EXPECT_EQ(jobText("R") + jobText("RNR"), "J") << way;
+        EXPECT_EQ(counter("RNUMMER"), "R1000") << way;
+        EXPECT_TRUE(records(g<Folders>().faktpfad, "FORD").empty()) << way;
+        EXPECT_TRUE(records(g<Folders>().faktpfad, "DEBIT").empty()) << way;
+        dbf::workspace().area(area::DOCUMENT).close();
+    }
+}
+
+// A number another job's invoice carries is refused before anything is printed.
+TEST_F(Invoices, ATypedNumberInUseIsRefused) {
+    test::makeCatalogueTable(std::filesystem::path(os::native(g<Folders>().faktpfad)), "FORD",
+                             {{{"RNR", "R0500"}, {"VORGANG", "7"}, {"TRNR", "AR"}}});
+    document("R", {position(1, 1, 100.00)});
+    s.dialog("Ausdruck Rechnung").type("nummerdf", "42").key(ui::key::PgDn);
+    s.dialog("H2302").type("annummer", "R0500").key(ui::key::PgDn);
+    s.dialog("H1057").key(ui::key::PgDn);
+    auto& refused = s.message("H1057");
+    rechnung();
+    ASSERT_TRUE(s.done()) << s.transcript();
+    EXPECT_EQ(refused.lines().at(1), "Die Nummer R0500 trägt schon ein anderer Beleg");
+    EXPECT_EQ(jobText("RNR"), "");
+    EXPECT_EQ(counter("RNUMMER"), "R1000");
+    EXPECT_EQ(records(g<Folders>().faktpfad, "FORD").size(), 1u);
+}
+
+class CreditNotes : public InvoiceInstallation {};
+
+// A credit note prints its amounts as they are and books them negative; its balancing
+// line prints as a normal line and stays in the document.
+TEST_F(CreditNotes, PrintsPositiveAmountsAndBooksNegativeOnes) {
+    document("G", {position(1, 2, 8.00, "N", "4711"), position(2, 1, 84.00), position(3, 1, 100.00, "R")});
+    g<FirmSettings>().xbestand = "J";
+    s.dialog("H2400").type("nummerdf", "42").key(ui::key::PgDn);
+    s.dialog("H2402").key(ui::key::PgDn);
+    s.message("H9001");
+    s.preview().close();
+    auto& handedOver = s.message("H9001");
+    s.dialog("Aktualisierung Bestand").key(ui::key::Enter);
+    s.dialog("H2403").type("antwort", "N").key(ui::key::Enter);
+    gut();
+    ASSERT_TRUE(s.done()) << s.transcript();
+    const std::string text = pdf("GG0007");
+    for (const char* shown : {"Gutschrift", "G0007", "200,00", "38,00", "238,00 EUR"})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+    EXPECT_EQ(text.find("-238"), std::string::npos) << text;
+    EXPECT_EQ(handedOver.lines().at(1), "Umsatz: -238.00");
+    EXPECT_EQ(counter("GNUMMER"), "G0008");
+    EXPECT_EQ(jobText("G") + " " + jobText("GNR"), "D G0007");
+    EXPECT_EQ(job("GDAT"), xb::Value(xb::Date::fromYmd(2024, 3, 5)));
+    EXPECT_TRUE(job("RDAT").date().empty());
+    const auto ford = records(g<Folders>().faktpfad, "FORD");
+    ASSERT_EQ(ford.size(), 1u);
+    EXPECT_EQ(ford[0].at("RBETRAG").number(), -238.00);
+    EXPECT_EQ(xb::alltrim(ford[0].at("TRNR").text()), "GR");
+    // The firm's terms: 3 % within 10 days, 30 days net, from the processing date.
+    EXPECT_EQ(ford[0].at("SKSATZ1").number(), 3.0);
+    EXPECT_EQ(ford[0].at("SKDAT1"), xb::Value(xb::Date::fromYmd(2024, 3, 15)));
+    EXPECT_EQ(ford[0].at("FALLDAT"), xb::Value(xb::Date::fromYmd(2024, 4, 4)));
+    EXPECT_EQ(records(g<Folders>().faktpfad, "DEBIT").at(0).at("UMSATZ").number(), -238.00);
+    EXPECT_EQ(stock(), 102.00);
+    EXPECT_EQ(xb::alltrim(records(g<Folders>().gutpfad, "G42").at(2).at("GA").text()), "R");
+}
+
+TEST_F(CreditNotes, ABlankNumberAsksAgainAndACancelWritesNothing) {
+    g<FirmSettings>().gn = "N";
+    document("G", {position(1, 1, 84.00)});
+    s.dialog("H2400").type("nummerdf", "42").key(ui::key::PgDn);
+    s.dialog("H2402").type("kopiezahl", "3").key(ui::key::PgDn);
+    s.dialog("H2402").expectFocus("annummer").key(ui::key::Esc);
+    gut();
+    ASSERT_TRUE(s.done()) << s.transcript();
+    EXPECT_TRUE(g<DialogState>().esca);
+    EXPECT_EQ(jobText("G") + jobText("GNR"), "J");
+    EXPECT_EQ(counter("GNUMMER"), "G0007");
+    EXPECT_TRUE(records(g<Folders>().faktpfad, "FORD").empty());
+}
+
+}  // namespace
+}  // namespace veq
