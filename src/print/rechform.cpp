@@ -3,6 +3,7 @@
 #include "common/workareas.h"
 #include "dbf/workspace.h"
 #include "os/filetools.h"
+#include "state/firm.h"
 #include "state/printoptions.h"
 #include "xb/text.h"
 
@@ -67,9 +68,9 @@ std::string atLeast(const std::string& s, std::size_t width) {
 }  // namespace
 
 std::optional<std::string> skpruef(const std::string& skzeige, bool restzahlung, const PrintPass& f) {
-    if (skzeige == "J") return atLeast(restzahlung ? f.druckformular8 : f.druckformular7, 8);
-    if (skzeige == "N") return atLeast(restzahlung ? f.druckformular6 : f.druckformular, 8);
-    return std::nullopt;
+    if (skzeige != "J" && skzeige != "N") return std::nullopt;
+    // The form the print pass will take, the currency's among them.
+    return atLeast(chooseForm(f, skzeige, restzahlung, g<FirmSettings>().valutadf), 8);
 }
 
 // The characters a file name, a mail subject or the accounting program can't carry.

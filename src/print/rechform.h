@@ -38,8 +38,8 @@ struct InvoiceFormChoice {
 PrintPass invoiceForms(const StandardForms& standard, const InvoiceFormChoice& choice);
 
 // The field rule of "Skontobetrag": the form shown beside "Formular" for `skzeige` "J" or
-// "N" (the remaining-payment forms when the document has a remaining payment), padded to
-// 8 characters; none for any other letter.
+// "N", the one the print pass takes for it (the remaining-payment forms when the document
+// has a remaining payment), padded to 8 characters; none for any other letter.
 std::optional<std::string> skpruef(const std::string& skzeige, bool restzahlung, const PrintPass& forms);
 
 // The field rule of "Zusatztext Rg.-Datei": the text trimmed, the characters that a file
