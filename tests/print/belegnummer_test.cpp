@@ -10,6 +10,7 @@
 
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
+#include "print/belegdruck.h"
 #include "print/belegnummer.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -179,6 +180,63 @@ TEST_F(Numbering, TwoWorkstationsDrawDistinctNumbersFromOneProposal) {
     EXPECT_EQ(count, 40);
     EXPECT_EQ(drawn.size(), 40u);
     EXPECT_EQ(counter("RNUMMER"), "1040");
+}
+
+// The whole road of two workstations at once, from one proposal: distinct numbers, the
+// counter up by two per run, one receivable per number.
+TEST_F(Numbering, TwoWorkstationsHandOverDistinctInvoicesFromOneProposal) {
+    test::makeCatalogueTable(inst_.folder("FAKT"), "DEBIT");
+    for (int run = 0; run < 20; ++run) {
+        dbf::workspace().closeAll();
+        int go[2];
+        ASSERT_EQ(::pipe(go), 0);
+        std::fflush(nullptr);
+        std::vector<pid_t> pids;
+        for (int station = 0; station < 2; ++station) {
+            const pid_t pid = ::fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                ::close(go[1]);
+                openJobsAndReceivables();
+                s.message("H0001");  // the customer is not in this installation
+                s.message("H0001");  // the amount handed over
+                Beleg b;
+                b.annummer = "1000";
+                b.vorschlagBehalten = true;
+                b.vorgang = station == 0 ? 815 : 816;
+                b.statusFeld = "R", b.nummerFeld = "RNR", b.datumFeld = "RDAT";
+                char c;
+                if (::read(go[0], &c, 1) != 0) std::_Exit(3);  // released when the pipe closes
+                const GezogeneNummer n = belegVorbereiten(b);
+                if (!n.ok) std::_Exit(1);
+                PassVars totals;
+                totals.al_sbrutto = totals.msumme = 119;
+                belegZurueckschreiben(b, n, totals);
+                std::_Exit(s.done() ? 0 : 2);
+            }
+            pids.push_back(pid);
+        }
+        ::close(go[0]);
+        ::close(go[1]);
+        for (pid_t pid : pids) {
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << run;
+        }
+    }
+    EXPECT_EQ(counter("RNUMMER"), "1040");
+    dbf::Workspace ws;
+    dbf::WorkArea& ford = ws.select(1);
+    ASSERT_TRUE(ford.open((inst_.folder("FAKT") / "ford.dbf").string(), "F", dbf::OpenMode::Shared));
+    std::set<std::string> numbers;
+    int handedOver = 0;
+    for (ford.goTop(); !ford.eof(); ford.skip()) {
+        if (xb::alltrim(ford.fieldGet("TRNR").text()) != "AR" || ford.fieldGet("RBETRAG").number() != 119) continue;
+        ++handedOver;
+        numbers.insert(xb::alltrim(ford.fieldGet("RNR").text()));
+    }
+    EXPECT_EQ(handedOver, 40);
+    EXPECT_EQ(numbers.size(), 40u);
 }
 
 }  // namespace
