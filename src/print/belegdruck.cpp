@@ -64,6 +64,13 @@ bool belegKopf(const DocumentHeader& d, const std::array<std::string, 4>* restte
     return true;
 }
 
+long nummernBreite() {
+    const dbf::WorkArea& job = dbf::workspace().area(area::VORDAT);
+    if (job.used() && job.fieldPos("RNR") > 0)
+        return job.structure()[static_cast<std::size_t>(job.fieldPos("RNR") - 1)].len;
+    return 16;
+}
+
 void kundeDesBelegs(const std::string& kdnr) {
     dbf::WorkArea& customer = dbf::workspace().area(area::PERSDAT);
     if (customer.used() && customer.orderCount() >= 3) {
@@ -105,7 +112,7 @@ bool belegZurueckschreiben(const Beleg& b, const GezogeneNummer& n, const PassVa
     selectArea(area::DOCUMENT);
     SORECH3();
     const bool imAuftrag = auftragSchreiben(b, n.nummer);
-    aktbestand(b.rechart);
+    if (b.rechart) aktbestand(b.rechart);
     return imAuftrag;
 }
 

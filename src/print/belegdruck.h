@@ -28,7 +28,7 @@ struct Beleg {
     std::string al_adr1;            // booking text: the customer's first address line
     CashDiscount terms;             // due date and cash-discount terms
     double ustzdf = 0;              // VAT rate of the document
-    const char* rechart = "R";      // stock: "R" leaves, "G" returns
+    const char* rechart = "R";      // stock: "R" leaves, "G" returns; nullptr: none booked
 };
 
 // The header record of an invoice-type document: the letterhead copied, the print work
@@ -36,6 +36,9 @@ struct Beleg {
 // with a remaining payment, the four remaining-payment texts. False when the printout is
 // to stop (the kit has said why).
 bool belegKopf(const DocumentHeader& d, const std::array<std::string, 4>* resttexte = nullptr);
+
+// The width of a document number: as the job master keeps the invoice number (16).
+long nummernBreite();
 
 // The customer master (area 9) on the customer of the document, by the number as stored.
 void kundeDesBelegs(const std::string& kdnr);

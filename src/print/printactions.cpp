@@ -5,6 +5,7 @@
 #include "print/offerprint.h"
 #include "print/pkorval.h"
 #include "print/printerf.h"
+#include "print/sorech.h"
 #include "print/sorech3.h"
 
 namespace veq {
@@ -26,6 +27,9 @@ void registerPrintActions(ActionTable& table) {
     registerAction(table, "rechnung", [] { rechnung(); });
     registerAction(table, "gut", [] { gut(); });
     registerAction(table, "rechfiko", [] { rechfiko(); });
+    registerAction(table, "sorech", [] { sorech(); });
+    registerAction(table, "tzrech", [] { tzrech(); });
+    registerAction(table, "tzrechdel", [] { tzrechdel(); });
 }
 
 }  // namespace veq

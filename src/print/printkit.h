@@ -53,6 +53,7 @@ struct DocumentHeader {
     std::string t_vorgang;  // the document kind's label ("Gutschrift ", "Rechnung      " ...)
     std::string annummer;   // the document number
     double auftrag = 0;     // the job number
+    std::string auftragText;  // the job as the user typed it, when the document has no job
     std::string kdnr;       // the customer number as stored
     xb::Date datum;
     std::string projekt, projekt2, pform, nachtext;

@@ -3,6 +3,7 @@
 #include "common/workareas.h"
 #include "dbf/workspace.h"
 #include "os/filetools.h"
+#include "print/printkit.h"
 #include "state/firm.h"
 #include "state/printoptions.h"
 #include "xb/text.h"
@@ -55,6 +56,16 @@ PrintPass invoiceForms(const StandardForms& st, const InvoiceFormChoice& c) {
         for (std::string* f : {&p.druckformular, &p.druckformular5, &p.druckformular6, &p.druckformular7,
                                &p.druckformular8})
             *f = special;
+    return p;
+}
+
+PrintPass sofortForms(const StandardForms& st, const std::string& mitust, const std::string& formular) {
+    PrintPass p = invoiceForms({}, {mitust, 0, "N", ""});
+    if (mitust == "N") {
+        if (!st(716).empty()) p.druckformular5 = st(716);
+        if (!st(718).empty()) p.druckformular7 = st(718);
+    }
+    specialForm(formular, p);
     return p;
 }
 

@@ -37,6 +37,11 @@ struct InvoiceFormChoice {
 };
 PrintPass invoiceForms(const StandardForms& standard, const InvoiceFormChoice& choice);
 
+// The forms of an immediate or partial invoice: the built-in names with their no-VAT
+// variants, the firm's no-VAT forms V716 and V718 when the invoice shows no VAT, and a
+// special form whose file exists.
+PrintPass sofortForms(const StandardForms& standard, const std::string& mitust, const std::string& formular);
+
 // The field rule of "Skontobetrag": the form shown beside "Formular" for `skzeige` "J" or
 // "N", the one the print pass takes for it (the remaining-payment forms when the document
 // has a remaining payment), padded to 8 characters; none for any other letter.

@@ -1,0 +1,108 @@
+#include "print/teilzahl.h"
+
+#include "common/docnumbers.h"
+#include "common/nbox.h"
+#include "common/workareas.h"
+#include "data/guards.h"
+#include "data/netfunkt.h"
+#include "dbf/workspace.h"
+#include "os/filetools.h"
+#include "os/path.h"
+#include "state/actions.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/document.h"
+#include "state/folders.h"
+#include "state/jobcontext.h"
+#include "state/messages.h"
+#include "state/network.h"
+#include "state/session.h"
+#include "ui/dialog.h"
+#include "ui/read.h"
+#include "xb/number.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+std::string jobDigits(double job) { return xb::alltrim(xb::str(job, 10, 0)); }
+
+// The measurement table of the job: one of the old layout has no running numbers.
+void measurementLayout(double job) {
+    const std::string file = g<Folders>().masspfad + "M" + jobDigits(job) + ".DBF";
+    if (!os::isFile(file)) return;
+    dbf::WorkArea& m = dbf::workspace().area(area::MEASUREMENT);
+    m.close();
+    dbf::Workspace own;
+    dbf::WorkArea& probe = own.select(1);
+    if (probe.open(os::native(file), "MESS", dbf::OpenMode::ReadOnly) && !probe.hasField("LFDNR")) {
+        g<Network>().massneu = false;
+        g<JobContext>().lfdnrdf = "99";
+    }
+}
+
+void showName() {
+    if (ui::Dialog* d = ui::runningDialog()) {
+        if (ui::Item* name = d->item("kundenname")) name->caption = g<JobContext>().kundenname;
+        d->refresh();
+    }
+}
+
+}  // namespace
+
+bool tzsuch(bool xauftrag) {
+    const KeepSelected keep;
+    dbf::WorkArea& job = selectArea(area::VORDAT);
+    double& nummer = g<Session>().nummerdf;
+    if (nummer == 99999 || nummer == 99998) {
+        g<DialogState>().wnr = "H1709";
+        nbox(g<Messages>().wz, "H1709", 1, {"ohne Auftragsnummer"});
+        return true;
+    }
+    const bool found = job.used() && (job.setOrder(1), job.seek(xb::Value(nummer, 0)));
+    if (!found && xauftrag) {
+        g<DocumentContext>().vor = "V";
+        uvsuch("V");
+        callAction("aufsuch(nummerdf,.T.)");
+        g<JobContext>().vordf = nummer;
+        g<DocumentContext>().vor = "T";
+        g<Session>().uverz = g<Folders>().veqpfad;
+        return true;
+    }
+    measurementLayout(nummer);
+    const bool on = job.used() && !job.eof();
+    g<JobContext>().kundenname = (on && job.hasField("KURZNAME") ? fieldText(job, "KURZNAME") : std::string()) +
+                                 "   " + (on ? fieldText(job, "PROJEKT") : std::string());
+    showName();
+    return true;
+}
+
+bool teilzahlungSchreiben(const Teilzahlung& t) {
+    const std::string& folder = g<Folders>().veqpfad;
+    if (!os::isFile(folder + "teilzahl.dbf")) return true;
+    const KeepSelected keep;
+    OpenedTables tables;
+    dbf::WorkArea& a = tables.add(area::TEILZAHL);
+    if (!netopen("teilzahl", "S", 2, g<Network>().netdf, folder, {"teilzahl", "teilzahl2"}) || !a.used())
+        return false;
+    // Each partial invoice has its own record, found by its number: a second partial
+    // invoice of the same day never overwrites the first.
+    a.setOrder(2);
+    std::string key = t.rnr;
+    for (const auto& f : a.structure())
+        if (f.name == "RNR") key = xb::padr(t.rnr, f.len);
+    const bool found = a.seek(xb::Value(key)) && xb::rtrim(fieldText(a, "RNR")) == t.rnr;
+    const RecordLock lock(found ? RecordLock::CurrentRecord : RecordLock::NewRecord);
+    if (!lock.held()) return false;
+    a.fieldPut("VORGANG", xb::Value(jobDigits(t.vorgang)));
+    a.fieldPut("DATUM", xb::Value(t.datum));
+    a.fieldPut("BETRAG", xb::Value(t.betrag, 2));
+    a.fieldPut("UST", xb::Value(t.ust, 1));
+    a.fieldPut("BEMERKUNG", xb::Value(t.bemerkung));
+    a.fieldPut("RNR", xb::Value(t.rnr));
+    a.commit();
+    return true;
+}
+
+}  // namespace veq
