@@ -126,7 +126,6 @@ bool islsdruck(SofortParameter& p) {
     gl.text(1, 60, ds.wnr);
     gl.text(3, 5, "Lieferschein Nr.");
     gl.get(3 + g<Workstation>().hz, 25, ui::anchor(p.lsnummer, "lsnummer"));
-    okCancelButtons(gl, 5);
     ReadGui(gl, ds.titelzeile);
     ds.titelzeile = titel;
     ds.wnr = wnr;

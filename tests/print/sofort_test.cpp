@@ -1,0 +1,192 @@
+// Immediate and partial invoices end to end on a new installation, the partial payments
+// they record and their deletion.
+#include "invoice_fixture.h"
+#include "print/sorech.h"
+
+namespace veq {
+namespace {
+
+const dbf::Structure kTeilzahl = {{"VORGANG", 'C', 5, 0}, {"DATUM", 'D', 8, 0},      {"BETRAG", 'N', 10, 2},
+                                  {"UST", 'N', 4, 1},     {"BEMERKUNG", 'C', 50, 0}, {"RNR", 'C', 16, 0}};
+
+class Sofort : public test::InvoiceInstallation {
+protected:
+    ActionTable savedActions = actionTable();
+    std::vector<std::string> deliveryNotes;  // the number each delivery note was printed under
+
+    void SetUp() override {
+        InvoiceInstallation::SetUp();
+        dbf::workspace().closeAll();
+        test::makeCatalogueTable(os::native(g<Folders>().stpfad), "PERSDAT",
+                                 {{{"PERSNR", "100"}, {"KURZNAME", "MEIER"}, {"ADR1", "Muster GmbH"}, {"PLZ", "12345"},
+                                   {"ORT", "Musterstadt"}, {"USTZ", xb::Value(19.0, 1)}},
+                                  {{"PERSNR", "4711"}, {"KURZNAME", "SCHMIDT"}, {"ANREDE", "Herrn"},
+                                   {"ADR1", "Karl Schmidt"}, {"ADR3", "Weg 2"}, {"PLZ", "54321"}, {"ORT", "Dorf"},
+                                   {"USTZ", xb::Value(19.0, 1)}, {"SK", "N"}}});
+        teilzahl({});
+        ASSERT_TRUE(datopen("S").ok);
+        g<FirmSettings>().rrkopie = "N";
+        registerAction("liefmask", [this] { deliveryNotes.push_back(xb::alltrim(g<DocumentContext>().lsnummer)); });
+    }
+    void TearDown() override {
+        actionTable() = savedActions;
+        InvoiceInstallation::TearDown();
+    }
+    void teilzahl(const std::vector<Line>& rows) {
+        testsupport::makeTableByName(std::filesystem::path(os::native(g<Folders>().veqpfad)) / "teilzahl.dbf",
+                                     kTeilzahl, rows,
+                                     {{"teilzahl.ntx", "vorgang + dtos(datum)"}, {"teilzahl2.ntx", "rnr"}});
+    }
+    // The editor stands in for the user's typing: it appends `lines` to the work table.
+    void editorAppends(std::vector<Line> lines) {
+        registerAction("vormaske(8)", [lines] {
+            dbf::WorkArea& doc = dbf::workspace().area(area::DOCUMENT);
+            for (const Line& l : lines) {
+                doc.appendBlank();
+                testsupport::detail::put(doc, l);
+            }
+            doc.commit();
+        });
+    }
+};
+
+TEST_F(Sofort, AnImmediateInvoiceWithADeliveryNoteIsNumberedPrintedBookedAndTakenOffTheStock) {
+    g<FirmSettings>().xbestand = "J";
+    editorAppends({position(1, 5, 8.00, "N", "4711"), position(2, 1, 60.00)});
+    s.dialog("H1500").type("antwort2", "N").type("persnrsuch", "4711").type("auftrag", "Nord-7")
+        .press("OK");
+    s.dialog("H1505").type("lsdruck", "J").key(ui::key::Tab).key(ui::key::PgDn);
+    s.dialog("H1005").type("lsnummer", "LS-77").key(ui::key::Enter);
+    s.dialog("H1057").key(ui::key::PgDn);
+    s.message("H9001");
+    s.preview().close();
+    auto& handedOver = s.message("H9001");
+    s.dialog("Aktualisierung Bestand").key(ui::key::Enter);
+    s.dialog("H1507").type("antwort", "N").key(ui::key::Enter);
+    sorech();
+    ASSERT_TRUE(s.done()) << s.transcript();
+    EXPECT_EQ(deliveryNotes, std::vector<std::string>{"LS-77"});
+    const std::string text = pdf("RR1000");
+    for (const char* shown : {"R1000", "Karl Schmidt", "Nord-7", "100,00", "19,0 %", "19,00", "119,00 EUR"})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+    EXPECT_EQ(handedOver.lines().at(1), "Umsatz: 119.00");
+    EXPECT_EQ(counter("RNUMMER"), "R1001");
+    const auto ford = records(g<Folders>().faktpfad, "FORD");
+    ASSERT_EQ(ford.size(), 1u);
+    EXPECT_EQ(xb::alltrim(ford[0].at("TRNR").text()), "SR");
+    // No job of this customer carries the number typed: the receivable has none.
+    EXPECT_EQ(xb::alltrim(ford[0].at("VORGANG").text()), "99999");
+    EXPECT_EQ(xb::alltrim(records(g<Folders>().faktpfad, "DEBIT").at(0).at("ART").text()), "SR");
+    EXPECT_EQ(stock(), 95.00);
+    EXPECT_EQ(jobText("RNR"), "");
+}
+
+TEST_F(Sofort, ACancelledImmediateInvoiceBooksNothingAndKeepsTheNumber) {
+    for (int dialog : {0, 1, 2}) {
+        editorAppends({position(1, 1, 60.00)});
+        if (dialog == 0) {
+            s.dialog("H1500").type("persnrsuch", "4711").press("Abbruch");
+        } else {
+            s.dialog("H1500").type("persnrsuch", "4711").press("OK");
+            s.dialog("H1505").key(dialog == 1 ? ui::key::Esc : ui::key::PgDn);
+            if (dialog == 2) {
+                s.dialog("H1057").key(ui::key::PgDn);
+                s.message("H9001");
+                s.preview().cancel();
+            }
+            s.dialog("H1507").type("antwort", "N").key(ui::key::Enter);
+        }
+        sorech();
+        ASSERT_TRUE(s.done()) << dialog << "\n" << s.transcript();
+        EXPECT_EQ(counter("RNUMMER"), "R1000") << dialog;
+        EXPECT_TRUE(records(g<Folders>().faktpfad, "FORD").empty()) << dialog;
+        EXPECT_FALSE(g<DocumentContext>().issorech);
+    }
+}
+
+class Partial : public Sofort {
+protected:
+    // The job list V42: a title and 38 positions of article 1000, each worth 10.00 per
+    // unit, of which the even ones have measurements.
+    void SetUp() override {
+        Sofort::SetUp();
+        std::vector<Line> lines = {key(1, "TITELANFANG", "Rohbau")};
+        for (int apos = 2; apos <= 39; ++apos) lines.push_back(position(apos, 1, 10.00));
+        lines.push_back(key(40, "TITELENDE", "Rohbau"));
+        testsupport::makeTableByName(std::filesystem::path(os::native(g<Folders>().vorpfad)) / "V42.dbf", SATZAUF(40),
+                                     lines, {{"V42.ntx", "APOS"}});
+        std::vector<Line> measurements;
+        for (int apos = 2; apos <= 39; apos += 2)
+            measurements.push_back({{"APOS", xb::Value(xb::padr(std::to_string(apos), 6))}, {"NR", "01"},
+                                    {"LFDNR", "01"}, {"MENGE", xb::Value(3.0, 2)}});
+        testsupport::makeTableByName(std::filesystem::path(os::native(g<Folders>().masspfad)) / "M42.dbf",
+                                     MSATZAUF(40), measurements, {{"M42.ntx", "APOS+NR"}});
+        registerAction("vormaske(8)", [] {});
+    }
+    void onePartialInvoice(const char* answer) {
+        s.dialog("H1700").type("nummerdf", "42").key(ui::key::Tab).key(ui::key::PgDn);
+        s.dialog("H1701").type("tztext", "1. Abschlag").key(ui::key::PgDn);
+        s.dialog("H1702").type("mark3", "J").key(ui::key::PgDn);
+        s.dialog("H1710").key(ui::key::PgDn);
+        s.dialog("H1057").key(ui::key::PgDn);
+        s.message("H9001");
+        s.preview().close();
+        s.message("H9001");
+        s.dialog("H1706").type("antwort", answer).key(ui::key::Enter);
+    }
+};
+
+TEST_F(Partial, APartialInvoiceTakesTheMeasuredQuantitiesAndRecordsItsOwnPartialPayment) {
+    onePartialInvoice("J");
+    onePartialInvoice("N");
+    tzrech();
+    ASSERT_TRUE(s.done()) << s.transcript();
+    // 19 measured positions of 3 units at 10.00: 570.00 net, 108.30 VAT, 678.30 gross.
+    const std::string text = pdf("RR1000");
+    for (const char* shown : {"Teilrechnung zu V42", "R1000", "Rohbau", "Übertrag", "Seite 2 von 2", "570,00",
+                              "108,30", "678,30 EUR"})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+    EXPECT_EQ(text.find("Artikel 3\n"), std::string::npos) << "an unmeasured position was printed";
+    EXPECT_EQ(counter("RNUMMER"), "R1002");
+    const auto ford = records(g<Folders>().faktpfad, "FORD");
+    ASSERT_EQ(ford.size(), 2u);
+    EXPECT_EQ(xb::alltrim(ford[0].at("TRNR").text()) + " " + xb::alltrim(ford[0].at("VORGANG").text()), "TR 42");
+    const auto payments = records(g<Folders>().veqpfad, "teilzahl");
+    ASSERT_EQ(payments.size(), 2u) << "two partial invoices of one day keep a record each";
+    EXPECT_EQ(xb::alltrim(payments[0].at("RNR").text()), "R1000");
+    EXPECT_EQ(xb::alltrim(payments[1].at("RNR").text()), "R1001");
+    EXPECT_EQ(payments[0].at("BETRAG").number(), 678.30);
+    EXPECT_EQ(xb::alltrim(payments[0].at("VORGANG").text()), "42");
+    EXPECT_EQ(xb::alltrim(payments[0].at("BEMERKUNG").text()), "1. Abschlag");
+    // The job list keeps its own quantities.
+    EXPECT_EQ(records(g<Folders>().vorpfad, "V42").at(1).at("MENGE").number(), 1.0);
+}
+
+TEST_F(Partial, DeletingPartialPaymentsAsksForEachOfTheJobAndSaysHowMany) {
+    auto payment = [](const char* job, int day, double amount) {
+        return Line{{"VORGANG", xb::Value(job)}, {"DATUM", xb::Value(xb::Date::fromYmd(2024, 2, day))},
+                    {"BETRAG", xb::Value(amount, 2)}, {"UST", xb::Value(19.0, 1)},
+                    {"BEMERKUNG", xb::Value("Abschlag")}};
+    };
+    dbf::workspace().closeAll();
+    teilzahl({payment("42", 1, 100), payment("420", 2, 200), payment("42", 3, 300), payment("42", 5, 500)});
+    ASSERT_TRUE(datopen("S").ok);
+    s.dialog("H1708").type("nummerdf", "42").key(ui::key::PgDn);
+    s.dialog("H1708").key(ui::key::PgDn);
+    s.dialog("H1708").type("tzdel", "N").key(ui::key::PgDn);
+    s.dialog("H1708").type("tzdel", "J").key(ui::key::PgDn);
+    auto& said = s.message("H1708");
+    tzrechdel();
+    ASSERT_TRUE(s.done()) << s.transcript();
+    EXPECT_EQ(said.lines().at(1), "2 Teilzahlung(en) aus Auftrag 42 gelöscht");
+    dbf::WorkArea& a = dbf::workspace().area(251);
+    ASSERT_TRUE(a.open(os::native(g<Folders>().veqpfad + "teilzahl.dbf"), "T", dbf::OpenMode::ReadOnly));
+    std::vector<double> kept;
+    for (a.goTop(); !a.eof(); a.skip())
+        if (!a.deleted()) kept.push_back(a.fieldGet("BETRAG").number());
+    a.close();
+    EXPECT_EQ(kept, (std::vector<double>{200, 300}));
+}
+
+}  // namespace
+}  // namespace veq
