@@ -4,7 +4,6 @@
 #include "common/format.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
-#include "data/guards.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
@@ -44,17 +43,13 @@ Balancing anmaske30(std::string_view /*f8ex*/, const PassVars& options) {
     Balancing b;
     dbf::WorkArea& doc = dbf::workspace().select(static_cast<int>(g<DocumentContext>().vorselect));
     if (!doc.used()) return b;
+    // A credit note balances nothing: its balancing lines count as normal lines, and the
+    // stored document keeps them as they are.
     const bool creditNote = xb::upper(xb::left(doc.alias(), 1)) == "G";
     const auto keep = static_cast<std::uint32_t>(doc.recno());
     int gafound = 0;
-    for (doc.goTop(); !doc.eof(); doc.skip()) {
-        if (xb::upper(fieldText(doc, "GA")) != "R") continue;
-        if (!creditNote) {
-            ++gafound;
-        } else if (const RecordLock lock; lock.held()) {
-            doc.fieldPut("GA", xb::Value("N"));
-        }
-    }
+    for (doc.goTop(); !doc.eof(); doc.skip())
+        if (!creditNote && xb::upper(fieldText(doc, "GA")) == "R") ++gafound;
     if (keep >= 1) doc.goTo(keep);
     if (gafound > 1) {
         g<DialogState>().wnr = "10172   ";

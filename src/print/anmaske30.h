@@ -18,8 +18,8 @@ struct Balancing {
     std::string summtext1;   // caption of the last run in the totals window
 };
 
-// Counts the balancing lines (kind "R") of the document in area 8: a credit note
-// turns them into normal lines; more than one stops with a message. Otherwise the
+// Counts the balancing lines (kind "R") of the document in area 8 (a credit note's count
+// as normal lines); more than one stops with a message. Otherwise the
 // totals are computed without and, with a balancing line, with the balancing amount
 // by analysis passes with the printout's options `options`; each run is shown in the
 // editor's totals window when that is there.

@@ -183,10 +183,13 @@ TEST_F(Numbering, TwoWorkstationsDrawDistinctNumbersFromOneProposal) {
 }
 
 // The whole road of two workstations at once, from one proposal: distinct numbers, the
-// counter up by two per run, one receivable per number.
+// counter up by two per run, one receivable per number; two invoices, or an immediate
+// and a partial invoice of the same circle.
 TEST_F(Numbering, TwoWorkstationsHandOverDistinctInvoicesFromOneProposal) {
     test::makeCatalogueTable(inst_.folder("FAKT"), "DEBIT");
-    for (int run = 0; run < 20; ++run) {
+    const char* kinds[2][2] = {{"AR", "AR"}, {"SR", "TR"}};
+    for (int run = 0; run < 40; ++run) {
+        const auto& kind = kinds[run / 20];
         dbf::workspace().closeAll();
         int go[2];
         ASSERT_EQ(::pipe(go), 0);
@@ -201,6 +204,7 @@ TEST_F(Numbering, TwoWorkstationsHandOverDistinctInvoicesFromOneProposal) {
                 s.message("H0001");  // the customer is not in this installation
                 s.message("H0001");  // the amount handed over
                 Beleg b;
+                b.trnr = kind[station];
                 b.annummer = "1000";
                 b.vorschlagBehalten = true;
                 b.vorgang = station == 0 ? 815 : 816;
@@ -224,19 +228,19 @@ TEST_F(Numbering, TwoWorkstationsHandOverDistinctInvoicesFromOneProposal) {
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << run;
         }
     }
-    EXPECT_EQ(counter("RNUMMER"), "1040");
+    EXPECT_EQ(counter("RNUMMER"), "1080");
     dbf::Workspace ws;
     dbf::WorkArea& ford = ws.select(1);
     ASSERT_TRUE(ford.open((inst_.folder("FAKT") / "ford.dbf").string(), "F", dbf::OpenMode::Shared));
     std::set<std::string> numbers;
     int handedOver = 0;
     for (ford.goTop(); !ford.eof(); ford.skip()) {
-        if (xb::alltrim(ford.fieldGet("TRNR").text()) != "AR" || ford.fieldGet("RBETRAG").number() != 119) continue;
+        if (ford.fieldGet("RBETRAG").number() != 119) continue;
         ++handedOver;
         numbers.insert(xb::alltrim(ford.fieldGet("RNR").text()));
     }
-    EXPECT_EQ(handedOver, 40);
-    EXPECT_EQ(numbers.size(), 40u);
+    EXPECT_EQ(handedOver, 80);
+    EXPECT_EQ(numbers.size(), 80u);
 }
 
 }  // namespace

@@ -116,6 +116,25 @@ TEST_F(Invoices, EachWayOutWritesNothingAndKeepsTheNumber) {
     }
 }
 
+// Two balancing lines under a target sum stop the invoice with the check's message.
+TEST_F(Invoices, TwoBalancingLinesStopTheInvoice) {
+    dbf::workspace().closeAll();
+    test::makeCatalogueTable(std::filesystem::path(os::native(g<Folders>().stpfad)), "VORDAT",
+                             {{{"VORGANG", xb::Value(42.0, 0)}, {"PERSNR", "100"}, {"USTZ", xb::Value(19.0, 1)},
+                               {"SUMSATZ", xb::Value(1000.0, 2)}, {"R", "J"}}});
+    ASSERT_TRUE(datopen("S").ok);
+    document("R", {position(1, 1, 900.00), position(2, 1, 50.00, "R"), position(3, 1, 50.00, "R")});
+    s.dialog("Ausdruck Rechnung").type("nummerdf", "42").key(ui::key::PgDn);
+    s.dialog("H2302").key(ui::key::PgDn);
+    s.dialog("H1057").key(ui::key::PgDn);
+    auto& refused = s.message("10172");
+    rechnung();
+    ASSERT_TRUE(s.done()) << s.transcript();
+    EXPECT_EQ(refused.lines().at(2), "Die Verarbeitung ist nicht möglich     ");
+    EXPECT_EQ(jobText("RNR"), "");
+    EXPECT_EQ(counter("RNUMMER"), "R1000");
+}
+
 // A number another job's invoice carries is refused before anything is printed.
 TEST_F(Invoices, ATypedNumberInUseIsRefused) {
     test::makeCatalogueTable(std::filesystem::path(os::native(g<Folders>().faktpfad)), "FORD",

@@ -125,14 +125,14 @@ TEST_F(PrintoutKit, BalancingCheckComputesTheAmountOrRefuses) {
     EXPECT_FALSE(b.vzielsumme);
     EXPECT_EQ(refused.lines()[1], "Es sind 2 Sätze mit Ausgleichssatzart \"R\" vorhanden    ");
 
-    // A credit note never balances: its "R" lines become normal lines.
+    // A credit note never balances: its "R" lines count as normal lines and stay "R".
     const std::filesystem::path gfile = inst_.folder("RECH") / "g42.dbf";
     testsupport::makeTableByName(gfile, SATZAUF(40), {position(1, 1, 10.00, "R"), position(2, 1, 5.00, "R")});
     dbf::workspace().select(area::DOCUMENT).close();
     ASSERT_TRUE(netopen("G42", "E", 0, 0, g<Folders>().recpfad));
     b = anmaske30("xx", walkInput());
     EXPECT_TRUE(b.vzielsumme);
-    EXPECT_EQ(column(area::DOCUMENT, "GA"), (std::vector<xb::Value>{xb::Value("N"), xb::Value("N")}));
+    EXPECT_EQ(column(area::DOCUMENT, "GA"), (std::vector<xb::Value>{xb::Value("R"), xb::Value("R")}));
     s.verify();
 }
 

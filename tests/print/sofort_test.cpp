@@ -162,6 +162,28 @@ TEST_F(Partial, APartialInvoiceTakesTheMeasuredQuantitiesAndRecordsItsOwnPartial
     EXPECT_EQ(records(g<Folders>().vorpfad, "V42").at(1).at("MENGE").number(), 1.0);
 }
 
+TEST_F(Partial, EachWayOutBooksAndRecordsNothingAndKeepsTheNumber) {
+    enum Way { FirstDialog, SecondDialog, Measurements, Parameters, Preview };
+    for (Way way : {FirstDialog, SecondDialog, Measurements, Parameters, Preview}) {
+        s.dialog("H1700").type("nummerdf", "42").key(ui::key::Tab).key(way == FirstDialog ? ui::key::Esc : ui::key::PgDn);
+        if (way >= SecondDialog) s.dialog("H1701").key(way == SecondDialog ? ui::key::Esc : ui::key::PgDn);
+        if (way >= Measurements) s.dialog("H1702").key(way == Measurements ? ui::key::Esc : ui::key::PgDn);
+        if (way >= Parameters) s.dialog("H1710").key(way == Parameters ? ui::key::Esc : ui::key::PgDn);
+        if (way == Preview) {
+            s.dialog("H1057").key(ui::key::PgDn);
+            s.message("H9001");
+            s.preview().cancel();
+            s.dialog("H1706").type("antwort", "N").key(ui::key::Enter);
+        }
+        tzrech();
+        ASSERT_TRUE(s.done()) << way << "\n" << s.transcript();
+        EXPECT_EQ(counter("RNUMMER"), "R1000") << way;
+        EXPECT_TRUE(records(g<Folders>().faktpfad, "FORD").empty()) << way;
+        EXPECT_TRUE(records(g<Folders>().veqpfad, "teilzahl").empty()) << way;
+        EXPECT_FALSE(g<DocumentContext>().issorech) << way;
+    }
+}
+
 TEST_F(Partial, DeletingPartialPaymentsAsksForEachOfTheJobAndSaysHowMany) {
     auto payment = [](const char* job, int day, double amount) {
         return Line{{"VORGANG", xb::Value(job)}, {"DATUM", xb::Value(xb::Date::fromYmd(2024, 2, day))},
