@@ -1,5 +1,6 @@
 #include "print/belegdruck.h"
 
+#include "common/computations.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/guards.h"
@@ -12,6 +13,7 @@
 #include "state/invoice.h"
 #include "state/jobcontext.h"
 #include "state/messages.h"
+#include "state/printoptions.h"
 #include "state/session.h"
 #include "xb/number.h"
 #include "xb/text.h"
@@ -64,6 +66,30 @@ bool belegKopf(const DocumentHeader& d, const std::array<std::string, 4>* restte
     return true;
 }
 
+WalkOutcome belegDrucken(const Beleg& b, const GezogeneNummer& n, DocumentHeader d,
+                         const std::array<std::string, 4>* resttexte, PassVars& c, const PrintPass& forms) {
+    PrintOptions& p = g<PrintOptions>();
+    kundeDesBelegs(d.kdnr);
+    d.firmtext = g<FirmSettings>().firmtext;
+    d.annummer = n.nummer;
+    d.auftrag = b.vorgang;
+    d.datum = b.datum;
+    WalkOutcome out;
+    if (belegKopf(d, resttexte)) {
+        g<Session>().drzahl = 1;
+        firmpruef();
+        dbf::workspace().select(area::DOCUMENT).goTop();
+        c.vvar = "DR";
+        out = anmaske1(c, forms);
+    }
+    zuneu(area::PRINT_LINES, area::PRINT_HEADER);
+    g<Session>().persnrdf = p.persnrdff;
+    p.druckseite = p.druckseit2 = 0;
+    if (out.printed) belegZurueckschreiben(b, n, c);
+    else belegnummerZurueckgeben(n);
+    return out;
+}
+
 long nummernBreite() {
     const dbf::WorkArea& job = dbf::workspace().area(area::VORDAT);
     if (job.used() && job.fieldPos("RNR") > 0)
@@ -79,7 +105,15 @@ void kundeDesBelegs(const std::string& kdnr) {
     }
 }
 
-bool betragUebergebbar(double msumme) {
+bool vorschlagBehalten(const std::string& annummer, const std::string& vorschlag) {
+    return !vorschlag.empty() && xb::upper(xb::alltrim(annummer)) == xb::upper(vorschlag);
+}
+
+bool betragUebergebbar(const PassVars& c, const PrintPass& p) {
+    PassVars analysis = c;
+    analysis.vvar = "ANA";
+    anmaske1(analysis, p);
+    const double msumme = analysis.msumme;
     if (std::abs(msumme) <= kGroessterBetrag) return true;
     nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
          {"Der Betrag " + xb::alltrim(xb::str(msumme, 15, 2)) + " ist größer als 999.999,00",

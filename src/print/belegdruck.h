@@ -6,6 +6,7 @@
 // number and date in the job and the stock.
 #include <string>
 
+#include "print/anmaske1.h"
 #include "print/anmaske30.h"
 #include "print/belegnummer.h"
 #include "print/passvars.h"
@@ -37,15 +38,26 @@ struct Beleg {
 // to stop (the kit has said why).
 bool belegKopf(const DocumentHeader& d, const std::array<std::string, 4>* resttexte = nullptr);
 
+// The header `d` (number, date and job taken from `n` and `b`; the customer by
+// `d.kdnr`), the print pass over area 8 with `forms`, and with output the write-back of
+// `belegZurueckschreiben`; without output the number goes back. `walked` false: the
+// header could not be written and the printout is to end.
+WalkOutcome belegDrucken(const Beleg& b, const GezogeneNummer& n, DocumentHeader d,
+                         const std::array<std::string, 4>* resttexte, PassVars& c, const PrintPass& forms);
+
 // The width of a document number: as the job master keeps the invoice number (16).
 long nummernBreite();
 
 // The customer master (area 9) on the customer of the document, by the number as stored.
 void kundeDesBelegs(const std::string& kdnr);
 
-// False, after a message, when the gross amount `msumme` is more than the receivables
-// can hold; nothing is numbered then.
-bool betragUebergebbar(double msumme);
+// The totals of the document in area 8 by an analysis pass with the options `c` (and
+// `p`); false, after a message, when the gross amount is more than the receivables can
+// hold: nothing is numbered then.
+bool betragUebergebbar(const PassVars& c, const PrintPass& p = {});
+
+// Whether the dialog's number is the counter's proposal as it was shown.
+bool vorschlagBehalten(const std::string& annummer, const std::string& vorschlag);
 
 // Before the print pass: the hand-over can be made (or the user prints without it) and
 // the number is drawn under the counter's lock. Not ok: the printout stops, nothing

@@ -63,17 +63,13 @@ bool readSettings(CreditVars& v) {
     if (!openSettingsShared(area::FIKONST7, "FIKONST7")) return false;
     {
         const dbf::WorkArea& k7 = ws.area(area::FIKONST7);
-        const std::string pdf = fieldText(k7, "V851");
-        p.pdfdrucken = xb::alltrim(pdf).empty() ? "N" : pdf;
-        p.mitbild = xb::left(fieldText(k7, "V705"), 1);
-        if (p.mitbild == "P") mitbildwahl(false);
+        printDefaults(k7);
         v.oart = fieldText(k7, "V808");
     }
     zuneu(area::FIKONST7);
     v.mitlang = p.rmitlang;
     v.lz = p.rlz;
-    if (os::isFile(g<Folders>().faktpfad + "FORD.DBF") && !fordDa()) return false;
-    debitDa();
+    if (!forderungstabellen()) return false;
     if (!openSettingsShared(area::FIKONST5, "FIKONST5")) return false;
     const dbf::WorkArea& k5 = ws.area(area::FIKONST5);
     if (k5.hasField("RFIKO1")) g<Session>().firma1 = fieldText(k5, "RFIKO1");
@@ -211,17 +207,7 @@ bool optionsDialog(CreditVars& v) {
     letters(14, c1, c2, "nur markierte Sätze", v.mfilter, "mfilter", "JN");
     gl.text(14, c3, "Sonderformular");
     gl.get(14, c4, ui::anchor(v.formular, "formular"));
-    // The printers offered fill the row from the left: 5, 60, 100.
-    static constexpr double places[] = {5, 60, 100};
-    std::size_t next = 0;
-    const std::string* offered[] = {&p.dauswahl, &p.dauswahl2, &p.dauswahl3};
-    std::string* printers[] = {&p.drucker1, &p.drucker2, &p.drucker3};
-    for (std::size_t n = 0; n < 3; ++n) {
-        if (*offered[n] != "J") continue;
-        const double col = places[next++];
-        gl.text(15.5, col, "Drucker " + std::to_string(n + 1));
-        gl.get(15.5 + hz, col + 10, ui::anchor(*printers[n], "drucker" + std::to_string(n + 1)), "!!!!!!!!");
-    }
+    printerFields(gl, 15.5, {5, 60, 100}, 10, false);
     letters(17, 5, 30, "zusätzlich in PDF J/N", p.pdfdrucken, "pdfdrucken", "JN");
     gl.text(20, 5, "Auf Wunsch Eingabe von max. vier Nachtextzeilen (max. je 96 Z.)");
     for (std::size_t n = 0; n < 4; ++n)
@@ -263,16 +249,14 @@ bool printRun(CreditVars& v) {
     c.sdopp = 1;
     c.m_diff = 0;
     kundeDesBelegs(v.kdnr);
-    PassVars analysis = c;
-    analysis.vvar = "ANA";
-    anmaske1(analysis);
-    if (!betragUebergebbar(analysis.msumme)) return false;
+    // The totals before the number: an amount the receivables can\'t hold draws none.
+    if (!betragUebergebbar(c)) return false;
 
     Beleg b;
     b.art = Belegart::Gutschrift;
     b.trnr = "GR";
     b.annummer = v.annummer;
-    b.vorschlagBehalten = !v.proposal.empty() && xb::upper(xb::alltrim(v.annummer)) == xb::upper(v.proposal);
+    b.vorschlagBehalten = vorschlagBehalten(v.annummer, v.proposal);
     b.vorgang = v.vorgang;
     b.datum = v.datumdf;
     b.statusFeld = "G", b.nummerFeld = "GNR", b.datumFeld = "GDAT";
@@ -292,36 +276,19 @@ bool printRun(CreditVars& v) {
     p.cbetreff = xb::alltrim(g<LabelTexts>().masktex38) + " G" + n.nummer + " vom: " + dtoc4(v.datumdf);
     p.persnrdff = g<Session>().persnrdf;
     p.rkopie = "N";
-    kundeDesBelegs(v.kdnr);
+    if (p.druck < 1) {
+        belegnummerZurueckgeben(n);
+        return true;
+    }
     DocumentHeader d;
-    d.firmtext = g<FirmSettings>().firmtext;
     d.t_vorgang = g<LabelTexts>().masktex38;
-    d.annummer = n.nummer;
-    d.auftrag = v.vorgang;
     d.kdnr = v.kdnr;
-    d.datum = v.datumdf;
     d.projekt = v.projekt;
     d.projekt2 = v.projekt2;
     d.pform = v.xpform;
     d.nachtext = std::string(254, ' ');
     d.ntdf = v.ntdf;
-    WalkOutcome out;
-    if (p.druck >= 1 && belegKopf(d)) {
-        g<Session>().drzahl = 1;
-        firmpruef();
-        dbf::workspace().select(area::DOCUMENT).goTop();
-        c.vvar = "DR";
-        out = anmaske1(c, forms);
-    }
-    zuneu(area::PRINT_LINES, area::PRINT_HEADER);
-    g<Session>().persnrdf = p.persnrdff;
-    p.druckseite = p.druckseit2 = 0;
-    if (!out.printed) {
-        belegnummerZurueckgeben(n);
-        return out.walked;
-    }
-    belegZurueckschreiben(b, n, c);
-    return true;
+    return belegDrucken(b, n, d, nullptr, c, forms).walked;
 }
 
 }  // namespace

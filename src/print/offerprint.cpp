@@ -52,14 +52,26 @@ std::string joinClosingLines(const std::array<std::string, 4>& lines) {
 }
 
 std::array<double, 3> printerColumns(const std::string& dauswahl, const std::string& dauswahl2,
-                                     const std::string& dauswahl3) {
-    static constexpr double columns[] = {5, 63, 100};
+                                     const std::string& dauswahl3, const std::array<double, 3>& places) {
     std::array<double, 3> at{};
     std::size_t next = 0;
     const std::string* shown[] = {&dauswahl, &dauswahl2, &dauswahl3};
     for (std::size_t n = 0; n < 3; ++n)
-        if (*shown[n] == "J") at[n] = columns[next++];
+        if (*shown[n] == "J") at[n] = places[next++];
     return at;
+}
+
+void printerFields(ui::GetList& gl, double row, const std::array<double, 3>& places, double offset, bool pdfRule) {
+    PrintOptions& p = g<PrintOptions>();
+    const std::array<double, 3> at = printerColumns(p.dauswahl, p.dauswahl2, p.dauswahl3, places);
+    std::string* printers[] = {&p.drucker1, &p.drucker2, &p.drucker3};
+    for (std::size_t n = 0; n < 3; ++n) {
+        if (at[n] == 0) continue;
+        gl.text(row, at[n], "Drucker " + std::to_string(n + 1));
+        ui::Item& field = gl.get(row + g<Workstation>().hz, at[n] + offset,
+                                 ui::anchor(*printers[n], "drucker" + std::to_string(n + 1)), "!!!!!!!!");
+        if (n == 0 && pdfRule) field.withValid([] { return pdfdrucker(); });
+    }
 }
 
 bool openSettingsShared(int no, const char* table) {
@@ -121,10 +133,7 @@ bool readSettings(const OfferKind& kind, OfferVars& v) {
     if (!openSettingsShared(area::FIKONST7, "FIKONST7")) return false;
     {
         const dbf::WorkArea& k7 = ws.area(area::FIKONST7);
-        const std::string pdf = fieldText(k7, "V851");
-        g<PrintOptions>().pdfdrucken = xb::alltrim(pdf).empty() ? "N" : pdf;
-        g<PrintOptions>().mitbild = xb::left(fieldText(k7, "V705"), 1);
-        if (g<PrintOptions>().mitbild == "P") mitbildwahl(false);
+        printDefaults(k7);
         const std::string form = xb::alltrim(fieldText(k7, kind.formSetting));
         v.standardForm = kind.baseForm;
         v.euroForm = kind.euroForm;
@@ -280,18 +289,7 @@ bool headerDialog(const OfferKind& kind, OfferVars& v) {
     letters(14, 63, 90, "nur markierte Sätze J/N", g<FrameState>().mfilter, "mfilter", "JN");
     gl.text(14, 100, "Sonderformular");
     gl.get(14 + hz, 125, ui::anchor(v.formular, "formular"));
-    const std::array<double, 3> at = printerColumns(p.dauswahl, p.dauswahl2, p.dauswahl3);
-    std::string* printers[] = {&p.drucker1, &p.drucker2, &p.drucker3};
-    for (std::size_t n = 0; n < 3; ++n) {
-        if (at[n] == 0) continue;
-        const std::string name = "drucker" + std::to_string(n + 1);
-        gl.text(15.5, at[n], "Drucker " + std::to_string(n + 1));
-        ui::Item& field = gl.get(15.5 + hz, at[n] + 10, ui::anchor(*printers[n], name), "!!!!!!!!");
-        if (n == 0) field.withValid([] {
-            pdfdrucker();
-            return true;
-        });
-    }
+    printerFields(gl, 15.5, {5, 63, 100}, 10, true);
     letters(17, 5, 30, "zusätzlich in PDF J/N", p.pdfdrucken, "pdfdrucken", "JN");
     gl.text(20, 5, "Auf Wunsch Eingabe von max. vier Nachtextzeilen (max. je 96 Z.)");
     for (std::size_t n = 0; n < 4; ++n)

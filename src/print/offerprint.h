@@ -11,6 +11,9 @@
 namespace dbf {
 class WorkArea;
 }
+namespace ui {
+class GetList;
+}
 
 namespace veq {
 
@@ -35,9 +38,14 @@ extern const OfferKind kBillOfQuantities;
 std::string joinClosingLines(const std::array<std::string, 4>& lines);
 
 // The columns of the printer fields offered by the switches "J" of printers 1 to 3
-// (0: not shown): side by side from the left at 5, 63 and 100.
+// (0: not shown): side by side from the left at `places` (5, 63 and 100 by default).
 std::array<double, 3> printerColumns(const std::string& dauswahl, const std::string& dauswahl2,
-                                     const std::string& dauswahl3);
+                                     const std::string& dauswahl3,
+                                     const std::array<double, 3>& places = {5, 63, 100});
+
+// The printer fields of a printout dialog on `row`: each printer offered with its label at
+// its place and its field `offset` columns right; printer 1 with the PDF rule when asked.
+void printerFields(ui::GetList& gl, double row, const std::array<double, 3>& places, double offset, bool pdfRule);
 
 // True when a line's printed position number holds something in its first seven
 // characters.

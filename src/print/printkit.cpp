@@ -148,6 +148,14 @@ void documentHeader(dbf::WorkArea& header, const DocumentHeader& d) {
     }
 }
 
+void printDefaults(const dbf::WorkArea& k7) {
+    PrintOptions& p = g<PrintOptions>();
+    const std::string pdf = fieldText(k7, "V851");
+    p.pdfdrucken = xb::alltrim(pdf).empty() ? "N" : pdf;
+    p.mitbild = xb::left(fieldText(k7, "V705"), 1);
+    if (p.mitbild == "P") mitbildwahl(false);
+}
+
 bool specialForm(const std::string& formular, PrintPass& forms) {
     const std::string name = xb::alltrim(formular);
     if (name.empty() || !os::isFile(g<PrintOptions>().rrwpfad + name + ".rrw")) return false;

@@ -64,6 +64,10 @@ struct DocumentHeader {
 // NT1VAR to NT4VAR (set for the lines that are not blank, where the table has them).
 void documentHeader(dbf::WorkArea& header, const DocumentHeader& d);
 
+// The firm's defaults of a document printout from FIKONST7: the additional PDF ("N"
+// when V851 is blank) and the header picture (V705; "P" sends printers 1 and 2 to PDF).
+void printDefaults(const dbf::WorkArea& fikonst7);
+
 // A special form of the printout (`formular`, 8 characters) replaces the forms of the
 // print pass when the form file exists; answers whether it did.
 bool specialForm(const std::string& formular, PrintPass& forms);

@@ -83,10 +83,7 @@ bool readSettings(InvoiceVars& v) {
     if (!openSettingsShared(area::FIKONST7, "FIKONST7")) return false;
     {
         const dbf::WorkArea& k7 = ws.area(area::FIKONST7);
-        const std::string pdf = fieldText(k7, "V851");
-        p.pdfdrucken = xb::alltrim(pdf).empty() ? "N" : pdf;
-        p.mitbild = xb::left(fieldText(k7, "V705"), 1);
-        if (p.mitbild == "P") mitbildwahl(false);
+        printDefaults(k7);
         v.standard = readStandardForms(k7);
         if (k7.hasField("V712")) {
             if (k7.hasField("V834")) v.leistdat = fieldText(k7, "V834") == "J" ? "J" : "N";
@@ -121,9 +118,7 @@ bool readSettings(InvoiceVars& v) {
     v.ffz = fieldNumber(ws.area(area::FIKONST1), "FZ");
     v.skminddf = fieldNumber(ws.area(area::FIKONST1), "SKMIND");
     zuneu(area::FIKONST1);
-    // The numbering looks for the number among the receivables; a missing FORD is no failure.
-    if (os::isFile(g<Folders>().faktpfad + "FORD.DBF") && !fordDa()) return false;
-    debitDa();
+    if (!forderungstabellen()) return false;
     return true;
 }
 
@@ -308,17 +303,8 @@ bool parameterDialog(InvoiceVars& v) {
     letters(14, c1, c3, "nur markierte Sätze J/N", v.mfilter, "mfilter", "JN");
     gl.text(14, c4, "Sonderformular");
     gl.get(14 + hz, c5, ui::anchor(v.formular, "formular"));
-    const std::array<double, 3> at = printerColumns(p.dauswahl, p.dauswahl2, p.dauswahl3);
-    std::string* printers[] = {&p.drucker1, &p.drucker2, &p.drucker3};
-    for (std::size_t n = 0; n < 3; ++n) {
-        if (at[n] == 0) continue;
-        // The places of the invoice dialog: 5, 75 and 115.
-        const double col = at[n] == 5 ? 5 : at[n] == 63 ? c1 : c4;
-        gl.text(15.5, col, "Drucker " + std::to_string(n + 1));
-        ui::Item& field = gl.get(15.5 + hz, col + 10, ui::anchor(*printers[n], "drucker" + std::to_string(n + 1)),
-                                 "!!!!!!!!");
-        if (n == 0) field.withValid([] { return pdfdrucker(); });
-    }
+    // The places of the invoice dialog: 5, 75 and 115.
+    printerFields(gl, 15.5, {5, c1, c4}, 10, true);
     letters(17, 5, 30, "zusätzlich in PDF J/N", p.pdfdrucken, "pdfdrucken", "JN");
     if (v.isdtext) {
         gl.text(17, c1, "Zusatztext Rg.-Datei");
@@ -390,16 +376,13 @@ bool printRun(InvoiceVars& v) {
         c.sdopp = 2;
     }
     kundeDesBelegs(v.kdnr);
-    // The totals before the number: an amount the receivables can't hold draws none.
-    PassVars analysis = c;
-    analysis.vvar = "ANA";
-    anmaske1(analysis);
-    if (!betragUebergebbar(analysis.msumme)) return false;
+    // The totals before the number: an amount the receivables can\'t hold draws none.
+    if (!betragUebergebbar(c)) return false;
 
     Beleg b;
     b.rkreis = static_cast<int>(v.rkreis);
     b.annummer = v.annummer;
-    b.vorschlagBehalten = !v.proposal.empty() && xb::upper(xb::alltrim(v.annummer)) == xb::upper(v.proposal);
+    b.vorschlagBehalten = vorschlagBehalten(v.annummer, v.proposal);
     b.vorgang = v.vorgang;
     b.datum = v.datumdf;
     b.statusFeld = "R", b.nummerFeld = "RNR", b.datumFeld = "RDAT";
@@ -415,34 +398,15 @@ bool printRun(InvoiceVars& v) {
     forms.annummer = n.nummer;
     forms.leistdat = v.leistdat;
     outputNames(v, n.nummer, forms);
-    kundeDesBelegs(v.kdnr);
     DocumentHeader d;
-    d.firmtext = g<FirmSettings>().firmtext;
     d.t_vorgang = g<LabelTexts>().masktex33;
-    d.annummer = n.nummer;
-    d.auftrag = v.vorgang;
     d.kdnr = v.kdnr;
-    d.datum = v.datumdf;
     d.projekt = v.projekt;
     d.projekt2 = v.projekt2;
     d.pform = v.xpform;
     d.ntdf = v.ntdf;
-    WalkOutcome out;
-    if (belegKopf(d, v.restzahlung ? &v.rtext : nullptr)) {
-        firmpruef();
-        g<Session>().drzahl = 1;
-        c.vvar = "DR";
-        dbf::workspace().select(area::DOCUMENT).goTop();
-        out = anmaske1(c, forms);
-    }
-    zuneu(area::PRINT_LINES, area::PRINT_HEADER);
-    g<Session>().persnrdf = p.persnrdff;
-    p.druckseite = p.druckseit2 = 0;
-    if (!out.printed) {
-        belegnummerZurueckgeben(n);
-        return out.walked;
-    }
-    belegZurueckschreiben(b, n, c);
+    const WalkOutcome out = belegDrucken(b, n, d, v.restzahlung ? &v.rtext : nullptr, c, forms);
+    if (!out.printed) return out.walked;
     if (g<FirmSettings>().isxrechnung && available("xrechnung")) callAction("xrechnung");
     return true;
 }

@@ -11,6 +11,7 @@
 #include "print/pkorval.h"
 #include "print/printkit.h"
 #include "print/rechform.h"
+#include "print/sorech3.h"
 #include "state/actions.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -54,6 +55,56 @@ StandardForms firmForms() {
 
 }  // namespace
 
+bool sofortEinstellungen(SofortParameter& p, SofortBeleg& s, SofortStart& start, const char* seite1Blank) {
+    const KeepSelected keep;
+    dbf::Workspace& ws = dbf::workspace();
+    if (!openSettingsShared(area::FIKONST7, "FIKONST7")) return false;
+    {
+        dbf::WorkArea& k7 = ws.area(area::FIKONST7);
+        p.oart = fieldText(k7, "V808");
+        start.tztext = fieldText(k7, "V723");
+        std::string lpvk = fieldText(k7, "V706");
+        if (xb::alltrim(lpvk).empty()) {
+            // A blank setting is stored as the "N" it stands for.
+            lpvk = "N";
+            ws.select(area::FIKONST7);
+            const RecordLock lock;
+            if (lock.held()) {
+                k7.fieldPut("V706", xb::Value(lpvk));
+                k7.commit();
+            }
+        }
+        g<DocumentContext>().lpvkdf = lpvk;
+    }
+    zuneu(area::FIKONST7);
+    if (!openSettingsShared(area::FIKONST5, "FIKONST5")) return false;
+    {
+        const dbf::WorkArea& k5 = ws.area(area::FIKONST5);
+        start.kurz = fieldText(k5, "RFIKO6");
+        s.seite1 = fieldText(k5, "RFIKO4");
+        if (xb::alltrim(s.seite1).empty()) s.seite1 = seite1Blank;
+        for (std::size_t n = 0; n < 4; ++n) p.ntdf[n] = fieldText(k5, "NT" + std::to_string(n + 1));
+        s.nachtext = joinClosingLines(p.ntdf);
+        if (k5.hasField("RFIKO1")) g<Session>().firma1 = fieldText(k5, "RFIKO1");
+    }
+    zuneu(area::FIKONST5);
+    if (!openSettingsShared(area::FIKONST2, "FIKONST2")) return false;
+    p.skzeige = fieldText(ws.area(area::FIKONST2), "SK");
+    g<FirmSettings>().minschalter = fieldText(ws.area(area::FIKONST2), "FIKO9");
+    zuneu(area::FIKONST2);
+    if (!openSettingsShared(area::FIKONST1, "FIKONST1")) return false;
+    const dbf::WorkArea& k1 = ws.area(area::FIKONST1);
+    const xb::Date today = g<Session>().arbdatum;
+    start.terms.sk1 = fieldNumber(k1, "SZ1");
+    start.terms.sk2 = fieldNumber(k1, "SZ2");
+    start.terms.skdat1 = today + static_cast<int>(fieldNumber(k1, "SK1"));
+    start.terms.skdat2 = today + static_cast<int>(fieldNumber(k1, "SK2"));
+    p.ffz = fieldNumber(k1, "FZ");
+    start.terms.fdat = today + static_cast<int>(p.ffz);
+    zuneu(area::FIKONST1);
+    return forderungstabellen();
+}
+
 SofortErgebnis sofortDrucken(SofortParameter& p, const SofortBeleg& s) {
     SofortErgebnis r;
     PrintOptions& o = g<PrintOptions>();
@@ -71,18 +122,15 @@ SofortErgebnis sofortDrucken(SofortParameter& p, const SofortBeleg& s) {
     c.seite1 = s.seite1;
     c.pheader = true;
     kundeDesBelegs(s.kdnr);
-    PassVars analysis = c;
-    analysis.vvar = "ANA";
     PrintPass noJobFactors;
     noJobFactors.f8ok = false;
-    anmaske1(analysis, noJobFactors);
-    if (!betragUebergebbar(analysis.msumme)) return r;
+    if (!betragUebergebbar(c, noJobFactors)) return r;
 
     Beleg b;
     b.rkreis = p.rkreis;
     b.trnr = s.trnr;
     b.annummer = p.annummer;
-    b.vorschlagBehalten = !p.vorschlag.empty() && xb::upper(xb::alltrim(p.annummer)) == xb::upper(p.vorschlag);
+    b.vorschlagBehalten = vorschlagBehalten(p.annummer, p.vorschlag);
     b.vorgang = s.vorgang;
     b.datum = p.datumdf;
     b.al_adr1 = s.al_adr1;
@@ -102,38 +150,18 @@ SofortErgebnis sofortDrucken(SofortParameter& p, const SofortBeleg& s) {
     o.ctarget = o.dokname1 = "R" + nr;
     o.cbetreff = xb::alltrim(g<LabelTexts>().masktex33) + " " + r.nummer.nummer + "    vom: " + dtoc4(p.datumdf);
     o.persnrdff = g<Session>().persnrdf;
-    kundeDesBelegs(s.kdnr);
     DocumentHeader d;
-    d.firmtext = g<FirmSettings>().firmtext;
     d.t_vorgang = g<LabelTexts>().masktex33;
-    d.annummer = r.nummer.nummer;
-    d.auftrag = s.vorgang;
     d.auftragText = s.auftragText;
     d.kdnr = s.kdnr;
-    d.datum = p.datumdf;
     d.projekt = s.projekt;
     d.projekt2 = s.projekt2;
     d.pform = p.xpform;
     d.nachtext = s.nachtext;
     d.ntdf = p.ntdf;
-    WalkOutcome out;
-    if (belegKopf(d)) {
-        g<Session>().drzahl = 1;
-        firmpruef();
-        dbf::workspace().select(area::DOCUMENT).goTop();
-        c.vvar = "DR";
-        out = anmaske1(c, forms);
-    } else {
-        r.weiter = false;
-    }
-    zuneu(area::PRINT_LINES, area::PRINT_HEADER);
-    g<Session>().persnrdf = o.persnrdff;
-    o.druckseite = o.druckseit2 = 0;
-    if (!out.printed) {
-        belegnummerZurueckgeben(r.nummer);
-        return r;
-    }
-    belegZurueckschreiben(b, r.nummer, c);
+    const WalkOutcome out = belegDrucken(b, r.nummer, d, nullptr, c, forms);
+    r.weiter = out.walked;
+    if (!out.printed) return r;
     r.gedruckt = true;
     r.msumme = c.msumme;
     return r;

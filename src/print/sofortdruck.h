@@ -23,6 +23,18 @@ struct SofortBeleg {
     bool bestand = true;            // the quantities leave the stock
 };
 
+// What the start of either invoice kind reads beside the parameters and the document.
+struct SofortStart {
+    CashDiscount terms;   // the firm's cash-discount terms from the processing date
+    std::string tztext;   // the proposed text of a partial payment
+    std::string kurz;     // the immediate invoice's short-output letter
+};
+
+// The firm settings of an immediate or partial invoice (`seite1Blank`: the print form
+// when the firm left it blank), the receivables and bookings opened. False when a table
+// could not be opened (the opener has said why).
+bool sofortEinstellungen(SofortParameter& p, SofortBeleg& s, SofortStart& start, const char* seite1Blank);
+
 struct SofortErgebnis {
     bool gedruckt = false;          // printed (or a PDF written) and handed over
     bool weiter = true;             // false: the action is to end

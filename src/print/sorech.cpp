@@ -68,53 +68,12 @@ void setContext() {
 
 // The firm settings; false when a table could not be opened.
 bool readSettings(SofortVars& v) {
-    const KeepSelected keep;
-    dbf::Workspace& ws = dbf::workspace();
-    if (!openSettingsShared(area::FIKONST7, "FIKONST7")) return false;
-    {
-        dbf::WorkArea& k7 = ws.area(area::FIKONST7);
-        v.lpvkdf = fieldText(k7, "V706");
-        if (xb::alltrim(v.lpvkdf).empty()) {
-            v.lpvkdf = "N";
-            ws.select(area::FIKONST7);
-            const RecordLock lock;
-            if (lock.held()) {
-                k7.fieldPut("V706", xb::Value(v.lpvkdf));
-                k7.commit();
-            }
-        }
-        v.p.oart = fieldText(k7, "V808");
-    }
-    zuneu(area::FIKONST7);
+    SofortStart start;
+    if (!sofortEinstellungen(v.p, v.beleg, start, "E")) return false;
+    v.p.kurz = start.kurz;
+    v.firmTerms = start.terms;
+    v.lpvkdf = g<DocumentContext>().lpvkdf;
     v.p.xpform = "Rechnung" + std::string(22, ' ');
-    if (!openSettingsShared(area::FIKONST5, "FIKONST5")) return false;
-    {
-        const dbf::WorkArea& k5 = ws.area(area::FIKONST5);
-        v.p.kurz = fieldText(k5, "RFIKO6");
-        v.beleg.seite1 = fieldText(k5, "RFIKO4");
-        if (xb::alltrim(v.beleg.seite1).empty()) v.beleg.seite1 = "E";
-        for (std::size_t n = 0; n < 4; ++n) v.p.ntdf[n] = fieldText(k5, "NT" + std::to_string(n + 1));
-        v.beleg.nachtext = joinClosingLines(v.p.ntdf);
-        if (k5.hasField("RFIKO1")) g<Session>().firma1 = fieldText(k5, "RFIKO1");
-    }
-    zuneu(area::FIKONST5);
-    if (!openSettingsShared(area::FIKONST2, "FIKONST2")) return false;
-    v.p.skzeige = fieldText(ws.area(area::FIKONST2), "SK");
-    g<FirmSettings>().minschalter = fieldText(ws.area(area::FIKONST2), "FIKO9");
-    zuneu(area::FIKONST2);
-    if (!openSettingsShared(area::FIKONST1, "FIKONST1")) return false;
-    const dbf::WorkArea& k1 = ws.area(area::FIKONST1);
-    v.firmTerms.sk1 = fieldNumber(k1, "SZ1");
-    v.firmTerms.sk2 = fieldNumber(k1, "SZ2");
-    const double ssz1 = fieldNumber(k1, "SK1"), ssz2 = fieldNumber(k1, "SK2");
-    v.p.ffz = fieldNumber(k1, "FZ");
-    const xb::Date today = g<Session>().arbdatum;
-    v.firmTerms.skdat1 = today + static_cast<int>(ssz1);
-    v.firmTerms.skdat2 = today + static_cast<int>(ssz2);
-    v.firmTerms.fdat = today + static_cast<int>(v.p.ffz);
-    zuneu(area::FIKONST1);
-    if (os::isFile(g<Folders>().faktpfad + "FORD.DBF") && !fordDa()) return false;
-    debitDa();
     return true;
 }
 

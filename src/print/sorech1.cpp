@@ -7,6 +7,7 @@
 #include "dbf/workspace.h"
 #include "print/belegnummer.h"
 #include "print/offerprint.h"
+#include "print/printkit.h"
 #include "print/printoptions.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -24,12 +25,7 @@ namespace {
 bool readDefaults() {
     const KeepSelected keep;
     if (!openSettingsShared(area::FIKONST7, "FIKONST7")) return false;
-    const dbf::WorkArea& k7 = dbf::workspace().area(area::FIKONST7);
-    PrintOptions& p = g<PrintOptions>();
-    const std::string pdf = fieldText(k7, "V851");
-    p.pdfdrucken = xb::alltrim(pdf).empty() ? "N" : pdf;
-    p.mitbild = xb::left(fieldText(k7, "V705"), 1);
-    if (p.mitbild == "P") mitbildwahl(false);
+    printDefaults(dbf::workspace().area(area::FIKONST7));
     zuneu(area::FIKONST7);
     return true;
 }
@@ -92,17 +88,7 @@ bool runDialog(SofortParameter& p, bool& skaufruf, bool& islsdrck) {
     gl.get(17.5 + hz, 63, ui::anchor(o.mitbild, "mitbild"), "!").withValid([] { return mitbildwahl(true); });
     gl.text(17.5, 80, "Sonderformular");
     gl.get(17.5 + hz, 96, ui::anchor(p.formular, "formular"));
-    // The printers offered, packed from the left: 5, 80, 120.
-    static constexpr double places[] = {5, 80, 120};
-    std::size_t next = 0;
-    const std::string* offered[] = {&o.dauswahl, &o.dauswahl2, &o.dauswahl3};
-    std::string* printers[] = {&o.drucker1, &o.drucker2, &o.drucker3};
-    for (std::size_t n = 0; n < 3; ++n) {
-        if (*offered[n] != "J") continue;
-        const double col = places[next++];
-        gl.text(19, col, "Drucker " + std::to_string(n + 1));
-        gl.get(19 + hz, col + 12, ui::anchor(*printers[n], "drucker" + std::to_string(n + 1)), "!!!!!!!!");
-    }
+    printerFields(gl, 19, {5, 80, 120}, 12, false);
     letters(20.5, 5, 30, "zusätzlich in PDF J/N", o.pdfdrucken, "pdfdrucken", "JN");
     gl.text(22.5, 5, "Auf Wunsch Eingabe von max. vier Nachtextzeilen (mit Z1 beginnen!)");
     for (std::size_t n = 0; n < 4; ++n)

@@ -186,6 +186,12 @@ bool fordDa() {
 }
 bool debitDa() { return tabelleDa(area::DEBIT, "DEBIT", {"DEBITD", "DEBITZ", "DEBITA", "DEBITK"}); }
 
+bool forderungstabellen() {
+    if (os::isFile(g<Folders>().faktpfad + "FORD.DBF") && !fordDa()) return false;
+    debitDa();
+    return true;
+}
+
 double opnummer(std::string_view rnr) {
     std::string ziffern;
     for (char c : rnr)

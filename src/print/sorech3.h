@@ -13,6 +13,10 @@ namespace veq {
 bool fordDa();
 bool debitDa();
 
+// Both for a printout's whole run: a missing file is no failure (the numbering then
+// finds no receivable, the hand-over asks), a FORD that exists but can't be opened is.
+bool forderungstabellen();
+
 // Asked before a number is drawn: true when the document can be handed over, or when the
 // user agrees to print it without a hand-over (no DEBIT.DBF in the invoicing folder).
 bool uebergabeBereit();

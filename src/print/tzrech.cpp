@@ -57,52 +57,10 @@ std::string digits(double n) { return xb::alltrim(xb::str(n, 10, 0)); }
 
 // The firm settings; false when a table could not be opened.
 bool readSettings(TeilVars& v) {
-    const KeepSelected keep;
-    dbf::Workspace& ws = dbf::workspace();
-    if (!openSettingsShared(area::FIKONST7, "FIKONST7")) return false;
-    {
-        dbf::WorkArea& k7 = ws.area(area::FIKONST7);
-        v.p.oart = fieldText(k7, "V808");
-        v.tztext = fieldText(k7, "V723");
-        std::string lpvk = fieldText(k7, "V706");
-        if (xb::alltrim(lpvk).empty()) {
-            lpvk = "N";
-            ws.select(area::FIKONST7);
-            const RecordLock lock;
-            if (lock.held()) {
-                k7.fieldPut("V706", xb::Value(lpvk));
-                k7.commit();
-            }
-        }
-        g<DocumentContext>().lpvkdf = lpvk;
-    }
-    zuneu(area::FIKONST7);
-    if (!openSettingsShared(area::FIKONST5, "FIKONST5")) return false;
-    {
-        const dbf::WorkArea& k5 = ws.area(area::FIKONST5);
-        v.beleg.seite1 = fieldText(k5, "RFIKO4");
-        if (xb::alltrim(v.beleg.seite1).empty()) v.beleg.seite1 = "J";
-        for (std::size_t n = 0; n < 4; ++n) v.p.ntdf[n] = fieldText(k5, "NT" + std::to_string(n + 1));
-        v.beleg.nachtext = joinClosingLines(v.p.ntdf);
-        if (k5.hasField("RFIKO1")) g<Session>().firma1 = fieldText(k5, "RFIKO1");
-    }
-    zuneu(area::FIKONST5);
-    if (!openSettingsShared(area::FIKONST2, "FIKONST2")) return false;
-    v.p.skzeige = fieldText(ws.area(area::FIKONST2), "SK");
-    g<FirmSettings>().minschalter = fieldText(ws.area(area::FIKONST2), "FIKO9");
-    zuneu(area::FIKONST2);
-    if (!openSettingsShared(area::FIKONST1, "FIKONST1")) return false;
-    const dbf::WorkArea& k1 = ws.area(area::FIKONST1);
-    const xb::Date today = g<Session>().arbdatum;
-    v.firmTerms.sk1 = fieldNumber(k1, "SZ1");
-    v.firmTerms.sk2 = fieldNumber(k1, "SZ2");
-    v.firmTerms.skdat1 = today + static_cast<int>(fieldNumber(k1, "SK1"));
-    v.firmTerms.skdat2 = today + static_cast<int>(fieldNumber(k1, "SK2"));
-    v.p.ffz = fieldNumber(k1, "FZ");
-    v.firmTerms.fdat = today + static_cast<int>(v.p.ffz);
-    zuneu(area::FIKONST1);
-    if (os::isFile(g<Folders>().faktpfad + "FORD.DBF") && !fordDa()) return false;
-    debitDa();
+    SofortStart start;
+    if (!sofortEinstellungen(v.p, v.beleg, start, "J")) return false;
+    v.firmTerms = start.terms;
+    v.tztext = start.tztext;
     const LabelTexts& t = g<LabelTexts>();
     v.baseTitle = xb::alltrim(t.masktex36).empty() ? std::string("Teilrechnung") : xb::rtrim(t.masktex36a);
     v.rkreis = xb::val(g<FirmSettings>().lpzdf).value;
