@@ -90,10 +90,9 @@ WalkOutcome belegDrucken(const Beleg& b, const GezogeneNummer& n, DocumentHeader
     return out;
 }
 
-long nummernBreite() {
+long nummernBreite(const char* feld) {
     const dbf::WorkArea& job = dbf::workspace().area(area::VORDAT);
-    if (job.used() && job.fieldPos("RNR") > 0)
-        return job.structure()[static_cast<std::size_t>(job.fieldPos("RNR") - 1)].len;
+    if (job.used() && job.fieldPos(feld) > 0) return job.structure()[static_cast<std::size_t>(job.fieldPos(feld) - 1)].len;
     return 16;
 }
 

@@ -45,8 +45,9 @@ bool belegKopf(const DocumentHeader& d, const std::array<std::string, 4>* restte
 WalkOutcome belegDrucken(const Beleg& b, const GezogeneNummer& n, DocumentHeader d,
                          const std::array<std::string, 4>* resttexte, PassVars& c, const PrintPass& forms);
 
-// The width of a document number: as the job master keeps the invoice number (16).
-long nummernBreite();
+// The width of a document number: as the job master keeps it in `feld` (16 when the
+// job master is not open or has no such field).
+long nummernBreite(const char* feld = "RNR");
 
 // The customer master (area 9) on the customer of the document, by the number as stored.
 void kundeDesBelegs(const std::string& kdnr);

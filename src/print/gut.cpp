@@ -117,8 +117,7 @@ void takeJob(CreditVars& v) {
         v.mitust = v.ustzdf != 0 ? "J" : "N";
     }
     // The number field is as wide as the job keeps it: what is printed is stored.
-    const int width = job.structure()[static_cast<std::size_t>(job.fieldPos("GNR") - 1)].len;
-    v.annummer = std::string(static_cast<std::size_t>(width), ' ');
+    v.annummer = std::string(static_cast<std::size_t>(nummernBreite("GNR")), ' ');
     v.vorgang = fieldNumber(job, "VORGANG");
     v.projekt = fieldText(job, "PROJEKT");
     v.projekt2 = job.hasField("PROJEKT2") ? fieldText(job, "PROJEKT2") : "";

@@ -186,7 +186,7 @@ void takeJob(InvoiceVars& v) {
     g<JobContext>().al_persnr = g<Session>().persnrdf;
     v.al_adr1 = known ? fieldText(customer, "ADR1") : "";
     // The number field is as wide as the job keeps it: what is printed is stored.
-    const int width = job.structure()[static_cast<std::size_t>(job.fieldPos("RNR") - 1)].len;
+    const long width = nummernBreite("RNR");
     v.annummer = std::string(static_cast<std::size_t>(width), ' ');
     v.vorgang = fieldNumber(job, "VORGANG");
     v.projekt = fieldText(job, "PROJEKT");
