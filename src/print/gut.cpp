@@ -302,6 +302,7 @@ void gut() {
     d.hproc = "AG";
     d.vor = "G";
     const PrintOptionsGuard guard;
+    const DetailKey f9;
     CreditVars v;
     if (!readSettings(v)) return;
     g<Session>().nummerdf = d.num ? d.numdf : 0;

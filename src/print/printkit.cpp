@@ -5,20 +5,26 @@
 #include "common/format.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
+#include "data/guards.h"
 #include "data/netfunkt.h"
 #include "dbf/error.h"
 #include "dbf/workspace.h"
+#include "lookup/detail.h"
 #include "os/filetools.h"
 #include "os/path.h"
 #include "print/pkorval.h"
 #include "print/printoptions.h"
 #include "state/areas.h"
+#include "state/dialogstate.h"
 #include "state/folders.h"
 #include "state/messages.h"
 #include "state/network.h"
 #include "state/printoptions.h"
 #include "state/session.h"
+#include "state/workstation.h"
 #include "tables/printlayouts.h"
+#include "ui/keys.h"
+#include "ui/read.h"
 #include "xb/number.h"
 #include "xb/text.h"
 
@@ -187,6 +193,22 @@ PrintOptionsGuard::~PrintOptionsGuard() {
     g<PrintOptions>().pdfdrucken = pdfdrucken_;
     g<PrintOptions>().kopiezahl = kopiezahl_;
 }
+
+DetailKey::DetailKey() : previous_(ui::keyHook()) {
+    ui::setKeyHook([previous = previous_](int code) {
+        if (code != ui::key::fn(9)) return previous ? previous(code) : false;
+        const KeepSelected keep;
+        const std::string wnr = g<DialogState>().wnr, frame1 = g<Workstation>().w_rahmtext1,
+                          frame2 = g<Workstation>().w_rahmtext2;
+        detail();
+        g<DialogState>().wnr = wnr;
+        g<Workstation>().w_rahmtext1 = frame1;
+        g<Workstation>().w_rahmtext2 = frame2;
+        return true;
+    });
+}
+
+DetailKey::~DetailKey() { ui::setKeyHook(previous_); }
 
 bool outputExists() {
     return beginsWith(xb::upper(g<PrintOptions>().schacht), "P") || xb::alltrim(g<PrintOptions>().drucker1) == "PDF" ||

@@ -4,6 +4,7 @@
 // lines, the special form, the print options put back on every way out, and the gate
 // that lets a printout write back only once its output exists.
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -86,6 +87,20 @@ private:
     std::string drucker1_, drucker2_, drucker3_, schacht_, vorschau1_, vorschau2_, vorschau3_, mitbild_,
         pdfdrucken_;
     double kopiezahl_;
+};
+
+// F9 opens the customer detail window while a printout's dialogs run; the dialog's
+// help id, frame texts and work area are as before when it closes, and the key binding
+// found is put back when the printout ends.
+class DetailKey {
+public:
+    DetailKey();
+    ~DetailKey();
+    DetailKey(const DetailKey&) = delete;
+    DetailKey& operator=(const DetailKey&) = delete;
+
+private:
+    std::function<bool(int)> previous_;
 };
 
 // Whether a report run that the print entry reported as made left real output: a

@@ -423,6 +423,7 @@ void rechnung() {
     d.hproc = "AR";
     d.vor = "R";
     const PrintOptionsGuard guard;
+    const DetailKey f9;
     InvoiceVars v;
     if (!readSettings(v)) return;
     g<Session>().nummerdf = d.num ? d.numdf : 0;

@@ -135,6 +135,32 @@ TEST_F(Invoices, TwoBalancingLinesStopTheInvoice) {
     EXPECT_EQ(counter("RNUMMER"), "R1000");
 }
 
+// The rules of the invoice dialogs: the circle below 4, the letters of each field, the
+// form shown for the cash-discount letter, F9 for the customer's details.
+TEST_F(Invoices, TheDialogRulesCheckTheirFieldsAndF9ShowsTheCustomer) {
+    document("R", {position(1, 1, 100.00)});
+    g<FirmSettings>().lpzdf = "2";
+    auto shown = [](ui::Dialog& d) { return d.item("druckformdf")->caption; };
+    s.dialog("Ausdruck Rechnung")
+        .type("rkreis", "4").key(ui::key::Tab).expectFocus("rkreis")
+        .type("rkreis", "0").key(ui::key::Tab).expectFocus("nummerdf")
+        .type("nummerdf", "42").key(ui::key::PgDn);
+    s.dialog("H2302")
+        .type("kurz", "E").key(ui::key::Tab).expectFocus("skzeige")
+        .type("skzeige", "X").key(ui::key::Tab).expectFocus("skzeige")
+        .type("skzeige", "N").key(ui::key::Tab)
+        .check([&](ui::Dialog& d) { EXPECT_EQ(shown(d), "rechnung"); })
+        .focus("skzeige").type("skzeige", "J").key(ui::key::Tab)
+        .check([&](ui::Dialog& d) { EXPECT_EQ(shown(d), "rechsk  "); })
+        .type("lz", "E").key(ui::key::Tab).expectFocus("lz")
+        .key(ui::key::fn(9))
+        .key(ui::key::Esc);
+    s.dialog("Detailanzeige Kundendaten").key(ui::key::Esc);
+    rechnung();
+    ASSERT_TRUE(s.done()) << s.transcript();
+    EXPECT_EQ(jobText("RNR"), "");
+}
+
 // A number another job's invoice carries is refused before anything is printed.
 TEST_F(Invoices, ATypedNumberInUseIsRefused) {
     test::makeCatalogueTable(std::filesystem::path(os::native(g<Folders>().faktpfad)), "FORD",
