@@ -2,6 +2,7 @@
 // with their copy, handed over to receivables and bookings, written back to the job and
 // the stock; and the ways they stop without writing anything.
 #include "invoice_fixture.h"
+#include "print/aktbestand.h"
 
 namespace veq {
 namespace {
@@ -159,6 +160,31 @@ TEST_F(Invoices, TheDialogRulesCheckTheirFieldsAndF9ShowsTheCustomer) {
     rechnung();
     ASSERT_TRUE(s.done()) << s.transcript();
     EXPECT_EQ(jobText("RNR"), "");
+}
+
+// An invoice asks before it leaves a negative stock; a credit note books back whatever
+// the stock holds.
+TEST_F(Invoices, StockIsAskedBeforeGoingNegativeAndCreditNotesBookBackWhateverTheStock) {
+    g<FirmSettings>().xbestand = "J";
+    g<DocumentContext>().vorselect = area::DOCUMENT;
+    auto book = [&](const char* kind, double menge, std::optional<bool> negativeAccepted) {
+        document(kind, {position(1, menge, 8.00, "N", "4711")});
+        dbf::workspace().select(area::DOCUMENT);
+        const std::string name = std::string(kind) + "42";
+        ASSERT_TRUE(netopen(name, "E", 1, 0, std::string(kind) == "R" ? g<Folders>().recpfad : g<Folders>().gutpfad,
+                            {name}));
+        s.dialog("Aktualisierung Bestand").key(ui::key::Enter);
+        if (negativeAccepted) s.message("H2320").answer(*negativeAccepted);
+        aktbestand(kind);
+        ASSERT_TRUE(s.done()) << s.transcript();
+        EXPECT_FALSE(dbf::workspace().area(area::DOCUMENT).used());
+    };
+    book("R", 101, false);
+    EXPECT_EQ(stock(), 100.00);
+    book("R", 101, true);
+    EXPECT_EQ(stock(), -1.00);
+    book("G", 2, std::nullopt);
+    EXPECT_EQ(stock(), 1.00);
 }
 
 // A number another job's invoice carries is refused before anything is printed.
