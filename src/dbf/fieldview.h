@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "dbf/storednumber.h"
 #include "dbf/table.h"
 #include "xb/value.h"
 
@@ -18,7 +19,7 @@ public:
     std::string_view raw() const { return table_->rawField(rec_, field_); }
     bool blank() const { return raw().find_first_not_of(' ') == std::string_view::npos; }
     // A numeric field's number (0 for blanks), read without building a value.
-    double number() const;
+    double number() const { return storedNumber(raw()); }
     // A text field's characters (UTF-8, blank-padded) into `out`, reusing its storage.
     void text(std::string& out) const;
     std::string text() const;

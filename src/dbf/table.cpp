@@ -17,6 +17,7 @@
 #include "dbf/fileops.h"
 #include "dbf/journal.h"
 #include "dbf/memo.h"
+#include "dbf/storednumber.h"
 #include "xb/codepage.h"
 #include "xb/date.h"
 #include "xb/number.h"
@@ -37,30 +38,6 @@ void stampDate(unsigned char* head) {
     head[1] = static_cast<unsigned char>(tm.tm_year);
     head[2] = static_cast<unsigned char>(tm.tm_mon + 1);
     head[3] = static_cast<unsigned char>(tm.tm_mday);
-}
-
-// Reads a stored number: blanks, sign, digits, a point, digits. Anything else (stars of
-// an overflow, garbage) ends it. Digits gather as an integer, so that 0.1 reads exactly
-// as the text says (to the nearest double).
-double parseNumber(std::string_view s) {
-    static constexpr double tens[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10,
-                                      1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
-    std::size_t i = 0, n = s.size();
-    while (i < n && (s[i] == ' ' || s[i] == '\0')) ++i;
-    bool neg = false;
-    if (i < n && (s[i] == '-' || s[i] == '+')) neg = s[i++] == '-';
-    std::uint64_t digits = 0;
-    int places = 0;
-    while (i < n && s[i] >= '0' && s[i] <= '9') digits = digits * 10 + static_cast<unsigned>(s[i++] - '0');
-    if (i < n && (s[i] == '.' || s[i] == ',')) {
-        ++i;
-        while (i < n && s[i] >= '0' && s[i] <= '9' && places < 19) {
-            digits = digits * 10 + static_cast<unsigned>(s[i++] - '0');
-            ++places;
-        }
-    }
-    double v = static_cast<double>(digits) / tens[places];
-    return neg ? -v : v;
 }
 
 int twoDigits(const char* p) {
@@ -172,7 +149,7 @@ void toText(std::string_view bytes, std::string& out) {
     case 'M': {
         // A block number no memo file can have (negative, past 32 bits) is a damaged
         // record; converting it to a block number would be undefined.
-        double number = parseNumber(raw);
+        double number = storedNumber(raw);
         if (!(number >= 0 && number <= UINT32_MAX))
             throw Error(path, "the memo pointer of field " + def.name + " is damaged");
         auto block = static_cast<std::uint32_t>(number);
@@ -188,7 +165,7 @@ std::string fieldLabel(const Field& f) { return "field " + f.def.name; }
 }  // namespace
 
 Table::~Table() {
-    unmapWindow();
+    unmapWindows();
     try {
         flush();
         if (exclusive() && journal_) journal_->removeFile();
@@ -437,13 +414,13 @@ std::uint32_t Table::refresh() {
 
 void Table::blankRecord(char* buf) const { std::memset(buf, ' ', recordLen_); }
 
-const char* Table::mapped(std::uint32_t recno) {
+const char* Table::mapped(Window& w, std::uint32_t recno) {
     constexpr std::uint64_t kWindow = 16 << 20, kTail = 64 << 10, kPage = 4096;
     const std::uint64_t off = headerLen_ + static_cast<std::uint64_t>(recno - 1) * recordLen_;
-    if (off >= windowOff_ && off + recordLen_ <= windowOff_ + windowLen_) return window_ + (off - windowOff_);
+    if (off >= w.off && off + recordLen_ <= w.off + w.len) return w.base + (off - w.off);
     if (mappable_ < 0) mappable_ = fd_.onLocalFileSystem();
     if (!mappable_) return nullptr;
-    unmapWindow();
+    unmap(w);
     const std::uint64_t size = fd_.size(path_);
     if (size < kTail) return nullptr;
     const std::uint64_t start = off / kPage * kPage;
@@ -452,22 +429,31 @@ const char* Table::mapped(std::uint32_t recno) {
     void* m = ::mmap(nullptr, end - start, PROT_READ, MAP_SHARED, fd_.fd(), static_cast<off_t>(start));
     if (m == MAP_FAILED) return nullptr;
     ::madvise(m, end - start, MADV_SEQUENTIAL);
-    window_ = static_cast<const char*>(m);
-    windowOff_ = start;
-    windowLen_ = end - start;
-    return window_ + (off - windowOff_);
+    w.base = static_cast<const char*>(m);
+    w.off = start;
+    w.len = end - start;
+    return w.base + (off - w.off);
 }
 
-void Table::unmapWindow() {
-    if (window_) ::munmap(const_cast<char*>(window_), windowLen_);
-    window_ = nullptr;
-    windowOff_ = windowLen_ = 0;
+void Table::unmap(Window& w) {
+    if (w.base) ::munmap(const_cast<char*>(w.base), w.len);
+    w = Window{};
+}
+
+void Table::unmapWindows() {
+    unmap(inPlace_);
+    unmap(copied_);
+}
+
+const char* Table::recordInPlaceMapping(std::uint32_t recno) {
+    if (recno == 0 || recno > recCount_ || (!pending_.empty() && recno >= pendingFirst_)) return nullptr;
+    return mapped(inPlace_, recno);
 }
 
 bool Table::readRecord(std::uint32_t recno, char* buf, Read how) {
     if (recno == 0 || recno > recCount_) return false;
     if (how == Read::Sequential && (pending_.empty() || recno < pendingFirst_)) {
-        if (const char* at = mapped(recno)) {
+        if (const char* at = mapped(copied_, recno)) {
             std::memcpy(buf, at, recordLen_);
             return true;
         }
@@ -614,7 +600,7 @@ void Table::getField(const char* rec, int field, xb::Value& out) const {
         return;
     }
     if (f.def.type == 'N') {
-        const double x = parseNumber(raw);
+        const double x = storedNumber(raw);
         // A field value carries the field's width, so that STR() of it is as wide as
         // the field, as keys written by other tools expect. Replacing a number in place
         // spares building a new variant.
@@ -628,8 +614,6 @@ void Table::getField(const char* rec, int field, xb::Value& out) const {
     }
     getOtherField(raw, f.def, memo_.get(), path_, out);
 }
-
-double FieldView::number() const { return parseNumber(raw()); }
 
 void FieldView::text(std::string& out) const { toText(raw(), out); }
 
@@ -824,7 +808,7 @@ void Table::rebuild(bool keepRecords, const KeptRecord& kept, const NewFiles& ne
         throw;
     }
     // The new file (and its lock) replaces the old descriptor; record locks are gone.
-    unmapWindow();
+    unmapWindows();
     fd_ = std::move(out);
     lockedRecords_.clear();
     tableLocked_ = false;

@@ -76,6 +76,26 @@ public:
     // Reads record `recno` (1-based) into `buf` (recordLength() bytes). Answers false
     // beyond the last record.
     bool readRecord(std::uint32_t recno, char* buf, Read how = Read::Random);
+    // The step of a scan without a copy: record `recno` where it lies in a window of the
+    // file mapped for the caller alone, valid until the next call, a change of files
+    // (pack, zap) or the close. nullptr where only readRecord() serves it: beyond the
+    // last record, among appends held back, on a network drive, in the file's last bytes.
+    const char* recordInPlace(std::uint32_t recno) {
+        const std::uint64_t at = headerLen_ + static_cast<std::uint64_t>(recno - 1) * recordLen_ - inPlace_.off;
+        if (recno - 1 < recCount_ && at < inPlace_.len && inPlace_.len - at >= static_cast<std::uint64_t>(recordLen_) &&
+            pending_.empty()) {
+            const char* rec = inPlace_.base + at;
+            // The hardware fetches ahead within a page only: the scan asks for the start
+            // of each next page itself, a few records before it gets there.
+            const auto ahead = reinterpret_cast<std::uintptr_t>(rec) + kPrefetchAhead;
+            if ((ahead ^ (ahead + recordLen_)) >= kPage) {
+                const char* page = reinterpret_cast<const char*>((ahead + recordLen_) & ~std::uintptr_t(kPage - 1));
+                for (int i = 0; i < kPrefetchLines; ++i) __builtin_prefetch(page + 64 * i);
+            }
+            return rec;
+        }
+        return recordInPlaceMapping(recno);
+    }
     // Writes a whole record in one write. `original`, when given, is what the file holds
     // there now (the record as read under its lock), kept for the journal.
     void writeRecord(std::uint32_t recno, const char* buf, const char* original = nullptr);
@@ -137,8 +157,20 @@ private:
     void writeHeaderCount();
     void keepHeader(unsigned char* head);
     void requireExclusive(const char* what) const;
-    const char* mapped(std::uint32_t recno);
-    void unmapWindow();
+    // A window of the file mapped read-only (on a local disk): no copy into a block, and
+    // other processes' writes show at once. The last bytes of the file stay outside it,
+    // so that a rollback cutting off a dead writer's append never takes a mapped page away.
+    struct Window {
+        const char* base = nullptr;
+        std::uint64_t off = 0;
+        std::uint64_t len = 0;
+    };
+    static constexpr std::uintptr_t kPage = 4096, kPrefetchAhead = 2048;
+    static constexpr int kPrefetchLines = 4;
+    const char* recordInPlaceMapping(std::uint32_t recno);
+    const char* mapped(Window& w, std::uint32_t recno);
+    static void unmap(Window& w);
+    void unmapWindows();
 
     std::string path_;
     OpenMode mode_ = OpenMode::Shared;
@@ -156,13 +188,11 @@ private:
     std::vector<char> block_;
     std::uint32_t blockFirst_ = 0;
     std::uint32_t blockCount_ = 0;
-    // A scan reads through a window of the file mapped read-only (on a local disk): no
-    // copy into a block, and other processes' writes show at once. The last bytes of the
-    // file stay outside it, so that a rollback cutting off a dead writer's append never
-    // takes a mapped page away.
-    const char* window_ = nullptr;
-    std::uint64_t windowOff_ = 0;
-    std::uint64_t windowLen_ = 0;
+    // Records served in place (recordInPlace) and records copied (readRecord) each have
+    // a window of their own: a copying scan of the table, as a bulk job makes beside a
+    // work area's scan, never moves the window the area's record lies in.
+    Window inPlace_;
+    Window copied_;
     int mappable_ = -1;  // -1: not yet known
     // Appends an exclusive opener holds back for one large write.
     std::vector<char> pending_;

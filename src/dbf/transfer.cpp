@@ -204,10 +204,10 @@ std::uint32_t WorkArea::copyTo(const std::string& path) {
         std::vector<char> buf(table_->recordLength());
         bool memo = table_->hasMemo();
         n = forEachVisible(*this, [&] {
-            std::memcpy(buf.data(), rec_.data(), buf.size());
+            std::memcpy(buf.data(), cur_, buf.size());
             if (memo) {
                 for (int i = 0; i < table_->fieldCount(); ++i)
-                    if (table_->fields()[i].def.type == 'M') out->putField(buf.data(), i, table_->getField(rec_.data(), i));
+                    if (table_->fields()[i].def.type == 'M') out->putField(buf.data(), i, table_->getField(cur_, i));
             }
             out->appendRecord(buf.data(), false);
         });

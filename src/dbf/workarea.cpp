@@ -116,7 +116,8 @@ bool WorkArea::open(const std::string& path, std::string_view alias, OpenMode mo
     rec_.assign(table_->recordLength(), ' ');
     blank_ = rec_;
     orig_ = rec_;
-    evalRec_ = rec_.data();
+    cur_ = rec_.data();
+    evalRec_ = nullptr;
     goTop();
     return true;
 }
@@ -134,6 +135,7 @@ void WorkArea::close() {
     table_->unlockAll();
     orders_.clear();
     table_.reset();
+    cur_ = rec_.data();  // the mapped window went with the table
     order_ = 0;
     alias_.clear();
     filter_ = xb::Expr();
@@ -203,7 +205,7 @@ void WorkArea::fieldGet(int pos, xb::Value& out) const {
     requireUsed();
     if (pos < 1 || pos > table_->fieldCount())
         throwNoField(*table_, pos);
-    table_->getField(rec_.data(), pos - 1, out);
+    table_->getField(cur_, pos - 1, out);
 }
 
 void WorkArea::throwBadView(int pos) const {
@@ -213,7 +215,17 @@ void WorkArea::throwBadView(int pos) const {
 
 void WorkArea::fieldPut(std::string_view name, const xb::Value& v) { fieldPut(fieldIndexOrThrow(name) + 1, v); }
 
+// The first change of a record served in place copies it: the window may move, and the
+// file must not change under the area's pending change.
+void WorkArea::ownRecord() {
+    if (cur_ != rec_.data()) {
+        std::memcpy(rec_.data(), cur_, rec_.size());
+        cur_ = rec_.data();
+    }
+}
+
 void WorkArea::saveOriginal() {
+    ownRecord();
     if (!origSaved_) {
         orig_ = rec_;
         origSaved_ = true;
@@ -246,10 +258,10 @@ std::string WorkArea::keyOf(Order& o, const char* rec) {
     try {
         ofIndexFile(o.index->path(), h.keyExpr, [&] { o.key.evalInto(*this, keyVal_); });
     } catch (...) {
-        evalRec_ = rec_.data();
+        evalRec_ = nullptr;
         throw;
     }
-    evalRec_ = rec_.data();
+    evalRec_ = nullptr;
     return ofIndexFile(o.index->path(), h.keyExpr, [&] { return encodeKey(keyVal_, h.keyLen, h.keyDec); });
 }
 
@@ -318,7 +330,13 @@ void WorkArea::flushRecord() {
 }
 
 void WorkArea::load(std::uint32_t recno, Table::Read how) {
-    table_->readRecord(recno, rec_.data(), how);
+    const char* inPlace = how == Table::Read::Sequential ? table_->recordInPlace(recno) : nullptr;
+    if (inPlace) {
+        cur_ = inPlace;
+    } else {
+        table_->readRecord(recno, rec_.data(), how);
+        cur_ = rec_.data();
+    }
     recno_ = recno;
     eof_ = false;
     origSaved_ = false;
@@ -326,6 +344,7 @@ void WorkArea::load(std::uint32_t recno, Table::Read how) {
 
 void WorkArea::setEof() {
     rec_ = blank_;
+    cur_ = rec_.data();
     origSaved_ = false;
     eof_ = true;
     recno_ = table_->recCount() + 1;
@@ -334,9 +353,9 @@ void WorkArea::setEof() {
 
 bool WorkArea::visible() {
     if (!table_ || eof_) return false;
-    if (ws_.hideDeleted() && Table::isDeleted(rec_.data())) return false;
+    if (ws_.hideDeleted() && Table::isDeleted(cur_)) return false;
     if (filter_.valid()) {
-        evalRec_ = rec_.data();
+        evalRec_ = nullptr;
         return filter_.test(*this);
     }
     return true;
@@ -348,7 +367,7 @@ WorkArea::Order& WorkArea::controlling() { return *orders_[order_ - 1]; }
 void WorkArea::syncCursor() {
     if (cursorOk_ || eof_) return;
     Order& o = controlling();
-    cursorOk_ = o.index->position(keyOf(o, rec_.data()), recno_);
+    cursorOk_ = o.index->position(keyOf(o, cur_), recno_);
 }
 
 // Loads the cursor's record and walks on until a visible one; false at the end.
@@ -377,7 +396,7 @@ bool WorkArea::nextVisible(bool forward) {
         NtxIndex& ix = *controlling().index;
         if (!cursorOk_) {
             // The current record has no entry (its key changed elsewhere): seek its key.
-            ix.seek(keyOf(controlling(), rec_.data()), true);
+            ix.seek(keyOf(controlling(), cur_), true);
             if (!forward && ix.positioned()) ix.prev();
             else if (!forward) ix.last();
         } else if (!(forward ? ix.next() : ix.prev())) {
@@ -440,7 +459,7 @@ void WorkArea::goTo(std::uint32_t recno) {
     afterMove(Notice::Moved);
 }
 
-void WorkArea::skip(long n) {
+void WorkArea::skipBy(long n) {
     requireUsed();
     if (dirty_) flushRecord();
     found_ = false;
@@ -489,7 +508,7 @@ void WorkArea::syncRelations() {
                 r.child->goTo(0);
                 continue;
             }
-            evalRec_ = rec_.data();
+            evalRec_ = nullptr;
             xb::Value key = r.key.eval(*this);
             if (r.child->order_) r.child->seek(key, false);
             else if (key.isNumber()) r.child->goTo(static_cast<std::uint32_t>(key.number()));
@@ -514,7 +533,7 @@ std::uint32_t WorkArea::recCount() {
 
 bool WorkArea::deleted() const {
     if (!table_) return false;
-    return Table::isDeleted(evalRec_ ? evalRec_ : rec_.data());
+    return Table::isDeleted(evalRec_ ? evalRec_ : cur_);
 }
 
 void WorkArea::deleteRecord() { markDeleted(true, "deleted"); }
@@ -526,6 +545,7 @@ void WorkArea::markDeleted(bool on, const char* change) {
     if (eof_) return;
     flushRecord();
     requireWritable(change);
+    ownRecord();
     Table::setDeleted(rec_.data(), on);
     table_->writeRecord(recno_, rec_.data());  // one write: a change of its own
     notifyObservers(Notice::Deleted);
@@ -577,6 +597,7 @@ bool WorkArea::appendBlank() {
     }
     lockedRec_ = r;
     rec_ = blank_;
+    cur_ = rec_.data();
     orig_ = blank_;
     recno_ = r;
     eof_ = bof_ = false;
@@ -623,7 +644,7 @@ void WorkArea::openOrder(const std::string& path, bool built) {
     } catch (const std::exception&) {
         o->keyType = xb::Type::Text;
     }
-    evalRec_ = rec_.data();
+    evalRec_ = nullptr;
     if (!built && !keysMatchRecords(*o->index)) {
         // An index that misses records (or holds more keys than records) is rebuilt
         // while the table is held alone.
@@ -694,10 +715,10 @@ void WorkArea::buildOrder(const std::string& path, const std::string& keyExpr, b
         try {
             v = ofIndexFile(path, keyExpr, [&] { return key.eval(*this); });
         } catch (...) {
-            evalRec_ = rec_.data();
+            evalRec_ = nullptr;
             throw;
         }
-        evalRec_ = rec_.data();
+        evalRec_ = nullptr;
         h.keyLen = ofIndexFile(path, keyExpr, [&] { return keyWidth(v, &h.keyDec); });
     }
     if (h.keyLen < 1 || h.keyLen > 250)
@@ -719,10 +740,10 @@ void WorkArea::buildOrder(const std::string& path, const std::string& keyExpr, b
                      r);
         }
     } catch (...) {
-        evalRec_ = rec_.data();
+        evalRec_ = nullptr;
         throw;
     }
-    evalRec_ = rec_.data();
+    evalRec_ = nullptr;
     NtxIndex::build(path, h, std::move(keys));
 }
 
@@ -897,6 +918,7 @@ void WorkArea::zap() { rewriteTable(false); }
 void WorkArea::rewriteTable(bool keepRecords) {
     requireUsed();
     commit();
+    ownRecord();  // the switch of files takes the mapped window away
     std::vector<NtxKeyList> keys;
     for (auto& o : orders_) keys.emplace_back(o->index->header().keyLen);
     bool switched = false;
@@ -951,14 +973,14 @@ void WorkArea::fetch(int slot, xb::Value& out) const {
         return;
     }
     if (s.area == this) {
-        table_->getField(evalRec_ ? evalRec_ : rec_.data(), s.index, out);
+        table_->getField(evalRec_ ? evalRec_ : cur_, s.index, out);
         return;
     }
     // The other area may have been closed or reopened since the expression was compiled.
     s.area->requireUsed();
     if (s.index >= s.area->table_->fieldCount())
         throw Error(s.area->table_->path(), "a compiled expression refers to a field the area no longer has");
-    s.area->table_->getField(s.area->rec_.data(), s.index, out);
+    s.area->table_->getField(s.area->cur_, s.index, out);
 }
 
 }  // namespace dbf

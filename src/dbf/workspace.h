@@ -104,7 +104,7 @@ public:
     // valid until the record changes or the pointer moves.
     FieldView fieldView(int pos) const {            // 1-based
         if (!table_ || pos < 1 || pos > table_->fieldCount()) throwBadView(pos);
-        return FieldView(*table_, rec_.data(), pos - 1);
+        return FieldView(*table_, cur_, pos - 1);
     }
     // Writes into the current record; the record reaches the file (in one write, with
     // its index keys) when the pointer moves, on unlock, commit or close. A shared table
@@ -117,7 +117,9 @@ public:
     // --- record pointer ------------------------------------------------------------
     void goTop();
     void goBottom();
-    void skip(long n = 1);
+    void skip(long n = 1) {
+        if (n != 1 || !stepInPlace()) skipBy(n);
+    }
     void goTo(std::uint32_t recno);  // beyond the last record: eof, recno reccount+1
     // The current record number (reccount + 1 at eof), also the resolver's RECNO().
     double recno() const override { return recno_; }
@@ -214,8 +216,14 @@ private:
     friend class Workspace;
 
     void requireUsed() const;
+    // The step of a plain scan (natural order, no filter, nothing hidden, nothing to
+    // write, check or tell): the next record where it lies in the file. False when the
+    // step needs more, which skipBy() then takes.
+    bool stepInPlace();
+    void skipBy(long n);
     [[noreturn]] void throwBadView(int pos) const;
     void flushRecord();
+    void ownRecord();
     void load(std::uint32_t recno, Table::Read how = Table::Read::Random);
     void setEof();
     void goEnd(bool top);
@@ -255,7 +263,10 @@ private:
     bool found_ = false;
     bool netErr_ = false;
 
-    std::vector<char> rec_;       // the current record as the area sees it
+    // The current record: in place in the table's mapped window during a scan, else (and
+    // from its first change on) the area's own copy in rec_.
+    const char* cur_ = nullptr;
+    std::vector<char> rec_;       // the area's own copy of the current record
     std::vector<char> orig_;      // as read, for the keys to replace when it is written
     std::vector<char> blank_;
     bool origSaved_ = false;
@@ -327,5 +338,17 @@ private:
 
 // The work areas of the program.
 Workspace& workspace();
+
+inline bool WorkArea::stepInPlace() {
+    if (!table_ || dirty_ || eof_ || order_ || filter_.valid() || !relations_.empty() || !observers_.empty() ||
+        ws_.hideDeleted())
+        return false;
+    const char* next = table_->recordInPlace(recno_ + 1);
+    if (!next) return false;
+    cur_ = next;
+    ++recno_;
+    found_ = bof_ = origSaved_ = false;
+    return true;
+}
 
 }  // namespace dbf

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "dbf/storednumber.h"
 #include "dbf/table.h"
 #include "dbf/workspace.h"
 #include "support/files.h"
@@ -124,6 +125,28 @@ TEST(Table, FieldViewsReadAsTheValuesDo) {
     EXPECT_EQ(a.fieldView(2).number(), 0);
     EXPECT_THROW(a.fieldView(4), dbf::Error);
     EXPECT_THROW(a.fieldView(0), dbf::Error);
+}
+
+// Stored numbers as this engine and other tools leave them, and the damage a field may
+// hold: each reads as its text says, to the nearest double, up to the first byte that
+// doesn't belong to it.
+TEST(Table, StoredNumbersReadAsTheirText) {
+    const struct {
+        std::string_view text;
+        double value;
+    } cases[] = {
+        {"       1.500", 1.5},        {"   -1234.567", -1234.567},   {"            ", 0},
+        {"         +42", 42},         {"      ******", 0},          {"-0.001      ", -0.001},
+        {"        0.10", 0.1},        {"      12,5", 12.5},         {std::string_view("\0\0\0   7.25", 10), 7.25},
+        {"12 34", 12},                {"      1.2.3", 1.2},         {"        .5", 0.5},
+        {"123456789012345678", 123456789012345678.0},               {"0.1234567890123456789999", 0.1234567890123456789},
+        {"    -", 0},                 {"", 0},                      {"9", 9},
+        {"      1234567.", 1234567},  {"    99999999.99", 99999999.99},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text));
+        EXPECT_EQ(dbf::storedNumber(c.text), c.value);
+    }
 }
 
 TEST(Table, MemosOfEverySizeRoundTrip) {

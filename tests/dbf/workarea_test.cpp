@@ -442,3 +442,62 @@ TEST_F(Fixture, ErasingGoesThroughTheEngine) {
 }
 
 }  // namespace
+
+namespace {
+
+// A scan serves its records where they lie in the file. A table larger than one mapped
+// window: the scan crosses windows, a record straddles the end of one, the last ones lie
+// in the file's tail; a copying scan of the same table runs between two steps; changes
+// made during the scan go to the file and leave the other records as they were.
+TEST(InPlaceScan, RecordsReadAndChangeWhereverTheyLie) {
+    TempDir dir;
+    const std::string path = dir.file("BIG.DBF");
+    dbf::Table::create(path, {{"NR", 'N', 8, 0}, {"TEXT", 'C', 991, 0}});
+    const std::uint32_t count = 17500;  // 17.5 MB in records of 1000 bytes
+    auto textOf = [](std::uint32_t r) { return "Satz " + std::to_string(r); };
+    dbf::Workspace ws;
+    dbf::WorkArea& a = ws.select(1);
+    ASSERT_TRUE(a.open(path, "", OpenMode::Exclusive));
+    for (std::uint32_t r = 1; r <= count; ++r) {
+        ASSERT_TRUE(a.appendBlank());
+        a.fieldPut(1, xb::Value(static_cast<double>(r), 0));
+        a.fieldPut(2, xb::Value(textOf(r)));
+    }
+    a.close();
+
+    for (OpenMode mode : {OpenMode::Shared, OpenMode::Exclusive}) {
+        SCOPED_TRACE(mode == OpenMode::Shared ? "shared" : "exclusive");
+        ASSERT_TRUE(a.open(path, "", mode));
+        std::uint32_t seen = 0;
+        std::string text;
+        for (a.goTop(); !a.eof(); a.skip()) {
+            const auto r = static_cast<std::uint32_t>(a.recno());
+            ++seen;
+            ASSERT_EQ(a.fieldView(1).number(), r);
+            a.fieldView(2).text(text);
+            ASSERT_EQ(xb::alltrim(text), textOf(r));
+            if (r == 5000) {
+                std::vector<char> rec(a.table().recordLength());
+                for (std::uint32_t o = 1; o <= count; ++o) ASSERT_TRUE(a.table().readRecord(o, rec.data(), dbf::Table::Read::Sequential));
+                EXPECT_EQ(a.fieldView(1).number(), 5000);
+            }
+            if (mode == OpenMode::Exclusive && r % 1000 == 0) {
+                a.fieldPut(2, xb::Value("geändert " + std::to_string(r)));
+                EXPECT_EQ(a.fieldView(1).number(), r);
+            }
+            if (mode == OpenMode::Exclusive && r % 1000 == 1) a.deleteRecord();
+        }
+        EXPECT_EQ(seen, count);
+        a.close();
+    }
+
+    ASSERT_TRUE(a.open(path, "", OpenMode::ReadOnly));
+    for (a.goTop(); !a.eof(); a.skip()) {
+        const auto r = static_cast<std::uint32_t>(a.recno());
+        ASSERT_EQ(a.fieldGet(1).number(), r);
+        ASSERT_EQ(xb::alltrim(a.fieldGet(2).text()), r % 1000 == 0 ? "geändert " + std::to_string(r) : textOf(r));
+        ASSERT_EQ(a.deleted(), r % 1000 == 1);
+    }
+}
+
+}  // namespace
