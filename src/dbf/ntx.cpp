@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include <sys/mman.h>
 
 #include "dbf/ntximpl.h"
 #include "xb/codepage.h"
@@ -51,7 +50,7 @@ void NtxIndex::Impl::readHeader(bool initial) {
     } else {
         if (liveHeader && liveStamp() == stamp()) return;
         unsigned char h[kPageSize];
-        fd.pread(h, sizeof h, 0, path);
+        mapping.read(fd, h, sizeof h, 0, kPageSize, path);
         if (stampOf(h) == stamp()) return;
         std::memcpy(hdr, h, sizeof h);
         fileSize = diskSize = fd.size(path);
@@ -75,10 +74,6 @@ ntx::Stamp NtxIndex::Impl::liveStamp() {
     return stampOf(h);
 }
 
-NtxIndex::Impl::~Impl() {
-    if (liveHeader) ::munmap(const_cast<unsigned char*>(liveHeader), kPageSize);
-}
-
 void NtxIndex::Impl::writeHeader() {
     ++counter;
     ++changeNo;
@@ -87,7 +82,7 @@ void NtxIndex::Impl::writeHeader() {
     wr32(hdr + hdr::freePage, freeList);
     wr32(hdr + hdr::changeNo, std::uint32_t(changeNo));
     wr32(hdr + hdr::changeNo + 4, std::uint32_t(changeNo >> 32));
-    fd.pwrite(hdr, kPageSize, 0, path);
+    mapping.write(fd, hdr, kPageSize, 0, kPageSize, path);
     headerDirty = false;
 }
 
@@ -154,7 +149,7 @@ std::uint32_t NtxIndex::Impl::allocPage() {
             damaged("the free page list points outside the file");
         freeList = n;
     } else {
-        if (fileEnd + kPageSize > 0xFFFFFFFFull) throw Error(path, "index file full (4 GB)");
+        if (fileEnd + kPageSize > kMaxFileSize) throw Error(path, "index file full (4 GB)");
         off = static_cast<std::uint32_t>(fileEnd);
         fileEnd += kPageSize;
         fileSize = std::max(fileSize, fileEnd);
@@ -199,10 +194,13 @@ void NtxIndex::Impl::writeDirty() {
     std::sort(dirtyList.begin(), dirtyList.end());
     dirtyList.erase(std::unique(dirtyList.begin(), dirtyList.end()), dirtyList.end());
     if (journal) journal->write();
+    // Pages within the file go through the mapping, new ones grow the file; its size is
+    // taken afresh (a rollback may have cut it).
+    const std::uint64_t within = mapping.mapped() && !dirtyList.empty() ? fd.size(path) : 0;
     for (std::uint32_t off : dirtyList) {
         Buf* b = pages.find(off);
         if (!b || !b->dirty) continue;  // rolled back
-        fd.pwrite(b->b, kPageSize, off, path);
+        mapping.write(fd, b->b, kPageSize, off, within, path);
         diskSize = std::max<std::uint64_t>(diskSize, off + std::uint64_t(kPageSize));
         b->dirty = false;
         if (b->freed) pages.erase(off);
@@ -453,9 +451,9 @@ std::unique_ptr<NtxIndex> NtxIndex::open(const std::string& path, bool readOnly,
     // Reading the live header without a lock is only sound where every process sees
     // the same page cache; on a network share each read goes through the lock, which
     // also makes the client revalidate its cache.
-    if (!m.exclusive && m.fd.onLocalFileSystem()) {
-        void* map = ::mmap(nullptr, kPageSize, PROT_READ, MAP_SHARED, m.fd.fd(), 0);
-        if (map != MAP_FAILED) m.liveHeader = static_cast<const volatile unsigned char*>(map);
+    if (!m.exclusive) {
+        m.mapping.map(m.fd, !readOnly, kMaxFileSize);
+        m.liveHeader = m.mapping.bytes();
     }
     return ix;
 }

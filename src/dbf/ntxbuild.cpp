@@ -116,7 +116,7 @@ std::uint32_t writeTree(PageWriter& out, const NtxKeyList& keys, const std::vect
         upKids.reserve(pages);
         std::size_t e = 0, k = 0;
         for (std::size_t j = 0; j < pages; ++j) {
-            if (std::uint64_t(out.next()) + kPageSize > 0xFFFFFFFFull) throw Error(path, "index file full (4 GB)");
+            if (std::uint64_t(out.next()) + kPageSize > kMaxFileSize) throw Error(path, "index file full (4 GB)");
             int n = int(base + (j < extra ? 1 : 0));
             std::uint32_t off = out.next();
             unsigned char* b = out.add();

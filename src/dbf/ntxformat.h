@@ -25,6 +25,8 @@ constexpr int kPageSize = 1024;
 constexpr std::uint16_t kSignature = 6;
 constexpr int kExprSize = 256;
 constexpr int kMaxKeyLen = 256;
+// Page offsets are 32 bits: no index file grows past 4 GB.
+constexpr std::uint64_t kMaxFileSize = 0xFFFFFFFFull;
 
 namespace hdr {
 constexpr int signature = 0, counter = 2, root = 4, freePage = 8, itemSize = 12, keySize = 14,

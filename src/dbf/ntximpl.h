@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dbf/filelock.h"
+#include "dbf/sharedmap.h"
 #include "dbf/journal.h"
 #include "dbf/ntx.h"
 #include "dbf/ntxformat.h"
@@ -123,12 +124,13 @@ struct NtxIndex::Impl {
 
     // --- file and header ---------------------------------------------------------
     void readHeader(bool initial);
-    // The header's stamp as it is now. A shared opener maps the header page, so that
-    // checking it before a read costs no system call; a change by another process on
-    // this machine shows in the mapping at once.
+    // The header's stamp as it is now. A shared opener maps the file, so that checking
+    // the header before a read costs no system call; a change by another process on this
+    // machine shows in the mapping at once. A shared writer writes the header and the
+    // pages within the file there too.
     ntx::Stamp liveStamp();
+    SharedMap mapping;
     const volatile unsigned char* liveHeader = nullptr;
-    ~Impl();
     void writeHeader();
     void keepHeader();  // for the journal, before a change writes anything
     void invalidate();

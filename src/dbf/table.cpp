@@ -300,6 +300,7 @@ std::unique_ptr<Table> Table::tryOpen(const std::string& path, OpenMode mode) {
         removeDeadWorkFiles(t->journal_->path());  // the journals of dead work tables
     }
     t->readHeader();
+    t->head_.map(t->fd_, mode != OpenMode::ReadOnly, 8);
     return t;
 }
 
@@ -404,7 +405,7 @@ int Table::fieldIndex(std::string_view name) const {
 std::uint32_t Table::refresh() {
     if (mode_ == OpenMode::Exclusive) return recCount_;
     unsigned char c[4];
-    fd_.pread(c, 4, 4, path_);
+    head_.read(fd_, c, 4, 4, headerLen_, path_);
     std::uint32_t count = rd32(c);
     std::uint64_t size = fd_.size(path_);
     std::uint64_t complete = (size - headerLen_) / recordLen_;
@@ -516,7 +517,7 @@ void Table::writeRecord(std::uint32_t recno, const char* buf, const char* origin
 
 // Reads the first bytes of the header and keeps them for the journal.
 void Table::keepHeader(unsigned char* head) {
-    fd_.pread(head, 8, 0, path_);
+    head_.read(fd_, head, 8, 0, headerLen_, path_);
     journal_->keep(path_, fd_, 0, head, 8);
 }
 
@@ -527,7 +528,7 @@ void Table::writeHeaderCount() {
     journal_->write();
     stampDate(head);
     wr32(&head[4], recCount_);
-    fd_.pwrite(head, 8, 0, path_);
+    head_.write(fd_, head, 8, 0, headerLen_, path_);
     dirtyHeader_ = false;
 }
 
@@ -544,7 +545,7 @@ std::uint32_t Table::appendRecord(const char* buf, bool lock) {
     // The change lock keeps other appenders out: one change of the table at a time.
     Journal::Scope change(*journal_);
     unsigned char head[8];
-    fd_.pread(head, 8, 0, path_);
+    head_.read(fd_, head, 8, 0, headerLen_, path_);
     const std::uint64_t size = fd_.size(path_);
     recCount_ = static_cast<std::uint32_t>(std::min<std::uint64_t>(rd32(&head[4]), (size - headerLen_) / recordLen_));
     std::uint32_t recno = recCount_ + 1;
@@ -563,7 +564,7 @@ std::uint32_t Table::appendRecord(const char* buf, bool lock) {
         recCount_ = recno;
         stampDate(head);
         wr32(&head[4], recCount_);
-        fd_.pwrite(head, 8, 0, path_);
+        head_.write(fd_, head, 8, 0, headerLen_, path_);
     } catch (...) {
         if (!tableLocked_) fd_.unlock(region::records + recno, 1);
         throw;
@@ -809,7 +810,9 @@ void Table::rebuild(bool keepRecords, const KeptRecord& kept, const NewFiles& ne
     }
     // The new file (and its lock) replaces the old descriptor; record locks are gone.
     unmapWindows();
+    head_.unmap();
     fd_ = std::move(out);
+    head_.map(fd_, true, 8);
     lockedRecords_.clear();
     tableLocked_ = false;
     recCount_ = count;

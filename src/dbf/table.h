@@ -11,6 +11,7 @@
 
 #include "dbf/error.h"
 #include "dbf/filelock.h"
+#include "dbf/sharedmap.h"
 #include "dbf/structure.h"
 #include "xb/value.h"
 
@@ -175,6 +176,7 @@ private:
     std::string path_;
     OpenMode mode_ = OpenMode::Shared;
     FileHandle fd_;
+    SharedMap head_;  // the header's first bytes with the record count, read and written by every append
     std::unique_ptr<Journal> journal_;
     std::unique_ptr<MemoFile> memo_;
     std::vector<Field> fields_;
