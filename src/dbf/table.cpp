@@ -421,12 +421,12 @@ const char* Table::mapped(Window& w, std::uint32_t recno) {
     if (off >= w.off && off + recordLen_ <= w.off + w.len) return w.base + (off - w.off);
     if (mappable_ < 0) mappable_ = fd_.onLocalFileSystem();
     if (!mappable_) return nullptr;
-    unmap(w);
     const std::uint64_t size = fd_.size(path_);
     if (size < kTail) return nullptr;
     const std::uint64_t start = off / kPage * kPage;
     const std::uint64_t end = std::min((size - kTail) / kPage * kPage, start + kWindow);
-    if (end < off + recordLen_) return nullptr;
+    if (end < off + recordLen_) return nullptr;  // in the tail: the window stays for the records before
+    unmap(w);
     void* m = ::mmap(nullptr, end - start, PROT_READ, MAP_SHARED, fd_.fd(), static_cast<off_t>(start));
     if (m == MAP_FAILED) return nullptr;
     ::madvise(m, end - start, MADV_SEQUENTIAL);
@@ -446,9 +446,15 @@ void Table::unmapWindows() {
     unmap(copied_);
 }
 
-const char* Table::recordInPlaceMapping(std::uint32_t recno) {
+const char* Table::recordsInPlace(std::uint32_t recno, std::uint32_t& following) {
+    following = 0;
     if (recno == 0 || recno > recCount_ || (!pending_.empty() && recno >= pendingFirst_)) return nullptr;
-    return mapped(inPlace_, recno);
+    const char* rec = mapped(inPlace_, recno);
+    if (!rec) return nullptr;
+    // Appends held back start after the records on disk, beyond every window.
+    const std::uint64_t inWindow = (inPlace_.base + inPlace_.len - rec) / recordLen_;
+    following = static_cast<std::uint32_t>(std::min<std::uint64_t>(inWindow, recCount_ - recno + 1) - 1);
+    return rec;
 }
 
 bool Table::readRecord(std::uint32_t recno, char* buf, Read how) {

@@ -78,24 +78,20 @@ public:
     // beyond the last record.
     bool readRecord(std::uint32_t recno, char* buf, Read how = Read::Random);
     // The step of a scan without a copy: record `recno` where it lies in a window of the
-    // file mapped for the caller alone, valid until the next call, a change of files
-    // (pack, zap) or the close. nullptr where only readRecord() serves it: beyond the
-    // last record, among appends held back, on a network drive, in the file's last bytes.
-    const char* recordInPlace(std::uint32_t recno) {
-        const std::uint64_t at = headerLen_ + static_cast<std::uint64_t>(recno - 1) * recordLen_ - inPlace_.off;
-        if (recno - 1 < recCount_ && at < inPlace_.len && inPlace_.len - at >= static_cast<std::uint64_t>(recordLen_) &&
-            pending_.empty()) {
-            const char* rec = inPlace_.base + at;
-            // The hardware fetches ahead within a page only: the scan asks for the start
-            // of each next page itself, a few records before it gets there.
-            const auto ahead = reinterpret_cast<std::uintptr_t>(rec) + kPrefetchAhead;
-            if ((ahead ^ (ahead + recordLen_)) >= kPage) {
-                const char* page = reinterpret_cast<const char*>((ahead + recordLen_) & ~std::uintptr_t(kPage - 1));
-                for (int i = 0; i < kPrefetchLines; ++i) __builtin_prefetch(page + 64 * i);
-            }
-            return rec;
+    // file mapped for the caller alone, and in `following` how many records after it lie
+    // there too, one after the other; valid until the next call, a change of files (pack,
+    // zap) or the close. nullptr where only readRecord() serves it: beyond the last
+    // record, among appends held back, on a network drive, in the file's last bytes.
+    const char* recordsInPlace(std::uint32_t recno, std::uint32_t& following);
+    // Asks for the bytes a scan through records in place meets next. The hardware fetches
+    // ahead within a page only: the scan asks for the start of each next page itself, a
+    // few records before it gets there.
+    void fetchAhead(const char* rec) const {
+        const auto ahead = reinterpret_cast<std::uintptr_t>(rec) + kPrefetchAhead;
+        if ((ahead ^ (ahead + recordLen_)) >= kPage) {
+            const char* page = reinterpret_cast<const char*>((ahead + recordLen_) & ~std::uintptr_t(kPage - 1));
+            for (int i = 0; i < kPrefetchLines; ++i) __builtin_prefetch(page + 64 * i);
         }
-        return recordInPlaceMapping(recno);
     }
     // Writes a whole record in one write. `original`, when given, is what the file holds
     // there now (the record as read under its lock), kept for the journal.
@@ -168,7 +164,6 @@ private:
     };
     static constexpr std::uintptr_t kPage = 4096, kPrefetchAhead = 2048;
     static constexpr int kPrefetchLines = 4;
-    const char* recordInPlaceMapping(std::uint32_t recno);
     const char* mapped(Window& w, std::uint32_t recno);
     static void unmap(Window& w);
     void unmapWindows();

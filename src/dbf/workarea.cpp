@@ -116,7 +116,7 @@ bool WorkArea::open(const std::string& path, std::string_view alias, OpenMode mo
     rec_.assign(table_->recordLength(), ' ');
     blank_ = rec_;
     orig_ = rec_;
-    cur_ = rec_.data();
+    useOwnRecord();
     evalRec_ = nullptr;
     goTop();
     return true;
@@ -135,7 +135,7 @@ void WorkArea::close() {
     table_->unlockAll();
     orders_.clear();
     table_.reset();
-    cur_ = rec_.data();  // the mapped window went with the table
+    useOwnRecord();  // the mapped window went with the table
     order_ = 0;
     alias_.clear();
     filter_ = xb::Expr();
@@ -220,7 +220,7 @@ void WorkArea::fieldPut(std::string_view name, const xb::Value& v) { fieldPut(fi
 void WorkArea::ownRecord() {
     if (cur_ != rec_.data()) {
         std::memcpy(rec_.data(), cur_, rec_.size());
-        cur_ = rec_.data();
+        useOwnRecord();
     }
 }
 
@@ -330,12 +330,12 @@ void WorkArea::flushRecord() {
 }
 
 void WorkArea::load(std::uint32_t recno, Table::Read how) {
-    const char* inPlace = how == Table::Read::Sequential ? table_->recordInPlace(recno) : nullptr;
+    const char* inPlace = how == Table::Read::Sequential ? table_->recordsInPlace(recno, inPlaceAhead_) : nullptr;
     if (inPlace) {
         cur_ = inPlace;
     } else {
         table_->readRecord(recno, rec_.data(), how);
-        cur_ = rec_.data();
+        useOwnRecord();
     }
     recno_ = recno;
     eof_ = false;
@@ -344,7 +344,7 @@ void WorkArea::load(std::uint32_t recno, Table::Read how) {
 
 void WorkArea::setEof() {
     rec_ = blank_;
-    cur_ = rec_.data();
+    useOwnRecord();
     origSaved_ = false;
     eof_ = true;
     recno_ = table_->recCount() + 1;
@@ -597,7 +597,7 @@ bool WorkArea::appendBlank() {
     }
     lockedRec_ = r;
     rec_ = blank_;
-    cur_ = rec_.data();
+    useOwnRecord();
     orig_ = blank_;
     recno_ = r;
     eof_ = bof_ = false;

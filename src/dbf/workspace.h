@@ -217,13 +217,18 @@ private:
 
     void requireUsed() const;
     // The step of a plain scan (natural order, no filter, nothing hidden, nothing to
-    // write, check or tell): the next record where it lies in the file. False when the
-    // step needs more, which skipBy() then takes.
+    // check or tell) while the next record lies in place right after the current one
+    // (which is then unchanged: a change copies it first). False when the step needs
+    // more, which skipBy() then takes.
     bool stepInPlace();
     void skipBy(long n);
     [[noreturn]] void throwBadView(int pos) const;
     void flushRecord();
     void ownRecord();
+    void useOwnRecord() {
+        cur_ = rec_.data();
+        inPlaceAhead_ = 0;
+    }
     void load(std::uint32_t recno, Table::Read how = Table::Read::Random);
     void setEof();
     void goEnd(bool top);
@@ -266,6 +271,7 @@ private:
     // The current record: in place in the table's mapped window during a scan, else (and
     // from its first change on) the area's own copy in rec_.
     const char* cur_ = nullptr;
+    std::uint32_t inPlaceAhead_ = 0;  // records in place after cur_, one after the other
     std::vector<char> rec_;       // the area's own copy of the current record
     std::vector<char> orig_;      // as read, for the keys to replace when it is written
     std::vector<char> blank_;
@@ -340,12 +346,12 @@ private:
 Workspace& workspace();
 
 inline bool WorkArea::stepInPlace() {
-    if (!table_ || dirty_ || eof_ || order_ || filter_.valid() || !relations_.empty() || !observers_.empty() ||
+    if (!inPlaceAhead_ || order_ || filter_.valid() || !relations_.empty() || !observers_.empty() ||
         ws_.hideDeleted())
         return false;
-    const char* next = table_->recordInPlace(recno_ + 1);
-    if (!next) return false;
-    cur_ = next;
+    cur_ += rec_.size();
+    --inPlaceAhead_;
+    table_->fetchAhead(cur_);
     ++recno_;
     found_ = bof_ = origSaved_ = false;
     return true;
