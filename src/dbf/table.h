@@ -185,7 +185,7 @@ private:
     std::vector<char> block_;
     std::uint32_t blockFirst_ = 0;
     std::uint32_t blockCount_ = 0;
-    // Records served in place (recordInPlace) and records copied (readRecord) each have
+    // Records served in place (recordsInPlace) and records copied (readRecord) each have
     // a window of their own: a copying scan of the table, as a bulk job makes beside a
     // work area's scan, never moves the window the area's record lies in.
     Window inPlace_;
