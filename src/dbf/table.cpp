@@ -421,6 +421,9 @@ const char* Table::mapped(Window& w, std::uint32_t recno) {
     if (off >= w.off && off + recordLen_ <= w.off + w.len) return w.base + (off - w.off);
     if (mappable_ < 0) mappable_ = fd_.onLocalFileSystem();
     if (!mappable_) return nullptr;
+    // In the tail of the records known: each of them is read without a look at the size.
+    const std::uint64_t known = headerLen_ + static_cast<std::uint64_t>(recCount_) * recordLen_ + 1;
+    if (off + recordLen_ + kTail > known) return nullptr;
     const std::uint64_t size = fd_.size(path_);
     if (size < kTail) return nullptr;
     const std::uint64_t start = off / kPage * kPage;
