@@ -83,15 +83,10 @@ public:
     // zap) or the close. nullptr where only readRecord() serves it: beyond the last
     // record, among appends held back, on a network drive, in the file's last bytes.
     const char* recordsInPlace(std::uint32_t recno, std::uint32_t& following);
-    // Asks for the bytes a scan through records in place meets next. The hardware fetches
-    // ahead within a page only: the scan asks for the start of each next page itself, a
-    // few records before it gets there.
+    // Asks for the record a scan through records in place meets a few steps on: the scan
+    // reads only some fields of each, too few for the hardware to fetch ahead on its own.
     void fetchAhead(const char* rec) const {
-        const auto ahead = reinterpret_cast<std::uintptr_t>(rec) + kPrefetchAhead;
-        if ((ahead ^ (ahead + recordLen_)) >= kPage) {
-            const char* page = reinterpret_cast<const char*>((ahead + recordLen_) & ~std::uintptr_t(kPage - 1));
-            for (int i = 0; i < kPrefetchLines; ++i) __builtin_prefetch(page + 64 * i);
-        }
+        for (int i = 0; i < recordLen_; i += kLine) __builtin_prefetch(rec + kPrefetchAhead + i);
     }
     // Writes a whole record in one write. `original`, when given, is what the file holds
     // there now (the record as read under its lock), kept for the journal.
@@ -162,8 +157,7 @@ private:
         std::uint64_t off = 0;
         std::uint64_t len = 0;
     };
-    static constexpr std::uintptr_t kPage = 4096, kPrefetchAhead = 2048;
-    static constexpr int kPrefetchLines = 4;
+    static constexpr int kPrefetchAhead = 2048, kLine = 64;
     const char* mapped(Window& w, std::uint32_t recno);
     static void unmap(Window& w);
     void unmapWindows();
