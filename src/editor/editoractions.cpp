@@ -8,6 +8,7 @@
 #include "editor/editorstate.h"
 #include "editor/requests.h"
 #include "editor/totalsactions.h"
+#include "editor/voreinactions.h"
 #include "editor/vorerf1.h"
 #include "editor/vortext.h"
 #include "editor/dteinles.h"
@@ -69,6 +70,7 @@ void registerEditorActions(ActionTable& table) {
     pickerServices().detailansicht = detailansicht;
     registerTotalsActions(table);
     registerPricingActions(table);
+    registerVoreinActions(table);
 }
 
 }  // namespace veq

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/maskenwerte.h"
 #include "state/actions.h"
 #include "xb/date.h"
 #include "xb/value.h"
@@ -76,6 +77,8 @@ struct Vormaske {
     bool kor = false, ugllese = false;
     double mengedf = 1;
     std::string artetis;       // article of the label-list request
+    std::string antwort = "J"; // "N" after a cancelled line entry: the new-line command stops
+    Maskenwerte maske;         // what the line entry and the imports hand the value mask
     Summenanzeige summen;
 };
 

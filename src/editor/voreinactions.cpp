@@ -1,0 +1,19 @@
+#include "editor/voreinactions.h"
+
+#include "editor/calls.h"
+#include "editor/editorstate.h"
+#include "editor/vorein.h"
+
+namespace veq {
+
+void registerVoreinActions(ActionTable& table) {
+    registerAction(table, cmd::vorein, onEditor([](Vormaske& v) { vorein(v); }));
+    registerAction(table, "dblclickvorein", [] { dblclickvorein(); });
+    registerAction(table, "dblclickexit", [] { dblclickexit(); });
+    registerAction(table, "artlese", [] { artlese(); });
+    registerAction(table, "artakt", onEditor([](Vormaske& v) { artakt(v); }));
+    registerAction(table, "artaktl", onEditor([](Vormaske& v) { artaktl(v); }));
+    registerAction(table, "vormask3", onEditor([](Vormaske& v) { vormask3(v); }));
+}
+
+}  // namespace veq

@@ -1,0 +1,95 @@
+// The line an entry works on: the line-number rule that turns the dialog to an existing
+// line or to a new number, the new line appended once something is written into it,
+// and the article master standing on the entered number.
+#include "common/workareas.h"
+#include "data/guards.h"
+#include "data/netfunkt.h"
+#include "dbf/workspace.h"
+#include "editor/linefields.h"
+#include "editor/vorein.h"
+#include "state/areas.h"
+#include "state/document.h"
+#include "state/runstate.h"
+#include "xb/text.h"
+
+namespace veq {
+
+bool stehtAuf(const dbf::WorkArea& art, const std::string& artschdf) {
+    const std::string nummer = xb::rtrim(lineText(art, "ARTSCH"));
+    return !nummer.empty() && xb::upper(nummer) == xb::upper(xb::rtrim(artschdf));
+}
+
+void artikelPositionieren(const std::string& artschdf) {
+    if (xb::alltrim(artschdf).empty()) return;
+    dbf::WorkArea& art = dbf::workspace().area(area::ARTIKEL);
+    if (!art.used() || stehtAuf(art, artschdf)) return;
+    art.setOrder(1);
+    if (art.seek(xb::Value(xb::upper(xb::padr(artschdf, 15)))))
+        g<DocumentContext>().welief = xb::padr(lineText(art, "LIEFERER"), 2);
+}
+
+bool apospruef(Eingabe& e) {
+    Vormaske& v = e.editor;
+    DocumentContext& dc = g<DocumentContext>();
+    KeepSelected keep;
+    dbf::WorkArea& doc = dbf::workspace().select(v.vorselect);
+    e.neukor = true;
+    byLineNumber(doc);
+    if (doc.seek(xb::Value(v.aposdf, 0))) {
+        e.neueZeile = false;
+        e.actrecno = static_cast<std::uint32_t>(doc.recno());
+        v.maske.epos1df = lineText(doc, "EPOS");
+        v.maske.menge1df = lineNumber(doc, "MENGE");
+        v.maske.ga1df = lineText(doc, "GA");
+        dc.voreinkor = true;
+        return true;
+    }
+    // A free number: the new line is appended when the entry writes into it.
+    e.neueZeile = true;
+    g<RunState>().voresc = true;
+    dc.artschdf = std::string(15, ' ');
+    v.kor = false;
+    v.mengedf = 1;
+    dc.voreinkor = false;
+    return true;
+}
+
+bool eingabezeile(Eingabe& e) {
+    Vormaske& v = e.editor;
+    KeepSelected keep;
+    dbf::WorkArea& doc = dbf::workspace().select(v.vorselect);
+    if (!e.neueZeile) {
+        if (e.actrecno == 0) return false;
+        doc.goTo(e.actrecno);
+        return !doc.eof();
+    }
+    if (e.anhangFehler) return false;
+    RecordLock line(RecordLock::NewRecord);
+    if (!line.held()) {
+        e.anhangFehler = true;
+        return false;
+    }
+    doc.fieldPut("APOS", xb::Value(v.aposdf, 0));
+    doc.fieldPut("GA", xb::Value(v.gruppga));
+    doc.fieldPut("MENGE", xb::Value(1.0, 2));
+    doc.commit();
+    e.actrecno = static_cast<std::uint32_t>(doc.recno());
+    e.neueZeile = false;
+    e.angehaengt = true;
+    v.satzneu = true;
+    return true;
+}
+
+void zeileEntfernen(Eingabe& e) {
+    KeepSelected keep;
+    dbf::WorkArea& doc = dbf::workspace().select(e.editor.vorselect);
+    doc.goTo(e.actrecno);
+    if (doc.eof()) return;
+    RecordLock lock;
+    if (!lock.held()) return;
+    doc.deleteRecord();
+    doc.commit();
+    e.angehaengt = false;
+}
+
+}  // namespace veq
