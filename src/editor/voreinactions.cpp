@@ -2,6 +2,8 @@
 
 #include "editor/calls.h"
 #include "editor/editorstate.h"
+#include "editor/planlisten.h"
+#include "editor/uglueber.h"
 #include "editor/vorein.h"
 
 namespace veq {
@@ -14,6 +16,11 @@ void registerVoreinActions(ActionTable& table) {
     registerAction(table, "artakt", onEditor([](Vormaske& v) { artakt(v); }));
     registerAction(table, "artaktl", onEditor([](Vormaske& v) { artaktl(v); }));
     registerAction(table, "vormask3", onEditor([](Vormaske& v) { vormask3(v); }));
+    // The interface menu's readers of article lists.
+    registerAction(table, "gisueber", onEditor([](Vormaske& v) { gisueber(v); }));
+    registerAction(table, "digisueber", onEditor([](Vormaske& v) { digisueber(v); }));
+    registerAction(table, "badplan", onEditor([](Vormaske& v) { badplan(v); }));
+    registerAction(table, "uglueber", onEditor([](Vormaske& v) { uglueber(v); }));
 }
 
 }  // namespace veq

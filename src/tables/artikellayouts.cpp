@@ -27,6 +27,10 @@ dbf::Structure wgstruct() {
     return {{"WG", 'C', 5, 0}, {"WGBEZ", 'C', 40, 0}, {"LIEFERER", 'C', 2, 0}, {"DATUM", 'D', 8, 0}};
 }
 
+dbf::Structure gisartstruct() {
+    return {{"ARTSCH", 'C', 15, 0}, {"ARTTEXT1", 'C', 40, 0}, {"ARTTEXT2", 'C', 40, 0}, {"BPREIS", 'N', 10, 2}};
+}
+
 dbf::Structure rgstruct() {
     return {{"RG", 'C', 6, 0}, {"RGBEZ", 'C', 40, 0}, {"RGSATZ", 'N', 6, 4}, {"DATUM", 'D', 8, 0}};
 }

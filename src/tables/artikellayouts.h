@@ -16,5 +16,6 @@ dbf::Structure gruppartstruct();               // GRUPPART
 dbf::Structure langtextstruct();               // LANGTEXT
 dbf::Structure dimtextstruct(int artlaenge);   // DIMTEXT
 dbf::Structure floskelstruct();                // FLOSKEL
+dbf::Structure gisartstruct();                 // gisart: the planning tool's articles
 
 }  // namespace veq

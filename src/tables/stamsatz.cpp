@@ -1038,6 +1038,7 @@ constexpr std::array kLayouts{
     LayoutEntry{"artikelstruct", &artikelstruct},
     LayoutEntry{"artikelbstruct", [](int) { return artikelbstruct(); }},
     LayoutEntry{"wgstruct", [](int) { return wgstruct(); }},
+    LayoutEntry{"gisartstruct", [](int) { return gisartstruct(); }},
     LayoutEntry{"rgstruct", [](int) { return rgstruct(); }},
     LayoutEntry{"kgstruct", [](int) { return kgstruct(); }},
     LayoutEntry{"gruppartstruct", [](int) { return gruppartstruct(); }},

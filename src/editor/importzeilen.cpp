@@ -1,0 +1,143 @@
+#include "editor/importzeilen.h"
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "common/nbox.h"
+#include "common/popfile.h"
+#include "common/workareas.h"
+#include "data/guards.h"
+#include "data/netfunkt.h"
+#include "dbf/workspace.h"
+#include "editor/calls.h"
+#include "editor/editorstate.h"
+#include "editor/keyactions.h"
+#include "editor/linefields.h"
+#include "editor/requests.h"
+#include "editor/vorein.h"
+#include "os/path.h"
+#include "state/actions.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/document.h"
+#include "state/messages.h"
+#include "state/runstate.h"
+#include "ui/keys.h"
+#include "xb/text.h"
+
+namespace veq {
+
+std::optional<double> ziffern(const std::string& field) {
+    const std::string t = xb::alltrim(field);
+    double value = 0;
+    for (char c : t) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+std::optional<std::vector<double>> zeilennummern(double last, std::size_t count) {
+    std::vector<double> out;
+    out.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        last = naechsteHundert(last);
+        if (last > 999999) return std::nullopt;
+        out.push_back(last);
+    }
+    return out;
+}
+
+namespace {
+
+// Removes the lines an import had written when a later one could not be appended.
+void entfernen(dbf::WorkArea& doc, const std::vector<std::uint32_t>& written) {
+    for (std::uint32_t rec : written) {
+        doc.goTo(rec);
+        if (doc.eof()) continue;
+        RecordLock lock;
+        if (lock.held()) doc.deleteRecord();
+    }
+    doc.commit();
+}
+
+// The value mask completes the line just written, without its dialog.
+void wertmaske(Vormaske& v, const Importzeile& z, double apos, const std::string& teil) {
+    DocumentContext& dc = g<DocumentContext>();
+    RunState& rs = g<RunState>();
+    dc.artschdf = xb::padr(z.artsch, 15);
+    v.aposdf = apos;
+    v.teildf = teil;
+    v.maske.menge1df = z.menge;
+    v.maske.ga1df = "N";
+    v.maske.epos1df = std::string(15, ' ');
+    rs.wahllese = rs.wahlf7 = true;
+    artikelPositionieren(dc.artschdf);
+    callAction(cmd::vormask4);
+    dbf::workspace().select(v.vorselect);
+}
+
+}  // namespace
+
+bool zeilenSchreiben(Vormaske& v, const std::vector<Importzeile>& zeilen, bool teil) {
+    dbf::WorkArea& doc = dbf::workspace().select(v.vorselect);
+    byLineNumber(doc);
+    doc.goBottom();
+    const double last = lineNumber(doc, "APOS");
+    const std::string titel = lineText(doc, "TEIL");
+    const auto numbers = zeilennummern(last, zeilen.size());
+    if (!numbers) {
+        importAbgelehnt("Die Zeilennummern der eingelesenen Zeilen gingen über 999999 hinaus");
+        return false;
+    }
+    std::vector<std::uint32_t> written;
+    written.reserve(zeilen.size());
+    for (std::size_t i = 0; i < zeilen.size(); ++i) {
+        const Importzeile& z = zeilen[i];
+        dbf::workspace().select(v.vorselect);
+        if (!addrec()) {
+            g<DialogState>().wnr = g<DocumentContext>().vwnr[31] + "     ";
+            nbox(g<Messages>().wz, g<DialogState>().wnr, 1, {"Satz kann nicht angelegt werden       "});
+            entfernen(doc, written);
+            return false;
+        }
+        doc.fieldPut("APOS", xb::Value((*numbers)[i], 0));
+        if (teil) doc.fieldPut("TEIL", xb::Value(titel));
+        for (const auto& [field, value] : z.felder)
+            if (doc.hasField(field)) doc.fieldPut(field, value);
+        doc.commit();
+        doc.unlock();
+        written.push_back(static_cast<std::uint32_t>(doc.recno()));
+        if (z.wertmaske) wertmaske(v, z, (*numbers)[i], titel);
+    }
+    v.satzneu = true;
+    return true;
+}
+
+F10Frei::F10Frei() { clearKeyAction(ui::key::fn(10)); }
+F10Frei::~F10Frei() {
+    setKeyAction(ui::key::fn(10), [] { vorhelp(); });
+}
+
+std::optional<std::string> importDatei(const std::string& folder, const std::string& filter, const std::string& title) {
+    if (!g<DialogState>().lStatus) return std::nullopt;
+    const xb::Value chosen = DC_PopFile(xb::Value(""), xb::Value(folder), xb::Value(filter), xb::Value(title));
+    const std::string name = chosen.isText() ? xb::alltrim(chosen.text()) : std::string();
+    if (name.empty() || xb::upper(name).ends_with(xb::upper(filter))) return std::nullopt;
+    return name;
+}
+
+std::optional<std::string> dateiInhalt(const std::string& path) {
+    std::ifstream in(os::native(path), std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return bytes;
+}
+
+void importAbgelehnt(const std::string& grund) {
+    nbox(g<Messages>().wz, g<DialogState>().wnr, 2, {grund, "Es wurde nichts eingelesen   "});
+}
+
+}  // namespace veq
