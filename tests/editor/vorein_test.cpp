@@ -1,0 +1,330 @@
+// Entering and correcting a document line: the proposal and the line-number rule, the
+// refusals, the duplicate check, the key words, the plain take-over, the take-over of
+// marked articles and the re-read of a line.
+#include <gtest/gtest.h>
+
+#include "entry_fixture.h"
+#include "ui/read.h"
+
+namespace veq::test {
+namespace {
+
+using namespace ui::key;
+
+TEST(LineNumbers, ProposalIsTheNextHundredAtLeastTwentyAbove) {
+    for (auto [last, proposal] : std::vector<std::pair<double, double>>{
+             {0, 100}, {100, 200}, {150, 200}, {180, 200}, {181, 300}, {199, 300}, {200, 300}})
+        EXPECT_EQ(neueZeilennummer(last), proposal) << last;
+    for (auto [last, next] : std::vector<std::pair<double, double>>{{0, 100}, {250, 300}, {290, 300}, {300, 400}})
+        EXPECT_EQ(naechsteHundert(last), next) << last;
+}
+
+TEST_F(EntryTest, TheDialogProposesTheNumberAfterTheLastLine) {
+    for (double last : {0.0, 181.0}) {
+        offer(last == 0 ? std::vector<Line>{} : std::vector<Line>{line(last, "4712")});
+        double proposed = 0;
+        entry().check([&](ui::Dialog&) { proposed = v.aposdf; }).key(Esc);
+        newLine();
+        EXPECT_EQ(proposed, last == 0 ? 100 : 300);
+        EXPECT_EQ(v.antwort, "N");
+        ws.closeAll();
+        ASSERT_TRUE(datopen("S").ok);
+    }
+}
+
+TEST_F(EntryTest, ANewLineIsWrittenWithTheDialogsValuesAndHandedToTheValueMask) {
+    offer({line(100, "4712")});
+    entry().type("menge1df", "3").type("epos1df", "1.1").type("artschdf", "4711").key(PgDn);
+    newLine();
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(shown(), (std::vector<Shown>{{100, "4712", 1}, {200, "4711", 3}}));
+    ASSERT_EQ(masks.size(), 1u);
+    EXPECT_EQ(masks[0].artschdf, "4711");
+    doc().goBottom();
+    EXPECT_EQ(xb::rtrim(field(area::DOCUMENT, "EPOS")), "1.1");
+    EXPECT_EQ(xb::rtrim(field(area::DOCUMENT, "LIEFERER")), "GC");  // the supplier the search found
+    EXPECT_DOUBLE_EQ(doc().fieldGet("NPREIS").number(), 10);
+    EXPECT_DOUBLE_EQ(doc().fieldGet("KF").number(), 1.5);
+    EXPECT_DOUBLE_EQ(doc().fieldGet("PMIN").number(), 0.8);
+}
+
+TEST_F(EntryTest, AnExistingNumberTurnsTheDialogToThatLine) {
+    offer({line(100, "4712", " ", "A", 4), line(200, "4711")});
+    std::string ga;
+    double menge = 0;
+    entry().type("aposdf", "100").type("artschdf", "4711").check([&](ui::Dialog&) {
+        ga = v.maske.ga1df;
+        menge = v.maske.menge1df;
+    }).key(PgDn);
+    newLine();
+    EXPECT_EQ(ga, "A");
+    EXPECT_EQ(menge, 4);
+    EXPECT_EQ(shown(), (std::vector<Shown>{{100, "4711", 4}, {200, "4711", 1}}));
+}
+
+TEST_F(EntryTest, ACancelledEntryWritesNothingWhateverNumbersWereTyped) {
+    offer({line(100, "4712")});
+    const auto before = records();
+    entry().type("aposdf", "300").type("artschdf", "4711").type("aposdf", "400").type("artschdf", "4711").key(Esc);
+    newLine();
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(records(), before);
+    EXPECT_EQ(shown(), (std::vector<Shown>{{100, "4712", 1}}));
+    EXPECT_EQ(v.antwort, "N");
+    EXPECT_EQ(v.gruppga, "N");
+    EXPECT_TRUE(masks.empty());
+}
+
+TEST_F(EntryTest, ASearchLeftWithoutAChoiceKeepsTheFieldAndTheEntryDecides) {
+    offer({});
+    search = [] { g<DialogState>().esca = true; };
+    entry().type("artschdf", "47").key(Tab).expectFocus("artschdf").check([&](ui::Dialog&) { search = [this] { findTyped(); }; })
+        .type("artschdf", "4712").key(PgDn);
+    newLine();
+    EXPECT_EQ(shown(), (std::vector<Shown>{{100, "4712", 1}}));
+}
+
+TEST_F(EntryTest, RefusedLinesOpenNoDialog) {
+    struct Case {
+        const char* artsch;
+        const char* message;  // help id of the message, empty for none
+    };
+    for (const Case& c : {Case{"SEITENUMBRUCH", "H9009"}, Case{"TITELANFANG", ""}, Case{"ZULAGE", ""}}) {
+        offer({line(100, c.artsch)});
+        if (*c.message) script.message(c.message);
+        correct(100);
+        EXPECT_TRUE(script.done()) << c.artsch;
+        EXPECT_EQ(shown(), (std::vector<Shown>{{100, c.artsch, 1}})) << c.artsch;
+        ws.closeAll();
+        ASSERT_TRUE(datopen("S").ok);
+    }
+}
+
+TEST_F(EntryTest, CorrectedOneLetterKeyWordsGoStraightToTheValueMask) {
+    offer({line(100, "M", " ", "N", 2)});
+    correct(100);
+    ASSERT_EQ(masks.size(), 1u);
+    EXPECT_EQ(masks[0].artschdf, "M");
+}
+
+TEST_F(EntryTest, AReplacedArticleGoesOnUnderItsSuccessorOrEndsTheEntry) {
+    offer({});
+    entry().type("artschdf", "ALT").key(PgDn);
+    script.message("");
+    newLine();
+    const auto& lines = script.record().back().lines;
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[1], "Artikelnummer ALT vom Lieferanten geändert  ");
+    EXPECT_EQ(lines[2], "Neue Artikelnummer NEU nicht im Artikelstamm vorhanden   ");
+    EXPECT_TRUE(shown().empty());
+}
+
+TEST_F(EntryTest, AWageArticleIsAWageLineWithItsListPriceAsWage) {
+    offer({});
+    entry().type("artschdf", "MONTAGE").key(PgDn);
+    newLine();
+    doc().goTop();
+    EXPECT_DOUBLE_EQ(doc().fieldGet("LOHN").number(), 45);
+    EXPECT_DOUBLE_EQ(doc().fieldGet("BPREIS").number(), 0);
+}
+
+class DuplicateTest : public EntryTest {
+protected:
+    void SetUp() override {
+        EntryTest::SetUp();
+        g<FirmSettings>().fiko10df = "J";
+    }
+};
+
+TEST_F(DuplicateTest, AnswerJAddsTheQuantityToTheFirstLineAndDropsTheNewOne) {
+    offer({line(200, "4711", " ", "N", 2), line(500, "4711")});
+    entry().type("menge1df", "3").type("artschdf", "4711").key(PgDn);
+    script.dialog("Auftragsbearbeitung").type("artschan", "J").key(Enter);
+    newLine();
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(shown(), (std::vector<Shown>{{200, "4711", 5}, {500, "4711", 1}}));
+    EXPECT_EQ(doc().fieldGet("APOS").number(), 200);
+    EXPECT_TRUE(masks.empty());
+}
+
+TEST_F(DuplicateTest, AnswerNKeepsBothLines) {
+    offer({line(200, "4711", " ", "N", 2), line(500, "4711")});
+    entry().type("artschdf", "4711").key(PgDn);
+    script.dialog("Auftragsbearbeitung").type("artschan", "N").key(Enter);
+    newLine();
+    EXPECT_EQ(shown(), (std::vector<Shown>{{200, "4711", 2}, {500, "4711", 1}, {600, "4711", 1}}));
+    EXPECT_EQ(masks.size(), 1u);
+}
+
+TEST_F(DuplicateTest, CorrectingALineWithoutChangingItsArticleNeverAsks) {
+    offer({line(200, "4711"), line(500, "4711")});
+    entry().key(PgDn);
+    correct(500);
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(masks.size(), 1u);
+}
+
+TEST_F(EntryTest, KeyWordsReachTheirFunctionsInTheirOrder) {
+    struct Case {
+        const char* typed;
+        bool cashSale;
+        const char* called;
+    };
+    const std::vector<Case> cases = {
+        {"GRP", false, "grvorein"},           {"GRUPPENARTIKEL", false, "VORGRUPP"},
+        {"KUPFERBASIS", false, "vortext"},    {"TEXTZEILE", false, "vortext2t"},
+        {"DIMTEXT", true, "vortext2d"},       {"TEXTZEILE1", false, "vormask4"},
+        {"GRUPPENARTIKEL", true, "vormask4"}, {"GRP", true, "vormask4"},
+    };
+    for (const Case& c : cases) {
+        offer({});
+        calls.clear();
+        masks.clear();
+        record({"grvorein", "VORGRUPP", "vortext", "vortext2t", "vortext2d"});
+        g<DocumentContext>().bvt = c.cashSale;
+        entry().type("artschdf", c.typed).key(PgDn);
+        newLine();
+        const std::string called = masks.empty() ? (calls.empty() ? "" : calls.front()) : "vormask4";
+        EXPECT_EQ(called, c.called) << c.typed << (c.cashSale ? " in cash sale" : "");
+        ws.closeAll();
+        ASSERT_TRUE(datopen("S").ok);
+    }
+}
+
+TEST_F(EntryTest, AnOverheadLineReachedByItsNumberKeepsItsKeyWord) {
+    offer({line(100, "INSGEMEIN")});
+    entry().type("aposdf", "100").type("artschdf", "4711").key(PgDn);
+    newLine();
+    EXPECT_EQ(shown(), (std::vector<Shown>{{100, "INSGEMEIN", 1}}));
+    EXPECT_TRUE(masks.empty());
+}
+
+TEST_F(EntryTest, FitterHoursAndSurchargeEditTheLine) {
+    offer({});
+    entry().type("artschdf", "ZULAGE").key(PgDn);
+    script.dialog("Zulage auf eine Position").type("ARTTEXT1", "Höhenzulage").type("MIN", "12.5").press("OK");
+    newLine();
+    doc().goTop();
+    EXPECT_EQ(xb::rtrim(field(area::DOCUMENT, "ARTTEXT1")), "Höhenzulage");
+    EXPECT_DOUBLE_EQ(doc().fieldGet("MIN").number(), 12.5);
+    EXPECT_EQ(xb::rtrim(field(area::DOCUMENT, "ARTSCH")), "");  // the dialog writes no key word
+}
+
+TEST_F(EntryTest, TitleEndWithoutAStartWritesTheEndLineOnly) {
+    offer({line(100, "4711"), line(200, "4712")});
+    entry().type("artschdf", "TITELENDE").key(PgDn);
+    script.dialog("Auftragsbearbeitung").type("teildf", "7").type("earttext1", "Summe Titel").press("OK");
+    newLine();
+    doc().goTop();
+    EXPECT_EQ(xb::rtrim(field(area::DOCUMENT, "ARTTEXT1")), "");
+    EXPECT_EQ(xb::rtrim(field(area::DOCUMENT, "TEIL")), "1");  // the first line is no title start
+    doc().goBottom();
+    EXPECT_EQ(doc().fieldGet("APOS").number(), 300);
+    EXPECT_EQ(xb::rtrim(field(area::DOCUMENT, "ARTTEXT1")), "Summe Titel");
+    EXPECT_EQ(xb::rtrim(field(area::DOCUMENT, "TEIL")), "7");
+}
+
+TEST_F(EntryTest, ChangedMinutesGoToTheArticleMasterOnJ) {
+    g<FirmSettings>().minart = "J";
+    offer({});
+    registerAction("vormask4", [this] {
+        dbf::WorkArea& d = ws.area(area::DOCUMENT);
+        d.fieldPut("ARTSCH", V(g<DocumentContext>().artschdf));
+        d.fieldPut("MIN", V(15.0, 3));
+        d.commit();
+    });
+    entry().type("artschdf", "4711").key(PgDn);
+    script.dialog("").type("xantwort", "J").key(Enter);
+    newLine();
+    EXPECT_TRUE(script.done());
+    dbf::WorkArea& art = ws.area(area::ARTIKEL);
+    art.setOrder(3);
+    ASSERT_TRUE(art.seek(V("GC4711")));
+    EXPECT_DOUBLE_EQ(art.fieldGet("MIN").number(), 15);
+}
+
+TEST_F(EntryTest, MarkedArticlesGetALineEachAndEndTheDialog) {
+    for (bool f7 : {false, true}) {
+        offer({line(200, "4712")});
+        masks.clear();
+        search = [this, f7] {
+            RunState& rs = g<RunState>();
+            if (f7) {
+                // The direct take-over has written into the entered line already.
+                rs.eingabezeile();
+                ws.area(area::DOCUMENT).fieldPut("ARTSCH", V("4712"));
+                rs.wahlf7 = true;
+            }
+            rs.wahlarr[0] = "GC4711";
+            rs.wahlarr[1] = "GC4712";
+            rs.wahlarr[2] = "HZ4711";
+            rs.wahlmenge[0] = 2;
+            rs.wahlmenge[1] = 1;
+            rs.wahlmenge[2] = 5;
+            rs.wahlvar = 3;
+            rs.wahllese = rs.wahlf8 = true;
+            callAction("artlese");
+        };
+        entry().type("artschdf", "47").key(Tab);
+        newLine();
+        EXPECT_TRUE(script.done());
+        std::vector<Shown> expected = {{200, "4712", 1}};
+        if (f7) expected.push_back({300, "4712", 1});
+        for (Shown s : std::vector<Shown>{{300, "4711", 2}, {400, "4712", 1}, {500, "4711", 5}}) expected.push_back(s);
+        EXPECT_EQ(shown(), expected) << (f7 ? "after F7" : "marked only");
+        EXPECT_EQ(g<RunState>().wahlmenge[2], 0);
+        ASSERT_EQ(masks.size(), 3u);
+        EXPECT_EQ(masks[2].menge1df, 5);
+        ws.closeAll();
+        ASSERT_TRUE(datopen("S").ok);
+    }
+}
+
+TEST_F(EntryTest, KeyQRereadsTheArticleDataOfTheLine) {
+    Line l = line(100, "4711");
+    l["LIEFERER"] = V("GC");
+    l["MIN"] = V(7.0, 3);
+    l["NPREIS"] = V(4.0, 2);
+    offer({l, line(200, "4712")});
+    g<DocumentContext>().pmindf = 0.5;
+    doc().goTop();
+    v.keyq = true;
+    record({"dteinles"});
+    script.message("");
+    vorein(v);
+    EXPECT_EQ(script.record().back().lines[1], "Artikeldaten neu eingelesen ");
+    doc().goTop();
+    EXPECT_EQ(xb::rtrim(field(area::DOCUMENT, "ARTTEXT1")), "Text 4711");
+    EXPECT_DOUBLE_EQ(doc().fieldGet("NPREIS").number(), 10);
+    EXPECT_DOUBLE_EQ(doc().fieldGet("BPREIS").number(), 15);  // net price x group factor 1.5
+    EXPECT_DOUBLE_EQ(doc().fieldGet("KF").number(), 1.5);
+    EXPECT_DOUBLE_EQ(doc().fieldGet("MIN").number(), 12);
+    EXPECT_DOUBLE_EQ(doc().fieldGet("LOHN").number(), 6);
+    EXPECT_EQ(calls, std::vector<std::string>{"dteinles"});
+}
+
+TEST_F(EntryTest, RereadOfAnArticleWithoutMinutesKeepsMinutesAndWage) {
+    Line l = line(100, "4712");
+    l["LIEFERER"] = V("GC");
+    l["MIN"] = V(10.0, 3);
+    offer({l});
+    g<DocumentContext>().pmindf = 0.5;
+    doc().goTop();
+    script.message("");
+    artakt(v);
+    doc().goTop();
+    EXPECT_DOUBLE_EQ(doc().fieldGet("MIN").number(), 10);
+    EXPECT_DOUBLE_EQ(doc().fieldGet("LOHN").number(), 5);
+}
+
+TEST_F(EntryTest, RereadOfAnOwnArticleIsRefused) {
+    offer({line(100, "E")});
+    doc().goTop();
+    v.keyq = true;
+    script.message("");
+    vorein(v);
+    EXPECT_EQ(script.record().back().lines[1], "Artikeldaten für Artikel \"E\" werden nicht neu eingelesen ");
+}
+
+}  // namespace
+}  // namespace veq::test
