@@ -70,7 +70,7 @@ std::vector<TableDef> build() {
                   {"ARTRG", "rg"}},
                  {{"KG", "KG"}, {"RG", "RG"}, {"ARTSCH", "ARTIKELB", true}}});
     t.push_back({"WG", "veqpfad", "wgstruct", area::WG, {{"WG", "wg"}}, {}});
-    t.push_back({"gisart", "veqpfad", "gisartstruct", area::GISART, {{"gisart", "upper(artsch)"}}, {}});
+    t.push_back({"GISART", "veqpfad", "gisartstruct", area::GISART, {{"GISART", "upper(artsch)"}}, {}});
     t.push_back({"GRUPPART", "veqpfad", "gruppartstruct", area::GRUPPART, {{"GRUPPART", "artsch"}}, {}});
     t.push_back({"KG", "veqpfad", "kgstruct", area::KG, {{"KG", "kg"}}, {}});
     t.push_back({"RG", "veqpfad", "rgstruct", area::RG, {{"RG", "rg"}}, {}});
