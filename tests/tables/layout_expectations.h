@@ -23,6 +23,7 @@ inline constexpr LayoutExpectation kLayoutExpectations[] = {
     {"artikelstruct", 31, "ARTSCH", "BESTAND", 323},
     {"artikelbstruct", 8, "ARTSCH", "ARTSCH2", 70},
     {"wgstruct", 4, "WG", "DATUM", 55},
+    {"gisartstruct", 4, "ARTSCH", "BPREIS", 105},
     {"rgstruct", 4, "RG", "DATUM", 60},
     {"kgstruct", 4, "KG", "DATUM", 61},
     {"gruppartstruct", 56, "ARTSCH", "GRMIN", 491},
