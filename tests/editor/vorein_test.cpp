@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "entry_fixture.h"
+#include "state/folders.h"
 #include "ui/read.h"
 
 namespace veq::test {
@@ -324,6 +325,74 @@ TEST_F(EntryTest, RereadOfAnOwnArticleIsRefused) {
     script.message("");
     vorein(v);
     EXPECT_EQ(script.record().back().lines[1], "Artikeldaten für Artikel \"E\" werden nicht neu eingelesen ");
+}
+
+}  // namespace
+}  // namespace veq::test
+
+namespace veq::test {
+namespace {
+
+// A customer article of the customer-service product, chosen through "KD".
+class CustomerArticleTest : public EntryTest {
+protected:
+    void SetUp() override {
+        EntryTest::SetUp();
+        const fs::path service = driveF / "SERVICE";
+        fs::create_directories(service);
+        g<Folders>().kdpfad = "F:\\SERVICE\\";
+        testsupport::makeTableByName(service / "kdstamm.dbf",
+                                     {{"ARTSCH", 'C', 15, 0}, {"ARTTEXT1", 'C', 40, 0}, {"ARTTEXT2", 'C', 40, 0},
+                                      {"PE", 'N', 5, 0}, {"PREIS1", 'N', 10, 2}, {"PREIS2", 'N', 10, 2},
+                                      {"PREIS3", 'N', 10, 2}, {"MIN", 'N', 8, 2}, {"LOHN", 'N', 9, 2}},
+                                     std::vector<Line>{{{"ARTSCH", V("KD-WARTUNG")}, {"ARTTEXT1", V("Wartung Therme")},
+                                                        {"PREIS1", V(80.0, 2)}, {"PREIS2", V(100.0, 2)}, {"MIN", V(30.0, 2)},
+                                                        {"LOHN", V(15.0, 2)}}},
+                                     {});
+        testsupport::makeTableByName(service / "perskd.dbf",
+                                     {{"PERSNR", 'C', 10, 0}, {"PREISKZ", 'C', 1, 0}, {"KDRABATT", 'N', 6, 3}},
+                                     std::vector<Line>{{{"PERSNR", V("9")}, {"PREISKZ", V("1")}, {"KDRABATT", V(1.0, 3)}},
+                                                       {{"PERSNR", V("17")}, {"PREISKZ", V("2")}, {"KDRABATT", V(0.9, 3)}}},
+                                     {});
+        // The customer-article search: its window chooses the one record.
+        search = [this, service] {
+            if (g<DocumentContext>().artschdf != "KD" + std::string(13, ' ')) return findTyped();
+            dbf::WorkArea& kd = ws.select(area::KDSTAMM);
+            if (!kd.used()) kd.open((service / "kdstamm.dbf").string(), "kdstamm");
+            kd.goTop();
+            g<DocumentContext>().artschdf = xb::padr("KD-WARTUNG", 15);
+            ws.select(area::DOCUMENT);
+        };
+    }
+};
+
+TEST_F(CustomerArticleTest, TheCustomersPriceLevelAndDiscountPriceTheLine) {
+    offer({});
+    entry().type("artschdf", "KD").key(PgDn);
+    script.dialog("Auftragsbearbeitung").key(PgDn);
+    newLine();
+    EXPECT_TRUE(script.done());
+    doc().goTop();
+    EXPECT_EQ(xb::rtrim(field(area::DOCUMENT, "ARTSCH")), "KD-WARTUNG");
+    EXPECT_EQ(xb::rtrim(field(area::DOCUMENT, "ARTTEXT1")), "Wartung Therme");
+    EXPECT_DOUBLE_EQ(doc().fieldGet("BPREIS").number(), 90);
+    EXPECT_DOUBLE_EQ(doc().fieldGet("NPREIS").number(), 100);
+    EXPECT_DOUBLE_EQ(doc().fieldGet("KF").number(), 1);
+    EXPECT_DOUBLE_EQ(doc().fieldGet("MIN").number(), 0);
+    EXPECT_DOUBLE_EQ(doc().fieldGet("LOHN").number(), 0);
+    EXPECT_TRUE(masks.empty());
+    EXPECT_FALSE(ws.used(area::PERSKD));  // the link table was opened for the mask only
+}
+
+TEST_F(CustomerArticleTest, ACancelledMaskKeepsItsStartValues) {
+    offer({});
+    entry().type("artschdf", "KD").key(PgDn);
+    script.dialog("Auftragsbearbeitung").type("mindf", "12.5").key(Esc);
+    newLine();
+    doc().goTop();
+    EXPECT_EQ(xb::rtrim(field(area::DOCUMENT, "ARTSCH")), "KD-WARTUNG");
+    EXPECT_DOUBLE_EQ(doc().fieldGet("MIN").number(), 0);
+    EXPECT_DOUBLE_EQ(doc().fieldGet("MENGE").number(), 1);
 }
 
 }  // namespace
