@@ -2,6 +2,7 @@
 // The state of one run of the document editor: the requests its caller owns, the named
 // variables the editor creates for everything it calls, and the few program-wide values
 // of the editor that live beyond a run.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,7 @@ struct Vormaske {
     double mengedf = 1;
     std::string artetis;       // article of the label-list request
     std::string antwort = "J"; // "N" after a cancelled line entry: the new-line command stops
+    std::uint32_t actrecno = 0;  // record of the line the last line entry wrote
     Maskenwerte maske;         // what the line entry and the imports hand the value mask
     Summenanzeige summen;
 };

@@ -44,12 +44,13 @@ std::vector<Eingabe*>& entries() {
 class EntryScope {
 public:
     explicit EntryScope(Eingabe& e)
-        : previousLine_(g<RunState>().eingabezeile), welief_(g<DocumentContext>().welief) {
+        : entry_(e), previousLine_(g<RunState>().eingabezeile), welief_(g<DocumentContext>().welief) {
         entries().push_back(&e);
         g<RunState>().eingabezeile = [&e] { return eingabezeile(e); };
         g<DocumentContext>().welief = "  ";
     }
     ~EntryScope() {
+        entry_.editor.actrecno = entry_.actrecno;
         entries().pop_back();
         g<RunState>().eingabezeile = previousLine_;
         g<DocumentContext>().welief = welief_;
@@ -58,6 +59,7 @@ public:
     EntryScope& operator=(const EntryScope&) = delete;
 
 private:
+    Eingabe& entry_;
     std::function<bool()> previousLine_;
     std::string welief_;
 };
@@ -99,9 +101,10 @@ bool artikelRegel(Eingabe& e) {
         refreshDialog();
         return false;
     }
-    const dbf::WorkArea& kdstamm = dbf::workspace().area(area::KDSTAMM);
-    e.kdwahl = kd && !xb::alltrim(dc.artschdf).empty() && lineText(kdstamm, "ARTSCH") != std::string() &&
-               xb::eq(xb::rtrim(lineText(kdstamm, "ARTSCH")), xb::rtrim(dc.artschdf));
+    // "KD" chose a customer article when the customer-article table stands on the key
+    // the search put into the field.
+    const std::string kunde = xb::rtrim(lineText(dbf::workspace().area(area::KDSTAMM), "ARTSCH"));
+    e.kdwahl = kd && !kunde.empty() && kunde == xb::rtrim(dc.artschdf);
     refreshDialog();
     return true;
 }
@@ -303,14 +306,12 @@ double naechsteHundert(double apos) { return std::floor(apos / 100) * 100 + 100;
 
 void vorein(Vormaske& v) {
     DocumentContext& dc = g<DocumentContext>();
-    DialogState& ds = g<DialogState>();
     dbf::WorkArea& doc = dbf::workspace().select(v.vorselect);
     if (!doc.used()) return;
     Eingabe e(v);
     EntryScope scope(e);
     v.maske = Maskenwerte{};
     if (v.keyq) {
-        ds.wnr = g<DocumentContext>().wnr4;
         if (xb::alltrim(lineText(doc, "ARTSCH")) == "E")
             message({"Artikeldaten für Artikel \"E\" werden nicht neu eingelesen "});
         else if (xb::upper(xb::alltrim(lineText(doc, "GA"))) == "L")
@@ -337,8 +338,7 @@ void vorein(Vormaske& v) {
         if (!dc.voreinkor && !doppeltPruefen(e)) return;
     }
     artikelSuchen(e);
-    if (zeileBehalten(e)) return;
-    schluesselwort(e);
+    if (!zeileBehalten(e)) schluesselwort(e);
 }
 
 bool dblclickvorein() {

@@ -126,7 +126,9 @@ TEST(UglReading, AStrayCharacterBeforeThePricesIsRemoved) {
     const UglEinlesung e = uglLesen(r + "\n", false, "GC");
     ASSERT_TRUE(e.fehler.empty()) << e.fehler;
     for (const auto& [name, v] : e.zeilen[0].zeile.felder)
-        if (name == "BPREIS") EXPECT_DOUBLE_EQ(v.number(), 123.45);
+        if (name == "BPREIS") {
+            EXPECT_DOUBLE_EQ(v.number(), 123.45);
+        }
 }
 
 TEST(ImportFiles, MalformedFilesAreRefusedNamingTheRecord) {
@@ -173,7 +175,7 @@ TEST_F(ImportTest, UglLinesFollowTheLastLineWithTheirUmlautsStoredInCodePage850)
         EXPECT_EQ(text("LIEFERER"), "GC");
         EXPECT_DOUBLE_EQ(number("NPREIS"), 111.11);  // 123.45 less 10 %, to the cent
         const std::string stored = storedBytes();
-        for (const std::string& s : {"Bestellung M\x81ller", "Kabel gr\x81n", "Ma\xe1" "e pr\x81" "fen"})
+        for (const char* s : {"Bestellung M\x81ller", "Kabel gr\x81n", "Ma\xe1" "e pr\x81" "fen"})
             EXPECT_NE(stored.find(s), std::string::npos) << ansi << ": " << s;
         ws.closeAll();
         ASSERT_TRUE(datopen("S").ok);
