@@ -38,21 +38,17 @@ std::vector<Eingabe*>& entries() {
     return running;
 }
 
-// The entry is current while it runs: the line-number rule, the take-over of the
-// article search and its writes into the entered line find it. The entry's own
-// supplier variable hides the program-wide one.
+// The entry is current while it runs: the take-over of the article search finds it.
+// The entry's own supplier variable hides the program-wide one.
 class EntryScope {
 public:
-    explicit EntryScope(Eingabe& e)
-        : entry_(e), previousLine_(g<RunState>().eingabezeile), welief_(g<DocumentContext>().welief) {
+    explicit EntryScope(Eingabe& e) : entry_(e), welief_(g<DocumentContext>().welief) {
         entries().push_back(&e);
-        g<RunState>().eingabezeile = [&e] { return eingabezeile(e); };
         g<DocumentContext>().welief = "  ";
     }
     ~EntryScope() {
         entry_.editor.actrecno = entry_.actrecno;
         entries().pop_back();
-        g<RunState>().eingabezeile = previousLine_;
         g<DocumentContext>().welief = welief_;
     }
     EntryScope(const EntryScope&) = delete;
@@ -60,7 +56,6 @@ public:
 
 private:
     Eingabe& entry_;
-    std::function<bool()> previousLine_;
     std::string welief_;
 };
 
@@ -329,8 +324,12 @@ void vorein(Vormaske& v) {
             ohneSchreiben(e);
             return;
         }
-        if (!ersatzArtikel(e)) return;
-        // The line exists from here on: a new one is appended now, or the entry ends.
+        if (!ersatzArtikel(e)) {
+            // A refused article leaves no empty line behind.
+            if (e.angehaengt) zeileEntfernen(e);
+            return;
+        }
+        // Without its line (the append was refused) the entry writes nothing.
         if (!eingabezeile(e)) return;
         dialogSchreiben(e);
         if (xb::alltrim(dc.artschdf).empty()) return;

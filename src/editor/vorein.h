@@ -29,8 +29,8 @@ struct Eingabe {
     std::string tkz1;            // record-type code of the article found ("L" wage)
     std::string actartschdf;     // the line's article before this entry wrote a new one
     bool neukor = false;         // the line-number rule has run
-    bool neueZeile = false;      // the number typed is free: a line is appended when needed
-    bool angehaengt = false;     // this entry appended its line
+    bool neueZeile = false;      // the number typed was free: the entry appended its line
+    bool angehaengt = false;     // the entry's appended line is in the document
     bool anhangFehler = false;   // appending the line was refused
     bool kdwahl = false;         // the article field's "KD" search chose a customer article
     bool abgebrochen = false;    // the dialog was cancelled
@@ -48,10 +48,11 @@ bool dblclickvorein();
 // The double-click of pick lists: confirms the running dialog.
 bool dblclickexit();
 
-// The line-number rule of the entry dialog's first field.
+// The line-number rule of the entry dialog's first field: an existing number turns the
+// dialog to that line, a free one gives the entry a new line of that number (the one it
+// appended already, renumbered, when it has one).
 bool apospruef(Eingabe& e);
-// Appends the new line the entry works on when it is still pending; false when the
-// append was refused.
+// Puts the document on the entry's line; false when there is none (its append was refused).
 bool eingabezeile(Eingabe& e);
 // The proposal for a new line after the last line number `last`: the smallest multiple
 // of 100 at least 20 above it.

@@ -36,48 +36,51 @@ bool apospruef(Eingabe& e) {
     e.neukor = true;
     byLineNumber(doc);
     if (doc.seek(xb::Value(v.aposdf, 0))) {
+        const auto found = static_cast<std::uint32_t>(doc.recno());
+        if (e.angehaengt && found == e.actrecno) return true;  // its own new line again
+        // The line appended for a number left again goes: a cancel or another number
+        // leaves no empty line behind.
+        if (e.angehaengt) zeileEntfernen(e);
+        doc.goTo(found);
         e.neueZeile = false;
-        e.actrecno = static_cast<std::uint32_t>(doc.recno());
+        e.anhangFehler = false;
+        e.actrecno = found;
         v.maske.epos1df = lineText(doc, "EPOS");
         v.maske.menge1df = lineNumber(doc, "MENGE");
         v.maske.ga1df = lineText(doc, "GA");
         dc.voreinkor = true;
         return true;
     }
-    // A free number: the new line is appended when the entry writes into it.
     e.neueZeile = true;
-    g<RunState>().voresc = true;
-    dc.artschdf = std::string(15, ' ');
-    v.kor = false;
-    v.mengedf = 1;
-    dc.voreinkor = false;
-    return true;
-}
-
-bool eingabezeile(Eingabe& e) {
-    Vormaske& v = e.editor;
-    KeepSelected keep;
-    dbf::WorkArea& doc = dbf::workspace().select(v.vorselect);
-    if (!e.neueZeile) {
-        if (e.actrecno == 0) return false;
+    if (e.angehaengt) {
         doc.goTo(e.actrecno);
-        return !doc.eof();
+    } else {
+        RecordLock line(RecordLock::NewRecord);
+        e.anhangFehler = !line.held();
+        if (e.anhangFehler) return true;
+        e.actrecno = static_cast<std::uint32_t>(doc.recno());
+        e.angehaengt = true;
     }
-    if (e.anhangFehler) return false;
-    RecordLock line(RecordLock::NewRecord);
-    if (!line.held()) {
-        e.anhangFehler = true;
-        return false;
-    }
+    g<RunState>().voresc = true;
     doc.fieldPut("APOS", xb::Value(v.aposdf, 0));
     doc.fieldPut("GA", xb::Value(v.gruppga));
     doc.fieldPut("MENGE", xb::Value(1.0, 2));
     doc.commit();
-    e.actrecno = static_cast<std::uint32_t>(doc.recno());
-    e.neueZeile = false;
-    e.angehaengt = true;
+    dc.artschdf = std::string(15, ' ');
+    v.kor = false;
+    v.mengedf = 1;
+    dc.voreinkor = false;
     v.satzneu = true;
     return true;
+}
+
+bool eingabezeile(Eingabe& e) {
+    if (e.neueZeile && e.anhangFehler) return false;
+    KeepSelected keep;
+    dbf::WorkArea& doc = dbf::workspace().select(e.editor.vorselect);
+    if (e.actrecno == 0) return false;
+    doc.goTo(e.actrecno);
+    return !doc.eof();
 }
 
 void zeileEntfernen(Eingabe& e) {

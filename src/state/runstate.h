@@ -1,6 +1,5 @@
 #pragma once
 // The run state carried between actions.
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,10 +18,6 @@ struct RunState {
     // (F8) or written at once (F7), and the direct take-over offered while a line is entered.
     double wahlvar = 0;
     bool wahllese = false, wahlf7 = false, wahlf8 = false, akeyf7del = true, f7lese = false;
-    // While a line is entered: makes sure the line the entry works on exists (a new line
-    // is appended only once something is written into it) and answers whether it does.
-    // Whatever the article search writes into the entered line asks it first.
-    std::function<bool()> eingabezeile;
     bool artstamm = false, isartierf = false, xfleer = true, pe2ex = false, istestvar = false,
          xftest = false, lockerr = false, nameex = true;
 };
