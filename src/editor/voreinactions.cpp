@@ -2,6 +2,7 @@
 
 #include "editor/calls.h"
 #include "editor/editorstate.h"
+#include "editor/kdartsuch.h"
 #include "editor/planlisten.h"
 #include "editor/uglueber.h"
 #include "editor/vorein.h"
@@ -16,6 +17,8 @@ void registerVoreinActions(ActionTable& table) {
     registerAction(table, "artakt", onEditor([](Vormaske& v) { artakt(v); }));
     registerAction(table, "artaktl", onEditor([](Vormaske& v) { artaktl(v); }));
     registerAction(table, "vormask3", onEditor([](Vormaske& v) { vormask3(v); }));
+    registerAction(table, "kdartsuch", [] { kdartsuch(); });
+    registerAction(table, "kddetail", [] { kddetail(); });
     // The interface menu's readers of article lists.
     registerAction(table, "gisueber", onEditor([](Vormaske& v) { gisueber(v); }));
     registerAction(table, "digisueber", onEditor([](Vormaske& v) { digisueber(v); }));

@@ -3,6 +3,7 @@
 // marked articles and the re-read of a line.
 #include <gtest/gtest.h>
 
+#include "editor/kdartsuch.h"
 #include "entry_fixture.h"
 #include "state/folders.h"
 #include "ui/read.h"
@@ -392,6 +393,59 @@ TEST_F(CustomerArticleTest, ACancelledMaskKeepsItsStartValues) {
     EXPECT_EQ(xb::rtrim(field(area::DOCUMENT, "ARTSCH")), "KD-WARTUNG");
     EXPECT_DOUBLE_EQ(doc().fieldGet("MIN").number(), 0);
     EXPECT_DOUBLE_EQ(doc().fieldGet("MENGE").number(), 1);
+}
+
+}  // namespace
+}  // namespace veq::test
+
+namespace veq::test {
+namespace {
+
+// The customer articles' own search over KDSTAMM with its three orders.
+class KdSearchTest : public EntryTest {
+protected:
+    void SetUp() override {
+        EntryTest::SetUp();
+        const fs::path service = driveF / "SERVICE";
+        fs::create_directories(service);
+        g<Folders>().kdpfad = "F:\\SERVICE\\";
+        g<DocumentContext>().vwnr[26] = "H10-26";
+        auto row = [](const char* artsch, const char* text, double min, double lohn) {
+            return Line{{"ARTSCH", V(artsch)}, {"ARTTEXT1", V(text)}, {"MIN", V(min, 2)}, {"LOHN", V(lohn, 2)}};
+        };
+        testsupport::makeTableByName(service / "kdstamm.dbf",
+                                     {{"ARTSCH", 'C', 15, 0}, {"ARTTEXT1", 'C', 40, 0}, {"ARTTEXT2", 'C', 40, 0},
+                                      {"PREIS1", 'N', 10, 2}, {"MIN", 'N', 8, 2}, {"LOHN", 'N', 9, 2}},
+                                     {row("KD-A", "Zeta", 30, 15), row("KD-B", "Alpha", 0, 9)},
+                                     {{"kdstamm.ntx", "ARTSCH"}, {"kdstamm1.ntx", "ARTSCH"}, {"kdstamm2.ntx", "upper(ARTTEXT1)"}});
+        g<DocumentContext>().pmindf = 0.8;
+    }
+};
+
+TEST_F(KdSearchTest, TheTextViewAndTheChosenKey) {
+    script.dialog("H10-26").type("suchitem1", "2").key(PgDn);
+    script.dialog("").chooseRow("oBrowse", 2).key(Enter);
+    const auto key = kdartsuch();
+    EXPECT_TRUE(script.done());
+    ASSERT_TRUE(key.has_value());
+    EXPECT_EQ(xb::rtrim(*key), "KD-A");  // "Zeta" comes second by text
+    EXPECT_DOUBLE_EQ(g<DocumentContext>().pmindf, 0.5);
+    EXPECT_EQ(ws.area(area::KDSTAMM).order(), 3);
+}
+
+TEST_F(KdSearchTest, LeftWithoutAChoice) {
+    script.dialog("H10-26").key(Esc);
+    EXPECT_FALSE(kdartsuch().has_value());
+    EXPECT_TRUE(g<DialogState>().esca);
+    EXPECT_EQ(g<DocumentContext>().artschdf, "");
+    EXPECT_TRUE(ws.used(area::KDSTAMM));
+
+    script.dialog("H10-26").key(PgDn);
+    script.dialog("").key(Esc);
+    EXPECT_FALSE(kdartsuch().has_value());
+    EXPECT_TRUE(g<DialogState>().esca);
+    EXPECT_EQ(xb::rtrim(g<DocumentContext>().artschdf), "KD-A");  // the key under the cursor
+    EXPECT_DOUBLE_EQ(g<DocumentContext>().pmindf, 0.5);
 }
 
 }  // namespace
