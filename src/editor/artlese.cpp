@@ -1,6 +1,7 @@
 // Articles marked in the article search taken into the document, and the re-read of a
 // line's article data from the article master (key Q).
 #include <cmath>
+#include <map>
 
 #include "common/dialogkit.h"
 #include "common/nbox.h"
@@ -73,8 +74,10 @@ void askSupplier(std::string& clkz, dbf::WorkArea& doc) {
     ui::GetList gl;
     gl.text(1, 60, ds.wnr);
     gl.text(3, 5, "Liefererkürzel");
-    gl.get(3 + hz, 22, ui::anchor(clkz, "clkz"), "!!").withValid([&clkz, &f] {
-        if (auto chosen = liefsuch(clkz, f)) clkz = xb::padr(*chosen, 2);
+    // A blank code opens the supplier browse too; nothing is written into the line here.
+    std::map<std::string, xb::Value> none;
+    gl.get(3 + hz, 22, ui::anchor(clkz, "clkz"), "!!").withValid([&clkz, &f, &none] {
+        if (auto chosen = liefsuch(clkz, f, &none)) clkz = xb::padr(*chosen, 2);
         if (ui::Dialog* d = ui::runningDialog()) d->refresh();
         return true;
     });
@@ -96,6 +99,8 @@ bool artlese() {
     DocumentContext& dc = g<DocumentContext>();
     g<DialogState>().esca = false;
     KeepSelected keep;
+    // The direct take-over of the search has advanced the number it left there.
+    aposSetzen(*v, dc.aposdf);
     dbf::WorkArea& art = dbf::workspace().area(area::ARTIKEL);
     for (int n = 1; n <= static_cast<int>(rs.wahlvar) && n <= 30; ++n) {
         const std::string key = rs.wahlarr[static_cast<std::size_t>(n - 1)];
@@ -125,7 +130,7 @@ bool artlese() {
         doc.unlock();
         v->satzneu = true;
         callAction(cmd::vormask4);
-        v->aposdf = naechsteHundert(v->aposdf);
+        aposSetzen(*v, naechsteHundert(v->aposdf));
     }
     if (e) e->beenden = true;
     return true;
@@ -174,7 +179,7 @@ bool artakt(Vormaske& v) {
         const bool dimtext = xb::eq(xb::rtrim(lineText(doc, "ARTSCH")), "DIMTEXT");
         doc.goTo(rec);
         if (!dimtext) {
-            v.aposdf = lineNumber(doc, "APOS");
+            aposSetzen(v, lineNumber(doc, "APOS"));
             callAction(cmd::dteinles);
             dbf::workspace().select(v.vorselect);
             doc.goTo(rec);

@@ -67,7 +67,7 @@ void wertmaske(Vormaske& v, const Importzeile& z, double apos, const std::string
     DocumentContext& dc = g<DocumentContext>();
     RunState& rs = g<RunState>();
     dc.artschdf = xb::padr(z.artsch, 15);
-    v.aposdf = apos;
+    aposSetzen(v, apos);
     v.teildf = teil;
     v.maske.menge1df = z.menge;
     v.maske.ga1df = "N";

@@ -271,11 +271,11 @@ bool vorbereiten(Eingabe& e) {
     if (!v.kor) {
         const auto here = doc.recno();
         doc.goBottom();
-        v.aposdf = neueZeilennummer(lineNumber(doc, "APOS"));
+        aposSetzen(v, neueZeilennummer(lineNumber(doc, "APOS")));
         doc.goTo(static_cast<std::uint32_t>(here));
     } else {
         dc.artschdf = xb::padr(artsch, 15);
-        v.aposdf = lineNumber(doc, "APOS") == 0 ? 100 : lineNumber(doc, "APOS");
+        aposSetzen(v, lineNumber(doc, "APOS") == 0 ? 100 : lineNumber(doc, "APOS"));
     }
     if (!doc.hasField("SKMERKER")) dc.lskexist = false;
     m.epos1df = kBlank15;

@@ -75,6 +75,10 @@ void artikelPositionieren(const std::string& artschdf);
 // Removes the line this entry appended (under its record lock).
 void zeileEntfernen(Eingabe& e);
 
+// The line number of the entry, for the editor's functions and for the article search,
+// which reads it from the document context.
+void aposSetzen(Vormaske& v, double apos);
+
 // The steps after the dialog: duplicate check and lookup, key words and plain take-over,
 // the common end. Each answers false when the entry ends there.
 bool doppeltPruefen(Eingabe& e);

@@ -224,11 +224,10 @@ void artikelUebernehmen(Eingabe& e) {
     m.npreisdf = 0;
     callAction(cmd::vormask4);
     dbf::workspace().select(e.editor.vorselect);
-    e.editor.aposdf += 100;
-    if (g<FirmSettings>().dt == "J" && !dc.voreinkor) {
-        e.editor.aposdf -= 100;
-        callAction(cmd::dteinles);
-    }
+    // The next entry's number, unless the article's texts follow the line directly.
+    const bool texte = g<FirmSettings>().dt == "J" && !dc.voreinkor;
+    aposSetzen(e.editor, texte ? e.editor.aposdf : e.editor.aposdf + 100);
+    if (texte) callAction(cmd::dteinles);
     gemeinsamesEnde(e);
 }
 

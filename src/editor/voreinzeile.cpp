@@ -28,12 +28,15 @@ void artikelPositionieren(const std::string& artschdf) {
         g<DocumentContext>().welief = xb::padr(lineText(art, "LIEFERER"), 2);
 }
 
+void aposSetzen(Vormaske& v, double apos) { v.aposdf = g<DocumentContext>().aposdf = apos; }
+
 bool apospruef(Eingabe& e) {
     Vormaske& v = e.editor;
     DocumentContext& dc = g<DocumentContext>();
     KeepSelected keep;
     dbf::WorkArea& doc = dbf::workspace().select(v.vorselect);
     e.neukor = true;
+    aposSetzen(v, v.aposdf);
     byLineNumber(doc);
     if (doc.seek(xb::Value(v.aposdf, 0))) {
         const auto found = static_cast<std::uint32_t>(doc.recno());
