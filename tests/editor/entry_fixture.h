@@ -54,7 +54,7 @@ protected:
         makeCatalogueTable(driveF / "VEQ", "ARTIKEL",
                            {article("4711", "GC", 10, 20, 12), article("4712", "GC", 5, 8),
                             article("MONTAGE", "GC", 0, 45, 60, "L"), article("GRP", "GC", 0, 0, 0, " ", "J"),
-                            replaced, article("4711", "HZ", 11, 21)});
+                            replaced, article("4711", "HZ", 11, 21), article("4713", "GC", 1, 50)});
         makeCatalogueTable(driveF / "VEQ", "KG", {{{"KG", V("K1")}, {"KGSATZ", V(1.5, 4)}}});
         makeCatalogueTable(driveF / "VEQ", "RG", {{{"RG", V("R1")}, {"RGSATZ", V(0.5, 4)}}});
         makeCatalogueTable(driveF / "STAMM", "LIEFDAT",

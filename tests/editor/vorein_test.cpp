@@ -318,6 +318,21 @@ TEST_F(EntryTest, RereadOfAnArticleWithoutMinutesKeepsMinutesAndWage) {
     EXPECT_DOUBLE_EQ(doc().fieldGet("LOHN").number(), 5);
 }
 
+TEST_F(EntryTest, RereadAsksTheSupplierOfALineWithoutOneAndCapsTheFactor) {
+    offer({line(100, "4713"), line(200, "DIMTEXT")});
+    g<DocumentContext>().lpvkdf = "J";
+    doc().goTop();
+    v.keyq = true;
+    script.dialog("").type("clkz", "GC").press("OK");
+    script.message("");
+    vorein(v);
+    EXPECT_TRUE(script.done());
+    doc().goTop();
+    EXPECT_EQ(field(area::DOCUMENT, "LIEFERER"), "GC");
+    EXPECT_DOUBLE_EQ(doc().fieldGet("BPREIS").number(), 50);  // the list price as sales price
+    EXPECT_DOUBLE_EQ(doc().fieldGet("KF").number(), 1);       // 50 is beyond what KF holds
+}
+
 TEST_F(EntryTest, RereadOfAnOwnArticleIsRefused) {
     offer({line(100, "E")});
     doc().goTop();
