@@ -148,9 +148,7 @@ bool entryDialog(Eingabe& e) {
     gl.get(11 + hz, 23, ui::anchor(dc.artschdf, "artschdf"), std::string(15, '!')).withValid([&e] {
         return artikelRegel(e);
     });
-    const bool ok = ReadGuiPGDN(gl, ds.titelzeile);
-    e.abgebrochen = !ok;
-    return ok;
+    return ReadGuiPGDN(gl, ds.titelzeile);
 }
 
 // Step 12: the entry ends without writing its dialog; a line this entry appended and a
@@ -318,12 +316,12 @@ void vorein(Vormaske& v) {
     if (!vorbereiten(e)) return;
     if (!e.zusatz) {
         const bool ok = entryDialog(e);
-        if (ok && !e.neukor) apospruef(e);
-        if (ok && !e.beenden) artikelPositionieren(dc.artschdf);
         if (!ok || e.beenden || g<RunState>().wahlf7 || g<RunState>().wahlf8) {
             ohneSchreiben(e);
             return;
         }
+        if (!e.neukor) apospruef(e);
+        artikelPositionieren(dc.artschdf);
         if (!ersatzArtikel(e)) {
             // A refused article leaves no empty line behind.
             if (e.angehaengt) zeileEntfernen(e);

@@ -33,7 +33,6 @@ struct Eingabe {
     bool angehaengt = false;     // the entry's appended line is in the document
     bool anhangFehler = false;   // appending the line was refused
     bool kdwahl = false;         // the article field's "KD" search chose a customer article
-    bool abgebrochen = false;    // the dialog was cancelled
     bool beenden = false;        // the take-over of the article search wrote the lines
 };
 
