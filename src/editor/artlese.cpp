@@ -20,6 +20,7 @@
 #include "state/document.h"
 #include "state/messages.h"
 #include "state/runstate.h"
+#include "state/wertmaske.h"
 #include "state/workstation.h"
 #include "ui/getlist.h"
 #include "xb/number.h"
@@ -117,7 +118,7 @@ bool artlese() {
         doc.fieldPut("GA", xb::Value(xb::alltrim(lineText(art, "TKZ1")) == "L" && found ? "L" : "N"));
         double& menge = rs.wahlmenge[static_cast<std::size_t>(n - 1)];
         doc.fieldPut("MENGE", xb::Value(menge, 2));
-        v->maske.menge1df = menge;
+        g<Wertmaske>().menge1df = menge;
         menge = 0;
         if (found) doc.fieldPut("ME", xb::Value(lineText(art, "ME")));
         doc.fieldPut("APOS", xb::Value(v->aposdf, 0));
@@ -129,7 +130,8 @@ bool artlese() {
         doc.commit();
         doc.unlock();
         v->satzneu = true;
-        callAction(cmd::vormask4);
+        // Its dialog shows unless the direct take-over was used in this search.
+        wertmaskeRufen(*v);
         aposSetzen(*v, naechsteHundert(v->aposdf));
     }
     if (e) e->beenden = true;
@@ -212,7 +214,7 @@ bool artaktl(Vormaske& v) {
     v.satzneu = true;
     dc.pmindf = pmin;
     dc.mindf = artMin;
-    v.maske.bpreisdf = 0;
+    g<Wertmaske>().bpreisdf = 0;
     message("Lohnartikeldaten neu eingelesen ");
     return true;
 }

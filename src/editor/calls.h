@@ -30,9 +30,8 @@ inline constexpr const char* vorkop = "vorkop";
 inline constexpr const char* vorver = "vorver";
 inline constexpr const char* vortext2s = "vortext2s";
 inline constexpr const char* gleichli = "gleichli";                  // supplier choice of a key
-inline constexpr const char* artsuch = "artsuch(artschdf,.F.)";      // article search of the value mask
+inline constexpr const char* artsuch = "artsuch(artschdf,.F.)";      // article search of the value mask and the line entry
 inline constexpr const char* bildupdatea = "bildupdatea";            // picture dialog of the article master
-inline constexpr const char* artsuch = "artsuch(artschdf,.F.)";      // article search of the entry's field
 inline constexpr const char* vormask4 = "vormask4";                  // value mask of the current line
 inline constexpr const char* dteinles = "dteinles";                  // long or dimension text of the article
 

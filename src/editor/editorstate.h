@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "editor/maskenwerte.h"
 #include "state/actions.h"
 #include "xb/date.h"
 #include "xb/value.h"
@@ -80,7 +79,6 @@ struct Vormaske {
     std::string artetis;       // article of the label-list request
     std::string antwort = "J"; // "N" after a cancelled line entry: the new-line command stops
     std::uint32_t actrecno = 0;  // record of the line the last line entry wrote
-    Maskenwerte maske;         // what the line entry and the imports hand the value mask
     Summenanzeige summen;
 };
 

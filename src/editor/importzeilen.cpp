@@ -23,6 +23,7 @@
 #include "state/document.h"
 #include "state/messages.h"
 #include "state/runstate.h"
+#include "state/wertmaske.h"
 #include "ui/keys.h"
 #include "xb/text.h"
 
@@ -66,16 +67,16 @@ void entfernen(dbf::WorkArea& doc, const std::vector<std::uint32_t>& written) {
 void wertmaske(Vormaske& v, const Importzeile& z, double apos, const std::string& teil) {
     DocumentContext& dc = g<DocumentContext>();
     RunState& rs = g<RunState>();
+    Wertmaske& m = g<Wertmaske>();
     dc.artschdf = xb::padr(z.artsch, 15);
     aposSetzen(v, apos);
     v.teildf = teil;
-    v.maske.menge1df = z.menge;
-    v.maske.ga1df = "N";
-    v.maske.epos1df = std::string(15, ' ');
+    m.menge1df = z.menge;
+    m.ga1df = "N";
+    m.epos1df = std::string(15, ' ');
     rs.wahllese = rs.wahlf7 = true;
     artikelPositionieren(dc.artschdf);
-    callAction(cmd::vormask4);
-    dbf::workspace().select(v.vorselect);
+    wertmaskeRufen(v);
 }
 
 }  // namespace

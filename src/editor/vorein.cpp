@@ -18,6 +18,7 @@
 #include "state/messages.h"
 #include "state/runstate.h"
 #include "state/session.h"
+#include "state/wertmaske.h"
 #include "state/workstation.h"
 #include "ui/getlist.h"
 #include "ui/read.h"
@@ -117,7 +118,7 @@ bool entryDialog(Eingabe& e) {
     Vormaske& v = e.editor;
     DocumentContext& dc = g<DocumentContext>();
     DialogState& ds = g<DialogState>();
-    Maskenwerte& m = v.maske;
+    Wertmaske& m = g<Wertmaske>();
     const double hz = g<Workstation>().hz;
     const std::string nbsp = "\u00A0";
     ds.wnr = dc.wnr4 + "      ";
@@ -188,7 +189,7 @@ bool ersatzArtikel(Eingabe& e) {
 void dialogSchreiben(Eingabe& e) {
     Vormaske& v = e.editor;
     DocumentContext& dc = g<DocumentContext>();
-    Maskenwerte& m = v.maske;
+    const Wertmaske& m = g<Wertmaske>();
     dbf::WorkArea& doc = dbf::workspace().select(v.vorselect);
     doc.goTo(e.actrecno);
     const dbf::WorkArea& art = dbf::workspace().area(area::ARTIKEL);
@@ -228,7 +229,7 @@ bool vorbereiten(Eingabe& e) {
     DocumentContext& dc = g<DocumentContext>();
     DialogState& ds = g<DialogState>();
     RunState& rs = g<RunState>();
-    Maskenwerte& m = v.maske;
+    Wertmaske& m = g<Wertmaske>();
     dbf::WorkArea& doc = dbf::workspace().select(v.vorselect);
     v.antwort = "J";
     rs.wahlvar = 0;
@@ -242,7 +243,6 @@ bool vorbereiten(Eingabe& e) {
         message({"Kann nicht bearbeitet, sondern nur gelöscht werden   "});
         return false;
     }
-    m.artikel.rg = m.artikel.kg = "   ";
     rs.f7lese = true;
     dc.artschdf = kBlank15;
     if (!v.isnkey && xb::alltrim(artsch) != "E" && !xb::alltrim(artsch).empty()) {
@@ -256,6 +256,7 @@ bool vorbereiten(Eingabe& e) {
     m.npreisdf = 0;
     m.kgsatzdf = 0;
     e.liefex = m.liefex = doc.hasField("LIEFERER");
+    m.pe2ex = dbf::workspace().area(area::ARTIKEL).used() && dbf::workspace().area(area::ARTIKEL).hasField("PE2");
     doc.setFilter(".not. dele()");
     if (dc.voreinkor) {
         if (doc.hasField("PMIN") && !doc.eof() && lineNumber(doc, "PMIN") == 0) {
@@ -303,7 +304,11 @@ void vorein(Vormaske& v) {
     if (!doc.used()) return;
     Eingabe e(v);
     EntryScope scope(e);
-    v.maske = Maskenwerte{};
+    // The start values the value mask, the article search and the take-over read.
+    Wertmaske& m = g<Wertmaske>();
+    m.keyq = v.keyq;
+    m.artschneuex = m.artauswahl = false;
+    m.auswahl2 = m.lpreis = m.bpnormal = 0;
     if (v.keyq) {
         if (xb::alltrim(lineText(doc, "ARTSCH")) == "E")
             message({"Artikeldaten für Artikel \"E\" werden nicht neu eingelesen "});

@@ -77,6 +77,9 @@ void zeileEntfernen(Eingabe& e);
 // The line number of the entry, for the editor's functions and for the article search,
 // which reads it from the document context.
 void aposSetzen(Vormaske& v, double apos);
+// The value mask on the current line: the entry's line number, title number and
+// take-over state handed to it as it reads them, then the mask by its name.
+void wertmaskeRufen(Vormaske& v);
 
 // The steps after the dialog: duplicate check and lookup, key words and plain take-over,
 // the common end. Each answers false when the entry ends there.

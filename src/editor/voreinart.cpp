@@ -16,6 +16,7 @@
 #include "state/firm.h"
 #include "state/network.h"
 #include "state/runstate.h"
+#include "state/wertmaske.h"
 #include "state/workstation.h"
 #include "ui/getlist.h"
 #include "xb/number.h"
@@ -46,7 +47,14 @@ bool anhaengenFragen(dbf::WorkArea& doc, const std::string& artschdf, std::strin
     return ReadGui(gl, g<DialogState>().titelzeile);
 }
 
-// The article's values of the plain take-over.
+// What the plain take-over writes of a new article: the article's values, or the
+// own-article defaults.
+struct Artikelwerte {
+    std::string rg = "EI9999", kg = "EI9999";
+    std::string arttext1, arttext2, me = "     ", wg = " ", lieferer = "  ";
+    double npreis = 0, lpreis = 0, min = 0;
+};
+
 Artikelwerte articleValues(const dbf::WorkArea& art) {
     Artikelwerte w;
     w.rg = lineText(art, "RG");
@@ -96,7 +104,7 @@ bool doppeltPruefen(Eingabe& e) {
     std::string artschan = "J";
     if (!anhaengenFragen(doc, dc.artschdf, artschan)) return false;
     if (artschan == "J") {
-        doc.fieldPut("MENGE", xb::Value(lineNumber(doc, "MENGE") + e.editor.maske.menge1df, 2));
+        doc.fieldPut("MENGE", xb::Value(lineNumber(doc, "MENGE") + g<Wertmaske>().menge1df, 2));
         doc.commit();
         // The entered line goes by its record: its number may stand on other lines too.
         zeileEntfernen(e);
@@ -143,40 +151,19 @@ void artikelSuchen(Eingabe& e) {
 
 bool zeileBehalten(Eingabe& e) {
     DocumentContext& dc = g<DocumentContext>();
-    RunState& rs = g<RunState>();
-    Maskenwerte& m = e.editor.maske;
     const dbf::WorkArea& art = articles();
     if (!dc.voreinkor || xb::upper(xb::alltrim(lineText(art, "GA"))) == "J") return false;
     dbf::WorkArea& doc = document(e);
-    if (!(rs.wahllese && stehtAuf(art, dc.artschdf))) {
-        Zeilenwerte& z = m.zeile;
-        z.apos = lineNumber(doc, "APOS");
-        z.epos = lineText(doc, "EPOS");
-        z.teil = lineText(doc, "TEIL");
-        z.artsch = lineText(doc, "ARTSCH");
-        z.lieferer = lineText(doc, "LIEFERER");
-        z.arttext1 = lineText(doc, "ARTTEXT1");
-        z.arttext2 = lineText(doc, "ARTTEXT2");
-        z.ga = lineText(doc, "GA");
-        z.menge = lineNumber(doc, "MENGE");
-        z.me = lineText(doc, "ME");
-        z.min = lineNumber(doc, "MIN");
-        z.min2 = lineNumber(doc, "MIN2") != 0 ? lineNumber(doc, "MIN2") : dc.pmindf;
-        dc.pmindf = z.min2;
-        if (doc.hasField("PMIN") && z.min != 0) dc.pmindf = lineNumber(doc, "PMIN");
-        z.lohn = lineNumber(doc, "LOHN");
-        z.lpreis = lineNumber(doc, "LPREIS");
-        z.bpreis = lineNumber(doc, "BPREIS");
-        z.npreis = m.npreisdf = lineNumber(doc, "NPREIS");
-        z.spreis = lineNumber(doc, "SPREIS");
-        z.spreisbis = doc.hasField("SPREISBIS") && !doc.eof() ? doc.fieldGet("SPREISBIS").date() : xb::Date();
-        z.kf = lineNumber(doc, "KF");
-        z.m = lineText(doc, "M");
-        z.bild = lineText(doc, "BILD");
-        m.zeileGesetzt = true;
+    if (!(g<RunState>().wahllese && stehtAuf(art, dc.artschdf))) {
+        // The line's own minute price: its second minutes where set, its PMIN where it
+        // has minutes.
+        const double min2 = lineNumber(doc, "MIN2");
+        if (min2 != 0) dc.pmindf = min2;
+        if (doc.hasField("PMIN") && lineNumber(doc, "MIN") != 0) dc.pmindf = lineNumber(doc, "PMIN");
+        g<Wertmaske>().npreisdf = lineNumber(doc, "NPREIS");
     }
     g<DialogState>().esca = false;
-    callAction(cmd::vormask4);
+    wertmaskeRufen(e.editor);
     if (g<DialogState>().esca) return true;
     gemeinsamesEnde(e);
     return true;
@@ -184,7 +171,7 @@ bool zeileBehalten(Eingabe& e) {
 
 void artikelUebernehmen(Eingabe& e) {
     DocumentContext& dc = g<DocumentContext>();
-    Maskenwerte& m = e.editor.maske;
+    Wertmaske& m = g<Wertmaske>();
     dbf::WorkArea& doc = document(e);
     doc.goTo(e.actrecno);
     dbf::WorkArea& art = articles();
@@ -198,12 +185,11 @@ void artikelUebernehmen(Eingabe& e) {
         dbf::workspace().select(e.editor.vorselect);
     }
     const int artlen = doc.hasField("ARTTEXT1") ? doc.structure()[static_cast<std::size_t>(doc.fieldPos("ARTTEXT1") - 1)].len : 40;
-    m.artikel = Artikelwerte{};
-    m.artikel.arttext1 = m.artikel.arttext2 = std::string(static_cast<std::size_t>(artlen), ' ');
-    if (found) m.artikel = articleValues(art);
+    Artikelwerte w;
+    w.arttext1 = w.arttext2 = std::string(static_cast<std::size_t>(artlen), ' ');
+    if (found) w = articleValues(art);
     if (xb::upper(xb::rtrim(e.actartschdf)) != xb::upper(xb::rtrim(dc.artschdf))) dc.voreinkor = false;
     if (!dc.voreinkor) {
-        const Artikelwerte& w = m.artikel;
         if (doc.hasField("LIEFERER")) doc.fieldPut("LIEFERER", xb::Value(dc.welief));
         doc.fieldPut("ARTTEXT1", xb::Value(w.arttext1));
         doc.fieldPut("ARTTEXT2", xb::Value(w.arttext2));
@@ -217,13 +203,13 @@ void artikelUebernehmen(Eingabe& e) {
         doc.commit();
     } else {
         // The same article: the value mask starts from the line's own prices.
-        m.artikel.npreis = m.artikel.bpreis = m.artikel.min = 0;
-        m.artikel.me = "Stck";
+        m.npreis = m.spreisdf = m.min = 0;
+        m.pe = 1;
+        m.me = "Stck";
     }
     m.bpreisdf = 0;
     m.npreisdf = 0;
-    callAction(cmd::vormask4);
-    dbf::workspace().select(e.editor.vorselect);
+    wertmaskeRufen(e.editor);
     // The next entry's number, unless the article's texts follow the line directly.
     const bool texte = g<FirmSettings>().dt == "J" && !dc.voreinkor;
     aposSetzen(e.editor, texte ? e.editor.aposdf : e.editor.aposdf + 100);

@@ -5,11 +5,14 @@
 #include "data/guards.h"
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
+#include "editor/calls.h"
 #include "editor/linefields.h"
 #include "editor/vorein.h"
+#include "state/actions.h"
 #include "state/areas.h"
 #include "state/document.h"
 #include "state/runstate.h"
+#include "state/wertmaske.h"
 #include "xb/text.h"
 
 namespace veq {
@@ -30,6 +33,19 @@ void artikelPositionieren(const std::string& artschdf) {
 
 void aposSetzen(Vormaske& v, double apos) { v.aposdf = g<DocumentContext>().aposdf = apos; }
 
+void wertmaskeRufen(Vormaske& v) {
+    DocumentContext& dc = g<DocumentContext>();
+    Wertmaske& m = g<Wertmaske>();
+    dc.aposdf = v.aposdf;
+    dc.teildf = v.teildf;
+    m.wahllese = g<RunState>().wahllese;
+    m.wahlf7 = g<RunState>().wahlf7;
+    m.pmindf = dc.pmindf;
+    dbf::workspace().select(v.vorselect);
+    callAction(cmd::vormask4);
+    dbf::workspace().select(v.vorselect);
+}
+
 bool apospruef(Eingabe& e) {
     Vormaske& v = e.editor;
     DocumentContext& dc = g<DocumentContext>();
@@ -48,9 +64,10 @@ bool apospruef(Eingabe& e) {
         e.neueZeile = false;
         e.anhangFehler = false;
         e.actrecno = found;
-        v.maske.epos1df = lineText(doc, "EPOS");
-        v.maske.menge1df = lineNumber(doc, "MENGE");
-        v.maske.ga1df = lineText(doc, "GA");
+        Wertmaske& m = g<Wertmaske>();
+        m.epos1df = lineText(doc, "EPOS");
+        m.menge1df = lineNumber(doc, "MENGE");
+        m.ga1df = lineText(doc, "GA");
         dc.voreinkor = true;
         return true;
     }

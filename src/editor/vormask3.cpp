@@ -11,6 +11,7 @@
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/document.h"
+#include "state/wertmaske.h"
 #include "state/workstation.h"
 #include "ui/anchor.h"
 #include "ui/getlist.h"
@@ -54,7 +55,7 @@ void vormask3(Vormaske& v) {
     if (lineNumber(doc, "MENGE") == 0) doc.fieldPut("MENGE", xb::Value(1.0, 2));
     doc.commit();
     const double preisdf = levelPrice(kd, lineText(link, "PREISKZ"));
-    double& bpreisdf = v.maske.bpreisdf;
+    double& bpreisdf = g<Wertmaske>().bpreisdf;
     bpreisdf = preisdf * lineNumber(link, "KDRABATT");
     const double wage = mindf * dc.pmindf;
     const double hz = w.hz;
@@ -91,7 +92,7 @@ void vormask3(Vormaske& v) {
     doc.fieldPut("LOHN", xb::Value(xb::round(mindf * dc.pmindf, 2), 2));
     if (!dc.dateialt) {
         if (doc.hasField("KF")) doc.fieldPut("KF", xb::Value(1.0, 4));
-        doc.fieldPut("NPREIS", xb::Value(v.maske.npreisdf != 0 ? v.maske.npreisdf : preisdf, 2));
+        doc.fieldPut("NPREIS", xb::Value(g<Wertmaske>().npreisdf != 0 ? g<Wertmaske>().npreisdf : preisdf, 2));
     }
     doc.commit();
     v.satzneu = true;

@@ -12,6 +12,7 @@
 #include "editor_fixture.h"
 #include "state/firm.h"
 #include "state/runstate.h"
+#include "state/wertmaske.h"
 #include "xb/text.h"
 
 namespace veq::test {
@@ -64,9 +65,9 @@ protected:
         registerAction("vormask4", [this] {
             dbf::WorkArea& d = ws.area(area::DOCUMENT);
             d.fieldPut("ARTSCH", V(g<DocumentContext>().artschdf));
-            d.fieldPut("MENGE", V(v.maske.menge1df, 2));
+            d.fieldPut("MENGE", V(g<Wertmaske>().menge1df, 2));
             d.commit();
-            masks.push_back({xb::rtrim(g<DocumentContext>().artschdf), v.maske.menge1df, g<RunState>().wahlf7, v.aposdf});
+            masks.push_back({xb::rtrim(g<DocumentContext>().artschdf), g<Wertmaske>().menge1df, g<Wertmaske>().wahlf7, g<DocumentContext>().aposdf});
         });
         registerAction("artsuch(artschdf,.F.)", [this] { search(); });
         g<DocumentContext>().ausschluss = std::string("INSGEMEIN      ZULAGE         DIMTEXT        TEXTZEILE      ") +

@@ -8,6 +8,7 @@
 #include "editor/keyactions.h"
 #include "editor/planlisten.h"
 #include "editor/uglueber.h"
+#include "editor/vormask4.h"
 #include "entry_fixture.h"
 #include "state/folders.h"
 #include "state/session.h"
@@ -322,6 +323,27 @@ TEST_F(ImportTest, BathPlannerLinesAreOwnArticlesWithTheirTextsInFull1252) {
     EXPECT_NE(stored.find("Fliesen \x99l-gr\x81n"), std::string::npos);
     EXPECT_NE(stored.find("wei\xe1"), std::string::npos);
     EXPECT_TRUE(masks.empty());
+}
+
+}  // namespace
+}  // namespace veq::test
+
+namespace veq::test {
+namespace {
+
+TEST_F(ImportTest, PlanningListLinesGoThroughTheValueMaskWithoutItsDialog) {
+    registerPricingActions(actionTable());
+    g<FirmSettings>().runddf = "N";
+    g<FirmSettings>().bildart = "N";
+    offer({});
+    file("plan.ht", htFile({{"4711", "00002000"}}));
+    script.message("");
+    gisueber(v);
+    EXPECT_TRUE(script.done()) << script.transcript();
+    doc().goTop();
+    EXPECT_EQ(text("ARTSCH"), "4711");
+    EXPECT_DOUBLE_EQ(number("MENGE"), 2);
+    EXPECT_DOUBLE_EQ(number("BPREIS"), 15);
 }
 
 }  // namespace

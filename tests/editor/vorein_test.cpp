@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/kdartsuch.h"
+#include "editor/vormask4.h"
 #include "entry_fixture.h"
 #include "state/folders.h"
 #include "ui/read.h"
@@ -55,8 +56,8 @@ TEST_F(EntryTest, AnExistingNumberTurnsTheDialogToThatLine) {
     std::string ga;
     double menge = 0;
     entry().type("aposdf", "100").type("artschdf", "4711").check([&](ui::Dialog&) {
-        ga = v.maske.ga1df;
-        menge = v.maske.menge1df;
+        ga = g<Wertmaske>().ga1df;
+        menge = g<Wertmaske>().menge1df;
     }).key(PgDn);
     newLine();
     EXPECT_EQ(ga, "A");
@@ -461,6 +462,39 @@ TEST_F(KdSearchTest, LeftWithoutAChoice) {
     EXPECT_TRUE(g<DialogState>().esca);
     EXPECT_EQ(xb::rtrim(g<DocumentContext>().artschdf), "KD-A");  // the key under the cursor
     EXPECT_DOUBLE_EQ(g<DocumentContext>().pmindf, 0.5);
+}
+
+}  // namespace
+}  // namespace veq::test
+
+namespace veq::test {
+namespace {
+
+// The entry with the program's own value mask.
+class EntryWithMaskTest : public EntryTest {
+protected:
+    void SetUp() override {
+        EntryTest::SetUp();
+        registerPricingActions(actionTable());
+        g<FirmSettings>().runddf = "N";
+        g<FirmSettings>().bildart = "N";
+        g<DocumentContext>().pminfiko = 0.8;
+    }
+};
+
+TEST_F(EntryWithMaskTest, ANewLineIsPricedInTheValueMask) {
+    offer({line(100, "4712")});
+    entry().type("menge1df", "2").type("artschdf", "4711").key(PgDn);
+    script.dialog("Auftragsbearbeitung").press("OK");
+    newLine();
+    EXPECT_TRUE(script.done()) << script.transcript();
+    doc().goBottom();
+    EXPECT_EQ(doc().fieldGet("APOS").number(), 200);
+    EXPECT_EQ(xb::rtrim(field(area::DOCUMENT, "ARTSCH")), "4711");
+    EXPECT_EQ(field(area::DOCUMENT, "LIEFERER"), "GC");
+    EXPECT_DOUBLE_EQ(doc().fieldGet("MENGE").number(), 2);
+    EXPECT_DOUBLE_EQ(doc().fieldGet("NPREIS").number(), 10);
+    EXPECT_DOUBLE_EQ(doc().fieldGet("BPREIS").number(), 15);
 }
 
 }  // namespace
