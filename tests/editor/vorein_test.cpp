@@ -349,29 +349,41 @@ TEST_F(EntryTest, RereadOfAnOwnArticleIsRefused) {
 namespace veq::test {
 namespace {
 
-// A customer article of the customer-service product, chosen through "KD".
-class CustomerArticleTest : public EntryTest {
+// The customer-service product's customer articles (KDSTAMM with its three orders) and
+// customer links (PERSKD).
+class ServiceTest : public EntryTest {
 protected:
+    fs::path service = driveF / "SERVICE";
     void SetUp() override {
         EntryTest::SetUp();
-        const fs::path service = driveF / "SERVICE";
         fs::create_directories(service);
         g<Folders>().kdpfad = "F:\\SERVICE\\";
-        testsupport::makeTableByName(service / "kdstamm.dbf",
-                                     {{"ARTSCH", 'C', 15, 0}, {"ARTTEXT1", 'C', 40, 0}, {"ARTTEXT2", 'C', 40, 0},
-                                      {"PE", 'N', 5, 0}, {"PREIS1", 'N', 10, 2}, {"PREIS2", 'N', 10, 2},
-                                      {"PREIS3", 'N', 10, 2}, {"MIN", 'N', 8, 2}, {"LOHN", 'N', 9, 2}},
-                                     std::vector<Line>{{{"ARTSCH", V("KD-WARTUNG")}, {"ARTTEXT1", V("Wartung Therme")},
-                                                        {"PREIS1", V(80.0, 2)}, {"PREIS2", V(100.0, 2)}, {"MIN", V(30.0, 2)},
-                                                        {"LOHN", V(15.0, 2)}}},
-                                     {});
+        g<DocumentContext>().vwnr[26] = "H10-26";
+        g<DocumentContext>().pmindf = 0.8;
+        testsupport::makeTableByName(
+            service / "kdstamm.dbf",
+            {{"ARTSCH", 'C', 15, 0}, {"ARTTEXT1", 'C', 40, 0}, {"ARTTEXT2", 'C', 40, 0}, {"PE", 'N', 5, 0},
+             {"PREIS1", 'N', 10, 2}, {"PREIS2", 'N', 10, 2}, {"PREIS3", 'N', 10, 2}, {"MIN", 'N', 8, 2},
+             {"LOHN", 'N', 9, 2}},
+            std::vector<Line>{{{"ARTSCH", V("KD-WARTUNG")}, {"ARTTEXT1", V("Wartung Therme")}, {"PREIS1", V(80.0, 2)},
+                               {"PREIS2", V(100.0, 2)}, {"MIN", V(30.0, 2)}, {"LOHN", V(15.0, 2)}},
+                              {{"ARTSCH", V("KD-B")}, {"ARTTEXT1", V("Alpha")}, {"LOHN", V(9.0, 2)}}},
+            {{"kdstamm.ntx", "ARTSCH"}, {"kdstamm1.ntx", "ARTSCH"}, {"kdstamm2.ntx", "upper(ARTTEXT1)"}});
         testsupport::makeTableByName(service / "perskd.dbf",
                                      {{"PERSNR", 'C', 10, 0}, {"PREISKZ", 'C', 1, 0}, {"KDRABATT", 'N', 6, 3}},
                                      std::vector<Line>{{{"PERSNR", V("9")}, {"PREISKZ", V("1")}, {"KDRABATT", V(1.0, 3)}},
                                                        {{"PERSNR", V("17")}, {"PREISKZ", V("2")}, {"KDRABATT", V(0.9, 3)}}},
                                      {});
-        // The customer-article search: its window chooses the one record.
-        search = [this, service] {
+    }
+};
+
+// "KD" in the article field: the customer-article search (a stand-in here) chooses the
+// service article.
+class CustomerArticleTest : public ServiceTest {
+protected:
+    void SetUp() override {
+        ServiceTest::SetUp();
+        search = [this] {
             if (g<DocumentContext>().artschdf != "KD" + std::string(13, ' ')) return findTyped();
             dbf::WorkArea& kd = ws.select(area::KDSTAMM);
             if (!kd.used()) kd.open((service / "kdstamm.dbf").string(), "kdstamm");
@@ -417,26 +429,7 @@ TEST_F(CustomerArticleTest, ACancelledMaskKeepsItsStartValues) {
 namespace veq::test {
 namespace {
 
-// The customer articles' own search over KDSTAMM with its three orders.
-class KdSearchTest : public EntryTest {
-protected:
-    void SetUp() override {
-        EntryTest::SetUp();
-        const fs::path service = driveF / "SERVICE";
-        fs::create_directories(service);
-        g<Folders>().kdpfad = "F:\\SERVICE\\";
-        g<DocumentContext>().vwnr[26] = "H10-26";
-        auto row = [](const char* artsch, const char* text, double min, double lohn) {
-            return Line{{"ARTSCH", V(artsch)}, {"ARTTEXT1", V(text)}, {"MIN", V(min, 2)}, {"LOHN", V(lohn, 2)}};
-        };
-        testsupport::makeTableByName(service / "kdstamm.dbf",
-                                     {{"ARTSCH", 'C', 15, 0}, {"ARTTEXT1", 'C', 40, 0}, {"ARTTEXT2", 'C', 40, 0},
-                                      {"PREIS1", 'N', 10, 2}, {"MIN", 'N', 8, 2}, {"LOHN", 'N', 9, 2}},
-                                     {row("KD-A", "Zeta", 30, 15), row("KD-B", "Alpha", 0, 9)},
-                                     {{"kdstamm.ntx", "ARTSCH"}, {"kdstamm1.ntx", "ARTSCH"}, {"kdstamm2.ntx", "upper(ARTTEXT1)"}});
-        g<DocumentContext>().pmindf = 0.8;
-    }
-};
+using KdSearchTest = ServiceTest;
 
 TEST_F(KdSearchTest, TheTextViewAndTheChosenKey) {
     script.dialog("H10-26").type("suchitem1", "2").key(PgDn);
@@ -444,7 +437,7 @@ TEST_F(KdSearchTest, TheTextViewAndTheChosenKey) {
     const auto key = kdartsuch();
     EXPECT_TRUE(script.done());
     ASSERT_TRUE(key.has_value());
-    EXPECT_EQ(xb::rtrim(*key), "KD-A");  // "Zeta" comes second by text
+    EXPECT_EQ(xb::rtrim(*key), "KD-WARTUNG");  // "Wartung" comes second by text
     EXPECT_DOUBLE_EQ(g<DocumentContext>().pmindf, 0.5);
     EXPECT_EQ(ws.area(area::KDSTAMM).order(), 3);
 }
@@ -460,8 +453,8 @@ TEST_F(KdSearchTest, LeftWithoutAChoice) {
     script.dialog("").key(Esc);
     EXPECT_FALSE(kdartsuch().has_value());
     EXPECT_TRUE(g<DialogState>().esca);
-    EXPECT_EQ(xb::rtrim(g<DocumentContext>().artschdf), "KD-A");  // the key under the cursor
-    EXPECT_DOUBLE_EQ(g<DocumentContext>().pmindf, 0.5);
+    EXPECT_EQ(xb::rtrim(g<DocumentContext>().artschdf), "KD-B");  // the key under the cursor
+    EXPECT_DOUBLE_EQ(g<DocumentContext>().pmindf, 0.8);             // a record without minutes
 }
 
 }  // namespace
