@@ -213,6 +213,7 @@ void schluesselwort(Eingabe& e) {
     } else if (is(s, "GRUPPENARTIKEL") && !bvt) {
         callAction("VORGRUPP");
     } else if (is(s, "KUPFERBASIS")) {
+        v.textkenn = "T";  // one free text line
         callAction("vortext");
     } else if (is(s, "TEXTZEILE")) {
         callAction("vortext2t");
