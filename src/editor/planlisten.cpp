@@ -202,7 +202,7 @@ Einlesung olLesen(std::string_view bytes) {
 }
 
 void gisueber(Vormaske& v) {
-    const auto bytes = readChosen(g<Folders>().gispfad, "*.ht", "GIS-Importdatei auswählen");
+    const auto bytes = readChosen(g<Folders>().gispfad, "*.ht", "Planungsliste (*.ht) auswählen");
     if (!bytes) return;
     F10Frei f10;
     KeepSelected keep;
@@ -237,7 +237,7 @@ void gisueber(Vormaske& v) {
 }
 
 void digisueber(Vormaske& v) {
-    const auto bytes = readChosen(g<Folders>().digispfad, "*.UGS", "DIGIS-Importdatei auswählen");
+    const auto bytes = readChosen(g<Folders>().digispfad, "*.UGS", "Planungsliste (*.UGS) auswählen");
     if (!bytes || g<DialogState>().esca) return;
     F10Frei f10;
     KeepSelected keep;
