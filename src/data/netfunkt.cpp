@@ -307,6 +307,11 @@ std::vector<std::string> indexesOf(std::string_view name, bool match = true) {
 
 }  // namespace
 
+std::function<void()>& articlesOpened() {
+    static std::function<void()> hook;
+    return hook;
+}
+
 DatopenResult datopen(std::string_view openart) {
     auto& ws = dbf::workspace();
     auto stop = [](std::string_view table) { return DatopenResult{false, std::string(table)}; };
@@ -349,6 +354,7 @@ DatopenResult datopen(std::string_view openart) {
         if (!openMaster(area::ARTIKEL, "ARTIKEL", openart, indexesOf("ARTIKEL"))) return stop("ARTIKEL");
         g<Network>().artzahl = artikel.recCount();
         if (fieldex("PE2")) g<Network>().ispe2 = true;
+        if (articlesOpened()) articlesOpened()();
     }
     artikel.clearRelations();
     artikel.setRelation(ws.area(area::KG), "KG");

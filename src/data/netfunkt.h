@@ -1,6 +1,7 @@
 #pragma once
 // Opening tables into work areas for several workstations at once, record and table
 // locks with retries and the conflict question, appending, and the master table set.
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -64,6 +65,9 @@ struct DatopenResult {
     explicit operator bool() const { return ok; }
 };
 DatopenResult datopen(std::string_view openart);
+// Run by datopen once it has opened the article master in work area 1: the article
+// search binds its word index there, so that every article change is carried into it.
+std::function<void()>& articlesOpened();
 
 // The value of a folder variable of the catalogue ("stpfad" ...), from the name table of
 // the variables; empty for a table whose folder its caller names (no variable). A name

@@ -10,6 +10,7 @@
 #include "state/jobcontext.h"
 #include "state/labeltexts.h"
 #include "state/lookup.h"
+#include "state/articlesearch.h"
 #include "state/messages.h"
 #include "state/network.h"
 #include "state/pickers.h"
@@ -44,6 +45,7 @@ template LabelTexts& g<LabelTexts>();
 template JobContext& g<JobContext>();
 template PickerState& g<PickerState>();
 template LookupState& g<LookupState>();
+template ArticleSearch& g<ArticleSearch>();
 template InvoiceHandOver& g<InvoiceHandOver>();
 template Fitters& g<Fitters>();
 template Wertmaske& g<Wertmaske>();
@@ -57,7 +59,7 @@ void reset() {
 
 void resetGlobals() {
     reset<DialogState, Messages, PrintOptions, Workstation, Network, Folders, Session, FrameState, DocumentContext, StartUp, RunState, FirmSettings, LabelTexts, JobContext, PickerState, LookupState, InvoiceHandOver, Fitters,
-          Wertmaske>();
+          Wertmaske, ArticleSearch>();
 }
 
 }  // namespace veq

@@ -16,6 +16,7 @@ struct Workstation {
     double hz = -0.15;                    // row correction of entry fields
     double vv = 0, hv = 0;                // raise of the button row, gap between buttons
     double button1 = 16, button2 = 20;    // widths of the standard and the wider buttons
+    bool bs1280 = false;                  // large-screen layout: narrower buttons in the article browse
     double fa1 = 0, fa = 0;
     std::string w_rahmtext1, w_rahmtext2;
     std::string w_rahmtext3 = std::string(197, '_') + " ";  // rule line: wcol - 2.5 underscores

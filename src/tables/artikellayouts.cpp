@@ -18,6 +18,19 @@ dbf::Structure artikelstruct(int artlaenge) {
             {"BILDTEXT", 'C', 50, 0}, {"BESTAND", 'N', 7, 2}};
 }
 
+dbf::Structure arttempstruct(int artlaenge) {
+    static const char* const kept[] = {"ARTSCH", "GA",     "LIEFERER", "TKZ1", "TKZ2",  "ARTTEXT1", "ARTTEXT2",
+                                       "PKZ",    "PE",     "ME",       "LPREIS", "SPREIS", "NPREIS", "SPREISDAT",
+                                       "USTZ",   "RG",     "WG",       "KG",   "MIN",   "DATUM",    "LTNR",
+                                       "LSATZ",  "WAEHRUNG", "BILD",   "BILDTEXT"};
+    const dbf::Structure all = artikelstruct(artlaenge);
+    dbf::Structure s;
+    for (const char* name : kept)
+        for (const auto& f : all)
+            if (f.name == name) s.push_back(f);
+    return s;
+}
+
 dbf::Structure artikelbstruct() {
     return {{"ARTSCH", 'C', 15, 0}, {"LIEFERER", 'C', 2, 0}, {"MATCH", 'C', 15, 0}, {"KAT", 'C', 5, 0},
             {"CUM", 'N', 4, 0},     {"CUK", 'N', 6, 2},      {"CUG", 'N', 8, 3},    {"ARTSCH2", 'C', 15, 0}};

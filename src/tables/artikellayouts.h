@@ -9,6 +9,7 @@ namespace veq {
 
 dbf::Structure artikelstruct(int artlaenge);   // ARTIKEL
 dbf::Structure artikelbstruct();               // ARTIKELB
+dbf::Structure arttempstruct(int artlaenge);   // ARTTEMP: the article fields the full-text result carries
 dbf::Structure wgstruct();                     // WG
 dbf::Structure rgstruct();                     // RG
 dbf::Structure kgstruct();                     // KG

@@ -91,6 +91,14 @@ std::vector<TableDef> build() {
     t.push_back({"FLOSKEL", "flpfad", "floskelstruct", area::FLOSKEL, {{"FLOSKEL", "upper(artsch)"}}, {}});
     t.push_back({"BAUST", "flpfad", "", area::FLOSKEL, {{"BAUST", "artsch"}}, {}});
     t.push_back({"ARTETI", "veqpfad", "", area::FREE, {{"ARTETI", "artsch"}}, {}});
+    // The workstation's full-text result: copies of the articles found.
+    t.push_back({"ARTTEMP", "alpfad", "arttempstruct", area::ARTTEMP,
+                 {{"ARTTEMP", "artsch"},
+                  {"ARTTEMP1", "upper(left(arttext1,25))"},
+                  {"ARTTEMP2", "lieferer+artsch"},
+                  {"ARTTEMP3", "lieferer + wg + artsch"},
+                  {"ARTTEMP4", "upper(left(arttext2,25))"}},
+                 {}});
     t.push_back({"TEILZAHL", "veqpfad", "", area::TEILZAHL,
                  {{"TEILZAHL", "vorgang + dtos(datum)"}, {"TEILZAHL2", "rnr"}}, {}});
     t.push_back({"DATPROT", "veqpfad", "", area::DATPROT, {{"DATPROT", "vorblock"}}, {}});

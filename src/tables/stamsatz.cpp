@@ -1037,6 +1037,7 @@ constexpr std::array kLayouts{
     LayoutEntry{"datwahlstruct", [](int) { return datwahlstruct(); }},
     LayoutEntry{"artikelstruct", &artikelstruct},
     LayoutEntry{"artikelbstruct", [](int) { return artikelbstruct(); }},
+    LayoutEntry{"arttempstruct", &arttempstruct},
     LayoutEntry{"wgstruct", [](int) { return wgstruct(); }},
     LayoutEntry{"gisartstruct", [](int) { return gisartstruct(); }},
     LayoutEntry{"rgstruct", [](int) { return rgstruct(); }},

@@ -1,0 +1,168 @@
+#include "lookup/arrsuche1pr.h"
+
+#include <optional>
+#include <vector>
+
+#include "common/dialogkit.h"
+#include "common/nbox.h"
+#include "data/readgui.h"
+#include "dbf/workspace.h"
+#include "lookup/hitpages.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/runstate.h"
+#include "state/workstation.h"
+#include "ui/anchor.h"
+#include "ui/getlist.h"
+#include "xb/number.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+const std::string kUpper15 = "!!!!!!!!!!!!!!!";
+
+struct Method {
+    const char* art12;
+    const char* label;
+    int order;
+    const char* field;
+};
+
+const Method kMethods[] = {
+    {"1", "Textanfang in Artikeltext 1  ", 2, "ARTTEXT1"},
+    {"2", "Textanfang in Artikeltext 2  ", 5, "ARTTEXT2"},
+    {"0", "Anfang in Artikelschlüssel   ", 1, "ARTSCH"},
+};
+
+const Method& methodOf(const std::string& art12) {
+    for (const Method& m : kMethods)
+        if (art12 == m.art12) return m;
+    return kMethods[2];
+}
+
+struct Entry {
+    std::string suche, suche1 = std::string(15, ' '), suche2 = std::string(15, ' ');
+    std::string wahlver = "V";
+    double suchmax = 200;
+};
+
+bool askEntry(const Method& m, Entry& e) {
+    const double hz = g<Workstation>().hz;
+    constexpr double c1 = 33;
+    ui::GetList gl;
+    gl.text(8, 5, m.label);
+    gl.get(8 + hz, c1, ui::anchor(e.suche, "suche"), kUpper15);
+    gl.text(10, 5, "gewünschter Suchbegriff 1    ");
+    gl.get(10 + hz, c1, ui::anchor(e.suche1, "suche1"), kUpper15);
+    gl.text(11.5, 5, "gewünschter Suchbegriff 2    ");
+    gl.get(11.5 + hz, c1, ui::anchor(e.suche2, "suche2"), kUpper15);
+    gl.text(13, 5, "wahlweise oder verknüpft W/V   ");
+    gl.get(13 + hz, c1, ui::anchor(e.wahlver, "wahlver"), "!").withValid(oneOf(e.wahlver, "WV"));
+    gl.text(14.5, 5, "Abbrechen nach Artikel Nr.   ");
+    gl.get(14.5 + hz, c1, ui::anchor(e.suchmax, "suchmax"), "999").withValid(within(e.suchmax, 0, 200));
+    frameButtons(gl);
+    return ReadGui(gl, g<DialogState>().titelzeile) && !g<DialogState>().esca;
+}
+
+struct Hit {
+    std::string artsch, arttext1, arttext2;
+};
+
+// A non-blank term found in the upper-cased text 1 or text 2.
+bool holds(const std::string& term, const std::string& text1, const std::string& text2) {
+    return !term.empty() && (text1.find(term) != std::string::npos || text2.find(term) != std::string::npos);
+}
+
+std::vector<Hit> scan(const Method& m, const Entry& e, dbf::WorkArea& art) {
+    const std::string start = xb::alltrim(e.suche);
+    const std::string t1 = xb::alltrim(e.suche1), t2 = xb::alltrim(e.suche2);
+    const bool linked = e.wahlver == "V";
+    std::vector<Hit> hits;
+    art.setOrder(m.order);
+    if (start.empty()) art.goTop();
+    else art.seek(xb::Value(start), true);
+
+    ScanWindow window(g<DialogState>().titelzeile,
+                      {{18, 5, "Bitte etwas Geduld, ich durchsuche " + std::to_string(art.recCount()) + " Sätze."},
+                       {19, 1, "\u251c" + xb::replicate("\u2500", 100) + "\u2524"},
+                       {21, 5, ""},
+                       {22, 5, ""}});
+    window.show(true);
+    EscWatch esc;
+    const int key = art.fieldPos(m.field), f1 = art.fieldPos("ARTTEXT1"), f2 = art.fieldPos("ARTTEXT2"),
+              fa = art.fieldPos("ARTSCH");
+    xb::Value keyValue, text1, text2;
+    std::string upper1, upper2, upperKey;
+    while (static_cast<double>(hits.size()) < e.suchmax && !art.eof()) {
+        art.fieldGet(key, keyValue);
+        upperKey = xb::upper(keyValue.text());
+        if (upperKey.compare(0, start.size(), start) != 0) break;
+        art.fieldGet(f1, text1);
+        art.fieldGet(f2, text2);
+        upper1 = xb::upper(text1.text());
+        upper2 = xb::upper(text2.text());
+        const bool h1 = holds(t1, upper1, upper2), h2 = holds(t2, upper1, upper2);
+        if (linked ? h1 && h2 : h1 || h2) hits.push_back({art.fieldGet(fa).text(), text1.text(), text2.text()});
+        window.set(2, text1.text());
+        window.set(3, text2.text());
+        window.show();
+        if (esc.pressed()) break;
+        art.skip(1);
+    }
+    art.setOrder(1);
+    return hits;
+}
+
+}  // namespace
+
+bool arrsuche1pr(const std::string& art12, const std::string& artschdf) {
+    DialogState& d = g<DialogState>();
+    RunState& r = g<RunState>();
+    const Method& m = methodOf(art12);
+    Entry e;
+    e.suche = xb::padr(artschdf, 15);
+    if (!askEntry(m, e)) {
+        d.esca = true;
+        return true;
+    }
+    const bool blank1 = xb::alltrim(e.suche1).empty(), blank2 = xb::alltrim(e.suche2).empty();
+    if (blank1 || blank2) e.wahlver = "W";
+    if (blank1 && blank2) {
+        d.esca = r.escdel = true;
+        return true;
+    }
+    dbf::WorkArea& art = dbf::workspace().select(area::ARTIKEL);
+    const std::vector<Hit> hits = scan(m, e, art);
+
+    HitList list;
+    list.title = d.titelzeile;
+    list.header = " " + std::string(m.art12) + "/Index:[" + xb::alltrim(e.suche) + "]" + " Filter 1:[" +
+                  xb::alltrim(e.suche1) + "]" + " F 2:[" + xb::alltrim(e.suche2) + "] ";
+    list.count = static_cast<long>(hits.size());
+    list.picture = "999";
+    list.draw = [&hits, &art](ui::GetList& gl, long n, double row) {
+        const Hit& h = hits[static_cast<std::size_t>(n - 1)];
+        art.seek(xb::Value(h.artsch));
+        gl.text(row, 2, std::to_string(n));
+        gl.text(row, 6, h.artsch);
+        gl.text(row, 25, h.arttext1);
+        gl.text(row, 68, art.eof() ? std::string() : art.fieldGet("LIEFERER").text());
+        gl.text(row, 71, art.eof() ? std::string() : xb::str(art.fieldGet("LPREIS").number(), 8, 2));
+        gl.text(row + 1, 25, h.arttext2);
+    };
+    melde("Blättern mit   \u2193  \u2191  Bild \u2191  Bild \u2193  Ende   Pos1     ESC und Enter = ENDE");
+    const std::optional<long> nummer = pickHit(list);
+    dbf::workspace().select(area::ARTIKEL);
+    art.setOrder(1);
+    if (!nummer) {
+        d.esca = true;
+        return true;
+    }
+    const bool found = *nummer > 0 && art.seek(xb::Value(hits[static_cast<std::size_t>(*nummer - 1)].artsch));
+    d.esca = r.escdel = !found;
+    return true;
+}
+
+}  // namespace veq
