@@ -1,6 +1,5 @@
 #include "lookup/buttonwahl.h"
 
-#include "common/dialogkit.h"
 #include "data/readgui.h"
 #include "state/articlesearch.h"
 #include "state/dialogstate.h"
@@ -19,6 +18,7 @@ namespace {
 ui::Action pushing(double method, int code) {
     return [method, code](ui::Dialog& d) {
         pushauswahl(method);
+        d.refresh();
         d.redraw();
         d.end(code);
     };
@@ -45,8 +45,16 @@ bool buttonwahl() {
     gl.text(7, 5, "4 - Volltextsuche");
     gl.text(9, 5, "5 - Abbruch");
     gl.text(13, 5, "Eingabe Suchmethode");
-    gl.get(13 + w.hz, 35, ui::anchor(d.auswahl1, "auswahl1"), "9").withValid(within(d.auswahl1, 1, 8));
-    gl.button(17, 0, "OK", ui::ends(ui::Confirmed), w.button1, 1).withFont(w.textfont1);
+    // A blank firm switch starts the field at 0: the buttons still pick, OK waits for a number.
+    gl.get(13 + w.hz, 35, ui::anchor(d.auswahl1, "auswahl1"), "9").withValid([&d] {
+        return d.auswahl1 == 0 || (d.auswahl1 >= 1 && d.auswahl1 <= 8);
+    });
+    gl.button(17, 0, "OK",
+              [&d](ui::Dialog& dlg) {
+                  if (d.auswahl1 != 0) dlg.end(ui::Confirmed);
+              },
+              w.button1, 1)
+        .withFont(w.textfont1);
     gl.button(17, w.button1, "Artikeltext 1", pushing(1, ui::Confirmed), w.button1, 1).withFont(w.textfont1);
     gl.button(17, 2 * w.button1, "Artikeltext 2", pushing(2, ui::Confirmed), w.button1, 1).withFont(w.textfont1);
     gl.button(17, 3 * w.button1, "Art.schlüssel", pushing(3, ui::Confirmed), w.button1, 1).withFont(w.textfont1);
