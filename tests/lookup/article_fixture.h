@@ -109,10 +109,10 @@ protected:
         for (int apos : lines)
             rows.push_back({{"APOS", xb::Value(apos, 0)}, {"ARTSCH", xb::Value("ALT" + std::to_string(apos))},
                             {"MENGE", xb::Value(3.0, 2)}, {"GA", xb::Value("N")}, {"EPOS", xb::Value("1.1")}});
-        const fs::path file = inst.folder("ANG") / "a1234.dbf";
-        testsupport::makeTableByName(file, SATZAUF(40), rows, {{"a1234.ntx", "apos", false}});
         dbf::WorkArea& doc = ws.select(8);
         doc.close();
+        const fs::path file = inst.folder("ANG") / "a1234.dbf";
+        testsupport::makeTableByName(file, SATZAUF(40), rows, {{"a1234.ntx", "apos", false}});
         doc.open(file.string(), "A1234", dbf::OpenMode::Exclusive);
         doc.addIndex((inst.folder("ANG") / "a1234.ntx").string());
         doc.goTop();
