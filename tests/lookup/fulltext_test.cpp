@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "article_fixture.h"
+#include "data/xfinder.h"
+#include "lookup/artsuch.h"
+#include "lookup/xfsuche.h"
+#include "ui/keys.h"
+
+namespace veq {
+namespace {
+
+constexpr const char* kTerms = "Eingabe des/der Suchbegriffe";
+
+class FullText : public test::ArticleTest {
+protected:
+    void SetUp() override {
+        ArticleTest::SetUp();
+        // The index file does not exist yet: it is built, with the progress window.
+        script.window();
+        bindArticleIndex();
+        ASSERT_NE(articleIndex(), nullptr);
+        ASSERT_TRUE(articleIndex()->indexOpen());
+    }
+    void terms(const std::string& lieferer, const std::string& t1, const std::string& t2) {
+        auto& e = script.dialog(kTerms);
+        if (!lieferer.empty()) e.type("lieferdf", lieferer);
+        e.type("suche1", t1).type("suche2", t2).press("OK");
+    }
+    std::vector<std::string> found() {
+        std::vector<std::string> out;
+        dbf::WorkArea& t = ws.area(200);
+        t.setOrder(0);
+        for (t.goTop(); !t.eof(); t.skip(1))
+            out.push_back(xb::rtrim(t.fieldGet("ARTSCH").text()) + "/" + t.fieldGet("LIEFERER").text());
+        return out;
+    }
+};
+
+TEST_F(FullText, TermsMustEachBeginAWordAndTheSupplierFilters) {
+    struct Case {
+        const char* lieferer;
+        const char* t1;
+        const char* t2;
+        std::vector<std::string> hits;
+    };
+    const Case cases[] = {
+        {"", "kabel", "ring", {"KAB100/AB", "KAB100/CD", "KAB200/GR"}},
+        {"GR", "kabel", "", {"KAB200/GR"}},
+        {"", "RING", "kab100", {"KAB100/AB", "KAB100/CD"}},
+        {"", "abel", "", {}},  // inside a word: no hit
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.t1) + " " + c.t2 + " " + c.lieferer);
+        terms(c.lieferer, c.t1, c.t2);
+        EXPECT_TRUE(xfsuche());
+        EXPECT_EQ(found(), c.hits);
+        EXPECT_EQ(ws.area(200).orderCount(), 5);
+        ws.area(200).setOrder(1);
+        ws.area(200).goTop();
+        EXPECT_EQ(field(200, "ARTTEXT1"), c.hits.empty() ? "" : "Kabel NYM-J 3x1,5");
+    }
+    script.verify();
+}
+
+TEST_F(FullText, AChangedOrNewArticleIsFoundAtOnce) {
+    dbf::WorkArea& art = ws.select(1);
+    art.setOrder(1);
+    ASSERT_TRUE(art.seek(xb::Value("DOSE1")));
+    ASSERT_TRUE(art.lockRecord());
+    art.fieldPut("ARTTEXT1", xb::Value("Verteilerdose"));
+    art.unlock();
+    ASSERT_TRUE(art.appendBlank());
+    art.fieldPut("ARTSCH", xb::Value("NEU1"));
+    art.fieldPut("LIEFERER", xb::Value("GR"));
+    art.fieldPut("ARTTEXT1", xb::Value("Verteilerkasten"));
+    art.unlock();
+    terms("", "verteiler", "");
+    EXPECT_TRUE(xfsuche());
+    EXPECT_EQ(found(), (std::vector<std::string>{"DOSE1/GR", "NEU1/GR"}));
+    terms("", "abzweigdose", "");
+    EXPECT_TRUE(xfsuche());
+    EXPECT_TRUE(found().empty());
+    script.verify();
+}
+
+TEST_F(FullText, Term2AloneAsksAgainAndEscCancels) {
+    script.dialog(kTerms).type("suche2", "ring").press("OK");
+    script.dialog(kTerms)
+        .check([](ui::Dialog& d) { EXPECT_NE(d.dump().find("[suche2] = \"" + std::string(30, ' ')), std::string::npos); })
+        .type("suche1", "zweig")
+        .press("OK");
+    EXPECT_TRUE(xfsuche());
+    EXPECT_TRUE(found().empty());  // "Abzweigdose": the term does not begin the word
+    script.dialog(kTerms).type("suche1", "kabel").key(ui::key::Esc);
+    EXPECT_FALSE(xfsuche());
+    EXPECT_TRUE(g<DialogState>().esca);
+    script.verify();
+}
+
+TEST_F(FullText, TheSearchShowsItsHitsOrSaysThereAreNone) {
+    g<DialogState>().wnr = "H1100";
+    ws.select(8);
+    script.dialog("H1100").press("Volltext");
+    terms("", "kabel", "ring");
+    script.dialog(kTerms).check([](ui::Dialog& d) {
+        EXPECT_NE(d.dump().find("Anzahl der Sätze: 3"), std::string::npos);
+    }).key(ui::key::Down).key(ui::key::Enter);
+    EXPECT_TRUE(artsuch("NYM"));
+    EXPECT_EQ(g<DocumentContext>().welief, "CD");
+    EXPECT_EQ(xb::rtrim(g<DocumentContext>().artschdf), "KAB100");
+    EXPECT_TRUE(g<ArticleSearch>().sfindersuche);
+
+    g<DialogState>().wnr = "H1100";
+    script.dialog("H1100").press("Volltext");
+    terms("", "gibtesnicht", "");
+    script.message("H9016");
+    EXPECT_TRUE(artsuch("NYM"));
+    EXPECT_TRUE(g<ArticleSearch>().volltextfehler);
+    EXPECT_EQ(ws.selected(), 1);
+
+    // Esc in the terms: no browse of the earlier result.
+    g<DialogState>().wnr = "H1100";
+    script.dialog("H1100").press("Volltext");
+    script.dialog(kTerms).key(ui::key::Esc);
+    EXPECT_TRUE(artsuch("NYM"));
+    EXPECT_TRUE(g<DialogState>().esca);
+    script.verify();
+}
+
+}  // namespace
+}  // namespace veq
