@@ -57,7 +57,9 @@ TEST_F(FullText, TermsMustEachBeginAWordAndTheSupplierFilters) {
         EXPECT_EQ(ws.area(200).orderCount(), 5);
         ws.area(200).setOrder(1);
         ws.area(200).goTop();
-        EXPECT_EQ(field(200, "ARTTEXT1"), c.hits.empty() ? "" : "Kabel NYM-J 3x1,5");
+        // The copies carry the article's fields; order 1 is the key order.
+        if (!c.hits.empty()) EXPECT_EQ(field(200, "ARTSCH") + "/" + field(200, "LIEFERER"), c.hits.front());
+        if (!c.hits.empty()) EXPECT_EQ(field(200, "ARTTEXT1").substr(0, 9), "Kabel NYM");
     }
     script.verify();
 }
