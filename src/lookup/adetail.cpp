@@ -65,7 +65,8 @@ void dataLines(ui::GetList& gl, dbf::WorkArea& art) {
     value(row + 7.5, c3, plus4(number(rgsatz, 5, 3)));
     label(row + 7.5, c4, "Nettopreis RG ");
     value(row + 7.5, c5, number(p.gruppennetto, 9, 2));
-    if (p.gruppennetto != fieldNumber(art, "NPREIS")) {
+    // Compared decimal-exactly: a binary remainder of the product makes no difference.
+    if (xb::round(p.gruppennetto, 6) != xb::round(fieldNumber(art, "NPREIS"), 6)) {
         label(row + 9, 5, "Nettopreis  ");
         value(row + 9, c1, number(fieldNumber(art, "NPREIS"), 9, 2));
         label(row + 9, c2, "Sonderpreis  ");
