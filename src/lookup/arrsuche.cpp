@@ -32,18 +32,6 @@ constexpr const char* kTitle = "Suchbegriff Artikel eingeben     ";
 
 std::string textFile() { return os::native(g<Folders>().veqpfad + "artikel.txt"); }
 
-// The whole records of the file in one read; empty when it cannot be read.
-std::string readRecords(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    in.seekg(0, std::ios::end);
-    const auto size = static_cast<std::size_t>(in.tellg());
-    std::string text(size - size % kTextRecord, '\0');
-    in.seekg(0);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (!in) return {};
-    return text;
-}
 
 // Where `term` occurs from byte `from` on; npos when nowhere.
 std::size_t find(std::string_view text, const std::string& term, std::size_t from) {
@@ -102,6 +90,18 @@ bool askTerms(std::string& suche1, Entry& e) {
 std::string decoded(std::string_view bytes) { return xb::toUtf8(bytes, xb::CodePage::CP850); }
 
 }  // namespace
+
+std::string readArtikelText() {
+    std::ifstream in(textFile(), std::ios::binary);
+    if (!in) return {};
+    in.seekg(0, std::ios::end);
+    const auto size = static_cast<std::size_t>(in.tellg());
+    std::string text(size - size % kTextRecord, '\0');
+    in.seekg(0);
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!in) return {};
+    return text;
+}
 
 bool writeArtikelText() {
     dbf::WorkArea& art = dbf::workspace().area(area::ARTIKEL);
@@ -178,7 +178,7 @@ bool arrsuche(std::string& suche1) {
                                             upperTerm(e.suche4)};
     std::vector<std::string> hits;
     {
-        const std::string text = readRecords(path);
+        const std::string text = readArtikelText();
         ScanWindow window(kTitle, {{3, 5, "Bitte etwas Geduld, ich durchsuche " + std::to_string(art.recCount()) + " Sätze."},
                                    {5, 5, ""}});
         window.show(true);

@@ -16,6 +16,9 @@ inline constexpr std::size_t kTextRecord = 95;
 // when it could not be written.
 bool writeArtikelText();
 
+// The whole records of artikel.txt in one read; empty when it is missing or cannot be read.
+std::string readArtikelText();
+
 // The hits of a search over the text of the file (whole records only), as the 15-byte
 // article numbers of the records, at most `suchmax`. Linked ("V"): records holding the
 // first term and every further non-blank one; either-or ("W"): for each non-blank term

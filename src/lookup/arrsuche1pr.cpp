@@ -66,20 +66,21 @@ bool askEntry(const Method& m, Entry& e) {
     return ReadGui(gl, g<DialogState>().titelzeile) && !g<DialogState>().esca;
 }
 
-struct Hit {
-    std::string artsch, arttext1, arttext2;
-};
-
 // A non-blank term found in the upper-cased text 1 or text 2.
 bool holds(const std::string& term, const std::string& text1, const std::string& text2) {
     return !term.empty() && (text1.find(term) != std::string::npos || text2.find(term) != std::string::npos);
 }
 
-std::vector<Hit> scan(const Method& m, const Entry& e, dbf::WorkArea& art) {
-    const std::string start = xb::alltrim(e.suche);
-    const std::string t1 = xb::alltrim(e.suche1), t2 = xb::alltrim(e.suche2);
-    const bool linked = e.wahlver == "V";
-    std::vector<Hit> hits;
+}  // namespace
+
+StartTextScan startTextScan(const std::string& art12, const std::string& startText, const std::string& term1,
+                            const std::string& term2, bool linked, double suchmax) {
+    const Method& m = methodOf(art12);
+    dbf::WorkArea& art = dbf::workspace().select(area::ARTIKEL);
+    const std::string start = xb::alltrim(startText);
+    const std::string t1 = xb::upper(xb::alltrim(term1)), t2 = xb::upper(xb::alltrim(term2));
+    StartTextScan result;
+    std::vector<StartTextHit>& hits = result.hits;
     art.setOrder(m.order);
     if (start.empty()) art.goTop();
     else art.seek(xb::Value(start), true);
@@ -95,10 +96,11 @@ std::vector<Hit> scan(const Method& m, const Entry& e, dbf::WorkArea& art) {
               fa = art.fieldPos("ARTSCH");
     xb::Value keyValue, text1, text2;
     std::string upper1, upper2, upperKey;
-    while (static_cast<double>(hits.size()) < e.suchmax && !art.eof()) {
+    while (static_cast<double>(hits.size()) < suchmax && !art.eof()) {
         art.fieldGet(key, keyValue);
         upperKey = xb::upper(keyValue.text());
         if (upperKey.compare(0, start.size(), start) != 0) break;
+        ++result.examined;
         art.fieldGet(f1, text1);
         art.fieldGet(f2, text2);
         upper1 = xb::upper(text1.text());
@@ -112,10 +114,8 @@ std::vector<Hit> scan(const Method& m, const Entry& e, dbf::WorkArea& art) {
         art.skip(1);
     }
     art.setOrder(1);
-    return hits;
+    return result;
 }
-
-}  // namespace
 
 bool arrsuche1pr(const std::string& art12, const std::string& artschdf) {
     DialogState& d = g<DialogState>();
@@ -133,8 +133,9 @@ bool arrsuche1pr(const std::string& art12, const std::string& artschdf) {
         d.esca = r.escdel = true;
         return true;
     }
-    dbf::WorkArea& art = dbf::workspace().select(area::ARTIKEL);
-    const std::vector<Hit> hits = scan(m, e, art);
+    const std::vector<StartTextHit> hits =
+        startTextScan(art12, e.suche, e.suche1, e.suche2, e.wahlver == "V", e.suchmax).hits;
+    dbf::WorkArea& art = dbf::workspace().area(area::ARTIKEL);
 
     HitList list;
     list.title = d.titelzeile;
@@ -143,7 +144,7 @@ bool arrsuche1pr(const std::string& art12, const std::string& artschdf) {
     list.count = static_cast<long>(hits.size());
     list.picture = "999";
     list.draw = [&hits, &art](ui::GetList& gl, long n, double row) {
-        const Hit& h = hits[static_cast<std::size_t>(n - 1)];
+        const StartTextHit& h = hits[static_cast<std::size_t>(n - 1)];
         art.seek(xb::Value(h.artsch));
         gl.text(row, 2, std::to_string(n));
         gl.text(row, 6, h.artsch);

@@ -8,6 +8,7 @@
 #include "lookup/arrsuche1pr.h"
 #include "ui/keys.h"
 #include "ui/read.h"
+#include "xb/number.h"
 
 namespace veq {
 namespace {
@@ -66,9 +67,7 @@ protected:
     void rohre(int n) {
         std::vector<test::Article> list;
         for (int i = 1; i <= n; ++i) {
-            char key[8];
-            std::snprintf(key, sizeof key, "R%03d", i);
-            list.push_back({key, "GR", "Rohr " + std::to_string(i), "Stahl", 10, 6.5, "R1", "K1"});
+            list.push_back({"R" + xb::strzero(i, 3), "GR", "Rohr " + std::to_string(i), "Stahl", 10, 6.5, "R1", "K1"});
         }
         list.push_back({"X1", "AB", "Muffe", "Stahl", 1, 1, "R1", "K1"});
         ws.area(1).close();
