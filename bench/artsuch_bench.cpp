@@ -4,7 +4,7 @@
 //   the search box, each with its first screen of rows read; the text-start scan over the
 //   whole table (records examined a second);
 // - over FULLTEXT_ARTICLES: the build of the word index, a two-word search with supplier
-//   filter that fills ARTTEMP (one article in 8,000), and a search of one article in ten,
+//   filter that fills ARTTEMP (one article in 40,000), and a search of one article in ten,
 //   50,000 of 500,000;
 // - artikel.txt of ARTICLES records: one read and a pass for a term found nowhere.
 // Prints `name value unit` lines.
@@ -162,7 +162,7 @@ void fullText(const test::Installation& inst, int count) {
     }
     (void)inst;
     auto t0 = Clock::now();
-    long hits = fillArttemp({"steckdose", "42"}, "EF");
+    long hits = fillArttemp({"steckdose", "x4711"}, "EF");
     std::printf("xfsuche_two_words_supplier %.3f ms %ld\n", ms(t0, Clock::now()), hits);
     t0 = Clock::now();
     hits = fillArttemp({"sonder", ""}, "  ");

@@ -207,15 +207,7 @@ bool arrsuche(std::string& suche1) {
         gl.text(row, 25, art.eof() ? std::string() : art.fieldGet("ARTTEXT1").text());
         gl.text(row + 1, 25, art.eof() ? std::string() : art.fieldGet("ARTTEXT2").text());
     };
-    const std::optional<long> nummer = pickHit(list);
-    dbf::workspace().select(area::ARTIKEL);
-    art.setOrder(1);
-    if (!nummer) {
-        d.esca = true;
-        return true;
-    }
-    const bool found = *nummer > 0 && art.seek(xb::Value(decoded(hits[static_cast<std::size_t>(*nummer - 1)])));
-    d.esca = g<RunState>().escdel = !found;
+    pickArticle(list, [&hits](long n) { return decoded(hits[static_cast<std::size_t>(n - 1)]); });
     return true;
 }
 

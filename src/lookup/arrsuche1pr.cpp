@@ -154,15 +154,7 @@ bool arrsuche1pr(const std::string& art12, const std::string& artschdf) {
         gl.text(row + 1, 25, h.arttext2);
     };
     melde("Blättern mit   \u2193  \u2191  Bild \u2191  Bild \u2193  Ende   Pos1     ESC und Enter = ENDE");
-    const std::optional<long> nummer = pickHit(list);
-    dbf::workspace().select(area::ARTIKEL);
-    art.setOrder(1);
-    if (!nummer) {
-        d.esca = true;
-        return true;
-    }
-    const bool found = *nummer > 0 && art.seek(xb::Value(hits[static_cast<std::size_t>(*nummer - 1)].artsch));
-    d.esca = r.escdel = !found;
+    pickArticle(list, [&hits](long n) { return hits[static_cast<std::size_t>(n - 1)].artsch; });
     return true;
 }
 

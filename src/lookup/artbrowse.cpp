@@ -119,19 +119,18 @@ ui::Action stepping(Step step, int browsedArea) {
 }
 
 void columns(ui::WorkAreaSource& s) {
-    s.addField("Artikelschlüssel", "ARTSCH", 10);
-    s.addField("Artikeltext 1", "ARTTEXT1", 25);
-    s.addField("Artikeltext 2", "ARTTEXT2", 18);
-    s.addField("LI", "LIEFERER", 3);
-    s.addField("Listenpr.", "LPREIS", 7);
-    s.addField("Nettopreis", "NPREIS", 7);
-    s.addField("Sond.preis", "SPREIS", 7);
-    s.addField("Minuten", "MIN", 4);
-    s.addField("WG", "WG", 4);
-    s.addField("RG", "RG", 4);
-    s.addField("KG", "KG", 4);
-    s.addField("Datum", "DATUM", 6);
-    s.addField("GA", "GA", 2);
+    struct Column {
+        const char* header;
+        const char* field;
+        int width;
+    };
+    static const Column kColumns[] = {
+        {"Artikelschlüssel", "ARTSCH", 10}, {"Artikeltext 1", "ARTTEXT1", 25}, {"Artikeltext 2", "ARTTEXT2", 18},
+        {"LI", "LIEFERER", 3},              {"Listenpr.", "LPREIS", 7},        {"Nettopreis", "NPREIS", 7},
+        {"Sond.preis", "SPREIS", 7},        {"Minuten", "MIN", 4},             {"WG", "WG", 4},
+        {"RG", "RG", 4},                    {"KG", "KG", 4},                   {"Datum", "DATUM", 6},
+        {"GA", "GA", 2}};
+    for (const Column& c : kColumns) s.addField(c.header, c.field, c.width);
 }
 
 // Restores the button widths that the large-screen layout narrows while the window is built.

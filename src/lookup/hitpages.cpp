@@ -5,7 +5,10 @@
 
 #include "common/format.h"
 #include "data/readgui.h"
+#include "dbf/workspace.h"
+#include "state/areas.h"
 #include "state/dialogstate.h"
+#include "state/runstate.h"
 #include "state/workstation.h"
 #include "ui/anchor.h"
 #include "ui/dialog.h"
@@ -111,6 +114,18 @@ void ScanWindow::show(bool now) {
     for (std::size_t i = 0; i < texts_.size(); ++i)
         if (ui::Item* it = dialog_->item("scan" + std::to_string(i))) it->caption = texts_[i];
     dialog_->redraw();
+}
+
+void pickArticle(const HitList& list, const std::function<std::string(long)>& keyOf) {
+    const std::optional<long> nummer = pickHit(list);
+    dbf::WorkArea& art = dbf::workspace().select(area::ARTIKEL);
+    art.setOrder(1);
+    if (!nummer) {
+        g<DialogState>().esca = true;
+        return;
+    }
+    const bool found = *nummer > 0 && art.seek(xb::Value(keyOf(*nummer)));
+    g<DialogState>().esca = g<RunState>().escdel = !found;
 }
 
 bool EscWatch::pressed() {

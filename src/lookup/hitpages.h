@@ -26,6 +26,11 @@ struct HitList {
 // number of the hit: 0 to `count`; nullopt when the number entry was cancelled.
 std::optional<long> pickHit(const HitList& list);
 
+// pickHit, then the outcome in the article master (work area 1, selected, order 1): a
+// picked hit whose key `keyOf(n)` is found is the current record with `esca` and
+// `escdel` off; number 0 or a key not found sets both; a cancelled entry sets `esca`.
+void pickArticle(const HitList& list, const std::function<std::string(long n)>& keyOf);
+
 // Whether Esc was pressed: looks at the keys typed ahead, at most every 50 ms (the first
 // call always looks), and takes what it finds. Never waits.
 class EscWatch {
