@@ -158,6 +158,7 @@ void fullText(const test::Installation& inst, int count) {
         script.window();
         const auto t0 = Clock::now();
         bindArticleIndex();
+        articleIndex();
         std::printf("artindex_build %.0f ms %d\n", ms(t0, Clock::now()), count);
     }
     (void)inst;

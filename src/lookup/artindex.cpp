@@ -25,9 +25,27 @@ namespace veq {
 
 namespace {
 
-std::unique_ptr<XFinder>& bound() {
-    static std::unique_ptr<XFinder> finder;
-    return finder;
+// The binding, and whether its work area has closed since: a closed area has taken the
+// index's instance with it.
+struct Binding : dbf::Observer {
+    std::unique_ptr<XFinder> finder;
+    dbf::WorkArea* area = nullptr;
+    bool live = false;
+    void notify(dbf::WorkArea&, dbf::Notice what) override {
+        if (what == dbf::Notice::Closing) live = false;
+    }
+    void release() {
+        if (area) area->removeObserver(this);
+        area = nullptr;
+        live = false;
+        finder.reset();
+    }
+    ~Binding() override { release(); }
+};
+
+Binding& bound() {
+    static Binding binding;
+    return binding;
 }
 
 double buildTotal = 0;
@@ -45,7 +63,7 @@ void registerProgress() {
     });
 }
 
-void build(XFinder& finder, dbf::WorkArea& artikel) {
+bool build(XFinder& finder, dbf::WorkArea& artikel) {
     registerProgress();
     buildTotal = artikel.recCount();
     ProgressBar(0, 0, buildTotal, "Der Suchindex wird neu aufgebaut");
@@ -54,6 +72,7 @@ void build(XFinder& finder, dbf::WorkArea& artikel) {
     finder.setCallback("");
     ProgressBar(2);
     if (result != 0) nbox(g<Messages>().wz, "H9016", 3, createindexMessage(result, finder));
+    return result == 0;
 }
 
 const char* const kCopied[] = {"ARTSCH", "GA",     "LIEFERER", "TKZ1",   "TKZ2",   "ARTTEXT1", "ARTTEXT2",
@@ -104,18 +123,30 @@ void bindArticleIndex() {
     if (!artikel.used()) return;
     const int selected = ws.selected();
     ws.select(area::ARTIKEL);
-    bound().reset();
-    bound() = std::make_unique<XFinder>(g<Folders>().veqpfad + "artikel", std::vector<std::vector<std::string>>{
-                                                                              {"ARTSCH", "ARTTEXT1", "ARTTEXT2"}});
-    if (!bound()->indexOpen()) build(*bound(), artikel);
+    Binding& b = bound();
+    b.release();
+    b.finder = std::make_unique<XFinder>(g<Folders>().veqpfad + "artikel",
+                                         std::vector<std::vector<std::string>>{{"ARTSCH", "ARTTEXT1", "ARTTEXT2"}});
+    b.area = &artikel;
+    artikel.addObserver(&b);
+    b.live = true;
     ws.select(selected);
 }
 
 XFinder* articleIndex() {
-    if (!dbf::workspace().area(area::ARTIKEL).used()) return nullptr;
-    // A binding whose area was closed meanwhile has given up its index.
-    if (!bound() || !bound()->indexOpen()) bindArticleIndex();
-    return bound().get();
+    dbf::Workspace& ws = dbf::workspace();
+    dbf::WorkArea& artikel = ws.area(area::ARTIKEL);
+    if (!artikel.used()) return nullptr;
+    if (!bound().live) bindArticleIndex();
+    XFinder& finder = *bound().finder;
+    if (!finder.indexOpen()) {
+        const int selected = ws.selected();
+        ws.select(area::ARTIKEL);
+        const bool built = build(finder, artikel);
+        ws.select(selected);
+        if (!built) return nullptr;
+    }
+    return &finder;
 }
 
 long fillArttemp(const std::vector<std::string>& terms, const std::string& lieferex) {

@@ -12,11 +12,12 @@ class XFinder;
 inline constexpr long kFullTextHitMax = 50000;
 
 // Binds the word index to the article master in work area 1 (replacing an earlier
-// binding); from then on every change of an article is carried into it. A missing or
-// damaged index file is built anew, with the progress window.
+// binding); from then on every change of an article is carried into it.
 void bindArticleIndex();
-// The bound index, bound first when work area 1 holds the article master and no live
-// binding exists; nullptr when the article master is not open.
+// The bound index, open: bound first when no live binding exists, and a missing or
+// damaged index file built anew from the article master, with the progress window (a
+// build reads every article, so changes made before it are in). nullptr when the article
+// master is not open or the index cannot be built (said in the message window).
 XFinder* articleIndex();
 
 // Fills ARTTEMP (work area 200, made from its layout when missing) with the articles

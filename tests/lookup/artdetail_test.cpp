@@ -140,7 +140,9 @@ TEST_F(Detail, TheTypedKeyIsClassified) {
         const SuchtextResult r = suchtext(xb::padr(c.key, 15));
         EXPECT_EQ(r.grfound, c.grfound);
         EXPECT_EQ(r.artex, c.artex);
-        if (std::string(c.master) != "-") EXPECT_EQ(ws.area(1).eof() ? "" : field(1, "ARTSCH"), c.master);
+        if (std::string(c.master) != "-") {
+            EXPECT_EQ(ws.area(1).eof() ? "" : field(1, "ARTSCH"), c.master);
+        }
         EXPECT_EQ(ws.selected(), 8);
     }
     EXPECT_EQ(xb::rtrim(g<ArticleSearch>().arttext1df), "Schalter");

@@ -15,9 +15,10 @@ class FullText : public test::ArticleTest {
 protected:
     void SetUp() override {
         ArticleTest::SetUp();
-        // The index file does not exist yet: it is built, with the progress window.
-        script.window();
+        // Bound as the master set opens; the index file does not exist yet, so the first
+        // search builds it, with the progress window.
         bindArticleIndex();
+        script.window();
         ASSERT_NE(articleIndex(), nullptr);
         ASSERT_TRUE(articleIndex()->indexOpen());
     }
@@ -58,8 +59,10 @@ TEST_F(FullText, TermsMustEachBeginAWordAndTheSupplierFilters) {
         ws.area(200).setOrder(1);
         ws.area(200).goTop();
         // The copies carry the article's fields; order 1 is the key order.
-        if (!c.hits.empty()) EXPECT_EQ(field(200, "ARTSCH") + "/" + field(200, "LIEFERER"), c.hits.front());
-        if (!c.hits.empty()) EXPECT_EQ(field(200, "ARTTEXT1").substr(0, 9), "Kabel NYM");
+        if (!c.hits.empty()) {
+            EXPECT_EQ(field(200, "ARTSCH") + "/" + field(200, "LIEFERER"), c.hits.front());
+            EXPECT_EQ(field(200, "ARTTEXT1").substr(0, 9), "Kabel NYM");
+        }
     }
     script.verify();
 }
