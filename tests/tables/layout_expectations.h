@@ -22,6 +22,7 @@ inline constexpr LayoutExpectation kLayoutExpectations[] = {
     {"pvorgangstruct", 18, "APOS", "PMIN", 316},
     {"artikelstruct", 31, "ARTSCH", "BESTAND", 323},
     {"artikelbstruct", 8, "ARTSCH", "ARTSCH2", 70},
+    {"arttempstruct", 25, "ARTSCH", "BILDTEXT", 278},
     {"wgstruct", 4, "WG", "DATUM", 55},
     {"gisartstruct", 4, "ARTSCH", "BPREIS", 105},
     {"rgstruct", 4, "RG", "DATUM", 60},
