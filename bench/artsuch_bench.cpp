@@ -162,12 +162,20 @@ void fullText(const test::Installation& inst, int count) {
         std::printf("artindex_build %.0f ms %d\n", ms(t0, Clock::now()), count);
     }
     (void)inst;
+    // The first search makes ARTTEMP and its indexes; the next ones find them.
     auto t0 = Clock::now();
     long hits = fillArttemp({"steckdose", "x4711"}, "EF");
+    std::printf("xfsuche_first_arttemp_made %.3f ms %ld\n", ms(t0, Clock::now()), hits);
+    t0 = Clock::now();
+    hits = fillArttemp({"steckdose", "x4711"}, "EF");
     std::printf("xfsuche_two_words_supplier %.3f ms %ld\n", ms(t0, Clock::now()), hits);
     t0 = Clock::now();
     hits = fillArttemp({"sonder", ""}, "  ");
     std::printf("xfsuche_50000_hits %.3f ms %ld\n", ms(t0, Clock::now()), hits);
+    // After a large result the table is emptied once, then small results reuse it.
+    t0 = Clock::now();
+    hits = fillArttemp({"steckdose", "x4711"}, "EF");
+    std::printf("xfsuche_after_large %.3f ms %ld\n", ms(t0, Clock::now()), hits);
 }
 
 }  // namespace

@@ -80,39 +80,75 @@ const char* const kCopied[] = {"ARTSCH", "GA",     "LIEFERER", "TKZ1",   "TKZ2",
                                "USTZ",   "RG",     "WG",       "KG",     "MIN",    "DATUM",    "LTNR",
                                "LSATZ",  "WAEHRUNG", "BILD",   "BILDTEXT"};
 
-// ARTTEMP open exclusive in work area 200 and empty, without its indexes; made from its
-// layout when it is missing or lacks a field of it.
-bool openEmptyArttemp() {
-    dbf::Workspace& ws = dbf::workspace();
-    dbf::WorkArea& temp = ws.select(area::ARTTEMP);
+// The index files of ARTTEMP in the list folder, in opening order (system form).
+std::vector<std::string> arttempIndexes() {
+    std::vector<std::string> files;
+    for (const IndexDef& ix : findTable("ARTTEMP")->indexes)
+        files.push_back(netpath(xb::lower(std::string(ix.file)), g<Folders>().alpfad) + ".ntx");
+    return files;
+}
+
+// ARTTEMP open exclusive in work area 200 with its five indexes; made afresh from its
+// layout, with the indexes, when it is missing, lacks a field of the layout or an index.
+bool openArttemp() {
+    dbf::WorkArea& temp = dbf::workspace().select(area::ARTTEMP);
     temp.close();
     const std::string path = netpath("ARTTEMP", g<Folders>().alpfad);
     const dbf::Structure layout = *layoutStructure("arttempstruct", g<Network>().artlaenge);
-    if (os::isFile(path + ".dbf")) {
-        if (!netopen("ARTTEMP", "E", 0, g<Network>().netdf, g<Folders>().alpfad)) return false;
+    const std::vector<std::string> files = arttempIndexes();
+    bool present = os::isFile(path + ".dbf");
+    for (const std::string& f : files) present = present && os::isFile(f);
+    if (present) {
+        std::vector<std::string> names;
+        for (const IndexDef& ix : findTable("ARTTEMP")->indexes) names.push_back(xb::lower(std::string(ix.file)));
+        if (!netopen("ARTTEMP", "E", static_cast<int>(names.size()), g<Network>().netdf, g<Folders>().alpfad, names))
+            return false;
         bool complete = true;
         for (const auto& f : layout) complete = complete && temp.hasField(f.name);
-        if (complete) {
-            temp.zap();
-            return true;
-        }
+        if (complete) return true;
         temp.close();
     }
     dbf::Table::create(os::native(path + ".DBF"), layout);
-    return netopen("ARTTEMP", "E", 0, g<Network>().netdf, g<Folders>().alpfad);
-}
-
-void buildArttempIndexes(dbf::WorkArea& temp) {
+    if (!netopen("ARTTEMP", "E", 0, g<Network>().netdf, g<Folders>().alpfad)) return false;
     const TableDef* def = findTable("ARTTEMP");
-    std::vector<std::string> files;
-    for (const IndexDef& ix : def->indexes) {
-        files.push_back(netpath(xb::lower(std::string(ix.file)), g<Folders>().alpfad) + ".ntx");
-        temp.createIndex(os::native(files.back()), ix.key);
-    }
+    for (std::size_t i = 0; i < files.size(); ++i) temp.createIndex(os::native(files[i]), def->indexes[i].key);
     temp.clearIndexes();
     for (const std::string& f : files) temp.addIndex(os::native(f));
-    temp.setOrder(1);
-    temp.goTop();
+    return true;
+}
+
+// Puts the articles of `recnos` into ARTTEMP. The records of the last result are written
+// over and the ones left over marked deleted (the table hides them): emptying the table
+// would rewrite it and its five indexes on every search. A table far larger than the new
+// result is emptied first, so that the hidden records stay few.
+void writeResult(dbf::WorkArea& temp, dbf::WorkArea& artikel, const std::vector<std::uint32_t>& recnos) {
+    const std::uint32_t held = temp.recCount();
+    if (held > 2000 && held > 4 * recnos.size()) temp.zap();
+    std::vector<std::pair<int, int>> fields;  // (ARTIKEL, ARTTEMP) positions
+    for (const char* f : kCopied)
+        if (artikel.fieldPos(f) > 0 && temp.fieldPos(f) > 0) fields.emplace_back(artikel.fieldPos(f), temp.fieldPos(f));
+    temp.setOrder(0);
+    const std::uint32_t kept = temp.recCount();
+    xb::Value v;
+    for (std::size_t i = 0; i < recnos.size(); ++i) {
+        artikel.goTo(recnos[i]);
+        const auto target = static_cast<std::uint32_t>(i + 1);
+        if (target <= kept) {
+            temp.goTo(target);
+            if (temp.deleted()) temp.recall();
+        } else {
+            temp.appendBlank();
+        }
+        for (const auto& [from, to] : fields) {
+            artikel.fieldGet(from, v);
+            temp.fieldPut(to, v);
+        }
+    }
+    for (std::uint32_t r = static_cast<std::uint32_t>(recnos.size()) + 1; r <= kept; ++r) {
+        temp.goTo(r);
+        if (!temp.deleted()) temp.deleteRecord();
+    }
+    temp.commit();
 }
 
 }  // namespace
@@ -151,39 +187,37 @@ XFinder* articleIndex() {
 
 long fillArttemp(const std::vector<std::string>& terms, const std::string& lieferex) {
     dbf::Workspace& ws = dbf::workspace();
-    if (!openEmptyArttemp()) return 0;
+    if (!openArttemp()) return 0;
     dbf::WorkArea& temp = ws.area(area::ARTTEMP);
     dbf::WorkArea& artikel = ws.area(area::ARTIKEL);
     std::string words;
     for (const std::string& t : terms)
         if (!xb::alltrim(t).empty()) words += (words.empty() ? "" : " ") + xb::alltrim(t);
 
-    long hits = 0;
+    std::vector<std::uint32_t> hits;
     XFinder* finder = articleIndex();
     if (finder && !words.empty()) {
         const int selected = ws.selected();
         ws.select(area::ARTIKEL);
         if (finder->search({words}) == 0) {
             const bool all = xb::alltrim(lieferex).empty();
-            std::vector<int> source;
-            for (const char* f : kCopied) source.push_back(artikel.fieldPos(f));
+            const int lieferer = artikel.fieldPos("LIEFERER");
+            xb::Value code;
             for (std::uint32_t recno : finder->getResultArray()) {
-                if (hits >= kFullTextHitMax) break;
+                if (static_cast<long>(hits.size()) >= kFullTextHitMax) break;
                 artikel.goTo(recno);
                 if (artikel.eof() || artikel.deleted()) continue;
-                if (!all && artikel.fieldGet("LIEFERER").text() != lieferex) continue;
-                temp.appendBlank();
-                for (std::size_t i = 0; i < source.size(); ++i)
-                    if (source[i] > 0 && temp.hasField(kCopied[i])) temp.fieldPut(kCopied[i], artikel.fieldGet(source[i]));
-                ++hits;
+                artikel.fieldGet(lieferer, code);
+                if (all || code.text() == lieferex) hits.push_back(recno);
             }
-            temp.commit();
         }
         ws.select(selected);
     }
-    buildArttempIndexes(temp);
+    writeResult(temp, artikel, hits);
+    temp.setOrder(1);
+    temp.goTop();
     ws.select(area::ARTTEMP);
-    return hits;
+    return static_cast<long>(hits.size());
 }
 
 }  // namespace veq

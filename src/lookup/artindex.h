@@ -20,10 +20,11 @@ void bindArticleIndex();
 // master is not open or the index cannot be built (said in the message window).
 XFinder* articleIndex();
 
-// Fills ARTTEMP (work area 200, made from its layout when missing) with the articles
-// whose words begin with each word of `terms` and whose supplier is `lieferex` (two
-// blanks: every supplier), at most kFullTextHitMax, in record order, and builds its
-// five indexes. Answers the number of hits; ARTTEMP stays open in work area 200.
+// Fills ARTTEMP (work area 200, made from its layout with its five indexes when missing)
+// with the articles whose words begin with each word of `terms` and whose supplier is
+// `lieferex` (two blanks: every supplier), at most kFullTextHitMax; the table shows
+// nothing else. Answers the number of hits; ARTTEMP stays open in work area 200, in
+// order 1 at the top.
 long fillArttemp(const std::vector<std::string>& terms, const std::string& lieferex);
 
 }  // namespace veq

@@ -208,7 +208,7 @@ bool browsePath(int selealt) {
         }
         s.sfindersuche = true;
         dbf::WorkArea& temp = ws.select(area::ARTTEMP);
-        const double hits = temp.used() ? temp.recCount() : 0;
+        const double hits = temp.used() ? s.volltexttreffer : 0;
         if (hits == 0) {
             ws.select(area::ARTIKEL);
             nbox(g<Messages>().wz, "H9016", 1, {"keine dem Suchschema entsprechenden Sätze gefunden"});

@@ -56,6 +56,7 @@ struct ArticleSearch {
     // The full-text dialog.
     std::string suche1 = std::string(30, ' '), suche2 = std::string(30, ' ');
     std::string lieferdf = "  ", lieferex = "  ";
+    double volltexttreffer = 0;               // hits of the last full-text search in ARTTEMP
 };
 
 }  // namespace veq
