@@ -33,6 +33,12 @@ const std::string kOwnArticle = "E" + std::string(14, ' ');
 
 bool blank(const std::string& key) { return xb::alltrim(key).empty(); }
 
+// Drops any filter of the area but the one that hides records marked deleted: clearing
+// that would show deleted articles.
+void onlyLiveRecords(dbf::WorkArea& area) {
+    if (area.used()) area.setFilter(".not. dele()");
+}
+
 // The record type of the article where work area 1 stands.
 void takeRecordType(dbf::WorkArea& art) {
     ArticleSearch& s = g<ArticleSearch>();
@@ -158,7 +164,7 @@ bool takeOver(bool confirmed) {
     }
     callAction(kArtlese);
     dbf::WorkArea& row = ws.current();
-    row.clearFilter();
+    onlyLiveRecords(row);
     if (row.used() && !row.eof()) {
         g<DialogState>().artsuchdf = doc.artschdf = row.fieldGet("ARTSCH").text();
         doc.welief = row.fieldGet("LIEFERER").text();
@@ -195,7 +201,7 @@ bool browsePath(int selealt) {
         }
     }
     dbf::WorkArea& art = ws.select(area::ARTIKEL);
-    art.clearFilter();
+    onlyLiveRecords(art);
     if (d.auswahl1 == 0) d.auswahl1 = d.auswahl;
     s.artauswahl = true;
     d.esca = false;

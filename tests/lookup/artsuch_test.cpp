@@ -163,6 +163,23 @@ TEST_F(Artsuch, TheBrowseStartsAtTheTypedTextAndTakesTheRowChosen) {
     script.verify();
 }
 
+TEST_F(Artsuch, AnArticleMarkedDeletedStaysHidden) {
+    dbf::WorkArea& art = ws.select(1);
+    art.setOrder(1);
+    ASSERT_TRUE(art.seek(xb::Value("DOSE1")));
+    ASSERT_TRUE(art.lockRecord());
+    art.deleteRecord();
+    art.unlock();
+    ws.select(8);
+    std::string first;
+    choose("3");
+    script.dialog("Artikelsuche Artikelschlüssel").check([&](ui::Dialog&) { first = field(1, "ARTSCH"); }).press("OK");
+    EXPECT_TRUE(artsuch(""));
+    EXPECT_EQ(first, "KAB100");
+    EXPECT_EQ(xb::rtrim(doc.artschdf), "KAB100");
+    script.verify();
+}
+
 TEST_F(Artsuch, TheTakeOverNamesTheRowsSupplierAndTheKeysGroups) {
     choose("3");
     script.dialog("Artikelsuche Artikelschlüssel").key(ui::key::Down).key(ui::key::Down).press("OK");
