@@ -19,6 +19,7 @@
 #include "dbf/workspace.h"
 #include "lookup/arrsuche.h"
 #include "lookup/arrsuche1pr.h"
+#include "data/xfinder.h"
 #include "lookup/artindex.h"
 #include "lookup/artsuch.h"
 #include "lookup/registration.h"
@@ -162,8 +163,11 @@ void fullText(const test::Installation& inst, int count) {
         std::printf("artindex_build %.0f ms %d\n", ms(t0, Clock::now()), count);
     }
     (void)inst;
-    // The first search makes ARTTEMP and its indexes; the next ones find them.
     auto t0 = Clock::now();
+    articleIndex()->search({"steckdose x4711"});
+    std::printf("xfinder_first_search %.3f ms\n", ms(t0, Clock::now()));
+    // The first search makes ARTTEMP and its indexes; the next ones find them.
+    t0 = Clock::now();
     long hits = fillArttemp({"steckdose", "x4711"}, "EF");
     std::printf("xfsuche_first_arttemp_made %.3f ms %ld\n", ms(t0, Clock::now()), hits);
     t0 = Clock::now();

@@ -1,5 +1,7 @@
 #include "lookup/arrsuche.h"
 
+#include <string.h>
+
 #include <algorithm>
 #include <fstream>
 #include <functional>
@@ -35,10 +37,9 @@ std::string textFile() { return os::native(g<Folders>().veqpfad + "artikel.txt")
 
 // Where `term` occurs from byte `from` on; npos when nowhere.
 std::size_t find(std::string_view text, const std::string& term, std::size_t from) {
-    if (from >= text.size()) return std::string_view::npos;
-    const auto it = std::search(text.begin() + static_cast<long>(from), text.end(),
-                                std::boyer_moore_horspool_searcher(term.begin(), term.end()));
-    return it == text.end() ? std::string_view::npos : static_cast<std::size_t>(it - text.begin());
+    if (from >= text.size() || term.empty()) return std::string_view::npos;
+    const void* at = ::memmem(text.data() + from, text.size() - from, term.data(), term.size());
+    return at ? static_cast<std::size_t>(static_cast<const char*>(at) - text.data()) : std::string_view::npos;
 }
 
 std::string_view record(std::string_view text, std::size_t start) { return text.substr(start, kTextRecord); }

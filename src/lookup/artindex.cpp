@@ -117,21 +117,44 @@ bool openArttemp() {
     return true;
 }
 
-// Puts the articles of `recnos` into ARTTEMP. The records of the last result are written
-// over and the ones left over marked deleted (the table hides them): emptying the table
-// would rewrite it and its five indexes on every search. A table far larger than the new
-// result is emptied first, so that the hidden records stay few.
-void writeResult(dbf::WorkArea& temp, dbf::WorkArea& artikel, const std::vector<std::uint32_t>& recnos) {
-    const std::uint32_t held = temp.recCount();
-    if (held > 2000 && held > 4 * recnos.size()) temp.zap();
-    std::vector<std::pair<int, int>> fields;  // (ARTIKEL, ARTTEMP) positions
-    for (const char* f : kCopied)
-        if (artikel.fieldPos(f) > 0 && temp.fieldPos(f) > 0) fields.emplace_back(artikel.fieldPos(f), temp.fieldPos(f));
+// Copies the article of record `recno` into the current record of ARTTEMP.
+void copyArticle(dbf::WorkArea& temp, dbf::WorkArea& artikel, std::uint32_t recno,
+                 const std::vector<std::pair<int, int>>& fields, xb::Value& v) {
+    artikel.goTo(recno);
+    for (const auto& [from, to] : fields) {
+        artikel.fieldGet(from, v);
+        temp.fieldPut(to, v);
+    }
+}
+
+// A large result: the table emptied and filled without its indexes, which are then built
+// once, sorted, rather than grown key by key.
+void writeLarge(dbf::WorkArea& temp, dbf::WorkArea& artikel, const std::vector<std::uint32_t>& recnos,
+                const std::vector<std::pair<int, int>>& fields) {
+    temp.clearIndexes();
+    temp.zap();
+    xb::Value v;
+    for (std::uint32_t recno : recnos) {
+        temp.appendBlank();
+        copyArticle(temp, artikel, recno, fields, v);
+    }
+    temp.commit();
+    const std::vector<std::string> files = arttempIndexes();
+    const TableDef* def = findTable("ARTTEMP");
+    for (std::size_t i = 0; i < files.size(); ++i) temp.createIndex(os::native(files[i]), def->indexes[i].key);
+    temp.clearIndexes();
+    for (const std::string& f : files) temp.addIndex(os::native(f));
+}
+
+// A small result: the records of the last result are written over and the ones left
+// over marked deleted (the table hides them), since emptying the table rewrites it and
+// its five indexes.
+void writeSmall(dbf::WorkArea& temp, dbf::WorkArea& artikel, const std::vector<std::uint32_t>& recnos,
+                const std::vector<std::pair<int, int>>& fields) {
     temp.setOrder(0);
     const std::uint32_t kept = temp.recCount();
     xb::Value v;
     for (std::size_t i = 0; i < recnos.size(); ++i) {
-        artikel.goTo(recnos[i]);
         const auto target = static_cast<std::uint32_t>(i + 1);
         if (target <= kept) {
             temp.goTo(target);
@@ -139,16 +162,25 @@ void writeResult(dbf::WorkArea& temp, dbf::WorkArea& artikel, const std::vector<
         } else {
             temp.appendBlank();
         }
-        for (const auto& [from, to] : fields) {
-            artikel.fieldGet(from, v);
-            temp.fieldPut(to, v);
-        }
+        copyArticle(temp, artikel, recnos[i], fields, v);
     }
     for (std::uint32_t r = static_cast<std::uint32_t>(recnos.size()) + 1; r <= kept; ++r) {
         temp.goTo(r);
         if (!temp.deleted()) temp.deleteRecord();
     }
     temp.commit();
+}
+
+// Puts the articles of `recnos` into ARTTEMP. A table far larger than the new result is
+// rebuilt too, so that the hidden records stay few.
+void writeResult(dbf::WorkArea& temp, dbf::WorkArea& artikel, const std::vector<std::uint32_t>& recnos) {
+    constexpr std::size_t kSmall = 2000;
+    std::vector<std::pair<int, int>> fields;  // (ARTIKEL, ARTTEMP) positions
+    for (const char* f : kCopied)
+        if (artikel.fieldPos(f) > 0 && temp.fieldPos(f) > 0) fields.emplace_back(artikel.fieldPos(f), temp.fieldPos(f));
+    const std::uint32_t held = temp.recCount();
+    if (recnos.size() > kSmall || (held > kSmall && held > 4 * recnos.size())) writeLarge(temp, artikel, recnos, fields);
+    else writeSmall(temp, artikel, recnos, fields);
 }
 
 }  // namespace
