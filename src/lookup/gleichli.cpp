@@ -27,8 +27,9 @@ const std::string kBar = "\u2502";
 bool askSupplier(std::string& welief, const std::string& liste) {
     g<DialogState>().titelzeile = " Auswahl Lieferer    ";
     ui::GetList gl;
-    gl.text(5, 5, "Welcher Lieferer " + liste);
-    gl.get(5 + g<Workstation>().hz, 40 + static_cast<double>(xb::len(liste)), ui::anchor(welief, "welief"), "!!");
+    const std::string prompt = "Welcher Lieferer " + liste;
+    gl.text(5, 5, prompt);
+    gl.get(5 + g<Workstation>().hz, 7 + static_cast<double>(xb::len(prompt)), ui::anchor(welief, "welief"), "!!");
     standardButtons(gl);
     return ReadGui(gl, g<DialogState>().titelzeile);
 }
