@@ -117,28 +117,48 @@ bool openArttemp() {
     return true;
 }
 
-// Copies the article of record `recno` into the current record of ARTTEMP.
-void copyArticle(dbf::WorkArea& temp, dbf::WorkArea& artikel, std::uint32_t recno,
-                 const std::vector<std::pair<int, int>>& fields, xb::Value& v) {
-    artikel.goTo(recno);
-    for (const auto& [from, to] : fields) {
-        artikel.fieldGet(from, v);
-        temp.fieldPut(to, v);
+// The articles of the result read straight from the table: work area 1 does not move
+// (no relation follows, no change notice is taken for each hit).
+class ArticleRecords {
+public:
+    explicit ArticleRecords(dbf::WorkArea& artikel) : table_(artikel.table()), buf_(table_.recordLength()) {}
+    // False for a record beyond the end or marked deleted.
+    bool read(std::uint32_t recno) {
+        return table_.readRecord(recno, buf_.data()) && !dbf::Table::isDeleted(buf_.data());
     }
-}
+    int field(const char* name) const { return table_.fieldIndex(name); }
+    std::string_view raw(int field) const { return table_.rawField(buf_.data(), field); }
+    void get(int field, xb::Value& v) const { table_.getField(buf_.data(), field, v); }
+
+private:
+    dbf::Table& table_;
+    std::vector<char> buf_;
+};
+
+// A field of the article and its place in ARTTEMP (0-based in both tables).
+struct CopiedField {
+    int from, to;
+};
 
 // A large result: the table emptied and filled without its indexes, which are then built
 // once, sorted, rather than grown key by key.
-void writeLarge(dbf::WorkArea& temp, dbf::WorkArea& artikel, const std::vector<std::uint32_t>& recnos,
-                const std::vector<std::pair<int, int>>& fields) {
+void writeLarge(dbf::WorkArea& temp, ArticleRecords& source, const std::vector<std::uint32_t>& recnos,
+                const std::vector<CopiedField>& fields) {
     temp.clearIndexes();
     temp.zap();
+    dbf::Table& target = temp.table();
+    std::vector<char> rec(static_cast<std::size_t>(target.recordLength()));
     xb::Value v;
     for (std::uint32_t recno : recnos) {
-        temp.appendBlank();
-        copyArticle(temp, artikel, recno, fields, v);
+        if (!source.read(recno)) continue;
+        target.blankRecord(rec.data());
+        for (const CopiedField& f : fields) {
+            source.get(f.from, v);
+            target.putField(rec.data(), f.to, v);
+        }
+        target.appendRecord(rec.data(), false);
     }
-    temp.commit();
+    target.flush();
     const std::vector<std::string> files = arttempIndexes();
     const TableDef* def = findTable("ARTTEMP");
     for (std::size_t i = 0; i < files.size(); ++i) temp.createIndex(os::native(files[i]), def->indexes[i].key);
@@ -149,22 +169,27 @@ void writeLarge(dbf::WorkArea& temp, dbf::WorkArea& artikel, const std::vector<s
 // A small result: the records of the last result are written over and the ones left
 // over marked deleted (the table hides them), since emptying the table rewrites it and
 // its five indexes.
-void writeSmall(dbf::WorkArea& temp, dbf::WorkArea& artikel, const std::vector<std::uint32_t>& recnos,
-                const std::vector<std::pair<int, int>>& fields) {
+void writeSmall(dbf::WorkArea& temp, ArticleRecords& source, const std::vector<std::uint32_t>& recnos,
+                const std::vector<CopiedField>& fields) {
     temp.setOrder(0);
     const std::uint32_t kept = temp.recCount();
     xb::Value v;
-    for (std::size_t i = 0; i < recnos.size(); ++i) {
-        const auto target = static_cast<std::uint32_t>(i + 1);
+    std::uint32_t written = 0;
+    for (std::uint32_t recno : recnos) {
+        if (!source.read(recno)) continue;
+        const std::uint32_t target = ++written;
         if (target <= kept) {
             temp.goTo(target);
             if (temp.deleted()) temp.recall();
         } else {
             temp.appendBlank();
         }
-        copyArticle(temp, artikel, recnos[i], fields, v);
+        for (const CopiedField& f : fields) {
+            source.get(f.from, v);
+            temp.fieldPut(f.to + 1, v);
+        }
     }
-    for (std::uint32_t r = static_cast<std::uint32_t>(recnos.size()) + 1; r <= kept; ++r) {
+    for (std::uint32_t r = written + 1; r <= kept; ++r) {
         temp.goTo(r);
         if (!temp.deleted()) temp.deleteRecord();
     }
@@ -173,14 +198,14 @@ void writeSmall(dbf::WorkArea& temp, dbf::WorkArea& artikel, const std::vector<s
 
 // Puts the articles of `recnos` into ARTTEMP. A table far larger than the new result is
 // rebuilt too, so that the hidden records stay few.
-void writeResult(dbf::WorkArea& temp, dbf::WorkArea& artikel, const std::vector<std::uint32_t>& recnos) {
+void writeResult(dbf::WorkArea& temp, ArticleRecords& source, const std::vector<std::uint32_t>& recnos) {
     constexpr std::size_t kSmall = 2000;
-    std::vector<std::pair<int, int>> fields;  // (ARTIKEL, ARTTEMP) positions
+    std::vector<CopiedField> fields;
     for (const char* f : kCopied)
-        if (artikel.fieldPos(f) > 0 && temp.fieldPos(f) > 0) fields.emplace_back(artikel.fieldPos(f), temp.fieldPos(f));
+        if (source.field(f) >= 0 && temp.fieldPos(f) > 0) fields.push_back({source.field(f), temp.fieldPos(f) - 1});
     const std::uint32_t held = temp.recCount();
-    if (recnos.size() > kSmall || (held > kSmall && held > 4 * recnos.size())) writeLarge(temp, artikel, recnos, fields);
-    else writeSmall(temp, artikel, recnos, fields);
+    if (recnos.size() > kSmall || (held > kSmall && held > 4 * recnos.size())) writeLarge(temp, source, recnos, fields);
+    else writeSmall(temp, source, recnos, fields);
 }
 
 }  // namespace
@@ -228,24 +253,29 @@ long fillArttemp(const std::vector<std::string>& terms, const std::string& liefe
 
     std::vector<std::uint32_t> hits;
     XFinder* finder = articleIndex();
+    if (!artikel.used()) {
+        temp.zap();
+        return 0;
+    }
+    ArticleRecords source(artikel);
     if (finder && !words.empty()) {
         const int selected = ws.selected();
         ws.select(area::ARTIKEL);
+        const std::uint32_t place = static_cast<std::uint32_t>(artikel.recno());
         if (finder->search({words}) == 0) {
+            // Supplier codes are plain letters: their stored bytes are their text.
             const bool all = xb::alltrim(lieferex).empty();
-            const int lieferer = artikel.fieldPos("LIEFERER");
-            xb::Value code;
+            const int lieferer = source.field("LIEFERER");
             for (std::uint32_t recno : finder->getResultArray()) {
                 if (static_cast<long>(hits.size()) >= kFullTextHitMax) break;
-                artikel.goTo(recno);
-                if (artikel.eof() || artikel.deleted()) continue;
-                artikel.fieldGet(lieferer, code);
-                if (all || code.text() == lieferex) hits.push_back(recno);
+                if (!source.read(recno)) continue;
+                if (all || source.raw(lieferer) == lieferex) hits.push_back(recno);
             }
         }
+        artikel.goTo(place);
         ws.select(selected);
     }
-    writeResult(temp, artikel, hits);
+    writeResult(temp, source, hits);
     temp.setOrder(1);
     temp.goTop();
     ws.select(area::ARTTEMP);

@@ -88,6 +88,31 @@ TEST_F(FullText, AChangedOrNewArticleIsFoundAtOnce) {
     script.verify();
 }
 
+TEST_F(FullText, ALargeResultAndTheSmallOneAfterIt) {
+    std::vector<test::Article> list = test::standardArticles();
+    for (int i = 1; i <= 2100; ++i) list.push_back({"R" + std::to_string(10000 + i), "GR", "Rohr", "Stahl", 1, 1, "R1", "K1"});
+    ws.area(1).close();
+    articles(list);
+    // A new article table without its word index: the first search builds it.
+    for (const auto& e : std::filesystem::directory_iterator(driveF / "VEQ"))
+        if (xb::upper(e.path().filename().string()) == "ARTIKEL.WRT") std::filesystem::remove_all(e.path());
+    ASSERT_TRUE(datopen("S").ok);
+    terms("", "rohr", "");
+    script.window();
+    EXPECT_TRUE(xfsuche());
+    EXPECT_EQ(found().size(), 2100u);
+    EXPECT_EQ(g<ArticleSearch>().volltexttreffer, 2100);
+    ws.area(200).setOrder(1);
+    ws.area(200).goTop();
+    EXPECT_EQ(field(200, "ARTSCH"), "R10001");
+    EXPECT_EQ(field(200, "ARTTEXT2"), "Stahl");
+    terms("", "schalter", "");
+    EXPECT_TRUE(xfsuche());
+    EXPECT_EQ(found(), (std::vector<std::string>{"SCHALTER/GR"}));
+    EXPECT_EQ(ws.area(200).recCount(), 1u);
+    script.verify();
+}
+
 TEST_F(FullText, Term2AloneAsksAgainAndEscCancels) {
     script.dialog(kTerms).type("suche2", "ring").press("OK");
     script.dialog(kTerms)
