@@ -147,7 +147,8 @@ void textFile(int count) {
     std::fwrite(text.data(), 1, text.size(), f);
     std::fclose(f);
     const auto t0 = Clock::now();
-    const std::string read = readArtikelText();
+    const ArtikelText file;
+    const std::string_view read = file.records();
     const auto hits = textHits(read, {"NIRGENDWO", "", "", ""}, true, 200, [](long) { return false; });
     std::printf("arrsuche_pass_nowhere %.3f ms %zu\n", ms(t0, Clock::now()), read.size() / kTextRecord);
     if (!hits.empty()) std::printf("arrsuche_unexpected_hits %zu\n", hits.size());

@@ -3,7 +3,6 @@
 #include <string.h>
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <optional>
@@ -92,16 +91,11 @@ std::string decoded(std::string_view bytes) { return xb::toUtf8(bytes, xb::CodeP
 
 }  // namespace
 
-std::string readArtikelText() {
-    std::ifstream in(textFile(), std::ios::binary);
-    if (!in) return {};
-    in.seekg(0, std::ios::end);
-    const auto size = static_cast<std::size_t>(in.tellg());
-    std::string text(size - size % kTextRecord, '\0');
-    in.seekg(0);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (!in) return {};
-    return text;
+ArtikelText::ArtikelText() : file_(textFile()) {}
+
+std::string_view ArtikelText::records() const {
+    const std::string_view all = file_.bytes();
+    return all.substr(0, all.size() - all.size() % kTextRecord);
 }
 
 bool writeArtikelText() {
@@ -179,7 +173,8 @@ bool arrsuche(std::string& suche1) {
                                             upperTerm(e.suche4)};
     std::vector<std::string> hits;
     {
-        const std::string text = readArtikelText();
+        const ArtikelText file;
+        const std::string_view text = file.records();
         ScanWindow window(kTitle, {{3, 5, "Bitte etwas Geduld, ich durchsuche " + std::to_string(art.recCount()) + " Sätze."},
                                    {5, 5, ""}});
         window.show(true);

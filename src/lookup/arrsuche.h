@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "os/mappedfile.h"
+
 namespace veq {
 
 inline constexpr std::size_t kTextRecord = 95;
@@ -16,8 +18,16 @@ inline constexpr std::size_t kTextRecord = 95;
 // when it could not be written.
 bool writeArtikelText();
 
-// The whole records of artikel.txt in one read; empty when it is missing or cannot be read.
-std::string readArtikelText();
+// The whole records of artikel.txt, mapped into memory at once; empty when it is missing
+// or cannot be read.
+class ArtikelText {
+public:
+    ArtikelText();
+    std::string_view records() const;
+
+private:
+    os::MappedFile file_;
+};
 
 // The hits of a search over the text of the file (whole records only), as the 15-byte
 // article numbers of the records, at most `suchmax`. Linked ("V"): records holding the
