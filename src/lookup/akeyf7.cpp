@@ -15,6 +15,7 @@
 #include "state/document.h"
 #include "state/messages.h"
 #include "state/runstate.h"
+#include "state/wertmaske.h"
 #include "xb/number.h"
 #include "xb/text.h"
 
@@ -62,10 +63,11 @@ void clearCollected() {
 bool akeyf7() {
     ArticleSearch& s = g<ArticleSearch>();
     DocumentContext& d = g<DocumentContext>();
-    s.wahlf7 = true;
+    Wertmaske& m = g<Wertmaske>();
+    m.wahlf7 = true;
     if (g<RunState>().artstamm) return true;
     KeepSelected keep;
-    s.wahllese = true;
+    m.wahllese = s.f7used = true;
     dbf::WorkArea& browsed = dbf::workspace().current();
     if (!browsed.used() || browsed.eof()) return true;
     d.artschdf = browsed.fieldGet("ARTSCH").text();
@@ -102,10 +104,11 @@ bool akeyf7() {
     writeLine(doc, browsed, lieferer);
     s.wahlalt = d.artschdf;
     s.walief = lieferer;
-    s.wahlf7 = true;
     const auto line = static_cast<std::uint32_t>(doc.recno());
     callAction(kVormask4a);
     dbf::workspace().area(area::DOCUMENT).goTo(line);
+    // The pricing takes the flag for its own run; the line entry still has to see it.
+    m.wahlf7 = true;
     return true;
 }
 
@@ -113,7 +116,7 @@ bool akeyf8() {
     ArticleSearch& s = g<ArticleSearch>();
     RunState& r = g<RunState>();
     if (g<DocumentContext>().matbestellung || r.artstamm) return true;
-    s.wahlf8 = s.wahllese = true;
+    s.wahlf8 = g<Wertmaske>().wahllese = true;
     if (s.wahlvar >= kCollectMax) {
         nbox(g<Messages>().wz, g<DialogState>().wnr, 1,
              {"Die Sammelliste ist voll: höchstens " + std::to_string(kCollectMax) + " Artikel"});

@@ -20,6 +20,7 @@
 #include "state/runstate.h"
 #include "state/session.h"
 #include "state/workstation.h"
+#include "state/wertmaske.h"
 #include "xb/number.h"
 #include "xb/text.h"
 
@@ -128,7 +129,7 @@ bool chooseMethod(const std::string& key, int selealt) {
     w.w_rahmtext2 = " ";
     d.auswahl = 1;
     dbf::workspace().select(selealt);
-    g<ArticleSearch>().auswahl2 = 0;
+    g<Wertmaske>().auswahl2 = 0;
     g<Session>().lkz = "  ";
     buttonwahl();
     return !d.esca;
@@ -156,7 +157,7 @@ bool takeOver(bool confirmed) {
     if (!confirmed) {
         clearCollected();
         s.wahlf8 = false;
-        s.wahllese = s.wahlf7;
+        g<Wertmaske>().wahllese = s.f7used;
         g<DialogState>().esca = true;
         ws.select(static_cast<int>(doc.vorselect));
         doc.ueberartsuch = true;
@@ -246,7 +247,8 @@ bool artsuch(const std::string& typed, bool keinleersuch) {
         s.grende = true;
         return true;
     }
-    d.esca = s.xfindersuche = s.wahllese = s.wahlf7 = s.wahlf8 = false;
+    d.esca = s.xfindersuche = s.wahlf8 = s.f7used = false;
+    g<Wertmaske>().wahllese = g<Wertmaske>().wahlf7 = false;
     g<RunState>().escdel = false;
     clearCollected();
     d.auswahl1 = 0;

@@ -6,6 +6,7 @@
 #include "state/firm.h"
 #include "state/runstate.h"
 #include "state/workstation.h"
+#include "state/wertmaske.h"
 #include "ui/anchor.h"
 #include "ui/dialog.h"
 #include "ui/getlist.h"
@@ -62,15 +63,15 @@ bool buttonwahl() {
     gl.button(18.5, w.button1, "Volltext", pushing(4, ui::Confirmed), w.button1, 1).withFont(w.textfont1);
     const bool lstatus = ReadGui(gl, d.titelzeile);
 
-    ArticleSearch& s = g<ArticleSearch>();
+    Wertmaske& m = g<Wertmaske>();
     if (g<RunState>().artstamm && d.auswahl1 == 8) d.auswahl1 = 0;
     if (d.auswahl1 > 4) {
-        s.auswahl2 = 0;
+        m.auswahl2 = 0;
         d.esca = true;
     } else {
-        s.auswahl2 = d.auswahl1;
+        m.auswahl2 = d.auswahl1;
         if (!lstatus) {
-            s.auswahl2 = 0;
+            m.auswahl2 = 0;
             d.esca = true;
         }
     }

@@ -11,6 +11,7 @@
 #include "state/dialogstate.h"
 #include "state/document.h"
 #include "state/workstation.h"
+#include "state/wertmaske.h"
 #include "ui/anchor.h"
 #include "ui/getlist.h"
 #include "xb/text.h"
@@ -65,7 +66,8 @@ bool gleichli() {
 
     bool chosen = false;
     bool asked = false;
-    while ((!chosen && !doc.kor) || s.gleichkor) {
+    Wertmaske& m = g<Wertmaske>();
+    while ((!chosen && !doc.kor) || m.gleichkor) {
         asked = true;
         std::string welief = xb::padr(doc.welief, 2);
         if (!askSupplier(welief, liste)) {
@@ -80,7 +82,7 @@ bool gleichli() {
         if (art.seek(xb::Value(xb::upper(welief) + doc.artschdf))) {
             doc.welief = art.fieldGet("LIEFERER").text();
             chosen = true;
-            s.gleichkor = false;
+            m.gleichkor = false;
         }
         // The order switch keeps the record: the key order stays on the chosen supplier.
         art.setOrder(1);

@@ -42,6 +42,10 @@ void registerArticleSearch(ActionTable& table) {
         ArticleSearch& s = g<ArticleSearch>();
         s.answer = artsuch(s.sartsuchdf, s.keinleersuch);
     });
+    // The value mask hands the key in `artschdf`.
+    registerAction(table, "artsuch(artschdf,.F.)", [] {
+        g<ArticleSearch>().answer = artsuch(g<DocumentContext>().artschdf, false);
+    });
     registerAction(table, "gleichli", [] { gleichli(); });
     registerAction(table, "buttonwahl", [] { buttonwahl(); });
     registerAction(table, "xfsuche", [] { xfsuche(); });

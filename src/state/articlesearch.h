@@ -1,7 +1,7 @@
 #pragma once
 // The article search: what its callers hand to it when they reach it by name, what it
-// hands back (the chosen article, its groups and factors), the method chosen, and the
-// state of the browse's read-in and collect keys that the line entry's take-over reads.
+// hands back (the chosen article, its groups and factors), and the state of the browse's
+// read-in and collect keys.
 #include <string>
 
 #include "state/g.h"
@@ -28,14 +28,12 @@ struct ArticleSearch {
     double mengedf = 0;
     std::string eposdf, gadf;
 
-    // The method choice and the paths taken.
-    double auswahl2 = 0;                      // the accepted method, 0 when cancelled
+    // The paths taken (the accepted method is the value mask's auswahl2).
     bool artauswahl = false;                  // a method was accepted
     bool sfindersuche = false;                // a full-text search ran
     bool volltextfehler = false;              // the full-text search found nothing
     bool xfindersuche = false;
     bool grende = false;                      // the group article's component entry ends
-    bool gleichkor = false;                   // the supplier question is put while correcting
 
     // The browse.
     bool f7lese = true;                       // the read-in buttons are shown
@@ -43,9 +41,10 @@ struct ArticleSearch {
     std::string calias1, calias;              // alias of the browsed table, of the detail's caller
 
     // The read-in (F7) and collect (F8) keys; the collected list is RunState's
-    // wahlarr and wahlmenge.
-    bool wahllese = false;                    // the take-over runs after the browse
-    bool wahlf7 = false, wahlf8 = false;
+    // wahlarr and wahlmenge, the take-over's switch wahllese and the F7 flag wahlf7 the
+    // value mask's.
+    bool wahlf8 = false;
+    bool f7used = false;                      // F7 wrote a line during this search
     bool akeyf7del = true;                    // the next F7 overwrites the current line
     double wahlvar = 0;                       // collected entries
     std::string wahlalt = std::string(15, ' ');

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "article_fixture.h"
+#include "state/wertmaske.h"
 #include "lookup/akeyf7.h"
 #include "ui/keys.h"
 
@@ -73,8 +74,8 @@ TEST_F(ReadInKeys, F7WritesPricedLinesAndRaisesTheQuantityOfARepeat) {
         EXPECT_EQ(menge, c.menge);
         EXPECT_EQ(apos, c.apos);
         EXPECT_EQ(calls.size(), c.priced);
-        EXPECT_TRUE(s.wahllese);
-        EXPECT_TRUE(s.wahlf7);
+        EXPECT_TRUE(g<Wertmaske>().wahllese);
+        EXPECT_TRUE(g<Wertmaske>().wahlf7);
     }
 }
 
@@ -98,8 +99,8 @@ TEST_F(ReadInKeys, TheKeysDoNothingInTheArticleMasterAndF8NothingInTheOrderCaptu
     g<RunState>().artstamm = true;
     f7("AB", "KAB100");
     f8("AB", "KAB100");
-    EXPECT_TRUE(s.wahlf7);
-    EXPECT_FALSE(s.wahllese);
+    EXPECT_TRUE(g<Wertmaske>().wahlf7);
+    EXPECT_FALSE(g<Wertmaske>().wahllese);
     EXPECT_EQ(column(8, "ARTSCH"), (std::vector<std::string>{"ALT100", "ALT200"}));
     g<RunState>().artstamm = false;
     doc.matbestellung = true;
@@ -140,7 +141,7 @@ TEST_F(ReadInKeys, F8CollectsEntriesAndSaysWhenTheListIsFull) {
     EXPECT_EQ(r.wahlarr[1], "GRDOSE1          ");
     EXPECT_EQ((std::vector<double>(r.wahlmenge.begin(), r.wahlmenge.begin() + 4)), (std::vector<double>{2, 1, 1, 0}));
     EXPECT_TRUE(s.wahlf8);
-    EXPECT_TRUE(s.wahllese);
+    EXPECT_TRUE(g<Wertmaske>().wahllese);
 
     s.wahlvar = 30;
     const double last = r.wahlmenge[29];

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "article_fixture.h"
+#include "state/wertmaske.h"
 #include "lookup/artsuch.h"
 #include "ui/keys.h"
 
@@ -209,7 +210,7 @@ TEST_F(Artsuch, ACancelledBrowseTakesNothing) {
         EXPECT_TRUE(d.esca);
         EXPECT_EQ(doc.welief, "XX");
         EXPECT_EQ(s.wahlvar, 0);
-        EXPECT_FALSE(s.wahllese);
+        EXPECT_FALSE(g<Wertmaske>().wahllese);
         EXPECT_EQ(g<RunState>().wahlmenge[0], 0);
         EXPECT_EQ(ws.selected(), 8);
     }

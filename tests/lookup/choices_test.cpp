@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "article_fixture.h"
+#include "state/wertmaske.h"
 #include "lookup/a_order.h"
 #include "lookup/buttonwahl.h"
 #include "lookup/gleichli.h"
@@ -46,7 +47,7 @@ TEST_F(Choices, TheMethodChoiceEndsAsTheUserLeavesIt) {
         c.act(e);
         EXPECT_TRUE(buttonwahl());
         EXPECT_EQ(g<DialogState>().auswahl1, c.auswahl1);
-        EXPECT_EQ(g<ArticleSearch>().auswahl2, c.auswahl2);
+        EXPECT_EQ(g<Wertmaske>().auswahl2, c.auswahl2);
         EXPECT_EQ(g<DialogState>().esca, c.esca);
     }
     script.verify();
@@ -73,13 +74,13 @@ TEST_F(Choices, TheCorrectionModeAsksOnlyWhenForced) {
     EXPECT_EQ(art.recno(), first);
     EXPECT_EQ(doc.welief, "AB");
 
-    g<ArticleSearch>().gleichkor = true;
+    g<Wertmaske>().gleichkor = true;
     art.seek(xb::Value("KAB100"));
     script.dialog("Auswahl Lieferer").type("welief", "ef").press("OK");
     gleichli();
     EXPECT_EQ(doc.welief, "EF");
     EXPECT_EQ(field(1, "LIEFERER"), "EF");
-    EXPECT_FALSE(g<ArticleSearch>().gleichkor);
+    EXPECT_FALSE(g<Wertmaske>().gleichkor);
     script.verify();
 }
 
