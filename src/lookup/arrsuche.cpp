@@ -180,9 +180,9 @@ bool arrsuche(std::string& suche1) {
         window.show(true);
         EscWatch esc;
         hits = textHits(text, terms, e.wahlver == "V", static_cast<long>(e.suchmax), [&](long found) {
-            if (found > 0) {
+            if (found > 0 && window.due()) {
                 window.set(1, "Gefunden Sätze: " + std::to_string(found));
-                window.show();
+                window.show(true);
             }
             return esc.pressed();
         });

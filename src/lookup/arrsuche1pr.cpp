@@ -97,19 +97,27 @@ StartTextScan startTextScan(const std::string& art12, const std::string& startTe
     xb::Value keyValue, text1, text2;
     std::string upper1, upper2, upperKey;
     while (static_cast<double>(hits.size()) < suchmax && !art.eof()) {
-        art.fieldGet(key, keyValue);
-        upperKey = xb::upper(keyValue.text());
-        if (upperKey.compare(0, start.size(), start) != 0) break;
+        // The texts are upper-cased in buffers kept from record to record.
+        if (!start.empty()) {
+            art.fieldGet(key, keyValue);
+            upperKey = keyValue.text();
+            xb::upperInPlace(upperKey);
+            if (upperKey.compare(0, start.size(), start) != 0) break;
+        }
         ++result.examined;
         art.fieldGet(f1, text1);
         art.fieldGet(f2, text2);
-        upper1 = xb::upper(text1.text());
-        upper2 = xb::upper(text2.text());
+        upper1 = text1.text();
+        xb::upperInPlace(upper1);
+        upper2 = text2.text();
+        xb::upperInPlace(upper2);
         const bool h1 = holds(t1, upper1, upper2), h2 = holds(t2, upper1, upper2);
         if (linked ? h1 && h2 : h1 || h2) hits.push_back({art.fieldGet(fa).text(), text1.text(), text2.text()});
-        window.set(2, text1.text());
-        window.set(3, text2.text());
-        window.show();
+        if (window.due()) {
+            window.set(2, text1.text());
+            window.set(3, text2.text());
+            window.show(true);
+        }
         if (esc.pressed()) break;
         art.skip(1);
     }

@@ -107,10 +107,11 @@ void ScanWindow::set(std::size_t index, const std::string& text) {
     if (index < texts_.size()) texts_[index] = text;
 }
 
+bool ScanWindow::due() const { return last_ < 0 || nowMillis() - last_ >= 100; }
+
 void ScanWindow::show(bool now) {
-    const long long t = nowMillis();
-    if (!dialog_ || (!now && last_ >= 0 && t - last_ < 100)) return;
-    last_ = t;
+    if (!dialog_ || (!now && !due())) return;
+    last_ = nowMillis();
     for (std::size_t i = 0; i < texts_.size(); ++i)
         if (ui::Item* it = dialog_->item("scan" + std::to_string(i))) it->caption = texts_[i];
     dialog_->redraw();

@@ -55,7 +55,10 @@ public:
     ScanWindow& operator=(const ScanWindow&) = delete;
     // Row `index` (0-based, in the order given) shows `text` from the next redraw on.
     void set(std::size_t index, const std::string& text);
-    // Redraws when a tenth of a second has passed since the last redraw (or `now`).
+    // Whether a tenth of a second has passed since the last redraw: the time to set the
+    // rows and show them.
+    bool due() const;
+    // Redraws when it is due (or `now`).
     void show(bool now = false);
 
 private:
