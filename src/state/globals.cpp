@@ -1,5 +1,6 @@
 // Every concern of the program-wide state is listed here twice: once to make its one
 // instance, once to reset it. A new concern is added to both lists.
+#include "state/articleentry.h"
 #include "state/dialogstate.h"
 #include "state/document.h"
 #include "state/firm.h"
@@ -47,6 +48,7 @@ template LookupState& g<LookupState>();
 template InvoiceHandOver& g<InvoiceHandOver>();
 template Fitters& g<Fitters>();
 template Wertmaske& g<Wertmaske>();
+template ArticleEntry& g<ArticleEntry>();
 
 namespace {
 template <class... Concerns>
@@ -57,7 +59,7 @@ void reset() {
 
 void resetGlobals() {
     reset<DialogState, Messages, PrintOptions, Workstation, Network, Folders, Session, FrameState, DocumentContext, StartUp, RunState, FirmSettings, LabelTexts, JobContext, PickerState, LookupState, InvoiceHandOver, Fitters,
-          Wertmaske>();
+          Wertmaske, ArticleEntry>();
 }
 
 }  // namespace veq

@@ -1,0 +1,64 @@
+#include "masters/artdialog.h"
+
+#include "common/dialogkit.h"
+#include "data/myhandler.h"
+#include "data/readgui.h"
+#include "state/dialogstate.h"
+#include "state/workstation.h"
+#include "ui/dialog.h"
+#include "ui/keys.h"
+#include "ui/read.h"
+
+namespace veq {
+
+ui::Item& Anzeigen::add(ui::GetList& list, double row, double col, std::function<std::string()> text) {
+    const std::string id = "ANZEIGE_" + std::to_string(captions_.size() + 1);
+    ui::Item& it = list.text(row, col, text()).withId(id);
+    captions_.emplace_back(id, std::move(text));
+    return it;
+}
+
+void Anzeigen::refresh(ui::Dialog& dlg) const {
+    for (const auto& [id, text] : captions_)
+        if (ui::Item* it = dlg.item(id)) it->caption = text();
+    dlg.refresh();
+    dlg.redraw();
+}
+
+void Anzeigen::refresh() const {
+    if (ui::Dialog* dlg = ui::runningDialog()) refresh(*dlg);
+}
+
+ui::Rule Anzeigen::rule(std::function<bool()> rule) const {
+    return [this, rule = std::move(rule)] {
+        const bool ok = rule();
+        refresh();
+        return ok;
+    };
+}
+
+void artikelknoepfe(ui::GetList& list, std::function<void()> druck) {
+    const Workstation& w = g<Workstation>();
+    standardButtons(list);
+    list.button(w.wrow - 1 - w.vv, (w.button1 + 3) * 2, "F5 Druck", [druck](ui::Dialog&) { druck(); },
+                w.button1, 1)
+        .withFont(w.textfont1);
+    closingText(list);
+}
+
+bool leseArtikeldialog(ui::GetList& list, const std::string& title, std::function<void()> druck) {
+    ui::ReadOptions o = dialogOptions();
+    o.handler = [druck](const ui::Event& e, ui::Dialog& dlg, ui::Item* ref) {
+        if (e.kind == ui::KeyboardEvent && e.mp1 == ui::key::fn(5)) {
+            druck();
+            return ui::Swallow;
+        }
+        return MyHandlerTAB(e, dlg, ref);
+    };
+    DialogState& ds = g<DialogState>();
+    ds.lStatus = ui::read(list, title, std::move(o));
+    list.clear();
+    return ds.lStatus;
+}
+
+}  // namespace veq

@@ -1,0 +1,136 @@
+#include "masters/artierfl.h"
+
+#include "common/dialogkit.h"
+#include "common/format.h"
+#include "common/workareas.h"
+#include "data/guards.h"
+#include "dbf/workspace.h"
+#include "masters/artdialog.h"
+#include "masters/artdruck.h"
+#include "masters/artfelder.h"
+#include "masters/artikelmaske.h"
+#include "masters/artkopie.h"
+#include "masters/artpreise.h"
+#include "masters/artsichern.h"
+#include "masters/bilddatei.h"
+#include "state/areas.h"
+#include "state/articleentry.h"
+#include "state/dialogstate.h"
+#include "state/runstate.h"
+#include "state/workstation.h"
+#include "ui/anchor.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+constexpr double kValues = 22, kSecond = 65, kSecondValue = 80, kThird = 110, kThirdValue = 130;
+
+
+void setUp(Artikelmaske& m) {
+    const RecordBuffer& s = m.satz;
+    m.lieferdf = m.lieferer = s.text("LIEFERER");
+    m.liefname = lieferername(m.lieferdf);
+    m.pedf = s.number("PE");
+    m.pmindf = s.has("PMIN") ? s.number("PMIN") : m.pmindfx;
+    m.mindf = s.number("MIN");
+    minneu(m);
+    m.lpreisdf = s.number("LPREIS");
+    m.npreisdf = m.npreisneu = s.number("NPREIS");
+    // A type changed away from "L" prices the article with its own groups.
+    m.rgdf = s.text("RG");
+    m.kgdf = s.text("KG");
+    m.rgsatzdf = rabattsatz(m.rgdf).value_or(1);
+    m.kgsatzdf = kalkfaktor(m.kgdf);
+    m.preisname = "Stundenlohnsatz";
+    m.minname = "Min.faktor";
+}
+
+// The dialog's values into a record buffer, as the save writes them.
+void takeValues(const Artikelmaske& m, RecordBuffer& s) {
+    s.set("MIN", m.mindf);
+    s.set("PMIN", m.pmindf);
+    s.set("PE", m.pedf);
+    if (!xb::alltrim(m.lieferdf).empty()) s.set("LIEFERER", m.lieferdf);
+}
+
+void print(const Artikelmaske& m) {
+    RecordBuffer sheet = m.satz;
+    takeValues(m, sheet);
+    artdruck(sheet);
+}
+
+}  // namespace
+
+bool artierfL(Artikelmaske& m) {
+    Workstation& w = g<Workstation>();
+    DialogState& ds = g<DialogState>();
+    dbf::workspace().select(area::ARTIKEL);
+    ds.wnr = "H0005";
+    w.w_rahmtext1 = "Bearbeitung eines Lohnartikelsatzes";
+    w.w_rahmtext2.clear();
+    setUp(m);
+    g<ArticleEntry>().ltkzdf = "L";
+    const double hz = w.hz;
+    Anzeigen show;
+    ui::GetList list;
+    frameTop(list);
+    double row = 6;
+    list.text(row, 5, "Artikelnummer");
+    list.text(row, kValues, m.satz.text("ARTSCH") + "  ");
+    row += 1.5;
+    list.text(row, 5, "Liefererkürzel");
+    list.get(row + hz, kValues, ui::anchor(m.lieferdf, "lieferdf"), "!!").withValid(show.rule([&m] { return lieferpruef(m); }));
+    show.add(list, row, kValues + 6, [&m] { return m.liefname; });
+    row += 1.5;
+    list.text(row, 5, "Liefereinheit");
+    list.get(row + hz, kValues, ui::anchor(m.satz["ME"], "ME"));
+    list.text(row, kSecond, "Menge/E.");
+    list.get(row + hz, kSecondValue, ui::anchor(m.pedf, "pedf"), "9999").withValid(show.rule([&m] { return suchnpreis(m); }));
+    list.text(row, kThird, "Satzart");
+    list.get(row + hz, kThirdValue, ui::anchor(m.satz["TKZ1"], "TKZ1"), "!").withValid(show.rule([&m] { return tkzpruef(m); }));
+    row += 1.5;
+    show.add(list, row, 5, [&m] { return m.preisname; });
+    list.get(row + hz, kValues, ui::anchor(m.satz["LPREIS"], "LPREIS"), "999.99")
+        .withValid(show.rule([&m] { return lsuchnpreis(m); }));
+    show.add(list, row, kSecond, [&m] { return m.minname; });
+    list.get(row + hz, kSecondValue, ui::anchor(m.pmindf, "pmindf", 4), "9.9999")
+        .withValid(show.rule([&m] { return pminpruef1(m); }));
+    list.text(row, kThird, "vom");
+    list.text(row, kThirdValue, xb::dtoc(m.satz.date("DATUM")) + "   ");
+    row += 1.5;
+    list.text(row, 5, "Text 1");
+    list.get(row + hz, kValues, ui::anchor(m.satz["ARTTEXT1"], "ARTTEXT1"));
+    row += 1.5;
+    list.text(row, 5, "Text 2");
+    list.get(row + hz, kValues, ui::anchor(m.satz["ARTTEXT2"], "ARTTEXT2"));
+    row += 1.5;
+    list.text(row, 5, std::string(150, '_') + std::string(6, ' ')).withColours(w.color1, w.color2);
+    row += 1.5;
+    list.text(row, 5, "Montage-VK");
+    show.add(list, row, kValues, [&m] { return m.minneudf; });
+    const bool asked = m.bildart == "J";
+    if (asked) {
+        m.bildanz = xb::rtrim(m.satz.text("TKZ1")) == "L" ? "N" : "J";
+        row += 1.5;
+        list.text(row, 5, "Bild einlesen/anlegen");
+        list.get(row + hz, kValues, ui::anchor(m.bildanz, "bildanz"), "!").withValid(oneOf(m.bildanz, "JN"));
+    }
+    artikelknoepfe(list, [&m] { print(m); });
+    ds.titelzeile = "Bearbeitung eines Lohnartikeldatensatzes";
+    if (!leseArtikeldialog(list, ds.titelzeile, [&m] { print(m); })) return true;
+    if (asked && m.bildanz == "N") m.satz.set("BILD", std::string("---"));
+    takeValues(m, m.satz);
+    preisdatum(m);
+    if (!artikelSpeichern(m)) {
+        g<RunState>().artstamm = false;
+        return true;
+    }
+    dbf::workspace().select(area::ARTIKEL);
+    if (m.bildanz == "J") bilddateia();
+    artkopie(m, Kopie::Lohn);
+    return true;
+}
+
+}  // namespace veq

@@ -1,0 +1,51 @@
+#include "masters/dimtanz.h"
+
+#include "common/workareas.h"
+#include "data/guards.h"
+#include "dbf/workspace.h"
+#include "masters/textfenster.h"
+#include "state/actions.h"
+#include "state/areas.h"
+#include "state/articleentry.h"
+#include "state/document.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+// DIMTEXT's order by supplier code and article number.
+constexpr int kBySupplier = 4;
+const std::string kNbsp3 = "\u00A0\u00A0\u00A0";
+
+}  // namespace
+
+bool dimtextDa(const std::string& lieferer, const std::string& artsch) {
+    const KeepSelected keep;
+    dbf::WorkArea& dim = dbf::workspace().select(area::DIMTEXT);
+    if (!dim.used() || dim.orderCount() < kBySupplier) return false;
+    dim.setOrder(kBySupplier);
+    const std::string key = xb::padr(lieferer, 2) + xb::padr(artsch, 15);
+    return dim.seek(xb::Value(key)) && fieldText(dim, "LIEFERER") + fieldText(dim, "ARTSCH") == key;
+}
+
+void dimtanz() {
+    ArticleEntry& e = g<ArticleEntry>();
+    const std::string artsch = g<DocumentContext>().artschdf;
+    e.dimenstext.assign(149, std::string(20, ' '));
+    e.erstext.assign(40, std::string(20, ' '));
+    e.sx = 1;
+    callAction("dimeinf");
+    const std::size_t shown = std::min<std::size_t>(static_cast<std::size_t>(e.sx), e.dimenstext.size());
+    const std::vector<std::string> lines(e.dimenstext.begin(), e.dimenstext.begin() + static_cast<long>(shown));
+    Textfenster f;
+    f.titel = "Anzeige Dimensionstext für " + artsch;
+    f.hilfe = "H0006";
+    f.kopf = "Dimensionstext für Artikel " + artsch;
+    f.regel = std::string(45, '_');
+    f.ende[0] = f.ende[1] = f.ende[2] = kNbsp3;
+    f.okZeile = e.sx + 10 > 42 ? 50 : e.sx + 10;
+    textfenster(f, lines);
+}
+
+}  // namespace veq
