@@ -18,6 +18,11 @@ ui::Item& Anzeigen::add(ui::GetList& list, double row, double col, std::function
     return it;
 }
 
+void Anzeigen::refresh(ui::GetList& list) const {
+    for (const auto& [id, text] : captions_)
+        if (ui::Item* it = list.find(id)) it->caption = text();
+}
+
 void Anzeigen::refresh(ui::Dialog& dlg) const {
     for (const auto& [id, text] : captions_)
         if (ui::Item* it = dlg.item(id)) it->caption = text();

@@ -20,6 +20,8 @@ class Anzeigen {
 public:
     // A text at (row, col) showing `text()`; answers the item for further settings.
     ui::Item& add(ui::GetList& list, double row, double col, std::function<std::string()> text);
+    // Sets every caption of a list not yet shown (the values settled while it was built).
+    void refresh(ui::GetList& list) const;
     // Sets every caption and shows the dialog's fields and captions anew.
     void refresh(ui::Dialog& dlg) const;
     // The same for the dialog that is running (nothing outside a read).

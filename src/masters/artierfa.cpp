@@ -324,6 +324,7 @@ bool artierfa(Artikelmaske& m) {
     const double row = upperBlock(list, m, show, 6 + kLine);
     const Schalter on = lowerBlock(list, m, show, row);
     ds.titelzeile = "Bearbeitung eines Artikeldatensatzes";
+    show.refresh(list);
     if (!leseArtikeldialog(list, ds.titelzeile, [&m] { print(m); })) return true;
     if (on.bild && m.bildanz == "N") m.satz.set("BILD", std::string("---"));
     takeValues(m, m.satz);

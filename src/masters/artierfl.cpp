@@ -119,6 +119,7 @@ bool artierfL(Artikelmaske& m) {
     }
     artikelknoepfe(list, [&m] { print(m); });
     ds.titelzeile = "Bearbeitung eines Lohnartikeldatensatzes";
+    show.refresh(list);
     if (!leseArtikeldialog(list, ds.titelzeile, [&m] { print(m); })) return true;
     if (asked && m.bildanz == "N") m.satz.set("BILD", std::string("---"));
     takeValues(m, m.satz);

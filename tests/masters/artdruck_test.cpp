@@ -43,8 +43,8 @@ TEST_F(Datenblatt, TheSheetOfTheCurrentArticleAsPdf) {
     EXPECT_EQ(g<PrintOptions>().cbetreff, "Artikelstamm");
     expectInOrder(pdfText("Artikel"), {"Elektro Muster GmbH", "Artikelstamm", "NYM3X1,5 (SO)", "Mantelleitung",
                                        "SO Sonepar Deutschland", "Listenpreis", "250,00", "EUR je 100 m",
-                                       "Nettopreis", "1,55", "SO0100", "0.6000", "KG0001", "1.3000",
-                                       "Preisstand", "10.01.2025", "Seite 1 von 1"});
+                                       "SO0100", "0,6000", "Nettopreis", "1,55", "EUR je 1 m", "KG0001", "1,3000",
+                                       "Montage", "2,000 min je m", "Preisstand", "10.01.2025", "Seite 1 von 1"});
     at("EI", "MONTAGE");
     script.message("H9001");
     artdruck();
@@ -53,7 +53,7 @@ TEST_F(Datenblatt, TheSheetOfTheCurrentArticleAsPdf) {
     EXPECT_EQ(xb::rtrim(records[0].at("ARTSCH").text()), "MONTAGE");
     EXPECT_EQ(records[0].at("ME").text(), "Std  ");
     EXPECT_EQ(records[0].at("LPREIS").number(), 45);
-    EXPECT_EQ(xb::rtrim(records[0].at("LIEFNAME").text()), "");  // no supplier EI in LIEFDAT
+    EXPECT_EQ(xb::rtrim(records[0].at("LIEFNAME").text()), "Elektro Muster GmbH");
     EXPECT_FALSE(records[0].at("BILDEX").logical());
     expectInOrder(pdfText("Artikel"), {"Lohnartikel", "Stundenlohnsatz", "45,00", "EUR je 1 Std"});
 }
@@ -93,6 +93,7 @@ TEST_F(Datenblatt, F5InTheDialogPrintsTheDialogsValues) {
     script.dialog("Bearbeitung eines Artikeldatensatzes")
         .type("npreisdf", "1.80")
         .type("kgdf", "KG0010")
+        .key(ui::key::Tab)
         .key(ui::key::fn(5))
         .press("Abbruch");
     script.message("H9001");

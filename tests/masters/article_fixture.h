@@ -55,6 +55,7 @@ protected:
                  {"ARTIKEL", area::ARTIKEL}, {"WG", area::WG}, {"KG", area::KG}, {"RG", area::RG},
                  {"LANGTEXT", area::LANGTEXT}, {"DIMTEXT", area::DIMTEXT}, {"ARTIKELB", area::ARTIKELB}})
             open(name, number, g<Folders>().veqpfad);
+        add(area::LIEFDAT, {{"PERSNR", "3"}, {"KURZNAME", "EIGEN"}, {"LI", "EI"}, {"ADR1", "Elektro Muster GmbH"}});
         g<Network>().ispe2 = true;
         registerAction("artsuch(artschdf,.F.)", [this] { search(); });
         ws.select(area::ARTIKEL);
@@ -63,13 +64,13 @@ protected:
     std::vector<Row> articleRows = {
         {{"ARTSCH", "NYM3X1,5"}, {"LIEFERER", "SO"}, {"TKZ1", "A"}, {"ARTTEXT1", "Mantelleitung"}, {"ME", "m"},
          {"PE", num(100)}, {"PE2", num(1, 2)}, {"LPREIS", num(250, 2)}, {"NPREIS", num(1.55, 2)}, {"RG", "SO0100"},
-         {"KG", "KG0001"}, {"WG", "001"}, {"MIN", num(2, 3)}, {"DATUM", day(2025, 1, 10)}},
+         {"KG", "KG0001"}, {"WG", "001"}, {"MIN", num(2, 3)}, {"DATUM", day(2025, 1, 10)}, {"WAEHRUNG", "EUR"}},
         {{"ARTSCH", "NYM3X1,5"}, {"LIEFERER", "RX"}, {"TKZ1", "A"}, {"ARTTEXT1", "Mantelleitung Rexel"}, {"ME", "m"},
          {"PE", num(1)}, {"PE2", num(1, 2)}, {"LPREIS", num(3, 2)}, {"NPREIS", num(1, 2)}, {"RG", "RX    "},
          {"KG", "KG0010"}, {"DATUM", day(2025, 2, 1)}},
         {{"ARTSCH", "MONTAGE"}, {"LIEFERER", "EI"}, {"TKZ1", "L"}, {"ARTTEXT1", "Monteurstunde"}, {"ME", "Std"},
          {"PE", num(1)}, {"LPREIS", num(45, 2)}, {"PMIN", num(0.75, 4)}, {"MIN", num(60, 3)}, {"RG", "EI9999"},
-         {"KG", "EI9999"}, {"DATUM", day(2025, 3, 1)}},
+         {"KG", "EI9999"}, {"DATUM", day(2025, 3, 1)}, {"WAEHRUNG", "EUR"}},
         {{"ARTSCH", "SET1"}, {"LIEFERER", "EI"}, {"GA", "J"}, {"TKZ1", "A"}, {"ARTTEXT1", "Verteilerset"}},
     };
 

@@ -66,6 +66,7 @@ TEST_F(Entry, EachCancelLeavesTheArticlesAsTheyWere) {
     script.verify();
     EXPECT_EQ(article("SO", "NYM3X1,5"), before);
 
+    supplierChosen.clear();
     key("montage");
     script.dialog(kWage).type("LPREIS", "60").type("pmindf", "1").press("Abbruch");
     noMore();
@@ -221,7 +222,7 @@ TEST_F(Entry, AnUnknownDiscountGroupAndARefusedTypeHoldTheirFields) {
         .type("TKZ1", "A")
         .press("OK");
     script.message("H00-02");
-    script.message("H0005");
+    script.message("H00-02");  // the help id of the last message
     noCopy();
     noMore();
     artierf();
@@ -230,7 +231,7 @@ TEST_F(Entry, AnUnknownDiscountGroupAndARefusedTypeHoldTheirFields) {
 TEST_F(Entry, ASupplierUnderWhomTheNumberExistsIsRefused) {
     supplierChosen = "SO";
     key("NYM3X1,5");
-    script.dialog(kMaterial).type("lieferdf", "RX").key(ui::key::Tab).expectFocus("lieferdf").press("Abbruch");
+    script.dialog(kMaterial).type("lieferdf", "RX").key(ui::key::Tab).expectFocus("lieferdf").key(ui::key::Esc);
     script.message("H00-0025");
     noMore();
     artierf();

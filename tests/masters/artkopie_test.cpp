@@ -50,13 +50,14 @@ TEST_F(Kopieren, TheOwnNumberIsRefusedAndAnExistingOneAsked) {
     copyAnswer("J");
     newKey("NYM3X1,5").press("OK");
     script.message("H00-0025");
-    newKey("NYM3X1,5").press("Abbruch");
+    script.dialog("Einlesen Artikelstammdaten").key(ui::key::Esc);
     // A cancelled new number copies nothing and opens nothing.
     noMore();
     artierf();
     script.verify();
     EXPECT_EQ(articleCount(), 4u);
 
+    supplierChosen.clear();
     key("MONTAGE");
     script.dialog(kWage).press("OK");
     copyAnswer("J");

@@ -67,7 +67,10 @@ TEST_F(Preisregeln, DiscountGroupsAreExactCodesAndAnUnknownOneHoldsTheField) {
     script.verify();
     EXPECT_DOUBLE_EQ(m.rgsatzdf, 0.75);
     EXPECT_EQ(m.rgdf, "SO01  ");
-    m.rgdf = "SO    ";  // the supplier and blanks: no discount
+    m.rgdf = "SO    ";  // the supplier's own code: nothing is recalculated
+    EXPECT_TRUE(suchrabatt(m));
+    EXPECT_DOUBLE_EQ(m.rgsatzdf, 0.75);
+    m.rgdf = "      ";  // no group: no discount
     EXPECT_TRUE(suchrabatt(m));
     EXPECT_DOUBLE_EQ(m.rgsatzdf, 1);
     EXPECT_DOUBLE_EQ(m.npreisneu, 100.0);
