@@ -3,6 +3,8 @@
 #include "common/dialogkit.h"
 #include "data/myhandler.h"
 #include "data/readgui.h"
+#include "dbf/workspace.h"
+#include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/workstation.h"
 #include "ui/dialog.h"
@@ -40,6 +42,14 @@ ui::Rule Anzeigen::rule(std::function<bool()> rule) const {
         refresh();
         return ok;
     };
+}
+
+void artikeldialogBeginn(const std::string& rahmtext) {
+    Workstation& w = g<Workstation>();
+    dbf::workspace().select(area::ARTIKEL);
+    g<DialogState>().wnr = "H0005";
+    w.w_rahmtext1 = rahmtext;
+    w.w_rahmtext2.clear();
 }
 
 void artikelknoepfe(ui::GetList& list, std::function<void()> druck) {

@@ -33,6 +33,8 @@ private:
     std::vector<std::pair<std::string, std::function<std::string()>>> captions_;
 };
 
+// The start of either dialog: ARTIKEL selected, its help id and frame text.
+void artikeldialogBeginn(const std::string& rahmtext);
 // OK, Abbruch and "F5 Druck" on the button row, and the closing text.
 void artikelknoepfe(ui::GetList& list, std::function<void()> druck);
 // Runs an article dialog as ReadGuiTab does, with F5 printing; true when confirmed.

@@ -22,7 +22,6 @@
 #include "state/document.h"
 #include "state/firm.h"
 #include "state/network.h"
-#include "state/runstate.h"
 #include "state/session.h"
 #include "state/workstation.h"
 #include "ui/anchor.h"
@@ -307,12 +306,8 @@ void afterSave(Artikelmaske& m) {
 }  // namespace
 
 bool artierfa(Artikelmaske& m) {
-    Workstation& w = g<Workstation>();
     DialogState& ds = g<DialogState>();
-    dbf::workspace().select(area::ARTIKEL);
-    ds.wnr = "H0005";
-    w.w_rahmtext1 = "Bearbeitung eines Artikelsatzes";
-    w.w_rahmtext2.clear();
+    artikeldialogBeginn("Bearbeitung eines Artikelsatzes");
     setUp(m);
     if (xb::rtrim(m.satz.text("GA")) == "J") {
         refuseGroupArticle(m);
@@ -326,13 +321,8 @@ bool artierfa(Artikelmaske& m) {
     ds.titelzeile = "Bearbeitung eines Artikeldatensatzes";
     show.refresh(list);
     if (!leseArtikeldialog(list, ds.titelzeile, [&m] { print(m); })) return true;
-    if (on.bild && m.bildanz == "N") m.satz.set("BILD", std::string("---"));
     takeValues(m, m.satz);
-    preisdatum(m);
-    if (!artikelSpeichern(m)) {
-        g<RunState>().artstamm = false;
-        return true;
-    }
+    if (!dialogSpeichern(m, on.bild)) return true;
     afterSave(m);
     artkopie(m, Kopie::Material);
     return true;

@@ -16,7 +16,6 @@
 #include "state/areas.h"
 #include "state/articleentry.h"
 #include "state/dialogstate.h"
-#include "state/runstate.h"
 #include "state/workstation.h"
 #include "ui/anchor.h"
 #include "xb/text.h"
@@ -64,12 +63,9 @@ void print(const Artikelmaske& m) {
 }  // namespace
 
 bool artierfL(Artikelmaske& m) {
-    Workstation& w = g<Workstation>();
+    const Workstation& w = g<Workstation>();
     DialogState& ds = g<DialogState>();
-    dbf::workspace().select(area::ARTIKEL);
-    ds.wnr = "H0005";
-    w.w_rahmtext1 = "Bearbeitung eines Lohnartikelsatzes";
-    w.w_rahmtext2.clear();
+    artikeldialogBeginn("Bearbeitung eines Lohnartikelsatzes");
     setUp(m);
     g<ArticleEntry>().ltkzdf = "L";
     const double hz = w.hz;
@@ -121,13 +117,8 @@ bool artierfL(Artikelmaske& m) {
     ds.titelzeile = "Bearbeitung eines Lohnartikeldatensatzes";
     show.refresh(list);
     if (!leseArtikeldialog(list, ds.titelzeile, [&m] { print(m); })) return true;
-    if (asked && m.bildanz == "N") m.satz.set("BILD", std::string("---"));
     takeValues(m, m.satz);
-    preisdatum(m);
-    if (!artikelSpeichern(m)) {
-        g<RunState>().artstamm = false;
-        return true;
-    }
+    if (!dialogSpeichern(m, asked)) return true;
     dbf::workspace().select(area::ARTIKEL);
     if (m.bildanz == "J") bilddateia();
     artkopie(m, Kopie::Lohn);

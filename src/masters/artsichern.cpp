@@ -6,6 +6,7 @@
 #include "masters/artikelmaske.h"
 #include "state/areas.h"
 #include "state/messages.h"
+#include "state/runstate.h"
 #include "state/session.h"
 #include "xb/text.h"
 
@@ -105,6 +106,14 @@ bool artikelSpeichern(Artikelmaske& m) {
     art.unlock();
     standOn(art, m.recno);
     return reclock();
+}
+
+bool dialogSpeichern(Artikelmaske& m, bool bildGefragt) {
+    if (bildGefragt && m.bildanz == "N") m.satz.set("BILD", std::string("---"));
+    preisdatum(m);
+    if (artikelSpeichern(m)) return true;
+    g<RunState>().artstamm = false;
+    return false;
 }
 
 }  // namespace veq

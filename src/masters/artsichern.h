@@ -29,4 +29,9 @@ void preisdatum(Artikelmaske& m);
 // written (the key taken, or a lock refused).
 bool artikelSpeichern(Artikelmaske& m);
 
+// The save of a confirmed article dialog, its values taken into the buffer: the picture
+// declined when `bildGefragt` and answered "N", the date stamps, the write. False (the
+// entry's flag `artstamm` cleared) when nothing was written.
+bool dialogSpeichern(Artikelmaske& m, bool bildGefragt);
+
 }  // namespace veq

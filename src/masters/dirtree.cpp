@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "common/dialogkit.h"
 #include "common/format.h"
 #include "data/readgui.h"
 #include "os/path.h"
@@ -91,6 +92,7 @@ std::string dirtree(const std::string& cbildpfade) {
         cDirectory.typ = type;
         fill(dlg);
     });
+    okCancelButtons(list, 15);
     ReadGui(list, "Bilder aus Bildverzeichnis einlesen");
     return xb::alltrim(cFileName);
 }

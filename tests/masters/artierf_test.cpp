@@ -163,6 +163,29 @@ TEST_F(Entry, AWageArticleOpensInTheWageDialog) {
     EXPECT_EQ(a->at("DATUM").date(), xb::Date::fromYmd(2025, 3, 1));  // NPREIS was not changed
 }
 
+TEST_F(Entry, PiecePricesFromThePackageAreKeptAfterOk) {
+    dbf::WorkArea& art = ws.area(area::ARTIKEL);
+    for (art.goTop(); !art.eof() && art.fieldGet("LIEFERER").text() != "RX"; art.skip(1)) {
+    }
+    ASSERT_TRUE(art.lockRecord());
+    art.fieldPut("LPREIS2", num(24, 2));
+    art.fieldPut("NPREIS2", num(18, 2));
+    art.unlock();
+    supplierChosen = "RX";
+    key("NYM3X1,5");
+    script.dialog(kMaterial).type("PE2", "12").press("OK");
+    noCopy();
+    noMore();
+    artierf();
+    script.verify();
+    const auto a = article("RX", "NYM3X1,5");
+    EXPECT_EQ(a->at("LPREIS").number(), 2);
+    EXPECT_EQ(a->at("NPREIS").number(), 1.5);
+    EXPECT_EQ(a->at("PE").number(), 1);
+    EXPECT_EQ(a->at("PE2").number(), 12);
+    EXPECT_EQ(a->at("DATUM").date(), xb::Date::fromYmd(2026, 12, 19));  // the net price changed
+}
+
 TEST_F(Entry, AGroupArticleIsRefusedWhateverIsAnswered) {
     const auto before = article("EI", "SET1");
     for (const char* answer : {"J", "N"}) {

@@ -4,6 +4,7 @@
 #include "masters/artierf.h"
 #include "masters/bilddatei.h"
 #include "masters/dimtanz.h"
+#include "masters/dirtree.h"
 #include "masters/ltanz.h"
 
 #include <filesystem>
@@ -86,6 +87,28 @@ TEST_F(Texte, NoFileLeadsToTheFileChoiceAndDeleteEmptiesBoth) {
     EXPECT_EQ(bildtext(), "");
     EXPECT_EQ(updates, 1);
     EXPECT_TRUE(g<ArticleEntry>().isbilddel);
+}
+
+TEST_F(Texte, PictureFilePickerStartsInThePictureFolder) {
+    picture();
+    std::ofstream(inst.folder("BILD") / "plan.bmp") << "x";
+    std::filesystem::create_directories(inst.folder("BILD") / "ALT");
+    script.dialog("Bilder aus Bildverzeichnis einlesen").key(ui::key::Esc);
+    EXPECT_EQ(dirtree("\\BILD"), "F:\\BILD\\*.*");
+    script.dialog("Bilder aus Bildverzeichnis einlesen")
+        .check([](ui::Dialog& d) {
+            EXPECT_EQ(d.item("DATEIEN")->options, std::vector<std::string>{});  // no *.JPG
+            EXPECT_EQ(d.item("ORDNER")->options, (std::vector<std::string>{"..", "ALT"}));
+        })
+        .choose("typ", "*.*")
+        .check([](ui::Dialog& d) {
+            EXPECT_EQ(d.item("DATEIEN")->options, (std::vector<std::string>{"nym.png", "plan.bmp"}));
+        })
+        .choose("datei", "plan.bmp")
+        .check([](ui::Dialog& d) { EXPECT_EQ(xb::alltrim(d.valueText(*d.item("cFileName"))), "F:\\BILD\\plan.bmp"); })
+        .press("OK");
+    EXPECT_EQ(dirtree("\\BILD\\"), "F:\\BILD\\plan.bmp");
+    script.verify();
 }
 
 TEST_F(Texte, DimensionTextWindowColumnsAndOkRow) {
