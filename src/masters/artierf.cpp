@@ -23,7 +23,6 @@
 #include "state/workstation.h"
 #include "ui/anchor.h"
 #include "ui/dialog.h"
-#include "ui/keys.h"
 #include "ui/read.h"
 #include "xb/text.h"
 
@@ -136,7 +135,8 @@ Pass onePass(Artikelmaske& settings) {
     }
     if (!entry.volltextfehler) {
         entry.isartdoppel = false;
-        if (ui::lastKey() == ui::key::Esc) return Pass::End;
+        // An article is never made without a number.
+        if (xb::alltrim(doc.artschdf).empty()) return Pass::End;
         dbf::WorkArea& art = dbf::workspace().select(area::ARTIKEL);
         if (!art.hasField("PE2")) g<Network>().ispe2 = false;
         const PassLocks locks;

@@ -304,6 +304,13 @@ TEST_F(Entry, PictureDeclinedOnlyWhenAskedAnsweredNoAndConfirmed) {
     EXPECT_EQ(xb::rtrim(article("SO", "NYM3X1,5")->at("BILD").text()), "---");
 }
 
+TEST_F(Entry, ANumberLeftBlankMakesNoArticle) {
+    key("");
+    artierf();
+    script.verify();
+    EXPECT_EQ(articleCount(), 4u);
+}
+
 TEST_F(Entry, AnswersOtherThanJOrNAreRefused) {
     key("NEU5");
     script.dialog(kMaterial).press("Abbruch");
