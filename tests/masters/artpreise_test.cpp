@@ -84,6 +84,14 @@ TEST_F(Preisregeln, APriceUnitOfNoneCountsAsOnePiece) {
     npneu(m);
     EXPECT_DOUBLE_EQ(m.npreisneu, 80.0);
     EXPECT_DOUBLE_EQ(m.satz.number("NPREIS"), 80.0);
+    Artikelmaske noList = mask(0, 0, 1);
+    noList.npreisneu = 5;
+    rfaktneu(noList);  // without a list price nothing is recalculated
+    EXPECT_DOUBLE_EQ(noList.npreisneu, 5.0);
+    m.rgsatzdf = 0.5;
+    rfaktneu(m);
+    EXPECT_DOUBLE_EQ(m.npreisneu, 50.0);
+    EXPECT_DOUBLE_EQ(m.satz.number("NPREIS"), 80.0);
     suchnpreis(m);
     EXPECT_DOUBLE_EQ(m.npreisdf, 60.0);  // the group's factor 0.6
     m.pedf = 100;
