@@ -64,7 +64,7 @@ void makeArticles(const std::string& folder, int n) {
         a.fieldPut("ARTSCH", xb::Value(number(i)));
         a.fieldPut("LIEFERER", xb::Value(i % 2 ? "SO" : "RX"));
         a.fieldPut("TKZ1", xb::Value("A"));
-        a.fieldPut("ARTTEXT1", xb::Value("Artikel " + std::to_string((i * 7919) % n)));
+        a.fieldPut("ARTTEXT1", xb::Value("Artikel " + std::to_string((static_cast<long long>(i) * 7919) % n)));
         a.fieldPut("ARTTEXT2", xb::Value("Ausführung " + std::to_string(i % 97)));
         a.fieldPut("ME", xb::Value("St"));
         a.fieldPut("PE", xb::Value(1.0, 0));
@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
     for (int pass = 0; pass < 21; ++pass) {
         Clock::time_point typed;
         script.dialog("Artikelschlüssel eingeben")
-            .type("artschdf", number((pass * 104729) % records))
+            .type("artschdf", number(static_cast<int>((pass * 104729LL) % records)))
             .check([&typed](ui::Dialog&) { typed = Clock::now(); })
             .press("OK");
         script.dialog("Bearbeitung eines Artikeldatensatzes")
