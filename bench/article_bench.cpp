@@ -18,8 +18,8 @@
 #include "dbf/workspace.h"
 #include "masters/artdruck.h"
 #include "masters/artierf.h"
-#include "masters/artikelmaske.h"
-#include "masters/artsichern.h"
+#include "masters/articlevalues.h"
+#include "masters/articlesave.h"
 #include "os/path.h"
 #include "registration.h"
 #include "state/actions.h"
@@ -155,10 +155,10 @@ int main(int argc, char** argv) {
 
     std::vector<double> saving;
     for (int pass = 0; pass < 21; ++pass) {
-        Artikelmaske m;
+        ArticleValues m;
         dbf::workspace().select(area::ARTIKEL);
         const int i = (pass * 7727) % records;
-        m.recno = artikelsatz(i % 2 ? "SO" : "RX", number(i));
+        m.recno = articleRecord(i % 2 ? "SO" : "RX", number(i));
         if (m.recno == 0 || !reclock()) return 1;
         m.satz.load(dbf::workspace().area(area::ARTIKEL));
         m.satz.set("NPREIS", 9.99 + pass);
@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
         m.satz.set("ARTTEXT2", "Neu " + std::to_string(pass));
         m.satz.set("WG", std::string("777"));
         const Clock::time_point start = Clock::now();
-        if (!artikelSpeichern(m)) return 1;
+        if (!saveArticle(m)) return 1;
         saving.push_back(ms(start, Clock::now()));
         dbf::workspace().area(area::ARTIKEL).unlock();
     }
@@ -176,7 +176,7 @@ int main(int argc, char** argv) {
     std::vector<double> printing;
     for (int pass = 0; pass < 5; ++pass) {
         dbf::workspace().select(area::ARTIKEL);
-        artikelsatz("SO", number(2 * pass + 1));
+        articleRecord("SO", number(2 * pass + 1));
         script.message("H9001");
         const Clock::time_point start = Clock::now();
         artdruck();

@@ -7,8 +7,8 @@
 #include "data/guards.h"
 #include "dbf/workspace.h"
 #include "lookup/worktables.h"
-#include "masters/artfelder.h"
-#include "masters/artpreise.h"
+#include "masters/articlefields.h"
+#include "masters/articleprices.h"
 #include "os/filetools.h"
 #include "os/path.h"
 #include "print/pkorval.h"
@@ -57,7 +57,7 @@ bool artdruck(const RecordBuffer& satz) {
     dbf::WorkArea& sheet = dbf::workspace().area(area::PRINT_THIRD);
     for (const std::string& f : kCopied)
         if (sheet.hasField(f) && source.has(f)) sheet.fieldPut(f, source[f]);
-    sheet.fieldPut("LIEFNAME", xb::Value(lieferername(source.text("LIEFERER"))));
+    sheet.fieldPut("LIEFNAME", xb::Value(supplierName(source.text("LIEFERER"))));
     // Only a picture file counts: "---" marks an article whose picture was declined.
     const std::string bild = xb::alltrim(source.text("BILD"));
     const bool picture = !bild.empty() && os::isFile(bild);
@@ -66,10 +66,10 @@ bool artdruck(const RecordBuffer& satz) {
     // The factors in force: the discount group's, else the net price's share of the list
     // price per piece; the calculation group's, else the firm's.
     const double list = source.number("LPREIS"), pe = source.number("PE") != 0 ? source.number("PE") : 1;
-    const std::optional<double> rg = rabattsatz(source.text("RG"));
+    const std::optional<double> rg = discountFactor(source.text("RG"));
     const double rgsatz = rg && *rg != 0 ? *rg : list != 0 ? xb::round(source.number("NPREIS") * pe / list, 4) : 1;
     sheet.fieldPut("RGSATZ", xb::Value(rgsatz, 4));
-    sheet.fieldPut("KGSATZ", xb::Value(kalkfaktor(source.text("KG")), 4));
+    sheet.fieldPut("KGSATZ", xb::Value(calculationFactorInForce(source.text("KG")), 4));
     sheet.close();
     PrintOptions& po = g<PrintOptions>();
     po.ctarget = "Artikel";

@@ -8,8 +8,8 @@
 #include "dbf/workspace.h"
 #include "masters/artierfa.h"
 #include "masters/artierfl.h"
-#include "masters/artikelmaske.h"
-#include "masters/artsichern.h"
+#include "masters/articlevalues.h"
+#include "masters/articlesave.h"
 #include "state/actions.h"
 #include "state/areas.h"
 #include "state/articleentry.h"
@@ -35,7 +35,7 @@ constexpr int kKeyRow = 9;
 
 // The firm settings the entry reads once: picture option, copy offer, minute price and
 // dimension-text switch. False when a table cannot be opened.
-bool readSettings(Artikelmaske& m) {
+bool readSettings(ArticleValues& m) {
     const Folders& dirs = g<Folders>();
     FirmSettings& firm = g<FirmSettings>();
     const KeepSelected keep;
@@ -76,7 +76,7 @@ bool keyDialog() {
 }
 
 // The defaults of a new own article.
-void newArticle(Artikelmaske& m, const std::string& artsch) {
+void newArticle(ArticleValues& m, const std::string& artsch) {
     RecordBuffer& s = m.satz;
     s.set("ARTSCH", artsch);
     s.set("WG", std::string("999"));
@@ -91,7 +91,7 @@ void newArticle(Artikelmaske& m, const std::string& artsch) {
 }
 
 // Whether the article has a match-code record in ARTIKELB (left standing on it).
-bool matchRecord(const Artikelmaske& m) {
+bool matchRecord(const ArticleValues& m) {
     const KeepSelected keep;
     dbf::WorkArea& b = dbf::workspace().select(area::ARTIKELB);
     if (!b.used() || b.orderCount() == 0) return false;
@@ -111,12 +111,12 @@ public:
 
 enum class Pass { Next, End };
 
-Pass onePass(Artikelmaske& settings) {
+Pass onePass(ArticleValues& settings) {
     DocumentContext& doc = g<DocumentContext>();
     DialogState& ds = g<DialogState>();
     ArticleEntry& entry = g<ArticleEntry>();
     RunState& run = g<RunState>();
-    Artikelmaske m;
+    ArticleValues m;
     m.bildart = settings.bildart;
     m.artikelkop = settings.artikelkop;
     m.pmindfx = settings.pmindfx;
@@ -140,7 +140,7 @@ Pass onePass(Artikelmaske& settings) {
         dbf::WorkArea& art = dbf::workspace().select(area::ARTIKEL);
         if (!art.hasField("PE2")) g<Network>().ispe2 = false;
         const PassLocks locks;
-        if (artikelsatz(doc.welief, doc.artschdf) == 0) {
+        if (articleRecord(doc.welief, doc.artschdf) == 0) {
             if (run.xfleer) return Pass::End;
             m.neusatz = true;
             m.satz.load(art);
@@ -185,7 +185,7 @@ void artierf() {
     entry.tkz1df = "A";
     entry.ltkzdf = " ";
     entry.isartdoppel = false;
-    Artikelmaske settings;
+    ArticleValues settings;
     if (readSettings(settings)) {
         dbf::WorkArea& art = dbf::workspace().select(area::ARTIKEL);
         if (art.used()) {

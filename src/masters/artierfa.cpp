@@ -7,13 +7,13 @@
 #include "data/readgui.h"
 #include "dbf/workspace.h"
 #include "lookup/wgsuche.h"
-#include "masters/artdialog.h"
+#include "masters/articledialog.h"
 #include "masters/artdruck.h"
-#include "masters/artfelder.h"
-#include "masters/artikelmaske.h"
-#include "masters/artkopie.h"
-#include "masters/artpreise.h"
-#include "masters/artsichern.h"
+#include "masters/articlefields.h"
+#include "masters/articlevalues.h"
+#include "masters/articlecopy.h"
+#include "masters/articleprices.h"
+#include "masters/articlesave.h"
 #include "masters/bilddatei.h"
 #include "masters/dimtanz.h"
 #include "masters/ltanz.h"
@@ -40,16 +40,16 @@ constexpr double kLine = 1.5;
 std::string price(double v) { return zahlstr(xb::Value(v, 2), 2, zahlart::Plain, 6, g<Session>().dz); }
 std::string factor(double v) { return zahlstr(xb::Value(v, 4), 4, zahlart::Plain, 1, g<Session>().dz); }
 bool blank(const std::string& s) { return xb::alltrim(s).empty(); }
-bool own(const Artikelmaske& m) { return xb::rtrim(m.satz.text("LIEFERER")) == "EI"; }
+bool own(const ArticleValues& m) { return xb::rtrim(m.satz.text("LIEFERER")) == "EI"; }
 
 // The match-code record of the article, as the entry found it in ARTIKELB.
-struct Matchcode {
+struct MatchCode {
     std::string match, kat;
     double cum = 0, cuk = 0, cug = 0;
 };
 
-Matchcode matchcode(const Artikelmaske& m) {
-    Matchcode c;
+MatchCode matchcode(const ArticleValues& m) {
+    MatchCode c;
     if (!m.artbex) return c;
     const dbf::WorkArea& b = dbf::workspace().area(area::ARTIKELB);
     c.match = fieldText(b, "MATCH");
@@ -62,7 +62,7 @@ Matchcode matchcode(const Artikelmaske& m) {
 
 
 // The values set up before the fields: prices, supplier, groups and their factors.
-void setUp(Artikelmaske& m) {
+void setUp(ArticleValues& m) {
     RecordBuffer& s = m.satz;
     const bool wage = xb::rtrim(s.text("TKZ1")) == "L";
     m.ltnr = s.text("LTNR");
@@ -71,7 +71,7 @@ void setUp(Artikelmaske& m) {
     m.lpreisdf = s.number("LPREIS");
     m.npreisneu = m.npreisdf = s.number("NPREIS");
     m.rgsatzdf = 1;
-    m.liefname = lieferername(s.text("LIEFERER"));
+    m.liefname = supplierName(s.text("LIEFERER"));
     m.nprodukt1 = m.nprodukt2 = 0;
     m.mindf = s.number("MIN");
     minneu(m);
@@ -80,19 +80,19 @@ void setUp(Artikelmaske& m) {
     wgbezsuch(m);
     m.kgdf = s.text("KG");
     m.rgdf = s.text("RG");
-    const std::optional<double> rg = rabattsatz(m.rgdf);
+    const std::optional<double> rg = discountFactor(m.rgdf);
     m.rgstern = !rg || *rg == 0;
     if (m.rgstern) m.rgsatzdf = m.lpreisdf != 0 ? xb::round(m.npreisdf / m.lpreisdf, 4) : 1;
     else m.rgsatzdf = *rg;
-    const std::optional<double> kg = kalksatz(m.kgdf);
+    const std::optional<double> kg = calculationFactor(m.kgdf);
     m.kgstern = !kg || *kg == 0;
-    m.kgsatzdf = kalkfaktor(m.kgdf);
+    m.kgsatzdf = calculationFactorInForce(m.kgdf);
     m.lieferdf = s.text("LIEFERER");
     m.wgdf = s.text("WG");
 }
 
 // A group article is not edited here: the window says so and asks whether to go on.
-void refuseGroupArticle(Artikelmaske& m) {
+void refuseGroupArticle(ArticleValues& m) {
     DialogState& ds = g<DialogState>();
     ds.wnr = "H00015";
     m.antwort = "J";
@@ -107,7 +107,7 @@ void refuseGroupArticle(Artikelmaske& m) {
 }
 
 // The dialog's values into a record buffer, as the save writes them.
-void takeValues(const Artikelmaske& m, RecordBuffer& s) {
+void takeValues(const ArticleValues& m, RecordBuffer& s) {
     s.set("KG", m.kgdf);
     s.set("RG", m.rgdf);
     s.set("WG", m.wgdf);
@@ -124,21 +124,21 @@ void takeValues(const Artikelmaske& m, RecordBuffer& s) {
     if (!blank(m.lieferdf)) s.set("LIEFERER", m.lieferdf);
 }
 
-void print(const Artikelmaske& m) {
+void print(const ArticleValues& m) {
     RecordBuffer sheet = m.satz;
     takeValues(m, sheet);
     artdruck(sheet);
 }
 
-struct Schalter {
+struct Switches {
     bool dim = false, lang = false, kennzeichen = false, bild = false, bestand = false;
 };
 
 // The upper block: identity, supplier, groups, units, minutes, record type, factors,
 // list price. Answers the row after it.
-double upperBlock(ui::GetList& list, Artikelmaske& m, Anzeigen& show, double row) {
+double upperBlock(ui::GetList& list, ArticleValues& m, Captions& show, double row) {
     const Workstation& w = g<Workstation>();
-    const Matchcode mc = matchcode(m);
+    const MatchCode mc = matchcode(m);
     if (xb::len(xb::alltrim(m.satz.text("RG"))) == 2) list.text(row - kLine, c5, "Lieferer-Nettopreis");
     if (mc.cum != 0) {
         const double cukdf = mc.cuk != 0 ? mc.cuk : 100;
@@ -165,7 +165,7 @@ double upperBlock(ui::GetList& list, Artikelmaske& m, Anzeigen& show, double row
     row += kLine;
     const double hz = w.hz;
     list.text(row, 5, "Liefererkürzel");
-    list.get(row + hz, c1, ui::anchor(m.lieferdf, "lieferdf"), "!!").withValid(show.rule([&m] { return lieferpruef(m); }));
+    list.get(row + hz, c1, ui::anchor(m.lieferdf, "lieferdf"), "!!").withValid(show.rule([&m] { return checkSupplier(m); }));
     show.add(list, row, c1 + 6, [&m] { return m.liefname; });
     list.text(row, c3, "Warengruppe");
     list.get(row + hz, c4, ui::anchor(m.wgdf, "wgdf"), "!!!").withValid(show.rule([&m] {
@@ -219,10 +219,10 @@ double upperBlock(ui::GetList& list, Artikelmaske& m, Anzeigen& show, double row
 }
 
 // The lower block from the net price on. Answers the switches it offers.
-Schalter lowerBlock(ui::GetList& list, Artikelmaske& m, Anzeigen& show, double row) {
+Switches lowerBlock(ui::GetList& list, ArticleValues& m, Captions& show, double row) {
     const Workstation& w = g<Workstation>();
     const double hz = w.hz;
-    Schalter on;
+    Switches on;
     list.text(row, c3, "Nettopreis/St.");
     list.get(row + hz, c4, ui::anchor(m.npreisdf, "npreisdf", 2), "999999.99")
         .withValid(show.rule([&m] { return npreisn(m); }));
@@ -264,9 +264,9 @@ Schalter lowerBlock(ui::GetList& list, Artikelmaske& m, Anzeigen& show, double r
     }
     const RecordBuffer& s = m.satz;
     m.dtanz = g<FirmSettings>().dt == "J" ? "J" : "N";
-    on.dim = m.dtanz == "J" && dimtextDa(s.text("LIEFERER"), s.text("ARTSCH"));
+    on.dim = m.dtanz == "J" && findDimensionText(s.text("LIEFERER"), s.text("ARTSCH"));
     m.ltanz = "N";
-    if (!blank(m.ltnr) && langtextDa(m.lieferer, m.ltnr)) m.ltanz = "J";
+    if (!blank(m.ltnr) && findLongText(m.lieferer, m.ltnr)) m.ltanz = "J";
     on.lang = m.ltanz == "J";
     const std::string tkz = s.text("TKZ1");
     on.kennzeichen = tkz != "A" && tkz != "L";
@@ -290,41 +290,41 @@ Schalter lowerBlock(ui::GetList& list, Artikelmaske& m, Anzeigen& show, double r
             });
     }
     answer(on.bild, "Bild einlesen/anlegen", m.bildanz, "bildanz");
-    artikelknoepfe(list, [&m] { print(m); });
+    articleButtons(list, [&m] { print(m); });
     return on;
 }
 
 // The texts and the picture after a save, as the switches ask.
-void afterSave(Artikelmaske& m) {
+void afterSave(ArticleValues& m) {
     const RecordBuffer& s = m.satz;
-    if (m.dtanz == "J" && dimtextDa(s.text("LIEFERER"), s.text("ARTSCH"))) dimtanz();
-    if (m.ltanz == "J" && !blank(s.text("LTNR")) && langtextDa(s.text("LIEFERER"), s.text("LTNR"))) LTANZ();
+    if (m.dtanz == "J" && findDimensionText(s.text("LIEFERER"), s.text("ARTSCH"))) dimtanz();
+    if (m.ltanz == "J" && !blank(s.text("LTNR")) && findLongText(s.text("LIEFERER"), s.text("LTNR"))) LTANZ();
     dbf::workspace().select(area::ARTIKEL);
     if (m.bildanz == "J") bilddateia();
 }
 
 }  // namespace
 
-bool artierfa(Artikelmaske& m) {
+bool artierfa(ArticleValues& m) {
     DialogState& ds = g<DialogState>();
-    artikeldialogBeginn("Bearbeitung eines Artikelsatzes");
+    beginArticleDialog("Bearbeitung eines Artikelsatzes");
     setUp(m);
     if (xb::rtrim(m.satz.text("GA")) == "J") {
         refuseGroupArticle(m);
         return true;
     }
-    Anzeigen show;
+    Captions show;
     ui::GetList list;
     frameTop(list);
     const double row = upperBlock(list, m, show, 6 + kLine);
-    const Schalter on = lowerBlock(list, m, show, row);
+    const Switches on = lowerBlock(list, m, show, row);
     ds.titelzeile = "Bearbeitung eines Artikeldatensatzes";
     show.refresh(list);
-    if (!leseArtikeldialog(list, ds.titelzeile, [&m] { print(m); })) return true;
+    if (!readArticleDialog(list, ds.titelzeile, [&m] { print(m); })) return true;
     takeValues(m, m.satz);
-    if (!dialogSpeichern(m, on.bild)) return true;
+    if (!saveConfirmedDialog(m, on.bild)) return true;
     afterSave(m);
-    artkopie(m, Kopie::Material);
+    copyArticle(m, CopyKind::Material);
     return true;
 }
 

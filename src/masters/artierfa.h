@@ -4,8 +4,8 @@
 // it, and the copy step.
 namespace veq {
 
-struct Artikelmaske;
+struct ArticleValues;
 
-bool artierfa(Artikelmaske& m);
+bool artierfa(ArticleValues& m);
 
 }  // namespace veq

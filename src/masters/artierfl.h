@@ -3,8 +3,8 @@
 // save, the picture window after it, and the copy step.
 namespace veq {
 
-struct Artikelmaske;
+struct ArticleValues;
 
-bool artierfL(Artikelmaske& m);
+bool artierfL(ArticleValues& m);
 
 }  // namespace veq

@@ -26,10 +26,10 @@ namespace veq {
 
 namespace {
 
-constexpr double kValues = 16;
+constexpr double kValueCol = 16;
 
 // The picture and its caption as the dialogs edit them; the record takes them on OK.
-struct Bild {
+struct PictureEntry {
     std::string datei, text;
 };
 
@@ -43,19 +43,19 @@ std::string title(const dbf::WorkArea& rec) {
 
 // The entry dialog, or with `preview` the dialog that shows the picture named when it
 // opened. Answers whether it was confirmed ("Löschen" confirms too).
-bool pictureDialog(Bild& b, dbf::WorkArea& rec, bool preview) {
+bool pictureDialog(PictureEntry& b, dbf::WorkArea& rec, bool preview) {
     Workstation& w = g<Workstation>();
     DialogState& ds = g<DialogState>();
     const std::string shown = xb::alltrim(b.datei);
     ui::GetList list;
     frameTop(list);
     list.text(6, 5, "Artikel").withFont(w.textfont);
-    list.text(6, kValues, xb::alltrim(fieldText(rec, "ARTSCH")) + " -  " + xb::alltrim(fieldText(rec, "ARTTEXT1")))
+    list.text(6, kValueCol, xb::alltrim(fieldText(rec, "ARTSCH")) + " -  " + xb::alltrim(fieldText(rec, "ARTTEXT1")))
         .withFont(w.textfont1);
     list.text(8, 5, "Bilddatei");
-    list.get(8 + w.hz, kValues, ui::anchor(b.datei, "BILD"));
+    list.get(8 + w.hz, kValueCol, ui::anchor(b.datei, "BILD"));
     list.text(9.5, 5, "Bildtext");
-    list.get(9.5 + w.hz, kValues, ui::anchor(b.text, "BILDTEXT"));
+    list.get(9.5 + w.hz, kValueCol, ui::anchor(b.text, "BILDTEXT"));
     if (preview) {
         g<StartUp>().ovar = "ophoto1";
         list.picture(10, 40, 40, 40, os::native(shown));
@@ -78,7 +78,7 @@ bool pictureDialog(Bild& b, dbf::WorkArea& rec, bool preview) {
 }
 
 // The confirmed values into the record, which the article dialog holds locked.
-bool store(const Bild& b, dbf::WorkArea& rec) {
+bool store(const PictureEntry& b, dbf::WorkArea& rec) {
     dbf::workspace().select(rec.number());
     if (!reclock()) return false;
     rec.fieldPut("BILD", xb::Value(b.datei));
@@ -98,7 +98,7 @@ bool bilddateia() {
     if (rec.eof()) return true;
     ds.titelzeile = title(rec);
     ds.wnr = g<DocumentContext>().vwnr[3] + std::string(5, ' ');
-    Bild b{fieldText(rec, "BILD"), rec.hasField("BILDTEXT") ? fieldText(rec, "BILDTEXT") : std::string()};
+    PictureEntry b{fieldText(rec, "BILD"), rec.hasField("BILDTEXT") ? fieldText(rec, "BILDTEXT") : std::string()};
     // The picture folder is proposed where no file is named yet, when it fits the field.
     const std::string folder = xb::alltrim(g<Folders>().bildpfad);
     if (blank(xb::left(b.datei, 30)) && xb::len(folder) <= xb::len(b.datei)) b.datei = xb::padr(folder, xb::len(b.datei));

@@ -3,7 +3,7 @@
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "dbf/workspace.h"
-#include "masters/textfenster.h"
+#include "masters/textwindow.h"
 #include "state/actions.h"
 #include "state/areas.h"
 #include "state/articleentry.h"
@@ -20,7 +20,7 @@ const std::string kNbsp3 = "\u00A0\u00A0\u00A0";
 
 }  // namespace
 
-bool dimtextDa(const std::string& lieferer, const std::string& artsch) {
+bool findDimensionText(const std::string& lieferer, const std::string& artsch) {
     const KeepSelected keep;
     dbf::WorkArea& dim = dbf::workspace().select(area::DIMTEXT);
     if (!dim.used() || dim.orderCount() < kBySupplier) return false;
@@ -38,14 +38,14 @@ void dimtanz() {
     callAction("dimeinf");
     const std::size_t shown = std::min<std::size_t>(static_cast<std::size_t>(e.sx), e.dimenstext.size());
     const std::vector<std::string> lines(e.dimenstext.begin(), e.dimenstext.begin() + static_cast<long>(shown));
-    Textfenster f;
-    f.titel = "Anzeige Dimensionstext für " + artsch;
-    f.hilfe = "H0006";
-    f.kopf = "Dimensionstext für Artikel " + artsch;
-    f.regel = std::string(45, '_');
-    f.ende[0] = f.ende[1] = f.ende[2] = kNbsp3;
-    f.okZeile = e.sx + 10 > 42 ? 50 : e.sx + 10;
-    textfenster(f, lines);
+    TextWindow f;
+    f.title = "Anzeige Dimensionstext für " + artsch;
+    f.helpId = "H0006";
+    f.heading = "Dimensionstext für Artikel " + artsch;
+    f.rule = std::string(45, '_');
+    f.endings[0] = f.endings[1] = f.endings[2] = kNbsp3;
+    f.okRow = e.sx + 10 > 42 ? 50 : e.sx + 10;
+    showTextWindow(f, lines);
 }
 
 }  // namespace veq

@@ -7,7 +7,7 @@ namespace veq {
 
 // Positions DIMTEXT (work area 12, by supplier code and article number) on the first
 // dimension-text line of the article; false when it has none.
-bool dimtextDa(const std::string& lieferer, const std::string& artsch);
+bool findDimensionText(const std::string& lieferer, const std::string& artsch);
 
 // The window "Anzeige Dimensionstext für" over the lines that the text gatherer of the
 // document texts collects from the positioned DIMTEXT line on.

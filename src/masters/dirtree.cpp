@@ -26,7 +26,7 @@ const std::string kUp = "..";
 
 // The folder the window stands in, in the system's form with its final backslash, and
 // what it holds.
-struct Ordner {
+struct FolderView {
     std::string name;
     std::string typ = kTypes.front();
 
@@ -65,7 +65,7 @@ struct Ordner {
 
 std::string dirtree(const std::string& cbildpfade) {
     const double hz = g<Workstation>().hz;
-    Ordner cDirectory{cdslash(g<Network>().plwdf + ":" + xb::alltrim(cbildpfade))};
+    FolderView cDirectory{cdslash(g<Network>().plwdf + ":" + xb::alltrim(cbildpfade))};
     std::string cFileName = xb::padr(cDirectory.name + "*.*", 254);
     std::string chosenFolder, chosenFile, type = kTypes.front();
     ui::GetList list;

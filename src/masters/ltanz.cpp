@@ -3,7 +3,7 @@
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "dbf/workspace.h"
-#include "masters/textfenster.h"
+#include "masters/textwindow.h"
 #include "state/areas.h"
 #include "state/network.h"
 #include "xb/text.h"
@@ -17,7 +17,7 @@ const std::string kNbsp = "\u00A0";
 
 }  // namespace
 
-bool langtextDa(const std::string& lieferer, const std::string& ltnr) {
+bool findLongText(const std::string& lieferer, const std::string& ltnr) {
     if (xb::alltrim(ltnr).empty()) return false;
     const KeepSelected keep;
     dbf::WorkArea& lt = dbf::workspace().select(area::LANGTEXT);
@@ -32,7 +32,7 @@ void LTANZ() {
     const std::string lieferer = fieldText(art, "LIEFERER"), ltnr = fieldText(art, "LTNR");
     const std::string artsch = fieldText(art, "ARTSCH");
     std::vector<std::string> lines;
-    if (!langtextDa(lieferer, ltnr)) {
+    if (!findLongText(lieferer, ltnr)) {
         lines.push_back("Kein Langtext für  " + xb::padr(artsch, 15) + " vorhanden");
     } else {
         const KeepSelected keep;
@@ -43,20 +43,20 @@ void LTANZ() {
             lines.push_back(fieldText(lt, "LTEXT"));
     }
     const double w = g<Network>().artlaenge;
-    Textfenster f;
-    f.titel = "Anzeige Langtext für Artikel " + artsch;
-    f.hilfe = "H0007";
-    f.hilfeSpalte = 60;
-    f.kopf = f.titel;
-    f.kopfZeile = 4;
-    f.regelZeile = 5;
-    f.regel = std::string(static_cast<std::size_t>(3 * w + 4), '_');
-    f.ersteZeile = 7;
-    f.proSpalte = 33;
-    f.spalte[1] = 5 + (w + 2);
-    f.spalte[2] = 5 + 2 * (w + 2);
-    f.ende[0] = kNbsp + kNbsp + kNbsp + kNbsp;
-    textfenster(f, lines);
+    TextWindow f;
+    f.title = "Anzeige Langtext für Artikel " + artsch;
+    f.helpId = "H0007";
+    f.helpCol = 60;
+    f.heading = f.title;
+    f.headingRow = 4;
+    f.ruleRow = 5;
+    f.rule = std::string(static_cast<std::size_t>(3 * w + 4), '_');
+    f.firstRow = 7;
+    f.perColumn = 33;
+    f.columns[1] = 5 + (w + 2);
+    f.columns[2] = 5 + 2 * (w + 2);
+    f.endings[0] = kNbsp + kNbsp + kNbsp + kNbsp;
+    showTextWindow(f, lines);
 }
 
 }  // namespace veq

@@ -12,7 +12,7 @@
 namespace veq::test {
 namespace {
 
-class Datenblatt : public ArticleTest {
+class DataSheet : public ArticleTest {
 protected:
     std::vector<std::map<std::string, xb::Value>> sheetRecords() {
         std::vector<std::map<std::string, xb::Value>> out;
@@ -34,7 +34,7 @@ protected:
     }
 };
 
-TEST_F(Datenblatt, TheSheetOfTheCurrentArticleAsPdf) {
+TEST_F(DataSheet, TheSheetOfTheCurrentArticleAsPdf) {
     at("SO", "NYM3X1,5");
     script.message("H9001");
     EXPECT_TRUE(artdruck());
@@ -58,7 +58,7 @@ TEST_F(Datenblatt, TheSheetOfTheCurrentArticleAsPdf) {
     expectInOrder(pdfText("Artikel"), {"Lohnartikel", "Stundenlohnsatz", "45,00", "EUR je 1 Std"});
 }
 
-TEST_F(Datenblatt, APictureOnlyForAPictureFile) {
+TEST_F(DataSheet, APictureOnlyForAPictureFile) {
     const std::filesystem::path pictures = inst.folder("BILD");
     {
         // A 1x1 grey PNG.
@@ -87,7 +87,7 @@ TEST_F(Datenblatt, APictureOnlyForAPictureFile) {
     script.verify();
 }
 
-TEST_F(Datenblatt, F5InTheDialogPrintsTheDialogsValues) {
+TEST_F(DataSheet, F5InTheDialogPrintsTheDialogsValues) {
     supplierChosen = "SO";
     key("NYM3X1,5");
     script.dialog("Bearbeitung eines Artikeldatensatzes")

@@ -12,7 +12,7 @@
 
 #include "dbf/workspace.h"
 #include "lookup/print_setup.h"
-#include "masters/artikelmaske.h"
+#include "masters/articlevalues.h"
 #include "state/actions.h"
 #include "state/areas.h"
 #include "state/articleentry.h"

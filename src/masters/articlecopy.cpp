@@ -1,4 +1,4 @@
-#include "masters/artkopie.h"
+#include "masters/articlecopy.h"
 
 #include <vector>
 
@@ -6,9 +6,9 @@
 #include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
-#include "masters/artfelder.h"
-#include "masters/artikelmaske.h"
-#include "masters/artsichern.h"
+#include "masters/articlefields.h"
+#include "masters/articlevalues.h"
+#include "masters/articlesave.h"
 #include "state/areas.h"
 #include "state/articleentry.h"
 #include "state/dialogstate.h"
@@ -23,25 +23,25 @@ namespace {
 
 // The fields a copy takes from its source, in the order they are written; the new
 // number goes into ARTSCH.
-std::vector<std::string> copiedFields(Kopie art) {
+std::vector<std::string> copiedFields(CopyKind art) {
     std::vector<std::string> f = {"GA", "LIEFERER", "TKZ1", "TKZ2", "ARTTEXT1", "ARTTEXT2", "PKZ", "PE"};
-    if (art == Kopie::Material) f.push_back("PE2");
+    if (art == CopyKind::Material) f.push_back("PE2");
     f.insert(f.end(), {"ME", "LPREIS"});
-    if (art == Kopie::Material) f.push_back("LPREIS2");
+    if (art == CopyKind::Material) f.push_back("LPREIS2");
     f.insert(f.end(), {"SPREIS", "NPREIS", "SPREISDAT", "USTZ", "RG", "KG", "WG", "MIN"});
-    if (art == Kopie::Lohn) f.push_back("PMIN");
+    if (art == CopyKind::Wage) f.push_back("PMIN");
     f.insert(f.end(), {"DATUM", "LTNR", "STAFFEL", "LSATZ", "WAEHRUNG", "BILD", "BILDTEXT"});
     return f;
 }
 
-bool copyWanted(Artikelmaske& m, Kopie art) {
+bool copyWanted(ArticleValues& m, CopyKind art) {
     DialogState& ds = g<DialogState>();
     ds.wnr = "H00013";
     m.antwort = "N";
     ui::GetList list;
     frameTop(list);
-    list.text(6, 5, art == Kopie::Material ? "Artikelsatz gespeichert" : "Lohnartikelsatz gespeichert");
-    list.text(8, 5, art == Kopie::Material ? "Artikelsatz kopieren J/N" : "Artikelsatz kopieren J/N/D");
+    list.text(6, 5, art == CopyKind::Material ? "Artikelsatz gespeichert" : "Lohnartikelsatz gespeichert");
+    list.text(8, 5, art == CopyKind::Material ? "Artikelsatz kopieren J/N" : "Artikelsatz kopieren J/N/D");
     list.get(8 + g<Workstation>().hz, 40, ui::anchor(m.antwort, "antwort"), "!").withValid(oneOf(m.antwort, "JND"));
     ReadGuiTab(list, ds.titelzeile);
     return m.antwort == "J" || m.antwort == "D";
@@ -74,7 +74,7 @@ bool overwriteWanted(const std::string& artschdoppel) {
     return antwort1 == "J";
 }
 
-void writeCopy(dbf::WorkArea& articles, RecordBuffer& source, const std::string& artsch, Kopie art) {
+void writeCopy(dbf::WorkArea& articles, RecordBuffer& source, const std::string& artsch, CopyKind art) {
     articles.fieldPut("ARTSCH", xb::Value(xb::padr(artsch, 15)));
     for (const std::string& f : copiedFields(art))
         if (articles.hasField(f) && source.has(f)) articles.fieldPut(f, source[f]);
@@ -83,7 +83,7 @@ void writeCopy(dbf::WorkArea& articles, RecordBuffer& source, const std::string&
 
 }  // namespace
 
-void artkopie(Artikelmaske& m, Kopie art) {
+void copyArticle(ArticleValues& m, CopyKind art) {
     ArticleEntry& entry = g<ArticleEntry>();
     DialogState& ds = g<DialogState>();
     if (m.artikelkop != "J" || !copyWanted(m, art)) {
@@ -98,10 +98,10 @@ void artkopie(Artikelmaske& m, Kopie art) {
     std::string& artschdoppel = entry.artschdoppel;
     artschdoppel = artschdf;
     bool confirmed = false;
-    if (art == Kopie::Material) {
+    if (art == CopyKind::Material) {
         bool artexist = true;
         while (artexist && (confirmed = newKey(artschdoppel, [&] {
-                                if (schluesselVergeben(lieferer, artschdoppel, 0)) schluesselMelden(artschdoppel);
+                                if (keyTaken(lieferer, artschdoppel, 0)) reportKeyTaken(artschdoppel);
                                 else artexist = false;
                                 dbf::workspace().area(area::ARTIKEL).goTo(m.recno);
                                 return true;
@@ -121,7 +121,7 @@ void artkopie(Artikelmaske& m, Kopie art) {
     dbf::WorkArea& articles = dbf::workspace().select(area::ARTIKEL);
     // The key is sought and the copy appended in one step under the table lock.
     if (!fillock()) return;
-    const std::uint32_t target = artikelsatz(lieferer, artschdoppel);
+    const std::uint32_t target = articleRecord(lieferer, artschdoppel);
     if (target == 0) {
         if (articles.appendBlank()) writeCopy(articles, m.satz, artschdoppel, art);
         articles.unlock();
@@ -132,7 +132,7 @@ void artkopie(Artikelmaske& m, Kopie art) {
         if (!reclock()) return;
         writeCopy(articles, m.satz, artschdoppel, art);
     }
-    if (art == Kopie::Lohn) entry.tkz1df = articles.fieldGet("TKZ1").text();
+    if (art == CopyKind::Wage) entry.tkz1df = articles.fieldGet("TKZ1").text();
 }
 
 }  // namespace veq

@@ -1,4 +1,4 @@
-#include "masters/artdialog.h"
+#include "masters/articledialog.h"
 
 #include "common/dialogkit.h"
 #include "data/myhandler.h"
@@ -13,30 +13,30 @@
 
 namespace veq {
 
-ui::Item& Anzeigen::add(ui::GetList& list, double row, double col, std::function<std::string()> text) {
+ui::Item& Captions::add(ui::GetList& list, double row, double col, std::function<std::string()> text) {
     const std::string id = "ANZEIGE_" + std::to_string(captions_.size() + 1);
     ui::Item& it = list.text(row, col, text()).withId(id);
     captions_.emplace_back(id, std::move(text));
     return it;
 }
 
-void Anzeigen::refresh(ui::GetList& list) const {
+void Captions::refresh(ui::GetList& list) const {
     for (const auto& [id, text] : captions_)
         if (ui::Item* it = list.find(id)) it->caption = text();
 }
 
-void Anzeigen::refresh(ui::Dialog& dlg) const {
+void Captions::refresh(ui::Dialog& dlg) const {
     for (const auto& [id, text] : captions_)
         if (ui::Item* it = dlg.item(id)) it->caption = text();
     dlg.refresh();
     dlg.redraw();
 }
 
-void Anzeigen::refresh() const {
+void Captions::refresh() const {
     if (ui::Dialog* dlg = ui::runningDialog()) refresh(*dlg);
 }
 
-ui::Rule Anzeigen::rule(std::function<bool()> rule) const {
+ui::Rule Captions::rule(std::function<bool()> rule) const {
     return [this, rule = std::move(rule)] {
         const bool ok = rule();
         refresh();
@@ -44,7 +44,7 @@ ui::Rule Anzeigen::rule(std::function<bool()> rule) const {
     };
 }
 
-void artikeldialogBeginn(const std::string& rahmtext) {
+void beginArticleDialog(const std::string& rahmtext) {
     Workstation& w = g<Workstation>();
     dbf::workspace().select(area::ARTIKEL);
     g<DialogState>().wnr = "H0005";
@@ -52,7 +52,7 @@ void artikeldialogBeginn(const std::string& rahmtext) {
     w.w_rahmtext2.clear();
 }
 
-void artikelknoepfe(ui::GetList& list, std::function<void()> druck) {
+void articleButtons(ui::GetList& list, std::function<void()> druck) {
     const Workstation& w = g<Workstation>();
     standardButtons(list);
     list.button(w.wrow - 1 - w.vv, (w.button1 + 3) * 2, "F5 Druck", [druck](ui::Dialog&) { druck(); },
@@ -61,7 +61,7 @@ void artikelknoepfe(ui::GetList& list, std::function<void()> druck) {
     closingText(list);
 }
 
-bool leseArtikeldialog(ui::GetList& list, const std::string& title, std::function<void()> druck) {
+bool readArticleDialog(ui::GetList& list, const std::string& title, std::function<void()> druck) {
     ui::ReadOptions o = dialogOptions();
     o.handler = [druck](const ui::Event& e, ui::Dialog& dlg, ui::Item* ref) {
         if (e.kind == ui::KeyboardEvent && e.mp1 == ui::key::fn(5)) {

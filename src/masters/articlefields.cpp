@@ -1,4 +1,4 @@
-#include "masters/artfelder.h"
+#include "masters/articlefields.h"
 
 #include <optional>
 
@@ -7,8 +7,8 @@
 #include "data/guards.h"
 #include "dbf/workspace.h"
 #include "lookup/liefsuch.h"
-#include "masters/artikelmaske.h"
-#include "masters/artsichern.h"
+#include "masters/articlevalues.h"
+#include "masters/articlesave.h"
 #include "state/areas.h"
 #include "state/articleentry.h"
 #include "state/dialogstate.h"
@@ -28,7 +28,7 @@ bool refuse(const std::string& helpId, const std::string& text) {
 
 }  // namespace
 
-bool tkzpruef(Artikelmaske& m) {
+bool tkzpruef(ArticleValues& m) {
     const std::string tkz = m.satz.text("TKZ1");
     const bool own = xb::rtrim(m.satz.text("LIEFERER")) == "EI";
     if (own && tkz != "A" && tkz != "L")
@@ -60,7 +60,7 @@ bool artpruef(const std::string& artschdoppel, const std::string& artschdf) {
     return true;
 }
 
-std::string lieferername(const std::string& code) {
+std::string supplierName(const std::string& code) {
     const KeepSelected keep;
     dbf::WorkArea& lief = dbf::workspace().select(area::LIEFDAT);
     if (!lief.used() || lief.orderCount() < 4) return {};
@@ -68,7 +68,7 @@ std::string lieferername(const std::string& code) {
     return lief.seek(xb::Value(code)) && xb::eq(fieldText(lief, "LI"), code) ? fieldText(lief, "ADR1") : std::string();
 }
 
-bool lieferpruef(Artikelmaske& m) {
+bool checkSupplier(ArticleValues& m) {
     SupplierFields f;
     f.lieferdf = m.lieferdf;
     const xb::Value before = m.satz["LIEFERER"];
@@ -76,14 +76,14 @@ bool lieferpruef(Artikelmaske& m) {
     m.liefname = f.liefname;
     const std::string code = xb::alltrim(m.lieferdf).empty() ? m.satz.text("LIEFERER") : m.lieferdf;
     if (xb::eq(code, m.satz.original("LIEFERER").text()) ||
-        !schluesselVergeben(code, m.satz.text("ARTSCH"), m.recno))
+        !keyTaken(code, m.satz.text("ARTSCH"), m.recno))
         return true;
     m.satz["LIEFERER"] = before;
-    schluesselMelden(m.satz.text("ARTSCH"));
+    reportKeyTaken(m.satz.text("ARTSCH"));
     return false;
 }
 
-bool wgbezsuch(Artikelmaske& m) {
+bool wgbezsuch(ArticleValues& m) {
     const KeepSelected keep;
     dbf::WorkArea& wg = dbf::workspace().select(area::WG);
     const std::string key = xb::alltrim(m.satz.text("LIEFERER")) + xb::alltrim(m.satz.text("WG"));

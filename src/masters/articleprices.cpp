@@ -1,11 +1,11 @@
-#include "masters/artpreise.h"
+#include "masters/articleprices.h"
 
 #include "common/format.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "dbf/workspace.h"
-#include "masters/artikelmaske.h"
+#include "masters/articlevalues.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/firm.h"
@@ -42,17 +42,17 @@ std::optional<double> groupFactor(int area, const char* keyField, const char* fi
 
 double unit(double pedf) { return pedf != 0 ? pedf : 1; }
 double cents(double v) { return xb::round(v, 2); }
-bool wage(const Artikelmaske& m) { return xb::rtrim(m.satz.text("TKZ1")) == "L"; }
+bool wage(const ArticleValues& m) { return xb::rtrim(m.satz.text("TKZ1")) == "L"; }
 
 // The sales values from a net price: material, and material plus wage.
-void salesValues(Artikelmaske& m, double netto) {
+void salesValues(ArticleValues& m, double netto) {
     m.nprodukt1 = cents(netto * m.kgsatzdf);
     m.nprodukt2 = m.nprodukt1 + cents(m.mindf * m.pmindf);
 }
 
 // A wage article's minute price from its hourly rate, into the record where it has one.
-void minutePriceOfRate(Artikelmaske& m) {
-    m.pmindf = minutenpreis(m.satz.number("LPREIS"));
+void minutePriceOfRate(ArticleValues& m) {
+    m.pmindf = minutePrice(m.satz.number("LPREIS"));
     m.pmin1df = m.pmindf;
     m.satz.set("PMIN", m.pmindf);
     m.npreisdf = 0;
@@ -60,22 +60,22 @@ void minutePriceOfRate(Artikelmaske& m) {
 
 }  // namespace
 
-std::optional<double> rabattsatz(const std::string& code) { return groupFactor(area::RG, "RG", "RGSATZ", code); }
-std::optional<double> kalksatz(const std::string& code) { return groupFactor(area::KG, "KG", "KGSATZ", code); }
+std::optional<double> discountFactor(const std::string& code) { return groupFactor(area::RG, "RG", "RGSATZ", code); }
+std::optional<double> calculationFactor(const std::string& code) { return groupFactor(area::KG, "KG", "KGSATZ", code); }
 
-double kalkfaktor(const std::string& kgdf) {
-    const std::optional<double> own = kalksatz(kgdf);
+double calculationFactorInForce(const std::string& kgdf) {
+    const std::optional<double> own = calculationFactor(kgdf);
     return own && *own != 0 ? *own : g<FirmSettings>().kgfiko;
 }
 
-double minutenpreis(double stundensatz) { return xb::round(stundensatz / 60, 4); }
+double minutePrice(double stundensatz) { return xb::round(stundensatz / 60, 4); }
 
-bool minneu(Artikelmaske& m) {
+bool minneu(ArticleValues& m) {
     m.minneudf = zahlstr(xb::Value(cents(m.mindf * m.pmindf), 2), 2, zahlart::Plain, 6, g<Session>().dz);
     return true;
 }
 
-bool npneu(Artikelmaske& m) {
+bool npneu(ArticleValues& m) {
     // A price unit of 0 counts as one piece.
     m.npreisneu = m.lpreisdf * m.rgsatzdf / unit(m.pedf);
     if (m.satz.number("NPREIS") == 0 && !wage(m)) m.satz.set("NPREIS", m.npreisneu);
@@ -83,14 +83,14 @@ bool npneu(Artikelmaske& m) {
     return true;
 }
 
-bool suchrabatt(Artikelmaske& m) {
+bool suchrabatt(ArticleValues& m) {
     const std::string code = xb::alltrim(m.rgdf);
     if (xb::len(code) == 2 && code == xb::alltrim(m.lieferer)) return true;
     if (m.rgdf == xb::padr(m.lieferer, kCodeWidth) || blank(m.rgdf)) {
         m.rgsatzdf = 1;
         return npneu(m);
     }
-    const std::optional<double> factor = rabattsatz(m.rgdf);
+    const std::optional<double> factor = discountFactor(m.rgdf);
     if (!factor) {
         DialogState& ds = g<DialogState>();
         ds.wnr = "H00-02";
@@ -103,16 +103,16 @@ bool suchrabatt(Artikelmaske& m) {
     return npneu(m);
 }
 
-bool suchkalk(Artikelmaske& m) {
-    m.kgsatzdf = kalkfaktor(m.kgdf);
+bool suchkalk(ArticleValues& m) {
+    m.kgsatzdf = calculationFactorInForce(m.kgdf);
     return npneu(m);
 }
 
-bool suchnpreis(Artikelmaske& m) {
+bool suchnpreis(ArticleValues& m) {
     if (wage(m)) {
         minutePriceOfRate(m);
     } else {
-        const std::optional<double> factor = rabattsatz(m.rgdf);
+        const std::optional<double> factor = discountFactor(m.rgdf);
         const double list = m.satz.number("LPREIS") * (factor ? *factor : 1);
         m.npreisdf = cents(list / unit(m.pedf));
         m.satz.set("NPREIS", m.npreisdf);
@@ -124,18 +124,18 @@ bool suchnpreis(Artikelmaske& m) {
     return true;
 }
 
-bool lsuchnpreis(Artikelmaske& m) {
+bool lsuchnpreis(ArticleValues& m) {
     if (wage(m)) minutePriceOfRate(m);
     minneu(m);
     m.lpreisdf = m.satz.number("LPREIS");
     return true;
 }
 
-bool npreisn(Artikelmaske& m) {
+bool npreisn(ArticleValues& m) {
     if (m.satz.number("LPREIS") != 0) {
         // Net to list price per piece, scaled to the price unit, rounded once.
         if (m.lpreisdf != 0) m.rgsatzdf = xb::round(m.npreisdf / m.lpreisdf * unit(m.pedf), 4);
-        m.kgsatzdf = kalkfaktor(m.kgdf);
+        m.kgsatzdf = calculationFactorInForce(m.kgdf);
         if (wage(m)) {
             m.rgsatzdf = 1;
             m.kgsatzdf = 1;
@@ -147,7 +147,7 @@ bool npreisn(Artikelmaske& m) {
     return true;
 }
 
-bool pminpruef1(Artikelmaske& m) {
+bool pminpruef1(ArticleValues& m) {
     if (wage(m)) {
         m.lpreisdf = m.pmindf * 60;
         m.satz.set("LPREIS", m.lpreisdf);
@@ -155,9 +155,9 @@ bool pminpruef1(Artikelmaske& m) {
     return minneu(m);
 }
 
-bool rfaktneu(Artikelmaske& m) { return m.satz.number("LPREIS") == 0 || npneu(m); }
+bool rfaktneu(ArticleValues& m) { return m.satz.number("LPREIS") == 0 || npneu(m); }
 
-bool teilpe2(Artikelmaske& m) {
+bool teilpe2(ArticleValues& m) {
     if (m.satz.number("PE2") == 0) m.satz.set("PE2", 1.0);
     const double pieces = m.satz.number("PE2");
     m.satz.set("LPREIS", m.satz.number("LPREIS2") / pieces);

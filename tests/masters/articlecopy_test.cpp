@@ -1,6 +1,6 @@
 // The copy of a saved article to a new number: appended, written over an existing
 // article after the question, or nothing at all; the copy opens next.
-#include "masters/artkopie.h"
+#include "masters/articlecopy.h"
 
 #include "masters/article_fixture.h"
 #include "masters/artierf.h"
@@ -11,7 +11,7 @@ namespace {
 constexpr const char* kMaterial = "Bearbeitung eines Artikeldatensatzes";
 constexpr const char* kWage = "Bearbeitung eines Lohnartikeldatensatzes";
 
-class Kopieren : public ArticleTest {
+class ArticleCopy : public ArticleTest {
 protected:
     void copyAnswer(const char* answer) { script.dialog("H00013").type("antwort", answer).key(ui::key::Enter); }
     ui::headless::DialogExpectation& newKey(const std::string& number) {
@@ -22,7 +22,7 @@ protected:
     }
 };
 
-TEST_F(Kopieren, ANewNumberIsAppendedWithTheSourcesValuesAndOpensNext) {
+TEST_F(ArticleCopy, ANewNumberIsAppendedWithTheSourcesValuesAndOpensNext) {
     supplierChosen = "SO";
     key("NYM3X1,5");
     script.dialog(kMaterial).press("OK");
@@ -43,7 +43,7 @@ TEST_F(Kopieren, ANewNumberIsAppendedWithTheSourcesValuesAndOpensNext) {
     EXPECT_EQ(copy->at("DATUM").date(), xb::Date::fromYmd(2025, 1, 10));
 }
 
-TEST_F(Kopieren, TheOwnNumberIsRefusedAndAnExistingOneAsked) {
+TEST_F(ArticleCopy, TheOwnNumberIsRefusedAndAnExistingOneAsked) {
     supplierChosen = "SO";
     key("NYM3X1,5");
     script.dialog(kMaterial).press("OK");
@@ -87,7 +87,7 @@ TEST_F(Kopieren, TheOwnNumberIsRefusedAndAnExistingOneAsked) {
     EXPECT_EQ(g<ArticleEntry>().tkz1df, "L");
 }
 
-TEST_F(Kopieren, NoCopyOfferedWhenSwitchedOff) {
+TEST_F(ArticleCopy, NoCopyOfferedWhenSwitchedOff) {
     table("STAMM", "FIKONST7", {{{"V704", "N"}, {"V804", "N"}}});
     key("MONTAGE");
     script.dialog(kWage).press("OK");

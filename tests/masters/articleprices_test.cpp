@@ -1,18 +1,18 @@
 // The price rules of the article dialogs on an article's record buffer: factors from the
 // prices, net prices from the groups, price units, piece division, wage and minute price.
-#include "masters/artpreise.h"
+#include "masters/articleprices.h"
 
 #include "masters/article_fixture.h"
-#include "masters/artfelder.h"
+#include "masters/articlefields.h"
 
 namespace veq::test {
 namespace {
 
-class Preisregeln : public ArticleTest {
+class PriceRules : public ArticleTest {
 protected:
     // A material article of supplier SO as the dialog holds it.
-    Artikelmaske mask(double lpreis, double npreis, double pe) {
-        Artikelmaske m;
+    ArticleValues mask(double lpreis, double npreis, double pe) {
+        ArticleValues m;
         dbf::WorkArea& art = ws.area(area::ARTIKEL);
         art.goTo(art.recCount() + 1);
         m.satz.load(art);
@@ -28,12 +28,12 @@ protected:
     }
 };
 
-TEST_F(Preisregeln, DiscountFactorFromNetAndListPriceScaledToThePriceUnit) {
+TEST_F(PriceRules, DiscountFactorFromNetAndListPriceScaledToThePriceUnit) {
     struct Case { double lpreis, npreis, pe, factor; };
     for (const Case& c : std::vector<Case>{{10, 7.5, 1, 0.75},    {3, 1, 1, 0.3333},  {0, 5, 1, 1},
                                            {100, 80, 1, 0.8},     {100, 80, 100, 80}, {250, 1.55, 100, 0.62},
                                            {100, 80, 0, 0.8}}) {
-        Artikelmaske m = mask(c.lpreis, c.npreis, c.pe);
+        ArticleValues m = mask(c.lpreis, c.npreis, c.pe);
         m.kgdf = "KG0001";
         npreisn(m);
         EXPECT_DOUBLE_EQ(m.rgsatzdf, c.factor) << c.lpreis << " " << c.npreis << " " << c.pe;
@@ -41,8 +41,8 @@ TEST_F(Preisregeln, DiscountFactorFromNetAndListPriceScaledToThePriceUnit) {
     }
 }
 
-TEST_F(Preisregeln, CalculationFactorIsTheGroupsElseTheFirms) {
-    Artikelmaske m = mask(100, 80, 1);
+TEST_F(PriceRules, CalculationFactorIsTheGroupsElseTheFirms) {
+    ArticleValues m = mask(100, 80, 1);
     for (const auto& [code, factor] : std::vector<std::pair<std::string, double>>{
              {"KG0001", 1.3}, {"KG0010", 1.5}, {"KG00  ", 1.2}, {"      ", 1.2}, {"ZZ9999", 1.2}}) {
         m.kgdf = code;
@@ -54,8 +54,8 @@ TEST_F(Preisregeln, CalculationFactorIsTheGroupsElseTheFirms) {
     EXPECT_DOUBLE_EQ(m.nprodukt1, 96.0);
 }
 
-TEST_F(Preisregeln, DiscountGroupsAreExactCodesAndAnUnknownOneHoldsTheField) {
-    Artikelmaske m = mask(100, 0, 1);
+TEST_F(PriceRules, DiscountGroupsAreExactCodesAndAnUnknownOneHoldsTheField) {
+    ArticleValues m = mask(100, 0, 1);
     m.kgsatzdf = 1;
     m.rgdf = "SO0001";
     EXPECT_TRUE(suchrabatt(m));
@@ -77,14 +77,14 @@ TEST_F(Preisregeln, DiscountGroupsAreExactCodesAndAnUnknownOneHoldsTheField) {
     EXPECT_DOUBLE_EQ(m.satz.number("NPREIS"), 75.0);  // a net price of its own stays
 }
 
-TEST_F(Preisregeln, APriceUnitOfNoneCountsAsOnePiece) {
-    Artikelmaske m = mask(100, 0, 0);
+TEST_F(PriceRules, APriceUnitOfNoneCountsAsOnePiece) {
+    ArticleValues m = mask(100, 0, 0);
     m.rgdf = "SO0100";
     m.rgsatzdf = 0.8;
     npneu(m);
     EXPECT_DOUBLE_EQ(m.npreisneu, 80.0);
     EXPECT_DOUBLE_EQ(m.satz.number("NPREIS"), 80.0);
-    Artikelmaske noList = mask(0, 0, 1);
+    ArticleValues noList = mask(0, 0, 1);
     noList.npreisneu = 5;
     rfaktneu(noList);  // without a list price nothing is recalculated
     EXPECT_DOUBLE_EQ(noList.npreisneu, 5.0);
@@ -100,8 +100,8 @@ TEST_F(Preisregeln, APriceUnitOfNoneCountsAsOnePiece) {
     EXPECT_DOUBLE_EQ(m.satz.number("NPREIS"), 0.6);
 }
 
-TEST_F(Preisregeln, PieceDivisionGivesThePricesOfOnePiece) {
-    Artikelmaske m = mask(0, 0, 12);
+TEST_F(PriceRules, PieceDivisionGivesThePricesOfOnePiece) {
+    ArticleValues m = mask(0, 0, 12);
     m.satz.set("LPREIS2", 24.0);
     m.satz.set("NPREIS2", 18.0);
     m.satz.set("PE2", 12.0);
@@ -126,11 +126,11 @@ TEST_F(Preisregeln, PieceDivisionGivesThePricesOfOnePiece) {
     EXPECT_DOUBLE_EQ(m.satz.number("NPREIS"), 18.0);
 }
 
-TEST_F(Preisregeln, WageArticlesMinutePriceIsTheRateDividedBySixtyEitherWay) {
+TEST_F(PriceRules, WageArticlesMinutePriceIsTheRateDividedBySixtyEitherWay) {
     struct Case { double rate, minutePrice; const char* montage; };
     for (const Case& c : std::vector<Case>{{45, 0.75, "45.00"}, {50, 0.8333, "50.00"}, {47.5, 0.7917, "47.50"}}) {
         for (bool byRate : {false, true}) {
-            Artikelmaske m = mask(c.rate, 0, 1);
+            ArticleValues m = mask(c.rate, 0, 1);
             m.satz.set("TKZ1", std::string("L"));
             m.mindf = 60;
             if (byRate) lsuchnpreis(m);
@@ -141,7 +141,7 @@ TEST_F(Preisregeln, WageArticlesMinutePriceIsTheRateDividedBySixtyEitherWay) {
             EXPECT_DOUBLE_EQ(m.npreisdf, 0);
         }
     }
-    Artikelmaske m = mask(0, 0, 1);
+    ArticleValues m = mask(0, 0, 1);
     m.satz.set("TKZ1", std::string("L"));
     m.mindf = 60;
     m.pmindf = 0.8;
@@ -150,14 +150,14 @@ TEST_F(Preisregeln, WageArticlesMinutePriceIsTheRateDividedBySixtyEitherWay) {
     EXPECT_EQ(xb::alltrim(m.minneudf), "48.00");
 }
 
-TEST_F(Preisregeln, RecordTypeRulesHoldARefusedType) {
+TEST_F(PriceRules, RecordTypeRulesHoldARefusedType) {
     struct Case { const char* lieferer; const char* tkz; bool ok; const char* message; };
     for (const Case& c : std::vector<Case>{{"EI", "3", false, "Bei Eigenartikeln nur A(rtikel) und L(ohnartikel) möglich"},
                                            {"SO", "3", true, nullptr},
                                            {"SO", "7", false, "Mögliche Eingaben: AL0123456"},
                                            {"SO", "B", false, "Mögliche Eingaben: AL0123456"},
                                            {"EI", "A", true, nullptr}}) {
-        Artikelmaske m = mask(1, 1, 1);
+        ArticleValues m = mask(1, 1, 1);
         m.satz.set("LIEFERER", std::string(c.lieferer));
         m.satz.set("TKZ1", std::string(c.tkz));
         m.preisname = "Listenpreis/St.";
@@ -166,7 +166,7 @@ TEST_F(Preisregeln, RecordTypeRulesHoldARefusedType) {
         if (msg) EXPECT_EQ(msg->lines().back(), c.message);
         if (!c.ok) EXPECT_EQ(m.preisname, "Listenpreis/St.");
     }
-    Artikelmaske m = mask(1, 1, 1);
+    ArticleValues m = mask(1, 1, 1);
     m.satz.set("LIEFERER", std::string("EI"));
     m.satz.set("TKZ1", std::string("L"));
     m.bildanz = "J";

@@ -15,7 +15,7 @@
 namespace veq::test {
 namespace {
 
-class Texte : public ArticleTest {
+class PictureAndTexts : public ArticleTest {
 protected:
     int updates = 0;  // calls of the value mask's file choice
     void SetUp() override {
@@ -34,7 +34,7 @@ protected:
     void picture() { std::ofstream(inst.folder("BILD") / "nym.png") << "kein echtes Bild"; }
 };
 
-TEST_F(Texte, APictureNamedIsShownAndStoredAsChosen) {
+TEST_F(PictureAndTexts, APictureNamedIsShownAndStoredAsChosen) {
     picture();
     at("SO", "NYM3X1,5");
     script.dialog("VWNR")
@@ -57,7 +57,7 @@ TEST_F(Texte, APictureNamedIsShownAndStoredAsChosen) {
     EXPECT_EQ(updates, 0);
 }
 
-TEST_F(Texte, CancelsKeepWhatWasStored) {
+TEST_F(PictureAndTexts, CancelsKeepWhatWasStored) {
     picture();
     at("SO", "NYM3X1,5");
     script.dialog("VWNR")
@@ -74,7 +74,7 @@ TEST_F(Texte, CancelsKeepWhatWasStored) {
     EXPECT_EQ(updates, 0);
 }
 
-TEST_F(Texte, NoFileLeadsToTheFileChoiceAndDeleteEmptiesBoth) {
+TEST_F(PictureAndTexts, NoFileLeadsToTheFileChoiceAndDeleteEmptiesBoth) {
     at("SO", "NYM3X1,5");
     script.dialog("VWNR").press("OK");  // the folder alone is no file
     bilddateia();
@@ -89,7 +89,7 @@ TEST_F(Texte, NoFileLeadsToTheFileChoiceAndDeleteEmptiesBoth) {
     EXPECT_TRUE(g<ArticleEntry>().isbilddel);
 }
 
-TEST_F(Texte, PictureFilePickerStartsInThePictureFolder) {
+TEST_F(PictureAndTexts, PictureFilePickerStartsInThePictureFolder) {
     picture();
     std::ofstream(inst.folder("BILD") / "plan.bmp") << "x";
     std::filesystem::create_directories(inst.folder("BILD") / "ALT");
@@ -111,7 +111,7 @@ TEST_F(Texte, PictureFilePickerStartsInThePictureFolder) {
     script.verify();
 }
 
-TEST_F(Texte, DimensionTextWindowColumnsAndOkRow) {
+TEST_F(PictureAndTexts, DimensionTextWindowColumnsAndOkRow) {
     for (const int n : {31, 41}) {
         registerAction("dimeinf", [n] {
             ArticleEntry& e = g<ArticleEntry>();
@@ -136,7 +136,7 @@ TEST_F(Texte, DimensionTextWindowColumnsAndOkRow) {
     }
 }
 
-TEST_F(Texte, LongTextOfTheArticlesOwnSupplierOnly) {
+TEST_F(PictureAndTexts, LongTextOfTheArticlesOwnSupplierOnly) {
     for (int k = 1; k <= 34; ++k)
         add(area::LANGTEXT, {{"LIEFERER", "SO"}, {"LTNR", "L1"}, {"ZNR", xb::Value(xb::padl(std::to_string(k), 3, '0'))},
                              {"LTEXT", xb::Value("Langtext " + std::to_string(k))}});
@@ -163,7 +163,7 @@ TEST_F(Texte, LongTextOfTheArticlesOwnSupplierOnly) {
     EXPECT_TRUE(g<DialogState>().esca);
 }
 
-TEST_F(Texte, TheMaterialDialogOffersTheTextsItHasAndShowsThemAfterTheSave) {
+TEST_F(PictureAndTexts, TheMaterialDialogOffersTheTextsItHasAndShowsThemAfterTheSave) {
     add(area::DIMTEXT, {{"LIEFERER", "SO"}, {"ARTSCH", "NYM3X1,5"}, {"UKZ", "F"}, {"ARTTEXT1", "3 x 1,5 mm²"}});
     add(area::LANGTEXT, {{"LIEFERER", "SO"}, {"LTNR", "L7"}, {"ZNR", "001"}, {"LTEXT", "Für feste Verlegung"}});
     registerAction("dimeinf", [] {

@@ -1,9 +1,9 @@
-#include "masters/artsichern.h"
+#include "masters/articlesave.h"
 
 #include "common/nbox.h"
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
-#include "masters/artikelmaske.h"
+#include "masters/articlevalues.h"
 #include "state/areas.h"
 #include "state/messages.h"
 #include "state/runstate.h"
@@ -31,50 +31,50 @@ bool sameKey(const dbf::WorkArea& art, const std::string& key) {
     return xb::upper(xb::padr(art.fieldGet("LIEFERER").text(), 2) + art.fieldGet("ARTSCH").text()) == key;
 }
 
-bool rekeyed(const Artikelmaske& m) { return m.satz.changed("LIEFERER"); }
+bool rekeyed(const ArticleValues& m) { return m.satz.changed("LIEFERER"); }
 
 }  // namespace
 
-std::string artikelschluessel(const std::string& lieferer, const std::string& artsch) {
+std::string articleKey(const std::string& lieferer, const std::string& artsch) {
     return xb::upper(xb::padr(lieferer, 2) + xb::padr(artsch, 15));
 }
 
-std::uint32_t artikelsatz(const std::string& lieferer, const std::string& artsch) {
+std::uint32_t articleRecord(const std::string& lieferer, const std::string& artsch) {
     dbf::WorkArea& art = articles();
-    const std::string key = artikelschluessel(lieferer, artsch);
+    const std::string key = articleKey(lieferer, artsch);
     if (art.seek(xb::Value(key)) && sameKey(art, key)) return static_cast<std::uint32_t>(art.recno());
     standOn(art, 0);
     return 0;
 }
 
-bool schluesselVergeben(const std::string& lieferer, const std::string& artsch, std::uint32_t eigener) {
+bool keyTaken(const std::string& lieferer, const std::string& artsch, std::uint32_t ownRecord) {
     dbf::WorkArea& art = articles();
-    const std::string key = artikelschluessel(lieferer, artsch);
+    const std::string key = articleKey(lieferer, artsch);
     bool taken = false;
     for (bool found = art.seek(xb::Value(key)); found && !art.eof(); art.skip(1)) {
         if (!sameKey(art, key)) break;
-        if (static_cast<std::uint32_t>(art.recno()) != eigener) {
+        if (static_cast<std::uint32_t>(art.recno()) != ownRecord) {
             taken = true;
             break;
         }
     }
-    standOn(art, eigener);
+    standOn(art, ownRecord);
     return taken;
 }
 
-void schluesselMelden(const std::string& artsch) {
+void reportKeyTaken(const std::string& artsch) {
     Messages& msg = g<Messages>();
     msg.msg1 = "Artikelschlüssel " + xb::alltrim(artsch) + " existiert bereits";
     nbox(msg.wz, "H00-0025", 1, {msg.msg1});
 }
 
-void preisdatum(Artikelmaske& m) {
+void stampPriceDates(ArticleValues& m) {
     const xb::Date today = g<Session>().arbdatum;
     if (m.satz.changed("NPREIS")) m.satz.set("DATUM", today);
     if (m.satz.changed("SPREIS") && !m.satz.changed("SPREISDAT")) m.satz.set("SPREISDAT", today);
 }
 
-bool artikelSpeichern(Artikelmaske& m) {
+bool saveArticle(ArticleValues& m) {
     dbf::WorkArea& art = articles();
     const bool keyCheck = m.neusatz || rekeyed(m);
     if (!keyCheck) {
@@ -86,11 +86,11 @@ bool artikelSpeichern(Artikelmaske& m) {
     // second workstation takes the key in between.
     if (!fillock()) return false;
     const std::string lieferer = m.satz.text("LIEFERER"), artsch = m.satz.text("ARTSCH");
-    if (schluesselVergeben(lieferer, artsch, m.recno)) {
+    if (keyTaken(lieferer, artsch, m.recno)) {
         art.unlock();
         standOn(art, m.recno);
         if (m.recno != 0) reclock();
-        schluesselMelden(artsch);
+        reportKeyTaken(artsch);
         return false;
     }
     if (m.neusatz) {
@@ -108,10 +108,10 @@ bool artikelSpeichern(Artikelmaske& m) {
     return reclock();
 }
 
-bool dialogSpeichern(Artikelmaske& m, bool bildGefragt) {
-    if (bildGefragt && m.bildanz == "N") m.satz.set("BILD", std::string("---"));
-    preisdatum(m);
-    if (artikelSpeichern(m)) return true;
+bool saveConfirmedDialog(ArticleValues& m, bool pictureAsked) {
+    if (pictureAsked && m.bildanz == "N") m.satz.set("BILD", std::string("---"));
+    stampPriceDates(m);
+    if (saveArticle(m)) return true;
     g<RunState>().artstamm = false;
     return false;
 }

@@ -4,10 +4,10 @@
 // existing article after a question. A copy written opens next in the entry.
 namespace veq {
 
-struct Artikelmaske;
+struct ArticleValues;
 
-enum class Kopie { Material, Lohn };
+enum class CopyKind { Material, Wage };
 
-void artkopie(Artikelmaske& m, Kopie art);
+void copyArticle(ArticleValues& m, CopyKind art);
 
 }  // namespace veq

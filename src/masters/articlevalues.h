@@ -10,7 +10,7 @@
 
 namespace veq {
 
-struct Artikelmaske {
+struct ArticleValues {
     RecordBuffer satz;             // the article being edited
     bool neusatz = false;          // a new article: appended when the dialog is confirmed
     bool voreinkor = false;        // the article existed before this pass

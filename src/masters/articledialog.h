@@ -16,7 +16,7 @@ class Dialog;
 namespace veq {
 
 // Captions evaluated again at every refresh of the dialog.
-class Anzeigen {
+class Captions {
 public:
     // A text at (row, col) showing `text()`; answers the item for further settings.
     ui::Item& add(ui::GetList& list, double row, double col, std::function<std::string()> text);
@@ -34,10 +34,10 @@ private:
 };
 
 // The start of either dialog: ARTIKEL selected, its help id and frame text.
-void artikeldialogBeginn(const std::string& rahmtext);
+void beginArticleDialog(const std::string& rahmtext);
 // OK, Abbruch and "F5 Druck" on the button row, and the closing text.
-void artikelknoepfe(ui::GetList& list, std::function<void()> druck);
+void articleButtons(ui::GetList& list, std::function<void()> druck);
 // Runs an article dialog as ReadGuiTab does, with F5 printing; true when confirmed.
-bool leseArtikeldialog(ui::GetList& list, const std::string& title, std::function<void()> druck);
+bool readArticleDialog(ui::GetList& list, const std::string& title, std::function<void()> druck);
 
 }  // namespace veq
