@@ -4,7 +4,11 @@
 #include "masters/artierf.h"
 
 #include "masters/article_fixture.h"
+#include "data/netfunkt.h"
+#include "data/workstation.h"
+#include "os/path.h"
 #include "state/dialogstate.h"
+#include "state/network.h"
 
 namespace veq::test {
 namespace {
@@ -107,6 +111,27 @@ TEST_F(Entry, OpeningFactorsAndSalesValues) {
             EXPECT_EQ(after(d, "Montage-VK"), "1.50");
             EXPECT_EQ(after(d, "Gesamt-VK"), "3.52");
             EXPECT_FALSE(shows(d, "CU-Basis"));
+        })
+        .press("Abbruch");
+    noMore();
+    artierf();
+    script.verify();
+}
+
+TEST_F(Entry, FactorsOfNoGroupAreMarked) {
+    add(area::ARTIKEL, {{"ARTSCH", "KLEMME"}, {"LIEFERER", "SO"}, {"TKZ1", "A"}, {"PE", num(1)}, {"LPREIS", num(10, 2)},
+                        {"NPREIS", num(7.5, 2)}, {"RG", "SO0002"}, {"KG", "ZZ0000"}});
+    key("KLEMME");
+    script.dialog(kMaterial)
+        .check([](ui::Dialog& d) {
+            const auto& items = d.items();
+            std::vector<std::string> line;
+            for (std::size_t i = 0; i < items.size(); ++i)
+                if (items[i].kind == ui::ItemKind::Text && (xb::alltrim(items[i].caption) == "Faktor" ||
+                                                            xb::alltrim(items[i].caption) == "*"))
+                    line.push_back(xb::alltrim(items[i].caption == "*" ? "*" : items[i + 1].caption));
+            // The discount factor of the prices, marked; the firm's calculation factor, marked.
+            EXPECT_EQ(line, (std::vector<std::string>{"0.7500", "*", "*", "1.2000"}));
         })
         .press("Abbruch");
     noMore();
@@ -285,6 +310,39 @@ TEST_F(Entry, ASecondWorkstationTakingTheSameNewKeyFirstKeepsItsArticle) {
     script.verify();
     EXPECT_EQ(article("EI", "NEU4")->at("LPREIS").number(), 99);
     EXPECT_EQ(articleCount(), 5u);
+}
+
+TEST_F(Entry, LocksAnotherWorkstationHoldsGiveUpTheArticleNotTheProgram) {
+    testing::lockWaitMillis = 1;
+    g<Network>().abbart = "X";  // the program's own letter ends the program
+    const std::string table = os::native(g<Folders>().veqpfad + "ARTIKEL.DBF");
+    {
+        OtherWorkstation other(OtherWorkstation::locksRecord(table, 1));
+        ASSERT_TRUE(other.held());
+        supplierChosen = "SO";
+        key("NYM3X1,5");
+        script.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
+        script.message("H9010");
+        artierf();
+        script.verify();
+    }
+    const auto before = article("SO", "NYM3X1,5");
+    {
+        OtherWorkstation other(OtherWorkstation::locksTable(table));
+        ASSERT_TRUE(other.held());
+        supplierChosen.clear();
+        key("NEU6");
+        script.dialog(kMaterial).type("LPREIS", "10").press("OK");
+        script.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
+        script.message("H9010");
+        noMore();
+        artierf();
+        script.verify();
+    }
+    EXPECT_FALSE(article("EI", "NEU6"));
+    EXPECT_EQ(article("SO", "NYM3X1,5"), before);
+    EXPECT_EQ(g<Network>().abbart, "X");
+    testing::lockWaitMillis = 1000;
 }
 
 TEST_F(Entry, PictureDeclinedOnlyWhenAskedAnsweredNoAndConfirmed) {
