@@ -1,5 +1,8 @@
 #include "masters/dimtanz.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "dbf/workspace.h"
@@ -18,6 +21,18 @@ namespace {
 constexpr int kBySupplier = 4;
 const std::string kNbsp3 = "\u00A0\u00A0\u00A0";
 
+// The lines of the article's dimension text as the gatherer of the document texts
+// collects them from the positioned DIMTEXT line on (at most 99).
+std::vector<std::string> gathered() {
+    ArticleEntry& e = g<ArticleEntry>();
+    e.dimenstext.assign(149, std::string(20, ' '));
+    e.erstext.assign(40, std::string(20, ' '));
+    e.sx = 1;
+    callAction("dimeinf");
+    const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(std::max(e.sx, 1.0)) - 1, e.dimenstext.size());
+    return {e.dimenstext.begin(), e.dimenstext.begin() + static_cast<long>(n)};
+}
+
 }  // namespace
 
 bool findDimensionText(const std::string& lieferer, const std::string& artsch) {
@@ -30,21 +45,18 @@ bool findDimensionText(const std::string& lieferer, const std::string& artsch) {
 }
 
 void dimtanz() {
-    ArticleEntry& e = g<ArticleEntry>();
     const std::string artsch = g<DocumentContext>().artschdf;
-    e.dimenstext.assign(149, std::string(20, ' '));
-    e.erstext.assign(40, std::string(20, ' '));
-    e.sx = 1;
-    callAction("dimeinf");
-    const std::size_t shown = std::min<std::size_t>(static_cast<std::size_t>(e.sx), e.dimenstext.size());
-    const std::vector<std::string> lines(e.dimenstext.begin(), e.dimenstext.begin() + static_cast<long>(shown));
+    std::vector<std::string> lines = gathered();
+    // The window shows the free slot after the lines too.
+    lines.push_back(std::string(20, ' '));
+    const double sx = static_cast<double>(lines.size());
     TextWindow f;
     f.title = "Anzeige Dimensionstext für " + artsch;
     f.helpId = "H0006";
     f.heading = "Dimensionstext für Artikel " + artsch;
     f.rule = std::string(45, '_');
     f.endings[0] = f.endings[1] = f.endings[2] = kNbsp3;
-    f.okRow = e.sx + 10 > 42 ? 50 : e.sx + 10;
+    f.okRow = sx + 10 > 42 ? 50 : sx + 10;
     showTextWindow(f, lines);
 }
 
