@@ -1,7 +1,5 @@
 // The article entry's dialogs on the Qt front end (offscreen): the key dialog, the
 // material and the wage dialog shown and left.
-#include <QApplication>
-
 #include "masters/article_fixture.h"
 #include "masters/artierfa.h"
 #include "masters/artierfl.h"
@@ -45,10 +43,3 @@ TEST_F(ArticleQt, MaterialAndWageDialogsShowAndLeave) {
 
 }  // namespace
 }  // namespace veq::test
-
-int main(int argc, char** argv) {
-    if (qgetenv("QT_QPA_PLATFORM").isEmpty() && qgetenv("DISPLAY").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
