@@ -24,6 +24,7 @@
 #include "registration.h"
 #include "state/actions.h"
 #include "state/areas.h"
+#include "state/articlesearch.h"
 #include "state/document.h"
 #include "state/folders.h"
 #include "state/network.h"
@@ -130,10 +131,10 @@ int main(int argc, char** argv) {
 
     actionTable() = programActions();
     // The typed number found directly, as the article search does for the entry.
-    registerAction("artsuch(artschdf,.F.)", [] {
+    registerAction("artsuch", [] {
         dbf::WorkArea& art = dbf::workspace().area(area::ARTIKEL);
         art.setOrder(1);
-        if (art.seek(xb::Value(xb::upper(g<DocumentContext>().artschdf))))
+        if (art.seek(xb::Value(xb::upper(g<ArticleSearch>().sartsuchdf))))
             g<DocumentContext>().welief = art.fieldGet("LIEFERER").text();
     });
 

@@ -11,6 +11,7 @@
 #include "masters/articlesave.h"
 #include "state/areas.h"
 #include "state/articleentry.h"
+#include "state/articlesearch.h"
 #include "state/dialogstate.h"
 #include "state/document.h"
 #include "state/workstation.h"
@@ -132,7 +133,7 @@ void copyArticle(ArticleValues& m, CopyKind art) {
         if (!reclock()) return;
         writeCopy(articles, m.satz, artschdoppel, art);
     }
-    if (art == CopyKind::Wage) entry.tkz1df = articles.fieldGet("TKZ1").text();
+    if (art == CopyKind::Wage) g<ArticleSearch>().tkz1df = articles.fieldGet("TKZ1").text();
 }
 
 }  // namespace veq

@@ -11,6 +11,7 @@
 #include "masters/articlesave.h"
 #include "state/areas.h"
 #include "state/articleentry.h"
+#include "state/articlesearch.h"
 #include "state/dialogstate.h"
 #include "state/messages.h"
 #include "ui/read.h"
@@ -40,8 +41,8 @@ bool tkzpruef(ArticleValues& m) {
     if (tkz == "L") {
         m.preisname = "Stundenlohnsatz";
         m.minname = "Min.faktor";
-        g<ArticleEntry>().ltkzdf = "L";
-        g<ArticleEntry>().tkz1df = "L";
+        g<ArticleSearch>().ltkzdf = "L";
+        g<ArticleSearch>().tkz1df = "L";
         m.mindf = 60;
         m.satz.set("ME", std::string("Std"));
         m.bildanz = "N";

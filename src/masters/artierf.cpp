@@ -13,6 +13,7 @@
 #include "state/actions.h"
 #include "state/areas.h"
 #include "state/articleentry.h"
+#include "state/articlesearch.h"
 #include "state/dialogstate.h"
 #include "state/document.h"
 #include "state/firm.h"
@@ -30,7 +31,7 @@ namespace veq {
 
 namespace {
 
-constexpr const char* kSearch = "artsuch(artschdf,.F.)";
+constexpr const char* kSearch = "artsuch";
 constexpr int kKeyRow = 9;
 
 // The firm settings the entry reads once: picture option, copy offer, minute price and
@@ -67,6 +68,9 @@ bool keyDialog() {
     list.text(kKeyRow, 5, "Artikelnummer");
     list.get(kKeyRow + g<Workstation>().hz, 30, ui::anchor(doc.artschdf, "artschdf"), std::string(15, '!'))
         .withValid([] {
+            ArticleSearch& search = g<ArticleSearch>();
+            search.sartsuchdf = g<DocumentContext>().artschdf;
+            search.keinleersuch = false;
             callAction(kSearch);
             if (ui::Dialog* dlg = ui::runningDialog()) dlg->refresh();
             return true;
@@ -128,13 +132,14 @@ Pass onePass(ArticleValues& settings) {
     DocumentContext& doc = g<DocumentContext>();
     DialogState& ds = g<DialogState>();
     ArticleEntry& entry = g<ArticleEntry>();
+    ArticleSearch& search = g<ArticleSearch>();
     RunState& run = g<RunState>();
     ArticleValues m;
     m.bildart = settings.bildart;
     m.artikelkop = settings.artikelkop;
     m.pmindfx = settings.pmindfx;
     m.pmindf = m.pmin1df = settings.pmindfx;
-    entry.volltextfehler = false;
+    search.volltextfehler = false;
     ds.titelzeile = "Artikelschlüssel eingeben";
     doc.artschdf = std::string(15, ' ');
     ds.wnr = "H0000";
@@ -146,7 +151,7 @@ Pass onePass(ArticleValues& settings) {
     } else if (!keyDialog()) {
         return Pass::End;
     }
-    if (!entry.volltextfehler) {
+    if (!search.volltextfehler) {
         entry.isartdoppel = false;
         // An article is never made without a number.
         if (xb::alltrim(doc.artschdf).empty()) return Pass::End;
@@ -172,7 +177,7 @@ Pass onePass(ArticleValues& settings) {
             artierfa(m);
         }
     }
-    entry.volltextfehler = false;
+    search.volltextfehler = false;
     if (entry.isartdoppel) return Pass::Next;
     std::string antwort6 = "J";
     ds.wnr = doc.wnr6;
@@ -196,8 +201,8 @@ void artierf() {
     ds.wnr = "H0000";
     doc.welief = "  ";
     run.xfleer = false;
-    entry.tkz1df = "A";
-    entry.ltkzdf = " ";
+    g<ArticleSearch>().tkz1df = "A";
+    g<ArticleSearch>().ltkzdf = " ";
     entry.isartdoppel = false;
     ArticleValues settings;
     if (readSettings(settings)) {

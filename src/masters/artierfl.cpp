@@ -15,6 +15,7 @@
 #include "masters/bilddatei.h"
 #include "state/areas.h"
 #include "state/articleentry.h"
+#include "state/articlesearch.h"
 #include "state/dialogstate.h"
 #include "state/workstation.h"
 #include "ui/anchor.h"
@@ -67,7 +68,7 @@ bool artierfL(ArticleValues& m) {
     DialogState& ds = g<DialogState>();
     beginArticleDialog("Bearbeitung eines Lohnartikelsatzes");
     setUp(m);
-    g<ArticleEntry>().ltkzdf = "L";
+    g<ArticleSearch>().ltkzdf = "L";
     const double hz = w.hz;
     Captions show;
     ui::GetList list;

@@ -1,6 +1,6 @@
 #pragma once
-// The article entry: what it hands to the article search and what the search leaves
-// for it, beside the document context's article number and supplier.
+// The article entry: the copy it opens next, the picture dialogs' delete mark, and the
+// lines of an article's dimension text as its gatherer hands them over.
 #include <string>
 #include <vector>
 
@@ -9,9 +9,6 @@
 namespace veq {
 
 struct ArticleEntry {
-    std::string tkz1df = "A";     // record type of the article the search took last
-    std::string ltkzdf = " ";     // record-type marker of the last article dialog
-    bool volltextfehler = false;  // the search's full-text search found nothing
     bool isartdoppel = false;     // a copy under artschdoppel opens next
     std::string artschdoppel = std::string(15, ' ');
     // The lines of an article's dimension text as its gatherer collects them (slots of 20

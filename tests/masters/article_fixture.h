@@ -16,6 +16,7 @@
 #include "state/actions.h"
 #include "state/areas.h"
 #include "state/articleentry.h"
+#include "state/articlesearch.h"
 #include "state/document.h"
 #include "state/firm.h"
 #include "state/folders.h"
@@ -57,7 +58,7 @@ protected:
             open(name, number, g<Folders>().veqpfad);
         add(area::LIEFDAT, {{"PERSNR", "3"}, {"KURZNAME", "EIGEN"}, {"LI", "EI"}, {"ADR1", "Elektro Muster GmbH"}});
         g<Network>().ispe2 = true;
-        registerAction("artsuch(artschdf,.F.)", [this] { search(); });
+        registerAction("artsuch", [this] { search(); });
         ws.select(area::ARTIKEL);
     }
 
@@ -87,13 +88,13 @@ protected:
     void search() {
         DocumentContext& doc = g<DocumentContext>();
         dbf::WorkArea& art = ws.area(area::ARTIKEL);
-        const std::string key = xb::upper(doc.artschdf);
+        const std::string key = xb::upper(g<ArticleSearch>().sartsuchdf);
         for (art.goTop(); !art.eof(); art.skip(1)) {
             if (xb::upper(art.fieldGet("ARTSCH").text()) != key) continue;
             const std::string lief = art.fieldGet("LIEFERER").text();
             if (!supplierChosen.empty() && lief != supplierChosen) continue;
             doc.welief = lief;
-            g<ArticleEntry>().tkz1df = art.fieldGet("TKZ1").text();
+            g<ArticleSearch>().tkz1df = art.fieldGet("TKZ1").text();
             break;
         }
     }

@@ -84,7 +84,7 @@ TEST_F(ArticleCopy, TheOwnNumberIsRefusedAndAnExistingOneAsked) {
     EXPECT_EQ(copy->at("TKZ1").text(), "L");
     EXPECT_EQ(copy->at("PMIN").number(), 0.75);
     EXPECT_EQ(copy->at("BESTAND").number(), 7);  // not copied
-    EXPECT_EQ(g<ArticleEntry>().tkz1df, "L");
+    EXPECT_EQ(g<ArticleSearch>().tkz1df, "L");
 }
 
 TEST_F(ArticleCopy, NoCopyOfferedWhenSwitchedOff) {
