@@ -1,15 +1,13 @@
 #include "masters/dimtanz.h"
 
-#include <algorithm>
 #include <vector>
 
+#include "common/dimeinf.h"
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "dbf/workspace.h"
 #include "masters/textwindow.h"
-#include "state/actions.h"
 #include "state/areas.h"
-#include "state/articleentry.h"
 #include "state/document.h"
 #include "xb/text.h"
 
@@ -20,18 +18,6 @@ namespace {
 // DIMTEXT's order by supplier code and article number.
 constexpr int kBySupplier = 4;
 const std::string kNbsp3 = "\u00A0\u00A0\u00A0";
-
-// The lines of the article's dimension text as the gatherer of the document texts
-// collects them from the positioned DIMTEXT line on (at most 99).
-std::vector<std::string> gathered() {
-    ArticleEntry& e = g<ArticleEntry>();
-    e.dimenstext.assign(149, std::string(20, ' '));
-    e.erstext.assign(40, std::string(20, ' '));
-    e.sx = 1;
-    callAction("dimeinf");
-    const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(std::max(e.sx, 1.0)) - 1, e.dimenstext.size());
-    return {e.dimenstext.begin(), e.dimenstext.begin() + static_cast<long>(n)};
-}
 
 }  // namespace
 
@@ -46,7 +32,7 @@ bool findDimensionText(const std::string& lieferer, const std::string& artsch) {
 
 void dimtanz() {
     const std::string artsch = g<DocumentContext>().artschdf;
-    std::vector<std::string> lines = gathered();
+    std::vector<std::string> lines = dimeinf(artsch);
     // The window shows the free slot after the lines too.
     lines.push_back(std::string(20, ' '));
     const double sx = static_cast<double>(lines.size());

@@ -9,8 +9,9 @@ namespace veq {
 // dimension-text line of the article; false when it has none.
 bool findDimensionText(const std::string& lieferer, const std::string& artsch);
 
-// The window "Anzeige Dimensionstext für" over the lines that the text gatherer of the
-// document texts collects from the positioned DIMTEXT line on.
+// The window "Anzeige Dimensionstext für" over the lines that the dimension-text gatherer
+// collects from the positioned DIMTEXT line on, for the article on ARTIKEL's current
+// record, whose number the document context's `artschdf` holds.
 void dimtanz();
 
 }  // namespace veq

@@ -112,12 +112,14 @@ TEST_F(PictureAndTexts, PictureFilePickerStartsInThePictureFolder) {
 }
 
 TEST_F(PictureAndTexts, DimensionTextWindowColumnsAndOkRow) {
+    int added = 0;
     for (const int n : {31, 41}) {
-        registerAction("dimeinf", [n] {
-            ArticleEntry& e = g<ArticleEntry>();
-            for (int k = 0; k < n; ++k) e.dimenstext[static_cast<std::size_t>(k)] = "Zeile " + std::to_string(k + 1);
-            e.sx = n + 1;
-        });
+        for (; added < n; ++added)
+            add(area::DIMTEXT, {{"LIEFERER", "SO"}, {"ARTSCH", "NYM3X1,5"}, {"UKZ", "F"},
+                                {"ZNR", xb::Value(xb::padl(std::to_string(added + 1), 3, '0'))},
+                                {"ARTTEXT1", xb::Value("Zeile " + std::to_string(added + 1))}});
+        at("SO", "NYM3X1,5");
+        ASSERT_TRUE(findDimensionText("SO", "NYM3X1,5"));
         g<DocumentContext>().artschdf = xb::padr("NYM3X1,5", 15);
         script.dialog("H0006").check([n](ui::Dialog& d) {
             for (const auto& it : d.items()) {
@@ -166,11 +168,6 @@ TEST_F(PictureAndTexts, LongTextOfTheArticlesOwnSupplierOnly) {
 TEST_F(PictureAndTexts, TheMaterialDialogOffersTheTextsItHasAndShowsThemAfterTheSave) {
     add(area::DIMTEXT, {{"LIEFERER", "SO"}, {"ARTSCH", "NYM3X1,5"}, {"UKZ", "F"}, {"ARTTEXT1", "3 x 1,5 mm²"}});
     add(area::LANGTEXT, {{"LIEFERER", "SO"}, {"LTNR", "L7"}, {"ZNR", "001"}, {"LTEXT", "Für feste Verlegung"}});
-    registerAction("dimeinf", [] {
-        ArticleEntry& e = g<ArticleEntry>();
-        e.dimenstext[0] = xb::rtrim(dbf::workspace().area(area::DIMTEXT).fieldGet("ARTTEXT1").text());
-        e.sx = 2;
-    });
     supplierChosen = "SO";
     key("NYM3X1,5");
     script.dialog("Bearbeitung eines Artikeldatensatzes")
@@ -180,7 +177,12 @@ TEST_F(PictureAndTexts, TheMaterialDialogOffersTheTextsItHasAndShowsThemAfterThe
             EXPECT_FALSE(shows(d, "Anzeige Langtext"));  // LTNR was blank when the dialog was built
         })
         .press("OK");
-    script.dialog("H0006").check([](ui::Dialog& d) { EXPECT_TRUE(shows(d, "3 x 1,5 mm²\u00A0\u00A0\u00A0")); }).press("OK");
+    script.dialog("H0006").check([](ui::Dialog& d) {
+        bool shown = false;
+        for (const auto& it : d.items())
+            shown = shown || (it.caption.rfind("3 x 1,5 mm²", 0) == 0 && it.caption.ends_with("\u00A0\u00A0\u00A0"));
+        EXPECT_TRUE(shown) << d.dump();
+    }).press("OK");
     noCopy();
     noMore();
     artierf();
