@@ -1,13 +1,20 @@
 #include "masters/mastersactions.h"
 
+#include "masters/artdruck.h"
+#include "masters/artierf.h"
 #include "masters/artikelbild.h"
+#include "masters/bilddatei.h"
+#include "masters/dimtanz.h"
+#include "masters/dirtree.h"
 #include "masters/handovers.h"
 #include "masters/ldaterf.h"
 #include "masters/liefdel.h"
 #include "masters/lieflist.h"
+#include "masters/ltanz.h"
 #include "masters/pdaterf.h"
 #include "masters/persdel.h"
 #include "masters/perslist.h"
+#include "state/folders.h"
 #include "state/framestate.h"
 
 namespace veq {
@@ -33,6 +40,14 @@ void registerMastersActions(ActionTable& table) {
     registerAction(table, "poffice", [] { poffice(); });
     registerAction(table, "pmail", [] { pmail(); });
     registerAction(table, "purl", [] { purl(); });
+    // The article entry, and what the article search and the value mask use of it.
+    registerAction(table, "artierf", [] { artierf(); });
+    registerAction(table, "artdruck", [] { artdruck(); });
+    registerAction(table, "bilddateia", [] { bilddateia(); });
+    registerAction(table, "bilddela", [] { bilddela(); });
+    registerAction(table, "dimtanz", [] { dimtanz(); });
+    registerAction(table, "LTANZ", [] { LTANZ(); });
+    registerAction(table, "dirtree", [] { dirtree(g<Folders>().bildpfad); });
 }
 
 }  // namespace veq

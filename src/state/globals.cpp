@@ -1,5 +1,7 @@
 // Every concern of the program-wide state is listed here twice: once to make its one
 // instance, once to reset it. A new concern is added to both lists.
+#include "state/articleentry.h"
+#include "state/articlesearch.h"
 #include "state/dialogstate.h"
 #include "state/document.h"
 #include "state/firm.h"
@@ -10,7 +12,6 @@
 #include "state/jobcontext.h"
 #include "state/labeltexts.h"
 #include "state/lookup.h"
-#include "state/articlesearch.h"
 #include "state/messages.h"
 #include "state/network.h"
 #include "state/pickers.h"
@@ -49,6 +50,7 @@ template ArticleSearch& g<ArticleSearch>();
 template InvoiceHandOver& g<InvoiceHandOver>();
 template Fitters& g<Fitters>();
 template Wertmaske& g<Wertmaske>();
+template ArticleEntry& g<ArticleEntry>();
 
 namespace {
 template <class... Concerns>
@@ -59,7 +61,7 @@ void reset() {
 
 void resetGlobals() {
     reset<DialogState, Messages, PrintOptions, Workstation, Network, Folders, Session, FrameState, DocumentContext, StartUp, RunState, FirmSettings, LabelTexts, JobContext, PickerState, LookupState, InvoiceHandOver, Fitters,
-          Wertmaske, ArticleSearch>();
+          Wertmaske, ArticleEntry, ArticleSearch>();
 }
 
 }  // namespace veq

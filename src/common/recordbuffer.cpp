@@ -1,4 +1,4 @@
-#include "jobs/jobrecord.h"
+#include "common/recordbuffer.h"
 
 #include "dbf/workspace.h"
 #include "xb/number.h"
@@ -6,7 +6,7 @@
 
 namespace veq {
 
-void JobRecord::load(const dbf::WorkArea& area) {
+void RecordBuffer::load(const dbf::WorkArea& area) {
     fields_.clear();
     decimals_.clear();
     widths_.clear();
@@ -20,7 +20,7 @@ void JobRecord::load(const dbf::WorkArea& area) {
     original_ = fields_;
 }
 
-xb::Value& JobRecord::operator[](const std::string& field) {
+xb::Value& RecordBuffer::operator[](const std::string& field) {
     auto it = fields_.find(field);
     if (it != fields_.end()) return it->second;
     static xb::Value absent;
@@ -28,27 +28,48 @@ xb::Value& JobRecord::operator[](const std::string& field) {
     return absent;
 }
 
-std::string JobRecord::text(const std::string& field) const {
+std::string RecordBuffer::text(const std::string& field) const {
     auto it = fields_.find(field);
     return it != fields_.end() && it->second.isText() ? it->second.text() : std::string();
 }
 
-double JobRecord::number(const std::string& field) const {
+double RecordBuffer::number(const std::string& field) const {
     auto it = fields_.find(field);
     return it != fields_.end() && it->second.isNumber() ? it->second.number() : 0;
 }
 
-void JobRecord::set(const std::string& field, const std::string& value) {
+xb::Date RecordBuffer::date(const std::string& field) const {
+    auto it = fields_.find(field);
+    return it != fields_.end() && it->second.isDate() ? it->second.date() : xb::Date();
+}
+
+void RecordBuffer::set(const std::string& field, const std::string& value) {
     if (has(field)) fields_[field] = xb::Value(xb::padr(xb::left(value, widths_[field]), widths_[field]));
 }
 
-void JobRecord::set(const std::string& field, double value) {
+void RecordBuffer::set(const std::string& field, double value) {
     if (!has(field)) return;
     const int dec = decimals_[field];
-    fields_[field] = xb::Value(xb::round(value, dec), dec);
+    fields_[field] = xb::Value(xb::Number{xb::round(value, dec), dec, widths_[field]});
 }
 
-void JobRecord::write(dbf::WorkArea& area) const {
+void RecordBuffer::set(const std::string& field, xb::Date value) {
+    if (has(field)) fields_[field] = xb::Value(value);
+}
+
+bool RecordBuffer::changed(const std::string& field) const {
+    const auto now = fields_.find(field);
+    const auto before = original_.find(field);
+    if (now == fields_.end() || before == original_.end()) return false;
+    return !(now->second == before->second);
+}
+
+xb::Value RecordBuffer::original(const std::string& field) const {
+    auto it = original_.find(field);
+    return it != original_.end() ? it->second : xb::Value(std::string());
+}
+
+void RecordBuffer::write(dbf::WorkArea& area) {
     for (const auto& [name, value] : fields_) {
         const auto before = original_.find(name);
         if (before != original_.end() && before->second == value) continue;
@@ -60,6 +81,7 @@ void JobRecord::write(dbf::WorkArea& area) const {
         }
     }
     area.commit();
+    original_ = fields_;
 }
 
 }  // namespace veq

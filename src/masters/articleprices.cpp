@@ -1,0 +1,175 @@
+#include "masters/articleprices.h"
+
+#include "common/format.h"
+#include "common/nbox.h"
+#include "common/workareas.h"
+#include "data/guards.h"
+#include "dbf/workspace.h"
+#include "masters/articlevalues.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/firm.h"
+#include "state/messages.h"
+#include "state/session.h"
+#include "xb/number.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+constexpr int kCodeWidth = 6;
+
+bool blank(const std::string& s) { return xb::alltrim(s).empty(); }
+
+// The group of exactly that code in the group table of `area`, whose factor is `field`.
+std::optional<double> groupFactor(int area, const char* keyField, const char* field, const std::string& code) {
+    if (blank(code)) return std::nullopt;
+    const KeepSelected keep;
+    dbf::WorkArea& groups = dbf::workspace().select(area);
+    if (!groups.used()) return std::nullopt;
+    const std::string wanted = xb::padr(xb::ltrim(code), kCodeWidth);
+    if (groups.orderCount() > 0) {
+        if (!groups.seek(xb::Value(wanted))) return std::nullopt;
+    } else {
+        for (groups.goTop(); !groups.eof() && !xb::eq(fieldText(groups, keyField), wanted); groups.skip(1)) {
+        }
+        if (groups.eof()) return std::nullopt;
+    }
+    if (!xb::eq(fieldText(groups, keyField), wanted)) return std::nullopt;
+    return fieldNumber(groups, field);
+}
+
+double unit(double pedf) { return pedf != 0 ? pedf : 1; }
+double cents(double v) { return xb::round(v, 2); }
+bool wage(const ArticleValues& m) { return xb::rtrim(m.satz.text("TKZ1")) == "L"; }
+
+// The sales values from a net price: material, and material plus wage.
+void salesValues(ArticleValues& m, double netto) {
+    m.nprodukt1 = cents(netto * m.kgsatzdf);
+    m.nprodukt2 = m.nprodukt1 + cents(m.mindf * m.pmindf);
+}
+
+// A wage article's minute price from its hourly rate, into the record where it has one.
+void minutePriceOfRate(ArticleValues& m) {
+    m.pmindf = minutePrice(m.satz.number("LPREIS"));
+    m.pmin1df = m.pmindf;
+    m.satz.set("PMIN", m.pmindf);
+    m.npreisdf = 0;
+}
+
+}  // namespace
+
+std::optional<double> discountFactor(const std::string& code) { return groupFactor(area::RG, "RG", "RGSATZ", code); }
+std::optional<double> calculationFactor(const std::string& code) { return groupFactor(area::KG, "KG", "KGSATZ", code); }
+
+double calculationFactorInForce(const std::string& kgdf) {
+    const std::optional<double> own = calculationFactor(kgdf);
+    return own && *own != 0 ? *own : g<FirmSettings>().kgfiko;
+}
+
+double minutePrice(double stundensatz) { return xb::round(stundensatz / 60, 4); }
+
+bool minneu(ArticleValues& m) {
+    m.minneudf = zahlstr(xb::Value(cents(m.mindf * m.pmindf), 2), 2, zahlart::Plain, 6, g<Session>().dz);
+    return true;
+}
+
+bool npneu(ArticleValues& m) {
+    // A price unit of 0 counts as one piece.
+    m.npreisneu = m.lpreisdf * m.rgsatzdf / unit(m.pedf);
+    if (m.satz.number("NPREIS") == 0 && !wage(m)) m.satz.set("NPREIS", m.npreisneu);
+    salesValues(m, m.satz.number("NPREIS"));
+    return true;
+}
+
+bool suchrabatt(ArticleValues& m) {
+    const std::string code = xb::alltrim(m.rgdf);
+    if (xb::len(code) == 2 && code == xb::alltrim(m.lieferer)) return true;
+    if (m.rgdf == xb::padr(m.lieferer, kCodeWidth) || blank(m.rgdf)) {
+        m.rgsatzdf = 1;
+        return npneu(m);
+    }
+    const std::optional<double> factor = discountFactor(m.rgdf);
+    if (!factor) {
+        DialogState& ds = g<DialogState>();
+        ds.wnr = "H00-02";
+        g<Messages>().msg1 = "Rabattsatz nicht vorhanden";
+        nbox(g<Messages>().wz, ds.wnr, 1, {g<Messages>().msg1});
+        return false;
+    }
+    m.rgsatzdf = *factor;
+    m.rgdf = xb::padr(xb::ltrim(m.rgdf), kCodeWidth);
+    return npneu(m);
+}
+
+bool suchkalk(ArticleValues& m) {
+    m.kgsatzdf = calculationFactorInForce(m.kgdf);
+    return npneu(m);
+}
+
+bool suchnpreis(ArticleValues& m) {
+    if (wage(m)) {
+        minutePriceOfRate(m);
+    } else {
+        const std::optional<double> factor = discountFactor(m.rgdf);
+        const double list = m.satz.number("LPREIS") * (factor ? *factor : 1);
+        m.npreisdf = cents(list / unit(m.pedf));
+        m.satz.set("NPREIS", m.npreisdf);
+    }
+    m.lpreisdf = m.satz.number("LPREIS");
+    salesValues(m, m.satz.number("NPREIS"));
+    minneu(m);
+    if (m.neusatz) m.satz.set("LPREIS2", m.satz.number("LPREIS"));
+    return true;
+}
+
+bool lsuchnpreis(ArticleValues& m) {
+    if (wage(m)) minutePriceOfRate(m);
+    minneu(m);
+    m.lpreisdf = m.satz.number("LPREIS");
+    return true;
+}
+
+bool npreisn(ArticleValues& m) {
+    if (m.satz.number("LPREIS") != 0) {
+        // Net to list price per piece, scaled to the price unit, rounded once.
+        if (m.lpreisdf != 0) m.rgsatzdf = xb::round(m.npreisdf / m.lpreisdf * unit(m.pedf), 4);
+        m.kgsatzdf = calculationFactorInForce(m.kgdf);
+        if (wage(m)) {
+            m.rgsatzdf = 1;
+            m.kgsatzdf = 1;
+        }
+    } else {
+        m.rgsatzdf = 1;
+    }
+    salesValues(m, m.npreisdf);
+    return true;
+}
+
+bool pminpruef1(ArticleValues& m) {
+    if (wage(m)) {
+        m.lpreisdf = m.pmindf * 60;
+        m.satz.set("LPREIS", m.lpreisdf);
+    }
+    return minneu(m);
+}
+
+bool rfaktneu(ArticleValues& m) { return m.satz.number("LPREIS") == 0 || npneu(m); }
+
+bool teilpe2(ArticleValues& m) {
+    if (m.satz.number("PE2") == 0) m.satz.set("PE2", 1.0);
+    const double pieces = m.satz.number("PE2");
+    m.satz.set("LPREIS", m.satz.number("LPREIS2") / pieces);
+    m.satz.set("NPREIS", m.satz.number("NPREIS2") / pieces);
+    m.satz.set("PE", 1.0);
+    // The dialog's own values follow, so that the save keeps the piece prices.
+    m.lpreisdf = m.satz.number("LPREIS");
+    m.npreisdf = m.satz.number("NPREIS");
+    m.pedf = 1;
+    m.nprodukt1 = cents(m.lpreisdf * m.rgsatzdf * m.kgsatzdf);
+    m.nprodukt2 = m.nprodukt1 + cents(m.mindf * m.pmindf);
+    return true;
+}
+
+}  // namespace veq
