@@ -16,6 +16,7 @@
 #include "lookup/liefsuch.h"
 #include "state/actions.h"
 #include "state/areas.h"
+#include "state/articlesearch.h"
 #include "state/dialogstate.h"
 #include "state/document.h"
 #include "state/messages.h"
@@ -93,7 +94,7 @@ void askSupplier(std::string& clkz, dbf::WorkArea& doc) {
 
 bool artlese() {
     RunState& rs = g<RunState>();
-    if (!rs.wahllese) return true;
+    if (!g<Wertmaske>().wahllese) return true;
     Vormaske* v = currentEditor();
     if (!v) return true;
     Eingabe* e = currentEntry();
@@ -103,12 +104,12 @@ bool artlese() {
     // The direct take-over of the search has advanced the number it left there.
     aposSetzen(*v, dc.aposdf);
     dbf::WorkArea& art = dbf::workspace().area(area::ARTIKEL);
-    for (int n = 1; n <= static_cast<int>(rs.wahlvar) && n <= 30; ++n) {
+    for (int n = 1; n <= static_cast<int>(g<ArticleSearch>().wahlvar) && n <= 30; ++n) {
         const std::string key = rs.wahlarr[static_cast<std::size_t>(n - 1)];
         const bool found = seekArtlief(art, xb::substr(key, 1, 2), xb::substr(key, 3, 15));
         const std::string artsch = found ? lineText(art, "ARTSCH") : xb::padr(xb::substr(key, 3, 15), 15);
         dbf::WorkArea& doc = dbf::workspace().select(v->vorselect);
-        if (n > 1 || rs.wahlf7) {
+        if (n > 1 || g<Wertmaske>().wahlf7) {
             if (!addrec()) return true;
         } else if (e ? !eingabezeile(*e) : doc.eof()) {
             return true;

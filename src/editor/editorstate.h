@@ -53,7 +53,6 @@ struct Vormaske {
     double zeilzahl = 0, zeilen = 0;
     double artohne = 0, artohnemin = 0, artohnelohn = 0;
     double ausgangapos = 0;    // line the comparison view starts from
-    bool wahlf7 = false, wahlf8 = false;
     std::string gruppga = "N"; // record kind of the next new line
     std::string lzantwort = "J";
     bool istitel = false;      // the document has title blocks

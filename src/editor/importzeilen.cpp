@@ -22,7 +22,6 @@
 #include "state/dialogstate.h"
 #include "state/document.h"
 #include "state/messages.h"
-#include "state/runstate.h"
 #include "state/wertmaske.h"
 #include "ui/keys.h"
 #include "xb/text.h"
@@ -66,7 +65,6 @@ void entfernen(dbf::WorkArea& doc, const std::vector<std::uint32_t>& written) {
 // The value mask completes the line just written, without its dialog.
 void wertmaske(Vormaske& v, const Importzeile& z, double apos, const std::string& teil) {
     DocumentContext& dc = g<DocumentContext>();
-    RunState& rs = g<RunState>();
     Wertmaske& m = g<Wertmaske>();
     dc.artschdf = xb::padr(z.artsch, 15);
     aposSetzen(v, apos);
@@ -74,7 +72,7 @@ void wertmaske(Vormaske& v, const Importzeile& z, double apos, const std::string
     m.menge1df = z.menge;
     m.ga1df = "N";
     m.epos1df = std::string(15, ' ');
-    rs.wahllese = rs.wahlf7 = true;
+    m.wahllese = m.wahlf7 = true;
     artikelPositionieren(dc.artschdf);
     wertmaskeRufen(v);
 }

@@ -10,6 +10,7 @@
 #include "lookup/perssuches.h"
 #include "lookup/pickwindow.h"
 #include "state/areas.h"
+#include "state/articlesearch.h"
 #include "state/dialogstate.h"
 #include "state/document.h"
 #include "state/folders.h"
@@ -18,6 +19,7 @@
 #include "state/runstate.h"
 #include "state/session.h"
 #include "state/startup.h"
+#include "state/wertmaske.h"
 #include "state/workstation.h"
 #include "ui/getlist.h"
 #include "ui/keys.h"
@@ -101,8 +103,8 @@ std::optional<std::string> kdartsuch() {
     DocumentContext& dc = g<DocumentContext>();
     RunState& rs = g<RunState>();
     Workstation& w = g<Workstation>();
-    rs.wahllese = rs.wahlf7 = false;
-    rs.wahlvar = 0;
+    g<Wertmaske>().wahllese = g<Wertmaske>().wahlf7 = false;
+    g<ArticleSearch>().wahlvar = 0;
     rs.escdel = false;
     dbf::WorkArea& kd = dbf::workspace().select(area::KDSTAMM);
     if (!kd.used()) {

@@ -13,6 +13,7 @@
 #include "editor/linefields.h"
 #include "state/actions.h"
 #include "state/areas.h"
+#include "state/articlesearch.h"
 #include "state/dialogstate.h"
 #include "state/document.h"
 #include "state/messages.h"
@@ -80,7 +81,6 @@ void refreshDialog() {
 bool artikelRegel(Eingabe& e) {
     DocumentContext& dc = g<DocumentContext>();
     DialogState& ds = g<DialogState>();
-    RunState& rs = g<RunState>();
     const std::string vorher = dc.artschdf;
     const bool kd = dc.artschdf == "KD" + std::string(13, ' ');
     ds.esca = false;
@@ -90,7 +90,7 @@ bool artikelRegel(Eingabe& e) {
         if (ui::Dialog* d = ui::runningDialog()) d->end(ui::Cancelled);
         return true;
     }
-    if (rs.wahlf7 || rs.wahlf8) return true;
+    if (g<Wertmaske>().wahlf7 || g<ArticleSearch>().wahlf8) return true;
     if (ds.esca) {
         ds.esca = false;
         dc.artschdf = vorher;
@@ -157,8 +157,8 @@ bool entryDialog(Eingabe& e) {
 void ohneSchreiben(Eingabe& e) {
     Vormaske& v = e.editor;
     RunState& rs = g<RunState>();
-    const bool uebernahme = rs.wahlf7 || rs.wahlf8 || e.beenden;
-    rs.wahlf7 = rs.wahlf8 = false;
+    const bool uebernahme = g<Wertmaske>().wahlf7 || g<ArticleSearch>().wahlf8 || e.beenden;
+    g<Wertmaske>().wahlf7 = g<ArticleSearch>().wahlf8 = false;
     if (!uebernahme && e.angehaengt) zeileEntfernen(e);
     rs.voresc = false;
     v.antwort = "N";
@@ -228,13 +228,13 @@ bool vorbereiten(Eingabe& e) {
     Vormaske& v = e.editor;
     DocumentContext& dc = g<DocumentContext>();
     DialogState& ds = g<DialogState>();
-    RunState& rs = g<RunState>();
     Wertmaske& m = g<Wertmaske>();
     dbf::WorkArea& doc = dbf::workspace().select(v.vorselect);
     v.antwort = "J";
-    rs.wahlvar = 0;
-    rs.wahlf7 = rs.wahlf8 = rs.wahllese = false;
-    rs.akeyf7del = true;
+    ArticleSearch& search = g<ArticleSearch>();
+    search.wahlvar = 0;
+    m.wahlf7 = search.wahlf8 = m.wahllese = false;
+    search.akeyf7del = true;
     byLineNumber(doc);
     const std::string artsch = lineText(doc, "ARTSCH");
     if (v.kor && xb::eq(xb::rtrim(artsch), "SEITENUMBRUCH")) {
@@ -243,7 +243,7 @@ bool vorbereiten(Eingabe& e) {
         message({"Kann nicht bearbeitet, sondern nur gelöscht werden   "});
         return false;
     }
-    rs.f7lese = true;
+    search.f7lese = true;
     dc.artschdf = kBlank15;
     if (!v.isnkey && xb::alltrim(artsch) != "E" && !xb::alltrim(artsch).empty()) {
         if (inSlots(dc.ausschluss, artsch) && xb::alltrim(artsch) != "LOHN") return false;
@@ -321,7 +321,7 @@ void vorein(Vormaske& v) {
     if (!vorbereiten(e)) return;
     if (!e.zusatz) {
         const bool ok = entryDialog(e);
-        if (!ok || e.beenden || g<RunState>().wahlf7 || g<RunState>().wahlf8) {
+        if (!ok || e.beenden || g<Wertmaske>().wahlf7 || g<ArticleSearch>().wahlf8) {
             ohneSchreiben(e);
             return;
         }

@@ -154,7 +154,7 @@ bool zeileBehalten(Eingabe& e) {
     const dbf::WorkArea& art = articles();
     if (!dc.voreinkor || xb::upper(xb::alltrim(lineText(art, "GA"))) == "J") return false;
     dbf::WorkArea& doc = document(e);
-    if (!(g<RunState>().wahllese && stehtAuf(art, dc.artschdf))) {
+    if (!(g<Wertmaske>().wahllese && stehtAuf(art, dc.artschdf))) {
         // The line's own minute price: its second minutes where set, its PMIN where it
         // has minutes.
         const double min2 = lineNumber(doc, "MIN2");

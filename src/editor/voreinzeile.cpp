@@ -38,8 +38,6 @@ void wertmaskeRufen(Vormaske& v) {
     Wertmaske& m = g<Wertmaske>();
     dc.aposdf = v.aposdf;
     dc.teildf = v.teildf;
-    m.wahllese = g<RunState>().wahllese;
-    m.wahlf7 = g<RunState>().wahlf7;
     m.pmindf = dc.pmindf;
     dbf::workspace().select(v.vorselect);
     callAction(cmd::vormask4);

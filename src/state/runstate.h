@@ -14,10 +14,6 @@ struct RunState {
     bool escdel = false, escende = false, voresc = false, cases = true, bridge = false, pass = true;
     std::vector<std::string> wahlarr = std::vector<std::string>(30, std::string(15, ' '));
     std::vector<double> wahlmenge = std::vector<double>(30, 0.0);
-    // The take-over state of the article search: entries of wahlarr in use, articles marked
-    // (F8) or written at once (F7), and the direct take-over offered while a line is entered.
-    double wahlvar = 0;
-    bool wahllese = false, wahlf7 = false, wahlf8 = false, akeyf7del = true, f7lese = false;
     bool artstamm = false, isartierf = false, xfleer = true, pe2ex = false, istestvar = false,
          xftest = false, lockerr = false, nameex = true;
 };

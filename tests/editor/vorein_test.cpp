@@ -6,6 +6,7 @@
 #include "editor/kdartsuch.h"
 #include "editor/vormask4.h"
 #include "entry_fixture.h"
+#include "state/articlesearch.h"
 #include "state/folders.h"
 #include "ui/read.h"
 
@@ -255,7 +256,7 @@ TEST_F(EntryTest, MarkedArticlesGetALineEachAndEndTheDialog) {
             if (f7) {
                 // The direct take-over has written into the entered line already.
                 ws.area(area::DOCUMENT).fieldPut("ARTSCH", V("4712"));
-                rs.wahlf7 = true;
+                g<Wertmaske>().wahlf7 = true;
             }
             rs.wahlarr[0] = "GC4711";
             rs.wahlarr[1] = "GC4712";
@@ -263,8 +264,8 @@ TEST_F(EntryTest, MarkedArticlesGetALineEachAndEndTheDialog) {
             rs.wahlmenge[0] = 2;
             rs.wahlmenge[1] = 1;
             rs.wahlmenge[2] = 5;
-            rs.wahlvar = 3;
-            rs.wahllese = rs.wahlf8 = true;
+            g<ArticleSearch>().wahlvar = 3;
+            g<Wertmaske>().wahllese = g<ArticleSearch>().wahlf8 = true;
             callAction("artlese");
         };
         entry().type("artschdf", "47").key(Tab);
