@@ -1,0 +1,235 @@
+// The order confirmation and the delivery note of one job, printed end to end to PDF on
+// a new installation, and the ways they stop without writing anything.
+#include "offer_fixture.h"
+
+#include "lookup/numsuch.h"
+#include "print/aufbest.h"
+#include "print/liefer.h"
+#include "state/firm.h"
+#include "state/framestate.h"
+
+namespace veq {
+namespace {
+
+using test::OfferInstallation;
+
+constexpr const char* kAb = "Ausdruck einer Auftragsbestätigung";
+constexpr const char* kLs = "Ausdruck Lieferschein";
+
+class Printouts : public OfferInstallation {
+protected:
+    static std::vector<Line> sixtyPositions() {
+        std::vector<Line> lines;
+        for (int n = 1; n <= 60; ++n) lines.push_back(position(n, 2, 10.00));
+        return lines;
+    }
+};
+
+class OrderConfirmation : public Printouts {
+protected:
+    void SetUp() override {
+        Printouts::SetUp();
+        // The customer's terms: 3 % within 10 days.
+        dbf::WorkArea& k = dbf::workspace().area(area::PERSDAT);
+        k.goTop();
+        ASSERT_TRUE(k.lockRecord());
+        k.fieldPut("SKSATZ1", xb::Value(3.0, 1));
+        k.fieldPut("SKZEIT1", xb::Value(10.0, 0));
+        k.unlock();
+        k.commit();
+    }
+};
+
+TEST_F(OrderConfirmation, WithCashDiscountPrintsTheTermsAndIsRecorded) {
+    document("A", sixtyPositions());
+    s.dialog(kAb).type("nummerdf", "42").key(ui::key::PgDn);
+    s.dialog(kAb).type("annummer", "AB-2024-9").type("skzeige", "J").key(ui::key::PgDn);
+    s.dialog("Ausdruck AB").key(ui::key::PgDn);
+    s.message("H9001");
+    s.preview().close();
+    s.dialog("Druck Auftragsbestätigung").type("antwort", "N").key(ui::key::Enter);
+    aufbest();
+    ASSERT_TRUE(s.done()) << s.transcript();
+    EXPECT_EQ(numberings, 1);
+    const std::string text = pdf("ABAB-2024-9");
+    for (const char* shown : {"Auftragsbestätigung", "AB-2024-9", "Übertrag", "Nettobetrag", "1.200,00", "19,0 %",
+                              "228,00", "1.428,00", "Bei Zahlung bis 15.03.24 abzüglich 3,0 % Skonto",
+                              "Wir freuen uns auf Ihren Auftrag."})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+    EXPECT_EQ(text.find("Angebotsbindung"), std::string::npos) << text;
+    EXPECT_EQ(jobText("AB"), "D");
+    EXPECT_EQ(jobText("ABNR"), "AB-2024-9");
+    EXPECT_EQ(job("ABDAT"), xb::Value(xb::Date::fromYmd(2024, 3, 5)));
+    EXPECT_FALSE(g<DocumentContext>().num);
+}
+
+// A target sum runs the balancing check first; the cash discount answered stays.
+TEST_F(OrderConfirmation, ATargetSumKeepsTheCashDiscount) {
+    dbf::WorkArea& v = dbf::workspace().area(area::VORDAT);
+    v.goTop();
+    ASSERT_TRUE(v.lockRecord());
+    v.fieldPut("SUMSATZ", xb::Value(1000.0, 2));
+    v.unlock();
+    v.commit();
+    document("A", {position(1, 1, 900.00), position(2, 1, 50.00, "R")});
+    s.dialog(kAb).type("nummerdf", "42").key(ui::key::PgDn);
+    s.dialog(kAb).type("skzeige", "J").key(ui::key::PgDn);
+    s.dialog("Ausdruck AB").key(ui::key::PgDn);
+    s.message("H9001");
+    s.preview().close();
+    s.dialog("Druck Auftragsbestätigung").type("antwort", "N").key(ui::key::Enter);
+    aufbest();
+    ASSERT_TRUE(s.done()) << s.transcript();
+    const std::string text = pdf("ABAB-7");
+    for (const char* shown : {"1.000,00", "abzüglich 3,0 % Skonto"})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+}
+
+TEST_F(OrderConfirmation, TheCashDiscountFieldTakesJOrNAndShowsItsForm) {
+    std::string shown = "Angebot ";
+    EXPECT_FALSE(abskpruef("X", "Angebot", "euro1", shown));
+    EXPECT_FALSE(abskpruef(" ", "Angebot", "euro1", shown));
+    EXPECT_TRUE(abskpruef("J", "Angebot", "euro1", shown));
+    EXPECT_EQ(shown, "euro1   ");
+    EXPECT_TRUE(abskpruef("N", "Angebot", "euro1", shown));
+    EXPECT_EQ(shown, "Angebot ");
+}
+
+// Every way out before the output: nothing is written, the printers are back.
+TEST_F(OrderConfirmation, EachCancelWritesNothingAndPutsThePrintersBack) {
+    for (int dialog = 0; dialog < 3; ++dialog) {
+        document("A", sixtyPositions());
+        const std::string printers = g<PrintOptions>().drucker1 + g<PrintOptions>().drucker2;
+        s.dialog(kAb).type("nummerdf", "42").key(dialog == 0 ? ui::key::Esc : ui::key::PgDn);
+        if (dialog >= 1)
+            s.dialog(kAb).type("skzeige", "J").type("mitbild", "P").key(dialog == 1 ? ui::key::Esc : ui::key::PgDn);
+        if (dialog == 2) s.dialog("Ausdruck AB").key(ui::key::Esc);
+        aufbest();
+        ASSERT_TRUE(s.done()) << s.transcript();
+        EXPECT_TRUE(g<DialogState>().esca);
+        EXPECT_EQ(g<PrintOptions>().drucker1 + g<PrintOptions>().drucker2, printers) << dialog;
+        EXPECT_EQ(jobText("AB"), "J") << dialog;
+        EXPECT_EQ(numberings, 0);
+        dbf::workspace().area(area::DOCUMENT).close();
+    }
+}
+
+class DeliveryNote : public Printouts {
+protected:
+    // From the menu: kind and job typed in the first dialog, the header page with
+    // `typed` fields.
+    void confirm(const std::vector<std::pair<const char*, const char*>>& typed = {}) {
+        s.dialog(kLs).type("vor", "A").type("nummerdf", "42").press("OK");
+        auto& header = s.dialog(kLs);
+        for (const auto& [field, value] : typed) header.type(field, value);
+        header.key(ui::key::PgDn);
+        s.message("H9001");
+        s.preview().close();
+    }
+    static Line marked(Line l) {
+        l["M"] = xb::Value("#");
+        return l;
+    }
+    void SetUp() override {
+        Printouts::SetUp();
+        g<DocumentContext>().vor = "R";
+        g<FirmSettings>().markzeichen = "#";
+    }
+};
+
+TEST_F(DeliveryNote, SixtyLinesSpanTwoPagesWithoutAnAmount) {
+    document("A", sixtyPositions());
+    confirm({{"ntdf1", "Lieferung frei Baustelle"}});
+    liefer(0);
+    ASSERT_TRUE(s.done()) << s.transcript();
+    const std::string text = pdf("LS-___42");
+    for (const char* shown : {"Lieferschein", "LS- 42", "Kommission:", "Neubau Halle", "Muster GmbH", "Artikel 60",
+                              "Seite 1 von 2", "Seite 2 von 2", "Lieferung frei Baustelle",
+                              "Datum und Unterschrift"})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown;
+    for (const char* amount : {"EUR", "€", "10,00", "Netto", "Betrag"})
+        EXPECT_EQ(text.find(amount), std::string::npos) << amount << "\n" << text;
+    EXPECT_EQ(jobText("LS"), "D");
+    EXPECT_EQ(job("LSNR").text().substr(0, 8), "LS-   42");
+    EXPECT_EQ(job("LSDAT"), xb::Value(xb::Date::fromYmd(2024, 3, 5)));
+    EXPECT_EQ(g<PrintOptions>().dokname1, "LS-___42");
+}
+
+TEST_F(DeliveryNote, TheTypedTitleAlternativesAndTheMarkFilterReachThePrint) {
+    struct Case {
+        const char *mitalt, *mfilter;
+        std::vector<const char*> shown, hidden;
+    } cases[] = {
+        {"N", "N", {"Gruppenartikel: Verteiler", "Ende Gruppenartikel", "Artikel 5"}, {"Alternativartikel:", "Artikel 6"}},
+        {"J", "N", {"Alternativartikel:", "Artikel 6"}, {}},
+        {"N", "J", {"Artikel 5"}, {"Artikel 3", "Gruppenartikel"}},
+    };
+    for (const Case& k : cases) {
+        Line head = position(1, 2, 0, "G");
+        head["ARTSCH"] = xb::Value("GRUPPENARTIKEL");
+        head["ARTTEXT1"] = xb::Value("Verteiler");
+        document("A", {head, position(2, 3, 1, "J"), position(3, 0.5, 1, "J"), position(4, 1, 1, "N"),
+                       marked(position(5, 1, 1, "N")), position(6, 1, 1, "A")});
+        g<FirmSettings>().isxpform = true;
+        confirm({{"xpform", "Materialschein"}, {"mitalt", k.mitalt}, {"mfilter", k.mfilter}});
+        liefer(0);
+        ASSERT_TRUE(s.done()) << s.transcript();
+        const std::string text = pdf("LS-___42");
+        EXPECT_NE(text.find("Materialschein"), std::string::npos) << text;
+        for (const char* shown : k.shown) EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+        for (const char* hidden : k.hidden) EXPECT_EQ(text.find(hidden), std::string::npos) << hidden << "\n" << text;
+    }
+}
+
+// Confirmed with a number the picker never looked up: the job is looked up then, and
+// nothing goes to the job the soft seek stopped at.
+TEST_F(DeliveryNote, AnUnknownJobConfirmedUnpickedWritesNoJob) {
+    document("A", sixtyPositions());
+    s.dialog(kLs).type("vor", "A").press("OK");
+    g<DocumentContext>().numdf = 41;
+    liefer(0);
+    ASSERT_TRUE(s.done()) << s.transcript();
+    EXPECT_EQ(jobText("LS"), "");
+}
+
+TEST_F(DeliveryNote, EachCancelWritesNothingAndPutsThePrintersBack) {
+    for (int dialog = 0; dialog < 2; ++dialog) {
+        document("A", sixtyPositions());
+        const std::string printers = g<PrintOptions>().drucker1 + g<PrintOptions>().drucker2;
+        if (dialog == 0) {
+            s.dialog(kLs).type("vor", "A").type("nummerdf", "42").press("Abbruch");
+        } else {
+            s.dialog(kLs).type("vor", "A").type("nummerdf", "42").press("OK");
+            s.dialog(kLs).type("mitbild", "P").key(ui::key::Esc);
+        }
+        liefer(0);
+        ASSERT_TRUE(s.done()) << s.transcript();
+        EXPECT_TRUE(g<DialogState>().esca);
+        EXPECT_EQ(g<PrintOptions>().drucker1 + g<PrintOptions>().drucker2, printers) << dialog;
+        EXPECT_EQ(jobText("LS"), "") << dialog;
+        dbf::workspace().area(area::DOCUMENT).close();
+    }
+}
+
+// From the editor: the editor's document is printed, its area and line stay.
+TEST_F(DeliveryNote, FromTheEditorItPrintsTheEditorsDocumentAndLeavesItOpen) {
+    document("A", sixtyPositions());
+    g<DocumentContext>().vor = "A";
+    ASSERT_TRUE(numsuch(42).picked());
+    dbf::WorkArea& doc = dbf::workspace().select(area::DOCUMENT);
+    doc.goTo(7);
+    g<DocumentContext>().vorselect = area::DOCUMENT;
+    s.dialog(kLs).press("OK");
+    s.dialog(kLs).key(ui::key::PgDn);
+    s.message("H9001");
+    s.preview().close();
+    liefer(42, LieferFrom::Editor);
+    ASSERT_TRUE(s.done()) << s.transcript();
+    EXPECT_TRUE(doc.used());
+    EXPECT_EQ(xb::upper(doc.alias()), "A42");
+    EXPECT_NE(pdf("LS-___42").find("Artikel 1"), std::string::npos);
+    EXPECT_EQ(jobText("LS"), "D");
+}
+
+}  // namespace
+}  // namespace veq
