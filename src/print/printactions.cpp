@@ -2,6 +2,7 @@
 
 #include "lookup/listprint.h"
 #include "print/aufbest.h"
+#include "print/aufmlist.h"
 #include "print/invoiceprint.h"
 #include "print/liefer.h"
 #include "print/liefmask.h"
@@ -10,6 +11,7 @@
 #include "print/printerf.h"
 #include "print/sorech.h"
 #include "print/sorech3.h"
+#include "print/stcklist.h"
 #include "state/session.h"
 
 namespace veq {
@@ -36,6 +38,8 @@ void registerPrintActions(ActionTable& table) {
     registerAction(table, "tzrechdel", [] { tzrechdel(); });
     registerAction(table, "aufbest", [] { aufbest(); });
     registerAction(table, "liefer(0)", [] { liefer(0); });
+    registerAction(table, "aufmlist", [] { aufmlist(); });
+    registerAction(table, "stcklist", [] { stcklist(); });
     // The editor hands over its job number and the work area of its document.
     registerAction(table, "liefer", [] { liefer(g<Session>().nummerdf, LieferFrom::Editor); });
     registerAction(table, "liefmask", [] { liefmaskByName(); });

@@ -4,6 +4,8 @@
 
 #include "lookup/numsuch.h"
 #include "print/aufbest.h"
+#include "print/aufmlist.h"
+#include "print/stcklist.h"
 #include "print/liefer.h"
 #include "state/firm.h"
 #include "state/framestate.h"
@@ -12,6 +14,7 @@ namespace veq {
 namespace {
 
 using test::OfferInstallation;
+namespace fs = std::filesystem;
 
 constexpr const char* kAb = "Ausdruck einer Auftragsbestätigung";
 constexpr const char* kLs = "Ausdruck Lieferschein";
@@ -229,6 +232,96 @@ TEST_F(DeliveryNote, FromTheEditorItPrintsTheEditorsDocumentAndLeavesItOpen) {
     EXPECT_EQ(xb::upper(doc.alias()), "A42");
     EXPECT_NE(pdf("LS-___42").find("Artikel 1"), std::string::npos);
     EXPECT_EQ(jobText("LS"), "D");
+}
+
+class Lists : public Printouts {
+protected:
+    // The text of a list's PDF in the PDF folder.
+    std::string listPdf(const std::string& name) {
+        const fs::path file = fs::path(os::native(g<PrintOptions>().pdfpfad)) / (name + ".PDF");
+        EXPECT_TRUE(fs::is_regular_file(file)) << file;
+        return fs::is_regular_file(file) ? testsupport::pdfText(file.string()) : std::string();
+    }
+    // Job 42's measurements: twenty of 1 for line 1, 2.5 and 1.5 for line 2.
+    void measurements() {
+        std::vector<Line> rows;
+        for (int n = 1; n <= 20; ++n)
+            rows.push_back({{"APOS", xb::Value("1")}, {"NR", xb::Value(xb::strzero(n, 2))}, {"LFDNR", xb::Value("01")},
+                            {"MENGE", xb::Value(1.0, 2)}, {"MTEXT1", xb::Value("Flur " + std::to_string(n))}});
+        rows.push_back({{"APOS", xb::Value("2")}, {"NR", xb::Value("01")}, {"MENGE", xb::Value(2.5, 2)},
+                        {"MTEXT1", xb::Value("Raum A")}});
+        rows.push_back({{"APOS", xb::Value("2")}, {"NR", xb::Value("02")}, {"MENGE", xb::Value(1.5, 2)},
+                        {"MTEXT1", xb::Value("Raum B")}});
+        testsupport::makeTableByName(fs::path(os::native(g<Folders>().masspfad)) / "M42.DBF", MSATZAUF(40), rows);
+    }
+    double quantity(int apos) {
+        dbf::WorkArea& a = dbf::workspace().area(252);
+        a.open(os::native(g<Folders>().angpfad + "A42.dbf"), "DOC", dbf::OpenMode::ReadOnly);
+        double q = 0;
+        for (a.goTop(); !a.eof(); a.skip())
+            if (a.fieldGet("APOS").number() == apos) q = a.fieldGet("MENGE").number();
+        a.close();
+        return q;
+    }
+    void list(const char* quer, const char* take) {
+        s.dialog("Ausdruck Aufmaßliste").type("vor", "A").type("nummerdf", "42").type("quer", quer).key(ui::key::PgDn);
+        s.message("H9001");
+        s.preview().close();
+        s.dialog("Ausdruck Aufmaßliste").type("antwort", take).key(ui::key::Enter);
+        s.dialog("Ausdruck Aufmaßliste ").type("antwort", "N").key(ui::key::Enter);
+        aufmlist();
+        ASSERT_TRUE(s.done()) << s.transcript();
+    }
+};
+
+TEST_F(Lists, MeasurementListsInBothFormatsLeaveTheQuantitiesUnlessTaken) {
+    measurements();
+    document("A", {position(1, 7, 10.00), position(2, 7, 10.00), position(3, 7, 10.00)});
+    list("N", "N");
+    std::string text = listPdf("M42");
+    for (const char* shown : {"Aufmaßliste", "Einzelaufmaß", "Flur 20", "Raum B", "20,00", "4,00"})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+    EXPECT_EQ(text.find("Artikel 3"), std::string::npos) << text;
+    EXPECT_EQ(quantity(1), 7);
+
+    list("J", "J");
+    text = listPdf("M42");
+    for (const char* shown : {"nur Maße", "Einzelaufmaß:", "20.00 Stk", "2.50", "1.50"})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+    EXPECT_EQ(quantity(1), 20);
+    EXPECT_EQ(quantity(2), 4);
+    EXPECT_EQ(quantity(3), 7);
+}
+
+TEST_F(Lists, AJobWithoutMeasurementsSaysSoAndPrintsNothing) {
+    document("A", {position(1, 7, 10.00)});
+    s.dialog("Ausdruck Aufmaßliste").type("vor", "A").type("nummerdf", "42").key(ui::key::PgDn);
+    auto& none = s.message("H2651");
+    aufmlist();
+    ASSERT_TRUE(s.done()) << s.transcript();
+    EXPECT_EQ(xb::alltrim(none.lines()[1]), "Kein Aufmass erstellt für Auftrag    42 erstellt");
+}
+
+TEST_F(Lists, APartsListCarriesTheAdditionalText) {
+    document("A", {key(1, "TEXTZEILE", "A", "1"), position(2, 3, 1.00), key(3, "TITELANFANG", "B", "1"),
+                   position(4, 2, 1.00), key(5, "TEXTZEILE", "C", "1"), position(6, 5, 1.00)});
+    s.dialog("Ausdruck Stückliste").type("vor", "A").type("nummerdf", "42").type("alletexte", "J").key(ui::key::PgDn);
+    s.message("H9001");
+    s.preview().close();
+    s.dialog("Ausdruck Stücklste").type("antwort", "N").key(ui::key::Enter);
+    stcklist();
+    ASSERT_TRUE(s.done()) << s.transcript();
+    dbf::WorkArea& a = dbf::workspace().area(252);
+    ASSERT_TRUE(a.open(os::native(g<Folders>().alpfad + "PSTCKLIS.DBF"), "LIST", dbf::OpenMode::ReadOnly));
+    std::vector<std::string> got;
+    for (a.goTop(); !a.eof(); a.skip())
+        got.push_back(xb::alltrim(a.fieldGet("ARTTEXT1").text()) + ":" + xb::alltrim(a.fieldGet("PROJEKT").text()));
+    a.close();
+    EXPECT_EQ(got, (std::vector<std::string>{"Artikel 2:A", "B:", "Artikel 4:", "Artikel 6:C"}));
+    const std::string text = listPdf("S42");
+    for (const char* shown : {"Stückliste 42", "Artikel 6", "Ist"})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+    EXPECT_EQ(text.find("10,00"), std::string::npos) << text;
 }
 
 }  // namespace
