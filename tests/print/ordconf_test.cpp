@@ -302,6 +302,26 @@ TEST_F(Lists, AJobWithoutMeasurementsSaysSoAndPrintsNothing) {
     EXPECT_EQ(xb::alltrim(none.lines()[1]), "Kein Aufmass erstellt für Auftrag    42 erstellt");
 }
 
+// Nothing to list: the empty-list message, no print, no question.
+TEST_F(Lists, EmptyListsSaySoAndPrintNothing) {
+    measurements();
+    document("A", {position(7, 1, 10.00), key(8, "TEXTZEILE", "nur Text", "1")});
+    s.dialog("Ausdruck Aufmaßliste").type("vor", "A").type("nummerdf", "42").key(ui::key::PgDn);
+    s.message("H9014");
+    aufmlist();
+    ASSERT_TRUE(s.done()) << s.transcript();
+    dbf::workspace().area(area::DOCUMENT).close();  // the menu frame's part
+    EXPECT_EQ(quantity(7), 1);
+
+    document("A", {key(1, "TEXTZEILE", "nur Text", "1"), key(2, "TITELENDE", "Ende", "1")});
+    s.dialog("Ausdruck Stückliste").type("vor", "A").type("nummerdf", "42").key(ui::key::PgDn);
+    s.message("H9014");
+    s.dialog("Ausdruck Stücklste").type("antwort", "N").key(ui::key::Enter);
+    stcklist();
+    ASSERT_TRUE(s.done()) << s.transcript();
+    EXPECT_FALSE(fs::exists(fs::path(os::native(g<PrintOptions>().pdfpfad)) / "S42.PDF"));
+}
+
 TEST_F(Lists, APartsListCarriesTheAdditionalText) {
     document("A", {key(1, "TEXTZEILE", "A", "1"), position(2, 3, 1.00), key(3, "TITELANFANG", "B", "1"),
                    position(4, 2, 1.00), key(5, "TEXTZEILE", "C", "1"), position(6, 5, 1.00)});
