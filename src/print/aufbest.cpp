@@ -14,6 +14,7 @@
 #include "lookup/detail.h"
 #include "lookup/numsuch.h"
 #include "print/anmaske30.h"
+#include "print/belegdruck.h"
 #include "print/offerprint.h"
 #include "print/pkorval.h"
 #include "print/printkit.h"
@@ -241,14 +242,6 @@ bool numberWhenNone() {
 }
 
 bool writeHeader(const AbVars& v) {
-    if (!letterhead()) return false;
-    if (!emptyPrintTables()) {
-        zuneu(area::PSFIRMA);
-        return false;
-    }
-    dbf::WorkArea& h = dbf::workspace().area(area::PRINT_HEADER);
-    addressBlock(h);
-    letterheadLines(h);
     DocumentHeader d;
     d.firmtext = g<FirmSettings>().firmtext;
     d.t_vorgang = g<LabelTexts>().masktex32;
@@ -261,14 +254,8 @@ bool writeHeader(const AbVars& v) {
     d.pform = v.xpform;
     d.nachtext = joinClosingLines(v.ntdf);
     d.ntdf = v.ntdf;
-    documentHeader(h, d);
-    if (v.skzeige == "J") {
-        putField(h, "SK1", xb::Value(v.terms.sk1, 2));
-        putField(h, "SKDAT1", xb::Value(v.terms.skdat1));
-    }
-    h.commit();
-    zuneu(area::PSFIRMA);
-    return true;
+    // The cash-discount terms reach the header from the print pass.
+    return belegKopf(d);
 }
 
 void writeBack(const AbVars& v) {

@@ -9,6 +9,7 @@
 #include "dbf/workspace.h"
 #include "print/anmaske1.h"
 #include "print/listkopf.h"
+#include "print/offerprint.h"
 #include "print/pkorval.h"
 #include "print/printkit.h"
 #include "state/areas.h"
@@ -28,11 +29,6 @@
 namespace veq {
 
 namespace {
-
-constexpr const char* kNoArticles[] = {"INSGEMEIN", "ZULAGE",       "DIMTEXT",        "TEXTZEILE", "TITELANFANG",
-                                       "PROJEKT",   "KUPFERBASIS",  "TITELENDE",      "RESTZAHLUNG",
-                                       "SEITENUMBRUCH", "NACHTEXT", "PROTEXT",        "INSTEXT",   "NACHLASS",
-                                       "MONTEURSTUNDEN", "LOHN",    "E"};
 
 bool blank(const std::string& s, std::size_t n) { return xb::alltrim(xb::left(s, n)).empty(); }
 
@@ -58,11 +54,7 @@ private:
 
 }  // namespace
 
-std::string lieferAusschluss() {
-    std::string list;
-    for (const char* word : kNoArticles) list += xb::padr(word, 15);
-    return list;
-}
+std::string lieferAusschluss() { return noArticleWords(false, true); }
 
 std::vector<LiefLine> lieferLines(const Document& d, std::size_t first, const LiefOptions& o) {
     std::vector<LiefLine> out;
@@ -140,12 +132,8 @@ bool fillHeader(const LiefHeader& hd) {
     putField(h, "PROJEKT2", xb::Value(hd.projekt2));
     // The title as typed in the dialog: the firm's label only stands in for an empty one.
     putField(h, "PFORM", xb::Value(xb::alltrim(hd.pform).empty() ? t.masktex35a : hd.pform));
-    std::string joined;
-    for (std::size_t n = 0; n < 4; ++n) {
-        joined += (n ? " " : "") + xb::alltrim(hd.ntdf[n]);
-        putField(h, "NT" + std::to_string(n + 1), xb::Value(hd.ntdf[n]));
-    }
-    putField(h, "NACHTEXT", xb::Value(xb::padr(joined, 254)));
+    for (std::size_t n = 0; n < 4; ++n) putField(h, "NT" + std::to_string(n + 1), xb::Value(hd.ntdf[n]));
+    putField(h, "NACHTEXT", xb::Value(joinClosingLines(hd.ntdf)));
     h.commit();
     return true;
 }

@@ -16,6 +16,18 @@
 
 namespace veq {
 
+std::string noArticleWords(bool groupHead, bool ownWork) {
+    static constexpr const char* before[] = {"INSGEMEIN", "ZULAGE",      "DIMTEXT",   "TEXTZEILE",   "TITELANFANG",
+                                             "PROJEKT",   "KUPFERBASIS", "TITELENDE", "RESTZAHLUNG", "SEITENUMBRUCH"};
+    static constexpr const char* after[] = {"NACHTEXT", "PROTEXT", "INSTEXT", "NACHLASS", "MONTEURSTUNDEN", "LOHN"};
+    std::string list;
+    for (const char* word : before) list += xb::padr(word, 15);
+    if (groupHead) list += xb::padr("GRUPPENARTIKEL", 15);
+    for (const char* word : after) list += xb::padr(word, 15);
+    if (ownWork) list += xb::padr("E", 15);
+    return list;
+}
+
 bool emptyListLines(int no, const char* name, dbf::Structure (*layout)()) {
     if (!openListTable(no, name, layout)) return false;
     dbf::WorkArea& a = dbf::workspace().area(no);

@@ -14,6 +14,11 @@ namespace veq {
 // anew. False, after the opener's message, when it is held elsewhere.
 bool emptyListLines(int no, const char* name, dbf::Structure (*layout)());
 
+// The key words of lines that are no articles, in 15-character slots, as the list
+// printouts set them: with or without the group head "GRUPPENARTIKEL", with or
+// without the own work "E".
+std::string noArticleWords(bool groupHead, bool ownWork);
+
 // The header of the measurement and parts lists.
 struct ListHeader {
     std::string datum;              // the working date as the list shows it

@@ -30,20 +30,11 @@ namespace veq {
 
 namespace {
 
-constexpr const char* kNoArticles[] = {"INSGEMEIN",   "ZULAGE",        "DIMTEXT",        "TEXTZEILE", "TITELANFANG",
-                                       "PROJEKT",     "KUPFERBASIS",   "TITELENDE",      "RESTZAHLUNG",
-                                       "SEITENUMBRUCH", "GRUPPENARTIKEL", "NACHTEXT",    "PROTEXT",   "INSTEXT",
-                                       "NACHLASS",    "MONTEURSTUNDEN", "LOHN"};
-
 constexpr const char* kTitle = "Ausdruck Stückliste";
 
 }  // namespace
 
-std::string stcklistAusschluss() {
-    std::string list;
-    for (const char* word : kNoArticles) list += xb::padr(word, 15);
-    return list;
-}
+std::string stcklistAusschluss() { return noArticleWords(true, false); }
 
 std::vector<StckLine> stcklistLines(const Document& d, bool alletexte, const std::function<bool()>& stop) {
     const std::string ausschluss = stcklistAusschluss();
