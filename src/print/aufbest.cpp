@@ -356,6 +356,7 @@ void aufbest() {
     g<Session>().uverz = g<Folders>().angpfad;
     g<InvoiceHandOver>().trnrdf = "AB";
     const PrintOptionsGuard guard;
+    const DetailKey f9;
     AbVars v;
     if (!readSettings(v)) return;
     DocumentContext& d = g<DocumentContext>();

@@ -244,6 +244,7 @@ void run(double nummerdf, LieferFrom from) {
     g<Workstation>().w_rahmtext2 = " ";
     g<DialogState>().esca = false;
     const PrintOptionsGuard guard;
+    const DetailKey f9;
     LieferVars v;
     v.h.projekt = std::string(20, ' ');
     if (!readSettings(v)) return;

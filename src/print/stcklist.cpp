@@ -149,6 +149,7 @@ void stcklist() {
     g<Session>().nummerdf = 0;
     std::string alletexte = "N", antwort = "J";
     const PrintOptionsGuard guard;
+    const DetailKey f9;
     while (antwort == "J") {
         if (!dialog(alletexte)) return;
         g<Session>().persnrdf = xb::val(fieldText(dbf::workspace().area(area::VORDAT), "PERSNR")).value;
