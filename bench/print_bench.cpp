@@ -6,6 +6,10 @@
 //                          from its table included
 //   offer_1000_seconds     the same 1,000 lines through the offer form (euro1)
 //   lv_1000_seconds        the same 1,000 lines through the bill-of-quantities form (euro9)
+//   delivery_1000_seconds  the same 1,000 lines as a delivery note: the line rules, the
+//                          lines table written and the form "LS" run to a PDF
+//   measure_1000_seconds   a measurement list of 1,000 positions with 5 measurements
+//                          each: the lines formed, written and the form "aufmlist" run
 // Each result is printed as "name value unit".
 #include <chrono>
 #include <cstdio>
@@ -14,9 +18,12 @@
 
 #include "dbf/workspace.h"
 #include "print/anmaske1.h"
+#include "print/aufmlist.h"
+#include "print/liefmask.h"
 #include "print/walk.h"
 #include "report/measure.h"
 #include "report/run.h"
+#include "tables/listlayouts.h"
 #include "tables/printlayouts.h"
 #include "tables/stamsatz.h"
 
@@ -114,6 +121,98 @@ void printThrough(const fs::path& folder, const std::string& form, const std::st
     std::printf("%s_lines %zu lines\n", name.c_str(), sink.lines.size());
 }
 
+// The form `form` over the tables of `folder` to FOLDER/bench.pdf; answers the pages.
+int runForm(const fs::path& folder, const std::string& form) {
+    report::Run run;
+    if (!run.open(std::string(VEQ_SOURCE_DIR) + "/reports/" + form + ".rrw")) throw std::runtime_error(run.lastError().text);
+    run.setDataDir(folder.string());
+    run.setOutputFile((folder / "bench.pdf").string());
+    run.setDisplayErrors(0);
+    const report::Run::Result r = run.execute();
+    if (r.status != 'N') throw std::runtime_error(run.lastError().text);
+    return r.pages;
+}
+
+// A header table `name` of `layout` with its one record.
+void oneHeader(const fs::path& folder, const char* name, dbf::Structure layout) {
+    const fs::path file = folder / (std::string(name) + ".dbf");
+    fs::remove(file);
+    dbf::Table::create(file.string(), layout);
+    dbf::WorkArea& header = dbf::workspace().area(202);
+    header.open(file.string(), name, dbf::OpenMode::Exclusive);
+    header.appendBlank();
+    put(header, "LINK", xb::Value("1"));
+    header.close();
+}
+
+void deliveryNote(const fs::path& folder) {
+    oneHeader(folder, "psliefdr", veq::psliefdrstruct());
+    const fs::path file = folder / "pliefdru.dbf";
+    fs::remove(file);
+    dbf::Table::create(file.string(), veq::pliefdrustruct());
+    const auto start = Clock::now();
+    const std::vector<veq::LiefLine> lines = veq::lieferLines(readAt(folder / "r1000.dbf"), 0, veq::LiefOptions{});
+    dbf::WorkArea& a = dbf::workspace().area(201);
+    a.open(file.string(), "PLIEFDRU", dbf::OpenMode::Exclusive);
+    for (const veq::LiefLine& l : lines) {
+        a.appendBlank();
+        put(a, "LINK", xb::Value("1"));
+        put(a, "LFD", xb::Value(l.lfd, 0));
+        put(a, "MENGE", xb::Value(l.menge, 2));
+        put(a, "ME", xb::Value(l.me));
+        put(a, "ARTSCH", xb::Value(l.artsch));
+        put(a, "ARTTEXT", xb::Value(l.arttext));
+    }
+    a.close();
+    const int pages = runForm(folder, "LS");
+    std::printf("delivery_1000_seconds %.3f s\n", since(start));
+    std::printf("delivery_1000_pages %d pages\n", pages);
+}
+
+void measurementList(const fs::path& folder) {
+    oneHeader(folder, "psaufmli", veq::psaufmlistruct());
+    const fs::path file = folder / "paufmlis.dbf";
+    fs::remove(file);
+    dbf::Table::create(file.string(), veq::paufmlisstruct());
+    veq::Document d;
+    std::vector<veq::Measurement> m;
+    for (int n = 1; n <= 1000; ++n) {
+        veq::DocLine& l = d.lines.emplace_back();
+        l.APOS = n;
+        l.EPOS = std::to_string(n);
+        l.ARTSCH = "A" + std::to_string(n);
+        l.ARTTEXT1 = "Kabelkanal Sorte " + std::to_string(n);
+        l.ME = "m";
+        for (int k = 1; k <= 5; ++k) {
+            veq::Measurement& x = m.emplace_back();
+            x.apos = veq::measuredPositionKey(n);
+            x.nr = std::to_string(k);
+            x.menge = 1.25 * k;
+            x.mtext1 = "Raum " + std::to_string(k);
+        }
+    }
+    const auto start = Clock::now();
+    veq::MeasureOptions o;
+    const std::vector<veq::MeasureLine> lines = veq::measurementLines(d, m, o);
+    dbf::WorkArea& a = dbf::workspace().area(201);
+    a.open(file.string(), "PAUFMLIS", dbf::OpenMode::Exclusive);
+    for (const veq::MeasureLine& l : lines) {
+        a.appendBlank();
+        put(a, "LINK", xb::Value("1"));
+        put(a, "EPOS", xb::Value(l.epos));
+        put(a, "LFD", xb::Value(l.lfd));
+        put(a, "ARTSCH", xb::Value(l.artsch));
+        put(a, "MTEXT1", xb::Value(l.mtext1));
+        put(a, "ASUMME", xb::Value(l.asumme, 2));
+        put(a, "MENGE", xb::Value(l.menge, 2));
+        put(a, "ME", xb::Value(l.me));
+    }
+    a.close();
+    const int pages = runForm(folder, "aufmlist");
+    std::printf("measure_1000_seconds %.3f s\n", since(start));
+    std::printf("measure_1000_pages %d pages\n", pages);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -144,6 +243,8 @@ int main(int argc, char** argv) {
         printThrough(folder, "dokbasis", "print_1000");
         printThrough(folder, "euro1", "offer_1000");
         printThrough(folder, "euro9", "lv_1000");
+        deliveryNote(folder);
+        measurementList(folder);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "print_bench: %s\n", e.what());
         return 1;

@@ -6,6 +6,7 @@
 #include "editor/calls.h"
 #include "editor/detailansicht.h"
 #include "editor/editorstate.h"
+#include "editor/keyshf5.h"
 #include "editor/requests.h"
 #include "editor/totalsactions.h"
 #include "editor/voreinactions.h"
@@ -67,6 +68,7 @@ void registerEditorActions(ActionTable& table) {
     registerAction(table, "arttextcrlese", onEditor([](Vormaske& v) { arttextcrlese(v); }));
     registerAction(table, "arttextcrlese1", onEditor([](Vormaske& v) { arttextcrlese1(v); }));
     registerAction(table, "vortext2m", onEditor([](Vormaske& v) { vortext2m(v); }));
+    registerAction(table, cmd::keyshf5, [] { keyshf5(); }, {"liefer"});
     pickerServices().detailansicht = detailansicht;
     registerTotalsActions(table);
     registerPricingActions(table);

@@ -197,6 +197,8 @@ bool jobDialog(const OfferKind& kind) {
     return g<Session>().nummerdf != 0 && dbf::workspace().area(area::DOCUMENT).used();
 }
 
+}  // namespace
+
 // The job's record in VORDAT, found again by its number: another workstation may have
 // removed it since the dialog.
 bool jobStillThere() {
@@ -210,6 +212,8 @@ bool jobStillThere() {
           "Der Ausdruck wird abgebrochen"});
     return false;
 }
+
+namespace {
 
 // The job's values for the header-page dialog and the header, from the records the
 // picker left current.
@@ -345,6 +349,8 @@ bool numberPositions(const OfferVars& v) {
     return true;
 }
 
+}  // namespace
+
 void positionCustomer() {
     dbf::WorkArea& customer = dbf::workspace().area(area::PERSDAT);
     if (customer.used() && customer.orderCount() > 0) {
@@ -352,6 +358,8 @@ void positionCustomer() {
         customer.seek(xb::Value(g<Session>().persnrdf, 0));
     }
 }
+
+namespace {
 
 // The header record from the customer, the letterhead and the dialog's answers.
 bool writeHeader(const OfferKind& kind, const OfferVars& v) {

@@ -59,6 +59,13 @@ bool openSettingsShared(int area, const char* table);
 // not be opened or the lock was refused (nothing written then).
 bool writeSettingsLocked(int area, const char* table, const std::function<void(dbf::WorkArea&)>& write);
 
+// The job `nummerdf` found again in VORDAT (another workstation may have removed it
+// since the dialog); false after a message when it is gone.
+bool jobStillThere();
+
+// PERSDAT on the customer `persnrdf`.
+void positionCustomer();
+
 // Runs the printout of `kind` until the user declines another.
 void printOffers(const OfferKind& kind);
 

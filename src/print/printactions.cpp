@@ -1,12 +1,18 @@
 #include "print/printactions.h"
 
 #include "lookup/listprint.h"
+#include "print/aufbest.h"
+#include "print/aufmlist.h"
 #include "print/invoiceprint.h"
+#include "print/liefer.h"
+#include "print/liefmask.h"
 #include "print/offerprint.h"
 #include "print/pkorval.h"
 #include "print/printerf.h"
 #include "print/sorech.h"
 #include "print/sorech3.h"
+#include "print/stcklist.h"
+#include "state/session.h"
 
 namespace veq {
 
@@ -30,6 +36,13 @@ void registerPrintActions(ActionTable& table) {
     registerAction(table, "sorech", [] { sorech(); });
     registerAction(table, "tzrech", [] { tzrech(); });
     registerAction(table, "tzrechdel", [] { tzrechdel(); });
+    registerAction(table, "aufbest", [] { aufbest(); });
+    registerAction(table, "liefer(0)", [] { liefer(0); });
+    registerAction(table, "aufmlist", [] { aufmlist(); });
+    registerAction(table, "stcklist", [] { stcklist(); });
+    // The editor hands over its job number and the work area of its document.
+    registerAction(table, "liefer", [] { liefer(g<Session>().nummerdf, LieferFrom::Editor); });
+    registerAction(table, "liefmask", [] { liefmaskByName(); });
 }
 
 }  // namespace veq

@@ -43,6 +43,8 @@ bool openExclusive(int no, const char* name, dbf::Structure (*layout)()) {
 
 }  // namespace
 
+bool openListTable(int no, const char* name, dbf::Structure (*layout)()) { return openExclusive(no, name, layout); }
+
 void putField(dbf::WorkArea& a, std::string_view field, const xb::Value& v) {
     if (a.hasField(field)) a.fieldPut(field, v);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "dbf/structure.h"
 #include "print/anmaske1.h"
 #include "xb/date.h"
 
@@ -23,6 +24,10 @@ namespace veq {
 // Writes a field of the current record when the table has it: the print work tables
 // of older installations lack some of the fields.
 void putField(dbf::WorkArea& a, std::string_view field, const xb::Value& v);
+
+// A work table `name` of the list folder opened exclusive into area `no`, created from
+// `layout` when missing. False, after the opener's message, when it is held elsewhere.
+bool openListTable(int no, const char* name, dbf::Structure (*layout)());
 
 // The folder of the letterhead table: the first of the local, templates and list
 // folder that holds "PSFIRMA.DBF" (the list folder when none does).

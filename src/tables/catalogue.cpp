@@ -190,6 +190,11 @@ std::vector<TableDef> build() {
     // The print work tables of documents: the lines relate to their header by LINK.
     t.push_back({"PDRUCK", "alpfad", "pdruckstruct", area::PRINT_LINES, {{"PDRUCK", "link"}}, {}});
     t.push_back({"PSDRUCK", "alpfad", "psdruckstruct", area::PRINT_HEADER, {}, {}});
+    t.push_back({"PSLIEFDR", "alpfad", "psliefdrstruct", area::PRINT_HEADER, {}, {}});
+    t.push_back({"PLIEFDRU", "alpfad", "pliefdrustruct", area::PRINT_THIRD, {{"PLIEFDRU", "link"}}, {}});
+    t.push_back({"PSAUFMLI", "alpfad", "psaufmlistruct", area::PRINT_HEADER, {}, {}});
+    t.push_back({"PAUFMLIS", "alpfad", "paufmlisstruct", area::PRINT_LINES, {{"PAUFMLIS", "link"}}, {}});
+    t.push_back({"PSTCKLIS", "alpfad", "pstcklisstruct", area::PRINT_LINES, {{"PSTCKLIS", "link"}}, {}});
     t.push_back({"PVORDAT", "alpfad", "pvordatstruct", area::PRINT_LINES, {}, {}});
     t.push_back({"PVORGANG", "alpfad", "pvorgangstruct", area::PRINT_LINES, {}, {}});
     t.push_back({"DATWAHL", "impfad", "datwahlstruct", area::FREE, {{"DATWAHL", "datnamen"}}, {}});

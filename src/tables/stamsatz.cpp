@@ -6,6 +6,7 @@
 #include "tables/artikellayouts.h"
 #include "tables/ledgerlayouts.h"
 #include "tables/printlayouts.h"
+#include "tables/listlayouts.h"
 #include "xb/text.h"
 
 namespace veq {
@@ -1050,6 +1051,11 @@ constexpr std::array kLayouts{
     LayoutEntry{"psdruckstruct", [](int) { return psdruckstruct(); }},
     LayoutEntry{"pdruckstruct", [](int) { return pdruckstruct(); }},
     LayoutEntry{"psmemostruct", [](int) { return psmemostruct(); }},
+    LayoutEntry{"psliefdrstruct", [](int) { return psliefdrstruct(); }},
+    LayoutEntry{"pliefdrustruct", [](int) { return pliefdrustruct(); }},
+    LayoutEntry{"psaufmlistruct", [](int) { return psaufmlistruct(); }},
+    LayoutEntry{"paufmlisstruct", [](int) { return paufmlisstruct(); }},
+    LayoutEntry{"pstcklisstruct", [](int) { return pstcklisstruct(); }},
     LayoutEntry{"debitstruct", [](int) { return debitstruct(); }},
     LayoutEntry{"pvordatstruct", [](int) { return pvordatstruct(); }},
     LayoutEntry{"pvorgangstruct", &pvorgangstruct},

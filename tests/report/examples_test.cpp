@@ -163,12 +163,13 @@ TEST(ExamplesTest, DeliveryNoteForm) {
                    {{xb::Value(1, 0), xb::Value(3.0, 2), "Stk", "4711", "Schalter", "", false, "", "1"},
                     {xb::Value(0, 0), xb::Value(0.0, 2), "", "", "Hinweistext", "", false, "", "1"},
                     {xb::Value(2, 0), xb::Value(1.0, 2), "Stk", "4712", "Taster", "A", true, "Alternativartikel:", "1"}});
-    auto header = sample::documentHeaderFields();
-    header.push_back("NACHTEXT");
+    const auto header = sample::documentHeaderFields();
     auto h = std::make_unique<MemoryRows>("PSLIEFDR.DBF", header);
     std::vector<xb::Value> hv;
     sample::documentHeader(0)->next(hv);
-    hv.push_back("Vielen Dank für Ihren Auftrag.");
+    // The closing lines reach the form one by one.
+    const auto nt1 = std::find(header.begin(), header.end(), "NT1") - header.begin();
+    hv[static_cast<std::size_t>(nt1)] = "Vielen Dank für Ihren Auftrag.";
     h->add(hv);
     d.header = std::move(h);
     const std::string t = renderText(layout(example("LS.rrw"), d));

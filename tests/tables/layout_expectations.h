@@ -71,6 +71,11 @@ inline constexpr LayoutExpectation kLayoutExpectations[] = {
     {"psdruckstruct", 73, "LINK", "VUST", 3168},
     {"pdruckstruct", 27, "LINK", "BILDEX", 623},
     {"psmemostruct", 141, "LINK", "RVAR20", 2041},
+    {"psliefdrstruct", 35, "LINK", "NT4", 2468},
+    {"pliefdrustruct", 9, "LINK", "FREITEXT", 177},
+    {"psaufmlistruct", 19, "LINK", "T_AUFTRAG", 1628},
+    {"paufmlisstruct", 11, "LINK", "LDATUM", 277},
+    {"pstcklisstruct", 9, "LINK", "PROJEKT", 412},
 };
 
 }  // namespace veq::test
