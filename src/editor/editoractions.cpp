@@ -7,6 +7,7 @@
 #include "editor/detailansicht.h"
 #include "editor/editorstate.h"
 #include "editor/keyshf5.h"
+#include "editor/keysactions.h"
 #include "editor/requests.h"
 #include "editor/totalsactions.h"
 #include "editor/voreinactions.h"
@@ -71,6 +72,7 @@ void registerEditorActions(ActionTable& table) {
     registerAction(table, cmd::keyshf5, [] { keyshf5(); }, {"liefer"});
     pickerServices().detailansicht = detailansicht;
     registerTotalsActions(table);
+    registerKeyActions(table);
     registerPricingActions(table);
     registerVoreinActions(table);
 }

@@ -79,6 +79,13 @@ struct Vormaske {
     std::string antwort = "J"; // "N" after a cancelled line entry: the new-line command stops
     std::uint32_t actrecno = 0;  // record of the line the last line entry wrote
     Summenanzeige summen;
+    // Shared with the functions the letter keys call.
+    std::string textkenn;      // kind of text of the text editor: "D" dimension text, "T" free text
+    double neupos1 = 0;        // line number proposed for a new surcharge line
+    std::string antwort = "J"; // answer of the question of the new-line loop
+    double actrecno = 0;       // record the line entry wrote last
+    double kundeakt = 0, aktrecord = 0;  // customer and line kept across a correction
+    double suchstring = 0;     // line number the search asks for
 };
 
 // The editor whose window is open (the innermost one), nullptr outside every run.

@@ -7,7 +7,6 @@
 #include "editor/pauschaufschlag.h"
 #include "editor/summzeige.h"
 #include "editor/teilsumme.h"
-#include "editor/vorblock.h"
 #include "editor/vorgrupp.h"
 #include "editor/vorkop.h"
 #include "editor/vornum.h"
@@ -48,11 +47,6 @@ void registerTotalsActions(ActionTable& table) {
     registerAction(table, cmd::vteilsumme1, onEditor([](Vormaske& v) { vteilsumme1(v); }));
     registerAction(table, cmd::vzielsumme1, onEditor([](Vormaske& v) { vzielsumme1(v); }));
     registerAction(table, cmd::pauschaufschlag, [] { pauschaufschlag(); });
-    registerAction(table, "keyB", [] { vorblock(); });
-    registerAction(table, "keyG", onEditor([](Vormaske& v) {
-        // The lines entered next become the members of the head just written.
-        if (VORGRUPP(v, false)) v.gruppga = "J";
-    }));
     registerAction(table, "VORGRUPP", onEditor([](Vormaske& v) { VORGRUPP(v, true); }));
     registerAction(table, "grvorein", onEditor([](Vormaske& v) { grvorein(v); }));
     registerAction(table, "gruppeingabe", onEditor([](Vormaske& v) { gruppeingabe(v); }));

@@ -213,7 +213,7 @@ TEST_F(TotalsTest, KeysReachTheirWindows) {
     script.dialog("Pauschalter Aufschlagsfaktor").type("paufschlag", "2").key(ui::key::Enter);
     ASSERT_TRUE(callAction(cmd::pauschaufschlag));
     EXPECT_TRUE(script.done());
-    for (const char* name : {cmd::vteilsumme1, cmd::vzielsumme1, cmd::vorkop, cmd::vorver, cmd::actaltU, "keyB", "keyG",
+    for (const char* name : {cmd::vteilsumme1, cmd::vzielsumme1, cmd::vorkop, cmd::vorver, cmd::actaltU,
                              "vornum", "grvorein", "VORGRUPP"})
         EXPECT_TRUE(available(name)) << name;
 }

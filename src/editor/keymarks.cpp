@@ -1,0 +1,209 @@
+#include "editor/keymarks.h"
+
+#include <optional>
+
+#include "common/dialogkit.h"
+#include "common/nbox.h"
+#include "common/workareas.h"
+#include "data/guards.h"
+#include "data/readgui.h"
+#include "dbf/workspace.h"
+#include "editor/linefields.h"
+#include "state/dialogstate.h"
+#include "state/firm.h"
+#include "state/messages.h"
+#include "state/workstation.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+const char* const kMarked = "*";
+
+bool keyWord(const dbf::WorkArea& a, std::string_view word) { return xb::eq(xb::rtrim(lineText(a, "ARTSCH")), word); }
+
+// Writes the fields of the current line under its lock; a refused lock leaves the line.
+void writeLine(dbf::WorkArea& a, std::initializer_list<std::pair<const char*, std::string>> fields) {
+    const RecordLock lock;
+    if (!lock.held()) return;
+    for (const auto& [name, value] : fields) a.fieldPut(name, xb::Value(value));
+}
+
+// The record of the end line of the title whose head is the current line; none when
+// the title has no end. The current record stays.
+std::optional<std::uint32_t> titleEnd(dbf::WorkArea& a) {
+    const auto head = static_cast<std::uint32_t>(a.recno());
+    std::optional<std::uint32_t> end;
+    for (a.skip(); !a.eof(); a.skip())
+        if (keyWord(a, "TITELENDE")) {
+            end = static_cast<std::uint32_t>(a.recno());
+            break;
+        }
+    a.goTo(head);
+    return end;
+}
+
+bool refuseOpenTitle() {
+    g<Messages>().msg1 = "Titelende nicht vorhanden";
+    nbox(g<Messages>().wz, g<DialogState>().wnr, 1, {g<Messages>().msg1});
+    return true;
+}
+
+// From the head to the end line: `inner` on each line before the end, `last` on the end.
+template <typename Inner, typename Last>
+void walkTitle(dbf::WorkArea& a, std::uint32_t end, Inner inner, Last last) {
+    while (!a.eof() && static_cast<std::uint32_t>(a.recno()) != end) {
+        inner();
+        a.skip();
+    }
+    if (!a.eof()) last();
+}
+
+void toggle(dbf::WorkArea& a, const std::string& mark) {
+    const std::string now = lineText(a, "M");
+    writeLine(a, {{"M", xb::eq(now, mark) && !xb::alltrim(mark).empty() ? " " : mark}});
+}
+
+// The number of the title for W; none when the dialog was left without confirming.
+std::optional<std::string> askTitleNumber() {
+    std::string teil = "   ";
+    DialogState& ds = g<DialogState>();
+    ui::GetList gl;
+    gl.text(1, 60, ds.wnr);
+    gl.text(3, 5, "Titelnummer");
+    gl.get(3 + g<Workstation>().hz, 25, ui::anchor(teil, "teildf"), "XXX");
+    const bool ok = ReadGui(gl, ds.titelzeile) && !ds.esca;
+    ds.esca = false;
+    if (!ok) return std::nullopt;
+    return teil;
+}
+
+// Deletes every line marked "*" (each under its lock) and packs the table, which also
+// removes lines other commands deleted; the lines stand in number order afterwards.
+void deleteMarked(dbf::WorkArea& a) {
+    for (a.goTop(); !a.eof(); a.skip())
+        if (xb::eq(lineText(a, "M"), kMarked)) {
+            const RecordLock lock;
+            if (lock.held()) a.deleteRecord();
+        }
+    a.pack();
+    byLineNumber(a);
+}
+
+}  // namespace
+
+bool feldex(std::string_view feld) {
+    if (fieldex(feld)) return true;
+    g<DialogState>().wnr = "H9020";
+    g<Messages>().msg1 = "Feld " + std::string(feld) + " in diesem Auftrag nicht vorhanden - Löschen nicht möglich";
+    nbox(g<Messages>().wz, g<DialogState>().wnr, 1, {g<Messages>().msg1});
+    return false;
+}
+
+bool keyL(Vormaske& v) {
+    dbf::WorkArea& doc = dbf::workspace().select(v.vorselect);
+    if (!doc.used() || doc.eof() || !feldex("M")) return true;
+    // The line under the cursor, not the first of its number: * deletes what L marked.
+    byLineNumber(doc);
+    const bool head = keyWord(doc, "TITELANFANG");
+    const auto end = head ? titleEnd(doc) : std::nullopt;
+    if (head && !end) return refuseOpenTitle();
+    const std::string mark = xb::eq(lineText(doc, "M"), kMarked) ? " " : kMarked;
+    writeLine(doc, {{"M", mark}});
+    v.aktu = lineNumber(doc, "APOS");
+    v.satzneu = true;
+    if (!head) return true;
+    // The title is dissolved: its lines lose the number, its end goes with its head.
+    const auto headRecord = static_cast<std::uint32_t>(doc.recno());
+    writeLine(doc, {{"TEIL", " "}});
+    doc.skip();
+    walkTitle(
+        doc, *end,
+        [&] {
+            writeLine(doc, {{"TEIL", " "}});
+            v.aktu = lineNumber(doc, "APOS");
+        },
+        [&] { writeLine(doc, {{"M", mark}, {"TEIL", " "}}); });
+    doc.goTo(headRecord);
+    return true;
+}
+
+bool keyStern(Vormaske& v) {
+    dbf::WorkArea& doc = dbf::workspace().select(v.vorselect);
+    if (!doc.used() || !feldex("M")) return true;
+    byLineNumber(doc);
+    deleteMarked(doc);
+    doc.seek(xb::Value(v.aktu, 0), true);
+    if (doc.eof()) doc.goBottom();
+    v.satzneu = true;
+    return true;
+}
+
+bool keyW(Vormaske& v) {
+    dbf::WorkArea& doc = dbf::workspace().select(v.vorselect);
+    if (!doc.used() || doc.eof() || !feldex("M")) return true;
+    if (!keyWord(doc, "TITELANFANG")) {
+        writeLine(doc, {{"M", " "}});
+        v.satzneu = true;
+        return true;
+    }
+    const auto end = titleEnd(doc);
+    if (!end) return refuseOpenTitle();
+    const auto teil = askTitleNumber();
+    if (!teil) return true;
+    v.teildf = *teil;
+    walkTitle(
+        doc, *end,
+        [&] {
+            writeLine(doc, {{"TEIL", *teil}, {"M", " "}});
+            v.aktu = lineNumber(doc, "APOS");
+        },
+        [&] { writeLine(doc, {{"M", " "}, {"TEIL", *teil}}); });
+    v.satzneu = true;
+    return true;
+}
+
+bool keyY() {
+    dbf::WorkArea& a = dbf::workspace().current();
+    if (!a.used() || a.eof()) return true;
+    byLineNumber(a);
+    if (fieldex("M")) toggle(a, g<FirmSettings>().markzeichen);
+    return true;
+}
+
+bool mkeyEsc() {
+    dbf::WorkArea& a = dbf::workspace().current();
+    if (!a.used() || a.eof() || !feldex("M")) return true;
+    byLineNumber(a);
+    writeLine(a, {{"M", kMarked}});
+    return true;
+}
+
+bool mkeyL() {
+    dbf::WorkArea& a = dbf::workspace().current();
+    if (!a.used() || a.eof() || !feldex("M")) return true;
+    writeLine(a, {{"M", kMarked}});
+    return true;
+}
+
+bool mkeyStern() {
+    dbf::WorkArea& a = dbf::workspace().current();
+    if (!a.used() || !feldex("M")) return true;
+    byLineNumber(a);
+    const double aktu = lineNumber(a, "APOS");
+    deleteMarked(a);
+    a.goTop();
+    a.seek(xb::Value(aktu, 0), true);
+    if (a.eof()) a.goTop();
+    return true;
+}
+
+bool mkeyM() {
+    dbf::WorkArea& a = dbf::workspace().current();
+    if (!a.used() || a.eof() || !fieldex("M")) return true;
+    toggle(a, g<FirmSettings>().markzeichen);
+    return true;
+}
+
+}  // namespace veq
