@@ -7,6 +7,8 @@
 #include "editor/keyentry.h"
 #include "editor/keymarks.h"
 #include "editor/keys.h"
+#include "editor/keysmail.h"
+#include "editor/keysoffice.h"
 #include "state/session.h"
 
 namespace veq {
@@ -42,6 +44,11 @@ void registerKeyActions(ActionTable& table) {
     registerAction(table, "keyS", onEditor([](Vormaske& v) { keyS(v); }));
     registerAction(table, "keyC", onEditor([](Vormaske& v) { keyC(v); }));
     registerAction(table, "keyX", onEditor([](Vormaske& v) { keyX(v); }));
+    registerAction(table, cmd::office, [] { office(); });
+    registerAction(table, cmd::voffice, [] { voffice(); });
+    registerAction(table, "popfile3", [] { popfile3(); });
+    registerAction(table, "vflowahl", [] { vflowahl(); });
+    registerAction(table, cmd::mail, [] { mail(); });
 }
 
 }  // namespace veq

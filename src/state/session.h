@@ -26,6 +26,7 @@ struct Session {
     std::string ansi = "N";                   // the office program wants code page 1252
     std::string progtyp = "OO", progpfad, progendung, progansi;  // the office program ("O1")
     bool oende = false;                       // the last office hand-over started the program
+    std::string dokendung;                    // extension of the letter template picked last
     std::string cu = "N";                     // copper surcharge switch
     double cupreis = 0;                       // copper quotation
     std::string firma, firma1;                // letterhead switch, and its decision per copy
