@@ -7,8 +7,11 @@
 #include "editor/keyentry.h"
 #include "editor/keymarks.h"
 #include "editor/keys.h"
+#include "editor/ids.h"
+#include "editor/keysinterface.h"
 #include "editor/keysmail.h"
 #include "editor/keysoffice.h"
+#include "editor/montlese.h"
 #include "state/session.h"
 
 namespace veq {
@@ -49,6 +52,9 @@ void registerKeyActions(ActionTable& table) {
     registerAction(table, "popfile3", [] { popfile3(); });
     registerAction(table, "vflowahl", [] { vflowahl(); });
     registerAction(table, cmd::mail, [] { mail(); });
+    registerAction(table, cmd::keyshf1, onEditor([](Vormaske& v) { keyshf1(v); }));
+    registerAction(table, "ids", [] { ids(); });
+    registerAction(table, "MONTLESE", onEditor([](Vormaske& v) { MONTLESE(v); }));
 }
 
 }  // namespace veq

@@ -17,6 +17,7 @@ struct Folders {
         gaebpfad, digispfad, badpfad, kdaufpfad, adresspfad, hilfepfad, lagerpfad, lptpfad,
         updatepfad, upzielpfad, kestpfad, briskalpfad,
         buchpfad;  // the accounting link: its settings and import table
+    std::string idspfad;  // the shop export of marked document lines
 
     // The scheme of the customers' own folders (kverzeichnis.xbm): main folder, subfolder,
     // the names of up to four customer fields, and the last folder path computed.

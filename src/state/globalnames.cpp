@@ -98,6 +98,7 @@ const std::vector<Entry>& table() {
         {"alpfad", m(&Folders::alpfad)},
         {"localpfad", m(&Folders::localpfad)},
         {"vorlagenpfad", m(&Folders::vorlagenpfad)},
+        {"idspfad", m(&Folders::idspfad)},
         {"hilfenpfad", m(&Folders::hilfenpfad)},
         {"reportpfad", m(&Folders::reportpfad)},
         {"kdpfad", m(&Folders::kdpfad)},

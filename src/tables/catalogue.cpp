@@ -181,6 +181,7 @@ std::vector<TableDef> build() {
     t.push_back({"WFENSTER", "fensterpfad", "st25", area::WFENSTER, {{"WFENSTER", "app"}}, {}});
     t.push_back({"PROGRAMM", "progpfad1", "st20", area::PROGRAMM, {{"PROGRAMM", "lfd"}}, {}});
     t.push_back({"VORLAGEN", "vorlagenpfad", "st26", area::VORLAGEN, {{"VORLAGEN", "vorlage"}}, {}});
+    t.push_back({"IDSDATA", "idspfad", "idsdatastruct", area::IDSDATA, {}, {}});
     t.push_back({"WHELP", "hilfenpfad", "st27", area::WHELP, {{"WHELP", "fenster"}}, {}});
     t.push_back({"RRWFORM", "reportpfad", "st35", area::RRWFORM,
                  {{"RRWFORM", "upper(formular)"}, {"RRWFORM1", "nummer"}}, {}});

@@ -719,6 +719,9 @@ dbf::Structure st25() {
     });
 }
 
+// One line of the shop export file.
+dbf::Structure idsdatastruct() { return {{"TEXT", 'C', 254, 0}}; }
+
 dbf::Structure st26() {
     return rows({
         {"VORLAGE", 'C', 15, 0},
@@ -1059,6 +1062,7 @@ constexpr std::array kLayouts{
     LayoutEntry{"debitstruct", [](int) { return debitstruct(); }},
     LayoutEntry{"pvordatstruct", [](int) { return pvordatstruct(); }},
     LayoutEntry{"pvorgangstruct", &pvorgangstruct},
+    LayoutEntry{"idsdatastruct", [](int) { return idsdatastruct(); }},
 };
 
 }  // namespace

@@ -21,6 +21,7 @@ dbf::Structure veq28(int artlaenge);
 dbf::Structure datwahlstruct();
 dbf::Structure pvordatstruct();
 dbf::Structure pvorgangstruct(int artlaenge);
+dbf::Structure idsdatastruct();  // IDSDATA, the lines of the shop export
 
 dbf::Structure st1();   // PERSDAT, APERSDAT, PERSDATX, serial-letter addresses
 dbf::Structure st2();   // LIEFDAT
