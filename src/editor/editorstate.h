@@ -80,7 +80,6 @@ struct Vormaske {
     std::uint32_t actrecno = 0;  // record of the line the last line entry wrote
     Summenanzeige summen;
     // Shared with the functions the letter keys call.
-    std::string textkenn;      // kind of text of the text editor: "D" dimension text, "T" free text
     double neupos1 = 0;        // line number proposed for a new surcharge line
     std::string antwort = "J"; // answer of the question of the new-line loop
     double actrecno = 0;       // record the line entry wrote last

@@ -1,5 +1,7 @@
 #include "editor/keys.h"
 
+#include <optional>
+
 #include "common/dialogkit.h"
 #include "common/keys.h"
 #include "common/nbox.h"
@@ -38,6 +40,19 @@ double textStart(dbf::WorkArea& doc, std::string_view keyword) {
     return lineNumber(doc, "APOS") + 2;
 }
 
+// The number of the first line appended after record `before`; none when none was.
+std::optional<double> firstAppended(dbf::WorkArea& doc, std::uint32_t before) {
+    std::optional<double> first;
+    const std::uint32_t count = doc.recCount();
+    for (std::uint32_t r = before + 1; r <= count; ++r) {
+        doc.goTo(r);
+        if (doc.eof() || doc.deleted()) continue;
+        const double apos = lineNumber(doc, "APOS");
+        if (!first || apos < *first) first = apos;
+    }
+    return first;
+}
+
 // The text editor; the pack afterwards removes the lines it replaced. The cursor goes
 // to the first line of the text, which the pack cannot have given to another line.
 bool textCommand(Vormaske& v, std::string_view kind, std::string_view keyword) {
@@ -46,11 +61,14 @@ bool textCommand(Vormaske& v, std::string_view kind, std::string_view keyword) {
     v.teildf = lineText(doc, "TEIL");
     v.aposdf = textStart(doc, keyword);
     v.textkenn = std::string(kind);
+    const std::uint32_t before = doc.recCount();
+    const double cursor = doc.eof() ? 0 : lineNumber(doc, "APOS");
     if (!callOrSignal("vortext2")) return true;
     dbf::WorkArea& after = dbf::workspace().select(v.vorselect);
+    const double target = firstAppended(after, before).value_or(cursor);
     after.pack();
     byLineNumber(after);
-    after.seek(xb::Value(v.aposdf, 0), true);
+    after.seek(xb::Value(target, 0), true);
     if (after.eof()) after.goBottom();
     v.satzneu = true;
     return true;

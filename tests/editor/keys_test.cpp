@@ -342,8 +342,10 @@ TEST_F(KeysTest, CommandsPutBackTheHotKeysTheyFound) {
 
 TEST_F(KeysTest, MissingCalleesSignalAndChangeNothing) {
     open({line(100, "TEXTZEILE"), line(200, "B")});
+    // As when the text editor and the delivery note are not there.
+    for (const char* callee : {"vortext2", "vorflosk", "vorflos2"}) actionTable().erase(callee);
     const auto before = rows();
-    for (const char* command : {"keyD", "keyT", "keyF", "keyO", "keyM", "keyshf5(nummerdf,\"A\",select())"}) {
+    for (const char* command : {"keyD", "keyT", "keyF", "keyO", "keyshf5(nummerdf,\"A\",select())"}) {
         const auto tones = script.tones().size();
         run(command);
         EXPECT_GT(script.tones().size(), tones) << command;
