@@ -20,6 +20,7 @@ inline constexpr LayoutExpectation kLayoutExpectations[] = {
     {"datwahlstruct", 1, "DATNAMEN", "DATNAMEN", 20},
     {"pvordatstruct", 19, "VORGANG", "SORTIERT", 348},
     {"pvorgangstruct", 18, "APOS", "PMIN", 316},
+    {"idsdatastruct", 1, "TEXT", "TEXT", 254},
     {"artikelstruct", 31, "ARTSCH", "BESTAND", 323},
     {"artikelbstruct", 8, "ARTSCH", "ARTSCH2", 70},
     {"arttempstruct", 25, "ARTSCH", "BILDTEXT", 278},
