@@ -16,7 +16,6 @@ inline constexpr const char* pauschaufschlag = "pauschaufschlag";
 inline constexpr const char* adetail = "adetail";
 inline constexpr const char* detail = "detail";
 inline constexpr const char* keyshf5 = "keyshf5(nummerdf,\"A\",select())";  // delivery note
-inline constexpr const char* liefer = "liefer(nummerdf)";            // delivery note of the job
 inline constexpr const char* office = "office";
 inline constexpr const char* voffice = "voffice";
 inline constexpr const char* mail = "mail";

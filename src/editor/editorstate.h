@@ -81,8 +81,6 @@ struct Vormaske {
     Summenanzeige summen;
     // Shared with the functions the letter keys call.
     double neupos1 = 0;        // line number proposed for a new surcharge line
-    std::string antwort = "J"; // answer of the question of the new-line loop
-    double actrecno = 0;       // record the line entry wrote last
     double kundeakt = 0, aktrecord = 0;  // customer and line kept across a correction
     double suchstring = 0;     // line number the search asks for
 };

@@ -18,8 +18,6 @@
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/document.h"
-#include "state/messages.h"
-#include "state/session.h"
 #include "state/wertmaske.h"
 #include "ui/keys.h"
 #include "ui/dialog.h"
@@ -199,38 +197,6 @@ bool keyR() { return surchargeCommand("anzahl"); }
 bool keyZ(Vormaske& v) {
     v.neupos1 = lineNumber(dbf::workspace().select(v.vorselect), "APOS") + 2;
     return surchargeCommand("zulage");
-}
-
-bool keyshf5(double, std::string_view nummerart, int soselect) {
-    DocumentContext& dc = g<DocumentContext>();
-    int lines = 0;
-    if (dc.sof)
-        lines = soselect;
-    else if (dc.bvt)
-        lines = static_cast<int>(dc.bvselect);
-    else if (nummerart == "A")
-        lines = area::DOCUMENT;
-    if (lines == 0) {
-        const char* text = nummerart == "L"   ? "Sinnvoller Druck für Lieferstammdaten ????"
-                           : nummerart == "K" ? "Sinnvoller Druck für Kundentammdaten ?????"
-                                              : nullptr;
-        if (text) {
-            g<DialogState>().wnr = "XXXX";
-            g<Messages>().msg1 = text;
-            nbox(g<Messages>().wz, g<DialogState>().wnr, 1, {g<Messages>().msg1});
-        }
-        return true;
-    }
-    dbf::Workspace& ws = dbf::workspace();
-    const int caller = ws.selected();
-    const double nummer = g<Session>().nummerdf;
-    const auto record = static_cast<std::uint32_t>(ws.current().used() ? ws.current().recno() : 0);
-    dc.vorselect = lines;
-    callOrSignal(cmd::liefer);
-    g<Session>().nummerdf = nummer;
-    dbf::WorkArea& back = ws.select(caller);
-    if (back.used() && record > 0) back.goTo(record);
-    return true;
 }
 
 int keyESC() { return ui::Cancelled; }

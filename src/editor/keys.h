@@ -26,9 +26,6 @@ bool keyO();             // discount lines
 bool keyP();             // project surcharge lines
 bool keyR();             // instalment lines
 bool keyZ(Vormaske& v);  // surcharge line over a range of lines
-// The delivery note of the lines of the editor: `nummerart` "A" prints the lines of
-// `soselect` (immediate invoice), of the cash sale or of the document.
-bool keyshf5(double p_nummer, std::string_view nummerart, int soselect);
 int keyESC();
 
 // Calls the function registered as `name`; when there is none, the signal of a missing

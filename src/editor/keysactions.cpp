@@ -30,8 +30,6 @@ void registerKeyActions(ActionTable& table) {
     registerAction(table, "keyR", [] { keyR(); });
     registerAction(table, "keyZ", onEditor([](Vormaske& v) { keyZ(v); }));
     registerAction(table, "keyESC", [] { keyESC(); });
-    registerAction(table, cmd::keyshf5,
-                   [] { keyshf5(g<Session>().nummerdf, "A", dbf::workspace().selected()); });
     registerAction(table, "keyL", onEditor([](Vormaske& v) { keyL(v); }));
     registerAction(table, "keyStern", onEditor([](Vormaske& v) { keyStern(v); }));
     registerAction(table, "keyW", onEditor([](Vormaske& v) { keyW(v); }));

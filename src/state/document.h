@@ -44,7 +44,6 @@ struct DocumentContext {
          vortorech = false, dimtextja = false, rzahlung = false, efdf = false, ancop = false,
          rechcop = false, lvzcop = false, anproc = false, vorproc = false, rechproc = false,
          matbestellung = false, stammerf = false;
-    double bvselect = 0;                      // work area of the cash-sale positions
     double vorselect = 8, mindf = 0, einkopnr = 1, aposmax = 0, tzminus = 0, lohnwert = 0,
            f7grlohn = 0, sksumme = 0, xsksumme = 0, sdopp = 2, netto19 = 0, netto16 = 0, cx1 = 0,
            umsatz = 0, sumsatz = 0, rustdf = 0, altzeile = -1;

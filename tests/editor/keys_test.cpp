@@ -213,7 +213,7 @@ TEST_F(KeysTest, NewLinesLoopUntilTheQuestionSaysNo) {
         dbf::WorkArea& d = dbf::workspace().area(area::DOCUMENT);
         d.appendBlank();
         d.fieldPut("APOS", xb::Value(100.0 + entries, 0));
-        currentEditor()->actrecno = d.recno();
+        currentEditor()->actrecno = static_cast<std::uint32_t>(d.recno());
     });
     script.dialog("Eingabe neuer Datensatz").type("antwort", "j").key(Enter);
     script.dialog("Eingabe neuer Datensatz").type("antwort", "J").key(Enter);
@@ -345,7 +345,7 @@ TEST_F(KeysTest, MissingCalleesSignalAndChangeNothing) {
     // As when the text editor and the delivery note are not there.
     for (const char* callee : {"vortext2", "vorflosk", "vorflos2"}) actionTable().erase(callee);
     const auto before = rows();
-    for (const char* command : {"keyD", "keyT", "keyF", "keyO", "keyshf5(nummerdf,\"A\",select())"}) {
+    for (const char* command : {"keyD", "keyT", "keyF", "keyO"}) {
         const auto tones = script.tones().size();
         run(command);
         EXPECT_GT(script.tones().size(), tones) << command;
@@ -378,33 +378,6 @@ TEST_F(KeysTest, TextCommandsEditAtTheirOwnLineAndReturnToTheFirstLineWritten) {
     at(200);
     run("keyD");
     EXPECT_EQ(seen, (std::vector<std::pair<std::string, double>>{{"T", 100}, {"D", 102}, {"D", 200}}));
-}
-
-TEST_F(KeysTest, DeliveryNoteChoosesItsLinesAndRefusesMasterData) {
-    open({line(100, "A")});
-    double seenArea = 0;
-    registerAction("liefer(nummerdf)", [&] {
-        seenArea = g<DocumentContext>().vorselect;
-        g<Session>().nummerdf = 1;
-    });
-    struct Case {
-        bool sof, bvt;
-        double expected;
-    };
-    g<DocumentContext>().bvselect = 33;
-    for (const Case& c : std::vector<Case>{{false, false, 8}, {true, false, 20}, {false, true, 33}}) {
-        g<DocumentContext>().sof = c.sof;
-        g<DocumentContext>().bvt = c.bvt;
-        keyshf5(0, "A", 20);
-        EXPECT_EQ(seenArea, c.expected);
-        EXPECT_EQ(g<Session>().nummerdf, 1234);
-    }
-    g<DocumentContext>().sof = g<DocumentContext>().bvt = false;
-    script.message("XXXX");
-    keyshf5(0, "L", 0);
-    script.message("XXXX");
-    keyshf5(0, "K", 0);
-    EXPECT_TRUE(script.done());
 }
 
 }  // namespace
