@@ -69,7 +69,9 @@ TEST_F(Wgsuche, TheArticleEntrysGroup) {
             e.key(ui::key::Enter);
         }
         wgsuche(f);
-        if (c.browseAt) EXPECT_EQ(at, c.browseAt);
+        if (c.browseAt) {
+            EXPECT_EQ(at, c.browseAt);
+        }
         EXPECT_EQ(f.wgdf, c.wgdf_after);
         EXPECT_EQ(xb::rtrim(f.wgbezdf), c.bez);
         EXPECT_EQ(f.lieferdf, "EI");
