@@ -14,6 +14,7 @@
 #include "editor/editorstate.h"
 #include "editor/keyactions.h"
 #include "editor/linefields.h"
+#include "editor/maskrun.h"
 #include "editor/requests.h"
 #include "editor/vorein.h"
 #include "os/path.h"
@@ -92,6 +93,7 @@ bool zeilenSchreiben(Vormaske& v, const std::vector<Importzeile>& zeilen, bool t
     }
     std::vector<std::uint32_t> written;
     written.reserve(zeilen.size());
+    const MaskOptionsHeld options;
     for (std::size_t i = 0; i < zeilen.size(); ++i) {
         const Importzeile& z = zeilen[i];
         dbf::workspace().select(v.vorselect);

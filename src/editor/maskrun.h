@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "common/maskline.h"
+#include "data/guards.h"
 #include "state/wertmaske.h"
 #include "ui/getlist.h"
 
@@ -34,6 +35,16 @@ double repairedPriceUnit();
 double storedFactor(double bpreis, double npreis);
 // The document was changed: its job's update date is written when the editor ends.
 void documentChanged();
+// Keeps the firm's option table, the mask's gate, open while a caller prices many lines
+// unattended, so each line does not open and close it again; a missing table is left
+// for the mask to report.
+class MaskOptionsHeld {
+public:
+    MaskOptionsHeld();
+
+private:
+    OpenedTables opened_;
+};
 // Seeks `key` in the controlling order of `area`; the area stays selected as before.
 bool seekIn(int area, std::string_view key);
 

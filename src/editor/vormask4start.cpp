@@ -28,8 +28,16 @@ const std::string kFreeKey = "E";
 
 double divided(double a, double b) { return b != 0 ? a / b : 0; }
 
-// The firm's option table serves as the gate of the mask; it is closed again at once.
+bool openOptions(OpenedTables& opened) {
+    const std::string stpfad = g<Folders>().stpfad;
+    opened.add(area::FIKONST7);
+    return netopen("FIKONST7", "S", 0, g<Network>().netdf, stpfad);
+}
+
+// The firm's option table serves as the gate of the mask; it is closed again at once,
+// unless a caller pricing many lines holds it open for them (MaskOptionsHeld).
 bool optionsOpen() {
+    if (dbf::workspace().area(area::FIKONST7).used()) return true;
     const KeepSelected keep;
     const std::string stpfad = g<Folders>().stpfad;
     if (!os::isFile(netpath("FIKONST7", stpfad) + ".dbf")) {
@@ -39,8 +47,7 @@ bool optionsOpen() {
         return false;
     }
     OpenedTables opened;
-    opened.add(area::FIKONST7);
-    return netopen("FIKONST7", "S", 0, g<Network>().netdf, stpfad);
+    return openOptions(opened);
 }
 
 void jobCurrencyAndPictures(MaskRun& r) {
@@ -249,6 +256,13 @@ void wageArticle(MaskRun& r) {
 }
 
 }  // namespace
+
+MaskOptionsHeld::MaskOptionsHeld() {
+    if (dbf::workspace().area(area::FIKONST7).used()) return;
+    if (!os::isFile(netpath("FIKONST7", g<Folders>().stpfad) + ".dbf")) return;
+    const KeepSelected keep;
+    openOptions(opened_);
+}
 
 bool maskSetUp(MaskRun& r) {
     Wertmaske& m = r.m;
