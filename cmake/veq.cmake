@@ -22,7 +22,7 @@ function(veq_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
     VEQ_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    VEQ_FIXTURES="${PROJECT_SOURCE_DIR}/../shared/fixtures")
+    VEQ_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
