@@ -438,9 +438,10 @@ WalkOutcome anmaske1(PassVars& c, const PrintPass& p) {
     writePrintLines(lines, sink);
     if (!leerpruefe()) return stop();
     const std::string form = chooseForm(p, c.skzeige, c.rzahlung, g<FirmSettings>().valutadf);
-    bool made = rrdruck(form, "M");
+    // Printed is what the print entry delivered to a printer or a PDF file, never what
+    // the settings promise.
+    out.printed = rrdruck(form, "M");
     if (p.rkopie == "J") printCopy(p, form);
-    out.printed = made && outputExists();
     if (out.printed) writeTurnover(c);
     c.rzahlung = g<DocumentContext>().rzahlung = false;
     lastWalk().rzahlung = false;

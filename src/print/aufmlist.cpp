@@ -341,7 +341,7 @@ bool printList(const AufmVars& v) {
     // One name for the PDF and the mail step.
     p.ctarget = p.dokname1 = "M" + jobText();
     p.cbetreff = p.ctarget;
-    const bool printed = rrdruck(o.quer ? "aufqlist" : "aufmlist", "R") && outputExists();
+    const bool printed = rrdruck(o.quer ? "aufqlist" : "aufmlist", "R");
     std::string take = "N";
     g<DialogState>().wnr = "H2652";
     if (printed && askAgain(take, "Mengen übernehmen J/N", 3 + g<Workstation>().hz, 32, kTitle) && take == "J")

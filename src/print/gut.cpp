@@ -191,7 +191,7 @@ bool optionsDialog(CreditVars& v) {
     letters(11, 33, 46, "Lohn", v.lz, "lz", "JN");
     letters(11, c1, c2, "mit Art.nummer", v.oart, "oart", "JN");
     gl.text(12.5, 5, "Druckanzahl");
-    gl.get(12.5 + hz, 25, ui::anchor(p.kopiezahl, "kopiezahl"), "99");
+    gl.get(12.5 + hz, 25, ui::anchor(p.kopiezahl, "kopiezahl"), "99").withValid([] { return kopiezahlwahl(true); });
     gl.text(12.5, 33, "Schacht");
     gl.get(12.5 + hz, 46, ui::anchor(p.schacht, "schacht"), "!").withValid([] { return schachtwahl(true); });
     letters(12.5, c1, c2, "mit Langtext", v.mitlang, "mitlang", "JN");

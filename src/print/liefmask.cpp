@@ -192,7 +192,7 @@ bool liefmask(int altselect, const LiefOptions& o, const LiefHeader& hd) {
     g<DialogState>().wnr = "H2802";
     p.ctarget = "LS" + xb::alltrim(g<DocumentContext>().lsnummer);
     p.cbetreff = p.ctarget;
-    const bool printed = rrdruck("LS", "M") && outputExists();
+    const bool printed = rrdruck("LS", "M");
     p.ctarget = ctarget;
     p.rkopie = rkopie;
     p.pdfdrucken = pdfdrucken;

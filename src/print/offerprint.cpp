@@ -276,7 +276,7 @@ bool headerDialog(const OfferKind& kind, OfferVars& v) {
     letters(11, 63, 90, "mit Art.nummer", v.oart, "oart", "JN");
     letters(11, 100, 125, "automat. Pos.nummern", v.autopos, "autopos", "JN");
     gl.text(12.5, 5, "Druckanzahl");
-    gl.get(12.5 + hz, 30, ui::anchor(p.kopiezahl, "kopiezahl"), "99");
+    gl.get(12.5 + hz, 30, ui::anchor(p.kopiezahl, "kopiezahl"), "99").withValid([] { return kopiezahlwahl(true); });
     gl.text(12.5, 38, "Schacht");
     gl.get(12.5 + hz, 57, ui::anchor(p.schacht, "schacht"), "!").withValid([] { return schachtwahl(true); });
     letters(12.5, 63, 90, "mit Langtext", v.mitlang, "mitlang", "JN");

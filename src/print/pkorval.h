@@ -73,7 +73,8 @@ struct PrintRun {
 // The print entry: runs the form `p_datei` over the print work tables on printers 1 to
 // 3 by the switching mode, with the additional PDF and the mail offer. Answers true
 // only when the printout was made: every run of the plan printed or written (a plan
-// without runs, such as the copy pass of a single copy, counts as made). Every early
+// without runs counts as made in the copy pass of a single copy, never in the first
+// pass, where it means no copies and is reported). Every early
 // end, a cancelled or failed run, a run only looked at in the preview and a cancelled
 // printer choice answer false, and then the print options (printers, mode, copies) are
 // as they were before the call.

@@ -1,5 +1,5 @@
 // The printout kit: letterhead, print work tables, header address block, special
-// form, print options guard and the output gate.
+// form and the print options guard.
 #include "print/printkit.h"
 
 #include "common/format.h"
@@ -50,7 +50,7 @@ void putField(dbf::WorkArea& a, std::string_view field, const xb::Value& v) {
 }
 
 std::string psfirmaOrdner() {
-    for (const std::string* folder : {&g<Folders>().localpfad, &g<Folders>().vorlagenpfad})
+    for (const std::string* folder : {&g<Folders>().localpfad, &g<Folders>().vorlagenpfad, &g<Folders>().korvalpfad})
         if (!folder->empty() && os::isFile(netpath("PSFIRMA", *folder) + ".DBF")) return *folder;
     return g<Folders>().alpfad;
 }
@@ -211,10 +211,5 @@ DetailKey::DetailKey() : previous_(ui::keyHook()) {
 }
 
 DetailKey::~DetailKey() { ui::setKeyHook(previous_); }
-
-bool outputExists() {
-    return beginsWith(xb::upper(g<PrintOptions>().schacht), "P") || xb::alltrim(g<PrintOptions>().drucker1) == "PDF" ||
-           g<PrintOptions>().pdfdrucken == "J" || !beginsWith(g<PrintOptions>().vorschau1, "J");
-}
 
 }  // namespace veq

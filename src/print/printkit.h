@@ -1,8 +1,7 @@
 #pragma once
 // The steps every document printout repeats around the print walk: the letterhead in
 // the list folder, the emptied print work tables, the header's address and letterhead
-// lines, the special form, the print options put back on every way out, and the gate
-// that lets a printout write back only once its output exists.
+// lines, the special form and the print options put back on every way out.
 #include <array>
 #include <functional>
 #include <string>
@@ -29,8 +28,8 @@ void putField(dbf::WorkArea& a, std::string_view field, const xb::Value& v);
 // `layout` when missing. False, after the opener's message, when it is held elsewhere.
 bool openListTable(int no, const char* name, dbf::Structure (*layout)());
 
-// The folder of the letterhead table: the first of the local, templates and list
-// folder that holds "PSFIRMA.DBF" (the list folder when none does).
+// The folder of the letterhead table: the first of the local, templates and shared
+// list folder that holds "PSFIRMA.DBF" (this program's list folder when none does).
 std::string psfirmaOrdner();
 
 // Opens the letterhead PSFIRMA (area 87) from the folder that holds it and copies it
@@ -107,9 +106,5 @@ public:
 private:
     std::function<bool(int)> previous_;
 };
-
-// Whether a report run that the print entry reported as made left real output: a
-// print on a printer or a PDF file. A preview that was only looked at is none.
-bool outputExists();
 
 }  // namespace veq

@@ -288,7 +288,7 @@ bool parameterDialog(InvoiceVars& v) {
     letters(11, c4, c5, "mit Art.nummer", v.oart, "oart", "JN");
     letters(11, c6, c7, "Rechnungskopie J/N", v.rkopie, "rkopie", "JN");
     gl.text(12.5, 5, "Druckanzahl");
-    gl.get(12.5 + hz, 30, ui::anchor(p.kopiezahl, "kopiezahl"), "99");
+    gl.get(12.5 + hz, 30, ui::anchor(p.kopiezahl, "kopiezahl"), "99").withValid([] { return kopiezahlwahl(true); });
     gl.text(12.5, c8, "Schacht");
     gl.get(12.5 + hz, c8 + 15, ui::anchor(p.schacht, "schacht"), "!").withValid([] { return schachtwahl(true); });
     letters(12.5, c1, c3, "Ausweis Arbeitskosten J/N", v.alohn, "alohn", "JN");

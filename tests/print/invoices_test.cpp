@@ -258,3 +258,146 @@ TEST_F(CreditNotes, ABlankNumberAsksAgainAndACancelWritesNothing) {
 
 }  // namespace
 }  // namespace veq
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "data/listfolder.h"
+
+namespace veq {
+namespace {
+
+using test::InvoiceInstallation;
+
+// A front end that stops at the question about lines outside the titles, the print
+// work tables of its printout open, until the other workstation has printed.
+class PausingScript : public ui::headless::Script {
+public:
+    explicit PausingScript(std::function<void()> pause) : pause_(std::move(pause)) {}
+    bool messageBox(const ui::MessageBox& box) override {
+        if (box.yesNo && box.title == "Ausdruck") pause_();
+        return Script::messageBox(box);
+    }
+
+private:
+    std::function<void()> pause_;
+};
+
+// Two workstations print whole invoices at the same time: the second one prints while
+// the first holds its print work tables in the middle of its printout. Both are
+// numbered apart, both PDFs are written, each with its own lines.
+TEST_F(Invoices, TwoWorkstationsPrintInvoicesAtTheSameTime) {
+    dbf::workspace().closeAll();
+    test::makeCatalogueTable(std::filesystem::path(os::native(g<Folders>().stpfad)), "VORDAT",
+                             {{{"VORGANG", xb::Value(42.0, 0)}, {"PERSNR", "100"}, {"USTZ", xb::Value(19.0, 1)}, {"R", "J"}},
+                              {{"VORGANG", xb::Value(43.0, 0)}, {"PERSNR", "100"}, {"USTZ", xb::Value(19.0, 1)}, {"R", "J"}}});
+    ASSERT_TRUE(datopen("S").ok);
+    document("R", {position(1, 1, 111.00)});
+    testsupport::makeTableByName(std::filesystem::path(os::native(g<Folders>().recpfad)) / "R43.dbf", SATZAUF(40),
+                                 {position(1, 1, 5.00), key(2, "TITELANFANG", "Elektro"), position(3, 1, 222.00),
+                                  key(4, "TITELENDE", "Elektro")},
+                                 {{"R43.ntx", "APOS"}});
+    // The firm head lies in the shared list folder, where every workstation finds it.
+    std::filesystem::copy_file(os::native(g<Folders>().alpfad + "PSFIRMA.DBF"),
+                               os::native(g<Folders>().korvalpfad + "PSFIRMA.DBF"));
+    int up[2], down[2];
+    ASSERT_EQ(::pipe(up), 0);
+    ASSERT_EQ(::pipe(down), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The other workstation: a program of its own with its own list folder.
+        ::close(up[0]);
+        ::close(down[1]);
+        bool ok = false;
+        try {
+            dbf::workspace().closeAll();
+            listenordnerFreigeben();
+            g<Folders>().alpfad = eigenerListenordner(g<Folders>().korvalpfad);
+            ok = datopen("S").ok;
+            PausingScript cs([&] {
+                (void)!::write(up[1], "P", 1);
+                char c;
+                (void)!::read(down[0], &c, 1);
+            });
+            cs.dialog("Ausdruck Rechnung").type("nummerdf", "43").key(ui::key::PgDn);
+            cs.dialog("H2302").key(ui::key::PgDn);
+            cs.dialog("H1057").key(ui::key::PgDn);
+            cs.message("Ausdruck");
+            cs.message("H9001");
+            cs.preview().close();
+            cs.message("H9001");
+            cs.dialog("Ausdruck Rechnung").type("antwort", "N").key(ui::key::Enter);
+            rechnung();
+            ok = ok && cs.done();
+        } catch (...) {
+            ok = false;
+        }
+        dbf::workspace().closeAll();
+        ::_exit(ok ? 0 : 1);
+    }
+    ::close(up[1]);
+    ::close(down[0]);
+    char paused = 0;
+    ASSERT_EQ(::read(up[0], &paused, 1), 1) << "the other workstation ended before its printout";
+    s.dialog("Ausdruck Rechnung").type("nummerdf", "42").key(ui::key::PgDn);
+    s.dialog("H2302").key(ui::key::PgDn);
+    s.dialog("H1057").key(ui::key::PgDn);
+    s.message("H9001");
+    s.preview().close();
+    s.message("H9001");
+    s.dialog("Ausdruck Rechnung").type("antwort", "N").key(ui::key::Enter);
+    rechnung();
+    const bool printed = s.done();
+    (void)!::write(down[1], "G", 1);
+    ::close(down[1]);
+    ::close(up[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(printed) << s.transcript();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other workstation's invoice";
+    const auto jobs = records(g<Folders>().stpfad, "VORDAT");
+    EXPECT_EQ(xb::alltrim(jobs.at(0).at("RNR").text()), "R1001");
+    EXPECT_EQ(xb::alltrim(jobs.at(1).at("RNR").text()), "R1000");
+    EXPECT_EQ(counter("RNUMMER"), "R1002");
+    const std::string mine = pdf("RR1001"), other = pdf("RR1000");
+    EXPECT_NE(mine.find("111,00"), std::string::npos) << mine;
+    EXPECT_EQ(mine.find("222,00"), std::string::npos) << mine;
+    EXPECT_NE(other.find("222,00"), std::string::npos) << other;
+    EXPECT_EQ(other.find("111,00"), std::string::npos) << other;
+    EXPECT_EQ(records(g<Folders>().faktpfad, "FORD").size(), 2u);
+}
+
+}  // namespace
+}  // namespace veq
+
+namespace veq {
+namespace {
+
+using test::InvoiceInstallation;
+
+// "Druckanzahl" 0 would print nothing and still number and book the document: the
+// invoice and the credit note refuse it with a message, and a way out writes nothing.
+TEST_F(Invoices, NoCopiesAreRefusedByTheInvoiceAndTheCreditNote) {
+    struct Case {
+        const char *vor, *first, *second, *status, *counterField, *number;
+        void (*print)();
+    } cases[] = {{"R", "Ausdruck Rechnung", "H2302", "R", "RNUMMER", "R1000", rechnung},
+                 {"G", "H2400", "H2402", "G", "GNUMMER", "G0007", gut}};
+    for (const Case& k : cases) {
+        document(k.vor, {position(1, 1, 100.00)});
+        s.dialog(k.first).type("nummerdf", "42").key(ui::key::PgDn);
+        s.dialog(k.second).focus("kopiezahl").type("kopiezahl", "0").key(ui::key::Tab).expectFocus("kopiezahl").key(ui::key::Esc);
+        auto& refused = s.message(k.second);
+        k.print();
+        ASSERT_TRUE(s.done()) << k.vor << "\n" << s.transcript();
+        EXPECT_EQ(xb::alltrim(refused.lines().back()), "Die Druckanzahl muss mindestens 1 sein");
+        EXPECT_EQ(jobText(k.status), "J") << k.vor;
+        EXPECT_EQ(counter(k.counterField), k.number) << k.vor;
+        EXPECT_TRUE(records(g<Folders>().faktpfad, "FORD").empty()) << k.vor;
+        dbf::workspace().area(area::DOCUMENT).close();
+    }
+}
+
+}  // namespace
+}  // namespace veq

@@ -132,6 +132,27 @@ TEST_F(Cancelled, EachDialogWritesNothingAndPutsThePrintersBack) {
     }
 }
 
+// "Druckanzahl" 0 would print nothing and still record the printout: both dialogs
+// refuse it with a message.
+TEST_F(Cancelled, NoCopiesAreRefused) {
+    struct Case {
+        const char *vor, *title, *status;
+        void (*print)();
+    } cases[] = {{"A", "Ausdruck Angebot", "A", angebot}, {"L", "Ausdruck LV", "L", lv}};
+    for (const Case& k : cases) {
+        document(k.vor, twoTitles());
+        s.dialog(k.title).type("nummerdf", "42").key(ui::key::PgDn);
+        s.dialog(k.title).focus("kopiezahl").type("kopiezahl", "0").key(ui::key::Tab).expectFocus("kopiezahl").key(ui::key::Esc);
+        auto& refused = s.message("");
+        k.print();
+        ASSERT_TRUE(s.done()) << s.transcript();
+        EXPECT_EQ(xb::alltrim(refused.lines().back()), "Die Druckanzahl muss mindestens 1 sein");
+        EXPECT_EQ(jobText(k.status), "") << k.vor;
+        EXPECT_EQ(numberings, 0);
+        dbf::workspace().area(area::DOCUMENT).close();
+    }
+}
+
 TEST_F(Cancelled, AMissingSpecialFormFallsBackToTheStandardForm) {
     document("A", twoTitles());
     confirmPass("Ausdruck Angebot", "formular", "FEHLT");
