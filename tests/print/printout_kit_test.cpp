@@ -136,6 +136,34 @@ TEST_F(PrintoutKit, BalancingCheckComputesTheAmountOrRefuses) {
     s.verify();
 }
 
+// The balancing line carries target minus net to the cent, whatever the job's factors
+// and the shortened mode: it is priced as in the pass that found the difference.
+TEST_F(PrintoutKit, TheBalancingLineMeetsTheTargetToTheCent) {
+    struct Case {
+        double faktor1, faktor2;
+        const char* kurz;
+    } cases[] = {{1.07, 1.0333, "N"}, {1.07, 1.0333, "J"}, {1.07, 1.0333, "E"}, {0.93, 1.1111, "N"}, {1, 1, "N"}};
+    for (const Case& k : cases) {
+        dbf::WorkArea& job = dbf::workspace().area(area::VORDAT);
+        job.goTop();
+        ASSERT_TRUE(job.lockRecord());
+        job.fieldPut("SUMSATZ", xb::Value(1000.0, 2));
+        job.fieldPut("FAKTOR1", xb::Value(k.faktor1, 2));
+        job.fieldPut("FAKTOR2", xb::Value(k.faktor2, 4));
+        job.unlock();
+        auto withWage = [](test::Row r, double lohn) {
+            r["LOHN"] = xb::Value(lohn, 2);
+            return r;
+        };
+        document({withWage(position(1, 7, 93.17), 12.49), withWage(position(2, 100, 0.05, "R"), 0.05),
+                  withWage(position(3, 1.5, 12.33), 0.07)});
+        g<DocumentContext>().kurz = k.kurz;
+        const Balancing b = anmaske30("xx", walkInput());
+        ASSERT_TRUE(b.vzielsumme);
+        EXPECT_NEAR(b.sumsatz, 1000.00, 1e-6) << k.faktor1 << " " << k.faktor2 << " " << k.kurz;
+    }
+}
+
 TEST_F(PrintoutKit, GuardPutsBackThePrintOptions) {
     g<PrintOptions>().schacht = "N", g<PrintOptions>().kopiezahl = 2, g<PrintOptions>().mitbild = "J";
     {
