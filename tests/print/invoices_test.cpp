@@ -33,6 +33,14 @@ TEST_F(Invoices, ASixtyLineInvoiceIsNumberedPrintedWithItsCopyAndWrittenBack) {
                               "Vielen Dank für Ihren Auftrag.", "Steuernummer 12/345/67890"})
         EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
     EXPECT_EQ(text.find("Rechnungskopie"), std::string::npos);
+    // One recap of the titles: the title's sum at its end and once in the recap.
+    auto count = [&text](const std::string& what) {
+        int n = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("Zusammenstellung"), 1) << text;
+    EXPECT_EQ(count("Summe Titel"), 2) << text;
     EXPECT_NE(pdf("RKR1000").find("Rechnungskopie"), std::string::npos);
     EXPECT_EQ(handedOver.lines().at(1), "Umsatz: 1190.00");
     EXPECT_EQ(counter("RNUMMER"), "R1001");
