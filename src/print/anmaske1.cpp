@@ -328,7 +328,6 @@ PassVars walkInput() {
     c.valuta = firm.valuta.empty() ? std::string("EUR") : firm.valuta;
     c.waehrungdf = g<Session>().waehrungdf;
     c.runddf = firm.runddf;
-    c.dz = g<Session>().dz;
     c.leertext = g<RunState>().leertext;
     c.zeilentext = d.zeilentext;
     c.bildpfad = g<Folders>().bildpfad;

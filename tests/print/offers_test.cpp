@@ -17,7 +17,7 @@ TEST_F(Offers, AnUnnumberedOfferIsNumberedPrintedAndRecorded) {
     EXPECT_EQ(numberings, 1);
     const std::string text = pdf("A42");
     for (const char* shown : {"01-001", "02-003", "Elektro", "Sanitär", "Zusammenstellung der Titel",
-                              "Summe Titel", "(500.00)", "Übertrag", "Nettobetrag", "19,0 %", "Gesamtbetrag",
+                              "Summe Titel", "(500,00)", "Übertrag", "Nettobetrag", "19,0 %", "Gesamtbetrag",
                               "Angebotsbindung bis 19.03.2024", "Seite 2 von 3", "Seite 3 von 3",
                               "Wir freuen uns auf Ihren Auftrag."})
         EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;

@@ -172,9 +172,9 @@ TEST(PrintWalk, BlocksAfterTheLinesBuildOnTheDocumentSum) {
         std::string line;
     };
     const Case cases[] = {
-        {{key(9, "NACHLASS", -5)}, 950.00, "-5.00 % aus: 1000.00 Nachlass -50.00"},
-        {{key(9, "INSGEMEIN", 5), key(10, "PROJEKT", 10)}, 1155.00, "10.00 % Projektkosten 105.00"},
-        {{key(9, "INSGEMEIN", 5)}, 1050.00, "5.00 % Insgemeinkosten für 50.00"},
+        {{key(9, "NACHLASS", -5)}, 950.00, "-5,00 % aus: 1.000,00 Nachlass -50.00"},
+        {{key(9, "INSGEMEIN", 5), key(10, "PROJEKT", 10)}, 1155.00, "10,00 % Projektkosten 105.00"},
+        {{key(9, "INSGEMEIN", 5)}, 1050.00, "5,00 % Insgemeinkosten für 50.00"},
     };
     for (const Case& k : cases) {
         Walk w;
@@ -379,8 +379,8 @@ TEST(PrintWalkMended, LargeAmountsArePrintedWhole) {
     d.run();
     std::vector<std::string> texts;
     for (const PrintLine& l : d.sink.lines) texts.push_back(Walk::xb_text(l.ARTTEXT));
-    EXPECT_NE(std::find(texts.begin(), texts.end(), "1500.00 % Insgemeinkosten für"), texts.end());
-    EXPECT_NE(std::find(texts.begin(), texts.end(), "-5.00 % aus: 32000000.00 Nachlass"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "1.500,00 % Insgemeinkosten für"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "-5,00 % aus: 32.000.000,00 Nachlass"), texts.end());
 }
 
 TEST(PrintWalkMended, TitleMinutesAreTheSameInBothPasses) {
