@@ -163,7 +163,9 @@ bool fillLines(const std::vector<LiefLine>& lines) {
 
 bool liefmask(int altselect, const LiefOptions& o, const LiefHeader& hd) {
     const KeepSelected keep;
-    g<DocumentContext>().ausschluss = lieferAusschluss();
+    // The note prints with its own mode and options; the next printout finds them as
+    // they were.
+    const PrintOptionsGuard options;
     dbf::WorkArea& doc = dbf::workspace().area(altselect);
     if (!doc.used()) return false;
     const Document d = readDocument(doc);
@@ -186,7 +188,7 @@ bool liefmask(int altselect, const LiefOptions& o, const LiefHeader& hd) {
     zuneu(area::PRINT_THIRD);
 
     PrintOptions& p = g<PrintOptions>();
-    const std::string rkopie = p.rkopie, ctarget = p.ctarget, pdfdrucken = p.pdfdrucken;
+    const std::string rkopie = p.rkopie, ctarget = p.ctarget;
     p.rkopie = "N";
     p.schacht = "J";
     g<DialogState>().wnr = "H2802";
@@ -195,7 +197,6 @@ bool liefmask(int altselect, const LiefOptions& o, const LiefHeader& hd) {
     const bool printed = rrdruck("LS", "M");
     p.ctarget = ctarget;
     p.rkopie = rkopie;
-    p.pdfdrucken = pdfdrucken;
     zuneu(area::PRINT_THIRD);
     return printed;
 }

@@ -112,7 +112,6 @@ bool writeLines(const Document& d, const std::vector<StckLine>& lines, bool alle
 
 // The engine over the document of work area 8: false when the printout is to end.
 bool stckmask(bool alletexte) {
-    g<DocumentContext>().ausschluss = stcklistAusschluss();
     const dbf::WorkArea& job = dbf::workspace().area(area::VORDAT);
     ListHeader h;
     h.datum = dtoc4(g<Session>().arbdatum);
@@ -131,11 +130,13 @@ bool stckmask(bool alletexte) {
     if (!leerpruefe()) return true;
     zuneu(area::PRINT_LINES);
     PrintOptions& p = g<PrintOptions>();
+    const std::string rkopie = p.rkopie;
     p.rkopie = "N";
     p.schacht = "N";
     p.cbetreff = "Stückliste " + jobText();
     p.ctarget = "S" + jobText();
     rrdruck("stcklist", "R");
+    p.rkopie = rkopie;
     g<Session>().drzahl = static_cast<int>(g<PrintOptions>().druck);
     return true;
 }

@@ -7,6 +7,7 @@
 #include "print/aufmlist.h"
 #include "print/stcklist.h"
 #include "print/liefer.h"
+#include "print/liefmask.h"
 #include "state/firm.h"
 #include "state/framestate.h"
 
@@ -156,6 +157,29 @@ TEST_F(DeliveryNote, SixtyLinesSpanTwoPagesWithoutAnAmount) {
     EXPECT_EQ(job("LSNR").text().substr(0, 8), "LS-   42");
     EXPECT_EQ(job("LSDAT"), xb::Value(xb::Date::fromYmd(2024, 3, 5)));
     EXPECT_EQ(g<PrintOptions>().dokname1, "LS-___42");
+}
+
+// The note prints with its own mode and key-word list: the next printout and the
+// position entry find theirs as they were, also when the note is printed by name.
+TEST_F(DeliveryNote, PutsBackWhatItChanged) {
+    document("A", {position(1, 2, 10.00)});
+    g<DocumentContext>().ausschluss = "GRUPPENARTIKEL ";
+    g<PrintOptions>().schacht = "N";
+    g<PrintOptions>().rkopie = "J";
+    confirm();
+    liefer(0);
+    ASSERT_TRUE(s.done()) << s.transcript();
+    EXPECT_EQ(g<DocumentContext>().ausschluss, "GRUPPENARTIKEL ");
+    EXPECT_EQ(g<PrintOptions>().schacht + g<PrintOptions>().rkopie, "NJ");
+
+    dbf::workspace().select(area::DOCUMENT);
+    ASSERT_TRUE(netopen("A42", "S", 0, 0, g<Folders>().angpfad));
+    s.message("H9001");
+    s.preview().close();
+    EXPECT_TRUE(liefmaskByName());
+    ASSERT_TRUE(s.done()) << s.transcript();
+    EXPECT_EQ(g<PrintOptions>().schacht + g<PrintOptions>().rkopie, "NJ");
+    EXPECT_EQ(g<DocumentContext>().ausschluss, "GRUPPENARTIKEL ");
 }
 
 TEST_F(DeliveryNote, TheTypedTitleAlternativesAndTheMarkFilterReachThePrint) {
@@ -320,6 +344,23 @@ TEST_F(Lists, EmptyListsSaySoAndPrintNothing) {
     stcklist();
     ASSERT_TRUE(s.done()) << s.transcript();
     EXPECT_FALSE(fs::exists(fs::path(os::native(g<PrintOptions>().pdfpfad)) / "S42.PDF"));
+}
+
+// The parts list prints with its own key-word list and no copy: the position entry and
+// the next printout find theirs as they were.
+TEST_F(Lists, APartsListPutsBackWhatItChanged) {
+    document("A", {position(1, 3, 1.00)});
+    g<DocumentContext>().ausschluss = "GRUPPENARTIKEL ";
+    g<PrintOptions>().schacht = "N";
+    g<PrintOptions>().rkopie = "J";
+    s.dialog("Ausdruck Stückliste").type("vor", "A").type("nummerdf", "42").key(ui::key::PgDn);
+    s.message("H9001");
+    s.preview().close();
+    s.dialog("Ausdruck Stücklste").type("antwort", "N").key(ui::key::Enter);
+    stcklist();
+    ASSERT_TRUE(s.done()) << s.transcript();
+    EXPECT_EQ(g<DocumentContext>().ausschluss, "GRUPPENARTIKEL ");
+    EXPECT_EQ(g<PrintOptions>().schacht + g<PrintOptions>().rkopie, "NJ");
 }
 
 TEST_F(Lists, APartsListCarriesTheAdditionalText) {
