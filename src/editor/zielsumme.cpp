@@ -2,6 +2,7 @@
 
 #include "common/dialogkit.h"
 #include "common/format.h"
+#include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/readgui.h"
@@ -14,6 +15,7 @@
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/document.h"
+#include "state/messages.h"
 #include "state/printoptions.h"
 #include "state/session.h"
 #include "state/workstation.h"
@@ -99,7 +101,13 @@ bool writeTargetSum(const TargetSum& t) {
     job.setOrder(1);
     if (!job.seek(xb::Value(g<Session>().nummerdf, 0))) return false;
     const RecordLock lock;
-    if (!lock.held()) return false;
+    if (!lock.held()) {
+        nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
+             {"Faktoren und Zielsumme wurden nicht in den Auftrag " +
+                  xb::alltrim(xb::str(g<Session>().nummerdf, 10, 0)) + " geschrieben",
+              "Der Auftrag wird an einem anderen Arbeitsplatz bearbeitet"});
+        return false;
+    }
     const double f = t.fdf1 * t.fdf2;
     job.fieldPut("FAKTOR1", xb::Value(t.fdf1, 2));
     job.fieldPut("FAKTOR2", xb::Value(t.fdf2, 4));

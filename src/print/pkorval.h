@@ -124,10 +124,12 @@ bool mailpruef(MailState& m);
 // argument list ("M" switch form, "T" compose form, "W" URL form), or for kind "X" the
 // desktop's mail client (xdg-email with the attachment and a mailto: address); any
 // other kind starts nothing. DC_SendMailToDefault hands the message to the desktop's
-// mail client. A mail program that cannot be started is reported in the message window.
+// mail client. A mail program that cannot be started, and a desktop hand-over that
+// fails (no mail client), are reported in the message window; each answers whether the
+// mail was handed over (a kind that starts nothing answers true).
 bool SMail(std::string_view cTo, std::string_view cCC, std::string_view cSubject, std::string_view cBody,
            std::string_view cAttach);
-void DC_SendMailToDefault(std::string_view cTo, std::string_view cCC, std::string_view cSubject,
+bool DC_SendMailToDefault(std::string_view cTo, std::string_view cCC, std::string_view cSubject,
                           std::string_view cBody, std::string_view cAttach = {});
 // The argument list SMail hands to the mail program of command kind `kind`; empty for
 // a kind it does not start.

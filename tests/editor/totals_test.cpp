@@ -9,6 +9,9 @@
 #include "editor/zielsumme.h"
 #include "editor/calls.h"
 #include "editor_fixture.h"
+#include "data/workstation.h"
+#include "state/network.h"
+#include "state/session.h"
 
 namespace veq::test {
 namespace {
@@ -194,6 +197,27 @@ TEST_F(TotalsTest, TargetSumWritesFactorsVolumeAndSum) {
         EXPECT_DOUBLE_EQ(job.fieldGet("OUMSATZ").number(), c.OUMSATZ);
         EXPECT_EQ(job.fieldGet("UPDATE").date(), xb::ctod("02.03.2024"));
     }
+}
+
+// The job's record held by another workstation: nothing is written, and the message
+// says so instead of the take-over passing for done.
+TEST_F(TotalsTest, ARefusedJobLockIsReportedAndWritesNothing) {
+    dbf::WorkArea& job = ws.area(area::VORDAT);
+    job.setOrder(1);
+    ASSERT_TRUE(job.seek(xb::Value(g<Session>().nummerdf, 0)));
+    const double before = job.fieldGet("FAKTOR1").number();
+    test::OtherWorkstation other(test::OtherWorkstation::locksRecord(job.path(), static_cast<std::uint32_t>(job.recno())));
+    ASSERT_TRUE(other.held());
+    g<Network>().netz = true;
+    g<Network>().abbart = "H";
+    script.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
+    script.message("H9010");
+    auto& refused = script.message("");
+    EXPECT_FALSE(writeTargetSum(TargetSum{1.5, 1, 1000, 800}));
+    EXPECT_TRUE(script.done()) << script.transcript();
+    EXPECT_EQ(refused.lines().at(1).substr(0, 38), "Faktoren und Zielsumme wurden nicht in");
+    other.release();
+    EXPECT_DOUBLE_EQ(job.fieldGet("FAKTOR1").number(), before);
 }
 
 TEST_F(TotalsTest, KeysReachTheirWindows) {

@@ -271,6 +271,7 @@ TEST_F(CreditNotes, ABlankNumberAsksAgainAndACancelWritesNothing) {
 #include <unistd.h>
 
 #include "data/listfolder.h"
+#include "data/workstation.h"
 
 namespace veq {
 namespace {
@@ -383,6 +384,43 @@ namespace veq {
 namespace {
 
 using test::InvoiceInstallation;
+
+// The job's record held by another workstation while the invoice is booked: the
+// invoice is printed and booked, and the message names the job that does not carry it.
+TEST_F(Invoices, AJobThatCannotTakeTheInvoiceIsReported) {
+    document("R", {position(1, 1, 100.00)});
+    g<Network>().abbart = "H";
+    test::OtherWorkstation other(test::OtherWorkstation::locksRecord(
+        (std::filesystem::path(os::native(g<Folders>().stpfad)) / "VORDAT.DBF").string(), 1));
+    ASSERT_TRUE(other.held());
+    s.dialog("Ausdruck Rechnung").type("nummerdf", "42").key(ui::key::PgDn);
+    s.dialog("H2302").key(ui::key::PgDn);
+    s.dialog("H1057").key(ui::key::PgDn);
+    s.message("H9001");
+    s.preview().close();
+    // The turnover, the invoice's own fields and the invoice date in the job: each lock
+    // asked for and given up.
+    auto refused = [&] {
+        s.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
+        s.message("H9010");
+    };
+    refused();
+    s.message("");
+    refused();
+    refused();
+    s.message("");
+    s.dialog("Ausdruck Rechnung").type("antwort", "N").key(ui::key::Enter);
+    rechnung();
+    EXPECT_TRUE(s.done()) << s.transcript();
+    other.release();
+    bool reported = false;
+    for (const auto& seen : s.record())
+        for (const std::string& line : seen.lines)
+            reported = reported || line == "Beleg R1000 ist gedruckt, aber nicht im Auftrag 42 vermerkt";
+    EXPECT_TRUE(reported) << s.transcript();
+    EXPECT_EQ(records(g<Folders>().faktpfad, "FORD").size(), 1u);
+    EXPECT_EQ(jobText("RNR"), "");
+}
 
 // "Druckanzahl" 0 would print nothing and still number and book the document: the
 // invoice and the credit note refuse it with a message, and a way out writes nothing.
