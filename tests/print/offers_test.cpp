@@ -40,6 +40,10 @@ TEST_F(BillOfQuantities, PrintsBlanksForEveryAmountAndIsRecorded) {
         EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
     for (const char* amount : {"10,00", "20,00", "440,00", "590,00", "702,10", "(500"})
         EXPECT_EQ(text.find(amount), std::string::npos) << amount << "\n" << text;
+    // The kind's label in the information block is printed whole.
+    for (std::size_t at = text.find("Leistungsverzeich"); at != std::string::npos;
+         at = text.find("Leistungsverzeich", at + 1))
+        EXPECT_EQ(text.substr(at, 20), "Leistungsverzeichnis") << text;
     EXPECT_EQ(jobText("L"), "D");
     EXPECT_EQ(jobText("LNR"), "LV-2024-");  // the number field is as wide as the job keeps it
     EXPECT_EQ(job("LDAT"), xb::Value(xb::Date::fromYmd(2024, 3, 5)));
