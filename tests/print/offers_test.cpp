@@ -21,6 +21,10 @@ TEST_F(Offers, AnUnnumberedOfferIsNumberedPrintedAndRecorded) {
                               "Angebotsbindung bis 19.03.2024", "Seite 2 von 3", "Seite 3 von 3",
                               "Wir freuen uns auf Ihren Auftrag."})
         EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+    // Nothing is carried over after the totals: the report's end keeps with them.
+    const std::size_t total = text.rfind("Gesamtbetrag");
+    ASSERT_NE(total, std::string::npos);
+    EXPECT_EQ(text.find("Übertrag", total), std::string::npos) << text.substr(total);
     EXPECT_EQ(jobText("A"), "D");
     EXPECT_EQ(job("ADAT"), xb::Value(xb::Date::fromYmd(2024, 3, 5)));
     EXPECT_EQ(jobText("AB") + jobText("ABNR"), "JAB-7");
