@@ -48,18 +48,21 @@ std::string shown(double v) {
 // A job factor lies from 0.5 to 3.
 bool factorInRange(double f) { return f >= 0.5 && f <= 3; }
 
+// The check of a factor field left: the factors in range, and the volume at them shown.
+bool aufsummkalk(TargetSum& t, std::string& volume) {
+    if (!factorInRange(t.fdf1) || !factorInRange(t.fdf2)) return false;
+    t.umsatz = volumeAt(t.fdf1, t.fdf2);
+    volume = shown(t.umsatz);
+    return true;
+}
+
 bool factorsDialog(TargetSum& t, std::string& volume) {
     const std::string font = g<Workstation>().textfont1;
     const double hz = g<Workstation>().hz;
     ui::GetList gl;
     gl.text(12, 5, "Auftragsvolumen");
     gl.get(12 + hz, 32, ui::anchor(volume, "strzeigenetsumme")).withFont(font).withReadOnly();
-    auto preview = [&t, &volume] {
-        if (!factorInRange(t.fdf1) || !factorInRange(t.fdf2)) return false;
-        t.umsatz = volumeAt(t.fdf1, t.fdf2);
-        volume = shown(t.umsatz);
-        return true;
-    };
+    auto preview = [&t, &volume] { return aufsummkalk(t, volume); };
     gl.text(13.5, 5, "Faktor 1");
     gl.get(13.5 + hz, 15, ui::anchor(t.fdf1, "fdf1", 2), "9.99").withValid(preview);
     gl.text(15, 5, "Faktor 2");

@@ -138,23 +138,26 @@ bool fillHeader(const LiefHeader& hd) {
     return true;
 }
 
+// One print line of the delivery note.
+void pliefer(dbf::WorkArea& a, const LiefLine& l) {
+    a.appendBlank();
+    a.fieldPut("LFD", xb::Value(l.lfd, 0));
+    a.fieldPut("MENGE", xb::Value(l.menge, 2));
+    if (l.alternative) {
+        a.fieldPut("GA", xb::Value("A"));
+        a.fieldPut("ALTART", xb::Value(true));
+        a.fieldPut("FREITEXT", xb::Value("Alternativartikel:"));
+    }
+    a.fieldPut("ME", xb::Value(l.me));
+    a.fieldPut("ARTSCH", xb::Value(l.artsch));
+    a.fieldPut("ARTTEXT", xb::Value(l.arttext));
+    a.fieldPut("LINK", xb::Value("1"));
+}
+
 bool fillLines(const std::vector<LiefLine>& lines) {
     if (!emptyListLines(area::PRINT_THIRD, "PLIEFDRU", &pliefdrustruct)) return false;
     dbf::WorkArea& a = dbf::workspace().area(area::PRINT_THIRD);
-    for (const LiefLine& l : lines) {
-        a.appendBlank();
-        a.fieldPut("LFD", xb::Value(l.lfd, 0));
-        a.fieldPut("MENGE", xb::Value(l.menge, 2));
-        if (l.alternative) {
-            a.fieldPut("GA", xb::Value("A"));
-            a.fieldPut("ALTART", xb::Value(true));
-            a.fieldPut("FREITEXT", xb::Value("Alternativartikel:"));
-        }
-        a.fieldPut("ME", xb::Value(l.me));
-        a.fieldPut("ARTSCH", xb::Value(l.artsch));
-        a.fieldPut("ARTTEXT", xb::Value(l.arttext));
-        a.fieldPut("LINK", xb::Value("1"));
-    }
+    for (const LiefLine& l : lines) pliefer(a, l);
     a.commit();
     return true;
 }
