@@ -508,3 +508,25 @@ TEST(PrintWalkLines, GroupInTheFullLayoutAndAsAlternative) {
 
 }  // namespace
 }  // namespace veq
+
+namespace veq {
+namespace {
+
+// A line's total is rounded half away from zero to the cent, never cut: 1.5 × 12.33 is
+// 18.495 and prints 18.50, in every mode of the shortened output (a price of 0.165 is
+// first rounded to 0.17 by the firm's price rounding).
+TEST(PrintWalkMended, HalfCentsRoundUpInEveryMode) {
+    for (const char* kurz : {"N", "J", "E"}) {
+        Walk w;
+        w.c.kurz = kurz;
+        w.doc.lines = {pos(1, "N", 1.5, 12.33), pos(2, "N", 3, 0.165)};
+        EXPECT_NEAR(w.run().summe, 19.01, 1e-9) << kurz;
+        std::vector<double> totals;
+        for (const PrintLine& l : w.sink.lines)
+            if (l.GPREIS != 0) totals.push_back(l.GPREIS);
+        EXPECT_EQ(totals, (std::vector<double>{18.50, 0.51})) << kurz;
+    }
+}
+
+}  // namespace
+}  // namespace veq
