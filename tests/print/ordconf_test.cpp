@@ -317,6 +317,22 @@ TEST_F(Lists, MeasurementListsInBothFormatsLeaveTheQuantitiesUnlessTaken) {
     EXPECT_EQ(quantity(3), 7);
 }
 
+// The question to take the measured quantities proposes "N": confirmed as it stands,
+// the document keeps its quantities.
+TEST_F(Lists, TakingTheQuantitiesIsNotTheDefault) {
+    measurements();
+    document("A", {position(1, 7, 10.00), position(2, 7, 10.00), position(3, 7, 10.00)});
+    s.dialog("Ausdruck Aufmaßliste").type("vor", "A").type("nummerdf", "42").type("quer", "N").key(ui::key::PgDn);
+    s.message("H9001");
+    s.preview().close();
+    s.dialog("Ausdruck Aufmaßliste").key(ui::key::Enter);
+    s.dialog("Ausdruck Aufmaßliste ").type("antwort", "N").key(ui::key::Enter);
+    aufmlist();
+    ASSERT_TRUE(s.done()) << s.transcript();
+    EXPECT_EQ(quantity(1), 7);
+    EXPECT_EQ(quantity(2), 7);
+}
+
 TEST_F(Lists, AJobWithoutMeasurementsSaysSoAndPrintsNothing) {
     document("A", {position(1, 7, 10.00)});
     s.dialog("Ausdruck Aufmaßliste").type("vor", "A").type("nummerdf", "42").key(ui::key::PgDn);
