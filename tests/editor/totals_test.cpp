@@ -220,6 +220,32 @@ TEST_F(TotalsTest, ARefusedJobLockIsReportedAndWritesNothing) {
     EXPECT_DOUBLE_EQ(job.fieldGet("FAKTOR1").number(), before);
 }
 
+// F8's job factors lie from 0.5 to 3: a factor outside keeps the field, and the dialog
+// left without confirming writes nothing.
+TEST_F(TotalsTest, TheTargetSumFactorsStayWithinTheirRange) {
+    offer({priced(10, "KABEL", 2, 10, ""), priced(20, "DOSE", 1, 5, "")});
+    EditorRequests r;
+    Vormaske v(area::DOCUMENT, r);
+    const EditorScope scope(v);
+    dbf::WorkArea& job = ws.area(area::VORDAT);
+    job.setOrder(1);
+    ASSERT_TRUE(job.seek(xb::Value(g<Session>().nummerdf, 0)));
+    ASSERT_TRUE(job.lockRecord());
+    job.fieldPut("FAKTOR1", xb::Value(1.0, 2));
+    job.fieldPut("FAKTOR2", xb::Value(1.0, 4));
+    job.unlock();
+    const double before = job.fieldGet("FAKTOR1").number();
+    script.dialog("Ermittlung Zielauftragssumme")
+        .focus("fdf1").type("fdf1", "3.01").key(ui::key::Tab).expectFocus("fdf1")
+        .type("fdf1", "0.49").key(ui::key::Tab).expectFocus("fdf1")
+        .type("fdf1", "3.00").key(ui::key::Tab).expectFocus("fdf2")
+        .type("fdf2", "0.50").key(ui::key::Tab).expectFocus("sumsatz")
+        .key(ui::key::Esc);
+    EXPECT_TRUE(vzielsumme1(v));
+    EXPECT_TRUE(script.done()) << script.transcript();
+    EXPECT_DOUBLE_EQ(job.fieldGet("FAKTOR1").number(), before);
+}
+
 TEST_F(TotalsTest, KeysReachTheirWindows) {
     registerTotalsActions(actionTable());
     offer({priced(10, "KABEL", 2, 10, ""), priced(20, "DOSE", 1, 5, "")});
