@@ -310,8 +310,9 @@ TEST_F(Lists, MeasurementListsInBothFormatsLeaveTheQuantitiesUnlessTaken) {
 
     list("J", "J");
     text = listPdf("M42");
-    for (const char* shown : {"nur Maße", "Einzelaufmaß:", "20.00 Stk", "2.50", "1.50"})
+    for (const char* shown : {"nur Maße", "Einzelaufmaß:", "20,00 Stk", "2,50", "1,50"})
         EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+    EXPECT_EQ(testsupport::pointAmount(text), "") << text;
     EXPECT_EQ(quantity(1), 20);
     EXPECT_EQ(quantity(2), 4);
     EXPECT_EQ(quantity(3), 7);
