@@ -67,6 +67,19 @@ TEST_F(OrderConfirmation, WithCashDiscountPrintsTheTermsAndIsRecorded) {
     EXPECT_FALSE(g<DocumentContext>().num);
 }
 
+// A preview cancelled: no output, so the job is not written back and no number used.
+TEST_F(OrderConfirmation, ACancelledPreviewWritesNothingBack) {
+    document("A", sixtyPositions());
+    s.dialog(kAb).type("nummerdf", "42").key(ui::key::PgDn);
+    s.dialog(kAb).type("annummer", "AB-2024-9").key(ui::key::PgDn);
+    s.message("H9001");
+    s.preview().cancel();
+    s.dialog("Druck Auftragsbestätigung").type("antwort", "N").key(ui::key::Enter);
+    aufbest();
+    ASSERT_TRUE(s.done()) << s.transcript();
+    EXPECT_EQ(jobText("AB") + jobText("ABNR"), "JAB-7");  // as the job had them
+}
+
 // A target sum runs the balancing check first; the cash discount answered stays.
 TEST_F(OrderConfirmation, ATargetSumKeepsTheCashDiscount) {
     dbf::WorkArea& v = dbf::workspace().area(area::VORDAT);
