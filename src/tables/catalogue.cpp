@@ -99,7 +99,7 @@ std::vector<TableDef> build() {
                   {"ARTTEMP3", "lieferer + wg + artsch"},
                   {"ARTTEMP4", "upper(left(arttext2,25))"}},
                  {}});
-    t.push_back({"TEILZAHL", "veqpfad", "", area::TEILZAHL,
+    t.push_back({"TEILZAHL", "veqpfad", "teilzahlstruct", area::TEILZAHL,
                  {{"TEILZAHL", "vorgang + dtos(datum)"}, {"TEILZAHL2", "rnr"}}, {}});
     t.push_back({"DATPROT", "veqpfad", "", area::DATPROT, {{"DATPROT", "vorblock"}}, {}});
     t.push_back({"BVUMSATZ", "veqpfad", "", area::BVUMSATZ,
@@ -155,6 +155,8 @@ std::vector<TableDef> build() {
                   {"FORDVOR", "persnr+vorgang"},
                   {"FORDSORT", "upper(sortfeld)"}},
                  {}});
+    // The invoicing program's payments: read only, never made or changed here.
+    t.push_back({"FORDZAHL", "faktpfad", "", area::FORDZAHL, {{"FORDZAHL", "persnr+vorgang"}}, {}});
     t.push_back({"DEBIT", "faktpfad", "debitstruct", area::DEBIT,
                  {{"DEBITD", "rnr"}, {"DEBITZ", "rdat"}, {"DEBITA", "vorgang"}, {"DEBITK", "gegen"}},
                  {}});

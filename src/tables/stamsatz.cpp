@@ -1060,6 +1060,7 @@ constexpr std::array kLayouts{
     LayoutEntry{"paufmlisstruct", [](int) { return paufmlisstruct(); }},
     LayoutEntry{"pstcklisstruct", [](int) { return pstcklisstruct(); }},
     LayoutEntry{"debitstruct", [](int) { return debitstruct(); }},
+    LayoutEntry{"teilzahlstruct", [](int) { return teilzahlstruct(); }},
     LayoutEntry{"pvordatstruct", [](int) { return pvordatstruct(); }},
     LayoutEntry{"pvorgangstruct", &pvorgangstruct},
     LayoutEntry{"idsdatastruct", [](int) { return idsdatastruct(); }},

@@ -34,6 +34,7 @@ inline constexpr LayoutExpectation kLayoutExpectations[] = {
     {"floskelstruct", 3, "ARTSCH", "BAUSTEIN", 65},
     {"fordstruct", 18, "RNR", "ERL", 149},
     {"debitstruct", 12, "RNR", "VORGANG", 111},
+    {"teilzahlstruct", 6, "VORGANG", "RNR", 93},
     {"st1", 40, "PERSNR", "DEBKTO", 648},
     {"st2", 34, "PERSNR", "SERIEN", 580},
     {"st3", 65, "VORGANG", "MITBILD", 787},
