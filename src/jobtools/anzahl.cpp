@@ -1,6 +1,7 @@
 #include "jobtools/anzahl.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "data/guards.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
+#include "dbf/error.h"
 #include "dbf/workspace.h"
 #include "editor/linefields.h"
 #include "jobtools/markerlines.h"
@@ -158,11 +160,24 @@ bool numbered(std::vector<markers::NewLine>& lines, const std::vector<double>& o
     return true;
 }
 
+// Opens a table the command reads beside the document; a damaged one ends the command
+// with its name, the editor goes on.
+bool opened(const std::function<bool()>& open, const char* what) {
+    try {
+        return open();
+    } catch (const dbf::Error& e) {
+        say({std::string(what) + " können nicht gelesen werden:", e.what(), "das Dokument bleibt unverändert"});
+        return false;
+    }
+}
+
 bool partialPayments(dbf::WorkArea& doc, const std::string& job) {
     OpenedTables tables;
     dbf::WorkArea& t = tables.add(area::TEILZAHL);
-    if (!netopen("teilzahl", "S", 2, g<Network>().netdf, g<Folders>().veqpfad, {"teilzahl", "teilzahl2"}) || !t.used())
-        return false;
+    const bool open = opened([] {
+        return netopen("teilzahl", "S", 2, g<Network>().netdf, g<Folders>().veqpfad, {"teilzahl", "teilzahl2"});
+    }, "Die Teilzahlungen");
+    if (!open || !t.used()) return false;
     std::vector<Row> rows = paymentsOf(t, job);
     dbf::workspace().select(area::DOCUMENT);
     if (!runList(rows)) {
@@ -191,7 +206,9 @@ double downPaymentProposal(const std::string& job) {
     const KeepSelected keep;
     OpenedTables tables;
     dbf::WorkArea& f = tables.add(area::FORDZAHL);
-    if (!netopen("FORDZAHL", "S", 0, g<Network>().netdf, folder) || !f.used()) return -1;
+    const bool open = opened([&] { return netopen("FORDZAHL", "S", 0, g<Network>().netdf, folder); },
+                             "Die Zahlungen der Fakturierung");
+    if (!open || !f.used()) return -1;
     double sum = 0;
     for (f.goTop(); !f.eof(); f.skip())
         if (xb::alltrim(f.fieldGet("PERSNR").text()) == customer && xb::alltrim(f.fieldGet("VORGANG").text()) == job &&

@@ -276,7 +276,7 @@ bool newSurcharge(dbf::WorkArea& doc, Zulage& z, std::uint32_t cursor) {
 
     std::vector<double> numbers;
     const bool ok = runDialog(newDialog, z, [&] {
-        if (!rangeAccepted(doc)) return false;
+        if (!rangeAccepted(doc) || !materialFits(z.zumat)) return false;
         const auto n = blockNumbers(doc, z.neupos1, surchargeBlock(z, "").size());
         if (!n) {
             say({"Hinter Zeile " + xb::alltrim(xb::str(z.neupos1, 10, 0)) + " ist kein Platz für die Zeilen der Zulage,",
@@ -310,7 +310,7 @@ bool editSurcharge(dbf::WorkArea& doc, Zulage& z, std::uint32_t marker) {
     g<Workstation>().w_rahmtext2 = "";
     const double own = z.neupos1;
     const bool ok = runDialog(editDialog, z, [&] {
-        if (!rangeAccepted(doc)) return false;
+        if (!rangeAccepted(doc) || !materialFits(z.zumat)) return false;
         if (z.neupos1 != own && isLine(doc, z.neupos1)) {
             say({"Die Zeilennummer " + xb::alltrim(xb::str(z.neupos1, 10, 0)) + " trägt bereits eine andere Zeile"});
             return false;

@@ -166,6 +166,18 @@ TEST_F(AnzahlTest, EscapeAndALockHeldElsewhereChangeNeitherPaymentsNorDocument) 
     script.verify();
 }
 
+TEST_F(AnzahlTest, ADamagedPaymentTableEndsTheCommandWithAMessageAndChangesNothing) {
+    payments({payment("1234", "01.02.2024", 119, 19, "1. Abschlag")});
+    testsupport::writeFile(veq / "teilzahl.dbf", "kein dBASE");
+    open({line(100, "A")});
+    const auto before = rows();
+    auto& m = script.message("");
+    letter("keyR");
+    EXPECT_NE(said(m).find("teilzahl"), std::string::npos) << said(m);
+    EXPECT_EQ(rows(), before);
+    script.verify();
+}
+
 class DownPaymentTest : public MarkerTest {
 protected:
     fs::path fakt = inst.folder("FAKT");

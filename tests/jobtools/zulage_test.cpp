@@ -145,6 +145,18 @@ TEST_F(ZulageTest, RangesThatAreNoLinesAreRefusedAndTheBrowsePicksANearLine) {
     }
 }
 
+TEST_F(ZulageTest, AProposalThatDoesNotFitIsRefusedAtOK) {
+    g<FirmSettings>().zufiko = 0;  // proposes -100 %
+    open({line(1000, "A"), line(1100, "B")});
+    script.dialog(kNew).type("aposver1", "1000").type("aposver2", "1000").press("OK");
+    script.message("H10-17");
+    script.dialog(kNew).type("zumat", "-50").press("OK");
+    letter("keyZ");
+    EXPECT_EQ(number(1004, "MIN2"), -50);
+    EXPECT_EQ(number(1004, "MIN"), -100);
+    script.verify();
+}
+
 TEST_F(ZulageTest, AMaterialPercentageThatDoesNotFitIsRefusedAtItsField) {
     open({line(1000, "A"), line(1100, "B")});
     surcharge("1000", "1000", "1000").key(Tab).expectFocus("zumat").type("zumat", "999.9").press("OK");
