@@ -168,8 +168,10 @@ TEST_F(Groups, AnArticleAnotherWorkstationLocksIsCountedAndRetried) {
     const auto locked = static_cast<std::uint32_t>(area(area::ARTIKEL).recCount());
     article({"L2", "AB", "G1", "G1", "001", 10, 9, 1});
     const std::string file = os::native(netpath("ARTIKEL", g<Folders>().pfad) + ".DBF");
+    dbf::workspace().closeAll();  // forked with no table open here: it shares no open file
     OtherWorkstation other(OtherWorkstation::locksRecord(file, locked));
     ASSERT_TRUE(other.held());
+    ASSERT_TRUE(datopen("S"));
     RgHandOver h;
     rglisteAdd(h, "G1");
     script.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);  // give up that article
@@ -231,8 +233,10 @@ TEST_F(Groups, TheWholeFileRecalculationCountsAndIsResumable) {
 
 TEST_F(Groups, TheWholeFileRecalculationWaitsForAnotherWorkstation) {
     const std::string file = os::native(netpath("ARTIKEL", g<Folders>().pfad) + ".DBF");
+    dbf::workspace().closeAll();  // forked with no table open here: it shares no open file
     OtherWorkstation other(OtherWorkstation::opens(file, dbf::OpenMode::Shared));
     ASSERT_TRUE(other.held());
+    ASSERT_TRUE(datopen("S"));
     g<Network>().netdf = 1;
     script.dialog("H0340").type("antwort", "J").press("OK");
     script.message("H9010");
