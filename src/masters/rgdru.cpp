@@ -46,7 +46,10 @@ bool rangeConfirmed(RgRange& r) {
     ui::GetList gl;
     frameTop(gl);
     auto rule = [&r](std::string& field, const char* var) {
+        // A blank bound is no bound (the list from the first group, or to the last): it
+        // opens no picker.
         return [&r, &field, var] {
+            if (blank(field)) return true;
             rgsuch2(field, var, r);
             if (ui::Dialog* d = ui::runningDialog()) d->refresh();
             return true;

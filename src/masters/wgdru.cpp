@@ -38,7 +38,9 @@ bool rangeConfirmed(GroupFields& f) {
     ui::GetList gl;
     frameTop(gl);
     auto rule = [&f](std::string& field, const char* var) {
+        // A blank bound is no bound: it opens no picker.
         return [&f, &field, var] {
+            if (xb::alltrim(field).empty()) return true;
             wgsuche2(field, var, f);
             if (ui::Dialog* d = ui::runningDialog()) d->refresh();
             return true;
