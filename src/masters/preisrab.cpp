@@ -1,5 +1,6 @@
 // The net prices of every article of every discount group, recomputed over the article
 // file held exclusively, its group index rebuilt first.
+#include <chrono>
 #include <string>
 
 #include "common/dialogkit.h"
@@ -73,6 +74,9 @@ AllGroupsResult recalculateAllGroups(std::optional<std::string> after, const Can
         rg.goTop();
     }
     writeRun(run);
+    // The run file follows the groups at most once a second: each write waits for the
+    // disk, and a group done again after a crash gives the same prices.
+    auto written = std::chrono::steady_clock::now();
     for (; !rg.eof(); rg.skip(1)) {
         const std::string code = rg.fieldGet("RG").text();
         const double factor = fieldNumber(rg, "RGSATZ");
@@ -94,7 +98,10 @@ AllGroupsResult recalculateAllGroups(std::optional<std::string> after, const Can
         }
         art.unlock();
         run.lastDone = code;
-        writeRun(run);
+        if (std::chrono::steady_clock::now() - written >= std::chrono::seconds(1)) {
+            writeRun(run);
+            written = std::chrono::steady_clock::now();
+        }
         ws.select(area::RG);
     }
     removeRun();

@@ -15,6 +15,7 @@
 #include "masters/rgerf.h"
 #include "masters/rggroups.h"
 #include "masters/rgerm.h"
+#include "masters/wggroups.h"
 #include "os/filetools.h"
 #include "state/dialogstate.h"
 #include "ui/keys.h"
@@ -377,6 +378,79 @@ TEST_F(Groups, DerivedGroupsAreWrittenAfterTheWholeRead) {
     Derivation stopped;
     int n = 0;
     EXPECT_FALSE(deriveGroups("AB", std::nullopt, false, stopped, [&n] { return ++n == 2; }));
+}
+
+// The run file can't be written (a full disk): the run stops before the group it could
+// not record, with a clear error for the action frame, and no article is half done.
+TEST_F(Groups, ARunFileThatCantBeWrittenStopsBeforeTheGroup) {
+    discountGroup("G1", 0.5);
+    article({"F1", "AB", "G1", "G1", "001", 10, 9, 1});
+    fs::create_directories(os::native(runFileName()) + ".TMP");
+    fs::create_directories(os::native(runFileName()));  // in the way of the file
+    RgHandOver h;
+    rglisteAdd(h, "G1");
+    EXPECT_THROW(updaten(h, [] { return false; }), std::runtime_error);
+    EXPECT_DOUBLE_EQ(netPriceOf("F1", "AB"), 9.00);
+    fs::remove_all(os::native(runFileName()));
+    fs::remove_all(os::native(runFileName()) + ".TMP");
+}
+
+TEST_F(Groups, MissingGroupsOfAnArticleRecordAreAppended) {
+    productGroup("AB001", "Kabel");
+    discountGroup("AB0001", 0.5);
+    WgdatneuVars v;
+    v.lkz = "AB";
+    v.datumneu = xb::Date::fromYmd(2026, 12, 1);
+    v.rgsatzdf = 0.7;
+    v.kgfakt = 1.3;
+    struct Case { const char *wg, *rg; long wgneu, rgneu, kgneu, skipped; };
+    for (const Case& c : std::vector<Case>{{"001", "AB0001", 0, 0, 1, 0},   // only the calculation group
+                                           {"001", "AB0001", 0, 0, 1, 0},   // twice: nothing more
+                                           {"002", "AB0002", 1, 1, 2, 0},   // all new
+                                           {"   ", "      ", 1, 1, 2, 2}}) {  // empty codes: none
+        v.block10 = c.wg;
+        v.block9 = c.rg;
+        EXPECT_TRUE(wgdatneu(v));
+        EXPECT_EQ(v.wgneu, c.wgneu) << c.wg;
+        EXPECT_EQ(v.rgneu, c.rgneu) << c.rg;
+        EXPECT_EQ(v.kgneu, c.kgneu) << c.rg;
+        EXPECT_EQ(v.skipped, c.skipped) << c.rg;
+    }
+    EXPECT_EQ(v.satznr, 4);
+    const auto kg = rows("KG", "KG");
+    EXPECT_EQ(kg.at("AB0002").at("KGSATZ").number(), 1.3);  // the calculation factor, never the discount's
+    EXPECT_EQ(rows("RG", "RG").at("AB0002").at("RGSATZ").number(), 0.7);
+    EXPECT_EQ(rows("WG", "WG").at("AB002").at("LIEFERER").text(), "AB");
+    EXPECT_EQ(v.dispzeile2, "Rabattgruppe: AB0002");
+    // A new discount factor out of range makes no discount group.
+    v.block10 = "001";
+    v.block9 = "AB0003";
+    v.rgsatzdf = 1.5;
+    EXPECT_TRUE(wgdatneu(v));
+    EXPECT_FALSE(rows("RG", "RG").contains("AB0003"));
+    EXPECT_EQ(v.skipped, 3);
+}
+
+TEST_F(Groups, DerivedFromTheMenuWithTheListPriceOption) {
+    put(area(area::LIEFDAT), {{"PERSNR", xb::Value(std::string("1"))}, {"LI", xb::Value(std::string("AB"))},
+                              {"ADR1", xb::Value(std::string("Großhandel AB"))}});
+    discountGroup("AB12", 0.9, "Vorhanden");
+    article({"A1", "AB", "AB12", "AB12", "001", 250.00, 1.50, 100});
+    article({"A2", "AB", "AB99", "AB99", "001", 10.00, 8.00, 1});
+    script.dialog("H0300").type("lieferdf", "AB").type("rgneu", "N").press("OK");
+    script.dialog("H0300").type("kgneu", "J").press("OK");
+    script.dialog("H0300").type("start", "J").press("OK");
+    auto& done = script.message("H0300");
+    rgerm([] { return false; });
+    script.verify();
+    EXPECT_EQ(done.lines().at(1), "RG-Ermittlung beendet: 2 Rabattgruppen aus 2 Artikeln");
+    const auto rg = rows("RG", "RG");
+    EXPECT_EQ(rg.at("AB12").at("RGSATZ").number(), 0.6);
+    EXPECT_EQ(xb::rtrim(rg.at("AB12").at("RGBEZ").text()), "Vorhanden");
+    EXPECT_EQ(rg.at("AB99").at("RGSATZ").number(), 0.8);
+    EXPECT_EQ(xb::rtrim(rg.at("AB99").at("RGBEZ").text()), "AB99");
+    EXPECT_EQ(rows("KG", "KG").at("AB12").at("KGSATZ").number(), 1.6667);
+    EXPECT_EQ(rows("KG", "KG").at("AB99").at("KGSATZ").number(), 1.25);
 }
 
 }  // namespace
