@@ -95,8 +95,11 @@ Walk walkListedGroups(std::string list, const CancelToken& cancelled) {
     while (const std::optional<std::string> code = rglisteTake(list)) {
         long refusedHere = 0;
         art.seek(xb::Value(*code));
+        // The group's articles under one table lock where no other workstation holds one
+        // of them; otherwise each under its own lock, with the conflict question.
+        const bool wholeTable = art.lockTable();
         while (!art.eof() && art.fieldGet("RG").text() == *code) {
-            if (!reclock()) {
+            if (!wholeTable && !reclock()) {
                 ++refusedHere;
             } else {
                 const double factor = rg.eof() ? 0 : fieldNumber(rg, "RGSATZ");
