@@ -40,6 +40,18 @@ protected:
         actionTable() = saved;
         resetMainWindow();
     }
+    // Whether the installation brought the own-article supplier "EI"; without it the
+    // article entry's supplier field opens the supplier picker.
+    static bool ownSupplierInstalled() {
+        dbf::Workspace reader;
+        dbf::WorkArea& a = reader.select(1);
+        const std::string file = os::native("C:\\VEQ\\STAMM\\LIEFDAT.DBF");
+        EXPECT_TRUE(fs::is_regular_file(file)) << file;
+        if (!a.open(file, "LIEFDAT", dbf::OpenMode::ReadOnly)) return false;
+        for (a.goTop(); !a.eof(); a.skip(1))
+            if (a.fieldGet("LI").text() == "EI") return true;
+        return false;
+    }
     static std::string pdf(const char* name) {
         const fs::path file = fs::path(os::native(g<PrintOptions>().pdfpfad)) / (std::string(name) + ".PDF");
         EXPECT_TRUE(fs::is_regular_file(file)) << file;
@@ -59,7 +71,7 @@ TEST_F(GroupsRoad, GroupsMadeFromTheArticleEntryPricedAndListed) {
         .type("LPREIS", "12.50")
         .type("ARTTEXT1", "Schalter weiß")
         .press("OK");
-    s.dialog("H0602").press("Abbruch");
+    if (!ownSupplierInstalled()) s.dialog("H0602").press("Abbruch");  // the supplier picker over no supplier
     s.dialog("H0011").press("~Neu");
     s.dialog("H0201").type("wgbezdf", "Schalter und Dosen").press("OK");
     s.dialog("H0307").press("~Neu");
