@@ -41,6 +41,10 @@ void preisrab(const CancelToken& cancelled = escPressed);
 // with match codes, ARTIKELB.
 void restoreArticleRelations();
 
+// The count of the closing message: right-aligned in six places, wider where it needs
+// more, never cut.
+std::string recalculationCount(long n);
+
 // The run file, in the article folder.
 struct NetPriceRun {
     std::string kind;                     // "updaten" or "preisrab"

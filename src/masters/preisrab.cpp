@@ -26,9 +26,6 @@ namespace veq {
 
 namespace {
 
-// A count right-aligned in six places, wider where it needs more: never cut.
-std::string count6(long n) { return xb::padl(std::to_string(n), 6); }
-
 bool confirmed(std::string& antwort) {
     Workstation& w = g<Workstation>();
     ui::GetList gl;
@@ -43,6 +40,11 @@ bool confirmed(std::string& antwort) {
 }
 
 }  // namespace
+
+std::string recalculationCount(long n) {
+    const std::string digits = std::to_string(n);
+    return digits.size() >= 6 ? digits : xb::padl(digits, 6);
+}
 
 AllGroupsResult recalculateAllGroups(std::optional<std::string> after, const CancelToken& cancelled) {
     const RefusalGivesUp givesUp;
@@ -128,11 +130,11 @@ void preisrab(const CancelToken& cancelled) {
     ds.wnr = "H0341";
     if (r.stopped) {
         nbox(m.wz, ds.wnr, 2,
-             {"Neuberechnung abgebrochen: es wurden " + count6(r.count) + " Neuberechnungen durchgeführt",
+             {"Neuberechnung abgebrochen: es wurden " + recalculationCount(r.count) + " Neuberechnungen durchgeführt",
               "Beim nächsten Aufruf wird angeboten, die Neuberechnung zu Ende zu führen."});
         return;
     }
-    m.msg1 = "Es wurden " + count6(r.count) + " Neuberechnungen durchgeführt";
+    m.msg1 = "Es wurden " + recalculationCount(r.count) + " Neuberechnungen durchgeführt";
     nbox(m.wz, ds.wnr, 1, {m.msg1});
 }
 

@@ -53,6 +53,8 @@ TEST(GroupRules, FactorsPricesAndTheirBounds) {
     EXPECT_EQ(derivedFactor(250.00, 1.50, 0), std::optional<double>(0.006));
     EXPECT_EQ(derivedFactor(0, 1.50, 100), std::nullopt);
     EXPECT_EQ(derivedFactor(250.00, 0, 100), std::nullopt);
+    for (auto [n, text] : std::vector<std::pair<long, const char*>>{{42, "    42"}, {0, "     0"}, {1000000, "1000000"}})
+        EXPECT_EQ(recalculationCount(n), text) << n;
 }
 
 TEST(GroupRules, ListRanges) {

@@ -194,7 +194,9 @@ TEST_F(GroupLists, DiscountGroupsOfARange) {
     for (const char* s : {"Rabatt- und Kalkulationsgruppen", "Rabattgruppe AB0010 bis AC", "AB0010", "Kabel",
                           "0,5000", "1,2500", "AC0001", "Schalter", "0,7500", "Seite 1 von 1"})
         EXPECT_NE(text.find(s), std::string::npos) << s << "\n" << text;
-    EXPECT_EQ(text.find("9,99"), std::string::npos) << text;  // no calculation group: blank
+    // No calculation group: blank, neither 9.99 nor 0.
+    EXPECT_EQ(text.find("9,99"), std::string::npos) << text;
+    EXPECT_EQ(text.find("0,0000"), std::string::npos) << text;
     EXPECT_EQ(text.find("AD0001"), std::string::npos) << text;
 
     discountList("AB", "AB");
