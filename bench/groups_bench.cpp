@@ -121,8 +121,12 @@ int run(int articles) {
     std::printf("updaten_five_groups_s %.3f s (5 x 10000 articles)\n", five);
 
     Derivation d;
-    const double derive = seconds([&] { deriveGroups("AA", std::nullopt, true, d, never); });
-    std::printf("rgerm_read_s %.3f s (%ld articles, %zu groups)\n", derive, d.articles, d.rg.size());
+    std::vector<std::string> disagreeing;
+    const double derive = seconds([&] {
+        deriveGroups("AA", std::nullopt, true, d, never);
+        writeDerivedGroups(d, disagreeing);
+    });
+    std::printf("rgerm_s %.3f s (%ld articles read, %zu groups written)\n", derive, d.articles, d.rg.size());
 
     std::string rgdf;
     double satz = 0;

@@ -169,6 +169,25 @@ bool deriveGroups(const std::string& lieferdf, std::optional<double> uniform, bo
     return true;
 }
 
+bool writeDerivedGroups(const Derivation& d, std::vector<std::string>& disagreeing) {
+    const RefusalGivesUp givesUp;
+    for (const auto& [code, group] : d.rg) {
+        if (group.disagree) {
+            disagreeing.push_back(code);
+            continue;
+        }
+        if (!writeGroup(area::RG, "RG", "RGBEZ", "RGSATZ", code, group.factor)) return false;
+    }
+    for (const auto& [code, group] : d.kg) {
+        if (group.disagree) {
+            disagreeing.push_back(code);
+            continue;
+        }
+        if (!writeGroup(area::KG, "KG", "KGBEZ", "KGSATZ", code, group.factor)) return false;
+    }
+    return true;
+}
+
 void rgerm(const CancelToken& cancelled) {
     DialogState& ds = g<DialogState>();
     Workstation& w = g<Workstation>();
@@ -189,20 +208,7 @@ void rgerm(const CancelToken& cancelled) {
         return;
     }
     std::vector<std::string> disagreeing;
-    for (const auto& [code, group] : found.rg) {
-        if (group.disagree) {
-            disagreeing.push_back(code);
-            continue;
-        }
-        if (!writeGroup(area::RG, "RG", "RGBEZ", "RGSATZ", code, group.factor)) return;
-    }
-    for (const auto& [code, group] : found.kg) {
-        if (group.disagree) {
-            disagreeing.push_back(code);
-            continue;
-        }
-        if (!writeGroup(area::KG, "KG", "KGBEZ", "KGSATZ", code, group.factor)) return;
-    }
+    if (!writeDerivedGroups(found, disagreeing)) return;
     dbf::workspace().select(area::ARTIKEL);
     std::vector<std::string> lines{"RG-Ermittlung beendet: " + std::to_string(found.rg.size()) +
                                    " Rabattgruppen aus " + std::to_string(found.articles) + " Artikeln"};

@@ -34,6 +34,11 @@ std::optional<double> derivedFactor(double lpreis, double npreis, double pe);
 bool deriveGroups(const std::string& lieferdf, std::optional<double> uniform, bool toListPrice, Derivation& d,
                   const CancelToken& cancelled);
 
+// Writes the groups the articles agreed on (a missing one appended with its code as
+// description); those they disagreed on are left as they are and named. False when a
+// lock or an append was given up.
+bool writeDerivedGroups(const Derivation& d, std::vector<std::string>& disagreeing);
+
 // The menu's "Rabattgruppen aus ~Artikeldatei ermitteln".
 void rgerm(const CancelToken& cancelled = escPressed);
 
