@@ -64,6 +64,13 @@ bool jnQuestion(std::string& answer, const std::string& question, double col, do
 RefusalGivesUp::RefusalGivesUp() : saved_(g<Network>().abbart) { g<Network>().abbart = "H"; }
 RefusalGivesUp::~RefusalGivesUp() { g<Network>().abbart = saved_; }
 
+KeptWindow::~KeptWindow() {
+    if (auto& kept = g<DialogState>().odialog) {
+        kept->destroy();
+        kept.reset();
+    }
+}
+
 bool openGroupTables() {
     const Folders& dirs = g<Folders>();
     const int netdf = g<Network>().netdf;

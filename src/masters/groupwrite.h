@@ -40,6 +40,16 @@ private:
     std::string saved_;
 };
 
+// The window a runner kept on screen as the notice of a long run (`odialog`), closed at
+// scope end on every way out.
+class KeptWindow {
+public:
+    KeptWindow() = default;
+    ~KeptWindow();
+    KeptWindow(const KeptWindow&) = delete;
+    KeptWindow& operator=(const KeptWindow&) = delete;
+};
+
 // KG in work area 4 and RG in work area 5, opened shared with their indexes where the
 // areas are free; false when one can't be opened (the opener told the user).
 bool openGroupTables();

@@ -36,7 +36,8 @@ bool confirmed(std::string& antwort) {
     gl.text(14.5, 5, "Neuberechnung durchführen  J/N");
     gl.get(14.5 + w.hz, 38, ui::anchor(antwort, "antwort"), "!").withValid(oneOf(antwort, "JN"));
     frameButtons(gl);
-    return ReadGui(gl, g<DialogState>().titelzeile) && !g<DialogState>().esca;
+    // The window stays on screen while the run lasts: it says the file is taken.
+    return ReadGuiNoDestroy(gl, g<DialogState>().titelzeile) && !g<DialogState>().esca;
 }
 
 }  // namespace
@@ -120,6 +121,7 @@ void preisrab(const CancelToken& cancelled) {
     ds.titelzeile = "Neuberechnung Preise";
     std::string antwort = "N";
     ds.esca = false;
+    const KeptWindow notice;
     if (!confirmed(antwort)) {
         ds.esca = true;
         return;

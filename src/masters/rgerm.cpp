@@ -121,7 +121,10 @@ bool asked(Dialogs& d) {
     gl.text(10, 5, "Rabattgruppenerstellung starten - Das Ende wird angezeigt");
     gl.get(10 + w.hz, 70, ui::anchor(d.start, "start"), "!");
     frameButtons(gl);
-    return run(gl) && d.start != "N";
+    // The start window stays on screen while the articles are read.
+    const bool ok = ReadGuiNoDestroy(gl, kTitle) && !ds.esca;
+    if (!ok) ds.esca = true;
+    return ok && d.start != "N";
 }
 
 std::string listed(const std::vector<std::string>& codes) {
@@ -199,6 +202,7 @@ void rgerm(const CancelToken& cancelled) {
     ds.titelzeile = kTitle;
     const RefusalGivesUp givesUp;
     Dialogs d;
+    const KeptWindow startWindow;
     if (!asked(d)) return;
     Derivation found;
     const std::optional<double> uniform = d.rgneu == "J" ? std::optional<double>(d.kgneusatz) : std::nullopt;

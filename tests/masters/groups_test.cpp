@@ -208,6 +208,7 @@ TEST_F(Groups, TheWholeFileRecalculationCountsAndIsResumable) {
     preisrab([] { return false; });
     script.verify();
     EXPECT_EQ(told.lines().at(1), "Es wurden     42 Neuberechnungen durchgeführt");
+    EXPECT_EQ(script.openWindows(), 0);  // the notice kept during the run is closed
     EXPECT_DOUBLE_EQ(netPriceOf("N1", "AB"), 5.00);
     EXPECT_DOUBLE_EQ(netPriceOf("N0", "AB"), 8.00);
     EXPECT_DOUBLE_EQ(netPriceOf("Z0", "AB"), 3.00);
