@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "frame/frame_support.h"
 #include "frame/menuframe.h"
@@ -128,6 +129,30 @@ TEST_F(GroupsRoad, GroupsMadeFromTheArticleEntryPricedAndListed) {
     EXPECT_EQ(a.fieldGet("RG").text(), "EI0100");
     EXPECT_EQ(a.fieldGet("KG").text(), "EI0100");
     EXPECT_DOUBLE_EQ(a.fieldGet("NPREIS").number(), 7.50);
+}
+
+// A damaged discount-group table: the start's opening of the master set meets it and says
+// which file it is; nothing is written.
+TEST_F(GroupsRoad, ADamagedGroupTableEndsTheActionWithAMessage) {
+    {
+        const std::string file = os::native("C:\\VEQ\\VEQ\\RG.DBF");
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        ASSERT_TRUE(f.is_open()) << file;
+        f.seekp(8);
+        const char bad[4] = {'\x01', '\0', '\x01', '\0'};  // header and record length that don't fit the fields
+        f.write(bad, 4);
+    }
+    ui::headless::Script s;
+    auto& told = s.message("H9999");
+    ScriptShell shell;
+    shell.choose = {{"~Stammdaten", "~Rabatt/ Kalkulationsgruppen", "~Korrektur/ Erfassung von Rabatt-/ Kalk.-Gruppen"},
+                    {"~Ende", "~Beenden"}};
+    MAIN("", shell);
+    s.verify();
+    std::string all;
+    for (const auto& l : told.lines()) all += l + "\n";
+    EXPECT_NE(all.find("RG.DBF"), std::string::npos) << all;
+    EXPECT_NE(all.find("Fehlerprotokoll"), std::string::npos) << all;
 }
 
 }  // namespace
