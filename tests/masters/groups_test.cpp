@@ -119,6 +119,23 @@ TEST_F(Groups, EachCancelOfANewGroupLeavesNoRecord) {
     EXPECT_EQ(rows("RG", "RG").size(), before.size());
 }
 
+TEST_F(Groups, AGroupAnotherWorkstationEditsIsLeftAsItIs) {
+    discountGroup("AB12", 0.5, "Kabel");
+    const auto recno = static_cast<std::uint32_t>(area(area::RG).recCount());
+    const std::string file = os::native(netpath("RG", g<Folders>().pfad) + ".DBF");
+    dbf::workspace().closeAll();  // forked with no table open here: it shares no open file
+    OtherWorkstation other(OtherWorkstation::locksRecord(file, recno));
+    ASSERT_TRUE(other.held());
+    ASSERT_TRUE(datopen("S"));
+    script.dialog("H0300").type("rgdf", "AB12").press("OK");
+    script.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
+    script.message("H9010");
+    rgerf();
+    script.verify();
+    EXPECT_TRUE(g<DialogState>().esca);
+    EXPECT_EQ(rows("RG", "RG").at("AB12").at("RGSATZ").number(), 0.5);
+}
+
 TEST_F(Groups, ACancelledCalculationGroupStillOffersTheRecalculation) {
     discountGroup("AB12", 0.5);
     article({"A1", "AB", "AB12  ", "AB12  ", "001", 20, 1, 1});
