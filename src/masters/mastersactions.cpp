@@ -11,9 +11,14 @@
 #include "masters/liefdel.h"
 #include "masters/lieflist.h"
 #include "masters/ltanz.h"
+#include "masters/netprices.h"
 #include "masters/pdaterf.h"
 #include "masters/persdel.h"
 #include "masters/perslist.h"
+#include "masters/rgerf.h"
+#include "masters/rgerm.h"
+#include "masters/rggroups.h"
+#include "masters/wggroups.h"
 #include "state/folders.h"
 #include "state/framestate.h"
 
@@ -48,6 +53,19 @@ void registerMastersActions(ActionTable& table) {
     registerAction(table, "dimtanz", [] { dimtanz(); });
     registerAction(table, "LTANZ", [] { LTANZ(); });
     registerAction(table, "dirtree", [] { dirtree(g<Folders>().bildpfad); });
+    // The product, discount and calculation groups, and the record dialogs their
+    // pickers' "~Neu" open.
+    registerAction(table, "rgerf", [] { rgerf(); });
+    registerAction(table, "rgdel", [] { rgdel(); });
+    registerAction(table, "rgdru", [] { rgdru(); });
+    registerAction(table, "rgerm", [] { rgerm(); });
+    registerAction(table, "preisrab", [] { preisrab(); });
+    registerAction(table, "wgerf", [] { wgerf(); });
+    registerAction(table, "wgdel", [] { wgdel(); });
+    registerAction(table, "wgdru", [] { wgdru(); });
+    registerAction(table, "wgneu", [] { wgneu(); });
+    registerAction(table, "rgneu", [] { rgneu(); });
+    registerAction(table, "kgneu", [] { kgneu(); });
 }
 
 }  // namespace veq

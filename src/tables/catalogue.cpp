@@ -192,6 +192,8 @@ std::vector<TableDef> build() {
     t.push_back({"PSMEMO", "alpfad", "psmemostruct", area::PSMEMO, {{"PSMEMO", "link"}}, {}});
     // The print work tables of documents: the lines relate to their header by LINK.
     t.push_back({"PDRUCK", "alpfad", "pdruckstruct", area::PRINT_LINES, {{"PDRUCK", "link"}}, {}});
+    t.push_back({"PRG", "alpfad", "prgstruct", area::PRINT_LINES, {}, {}});
+    t.push_back({"PWG", "alpfad", "pwgstruct", area::PRINT_LINES, {}, {}});
     t.push_back({"PSDRUCK", "alpfad", "psdruckstruct", area::PRINT_HEADER, {}, {}});
     t.push_back({"PSLIEFDR", "alpfad", "psliefdrstruct", area::PRINT_HEADER, {}, {}});
     t.push_back({"PLIEFDRU", "alpfad", "pliefdrustruct", area::PRINT_THIRD, {{"PLIEFDRU", "link"}}, {}});

@@ -1046,6 +1046,8 @@ constexpr std::array kLayouts{
     LayoutEntry{"gisartstruct", [](int) { return gisartstruct(); }},
     LayoutEntry{"rgstruct", [](int) { return rgstruct(); }},
     LayoutEntry{"kgstruct", [](int) { return kgstruct(); }},
+    LayoutEntry{"prgstruct", [](int) { return prgstruct(); }},
+    LayoutEntry{"pwgstruct", [](int) { return pwgstruct(); }},
     LayoutEntry{"gruppartstruct", [](int) { return gruppartstruct(); }},
     LayoutEntry{"langtextstruct", [](int) { return langtextstruct(); }},
     LayoutEntry{"dimtextstruct", &dimtextstruct},

@@ -28,6 +28,8 @@ inline constexpr LayoutExpectation kLayoutExpectations[] = {
     {"gisartstruct", 4, "ARTSCH", "BPREIS", 105},
     {"rgstruct", 4, "RG", "DATUM", 60},
     {"kgstruct", 4, "KG", "DATUM", 61},
+    {"prgstruct", 8, "RG", "BEREICH", 298},
+    {"pwgstruct", 6, "WG", "BEREICH", 285},
     {"gruppartstruct", 56, "ARTSCH", "GRMIN", 491},
     {"langtextstruct", 5, "LIEFERER", "DATUM", 61},
     {"dimtextstruct", 7, "LIEFERER", "DATUM", 77},
