@@ -6,6 +6,10 @@
 #include "masters/bilddatei.h"
 #include "masters/dimtanz.h"
 #include "masters/dirtree.h"
+#include "masters/formdel.h"
+#include "masters/formerf.h"
+#include "masters/formlist.h"
+#include "masters/formsuche.h"
 #include "masters/handovers.h"
 #include "masters/ldaterf.h"
 #include "masters/liefdel.h"
@@ -14,7 +18,9 @@
 #include "masters/pdaterf.h"
 #include "masters/persdel.h"
 #include "masters/perslist.h"
+#include "masters/uebaus3.h"
 #include "state/folders.h"
+#include "state/formfields.h"
 #include "state/framestate.h"
 
 namespace veq {
@@ -48,6 +54,28 @@ void registerMastersActions(ActionTable& table) {
     registerAction(table, "dimtanz", [] { dimtanz(); });
     registerAction(table, "LTANZ", [] { LTANZ(); });
     registerAction(table, "dirtree", [] { dirtree(g<Folders>().bildpfad); });
+    // The form catalogue: its menu items, and the pickers of the form fields of the
+    // customer-service forms and the archive analysis under their calls.
+    registerAction(table, "formerf", [] { formerf(); });
+    registerAction(table, "formdel", [] { formdel(); });
+    registerAction(table, "formlist", [] { formlist(); });
+    registerAction(table, "formsuche(\"art\",\"KD\",\"kd_formular\",\"KD\")",
+                   [] { placePick(formsuche("art", "KD", g<FormFields>().kd_formular, "KD"), "kd_formular"); });
+    registerAction(table, "formsuche(\"Archiv\",\"AS\",\"formular\",\"AS\")",
+                   [] { placePick(formsuche("Archiv", "AS", g<FormFields>().formular, "AS"), "formular"); });
+    registerAction(table, "xformsuche(\"art\",\"KD\",\"kd_formular\")",
+                   [] { placePick(xformsuche("art", "KD", g<FormFields>().kd_formular), "kd_formular"); });
+    registerAction(table, "xformsuche(\"Archiv\",\"AS\",\"formular\")",
+                   [] { placePick(xformsuche("Archiv", "AS", g<FormFields>().formular), "formular"); });
+    registerAction(table, "getleer", [] { getleer(); });
+    registerAction(table, "aufsuchef", [] { aufsuchef(); });
+    registerAction(table, "faufsuches", [] { faufsuches(); });
+    // The older lookups over the caller's FORMULAR (area 44) and BANK (area 43).
+    registerAction(table, "uebaus3", [] { uebaus3(); });
+    registerAction(table, "formsuch", [] { formsuch(g<FormFields>().older, 0, 0); });
+    registerAction(table, "banksuch", [] { banksuch(g<FormFields>().older, 0, 0, 0, 0); });
+    registerAction(table, "formwahl", [] { formwahl(); });
+    registerAction(table, "bankwahl", [] { bankwahl(); });
 }
 
 }  // namespace veq

@@ -185,6 +185,8 @@ std::vector<TableDef> build() {
     t.push_back({"WHELP", "hilfenpfad", "st27", area::WHELP, {{"WHELP", "fenster"}}, {}});
     t.push_back({"RRWFORM", "reportpfad", "st35", area::RRWFORM,
                  {{"RRWFORM", "upper(formular)"}, {"RRWFORM1", "nummer"}}, {}});
+    // The catalogue's printout reads a copy of the entries it prints.
+    t.push_back({"PFORMLIST", "alpfad", "st35", area::PRINT_LINES, {}, {}});
     // The letterhead's source carries no index; its copy in the list folder has one.
     t.push_back({"PSFIRMA", "alpfad", "st28", area::PSFIRMA, {{"PSFIRMA", "link"}}, {}});
     t.push_back({"PSMEMO", "alpfad", "psmemostruct", area::PSMEMO, {{"PSMEMO", "link"}}, {}});
