@@ -100,7 +100,7 @@ void formdel() {
             continue;
         }
         const std::string stored = xb::alltrim(fieldText(cat, "FORMULAR"));
-        if (reclock()) {
+        if (lockEntry()) {
             cat.deleteRecord();
             unlocke();
             if (xb::alltrim(antwort2) == "J") deleteFormFile(stored);

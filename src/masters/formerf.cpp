@@ -79,7 +79,8 @@ bool keyDialog(std::string& kd_formular, std::string& formexist) {
     frameTop(list);
     list.text(10, 5, "Formular");
     list.get(10 + w.hz, 25, ui::anchor(kd_formular, "kd_formular"), "!!!!!!!!!!").withValid([&] {
-        const FormPick p = formsuche("noname", "X", kd_formular, "X");
+        // Classified as it will be sought: without a typed ".RRW".
+        const FormPick p = formsuche("noname", "X", formName(kd_formular), "X");
         if (p.outcome == FormPick::Outcome::Classified) formexist = p.status;
         if (p.outcome == FormPick::Outcome::Chosen) {
             kd_formular = xb::padr(p.name, 10);
@@ -158,7 +159,7 @@ enum class Saved { Written, Taken, Refused };
 // A new entry, appended under the table's lock after the name was sought once more:
 // another workstation may have entered it since.
 Saved appendEntry(dbf::WorkArea& cat, const std::string& name, const FormEntry& e) {
-    if (!fillock()) return Saved::Refused;
+    if (!lockEntry(true)) return Saved::Refused;
     if (seekForm(cat, name)) {
         unlocke();
         tell("H0972", {"Das Formular " + name + " wurde inzwischen an einem anderen Arbeitsplatz erfasst",
@@ -207,7 +208,7 @@ void formerf() {
         FormEntry e;
         e.datum = g<Session>().arbdatum;
         if (found) {
-            if (!reclock()) return;
+            if (!lockEntry()) return;
             e.load(cat);
         }
         const bool confirmed = recordDialog(name, found ? "Bearbeitung" : "Neuerfassung", e,
@@ -227,7 +228,7 @@ void formerf() {
             if (saved == Saved::Written && !xb::alltrim(e.kopie).empty()) {
                 copyForm(name, formName(e.kopie));
                 // The entry marks its file once the copy is there.
-                if (formFilePresent(name) && seekForm(cat, name) && reclock()) {
+                if (formFilePresent(name) && seekForm(cat, name) && lockEntry()) {
                     cat.fieldPut("DATEIEX", xb::Value(std::string("J")));
                     unlocke();
                 }

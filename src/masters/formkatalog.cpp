@@ -89,6 +89,15 @@ bool openFormCatalogue() {
     return n.netstatus;
 }
 
+bool lockEntry(bool wholeTable) {
+    Network& n = g<Network>();
+    const std::string abbart = n.abbart;
+    n.abbart = "H";
+    const bool held = wholeTable ? fillock() : reclock();
+    n.abbart = abbart;
+    return held;
+}
+
 bool unlocke() {
     dbf::WorkArea& a = dbf::workspace().current();
     if (a.used()) a.unlock();
@@ -127,7 +136,7 @@ void markPresentForms(dbf::WorkArea& listed) {
     const int caller = dbf::workspace().selected();
     dbf::workspace().select(listed.number());
     for (listed.goTop(); !listed.eof(); listed.skip(1)) {
-        if (!reclock()) continue;
+        if (!lockEntry()) continue;
         const bool present = formFilePresent(fieldText(listed, "FORMULAR"));
         listed.fieldPut("DATEIEX", xb::Value(std::string(present ? "J" : "N")));
         unlocke();
