@@ -1,5 +1,6 @@
 #include "masters/formerf.h"
 
+#include <memory>
 #include <string>
 
 #include "common/dialogkit.h"
@@ -108,8 +109,11 @@ bool recordDialog(const std::string& name, const std::string& formexist, FormEnt
     list.text(11.5, 5, "Nummer");
     list.get(11.5 + w.hz, 25, ui::anchor(e.nummer, "nummer"), "999").withValid(within(e.nummer, 0, 999));
     list.text(13, 5, "Art");
-    list.get(13 + w.hz, 25, ui::anchor(e.artdf, "artdf"), "!!").withValid([&e] {
-        artzeige(e.artdf);
+    // A cancelled legend puts back the list type the field held before.
+    auto accepted = std::make_shared<std::string>(e.artdf);
+    list.get(13 + w.hz, 25, ui::anchor(e.artdf, "artdf"), "!!").withValid([&e, accepted] {
+        artzeige(e.artdf, *accepted);
+        *accepted = e.artdf;
         if (ui::Dialog* dlg = ui::runningDialog()) dlg->refresh();
         return true;
     });

@@ -56,7 +56,7 @@ bool isListType(std::string_view code) {
     return false;
 }
 
-bool artzeige(std::string& artdf, bool blankOk) {
+bool artzeige(std::string& artdf, const std::string& before, bool blankOk) {
     if (isListType(artdf) || (blankOk && xb::alltrim(artdf).empty())) return true;
     DialogState& ds = g<DialogState>();
     const Workstation& w = g<Workstation>();
@@ -68,7 +68,7 @@ bool artzeige(std::string& artdf, bool blankOk) {
     for (const LegendCell& c : kLegend) list.text(c.row, c.col, listTypes()[c.type].legend);
     list.text(9, 5, "Listenart");
     list.get(9 + w.hz, 30, ui::anchor(legend, "artdf"), "!!").withValid([&legend] { return isListType(legend); });
-    if (ReadGui(list, ds.titelzeile)) artdf = legend;
+    artdf = ReadGui(list, ds.titelzeile) ? legend : before;
     return true;
 }
 

@@ -26,9 +26,10 @@ bool isListType(std::string_view code);
 
 // The list-type check of an entry field bound to `artdf`: a list type passes at once;
 // any other entry opens the legend, where only a list type can be confirmed. A
-// cancelled legend leaves `artdf` as it was before the legend. Blank passes when
-// `blankOk` (the list printout's "all lists"). Always true: the field can be left.
-bool artzeige(std::string& artdf, bool blankOk = false);
+// cancelled legend puts `before` (the field's value before this entry) back into
+// `artdf`. Blank passes when `blankOk` (the list printout's "all lists"). Always true:
+// the field can be left.
+bool artzeige(std::string& artdf, const std::string& before, bool blankOk = false);
 
 // The catalogue open shared in work area 71 (when the area is empty) and selected;
 // false when it could not be opened: a missing file is reported here ("Datei ... ist

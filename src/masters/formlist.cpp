@@ -38,7 +38,7 @@ bool typeAsked(std::string& artdf) {
     frameTop(list);
     list.text(10, 5, "Druck einer Formularart");
     list.get(10 + w.hz, 40, ui::anchor(artdf, "artdf"), "!!").withValid([&artdf] {
-        artzeige(artdf, true);
+        artzeige(artdf, "  ", true);
         if (ui::Dialog* dlg = ui::runningDialog()) dlg->refresh();
         return true;
     });

@@ -37,7 +37,7 @@ TEST_F(Legend, TakesOnlyAListTypeAndACancelKeepsTheValueBefore) {
     const std::vector<Case> cases = {
         {"KD", {}, false, "KD"},             // passes without a window
         {"AB", {"zz", "as"}, false, "AS"},   // ZZ is refused, as is turned to AS
-        {"R ", {"ZZ"}, true, "R "},          // cancelled: the value before stays
+        {"R ", {"ZZ"}, true, "KD"},          // cancelled: the value before the entry comes back
         {"X ", {"a"}, false, "A "},
     };
     for (const Case& c : cases) {
@@ -49,12 +49,12 @@ TEST_F(Legend, TakesOnlyAListTypeAndACancelKeepsTheValueBefore) {
             else d.key(ui::key::Enter);
         }
         std::string artdf = c.before;
-        EXPECT_TRUE(artzeige(artdf));
+        EXPECT_TRUE(artzeige(artdf, "KD"));
         script.verify();
         EXPECT_EQ(artdf, c.after) << c.before;
     }
     std::string blank = "  ";
-    EXPECT_TRUE(artzeige(blank, true));  // the list printout's "all lists": no legend
+    EXPECT_TRUE(artzeige(blank, "KD", true));  // the list printout's "all lists": no legend
     script.verify();
 }
 
