@@ -30,8 +30,8 @@ constexpr ShippedForm kForms[] = {
     // Bills of quantities.
     {"lv", "LV", "Leistungsverzeichnis"},
     {"euro9", "LV", "Leistungsverzeichnis zum Auspreisen"},
-    // Invoices and credit notes.
-    {"dokbasis", "FA", "Belegformular (Angebot, LV, Auftrag, Rechnung, Gutschrift)"},
+    // Invoices and credit notes ("Std.": the standard forms printed while the firm's own are unset).
+    {"dokbasis", "FA", "Belegformular: Angebot, LV, Auftrag, Rechnung"},
     {"rechnung", "FA", "Rechnung"},
     {"rechsk", "FA", "Rechnung mit Skonto"},
     {"rest", "FA", "Restrechnung"},
@@ -41,14 +41,14 @@ constexpr ShippedForm kForms[] = {
     {"restou", "FA", "Restrechnung ohne MwSt."},
     {"restousk", "FA", "Restrechnung ohne MwSt. mit Skonto"},
     {"euro2", "GU", "Gutschrift"},
-    {"euro3", "FA", "Rechnung (Standardformular)"},
-    {"euro4", "FA", "Rechnung mit Skonto (Standardformular)"},
-    {"euro5", "FA", "Restrechnung (Standardformular)"},
-    {"euro6", "FA", "Restrechnung mit Skonto (Standardformular)"},
-    {"euro3v", "FA", "Rechnung ohne MwSt. (Standardformular)"},
-    {"euro4v", "FA", "Rechnung ohne MwSt. mit Skonto (Standardformular)"},
-    {"euro5v", "FA", "Restrechnung ohne MwSt. (Standardformular)"},
-    {"euro6v", "FA", "Restrechnung ohne MwSt. mit Skonto (Standardformular)"},
+    {"euro3", "FA", "Std.-Rechnung"},
+    {"euro4", "FA", "Std.-Rechnung mit Skonto"},
+    {"euro5", "FA", "Std.-Restrechnung"},
+    {"euro6", "FA", "Std.-Restrechnung mit Skonto"},
+    {"euro3v", "FA", "Std.-Rechnung ohne MwSt."},
+    {"euro4v", "FA", "Std.-Rechnung ohne MwSt. mit Skonto"},
+    {"euro5v", "FA", "Std.-Restrechnung ohne MwSt."},
+    {"euro6v", "FA", "Std.-Restrechn. o. MwSt. mit Skonto"},
     // Article lists.
     {"artstamm", "AL", "Artikelstammblatt"},
     // Other lists.
@@ -65,7 +65,7 @@ constexpr ShippedForm kForms[] = {
 };
 
 // The invoice forms' variants that state the labour costs apart.
-constexpr const char* kLabourText = " mit Arbeitskosten";
+constexpr const char* kLabourText = ", Arbeitskosten";
 
 std::optional<FormEntryText> row(const std::string& name) {
     for (const ShippedForm& f : kForms)
