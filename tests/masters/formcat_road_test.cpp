@@ -152,5 +152,16 @@ TEST_F(FreshCatalogue, ListCopyPickAndDeleteThroughTheMenu) {
     EXPECT_TRUE(fs::is_regular_file(os::native(g<PrintOptions>().rrwpfad + "perslist.rrw")));
 }
 
+TEST_F(FreshCatalogue, ADamagedCatalogueEndsTheActionWithAMessage) {
+    const std::string file = os::native(g<Folders>().reportpfad + "RRWFORM.DBF");
+    fs::resize_file(file, 40);  // the header cut off in the middle of its fields
+    const auto& told = script.message("H9999");
+    menu("~Ausdruck Formularstammdaten");
+    script.verify();
+    EXPECT_NE(told.lines().at(1).find("RRWFORM"), std::string::npos) << told.lines().at(1);
+    EXPECT_FALSE(programEndRequested());
+    EXPECT_TRUE(mainWindow().menusEnabled());
+}
+
 }  // namespace
 }  // namespace veq

@@ -54,6 +54,7 @@ protected:
 };
 
 TEST_F(FormList, MarksEveryEntryThenListsTheTypeAskedFor) {
+    const auto cwd = std::filesystem::current_path();
     script.dialog("H0980").type("artdf", "KD").press("OK");
     script.message("H9001");
     formlist();
@@ -67,6 +68,7 @@ TEST_F(FormList, MarksEveryEntryThenListsTheTypeAskedFor) {
     EXPECT_EQ(e.at("KDFORM2").dateiex, "N");
     EXPECT_EQ(e.at("RECHNUNG").dateiex, "J");  // marked although another type was printed first
     EXPECT_FALSE(dbf::workspace().area(area::RRWFORM).used());
+    EXPECT_EQ(std::filesystem::current_path(), cwd);  // written by its full path
 }
 
 TEST_F(FormList, ACancelKeepsTheMarksAndPrintsNothing) {

@@ -117,6 +117,9 @@ TEST_F(Picker, ListsTheListTypeWithTheMarksOfTheFilesAndNoDeletedEntry) {
     EXPECT_EQ(e.at("kdform3").dateiex, "J");  // the file found whatever the case of its name
     EXPECT_EQ(e.at("KDFORM2").dateiex, "N");
     EXPECT_EQ(e.at("RECHNUNG").dateiex, "N");  // not listed: not marked
+    // Listed through the catalogue itself: no shared work copy another workstation would contend for.
+    for (const auto& f : std::filesystem::directory_iterator(report))
+        EXPECT_EQ(xb::lower(f.path().stem().string()).find("temp"), std::string::npos) << f.path();
 }
 
 TEST_F(Picker, AFilterOfTheCallerIsPutBackAndTheVariantListsTheWholeCatalogue) {
