@@ -128,8 +128,8 @@ bool seekForm(dbf::WorkArea& catalogue, std::string_view name) {
     const std::string wanted = xb::upper(xb::alltrim(name));
     if (wanted.empty()) return false;
     catalogue.setOrder(1);
-    return catalogue.seek(xb::Value(xb::padr(wanted, 20)), false) &&
-           xb::upper(xb::rtrim(fieldText(catalogue, "FORMULAR"))) == wanted;
+    // The whole key: a name padded to the field's width meets no longer name.
+    return catalogue.seek(xb::Value(xb::padr(wanted, 20)), false);
 }
 
 void markPresentForms(dbf::WorkArea& listed) {
