@@ -106,6 +106,21 @@ TEST_F(Entry, ANewFormStartsAsACopyButNeverOverwritesAFile) {
     EXPECT_FALSE(hasFormFile("KOPIE3"));
 }
 
+TEST_F(Entry, ACopyThatCannotBeWrittenLeavesNoHalfForm) {
+    // The copy's work file beside the target cannot be made (as on a full disk).
+    std::filesystem::create_directories(forms / "VOLL.rrw.veqtmp");
+    key("VOLL");
+    script.dialog("H0972").type("kopie", "kdform1").press("OK");
+    const auto& failed = script.message("H0972");
+    another("N");
+    formerf();
+    script.verify();
+    EXPECT_NE(failed.lines().at(1).find("konnte nicht"), std::string::npos);
+    EXPECT_FALSE(hasFormFile("VOLL"));
+    EXPECT_EQ(entries().at("VOLL").dateiex, "N");
+    EXPECT_TRUE(hasFormFile("kdform1"));
+}
+
 TEST_F(Entry, ANameIsAPlainFileNameAndEnteredOnce) {
     key("../x");
     const auto& refused = script.message("H0970");
