@@ -15,12 +15,17 @@
 #include "masters/liefdel.h"
 #include "masters/lieflist.h"
 #include "masters/ltanz.h"
+#include "masters/memozeig.h"
 #include "masters/pdaterf.h"
 #include "masters/persdel.h"
 #include "masters/perslist.h"
 #include "masters/uebaus3.h"
 #include "state/folders.h"
 #include "state/formfields.h"
+#include "dbf/workspace.h"
+#include "state/session.h"
+#include "xb/number.h"
+#include "xb/text.h"
 #include "state/framestate.h"
 
 namespace veq {
@@ -70,6 +75,23 @@ void registerMastersActions(ActionTable& table) {
     registerAction(table, "getleer", [] { getleer(); });
     registerAction(table, "aufsuchef", [] { aufsuchef(); });
     registerAction(table, "faufsuches", [] { faufsuches(); });
+    // The notes windows: their hot keys, the customer dialog's button, the note pad's menu
+    // item, the markers of the screens and the further entry points by name.
+    registerAction(table, "memozeig", [] { memozeig(); });
+    registerAction(table, "memozeig3", [] { memozeig(NotesEntry::Memozeig3); });
+    registerAction(table, "memozeiga", [] { memozeig(NotesEntry::Memozeiga); });
+    registerAction(table, "memozeig1", [] { memozeig1(); });
+    // The job screens set the job in hand before the hot key; without one it is asked for.
+    registerAction(table, "memozeig4", [] {
+        const double job = g<Session>().nummerdf;
+        memozeig4(job > 0 ? std::optional(xb::str(job, 5, 0)) : std::nullopt);
+    });
+    // The editor's: the job part of the edited document's alias ("V01234"), the current area.
+    registerAction(table, "memozeig4(ovar,substr(calias1,2,5))",
+                   [] { memozeig4(xb::substr(dbf::workspace().current().alias(), 2, 5)); });
+    registerAction(table, "kmemopruef(.T.)", [] { kmemopruef(true); });
+    registerAction(table, "kmemopruef(.F.)", [] { kmemopruef(false); });
+    registerAction(table, "kanfrage", [] { kanfrage(); });
     // The older lookups over the caller's FORMULAR (area 44) and BANK (area 43).
     registerAction(table, "uebaus3", [] { uebaus3(); });
     registerAction(table, "formsuch", [] { formsuch(g<FormFields>().older, 0, 0); });

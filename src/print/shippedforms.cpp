@@ -62,6 +62,11 @@ constexpr ShippedForm kForms[] = {
     {"pvdatlis", "LI", "Auftragsstammliste"},
     {"Vorgang", "LI", "Positionsliste eines Auftrags"},
     {"formlist", "LI", "Formularliste"},
+    // Notes.
+    {"kdmemo", "LI", "Notiz zum Kunden oder Lieferer"},
+    {"aufmemo", "LI", "Notiz zum Auftrag"},
+    {"obmemo", "KD", "Notiz zum Kundenobjekt"},
+    {"KANFRAGE", "LI", "Notizzettel zu Kunde oder Lieferer"},
 };
 
 // The invoice forms' variants that state the labour costs apart.
