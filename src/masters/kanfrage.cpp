@@ -87,8 +87,12 @@ void kanfrage() {
     list.memo(13, 5, 100, 20, ui::anchor(cmemo, "CMEMO")).withFont(w.feldfont);
     frameButtons(list);
     const bool confirmed = ReadGui3(list, ds.titelzeile);
-    if (!confirmed) return;
     dbf::WorkArea& sheet = ws.area(area::KANFRAGE);
+    // Nothing of a cancelled sheet is kept, and the table is not left held.
+    if (!confirmed) {
+        sheet.close();
+        return;
+    }
     sheet.fieldPut("CMEMO", xb::Value(hardBreaks(cmemo)));
     sheet.close();
     PrintOptions& po = g<PrintOptions>();

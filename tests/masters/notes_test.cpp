@@ -146,5 +146,201 @@ TEST_F(Notes, ACustomersNoteIsMadeEditedPrintedAndDeletedWhenEmptied) {
     EXPECT_EQ(dbf::workspace().selected(), area::PERSDAT);
 }
 
+TEST_F(Notes, NinetyNineThousandNineHundredNinetyNineSwitchesToTheSuppliers) {
+    openMaster(area::LIEFDAT, "LIEFDAT");
+    dbf::workspace().select(area::PERSDAT);
+    g<Session>().persnrdf = 12;
+    key("99999");
+    script.dialog("H9105")
+        .check([](ui::Dialog& d) { EXPECT_NE(d.dump().find("Lieferernummer"), std::string::npos) << d.dump(); })
+        .type("persnrsuch", "40")
+        .press("OK");
+    write("Notiz zum Lieferer 40     KABELWERK", "Liefertermin klären");
+    print("N");
+    memozeig();
+    script.verify();
+    EXPECT_EQ(notes(stamm, "limemo", "PERSNR"), (std::map<std::string, std::string>{{"40", "Liefertermin klären"}}));
+    EXPECT_TRUE(notes(kd, "kdmemo", "PERSNR").empty());
+    EXPECT_EQ(g<Session>().faktart, "K");  // given back
+    EXPECT_EQ(g<Session>().persnrdf, 12);
+}
+
+TEST_F(Notes, AJobHasOneNoteWhateverFormItsCallerPassesItsNumberIn) {
+    openMaster(area::VORDAT, "VORDAT");
+    // A note of an older call, under the number with leading zeros.
+    {
+        dbf::Workspace w;
+        dbf::WorkArea& a = w.select(1);
+        ASSERT_TRUE(a.open((stamm / "aufmemo.dbf").string(), "AUFMEMO"));
+        a.addIndex((stamm / "aufmemo.ntx").string());
+        ASSERT_TRUE(a.appendBlank());
+        a.fieldPut("AUFNR", xb::Value(std::string("00123")));
+        a.fieldPut("PAPER", xb::Value(std::string("alt")));
+        a.close();
+    }
+    script.dialog("Notiz zum Auftrag 123  SCHULZ").check([](ui::Dialog& d) {
+        EXPECT_NE(d.dump().find("alt"), std::string::npos);
+    }).keys("MLE", " und neu").press("SPEICHERN");
+    print("J");
+    script.message("H9001");
+    memozeig4("123");
+    script.verify();
+    expectIn(pdfOf("aufmemo"), {"Notiz zum Auftrag", "Auftrag 123", "Neubau Halle", "Kunde 12", "SCHULZ", "Seite 1 von 1"});
+    // The editor's five characters and the window's own dialog reach the same note.
+    script.dialog("Notiz zum Auftrag 123  SCHULZ").press("SPEICHERN");
+    print("N");
+    memozeig4("  123");
+    script.dialog("Notiz zu einem Auftrag").type("cnummerdf", "123").key(ui::key::Enter);
+    script.dialog("Notiz zum Auftrag 123  SCHULZ").press("SPEICHERN");
+    print("N", "H9105");
+    memozeig4();
+    script.dialog("Notiz zu einem Auftrag").type("cnummerdf", "999").key(ui::key::Enter);
+    const auto& unknown = script.message("H9106");
+    memozeig4();
+    script.verify();
+    EXPECT_EQ(unknown.lines().back(), "Auftragsnummer existiert nicht");
+    const auto jobNotes = notes(stamm, "aufmemo", "AUFNR");
+    ASSERT_EQ(jobNotes.size(), 1u);
+    EXPECT_EQ(jobNotes.begin()->first, "  123");  // right-aligned in five places
+    EXPECT_NE(jobNotes.begin()->second.find("und neu"), std::string::npos);
+}
+
+TEST_F(Notes, TheMarkerTellsWhichNotesThereAre) {
+    // Notes: customer 7 (text), customer 12 (blanks only), supplier 40, object 7002, job 123.
+    auto note = [](const fs::path& file, const char* keyField, const std::string& key, const std::string& text) {
+        dbf::Workspace w;
+        dbf::WorkArea& a = w.select(1);
+        ASSERT_TRUE(a.open(file.string(), "N"));
+        a.addIndex((file.parent_path() / (file.stem().string() + ".ntx")).string());
+        ASSERT_TRUE(a.appendBlank());
+        a.fieldPut(keyField, xb::Value(key));
+        a.fieldPut("PAPER", xb::Value(text));
+        a.close();
+    };
+    note(kd / "kdmemo.dbf", "PERSNR", "7", "Bitte zurückrufen");
+    note(kd / "kdmemo.dbf", "PERSNR", "123", "für 123, nicht für 12");
+    note(kd / "kdmemo.dbf", "PERSNR", "12", " \r\n ");
+    note(stamm / "limemo.dbf", "PERSNR", "40", "Rabatt");
+    note(kd / "obmemo.dbf", "OBNR", "7002", "Schlüssel beim Nachbarn");
+    note(kd / "obmemo.dbf", "OBNR", "12002", "Zähler im Flur");
+    note(stamm / "aufmemo.dbf", "AUFNR", "  123", "Gerüst");
+    struct Case {
+        const char* faktart;
+        double persnr;
+        bool object;
+        const char* obnr;
+        double job;
+        bool jobCheck;
+        const char* marker;
+    };
+    const std::vector<Case> cases = {
+        {"K", 7, false, "", 0, false, "K-"},    {"K", 12, false, "", 123, true, "-A"},  // blanks are no note
+        {"K", 7, true, "002", 123, false, "KO-"}, {"K", 7, true, "001", 0, false, "K--"},
+        {"K", 12, true, "002", 0, false, "-O-"},
+        {"K", 7, true, "001", 123, true, "K-A"},  {"L", 40, false, "", 123, true, "K-"},
+        {"L", 7, false, "", 0, false, "--"},
+    };
+    for (const Case& c : cases) {
+        g<Session>().faktart = c.faktart;
+        g<Session>().persnrdf = c.persnr;
+        g<Session>().nummerdf = c.job;
+        g<FrameState>().obnrex = c.object;
+        g<PickerState>().obnrdf = c.obnr;
+        g<FrameState>().mzeigfeld = "xyz";
+        EXPECT_TRUE(kmemopruef(c.jobCheck));
+        EXPECT_EQ(g<FrameState>().mzeigfeld, std::string(c.marker) + "      ") << c.faktart << c.persnr << c.obnr;
+    }
+    // Without the customers' notes file the marker says "-" rather than keeping the last one.
+    dbf::workspace().area(area::KDMEMO).close();
+    fs::remove(kd / "kdmemo.dbf");
+    g<Session>().faktart = "K";
+    g<Session>().persnrdf = 7;
+    g<FrameState>().obnrex = false;
+    kmemopruef(false);
+    EXPECT_EQ(g<FrameState>().mzeigfeld, "--      ");
+    EXPECT_EQ(dbf::workspace().selected(), area::PERSDAT);
+}
+
+TEST_F(Notes, ACustomerObjectsNoteAndAnObjectTheCustomerLacks) {
+    dbf::workspace().select(area::KDOBJEKT);
+    ASSERT_TRUE(netopen("kdobjekt", "S", 1, 0, "F:\\KD\\", {"kdobjekt"}));
+    dbf::workspace().select(area::PERSDAT);
+    g<Session>().persnrdf = 7;
+    g<PickerState>().obnrdf = "002";
+    write("KD-Objektnotiz zum KD-Objekt 7002  MEIER  Dach", "Zugang über Hof");
+    print("J");
+    script.message("H9001");
+    memozeig1();
+    g<PickerState>().obnrdf = "009";
+    const auto& lacking = script.message("H9106");
+    memozeig1();
+    script.verify();
+    EXPECT_EQ(lacking.lines().back(), "Kein Kundenobjekt gewählt");
+    EXPECT_EQ(notes(kd, "obmemo", "OBNR"), (std::map<std::string, std::string>{{"7002", "Zugang über Hof"}}));
+    expectIn(pdfOf("obmemo"), {"Notiz zum Kundenobjekt", "Objekt 002", "Dach", "Kunde 7", "Zugang über Hof", "Seite 1 von 1"});
+}
+
+TEST_F(Notes, ANoteHeldByAnotherWorkstationIsRefusedAndAdmittedOnceFree) {
+    testing::lockWaitMillis = 1;
+    {
+        dbf::Workspace w;
+        dbf::WorkArea& a = w.select(1);
+        ASSERT_TRUE(a.open((kd / "kdmemo.dbf").string(), "KDMEMO"));
+        a.addIndex((kd / "kdmemo.ntx").string());
+        ASSERT_TRUE(a.appendBlank());
+        a.fieldPut("PERSNR", xb::Value(std::string("7")));
+        a.fieldPut("PAPER", xb::Value(std::string("alt")));
+        a.close();
+    }
+    {
+        test::OtherWorkstation other(test::OtherWorkstation::locksRecord((kd / "kdmemo.dbf").string(), 1));
+        ASSERT_TRUE(other.held());
+        key("7");
+        script.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
+        script.message("H9010");
+        memozeig();
+        script.verify();
+    }
+    key("7");
+    write("Notiz zum Kunden 7      MEIER", " neu");
+    print("N");
+    memozeig();
+    script.verify();
+    testing::lockWaitMillis = 1000;
+    EXPECT_EQ(notes(kd, "kdmemo", "PERSNR").at("7"), " neualt");  // typed at the start of the kept text
+}
+
+TEST_F(Notes, TheNotePadByNumberByNameAndCancelled) {
+    openMaster(area::LIEFDAT, "LIEFDAT");
+    dbf::workspace().select(area::PERSDAT);
+    g<Session>().persnrdf = 123;
+    g<Session>().faktart = "K";
+    script.dialog("H9500")
+        .check([](ui::Dialog& d) { EXPECT_NE(d.dump().find("123"), std::string::npos); })
+        .focus("cpersnrdf")
+        .focus("CMEMO")
+        .keys("CMEMO", "Anfrage Wallbox")
+        .press("OK");
+    script.message("H9001");
+    kanfrage();
+    script.verify();
+    ASSERT_EQ(runs.runs.size(), 1u);
+    expectIn(pdfOf("KANFRAGE"), {"Notizzettel", "Nr. 123", "KRAUSE", "KRAUSE GmbH", "53111 Bonn", "Tel. 0228 123",
+                                 "Anfrage Wallbox", "Seite 1 von 1"});
+    g<Session>().persnrdf = 0;
+    script.dialog("H9500").type("cpersnrdf", "Frau Berger").focus("CMEMO").keys("CMEMO", "Rückruf").press("OK");
+    script.message("H9001");
+    kanfrage();
+    script.verify();
+    const std::string text = pdfOf("KANFRAGE");
+    expectIn(text, {"Frau Berger", "Rückruf"});
+    EXPECT_EQ(text.find("KRAUSE"), std::string::npos);
+    script.dialog("H9500").keys("CMEMO", "nie").press("Abbruch");
+    kanfrage();
+    script.verify();
+    EXPECT_EQ(runs.runs.size(), 2u);
+    EXPECT_EQ(dbf::workspace().selected(), area::PERSDAT);
+}
+
 }  // namespace
 }  // namespace veq
