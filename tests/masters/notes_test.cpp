@@ -146,6 +146,31 @@ TEST_F(Notes, ACustomersNoteIsMadeEditedPrintedAndDeletedWhenEmptied) {
     EXPECT_EQ(dbf::workspace().selected(), area::PERSDAT);
 }
 
+TEST_F(Notes, TheFurtherEntryPointsDifferInWhatMakesTheNotesThere) {
+    // memozeig3: VMEMO.DBF decides; there, but no customer notes beside it: told, no end.
+    memozeig(NotesEntry::Memozeig3);  // no VMEMO.DBF anywhere: nothing at all
+    testsupport::makeTableByName(stamm / "vmemo.dbf", {{"X", 'C', 1, 0}}, {});
+    key("7");
+    const auto& missing = script.message("H9106");
+    memozeig(NotesEntry::Memozeig3);
+    script.verify();
+    EXPECT_EQ(missing.lines().back(), "Datei KDMEMO.DBF existiert nicht");
+    // memozeiga: an abandoned editor still saves what it was given and asks under H9106.
+    key("12");
+    script.dialog("Notiz zum Kunden 12     SCHULZ").keys("MLE", "verworfen").press("ABBRECHEN");
+    print("N", "H9106");
+    memozeig(NotesEntry::Memozeiga);
+    script.verify();
+    EXPECT_TRUE(notes(kd, "kdmemo", "PERSNR").empty());  // given nothing, it saved nothing
+    // Without customers open, only memozeig says it cannot be called here.
+    dbf::workspace().area(area::PERSDAT).close();
+    const auto& refused = script.message("");
+    memozeig();
+    memozeig(NotesEntry::Memozeiga);
+    script.verify();
+    EXPECT_EQ(refused.lines().back(), "An dieser Stelle Aufruf nicht möglich");
+}
+
 TEST_F(Notes, NinetyNineThousandNineHundredNinetyNineSwitchesToTheSuppliers) {
     openMaster(area::LIEFDAT, "LIEFDAT");
     dbf::workspace().select(area::PERSDAT);
