@@ -11,6 +11,7 @@
 #include "dbf/workspace.h"
 #include "masters/formkatalog.h"
 #include "masters/formsuche.h"
+#include "masters/sharedtable.h"
 #include "os/filetools.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"

@@ -5,6 +5,7 @@
 #include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
+#include "masters/sharedtable.h"
 #include "os/filetools.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -87,15 +88,6 @@ bool openFormCatalogue() {
     Network& n = g<Network>();
     n.netstatus = netopen(kCatalogue, "S", 2, n.netdf, folder, kIndexes, "H");
     return n.netstatus;
-}
-
-bool lockEntry(bool wholeTable) {
-    Network& n = g<Network>();
-    const std::string abbart = n.abbart;
-    n.abbart = "H";
-    const bool held = wholeTable ? fillock() : reclock();
-    n.abbart = abbart;
-    return held;
 }
 
 bool unlocke() {

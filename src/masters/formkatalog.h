@@ -36,10 +36,6 @@ bool artzeige(std::string& artdf, const std::string& before, bool blankOk = fals
 // nicht vorhanden") and ends the action, not the program.
 bool openFormCatalogue();
 
-// Locks the current entry (`wholeTable`: the catalogue) with the retries and the question
-// of the lock functions; a refusal gives up that entry or table, never the program.
-bool lockEntry(bool wholeTable = false);
-
 // Releases every lock of the table in the current work area; true.
 bool unlocke();
 

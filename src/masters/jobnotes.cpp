@@ -4,7 +4,7 @@
 #include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
-#include "masters/formkatalog.h"
+#include "masters/sharedtable.h"
 #include "masters/kmemodrck.h"
 #include "masters/memozeig.h"
 #include "masters/notes.h"

@@ -7,7 +7,7 @@
 #include "dbf/table.h"
 #include "dbf/workspace.h"
 #include "data/dcmemoe.h"
-#include "masters/formkatalog.h"
+#include "masters/sharedtable.h"
 #include "os/filetools.h"
 #include "os/path.h"
 #include "state/dialogstate.h"
