@@ -171,6 +171,21 @@ TEST_F(Notes, TheFurtherEntryPointsDifferInWhatMakesTheNotesThere) {
     EXPECT_EQ(refused.lines().back(), "An dieser Stelle Aufruf nicht möglich");
 }
 
+TEST_F(Notes, ADamagedNotesTableIsAnErrorOfTheActionAndKeepsTheNote) {
+    key("7");
+    write("Notiz zum Kunden 7      MEIER", "bleibt");
+    print("N");
+    memozeig();
+    script.verify();
+    dbf::workspace().area(area::KDMEMO).close();
+    const auto before = testsupport::commandOutput("md5sum < '" + (kd / "kdmemo.dbf").string() + "'");
+    fs::resize_file(kd / "kdmemo.dbt", 100);  // the memo file cut inside its header block
+    key("7");
+    EXPECT_ANY_THROW(memozeig());  // the menu's frame shows it in its error window and ends the action
+    EXPECT_EQ(testsupport::commandOutput("md5sum < '" + (kd / "kdmemo.dbf").string() + "'"), before);
+    EXPECT_EQ(g<Session>().faktart, "K");
+}
+
 TEST_F(Notes, NinetyNineThousandNineHundredNinetyNineSwitchesToTheSuppliers) {
     openMaster(area::LIEFDAT, "LIEFDAT");
     dbf::workspace().select(area::PERSDAT);
