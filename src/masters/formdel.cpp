@@ -15,7 +15,6 @@
 #include "os/filetools.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
-#include "state/messages.h"
 #include "state/workstation.h"
 #include "ui/anchor.h"
 #include "ui/dialog.h"
@@ -26,12 +25,6 @@
 namespace veq {
 
 namespace {
-
-void tell(const std::string& helpId, const std::string& line) {
-    g<DialogState>().wnr = helpId;
-    g<Messages>().msg1 = line;
-    nbox(g<Messages>().wz, helpId, 1, {line});
-}
 
 // The deletion dialog; false when it was cancelled.
 bool deletionDialog(std::string& kd_formular, std::string& formularname, std::string& antwort2) {
@@ -65,11 +58,11 @@ void deleteFormFile(const std::string& name) {
     const std::string file = formFile(name);
     g<DialogState>().wnr = "H0993";
     if (!os::isFile(file)) {
-        tell("H0993", "das Formular " + name + " ist nicht vorhanden");
+        tell("H0993", {"das Formular " + name + " ist nicht vorhanden"});
         return;
     }
     os::deleteFile(file);
-    tell("H0993", "das Formular " + name + (os::isFile(file) ? " wurde nicht gelöscht" : " wurde gelöscht"));
+    tell("H0993", {"das Formular " + name + (os::isFile(file) ? " wurde nicht gelöscht" : " wurde gelöscht")});
 }
 
 }  // namespace
@@ -92,12 +85,12 @@ void formdel() {
         const std::string name = formName(kd_formular);
         // A typed name becomes a file name: one that reaches into other folders is none.
         if (!name.empty() && !plainFormName(name)) {
-            tell("H0990", "der Name " + name + " ist kein Formularname (kein /, \\ oder ..)");
+            tell("H0990", {"der Name " + name + " ist kein Formularname (kein /, \\ oder ..)"});
             continue;
         }
         dbf::workspace().select(area::RRWFORM);
         if (!seekForm(cat, name)) {
-            tell("H0990", "das Formular " + name + " ist nicht in der Formularliste");
+            tell("H0990", {"das Formular " + name + " ist nicht in der Formularliste"});
             continue;
         }
         const std::string stored = xb::alltrim(fieldText(cat, "FORMULAR"));
@@ -106,7 +99,7 @@ void formdel() {
             unlocke();
             if (xb::alltrim(antwort2) == "J") deleteFormFile(stored);
         } else {
-            tell("H0990", "das Formular " + stored + " wird an einem anderen Arbeitsplatz bearbeitet und wurde nicht gelöscht");
+            tell("H0990", {"das Formular " + stored + " wird an einem anderen Arbeitsplatz bearbeitet und wurde nicht gelöscht"});
         }
         ds.wnr = "H0992";
         if (!askAgain(antwort, "Noch eine Löschung", 3 + w.hz, 40, ds.titelzeile) || ds.esca) {

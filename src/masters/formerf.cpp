@@ -16,7 +16,6 @@
 #include "os/filetools.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
-#include "state/messages.h"
 #include "state/printoptions.h"
 #include "state/session.h"
 #include "state/workstation.h"
@@ -59,11 +58,6 @@ struct FormEntry {
         a.fieldPut("PFAD", xb::Value(pfad));
     }
 };
-
-void tell(const std::string& helpId, const std::vector<std::string>& lines) {
-    g<DialogState>().wnr = helpId;
-    nbox(g<Messages>().wz, helpId, static_cast<double>(lines.size()), lines);
-}
 
 // Redraws the running dialog after a check changed what it shows.
 void showAgain(const char* id, const std::string& caption) {

@@ -14,7 +14,6 @@
 #include "state/folders.h"
 #include "state/framestate.h"
 #include "state/jobcontext.h"
-#include "state/messages.h"
 #include "state/network.h"
 #include "state/pickers.h"
 #include "state/session.h"
@@ -27,11 +26,6 @@
 namespace veq {
 
 namespace {
-
-void tell(const std::string& helpId, const std::string& line) {
-    g<DialogState>().wnr = helpId;
-    nbox(g<Messages>().wz, helpId, 1, {line});
-}
 
 std::optional<std::string> askedJob() {
     DialogState& ds = g<DialogState>();
@@ -76,7 +70,7 @@ void memozeig4(std::optional<std::string> cvar) {
     if (!masterTableOpen(area::VORDAT, "VORDAT")) return;
     jobs.setOrder(1);
     if (xb::val(key).value <= 0 || !jobs.seek(xb::Value(xb::val(key).value, 0), false)) {
-        tell("H9106", "Auftragsnummer existiert nicht");
+        tell("H9106", {"Auftragsnummer existiert nicht"});
         return;
     }
     JobContext& jc = g<JobContext>();
@@ -92,7 +86,7 @@ void memozeig4(std::optional<std::string> cvar) {
         pers.setOrder(order);
     }
     if (!tableThere("AUFMEMO", g<Folders>().stpfad)) {
-        tell("H9106", "Datei AUFMEMO.DBF existiert nicht");
+        tell("H9106", {"Datei AUFMEMO.DBF existiert nicht"});
         return;
     }
     if (!openNotes(area::AUFMEMO, "aufmemo", g<Folders>().stpfad)) return;
@@ -118,7 +112,7 @@ void memozeig1() {
     g<DocumentContext>().adruck = false;
     const Folders& f = g<Folders>();
     if (!tableThere("OBMEMO", f.kdpfad)) {
-        tell("H9106", "Datei OBMEMO.DBF existiert nicht");
+        tell("H9106", {"Datei OBMEMO.DBF existiert nicht"});
         return;
     }
     const CallerPlace place;
@@ -135,7 +129,7 @@ void memozeig1() {
     const bool found = !xb::alltrim(obnrdf).empty() && objects.seek(xb::Value(xb::alltrim(customer) + obnrdf), false);
     objects.setOrder(objOrder);
     if (!found) {
-        tell("H9106", "Kein Kundenobjekt gewählt");
+        tell("H9106", {"Kein Kundenobjekt gewählt"});
         return;
     }
     if (!openNotes(area::OBMEMO, "obmemo", f.kdpfad)) return;

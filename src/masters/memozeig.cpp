@@ -132,8 +132,7 @@ void memozeig(NotesEntry entry) {
     const std::optional<std::string> folder = notesFolder(entry, m);
     dbf::WorkArea& owner = ws.area(m.master());
     if (!folder || !ws.area(m.master()).used()) {
-        g<DialogState>().wnr = "H9106";
-        nbox(g<Messages>().wz, "H9106", 1, {std::string("Datei ") + (m.suppliers ? "LIMEMO" : "KDMEMO") + ".DBF existiert nicht"});
+        tell("H9106", {std::string("Datei ") + (m.suppliers ? "LIMEMO" : "KDMEMO") + ".DBF existiert nicht"});
         return;
     }
     if (!openNotes(m.notes(), m.table(), *folder)) return;

@@ -12,7 +12,6 @@
 #include "os/path.h"
 #include "state/dialogstate.h"
 #include "state/folders.h"
-#include "state/messages.h"
 #include "state/network.h"
 #include "state/workstation.h"
 #include "tables/catalogue.h"
@@ -44,8 +43,7 @@ bool openNotes(int area, const std::string& name, const std::string& folder) {
     dbf::WorkArea& a = dbf::workspace().select(area);
     if (a.used()) return true;
     if (!tableThere(name, folder)) {
-        g<DialogState>().wnr = "H9106";
-        nbox(g<Messages>().wz, "H9106", 1, {"Datei " + xb::upper(name) + ".DBF existiert nicht"});
+        tell("H9106", {"Datei " + xb::upper(name) + ".DBF existiert nicht"});
         return false;
     }
     return netopen(name, "S", 1, g<Network>().netdf, folder, {name}, "H") && !g<DialogState>().esca;
