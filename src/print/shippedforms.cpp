@@ -51,6 +51,8 @@ constexpr ShippedForm kForms[] = {
     {"euro6v", "FA", "Std.-Restrechn. o. MwSt. mit Skonto"},
     // Article lists.
     {"artstamm", "AL", "Artikelstammblatt"},
+    {"rgdru", "AL", "Liste der Rabatt- und Kalkulationsgruppen"},
+    {"wgdru", "AL", "Liste der Warengruppen"},
     // Other lists.
     {"perslist", "LI", "Kundenstammliste"},
     {"lieflist", "LI", "Lieferantenstammliste"},
