@@ -264,6 +264,22 @@ TEST_F(ImportTest, PlanningListLinesArePricedUnattendedAfterTheLastLine) {
     EXPECT_TRUE(fs::exists(importDir / "plan.ht"));  // the user's file stays
 }
 
+TEST_F(ImportTest, AListWithoutLinesSaysSoAndLeavesTheDocumentUnchanged) {
+    offer({line(100, "4712")});
+    const std::string before = storedBytes();
+    file("leer.ht", htFile({}));
+    script.message("");
+    v.satzneu = false;
+    gisueber(v);
+    EXPECT_TRUE(script.done());
+    std::vector<std::string> messages;
+    for (const auto& seen : script.record())
+        if (seen.kind == ui::headless::SeenKind::Message) messages.push_back(seen.lines.at(1));
+    EXPECT_EQ(messages, std::vector<std::string>{"Es wurde nichts eingelesen   "});
+    EXPECT_FALSE(v.satzneu);
+    EXPECT_EQ(storedBytes(), before);
+}
+
 TEST_F(ImportTest, LinkNumbersAreReplacedOnJ) {
     for (const char* answer : {"J", "N"}) {
         offer({});
