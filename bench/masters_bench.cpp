@@ -166,8 +166,8 @@ int main(int argc, char** argv) {
     std::printf("customer_lookup_ms %.2f ms\n", lookupMs);
     std::printf("postcode_lookup_ms %.2f ms\n", plzMs);
     std::printf("job_history_ms %.2f ms (turnover %.2f)\n", historyMs, history.sumaumsatz);
-    std::printf("supplier_code_check_ms %.2f ms (%ld articles; %.2f ms with the tables' opening)\n", refsMs,
-                refs.articles, openingMs);
+    std::printf("supplier_code_check_ms %.2f ms (%s; %.2f ms with the tables' opening)\n", refsMs,
+                refs.any() ? "carried" : "free", openingMs);
     std::printf("perslist_pdf_ms %.0f ms\n", perslistMs);
     std::printf("lieflist_pdf_ms %.0f ms\n", lieflistMs);
     return 0;
