@@ -242,7 +242,7 @@ XFinder* articleIndex() {
     return &finder;
 }
 
-long fillArttemp(const std::vector<std::string>& terms, const std::string& lieferex) {
+long fillArttemp(const std::vector<std::string>& terms, const std::string& lieferex, long cap) {
     dbf::Workspace& ws = dbf::workspace();
     if (!openArttemp()) return 0;
     dbf::WorkArea& temp = ws.area(area::ARTTEMP);
@@ -266,10 +266,10 @@ long fillArttemp(const std::vector<std::string>& terms, const std::string& liefe
             // Supplier codes are plain letters: their stored bytes are their text.
             const bool all = xb::alltrim(lieferex).empty();
             const int lieferer = source.field("LIEFERER");
-            for (std::uint32_t recno : finder->getResultArray()) {
-                if (static_cast<long>(hits.size()) >= kFullTextHitMax) break;
-                if (!source.read(recno)) continue;
-                if (all || source.raw(lieferer) == lieferex) hits.push_back(recno);
+            // The hits are walked only up to the cut, never fetched whole.
+            for (int more = 0; more == 0 && static_cast<long>(hits.size()) < cap; more = finder->nextresult(false)) {
+                const auto recno = static_cast<std::uint32_t>(finder->recno());
+                if (source.read(recno) && (all || source.raw(lieferer) == lieferex)) hits.push_back(recno);
             }
         }
         artikel.goTo(place);
