@@ -203,6 +203,38 @@ TEST_F(PerssuchTest, NewCustomerIsTakenOnceSavedAndNoFlagOutlivesTheList) {
     EXPECT_EQ(perssuch("", 2, 9), xb::Value("10002"));
 }
 
+TEST_F(PerssuchTest, F11InTheSupplierListMakesASupplierAndTakesIt) {
+    g<Session>().faktart = "L";
+    double proposed = 0;
+    registerAction("ldaterf", [&] {
+        proposed = g<Session>().persnrdf;
+        dbf::WorkArea& a = ws.select(area::LIEFDAT);
+        a.appendBlank();
+        a.fieldPut("PERSNR", xb::Value(std::string("3")));
+        a.fieldPut("KURZNAME", xb::Value(std::string("NEU")));
+        a.commit();
+        a.unlock();
+    });
+    registerAction("pdaterf", [] { ADD_FAILURE() << "the customer entry from the supplier list"; });
+    list("Auswahl des Lieferers für diese Eingabe").key(key::fn(11));
+    EXPECT_EQ(xb::rtrim(perssuch("", 2, 9).text()), "3");
+    EXPECT_EQ(proposed, 3);
+    script.verify();
+}
+
+TEST_F(PerssuchTest, TheArchiveListMakesNoCustomerAndSearchesNoFullText) {
+    openArchive();
+    registerAction("pdaterf", [] { ADD_FAILURE() << "a new customer from the archive"; });
+    registerAction("pvollsuch(\"K\")", [] { ADD_FAILURE() << "the full text of the live customers"; });
+    list()
+        .key(key::fn(11))
+        .key(key::fn(12))
+        .check([](ui::Dialog& d) { EXPECT_FALSE(d.ended()); })
+        .key(key::Esc);
+    EXPECT_EQ(perssuch("", 2, area::APERSDAT), xb::Value(false));
+    script.verify();
+}
+
 TEST_F(PerssuchTest, WithoutTheEntryDialogF11DoesNothingAndItsButtonIsDisabled) {
     actionTable().erase("pdaterf");
     list()
