@@ -260,7 +260,7 @@ TEST_F(JobEntry, FactorAndSwitchChecksRefuse) {
     auto& w = mainWindow();
     const int tab = ui::key::Tab;
     for (const char* bad : {"0.49", "3.01"}) w.type("FAKTOR1", bad).key(tab).expectFocus("FAKTOR1");
-    w.type("FAKTOR1", "3").key(tab).expectFocus("FAKTOR2");
+    for (const char* bound : {"0.5", "3"}) w.type("FAKTOR1", bound).key(tab).expectFocus("FAKTOR2");
     w.type("SK", " ").key(tab).expectFocus("SK").type("SK", "j").key(tab);
     w.type("AMINS", "x").key(tab).expectFocus("AMINS").type("AMINS", "l").key(tab);
     w.type("lpvkdf", "x").key(tab);
