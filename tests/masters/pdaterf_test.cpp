@@ -263,6 +263,29 @@ TEST_F(CustomerEntry, TheFolderIsMadeOnceAndAFailureIsTold) {
     EXPECT_EQ(field("1", "KVERZ"), "J");
 }
 
+TEST_F(CustomerEntry, NoFolderIsMadeWhenTheAnswerIsN) {
+    customers({customer("1", "MEIER")});
+    g<Session>().exepfad = inst.driveFolder("PROG");
+    std::ofstream(inst.folder("PROG") / "kverzeichnis.xbm") << "saved\n";
+    folderSchemeReader() = [](const std::string&) {
+        Folders& f = g<Folders>();
+        f.kfeldhverz = "F:\\KUNDEN\\";
+        f.kfelduverz = "";
+        f.kfeld1 = "persnr";
+        f.kfeld2 = "kurzname";
+        f.kfeld3 = f.kfeld4 = "";
+        return true;
+    };
+    inst.folder("KUNDEN");
+    entry("1");
+    record().type("kverzdf", "N").press("OK");
+    another("N");
+    pdaterfneu();
+    script.verify();  // no message either
+    folderSchemeReader() = nullptr;
+    EXPECT_FALSE(std::filesystem::exists(inst.folder("KUNDEN") / "1 MEIER"));
+}
+
 TEST_F(CustomerEntry, TheNameLineIsBuiltFromItsPartsWhenTheFirstNameIsLeft) {
     customers({customer("1", "MEIER")});
     struct Case { const char* titel; const char* vorname; std::string name; std::string adr1; };
