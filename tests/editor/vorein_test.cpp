@@ -335,6 +335,23 @@ TEST_F(EntryTest, RereadAsksTheSupplierOfALineWithoutOneAndCapsTheFactor) {
     EXPECT_DOUBLE_EQ(doc().fieldGet("KF").number(), 1);       // 50 is beyond what KF holds
 }
 
+TEST_F(EntryTest, ACancelledMaskEndsTheCorrectionThere) {
+    Line l = line(100, "4711");
+    l["LIEFERER"] = V("GC");
+    l["MIN"] = V(7.0, 3);  // the article has 12: the minutes would be offered to the master
+    offer({l});
+    g<FirmSettings>().minart = "J";
+    registerAction("vormask4", [] { g<DialogState>().esca = true; });
+    entry().key(PgDn);
+    correct(100);
+    EXPECT_TRUE(script.done());  // and no question about the minutes after it
+    EXPECT_TRUE(g<DialogState>().esca);
+    dbf::WorkArea& art = ws.area(area::ARTIKEL);
+    art.setOrder(1);
+    ASSERT_TRUE(art.seek(V("4711")));
+    EXPECT_DOUBLE_EQ(art.fieldGet("MIN").number(), 12);
+}
+
 TEST_F(EntryTest, RereadPricesTheLineByTheValueMasksRules) {
     struct Case {
         const char* artsch;
