@@ -45,12 +45,9 @@ std::string shown(double v) {
     return xb::alltrim(zahlstr(xb::Value(v, 2), 2, zahlart::Currency, 6, g<Session>().dz)) + "    ";
 }
 
-// A job factor lies from 0.5 to 3.
-bool factorInRange(double f) { return f >= 0.5 && f <= 3; }
-
 // The check of a factor field left: the factors in range, and the volume at them shown.
 bool aufsummkalk(TargetSum& t, std::string& volume) {
-    if (!factorInRange(t.fdf1) || !factorInRange(t.fdf2)) return false;
+    if (!jobFactorInRange(t.fdf1) || !jobFactorInRange(t.fdf2)) return false;
     t.umsatz = volumeAt(t.fdf1, t.fdf2);
     volume = shown(t.umsatz);
     return true;
@@ -89,6 +86,8 @@ bool takeOver() {
 }  // namespace
 
 bool targetSumRunning() { return running; }
+
+bool jobFactorInRange(double f) { return f >= 0.5 && f <= 3; }
 
 double volumeAt(double fdf1, double fdf2) {
     TotalsRange whole;
