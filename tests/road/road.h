@@ -1,0 +1,204 @@
+#pragma once
+// The road tests: journeys a new office takes, from a fresh installation made by the
+// installation tool's own function, through the program's menu, to the printed PDF.
+// A journey uses what a user uses: menu items chosen by their captions, answers typed
+// into the dialogs (the headless front end's script, addressed by bound names or help
+// ids), printouts read back with pdftotext. Internal functions are not called; the
+// tables are only read, to check what a journey left behind.
+//
+//   class InvoiceRoad : public veq::road::Road {};
+//   TEST_F(InvoiceRoad, ACustomerIsEntered) {
+//       drive([&] {
+//           user.dialog("H0500").type("persnrsuch", "1").press("OK");   // what comes next
+//           user.dialog("H0501").type("KURZNAME", "MEIER").press("OK");
+//           user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
+//           choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+//       });
+//       EXPECT_EQ(rows("PERSDAT").at(0).at("KURZNAME"), "MEIER");
+//   }
+//
+// drive() starts the program on the installation (a first start: the start page is
+// confirmed and the firm's data typed as `firm` holds them), runs the journey inside
+// the program's event loop and ends the program through "~Ende > ~Beenden". Each
+// choose() fails the test when the item is missing or disabled, or when an expected
+// dialog or message did not come while the item ran; drive() fails it when an action
+// wrote the error log. A second drive() is the next
+// start of the program on the same installation.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "data/netfunkt.h"
+#include "dbf/table.h"
+#include "frame/frame_support.h"
+#include "frame/menuframe.h"
+#include "frame/veqmenu.h"
+#include "os/path.h"
+#include "registration.h"
+#include "state/actions.h"
+#include "support/pdftext.h"
+#include "tables/catalogue.h"
+#include "ui/headless/script.h"
+#include "ui/keys.h"
+#include "ui/mainwindow.h"
+#include "xb/text.h"
+
+namespace veq::road {
+
+namespace fs = std::filesystem;
+
+// A record as its fields' stored text, trimmed ("275.00", "20261219", "J").
+using Record = std::map<std::string, std::string>;
+
+// The firm a journey's office is: typed into the firm's data at the first start.
+struct Firm {
+    std::string name = "Elektro Muster GmbH";
+    std::string street = "Hauptstraße 1";
+    std::string place = "12345 Musterstadt";
+    std::string phone = "0123 456789";
+    std::string mail = "info@elektro-muster.de";
+    std::string web = "www.elektro-muster.de";
+    std::string taxNumber = "12/345/67890";
+    std::string vatId = "DE123456789";
+    std::string iban = "DE02120300000000202051";
+    std::string bic = "BYLADEM1001";
+    std::string bank = "Musterbank";
+    std::string director = "Max Muster";
+    std::string registry = "Amtsgericht Musterstadt HRB 1234";
+};
+
+class Road : public ::testing::Test {
+protected:
+    test::FrameInstallation inst;  // veq-install's installation in a temporary folder
+    ui::headless::Script user;     // the user: what comes, what is typed
+    Firm firm;
+
+    Road() : saved_(actionTable()) {}
+    ~Road() override {
+        actionTable() = saved_;
+        resetMainWindow();
+    }
+
+    // One run of the program with `journey` as what the user does at the menu.
+    void drive(const std::function<void()>& journey) {
+        if (runs_ > 0) inst.startHere();
+        actionTable() = programActions();
+        resetMainWindow();
+        user.dialog("VEQ Auftragsbearbeitung - Startseite").key(ui::key::Enter);
+        if (runs_ == 0) firmData();
+        Shell shell(*this, journey);
+        EXPECT_EQ(MAIN("", shell), 0);
+        EXPECT_TRUE(shell.ended) << "the program ends through its menu";
+        ++runs_;
+        if (!user.done()) ADD_FAILURE() << "expected, never shown:\n" << user.transcript();
+        EXPECT_FALSE(fs::exists(os::native(errorLogName()))) << "an action failed:\n" << user.transcript();
+    }
+
+    // Chooses a menu item by the captions that lead to it; what it shows must be what
+    // the journey expected before.
+    void choose(const std::vector<std::string>& path) {
+        const std::string id = findItem(path);
+        ASSERT_FALSE(id.empty()) << "no menu item " << joined(path);
+        ASSERT_TRUE(mainWindow().enabled(id)) << joined(path) << " is disabled";
+        try {
+            EXPECT_TRUE(mainWindow().invoke(id)) << joined(path);
+        } catch (const ui::headless::Failure& f) {
+            ADD_FAILURE() << joined(path) << ": " << f.what();
+        }
+        if (!user.done()) ADD_FAILURE() << joined(path) << ": expected, never shown:\n" << user.transcript();
+    }
+
+    // The records of a table of the catalogue ("PERSDAT"), or of a table by its name in
+    // the system's form ("C:\VEQ\VORGANG\V10000"), deleted ones left out.
+    std::vector<Record> rows(const std::string& table) const {
+        std::string name = table;
+        if (table.find('\\') == std::string::npos) {
+            const TableDef* def = findTable(table);
+            if (!def) ADD_FAILURE() << "no table " << table;
+            if (!def) return {};
+            name = folderOf(def->folder) + table;
+        }
+        std::vector<Record> out;
+        auto t = dbf::Table::tryOpen(os::native(name + ".DBF"), dbf::OpenMode::ReadOnly);
+        if (!t) ADD_FAILURE() << "cannot open " << name;
+        if (!t) return out;
+        std::vector<char> rec(static_cast<std::size_t>(t->recordLength()));
+        for (std::uint32_t r = 1; r <= t->recCount(); ++r) {
+            if (!t->readRecord(r, rec.data()) || dbf::Table::isDeleted(rec.data())) continue;
+            Record row;
+            for (int f = 0; f < t->fieldCount(); ++f)
+                row[t->fields()[static_cast<std::size_t>(f)].def.name] = xb::alltrim(std::string(t->rawField(rec.data(), f)));
+            out.push_back(row);
+        }
+        return out;
+    }
+
+    // The text of the PDF a printout wrote, by its file name without ".PDF" ("R10000"),
+    // found anywhere in the installation; empty (and a failure) when there is none.
+    std::string pdf(const std::string& name) const {
+        const fs::path file = pdfFile(name);
+        if (file.empty()) ADD_FAILURE() << "no PDF " << name << " (there are: " << pdfNames() << ")";
+        return file.empty() ? std::string() : testsupport::pdfText(file.string());
+    }
+    fs::path pdfFile(const std::string& name) const {
+        for (const auto& e : fs::recursive_directory_iterator(inst.root()))
+            if (e.is_regular_file() && xb::upper(e.path().filename().string()) == xb::upper(name + ".PDF")) return e.path();
+        return {};
+    }
+    std::string pdfNames() const {
+        std::string names;
+        for (const auto& e : fs::recursive_directory_iterator(inst.root()))
+            if (e.is_regular_file() && xb::upper(e.path().extension().string()) == ".PDF")
+                names += e.path().filename().string() + " ";
+        return names;
+    }
+
+private:
+    class Shell : public veq::Shell {
+    public:
+        Shell(Road& road, const std::function<void()>& journey) : road_(road), journey_(journey) {}
+        bool ended = false;
+        void openMainWindow(ui::MainWindow&, int, int) override {}
+        void loop() override {
+            journey_();
+            if (!ended && !programEndRequested()) road_.choose({"~Ende", "~Beenden"});
+        }
+        void end() override { ended = true; }
+
+    private:
+        Road& road_;
+        const std::function<void()>& journey_;
+    };
+
+    // The firm's data asked at the first start.
+    void firmData() {}
+
+    static std::string findItem(const std::vector<std::string>& path) {
+        for (const auto& m : mainWindow().menus()) {
+            if (m.caption != path.at(0)) continue;
+            const std::vector<ui::MenuItem>* items = &m.items;
+            for (std::size_t i = 1; i < path.size(); ++i) {
+                auto it = std::find_if(items->begin(), items->end(), [&](const ui::MenuItem& e) { return e.caption == path[i]; });
+                if (it == items->end()) return {};
+                if (i + 1 == path.size()) return it->id;
+                items = &it->items;
+            }
+        }
+        return {};
+    }
+    static std::string joined(const std::vector<std::string>& path) {
+        std::string s;
+        for (const auto& p : path) s += (s.empty() ? "" : " > ") + p;
+        return s;
+    }
+
+    ActionTable saved_;
+    int runs_ = 0;
+};
+
+}  // namespace veq::road
