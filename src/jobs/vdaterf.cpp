@@ -26,6 +26,7 @@
 #include "jobs/vorsuch.h"
 #include "ui/anchor.h"
 #include "ui/keys.h"
+#include "tables/startvalues.h"
 #include "ui/read.h"
 #include "xb/number.h"
 #include "xb/text.h"
@@ -34,7 +35,7 @@ namespace veq {
 
 namespace {
 
-constexpr double kFirstJob = 10000;
+constexpr double kFirstJob = kFirstJobNumber;
 constexpr double kLastJob = 99999;
 
 // The job counter record of FIKONST1, open shared in work area 6 while an object of this
