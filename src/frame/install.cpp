@@ -69,6 +69,8 @@ void fikonst2(dbf::WorkArea& a) {
     putText(a, "VOR", "A");
     putText(a, "FDRUCK", "J");
     putText(a, "TEST", " ");
+    // Invoices, credit notes and material orders are numbered from their counters.
+    for (auto f : {"RN", "GN", "BN"}) putText(a, f, "J");
 }
 
 void fikonst7(dbf::WorkArea& a) {

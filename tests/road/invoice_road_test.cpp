@@ -47,14 +47,28 @@ protected:
     }
     // A printout of job 10000 from its menu item: the job chosen, the header page
     // confirmed as proposed, the preview closed (which writes the PDF), no other.
-    void print(const std::vector<std::string>& item, const std::string& title) {
-        user.dialog(title).type("nummerdf", "10000").key(ui::key::PgDn);
-        user.dialog(title).key(ui::key::PgDn);
+    void print(const std::vector<std::string>& item, bool another = true) {
+        user.dialog("").type("nummerdf", "10000").press("OK");
+        user.dialog("").press("OK");
         user.message("H9001");
         user.preview().close();
         user.dialog("H9111").type("mailversand", "N").press("OK");
-        user.dialog(title).type("antwort", "N").key(ui::key::Enter);
+        if (another) user.dialog("").type("antwort", "N").key(ui::key::Enter);
         choose(item);
+    }
+    // The invoice of job 10000, with the number and the due date proposed.
+    void printInvoice() {
+        user.dialog("H2300").type("nummerdf", "10000").press("OK");
+        user.dialog("H2302").check([](ui::Dialog& d) {
+            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "annummer")->buffer), "10000") << "the invoice counter";
+        }).press("OK");
+        user.dialog("H1057").key(ui::key::Enter);
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").type("mailversand", "N").press("OK");
+        user.message("H9111");  // the turnover booked
+        user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Ausdrucke", "~Rechnung"});
     }
     // The invoice copied from the offer.
     void invoiceFromOffer() {
@@ -71,10 +85,14 @@ TEST_F(InvoiceRoad, FromANewCustomerToTheInvoice) {
         article();
         job();
         invoiceFromOffer();
-        print({"~Ausdrucke", "~Angebot"}, "Ausdruck Angebot");
+        print({"~Ausdrucke", "~Angebot"});
+        print({"~Ausdrucke", "Auftrags~bestätigung"});
+        print({"~Ausdrucke", "L~ieferschein"}, false);
+        printInvoice();
     });
     const std::string offer = pdf("A10000");
     EXPECT_NE(offer.find("Mantelleitung"), std::string::npos) << offer;
+    ADD_FAILURE() << pdf("R10000") << pdf("AB10000");
     ASSERT_EQ(rows("LIEFDAT").size(), 2u);
     const auto articles = rows("ARTIKEL");
     ASSERT_EQ(articles.size(), 1u);

@@ -96,7 +96,8 @@ protected:
         EXPECT_TRUE(shell.ended) << "the program ends through its menu";
         ++runs_;
         if (!user.done()) ADD_FAILURE() << "expected, never shown:\n" << user.transcript();
-        EXPECT_FALSE(fs::exists(os::native(errorLogName()))) << "an action failed:\n" << user.transcript();
+        if (fs::exists(os::native(errorLogName())))
+            ADD_FAILURE() << "an action failed:\n" << testsupport::capture("cat '" + os::native(errorLogName()) + "'");
     }
 
     // Chooses a menu item by the captions that lead to it; what it shows must be what
@@ -105,12 +106,33 @@ protected:
         const std::string id = findItem(path);
         ASSERT_FALSE(id.empty()) << "no menu item " << joined(path);
         ASSERT_TRUE(mainWindow().enabled(id)) << joined(path) << " is disabled";
+        const std::size_t before = user.record().size();
         try {
             EXPECT_TRUE(mainWindow().invoke(id)) << joined(path);
         } catch (const ui::headless::Failure& f) {
-            ADD_FAILURE() << joined(path) << ": " << f.what();
+            ADD_FAILURE() << joined(path) << ": " << withoutHistory(f.what());
         }
-        if (!user.done()) ADD_FAILURE() << joined(path) << ": expected, never shown:\n" << user.transcript();
+        if (!user.done())
+            ADD_FAILURE() << joined(path) << ": an expected dialog never came; shown:\n" << withoutHistory(shownSince(before));
+    }
+
+    // A script failure without the record of everything before it.
+    static std::string withoutHistory(std::string text) {
+        for (std::size_t at; (at = text.find("--- shown so far ---")) != std::string::npos;) {
+            const std::size_t end = text.find("\n|", at);
+            text.erase(at, end == std::string::npos ? std::string::npos : end - at);
+        }
+        return text;
+    }
+    // What the front end showed from the `from`th thing on, dialogs with their entries.
+    std::string shownSince(std::size_t from) const {
+        std::string out;
+        for (std::size_t n = from; n < user.record().size(); ++n) {
+            const auto& s = user.record()[n];
+            out += s.dump.empty() ? s.title + " (" + s.helpId + ")\n" : s.finalDump.empty() ? s.dump : s.finalDump;
+            for (const auto& l : s.lines) out += "  | " + l + "\n";
+        }
+        return out;
     }
 
     // The records of a table of the catalogue ("PERSDAT"), or of a table by its name in
