@@ -59,7 +59,8 @@ using Record = std::map<std::string, std::string>;
 struct Firm {
     std::string name = "Elektro Muster GmbH";
     std::string street = "Hauptstraße 1";
-    std::string place = "12345 Musterstadt";
+    std::string postcode = "12345";
+    std::string town = "Musterstadt";
     std::string phone = "0123 456789";
     std::string mail = "info@elektro-muster.de";
     std::string web = "www.elektro-muster.de";
@@ -198,7 +199,12 @@ private:
     };
 
     // The firm's data asked at the first start.
-    void firmData() {}
+    void firmData() {
+        user.dialog("H0455").type("FIRMA", firm.name).type("STRASSE", firm.street).type("PLZ", firm.postcode)
+            .type("ORT", firm.town).type("TELEFON", firm.phone).type("MAIL", firm.mail).type("WWW", firm.web)
+            .type("STEUERNR", firm.taxNumber).type("USTID", firm.vatId).type("IBAN", firm.iban).type("BIC", firm.bic)
+            .type("BANKNAME", firm.bank).type("GF", firm.director).type("REGISTER", firm.registry).press("OK");
+    }
 
     static std::string findItem(const std::vector<std::string>& path) {
         for (const auto& m : mainWindow().menus()) {
