@@ -29,7 +29,7 @@ TEST_F(Invoices, ASixtyLineInvoiceIsNumberedPrintedWithItsCopyAndWrittenBack) {
     const std::string text = pdf("RR1000");
     for (const char* shown : {"R1000", "Rechnung", "Übertrag", "550,00", "Seite 1 von 2", "Seite 2 von 2",
                               "Nettobetrag", "1.000,00", "19,0 %", "190,00", "1.190,00 EUR",
-                              "Bei Zahlung bis 13.03.24 abzüglich 2,0 % Skonto", "Zahlbar bis 04.04.24 ohne Abzug",
+                              "Bei Zahlung bis 13.03.2024 abzüglich 2,0 % Skonto", "Zahlbar bis 04.04.2024 ohne Abzug",
                               "Vielen Dank für Ihren Auftrag.", "Steuernummer 12/345/67890"})
         EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
     EXPECT_EQ(text.find("Rechnungskopie"), std::string::npos);

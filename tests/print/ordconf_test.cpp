@@ -56,7 +56,7 @@ TEST_F(OrderConfirmation, WithCashDiscountPrintsTheTermsAndIsRecorded) {
     EXPECT_EQ(numberings, 1);
     const std::string text = pdf("ABAB-2024-9");
     for (const char* shown : {"Auftragsbestätigung", "AB-2024-9", "Übertrag", "Nettobetrag", "1.200,00", "19,0 %",
-                              "228,00", "1.428,00", "Bei Zahlung bis 15.03.24 abzüglich 3,0 % Skonto",
+                              "228,00", "1.428,00", "Bei Zahlung bis 15.03.2024 abzüglich 3,0 % Skonto",
                               "Wir freuen uns auf Ihren Auftrag."})
         EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
     EXPECT_EQ(text.find("Angebotsbindung"), std::string::npos) << text;

@@ -75,7 +75,7 @@ struct Firm {
 
 class Road : public ::testing::Test {
 protected:
-    test::FrameInstallation inst;  // veq-install's installation in a temporary folder
+    test::FrameInstallation inst{true, false};  // veq-install's installation in a temporary folder
     ui::headless::Script user;     // the user: what comes, what is typed
     Firm firm;
 
