@@ -1,5 +1,5 @@
-// The road from a new customer to the invoice: masters, a job with material and wage
-// lines, then offer, order confirmation, delivery note and invoice, each printed and
+// The road from a new customer to the invoice: masters, a job with a line of material
+// and wage, then offer, order confirmation, delivery note and invoice, each printed and
 // read back.
 #include "road/road.h"
 
@@ -8,8 +8,12 @@ namespace {
 
 using road::Road;
 
+constexpr const char* kEditor = "Bearbeitung des gewünschten Auftrags";
+
 class InvoiceRoad : public Road {
 protected:
+    std::string editorTotal;  // what the line's value mask shows as quantity times price
+
     void customer() {
         user.dialog("H0500").type("persnrsuch", "1").press("OK");
         user.dialog("H0501").type("KURZNAME", "MEIER").type("ADR1", "Hans Meier").type("ADR3", "Bahnhofstraße 5")
@@ -24,6 +28,7 @@ protected:
         user.dialog("H0604").type("antwort", "N").key(ui::key::Enter);
         choose({"~Stammdaten", "~Liefererstammdaten", "~Korrektur/Erfassung Lieferer"});
     }
+    // An own article: supplier and groups as proposed, no picker on the way.
     void article() {
         user.dialog("Artikelschlüssel eingeben").type("artschdf", "KABEL1").press("OK");
         user.dialog("Bearbeitung eines Artikeldatensatzes").type("ARTTEXT1", "Mantelleitung NYM 3x1,5")
@@ -31,22 +36,31 @@ protected:
         user.dialog("Erfassung Stammdaten Auftrag").type("antwort", "N").key(ui::key::Enter);
         choose({"~Stammdaten", "~Artikel", "~Artikelerfassung/ Korrektur"});
     }
+    // Job 10000 as proposed; its job list gets 10 of the article with 15 minutes of
+    // wage each, and goes on to the offer (F2).
     void job() {
         user.dialog("H0700").check([](ui::Dialog& d) {
             EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "vordf")->buffer), "10000") << "the first job number";
         }).press("OK");
         user.dialog("H0702").type("persnrsuch", "1").press("OK");
         user.dialog("H0703").type("PROJEKT", "Neubau Meier").press("OK");
-        // The job list: a line of material with its wage, then on to the offer (F2).
-        user.dialog("Bearbeitung des gewünschten Auftrags").key('n').key(ui::key::fn(2));
+        user.dialog(kEditor).key('n').key(ui::key::fn(2));
         user.dialog("H1005").type("menge1df", "10").type("artschdf", "KABEL1").key(ui::key::Enter);
-        user.dialog("H0706").type("mindf", "15").press("OK");
+        user.dialog("H0706").type("mindf", "15").key(ui::key::Tab).check([this](ui::Dialog& d) {
+            editorTotal = xb::alltrim(ui::headless::findItem(d, "ANZEIGE_4")->caption);
+        }).press("OK");
         user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
-        user.dialog("Bearbeitung des gewünschten Auftrags").key(ui::key::Esc);
+        user.dialog(kEditor).key(ui::key::Esc);
         choose({"~Stammdaten", "~Stammdaten Auftrag", "~Korrektur/Erfassung Auftragsstamm"});
     }
+    // The invoice copied from the offer.
+    void invoiceFromOffer() {
+        user.dialog("Kopiervorgang").type("vor", "A").type("nummerdf", "10000").press("OK");
+        user.dialog(kEditor).key(ui::key::Esc);
+        choose({"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
+    }
     // A printout of job 10000 from its menu item: the job chosen, the header page
-    // confirmed as proposed, the preview closed (which writes the PDF), no other.
+    // confirmed as proposed, the preview closed (which writes the PDF), no mail, no other.
     void print(const std::vector<std::string>& item, bool another = true) {
         user.dialog("").type("nummerdf", "10000").press("OK");
         user.dialog("").press("OK");
@@ -56,11 +70,12 @@ protected:
         if (another) user.dialog("").type("antwort", "N").key(ui::key::Enter);
         choose(item);
     }
-    // The invoice of job 10000, with the number and the due date proposed.
+    // The invoice of job 10000, its number, service date and due date as proposed.
     void printInvoice() {
         user.dialog("H2300").type("nummerdf", "10000").press("OK");
         user.dialog("H2302").check([](ui::Dialog& d) {
             EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "annummer")->buffer), "10000") << "the invoice counter";
+            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "leistungdf")->buffer), today()) << "the delivery note's date";
         }).press("OK");
         user.dialog("H1057").key(ui::key::Enter);
         user.message("H9001");
@@ -70,11 +85,14 @@ protected:
         user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
         choose({"~Ausdrucke", "~Rechnung"});
     }
-    // The invoice copied from the offer.
-    void invoiceFromOffer() {
-        user.dialog("Kopiervorgang").type("vor", "A").type("nummerdf", "10000").press("OK");
-        user.dialog("Bearbeitung des gewünschten Auftrags").key(ui::key::Esc);
-        choose({"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
+
+    // A priced document of the journey: the firm, the customer, its number and date,
+    // the line, and the totals of the editor with 19 % VAT.
+    void expectDocument(const std::string& text, const std::string& number) {
+        expectFirm(text);
+        expectIn(text, {"Hans Meier", "Bahnhofstraße 5", "10115 Berlin", number, today(), "Mantelleitung NYM 3x1,5",
+                        "10,00", "Nettobetrag", "275,00", "zzgl. 19,0 % MwSt.", "52,25", "327,25"});
+        expectOneDateFormat(text);
     }
 };
 
@@ -90,13 +108,42 @@ TEST_F(InvoiceRoad, FromANewCustomerToTheInvoice) {
         print({"~Ausdrucke", "L~ieferschein"}, false);
         printInvoice();
     });
-    const std::string offer = pdf("A10000");
-    EXPECT_NE(offer.find("Mantelleitung"), std::string::npos) << offer;
-    ADD_FAILURE() << pdf("R10000") << pdf("AB10000");
-    ASSERT_EQ(rows("LIEFDAT").size(), 2u);
+    EXPECT_EQ(editorTotal, "275.00") << "10 x (12.50 material + 15 minutes at 1.00)";
+
+    const auto suppliers = rows("LIEFDAT");
+    ASSERT_EQ(suppliers.size(), 2u);
+    EXPECT_EQ(suppliers[0].at("LI"), "EI");
+    EXPECT_EQ(suppliers[0].at("ADR1"), firm.name) << "the own articles' supplier is the firm";
     const auto articles = rows("ARTIKEL");
     ASSERT_EQ(articles.size(), 1u);
     EXPECT_EQ(articles[0].at("LIEFERER"), "EI");
+    EXPECT_EQ(articles[0].at("WG"), "999");
+    EXPECT_EQ(articles[0].at("RG"), "EI9999");
+
+    expectDocument(pdf("A10000"), "A-10000");
+    expectDocument(pdf("AB10000"), "10000");
+    const std::string delivery = pdf("LS-10000");
+    expectFirm(delivery);
+    expectIn(delivery, {"Hans Meier", "LS-10000", today(), "Mantelleitung NYM 3x1,5", "10,00"});
+    expectOneDateFormat(delivery);
+    const std::string invoice = pdf("R10000");
+    expectDocument(invoice, "10000");
+    expectIn(invoice, {"Rechnung", "Leistungsdatum: " + today()});
+
+    // The receivable and the job as the invoice left them.
+    const auto receivables = rows("FORD");
+    ASSERT_EQ(receivables.size(), 1u);
+    EXPECT_EQ(receivables[0].at("RNR"), "10000");
+    EXPECT_EQ(receivables[0].at("TRNR"), "AR");
+    EXPECT_EQ(receivables[0].at("RBETRAG"), "327.25");
+    EXPECT_EQ(receivables[0].at("OPSUMME"), "327.25");
+    EXPECT_EQ(receivables[0].at("VORGANG"), "10000");
+    const auto jobs = rows("VORDAT");
+    ASSERT_EQ(jobs.size(), 1u);
+    const std::map<std::string, std::string> job = {{"RNR", "10000"}, {"R", "D"},   {"UMSATZ", "275.00"},
+                                                    {"ABNR", "10000"}, {"AB", "D"}, {"LSNR", "LS-10000"},
+                                                    {"LS", "D"},       {"ANR", "A-10000"}, {"A", "D"}};
+    for (const auto& [field, value] : job) EXPECT_EQ(jobs[0].at(field), value) << field;
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,7 @@
 #include "ui/headless/script.h"
 #include "ui/keys.h"
 #include "ui/mainwindow.h"
+#include "xb/date.h"
 #include "xb/text.h"
 
 namespace veq::road {
@@ -180,6 +182,39 @@ protected:
                 names += e.path().filename().string() + " ";
         return names;
     }
+
+    // A printed document carries the firm: the block, the sender line and the footer
+    // with tax number, VAT id and bank.
+    void expectFirm(const std::string& text) const {
+        expectIn(text, {firm.name, firm.street, firm.postcode + " " + firm.town, firm.phone, firm.mail,
+                        firm.name + " · " + firm.street + " · " + firm.postcode + " " + firm.town,
+                        "Steuernummer: " + firm.taxNumber, "USt-IdNr.: " + firm.vatId, "IBAN " + firm.iban,
+                        "BIC " + firm.bic, firm.bank});
+    }
+    // Every date of a document has its century: no "18.01.27" beside "19.12.2026".
+    static void expectOneDateFormat(const std::string& text) {
+        static const std::regex shortDate(R"((^|[^0-9.])[0-3][0-9]\.[01][0-9]\.[0-9]{2}($|[^0-9]))");
+        std::smatch m;
+        EXPECT_FALSE(std::regex_search(text, m, shortDate)) << "a date without its century: " << m.str() << "\n" << text;
+    }
+    // Each of `parts` in the text, whatever the white space between its words (pdftotext
+    // breaks a line where the form's fields meet).
+    static void expectIn(const std::string& text, const std::vector<std::string>& parts) {
+        const std::string flatText = flat(text);
+        for (const auto& part : parts)
+            EXPECT_NE(flatText.find(flat(part)), std::string::npos) << "missing: " << part << "\n" << text;
+    }
+    static std::string flat(const std::string& text) {
+        std::string out;
+        for (char c : text) {
+            const bool space = c == ' ' || c == '\n' || c == '\t' || c == '\f';
+            if (!space) out += c;
+            else if (!out.empty() && out.back() != ' ') out += ' ';
+        }
+        return out;
+    }
+    // Today as the documents write it.
+    static std::string today() { return xb::dtoc(xb::Date::today(), true); }
 
 private:
     class Shell : public veq::Shell {
