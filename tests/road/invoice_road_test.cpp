@@ -71,11 +71,11 @@ protected:
         choose(item);
     }
     // The invoice of job 10000, its number, service date and due date as proposed.
-    void printInvoice() {
+    void printInvoice(const std::string& serviceDate) {
         user.dialog("H2300").type("nummerdf", "10000").press("OK");
-        user.dialog("H2302").check([](ui::Dialog& d) {
+        user.dialog("H2302").check([serviceDate](ui::Dialog& d) {
             EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "annummer")->buffer), "10000") << "the invoice counter";
-            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "leistungdf")->buffer), today()) << "the delivery note's date";
+            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "leistungdf")->buffer), serviceDate) << "proposed";
         }).press("OK");
         user.dialog("H1057").key(ui::key::Enter);
         user.message("H9001");
@@ -106,7 +106,7 @@ TEST_F(InvoiceRoad, FromANewCustomerToTheInvoice) {
         print({"~Ausdrucke", "~Angebot"});
         print({"~Ausdrucke", "Auftrags~bestätigung"});
         print({"~Ausdrucke", "L~ieferschein"}, false);
-        printInvoice();
+        printInvoice(today());  // the delivery note's date
     });
     EXPECT_EQ(editorTotal, "275.00") << "10 x (12.50 material + 15 minutes at 1.00)";
 
@@ -144,6 +144,42 @@ TEST_F(InvoiceRoad, FromANewCustomerToTheInvoice) {
                                                     {"ABNR", "10000"}, {"AB", "D"}, {"LSNR", "LS-10000"},
                                                     {"LS", "D"},       {"ANR", "A-10000"}, {"A", "D"}};
     for (const auto& [field, value] : job) EXPECT_EQ(jobs[0].at(field), value) << field;
+}
+
+TEST_F(InvoiceRoad, ACreditNoteNamesTheInvoiceItCorrects) {
+    drive([&] {
+        customer();
+        article();
+        job();
+        invoiceFromOffer();
+        printInvoice("");
+        user.dialog("Kopiervorgang").type("nummerdf", "10000").press("OK");
+        user.dialog(kEditor).key(ui::key::Esc);
+        choose({"~Bearbeitung", "~Gutschrifterstellung", "~Kopieren aus Auftragsdatei"});
+        user.dialog("").type("nummerdf", "10000").press("OK");
+        user.dialog("").check([](ui::Dialog& d) {
+            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "annummer")->buffer), "90000") << "the credit-note counter";
+        }).press("OK");
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").type("mailversand", "N").press("OK");
+        user.message("H9111");  // the turnover booked back
+        user.dialog("").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Ausdrucke", "~Gutschrift"});
+    });
+    const std::string invoice = pdf("R10000");
+    expectIn(invoice, {"Leistungsdatum entspricht Rechnungsdatum"});
+    const std::string credit = pdf("G90000");
+    expectFirm(credit);
+    expectIn(credit, {"Gutschrift", "90000", "Korrektur der Rechnung Nr. 10000 vom " + today(), "Hans Meier",
+                      "Mantelleitung NYM 3x1,5", "275,00", "52,25", "327,25"});
+    expectOneDateFormat(credit);
+    const auto receivables = rows("FORD");
+    ASSERT_EQ(receivables.size(), 2u);
+    EXPECT_EQ(receivables[1].at("RNR"), "90000");
+    EXPECT_EQ(receivables[1].at("TRNR"), "GR");
+    EXPECT_EQ(receivables[1].at("RBETRAG"), "-327.25");
+    EXPECT_EQ(rows("VORDAT").at(0).at("GNR"), "90000");
 }
 
 }  // namespace

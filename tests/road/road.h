@@ -163,12 +163,13 @@ protected:
         return out;
     }
 
-    // The text of the PDF a printout wrote, by its file name without ".PDF" ("R10000"),
+    // The text of the PDF a printout wrote, line by line as printed, by its file name
+    // without ".PDF" ("R10000"),
     // found anywhere in the installation; empty (and a failure) when there is none.
     std::string pdf(const std::string& name) const {
         const fs::path file = pdfFile(name);
         if (file.empty()) ADD_FAILURE() << "no PDF " << name << " (there are: " << pdfNames() << ")";
-        return file.empty() ? std::string() : testsupport::pdfText(file.string());
+        return file.empty() ? std::string() : testsupport::pdfLayoutText(file.string());
     }
     fs::path pdfFile(const std::string& name) const {
         for (const auto& e : fs::recursive_directory_iterator(inst.root()))

@@ -20,4 +20,9 @@ inline std::string pdfText(const std::string& pdf) {
     return capture("pdftotext -enc UTF-8 '" + pdf + "' -");
 }
 
+// The same with the page's layout kept: each printed line one line of text.
+inline std::string pdfLayoutText(const std::string& pdf) {
+    return capture("pdftotext -layout -enc UTF-8 '" + pdf + "' -");
+}
+
 }  // namespace testsupport
