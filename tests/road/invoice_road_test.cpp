@@ -182,5 +182,36 @@ TEST_F(InvoiceRoad, ACreditNoteNamesTheInvoiceItCorrects) {
     EXPECT_EQ(rows("VORDAT").at(0).at("GNR"), "90000");
 }
 
+TEST_F(InvoiceRoad, AnImmediateInvoiceIsNumberedAndBooked) {
+    drive([&] {
+        customer();
+        article();
+        user.dialog("H1500").type("persnrsuch", "1").press("OK");
+        user.dialog(kEditor).key('n').key(ui::key::Esc);
+        user.dialog("H1005").type("menge1df", "10").type("artschdf", "KABEL1").key(ui::key::Enter);
+        user.dialog("H1005").type("mindf", "15").press("OK");  // the value mask of this entry
+        user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
+        user.dialog("H1505").key(ui::key::PgDn);
+        user.dialog("H1057").key(ui::key::PgDn);
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").type("mailversand", "N").press("OK");
+        user.message("H9111");  // the turnover booked
+        user.dialog("H1507").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Bearbeitung", "~Sofortrechnung"});
+    });
+    const std::string invoice = pdf("R10000");
+    expectFirm(invoice);
+    expectIn(invoice, {"Rechnung", "10000", today(), "Hans Meier", "Mantelleitung NYM 3x1,5", "275,00",
+                       "zzgl. 19,0 % MwSt.", "52,25", "327,25", "Leistungsdatum entspricht Rechnungsdatum"});
+    expectOneDateFormat(invoice);
+    const auto receivables = rows("FORD");
+    ASSERT_EQ(receivables.size(), 1u);
+    EXPECT_EQ(receivables[0].at("RNR"), "10000");
+    EXPECT_EQ(receivables[0].at("TRNR"), "SR");
+    EXPECT_EQ(receivables[0].at("RBETRAG"), "327.25");
+    EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), "10001") << "the counter moved on";
+}
+
 }  // namespace
 }  // namespace veq
