@@ -71,10 +71,10 @@ protected:
         choose(item);
     }
     // The invoice of job 10000, its number, service date and due date as proposed.
-    void printInvoice(const std::string& serviceDate) {
+    void printInvoice(const std::string& serviceDate, const std::string& number = "10000") {
         user.dialog("H2300").type("nummerdf", "10000").press("OK");
-        user.dialog("H2302").check([serviceDate](ui::Dialog& d) {
-            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "annummer")->buffer), "10000") << "the invoice counter";
+        user.dialog("H2302").check([serviceDate, number](ui::Dialog& d) {
+            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "annummer")->buffer), number) << "the invoice counter";
             EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "leistungdf")->buffer), serviceDate) << "proposed";
         }).press("OK");
         user.dialog("H1057").key(ui::key::Enter);
@@ -180,6 +180,42 @@ TEST_F(InvoiceRoad, ACreditNoteNamesTheInvoiceItCorrects) {
     EXPECT_EQ(receivables[1].at("TRNR"), "GR");
     EXPECT_EQ(receivables[1].at("RBETRAG"), "-327.25");
     EXPECT_EQ(rows("VORDAT").at(0).at("GNR"), "90000");
+}
+
+TEST_F(InvoiceRoad, APartialInvoiceThenTheFinalInvoice) {
+    drive([&] {
+        customer();
+        article();
+        job();
+        user.dialog("H1700").type("nummerdf", "10000").key(ui::key::Tab).key(ui::key::PgDn);
+        user.dialog("H1701").type("tztext", "1. Abschlag").key(ui::key::PgDn);
+        user.dialog(kEditor).press("OK");  // the lines of this partial invoice, as they are
+        user.dialog("H1710").key(ui::key::PgDn);
+        user.dialog("H1057").key(ui::key::PgDn);
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").type("mailversand", "N").press("OK");
+        user.message("H9111");
+        user.dialog("H1706").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Bearbeitung", "~Teilzahlungsrechnung"});
+        // The final invoice, from the offer, with the next number.
+        invoiceFromOffer();
+        printInvoice("", "10001");
+    });
+    const std::string partial = pdf("R10000");
+    expectFirm(partial);
+    expectIn(partial, {"Rechnung 10000", "Teilrechnung zu V10000", "Leistungsdatum entspricht Rechnungsdatum",
+                       "Hans Meier", "Mantelleitung NYM 3x1,5", "275,00", "52,25", "327,25"});
+    expectOneDateFormat(partial);
+    const std::string final = pdf("R10001");
+    expectFirm(final);
+    expectIn(final, {"Rechnung 10001", "Leistungsdatum entspricht Rechnungsdatum", "275,00", "52,25", "327,25"});
+    expectOneDateFormat(final);
+    const auto receivables = rows("FORD");
+    ASSERT_EQ(receivables.size(), 2u);
+    EXPECT_EQ(receivables[0].at("RNR") + " " + receivables[0].at("TRNR"), "10000 TR");
+    EXPECT_EQ(receivables[1].at("RNR") + " " + receivables[1].at("TRNR"), "10001 AR");
+    EXPECT_EQ(rows("VORDAT").at(0).at("RNR"), "10001");
 }
 
 TEST_F(InvoiceRoad, AnImmediateInvoiceIsNumberedAndBooked) {
