@@ -1,6 +1,12 @@
 // The road from a new customer to the invoice: masters, a job with a line of material
 // and wage, then offer, order confirmation, delivery note and invoice, each printed and
 // read back.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <set>
+
 #include "road/road.h"
 
 namespace veq {
@@ -38,9 +44,9 @@ protected:
     }
     // Job 10000 as proposed; its job list gets 10 of the article with 15 minutes of
     // wage each, and goes on to the offer (F2).
-    void job() {
-        user.dialog("H0700").check([](ui::Dialog& d) {
-            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "vordf")->buffer), "10000") << "the first job number";
+    void job(const std::string& number = "10000") {
+        user.dialog("H0700").check([number](ui::Dialog& d) {
+            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "vordf")->buffer), number) << "the first free job number";
         }).press("OK");
         user.dialog("H0702").type("persnrsuch", "1").press("OK");
         user.dialog("H0703").type("PROJEKT", "Neubau Meier").press("OK");
@@ -54,8 +60,8 @@ protected:
         choose({"~Stammdaten", "~Stammdaten Auftrag", "~Korrektur/Erfassung Auftragsstamm"});
     }
     // The invoice copied from the offer.
-    void invoiceFromOffer() {
-        user.dialog("Kopiervorgang").type("vor", "A").type("nummerdf", "10000").press("OK");
+    void invoiceFromOffer(const std::string& job = "10000") {
+        user.dialog("Kopiervorgang").type("vor", "A").type("nummerdf", job).press("OK");
         user.dialog(kEditor).key(ui::key::Esc);
         choose({"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
     }
@@ -70,11 +76,14 @@ protected:
         if (another) user.dialog("").type("antwort", "N").key(ui::key::Enter);
         choose(item);
     }
-    // The invoice of job 10000, its number, service date and due date as proposed.
-    void printInvoice(const std::string& serviceDate, const std::string& number = "10000") {
-        user.dialog("H2300").type("nummerdf", "10000").press("OK");
+    // The invoice of a job, its number (checked unless blank), service date and due
+    // date as proposed.
+    void printInvoice(const std::string& serviceDate, const std::string& number = "10000",
+                      const std::string& job = "10000") {
+        user.dialog("H2300").type("nummerdf", job).press("OK");
         user.dialog("H2302").check([serviceDate, number](ui::Dialog& d) {
-            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "annummer")->buffer), number) << "the invoice counter";
+            if (!number.empty())
+                EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "annummer")->buffer), number) << "the invoice counter";
             EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "leistungdf")->buffer), serviceDate) << "proposed";
         }).press("OK");
         user.dialog("H1057").key(ui::key::Enter);
@@ -216,6 +225,73 @@ TEST_F(InvoiceRoad, APartialInvoiceThenTheFinalInvoice) {
     EXPECT_EQ(receivables[0].at("RNR") + " " + receivables[0].at("TRNR"), "10000 TR");
     EXPECT_EQ(receivables[1].at("RNR") + " " + receivables[1].at("TRNR"), "10001 AR");
     EXPECT_EQ(rows("VORDAT").at(0).at("RNR"), "10001");
+}
+
+// Two workstations (two processes on one installation) print the invoices of their jobs
+// at the same moment: each its own number, its own PDF and its own receivable.
+// Disabled while the workstations share the print work tables of the list folder: the
+// second printout meets the first one's PSMEMO locked and gives up.
+TEST_F(InvoiceRoad, DISABLED_TwoWorkstationsPrintTheirInvoicesAtOnce) {
+    drive([&] {
+        customer();
+        article();
+        for (const char* nr : {"10000", "10001"}) {
+            job(nr);
+            invoiceFromOffer(nr);
+        }
+    });
+    // The first workstation starts and waits at its menu; the second starts beside it;
+    // then both print at once.
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    std::vector<pid_t> stations;
+    for (const char* nr : {"10000", "10001"}) {
+        const bool second = !stations.empty();
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        std::fflush(nullptr);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(go[1]);
+            ::close(ready[0]);
+            drive(
+                [&] {
+                    ::close(ready[1]);
+                    char c;
+                    if (::read(go[0], &c, 1) != 0) std::_Exit(3);  // both go on when the pipe closes
+                    printInvoice("", "", nr);
+                },
+                second);
+            std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+        }
+        ::close(ready[1]);
+        char c;
+        EXPECT_EQ(::read(ready[0], &c, 1), 0) << "the workstation reached its menu";
+        ::close(ready[0]);
+        stations.push_back(pid);
+    }
+    ::close(go[0]);
+    ::close(go[1]);
+    for (const pid_t pid : stations) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a workstation failed";
+    }
+    std::set<std::string> numbers, jobs;
+    for (const auto& r : rows("FORD")) {
+        numbers.insert(r.at("RNR"));
+        jobs.insert(r.at("VORGANG"));
+        EXPECT_EQ(r.at("RBETRAG"), "327.25");
+    }
+    EXPECT_EQ(numbers, (std::set<std::string>{"10000", "10001"}));
+    EXPECT_EQ(jobs, (std::set<std::string>{"10000", "10001"}));
+    for (const char* nr : {"10000", "10001"}) {
+        const std::string invoice = pdf(std::string("R") + nr);
+        expectFirm(invoice);
+        expectIn(invoice, {"Rechnung " + std::string(nr), "327,25"});
+    }
+    EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), "10002");
 }
 
 TEST_F(InvoiceRoad, AnImmediateInvoiceIsNumberedAndBooked) {

@@ -87,11 +87,14 @@ protected:
         resetMainWindow();
     }
 
-    // One run of the program with `journey` as what the user does at the menu.
-    void drive(const std::function<void()>& journey) {
+    // One run of the program with `journey` as what the user does at the menu. With
+    // `besideAnother`, another workstation runs the program already: the start asks
+    // whether to start once more, and the user says yes.
+    void drive(const std::function<void()>& journey, bool besideAnother = false) {
         if (runs_ > 0) inst.startHere();
         actionTable() = programActions();
         resetMainWindow();
+        if (besideAnother) user.dialog("Mehrfachaufruf des Programms").type("userantwort", "J").key(ui::key::Enter);
         user.dialog("VEQ Auftragsbearbeitung - Startseite").key(ui::key::Enter);
         if (runs_ == 0) firmData();
         Shell shell(*this, journey);
