@@ -30,5 +30,35 @@ TEST_F(MastersRoad, ACustomerEnteredThroughTheMenuIsOnFileAfterARestart) {
     });
 }
 
+// A new own article goes through with the supplier and groups the entry proposes; a
+// supplier typed that is not on file opens the picker, which one "Abbruch" leaves with
+// the entries kept and the supplier as it was, so that no group picker follows.
+TEST_F(MastersRoad, AnOwnArticleNeedsNoPickerAndAPickerIsLeftWithOneAbbruch) {
+    std::string text, supplier;
+    drive([&] {
+        user.dialog("Artikelschlüssel eingeben").type("artschdf", "KABEL1").press("OK");
+        user.dialog("Bearbeitung eines Artikeldatensatzes")
+            .type("ARTTEXT1", "Mantelleitung")
+            .type("lieferdf", "ZZ")
+            .key(ui::key::Tab)
+            .check([&](ui::Dialog& d) {
+                text = xb::rtrim(ui::headless::findItem(d, "ARTTEXT1")->buffer);
+                supplier = xb::rtrim(ui::headless::findItem(d, "lieferdf")->buffer);
+            })
+            .type("LPREIS", "12.50")
+            .press("OK");
+        user.dialog("Auswahl des Lieferers für diese Eingabe").press("Abbruch");
+        user.dialog("Erfassung Stammdaten Auftrag").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Artikel", "~Artikelerfassung/ Korrektur"});
+    });
+    EXPECT_EQ(text, "Mantelleitung") << "the entry typed before the picker";
+    EXPECT_EQ(supplier, "EI") << "the supplier the article had";
+    const auto articles = rows("ARTIKEL");
+    ASSERT_EQ(articles.size(), 1u);
+    for (const auto& [field, value] : std::map<std::string, std::string>{
+             {"ARTTEXT1", "Mantelleitung"}, {"LIEFERER", "EI"}, {"WG", "999"}, {"RG", "EI9999"}, {"KG", "EI9999"}})
+        EXPECT_EQ(articles[0].at(field), value) << field;
+}
+
 }  // namespace
 }  // namespace veq
