@@ -54,7 +54,7 @@ namespace veq::road {
 
 namespace fs = std::filesystem;
 
-// A record as its fields' stored text, trimmed ("275.00", "20261219", "J").
+// A record as its fields' text, trimmed ("275.00", "20261219", "J", "Hauptstraße 1").
 using Record = std::map<std::string, std::string>;
 
 // The firm a journey's office is: typed into the firm's data at the first start.
@@ -159,8 +159,12 @@ protected:
         for (std::uint32_t r = 1; r <= t->recCount(); ++r) {
             if (!t->readRecord(r, rec.data()) || dbf::Table::isDeleted(rec.data())) continue;
             Record row;
-            for (int f = 0; f < t->fieldCount(); ++f)
-                row[t->fields()[static_cast<std::size_t>(f)].def.name] = xb::alltrim(std::string(t->rawField(rec.data(), f)));
+            for (int f = 0; f < t->fieldCount(); ++f) {
+                const auto& def = t->fields()[static_cast<std::size_t>(f)].def;
+                // Texts as the program reads them (the table's code page), others as stored.
+                row[def.name] = xb::alltrim(def.type == 'C' ? t->getField(rec.data(), f).text()
+                                                            : std::string(t->rawField(rec.data(), f)));
+            }
             out.push_back(row);
         }
         return out;
