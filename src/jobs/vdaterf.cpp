@@ -1,5 +1,6 @@
 #include "jobs/vdaterf.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "common/nbox.h"
@@ -150,8 +151,10 @@ void openOrReserve(double vordf) {
 }
 
 double proposal(double vnr, const std::string& neuende, double aufstart) {
-    const double start = neuende == "N" ? aufstart : vnr + 1;
-    return start >= 1 && start <= kLastJob ? firstFreeJobNumber(start) : 0;
+    // A number below the first job number would end the entry: a blank start number
+    // or a counter that never moved proposes the first job number.
+    const double start = std::max(neuende == "N" ? aufstart : vnr + 1, kFirstJob);
+    return start <= kLastJob ? firstFreeJobNumber(start) : 0;
 }
 
 bool numberWindow() {
