@@ -52,14 +52,8 @@ void fikonst1(dbf::WorkArea& a) {
     putText(a, "VAR03", "N");
     putText(a, "VAR04", "40");
     putText(a, "SCHNITT", "PRN");
-    // The counters the printouts draw from: invoice circles, credit notes, material
-    // orders. Credit notes count in a range of their own, for an invoice and a credit
-    // note never to carry the same number.
-    putText(a, "RNUMMER", "10000");
-    putText(a, "RNUMMER1", "20000");
-    putText(a, "RNUMMER2", "30000");
-    putText(a, "GNUMMER", "90000");
-    putText(a, "BNUMMER", "10000");
+    // The counters the printouts draw from: invoice circles, credit notes, material orders.
+    for (auto f : {"RNUMMER", "RNUMMER1", "RNUMMER2", "GNUMMER", "BNUMMER"}) putText(a, f, counterStart(f));
 }
 
 void fikonst2(dbf::WorkArea& a) {

@@ -149,7 +149,7 @@ bool readCounter(CreditVars& v) {
     const dbf::WorkArea& k1 = dbf::workspace().area(area::FIKONST1);
     v.proposal.clear();
     if (g<FirmSettings>().gn == "J") {
-        v.proposal = xb::alltrim(fieldText(k1, "GNUMMER"));
+        v.proposal = zaehlerstand(k1, zaehlerfeld(Belegart::Gutschrift, 0));
         v.annummer = xb::padr(v.proposal, static_cast<long>(xb::len(v.annummer)));
     }
     const xb::Date today = g<Session>().arbdatum;

@@ -210,8 +210,7 @@ void takeJob(InvoiceVars& v) {
     v.rkopie = g<FirmSettings>().rrkopie == "J" ? "J" : "N";
     v.proposal.clear();
     if (g<FirmSettings>().rn == "J" && openSettingsShared(area::FIKONST1, "FIKONST1")) {
-        v.proposal = xb::alltrim(fieldText(ws.area(area::FIKONST1), zaehlerfeld(Belegart::Rechnung,
-                                                                                   static_cast<int>(v.rkreis))));
+        v.proposal = zaehlerstand(ws.area(area::FIKONST1), zaehlerfeld(Belegart::Rechnung, static_cast<int>(v.rkreis)));
         v.annummer = xb::padr(v.proposal, width);
         zuneu(area::FIKONST1);
     }
