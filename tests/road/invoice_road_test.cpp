@@ -155,6 +155,24 @@ TEST_F(InvoiceRoad, FromANewCustomerToTheInvoice) {
     for (const auto& [field, value] : job) EXPECT_EQ(jobs[0].at(field), value) << field;
 }
 
+// A bill of quantities of a job that keeps no number for it is proposed one.
+TEST_F(InvoiceRoad, ABillOfQuantitiesIsPrintedWithANumber) {
+    drive([&] {
+        customer();
+        article();
+        job();
+        user.dialog("Kopiervorgang").type("vor", "A").type("nummerdf", "10000").press("OK");
+        user.dialog(kEditor).key(ui::key::Esc);
+        choose({"~Bearbeitung", "~Leistungsverzeichnis", "~Kopieren aus Auftragsdatei"});
+        print({"~Ausdrucke", "~Leistungsverzeichnis (LV)"});
+    });
+    const std::string boq = pdf("LV10000");
+    expectFirm(boq);
+    expectIn(boq, {"LV-10000", "Hans Meier", "Mantelleitung NYM 3x1,5"});
+    expectOneDateFormat(boq);
+    EXPECT_EQ(rows("VORDAT").at(0).at("LNR"), "LV-10000");
+}
+
 TEST_F(InvoiceRoad, ACreditNoteNamesTheInvoiceItCorrects) {
     drive([&] {
         customer();
