@@ -225,8 +225,12 @@ TEST_F(InvoiceRoad, APartialInvoiceThenTheFinalInvoice) {
         user.message("H9111");
         user.dialog("H1706").type("antwort", "N").key(ui::key::Enter);
         choose({"~Bearbeitung", "~Teilzahlungsrechnung"});
-        // The final invoice, from the offer, with the next number.
-        invoiceFromOffer();
+        // The final invoice, from the offer, with the next number and the partial
+        // invoice's payment after its lines (R: remaining payment).
+        user.dialog("Kopiervorgang").type("vor", "A").type("nummerdf", "10000").press("OK");
+        user.dialog(kEditor).key('r').key(ui::key::Esc);
+        user.dialog("Anzeige Teilzahlungen").press("OK");
+        choose({"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
         printInvoice("", "10001");
     });
     const std::string partial = pdf("R10000");
@@ -236,7 +240,9 @@ TEST_F(InvoiceRoad, APartialInvoiceThenTheFinalInvoice) {
     expectOneDateFormat(partial);
     const std::string final = pdf("R10001");
     expectFirm(final);
-    expectIn(final, {"Rechnung 10001", "Leistungsdatum entspricht Rechnungsdatum", "275,00", "52,25", "327,25"});
+    expectIn(final, {"Rechnung 10001", "Leistungsdatum entspricht Rechnungsdatum", "Gesamtbetrag 327,25 EUR",
+                     "abzüglich Abschlagszahlungen 327,25", "1. Abschlag 275,00 19,0 % 52,25 327,25",
+                     "verbleibende Umsatzsteuer 0,00 0,00"});
     expectOneDateFormat(final);
     const auto receivables = rows("FORD");
     ASSERT_EQ(receivables.size(), 2u);
