@@ -67,8 +67,7 @@ double number(const dbf::WorkArea& a, int pos, xb::Value& v) {
 bool openWorkTable(int no, const char* name, dbf::Structure (*layout)(), std::string_view opart) {
     dbf::WorkArea& a = dbf::workspace().select(no);
     if (a.used()) return true;
-    const std::string file = netpath(name, g<Folders>().alpfad) + ".DBF";
-    if (!os::isFile(file)) dbf::Table::create(os::native(file), layout());
+    workTableOfLayout(netpath(name, g<Folders>().alpfad) + ".DBF", layout());
     return netopen(name, opart, 0, g<Network>().netdf, g<Folders>().alpfad);
 }
 

@@ -28,8 +28,13 @@ void putField(dbf::WorkArea& a, std::string_view field, const xb::Value& v);
 // `layout` when missing. False, after the opener's message, when it is held elsewhere.
 bool openListTable(int no, const char* name, dbf::Structure (*layout)());
 
-// The folder of the letterhead table: the first of the local, templates and shared
-// list folder that holds "PSFIRMA.DBF" (this program's list folder when none does).
+// Makes the print work table `file` (system form) from `layout` when it is missing, or
+// anew when it lacks a field of the layout (a table of an older version): it holds
+// only the printout under way. A table someone holds open is left for the open to tell.
+void workTableOfLayout(const std::string& file, const dbf::Structure& layout);
+
+// The folder of the letterhead table: the first of the local, templates and list
+// folder that holds "PSFIRMA.DBF" (the list folder when none does).
 std::string psfirmaOrdner();
 
 // Opens the letterhead PSFIRMA (area 87) from the folder that holds it and copies it
@@ -63,11 +68,23 @@ struct DocumentHeader {
     xb::Date datum;
     std::string projekt, projekt2, pform, nachtext;
     std::array<std::string, 4> ntdf;  // the four closing lines
+    std::string leistung;   // invoices: the service date line (serviceDateLine)
+    std::string bezug;      // credit notes: the invoice they correct (correctedInvoiceLine)
 };
 // Writes it: the labels "Auftrag:", "Kundennummer:", "Datum:", "Projekt:", the number
 // trimmed, the date as dd.mm.yyyy, the closing lines NT1 to NT4 with their switches
 // NT1VAR to NT4VAR (set for the lines that are not blank, where the table has them).
 void documentHeader(dbf::WorkArea& header, const DocumentHeader& d);
+
+// The service date an invoice of the job proposes: the date of the job's delivery note
+// as dd.mm.yyyy, blank when it has none (the service was on the invoice date).
+std::string serviceDateProposal(const dbf::WorkArea& job);
+// The invoice's service date line: "Leistungsdatum: " and what was typed (a date or a
+// period), or "Leistungsdatum entspricht Rechnungsdatum" when nothing was.
+std::string serviceDateLine(std::string_view typed);
+// The line of a credit note naming the invoice of the job it corrects, blank when the
+// job has no invoice number.
+std::string correctedInvoiceLine(const dbf::WorkArea& job);
 
 // The firm's defaults of a document printout from FIKONST7: the additional PDF ("N"
 // when V851 is blank) and the header picture (V705; "P" sends printers 1 and 2 to PDF).

@@ -2,13 +2,17 @@
 // cash-discount dialog, the balancing check, the print options guard and the gate.
 #include <fstream>
 
+#include "dbf/table.h"
+#include "os/path.h"
 #include "print/anmaske30.h"
+#include "print/printkit.h"
 #include "print/printoptions.h"
 #include "print/walk.h"
 #include "state/dialogstate.h"
 #include "state/firm.h"
 #include "state/folders.h"
 #include "state/printoptions.h"
+#include "tables/printlayouts.h"
 #include "ui/headless/script.h"
 #include "ui/keys.h"
 #include "walk_fixture.h"
@@ -26,6 +30,20 @@ protected:
         dbf::workspace().area(area::PERSDAT).goTop();
     }
 };
+
+// A print work table of an older layout lacks fields the forms print: it is made anew
+// from the layout; one with every field is kept as it is.
+TEST_F(PrintoutKit, AWorkTableOfAnOlderLayoutIsMadeAnew) {
+    const std::string file = g<Folders>().alpfad + "PSDRUCK.DBF";
+    dbf::Structure older = psdruckstruct();
+    older.pop_back();  // without the last field of today's layout
+    dbf::Table::create(os::native(file), older);
+    workTableOfLayout(file, psdruckstruct());
+    auto t = dbf::Table::tryOpen(os::native(file), dbf::OpenMode::ReadOnly);
+    ASSERT_TRUE(t);
+    EXPECT_GE(t->fieldIndex(psdruckstruct().back().name), 0);
+    EXPECT_EQ(t->fieldCount(), static_cast<int>(psdruckstruct().size()));
+}
 
 TEST_F(PrintoutKit, OptionChecksSendPrintersToPdfAndBack) {
     ui::headless::Script s;

@@ -178,10 +178,12 @@ TEST(ExamplesTest, DeliveryNoteForm) {
     hv[static_cast<std::size_t>(nt1)] = "Vielen Dank für Ihren Auftrag.";
     h->add(hv);
     d.header = std::move(h);
+    d.letterhead = sample::letterhead();
     const std::string t = renderText(layout(example("LS.rrw"), d));
     EXPECT_NE(t.find("1       3,00 Stk    4711           Schalter"), std::string::npos) << t;
     EXPECT_NE(t.find("Alternativartikel:"), std::string::npos) << t;
     EXPECT_NE(t.find("Vielen Dank"), std::string::npos) << t;
+    EXPECT_NE(t.find("Sparkasse Musterstadt"), std::string::npos) << "the firm's footer\n" << t;
 }
 
 TEST(ExamplesTest, MeasurementAndPartsListForms) {

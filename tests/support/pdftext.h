@@ -21,6 +21,11 @@ inline std::string pdfText(const std::string& pdf) {
     return capture("pdftotext -enc UTF-8 '" + pdf + "' -");
 }
 
+// The same with the page's layout kept: each printed line one line of text.
+inline std::string pdfLayoutText(const std::string& pdf) {
+    return capture("pdftotext -layout -enc UTF-8 '" + pdf + "' -");
+}
+
 // The first amount of a printout's text written with a decimal point ("500.00",
 // "1,500.00"), empty when every amount has the decimal comma; dates ("05.03.2024") are
 // no amounts.
