@@ -12,6 +12,8 @@
 // at a time. An exclusive opener needs no lock: its change runs from its first write
 // to the next commit().
 #include <cstdint>
+#include <deque>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -91,7 +93,8 @@ private:
     struct FileState {
         std::string name;  // file name in the journal's folder
         std::uint64_t size = 0;
-        std::vector<std::pair<std::uint64_t, std::size_t>> kept;
+        std::set<std::pair<std::uint64_t, std::size_t>> kept;
+        FileHandle sync;  // for the commit's sync, while changes are synced
     };
     FileState& state(const std::string& file, const FileHandle& fd);
     FileState& state(const std::string& file, const FileHandle* fd, std::uint64_t size);
@@ -120,8 +123,10 @@ private:
     bool confirmed_ = false;  // the open file was seen in its place under the change lock
     std::uint64_t nonce_ = 0;
     std::uint64_t end_ = 0;     // where the next entry goes; 0: nothing written yet
+    std::uint32_t frames_ = 0;  // frames written of the running change
     std::vector<unsigned char> pending_;
-    std::vector<FileState> files_;
+    std::vector<unsigned char> frame_;
+    std::deque<FileState> files_;
 };
 
 }  // namespace dbf
