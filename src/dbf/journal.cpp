@@ -25,22 +25,27 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The journal file: a header (magic, the change's nonce, a check of both), then a frame
-// for each time the change put what it kept, at 8-byte boundaries:
-//   sequence (4), length (4), check (8), entries (length bytes), padding to 8
-// where the check covers the nonce, the sequence, the length and the entries. An entry:
-//   kind (1), name length (1), name, offset (8), length (4), bytes.
-// Kinds: original bytes, an index's header page, a file's size before the change (the
-// offset field), and a rename of a work file (the name) over its target (the bytes),
-// which recovery completes instead of undoing.
+// The journal file: a header of magic and two count slots, then a frame for each time the
+// change put what it kept, at 8-byte boundaries:
+//   slot:  nonce (8), frames counted (4), zero (4), check (8)
+//   frame: sequence (4), length (4), check (8), entries (length bytes), padding to 8
+// where a frame's check covers the nonce, its sequence, its length and its entries. An
+// entry: kind (1), name length (1), name, offset (8), length (4), bytes. Kinds: original
+// bytes, an index's header page, a file's size before the change (the offset field), and
+// a rename of a work file (the name) over its target (the bytes), which recovery
+// completes instead of undoing.
 //
-// Each frame is synced before the overwrites it guards, so only the last frame can have
-// been cut short by a power failure, and its overwrites never began: a header or a last
-// frame that fails its check is a change that never reached the files. Frames of an
-// earlier change left behind a shorter later one fail the check (another nonce).
+// A frame is synced, then its count in the slot the previous count is not in, then the
+// overwrites it guards begin. So every counted frame reached the disk whole, and the one
+// after the last counted never guarded an overwrite: a power failure may tear it, or the
+// slot being written (the other still holds the count before). A counted frame that is
+// not whole is damage no power failure leaves, and is refused. Marking the journal empty
+// clears magic and slots; frames of an earlier change left behind fail the check.
 constexpr char kMagic[8] = {'V', 'E', 'Q', 'J', 'R', 'N', 'L', '2'};
 constexpr char kOldMagic[8] = {'V', 'E', 'Q', 'J', 'R', 'N', 'L', '1'};
-constexpr std::size_t kHeaderSize = 24;
+constexpr std::size_t kSlotSize = 24;
+constexpr std::size_t kSlotAt[2] = {8, 8 + kSlotSize};
+constexpr std::size_t kHeaderSize = 64;
 constexpr std::size_t kFrameHead = 16;
 enum Kind : unsigned char { Bytes = 'P', IndexHeader = 'H', Size = 'S', Rename = 'R' };
 
@@ -76,13 +81,17 @@ std::uint64_t check(std::uint64_t seed, const unsigned char* p, std::size_t n) {
     return h;
 }
 
-std::uint64_t headerCheck(std::uint64_t nonce) {
-    unsigned char b[8];
-    std::memcpy(b, &nonce, 8);
-    return check(0x4A524E4CULL, b, 8);
-}
+std::uint64_t slotCheck(const unsigned char* slot) { return check(0x4A524E4CULL, slot, 16); }
 std::uint64_t frameCheck(std::uint64_t nonce, std::uint32_t seq, std::uint32_t len, const unsigned char* p) {
     return check(nonce ^ ((std::uint64_t(seq) << 32 | len) * 0xD6E8FEB86659FD93ULL), p, len);
+}
+
+void putSlot(std::vector<unsigned char>& out, std::uint64_t nonce, std::uint32_t frames) {
+    const std::size_t at = out.size();
+    put64(out, nonce);
+    put32(out, frames);
+    put32(out, 0);
+    put64(out, slotCheck(&out[at]));
 }
 
 // Unique to each change of any process, before or after a restart: a random start for
@@ -137,21 +146,34 @@ bool frameAt(const std::vector<unsigned char>& f, std::size_t at, std::uint64_t 
                              "): the table, its memo file and its indexes were left as they are");
 }
 
-// The entries of the change a journal file holds: none where its header or first frame
-// never became whole (nothing of the change reached the files). A frame cut short is
-// ignored where it is the last; a damaged frame with a whole one of the change after it,
-// or a whole frame holding nonsense, is damage no power failure leaves: refused.
-std::vector<Entry> parse(const std::vector<unsigned char>& f, const std::string& journal) {
+// The entries of the change a journal file holds: none where no slot is whole (the
+// change's first frame never guarded an overwrite). Every counted frame must be whole;
+// what follows the last is ignored. Anything else is refused.
+std::vector<Entry> parse(const std::vector<unsigned char>& f, const std::string& journal, std::size_t minSize) {
     std::vector<Entry> out;
     if (f.size() >= 8 && std::memcmp(f.data(), kOldMagic, 8) == 0)
         refuse(journal, "written by an older version of the program");
-    if (f.size() < kHeaderSize || std::memcmp(f.data(), kMagic, 8) != 0) return out;
-    const std::uint64_t nonce = get64(f.data() + 8);
-    if (get64(f.data() + 16) != headerCheck(nonce)) return out;
+    if (f.size() < 8 || std::memcmp(f.data(), kMagic, 8) != 0) return out;
+    // The file is made at its full size before anything is written into it.
+    if (f.size() < minSize) refuse(journal, "the file is cut short");
+    std::uint64_t nonce = 0;
+    std::uint32_t counted = 0;
+    bool any = false;
+    for (std::size_t at : kSlotAt) {
+        const unsigned char* slot = &f[at];
+        if (get64(slot + 16) != slotCheck(slot)) continue;
+        const std::uint64_t n = get64(slot);
+        if (any && n != nonce) refuse(journal, "its count slots belong to two changes");
+        nonce = n;
+        counted = std::max(counted, rd32(slot + 8));
+        any = true;
+    }
+    if (!any) return out;
     std::size_t at = kHeaderSize;
-    std::uint32_t seq = 0, len = 0;
-    for (std::uint32_t want = 0;; ++want) {
-        if (!frameAt(f, at, nonce, seq, len) || seq != want) break;
+    for (std::uint32_t want = 0; want < counted; ++want) {
+        std::uint32_t seq = 0, len = 0;
+        if (!frameAt(f, at, nonce, seq, len) || seq != want)
+            refuse(journal, "frame " + std::to_string(want + 1) + " of " + std::to_string(counted) + " is not whole");
         const unsigned char* p = &f[at + kFrameHead];
         const unsigned char* end = p + len;
         while (p < end) {
@@ -172,10 +194,6 @@ std::vector<Entry> parse(const std::vector<unsigned char>& f, const std::string&
         }
         at += kFrameHead + padded8(len);
     }
-    // What follows the last whole frame was never synced, or it would be whole: no frame
-    // of the change may lie beyond it.
-    for (std::size_t later = at; later + kFrameHead <= f.size(); later += 8)
-        if (frameAt(f, later, nonce, seq, len)) refuse(journal, "a frame is damaged before the end");
     return out;
 }
 
@@ -370,8 +388,9 @@ void Journal::write() {
     frame_.clear();
     if (end_ == 0) {
         frame_.insert(frame_.end(), kMagic, kMagic + 8);
-        put64(frame_, nonce_);
-        put64(frame_, headerCheck(nonce_));
+        putSlot(frame_, nonce_, 0);
+        putSlot(frame_, nonce_, 0);
+        frame_.resize(kHeaderSize, 0);
     }
     const auto len = static_cast<std::uint32_t>(pending_.size());
     put32(frame_, frames_);
@@ -380,11 +399,16 @@ void Journal::write() {
     frame_.insert(frame_.end(), pending_.begin(), pending_.end());
     frame_.resize(padded8(frame_.size()), 0);
     put(frame_.data(), frame_.size(), end_);
-    // Whole on the disk before the first overwrite it guards.
     fd_.syncIfDurable(path_);
     end_ += frame_.size();
     ++frames_;
     pending_.clear();
+    // Counted once whole on the disk, and the count on the disk before the first
+    // overwrite the frame guards.
+    frame_.clear();
+    putSlot(frame_, nonce_, frames_);
+    put(frame_.data(), frame_.size(), kSlotAt[frames_ % 2]);
+    fd_.syncIfDurable(path_);
 }
 
 void Journal::commit() {
@@ -401,7 +425,7 @@ void Journal::commit() {
 }
 
 void Journal::markEmpty() {
-    static const unsigned char none[8] = {};
+    static const unsigned char none[kHeaderSize] = {};
     put(none, sizeof none, 0);
 }
 
@@ -446,7 +470,7 @@ bool Journal::holdsChange() {
 void Journal::rollback() {
     std::vector<unsigned char> f(fd_.size(path_));
     fd_.pread(f.data(), f.size(), 0, path_);
-    std::vector<Entry> entries = parse(f, path_);
+    std::vector<Entry> entries = parse(f, path_, kMapped);
     auto where = [&](const std::string& name) { return (fs::path(dir_) / name).string(); };
     if (!entries.empty() && entries.front().kind == Rename) {
         // A switch to new files: the renames not yet done are done now.
