@@ -154,7 +154,6 @@ std::vector<Entry> parse(const std::vector<unsigned char>& f, const std::string&
     if (f.size() >= 8 && std::memcmp(f.data(), kOldMagic, 8) == 0)
         refuse(journal, "written by an older version of the program");
     if (f.size() < 8 || std::memcmp(f.data(), kMagic, 8) != 0) return out;
-    // The file is made at its full size before anything is written into it.
     if (f.size() < minSize) refuse(journal, "the file is cut short");
     std::uint64_t nonce = 0;
     std::uint32_t counted = 0;
@@ -361,8 +360,15 @@ bool Journal::openFile(bool create) {
     fd_ = FileHandle(raw);
     confirmed_ = locked_;  // opened under the change lock: no remover can be under way
     int mode = ::fcntl(raw, F_GETFL) & O_ACCMODE;
+    // The file is made at its full size at once: shorter, it was cut, and what it held
+    // may have guarded overwrites already made.
+    const std::uint64_t size = fd_.size(path_);
+    if (size > 0 && size < kMapped) {
+        fd_.close();
+        refuse(path_, "the file is cut short");
+    }
     // The file only grows while anyone may hold it; only an exclusive opener removes it.
-    if (mode == O_RDWR && fd_.size(path_) < kMapped) fd_.truncate(kMapped, path_);
+    if (mode == O_RDWR && size == 0) fd_.truncate(kMapped, path_);
     if (fd_.size(path_) >= kMapped) {
         void* m = ::mmap(nullptr, kMapped, mode == O_RDWR ? PROT_READ | PROT_WRITE : PROT_READ, MAP_SHARED, raw, 0);
         if (m != MAP_FAILED) {

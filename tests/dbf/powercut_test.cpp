@@ -6,6 +6,10 @@
 #include "crash_fixture.h"
 #include "powercut.h"
 
+#include <map>
+
+#include "dbf/error.h"
+
 namespace {
 
 using namespace crashtest;
@@ -125,6 +129,69 @@ TEST_F(PowerCutFixture, PackAndReindex) {
                       40);
         if (HasFatalFailure() || HasFailure()) return;
     }
+}
+
+// A journal a killed writer left, then cut short, zero-filled from some point on, or
+// with one byte changed, as no power failure leaves it after the syncs: the next opener
+// rolls the change back whole or refuses, naming the journal and leaving every file as
+// it is; never half.
+TEST_F(PowerCutFixture, DamagedJournalsAreRolledBackWholeOrRefused) {
+    const Work work = [&](const Committed&) {
+        dbf::Workspace ws;
+        dbf::WorkArea& a = ws.select(1);
+        a.open(table, "", OpenMode::Shared);
+        for (const char* ix : kIndexes) a.addIndex(dir.file(ix));
+        for (int k = 21; k <= 26; ++k) {
+            if (!a.appendBlank()) throw std::runtime_error("append refused");
+            a.fieldPut("NAME", xb::Value(nameOf(k)));
+            a.unlock();
+        }
+    };
+    make(20);
+    const int writes = runWriter(work, {}).writes;
+    const std::vector<std::string> files = {"T.DBF", kIndexes[0], kIndexes[1]};
+    std::uint64_t rng = 0x2545F4914F6CDD1DULL;
+    auto next = [&] {
+        rng ^= rng << 13, rng ^= rng >> 7, rng ^= rng << 17;
+        return rng;
+    };
+    int cases = 0, refused = 0;
+    for (int n = 3; n <= writes; n += 5) {
+        make(20);
+        ASSERT_TRUE(runWriter(work, [n] { killAtWrite(n); }).killed);
+        const std::string jnl = testsupport::readFile(dir.file("T.JNL"));
+        if (jnl.compare(0, 7, "VEQJRNL") != 0) continue;  // no change under way
+        std::map<std::string, std::string> before;
+        for (const std::string& f : files) before[f] = testsupport::readFile(dir.file(f));
+        for (int variant = 0; variant < 6; ++variant) {
+            std::string damaged = jnl;
+            const std::size_t at = 8 + next() % (jnl.size() / 16);  // mostly within what the change wrote
+            if (variant % 3 == 0) damaged.resize(at);
+            else if (variant % 3 == 1) std::fill(damaged.begin() + std::ptrdiff_t(at), damaged.end(), '\0');
+            else damaged[at] = char(damaged[at] ^ (1 << (next() % 8)));
+            for (const std::string& f : files) testsupport::writeFile(dir.file(f), before[f]);
+            testsupport::writeFile(dir.file("T.JNL"), damaged);
+            const std::string what = "killed at write " + std::to_string(n) + ", journal damaged at " + std::to_string(at) +
+                                     " (variant " + std::to_string(variant) + ")";
+            ++cases;
+            try {
+                dbf::Workspace ws;
+                dbf::WorkArea& a = ws.select(1);
+                a.open(table, "", OpenMode::Shared);
+                for (const char* ix : kIndexes) a.addIndex(dir.file(ix));
+            } catch (const dbf::Error& e) {
+                ++refused;
+                EXPECT_NE(std::string(e.what()).find("T.JNL"), std::string::npos) << what << ": " << e.what();
+                for (const std::string& f : files) EXPECT_EQ(testsupport::readFile(dir.file(f)), before[f]) << what << ": " << f;
+                continue;
+            }
+            expectAgreement(readTable(table), what);
+            if (HasFailure()) return;
+        }
+    }
+    EXPECT_GT(cases, 30);
+    EXPECT_GT(refused, 0);
+    std::printf("%d damaged journals, %d refused\n", cases, refused);
 }
 
 }  // namespace
