@@ -149,4 +149,46 @@ TEST_F(CrashFixture, ANewTableOfTheNameIgnoresTheOldJournal) {
     EXPECT_EQ(testsupport::readFile(table).size(), 32u + 2 * 32 + 1 + 1);
 }
 
+// A writer with the table open while another process dies half way through a change:
+// its next write rolls that change back first, so the files agree right after it, read
+// without any further opener.
+TEST_F(CrashFixture, AWriterAlreadyOpenRollsBackADeadWritersChange) {
+    const Work other = [&](const Committed&) {
+        dbf::Workspace ws;
+        dbf::WorkArea& a = ws.select(1);
+        a.open(table, "", OpenMode::Shared);
+        for (const char* ix : kIndexes) a.addIndex(dir.file(ix));
+        for (int k = 21; k <= 24; ++k) {
+            if (!a.appendBlank()) throw std::runtime_error("append refused");
+            a.fieldPut("NAME", xb::Value(nameOf(k)));
+            a.fieldPut("CODE", xb::Value(codeOf(k)));
+            a.unlock();
+        }
+    };
+    make(20);
+    const int writes = runWriter(other, {}).writes;
+    int rolledBack = 0;
+    for (int n = 2; n <= writes; n += 3) {
+        make(20);
+        dbf::Workspace ws;
+        dbf::WorkArea& a = ws.select(1);
+        ASSERT_TRUE(a.open(table, "", OpenMode::Shared));
+        for (const char* ix : kIndexes) a.addIndex(dir.file(ix));
+        a.goTop();
+        ASSERT_TRUE(runWriter(other, [n] { killAtWrite(n); }).killed);
+        const bool hot = testsupport::readFile(dir.file("T.JNL")).compare(0, 8, "VEQJRNL2") == 0;
+        ASSERT_TRUE(a.appendBlank());
+        a.fieldPut("NAME", xb::Value(std::string("SURVIVOR")));
+        a.fieldPut("CODE", xb::Value(std::string("S")));
+        a.unlock();
+        const std::string what = "the other writer killed at write " + std::to_string(n) + " of " + std::to_string(writes);
+        const std::vector<Record> recs = readTable(table);
+        expectAgreement(recs, what);
+        EXPECT_TRUE(names(recs).count("SURVIVOR")) << what;
+        if (HasFailure()) return;
+        rolledBack += hot;
+    }
+    EXPECT_GT(rolledBack, 3);
+}
+
 }  // namespace
