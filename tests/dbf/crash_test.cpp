@@ -4,6 +4,7 @@
 // walker and by reading the table file itself.
 #include "crash_fixture.h"
 
+#include "dbf/fileops.h"
 #include "dbf/restructure.h"
 
 namespace {
@@ -189,6 +190,40 @@ TEST_F(CrashFixture, AWriterAlreadyOpenRollsBackADeadWritersChange) {
         rolledBack += hot;
     }
     EXPECT_GT(rolledBack, 3);
+}
+
+// The check a backup script runs first: every journal under the folder whose table nobody
+// holds is settled (the dead writer's change rolled back, the journal gone); a table in
+// use is left alone.
+TEST_F(CrashFixture, SettlingTheJournalsOfAFolder) {
+    make(20);
+    ASSERT_TRUE(runWriter(
+                    [&](const Committed&) {
+                        dbf::Workspace ws;
+                        dbf::WorkArea& a = ws.select(1);
+                        a.open(table, "", OpenMode::Shared);
+                        for (const char* ix : kIndexes) a.addIndex(dir.file(ix));
+                        a.appendBlank();
+                        a.fieldPut("NAME", xb::Value(std::string("HALF")));
+                        a.unlock();
+                    },
+                    [] { killAtWrite(9); })
+                    .killed);
+    ASSERT_TRUE(std::filesystem::exists(dir.file("T.JNL")));
+    std::filesystem::create_directories(dir.file("sub"));
+    dbf::Table::create(dir.file("sub/U.DBF"), kLayout);
+    testsupport::writeFile(dir.file("sub/U.JNL"), "");
+    dbf::Workspace ws;
+    dbf::WorkArea& u = ws.select(1);
+    ASSERT_TRUE(u.open(dir.file("sub/U.DBF"), "", OpenMode::Shared));
+    const dbf::JournalCheck c = dbf::settleJournals(dir.path().string());
+    EXPECT_EQ(c.settled, std::vector<std::string>{table});
+    EXPECT_EQ(c.inUse, std::vector<std::string>{dir.file("sub/U.DBF")});
+    EXPECT_TRUE(c.refused.empty());
+    EXPECT_FALSE(std::filesystem::exists(dir.file("T.JNL")));
+    const std::vector<Record> recs = readTable(table);
+    EXPECT_EQ(recs.size(), 20u);
+    expectAgreement(recs, "settled");
 }
 
 }  // namespace
