@@ -110,9 +110,10 @@ std::uint64_t freshNonce() {
     return z ^ (z >> 31);
 }
 
-// The journal's first bytes are mapped: a change's entries mostly fit, and writing them
-// or marking the journal empty then costs no write call. The mapping shares the page
-// cache with every process's reads and writes of the file.
+// The journal's first bytes are mapped for reading: the look whether it holds a change,
+// made before reads from the files, then costs no system call. Writes go through the
+// descriptor: a write into a mapped page of the file the disk has not yet allocated can
+// fail only by a signal. The mapping shares the page cache with every process.
 constexpr std::size_t kMapped = 64 * 1024;
 
 std::string journalPathFor(const std::string& table) {
@@ -370,23 +371,13 @@ bool Journal::openFile(bool create) {
     // The file only grows while anyone may hold it; only an exclusive opener removes it.
     if (mode == O_RDWR && size == 0) fd_.truncate(kMapped, path_);
     if (fd_.size(path_) >= kMapped) {
-        void* m = ::mmap(nullptr, kMapped, mode == O_RDWR ? PROT_READ | PROT_WRITE : PROT_READ, MAP_SHARED, raw, 0);
-        if (m != MAP_FAILED) {
-            map_ = static_cast<unsigned char*>(m);
-            writableMap_ = mode == O_RDWR;
-        }
+        void* m = ::mmap(nullptr, kMapped, PROT_READ, MAP_SHARED, raw, 0);
+        if (m != MAP_FAILED) map_ = static_cast<unsigned char*>(m);
     }
     return true;
 }
 
-void Journal::put(const void* bytes, std::size_t len, std::uint64_t off) {
-    if (map_ && writableMap_ && off + len <= kMapped) {
-        testing::noteWrite(fd_.fd(), off, bytes, len);
-        std::memcpy(map_ + off, bytes, len);
-    } else {
-        fd_.pwrite(bytes, len, off, path_);
-    }
-}
+void Journal::put(const void* bytes, std::size_t len, std::uint64_t off) { fd_.pwrite(bytes, len, off, path_); }
 
 void Journal::write() {
     if (pending_.empty()) return;

@@ -117,7 +117,6 @@ private:
     bool shared_;
     FileHandle fd_;
     unsigned char* map_ = nullptr;
-    bool writableMap_ = false;
     int depth_ = 0;
     bool locked_ = false;
     bool confirmed_ = false;  // the open file was seen in its place under the change lock
