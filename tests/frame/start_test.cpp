@@ -1,12 +1,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 
 #include "data/frontend.h"
 #include "data/workstation.h"
+#include "dbf/filelock.h"
 #include "dbf/workspace.h"
 #include "frame/menubar.h"
 #include "frame/menuframe.h"
@@ -25,6 +27,7 @@
 #include "support/tables.h"
 #include "support/tempdir.h"
 #include "ui/keys.h"
+#include "xb/text.h"
 
 namespace veq {
 namespace {
@@ -98,6 +101,32 @@ TEST_F(StartSequence, StartsToTheMenuAndEndsThroughBeenden) {
     EXPECT_EQ(xb::rtrim(g<FrameState>().programm[0]), "~E-Mail");
     for (int a = 1; a <= 255; ++a) EXPECT_FALSE(dbf::workspace().used(a)) << a;
     EXPECT_EQ(counter(), 0) << "the counter is back where it was";
+}
+
+// The firm switch SYNCAUS ("J") turns the syncs of every change off at the start; blank,
+// as a new installation has it, every change is durable.
+TEST_F(StartSequence, TheFirmSwitchSyncausTurnsTheSyncsOff) {
+    for (const char* value : {" ", "J"}) {
+        SCOPED_TRACE(value);
+        std::string fikonst7;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(inst.root()))
+            if (xb::upper(e.path().filename().string()) == "FIKONST7.DBF") fikonst7 = e.path().string();
+        ASSERT_FALSE(fikonst7.empty());
+        {
+            dbf::Workspace ws;
+            dbf::WorkArea& k7 = ws.select(1);
+            ASSERT_TRUE(k7.open(fikonst7, "", dbf::OpenMode::Exclusive));
+            k7.goTop();
+            k7.fieldPut("SYNCAUS", xb::Value(std::string(value)));
+        }
+        dbf::setSyncedChanges(*value == ' ' ? false : true);  // the start decides, not what was before
+        inst.startHere();
+        confirmStartPage();
+        shell.choose = {{"~Ende", "~Beenden"}};
+        ASSERT_EQ(MAIN("", shell), 0);
+        EXPECT_EQ(dbf::syncedChanges(), *value == ' ');
+    }
+    dbf::setSyncedChanges(true);
 }
 
 // An index that misses a record (a workstation died between the record and its key)
