@@ -555,7 +555,8 @@ std::uint32_t Table::appendRecord(const char* buf, bool lock) {
         if (pending_.empty()) pendingFirst_ = recCount_ + 1;
         pending_.insert(pending_.end(), buf, buf + recordLen_);
         ++recCount_;
-        if (pending_.size() >= pendingBytes) flush();
+        // Written, not committed: the change runs to the commit, whole or not at all.
+        if (pending_.size() >= pendingBytes) writePending();
         return recCount_;
     }
     // The change lock keeps other appenders out: one change of the table at a time.
@@ -590,18 +591,21 @@ std::uint32_t Table::appendRecord(const char* buf, bool lock) {
     return recno;
 }
 
+void Table::writePending() {
+    if (pending_.empty()) return;
+    Journal::Scope change(*journal_);
+    pending_.push_back(eofByte);
+    const std::uint64_t off = headerLen_ + static_cast<std::uint64_t>(pendingFirst_ - 1) * recordLen_;
+    journal_->keepFromFile(path_, fd_, off, pending_.size());  // the end-of-file byte
+    journal_->write();
+    fd_.pwrite(pending_.data(), pending_.size(), off, path_);
+    pending_.clear();
+    dirtyHeader_ = true;
+}
+
 void Table::flush() {
     if (!fd_ || readOnly()) return;
-    if (!pending_.empty()) {
-        Journal::Scope change(*journal_);
-        pending_.push_back(eofByte);
-        const std::uint64_t off = headerLen_ + static_cast<std::uint64_t>(pendingFirst_ - 1) * recordLen_;
-        journal_->keepFromFile(path_, fd_, off, pending_.size());  // the end-of-file byte
-        journal_->write();
-        fd_.pwrite(pending_.data(), pending_.size(), off, path_);
-        pending_.clear();
-        dirtyHeader_ = true;
-    }
+    writePending();
     if (dirtyHeader_) writeHeaderCount();
     if (exclusive() && journal_) journal_->commit();
 }

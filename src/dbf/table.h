@@ -146,6 +146,8 @@ public:
 private:
     Table() = default;
     void readHeader();
+    // Writes the appends held back, as part of the running change.
+    void writePending();
     void writeHeaderCount();
     void keepHeader(unsigned char* head);
     void requireExclusive(const char* what) const;

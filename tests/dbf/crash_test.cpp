@@ -71,6 +71,29 @@ TEST_F(CrashFixture, ExclusiveCommit) {
                    });
 }
 
+// A batch larger than the appends held back in memory (1 MB) is written in parts, and
+// still committed whole or not at all.
+TEST_F(CrashFixture, ALargeExclusiveBatchIsWholeOrNone) {
+    killEverywhere([&] { make(40); },
+                   [&](const Committed& committed) {
+                       dbf::Workspace ws;
+                       dbf::WorkArea& a = ws.select(1);
+                       a.open(table, "", OpenMode::Exclusive);
+                       for (const char* ix : kIndexes) a.addIndex(dir.file(ix));
+                       for (int k = 41; k <= 12040; ++k) {
+                           a.appendBlank();
+                           a.fieldPut("NAME", xb::Value(nameOf(k)));
+                           a.fieldPut("CODE", xb::Value(codeOf(k)));
+                       }
+                       a.commit();
+                       committed(nameOf(12040));
+                   },
+                   [&](const WriterRun& r, const std::vector<Record>& recs, const std::string& what) {
+                       expectCommitted(r, recs, what);
+                       EXPECT_TRUE(recs.size() == 40 || recs.size() == 12040) << what << ": " << recs.size();
+                   });
+}
+
 // Pack, zap and reindex switch table and indexes together: the old table with its old
 // indexes or the new one with indexes built for it.
 TEST_F(CrashFixture, PackZapAndReindex) {
