@@ -2,8 +2,9 @@
 // The rollback journal of a table: a file beside it (the table's name with ".JNL")
 // that holds the original bytes of everything a change is about to overwrite in the
 // table, its memo file and its indexes, and the sizes those files had before. The
-// bytes reach the journal before the overwrite; the change commits by marking the
-// journal empty. A journal still marked full belongs to a change whose process died:
+// bytes reach the disk in the journal before the overwrite, the overwrites reach it
+// before the change commits by marking the journal empty (unless syncs are turned off:
+// setSyncedChanges). A journal still marked full belongs to a change whose process died:
 // whoever next opens the table or takes its change lock writes the original bytes back
 // and cuts the files to their old sizes, so a change happens whole or not at all. The
 // table and index files keep their format; other tools never need the journal.
