@@ -4,6 +4,7 @@
 
 #include "print/walkroutines.h"
 #include "xb/number.h"
+#include "xb/picture.h"
 #include "xb/text.h"
 
 namespace veq {
@@ -19,7 +20,8 @@ std::size_t softSeek(const Document& d, double apos) {
     return static_cast<std::size_t>(it - d.lines.begin());
 }
 
-std::string percentText(double p) { return xb::alltrim(xb::str(p, 5, 1)); }
+// The percentage as the document prints it, with the decimal comma.
+std::string percentText(double p) { return xb::alltrim(xb::transform(xb::Value(xb::round(p, 1), 1), "@E 9999.9")); }
 
 }  // namespace
 

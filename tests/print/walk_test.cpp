@@ -158,8 +158,8 @@ TEST(PrintWalk, SurchargeOnARangeOfLines) {
     EXPECT_DOUBLE_EQ(w.c.summe, before + 6.00);
     const auto p = w.priced();
     ASSERT_GE(p.size(), 2u);
-    EXPECT_EQ(p[p.size() - 2], "Zulage Lohn:10.0 % von 30.00 3.00 0.00");
-    EXPECT_EQ(p[p.size() - 1], "Zulage Material:5.0 % von 60.00 3.00 6.00");
+    EXPECT_EQ(p[p.size() - 2], "Zulage Lohn:10,0 % von 30.00 3.00 0.00");
+    EXPECT_EQ(p[p.size() - 1], "Zulage Material:5,0 % von 60.00 3.00 6.00");
     bool range = false;
     for (const PrintLine& l : w.sink.lines) range = range || Walk::xb_text(l.ARTTEXT) == "auf Position(en)  100 bis 300";
     EXPECT_TRUE(range);

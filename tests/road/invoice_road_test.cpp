@@ -209,6 +209,42 @@ TEST_F(InvoiceRoad, ACreditNoteNamesTheInvoiceItCorrects) {
     EXPECT_EQ(rows("VORDAT").at(0).at("GNR"), "90000");
 }
 
+// The editor's marker lines on an invoice: a wage surcharge over its line (Z), a
+// discount (O) and a payment already made (R), each applied on the printed invoice.
+TEST_F(InvoiceRoad, SurchargeDiscountAndAPaymentMadeReachThePrintedInvoice) {
+    drive([&] {
+        customer();
+        article();
+        job();
+        user.dialog("Kopiervorgang").type("vor", "A").type("nummerdf", "10000").press("OK");
+        user.dialog(kEditor).key('z').key('o').key('r').key(ui::key::Esc);
+        // Z: the range picked in the line browse (first and last line: the article line).
+        user.dialog("Zulage auf eine Position").type("aposver1", "0").type("aposver2", "0").type("zulohn", "10")
+            .type("zumat", "0").type("zulagen1", "Lohnzuschlag Höhenarbeit").press("OK");
+        user.dialog("Auswahl der Zeilennummer").key(ui::key::Enter);
+        user.dialog("Auswahl der Zeilennummer").key(ui::key::Enter);
+        user.dialog("Eingabe Nachlass").type("nachsatz", "5").type("arttext1df", "Treuenachlass").press("OK");
+        user.dialog("Anzeige Teilzahlungen").type("tdatum1", xb::dtoc(xb::Date::today(), false)).type("tust1", "19").type("tbetrag1", "119.00")
+            .type("ttext1", "Anzahlung").press("OK");
+        choose({"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
+        printInvoice("");
+    });
+    // 10 x (12.50 + 15.00) = 275.00, the surcharge 10 % of the wage 150.00, the discount
+    // 5 % of 290.00; the payment's 100.00 net and 19.00 VAT come off.
+    const std::string invoice = pdf("R10000");
+    expectFirm(invoice);
+    expectIn(invoice, {"Lohnzuschlag Höhenarbeit", "Zulage Lohn:10,0 % von", "15,00", "-5,00 % aus: 290,00 Nachlass",
+                       "-14,50", "Treuenachlass", "Nettobetrag", "275,50", "52,35", "327,85",
+                       "abzüglich Abschlagszahlungen", "119,00", "Zahlbetrag", "208,85", "Anzahlung", "100,00",
+                       "verbleibende Umsatzsteuer", "175,50", "33,35"});
+    expectIn(invoice, {today() + " Anzahlung"});
+    EXPECT_EQ(testsupport::pointAmount(invoice), "") << "every amount with the decimal comma";
+    expectOneDateFormat(invoice);
+    const auto payments = rows("TEILZAHL");
+    ASSERT_EQ(payments.size(), 1u) << "the payment typed into an empty row is stored";
+    EXPECT_EQ(payments[0].at("BETRAG"), "119.00");
+}
+
 TEST_F(InvoiceRoad, APartialInvoiceThenTheFinalInvoice) {
     drive([&] {
         customer();
