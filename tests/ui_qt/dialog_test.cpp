@@ -273,6 +273,29 @@ TEST_F(QtDialog, AClickPlacesTheCursor) {
     ui::read(gl, "Klick", options());
 }
 
+// A click behind the text of a padded field, as into a blank field, lets typing go on
+// right there: the cursor stands at the end of the text, not of the padding.
+TEST_F(QtDialog, AClickBehindTheTextTypesAtItsEnd) {
+    std::string city = "Kiel      ", blank = "          ";
+    ui::GetList gl;
+    gl.get(1, 1, ui::anchor(city, "city")).withId("CITY");
+    gl.get(3, 1, ui::anchor(blank, "blank")).withId("BLANK");
+    whenRunning(be, [&](uiqt::DialogView& v) {
+        for (const char* id : {"CITY", "BLANK"}) {
+            QWidget* field = v.widgetOf(id);
+            QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() - 4, field->height() / 2));
+            ASSERT_EQ(v.dialog().focus()->id, id);
+            QTest::keyClicks(field, "er");
+        }
+        QTest::mouseClick(v.widgetOf("CITY"), Qt::LeftButton, {}, QPoint(v.widgetOf("CITY")->width() - 4, 5));
+        QTest::keyClick(v.widgetOf("CITY"), Qt::Key_Return);
+        QTest::keyClick(v.widgetOf("BLANK"), Qt::Key_Return);
+    });
+    EXPECT_TRUE(ui::read(gl, "Klick", options()));
+    EXPECT_EQ(city, "Kieler    ");
+    EXPECT_EQ(blank, "er        ");
+}
+
 TEST_F(QtDialog, UnfittedWindowHasTheWorkstationSize) {
     auto o = options();
     o.fit = false;

@@ -788,7 +788,7 @@ bool DialogView::eventFilter(QObject* watched, QEvent* event) {
             for (const auto& b : bound_) {
                 if (b.index != index) continue;
                 if (auto* e = qobject_cast<QLineEdit*>(b.widget); e && it.kind == ui::ItemKind::Get) {
-                    pos = e->cursorPosition();
+                    pos = ui::entry::clicked(it, e->cursorPosition());
                 } else if (auto* m = qobject_cast<QPlainTextEdit*>(b.widget)) {
                     // What the mouse selected becomes the memo's selection.
                     const QTextCursor cur = m->textCursor();
