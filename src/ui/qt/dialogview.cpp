@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextBlock>
@@ -32,6 +33,7 @@
 #include "ui/memoedit.h"
 #include "ui/qt/browsemodel.h"
 #include "ui/qt/calendarview.h"
+#include "ui/qt/columnwidths.h"
 #include "ui/qt/keymap.h"
 #include "xb/text.h"
 
@@ -90,6 +92,26 @@ void addNodes(QTreeWidgetItem* parent, QTreeWidget* tree, const std::vector<ui::
         w->setData(0, Qt::UserRole, qs(n.id));
         addNodes(w, tree, n.children);
     }
+}
+
+// The columns measured from the values of the current row, over the table's width.
+void fitColumns(QTableView& table, BrowseModel& model, ui::BrowseSource& source, const QFont& font) {
+    std::vector<xb::Value> samples;
+    std::vector<bool> numbers;
+    // A value that can't be read leaves the column at its given width; the model tells
+    // of the failure when it reads the rows.
+    try {
+        if (!source.atEnd())
+            for (const auto& col : source.columns) samples.push_back(col.value ? col.value() : xb::Value());
+    } catch (...) {
+        samples.clear();
+    }
+    for (const auto& v : samples) numbers.push_back(v.isNumber());
+    model.setNumberColumns(numbers);
+    const int room = table.width() - 2 * table.frameWidth() -
+                     table.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &table);
+    const std::vector<int> widths = columnWidths(source.columns, samples, QFontMetrics(font), room);
+    for (std::size_t c = 0; c < widths.size(); ++c) table.setColumnWidth(static_cast<int>(c), widths[c]);
 }
 
 }  // namespace
@@ -336,15 +358,7 @@ QWidget* DialogView::make(ui::Item& it, Bound& b, QWidget* parent) {
             b.model = new BrowseModel(it.source, t);
             t->setModel(b.model);
             t->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-            if (it.source) {
-                const int charW = QFontMetrics(f).averageCharWidth();
-                for (std::size_t c = 0; c < it.source->columns.size(); ++c) {
-                    const auto& col = it.source->columns[c];
-                    const int chars = col.width > 0 ? col.width : std::max<int>(static_cast<int>(xb::len(col.header)), 10);
-                    t->setColumnWidth(static_cast<int>(c),
-                                      std::max(chars * charW, QFontMetrics(f).horizontalAdvance(qs(col.header))) + 8);
-                }
-            }
+            t->setTextElideMode(Qt::ElideRight);
             BrowseModel* model = b.model;
             auto pick = [this, index, model](const QModelIndex& mi) {
                 input([&] {
@@ -445,6 +459,7 @@ QWidget* DialogView::make(ui::Item& it, Bound& b, QWidget* parent) {
         b.popup->setGeometry(r.right() + 1, r.top(), pw, r.height());
     }
     w->setGeometry(r);
+    if (b.table && it.source) fitColumns(*b.table, *b.model, *it.source, f);
     w->setFocusPolicy(it.focusable() ? Qt::StrongFocus : Qt::NoFocus);
     watch(w, index);
     return w;
