@@ -296,6 +296,54 @@ TEST_F(QtDialog, AClickBehindTheTextTypesAtItsEnd) {
     EXPECT_EQ(blank, "er        ");
 }
 
+// Return in every dialog: it moves from field to field and, in the last field before
+// the buttons, confirms the dialog through its OK button, as a click on OK would; on
+// a button it presses that button.
+struct ReturnCase {
+    const char* name;
+    int fields;          // entry fields before the buttons
+    int returns;         // Return keys typed, from the first field on
+    bool confirmed;      // the read's answer
+    bool okAction;       // OK's own action ran
+};
+
+class QtReturn : public testing::TestWithParam<ReturnCase> {
+protected:
+    uiqt::QtBackend be;
+};
+
+TEST_P(QtReturn, MovesOnAndConfirmsFromTheLastField) {
+    const ReturnCase& c = GetParam();
+    std::vector<std::string> values(static_cast<std::size_t>(c.fields), std::string(5, ' '));
+    bool okRan = false;
+    ui::GetList gl;
+    for (int i = 0; i < c.fields; ++i)
+        gl.get(1 + 2 * i, 5, ui::anchor(values[static_cast<std::size_t>(i)], "f" + std::to_string(i)))
+            .withId("F" + std::to_string(i));
+    gl.button(12, 5, "OK", [&okRan](ui::Dialog& d) {
+        okRan = true;
+        d.end(ui::Confirmed);
+    }).withId("OK");
+    gl.button(12, 25, "Abbruch", ui::ends(ui::Cancelled)).withId("CANCEL");
+    bool open = true;
+    whenRunning(be, [&](uiqt::DialogView& v) {
+        for (int n = 0; n < c.returns && !v.dialog().ended(); ++n)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &v, Qt::Key_Return);
+        open = !v.dialog().ended();
+        if (open) QTest::keyClick(&v, Qt::Key_Escape);
+    });
+    EXPECT_EQ(ui::read(gl, "Return", {}), c.confirmed);
+    EXPECT_EQ(okRan, c.okAction);
+    EXPECT_EQ(open, !c.confirmed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, QtReturn,
+    ::testing::Values(ReturnCase{"one_field_confirms_at_once", 1, 1, true, true},
+                      ReturnCase{"first_of_three_moves_on", 3, 1, false, false},
+                      ReturnCase{"last_of_three_confirms", 3, 3, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(QtDialog, UnfittedWindowHasTheWorkstationSize) {
     auto o = options();
     o.fit = false;
@@ -309,6 +357,26 @@ TEST_F(QtDialog, UnfittedWindowHasTheWorkstationSize) {
         QTest::keyClick(v.widgetOf("A"), Qt::Key_Escape);
     });
     ui::read(gl, "Groß", o);
+}
+
+// A field laid out up to the right edge of a window of the workstation's size (the
+// invoice dialog's VAT rate) does not touch the edge: the window widens by the margin
+// a fitted window keeps, two cells.
+TEST_F(QtDialog, AFieldAtTheRightEdgeKeepsAMargin) {
+    auto o = options();
+    o.fit = false;
+    o.winx = 800;
+    o.winy = 600;
+    std::string rate = "19.0";
+    ui::GetList gl;
+    gl.text(2, 185, "Ust-Satz").withId("LABEL");
+    gl.get(2, 195, ui::anchor(rate, "rate"), "99.9").withId("RATE");
+    whenRunning(be, [&](uiqt::DialogView& v) {
+        const QRect field = v.widgetOf("RATE")->geometry();
+        EXPECT_GE(v.width() - 1 - field.right(), 2 * 800 / 200) << "field right edge " << field.right() << " of " << v.width();
+        QTest::keyClick(v.widgetOf("RATE"), Qt::Key_Escape);
+    });
+    ui::read(gl, "Rand", o);
 }
 
 // A page laid out as the start page is: a frame from the scale factors, a big caption.

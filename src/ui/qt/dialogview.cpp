@@ -551,9 +551,13 @@ void DialogView::build() {
         const ui::Item& it = items[b.index];
         return it.kind == ui::ItemKind::Frame && b.widget->parentWidget() == this && (it.width <= 0 || it.height <= 0);
     };
-    QRect box;
-    for (const auto& b : bound_)
-        if (!spans(b)) box |= b.widget->geometry() | (b.popup ? b.popup->geometry() : QRect());
+    QRect box, inner;  // of all items, and of those that are not frames
+    for (const auto& b : bound_) {
+        if (spans(b)) continue;
+        const QRect r = b.widget->geometry() | (b.popup ? b.popup->geometry() : QRect());
+        box |= r;
+        if (items[b.index].kind != ui::ItemKind::Frame) inner |= r;
+    }
     if (helpLabel_) box |= helpLabel_->geometry();
     if (messages) {
         messageLabel_ = new QLabel(this);
@@ -572,11 +576,16 @@ void DialogView::build() {
     setPalette(pal);
     setAutoFillBackground(true);
     QSize size(winWidth_, height_);
+    // A fitted window keeps two cells to the right of its items and one below them.
+    const int margin = static_cast<int>(2 * cell_.width);
     if (o.fit) {
-        size = QSize(box.right() + static_cast<int>(2 * cell_.width) + 1, box.bottom() + static_cast<int>(cell_.height) + 1);
+        size = QSize(box.right() + margin + 1, box.bottom() + static_cast<int>(cell_.height) + 1);
     } else {
-        // Items that run past the window's size widen it, rather than being cut off.
+        // Items that run past the window's size widen it, rather than being cut off;
+        // an item that reaches into its right margin widens it by that margin, so that
+        // it does not touch the window's (and the screen's) edge.
         size = size.expandedTo(QSize(box.right() + 1, box.bottom() + 1));
+        if (inner.isValid()) size = size.expandedTo(QSize(inner.right() + margin + 1, 0));
     }
     if (embedded_) setMinimumSize(size);
     else setFixedSize(size);
