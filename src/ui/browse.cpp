@@ -31,11 +31,12 @@ std::string Column::text() const {
     const xb::Value v = value();
     std::string s = picture.empty() ? plainText(v) : xb::transform(v, picture);
     if (width <= 0) return s;
-    if ((v.isNumber() || v.isDate()) && xb::len(s) > width) {
+    const auto columnWidth = static_cast<std::size_t>(width);
+    if ((v.isNumber() || v.isDate()) && xb::len(s) > columnWidth) {
         // A number keeps its digits: the blanks of its format go first, then the
         // column's width.
         s = xb::ltrim(s);
-        return xb::len(s) >= width ? s : xb::padl(s, width);
+        return xb::len(s) >= columnWidth ? s : xb::padl(s, width);
     }
     return xb::padr(s, width);
 }

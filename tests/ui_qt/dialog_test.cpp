@@ -379,6 +379,21 @@ TEST_F(QtDialog, AFieldAtTheRightEdgeKeepsAMargin) {
     ui::read(gl, "Rand", o);
 }
 
+// A window that no scale brings onto the screen (more rows than the smallest font can
+// stack in its height) still shows its items, at the smallest scale tried.
+TEST_F(QtDialog, AWindowTooLargeForTheScreenStillShowsItsItems) {
+    std::vector<std::string> rows(300, "x");
+    ui::GetList gl;
+    for (std::size_t i = 0; i < rows.size(); ++i) gl.get(static_cast<double>(i), 1, ui::anchor(rows[i], "r" + std::to_string(i)));
+    int fields = 0;
+    whenRunning(be, [&](uiqt::DialogView& v) {
+        fields = static_cast<int>(v.findChildren<QLineEdit*>().size());
+        QTest::keyClick(&v, Qt::Key_Escape);
+    });
+    ui::read(gl, "Lang", options());
+    EXPECT_EQ(fields, 300);
+}
+
 // A page laid out as the start page is: a frame from the scale factors, a big caption.
 struct FramedPage {
     const char* what;

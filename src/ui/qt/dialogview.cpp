@@ -98,11 +98,11 @@ void addNodes(QTreeWidgetItem* parent, QTreeWidget* tree, const std::vector<ui::
 void fitColumns(QTableView& table, BrowseModel& model, ui::BrowseSource& source, const QFont& font) {
     std::vector<xb::Value> samples;
     std::vector<bool> numbers;
+    // An empty table still gives its fields' blank values, of their type and length.
     // A value that can't be read leaves the column at its given width; the model tells
     // of the failure when it reads the rows.
     try {
-        if (!source.atEnd())
-            for (const auto& col : source.columns) samples.push_back(col.value ? col.value() : xb::Value());
+        for (const auto& col : source.columns) samples.push_back(col.value ? col.value() : xb::Value());
     } catch (...) {
         samples.clear();
     }
@@ -124,9 +124,12 @@ DialogView::DialogView(ui::Dialog& dialog, const Workstation& ws, QWidget* paren
     // so that every column stays in sight; fonts don't shrink quite evenly, so it may
     // take a second look.
     const QSize room = screenRoom();
-    for (int pass = 0; pass < 8; ++pass) {
+    constexpr int passes = 8;
+    for (int pass = 0; pass < passes; ++pass) {
         build();
-        if (embedded_ || (width() <= room.width() && height() <= room.height())) break;
+        // The last pass stays, whether it fits or not: a window too large for the
+        // screen at its smallest fonts still shows its items.
+        if (embedded_ || (width() <= room.width() && height() <= room.height()) || pass + 1 == passes) break;
         scale_ *= 0.99 * std::min(static_cast<double>(room.width()) / width(), static_cast<double>(room.height()) / height());
         unbuild();
     }
@@ -873,6 +876,12 @@ const DialogView::Bound* DialogView::boundOf(std::string_view id) const {
 QWidget* DialogView::widgetOf(std::string_view id) const {
     const Bound* b = boundOf(id);
     return b ? b->widget : nullptr;
+}
+
+QWidget* DialogView::widgetOf(const ui::Item& item) const {
+    for (const auto& b : bound_)
+        if (&dialog_.items()[b.index] == &item) return b.widget;
+    return nullptr;
 }
 
 QTableView* DialogView::tableOf(std::string_view id) const {
