@@ -379,19 +379,20 @@ TEST_F(QtDialog, AFieldAtTheRightEdgeKeepsAMargin) {
     ui::read(gl, "Rand", o);
 }
 
-// A window that no scale brings onto the screen (more rows than the smallest font can
-// stack in its height) still shows its items, at the smallest scale tried.
+// A window that no scale brings onto the screen (a field wider than the smallest font
+// can make it) still shows its items, at the smallest scale tried.
 TEST_F(QtDialog, AWindowTooLargeForTheScreenStillShowsItsItems) {
-    std::vector<std::string> rows(300, "x");
+    std::string wide(2000, 'x'), other = "y";
     ui::GetList gl;
-    for (std::size_t i = 0; i < rows.size(); ++i) gl.get(static_cast<double>(i), 1, ui::anchor(rows[i], "r" + std::to_string(i)));
+    gl.get(1, 1, ui::anchor(wide, "wide"));
+    gl.get(2, 1, ui::anchor(other, "other"));
     int fields = 0;
     whenRunning(be, [&](uiqt::DialogView& v) {
         fields = static_cast<int>(v.findChildren<QLineEdit*>().size());
         QTest::keyClick(&v, Qt::Key_Escape);
     });
-    ui::read(gl, "Lang", options());
-    EXPECT_EQ(fields, 300);
+    ui::read(gl, "Breit", options());
+    EXPECT_EQ(fields, 2);
 }
 
 // A page laid out as the start page is: a frame from the scale factors, a big caption.
