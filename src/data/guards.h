@@ -1,9 +1,11 @@
 #pragma once
 // Guards that put back at the end of a scope what an action changed on its way, on every
 // path out of it: the selected work area, a record lock, the tables the action opened.
+#include <string>
 #include <vector>
 
 #include "dbf/workspace.h"
+#include "state/network.h"
 
 namespace veq {
 
@@ -35,6 +37,20 @@ public:
 private:
     dbf::WorkArea& area_;
     bool held_;
+};
+
+// A lock another workstation holds gives up the record or the action, never the
+// program: the lock functions' abort letter is "H" while the guard lives, and is put
+// back after it.
+class LockGivesUp {
+public:
+    LockGivesUp() : abbart_(g<Network>().abbart) { g<Network>().abbart = "H"; }
+    ~LockGivesUp() { g<Network>().abbart = abbart_; }
+    LockGivesUp(const LockGivesUp&) = delete;
+    LockGivesUp& operator=(const LockGivesUp&) = delete;
+
+private:
+    std::string abbart_;
 };
 
 // The tables an action opens for itself: each area named is closed at scope end, in the

@@ -39,8 +39,8 @@ dbf::Structure listLayout(const WorkTable& t) {
     return s;
 }
 
-// The work table open exclusive and empty in work area 111; made from its layout when
-// it is missing or lacks a field of it (the data sheets write the same table).
+}  // namespace
+
 bool openListTable(const WorkTable& t) {
     const std::string& folder = g<Folders>().alpfad;
     dbf::WorkArea& a = dbf::workspace().select(area::PRINT_LINES);
@@ -70,6 +70,8 @@ std::string letterheadLine() {
     a.goTop();
     return a.eof() || !a.hasField("FIKOPF1") ? std::string() : xb::rtrim(a.fieldGet("FIKOPF1").text());
 }
+
+namespace {
 
 std::string rangeText(const std::string& from, const std::string& to) {
     const std::string lo = xb::alltrim(from), hi = xb::alltrim(to);

@@ -10,6 +10,14 @@ namespace veq {
 
 struct WorkTable;
 
+// A list's work table open exclusive and empty in work area 111, with the fields KOPF
+// (the letterhead's first line) and BEREICH (the range) for the heading of every page;
+// made from its layout when it is missing or lacks a field of it. False when it can't
+// be taken (the opener told the user).
+bool openListTable(const WorkTable& t);
+// The first line of the firm's letterhead (FIKOPF1 of PSFIRMA in the list folder).
+std::string letterheadLine();
+
 // Whether a short name lies in the range: at or after the lower bound and at or before
 // the upper one, a name that begins with a bound counting as equal to it (so "MÜLLER"
 // lies in M..M); an empty bound sets no limit. Compared in upper case.
