@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the tests with sanitizers and runs them all.
+# Installs what is missing, builds the tests twice and runs them all against both builds:
+# with sanitizers (build/test), and optimised as run.sh builds the program users run
+# (build/optimised), so that a fault only optimisation shows fails here too.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 scripts/deps.sh
 scripts/check-includes.sh
 
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEQ_SANITIZE=ON >/dev/null
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEQ_SANITIZE=ON -DVEQ_BENCH=OFF >/dev/null
 cmake --build build/test -j "$(nproc)"
+cmake -S . -B build/optimised -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build/optimised -j "$(nproc)"
 
 export ASAN_OPTIONS=abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1
 export QT_QPA_PLATFORM=offscreen
-cd build/test
-ctest --output-on-failure -j "$(nproc)"
+for build in build/test build/optimised; do
+  echo "test.sh: the tests of $build"
+  (cd "$build" && ctest --output-on-failure -j "$(nproc)")
+done

@@ -13,6 +13,7 @@
 #include "qtshell.h"
 #include "registration.h"
 #include "ui/qt/backend.h"
+#include "ui/qt/translations.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     os::drives().setCurrentDrive('C');
     std::filesystem::current_path(home, ec);
     QApplication app(argc, argv);
+    uiqt::installQtGerman();
     uiqt::QtBackend backend;
     QtShell shell(backend);
     veq::registerProgramActions(veq::actionTable());

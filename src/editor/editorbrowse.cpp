@@ -43,12 +43,17 @@ std::shared_ptr<ui::BrowseSource> editorBrowseSource(Vormaske& v, dbf::WorkArea&
         col.picture = c.picture;
         const std::string field = c.field;
         // The alias is looked up at every call: a command may have reopened the document.
-        auto table = [&v]() -> dbf::WorkArea* {
+        auto opened = [&v]() -> dbf::WorkArea* {
             dbf::WorkArea* a = dbf::workspace().findAlias(v.calias1);
-            return a && a->used() && !a->eof() ? a : nullptr;
+            return a && a->used() ? a : nullptr;
         };
-        col.value = [table, field]() {
-            dbf::WorkArea* a = table();
+        auto table = [opened]() -> dbf::WorkArea* {
+            dbf::WorkArea* a = opened();
+            return a && !a->eof() ? a : nullptr;
+        };
+        // At the end of the document the field's blank value, of its type and length.
+        col.value = [opened, field]() {
+            dbf::WorkArea* a = opened();
             return a && a->hasField(field) ? a->fieldGet(field) : xb::Value();
         };
         col.put = [table, field](const xb::Value& value) {

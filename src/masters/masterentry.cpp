@@ -2,7 +2,6 @@
 
 #include "common/dialogkit.h"
 #include "common/nbox.h"
-#include "data/myhandler.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
@@ -13,7 +12,6 @@
 #include "state/workstation.h"
 #include "ui/anchor.h"
 #include "ui/dialog.h"
-#include "ui/keys.h"
 #include "ui/read.h"
 #include "xb/number.h"
 #include "xb/text.h"
@@ -116,13 +114,7 @@ KeyEntry keyEntry(std::string& persnrsuch, const KeyEntryTexts& texts) {
     });
     list.text(texts.row, 50, js.kundenname).withFont(w.textfont1).withColours(w.color1, w.color2).withId("kundenname");
     frameButtons(list);
-    ui::ReadOptions o = dialogOptions();
-    // Enter confirms, after the lookup of the entry.
-    o.handler = [](const ui::Event& e, ui::Dialog& d, ui::Item* ref) {
-        if (e.kind == ui::KeyboardEvent && e.mp1 == ui::key::Enter) return 6;
-        return MyHandler3(e, d, ref);
-    };
-    const bool confirmed = ds.lStatus = ui::read(list, ds.titelzeile, std::move(o));
+    const bool confirmed = ReadGui3(list, ds.titelzeile);
     return confirmed && !ds.esca && !noChoice ? KeyEntry::Confirmed : KeyEntry::Cancelled;
 }
 

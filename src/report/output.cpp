@@ -54,8 +54,15 @@ int paintPages(QPainter& p, const Document& doc, PageRange range, double dotsPer
 
 }  // namespace
 
-void paintPage(QPainter& p, const Document& doc, const Page& page, double s) {
+void paintPage(QPainter& p, const Document& doc, const Page& page, double dotsPerMm) {
     p.save();
+    // Font sizes are points, which the device turns into its own dots: a screen at 96
+    // dpi draws them as large as a page at full size would. The page is therefore drawn
+    // at the device's own dots per millimetre and scaled as a whole to the size asked
+    // for, so that texts keep their size to the lines and boxes at every scale, the
+    // preview's as the PDF's.
+    const double s = p.device() ? p.device()->logicalDpiY() / 25.4 : dotsPerMm;
+    p.scale(dotsPerMm / s, dotsPerMm / s);
     p.setRenderHint(QPainter::Antialiasing, true);
     for (const BoxItem& b : page.boxes) {
         QPen pen(Qt::black, b.width * s);

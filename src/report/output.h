@@ -10,7 +10,8 @@ class QPainter;
 
 namespace report {
 
-// Draws one page; `dotsPerMm` is the device's resolution.
+// Draws one page at `dotsPerMm` device dots to the millimetre: the device's resolution
+// for paper and PDF, the zoom for a preview; texts keep their size to the page either way.
 void paintPage(QPainter& p, const Document& doc, const Page& page, double dotsPerMm);
 
 // Writes the pages of `range` to a PDF file, written beside and renamed over `path`.

@@ -1,5 +1,7 @@
 #include "ui/browse.h"
 
+#include <algorithm>
+
 #include "xb/number.h"
 #include "xb/picture.h"
 #include "xb/text.h"
@@ -18,21 +20,44 @@ std::string plainText(const xb::Value& v) {
 }
 }  // namespace
 
+std::string Column::whole() const {
+    if (!value) return {};
+    const xb::Value v = value();
+    return picture.empty() ? plainText(v) : xb::transform(v, picture);
+}
+
 std::string Column::text() const {
     if (!value) return xb::space(width);
     const xb::Value v = value();
     std::string s = picture.empty() ? plainText(v) : xb::transform(v, picture);
-    return width > 0 ? xb::padr(s, width) : s;
+    if (width <= 0) return s;
+    const auto columnWidth = static_cast<std::size_t>(width);
+    if ((v.isNumber() || v.isDate()) && xb::len(s) > columnWidth) {
+        // A number keeps its digits: the blanks of its format go first, then the
+        // column's width.
+        s = xb::ltrim(s);
+        return xb::len(s) >= columnWidth ? s : xb::padl(s, width);
+    }
+    return xb::padr(s, width);
 }
 
-std::vector<std::string> BrowseSource::row() const {
+int Column::charsFor(const xb::Value& sample) const {
+    const long own = static_cast<long>(xb::len(picture.empty() ? plainText(sample) : xb::transform(sample, picture)));
+    if (sample.isNumber() || sample.isDate()) {
+        const long mask = static_cast<long>(xb::len(xb::Picture::parse(picture).mask));
+        return static_cast<int>(std::max<long>({width, mask > 0 ? mask : own, 1}));
+    }
+    return static_cast<int>(width > 0 ? width : std::max<long>(own, 1));
+}
+
+std::vector<std::string> BrowseSource::row(bool whole) const {
     std::vector<std::string> cells;
     cells.reserve(columns.size());
-    for (const auto& c : columns) cells.push_back(c.text());
+    for (const auto& c : columns) cells.push_back(whole ? c.whole() : c.text());
     return cells;
 }
 
-std::vector<std::vector<std::string>> BrowseSource::rows(int count) {
+std::vector<std::vector<std::string>> BrowseSource::rows(int count, bool whole) {
     std::vector<std::vector<std::string>> out;
     if (atEnd() || count <= 0) return out;
     long moved = 0;
@@ -41,7 +66,7 @@ std::vector<std::vector<std::string>> BrowseSource::rows(int count) {
             if (skip(1) != 1) break;
             ++moved;
         }
-        out.push_back(row());
+        out.push_back(row(whole));
     }
     if (moved) skip(-moved);
     return out;

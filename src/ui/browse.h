@@ -19,8 +19,17 @@ struct Column {
     // In-place editing: writes a new value into the current row (none: not editable).
     std::function<void(const xb::Value&)> put;
 
-    // The cell of the current row as shown: the value under the picture, as wide as the column.
+    // The cell of the current row as shown: the value under the picture, as wide as the
+    // column; a number or date too wide for it is never cut, it shows whole.
     std::string text() const;
+    // The value under the picture, neither padded nor cut: for a screen that measures
+    // its columns and elides a long text itself.
+    std::string whole() const;
+    // The characters the column needs to show `sample`, one of its values, and every
+    // value like it: a number or a date its picture's template, else its own format,
+    // at the least the column's width; a text the column's width (its own length for
+    // a column of width 0).
+    int charsFor(const xb::Value& sample) const;
 };
 
 class BrowseSource {
@@ -44,10 +53,11 @@ public:
     std::optional<int> oddColour, evenColour;
 
     void setRowColours(int odd, int even) { oddColour = odd; evenColour = even; }
-    // The cells of up to `count` rows from the current one; the current row stays.
-    std::vector<std::vector<std::string>> rows(int count);
+    // The cells of up to `count` rows from the current one (as `Column::text`, or with
+    // `whole` as `Column::whole`); the current row stays.
+    std::vector<std::vector<std::string>> rows(int count, bool whole = false);
     // The cells of the current row.
-    std::vector<std::string> row() const;
+    std::vector<std::string> row(bool whole = false) const;
 };
 
 // Rows of an array: each element is an array of cell values.

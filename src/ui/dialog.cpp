@@ -125,9 +125,18 @@ bool Dialog::moveFocus(int dir) {
 bool Dialog::next() { return moveFocus(1); }
 bool Dialog::previous() { return moveFocus(-1); }
 
-bool Dialog::lastFocusable() const {
-    for (int i = focus_ + 1; i < static_cast<int>(items_.size()); ++i)
-        if (enterable(items_[static_cast<std::size_t>(i)])) return false;
+Item* Dialog::okButton() {
+    for (auto& it : items_)
+        if (it.kind == ItemKind::Button && enterable(it) && xb::upper(xb::alltrim(xb::strtran(it.caption, "&", ""))) == "OK")
+            return &it;
+    return nullptr;
+}
+
+bool Dialog::lastEntry() const {
+    for (int i = focus_ + 1; i < static_cast<int>(items_.size()); ++i) {
+        const Item& it = items_[static_cast<std::size_t>(i)];
+        if (enterable(it) && it.kind != ItemKind::Button) return false;
+    }
     return true;
 }
 
@@ -213,8 +222,13 @@ void Dialog::defaultKey(int code) {
         case key::Enter:
             if (k == ItemKind::Button) {
                 press(*f);
-            } else if (lastFocusable() || k == ItemKind::Calendar) {
-                end(Confirmed);
+            } else if (k == ItemKind::Calendar) {
+                end(Confirmed);  // the date under the cursor is the answer
+            } else if (lastEntry()) {
+                // Only buttons follow: Return confirms, through the OK button where the
+                // dialog has one, so that its action runs as on a click.
+                if (Item* ok = okButton()) press(*ok);
+                else end(Confirmed);
             } else {
                 next();
             }

@@ -139,7 +139,9 @@ private:
     bool leaveFocus();
     void enter(int index);
     bool moveFocus(int dir);
-    bool lastFocusable() const;
+    // No item but buttons follows the focused one.
+    bool lastEntry() const;
+    Item* okButton();  // the enabled button captioned "OK", when the dialog has one
     int handle(int result);  // follows a handler answer; answers whether to go on (1)
     void defaultKey(int code);
     void typeChar(Item& it, char32_t c);

@@ -236,6 +236,11 @@ void move(Item& it, int how) {
     if (it.cursor > size) it.cursor = size;
 }
 
+int clicked(const Item& it, int pos) {
+    const int end = static_cast<int>(xb::len(xb::rtrim(it.buffer)));
+    return std::clamp(pos, 0, end);
+}
+
 std::string shown(const Item& it) {
     if (!it.masked) return it.buffer;
     return std::string(toU32(xb::rtrim(it.buffer)).size(), '*');

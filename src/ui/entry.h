@@ -20,6 +20,9 @@ bool type(Item& it, char32_t c);
 void erase(Item& it, bool before);
 // Moves the cursor over the editable positions: -1/1 a character, -2 the start, 2 the end.
 void move(Item& it, int how);
+// Where a click at character `pos` puts the cursor: there, or at the end of the text
+// (before the padding) when the click lies behind it, so that typing goes on the text.
+int clicked(const Item& it, int pos);
 // The entry as shown: "*" for every character of a masked entry.
 std::string shown(const Item& it);
 

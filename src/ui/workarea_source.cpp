@@ -96,7 +96,8 @@ Column& WorkAreaSource::addField(std::string header, std::string_view field, int
     c.width = width;
     c.picture = std::move(picture);
     const std::string name(field);
-    c.value = [this, name]() { return area_.eof() ? xb::Value() : area_.fieldGet(name); };
+    // At the end of the table the field's blank value, of its type and length.
+    c.value = [this, name]() { return area_.used() ? area_.fieldGet(name) : xb::Value(); };
     if (editable)
         c.put = [this, name](const xb::Value& v) {
             if (!area_.eof()) area_.fieldPut(name, v);

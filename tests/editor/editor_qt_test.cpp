@@ -1,5 +1,6 @@
 // The editor window on the screen: paging, the key overview, resizing and Esc.
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 
@@ -58,6 +59,47 @@ TEST_F(EditorTest, OnTheScreenItPagesShowsTheKeysAndEndsWithEsc) {
     // Alt+L put a protected empty line after the first line.
     EXPECT_EQ(lineNumbers().size(), 120u - 17u + 1u);
     EXPECT_EQ(lineNumbers()[1], 102);
+}
+
+// The line browse shows a line's amounts whole, as their fields hold them (10 of 12.50
+// material and 15.00 wage, 15 minutes), and its columns take the browse's width.
+TEST_F(EditorTest, OnTheScreenTheLineBrowseShowsItsAmountsWhole) {
+    Line l = line(10, "KABEL", " ", "N", 10);
+    l["BPREIS"] = xb::Value(12.5, 2);
+    l["LOHN"] = xb::Value(15.0, 2);
+    l["MIN"] = xb::Value(15.0, 1);
+    l["ARTTEXT1"] = xb::Value("Mantelleitung NYM-J 3x1,5 mm² im Ring zu 100 m");
+    offer({l});
+    g<DocumentContext>().einkopnr = 1;
+    uiqt::QtBackend be;
+    std::map<std::string, QString> shown;
+    std::map<std::string, bool> whole;
+    int columns = 0, room = 0;
+    qttest::whenRunning(be, [&](uiqt::DialogView& v) {
+        QTableView* t = v.tableOf("obrowse");
+        ASSERT_TRUE(t);
+        QCoreApplication::processEvents();
+        const QFontMetrics fm(t->font());
+        auto* m = t->model();
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const std::string header = m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().toStdString();
+            const QString text = m->index(0, c).data(Qt::DisplayRole).toString();
+            shown[header] = text;
+            whole[header] = fm.horizontalAdvance(text.trimmed()) <= t->columnWidth(c);
+            columns += t->columnWidth(c);
+        }
+        room = t->viewport()->width() - t->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, t);
+        if (!qEnvironmentVariableIsEmpty("VEQ_SCREENSHOTS"))
+            v.grab().save(qEnvironmentVariable("VEQ_SCREENSHOTS") + "/editor_zeilen.png");
+        QTest::keyClick(t, Qt::Key_Escape);
+    });
+    vormaske(area::DOCUMENT);
+    EXPECT_EQ(shown["Menge"], "10.00");
+    EXPECT_EQ(shown["Preis"], "12.50");
+    EXPECT_EQ(shown["Lohn"], "15.00");
+    EXPECT_EQ(shown["Min"], "15.000");
+    for (const char* amount : {"Menge", "Preis", "Lohn", "Min", "Zeile"}) EXPECT_TRUE(whole[amount]) << amount << " is cut";
+    EXPECT_GE(columns, room - 2) << "the columns leave room in the browse";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QTableView>
 #include <QTimer>
 #include <QAbstractButton>
@@ -64,16 +65,18 @@ TEST_F(QtAufsuch, TheJobMasterEntryRunsThroughItsWindows) {
     std::vector<std::string> titles;
     std::string editorJob;
     // Each new window as it comes up: its help id noted, the customer typed, OK pressed.
-    const ui::Dialog* handled = nullptr;
+    // A window is known by a guarded pointer, not by its address: the next window may be
+    // made where the last one lay, and would then pass for one already handled.
+    QPointer<uiqt::DialogView> handled;
     int ticks = 0;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         uiqt::DialogView* v = be.running();
         // A window that does not end within seconds is closed, so the test cannot hang.
         if (v && ++ticks > 250) v->close();
-        if (!v || &v->dialog() == handled) return;
+        if (!v || v == handled) return;
         ticks = 0;
-        handled = &v->dialog();
+        handled = v;
         ui::Dialog& d = v->dialog();
         if (d.item("obrowse")) {  // the editor's line browse
             editorJob = ws.area(area::DOCUMENT).alias();

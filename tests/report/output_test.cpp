@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
 
 #include "report/error.h"
 #include "report/layout.h"
@@ -101,6 +102,45 @@ TEST_F(OutputTest, PageRangeAndPngOfPageOne) {
         for (int x = 0; x < img.width(); x += 3)
             if (qGray(img.pixel(x, y)) < 100) ++dark;
     EXPECT_GT(dark, 100);
+}
+
+// The preview draws a page as the PDF shows it: drawn at a screen's 96 dpi and at the
+// zoom of an 80 dpi picture of the PDF, the same pixels are dark, so texts are no larger
+// to the lines and to each other than on paper.
+TEST_F(OutputTest, PreviewDrawsThePageAsThePdfShowsIt) {
+    const std::string pdf = dir_.file("seite1.pdf");
+    writePdf(*doc_, pdf, {1, 1});
+    const std::string png = dir_.file("seite1");
+    testsupport::capture("pdftoppm -png -r 80 -singlefile '" + pdf + "' '" + png + "'");
+    const QImage paper = QImage(QString::fromStdString(png + ".png")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(paper.isNull());
+    QImage screen(paper.size(), QImage::Format_RGB32);
+    screen.setDotsPerMeterX(static_cast<int>(96 / 0.0254));
+    screen.setDotsPerMeterY(static_cast<int>(96 / 0.0254));
+    screen.fill(Qt::white);
+    {
+        QPainter p(&screen);
+        paintPage(p, *doc_, doc_->pages.front(), paper.width() / doc_->width);
+    }
+    const auto dark = [](const QImage& img, int x, int y) {
+        return x >= 0 && y >= 0 && x < img.width() && y < img.height() && qGray(img.pixel(x, y)) < 128;
+    };
+    // Every dark pixel of one picture has a dark one at most a pixel away in the other.
+    const auto near = [&](const QImage& from, const QImage& to) {
+        long inked = 0, matched = 0;
+        for (int y = 0; y < from.height(); ++y)
+            for (int x = 0; x < from.width(); ++x) {
+                if (!dark(from, x, y)) continue;
+                ++inked;
+                bool found = false;
+                for (int dy = -1; dy <= 1 && !found; ++dy)
+                    for (int dx = -1; dx <= 1 && !found; ++dx) found = dark(to, x + dx, y + dy);
+                matched += found;
+            }
+        return inked ? static_cast<double>(matched) / static_cast<double>(inked) : 0.0;
+    };
+    EXPECT_GT(near(screen, paper), 0.9);
+    EXPECT_GT(near(paper, screen), 0.9);
 }
 
 TEST_F(OutputTest, UnwritablePdfAndUnknownPrinterAreClearErrors) {

@@ -39,6 +39,18 @@ TEST(ArrayBrowse, MovesWithinItsRowsAndShowsCellsUnderPictures) {
     EXPECT_EQ(src->phyPos(), 3);
 }
 
+// A column narrower than its values cuts a text but never a number: a table's number
+// sheds the blanks of its format first, then shows whole past the column's width.
+TEST(ArrayBrowse, NarrowColumnsCutTextsButNoNumber) {
+    ui::ArraySource src({{xb::Value(xb::Number{12.5, 2, 12}), xb::Value(xb::Number{1234.5, 2, 10}),
+                          xb::Value("Installationsmaterial")}});
+    src.addColumn("Preis", 1, 7);
+    src.addColumn("Lohn", 2, 5);
+    src.addColumn("Text", 3, 8);
+    EXPECT_EQ(src.row(), (std::vector<std::string>{"  12.50", "1234.50", "Installa"}));
+    EXPECT_EQ(src.row(true), (std::vector<std::string>{"       12.50", "   1234.50", "Installationsmaterial"}));
+}
+
 TEST(ArrayBrowse, EmptySourceHasNoRow) {
     ui::ArraySource src({});
     EXPECT_TRUE(src.atEnd());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/dialog.h"
+#include "ui/entry.h"
 #include "ui/keys.h"
 #include "xb/date.h"
 #include "xb/number.h"
@@ -55,6 +56,34 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"at_k_only_the_first_key_clears", "ABCDEF", "@K", U"xy", "xy    "},
         TextCase{"full_field_refuses_more", "AB", "", U"wxyz", "wx"},
         TextCase{"at_r_shows_literals_but_stores_without", "     ", "@R 99-999", U"12345", "12345"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A click puts the cursor where it fell, but never into the padding behind the text.
+struct ClickCase {
+    const char* name;
+    const char* buffer;
+    int at;
+    int expected;
+};
+
+class EntryClick : public ::testing::TestWithParam<ClickCase> {};
+
+TEST_P(EntryClick, StopsAtTheEndOfTheText) {
+    ui::Item it;
+    it.kind = ui::ItemKind::Get;
+    it.buffer = GetParam().buffer;
+    EXPECT_EQ(ui::entry::clicked(it, GetParam().at), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, EntryClick,
+    ::testing::Values(ClickCase{"blank_field_starts_at_the_front", "          ", 7, 0},
+                      ClickCase{"behind_the_text_goes_to_its_end", "Kiel      ", 9, 4},
+                      ClickCase{"inside_the_text_stays", "Kiel      ", 2, 2},
+                      ClickCase{"on_the_end_stays", "Kiel      ", 4, 4},
+                      ClickCase{"inner_blanks_count_as_text", "Bad Oldesloe  ", 13, 12},
+                      ClickCase{"umlauts_count_as_one_character", "Lübeck    ", 8, 6},
+                      ClickCase{"full_field_takes_the_end", "ABCD", 4, 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EntryKeys, BackspaceAndCursorKeysEdit) {

@@ -273,6 +273,77 @@ TEST_F(QtDialog, AClickPlacesTheCursor) {
     ui::read(gl, "Klick", options());
 }
 
+// A click behind the text of a padded field, as into a blank field, lets typing go on
+// right there: the cursor stands at the end of the text, not of the padding.
+TEST_F(QtDialog, AClickBehindTheTextTypesAtItsEnd) {
+    std::string city = "Kiel      ", blank = "          ";
+    ui::GetList gl;
+    gl.get(1, 1, ui::anchor(city, "city")).withId("CITY");
+    gl.get(3, 1, ui::anchor(blank, "blank")).withId("BLANK");
+    whenRunning(be, [&](uiqt::DialogView& v) {
+        for (const char* id : {"CITY", "BLANK"}) {
+            QWidget* field = v.widgetOf(id);
+            QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() - 4, field->height() / 2));
+            ASSERT_EQ(v.dialog().focus()->id, id);
+            QTest::keyClicks(field, "er");
+        }
+        QTest::mouseClick(v.widgetOf("CITY"), Qt::LeftButton, {}, QPoint(v.widgetOf("CITY")->width() - 4, 5));
+        QTest::keyClick(v.widgetOf("CITY"), Qt::Key_Return);
+        QTest::keyClick(v.widgetOf("BLANK"), Qt::Key_Return);
+    });
+    EXPECT_TRUE(ui::read(gl, "Klick", options()));
+    EXPECT_EQ(city, "Kieler    ");
+    EXPECT_EQ(blank, "er        ");
+}
+
+// Return in every dialog: it moves from field to field and, in the last field before
+// the buttons, confirms the dialog through its OK button, as a click on OK would; on
+// a button it presses that button.
+struct ReturnCase {
+    const char* name;
+    int fields;          // entry fields before the buttons
+    int returns;         // Return keys typed, from the first field on
+    bool confirmed;      // the read's answer
+    bool okAction;       // OK's own action ran
+};
+
+class QtReturn : public testing::TestWithParam<ReturnCase> {
+protected:
+    uiqt::QtBackend be;
+};
+
+TEST_P(QtReturn, MovesOnAndConfirmsFromTheLastField) {
+    const ReturnCase& c = GetParam();
+    std::vector<std::string> values(static_cast<std::size_t>(c.fields), std::string(5, ' '));
+    bool okRan = false;
+    ui::GetList gl;
+    for (int i = 0; i < c.fields; ++i)
+        gl.get(1 + 2 * i, 5, ui::anchor(values[static_cast<std::size_t>(i)], "f" + std::to_string(i)))
+            .withId("F" + std::to_string(i));
+    gl.button(12, 5, "OK", [&okRan](ui::Dialog& d) {
+        okRan = true;
+        d.end(ui::Confirmed);
+    }).withId("OK");
+    gl.button(12, 25, "Abbruch", ui::ends(ui::Cancelled)).withId("CANCEL");
+    bool open = true;
+    whenRunning(be, [&](uiqt::DialogView& v) {
+        for (int n = 0; n < c.returns && !v.dialog().ended(); ++n)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &v, Qt::Key_Return);
+        open = !v.dialog().ended();
+        if (open) QTest::keyClick(&v, Qt::Key_Escape);
+    });
+    EXPECT_EQ(ui::read(gl, "Return", {}), c.confirmed);
+    EXPECT_EQ(okRan, c.okAction);
+    EXPECT_EQ(open, !c.confirmed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, QtReturn,
+    ::testing::Values(ReturnCase{"one_field_confirms_at_once", 1, 1, true, true},
+                      ReturnCase{"first_of_three_moves_on", 3, 1, false, false},
+                      ReturnCase{"last_of_three_confirms", 3, 3, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(QtDialog, UnfittedWindowHasTheWorkstationSize) {
     auto o = options();
     o.fit = false;
@@ -286,6 +357,42 @@ TEST_F(QtDialog, UnfittedWindowHasTheWorkstationSize) {
         QTest::keyClick(v.widgetOf("A"), Qt::Key_Escape);
     });
     ui::read(gl, "Groß", o);
+}
+
+// A field laid out up to the right edge of a window of the workstation's size (the
+// invoice dialog's VAT rate) does not touch the edge: the window widens by the margin
+// a fitted window keeps, two cells.
+TEST_F(QtDialog, AFieldAtTheRightEdgeKeepsAMargin) {
+    auto o = options();
+    o.fit = false;
+    o.winx = 800;
+    o.winy = 600;
+    std::string rate = "19.0";
+    ui::GetList gl;
+    gl.text(2, 185, "Ust-Satz").withId("LABEL");
+    gl.get(2, 195, ui::anchor(rate, "rate"), "99.9").withId("RATE");
+    whenRunning(be, [&](uiqt::DialogView& v) {
+        const QRect field = v.widgetOf("RATE")->geometry();
+        EXPECT_GE(v.width() - 1 - field.right(), 2 * 800 / 200) << "field right edge " << field.right() << " of " << v.width();
+        QTest::keyClick(v.widgetOf("RATE"), Qt::Key_Escape);
+    });
+    ui::read(gl, "Rand", o);
+}
+
+// A window that no scale brings onto the screen (a field wider than the smallest font
+// can make it) still shows its items, at the smallest scale tried.
+TEST_F(QtDialog, AWindowTooLargeForTheScreenStillShowsItsItems) {
+    std::string wide(2000, 'x'), other = "y";
+    ui::GetList gl;
+    gl.get(1, 1, ui::anchor(wide, "wide"));
+    gl.get(2, 1, ui::anchor(other, "other"));
+    int fields = 0;
+    whenRunning(be, [&](uiqt::DialogView& v) {
+        fields = static_cast<int>(v.findChildren<QLineEdit*>().size());
+        QTest::keyClick(&v, Qt::Key_Escape);
+    });
+    ui::read(gl, "Breit", options());
+    EXPECT_EQ(fields, 2);
 }
 
 // A page laid out as the start page is: a frame from the scale factors, a big caption.

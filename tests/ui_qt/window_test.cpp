@@ -14,6 +14,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
+#include <QTranslator>
 
 #include "qt_fixture.h"
 #include "ui/getlist.h"
@@ -21,6 +22,7 @@
 #include "ui/qt/calendarview.h"
 #include "ui/qt/mainwindowview.h"
 #include "ui/qt/style.h"
+#include "ui/qt/translations.h"
 #include "ui/read.h"
 
 namespace {
@@ -171,6 +173,28 @@ TEST_F(QtWindows, FileDialogAnswersTheChosenPathOrNothing) {
     whenModal([](QWidget& w) { qobject_cast<QDialog*>(&w)->reject(); });
     EXPECT_TRUE(be.fileDialog(req).empty());
     std::filesystem::remove_all(dir);
+}
+
+// Qt's own file dialog speaks German once the program has loaded Qt's catalogue.
+TEST_F(QtWindows, QtsOwnDialogsSpeakGerman) {
+    QTranslator* german = uiqt::installQtGerman();
+    ASSERT_TRUE(german) << "the German catalogue of Qt (qtbase_de.qm) is not installed";
+    ui::FileDialog req;
+    req.startPath = std::filesystem::temp_directory_path().string();
+    req.title = "PDF speichern";
+    req.save = true;
+    QStringList texts;
+    whenModal([&](QWidget& w) {
+        for (const QLabel* l : w.findChildren<QLabel*>()) texts << l->text();
+        for (const QAbstractButton* b : w.findChildren<QAbstractButton*>()) texts << b->text();
+        qobject_cast<QDialog*>(&w)->reject();
+    });
+    be.fileDialog(req);
+    QCoreApplication::removeTranslator(german);
+    delete german;
+    EXPECT_TRUE(texts.contains("Suchen in:")) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains("Abbrechen")) << texts.join('|').toStdString();
+    EXPECT_FALSE(texts.contains("Cancel"));
 }
 
 TEST_F(QtWindows, FontPickerAnswersACompoundName) {

@@ -35,6 +35,10 @@ void BrowseModel::refresh() {
     emit dataChanged(index(0, 0), index(count_ - 1, std::max(0, columnCount() - 1)));
 }
 
+bool BrowseModel::number(int col) const {
+    return col >= 0 && static_cast<std::size_t>(col) < numbers_.size() && numbers_[static_cast<std::size_t>(col)];
+}
+
 int BrowseModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count_; }
 
 int BrowseModel::columnCount(const QModelIndex& parent) const {
@@ -91,7 +95,7 @@ const BrowseModel::Cached* BrowseModel::read(int row) const {
         for (int i = 0; i < Block && r < count_; ++i, ++r) {
             if (i > 0 && source_->skip(1) != 1) break;
             Cached c;
-            c.cells = source_->row();
+            c.cells = source_->row(true);
             for (const auto& col : source_->columns) c.colours.push_back(col.colour ? col.colour() : std::nullopt);
             cache_[static_cast<int>(r)] = std::move(c);
             ++rowsRead_;
@@ -116,8 +120,11 @@ QVariant BrowseModel::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole: {
             const Cached* c = fetch(index.row());
             if (!c || col >= static_cast<int>(c->cells.size())) return {};
-            return QString::fromStdString(c->cells[static_cast<std::size_t>(col)]);
+            const QString cell = QString::fromStdString(c->cells[static_cast<std::size_t>(col)]);
+            return number(col) ? cell.trimmed() : cell;
         }
+        case Qt::TextAlignmentRole:
+            return QVariant(static_cast<int>((number(col) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
         case Qt::ForegroundRole: {
             const Cached* c = fetch(index.row());
             if (!c || col >= static_cast<int>(c->colours.size()) || !c->colours[static_cast<std::size_t>(col)]) return {};

@@ -37,6 +37,9 @@ public:
     void freeze() { frozen_ = true; }
     // What a read of the source threw; the model then reads nothing more.
     std::exception_ptr failure() const { return failure_; }
+    // The columns that show numbers: their cells stand to the right, without the blanks
+    // of the number's format.
+    void setNumberColumns(std::vector<bool> numbers) { numbers_ = std::move(numbers); }
     // How many rows were read from the source so far.
     long rowsRead() const { return rowsRead_; }
 
@@ -45,6 +48,7 @@ private:
         std::vector<std::string> cells;
         std::vector<std::optional<int>> colours;
     };
+    bool number(int col) const;
     const Cached* fetch(int row) const;
     const Cached* read(int row) const;
     // Moves the source from the row it is at to `row`, by the shortest way.
@@ -53,6 +57,7 @@ private:
     std::shared_ptr<ui::BrowseSource> source_;
     int count_ = 0;
     bool frozen_ = false;
+    std::vector<bool> numbers_;
     mutable std::map<int, Cached> cache_;
     mutable long rowsRead_ = 0;
     mutable std::exception_ptr failure_;

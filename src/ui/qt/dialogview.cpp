@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextBlock>
@@ -32,6 +33,7 @@
 #include "ui/memoedit.h"
 #include "ui/qt/browsemodel.h"
 #include "ui/qt/calendarview.h"
+#include "ui/qt/columnwidths.h"
 #include "ui/qt/keymap.h"
 #include "xb/text.h"
 
@@ -92,6 +94,26 @@ void addNodes(QTreeWidgetItem* parent, QTreeWidget* tree, const std::vector<ui::
     }
 }
 
+// The columns measured from the values of the current row, over the table's width.
+void fitColumns(QTableView& table, BrowseModel& model, ui::BrowseSource& source, const QFont& font) {
+    std::vector<xb::Value> samples;
+    std::vector<bool> numbers;
+    // An empty table still gives its fields' blank values, of their type and length.
+    // A value that can't be read leaves the column at its given width; the model tells
+    // of the failure when it reads the rows.
+    try {
+        for (const auto& col : source.columns) samples.push_back(col.value ? col.value() : xb::Value());
+    } catch (...) {
+        samples.clear();
+    }
+    for (const auto& v : samples) numbers.push_back(v.isNumber());
+    model.setNumberColumns(numbers);
+    const int room = table.width() - 2 * table.frameWidth() -
+                     table.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &table);
+    const std::vector<int> widths = columnWidths(source.columns, samples, QFontMetrics(font), room);
+    for (std::size_t c = 0; c < widths.size(); ++c) table.setColumnWidth(static_cast<int>(c), widths[c]);
+}
+
 }  // namespace
 
 DialogView::DialogView(ui::Dialog& dialog, const Workstation& ws, QWidget* parent, bool embedded)
@@ -102,9 +124,12 @@ DialogView::DialogView(ui::Dialog& dialog, const Workstation& ws, QWidget* paren
     // so that every column stays in sight; fonts don't shrink quite evenly, so it may
     // take a second look.
     const QSize room = screenRoom();
-    for (int pass = 0; pass < 8; ++pass) {
+    constexpr int passes = 8;
+    for (int pass = 0; pass < passes; ++pass) {
         build();
-        if (embedded_ || (width() <= room.width() && height() <= room.height())) break;
+        // The last pass stays, whether it fits or not: a window too large for the
+        // screen at its smallest fonts still shows its items.
+        if (embedded_ || (width() <= room.width() && height() <= room.height()) || pass + 1 == passes) break;
         scale_ *= 0.99 * std::min(static_cast<double>(room.width()) / width(), static_cast<double>(room.height()) / height());
         unbuild();
     }
@@ -336,15 +361,7 @@ QWidget* DialogView::make(ui::Item& it, Bound& b, QWidget* parent) {
             b.model = new BrowseModel(it.source, t);
             t->setModel(b.model);
             t->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-            if (it.source) {
-                const int charW = QFontMetrics(f).averageCharWidth();
-                for (std::size_t c = 0; c < it.source->columns.size(); ++c) {
-                    const auto& col = it.source->columns[c];
-                    const int chars = col.width > 0 ? col.width : std::max<int>(static_cast<int>(xb::len(col.header)), 10);
-                    t->setColumnWidth(static_cast<int>(c),
-                                      std::max(chars * charW, QFontMetrics(f).horizontalAdvance(qs(col.header))) + 8);
-                }
-            }
+            t->setTextElideMode(Qt::ElideRight);
             BrowseModel* model = b.model;
             auto pick = [this, index, model](const QModelIndex& mi) {
                 input([&] {
@@ -445,6 +462,7 @@ QWidget* DialogView::make(ui::Item& it, Bound& b, QWidget* parent) {
         b.popup->setGeometry(r.right() + 1, r.top(), pw, r.height());
     }
     w->setGeometry(r);
+    if (b.table && it.source) fitColumns(*b.table, *b.model, *it.source, f);
     w->setFocusPolicy(it.focusable() ? Qt::StrongFocus : Qt::NoFocus);
     watch(w, index);
     return w;
@@ -536,9 +554,13 @@ void DialogView::build() {
         const ui::Item& it = items[b.index];
         return it.kind == ui::ItemKind::Frame && b.widget->parentWidget() == this && (it.width <= 0 || it.height <= 0);
     };
-    QRect box;
-    for (const auto& b : bound_)
-        if (!spans(b)) box |= b.widget->geometry() | (b.popup ? b.popup->geometry() : QRect());
+    QRect box, inner;  // of all items, and of those that are not frames
+    for (const auto& b : bound_) {
+        if (spans(b)) continue;
+        const QRect r = b.widget->geometry() | (b.popup ? b.popup->geometry() : QRect());
+        box |= r;
+        if (items[b.index].kind != ui::ItemKind::Frame) inner |= r;
+    }
     if (helpLabel_) box |= helpLabel_->geometry();
     if (messages) {
         messageLabel_ = new QLabel(this);
@@ -557,11 +579,16 @@ void DialogView::build() {
     setPalette(pal);
     setAutoFillBackground(true);
     QSize size(winWidth_, height_);
+    // A fitted window keeps two cells to the right of its items and one below them.
+    const int margin = static_cast<int>(2 * cell_.width);
     if (o.fit) {
-        size = QSize(box.right() + static_cast<int>(2 * cell_.width) + 1, box.bottom() + static_cast<int>(cell_.height) + 1);
+        size = QSize(box.right() + margin + 1, box.bottom() + static_cast<int>(cell_.height) + 1);
     } else {
-        // Items that run past the window's size widen it, rather than being cut off.
+        // Items that run past the window's size widen it, rather than being cut off;
+        // an item that reaches into its right margin widens it by that margin, so that
+        // it does not touch the window's (and the screen's) edge.
         size = size.expandedTo(QSize(box.right() + 1, box.bottom() + 1));
+        if (inner.isValid()) size = size.expandedTo(QSize(inner.right() + margin + 1, 0));
     }
     if (embedded_) setMinimumSize(size);
     else setFixedSize(size);
@@ -788,7 +815,7 @@ bool DialogView::eventFilter(QObject* watched, QEvent* event) {
             for (const auto& b : bound_) {
                 if (b.index != index) continue;
                 if (auto* e = qobject_cast<QLineEdit*>(b.widget); e && it.kind == ui::ItemKind::Get) {
-                    pos = e->cursorPosition();
+                    pos = ui::entry::clicked(it, e->cursorPosition());
                 } else if (auto* m = qobject_cast<QPlainTextEdit*>(b.widget)) {
                     // What the mouse selected becomes the memo's selection.
                     const QTextCursor cur = m->textCursor();
@@ -849,6 +876,12 @@ const DialogView::Bound* DialogView::boundOf(std::string_view id) const {
 QWidget* DialogView::widgetOf(std::string_view id) const {
     const Bound* b = boundOf(id);
     return b ? b->widget : nullptr;
+}
+
+QWidget* DialogView::widgetOf(const ui::Item& item) const {
+    for (const auto& b : bound_)
+        if (&dialog_.items()[b.index] == &item) return b.widget;
+    return nullptr;
 }
 
 QTableView* DialogView::tableOf(std::string_view id) const {

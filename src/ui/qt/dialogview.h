@@ -44,6 +44,7 @@ public:
     double scale() const { return scale_; }
     // The widget that shows an item (by id, without regard to case); nullptr when none.
     QWidget* widgetOf(std::string_view id) const;
+    QWidget* widgetOf(const ui::Item& item) const;
     QTableView* tableOf(std::string_view id) const;
     BrowseModel* modelOf(std::string_view id) const;
     // Told once when the dialog has ended through this view.
