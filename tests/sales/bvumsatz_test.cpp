@@ -1,6 +1,10 @@
 // The turnover list: its lines by group and by day, an open period, and its PDF.
 #include "sales/bvumsatz.h"
 #include "sales_fixture.h"
+#include "state/printoptions.h"
+#include "support/pdftext.h"
+
+#include <filesystem>
 #include "ui/keys.h"
 #include "xb/number.h"
 #include "xb/text.h"
@@ -58,6 +62,25 @@ TEST_F(Bvumsatz, AnOpenPeriodRunsFromTheFirstSaleToToday) {
     const auto kopf = rows("PSBVUMS", g<Folders>().alpfad);
     ASSERT_EQ(kopf.size(), 1u);
     EXPECT_EQ(xb::rtrim(kopf[0].at("BEREICH").text()), "vom 01.03.2024 bis 28.05.2024");
+}
+
+TEST_F(Bvumsatz, ThePdfCarriesThePeriodAndItsHeadingsOnEveryPage) {
+    std::vector<Verkauf> v;
+    for (int k = 0; k < 70; ++k) v.push_back({double(k + 1), tag(2024, 5, 1 + k % 20), 1234.50, k % 2 ? "2" : "1"});
+    verkaeufe(v);
+    list("01.05.24", "28.05.24", "J");
+    callAction("bvumsatz");
+    script.verify();
+    const std::filesystem::path file =
+        std::filesystem::path(os::native(g<PrintOptions>().pdfpfad)) / "BV-Umsatz.PDF";
+    ASSERT_TRUE(std::filesystem::is_regular_file(file)) << file;
+    const std::string text = testsupport::pdfText(file.string());
+    for (const char* t : {"Umsatz Barverkäufe", "vom 01.05.2024 bis 28.05.2024", "Summe der Umsatzgruppe 1",
+                          "43.207,50", "86.415,00", "Umsatz vom 20.05.2024", "Seite 2 von"})
+        EXPECT_NE(text.find(t), std::string::npos) << t << "\n" << text;
+    std::size_t headings = 0;
+    for (std::size_t at = text.find("BV-Nr."); at != std::string::npos; at = text.find("BV-Nr.", at + 1)) ++headings;
+    EXPECT_GE(headings, 2u) << text;
 }
 
 }  // namespace
