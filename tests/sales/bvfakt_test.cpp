@@ -89,6 +89,28 @@ TEST_F(Bvfakt, TheMonthOnItsLastDayAndOnlyAgainWhenAsked) {
     EXPECT_EQ(debit().size(), 4u);
 }
 
+TEST_F(Bvfakt, TheRevenueAccountOfTheFirmAndWhereItNamesNone) {
+    verkaeufe({{1, tag(2024, 5, 3), 10.00}});
+    const std::string faktfik3 = os::native(netpath("FAKTFIK3", g<Folders>().faktpfad) + ".DBF");
+    for (const auto& [opos1, konto] : std::vector<std::pair<std::string, double>>{{"8400", 8400}, {"    ", 4401}}) {
+        dbf::Table::create(faktfik3, {{"OPOS1", 'C', 4, 0}});
+        {
+            dbf::Workspace writer;
+            dbf::WorkArea& a = writer.select(1);
+            ASSERT_TRUE(a.open(faktfik3, "FAKTFIK3", dbf::OpenMode::Exclusive));
+            a.appendBlank();
+            a.fieldPut("OPOS1", xb::Value(opos1));
+            a.commit();
+        }
+        post("05", "24", "N");
+        if (!debit().empty()) script.dialog("H3172").type("antwort", "J").key(ui::key::Enter);
+        script.message("H3171");
+        callAction("bvfakt");
+        script.verify();
+        EXPECT_DOUBLE_EQ(debit().back().at("GEGEN").number(), konto) << "OPOS1 '" << opos1 << "'";
+    }
+}
+
 TEST_F(Bvfakt, AMonthWithoutTurnoverIsSaidAndPostsNothing) {
     verkaeufe({{1, tag(2024, 4, 30), 10.00}});
     post("05", "24", "N");
