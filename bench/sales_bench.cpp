@@ -71,7 +71,6 @@ int run(int sales) {
     script.dialog("H2700").type("umsdat1", "01.01.24").type("umsdat2", "31.12.24").type("einsum", "J").press("OK");
     script.message("H9001");
     script.preview("BV-Umsatz").close();
-    script.dialog("H9111").key(ui::key::Esc);
     const double list = millis([] { bvumsatz(); });
     std::printf("bvumsatz_year_pdf %.0f ms (%d sales)\n", list, sales);
 
