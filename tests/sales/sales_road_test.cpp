@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
@@ -106,6 +107,28 @@ TEST_F(SalesRoad, TheDaysTurnoverListedAndTheMonthPostedOnce) {
         EXPECT_NE(text.find(t), std::string::npos) << t << "\n" << text;
     EXPECT_EQ(posted.lines().at(1), "  Im Monat " + monat + "." + jahr + "     142.80 EUR");
     EXPECT_EQ(bookings(), std::vector<std::string>{"BV Mo.umsatz " + monat + "." + jahr + "     142.80"});
+}
+
+// A damaged turnover table: the list says which file it is and writes nothing.
+TEST_F(SalesRoad, ADamagedTurnoverTableIsNamed) {
+    {
+        std::fstream f(file("VEQ", "BVUMSATZ", ".DBF"), std::ios::in | std::ios::out | std::ios::binary);
+        ASSERT_TRUE(f.is_open());
+        f.seekp(8);
+        const char bad[4] = {'\x01', '\0', '\x01', '\0'};  // header and record length that don't fit the fields
+        f.write(bad, 4);
+    }
+    ui::headless::Script s;
+    s.dialog("VEQ Auftragsbearbeitung - Startseite").key(ui::key::Enter);
+    auto& told = s.message("H9999");
+    ScriptShell shell;
+    shell.choose = {{"~Ausdrucke", "~Umsatz Barverkäufe"}, {"~Ende", "~Beenden"}};
+    MAIN("", shell);
+    s.verify();
+    std::string all;
+    for (const auto& l : told.lines()) all += l + "\n";
+    EXPECT_NE(all.find("BVUMSATZ.DBF"), std::string::npos) << all;
+    EXPECT_FALSE(fs::exists(fs::path(os::native(g<PrintOptions>().pdfpfad)) / "BV-Umsatz.PDF"));
 }
 
 }  // namespace
