@@ -7,6 +7,7 @@
 #include "lookup/registration.h"
 #include "masters/mastersactions.h"
 #include "print/printactions.h"
+#include "sales/salesactions.h"
 #include "tables/tablesactions.h"
 
 namespace veq {
@@ -20,6 +21,7 @@ void registerProgramActions(ActionTable& table) {
     registerMastersActions(table);
     registerJobsActions(table);
     registerJobtoolsActions(table);
+    registerSalesActions(table);
     registerFrameActions(table);
 }
 

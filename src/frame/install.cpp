@@ -78,6 +78,9 @@ void fikonst7(dbf::WorkArea& a) {
     putText(a, "V751", "J");
 }
 
+// The cash-sale receipt prints the firm in its header, as the documents do.
+void fikonst4(dbf::WorkArea& a) { putText(a, "BVFIKO1", "J"); }
+
 void fikonst8(dbf::WorkArea& a) {
     switchesOff(a);
     putNumber(a, "KOPIEZAHL", 1);
@@ -180,7 +183,7 @@ struct StartRecords {
 };
 constexpr StartRecords kStartRecords[] = {
     {"FIKONST1", fikonst1, true}, {"FIKONST2", fikonst2, true},
-    {"FIKONST3", [](dbf::WorkArea&) {}, true}, {"FIKONST4", [](dbf::WorkArea&) {}, true},
+    {"FIKONST3", [](dbf::WorkArea&) {}, true}, {"FIKONST4", fikonst4, true},
     {"FIKONST5", switchesOff, true}, {"FIKONST6", [](dbf::WorkArea&) {}, true},
     {"FIKONST7", fikonst7, true}, {"FIKONST8", fikonst8, true},
     {"FIKONST9", switchesOff, true}, {"EFIRMA", [](dbf::WorkArea&) {}, true},

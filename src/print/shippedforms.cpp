@@ -64,6 +64,7 @@ constexpr ShippedForm kForms[] = {
     {"pvdatlis", "LI", "Auftragsstammliste"},
     {"Vorgang", "LI", "Positionsliste eines Auftrags"},
     {"formlist", "LI", "Formularliste"},
+    {"BVUMSATZ", "LI", "Umsatzliste der Barverkäufe"},
     // Notes.
     {"kdmemo", "LI", "Notiz zum Kunden oder Lieferer"},
     {"aufmemo", "LI", "Notiz zum Auftrag"},

@@ -102,7 +102,7 @@ std::vector<TableDef> build() {
     t.push_back({"TEILZAHL", "veqpfad", "teilzahlstruct", area::TEILZAHL,
                  {{"TEILZAHL", "vorgang + dtos(datum)"}, {"TEILZAHL2", "rnr"}}, {}});
     t.push_back({"DATPROT", "veqpfad", "", area::DATPROT, {{"DATPROT", "vorblock"}}, {}});
-    t.push_back({"BVUMSATZ", "veqpfad", "", area::BVUMSATZ,
+    t.push_back({"BVUMSATZ", "veqpfad", "bvumsatzstruct", area::BVUMSATZ,
                  {{"BVUMSATZ", "bvnr"}, {"BVUMSART", "art+dtos(datum)"}, {"BVUMSDAT", "datum"}},
                  {}});
     t.push_back({"FARBEN", "pfad", "st23", area::FARBEN, {}, {}});
@@ -199,6 +199,8 @@ std::vector<TableDef> build() {
     // The print work tables of documents: the lines relate to their header by LINK.
     t.push_back({"PDRUCK", "alpfad", "pdruckstruct", area::PRINT_LINES, {{"PDRUCK", "link"}}, {}});
     t.push_back({"PRG", "alpfad", "prgstruct", area::PRINT_LINES, {}, {}});
+    t.push_back({"PBVUMS", "alpfad", "pbvumsstruct", area::PRINT_LINES, {}, {}});
+    t.push_back({"PSBVUMS", "alpfad", "psbvumsstruct", area::PRINT_HEADER, {}, {}});
     t.push_back({"PWG", "alpfad", "pwgstruct", area::PRINT_LINES, {}, {}});
     t.push_back({"PSDRUCK", "alpfad", "psdruckstruct", area::PRINT_HEADER, {}, {}});
     t.push_back({"PSLIEFDR", "alpfad", "psliefdrstruct", area::PRINT_HEADER, {}, {}});

@@ -8,6 +8,7 @@
 #include "tables/printlayouts.h"
 #include "tables/listlayouts.h"
 #include "tables/notelayouts.h"
+#include "tables/saleslayouts.h"
 #include "xb/text.h"
 
 namespace veq {
@@ -1078,6 +1079,9 @@ constexpr std::array kLayouts{
     LayoutEntry{"pkdmemostruct", [](int) { return pkdmemostruct(); }},
     LayoutEntry{"pobmemostruct", [](int) { return pobmemostruct(); }},
     LayoutEntry{"kanfragestruct", [](int) { return kanfragestruct(); }},
+    LayoutEntry{"bvumsatzstruct", [](int) { return bvumsatzstruct(); }},
+    LayoutEntry{"pbvumsstruct", [](int) { return pbvumsstruct(); }},
+    LayoutEntry{"psbvumsstruct", [](int) { return psbvumsstruct(); }},
 };
 
 }  // namespace

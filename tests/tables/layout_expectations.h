@@ -84,6 +84,9 @@ inline constexpr LayoutExpectation kLayoutExpectations[] = {
     {"pkdmemostruct", 6, "PAPER", "TITEL", 95},
     {"pobmemostruct", 5, "PAPER", "KURZNAME", 73},
     {"kanfragestruct", 16, "LINK", "FAX", 421},
+    {"bvumsatzstruct", 5, "BVNR", "DATUM", 32},
+    {"pbvumsstruct", 5, "GRUPPE", "UMSATZ", 93},
+    {"psbvumsstruct", 2, "KOPF", "BEREICH", 210},
 };
 
 }  // namespace veq::test

@@ -1,0 +1,126 @@
+// The monthly posting of the cash-sale turnover into the bookings DEBIT: the proposed
+// month, day and month rows with their texts and signs, a repeated posting asked for,
+// and the revenue account where the firm names none.
+#include <tuple>
+
+#include "sales/bvfakt.h"
+#include "sales_fixture.h"
+#include "state/firm.h"
+#include "ui/keys.h"
+
+namespace veq::test {
+namespace {
+
+using Row = std::map<std::string, xb::Value>;
+
+TEST(BvfaktVorschlag, TheMonthBeforeUntilThe28th) {
+    const std::vector<std::tuple<xb::Date, std::string, std::string>> cases = {
+        {tag(2024, 5, 27), "04", "24"}, {tag(2024, 5, 28), "05", "24"}, {tag(2025, 1, 10), "12", "24"},
+        {tag(2025, 1, 31), "01", "25"}};
+    for (const auto& [d, monat, jahr] : cases) {
+        const Buchungsmonat m = bvfaktVorschlag(d);
+        EXPECT_EQ(m.bvmonat, monat) << xb::dtoc(d, true);
+        EXPECT_EQ(m.bvjahr, jahr) << xb::dtoc(d, true);
+    }
+}
+
+class Bvfakt : public SalesTest {
+protected:
+    std::vector<Row> debit() const { return rows("DEBIT", g<Folders>().faktpfad); }
+    void post(const std::string& monat, const std::string& jahr, const std::string& tage) {
+        script.dialog("H3170").type("bvmonat", monat).type("bvjahr", jahr).type("einsum", tage).press("OK");
+    }
+};
+
+TEST_F(Bvfakt, DaysPostedWithTheirSignsAndTexts) {
+    verkaeufe({{1, tag(2024, 5, 3), 100.00}, {2, tag(2024, 5, 3), 19.50}, {3, tag(2024, 5, 17), -40.00},
+               {4, tag(2024, 5, 20), 30.00}, {5, tag(2024, 5, 20), -30.00}, {6, tag(2024, 6, 17), 7.00},
+               {7, tag(2023, 5, 17), 9.00}});
+    post("05", "24", "J");
+    auto& erster = script.message("H3171");
+    auto& zweiter = script.message("H3171");
+    callAction("bvfakt");
+    script.verify();
+    EXPECT_EQ(erster.lines().at(1), "  Am 3.05.24               119.50 EUR");
+    EXPECT_EQ(zweiter.lines().at(1), "  Am 17.05.24               -40.00 EUR");
+    const std::vector<Row> r = debit();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].at("RNR").text(), xb::padr("Umsatz 3.05.24", 15));
+    EXPECT_EQ(r[0].at("RDAT").date(), tag(2024, 5, 3));
+    EXPECT_DOUBLE_EQ(r[0].at("UMSATZ").number(), 119.50);
+    EXPECT_EQ(r[1].at("RNR").text(), xb::padr("Umsatz 17.05.24", 15));
+    EXPECT_DOUBLE_EQ(r[1].at("UMSATZ").number(), -40.00);  // a return reaches the accounting
+    for (const Row& row : r) {
+        EXPECT_EQ(row.at("ART").text(), "BV");
+        EXPECT_EQ(row.at("PERSNR").text(), "99999");
+        EXPECT_EQ(row.at("WAEHRUNG").text(), "1");
+        EXPECT_EQ(row.at("ERL").text(), "N");
+        EXPECT_DOUBLE_EQ(row.at("GEGEN").number(), 4401);  // the firm names no revenue account
+        EXPECT_DOUBLE_EQ(row.at("USTZ").number(), g<FirmSettings>().ustzdf);
+    }
+}
+
+TEST_F(Bvfakt, TheMonthOnItsLastDayAndOnlyAgainWhenAsked) {
+    verkaeufe({{1, tag(2024, 2, 1), 50.00}, {2, tag(2024, 2, 29), 25.25}, {3, tag(2023, 2, 28), 1.00}});
+    for (const auto& [jahr, letzter, summe] :
+         std::vector<std::tuple<std::string, xb::Date, double>>{{"24", tag(2024, 2, 29), 75.25},
+                                                                {"23", tag(2023, 2, 28), 1.00}}) {
+        post("02", jahr, "N");
+        script.message("H3171");
+        callAction("bvfakt");
+        script.verify();
+        const Row r = debit().back();
+        EXPECT_EQ(r.at("RNR").text(), xb::padr("Mo.umsatz 02." + jahr, 15));
+        EXPECT_EQ(r.at("RDAT").date(), letzter);
+        EXPECT_DOUBLE_EQ(r.at("UMSATZ").number(), summe);
+    }
+    // February 2024 again: the question, answered with its default N, posts nothing.
+    post("02", "24", "N");
+    script.dialog("H3172").key(ui::key::Enter);
+    callAction("bvfakt");
+    script.verify();
+    EXPECT_EQ(debit().size(), 2u);
+    post("02", "24", "J");
+    script.dialog("H3172").type("antwort", "J").key(ui::key::Enter);
+    script.message("H3171");
+    script.message("H3171");
+    callAction("bvfakt");
+    script.verify();
+    EXPECT_EQ(debit().size(), 4u);
+}
+
+TEST_F(Bvfakt, TheRevenueAccountOfTheFirmAndWhereItNamesNone) {
+    verkaeufe({{1, tag(2024, 5, 3), 10.00}});
+    const std::string faktfik3 = os::native(netpath("FAKTFIK3", g<Folders>().faktpfad) + ".DBF");
+    for (const auto& [opos1, konto] : std::vector<std::pair<std::string, double>>{{"8400", 8400}, {"    ", 4401}}) {
+        dbf::Table::create(faktfik3, {{"OPOS1", 'C', 4, 0}});
+        {
+            dbf::Workspace writer;
+            dbf::WorkArea& a = writer.select(1);
+            ASSERT_TRUE(a.open(faktfik3, "FAKTFIK3", dbf::OpenMode::Exclusive));
+            a.appendBlank();
+            a.fieldPut("OPOS1", xb::Value(opos1));
+            a.commit();
+        }
+        post("05", "24", "N");
+        if (!debit().empty()) script.dialog("H3172").type("antwort", "J").key(ui::key::Enter);
+        script.message("H3171");
+        callAction("bvfakt");
+        script.verify();
+        EXPECT_DOUBLE_EQ(debit().back().at("GEGEN").number(), konto) << "OPOS1 '" << opos1 << "'";
+    }
+}
+
+TEST_F(Bvfakt, AMonthWithoutTurnoverIsSaidAndPostsNothing) {
+    verkaeufe({{1, tag(2024, 4, 30), 10.00}});
+    post("05", "24", "N");
+    auto& told = script.message("H3171");
+    callAction("bvfakt");
+    script.verify();
+    EXPECT_EQ(told.lines().at(1), "  Im Monat 05.24");
+    EXPECT_EQ(told.lines().at(2), "  keine Barverkaufsumsätze vorhanden");
+    EXPECT_TRUE(debit().empty());
+}
+
+}  // namespace
+}  // namespace veq::test
