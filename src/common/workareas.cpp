@@ -32,6 +32,10 @@ std::string fieldText(const dbf::WorkArea& a, std::string_view field) { return a
 
 double fieldNumber(const dbf::WorkArea& a, std::string_view field) { return a.fieldGet(field).number(); }
 
+int fieldWidth(const dbf::WorkArea& a, std::string_view field) {
+    return a.structure()[static_cast<std::size_t>(a.fieldPos(field) - 1)].len;
+}
+
 dbf::WorkArea& selectArea(int area) { return dbf::workspace().select(area); }
 
 bool fieldex(std::string_view feldname) {

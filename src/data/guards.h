@@ -1,6 +1,7 @@
 #pragma once
 // Guards that put back at the end of a scope what an action changed on its way, on every
 // path out of it: the selected work area, a record lock, the tables the action opened.
+#include <string>
 #include <vector>
 
 #include "dbf/workspace.h"
@@ -35,6 +36,20 @@ public:
 private:
     dbf::WorkArea& area_;
     bool held_;
+};
+
+// A lock another workstation holds gives up the record or the action, never the
+// program: the lock functions' abort letter is "H" while the object lives, and put back
+// after it.
+class GivingUp {
+public:
+    GivingUp();
+    ~GivingUp();
+    GivingUp(const GivingUp&) = delete;
+    GivingUp& operator=(const GivingUp&) = delete;
+
+private:
+    std::string abbart_;
 };
 
 // The tables an action opens for itself: each area named is closed at scope end, in the

@@ -113,19 +113,6 @@ public:
     }
 };
 
-// A lock another workstation holds gives up the article, never the program: the lock
-// functions' abort letter is "H" while the entry runs, and put back after it.
-class GivingUp {
-public:
-    GivingUp() : abbart_(g<Network>().abbart) { g<Network>().abbart = "H"; }
-    ~GivingUp() { g<Network>().abbart = abbart_; }
-    GivingUp(const GivingUp&) = delete;
-    GivingUp& operator=(const GivingUp&) = delete;
-
-private:
-    std::string abbart_;
-};
-
 enum class Pass { Next, End };
 
 Pass onePass(ArticleValues& settings) {

@@ -39,16 +39,15 @@ dbf::Structure listLayout(const WorkTable& t) {
     return s;
 }
 
-// The work table open exclusive and empty in work area 111; made from its layout when
-// it is missing or lacks a field of it (the data sheets write the same table).
-bool openListTable(const WorkTable& t) {
+}  // namespace
+
+bool openListTable(const char* name, const dbf::Structure& layout) {
     const std::string& folder = g<Folders>().alpfad;
     dbf::WorkArea& a = dbf::workspace().select(area::PRINT_LINES);
     a.close();
-    const dbf::Structure layout = listLayout(t);
-    const std::string path = os::native(netpath(t.name, folder) + ".DBF");
-    if (os::isFile(netpath(t.name, folder) + ".DBF")) {
-        if (!netopen(t.name, "E", 0, g<Network>().netdf, folder, {}, "H")) return false;
+    const std::string path = os::native(netpath(name, folder) + ".DBF");
+    if (os::isFile(netpath(name, folder) + ".DBF")) {
+        if (!netopen(name, "E", 0, g<Network>().netdf, folder, {}, "H")) return false;
         const bool complete =
             std::all_of(layout.begin(), layout.end(), [&a](const dbf::FieldDef& f) { return a.hasField(f.name); });
         if (complete) {
@@ -58,7 +57,7 @@ bool openListTable(const WorkTable& t) {
         a.close();
     }
     dbf::Table::create(path, layout);
-    return netopen(t.name, "E", 0, g<Network>().netdf, folder, {}, "H");
+    return netopen(name, "E", 0, g<Network>().netdf, folder, {}, "H");
 }
 
 std::string letterheadLine() {
@@ -70,6 +69,8 @@ std::string letterheadLine() {
     a.goTop();
     return a.eof() || !a.hasField("FIKOPF1") ? std::string() : xb::rtrim(a.fieldGet("FIKOPF1").text());
 }
+
+namespace {
 
 std::string rangeText(const std::string& from, const std::string& to) {
     const std::string lo = xb::alltrim(from), hi = xb::alltrim(to);
@@ -144,7 +145,7 @@ void masterList(const MasterList& l, const CancelToken& cancelled) {
     ds.titelzeile = l.titelzeile;
     std::string wgdf1(15, ' '), wgdf2(15, ' ');
     if (!rangeConfirmed(l, wgdf1, wgdf2)) return;
-    if (!openListTable(l.workTable)) return;
+    if (!openListTable(l.workTable.name, listLayout(l.workTable))) return;
     const Fill filled = fill(l, *people, wgdf1, wgdf2, cancelled);
     people->setOrder(2);
     if (filled == Fill::Cancelled) return;

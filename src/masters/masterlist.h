@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "dbf/structure.h"
+
 namespace veq {
 
 struct WorkTable;
@@ -29,6 +31,15 @@ struct MasterList {
     std::string rahmtext, titelzeile, wnr, who;  // who: "Kundenkurzname"
     std::string form, ctarget;          // perslist, KD-Stammliste
 };
+
+// A list's print work table `name` of the list folder, open exclusive and empty in work
+// area 111: made afresh from `layout` when missing or lacking one of its fields (the
+// forms read every one). False, after the opener's message, when it is held elsewhere.
+bool openListTable(const char* name, const dbf::Structure& layout);
+
+// The letterhead's first line (FIKOPF1 of PSFIRMA in the list folder), which the lists
+// print over every page; empty without a letterhead.
+std::string letterheadLine();
 
 // The range dialog, the fill and the printout. No range outlives the list: the table
 // keeps its order by short name and hides its deleted records on every way out.

@@ -6,11 +6,16 @@
 #include "masters/bilddatei.h"
 #include "masters/dimtanz.h"
 #include "masters/dirtree.h"
+#include "masters/floskdel.h"
+#include "masters/floskdru.h"
+#include "masters/floskerf.h"
 #include "masters/handovers.h"
 #include "masters/ldaterf.h"
 #include "masters/liefdel.h"
 #include "masters/lieflist.h"
 #include "masters/ltanz.h"
+#include "masters/ltextdel.h"
+#include "masters/lterf.h"
 #include "masters/pdaterf.h"
 #include "masters/persdel.h"
 #include "masters/perslist.h"
@@ -48,6 +53,12 @@ void registerMastersActions(ActionTable& table) {
     registerAction(table, "dimtanz", [] { dimtanz(); });
     registerAction(table, "LTANZ", [] { LTANZ(); });
     registerAction(table, "dirtree", [] { dirtree(g<Folders>().bildpfad); });
+    // Long texts and text blocks; the block actions run through the dispatchers flosmenu1..6.
+    registerAction(table, "lterf", [] { lterf(); });
+    registerAction(table, "ltextdel", [] { ltextdel(); });
+    registerAction(table, "floskerf", [] { floskerf(); });
+    registerAction(table, "floskdru", [] { floskdru(); });
+    registerAction(table, "floskdel", [] { floskdel(); });
 }
 
 }  // namespace veq

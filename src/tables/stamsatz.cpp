@@ -1059,6 +1059,7 @@ constexpr std::array kLayouts{
     LayoutEntry{"psaufmlistruct", [](int) { return psaufmlistruct(); }},
     LayoutEntry{"paufmlisstruct", [](int) { return paufmlisstruct(); }},
     LayoutEntry{"pstcklisstruct", [](int) { return pstcklisstruct(); }},
+    LayoutEntry{"pfloskelstruct", &pfloskelstruct},
     LayoutEntry{"debitstruct", [](int) { return debitstruct(); }},
     LayoutEntry{"pvordatstruct", [](int) { return pvordatstruct(); }},
     LayoutEntry{"pvorgangstruct", &pvorgangstruct},
