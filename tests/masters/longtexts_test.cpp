@@ -120,6 +120,30 @@ TEST_F(LongTexts, PageTwoComesWhenTheTextReachesIt) {
     EXPECT_EQ(text("SO L3").size(), 54u);
 }
 
+TEST_F(LongTexts, ANewTextMadeElsewhereMeanwhileIsNotOverwritten) {
+    longTexts({});
+    key("SO", "L9");
+    script.dialog("H0051")
+        .check([this](ui::Dialog&) {
+            dbf::Workspace other;
+            dbf::WorkArea& o = other.select(1);
+            ASSERT_TRUE(o.open(table(), "LANGTEXT"));
+            o.addIndex((veq / "langtext.ntx").string());
+            ASSERT_TRUE(o.appendBlank());
+            o.fieldPut("LIEFERER", xb::Value(std::string("SO")));
+            o.fieldPut("LTNR", xb::Value(std::string("L9")));
+            o.fieldPut("ZNR", xb::Value(std::string("01")));
+            o.fieldPut("LTEXT", xb::Value(std::string("von nebenan")));
+            o.close();
+        })
+        .type("dimenstext1", "von hier")
+        .press("OK");
+    script.message("H0055");
+    lterf();
+    script.verify();
+    EXPECT_EQ(text("SO L9"), std::vector<std::string>{"SO L9 01|von nebenan"});
+}
+
 TEST_F(LongTexts, BlankingEveryNumberAsksBeforeTheTextGoes) {
     longTexts(numbered("SO", "L4", 3));
     for (const char* answer : {"N", "J"}) {
@@ -312,6 +336,24 @@ TEST_F(LongTextDeletion, ALockHeldElsewhereMarksNothing) {
     script.verify();
     EXPECT_EQ(deletedCount(), 0u);
     EXPECT_EQ(text("SO L5").size(), 5u);
+}
+
+TEST_F(LongTextDeletion, TheSearchBoxAsksALongTextNumberAfterTheSupplierBrowse) {
+    // The supplier browse leaves its own search kind; the long-text browse asks a number.
+    script.dialog("H0060").type("lkz", "XX").key(ui::key::Tab).type("artschdf", "").key(ui::key::Tab).press("OK");
+    script.dialog("Auswahl des Lieferers für diese Eingabe").key(ui::key::Home).key(ui::key::Down).key(ui::key::Enter);
+    script.dialog("Auswahl des Langtextes").key('s').key(ui::key::Enter);
+    script.dialog("H0064")
+        .check([](ui::Dialog& d) { EXPECT_NE(d.dump().find("Langtextnummer eingeben"), std::string::npos) << d.dump(); })
+        .type("suchstring", "l6")
+        .key(ui::key::Enter);
+    script.dialog("H0061")
+        .check([](ui::Dialog& d) { EXPECT_NE(d.dump().find("L6       Zeile 1"), std::string::npos) << d.dump(); })
+        .type("antwort2", "N").press("OK");
+    script.dialog("H0062").type("antwort", "N").key(ui::key::Enter);
+    ltextdel();
+    script.verify();
+    EXPECT_EQ(deletedCount(), 0u);
 }
 
 TEST_F(LongTextDeletion, ATextThatIsNotThereIsSaidSo) {
