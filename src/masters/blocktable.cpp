@@ -33,6 +33,11 @@ void makeWhenMissing(const std::string& name) {
 
 }  // namespace
 
+std::string blockWord() {
+    const std::string w = xb::alltrim(g<DocumentContext>().w_text);
+    return w.empty() ? "Text" : w;
+}
+
 BlockTable::BlockTable() {
     name_ = xb::upper(xb::alltrim(g<DocumentContext>().baudatei));
     if (name_.empty()) name_ = "FLOSKEL";

@@ -15,6 +15,10 @@ class WorkArea;
 
 namespace veq {
 
+// The word of the block kind in the dialogs' texts: `w_text` ("Text", "Brief"), "Text"
+// when it is unset.
+std::string blockWord();
+
 class BlockTable {
 public:
     // Opens the table `baudatei` names ("FLOSKEL" when empty) in area 17, which is

@@ -12,12 +12,10 @@
 #include "masters/floskerf.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
-#include "state/document.h"
 #include "state/messages.h"
 #include "state/workstation.h"
 #include "ui/anchor.h"
 #include "ui/getlist.h"
-#include "ui/read.h"
 #include "xb/text.h"
 
 namespace veq {
@@ -26,16 +24,11 @@ namespace {
 
 enum class Step { Next, End };
 
-std::string word() {
-    const std::string w = xb::alltrim(g<DocumentContext>().w_text);
-    return w.empty() ? "Text" : w;
-}
-
-std::string deletionTitle() { return xb::padr("Löschung von " + word() + "bausteinen", 30); }
+std::string deletionTitle() { return xb::padr("Löschung von " + blockWord() + "bausteinen", 30); }
 
 void notFound(const std::string& artschdf) {
     g<DialogState>().wnr = "H0822";
-    nbox(g<Messages>().wz, "H0822", 1, {word() + "baustein " + xb::padr(artschdf, 15) + " nicht gefunden "});
+    nbox(g<Messages>().wz, "H0822", 1, {blockWord() + "baustein " + xb::padr(artschdf, 15) + " nicht gefunden "});
 }
 
 bool keyDialog(std::string& artschdf) {
@@ -45,11 +38,11 @@ bool keyDialog(std::string& artschdf) {
     std::string description;
     ui::GetList gl;
     frameTop(gl);
-    gl.text(10, 5, "Eingabe " + word() + "baustein ");
+    gl.text(10, 5, "Eingabe " + blockWord() + "baustein ");
     gl.get(10 + g<Workstation>().hz, 30, ui::anchor(artschdf, "artschdf"), std::string(15, '!'))
         .withValid([&artschdf, &description] {
             flosuch(artschdf, description);
-            if (ui::Dialog* running = ui::runningDialog()) running->refresh();
+            refreshRunning();
             return true;
         });
     frameButtons(gl);
@@ -62,8 +55,8 @@ bool confirmed(const dbf::WorkArea& blocks, std::string& antwort2) {
     const double hz = g<Workstation>().hz;
     ui::GetList gl;
     gl.text(1, 60, d.wnr);
-    gl.text(3, 5, word() + "baustein: " + fieldText(blocks, "ARTSCH") + " " + fieldText(blocks, "ARTTEXT1"));
-    gl.text(4.5, 5, xb::padr("Soll der " + word() + "baustein gelöscht werden J/N", 45));
+    gl.text(3, 5, blockWord() + "baustein: " + fieldText(blocks, "ARTSCH") + " " + fieldText(blocks, "ARTTEXT1"));
+    gl.text(4.5, 5, xb::padr("Soll der " + blockWord() + "baustein gelöscht werden J/N", 45));
     gl.get(4.5 + hz, 52, ui::anchor(antwort2, "antwort2"), "!").withValid(oneOf(antwort2, "JN"));
     return ReadGui(gl, xb::padr("Löschung Baustein", 20)) && !d.esca;
 }

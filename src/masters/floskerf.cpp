@@ -14,7 +14,6 @@
 #include "masters/blocktable.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
-#include "state/document.h"
 #include "state/messages.h"
 #include "state/network.h"
 #include "state/workstation.h"
@@ -32,16 +31,7 @@ constexpr int kHardBlank = 0xA0;  // CHR(255) of code page 850
 
 enum class Step { Next, End };
 
-void refreshed() {
-    if (ui::Dialog* d = ui::runningDialog()) d->refresh();
-}
-
-std::string word() {
-    const std::string w = xb::alltrim(g<DocumentContext>().w_text);
-    return w.empty() ? "Text" : w;
-}
-
-std::string entryTitle() { return xb::padr("Erfassung " + word() + "bausteine", 30); }
+std::string entryTitle() { return xb::padr("Erfassung " + blockWord() + "bausteine", 30); }
 
 void message(const std::string& wnr, const std::vector<std::string>& lines) {
     g<DialogState>().wnr = wnr;
@@ -54,11 +44,11 @@ bool keyDialog(std::string& artschdf, std::string& arttext1df) {
     d.titelzeile = entryTitle();
     ui::GetList gl;
     frameTop(gl);
-    gl.text(10, 5, xb::padr(word() + "baustein-Kürzel", 25));
+    gl.text(10, 5, xb::padr(blockWord() + "baustein-Kürzel", 25));
     gl.get(10 + g<Workstation>().hz, 30, ui::anchor(artschdf, "artschdf"), std::string(kKeyWidth, '!'))
         .withValid([&artschdf, &arttext1df] {
             flosuch(artschdf, arttext1df);
-            refreshed();
+            refreshRunning();
             return true;
         });
     frameButtons(gl);
@@ -80,7 +70,7 @@ Step entryPass() {
     if (!keyDialog(artschdf, arttext1df)) return Step::End;
     const std::string key = xb::upper(xb::alltrim(artschdf));
     if (key.empty()) {
-        message("H0805", {"Kein " + word() + "bausteinkürzel eingegeben - es wurde nichts gespeichert"});
+        message("H0805", {"Kein " + blockWord() + "bausteinkürzel eingegeben - es wurde nichts gespeichert"});
         return Step::Next;
     }
     dbf::WorkArea& blocks = dbf::workspace().select(area::FLOSKEL);
@@ -110,7 +100,7 @@ Step entryPass() {
     }
     // A key new when the editor opened may have been taken elsewhere meanwhile.
     if (seekBlock(key)) {
-        message("H0806", {word() + "baustein " + key + " wurde inzwischen an einem anderen Arbeitsplatz angelegt",
+        message("H0806", {blockWord() + "baustein " + key + " wurde inzwischen an einem anderen Arbeitsplatz angelegt",
                           "Der eingegebene Text wurde nicht gespeichert"});
         return Step::Next;
     }
@@ -177,7 +167,7 @@ void floskerf() {
     const GivingUp givingUp;  // a lock held elsewhere gives up the text, never the program
     DialogState& d = g<DialogState>();
     Workstation& w = g<Workstation>();
-    w.w_rahmtext1 = "Erfassung und Korrektur der " + word() + "bausteine ";
+    w.w_rahmtext1 = "Erfassung und Korrektur der " + blockWord() + "bausteine ";
     w.w_rahmtext2.clear();
     const BlockTable table;
     if (!table.area()) return;

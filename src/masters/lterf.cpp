@@ -12,7 +12,6 @@
 #include "dbf/error.h"
 #include "dbf/tablechange.h"
 #include "dbf/workspace.h"
-#include "lookup/liefsuch.h"
 #include "masters/ltextsuch.h"
 #include "masters/sharedtable.h"
 #include "state/areas.h"
@@ -24,7 +23,6 @@
 #include "state/workstation.h"
 #include "ui/anchor.h"
 #include "ui/getlist.h"
-#include "ui/read.h"
 #include "xb/text.h"
 
 namespace veq {
@@ -35,10 +33,6 @@ const std::string kTitle = "Erfassung/Korrektur Langtext";
 constexpr int kPerPage = 50;
 
 bool blank(const std::string& s) { return xb::alltrim(s).empty(); }
-
-void refreshed() {
-    if (ui::Dialog* d = ui::runningDialog()) d->refresh();
-}
 
 void message(const std::string& wnr, const std::vector<std::string>& lines) {
     g<DialogState>().wnr = wnr;
@@ -70,19 +64,11 @@ bool keyDialog(LongTextPages& p) {
     ui::GetList gl;
     frameTop(gl);
     gl.text(10, 5, "Eingabe Liefererkürzel");
-    gl.get(10 + w.hz, 30, ui::anchor(p.lkz, "lkz"), "!!").withValid([&p] {
-        SupplierFields f;
-        f.lkz = xb::padr(p.lkz, 2);
-        lkzsuch(f);
-        p.lkz = xb::padr(f.lkz, 2);
-        g<DialogState>().esca = false;  // a supplier browse left without a choice picks nothing
-        refreshed();
-        return true;
-    });
+    gl.get(10 + w.hz, 30, ui::anchor(p.lkz, "lkz"), "!!").withValid([&p] { return supplierCode(p.lkz); });
     gl.text(11.5, 5, "Eingabe Langtextschlüssel");
     gl.get(11.5 + w.hz, 30, ui::anchor(p.artschdf, "artschdf"), "!!!!!!!!").withValid([&p] {
         ltnrsuch(p.lkz, p.artschdf);
-        refreshed();
+        refreshRunning();
         return true;
     });
     frameButtons(gl);

@@ -11,7 +11,6 @@
 #include "data/readgui.h"
 #include "dbf/tablechange.h"
 #include "dbf/workspace.h"
-#include "lookup/liefsuch.h"
 #include "masters/ltextsuch.h"
 #include "masters/sharedtable.h"
 #include "state/areas.h"
@@ -22,7 +21,6 @@
 #include "state/workstation.h"
 #include "ui/anchor.h"
 #include "ui/getlist.h"
-#include "ui/read.h"
 #include "xb/date.h"
 #include "xb/text.h"
 
@@ -32,28 +30,16 @@ namespace {
 
 enum class Step { Next, End };
 
-void refreshed() {
-    if (ui::Dialog* d = ui::runningDialog()) d->refresh();
-}
-
 bool keyDialog(std::string& lkz, std::string& artschdf) {
     const Workstation& w = g<Workstation>();
     ui::GetList gl;
     frameTop(gl);
     gl.text(10, 5, "Eingabe Liefererkürzel    ");
-    gl.get(10 + w.hz, 30, ui::anchor(lkz, "lkz"), "!!").withValid([&lkz] {
-        SupplierFields f;
-        f.lkz = xb::padr(lkz, 2);
-        lkzsuch(f);
-        lkz = xb::padr(f.lkz, 2);
-        g<DialogState>().esca = false;  // a supplier browse left without a choice picks nothing
-        refreshed();
-        return true;
-    });
+    gl.get(10 + w.hz, 30, ui::anchor(lkz, "lkz"), "!!").withValid([&lkz] { return supplierCode(lkz); });
     gl.text(11.5, 5, "Eingabe Langtextschlüssel   ");
     gl.get(11.5 + w.hz, 30, ui::anchor(artschdf, "artschdf"), "!!!!!!!!").withValid([&lkz, &artschdf] {
         ltextsuch1(lkz, artschdf);
-        refreshed();
+        refreshRunning();
         return true;
     });
     frameButtons(gl);

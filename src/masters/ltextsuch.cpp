@@ -1,7 +1,9 @@
 #include "masters/ltextsuch.h"
 
+#include "common/dialogkit.h"
 #include "common/workareas.h"
 #include "dbf/workspace.h"
+#include "lookup/liefsuch.h"
 #include "lookup/perssuches.h"
 #include "lookup/pickwindow.h"
 #include "state/areas.h"
@@ -25,6 +27,16 @@ dbf::WorkArea& longTexts() {
 }
 
 }  // namespace
+
+bool supplierCode(std::string& lkz) {
+    SupplierFields f;
+    f.lkz = xb::padr(lkz, 2);
+    lkzsuch(f);
+    lkz = xb::padr(f.lkz, 2);
+    g<DialogState>().esca = false;
+    refreshRunning();
+    return true;
+}
 
 bool ofLongText(const std::string& lkz, const std::string& ltnr) {
     const dbf::WorkArea& lt = dbf::workspace().area(area::LANGTEXT);

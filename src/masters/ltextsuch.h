@@ -19,6 +19,11 @@ bool ltextsuch(std::string& lkz, std::string& artschdf);
 // text is there or was chosen.
 bool ltextsuch1(std::string& lkz, std::string& artschdf);
 
+// The supplier field of the long-text dialogs: `lkz` checked against the supplier master,
+// the supplier browse for a code not on file; a browse left without a choice picks
+// nothing and the dialog goes on. Always true.
+bool supplierCode(std::string& lkz);
+
 // Whether LANGTEXT (current, order 1) holds a line of `lkz` + `ltnr`; the table then
 // stands on its first line.
 bool seekLongText(const std::string& lkz, const std::string& ltnr);
