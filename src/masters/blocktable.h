@@ -3,15 +3,9 @@
 // the master set opened them there, or the letter blocks BAUST in their place for the
 // length of the action (made from the block layout when missing), FLOSKEL put back
 // where it stood on every way out.
-#include <cstdint>
 #include <string>
-#include <vector>
 
-#include "dbf/table.h"
-
-namespace dbf {
-class WorkArea;
-}
+#include "dbf/workspace.h"
 
 namespace veq {
 
@@ -34,18 +28,10 @@ public:
     const std::string& name() const { return name_; }
 
 private:
-    struct Before {
-        std::string path, alias;
-        dbf::OpenMode mode = dbf::OpenMode::Shared;
-        std::vector<std::string> indexes;
-        int order = 0;
-        std::uint32_t recno = 0;
-        std::string filter;
-    };
     std::string name_;
     dbf::WorkArea* area_ = nullptr;
     bool swapped_ = false;
-    Before before_;
+    dbf::AreaState before_;  // the table area 17 held, put back at the end
     bool hadTable_ = false;
 };
 
