@@ -3,6 +3,7 @@
 #include "editor/editoractions.h"
 #include "frame/frameactions.h"
 #include "jobs/jobsactions.h"
+#include "jobtools/jobtoolsactions.h"
 #include "lookup/registration.h"
 #include "masters/mastersactions.h"
 #include "print/printactions.h"
@@ -18,6 +19,7 @@ void registerProgramActions(ActionTable& table) {
     registerEditorActions(table);
     registerMastersActions(table);
     registerJobsActions(table);
+    registerJobtoolsActions(table);
     registerFrameActions(table);
 }
 

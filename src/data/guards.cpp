@@ -1,7 +1,6 @@
 #include "data/guards.h"
 
 #include "data/netfunkt.h"
-#include "state/network.h"
 
 namespace veq {
 
@@ -11,10 +10,6 @@ RecordLock::RecordLock(Kind kind)
 RecordLock::~RecordLock() {
     if (held_ && area_.used()) area_.unlock();
 }
-
-GivingUp::GivingUp() : abbart_(g<Network>().abbart) { g<Network>().abbart = "H"; }
-
-GivingUp::~GivingUp() { g<Network>().abbart = abbart_; }
 
 OpenedTables::~OpenedTables() {
     dbf::Workspace& ws = dbf::workspace();

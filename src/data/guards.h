@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dbf/workspace.h"
+#include "state/network.h"
 
 namespace veq {
 
@@ -39,14 +40,14 @@ private:
 };
 
 // A lock another workstation holds gives up the record or the action, never the
-// program: the lock functions' abort letter is "H" while the object lives, and put back
-// after it.
-class GivingUp {
+// program: the lock functions' abort letter is "H" while the guard lives, and is put
+// back after it.
+class LockGivesUp {
 public:
-    GivingUp();
-    ~GivingUp();
-    GivingUp(const GivingUp&) = delete;
-    GivingUp& operator=(const GivingUp&) = delete;
+    LockGivesUp() : abbart_(g<Network>().abbart) { g<Network>().abbart = "H"; }
+    ~LockGivesUp() { g<Network>().abbart = abbart_; }
+    LockGivesUp(const LockGivesUp&) = delete;
+    LockGivesUp& operator=(const LockGivesUp&) = delete;
 
 private:
     std::string abbart_;

@@ -38,10 +38,10 @@ struct Letter {
 constexpr Letter letters[] = {
     {'A', "keyA", None},        {'B', "keyB", None},         {'C', "keyC", None},
     {'D', "keyD", None},        {'F', "keyF", None},         {'G', "keyG", None},
-    {'I', cmd::insgemei, BlankCleanup},                      {'J', "keyJ", None},
+    {'I', cmd::insgemei, None},                      {'J', "keyJ", None},
     {'K', cmd::vorkop, None},   {'L', "keyL", None},         {'*', "keyStern", None},
-    {'M', "keyM", CommitAll},   {'N', "keyN", FilterAgain},  {'O', "keyO", BlankCleanup},
-    {'P', "keyP", BlankCleanup}, {'Q', "keyQ", None},        {'R', "keyR", None},
+    {'M', "keyM", CommitAll},   {'N', "keyN", FilterAgain},  {'O', "keyO", None},
+    {'P', "keyP", None}, {'Q', "keyQ", None},        {'R', "keyR", None},
     {'S', "keyS", None},        {'T', "keyT", BlankCleanup}, {'U', "keyU", None},
     {'V', cmd::vorver, None},   {'W', "keyW", None},         {'X', "keyX", None},
     {'Y', "keyY", None},        {'Z', "keyZ", None},         {ui::key::ctrl('T'), cmd::vortext2s, None},

@@ -101,7 +101,8 @@ void buildStamm(Builder& b, MenuBar& bar) {
            {"~Ausdruck von Rabatt-/ Kalk.-Gruppen", "rgdru"},
            {"~Löschungen von Rabatt-/ Kalk.-Gruppen", "rgdel"},
            {"~Änderung Kalkulationsfaktor", "kfaktkor"},
-           {"~Neuberechnung Nettopreise", "preisrab"}});
+           {"~Neuberechnung Nettopreise", "preisrab"},
+           {"Rabattgruppen aus ~Artikeldatei ermitteln", "rgerm"}});
     b.sub(m, "~Firmenkonstanten",
           {{"~Laufende Nummern und Faktoren", "fikoerf"},
            {"~Angebot/ AB/ LVZ - Formular", "anfikon"},

@@ -1,6 +1,7 @@
 #include "jobs/jobdialogs.h"
 
 #include "common/dialogkit.h"
+#include "data/guards.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "state/dialogstate.h"
@@ -46,12 +47,8 @@ void rangeFields(ui::GetList& list, RangePrompt lower, RangePrompt upper, std::f
 namespace {
 template <class Lock>
 bool givingUp(Lock lock) {
-    Network& net = g<Network>();
-    const std::string abbart = net.abbart;
-    net.abbart = "H";
-    const bool locked = lock();
-    net.abbart = abbart;
-    return locked;
+    const LockGivesUp givingUp;
+    return lock();
 }
 }  // namespace
 

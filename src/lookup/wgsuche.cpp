@@ -6,6 +6,7 @@
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "dbf/workspace.h"
+#include "lookup/groupwahl.h"
 #include "lookup/pickerservices.h"
 #include "lookup/pickwindow.h"
 #include "state/areas.h"
@@ -68,10 +69,12 @@ bool wgwahl(std::string_view swgdf) {
                                {"Datum", "DATUM", 8}});
     w.rows = g<FrameState>().wrow1;
     w.marginRow = g<Workstation>().wrow + g<Workstation>().fa;
-    w.buttons = {okButton(), cancelButton(), searchButton(), helpButton()};
+    w.buttons = {okButton(), cancelButton(), searchButton(), helpButton(),
+                 newGroupButton("wgneu", std::string(swgdf), area::WG)};
     w.hotKeys = {helpKey()};
     w.handler = pickerServices().MyHandler;
-    const bool ok = runPickWindow(w, g<FrameState>().ctitle);
+    // Nothing under the cursor (an empty table) is no choice.
+    const bool ok = runPickWindow(w, g<FrameState>().ctitle) && !dbf::workspace().area(area::WG).eof();
     d.esca = !ok;
     return ok;
 }

@@ -1,10 +1,13 @@
 #include "masters/articleprices.h"
 
+#include <functional>
+
 #include "common/format.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "dbf/workspace.h"
+#include "lookup/groupwahl.h"
 #include "masters/articlevalues.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -38,6 +41,22 @@ std::optional<double> groupFactor(int area, const char* keyField, const char* fi
     }
     if (!xb::eq(fieldText(groups, keyField), wanted)) return std::nullopt;
     return fieldNumber(groups, field);
+}
+
+// The group picker over `area` from the first code at or after `code`; a group chosen
+// there becomes the field's code.
+bool pickGroup(int area, std::string& code, const std::function<bool(std::string&, double&)>& picker) {
+    const KeepSelected keep;
+    dbf::WorkArea& groups = dbf::workspace().select(area);
+    if (!groups.used()) return false;
+    groups.seek(xb::Value(xb::padr(xb::ltrim(code), kCodeWidth)), true);
+    std::string chosen;
+    double factor = 0;
+    const bool ok = picker(chosen, factor);
+    g<DialogState>().esca = false;
+    if (!ok) return false;
+    code = chosen;
+    return true;
 }
 
 double unit(double pedf) { return pedf != 0 ? pedf : 1; }
@@ -90,7 +109,10 @@ bool suchrabatt(ArticleValues& m) {
         m.rgsatzdf = 1;
         return npneu(m);
     }
-    const std::optional<double> factor = discountFactor(m.rgdf);
+    std::optional<double> factor = discountFactor(m.rgdf);
+    // A code no group has: the picker from where it would stand, where "~Neu" makes it.
+    if (!factor && pickGroup(area::RG, m.rgdf, [&m](std::string& code, double& f) { return rgwahl(code, f, m.rgdf); }))
+        factor = discountFactor(m.rgdf);
     if (!factor) {
         DialogState& ds = g<DialogState>();
         ds.wnr = "H00-02";
@@ -104,6 +126,8 @@ bool suchrabatt(ArticleValues& m) {
 }
 
 bool suchkalk(ArticleValues& m) {
+    if (!blank(m.kgdf) && !calculationFactor(m.kgdf))
+        pickGroup(area::KG, m.kgdf, [&m](std::string& code, double& f) { return kgwahl(code, f, m.kgdf); });
     m.kgsatzdf = calculationFactorInForce(m.kgdf);
     return npneu(m);
 }

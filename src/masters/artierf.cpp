@@ -181,7 +181,7 @@ void artierf() {
     DocumentContext& doc = g<DocumentContext>();
     ArticleEntry& entry = g<ArticleEntry>();
     RunState& run = g<RunState>();
-    const GivingUp givingUp;
+    const LockGivesUp givingUp;  // a lock held elsewhere gives up the article
     w.w_rahmtext1 = "Bearbeitung der Artikelstammdaten";
     w.w_rahmtext2.clear();
     ds.esca = false;

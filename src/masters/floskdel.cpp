@@ -88,7 +88,7 @@ Step deleteOne(std::string& antwort2) {
 }  // namespace
 
 void floskdel() {
-    const GivingUp givingUp;  // a lock held elsewhere gives up the text, never the program
+    const LockGivesUp givingUp;  // a lock held elsewhere gives up the text, never the program
     DialogState& d = g<DialogState>();
     Workstation& w = g<Workstation>();
     w.w_rahmtext1 = "Löschung von Textbausteinen";

@@ -164,7 +164,7 @@ AltL::AltL() : previous_(ui::keyHook()) {
 AltL::~AltL() { ui::setKeyHook(previous_); }
 
 void floskerf() {
-    const GivingUp givingUp;  // a lock held elsewhere gives up the text, never the program
+    const LockGivesUp givingUp;  // a lock held elsewhere gives up the text, never the program
     DialogState& d = g<DialogState>();
     Workstation& w = g<Workstation>();
     w.w_rahmtext1 = "Erfassung und Korrektur der " + blockWord() + "bausteine ";

@@ -190,7 +190,7 @@ void writeLongText(const LongTextPages& p, const std::vector<std::pair<std::stri
 }
 
 void lterf() {
-    const GivingUp givingUp;  // a lock held elsewhere gives up the text, never the program
+    const LockGivesUp givingUp;  // a lock held elsewhere gives up the text, never the program
     DialogState& d = g<DialogState>();
     Session& s = g<Session>();
     Workstation& w = g<Workstation>();

@@ -113,7 +113,7 @@ bool deleteLongText(const std::string& lkz, const std::string& ltnr) {
 }
 
 void ltextdel() {
-    const GivingUp givingUp;  // a lock held elsewhere gives up the text, never the program
+    const LockGivesUp givingUp;  // a lock held elsewhere gives up the text, never the program
     Workstation& w = g<Workstation>();
     DialogState& d = g<DialogState>();
     g<Session>().stype = "LT";

@@ -60,6 +60,8 @@ bool openListTable(const char* name, const dbf::Structure& layout) {
     return netopen(name, "E", 0, g<Network>().netdf, folder, {}, "H");
 }
 
+bool openListTable(const WorkTable& t) { return openListTable(t.name, listLayout(t)); }
+
 std::string letterheadLine() {
     const std::string file = netpath("PSFIRMA", g<Folders>().alpfad) + ".DBF";
     if (!os::isFile(file)) return {};
@@ -145,7 +147,7 @@ void masterList(const MasterList& l, const CancelToken& cancelled) {
     ds.titelzeile = l.titelzeile;
     std::string wgdf1(15, ' '), wgdf2(15, ' ');
     if (!rangeConfirmed(l, wgdf1, wgdf2)) return;
-    if (!openListTable(l.workTable.name, listLayout(l.workTable))) return;
+    if (!openListTable(l.workTable)) return;
     const Fill filled = fill(l, *people, wgdf1, wgdf2, cancelled);
     people->setOrder(2);
     if (filled == Fill::Cancelled) return;

@@ -12,6 +12,17 @@ namespace veq {
 
 struct WorkTable;
 
+// A list's work table open exclusive and empty in work area 111, with the fields KOPF
+// (the letterhead's first line) and BEREICH (the range) for the heading of every page;
+// made from its layout when it is missing or lacks a field of it. False when it can't
+// be taken (the opener told the user).
+bool openListTable(const WorkTable& t);
+// The same for a print work table `name` of its own layout (the forms read every field).
+bool openListTable(const char* name, const dbf::Structure& layout);
+// The first line of the firm's letterhead (FIKOPF1 of PSFIRMA in the list folder), empty
+// without a letterhead.
+std::string letterheadLine();
+
 // Whether a short name lies in the range: at or after the lower bound and at or before
 // the upper one, a name that begins with a bound counting as equal to it (so "MÜLLER"
 // lies in M..M); an empty bound sets no limit. Compared in upper case.
@@ -31,15 +42,6 @@ struct MasterList {
     std::string rahmtext, titelzeile, wnr, who;  // who: "Kundenkurzname"
     std::string form, ctarget;          // perslist, KD-Stammliste
 };
-
-// A list's print work table `name` of the list folder, open exclusive and empty in work
-// area 111: made afresh from `layout` when missing or lacking one of its fields (the
-// forms read every one). False, after the opener's message, when it is held elsewhere.
-bool openListTable(const char* name, const dbf::Structure& layout);
-
-// The letterhead's first line (FIKOPF1 of PSFIRMA in the list folder), which the lists
-// print over every page; empty without a letterhead.
-std::string letterheadLine();
 
 // The range dialog, the fill and the printout. No range outlives the list: the table
 // keeps its order by short name and hides its deleted records on every way out.

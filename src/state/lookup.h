@@ -31,6 +31,12 @@ struct LookupState {
     // The one-off note's entry (padatsuch).
     std::string cfaktart = "K";  // "K" customer, otherwise supplier
 
+    // A group made from its picker's "~Neu": the code typed before the picker opened
+    // (the dialog's proposal), and whether the group's record dialog appended it (the
+    // code then as stored).
+    std::string neucode;
+    bool neuangelegt = false;
+
     // A line copy from another job runs: its line browse takes lines over with Y.
     bool linecopy = false;
 };

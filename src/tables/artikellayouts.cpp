@@ -52,6 +52,18 @@ dbf::Structure kgstruct() {
     return {{"KG", 'C', 6, 0}, {"KGBEZ", 'C', 40, 0}, {"KGSATZ", 'N', 7, 4}, {"DATUM", 'D', 8, 0}};
 }
 
+// The group lists' print tables: the fields of the groups as the forms read them, and the
+// letterhead line and the range each line carries for the page heading.
+dbf::Structure prgstruct() {
+    return {{"RG", 'C', 6, 0},     {"RGSATZ", 'N', 6, 4}, {"RGBEZ", 'C', 40, 0},  {"DATUM", 'D', 8, 0},
+            {"KGDF", 'N', 7, 4},   {"KGDA", 'L', 1, 0},   {"KOPF", 'C', 150, 0}, {"BEREICH", 'C', 80, 0}};
+}
+
+dbf::Structure pwgstruct() {
+    return {{"WG", 'C', 5, 0},      {"LIEFERER", 'C', 2, 0}, {"WGBEZ", 'C', 40, 0},
+            {"DATUM", 'D', 8, 0},   {"KOPF", 'C', 150, 0},   {"BEREICH", 'C', 80, 0}};
+}
+
 dbf::Structure gruppartstruct() {
     dbf::Structure s{{"ARTSCH", 'C', 15, 0}};
     for (int n = 1; n <= 18; ++n) s.push_back({"ART" + std::to_string(n), 'C', 15, 0});

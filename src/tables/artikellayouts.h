@@ -13,6 +13,8 @@ dbf::Structure arttempstruct(int artlaenge);   // ARTTEMP: the article fields th
 dbf::Structure wgstruct();                     // WG
 dbf::Structure rgstruct();                     // RG
 dbf::Structure kgstruct();                     // KG
+dbf::Structure prgstruct();                    // PRG, the discount group list
+dbf::Structure pwgstruct();                    // PWG, the product group list
 dbf::Structure gruppartstruct();               // GRUPPART
 dbf::Structure langtextstruct();               // LANGTEXT
 dbf::Structure dimtextstruct(int artlaenge);   // DIMTEXT

@@ -99,7 +99,7 @@ std::vector<TableDef> build() {
                   {"ARTTEMP3", "lieferer + wg + artsch"},
                   {"ARTTEMP4", "upper(left(arttext2,25))"}},
                  {}});
-    t.push_back({"TEILZAHL", "veqpfad", "", area::TEILZAHL,
+    t.push_back({"TEILZAHL", "veqpfad", "teilzahlstruct", area::TEILZAHL,
                  {{"TEILZAHL", "vorgang + dtos(datum)"}, {"TEILZAHL2", "rnr"}}, {}});
     t.push_back({"DATPROT", "veqpfad", "", area::DATPROT, {{"DATPROT", "vorblock"}}, {}});
     t.push_back({"BVUMSATZ", "veqpfad", "", area::BVUMSATZ,
@@ -138,7 +138,7 @@ std::vector<TableDef> build() {
     t.push_back({"BESTELL", "stpfad", "st29", area::BESTELL, {{"BESTELL", "upper(bestnr)"}}, {}});
     t.push_back({"LIMEMO", "stpfad", "st31", area::LIMEMO, {{"LIMEMO", "persnr"}}, {}});
     t.push_back({"KDMEMO", "kdpfad", "st31", area::KDMEMO, {{"KDMEMO", "persnr"}}, {}});
-    t.push_back({"OBMEMO", "kdpfad", "", area::OBMEMO, {{"OBMEMO", "obnr"}}, {}});
+    t.push_back({"OBMEMO", "kdpfad", "obmemostruct", area::OBMEMO, {{"OBMEMO", "obnr"}}, {}});
     t.push_back({"AUFMEMO", "stpfad", "st40", area::AUFMEMO, {{"AUFMEMO", "aufnr"}}, {}});
     t.push_back({"DRUCKTAB", "druckpfad", "st4", area::DRUCKTAB,
                  {{"DRUCKTAB", "upper(druckname)"}}, {}});
@@ -155,6 +155,8 @@ std::vector<TableDef> build() {
                   {"FORDVOR", "persnr+vorgang"},
                   {"FORDSORT", "upper(sortfeld)"}},
                  {}});
+    // The invoicing program's payments: read only, never made or changed here.
+    t.push_back({"FORDZAHL", "faktpfad", "", area::FORDZAHL, {{"FORDZAHL", "persnr+vorgang"}}, {}});
     t.push_back({"DEBIT", "faktpfad", "debitstruct", area::DEBIT,
                  {{"DEBITD", "rnr"}, {"DEBITZ", "rdat"}, {"DEBITA", "vorgang"}, {"DEBITK", "gegen"}},
                  {}});
@@ -185,11 +187,19 @@ std::vector<TableDef> build() {
     t.push_back({"WHELP", "hilfenpfad", "st27", area::WHELP, {{"WHELP", "fenster"}}, {}});
     t.push_back({"RRWFORM", "reportpfad", "st35", area::RRWFORM,
                  {{"RRWFORM", "upper(formular)"}, {"RRWFORM1", "nummer"}}, {}});
+    // The notes printouts and the note pad, one record each.
+    t.push_back({"PKDMEMO", "alpfad", "pkdmemostruct", area::PKDMEMO, {}, {}});
+    t.push_back({"POBMEMO", "alpfad", "pobmemostruct", area::POBMEMO, {}, {}});
+    t.push_back({"KANFRAGE", "alpfad", "kanfragestruct", area::KANFRAGE, {}, {}});
+    // The catalogue's printout reads a copy of the entries it prints.
+    t.push_back({"PFORMLIST", "alpfad", "st35", area::PRINT_LINES, {}, {}});
     // The letterhead's source carries no index; its copy in the list folder has one.
     t.push_back({"PSFIRMA", "alpfad", "st28", area::PSFIRMA, {{"PSFIRMA", "link"}}, {}});
     t.push_back({"PSMEMO", "alpfad", "psmemostruct", area::PSMEMO, {{"PSMEMO", "link"}}, {}});
     // The print work tables of documents: the lines relate to their header by LINK.
     t.push_back({"PDRUCK", "alpfad", "pdruckstruct", area::PRINT_LINES, {{"PDRUCK", "link"}}, {}});
+    t.push_back({"PRG", "alpfad", "prgstruct", area::PRINT_LINES, {}, {}});
+    t.push_back({"PWG", "alpfad", "pwgstruct", area::PRINT_LINES, {}, {}});
     t.push_back({"PSDRUCK", "alpfad", "psdruckstruct", area::PRINT_HEADER, {}, {}});
     t.push_back({"PSLIEFDR", "alpfad", "psliefdrstruct", area::PRINT_HEADER, {}, {}});
     t.push_back({"PLIEFDRU", "alpfad", "pliefdrustruct", area::PRINT_THIRD, {{"PLIEFDRU", "link"}}, {}});

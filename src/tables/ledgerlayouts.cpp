@@ -16,4 +16,10 @@ dbf::Structure debitstruct() {
             {"ART", 'C', 2, 0},    {"BTEXT", 'C', 40, 0},  {"ERL", 'C', 1, 0},      {"VORGANG", 'C', 5, 0}};
 }
 
+// The partial payments of the jobs: one record per partial invoice or payment.
+dbf::Structure teilzahlstruct() {
+    return {{"VORGANG", 'C', 5, 0}, {"DATUM", 'D', 8, 0},      {"BETRAG", 'N', 10, 2},
+            {"UST", 'N', 4, 1},     {"BEMERKUNG", 'C', 50, 0}, {"RNR", 'C', 16, 0}};
+}
+
 }  // namespace veq

@@ -6,5 +6,6 @@ namespace veq {
 
 dbf::Structure fordstruct();   // FORD
 dbf::Structure debitstruct();  // DEBIT
+dbf::Structure teilzahlstruct();  // TEILZAHL
 
 }  // namespace veq

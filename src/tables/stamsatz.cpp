@@ -7,6 +7,7 @@
 #include "tables/ledgerlayouts.h"
 #include "tables/printlayouts.h"
 #include "tables/listlayouts.h"
+#include "tables/notelayouts.h"
 #include "xb/text.h"
 
 namespace veq {
@@ -1046,6 +1047,8 @@ constexpr std::array kLayouts{
     LayoutEntry{"gisartstruct", [](int) { return gisartstruct(); }},
     LayoutEntry{"rgstruct", [](int) { return rgstruct(); }},
     LayoutEntry{"kgstruct", [](int) { return kgstruct(); }},
+    LayoutEntry{"prgstruct", [](int) { return prgstruct(); }},
+    LayoutEntry{"pwgstruct", [](int) { return pwgstruct(); }},
     LayoutEntry{"gruppartstruct", [](int) { return gruppartstruct(); }},
     LayoutEntry{"langtextstruct", [](int) { return langtextstruct(); }},
     LayoutEntry{"dimtextstruct", &dimtextstruct},
@@ -1061,9 +1064,14 @@ constexpr std::array kLayouts{
     LayoutEntry{"pstcklisstruct", [](int) { return pstcklisstruct(); }},
     LayoutEntry{"pfloskelstruct", &pfloskelstruct},
     LayoutEntry{"debitstruct", [](int) { return debitstruct(); }},
+    LayoutEntry{"teilzahlstruct", [](int) { return teilzahlstruct(); }},
     LayoutEntry{"pvordatstruct", [](int) { return pvordatstruct(); }},
     LayoutEntry{"pvorgangstruct", &pvorgangstruct},
     LayoutEntry{"idsdatastruct", [](int) { return idsdatastruct(); }},
+    LayoutEntry{"obmemostruct", [](int) { return obmemostruct(); }},
+    LayoutEntry{"pkdmemostruct", [](int) { return pkdmemostruct(); }},
+    LayoutEntry{"pobmemostruct", [](int) { return pobmemostruct(); }},
+    LayoutEntry{"kanfragestruct", [](int) { return kanfragestruct(); }},
 };
 
 }  // namespace

@@ -198,14 +198,13 @@ TEST_F(EditorTest, LineCorrectionPreparesTheEntryAndMarksTheDocumentChanged) {
     EXPECT_EQ(ws.current().fieldGet("UPDATE").date(), g<Session>().arbdatum);
 }
 
-TEST_F(EditorTest, BlankLineLeftByOverheadCommandIsDeleted) {
-    offer({line(100, "A"), line(200, "LEERZEILE")});
-    registerAction("insgemei", [this] {
-        doc().appendBlank();
-        doc().fieldPut("APOS", xb::Value(300.0, 0));
-    });
+TEST_F(EditorTest, BlankLineUnderTheCursorStaysAfterAMarkerCommand) {
+    // The marker commands write on OK only: a blank line is the user's own, never theirs.
+    offer({line(100, ""), line(200, "B")});
+    registerAction("insgemei", [] {});
     registerAction("keyP", [] {});
-    editor().key('i').key(PgUp).key('p').key(Esc);
+    registerAction("keyO", [] {});
+    editor().key('i').key('p').key('o').key(Esc);
     vormaske(area::DOCUMENT);
     EXPECT_EQ(lineNumbers(), (std::vector<double>{100, 200}));
 }

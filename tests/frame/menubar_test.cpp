@@ -85,10 +85,12 @@ TEST_F(MenuBarTest, MasterDataSubmenusHoldEveryItemWithItsCaption) {
                                         "L~ohnartikelliste"}));
     EXPECT_EQ(entry(stamm, "~Firmenkonstanten")->items.back().caption, "~Pfade ");
     EXPECT_EQ(entry(stamm, "Dr~uck Stammdaten (Kurzfassung)")->items.size(), 7u);
-    // 67 command items in all fourteen submenus, none of its own.
+    EXPECT_EQ(entry(stamm, "~Rabatt/ Kalkulationsgruppen")->items.back().caption,
+              "Rabattgruppen aus ~Artikeldatei ermitteln");
+    // 68 command items in all fourteen submenus, none of its own.
     std::size_t n = 0;
     for (const auto& sub : stamm) n += sub.items.size();
-    EXPECT_EQ(n, 67u);
+    EXPECT_EQ(n, 68u);
     EXPECT_EQ(entry(stamm, "Deb~itorenkontenrahmen")->items[0].caption, "~Erfassung Debitorenkonten ");
 }
 

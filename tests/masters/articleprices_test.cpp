@@ -46,7 +46,11 @@ TEST_F(PriceRules, CalculationFactorIsTheGroupsElseTheFirms) {
     for (const auto& [code, factor] : std::vector<std::pair<std::string, double>>{
              {"KG0001", 1.3}, {"KG0010", 1.5}, {"KG00  ", 1.2}, {"      ", 1.2}, {"ZZ9999", 1.2}}) {
         m.kgdf = code;
+        // A code no group has opens the calculation-group picker; left, the firm's factor holds.
+        const bool unknown = code == "KG00  " || code == "ZZ9999";
+        if (unknown) script.dialog("H0303").press("Abbruch");
         suchkalk(m);
+        script.verify();
         EXPECT_DOUBLE_EQ(m.kgsatzdf, factor) << code;
         npreisn(m);
         EXPECT_DOUBLE_EQ(m.kgsatzdf, factor) << code;  // never the list-to-net ratio 1.25
@@ -61,7 +65,8 @@ TEST_F(PriceRules, DiscountGroupsAreExactCodesAndAnUnknownOneHoldsTheField) {
     EXPECT_TRUE(suchrabatt(m));
     EXPECT_DOUBLE_EQ(m.rgsatzdf, 0.75);
     EXPECT_DOUBLE_EQ(m.satz.number("NPREIS"), 75.0);  // no net price of its own: the computed one
-    m.rgdf = "SO01  ";  // begins SO0100, but is no group
+    m.rgdf = "SO01  ";  // begins SO0100, but is no group: the picker, left, then the message
+    script.dialog("H0307").press("Abbruch");
     script.message("H00-02");
     EXPECT_FALSE(suchrabatt(m));
     script.verify();
@@ -75,6 +80,15 @@ TEST_F(PriceRules, DiscountGroupsAreExactCodesAndAnUnknownOneHoldsTheField) {
     EXPECT_DOUBLE_EQ(m.rgsatzdf, 1);
     EXPECT_DOUBLE_EQ(m.npreisneu, 100.0);
     EXPECT_DOUBLE_EQ(m.satz.number("NPREIS"), 75.0);  // a net price of its own stays
+    // The picker opens where the code would stand; the group chosen there is taken.
+    m.rgdf = "SO0050";
+    script.dialog("H0307").check([](ui::Dialog& d) {
+        EXPECT_NE(d.dump().find("SO0100"), std::string::npos) << d.dump();
+    }).key(ui::key::Enter);
+    EXPECT_TRUE(suchrabatt(m));
+    script.verify();
+    EXPECT_EQ(m.rgdf, "SO0100");
+    EXPECT_DOUBLE_EQ(m.rgsatzdf, 0.6);
 }
 
 TEST_F(PriceRules, APriceUnitOfNoneCountsAsOnePiece) {

@@ -269,6 +269,7 @@ TEST_F(Entry, AnUnknownDiscountGroupAndARefusedTypeHoldTheirFields) {
         .expectFocus("TKZ1")
         .type("TKZ1", "A")
         .press("OK");
+    script.dialog("H0307").press("Abbruch");  // the discount-group picker, left
     script.message("H00-02");
     script.message("H00-02");  // the help id of the last message
     noCopy();

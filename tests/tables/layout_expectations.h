@@ -28,6 +28,8 @@ inline constexpr LayoutExpectation kLayoutExpectations[] = {
     {"gisartstruct", 4, "ARTSCH", "BPREIS", 105},
     {"rgstruct", 4, "RG", "DATUM", 60},
     {"kgstruct", 4, "KG", "DATUM", 61},
+    {"prgstruct", 8, "RG", "BEREICH", 298},
+    {"pwgstruct", 6, "WG", "BEREICH", 285},
     {"gruppartstruct", 56, "ARTSCH", "GRMIN", 491},
     {"langtextstruct", 5, "LIEFERER", "DATUM", 60},
     {"dimtextstruct", 7, "LIEFERER", "DATUM", 76},
@@ -35,6 +37,7 @@ inline constexpr LayoutExpectation kLayoutExpectations[] = {
     {"pfloskelstruct", 5, "ARTSCH", "KOPF", 246},
     {"fordstruct", 18, "RNR", "ERL", 149},
     {"debitstruct", 12, "RNR", "VORGANG", 111},
+    {"teilzahlstruct", 6, "VORGANG", "RNR", 93},
     {"st1", 40, "PERSNR", "DEBKTO", 648},
     {"st2", 34, "PERSNR", "SERIEN", 580},
     {"st3", 65, "VORGANG", "MITBILD", 787},
@@ -78,6 +81,10 @@ inline constexpr LayoutExpectation kLayoutExpectations[] = {
     {"psaufmlistruct", 19, "LINK", "T_AUFTRAG", 1628},
     {"paufmlisstruct", 11, "LINK", "LDATUM", 277},
     {"pstcklisstruct", 9, "LINK", "PROJEKT", 412},
+    {"obmemostruct", 2, "OBNR", "PAPER", 18},
+    {"pkdmemostruct", 6, "PAPER", "TITEL", 95},
+    {"pobmemostruct", 5, "PAPER", "KURZNAME", 73},
+    {"kanfragestruct", 16, "LINK", "FAX", 421},
 };
 
 }  // namespace veq::test

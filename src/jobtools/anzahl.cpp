@@ -1,0 +1,309 @@
+#include "jobtools/anzahl.h"
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/dialogkit.h"
+#include "common/nbox.h"
+#include "common/workareas.h"
+#include "data/guards.h"
+#include "data/netfunkt.h"
+#include "data/readgui.h"
+#include "dbf/error.h"
+#include "dbf/workspace.h"
+#include "editor/linefields.h"
+#include "jobtools/markerlines.h"
+#include "os/filetools.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/document.h"
+#include "state/firm.h"
+#include "state/folders.h"
+#include "state/jobcontext.h"
+#include "state/messages.h"
+#include "state/network.h"
+#include "state/session.h"
+#include "state/workstation.h"
+#include "ui/dialog.h"
+#include "ui/getlist.h"
+#include "ui/read.h"
+#include "xb/date.h"
+#include "xb/number.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+constexpr std::size_t kRowsPerPage = 20;
+const char* const kTitle = " Anzeige Teilzahlungen    ";
+
+std::string jobDigits(double job) { return xb::alltrim(xb::str(job, 5, 0)); }
+void say(std::initializer_list<std::string> lines) {
+    nbox(g<Messages>().wz, g<DialogState>().wnr, static_cast<int>(lines.size()), lines);
+}
+
+// One row of the list: a partial payment of the job, or an empty row to type one into.
+struct Row {
+    xb::Date datum;
+    double ust = 0, betrag = 0;
+    std::string text = std::string(50, ' ');
+    std::uint32_t record = 0;  // the TEILZAHL record behind the row; 0: none
+};
+
+// A row gives a line when it has a date (not the old placeholder 01.01.2001) and an amount.
+bool givesLine(const Row& r) {
+    return !r.datum.empty() && r.datum != xb::ctod("01.01.2001") && r.betrag != 0;
+}
+// A row typed into an empty row is a new partial payment.
+bool typedPayment(const Row& r) { return r.record == 0 && !r.datum.empty() && r.betrag != 0; }
+
+std::vector<Row> paymentsOf(dbf::WorkArea& t, const std::string& job) {
+    std::vector<Row> rows;
+    t.setOrder(1);
+    for (t.seek(xb::Value(job), true); !t.eof() && xb::alltrim(fieldText(t, "VORGANG")) == job; t.skip())
+        rows.push_back({t.fieldGet("DATUM").date(), fieldNumber(t, "UST"), fieldNumber(t, "BETRAG"),
+                        xb::padr(fieldText(t, "BEMERKUNG"), 50), static_cast<std::uint32_t>(t.recno())});
+    // Every payment gets its row, and one empty row at least is left to type a new one.
+    const std::size_t pages = rows.size() / kRowsPerPage + 1;
+    rows.resize(pages * kRowsPerPage);
+    return rows;
+}
+
+bool runList(std::vector<Row>& rows) {
+    const double hz = g<Workstation>().hz;
+    const std::size_t pages = rows.size() / kRowsPerPage;
+    ui::GetList gl;
+    gl.text(1, 120, g<DialogState>().wnr);
+    gl.text(3, 5, "Bisherige Teilzahlungen");
+    gl.text(3, 50, "Teilzahlungen mit Betrag 0 werden gelöscht    ");
+    for (std::size_t page = 0; page < pages; ++page) {
+        std::string parent;
+        if (pages > 1) {
+            parent = "seite" + std::to_string(page + 1);
+            gl.tabPage(4, 3, 120, 32, "Seite " + std::to_string(page + 1)).withId(parent);
+        }
+        auto put = [&](ui::Item& it) -> ui::Item& { return parent.empty() ? it : it.withParent(parent); };
+        put(gl.text(4.5, 10, "Datum    "));
+        put(gl.text(4.5, 25, "Ust   "));
+        put(gl.text(4.5, 33, "Rechnungsbetrag   "));
+        put(gl.text(4.5, 50, "Bemerkungstext "));
+        for (std::size_t i = 1; i <= kRowsPerPage; ++i) {
+            Row& r = rows[page * kRowsPerPage + i - 1];
+            const std::string n = std::to_string(page * kRowsPerPage + i);
+            const double row = 5 + 1.5 * static_cast<double>(i) + hz;
+            put(gl.get(row, 5, ui::anchor(r.datum, "tdatum" + n)));
+            put(gl.get(row, 25, ui::anchor(r.ust, "tust" + n, 1), "99.9"));
+            put(gl.get(row, 33, ui::anchor(r.betrag, "tbetrag" + n, 2), "999999.99"));
+            put(gl.get(row, 50, ui::anchor(r.text, "ttext" + n)));
+        }
+    }
+    gl.button(36.6, 0, "OK", ui::ends(ui::Confirmed), g<Workstation>().button1, 1);
+    gl.text(37.5, 0, "");
+    return ReadGuiPGDN(gl, kTitle);
+}
+
+// The payments as confirmed, all or none: under the table's lock, so that no row is
+// stored while another workstation holds one of the others.
+bool storePayments(dbf::WorkArea& t, const std::vector<Row>& rows, const std::string& job) {
+    bool any = false;
+    for (const Row& r : rows) any = any || r.record != 0 || typedPayment(r);
+    if (!any) return true;
+    dbf::workspace().select(area::TEILZAHL);
+    const LockGivesUp givingUp;
+    if (!fillock()) {
+        say({"Die Teilzahlungen sind an einem anderen Arbeitsplatz gesperrt:", "es wurde nichts gespeichert"});
+        return false;
+    }
+    for (const Row& r : rows) {
+        if (r.record != 0) {
+            t.goTo(r.record);
+            if (r.betrag == 0) {
+                t.deleteRecord();
+                continue;
+            }
+        } else if (typedPayment(r)) {
+            t.appendBlank();
+            t.fieldPut("VORGANG", xb::Value(job));
+        } else {
+            continue;
+        }
+        t.fieldPut("UST", xb::Value(r.ust, 1));
+        t.fieldPut("BETRAG", xb::Value(r.betrag, 2));
+        t.fieldPut("DATUM", xb::Value(r.datum));
+        t.fieldPut("BEMERKUNG", xb::Value(r.text));
+        t.commit();
+    }
+    t.unlock();
+    return true;
+}
+
+markers::NewLine paymentLine(const dbf::WorkArea& doc, const Row& r) {
+    markers::NewLine l = {{"ARTSCH", xb::Value("RESTZAHLUNG")}, {"TEIL", xb::Value("A")},
+                          {"GA", xb::Value("N")},               {"ARTTEXT1", xb::Value(r.text)},
+                          {"ARTTEXT2", xb::Value(xb::dtoc(r.datum, true))},
+                          {"BPREIS", xb::Value(xb::round(r.betrag / (1 + r.ust / 100), 2), 2)},
+                          {"LOHN", xb::Value(r.ust, 2)}};
+    if (doc.hasField("DATUM")) l.push_back({"DATUM", xb::Value(r.datum)});
+    return l;
+}
+
+// The block's lines numbered from its start; none when the numbers would pass the last.
+bool numbered(std::vector<markers::NewLine>& lines, const std::vector<double>& offsets, double start) {
+    if (!offsets.empty() && start + offsets.back() > markers::kLastLineNumber) {
+        say({"Am Ende des Dokuments ist keine Zeilennummer mehr frei,", "es wurde nichts geschrieben"});
+        return false;
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) lines[i].push_back({"APOS", xb::Value(start + offsets[i], 0)});
+    return true;
+}
+
+// Opens a table the command reads beside the document; a damaged one ends the command
+// with its name, the editor goes on.
+bool opened(const std::function<bool()>& open, const char* what) {
+    try {
+        return open();
+    } catch (const dbf::Error& e) {
+        say({std::string(what) + " können nicht gelesen werden:", e.what(), "das Dokument bleibt unverändert"});
+        return false;
+    }
+}
+
+bool partialPayments(dbf::WorkArea& doc, const std::string& job) {
+    OpenedTables tables;
+    dbf::WorkArea& t = tables.add(area::TEILZAHL);
+    const bool open = opened([] {
+        return netopen("teilzahl", "S", 2, g<Network>().netdf, g<Folders>().veqpfad, {"teilzahl", "teilzahl2"});
+    }, "Die Teilzahlungen");
+    if (!open || !t.used()) return false;
+    std::vector<Row> rows = paymentsOf(t, job);
+    dbf::workspace().select(area::DOCUMENT);
+    if (!runList(rows)) {
+        g<DialogState>().esca = true;
+        return false;
+    }
+    const std::vector<std::uint32_t> old = markers::firstRun(doc, "RESTZAHLUNG");
+    std::vector<markers::NewLine> lines;
+    std::vector<double> offsets;
+    for (const Row& r : rows)
+        if (givesLine(r)) {
+            offsets.push_back(2 * static_cast<double>(lines.size()));
+            lines.push_back(paymentLine(doc, r));
+        }
+    if (!numbered(lines, offsets, markers::blockStart(markers::lastLineBesides(doc, old).apos))) return false;
+    if (!storePayments(t, rows, job)) return false;
+    dbf::workspace().select(area::DOCUMENT);
+    return markers::writeBlock(doc, lines, old);
+}
+
+// The down payments of the job in the invoicing program's payments, when it keeps them.
+double downPaymentProposal(const std::string& job) {
+    const std::string& folder = g<Folders>().faktpfad;
+    if (!os::isFile(folder + "FORDZAHL.DBF") || !os::isFile(folder + "FORDZAHL.NTX")) return 0;
+    const std::string customer = xb::alltrim(fieldText(dbf::workspace().area(area::VORDAT), "PERSNR"));
+    const KeepSelected keep;
+    OpenedTables tables;
+    dbf::WorkArea& f = tables.add(area::FORDZAHL);
+    const bool open = opened([&] { return netopen("FORDZAHL", "S", 0, g<Network>().netdf, folder); },
+                             "Die Zahlungen der Fakturierung");
+    if (!open || !f.used()) return -1;
+    double sum = 0;
+    for (f.goTop(); !f.eof(); f.skip())
+        if (xb::alltrim(f.fieldGet("PERSNR").text()) == customer && xb::alltrim(f.fieldGet("VORGANG").text()) == job &&
+            xb::alltrim(fieldText(f, "ZAHLART")) == "AZ")
+            sum += fieldNumber(f, "BETRAG");
+    return sum;
+}
+
+double netOf(double gross, double rate) { return xb::round(gross / (1 + rate / 100), 2); }
+
+struct DownPayment {
+    double inssatz = 0, lohndf = 0;
+    std::string text[4];
+};
+
+void showNet(const DownPayment& d) {
+    ui::Dialog* dialog = ui::runningDialog();
+    if (!dialog) return;
+    if (ui::Item* t = dialog->item("nettobetrag")) {
+        t->caption = "Nettobetrag ohne Ust:" + xb::str(netOf(d.inssatz, d.lohndf), 9, 2) + " " + g<Session>().waehrungdf;
+        dialog->refresh(*t);
+    }
+}
+
+bool downPayment(dbf::WorkArea& doc, const std::string& job) {
+    DownPayment d;
+    d.inssatz = downPaymentProposal(job);
+    if (d.inssatz < 0) return false;
+    for (auto& t : d.text) t = std::string(40, ' ');
+    for (int n = 0; n < 2; ++n)
+        if (auto w = markers::wordingOf("RESTZAHLUNG" + std::to_string(n + 1))) {
+            d.text[2 * n] = w->text1;
+            d.text[2 * n + 1] = w->text2;
+        }
+    dbf::workspace().select(area::DOCUMENT);
+    // A down payment is taxed at the rate of the supply whatever its amount: the firm's
+    // rate is proposed always, a rate the user types is kept.
+    const double ust = g<FirmSettings>().ustzdf, rust = g<DocumentContext>().rustdf;
+    d.lohndf = ust;
+    if (d.inssatz > rust && d.inssatz / (1 + ust / 100) < rust) {
+        g<DialogState>().wnr = "H10-08    ";
+        say({"Betrag prüfen!"});
+    }
+    const double hz = g<Workstation>().hz;
+    ui::GetList gl;
+    frameTop(gl);
+    gl.text(10, 5, "Anzahlungsbetrag incl. Ust   ");
+    gl.get(10 + hz, 33, ui::anchor(d.inssatz, "inssatz", 2), "999999.99").withValid([&d] {
+        showNet(d);
+        return true;
+    });
+    gl.text(10, 44, "Nettobetrag ohne Ust:" + xb::str(netOf(d.inssatz, d.lohndf), 9, 2) + " " + g<Session>().waehrungdf)
+        .withId("nettobetrag");
+    gl.text(12, 5, "Ust.-Satz                ");
+    gl.get(12.5 + hz, 33, ui::anchor(d.lohndf, "lohndf", 1), "99.9").withValid([&d] {
+        showNet(d);
+        return true;
+    });
+    for (int n = 0; n < 4; ++n) {
+        gl.text(25 + n, 5, "Restzahlungstext " + std::to_string(n + 1));
+        gl.get(25 + n + (n ? 0.5 : 0) + hz, 33, ui::anchor(d.text[n], "arttext" + std::to_string(n + 1) + "df"));
+    }
+    frameButtons(gl);
+    if (!ReadGui(gl, kTitle)) {
+        g<DialogState>().esca = true;
+        return false;
+    }
+    const std::vector<std::uint32_t> old = markers::firstRun(doc, "RESTZAHLUNG");
+    std::vector<markers::NewLine> lines = {
+        {{"ARTSCH", xb::Value("RESTZAHLUNG")}, {"TEIL", xb::Value("A")}, {"GA", xb::Value("N")},
+         {"ARTTEXT1", xb::Value(d.text[0])}, {"ARTTEXT2", xb::Value(d.text[1])},
+         {"BPREIS", xb::Value(netOf(d.inssatz, d.lohndf), 2)}, {"LOHN", xb::Value(d.lohndf, 2)}},
+        {{"ARTSCH", xb::Value("RESTZAHLUNG")}, {"TEIL", xb::Value("A")}, {"GA", xb::Value("N")},
+         {"ARTTEXT1", xb::Value(d.text[2])}, {"ARTTEXT2", xb::Value(d.text[3])}}};
+    if (!numbered(lines, {0, 5}, markers::blockStart(markers::lastLineBesides(doc, old).apos))) return false;
+    return markers::writeBlock(doc, lines, old);
+}
+
+}  // namespace
+
+bool anzahl() {
+    dbf::WorkArea& doc = dbf::workspace().select(area::DOCUMENT);
+    if (!doc.used()) return false;
+    g<DialogState>().esca = false;
+    g<Workstation>().w_rahmtext1 = "Angabe eines Restzahlungstextes mit";
+    g<Workstation>().w_rahmtext2 = "maximal vier Textzzeilen";
+    const std::string job = jobDigits(g<JobContext>().vordf);
+    const bool partial = os::isFile(g<Folders>().veqpfad + "teilzahl.dbf");
+    const bool wrote = partial ? partialPayments(doc, job) : downPayment(doc, job);
+    dbf::workspace().select(area::DOCUMENT);
+    if (!wrote) {
+        byLineNumber(doc);
+        doc.goTop();
+    }
+    return wrote;
+}
+
+}  // namespace veq

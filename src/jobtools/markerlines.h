@@ -1,0 +1,58 @@
+#pragma once
+// The marker lines of the open document (surcharges, overhead, project surcharge,
+// discount, remaining payments) share how they find their old lines, where a new block
+// goes, their wordings from the article master, and how a block is written: every new
+// line first, the old ones deleted only once all of them stand.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dbf/workspace.h"
+#include "xb/value.h"
+
+namespace veq::markers {
+
+// The line's ARTSCH is the key word (trailing blanks aside, whatever the case).
+bool isKeyWord(const dbf::WorkArea& doc, std::string_view word);
+
+// Records of the first run of lines carrying the key word, in line order: the first such
+// line and those that follow it directly.
+std::vector<std::uint32_t> firstRun(dbf::WorkArea& doc, std::string_view word);
+// Records of every line carrying the key word.
+std::vector<std::uint32_t> everyLine(dbf::WorkArea& doc, std::string_view word);
+
+// The line with the highest number among those not in `left`: its number and title
+// (0 and blank when there is none).
+struct LastLine {
+    double apos = 0;
+    std::string teil;
+};
+LastLine lastLineBesides(dbf::WorkArea& doc, const std::vector<std::uint32_t>& left);
+
+// The smallest multiple of 100 that lies at least 20 above `last`: 1280 gives 1300,
+// 1281 and 1300 give 1400, 0 gives 100.
+double blockStart(double last);
+
+// The highest line number a document line can carry.
+inline constexpr double kLastLineNumber = 999999;
+
+// The two texts of the first article whose number begins with `word` (article order),
+// none when no article does.
+struct Wording {
+    std::string text1, text2;
+};
+std::optional<Wording> wordingOf(std::string_view word);
+// Up to `count` wordings of the articles whose numbers begin with `word`, in article order.
+std::vector<Wording> wordingsOf(std::string_view word, std::size_t count);
+
+// One line to write: field name and value.
+using NewLine = std::vector<std::pair<std::string, xb::Value>>;
+
+// Appends `lines` to the document, then deletes the records `replaced`. When an append
+// fails, the lines already appended are taken out again and the document stays as it
+// was; answers whether the block stands. The last line written is current afterwards.
+bool writeBlock(dbf::WorkArea& doc, const std::vector<NewLine>& lines, const std::vector<std::uint32_t>& replaced);
+
+}  // namespace veq::markers

@@ -1,0 +1,12 @@
+#pragma once
+// The packs of the article tables after a large deletion: each takes its table
+// exclusively, removes the deleted records and rebuilds every index file of the
+// catalogue, then closes it; the menu frame opens the master set again. A table another
+// workstation holds is left as it is, and the user is told.
+namespace veq {
+
+bool artreorge();   // ARTIKEL, work area 1
+bool artbreorge();  // ARTIKELB, work area 13
+bool dimreorge();   // DIMTEXT, work area 12
+
+}  // namespace veq
