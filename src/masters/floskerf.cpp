@@ -57,7 +57,7 @@ bool keyDialog(std::string& artschdf, std::string& arttext1df) {
 
 // The block's record takes the editor's text and description; a blank description is
 // taken from the text.
-void store(dbf::WorkArea& blocks, const MemoEdit& m) {
+void store(dbf::WorkArea& blocks, const TextEdit& m) {
     const std::string description = xb::alltrim(m.arttext1df).empty()
                                         ? blockDescription(m.cmemo, kDescriptionWidth)
                                         : xb::padr(m.arttext1df, kDescriptionWidth);
@@ -81,7 +81,7 @@ Step entryPass() {
         lock.emplace(RecordLock::CurrentRecord);
         if (!lock->held()) return Step::End;
     }
-    MemoEdit m;
+    TextEdit m;
     m.cmemo = exists ? fieldText(blocks, "BAUSTEIN") : std::string();
     m.weite = g<Network>().artlaenge;
     m.artschdf = xb::padr(key, kKeyWidth);

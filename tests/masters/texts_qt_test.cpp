@@ -17,7 +17,7 @@ namespace {
 TEST(TextsQt, AltLTypesTheHardBlankIntoTheBlock) {
     test::Installation inst;
     uiqt::QtBackend backend;
-    MemoEdit m;
+    TextEdit m;
     m.weite = 40;
     m.artschdf = "GRUSS";
     qttest::whenRunning(backend, [](uiqt::DialogView& v) {
