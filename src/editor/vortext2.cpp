@@ -211,7 +211,8 @@ void vortext2(Vormaske& v) {
     TextEdit m;
     m.cmemo = text;
     m.artschdf = g<DocumentContext>().artschdf;
-    m.weite = a.hasField("ARTTEXT1") ? fieldWidth(a, "ARTTEXT1") : textWidth();
+    m.weite = fieldWidth(a, "ARTTEXT1");
+    if (m.weite == 0) m.weite = textWidth();
     m.aposdf = v.aposdf;
     m.vorflosk = true;
     EditText(m, true, dimension ? "D" : "T", 15);
