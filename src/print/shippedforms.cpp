@@ -64,6 +64,8 @@ constexpr ShippedForm kForms[] = {
     {"pvdatlis", "LI", "Auftragsstammliste"},
     {"Vorgang", "LI", "Positionsliste eines Auftrags"},
     {"formlist", "LI", "Formularliste"},
+    {"floskdru", "LI", "Liste der Textbausteine"},
+    {"briefdru", "LI", "Liste der Briefbausteine"},
     // Notes.
     {"kdmemo", "LI", "Notiz zum Kunden oder Lieferer"},
     {"aufmemo", "LI", "Notiz zum Auftrag"},
