@@ -1,5 +1,7 @@
 #include "common/dialogkit.h"
 
+#include "ui/read.h"
+
 #include "data/readgui.h"
 #include "state/dialogstate.h"
 #include "state/workstation.h"
@@ -84,6 +86,10 @@ ui::Rule startsWithOneOf(const std::string& var, std::string allowed) {
 
 ui::Rule within(const double& var, double lo, double hi) {
     return [&var, lo, hi] { return var >= lo && var <= hi; };
+}
+
+void refreshRunning() {
+    if (ui::Dialog* d = ui::runningDialog()) d->refresh();
 }
 
 bool askAgain(std::string& answer, const std::string& question, double row, double col, const std::string& title) {

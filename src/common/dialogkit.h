@@ -45,6 +45,10 @@ ui::Rule startsWithOneOf(const std::string& var, std::string allowed);
 // A number within [lo, hi].
 ui::Rule within(const double& var, double lo, double hi);
 
+// Redisplays every field of the running dialog from its variable: a field's rule that
+// changed other variables (a picker's choice) calls it. Nothing outside a dialog.
+void refreshRunning();
+
 // The J/N question after each entry ("Noch eine Eingabe J/N"): the help id, the question
 // at row 3 and its field `answer` at (row, col). Answers whether it was confirmed.
 bool askAgain(std::string& answer, const std::string& question, double row, double col, const std::string& title);

@@ -32,6 +32,11 @@ std::string fieldText(const dbf::WorkArea& a, std::string_view field) { return a
 
 double fieldNumber(const dbf::WorkArea& a, std::string_view field) { return a.fieldGet(field).number(); }
 
+int fieldWidth(const dbf::WorkArea& a, std::string_view field) {
+    const int pos = a.fieldPos(field);
+    return pos == 0 ? 0 : a.structure()[static_cast<std::size_t>(pos - 1)].len;
+}
+
 dbf::WorkArea& selectArea(int area) { return dbf::workspace().select(area); }
 
 bool fieldex(std::string_view feldname) {

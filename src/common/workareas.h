@@ -39,6 +39,8 @@ bool fieldex(std::string_view feldname);
 std::string fieldText(const dbf::WorkArea& a, std::string_view field);
 // The number in `field` of the current record.
 double fieldNumber(const dbf::WorkArea& a, std::string_view field);
+// The width of a field of the area's table as the open table has it; 0 without it.
+int fieldWidth(const dbf::WorkArea& a, std::string_view field);
 // Selects work area `area` and answers it.
 dbf::WorkArea& selectArea(int area);
 

@@ -265,6 +265,11 @@ bool reclock() {
     return retryLock([](dbf::WorkArea& a) { return a.lockRecord(); }, "Satz in ", false);
 }
 
+bool reclockAlso() {
+    if (!g<Network>().netz) return true;
+    return retryLock([](dbf::WorkArea& a) { return a.lockAlso(); }, "Satz in ", false);
+}
+
 bool addrec() {
     if (!g<Network>().netz) return dbf::workspace().current().appendBlank();
     return retryLock([](dbf::WorkArea& a) { return a.appendBlank(); }, "Neuer Satz in ", true);

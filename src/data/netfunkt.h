@@ -53,6 +53,8 @@ bool IsFileOpened(std::string_view file);
 // Locks of the current work area, retried and put to the user at the ninth failure;
 // the global `abbart` decides what a refusal leads to. Without `netz` nothing is locked.
 bool reclock();
+// reclock for one of several records held together: the area's other locks stay.
+bool reclockAlso();
 bool addrec();
 bool fillock();
 

@@ -94,6 +94,18 @@ void NtxIndex::Impl::keepHeader() {
     }
 }
 
+void NtxIndex::forgetChanges() {
+    Impl& m = impl();
+    m.pages.shrink(0, [](const Impl::Buf&) { return true; });
+    m.dirtyList.clear();
+    m.undo.clear();
+    m.counts.clear();
+    m.headerDirty = false;
+    ++m.gen;
+    m.readHeader(true);
+    recno_ = 0;
+}
+
 void NtxIndex::Impl::invalidate() {
     pages.shrink(0, [](const Buf& b) { return !b.dirty; });
     counts.clear();

@@ -111,6 +111,9 @@ public:
     void endBatch();
     // Writes pages and header that an exclusive opener holds back.
     void flush();
+    // After the table's change was rolled back: drops every page held, also the ones
+    // changed and not yet written, and reads the header again from the file.
+    void forgetChanges();
 
     // --- positions ------------------------------------------------------------------
     std::uint32_t keyNo();     // 1-based place of the cursor entry in order, 0 if none

@@ -166,6 +166,22 @@ void WorkArea::commit() {
     table_->flush();
 }
 
+void WorkArea::discardChanges() noexcept {
+    if (!table_) return;
+    dirty_ = unindexed_ = origSaved_ = cursorOk_ = false;
+    try {
+        for (auto& o : orders_) o->index->forgetChanges();
+        const std::uint32_t count = table_->refresh();
+        if (eof_ || recno_ > count) setEof();
+        else load(recno_, Table::Read::Fresh);
+    } catch (...) {
+        // the failure that ended the change is the one to report
+        rec_ = blank_;
+        useOwnRecord();
+        eof_ = true;
+    }
+}
+
 // --- structure and fields ----------------------------------------------------------------
 
 Structure WorkArea::structure() const {
@@ -562,6 +578,14 @@ bool WorkArea::lockRecord() {
     if (!table_->lockRecord(recno_)) return false;
     lockedRec_ = recno_;
     load(recno_, Table::Read::Fresh);  // it may have changed before we held it
+    return true;
+}
+
+bool WorkArea::lockAlso() {
+    requireUsed();
+    flushRecord();
+    if (eof_ || !table_->lockRecord(recno_)) return false;
+    load(recno_, Table::Read::Fresh);
     return true;
 }
 

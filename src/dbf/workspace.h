@@ -85,6 +85,10 @@ public:
     bool netErr() const { return netErr_; }
     void close();                 // tells observers Closing first; writes pending changes
     void commit();                // writes the current record and the header
+    // After a change of the table was rolled back: forgets what the current record held
+    // unwritten and reads the table's state again (records appended in the change are
+    // gone, the pointer then at eof). Throws nothing.
+    void discardChanges() noexcept;
     Table& table();               // throws dbf::Error when the area is not in use
     const std::string& path() const;
     OpenMode mode() const;
@@ -133,6 +137,10 @@ public:
     // --- locks (none waits) --------------------------------------------------------
     // Locks the current record; releases this area's previous record lock first.
     bool lockRecord();
+    // Locks the current record and keeps the records this area holds locked already
+    // (the lines of one text, held together while they are edited); unlock() releases
+    // them all.
+    bool lockAlso();
     bool lockTable();
     // Appends a blank record that becomes current and stays locked; false with netErr()
     // set when another workstation's table lock prevents it.

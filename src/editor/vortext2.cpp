@@ -183,11 +183,6 @@ void vortext2t(const std::string& bestnr) {
 
 namespace {
 
-int fieldWidth(const dbf::WorkArea& a, std::string_view field) {
-    const int pos = a.fieldPos(field);
-    return pos == 0 ? textWidth() : a.structure()[static_cast<std::size_t>(pos - 1)].len;
-}
-
 std::string withoutLineEnds(const std::string& s) { return xb::strtran(xb::strtran(s, "\r", ""), "\n", ""); }
 
 // A memo line as a text of the line: a leading line feed goes.
@@ -217,6 +212,7 @@ void vortext2(Vormaske& v) {
     m.cmemo = text;
     m.artschdf = g<DocumentContext>().artschdf;
     m.weite = fieldWidth(a, "ARTTEXT1");
+    if (m.weite == 0) m.weite = textWidth();
     m.aposdf = v.aposdf;
     m.vorflosk = true;
     EditText(m, true, dimension ? "D" : "T", 15);

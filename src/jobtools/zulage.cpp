@@ -42,12 +42,6 @@ struct Zulage {
     std::string kind;  // the kind word the wordings were last looked up under
 };
 
-int fieldWidth(const dbf::WorkArea& doc, std::string_view name) {
-    for (const auto& f : doc.structure())
-        if (xb::upper(f.name) == name) return f.len;
-    return 0;
-}
-
 std::string helpOf(std::size_t n) { return g<DocumentContext>().vwnr[n] + std::string(5, ' '); }
 void say(std::initializer_list<std::string> lines) {
     nbox(g<Messages>().wz, g<DialogState>().wnr, static_cast<int>(lines.size()), lines);

@@ -24,10 +24,6 @@ double slotColumn(int slot) {
     return slot <= 5 ? normal * slot : normal * 5 + wide * (slot - 5);
 }
 
-void refreshed() {
-    if (ui::Dialog* d = ui::runningDialog()) d->refresh();
-}
-
 // An action whose function is not there does nothing.
 std::function<void()> byName(std::string name) {
     return [name = std::move(name)] {
@@ -43,7 +39,7 @@ void actionButtons(ui::GetList& list, const std::vector<RowAction>& actions) {
     for (const RowAction& a : actions)
         list.button(row, slotColumn(a.slot), a.caption, [run = a.run](ui::Dialog&) {
                 run();
-                refreshed();
+                refreshRunning();
             }, a.width, 1).withFont(w.textfont1);
 }
 

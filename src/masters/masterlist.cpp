@@ -41,14 +41,13 @@ dbf::Structure listLayout(const WorkTable& t) {
 
 }  // namespace
 
-bool openListTable(const WorkTable& t) {
+bool openListTable(const char* name, const dbf::Structure& layout) {
     const std::string& folder = g<Folders>().alpfad;
     dbf::WorkArea& a = dbf::workspace().select(area::PRINT_LINES);
     a.close();
-    const dbf::Structure layout = listLayout(t);
-    const std::string path = os::native(netpath(t.name, folder) + ".DBF");
-    if (os::isFile(netpath(t.name, folder) + ".DBF")) {
-        if (!netopen(t.name, "E", 0, g<Network>().netdf, folder, {}, "H")) return false;
+    const std::string path = os::native(netpath(name, folder) + ".DBF");
+    if (os::isFile(netpath(name, folder) + ".DBF")) {
+        if (!netopen(name, "E", 0, g<Network>().netdf, folder, {}, "H")) return false;
         const bool complete =
             std::all_of(layout.begin(), layout.end(), [&a](const dbf::FieldDef& f) { return a.hasField(f.name); });
         if (complete) {
@@ -58,8 +57,10 @@ bool openListTable(const WorkTable& t) {
         a.close();
     }
     dbf::Table::create(path, layout);
-    return netopen(t.name, "E", 0, g<Network>().netdf, folder, {}, "H");
+    return netopen(name, "E", 0, g<Network>().netdf, folder, {}, "H");
 }
+
+bool openListTable(const WorkTable& t) { return openListTable(t.name, listLayout(t)); }
 
 std::string letterheadLine() {
     const std::string file = netpath("PSFIRMA", g<Folders>().alpfad) + ".DBF";

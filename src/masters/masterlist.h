@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "dbf/structure.h"
+
 namespace veq {
 
 struct WorkTable;
@@ -15,7 +17,10 @@ struct WorkTable;
 // made from its layout when it is missing or lacks a field of it. False when it can't
 // be taken (the opener told the user).
 bool openListTable(const WorkTable& t);
-// The first line of the firm's letterhead (FIKOPF1 of PSFIRMA in the list folder).
+// The same for a print work table `name` of its own layout (the forms read every field).
+bool openListTable(const char* name, const dbf::Structure& layout);
+// The first line of the firm's letterhead (FIKOPF1 of PSFIRMA in the list folder), empty
+// without a letterhead.
 std::string letterheadLine();
 
 // Whether a short name lies in the range: at or after the lower bound and at or before

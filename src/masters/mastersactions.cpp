@@ -6,6 +6,9 @@
 #include "masters/bilddatei.h"
 #include "masters/dimtanz.h"
 #include "masters/dirtree.h"
+#include "masters/floskdel.h"
+#include "masters/floskdru.h"
+#include "masters/floskerf.h"
 #include "masters/formdel.h"
 #include "masters/formerf.h"
 #include "masters/formlist.h"
@@ -15,6 +18,8 @@
 #include "masters/liefdel.h"
 #include "masters/lieflist.h"
 #include "masters/ltanz.h"
+#include "masters/ltextdel.h"
+#include "masters/lterf.h"
 #include "masters/memozeig.h"
 #include "masters/netprices.h"
 #include "masters/pdaterf.h"
@@ -64,6 +69,12 @@ void registerMastersActions(ActionTable& table) {
     registerAction(table, "dimtanz", [] { dimtanz(); });
     registerAction(table, "LTANZ", [] { LTANZ(); });
     registerAction(table, "dirtree", [] { dirtree(g<Folders>().bildpfad); });
+    // Long texts and text blocks; the block actions run through the dispatchers flosmenu1..6.
+    registerAction(table, "lterf", [] { lterf(); });
+    registerAction(table, "ltextdel", [] { ltextdel(); });
+    registerAction(table, "floskerf", [] { floskerf(); });
+    registerAction(table, "floskdru", [] { floskdru(); });
+    registerAction(table, "floskdel", [] { floskdel(); });
     // The product, discount and calculation groups, and the record dialogs their
     // pickers' "~Neu" open.
     registerAction(table, "rgerf", [] { rgerf(); });

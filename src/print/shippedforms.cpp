@@ -65,6 +65,8 @@ constexpr ShippedForm kForms[] = {
     {"Vorgang", "LI", "Positionsliste eines Auftrags"},
     {"formlist", "LI", "Formularliste"},
     {"BVUMSATZ", "LI", "Umsatzliste der Barverkäufe"},
+    {"floskdru", "LI", "Liste der Textbausteine"},
+    {"briefdru", "LI", "Liste der Briefbausteine"},
     // Notes.
     {"kdmemo", "LI", "Notiz zum Kunden oder Lieferer"},
     {"aufmemo", "LI", "Notiz zum Auftrag"},

@@ -74,13 +74,13 @@ dbf::Structure gruppartstruct() {
 }
 
 dbf::Structure langtextstruct() {
-    return {{"LIEFERER", 'C', 2, 0}, {"LTNR", 'C', 8, 0}, {"ZNR", 'C', 3, 0}, {"LTEXT", 'C', 40, 0},
+    return {{"LIEFERER", 'C', 2, 0}, {"LTNR", 'C', 8, 0}, {"ZNR", 'C', 2, 0}, {"LTEXT", 'C', 40, 0},
             {"DATUM", 'D', 8, 0}};
 }
 
 dbf::Structure dimtextstruct(int artlaenge) {
     return {{"LIEFERER", 'C', 2, 0}, {"ARTSCH", 'C', 15, 0}, {"UKZ", 'C', 1, 0}, {"LTNR", 'C', 8, 0},
-            {"ZNR", 'C', 3, 0},      {"ARTTEXT1", 'C', artlaenge, 0}, {"DATUM", 'D', 8, 0}};
+            {"ZNR", 'C', 2, 0},      {"ARTTEXT1", 'C', artlaenge, 0}, {"DATUM", 'D', 8, 0}};
 }
 
 dbf::Structure floskelstruct() { return {{"ARTSCH", 'C', 15, 0}, {"ARTTEXT1", 'C', 40, 0}, {"BAUSTEIN", 'M', 10, 0}}; }

@@ -89,7 +89,7 @@ std::vector<TableDef> build() {
                  {}});
     // Text and letter blocks lie in the text-block folder (by default the article data folder).
     t.push_back({"FLOSKEL", "flpfad", "floskelstruct", area::FLOSKEL, {{"FLOSKEL", "upper(artsch)"}}, {}});
-    t.push_back({"BAUST", "flpfad", "", area::FLOSKEL, {{"BAUST", "artsch"}}, {}});
+    t.push_back({"BAUST", "flpfad", "floskelstruct", area::FLOSKEL, {{"BAUST", "artsch"}}, {}});
     t.push_back({"ARTETI", "veqpfad", "", area::FREE, {{"ARTETI", "artsch"}}, {}});
     // The workstation's full-text result: copies of the articles found.
     t.push_back({"ARTTEMP", "alpfad", "arttempstruct", area::ARTTEMP,
@@ -207,6 +207,9 @@ std::vector<TableDef> build() {
     t.push_back({"PLIEFDRU", "alpfad", "pliefdrustruct", area::PRINT_THIRD, {{"PLIEFDRU", "link"}}, {}});
     t.push_back({"PSAUFMLI", "alpfad", "psaufmlistruct", area::PRINT_HEADER, {}, {}});
     t.push_back({"PAUFMLIS", "alpfad", "paufmlisstruct", area::PRINT_LINES, {{"PAUFMLIS", "link"}}, {}});
+    // The text-block lists: one record per print line.
+    t.push_back({"PFLOSKEL", "alpfad", "pfloskelstruct", area::PRINT_LINES, {}, {}});
+    t.push_back({"PBFLOSKL", "alpfad", "pfloskelstruct", area::PRINT_LINES, {}, {}});
     t.push_back({"PSTCKLIS", "alpfad", "pstcklisstruct", area::PRINT_LINES, {{"PSTCKLIS", "link"}}, {}});
     t.push_back({"PVORDAT", "alpfad", "pvordatstruct", area::PRINT_LINES, {}, {}});
     t.push_back({"PVORGANG", "alpfad", "pvorgangstruct", area::PRINT_LINES, {}, {}});

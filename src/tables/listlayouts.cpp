@@ -111,4 +111,14 @@ dbf::Structure pstcklisstruct() {
     return s;
 }
 
+dbf::Structure pfloskelstruct(int artlaenge) {
+    dbf::Structure s;
+    add(s, "ARTSCH", 'C', 15);
+    add(s, "ARTTEXT1", 'C', 40);
+    add(s, "ZEILE", 'C', artlaenge);
+    add(s, "MERKER", 'C', 1);
+    add(s, "KOPF", 'C', 150);  // the letterhead's first line, for the page heading
+    return s;
+}
+
 }  // namespace veq

@@ -1070,6 +1070,7 @@ constexpr std::array kLayouts{
     LayoutEntry{"psaufmlistruct", [](int) { return psaufmlistruct(); }},
     LayoutEntry{"paufmlisstruct", [](int) { return paufmlisstruct(); }},
     LayoutEntry{"pstcklisstruct", [](int) { return pstcklisstruct(); }},
+    LayoutEntry{"pfloskelstruct", &pfloskelstruct},
     LayoutEntry{"debitstruct", [](int) { return debitstruct(); }},
     LayoutEntry{"teilzahlstruct", [](int) { return teilzahlstruct(); }},
     LayoutEntry{"pvordatstruct", [](int) { return pvordatstruct(); }},

@@ -7,6 +7,12 @@
 #include "dbf/fileops.h"
 #include "dbf/restructure.h"
 
+#include "dbf/tablechange.h"
+#include "dbf/workspace.h"
+#include "ntx_walker.h"
+#include "support/files.h"
+#include "support/tempdir.h"
+
 namespace {
 
 using namespace crashtest;
@@ -39,6 +45,98 @@ TEST_F(CrashFixture, SharedAppendsAndKeyChanges) {
                        expectCommitted(r, recs, what);
                        EXPECT_LE(recs.size(), 21 + r.committed.size()) << what;
                    });
+}
+
+// Several records of a shared table replaced in one change: new ones appended, the old
+// ones marked, with the lines kept locked meanwhile; killed anywhere, the next opener
+// finds the old set whole or the new one whole.
+TEST_F(CrashFixture, SharedChangeOfSeveralRecords) {
+    std::set<std::string> before, after;
+    for (int k = 1; k <= 20; ++k) before.insert(nameOf(k));
+    after = before;
+    for (int k = 3; k <= 8; ++k) after.erase(nameOf(k));
+    for (int k = 21; k <= 40; ++k) after.insert(nameOf(k));
+    killEverywhere([&] { make(20); },
+                   [&](const auto& committed) {
+                       dbf::Workspace ws;
+                       dbf::WorkArea& a = ws.select(1);
+                       a.open(table, "", OpenMode::Shared);
+                       for (const char* ix : kIndexes) a.addIndex(dir.file(ix));
+                       a.setOrder(0);
+                       for (std::uint32_t r = 3; r <= 8; ++r) {
+                           a.goTo(r);
+                           if (!a.lockAlso()) throw std::runtime_error("lock refused");
+                       }
+                       {
+                           dbf::TableChange change(a);
+                           for (int k = 21; k <= 40; ++k) {
+                               if (!a.appendBlank()) throw std::runtime_error("append refused");
+                               a.fieldPut("NAME", xb::Value(nameOf(k)));
+                               a.fieldPut("CODE", xb::Value(codeOf(k)));
+                           }
+                           for (std::uint32_t r = 3; r <= 8; ++r) {
+                               a.goTo(r);
+                               a.deleteRecord();
+                           }
+                       }
+                       committed("all");
+                       a.unlock();
+                   },
+                   [&](const WriterRun& r, const std::vector<Record>& recs, const std::string& what) {
+                       std::set<std::string> live;
+                       for (const Record& rec : recs)
+                           if (!rec.deleted) live.insert(rec.name.substr(0, rec.name.find_last_not_of(' ') + 1));
+                       EXPECT_TRUE(live == before || live == after) << what << ": " << live.size() << " live records";
+                       if (!r.committed.empty()) EXPECT_EQ(live, after) << what;
+                   });
+}
+
+// A write that fails inside the change rolls the whole change back, and the area goes on
+// from the table as it was.
+TEST_F(CrashFixture, AFailedWriteRollsTheChangeBackAndTheAreaGoesOn) {
+    static int left;
+    for (int failAt = 1; failAt <= 40; failAt += 3) {
+        make(20);
+        {
+            dbf::Workspace ws;
+            dbf::WorkArea& a = ws.select(1);
+            ASSERT_TRUE(a.open(table, "", OpenMode::Shared));
+            for (const char* ix : kIndexes) a.addIndex(dir.file(ix));
+            left = failAt;
+            dbf::testing::beforeWrite = [] {
+                if (left > 0 && --left == 0) throw dbf::Error("T.DBF", "disk full");
+            };
+            bool failed = false;
+            try {
+                dbf::TableChange change(a);
+                for (int k = 21; k <= 30; ++k) {
+                    ASSERT_TRUE(a.appendBlank());
+                    a.fieldPut("NAME", xb::Value(nameOf(k)));
+                    a.fieldPut("CODE", xb::Value(codeOf(k)));
+                }
+                a.goTo(2);
+                ASSERT_TRUE(a.lockAlso());
+                a.deleteRecord();
+            } catch (const dbf::Error&) {
+                failed = true;
+            }
+            dbf::testing::beforeWrite = nullptr;
+            a.unlock();
+            if (!failed) break;
+            EXPECT_EQ(a.recCount(), 20u) << failAt;
+            a.setOrder(1);
+            EXPECT_FALSE(a.seek(xb::Value(nameOf(21)))) << failAt;
+            EXPECT_TRUE(a.seek(xb::Value(nameOf(2)))) << failAt;
+            ASSERT_TRUE(a.appendBlank());
+            a.fieldPut("NAME", xb::Value(std::string("DANACH")));
+            a.unlock();
+            EXPECT_TRUE(a.seek(xb::Value(std::string("DANACH")))) << failAt;
+        }
+        std::vector<Record> recs = recoverAndRead(OpenMode::Shared);
+        expectAgreement(recs, "failed at write " + std::to_string(failAt));
+        ASSERT_EQ(recs.size(), 21u) << failAt;
+        for (const Record& r : recs) EXPECT_FALSE(r.deleted) << failAt;
+    }
 }
 
 // An exclusive opener's appends and changes, committed together: all or none.

@@ -324,9 +324,9 @@ protected:
         std::vector<Row> lt, dim;
         for (int k = 1; k <= 5; ++k) {
             lt.push_back({{"LIEFERER", xb::Value("01")}, {"LTNR", xb::Value("L1")},
-                          {"ZNR", xb::Value(xb::strzero(static_cast<double>(k), 3))}, {"LTEXT", xb::Value("l" + std::to_string(k))}});
+                          {"ZNR", xb::Value(xb::strzero(static_cast<double>(k), 2))}, {"LTEXT", xb::Value("l" + std::to_string(k))}});
             dim.push_back({{"LIEFERER", xb::Value("01")}, {"ARTSCH", xb::Value("KABEL")}, {"UKZ", xb::Value("F")},
-                           {"ZNR", xb::Value(xb::strzero(static_cast<double>(k), 3))}, {"ARTTEXT1", xb::Value("d" + std::to_string(k))}});
+                           {"ZNR", xb::Value(xb::strzero(static_cast<double>(k), 2))}, {"ARTTEXT1", xb::Value("d" + std::to_string(k))}});
         }
         makeCatalogueTable(driveF / "VEQ", "LANGTEXT", lt);
         makeCatalogueTable(driveF / "VEQ", "DIMTEXT", dim);
@@ -421,8 +421,8 @@ TEST_F(TakeOver, DimensionTextsBringTheLongTextsTheyNameAndFillTheirValues) {
                        {dimLine("F", "", "Maße:"), dimLine("T", "L2", ""), dimLine("X", "", "nicht gezeigt"),
                         dimLine("E", "L3", "1200$"), dimLine("E", "L3", "30")});
     makeCatalogueTable(driveF / "VEQ", "LANGTEXT",
-                       {ltLine("L2", "001", "Zwei a"), ltLine("L2", "002", "Zwei b"),
-                        ltLine("L3", "001", "Länge $$$$ mm"), ltLine("L3", "002", "Breite $$ cm")});
+                       {ltLine("L2", "01", "Zwei a"), ltLine("L2", "02", "Zwei b"),
+                        ltLine("L3", "01", "Länge $$$$ mm"), ltLine("L3", "02", "Breite $$ cm")});
     ASSERT_TRUE(datopen("S").ok);
     ws.area(area::ARTIKEL).setOrder(1);
     ws.area(area::ARTIKEL).seek(xb::Value("KABEL"));

@@ -116,7 +116,7 @@ TEST_F(PictureAndTexts, DimensionTextWindowColumnsAndOkRow) {
     for (const int n : {31, 41}) {
         for (; added < n; ++added)
             add(area::DIMTEXT, {{"LIEFERER", "SO"}, {"ARTSCH", "NYM3X1,5"}, {"UKZ", "F"},
-                                {"ZNR", xb::Value(xb::padl(std::to_string(added + 1), 3, '0'))},
+                                {"ZNR", xb::Value(xb::padl(std::to_string(added + 1), 2, '0'))},
                                 {"ARTTEXT1", xb::Value("Zeile " + std::to_string(added + 1))}});
         at("SO", "NYM3X1,5");
         ASSERT_TRUE(findDimensionText("SO", "NYM3X1,5"));
@@ -140,9 +140,9 @@ TEST_F(PictureAndTexts, DimensionTextWindowColumnsAndOkRow) {
 
 TEST_F(PictureAndTexts, LongTextOfTheArticlesOwnSupplierOnly) {
     for (int k = 1; k <= 34; ++k)
-        add(area::LANGTEXT, {{"LIEFERER", "SO"}, {"LTNR", "L1"}, {"ZNR", xb::Value(xb::padl(std::to_string(k), 3, '0'))},
+        add(area::LANGTEXT, {{"LIEFERER", "SO"}, {"LTNR", "L1"}, {"ZNR", xb::Value(xb::padl(std::to_string(k), 2, '0'))},
                              {"LTEXT", xb::Value("Langtext " + std::to_string(k))}});
-    add(area::LANGTEXT, {{"LIEFERER", "SX"}, {"LTNR", "L1"}, {"ZNR", "001"}, {"LTEXT", "fremd"}});
+    add(area::LANGTEXT, {{"LIEFERER", "SX"}, {"LTNR", "L1"}, {"ZNR", "01"}, {"LTEXT", "fremd"}});
     dbf::WorkArea& art = at("SO", "NYM3X1,5");
     art.fieldPut("LTNR", text("L1"));
     art.unlock();
@@ -167,7 +167,7 @@ TEST_F(PictureAndTexts, LongTextOfTheArticlesOwnSupplierOnly) {
 
 TEST_F(PictureAndTexts, TheMaterialDialogOffersTheTextsItHasAndShowsThemAfterTheSave) {
     add(area::DIMTEXT, {{"LIEFERER", "SO"}, {"ARTSCH", "NYM3X1,5"}, {"UKZ", "F"}, {"ARTTEXT1", "3 x 1,5 mm²"}});
-    add(area::LANGTEXT, {{"LIEFERER", "SO"}, {"LTNR", "L7"}, {"ZNR", "001"}, {"LTEXT", "Für feste Verlegung"}});
+    add(area::LANGTEXT, {{"LIEFERER", "SO"}, {"LTNR", "L7"}, {"ZNR", "01"}, {"LTEXT", "Für feste Verlegung"}});
     supplierChosen = "SO";
     key("NYM3X1,5");
     script.dialog("Bearbeitung eines Artikeldatensatzes")

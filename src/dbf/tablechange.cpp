@@ -1,0 +1,24 @@
+#include "dbf/tablechange.h"
+
+#include <exception>
+
+#include "dbf/workspace.h"
+
+namespace dbf {
+
+TableChange::TableChange(WorkArea& area)
+    : area_(area), uncaught_(std::uncaught_exceptions()), forget_{area, uncaught_} {
+    area_.commit();
+    scope_.emplace(area_.table().journal());
+}
+
+TableChange::~TableChange() noexcept(false) {
+    if (std::uncaught_exceptions() > uncaught_) return;  // the members roll back
+    area_.commit();
+}
+
+TableChange::Forget::~Forget() {
+    if (std::uncaught_exceptions() > uncaught) area.discardChanges();
+}
+
+}  // namespace dbf

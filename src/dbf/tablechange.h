@@ -1,0 +1,41 @@
+#pragma once
+// Several writes of one table as one change of its journal: appends, field writes and
+// deletion marks made while the object lives reach the files, and commit together when
+// it ends; an exception out of its scope (a failed write, a full disk, a kill before the
+// end) rolls all of them back, so other workstations see the old records or all the new
+// ones. The change lock is held for its whole life: take it after the dialog, around the
+// writes only, never across a question to the user. Meant for a table opened shared: an
+// exclusive opener's writes are its own change up to its next commit anyway, and the
+// scope then only makes that commit at its end.
+#include <optional>
+
+#include "dbf/journal.h"
+
+namespace dbf {
+
+class WorkArea;
+
+class TableChange {
+public:
+    // Writes what the area holds unwritten first, as a change of its own.
+    explicit TableChange(WorkArea& area);
+    // Writes the area's current record into the change, then commits it. Throws what the
+    // write throws (the change then rolled back).
+    ~TableChange() noexcept(false);
+    TableChange(const TableChange&) = delete;
+    TableChange& operator=(const TableChange&) = delete;
+
+private:
+    // Destroyed after the scope: a rolled-back change leaves the area nothing unwritten.
+    struct Forget {
+        WorkArea& area;
+        int uncaught;
+        ~Forget();
+    };
+    WorkArea& area_;
+    int uncaught_;
+    Forget forget_;
+    std::optional<Journal::Scope> scope_;
+};
+
+}  // namespace dbf
