@@ -180,7 +180,12 @@ void Journal::begin() {
 }
 
 void Journal::end(bool failed) {
-    if (depth_ == 0 || --depth_ > 0 || !shared_) return;
+    if (depth_ == 0 || --depth_ > 0) return;
+    if (!shared_) {
+        // After a failure the change stays open until the next flush commits it.
+        if (commitDue_ && !failed) commit();
+        return;
+    }
     struct Unlock {
         Journal& j;
         ~Unlock() { j.unlock(); }
@@ -303,6 +308,15 @@ void Journal::write() {
 void Journal::commit() {
     if (end_ > 0) markEmpty();
     reset();
+    commitDue_ = false;
+}
+
+void Journal::commitFlushed() {
+    if (depth_ > 0) {
+        commitDue_ = true;
+        return;
+    }
+    commit();
 }
 
 void Journal::markEmpty() {

@@ -596,7 +596,7 @@ void Table::flush() {
         dirtyHeader_ = true;
     }
     if (dirtyHeader_) writeHeaderCount();
-    if (exclusive() && journal_) journal_->commit();
+    if (exclusive() && journal_) journal_->commitFlushed();
 }
 
 void Table::getField(const char* rec, int field, xb::Value& out) const {
