@@ -73,20 +73,42 @@ Pass::Pass(dbf::WorkArea& target, Numbering numbering, Columns columns, std::str
       targetMinutePrice_(target.hasField("PMIN")),
       targetDeliveryVat_(target.hasField("LSDATUM")) {}
 
-void Pass::take(const dbf::WorkArea& source) {
-    auto from = [&source](std::string_view f) { return source.hasField(f) ? source.fieldGet(f) : xb::Value(); };
+Pass::Line Pass::numbered(const dbf::WorkArea& source) {
     Line line;
     line.sourceApos = lineNumber(source, "APOS");
     const double next = numbering_.aposneu + numbering_.step;
     line.pastEnd = !numbering_.keep && next > markers::kLastLineNumber;
     numbering_.aposneu = std::min(next, markers::kLastLineNumber);
     line.apos = numbering_.keep ? line.sourceApos : numbering_.aposneu;
-
     const std::string artsch = lineText(source, "ARTSCH");
     line.surcharge = isWord(artsch, "ZULAGE");
     line.label = lineLabel(line.apos, artsch, lineText(source, "ARTTEXT1"));
+    line.fields.emplace_back("APOS", xb::Value(line.apos, 0));
+    return line;
+}
+
+void Pass::keep(Line line, const dbf::WorkArea& source) {
+    renumbered_.emplace(line.sourceApos, line.apos);
+    records_.insert(static_cast<std::uint32_t>(source.recno()));
+    lines_.push_back(std::move(line));
+}
+
+void Pass::takeCompared(const dbf::WorkArea& source, const std::string& teil) {
+    Line line = numbered(source);
     markers::NewLine& f = line.fields;
-    f.emplace_back("APOS", xb::Value(line.apos, 0));
+    for (const char* name : {"EPOS", "ARTSCH", "ARTTEXT1", "ARTTEXT2", "GA", "MENGE", "ME", "MIN", "MIN2", "LOHN",
+                             "BPREIS", "NPREIS", "KF", "BILD", "BILDTEXT", "SPREIS", "WAEHRUNG", "LIEFERER", "LPREIS",
+                             "PMIN", "LSDATUM", "LUSTZ"})
+        if (source.hasField(name)) f.emplace_back(name, source.fieldGet(name));
+    f.emplace_back("TEIL", xb::Value(teil));
+    keep(std::move(line), source);
+}
+
+void Pass::take(const dbf::WorkArea& source) {
+    auto from = [&source](std::string_view f) { return source.hasField(f) ? source.fieldGet(f) : xb::Value(); };
+    Line line = numbered(source);
+    const std::string artsch = lineText(source, "ARTSCH");
+    markers::NewLine& f = line.fields;
     for (const char* name : {"EPOS", "TEIL", "ARTSCH", "ARTTEXT1", "ARTTEXT2", "GA", "MENGE", "MIN", "MIN2", "LOHN"})
         if (source.hasField(name)) f.emplace_back(name, source.fieldGet(name));
 
@@ -115,10 +137,7 @@ void Pass::take(const dbf::WorkArea& source) {
     if (columns_.picture)
         for (const char* name : {"BILD", "BILDTEXT"}) f.emplace_back(name, from(name));
     if (columns_.currency) f.emplace_back("WAEHRUNG", from("WAEHRUNG"));
-
-    renumbered_.emplace(line.sourceApos, line.apos);
-    records_.insert(static_cast<std::uint32_t>(source.recno()));
-    lines_.push_back(std::move(line));
+    keep(std::move(line), source);
 }
 
 // A surcharge line names the first and last line of its range; renumbered, it follows

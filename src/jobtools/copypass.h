@@ -42,6 +42,9 @@ public:
 
     // Takes the source's current line into the pass; the source stays where it stands.
     void take(const dbf::WorkArea& source);
+    // The same for a line of the comparison view: every field as it stands, under the
+    // title `teil`, the optional fields where the target has them.
+    void takeCompared(const dbf::WorkArea& source, const std::string& teil);
     // Whether the source's record is among the lines taken.
     bool taken(std::uint32_t sourceRecord) const { return records_.count(sourceRecord) != 0; }
     std::size_t size() const { return lines_.size(); }
@@ -65,6 +68,8 @@ private:
         bool pastEnd = false;  // the step ran past the highest line number
         std::string label;     // "Zeile <n>  ARTSCH  ARTTEXT1"
     };
+    Line numbered(const dbf::WorkArea& source);
+    void keep(Line line, const dbf::WorkArea& source);
     bool numbersFree();
     void dropOrphanSurcharges();
     void reportImplausible() const;

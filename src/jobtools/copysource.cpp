@@ -61,7 +61,7 @@ void orderByLine() {
     source.goTop();
 }
 
-bool numsuch2(SourceJob& s, double nummerdf, bool refuseSame) {
+bool numsuch2(SourceJob& s, double nummerdf, const SameDocument& same) {
     DialogState& d = g<DialogState>();
     d.esca = false;
     const int caller = dbf::workspace().selected();
@@ -82,11 +82,12 @@ bool numsuch2(SourceJob& s, double nummerdf, bool refuseSame) {
     s.projekt2df = fieldText(vordat, "PROJEKT");
     vordat.setOrder(1);
 
-    if (refuseSame && s.nummer2df == nummerdf && s.art == g<DocumentContext>().vor) {
-        return refuse(g<DocumentContext>().wnr1 + "   ", "Einkopieren aus gleichem Auftrag nicht möglich  ");
-    }
+    if (s.nummer2df == nummerdf && xb::rtrim(s.art) == xb::rtrim(g<DocumentContext>().vor))
+        return refuse(same.helpId, same.text);
+    const std::string callers = g<Session>().uverz;
     uvsuch(s.art);
     const std::string folder = g<Session>().uverz;
+    g<Session>().uverz = callers;
     const std::string name = s.art + digits(s.nummer2df);
     if (!os::isFile(folder + name + ".dbf")) return refuse("H1087", name + " noch nicht erstellt   ");
 

@@ -20,12 +20,17 @@ struct SourceJob {
     bool hasSupplier = false;  // the source has LIEFERER
 };
 
+// The message that refuses the current document itself (job `nummerdf`, kind `vor`).
+struct SameDocument {
+    std::string helpId, text;
+};
+
 // The job browse of the source field: takes the typed job when VORDAT has it, otherwise
 // the job chosen in the browse (the jobs with a document of the kind `art` for V, A and
-// R); refuses the current document itself when `refuseSame` (job `nummerdf`, kind `vor`);
-// opens the job's document exclusive in area 85, in line order. False (after its message,
-// `esca` set) when nothing was opened.
-bool numsuch2(SourceJob& s, double nummerdf, bool refuseSame);
+// R); refuses the current document itself with `same`; opens the job's document
+// exclusive in area 85, in line order. False (after its message, `esca` set) when
+// nothing was opened. The folder of the kind (`uverz`) stays as the caller had it.
+bool numsuch2(SourceJob& s, double nummerdf, const SameDocument& same);
 
 // The table at `path` (the system's form) opened read-only in area 85 in line order;
 // false after the message when it is no table with a field APOS or cannot be read.

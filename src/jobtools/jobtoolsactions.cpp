@@ -1,6 +1,7 @@
 #include "jobtools/jobtoolsactions.h"
 
 #include "jobtools/anzahl.h"
+#include "jobtools/avergleich.h"
 #include "jobtools/insgemei.h"
 #include "jobtools/vorcopy.h"
 #include "jobtools/zulage.h"
@@ -16,6 +17,9 @@ void registerJobtoolsActions(ActionTable& table) {
     registerAction(table, "nachlass", [] { nachlass(); });
     // The document menus' copy from other jobs.
     registerAction(table, "vorcopy", [] { vorcopy(); });
+    // The editor's comparison view.
+    registerAction(table, "avergleich", [] { avergleich(); });
+    registerAction(table, "ausgangapos", [] { ausgangapos(); });
 }
 
 }  // namespace veq

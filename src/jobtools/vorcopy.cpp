@@ -59,6 +59,8 @@ std::string dataDrive() {
     return x.empty() ? xb::alltrim(g<Network>().plwdf) : x;
 }
 
+SameDocument sameJob() { return {g<DocumentContext>().wnr1 + "   ", "Einkopieren aus gleichem Auftrag nicht möglich  "}; }
+
 // What the passes of one run share.
 struct Run {
     double step = 100;
@@ -173,7 +175,7 @@ bool jobSource(Run& r) {
     gl.get(14 + hz, 30, ui::anchor(s.art, "art"), "!").withValid(oneOf(s.art, "VAR"));
     gl.text(15.5, 5, "Einzukop. Auftrag");
     gl.get(15.5 + hz, 30, ui::anchor(s.nummer2df, "nummer2df"), "99999").withValid([&s, target] {
-        numsuch2(s, target, true);
+        numsuch2(s, target, sameJob());
         redisplay();
         return true;
     });
@@ -182,7 +184,7 @@ bool jobSource(Run& r) {
     frameButtons(gl);
     if (!ReadGuiPGDN(gl, kTitle) || d.esca) return false;
     // Confirmed before the number's check ran, or with the kind changed after it.
-    if (s.opened != s.art + digits(s.nummer2df) && !numsuch2(s, target, true)) return false;
+    if (s.opened != s.art + digits(s.nummer2df) && !numsuch2(s, target, sameJob())) return false;
     return true;
 }
 
