@@ -4,13 +4,10 @@
 #include <vector>
 
 #include "common/workareas.h"
-#include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
 #include "lookup/fields.h"
-#include "state/actions.h"
 #include "state/dialogstate.h"
-#include "state/firm.h"
 #include "state/lookup.h"
 #include "state/session.h"
 #include "state/workstation.h"
