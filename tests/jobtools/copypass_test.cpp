@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "copy_fixture.h"
+#include "dbf/error.h"
 #include "dbf/filelock.h"
 #include "jobtools/copypass.h"
 
@@ -125,6 +126,27 @@ TEST_F(PassTest, OptionalColumnsComeOnlyWhereBothTablesHaveThemAndMarksNever) {
         if (*c.currency) EXPECT_EQ(xb::rtrim(targetField(100, "WAEHRUNG").text()), c.currency);
         if (*c.supplier) EXPECT_EQ(xb::rtrim(targetField(100, "LIEFERER").text()), c.supplier);
     }
+}
+
+TEST_F(PassTest, AWriteThatFailsOnTheWayLeavesTheTargetAsItWasAndSaysSo) {
+    std::vector<Line> lines;
+    for (int n = 1; n <= 50; ++n) lines.push_back(line(n, "ART" + std::to_string(n)));
+    open({line(1, "ALT")}, lines);
+    static int writes = 0;
+    writes = 0;
+    dbf::testing::beforeWrite = [] {
+        if (++writes == 5) {
+            dbf::testing::beforeWrite = nullptr;
+            throw dbf::Error("A1234.dbf", "no space left on device");
+        }
+    };
+    auto& m = script.message("H1090");
+    EXPECT_FALSE(copyAll({1000, 1, false}));
+    dbf::testing::beforeWrite = nullptr;
+    script.verify();
+    EXPECT_NE(said(m).find("das Dokument bleibt unverändert"), std::string::npos) << said(m);
+    ws.closeAll();
+    EXPECT_EQ(targetRows(), (std::vector<Row>{{1, "ALT"}}));
 }
 
 // The pass in another process, which ends at the engine's write number `killAt` (0:
