@@ -73,16 +73,43 @@ Pass::Pass(dbf::WorkArea& target, Numbering numbering, Columns columns, std::str
       targetMinutePrice_(target.hasField("PMIN")),
       targetDeliveryVat_(target.hasField("LSDATUM")) {}
 
+// The source's field positions, looked up once for each source (a pass reads thousands
+// of lines of one layout).
+int Pass::sourceField(const dbf::WorkArea& source, std::string_view name) {
+    if (&source != layoutOf_) {
+        layoutOf_ = &source;
+        positions_.clear();
+    }
+    auto [it, fresh] = positions_.try_emplace(name, 0);
+    if (fresh) it->second = source.fieldPos(name);
+    return it->second;
+}
+
+xb::Value Pass::valueIn(const dbf::WorkArea& source, std::string_view name) {
+    const int at = sourceField(source, name);
+    return at && !source.eof() ? source.fieldGet(at) : xb::Value();
+}
+
+double Pass::numberIn(const dbf::WorkArea& source, std::string_view name) {
+    const xb::Value v = valueIn(source, name);
+    return v.isNumber() ? v.number() : 0;
+}
+
+std::string Pass::textIn(const dbf::WorkArea& source, std::string_view name) {
+    const xb::Value v = valueIn(source, name);
+    return v.isText() ? v.text() : std::string();
+}
+
 Pass::Line Pass::numbered(const dbf::WorkArea& source) {
     Line line;
-    line.sourceApos = lineNumber(source, "APOS");
+    line.sourceApos = numberIn(source, "APOS");
     const double next = numbering_.aposneu + numbering_.step;
     line.pastEnd = !numbering_.keep && next > markers::kLastLineNumber;
     numbering_.aposneu = std::min(next, markers::kLastLineNumber);
     line.apos = numbering_.keep ? line.sourceApos : numbering_.aposneu;
-    const std::string artsch = lineText(source, "ARTSCH");
+    const std::string artsch = textIn(source, "ARTSCH");
     line.surcharge = isWord(artsch, "ZULAGE");
-    line.label = lineLabel(line.apos, artsch, lineText(source, "ARTTEXT1"));
+    line.label = lineLabel(line.apos, artsch, textIn(source, "ARTTEXT1"));
     line.fields.emplace_back("APOS", xb::Value(line.apos, 0));
     return line;
 }
@@ -99,34 +126,34 @@ void Pass::takeCompared(const dbf::WorkArea& source, const std::string& teil) {
     for (const char* name : {"EPOS", "ARTSCH", "ARTTEXT1", "ARTTEXT2", "GA", "MENGE", "ME", "MIN", "MIN2", "LOHN",
                              "BPREIS", "NPREIS", "KF", "BILD", "BILDTEXT", "SPREIS", "WAEHRUNG", "LIEFERER", "LPREIS",
                              "PMIN", "LSDATUM", "LUSTZ"})
-        if (source.hasField(name)) f.emplace_back(name, source.fieldGet(name));
+        if (sourceField(source, name)) f.emplace_back(name, valueIn(source, name));
     f.emplace_back("TEIL", xb::Value(teil));
     keep(std::move(line), source);
 }
 
 void Pass::take(const dbf::WorkArea& source) {
-    auto from = [&source](std::string_view f) { return source.hasField(f) ? source.fieldGet(f) : xb::Value(); };
+    auto from = [&](std::string_view f) { return valueIn(source, f); };
     Line line = numbered(source);
-    const std::string artsch = lineText(source, "ARTSCH");
+    const std::string artsch = textIn(source, "ARTSCH");
     markers::NewLine& f = line.fields;
     for (const char* name : {"EPOS", "TEIL", "ARTSCH", "ARTTEXT1", "ARTTEXT2", "GA", "MENGE", "MIN", "MIN2", "LOHN"})
-        if (source.hasField(name)) f.emplace_back(name, source.fieldGet(name));
+        if (sourceField(source, name)) f.emplace_back(name, valueIn(source, name));
 
     // A surcharge line holds line numbers in LOHN and BPREIS, not a wage.
-    const double minutes = lineNumber(source, "MIN"), wage = lineNumber(source, "LOHN");
+    const double minutes = numberIn(source, "MIN"), wage = numberIn(source, "LOHN");
     if (!line.surcharge && minutes != 0) {
         const double ratio = wage / minutes;
         if (ratio < 0) implausible_.push_back(line.label + ": " + xb::alltrim(xb::str(ratio, 12, 2)));
         else if (wage != 0 && ratio < 10) f.emplace_back("PMIN", xb::Value(xb::round(ratio, 4), 4));
     }
     for (const char* name : {"ME", "BPREIS"})
-        if (source.hasField(name)) f.emplace_back(name, source.fieldGet(name));
+        if (sourceField(source, name)) f.emplace_back(name, valueIn(source, name));
 
     if (columns_.supplier) {
         f.emplace_back("LIEFERER", from("LIEFERER"));
     } else if (targetSupplier_) {
         if (!excluded(artsch)) f.emplace_back("LIEFERER", xb::Value(lkz_));
-        if (isWord(artsch, "E") || xb::rtrim(lineText(source, "GA")) == "L") f.emplace_back("LIEFERER", xb::Value("EI"));
+        if (isWord(artsch, "E") || xb::rtrim(textIn(source, "GA")) == "L") f.emplace_back("LIEFERER", xb::Value("EI"));
     }
     if (columns_.netPrice)
         for (const char* name : {"NPREIS", "KF"}) f.emplace_back(name, from(name));

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dbf/workspace.h"
@@ -68,6 +69,10 @@ private:
         bool pastEnd = false;  // the step ran past the highest line number
         std::string label;     // "Zeile <n>  ARTSCH  ARTTEXT1"
     };
+    int sourceField(const dbf::WorkArea& source, std::string_view name);
+    xb::Value valueIn(const dbf::WorkArea& source, std::string_view name);
+    double numberIn(const dbf::WorkArea& source, std::string_view name);
+    std::string textIn(const dbf::WorkArea& source, std::string_view name);
     Line numbered(const dbf::WorkArea& source);
     void keep(Line line, const dbf::WorkArea& source);
     bool numbersFree();
@@ -85,6 +90,8 @@ private:
     std::map<double, double> renumbered_;  // source number -> new number, the first line of each
     std::vector<std::string> implausible_;
     std::vector<std::uint32_t> written_;
+    const dbf::WorkArea* layoutOf_ = nullptr;
+    std::map<std::string_view, int> positions_;
 };
 
 // "Zeile 1200  ARTSCH  ARTTEXT1" of a line as the messages name it.
