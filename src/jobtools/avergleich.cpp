@@ -255,7 +255,7 @@ void avergleich() {
     const double hz = g<Workstation>().hz;
     gl.text(1, 60, d.wnr);
     gl.text(3, 5, "einkopieren aus V/A/R");
-    gl.get(3 + hz, 30, ui::anchor(s.art, "art"), "!");
+    gl.get(3 + hz, 30, ui::anchor(s.art, "art"), "!").withValid(oneOf(s.art, "VAR"));
     gl.text(4.5, 5, "Vergleichsauftrag");
     bool refused = false;  // the number's check said why
     gl.get(4.5 + hz, 30, ui::anchor(s.nummer2df, "nummer2df"), "99999").withValid([&s, own, &refused] {
@@ -269,12 +269,11 @@ void avergleich() {
     if (!ReadGui(gl, "Vergleichsauftrag") || refused) return;
 
     // The kind and number as they stand at OK decide, whatever the number's check opened.
-    const std::string kind = s.art == "A" || s.art == "R" ? s.art : "V";
+    const std::string& kind = s.art;
     const std::string name = kind + digits(s.nummer2df);
     const std::string folder = kind == "A" ? g<Folders>().angpfad : kind == "R" ? g<Folders>().recpfad : g<Folders>().vorpfad;
     if (!os::isFile(folder + name + ".dbf")) return say("H10030", {"Auftrag nicht vorhanden"});
     if (name == xb::rtrim(editor->calias1)) return say(kSame.helpId, {kSame.text});
-    s.art = kind;
     if (s.opened != name && !numsuch2(s, own, kSame)) return;
 
     ViewState st{*editor};

@@ -55,6 +55,14 @@ TEST_F(ViewTest, TheDocumentBeingEditedIsRefusedAndAMissingOneNamed) {
     }
 }
 
+TEST_F(ViewTest, TheKindIsAJobListOfferOrInvoice) {
+    open({line(1000, "A")});
+    script.dialog("H10030").type("art", "X").key(Enter).expectFocus("art").type("art", "R").key(Enter)
+        .expectFocus("nummer2df").key(Esc);
+    avergleich();
+    script.verify();
+}
+
 TEST_F(ViewTest, MarkedLinesGoBetweenTheEditorsLineAndTheNextOrAreRefusedWhenTheyDoNotFit) {
     struct Case {
         int marked;
