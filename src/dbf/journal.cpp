@@ -266,7 +266,12 @@ void Journal::begin() {
 }
 
 void Journal::end(bool failed) {
-    if (depth_ == 0 || --depth_ > 0 || !shared_) return;
+    if (depth_ == 0 || --depth_ > 0) return;
+    if (!shared_) {
+        // After a failure the change stays open until the next flush commits it.
+        if (commitDue_ && !failed) commit();
+        return;
+    }
     struct Unlock {
         Journal& j;
         ~Unlock() { j.unlock(); }
@@ -419,6 +424,15 @@ void Journal::commit() {
         fd_.syncIfDurable(path_);
     }
     reset();
+    commitDue_ = false;
+}
+
+void Journal::commitFlushed() {
+    if (depth_ > 0) {
+        commitDue_ = true;
+        return;
+    }
+    commit();
 }
 
 void Journal::markEmpty() {

@@ -35,7 +35,9 @@ public:
 
     // A change of a shared table, nesting: the outermost takes the change lock (and
     // rolls back what a dead process left), its end commits and releases it. A failure
-    // inside rolls the shared change back.
+    // inside rolls the shared change back. In an exclusive table the writes inside the
+    // outermost scope are one change: a flush inside it commits only when the scope
+    // ends without a failure, so a process killed inside leaves the table as before.
     class Scope {
     public:
         explicit Scope(Journal& j);
@@ -63,6 +65,9 @@ public:
     void write();
     // Ends the running change: the journal is marked empty.
     void commit();
+    // The commit of an exclusive opener's flush: at once, or at the end of the
+    // outermost scope running.
+    void commitFlushed();
     // Renames each work file over its target (same folder) as one change: a process
     // killed half way leaves the journal, and the next opener does the other renames.
     // Needs the table exclusively, with no change running.
@@ -120,6 +125,7 @@ private:
     FileHandle fd_;
     unsigned char* map_ = nullptr;
     int depth_ = 0;
+    bool commitDue_ = false;  // an exclusive flush inside a scope waits for its end
     bool locked_ = false;
     bool confirmed_ = false;  // the open file was seen in its place under the change lock
     std::uint64_t nonce_ = 0;

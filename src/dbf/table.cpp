@@ -607,7 +607,7 @@ void Table::flush() {
     if (!fd_ || readOnly()) return;
     writePending();
     if (dirtyHeader_) writeHeaderCount();
-    if (exclusive() && journal_) journal_->commit();
+    if (exclusive() && journal_) journal_->commitFlushed();
 }
 
 void Table::getField(const char* rec, int field, xb::Value& out) const {

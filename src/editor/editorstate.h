@@ -23,6 +23,9 @@ struct EditorRequests {
     bool vzielsumme = false;  // target sum, served by the key handler
     bool vueber = false;      // interface menu, served by the key handler
     bool varteti = false;     // label list, served by the key handler
+    // From the caller: it added lines to the document before the editor opened, so the
+    // job's date of change follows as after a change in the editor.
+    bool linesAdded = false;
 };
 
 // Inputs and outputs of the job total that the key handler hands to the totals window.

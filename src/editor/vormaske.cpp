@@ -278,6 +278,7 @@ bool setUp(Vormaske& v) {
 
 bool vormaske(int vorselect, EditorRequests& requests) {
     Vormaske v(vorselect, requests);
+    v.satzneu = requests.linesAdded;
     EditorScope scope(v);
     if (!setUp(v)) return true;
     dbf::WorkArea& doc = dbf::workspace().select(vorselect);

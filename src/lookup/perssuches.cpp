@@ -4,13 +4,10 @@
 #include <vector>
 
 #include "common/workareas.h"
-#include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
 #include "lookup/fields.h"
-#include "state/actions.h"
 #include "state/dialogstate.h"
-#include "state/firm.h"
 #include "state/lookup.h"
 #include "state/session.h"
 #include "state/workstation.h"
@@ -153,21 +150,6 @@ bool letter(const ui::Event& e, char c) {
            xb::upperChar(static_cast<char32_t>(e.mp1)) == static_cast<char32_t>(c);
 }
 
-// Y of a line copy: the line under the cursor is marked, under its lock, and copied
-// into the target document; the other job's document is selected again afterwards.
-void takeLineOver() {
-    auto& ws = dbf::workspace();
-    dbf::WorkArea& lines = ws.current();
-    if (!lines.used()) return;
-    if (lines.orderCount() > 0) lines.setOrder(1);
-    if (!fieldex("M") || lines.eof()) return;
-    if (!reclock()) return;
-    lines.fieldPut("M", xb::Value(g<FirmSettings>().markzeichen));
-    lines.unlock();
-    callAction("einfuegen");
-    ws.select(85);
-}
-
 }  // namespace
 
 bool perssuches() {
@@ -211,8 +193,8 @@ int MyHandler(const ui::Event& e, ui::Dialog& d, ui::Item* oBrowse) {
         return 5;
     }
     if (letter(e, 'O')) return 6;
-    if (letter(e, 'Y') && g<LookupState>().linecopy) {
-        takeLineOver();
+    if (letter(e, 'Y') && g<LookupState>().takeLine) {
+        g<LookupState>().takeLine();
         if (oBrowse) d.redraw();
     }
     return 1;

@@ -19,9 +19,8 @@ bool perssuches1();
 bool perssuches1A();
 
 // The key handler of the picker browses: S opens perssuches and redraws (1); Enter and
-// O confirm (6); Esc and A cancel (5, `esca` set); Y, while a line copy runs, marks the
-// line under the cursor (under its lock), takes it over into the target document and
-// redraws (1). Everything else goes on as usual (1).
+// O confirm (6); Esc and A cancel (5, `esca` set); Y, while a line copy runs, hands the
+// line under the cursor to the copy and redraws (1). Everything else goes on as usual (1).
 int MyHandler(const ui::Event& e, ui::Dialog& oDlg, ui::Item* oBrowse);
 
 }  // namespace veq

@@ -6,6 +6,8 @@
 #include "lookup/perssuches.h"
 #include "lookup/pickerservices.h"
 #include "state/dialogstate.h"
+#include "state/firm.h"
+#include "state/lookup.h"
 #include "state/workstation.h"
 #include "ui/getlist.h"
 #include "ui/keys.h"
@@ -32,7 +34,16 @@ int enterOrEsc(const ui::Event& e, ui::Dialog&, ui::Item*) {
 
 std::shared_ptr<ui::WorkAreaSource> pickSource(dbf::WorkArea& area, std::initializer_list<PickColumn> columns) {
     auto source = std::make_shared<ui::WorkAreaSource>(area);
-    for (const PickColumn& c : columns) source->addField(c.header, c.field, c.width);
+    for (const PickColumn& c : columns) {
+        ui::Column& col = source->addField(c.header, c.field, c.width);
+        // The lines a running copy has taken show marked; the table itself is not written.
+        if (std::string_view(c.field) == "M" && g<LookupState>().lineTaken)
+            col.value = [&area, shown = col.value] {
+                const auto& taken = g<LookupState>().lineTaken;
+                return taken && taken(static_cast<std::uint32_t>(area.recno())) ? xb::Value(g<FirmSettings>().markzeichen)
+                                                                                : shown();
+            };
+    }
     return source;
 }
 

@@ -3,6 +3,8 @@
 // dialogs it opens beside the session's numbers and the job context's names: the chosen
 // number in its further forms, the list's saved name switch and the customer area of
 // the detail window and the printouts.
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "state/g.h"
@@ -37,8 +39,10 @@ struct LookupState {
     std::string neucode;
     bool neuangelegt = false;
 
-    // A line copy from another job runs: its line browse takes lines over with Y.
-    bool linecopy = false;
+    // A line copy from another job runs: its line browses hand the line under the cursor
+    // to it with Y (empty: no copy runs), and show the lines taken so far as marked.
+    std::function<void()> takeLine;
+    std::function<bool(std::uint32_t recno)> lineTaken;
 };
 
 }  // namespace veq

@@ -5,7 +5,6 @@
 #include "data/readgui.h"
 #include "lookup/lookup_fixture.h"
 #include "state/dialogstate.h"
-#include "state/firm.h"
 #include "state/folders.h"
 #include "state/session.h"
 #include "ui/getlist.h"
@@ -145,7 +144,7 @@ TEST_F(SearchBoxTest, PickerKeys) {
     EXPECT_EQ(MyHandler({ui::ActivateEvent, key::Enter}, d, nullptr), 1);
 }
 
-TEST_F(SearchBoxTest, YTakesTheLineOverOnlyInsideALineCopy) {
+TEST_F(SearchBoxTest, YHandsTheLineToALineCopyAndLeavesTheTableAlone) {
     const dbf::Structure lines = {{"M", 'C', 1, 0}, {"APOS", 'N', 6, 0}, {"ARTSCH", 'C', 15, 0}};
     testsupport::makeTableByName(inst.folder("LISTEN") / "quelle.dbf", lines,
                                  {{{"APOS", num(100)}, {"ARTSCH", "NYM-J 3x1,5"}}},
@@ -153,23 +152,16 @@ TEST_F(SearchBoxTest, YTakesTheLineOverOnlyInsideALineCopy) {
     ws.select(85);
     ASSERT_TRUE(netopen("QUELLE", "S", 1, 0, g<Folders>().alpfad, {"QUELLE"}));
     ws.current().goTop();
-    g<FirmSettings>().markzeichen = "#";
-    int copied = 0;
-    registerAction("einfuegen", [&] {
-        ++copied;
-        ws.select(8);
-    });
+    int taken = 0;
     ui::GetList empty;
     ui::Dialog d(std::move(empty), "Zeilen", {});
-    EXPECT_EQ(MyHandler({ui::KeyboardEvent, 'Y'}, d, nullptr), 1);
-    EXPECT_EQ(copied, 0);
-    EXPECT_EQ(ws.area(85).fieldGet("M").text(), " ");
+    EXPECT_EQ(MyHandler({ui::KeyboardEvent, 'Y'}, d, nullptr), 1);  // no copy runs
 
-    g<LookupState>().linecopy = true;
+    g<LookupState>().takeLine = [&] { ++taken; };
     EXPECT_EQ(MyHandler({ui::KeyboardEvent, 'y'}, d, nullptr), 1);
-    EXPECT_EQ(copied, 1);
-    EXPECT_EQ(ws.area(85).fieldGet("M").text(), "#");
-    EXPECT_EQ(ws.selected(), 85);
+    g<LookupState>().takeLine = nullptr;
+    EXPECT_EQ(taken, 1);
+    EXPECT_EQ(ws.area(85).fieldGet("M").text(), " ");
 }
 
 }  // namespace

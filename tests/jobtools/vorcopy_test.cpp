@@ -1,0 +1,144 @@
+// The copy into a document through its dialogs: the proposals of a pass, the three
+// reading modes and what a pass refuses.
+#include "copy_fixture.h"
+
+namespace veq::test {
+namespace {
+
+using namespace ui::key;
+
+TEST_F(CopyTest, StartLineProposalFollowsTheLastLineAndTheStepStaysWithinOneToHundred) {
+    struct Case {
+        std::vector<Line> lines;
+        const char* proposed;
+    };
+    const Case cases[] = {
+        {{}, "100"},
+        {{line(380, "A")}, "400"},
+        {{line(390, "A")}, "500"},
+        {{line(999990, "A")}, "999999"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.proposed);
+        target(c.lines);
+        script.dialog("H1080").type("nummerdf", "1234").press("OK");
+        auto& d = script.dialog("H1081");
+        d.check([&](ui::Dialog& dlg) { EXPECT_EQ(xb::alltrim(ui::headless::findItem(dlg, "aposneu")->buffer), c.proposed); });
+        d.type("stepdf", "0").key(Enter).expectFocus("stepdf");
+        d.type("stepdf", "101").key(Enter).expectFocus("stepdf");
+        d.type("stepdf", "1").key(Enter).expectFocus("lwziel");
+        d.type("stepdf", "100").key(Enter).expectFocus("lwziel");
+        d.press("Abbruch");
+        vorcopy();
+        script.verify();
+        EXPECT_TRUE(g<DialogState>().esca);
+        EXPECT_FALSE(ws.area(area::DOCUMENT).used());
+        EXPECT_EQ(g<Session>().nummerdf, 555);
+    }
+}
+
+TEST_F(CopyTest, StartLineZeroIsChosenInTheTargetsLineBrowse) {
+    target({line(100, "A"), line(250, "B"), line(300, "C")});
+    script.dialog("H1080").type("nummerdf", "1234").press("OK");
+    auto& d = script.dialog("H1081");
+    d.type("aposneu", "0").key(Enter);
+    script.dialog("Auswahl der Zeilennummer").chooseRow("oBrowse", 2).press("OK");
+    d.check([](ui::Dialog& dlg) { EXPECT_EQ(xb::alltrim(ui::headless::findItem(dlg, "aposneu")->buffer), "252"); });
+    d.press("Abbruch");
+    vorcopy();
+    script.verify();
+}
+
+TEST_F(CopyTest, AllLinesAreRenumberedTitlesIncludedAndTheSurchargeFollowsItsLine) {
+    target({line(1000, "ALT")});
+    const fs::path file = source("V", 1234,
+                                 {line(10, "TITELANFANG"), line(20, "DOSE"), line(30, "TITELENDE"),
+                                  surchargeLine(40, 20, 20), line(0, "NULL")});
+    const std::string before = bytes(file);
+    upToSource("1100", "100", "V", "1234");
+    modeDialog("A").press("OK");
+    finish();
+    vorcopy();
+    script.verify();
+    EXPECT_EQ(targetRows(), (std::vector<Row>{{1000, "ALT"}, {1200, "TITELANFANG"}, {1300, "DOSE"},
+                                               {1400, "TITELENDE"}, {1500, "ZULAGE"}}));
+    EXPECT_EQ(targetField(1500, "BPREIS").number(), 1300);
+    EXPECT_EQ(targetField(1500, "LOHN").number(), 1300);
+    EXPECT_EQ(bytes(file), before);
+    EXPECT_EQ(g<Session>().nummerdf, 555);
+    EXPECT_TRUE(g<DocumentContext>().num);
+    EXPECT_EQ(g<DocumentContext>().numdf, 1234);
+}
+
+TEST_F(CopyTest, ASurchargeWhoseLinesStayBehindIsLeftOutAndNamed) {
+    target({});
+    source("V", 1234, {line(10, "DOSE"), surchargeLine(20, 5, 10)});
+    upToSource("100", "100", "V", "1234");
+    modeDialog("A").press("OK");
+    auto& m = script.message("H1090");
+    finish();
+    vorcopy();
+    script.verify();
+    EXPECT_NE(said(m).find("Zulage aus Zeile 20 (Zeilen 5 bis 10)"), std::string::npos) << said(m);
+    EXPECT_EQ(targetRows(), (std::vector<Row>{{200, "DOSE"}}));
+}
+
+TEST_F(CopyTest, ARangeIsRenumberedFromTheStartLineOrKeepsItsNumbersUnlessTheTargetHasThem) {
+    struct Case {
+        std::vector<Line> targetLines;
+        const char* keep;
+        std::vector<double> numbers;  // of the target afterwards
+    };
+    const Case cases[] = {
+        {{}, "N", {500, 600, 700}},
+        {{}, "J", {20, 30, 40}},
+        {{line(30, "DA")}, "J", {30}},  // refused: 30 is there
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keep);
+        target(c.targetLines);
+        source("V", 1234, {line(10, "A"), line(20, "B"), line(30, "C"), line(40, "D"), line(50, "E")});
+        upToSource("500", "100", "V", "1234");
+        modeDialog("Z").press("OK");
+        script.dialog("H1083").type("apos2df", "20").type("apos3df", "40").type("aposalt", c.keep).press("OK");
+        script.dialog("H1084").type("mark", "N").key(Enter);
+        ui::headless::MessageExpectation* refusal = c.targetLines.empty() ? nullptr : &script.message("H1084");
+        finish();
+        vorcopy();
+        script.verify();
+        if (refusal) EXPECT_NE(said(*refusal).find("Die Zeile 30 gibt es im Dokument schon"), std::string::npos);
+        std::vector<double> numbers;
+        for (const Row& r : targetRows()) numbers.push_back(r.apos);
+        EXPECT_EQ(numbers, c.numbers);
+    }
+}
+
+TEST_F(CopyTest, MarkedLinesAreTakenInTheOrderPickedAndACancelTakesNone) {
+    for (const bool confirm : {true, false}) {
+        SCOPED_TRACE(confirm);
+        target({});
+        const fs::path file = source("V", 1234, {line(10, "A"), line(20, "B"), line(30, "C")});
+        const std::string before = bytes(file);
+        upToSource("500", "100", "V", "1234");
+        modeDialog("M").press("OK");
+        auto& browse = script.dialog("Auswahl der Zeilennummer");
+        browse.key(Down).key(Down).key('y').key(Up).key(Up).key('y');
+        browse.check([](ui::Dialog& dlg) {
+            EXPECT_NE(dlg.dump().find("X"), std::string::npos) << dlg.dump();  // the lines taken show marked
+        });
+        if (confirm) {
+            browse.press("OK");
+            finish();
+        } else {
+            browse.press("Abbruch");
+        }
+        vorcopy();
+        script.verify();
+        const std::vector<Row> expected = confirm ? std::vector<Row>{{600, "C"}, {700, "A"}} : std::vector<Row>{};
+        EXPECT_EQ(targetRows(), expected);
+        EXPECT_EQ(bytes(file), before);
+    }
+}
+
+}  // namespace
+}  // namespace veq::test

@@ -1,0 +1,72 @@
+// The road of the copy from another job: job 10000's job list with two lines, job 10001
+// created with an empty one, job 10000's lines copied into it through "~Übernahme aus
+// anderen Aufträgen", and job 10001's job list printed and read back.
+#include "road/road.h"
+
+namespace veq {
+namespace {
+
+using road::Road;
+
+constexpr const char* kEditor = "Bearbeitung des gewünschten Auftrags";
+
+class CopyRoad : public Road {
+protected:
+    void customer() {
+        user.dialog("H0500").type("persnrsuch", "1").press("OK");
+        user.dialog("H0501").type("KURZNAME", "MEIER").type("ADR1", "Hans Meier").press("OK");
+        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+    }
+    void article(const std::string& key, const std::string& text, const std::string& price) {
+        user.dialog("Artikelschlüssel eingeben").type("artschdf", key).press("OK");
+        user.dialog("Bearbeitung eines Artikeldatensatzes").type("ARTTEXT1", text).type("LPREIS", price)
+            .type("npreisdf", price).press("OK");
+        user.dialog("Erfassung Stammdaten Auftrag").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Artikel", "~Artikelerfassung/ Korrektur"});
+    }
+    // A job of customer 1; its job list gets one line of each article (quantity, key).
+    void job(const std::vector<std::pair<std::string, std::string>>& lines) {
+        user.dialog("H0700").press("OK");
+        user.dialog("H0702").type("persnrsuch", "1").press("OK");
+        user.dialog("H0703").type("PROJEKT", "Neubau Meier").press("OK");
+        auto& editor = user.dialog(kEditor);
+        if (!lines.empty()) editor.key('n');  // the new-line loop, whose dialogs follow
+        editor.key(ui::key::Esc);
+        for (std::size_t n = 0; n < lines.size(); ++n) {
+            user.dialog("H1005").type("menge1df", lines[n].first).type("artschdf", lines[n].second).key(ui::key::Enter);
+            user.dialog("H0706").press("OK");
+            user.dialog("H1008").type("antwort", n + 1 < lines.size() ? "J" : "N").key(ui::key::Enter);
+        }
+        choose({"~Stammdaten", "~Stammdaten Auftrag", "~Korrektur/Erfassung Auftragsstamm"});
+    }
+};
+
+TEST_F(CopyRoad, AJobsLinesAreCopiedIntoAnotherJobsJobListAndPrinted) {
+    drive([&] {
+        customer();
+        article("DOSE1", "Schuko-Steckdose weiß", "4.50");
+        article("KABEL1", "Mantelleitung NYM 3x1,5", "1.20");
+        job({{"4", "DOSE1"}, {"50", "KABEL1"}});
+        job({});
+        user.dialog("H1080").type("nummerdf", "10001").press("OK");
+        user.dialog("H1081").press("OK");
+        user.dialog("H1090").type("art", "V").type("nummer2df", "10000").press("OK");
+        user.dialog("H1090").type("antwort2", "A").press("OK");
+        user.dialog("H1085").type("antwort", "N").key(ui::key::Enter);
+        user.dialog(kEditor).key(ui::key::Esc);
+        choose({"~Bearbeitung", "~Vorgangsbearbeitung", "~Übernahme aus anderen Aufträgen"});
+        user.dialog("H2500").type("nummerdf", "10001").press("OK");
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").type("mailversand", "N").press("OK");
+        user.dialog("H2501").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Ausdrucke", "~Vorgang"});
+    });
+    const std::string text = pdf("V10001");
+    expectIn(text, {"Vorgangsliste - Auftrag V10001", "Schuko-Steckdose weiß", "Mantelleitung NYM 3x1,5", "4,00",
+                    "50,00", "4,50", "1,20"});
+}
+
+}  // namespace
+}  // namespace veq
