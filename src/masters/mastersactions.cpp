@@ -1,5 +1,6 @@
 #include "masters/mastersactions.h"
 
+#include "masters/artdel.h"
 #include "masters/artdruck.h"
 #include "masters/artierf.h"
 #include "masters/artikelbild.h"
@@ -7,6 +8,7 @@
 #include "masters/dimtanz.h"
 #include "masters/dirtree.h"
 #include "masters/handovers.h"
+#include "masters/lartdel.h"
 #include "masters/ldaterf.h"
 #include "masters/liefdel.h"
 #include "masters/lieflist.h"
@@ -66,6 +68,9 @@ void registerMastersActions(ActionTable& table) {
     registerAction(table, "wgneu", [] { wgneu(); });
     registerAction(table, "rgneu", [] { rgneu(); });
     registerAction(table, "kgneu", [] { kgneu(); });
+    // Deleting one article, or a supplier's whole assortment.
+    registerAction(table, "artdel", [] { artdel(); });
+    registerAction(table, "lartdel", [] { lartdel(); });
 }
 
 }  // namespace veq

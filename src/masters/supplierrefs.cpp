@@ -30,8 +30,12 @@ long counted(dbf::WorkArea* table, int order, const std::string& code, Carries c
 }  // namespace
 
 std::string SupplierReferences::counts() const {
-    return std::to_string(articles) + " Artikel, " + std::to_string(productGroups) + " Warengruppen, " +
-           std::to_string(discountGroups) + " Rabattgruppen";
+    std::string text = std::to_string(articles) + " Artikel, " + std::to_string(productGroups) + " Warengruppen, " +
+                       std::to_string(discountGroups) + " Rabattgruppen";
+    for (const auto& [n, what] : {std::pair{calculationGroups, " Kalkulationsgruppen"}, std::pair{longTexts, " Langtextzeilen"},
+                                  std::pair{dimensionTexts, " Dimensionstexte"}})
+        if (n > 0) text += ", " + std::to_string(n) + what;
+    return text;
 }
 
 SupplierReferences supplierReferences(const std::string& li) {
@@ -49,6 +53,12 @@ SupplierReferences supplierReferences(const std::string& li) {
     };
     r.productGroups = counted(sharedTable(area::WG, "WG", folder, {"WG"}, "H"), 1, code, keyedBy("WG"));
     r.discountGroups = counted(sharedTable(area::RG, "RG", folder, {"RG"}, "H"), 1, code, keyedBy("RG"));
+    r.calculationGroups = counted(sharedTable(area::KG, "KG", folder, {"KG"}, "H"), 1, code, keyedBy("KG"));
+    auto ofSupplier = [&code](const dbf::WorkArea& a) { return xb::rtrim(a.fieldGet("LIEFERER").text()) == code; };
+    r.longTexts = counted(sharedTable(area::LANGTEXT, "LANGTEXT", folder, {"LANGTEXT"}, "H"), 1, code, ofSupplier);
+    // DIMTEXT's fourth order is by supplier and article number.
+    r.dimensionTexts = counted(sharedTable(area::DIMTEXT, "DIMTEXT", folder, {"DIMTEXT", "DIMTEXT2", "DIMTEXT1", "DIMTEXT3"}, "H"),
+                               4, code, ofSupplier);
     return r;
 }
 

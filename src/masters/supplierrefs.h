@@ -7,8 +7,12 @@ namespace veq {
 
 struct SupplierReferences {
     long articles = 0, productGroups = 0, discountGroups = 0;
-    bool any() const { return articles + productGroups + discountGroups > 0; }
-    // "12 Artikel, 1 Warengruppen, 0 Rabattgruppen"
+    // What else a removal of the assortment takes: a run broken off leaves some of these.
+    long calculationGroups = 0, longTexts = 0, dimensionTexts = 0;
+    bool any() const {
+        return articles + productGroups + discountGroups + calculationGroups + longTexts + dimensionTexts > 0;
+    }
+    // "12 Artikel, 1 Warengruppen, 0 Rabattgruppen", and the others where there are any
     std::string counts() const;
 };
 
