@@ -2,6 +2,7 @@
 
 #include "masters/artdel.h"
 #include "masters/artdruck.h"
+#include "masters/artvklst.h"
 #include "masters/artierf.h"
 #include "masters/artikelbild.h"
 #include "masters/bilddatei.h"
@@ -9,6 +10,7 @@
 #include "masters/dirtree.h"
 #include "masters/handovers.h"
 #include "masters/lartdel.h"
+#include "masters/lagerlst.h"
 #include "masters/ldaterf.h"
 #include "masters/liefdel.h"
 #include "masters/lieflist.h"
@@ -71,6 +73,9 @@ void registerMastersActions(ActionTable& table) {
     // Deleting one article, or a supplier's whole assortment.
     registerAction(table, "artdel", [] { artdel(); });
     registerAction(table, "lartdel", [] { lartdel(); });
+    // The price list and the stock list.
+    registerAction(table, "artvklst", [] { artvklst(); });
+    registerAction(table, "lagerlst", [] { lagerlst(); });
 }
 
 }  // namespace veq

@@ -15,6 +15,8 @@ dbf::Structure rgstruct();                     // RG
 dbf::Structure kgstruct();                     // KG
 dbf::Structure prgstruct();                    // PRG, the discount group list
 dbf::Structure pwgstruct();                    // PWG, the product group list
+dbf::Structure partvklsstruct();               // PARTVKLS, the article price list
+dbf::Structure plagerlststruct();              // PLAGERLST, the stock list
 dbf::Structure gruppartstruct();               // GRUPPART
 dbf::Structure langtextstruct();               // LANGTEXT
 dbf::Structure dimtextstruct(int artlaenge);   // DIMTEXT

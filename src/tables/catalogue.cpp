@@ -194,6 +194,8 @@ std::vector<TableDef> build() {
     t.push_back({"PDRUCK", "alpfad", "pdruckstruct", area::PRINT_LINES, {{"PDRUCK", "link"}}, {}});
     t.push_back({"PRG", "alpfad", "prgstruct", area::PRINT_LINES, {}, {}});
     t.push_back({"PWG", "alpfad", "pwgstruct", area::PRINT_LINES, {}, {}});
+    t.push_back({"PARTVKLS", "alpfad", "partvklsstruct", area::PRINT_LINES, {}, {}});
+    t.push_back({"PLAGERLST", "alpfad", "plagerlststruct", area::PRINT_LINES, {}, {}});
     t.push_back({"PSDRUCK", "alpfad", "psdruckstruct", area::PRINT_HEADER, {}, {}});
     t.push_back({"PSLIEFDR", "alpfad", "psliefdrstruct", area::PRINT_HEADER, {}, {}});
     t.push_back({"PLIEFDRU", "alpfad", "pliefdrustruct", area::PRINT_THIRD, {{"PLIEFDRU", "link"}}, {}});

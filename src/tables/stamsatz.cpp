@@ -1048,6 +1048,8 @@ constexpr std::array kLayouts{
     LayoutEntry{"kgstruct", [](int) { return kgstruct(); }},
     LayoutEntry{"prgstruct", [](int) { return prgstruct(); }},
     LayoutEntry{"pwgstruct", [](int) { return pwgstruct(); }},
+    LayoutEntry{"partvklsstruct", [](int) { return partvklsstruct(); }},
+    LayoutEntry{"plagerlststruct", [](int) { return plagerlststruct(); }},
     LayoutEntry{"gruppartstruct", [](int) { return gruppartstruct(); }},
     LayoutEntry{"langtextstruct", [](int) { return langtextstruct(); }},
     LayoutEntry{"dimtextstruct", &dimtextstruct},
