@@ -2,6 +2,8 @@
 
 #include "masters/artdel.h"
 #include "masters/artdruck.h"
+#include "masters/artlilst.h"
+#include "masters/artlist.h"
 #include "masters/artvklst.h"
 #include "masters/artierf.h"
 #include "masters/artikelbild.h"
@@ -76,6 +78,10 @@ void registerMastersActions(ActionTable& table) {
     // The price list and the stock list.
     registerAction(table, "artvklst", [] { artvklst(); });
     registerAction(table, "lagerlst", [] { lagerlst(); });
+    // The article lists and the overview of the article file.
+    registerAction(table, "artlist", [] { artlist(); });
+    registerAction(table, "lartlist", [] { lartlist(); });
+    registerAction(table, "artlilst", [] { artlilst(); });
 }
 
 }  // namespace veq

@@ -7,6 +7,8 @@
 
 #include <filesystem>
 
+#include "masters/artlilst.h"
+#include "masters/artlist.h"
 #include "masters/artvklst.h"
 #include "masters/lagerlst.h"
 #include "state/dialogstate.h"
@@ -164,6 +166,78 @@ TEST_F(StockLists, AnEmptyListIsSaidAndNothingPrinted) {
     script.dialog("H0081").type("antwort", "N").key(ui::key::Enter);
     lagerlst([] { return false; });
     script.verify();
+}
+
+class ArticleLists : public PriceLists {};
+
+TEST_F(ArticleLists, ASuppliersArticlesByGroupWithAHeadingAtEachSupplierAndGroup) {
+    put(area(area::LIEFDAT), {{"PERSNR", xb::Value(std::string("8"))}, {"LI", xb::Value(std::string("AC"))},
+                              {"ADR1", xb::Value(std::string("Acker"))}});
+    productGroup("AC001", "Rohr");
+    article({"R1", "AB", "AB60", "AB60", "001", 10, 0});
+    article({"R2", "AB", "AB60", "AB60", "002", 20, 0});
+    article({"R3", "AC", "AB60", "AB60", "001", 30, 0});  // same group, next supplier
+    script.dialog("H0010").type("wgdf1", "A").press("OK");
+    script.dialog("H0015").type("antwort3", "J").key(ui::key::Enter);
+    script.message("H9001");
+    script.preview("Artikelliste L").close();
+    artlist([] { return false; });
+    script.verify();
+    std::vector<std::string> lines;
+    for (const auto& r : listed("PARTLIST")) lines.push_back(xb::rtrim(r.at("ARTSCH").text()) + "|" + xb::rtrim(r.at("ARTTEXT1").text()));
+    const std::string spacer = "\u00A0|";
+    EXPECT_EQ(lines, (std::vector<std::string>{spacer, "|Lieferer AB, Warengruppe: 001", spacer, "R1|¦", spacer,
+                                               "|Lieferer AB, Warengruppe: 002", spacer, "R2|¦", spacer,
+                                               "|Lieferer AC, Warengruppe: 001", spacer, "R3|¦"}));
+    // The complete list names no supplier.
+    EXPECT_EQ(g<PrintOptions>().persnrdff, 0);
+    EXPECT_EQ(listed("SARTLIST").at(0).at("NAME").text().find_first_not_of(' '), std::string::npos);
+    const std::string text = printed("Artikelliste L");
+    for (const char* s : {"Artikelliste", "Lieferer AC, Warengruppe: 001", "R3", "Anzahl Artikel: 3", "Seite 1 von 1"})
+        EXPECT_NE(text.find(s), std::string::npos) << s << "\n" << text;
+}
+
+TEST_F(ArticleLists, WageArticlesAndArticlesWithMinutes) {
+    put(area(area::ARTIKEL), {{"ARTSCH", xb::Value(std::string("W1"))}, {"LIEFERER", xb::Value(std::string("EI"))},
+                              {"TKZ1", xb::Value(std::string("L"))}, {"ARTTEXT1", xb::Value(std::string("Monteur"))}});
+    put(area(area::ARTIKEL), {{"ARTSCH", xb::Value(std::string("M1"))}, {"LIEFERER", xb::Value(std::string("EI"))},
+                              {"TKZ1", xb::Value(std::string("A"))}, {"MIN", xb::Value(12.0, 3)},
+                              {"ARTTEXT1", xb::Value(std::string("Dose setzen"))}});
+    script.dialog("H0090").type("dlohn", "J").type("mlohn", "J").press("OK");
+    script.message("H0091");
+    script.message("H9001");
+    script.preview("Artikelliste Lohn").close();
+    script.message("H9001");
+    script.preview("Artikelliste_Minuten").close();
+    lartlist([] { return false; });
+    script.verify();
+    EXPECT_NE(printed("Artikelliste Lohn").find("Monteur"), std::string::npos);
+    const std::string minutes = printed("Artikelliste_Minuten");
+    EXPECT_NE(minutes.find("Dose setzen"), std::string::npos) << minutes;
+    EXPECT_EQ(minutes.find("Monteur"), std::string::npos) << minutes;
+}
+
+TEST_F(ArticleLists, TheOverviewCountsEverySupplierCodeWithoutLimit) {
+    for (int n = 0; n < 105; ++n) {
+        const std::string code{static_cast<char>('A' + n / 26), static_cast<char>('A' + n % 26)};
+        article({"S" + std::to_string(n), code});
+    }
+    article({"S", "ab"});  // one line with AB
+    put(area(area::ARTIKEL), {{"ARTSCH", xb::Value(std::string("G1"))}, {"GA", xb::Value(std::string("J"))}});
+    put(area(area::ARTIKEL), {{"ARTSCH", xb::Value(std::string("O1"))}});
+    script.dialog("H0070").type("antwort", "J").press("OK");
+    script.window();
+    script.message("H9001");
+    script.preview("Lieferer-Artikelliste").close();
+    artlilst([] { return false; });
+    script.verify();
+    const auto rows = listed("PALILIST");
+    ASSERT_EQ(rows.size(), 107u);
+    EXPECT_EQ(xb::rtrim(rows[0].at("LIEFERER").text()), "LKZ: AA");
+    EXPECT_EQ(rows[1].at("ARTZAHL").number(), 2);  // AB and ab
+    EXPECT_EQ(xb::rtrim(rows[105].at("LIEFERER").text()), "Gruppenartikel");
+    EXPECT_EQ(rows[105].at("ARTZAHL").number(), 1);
+    EXPECT_EQ(rows[106].at("ARTZAHL").number(), 1);
 }
 
 }  // namespace
