@@ -144,7 +144,7 @@ std::string selectionText(const std::string& lkz, const std::string& group, cons
                         ? std::string("alle Artikel, sortiert nach ") + (asort == "A" ? "Artikelschlüssel" : "Artikeltext")
                         : "Lieferer " + xb::alltrim(lkz) + (xb::alltrim(group).empty() ? "" : ", Warengruppe " + xb::alltrim(group));
     s += o.mitrab == "L" ? "; Listenpreise" : "; kalkulierte Preise";
-    if (o.afaktor != 0) s += " + " + xb::alltrim(xb::str(o.afaktor, 6, 2)) + " %";
+    if (o.afaktor != 0) s += " + " + xb::strtran(xb::alltrim(xb::str(o.afaktor, 6, 2)), ".", ",") + " %";
     return s;
 }
 
