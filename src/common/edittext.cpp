@@ -34,7 +34,7 @@ int edittextn(int weite) {
     return 13;
 }
 
-bool EditText(MemoEdit& m, bool readwrite, const std::string& tart, int ntiefe) {
+bool EditText(TextEdit& m, bool readwrite, const std::string& tart, int ntiefe) {
     DialogState& d = g<DialogState>();
     const Workstation& w = g<Workstation>();
     m.nfenster = 0;

@@ -6,7 +6,7 @@
 namespace veq {
 
 // What the caller hands the editor and finds there again.
-struct MemoEdit {
+struct TextEdit {
     std::string cmemo;       // the text; after OK the edited text, else as handed in
     int weite = 40;          // line length of the caller's text lines
     std::string artschdf;    // block key, part of the caption of kinds other than "T"
@@ -24,6 +24,6 @@ int edittextn(int weite);
 // number); "F": a text block with its description; any other letter: a text without
 // extras. The text is trimmed; a text area is joined into running text while the firm's
 // "Umbruch im Fließtext J/N" is "N". Sets wnr and titelzeile. Always true.
-bool EditText(MemoEdit& m, bool readwrite, const std::string& tart, int ntiefe);
+bool EditText(TextEdit& m, bool readwrite, const std::string& tart, int ntiefe);
 
 }  // namespace veq

@@ -10,6 +10,11 @@
 
 namespace veq {
 
+bool tell(const std::string& helpId, const std::vector<std::string>& lines) {
+    g<DialogState>().wnr = helpId;
+    return nbox(g<Messages>().wz, helpId, static_cast<double>(lines.size()), lines);
+}
+
 bool nbox(double p_wz, std::string_view p_wnr, double nzahl, const std::vector<std::string>& lines, bool* lOk) {
     const int n = static_cast<int>(nzahl);
     if (n != nzahl || n < 1 || n > 7) return true;

@@ -15,6 +15,10 @@ namespace veq {
 bool nbox(double p_wz, std::string_view p_wnr, double nzahl, const std::vector<std::string>& lines = {},
           bool* lOk = nullptr);
 
+// A function's message: the help id `wnr` set to `helpId` and the lines shown under it
+// for the display time `wz`. True.
+bool tell(const std::string& helpId, const std::vector<std::string>& lines);
+
 // False (after the message "H9014") when the table of the current work area holds no
 // record; true otherwise, and when no table is open there. The arguments are not read.
 bool leerpruefe(std::string_view leer = {}, std::string_view leertext = {});

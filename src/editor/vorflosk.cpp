@@ -163,7 +163,7 @@ void vorflosk(Vormaske& v) {
         document(v);
         return;
     }
-    MemoEdit m;
+    TextEdit m;
     m.artschdf = fieldText(blocks, "ARTSCH");
     m.arttext1df = fieldText(blocks, "ARTTEXT1");
     m.cmemo = fieldText(blocks, "BAUSTEIN");

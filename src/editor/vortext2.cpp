@@ -213,7 +213,7 @@ void vortext2(Vormaske& v) {
     }
     if (start != 0) a.goTo(start);
 
-    MemoEdit m;
+    TextEdit m;
     m.cmemo = text;
     m.artschdf = g<DocumentContext>().artschdf;
     m.weite = fieldWidth(a, "ARTTEXT1");

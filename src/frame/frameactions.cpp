@@ -1,5 +1,6 @@
 #include "frame/frameactions.h"
 
+#include "common/screenline.h"
 #include "frame/auswahl.h"
 #include "frame/disable.h"
 #include "frame/fikoerf.h"
@@ -7,6 +8,7 @@
 #include "frame/hfarbsele.h"
 #include "frame/info.h"
 #include "frame/maskerf.h"
+#include "frame/menuframe.h"
 #include "frame/passwerf.h"
 #include "frame/pfaderf.h"
 #include "frame/programm.h"
@@ -19,6 +21,8 @@ namespace veq {
 
 // The frame's settings dialogs, the program list and its small actions.
 void registerFrameActions(ActionTable& table) {
+    // The older functions' screen output shows on the status line.
+    statusWriter() = [](const std::string& text) { mainWindow().setStatus(text); };
     // The customer entry restores the customers' folder scheme from its settings file.
     folderSchemeReader() = [](const std::string& file) {
         return restoreVariables(file, [](std::string_view name) { return name.starts_with("kfeld"); }).read;

@@ -10,6 +10,10 @@
 #include "masters/bilddatei.h"
 #include "masters/dimtanz.h"
 #include "masters/dirtree.h"
+#include "masters/formdel.h"
+#include "masters/formerf.h"
+#include "masters/formlist.h"
+#include "masters/formsuche.h"
 #include "masters/handovers.h"
 #include "masters/lartdel.h"
 #include "masters/lagerlst.h"
@@ -17,6 +21,7 @@
 #include "masters/liefdel.h"
 #include "masters/lieflist.h"
 #include "masters/ltanz.h"
+#include "masters/memozeig.h"
 #include "masters/netprices.h"
 #include "masters/pdaterf.h"
 #include "masters/persdel.h"
@@ -24,8 +29,14 @@
 #include "masters/rgerf.h"
 #include "masters/rgerm.h"
 #include "masters/rggroups.h"
+#include "masters/uebaus3.h"
 #include "masters/wggroups.h"
 #include "state/folders.h"
+#include "state/formfields.h"
+#include "dbf/workspace.h"
+#include "state/session.h"
+#include "xb/number.h"
+#include "xb/text.h"
 #include "state/framestate.h"
 
 namespace veq {
@@ -82,6 +93,45 @@ void registerMastersActions(ActionTable& table) {
     registerAction(table, "artlist", [] { artlist(); });
     registerAction(table, "lartlist", [] { lartlist(); });
     registerAction(table, "artlilst", [] { artlilst(); });
+    // The form catalogue: its menu items, and the pickers of the form fields of the
+    // customer-service forms and the archive analysis under their calls.
+    registerAction(table, "formerf", [] { formerf(); });
+    registerAction(table, "formdel", [] { formdel(); });
+    registerAction(table, "formlist", [] { formlist(); });
+    registerAction(table, "formsuche(\"art\",\"KD\",\"kd_formular\",\"KD\")",
+                   [] { placePick(formsuche("art", "KD", g<FormFields>().kd_formular, "KD"), "kd_formular"); });
+    registerAction(table, "formsuche(\"Archiv\",\"AS\",\"formular\",\"AS\")",
+                   [] { placePick(formsuche("Archiv", "AS", g<FormFields>().formular, "AS"), "formular"); });
+    registerAction(table, "xformsuche(\"art\",\"KD\",\"kd_formular\")",
+                   [] { placePick(xformsuche("art", "KD", g<FormFields>().kd_formular), "kd_formular"); });
+    registerAction(table, "xformsuche(\"Archiv\",\"AS\",\"formular\")",
+                   [] { placePick(xformsuche("Archiv", "AS", g<FormFields>().formular), "formular"); });
+    registerAction(table, "getleer", [] { getleer(); });
+    registerAction(table, "aufsuchef", [] { aufsuchef(); });
+    registerAction(table, "faufsuches", [] { faufsuches(); });
+    // The notes windows: their hot keys, the customer dialog's button, the note pad's menu
+    // item, the markers of the screens and the further entry points by name.
+    registerAction(table, "memozeig", [] { memozeig(); });
+    registerAction(table, "memozeig3", [] { memozeig(NotesEntry::Memozeig3); });
+    registerAction(table, "memozeiga", [] { memozeig(NotesEntry::Memozeiga); });
+    registerAction(table, "memozeig1", [] { memozeig1(); });
+    // The job screens set the job in hand before the hot key; without one it is asked for.
+    registerAction(table, "memozeig4", [] {
+        const double job = g<Session>().nummerdf;
+        memozeig4(job > 0 ? std::optional(xb::str(job, 5, 0)) : std::nullopt);
+    });
+    // The editor's: the job part of the edited document's alias ("V01234"), the current area.
+    registerAction(table, "memozeig4(ovar,substr(calias1,2,5))",
+                   [] { memozeig4(xb::substr(dbf::workspace().current().alias(), 2, 5)); });
+    registerAction(table, "kmemopruef(.T.)", [] { kmemopruef(true); });
+    registerAction(table, "kmemopruef(.F.)", [] { kmemopruef(false); });
+    registerAction(table, "kanfrage", [] { kanfrage(); });
+    // The older lookups over the caller's FORMULAR (area 44) and BANK (area 43).
+    registerAction(table, "uebaus3", [] { uebaus3(); });
+    registerAction(table, "formsuch", [] { formsuch(g<FormFields>().older, 0, 0); });
+    registerAction(table, "banksuch", [] { banksuch(g<FormFields>().older, 0, 0, 0, 0); });
+    registerAction(table, "formwahl", [] { formwahl(); });
+    registerAction(table, "bankwahl", [] { bankwahl(); });
 }
 
 }  // namespace veq

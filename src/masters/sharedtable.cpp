@@ -20,4 +20,13 @@ dbf::WorkArea* sharedTable(int area, std::string_view name, const std::string& f
     return &a;
 }
 
+bool lockEntry(bool wholeTable) {
+    Network& n = g<Network>();
+    const std::string abbart = n.abbart;
+    n.abbart = "H";
+    const bool held = wholeTable ? fillock() : reclock();
+    n.abbart = abbart;
+    return held;
+}
+
 }  // namespace veq

@@ -15,4 +15,9 @@ namespace veq {
 dbf::WorkArea* sharedTable(int area, std::string_view name, const std::string& folder,
                            const std::vector<std::string>& indexes, std::string_view abort);
 
+// Locks the current record (`wholeTable`: the table) of the selected work area with the
+// retries and the question of the lock functions; a refusal gives up that record or
+// table, never the program.
+bool lockEntry(bool wholeTable = false);
+
 }  // namespace veq

@@ -12,6 +12,7 @@
 #include "os/filetools.h"
 #include "os/path.h"
 #include "print/printerf.h"
+#include "print/shippedforms.h"
 #include "xb/text.h"
 #include "state/folders.h"
 #include "state/printoptions.h"
@@ -104,6 +105,7 @@ void installForms() {
     const std::string labour =
         document.substr(0, place) + readWhole(shipped / kLabourPart) + document.substr(place);
     for (const char* name : kLabourForms) putForm(std::string(name) + "l.rrw", labour);
+    catalogueShippedForms();
     changeSettings("FIKONST7", [](dbf::WorkArea& a) {
         for (const DocumentForm& f : kDocumentForms) a.fieldPut(f.field, xb::Value(xb::padr(f.name, 10)));
     });

@@ -7,8 +7,9 @@
 namespace veq {
 
 // With the folder globals of the new installation set and its settings tables made:
-// copies the shipped forms into `rrwpfad`, names the document forms in FIKONST7, seeds
-// the printer master with the printer "PDF" and makes it printer 1 in FIKONST8. Throws
+// copies the shipped forms into `rrwpfad` and enters each in the form catalogue RRWFORM,
+// names the document forms in FIKONST7, seeds the printer master with the printer "PDF"
+// and makes it printer 1 in FIKONST8. Throws
 // std::runtime_error when the shipped forms or a table cannot be reached.
 void installForms();
 

@@ -25,6 +25,7 @@ struct FrameState {
     bool openfehl = false;                    // the master set could not be opened whole
     std::string capp = "N";                   // party of the notes windows: "K", "L", "N"
     std::string mzeigfeld = "   ";            // notes marker of the master dialogs (kmemopruef)
+    bool obnrex = false;                      // the screen works on a customer object (the marker's "O")
     std::string rechart = "X";                // document kind of the stock update after a printout
     bool bridge2 = false, bridge3 = false;    // hand-over flags between pickers and callers
     double pselect = 9;                       // work area of the customer browse (161: archive)

@@ -7,6 +7,7 @@
 #include "state/firm.h"
 #include "state/fitters.h"
 #include "state/folders.h"
+#include "state/formfields.h"
 #include "state/framestate.h"
 #include "state/invoice.h"
 #include "state/jobcontext.h"
@@ -51,6 +52,7 @@ template InvoiceHandOver& g<InvoiceHandOver>();
 template Fitters& g<Fitters>();
 template Wertmaske& g<Wertmaske>();
 template ArticleEntry& g<ArticleEntry>();
+template FormFields& g<FormFields>();
 
 namespace {
 template <class... Concerns>
@@ -61,7 +63,7 @@ void reset() {
 
 void resetGlobals() {
     reset<DialogState, Messages, PrintOptions, Workstation, Network, Folders, Session, FrameState, DocumentContext, StartUp, RunState, FirmSettings, LabelTexts, JobContext, PickerState, LookupState, InvoiceHandOver, Fitters,
-          Wertmaske, ArticleEntry, ArticleSearch>();
+          Wertmaske, ArticleEntry, ArticleSearch, FormFields>();
 }
 
 }  // namespace veq

@@ -138,7 +138,7 @@ std::vector<TableDef> build() {
     t.push_back({"BESTELL", "stpfad", "st29", area::BESTELL, {{"BESTELL", "upper(bestnr)"}}, {}});
     t.push_back({"LIMEMO", "stpfad", "st31", area::LIMEMO, {{"LIMEMO", "persnr"}}, {}});
     t.push_back({"KDMEMO", "kdpfad", "st31", area::KDMEMO, {{"KDMEMO", "persnr"}}, {}});
-    t.push_back({"OBMEMO", "kdpfad", "", area::OBMEMO, {{"OBMEMO", "obnr"}}, {}});
+    t.push_back({"OBMEMO", "kdpfad", "obmemostruct", area::OBMEMO, {{"OBMEMO", "obnr"}}, {}});
     t.push_back({"AUFMEMO", "stpfad", "st40", area::AUFMEMO, {{"AUFMEMO", "aufnr"}}, {}});
     t.push_back({"DRUCKTAB", "druckpfad", "st4", area::DRUCKTAB,
                  {{"DRUCKTAB", "upper(druckname)"}}, {}});
@@ -187,6 +187,12 @@ std::vector<TableDef> build() {
     t.push_back({"WHELP", "hilfenpfad", "st27", area::WHELP, {{"WHELP", "fenster"}}, {}});
     t.push_back({"RRWFORM", "reportpfad", "st35", area::RRWFORM,
                  {{"RRWFORM", "upper(formular)"}, {"RRWFORM1", "nummer"}}, {}});
+    // The notes printouts and the note pad, one record each.
+    t.push_back({"PKDMEMO", "alpfad", "pkdmemostruct", area::PKDMEMO, {}, {}});
+    t.push_back({"POBMEMO", "alpfad", "pobmemostruct", area::POBMEMO, {}, {}});
+    t.push_back({"KANFRAGE", "alpfad", "kanfragestruct", area::KANFRAGE, {}, {}});
+    // The catalogue's printout reads a copy of the entries it prints.
+    t.push_back({"PFORMLIST", "alpfad", "st35", area::PRINT_LINES, {}, {}});
     // The letterhead's source carries no index; its copy in the list folder has one.
     t.push_back({"PSFIRMA", "alpfad", "st28", area::PSFIRMA, {{"PSFIRMA", "link"}}, {}});
     t.push_back({"PSMEMO", "alpfad", "psmemostruct", area::PSMEMO, {{"PSMEMO", "link"}}, {}});

@@ -7,6 +7,7 @@
 #include "tables/ledgerlayouts.h"
 #include "tables/printlayouts.h"
 #include "tables/listlayouts.h"
+#include "tables/notelayouts.h"
 #include "xb/text.h"
 
 namespace veq {
@@ -1071,6 +1072,10 @@ constexpr std::array kLayouts{
     LayoutEntry{"pvordatstruct", [](int) { return pvordatstruct(); }},
     LayoutEntry{"pvorgangstruct", &pvorgangstruct},
     LayoutEntry{"idsdatastruct", [](int) { return idsdatastruct(); }},
+    LayoutEntry{"obmemostruct", [](int) { return obmemostruct(); }},
+    LayoutEntry{"pkdmemostruct", [](int) { return pkdmemostruct(); }},
+    LayoutEntry{"pobmemostruct", [](int) { return pobmemostruct(); }},
+    LayoutEntry{"kanfragestruct", [](int) { return kanfragestruct(); }},
 };
 
 }  // namespace

@@ -83,7 +83,7 @@ TEST_F(EditTextDialog, ATextAreaBecomesRunningTextWhenLineBreaksAreOff) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);
         g<RunState>().chrex = c.chrex;
-        MemoEdit m;
+        TextEdit m;
         m.cmemo = c.in;
         std::string shown;
         script.dialog("").check([&](ui::Dialog& d) { shown = field(d); }).press("OK");
@@ -96,7 +96,7 @@ TEST_F(EditTextDialog, ATextAreaBecomesRunningTextWhenLineBreaksAreOff) {
 }
 
 TEST_F(EditTextDialog, ACancelGivesTheTextBackAsItCameAndEachKindHasItsCaption) {
-    MemoEdit m;
+    TextEdit m;
     m.cmemo = "   ";
     m.artschdf = "GARANTIE";
     m.arttext1df = "Gewährleistung";

@@ -80,6 +80,10 @@ inline constexpr LayoutExpectation kLayoutExpectations[] = {
     {"psaufmlistruct", 19, "LINK", "T_AUFTRAG", 1628},
     {"paufmlisstruct", 11, "LINK", "LDATUM", 277},
     {"pstcklisstruct", 9, "LINK", "PROJEKT", 412},
+    {"obmemostruct", 2, "OBNR", "PAPER", 18},
+    {"pkdmemostruct", 6, "PAPER", "TITEL", 95},
+    {"pobmemostruct", 5, "PAPER", "KURZNAME", 73},
+    {"kanfragestruct", 16, "LINK", "FAX", 421},
 };
 
 }  // namespace veq::test
