@@ -147,6 +147,26 @@ TEST_F(Deletions, EachCancelAndAGroupArticleDeleteNothing) {
     }
 }
 
+// The full-text search by its name, as the article search's method reaches it.
+TEST_F(Deletions, TheFullTextSearchByNameWithItsSupplierFilter) {
+    put(area(area::ARTIKEL), {{"ARTSCH", xb::Value(std::string("K1"))}, {"LIEFERER", xb::Value(std::string("AB"))},
+                              {"ARTTEXT1", xb::Value(std::string("Kabel rot"))}});
+    put(area(area::ARTIKEL), {{"ARTSCH", xb::Value(std::string("K2"))}, {"LIEFERER", xb::Value(std::string("CD"))},
+                              {"ARTTEXT1", xb::Value(std::string("Kabel blau"))}});
+    ArticleSearch& s = g<ArticleSearch>();
+    script.window();  // the first search builds the word index
+    struct Case { const char *suche1, *suche2, *lieferex; double hits; };
+    for (const Case& c : std::vector<Case>{{"kabel", "", "  ", 2}, {"kabel", "", "CD", 1}, {"kabel", "rot", "  ", 1},
+                                           {"nirgends", "", "  ", 0}}) {
+        s.suche1 = xb::padr(c.suche1, 30);
+        s.suche2 = xb::padr(c.suche2, 30);
+        s.lieferex = c.lieferex;
+        callAction("volltext");
+        EXPECT_EQ(s.volltexttreffer, c.hits) << c.suche1 << " " << c.suche2 << " " << c.lieferex;
+    }
+    script.verify();
+}
+
 class AssortmentRemoval : public Deletions {
 protected:
     AssortmentRemoval() {
