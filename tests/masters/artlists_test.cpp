@@ -277,6 +277,24 @@ TEST_F(AssortmentRemoval, ASupplierWithoutRecordsIsNamedAndNothingPacked) {
     EXPECT_EQ(physical("ARTIKEL"), 4u);
 }
 
+// Texts left without their articles (a run broken off after the articles) are found and
+// finished, so that the supplier can go.
+TEST_F(AssortmentRemoval, TextsLeftWithoutArticlesAreFoundAndRemoved) {
+    supplier("9", "EF", "EFFE");
+    longText("EF", "0001");
+    dimText("EF", "X9");
+    script.message("H0030");
+    choose("9");
+    confirm("J", "N");
+    again("H0032", "N");
+    packs();
+    lartdel();
+    script.verify();
+    EXPECT_EQ(of("LANGTEXT", "EF") + of("DIMTEXT", "EF"), 0);
+    EXPECT_FALSE(supplierReferences("EF").any());
+    cdKept();
+}
+
 // A cancelled follow-up question after a deleting pass still packs.
 TEST_F(AssortmentRemoval, ACancelAfterADeletingPassStillPacks) {
     script.message("H0030");
