@@ -4,8 +4,8 @@
 //   the search box, each with its first screen of rows read; the text-start scan over the
 //   whole table (records examined a second);
 // - over FULLTEXT_ARTICLES: the build of the word index, a two-word search with supplier
-//   filter that fills ARTTEMP (one article in 40,000), and a search of one article in ten,
-//   50,000 of 500,000;
+//   filter that fills ARTTEMP (one article in 40,000), a search of one article in ten,
+//   50,000 of 500,000, and of a term in every article, alone and with a supplier;
 // - artikel.txt of ARTICLES records: one read and a pass for a term found nowhere.
 // Prints `name value unit` lines.
 #include <chrono>
@@ -177,6 +177,14 @@ void fullText(const test::Installation& inst, int count) {
     t0 = Clock::now();
     hits = fillArttemp({"sonder", ""}, "  ");
     std::printf("xfsuche_50000_hits %.3f ms %ld\n", ms(t0, Clock::now()), hits);
+    // A term in every article: the hits are walked only up to the cut, with and without
+    // the supplier filter (one article in eight).
+    t0 = Clock::now();
+    hits = fillArttemp({"hersteller", ""}, "  ");
+    std::printf("xfsuche_term_in_every_article %.3f ms %ld\n", ms(t0, Clock::now()), hits);
+    t0 = Clock::now();
+    hits = fillArttemp({"hersteller", ""}, "EF");
+    std::printf("xfsuche_term_in_every_article_supplier %.3f ms %ld\n", ms(t0, Clock::now()), hits);
     // After a large result the table is emptied once, then small results reuse it.
     t0 = Clock::now();
     hits = fillArttemp({"steckdose", "x4711"}, "EF");

@@ -1,7 +1,8 @@
 // The customer and supplier masters at full size: 50,000 customers, a 30,000-row
 // postcode list, 5,000 suppliers and 1,000,000 articles (counts from the arguments:
 // customers, articles). Prints "name value unit" lines: the number proposal and the
-// lookup of a number, the postcode lookup, the short-code check of a supplier, and the
+// lookup of a number, the postcode lookup, the short-code check of a supplier that 800,000
+// of the articles carry, and the
 // customer's job history over 99,999 jobs, the customer and supplier lists filled and
 // written to PDF. Goals: proposal, lookup and postcode under 5 ms, the code check under
 // 10 ms, the history under 20 ms, the lists under 10 s and 2 s.
@@ -119,7 +120,8 @@ int main(int argc, char** argv) {
     });
     makeTable(artikel, "ARTIKEL", articles, [](dbf::WorkArea& a, int n) {
         a.fieldPut("ARTSCH", xb::Value(std::to_string(n)));
-        a.fieldPut("LIEFERER", xb::Value(code(n % 600)));
+        // Four articles in five are the wholesaler's of code 7: its code check meets them.
+        a.fieldPut("LIEFERER", xb::Value(code(n % 5 != 0 ? 7 : n % 600)));
     });
     makeTable(artikel, "WG", 2000, [](dbf::WorkArea& a, int n) { a.fieldPut("WG", xb::Value(code(n % 600) + "100")); });
     makeTable(artikel, "RG", 2000, [](dbf::WorkArea& a, int n) { a.fieldPut("RG", xb::Value(code(n % 600) + "0001")); });
@@ -166,8 +168,8 @@ int main(int argc, char** argv) {
     std::printf("customer_lookup_ms %.2f ms\n", lookupMs);
     std::printf("postcode_lookup_ms %.2f ms\n", plzMs);
     std::printf("job_history_ms %.2f ms (turnover %.2f)\n", historyMs, history.sumaumsatz);
-    std::printf("supplier_code_check_ms %.2f ms (%ld articles; %.2f ms with the tables' opening)\n", refsMs,
-                refs.articles, openingMs);
+    std::printf("supplier_code_check_ms %.2f ms (%s; %.2f ms with the tables' opening)\n", refsMs,
+                refs.any() ? "carried" : "free", openingMs);
     std::printf("perslist_pdf_ms %.0f ms\n", perslistMs);
     std::printf("lieflist_pdf_ms %.0f ms\n", lieflistMs);
     return 0;

@@ -59,11 +59,13 @@ bool leinl(TextTakeOver& t, const std::string& tkz1) {
     const dbf::WorkArea& art = ws.area(area::ARTIKEL);
     dbf::WorkArea& lt = ws.area(area::LANGTEXT);
     if (!lt.used() || !art.hasField("LTNR")) return false;
-    const std::string ltnr = fieldText(art, "LTNR");
+    const std::string lieferer = fieldText(art, "LIEFERER"), ltnr = fieldText(art, "LTNR");
     lt.setOrder(1);
-    if (!lt.seek(xb::Value(fieldText(art, "LIEFERER") + ltnr))) return false;
+    if (!lt.seek(xb::Value(lieferer + ltnr))) return false;
+    // The text is the supplier's own: another supplier's text of that number follows it.
+    auto ownText = [&] { return fieldText(lt, "LIEFERER") == lieferer && fieldText(lt, "LTNR") == ltnr; };
     std::vector<std::string> lines;
-    for (; !lt.eof() && lines.size() < kLongTextLines && fieldText(lt, "LTNR") == ltnr; lt.skip())
+    for (; !lt.eof() && lines.size() < kLongTextLines && ownText(); lt.skip())
         if (!xb::alltrim(fieldText(lt, "LTEXT")).empty()) lines.push_back(fieldText(lt, "LTEXT"));
 
     const bool intoLine = tkz1 == "1" || tkz1 == "3";

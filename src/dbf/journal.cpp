@@ -243,8 +243,7 @@ void Journal::keep(const std::string& file, const FileHandle& fd, std::uint64_t 
     if (off >= s.size) return;  // new bytes: cutting the file back undoes them
     len = static_cast<std::size_t>(std::min<std::uint64_t>(len, s.size - off));
     auto range = std::make_pair(off, len);
-    if (std::find(s.kept.begin(), s.kept.end(), range) != s.kept.end()) return;
-    s.kept.push_back(range);
+    if (!s.kept.insert(range).second) return;
     addEntry(indexHeader ? IndexHeader : Bytes, s.name, off, original, len);
 }
 

@@ -12,6 +12,7 @@
 // at a time. An exclusive opener needs no lock: its change runs from its first write
 // to the next commit().
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -91,7 +92,8 @@ private:
     struct FileState {
         std::string name;  // file name in the journal's folder
         std::uint64_t size = 0;
-        std::vector<std::pair<std::uint64_t, std::size_t>> kept;
+        // The ranges kept in this change; an exclusive opener's change may keep many.
+        std::set<std::pair<std::uint64_t, std::size_t>> kept;
     };
     FileState& state(const std::string& file, const FileHandle& fd);
     FileState& state(const std::string& file, const FileHandle* fd, std::uint64_t size);

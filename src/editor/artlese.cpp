@@ -1,6 +1,5 @@
 // Articles marked in the article search taken into the document, and the re-read of a
 // line's article data from the article master (key Q).
-#include <cmath>
 #include <map>
 
 #include "common/dialogkit.h"
@@ -12,6 +11,8 @@
 #include "dbf/workspace.h"
 #include "editor/calls.h"
 #include "editor/linefields.h"
+#include "editor/maskrun.h"
+#include "editor/preisregeln.h"
 #include "editor/vorein.h"
 #include "lookup/liefsuch.h"
 #include "state/actions.h"
@@ -53,15 +54,8 @@ double groupFactor(const dbf::WorkArea& art, const dbf::WorkArea& doc) {
     return 1;
 }
 
-// A sales price within 0.05 or a relative 0.0001 of the list price is the list price.
-double nearListPrice(double vk, double lpreis) {
-    if (lpreis == 0) return vk;
-    const double d = std::fabs(vk - lpreis);
-    return d <= 0.05 || d / std::fabs(lpreis) <= 0.0001 ? lpreis : vk;
-}
-
 // The stored factor: sales over net price, 1 below 1 and above what the field holds.
-double storedFactor(double vk, double npreis) {
+double rereadFactor(double vk, double npreis) {
     const double q = vk / npreis;
     return q > 1 && q <= 9.99 ? q : 1;
 }
@@ -169,11 +163,15 @@ bool artakt(Vormaske& v) {
     if (artMin != 0) doc.fieldPut("MIN", xb::Value(artMin, 3));
     // The wage follows the minutes the line keeps.
     doc.fieldPut("LOHN", xb::Value(xb::round(lineNumber(doc, "MIN") * dc.pmindf, 2), 2));
-    double vk = dc.lpvkdf == "J" ? lpreis : npreis * factor;
-    vk = nearListPrice(vk, lpreis);
+    // The list price is the price of the article's price unit; the value mask's rule
+    // then takes a sales price near the line's list price as that list price.
+    Wertmaske rule;
+    rule.bpreisdf = dc.lpvkdf == "J" ? lpreis / repairedPriceUnit() : npreis * factor;
+    vkkor1(rule);
+    const double vk = rule.bpreisdf;
     if (vk != 0 && npreis != 0) {
         doc.fieldPut("BPREIS", xb::Value(xb::round(vk, 2), 2));
-        if (doc.hasField("KF")) doc.fieldPut("KF", xb::Value(storedFactor(vk, npreis), 4));
+        if (doc.hasField("KF")) doc.fieldPut("KF", xb::Value(rereadFactor(vk, npreis), 4));
     }
     doc.commit();
     v.satzneu = true;

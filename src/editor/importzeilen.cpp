@@ -52,6 +52,8 @@ std::optional<std::vector<double>> zeilennummern(double last, std::size_t count)
 
 namespace {
 
+const std::string kNichtsEingelesen = "Es wurde nichts eingelesen   ";
+
 // Removes the lines an import had written when a later one could not be appended.
 void entfernen(dbf::WorkArea& doc, const std::vector<std::uint32_t>& written) {
     for (std::uint32_t rec : written) {
@@ -81,6 +83,10 @@ void wertmaske(Vormaske& v, const Importzeile& z, double apos, const std::string
 }  // namespace
 
 bool zeilenSchreiben(Vormaske& v, const std::vector<Importzeile>& zeilen, bool teil) {
+    if (zeilen.empty()) {
+        nbox(g<Messages>().wz, g<DialogState>().wnr, 1, {kNichtsEingelesen});
+        return false;
+    }
     dbf::WorkArea& doc = dbf::workspace().select(v.vorselect);
     byLineNumber(doc);
     doc.goBottom();
@@ -138,7 +144,7 @@ std::optional<std::string> dateiInhalt(const std::string& path) {
 }
 
 void importAbgelehnt(const std::string& grund) {
-    nbox(g<Messages>().wz, g<DialogState>().wnr, 2, {grund, "Es wurde nichts eingelesen   "});
+    nbox(g<Messages>().wz, g<DialogState>().wnr, 2, {grund, kNichtsEingelesen});
 }
 
 }  // namespace veq

@@ -147,12 +147,13 @@ std::optional<std::string> kdartsuch() {
 
     const std::string key = lineText(kd, "ARTSCH");
     dc.artschdf = ds.artsuchdf = key;
-    if (lineNumber(kd, "MIN") != 0) dc.pmindf = lineNumber(kd, "LOHN") / lineNumber(kd, "MIN");
     dbf::workspace().select(static_cast<int>(dc.vorselect));
     if (!ok) {
         ds.esca = true;
         return std::nullopt;
     }
+    // Only a chosen customer article brings its minute price.
+    if (lineNumber(kd, "MIN") != 0) dc.pmindf = lineNumber(kd, "LOHN") / lineNumber(kd, "MIN");
     return key;
 }
 

@@ -117,6 +117,8 @@ bool keyX(Vormaske& v) {
     const int artsch = doc.fieldPos("ARTSCH"), min = doc.fieldPos("MIN"), lohn = doc.fieldPos("LOHN");
     if (artsch == 0 || min == 0 || lohn == 0) return true;
     xb::Value key, minutes;
+    // The wage is in no index key: the records are walked as stored, not by line number.
+    doc.setOrder(0);
     for (doc.goTop(); !doc.eof(); doc.skip()) {
         doc.fieldGet(artsch, key);
         const std::string& k = key.text();
@@ -124,6 +126,7 @@ bool keyX(Vormaske& v) {
         doc.fieldGet(min, minutes);
         doc.fieldPut(lohn, xb::Value(xb::round(minutes.number() * aufmin, 2), 2));
     }
+    byLineNumber(doc);
     doc.goTop();
     v.satzneu = true;
     return true;

@@ -18,6 +18,7 @@
 #include "state/dialogstate.h"
 #include "state/document.h"
 #include "state/folders.h"
+#include "state/framestate.h"
 #include "state/messages.h"
 #include "state/network.h"
 #include "state/printoptions.h"
@@ -94,7 +95,9 @@ double jobFromAlias() {
     return a.used() ? xb::val(xb::substr(a.alias(), 2, 5)).value : 0;
 }
 
-int addressArea() { return g<Session>().faktart == "K" ? area::PERSDAT : area::LIEFDAT; }
+int addressArea() {
+    return g<Session>().faktart == "K" ? static_cast<int>(g<FrameState>().pselect) : area::LIEFDAT;
+}
 
 bool office() {
     officeProgram();

@@ -113,7 +113,7 @@ bool planZeilen(Vormaske& v, std::vector<Planposten>& posten, bool mitGisart, co
         }
         zeilen.push_back(std::move(z));
     }
-    readingMessage(help);
+    if (!zeilen.empty()) readingMessage(help);
     return zeilenSchreiben(v, zeilen, true);
 }
 

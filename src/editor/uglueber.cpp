@@ -265,7 +265,7 @@ void uglueber(Vormaske& v) {
         return;
     }
     textsFromMaster(e.zeilen, lkz);
-    nbox(g<Messages>().wz, ds.wnr, 1, {"Daten werden eingelesen       "});
+    if (!e.zeilen.empty()) nbox(g<Messages>().wz, ds.wnr, 1, {"Daten werden eingelesen       "});
     std::vector<Importzeile> zeilen;
     zeilen.reserve(e.zeilen.size());
     for (UglZeile& u : e.zeilen) zeilen.push_back(std::move(u.zeile));

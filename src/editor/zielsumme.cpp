@@ -43,9 +43,6 @@ std::string shown(double v) {
     return xb::alltrim(zahlstr(xb::Value(v, 2), 2, zahlart::Currency, 6, g<Session>().dz)) + "    ";
 }
 
-// A job factor lies from 0.5 to 3.
-bool factorInRange(double f) { return f >= 0.5 && f <= 3; }
-
 bool factorsDialog(TargetSum& t, std::string& volume) {
     const std::string font = g<Workstation>().textfont1;
     const double hz = g<Workstation>().hz;
@@ -53,7 +50,7 @@ bool factorsDialog(TargetSum& t, std::string& volume) {
     gl.text(12, 5, "Auftragsvolumen");
     gl.get(12 + hz, 32, ui::anchor(volume, "strzeigenetsumme")).withFont(font).withReadOnly();
     auto preview = [&t, &volume] {
-        if (!factorInRange(t.fdf1) || !factorInRange(t.fdf2)) return false;
+        if (!jobFactorInRange(t.fdf1) || !jobFactorInRange(t.fdf2)) return false;
         t.umsatz = volumeAt(t.fdf1, t.fdf2);
         volume = shown(t.umsatz);
         return true;
@@ -84,6 +81,8 @@ bool takeOver() {
 }  // namespace
 
 bool targetSumRunning() { return running; }
+
+bool jobFactorInRange(double f) { return f >= 0.5 && f <= 3; }
 
 double volumeAt(double fdf1, double fdf2) {
     TotalsRange whole;

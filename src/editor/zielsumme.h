@@ -12,6 +12,10 @@ struct TargetSum {
     double umsatz = 0;          // the volume at the entered factors
 };
 
+// Whether a job factor lies from 0.5 to 3, both included: the job master and the target
+// sum take no other.
+bool jobFactorInRange(double f);
+
 // The volume at the factors: a walk of the whole document.
 double volumeAt(double fdf1, double fdf2);
 

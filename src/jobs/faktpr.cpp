@@ -1,5 +1,6 @@
 #include <string>
 
+#include "editor/zielsumme.h"
 #include "state/areas.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
@@ -19,9 +20,6 @@ namespace veq {
 
 namespace {
 
-// Job factors lie between these bounds.
-constexpr double kFactorMin = 0.5, kFactorMax = 3;
-
 // A text of the running dialog that a check fills.
 void show(const char* id, const std::string& text) {
     ui::Dialog* d = ui::runningDialog();
@@ -35,7 +33,7 @@ void show(const char* id, const std::string& text) {
 bool factorCheck(const char* field, double& alt) {
     JobDialog& d = jobDialog();
     const double f = d.rec.number(field);
-    if (f < kFactorMin || f > kFactorMax) {
+    if (!jobFactorInRange(f)) {
         ui::backend().tone(800, 2);
         return false;
     }

@@ -86,11 +86,14 @@ Run deleteRange(std::vector<std::string>& kept) {
                 if (!eraseDocument(stem)) {
                     kept.push_back(stem + ".DBF");
                     whole = false;
+                } else if (jobs.hasField(k->letter)) {
+                    jobs.fieldPut(k->letter, xb::Value("N"));  // no longer leads to a document
                 }
             }
             // A job whose document stayed keeps its record, so that its letters still lead
             // to the document.
             if (whole) jobs.deleteRecord();
+            else jobs.commit();
         }
         jobs.unlock();
     }

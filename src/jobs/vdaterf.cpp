@@ -1,5 +1,7 @@
 #include "jobs/vdaterf.h"
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "common/nbox.h"
@@ -37,16 +39,43 @@ namespace {
 constexpr double kFirstJob = 10000;
 constexpr double kLastJob = 99999;
 
+// How the counter record is locked: not at all (it is only read), with the lock
+// function of the tables (its conflict question gives up), or for taking a number:
+// waited for, and while it stays refused the user waits or leaves with ESC.
+enum class CounterLock { None, Once, UntilGiven };
+
+// The workstation that takes a number holds the counter for a seek and an append only;
+// it is waited for this long before the user is told.
+constexpr int kCounterTries = 50;
+constexpr auto kCounterWait = std::chrono::milliseconds(20);
+
+bool counterLockWaited(dbf::WorkArea& f) {
+    if (!g<Network>().netz) return true;
+    while (true) {
+        for (int n = 0; n < kCounterTries; ++n) {
+            if (f.lockRecord()) return true;
+            std::this_thread::sleep_for(kCounterWait);
+        }
+        bool waits = true;
+        nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
+             {"Zugriff durch anderen Benutzer bei der Anlage eines Auftrags gesperrt", "Abwarten oder Ende mit ESC"},
+             &waits);
+        if (!waits) return false;
+    }
+}
+
 // The job counter record of FIKONST1, open shared in work area 6 while an object of this
-// kind lives; locked when `locked()` says so. The table is closed at the end.
+// kind lives; locked when `locked()` says so. The table is closed at the end, which
+// releases the lock.
 class Counter {
 public:
-    explicit Counter(bool lock) : ws_(dbf::workspace()), selealt_(ws_.selected()) {
+    explicit Counter(CounterLock lock) : ws_(dbf::workspace()), selealt_(ws_.selected()) {
         dbf::WorkArea& f = ws_.select(area::FIKONST1);
         f.close();
         open_ = netopen("FIKONST1", "S", 0, g<Network>().netdf, g<Folders>().stpfad, {}, "H");
         if (open_) f.goTop();
-        if (open_ && !f.eof() && lock) locked_ = reclockOrSkip();
+        if (open_ && !f.eof() && lock == CounterLock::Once) locked_ = reclockOrSkip();
+        if (open_ && !f.eof() && lock == CounterLock::UntilGiven) locked_ = counterLockWaited(f);
         ws_.select(selealt_);
     }
     ~Counter() {
@@ -70,7 +99,7 @@ private:
 };
 
 void raiseCounterTo(double job) {
-    Counter c(true);
+    Counter c(CounterLock::Once);
     if (c.locked() && job > c.vnr()) c.setVnr(job);
 }
 
@@ -82,7 +111,7 @@ dbf::WorkArea& jobsInNumberOrder() {
 
 // The counter goes back to `before` while it still holds the number this entry took.
 void giveBack(double number, double before) {
-    Counter c(true);
+    Counter c(CounterLock::Once);
     if (c.locked() && c.vnr() == number) c.setVnr(before);
 }
 
@@ -104,6 +133,26 @@ void dropReservation() {
     ds.esca = esca;
 }
 
+enum class Taken { Reserved, Exists, Refused, TableLocked };
+
+// Under the counter's lock: the number, when no job holds it, reserved by a locked
+// record of its own and the counter raised to it. Two workstations never make one
+// number; no question stands while the counter is held, so one append is tried only.
+Taken takeNumber(dbf::WorkArea& jobs, double vordf) {
+    JobContext& js = g<JobContext>();
+    Counter counter(CounterLock::UntilGiven);
+    if (!counter.locked()) return Taken::Refused;
+    if (jobs.seek(xb::Value(vordf, 0))) return Taken::Exists;
+    dbf::workspace().select(area::VORDAT);
+    if (!jobs.appendBlank()) return Taken::TableLocked;
+    jobs.fieldPut("VORGANG", xb::Value(vordf, 0));
+    jobs.commit();
+    js.reserved = vordf;
+    js.vnrBefore = counter.vnr();
+    if (vordf > counter.vnr()) counter.setVnr(vordf);
+    return Taken::Reserved;
+}
+
 // Opens the job of number `vordf` for this entry or reserves the number for a new job.
 void openOrReserve(double vordf) {
     DialogState& ds = g<DialogState>();
@@ -116,36 +165,32 @@ void openOrReserve(double vordf) {
     dropReservation();
     dbf::WorkArea& jobs = jobsInNumberOrder();
     jobs.unlock();
-    // Seek and append under the counter's lock: two workstations never make one number.
-    Counter counter(true);
-    if (!counter.locked()) {
-        nbox(msgs.wz, ds.wnr, 2,
-             {"Zugriff durch anderen Benutzer bei der Anlage eines Auftrags gesperrt", "Bitte später noch einmal versuchen"});
-        ds.esca = true;
-        return;
-    }
-    if (jobs.seek(xb::Value(vordf, 0))) {
-        js.neusatz = false;
-        if (!reclockOrSkip()) {
-            msgs.msg1 = "Satz von anderem Anwender gesperrt";
-            ds.wnr = "H07-02";
+    Taken taken = takeNumber(jobs, vordf);
+    // Another workstation holds the job table: asked with the counter free again.
+    while (taken == Taken::TableLocked && netmelde("J", "Neuer Satz in " + jobs.alias(), jobs.alias(), "H"))
+        taken = takeNumber(jobs, vordf);
+    jobsInNumberOrder();
+    switch (taken) {
+        case Taken::Reserved:
+            js.neusatz = true;
+            ds.esca = false;
+            return;
+        case Taken::Exists:
+            js.neusatz = false;
+            if (!reclockOrSkip()) {
+                msgs.msg1 = "Satz von anderem Anwender gesperrt";
+                ds.wnr = "H07-02";
+                ds.esca = true;
+            }
+            return;
+        case Taken::Refused: ds.esca = true; return;
+        case Taken::TableLocked:
+            js.neusatz = true;
+            ds.wnr = "H07-99";
+            nbox(msgs.wz, ds.wnr, 1, {"Satz kann nicht angelegt werden"});
             ds.esca = true;
-        }
-        return;
+            return;
     }
-    js.neusatz = true;
-    if (!addrec()) {
-        ds.wnr = "H07-99";
-        nbox(msgs.wz, ds.wnr, 1, {"Satz kann nicht angelegt werden"});
-        ds.esca = true;
-        return;
-    }
-    jobs.fieldPut("VORGANG", xb::Value(vordf, 0));
-    jobs.commit();
-    js.reserved = vordf;
-    js.vnrBefore = counter.vnr();
-    if (vordf > counter.vnr()) counter.setVnr(vordf);
-    ds.esca = false;
 }
 
 double proposal(double vnr, const std::string& neuende, double aufstart) {
@@ -229,7 +274,7 @@ bool vnrzurueck(double vnrdf1, bool immer) {
         giveBack(vnrdf1, vnrdf1 - 1);
         return true;
     }
-    Counter c(true);
+    Counter c(CounterLock::Once);
     if (c.locked()) c.setVnr(c.vnr() - 1);
     return true;
 }
@@ -298,7 +343,7 @@ void vdaterf() {
     ws.current().close();
     double vnr = 0;
     {
-        Counter c(false);
+        Counter c(CounterLock::None);
         if (!c.open()) return;
         vnr = c.vnr();
     }

@@ -235,7 +235,8 @@ bool artbrowse(double count) {
 
     const bool confirmed = ReadGuiEpfu(gl, d.titelzeile);
     ws.select(browsedArea);
-    return confirmed;
+    // OK past the last row chooses nothing, unless articles were collected with F8.
+    return confirmed && (!browsed.eof() || s.wahlvar > 0);
 }
 
 }  // namespace veq

@@ -1,6 +1,7 @@
 #include "lookup/artindex.h"
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -126,9 +127,11 @@ public:
     explicit ArticleRecords(dbf::WorkArea& artikel) : table_(artikel.table()), buf_(table_.recordLength()) {}
     // False for a record beyond the end or marked deleted.
     bool read(std::uint32_t recno) {
-        return table_.readRecord(recno, buf_.data()) && !dbf::Table::isDeleted(buf_.data());
+        // The hits come in record order: the reads go ahead through the file.
+        return table_.readRecord(recno, buf_.data(), dbf::Table::Read::Sequential) && !dbf::Table::isDeleted(buf_.data());
     }
     int field(const char* name) const { return table_.fieldIndex(name); }
+    const dbf::FieldDef& def(int field) const { return table_.fields()[static_cast<std::size_t>(field)].def; }
     std::string_view raw(int field) const { return table_.rawField(buf_.data(), field); }
     void get(int field, xb::Value& v) const { table_.getField(buf_.data(), field, v); }
 
@@ -137,9 +140,11 @@ private:
     std::vector<char> buf_;
 };
 
-// A field of the article and its place in ARTTEMP (0-based in both tables).
+// A field of the article and its place in ARTTEMP (0-based in both tables); `asStored`
+// when both tables define it alike, so that its bytes are copied as they stand.
 struct CopiedField {
     int from, to;
+    bool asStored = false;
 };
 
 // A large result: the table emptied and filled without its indexes, which are then built
@@ -155,6 +160,11 @@ void writeLarge(dbf::WorkArea& temp, ArticleRecords& source, const std::vector<s
         if (!source.read(recno)) continue;
         target.blankRecord(rec.data());
         for (const CopiedField& f : fields) {
+            if (f.asStored) {
+                const std::string_view bytes = source.raw(f.from);
+                std::memcpy(rec.data() + target.fields()[static_cast<std::size_t>(f.to)].offset, bytes.data(), bytes.size());
+                continue;
+            }
             source.get(f.from, v);
             target.putField(rec.data(), f.to, v);
         }
@@ -202,9 +212,15 @@ void writeSmall(dbf::WorkArea& temp, ArticleRecords& source, const std::vector<s
 // rebuilt too, so that the hidden records stay few.
 void writeResult(dbf::WorkArea& temp, ArticleRecords& source, const std::vector<std::uint32_t>& recnos) {
     constexpr std::size_t kSmall = 2000;
+    const dbf::Structure layout = temp.structure();
     std::vector<CopiedField> fields;
     for (const char* f : kCopied)
-        if (source.field(f) >= 0 && temp.fieldPos(f) > 0) fields.push_back({source.field(f), temp.fieldPos(f) - 1});
+        if (source.field(f) >= 0 && temp.fieldPos(f) > 0) {
+            const int from = source.field(f), to = temp.fieldPos(f) - 1;
+            // A memo field's bytes point into its own table's memo file.
+            const bool asStored = source.def(from) == layout[static_cast<std::size_t>(to)] && source.def(from).type != 'M';
+            fields.push_back({from, to, asStored});
+        }
     const std::uint32_t held = temp.recCount();
     if (recnos.size() > kSmall || (held > kSmall && held > 4 * recnos.size())) writeLarge(temp, source, recnos, fields);
     else writeSmall(temp, source, recnos, fields);
@@ -244,7 +260,7 @@ XFinder* articleIndex() {
     return &finder;
 }
 
-long fillArttemp(const std::vector<std::string>& terms, const std::string& lieferex) {
+long fillArttemp(const std::vector<std::string>& terms, const std::string& lieferex, long cap) {
     dbf::Workspace& ws = dbf::workspace();
     if (!openArttemp()) return 0;
     dbf::WorkArea& temp = ws.area(area::ARTTEMP);
@@ -268,10 +284,10 @@ long fillArttemp(const std::vector<std::string>& terms, const std::string& liefe
             // Supplier codes are plain letters: their stored bytes are their text.
             const bool all = xb::alltrim(lieferex).empty();
             const int lieferer = source.field("LIEFERER");
-            for (std::uint32_t recno : finder->getResultArray()) {
-                if (static_cast<long>(hits.size()) >= kFullTextHitMax) break;
-                if (!source.read(recno)) continue;
-                if (all || source.raw(lieferer) == lieferex) hits.push_back(recno);
+            // The hits are walked only up to the cut, never fetched whole.
+            for (int more = 0; more == 0 && static_cast<long>(hits.size()) < cap; more = finder->nextresult(false)) {
+                const auto recno = static_cast<std::uint32_t>(finder->recno());
+                if (source.read(recno) && (all || source.raw(lieferer) == lieferex)) hits.push_back(recno);
             }
         }
         artikel.goTo(place);

@@ -22,10 +22,10 @@ XFinder* articleIndex();
 
 // Fills ARTTEMP (work area 200, made from its layout with its five indexes when missing)
 // with the articles whose words begin with each word of `terms` and whose supplier is
-// `lieferex` (two blanks: every supplier), at most kFullTextHitMax; the table shows
-// nothing else. Answers the number of hits; ARTTEMP stays open in work area 200, in
-// order 1 at the top.
-long fillArttemp(const std::vector<std::string>& terms, const std::string& lieferex);
+// `lieferex` (two blanks: every supplier), the first `cap` of them in record order; the
+// table shows nothing else. Answers the number of hits; ARTTEMP stays open in work area
+// 200, in order 1 at the top.
+long fillArttemp(const std::vector<std::string>& terms, const std::string& lieferex, long cap = kFullTextHitMax);
 
 // Builds the word index anew from the article master in work area 1, with the progress
 // window: after a pack the record numbers it holds are no longer the articles'. A failed

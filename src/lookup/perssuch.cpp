@@ -122,6 +122,12 @@ bool fullText(ListRun& r) {
 // so that they act on the archived record under the cursor) or the suppliers; the list's
 // table is selected again afterwards.
 void handOver(ListRun& r, Do d) {
+    struct CustomerArea {
+        double& pselect;
+        const double before = pselect;
+        ~CustomerArea() { pselect = before; }
+    } area{g<FrameState>().pselect};
+    if (!r.kind.suppliers) area.pselect = r.area.number();
     if (d == Do::Letter) ispersnr();
     callAction(neededFunction(d, r.kind));
     dbf::workspace().select(r.area.number());

@@ -107,19 +107,22 @@ bool artierfL(ArticleValues& m) {
     row += 1.5;
     list.text(row, 5, "Montage-VK");
     show.add(list, row, kValueCol, [&m] { return m.minneudf; });
-    const bool asked = m.bildart == "J";
-    if (asked) {
+    // A wage article proposes no picture; only an answer the user gave in the field
+    // declines the one it has.
+    bool answered = false;
+    if (m.bildart == "J") {
         m.bildanz = xb::rtrim(m.satz.text("TKZ1")) == "L" ? "N" : "J";
         row += 1.5;
         list.text(row, 5, "Bild einlesen/anlegen");
-        list.get(row + hz, kValueCol, ui::anchor(m.bildanz, "bildanz"), "!").withValid(oneOf(m.bildanz, "JN"));
+        list.get(row + hz, kValueCol, ui::anchor(m.bildanz, "bildanz"), "!")
+            .withValid([&answered, jn = oneOf(m.bildanz, "JN")] { return answered = jn(); });
     }
     articleButtons(list, [&m] { print(m); });
     ds.titelzeile = "Bearbeitung eines Lohnartikeldatensatzes";
     show.refresh(list);
     if (!readArticleDialog(list, ds.titelzeile, [&m] { print(m); })) return true;
     takeValues(m, m.satz);
-    if (!saveConfirmedDialog(m, asked)) return true;
+    if (!saveConfirmedDialog(m, answered)) return true;
     dbf::workspace().select(area::ARTIKEL);
     if (m.bildanz == "J") bilddateia();
     copyArticle(m, CopyKind::Wage);

@@ -16,6 +16,7 @@
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/folders.h"
+#include "state/framestate.h"
 #include "state/messages.h"
 #include "state/printoptions.h"
 #include "state/session.h"
@@ -28,8 +29,11 @@ namespace {
 
 const char* const kAccessFields[] = {"ZUGANG", "BENUTZER", "PASSWORT"};
 
+// The customer table of the list that runs (the archive's while archived customers are
+// listed) or the suppliers.
 dbf::WorkArea& party() {
-    return dbf::workspace().area(g<Session>().faktart == "K" ? area::PERSDAT : area::LIEFDAT);
+    return dbf::workspace().area(g<Session>().faktart == "K" ? static_cast<int>(g<FrameState>().pselect)
+                                                              : area::LIEFDAT);
 }
 
 void say(std::string_view helpId, std::string line) {

@@ -179,7 +179,12 @@ Pass onePass(Run& run) {
     const std::string lkz = xb::padr(lief.fieldGet("LI").text(), 2);
     // Everything the supplier's code keys counts: a run broken off after the articles
     // has left texts or groups, and running it again finishes it.
-    if (xb::alltrim(lkz).empty() || !supplierReferences(lkz).any()) {
+    const SupplierReferences refs = supplierReferences(lkz);
+    if (!refs.unreadable.empty()) {
+        tell("H0034", g<Messages>().wz + 2, {"Keine Herausnahme: " + refs.reason()});
+        return Pass::Next;
+    }
+    if (xb::alltrim(lkz).empty() || !refs.any()) {
         tell("H0034", g<Messages>().wz + 2,
              {"Keine Artikelsätze des Lieferers " + xb::alltrim(lief.fieldGet("KURZNAME").text()) + " in der Artikeldatei"});
         return Pass::Next;

@@ -67,11 +67,20 @@ Step deleteOne() {
     dbf::workspace().select(area::LIEFDAT);
     lief.setOrder(1);
     if (!lief.seek(xb::Value(number, 0))) return Step::Next;
+    if (!refs.unreadable.empty()) {
+        // Articles that can't be seen may still carry the code: they would be orphaned.
+        ds.wnr = "H0625";
+        nbox(g<Messages>().wz1, "H0625", 2, {"Lieferer " + ganzzeile, "Löschung abgelehnt - " + refs.reason()});
+        return Step::Next;
+    }
     if (refs.any()) {
+        const std::string li = lief.fieldGet("LI").text();
+        const SupplierReferences counted = supplierReferences(li, ReferenceReach::Counted);
+        dbf::workspace().select(area::LIEFDAT);
         ds.wnr = "H0625";
         nbox(g<Messages>().wz1, "H0625", 3,
-             {"Lieferer " + ganzzeile, "Löschung abgelehnt - das Kürzel " + xb::alltrim(lief.fieldGet("LI").text()) +
-                                           " ist noch vergeben an: " + refs.counts(),
+             {"Lieferer " + ganzzeile,
+              "Löschung abgelehnt - das Kürzel " + xb::alltrim(li) + " ist noch vergeben an: " + counted.reason(),
               "Erst die Artikel herausnehmen: ~Stammdaten > ~Artikel > ~Herausnahme Liefersortiment"});
         return Step::Next;
     }

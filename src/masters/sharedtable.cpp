@@ -7,9 +7,13 @@
 
 namespace veq {
 
+bool tableExists(std::string_view name, const std::string& folder) {
+    return os::isFile(netpath(name, folder) + ".DBF");
+}
+
 dbf::WorkArea* sharedTable(int area, std::string_view name, const std::string& folder,
                            const std::vector<std::string>& indexes, std::string_view abort) {
-    if (!os::isFile(netpath(name, folder) + ".DBF")) return nullptr;
+    if (!tableExists(name, folder)) return nullptr;
     dbf::WorkArea& a = dbf::workspace().area(area);
     if (!a.used()) {
         const KeepSelected keep;

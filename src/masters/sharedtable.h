@@ -9,6 +9,9 @@
 
 namespace veq {
 
+// Whether the file of table `name` lies in `folder`: a table that is not there holds nothing.
+bool tableExists(std::string_view name, const std::string& folder);
+
 // The table `name` of `folder` in work area `area`: opened there when the area is free;
 // nullptr when its file is missing or it cannot be opened (the opener told the user).
 // The selected work area stays as it was.

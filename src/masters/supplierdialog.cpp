@@ -191,8 +191,13 @@ bool supplierCodeAllowed(const dbf::WorkArea& lief, const std::string& lidf) {
         }
     }
     const SupplierReferences refs = supplierReferences(stored);
+    if (!refs.unreadable.empty()) {
+        nbox(m.wz, wnr, 2, {"Das Kürzel " + stored + " kann nicht geändert werden", refs.reason()});
+        return false;
+    }
     if (refs.any()) {
-        nbox(m.wz, wnr, 2, {"Das Kürzel " + stored + " ist noch vergeben an: " + refs.counts(),
+        const SupplierReferences counted = supplierReferences(stored, ReferenceReach::Counted);
+        nbox(m.wz, wnr, 2, {"Das Kürzel " + stored + " ist noch vergeben an: " + counted.reason(),
                             "Es kann nicht geändert werden"});
         return false;
     }

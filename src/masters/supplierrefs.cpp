@@ -1,64 +1,93 @@
 #include "masters/supplierrefs.h"
 
+#include <vector>
+
 #include "dbf/workspace.h"
 #include "masters/sharedtable.h"
 #include "state/areas.h"
 #include "state/folders.h"
+#include "tables/catalogue.h"
 #include "xb/text.h"
 
 namespace veq {
 
 namespace {
 
-// ARTIKEL's order by supplier and article number.
-constexpr int kArticlesBySupplier = 3;
+// Where a table keeps the records of a supplier: its order by supplier code (0 when it
+// has none and is read whole) and the field that carries the code.
+struct Keyed {
+    int area;
+    const char* name;
+    int order;
+    const char* field;
+    long SupplierReferences::*count;
+};
 
-// The records from the first key at or after `code` in order `order` while `carries`
-// says they belong to it.
-template <typename Carries>
-long counted(dbf::WorkArea* table, int order, const std::string& code, Carries carries) {
-    if (!table || table->orderCount() < order) return 0;
-    const int before = table->order();
-    table->setOrder(order);
+constexpr Keyed kTables[] = {
+    {area::ARTIKEL, "ARTIKEL", 3, "LIEFERER", &SupplierReferences::articles},
+    {area::WG, "WG", 1, "WG", &SupplierReferences::productGroups},
+    {area::RG, "RG", 1, "RG", &SupplierReferences::discountGroups},
+    {area::KG, "KG", 1, "KG", &SupplierReferences::calculationGroups},
+    {area::LANGTEXT, "LANGTEXT", 1, "LIEFERER", &SupplierReferences::longTexts},
+    {area::DIMTEXT, "DIMTEXT", 4, "LIEFERER", &SupplierReferences::dimensionTexts},
+};
+
+bool carries(const dbf::WorkArea& a, const char* field, const std::string& code) {
+    return xb::upper(a.fieldGet(field).text()).starts_with(code);
+}
+
+// The records of `t` that carry `code`: from the first key at or after it while they
+// carry it; without the order over the whole table. With `Exists` at most one.
+long counted(dbf::WorkArea& table, const Keyed& t, const std::string& code, ReferenceReach reach) {
+    if (!table.hasField(t.field)) return 0;
+    const int before = table.order();
+    const bool ordered = table.orderCount() >= t.order;
+    table.setOrder(ordered ? t.order : 0);
+    if (ordered) table.seek(xb::Value(code), true);
+    else table.goTop();
     long n = 0;
-    table->seek(xb::Value(code), true);
-    for (; !table->eof() && carries(*table); table->skip(1)) ++n;
-    table->setOrder(before);
+    for (; !table.eof(); table.skip(1)) {
+        if (!carries(table, t.field, code)) {
+            if (ordered) break;
+            continue;
+        }
+        ++n;
+        if (reach == ReferenceReach::Exists) break;
+    }
+    table.setOrder(before);
     return n;
 }
 
 }  // namespace
 
 std::string SupplierReferences::counts() const {
-    std::string text = std::to_string(articles) + " Artikel, " + std::to_string(productGroups) + " Warengruppen, " +
-                       std::to_string(discountGroups) + " Rabattgruppen";
-    for (const auto& [n, what] : {std::pair{calculationGroups, " Kalkulationsgruppen"}, std::pair{longTexts, " Langtextzeilen"},
-                                  std::pair{dimensionTexts, " Dimensionstexte"}})
-        if (n > 0) text += ", " + std::to_string(n) + what;
-    return text;
+    return std::to_string(articles) + " Artikel, " + std::to_string(productGroups) + " Warengruppen, " +
+           std::to_string(discountGroups) + " Rabattgruppen, " + std::to_string(calculationGroups) +
+           " Kalkulationsgruppen, " + std::to_string(longTexts) + " Langtexte, " + std::to_string(dimensionTexts) +
+           " Maßtexte";
 }
 
-SupplierReferences supplierReferences(const std::string& li) {
+std::string SupplierReferences::reason() const {
+    if (!unreadable.empty()) return "die Datei " + unreadable + " kann nicht geprüft werden";
+    return counts();
+}
+
+SupplierReferences supplierReferences(const std::string& li, ReferenceReach reach) {
     SupplierReferences r;
-    const std::string code = xb::upper(xb::alltrim(li));
-    if (code.empty()) return r;
+    const std::string trimmed = xb::upper(xb::alltrim(li));
+    if (trimmed.empty()) return r;
+    const std::string code = xb::padr(trimmed, 2);
     const std::string& folder = g<Folders>().veqpfad;
-    dbf::WorkArea* articles = sharedTable(area::ARTIKEL, "ARTIKEL", folder,
-                                          {"ARTIKEL", "ARTTEXT", "ARTLIEF", "ARTWG", "ARTTEXT2", "ARTRG"}, "H");
-    r.articles = counted(articles, kArticlesBySupplier, code, [&code](const dbf::WorkArea& a) {
-        return xb::upper(xb::alltrim(a.fieldGet("LIEFERER").text())) == code;
-    });
-    auto keyedBy = [&code](const char* field) {
-        return [&code, field](const dbf::WorkArea& a) { return xb::upper(a.fieldGet(field).text()).starts_with(code); };
-    };
-    r.productGroups = counted(sharedTable(area::WG, "WG", folder, {"WG"}, "H"), 1, code, keyedBy("WG"));
-    r.discountGroups = counted(sharedTable(area::RG, "RG", folder, {"RG"}, "H"), 1, code, keyedBy("RG"));
-    r.calculationGroups = counted(sharedTable(area::KG, "KG", folder, {"KG"}, "H"), 1, code, keyedBy("KG"));
-    auto ofSupplier = [&code](const dbf::WorkArea& a) { return xb::rtrim(a.fieldGet("LIEFERER").text()) == code; };
-    r.longTexts = counted(sharedTable(area::LANGTEXT, "LANGTEXT", folder, {"LANGTEXT"}, "H"), 1, code, ofSupplier);
-    // DIMTEXT's fourth order is by supplier and article number.
-    r.dimensionTexts = counted(sharedTable(area::DIMTEXT, "DIMTEXT", folder, {"DIMTEXT", "DIMTEXT2", "DIMTEXT1", "DIMTEXT3"}, "H"),
-                               4, code, ofSupplier);
+    for (const Keyed& t : kTables) {
+        if (!tableExists(t.name, folder)) continue;
+        const TableDef* def = findTable(t.name);
+        dbf::WorkArea* table = sharedTable(t.area, t.name, folder, def ? openIndexFiles(*def, t.name) : std::vector<std::string>{}, "H");
+        if (!table) {
+            r.unreadable = t.name;
+            return r;
+        }
+        r.*t.count = counted(*table, t, code, reach);
+    }
     return r;
 }
 

@@ -1,23 +1,33 @@
 #pragma once
-// What keeps a supplier's short code: the articles, product groups and discount groups
-// keyed by it. A code they carry may be neither changed nor left behind by a deletion.
+// What keeps a supplier's short code: the articles, the product, discount and calculation
+// groups keyed by it and its long and dimension texts. A code they carry may be neither
+// changed nor left behind by a deletion; the next supplier given it would inherit them.
 #include <string>
 
 namespace veq {
 
 struct SupplierReferences {
-    long articles = 0, productGroups = 0, discountGroups = 0;
-    // What else a removal of the assortment takes: a run broken off leaves some of these.
-    long calculationGroups = 0, longTexts = 0, dimensionTexts = 0;
+    long articles = 0, productGroups = 0, discountGroups = 0, calculationGroups = 0, longTexts = 0,
+         dimensionTexts = 0;
+    // A table that is there but could not be opened: what it holds is unknown.
+    std::string unreadable;
     bool any() const {
         return articles + productGroups + discountGroups + calculationGroups + longTexts + dimensionTexts > 0;
     }
-    // "12 Artikel, 1 Warengruppen, 0 Rabattgruppen", and the others where there are any
+    // "12 Artikel, 1 Warengruppen, 0 Rabattgruppen, 0 Kalkulationsgruppen, 0 Langtexte, 0 Maßtexte"
     std::string counts() const;
+    // The refusal's reason: the table that could not be checked, else the counts.
+    std::string reason() const;
 };
 
-// The records that carry the code `li` (compared in upper case), counted over the
-// tables' orders by supplier; none for a blank code or a table that is missing.
-SupplierReferences supplierReferences(const std::string& li);
+// How far the check goes: whether each table holds a record with the code (one seek
+// each, every number 0 or 1), or how many records carry it.
+enum class ReferenceReach { Exists, Counted };
+
+// The records that carry the code `li` (upper case, padded to its two characters, so
+// that "A" is not the code of "AB"), over the tables' orders by supplier; none for a
+// blank code or a table that is missing. A table that is there but does not open is
+// named in `unreadable` (the opener has told the user) and the check stops there.
+SupplierReferences supplierReferences(const std::string& li, ReferenceReach reach = ReferenceReach::Exists);
 
 }  // namespace veq

@@ -24,6 +24,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kFieldsKey = "veq.fields";  // group of each field, "1,1,2"
+const char* const kWordRuleKey = "veq.words";  // the word rule the terms were made by
 
 struct Failure {
     int error;
@@ -96,7 +97,7 @@ Xapian::Document document(const Record& r, const std::vector<int>& groups) {
                                      " values, the index " + std::to_string(groups.size()) + " fields");
     Xapian::Document doc;
     for (std::size_t i = 0; i < r.values.size(); ++i)
-        for (auto& w : words(r.values[i])) doc.add_term(wordTerm(groups[i]) + w);
+        for (auto& w : indexWords(r.values[i])) doc.add_term(wordTerm(groups[i]) + w);
     return doc;
 }
 
@@ -170,6 +171,8 @@ void Engine::State::open(std::string_view rest) {
         Xapian::Database db(name, Xapian::DB_BACKEND_GLASS);
         std::string fields = db.get_metadata(kFieldsKey);
         if (fields.empty()) fail(error::kFailed, name + ": not a word index of this program");
+        if (db.get_metadata(kWordRuleKey) != kWordRule)
+            fail(error::kFailed, name + ": made by an older word rule, to be built anew");
         groups = parseGroups(fields);
         reader = std::move(db);
         path = name;
@@ -204,6 +207,7 @@ void Engine::State::create(std::string_view rest) {
     try {
         build.emplace(buildPath, Xapian::DB_CREATE_OR_OVERWRITE | Xapian::DB_BACKEND_GLASS);
         build->set_metadata(kFieldsKey, joinGroups(buildGroups));
+        build->set_metadata(kWordRuleKey, std::string(kWordRule));
     } catch (const Xapian::Error& e) {
         std::string why = buildPath + ": " + e.get_description();
         abandonBuild();

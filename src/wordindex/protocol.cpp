@@ -72,24 +72,76 @@ std::vector<std::string> splitValues(std::string_view joined) {
     return parts;
 }
 
+namespace {
+
+// German spelling folded, after lower case: ä, ö, ü and ß are written ae, oe, ue and ss,
+// as a keyboard without them writes them.
+void appendFolded(std::string& word, unsigned ch) {
+    switch (ch) {
+    case 0xE4: word += "ae"; return;
+    case 0xF6: word += "oe"; return;
+    case 0xFC: word += "ue"; return;
+    case 0xDF: word += "ss"; return;
+    default: Xapian::Unicode::append_utf8(word, ch);
+    }
+}
+
+bool isDigit(unsigned ch) { return ch >= '0' && ch <= '9'; }
+
+}  // namespace
+
 std::vector<std::string> words(std::string_view text) {
+    std::vector<unsigned> chars;
+    for (Xapian::Utf8Iterator it(text.data(), text.size()); it != Xapian::Utf8Iterator(); ++it) chars.push_back(*it);
     std::vector<std::string> out;
     std::string word;
     auto finish = [&] {
         if (!word.empty()) out.push_back(std::move(word));
         word.clear();
     };
-    for (Xapian::Utf8Iterator it(text.data(), text.size()); it != Xapian::Utf8Iterator(); ++it) {
-        unsigned ch = *it;
-        if (!isWordCharacter(ch)) {
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        const unsigned ch = chars[i];
+        // A decimal comma or point between two digits belongs to its number.
+        const bool inNumber = (ch == ',' || ch == '.') && i > 0 && i + 1 < chars.size() && isDigit(chars[i - 1]) &&
+                              isDigit(chars[i + 1]) && !word.empty();
+        if (!inNumber && !isWordCharacter(ch)) {
             finish();
             continue;
         }
         std::string one;
-        Xapian::Unicode::append_utf8(one, Xapian::Unicode::tolower(ch));
+        appendFolded(one, Xapian::Unicode::tolower(ch));
         if (word.size() + one.size() <= kMaxWordBytes) word += one;
     }
     finish();
+    return out;
+}
+
+std::vector<std::string> indexWords(std::string_view text) {
+    std::vector<std::string> out = words(text);
+    const std::size_t whole = out.size();
+    for (std::size_t w = 0; w < whole; ++w) {
+        const std::string word = out[w];  // a copy: the numbers go to the same list
+        // Each decimal number that follows a letter within the word: "1,5" of "3x1,5".
+        for (std::size_t i = 1; i < word.size(); ++i) {
+            if (!isDigit(static_cast<unsigned char>(word[i])) || isDigit(static_cast<unsigned char>(word[i - 1])))
+                continue;
+            std::size_t end = i;
+            bool decimal = false;
+            while (end < word.size()) {
+                const char c = word[end];
+                if (isDigit(static_cast<unsigned char>(c))) {
+                    ++end;
+                } else if ((c == ',' || c == '.') && end + 1 < word.size() &&
+                           isDigit(static_cast<unsigned char>(word[end + 1]))) {
+                    decimal = true;
+                    ++end;
+                } else {
+                    break;
+                }
+            }
+            if (decimal) out.push_back(word.substr(i, end - i));
+        }
+    }
     return out;
 }
 

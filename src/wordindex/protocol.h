@@ -45,7 +45,14 @@ std::string escapeValue(std::string_view value);
 // Splits a joined text at its backslashes and undoes escapeValue on each part.
 std::vector<std::string> splitValues(std::string_view joined);
 
-// The words of a text: its runs of letters and digits, in lower case.
+// The words of a text: its runs of letters and digits, in lower case, with German
+// spelling folded (ä, ö, ü, ß as ae, oe, ue, ss), so that either spelling finds the
+// other; a comma or point between two digits belongs to the number ("3x1,5" is one word).
 std::vector<std::string> words(std::string_view text);
+// The words a value is indexed under: its words, and each decimal number inside a word
+// on its own ("1,5" of "3x1,5"), so that a search for the number finds it.
+std::vector<std::string> indexWords(std::string_view text);
+// The word rule the index was built with; an index of another rule is built anew.
+inline constexpr std::string_view kWordRule = "2";
 
 }  // namespace wordindex

@@ -439,6 +439,29 @@ TEST_F(TakeOver, DimensionTextsBringTheLongTextsTheyNameAndFillTheirValues) {
                                            {400, "ROHR", "", "", "1", "N"}}));
 }
 
+TEST_F(TakeOver, TheLongTextEndsWhereTheNextSuppliersTextOfThatNumberBegins) {
+    article("4");
+    ws.closeAll();
+    std::vector<Row> lt;
+    for (const char* li : {"01", "02"})
+        for (int k = 1; k <= 2; ++k)
+            lt.push_back({{"LIEFERER", xb::Value(li)}, {"LTNR", xb::Value("L1")},
+                          {"ZNR", xb::Value(xb::strzero(static_cast<double>(k), 3))},
+                          {"LTEXT", xb::Value(std::string(li) + "-" + std::to_string(k))}});
+    makeCatalogueTable(driveF / "VEQ", "LANGTEXT", lt);
+    ASSERT_TRUE(datopen("S").ok);
+    ws.area(area::ARTIKEL).setOrder(1);
+    ws.area(area::ARTIKEL).seek(xb::Value("KABEL"));
+    offer({textLine(300, "KABEL", "Kabel", "NYM"), line(400, "ROHR")});
+    cursorOn(300);
+    script.dialog("Artikelzeile").type("dtanz", "J").type("tkz1", "4").press("OK");
+    dteinles(v);
+    script.verify();
+    EXPECT_EQ(shown(), (std::vector<Shown>{{300, "KABEL", "Kabel", "NYM", "1", "N"},
+                                           {302, "DIMTEXT", "01-1", "01-2", "2", "N"},
+                                           {400, "ROHR", "", "", "1", "N"}}));
+}
+
 TEST_F(TakeOver, ALongTextAloneIsOfferedWhateverTheCode) {
     article("L");
     ws.closeAll();

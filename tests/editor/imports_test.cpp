@@ -5,12 +5,15 @@
 
 #include <fstream>
 
+#include "data/netfunkt.h"
+#include "data/workstation.h"
 #include "editor/keyactions.h"
 #include "editor/planlisten.h"
 #include "editor/uglueber.h"
 #include "editor/vormask4.h"
 #include "entry_fixture.h"
 #include "state/folders.h"
+#include "state/network.h"
 #include "state/session.h"
 #include "xb/codepage.h"
 #include "xb/number.h"
@@ -262,6 +265,56 @@ TEST_F(ImportTest, PlanningListLinesArePricedUnattendedAfterTheLastLine) {
     ASSERT_EQ(masks.size(), 2u);
     EXPECT_TRUE(masks[0].wahlf7);
     EXPECT_TRUE(fs::exists(importDir / "plan.ht"));  // the user's file stays
+}
+
+TEST_F(ImportTest, AListWithoutLinesSaysSoAndLeavesTheDocumentUnchanged) {
+    offer({line(100, "4712")});
+    const std::string before = storedBytes();
+    file("leer.ht", htFile({}));
+    script.message("");
+    v.satzneu = false;
+    gisueber(v);
+    EXPECT_TRUE(script.done());
+    std::vector<std::string> messages;
+    for (const auto& seen : script.record())
+        if (seen.kind == ui::headless::SeenKind::Message) messages.push_back(seen.lines.at(1));
+    EXPECT_EQ(messages, std::vector<std::string>{"Es wurde nichts eingelesen   "});
+    EXPECT_FALSE(v.satzneu);
+    EXPECT_EQ(storedBytes(), before);
+}
+
+TEST_F(ImportTest, AListThatCannotBeWrittenWholeLeavesTheDocumentAsItWas) {
+    offer({line(100, "4712")});
+    // The document shared, as a second workstation may hold it too.
+    ws.area(area::DOCUMENT).close();
+    ws.select(area::DOCUMENT);
+    ASSERT_TRUE(netopen("A1234", "S", 1, 0, g<Session>().uverz, {"A1234"}));
+    const auto before = shown();
+    file("plan.ht", htFile({{"4711", "00001000"}, {"4712", "00002000"}}));
+    // After the first line another workstation holds the document: the second can't be added.
+    std::unique_ptr<OtherWorkstation> holder;
+    registerAction("vormask4", [&] {
+        if (!holder) holder = std::make_unique<OtherWorkstation>(
+                         OtherWorkstation::locksTable((inst.folder("ANG") / "A1234.dbf").string()));
+    });
+    g<Network>().abbart = "H";
+    const int wait = veq::testing::lockWaitMillis;
+    veq::testing::lockWaitMillis = 1;
+    script.message("");  // "Daten werden eingelesen"
+    script.dialog("Netzzugriff gesperrt")
+        .check([&](ui::Dialog&) {
+            ASSERT_TRUE(holder && holder->held());
+            holder->release();
+        })
+        .type("zugriff", "N")
+        .key(Enter);
+    script.message("H9010");
+    auto& refused = script.message("");
+    gisueber(v);
+    veq::testing::lockWaitMillis = wait;
+    EXPECT_TRUE(script.done()) << script.transcript();
+    EXPECT_EQ(refused.lines().at(1), "Satz kann nicht angelegt werden       ");
+    EXPECT_EQ(shown(), before);
 }
 
 TEST_F(ImportTest, LinkNumbersAreReplacedOnJ) {

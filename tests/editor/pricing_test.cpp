@@ -2,6 +2,7 @@
 // storing an imported line, and the re-pricing of F7 from the article master.
 #include <gtest/gtest.h>
 
+#include "common/vormask4.h"
 #include "editor/maskrun.h"
 #include "editor/preisregeln.h"
 #include "pricing_fixture.h"
@@ -71,6 +72,18 @@ TEST_F(PricingTest, RulesOfTheNetPriceFactorAndSalesPrice) {
     suchkalkfakt(m);
     EXPECT_DOUBLE_EQ(m.bpreisdf, 0);
     EXPECT_DOUBLE_EQ(m.kgsatzdf, 1);
+}
+
+TEST_F(PricingTest, TheSumsPerUnitAreRoundedToTheDecimalCent) {
+    lineFor("NYM3X1.5", true, {});
+    m.bpreisdf = m.bpnormal = 1;
+    m.mindf = m.min = 0.5;
+    m.pmindf = 0.01;  // 1.005 a unit
+    rundeneu(m);
+    EXPECT_DOUBLE_EQ(m.rundzahl3, 1.01);
+    EXPECT_DOUBLE_EQ(m.rundzahl4, 1.01);
+    vkkor(m);
+    EXPECT_DOUBLE_EQ(m.rundzahl, 1.01);
 }
 
 TEST(StoredFactor, QuotientWithinItsRangeElseOne) {

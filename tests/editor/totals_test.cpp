@@ -178,6 +178,12 @@ TEST_F(TotalsTest, TitleCompositionListsAlternativesWithoutAddingThem) {
     EXPECT_TRUE(composeTitles(walk, 11.05 / 60).ldiff);
 }
 
+TEST(TargetSum, JobFactorsFromHalfToThreeBothIncluded) {
+    for (const auto& [f, in] : std::vector<std::pair<double, bool>>{
+             {0.49, false}, {0.5, true}, {1, true}, {3, true}, {3.01, false}, {0, false}})
+        EXPECT_EQ(jobFactorInRange(f), in) << f;
+}
+
 TEST_F(TotalsTest, TargetSumWritesFactorsVolumeAndSum) {
     struct Case {
         double sumsatz, umsatz, f1, f2;

@@ -335,6 +335,46 @@ TEST_F(EntryTest, RereadAsksTheSupplierOfALineWithoutOneAndCapsTheFactor) {
     EXPECT_DOUBLE_EQ(doc().fieldGet("KF").number(), 1);       // 50 is beyond what KF holds
 }
 
+TEST_F(EntryTest, ACancelledMaskEndsTheCorrectionThere) {
+    Line l = line(100, "4711");
+    l["LIEFERER"] = V("GC");
+    l["MIN"] = V(7.0, 3);  // the article has 12: the minutes would be offered to the master
+    offer({l});
+    g<FirmSettings>().minart = "J";
+    registerAction("vormask4", [] { g<DialogState>().esca = true; });
+    entry().key(PgDn);
+    correct(100);
+    EXPECT_TRUE(script.done());  // and no question about the minutes after it
+    EXPECT_TRUE(g<DialogState>().esca);
+    dbf::WorkArea& art = ws.area(area::ARTIKEL);
+    art.setOrder(1);
+    ASSERT_TRUE(art.seek(V("4711")));
+    EXPECT_DOUBLE_EQ(art.fieldGet("MIN").number(), 12);
+}
+
+TEST_F(EntryTest, RereadPricesTheLineByTheValueMasksRules) {
+    struct Case {
+        const char* artsch;
+        const char* lpvk;
+        double bpreis;
+    };
+    // The list price of 100 pieces gives the price of one; 1.40 lies 0.05 from the list
+    // price 1.35, not a binary hair less, and stays.
+    for (const Case& c : std::vector<Case>{{"4714", "J", 2.5}, {"4715", " ", 1.4}, {"4713", "J", 50}}) {
+        Line l = line(100, c.artsch);
+        l["LIEFERER"] = V("GC");
+        offer({l});
+        g<DocumentContext>().lpvkdf = c.lpvk;
+        doc().goTop();
+        script.message("");
+        artakt(v);
+        doc().goTop();
+        EXPECT_DOUBLE_EQ(doc().fieldGet("BPREIS").number(), c.bpreis) << c.artsch;
+        ws.closeAll();
+        ASSERT_TRUE(datopen("S").ok);
+    }
+}
+
 TEST_F(EntryTest, RereadOfAnOwnArticleIsRefused) {
     offer({line(100, "E")});
     doc().goTop();
@@ -456,6 +496,13 @@ TEST_F(KdSearchTest, LeftWithoutAChoice) {
     EXPECT_TRUE(g<DialogState>().esca);
     EXPECT_EQ(xb::rtrim(g<DocumentContext>().artschdf), "KD-B");  // the key under the cursor
     EXPECT_DOUBLE_EQ(g<DocumentContext>().pmindf, 0.8);             // a record without minutes
+
+    // Left on an article with minutes: its minute price is not taken either.
+    script.dialog("H10-26").key(PgDn);
+    script.dialog("").chooseRow("oBrowse", 2).key(Esc);
+    EXPECT_FALSE(kdartsuch().has_value());
+    EXPECT_EQ(xb::rtrim(g<DocumentContext>().artschdf), "KD-WARTUNG");
+    EXPECT_DOUBLE_EQ(g<DocumentContext>().pmindf, 0.8);
 }
 
 }  // namespace

@@ -166,6 +166,10 @@ TEST_F(Conversions, ARefusedCopyLeavesTargetAndJobMasterAsTheyWere) {
              t.script.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(Enter);
              t.script.message("H9010");
          }},
+        // The new table can't replace the old one: the letter stays what it was.
+        {"target open on another workstation", [](auto& t, CopyRequest&) {
+             t.script.dialog("VEQ-Auftragsbearbeitung - Einkopieren Datei").type("antwort2", "J").key(Enter);
+         }},
     };
     for (const Refusal& c : refusals) {
         SCOPED_TRACE(c.name);
@@ -177,6 +181,9 @@ TEST_F(Conversions, ARefusedCopyLeavesTargetAndJobMasterAsTheyWere) {
         if (std::string(c.name).starts_with("lock"))
             other = std::make_unique<test::OtherWorkstation>(
                 test::OtherWorkstation::locksRecord(test::catalogueFile(driveF / "STAMM", "VORDAT").string(), 1));
+        if (std::string(c.name).starts_with("target"))
+            other = std::make_unique<test::OtherWorkstation>(
+                test::OtherWorkstation::opens(documentFile("R").string(), dbf::OpenMode::Shared));
         c.arrange(*this, r);
         if (!std::string(c.name).starts_with("lock") && !std::string(c.name).starts_with("answer")) script.message("H1999");
         const std::string before = bytes(documentFile("R"));

@@ -68,6 +68,13 @@ TEST_F(Vdatdel, AsksPerJobErasesItsDocumentsPacksAndSetsTheCounter) {
 TEST_F(Vdatdel, ADocumentInUseElsewhereKeepsItsJob) {
     document("VORGANG", "V", 145);
     document("ANGEBOT", "A", 145);
+    jobs().setOrder(1);
+    ASSERT_TRUE(jobs().seek(xb::Value(145)));
+    ASSERT_TRUE(jobs().lockRecord());
+    jobs().fieldPut("V", xb::Value("J"));
+    jobs().fieldPut("A", xb::Value("J"));
+    jobs().commit();
+    jobs().unlock();
     // The other workstation starts with none of this one's tables open (a forked process
     // would share their locks).
     ws.closeAll();
@@ -84,6 +91,8 @@ TEST_F(Vdatdel, ADocumentInUseElsewhereKeepsItsJob) {
     EXPECT_TRUE(file("VORGANG/V145.DBF"));
     EXPECT_FALSE(file("ANGEBOT/A145.DBF"));
     EXPECT_TRUE(present(145));
+    EXPECT_EQ(letter(145, "V"), "J");  // still there
+    EXPECT_EQ(letter(145, "A"), "N");  // erased
 }
 
 TEST_F(Vdatdel, GapsInTheRangeCostNoQuestion) {

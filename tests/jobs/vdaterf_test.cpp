@@ -2,6 +2,9 @@
 // main dialogs, the defaults of a new job, cancelling at each window, the counter.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <utility>
+
 #include "data/masterset.h"
 #include "data/workstation.h"
 #include "job_fixture.h"
@@ -9,6 +12,9 @@
 #include "jobs/vdaterf1.h"
 #include "ui/keys.h"
 #include "state/dialogstate.h"
+#include "state/jobcontext.h"
+#include "ui/backend.h"
+#include "ui/dialog.h"
 #include "state/document.h"
 #include "state/firm.h"
 #include "state/session.h"
@@ -254,7 +260,7 @@ TEST_F(JobEntry, FactorAndSwitchChecksRefuse) {
     auto& w = mainWindow();
     const int tab = ui::key::Tab;
     for (const char* bad : {"0.49", "3.01"}) w.type("FAKTOR1", bad).key(tab).expectFocus("FAKTOR1");
-    w.type("FAKTOR1", "3").key(tab).expectFocus("FAKTOR2");
+    for (const char* bound : {"0.5", "3"}) w.type("FAKTOR1", bound).key(tab).expectFocus("FAKTOR2");
     w.type("SK", " ").key(tab).expectFocus("SK").type("SK", "j").key(tab);
     w.type("AMINS", "x").key(tab).expectFocus("AMINS").type("AMINS", "l").key(tab);
     w.type("lpvkdf", "x").key(tab);
@@ -277,10 +283,19 @@ TEST_F(JobEntry, TwoWorkstationsNeverMakeOneNumberTwice) {
     openMasters();
     g<JobContext>().vordf = 10010;
     g<JobContext>().reserved = 0;
-    script.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
+    bool counterFree = false;
+    script.dialog("Netzzugriff gesperrt")
+        .check([&](ui::Dialog&) {
+            // While the question stands, a third workstation can take a number.
+            test::OtherWorkstation third(test::OtherWorkstation::locksRecord((stamm / "fikonst1.dbf").string(), 1));
+            counterFree = third.held();
+        })
+        .type("zugriff", "N")
+        .key(ui::key::Enter);
     script.message("H9010");
     aufsuche();
     script.verify();
+    EXPECT_TRUE(counterFree);
     EXPECT_TRUE(g<DialogState>().esca);
     EXPECT_FALSE(g<JobContext>().neusatz);
     EXPECT_EQ(g<JobContext>().reserved, 0);
@@ -291,6 +306,109 @@ TEST_F(JobEntry, TwoWorkstationsNeverMakeOneNumberTwice) {
     a.open((stamm / "vordat.dbf").string(), "V", dbf::OpenMode::ReadOnly);
     for (a.goTop(); !a.eof(); a.skip(1)) records += a.fieldGet("VORGANG").number() == 10010;
     EXPECT_EQ(records, 1);
+}
+
+// The script, with `onMessage` run once before the next message is answered.
+class HookedScript : public ui::headless::Script {
+public:
+    std::function<void()> onMessage;
+    bool messageBox(const ui::MessageBox& box) override {
+        if (onMessage) std::exchange(onMessage, {})();
+        return Script::messageBox(box);
+    }
+};
+
+TEST_F(JobEntry, ACounterHeldElsewhereIsWaitedForUntilItIsFreeOrTheUserLeaves) {
+    ws.closeAll();
+    auto holder = std::make_unique<test::OtherWorkstation>(
+        test::OtherWorkstation::locksRecord((stamm / "fikonst1.dbf").string(), 1));
+    ASSERT_TRUE(holder->held());
+    openMasters();
+    HookedScript hooked;
+    JobContext& js = g<JobContext>();
+    auto& left = hooked.message("").answer(false);
+    js.vordf = 10010;
+    js.reserved = 0;
+    aufsuche();
+    hooked.verify();
+    EXPECT_EQ(left.lines().at(1), "Zugriff durch anderen Benutzer bei der Anlage eines Auftrags gesperrt");
+    EXPECT_EQ(left.lines().at(2), "Abwarten oder Ende mit ESC");
+    EXPECT_TRUE(g<DialogState>().esca);
+    EXPECT_EQ(js.reserved, 0);
+    EXPECT_TRUE(record(10010).empty());
+
+    hooked.message("");  // waited: the other workstation has taken its number meanwhile
+    hooked.onMessage = [&] { holder->release(); };
+    aufsuche();
+    hooked.verify();
+    EXPECT_FALSE(g<DialogState>().esca);
+    EXPECT_EQ(js.reserved, 10010);
+    EXPECT_FALSE(record(10010).empty());
+    EXPECT_EQ(counter(), 10010);
+}
+
+// A workstation nobody watches: every question keeps its preset (try the lock again),
+// every message is acknowledged.
+class Unattended : public ui::Backend {
+public:
+    void run(ui::Dialog& d) override { d.end(ui::Confirmed); }
+    void show(ui::Dialog&) override {}
+    void close(ui::Dialog&) override {}
+    bool messageBox(const ui::MessageBox&) override { return true; }
+    std::vector<std::string> fileDialog(const ui::FileDialog&) override { return {}; }
+    std::optional<std::string> fontPicker(const std::string&) override { return std::nullopt; }
+};
+
+TEST_F(JobEntry, TwoWorkstationsRacingForNumbersNeverShareOne) {
+    constexpr int kEach = 150;
+    // Each racer takes the first free number again and again, as the entry proposes it,
+    // and keeps every job it made.
+    auto race = [this] {
+        Unattended unattended;
+        ui::setBackend(&unattended);
+        openMasters();
+        JobContext& js = g<JobContext>();
+        int made = 0;
+        for (int tries = 0; made < kEach && tries < 40 * kEach; ++tries) {
+            js.reserved = 0;
+            js.vordf = firstFreeJobNumber(10000);
+            aufsuche();
+            if (js.neusatz && js.reserved == js.vordf && !g<DialogState>().esca) ++made;
+            js.reserved = 0;
+            ws.area(area::VORDAT).unlock();
+        }
+        return made == kEach ? 0 : 1;
+    };
+    ws.closeAll();
+    std::vector<pid_t> racers;
+    for (int n = 0; n < 2; ++n) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            // The racer never returns into the test: its end would tidy the installation away.
+            int rc = 2;
+            try {
+                rc = race();
+            } catch (...) {
+            }
+            ::_exit(rc);
+        }
+        racers.push_back(pid);
+    }
+    for (const pid_t pid : racers) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    std::map<double, int> held;
+    dbf::Workspace reader;
+    dbf::WorkArea& a = reader.select(1);
+    ASSERT_TRUE(a.open((stamm / "vordat.dbf").string(), "V", dbf::OpenMode::ReadOnly));
+    for (a.goTop(); !a.eof(); a.skip(1)) ++held[a.fieldGet("VORGANG").number()];
+    int duplicates = 0;
+    for (const auto& [number, times] : held) duplicates += times - 1;
+    EXPECT_EQ(duplicates, 0);
+    EXPECT_EQ(held.size(), 2u + 2 * kEach);
 }
 
 TEST_F(JobEntry, TheCounterIsGivenBackOnlyWhileItHoldsTheNumber) {

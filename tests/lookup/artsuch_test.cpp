@@ -217,6 +217,17 @@ TEST_F(Artsuch, ACancelledBrowseTakesNothing) {
     script.verify();
 }
 
+TEST_F(Artsuch, OkPastTheLastRowChoosesNothing) {
+    doc.artschdf = std::string(15, ' ');
+    doc.welief = "XX";
+    choose("3");
+    script.dialog("Artikelsuche Artikelschlüssel").press("OK");
+    EXPECT_FALSE(artsuch("ZZZ"));
+    EXPECT_TRUE(d.esca);
+    EXPECT_EQ(doc.welief, "XX");
+    script.verify();
+}
+
 TEST_F(Artsuch, ACancelledMethodChoiceShowsNoBrowse) {
     for (const char* how : {"Abbruch", "5"}) {
         SCOPED_TRACE(how);

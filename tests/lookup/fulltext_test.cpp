@@ -113,6 +113,29 @@ TEST_F(FullText, ALargeResultAndTheSmallOneAfterIt) {
     script.verify();
 }
 
+TEST_F(FullText, GermanSpellingAndDecimalNumbersFindTheirArticles) {
+    dbf::WorkArea& art = ws.select(1);
+    ASSERT_TRUE(art.appendBlank());
+    art.fieldPut("ARTSCH", xb::Value("NYM7X4,25"));
+    art.fieldPut("LIEFERER", xb::Value("GR"));
+    art.fieldPut("ARTTEXT1", xb::Value("Mantelleitung 7x4,25 Müller"));
+    art.unlock();
+    for (const char* term : {"4,25", "7x4,25", "mueller", "MÜLLER", "nym7x4,25"}) {
+        SCOPED_TRACE(term);
+        terms("", term, "");
+        EXPECT_TRUE(xfsuche());
+        EXPECT_EQ(found(), std::vector<std::string>{"NYM7X4,25/GR"});
+    }
+    script.verify();
+}
+
+TEST_F(FullText, TheResultStopsAtTheCutInRecordOrder) {
+    const long all = fillArttemp({"kabel", ""}, "  ");
+    ASSERT_GE(all, 3);
+    EXPECT_EQ(fillArttemp({"kabel", ""}, "  ", 2), 2);
+    EXPECT_EQ(found(), (std::vector<std::string>{"KAB100/AB", "KAB100/CD"}));
+}
+
 TEST_F(FullText, Term2AloneAsksAgainAndEscCancels) {
     script.dialog(kTerms).type("suche2", "ring").press("OK");
     script.dialog(kTerms)

@@ -95,6 +95,18 @@ TEST_F(Liefsuch, ACancelledBrowseChangesNothing) {
     script.verify();
 }
 
+TEST_F(Liefsuch, TheSupplierBrowseLeftWithoutAChoicePutsTheTableBack) {
+    ws.area(10).setOrder(2);
+    ws.area(10).goTop();
+    const std::string first = field(10, "LI");
+    script.dialog(kTitle).key(ui::key::Down).key(ui::key::Down).key(ui::key::Esc);
+    EXPECT_EQ(liefwahl(f), std::nullopt);
+    EXPECT_TRUE(g<DialogState>().esca);
+    EXPECT_EQ(ws.area(10).order(), 2);
+    EXPECT_EQ(field(10, "LI"), first);
+    script.verify();
+}
+
 TEST_F(Liefsuch, ASearchBoxCancelledInsideDoesNotCancelTheChoice) {
     f.lkz = "  ";
     script.dialog(kTitle).key(ui::key::End).press("S Suche").focus("oBrowse").key(ui::key::Enter);

@@ -107,6 +107,17 @@ TEST_F(LinePickers, ACancelledBrowseTakesNothing) {
     script.verify();
 }
 
+TEST_F(LinePickers, ACancelledLineBrowseLeavesTheDocumentWhereItStood) {
+    open({300, 100, 200});
+    ws.area(8).goTo(3);  // line 200
+    p.aposver1 = 7;
+    script.dialog(kTitle).key(ui::key::Down).key(ui::key::Esc);
+    apossuch(250, p.aposver1);
+    EXPECT_EQ(p.aposver1, 7);
+    EXPECT_EQ(line(), 200);
+    script.verify();
+}
+
 TEST_F(LinePickers, AnEmptyDocumentOpensAnEmptyBrowse) {
     open({});
     script.dialog(kTitle).press("OK");

@@ -4,6 +4,8 @@
 
 #include "lookup/lookup_fixture.h"
 #include "state/jobcontext.h"
+#include "os/launcher.h"
+#include "state/printoptions.h"
 #include "lookup/perscolumns.h"
 #include "state/dialogstate.h"
 #include "state/folders.h"
@@ -201,6 +203,38 @@ TEST_F(PerssuchTest, NewCustomerIsTakenOnceSavedAndNoFlagOutlivesTheList) {
     EXPECT_EQ(perssuch("", 2, 9), xb::Value("10002"));
 }
 
+TEST_F(PerssuchTest, F11InTheSupplierListMakesASupplierAndTakesIt) {
+    g<Session>().faktart = "L";
+    double proposed = 0;
+    registerAction("ldaterf", [&] {
+        proposed = g<Session>().persnrdf;
+        dbf::WorkArea& a = ws.select(area::LIEFDAT);
+        a.appendBlank();
+        a.fieldPut("PERSNR", xb::Value(std::string("3")));
+        a.fieldPut("KURZNAME", xb::Value(std::string("NEU")));
+        a.commit();
+        a.unlock();
+    });
+    registerAction("pdaterf", [] { ADD_FAILURE() << "the customer entry from the supplier list"; });
+    list("Auswahl des Lieferers für diese Eingabe").key(key::fn(11));
+    EXPECT_EQ(xb::rtrim(perssuch("", 2, 9).text()), "3");
+    EXPECT_EQ(proposed, 3);
+    script.verify();
+}
+
+TEST_F(PerssuchTest, TheArchiveListMakesNoCustomerAndSearchesNoFullText) {
+    openArchive();
+    registerAction("pdaterf", [] { ADD_FAILURE() << "a new customer from the archive"; });
+    registerAction("pvollsuch(\"K\")", [] { ADD_FAILURE() << "the full text of the live customers"; });
+    list()
+        .key(key::fn(11))
+        .key(key::fn(12))
+        .check([](ui::Dialog& d) { EXPECT_FALSE(d.ended()); })
+        .key(key::Esc);
+    EXPECT_EQ(perssuch("", 2, area::APERSDAT), xb::Value(false));
+    script.verify();
+}
+
 TEST_F(PerssuchTest, WithoutTheEntryDialogF11DoesNothingAndItsButtonIsDisabled) {
     actionTable().erase("pdaterf");
     list()
@@ -241,28 +275,54 @@ TEST_F(PerssuchTest, FullTextSearchPicksOnTheMasterOrStaysOpen) {
     EXPECT_EQ(perssuch("", 2, 9), xb::Value(false));
 }
 
+// The real hand-overs, from the archive list: each takes the archived customer, never the
+// live customer of the same number (10001 is Hans Meier there, "Alte Firma" here).
 TEST_F(PerssuchTest, HandOversOfTheArchiveActOnTheArchivedRecord) {
+    os::ScopedRecordingLauncher launcher;
+    g<Folders>().localpfad = inst.driveFolder("LOCAL");
+    g<Folders>().progpfad1 = inst.driveFolder("LOCAL");
+    g<Folders>().vorlagenpfad = inst.driveFolder("VORLAGEN");
+    table("LOCAL", "PROGRAMM", {{{"LFD", "1"}, {"PROGTYP", "I1"}, {"PROGPFAD", "browser"}}});
+    g<PrintOptions>().cprogkenne = "X";
+    g<Session>().oende = true;
     openArchive();
-    std::vector<std::string> seen;
-    for (const char* f : {"poffice", "voffice", "pmail", "purl"})
-        registerAction(f, [&, f] {
-            dbf::WorkArea& c = ws.area(static_cast<int>(g<FrameState>().pselect));
-            seen.push_back(std::string(f) + " " + c.alias() + " " + persnr(c) + " " + std::to_string(int(g<Session>().persnrdf)));
-            ws.select(area::PERSDAT);  // as the hand-overs leave it
-        });
-    g<FrameState>().pselect = area::APERSDAT;
+    dbf::WorkArea& archive = ws.area(area::APERSDAT);
+    archive.goTop();
+    ASSERT_TRUE(archive.lockRecord());
+    archive.fieldPut("ADR4", xb::Value("alt@firma.de"));
+    archive.fieldPut("ADR5", xb::Value("www.alte-firma.de"));
+    archive.commit();
+    archive.unlock();
+    auto handedOver = [this] {
+        dbf::Workspace reader;
+        dbf::WorkArea& a = reader.select(1);
+        if (!a.open((inst.folder("LOCAL") / "adresse.dbf").string(), "A", dbf::OpenMode::ReadOnly)) return std::string();
+        a.goTop();
+        return xb::rtrim(a.fieldGet("ADR1").text());
+    };
+    std::string office, letter;
     list()
         .key(key::shift(key::fn(6)))
+        .check([&](ui::Dialog&) { office = handedOver(); })
         .key(key::shift(key::fn(7)))
+        .check([&](ui::Dialog&) { letter = handedOver(); })
         .press("SH F8 Mail")
         .key(key::shift(key::fn(9)))
         .check([&](ui::Dialog&) { EXPECT_EQ(ws.selected(), area::APERSDAT); })
         .key(key::Enter);
+    script.message("H9012");  // the office: no office program registered, the address written
+    script.dialog("H4001").type("cFileName", "brief.doc").press("OK");
+    script.message("H9012");
     EXPECT_EQ(perssuch("", 2, area::APERSDAT), xb::Value("10001"));
-    ASSERT_EQ(seen.size(), 4u);
-    EXPECT_EQ(seen[1], "voffice APERSDAT 10001 10001");
-    for (const auto& s : seen) EXPECT_NE(s.find("APERSDAT 10001"), std::string::npos) << s;
+    script.verify();
+    EXPECT_EQ(office, "Alte Firma");
+    EXPECT_EQ(letter, "Alte Firma");
+    const auto& calls = launcher->calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_NE(calls[0].args.back().find("alt@firma.de"), std::string::npos);
+    EXPECT_EQ(calls[1].args, std::vector<std::string>{"http://www.alte-firma.de"});
     EXPECT_EQ(ws.selected(), area::APERSDAT);
+    EXPECT_EQ(g<FrameState>().pselect, area::PERSDAT);  // the live customers again after the list
 }
 
 TEST_F(PerssuchTest, OrderCaptions) {

@@ -133,6 +133,35 @@ TEST_F(Wgsuche, EveryCancelledBrowseChangesNothing) {
     script.verify();
 }
 
+TEST_F(Wgsuche, ACancelledBrowsePutsTheGroupsBackWhereTheyStood) {
+    f.lieferdf = "GR";
+    f.wgdf = "   ";
+    auto at = [this] {
+        ws.area(2).goTop();
+        ws.area(2).skip(1);  // EI120
+    };
+    auto cancel = [&] { script.dialog(kTitle).key(ui::key::Down).key(ui::key::Esc); };
+    at();
+    cancel();
+    wgsuche(f);
+    EXPECT_EQ(field(2, "WG"), "EI120");
+    at();
+    f.wgdfs = "GR   ";
+    cancel();
+    wgsuche1(f);
+    EXPECT_EQ(field(2, "WG"), "EI120");
+    at();
+    cancel();
+    EXPECT_EQ(wgsuche2("XA   ", "1", f), std::nullopt);
+    EXPECT_EQ(field(2, "WG"), "EI120");
+    at();
+    g<DialogState>().lStatus = true;
+    cancel();
+    EXPECT_TRUE(wgsuche3("GR9  ", f));
+    EXPECT_EQ(field(2, "WG"), "EI120");
+    script.verify();
+}
+
 TEST_F(Wgsuche, TheGroupEntrysKey) {
     f.wgdfs = "EI9  ";  // not stored: a new group, no browse
     wgsuche1(f);

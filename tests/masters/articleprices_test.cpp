@@ -114,6 +114,17 @@ TEST_F(PriceRules, APriceUnitOfNoneCountsAsOnePiece) {
     EXPECT_DOUBLE_EQ(m.satz.number("NPREIS"), 0.6);
 }
 
+TEST_F(PriceRules, TheNetPriceIsOfOnePieceRoundedToTheDecimalCent) {
+    ArticleValues perHundred = mask(250, 0, 100);
+    perHundred.rgsatzdf = 0.6;
+    npneu(perHundred);
+    EXPECT_DOUBLE_EQ(perHundred.npreisneu, 1.5);  // 250 for 100 pieces at 0.6
+    ArticleValues pair = mask(2.01, 0, 2);
+    pair.rgdf = "ZZ9999";  // no group: no discount
+    suchnpreis(pair);
+    EXPECT_DOUBLE_EQ(pair.npreisdf, 1.01);  // 1.005, not its binary neighbour below
+}
+
 TEST_F(PriceRules, PieceDivisionGivesThePricesOfOnePiece) {
     ArticleValues m = mask(0, 0, 12);
     m.satz.set("LPREIS2", 24.0);

@@ -363,6 +363,30 @@ TEST_F(Entry, PictureDeclinedOnlyWhenAskedAnsweredNoAndConfirmed) {
     EXPECT_EQ(xb::rtrim(article("SO", "NYM3X1,5")->at("BILD").text()), "---");
 }
 
+TEST_F(Entry, AWageArticleKeepsItsPictureUnlessTheUserDeclinesIt) {
+    table("STAMM", "FIKONST7", {{{"V704", "J"}, {"V804", "N"}}});
+    dbf::WorkArea& art = ws.area(area::ARTIKEL);
+    for (art.goTop(); !art.eof() && xb::rtrim(art.fieldGet("ARTSCH").text()) != "MONTAGE"; art.skip(1)) {
+    }
+    ASSERT_TRUE(art.lockRecord());
+    art.fieldPut("BILD", xb::Value("F:\\BILD\\MONTAGE.PNG"));
+    art.commit();
+    art.unlock();
+    auto picture = [this] { return xb::rtrim(article("EI", "MONTAGE")->at("BILD").text()); };
+    key("MONTAGE");
+    script.dialog(kWage).check([](ui::Dialog& d) { EXPECT_NE(d.dump().find("Bild einlesen/anlegen"), std::string::npos); }).press("OK");
+    noMore();
+    artierf();
+    script.verify();
+    EXPECT_EQ(picture(), "F:\\BILD\\MONTAGE.PNG");
+    key("MONTAGE");
+    script.dialog(kWage).type("bildanz", "N").press("OK");
+    noMore();
+    artierf();
+    script.verify();
+    EXPECT_EQ(picture(), "---");
+}
+
 TEST_F(Entry, ANumberLeftBlankMakesNoArticle) {
     key("");
     artierf();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "data/netfunkt.h"
+#include "data/workstation.h"
 #include "dbf/workspace.h"
 #include "lookup/registration.h"
 #include "masters/ldaterf.h"
@@ -263,6 +264,64 @@ TEST_F(SupplierDeletion, ASupplierGoesOnlyWhenNoArticleOrGroupCarriesItsCode) {
     EXPECT_EQ(field("1", "KURZNAME"), "GROSSO");
     EXPECT_EQ(field("3", "KURZNAME"), "-");
     EXPECT_EQ(g<RunState>().parentproc, 0);
+}
+
+// Supplier A beside AB, and one supplier for each table that can keep a code: the
+// groups of AB are not A's, and whatever keeps a code keeps its supplier.
+TEST_F(SupplierDeletion, EachTableThatCarriesTheCodeKeepsTheSupplierAndOnlyItsOwnCode) {
+    dbf::workspace().closeAll();
+    test::makeCatalogueTable(stamm, "LIEFDAT",
+                             {supplier("1", "ANTON", "A"), supplier("2", "ABEL", "AB"), supplier("3", "ELEKTRA", "EL"),
+                              supplier("4", "KALK", "KA"), supplier("5", "LANG", "LT"), supplier("6", "MASS", "MT")});
+    test::makeCatalogueTable(artikel, "WG", {{{"WG", xb::Value("AB100")}, {"LIEFERER", xb::Value("AB")}}});
+    test::makeCatalogueTable(artikel, "RG", {{{"RG", xb::Value("AB0001")}}, {{"RG", xb::Value("ELRG01")}}});
+    test::makeCatalogueTable(artikel, "KG", {{{"KG", xb::Value("AB0001")}}, {{"KG", xb::Value("KA0001")}}});
+    test::makeCatalogueTable(artikel, "LANGTEXT",
+                             {{{"LIEFERER", xb::Value("LT")}, {"LTNR", xb::Value("1")}, {"ZNR", xb::Value("001")}}});
+    test::makeCatalogueTable(artikel, "DIMTEXT", {{{"LIEFERER", xb::Value("MT")}, {"ARTSCH", xb::Value("X")}}});
+    struct Case {
+        const char* nr;
+        const char* counted;  // in the refusal; empty: deleted
+    };
+    const std::vector<Case> cases = {
+        {"1", ""},
+        {"2", "0 Artikel, 1 Warengruppen, 1 Rabattgruppen, 1 Kalkulationsgruppen, 0 Langtexte, 0 Maßtexte"},
+        {"3", "0 Artikel, 0 Warengruppen, 1 Rabattgruppen, 0 Kalkulationsgruppen"},  // groups, no articles
+        {"4", "1 Kalkulationsgruppen"},
+        {"5", "1 Langtexte"},
+        {"6", "1 Maßtexte"},
+    };
+    for (const Case& c : cases) {
+        entry(c.nr);
+        confirm("J");
+        ui::headless::MessageExpectation* refused = *c.counted ? &script.message("H0625") : nullptr;
+        another("N");
+        liefdel();
+        script.verify();
+        if (refused) {
+            EXPECT_NE(refused->lines()[2].find(c.counted), std::string::npos) << refused->lines()[2];
+        }
+        EXPECT_EQ(field(c.nr, "KURZNAME") == "-", !refused) << c.nr;
+    }
+}
+
+TEST_F(SupplierDeletion, ASupplierWhoseArticlesCannotBeCheckedIsKept) {
+    test::OtherWorkstation other(
+        test::OtherWorkstation::opens((artikel / "ARTIKEL.DBF").string(), dbf::OpenMode::Exclusive));
+    ASSERT_TRUE(other.held());
+    g<Network>().netdf = 1;
+    entry("1");
+    confirm("J");
+    script.message("H9010");
+    script.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
+    script.message("H9010");
+    script.message("H9010");
+    auto& refused = script.message("H0625");
+    another("N");
+    liefdel();
+    script.verify();
+    EXPECT_NE(refused.lines()[2].find("ARTIKEL kann nicht geprüft werden"), std::string::npos) << refused.lines()[2];
+    EXPECT_EQ(field("1", "KURZNAME"), "GROSSO");
 }
 
 }  // namespace

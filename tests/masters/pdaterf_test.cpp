@@ -263,6 +263,51 @@ TEST_F(CustomerEntry, TheFolderIsMadeOnceAndAFailureIsTold) {
     EXPECT_EQ(field("1", "KVERZ"), "J");
 }
 
+TEST_F(CustomerEntry, TheBankCodeOfOneCustomerIsNotCheckedForTheNext) {
+    customers({customer("1", "MEIER"), customer("2", "SCHULZ")});
+    testsupport::makeTableByName(inst.folder("FAKT") / "veqblz.dbf",
+                                 {{"BLZ", 'C', 8, 0}, {"BIC", 'C', 11, 0}, {"BANKNAME", 'C', 40, 0}},
+                                 {{{"BLZ", xb::Value("37040044")}, {"BIC", xb::Value("COBADEFFXXX")}}},
+                                 {{"veqblz.ntx", "blz"}});
+    entry("1");
+    record().type("ibandf", "DE89370400440532013000").type("bicdf", "COBADEFFXXX").press("OK");
+    script.message("H0504");
+    auto& first = script.message("H0505");
+    another("J");
+    // The second customer has no IBAN: its BIC is checked against no bank code.
+    entry("2");
+    record().type("bicdf", "INGDDEFF").press("OK");
+    auto& second = script.message("H0505");
+    another("N");
+    pdaterfneu();
+    script.verify();
+    EXPECT_EQ(first.lines()[1], "Die BIC ist korrekt");
+    EXPECT_EQ(second.lines()[1], "BLZ nicht im Verzeichnis der Bundesbank");
+}
+
+TEST_F(CustomerEntry, NoFolderIsMadeWhenTheAnswerIsN) {
+    customers({customer("1", "MEIER")});
+    g<Session>().exepfad = inst.driveFolder("PROG");
+    std::ofstream(inst.folder("PROG") / "kverzeichnis.xbm") << "saved\n";
+    folderSchemeReader() = [](const std::string&) {
+        Folders& f = g<Folders>();
+        f.kfeldhverz = "F:\\KUNDEN\\";
+        f.kfelduverz = "";
+        f.kfeld1 = "persnr";
+        f.kfeld2 = "kurzname";
+        f.kfeld3 = f.kfeld4 = "";
+        return true;
+    };
+    inst.folder("KUNDEN");
+    entry("1");
+    record().type("kverzdf", "N").press("OK");
+    another("N");
+    pdaterfneu();
+    script.verify();  // no message either
+    folderSchemeReader() = nullptr;
+    EXPECT_FALSE(std::filesystem::exists(inst.folder("KUNDEN") / "1 MEIER"));
+}
+
 TEST_F(CustomerEntry, TheNameLineIsBuiltFromItsPartsWhenTheFirstNameIsLeft) {
     customers({customer("1", "MEIER")});
     struct Case { const char* titel; const char* vorname; std::string name; std::string adr1; };

@@ -6,7 +6,10 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <xapian.h>
 
 #include "os/drivemap.h"
 #include "os/path.h"
@@ -44,17 +47,32 @@ std::vector<Article> makeArticles(int count) {
 }
 
 // The expected hits, worked out without the engine: every search word begins a
-// word of the record's fields (ASCII case folding suffices for these texts).
+// word of the record's fields, or a decimal number inside one ("1,5" of "3x1,5"). The
+// umlauts and ß are written out first, then ASCII case folding suffices for these texts.
 std::vector<std::int32_t> expectedHits(const std::vector<Article>& articles, const std::string& search) {
-    auto split = [](const std::string& s) {
+    auto spelledOut = [](std::string s) {
+        for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+                 {"Ä", "ae"}, {"ä", "ae"}, {"Ö", "oe"}, {"ö", "oe"}, {"Ü", "ue"}, {"ü", "ue"}, {"ß", "ss"}})
+            for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at)) s.replace(at, from.size(), to);
+        return s;
+    };
+    auto split = [&](const std::string& text, bool withNumbers) {
+        const std::string s = spelledOut(text) + " ";
         std::vector<std::string> w;
         std::string cur;
-        for (char c : s + " ") {
-            unsigned char u = static_cast<unsigned char>(c);
-            if (std::isalnum(u) || u >= 0x80) {
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            unsigned char u = static_cast<unsigned char>(s[i]);
+            const bool decimal = (u == ',' || u == '.') && i > 0 && std::isdigit(static_cast<unsigned char>(s[i - 1])) &&
+                                 std::isdigit(static_cast<unsigned char>(s[i + 1]));
+            if (std::isalnum(u) || decimal) {
                 cur += static_cast<char>(std::tolower(u));
             } else if (!cur.empty()) {
                 w.push_back(cur);
+                // The number after the last letter of a word, when it has a decimal comma.
+                const std::size_t letter = cur.find_last_not_of("0123456789,.");
+                const std::string tail = letter == std::string::npos ? "" : cur.substr(letter + 1);
+                if (withNumbers && tail.find_first_of(",.") != std::string::npos && std::isdigit(static_cast<unsigned char>(tail[0])))
+                    w.push_back(tail);
                 cur.clear();
             }
         }
@@ -64,9 +82,9 @@ std::vector<std::int32_t> expectedHits(const std::vector<Article>& articles, con
     for (std::size_t i = 0; i < articles.size(); ++i) {
         const Article& a = articles[i];
         if (a.deleted) continue;
-        auto have = split(a.artsch + " " + a.text1 + " " + a.text2);
+        auto have = split(a.artsch + " " + a.text1 + " " + a.text2, true);
         bool all = true;
-        for (auto& w : split(search))
+        for (auto& w : split(search, false))
             all = all && std::any_of(have.begin(), have.end(), [&](const std::string& h) { return h.rfind(w, 0) == 0; });
         if (all) hits.push_back(static_cast<std::int32_t>(i + 1));
     }
@@ -136,12 +154,12 @@ TEST_F(EngineTest, BuildsAndSearchesInRecordOrder) {
     EXPECT_TRUE(leftovers().empty());
     ASSERT_EQ(open(e).error, error::kOk);
 
-    for (const char* search : {"kabel", "KAB", "kabel 3x1", "schalter meier", "größe", "GRÖSSE",
-                               "a10042", "a1004", "rohr 22mm lehmann", "dose"}) {
+    for (const char* search : {"kabel", "KAB", "kabel 3x1", "schalter meier", "größe", "GRÖSSE", "groesse",
+                               "1,5", "kabel 2,5", "3x1,5", "a10042", "a1004", "rohr 22mm lehmann", "dose"}) {
         auto expected = expectedHits(articles, search);
         EXPECT_EQ(hits(e, "\\" + std::string(search)), expected) << search;
     }
-    EXPECT_FALSE(expectedHits(articles, "kabel").empty());
+    for (const char* search : {"kabel", "groesse", "1,5"}) EXPECT_FALSE(expectedHits(articles, search).empty()) << search;
     // "dose" begins no word ("Steckdose" is one word); "abel" is no beginning either.
     EXPECT_EQ(e.run("S\\1\\\\0\\abel").error, error::kNoHit);
     EXPECT_EQ(e.run("T\\1").value, 0);
@@ -309,6 +327,19 @@ TEST_F(EngineTest, RebuildReplacesAndAFailedBuildKeepsTheOldIndex) {
     ASSERT_EQ(build(e, {}).error, error::kOk);
     ASSERT_EQ(open(e).error, error::kOk);
     EXPECT_TRUE(hits(e, "\\thermostat").empty());
+}
+
+TEST_F(EngineTest, AnIndexMadeByAnotherWordRuleIsNotOpened) {
+    Engine e;
+    ASSERT_EQ(build(e, makeArticles(10)).error, error::kOk);
+    {
+        Xapian::WritableDatabase db((root_ / "idx" / "ARTIKEL.WRT").string(), Xapian::DB_OPEN);
+        db.set_metadata("veq.words", "");
+        db.commit();
+    }
+    const Answer a = open(e);
+    EXPECT_EQ(a.error, error::kFailed);
+    EXPECT_NE(a.text.find("built anew"), std::string::npos) << a.text;
 }
 
 TEST_F(EngineTest, RefusesWhatItCannotDo) {

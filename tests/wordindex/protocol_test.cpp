@@ -33,12 +33,16 @@ TEST(Protocol, WordsAreRunsOfLettersAndDigits) {
     } cases[] = {
         {"", {}},
         {"  -- / ", {}},
-        {"Kabel NYM-J 3x1,5", {"kabel", "nym", "j", "3x1", "5"}},
-        {"GRÖSSE Größe ÄPFEL straße", {"grösse", "größe", "äpfel", "straße"}},
+        {"Kabel NYM-J 3x1,5", {"kabel", "nym", "j", "3x1,5"}},
+        {"GRÖSSE Größe ÄPFEL straße Müller", {"groesse", "groesse", "aepfel", "strasse", "mueller"}},
+        {"1,5 mm, 2.5 Stück 3, 4", {"1,5", "mm", "2.5", "stueck", "3", "4"}},
         {"A0815_B", {"a0815", "b"}},
         {"Rohr\\Bogen", {"rohr", "bogen"}},
     };
     for (const auto& c : cases) EXPECT_EQ(words(c.text), c.words) << c.text;
+    // The index also keeps each decimal number inside a word.
+    EXPECT_EQ(wordindex::indexWords("NYM-J 3x1,5 5x2.5mm 16"),
+              (Words{"nym", "j", "3x1,5", "5x2.5mm", "16", "1,5", "2.5"}));
     // A very long word is kept to its beginning, on a whole character.
     std::string longWord(40, 'a');
     for (int i = 0; i < 40; ++i) longWord += "ä";
