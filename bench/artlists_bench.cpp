@@ -120,6 +120,7 @@ int run(int articles) {
         lief.unlock();
     }
 
+    script.window();
     const double index = seconds([] { artschreibe(); });
     std::printf("artschreibe_s %.2f s (%d articles)\n", index, articles);
 
