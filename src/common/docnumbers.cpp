@@ -85,4 +85,9 @@ bool lwtest(std::string_view lwziel) {
 
 bool fortkey(int) { return true; }
 
+std::string jobDocumentNumber(std::string_view kept, std::string_view prefix, double job) {
+    if (!xb::alltrim(kept).empty()) return std::string(kept);
+    return std::string(prefix) + xb::alltrim(xb::str(job, 10, 0));
+}
+
 }  // namespace veq

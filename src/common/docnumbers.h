@@ -11,6 +11,10 @@ namespace veq {
 // number needs it), the prefix kept. A number without digits gives "1".
 std::string rnwandel(std::string_view rechnummer);
 
+// The number a document of job `job` is proposed with: the one the job keeps for it,
+// else `prefix` and the job number ("LV-10000"), so that no document goes out without.
+std::string jobDocumentNumber(std::string_view kept, std::string_view prefix, double job);
+
 // Sets `uverz` to the folder of the document kind "V", "A", "R", "L" or "G"; any other
 // kind gives the program folder and clears the caller's `kop` (when given).
 bool uvsuch(std::string_view uv, bool* kop = nullptr);

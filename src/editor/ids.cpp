@@ -19,6 +19,8 @@ namespace veq {
 
 namespace {
 
+// A text as XML character data. Control characters have no place in a well-formed file
+// and are left out.
 std::string escaped(std::string_view text) {
     std::string out;
     for (char c : text) switch (c) {
@@ -27,7 +29,8 @@ std::string escaped(std::string_view text) {
             case '>': out += "&gt;"; break;
             case '"': out += "&quot;"; break;
             case '\'': out += "&apos;"; break;
-            default: out += c;
+            default:
+                if (static_cast<unsigned char>(c) >= 0x20) out += c;
         }
     return out;
 }

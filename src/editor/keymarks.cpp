@@ -31,11 +31,12 @@ void writeLine(dbf::WorkArea& a, std::initializer_list<std::pair<const char*, st
 }
 
 // The record of the end line of the title whose head is the current line; none when
-// the title has no end. The current record stays.
+// the title has no end of its own (the next head comes first: the end after it is the
+// next title's). The current record stays.
 std::optional<std::uint32_t> titleEnd(dbf::WorkArea& a) {
     const auto head = static_cast<std::uint32_t>(a.recno());
     std::optional<std::uint32_t> end;
-    for (a.skip(); !a.eof(); a.skip())
+    for (a.skip(); !a.eof() && !keyWord(a, "TITELANFANG"); a.skip())
         if (keyWord(a, "TITELENDE")) {
             end = static_cast<std::uint32_t>(a.recno());
             break;

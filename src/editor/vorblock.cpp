@@ -50,7 +50,7 @@ Neighbours look(dbf::WorkArea& doc, const TitleBlock& t, std::uint32_t oldHead, 
         if (rec == oldHead || rec == oldEnd) continue;
         const double apos = fieldNumber(doc, "APOS");
         if (apos < t.first) n.before = apos;
-        else if (apos > t.last && !n.after) n.after = apos;
+        else if (apos > t.last) n.after = n.after.value_or(apos);
         else if (titleLine(doc)) n.otherTitle = true;
         const bool inOld = apos > oldFirst && apos < oldLast;
         if (inOld && (apos < t.first || apos > t.last) && fieldText(doc, "TEIL") == oldTeil) n.dropped.push_back(rec);

@@ -18,6 +18,7 @@
 #include "state/runstate.h"
 #include "state/wertmaske.h"
 #include "state/workstation.h"
+#include "tables/startvalues.h"
 #include "ui/getlist.h"
 #include "xb/number.h"
 #include "xb/text.h"
@@ -50,7 +51,7 @@ bool anhaengenFragen(dbf::WorkArea& doc, const std::string& artschdf, std::strin
 // What the plain take-over writes of a new article: the article's values, or the
 // own-article defaults.
 struct Artikelwerte {
-    std::string rg = "EI9999", kg = "EI9999";
+    std::string rg = kOwnGroup, kg = kOwnGroup;
     std::string arttext1, arttext2, me = "     ", wg = " ", lieferer = "  ";
     double npreis = 0, lpreis = 0, min = 0;
 };

@@ -10,6 +10,7 @@
 #include "state/document.h"
 #include "state/firm.h"
 #include "state/session.h"
+#include "tables/startvalues.h"
 #include "xb/text.h"
 
 namespace veq {
@@ -31,7 +32,7 @@ bool lookUp(const MaskLine& l, const Wertmaske& m) {
 
 void groupsAndDiscount(Wertmaske& m, bool found) {
     if (found) {
-        if (xb::eq(articleText("ARTSCH"), "E")) m.rg = m.kg = "EI9999";
+        if (xb::eq(articleText("ARTSCH"), "E")) m.rg = m.kg = kOwnGroup;
         else {
             m.rg = articleText("RG");
             m.kg = articleText("KG");

@@ -17,13 +17,13 @@
 #include "state/messages.h"
 #include "state/network.h"
 #include "state/session.h"
+#include "tables/startvalues.h"
 #include "xb/text.h"
 
 namespace veq {
 
 namespace {
 
-const std::string kOwnGroup = "EI9999";
 const std::string kFreeKey = "E";
 
 double divided(double a, double b) { return b != 0 ? a / b : 0; }

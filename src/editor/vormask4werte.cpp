@@ -10,6 +10,7 @@
 #include "state/document.h"
 #include "state/firm.h"
 #include "state/session.h"
+#include "tables/startvalues.h"
 #include "xb/text.h"
 
 namespace veq {
@@ -159,7 +160,7 @@ void salesPrice(MaskRun& r) {
     m.mindf = l.number("MIN");
     if (m.pe == 0) m.pe = 1;
     if (l.has("LPREIS") && articleNumber("LPREIS") == 0) m.lpreis = l.number("LPREIS");
-    if (xb::eq(l.text("ARTSCH"), kFreeKey) && xb::eq(m.rgdf, "")) m.rgdf = m.kgdf = "EI9999";
+    if (xb::eq(l.text("ARTSCH"), kFreeKey) && xb::eq(m.rgdf, "")) m.rgdf = m.kgdf = kOwnGroup;
 }
 
 void lineFactorAndWage(MaskRun& r) {

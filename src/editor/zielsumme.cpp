@@ -2,6 +2,7 @@
 
 #include "common/dialogkit.h"
 #include "common/format.h"
+#include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/readgui.h"
@@ -14,6 +15,7 @@
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/document.h"
+#include "state/messages.h"
 #include "state/printoptions.h"
 #include "state/session.h"
 #include "state/workstation.h"
@@ -43,18 +45,21 @@ std::string shown(double v) {
     return xb::alltrim(zahlstr(xb::Value(v, 2), 2, zahlart::Currency, 6, g<Session>().dz)) + "    ";
 }
 
+// The check of a factor field left: the factors in range, and the volume at them shown.
+bool aufsummkalk(TargetSum& t, std::string& volume) {
+    if (!jobFactorInRange(t.fdf1) || !jobFactorInRange(t.fdf2)) return false;
+    t.umsatz = volumeAt(t.fdf1, t.fdf2);
+    volume = shown(t.umsatz);
+    return true;
+}
+
 bool factorsDialog(TargetSum& t, std::string& volume) {
     const std::string font = g<Workstation>().textfont1;
     const double hz = g<Workstation>().hz;
     ui::GetList gl;
     gl.text(12, 5, "Auftragsvolumen");
     gl.get(12 + hz, 32, ui::anchor(volume, "strzeigenetsumme")).withFont(font).withReadOnly();
-    auto preview = [&t, &volume] {
-        if (!jobFactorInRange(t.fdf1) || !jobFactorInRange(t.fdf2)) return false;
-        t.umsatz = volumeAt(t.fdf1, t.fdf2);
-        volume = shown(t.umsatz);
-        return true;
-    };
+    auto preview = [&t, &volume] { return aufsummkalk(t, volume); };
     gl.text(13.5, 5, "Faktor 1");
     gl.get(13.5 + hz, 15, ui::anchor(t.fdf1, "fdf1", 2), "9.99").withValid(preview);
     gl.text(15, 5, "Faktor 2");
@@ -98,7 +103,13 @@ bool writeTargetSum(const TargetSum& t) {
     job.setOrder(1);
     if (!job.seek(xb::Value(g<Session>().nummerdf, 0))) return false;
     const RecordLock lock;
-    if (!lock.held()) return false;
+    if (!lock.held()) {
+        nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
+             {"Faktoren und Zielsumme wurden nicht in den Auftrag " +
+                  xb::alltrim(xb::str(g<Session>().nummerdf, 10, 0)) + " geschrieben",
+              "Der Auftrag wird an einem anderen Arbeitsplatz bearbeitet"});
+        return false;
+    }
     const double f = t.fdf1 * t.fdf2;
     job.fieldPut("FAKTOR1", xb::Value(t.fdf1, 2));
     job.fieldPut("FAKTOR2", xb::Value(t.fdf2, 4));

@@ -20,7 +20,8 @@ bool jobFactorInRange(double f);
 double volumeAt(double fdf1, double fdf2);
 
 // Writes the factors, volume, target sum and the volume without factors into the job's
-// VORDAT record under its lock; false when the job is missing or the lock refused.
+// VORDAT record under its lock; false when the job is missing, or the lock refused
+// (after a message naming the job that was not written).
 bool writeTargetSum(const TargetSum& t);
 
 // Whether the target sum is running: the balancing check's totals windows show then.

@@ -8,6 +8,7 @@
 #include "common/workareas.h"
 #include "data/readgui.h"
 #include "dbf/error.h"
+#include "dbf/table.h"
 #include "frame/fikoerf.h"
 #include "frame/fikohelp.h"
 #include "os/filetools.h"
@@ -20,6 +21,7 @@
 #include "state/network.h"
 #include "state/workstation.h"
 #include "tables/catalogue.h"
+#include "tables/stamsatz.h"
 
 namespace veq {
 
@@ -85,19 +87,57 @@ void fikokopf(const std::string& actpfad) {
         g<DialogState>().esca = true;
         return;
     }
+    std::map<int, std::string> lines;
+    for (int n = 1; n <= 20; ++n) lines[n] = kopf[n];
+    writeOpenLetterhead(a, actpfad, lines);
+}
+
+std::array<std::string, 21> letterheadLines(const std::string& actpfad) {
+    std::array<std::string, 21> kopf;
+    dbf::WorkArea& a = dbf::workspace().select(area::PSFIRMA);
+    a.close();
+    if (!os::isFile(netpath("psfirma", actpfad) + ".DBF") ||
+        !netopen("psfirma", "S", 0, g<Network>().netdf, actpfad) || !a.used()) {
+        a.close();
+        return kopf;
+    }
+    a.goTop();
+    for (int n = 1; n <= 20; ++n) kopf[n] = a.eof() ? std::string() : xb::rtrim(a.fieldGet(kopfField(n)).text());
+    a.close();
+    return kopf;
+}
+
+bool writeLetterhead(const std::string& actpfad, const std::map<int, std::string>& lines) {
+    dbf::WorkArea& a = dbf::workspace().select(area::PSFIRMA);
+    a.close();
+    const std::string file = netpath("psfirma", actpfad) + ".DBF";
+    if (!os::isFile(file)) dbf::Table::create(os::native(file), st28());
+    if (!netopen("psfirma", "E", 0, g<Network>().netdf, actpfad) || !a.used()) {
+        a.close();
+        return false;
+    }
+    a.goTop();
+    return writeOpenLetterhead(a, actpfad, lines);
+}
+
+bool writeOpenLetterhead(dbf::WorkArea& a, const std::string& actpfad, const std::map<int, std::string>& lines) {
     // A table without its record gets one: the letterhead is entered here first.
     if (a.eof() && !a.appendBlank()) {
         zuneu(area::PSFIRMA);
-        return;
+        return false;
     }
-    for (int n = 1; n <= 20; ++n) a.fieldPut(kopfField(n), kopf[n]);
+    for (const auto& [n, line] : lines) a.fieldPut(kopfField(n), xb::Value(line));
     a.fieldPut("LINK", "1");
     a.commit();
-    if (actpfad != g<Folders>().alpfad && !copyToListFolder(a))
+    bool copied = true;
+    if (actpfad != g<Folders>().alpfad && !copyToListFolder(a)) {
+        copied = false;
         nbox(g<Messages>().wz, "H0401", 2,
              {"Der Firmenkopf konnte nicht in den Listenordner kopiert werden",
               "Die Datei wird an einem anderen Arbeitsplatz benutzt"});
+    }
     zuneu(area::PSFIRMA);
+    return copied;
 }
 
 }  // namespace veq

@@ -1,6 +1,7 @@
 #include "frame/frameactions.h"
 
 #include "common/screenline.h"
+#include "frame/adrfiko.h"
 #include "frame/auswahl.h"
 #include "frame/disable.h"
 #include "frame/fikoerf.h"
@@ -30,6 +31,7 @@ void registerFrameActions(ActionTable& table) {
     registerAction(table, "keyaltf12a", [] { keyaltf12a(); });
     registerAction(table, "dummy", [] { dummy(); });
     registerAction(table, "fikoerf", [] { fikoerf(); });
+    registerAction(table, "adrfiko", [] { adrfiko(); });
     registerAction(table, "fikosch", [] { fikosch(); });
     registerAction(table, "hfarbsele", [] { hfarbsele(); });
     registerAction(table, "info", [] { info(); });

@@ -18,6 +18,7 @@
 #include "print/installforms.h"
 #include "tables/catalogue.h"
 #include "tables/stamsatz.h"
+#include "tables/startvalues.h"
 #include "xb/text.h"
 
 namespace veq {
@@ -51,6 +52,8 @@ void fikonst1(dbf::WorkArea& a) {
     putText(a, "VAR03", "N");
     putText(a, "VAR04", "40");
     putText(a, "SCHNITT", "PRN");
+    // The counters the printouts draw from: invoice circles, credit notes, material orders.
+    for (auto f : {"RNUMMER", "RNUMMER1", "RNUMMER2", "GNUMMER", "BNUMMER"}) putText(a, f, counterStart(f));
 }
 
 void fikonst2(dbf::WorkArea& a) {
@@ -60,18 +63,53 @@ void fikonst2(dbf::WorkArea& a) {
     putText(a, "VOR", "A");
     putText(a, "FDRUCK", "J");
     putText(a, "TEST", " ");
+    // Invoices, credit notes and material orders are numbered from their counters.
+    for (auto f : {"RN", "GN", "BN"}) putText(a, f, "J");
 }
 
 void fikonst7(dbf::WorkArea& a) {
     switchesOff(a);
     putText(a, "V722", " ");
     putText(a, "V844", "   ");
+    // New job numbers from the start number 10000 on, the first free one proposed.
+    putText(a, "V814", std::to_string(static_cast<int>(kFirstJobNumber)));
+    // Offers and invoices price the wage with the material, as the editor totals them.
+    putText(a, "V750", "J");
+    putText(a, "V751", "J");
 }
 
 void fikonst8(dbf::WorkArea& a) {
     switchesOff(a);
     putNumber(a, "KOPIEZAHL", 1);
     for (auto f : {"VORSCHAU1", "VORSCHAU2", "VORSCHAU3"}) putText(a, f, "J");
+}
+
+// The supplier of the firm's own articles, and the groups a new own article is given;
+// the firm's data dialog names the supplier after the firm.
+void ownSupplier(dbf::WorkArea& a) {
+    a.appendBlank();
+    putText(a, "PERSNR", "1");
+    putText(a, "LI", kOwnSupplier);
+    putText(a, "KURZNAME", "EIGENE ARTIKEL");
+    putText(a, "ADR1", "Eigene Artikel");
+}
+void productGroups(dbf::WorkArea& a) {
+    a.appendBlank();
+    putText(a, "WG", std::string(kOwnSupplier) + kOwnProductGroup);
+    putText(a, "WGBEZ", "Eigene Artikel");
+    putText(a, "LIEFERER", kOwnSupplier);
+}
+void discountGroups(dbf::WorkArea& a) {
+    a.appendBlank();
+    putText(a, "RG", kOwnGroup);
+    putText(a, "RGBEZ", "Eigene Artikel");
+    putNumber(a, "RGSATZ", 1.0, 4);
+}
+void calculationGroups(dbf::WorkArea& a) {
+    a.appendBlank();
+    putText(a, "KG", kOwnGroup);
+    putText(a, "KGBEZ", "Eigene Artikel");
+    putNumber(a, "KGSATZ", 1.0, 4);
 }
 
 void valuta(dbf::WorkArea& a) {
@@ -148,7 +186,9 @@ constexpr StartRecords kStartRecords[] = {
     {"FIKONST9", switchesOff, true}, {"EFIRMA", [](dbf::WorkArea&) {}, true},
     {"VALUTA", valuta, true}, {"USER", user, true},
     {"WFENSTER", wfenster, true}, {"PROGRAMM", programme, false},
-    {"WHELP", hilfen, false},
+    {"WHELP", hilfen, false}, {"LIEFDAT", ownSupplier, false},
+    {"WG", productGroups, false}, {"RG", discountGroups, false},
+    {"KG", calculationGroups, false},
 };
 
 const StartRecords* startRecords(std::string_view table) {

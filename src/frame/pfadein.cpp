@@ -7,6 +7,7 @@
 #include "common/keys.h"
 #include "common/nbox.h"
 #include "data/guards.h"
+#include "data/listfolder.h"
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
 #include "os/filetools.h"
@@ -140,7 +141,8 @@ bool pfadeinlese() {
 
     g<Folders>().pfad = pfade("VEQ");
     g<Folders>().adresspfad = pfade("ADRESSE");
-    g<Folders>().alpfad = pfade("KORVAL");
+    g<Folders>().korvalpfad = pfade("KORVAL");
+    g<Folders>().alpfad = eigenerListenordner(g<Folders>().korvalpfad);
     g<Folders>().angpfad = pfade("VEQANG");
     g<Folders>().archpfad = pfade("ARCHIV");
     g<Folders>().arrpfad = pfade("SUCHWORT");

@@ -1,8 +1,5 @@
 #include "frame/startcount.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <string>
 
 #include "common/workareas.h"
@@ -11,6 +8,7 @@
 #include "dbf/workspace.h"
 #include "frame/veqmenu.h"
 #include "os/filetools.h"
+#include "os/lockslot.h"
 #include "os/path.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -27,35 +25,15 @@ namespace veq {
 namespace {
 
 constexpr int kSlots = 64;
-int slotFd = -1;
-int slotNo = -1;
+
+os::LockSlot& slot() {
+    static os::LockSlot s;
+    return s;
+}
 
 std::string lockFile() { return os::native(xb::alltrim(g<Folders>().localpfad) + "VEQRUN.LCK"); }
 
-bool setLock(int fd, int slot, short type, int cmd, struct flock* out = nullptr) {
-    struct flock fl {};
-    fl.l_type = type;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = slot;
-    fl.l_len = 1;
-    const bool ok = ::fcntl(fd, cmd, &fl) == 0;
-    if (out) *out = fl;
-    return ok;
-}
-
-void takeSlot() {
-    if (slotFd >= 0) return;
-    const int fd = ::open(lockFile().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) return;
-    for (int s = 0; s < kSlots; ++s) {
-        if (setLock(fd, s, F_WRLCK, F_OFD_SETLK)) {
-            slotFd = fd;
-            slotNo = s;
-            return;
-        }
-    }
-    ::close(fd);
-}
+void takeSlot() { slot().take(lockFile(), kSlots); }
 
 bool userTable() { return os::isFile(xb::alltrim(g<Folders>().localpfad) + "user.dbf"); }
 
@@ -79,24 +57,9 @@ bool question(double counter) {
 
 }  // namespace
 
-int otherStarts() {
-    const int fd = ::open(lockFile().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) return 0;
-    int n = 0;
-    for (int s = 0; s < kSlots; ++s) {
-        if (s == slotNo) continue;
-        struct flock fl {};
-        if (setLock(fd, s, F_WRLCK, F_OFD_GETLK, &fl) && fl.l_type != F_UNLCK) ++n;
-    }
-    ::close(fd);
-    return n;
-}
+int otherStarts() { return slot().othersHeld(lockFile(), kSlots); }
 
-void releaseStartSlot() {
-    if (slotFd >= 0) ::close(slotFd);
-    slotFd = -1;
-    slotNo = -1;
-}
+void releaseStartSlot() { slot().release(); }
 
 bool mehrfachstart() {
     if (!userTable()) return true;

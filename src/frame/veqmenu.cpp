@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/dialogkit.h"
+#include "frame/adrfiko.h"
 #include "common/docnumbers.h"
 #include "common/help.h"
 #include "common/nbox.h"
@@ -260,6 +261,7 @@ int MAIN(std::string_view kundenfirma, Shell& shell) {
         g<DialogState>().lStatus = false;
         g<StartUp>().ovar = "ostatic1";
         startseite();
+        firmDataAtFirstStart();
         erzeugeMenuSystem(window);
     } catch (const ProgramEnd&) {
         return 0;

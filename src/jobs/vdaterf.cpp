@@ -1,5 +1,6 @@
 #include "jobs/vdaterf.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "jobs/vorsuch.h"
 #include "ui/anchor.h"
 #include "ui/keys.h"
+#include "tables/startvalues.h"
 #include "ui/read.h"
 #include "xb/number.h"
 #include "xb/text.h"
@@ -36,7 +38,7 @@ namespace veq {
 
 namespace {
 
-constexpr double kFirstJob = 10000;
+constexpr double kFirstJob = kFirstJobNumber;
 constexpr double kLastJob = 99999;
 
 // How the counter record is locked: not at all (it is only read), with the lock
@@ -194,8 +196,10 @@ void openOrReserve(double vordf) {
 }
 
 double proposal(double vnr, const std::string& neuende, double aufstart) {
-    const double start = neuende == "N" ? aufstart : vnr + 1;
-    return start >= 1 && start <= kLastJob ? firstFreeJobNumber(start) : 0;
+    // A number below the first job number would end the entry: a blank start number
+    // or a counter that never moved proposes the first job number.
+    const double start = std::max(neuende == "N" ? aufstart : vnr + 1, kFirstJob);
+    return start <= kLastJob ? firstFreeJobNumber(start) : 0;
 }
 
 bool numberWindow() {

@@ -73,7 +73,15 @@ bool checkSupplier(ArticleValues& m) {
     SupplierFields f;
     f.lieferdf = m.lieferdf;
     const xb::Value before = m.satz["LIEFERER"];
-    if (const std::optional<std::string> chosen = liefsuch(m.lieferdf, f, &m.satz.fields())) m.lieferdf = *chosen;
+    if (const std::optional<std::string> chosen = liefsuch(m.lieferdf, f, &m.satz.fields())) {
+        m.lieferdf = *chosen;
+    } else if (g<DialogState>().esca) {
+        // The picker was cancelled: the article keeps its supplier, so that the groups
+        // after it are checked against a supplier on file and open no picker of their own.
+        g<DialogState>().esca = false;
+        m.lieferdf = xb::padr(before.text(), m.lieferdf.size());
+        liefsuch(m.lieferdf, f, nullptr);
+    }
     m.liefname = f.liefname;
     const std::string code = xb::alltrim(m.lieferdf).empty() ? m.satz.text("LIEFERER") : m.lieferdf;
     if (xb::eq(code, m.satz.original("LIEFERER").text()) ||

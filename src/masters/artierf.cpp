@@ -24,6 +24,7 @@
 #include "state/workstation.h"
 #include "ui/anchor.h"
 #include "ui/dialog.h"
+#include "tables/startvalues.h"
 #include "ui/read.h"
 #include "xb/text.h"
 
@@ -83,10 +84,10 @@ bool keyDialog() {
 void newArticle(ArticleValues& m, const std::string& artsch) {
     RecordBuffer& s = m.satz;
     s.set("ARTSCH", artsch);
-    s.set("WG", std::string("999"));
-    s.set("LIEFERER", std::string("EI"));
-    s.set("RG", std::string("EI9999"));
-    s.set("KG", std::string("EI9999"));
+    s.set("WG", std::string(kOwnProductGroup));
+    s.set("LIEFERER", std::string(kOwnSupplier));
+    s.set("RG", std::string(kOwnGroup));
+    s.set("KG", std::string(kOwnGroup));
     s.set("TKZ1", std::string("A"));
     s.set("ME", std::string("St"));
     s.set("PE", 1.0);

@@ -67,8 +67,7 @@ double number(const dbf::WorkArea& a, int pos, xb::Value& v) {
 bool openWorkTable(int no, const char* name, dbf::Structure (*layout)(), std::string_view opart) {
     dbf::WorkArea& a = dbf::workspace().select(no);
     if (a.used()) return true;
-    const std::string file = netpath(name, g<Folders>().alpfad) + ".DBF";
-    if (!os::isFile(file)) dbf::Table::create(os::native(file), layout());
+    workTableOfLayout(netpath(name, g<Folders>().alpfad) + ".DBF", layout());
     return netopen(name, opart, 0, g<Network>().netdf, g<Folders>().alpfad);
 }
 
@@ -328,7 +327,6 @@ PassVars walkInput() {
     c.valuta = firm.valuta.empty() ? std::string("EUR") : firm.valuta;
     c.waehrungdf = g<Session>().waehrungdf;
     c.runddf = firm.runddf;
-    c.dz = g<Session>().dz;
     c.leertext = g<RunState>().leertext;
     c.zeilentext = d.zeilentext;
     c.bildpfad = g<Folders>().bildpfad;
@@ -438,9 +436,10 @@ WalkOutcome anmaske1(PassVars& c, const PrintPass& p) {
     writePrintLines(lines, sink);
     if (!leerpruefe()) return stop();
     const std::string form = chooseForm(p, c.skzeige, c.rzahlung, g<FirmSettings>().valutadf);
-    bool made = rrdruck(form, "M");
+    // Printed is what the print entry delivered to a printer or a PDF file, never what
+    // the settings promise.
+    out.printed = rrdruck(form, "M");
     if (p.rkopie == "J") printCopy(p, form);
-    out.printed = made && outputExists();
     if (out.printed) writeTurnover(c);
     c.rzahlung = g<DocumentContext>().rzahlung = false;
     lastWalk().rzahlung = false;

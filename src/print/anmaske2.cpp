@@ -94,17 +94,18 @@ void anmaske22(PassVars& c) {
     const bool full = c.kurz != "E" && c.kurz != "J";
     auto compute = [&]() {
         Price r;
-        if (balancing) {
-            const double u0 = runde((runde(p + cu, c.runddf) + runde(w, c.runddf)) * f, c.runddf);
-            r.u = u0 + (q != 0 ? runde(c.m_diff / q, c.runddf) : 0);
-            r.v = u0 * q + c.m_diff;
-        } else if (full) {
+        if (full) {
             const double lw = w != 0 ? runde(w * f, c.runddf) : 0;
             r.u = runde(runde(p + cu, c.runddf) * f, c.runddf) + lw;
-            r.v = grunde(q * r.u);
         } else {
             r.u = runde((runde(p + cu, c.runddf) + runde(w, c.runddf)) * f, c.runddf);
-            r.v = grunde(q * r.u);
+        }
+        r.v = grunde(q * r.u);
+        // The balancing line is priced as in the pass that found the difference, then
+        // carries that difference: the net total meets the target to the cent.
+        if (balancing) {
+            r.u += q != 0 ? runde(c.m_diff / q, c.runddf) : 0;
+            r.v = grunde(r.v + c.m_diff);
         }
         if (ga != "A" && markPass(c, l)) c.grsum += r.v;
         c.eauswert = r.u;

@@ -68,7 +68,7 @@ Balancing anmaske30(std::string_view /*f8ex*/, const PassVars& options) {
     const double without = totals(options, 1, 0, b.summtext1);
     b.umsatz = b.numsatz = without;
     if (gafound == 0) b.sumsatz = without;
-    b.m_diff = b.sumsatz - b.umsatz;
+    b.m_diff = xb::round(b.sumsatz - b.umsatz, 2);
     if (gafound == 1) {
         b.summtext1 = "Umsatz mit Ausgleichssumme in Höhe von " +
                       xb::alltrim(zahlstr(xb::Value(b.m_diff, 2), 2, zahlart::Currency, 6, g<Session>().dz)) + "  ";

@@ -13,7 +13,6 @@ namespace {
 const std::string kBlank40(40, ' ');
 
 // A percentage or an amount with two decimals, as wide as it needs.
-std::string amountText(double x) { return xb::alltrim(xb::str(x, 20, 2)); }
 
 struct SurchargeBlock {
     double satz;
@@ -39,7 +38,7 @@ double surchargeBlock(PassVars& c, const SurchargeBlock& b) {
         c.gz = false;
     }
     const double amount = grunde(b.satz * c.summe / 100);
-    ppaus(c, {.text = amountText(b.satz) + " % " + b.percentLabel, .gp = amount, .valuta = c.valuta, .alt = "S"});
+    ppaus(c, {.text = belegBetrag(b.satz) + " % " + b.percentLabel, .gp = amount, .valuta = c.valuta, .alt = "S"});
     for (const std::string* t : {b.t1, b.t2, b.t3, b.t4})
         if (*t != kBlank40 && !xb::rtrim(*t).empty()) ppaus(c, {.text = *t, .valuta = c.valuta});
     if (b.extraCount > 0) {
@@ -114,7 +113,7 @@ void anmaske26(PassVars& c) {
 void anmaske27(PassVars& c) {
     c.nachsum = grunde(c.nachsatz * c.summe / 100);
     const std::string& label = c.nachsatz < 0 ? c.masktex26 : c.masktex27;
-    c.al_text = amountText(c.nachsatz) + " % aus: " + amountText(c.summe) + " " + label;
+    c.al_text = belegBetrag(c.nachsatz) + " % aus: " + belegBetrag(c.summe) + " " + label;
     ppaus(c, {.text = c.al_text, .gp = c.nachsum, .alt = "S"});
     for (const std::string* t : {&c.nachtext1, &c.nachtext2, &c.nachtext3, &c.nachtext4})
         if (*t != kBlank40 && !xb::rtrim(*t).empty()) textLine(c, *t);

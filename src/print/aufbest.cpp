@@ -5,6 +5,7 @@
 
 #include "common/computations.h"
 #include "common/dialogkit.h"
+#include "common/docnumbers.h"
 #include "common/format.h"
 #include "common/workareas.h"
 #include "data/guards.h"
@@ -140,7 +141,7 @@ void takeJob(AbVars& v) {
     const dbf::WorkArea& job = dbf::workspace().area(area::VORDAT);
     const dbf::WorkArea& customer = dbf::workspace().area(area::PERSDAT);
     g<FirmSettings>().valutadf = "EUR";
-    v.annummer = xb::padr(fieldText(job, "ABNR"), 12);
+    v.annummer = xb::padr(jobDocumentNumber(fieldText(job, "ABNR"), "", fieldNumber(job, "VORGANG")), 12);
     v.vorgang = fieldNumber(job, "VORGANG");
     v.projekt = fieldText(job, "PROJEKT");
     v.projekt2 = job.hasField("PROJEKT2") ? fieldText(job, "PROJEKT2") : "";

@@ -75,6 +75,15 @@ bool taken(const Measurement& m, const MeasureOptions& o) {
     return !o.numbered || o.lfdnrdf == "99" || m.lfdnr == o.lfdnrdf;
 }
 
+// A quantity in the landscape list's text columns: `width` places, two decimals, the
+// decimal comma.
+std::string listMenge(double menge, int width) {
+    std::string text = xb::str(menge, width, 2);
+    for (char& c : text)
+        if (c == '.') c = ',';
+    return text;
+}
+
 void groupMembers(const Document& d, std::size_t& n, double sum, const MeasureOptions& o, ListWriter& w) {
     ++n;
     w.add(" ", " ", "bestehend aus je:", " ", 0, 0, " ", o.quer ? "    bestehend aus je:" : " ", o.ldatum);
@@ -82,8 +91,8 @@ void groupMembers(const Document& d, std::size_t& n, double sum, const MeasureOp
         const DocLine& m = d.lines[n];
         if (o.quer) {
             w.add(m.EPOS, " ", m.ARTSCH, m.ARTTEXT1, 0, sum, m.ME,
-                  m.EPOS + "  " + m.ARTSCH + " " + m.ARTTEXT1 + " " + xb::str(m.MENGE, 7, 2) + " " +
-                      xb::str(sum, 7, 2) + " " + m.ME,
+                  m.EPOS + "  " + m.ARTSCH + " " + m.ARTTEXT1 + " " + listMenge(m.MENGE, 7) + " " +
+                      listMenge(sum, 7) + " " + m.ME,
                   o.ldatum);
             if (!blank(m.ARTTEXT2, 40))
                 w.add(m.EPOS, " ", m.ARTSCH, m.ARTTEXT2, 0, sum, m.ME, std::string(40, ' ') + m.ARTTEXT2, o.ldatum);
@@ -120,7 +129,7 @@ std::vector<MeasureLine> measurementLines(const Document& d, const std::vector<M
         std::string quermenge = "Einzelaufmaß: ";
         if (o.quer) {
             w.add(l.EPOS, " ", l.ARTSCH, l.ARTTEXT1, 0, sum, l.ME,
-                  l.EPOS + " " + xb::str(sum, 7, 2) + " " + l.ME + " " + l.ARTSCH + " " + xb::alltrim(l.ARTTEXT1) +
+                  l.EPOS + " " + listMenge(sum, 7) + " " + l.ME + " " + l.ARTSCH + " " + xb::alltrim(l.ARTTEXT1) +
                       " " + xb::alltrim(l.ARTTEXT2),
                   o.ldatum);
         } else {
@@ -131,7 +140,7 @@ std::vector<MeasureLine> measurementLines(const Document& d, const std::vector<M
         }
         for (const Measurement* m : lines) {
             if (o.quer) {
-                quermenge += xb::str(m->menge, 6, 2) + " ";
+                quermenge += listMenge(m->menge, 6) + " ";
                 if (shown(quermenge) > o.querlang - 7) {
                     w.run(quermenge, m->datum);
                     quermenge = std::string(17, ' ');
@@ -341,7 +350,7 @@ bool printList(const AufmVars& v) {
     // One name for the PDF and the mail step.
     p.ctarget = p.dokname1 = "M" + jobText();
     p.cbetreff = p.ctarget;
-    const bool printed = rrdruck(o.quer ? "aufqlist" : "aufmlist", "R") && outputExists();
+    const bool printed = rrdruck(o.quer ? "aufqlist" : "aufmlist", "R");
     std::string take = "N";
     g<DialogState>().wnr = "H2652";
     if (printed && askAgain(take, "Mengen übernehmen J/N", 3 + g<Workstation>().hz, 32, kTitle) && take == "J")

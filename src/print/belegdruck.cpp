@@ -145,6 +145,11 @@ bool belegZurueckschreiben(const Beleg& b, const GezogeneNummer& n, const PassVa
     selectArea(area::DOCUMENT);
     SORECH3();
     const bool imAuftrag = auftragSchreiben(b, n.nummer);
+    if (!imAuftrag && !b.statusFeld.empty() && b.vorgang > 0)
+        nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
+             {"Beleg " + xb::alltrim(n.nummer) + " ist gedruckt, aber nicht im Auftrag " +
+                  xb::alltrim(xb::str(b.vorgang, 10, 0)) + " vermerkt",
+              "Der Auftrag fehlt oder wird an einem anderen Arbeitsplatz bearbeitet"});
     if (b.rechart) aktbestand(b.rechart);
     return imAuftrag;
 }

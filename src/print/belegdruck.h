@@ -67,7 +67,7 @@ GezogeneNummer belegVorbereiten(const Beleg& b);
 
 // After the print pass with output: receivable and booking (`SORECH3`), the job's status
 // fields, the stock; `c` holds the print pass's totals. Answers whether the job took
-// the document.
+// the document; a job that could not take it is reported by name.
 bool belegZurueckschreiben(const Beleg& b, const GezogeneNummer& n, const PassVars& c);
 
 }  // namespace veq

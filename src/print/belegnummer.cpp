@@ -16,6 +16,7 @@
 #include "state/folders.h"
 #include "state/messages.h"
 #include "state/network.h"
+#include "tables/startvalues.h"
 #include "xb/number.h"
 #include "xb/text.h"
 
@@ -142,6 +143,11 @@ std::string zaehlerfeld(Belegart art, int rkreis) {
     return rkreis == 2 ? "RNUMMER1" : rkreis == 3 ? "RNUMMER2" : "RNUMMER";
 }
 
+std::string zaehlerstand(const dbf::WorkArea& fikonst1, const std::string& feld) {
+    const std::string stand = xb::alltrim(fieldText(fikonst1, feld));
+    return stand.empty() ? std::string(counterStart(feld)) : stand;
+}
+
 int belegnummernVergleich(std::string_view a, std::string_view b) {
     const Teile x = teile(a), y = teile(b);
     const int vorn = xb::compare(xb::upper(x.vorn), xb::upper(y.vorn), true);
@@ -160,7 +166,7 @@ GezogeneNummer belegnummerZiehen(Belegart art, int rkreis, std::string_view vors
         return n;
     }
     n.zaehlerVorher = xb::alltrim(satz->fieldGet(n.feld).text());
-    n.nummer = xb::upper(xb::alltrim(vorschlagBehalten ? std::string_view(n.zaehlerVorher) : vorschlag));
+    n.nummer = xb::upper(xb::alltrim(vorschlagBehalten ? std::string_view(zaehlerstand(*satz, n.feld)) : vorschlag));
     if (n.nummer.empty()) {
         melde("Der Beleg hat keine Nummer", "Bitte eine Nummer eingeben");
         return n;

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "dbf/workspace.h"
+
 namespace veq {
 
 enum class Belegart { Rechnung, Gutschrift };
@@ -13,6 +15,10 @@ enum class Belegart { Rechnung, Gutschrift };
 // The counter field: RNUMMER for circle 1 and every circle but 2 and 3, RNUMMER1 for 2,
 // RNUMMER2 for 3, GNUMMER for credit notes.
 std::string zaehlerfeld(Belegart art, int rkreis);
+
+// The counter `feld` of the FIKONST1 record as it stands, or the number it starts from
+// when it is blank (a table of an installation that never numbered).
+std::string zaehlerstand(const dbf::WorkArea& fikonst1, const std::string& feld);
 
 // The order of two document numbers: the text before the trailing run of digits first,
 // then that run by its value; below 0, 0 or above 0.

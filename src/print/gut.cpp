@@ -46,6 +46,7 @@ struct CreditVars {
     std::array<std::string, 4> ntdf;
     std::string antwort = "J";
     // Per credit note.
+    std::string bezug;  // the invoice of the job the credit note corrects
     std::string annummer, proposal, kdnr, projekt, projekt2, xpform, al_adr1, formular = std::string(8, ' '),
         mfilter = "N";
     double vorgang = 0, sumsatz = 0, ustzdf = 0;
@@ -120,6 +121,7 @@ void takeJob(CreditVars& v) {
     v.annummer = std::string(static_cast<std::size_t>(nummernBreite("GNR")), ' ');
     v.vorgang = fieldNumber(job, "VORGANG");
     v.projekt = fieldText(job, "PROJEKT");
+    v.bezug = correctedInvoiceLine(job);
     v.projekt2 = job.hasField("PROJEKT2") ? fieldText(job, "PROJEKT2") : "";
     g<FirmSettings>().valutadf = "EUR";
     if (job.hasField("UMSATZ")) v.sumsatz = fieldNumber(job, "SUMSATZ");
@@ -147,7 +149,7 @@ bool readCounter(CreditVars& v) {
     const dbf::WorkArea& k1 = dbf::workspace().area(area::FIKONST1);
     v.proposal.clear();
     if (g<FirmSettings>().gn == "J") {
-        v.proposal = xb::alltrim(fieldText(k1, "GNUMMER"));
+        v.proposal = zaehlerstand(k1, zaehlerfeld(Belegart::Gutschrift, 0));
         v.annummer = xb::padr(v.proposal, static_cast<long>(xb::len(v.annummer)));
     }
     const xb::Date today = g<Session>().arbdatum;
@@ -191,7 +193,7 @@ bool optionsDialog(CreditVars& v) {
     letters(11, 33, 46, "Lohn", v.lz, "lz", "JN");
     letters(11, c1, c2, "mit Art.nummer", v.oart, "oart", "JN");
     gl.text(12.5, 5, "Druckanzahl");
-    gl.get(12.5 + hz, 25, ui::anchor(p.kopiezahl, "kopiezahl"), "99");
+    gl.get(12.5 + hz, 25, ui::anchor(p.kopiezahl, "kopiezahl"), "99").withValid([] { return kopiezahlwahl(true); });
     gl.text(12.5, 33, "Schacht");
     gl.get(12.5 + hz, 46, ui::anchor(p.schacht, "schacht"), "!").withValid([] { return schachtwahl(true); });
     letters(12.5, c1, c2, "mit Langtext", v.mitlang, "mitlang", "JN");
@@ -287,6 +289,7 @@ bool printRun(CreditVars& v) {
     d.pform = v.xpform;
     d.nachtext = std::string(254, ' ');
     d.ntdf = v.ntdf;
+    d.bezug = v.bezug;
     return belegDrucken(b, n, d, nullptr, c, forms).walked;
 }
 

@@ -138,23 +138,26 @@ bool fillHeader(const LiefHeader& hd) {
     return true;
 }
 
+// One print line of the delivery note.
+void pliefer(dbf::WorkArea& a, const LiefLine& l) {
+    a.appendBlank();
+    a.fieldPut("LFD", xb::Value(l.lfd, 0));
+    a.fieldPut("MENGE", xb::Value(l.menge, 2));
+    if (l.alternative) {
+        a.fieldPut("GA", xb::Value("A"));
+        a.fieldPut("ALTART", xb::Value(true));
+        a.fieldPut("FREITEXT", xb::Value("Alternativartikel:"));
+    }
+    a.fieldPut("ME", xb::Value(l.me));
+    a.fieldPut("ARTSCH", xb::Value(l.artsch));
+    a.fieldPut("ARTTEXT", xb::Value(l.arttext));
+    a.fieldPut("LINK", xb::Value("1"));
+}
+
 bool fillLines(const std::vector<LiefLine>& lines) {
     if (!emptyListLines(area::PRINT_THIRD, "PLIEFDRU", &pliefdrustruct)) return false;
     dbf::WorkArea& a = dbf::workspace().area(area::PRINT_THIRD);
-    for (const LiefLine& l : lines) {
-        a.appendBlank();
-        a.fieldPut("LFD", xb::Value(l.lfd, 0));
-        a.fieldPut("MENGE", xb::Value(l.menge, 2));
-        if (l.alternative) {
-            a.fieldPut("GA", xb::Value("A"));
-            a.fieldPut("ALTART", xb::Value(true));
-            a.fieldPut("FREITEXT", xb::Value("Alternativartikel:"));
-        }
-        a.fieldPut("ME", xb::Value(l.me));
-        a.fieldPut("ARTSCH", xb::Value(l.artsch));
-        a.fieldPut("ARTTEXT", xb::Value(l.arttext));
-        a.fieldPut("LINK", xb::Value("1"));
-    }
+    for (const LiefLine& l : lines) pliefer(a, l);
     a.commit();
     return true;
 }
@@ -163,7 +166,9 @@ bool fillLines(const std::vector<LiefLine>& lines) {
 
 bool liefmask(int altselect, const LiefOptions& o, const LiefHeader& hd) {
     const KeepSelected keep;
-    g<DocumentContext>().ausschluss = lieferAusschluss();
+    // The note prints with its own mode and options; the next printout finds them as
+    // they were.
+    const PrintOptionsGuard options;
     dbf::WorkArea& doc = dbf::workspace().area(altselect);
     if (!doc.used()) return false;
     const Document d = readDocument(doc);
@@ -186,16 +191,15 @@ bool liefmask(int altselect, const LiefOptions& o, const LiefHeader& hd) {
     zuneu(area::PRINT_THIRD);
 
     PrintOptions& p = g<PrintOptions>();
-    const std::string rkopie = p.rkopie, ctarget = p.ctarget, pdfdrucken = p.pdfdrucken;
+    const std::string rkopie = p.rkopie, ctarget = p.ctarget;
     p.rkopie = "N";
     p.schacht = "J";
     g<DialogState>().wnr = "H2802";
     p.ctarget = "LS" + xb::alltrim(g<DocumentContext>().lsnummer);
     p.cbetreff = p.ctarget;
-    const bool printed = rrdruck("LS", "M") && outputExists();
+    const bool printed = rrdruck("LS", "M");
     p.ctarget = ctarget;
     p.rkopie = rkopie;
-    p.pdfdrucken = pdfdrucken;
     zuneu(area::PRINT_THIRD);
     return printed;
 }

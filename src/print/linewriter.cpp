@@ -4,6 +4,7 @@
 #include "os/filetools.h"
 #include "print/walkroutines.h"
 #include "xb/number.h"
+#include "xb/picture.h"
 #include "xb/text.h"
 
 namespace veq {
@@ -25,6 +26,10 @@ double runde(double rundzahl, std::string_view runddf) {
 }
 
 double grunde(double rundzahl) { return xb::round(rundzahl, 2); }
+
+std::string belegBetrag(double amount) {
+    return xb::alltrim(xb::transform(xb::Value(xb::round(amount, 2), 2), "@E 999,999,999,999.99"));
+}
 
 bool startsWith(std::string_view text, std::string_view start) {
     return text.size() >= start.size() && text.substr(0, start.size()) == start;
@@ -69,7 +74,7 @@ void ppaus(PassVars& c, const Out& o) {
         } else if (s.hasAGPREIS && l.EPREIS != 0) {
             const double amount = d.MENGE * l.EPREIS;
             if (amount != 0)
-                l.AGPREIS = "(" + xb::alltrim(zahlstr(xb::Value(amount, 2), 2, zahlart::Plain, 6, c.dz)) + ")";
+                l.AGPREIS = "(" + belegBetrag(amount) + ")";
         }
         if (startsWith(o.artsch, "XTITELENDE") && c.zahl >= 1 && c.zahl <= c.titles.size() &&
             !startsWith(c.titles[c.zahl - 1].tl, "A"))

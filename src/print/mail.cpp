@@ -144,12 +144,26 @@ std::vector<std::string> mailArguments(std::string_view kind, std::string_view c
 namespace {
 
 // Starts the mail program; a program that cannot be started is said, not passed over.
-void startMail(const std::string& program, const std::vector<std::string>& args) {
-    if (os::launcher().start(program, args) >= 0) return;
-    nbox(g<Messages>().wz, g<DialogState>().wnr, 1, {"Das Mailprogramm " + program + " konnte nicht gestartet werden"});
-}
-
 constexpr const char* kDesktopMail = "xdg-email";
+
+// Answers whether the mail was handed over. The desktop's hand-over ends at once and
+// says by its exit code whether a mail client took the mail; a mail program of the
+// program list stays open with its window and is not waited for.
+bool startMail(const std::string& program, const std::vector<std::string>& args) {
+    const bool desktop = program == kDesktopMail;
+    const int answer = os::launcher().start(program, args, desktop);
+    if (answer < 0) {
+        nbox(g<Messages>().wz, g<DialogState>().wnr, 1, {"Das Mailprogramm " + program + " konnte nicht gestartet werden"});
+        return false;
+    }
+    if (desktop && answer != 0) {
+        nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
+             {"Die Mail wurde nicht übergeben: " + program + " endete mit Fehler " + std::to_string(answer),
+              "Ist auf diesem Arbeitsplatz ein Mailprogramm eingerichtet?"});
+        return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -160,13 +174,12 @@ bool SMail(std::string_view cTo, std::string_view cCC, std::string_view cSubject
     if (args.empty()) return true;
     const bool desktop = beginsWith(g<PrintOptions>().cprogkenne, "X");
     diagnosticRecord(args, desktop ? kDesktopMail : g<Session>().progpfad);
-    startMail(desktop ? kDesktopMail : programPath(g<Session>().progpfad), args);
-    return true;
+    return startMail(desktop ? kDesktopMail : programPath(g<Session>().progpfad), args);
 }
 
-void DC_SendMailToDefault(std::string_view cTo, std::string_view cCC, std::string_view cSubject,
+bool DC_SendMailToDefault(std::string_view cTo, std::string_view cCC, std::string_view cSubject,
                           std::string_view cBody, std::string_view cAttach) {
-    startMail(kDesktopMail, mailArguments("X", cTo, cCC, cSubject, cBody, cAttach));
+    return startMail(kDesktopMail, mailArguments("X", cTo, cCC, cSubject, cBody, cAttach));
 }
 
 bool mailpruef(MailState& m) {

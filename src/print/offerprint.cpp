@@ -5,6 +5,7 @@
 
 #include "common/computations.h"
 #include "common/dialogkit.h"
+#include "common/docnumbers.h"
 #include "common/format.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
@@ -40,10 +41,10 @@ namespace veq {
 
 const OfferKind kOffer = {"A", "Ausdruck Angebot", "Ausdruck eines Angebots", "Angebots-Nummer",
                           "Noch ein Angebot J/N", "H2000", "H2001", "H2307", "H2002", "H2003",
-                          "A", "ANR", "ADAT", "Angebot", "euro1", "V710", "A", true};
+                          "A", "ANR", "ADAT", "Angebot", "euro1", "V710", "A", "A-", true};
 const OfferKind kBillOfQuantities = {"L", "Ausdruck LV", "Ausdruck eines Leistungsverzeichnisses", "LV-Nummer",
                                      "Noch ein LV J/N", "H2200", "H2201", "H2207", "H2202", "H2203",
-                                     "L", "LNR", "LDAT", "LV", "euro9", "V720", "LV", false};
+                                     "L", "LNR", "LDAT", "LV", "euro9", "V720", "LV", "LV-", false};
 
 std::string joinClosingLines(const std::array<std::string, 4>& lines) {
     std::string joined;
@@ -222,7 +223,8 @@ void takeJob(const OfferKind& kind, OfferVars& v) {
     const dbf::WorkArea& customer = dbf::workspace().area(area::PERSDAT);
     // The number field is as wide as the job master keeps it: what is printed is stored.
     const int width = job.structure()[static_cast<std::size_t>(job.fieldPos(kind.numberField) - 1)].len;
-    v.annummer = xb::padr(fieldText(job, kind.numberField), static_cast<std::size_t>(width));
+    v.annummer = xb::padr(jobDocumentNumber(fieldText(job, kind.numberField), kind.numberPrefix, fieldNumber(job, "VORGANG")),
+                          static_cast<std::size_t>(width));
     v.vorgang = fieldNumber(job, "VORGANG");
     v.projekt = fieldText(job, "PROJEKT");
     v.projekt2 = job.hasField("PROJEKT2") ? fieldText(job, "PROJEKT2") : "";
@@ -276,7 +278,7 @@ bool headerDialog(const OfferKind& kind, OfferVars& v) {
     letters(11, 63, 90, "mit Art.nummer", v.oart, "oart", "JN");
     letters(11, 100, 125, "automat. Pos.nummern", v.autopos, "autopos", "JN");
     gl.text(12.5, 5, "Druckanzahl");
-    gl.get(12.5 + hz, 30, ui::anchor(p.kopiezahl, "kopiezahl"), "99");
+    gl.get(12.5 + hz, 30, ui::anchor(p.kopiezahl, "kopiezahl"), "99").withValid([] { return kopiezahlwahl(true); });
     gl.text(12.5, 38, "Schacht");
     gl.get(12.5 + hz, 57, ui::anchor(p.schacht, "schacht"), "!").withValid([] { return schachtwahl(true); });
     letters(12.5, 63, 90, "mit Langtext", v.mitlang, "mitlang", "JN");

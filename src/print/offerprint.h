@@ -28,6 +28,7 @@ struct OfferKind {
     const char* statusField, *numberField, *dateField;  // written back into VORDAT
     const char* baseForm, *euroForm, *formSetting;       // standard forms and their FIKONST7 field
     const char* target;         // stem of the output name ("A", "LV") before the job number
+    const char* numberPrefix;   // of the number proposed where the job keeps none
     bool offer;                 // VAT fields, validity date, the offer's settings
 };
 extern const OfferKind kOffer;

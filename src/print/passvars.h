@@ -71,7 +71,7 @@ struct WalkInput {
     std::string masktext1 = "Lieferung    ", masktext2 = "Montage      ", masktex21 = "Insgemeinkosten",
                 masktex22 = "Insgemeinabschlag", masktex23 = "Projektkosten", masktex24 = "Projektabschlag",
                 masktex25 = " für", masktex26 = "Nachlass", masktex27 = "Zuschlag";
-    std::string valuta = "EUR", waehrungdf = "EUR", runddf = "N", dz = ".";
+    std::string valuta = "EUR", waehrungdf = "EUR", runddf = "N";
     std::string leertext = " ", leerzeile = "J", zeilentext = std::string(120, '_');
     std::string bildpfad, lwdf, bildart = "N", wnr;
     double wz = 1, cupreis = 0;

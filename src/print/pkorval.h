@@ -73,7 +73,8 @@ struct PrintRun {
 // The print entry: runs the form `p_datei` over the print work tables on printers 1 to
 // 3 by the switching mode, with the additional PDF and the mail offer. Answers true
 // only when the printout was made: every run of the plan printed or written (a plan
-// without runs, such as the copy pass of a single copy, counts as made). Every early
+// without runs counts as made in the copy pass of a single copy, never in the first
+// pass, where it means no copies and is reported). Every early
 // end, a cancelled or failed run, a run only looked at in the preview and a cancelled
 // printer choice answer false, and then the print options (printers, mode, copies) are
 // as they were before the call.
@@ -123,10 +124,12 @@ bool mailpruef(MailState& m);
 // argument list ("M" switch form, "T" compose form, "W" URL form), or for kind "X" the
 // desktop's mail client (xdg-email with the attachment and a mailto: address); any
 // other kind starts nothing. DC_SendMailToDefault hands the message to the desktop's
-// mail client. A mail program that cannot be started is reported in the message window.
+// mail client. A mail program that cannot be started, and a desktop hand-over that
+// fails (no mail client), are reported in the message window; each answers whether the
+// mail was handed over (a kind that starts nothing answers true).
 bool SMail(std::string_view cTo, std::string_view cCC, std::string_view cSubject, std::string_view cBody,
            std::string_view cAttach);
-void DC_SendMailToDefault(std::string_view cTo, std::string_view cCC, std::string_view cSubject,
+bool DC_SendMailToDefault(std::string_view cTo, std::string_view cCC, std::string_view cSubject,
                           std::string_view cBody, std::string_view cAttach = {});
 // The argument list SMail hands to the mail program of command kind `kind`; empty for
 // a kind it does not start.

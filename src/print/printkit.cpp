@@ -1,5 +1,5 @@
 // The printout kit: letterhead, print work tables, header address block, special
-// form, print options guard and the output gate.
+// form and the print options guard.
 #include "print/printkit.h"
 
 #include "common/format.h"
@@ -36,12 +36,26 @@ namespace {
 bool openExclusive(int no, const char* name, dbf::Structure (*layout)()) {
     dbf::WorkArea& a = dbf::workspace().select(no);
     a.close();
-    const std::string file = netpath(name, g<Folders>().alpfad) + ".DBF";
-    if (!os::isFile(file)) dbf::Table::create(os::native(file), layout());
+    workTableOfLayout(netpath(name, g<Folders>().alpfad) + ".DBF", layout());
     return netopen(name, "E", 0, g<Network>().netdf, g<Folders>().alpfad, {}, "H") && a.used();
 }
 
 }  // namespace
+
+void workTableOfLayout(const std::string& file, const dbf::Structure& layout) {
+    if (os::isFile(file)) {
+        const auto t = dbf::Table::tryOpen(os::native(file), dbf::OpenMode::ReadOnly);
+        if (!t) return;
+        bool complete = true;
+        for (const auto& f : layout) complete = complete && t->fieldIndex(f.name) >= 0;
+        if (complete) return;
+    }
+    try {
+        dbf::Table::create(os::native(file), layout);
+    } catch (const dbf::Error&) {
+        // held by another printout: the open that follows tells it
+    }
+}
 
 bool openListTable(int no, const char* name, dbf::Structure (*layout)()) { return openExclusive(no, name, layout); }
 
@@ -50,7 +64,7 @@ void putField(dbf::WorkArea& a, std::string_view field, const xb::Value& v) {
 }
 
 std::string psfirmaOrdner() {
-    for (const std::string* folder : {&g<Folders>().localpfad, &g<Folders>().vorlagenpfad})
+    for (const std::string* folder : {&g<Folders>().localpfad, &g<Folders>().vorlagenpfad, &g<Folders>().korvalpfad})
         if (!folder->empty() && os::isFile(netpath("PSFIRMA", *folder) + ".DBF")) return *folder;
     return g<Folders>().alpfad;
 }
@@ -149,11 +163,32 @@ void documentHeader(dbf::WorkArea& header, const DocumentHeader& d) {
     putField(header, "PROJEKT2", xb::Value(d.projekt2));
     putField(header, "PFORM", xb::Value(d.pform));
     putField(header, "NACHTEXT", xb::Value(d.nachtext));
+    putField(header, "LEISTUNG", xb::Value(d.leistung));
+    putField(header, "BEZUG", xb::Value(d.bezug));
     for (int n = 1; n <= 4; ++n) {
         const std::string& line = d.ntdf[static_cast<std::size_t>(n - 1)];
         putField(header, "NT" + std::to_string(n), xb::Value(line));
         putField(header, "NT" + std::to_string(n) + "VAR", xb::Value(!xb::alltrim(line).empty()));
     }
+}
+
+std::string serviceDateProposal(const dbf::WorkArea& job) {
+    if (!job.used() || job.eof() || !job.hasField("LSDAT")) return {};
+    const xb::Date delivered = job.fieldGet("LSDAT").date();
+    return delivered.empty() ? std::string() : dtoc4(delivered);
+}
+
+std::string serviceDateLine(std::string_view typed) {
+    const std::string t = xb::alltrim(typed);
+    return t.empty() ? "Leistungsdatum entspricht Rechnungsdatum" : "Leistungsdatum: " + t;
+}
+
+std::string correctedInvoiceLine(const dbf::WorkArea& job) {
+    if (!job.used() || job.eof() || !job.hasField("RNR")) return {};
+    const std::string number = xb::alltrim(fieldText(job, "RNR"));
+    if (number.empty()) return {};
+    const xb::Date date = job.hasField("RDAT") ? job.fieldGet("RDAT").date() : xb::Date();
+    return "Korrektur der Rechnung Nr. " + number + (date.empty() ? "" : " vom " + dtoc4(date));
 }
 
 void printDefaults(const dbf::WorkArea& k7) {
@@ -211,10 +246,5 @@ DetailKey::DetailKey() : previous_(ui::keyHook()) {
 }
 
 DetailKey::~DetailKey() { ui::setKeyHook(previous_); }
-
-bool outputExists() {
-    return beginsWith(xb::upper(g<PrintOptions>().schacht), "P") || xb::alltrim(g<PrintOptions>().drucker1) == "PDF" ||
-           g<PrintOptions>().pdfdrucken == "J" || !beginsWith(g<PrintOptions>().vorschau1, "J");
-}
 
 }  // namespace veq

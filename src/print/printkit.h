@@ -1,8 +1,7 @@
 #pragma once
 // The steps every document printout repeats around the print walk: the letterhead in
 // the list folder, the emptied print work tables, the header's address and letterhead
-// lines, the special form, the print options put back on every way out, and the gate
-// that lets a printout write back only once its output exists.
+// lines, the special form and the print options put back on every way out.
 #include <array>
 #include <functional>
 #include <string>
@@ -28,6 +27,11 @@ void putField(dbf::WorkArea& a, std::string_view field, const xb::Value& v);
 // A work table `name` of the list folder opened exclusive into area `no`, created from
 // `layout` when missing. False, after the opener's message, when it is held elsewhere.
 bool openListTable(int no, const char* name, dbf::Structure (*layout)());
+
+// Makes the print work table `file` (system form) from `layout` when it is missing, or
+// anew when it lacks a field of the layout (a table of an older version): it holds
+// only the printout under way. A table someone holds open is left for the open to tell.
+void workTableOfLayout(const std::string& file, const dbf::Structure& layout);
 
 // The folder of the letterhead table: the first of the local, templates and list
 // folder that holds "PSFIRMA.DBF" (the list folder when none does).
@@ -64,11 +68,23 @@ struct DocumentHeader {
     xb::Date datum;
     std::string projekt, projekt2, pform, nachtext;
     std::array<std::string, 4> ntdf;  // the four closing lines
+    std::string leistung;   // invoices: the service date line (serviceDateLine)
+    std::string bezug;      // credit notes: the invoice they correct (correctedInvoiceLine)
 };
 // Writes it: the labels "Auftrag:", "Kundennummer:", "Datum:", "Projekt:", the number
 // trimmed, the date as dd.mm.yyyy, the closing lines NT1 to NT4 with their switches
 // NT1VAR to NT4VAR (set for the lines that are not blank, where the table has them).
 void documentHeader(dbf::WorkArea& header, const DocumentHeader& d);
+
+// The service date an invoice of the job proposes: the date of the job's delivery note
+// as dd.mm.yyyy, blank when it has none (the service was on the invoice date).
+std::string serviceDateProposal(const dbf::WorkArea& job);
+// The invoice's service date line: "Leistungsdatum: " and what was typed (a date or a
+// period), or "Leistungsdatum entspricht Rechnungsdatum" when nothing was.
+std::string serviceDateLine(std::string_view typed);
+// The line of a credit note naming the invoice of the job it corrects, blank when the
+// job has no invoice number.
+std::string correctedInvoiceLine(const dbf::WorkArea& job);
 
 // The firm's defaults of a document printout from FIKONST7: the additional PDF ("N"
 // when V851 is blank) and the header picture (V705; "P" sends printers 1 and 2 to PDF).
@@ -107,9 +123,5 @@ public:
 private:
     std::function<bool(int)> previous_;
 };
-
-// Whether a report run that the print entry reported as made left real output: a
-// print on a printer or a PDF file. A preview that was only looked at is none.
-bool outputExists();
 
 }  // namespace veq

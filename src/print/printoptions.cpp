@@ -54,6 +54,11 @@ bool schachtwahl(bool mitbildex) {
     return true;
 }
 
+bool kopiezahlwahl(bool mitbildex) {
+    if (g<PrintOptions>().kopiezahl < 1) return refuse(mitbildex, "Die Druckanzahl muss mindestens 1 sein");
+    return true;
+}
+
 bool istkopfbild() {
     dbf::WorkArea& h = dbf::workspace().select(area::PRINT_HEADER);
     const std::string m = xb::upper(g<PrintOptions>().mitbild);

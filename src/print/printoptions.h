@@ -10,6 +10,9 @@ namespace veq {
 // valid value puts back the printers saved before the dialog.
 bool mitbildwahl(bool mitbildex);
 bool schachtwahl(bool mitbildex);
+// The rule of the copies field ("Druckanzahl"): at least one copy, since a printout of
+// none would be booked without any output.
+bool kopiezahlwahl(bool mitbildex);
 
 // Header fields of the current header record (area 112): the header picture; the
 // country code and the further address lines; the full place line with district.

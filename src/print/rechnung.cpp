@@ -61,11 +61,14 @@ struct InvoiceVars {
     std::string annummer, proposal, kdnr, projekt, projekt2, kommission, xpform, druckformdf,
         formular = std::string(8, ' '), rkopie = "N", mfilter = "N", al_adr1;
     std::array<std::string, 4> rtext;
+    std::string leistungdf;  // the service date or period; blank: the invoice date
     bool kommex = false, restzahlung = false;
     double vorgang = 0, sumsatz = 0, ustzdf = 0;
     xb::Date datumdf;
     CashDiscount terms;
 };
+
+constexpr std::size_t kServiceDateWidth = 23;  // "01.12.2026 - 15.12.2026"
 
 std::string jobText(double job) { return xb::alltrim(xb::str(job, 10, 0)); }
 
@@ -189,6 +192,7 @@ void takeJob(InvoiceVars& v) {
     const long width = nummernBreite("RNR");
     v.annummer = std::string(static_cast<std::size_t>(width), ' ');
     v.vorgang = fieldNumber(job, "VORGANG");
+    v.leistungdf = xb::padr(serviceDateProposal(job), kServiceDateWidth);
     v.projekt = fieldText(job, "PROJEKT");
     v.projekt2 = job.hasField("PROJEKT2") ? fieldText(job, "PROJEKT2") : "";
     g<FirmSettings>().valutadf = "EUR";
@@ -206,8 +210,7 @@ void takeJob(InvoiceVars& v) {
     v.rkopie = g<FirmSettings>().rrkopie == "J" ? "J" : "N";
     v.proposal.clear();
     if (g<FirmSettings>().rn == "J" && openSettingsShared(area::FIKONST1, "FIKONST1")) {
-        v.proposal = xb::alltrim(fieldText(ws.area(area::FIKONST1), zaehlerfeld(Belegart::Rechnung,
-                                                                                   static_cast<int>(v.rkreis))));
+        v.proposal = zaehlerstand(ws.area(area::FIKONST1), zaehlerfeld(Belegart::Rechnung, static_cast<int>(v.rkreis)));
         v.annummer = xb::padr(v.proposal, width);
         zuneu(area::FIKONST1);
     }
@@ -288,7 +291,7 @@ bool parameterDialog(InvoiceVars& v) {
     letters(11, c4, c5, "mit Art.nummer", v.oart, "oart", "JN");
     letters(11, c6, c7, "Rechnungskopie J/N", v.rkopie, "rkopie", "JN");
     gl.text(12.5, 5, "Druckanzahl");
-    gl.get(12.5 + hz, 30, ui::anchor(p.kopiezahl, "kopiezahl"), "99");
+    gl.get(12.5 + hz, 30, ui::anchor(p.kopiezahl, "kopiezahl"), "99").withValid([] { return kopiezahlwahl(true); });
     gl.text(12.5, c8, "Schacht");
     gl.get(12.5 + hz, c8 + 15, ui::anchor(p.schacht, "schacht"), "!").withValid([] { return schachtwahl(true); });
     letters(12.5, c1, c3, "Ausweis Arbeitskosten J/N", v.alohn, "alohn", "JN");
@@ -306,6 +309,9 @@ bool parameterDialog(InvoiceVars& v) {
     // The places of the invoice dialog: 5, 75 and 115.
     printerFields(gl, 15.5, {5, c1, c4}, 10, true);
     letters(17, 5, 30, "zusätzlich in PDF J/N", p.pdfdrucken, "pdfdrucken", "JN");
+    gl.text(18.5, 5, "Leistungsdatum");
+    gl.get(18.5 + hz, 30, ui::anchor(v.leistungdf, "leistungdf"));
+    gl.text(18.5, c1, "Datum oder Zeitraum; leer: entspricht Rechnungsdatum");
     if (v.isdtext) {
         gl.text(17, c1, "Zusatztext Rg.-Datei");
         gl.get(17 + hz, c1 + 20, ui::anchor(v.dtextdf, "dtextdf")).withValid([&v] {
@@ -405,6 +411,7 @@ bool printRun(InvoiceVars& v) {
     d.projekt2 = v.projekt2;
     d.pform = v.xpform;
     d.ntdf = v.ntdf;
+    d.leistung = serviceDateLine(v.leistungdf);
     const WalkOutcome out = belegDrucken(b, n, d, v.restzahlung ? &v.rtext : nullptr, c, forms);
     if (!out.printed) return out.walked;
     if (g<FirmSettings>().isxrechnung && available("xrechnung")) callAction("xrechnung");

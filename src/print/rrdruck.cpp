@@ -268,7 +268,9 @@ bool rrdruck(std::string_view p_datei, std::string_view p_verz, std::optional<st
     closePrintTables();
     prepareNotice();
 
-    if (xb::alltrim(g<PrintOptions>().rrwpfad).empty()) g<PrintOptions>().rrwpfad = g<Folders>().alpfad;
+    // The forms lie in the shared list folder, never in this program's own.
+    if (xb::alltrim(g<PrintOptions>().rrwpfad).empty())
+        g<PrintOptions>().rrwpfad = g<Folders>().korvalpfad.empty() ? g<Folders>().alpfad : g<Folders>().korvalpfad;
     if (p_datei2) {
         r.p_datei2 = *p_datei2;
     } else {
@@ -319,10 +321,16 @@ bool rrdruck(std::string_view p_datei, std::string_view p_verz, std::optional<st
     if (beginsWith(mode, "P")) {
         if (!pdfOnly(r)) return notPrinted();
     } else {
-        for (const ReportRun& run : runPlan({mode, g<PrintOptions>().rkopie, g<PrintOptions>().durchlauf, g<PrintOptions>().kopiezahl, r.alapfad, r.alapfad2,
-                                             r.pdrucker1, r.pdrucker2, r.pdrucker3, r.pvorschau1, r.pvorschau2,
-                                             g<PrintOptions>().datapfad}))
-            r.run(run);
+        const std::vector<ReportRun> plan =
+            runPlan({mode, g<PrintOptions>().rkopie, g<PrintOptions>().durchlauf, g<PrintOptions>().kopiezahl,
+                     r.alapfad, r.alapfad2, r.pdrucker1, r.pdrucker2, r.pdrucker3, r.pvorschau1, r.pvorschau2,
+                     g<PrintOptions>().datapfad});
+        // The first pass of no copies prints nothing, and what prints nothing is not made.
+        if (plan.empty() && g<PrintOptions>().durchlauf == 1) {
+            nbox(g<Messages>().wz, g<DialogState>().wnr, 1, {"Druckanzahl 0: es wurde nichts gedruckt"});
+            return notPrinted();
+        }
+        for (const ReportRun& run : plan) r.run(run);
     }
     mailaufruf();
     if (r.failed) return notPrinted();

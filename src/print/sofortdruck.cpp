@@ -159,6 +159,7 @@ SofortErgebnis sofortDrucken(SofortParameter& p, const SofortBeleg& s) {
     d.pform = p.xpform;
     d.nachtext = s.nachtext;
     d.ntdf = p.ntdf;
+    d.leistung = serviceDateLine({});  // delivered as it is invoiced
     const WalkOutcome out = belegDrucken(b, r.nummer, d, nullptr, c, forms);
     r.weiter = out.walked;
     if (!out.printed) return r;

@@ -35,7 +35,7 @@ bool propose(SofortParameter& p) {
     if (g<FirmSettings>().rn != "J") return true;
     const KeepSelected keep;
     if (!openSettingsShared(area::FIKONST1, "FIKONST1")) return false;
-    p.vorschlag = xb::alltrim(fieldText(dbf::workspace().area(area::FIKONST1), zaehlerfeld(Belegart::Rechnung, p.rkreis)));
+    p.vorschlag = zaehlerstand(dbf::workspace().area(area::FIKONST1), zaehlerfeld(Belegart::Rechnung, p.rkreis));
     p.annummer = xb::padr(p.vorschlag, static_cast<long>(xb::len(p.annummer)));
     zuneu(area::FIKONST1);
     return true;

@@ -303,8 +303,11 @@ bool datevdebit() {
     {
         RecordLock lock(neu ? RecordLock::NewRecord : RecordLock::CurrentRecord);
         if (!lock.held()) {
+            melde({"Die Buchung von Beleg " + rnr + " wurde nicht in DEBIT.DBF geschrieben",
+                   "Die Buchungsdatei ist an einem anderen Arbeitsplatz gesperrt",
+                   "Die Forderung ist übergeben; bitte die Buchung nachtragen"});
             selectArea(area::FORD).setOrder(1);
-            return true;
+            return false;
         }
         const std::string fordPersnr = ford.fieldGet("PERSNR").text();
         const Kunde k = kundeZu(xb::val(fordPersnr).value);
@@ -362,9 +365,14 @@ bool buchuebergabe() {
                "Der Beleg wird nicht an die Buchhaltung übergeben"});
         return true;
     }
-    if (!netopen(datei, "S", 0, g<Network>().netdf, folder) || !a.used()) return true;
+    const auto notHandedOver = [&] {
+        melde({"Beleg " + xb::alltrim(ford.fieldGet("RNR").text()) + " wurde nicht an die Buchhaltung übergeben",
+               "Die Übergabedatei " + folder + datei + " ist gesperrt"});
+        return false;
+    };
+    if (!netopen(datei, "S", 0, g<Network>().netdf, folder) || !a.used()) return notHandedOver();
     RecordLock lock(RecordLock::NewRecord);
-    if (!lock.held()) return true;
+    if (!lock.held()) return notHandedOver();
 
     const std::string kunde = rechts5(ford.fieldGet("PERSNR").text());
     const double ust = g<FirmSettings>().ustzdf;

@@ -30,10 +30,12 @@ bool belegnummerFrei(std::string_view nummer, std::string_view trnr);
 bool SORECH3();
 
 // The booking of the receivable in work area 14, and for an invoice the settling of its
-// job's partial-invoice bookings.
+// job's partial-invoice bookings. False, after a message naming the booking that was not
+// written, when the booking table is held by another workstation.
 bool datevdebit();
 
-// The accounting program's import record of the receivable in work area 14.
+// The accounting program's import record of the receivable in work area 14. False,
+// after a message naming the document, when the import table can't be written.
 bool buchuebergabe();
 
 // The open-item number of the import record: the first ten digits of `rnr`, 0 for none.

@@ -89,30 +89,31 @@ bool dialog(std::string& alletexte) {
     return (open || numsuch(g<Session>().nummerdf).picked()) && jobStillThere();
 }
 
+// One line record of the list.
+void pstcklist(dbf::WorkArea& a, const DocLine& l, const std::string& job, const std::string* textzeile) {
+    a.appendBlank();
+    a.fieldPut("LINK", xb::Value("1"));
+    a.fieldPut("MENGE", xb::Value(l.MENGE, 2));
+    a.fieldPut("EPOS", xb::Value(l.EPOS));
+    a.fieldPut("ARTSCH", xb::Value(l.ARTSCH));
+    a.fieldPut("ARTTEXT1", xb::Value(l.ARTTEXT1));
+    a.fieldPut("ARTTEXT2", xb::Value(l.ARTTEXT2));
+    a.fieldPut("ME", xb::Value(l.ME));
+    a.fieldPut("VORGANG", xb::Value(job));
+    if (textzeile) putField(a, "PROJEKT", xb::Value(*textzeile));
+}
+
 bool writeLines(const Document& d, const std::vector<StckLine>& lines, bool alletexte) {
     if (!emptyListLines(area::PRINT_LINES, "PSTCKLIS", &pstcklisstruct)) return false;
     dbf::WorkArea& a = dbf::workspace().area(area::PRINT_LINES);
     const std::string job = xb::str(g<Session>().nummerdf, 5, 0);
-    for (const StckLine& s : lines) {
-        const DocLine& l = d.lines[s.line];
-        a.appendBlank();
-        a.fieldPut("LINK", xb::Value("1"));
-        a.fieldPut("MENGE", xb::Value(l.MENGE, 2));
-        a.fieldPut("EPOS", xb::Value(l.EPOS));
-        a.fieldPut("ARTSCH", xb::Value(l.ARTSCH));
-        a.fieldPut("ARTTEXT1", xb::Value(l.ARTTEXT1));
-        a.fieldPut("ARTTEXT2", xb::Value(l.ARTTEXT2));
-        a.fieldPut("ME", xb::Value(l.ME));
-        a.fieldPut("VORGANG", xb::Value(job));
-        if (alletexte) putField(a, "PROJEKT", xb::Value(s.textzeile));
-    }
+    for (const StckLine& s : lines) pstcklist(a, d.lines[s.line], job, alletexte ? &s.textzeile : nullptr);
     a.commit();
     return true;
 }
 
 // The engine over the document of work area 8: false when the printout is to end.
 bool stckmask(bool alletexte) {
-    g<DocumentContext>().ausschluss = stcklistAusschluss();
     const dbf::WorkArea& job = dbf::workspace().area(area::VORDAT);
     ListHeader h;
     h.datum = dtoc4(g<Session>().arbdatum);
@@ -131,11 +132,13 @@ bool stckmask(bool alletexte) {
     if (!leerpruefe()) return true;
     zuneu(area::PRINT_LINES);
     PrintOptions& p = g<PrintOptions>();
+    const std::string rkopie = p.rkopie;
     p.rkopie = "N";
     p.schacht = "N";
     p.cbetreff = "Stückliste " + jobText();
     p.ctarget = "S" + jobText();
     rrdruck("stcklist", "R");
+    p.rkopie = rkopie;
     g<Session>().drzahl = static_cast<int>(g<PrintOptions>().druck);
     return true;
 }

@@ -19,6 +19,8 @@ namespace veq {
 // units, "Z" tens, "H" hundreds, anything else cents), and amounts to cents.
 double runde(double rundzahl, std::string_view runddf);
 double grunde(double rundzahl);
+// An amount as a document prints it, German with two decimals: "1.500,00", "-3,50".
+std::string belegBetrag(double amount);
 // The text of a document line on its way to the print tables: unchanged.
 inline const std::string& rw(const std::string& rwtext) { return rwtext; }
 

@@ -345,7 +345,7 @@ public:
         for (std::size_t hi = 0; hi < headers.size(); ++hi) {
             res_.sources[1].row = headers[hi];
             for (xb::Value& s : sums_) s = xb::Value(0.0, 0);
-            detailPlaced_ = false;
+            detailPlaced_ = linesDone_ = false;
             const std::vector<const Row*> rows = linked(t_.lines, lineLink, headers[hi], headerLink);
             // Bands before the first line see that line, as the page headers do.
             res_.sources[0].row = rows.empty() ? nullptr : rows.front();
@@ -361,6 +361,7 @@ public:
             emit(reportHeader_);
             sections(Section::Place::BeforeLines, headers[hi]);
             walk(main_, rows);
+            linesDone_ = true;
             sections(Section::Place::AfterLines, headers[hi]);
             emit(reportFooter_);
             sections(Section::Place::AfterFooter, headers[hi]);
@@ -794,13 +795,14 @@ private:
         if (!pending_.empty()) {
             double need = firstPart(lb);
             for (const Pending& p : pending_) need += p.laid.height;
-            if (need > bodyBottom_ - y_ + kEps && !fresh) pageBreak(pending_.front().sumsBefore);
+            if (need > bodyBottom_ - y_ + kEps && !fresh)
+                pageBreak(pending_.front().sumsBefore, pending_.front().detail);
             flushPending();
         } else if (lb.keepPrevious && lastPlaced_ && lastPlaced_->page + 1 == doc_.pages.size() &&
                    lastPlaced_->top > bodyTop_ + kEps && lb.height > bodyBottom_ - y_ + kEps) {
             Placed last = std::move(*lastPlaced_);
             takeBack(last);
-            pageBreak(last.sumsBefore);
+            pageBreak(last.sumsBefore, last.detail);
             placeNow(std::move(last.laid), last.sumsBefore, last.detail);
         }
         placeNow(std::move(lb), sumsBefore, detail);
@@ -828,7 +830,7 @@ private:
             }
             const double cut = lb.keep ? 0 : bestSplit(lb, avail);
             if (cut <= 0) {
-                pageBreak(sumsBefore);
+                pageBreak(sumsBefore, detail);
                 continue;
             }
             Laid head, rest;
@@ -841,7 +843,7 @@ private:
             y_ += cut;
             detailPlaced_ = detailPlaced_ || detail;
             lastPlaced_.reset();
-            pageBreak(sums_);
+            pageBreak(sums_, detail);
             rest.keep = lb.keep;
             rest.height = lb.height - cut;
             for (Item& it : rest.items) it.shift(-cut);
@@ -878,9 +880,10 @@ private:
 
     // A new page inside the report: the carry-over sums (as they stood before the line
     // that did not fit) close this page and open the next, followed by the headings of
-    // the parts that continue there.
-    void pageBreak(const std::vector<xb::Value>& carry) {
-        const bool showCarry = detailPlaced_;
+    // the parts that continue there. Once the lines are done, only a line that moves to
+    // the new page is carried over to: totals and closing texts carry nothing.
+    void pageBreak(const std::vector<xb::Value>& carry, bool movesLine) {
+        const bool showCarry = detailPlaced_ && (!linesDone_ || movesLine);
         std::vector<xb::Value> now = sums_;
         sums_ = carry;
         if (showCarry && carryFooter_ && holds(*carryFooter_)) add(build(*carryFooter_), y_);
@@ -1033,7 +1036,7 @@ private:
             if (variant->breakAfter.valid() && i + 1 < rows.size() &&
                 holds(variant->breakAfter, variant->b->where + " breakafter")) {
                 flushPending();
-                pageBreak(sums_);
+                pageBreak(sums_, true);
             }
         }
         if (!rows.empty())
@@ -1076,6 +1079,7 @@ private:
     std::optional<Running> running_;      // the repeated detail line of the part going on
     double y_ = 0, bodyTop_ = 0, bodyBottom_ = 0, contentRight_ = 0, pageFooterHeight_ = 0;
     bool detailPlaced_ = false;
+    bool linesDone_ = false;  // the main lines of the current document are placed
 };
 
 }  // namespace

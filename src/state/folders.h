@@ -18,6 +18,8 @@ struct Folders {
         updatepfad, upzielpfad, kestpfad, briskalpfad,
         buchpfad;  // the accounting link: its settings and import table
     std::string idspfad;  // the shop export of marked document lines
+    // The list folder shared by all workstations; `alpfad` is this program's own below it.
+    std::string korvalpfad;
 
     // The scheme of the customers' own folders (kverzeichnis.xbm): main folder, subfolder,
     // the names of up to four customer fields, and the last folder path computed.

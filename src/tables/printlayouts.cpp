@@ -65,6 +65,8 @@ dbf::Structure psdruckstruct() {
     add(s, "SNETTO16", 'N', 13, 2);
     add(s, "SUSTZ", 'N', 5, 2);
     for (const char* sum : {"SKSUMME", "SKEURO", "VSUMME", "VNSUMME", "VUST"}) add(s, sum, 'N', 13, 2);
+    add(s, "LEISTUNG", 'C', 80);  // an invoice's service date line
+    add(s, "BEZUG", 'C', 80);     // the invoice a credit note corrects
     return s;
 }
 

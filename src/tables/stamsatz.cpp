@@ -870,11 +870,15 @@ dbf::Structure st36() {
         {"MAIL", 'C', 50, 0},
         {"WWW", 'C', 50, 0},
         {"GF", 'C', 30, 0},
-        {"USTID", 'C', 10, 0},
+        {"USTID", 'C', 14, 0},  // the longest VAT id of the EU: 14 characters
         {"IBAN", 'C', 27, 0},
         {"BIC", 'C', 12, 0},
         {"VDSGVO", 'C', 30, 0},
         {"ITEKZUGANG", 'C', 40, 0},
+        // What an invoice names besides: the tax number, the bank, the register entry.
+        {"STEUERNR", 'C', 20, 0},
+        {"BANKNAME", 'C', 40, 0},
+        {"REGISTER", 'C', 60, 0},
     });
 }
 

@@ -264,6 +264,8 @@ void fnMaxMin(const Call& c, const Resolver& r, Value& out) {
 void fnDtos(const Call& c, const Resolver& r, Value& out) { setText(out, dtos(c.date(r, 0))); }
 // DTOC follows the runtime's century setting.
 void fnDtoc(const Call& c, const Resolver& r, Value& out) { setText(out, dtoc(c.date(r, 0))); }
+// With the century whatever the setting: the form of every date on a document.
+void fnDtoc4(const Call& c, const Resolver& r, Value& out) { setText(out, dtoc(c.date(r, 0), true)); }
 void fnCtod(const Call& c, const Resolver& r, Value& out) { out = Value(ctod(c.text(r, 0))); }
 // STR() of YEAR() is five wide, of MONTH() and DAY() three, as in the old runtime.
 void fnYear(const Call& c, const Resolver& r, Value& out) { setNumber(out, c.date(r, 0).year(), 0, 5); }
@@ -332,6 +334,7 @@ const Builtin kBuiltins[] = {
     {{"DESCEND", 1, 1, true}, fnDescend},
     {{"DOW", 1, 1, true}, fnDow},
     {{"DTOC", 1, 1, false}, fnDtoc},
+    {{"DTOC4", 1, 1, true}, fnDtoc4},
     {{"DTOS", 1, 1, true}, fnDtos},
     {{"EMPTY", 1, 1, true}, fnEmpty},
     {{"IF", 3, 3, true}, fnIif},

@@ -138,6 +138,22 @@ TEST_F(KeysTest, HeadWithoutEndIsRefusedByLAndW) {
     EXPECT_TRUE(script.done());
 }
 
+// The end of the next title after a head without its own end is not this head's: L and
+// W refuse and leave the next title as it is.
+TEST_F(KeysTest, TheNextTitlesEndIsNotTheHeadsOwn) {
+    open({titled(100, "TITELANFANG"), titled(110, "A"), titled(150, "TITELANFANG", "8"), titled(160, "B", "8"),
+          titled(170, "TITELENDE", "8"), line(200, "C")});
+    const auto before = rows();
+    for (const char* command : {"keyL", "keyW"}) {
+        at(100);
+        auto& refused = script.message("");
+        run(command);
+        EXPECT_EQ(rows(), before) << command;
+        EXPECT_EQ(refused.lines().back(), "Titelende nicht vorhanden") << command;
+    }
+    EXPECT_TRUE(script.done());
+}
+
 TEST_F(KeysTest, RestoreNumbersTheWholeTitleAndEscapeChangesNothing) {
     std::vector<Line> lines = titleBlock();
     lines[0]["M"] = xb::Value("*");

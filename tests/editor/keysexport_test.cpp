@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <pugixml.hpp>
+
 #include "editor/editoractions.h"
 #include "editor/ids.h"
 #include "editor/keysinterface.h"
@@ -89,6 +91,20 @@ TEST_F(ExportTest, MarkedLinesFromTheCursorOnEscapedAndTrimmed) {
     doc().seek(xb::Value(130.0, 0));
     ASSERT_TRUE(ids());
     EXPECT_EQ(file(), kHead + position + "ROHR&lt;22&gt;" + end + "</Heatinglabel>\r\n");
+}
+
+// Control characters in an article number are left out: the file stays well-formed.
+TEST_F(ExportTest, ControlCharactersAreLeftOutAndTheFileParses) {
+    open({marked(100, "KA\x01" "BEL\x1F" "3x1,5", true), marked(110, "R\tS", true)});
+    ASSERT_TRUE(ids());
+    const std::string text = file();
+    pugi::xml_document xml;
+    const pugi::xml_parse_result parsed = xml.load_string(text.c_str());
+    ASSERT_TRUE(parsed) << parsed.description() << "\n" << text;
+    std::vector<std::string> numbers;
+    for (pugi::xml_node p : xml.child("Heatinglabel").children("Position"))
+        numbers.push_back(p.child_value("Productnumber"));
+    EXPECT_EQ(numbers, (std::vector<std::string>{"KABEL3x1,5", "RS"}));
 }
 
 TEST_F(ExportTest, MenuRunsTheChosenInterfaceOnlyWhenConfirmed) {

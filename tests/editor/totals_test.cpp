@@ -9,6 +9,9 @@
 #include "editor/zielsumme.h"
 #include "editor/calls.h"
 #include "editor_fixture.h"
+#include "data/workstation.h"
+#include "state/network.h"
+#include "state/session.h"
 
 namespace veq::test {
 namespace {
@@ -200,6 +203,53 @@ TEST_F(TotalsTest, TargetSumWritesFactorsVolumeAndSum) {
         EXPECT_DOUBLE_EQ(job.fieldGet("OUMSATZ").number(), c.OUMSATZ);
         EXPECT_EQ(job.fieldGet("UPDATE").date(), xb::ctod("02.03.2024"));
     }
+}
+
+// The job's record held by another workstation: nothing is written, and the message
+// says so instead of the take-over passing for done.
+TEST_F(TotalsTest, ARefusedJobLockIsReportedAndWritesNothing) {
+    dbf::WorkArea& job = ws.area(area::VORDAT);
+    job.setOrder(1);
+    ASSERT_TRUE(job.seek(xb::Value(g<Session>().nummerdf, 0)));
+    const double before = job.fieldGet("FAKTOR1").number();
+    test::OtherWorkstation other(test::OtherWorkstation::locksRecord(job.path(), static_cast<std::uint32_t>(job.recno())));
+    ASSERT_TRUE(other.held());
+    g<Network>().netz = true;
+    g<Network>().abbart = "H";
+    script.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
+    script.message("H9010");
+    auto& refused = script.message("");
+    EXPECT_FALSE(writeTargetSum(TargetSum{1.5, 1, 1000, 800}));
+    EXPECT_TRUE(script.done()) << script.transcript();
+    EXPECT_EQ(refused.lines().at(1).substr(0, 38), "Faktoren und Zielsumme wurden nicht in");
+    other.release();
+    EXPECT_DOUBLE_EQ(job.fieldGet("FAKTOR1").number(), before);
+}
+
+// F8's job factors lie from 0.5 to 3: a factor outside keeps the field, and the dialog
+// left without confirming writes nothing.
+TEST_F(TotalsTest, TheTargetSumFactorsStayWithinTheirRange) {
+    offer({priced(10, "KABEL", 2, 10, ""), priced(20, "DOSE", 1, 5, "")});
+    EditorRequests r;
+    Vormaske v(area::DOCUMENT, r);
+    const EditorScope scope(v);
+    dbf::WorkArea& job = ws.area(area::VORDAT);
+    job.setOrder(1);
+    ASSERT_TRUE(job.seek(xb::Value(g<Session>().nummerdf, 0)));
+    ASSERT_TRUE(job.lockRecord());
+    job.fieldPut("FAKTOR1", xb::Value(1.0, 2));
+    job.fieldPut("FAKTOR2", xb::Value(1.0, 4));
+    job.unlock();
+    const double before = job.fieldGet("FAKTOR1").number();
+    script.dialog("Ermittlung Zielauftragssumme")
+        .focus("fdf1").type("fdf1", "3.01").key(ui::key::Tab).expectFocus("fdf1")
+        .type("fdf1", "0.49").key(ui::key::Tab).expectFocus("fdf1")
+        .type("fdf1", "3.00").key(ui::key::Tab).expectFocus("fdf2")
+        .type("fdf2", "0.50").key(ui::key::Tab).expectFocus("sumsatz")
+        .key(ui::key::Esc);
+    EXPECT_TRUE(vzielsumme1(v));
+    EXPECT_TRUE(script.done()) << script.transcript();
+    EXPECT_DOUBLE_EQ(job.fieldGet("FAKTOR1").number(), before);
 }
 
 TEST_F(TotalsTest, KeysReachTheirWindows) {

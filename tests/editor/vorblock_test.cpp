@@ -66,6 +66,21 @@ TEST_F(TitleBlockTest, ReopenedTitleNarrowedReleasesTheDroppedLines) {
                                         {114, "TITELENDE", "2"}, {120, "C", ""}}));
 }
 
+// A title after the range is no title inside it: a title goes in front of an existing
+// one, and the first of two is reopened.
+TEST_F(TitleBlockTest, ATitleBeforeAnotherIsNoTitleInTheRange) {
+    offer({untitled(100, "A"), untitled(110, "B"), untitled(200, "C"), untitled(210, "D")});
+    ASSERT_FALSE(writeTitle(title(200, 210, "2")));
+    ASSERT_FALSE(writeTitle(title(100, 110, "1")));
+    EXPECT_EQ(rows(), (std::vector<Row>{{90, "TITELANFANG", "1"}, {100, "A", "1"}, {110, "B", "1"},
+                                        {114, "TITELENDE", "1"}, {190, "TITELANFANG", "2"}, {200, "C", "2"},
+                                        {210, "D", "2"}, {214, "TITELENDE", "2"}}));
+    ASSERT_FALSE(writeTitle(title(100, 100, "3"), recordOf(90), recordOf(114)));
+    EXPECT_EQ(rows(), (std::vector<Row>{{90, "TITELANFANG", "3"}, {100, "A", "3"}, {104, "TITELENDE", "3"},
+                                        {110, "B", ""}, {190, "TITELANFANG", "2"}, {200, "C", "2"},
+                                        {210, "D", "2"}, {214, "TITELENDE", "2"}}));
+}
+
 TEST_F(TitleBlockTest, RefusedRanges) {
     offer({untitled(100, "A"), untitled(110, "B"), untitled(200, "C"), untitled(210, "D")});
     ASSERT_FALSE(writeTitle(title(200, 210, "2")));

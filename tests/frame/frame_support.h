@@ -6,11 +6,14 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "dbf/table.h"
 #include "dbf/workspace.h"
 #include "frame/install.h"
 #include "os/drivemap.h"
 #include "os/path.h"
+#include "state/folders.h"
 #include "state/g.h"
 #include "support/tempdir.h"
 #include "xb/text.h"
@@ -21,12 +24,15 @@ namespace fs = std::filesystem;
 
 class FrameInstallation {
 public:
-    explicit FrameInstallation(bool install = true) : cwd_(fs::current_path()) {
+    // `firmNamed`: the firm's data were entered, so the start asks for them no more;
+    // otherwise the start is a new office's first.
+    explicit FrameInstallation(bool install = true, bool firmNamed = true) : cwd_(fs::current_path()) {
         dbf::workspace().closeAll();
         resetGlobals();
         if (install) {
             const InstallResult r = createInstallation(root().string());
             if (!r.ok) throw std::runtime_error("installation: " + r.message);
+            if (firmNamed) nameFirm("Elektro Test GmbH");
         }
         startHere();
     }
@@ -55,6 +61,17 @@ public:
     static fs::path native(const std::string& name) { return os::native(name); }
 
 private:
+    // The firm's name in its one record of EFIRMA, as the firm's data dialog leaves it.
+    static void nameFirm(const std::string& name) {
+        auto t = dbf::Table::tryOpen(os::native(g<Folders>().stpfad + "EFIRMA.DBF"), dbf::OpenMode::Exclusive);
+        if (!t || t->recCount() == 0) throw std::runtime_error("installation: no firm record");
+        std::vector<char> rec(static_cast<std::size_t>(t->recordLength()));
+        t->readRecord(1, rec.data());
+        t->putField(rec.data(), t->fieldIndex("FIRMA"), xb::Value(name));
+        t->writeRecord(1, rec.data());
+        t->flush();
+    }
+
     fs::path cwd_;
     testsupport::TempDir dir_;
 };

@@ -155,7 +155,8 @@ TEST(Pfadeinlese, StoredFoldersAndCorrections) {
     ASSERT_TRUE(pfadopen());
     pfadeinlese();
     EXPECT_EQ(g<Folders>().stpfad, "D:\\DATEN\\STAMM\\");
-    EXPECT_EQ(g<Folders>().alpfad, "\\VEQ\\LISTEN\\");
+    EXPECT_EQ(g<Folders>().korvalpfad, "\\VEQ\\LISTEN\\");
+    EXPECT_EQ(g<Folders>().alpfad, "\\VEQ\\LISTEN\\AP01\\");
     EXPECT_EQ(g<Folders>().sichpfad, "\\VEQ\\SICH\\");  // never the main data folder
     EXPECT_EQ(g<PrintOptions>().rrwpfad, "\\VEQ\\VEQ\\");
     EXPECT_EQ(g<Folders>().gaebpfad, "\\VEQ\\GAEB\\");  // a blank folder took its default

@@ -52,7 +52,9 @@ TEST(Varinit, GoldenGlobalsOnNewInstallation) {
     EXPECT_EQ(g<Folders>().veqpfad, "\\VEQ\\VEQ\\");
     EXPECT_EQ(g<Folders>().pfad, g<Folders>().veqpfad);
     EXPECT_EQ(g<Folders>().flpfad, "\\VEQ\\VEQ\\");
-    EXPECT_EQ(g<Folders>().alpfad, "\\VEQ\\KORVAL\\");
+    // The list folder is shared; this program's work tables lie in a folder of its own.
+    EXPECT_EQ(g<Folders>().korvalpfad, "\\VEQ\\KORVAL\\");
+    EXPECT_EQ(g<Folders>().alpfad, "\\VEQ\\KORVAL\\AP01\\");
     EXPECT_EQ(g<PrintOptions>().datapfad, g<Folders>().alpfad);
     EXPECT_EQ(g<PrintOptions>().rrwpfad, "\\VEQ\\KORVAL\\");
     EXPECT_EQ(g<Folders>().localpfad, "C:\\VEQ\\");

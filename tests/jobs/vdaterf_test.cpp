@@ -99,6 +99,8 @@ TEST_F(JobEntry, ProposesTheFirstFreeNumber) {
         {"start number at a gap", "N", "10000", 0, {10000, 10001, 10002, 10004}, 10003},
         {"start number free", "N", "12000", 0, {10000, 10001}, 12000},
         {"counter reaching the last number", "J", "10000", 99997, {99998, 99999}, 0},
+        {"start number blank", "N", "", 0, {}, 10000},
+        {"counter that never moved", "J", "", 0, {10000}, 10001},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

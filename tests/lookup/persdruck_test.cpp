@@ -2,8 +2,11 @@
 // sheets, the job card and the data-protection letter.
 #include "lookup/persdruck.h"
 
+#include <cstring>
+
 #include "lookup/print_setup.h"
 #include "lookup/worktables.h"
+#include "support/pdftext.h"
 #include "state/folders.h"
 #include "state/printoptions.h"
 #include "state/session.h"
@@ -91,6 +94,26 @@ TEST_F(PersdruckTest, DataProtectionLetterForTheCustomerShown) {
                   {"Elektro Muster GmbH", "Kundennummer", "10002", "Bauer GmbH", "Ring 5", "73430 Aalen",
                    "Informationen zum Datenschutz nach Art. 13 DSGVO", "Verantwortlich", "Am Markt 1",
                    "Erika Datenschutz", "Bauer GmbH, Ring 5", "Art. 77 DSGVO", "Mit freundlichen Grüßen"});
+    // DIN 5008 form B: the address 20 mm from the left edge and from 62.7 mm down, its
+    // empty second line closed up.
+    const std::string boxes =
+        testsupport::capture("pdftotext -bbox -f 1 -l 1 '" + pdf("DSGVO10002").string() + "' -");
+    auto wordAt = [&boxes](const std::string& word) {
+        const std::size_t end = boxes.find(">" + word + "</word>");
+        const std::size_t start = boxes.rfind("<word", end);
+        auto number = [&](const char* name) {
+            const std::size_t at = boxes.find(name, start);
+            return at < end ? std::stod(boxes.substr(at + std::strlen(name))) * 25.4 / 72 : -1.0;
+        };
+        return std::pair{number("xMin=\""), number("yMin=\"")};
+    };
+    const auto [nameX, nameY] = wordAt("Bauer");
+    const auto [streetX, streetY] = wordAt("Ring");
+    EXPECT_NEAR(nameX, 20, 0.5) << boxes;
+    EXPECT_GE(nameY, 62.6);
+    EXPECT_LT(nameY, 72.0);
+    EXPECT_NEAR(streetX, 20, 0.5);
+    EXPECT_LT(streetY - nameY, 6.0);  // the next line, the empty one closed up
     // Two pages, the second under the page header.
     expectInOrder(pdfText("DSGVO10002"), {"Seite 1 von 2", "Kundennummer 10002", "Seite 2 von 2"});
     EXPECT_EQ(workRecords("PPERSDAT", "LINK"), std::vector<std::string>{"1"});

@@ -89,7 +89,9 @@ TEST_F(Numbering, TypedAndKeptNumbersMoveTheCounter) {
                           Case{"R999", "R999", false, "R999", "R1000"},
                           Case{"R2024-0099", "R2024-0099/", false, "R2024-0099/", "R2024-0100"},
                           // A kept proposal takes the counter as it stands at print time.
-                          Case{"R1005", "R1000", true, "R1005", "R1006"}}) {
+                          Case{"R1005", "R1000", true, "R1005", "R1006"},
+                          // A counter that never numbered starts from its start number.
+                          Case{"", "", true, "10000", "10001"}}) {
         SCOPED_TRACE(c.typed);
         counters(c.counterBefore);
         const GezogeneNummer n = belegnummerZiehen(Belegart::Rechnung, 1, c.typed, c.kept, 815, "AR");
@@ -103,6 +105,10 @@ TEST_F(Numbering, TypedAndKeptNumbersMoveTheCounter) {
     ASSERT_TRUE(belegnummerZiehen(Belegart::Rechnung, 3, "", true, 815, "AR").ok);
     EXPECT_EQ(counter("RNUMMER2"), "B2");
     EXPECT_EQ(counter("RNUMMER"), "1000");
+    counters("1000", "A1", "B1", "");
+    const GezogeneNummer credit = belegnummerZiehen(Belegart::Gutschrift, 1, "", true, 815, "GR");
+    ASSERT_TRUE(credit.ok);
+    EXPECT_EQ(credit.nummer, "90000") << "credit notes in a range of their own";
 }
 
 TEST_F(Numbering, NumbersBelowTheCounterOrOfOtherDocuments) {

@@ -145,7 +145,10 @@ protected:
     std::string pdf(const std::string& name) {
         const fs::path file = fs::path(os::native(g<PrintOptions>().mailpfad)) / (name + ".PDF");
         EXPECT_TRUE(fs::is_regular_file(file)) << file;
-        return fs::is_regular_file(file) ? testsupport::pdfText(file.string()) : std::string();
+        const std::string text = fs::is_regular_file(file) ? testsupport::pdfText(file.string()) : std::string();
+        // Every amount of a document has the decimal comma.
+        EXPECT_EQ(testsupport::pointAmount(text), "") << name << "\n" << text;
+        return text;
     }
 };
 

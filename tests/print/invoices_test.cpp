@@ -29,10 +29,18 @@ TEST_F(Invoices, ASixtyLineInvoiceIsNumberedPrintedWithItsCopyAndWrittenBack) {
     const std::string text = pdf("RR1000");
     for (const char* shown : {"R1000", "Rechnung", "Übertrag", "550,00", "Seite 1 von 2", "Seite 2 von 2",
                               "Nettobetrag", "1.000,00", "19,0 %", "190,00", "1.190,00 EUR",
-                              "Bei Zahlung bis 13.03.24 abzüglich 2,0 % Skonto", "Zahlbar bis 04.04.24 ohne Abzug",
+                              "Bei Zahlung bis 13.03.2024 abzüglich 2,0 % Skonto", "Zahlbar bis 04.04.2024 ohne Abzug",
                               "Vielen Dank für Ihren Auftrag.", "Steuernummer 12/345/67890"})
         EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
     EXPECT_EQ(text.find("Rechnungskopie"), std::string::npos);
+    // One recap of the titles: the title's sum at its end and once in the recap.
+    auto count = [&text](const std::string& what) {
+        int n = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("Zusammenstellung"), 1) << text;
+    EXPECT_EQ(count("Summe Titel"), 2) << text;
     EXPECT_NE(pdf("RKR1000").find("Rechnungskopie"), std::string::npos);
     EXPECT_EQ(handedOver.lines().at(1), "Umsatz: 1190.00");
     EXPECT_EQ(counter("RNUMMER"), "R1001");
@@ -254,6 +262,187 @@ TEST_F(CreditNotes, ABlankNumberAsksAgainAndACancelWritesNothing) {
     EXPECT_EQ(jobText("G") + jobText("GNR"), "J");
     EXPECT_EQ(counter("GNUMMER"), "G0007");
     EXPECT_TRUE(records(g<Folders>().faktpfad, "FORD").empty());
+}
+
+}  // namespace
+}  // namespace veq
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "data/listfolder.h"
+#include "data/workstation.h"
+
+namespace veq {
+namespace {
+
+using test::InvoiceInstallation;
+
+// A front end that stops at the question about lines outside the titles, the print
+// work tables of its printout open, until the other workstation has printed.
+class PausingScript : public ui::headless::Script {
+public:
+    explicit PausingScript(std::function<void()> pause) : pause_(std::move(pause)) {}
+    bool messageBox(const ui::MessageBox& box) override {
+        if (box.yesNo && box.title == "Ausdruck") pause_();
+        return Script::messageBox(box);
+    }
+
+private:
+    std::function<void()> pause_;
+};
+
+// Two workstations print whole invoices at the same time: the second one prints while
+// the first holds its print work tables in the middle of its printout. Both are
+// numbered apart, both PDFs are written, each with its own lines.
+TEST_F(Invoices, TwoWorkstationsPrintInvoicesAtTheSameTime) {
+    dbf::workspace().closeAll();
+    test::makeCatalogueTable(std::filesystem::path(os::native(g<Folders>().stpfad)), "VORDAT",
+                             {{{"VORGANG", xb::Value(42.0, 0)}, {"PERSNR", "100"}, {"USTZ", xb::Value(19.0, 1)}, {"R", "J"}},
+                              {{"VORGANG", xb::Value(43.0, 0)}, {"PERSNR", "100"}, {"USTZ", xb::Value(19.0, 1)}, {"R", "J"}}});
+    ASSERT_TRUE(datopen("S").ok);
+    document("R", {position(1, 1, 111.00)});
+    testsupport::makeTableByName(std::filesystem::path(os::native(g<Folders>().recpfad)) / "R43.dbf", SATZAUF(40),
+                                 {position(1, 1, 5.00), key(2, "TITELANFANG", "Elektro"), position(3, 1, 222.00),
+                                  key(4, "TITELENDE", "Elektro")},
+                                 {{"R43.ntx", "APOS"}});
+    // The firm head lies in the shared list folder, where every workstation finds it.
+    std::filesystem::copy_file(os::native(g<Folders>().alpfad + "PSFIRMA.DBF"),
+                               os::native(g<Folders>().korvalpfad + "PSFIRMA.DBF"));
+    int up[2], down[2];
+    ASSERT_EQ(::pipe(up), 0);
+    ASSERT_EQ(::pipe(down), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The other workstation: a program of its own with its own list folder.
+        ::close(up[0]);
+        ::close(down[1]);
+        bool ok = false;
+        try {
+            dbf::workspace().closeAll();
+            listenordnerFreigeben();
+            g<Folders>().alpfad = eigenerListenordner(g<Folders>().korvalpfad);
+            ok = datopen("S").ok;
+            PausingScript cs([&] {
+                (void)!::write(up[1], "P", 1);
+                char c;
+                (void)!::read(down[0], &c, 1);
+            });
+            cs.dialog("Ausdruck Rechnung").type("nummerdf", "43").key(ui::key::PgDn);
+            cs.dialog("H2302").key(ui::key::PgDn);
+            cs.dialog("H1057").key(ui::key::PgDn);
+            cs.message("Ausdruck");
+            cs.message("H9001");
+            cs.preview().close();
+            cs.message("H9001");
+            cs.dialog("Ausdruck Rechnung").type("antwort", "N").key(ui::key::Enter);
+            rechnung();
+            ok = ok && cs.done();
+        } catch (...) {
+            ok = false;
+        }
+        dbf::workspace().closeAll();
+        ::_exit(ok ? 0 : 1);
+    }
+    ::close(up[1]);
+    ::close(down[0]);
+    char paused = 0;
+    ASSERT_EQ(::read(up[0], &paused, 1), 1) << "the other workstation ended before its printout";
+    s.dialog("Ausdruck Rechnung").type("nummerdf", "42").key(ui::key::PgDn);
+    s.dialog("H2302").key(ui::key::PgDn);
+    s.dialog("H1057").key(ui::key::PgDn);
+    s.message("H9001");
+    s.preview().close();
+    s.message("H9001");
+    s.dialog("Ausdruck Rechnung").type("antwort", "N").key(ui::key::Enter);
+    rechnung();
+    const bool printed = s.done();
+    (void)!::write(down[1], "G", 1);
+    ::close(down[1]);
+    ::close(up[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(printed) << s.transcript();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other workstation's invoice";
+    const auto jobs = records(g<Folders>().stpfad, "VORDAT");
+    EXPECT_EQ(xb::alltrim(jobs.at(0).at("RNR").text()), "R1001");
+    EXPECT_EQ(xb::alltrim(jobs.at(1).at("RNR").text()), "R1000");
+    EXPECT_EQ(counter("RNUMMER"), "R1002");
+    const std::string mine = pdf("RR1001"), other = pdf("RR1000");
+    EXPECT_NE(mine.find("111,00"), std::string::npos) << mine;
+    EXPECT_EQ(mine.find("222,00"), std::string::npos) << mine;
+    EXPECT_NE(other.find("222,00"), std::string::npos) << other;
+    EXPECT_EQ(other.find("111,00"), std::string::npos) << other;
+    EXPECT_EQ(records(g<Folders>().faktpfad, "FORD").size(), 2u);
+}
+
+}  // namespace
+}  // namespace veq
+
+namespace veq {
+namespace {
+
+using test::InvoiceInstallation;
+
+// The job's record held by another workstation while the invoice is booked: the
+// invoice is printed and booked, and the message names the job that does not carry it.
+TEST_F(Invoices, AJobThatCannotTakeTheInvoiceIsReported) {
+    document("R", {position(1, 1, 100.00)});
+    g<Network>().abbart = "H";
+    test::OtherWorkstation other(test::OtherWorkstation::locksRecord(
+        (std::filesystem::path(os::native(g<Folders>().stpfad)) / "VORDAT.DBF").string(), 1));
+    ASSERT_TRUE(other.held());
+    s.dialog("Ausdruck Rechnung").type("nummerdf", "42").key(ui::key::PgDn);
+    s.dialog("H2302").key(ui::key::PgDn);
+    s.dialog("H1057").key(ui::key::PgDn);
+    s.message("H9001");
+    s.preview().close();
+    // The turnover, the invoice's own fields and the invoice date in the job: each lock
+    // asked for and given up.
+    auto refused = [&] {
+        s.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
+        s.message("H9010");
+    };
+    refused();
+    s.message("");
+    refused();
+    refused();
+    s.message("");
+    s.dialog("Ausdruck Rechnung").type("antwort", "N").key(ui::key::Enter);
+    rechnung();
+    EXPECT_TRUE(s.done()) << s.transcript();
+    other.release();
+    bool reported = false;
+    for (const auto& seen : s.record())
+        for (const std::string& line : seen.lines)
+            reported = reported || line == "Beleg R1000 ist gedruckt, aber nicht im Auftrag 42 vermerkt";
+    EXPECT_TRUE(reported) << s.transcript();
+    EXPECT_EQ(records(g<Folders>().faktpfad, "FORD").size(), 1u);
+    EXPECT_EQ(jobText("RNR"), "");
+}
+
+// "Druckanzahl" 0 would print nothing and still number and book the document: the
+// invoice and the credit note refuse it with a message, and a way out writes nothing.
+TEST_F(Invoices, NoCopiesAreRefusedByTheInvoiceAndTheCreditNote) {
+    struct Case {
+        const char *vor, *first, *second, *status, *counterField, *number;
+        void (*print)();
+    } cases[] = {{"R", "Ausdruck Rechnung", "H2302", "R", "RNUMMER", "R1000", rechnung},
+                 {"G", "H2400", "H2402", "G", "GNUMMER", "G0007", gut}};
+    for (const Case& k : cases) {
+        document(k.vor, {position(1, 1, 100.00)});
+        s.dialog(k.first).type("nummerdf", "42").key(ui::key::PgDn);
+        s.dialog(k.second).focus("kopiezahl").type("kopiezahl", "0").key(ui::key::Tab).expectFocus("kopiezahl").key(ui::key::Esc);
+        auto& refused = s.message(k.second);
+        k.print();
+        ASSERT_TRUE(s.done()) << k.vor << "\n" << s.transcript();
+        EXPECT_EQ(xb::alltrim(refused.lines().back()), "Die Druckanzahl muss mindestens 1 sein");
+        EXPECT_EQ(jobText(k.status), "J") << k.vor;
+        EXPECT_EQ(counter(k.counterField), k.number) << k.vor;
+        EXPECT_TRUE(records(g<Folders>().faktpfad, "FORD").empty()) << k.vor;
+        dbf::workspace().area(area::DOCUMENT).close();
+    }
 }
 
 }  // namespace

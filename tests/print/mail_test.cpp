@@ -68,9 +68,27 @@ TEST(SMail, AMailProgramThatDoesNotStartIsReported) {
     g<DialogState>().wnr = "H9111";
     ui::headless::Script s;
     ui::headless::MessageExpectation& m = s.message("H9111");
-    EXPECT_TRUE(SMail("a@b.de", "", "s", "", ""));
+    EXPECT_FALSE(SMail("a@b.de", "", "s", "", ""));  // not handed over
     s.verify();
     EXPECT_EQ(m.lines().back(), "Das Mailprogramm /fehlt/mailclient konnte nicht gestartet werden");
+}
+
+// xdg-email is waited for: without a mail client it ends with 3, and the mail is not
+// reported as handed over.
+TEST(SMail, AFailedDesktopHandOverIsReported) {
+    resetGlobals();
+    os::ScopedRecordingLauncher rec;
+    g<DialogState>().wnr = "H9111";
+    ui::headless::Script s;
+    rec->setResult(0);
+    EXPECT_TRUE(DC_SendMailToDefault("a@b.de", "", "s", ""));
+    ASSERT_EQ(rec->calls().size(), 1u);
+    EXPECT_TRUE(rec->calls()[0].wait);
+    rec->setResult(3);
+    ui::headless::MessageExpectation& m = s.message("H9111");
+    EXPECT_FALSE(DC_SendMailToDefault("a@b.de", "", "s", ""));
+    s.verify();
+    EXPECT_EQ(m.lines().at(1), "Die Mail wurde nicht übergeben: xdg-email endete mit Fehler 3");
 }
 
 class MailDialog : public test::PrintInstallation {

@@ -119,15 +119,15 @@ TEST(MeasurementListLines, CompactRunsAreCutAtTheTextWidthLessSeven) {
     o.querlang = 80;
     const std::vector<MeasureLine> lines = measurementLines(d, m, o);
     ASSERT_EQ(lines.size(), 5u);  // position, two full runs, the last run, the blank line
-    EXPECT_EQ(xb::alltrim(lines[0].quertext), "01-001            20.00 m     4711            Text 4711");
+    EXPECT_EQ(xb::alltrim(lines[0].quertext), "01-001            20,00 m     4711            Text 4711");
     const std::string nine = "Einzelaufmaß: " + [] {
         std::string s;
-        for (int n = 0; n < 9; ++n) s += "  1.00 ";
+        for (int n = 0; n < 9; ++n) s += "  1,00 ";
         return s;
     }();
     EXPECT_EQ(lines[1].quertext, nine);
     EXPECT_EQ(lines[2].quertext.substr(0, 17), std::string(17, ' '));
-    EXPECT_EQ(xb::alltrim(lines[3].quertext), "1.00   1.00");
+    EXPECT_EQ(xb::alltrim(lines[3].quertext), "1,00   1,00");
     EXPECT_EQ(lines[3].ldatum, o.ldatum);
 }
 

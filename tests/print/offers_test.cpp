@@ -17,10 +17,14 @@ TEST_F(Offers, AnUnnumberedOfferIsNumberedPrintedAndRecorded) {
     EXPECT_EQ(numberings, 1);
     const std::string text = pdf("A42");
     for (const char* shown : {"01-001", "02-003", "Elektro", "Sanitär", "Zusammenstellung der Titel",
-                              "Summe Titel", "(500.00)", "Übertrag", "Nettobetrag", "19,0 %", "Gesamtbetrag",
+                              "Summe Titel", "(500,00)", "Übertrag", "Nettobetrag", "19,0 %", "Gesamtbetrag",
                               "Angebotsbindung bis 19.03.2024", "Seite 2 von 3", "Seite 3 von 3",
                               "Wir freuen uns auf Ihren Auftrag."})
         EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+    // Nothing is carried over after the totals: the report's end keeps with them.
+    const std::size_t total = text.rfind("Gesamtbetrag");
+    ASSERT_NE(total, std::string::npos);
+    EXPECT_EQ(text.find("Übertrag", total), std::string::npos) << text.substr(total);
     EXPECT_EQ(jobText("A"), "D");
     EXPECT_EQ(job("ADAT"), xb::Value(xb::Date::fromYmd(2024, 3, 5)));
     EXPECT_EQ(jobText("AB") + jobText("ABNR"), "JAB-7");
@@ -40,6 +44,10 @@ TEST_F(BillOfQuantities, PrintsBlanksForEveryAmountAndIsRecorded) {
         EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
     for (const char* amount : {"10,00", "20,00", "440,00", "590,00", "702,10", "(500"})
         EXPECT_EQ(text.find(amount), std::string::npos) << amount << "\n" << text;
+    // The kind's label in the information block is printed whole.
+    for (std::size_t at = text.find("Leistungsverzeich"); at != std::string::npos;
+         at = text.find("Leistungsverzeich", at + 1))
+        EXPECT_EQ(text.substr(at, 20), "Leistungsverzeichnis") << text;
     EXPECT_EQ(jobText("L"), "D");
     EXPECT_EQ(jobText("LNR"), "LV-2024-");  // the number field is as wide as the job keeps it
     EXPECT_EQ(job("LDAT"), xb::Value(xb::Date::fromYmd(2024, 3, 5)));
@@ -127,6 +135,27 @@ TEST_F(Cancelled, EachDialogWritesNothingAndPutsThePrintersBack) {
         EXPECT_TRUE(g<DialogState>().esca);
         EXPECT_EQ(g<PrintOptions>().drucker1 + g<PrintOptions>().drucker2, printers) << k.vor << k.dialog;
         EXPECT_EQ(jobText(k.status), "") << k.vor << k.dialog;
+        EXPECT_EQ(numberings, 0);
+        dbf::workspace().area(area::DOCUMENT).close();
+    }
+}
+
+// "Druckanzahl" 0 would print nothing and still record the printout: both dialogs
+// refuse it with a message.
+TEST_F(Cancelled, NoCopiesAreRefused) {
+    struct Case {
+        const char *vor, *title, *status;
+        void (*print)();
+    } cases[] = {{"A", "Ausdruck Angebot", "A", angebot}, {"L", "Ausdruck LV", "L", lv}};
+    for (const Case& k : cases) {
+        document(k.vor, twoTitles());
+        s.dialog(k.title).type("nummerdf", "42").key(ui::key::PgDn);
+        s.dialog(k.title).focus("kopiezahl").type("kopiezahl", "0").key(ui::key::Tab).expectFocus("kopiezahl").key(ui::key::Esc);
+        auto& refused = s.message("");
+        k.print();
+        ASSERT_TRUE(s.done()) << s.transcript();
+        EXPECT_EQ(xb::alltrim(refused.lines().back()), "Die Druckanzahl muss mindestens 1 sein");
+        EXPECT_EQ(jobText(k.status), "") << k.vor;
         EXPECT_EQ(numberings, 0);
         dbf::workspace().area(area::DOCUMENT).close();
     }

@@ -7,6 +7,7 @@
 #include "print/aufmlist.h"
 #include "print/stcklist.h"
 #include "print/liefer.h"
+#include "print/liefmask.h"
 #include "state/firm.h"
 #include "state/framestate.h"
 
@@ -56,7 +57,7 @@ TEST_F(OrderConfirmation, WithCashDiscountPrintsTheTermsAndIsRecorded) {
     EXPECT_EQ(numberings, 1);
     const std::string text = pdf("ABAB-2024-9");
     for (const char* shown : {"Auftragsbestätigung", "AB-2024-9", "Übertrag", "Nettobetrag", "1.200,00", "19,0 %",
-                              "228,00", "1.428,00", "Bei Zahlung bis 15.03.24 abzüglich 3,0 % Skonto",
+                              "228,00", "1.428,00", "Bei Zahlung bis 15.03.2024 abzüglich 3,0 % Skonto",
                               "Wir freuen uns auf Ihren Auftrag."})
         EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
     EXPECT_EQ(text.find("Angebotsbindung"), std::string::npos) << text;
@@ -64,6 +65,19 @@ TEST_F(OrderConfirmation, WithCashDiscountPrintsTheTermsAndIsRecorded) {
     EXPECT_EQ(jobText("ABNR"), "AB-2024-9");
     EXPECT_EQ(job("ABDAT"), xb::Value(xb::Date::fromYmd(2024, 3, 5)));
     EXPECT_FALSE(g<DocumentContext>().num);
+}
+
+// A preview cancelled: no output, so the job is not written back and no number used.
+TEST_F(OrderConfirmation, ACancelledPreviewWritesNothingBack) {
+    document("A", sixtyPositions());
+    s.dialog(kAb).type("nummerdf", "42").key(ui::key::PgDn);
+    s.dialog(kAb).type("annummer", "AB-2024-9").key(ui::key::PgDn);
+    s.message("H9001");
+    s.preview().cancel();
+    s.dialog("Druck Auftragsbestätigung").type("antwort", "N").key(ui::key::Enter);
+    aufbest();
+    ASSERT_TRUE(s.done()) << s.transcript();
+    EXPECT_EQ(jobText("AB") + jobText("ABNR"), "JAB-7");  // as the job had them
 }
 
 // A target sum runs the balancing check first; the cash discount answered stays.
@@ -156,6 +170,29 @@ TEST_F(DeliveryNote, SixtyLinesSpanTwoPagesWithoutAnAmount) {
     EXPECT_EQ(job("LSNR").text().substr(0, 8), "LS-   42");
     EXPECT_EQ(job("LSDAT"), xb::Value(xb::Date::fromYmd(2024, 3, 5)));
     EXPECT_EQ(g<PrintOptions>().dokname1, "LS-___42");
+}
+
+// The note prints with its own mode and key-word list: the next printout and the
+// position entry find theirs as they were, also when the note is printed by name.
+TEST_F(DeliveryNote, PutsBackWhatItChanged) {
+    document("A", {position(1, 2, 10.00)});
+    g<DocumentContext>().ausschluss = "GRUPPENARTIKEL ";
+    g<PrintOptions>().schacht = "N";
+    g<PrintOptions>().rkopie = "J";
+    confirm();
+    liefer(0);
+    ASSERT_TRUE(s.done()) << s.transcript();
+    EXPECT_EQ(g<DocumentContext>().ausschluss, "GRUPPENARTIKEL ");
+    EXPECT_EQ(g<PrintOptions>().schacht + g<PrintOptions>().rkopie, "NJ");
+
+    dbf::workspace().select(area::DOCUMENT);
+    ASSERT_TRUE(netopen("A42", "S", 0, 0, g<Folders>().angpfad));
+    s.message("H9001");
+    s.preview().close();
+    EXPECT_TRUE(liefmaskByName());
+    ASSERT_TRUE(s.done()) << s.transcript();
+    EXPECT_EQ(g<PrintOptions>().schacht + g<PrintOptions>().rkopie, "NJ");
+    EXPECT_EQ(g<DocumentContext>().ausschluss, "GRUPPENARTIKEL ");
 }
 
 TEST_F(DeliveryNote, TheTypedTitleAlternativesAndTheMarkFilterReachThePrint) {
@@ -286,11 +323,28 @@ TEST_F(Lists, MeasurementListsInBothFormatsLeaveTheQuantitiesUnlessTaken) {
 
     list("J", "J");
     text = listPdf("M42");
-    for (const char* shown : {"nur Maße", "Einzelaufmaß:", "20.00 Stk", "2.50", "1.50"})
+    for (const char* shown : {"nur Maße", "Einzelaufmaß:", "20,00 Stk", "2,50", "1,50"})
         EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+    EXPECT_EQ(testsupport::pointAmount(text), "") << text;
     EXPECT_EQ(quantity(1), 20);
     EXPECT_EQ(quantity(2), 4);
     EXPECT_EQ(quantity(3), 7);
+}
+
+// The question to take the measured quantities proposes "N": confirmed as it stands,
+// the document keeps its quantities.
+TEST_F(Lists, TakingTheQuantitiesIsNotTheDefault) {
+    measurements();
+    document("A", {position(1, 7, 10.00), position(2, 7, 10.00), position(3, 7, 10.00)});
+    s.dialog("Ausdruck Aufmaßliste").type("vor", "A").type("nummerdf", "42").type("quer", "N").key(ui::key::PgDn);
+    s.message("H9001");
+    s.preview().close();
+    s.dialog("Ausdruck Aufmaßliste").key(ui::key::Enter);
+    s.dialog("Ausdruck Aufmaßliste ").type("antwort", "N").key(ui::key::Enter);
+    aufmlist();
+    ASSERT_TRUE(s.done()) << s.transcript();
+    EXPECT_EQ(quantity(1), 7);
+    EXPECT_EQ(quantity(2), 7);
 }
 
 TEST_F(Lists, AJobWithoutMeasurementsSaysSoAndPrintsNothing) {
@@ -320,6 +374,23 @@ TEST_F(Lists, EmptyListsSaySoAndPrintNothing) {
     stcklist();
     ASSERT_TRUE(s.done()) << s.transcript();
     EXPECT_FALSE(fs::exists(fs::path(os::native(g<PrintOptions>().pdfpfad)) / "S42.PDF"));
+}
+
+// The parts list prints with its own key-word list and no copy: the position entry and
+// the next printout find theirs as they were.
+TEST_F(Lists, APartsListPutsBackWhatItChanged) {
+    document("A", {position(1, 3, 1.00)});
+    g<DocumentContext>().ausschluss = "GRUPPENARTIKEL ";
+    g<PrintOptions>().schacht = "N";
+    g<PrintOptions>().rkopie = "J";
+    s.dialog("Ausdruck Stückliste").type("vor", "A").type("nummerdf", "42").key(ui::key::PgDn);
+    s.message("H9001");
+    s.preview().close();
+    s.dialog("Ausdruck Stücklste").type("antwort", "N").key(ui::key::Enter);
+    stcklist();
+    ASSERT_TRUE(s.done()) << s.transcript();
+    EXPECT_EQ(g<DocumentContext>().ausschluss, "GRUPPENARTIKEL ");
+    EXPECT_EQ(g<PrintOptions>().schacht + g<PrintOptions>().rkopie, "NJ");
 }
 
 TEST_F(Lists, APartsListCarriesTheAdditionalText) {

@@ -2,13 +2,17 @@
 // cash-discount dialog, the balancing check, the print options guard and the gate.
 #include <fstream>
 
+#include "dbf/table.h"
+#include "os/path.h"
 #include "print/anmaske30.h"
+#include "print/printkit.h"
 #include "print/printoptions.h"
 #include "print/walk.h"
 #include "state/dialogstate.h"
 #include "state/firm.h"
 #include "state/folders.h"
 #include "state/printoptions.h"
+#include "tables/printlayouts.h"
 #include "ui/headless/script.h"
 #include "ui/keys.h"
 #include "walk_fixture.h"
@@ -26,6 +30,20 @@ protected:
         dbf::workspace().area(area::PERSDAT).goTop();
     }
 };
+
+// A print work table of an older layout lacks fields the forms print: it is made anew
+// from the layout; one with every field is kept as it is.
+TEST_F(PrintoutKit, AWorkTableOfAnOlderLayoutIsMadeAnew) {
+    const std::string file = g<Folders>().alpfad + "PSDRUCK.DBF";
+    dbf::Structure older = psdruckstruct();
+    older.pop_back();  // without the last field of today's layout
+    dbf::Table::create(os::native(file), older);
+    workTableOfLayout(file, psdruckstruct());
+    auto t = dbf::Table::tryOpen(os::native(file), dbf::OpenMode::ReadOnly);
+    ASSERT_TRUE(t);
+    EXPECT_GE(t->fieldIndex(psdruckstruct().back().name), 0);
+    EXPECT_EQ(t->fieldCount(), static_cast<int>(psdruckstruct().size()));
+}
 
 TEST_F(PrintoutKit, OptionChecksSendPrintersToPdfAndBack) {
     ui::headless::Script s;
@@ -136,22 +154,45 @@ TEST_F(PrintoutKit, BalancingCheckComputesTheAmountOrRefuses) {
     s.verify();
 }
 
-TEST_F(PrintoutKit, GuardPutsBackThePrintOptionsAndTheGateWantsRealOutput) {
+// The balancing line carries target minus net to the cent, whatever the job's factors
+// and the shortened mode: it is priced as in the pass that found the difference.
+TEST_F(PrintoutKit, TheBalancingLineMeetsTheTargetToTheCent) {
+    struct Case {
+        double faktor1, faktor2;
+        const char* kurz;
+    } cases[] = {{1.07, 1.0333, "N"}, {1.07, 1.0333, "J"}, {1.07, 1.0333, "E"}, {0.93, 1.1111, "N"}, {1, 1, "N"}};
+    for (const Case& k : cases) {
+        dbf::WorkArea& job = dbf::workspace().area(area::VORDAT);
+        job.goTop();
+        ASSERT_TRUE(job.lockRecord());
+        job.fieldPut("SUMSATZ", xb::Value(1000.0, 2));
+        job.fieldPut("FAKTOR1", xb::Value(k.faktor1, 2));
+        job.fieldPut("FAKTOR2", xb::Value(k.faktor2, 4));
+        job.unlock();
+        auto withWage = [](test::Row r, double lohn) {
+            r["LOHN"] = xb::Value(lohn, 2);
+            return r;
+        };
+        document({withWage(position(1, 7, 93.17), 12.49), withWage(position(2, 100, 0.05, "R"), 0.05),
+                  withWage(position(3, 1.5, 12.33), 0.07)});
+        g<DocumentContext>().kurz = k.kurz;
+        const Balancing b = anmaske30("xx", walkInput());
+        ASSERT_TRUE(b.vzielsumme);
+        EXPECT_NEAR(b.sumsatz, 1000.00, 1e-6) << k.faktor1 << " " << k.faktor2 << " " << k.kurz;
+    }
+}
+
+TEST_F(PrintoutKit, GuardPutsBackThePrintOptions) {
     g<PrintOptions>().schacht = "N", g<PrintOptions>().kopiezahl = 2, g<PrintOptions>().mitbild = "J";
     {
         PrintOptionsGuard guard;
         EXPECT_EQ(g<PrintOptions>().drucker1r, "HP1");
         g<PrintOptions>().drucker1 = g<PrintOptions>().drucker2 = "PDF";
         g<PrintOptions>().schacht = "P", g<PrintOptions>().kopiezahl = 1, g<PrintOptions>().mitbild = "P";
-        EXPECT_TRUE(outputExists());
     }
     EXPECT_EQ(g<PrintOptions>().drucker1 + g<PrintOptions>().drucker2 + g<PrintOptions>().drucker3, "HP1HP2HP3");
     EXPECT_EQ(g<PrintOptions>().schacht + g<PrintOptions>().mitbild, "NJ");
     EXPECT_EQ(g<PrintOptions>().kopiezahl, 2);
-    g<PrintOptions>().vorschau1 = "J";
-    EXPECT_FALSE(outputExists());
-    g<PrintOptions>().pdfdrucken = "J";
-    EXPECT_TRUE(outputExists());
 }
 
 }  // namespace

@@ -109,8 +109,21 @@ TEST_F(PrintEntry, AnswersFalseAndRestoresOptionsWhenNothingPrinted) {
     EXPECT_FALSE(g<Messages>().bs);
     rec_.status = 'N';
 
-    // A missing form: its message, no run, no hand-over.
+    // No copies in the first pass: nothing to run, reported, and not made.
     ui::headless::Script s;
+    g<PrintOptions>().vvar = "XX";
+    g<PrintOptions>().schacht = "N";
+    g<PrintOptions>().kopiezahl = 0;
+    s.message("H9001");
+    auto& none = s.message("");
+    rec_.runs.clear();
+    EXPECT_FALSE(rrdruck("rech", "M"));
+    EXPECT_TRUE(rec_.runs.empty());
+    EXPECT_EQ(none.lines().back(), "Druckanzahl 0: es wurde nichts gedruckt");
+    g<PrintOptions>().schacht = "K";
+    g<PrintOptions>().kopiezahl = 2;
+
+    // A missing form: its message, no run, no hand-over.
     g<PrintOptions>().vvar = "XX";
     s.message("H9001");
     auto& missing = s.message("H9001");

@@ -16,7 +16,9 @@
 #include "state/session.h"
 #include "support/catalogue_tables.h"
 #include "support/installation.h"
+#include "data/workstation.h"
 #include "ui/headless/script.h"
+#include "ui/keys.h"
 #include "xb/text.h"
 
 namespace veq {
@@ -249,6 +251,29 @@ TEST_F(HandOver, RefusedHandOversWriteNothingAndSaySo) {
     EXPECT_EQ(rows("LEDRA", "import.dbf").size(), 1u);
     s.message("").answer(false);
     EXPECT_FALSE(uebergabeBereit());
+}
+
+// The booking table held by another workstation: the receivable is written, the booking
+// is not, and the message says which booking is missing.
+TEST_F(HandOver, ALockedBookingTableIsReported) {
+    test::OtherWorkstation other(
+        test::OtherWorkstation::locksTable((inst_.folder("FAKT") / "debit.dbf").string()));
+    ASSERT_TRUE(other.held());
+    g<Network>().abbart = "H";
+    s.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
+    s.message("H9010");
+    s.message("");
+    s.message("");
+    SORECH3();
+    EXPECT_TRUE(s.done()) << s.transcript();
+    other.release();
+    bool reported = false;
+    for (const auto& seen : s.record())
+        for (const std::string& line : seen.lines)
+            reported = reported || line == "Die Buchung von Beleg R-2026/100 wurde nicht in DEBIT.DBF geschrieben";
+    EXPECT_TRUE(reported) << s.transcript();
+    EXPECT_FALSE(receivable("R-2026/100").empty());
+    EXPECT_TRUE(booking("R-2026/100").empty());
 }
 
 TEST_F(HandOver, CreditNoteMayNotTakeAnInvoicesNumber) {

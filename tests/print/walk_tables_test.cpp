@@ -63,7 +63,7 @@ TEST_F(PrintWalkTables, CancelledOrPreviewOnlyOutputWritesNothingBack) {
     struct Case {
         char status;
         const char* vorschau1;
-    } cases[] = {{'C', "N"}, {'N', "J"}};
+    } cases[] = {{'C', "N"}, {'V', "J"}};
     for (const Case& k : cases) {
         ui::headless::Script s;
         s.message("H9001");

@@ -172,9 +172,9 @@ TEST(PrintWalk, BlocksAfterTheLinesBuildOnTheDocumentSum) {
         std::string line;
     };
     const Case cases[] = {
-        {{key(9, "NACHLASS", -5)}, 950.00, "-5.00 % aus: 1000.00 Nachlass -50.00"},
-        {{key(9, "INSGEMEIN", 5), key(10, "PROJEKT", 10)}, 1155.00, "10.00 % Projektkosten 105.00"},
-        {{key(9, "INSGEMEIN", 5)}, 1050.00, "5.00 % Insgemeinkosten für 50.00"},
+        {{key(9, "NACHLASS", -5)}, 950.00, "-5,00 % aus: 1.000,00 Nachlass -50.00"},
+        {{key(9, "INSGEMEIN", 5), key(10, "PROJEKT", 10)}, 1155.00, "10,00 % Projektkosten 105.00"},
+        {{key(9, "INSGEMEIN", 5)}, 1050.00, "5,00 % Insgemeinkosten für 50.00"},
     };
     for (const Case& k : cases) {
         Walk w;
@@ -379,8 +379,8 @@ TEST(PrintWalkMended, LargeAmountsArePrintedWhole) {
     d.run();
     std::vector<std::string> texts;
     for (const PrintLine& l : d.sink.lines) texts.push_back(Walk::xb_text(l.ARTTEXT));
-    EXPECT_NE(std::find(texts.begin(), texts.end(), "1500.00 % Insgemeinkosten für"), texts.end());
-    EXPECT_NE(std::find(texts.begin(), texts.end(), "-5.00 % aus: 32000000.00 Nachlass"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "1.500,00 % Insgemeinkosten für"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "-5,00 % aus: 32.000.000,00 Nachlass"), texts.end());
 }
 
 TEST(PrintWalkMended, TitleMinutesAreTheSameInBothPasses) {
@@ -504,6 +504,28 @@ TEST(PrintWalkLines, GroupInTheFullLayoutAndAsAlternative) {
     EXPECT_DOUBLE_EQ(a.sink.lines[1].GPREIS, 0);
     EXPECT_DOUBLE_EQ(a.c.summe, 9.00) << "only the line after the group counts";
     EXPECT_EQ(a.c.gruppe(), 0u);
+}
+
+}  // namespace
+}  // namespace veq
+
+namespace veq {
+namespace {
+
+// A line's total is rounded half away from zero to the cent, never cut: 1.5 × 12.33 is
+// 18.495 and prints 18.50, in every mode of the shortened output (a price of 0.165 is
+// first rounded to 0.17 by the firm's price rounding).
+TEST(PrintWalkMended, HalfCentsRoundUpInEveryMode) {
+    for (const char* kurz : {"N", "J", "E"}) {
+        Walk w;
+        w.c.kurz = kurz;
+        w.doc.lines = {pos(1, "N", 1.5, 12.33), pos(2, "N", 3, 0.165)};
+        EXPECT_NEAR(w.run().summe, 19.01, 1e-9) << kurz;
+        std::vector<double> totals;
+        for (const PrintLine& l : w.sink.lines)
+            if (l.GPREIS != 0) totals.push_back(l.GPREIS);
+        EXPECT_EQ(totals, (std::vector<double>{18.50, 0.51})) << kurz;
+    }
 }
 
 }  // namespace

@@ -71,6 +71,22 @@ TEST(DocumentsTest, EachDocumentOfARunHasItsFirstPageNumbersAndSums) {
     EXPECT_EQ(text.find("Seite 3"), std::string::npos) << text;
 }
 
+// Once the lines are done nothing is carried over: closing texts that go on to the next
+// page open it without a carry-over line.
+TEST(DocumentsTest, NoCarryOverAfterTheLines) {
+    std::string form = kInvoiceForm;
+    const std::string footer = R"(<reportfooter height="5"><text>Summe</text>)";
+    form.replace(form.find(footer), footer.size(), R"(<reportfooter height="30" keep="yes"><text>Summe</text>)");
+    DataSet data = twoInvoices(12, 0);
+    auto h = std::make_unique<MemoryRows>("PSDRUCK.DBF", std::vector<std::string>{"LINK", "XNR", "NAME"});
+    h->add({"1", "R-101", "Karl Kunde"});
+    data.header = std::move(h);
+    const Document d = run(form, std::move(data));
+    ASSERT_EQ(d.pages.size(), 2u) << renderText(d);
+    EXPECT_TRUE(has(page(d, 2), "Summe")) << page(d, 2);
+    EXPECT_FALSE(has(page(d, 2), "Übertrag")) << page(d, 2);
+}
+
 // Header records with the same document number make one document.
 TEST(DocumentsTest, RecordsOfOneDocumentNumberShareItsPages) {
     std::vector<std::string> header{"LINK", "XNR", "NAME"};

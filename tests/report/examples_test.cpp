@@ -45,7 +45,7 @@ TEST(ExamplesTest, DocumentForm) {
 }
 
 // The shipped letter form: DIN 5008 address window and marks, two invoices in one run,
-// titles with their closing sums and their recap.
+// titles with their closing sums, and no recap of the form's own.
 TEST(ExamplesTest, DocumentFormLetterLayoutRunsAndTitles) {
     DataSet d = sample::document(3);
     auto header = std::make_unique<MemoryRows>("PSDRUCK.DBF", sample::documentHeaderFields());
@@ -95,11 +95,17 @@ TEST(ExamplesTest, DocumentFormLetterLayoutRunsAndTitles) {
         EXPECT_EQ(marks, (std::vector<double>{105, 148.5, 210}));
         EXPECT_NE(renderPageText(p).find("Seite 1 von 1"), std::string::npos);
     }
+    // The titles' sums print where the walk put them, once: the form adds no recap of
+    // its own.
     const std::string t = renderPageText(doc.pages[0]);
-    const std::size_t recap = t.find("Zusammenstellung");
-    ASSERT_NE(recap, std::string::npos) << t;
-    EXPECT_LT(t.find("Titel Elektro"), recap) << t;
-    EXPECT_NE(t.find("Titel Beleuchtung", recap), std::string::npos) << t;
+    EXPECT_EQ(t.find("Zusammenstellung"), std::string::npos) << t;
+    auto count = [&t](const std::string& what) {
+        int n = 0;
+        for (std::size_t at = t.find(what); at != std::string::npos; at = t.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("Titel Elektro"), 2) << t;      // its head and its sum
+    EXPECT_EQ(count("Titel Beleuchtung"), 2) << t;
     EXPECT_EQ(t.find("Schalter"), std::string::npos) << t;
     EXPECT_EQ(renderPageText(doc.pages[1]).find("Kabel"), std::string::npos);
 }
@@ -172,10 +178,12 @@ TEST(ExamplesTest, DeliveryNoteForm) {
     hv[static_cast<std::size_t>(nt1)] = "Vielen Dank für Ihren Auftrag.";
     h->add(hv);
     d.header = std::move(h);
+    d.letterhead = sample::letterhead();
     const std::string t = renderText(layout(example("LS.rrw"), d));
     EXPECT_NE(t.find("1       3,00 Stk    4711           Schalter"), std::string::npos) << t;
     EXPECT_NE(t.find("Alternativartikel:"), std::string::npos) << t;
     EXPECT_NE(t.find("Vielen Dank"), std::string::npos) << t;
+    EXPECT_NE(t.find("Sparkasse Musterstadt"), std::string::npos) << "the firm's footer\n" << t;
 }
 
 TEST(ExamplesTest, MeasurementAndPartsListForms) {

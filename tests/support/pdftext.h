@@ -2,6 +2,7 @@
 // What a command prints, and the text of a PDF file as pdftotext reads it back (pages
 // end with a form feed).
 #include <cstdio>
+#include <regex>
 #include <string>
 
 namespace testsupport {
@@ -18,6 +19,20 @@ inline std::string capture(const std::string& command) {
 
 inline std::string pdfText(const std::string& pdf) {
     return capture("pdftotext -enc UTF-8 '" + pdf + "' -");
+}
+
+// The same with the page's layout kept: each printed line one line of text.
+inline std::string pdfLayoutText(const std::string& pdf) {
+    return capture("pdftotext -layout -enc UTF-8 '" + pdf + "' -");
+}
+
+// The first amount of a printout's text written with a decimal point ("500.00",
+// "1,500.00"), empty when every amount has the decimal comma; dates ("05.03.2024") are
+// no amounts.
+inline std::string pointAmount(const std::string& text) {
+    static const std::regex amount(R"((^|[^0-9.,])([0-9]{1,3}(,[0-9]{3})*|[0-9]+)\.[0-9]{2}($|[^0-9.]))");
+    std::smatch m;
+    return std::regex_search(text, m, amount) ? m.str() : std::string();
 }
 
 }  // namespace testsupport

@@ -1,0 +1,53 @@
+#include "data/listfolder.h"
+
+#include "os/filetools.h"
+#include "os/lockslot.h"
+#include "os/path.h"
+
+namespace veq {
+
+namespace {
+
+constexpr int kSlots = 99;
+
+os::LockSlot& slot() {
+    static os::LockSlot s;
+    return s;
+}
+
+std::string nativeOrEmpty(const std::string& name) {
+    try {
+        return os::native(name);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+// The firm head PSFIRMA with its index: the lists read it from the list folder before
+// any printout of this program has copied it there.
+void copyFirmHead(const std::string& shared, const std::string& own) {
+    for (const char* file : {"PSFIRMA.DBF", "PSFIRMA.NTX"}) {
+        if (!os::isFile(shared + file) || os::isFile(own + file)) continue;
+        try {
+            os::copyFile(shared + file, own + file);
+        } catch (const std::exception&) {
+            return;  // the first printout copies it
+        }
+    }
+}
+
+}  // namespace
+
+std::string eigenerListenordner(const std::string& shared) {
+    const std::string lockFile = nativeOrEmpty(shared + "VEQLISTE.LCK");
+    if (lockFile.empty() || !os::isFolder(shared) || !slot().take(lockFile, kSlots)) return shared;
+    const int n = slot().no() + 1;
+    const std::string own = shared + "AP" + (n < 10 ? "0" : "") + std::to_string(n) + "\\";
+    if (!os::isFolder(own) && os::makeFolder(own) != os::code::kOk) return shared;
+    copyFirmHead(shared, own);
+    return own;
+}
+
+void listenordnerFreigeben() { slot().release(); }
+
+}  // namespace veq

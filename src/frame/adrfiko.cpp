@@ -1,0 +1,250 @@
+#include "frame/adrfiko.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "common/dialogkit.h"
+#include "common/workareas.h"
+#include "data/guards.h"
+#include "data/netfunkt.h"
+#include "data/readgui.h"
+#include "dbf/workspace.h"
+#include "frame/fikoerf.h"
+#include "os/filetools.h"
+#include "print/printkit.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/firm.h"
+#include "state/folders.h"
+#include "state/network.h"
+#include "state/startup.h"
+#include "state/workstation.h"
+#include "tables/startvalues.h"
+#include "xb/number.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+// An entry of the dialog: its label (none: a second line under the one above) at
+// `labelCol`, the field's entry at `col` of `row`. An entry whose field the table
+// lacks (tables of older installations) is not shown.
+struct Entry {
+    double row;
+    double labelCol;
+    const char* label;
+    double col;
+    const char* field;
+};
+
+constexpr Entry kEntries[] = {
+    {10, 5, "Firma", 32, "FIRMA"},
+    {11.5, 5, nullptr, 32, "FIRMA2"},
+    {13, 5, "Name", 32, "NAME"},
+    {13, 95, "Vorname", 110, "VORNAME"},
+    {14.5, 5, "Land", 32, "LAND"},
+    {14.5, 42, "PLZ", 48, "PLZ"},
+    {14.5, 95, "Ort", 110, "ORT"},
+    {16, 5, "Ortskürzel", 32, "KFZ"},
+    {16, 95, "Strasse", 110, "STRASSE"},
+    {17.5, 5, "Telefon", 32, "TELEFON"},
+    {17.5, 95, "Telefax", 110, "TELEFAX"},
+    {19, 5, "Mobil", 32, "MOBIL"},
+    {19, 95, "Registereintrag", 110, "REGISTER"},
+    {20.5, 5, "Mailadresse", 32, "MAIL"},
+    {22, 5, "Internetseite", 32, "WWW"},
+    {23.5, 5, "Gesch.führer", 32, "GF"},
+    {25, 5, "IBAN", 32, "IBAN"},
+    {25, 95, "Bank", 110, "BANKNAME"},
+    {26.5, 5, "BIC", 32, "BIC"},
+    {28, 5, "Ust.ID", 32, "USTID"},
+    {28, 95, "Steuernummer", 110, "STEUERNR"},
+    {29.5, 5, "Verantwortlicher DSGVO", 32, "VDSGVO"},
+    {31, 5, "Zugang ITEK", 32, "ITEKZUGANG"},
+};
+
+constexpr const char* kOwnSupplierName = "Eigene Artikel";  // as a new installation names it
+
+// The route planner's map provider, refreshed from the firm's switches when they are
+// not open on this workstation. Read and closed again: holding the switches open
+// would keep every other workstation out of them.
+void refreshMapProvider() {
+    dbf::WorkArea& k7 = dbf::workspace().area(area::FIKONST7);
+    if (k7.used()) return;
+    const KeepSelected keep;
+    OpenedTables tables;
+    tables.add(area::FIKONST7);
+    if (!netopen("FIKONST7", "S", 0, g<Network>().netdf, g<Folders>().stpfad) || !k7.used()) return;
+    k7.goTop();
+    if (!k7.eof() && k7.hasField("V820")) g<FirmSettings>().nvendor = fieldNumber(k7, "V820");
+}
+
+FirmData trimmed(const std::map<std::string, std::string>& values) {
+    FirmData out;
+    for (const auto& [field, value] : values) out[field] = xb::alltrim(value);
+    return out;
+}
+
+std::string joined(const std::vector<std::string>& parts, const std::string& between) {
+    std::string out;
+    for (const auto& p : parts)
+        if (!p.empty()) out += (out.empty() ? "" : between) + p;
+    return out;
+}
+
+std::string labelled(const std::string& label, const std::string& value) {
+    return value.empty() ? std::string() : label + value;
+}
+
+// The letterhead a firm typed itself is kept: a line is replaced only while it is blank
+// or still what the firm's data made of it before.
+std::map<int, std::string> changedLines(const FirmData& before, const FirmData& after,
+                                        const std::array<std::string, 21>& stored) {
+    const std::map<int, std::string> old = firmLetterhead(before), made = firmLetterhead(after);
+    std::map<int, std::string> lines;
+    for (const auto& [n, line] : made) {
+        const std::string& kept = stored[static_cast<std::size_t>(n)];
+        if (kept.empty() || kept == old.at(n)) lines[n] = line;
+    }
+    return lines;
+}
+
+// The supplier of the firm's own articles carries the firm's name; an installation
+// without it gets it.
+void nameOwnSupplier(const FirmData& before, const FirmData& after) {
+    const std::string name = after.at("FIRMA");
+    if (name.empty()) return;
+    const KeepSelected keep;
+    OpenedTables tables;
+    dbf::WorkArea& lief = dbf::workspace().area(area::LIEFDAT);
+    if (!lief.used()) {
+        tables.add(area::LIEFDAT);
+        if (!netopen("LIEFDAT", "S", 7, g<Network>().netdf, g<Folders>().stpfad,
+                     {"LIEFDAT", "LIEFKURZ", "LIEFDAT2", "LKZ", "LIEFORT", "LIEFADR1", "LIEFTEL"}) ||
+            !lief.used())
+            return;
+    }
+    dbf::workspace().select(area::LIEFDAT);
+    const int order = lief.order();
+    lief.setOrder(0);
+    double highest = 0;
+    bool found = false;
+    for (lief.goTop(); !lief.eof(); lief.skip()) {
+        highest = std::max(highest, xb::val(fieldText(lief, "PERSNR")).value);
+        if (xb::alltrim(fieldText(lief, "LI")) == kOwnSupplier) {
+            found = true;
+            break;
+        }
+    }
+    const std::string current = found ? xb::alltrim(fieldText(lief, "ADR1")) : std::string();
+    if (found && !current.empty() && current != kOwnSupplierName && current != before.at("FIRMA")) {
+        lief.setOrder(order);
+        return;  // a name of the firm's own choosing
+    }
+    {
+        const RecordLock lock(found ? RecordLock::CurrentRecord : RecordLock::NewRecord);
+        if (lock.held()) {
+            if (!found) {
+                lief.fieldPut("PERSNR", xb::Value(xb::alltrim(xb::str(highest + 1, 10, 0))));
+                lief.fieldPut("LI", xb::Value(std::string(kOwnSupplier)));
+            }
+            lief.fieldPut("ADR1", xb::Value(name));
+            lief.fieldPut("KURZNAME", xb::Value(xb::upper(xb::left(name, 15))));
+            lief.commit();
+        }
+    }
+    lief.setOrder(order);
+}
+
+}  // namespace
+
+std::map<int, std::string> firmLetterhead(const FirmData& f) {
+    auto v = [&f](const char* field) {
+        const auto it = f.find(field);
+        return it == f.end() ? std::string() : it->second;
+    };
+    const std::string name = joined({v("FIRMA"), v("FIRMA2")}, " ");
+    const std::string town = joined({v("PLZ"), v("ORT")}, " ");
+    return {
+        {1, name},
+        {2, v("STRASSE")},
+        {3, town},
+        {4, joined({labelled("Telefon ", v("TELEFON")), labelled("Fax ", v("TELEFAX"))}, " · ")},
+        {5, joined({v("MAIL"), v("WWW")}, " · ")},
+        {6, joined({name, v("STRASSE"), town}, " · ")},
+        {7, joined({labelled("Steuernummer: ", v("STEUERNR")), labelled("USt-IdNr.: ", v("USTID")),
+                    labelled("Geschäftsführer: ", v("GF")), v("REGISTER")},
+                   " · ")},
+        {8, joined({v("BANKNAME"), labelled("IBAN ", v("IBAN")), labelled("BIC ", v("BIC"))}, " · ")},
+    };
+}
+
+bool adrfiko() {
+    refreshMapProvider();
+    if (!os::isFile(g<Folders>().stpfad + "efirma.dbf")) return false;
+    const KeepSelected keep;
+    OpenedTables tables;
+    dbf::WorkArea& a = dbf::workspace().area(area::EFIRMA);
+    if (!a.used()) {
+        tables.add(area::EFIRMA);
+        if (!netopen("EFIRMA", "S", 0, g<Network>().netdf, g<Folders>().stpfad) || !a.used()) return false;
+    }
+    dbf::workspace().select(area::EFIRMA);
+    a.goTop();
+    // A table without its record gets it: the firm's data are entered here first.
+    const RecordLock lock(a.eof() ? RecordLock::NewRecord : RecordLock::CurrentRecord);
+    if (!lock.held()) return false;
+
+    std::map<std::string, std::string> values;  // the entries, each as wide as its field
+    for (const auto& f : a.structure())
+        for (const Entry& e : kEntries)
+            if (f.name == e.field) values[e.field] = xb::padr(fieldText(a, e.field), static_cast<std::size_t>(f.len));
+    const FirmData before = trimmed(values);
+
+    DialogState& ds = g<DialogState>();
+    g<Workstation>().w_rahmtext1 = "Eingabe von Unternehmensdaten";
+    g<Workstation>().w_rahmtext2 = " ";
+    ds.wnr = "H0455";
+    ds.titelzeile = "Eingabe von Unternehmensdaten";
+    g<StartUp>().ovar = "ostatic1";
+    ui::GetList gl;
+    frameTop(gl);
+    for (const Entry& e : kEntries) {
+        if (!values.contains(e.field)) continue;
+        if (e.label) gl.text(e.row, e.labelCol, e.label);
+        gl.get(e.row + g<Workstation>().hz, e.col, ui::anchor(values[e.field], e.field));
+    }
+    if (values.contains("VDSGVO")) gl.text(29.5, 77, "(DSGVO=Datenschutzgrundverordnung)");
+    frameButtons(gl);
+    ds.lStatus = ReadGuiPGDNunfit(gl, ds.titelzeile);
+    if (!ds.lStatus) return false;
+
+    for (const auto& [field, value] : values) a.fieldPut(field, xb::Value(value));
+    a.commit();
+    const FirmData after = trimmed(values);
+    nameOwnSupplier(before, after);
+    const std::string folder = psfirmaOrdner();
+    const std::map<int, std::string> lines = changedLines(before, after, letterheadLines(folder));
+    if (!lines.empty()) writeLetterhead(folder, lines);
+    return true;
+}
+
+void firmDataAtFirstStart() {
+    if (!os::isFile(g<Folders>().stpfad + "efirma.dbf")) return;
+    bool named = false;
+    {
+        const KeepSelected keep;
+        OpenedTables tables;
+        dbf::WorkArea& a = dbf::workspace().area(area::EFIRMA);
+        if (!a.used()) {
+            tables.add(area::EFIRMA);
+            if (!netopen("EFIRMA", "S", 0, g<Network>().netdf, g<Folders>().stpfad) || !a.used()) return;
+        }
+        a.goTop();
+        named = !a.eof() && !xb::alltrim(fieldText(a, "FIRMA")).empty();
+    }
+    if (!named) adrfiko();
+}
+
+}  // namespace veq

@@ -1,0 +1,35 @@
+#pragma once
+// One slot of a lock file held by this running program. The lock belongs to the open
+// file, so the operating system lets go of it when the program ends in any way: a slot
+// that is held always stands for a program that runs.
+#include <string>
+
+namespace os {
+
+class LockSlot {
+public:
+    LockSlot() = default;
+    ~LockSlot() { release(); }
+    LockSlot(const LockSlot&) = delete;
+    LockSlot& operator=(const LockSlot&) = delete;
+
+    // Takes the first free one of `slots` slots of `file` (a native path, created when
+    // missing). False when the file cannot be opened or every slot is held. A slot this
+    // object holds in the same file is kept; one in another file is let go first.
+    bool take(const std::string& file, int slots);
+    // Lets go of the slot (nothing when none is held).
+    void release();
+    bool held() const { return no_ >= 0; }
+    // The slot held, -1 when none.
+    int no() const { return no_; }
+
+    // How many slots of `file` other programs hold, this object's own left out.
+    int othersHeld(const std::string& file, int slots) const;
+
+private:
+    int fd_ = -1;
+    int no_ = -1;
+    std::string file_;
+};
+
+}  // namespace os

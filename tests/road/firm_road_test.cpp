@@ -1,0 +1,46 @@
+// The firm's own data: asked at the first start, kept in the firm's record and made into
+// the letterhead; changed later from "~Unternehmensdaten", where a letterhead line the
+// firm typed itself stays as it is.
+#include "road/road.h"
+
+namespace veq {
+namespace {
+
+using road::Road;
+
+class FirmRoad : public Road {};
+
+TEST_F(FirmRoad, TheFirstStartAsksOnceAndALaterChangeKeepsTheFirmsOwnLetterhead) {
+    drive([] {});
+    const auto record = rows("EFIRMA");
+    ASSERT_EQ(record.size(), 1u);
+    for (const auto& [field, value] : std::map<std::string, std::string>{
+             {"FIRMA", firm.name}, {"STRASSE", firm.street}, {"PLZ", firm.postcode}, {"ORT", firm.town},
+             {"USTID", firm.vatId}, {"STEUERNR", firm.taxNumber}, {"IBAN", firm.iban}, {"BIC", firm.bic},
+             {"BANKNAME", firm.bank}, {"GF", firm.director}, {"REGISTER", firm.registry}})
+        EXPECT_EQ(record[0].at(field), value) << field;
+    auto letterhead = rows("PSFIRMA");
+    ASSERT_EQ(letterhead.size(), 1u);
+    EXPECT_EQ(letterhead[0].at("FIKOPF1"), firm.name);
+    EXPECT_EQ(letterhead[0].at("FIKOPF6"), firm.name + " · " + firm.street + " · " + firm.postcode + " " + firm.town);
+    EXPECT_EQ(letterhead[0].at("FIKOPF8"), firm.bank + " · IBAN " + firm.iban + " · BIC " + firm.bic);
+
+    // The second start asks no more. The firm types a line of its own into the
+    // letterhead, then moves.
+    drive([&] {
+        user.dialog("H0400").press("OK");
+        user.dialog("H0401").type("fikopf5", "Meisterbetrieb seit 1990").press("OK");
+        choose({"~Stammdaten", "~Firmenkonstanten", "~Laufende Nummern und Faktoren"});
+        user.dialog("H0455").type("STRASSE", "Neue Straße 7").press("OK");
+        choose({"~Stammdaten", "~Firmenkonstanten", "~Unternehmensdaten"});
+    });
+    EXPECT_EQ(rows("EFIRMA").at(0).at("STRASSE"), "Neue Straße 7");
+    letterhead = rows("PSFIRMA");
+    EXPECT_EQ(letterhead[0].at("FIKOPF2"), "Neue Straße 7");
+    EXPECT_EQ(letterhead[0].at("FIKOPF6"), firm.name + " · Neue Straße 7 · " + firm.postcode + " " + firm.town);
+    EXPECT_EQ(letterhead[0].at("FIKOPF5"), "Meisterbetrieb seit 1990") << "the firm's own line";
+    EXPECT_EQ(rows("LIEFDAT").at(0).at("ADR1"), firm.name) << "the own articles' supplier";
+}
+
+}  // namespace
+}  // namespace veq

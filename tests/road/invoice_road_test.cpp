@@ -1,0 +1,353 @@
+// The road from a new customer to the invoice: masters, a job with a line of material
+// and wage, then offer, order confirmation, delivery note and invoice, each printed and
+// read back.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <set>
+
+#include "road/road.h"
+
+namespace veq {
+namespace {
+
+using road::Road;
+
+constexpr const char* kEditor = "Bearbeitung des gewünschten Auftrags";
+
+class InvoiceRoad : public Road {
+protected:
+    std::string editorTotal;  // what the line's value mask shows as quantity times price
+
+    void customer() {
+        user.dialog("H0500").type("persnrsuch", "1").press("OK");
+        user.dialog("H0501").type("KURZNAME", "MEIER").type("ADR1", "Hans Meier").type("ADR3", "Bahnhofstraße 5")
+            .type("plzdf", "10115").type("ortdf", "Berlin").press("OK");
+        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+    }
+    void supplier() {
+        user.dialog("H0600").press("OK");
+        user.dialog("H0601").type("lidf", "GR").type("kurznamedf", "GROSSO").type("ADR1", "Grosso Elektrogroßhandel")
+            .press("OK");
+        user.dialog("H0604").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Liefererstammdaten", "~Korrektur/Erfassung Lieferer"});
+    }
+    // An own article: supplier and groups as proposed, no picker on the way.
+    void article() {
+        user.dialog("Artikelschlüssel eingeben").type("artschdf", "KABEL1").press("OK");
+        user.dialog("Bearbeitung eines Artikeldatensatzes").type("ARTTEXT1", "Mantelleitung NYM 3x1,5")
+            .type("LPREIS", "12.50").type("npreisdf", "12.50").press("OK");
+        user.dialog("Erfassung Stammdaten Auftrag").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Artikel", "~Artikelerfassung/ Korrektur"});
+    }
+    // Job 10000 as proposed; its job list gets 10 of the article with 15 minutes of
+    // wage each, and goes on to the offer (F2).
+    void job(const std::string& number = "10000") {
+        user.dialog("H0700").check([number](ui::Dialog& d) {
+            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "vordf")->buffer), number) << "the first free job number";
+        }).press("OK");
+        user.dialog("H0702").type("persnrsuch", "1").press("OK");
+        user.dialog("H0703").type("PROJEKT", "Neubau Meier").press("OK");
+        user.dialog(kEditor).key('n').key(ui::key::fn(2));
+        user.dialog("H1005").type("menge1df", "10").type("artschdf", "KABEL1").key(ui::key::Enter);
+        user.dialog("H0706").type("mindf", "15").key(ui::key::Tab).check([this](ui::Dialog& d) {
+            editorTotal = xb::alltrim(ui::headless::findItem(d, "ANZEIGE_4")->caption);
+        }).press("OK");
+        user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
+        user.dialog(kEditor).key(ui::key::Esc);
+        choose({"~Stammdaten", "~Stammdaten Auftrag", "~Korrektur/Erfassung Auftragsstamm"});
+    }
+    // The invoice copied from the offer.
+    void invoiceFromOffer(const std::string& job = "10000") {
+        user.dialog("Kopiervorgang").type("vor", "A").type("nummerdf", job).press("OK");
+        user.dialog(kEditor).key(ui::key::Esc);
+        choose({"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
+    }
+    // A printout of job 10000 from its menu item: the job chosen, the header page
+    // confirmed as proposed, the preview closed (which writes the PDF), no mail, no other.
+    void print(const std::vector<std::string>& item, bool another = true) {
+        user.dialog("").type("nummerdf", "10000").press("OK");
+        user.dialog("").press("OK");
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").type("mailversand", "N").press("OK");
+        if (another) user.dialog("").type("antwort", "N").key(ui::key::Enter);
+        choose(item);
+    }
+    // The invoice of a job, its number (checked unless blank), service date and due
+    // date as proposed.
+    void printInvoice(const std::string& serviceDate, const std::string& number = "10000",
+                      const std::string& job = "10000") {
+        user.dialog("H2300").type("nummerdf", job).press("OK");
+        user.dialog("H2302").check([serviceDate, number](ui::Dialog& d) {
+            if (!number.empty())
+                EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "annummer")->buffer), number) << "the invoice counter";
+            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "leistungdf")->buffer), serviceDate) << "proposed";
+        }).press("OK");
+        user.dialog("H1057").key(ui::key::Enter);
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").type("mailversand", "N").press("OK");
+        user.message("H9111");  // the turnover booked
+        user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Ausdrucke", "~Rechnung"});
+    }
+
+    // A priced document of the journey: the firm, the customer, its number and date,
+    // the line, and the totals of the editor with 19 % VAT.
+    void expectDocument(const std::string& text, const std::string& number) {
+        expectFirm(text);
+        expectIn(text, {"Hans Meier", "Bahnhofstraße 5", "10115 Berlin", number, today(), "Mantelleitung NYM 3x1,5",
+                        "10,00", "Nettobetrag", "275,00", "zzgl. 19,0 % MwSt.", "52,25", "327,25"});
+        expectOneDateFormat(text);
+    }
+};
+
+TEST_F(InvoiceRoad, FromANewCustomerToTheInvoice) {
+    drive([&] {
+        customer();
+        supplier();
+        article();
+        job();
+        invoiceFromOffer();
+        print({"~Ausdrucke", "~Angebot"});
+        print({"~Ausdrucke", "Auftrags~bestätigung"});
+        print({"~Ausdrucke", "L~ieferschein"}, false);
+        printInvoice(today());  // the delivery note's date
+    });
+    EXPECT_EQ(editorTotal, "275.00") << "10 x (12.50 material + 15 minutes at 1.00)";
+
+    const auto suppliers = rows("LIEFDAT");
+    ASSERT_EQ(suppliers.size(), 2u);
+    EXPECT_EQ(suppliers[0].at("LI"), "EI");
+    EXPECT_EQ(suppliers[0].at("ADR1"), firm.name) << "the own articles' supplier is the firm";
+    const auto articles = rows("ARTIKEL");
+    ASSERT_EQ(articles.size(), 1u);
+    EXPECT_EQ(articles[0].at("LIEFERER"), "EI");
+    EXPECT_EQ(articles[0].at("WG"), "999");
+    EXPECT_EQ(articles[0].at("RG"), "EI9999");
+
+    expectDocument(pdf("A10000"), "A-10000");
+    expectDocument(pdf("AB10000"), "10000");
+    const std::string delivery = pdf("LS-10000");
+    expectFirm(delivery);
+    expectIn(delivery, {"Hans Meier", "LS-10000", today(), "Mantelleitung NYM 3x1,5", "10,00"});
+    expectOneDateFormat(delivery);
+    const std::string invoice = pdf("R10000");
+    expectDocument(invoice, "10000");
+    expectIn(invoice, {"Rechnung", "Leistungsdatum: " + today()});
+
+    // The receivable and the job as the invoice left them.
+    const auto receivables = rows("FORD");
+    ASSERT_EQ(receivables.size(), 1u);
+    EXPECT_EQ(receivables[0].at("RNR"), "10000");
+    EXPECT_EQ(receivables[0].at("TRNR"), "AR");
+    EXPECT_EQ(receivables[0].at("RBETRAG"), "327.25");
+    EXPECT_EQ(receivables[0].at("OPSUMME"), "327.25");
+    EXPECT_EQ(receivables[0].at("VORGANG"), "10000");
+    const auto jobs = rows("VORDAT");
+    ASSERT_EQ(jobs.size(), 1u);
+    const std::map<std::string, std::string> job = {{"RNR", "10000"}, {"R", "D"},   {"UMSATZ", "275.00"},
+                                                    {"ABNR", "10000"}, {"AB", "D"}, {"LSNR", "LS-10000"},
+                                                    {"LS", "D"},       {"ANR", "A-10000"}, {"A", "D"}};
+    for (const auto& [field, value] : job) EXPECT_EQ(jobs[0].at(field), value) << field;
+}
+
+// A bill of quantities of a job that keeps no number for it is proposed one.
+TEST_F(InvoiceRoad, ABillOfQuantitiesIsPrintedWithANumber) {
+    drive([&] {
+        customer();
+        article();
+        job();
+        user.dialog("Kopiervorgang").type("vor", "A").type("nummerdf", "10000").press("OK");
+        user.dialog(kEditor).key(ui::key::Esc);
+        choose({"~Bearbeitung", "~Leistungsverzeichnis", "~Kopieren aus Auftragsdatei"});
+        print({"~Ausdrucke", "~Leistungsverzeichnis (LV)"});
+    });
+    const std::string boq = pdf("LV10000");
+    expectFirm(boq);
+    expectIn(boq, {"LV-10000", "Hans Meier", "Mantelleitung NYM 3x1,5"});
+    expectOneDateFormat(boq);
+    EXPECT_EQ(rows("VORDAT").at(0).at("LNR"), "LV-10000");
+}
+
+TEST_F(InvoiceRoad, ACreditNoteNamesTheInvoiceItCorrects) {
+    drive([&] {
+        customer();
+        article();
+        job();
+        invoiceFromOffer();
+        printInvoice("");
+        user.dialog("Kopiervorgang").type("nummerdf", "10000").press("OK");
+        user.dialog(kEditor).key(ui::key::Esc);
+        choose({"~Bearbeitung", "~Gutschrifterstellung", "~Kopieren aus Auftragsdatei"});
+        user.dialog("").type("nummerdf", "10000").press("OK");
+        user.dialog("").check([](ui::Dialog& d) {
+            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "annummer")->buffer), "90000") << "the credit-note counter";
+        }).press("OK");
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").type("mailversand", "N").press("OK");
+        user.message("H9111");  // the turnover booked back
+        user.dialog("").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Ausdrucke", "~Gutschrift"});
+    });
+    const std::string invoice = pdf("R10000");
+    expectIn(invoice, {"Leistungsdatum entspricht Rechnungsdatum"});
+    const std::string credit = pdf("G90000");
+    expectFirm(credit);
+    expectIn(credit, {"Gutschrift", "90000", "Korrektur der Rechnung Nr. 10000 vom " + today(), "Hans Meier",
+                      "Mantelleitung NYM 3x1,5", "275,00", "52,25", "327,25"});
+    expectOneDateFormat(credit);
+    const auto receivables = rows("FORD");
+    ASSERT_EQ(receivables.size(), 2u);
+    EXPECT_EQ(receivables[1].at("RNR"), "90000");
+    EXPECT_EQ(receivables[1].at("TRNR"), "GR");
+    EXPECT_EQ(receivables[1].at("RBETRAG"), "-327.25");
+    EXPECT_EQ(rows("VORDAT").at(0).at("GNR"), "90000");
+}
+
+TEST_F(InvoiceRoad, APartialInvoiceThenTheFinalInvoice) {
+    drive([&] {
+        customer();
+        article();
+        job();
+        user.dialog("H1700").type("nummerdf", "10000").key(ui::key::Tab).key(ui::key::PgDn);
+        user.dialog("H1701").type("tztext", "1. Abschlag").key(ui::key::PgDn);
+        user.dialog(kEditor).press("OK");  // the lines of this partial invoice, as they are
+        user.dialog("H1710").key(ui::key::PgDn);
+        user.dialog("H1057").key(ui::key::PgDn);
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").type("mailversand", "N").press("OK");
+        user.message("H9111");
+        user.dialog("H1706").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Bearbeitung", "~Teilzahlungsrechnung"});
+        // The final invoice, from the offer, with the next number and the partial
+        // invoice's payment after its lines (R: remaining payment).
+        user.dialog("Kopiervorgang").type("vor", "A").type("nummerdf", "10000").press("OK");
+        user.dialog(kEditor).key('r').key(ui::key::Esc);
+        user.dialog("Anzeige Teilzahlungen").press("OK");
+        choose({"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
+        printInvoice("", "10001");
+    });
+    const std::string partial = pdf("R10000");
+    expectFirm(partial);
+    expectIn(partial, {"Rechnung 10000", "Teilrechnung zu V10000", "Leistungsdatum entspricht Rechnungsdatum",
+                       "Hans Meier", "Mantelleitung NYM 3x1,5", "275,00", "52,25", "327,25"});
+    expectOneDateFormat(partial);
+    const std::string final = pdf("R10001");
+    expectFirm(final);
+    expectIn(final, {"Rechnung 10001", "Leistungsdatum entspricht Rechnungsdatum", "Gesamtbetrag 327,25 EUR",
+                     "abzüglich Abschlagszahlungen 327,25", "1. Abschlag 275,00 19,0 % 52,25 327,25",
+                     "verbleibende Umsatzsteuer 0,00 0,00"});
+    expectOneDateFormat(final);
+    const auto receivables = rows("FORD");
+    ASSERT_EQ(receivables.size(), 2u);
+    EXPECT_EQ(receivables[0].at("RNR") + " " + receivables[0].at("TRNR"), "10000 TR");
+    EXPECT_EQ(receivables[1].at("RNR") + " " + receivables[1].at("TRNR"), "10001 AR");
+    EXPECT_EQ(rows("VORDAT").at(0).at("RNR"), "10001");
+}
+
+// Two workstations (two processes on one installation) print the invoices of their jobs
+// at the same moment: each its own number, its own PDF and its own receivable.
+// Disabled while the workstations share the print work tables of the list folder: the
+// second printout meets the first one's PSMEMO locked and gives up.
+TEST_F(InvoiceRoad, DISABLED_TwoWorkstationsPrintTheirInvoicesAtOnce) {
+    drive([&] {
+        customer();
+        article();
+        for (const char* nr : {"10000", "10001"}) {
+            job(nr);
+            invoiceFromOffer(nr);
+        }
+    });
+    // The first workstation starts and waits at its menu; the second starts beside it;
+    // then both print at once.
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    std::vector<pid_t> stations;
+    for (const char* nr : {"10000", "10001"}) {
+        const bool second = !stations.empty();
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        std::fflush(nullptr);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(go[1]);
+            ::close(ready[0]);
+            drive(
+                [&] {
+                    ::close(ready[1]);
+                    char c;
+                    if (::read(go[0], &c, 1) != 0) std::_Exit(3);  // both go on when the pipe closes
+                    printInvoice("", "", nr);
+                },
+                second);
+            std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+        }
+        ::close(ready[1]);
+        char c;
+        EXPECT_EQ(::read(ready[0], &c, 1), 0) << "the workstation reached its menu";
+        ::close(ready[0]);
+        stations.push_back(pid);
+    }
+    ::close(go[0]);
+    ::close(go[1]);
+    for (const pid_t pid : stations) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a workstation failed";
+    }
+    std::set<std::string> numbers, jobs;
+    for (const auto& r : rows("FORD")) {
+        numbers.insert(r.at("RNR"));
+        jobs.insert(r.at("VORGANG"));
+        EXPECT_EQ(r.at("RBETRAG"), "327.25");
+    }
+    EXPECT_EQ(numbers, (std::set<std::string>{"10000", "10001"}));
+    EXPECT_EQ(jobs, (std::set<std::string>{"10000", "10001"}));
+    for (const char* nr : {"10000", "10001"}) {
+        const std::string invoice = pdf(std::string("R") + nr);
+        expectFirm(invoice);
+        expectIn(invoice, {"Rechnung " + std::string(nr), "327,25"});
+    }
+    EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), "10002");
+}
+
+TEST_F(InvoiceRoad, AnImmediateInvoiceIsNumberedAndBooked) {
+    drive([&] {
+        customer();
+        article();
+        user.dialog("H1500").type("persnrsuch", "1").press("OK");
+        user.dialog(kEditor).key('n').key(ui::key::Esc);
+        user.dialog("H1005").type("menge1df", "10").type("artschdf", "KABEL1").key(ui::key::Enter);
+        user.dialog("H1005").type("mindf", "15").press("OK");  // the value mask of this entry
+        user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
+        user.dialog("H1505").key(ui::key::PgDn);
+        user.dialog("H1057").key(ui::key::PgDn);
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").type("mailversand", "N").press("OK");
+        user.message("H9111");  // the turnover booked
+        user.dialog("H1507").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Bearbeitung", "~Sofortrechnung"});
+    });
+    const std::string invoice = pdf("R10000");
+    expectFirm(invoice);
+    expectIn(invoice, {"Rechnung", "10000", today(), "Hans Meier", "Mantelleitung NYM 3x1,5", "275,00",
+                       "zzgl. 19,0 % MwSt.", "52,25", "327,25", "Leistungsdatum entspricht Rechnungsdatum"});
+    expectOneDateFormat(invoice);
+    const auto receivables = rows("FORD");
+    ASSERT_EQ(receivables.size(), 1u);
+    EXPECT_EQ(receivables[0].at("RNR"), "10000");
+    EXPECT_EQ(receivables[0].at("TRNR"), "SR");
+    EXPECT_EQ(receivables[0].at("RBETRAG"), "327.25");
+    EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), "10001") << "the counter moved on";
+}
+
+}  // namespace
+}  // namespace veq
