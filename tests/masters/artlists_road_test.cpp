@@ -46,13 +46,14 @@ protected:
         EXPECT_TRUE(fs::is_regular_file(file)) << file;
         return fs::is_regular_file(file) ? testsupport::pdfText(file.string()) : std::string();
     }
-    static long records(const char* table) {
+    // The live records of `table`, of the supplier `li` when one is given.
+    static long records(const char* table, const std::string& li = {}) {
         dbf::Workspace reader;
         dbf::WorkArea& a = reader.select(1);
         if (!a.open(os::native(netpath(table, g<Folders>().pfad) + ".DBF"), table, dbf::OpenMode::ReadOnly)) return -1;
         long n = 0;
         for (a.goTop(); !a.eof(); a.skip(1))
-            if (!a.deleted()) ++n;
+            if (!a.deleted() && (li.empty() || a.fieldGet("LIEFERER").text() == li)) ++n;
         return n;
     }
 };
@@ -146,8 +147,8 @@ TEST_F(ArticleListsRoad, ASuppliersArticlesListedDeletedAndTheSupplierGone) {
     for (const char* t : {"Bestandsliste Lagerartikel", "RM100", "5,00", "500,00", "-2,00", "-40,00",
                           "Lagerwert gesamt", "460,00", "Seite 1 von 1"})
         EXPECT_NE(stock.find(t), std::string::npos) << t << "\n" << stock;
-    EXPECT_EQ(records("ARTIKEL"), 0);
-    EXPECT_EQ(records("WG"), 0);
+    EXPECT_EQ(records("ARTIKEL", "RM"), 0);
+    EXPECT_EQ(records("WG", "RM"), 0);  // the installation's own groups stay
 }
 
 }  // namespace
