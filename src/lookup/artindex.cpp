@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 
@@ -14,6 +15,7 @@
 #include "os/filetools.h"
 #include "os/path.h"
 #include "state/areas.h"
+#include "state/articlesearch.h"
 #include "state/folders.h"
 #include "state/messages.h"
 #include "state/network.h"
@@ -296,6 +298,36 @@ long fillArttemp(const std::vector<std::string>& terms, const std::string& liefe
     temp.goTop();
     ws.select(area::ARTTEMP);
     return static_cast<long>(hits.size());
+}
+
+bool artschreibe() {
+    dbf::Workspace& ws = dbf::workspace();
+    dbf::WorkArea& artikel = ws.area(area::ARTIKEL);
+    if (!artikel.used()) return false;
+    bindArticleIndex();
+    const int selected = ws.selected();
+    ws.select(area::ARTIKEL);
+    const bool built = build(*bound().finder, artikel);
+    ws.select(selected);
+    if (built) return true;
+    bound().release();
+    const std::string file = g<Folders>().veqpfad + "artikel.WRT";
+    std::error_code ec;
+    std::filesystem::remove_all(os::native(file), ec);
+    nbox(g<Messages>().wz, "H9016", 2,
+         {"Der Suchindex " + file + " wurde entfernt,", "die nächste Artikelsuche baut ihn neu auf."});
+    return false;
+}
+
+bool volltext() {
+    ArticleSearch& s = g<ArticleSearch>();
+    const long hits = fillArttemp({s.suche1, s.suche2}, s.lieferex);
+    s.volltexttreffer = static_cast<double>(hits);
+    if (hits >= kFullTextHitMax)
+        nbox(g<Messages>().wz, "H9016", 2,
+             {"Es werden die ersten " + std::to_string(kFullTextHitMax) + " Treffer gezeigt,",
+              "bitte die Suche genauer fassen."});
+    return true;
 }
 
 }  // namespace veq

@@ -27,4 +27,15 @@ XFinder* articleIndex();
 // 200, in order 1 at the top.
 long fillArttemp(const std::vector<std::string>& terms, const std::string& lieferex, long cap = kFullTextHitMax);
 
+// Builds the word index anew from the article master in work area 1, with the progress
+// window: after a pack the record numbers it holds are no longer the articles'. A failed
+// build removes the index file, saying so, so that the next search builds it. Answers
+// whether it was built; false too when the article master is not open.
+bool artschreibe();
+
+// The full-text search by name: the terms suche1 and suche2 and the supplier lieferex of
+// the article search into ARTTEMP; the hits go to volltexttreffer, and a search that
+// reached the cap says so. Answers true.
+bool volltext();
+
 }  // namespace veq

@@ -49,6 +49,10 @@ void registerArticleSearch(ActionTable& table) {
     registerAction(table, "gleichli", [] { gleichli(); });
     registerAction(table, "buttonwahl", [] { buttonwahl(); });
     registerAction(table, "xfsuche", [] { xfsuche(); });
+    // The word index of the articles: its rebuild (the reorganisation's last step) and
+    // the full-text search over it.
+    registerAction(table, "artschreibe", [] { artschreibe(); });
+    registerAction(table, "volltext", [] { volltext(); });
     registerAction(table, "akeyf7", [] { akeyf7(); });
     registerAction(table, "akeyf8", [] { akeyf8(); });
     registerAction(table, "adetail", [] { adetail(); });

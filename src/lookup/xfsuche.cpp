@@ -72,8 +72,7 @@ bool xfsuche() {
         if (xb::alltrim(s.suche1).empty()) s.suche2 = std::string(30, ' ');
     }
     s.lieferex = s.lieferdf;
-    s.volltexttreffer = static_cast<double>(fillArttemp({s.suche1, s.suche2}, s.lieferex));
-    return true;
+    return volltext();
 }
 
 }  // namespace veq

@@ -1,6 +1,10 @@
 #include "masters/mastersactions.h"
 
+#include "masters/artdel.h"
 #include "masters/artdruck.h"
+#include "masters/artlilst.h"
+#include "masters/artlist.h"
+#include "masters/artvklst.h"
 #include "masters/artierf.h"
 #include "masters/artikelbild.h"
 #include "masters/bilddatei.h"
@@ -14,6 +18,8 @@
 #include "masters/formlist.h"
 #include "masters/formsuche.h"
 #include "masters/handovers.h"
+#include "masters/lartdel.h"
+#include "masters/lagerlst.h"
 #include "masters/ldaterf.h"
 #include "masters/liefdel.h"
 #include "masters/lieflist.h"
@@ -88,6 +94,16 @@ void registerMastersActions(ActionTable& table) {
     registerAction(table, "wgneu", [] { wgneu(); });
     registerAction(table, "rgneu", [] { rgneu(); });
     registerAction(table, "kgneu", [] { kgneu(); });
+    // Deleting one article, or a supplier's whole assortment.
+    registerAction(table, "artdel", [] { artdel(); });
+    registerAction(table, "lartdel", [] { lartdel(); });
+    // The price list and the stock list.
+    registerAction(table, "artvklst", [] { artvklst(); });
+    registerAction(table, "lagerlst", [] { lagerlst(); });
+    // The article lists and the overview of the article file.
+    registerAction(table, "artlist", [] { artlist(); });
+    registerAction(table, "lartlist", [] { lartlist(); });
+    registerAction(table, "artlilst", [] { artlilst(); });
     // The form catalogue: its menu items, and the pickers of the form fields of the
     // customer-service forms and the archive analysis under their calls.
     registerAction(table, "formerf", [] { formerf(); });

@@ -5,8 +5,13 @@
 // workstation holds is left as it is, and the user is told.
 namespace veq {
 
-bool artreorge();   // ARTIKEL, work area 1
+// ARTIKEL, work area 1; the word index is built anew after the pack and ARTIKEL stays
+// open shared in its area.
+bool artreorge();
 bool artbreorge();  // ARTIKELB, work area 13
 bool dimreorge();   // DIMTEXT, work area 12
+bool langreorge();  // LANGTEXT, work area 11
+bool rgreorge();    // RG, work area 5
+bool kgreorge();    // KG, work area 4
 
 }  // namespace veq

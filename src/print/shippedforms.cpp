@@ -53,6 +53,13 @@ constexpr ShippedForm kForms[] = {
     {"artstamm", "AL", "Artikelstammblatt"},
     {"rgdru", "AL", "Liste der Rabatt- und Kalkulationsgruppen"},
     {"wgdru", "AL", "Liste der Warengruppen"},
+    {"artlist", "AL", "Selektierte Artikelliste"},
+    {"artvkls1", "AL", "Artikelpreisliste ohne Listenpreis"},
+    {"artvkls2", "AL", "Artikelpreisliste mit Listenpreis"},
+    {"ALILIST", "AL", "Übersicht der Artikeldatei"},
+    {"lartlist", "AL", "Liste der Lohnartikel"},
+    {"martlist", "AL", "Liste der Artikel mit Minuten"},
+    {"lagerlst", "AL", "Bestandsliste Lagerartikel"},
     // Other lists.
     {"perslist", "LI", "Kundenstammliste"},
     {"lieflist", "LI", "Lieferantenstammliste"},

@@ -64,6 +64,34 @@ dbf::Structure pwgstruct() {
             {"DATUM", 'D', 8, 0},   {"KOPF", 'C', 150, 0},   {"BEREICH", 'C', 80, 0}};
 }
 
+dbf::Structure partvklsstruct() {
+    return {{"ARTTEXT1", 'C', 60, 0}, {"ARTSCH", 'C', 15, 0},  {"LPREIS", 'N', 12, 2}, {"VKPREIS", 'N', 12, 2},
+            {"RGPROZ", 'C', 16, 0},   {"WG", 'C', 3, 0},       {"LIEFERER", 'C', 2, 0}, {"PE", 'N', 5, 0},
+            {"ME", 'C', 5, 0},        {"KOPF", 'C', 150, 0},   {"BEREICH", 'C', 80, 0}};
+}
+
+dbf::Structure plagerlststruct() {
+    return {{"LIEFERER", 'C', 2, 0}, {"ARTSCH", 'C', 15, 0},  {"ARTTEXT1", 'C', 60, 0}, {"ARTTEXT2", 'C', 60, 0},
+            {"LPREIS", 'N', 12, 2},  {"NPREIS", 'N', 12, 2},  {"BESTAND", 'N', 12, 2},  {"LIEFNAME", 'C', 40, 0},
+            {"KOPF", 'C', 150, 0},   {"BEREICH", 'C', 80, 0}};
+}
+
+dbf::Structure sartliststruct() {
+    return {{"LINK", 'C', 1, 0}, {"LIEFERER", 'C', 2, 0}, {"WG", 'C', 3, 0}, {"NAME", 'C', 40, 0}};
+}
+
+dbf::Structure partliststruct() {
+    return {{"LINK", 'C', 1, 0},     {"ARTSCH", 'C', 15, 0},  {"ARTTEXT1", 'C', 60, 0}, {"ARTTEXT2", 'C', 60, 0},
+            {"PE", 'N', 5, 0},       {"ME", 'C', 5, 0},       {"LPREIS", 'N', 12, 2},   {"RG", 'C', 6, 0},
+            {"KG", 'C', 6, 0},       {"MIN", 'N', 9, 3},      {"LIEFERER", 'C', 2, 0},  {"WG", 'C', 3, 0},
+            {"KOPF", 'C', 150, 0},   {"BEREICH", 'C', 80, 0}};
+}
+
+dbf::Structure paliliststruct() {
+    return {{"LIEFERER", 'C', 20, 0}, {"ARTZAHL", 'N', 10, 0}, {"LIEFKURZ", 'C', 2, 0},
+            {"KOPF", 'C', 150, 0},    {"BEREICH", 'C', 80, 0}};
+}
+
 dbf::Structure gruppartstruct() {
     dbf::Structure s{{"ARTSCH", 'C', 15, 0}};
     for (int n = 1; n <= 18; ++n) s.push_back({"ART" + std::to_string(n), 'C', 15, 0});

@@ -15,6 +15,11 @@ dbf::Structure rgstruct();                     // RG
 dbf::Structure kgstruct();                     // KG
 dbf::Structure prgstruct();                    // PRG, the discount group list
 dbf::Structure pwgstruct();                    // PWG, the product group list
+dbf::Structure partvklsstruct();               // PARTVKLS, the article price list
+dbf::Structure plagerlststruct();              // PLAGERLST, the stock list
+dbf::Structure sartliststruct();               // SARTLIST, the article list's header
+dbf::Structure partliststruct();               // PARTLIST, the article and wage article lists
+dbf::Structure paliliststruct();               // PALILIST, the supplier overview of the articles
 dbf::Structure gruppartstruct();               // GRUPPART
 dbf::Structure langtextstruct();               // LANGTEXT
 dbf::Structure dimtextstruct(int artlaenge);   // DIMTEXT

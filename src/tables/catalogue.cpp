@@ -202,6 +202,11 @@ std::vector<TableDef> build() {
     t.push_back({"PBVUMS", "alpfad", "pbvumsstruct", area::PRINT_LINES, {}, {}});
     t.push_back({"PSBVUMS", "alpfad", "psbvumsstruct", area::PRINT_HEADER, {}, {}});
     t.push_back({"PWG", "alpfad", "pwgstruct", area::PRINT_LINES, {}, {}});
+    t.push_back({"PARTVKLS", "alpfad", "partvklsstruct", area::PRINT_LINES, {}, {}});
+    t.push_back({"PLAGERLST", "alpfad", "plagerlststruct", area::PRINT_LINES, {}, {}});
+    t.push_back({"SARTLIST", "alpfad", "sartliststruct", area::PRINT_HEADER, {}, {}});
+    t.push_back({"PARTLIST", "alpfad", "partliststruct", area::PRINT_LINES, {}, {}});
+    t.push_back({"PALILIST", "alpfad", "paliliststruct", area::PRINT_LINES, {}, {}});
     t.push_back({"PSDRUCK", "alpfad", "psdruckstruct", area::PRINT_HEADER, {}, {}});
     t.push_back({"PSLIEFDR", "alpfad", "psliefdrstruct", area::PRINT_HEADER, {}, {}});
     t.push_back({"PLIEFDRU", "alpfad", "pliefdrustruct", area::PRINT_THIRD, {{"PLIEFDRU", "link"}}, {}});

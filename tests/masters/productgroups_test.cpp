@@ -141,6 +141,7 @@ TEST_F(ProductGroups, FiftyOneArticlesArePackedExceptWhereAnotherWorkstationHold
     script.message("H0222");
     script.dialog("H0224").type("antwort", "N").key(ui::key::Enter);
     auto& told = script.message("H0225");
+    script.window();  // the word index built anew over the packed articles
     script.message("H9010");
     script.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
     script.message("H9010");

@@ -1,0 +1,243 @@
+// The price list and the stock list on a new installation: the print table of the
+// calculated and list prices (with a net price, and surcharges of three digits), a
+// one-letter supplier code taking the codes it begins, the mail partner only for one
+// supplier's list, the stock list by supplier with negative stock, and both forms to PDF
+// read back: headings on every page, "Seite 2 von 2", the stock values.
+#include "masters/groups_fixture.h"
+
+#include <filesystem>
+
+#include "masters/artlilst.h"
+#include "masters/artlist.h"
+#include "masters/artvklst.h"
+#include "masters/lagerlst.h"
+#include "state/dialogstate.h"
+#include "state/printoptions.h"
+#include "state/session.h"
+#include "support/pdftext.h"
+#include "ui/keys.h"
+
+namespace veq::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PriceLists : public GroupsTest {
+protected:
+    PriceLists() {
+        put(area(area::LIEFDAT), {{"PERSNR", xb::Value(std::string("7"))}, {"LI", xb::Value(std::string("AB"))},
+                                  {"KURZNAME", xb::Value(std::string("ABEL"))}, {"ADR1", xb::Value(std::string("Abel GmbH"))}});
+        productGroup("AB001", "Kabel");
+        discountGroup("AB60", 0.6);
+        calculationGroup("AB60", 1.3);
+        calculationGroup("AB250", 2.5);
+    }
+    static std::string printed(const std::string& ctarget) {
+        const fs::path pdf = fs::path(os::native(g<PrintOptions>().pdfpfad)) / (ctarget + ".PDF");
+        EXPECT_TRUE(fs::is_regular_file(pdf)) << pdf;
+        return fs::is_regular_file(pdf) ? testsupport::pdfText(pdf.string()) : std::string();
+    }
+    static std::vector<std::map<std::string, xb::Value>> listed(const char* table) {
+        std::vector<std::map<std::string, xb::Value>> out;
+        dbf::Workspace reader;
+        dbf::WorkArea& a = reader.select(1);
+        a.open(os::native(netpath(table, g<Folders>().alpfad) + ".DBF"), table, dbf::OpenMode::ReadOnly);
+        for (a.goTop(); !a.eof(); a.skip(1)) {
+            auto& row = out.emplace_back();
+            for (const auto& f : a.structure()) row[f.name] = a.fieldGet(f.name);
+        }
+        return out;
+    }
+    static void stock(const std::string& artsch, const std::string& li, double lpreis, double npreis, double bestand) {
+        put(area(area::ARTIKEL), {{"ARTSCH", xb::Value(artsch)}, {"LIEFERER", xb::Value(li)},
+                                  {"ARTTEXT1", xb::Value("Text " + artsch)}, {"LPREIS", xb::Value(lpreis, 2)},
+                                  {"NPREIS", xb::Value(npreis, 2)}, {"BESTAND", xb::Value(bestand, 2)}});
+    }
+    void priceList(const std::string& wgdf1, const std::string& mitrab, const std::string& afaktor,
+                   const std::string& ctarget) {
+        script.dialog("H0040").type("wgdf1", wgdf1).type("mitrab", mitrab).type("afaktor", afaktor).press("OK");
+        if (xb::alltrim(xb::left(wgdf1, 2)).empty()) script.dialog("H0041").type("asort", "A").key(ui::key::Enter);
+        script.message("H9001");
+        script.preview(ctarget).close();
+        script.dialog("H0042").type("antwort", "N").key(ui::key::Enter);
+        artvklst([] { return false; });
+        script.verify();
+    }
+};
+
+TEST_F(PriceLists, CalculatedAndListPricesOfTheTable) {
+    article({"P1", "AB", "AB60", "AB60", "001", 100, 0});
+    article({"P2", "AB", "AB60", "AB60", "001", 100, 50});   // its net price stands for list price x discount
+    article({"P3", "AB", "AB60", "AB250", "001", 100, 0});   // a surcharge of 150 %
+    article({"P4", "AB", "NONE", "NONE", "001", 100, 0});    // groups without records count 1
+    struct Case {
+        const char* mitrab;
+        std::vector<double> vkp;
+        std::vector<std::string> proz;
+    };
+    const std::vector<Case> cases = {
+        {"K", {85.80, 71.50, 165.00, 110.00},
+         {"  40.00   30.00 ", "  40.00   30.00 ", "  40.00  150.00 ", "   0.00    0.00 "}},
+        {"L", {110.00, 110.00, 110.00, 110.00},
+         {"   0.00    0.00 ", "   0.00    0.00 ", "   0.00    0.00 ", "   0.00    0.00 "}},
+    };
+    for (const Case& c : cases) {
+        priceList("AB", c.mitrab, "10", "Preisliste L 7");
+        const auto rows = listed("PARTVKLS");
+        ASSERT_EQ(rows.size(), 8u) << c.mitrab;  // each article and its second line
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_NEAR(rows[2 * i].at("VKPREIS").number(), c.vkp[i], 0.001) << c.mitrab << i;
+            EXPECT_EQ(rows[2 * i].at("RGPROZ").text(), c.proz[i]) << c.mitrab << i;
+            EXPECT_EQ(xb::rtrim(rows[2 * i + 1].at("ARTSCH").text()), "") << i;
+        }
+        // The mail goes to the list's one supplier, under the one name of the document.
+        EXPECT_EQ(g<PrintOptions>().persnrdff, 7);
+        EXPECT_EQ(g<Session>().faktart, "L");
+        EXPECT_EQ(g<PrintOptions>().dokname1, "Preisliste L 7");
+        EXPECT_EQ(g<PrintOptions>().cbetreff, "Preisliste L 7");
+    }
+    const std::string text = printed("Preisliste L 7");
+    for (const char* s : {"Artikelpreisliste", "Lieferer AB", "P1", "100,00", "110,00", "Seite 1 von 1"})
+        EXPECT_NE(text.find(s), std::string::npos) << s << "\n" << text;
+}
+
+TEST_F(PriceLists, TheWholeFileNamesNoPartnerAndALetterTakesTheCodesItBegins) {
+    put(area(area::LIEFDAT), {{"PERSNR", xb::Value(std::string("8"))}, {"LI", xb::Value(std::string("AC"))},
+                              {"ADR1", xb::Value(std::string("Acker"))}});
+    productGroup("AC001", "Rohr");
+    article({"Q1", "AB", "AB60", "AB60", "001", 10, 0});
+    article({"Q2", "AC", "AB60", "AB60", "001", 20, 0});
+    article({"Q3", "EI", "AB60", "AB60", "001", 30, 0});
+    priceList("     ", "L", "0", "VK-Liste");
+    EXPECT_EQ(listed("PARTVKLS").size(), 6u);
+    EXPECT_EQ(g<PrintOptions>().persnrdff, 0);
+    EXPECT_EQ(g<Session>().faktart, "");
+}
+
+class StockLists : public PriceLists {
+protected:
+    void stockList(const std::string& code, const std::string& ctarget) {
+        script.dialog("H0080").type("lieferdf", code).press("OK");
+        script.message("H9001");
+        script.preview(ctarget).close();
+        script.dialog("H0081").type("antwort", "N").key(ui::key::Enter);
+        lagerlst([] { return false; });
+        script.verify();
+    }
+};
+
+TEST_F(StockLists, AllSuppliersBySupplierWithTheirStockValues) {
+    put(area(area::LIEFDAT), {{"PERSNR", xb::Value(std::string("8"))}, {"LI", xb::Value(std::string("CD"))},
+                              {"ADR1", xb::Value(std::string("Cord KG"))}});
+    stock("Z9", "CD", 10, 8, 2);
+    stock("B2", "AB", 10, 0, -3);  // negative stock is listed, at the list price
+    stock("A1", "AB", 10, 4, 5);
+    stock("A0", "AB", 10, 4, 0);   // no stock: not listed
+    stock("A5", "CD", 10, 8, 1);
+    stockList("99", "Lagerliste");
+    std::vector<std::string> order;
+    for (const auto& r : listed("PLAGERLST"))
+        order.push_back(r.at("LIEFERER").text() + "/" + xb::rtrim(r.at("ARTSCH").text()));
+    EXPECT_EQ(order, (std::vector<std::string>{"AB/A1", "AB/B2", "CD/A5", "CD/Z9"}));
+    EXPECT_EQ(g<PrintOptions>().persnrdff, 0);
+    const std::string text = printed("Lagerliste");
+    for (const char* s : {"Bestandsliste Lagerartikel", "alle Lieferer", "Abel GmbH", "Cord KG",
+                          "Lagerwert Lieferer AB", "-10,00", "24,00", "Lagerwert gesamt", "14,00", "Seite 1 von 1"})
+        EXPECT_NE(text.find(s), std::string::npos) << s << "\n" << text;
+}
+
+TEST_F(StockLists, OneSuppliersLongListHasItsHeadingsOnPageTwo) {
+    for (int n = 0; n < 80; ++n) stock("L" + std::to_string(100 + n), "AB", 1, 1, 1);
+    stockList("AB", "Lagerliste L 7");
+    EXPECT_EQ(listed("PLAGERLST").size(), 80u);
+    EXPECT_EQ(g<PrintOptions>().persnrdff, 7);
+    const std::string text = printed("Lagerliste L 7");
+    const std::size_t page2 = text.find("Seite 1 von 2");
+    ASSERT_NE(page2, std::string::npos) << text;
+    const std::string second = text.substr(page2);
+    for (const char* s : {"Bestandsliste Lagerartikel", "Lagerwert", "L179", "Lagerwert gesamt", "80,00", "Seite 2 von 2"})
+        EXPECT_NE(second.find(s), std::string::npos) << s << "\n" << second;
+}
+
+TEST_F(StockLists, AnEmptyListIsSaidAndNothingPrinted) {
+    stock("A0", "AB", 10, 4, 0);
+    script.dialog("H0080").type("lieferdf", "AB").press("OK");
+    script.message("H9014");
+    script.dialog("H0081").type("antwort", "N").key(ui::key::Enter);
+    lagerlst([] { return false; });
+    script.verify();
+}
+
+class ArticleLists : public PriceLists {};
+
+TEST_F(ArticleLists, ASuppliersArticlesByGroupWithAHeadingAtEachSupplierAndGroup) {
+    put(area(area::LIEFDAT), {{"PERSNR", xb::Value(std::string("8"))}, {"LI", xb::Value(std::string("AC"))},
+                              {"ADR1", xb::Value(std::string("Acker"))}});
+    productGroup("AC001", "Rohr");
+    article({"R1", "AB", "AB60", "AB60", "001", 10, 0});
+    article({"R2", "AB", "AB60", "AB60", "001", 20, 0});
+    article({"R3", "AC", "AB60", "AB60", "001", 30, 0});  // same group, next supplier
+    script.dialog("H0010").type("wgdf1", "A").press("OK");
+    script.dialog("H0015").type("antwort3", "J").key(ui::key::Enter);
+    script.message("H9001");
+    script.preview("Artikelliste L").close();
+    artlist([] { return false; });
+    script.verify();
+    std::vector<std::string> lines;
+    for (const auto& r : listed("PARTLIST")) lines.push_back(xb::rtrim(r.at("ARTSCH").text()) + "|" + xb::rtrim(r.at("ARTTEXT1").text()));
+    const std::string spacer = "\u00A0|";
+    EXPECT_EQ(lines, (std::vector<std::string>{spacer, "|Lieferer AB, Warengruppe: 001", spacer, "R1|¦", "R2|¦",
+                                               spacer, "|Lieferer AC, Warengruppe: 001", spacer, "R3|¦"}));
+    // The complete list names no supplier.
+    EXPECT_EQ(g<PrintOptions>().persnrdff, 0);
+    EXPECT_EQ(listed("SARTLIST").at(0).at("NAME").text().find_first_not_of(' '), std::string::npos);
+    const std::string text = printed("Artikelliste L");
+    for (const char* s : {"Artikelliste", "Lieferer AC, Warengruppe: 001", "R3", "Anzahl Artikel: 3", "Seite 1 von 1"})
+        EXPECT_NE(text.find(s), std::string::npos) << s << "\n" << text;
+}
+
+TEST_F(ArticleLists, WageArticlesAndArticlesWithMinutes) {
+    put(area(area::ARTIKEL), {{"ARTSCH", xb::Value(std::string("W1"))}, {"LIEFERER", xb::Value(std::string("EI"))},
+                              {"TKZ1", xb::Value(std::string("L"))}, {"ARTTEXT1", xb::Value(std::string("Monteur"))}});
+    put(area(area::ARTIKEL), {{"ARTSCH", xb::Value(std::string("M1"))}, {"LIEFERER", xb::Value(std::string("EI"))},
+                              {"TKZ1", xb::Value(std::string("A"))}, {"MIN", xb::Value(12.0, 3)},
+                              {"ARTTEXT1", xb::Value(std::string("Dose setzen"))}});
+    script.dialog("H0090").type("dlohn", "J").type("mlohn", "J").press("OK");
+    script.message("H0091");
+    script.message("H9001");
+    script.preview("Artikelliste Lohn").close();
+    script.message("H9001");
+    script.preview("Artikelliste_Minuten").close();
+    lartlist([] { return false; });
+    script.verify();
+    EXPECT_NE(printed("Artikelliste Lohn").find("Monteur"), std::string::npos);
+    const std::string minutes = printed("Artikelliste_Minuten");
+    EXPECT_NE(minutes.find("Dose setzen"), std::string::npos) << minutes;
+    EXPECT_EQ(minutes.find("Monteur"), std::string::npos) << minutes;
+}
+
+TEST_F(ArticleLists, TheOverviewCountsEverySupplierCodeWithoutLimit) {
+    for (int n = 0; n < 105; ++n) {
+        const std::string code{static_cast<char>('A' + n / 26), static_cast<char>('A' + n % 26)};
+        article({"S" + std::to_string(n), code});
+    }
+    article({"S", "ab"});  // one line with AB
+    put(area(area::ARTIKEL), {{"ARTSCH", xb::Value(std::string("G1"))}, {"GA", xb::Value(std::string("J"))}});
+    put(area(area::ARTIKEL), {{"ARTSCH", xb::Value(std::string("O1"))}});
+    script.dialog("H0070").type("antwort", "J").press("OK");
+    script.window();
+    script.message("H9001");
+    script.preview("Lieferer-Artikelliste").close();
+    artlilst([] { return false; });
+    script.verify();
+    const auto rows = listed("PALILIST");
+    ASSERT_EQ(rows.size(), 107u);
+    EXPECT_EQ(xb::rtrim(rows[0].at("LIEFERER").text()), "LKZ: AA");
+    EXPECT_EQ(rows[1].at("ARTZAHL").number(), 2);  // AB and ab
+    EXPECT_EQ(xb::rtrim(rows[105].at("LIEFERER").text()), "Gruppenartikel");
+    EXPECT_EQ(rows[105].at("ARTZAHL").number(), 1);
+    EXPECT_EQ(rows[106].at("ARTZAHL").number(), 1);
+}
+
+}  // namespace
+}  // namespace veq::test
