@@ -18,6 +18,7 @@
 #include "masters/memozeig.h"
 #include "masters/netprices.h"
 #include "masters/pdaterf.h"
+#include "masters/postcodebrowse.h"
 #include "masters/persdel.h"
 #include "masters/perslist.h"
 #include "masters/rgerf.h"
@@ -46,6 +47,10 @@ void registerMastersActions(ActionTable& table) {
         fs.bridge2 = bridge2;
     });
     registerAction(table, "persdel", [] { persdel(); });
+    // The postcode directory, and the picker the address checks open by name.
+    registerAction(table, "plz", [] { plz(); });
+    registerAction(table, "plzwahl", [] { plzwahl(); });
+    registerAction(table, "plzwneu", [] { plzwneu(); });
     registerAction(table, "bildupdatea", [] { bildupdatea(); });
     registerAction(table, "perslist", [] { perslist(); });
     // The suppliers: the menu's entry and the supplier list's "F11".
