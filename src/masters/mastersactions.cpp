@@ -18,6 +18,7 @@
 #include "masters/memozeig.h"
 #include "masters/netprices.h"
 #include "masters/pdaterf.h"
+#include "masters/personwords.h"
 #include "masters/postcodebrowse.h"
 #include "masters/persdel.h"
 #include "masters/perslist.h"
@@ -51,6 +52,9 @@ void registerMastersActions(ActionTable& table) {
     registerAction(table, "plz", [] { plz(); });
     registerAction(table, "plzwahl", [] { plzwahl(); });
     registerAction(table, "plzwneu", [] { plzwneu(); });
+    // The full-text search of the customer and supplier lists (their F12).
+    registerAction(table, "pvollsuch(\"K\")", [] { pvollsuch("K"); });
+    registerAction(table, "pvollsuch(\"L\")", [] { pvollsuch("L"); });
     registerAction(table, "bildupdatea", [] { bildupdatea(); });
     registerAction(table, "perslist", [] { perslist(); });
     // The suppliers: the menu's entry and the supplier list's "F11".
