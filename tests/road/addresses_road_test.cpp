@@ -31,6 +31,20 @@ TEST_F(AddressesRoad, APostcodeEnteredInTheDirectoryBringsItsTownToACustomer) {
     EXPECT_EQ(customers[0].at("PLZ"), "01067");
     EXPECT_EQ(customers[0].at("ORT"), "Dresden");
     EXPECT_EQ(customers[0].at("KFZ"), "DD");
+
+    // The customer found again by the full text of its town, from the list's F12.
+    std::string taken;
+    drive([&] {
+        user.dialog("H0500").type("persnrsuch", "X").press("OK");
+        user.dialog("Auswahl des Kunden für diese Eingabe").key(ui::key::fn(12));
+        user.dialog("Eingabe des/der Suchbegriffe").type("suche1", "dresden").focus("suche2").key(ui::key::Enter);
+        user.dialog("H0004").key(ui::key::Enter);
+        user.dialog("H0501").check([&](ui::Dialog& d) {
+            taken = xb::rtrim(ui::headless::findItem(d, "KURZNAME")->buffer);
+        }).press("Abbruch");
+        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+    });
+    EXPECT_EQ(taken, "MEIER");
 }
 
 }  // namespace
