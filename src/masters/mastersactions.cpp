@@ -29,6 +29,8 @@
 #include "masters/memozeig.h"
 #include "masters/netprices.h"
 #include "masters/pdaterf.h"
+#include "masters/personwords.h"
+#include "masters/postcodebrowse.h"
 #include "masters/persdel.h"
 #include "masters/perslist.h"
 #include "masters/rgerf.h"
@@ -57,6 +59,13 @@ void registerMastersActions(ActionTable& table) {
         fs.bridge2 = bridge2;
     });
     registerAction(table, "persdel", [] { persdel(); });
+    // The postcode directory, and the picker the address checks open by name.
+    registerAction(table, "plz", [] { plz(); });
+    registerAction(table, "plzwahl", [] { plzwahl(); });
+    registerAction(table, "plzwneu", [] { plzwneu(); });
+    // The full-text search of the customer and supplier lists (their F12).
+    registerAction(table, "pvollsuch(\"K\")", [] { pvollsuch("K"); });
+    registerAction(table, "pvollsuch(\"L\")", [] { pvollsuch("L"); });
     registerAction(table, "bildupdatea", [] { bildupdatea(); });
     registerAction(table, "perslist", [] { perslist(); });
     // The suppliers: the menu's entry and the supplier list's "F11".

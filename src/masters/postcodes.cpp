@@ -19,17 +19,16 @@
 
 namespace veq {
 
+dbf::WorkArea* postcodeTable() {
+    return sharedTable(area::PLZ, "PLZ", g<Folders>().stpfad, {"PLZ", "PLZORT"}, "H");
+}
+
 namespace {
 
 // A table of more than this many postcodes is the country's complete list.
 constexpr std::uint32_t kCompleteList = 13000;
 // PORT and BORT of the job master.
 constexpr int kTownWidth = 30;
-
-// The postcode table in work area 88, opened when its file exists; nullptr without one.
-dbf::WorkArea* postcodeTable() {
-    return sharedTable(area::PLZ, "PLZ", g<Folders>().stpfad, {"PLZ", "PLZORT"}, "H");
-}
 
 struct PostcodeRow {
     std::string plz, ort, kfz;

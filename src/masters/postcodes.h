@@ -13,6 +13,10 @@ class WorkArea;
 
 namespace veq {
 
+// The postcode table in work area 88, opened shared when its file exists; nullptr
+// without one. The selected work area stays as it was.
+dbf::WorkArea* postcodeTable();
+
 // One of the job master's two addresses (planner and engineering office) as its dialog
 // edits it: the typed entry, the postcode and town of the record copy.
 struct PostcodeEntry {
