@@ -374,7 +374,16 @@ bool Journal::openFile(bool create) {
         refuse(path_, "the file is cut short");
     }
     // The file only grows while anyone may hold it; only an exclusive opener removes it.
-    if (mode == O_RDWR && size == 0) fd_.truncate(kMapped, path_);
+    if (mode == O_RDWR && size == 0) {
+        // A journal that could not be made at its full size is not kept open: written
+        // into as it is, it would read as cut short at the next opening.
+        try {
+            fd_.truncate(kMapped, path_);
+        } catch (...) {
+            fd_.close();
+            throw;
+        }
+    }
     if (fd_.size(path_) >= kMapped) {
         void* m = ::mmap(nullptr, kMapped, PROT_READ, MAP_SHARED, raw, 0);
         if (m != MAP_FAILED) map_ = static_cast<unsigned char*>(m);

@@ -27,7 +27,7 @@ protected:
         open(lines, std::move(s));
         v.calias1 = "A1234";
         this->at(at);
-        script.dialog("H10030").type("art", "V").type("nummer2df", "1234").key(Enter).press("OK");
+        script.dialog("H10030").type("art", "V").type("nummer2df", "1234").press("OK");
         return script.dialog("Ansicht des Auftrags V1234");
     }
 };

@@ -43,7 +43,7 @@ TEST_F(SourceTest, AJobSourceIsRefusedWhenItIsTheTargetMissingOrDamaged) {
         std::ofstream(inst.folder("VOR") / "V99.dbf") << "kein dBASE";
         script.dialog("H1080").type("nummerdf", "1234").press("OK");
         script.dialog("H1081").press("OK");
-        script.dialog("H1090").type("art", c.art).type("nummer2df", c.job).key(Enter).press("OK");
+        script.dialog("H1090").type("art", c.art).type("nummer2df", c.job).press("OK");
         auto& m = script.message(c.helpId);
         vorcopy();
         script.verify();
@@ -61,7 +61,7 @@ TEST_F(SourceTest, ASourceAnotherWorkstationHoldsIsNamedAndNothingIsCopied) {
     g<Network>().netdf = 1;
     script.dialog("H1080").type("nummerdf", "1234").press("OK");
     script.dialog("H1081").press("OK");
-    script.dialog("H1090").type("art", "V").type("nummer2df", "1234").key(Enter).press("OK");
+    script.dialog("H1090").type("art", "V").type("nummer2df", "1234").press("OK");
     script.message("H9010");
     script.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(Enter);
     script.message("H9010");

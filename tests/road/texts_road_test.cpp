@@ -2,15 +2,13 @@
 // text entered through the menu, the block taken into an offer's text, the long text
 // shown in the article entry, the blocks printed, the long text deleted.
 #include "road/road.h"
-#include "xb/codepage.h"
 
 namespace veq {
 namespace {
 
 using road::Road;
 
-// A field as rows() reads it, stored in code page 850.
-std::string text(const road::Record& r, const char* field) { return xb::toUtf8(r.at(field), xb::CodePage::CP850); }
+std::string text(const road::Record& r, const char* field) { return r.at(field); }
 
 class TextsRoad : public Road {
 protected:
