@@ -252,10 +252,9 @@ TEST_F(InvoiceRoad, APartialInvoiceThenTheFinalInvoice) {
 }
 
 // Two workstations (two processes on one installation) print the invoices of their jobs
-// at the same moment: each its own number, its own PDF and its own receivable.
-// Disabled while the workstations share the print work tables of the list folder: the
-// second printout meets the first one's PSMEMO locked and gives up.
-TEST_F(InvoiceRoad, DISABLED_TwoWorkstationsPrintTheirInvoicesAtOnce) {
+// at the same moment: each its own number, its own PDF and its own receivable, each
+// printing into the work tables of its own list folder.
+TEST_F(InvoiceRoad, TwoWorkstationsPrintTheirInvoicesAtOnce) {
     drive([&] {
         customer();
         article();

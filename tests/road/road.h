@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "data/listfolder.h"
 #include "data/netfunkt.h"
 #include "dbf/table.h"
 #include "frame/frame_support.h"
@@ -100,6 +101,7 @@ protected:
         Shell shell(*this, journey);
         EXPECT_EQ(MAIN("", shell), 0);
         EXPECT_TRUE(shell.ended) << "the program ends through its menu";
+        listenordnerFreigeben();  // an ended program holds no list folder of its own
         ++runs_;
         if (!user.done()) ADD_FAILURE() << "expected, never shown:\n" << user.transcript();
         if (fs::exists(os::native(errorLogName())))
