@@ -207,6 +207,17 @@ protected:
         std::smatch m;
         EXPECT_FALSE(std::regex_search(text, m, shortDate)) << "a date without its century: " << m.str() << "\n" << text;
     }
+    // What every printed document keeps to: each amount with the decimal comma, the
+    // titles recapped at most once, and no carry-over ("Übertrag") after the totals.
+    static void expectSoundPrint(const std::string& text) {
+        EXPECT_EQ(testsupport::pointAmount(text), "") << "an amount with a decimal point\n" << text;
+        const std::size_t recap = text.find("Zusammenstellung");
+        EXPECT_TRUE(recap == std::string::npos || text.find("Zusammenstellung", recap + 1) == std::string::npos)
+            << "the titles recapped twice\n" << text;
+        const std::size_t totals = text.rfind("Nettobetrag");
+        if (totals != std::string::npos)
+            EXPECT_EQ(text.find("Übertrag", totals), std::string::npos) << "a carry-over after the totals\n" << text;
+    }
     // Each of `parts` in the text, whatever the white space between its words (pdftotext
     // breaks a line where the form's fields meet).
     static void expectIn(const std::string& text, const std::vector<std::string>& parts) {
