@@ -29,19 +29,19 @@ namespace {
 
 std::string kopfField(int n) { return "FIKOPF" + std::to_string(n); }
 
-// The list-folder copy and its index on LINK; false when the copy is held elsewhere.
-// The source is closed afterwards: the copy takes its work area for the index.
-bool copyToListFolder(dbf::WorkArea& source) {
+// The copy in list folder `folder` and its index on LINK; false when the copy is held
+// elsewhere. The source is closed afterwards: the copy takes its work area for the index.
+bool copyToListFolder(dbf::WorkArea& source, const std::string& folder) {
     const TableDef& def = *findTable("PSFIRMA");
-    const std::string target = os::native(netpath("psfirma", g<Folders>().alpfad));
+    const std::string target = os::native(netpath("psfirma", folder));
     dbf::WorkArea* copy = nullptr;
     try {
         source.copyTo(target + ".dbf");
         source.close();
         copy = &dbf::workspace().select(area::PSFIRMA);
-        if (!netopen("psfirma", "E", 0, g<Network>().netdf, g<Folders>().alpfad) || !copy->used()) return false;
+        if (!netopen("psfirma", "E", 0, g<Network>().netdf, folder) || !copy->used()) return false;
         for (const IndexDef& ix : def.indexes)
-            copy->createIndex(os::native(netpath(xb::lower(indexFileName(ix, "")), g<Folders>().alpfad)) + ".ntx",
+            copy->createIndex(os::native(netpath(xb::lower(indexFileName(ix, "")), folder)) + ".ntx",
                               indexKey(ix, KeyOptions{}));
         copy->close();
         return true;
@@ -129,8 +129,13 @@ bool writeOpenLetterhead(dbf::WorkArea& a, const std::string& actpfad, const std
     for (const auto& [n, line] : lines) a.fieldPut(kopfField(n), xb::Value(line));
     a.fieldPut("LINK", "1");
     a.commit();
+    // Written elsewhere, it is copied into this program's list folder, where the forms
+    // read it; written there (the letterhead of a new installation), into the shared
+    // list folder, where the other workstations find it.
+    const Folders& f = g<Folders>();
+    const std::string copyTo = actpfad != f.alpfad ? f.alpfad : f.korvalpfad != f.alpfad ? f.korvalpfad : "";
     bool copied = true;
-    if (actpfad != g<Folders>().alpfad && !copyToListFolder(a)) {
+    if (!copyTo.empty() && !copyToListFolder(a, copyTo)) {
         copied = false;
         nbox(g<Messages>().wz, "H0401", 2,
              {"Der Firmenkopf konnte nicht in den Listenordner kopiert werden",

@@ -59,12 +59,15 @@ PrintPass invoiceForms(const StandardForms& st, const InvoiceFormChoice& c) {
     return p;
 }
 
+void druckvars(PrintPass& p, const StandardForms& st, const std::string& mitust) {
+    if (mitust != "N") return;
+    if (!st(716).empty()) p.druckformular5 = st(716);
+    if (!st(718).empty()) p.druckformular7 = st(718);
+}
+
 PrintPass sofortForms(const StandardForms& st, const std::string& mitust, const std::string& formular) {
     PrintPass p = invoiceForms({}, {mitust, 0, "N", ""});
-    if (mitust == "N") {
-        if (!st(716).empty()) p.druckformular5 = st(716);
-        if (!st(718).empty()) p.druckformular7 = st(718);
-    }
+    druckvars(p, st, mitust);
     specialForm(formular, p);
     return p;
 }

@@ -37,9 +37,12 @@ struct InvoiceFormChoice {
 };
 PrintPass invoiceForms(const StandardForms& standard, const InvoiceFormChoice& choice);
 
+// The firm's no-VAT forms V716 and V718 of an immediate or partial invoice that shows no
+// VAT (`mitust` "N") in place of the built-in euro forms; a blank field keeps its form.
+void druckvars(PrintPass& p, const StandardForms& st, const std::string& mitust);
+
 // The forms of an immediate or partial invoice: the built-in names with their no-VAT
-// variants, the firm's no-VAT forms V716 and V718 when the invoice shows no VAT, and a
-// special form whose file exists.
+// variants, then druckvars, then a special form whose file exists.
 PrintPass sofortForms(const StandardForms& standard, const std::string& mitust, const std::string& formular);
 
 // The field rule of "Skontobetrag": the form shown beside "Formular" for `skzeige` "J" or

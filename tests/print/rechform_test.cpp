@@ -44,6 +44,15 @@ TEST(InvoiceForms, ByVatLabourAndStandardForms) {
     for (const Case& c : cases) EXPECT_EQ(forms(invoiceForms(*c.standard, c.choice)), c.expected) << c.expected;
 }
 
+// An immediate or partial invoice takes the firm's no-VAT forms only when it shows no
+// VAT, and keeps the built-in one where the firm's field is blank.
+TEST(InvoiceForms, AnImmediateInvoiceWithoutVatTakesTheFirmsNoVatForms) {
+    StandardForms firm;
+    firm.v = {"rech", "rechsk", "restsk", "rest", "rechou", "", "", ""};
+    EXPECT_EQ(forms(sofortForms(firm, "N", "")), "Rechnung NRechnun SRechnun SNRechnu rechou euro4v euro5v euro6v");
+    EXPECT_EQ(forms(sofortForms(firm, "J", "")), "Rechnung NRechnun SRechnun SNRechnu euro3 euro4 euro5 euro6");
+}
+
 TEST(InvoiceForms, TheCashDiscountRuleShowsTheFormOfItsCase) {
     g<FirmSettings>().valutadf = "EUR";
     PrintPass p = invoiceForms({}, {"J", 19, "N", ""});

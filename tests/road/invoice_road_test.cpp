@@ -102,6 +102,7 @@ protected:
         expectIn(text, {"Hans Meier", "Bahnhofstraße 5", "10115 Berlin", number, today(), "Mantelleitung NYM 3x1,5",
                         "10,00", "Nettobetrag", "275,00", "zzgl. 19,0 % MwSt.", "52,25", "327,25"});
         expectOneDateFormat(text);
+        expectSoundPrint(text);
     }
 };
 
@@ -135,6 +136,7 @@ TEST_F(InvoiceRoad, FromANewCustomerToTheInvoice) {
     expectFirm(delivery);
     expectIn(delivery, {"Hans Meier", "LS-10000", today(), "Mantelleitung NYM 3x1,5", "10,00"});
     expectOneDateFormat(delivery);
+    expectSoundPrint(delivery);
     const std::string invoice = pdf("R10000");
     expectDocument(invoice, "10000");
     expectIn(invoice, {"Rechnung", "Leistungsdatum: " + today()});
@@ -170,6 +172,7 @@ TEST_F(InvoiceRoad, ABillOfQuantitiesIsPrintedWithANumber) {
     expectFirm(boq);
     expectIn(boq, {"LV-10000", "Hans Meier", "Mantelleitung NYM 3x1,5"});
     expectOneDateFormat(boq);
+    expectSoundPrint(boq);
     EXPECT_EQ(rows("VORDAT").at(0).at("LNR"), "LV-10000");
 }
 
@@ -201,6 +204,7 @@ TEST_F(InvoiceRoad, ACreditNoteNamesTheInvoiceItCorrects) {
     expectIn(credit, {"Gutschrift", "90000", "Korrektur der Rechnung Nr. 10000 vom " + today(), "Hans Meier",
                       "Mantelleitung NYM 3x1,5", "275,00", "52,25", "327,25"});
     expectOneDateFormat(credit);
+    expectSoundPrint(credit);
     const auto receivables = rows("FORD");
     ASSERT_EQ(receivables.size(), 2u);
     EXPECT_EQ(receivables[1].at("RNR"), "90000");
@@ -274,12 +278,14 @@ TEST_F(InvoiceRoad, APartialInvoiceThenTheFinalInvoice) {
     expectIn(partial, {"Rechnung 10000", "Teilrechnung zu V10000", "Leistungsdatum entspricht Rechnungsdatum",
                        "Hans Meier", "Mantelleitung NYM 3x1,5", "275,00", "52,25", "327,25"});
     expectOneDateFormat(partial);
+    expectSoundPrint(partial);
     const std::string final = pdf("R10001");
     expectFirm(final);
     expectIn(final, {"Rechnung 10001", "Leistungsdatum entspricht Rechnungsdatum", "Gesamtbetrag 327,25 EUR",
                      "abzüglich Abschlagszahlungen 327,25", "1. Abschlag 275,00 19,0 % 52,25 327,25",
                      "verbleibende Umsatzsteuer 0,00 0,00"});
     expectOneDateFormat(final);
+    expectSoundPrint(final);
     const auto receivables = rows("FORD");
     ASSERT_EQ(receivables.size(), 2u);
     EXPECT_EQ(receivables[0].at("RNR") + " " + receivables[0].at("TRNR"), "10000 TR");
@@ -288,10 +294,9 @@ TEST_F(InvoiceRoad, APartialInvoiceThenTheFinalInvoice) {
 }
 
 // Two workstations (two processes on one installation) print the invoices of their jobs
-// at the same moment: each its own number, its own PDF and its own receivable.
-// Disabled while the workstations share the print work tables of the list folder: the
-// second printout meets the first one's PSMEMO locked and gives up.
-TEST_F(InvoiceRoad, DISABLED_TwoWorkstationsPrintTheirInvoicesAtOnce) {
+// at the same moment: each its own number, its own PDF and its own receivable, each
+// printing into the work tables of its own list folder.
+TEST_F(InvoiceRoad, TwoWorkstationsPrintTheirInvoicesAtOnce) {
     drive([&] {
         customer();
         article();
@@ -350,6 +355,7 @@ TEST_F(InvoiceRoad, DISABLED_TwoWorkstationsPrintTheirInvoicesAtOnce) {
         const std::string invoice = pdf(std::string("R") + nr);
         expectFirm(invoice);
         expectIn(invoice, {"Rechnung " + std::string(nr), "327,25"});
+        expectSoundPrint(invoice);
     }
     EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), "10002");
 }
@@ -377,6 +383,7 @@ TEST_F(InvoiceRoad, AnImmediateInvoiceIsNumberedAndBooked) {
     expectIn(invoice, {"Rechnung", "10000", today(), "Hans Meier", "Mantelleitung NYM 3x1,5", "275,00",
                        "zzgl. 19,0 % MwSt.", "52,25", "327,25", "Leistungsdatum entspricht Rechnungsdatum"});
     expectOneDateFormat(invoice);
+    expectSoundPrint(invoice);
     const auto receivables = rows("FORD");
     ASSERT_EQ(receivables.size(), 1u);
     EXPECT_EQ(receivables[0].at("RNR"), "10000");

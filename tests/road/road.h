@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "data/listfolder.h"
 #include "data/netfunkt.h"
 #include "dbf/table.h"
 #include "frame/frame_support.h"
@@ -100,6 +101,7 @@ protected:
         Shell shell(*this, journey);
         EXPECT_EQ(MAIN("", shell), 0);
         EXPECT_TRUE(shell.ended) << "the program ends through its menu";
+        listenordnerFreigeben();  // an ended program holds no list folder of its own
         ++runs_;
         if (!user.done()) ADD_FAILURE() << "expected, never shown:\n" << user.transcript();
         if (fs::exists(os::native(errorLogName())))
@@ -204,6 +206,17 @@ protected:
         static const std::regex shortDate(R"((^|[^0-9.])[0-3][0-9]\.[01][0-9]\.[0-9]{2}($|[^0-9]))");
         std::smatch m;
         EXPECT_FALSE(std::regex_search(text, m, shortDate)) << "a date without its century: " << m.str() << "\n" << text;
+    }
+    // What every printed document keeps to: each amount with the decimal comma, the
+    // titles recapped at most once, and no carry-over ("Übertrag") after the totals.
+    static void expectSoundPrint(const std::string& text) {
+        EXPECT_EQ(testsupport::pointAmount(text), "") << "an amount with a decimal point\n" << text;
+        const std::size_t recap = text.find("Zusammenstellung");
+        EXPECT_TRUE(recap == std::string::npos || text.find("Zusammenstellung", recap + 1) == std::string::npos)
+            << "the titles recapped twice\n" << text;
+        const std::size_t totals = text.rfind("Nettobetrag");
+        if (totals != std::string::npos)
+            EXPECT_EQ(text.find("Übertrag", totals), std::string::npos) << "a carry-over after the totals\n" << text;
     }
     // Each of `parts` in the text, whatever the white space between its words (pdftotext
     // breaks a line where the form's fields meet).
