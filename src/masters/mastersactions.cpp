@@ -12,6 +12,7 @@
 #include "masters/formsuche.h"
 #include "masters/handovers.h"
 #include "masters/ldaterf.h"
+#include "masters/grupdel.h"
 #include "masters/liefdel.h"
 #include "masters/lieflist.h"
 #include "masters/ltanz.h"
@@ -52,6 +53,8 @@ void registerMastersActions(ActionTable& table) {
     registerAction(table, "ldaterf", [] { ldaterf(); });
     registerAction(table, "liefdel", [] { liefdel(); });
     registerAction(table, "lieflist", [] { lieflist(); });
+    // The group articles.
+    registerAction(table, "grupdel", [] { grupdel(); });
     // The hand-overs of the current customer or supplier.
     registerAction(table, "poffice", [] { poffice(); });
     registerAction(table, "pmail", [] { pmail(); });
