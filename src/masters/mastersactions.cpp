@@ -13,6 +13,7 @@
 #include "masters/handovers.h"
 #include "masters/ldaterf.h"
 #include "masters/grupdel.h"
+#include "masters/gruplist.h"
 #include "masters/liefdel.h"
 #include "masters/lieflist.h"
 #include "masters/ltanz.h"
@@ -55,6 +56,7 @@ void registerMastersActions(ActionTable& table) {
     registerAction(table, "lieflist", [] { lieflist(); });
     // The group articles.
     registerAction(table, "grupdel", [] { grupdel(); });
+    registerAction(table, "gruplist", [] { gruplist(); });
     // The hand-overs of the current customer or supplier.
     registerAction(table, "poffice", [] { poffice(); });
     registerAction(table, "pmail", [] { pmail(); });

@@ -16,6 +16,7 @@ dbf::Structure kgstruct();                     // KG
 dbf::Structure prgstruct();                    // PRG, the discount group list
 dbf::Structure pwgstruct();                    // PWG, the product group list
 dbf::Structure gruppartstruct();               // GRUPPART
+dbf::Structure pgrupparstruct();               // PGRUPPAR: a group with its texts, one record each
 dbf::Structure langtextstruct();               // LANGTEXT
 dbf::Structure dimtextstruct(int artlaenge);   // DIMTEXT
 dbf::Structure floskelstruct();                // FLOSKEL

@@ -1054,6 +1054,7 @@ constexpr std::array kLayouts{
     LayoutEntry{"prgstruct", [](int) { return prgstruct(); }},
     LayoutEntry{"pwgstruct", [](int) { return pwgstruct(); }},
     LayoutEntry{"gruppartstruct", [](int) { return gruppartstruct(); }},
+    LayoutEntry{"pgrupparstruct", [](int) { return pgrupparstruct(); }},
     LayoutEntry{"langtextstruct", [](int) { return langtextstruct(); }},
     LayoutEntry{"dimtextstruct", &dimtextstruct},
     LayoutEntry{"floskelstruct", [](int) { return floskelstruct(); }},

@@ -2,7 +2,7 @@
 // nothing else; the picker on an empty key, and a list left without a choice.
 #include <gtest/gtest.h>
 
-#include "lookup/lookup_fixture.h"
+#include "masters/grouparts_fixture.h"
 #include "masters/grartwahl.h"
 #include "state/actions.h"
 #include "state/areas.h"
@@ -15,41 +15,7 @@
 namespace veq::test {
 namespace {
 
-Row article(const char* nr, const char* lief, const char* ga, const char* text) {
-    return {{"ARTSCH", nr}, {"LIEFERER", lief}, {"GA", ga}, {"ARTTEXT1", text}};
-}
-Row group(const char* nr, double minutes) {
-    return {{"ARTSCH", nr}, {"GRMIN", num(minutes)}, {"ART1", "ROHR"}, {"LI1", "SO"}, {"MENGE1", num(2, 2)}};
-}
-
-class Grupdel : public LookupTest {
-protected:
-    ui::headless::Script script;
-
-    void SetUp() override {
-        LookupTest::SetUp();
-        g<Folders>().veqpfad = g<Folders>().pfad = inst.driveFolder("VEQ");
-        table("VEQ", "ARTIKEL",
-              {article("ROHR", "SO", " ", "Kupferrohr"), article("VERTEILER", "  ", "J", "Verteiler komplett"),
-               article("VERTEILER", "SO", " ", "Verteiler von Sonepar"), article("HALB", "  ", "J", "Nur Artikelsatz"),
-               article("ZWEI", "  ", "J", "Zweiter Satz"),
-               article("OHNEART", "SO", " ", "Gewöhnlicher Artikel")});
-        table("VEQ", "GRUPPART", {group("VERTEILER", 30), group("OHNEART", 10), group("ZWEI", 5)});
-        open("ARTIKEL", area::ARTIKEL, g<Folders>().veqpfad);
-        open("GRUPPART", area::GRUPPART, g<Folders>().pfad);
-    }
-    void entry(const std::string& nr) { script.dialog("H0120").type("artschdf", nr).key(ui::key::Enter); }
-    ui::headless::DialogExpectation& confirmation(const std::string& answer) {
-        return script.dialog("H0121").type("antwort2", answer).press("OK");
-    }
-    void another(const std::string& answer) { script.dialog("H0123").type("antwort", answer).key(ui::key::Enter); }
-    bool hasArticle(const char* nr, const char* lief) {
-        dbf::WorkArea& a = ws.area(area::ARTIKEL);
-        a.setOrder(1);
-        return a.seek(xb::Value(xb::padr(nr, 15) + lief));
-    }
-    bool hasGroup(const char* nr) { return ws.area(area::GRUPPART).seek(xb::Value(xb::padr(nr, 15))); }
-};
+using Grupdel = GroupArticles;
 
 TEST_F(Grupdel, TheGroupsOwnRecordsGoWhicheverExist) {
     struct Case {

@@ -31,6 +31,7 @@ inline constexpr LayoutExpectation kLayoutExpectations[] = {
     {"prgstruct", 8, "RG", "BEREICH", 298},
     {"pwgstruct", 6, "WG", "BEREICH", 285},
     {"gruppartstruct", 56, "ARTSCH", "GRMIN", 491},
+    {"pgrupparstruct", 58, "ARTSCH", "MENGE18", 571},
     {"langtextstruct", 5, "LIEFERER", "DATUM", 61},
     {"dimtextstruct", 7, "LIEFERER", "DATUM", 77},
     {"floskelstruct", 3, "ARTSCH", "BAUSTEIN", 65},
