@@ -1,14 +1,35 @@
 // veq-install [DIR]: creates an empty installation in DIR (by default the user's data
 // folder, $XDG_DATA_HOME/veq), ready for the first start of the program.
+// veq-install --check DIR: settles every table journal under DIR (for a backup script).
 #include <cstdio>
 #include <exception>
 #include <string>
 
+#include "dbf/error.h"
+#include "dbf/fileops.h"
 #include "frame/install.h"
 
+namespace {
+
+int check(const std::string& dir) {
+    try {
+        const dbf::JournalCheck c = dbf::settleJournals(dir);
+        for (const auto& t : c.settled) std::printf("Journal abgeschlossen: %s\n", t.c_str());
+        for (const auto& t : c.inUse) std::printf("In Gebrauch, bleibt beim Arbeitsplatz, der sie geöffnet hat: %s\n", t.c_str());
+        for (const auto& m : c.refused) std::fprintf(stderr, "veq-install: %s\n", m.c_str());
+        return c.refused.empty() ? 0 : 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "veq-install: %s\n", e.what());
+        return 1;
+    }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--check") return check(argv[2]);
     if (argc > 2 || (argc == 2 && (std::string(argv[1]) == "-h" || std::string(argv[1]) == "--help"))) {
-        std::fprintf(stderr, "Aufruf: veq-install [ORDNER]\n");
+        std::fprintf(stderr, "Aufruf: veq-install [ORDNER] | --check ORDNER\n");
         return argc > 2 ? 2 : 0;
     }
     const std::string dir = argc == 2 ? argv[1] : veq::defaultInstallationDir();

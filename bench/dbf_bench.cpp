@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "dbf/filelock.h"
 #include "dbf/fileops.h"
 #include "dbf/table.h"
 #include "dbf/workspace.h"
@@ -29,6 +30,8 @@ using Clock = std::chrono::steady_clock;
 double seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
 }
+
+std::string withoutExtension(const std::string& path) { return path.substr(0, path.rfind('.')); }
 
 void print(const char* name, double value, const char* unit) { std::printf("%s %.3f %s\n", name, value, unit); }
 void ratio(const char* name, double ours, double theirs) { std::printf("%s_ratio %.3f\n", name, ours / theirs); }
@@ -222,14 +225,14 @@ int main(int argc, char** argv) {
     rows.reserve(n);
     for (std::uint32_t i = 0; i < n; ++i) rows.push_back(makeArticle(rng, i));
 
-    // Bulk append with one index maintained.
-    dbf::Table::create(table, kArticle);
-    double ours;
-    {
+    // Bulk append with one index maintained, durable (the default) and with the syncs off.
+    double ours = 0, theirs = 0;
+    auto bulkAppend = [&](const std::string& path) {
+        dbf::Table::create(path, kArticle);
         dbf::Workspace ws;
         dbf::WorkArea& a = ws.select(1);
-        a.open(table, "", dbf::OpenMode::Exclusive);
-        a.createIndex(folder + "/ARTIKEL.NTX", "ARTSCH+LIEFERER");
+        a.open(path, "", dbf::OpenMode::Exclusive);
+        a.createIndex(withoutExtension(path) + ".NTX", "ARTSCH+LIEFERER");
         auto start = Clock::now();
         for (const Article& r : rows) {
             a.appendBlank();
@@ -237,34 +240,51 @@ int main(int argc, char** argv) {
         }
         a.commit();
         a.close();
-        ours = seconds(start);
-    }
-    double theirs = sqliteAppend(rows, folder + "/artikel.sqlite");
+        return seconds(start);
+    };
+    dbf::setSyncedChanges(false);
+    const double bulkFast = bulkAppend(folder + "/ARTFAST.DBF");
+    dbf::setSyncedChanges(true);
+    ours = bulkAppend(table);
+    theirs = sqliteAppend(rows, folder + "/artikel.sqlite");
     print("append_dbf", ours, "s");
+    print("append_dbf_nosync", bulkFast, "s");
     print("append_sqlite", theirs, "s");
     ratio("append", ours, theirs);
 
-    // For comparison: appends as a workstation makes them, each locked and committed
-    // (shared open, header lock, record lock, index update) into a table of its own.
-    {
-        const std::string shared = folder + "/ARTSHARE.DBF";
+    // Appends as a workstation makes them, each locked and committed (shared open, change
+    // lock, record lock, index update) into a table of its own; then edits of a key.
+    // Durable ones wait for the disk: fewer of them.
+    for (const bool synced : {true, false}) {
+        dbf::setSyncedChanges(synced);
+        const char* mode = synced ? "" : "_nosync";
+        const std::string shared = folder + (synced ? "/ARTSHARE.DBF" : "/ARTSHFST.DBF");
         dbf::Table::create(shared, kArticle);
         dbf::Workspace ws;
         dbf::WorkArea& a = ws.select(1);
         a.open(shared, "", dbf::OpenMode::Exclusive);
-        a.createIndex(folder + "/ARTSHARE.NTX", "ARTSCH+LIEFERER");
+        a.createIndex(withoutExtension(shared) + ".NTX", "ARTSCH+LIEFERER");
         a.close();
         a.open(shared, "", dbf::OpenMode::Shared);
-        a.addIndex(folder + "/ARTSHARE.NTX");
-        const std::size_t m = std::min<std::size_t>(rows.size(), 100000);
+        a.addIndex(withoutExtension(shared) + ".NTX");
+        const std::size_t m = std::min<std::size_t>(rows.size(), synced ? 2000 : 100000);
         auto start = Clock::now();
         for (std::size_t i = 0; i < m; ++i) {
             a.appendBlank();
             put(a, rows[i]);
             a.unlock();
         }
-        print("append_shared", seconds(start) / static_cast<double>(m) * 1e6, "us");
+        print((std::string("append_shared") + mode).c_str(), seconds(start) / static_cast<double>(m) * 1e6, "us");
+        start = Clock::now();
+        for (std::size_t i = 0; i < m; ++i) {
+            a.goTo(static_cast<std::uint32_t>(i + 1));
+            if (!a.lockRecord()) continue;
+            a.fieldPut("ARTSCH", xb::Value(rows[m - 1 - i].artsch));
+            a.unlock();
+        }
+        print((std::string("edit_shared") + mode).c_str(), seconds(start) / static_cast<double>(m) * 1e6, "us");
     }
+    dbf::setSyncedChanges(true);
 
     // Index build over a C20 key against sorting the same keys in memory.
     {

@@ -1,5 +1,6 @@
 #include "dbf/filelock.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -13,7 +14,25 @@ namespace dbf {
 
 namespace testing {
 void (*beforeWrite)() = nullptr;
+FileWatch* watch = nullptr;
+
+void noteWrite(int fd, std::uint64_t off, const void* bytes, std::size_t len) {
+    if (beforeWrite) beforeWrite();
+    if (watch) watch->write(fd, off, bytes, len);
 }
+
+void noteResize(int fd, std::uint64_t size) {
+    if (beforeWrite) beforeWrite();
+    if (watch) watch->resize(fd, size);
+}
+}  // namespace testing
+
+namespace {
+std::atomic<bool> synced{true};
+}
+
+void setSyncedChanges(bool on) { synced = on; }
+bool syncedChanges() { return synced; }
 
 namespace {
 
@@ -96,7 +115,7 @@ void FileHandle::pread(void* buf, std::size_t len, std::uint64_t off, const std:
 
 void FileHandle::pwrite(const void* buf, std::size_t len, std::uint64_t off,
                         const std::string& path) const {
-    if (testing::beforeWrite) testing::beforeWrite();
+    testing::noteWrite(fd_, off, buf, len);
     std::size_t done = 0;
     const auto* p = static_cast<const char*>(buf);
     while (done < len) {
@@ -110,7 +129,7 @@ void FileHandle::pwrite(const void* buf, std::size_t len, std::uint64_t off,
 }
 
 void FileHandle::truncate(std::uint64_t size, const std::string& path) const {
-    if (testing::beforeWrite) testing::beforeWrite();
+    testing::noteResize(fd_, size);
     if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) throw Error(path, sysError("cannot cut the file"));
 }
 
@@ -122,6 +141,11 @@ std::uint64_t FileHandle::size(const std::string& path) const {
 
 void FileHandle::sync(const std::string& path) const {
     if (::fdatasync(fd_) != 0) throw Error(path, sysError("sync failed"));
+    if (testing::watch) testing::watch->synced(fd_);
+}
+
+void FileHandle::syncIfDurable(const std::string& path) const {
+    if (syncedChanges()) sync(path);
 }
 
 bool FileHandle::onLocalFileSystem() const {

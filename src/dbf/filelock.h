@@ -22,7 +22,29 @@ namespace testing {
 // Called before every write, cut and rename of the engine's files (journal included):
 // lets a test end the process at the Nth one.
 extern void (*beforeWrite)();
-}
+
+// Sees every write and size change of the engine's files before it is made, and every
+// sync once made: lets a test keep what a disk has not yet made safe and throw away
+// what a power cut would lose.
+class FileWatch {
+public:
+    virtual ~FileWatch() = default;
+    virtual void write(int fd, std::uint64_t off, const void* bytes, std::size_t len) = 0;
+    virtual void resize(int fd, std::uint64_t size) = 0;
+    virtual void synced(int fd) = 0;
+};
+extern FileWatch* watch;
+
+// What each write path of the engine calls before the write (beforeWrite included).
+void noteWrite(int fd, std::uint64_t off, const void* bytes, std::size_t len);
+void noteResize(int fd, std::uint64_t size);
+}  // namespace testing
+
+// Whether changes reach the disk in the order that survives a power cut: each change's
+// original bytes are synced before the files are overwritten, the overwrites before the
+// change is marked done. On by default; a firm may turn it off for speed.
+void setSyncedChanges(bool on);
+bool syncedChanges();
 
 class FileHandle {
 public:
@@ -54,6 +76,8 @@ public:
     void truncate(std::uint64_t size, const std::string& path) const;
     std::uint64_t size(const std::string& path) const;
     void sync(const std::string& path) const;
+    // sync() only while synced changes are on.
+    void syncIfDurable(const std::string& path) const;
     // Whether every process that sees the file shares one page cache (a local disk, no
     // network share): only then can a mapping of it be read without a lock.
     bool onLocalFileSystem() const;

@@ -1,5 +1,6 @@
 #include "dbf/fileops.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -172,6 +173,36 @@ void replaceFile(const std::string& target, const std::string& fresh) {
     sysRename(fresh, real);
     // A journal of the table replaced must never be applied to the new one.
     if (c && isTable(real)) Journal::settle(real, false);
+}
+
+JournalCheck settleJournals(const std::string& folder) {
+    JournalCheck out;
+    std::vector<std::string> tables;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (!it->is_regular_file(ec) || xb::upper(it->path().extension().string()) != ".JNL") continue;
+        fs::path t = it->path();
+        const bool lower = t.extension().string() == ".jnl";
+        std::string table = findFile(t.replace_extension(lower ? ".dbf" : ".DBF").string());
+        if (fileExists(table)) tables.push_back(table);
+    }
+    if (ec) throw Error(folder, "cannot read the folder: " + ec.message());
+    std::sort(tables.begin(), tables.end());
+    for (const std::string& table : tables) {
+        OpenClaim claim = OpenClaim::tryClaim(table, true);
+        if (!claim) {
+            out.inUse.push_back(table);
+            continue;
+        }
+        try {
+            Journal::settle(table, true);
+            out.settled.push_back(table);
+        } catch (const Error& e) {
+            out.refused.push_back(e.what());
+        }
+    }
+    return out;
 }
 
 }  // namespace dbf

@@ -3,6 +3,7 @@
 // a file open and this system would still let it go, so the engine takes the file
 // exclusively first and refuses while anyone uses it.
 #include <string>
+#include <vector>
 
 namespace dbf {
 
@@ -32,6 +33,15 @@ std::string siblingTemp(const std::string& path);
 void removeDeadWorkFiles(const std::string& path);
 // `path` with `ext` (".dbf", ".ntx") appended when it has no extension.
 std::string withExtension(const std::string& path, const char* ext);
+
+// What settleJournals() did: the tables whose journals it settled, the tables it left
+// to their openers, and the journals it refused (the message naming the file).
+struct JournalCheck {
+    std::vector<std::string> settled, inUse, refused;
+};
+// Settles every journal under `folder` and its subfolders whose table nobody holds:
+// rolls back the change a dead process left and removes the journal.
+JournalCheck settleJournals(const std::string& folder);
 
 namespace testing {
 // Called by replaceFile between writing the new file and renaming it over the old:

@@ -1,6 +1,7 @@
 #include "dbf/journal.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <sys/mman.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,17 +25,33 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The journal file: a header (magic, then the change's nonce), then entries of
-//   kind (1), name length (1), name, offset (8), length (4), bytes, check (8)
-// where the check covers the nonce and the entry, so that entries of an earlier change
-// left behind a shorter later one never count. Kinds: original bytes, an index's
-// header page, a file's size before the change (the offset field), and a rename of a
-// work file (the name) over its target (the bytes), which recovery completes instead of
-// undoing.
-constexpr char kMagic[8] = {'V', 'E', 'Q', 'J', 'R', 'N', 'L', '1'};
-constexpr std::size_t kHeaderSize = 16;
+// The journal file: a header of magic and two count slots, then a frame for each time the
+// change put what it kept, at 8-byte boundaries:
+//   slot:  nonce (8), frames counted (4), zero (4), check (8)
+//   frame: sequence (4), length (4), check (8), entries (length bytes), padding to 8
+// where a frame's check covers the nonce, its sequence, its length and its entries. An
+// entry: kind (1), name length (1), name, offset (8), length (4), bytes. Kinds: original
+// bytes, an index's header page, a file's size before the change (the offset field), and
+// a rename of a work file (the name) over its target (the bytes), which recovery
+// completes instead of undoing.
+//
+// A frame is synced, then its count in the slot the previous count is not in, then the
+// overwrites it guards begin. So every counted frame reached the disk whole, and the one
+// after the last counted never guarded an overwrite: a power failure may tear it, or the
+// slot being written (the other still holds the count before). A counted frame that is
+// not whole is damage no power failure leaves, and is refused. Marking the journal empty
+// clears magic and slots; frames of an earlier change left behind fail the check.
+constexpr char kMagic[8] = {'V', 'E', 'Q', 'J', 'R', 'N', 'L', '2'};
+constexpr char kOldMagic[8] = {'V', 'E', 'Q', 'J', 'R', 'N', 'L', '1'};
+constexpr std::size_t kSlotSize = 24;
+constexpr std::size_t kSlotAt[2] = {8, 8 + kSlotSize};
+constexpr std::size_t kHeaderSize = 64;
+constexpr std::size_t kFrameHead = 16;
 enum Kind : unsigned char { Bytes = 'P', IndexHeader = 'H', Size = 'S', Rename = 'R' };
 
+void put32(std::vector<unsigned char>& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
+}
 void put64(std::vector<unsigned char>& out, std::uint64_t v) {
     for (int i = 0; i < 8; ++i) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
 }
@@ -42,10 +60,11 @@ std::uint64_t get64(const unsigned char* p) {
     for (int i = 7; i >= 0; --i) v = v << 8 | p[i];
     return v;
 }
+std::size_t padded8(std::size_t n) { return (n + 7) / 8 * 8; }
 
 // A word at a time: pages pass through here on every change.
-std::uint64_t check(std::uint64_t nonce, const unsigned char* p, std::size_t n) {
-    std::uint64_t h = 0xcbf29ce484222325ULL ^ nonce;
+std::uint64_t check(std::uint64_t seed, const unsigned char* p, std::size_t n) {
+    std::uint64_t h = 0xcbf29ce484222325ULL ^ seed;
     auto mix = [&](std::uint64_t w) {
         h = (h ^ w) * 0x9E3779B97F4A7C15ULL;
         h ^= h >> 29;
@@ -62,16 +81,39 @@ std::uint64_t check(std::uint64_t nonce, const unsigned char* p, std::size_t n) 
     return h;
 }
 
-std::uint64_t freshNonce() {
-    static std::uint64_t counter = 0;
-    static const std::uint64_t pid = std::uint64_t(::getpid()) << 40;
-    auto t = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    return (t * 0x9E3779B97F4A7C15ULL) ^ pid ^ ++counter;
+std::uint64_t slotCheck(const unsigned char* slot) { return check(0x4A524E4CULL, slot, 16); }
+std::uint64_t frameCheck(std::uint64_t nonce, std::uint32_t seq, std::uint32_t len, const unsigned char* p) {
+    return check(nonce ^ ((std::uint64_t(seq) << 32 | len) * 0xD6E8FEB86659FD93ULL), p, len);
 }
 
-// The journal's first bytes are mapped: a change's entries mostly fit, and writing them
-// or marking the journal empty then costs no system call. The mapping shares the page
-// cache with every process's reads and writes of the file.
+void putSlot(std::vector<unsigned char>& out, std::uint64_t nonce, std::uint32_t frames) {
+    const std::size_t at = out.size();
+    put64(out, nonce);
+    put32(out, frames);
+    put32(out, 0);
+    put64(out, slotCheck(&out[at]));
+}
+
+// Unique to each change of any process, before or after a restart: a random start for
+// the process, then the next of a sequence that repeats no value.
+std::uint64_t freshNonce() {
+    static std::atomic<std::uint64_t> next = [] {
+        std::uint64_t seed = 0;
+        if (::getrandom(&seed, sizeof seed, GRND_NONBLOCK) != ssize_t(sizeof seed))
+            seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) ^
+                   (std::uint64_t(::getpid()) << 40);
+        return seed;
+    }();
+    std::uint64_t z = next.fetch_add(0x9E3779B97F4A7C15ULL) + 0x9E3779B97F4A7C15ULL;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+}
+
+// The journal's first bytes are mapped for reading: the look whether it holds a change,
+// made before reads from the files, then costs no system call. Writes go through the
+// descriptor: a write into a mapped page of the file the disk has not yet allocated can
+// fail only by a signal. The mapping shares the page cache with every process.
 constexpr std::size_t kMapped = 64 * 1024;
 
 std::string journalPathFor(const std::string& table) {
@@ -90,34 +132,78 @@ struct Entry {
     std::size_t len;
 };
 
-// The entries of a journal file, up to the first that is incomplete or not of its change.
-std::vector<Entry> parse(const std::vector<unsigned char>& f) {
+// Whether a frame of the change lies at `at`, and its length.
+bool frameAt(const std::vector<unsigned char>& f, std::size_t at, std::uint64_t nonce, std::uint32_t& seq,
+             std::uint32_t& len) {
+    if (at + kFrameHead > f.size()) return false;
+    seq = rd32(&f[at]);
+    len = rd32(&f[at + 4]);
+    if (len > f.size() - at - kFrameHead) return false;
+    return get64(&f[at + 8]) == frameCheck(nonce, seq, len, &f[at + kFrameHead]);
+}
+
+[[noreturn]] void refuse(const std::string& journal, const std::string& what) {
+    throw Error(journal, "the journal is damaged (" + what +
+                             "): the table, its memo file and its indexes were left as they are");
+}
+
+// The entries of the change a journal file holds: none where no slot is whole (the
+// change's first frame never guarded an overwrite). Every counted frame must be whole;
+// what follows the last is ignored. Anything else is refused.
+std::vector<Entry> parse(const std::vector<unsigned char>& f, const std::string& journal, std::size_t minSize) {
     std::vector<Entry> out;
-    if (f.size() < kHeaderSize || std::memcmp(f.data(), kMagic, 8) != 0) return out;
-    const std::uint64_t nonce = get64(f.data() + 8);
+    if (f.size() >= 8 && std::memcmp(f.data(), kOldMagic, 8) == 0)
+        refuse(journal, "written by an older version of the program");
+    if (f.size() < 8 || std::memcmp(f.data(), kMagic, 8) != 0) return out;
+    if (f.size() < minSize) refuse(journal, "the file is cut short");
+    std::uint64_t nonce = 0;
+    std::uint32_t counted = 0;
+    bool any = false;
+    for (std::size_t at : kSlotAt) {
+        const unsigned char* slot = &f[at];
+        if (get64(slot + 16) != slotCheck(slot)) continue;
+        const std::uint64_t n = get64(slot);
+        if (any && n != nonce) refuse(journal, "its count slots belong to two changes");
+        nonce = n;
+        counted = std::max(counted, rd32(slot + 8));
+        any = true;
+    }
+    if (!any) return out;
     std::size_t at = kHeaderSize;
-    while (at + 2 <= f.size()) {
-        const std::size_t start = at;
-        Kind kind = static_cast<Kind>(f[at]);
-        std::size_t nameLen = f[at + 1];
-        at += 2;
-        if (at + nameLen + 12 > f.size()) break;
-        std::string name(reinterpret_cast<const char*>(&f[at]), nameLen);
-        at += nameLen;
-        std::uint64_t off = get64(&f[at]);
-        std::size_t len = rd32(&f[at + 8]);
-        at += 12;
-        if (at + len + 8 > f.size()) break;
-        const unsigned char* bytes = &f[at];
-        at += len;
-        if (get64(&f[at]) != check(nonce, &f[start], at - start)) break;
-        at += 8;
-        if ((kind != Bytes && kind != IndexHeader && kind != Size && kind != Rename) || name.empty() ||
-            name.find('/') != std::string::npos || name == "." || name == "..")
-            break;
-        out.push_back({kind, std::move(name), off, bytes, len});
+    for (std::uint32_t want = 0; want < counted; ++want) {
+        std::uint32_t seq = 0, len = 0;
+        if (!frameAt(f, at, nonce, seq, len) || seq != want)
+            refuse(journal, "frame " + std::to_string(want + 1) + " of " + std::to_string(counted) + " is not whole");
+        const unsigned char* p = &f[at + kFrameHead];
+        const unsigned char* end = p + len;
+        while (p < end) {
+            if (end - p < 14) refuse(journal, "an entry runs past its frame");
+            Kind kind = static_cast<Kind>(p[0]);
+            std::size_t nameLen = p[1];
+            if (std::size_t(end - p) < 14 + nameLen) refuse(journal, "an entry runs past its frame");
+            std::string name(reinterpret_cast<const char*>(p + 2), nameLen);
+            std::uint64_t off = get64(p + 2 + nameLen);
+            std::size_t n = rd32(p + 10 + nameLen);
+            p += 14 + nameLen;
+            if (n > std::size_t(end - p)) refuse(journal, "an entry runs past its frame");
+            if ((kind != Bytes && kind != IndexHeader && kind != Size && kind != Rename) || name.empty() ||
+                name.find('/') != std::string::npos || name == "." || name == "..")
+                refuse(journal, "an entry of an unknown kind or file");
+            out.push_back({kind, std::move(name), off, p, n});
+            p += n;
+        }
+        at += kFrameHead + padded8(len);
     }
     return out;
+}
+
+// Makes the renames and removals in a folder survive a power failure.
+void syncFolder(const std::string& dir) {
+    if (!syncedChanges()) return;
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) throw Error(dir, std::string("cannot open the folder: ") + std::strerror(errno));
+    FileHandle h(fd);
+    if (::fsync(fd) != 0) throw Error(dir, std::string("cannot sync the folder: ") + std::strerror(errno));
 }
 
 }  // namespace
@@ -209,28 +295,37 @@ Journal::FileState& Journal::state(const std::string& file, const FileHandle& fd
 Journal::FileState& Journal::state(const std::string& file, const FileHandle* fd, std::uint64_t size) {
     std::string_view name = file;
     if (auto slash = name.rfind('/'); slash != std::string_view::npos) name.remove_prefix(slash + 1);
+    FileState* found = nullptr;
     for (FileState& s : files_)
-        if (s.name == name) return s;
-    if (name.size() > 255) throw Error(file, "the file name is too long for the journal");
-    FileState s;
-    s.name = name;
-    s.size = fd ? fd->size(file) : size;
-    addEntry(Size, s.name, s.size, nullptr, 0);
-    files_.push_back(std::move(s));
-    return files_.back();
+        if (s.name == name) found = &s;
+    if (!found) {
+        if (name.size() > 255) throw Error(file, "the file name is too long for the journal");
+        FileState s;
+        s.name = name;
+        s.size = fd ? fd->size(file) : size;
+        addEntry(Size, s.name, s.size, nullptr, 0);
+        files_.push_back(std::move(s));
+        found = &files_.back();
+    }
+    // A descriptor of its own to sync the file at the commit: the caller's may be closed
+    // by then (an index closed before its table commits).
+    if (fd && !found->sync && syncedChanges()) {
+        int copy = ::fcntl(fd->fd(), F_DUPFD_CLOEXEC, 0);
+        if (copy < 0) throw Error(file, std::string("cannot keep the file for the commit: ") + std::strerror(errno));
+        found->sync = FileHandle(copy);
+    }
+    return *found;
 }
 
 void Journal::addEntry(unsigned char kind, const std::string& name, std::uint64_t off, const void* bytes,
                        std::size_t len) {
-    std::size_t start = pending_.size();
     pending_.push_back(kind);
     pending_.push_back(static_cast<unsigned char>(name.size()));
     pending_.insert(pending_.end(), name.begin(), name.end());
     put64(pending_, off);
-    for (int i = 0; i < 4; ++i) pending_.push_back(static_cast<unsigned char>(len >> (8 * i)));
+    put32(pending_, static_cast<std::uint32_t>(len));
     const auto* b = static_cast<const unsigned char*>(bytes);
     if (len) pending_.insert(pending_.end(), b, b + len);
-    put64(pending_, check(nonce_, &pending_[start], pending_.size() - start));
 }
 
 void Journal::grows(const std::string& file, const FileHandle& fd) { state(file, fd); }
@@ -242,8 +337,7 @@ void Journal::keep(const std::string& file, const FileHandle& fd, std::uint64_t 
     FileState& s = state(file, fd);
     if (off >= s.size) return;  // new bytes: cutting the file back undoes them
     len = static_cast<std::size_t>(std::min<std::uint64_t>(len, s.size - off));
-    auto range = std::make_pair(off, len);
-    if (!s.kept.insert(range).second) return;
+    if (!s.kept.emplace(off, len).second) return;
     addEntry(indexHeader ? IndexHeader : Bytes, s.name, off, original, len);
 }
 
@@ -267,50 +361,74 @@ bool Journal::openFile(bool create) {
     fd_ = FileHandle(raw);
     confirmed_ = locked_;  // opened under the change lock: no remover can be under way
     int mode = ::fcntl(raw, F_GETFL) & O_ACCMODE;
+    // The file is made at its full size at once: shorter, it was cut, and what it held
+    // may have guarded overwrites already made.
+    const std::uint64_t size = fd_.size(path_);
+    if (size > 0 && size < kMapped) {
+        fd_.close();
+        refuse(path_, "the file is cut short");
+    }
     // The file only grows while anyone may hold it; only an exclusive opener removes it.
-    if (mode == O_RDWR && fd_.size(path_) < kMapped && ::ftruncate(raw, kMapped) != 0)
-        throw Error(path_, std::string("cannot size the journal: ") + std::strerror(errno));
+    if (mode == O_RDWR && size == 0) fd_.truncate(kMapped, path_);
     if (fd_.size(path_) >= kMapped) {
-        void* m = ::mmap(nullptr, kMapped, mode == O_RDWR ? PROT_READ | PROT_WRITE : PROT_READ, MAP_SHARED, raw, 0);
-        if (m != MAP_FAILED) {
-            map_ = static_cast<unsigned char*>(m);
-            writableMap_ = mode == O_RDWR;
-        }
+        void* m = ::mmap(nullptr, kMapped, PROT_READ, MAP_SHARED, raw, 0);
+        if (m != MAP_FAILED) map_ = static_cast<unsigned char*>(m);
     }
     return true;
 }
 
-void Journal::put(const void* bytes, std::size_t len, std::uint64_t off) {
-    if (testing::beforeWrite) testing::beforeWrite();
-    if (map_ && writableMap_ && off + len <= kMapped) std::memcpy(map_ + off, bytes, len);
-    else fd_.pwrite(bytes, len, off, path_);
-}
+void Journal::put(const void* bytes, std::size_t len, std::uint64_t off) { fd_.pwrite(bytes, len, off, path_); }
 
 void Journal::write() {
     if (pending_.empty()) return;
     openFile(true);
+    frame_.clear();
     if (end_ == 0) {
-        std::vector<unsigned char> head(kMagic, kMagic + 8);
-        put64(head, nonce_);
-        pending_.insert(pending_.begin(), head.begin(), head.end());
+        frame_.insert(frame_.end(), kMagic, kMagic + 8);
+        putSlot(frame_, nonce_, 0);
+        putSlot(frame_, nonce_, 0);
+        frame_.resize(kHeaderSize, 0);
     }
-    put(pending_.data(), pending_.size(), end_);
-    end_ += pending_.size();
+    const auto len = static_cast<std::uint32_t>(pending_.size());
+    put32(frame_, frames_);
+    put32(frame_, len);
+    put64(frame_, frameCheck(nonce_, frames_, len, pending_.data()));
+    frame_.insert(frame_.end(), pending_.begin(), pending_.end());
+    frame_.resize(padded8(frame_.size()), 0);
+    put(frame_.data(), frame_.size(), end_);
+    fd_.syncIfDurable(path_);
+    end_ += frame_.size();
+    ++frames_;
     pending_.clear();
+    // Counted once whole on the disk, and the count on the disk before the first
+    // overwrite the frame guards.
+    frame_.clear();
+    putSlot(frame_, nonce_, frames_);
+    put(frame_.data(), frame_.size(), kSlotAt[frames_ % 2]);
+    fd_.syncIfDurable(path_);
 }
 
 void Journal::commit() {
-    if (end_ > 0) markEmpty();
+    if (end_ > 0) {
+        // The overwrites are on the disk before the change is marked done, and the mark
+        // before the change counts as done.
+        if (syncedChanges())
+            for (const FileState& s : files_)
+                if (s.sync) s.sync.sync((fs::path(dir_) / s.name).string());
+        markEmpty();
+        fd_.syncIfDurable(path_);
+    }
     reset();
 }
 
 void Journal::markEmpty() {
-    static const unsigned char none[8] = {};
+    static const unsigned char none[kHeaderSize] = {};
     put(none, sizeof none, 0);
 }
 
 void Journal::reset() {
     end_ = 0;
+    frames_ = 0;
     pending_.clear();
     files_.clear();
     nonce_ = freshNonce();
@@ -322,6 +440,8 @@ void Journal::switchFiles(const std::vector<std::pair<std::string, std::string>>
     for (const auto& [work, target] : renames) {
         std::string w = nameOf(work), t = nameOf(target);
         if (w.size() > 255 || t.size() > 255) throw Error(target, "the file name is too long for the journal");
+        // A work file is whole on the disk before it may take the place of its target.
+        if (syncedChanges()) FileHandle::open(work, false).sync(work);
         addEntry(Rename, w, 0, t.data(), t.size());
     }
     write();
@@ -330,6 +450,7 @@ void Journal::switchFiles(const std::vector<std::pair<std::string, std::string>>
         if (::rename(work.c_str(), target.c_str()) != 0)
             throw Error(target, std::string("cannot put the new file in place: ") + std::strerror(errno));
     }
+    syncFolder(dir_);
     commit();
 }
 
@@ -337,41 +458,48 @@ void Journal::switchFiles(const std::vector<std::pair<std::string, std::string>>
 
 bool Journal::holdsChange() {
     if (!fd_ && !openFile(false)) return false;
-    if (map_) return std::memcmp(map_, kMagic, 8) == 0;
+    // Any version's magic: a journal this program can't read is refused, never ignored.
+    if (map_) return std::memcmp(map_, kMagic, 7) == 0;
     unsigned char head[8];
-    return fd_.preadSome(head, sizeof head, 0, path_) == sizeof head && std::memcmp(head, kMagic, 8) == 0;
+    return fd_.preadSome(head, sizeof head, 0, path_) == sizeof head && std::memcmp(head, kMagic, 7) == 0;
 }
 
 void Journal::rollback() {
     std::vector<unsigned char> f(fd_.size(path_));
     fd_.pread(f.data(), f.size(), 0, path_);
-    std::vector<Entry> entries = parse(f);
+    std::vector<Entry> entries = parse(f, path_, kMapped);
+    auto where = [&](const std::string& name) { return (fs::path(dir_) / name).string(); };
     if (!entries.empty() && entries.front().kind == Rename) {
         // A switch to new files: the renames not yet done are done now.
         for (const Entry& e : entries) {
             if (e.kind != Rename) continue;
-            std::string work = (fs::path(dir_) / e.name).string();
             std::string targetName(reinterpret_cast<const char*>(e.bytes), e.len);
-            if (targetName.empty() || targetName.find('/') != std::string::npos || targetName == "..") continue;
-            std::string target = (fs::path(dir_) / targetName).string();
+            if (targetName.empty() || targetName.find('/') != std::string::npos || targetName == "..")
+                refuse(path_, "a rename to no file of the folder");
+        }
+        for (const Entry& e : entries) {
+            if (e.kind != Rename) continue;
+            std::string work = where(e.name);
+            std::string target = where(std::string(reinterpret_cast<const char*>(e.bytes), e.len));
             struct stat st{};
             if (::stat(work.c_str(), &st) != 0) continue;
             if (testing::beforeWrite) testing::beforeWrite();
             if (::rename(work.c_str(), target.c_str()) != 0)
                 throw Error(target, std::string("cannot put the new file in place: ") + std::strerror(errno));
         }
+        syncFolder(dir_);
         markEmpty();
+        fd_.syncIfDurable(path_);
         reset();
         return;
     }
+    // Every file is opened before anything is written back: a journal naming a file that
+    // can't be opened leaves every file as it is.
     std::map<std::string, FileHandle> files;
-    auto fileOf = [&](const std::string& name) -> FileHandle& {
-        auto it = files.find(name);
-        if (it != files.end()) return it->second;
-        std::string p = (fs::path(dir_) / name).string();
-        return files.emplace(name, FileHandle::open(p, true)).first->second;
-    };
-    auto where = [&](const std::string& name) { return (fs::path(dir_) / name).string(); };
+    for (const Entry& e : entries) {
+        if (e.kind == Rename) refuse(path_, "a rename among original bytes");
+        if (!files.count(e.name)) files.emplace(e.name, FileHandle::open(where(e.name), true));
+    }
     // Indexes are restored under their update lock: their readers must not see a page
     // half way back.
     std::vector<FileHandle*> locked;
@@ -383,7 +511,7 @@ void Journal::rollback() {
     } unlockAll{locked};
     for (const Entry& e : entries) {
         if (e.kind != IndexHeader) continue;
-        FileHandle& fh = fileOf(e.name);
+        FileHandle& fh = files.at(e.name);
         if (std::find(locked.begin(), locked.end(), &fh) != locked.end()) continue;
         fh.waitLock(region::ntxUpdate, 1, true);
         locked.push_back(&fh);
@@ -392,7 +520,7 @@ void Journal::rollback() {
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
         const Entry& e = *it;
         if (e.kind == Size) continue;
-        FileHandle& fh = fileOf(e.name);
+        FileHandle& fh = files.at(e.name);
         if (e.kind == IndexHeader && e.len == std::size_t(ntx::kPageSize)) {
             // Counter and change number move past both the undone and the kept state.
             unsigned char now[ntx::kPageSize] = {};
@@ -411,10 +539,13 @@ void Journal::rollback() {
     }
     for (const Entry& e : entries) {
         if (e.kind != Size) continue;
-        FileHandle& fh = fileOf(e.name);
+        FileHandle& fh = files.at(e.name);
         if (fh.size(where(e.name)) > e.off) fh.truncate(e.off, where(e.name));
     }
+    // The files are back on the disk before the journal lets them go.
+    for (auto& [name, fh] : files) fh.syncIfDurable(where(name));
     markEmpty();
+    fd_.syncIfDurable(path_);
     reset();
 }
 

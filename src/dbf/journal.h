@@ -2,8 +2,9 @@
 // The rollback journal of a table: a file beside it (the table's name with ".JNL")
 // that holds the original bytes of everything a change is about to overwrite in the
 // table, its memo file and its indexes, and the sizes those files had before. The
-// bytes reach the journal before the overwrite; the change commits by marking the
-// journal empty. A journal still marked full belongs to a change whose process died:
+// bytes reach the disk in the journal before the overwrite, the overwrites reach it
+// before the change commits by marking the journal empty (unless syncs are turned off:
+// setSyncedChanges). A journal still marked full belongs to a change whose process died:
 // whoever next opens the table or takes its change lock writes the original bytes back
 // and cuts the files to their old sizes, so a change happens whole or not at all. The
 // table and index files keep their format; other tools never need the journal.
@@ -12,6 +13,7 @@
 // at a time. An exclusive opener needs no lock: its change runs from its first write
 // to the next commit().
 #include <cstdint>
+#include <deque>
 #include <set>
 #include <string>
 #include <vector>
@@ -94,6 +96,7 @@ private:
         std::uint64_t size = 0;
         // The ranges kept in this change; an exclusive opener's change may keep many.
         std::set<std::pair<std::uint64_t, std::size_t>> kept;
+        FileHandle sync;  // for the commit's sync, while changes are synced
     };
     FileState& state(const std::string& file, const FileHandle& fd);
     FileState& state(const std::string& file, const FileHandle* fd, std::uint64_t size);
@@ -116,14 +119,15 @@ private:
     bool shared_;
     FileHandle fd_;
     unsigned char* map_ = nullptr;
-    bool writableMap_ = false;
     int depth_ = 0;
     bool locked_ = false;
     bool confirmed_ = false;  // the open file was seen in its place under the change lock
     std::uint64_t nonce_ = 0;
     std::uint64_t end_ = 0;     // where the next entry goes; 0: nothing written yet
+    std::uint32_t frames_ = 0;  // frames written of the running change
     std::vector<unsigned char> pending_;
-    std::vector<FileState> files_;
+    std::vector<unsigned char> frame_;
+    std::deque<FileState> files_;
 };
 
 }  // namespace dbf

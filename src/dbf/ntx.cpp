@@ -2,6 +2,7 @@
 #include "dbf/ntx.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 
@@ -120,10 +121,18 @@ NtxIndex::Impl::Buf& NtxIndex::Impl::page(std::uint32_t off) {
     std::string at = "the page at offset " + std::to_string(off);
     if (n > maxItems) damaged(at + " holds " + std::to_string(n) + " items, more than " + std::to_string(maxItems));
     int first = 2 + 2 * (maxItems + 1);
+    // The entries in use lie in slots of their own: a slot named twice (or two that
+    // overlap) would show one entry twice and hide another.
+    std::array<int, kPageSize / 8> used;
     for (int i = 0; i <= n; ++i) {
         int s = v.slot(i);
         if (s < first || s + itemSize > kPageSize) damaged(at + " has a broken offset table");
+        used[std::size_t(i)] = s;
     }
+    std::sort(used.begin(), used.begin() + n + 1);
+    for (int i = 0; i < n; ++i)
+        if (used[std::size_t(i) + 1] - used[std::size_t(i)] < itemSize)
+            damaged(at + " names the slot at " + std::to_string(used[std::size_t(i)]) + " twice in its offset table");
     for (int i = 0; i < n; ++i)
         if (v.recno(i) == 0) damaged(at + " holds an entry for record number 0");
     bool isLeaf = v.left(0) == 0;
@@ -600,6 +609,22 @@ void NtxIndex::setCacheLimit(std::size_t pages) { impl().cacheLimit = std::max<s
 
 std::uint32_t NtxIndex::keyCount() {
     return impl().read(*this, [&] { return impl().subtreeCount(impl().root, 0); });
+}
+
+bool NtxIndex::namesRecordsOnce(std::uint32_t records, bool all) {
+    return impl().read(*this, [&] {
+        Impl& m = impl();
+        std::vector<bool> seen(std::size_t(records) + 1);
+        std::uint32_t named = 0;
+        NtxPath p;
+        for (bool ok = m.descendFirst(p, m.root); ok; ok = m.stepNext(p)) {
+            const std::uint32_t r = m.entryRecno(p);
+            if (r > records || seen[r]) return false;
+            seen[r] = true;
+            ++named;
+        }
+        return !all || named == records;
+    });
 }
 
 std::uint32_t NtxIndex::keyNo() {

@@ -115,6 +115,8 @@ public:
     // --- positions ------------------------------------------------------------------
     std::uint32_t keyNo();     // 1-based place of the cursor entry in order, 0 if none
     std::uint32_t keyCount();  // entries in the index
+    // Whether the entries name each record of 1..records once (`all`), or at most once.
+    bool namesRecordsOnce(std::uint32_t records, bool all);
 
     // The journal of the table the index belongs to: every page and header the index
     // overwrites is kept there first, and a change a dead process left is rolled back

@@ -42,7 +42,7 @@ void SharedMap::write(const FileHandle& fd, const void* buf, std::size_t len, st
         fd.pwrite(buf, len, off, path);
         return;
     }
-    if (testing::beforeWrite) testing::beforeWrite();
+    testing::noteWrite(fd.fd(), off, buf, len);
     std::memcpy(const_cast<unsigned char*>(base_) + off, buf, len);
 }
 

@@ -415,7 +415,7 @@ std::uint32_t Table::refresh() {
 
 void Table::blankRecord(char* buf) const { std::memset(buf, ' ', recordLen_); }
 
-const char* Table::mapped(Window& w, std::uint32_t recno) {
+const char* Table::mapped(Window& w, std::uint32_t recno, bool whole) {
     constexpr std::uint64_t kWindow = 16 << 20, kTail = 64 << 10, kPage = 4096;
     const std::uint64_t off = headerLen_ + static_cast<std::uint64_t>(recno - 1) * recordLen_;
     if (off >= w.off && off + recordLen_ <= w.off + w.len) return w.base + (off - w.off);
@@ -426,13 +426,13 @@ const char* Table::mapped(Window& w, std::uint32_t recno) {
     if (off + recordLen_ + kTail > known) return nullptr;
     const std::uint64_t size = fd_.size(path_);
     if (size < kTail) return nullptr;
-    const std::uint64_t start = off / kPage * kPage;
-    const std::uint64_t end = std::min((size - kTail) / kPage * kPage, start + kWindow);
+    const std::uint64_t start = whole ? 0 : off / kPage * kPage;
+    const std::uint64_t end = std::min((size - kTail) / kPage * kPage, whole ? size : start + kWindow);
     if (end < off + recordLen_) return nullptr;  // in the tail: the window stays for the records before
     unmap(w);
     void* m = ::mmap(nullptr, end - start, PROT_READ, MAP_SHARED, fd_.fd(), static_cast<off_t>(start));
     if (m == MAP_FAILED) return nullptr;
-    ::madvise(m, end - start, MADV_SEQUENTIAL);
+    if (!whole) ::madvise(m, end - start, MADV_SEQUENTIAL);
     w.base = static_cast<const char*>(m);
     w.off = start;
     w.len = end - start;
@@ -447,6 +447,7 @@ void Table::unmap(Window& w) {
 void Table::unmapWindows() {
     unmap(inPlace_);
     unmap(copied_);
+    unmap(random_);
 }
 
 const char* Table::recordsInPlace(std::uint32_t recno, std::uint32_t& following) {
@@ -494,6 +495,12 @@ bool Table::readRecord(std::uint32_t recno, char* buf, Read how) {
         blockCount_ = static_cast<std::uint32_t>(got / recordLen_);
         if (blockCount_ == 0) throw Error(path_, "record " + std::to_string(recno) + " is cut off");
         std::memcpy(buf, block_.data(), recordLen_);
+        return true;
+    }
+    // A record read at random: from the mapping of the whole file (less its tail), which
+    // shows every process's writes as a read from the file does, without a system call.
+    if (const char* at = mapped(random_, recno, true)) {
+        std::memcpy(buf, at, recordLen_);
         return true;
     }
     fd_.pread(buf, recordLen_, off, path_);
@@ -548,7 +555,8 @@ std::uint32_t Table::appendRecord(const char* buf, bool lock) {
         if (pending_.empty()) pendingFirst_ = recCount_ + 1;
         pending_.insert(pending_.end(), buf, buf + recordLen_);
         ++recCount_;
-        if (pending_.size() >= pendingBytes) flush();
+        // Written, not committed: the change runs to the commit, whole or not at all.
+        if (pending_.size() >= pendingBytes) writePending();
         return recCount_;
     }
     // The change lock keeps other appenders out: one change of the table at a time.
@@ -583,18 +591,21 @@ std::uint32_t Table::appendRecord(const char* buf, bool lock) {
     return recno;
 }
 
+void Table::writePending() {
+    if (pending_.empty()) return;
+    Journal::Scope change(*journal_);
+    pending_.push_back(eofByte);
+    const std::uint64_t off = headerLen_ + static_cast<std::uint64_t>(pendingFirst_ - 1) * recordLen_;
+    journal_->keepFromFile(path_, fd_, off, pending_.size());  // the end-of-file byte
+    journal_->write();
+    fd_.pwrite(pending_.data(), pending_.size(), off, path_);
+    pending_.clear();
+    dirtyHeader_ = true;
+}
+
 void Table::flush() {
     if (!fd_ || readOnly()) return;
-    if (!pending_.empty()) {
-        Journal::Scope change(*journal_);
-        pending_.push_back(eofByte);
-        const std::uint64_t off = headerLen_ + static_cast<std::uint64_t>(pendingFirst_ - 1) * recordLen_;
-        journal_->keepFromFile(path_, fd_, off, pending_.size());  // the end-of-file byte
-        journal_->write();
-        fd_.pwrite(pending_.data(), pending_.size(), off, path_);
-        pending_.clear();
-        dirtyHeader_ = true;
-    }
+    writePending();
     if (dirtyHeader_) writeHeaderCount();
     if (exclusive() && journal_) journal_->commit();
 }

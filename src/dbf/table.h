@@ -70,9 +70,9 @@ public:
     std::uint32_t refresh();
 
     // How a read may be served. A sequential scan reads ahead in large blocks; other
-    // reads of a shared table go to the file, so that another workstation's change is
-    // seen at once (an exclusive opener may serve them from the block too). Fresh reads
-    // (after a lock) always go to the file.
+    // reads of a shared table go to the file (or, on a local disk, to a mapping of it), so
+    // that another workstation's change is seen at once (an exclusive opener may serve
+    // them from the block too). Fresh reads (after a lock) never come from the block.
     enum class Read { Random, Sequential, Fresh };
     // Reads record `recno` (1-based) into `buf` (recordLength() bytes). Answers false
     // beyond the last record.
@@ -146,6 +146,8 @@ public:
 private:
     Table() = default;
     void readHeader();
+    // Writes the appends held back, as part of the running change.
+    void writePending();
     void writeHeaderCount();
     void keepHeader(unsigned char* head);
     void requireExclusive(const char* what) const;
@@ -158,7 +160,8 @@ private:
         std::uint64_t len = 0;
     };
     static constexpr int kPrefetchAhead = 2048, kLine = 64;
-    const char* mapped(Window& w, std::uint32_t recno);
+    // `whole`: the window covers the file from its start (random reads), else 16 MB.
+    const char* mapped(Window& w, std::uint32_t recno, bool whole = false);
     static void unmap(Window& w);
     void unmapWindows();
 
@@ -184,6 +187,7 @@ private:
     // work area's scan, never moves the window the area's record lies in.
     Window inPlace_;
     Window copied_;
+    Window random_;
     int mappable_ = -1;  // -1: not yet known
     // Appends an exclusive opener holds back for one large write.
     std::vector<char> pending_;

@@ -649,8 +649,10 @@ void WorkArea::openOrder(const std::string& path, bool built) {
         // An index that misses records (or holds more keys than records) is rebuilt
         // while the table is held alone.
         const NtxHeader h = o->index->header();
-        std::string text = "the index held " + std::to_string(o->index->keyCount()) + " keys for " +
-                           std::to_string(table_->recCount()) + " records and was rebuilt";
+        const std::uint32_t keys = o->index->keyCount(), records = table_->recCount();
+        std::string text = keys == records ? "the index named records twice or not at all and was rebuilt"
+                                           : "the index held " + std::to_string(keys) + " keys for " +
+                                                 std::to_string(records) + " records and was rebuilt";
         o.reset();
         buildOrder(file, h.keyExpr, h.unique, h.descend);
         ws_.reportRepair(file, text);
@@ -661,11 +663,11 @@ void WorkArea::openOrder(const std::string& path, bool built) {
 }
 
 // Checked when the table is held exclusively: every record has its key (one at most
-// in a unique index), and no key more. An index with a condition is left alone.
+// in a unique index), and no key more; the same count with one record twice and
+// another missing is no match. An index with a condition is left alone.
 bool WorkArea::keysMatchRecords(NtxIndex& ix) {
     if (!table_->exclusive() || !ix.header().forExpr.empty()) return true;
-    const std::uint32_t keys = ix.keyCount(), records = table_->recCount();
-    return ix.header().unique ? keys <= records : keys == records;
+    return ix.namesRecordsOnce(table_->recCount(), !ix.header().unique);
 }
 
 void WorkArea::addIndex(const std::string& path) {

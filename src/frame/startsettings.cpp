@@ -6,6 +6,7 @@
 #include "common/workareas.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
+#include "dbf/filelock.h"
 #include "dbf/workspace.h"
 #include "frame/savedvars.h"
 #include "frame/vorgaben.h"
@@ -106,6 +107,8 @@ bool optionFlags() {
     if (a.hasField("V833")) g<FirmSettings>().xbestand = fieldText(a, "V833");
     if (a.hasField("GOSTADT")) g<FirmSettings>().ganzortStadt = xb::alltrim(fieldText(a, "GOSTADT"));
     if (a.hasField("GOKFZ")) g<FirmSettings>().ganzortKfz = xb::alltrim(fieldText(a, "GOKFZ"));
+    g<FirmSettings>().syncaus = is(a, "SYNCAUS", "J");
+    dbf::setSyncedChanges(!g<FirmSettings>().syncaus);
     if (a.hasField("V814")) g<FirmSettings>().aufstart = xb::val(fieldText(a, "V814")).value;
     g<FirmSettings>().schleifenzahl = 3;
     g<DocumentContext>().lskexist = fieldText(a, "V844") != "   ";

@@ -21,6 +21,7 @@
 #include "frame/programm.h"
 #include "frame/repairnotice.h"
 #include "frame/smallactions.h"
+#include "frame/alleinbetrieb.h"
 #include "frame/startcount.h"
 #include "frame/varinit.h"
 #include "os/filetools.h"
@@ -224,6 +225,7 @@ int MAIN(std::string_view kundenfirma, Shell& shell) {
     setShell(&shell);
     struct ExitHook {
         ~ExitHook() {
+            alleinBetriebEnde();
             closeTables();
             setShell(nullptr);
         }
@@ -245,6 +247,7 @@ int MAIN(std::string_view kundenfirma, Shell& shell) {
         callAction("monreorg");
         g<FrameState>().userantwort = "N";
         const int selected = ws.selected();
+        if (!alleinBetrieb()) return 0;
         if (!mehrfachstart()) return 0;
         g<DialogState>().wnr = "H9999";
         ws.select(selected);

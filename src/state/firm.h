@@ -24,6 +24,9 @@ struct FirmSettings {
     std::string v811 = "N", v814 = "10000", v832 = "N", xbestand = "N", debkrex = "N", docvor = "N",
         markzeichen = "\x11", bildart, auffiltern = "J", eurosumme = "N";
     double nvendor = 1, eurofaktor = 1, aufstart = 0, schleifenzahl = 0;
+    // Changes written without syncing them to the disk (SYNCAUS): faster, but a power
+    // failure may lose or tear the last changes. Off: every change is durable.
+    bool syncaus = false;
     // The shop export: our supplier identification and the host of the shop's namespace.
     std::string idskennung = "VEQ Test", idshost = "shop.example.org";
 

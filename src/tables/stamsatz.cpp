@@ -573,6 +573,9 @@ dbf::Structure st12() {
         // The town whose district line carries its plate prefix instead of its name.
         {"GOSTADT", 'C', 35, 0},
         {"GOKFZ", 'C', 4, 0},
+        // "J": changes are not synced to the disk (faster; a power failure may lose or
+        // tear the last changes).
+        {"SYNCAUS", 'C', 1, 0},
     });
 }
 

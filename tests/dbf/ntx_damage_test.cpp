@@ -86,6 +86,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "root page"},
         DamageCase{"ItemCount", [](std::string& f) { put16(f, kLeaf, 9); }, "holds 9 items"},
         DamageCase{"OffsetTable", [](std::string& f) { put16(f, kLeaf + 2, 1020); }, "offset table"},
+        // The second entry's slot named again for the first: a walk would meet one
+        // record twice and never the other.
+        DamageCase{"RepeatedSlot",
+                   [](std::string& f) { f[kLeaf + 2] = f[kLeaf + 4], f[kLeaf + 3] = f[kLeaf + 5]; },
+                   "twice in its offset table"},
         DamageCase{"LinkOutside",
                    [](std::string& f) { put32(f, firstItem(f, rootOf(f)), std::uint32_t(f.size() + 1024 * 7)); },
                    "outside the file"},

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "dbf/filelock.h"
 #include "dbf/storednumber.h"
 #include "dbf/table.h"
 #include "dbf/workspace.h"
@@ -311,3 +312,44 @@ TEST(Table, FilesAreFoundWhateverTheCase) {
 }
 
 }  // namespace
+
+// Records read at random from a table larger than a few pages come from a mapping of
+// the file on a local disk: another opener's change shows at once, in the mapped part
+// and in the last records (read from the file), as do records appended meanwhile.
+TEST(Table, RandomReadsSeeAnotherOpenersChangesAtOnce) {
+    dbf::setSyncedChanges(false);  // reads are the matter here, not the disk
+    struct Back {
+        ~Back() { dbf::setSyncedChanges(true); }
+    } back;
+    testsupport::TempDir dir;
+    const std::string path = dir.file("BIG.DBF");
+    dbf::Table::create(path, {{"NAME", 'C', 99, 0}});
+    {
+        auto t = dbf::Table::tryOpen(path, dbf::OpenMode::Exclusive);
+        std::vector<char> rec(100, ' ');
+        for (int i = 1; i <= 3000; ++i) t->appendRecord(rec.data(), false);
+        t->flush();
+    }
+    auto reader = dbf::Table::tryOpen(path, dbf::OpenMode::Shared);
+    auto writer = dbf::Table::tryOpen(path, dbf::OpenMode::Shared);
+    ASSERT_TRUE(reader && writer);
+    std::vector<char> buf(100);
+    for (std::uint32_t recno : {10u, 1500u, 2999u}) {
+        SCOPED_TRACE(recno);
+        ASSERT_TRUE(reader->readRecord(recno, buf.data()));
+        EXPECT_EQ(buf[1], ' ');
+        std::vector<char> changed(100, 'X');
+        changed[0] = ' ';
+        writer->writeRecord(recno, changed.data());
+        ASSERT_TRUE(reader->readRecord(recno, buf.data()));
+        EXPECT_EQ(std::string(buf.data() + 1, 3), "XXX");
+    }
+    std::vector<char> added(100, 'N');
+    added[0] = ' ';
+    for (int i = 0; i < 1000; ++i) ASSERT_NE(writer->appendRecord(added.data(), false), 0u);
+    ASSERT_EQ(reader->refresh(), 4000u);
+    for (std::uint32_t recno : {3001u, 3500u, 4000u}) {
+        ASSERT_TRUE(reader->readRecord(recno, buf.data()));
+        EXPECT_EQ(buf[1], 'N') << recno;
+    }
+}

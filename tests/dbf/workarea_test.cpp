@@ -60,6 +60,8 @@ struct Fixture : ::testing::Test {
         for (a.goTop(); !a.eof(); a.skip()) out.push_back(xb::left(a.fieldGet("KURZNAME").text(), 6));
         return out;
     }
+
+    void expectRebuiltOnExclusiveOpen(const std::vector<std::pair<std::string, std::uint32_t>>& keys, const char* message);
 };
 
 TEST_F(Fixture, AreasAliasesAndSelection) {
@@ -216,26 +218,39 @@ TEST_F(Fixture, KeysPastTheTableAreADamagedIndex) {
 
 // An exclusive opener finds an index that misses a record (a workstation died between
 // the record and its key) and rebuilds it, saying so; a shared opener leaves it.
+// The same with as many keys as records, one record named twice and another not at all.
 TEST_F(Fixture, AnIndexMissingRecordsIsRebuiltOnExclusiveOpen) {
+    const std::pair<std::vector<std::pair<std::string, std::uint32_t>>, const char*> cases[] = {
+        {{{"10", 1}, {"20", 2}, {"30", 3}, {"50", 5}}, "4 keys for 5 records"},
+        {{{"10", 1}, {"20", 2}, {"30", 3}, {"30", 3}, {"50", 5}}, "records twice or not at all"}};
+    for (const auto& [keys, message] : cases) {
+        SCOPED_TRACE(message);
+        expectRebuiltOnExclusiveOpen(keys, message);
+    }
+}
+
+void Fixture::expectRebuiltOnExclusiveOpen(const std::vector<std::pair<std::string, std::uint32_t>>& keys,
+                                           const char* message) {
     dbf::NtxHeader h;
     h.keyExpr = "PERSNR";
     h.keyLen = 5;
     std::string ntx = dir.file("PERSNR.NTX");
-    dbf::NtxIndex::build(ntx, h, {{"10", 1}, {"20", 2}, {"30", 3}, {"50", 5}});
+    dbf::NtxIndex::build(ntx, h, keys);
     std::vector<std::string> told;
     ws.setRepairReporter([&](const std::string& file, const std::string& text) { told.push_back(file + ": " + text); });
     dbf::WorkArea& p = ws.select(1);
     ASSERT_TRUE(p.open(pers));
     p.addIndex(ntx);
-    EXPECT_EQ(p.keyCount(), 4u);
+    EXPECT_EQ(p.keyCount(), keys.size());
     EXPECT_TRUE(told.empty());
     ASSERT_TRUE(p.open(pers, "", OpenMode::Exclusive));
     p.addIndex(ntx);
     EXPECT_EQ(p.keyCount(), 5u);
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_NE(told[0].find("4 keys for 5 records"), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find(message), std::string::npos) << told[0];
     EXPECT_TRUE(p.seek(xb::Value("40")));
     EXPECT_EQ(p.recno(), 4);
+    p.close();
 }
 
 TEST_F(Fixture, DescendingDateOrder) {

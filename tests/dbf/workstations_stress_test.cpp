@@ -18,12 +18,21 @@
 #include <sstream>
 #include <thread>
 
+#include "dbf/filelock.h"
 #include "dbf/table.h"
 #include "dbf/workspace.h"
 #include "ntx_walker.h"
 #include "support/tempdir.h"
 
 namespace {
+
+// The stations' changes are about locks, not about surviving a power failure: without
+// the syncs they run at the speed of the page cache (the simulated power failures test
+// the syncs). Forked stations inherit the setting.
+struct WorkstationsStress : ::testing::Test {
+    void SetUp() override { dbf::setSyncedChanges(false); }
+    void TearDown() override { dbf::setSyncedChanges(true); }
+};
 
 constexpr int stations = 4;
 constexpr int opsPerStation = 3000;
@@ -265,7 +274,7 @@ struct Record {
     long num;
 };
 
-TEST(WorkstationsStress, FourStationsKeepTableAndIndexesSound) {
+TEST_F(WorkstationsStress, FourStationsKeepTableAndIndexesSound) {
     testsupport::TempDir dir;
     Paths p{dir.file("STRESS.DBF"), dir.file("BYNAME.NTX"), dir.file("BYNUM.NTX")};
     makeTable(p);
@@ -375,7 +384,7 @@ TEST(WorkstationsStress, FourStationsKeepTableAndIndexesSound) {
 
 // Opening a table while another workstation appends: the open reads the header's count
 // and the file's size, and an append between the two must not look like damage.
-TEST(WorkstationsStress, OpenAmidAnothersAppends) {
+TEST_F(WorkstationsStress, OpenAmidAnothersAppends) {
     testsupport::TempDir dir;
     Paths p{dir.file("STRESS.DBF"), dir.file("BYNAME.NTX"), dir.file("BYNUM.NTX")};
     makeTable(p);
@@ -418,7 +427,7 @@ TEST(WorkstationsStress, OpenAmidAnothersAppends) {
 // A scan reads ahead in blocks; what another workstation changed after that must not
 // be served from the block once this one holds the lock (it would write the old record
 // back over the other's change).
-TEST(WorkstationsStress, LockedRecordsAreNotReadFromAnOldScan) {
+TEST_F(WorkstationsStress, LockedRecordsAreNotReadFromAnOldScan) {
     testsupport::TempDir dir;
     Paths p{dir.file("STRESS.DBF"), dir.file("BYNAME.NTX"), dir.file("BYNUM.NTX")};
     makeTable(p);

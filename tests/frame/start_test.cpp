@@ -1,12 +1,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 
 #include "data/frontend.h"
 #include "data/workstation.h"
+#include "dbf/filelock.h"
 #include "dbf/workspace.h"
 #include "frame/menubar.h"
 #include "frame/menuframe.h"
@@ -16,15 +18,19 @@
 #include "frame_support.h"
 #include "script_shell.h"
 #include "os/launcher.h"
+#include "os/mounts.h"
+#include "os/path.h"
 #include "registration.h"
 #include "state/actions.h"
 #include "state/areas.h"
 #include "state/folders.h"
 #include "state/framestate.h"
 #include "state/session.h"
+#include "support/files.h"
 #include "support/tables.h"
 #include "support/tempdir.h"
 #include "ui/keys.h"
+#include "xb/text.h"
 
 namespace veq {
 namespace {
@@ -98,6 +104,67 @@ TEST_F(StartSequence, StartsToTheMenuAndEndsThroughBeenden) {
     EXPECT_EQ(xb::rtrim(g<FrameState>().programm[0]), "~E-Mail");
     for (int a = 1; a <= 255; ++a) EXPECT_FALSE(dbf::workspace().used(a)) << a;
     EXPECT_EQ(counter(), 0) << "the counter is back where it was";
+}
+
+// The firm switch SYNCAUS ("J") turns the syncs of every change off at the start; blank,
+// as a new installation has it, every change is durable.
+TEST_F(StartSequence, TheFirmSwitchSyncausTurnsTheSyncsOff) {
+    for (const char* value : {" ", "J"}) {
+        SCOPED_TRACE(value);
+        std::string fikonst7;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(inst.root()))
+            if (xb::upper(e.path().filename().string()) == "FIKONST7.DBF") fikonst7 = e.path().string();
+        ASSERT_FALSE(fikonst7.empty());
+        {
+            dbf::Workspace ws;
+            dbf::WorkArea& k7 = ws.select(1);
+            ASSERT_TRUE(k7.open(fikonst7, "", dbf::OpenMode::Exclusive));
+            k7.goTop();
+            k7.fieldPut("SYNCAUS", xb::Value(std::string(value)));
+        }
+        dbf::setSyncedChanges(*value == ' ' ? false : true);  // the start decides, not what was before
+        inst.startHere();
+        confirmStartPage();
+        shell.choose = {{"~Ende", "~Beenden"}};
+        ASSERT_EQ(MAIN("", shell), 0);
+        EXPECT_EQ(dbf::syncedChanges(), *value == ' ');
+    }
+    dbf::setSyncedChanges(true);
+}
+
+// An installation on a mount that keeps locks on each computer is told at the start and
+// held for this workstation by a lock file naming it, gone at the end; while another
+// workstation holds it, the start ends.
+TEST_F(StartSequence, AnInstallationWhereLocksStayLocalIsForOneWorkstation) {
+    testsupport::TempDir tmp;
+    const std::string table = tmp.file("mounts");
+    testsupport::writeFile(table, "/dev/vda / ext4 rw 0 0\nuser@nas:/veq " + inst.root().string() +
+                                      " fuse.sshfs rw,nosuid 0 0\n");
+    os::testing::mountTableFile = table;
+    struct Back {
+        ~Back() { os::testing::mountTableFile = "/proc/self/mounts"; }
+    } back;
+    std::string lock;
+    front.expectMessage("H9999");
+    confirmStartPage();
+    shell.choose = {{"~Ende", "~Beenden"}};
+    ASSERT_EQ(MAIN("", shell), 0);
+    EXPECT_TRUE(shell.looped);
+    ASSERT_FALSE(front.messages().empty());
+    EXPECT_EQ(front.messages()[0].lines.at(2), "Sie wird nur für einen Arbeitsplatz geöffnet.");
+    lock = os::native(xb::alltrim(g<Folders>().stpfad) + "VEQEIN.LCK");
+    EXPECT_FALSE(std::filesystem::exists(lock)) << "let go at the end";
+
+    testsupport::writeFile(lock, "ANDERER\n4711\n");
+    front.clear();
+    inst.startHere();
+    shell = ScriptShell();
+    front.expectMessage("H9999", 2);
+    EXPECT_EQ(MAIN("", shell), 0);
+    EXPECT_FALSE(shell.looped);
+    ASSERT_EQ(front.messages().size(), 2u);
+    EXPECT_EQ(front.messages()[1].lines.at(0), "Die Installation ist am Arbeitsplatz ANDERER geöffnet.");
+    EXPECT_TRUE(std::filesystem::exists(lock)) << "the other workstation's file stays";
 }
 
 // An index that misses a record (a workstation died between the record and its key)

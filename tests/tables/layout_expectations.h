@@ -49,7 +49,7 @@ inline constexpr LayoutExpectation kLayoutExpectations[] = {
     {"st9", 17, "NT1", "BVFIKO9", 1009},
     {"st10", 19, "PRSP", "RFIKO9", 1012},
     {"st11", 17, "NT1", "BFIKO9", 1009},
-    {"st12", 110, "V700", "GOKFZ", 537},
+    {"st12", 111, "V700", "SYNCAUS", 538},
     {"st13", 13, "DRUCKER1", "V710", 35},
     {"st14", 12, "BESTNR", "NT4", 454},
     {"st20", 7, "LFD", "PROGANSI", 129},

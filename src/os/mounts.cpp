@@ -1,0 +1,85 @@
+#include "os/mounts.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace os {
+
+namespace testing {
+std::string mountTableFile = "/proc/self/mounts";
+}
+
+namespace {
+
+// The mount table writes blanks and the like in a path as octal escapes ("\040").
+std::string unescaped(const std::string& s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const bool octal = s[i] == '\\' && i + 3 < s.size() &&
+                           s.substr(i + 1, 3).find_first_not_of("01234567") == std::string::npos;
+        if (octal) {
+            out += static_cast<char>(std::stoi(s.substr(i + 1, 3), nullptr, 8));
+            i += 3;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+bool hasOption(const std::string& options, std::string_view want) {
+    std::stringstream in(options);
+    for (std::string o; std::getline(in, o, ',');)
+        if (o == want) return true;
+    return false;
+}
+
+bool keepsLocksLocal(const std::string& type, const std::string& options) {
+    if (type == "fuse" || type.rfind("fuse.", 0) == 0 || type == "fuseblk") return true;
+    if (type == "nfs" || type == "nfs4")
+        return hasOption(options, "nolock") || hasOption(options, "local_lock=all") ||
+               hasOption(options, "local_lock=posix");
+    return false;
+}
+
+bool within(const std::string& path, const std::string& mountPoint) {
+    if (mountPoint == "/") return true;
+    return path.compare(0, mountPoint.size(), mountPoint) == 0 &&
+           (path.size() == mountPoint.size() || path[mountPoint.size()] == '/');
+}
+
+}  // namespace
+
+std::string localLockMount(const std::string& path, std::string_view mountTable) {
+    std::error_code ec;
+    std::string real = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec).string();
+    if (ec || real.empty()) real = path;
+    while (real.size() > 1 && real.back() == '/') real.pop_back();
+    // The last mount over the path's deepest mount point is the one it lies on.
+    std::string best, type, options;
+    std::stringstream in{std::string(mountTable)};
+    for (std::string line; std::getline(in, line);) {
+        std::stringstream fields(line);
+        std::string device, point, t, o;
+        if (!(fields >> device >> point >> t >> o)) continue;
+        point = unescaped(point);
+        if (!within(real, point) || point.size() < best.size()) continue;
+        best = point;
+        type = t;
+        options = o;
+    }
+    if (best.empty() || !keepsLocksLocal(type, options)) return {};
+    return type + " auf " + best;
+}
+
+std::string localLockMount(const std::string& path) {
+    std::ifstream in(testing::mountTableFile);
+    if (!in) return {};
+    std::stringstream text;
+    text << in.rdbuf();
+    return localLockMount(path, text.str());
+}
+
+}  // namespace os

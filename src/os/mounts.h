@@ -1,0 +1,21 @@
+#pragma once
+// Where byte-range locks stay on one computer: file systems that keep them local (read
+// from the mount table), on which the workstations can't see each other's locks.
+#include <string>
+#include <string_view>
+
+namespace os {
+
+// The mount that `path` lies on when it keeps byte-range locks on each computer (sshfs
+// and other FUSE mounts, NFS mounted with "nolock" or local locks), as "fuse.sshfs auf
+// /mnt/buero"; empty where locks are shared or the mount table can't be read.
+std::string localLockMount(const std::string& path);
+// The same from the text of a mount table (lines of /proc/self/mounts).
+std::string localLockMount(const std::string& path, std::string_view mountTable);
+
+namespace testing {
+// The mount table read (/proc/self/mounts).
+extern std::string mountTableFile;
+}
+
+}  // namespace os

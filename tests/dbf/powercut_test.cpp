@@ -1,0 +1,197 @@
+// Simulated power failures at writes spread over every kind of change: appends that
+// split index pages, key changes, deletions, exclusive commits, pack and reindex. Each
+// cut throws away, cuts short or zero-fills what the disk had not made safe; the next
+// opener then finds every committed change, and the table and its indexes agree.
+// VEQ_POWER_CUTS sets the cuts for each kind of change (a long run: scripts/power-cuts.sh).
+#include "crash_fixture.h"
+#include "powercut.h"
+
+#include <map>
+
+#include "dbf/error.h"
+
+namespace {
+
+using namespace crashtest;
+using dbf::OpenMode;
+
+struct PowerCutFixture : CrashFixture {
+    // `cuts` runs, each cut at another write with another choice of what survives.
+    void cutEverywhere(const std::function<void()>& reset, const Work& work,
+                       const std::function<void(const WriterRun&, const std::vector<Record>&, const std::string&)>& check,
+                       int cuts = 60) {
+        if (const char* env = std::getenv("VEQ_POWER_CUTS")) cuts = std::max(1, std::atoi(env));
+        reset();
+        WriterRun full = runWriter(work, {});
+        ASSERT_FALSE(full.killed);
+        ASSERT_GT(full.writes, 0);
+        for (int i = 0; i < cuts; ++i) {
+            const int at = 1 + static_cast<int>((std::uint64_t(i) * 7919 + 13) % std::uint64_t(full.writes));
+            const std::uint64_t seed = 0x5DEECE66DULL * std::uint64_t(i + 1) + std::uint64_t(i);
+            reset();
+            PowerCut cut(dir.path().string(), at, seed);
+            WriterRun r = runWriter(work, [&] { PowerCut::arm(cut); });
+            const std::string what = "power cut at write " + std::to_string(at) + " of " + std::to_string(full.writes) +
+                                     " (seed " + std::to_string(seed) + ")";
+            ASSERT_TRUE(r.killed) << what;
+            std::vector<Record> recs = recoverAndRead(i % 2 ? OpenMode::Shared : OpenMode::Exclusive);
+            expectAgreement(recs, what);
+            check(r, recs, what);
+            if (HasFatalFailure() || HasFailure()) return;
+        }
+    }
+};
+
+TEST_F(PowerCutFixture, SharedAppendsKeyChangesAndDeletions) {
+    cutEverywhere([&] { make(20); },
+                  [&](const Committed& committed) {
+                      dbf::Workspace ws;
+                      dbf::WorkArea& a = ws.select(1);
+                      a.open(table, "", OpenMode::Shared);
+                      for (const char* ix : kIndexes) a.addIndex(dir.file(ix));
+                      for (int k = 21; k <= 30; ++k) {
+                          if (!a.appendBlank()) throw std::runtime_error("append refused");
+                          a.fieldPut("NAME", xb::Value(nameOf(k)));
+                          a.fieldPut("CODE", xb::Value(codeOf(k)));
+                          a.unlock();
+                          committed(nameOf(k));
+                      }
+                      a.setOrder(0);
+                      a.goTo(3);
+                      if (!a.lockRecord()) throw std::runtime_error("lock refused");
+                      a.fieldPut("NAME", xb::Value(std::string("CHANGED")));
+                      a.unlock();
+                      committed("CHANGED");
+                      a.goTo(4);
+                      if (!a.lockRecord()) throw std::runtime_error("lock refused");
+                      a.deleteRecord();
+                      a.unlock();
+                      committed("#deleted 4");
+                  },
+                  [&](const WriterRun& r, const std::vector<Record>& recs, const std::string& what) {
+                      expectCommitted(r, recs, what);
+                      EXPECT_LE(recs.size(), 21 + r.committed.size()) << what;
+                      if (std::find(r.committed.begin(), r.committed.end(), "#deleted 4") != r.committed.end())
+                          EXPECT_TRUE(recs.at(3).deleted) << what;
+                  });
+}
+
+TEST_F(PowerCutFixture, ExclusiveCommits) {
+    cutEverywhere([&] { make(40); },
+                  [&](const Committed& committed) {
+                      dbf::Workspace ws;
+                      dbf::WorkArea& a = ws.select(1);
+                      a.open(table, "", OpenMode::Exclusive);
+                      for (const char* ix : kIndexes) a.addIndex(dir.file(ix));
+                      for (int round = 0; round < 2; ++round) {
+                          std::vector<std::string> added;
+                          for (int k = 41 + round * 30; k < 71 + round * 30; ++k) {
+                              a.appendBlank();
+                              a.fieldPut("NAME", xb::Value(nameOf(k)));
+                              a.fieldPut("CODE", xb::Value(codeOf(k)));
+                              added.push_back(nameOf(k));
+                          }
+                          a.goTo(5 + round);
+                          a.fieldPut("NAME", xb::Value("CHANGED" + std::to_string(round)));
+                          added.push_back("CHANGED" + std::to_string(round));
+                          a.commit();
+                          for (const std::string& n : added) committed(n);
+                      }
+                  },
+                  [&](const WriterRun& r, const std::vector<Record>& recs, const std::string& what) {
+                      expectCommitted(r, recs, what);
+                      EXPECT_TRUE(recs.size() == 40 || recs.size() == 70 || recs.size() == 100) << what << ": " << recs.size();
+                  });
+}
+
+TEST_F(PowerCutFixture, PackAndReindex) {
+    using Bulk = void (dbf::WorkArea::*)();
+    const std::pair<const char*, Bulk> kinds[] = {{"pack", &dbf::WorkArea::pack}, {"reindex", &dbf::WorkArea::reindex}};
+    for (const auto& [name, bulk] : kinds) {
+        SCOPED_TRACE(name);
+        cutEverywhere([&] { make(30, 4); },
+                      [&, bulk = bulk](const Committed& committed) {
+                          dbf::Workspace ws;
+                          dbf::WorkArea& a = ws.select(1);
+                          a.open(table, "", OpenMode::Exclusive);
+                          for (const char* ix : kIndexes) a.addIndex(dir.file(ix));
+                          (a.*bulk)();
+                          committed("#done");
+                      },
+                      [&](const WriterRun& r, const std::vector<Record>& recs, const std::string& what) {
+                          std::size_t deleted = std::count_if(recs.begin(), recs.end(), [](const Record& x) { return x.deleted; });
+                          const bool done = !r.committed.empty();
+                          const bool old = recs.size() == 30 && deleted == 7;
+                          const bool packed = recs.size() == 23 && deleted == 0;
+                          if (std::string(name) == "pack") EXPECT_TRUE(done ? packed : old || packed) << what;
+                          else EXPECT_TRUE(old) << what;
+                      },
+                      40);
+        if (HasFatalFailure() || HasFailure()) return;
+    }
+}
+
+// A journal a killed writer left, then cut short, zero-filled from some point on, or
+// with one byte changed, as no power failure leaves it after the syncs: the next opener
+// rolls the change back whole or refuses, naming the journal and leaving every file as
+// it is; never half.
+TEST_F(PowerCutFixture, DamagedJournalsAreRolledBackWholeOrRefused) {
+    const Work work = [&](const Committed&) {
+        dbf::Workspace ws;
+        dbf::WorkArea& a = ws.select(1);
+        a.open(table, "", OpenMode::Shared);
+        for (const char* ix : kIndexes) a.addIndex(dir.file(ix));
+        for (int k = 21; k <= 26; ++k) {
+            if (!a.appendBlank()) throw std::runtime_error("append refused");
+            a.fieldPut("NAME", xb::Value(nameOf(k)));
+            a.unlock();
+        }
+    };
+    make(20);
+    const int writes = runWriter(work, {}).writes;
+    const std::vector<std::string> files = {"T.DBF", kIndexes[0], kIndexes[1]};
+    std::uint64_t rng = 0x2545F4914F6CDD1DULL;
+    auto next = [&] {
+        rng ^= rng << 13, rng ^= rng >> 7, rng ^= rng << 17;
+        return rng;
+    };
+    int cases = 0, refused = 0;
+    for (int n = 3; n <= writes; n += 5) {
+        make(20);
+        ASSERT_TRUE(runWriter(work, [n] { killAtWrite(n); }).killed);
+        const std::string jnl = testsupport::readFile(dir.file("T.JNL"));
+        if (jnl.compare(0, 7, "VEQJRNL") != 0) continue;  // no change under way
+        std::map<std::string, std::string> before;
+        for (const std::string& f : files) before[f] = testsupport::readFile(dir.file(f));
+        for (int variant = 0; variant < 6; ++variant) {
+            std::string damaged = jnl;
+            const std::size_t at = 8 + next() % (jnl.size() / 16);  // mostly within what the change wrote
+            if (variant % 3 == 0) damaged.resize(at);
+            else if (variant % 3 == 1) std::fill(damaged.begin() + std::ptrdiff_t(at), damaged.end(), '\0');
+            else damaged[at] = char(damaged[at] ^ (1 << (next() % 8)));
+            for (const std::string& f : files) testsupport::writeFile(dir.file(f), before[f]);
+            testsupport::writeFile(dir.file("T.JNL"), damaged);
+            const std::string what = "killed at write " + std::to_string(n) + ", journal damaged at " + std::to_string(at) +
+                                     " (variant " + std::to_string(variant) + ")";
+            ++cases;
+            try {
+                dbf::Workspace ws;
+                dbf::WorkArea& a = ws.select(1);
+                a.open(table, "", OpenMode::Shared);
+                for (const char* ix : kIndexes) a.addIndex(dir.file(ix));
+            } catch (const dbf::Error& e) {
+                ++refused;
+                EXPECT_NE(std::string(e.what()).find("T.JNL"), std::string::npos) << what << ": " << e.what();
+                for (const std::string& f : files) EXPECT_EQ(testsupport::readFile(dir.file(f)), before[f]) << what << ": " << f;
+                continue;
+            }
+            expectAgreement(readTable(table), what);
+            if (HasFailure()) return;
+        }
+    }
+    EXPECT_GT(cases, 30);
+    EXPECT_GT(refused, 0);
+    std::printf("%d damaged journals, %d refused\n", cases, refused);
+}
+
+}  // namespace
