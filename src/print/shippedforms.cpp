@@ -53,6 +53,7 @@ constexpr ShippedForm kForms[] = {
     {"artstamm", "AL", "Artikelstammblatt"},
     {"rgdru", "AL", "Liste der Rabatt- und Kalkulationsgruppen"},
     {"wgdru", "AL", "Liste der Warengruppen"},
+    {"grliste", "AL", "Liste der Gruppenartikel"},
     // Other lists.
     {"perslist", "LI", "Kundenstammliste"},
     {"lieflist", "LI", "Lieferantenstammliste"},
