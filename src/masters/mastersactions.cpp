@@ -21,6 +21,8 @@
 #include "masters/lartdel.h"
 #include "masters/lagerlst.h"
 #include "masters/ldaterf.h"
+#include "masters/grupdel.h"
+#include "masters/gruplist.h"
 #include "masters/liefdel.h"
 #include "masters/lieflist.h"
 #include "masters/ltanz.h"
@@ -72,6 +74,9 @@ void registerMastersActions(ActionTable& table) {
     registerAction(table, "ldaterf", [] { ldaterf(); });
     registerAction(table, "liefdel", [] { liefdel(); });
     registerAction(table, "lieflist", [] { lieflist(); });
+    // The group articles.
+    registerAction(table, "grupdel", [] { grupdel(); });
+    registerAction(table, "gruplist", [] { gruplist(); });
     // The hand-overs of the current customer or supplier.
     registerAction(table, "poffice", [] { poffice(); });
     registerAction(table, "pmail", [] { pmail(); });

@@ -60,6 +60,7 @@ constexpr ShippedForm kForms[] = {
     {"lartlist", "AL", "Liste der Lohnartikel"},
     {"martlist", "AL", "Liste der Artikel mit Minuten"},
     {"lagerlst", "AL", "Bestandsliste Lagerartikel"},
+    {"grliste", "AL", "Liste der Gruppenartikel"},
     // Other lists.
     {"perslist", "LI", "Kundenstammliste"},
     {"lieflist", "LI", "Lieferantenstammliste"},

@@ -101,6 +101,14 @@ dbf::Structure gruppartstruct() {
     return s;
 }
 
+dbf::Structure pgrupparstruct() {
+    dbf::Structure s{{"ARTSCH", 'C', 15, 0}, {"GRMIN", 'N', 8, 3}, {"GRARTTEXT1", 'C', 40, 0}, {"GRARTTEXT2", 'C', 40, 0}};
+    for (int n = 1; n <= 18; ++n) s.push_back({"ART" + std::to_string(n), 'C', 15, 0});
+    for (int n = 1; n <= 18; ++n) s.push_back({"LI" + std::to_string(n), 'C', 2, 0});
+    for (int n = 1; n <= 18; ++n) s.push_back({"MENGE" + std::to_string(n), 'N', 9, 2});
+    return s;
+}
+
 dbf::Structure langtextstruct() {
     return {{"LIEFERER", 'C', 2, 0}, {"LTNR", 'C', 8, 0}, {"ZNR", 'C', 2, 0}, {"LTEXT", 'C', 40, 0},
             {"DATUM", 'D', 8, 0}};

@@ -21,6 +21,7 @@ dbf::Structure sartliststruct();               // SARTLIST, the article list's h
 dbf::Structure partliststruct();               // PARTLIST, the article and wage article lists
 dbf::Structure paliliststruct();               // PALILIST, the supplier overview of the articles
 dbf::Structure gruppartstruct();               // GRUPPART
+dbf::Structure pgrupparstruct();               // PGRUPPAR: a group with its texts, one record each
 dbf::Structure langtextstruct();               // LANGTEXT
 dbf::Structure dimtextstruct(int artlaenge);   // DIMTEXT
 dbf::Structure floskelstruct();                // FLOSKEL

@@ -1063,6 +1063,7 @@ constexpr std::array kLayouts{
     LayoutEntry{"partliststruct", [](int) { return partliststruct(); }},
     LayoutEntry{"paliliststruct", [](int) { return paliliststruct(); }},
     LayoutEntry{"gruppartstruct", [](int) { return gruppartstruct(); }},
+    LayoutEntry{"pgrupparstruct", [](int) { return pgrupparstruct(); }},
     LayoutEntry{"langtextstruct", [](int) { return langtextstruct(); }},
     LayoutEntry{"dimtextstruct", &dimtextstruct},
     LayoutEntry{"floskelstruct", [](int) { return floskelstruct(); }},

@@ -36,6 +36,7 @@ inline constexpr LayoutExpectation kLayoutExpectations[] = {
     {"partliststruct", 14, "LINK", "BEREICH", 414},
     {"paliliststruct", 5, "LIEFERER", "BEREICH", 262},
     {"gruppartstruct", 56, "ARTSCH", "GRMIN", 491},
+    {"pgrupparstruct", 58, "ARTSCH", "MENGE18", 571},
     {"langtextstruct", 5, "LIEFERER", "DATUM", 60},
     {"dimtextstruct", 7, "LIEFERER", "DATUM", 76},
     {"floskelstruct", 3, "ARTSCH", "BAUSTEIN", 65},
