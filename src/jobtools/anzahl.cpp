@@ -12,6 +12,7 @@
 #include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/error.h"
+#include "dbf/tablechange.h"
 #include "dbf/workspace.h"
 #include "editor/linefields.h"
 #include "jobtools/markerlines.h"
@@ -117,6 +118,9 @@ bool storePayments(dbf::WorkArea& t, const std::vector<Row>& rows, const std::st
         say({"Die Teilzahlungen sind an einem anderen Arbeitsplatz gesperrt:", "es wurde nichts gespeichert"});
         return false;
     }
+    {
+    // The payments as one change: stored all or, after a failed write, none.
+    const dbf::TableChange change(t);
     for (const Row& r : rows) {
         if (r.record != 0) {
             t.goTo(r.record);
@@ -134,7 +138,7 @@ bool storePayments(dbf::WorkArea& t, const std::vector<Row>& rows, const std::st
         t.fieldPut("BETRAG", xb::Value(r.betrag, 2));
         t.fieldPut("DATUM", xb::Value(r.datum));
         t.fieldPut("BEMERKUNG", xb::Value(r.text));
-        t.commit();
+    }
     }
     t.unlock();
     return true;

@@ -5,6 +5,7 @@
 
 #include "common/nbox.h"
 #include "common/workareas.h"
+#include "dbf/tablechange.h"
 #include "editor/linefields.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -75,6 +76,8 @@ std::optional<Wording> wordingOf(std::string_view word) {
 }
 
 bool writeBlock(dbf::WorkArea& doc, const std::vector<NewLine>& lines, const std::vector<std::uint32_t>& replaced) {
+    // The block is one change of the document: a crash leaves it without any of it.
+    const dbf::TableChange change(doc);
     std::vector<std::uint32_t> written;
     for (const NewLine& line : lines) {
         if (!doc.appendBlank()) {
@@ -90,7 +93,6 @@ bool writeBlock(dbf::WorkArea& doc, const std::vector<NewLine>& lines, const std
         written.push_back(static_cast<std::uint32_t>(doc.recno()));
         for (const auto& [field, value] : line)
             if (doc.hasField(field)) doc.fieldPut(field, value);
-        doc.commit();
     }
     for (std::uint32_t rec : replaced) {
         doc.goTo(rec);
