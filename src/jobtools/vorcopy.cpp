@@ -47,10 +47,6 @@ constexpr const char* kTitle = "Einkopieren Auftrag";
 
 std::string digits(double n) { return std::to_string(static_cast<long long>(n)); }
 
-void redisplay() {
-    if (ui::Dialog* d = ui::runningDialog()) d->refresh();
-}
-
 // The drive of this installation's documents: the data drive, or the program drive
 // where the firm names none, so that a blank setting does not send every copy to the
 // file dialog.
@@ -146,7 +142,7 @@ bool startDialog(Run& r, dbf::WorkArea& target) {
     gl.text(9.5, 5, "Einlesen ab Zeile");
     gl.get(9.5 + hz, 25, ui::anchor(p.aposneu, "aposneu"), "999999").withValid([] {
         apossuch3();
-        redisplay();
+        refreshRunning();
         return true;
     });
     gl.text(11, 5, "Zeilenschrittweite");
@@ -176,7 +172,7 @@ bool jobSource(Run& r) {
     gl.text(15.5, 5, "Einzukop. Auftrag");
     gl.get(15.5 + hz, 30, ui::anchor(s.nummer2df, "nummer2df"), "99999").withValid([&s, target] {
         numsuch2(s, target, sameJob());
-        redisplay();
+        refreshRunning();
         return true;
     });
     gl.get(15.5 + hz, 45, ui::anchor(s.kurzname2df, "kurzname2df")).withReadOnly();
@@ -229,7 +225,7 @@ bool modeDialog(Run& r) {
         gl.text(20, 5, "Lieferer Quelldatei");
         gl.get(20 + hz, 30, ui::anchor(r.supplier.lkz, "lkz"), "!!").withValid([&r] {
             lkzsuch(r.supplier);
-            redisplay();
+            refreshRunning();
             return true;
         });
     }
@@ -298,13 +294,13 @@ bool rangeDialog(RangeAnswers& a, dbf::WorkArea& source) {
     gl.text(10, 5, "Erste einzukopierende Zeile");
     gl.get(10 + hz, 35, ui::anchor(p.apos2df, "apos2df"), "999999").withValid([&p] {
         altsuchdb(p.apos2df, 1);
-        redisplay();
+        refreshRunning();
         return true;
     });
     gl.text(11.5, 5, "Letzte einzukopierende Zeile");
     gl.get(11.5 + hz, 35, ui::anchor(p.apos3df, "apos3df"), "999999").withValid([&p] {
         altsuchdb(p.apos3df, 2);
-        redisplay();
+        refreshRunning();
         return true;
     });
     gl.text(13, 5, "Zeilennummern beibehalten");

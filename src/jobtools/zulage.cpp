@@ -47,11 +47,6 @@ void say(std::initializer_list<std::string> lines) {
     nbox(g<Messages>().wz, g<DialogState>().wnr, static_cast<int>(lines.size()), lines);
 }
 
-// The dialog shows again what a field's check put into the variables.
-void redisplay() {
-    if (ui::Dialog* d = ui::runningDialog()) d->refresh();
-}
-
 // The kind word the signs of the two percentages file the wordings under.
 std::string kindWord(double material, double wage) {
     auto sign = [](double x) { return x > 0 ? 1 : x < 0 ? -1 : 0; };
@@ -110,13 +105,13 @@ void rangeFields(ui::GetList& gl, double hz) {
     gl.text(9.5, 5, "Erste zu berechnende Zeile");
     gl.get(9.5 + hz, 32, ui::anchor(p.aposver1, "aposver1"), "999999").withValid([&p] {
         apossuchz(p.aposver1, p.aposver1);
-        redisplay();
+        refreshRunning();
         return true;
     });
     gl.text(11, 5, "Letzte zu berechnende Zeile");
     gl.get(11 + hz, 32, ui::anchor(p.aposver2, "aposver2"), "999999").withValid([&p] {
         apossuchz(p.aposver2, p.aposver2);
-        redisplay();
+        refreshRunning();
         return true;
     });
 }
@@ -162,7 +157,7 @@ ui::GetList& newDialog(ui::GetList& gl, Zulage& z) {
     gl.get(12.5 + hz, 75, ui::anchor(z.zumat, "zumat", 2), "999.99").withValid([&z] {
         if (!materialFits(z.zumat)) return false;
         zuart(z);
-        redisplay();
+        refreshRunning();
         return true;
     });
     gl.text(14, 5, "Eingabetext");

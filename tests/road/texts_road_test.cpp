@@ -8,8 +8,6 @@ namespace {
 
 using road::Road;
 
-std::string text(const road::Record& r, const char* field) { return r.at(field); }
-
 class TextsRoad : public Road {
 protected:
     void supplier() {
@@ -86,15 +84,15 @@ TEST_F(TextsRoad, BlocksAndLongTextsFromEntryToPrintout) {
     const auto offer = rows(folderOf("angpfad") + "A10000");
     ASSERT_EQ(offer.size(), 1u);
     EXPECT_EQ(offer[0].at("ARTSCH"), "TEXTZEILE");
-    EXPECT_EQ(text(offer[0], "ARTTEXT1"), "Mit freundlichen Grüßen");
+    EXPECT_EQ(offer[0].at("ARTTEXT1"), "Mit freundlichen Grüßen");
     const auto blocks = rows("FLOSKEL");
     ASSERT_EQ(blocks.size(), 1u);
     EXPECT_EQ(blocks[0].at("ARTSCH"), "GRUSS");
-    EXPECT_EQ(text(blocks[0], "ARTTEXT1"), "Grußformel");
+    EXPECT_EQ(blocks[0].at("ARTTEXT1"), "Grußformel");
     const auto lines = rows("LANGTEXT");
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1].at("ZNR"), "02");
-    EXPECT_EQ(text(lines[1], "LTEXT"), "in trockenen Räumen");
+    EXPECT_EQ(lines[1].at("LTEXT"), "in trockenen Räumen");
     const auto articles = rows("ARTIKEL");
     ASSERT_EQ(articles.size(), 1u);
     EXPECT_EQ(articles[0].at("LIEFERER"), "SO");
