@@ -73,6 +73,7 @@ constexpr ShippedForm kForms[] = {
     {"Vorgang", "LI", "Positionsliste eines Auftrags"},
     {"formlist", "LI", "Formularliste"},
     {"BVUMSATZ", "LI", "Umsatzliste der Barverkäufe"},
+    {"BV", "BV", "Barverkaufsbeleg (Rechnung über einen Barverkauf)"},
     {"floskdru", "LI", "Liste der Textbausteine"},
     {"briefdru", "LI", "Liste der Briefbausteine"},
     // Notes.

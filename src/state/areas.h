@@ -94,7 +94,6 @@ inline constexpr int RAPPORT = 89;
 inline constexpr int WFENSTER_START = 91;
 inline constexpr int TZRECH = 91;  // in the reorganisation
 inline constexpr int WHELP = 92;
-inline constexpr int BV = 94;
 inline constexpr int OPOSSTAM = 96;
 inline constexpr int DATEV = 98;
 inline constexpr int OPOS1 = 98;

@@ -203,6 +203,9 @@ std::vector<TableDef> build() {
     t.push_back({"PRG", "alpfad", "prgstruct", area::PRINT_LINES, {}, {}});
     t.push_back({"PBVUMS", "alpfad", "pbvumsstruct", area::PRINT_LINES, {}, {}});
     t.push_back({"PSBVUMS", "alpfad", "psbvumsstruct", area::PRINT_HEADER, {}, {}});
+    // The cash-sale receipt: its lines relate to the one header record by LINK.
+    t.push_back({"PSBV", "alpfad", "psbvstruct", area::PRINT_HEADER, {}, {}});
+    t.push_back({"PBV", "alpfad", "pbvstruct", area::PRINT_LINES, {{"PBV", "link"}}, {}});
     t.push_back({"PWG", "alpfad", "pwgstruct", area::PRINT_LINES, {}, {}});
     t.push_back({"PARTVKLS", "alpfad", "partvklsstruct", area::PRINT_LINES, {}, {}});
     t.push_back({"PLAGERLST", "alpfad", "plagerlststruct", area::PRINT_LINES, {}, {}});
@@ -228,7 +231,8 @@ std::vector<TableDef> build() {
     t.push_back(positions("R#", "recpfad", area::DOCUMENT));
     t.push_back(positions("L#", "lvzpfad", area::DOCUMENT));
     t.push_back(positions("G#", "gutpfad", area::DOCUMENT));
-    t.push_back(positions("BV", "veqpfad", area::BV));
+    // A cash sale's lines: each running program sells in its own list folder.
+    t.push_back(positions("BV", "alpfad", area::DOCUMENT));
     t.push_back(positions("SORECH", "veqpfad", area::SORECH));
     t.push_back(positions("TZRECH", "alpfad", area::TZRECH));
     t.push_back(positions("TZTEMP", "alpfad", area::FREE));

@@ -1089,6 +1089,8 @@ constexpr std::array kLayouts{
     LayoutEntry{"bvumsatzstruct", [](int) { return bvumsatzstruct(); }},
     LayoutEntry{"pbvumsstruct", [](int) { return pbvumsstruct(); }},
     LayoutEntry{"psbvumsstruct", [](int) { return psbvumsstruct(); }},
+    LayoutEntry{"psbvstruct", [](int) { return psbvstruct(); }},
+    LayoutEntry{"pbvstruct", [](int) { return pbvstruct(); }},
 };
 
 }  // namespace
