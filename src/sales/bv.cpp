@@ -60,6 +60,7 @@ struct BvLauf {
     std::string lz = "J";     // with wage
     std::string persnrsuch = "     ";
     std::string antwort = "J";
+    std::string titel;        // the header dialog's title: the editor's title line
 };
 
 void melde(const std::string& z1, const std::string& z2) {
@@ -218,7 +219,7 @@ bool kopfdialog(BvLauf& l) {
     for (std::size_t n = 0; n < 4; ++n)
         gl.get(21.5 + 1.5 * static_cast<double>(n) + hz, 5, ui::anchor(l.ntdf[n], "ntdf" + std::to_string(n + 1)));
     frameButtons(gl);
-    if (!ReadGuiPGDNunfit(gl, ds.titelzeile) || ds.esca) {
+    if (!ReadGuiPGDNunfit(gl, l.titel) || ds.esca) {
         ds.esca = true;
         return false;
     }
@@ -274,6 +275,10 @@ Verkauf verbuchen(BvLauf& l) {
     if (beleg.zeilen.empty()) {
         melde("Der Barverkauf hat keine Zeilen", "Es wird nichts gedruckt und nichts erfasst");
         return Verkauf::Beendet;
+    }
+    if (o.kopiezahl < 1) {
+        melde("Die Druckanzahl ist 0", "Der Barverkauf wird nicht gedruckt");
+        return Verkauf::Zurueck;
     }
     if (!umsatzPasst(beleg.brutto)) {
         melde("Der Betrag " + betrag(beleg.brutto) + " ist größer, als BVUMSATZ speichern kann",
@@ -341,6 +346,7 @@ bool einVerkauf(BvLauf& l) {
     ds.esca = false;
     vormaske(area::DOCUMENT);
     if (ds.esca) return false;
+    l.titel = ds.titelzeile;
     l.lz = "J";
     l.bvdatum = g<Session>().arbdatum;
     for (;;) {
