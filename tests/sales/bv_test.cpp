@@ -1,7 +1,11 @@
 // The cash sale on a new installation, through its dialogs with the sale's lines typed
 // into the editor's table by code: the receipt's lines and totals, the PDF, the number
 // drawn at print time and the turnover row written only for a receipt put out.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <set>
 
 #include "sales/bvbeleg.h"
 #include "sales_fixture.h"
@@ -10,6 +14,8 @@
 #include "state/firm.h"
 #include "state/network.h"
 #include "state/printoptions.h"
+#include "data/listfolder.h"
+#include "dbf/table.h"
 #include "support/pdftext.h"
 #include "tables/neudat.h"
 #include "data/workstation.h"
@@ -275,6 +281,108 @@ TEST_F(Bv, ACounterHeldElsewhereAndAFailedAppend) {
     EXPECT_EQ(failed.lines().at(1), "Barverkauf Nr. 1 über 11,90 EUR konnte nicht in BVUMSATZ gespeichert werden");
     EXPECT_TRUE(umsatz().empty());
     EXPECT_EQ(zaehler(), 0) << "the number given back";
+}
+
+// A total that an older turnover table (UMSATZ of 8 places) can't hold is refused before
+// anything is printed, and the header dialog comes again.
+TEST_F(Bv, ATotalTheTurnoverTableCantHold) {
+    const std::string file = os::native(netpath("BVUMSATZ", g<Folders>().veqpfad) + ".DBF");
+    dbf::workspace().area(area::BVUMSATZ).close();
+    dbf::Table::create(file, {{"BVNR", 'N', 7, 0}, {"PERSNR", 'C', 5, 0}, {"UMSATZ", 'N', 8, 2}, {"ART", 'C', 2, 0},
+                              {"DATUM", 'D', 8, 0}});
+    {
+        dbf::Workspace w;
+        dbf::WorkArea& a = w.select(1);
+        ASSERT_TRUE(a.open(file, "BVUMSATZ", dbf::OpenMode::Exclusive));
+        for (const auto& [ix, key] : std::vector<std::pair<const char*, const char*>>{
+                 {"BVUMSATZ", "bvnr"}, {"BVUMSART", "art+dtos(datum)"}, {"BVUMSDAT", "datum"}})
+            a.createIndex(os::native(netpath(ix, g<Folders>().veqpfad) + ".NTX"), key);
+    }
+    bisZumKopf({{"A1", "Großgerät", 1, 84100.00}}).press("OK");  // 100,079.00 with VAT
+    auto& refused = script.message("H1601");
+    script.dialog("H1601").press("Abbruch");
+    verkaufen();
+    EXPECT_EQ(refused.lines().at(1), "Der Betrag 100.079,00 ist größer, als BVUMSATZ speichern kann");
+    EXPECT_TRUE(umsatz().empty());
+    EXPECT_EQ(zaehler(), 0);
+}
+
+// A script that stops in the middle of the printout, at its preview, until let go.
+class PausingScript : public ui::headless::Script {
+public:
+    explicit PausingScript(std::function<void()> pause) : pause_(std::move(pause)) {}
+    ui::PreviewAnswer preview(const ui::Preview& p) override {
+        pause_();
+        return Script::preview(p);
+    }
+
+private:
+    std::function<void()> pause_;
+};
+
+// Two workstations sell at once: the second sells and prints a whole sale while the
+// first is in the middle of its printout. Each sells from its own table of lines and
+// prints from its own list folder; the two receipts carry numbers of their own.
+TEST_F(Bv, TwoWorkstationsSellAtOnce) {
+    if (!fs::exists(os::native(g<Folders>().korvalpfad + "PSFIRMA.DBF")))
+        fs::copy_file(os::native(g<Folders>().alpfad + "PSFIRMA.DBF"), os::native(g<Folders>().korvalpfad + "PSFIRMA.DBF"));
+    int up[2], down[2];
+    ASSERT_EQ(::pipe(up), 0);
+    ASSERT_EQ(::pipe(down), 0);
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(up[0]);
+        ::close(down[1]);
+        bool ok = false;
+        try {
+            dbf::workspace().closeAll();
+            listenordnerFreigeben();
+            g<Folders>().alpfad = eigenerListenordner(g<Folders>().korvalpfad);
+            ok = datopen("S").ok;
+            PausingScript cs([&] {
+                (void)!::write(up[1], "P", 1);
+                char c;
+                (void)!::read(down[0], &c, 1);
+            });
+            cs.dialog("H1600").type("persnrsuch", "1").press("OK");
+            cs.dialog(kEditor).check([](ui::Dialog&) { zeilen(area::DOCUMENT, {{"A1", "Erster Platz", 1, 10.00}}); })
+                .press("OK");
+            cs.dialog("H1601").press("OK");
+            cs.message("H9001");
+            cs.Script::preview().close();
+            cs.dialog("H1603").type("antwort", "N").key(ui::key::Enter);
+            callAction("aufmenu3");
+            ok = ok && cs.done();
+        } catch (...) {
+            ok = false;
+        }
+        dbf::workspace().closeAll();
+        ::_exit(ok ? 0 : 1);
+    }
+    ::close(up[1]);
+    ::close(down[0]);
+    char paused = 0;
+    ASSERT_EQ(::read(up[0], &paused, 1), 1) << "the other workstation ended before its printout";
+    bisZumKopf({{"A2", "Zweiter Platz", 2, 10.00}}).press("OK");
+    gedruckt();
+    keinWeiterer();
+    callAction("aufmenu3");
+    const bool sold = script.done();
+    (void)!::write(down[1], "G", 1);
+    ::close(down[1]);
+    ::close(up[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(sold) << script.transcript();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other workstation's sale";
+    std::set<double> nummern;
+    for (const auto& r : umsatz()) nummern.insert(r.at("BVNR").number());
+    EXPECT_EQ(nummern, (std::set<double>{1, 2}));
+    EXPECT_EQ(zaehler(), 2);
+    EXPECT_NE(pdf("BV1").find("Erster Platz"), std::string::npos);
+    EXPECT_NE(pdf("BV2").find("Zweiter Platz"), std::string::npos);
 }
 
 }  // namespace
