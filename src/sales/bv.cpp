@@ -54,7 +54,8 @@ struct BvLauf {
     std::string bvfiko1 = "N";
     std::array<std::string, 4> ntdf, bl;
     std::string nachtex;
-    double bvnr = 1;          // the proposed number
+    double bvnr = 1;          // the number of the header dialog
+    double vorschlag = 1;     // the number it proposed: the counter + 1 when it opened
     xb::Date bvdatum;
     std::string uart = "1 ";  // turnover group
     std::string lz = "J";     // with wage
@@ -285,10 +286,10 @@ Verkauf verbuchen(BvLauf& l) {
               "Der Barverkauf wird nicht gedruckt");
         return Verkauf::Zurueck;
     }
-    const std::string getippt = xb::alltrim(xb::str(l.bvnr, 7, 0));
-    double vorschlag = 0;
-    if (!barverkaufVorschlag(vorschlag)) return Verkauf::Beendet;
-    const GezogeneNummer n = belegnummerZiehen(Belegart::Barverkauf, 1, getippt, false, 0, "BV");
+    // A proposal kept takes the counter + 1 as it stands now: another workstation may
+    // have sold meanwhile.
+    const GezogeneNummer n = belegnummerZiehen(Belegart::Barverkauf, 1, xb::alltrim(xb::str(l.bvnr, 7, 0)),
+                                               l.bvnr == l.vorschlag, 0, "BV");
     if (!n.ok) return Verkauf::Zurueck;
     o.ctarget = "BV" + n.nummer;
     o.dokname1 = o.ctarget;
@@ -350,7 +351,8 @@ bool einVerkauf(BvLauf& l) {
     l.lz = "J";
     l.bvdatum = g<Session>().arbdatum;
     for (;;) {
-        if (!barverkaufVorschlag(l.bvnr)) return false;
+        if (!barverkaufVorschlag(l.vorschlag)) return false;
+        l.bvnr = l.vorschlag;
         if (!kopfdialog(l)) return false;
         const Verkauf v = verbuchen(l);
         if (v == Verkauf::Beendet) return false;

@@ -94,6 +94,16 @@ protected:
     }
     static double zaehler() { return rows("FIKONST1", g<Folders>().stpfad).at(0).at("BVNR").number(); }
     static std::vector<std::map<std::string, xb::Value>> umsatz() { return rows("BVUMSATZ", g<Folders>().veqpfad); }
+    // The receipt's firm constants of FIKONST4.
+    static void formular(const std::vector<std::pair<std::string, std::string>>& felder) {
+        dbf::Workspace w;
+        dbf::WorkArea& k4 = w.select(1);
+        ASSERT_TRUE(k4.open(os::native(netpath("FIKONST4", g<Folders>().stpfad) + ".DBF"), "FIKONST4",
+                            dbf::OpenMode::Exclusive));
+        k4.goTop();
+        for (const auto& [f, v] : felder) k4.fieldPut(f, xb::Value(v));
+        k4.commit();
+    }
     static void zaehlerSetzen(double n) {
         dbf::Workspace w;
         dbf::WorkArea& a = w.select(1);
@@ -164,16 +174,8 @@ TEST_F(Bv, TheReceiptsLinesAndTotals) {
 // footer lines, one turnover row and the counter advanced.
 TEST_F(Bv, ASaleIsPrintedRecordedAndNumbered) {
     g<FirmSettings>().ustzdf = 19;
-    {
-        dbf::Workspace w;
-        dbf::WorkArea& k4 = w.select(1);
-        ASSERT_TRUE(k4.open(os::native(netpath("FIKONST4", g<Folders>().stpfad) + ".DBF"), "FIKONST4",
-                            dbf::OpenMode::Exclusive));
-        k4.goTop();
-        k4.fieldPut("NT1", xb::Value("Vielen Dank für Ihren Einkauf"));
-        k4.fieldPut("BL1", xb::Value("Geschäftsführer Max Muster"));
-        k4.commit();
-    }
+    formular({{"NT1", "Vielen Dank für Ihren Einkauf"}, {"BL1", "Geschäftsführer Max Muster"}, {"BVFIKO1", "J"}});
+    g<FirmSettings>().firmtext = "Elektro Test - Ihr Fachbetrieb";
     std::vector<Zeile> z;
     for (int n = 0; n < 60; ++n) z.push_back({"A" + std::to_string(n), "Artikel " + std::to_string(n), 1, 1.00});
     bisZumKopf(z).press("OK");
@@ -183,7 +185,8 @@ TEST_F(Bv, ASaleIsPrintedRecordedAndNumbered) {
     const std::string text = pdf("BV1");
     for (const char* t : {"Barverkauf Nr. 1", "Hans Meier", "Bahnhofstraße 5", "Artikel 0", "Artikel 59", "Übertrag",
                           "60,00", "11,40", "71,40", "Betrag bar erhalten", "Vielen Dank für Ihren Einkauf",
-                          "Geschäftsführer Max Muster", "Seite 1 von 2", "Seite 2 von 2"})
+                          "Geschäftsführer Max Muster", "Seite 1 von 2", "Seite 2 von 2",
+                          "Elektro Test - Ihr Fachbetrieb"})
         EXPECT_NE(text.find(t), std::string::npos) << t << "\n" << text;
     EXPECT_EQ(text.find("Geschäftsführer Max Muster"), text.rfind("Geschäftsführer Max Muster")) << "on sheet 1 only";
     const auto rows = umsatz();
@@ -228,6 +231,8 @@ TEST_F(Bv, NothingPutOutNothingRecorded) {
 TEST_F(Bv, TypedNumbers) {
     verkaeufe({{3, tag(2024, 5, 2), 10}});
     zaehlerSetzen(5);
+    formular({{"BVFIKO1", "N"}});
+    g<FirmSettings>().firmtext = "Elektro Test - Ihr Fachbetrieb";
     const std::vector<Zeile> z = {{"A1", "Artikel", 1, 10.00}};
     bisZumKopf(z).check([](ui::Dialog& d) {
         EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "bvnr")->buffer), "6") << "the counter + 1";
@@ -243,6 +248,7 @@ TEST_F(Bv, TypedNumbers) {
     std::vector<double> nummern;
     for (const auto& r : umsatz()) nummern.push_back(r.at("BVNR").number());
     EXPECT_EQ(nummern, (std::vector<double>{3, 4, 9}));
+    EXPECT_EQ(pdf("BV9").find("Ihr Fachbetrieb"), std::string::npos) << "the firm's text line only on J";
     EXPECT_EQ(zaehler(), 9);
 }
 

@@ -94,6 +94,8 @@ inline constexpr LayoutExpectation kLayoutExpectations[] = {
     {"bvumsatzstruct", 5, "BVNR", "DATUM", 32},
     {"pbvumsstruct", 5, "GRUPPE", "UMSATZ", 93},
     {"psbvumsstruct", 2, "KOPF", "BEREICH", 210},
+    {"psbvstruct", 52, "LINK", "SKDAT3", 3080},
+    {"pbvstruct", 11, "LINK", "ALT", 157},
 };
 
 }  // namespace veq::test
