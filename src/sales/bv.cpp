@@ -232,7 +232,7 @@ bool umsatzPasst(double brutto) {
     const dbf::WorkArea& bvu = dbf::workspace().area(area::BVUMSATZ);
     const int pos = bvu.fieldPos("UMSATZ");
     if (pos <= 0) return false;
-    const dbf::FieldDef& f = bvu.structure()[static_cast<std::size_t>(pos - 1)];
+    const dbf::FieldDef f = bvu.structure()[static_cast<std::size_t>(pos - 1)];
     return static_cast<long>(xb::len(xb::alltrim(xb::str(brutto, 20, f.dec)))) <= f.len;
 }
 
