@@ -241,7 +241,8 @@ TEST_F(Bv, TypedNumbers) {
     script.dialog("H1601").type("bvnr", "4").press("OK");
     gedruckt();
     script.dialog("H1603").type("antwort", "J").key(ui::key::Enter);
-    bisZumKopf(z).type("bvnr", "9").press("OK");
+    bisZumKopf(z).check([](ui::Dialog&) { EXPECT_EQ(zaehler(), 5) << "a free lower number leaves the counter"; })
+        .type("bvnr", "9").press("OK");
     gedruckt();
     keinWeiterer();
     verkaufen();
