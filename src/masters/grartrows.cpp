@@ -48,13 +48,14 @@ void headings(ui::GetList& gl, const Block& b) {
     gl.text(16, b.menge, "Menge " + kNbsp + kNbsp);
 }
 
-// The KD article file in its work area, opened where its file lies; nullptr without it.
+bool kdArticlesThere() {
+    return dbf::workspace().area(area::KDSTAMM).used() || tableExists("kdstamm", g<Folders>().kdpfad);
+}
+
+// The KD article file in its work area, opened as the KD search opens it; nullptr without it.
 dbf::WorkArea* kdArticles() {
-    dbf::WorkArea& kd = dbf::workspace().area(area::KDSTAMM);
-    if (kd.used()) return &kd;
-    const std::string& folder = g<Folders>().kdpfad;
-    if (!tableExists("kdstamm", folder)) return nullptr;
-    return sharedTable(area::KDSTAMM, "kdstamm", folder, {"kdstamm", "kdstamm1", "kdstamm2"}, "H");
+    if (!kdArticlesThere()) return nullptr;
+    return sharedTable(area::KDSTAMM, "kdstamm", g<Folders>().kdpfad, {"kdstamm", "kdstamm1", "kdstamm2"}, "H");
 }
 
 bool inKdArticles(dbf::WorkArea& kd, const std::string& art) {
@@ -155,7 +156,7 @@ bool grsuch(GroupRow& row) {
     DocumentContext& doc = g<DocumentContext>();
     ArticleSearch& s = g<ArticleSearch>();
     const bool kd = xb::alltrim(key) == kKdKey;
-    if (kd && !kdArticles()) {
+    if (kd && !kdArticlesThere()) {
         unchanged(row, "Keine KD-Artikeldatei vorhanden");
         refreshRunning();
         return true;
@@ -166,6 +167,8 @@ bool grsuch(GroupRow& row) {
         refreshRunning();
         return true;
     }
+    // The search's dialogs carry the help id of the rows they serve.
+    d.wnr = "H0102";
     doc.vorselect = area::GRUPPART;
     g<RunState>().artstamm = false;
     doc.ueberartsuch = false;
