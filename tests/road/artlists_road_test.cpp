@@ -61,9 +61,9 @@ protected:
         user.dialog("H0021").type("antwort2", "J").press("OK");
         user.dialog("H0023").type("antwort", "N").key(ui::key::Enter);
         choose(in(articles, "~Löschungen Artikel"));
-        user.message("H0030");
         user.dialog("H0031").type("persnrsuch", "5").press("OK");
         user.dialog("H0032").type("antwort2", "J").type("rgdel", "J").press("OK");
+        user.message("H0030");
         user.window();
         user.dialog("H0032").type("antwort", "N").key(ui::key::Enter);
         user.message("H0032");
