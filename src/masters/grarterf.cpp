@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "common/dialogkit.h"
 #include "common/nbox.h"
@@ -161,76 +162,81 @@ void putArticle(dbf::WorkArea& a, const GroupEntry& e) {
     a.fieldPut("ARTTEXT2", xb::Value(e.arttext2df));
 }
 
-enum class Appended { Yes, Taken, Refused };
+enum class Written { Yes, Taken, Refused };
 
-// Appends a record to the table of `areaNo` unless `taken` finds the number there: the
-// search and the append are one change of the table, so that no other workstation can
-// append the same number between them.
-Appended appendOnce(int areaNo, const std::function<bool()>& taken, const std::function<void(dbf::WorkArea&)>& fill) {
+// Writes `put` into record `recno` of the table of `areaNo` (held locked by the pass), or
+// with `recno` 0 appends a record unless `taken` finds the number there. Either is one
+// change of the table: the search and the append run with no other workstation's append
+// between them, and a failed write (a full disk) leaves the table as it was.
+Written writeRecord(int areaNo, std::uint32_t recno, const std::function<bool()>& taken,
+                    const std::function<void(dbf::WorkArea&)>& put) {
     dbf::WorkArea& a = dbf::workspace().select(areaNo);
-    Appended result = Appended::Refused;
+    Written result = Written::Refused;
     {
         dbf::TableChange change(a);
-        if (taken()) result = Appended::Taken;
-        else if (a.appendBlank()) {
-            fill(a);
-            result = Appended::Yes;
+        if (recno != 0) {
+            a.goTo(recno);
+            put(a);
+            result = Written::Yes;
+        } else if (taken()) {
+            result = Written::Taken;
+        } else if (a.appendBlank()) {
+            put(a);
+            result = Written::Yes;
         }
     }
-    a.unlock();
+    if (recno == 0) a.unlock();
     return result;
-}
-
-void notSaved(const std::string& number, const std::string& what) {
-    tell("H0102", {"Der Gruppenartikel " + xb::rtrim(number) + ": " + what, "Die Eingaben wurden nicht gespeichert"});
 }
 
 // GRUPPART first, then the group's own article record: a GRUPPART record left without
 // its article record is completed by the next save of the number, or removed by the
-// deletion.
-void save(GroupEntry& e) {
-    const KeepSelected keep;
+// deletion. Answers the message for what could not be written; empty when all was.
+std::vector<std::string> writeGroup(const GroupEntry& e) {
     const std::string& number = e.artschdf;
-    if (e.groupRecno != 0) {
-        dbf::WorkArea& a = dbf::workspace().select(area::GRUPPART);
-        a.goTo(e.groupRecno);
-        putGroup(a, e);
-        a.commit();
-    } else {
-        const Appended r = appendOnce(
-            area::GRUPPART, [&number] { return seekGroup(number); },
-            [&e](dbf::WorkArea& a) {
-                a.fieldPut("ARTSCH", xb::Value(e.artschdf));
-                putGroup(a, e);
-            });
-        if (r == Appended::Taken) return notSaved(number, "wurde inzwischen an einem anderen Arbeitsplatz angelegt");
-        if (r == Appended::Refused) return notSaved(number, "die Gruppenartikeldatei ist an einem anderen Arbeitsplatz gesperrt");
-    }
-    if (e.articleRecno != 0) {
-        dbf::WorkArea& a = dbf::workspace().select(area::ARTIKEL);
-        a.goTo(e.articleRecno);
-        putArticle(a, e);
-        a.commit();
-        return;
-    }
-    const Appended r = appendOnce(
-        area::ARTIKEL,
-        [&number] {
-            dbf::WorkArea& a = dbf::workspace().area(area::ARTIKEL);
-            a.setOrder(1);
-            return a.seek(xb::Value(number));
-        },
+    const std::string group = "Der Gruppenartikel " + xb::rtrim(number);
+    const Written groupWritten = writeRecord(
+        area::GRUPPART, e.groupRecno, [&number] { return seekGroup(number); },
         [&e](dbf::WorkArea& a) {
             a.fieldPut("ARTSCH", xb::Value(e.artschdf));
-            a.fieldPut("GA", xb::Value(std::string("J")));
-            putArticle(a, e);
+            putGroup(a, e);
         });
-    if (r == Appended::Taken)
-        tell("H0102", {"Die Artikelnummer " + xb::rtrim(number) + " wurde inzwischen an einem anderen Arbeitsplatz",
-                       "angelegt: Texte und Mengeneinheit wurden nicht gespeichert"});
-    if (r == Appended::Refused)
-        tell("H0102", {"Die Artikeldatei ist an einem anderen Arbeitsplatz gesperrt:",
-                       "Texte und Mengeneinheit wurden nicht gespeichert"});
+    if (groupWritten == Written::Taken)
+        return {group + " wurde inzwischen an einem anderen Arbeitsplatz angelegt", "Die Eingaben wurden nicht gespeichert"};
+    if (groupWritten == Written::Refused)
+        return {"Die Gruppenartikeldatei ist an einem anderen Arbeitsplatz gesperrt", "Die Eingaben wurden nicht gespeichert"};
+    const Written articleWritten = writeRecord(
+        area::ARTIKEL, e.articleRecno,
+        [&number] {
+            dbf::WorkArea& art = dbf::workspace().area(area::ARTIKEL);
+            art.setOrder(1);
+            return art.seek(xb::Value(number));
+        },
+        [&e](dbf::WorkArea& art) {
+            art.fieldPut("ARTSCH", xb::Value(e.artschdf));
+            art.fieldPut("GA", xb::Value(std::string("J")));
+            putArticle(art, e);
+        });
+    if (articleWritten == Written::Taken)
+        return {"Die Artikelnummer " + xb::rtrim(number) + " wurde inzwischen an einem anderen Arbeitsplatz angelegt",
+                "Die Zusammenstellung ist gespeichert, Texte und Mengeneinheit nicht"};
+    if (articleWritten == Written::Refused)
+        return {"Die Artikeldatei ist an einem anderen Arbeitsplatz gesperrt",
+                "Die Zusammenstellung ist gespeichert, Texte und Mengeneinheit nicht"};
+    return {};
+}
+
+void save(GroupEntry& e) {
+    const KeepSelected keep;
+    std::vector<std::string> problem;
+    try {
+        problem = writeGroup(e);
+    } catch (const std::exception& failed) {
+        // What had been written stays whole; the next save of the number completes it.
+        problem = {"Der Gruppenartikel " + xb::rtrim(e.artschdf) + " konnte nicht ganz gespeichert werden:",
+                   failed.what(), "Bitte nach Behebung der Ursache erneut speichern"};
+    }
+    if (!problem.empty()) tell("H0102", problem);
 }
 
 bool headDialog(GroupEntry& e) {

@@ -8,6 +8,8 @@
 
 #include "data/netfunkt.h"
 #include "data/workstation.h"
+#include "dbf/error.h"
+#include "dbf/filelock.h"
 #include "dbf/table.h"
 #include "masters/grartrows.h"
 #include "masters/grouparts_fixture.h"
@@ -231,6 +233,55 @@ TEST_F(Grarterf, ANumberMadeMeanwhileElsewhereIsNotOverwritten) {
     EXPECT_NE(taken.lines().at(1).find("inzwischen an einem anderen Arbeitsplatz angelegt"), std::string::npos);
     EXPECT_EQ(groupField("NEU", "ART1"), "FREMD");
     EXPECT_FALSE(hasArticle("NEU", "  "));
+}
+
+// A write that fails at any point of the save (a full disk, say) leaves each table
+// whole: nothing, or the group's composition without its article record, which the next
+// save of the number completes.
+int writesLeft = 0, writesSeen = 0;
+TEST_F(Grarterf, AFailedWriteLeavesEachTableWholeAndTheNextSaveCompletesIt) {
+    auto enter = [this](const std::string& nr) {
+        key(nr);
+        script.dialog("H0101").type("arttext1df", "Text " + nr).press("OK");
+        script.dialog("H0102").type("art1df", "ROHR").type("menge1df", "2").press("Ende");
+    };
+    enter("ZAEHLEN");
+    another("N");
+    writesSeen = 0;
+    dbf::testing::beforeWrite = [] { ++writesSeen; };
+    callAction("grarterf");
+    dbf::testing::beforeWrite = nullptr;
+    script.verify();
+    ASSERT_GT(writesSeen, 1);
+    const int writes = writesSeen;
+    for (int failAt = 1; failAt <= writes; ++failAt) {
+        SCOPED_TRACE(failAt);
+        const std::string nr = "NEU" + std::to_string(failAt);
+        enter(nr);
+        const auto& told = script.message("H0102");
+        another("N");
+        writesLeft = failAt;
+        dbf::testing::beforeWrite = [] {
+            if (writesLeft > 0 && --writesLeft == 0) throw dbf::Error("gruppart.dbf", "Kein Platz auf dem Datenträger");
+        };
+        callAction("grarterf");
+        dbf::testing::beforeWrite = nullptr;
+        script.verify();
+        EXPECT_NE(told.lines().at(2).find("Kein Platz"), std::string::npos);
+        EXPECT_FALSE(hasArticle(nr.c_str(), "  ")) << "the article record comes only after the composition";
+        if (hasGroup(nr.c_str())) EXPECT_EQ(groupField(nr.c_str(), "ART1"), "ROHR") << "never half a composition";
+    }
+    // The next save completes a composition left without its article record.
+    const std::string last = "NEU" + std::to_string(writes);
+    ASSERT_TRUE(hasGroup(last.c_str()));
+    key(last);
+    script.dialog("H0101").type("arttext1df", "Nachgeholt").press("OK");
+    script.dialog("H0102").press("Ende");
+    another("N");
+    callAction("grarterf");
+    script.verify();
+    EXPECT_EQ(articleField(last.c_str(), "ARTTEXT1"), "Nachgeholt");
+    EXPECT_EQ(groupField(last.c_str(), "MENGE1"), "2.00");
 }
 
 // The lookup of a row's article field, on a row that held ALT of supplier XX before.
