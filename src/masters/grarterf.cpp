@@ -52,12 +52,6 @@ struct GroupEntry {
     std::uint32_t groupRecno = 0, articleRecno = 0;
 };
 
-int fieldWidth(dbf::WorkArea& a, const char* name) {
-    for (const auto& f : a.structure())
-        if (xb::upper(f.name) == name) return static_cast<int>(f.len);
-    return 0;
-}
-
 // The group's GRUPPART record, the area standing on it.
 bool seekGroup(const std::string& number) {
     dbf::WorkArea& a = dbf::workspace().select(area::GRUPPART);
