@@ -2,6 +2,10 @@
 // article made of both, taken into an offer through the editor's article search (the
 // group expands into its two components), the group list printed and read back, and the
 // group deleted at last.
+#include <filesystem>
+#include <fstream>
+
+#include "frame/script_shell.h"
 #include "road/road.h"
 #include "state/folders.h"
 
@@ -89,6 +93,37 @@ TEST_F(GroupArticlesRoad, AGroupMadeTakenIntoAnOfferListedAndDeleted) {
     std::vector<std::string> articles;
     for (const auto& r : rows("ARTIKEL")) articles.push_back(r.at("ARTSCH") + " " + r.at("LIEFERER"));
     EXPECT_EQ(articles, (std::vector<std::string>{"KABEL1 EI", "DOSE1 EI"}));
+}
+
+// A damaged group article table: the start's opening of the master set meets it and
+// says which file it is; nothing is written. The action fails on purpose and writes the
+// error log, which a journey's drive() takes for a fault, so this runs the menu by itself.
+TEST(GroupArticlesRoadDamaged, ADamagedGroupTableEndsTheActionWithAMessage) {
+    test::FrameInstallation inst;
+    const ActionTable saved = actionTable();
+    actionTable() = programActions();
+    resetMainWindow();
+    const std::string file = os::native("C:\\VEQ\\VEQ\\GRUPPART.DBF");
+    {
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        ASSERT_TRUE(f.is_open()) << file;
+        f.seekp(8);
+        const char bad[4] = {'\x01', '\0', '\x01', '\0'};  // header and record length that don't fit the fields
+        f.write(bad, 4);
+    }
+    const auto size = std::filesystem::file_size(file);
+    ui::headless::Script s;
+    auto& told = s.message("H9999");
+    test::ScriptShell shell;
+    shell.choose = {{"~Stammdaten", "~Gruppenartikel", "~Korrektur/Erfassung Gruppenartikel"}, {"~Ende", "~Beenden"}};
+    MAIN("", shell);
+    s.verify();
+    std::string all;
+    for (const auto& l : told.lines()) all += l + "\n";
+    EXPECT_NE(all.find("GRUPPART.DBF"), std::string::npos) << all;
+    EXPECT_EQ(std::filesystem::file_size(file), size) << "nothing written";
+    actionTable() = saved;
+    resetMainWindow();
 }
 
 }  // namespace
