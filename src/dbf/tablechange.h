@@ -7,8 +7,6 @@
 // writes only, never across a question to the user. Meant for a table opened shared: an
 // exclusive opener's writes are its own change up to its next commit anyway, and the
 // scope then only makes that commit at its end.
-#include <optional>
-
 #include "dbf/journal.h"
 
 namespace dbf {
@@ -32,10 +30,15 @@ private:
         int uncaught;
         ~Forget();
     };
+    // Commits what the area holds unwritten and answers its table's journal.
+    static Journal& committed(WorkArea& area);
+
     WorkArea& area_;
     int uncaught_;
     Forget forget_;
-    std::optional<Journal::Scope> scope_;
+    // A plain member: a failed commit of the journal (a full disk) leaves its destructor
+    // as an exception of this scope, where a std::optional's destructor would terminate.
+    Journal::Scope scope_;
 };
 
 }  // namespace dbf

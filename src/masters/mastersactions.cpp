@@ -21,6 +21,7 @@
 #include "masters/lartdel.h"
 #include "masters/lagerlst.h"
 #include "masters/ldaterf.h"
+#include "masters/grarterf.h"
 #include "masters/grupdel.h"
 #include "masters/gruplist.h"
 #include "masters/liefdel.h"
@@ -75,6 +76,7 @@ void registerMastersActions(ActionTable& table) {
     registerAction(table, "liefdel", [] { liefdel(); });
     registerAction(table, "lieflist", [] { lieflist(); });
     // The group articles.
+    registerAction(table, "grarterf", [] { grarterf(); });
     registerAction(table, "grupdel", [] { grupdel(); });
     registerAction(table, "gruplist", [] { gruplist(); });
     // The hand-overs of the current customer or supplier.
