@@ -171,6 +171,7 @@ void serbrief() {
     DialogState& d = g<DialogState>();
     if (!mastersOpen()) return;
     readOfficeRow();
+    d.esca = false;
     w.w_rahmtext1 = "Übergabe von Kunden- und Liefererdatensätzen an das Officeprogramm      ";
     w.w_rahmtext2.clear();
     SerbriefVars v;
@@ -216,6 +217,7 @@ void serbriefd() {
     d.wnr = "H2880";
     g<Session>().persnrdf = 0;
     readOfficeRow();
+    d.esca = false;
     SerbriefVars v;
     v.sort = " ";
     v.adressbank = xb::padr(v.adressbank, 10);

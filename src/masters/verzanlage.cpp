@@ -135,6 +135,7 @@ void verzanlage() {
     w.w_rahmtext1 = "Anlage von Ordnern für Kunden";
     w.w_rahmtext2.clear();
     d.wnr = "H0530     ";
+    d.esca = false;
     f.verzeichnis.clear();
     loadScheme();
     std::string merker = "N";
