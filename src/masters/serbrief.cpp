@@ -160,9 +160,9 @@ bool serbriefPass(SerbriefVars& v) {
         ws.select(area::SERIAL_ADDRESSES);
         if (!addrec()) return false;
         fill(out, source, v);
-        out.unlock();
     }
-    out.commit();
+    // The table is this workstation's alone: its appends are one change, written here.
+    out.unlock();
     return true;
 }
 
