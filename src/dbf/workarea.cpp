@@ -943,7 +943,8 @@ void WorkArea::sortInPlace() {
     requireUsed();
     commit();
     std::vector<std::uint32_t> sequence;
-    for (goTop(); !eof(); skip(1)) sequence.push_back(static_cast<std::uint32_t>(recno_));
+    for (goTop(); !eof(); skip(1))
+        if (!deleted()) sequence.push_back(static_cast<std::uint32_t>(recno_));
     rewriteTable(true, &sequence);
 }
 

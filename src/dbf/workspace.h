@@ -200,9 +200,10 @@ public:
     // --- bulk work -----------------------------------------------------------------
     void pack();   // exclusive; removes deleted records, then reindexes
     void zap();    // exclusive; empties the table, then reindexes
-    // Exclusive; rewrites the table with its visible records in the controlling order
-    // (records of equal keys in their record order), the others dropped, then
-    // reindexes. Old or new files, never a mix: a failure leaves the table as it was.
+    // Exclusive; rewrites the table with its visible records not marked deleted in the
+    // controlling order (records of equal keys in their record order), the others
+    // dropped, then reindexes. Old or new files, never a mix: a failure leaves the table
+    // as it was.
     void sortInPlace();
     // Appends every record of another table (deleted ones skipped when hide-deleted is
     // set), copying the fields of matching names. Answers the records appended.

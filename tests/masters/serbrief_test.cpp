@@ -21,6 +21,7 @@
 #include "support/catalogue_tables.h"
 #include "support/files.h"
 #include "support/installation.h"
+#include "tables/stamsatz.h"
 #include "ui/headless/script.h"
 #include "ui/keys.h"
 #include "xb/codepage.h"
@@ -189,6 +190,29 @@ TEST_F(SerialLetters, EachFilterSelectsItsAddresses) {
         c.set(w);
         EXPECT_EQ(pass(w), c.expected);
     }
+}
+
+// A table of its own with the turnover fields, placed in the template folder, receives
+// the turnover and the date of the latest booking counted.
+TEST_F(SerialLetters, AnOwnTableTakesTheTurnoverAndTheLatestBooking) {
+    openMasters();
+    dbf::Structure own = *layoutStructure("st1", 40);
+    own.push_back({"UMSATZ", 'N', 12, 2});
+    own.push_back({"RDAT", 'D', 8, 0});
+    testsupport::makeTableByName(vorlagen / "umsatz.dbf", own, std::vector<Row>{}, {});
+    SerbriefVars v;
+    v.adressbank = "umsatz";
+    v.mumsatz = 1000;
+    v.ujahr = 2023;
+    v.ufolg = "J";
+    EXPECT_EQ(pass(v), "1;2;");
+    EXPECT_FALSE(fs::exists(onDisk(local, "umsatz.dbf"))) << "the table of the template folder is used";
+    dbf::WorkArea& a = ws.area(area::SERIAL_ADDRESSES);
+    a.goTop();
+    EXPECT_EQ(a.fieldGet("UMSATZ").number(), 1300);
+    EXPECT_EQ(a.fieldGet("RDAT").date(), xb::Date::fromYmd(2024, 3, 1)) << "the latest booking counted";
+    a.skip(1);
+    EXPECT_EQ(a.fieldGet("UMSATZ").number(), 1500);
 }
 
 TEST_F(SerialLetters, PassesAddUpAndACustomerAndASupplierOfOneNumberStayTwo) {
