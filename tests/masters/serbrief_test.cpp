@@ -88,7 +88,7 @@ protected:
                                  {job(10000, "2", 300, 2023), job(10001, "2", 500, 2024), job(10002, "3", 50, 2022)});
         test::makeCatalogueTable(fakt, "DEBIT",
                                  {booking("1", 800, 2023), booking("2", 1500, 2024), booking("1", 400, 2023),
-                                  booking("1", 100, 2024), booking("3", 2000, 2022)});
+                                  booking("1", 100, 2024), booking("3", 2000, 2022), booking("1", 50, 2023)});
         std::ofstream(vorlagen / "serienbrief.doc", std::ios::binary) << "BRIEF\r\n";
     }
     void TearDown() override { dbf::testing::beforeWrite = nullptr; }
@@ -209,7 +209,7 @@ TEST_F(SerialLetters, AnOwnTableTakesTheTurnoverAndTheLatestBooking) {
     EXPECT_FALSE(fs::exists(onDisk(local, "umsatz.dbf"))) << "the table of the template folder is used";
     dbf::WorkArea& a = ws.area(area::SERIAL_ADDRESSES);
     a.goTop();
-    EXPECT_EQ(a.fieldGet("UMSATZ").number(), 1300);
+    EXPECT_EQ(a.fieldGet("UMSATZ").number(), 1350);
     EXPECT_EQ(a.fieldGet("RDAT").date(), xb::Date::fromYmd(2024, 3, 1)) << "the latest booking counted";
     a.skip(1);
     EXPECT_EQ(a.fieldGet("UMSATZ").number(), 1500);
@@ -228,15 +228,17 @@ TEST_F(SerialLetters, PassesAddUpAndACustomerAndASupplierOfOneNumberStayTwo) {
     ASSERT_TRUE(serbriefPass(v));
     EXPECT_EQ(numbers(), "1;2;1;") << "an address already there is not added again";
     // Each pass reads the bookings under its own year rule.
-    SerbriefVars first;
-    first.mumsatz = 1000;
-    first.ujahr = 2024;
-    EXPECT_EQ(pass(first), "2;");
-    SerbriefVars second;
-    second.mumsatz = 1000;
-    second.ujahr = 2023;
-    second.ufolg = "J";
-    EXPECT_EQ(pass(second), "1;2;");
+    SerbriefVars w;
+    w.mumsatz = 1000;
+    w.ujahr = 2024;
+    w.adressdel = "J";
+    ASSERT_TRUE(openAdressbank(w, true, "H3900"));
+    ASSERT_TRUE(serbriefPass(w));
+    EXPECT_EQ(numbers(), "2;");
+    w.ujahr = 2023;
+    w.ufolg = "J";
+    ASSERT_TRUE(serbriefPass(w));
+    EXPECT_EQ(numbers(), "1;2;");
 }
 
 TEST_F(SerialLetters, TheYearChecksAndTheFieldChecks) {
