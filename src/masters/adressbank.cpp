@@ -57,6 +57,11 @@ std::string adressbankFolder(const std::string& name) {
 
 bool openAdressbank(SerbriefVars& v, bool create, const std::string& wnr) {
     const std::string name = xb::alltrim(v.adressbank);
+    if (name.empty() || name.find_first_of("\\/:.*?\"<>| ") != std::string::npos) {
+        say(wnr, {"Der Name der Adressdatenbank \"" + name + "\" ist kein Dateiname",
+                  "Er besteht aus Buchstaben und Ziffern, ohne Verzeichnis und Endung"});
+        return false;
+    }
     dbf::WorkArea& a = dbf::workspace().select(area::SERIAL_ADDRESSES);
     a.close();
     v.actpfad = adressbankFolder(name);

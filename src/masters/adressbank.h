@@ -15,7 +15,9 @@ std::string adressbankFolder(const std::string& name);
 // Opens the address table of `v` exclusive in its work area (114, selected), its folder
 // into `actpfad`. A missing table is created empty in the customer layout in the
 // workstation folder when `create`, otherwise the user is told that it is missing.
-// False when it is not open (the opener told the user of another workstation's hold).
+// A name that is no plain file name (empty, a folder, an extension) is refused with a
+// message. False when it is not open (the opener told the user of another
+// workstation's hold).
 bool openAdressbank(SerbriefVars& v, bool create, const std::string& wnr);
 
 // Rewrites the open address table in the order of `sort` ("P" postcode, else the name

@@ -396,6 +396,13 @@ TEST_F(SerialLetters, BadTablesAndAFullDiskLoseNothing) {
     EXPECT_FALSE(fs::exists(local / "keine.dbf"));
     EXPECT_FALSE(fs::exists(local / "KEINE.dbf"));
 
+    // A name that leaves the folder is no table name.
+    script.dialog("H2880").type("adressbank", "..\\..\\X").press("OK");
+    auto& noName = script.message("H2880");
+    serbriefd();
+    script.verify();
+    EXPECT_EQ(noName.lines().at(1), "Der Name der Adressdatenbank \"..\\..\\X\" ist kein Dateiname");
+
     openMasters();
     SerbriefVars v;
     pass(v);
