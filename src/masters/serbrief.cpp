@@ -177,9 +177,8 @@ void serbrief() {
     SerbriefVars v;
     v.ujahr = g<Session>().arbdatum.year();
     dbf::Workspace& ws = dbf::workspace();
-    struct CloseTable {
-        ~CloseTable() { dbf::workspace().area(area::SERIAL_ADDRESSES).close(); }
-    } closeTable;
+    OpenedTables opened;
+    opened.add(area::SERIAL_ADDRESSES);
     do {
         passDefaults(v);
         if (!passDialog(v)) return;
@@ -243,9 +242,8 @@ void serbriefd() {
         dokdateiMissing(v.dokdatei, "H2881");
         return;
     }
-    struct CloseTable {
-        ~CloseTable() { dbf::workspace().area(area::SERIAL_ADDRESSES).close(); }
-    } closeTable;
+    OpenedTables opened;
+    opened.add(area::SERIAL_ADDRESSES);
     v.adressbank = xb::alltrim(v.adressbank);
     if (!openAdressbank(v, false, "H2880")) return;
     if (!resortAdressbank(v, "H2880")) return;
