@@ -770,7 +770,22 @@ void Table::pack() {
 // keeps the memo file (the blocks of removed records are wasted space, never a wrong
 // text), zap puts an empty one in its place together with the table.
 void Table::rebuild(bool keepRecords, const KeptRecord& kept, const NewFiles& newFiles) {
-    requireExclusive(keepRecords ? "pack" : "zap");
+    static const std::vector<std::uint32_t> none;
+    rewrite(keepRecords ? nullptr : &none, keepRecords ? "pack" : "zap", !keepRecords, kept, newFiles);
+}
+
+void Table::rebuildInOrder(const std::vector<std::uint32_t>& sequence, const KeptRecord& kept,
+                           const NewFiles& newFiles) {
+    for (std::uint32_t r : sequence)
+        if (r < 1 || r > recCount_) throw Error(path_, "no record " + std::to_string(r) + " to rewrite");
+    rewrite(&sequence, "sort", false, kept, newFiles);
+}
+
+// `sequence`: the records of the new table in their order; null: every record not
+// marked deleted, in record order.
+void Table::rewrite(const std::vector<std::uint32_t>* sequence, const char* change, bool newMemo,
+                    const KeptRecord& kept, const NewFiles& newFiles) {
+    requireExclusive(change);
     flush();
     removeDeadWorkFiles(path_);
     std::string tmp = siblingTemp(path_);
@@ -793,11 +808,13 @@ void Table::rebuild(bool keepRecords, const KeptRecord& kept, const NewFiles& ne
         fd_.pread(head.data(), head.size(), 0, path_);
         std::vector<char> buf;
         std::uint64_t off = headerLen_;
-        if (keepRecords) {
+        {
             std::vector<char> rec(recordLen_);
-            for (std::uint32_t r = 1; r <= recCount_; ++r) {
-                readRecord(r, rec.data(), Read::Sequential);
-                if (isDeleted(rec.data())) continue;
+            const std::uint32_t n = sequence ? static_cast<std::uint32_t>(sequence->size()) : recCount_;
+            for (std::uint32_t k = 0; k < n; ++k) {
+                const std::uint32_t r = sequence ? (*sequence)[k] : k + 1;
+                readRecord(r, rec.data(), sequence ? Read::Random : Read::Sequential);
+                if (!sequence && isDeleted(rec.data())) continue;
                 buf.insert(buf.end(), rec.begin(), rec.end());
                 ++count;
                 if (kept) kept(rec.data(), count);
@@ -816,7 +833,7 @@ void Table::rebuild(bool keepRecords, const KeptRecord& kept, const NewFiles& ne
         out.pwrite(head.data(), head.size(), 0, tmp);
         out.sync(tmp);
         renames.emplace_back(tmp, path_);
-        if (!keepRecords && memo_) {
+        if (newMemo && memo_) {
             mtmp = siblingTemp(memo_->path());
             MemoFile::create(mtmp);
             renames.emplace_back(mtmp, memo_->path());

@@ -39,6 +39,8 @@
 #include "masters/rgerf.h"
 #include "masters/rgerm.h"
 #include "masters/rggroups.h"
+#include "masters/serbrief.h"
+#include "masters/verzanlage.h"
 #include "masters/uebaus3.h"
 #include "masters/wggroups.h"
 #include "state/folders.h"
@@ -69,6 +71,10 @@ void registerMastersActions(ActionTable& table) {
     // The full-text search of the customer and supplier lists (their F12).
     registerAction(table, "pvollsuch(\"K\")", [] { pvollsuch("K"); });
     registerAction(table, "pvollsuch(\"L\")", [] { pvollsuch("L"); });
+    // The serial letters' address table and its printing, and the customers' own folders.
+    registerAction(table, "serbrief", [] { serbrief(); });
+    registerAction(table, "serbriefd", [] { serbriefd(); });
+    registerAction(table, "verzanlage", [] { verzanlage(); });
     registerAction(table, "bildupdatea", [] { bildupdatea(); });
     registerAction(table, "perslist", [] { perslist(); });
     // The suppliers: the menu's entry and the supplier list's "F11".

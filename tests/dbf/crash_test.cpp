@@ -192,12 +192,13 @@ TEST_F(CrashFixture, ALargeExclusiveBatchIsWholeOrNone) {
                    });
 }
 
-// Pack, zap and reindex switch table and indexes together: the old table with its old
+// Pack, zap, reindex and the re-sort switch table and indexes together: the old table with its old
 // indexes or the new one with indexes built for it.
 TEST_F(CrashFixture, PackZapAndReindex) {
     using Bulk = void (dbf::WorkArea::*)();
     const std::pair<const char*, Bulk> kinds[] = {
-        {"pack", &dbf::WorkArea::pack}, {"zap", &dbf::WorkArea::zap}, {"reindex", &dbf::WorkArea::reindex}};
+        {"pack", &dbf::WorkArea::pack}, {"zap", &dbf::WorkArea::zap}, {"reindex", &dbf::WorkArea::reindex},
+        {"sort", &dbf::WorkArea::sortInPlace}};
     for (const auto& [name, bulk] : kinds) {
         SCOPED_TRACE(name);
         killEverywhere([&] { make(30, 4); },
@@ -213,7 +214,8 @@ TEST_F(CrashFixture, PackZapAndReindex) {
                            bool old = recs.size() == 30 && deleted == 7;
                            bool packed = recs.size() == 23 && deleted == 0;
                            bool zapped = recs.empty();
-                           EXPECT_TRUE(old || (std::string(name) == "pack" && packed) || (std::string(name) == "zap" && zapped))
+                           const bool rewritten = std::string(name) == "pack" || std::string(name) == "sort";
+                           EXPECT_TRUE(old || (rewritten && packed) || (std::string(name) == "zap" && zapped))
                                << what << ": " << recs.size() << " records, " << deleted << " deleted";
                        });
         if (HasFatalFailure()) return;
