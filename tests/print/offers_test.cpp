@@ -31,6 +31,46 @@ TEST_F(Offers, AnUnnumberedOfferIsNumberedPrintedAndRecorded) {
     EXPECT_FALSE(g<DialogState>().esca);
 }
 
+// Without output (the preview cancelled) neither the offer nor the bill of quantities
+// records a printout in the job: status, number and date stay as they were.
+TEST_F(Offers, NoOutputRecordsNothingInTheJob) {
+    struct Case {
+        const char *vor, *title, *status, *number, *date;
+        void (*print)();
+    } cases[] = {{"A", "Ausdruck Angebot", "A", "ANR", "ADAT", angebot},
+                 {"L", "Ausdruck LV", "L", "LNR", "LDAT", lv}};
+    for (const Case& k : cases) {
+        document(k.vor, twoTitles());
+        s.dialog(k.title).type("nummerdf", "42").key(ui::key::PgDn);
+        s.dialog(k.title).key(ui::key::PgDn);
+        s.message("H9001");
+        s.preview().cancel();
+        s.dialog(k.title).type("antwort", "N").key(ui::key::Enter);
+        k.print();
+        ASSERT_TRUE(s.done()) << s.transcript();
+        EXPECT_EQ(jobText(k.status) + jobText(k.number), "") << k.vor;
+        EXPECT_TRUE(job(k.date).date().empty()) << k.vor;
+    }
+}
+
+// An offer whose lines carry their numbers already (typed in the editor, or numbered by
+// an earlier printout) keeps them: the automatic numbering runs only where none is.
+TEST_F(Offers, ANumberedOfferKeepsItsNumbers) {
+    std::vector<Line> lines = twoTitles();
+    for (std::size_t n = 0; n < lines.size(); ++n)
+        lines[n]["EPOS"] = xb::Value(xb::strzero(static_cast<int>(n + 1), 2) + "-Z");
+    document("A", lines);
+    confirmPass("Ausdruck Angebot");
+    angebot();
+    ASSERT_TRUE(s.done()) << s.transcript();
+    EXPECT_EQ(numberings, 0);
+    const std::string text = pdf("A42");
+    for (const char* shown : {"02-Z", "10-Z", "40-Z"})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+    EXPECT_EQ(text.find("01-001"), std::string::npos) << text;
+    EXPECT_EQ(jobText("A"), "D");
+}
+
 class BillOfQuantities : public OfferInstallation {};
 
 TEST_F(BillOfQuantities, PrintsBlanksForEveryAmountAndIsRecorded) {
