@@ -1,6 +1,7 @@
 // The offer and the bill of quantities of one job, printed end to end to PDF on a new
 // installation, and the ways they stop without writing anything.
 #include "offer_fixture.h"
+#include "print/aufbest.h"
 
 namespace veq {
 namespace {
@@ -180,22 +181,26 @@ TEST_F(Cancelled, EachDialogWritesNothingAndPutsThePrintersBack) {
     }
 }
 
-// "Druckanzahl" 0 would print nothing and still record the printout: both dialogs
-// refuse it with a message.
+// "Druckanzahl" 0 would print nothing and still record the printout: the header-page
+// dialogs of the offer, the bill of quantities and the order confirmation refuse it
+// with a message.
 TEST_F(Cancelled, NoCopiesAreRefused) {
     struct Case {
         const char *vor, *title, *status;
         void (*print)();
-    } cases[] = {{"A", "Ausdruck Angebot", "A", angebot}, {"L", "Ausdruck LV", "L", lv}};
+    } cases[] = {{"A", "Ausdruck Angebot", "A", angebot},
+                 {"L", "Ausdruck LV", "L", lv},
+                 {"A", "Ausdruck einer Auftragsbestätigung", "AB", aufbest}};
     for (const Case& k : cases) {
         document(k.vor, twoTitles());
+        const std::string before = jobText(k.status);
         s.dialog(k.title).type("nummerdf", "42").key(ui::key::PgDn);
         s.dialog(k.title).focus("kopiezahl").type("kopiezahl", "0").key(ui::key::Tab).expectFocus("kopiezahl").key(ui::key::Esc);
         auto& refused = s.message("");
         k.print();
         ASSERT_TRUE(s.done()) << s.transcript();
         EXPECT_EQ(xb::alltrim(refused.lines().back()), "Die Druckanzahl muss mindestens 1 sein");
-        EXPECT_EQ(jobText(k.status), "") << k.vor;
+        EXPECT_EQ(jobText(k.status), before) << k.status;
         EXPECT_EQ(numberings, 0);
         dbf::workspace().area(area::DOCUMENT).close();
     }
