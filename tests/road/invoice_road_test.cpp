@@ -295,12 +295,10 @@ TEST_F(InvoiceRoad, APartialInvoiceThenTheFinalInvoice) {
 
 // Two workstations (two processes on one installation) print the invoices of their jobs
 // at the same moment: each its own number, its own PDF and its own receivable, each
-// printing into the work tables of its own list folder.
-// Held back: on a loaded machine one workstation can meet a lock the other holds for a
-// moment (the record lock's retries don't wait), and the lock question that then comes
-// is not in the script. Invoices.TwoWorkstationsPrintInvoicesAtTheSameTime prints two
-// invoices from two processes at once meanwhile.
-TEST_F(InvoiceRoad, DISABLED_TwoWorkstationsPrintTheirInvoicesAtOnce) {
+// printing into the work tables of its own list folder. A record the other holds for a
+// moment (the start counter, when both end at once) is waited for, and no lock
+// question comes.
+TEST_F(InvoiceRoad, TwoWorkstationsPrintTheirInvoicesAtOnce) {
     drive([&] {
         customer();
         article();
