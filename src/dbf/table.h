@@ -175,6 +175,7 @@ private:
     FileHandle fd_;
     SharedMap head_;  // the header's first bytes with the record count, read and written by every append
     std::unique_ptr<Journal> journal_;
+    std::uint64_t dropsSeen_ = 0;  // the journal's drops() the read-ahead block knows
     std::unique_ptr<MemoFile> memo_;
     std::vector<Field> fields_;
     std::uint8_t version_ = 0x03;

@@ -6,13 +6,13 @@
 
 namespace dbf {
 
+TableChange::TableChange(WorkArea& area)
+    : area_(area), uncaught_(std::uncaught_exceptions()), forget_{area, uncaught_}, scope_(committed(area)) {}
+
 Journal& TableChange::committed(WorkArea& area) {
     area.commit();
     return area.table().journal();
 }
-
-TableChange::TableChange(WorkArea& area)
-    : area_(area), uncaught_(std::uncaught_exceptions()), forget_{area, uncaught_}, scope_(committed(area)) {}
 
 TableChange::~TableChange() noexcept(false) {
     if (std::uncaught_exceptions() > uncaught_) return;  // the members roll back

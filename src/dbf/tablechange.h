@@ -30,14 +30,14 @@ private:
         int uncaught;
         ~Forget();
     };
-    // Commits what the area holds unwritten and answers its table's journal.
+    // Writes what the area holds unwritten, before the change begins.
     static Journal& committed(WorkArea& area);
 
     WorkArea& area_;
     int uncaught_;
     Forget forget_;
-    // A plain member: a failed commit of the journal (a full disk) leaves its destructor
-    // as an exception of this scope, where a std::optional's destructor would terminate.
+    // A member of its own (no optional, whose end can't throw): a failure of the commit
+    // at its end reaches the caller.
     Journal::Scope scope_;
 };
 
