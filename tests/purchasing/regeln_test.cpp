@@ -1,0 +1,1 @@
+#include "purchasing_fixture.h"
