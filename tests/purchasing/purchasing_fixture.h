@@ -136,7 +136,13 @@ protected:
         for (a.goTop(); !a.eof(); a.skip(1)) {
             if (a.deleted()) continue;
             std::map<std::string, std::string> r;
-            for (const auto& f : a.structure()) r[f.name] = xb::alltrim(a.fieldGet(f.name).text());
+            for (const auto& f : a.structure()) {
+                const xb::Value v = a.fieldGet(f.name);
+                r[f.name] = f.type == 'C'   ? xb::alltrim(v.text())
+                            : f.type == 'D' ? xb::dtos(v.date())
+                            : f.type == 'L' ? (v.logical() ? "T" : "F")
+                                            : xb::alltrim(xb::str(v.number(), 20, f.dec));
+            }
             out.push_back(r);
         }
         return out;
