@@ -120,7 +120,7 @@ void lieferlese(BestellVars& v) {
     }
     doc.goTop();
     const long name = static_cast<long>(v.c4 - v.c3a - 2);
-    v.kurznamedf = xb::left(xb::alltrim(v.kurznamedf) + std::string(20, ' '), name) + " Lieferer im Auftrag: " +
+    v.kurznamedf = xb::padr(xb::left(xb::alltrim(v.kurznamedf), name), name) + " Lieferer im Auftrag: " +
                    v.lieferliste + std::string(24, ' ');
 }
 
