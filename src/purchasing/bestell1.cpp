@@ -126,6 +126,7 @@ struct Walk {
         for (quelle.goTop(); !quelle.eof(); quelle.skip(1)) {
             Quellzeile z = lesen(quelle, v);
             if (z.m == "*") continue;  // deleted
+            if (xb::alltrim(z.artsch).empty() && z.menge == 0 && xb::alltrim(z.arttext1).empty()) continue;  // empty
             if (z.ga != "J") gmenge = 0;
             if (z.ga == "G") {
                 gmenge = z.menge;
