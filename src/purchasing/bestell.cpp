@@ -463,7 +463,7 @@ void lauf(BestellVars& v, const Erfassung* e) {
             }
         }
         if (!v.matvor) {
-            lkzsuchx(false, k);
+            lkzsuchx(true, k);
             v.lieferername = k.lieferername;
         }
         bool bestaetigt = false;
