@@ -7,6 +7,7 @@
 #include "lookup/registration.h"
 #include "masters/mastersactions.h"
 #include "print/printactions.h"
+#include "purchasing/purchasingactions.h"
 #include "sales/salesactions.h"
 #include "tables/tablesactions.h"
 
@@ -21,6 +22,7 @@ void registerProgramActions(ActionTable& table) {
     registerMastersActions(table);
     registerJobsActions(table);
     registerJobtoolsActions(table);
+    registerPurchasingActions(table);
     registerSalesActions(table);
     registerFrameActions(table);
 }

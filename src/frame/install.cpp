@@ -67,6 +67,14 @@ void fikonst2(dbf::WorkArea& a) {
     for (auto f : {"RN", "GN", "BN"}) putText(a, f, "J");
 }
 
+// The order parameters: text lines go with the orders; no UGL file, no delivery address
+// unless asked for; the counter blank, so that the first order is number 1.
+void fikonst9(dbf::WorkArea& a) {
+    switchesOff(a);
+    putText(a, "EKA", "A");
+    putText(a, "UGLTEXT", "J");
+}
+
 void fikonst7(dbf::WorkArea& a) {
     switchesOff(a);
     putText(a, "V722", " ");
@@ -186,7 +194,7 @@ constexpr StartRecords kStartRecords[] = {
     {"FIKONST3", [](dbf::WorkArea&) {}, true}, {"FIKONST4", fikonst4, true},
     {"FIKONST5", switchesOff, true}, {"FIKONST6", [](dbf::WorkArea&) {}, true},
     {"FIKONST7", fikonst7, true}, {"FIKONST8", fikonst8, true},
-    {"FIKONST9", switchesOff, true}, {"EFIRMA", [](dbf::WorkArea&) {}, true},
+    {"FIKONST9", fikonst9, true}, {"EFIRMA", [](dbf::WorkArea&) {}, true},
     {"VALUTA", valuta, true}, {"USER", user, true},
     {"WFENSTER", wfenster, true}, {"PROGRAMM", programme, false},
     {"WHELP", hilfen, false}, {"LIEFDAT", ownSupplier, false},

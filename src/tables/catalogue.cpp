@@ -139,6 +139,10 @@ std::vector<TableDef> build() {
     t.push_back({"LIMEMO", "stpfad", "st31", area::LIMEMO, {{"LIMEMO", "persnr"}}, {}});
     t.push_back({"KDMEMO", "kdpfad", "st31", area::KDMEMO, {{"KDMEMO", "persnr"}}, {}});
     t.push_back({"OBMEMO", "kdpfad", "obmemostruct", area::OBMEMO, {{"OBMEMO", "obnr"}}, {}});
+    // The customer-service data of the sibling product: read here, never made.
+    t.push_back({"KDOBJEKT", "kdpfad", "", area::KDOBJEKT, {{"KDOBJEKT", "obnr"}}, {}});
+    t.push_back({"PERSKD", "kdpfad", "", area::PERSKD, {{"PERSKD", "persnr"}}, {}});
+    t.push_back({"KDAUFDAT", "kdaufpfad", "", area::KDAUFDAT, {{"KDAUFDAT", "obauf"}}, {}});
     t.push_back({"AUFMEMO", "stpfad", "st40", area::AUFMEMO, {{"AUFMEMO", "aufnr"}}, {}});
     t.push_back({"DRUCKTAB", "druckpfad", "st4", area::DRUCKTAB,
                  {{"DRUCKTAB", "upper(druckname)"}}, {}});
@@ -213,6 +217,10 @@ std::vector<TableDef> build() {
     t.push_back({"PARTLIST", "alpfad", "partliststruct", area::PRINT_LINES, {}, {}});
     t.push_back({"PALILIST", "alpfad", "paliliststruct", area::PRINT_LINES, {}, {}});
     t.push_back({"PSDRUCK", "alpfad", "psdruckstruct", area::PRINT_HEADER, {}, {}});
+    // The material order lists: the print pair, and the line buffer of a UGL file.
+    t.push_back({"PSBESTEL", "alpfad", "psbestelstruct", area::PRINT_HEADER, {}, {}});
+    t.push_back({"PBESTELL", "alpfad", "pbestellstruct", area::PRINT_LINES, {{"PBESTELL", "link"}}, {}});
+    t.push_back({"UGL", "alpfad", "uglstruct", area::UGL, {}, {}});
     t.push_back({"PSLIEFDR", "alpfad", "psliefdrstruct", area::PRINT_HEADER, {}, {}});
     t.push_back({"PLIEFDRU", "alpfad", "pliefdrustruct", area::PRINT_THIRD, {{"PLIEFDRU", "link"}}, {}});
     t.push_back({"PSAUFMLI", "alpfad", "psaufmlistruct", area::PRINT_HEADER, {}, {}});

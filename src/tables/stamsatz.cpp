@@ -5,6 +5,7 @@
 
 #include "tables/artikellayouts.h"
 #include "tables/ledgerlayouts.h"
+#include "tables/orderlayouts.h"
 #include "tables/printlayouts.h"
 #include "tables/listlayouts.h"
 #include "tables/notelayouts.h"
@@ -782,7 +783,7 @@ dbf::Structure st28() {
 
 dbf::Structure st29() {
     return rows({
-        {"BESTNR", 'C', 6, 0},
+        {"BESTNR", 'C', 15, 0},
         {"LKZ", 'C', 2, 0},
         {"BESTDAT", 'D', 8, 0},
         {"KOMMISSION", 'C', 35, 0},
@@ -1068,6 +1069,9 @@ constexpr std::array kLayouts{
     LayoutEntry{"dimtextstruct", &dimtextstruct},
     LayoutEntry{"floskelstruct", [](int) { return floskelstruct(); }},
     LayoutEntry{"fordstruct", [](int) { return fordstruct(); }},
+    LayoutEntry{"psbestelstruct", [](int) { return psbestelstruct(); }},
+    LayoutEntry{"pbestellstruct", [](int) { return pbestellstruct(); }},
+    LayoutEntry{"uglstruct", [](int) { return uglstruct(); }},
     LayoutEntry{"psdruckstruct", [](int) { return psdruckstruct(); }},
     LayoutEntry{"pdruckstruct", [](int) { return pdruckstruct(); }},
     LayoutEntry{"psmemostruct", [](int) { return psmemostruct(); }},
