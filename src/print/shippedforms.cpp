@@ -73,6 +73,7 @@ constexpr ShippedForm kForms[] = {
     {"Vorgang", "LI", "Positionsliste eines Auftrags"},
     {"formlist", "LI", "Formularliste"},
     {"BVUMSATZ", "LI", "Umsatzliste der Barverkäufe"},
+    {"oposdruck", "LI", "Liste der DATEV-Übergabe"},
     {"floskdru", "LI", "Liste der Textbausteine"},
     {"briefdru", "LI", "Liste der Briefbausteine"},
     // Notes.
