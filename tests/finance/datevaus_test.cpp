@@ -196,14 +196,27 @@ TEST_F(Datevaus, ASelectionAcrossTheFiscalYearsStartIsRefused) {
     EXPECT_NE(m.lines().at(1).find("Beginn des Wirtschaftsjahres"), std::string::npos);
 }
 
-TEST_F(Datevaus, ACommaAsFieldSeparatorIsRefused) {
-    Antworten a;
-    a.trenner = ",";
-    auto& d = script.dialog("H3160").type("trenner", ",").expectFocus("trenner");
+// A comma would meet the decimal comma of the amounts, a quote the quoting: both are
+// refused as field separator, and the decimal mark must differ from it.
+TEST_F(Datevaus, SeparatorsThatCorruptTheFileAreRefused) {
+    std::string meldung;
+    const auto zeile = [&](ui::Dialog& d) { meldung = xb::alltrim(d.item("trennmeldung")->caption); };
+    std::vector<std::string> gesehen;
+    auto& d = script.dialog("H3160");
+    for (const char* t : {",", "\""}) {
+        d.type("trenner", t).key(ui::key::Tab).expectFocus("trenner").check(zeile).check([&](ui::Dialog&) {
+            gesehen.push_back(meldung);
+        });
+    }
+    d.type("trenner", ";").key(ui::key::Tab).type("utrenner", ";").key(ui::key::Tab).expectFocus("utrenner")
+        .check(zeile).check([&](ui::Dialog&) { gesehen.push_back(meldung); });
+    d.type("utrenner", ",").key(ui::key::Tab).check(zeile).check([&](ui::Dialog&) { gesehen.push_back(meldung); });
     d.key(ui::key::Esc);
     callAction("datevaus");
     script.verify();
-    (void)a;
+    const std::string komma = "Als Feldtrennzeichen sind Komma und Anführungszeichen nicht zulässig";
+    EXPECT_EQ(gesehen, (std::vector<std::string>{komma, komma,
+                                                 "Feldtrennzeichen und Umsatzdezimale duerfen nicht gleich sein", ""}));
 }
 
 TEST_F(Datevaus, TheOnlineFileNamesTheCustomerByNumber) {
@@ -251,6 +264,85 @@ TEST_F(Datevaus, ARunBesideAnotherWorkstationsEndsWithoutMarking) {
     script.verify();
     EXPECT_EQ(m.lines().at(2), "Dort läuft eine DATEV-Übergabe: bitte später erneut aufrufen");
     EXPECT_EQ(marks(), ".");
+    EXPECT_FALSE(std::filesystem::exists(os::native("C:\\DATEV\\opos.txt")));
+}
+
+}  // namespace
+}  // namespace veq::test
+
+namespace veq::test {
+namespace {
+
+// A tmpfs over the target folder (root only, as the system's tests run in their
+// container): read-only after it got its old file, or too small for the new one.
+class Mounted {
+public:
+    Mounted(const std::string& folder, const std::string& options) : folder_(folder) {
+        std::filesystem::create_directories(folder);
+        ok_ = ::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
+    }
+    ~Mounted() {
+        if (ok_) ::umount2(folder_.c_str(), MNT_DETACH);
+    }
+    bool ok() const { return ok_; }
+    bool readOnly() { return ::mount("tmpfs", folder_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0; }
+
+private:
+    std::string folder_;
+    bool ok_ = false;
+};
+
+class DatevFails : public DatevTest {
+protected:
+    // A run up to the file, which the folder refuses.
+    void refused() {
+        parameter({});
+        review({});
+        script.message("H3162");
+        auto& m = script.message("H3162");
+        callAction("datevaus");
+        script.verify();
+        EXPECT_EQ(m.lines().at(1), "Das Verzeichnis C:\\DATEV\\opos verhindert die Speicherung");
+    }
+};
+
+TEST_F(DatevFails, AnUnwritableFolderKeepsTheOlderFileAndBooksNothingOff) {
+    const std::string folder = os::native("C:\\DATEV\\");
+    Mounted m(folder, "size=1m");
+    if (!m.ok()) GTEST_SKIP() << "no tmpfs to mount";
+    { std::ofstream(folder + "opos.txt") << "alt"; }
+    ASSERT_TRUE(m.readOnly());
+    buchungen({{"R1", tag(2026, 3, 5), 100}, {"R2", tag(2026, 3, 6), 200}});
+    refused();
+    EXPECT_EQ(file("C:\\DATEV\\opos.txt"), "alt");
+    EXPECT_EQ(marks(), "XX") << "posted, not booked off: the next run takes them again";
+}
+
+TEST_F(DatevFails, AFullDiskLeavesNoHalfFile) {
+    const std::string folder = os::native("C:\\DATEV\\");
+    Mounted m(folder, "size=4k");
+    if (!m.ok()) GTEST_SKIP() << "no tmpfs to mount";
+    std::vector<Buchung> b;
+    for (int i = 0; i < 40; ++i) b.push_back({"R" + std::to_string(100 + i), tag(2026, 3, 5), 100.0 + i});
+    buchungen(b);
+    refused();
+    EXPECT_TRUE(std::filesystem::is_empty(folder)) << "no half-written file";
+    EXPECT_EQ(marks(), std::string(40, 'X'));
+}
+
+TEST_F(DatevFails, ADamagedDebitEndsTheRunWithItsMessage) {
+    buchungen({{"R1", tag(2026, 3, 5), 100}, {"R2", tag(2026, 3, 6), 200}});
+    dbf::workspace().area(area::DEBIT).close();
+    const std::string path = os::native(g<Folders>().faktpfad + "DEBIT.DBF");
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) - 30);
+    parameter({});
+    auto& m = script.message("H3160");
+    callAction("datevaus");
+    script.verify();
+    ASSERT_EQ(m.lines().size(), 4u);
+    EXPECT_EQ(m.lines().at(1), "Die DATEV-Übergabe wurde abgebrochen:");
+    EXPECT_NE(m.lines().at(2).find("DEBIT"), std::string::npos) << "the damaged file named";
+    EXPECT_EQ(m.lines().at(3), "Keine Buchung wurde markiert");
     EXPECT_FALSE(std::filesystem::exists(os::native("C:\\DATEV\\opos.txt")));
 }
 
