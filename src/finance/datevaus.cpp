@@ -11,6 +11,7 @@
 #include "dbf/error.h"
 #include "dbf/workspace.h"
 #include "finance/datevrun.h"
+#include "finance/erlmarks.h"
 #include "state/actions.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -56,8 +57,7 @@ bool zusammenfassung(DatevRun& r, std::string& stamja) {
     return ReadGuiPGDN(gl, ds.titelzeile) && !ds.esca;
 }
 
-// Stage 9: "J" books the run's rows off, anything else releases them ("N"); each row
-// under its lock, one that stays locked keeps "X" for the next run.
+// Stage 9: the question, then the run's rows settled by the answer.
 void ausbuchen(const DatevRun& r) {
     DialogState& ds = g<DialogState>();
     ds.wnr = "H3165";
@@ -68,19 +68,13 @@ void ausbuchen(const DatevRun& r) {
     gl.get(6 + g<Workstation>().hz, 40, ui::anchor(ausbuch, "ausbuch"), "!").withValid(oneOf(ausbuch, "JN"));
     frameButtons(gl);
     ReadGui(gl, ds.titelzeile);
-    const xb::Value mark(std::string(ausbuch == "J" ? "J" : "N"));
-    dbf::WorkArea& debit = selectArea(area::DEBIT);
-    for (std::uint32_t recno : r.gebucht) {
-        debit.goTo(recno);
-        if (debit.eof() || xb::alltrim(fieldText(debit, "ERL")) != "X") continue;
-        RecordLock lock;
-        if (lock.held()) debit.fieldPut("ERL", mark);
-    }
+    datevAusbuchen(r, ausbuch == "J");
 }
 
 void lauf(bool online) {
     DatevRun r;
     r.online = online;
+    const LockGivesUp givesUp;  // a row another workstation holds is given up, never the program
     try {
         if (!datevParameter(r) || !datevAuswahl(r) || !datevBuchen(r) || !datevDatei(r)) return;
         std::string stamja = "J";
@@ -96,6 +90,11 @@ void lauf(bool online) {
 }
 
 }  // namespace
+
+void datevAusbuchen(const DatevRun& r, bool ausbuchen) {
+    markRows(selectArea(area::DEBIT), r.gebucht, ausbuchen ? "J" : "N",
+             [](const dbf::WorkArea& debit) { return xb::alltrim(fieldText(debit, "ERL")) == "X"; });
+}
 
 void datevaus() { lauf(false); }
 void datevonaus() { lauf(true); }

@@ -8,9 +8,9 @@
 
 #include "common/nbox.h"
 #include "common/workareas.h"
-#include "data/guards.h"
 #include "dbf/workspace.h"
 #include "finance/datevrun.h"
+#include "finance/erlmarks.h"
 #include "finance/extf.h"
 #include "state/areas.h"
 #include "state/firm.h"
@@ -146,14 +146,10 @@ bool datevBuchen(DatevRun& r) {
     dbf::WorkArea& datev = dbf::workspace().area(area::DATEV);
     for (const Zeile& z : zeilen) schreiben(datev, z);
     datev.commit();
+    std::vector<std::uint32_t> recnos;
+    for (const Zeile& z : zeilen) recnos.push_back(z.recno);
     selectArea(area::DEBIT);
-    for (const Zeile& z : zeilen) {
-        debit.goTo(z.recno);
-        RecordLock lock;
-        if (!lock.held()) continue;
-        debit.fieldPut("ERL", xb::Value(std::string("X")));
-        r.gebucht.push_back(z.recno);
-    }
+    r.gebucht = markRows(debit, recnos, "X", [](const dbf::WorkArea&) { return true; });
     return true;
 }
 

@@ -82,6 +82,10 @@ bool datevDatei(DatevRun& run);
 // booking with its amount under Soll or Haben, and the sums.
 void datevListe(const DatevRun& run);
 
+// Stage 9's booking-off: each row this run posted that still carries "X" becomes "J"
+// (`ausbuchen`) or "N", under its record lock; a row that stays locked keeps "X".
+void datevAusbuchen(const DatevRun& run, bool ausbuchen);
+
 // The file's bytes from the rows of DATEV (area 98): the booking batch or the online file.
 std::string batchFile(const DatevRun& run);
 std::string onlineFile(const DatevRun& run);

@@ -30,7 +30,7 @@ bool exclusiveWorkTable(int area, const char* name) {
               "Dort läuft eine DATEV-Übergabe: bitte später erneut aufrufen"});
         return false;
     }
-    a.zap();
+    if (a.recCount() > 0) a.zap();  // an empty table is left as it is: no rewrite
     return true;
 }
 
