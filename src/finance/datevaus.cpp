@@ -71,22 +71,30 @@ void ausbuchen(const DatevRun& r) {
     datevAusbuchen(r, ausbuch == "J");
 }
 
+// The stages in order; each answers whether the run goes on.
+void stufen(DatevRun& r) {
+    if (!datevParameter(r) || !datevAuswahl(r) || !datevBuchen(r) || !datevDatei(r)) return;
+    std::string stamja = "J";
+    if (!zusammenfassung(r, stamja)) return;
+    if (stamja == "J" && !callAction("datevstam"))
+        nbox(g<Messages>().wz, "H3163", 1, {"Die Übergabe der Stammdaten ist in diesem Programm noch nicht möglich"});
+    ausbuchen(r);
+}
+
 void lauf(bool online) {
     DatevRun r;
     r.online = online;
     const LockGivesUp givesUp;  // a row another workstation holds is given up, never the program
     try {
-        if (!datevParameter(r) || !datevAuswahl(r) || !datevBuchen(r) || !datevDatei(r)) return;
-        std::string stamja = "J";
-        if (!zusammenfassung(r, stamja)) return;
-        if (stamja == "J" && !callAction("datevstam"))
-            nbox(g<Messages>().wz, "H3163", 1, {"Die Übergabe der Stammdaten ist in diesem Programm noch nicht möglich"});
-        ausbuchen(r);
+        stufen(r);
     } catch (const dbf::Error& e) {
         nbox(g<Messages>().wz, g<DialogState>().wnr, 3,
              {"Die DATEV-Übergabe wurde abgebrochen:", e.what(),
               r.gebucht.empty() ? "Keine Buchung wurde markiert" : "Keine Buchung wurde ausgebucht"});
     }
+    // The tables the run opened for itself, on every way out of it.
+    for (int a : {area::FAKTFIK3, area::DATEVFIK, area::DATEV, area::OPOS, area::OPOSCONT})
+        dbf::workspace().area(a).close();
 }
 
 }  // namespace

@@ -80,8 +80,11 @@ std::vector<std::string> hindernisse(const DatevRun& r, const std::vector<Zeile>
     std::vector<std::string> out;
     for (const Zeile& z : zeilen) {
         const std::string beleg = "Beleg " + xb::alltrim(z.beleg1) + ": ";
-        if (xb::alltrim(z.gegen).empty())
+        const std::string gegen = xb::alltrim(z.gegen);
+        if (gegen.empty())
             out.push_back(beleg + "kein Erlöskonto für " + extf::number(z.ustz, 1) + " % Ust");
+        else if (gegen.find_first_not_of("0123456789") != std::string::npos)
+            out.push_back(beleg + "das Erlöskonto " + gegen + " ist keine Kontonummer");
         if (extf::belegfeld1(z.beleg1).empty()) out.push_back(beleg + "die Rechnungsnummer ergibt kein Belegfeld 1");
     }
     const int tag = static_cast<int>(r.wjtag), monat = static_cast<int>(r.wjmonat);

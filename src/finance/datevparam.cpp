@@ -109,7 +109,7 @@ bool dialog(DatevRun& r) {
     row(6, "Gewünschtes Verzeichnis", ui::anchor(r.lwziel, "lwziel"), std::string(17, '!'))
         .withValid([&r] { return isdrive(xb::left(r.lwziel, 1)); });
     row(8, "Feldtrennzeichen", ui::anchor(r.trenner, "trenner"), "").withValid([&r] {
-        const bool gut = r.trenner != "," && r.trenner != "\"";
+        const bool gut = feldtrenner(r.trenner);
         trennMeldung(gut ? "" : kTrennerMeldung);
         return gut;
     });
@@ -206,12 +206,15 @@ void rechfilter(xb::Date arbdatum, xb::Date& rechab, xb::Date& rechbis) {
     rechbis = (monat == 12 ? xb::Date::fromYmd(jahr + 1, 1, 1) : xb::Date::fromYmd(jahr, monat + 1, 1)) - 1;
 }
 
+bool feldtrenner(const std::string& trenner) { return trenner != "," && trenner != "\""; }
+
 bool trennzeichen(const std::string& trenner, const std::string& utrenner) {
-    return utrenner != trenner && trenner != "," && trenner != "\"";
+    return utrenner != trenner && feldtrenner(trenner);
 }
 
 bool datevParameter(DatevRun& r) {
-    r.lwziel = g<FirmSettings>().dlwdf.substr(0, 1) + ":\\" + std::string(15, ' ');
+    const std::string& laufwerk = g<FirmSettings>().dlwdf.empty() ? g<Network>().plwdf : g<FirmSettings>().dlwdf;
+    r.lwziel = xb::left(laufwerk, 1) + ":\\" + std::string(15, ' ');
     rechfilter(g<Session>().arbdatum, r.rechab, r.rechbis);
     if (!settingsTable(area::FAKTFIK3, "FAKTFIK3", &faktfik3struct)) return false;
     if (!settingsTable(area::DATEVFIK, "DATEVFIK", &datevfikstruct)) return false;

@@ -49,6 +49,9 @@ void datevonaus();
 // February from the 28th) or else the month before; first and last day.
 void rechfilter(xb::Date arbdatum, xb::Date& rechab, xb::Date& rechbis);
 
+// A field separator that leaves the files sound: neither "," (the decimal comma of the
+// amounts) nor a double quote (the quoting of the texts).
+bool feldtrenner(const std::string& trenner);
 // The separators are usable: the decimal mark differs from the field separator, and the
 // field separator is neither "," (the decimal comma of the amounts) nor a double quote.
 bool trennzeichen(const std::string& trenner, const std::string& utrenner);

@@ -157,15 +157,19 @@ TEST_F(Datevaus, LLeavesARowOutOfThisRunOnly) {
 
 // A row the run can't book stops it before anything is marked, and the rows are named.
 TEST_F(Datevaus, ARateWithoutRevenueAccountStopsTheRunBeforeMarking) {
-    buchungen({{"R1", tag(2026, 3, 5), 100}, {"R2", tag(2026, 3, 6), 116, 16}, {"?!", tag(2026, 3, 7), 10}});
-    parameter({});
+    buchungen({{"R1", tag(2026, 3, 5), 100}, {"R2", tag(2026, 3, 6), 116, 16}, {"?!", tag(2026, 3, 7), 10},
+               {"R3", tag(2026, 3, 8), 105, 5}});
+    Antworten a;
+    a.konto5 = "43A0";
+    parameter(a);
     review({});
     auto& m = script.message("H3161");
     callAction("datevaus");
     script.verify();
-    EXPECT_EQ(marks(), "...");
+    EXPECT_EQ(marks(), "....");
     EXPECT_EQ(m.lines().at(2), "Beleg ?!: die Rechnungsnummer ergibt kein Belegfeld 1");
     EXPECT_EQ(m.lines().at(3), "Beleg R2: kein Erlöskonto für 16,0 % Ust");
+    EXPECT_EQ(m.lines().at(4), "Beleg R3: das Erlöskonto 43A0 ist keine Kontonummer");
     EXPECT_TRUE(rows("DATEV", g<Folders>().faktpfad).empty());
     EXPECT_FALSE(std::filesystem::exists(os::native("C:\\DATEV\\opos.txt")));
 }
