@@ -223,7 +223,9 @@ TEST_F(Datevaus, SeparatorsThatCorruptTheFileAreRefused) {
                                                  "Feldtrennzeichen und Umsatzdezimale duerfen nicht gleich sein", ""}));
 }
 
+// With debtor accounts the account is the debtor's, the customer is found by number.
 TEST_F(Datevaus, TheOnlineFileNamesTheCustomerByNumber) {
+    g<FirmSettings>().debkrex = "J";
     dbf::WorkArea& kunden = dbf::workspace().area(area::PERSDAT);
     ASSERT_TRUE(kunden.appendBlank());
     kunden.fieldPut("PERSNR", xb::Value(std::string("7")));
@@ -247,8 +249,8 @@ TEST_F(Datevaus, TheOnlineFileNamesTheCustomerByNumber) {
     EXPECT_EQ(bytes.substr(0, 14), "\r\nW\xE4hrung;Vorz") << "an empty leading line, the column line in code page 1252";
     const std::string name = "\"B\xC4" "CKER         \"", ort = "\"Berlin" + std::string(29, ' ') + "\"";
     EXPECT_EQ(dataLines(bytes), (std::vector<std::string>{
-                                    "\"EUR\";-1234,56;\"G1\";\"0603\";;" + name + ";" + ort + ";7;\"3\";4401;",
-                                    "\"EUR\";+1234,56;\"R1\";\"0503\";;" + name + ";" + ort + ";7;\"3\";4401;"}));
+                                    "\"EUR\";-1234,56;\"G1\";\"0603\";;" + name + ";" + ort + ";10007;\"3\";4401;",
+                                    "\"EUR\";+1234,56;\"R1\";\"0503\";;" + name + ";" + ort + ";10007;\"3\";4401;"}));
     EXPECT_FALSE(std::filesystem::exists(os::native(g<Folders>().localpfad + "opos.txt"))) << "no local copy online";
     EXPECT_EQ(marks(), "JJ");
 }
