@@ -188,6 +188,20 @@ TEST_F(Datevaus, TheFirstRunAsksForConsultantAndClient) {
     EXPECT_EQ(rows("DATEVFIK", g<Folders>().faktpfad).at(0).at("BERATER").number(), 0);
 }
 
+// The folder is made when its parent exists; else the user is asked to make it, and
+// nothing is saved.
+TEST_F(Datevaus, AFolderWithoutItsParentEndsTheRunBeforeSaving) {
+    Antworten a;
+    a.lwziel = "C:\\NICHT\\DA";
+    parameter(a);
+    auto& m = script.message("H3160");
+    callAction("datevaus");
+    script.verify();
+    EXPECT_EQ(m.lines().at(1), "Bitte Verzeichnis C:\\NICHT\\DA\\ anlegen und Programmpunkt erneut aufrufen");
+    EXPECT_EQ(rows("FAKTFIK3", g<Folders>().faktpfad).size(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(os::native("C:\\NICHT")));
+}
+
 TEST_F(Datevaus, ASelectionAcrossTheFiscalYearsStartIsRefused) {
     Antworten a;
     a.rechab = "15.12.2025";
