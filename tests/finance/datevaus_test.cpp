@@ -188,6 +188,38 @@ TEST_F(Datevaus, TheFirstRunAsksForConsultantAndClient) {
     EXPECT_EQ(rows("DATEVFIK", g<Folders>().faktpfad).at(0).at("BERATER").number(), 0);
 }
 
+// The stored settings are taken all together or not at all, by OPOS1 alone.
+TEST_F(Datevaus, StoredSettingsAllOrNothingOnOpos1) {
+    struct Fall {
+        std::string opos1;
+        std::string trenner, m_konto, om_konto;
+    };
+    for (const Fall& f : {Fall{"     ", ";", "4401 ", "4337 "}, Fall{"8400 ", "|", "8400 ", "8100 "}}) {
+        dbf::Workspace writer;
+        dbf::WorkArea& a = writer.select(1);
+        ASSERT_TRUE(a.open(os::native(g<Folders>().faktpfad + "FAKTFIK3.DBF"), "FAKTFIK3", dbf::OpenMode::Exclusive));
+        a.zap();
+        a.appendBlank();
+        a.fieldPut("OPOS1", xb::Value(f.opos1));
+        a.fieldPut("OPOS2", xb::Value(std::string("8100 ")));
+        a.fieldPut("TRENNER", xb::Value(std::string("|")));
+        a.fieldPut("UTRENNER", xb::Value(std::string(",")));
+        a.fieldPut("LDATUM", xb::Value(8.0, 0));
+        a.close();
+        std::map<std::string, std::string> shown;
+        script.dialog("H3160")
+            .check([&](ui::Dialog& d) {
+                for (const char* v : {"trenner", "m_konto", "om_konto"}) shown[v] = ui::headless::findItem(d, v)->buffer;
+            })
+            .key(ui::key::Esc);
+        callAction("datevaus");
+        script.verify();
+        EXPECT_EQ(shown["trenner"], f.trenner) << f.opos1;
+        EXPECT_EQ(shown["m_konto"], f.m_konto) << f.opos1;
+        EXPECT_EQ(shown["om_konto"], f.om_konto) << f.opos1;
+    }
+}
+
 // The folder is made when its parent exists; else the user is asked to make it, and
 // nothing is saved.
 TEST_F(Datevaus, AFolderWithoutItsParentEndsTheRunBeforeSaving) {
