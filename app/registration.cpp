@@ -1,6 +1,7 @@
 #include "registration.h"
 
 #include "editor/editoractions.h"
+#include "finance/financeactions.h"
 #include "frame/frameactions.h"
 #include "jobs/jobsactions.h"
 #include "jobtools/jobtoolsactions.h"
@@ -24,6 +25,7 @@ void registerProgramActions(ActionTable& table) {
     registerJobtoolsActions(table);
     registerPurchasingActions(table);
     registerSalesActions(table);
+    registerFinanceActions(table);
     registerFrameActions(table);
 }
 

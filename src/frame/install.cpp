@@ -17,6 +17,7 @@
 #include "state/network.h"
 #include "print/installforms.h"
 #include "tables/catalogue.h"
+#include "tables/ledgerlayouts.h"
 #include "tables/stamsatz.h"
 #include "tables/startvalues.h"
 #include "xb/text.h"
@@ -199,7 +200,7 @@ constexpr StartRecords kStartRecords[] = {
     {"WFENSTER", wfenster, true}, {"PROGRAMM", programme, false},
     {"WHELP", hilfen, false}, {"LIEFDAT", ownSupplier, false},
     {"WG", productGroups, false}, {"RG", discountGroups, false},
-    {"KG", calculationGroups, false},
+    {"KG", calculationGroups, false}, {"DATEVFIK", datevfikStart, true},
 };
 
 const StartRecords* startRecords(std::string_view table) {

@@ -74,6 +74,7 @@ constexpr ShippedForm kForms[] = {
     {"formlist", "LI", "Formularliste"},
     {"BVUMSATZ", "LI", "Umsatzliste der Barverkäufe"},
     {"BV", "BV", "Barverkaufsbeleg (Rechnung über einen Barverkauf)"},
+    {"oposdruck", "LI", "Liste der DATEV-Übergabe"},
     {"floskdru", "LI", "Liste der Textbausteine"},
     {"briefdru", "LI", "Liste der Briefbausteine"},
     // Material orders.

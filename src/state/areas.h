@@ -60,6 +60,7 @@ inline constexpr int FIKONST4 = 52;
 inline constexpr int FAKTFIK1 = 53;
 inline constexpr int KDAUFDAT = 54;
 inline constexpr int FAKTFIK3 = 55;
+inline constexpr int DATEVFIK = 56;
 
 // Fitters, exchange and bookings
 inline constexpr int MONTEUR = 60;

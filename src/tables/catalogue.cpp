@@ -166,6 +166,11 @@ std::vector<TableDef> build() {
                  {}});
     t.push_back({"DEBKR", "faktpfad", "", area::DEBKR, {{"DEBKR", "konto"}, {"DEBKRN", "ktobez"}}, {}});
     t.push_back({"OPOS2", "faktpfad", "", area::OPOS2, {{"OPOS2", "persnr"}}, {}});
+    // The accounting export: its settings and the work tables of a DATEV run.
+    t.push_back({"FAKTFIK3", "faktpfad", "faktfik3struct", area::FAKTFIK3, {}, {}});
+    t.push_back({"DATEVFIK", "faktpfad", "datevfikstruct", area::DATEVFIK, {}, {}});
+    t.push_back({"DATEV", "faktpfad", "datevstruct", area::DATEV, {}, {}});
+    t.push_back({"OPOS", "faktpfad", "oposstruct", area::OPOS, {}, {}});
 
     // Fitter files.
     t.push_back({"MONTEUR", "montpfad", "", area::MONTEUR,

@@ -91,6 +91,45 @@ TEST_F(CrashFixture, SharedChangeOfSeveralRecords) {
                    });
 }
 
+// Records journaled at once before a change writes them (one frame instead of one per
+// record): killed anywhere, the next opener finds all of them old or all of them new.
+TEST_F(CrashFixture, RecordsJournaledAtOnceChangeWholeOrNotAtAll) {
+    std::set<std::string> before, after;
+    for (int k = 1; k <= 20; ++k) before.insert(nameOf(k));
+    for (int k = 1; k <= 20; ++k) after.insert(k >= 3 && k <= 12 ? "KEPT" + std::to_string(k) : nameOf(k));
+    killEverywhere([&] { make(20); },
+                   [&](const auto& committed) {
+                       dbf::Workspace ws;
+                       dbf::WorkArea& a = ws.select(1);
+                       a.open(table, "", OpenMode::Shared);
+                       for (const char* ix : kIndexes) a.addIndex(dir.file(ix));
+                       a.setOrder(0);
+                       std::vector<std::uint32_t> recnos;
+                       for (std::uint32_t r = 3; r <= 12; ++r) {
+                           a.goTo(r);
+                           if (!a.lockAlso()) throw std::runtime_error("lock refused");
+                           recnos.push_back(r);
+                       }
+                       {
+                           dbf::TableChange change(a);
+                           a.willWrite(recnos);
+                           for (std::uint32_t r : recnos) {
+                               a.goTo(r);
+                               a.fieldPut("NAME", xb::Value("KEPT" + std::to_string(r)));
+                           }
+                       }
+                       committed("all");
+                       a.unlock();
+                   },
+                   [&](const WriterRun& r, const std::vector<Record>& recs, const std::string& what) {
+                       std::set<std::string> live;
+                       for (const Record& rec : recs)
+                           if (!rec.deleted) live.insert(rec.name.substr(0, rec.name.find_last_not_of(' ') + 1));
+                       EXPECT_TRUE(live == before || live == after) << what << ": " << live.size() << " live records";
+                       if (!r.committed.empty()) EXPECT_EQ(live, after) << what;
+                   });
+}
+
 // A write that fails inside the change rolls the whole change back, and the area goes on
 // from the table as it was.
 TEST_F(CrashFixture, AFailedWriteRollsTheChangeBackAndTheAreaGoesOn) {
