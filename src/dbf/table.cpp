@@ -544,18 +544,6 @@ void Table::writeRecord(std::uint32_t recno, const char* buf, const char* origin
     if (exclusive()) dirtyHeader_ = true;
 }
 
-void Table::keepRecords(const std::vector<std::uint32_t>& recnos) {
-    if (readOnly()) throw Error(path_, "the table is open read-only");
-    Journal::Scope change(*journal_);
-    if (!exclusive()) journal_->knowSize(path_, UINT64_MAX);  // overwrites: nothing to cut back
-    for (std::uint32_t recno : recnos) {
-        if (recno == 0 || recno > recCount_ || (!pending_.empty() && recno >= pendingFirst_)) continue;
-        const std::uint64_t off = headerLen_ + static_cast<std::uint64_t>(recno - 1) * recordLen_;
-        journal_->keepFromFile(path_, fd_, off, recordLen_);
-    }
-    journal_->write();
-}
-
 // Reads the first bytes of the header and keeps them for the journal.
 void Table::keepHeader(unsigned char* head) {
     head_.read(fd_, head, 8, 0, headerLen_, path_);

@@ -91,10 +91,6 @@ public:
     // Writes a whole record in one write. `original`, when given, is what the file holds
     // there now (the record as read under its lock), kept for the journal.
     void writeRecord(std::uint32_t recno, const char* buf, const char* original = nullptr);
-    // Journals what the file holds now for each of `recnos` at once, in one frame: inside
-    // a change (a TableChange) the writes of those records that follow then add nothing
-    // to the journal and no sync of their own. Records beyond the end are left out.
-    void keepRecords(const std::vector<std::uint32_t>& recnos);
     // Appends a record under the header lock and answers its number; with `lock` the new
     // record is locked for this opener. Answers 0 when a table lock held elsewhere (or
     // the record lock) prevents it.

@@ -308,12 +308,6 @@ std::string WorkArea::seekBytes(const Order& o, const xb::Value& key) const {
 
 // The record and its keys change in one change of the journal: on failure the change
 // stays pending, and a shared table is as it was.
-void WorkArea::willWrite(const std::vector<std::uint32_t>& recnos) {
-    requireUsed();
-    flushRecord();
-    table_->keepRecords(recnos);
-}
-
 void WorkArea::flushRecord() {
     if (!dirty_ || !table_) return;
     {

@@ -85,9 +85,6 @@ public:
     bool netErr() const { return netErr_; }
     void close();                 // tells observers Closing first; writes pending changes
     void commit();                // writes the current record and the header
-    // Inside a dbf::TableChange, before writing many records: journals them at once (one
-    // frame, one sync), so that each write adds no sync of its own.
-    void willWrite(const std::vector<std::uint32_t>& recnos);
     // After a change of the table was rolled back: forgets what the current record held
     // unwritten and reads the table's state again (records appended in the change are
     // gone, the pointer then at eof). Throws nothing.

@@ -22,7 +22,6 @@ std::vector<std::uint32_t> markRows(dbf::WorkArea& debit, const std::vector<std:
     const xb::Value value(mark);
     {
         const dbf::TableChange change(debit);
-        debit.willWrite(held);  // one journal frame for the whole run, not one per row
         for (std::uint32_t recno : held) {
             debit.goTo(recno);
             debit.fieldPut("ERL", value);

@@ -91,9 +91,9 @@ TEST_F(CrashFixture, SharedChangeOfSeveralRecords) {
                    });
 }
 
-// Records journaled at once before a change writes them (one frame instead of one per
-// record): killed anywhere, the next opener finds all of them old or all of them new.
-TEST_F(CrashFixture, RecordsJournaledAtOnceChangeWholeOrNotAtAll) {
+// Several locked records of a shared table written as one change (one journal frame):
+// killed anywhere, the next opener finds all of them old or all of them new.
+TEST_F(CrashFixture, SeveralRecordsOfOneChangeChangeWholeOrNotAtAll) {
     std::set<std::string> before, after;
     for (int k = 1; k <= 20; ++k) before.insert(nameOf(k));
     for (int k = 1; k <= 20; ++k) after.insert(k >= 3 && k <= 12 ? "KEPT" + std::to_string(k) : nameOf(k));
@@ -112,7 +112,6 @@ TEST_F(CrashFixture, RecordsJournaledAtOnceChangeWholeOrNotAtAll) {
                        }
                        {
                            dbf::TableChange change(a);
-                           a.willWrite(recnos);
                            for (std::uint32_t r : recnos) {
                                a.goTo(r);
                                a.fieldPut("NAME", xb::Value("KEPT" + std::to_string(r)));
