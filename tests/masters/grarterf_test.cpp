@@ -245,6 +245,12 @@ TEST_F(Grarterf, AFailedWriteLeavesEachTableWholeAndTheNextSaveCompletesIt) {
         script.dialog("H0101").type("arttext1df", "Text " + nr).press("OK");
         script.dialog("H0102").type("art1df", "ROHR").type("menge1df", "2").press("Ende");
     };
+    // The writes counted on a save into a table that already holds a group, as every save
+    // below does: the first save into an empty table writes more.
+    enter("ERST");
+    another("N");
+    callAction("grarterf");
+    script.verify();
     enter("ZAEHLEN");
     another("N");
     writesSeen = 0;
