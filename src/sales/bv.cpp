@@ -16,7 +16,6 @@
 #include "os/path.h"
 #include "print/belegnummer.h"
 #include "print/offerprint.h"
-#include "print/printkit.h"
 #include "print/printoptions.h"
 #include "sales/bvbeleg.h"
 #include "sales/bvdruck.h"
@@ -157,6 +156,7 @@ bool positionstabelle() {
 bool kundendialog(BvLauf& l) {
     DialogState& ds = g<DialogState>();
     g<Session>().persnrdf = 0;
+    g<Session>().nummerdf = 0;  // a cash sale belongs to no job
     ds.titelzeile = kTitel;
     ds.wnr = "H1600";
     g<DocumentContext>().wnr1 = "H1602";

@@ -1,7 +1,6 @@
 #include "sales/bvdruck.h"
 
 #include "common/format.h"
-#include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/netfunkt.h"

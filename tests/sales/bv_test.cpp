@@ -11,6 +11,7 @@
 #include "sales_fixture.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
+#include "state/document.h"
 #include "state/firm.h"
 #include "state/network.h"
 #include "state/printoptions.h"
@@ -224,6 +225,25 @@ TEST_F(Bv, NothingPutOutNothingRecorded) {
     verkaufen();
     EXPECT_TRUE(umsatz().empty());
     EXPECT_EQ(zaehler(), 0) << "no number spent";
+}
+
+// A firm that never chose whether the list price is the sales price gets "N", proposed
+// and stored.
+TEST_F(Bv, AListPriceSwitchNeverChosenBecomesN) {
+    {
+        dbf::Workspace w;
+        dbf::WorkArea& k7 = w.select(1);
+        ASSERT_TRUE(k7.open(os::native(netpath("FIKONST7", g<Folders>().stpfad) + ".DBF"), "FIKONST7",
+                            dbf::OpenMode::Exclusive));
+        k7.goTop();
+        k7.fieldPut("V706", xb::Value(" "));
+        k7.commit();
+    }
+    script.dialog("H1600").key(ui::key::Esc);
+    verkaufen();
+    EXPECT_EQ(rows("FIKONST7", g<Folders>().stpfad).at(0).at("V706").text(), "N");
+    EXPECT_EQ(g<DocumentContext>().lpvkdf, "N");
+    EXPECT_FALSE(g<DocumentContext>().bvt) << "the cash-sale mode ends with the run";
 }
 
 // A number a sale carries is refused and the header comes again; a free number below
