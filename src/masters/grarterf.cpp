@@ -22,6 +22,7 @@
 #include "state/folders.h"
 #include "state/messages.h"
 #include "state/runstate.h"
+#include "state/session.h"
 #include "state/workstation.h"
 #include "ui/anchor.h"
 #include "ui/getlist.h"
@@ -396,6 +397,7 @@ void grarterf() {
     const SearchSwitches switches;
     const KeepSelected keep;
     g<DocumentContext>().welief = "  ";
+    g<Session>().lkz = "  ";
     std::string antwort = "J";
     while (antwort == "J") {
         if (entryPass() == Step::End) {
