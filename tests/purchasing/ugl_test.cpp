@@ -153,6 +153,7 @@ TEST_F(UglFile, AFolderThatCannotBeWrittenKeepsTheEarlierFile) {
 TEST_F(UglFile, AFullDiskLeavesNoFileBehind) {
     pass("AB", "", "");
     const std::string name = g<Folders>().uglpfad + "voll.ugl";
+    dbf::workspace().area(area::UGL).commit();
     // A file size limit makes every write beyond it fail as on a full disk.
     struct rlimit before {};
     ::getrlimit(RLIMIT_FSIZE, &before);
