@@ -7,6 +7,7 @@
 
 #include "editor/uglueber.h"
 #include "os/filetools.h"
+#include "purchasing/bestell.h"
 #include "purchasing/bestell1.h"
 #include "purchasing/bestellvars.h"
 #include "purchasing/ugl.h"
@@ -122,6 +123,14 @@ TEST(UglRecords, DeliveryAddressAndTextPieces) {
                                          xb::padr("xgrau", 40) + std::string(40 + 18, ' '));
     // A price unit without a code in the format is written as the price of one piece.
     EXPECT_EQ(uglPoa(1, {"A", "", "", 1, 10, 5}).substr(129, 12), "00000000200 ");
+}
+
+TEST(UglFileName, ExtensionOnceBlankIsTempPlainNamesInTheFolder) {
+    const std::string folder = "C:\\VEQ\\UGL\\AB\\";
+    EXPECT_EQ(uglDateiname("Bestellung_17   ", folder), folder + "Bestellung_17.ugl");
+    EXPECT_EQ(uglDateiname("x.UGL", folder), folder + "x.UGL");
+    EXPECT_EQ(uglDateiname("        ", folder), folder + "temp.ugl");
+    EXPECT_EQ(uglDateiname("D:\\ugl\\order", folder), "D:\\ugl\\order.ugl");
 }
 
 TEST_F(UglFile, NegativeQuantityIsRefusedNamingTheLine) {
