@@ -9,6 +9,7 @@
 #include "lookup/obsuch1.h"
 #include "print/printkit.h"
 #include "purchasing/bestellregeln.h"
+#include "purchasing/pbestell.h"
 #include "purchasing/kdaufsuch.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -151,8 +152,7 @@ void objektadresse(BestellVars& v, bool serviceauftrag) {
 bool adressfeld1(BestellVars& v, const std::string& typ) {
     const KeepSelected keep;
     if (!openListTable(area::PRINT_HEADER, "PSBESTEL", &psbestelstruct)) return false;
-    kopf().zap();
-    kopf().appendBlank();
+    einLeererSatz(kopf());
     putField(kopf(), "LINK", xb::Value(std::string("1")));
     if (typ == "B") buero(v);
     else if (typ == "K") kundenadresse(v);

@@ -122,8 +122,17 @@ struct Walk {
 
     void run(dbf::WorkArea& quelle) {
         const bool nurMarkierte = v.mark == "J";
+        // Another supplier's ordinary line is passed over before it is read whole, unless
+        // the list takes every supplier's lines.
+        const bool fremdeNehmen = v.allart == "J" || v.bestlkz == "A" || (v.lkz == "EI" && v.bestlkz == "E");
+        const int feldLieferer = quelle.fieldPos("LIEFERER"), feldGa = quelle.fieldPos("GA");
         double gmenge = 0;  // the quantity of the group article whose members follow
         for (quelle.goTop(); !quelle.eof(); quelle.skip(1)) {
+            if (!fremdeNehmen && feldLieferer > 0 && feldGa > 0 && gmenge == 0) {
+                const std::string lief = xb::upper(xb::padr(quelle.fieldGet(feldLieferer).text(), 2));
+                const std::string ga = xb::upper(quelle.fieldGet(feldGa).text());
+                if (lief != "  " && lief != v.lkz && ga != "G" && ga != "J") continue;
+            }
             Quellzeile z = lesen(quelle, v);
             if (z.m == "*") continue;  // deleted
             if (xb::alltrim(z.artsch).empty() && z.menge == 0 && xb::alltrim(z.arttext1).empty()) continue;  // empty
@@ -262,11 +271,15 @@ bool aufListe(const std::string& lieferer, const std::string& lkz, const std::st
 Listenlauf bestell1(BestellVars& v) {
     Listenlauf lauf;
     const KeepSelected keep;
-    if (!letterhead()) return lauf;
+    // The letterhead is copied into the list folder once; the later lists of a run find
+    // it open there.
+    dbf::WorkArea& briefkopf = dbf::workspace().area(area::PSFIRMA);
+    if (!briefkopf.used() && !letterhead()) return lauf;
+    briefkopf.goTop();
     dbf::WorkArea& header = kopf();
     if (!header.used()) {
         if (!openListTable(area::PRINT_HEADER, "PSBESTEL", &psbestelstruct)) return lauf;
-        header.zap();
+        einLeererSatz(header);
     }
     if (header.recCount() == 0) header.appendBlank();
     header.goTop();
@@ -279,7 +292,7 @@ Listenlauf bestell1(BestellVars& v) {
     Walk walk{v};
     walk.run(selectArea(v.vorselect));
     uglausende();
-    zuneu(area::PSFIRMA, area::PRINT_LINES, area::PRINT_HEADER);
+    zuneu(area::PRINT_LINES, area::PRINT_HEADER);
 
     if (!walk.inhalt) {
         const dbf::WorkArea& lief = dbf::workspace().area(area::LIEFDAT);

@@ -42,7 +42,26 @@ void pbestell(const Druckzeile& z, std::string_view ugltext) {
     a.fieldPut("PE", xb::Value(z.pe, 0));
     a.fieldPut("GPREIS", xb::Value(z.gpreis, 2));
     a.fieldPut("LINK", xb::Value(std::string("1")));
-    a.unlock();
+}
+
+void einLeererSatz(dbf::WorkArea& a) {
+    if (a.recCount() != 1) {
+        a.zap();
+        a.appendBlank();
+        return;
+    }
+    a.goTop();
+    if (a.eof()) a.goTo(1);
+    if (a.deleted()) a.recall();
+    for (const auto& f : a.structure()) {
+        switch (f.type) {
+            case 'N': a.fieldPut(f.name, xb::Value(0.0, f.dec)); break;
+            case 'L': a.fieldPut(f.name, xb::Value(false)); break;
+            case 'D': a.fieldPut(f.name, xb::Value(xb::Date())); break;
+            case 'C': a.fieldPut(f.name, xb::Value(std::string())); break;
+            default: break;
+        }
+    }
 }
 
 bool pbestellOeffnen() {

@@ -5,6 +5,10 @@
 #include <string>
 #include <string_view>
 
+namespace dbf {
+class WorkArea;
+}
+
 namespace veq {
 
 struct Druckzeile {
@@ -22,6 +26,10 @@ struct Druckzeile {
 // is printed blank. Its flag GF1 says whether the second text line is printed: not
 // when that line is blank, nor while `ugltext` is "1" (first text lines only).
 void pbestell(const Druckzeile& z, std::string_view ugltext);
+
+// The one blank record of a work table that holds one record (the order's print header):
+// the record there is emptied, or the table emptied and the record appended.
+void einLeererSatz(dbf::WorkArea& a);
 
 // Opens PBESTELL (made from its layout when missing) exclusive into work area 111,
 // emptied, with its index on LINK made anew. False after the opener's message.

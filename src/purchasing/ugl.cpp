@@ -54,7 +54,6 @@ void anhaengen(const std::string& satz) {
     dbf::WorkArea& a = puffer();
     a.appendBlank();
     a.fieldPut("ZEILE", xb::Value(xb::left(satz, kUglZeile)));
-    a.unlock();
 }
 
 // The cause of a failed write in the user's words.
@@ -145,6 +144,7 @@ std::string uglExport(const std::string& datei, const UglLauf& lauf) {
         return "Die UGL-Datei " + datei + " wird nicht geschrieben: " + lauf.abgelehnt +
                " (UGL kennt keine negativen Werte)";
     dbf::WorkArea& a = puffer();
+    a.commit();
     std::string text;
     const int order = a.order();
     a.setOrder(0);

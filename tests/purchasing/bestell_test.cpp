@@ -87,7 +87,7 @@ TEST_F(OrderRun, EverySupplierOfTheDocumentGetsHisListAndFile) {
 
 TEST_F(OrderRun, OneSupplierChosenAndANumberPerList) {
     SetUpRecorder();
-    script.dialog("H2750").type("lieferer", "CD").press("OK");
+    script.dialog("H2750").type("lieferer", "CD").type("ntdf1", "Bitte bis Freitag liefern").press("OK");
     gedruckt();
     script.dialog("H2751").type("antwort", "J").key(ui::key::Enter);
     script.dialog("H2750").check([](ui::Dialog& d) {
@@ -98,6 +98,8 @@ TEST_F(OrderRun, OneSupplierChosenAndANumberPerList) {
     run();
     EXPECT_EQ(targets, (std::vector<std::string>{"MB10000-CD", "MB10000-EF"}));
     EXPECT_EQ(stand(), "B00019");
+    EXPECT_EQ(rows("PSBESTEL", g<Folders>().alpfad).at(0).at("NACHTEXT"), "Bitte bis Freitag liefern")
+        << "the closing text as confirmed, kept for the next list";
 }
 
 TEST_F(OrderRun, NothingPutOutSpendsNoNumber) {

@@ -7,6 +7,7 @@
 
 #include "editor/uglueber.h"
 #include "os/filetools.h"
+#include "purchasing/bestell.h"
 #include "purchasing/bestell1.h"
 #include "purchasing/bestellvars.h"
 #include "purchasing/ugl.h"
@@ -124,6 +125,14 @@ TEST(UglRecords, DeliveryAddressAndTextPieces) {
     EXPECT_EQ(uglPoa(1, {"A", "", "", 1, 10, 5}).substr(129, 12), "00000000200 ");
 }
 
+TEST(UglFileName, ExtensionOnceBlankIsTempPlainNamesInTheFolder) {
+    const std::string folder = "C:\\VEQ\\UGL\\AB\\";
+    EXPECT_EQ(uglDateiname("Bestellung_17   ", folder), folder + "Bestellung_17.ugl");
+    EXPECT_EQ(uglDateiname("x.UGL", folder), folder + "x.UGL");
+    EXPECT_EQ(uglDateiname("        ", folder), folder + "temp.ugl");
+    EXPECT_EQ(uglDateiname("D:\\ugl\\order", folder), "D:\\ugl\\order.ugl");
+}
+
 TEST_F(UglFile, NegativeQuantityIsRefusedNamingTheLine) {
     dokument({{"KABEL", "AB", "Kabel", -3, 1.00}});
     pass("AB", "", "");
@@ -153,6 +162,7 @@ TEST_F(UglFile, AFolderThatCannotBeWrittenKeepsTheEarlierFile) {
 TEST_F(UglFile, AFullDiskLeavesNoFileBehind) {
     pass("AB", "", "");
     const std::string name = g<Folders>().uglpfad + "voll.ugl";
+    dbf::workspace().area(area::UGL).commit();
     // A file size limit makes every write beyond it fail as on a full disk.
     struct rlimit before {};
     ::getrlimit(RLIMIT_FSIZE, &before);

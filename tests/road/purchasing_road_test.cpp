@@ -47,6 +47,25 @@ protected:
         user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
         choose({"~Stammdaten", "~Stammdaten Auftrag", "~Korrektur/Erfassung Auftragsstamm"});
     }
+    // The job list's line goes on to the offer (F2), where Ctrl+B orders its material.
+    void offerOrderedFromTheEditor() {
+        user.dialog("H0700").press("OK");
+        user.dialog("H0702").type("persnrsuch", "1").press("OK");
+        user.dialog("H0703").type("PROJEKT", "Neubau Meier").press("OK");
+        user.dialog(kEditor).key('n').key(ui::key::fn(2));
+        user.dialog("H1005").type("menge1df", "25").type("artschdf", "NYM3X15").key(ui::key::Enter);
+        user.dialog("H0706").press("OK");
+        user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
+        user.dialog(kEditor).key(ui::key::ctrl('B')).key(ui::key::Esc);
+        user.dialog("H2750").check([](ui::Dialog& d) {
+            EXPECT_EQ(ui::headless::findItem(d, "nummerdf"), nullptr) << "the editor's job is the order's";
+        }).press("OK");
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").type("mailversand", "N").press("OK");
+        user.dialog("H2751").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Stammdaten Auftrag", "~Korrektur/Erfassung Auftragsstamm"});
+    }
     std::string readFile(const fs::path& p) const {
         std::ifstream in(p, std::ios::binary);
         std::ostringstream s;
@@ -103,6 +122,18 @@ TEST_F(PurchasingRoad, AnOrderToTheSupplierIsPrintedAndWrittenAsUgl) {
     ASSERT_EQ(register_.size(), 1u);
     EXPECT_EQ(register_[0].at("BESTNR"), "1");
     EXPECT_EQ(register_[0].at("LKZ"), "");
+}
+
+TEST_F(PurchasingRoad, CtrlBInTheOfferOrdersItsMaterial) {
+    drive([&] {
+        supplier();
+        article();
+        customer();
+        offerOrderedFromTheEditor();
+    });
+    const std::string text = pdf("MB10000-GR");
+    expectIn(text, {"Bestellung", "Grosso Elektrogroßhandel", "Bestell-Nr.: 1", "NYM3X15", "25,00"});
+    EXPECT_EQ(rows("FIKONST9").at(0).at("BESTNR"), "2");
 }
 
 }  // namespace
