@@ -54,7 +54,7 @@ void printDocuments(const PrintoutKind& kind, PrintoutSteps& steps) {
 
 PassVars documentPass(const char* vor, const DocumentOptions& o) {
     PassVars c = walkInput();
-    // A printout always prints, whatever analysis ran before it.
+    // A print pass, not an analysis.
     c.vvar = "DR";
     c.kurz = o.kurz, c.lz = o.lz, c.oart = o.oart, c.mitlang = o.mitlang, c.seite1 = o.seite1;
     c.mfilter = g<FrameState>().mfilter = o.mfilter;
