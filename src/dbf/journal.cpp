@@ -23,6 +23,10 @@ namespace dbf {
 
 namespace fs = std::filesystem;
 
+namespace testing {
+std::size_t heldLimit = 8 << 20;
+}
+
 namespace {
 
 // The journal file: a header of magic and two count slots, then a frame for each time the
@@ -116,8 +120,6 @@ std::uint64_t freshNonce() {
 // fail only by a signal. The mapping shares the page cache with every process.
 constexpr std::size_t kMapped = 64 * 1024;
 
-// The overwrites a change holds in memory before it puts out a frame and them early.
-constexpr std::size_t kHeldLimit = 8 << 20;
 
 std::string journalPathFor(const std::string& table) {
     fs::path p(table);
@@ -278,7 +280,7 @@ void Journal::end(bool failed) {
         // Between the writes of a long change (no lock of an index held here): what it
         // holds goes out when it grows large. After a failure an exclusive opener's change
         // stays open until the next flush commits it.
-        if (!failed && held_ > kHeldLimit) spill();
+        if (!failed && held_ > testing::heldLimit) spill();
         return;
     }
     struct Unlock {
@@ -354,7 +356,7 @@ Journal::FileState& Journal::state(const std::string& file, const FileHandle* fd
         files_.push_back(std::move(s));
         found = &files_.back();
     }
-    if (fd && !found->own) {
+    if (fd && !found->own && syncedChanges()) {
         int copy = ::fcntl(fd->fd(), F_DUPFD_CLOEXEC, 0);
         if (copy < 0) throw Error(file, std::string("cannot keep the file for the commit: ") + std::strerror(errno));
         found->own = FileHandle(copy);
@@ -396,17 +398,20 @@ void Journal::keep(const std::string& file, const FileHandle& fd, std::uint64_t 
 }
 
 void Journal::overwrite(const std::string& file, const FileHandle& fd, std::uint64_t off, const void* bytes,
-                        std::size_t len) {
+                        std::size_t len, SharedMap* map, std::uint64_t within) {
     FileState& s = state(file, fd);
-    if (shared_ && depth_ == 0) {
-        // No change of ours runs (a write outside any scope): its frame goes first.
+    if (held_ == 0 && (!syncedChanges() || (shared_ && depth_ == 0))) {
+        // Without syncs nothing orders the writes on the disk, and holding them would only
+        // cost time: the frame goes first, for a process killed, and the write at once.
+        // So too where no change of ours runs (a write outside any scope).
         write();
-        fd.pwrite(bytes, len, off, file);
+        if (map) map->write(fd, bytes, len, off, within, file);
+        else fd.pwrite(bytes, len, off, file);
         return;
     }
     hold(s, off, static_cast<const unsigned char*>(bytes), len);
     // An exclusive opener's change may run long between its scopes.
-    if (!shared_ && depth_ == 0 && held_ > kHeldLimit) spill();
+    if (!shared_ && depth_ == 0 && held_ > testing::heldLimit) spill();
 }
 
 void Journal::hold(FileState& s, std::uint64_t off, const unsigned char* bytes, std::size_t len) {

@@ -23,8 +23,15 @@
 #include <vector>
 
 #include "dbf/filelock.h"
+#include "dbf/sharedmap.h"
 
 namespace dbf {
+
+namespace testing {
+// The bytes a change holds in memory before it puts out a frame and them early (a test
+// makes it small, to see a long change in parts).
+extern std::size_t heldLimit;
+}  // namespace testing
 
 class Journal {
 public:
@@ -66,11 +73,13 @@ public:
     // The same, reading the bytes from the file.
     void keepFromFile(const std::string& file, const FileHandle& fd, std::uint64_t off, std::size_t len);
     // Writes [off, off + len) of `file` in the running change, once its original is
-    // kept. The write waits in memory for the commit: nothing of a change reaches the
-    // files before its originals are on the disk in the journal, so a change of many
-    // records costs one synced frame.
+    // kept. While changes are synced the write waits in memory for the commit: nothing
+    // of a change reaches the files before its originals are on the disk in the
+    // journal, so a change of many records costs one synced frame.
+    // `map` (with the file's size as the caller knows it): a mapping of the file, where a
+    // write that goes at once is made without a system call.
     void overwrite(const std::string& file, const FileHandle& fd, std::uint64_t off, const void* bytes,
-                   std::size_t len);
+                   std::size_t len, SharedMap* map = nullptr, std::uint64_t within = 0);
     // Whether the running change holds writes in memory: reads of its files must then
     // see them (readSome, sizeOf, patch).
     bool holding() const { return held_ > 0; }

@@ -94,7 +94,7 @@ void NtxIndex::Impl::writeHeader() {
     wr32(hdr + hdr::freePage, freeList);
     wr32(hdr + hdr::changeNo, std::uint32_t(changeNo));
     wr32(hdr + hdr::changeNo + 4, std::uint32_t(changeNo >> 32));
-    if (journal) journal->overwrite(path, fd, 0, hdr, kPageSize);
+    if (journal) journal->overwrite(path, fd, 0, hdr, kPageSize, &mapping, kPageSize);
     else mapping.write(fd, hdr, kPageSize, 0, kPageSize, path);
     headerDirty = false;
 }
@@ -235,14 +235,15 @@ void NtxIndex::Impl::setDirty(Buf& b, std::uint32_t off) {
 void NtxIndex::Impl::writeDirty() {
     std::sort(dirtyList.begin(), dirtyList.end());
     dirtyList.erase(std::unique(dirtyList.begin(), dirtyList.end()), dirtyList.end());
-    // Without a journal, pages within the file go through the mapping, new ones grow the
-    // file; its size is taken afresh (a rollback may have cut it). With one, the change
-    // holds them until it commits.
-    const std::uint64_t within = !journal && mapping.mapped() && !dirtyList.empty() ? fd.size(path) : 0;
+    // Pages within the file go through the mapping, new ones grow the file; its size is
+    // taken afresh (a rollback may have cut it). A change whose writes the journal holds
+    // writes them at its commit.
+    const bool direct = !journal || !syncedChanges();
+    const std::uint64_t within = direct && mapping.mapped() && !dirtyList.empty() ? fd.size(path) : 0;
     for (std::uint32_t off : dirtyList) {
         Buf* b = pages.find(off);
         if (!b || !b->dirty) continue;  // rolled back
-        if (journal) journal->overwrite(path, fd, off, b->b, kPageSize);
+        if (journal) journal->overwrite(path, fd, off, b->b, kPageSize, &mapping, within);
         else mapping.write(fd, b->b, kPageSize, off, within, path);
         diskSize = std::max<std::uint64_t>(diskSize, off + std::uint64_t(kPageSize));
         b->dirty = false;

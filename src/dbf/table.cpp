@@ -557,7 +557,7 @@ void Table::writeHeaderCount() {
     keepHeader(head);
     stampDate(head);
     wr32(&head[4], recCount_);
-    journal_->overwrite(path_, fd_, 0, head, 8);
+    journal_->overwrite(path_, fd_, 0, head, 8, &head_, headerLen_);
     dirtyHeader_ = false;
 }
 
@@ -594,7 +594,7 @@ std::uint32_t Table::appendRecord(const char* buf, bool lock) {
         recCount_ = recno;
         stampDate(head);
         wr32(&head[4], recCount_);
-        journal_->overwrite(path_, fd_, 0, head, 8);
+        journal_->overwrite(path_, fd_, 0, head, 8, &head_, headerLen_);
     } catch (...) {
         if (!tableLocked_) fd_.unlock(region::records + recno, 1);
         throw;
