@@ -84,10 +84,13 @@ CiiParty buyer(const std::string& kdnr) {
 }
 
 // The priced lines as printed: a line with a quantity; texts, title sums and
-// percentage lines have none.
+// percentage lines have none. In the full layout the prices stand on the breakdown
+// lines below it (wage and material, each with its amount per unit), the unit price
+// and total on the last of them.
 std::vector<CiiLine> pricedLines(const std::vector<PrintLine>& printed) {
     std::vector<CiiLine> lines;
-    for (const PrintLine& l : printed) {
+    for (std::size_t i = 0; i < printed.size(); ++i) {
+        const PrintLine& l = printed[i];
         if (l.continuation || l.deleted || l.MENGE == 0) continue;
         CiiLine c;
         c.id = xb::alltrim(l.POS);
@@ -97,7 +100,14 @@ std::vector<CiiLine> pricedLines(const std::vector<PrintLine>& printed) {
         c.unit = l.ME;
         c.quantity = l.MENGE;
         c.netPrice = l.EPREIS;
-        c.lineNet = cents(l.GPREIS);
+        c.lineNet = l.GPREIS;
+        for (std::size_t j = i + 1; j < printed.size(); ++j) {
+            const PrintLine& b = printed[j];
+            if (b.continuation || b.deleted) continue;
+            if (b.MENGE != 0 || b.ZWPREIS == 0) break;
+            if (b.EPREIS != 0 || b.GPREIS != 0) c.netPrice = b.EPREIS, c.lineNet = b.GPREIS;
+        }
+        c.lineNet = cents(c.lineNet);
         lines.push_back(c);
     }
     return lines;

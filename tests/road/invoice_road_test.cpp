@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <set>
+
+#include <pugixml.hpp>
 
 #include "road/road.h"
 
@@ -13,6 +16,7 @@ namespace veq {
 namespace {
 
 using road::Road;
+namespace fs = std::filesystem;
 
 constexpr const char* kEditor = "Bearbeitung des gewünschten Auftrags";
 
@@ -79,7 +83,7 @@ protected:
     // The invoice of a job, its number (checked unless blank), service date and due
     // date as proposed.
     void printInvoice(const std::string& serviceDate, const std::string& number = "10000",
-                      const std::string& job = "10000") {
+                      const std::string& job = "10000", bool einvoice = false) {
         user.dialog("H2300").type("nummerdf", job).press("OK");
         user.dialog("H2302").check([serviceDate, number](ui::Dialog& d) {
             if (!number.empty())
@@ -91,6 +95,7 @@ protected:
         user.preview().close();
         user.dialog("H9111").type("mailversand", "N").press("OK");
         user.message("H9111");  // the turnover booked
+        if (einvoice) user.message("");  // where the e-invoice went
         user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
         choose({"~Ausdrucke", "~Rechnung"});
     }
@@ -247,6 +252,53 @@ TEST_F(InvoiceRoad, SurchargeDiscountAndAPaymentMadeReachThePrintedInvoice) {
     const auto payments = rows("TEILZAHL");
     ASSERT_EQ(payments.size(), 1u) << "the payment typed into an empty row is stored";
     EXPECT_EQ(payments[0].at("BETRAG"), "119.00");
+}
+
+// With the firm's "XRechnung" switch on, the printed invoice leaves its e-invoice beside
+// the PDF: the same lines, totals, seller and buyer as the printout.
+TEST_F(InvoiceRoad, ThePrintedInvoiceWritesItsEInvoice) {
+    drive([&] {
+        customer();
+        article();
+        job();
+        invoiceFromOffer();
+        user.dialog("H0430").type("rfiko9", "J").press("OK");
+        choose({"~Stammdaten", "~Firmenkonstanten", "~Rechnung/ Gutschrift - Formular"});
+        printInvoice("", "10000", "10000", true);
+    });
+    const std::string invoice = pdf("R10000");
+    expectIn(invoice, {"275,00", "52,25", "327,25"});
+    fs::path xml;
+    for (const auto& e : fs::recursive_directory_iterator(inst.root()))
+        if (e.is_regular_file() && e.path().filename() == "10000.xml") xml = e.path();
+    ASSERT_FALSE(xml.empty()) << "the e-invoice 10000.xml";
+    EXPECT_EQ(xml.parent_path().filename(), "PDF") << "ERECHNUNG is the PDF folder at first";
+    pugi::xml_document d;
+    ASSERT_TRUE(d.load_file(xml.c_str()));
+    auto value = [&](const std::string& xpath) { return std::string(d.select_node(xpath.c_str()).node().text().get()); };
+    const std::string sums = "//ram:SpecifiedTradeSettlementHeaderMonetarySummation/";
+    EXPECT_EQ(value("//rsm:ExchangedDocument/ram:ID"), "10000");
+    EXPECT_EQ(value("//rsm:ExchangedDocument/ram:TypeCode"), "380");
+    EXPECT_EQ(value(sums + "ram:LineTotalAmount"), "275.00");
+    EXPECT_EQ(value(sums + "ram:TaxBasisTotalAmount"), "275.00");
+    EXPECT_EQ(value(sums + "ram:TaxTotalAmount"), "52.25");
+    EXPECT_EQ(value(sums + "ram:GrandTotalAmount"), "327.25");
+    EXPECT_EQ(value(sums + "ram:DuePayableAmount"), "327.25");
+    EXPECT_EQ(value("//ram:ApplicableHeaderTradeSettlement/ram:ApplicableTradeTax/ram:RateApplicablePercent"), "19.0");
+    EXPECT_EQ(value("//ram:BilledQuantity"), "10.0");
+    EXPECT_EQ(value("//ram:NetPriceProductTradePrice/ram:ChargeAmount"), "27.5");
+    EXPECT_EQ(value("//ram:SpecifiedTradeSettlementLineMonetarySummation/ram:LineTotalAmount"), "275.00");
+    EXPECT_EQ(value(sums + "ram:ChargeTotalAmount"), "0.00");
+    EXPECT_EQ(value("//ram:SpecifiedTradeProduct/ram:Name"), "Mantelleitung NYM 3x1,5");
+    EXPECT_EQ(value("//ram:SellerTradeParty/ram:Name"), firm.name);
+    EXPECT_EQ(value("//ram:SellerTradeParty//ram:LineOne"), firm.street);
+    EXPECT_EQ(value("//ram:SellerTradeParty/ram:SpecifiedTaxRegistration/ram:ID[@schemeID='VA']"), firm.vatId);
+    EXPECT_EQ(value("//ram:PayeePartyCreditorFinancialAccount/ram:IBANID"), firm.iban);
+    EXPECT_EQ(value("//ram:BuyerTradeParty/ram:Name"), "Hans Meier");
+    EXPECT_EQ(value("//ram:BuyerTradeParty//ram:LineOne"), "Bahnhofstraße 5");
+    EXPECT_EQ(value("//ram:BuyerTradeParty//ram:CityName"), "Berlin");
+    EXPECT_EQ(value("//ram:BuyerTradeParty//ram:CountryID"), "DE");
+    EXPECT_EQ(std::system(("xmllint --noout " + xml.string() + " 2>/dev/null").c_str()), 0) << "well formed";
 }
 
 TEST_F(InvoiceRoad, APartialInvoiceThenTheFinalInvoice) {
