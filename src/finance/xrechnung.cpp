@@ -1,5 +1,6 @@
 #include "finance/xrechnung.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/nbox.h"
@@ -176,11 +177,14 @@ void xrechnung() {
     const CiiInvoice inv = einvoiceOf(p);
     std::vector<std::string> missing = ciiMissing(inv);
     if (p.job == 0) missing.insert(missing.begin(), "der Auftrag");
-    auto say = [](std::vector<std::string> lines) { nbox(g<Messages>().wz, g<DialogState>().wnr, 2, lines); };
+    auto say = [](const std::vector<std::string>& lines) {
+        nbox(g<Messages>().wz, g<DialogState>().wnr, static_cast<double>(lines.size()), lines);
+    };
     if (!missing.empty()) {
         std::vector<std::string> lines = {"Die E-Rechnung zur Rechnung " + inv.number + " wird nicht geschrieben.",
                                           "Es fehlt:"};
         for (const std::string& m : missing) lines.push_back(m);
+        lines.resize(std::min<std::size_t>(lines.size(), 7));
         say(lines);
         return;
     }
