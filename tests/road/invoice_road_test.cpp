@@ -100,6 +100,34 @@ protected:
         choose({"~Ausdrucke", "~Rechnung"});
     }
 
+    // The invoice of job 10000 copied from the offer with a wage surcharge over its line
+    // (Z), a discount (O) and a payment already made (R).
+    void markedInvoice() {
+        user.dialog("Kopiervorgang").type("vor", "A").type("nummerdf", "10000").press("OK");
+        user.dialog(kEditor).key('z').key('o').key('r').key(ui::key::Esc);
+        // Z: the range picked in the line browse (first and last line: the article line).
+        user.dialog("Zulage auf eine Position").type("aposver1", "0").type("aposver2", "0").type("zulohn", "10")
+            .type("zumat", "0").type("zulagen1", "Lohnzuschlag Höhenarbeit").press("OK");
+        user.dialog("Auswahl der Zeilennummer").key(ui::key::Enter);
+        user.dialog("Auswahl der Zeilennummer").key(ui::key::Enter);
+        user.dialog("Eingabe Nachlass").type("nachsatz", "5").type("arttext1df", "Treuenachlass").press("OK");
+        user.dialog("Anzeige Teilzahlungen").type("tdatum1", xb::dtoc(xb::Date::today(), false)).type("tust1", "19").type("tbetrag1", "119.00")
+            .type("ttext1", "Anzahlung").press("OK");
+        choose({"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
+    }
+    // The firm's "XRechnung" switch turned on.
+    void einvoiceOn() {
+        user.dialog("H0430").type("rfiko9", "J").press("OK");
+        choose({"~Stammdaten", "~Firmenkonstanten", "~Rechnung/ Gutschrift - Formular"});
+    }
+    // The e-invoice a printed invoice left, by its number; empty (and a failure) when none.
+    fs::path einvoice(const std::string& number) const {
+        for (const auto& e : fs::recursive_directory_iterator(inst.root()))
+            if (e.is_regular_file() && e.path().filename() == number + ".xml") return e.path();
+        ADD_FAILURE() << "no e-invoice " << number << ".xml";
+        return {};
+    }
+
     // A priced document of the journey: the firm, the customer, its number and date,
     // the line, and the totals of the editor with 19 % VAT.
     void expectDocument(const std::string& text, const std::string& number) {
@@ -225,17 +253,7 @@ TEST_F(InvoiceRoad, SurchargeDiscountAndAPaymentMadeReachThePrintedInvoice) {
         customer();
         article();
         job();
-        user.dialog("Kopiervorgang").type("vor", "A").type("nummerdf", "10000").press("OK");
-        user.dialog(kEditor).key('z').key('o').key('r').key(ui::key::Esc);
-        // Z: the range picked in the line browse (first and last line: the article line).
-        user.dialog("Zulage auf eine Position").type("aposver1", "0").type("aposver2", "0").type("zulohn", "10")
-            .type("zumat", "0").type("zulagen1", "Lohnzuschlag Höhenarbeit").press("OK");
-        user.dialog("Auswahl der Zeilennummer").key(ui::key::Enter);
-        user.dialog("Auswahl der Zeilennummer").key(ui::key::Enter);
-        user.dialog("Eingabe Nachlass").type("nachsatz", "5").type("arttext1df", "Treuenachlass").press("OK");
-        user.dialog("Anzeige Teilzahlungen").type("tdatum1", xb::dtoc(xb::Date::today(), false)).type("tust1", "19").type("tbetrag1", "119.00")
-            .type("ttext1", "Anzahlung").press("OK");
-        choose({"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
+        markedInvoice();
         printInvoice("");
     });
     // 10 x (12.50 + 15.00) = 275.00, the surcharge 10 % of the wage 150.00, the discount
@@ -262,16 +280,13 @@ TEST_F(InvoiceRoad, ThePrintedInvoiceWritesItsEInvoice) {
         article();
         job();
         invoiceFromOffer();
-        user.dialog("H0430").type("rfiko9", "J").press("OK");
-        choose({"~Stammdaten", "~Firmenkonstanten", "~Rechnung/ Gutschrift - Formular"});
+        einvoiceOn();
         printInvoice("", "10000", "10000", true);
     });
     const std::string invoice = pdf("R10000");
     expectIn(invoice, {"275,00", "52,25", "327,25"});
-    fs::path xml;
-    for (const auto& e : fs::recursive_directory_iterator(inst.root()))
-        if (e.is_regular_file() && e.path().filename() == "10000.xml") xml = e.path();
-    ASSERT_FALSE(xml.empty()) << "the e-invoice 10000.xml";
+    const fs::path xml = einvoice("10000");
+    ASSERT_FALSE(xml.empty());
     EXPECT_EQ(xml.parent_path().filename(), "PDF") << "ERECHNUNG is the PDF folder at first";
     pugi::xml_document d;
     ASSERT_TRUE(d.load_file(xml.c_str()));
@@ -299,6 +314,33 @@ TEST_F(InvoiceRoad, ThePrintedInvoiceWritesItsEInvoice) {
     EXPECT_EQ(value("//ram:BuyerTradeParty//ram:CityName"), "Berlin");
     EXPECT_EQ(value("//ram:BuyerTradeParty//ram:CountryID"), "DE");
     EXPECT_EQ(std::system(("xmllint --noout " + xml.string() + " 2>/dev/null").c_str()), 0) << "well formed";
+}
+
+// The e-invoice of the invoice with surcharge, discount and payment: lines, charges and
+// allowances make the printed net, the payment is prepaid, the rest is due.
+TEST_F(InvoiceRoad, TheEInvoiceCarriesSurchargeDiscountAndPayment) {
+    drive([&] {
+        customer();
+        article();
+        job();
+        markedInvoice();
+        einvoiceOn();
+        printInvoice("", "10000", "10000", true);
+    });
+    expectIn(pdf("R10000"), {"275,50", "52,35", "327,85", "119,00", "208,85"});
+    pugi::xml_document d;
+    ASSERT_TRUE(d.load_file(einvoice("10000").c_str()));
+    auto number = [&](const std::string& xpath) { return std::atof(d.select_node(xpath.c_str()).node().text().get()); };
+    const std::string sums = "//ram:SpecifiedTradeSettlementHeaderMonetarySummation/ram:";
+    const double lines = number(sums + "LineTotalAmount"), charges = number(sums + "ChargeTotalAmount"),
+                 allowances = number(sums + "AllowanceTotalAmount");
+    EXPECT_NEAR(lines + charges - allowances, 275.50, 0.001) << lines << " + " << charges << " - " << allowances;
+    EXPECT_NEAR(allowances, 14.50, 0.001) << "the discount";
+    EXPECT_NEAR(number(sums + "TaxBasisTotalAmount"), 275.50, 0.001);
+    EXPECT_NEAR(number(sums + "TaxTotalAmount"), 52.35, 0.001);
+    EXPECT_NEAR(number(sums + "GrandTotalAmount"), 327.85, 0.001);
+    EXPECT_NEAR(number(sums + "TotalPrepaidAmount"), 119.00, 0.001);
+    EXPECT_NEAR(number(sums + "DuePayableAmount"), 208.85, 0.001);
 }
 
 TEST_F(InvoiceRoad, APartialInvoiceThenTheFinalInvoice) {
