@@ -1,9 +1,10 @@
 #pragma once
+// The menu actions of the accounting exports, and the e-invoice the invoice calls.
 #include "state/actions.h"
 
 namespace veq {
 
-// The finance folder's functions in the registry.
+// "Übergabe an ~DATEV", "Übergabe an DATEV-~Online" and `xrechnung`.
 void registerFinanceActions(ActionTable& table);
 
 }  // namespace veq
