@@ -191,7 +191,7 @@ void xrechnung() {
     const std::string file = einvoiceFile(g<PrintOptions>().erechpfad, inv.number);
     if (!os::replaceFile(file, ciiXml(inv))) {
         say({"Die E-Rechnung " + file + " kann nicht geschrieben werden.",
-             "Der Ordner des Pfades ERECHNUNG fehlt oder ist schreibgeschützt; eine ältere Datei bleibt, wie sie war."});
+             "Der Ordner des Pfades ERECHNUN fehlt oder ist schreibgeschützt; eine ältere Datei bleibt, wie sie war."});
         return;
     }
     say({"Die E-Rechnung ist geschrieben:", file});

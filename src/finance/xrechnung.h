@@ -15,7 +15,7 @@ CiiInvoice einvoiceOf(const PrintedInvoice& printed);
 std::string einvoiceFile(const std::string& folder, const std::string& number);
 
 // After each printed invoice with the firm's "XRechnung" switch on: the file
-// "<number>.xml" in the folder of the path key "ERECHNUNG", written whole or not at all.
+// "<number>.xml" in the folder of the path key "ERECHNUN" (the key column holds eight characters), written whole or not at all.
 // Whatever is missing for a valid e-invoice is named, and nothing is written.
 void xrechnung();
 

@@ -100,7 +100,7 @@ TEST_F(EInvoiceFile, WhatIsMissingIsNamedAndTheOlderFileStays) {
         {"no customer", [&] { printedInvoice().kdnr = "2"; }, "der Kunde"},
         {"no job", [&] { printedInvoice().job = 0; }, "der Auftrag"},
         {"a missing folder", [&] { g<PrintOptions>().erechpfad = inst_.driveFolder("PDF") + "FEHLT\\"; },
-         "ERECHNUNG"},
+         "ERECHNUN"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -296,7 +296,7 @@ TEST_F(InvoiceRoad, ThePrintedInvoiceWritesItsEInvoice) {
     expectIn(invoice, {"275,00", "52,25", "327,25"});
     const fs::path xml = einvoice("10000");
     ASSERT_FALSE(xml.empty());
-    EXPECT_EQ(xml.parent_path().filename(), "PDF") << "ERECHNUNG is the PDF folder at first";
+    EXPECT_EQ(xml.parent_path().filename(), "PDF") << "ERECHNUN is the PDF folder at first";
     pugi::xml_document d;
     ASSERT_TRUE(d.load_file(xml.c_str()));
     auto value = [&](const std::string& xpath) { return std::string(d.select_node(xpath.c_str()).node().text().get()); };
