@@ -1,10 +1,10 @@
 #pragma once
-// The menu actions of the accounting exports.
+// The menu actions of the accounting exports, and the e-invoice the invoice calls.
 #include "state/actions.h"
 
 namespace veq {
 
-// "Übergabe an ~DATEV" and "Übergabe an DATEV-~Online".
+// "Übergabe an ~DATEV", "Übergabe an DATEV-~Online" and `xrechnung`.
 void registerFinanceActions(ActionTable& table);
 
 }  // namespace veq
