@@ -6,6 +6,7 @@
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/readgui.h"
+#include "dbf/error.h"
 #include "dbf/workspace.h"
 #include "editor/editorstate.h"
 #include "editor/importzeilen.h"
@@ -92,7 +93,14 @@ void gaebein(Vormaske& v) {
         importAbgelehnt("Die Datei enthält keine Positionen");
         return;
     }
-    if (!markers::writeBlock(doc, r.lines, {})) return;
+    try {
+        if (!markers::writeBlock(doc, r.lines, {})) return;
+    } catch (const dbf::Error& e) {
+        // The change is rolled back: none of the lines stands.
+        nbox(g<Messages>().wz, g<DialogState>().wnr, 3,
+             {"Die Zeilen konnten nicht geschrieben werden:", e.what(), "das Dokument bleibt unverändert"});
+        return;
+    }
     v.satzneu = true;
     reportDone(r);
 }
