@@ -24,15 +24,7 @@ std::vector<std::string> records(std::string_view bytes) {
 
 namespace {
 
-constexpr double kLastLineNumber = 999999;
 constexpr double kLargestQuantity = 9999.99;  // what MENGE (N7.2) holds
-
-// A refusal of the file at its `line`th record.
-struct Refused {
-    std::string why;
-};
-
-std::string lineOf(std::size_t n) { return "Zeile " + std::to_string(n + 1) + ": "; }
 
 bool digitsAndBlanks(std::string_view s) {
     for (char c : s)
@@ -57,7 +49,7 @@ double hundredths(std::string_view s) {
 class Walk {
 public:
     Walk(std::vector<std::string> recs, const D83Options& o, const D83Target& t)
-        : r_(std::move(recs)), o_(o), width_(t.textWidth), counter_(t.lastLine + 100), lastTeil_(t.lastTeil) {}
+        : r_(std::move(recs)), o_(o), width_(t.textWidth), out_(t.lastLine), lastTeil_(t.lastTeil) {}
 
     D83Result run() {
         for (i_ = 0; i_ < r_.size(); ++i_) {
@@ -72,14 +64,15 @@ public:
             else if (t == "T1" && o_.contract) contractText();
             else shortText_.clear();
         }
-        return std::move(out_);
+        result_.lines = std::move(out_.lines());
+        return std::move(result_);
     }
 
 private:
     std::vector<std::string> r_;
     D83Options o_;
     long width_;
-    double counter_;
+    LineWriter out_;
     std::string lastTeil_;  // TEIL of the line written last (the document's last one at first)
     std::size_t i_ = 0;
     Mask mask_;
@@ -87,31 +80,14 @@ private:
     std::string shortText_;  // the whole short text of the current position or dimension text
     // The title digits and title parts of the open titles, innermost last.
     std::vector<std::pair<std::string, std::string>> open_;
-    D83Result out_;
+    D83Result result_;
 
     std::string type() const { return xb::left(r_[i_], 2); }
     std::string typeAt(std::size_t n) const { return n < r_.size() ? xb::left(r_[n], 2) : std::string(); }
     std::string col(long from, long count) const { return xb::substr(r_[i_], from, count); }
     std::string text() const { return xb::alltrim(col(3, 72)); }
 
-    Line& append(double step, const std::string& artsch) {
-        next(step);
-        out_.lines.push_back({{"APOS", xb::Value(counter_, 0)}, {"ARTSCH", xb::Value(artsch)}});
-        return out_.lines.back();
-    }
-    void next(double step) {
-        counter_ += step;
-        if (counter_ > kLastLineNumber)
-            throw Refused{lineOf(i_) + "die Zeilennummern gingen über 999999 hinaus"};
-    }
-    static void set(Line& line, const std::string& field, xb::Value value) {
-        for (auto& [name, v] : line)
-            if (name == field) {
-                v = std::move(value);
-                return;
-            }
-        line.emplace_back(field, std::move(value));
-    }
+    Line& append(double step, const std::string& artsch) { return out_.append(step, artsch, i_ + 1); }
     void setTeil(Line& line, const std::string& teil) {
         set(line, "TEIL", xb::Value(teil));
         lastTeil_ = teil;
@@ -137,13 +113,13 @@ private:
             title += text() + " ";
         }
         set(head, "ARTTEXT1", xb::Value(title));
-        counter_ += 60;
+        out_.gapBehindTitle();
     }
 
     void position() {
         shortText_.clear();
         Line& line = append(20, "GAEB");
-        ++out_.positions;
+        ++result_.positions;
         int w = 0;
         for (std::size_t k = 0; k < 6; ++k) w += mask_.level[k];
         const std::string p = col(3, w);
@@ -153,28 +129,28 @@ private:
         teildf_ = n.titled ? xteil_ : std::string();
         setTeil(line, teildf_);
         const Quantity q3 = d83Quantity(col(24, 11)).value_or(Quantity{});
-        if (q3.finer) ++out_.roundedQuantities;
+        if (q3.finer) ++result_.roundedQuantities;
         const double menge = xb::round(q3.value, 2);
         if (menge > kLargestQuantity)
-            throw Refused{lineOf(i_) + "die Menge " + xb::alltrim(col(24, 11)) + " ist größer als 9999,99"};
+            throw Refused{lineOf(i_ + 1) + "die Menge " + xb::alltrim(col(24, 11)) + " ist größer als 9999,99"};
         set(line, "MENGE", xb::Value(col(23, 1) == "-" ? -menge : menge, 2));
         set(line, "ME", xb::Value(col(35, 4)));
         const std::string kind = xb::upper(col(12, 1));
         set(line, "GA", xb::Value(kind == "A" || kind == "E" ? "A" : "N"));
-        const std::size_t at = out_.lines.size() - 1;
+        const std::size_t at = out_.lines().size() - 1;
         while (typeAt(i_ + 1) == "70" || typeAt(i_ + 1) == "79" || typeAt(i_ + 1) == "28") ++i_;
         if (typeAt(i_ + 1) == "22" || typeAt(i_ + 1) == "23") {
             ++i_;
-            set(out_.lines[at], "BPREIS", xb::Value(hundredths(col(13, 10)), 2));
+            set(out_.lines()[at], "BPREIS", xb::Value(hundredths(col(13, 10)), 2));
         }
         if (typeAt(i_ + 1) == "27") ++i_;
         if (typeAt(i_ + 1) != "25") return;
         ++i_;
         const std::string shortText = text();
         if (shortText.empty()) return;
-        next(20);
-        Line& pos = out_.lines[at];
-        set(pos, "APOS", xb::Value(counter_, 0));
+        out_.advance(20, i_ + 1);
+        Line& pos = out_.lines()[at];
+        set(pos, "APOS", xb::Value(out_.counter(), 0));
         texts(pos, artteile(shortText, width_));
         setTeil(pos, teildf_);
         shortText_ = shortText;
@@ -190,7 +166,7 @@ private:
         shortText_ = t;
         if (typeAt(i_ + 1) == "25") {
             ++i_;
-            set(out_.lines.back(), "ARTTEXT2", xb::Value(text()));
+            set(out_.lines().back(), "ARTTEXT2", xb::Value(text()));
         }
     }
 
@@ -242,15 +218,15 @@ std::vector<std::string> checked(const std::vector<std::string>& recs) {
         const std::string& r = recs[n];
         const std::string type = xb::left(r, 2);
         if (type == "99") return body;
-        if (!knownType(type)) throw Refused{lineOf(n) + "keine Satzart von GAEB 90 (\"" + type + "\")"};
+        if (!knownType(type)) throw Refused{lineOf(n + 1) + "keine Satzart von GAEB 90 (\"" + type + "\")"};
         const std::string padded = xb::padr(r, 80);
         if (type == "21") {
             const std::string sign = xb::substr(padded, 23, 1);
             if ((sign != " " && sign != "-" && sign != "+") || !d83Quantity(xb::substr(padded, 24, 11)))
-                throw Refused{lineOf(n) + "die Menge \"" + xb::substr(padded, 23, 12) + "\" ist keine Zahl"};
+                throw Refused{lineOf(n + 1) + "die Menge \"" + xb::substr(padded, 23, 12) + "\" ist keine Zahl"};
         }
         if ((type == "22" || type == "23") && !digitsAndBlanks(xb::substr(padded, 13, 10)))
-            throw Refused{lineOf(n) + "der Preis \"" + xb::substr(padded, 13, 10) + "\" ist keine Zahl"};
+            throw Refused{lineOf(n + 1) + "der Preis \"" + xb::substr(padded, 13, 10) + "\" ist keine Zahl"};
         body.push_back(xb::left(padded, 74));
     }
     throw Refused{"Zeile " + std::to_string(recs.size()) + ": die Datei endet ohne Endesatz \"99\""};

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "xb/value.h"
+#include "exchange/linewriter.h"
 
 namespace veq::gaeb {
 
@@ -30,9 +30,6 @@ struct D83Target {
     std::string lastTeil;   // TEIL of that line
     long textWidth = 40;    // width of ARTTEXT1
 };
-
-// One document line: field name and value, APOS among them.
-using Line = std::vector<std::pair<std::string, xb::Value>>;
 
 struct D83Result {
     std::vector<Line> lines;

@@ -12,6 +12,7 @@
 #include "editor/importzeilen.h"
 #include "editor/linefields.h"
 #include "exchange/d83.h"
+#include "exchange/x83.h"
 #include "jobtools/markerlines.h"
 #include "state/dialogstate.h"
 #include "state/document.h"
@@ -74,7 +75,7 @@ void gaebein(Vormaske& v) {
     DialogState& ds = g<DialogState>();
     ds.wnr = xb::padr(g<DocumentContext>().vwnr[33], 9);
     const F10Frei f10;
-    const auto file = importDatei(g<Folders>().gaebpfad, "*.d83", "GAEB-Importdatei auswählen");
+    const auto file = importDatei(g<Folders>().gaebpfad, "*.?83", "GAEB-Importdatei auswählen");
     if (!file) return;
     Answers a;
     if (!optionsConfirmed(a)) return;
@@ -84,7 +85,9 @@ void gaebein(Vormaske& v) {
         return;
     }
     dbf::WorkArea& doc = dbf::workspace().select(v.vorselect);
-    const gaeb::D83Result r = readD83(*bytes, {a.vtj == "J", a.ltj == "J", a.ttj == "J"}, targetOf(doc));
+    const gaeb::D83Options options{a.vtj == "J", a.ltj == "J", a.ttj == "J"};
+    const gaeb::D83Result r = gaeb::looksLikeXml(*bytes) ? gaeb::readX83(*bytes, options, targetOf(doc))
+                                                         : gaeb::readD83(*bytes, options, targetOf(doc));
     if (!r.ok()) {
         importAbgelehnt(r.refusal);
         return;

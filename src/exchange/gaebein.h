@@ -1,6 +1,7 @@
 #pragma once
-// The editor's "(4) Gaeb": a GAEB 90 bill of quantities of exchange phase 83 ("*.d83")
-// read behind the lines of the open document, all of its lines or none.
+// The editor's "(4) Gaeb": a bill of quantities of exchange phase 83, a GAEB 90 file or a
+// GAEB DA XML one (told by its first bytes), read behind the lines of the open document,
+// all of its lines or none.
 namespace veq {
 
 struct Vormaske;

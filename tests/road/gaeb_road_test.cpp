@@ -1,7 +1,8 @@
-// The road of a GAEB 90 bill of quantities: a job's job list opened in the editor, the
-// interface menu's "(4) Gaeb" reading a file with titles, positions and texts, and a
-// malformed file refused with nothing changed.
+// The road of a bill of quantities: a job's job list opened in the editor, the interface
+// menu's "(4) Gaeb" reading a GAEB 90 file and a GAEB DA XML one with titles, positions
+// and texts, and a malformed file refused with nothing changed.
 #include <fstream>
+#include <iterator>
 
 #include "../exchange/d83_fixture.h"
 #include "road/road.h"
@@ -47,9 +48,12 @@ TEST_F(GaebRoad, ABillOfQuantitiesIsReadIntoAJobAndAMalformedOneChangesNothing) 
         user.dialog("H0700").press("OK");
         user.dialog("H0702").type("persnrsuch", "1").press("OK");
         user.dialog("H0703").type("PROJEKT", "Neubau Meier").press("OK");
-        user.dialog(kEditor).key(ui::key::shift(ui::key::fn(1))).key(ui::key::shift(ui::key::fn(1))).key(ui::key::Esc);
+        const auto interfaceKey = ui::key::shift(ui::key::fn(1));
+        user.dialog(kEditor).key(interfaceKey).key(interfaceKey).key(interfaceKey).key(ui::key::Esc);
         importInto("lv.d83", d83(test::twoLevelBill()));
         importInto("kaputt.d83", d83(malformed));
+        std::ifstream x83(std::string(VEQ_FIXTURES) + "/gaeb/lv.x83", std::ios::binary);
+        importInto("lv.x83", std::string((std::istreambuf_iterator<char>(x83)), std::istreambuf_iterator<char>()));
         choose({"~Stammdaten", "~Stammdaten Auftrag", "~Korrektur/Erfassung Auftragsstamm"});
     });
     bool named = false;
@@ -63,9 +67,18 @@ TEST_F(GaebRoad, ABillOfQuantitiesIsReadIntoAJobAndAMalformedOneChangesNothing) 
         numbers.push_back(l.at("EPOS"));
         texts.push_back(l.at("ARTTEXT1"));
     }
-    EXPECT_EQ(kinds, (std::vector<std::string>{"TITELANFANG", "TITELANFANG", "GAEB", "TEXTZEILE", "GAEB", "TITELENDE",
-                                               "TITELENDE"}));
-    EXPECT_EQ(numbers, (std::vector<std::string>{"01", "01.01", "01.01.0010", "", "01.01.0020", "01.01", "01"}));
+    // The XML file's lines follow the GAEB 90 file's, the malformed file left none.
+    const std::vector<std::string> bill = {"TITELANFANG", "TITELANFANG", "GAEB", "TEXTZEILE", "GAEB", "TITELENDE", "TITELENDE"};
+    std::vector<std::string> both = bill;
+    both.insert(both.end(), {"TITELANFANG", "TITELANFANG", "GAEB", "TEXTZEILE", "TEXTZEILE", "TEXTZEILE", "GAEB",
+                             "TITELENDE", "TITELENDE"});
+    EXPECT_EQ(kinds, both);
+    ASSERT_EQ(numbers.size(), both.size());
+    EXPECT_EQ(std::vector<std::string>(numbers.begin(), numbers.begin() + 7),
+              (std::vector<std::string>{"01", "01.01", "01.01.0010", "", "01.01.0020", "01.01", "01"}));
+    EXPECT_EQ(numbers[9], "01.01.0010");
+    EXPECT_EQ(texts[13], "Alternative Leuchte für Müller");
+    EXPECT_EQ(lines[9].at("MENGE"), "12.35");
     EXPECT_EQ(texts[2], "Kabelkanal verlegen");
     EXPECT_EQ(lines[2].at("MENGE"), "12.35");
     EXPECT_EQ(lines[2].at("ME"), "m³");
