@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <pugixml.hpp>
 
 #include "exchange/gaebtext.h"
@@ -99,13 +100,16 @@ private:
     LineWriter out_;
     D83Result result_;
 
-    std::size_t lineAt(std::size_t offset) const {
-        std::size_t line = 1;
-        for (std::size_t i = 0; i < offset && i < bytes_.size(); ++i)
-            if (bytes_[i] == '\n') ++line;
-        return line;
+    std::vector<std::size_t> lineEnds_;  // offsets of the file's line feeds, found once
+    bool lineEndsFound_ = false;
+
+    std::size_t lineAt(std::size_t offset) {
+        if (!std::exchange(lineEndsFound_, true))
+            for (std::size_t i = 0; i < bytes_.size(); ++i)
+                if (bytes_[i] == '\n') lineEnds_.push_back(i);
+        return static_cast<std::size_t>(std::lower_bound(lineEnds_.begin(), lineEnds_.end(), offset) - lineEnds_.begin()) + 1;
     }
-    std::size_t lineOfNode(const pugi::xml_node& n) const { return lineAt(static_cast<std::size_t>(n.offset_debug())); }
+    std::size_t lineOfNode(const pugi::xml_node& n) { return lineAt(static_cast<std::size_t>(n.offset_debug())); }
 
     void body(const pugi::xml_node& b, const std::vector<std::string>& titles) {
         for (pugi::xml_node c : b.children()) {
