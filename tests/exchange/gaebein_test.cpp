@@ -102,10 +102,13 @@ TEST_F(GaebeinTest, AWriteFailingMidwayLeavesTheDocumentOld) {
         dbf::testing::beforeWrite = nullptr;
         EXPECT_TRUE(script.done()) << failAt;
         EXPECT_EQ(script.record().back().lines[1], "Die Zeilen konnten nicht geschrieben werden:") << failAt;
+        EXPECT_EQ(lineNumbers(), std::vector<double>{250}) << failAt << ": the open document";
+        // The files as another start of the program finds them.
         ws.closeAll();
         ASSERT_TRUE(datopen("S").ok);
-        offer({line(250, "4712")});
-        EXPECT_EQ(lineNumbers(), std::vector<double>{250}) << failAt;
+        vorerf1();
+        ws.select(area::DOCUMENT);
+        EXPECT_EQ(lineNumbers(), std::vector<double>{250}) << failAt << ": the stored document";
     }
 }
 
