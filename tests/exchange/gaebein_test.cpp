@@ -89,8 +89,8 @@ TEST_F(GaebeinTest, AnsweredThenCancelledChangesNothing) {
 
 TEST_F(GaebeinTest, AWriteFailingMidwayLeavesTheDocumentOld) {
     static int left;
-    // The first append, one behind it, and writes of the commit at the change's end.
-    for (int failAt : {1, 2, 5, 8}) {
+    // Each write of the engine fails once in turn, until the import gets through.
+    for (int failAt = 1;; ++failAt) {
         file(d83(twoLevelBill()));
         script.dialog("H10-33").type("ttj", "J").press("OK");
         script.message("H10-33");
@@ -101,6 +101,11 @@ TEST_F(GaebeinTest, AWriteFailingMidwayLeavesTheDocumentOld) {
         gaebein(v);
         dbf::testing::beforeWrite = nullptr;
         EXPECT_TRUE(script.done()) << failAt;
+        if (left > 0) {
+            EXPECT_GT(failAt, 1) << "the import writes";
+            EXPECT_EQ(lineNumbers().size(), 7u) << "the import got through";
+            break;
+        }
         EXPECT_EQ(script.record().back().lines[1], "Die Zeilen konnten nicht geschrieben werden:") << failAt;
         EXPECT_EQ(lineNumbers(), std::vector<double>{250}) << failAt << ": the open document";
         // The files as another start of the program finds them.
