@@ -1,6 +1,7 @@
 #include "registration.h"
 
 #include "editor/editoractions.h"
+#include "exchange/exchangeactions.h"
 #include "finance/financeactions.h"
 #include "frame/frameactions.h"
 #include "jobs/jobsactions.h"
@@ -26,6 +27,7 @@ void registerProgramActions(ActionTable& table) {
     registerPurchasingActions(table);
     registerSalesActions(table);
     registerFinanceActions(table);
+    registerExchangeActions(table);
     registerFrameActions(table);
 }
 
