@@ -205,11 +205,12 @@ const StartRecords* startRecords(std::string_view table) {
 // folders the path table does not name (the archive's masters, a transfer's target)
 // are made where and when their functions need them.
 bool installed(const TableDef& def) {
-    return !def.layout.empty() && def.name.find('#') == std::string_view::npos &&
+    return !def.layout.empty() && !def.onRequest && def.name.find('#') == std::string_view::npos &&
            !xb::alltrim(folderOf(def.folder)).empty();
 }
 
-// Creates one table with its start records and every index file of its catalogue entry.
+}  // namespace
+
 std::string makeTable(const TableDef& def) {
     const auto layout = layoutStructure(def.layout, g<Network>().artlaenge);
     if (!layout) throw std::runtime_error("no layout " + std::string(def.layout) + " for " + std::string(def.name));
@@ -232,8 +233,6 @@ std::string makeTable(const TableDef& def) {
     a.close();
     return name + ".DBF";
 }
-
-}  // namespace
 
 std::string defaultInstallationDir() {
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return (fs::path(x) / "veq").string();

@@ -75,6 +75,7 @@ constexpr ShippedForm kForms[] = {
     {"BVUMSATZ", "LI", "Umsatzliste der Barverkäufe"},
     {"floskdru", "LI", "Liste der Textbausteine"},
     {"briefdru", "LI", "Liste der Briefbausteine"},
+    {"debdru", "LI", "Liste der Debitorenkonten"},
     // Notes.
     {"kdmemo", "LI", "Notiz zum Kunden oder Lieferer"},
     {"aufmemo", "LI", "Notiz zum Auftrag"},

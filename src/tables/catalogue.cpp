@@ -160,7 +160,8 @@ std::vector<TableDef> build() {
     t.push_back({"DEBIT", "faktpfad", "debitstruct", area::DEBIT,
                  {{"DEBITD", "rnr"}, {"DEBITZ", "rdat"}, {"DEBITA", "vorgang"}, {"DEBITK", "gegen"}},
                  {}});
-    t.push_back({"DEBKR", "faktpfad", "", area::DEBKR, {{"DEBKR", "konto"}, {"DEBKRN", "ktobez"}}, {}});
+    // The chart of debtor accounts exists only in a firm that keeps debtor accounts.
+    t.push_back({"DEBKR", "faktpfad", "debkrstruct", area::DEBKR, {{"DEBKR", "konto"}, {"DEBKRN", "ktobez"}}, {}, true});
     t.push_back({"OPOS2", "faktpfad", "", area::OPOS2, {{"OPOS2", "persnr"}}, {}});
 
     // Fitter files.

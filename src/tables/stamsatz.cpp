@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "tables/debtorlayouts.h"
 #include "tables/artikellayouts.h"
 #include "tables/ledgerlayouts.h"
 #include "tables/printlayouts.h"
@@ -1079,6 +1080,7 @@ constexpr std::array kLayouts{
     LayoutEntry{"pfloskelstruct", &pfloskelstruct},
     LayoutEntry{"debitstruct", [](int) { return debitstruct(); }},
     LayoutEntry{"teilzahlstruct", [](int) { return teilzahlstruct(); }},
+    LayoutEntry{"debkrstruct", [](int) { return debkrstruct(); }},
     LayoutEntry{"pvordatstruct", [](int) { return pvordatstruct(); }},
     LayoutEntry{"pvorgangstruct", &pvorgangstruct},
     LayoutEntry{"idsdatastruct", [](int) { return idsdatastruct(); }},

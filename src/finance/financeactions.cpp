@@ -1,0 +1,14 @@
+#include "finance/financeactions.h"
+
+#include "finance/debtoraccounts.h"
+#include "state/actions.h"
+
+namespace veq {
+
+void registerFinanceActions(ActionTable& table) {
+    registerAction(table, "deberf", [] { deberf(); });
+    registerAction(table, "debdel", [] { debdel(); });
+    registerAction(table, "debdru", [] { debdru(); });
+}
+
+}  // namespace veq

@@ -1,0 +1,10 @@
+#pragma once
+// The menu actions of the accounting side.
+#include "state/actions.h"
+
+namespace veq {
+
+// The chart of debtor accounts: "~Erfassung", "~Löschung" and "~Druck Debitorenkonten ".
+void registerFinanceActions(ActionTable& table);
+
+}  // namespace veq
