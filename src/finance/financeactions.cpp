@@ -1,6 +1,7 @@
 #include "finance/financeactions.h"
 
 #include "finance/debtoraccounts.h"
+#include "finance/dunning.h"
 #include "state/actions.h"
 
 namespace veq {
@@ -9,6 +10,8 @@ void registerFinanceActions(ActionTable& table) {
     registerAction(table, "deberf", [] { deberf(); });
     registerAction(table, "debdel", [] { debdel(); });
     registerAction(table, "debdru", [] { debdru(); });
+    registerAction(table, "emahnung", [] { emahnung(); });
+    registerAction(table, "kauszug", [] { kauszug(); });
 }
 
 }  // namespace veq

@@ -4,7 +4,8 @@
 
 namespace veq {
 
-// The chart of debtor accounts: "~Erfassung", "~Löschung" and "~Druck Debitorenkonten ".
+// The chart of debtor accounts ("~Erfassung", "~Löschung" and "~Druck Debitorenkonten "),
+// "Einzel~mahnung" and "K~ontoauszug".
 void registerFinanceActions(ActionTable& table);
 
 }  // namespace veq

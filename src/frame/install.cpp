@@ -17,6 +17,7 @@
 #include "state/network.h"
 #include "print/installforms.h"
 #include "tables/catalogue.h"
+#include "tables/debtorlayouts.h"
 #include "tables/stamsatz.h"
 #include "tables/startvalues.h"
 #include "xb/text.h"
@@ -191,7 +192,7 @@ constexpr StartRecords kStartRecords[] = {
     {"WFENSTER", wfenster, true}, {"PROGRAMM", programme, false},
     {"WHELP", hilfen, false}, {"LIEFDAT", ownSupplier, false},
     {"WG", productGroups, false}, {"RG", discountGroups, false},
-    {"KG", calculationGroups, false},
+    {"KG", calculationGroups, false}, {"FAKTFIK1", faktfik1Start, true},
 };
 
 const StartRecords* startRecords(std::string_view table) {

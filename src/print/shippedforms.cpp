@@ -76,6 +76,9 @@ constexpr ShippedForm kForms[] = {
     {"floskdru", "LI", "Liste der Textbausteine"},
     {"briefdru", "LI", "Liste der Briefbausteine"},
     {"debdru", "LI", "Liste der Debitorenkonten"},
+    {"Mahnung1", "FA", "Einzelmahnung"},
+    {"kauszug", "FA", "Kontoauszug der fälligen Posten"},
+    {"kauszug1", "FA", "Kontoauszug aller offenen Posten"},
     // Notes.
     {"kdmemo", "LI", "Notiz zum Kunden oder Lieferer"},
     {"aufmemo", "LI", "Notiz zum Auftrag"},

@@ -121,6 +121,7 @@ std::vector<TableDef> build() {
     t.push_back({"VORDAT", "stpfad", "st3", area::VORDAT, jobMasterIndexes(false),
                  {{"PERSNR", "PERSDAT"}}});
     t.push_back({"FIKONST1", "stpfad", "st6", area::FIKONST1, {}, {}});
+    t.push_back({"FAKTFIK1", "stpfad", "faktfik1struct", area::FAKTFIK1, {}, {}});
     t.push_back({"FIKONST2", "stpfad", "st7", area::FIKONST2, {}, {}});
     t.push_back({"FIKONST3", "stpfad", "st8", area::FIKONST3, {}, {}});
     t.push_back({"FIKONST4", "stpfad", "st9", area::FIKONST4, {}, {}});

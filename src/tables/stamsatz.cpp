@@ -1081,6 +1081,7 @@ constexpr std::array kLayouts{
     LayoutEntry{"debitstruct", [](int) { return debitstruct(); }},
     LayoutEntry{"teilzahlstruct", [](int) { return teilzahlstruct(); }},
     LayoutEntry{"debkrstruct", [](int) { return debkrstruct(); }},
+    LayoutEntry{"faktfik1struct", [](int) { return faktfik1struct(); }},
     LayoutEntry{"pvordatstruct", [](int) { return pvordatstruct(); }},
     LayoutEntry{"pvorgangstruct", &pvorgangstruct},
     LayoutEntry{"idsdatastruct", [](int) { return idsdatastruct(); }},
