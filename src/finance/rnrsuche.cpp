@@ -48,12 +48,13 @@ std::string nameFilter(const std::string& prefix) {
 // with; one that could not be quoted, or that no name begins with, is a number.
 bool nameView(dbf::WorkArea& ford, const std::string& entry) {
     if (entry.empty() || entry[0] < 'A' || entry[0] > 'Z' || entry.find('"') != std::string::npos) return false;
+    // Sought in the short-name order, so that neither test walks the whole table.
     ford.setOrder(2);
-    ford.setFilter(nameFilter(entry));
-    ford.goTop();
-    if (!ford.eof()) return true;
     ford.setFilter(kOpen);
-    return false;
+    if (!ford.seek(xb::Value(entry))) return false;
+    ford.setFilter(nameFilter(entry));
+    ford.seek(xb::Value(entry), true);
+    return true;
 }
 
 struct Choice {
