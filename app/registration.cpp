@@ -8,6 +8,7 @@
 #include "lookup/registration.h"
 #include "masters/mastersactions.h"
 #include "print/printactions.h"
+#include "purchasing/purchasingactions.h"
 #include "sales/salesactions.h"
 #include "tables/tablesactions.h"
 
@@ -22,6 +23,7 @@ void registerProgramActions(ActionTable& table) {
     registerMastersActions(table);
     registerJobsActions(table);
     registerJobtoolsActions(table);
+    registerPurchasingActions(table);
     registerSalesActions(table);
     registerFinanceActions(table);
     registerFrameActions(table);

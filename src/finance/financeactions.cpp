@@ -1,5 +1,6 @@
 #include "finance/financeactions.h"
 
+#include "finance/datevrun.h"
 #include "finance/debtoraccounts.h"
 #include "finance/dunning.h"
 #include "state/actions.h"
@@ -7,6 +8,8 @@
 namespace veq {
 
 void registerFinanceActions(ActionTable& table) {
+    registerAction(table, "datevaus", [] { datevaus(); });
+    registerAction(table, "datevonaus", [] { datevonaus(); });
     registerAction(table, "deberf", [] { deberf(); });
     registerAction(table, "debdel", [] { debdel(); });
     registerAction(table, "debdru", [] { debdru(); });

@@ -6,6 +6,7 @@
 #include "tables/debtorlayouts.h"
 #include "tables/artikellayouts.h"
 #include "tables/ledgerlayouts.h"
+#include "tables/orderlayouts.h"
 #include "tables/printlayouts.h"
 #include "tables/listlayouts.h"
 #include "tables/notelayouts.h"
@@ -783,7 +784,7 @@ dbf::Structure st28() {
 
 dbf::Structure st29() {
     return rows({
-        {"BESTNR", 'C', 6, 0},
+        {"BESTNR", 'C', 15, 0},
         {"LKZ", 'C', 2, 0},
         {"BESTDAT", 'D', 8, 0},
         {"KOMMISSION", 'C', 35, 0},
@@ -1069,6 +1070,9 @@ constexpr std::array kLayouts{
     LayoutEntry{"dimtextstruct", &dimtextstruct},
     LayoutEntry{"floskelstruct", [](int) { return floskelstruct(); }},
     LayoutEntry{"fordstruct", [](int) { return fordstruct(); }},
+    LayoutEntry{"psbestelstruct", [](int) { return psbestelstruct(); }},
+    LayoutEntry{"pbestellstruct", [](int) { return pbestellstruct(); }},
+    LayoutEntry{"uglstruct", [](int) { return uglstruct(); }},
     LayoutEntry{"psdruckstruct", [](int) { return psdruckstruct(); }},
     LayoutEntry{"pdruckstruct", [](int) { return pdruckstruct(); }},
     LayoutEntry{"psmemostruct", [](int) { return psmemostruct(); }},
@@ -1082,6 +1086,10 @@ constexpr std::array kLayouts{
     LayoutEntry{"teilzahlstruct", [](int) { return teilzahlstruct(); }},
     LayoutEntry{"debkrstruct", [](int) { return debkrstruct(); }},
     LayoutEntry{"faktfik1struct", [](int) { return faktfik1struct(); }},
+    LayoutEntry{"faktfik3struct", [](int) { return faktfik3struct(); }},
+    LayoutEntry{"datevfikstruct", [](int) { return datevfikstruct(); }},
+    LayoutEntry{"datevstruct", [](int) { return datevstruct(); }},
+    LayoutEntry{"oposstruct", [](int) { return oposstruct(); }},
     LayoutEntry{"pvordatstruct", [](int) { return pvordatstruct(); }},
     LayoutEntry{"pvorgangstruct", &pvorgangstruct},
     LayoutEntry{"idsdatastruct", [](int) { return idsdatastruct(); }},
@@ -1092,6 +1100,8 @@ constexpr std::array kLayouts{
     LayoutEntry{"bvumsatzstruct", [](int) { return bvumsatzstruct(); }},
     LayoutEntry{"pbvumsstruct", [](int) { return pbvumsstruct(); }},
     LayoutEntry{"psbvumsstruct", [](int) { return psbvumsstruct(); }},
+    LayoutEntry{"psbvstruct", [](int) { return psbvstruct(); }},
+    LayoutEntry{"pbvstruct", [](int) { return pbvstruct(); }},
 };
 
 }  // namespace
