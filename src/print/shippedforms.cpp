@@ -77,6 +77,10 @@ constexpr ShippedForm kForms[] = {
     {"oposdruck", "LI", "Liste der DATEV-Übergabe"},
     {"floskdru", "LI", "Liste der Textbausteine"},
     {"briefdru", "LI", "Liste der Briefbausteine"},
+    {"debdru", "LI", "Liste der Debitorenkonten"},
+    {"Mahnung1", "FA", "Einzelmahnung"},
+    {"kauszug", "FA", "Kontoauszug der fälligen Posten"},
+    {"kauszug1", "FA", "Kontoauszug aller offenen Posten"},
     // Material orders.
     {"bestell", "BE", "Materialbestellung an den Lieferer"},
     {"bestella", "BE", "Materialbestellung mit Lieferadresse"},

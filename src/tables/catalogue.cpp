@@ -121,6 +121,7 @@ std::vector<TableDef> build() {
     t.push_back({"VORDAT", "stpfad", "st3", area::VORDAT, jobMasterIndexes(false),
                  {{"PERSNR", "PERSDAT"}}});
     t.push_back({"FIKONST1", "stpfad", "st6", area::FIKONST1, {}, {}});
+    t.push_back({"FAKTFIK1", "stpfad", "faktfik1struct", area::FAKTFIK1, {}, {}});
     t.push_back({"FIKONST2", "stpfad", "st7", area::FIKONST2, {}, {}});
     t.push_back({"FIKONST3", "stpfad", "st8", area::FIKONST3, {}, {}});
     t.push_back({"FIKONST4", "stpfad", "st9", area::FIKONST4, {}, {}});
@@ -164,7 +165,8 @@ std::vector<TableDef> build() {
     t.push_back({"DEBIT", "faktpfad", "debitstruct", area::DEBIT,
                  {{"DEBITD", "rnr"}, {"DEBITZ", "rdat"}, {"DEBITA", "vorgang"}, {"DEBITK", "gegen"}},
                  {}});
-    t.push_back({"DEBKR", "faktpfad", "", area::DEBKR, {{"DEBKR", "konto"}, {"DEBKRN", "ktobez"}}, {}});
+    // The chart of debtor accounts exists only in a firm that keeps debtor accounts.
+    t.push_back({"DEBKR", "faktpfad", "debkrstruct", area::DEBKR, {{"DEBKR", "konto"}, {"DEBKRN", "ktobez"}}, {}, true});
     t.push_back({"OPOS2", "faktpfad", "", area::OPOS2, {{"OPOS2", "persnr"}}, {}});
     // The accounting export: its settings and the work tables of a DATEV run.
     t.push_back({"FAKTFIK3", "faktpfad", "faktfik3struct", area::FAKTFIK3, {}, {}});

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "tables/debtorlayouts.h"
 #include "tables/artikellayouts.h"
 #include "tables/ledgerlayouts.h"
 #include "tables/orderlayouts.h"
@@ -1083,6 +1084,8 @@ constexpr std::array kLayouts{
     LayoutEntry{"pfloskelstruct", &pfloskelstruct},
     LayoutEntry{"debitstruct", [](int) { return debitstruct(); }},
     LayoutEntry{"teilzahlstruct", [](int) { return teilzahlstruct(); }},
+    LayoutEntry{"debkrstruct", [](int) { return debkrstruct(); }},
+    LayoutEntry{"faktfik1struct", [](int) { return faktfik1struct(); }},
     LayoutEntry{"faktfik3struct", [](int) { return faktfik3struct(); }},
     LayoutEntry{"datevfikstruct", [](int) { return datevfikstruct(); }},
     LayoutEntry{"datevstruct", [](int) { return datevstruct(); }},

@@ -45,6 +45,8 @@ inline constexpr LayoutExpectation kLayoutExpectations[] = {
     {"debitstruct", 12, "RNR", "VORGANG", 111},
     {"faktfik3struct", 6, "TRENNER", "LDATUM", 18},
     {"datevfikstruct", 7, "BERATER", "KONTO5", 33},
+    {"debkrstruct", 2, "KONTO", "KTOBEZ", 46},
+    {"faktfik1struct", 4, "VZINS", "MAHNGEB", 24},
     {"datevstruct", 14, "UMSATZ", "BU", 142},
     {"oposstruct", 1, "FELD", "FELD", 254},
     {"teilzahlstruct", 6, "VORGANG", "RNR", 93},
