@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "dbf/crash_fixture.h"
 #include "dbf/workspace.h"
 #include "editor/editor_fixture.h"
 #include "jobtools/efaktkor.h"
@@ -14,6 +15,7 @@
 #include "jobtools/neupreis.h"
 #include "state/document.h"
 #include "state/firm.h"
+#include "support/files.h"
 #include "xb/number.h"
 #include "xb/text.h"
 
@@ -258,6 +260,70 @@ TEST_F(RepricingTest, TheListPriceFactorOfACalculationGroup) {
     const std::pair<std::optional<double>, double> cases[] = {
         {0.8, 1.25}, {0.65, 1.5385}, {0.3, 3.3333}, {0.7, 1.4286}, {1.0, 1}, {0.0, 1}, {std::nullopt, 1}};
     for (const auto& [rg, kg] : cases) EXPECT_DOUBLE_EQ(listPriceFactor(rg), kg);
+}
+
+// The document is byte for byte what it was after a writer killed half way, and after a
+// run cancelled in its dialog.
+TEST_F(RepricingTest, AKilledWriterAndEscLeaveTheDocumentAsItWas) {
+    article("A100", "EI", 100.00, 1, 0, "", "");
+    offer({priced(10, "A100", {{"BPREIS", xb::Value(90.0, 2)}}), priced(20, "A100", {{"BPREIS", xb::Value(80.0, 2)}}),
+           priced(30, "A100", {{"BPREIS", xb::Value(70.0, 2)}})});
+    const std::string path = doc().path();
+    const std::string before = testsupport::readFile(path);
+    const auto changes = factorLines(doc(), 1.25, 0.60);
+    ASSERT_EQ(changes.size(), 3u);
+    // Killed at every write the run makes, in turn, until one run gets through.
+    for (int at = 1;; ++at) {
+        const crashtest::WriterRun run = crashtest::runWriter(
+            [&](const crashtest::Committed&) { repricing::writeChanges(doc(), changes, "H1105"); },
+            [this, at] {
+                script.window();  // the progress window, in the writer
+                crashtest::killAtWrite(at);
+            });
+        if (!run.killed) break;
+        doc().close();
+        ASSERT_TRUE(doc().open(path, "A1234", dbf::OpenMode::Exclusive));
+        doc().close();
+        ASSERT_EQ(testsupport::readFile(path), before) << "killed at write " << at;
+        ASSERT_TRUE(doc().open(path, "A1234", dbf::OpenMode::Exclusive));
+    }
+    doc().close();
+    EXPECT_NE(testsupport::readFile(path), before) << "the run that got through wrote";
+    testsupport::writeFile(path, before);
+
+    g<DocumentContext>().vor = "A";
+    ASSERT_TRUE(doc().open(path, "A1234", dbf::OpenMode::Exclusive));
+    doc().close();
+    for (const char* action : {"neupreis", "neumin", "efaktkor"}) {
+        script.dialog("").key(ui::key::Esc);
+        ASSERT_TRUE(callAction(action)) << action;
+        EXPECT_TRUE(script.done()) << action;
+        EXPECT_EQ(testsupport::readFile(path), before) << action;
+    }
+}
+
+// The whole run through its dialogs: the job typed, the lines written, the job's date of
+// the last change stamped.
+TEST_F(RepricingTest, ARunFromItsMenuItemRepricesTheDocument) {
+    article("A1", "EI", 0, 1, 12.00, "", "K0", 10);
+    jobTerms(0, "N", 0);
+    offer({priced(10, "A1", {})});
+    doc().close();
+    script.dialog("H1040").type("nummerdf", "1234").press("OK");
+    script.message("H1041");
+    script.window();
+    script.message("H1041");
+    ASSERT_TRUE(callAction("neupreis"));
+    EXPECT_TRUE(script.done()) << script.transcript();
+    dbf::WorkArea& d = ws.select(area::DOCUMENT);
+    d.goTop();
+    EXPECT_DOUBLE_EQ(d.fieldGet("BPREIS").number(), 13.20);
+    EXPECT_DOUBLE_EQ(d.fieldGet("LOHN").number(), 9.50);
+    dbf::WorkArea& job = ws.area(area::VORDAT);
+    ASSERT_TRUE(job.seek(xb::Value(1234.0, 0)));
+    EXPECT_EQ(job.fieldGet("UPDATE").date(), g<Session>().arbdatum);
+    EXPECT_TRUE(g<DocumentContext>().num);
+    EXPECT_EQ(g<DocumentContext>().numdf, 1234);
 }
 
 }  // namespace
