@@ -5,6 +5,7 @@
 #include "jobtools/efaktkor.h"
 #include "jobtools/insgemei.h"
 #include "jobtools/kfaktkor.h"
+#include "jobtools/minuten.h"
 #include "jobtools/neumin.h"
 #include "jobtools/neupreis.h"
 #include "jobtools/vorcopy.h"
@@ -29,6 +30,8 @@ void registerJobtoolsActions(ActionTable& table) {
     registerAction(table, "neumin", [] { neumin(); });
     registerAction(table, "efaktkor", [] { efaktkor(); });
     registerAction(table, "kfaktkor", [] { kfaktkor(); });
+    // The labour-time catalogue into the article master's minutes.
+    registerAction(table, "minuten", [] { minuten(); });
 }
 
 }  // namespace veq

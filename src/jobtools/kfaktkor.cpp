@@ -68,9 +68,11 @@ void kfaktkor() {
     std::string antwort = "N";
     dbf::Workspace& ws = dbf::workspace();
     const GiveBack giveBack;
-    ws.select(area::RG);
+    // The master set holds both shared: held exclusive here, while no other workstation
+    // has them open.
+    ws.select(area::RG).close();
     if (!netopen("RG", "E", 1, netdf, dirs.pfad, {"RG"})) return;
-    ws.select(area::KG);
+    ws.select(area::KG).close();
     if (!netopen("KG", "E", 1, netdf, dirs.pfad, {"kg"})) return;
 
     ui::GetList question;
