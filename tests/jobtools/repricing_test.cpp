@@ -6,6 +6,7 @@
 #include <map>
 
 #include "dbf/crash_fixture.h"
+#include "data/workstation.h"
 #include "dbf/workspace.h"
 #include "editor/editor_fixture.h"
 #include "jobtools/efaktkor.h"
@@ -324,6 +325,72 @@ TEST_F(RepricingTest, ARunFromItsMenuItemRepricesTheDocument) {
     EXPECT_EQ(job.fieldGet("UPDATE").date(), g<Session>().arbdatum);
     EXPECT_TRUE(g<DocumentContext>().num);
     EXPECT_EQ(g<DocumentContext>().numdf, 1234);
+}
+
+class KfaktkorTest : public RepricingTest {
+protected:
+    std::map<std::string, double> factors() {
+        std::map<std::string, double> out;
+        dbf::WorkArea& kg = ws.area(area::KG);
+        if (!kg.used()) EXPECT_TRUE(datopen("S").ok);
+        for (kg.goTop(); !kg.eof(); kg.skip()) out[xb::rtrim(kg.fieldGet("KG").text())] = kg.fieldGet("KGSATZ").number();
+        return out;
+    }
+    void groups() {
+        group(area::RG, "G1", 0.8);
+        group(area::RG, "G2", 0.65);
+        group(area::RG, "G0", 0);
+        for (const char* code : {"G1", "G2", "G0", "NORG"}) group(area::KG, code, 2);
+    }
+};
+
+TEST_F(KfaktkorTest, EveryGroupGetsTheReciprocalOfItsDiscountFactor) {
+    groups();
+    script.dialog("H0330").type("antwort", "N").press("OK");
+    script.dialog("H0332").type("antwort1", "J").press("OK");
+    auto& said = script.message("H0331");
+    ASSERT_TRUE(callAction("kfaktkor"));
+    EXPECT_EQ(said.lines().at(1), "4 Kalkulationsgruppen geändert");
+    EXPECT_FALSE(ws.area(area::KG).used()) << "given back";
+    EXPECT_FALSE(ws.area(area::RG).used()) << "given back";
+    EXPECT_EQ(factors(), (std::map<std::string, double>{{"G1", 1.25}, {"G2", 1.5385}, {"G0", 1}, {"NORG", 1}}));
+}
+
+TEST_F(KfaktkorTest, OneFactorForAllWithinItsRangeAndNothingWhenCancelled) {
+    groups();
+    g<FirmSettings>().kgfiko = 1.4;
+    script.dialog("H0330").type("antwort", "J").press("OK");
+    script.dialog("H0331")
+        .check([](ui::Dialog& d) { EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "faktor")->buffer), "1.40"); })
+        .type("faktor", "0.99")
+        .key(ui::key::Tab)
+        .expectFocus("faktor")
+        .type("faktor", "9.99")
+        .press("OK");
+    script.message("H0331");
+    ASSERT_TRUE(callAction("kfaktkor"));
+    for (const auto& [code, f] : factors()) EXPECT_DOUBLE_EQ(f, 9.99) << code;
+
+    script.dialog("H0330").type("antwort", "N").press("OK");
+    script.dialog("H0332").type("antwort1", "J").press("Abbruch");
+    ASSERT_TRUE(callAction("kfaktkor"));
+    for (const auto& [code, f] : factors()) EXPECT_DOUBLE_EQ(f, 9.99) << code;
+}
+
+TEST_F(KfaktkorTest, AGroupTableHeldElsewhereChangesNothing) {
+    groups();
+    const std::string kgFile = ws.area(area::KG).path();
+    OtherWorkstation other(OtherWorkstation::opens(kgFile, dbf::OpenMode::Shared));
+    ASSERT_TRUE(other.held());
+    g<Network>().netdf = 1;
+    script.message("H9010");
+    script.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
+    script.message("H9010");
+    script.message("H9010");
+    ASSERT_TRUE(callAction("kfaktkor"));
+    EXPECT_TRUE(script.done()) << script.transcript();
+    other.release();
+    for (const auto& [code, f] : factors()) EXPECT_DOUBLE_EQ(f, 2) << code;
 }
 
 }  // namespace
