@@ -22,6 +22,7 @@ namespace veq {
 
 std::vector<repricing::LineChange> factorLines(dbf::WorkArea& doc, double kfaktor, double rfaktor) {
     std::vector<repricing::LineChange> changes;
+    const repricing::ArticleOrderKept kept;
     const dbf::WorkArea& art = dbf::workspace().area(area::ARTIKEL);
     byLineNumber(doc);
     for (doc.goTop(); !doc.eof(); doc.skip()) {

@@ -14,6 +14,7 @@
 #include "data/readgui.h"
 #include "dbf/tablechange.h"
 #include "dbf/workspace.h"
+#include "jobtools/repricing.h"
 #include "os/filetools.h"
 #include "os/path.h"
 #include "state/areas.h"
@@ -86,6 +87,7 @@ MinutesRun writeMinutes(const Catalogue& c, std::uint64_t fromBlock,
                         const std::function<void(std::uint64_t lastBlock)>& done) {
     MinutesRun r;
     dbf::WorkArea& art = dbf::workspace().area(area::ARTIKEL);
+    const repricing::ArticleOrderKept kept;
     art.setOrder(1);
     const double total = static_cast<double>(c.entries.size());
     std::size_t n = 0;

@@ -23,6 +23,7 @@ namespace veq {
 
 MinuteUpdate minuteLines(dbf::WorkArea& doc, double pmin) {
     MinuteUpdate u;
+    const repricing::ArticleOrderKept kept;
     const bool lieferex = doc.hasField("LIEFERER");
     const dbf::WorkArea& art = dbf::workspace().area(area::ARTIKEL);
     auto wage = [pmin](double minutes) { return xb::Value(xb::round(minutes * pmin, 2), 2); };

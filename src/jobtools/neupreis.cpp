@@ -106,6 +106,7 @@ Terms jobTerms() {
 
 Repricing repriceLines(dbf::WorkArea& doc) {
     Repricing r;
+    const repricing::ArticleOrderKept kept;
     const Terms terms = jobTerms();
     const double kgfiko = g<FirmSettings>().kgfiko;
     const bool lieferex = doc.hasField("LIEFERER");

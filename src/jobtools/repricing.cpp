@@ -56,6 +56,12 @@ bool seekLineArticle(const std::string& artsch, const std::string& lieferer) {
     return art.seek(xb::Value(xb::upper(xb::padr(artsch, 15))));
 }
 
+ArticleOrderKept::ArticleOrderKept() : order_(dbf::workspace().area(area::ARTIKEL).order()) {}
+ArticleOrderKept::~ArticleOrderKept() {
+    dbf::WorkArea& art = dbf::workspace().area(area::ARTIKEL);
+    if (art.used()) art.setOrder(order_);
+}
+
 double jobMinutePrice() { return jobValues(g<FirmSettings>().pmin, true, false).pmindf; }
 
 bool writeChanges(dbf::WorkArea& doc, const std::vector<LineChange>& changes, const std::string& wnr) {

@@ -31,6 +31,19 @@ bool isOwnWork(const std::string& artsch);
 // (the master at its end) when there is none.
 bool seekLineArticle(const std::string& artsch, const std::string& lieferer);
 
+// While it lives, the article master's lookups may change its order: the order it had
+// is put back at its end.
+class ArticleOrderKept {
+public:
+    ArticleOrderKept();
+    ~ArticleOrderKept();
+    ArticleOrderKept(const ArticleOrderKept&) = delete;
+    ArticleOrderKept& operator=(const ArticleOrderKept&) = delete;
+
+private:
+    int order_;
+};
+
 // The minute price of the job on which VORDAT stands: the job's, else its customer's,
 // else the firm's.
 double jobMinutePrice();

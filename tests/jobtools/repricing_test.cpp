@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <stdexcept>
 
 #include "dbf/crash_fixture.h"
 #include "data/workstation.h"
@@ -301,6 +302,30 @@ TEST_F(RepricingTest, AKilledWriterAndEscLeaveTheDocumentAsItWas) {
         EXPECT_TRUE(script.done()) << action;
         EXPECT_EQ(testsupport::readFile(path), before) << action;
     }
+}
+
+// A write that fails half way (a full disk) is reported, and the lines written before it
+// are taken back.
+TEST_F(RepricingTest, AFailedWriteIsReportedAndChangesNothing) {
+    article("A100", "EI", 100.00, 1, 0, "", "");
+    offer({priced(10, "A100", {{"BPREIS", xb::Value(90.0, 2)}}), priced(20, "A100", {{"BPREIS", xb::Value(80.0, 2)}}),
+           priced(30, "A100", {{"BPREIS", xb::Value(70.0, 2)}})});
+    const std::string path = doc().path();
+    const std::string before = testsupport::readFile(path);
+    const auto changes = factorLines(doc(), 1.25, 0.60);
+    static int writes;
+    writes = 0;
+    dbf::testing::beforeWrite = [] {
+        if (++writes == 3) throw std::runtime_error("Auf dem Datenträger ist kein Platz mehr");
+    };
+    script.window();
+    auto& said = script.message("H1105");
+    const bool written = repricing::writeChanges(doc(), changes, "H1105");
+    dbf::testing::beforeWrite = nullptr;
+    EXPECT_FALSE(written);
+    EXPECT_EQ(said.lines().at(2), "Auf dem Datenträger ist kein Platz mehr");
+    doc().close();
+    EXPECT_EQ(testsupport::readFile(path), before);
 }
 
 // The whole run through its dialogs: the job typed, the lines written, the job's date of

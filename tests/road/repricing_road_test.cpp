@@ -3,6 +3,7 @@
 // Artikelstammdaten" run and the job list printed with the new price; a second run over
 // a job whose article has no price data prints the list of its keys.
 #include "road/road.h"
+#include "support/files.h"
 
 namespace veq {
 namespace {
@@ -79,6 +80,27 @@ TEST_F(RepricingRoad, AJobListTakesTheArticlesNewPriceAndAnArticleWithoutPriceIs
     EXPECT_EQ(jobList.find("4,50"), std::string::npos) << jobList;
     const std::string list = pdf("Artikelschlüssel");
     expectIn(list, {firm.name, "Artikelschlüssel ohne Stammdaten", "Dokument V10001", "FREI1", "Seite 1 von 1"});
+}
+
+// The factor of all calculation groups and the labour-time catalogue, each from its
+// menu item on the fresh installation.
+TEST_F(RepricingRoad, TheGroupsFactorAndTheLabourTimeCatalogueRunFromTheirMenuItems) {
+    drive([&] {
+        article("DOSE1", "Schuko-Steckdose weiß", "4.50");
+        user.dialog("H0330").type("antwort", "J").press("OK");
+        user.dialog("H0331").type("faktor", "1.35").press("OK");
+        user.message("H0331");
+        choose({"~Stammdaten", "~Rabatt/ Kalkulationsgruppen", "~Änderung Kalkulationsfaktor"});
+        testsupport::writeFile(os::native("C:\\MINUTEN"),
+                               xb::padr("dose1", 15) + "00125" + std::string(100, ' ') + std::string(10, 'X'));
+        user.dialog("H4800").type("dlwdf", "C").press("OK");
+        user.window();
+        auto& said = user.message("H4801");
+        choose({"~Übernahme", "~Zeitkatalog - Arbeitszeiten"});
+        EXPECT_EQ(xb::alltrim(said.lines().at(1)), "1 Minuten eingelesen");
+    });
+    EXPECT_EQ(rows("KG").at(0).at("KGSATZ"), "1.3500");
+    EXPECT_EQ(rows("ARTIKEL").at(0).at("MIN"), "12.500");
 }
 
 }  // namespace
