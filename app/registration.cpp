@@ -1,12 +1,14 @@
 #include "registration.h"
 
 #include "editor/editoractions.h"
+#include "finance/financeactions.h"
 #include "frame/frameactions.h"
 #include "jobs/jobsactions.h"
 #include "jobtools/jobtoolsactions.h"
 #include "lookup/registration.h"
 #include "masters/mastersactions.h"
 #include "print/printactions.h"
+#include "purchasing/purchasingactions.h"
 #include "sales/salesactions.h"
 #include "tables/tablesactions.h"
 
@@ -21,7 +23,9 @@ void registerProgramActions(ActionTable& table) {
     registerMastersActions(table);
     registerJobsActions(table);
     registerJobtoolsActions(table);
+    registerPurchasingActions(table);
     registerSalesActions(table);
+    registerFinanceActions(table);
     registerFrameActions(table);
 }
 
