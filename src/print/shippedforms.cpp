@@ -71,6 +71,7 @@ constexpr ShippedForm kForms[] = {
     {"persstammav", "LI", "Auftragskarte eines archivierten Auftrags"},
     {"pvdatlis", "LI", "Auftragsstammliste"},
     {"Vorgang", "LI", "Positionsliste eines Auftrags"},
+    {"neupreis", "LI", "Artikelschlüssel ohne Stammdaten"},
     {"formlist", "LI", "Formularliste"},
     {"BVUMSATZ", "LI", "Umsatzliste der Barverkäufe"},
     {"BV", "BV", "Barverkaufsbeleg (Rechnung über einen Barverkauf)"},

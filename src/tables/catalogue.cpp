@@ -206,6 +206,8 @@ std::vector<TableDef> build() {
     t.push_back({"PFORMLIST", "alpfad", "st35", area::PRINT_LINES, {}, {}});
     // The group article list reads one record per group with its components.
     t.push_back({"PGRUPPAR", "alpfad", "pgrupparstruct", area::PRINT_LINES, {}, {}});
+    // The keys a repricing found no price data for.
+    t.push_back({"PNEUPREI", "alpfad", "pneupreistruct", area::PRINT_LINES, {}, {}});
     // The letterhead's source carries no index; its copy in the list folder has one.
     t.push_back({"PSFIRMA", "alpfad", "st28", area::PSFIRMA, {{"PSFIRMA", "link"}}, {}});
     t.push_back({"PSMEMO", "alpfad", "psmemostruct", area::PSMEMO, {{"PSMEMO", "link"}}, {}});

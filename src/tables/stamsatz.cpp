@@ -1066,6 +1066,7 @@ constexpr std::array kLayouts{
     LayoutEntry{"paliliststruct", [](int) { return paliliststruct(); }},
     LayoutEntry{"gruppartstruct", [](int) { return gruppartstruct(); }},
     LayoutEntry{"pgrupparstruct", [](int) { return pgrupparstruct(); }},
+    LayoutEntry{"pneupreistruct", [](int) { return pneupreistruct(); }},
     LayoutEntry{"langtextstruct", [](int) { return langtextstruct(); }},
     LayoutEntry{"dimtextstruct", &dimtextstruct},
     LayoutEntry{"floskelstruct", [](int) { return floskelstruct(); }},

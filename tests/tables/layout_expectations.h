@@ -37,6 +37,7 @@ inline constexpr LayoutExpectation kLayoutExpectations[] = {
     {"paliliststruct", 5, "LIEFERER", "BEREICH", 262},
     {"gruppartstruct", 56, "ARTSCH", "GRMIN", 491},
     {"pgrupparstruct", 58, "ARTSCH", "MENGE18", 571},
+    {"pneupreistruct", 8, "SP1", "BEREICH", 320},
     {"langtextstruct", 5, "LIEFERER", "DATUM", 60},
     {"dimtextstruct", 7, "LIEFERER", "DATUM", 76},
     {"floskelstruct", 3, "ARTSCH", "BAUSTEIN", 65},
