@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "finance/datevrun.h"
 #include "finance/debitorzeile.h"
 #include "finance/extf.h"
 #include "datev_fixture.h"
@@ -176,6 +178,26 @@ TEST_F(Datevstam, ACancelledReviewWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists(os::native("C:\\DATEV\\oposstam.txt")));
     EXPECT_FALSE(std::filesystem::exists(os::native(g<Folders>().localpfad + "oposstam.txt")));
     EXPECT_EQ(marks(), "J") << "the run itself goes on to its booking-off";
+}
+
+// A damaged OPOSCONT: its message, no file, and the work table as it was.
+TEST_F(Datevstam, ADamagedRowTableIsToldAndWritesNothing) {
+    const std::string name = os::native(netpath("OPOSCONT", g<Folders>().faktpfad) + ".DBF");
+    {
+        std::ofstream out(name, std::ios::binary | std::ios::trunc);
+        out << "kein dBASE";
+    }
+    DatevRun r;
+    r.lwziel = "C:\\DATEV\\";
+    auto& m = script.message("H3164");
+    datevstam(r);
+    script.verify();
+    std::string gezeigt;
+    for (const auto& l : m.lines()) gezeigt += l + "\n";
+    EXPECT_NE(gezeigt.find("Die Übergabe der Stammdaten wurde abgebrochen:"), std::string::npos) << gezeigt;
+    EXPECT_NE(gezeigt.find("Es wurde keine Datei geschrieben"), std::string::npos) << gezeigt;
+    EXPECT_FALSE(std::filesystem::exists(os::native("C:\\DATEV\\oposstam.txt")));
+    EXPECT_EQ(file(name), "kein dBASE") << "nothing rewritten";
 }
 
 }  // namespace
