@@ -202,7 +202,7 @@ constexpr StartRecords kStartRecords[] = {
     {"WHELP", hilfen, false}, {"LIEFDAT", ownSupplier, false},
     {"WG", productGroups, false}, {"RG", discountGroups, false},
     {"KG", calculationGroups, false}, {"DATEVFIK", datevfikStart, true},
-    {"FAKTFIK1", faktfik1Start, true},
+    {"FAKTFIK3", faktfik3Start, true}, {"FAKTFIK1", faktfik1Start, true},
 };
 
 const StartRecords* startRecords(std::string_view table) {

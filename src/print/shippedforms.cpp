@@ -76,6 +76,7 @@ constexpr ShippedForm kForms[] = {
     {"BVUMSATZ", "LI", "Umsatzliste der Barverkäufe"},
     {"BV", "BV", "Barverkaufsbeleg (Rechnung über einen Barverkauf)"},
     {"oposdruck", "LI", "Liste der DATEV-Übergabe"},
+    {"oposstamm", "LI", "Protokoll der Stammdatenübergabe"},
     {"floskdru", "LI", "Liste der Textbausteine"},
     {"briefdru", "LI", "Liste der Briefbausteine"},
     {"debdru", "LI", "Liste der Debitorenkonten"},

@@ -167,12 +167,15 @@ std::vector<TableDef> build() {
                  {}});
     // The chart of debtor accounts exists only in a firm that keeps debtor accounts.
     t.push_back({"DEBKR", "faktpfad", "debkrstruct", area::DEBKR, {{"DEBKR", "konto"}, {"DEBKRN", "ktobez"}}, {}, true});
-    t.push_back({"OPOS2", "faktpfad", "", area::OPOS2, {{"OPOS2", "persnr"}}, {}});
+    t.push_back({"OPOS2", "faktpfad", "opos2struct", area::OPOS2, {{"OPOS2", "persnr"}}, {}});
     // The accounting export: its settings and the work tables of a DATEV run.
     t.push_back({"FAKTFIK3", "faktpfad", "faktfik3struct", area::FAKTFIK3, {}, {}});
     t.push_back({"DATEVFIK", "faktpfad", "datevfikstruct", area::DATEVFIK, {}, {}});
     t.push_back({"DATEV", "faktpfad", "datevstruct", area::DATEV, {}, {}});
     t.push_back({"OPOS", "faktpfad", "oposstruct", area::OPOS, {}, {}});
+    t.push_back({"OPOS1", "faktpfad", "opos1struct", area::OPOS1, {}, {}});
+    t.push_back({"OPOSSTAM", "faktpfad", "oposstamstruct", area::OPOSSTAM, {}, {}});
+    t.push_back({"OPOSCONT", "faktpfad", "datevstruct", area::OPOSCONT, {}, {}});
 
     // Fitter files.
     t.push_back({"MONTEUR", "montpfad", "", area::MONTEUR,

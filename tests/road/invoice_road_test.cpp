@@ -584,5 +584,50 @@ TEST_F(InvoiceRoad, TheInvoiceGoesToDatevOnline) {
     EXPECT_EQ(rows("DEBIT").at(0).at("ERL"), "N");
 }
 
+// The customer of the month's invoice handed over as DATEV debtor master data after the
+// online run: "Stammdaten übergeben J", the review confirmed, the file checked in both
+// folders, the protocol read back, then the booking-off.
+TEST_F(InvoiceRoad, TheInvoicesCustomerGoesToDatevAsDebtor) {
+    const xb::Date heute = xb::Date::today();
+    const xb::Date erster = xb::Date::fromYmd(heute.year(), heute.month(), 1);
+    drive([&] {
+        customer();
+        article();
+        job();
+        invoiceFromOffer();
+        printInvoice("");
+        user.dialog("H3160").type("lwziel", "C:\\DATEV\\").type("rechab", xb::dtoc(erster)).type("rechbis", xb::dtoc(heute))
+            .type("berater", "29098").type("mandant", "55003").press("OK");
+        user.dialog("H3161").key(ui::key::Enter);
+        user.message("H3162");
+        user.message("H9001");
+        user.preview().close();
+        user.message("H3164");
+        user.dialog("H3163").type("stamja", "J").press("OK");
+        user.dialog("H3164").key(ui::key::Enter);
+        user.message("H3165");
+        user.message("H9001");
+        user.preview().close();
+        user.message("H3166");
+        user.dialog("H3165").type("ausbuch", "J").press("OK");
+        choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "Übergabe an DATEV-~Online"});
+    });
+    const std::string protokoll = pdf("OPOS-Stamm");
+    expectIn(protokoll, {firm.name, "DATEV-Übergabe Debitoren-Stammdaten", "oposstam.txt", "Hans Meier", "Berlin",
+                         "Anzahl Kunden 1", "Seite 1 von 1"});
+    expectSoundPrint(protokoll);
+    std::ifstream in(std::filesystem::path(os::native("C:\\DATEV\\oposstam.txt")), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    std::string faults;
+    for (const auto& f : test::extfcheck::checkDebtors(bytes)) faults += f + "\n";
+    EXPECT_EQ(faults, "") << bytes.substr(0, 200);
+    EXPECT_NE(bytes.find("\r\n1;;;\"Hans Meier\";;;1;\"MEIER\";;;\"Herrn\";;;;\"STR\";\"Bahnhofstra\xDF" "e 5\";;\"10115\";\"Berlin\";\"DE\";"),
+              std::string::npos)
+        << bytes.substr(bytes.size() > 700 ? bytes.size() - 700 : 0);
+    std::ifstream lokal(std::filesystem::path(os::native(g<Folders>().localpfad + "oposstam.txt")), std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(lokal)), {}), bytes) << "the local copy";
+    EXPECT_EQ(rows("DEBIT").at(0).at("ERL"), "J");
+}
+
 }  // namespace
 }  // namespace veq
