@@ -5,6 +5,7 @@
 #include "jobs/jobsactions.h"
 #include "jobtools/jobtoolsactions.h"
 #include "lookup/registration.h"
+#include "maintenance/maintenanceactions.h"
 #include "masters/mastersactions.h"
 #include "print/printactions.h"
 #include "sales/salesactions.h"
@@ -22,6 +23,7 @@ void registerProgramActions(ActionTable& table) {
     registerJobsActions(table);
     registerJobtoolsActions(table);
     registerSalesActions(table);
+    registerMaintenanceActions(table);
     registerFrameActions(table);
 }
 
