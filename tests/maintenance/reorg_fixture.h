@@ -4,6 +4,7 @@
 // code, a full run answered through the headless front end, and the run's journal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -11,6 +12,9 @@
 #include <vector>
 
 #include "data/netfunkt.h"
+#include "dbf/ntx_walker.h"
+#include "tables/catalogue.h"
+#include "dbf/fileops.h"
 #include "dbf/workspace.h"
 #include "frame/frame_support.h"
 #include "frame/varinit.h"
@@ -38,11 +42,14 @@ protected:
         varinit();
         g<Session>().arbdatum = xb::Date::fromYmd(2026, 12, 19);
         dbf::workspace().setHideDeleted(true);
+        dbf::workspace().closeAll();
     }
     ~ReorgTest() override { actionTable() = saved; }
 
     static std::string folder(const std::string& var) { return folderOf(var); }
+    // With no folder variable `name` is the table's path in the system's form.
     static std::string tablePath(const std::string& name, const std::string& var) {
+        if (var.empty()) return os::native(name + ".dbf");
         return os::native(netpath(name, folderOf(var)) + ".dbf");
     }
 
@@ -77,6 +84,37 @@ protected:
             row["*"] = dbf::Table::isDeleted(buf.data()) ? "*" : "";
             out.push_back(row);
         }
+        return out;
+    }
+
+    // Every catalogue index of the table is present, sound, on its catalogue key, and
+    // names each record of the table once.
+    static void expectIndexesAgree(const std::string& name, const std::string& var, KeyOptions options = {}) {
+        const TableDef* def = findTable(name, var);
+        ASSERT_NE(def, nullptr) << name;
+        auto t = dbf::Table::tryOpen(tablePath(name, var), dbf::OpenMode::ReadOnly);
+        for (const IndexDef& ix : def->indexes) {
+            if (!ix.opened) continue;
+            const std::string file = os::native(netpath(indexFileName(ix, ""), folderOf(var)) + ".ntx");
+            const std::string found = dbf::findFile(file);
+            ASSERT_TRUE(dbf::fileExists(found)) << file;
+            const ntxtest::Walk w = ntxtest::walk(found, true);
+            EXPECT_TRUE(w.problems.empty()) << file << ": " << w.problems.front();
+            EXPECT_EQ(xb::upper(w.keyExpr), xb::upper(std::string(indexKey(ix, options)))) << file;
+            EXPECT_EQ(w.descend, ix.descending) << file;
+            std::vector<std::uint32_t> recnos;
+            for (const auto& e : w.entries) recnos.push_back(e.second);
+            std::sort(recnos.begin(), recnos.end());
+            std::vector<std::uint32_t> all;
+            for (std::uint32_t r = 1; r <= t->recCount(); ++r) all.push_back(r);
+            EXPECT_EQ(recnos, all) << file;
+        }
+    }
+    // The record numbers of an index in its order.
+    static std::vector<std::uint32_t> indexOrder(const std::string& file, const std::string& var) {
+        std::vector<std::uint32_t> out;
+        const ntxtest::Walk w = ntxtest::walk(dbf::findFile(os::native(netpath(file, folderOf(var)) + ".ntx")), true);
+        for (const auto& e : w.entries) out.push_back(e.second);
         return out;
     }
 
