@@ -37,7 +37,9 @@ bool jobsByUpdate() {
     if (!dbf::fileExists(os::native(netpath("FIKONST7", folder) + ".dbf"))) return true;
     if (!netopen("FIKONST7", "S", 0, g<Network>().netdf, folder, {}, "A")) return true;
     a.goTop();
-    const bool byUpdate = !a.hasField("V850") || a.fieldGet("V850").text() == "U";
+    // A blank switch (a new installation) keeps the last change, as the installation builds it.
+    const std::string v850 = a.hasField("V850") ? xb::alltrim(a.fieldGet("V850").text()) : "U";
+    const bool byUpdate = v850 == "U" || v850.empty();
     a.close();
     return byUpdate;
 }

@@ -5,7 +5,7 @@
 namespace veq {
 
 // Whether the job master's date orders go by the date of last change: the firm switch
-// V850 of FIKONST7 is "U", or the table has no such field.
+// V850 of FIKONST7 is "U" or blank, or the table has no such field.
 bool jobsByUpdate();
 
 // Raises VNR in FIKONST1, under its record lock, to the highest job number of the job

@@ -12,6 +12,7 @@
 #include "state/messages.h"
 #include "state/network.h"
 #include "tables/catalogue.h"
+#include "xb/expr.h"
 #include "xb/text.h"
 
 namespace veq {
@@ -141,9 +142,7 @@ StepResult runTableStep(const TableStep& s, const StepContext& ctx, RunReport& r
     bool opened = false;
     try {
         opened = netopen(fileOf(s), "E", 0, ctx.tries, folderOfStep(s), {}, "A");
-    } catch (const ProgramEnd&) {
-        throw;
-    } catch (const std::exception& e) {
+    } catch (const dbf::Error& e) {
         a.close();
         rep.skipped = std::string("Datei beschädigt (") + e.what() + ")";
         return StepResult::Skipped;
@@ -172,9 +171,10 @@ StepResult runTableStep(const TableStep& s, const StepContext& ctx, RunReport& r
         if (s.after) s.after(a, rep);
         rep.after = a.recCount();
         a.close();
-    } catch (const ProgramEnd&) {
-        throw;
     } catch (const std::exception& e) {
+        // The engine's failures (a full disk, a key that does not compile); the
+        // failures of the front end belong to the caller.
+        if (!dynamic_cast<const dbf::Error*>(&e) && !dynamic_cast<const xb::ExprError*>(&e)) throw;
         a.discardChanges();
         a.close();
         rep.skipped = std::string("nicht reorganisiert (") + e.what() + ")";

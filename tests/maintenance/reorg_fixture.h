@@ -60,6 +60,12 @@ protected:
                        const std::vector<bool>& deleted = {}) {
         dbf::WorkArea& a = dbf::workspace().select(0);
         ASSERT_TRUE(a.open(tablePath(name, var), name, dbf::OpenMode::Exclusive)) << name;
+        // With the table's indexes open, so that they name the new records too.
+        if (const TableDef* def = findTable(name, var))
+            for (const std::string& file : openIndexFiles(*def, name)) {
+                const std::string path = os::native(netpath(file, folderOf(var)) + ".ntx");
+                if (dbf::fileExists(path)) a.addIndex(path);
+            }
         for (std::size_t i = 0; i < rows.size(); ++i) {
             ASSERT_TRUE(a.appendBlank());
             for (const auto& [field, value] : rows[i]) a.fieldPut(field, value);
@@ -89,7 +95,10 @@ protected:
 
     // Every catalogue index of the table is present, sound, on its catalogue key, and
     // names each record of the table once.
-    static void expectIndexesAgree(const std::string& name, const std::string& var, KeyOptions options = {}) {
+    // `keyChecked` false: the date orders of the job master may still be on the key the
+    // installation built them with (a table the run did not reach).
+    static void expectIndexesAgree(const std::string& name, const std::string& var, KeyOptions options = {},
+                                   bool keyChecked = true) {
         const TableDef* def = findTable(name, var);
         ASSERT_NE(def, nullptr) << name;
         auto t = dbf::Table::tryOpen(tablePath(name, var), dbf::OpenMode::ReadOnly);
@@ -100,7 +109,8 @@ protected:
             ASSERT_TRUE(dbf::fileExists(found)) << file;
             const ntxtest::Walk w = ntxtest::walk(found, true);
             EXPECT_TRUE(w.problems.empty()) << file << ": " << w.problems.front();
-            EXPECT_EQ(xb::upper(w.keyExpr), xb::upper(std::string(indexKey(ix, options)))) << file;
+            if (keyChecked || ix.rule != KeyRule::JobDate)
+                EXPECT_EQ(xb::upper(w.keyExpr), xb::upper(std::string(indexKey(ix, options)))) << file;
             EXPECT_EQ(w.descend, ix.descending) << file;
             std::vector<std::uint32_t> recnos;
             for (const auto& e : w.entries) recnos.push_back(e.second);
@@ -128,10 +138,12 @@ protected:
         if (completes) script.message("H3002");
     }
     void run(bool isnorm = false) { callAction(isnorm ? "reorg(.T.)" : "reorg(.F.)"); }
+    // The last summary window shown.
     std::string summary() const {
-        for (const auto& s : script.record())
-            if (s.kind == ui::headless::SeenKind::Dialog && s.dump.find("bericht") != std::string::npos)
-                return s.finalDump;
+        const auto& seen = script.record();
+        for (auto s = seen.rbegin(); s != seen.rend(); ++s)
+            if (s->kind == ui::headless::SeenKind::Dialog && s->dump.find("bericht") != std::string::npos)
+                return s->finalDump;
         return {};
     }
     std::string journalText() const {
