@@ -20,7 +20,7 @@ std::string RunReport::line(const TableReport& t) {
     std::string s = t.table + ": " + std::to_string(t.before) + " Sätze vorher, " + std::to_string(t.after) +
                     " nachher";
     if (t.before > t.after) s += ", " + std::to_string(t.before - t.after) + " entfernt";
-    s += ", " + std::to_string(t.indexes) + (t.indexes == 1 ? " Index" : " Indexe") + " aufgebaut";
+    if (t.indexes > 0) s += ", " + std::to_string(t.indexes) + (t.indexes == 1 ? " Index" : " Indexe") + " aufgebaut";
     return s;
 }
 

@@ -85,8 +85,8 @@ void settingsSteps(bool full, std::vector<RunStep>& out) {
         out.push_back(step(table("RRWFORM", "reportpfad", {deleteBlank("FORMULAR", "Formulare ohne Namen gelöscht")},
                                  Treatment::Pack, true)));
         f.fensterpfad = firstHolding("wfenster", {f.localpfad}, f.stpfad);
-        TableStep windows = table("WFENSTER", "fensterpfad", {}, Treatment::IndexOnly);
-        out.push_back(step(windows));
+        // Its index is rebuilt only while no workstation has it open; else it is reported.
+        out.push_back(step(table("WFENSTER", "fensterpfad", {}, Treatment::IndexOnly), false));
     }
     TableStep memo = table("PSMEMO", "alpfad", {}, Treatment::IndexOnly, true);
     memo.after = [](dbf::WorkArea& a, TableReport& rep) {

@@ -127,8 +127,9 @@ std::vector<std::uint32_t> matchingRecords(dbf::WorkArea& a, const Repair& r) {
 }
 
 StepResult runTableStep(const TableStep& s, const StepContext& ctx, RunReport& report) {
-    const TableDef* def = findTable(s.table, s.folder);
-    if (!def) def = findTable(s.table);
+    // By the file's own name: "BESTEL26" finds the order lines of a year.
+    const TableDef* def = findTable(fileOf(s), s.folder);
+    if (!def) def = findTable(fileOf(s));
     const std::string name = xb::upper(fileOf(s));
     const std::string path = stepTablePath(s);
     if (!dbf::fileExists(path)) {

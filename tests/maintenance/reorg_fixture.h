@@ -104,7 +104,8 @@ protected:
         auto t = dbf::Table::tryOpen(tablePath(name, var), dbf::OpenMode::ReadOnly);
         for (const IndexDef& ix : def->indexes) {
             if (!ix.opened) continue;
-            const std::string file = os::native(netpath(indexFileName(ix, ""), folderOf(var)) + ".ntx");
+            const std::string file =
+                os::native(netpath(indexFileName(ix, numberPart(*def, name)), folderOf(var)) + ".ntx");
             const std::string found = dbf::findFile(file);
             ASSERT_TRUE(dbf::fileExists(found)) << file;
             const ntxtest::Walk w = ntxtest::walk(found, true);

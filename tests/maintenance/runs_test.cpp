@@ -225,6 +225,23 @@ TEST_F(RunsTest, AFullDiskInAPackLeavesTheTableOld) {
     expectResumedRun();
 }
 
+// A required table that is missing and one that is damaged are reported and skipped;
+// the run goes on with the tables after them and ends without the closing message.
+TEST_F(RunsTest, MissingAndDamagedTablesAreSkippedAndTheRunGoesOn) {
+    std::filesystem::remove(tablePath("SORECH", "veqpfad"));
+    std::ofstream(tablePath("KDMEMO", "kdpfad"), std::ios::trunc) << "kein dBASE";
+    script.dialog("H3000").type("antwort", "J").press("OK");
+    script.window();
+    script.dialog("H3005").press("OK");
+    run();
+    EXPECT_TRUE(script.done()) << script.transcript();
+    EXPECT_NE(summary().find("SORECH: übersprungen - Datei"), std::string::npos) << summary();
+    EXPECT_NE(summary().find("KDMEMO: übersprungen - Datei beschädigt"), std::string::npos) << summary();
+    EXPECT_EQ(records("PERSDAT", "stpfad").size(), 30u);  // after KDMEMO
+    EXPECT_NE(summary().find("BESTELLS: 0 Sätze vorher"), std::string::npos) << summary();  // after SORECH
+    EXPECT_TRUE(RunJournal(g<Folders>().stpfad).previous().ended);
+}
+
 // Cancel in the questions touches nothing; the short run leaves the master files alone.
 TEST_F(RunsTest, CancelTouchesNothingAndTheShortRunLeavesTheMasters) {
     script.dialog("H3000").press("Abbruch");
