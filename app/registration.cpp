@@ -1,6 +1,7 @@
 #include "registration.h"
 
 #include "editor/editoractions.h"
+#include "finance/financeactions.h"
 #include "frame/frameactions.h"
 #include "jobs/jobsactions.h"
 #include "jobtools/jobtoolsactions.h"
@@ -8,6 +9,7 @@
 #include "maintenance/maintenanceactions.h"
 #include "masters/mastersactions.h"
 #include "print/printactions.h"
+#include "purchasing/purchasingactions.h"
 #include "sales/salesactions.h"
 #include "tables/tablesactions.h"
 
@@ -22,7 +24,9 @@ void registerProgramActions(ActionTable& table) {
     registerMastersActions(table);
     registerJobsActions(table);
     registerJobtoolsActions(table);
+    registerPurchasingActions(table);
     registerSalesActions(table);
+    registerFinanceActions(table);
     registerMaintenanceActions(table);
     registerFrameActions(table);
 }

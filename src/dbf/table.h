@@ -142,9 +142,14 @@ public:
     using KeptRecord = std::function<void(const char* rec, std::uint32_t recno)>;
     using NewFiles = std::function<std::vector<std::pair<std::string, std::string>>()>;
     void rebuild(bool keepRecords, const KeptRecord& kept, const NewFiles& newFiles);
+    // As rebuild keeping records, but the new table holds exactly the records of
+    // `sequence` (record numbers, each at most once), in that order.
+    void rebuildInOrder(const std::vector<std::uint32_t>& sequence, const KeptRecord& kept, const NewFiles& newFiles);
 
 private:
     Table() = default;
+    void rewrite(const std::vector<std::uint32_t>* sequence, const char* change, bool newMemo, const KeptRecord& kept,
+                 const NewFiles& newFiles);
     void readHeader();
     // Writes the appends held back, as part of the running change.
     void writePending();
@@ -170,6 +175,7 @@ private:
     FileHandle fd_;
     SharedMap head_;  // the header's first bytes with the record count, read and written by every append
     std::unique_ptr<Journal> journal_;
+    std::uint64_t dropsSeen_ = 0;  // the journal's drops() the read-ahead block knows
     std::unique_ptr<MemoFile> memo_;
     std::vector<Field> fields_;
     std::uint8_t version_ = 0x03;
