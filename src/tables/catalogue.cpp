@@ -31,7 +31,7 @@ std::vector<IndexDef> jobMasterIndexes(bool archive) {
         {n("VORDATA", "AVORDATA"), kByNameDate, JobDate, kByNameUpdate},
         {n("VORDATP", "AVORDATP"), kByProjectDate, JobDate, kByProjectUpdate},
         {n("VORDATD", "AVORDATD"), "datum", Fixed, {}, true},
-        {n("VORDATK", "AVORDATK"), "persnr+alltrim(str(99999-vorgang))"},
+        {n("VORDATK", "AVORDATK"), "persnr+strzero(99999-vorgang,5)"},
     };
 }
 

@@ -497,6 +497,47 @@ TEST_F(InvoiceRoad, AnImmediateInvoiceIsNumberedAndBooked) {
     EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), "10001") << "the counter moved on";
 }
 
+// After the invoice and a deleted customer, the reorganisation from its menu item with
+// "J" throughout finds every table and skips none; the customer, the job and the
+// invoice are still found, and the invoice prints again with its total.
+TEST_F(InvoiceRoad, AReorganisationKeepsCustomerJobAndInvoice) {
+    std::string summary;
+    drive([&] {
+        customer();
+        supplier();
+        article();
+        job();
+        invoiceFromOffer();
+        printInvoice("");  // no delivery note: no service date proposed
+        user.dialog("H0500").type("persnrsuch", "2").press("OK");
+        user.dialog("H0501").type("KURZNAME", "WEG").type("ADR1", "Karl Weg").press("OK");
+        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+        user.dialog("H0520").type("persnrsuch", "2").press("OK");
+        user.dialog("H0521").type("antwort2", "J").press("OK");
+        user.dialog("H0525").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Kundenstammdaten", "~Löschungen Kundenstammdaten"});
+        user.dialog("H3000").type("antwort", "J").type("santwort", "J").press("OK");
+        user.window();
+        user.dialog("H3005").check([&summary](ui::Dialog& d) {
+            summary = ui::headless::findItem(d, "bericht")->buffer;
+        }).press("OK");
+        user.message("H3002");
+        choose({"~Dienstprogramme", "~Reorganistaion Dateien"});
+        printInvoice("", "");
+    });
+    EXPECT_EQ(summary.find("übersprungen"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("PERSDAT: 2 Sätze vorher, 1 nachher, 1 entfernt"), std::string::npos) << summary;
+    const auto customers = rows("PERSDAT");
+    ASSERT_EQ(customers.size(), 1u);
+    EXPECT_EQ(customers[0].at("KURZNAME"), "MEIER");
+    ASSERT_EQ(rows("VORDAT").size(), 1u);
+    ASSERT_FALSE(rows("FORD").empty());
+    EXPECT_EQ(rows("FORD")[0].at("RNR"), "10000");
+    EXPECT_EQ(rows("FORD")[0].at("RBETRAG"), "327.25");
+    expectDocument(pdf("R10000"), "10000");
+}
+
 // The month's invoice and its credit note handed to the tax accountant: "Übergabe an
 // ~DATEV" with the consultant and client typed on the first run, the export list read
 // back, the booking batch checked, and exactly the two bookings booked off.
