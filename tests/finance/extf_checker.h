@@ -7,6 +7,7 @@
 // document date as TTMM inside the header's period, quoting, Belegfeld 1's characters.
 #include <cctype>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -132,31 +133,32 @@ inline std::vector<std::string> fileLines(const std::string& bytes, const std::f
     return lines;
 }
 
-inline std::vector<std::string> check(const std::string& bytes) {
-    std::vector<std::string> faults;
-    auto fault = [&](std::string f) {
-        if (faults.size() < 20) faults.push_back(std::move(f));
-    };
-    const std::vector<std::string> lines = fileLines(bytes, fault);
+// The header line of an EXTF file of `category` (`name`, format `version`): its 31
+// fields, the fixed ones, the creation time, consultant, client, account length and the
+// fiscal year's start. Answers the fields, or nothing when the file has no header to
+// read further.
+inline std::optional<std::vector<Field>> header(const std::vector<std::string>& lines,
+                                                 const std::function<void(std::string)>& fault,
+                                                 const std::string& category, const std::string& name,
+                                                 const std::string& version) {
     if (lines.size() < 2) {
         fault("no header and column line");
-        return faults;
+        return std::nullopt;
     }
     std::vector<Field> h;
     if (!split(lines[0], h)) fault("the header's quoting");
     if (h.size() != 31) {
         fault("the header has " + std::to_string(h.size()) + " fields, not 31");
-        return faults;
+        return std::nullopt;
     }
     const auto is = [&](std::size_t n, const std::string& text, bool quoted) {
         if (h[n - 1].text != text || h[n - 1].quoted != quoted) fault("header field " + std::to_string(n));
     };
     is(1, "EXTF", true);
     is(2, "700", false);
-    is(3, "21", false);
-    is(4, "Buchungsstapel", true);
-    is(5, "13", false);
-    is(22, "EUR", true);
+    is(3, category, false);
+    is(4, name, true);
+    is(5, version, false);
     if (h[5].text.size() != 17 || !digitsOnly(h[5].text)) fault("header field 6: the creation time");
     const auto inRange = [&](std::size_t n, long lo, long hi) {
         if (!digitsOnly(h[n - 1].text) || std::stol(h[n - 1].text) < lo || std::stol(h[n - 1].text) > hi)
@@ -165,8 +167,21 @@ inline std::vector<std::string> check(const std::string& bytes) {
     inRange(11, 1001, 9999999);
     inRange(12, 1, 99999);
     inRange(14, 4, 8);
+    if (!validDate(h[12].text)) fault("header field 13: the fiscal year's start");
+    return h;
+}
+
+inline std::vector<std::string> check(const std::string& bytes) {
+    std::vector<std::string> faults;
+    auto fault = [&](std::string f) {
+        if (faults.size() < 20) faults.push_back(std::move(f));
+    };
+    const std::vector<std::string> lines = fileLines(bytes, fault);
+    const auto head = header(lines, fault, "21", "Buchungsstapel", "13");
+    if (!head) return faults;
+    const std::vector<Field>& h = *head;
+    if (h[21].text != "EUR" || !h[21].quoted) fault("header field 22");
     const std::string wj = h[12].text, von = h[14].text, bis = h[15].text;
-    if (!validDate(wj)) fault("header field 13: the fiscal year's start");
     if (!validDate(von) || !validDate(bis) || von > bis) fault("header fields 15 and 16: the period");
     if (validDate(wj) && validDate(von) && validDate(bis)) {
         const std::string next = std::to_string(std::stoi(wj.substr(0, 4)) + 1) + wj.substr(4);
@@ -307,32 +322,9 @@ inline std::vector<std::string> checkDebtors(const std::string& bytes) {
         if (faults.size() < 20) faults.push_back(std::move(f));
     };
     const std::vector<std::string> lines = fileLines(bytes, fault);
-    if (lines.size() < 2) {
-        fault("no header and column line");
-        return faults;
-    }
-    std::vector<Field> h;
-    if (!split(lines[0], h) || h.size() != 31) {
-        fault("the header has " + std::to_string(h.size()) + " fields, not 31");
-        return faults;
-    }
-    const auto is = [&](std::size_t n, const std::string& text, bool quoted) {
-        if (h[n - 1].text != text || h[n - 1].quoted != quoted) fault("header field " + std::to_string(n));
-    };
-    is(1, "EXTF", true);
-    is(2, "700", false);
-    is(3, "16", false);
-    is(4, "Debitoren/Kreditoren", true);
-    is(5, "5", false);
-    if (h[5].text.size() != 17 || !digitsOnly(h[5].text)) fault("header field 6: the creation time");
-    const auto inRange = [&](std::size_t n, long lo, long hi) {
-        if (!digitsOnly(h[n - 1].text) || std::stol(h[n - 1].text) < lo || std::stol(h[n - 1].text) > hi)
-            fault("header field " + std::to_string(n) + " out of range");
-    };
-    inRange(11, 1001, 9999999);
-    inRange(12, 1, 99999);
-    inRange(14, 4, 8);
-    if (!validDate(h[12].text)) fault("header field 13: the fiscal year's start");
+    const auto head = header(lines, fault, "16", "Debitoren/Kreditoren", "5");
+    if (!head) return faults;
+    const std::vector<Field>& h = *head;
     std::vector<Field> c;
     if (!split(lines[1], c)) fault("the column line's quoting");
     const std::vector<std::string> names = debtorColumns();
