@@ -3,39 +3,21 @@
 // line written.
 //   gaeb_bench
 // Prints `gaeb_d83_import <value> ms` and `gaeb_x83_import <value> ms`.
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
 
 #include "editor/editorstate.h"
-#include "editor/vorerf1.h"
 #include "exchange/gaebein.h"
-#include "offer_installation.h"
+#include "document_import.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/document.h"
 #include "state/folders.h"
-#include "tables/stamsatz.h"
 #include "ui/backend.h"
-#include "ui/dialog.h"
 #include "xb/text.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// A front end that answers the file dialog with one file and confirms every dialog.
-class Unattended : public ui::Backend {
-public:
-    std::string file;
-    void run(ui::Dialog& d) override { d.end(ui::Confirmed); }
-    void show(ui::Dialog&) override {}
-    void close(ui::Dialog&) override {}
-    bool messageBox(const ui::MessageBox&) override { return true; }
-    std::vector<std::string> fileDialog(const ui::FileDialog&) override { return {file}; }
-    std::optional<std::string> fontPicker(const std::string&) override { return {}; }
-};
 
 std::string record(const std::string& type, std::initializer_list<std::pair<std::size_t, std::string>> fields, int n) {
     std::string r(80, ' ');
@@ -49,21 +31,6 @@ std::string record(const std::string& type, std::initializer_list<std::pair<std:
 std::string ordinal(int i) {
     std::string n = std::to_string(100000 + i).substr(1);  // five digits
     return n;
-}
-
-bool emptyOffer(veq::test::Installation& inst) {
-    dbf::workspace().area(veq::area::DOCUMENT).close();
-    testsupport::makeTableByName(inst.folder("ANG") / "a1234.dbf", veq::SATZAUF(40), std::vector<testsupport::NamedRow>{},
-                                 {{"a1234.ntx", "APOS"}});
-    veq::vorerf1();
-    return dbf::workspace().area(veq::area::DOCUMENT).used();
-}
-
-template <typename Fn>
-double timed(Fn fn) {
-    const auto t0 = Clock::now();
-    fn();
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
 }  // namespace
