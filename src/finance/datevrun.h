@@ -89,6 +89,14 @@ bool datevAuswahl(DatevRun& run);
 // the rows are listed.
 bool datevBuchen(DatevRun& run);
 
+// The account a booking of DEBIT is handed over under, with the customer number beside
+// it: the debtor account GEGEN when debtor accounts are in use, else the customer number
+// the booking carries, else GEGEN (a booking of the sibling program without customer).
+struct BuchungsKonto {
+    std::string konto, persnr;
+};
+BuchungsKonto buchungsKonto(const dbf::WorkArea& debit);
+
 // The DATEV tax key of a VAT rate on an invoice date: "3 " the general rate of the date
 // (16 % from 01.07. to 31.12.2020, 19 % else), "5 " the other of 19 and 16, "2 " 7 %,
 // "1 " 0 %, blank for any other rate.
@@ -130,7 +138,7 @@ void datevAusbuchen(const DatevRun& run, bool ausbuchen);
 // local folder, with a protocol. The run's own values stay as they are.
 void datevstam(const DatevRun& run);
 // The older master-data hand-over after `oposaus`: the customers of OPOSCONT by their
-// account, reviewed, and oposstam.txt (fixed width, code page 850) in the root of the
+// number, reviewed, and oposstam.txt (fixed width, code page 850) in the root of the
 // run's drive, with a protocol. A cancelled review writes nothing.
 void oposstam(const DatevRun& run);
 // The debtor file's bytes from the rows `zeilen` of OPOS2 (area 98), in that order.

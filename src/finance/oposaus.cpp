@@ -110,12 +110,13 @@ std::vector<Listenzeile> buchen(const DatevRun& r, dbf::WorkArea& debit, dbf::Wo
         const double umsatz = debit.fieldGet("UMSATZ").number();
         if (xb::round(umsatz, 2) == 0) continue;
         const bool ohneUst = xb::alltrim(fieldText(debit, "WAEHRUNG")) == "0";
-        const std::string konto = xb::alltrim(xb::str(debit.fieldGet("GEGEN").number(), 12, 0));
+        const BuchungsKonto k = buchungsKonto(debit);
+        const std::string konto = xb::alltrim(k.konto);
         opos1.appendBlank();
         opos1.fieldPut("UMSATZ", xb::Value(*oposBetrag(umsatz, r.utrenner)));
         opos1.fieldPut("GEGENKTO", xb::Value(ohneUst ? r.om_konto : r.m_konto));
         opos1.fieldPut("KONTO", xb::Value(konto));
-        opos1.fieldPut("PERSNR", xb::Value(fieldText(debit, "PERSNR")));
+        opos1.fieldPut("PERSNR", xb::Value(k.persnr));
         opos1.fieldPut("BELEG1", xb::Value(fieldText(debit, "RNR")));
         opos1.fieldPut("DATUM", xb::Value(oposDatum(debit.fieldGet("RDAT").date(), static_cast<int>(r.d_laenge))));
         liste.push_back({debit.fieldGet("RDAT").date(), xb::alltrim(fieldText(debit, "RNR")), konto,
@@ -126,13 +127,13 @@ std::vector<Listenzeile> buchen(const DatevRun& r, dbf::WorkArea& debit, dbf::Wo
     return liste;
 }
 
-// The customer's short name by the account's value; blanks when no customer has it.
-std::string kurzname(const std::string& konto) {
+// The short name of the customer with the number `persnr`; blanks when there is none.
+std::string kurzname(const std::string& persnr) {
     dbf::WorkArea& kunden = dbf::workspace().area(area::PERSDAT);
     if (!kunden.used()) return std::string(15, ' ');
     const int order = kunden.order();
     kunden.setOrder(1);
-    const double wanted = xb::val(konto).value;
+    const double wanted = xb::val(persnr).value;
     const bool found = kunden.seek(xb::Value(wanted, 0)) && xb::val(fieldText(kunden, "PERSNR")).value == wanted;
     const std::string name = found ? fieldText(kunden, "KURZNAME") : std::string(15, ' ');
     kunden.setOrder(order);
@@ -144,7 +145,7 @@ std::string kurzname(const std::string& konto) {
 bool datei(const DatevRun& r, dbf::WorkArea& opos1, dbf::WorkArea& opos) {
     const char t = r.trenner.empty() ? ';' : r.trenner[0];
     for (opos1.goTop(); !opos1.eof(); opos1.skip(1)) {
-        const std::string line = oposZeile(opos1, t, kurzname(fieldText(opos1, "KONTO")));
+        const std::string line = oposZeile(opos1, t, kurzname(fieldText(opos1, "PERSNR")));
         opos.appendBlank();
         opos.fieldPut("FELD", xb::Value(line));
     }

@@ -1,5 +1,5 @@
 // The older master-data hand-over after "Übergabe an ~OPOS": the customers of the run's
-// rows (OPOSCONT, by their account) reviewed, and oposstam.txt in the root of the run's
+// rows (OPOSCONT, by their number) reviewed, and oposstam.txt in the root of the run's
 // drive: one fixed-width line per customer, code page 850, written beside its place,
 // renamed and read back; a protocol lists the customers. A cancelled review writes nothing.
 #include <filesystem>
@@ -60,7 +60,8 @@ void stammdaten(const DatevRun& r) {
     dbf::WorkArea& cont = dbf::workspace().area(area::OPOSCONT);
     dbf::WorkArea& opos2 = dbf::workspace().area(area::OPOS2);
     dbf::WorkArea& stam = dbf::workspace().area(area::OPOSSTAM);
-    stammAuswahl(cont, opos2, "KONTO");
+    // The customer by number: the account may be a debtor account or the collective one.
+    stammAuswahl(cont, opos2, cont.hasField("PERSNR") ? "PERSNR" : "KONTO");
     std::vector<std::uint32_t> zeilen;
     for (opos2.goTop(); !opos2.eof(); opos2.skip(1)) zeilen.push_back(static_cast<std::uint32_t>(opos2.recno()));
     opos2.goTop();

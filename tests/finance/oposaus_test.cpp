@@ -3,6 +3,8 @@
 // of the test; opos.txt and oposstam.txt compared byte for byte with files made by hand.
 #include "datev_fixture.h"
 
+#include "data/workstation.h"
+#include "finance/datevrun.h"
 #include "finance/oposzeile.h"
 #include "os/drivemap.h"
 #include "support/mounted.h"
@@ -39,9 +41,12 @@ protected:
         script.dialog("H3160").type("lwziel", "E").type("trenner", trenner).type("d_laenge", laenge).press("OK");
     }
     // A run up to the booking-off question, its answers given.
-    void lauf(const char* trenner, const char* laenge, const char* stamja, const char* ausbuch) {
+    void lauf(const char* trenner, const char* laenge, const char* stamja, const char* ausbuch,
+              const std::vector<int>& review = {}) {
         einstellungen(trenner, laenge);
-        script.dialog("H3161").key(ui::key::Enter);
+        auto& r = script.dialog("H3161");
+        for (int k : review) r.key(k);
+        r.key(ui::key::Enter);
         script.message("H3162");
         script.message("H9001");
         script.preview().close();
@@ -123,6 +128,119 @@ TEST_F(Oposaus, ADriveThatRefusesTheFileBooksNothingOff) {
     script.verify();
     EXPECT_EQ(refused.lines().at(1), "Das Laufwerk E:\\ verhindert die Speicherung von opos.txt");
     EXPECT_EQ(marks(), "XXXj") << "handed over, not booked off: no question was asked";
+}
+
+// A small customer's bookings carry the collective account 99999: the file and the
+// master data name the customer by number.
+TEST_F(Oposaus, ACustomerUnderTheCollectiveAccountIsNamedByNumber) {
+    buchungen({{"4720", tag(2024, 3, 5), 100.00, 19, "AR", "", "2", 99999}});
+    lauf(";", "6", "J", "J");
+    EXPECT_EQ(opos(), zeile("EUR;100,00;4401;4720;050324;2;;;;SCHMIDT        ") + "\x1A");
+    EXPECT_EQ(file("E:\\oposstam.txt").substr(0, 18), "2    ;Hans Schmidt");
+}
+
+TEST_F(Oposaus, LLeavesABookingOutOfThisRunOnly) {
+    standard();
+    lauf(";", "6", "N", "J", {'l'});
+    EXPECT_EQ(opos(), zeile("EUR;-12,50;4337;4712;060324;99999;;;;               ") + "\x1A");
+    EXPECT_EQ(marks(), ".JJj") << "the booking left out stays for the next run, and in the turnover";
+    EXPECT_EQ(debit().size(), 4u);
+}
+
+TEST_F(Oposaus, TheDateIsSixOrEightCharactersLong) {
+    auto& d = script.dialog("H3160");
+    for (const char* laenge : {"4", "0", "7"})
+        d.type("d_laenge", laenge).key(ui::key::Tab).expectFocus("d_laenge");
+    d.type("d_laenge", "8").key(ui::key::Tab).type("lwziel", "E").press("OK");
+    script.dialog("H3161").key(ui::key::Esc);
+    callAction("oposaus");
+    script.verify();
+    EXPECT_EQ(rows("FAKTFIK3", g<Folders>().faktpfad).at(0).at("LDATUM").number(), 8) << "saved for the next run";
+}
+
+TEST_F(Oposaus, TheMasterDataReviewCancelledWritesNoFile) {
+    standard();
+    einstellungen(";", "6");
+    script.dialog("H3161").key(ui::key::Enter);
+    script.message("H3162");
+    script.message("H9001");
+    script.preview().close();
+    script.message("H3164");
+    script.dialog("H3163").type("stamja", "J").press("OK");
+    script.dialog("H3164").key(ui::key::Esc);
+    auto& told = script.message("H3164");
+    script.dialog("H3165").type("ausbuch", "J").press("OK");
+    callAction("oposaus");
+    script.verify();
+    EXPECT_EQ(told.lines().back(), "Es wurde keine Datei geschrieben");
+    EXPECT_FALSE(std::filesystem::exists(laufwerk / "oposstam.txt"));
+    EXPECT_EQ(marks(), "JJJj") << "the bookings' file was written: their booking-off is asked all the same";
+}
+
+TEST_F(Oposaus, ARunBesideAnotherWorkstationsMarksNothing) {
+    standard();
+    OtherWorkstation other(OtherWorkstation::opens(os::native(g<Folders>().faktpfad + "OPOS1.DBF"), dbf::OpenMode::Exclusive));
+    ASSERT_TRUE(other.held());
+    einstellungen(";", "6");
+    script.message("H9010");
+    script.message("H9010");
+    script.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
+    script.message("H9010");
+    script.message("H9010");
+    auto& m = script.message("H3161");
+    callAction("oposaus");
+    script.verify();
+    EXPECT_NE(m.lines().at(1).find("OPOS1"), std::string::npos) << m.lines().at(1);
+    EXPECT_EQ(marks(), ".N.j");
+    EXPECT_FALSE(std::filesystem::exists(laufwerk / "opos.txt"));
+}
+
+TEST_F(Oposaus, AFullDriveLeavesNoHalfFileAndBooksNothingOff) {
+    testsupport::Mounted m(laufwerk.string(), "size=4k");
+    if (!m.ok()) GTEST_SKIP() << "no tmpfs to mount";
+    std::vector<Buchung> b;
+    for (int i = 0; i < 40; ++i) b.push_back({"R" + std::to_string(100 + i), tag(2026, 3, 5), 100.0 + i});
+    buchungen(b);
+    einstellungen(";", "6");
+    script.dialog("H3161").key(ui::key::Enter);
+    script.message("H3162");
+    auto& refused = script.message("H3162");
+    callAction("oposaus");
+    script.verify();
+    EXPECT_EQ(refused.lines().at(2), "Es wurde nichts ausgebucht");
+    EXPECT_TRUE(std::filesystem::is_empty(laufwerk)) << "no half-written file";
+    EXPECT_EQ(marks(), std::string(40, 'X'));
+}
+
+TEST_F(Oposaus, DamagedTablesAreToldAndNothingIsWritten) {
+    standard();
+    dbf::workspace().area(area::DEBIT).close();
+    const std::string path = os::native(g<Folders>().faktpfad + "DEBIT.DBF");
+    std::string bytes = file(g<Folders>().faktpfad + "DEBIT.DBF");
+    bytes[4] = static_cast<char>(bytes[4] + 20);  // more records counted than held
+    { std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes; }
+    einstellungen(";", "6");
+    auto& m = script.message("");
+    callAction("oposaus");
+    script.verify();
+    std::string shown;
+    for (const auto& l : m.lines()) shown += l + "\n";
+    EXPECT_NE(shown.find("Die Übergabe an OPOS wurde abgebrochen:"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("DEBIT"), std::string::npos) << shown;
+    EXPECT_EQ(file(g<Folders>().faktpfad + "DEBIT.DBF"), bytes) << "the bookings left as they were";
+    EXPECT_FALSE(std::filesystem::exists(laufwerk / "opos.txt"));
+
+    // The master data's row table damaged: told, no file.
+    const std::string cont = os::native(g<Folders>().faktpfad + "OPOSCONT.DBF");
+    { std::ofstream(cont, std::ios::binary | std::ios::trunc) << "kein dBASE"; }
+    DatevRun r;
+    r.lwziel = "E:\\";
+    auto& told = script.message("H3164");
+    oposstam(r);
+    script.verify();
+    EXPECT_NE(told.lines().back().find("Es wurde keine Datei geschrieben"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(laufwerk / "oposstam.txt"));
+    EXPECT_EQ(file(g<Folders>().faktpfad + "OPOSCONT.DBF"), "kein dBASE");
 }
 
 TEST(OposZeile, DatesAndAmounts) {
