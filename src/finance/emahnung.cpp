@@ -97,8 +97,6 @@ bool emahnung() {
         gl.text(8, 5, "Rechnungsnummer");
         gl.get(8 + hz, 40, ui::anchor(e.m_rnr, "m_rnr"), std::string(16, '!')).withValid([&e] {
             rnrsuche(e);
-            // An invoice picker left with Esc cancels the picker, not the letter.
-            g<DialogState>().esca = false;
             refreshRunning();
             return true;
         });

@@ -8,6 +8,10 @@
 #include "finance/oposzeile.h"
 #include "os/drivemap.h"
 #include "support/mounted.h"
+#include "dbf/table.h"
+#include "print/sorech3.h"
+#include "tables/catalogue.h"
+#include "tables/ledgerlayouts.h"
 
 namespace veq::test {
 namespace {
@@ -241,6 +245,39 @@ TEST_F(Oposaus, DamagedTablesAreToldAndNothingIsWritten) {
     EXPECT_NE(told.lines().back().find("Es wurde keine Datei geschrieben"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(laufwerk / "oposstam.txt"));
     EXPECT_EQ(file(g<Folders>().faktpfad + "OPOSCONT.DBF"), "kein dBASE");
+}
+
+// A turnover table of the sibling program with a wider amount field: an amount the file's
+// 13 places can't hold is refused, naming its invoice, before anything is marked.
+TEST_F(Oposaus, AnAmountTooWideForItsPlacesIsRefusedBeforeMarking) {
+    dbf::workspace().closeAll();
+    dbf::Structure breit = debitstruct();
+    for (auto& f : breit)
+        if (f.name == "UMSATZ") f.len = 16;
+    const std::string folder = g<Folders>().faktpfad;
+    const std::string path = os::native(netpath("DEBIT", folder) + ".DBF");
+    std::filesystem::remove(path);
+    dbf::Table::create(path, breit);
+    {
+        dbf::WorkArea& a = dbf::workspace().select(250);
+        a.open(path, "DEBIT", dbf::OpenMode::Exclusive);
+        for (const auto& ix : findTable("DEBIT")->indexes)
+            a.createIndex(os::native(netpath(indexFileName(ix, ""), folder) + ".NTX"),
+                          std::string(indexKey(ix, KeyOptions{})), false, ix.descending);
+        a.close();
+    }
+    ASSERT_TRUE(datopen("S"));
+    ASSERT_TRUE(debitDa());
+    buchungen({{"4711", tag(2024, 3, 5), 1190.00, 19, "AR", "", "10023", 10023},
+               {"4799", tag(2024, 3, 6), 12345678901.00, 19, "AR", "", "10023", 10023}});
+    einstellungen(";", "6");
+    script.dialog("H3161").key(ui::key::Enter);
+    auto& refused = script.message("H3161");
+    callAction("oposaus");
+    script.verify();
+    EXPECT_EQ(refused.lines().at(2), "Rechnung 4799: Betrag 12345678901.00 zu groß");
+    EXPECT_EQ(marks(), "..") << "nothing marked";
+    EXPECT_FALSE(std::filesystem::exists(laufwerk / "opos.txt"));
 }
 
 TEST(OposZeile, DatesAndAmounts) {
