@@ -143,6 +143,89 @@ TEST_F(Oposaus, ACustomerUnderTheCollectiveAccountIsNamedByNumber) {
     EXPECT_EQ(file("E:\\oposstam.txt").substr(0, 18), "2    ;Hans Schmidt");
 }
 
+// The review offers every booking not booked off, "J" in either case leaving it out, a
+// booking whose booking-off was declined ("N") and one of amount 0 included.
+TEST_F(Oposaus, TheReviewShowsEveryBookingNotBookedOff) {
+    standard();
+    einstellungen(";", "6");
+    std::vector<std::string> shown;
+    script.dialog("H3161")
+        .check([&](ui::Dialog& d) {
+            auto src = d.item("oBrowse")->source;
+            for (src->goTop(); !src->atEnd();) {
+                shown.push_back(xb::rtrim(src->row(true).at(2)));
+                if (src->skip(1) == 0) break;
+            }
+        })
+        .key(ui::key::Esc);
+    callAction("oposaus");
+    script.verify();
+    EXPECT_EQ(shown, (std::vector<std::string>{"4711", "4712", "4713"}));
+}
+
+// The confirmation cancelled after the file: no master data, no booking-off; the rows
+// stay handed over ("X") for the next run.
+TEST_F(Oposaus, ACancelledConfirmationBooksNothingOff) {
+    standard();
+    einstellungen(";", "6");
+    script.dialog("H3161").key(ui::key::Enter);
+    script.message("H3162");
+    script.message("H9001");
+    script.preview().close();
+    script.message("H3164");
+    script.dialog("H3163").type("stamja", "J").press("Abbruch");
+    callAction("oposaus");
+    script.verify();
+    EXPECT_EQ(marks(), "XXXj");
+    EXPECT_FALSE(std::filesystem::exists(laufwerk / "oposstam.txt"));
+}
+
+// The master data on a drive that refuses them: told, no protocol, and the run's rows
+// stay in OPOSCONT for another try.
+TEST_F(Oposaus, AMasterDataFileTheDriveRefusesIsTold) {
+    standard();
+    lauf(";", "6", "N", "N");
+    testsupport::Mounted m(laufwerk.string(), "size=1m");
+    if (!m.ok()) GTEST_SKIP() << "no tmpfs to mount";
+    ASSERT_TRUE(m.readOnly());
+    DatevRun r;
+    r.lwziel = "E:\\";
+    script.dialog("H3164").key(ui::key::Enter);
+    script.message("H3165");
+    auto& refused = script.message("H3165");
+    oposstam(r);
+    script.verify();
+    EXPECT_EQ(refused.lines().at(1), "Die Datei E:\\oposstam.txt wurde nicht geschrieben");
+    EXPECT_EQ(rows("OPOSCONT", g<Folders>().faktpfad).size(), 2u) << "the rows kept";
+}
+
+// A row's customer number is taken exactly: "2X" names no customer, not customer 2.
+TEST_F(Oposaus, TheMasterDataTakeTheCustomerNumberExactly) {
+    standard();
+    lauf(";", "6", "N", "N");
+    {
+        dbf::Workspace own;
+        dbf::WorkArea& cont = own.select(1);
+        ASSERT_TRUE(cont.open(os::native(g<Folders>().faktpfad + "OPOSCONT.DBF"), "OPOSCONT", dbf::OpenMode::Exclusive));
+        cont.appendBlank();
+        cont.fieldPut("PERSNR", xb::Value(std::string("2X")));
+        cont.fieldPut("KONTO", xb::Value(std::string("2X")));
+        cont.close();
+    }
+    DatevRun r;
+    r.lwziel = "E:\\";
+    script.dialog("H3164").key(ui::key::Enter);
+    script.message("H3165");
+    script.message("H9001");
+    script.preview().close();
+    script.message("H3166");
+    oposstam(r);
+    script.verify();
+    const std::string stam = file("E:\\oposstam.txt");
+    EXPECT_EQ(stam.size(), 274u + 2 + 1) << stam;
+    EXPECT_EQ(stam.substr(0, 6), "10023;");
+}
+
 TEST_F(Oposaus, LLeavesABookingOutOfThisRunOnly) {
     standard();
     lauf(";", "6", "N", "J", {'l'});
