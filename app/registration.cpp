@@ -1,6 +1,7 @@
 #include "registration.h"
 
 #include "editor/editoractions.h"
+#include "exchange/exchangeactions.h"
 #include "frame/frameactions.h"
 #include "jobs/jobsactions.h"
 #include "jobtools/jobtoolsactions.h"
@@ -22,6 +23,7 @@ void registerProgramActions(ActionTable& table) {
     registerJobsActions(table);
     registerJobtoolsActions(table);
     registerSalesActions(table);
+    registerExchangeActions(table);
     registerFrameActions(table);
 }
 

@@ -1065,6 +1065,8 @@ constexpr std::array kLayouts{
     LayoutEntry{"gruppartstruct", [](int) { return gruppartstruct(); }},
     LayoutEntry{"pgrupparstruct", [](int) { return pgrupparstruct(); }},
     LayoutEntry{"langtextstruct", [](int) { return langtextstruct(); }},
+    LayoutEntry{"datprotstruct", [](int) { return datprotstruct(); }},
+    LayoutEntry{"pdatprotstruct", [](int) { return pdatprotstruct(); }},
     LayoutEntry{"dimtextstruct", &dimtextstruct},
     LayoutEntry{"floskelstruct", [](int) { return floskelstruct(); }},
     LayoutEntry{"fordstruct", [](int) { return fordstruct(); }},
