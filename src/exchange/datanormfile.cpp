@@ -69,7 +69,7 @@ FileKind fileKind(std::string_view datei3) {
     FileKind k;
     // The name after the last folder separator, at most 50 characters.
     std::string name(datei3);
-    for (std::size_t at; (at = name.find_first_of("\\/")) != std::string::npos;) name = xb::left(name.substr(at + 1), 50);
+    if (const std::size_t at = name.find_last_of("\\/"); at != std::string::npos) name = name.substr(at + 1);
     name = xb::left(name, 50);
     if (const std::size_t dot = name.find('.'); dot != std::string::npos) {
         k.erw = xb::upper(xb::left(name.substr(dot + 1), 3));

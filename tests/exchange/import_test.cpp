@@ -1,0 +1,294 @@
+// The DATANORM run on a new installation through its dialogs: a file read whole or not
+// at all, a malformed record named with nothing changed, a refused table, a kill during
+// the writing, the hand-over to a stub program, and the protocol printed by kind.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "data/netfunkt.h"
+#include "dbf/filelock.h"
+#include "dbf/workspace.h"
+#include "exchange/d4tein.h"
+#include "exchange/datanormrun.h"
+#include "exchange/datein.h"
+#include "exchange/datprot.h"
+#include "frame/frame_support.h"
+#include "frame/varinit.h"
+#include "os/launcher.h"
+#include "os/path.h"
+#include "registration.h"
+#include "state/actions.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/folders.h"
+#include "state/network.h"
+#include "state/session.h"
+#include "support/files.h"
+#include "ui/headless/script.h"
+#include "xb/text.h"
+
+namespace veq::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string header4() {
+    std::string l = "V 010224EI Elektro Testdaten";
+    l.resize(123, ' ');
+    return l + "04EUR";
+}
+
+// A DATANORM 4 file of `n` article records, record `bad` (counting the header as 1)
+// without its article number.
+std::string file4(int n, int bad = 0) {
+    std::string f = header4() + "\r\n";
+    for (int i = 2; i <= n + 1; ++i)
+        f += "A;N;" + (i == bad ? std::string() : "ART" + std::to_string(i)) + ";00;Artikel " + std::to_string(i) +
+             ";Zweite Zeile;1;0;St;1250;RG1;WG1;\r\n";
+    return f;
+}
+
+// The article writer as the tests see it: it checks the number and appends the article.
+void recordingWriter() {
+    RecordHandler h;
+    h.fields = 20;
+    h.check = [](const std::vector<std::string_view>& b) {
+        return b[0].empty() ? std::string("Artikelnummer fehlt") : std::string();
+    };
+    h.write = [](DatanormRun& run, const std::vector<std::string>& b) {
+        dbf::WorkArea& a = dbf::workspace().current();
+        a.appendBlank();
+        a.fieldPut("ARTSCH", xb::Value(b[0]));
+        a.fieldPut("LIEFERER", xb::Value(run.lkz));
+        a.fieldPut("ARTTEXT1", xb::Value(b[2]));
+        ++run.counts.artneu;
+        ++run.counts.artersatz;
+    };
+    registerRecordHandler("d4tanorm", h);
+}
+
+class Import : public ::testing::Test {
+protected:
+    FrameInstallation inst;
+    ActionTable saved = actionTable();
+    ui::headless::Script script;
+
+    Import() {
+        actionTable() = programActions();
+        varinit();
+        g<Session>().arbdatum = xb::Date::fromYmd(2024, 5, 28);
+        EXPECT_TRUE(datopen("S")) << script.transcript();
+        recordingWriter();
+    }
+    ~Import() override {
+        forgetRecordHandlers();
+        actionTable() = saved;
+    }
+
+    std::string put(const std::string& name, const std::string& bytes) {
+        const std::string file = os::native(g<Folders>().datanormpfad) + name;
+        fs::create_directories(fs::path(file).parent_path());
+        std::ofstream(file, std::ios::binary) << bytes;
+        return name;
+    }
+    // The dialogs up to the options, answered for supplier EI.
+    void upToOptions(const std::string& name) {
+        script.message("H4000");
+        script.dialog("H4001").type("cFileName", name).press("OK");
+        script.dialog("H4003").press("OK");
+        script.dialog("H4005").type("lkz", "EI").press("OK");
+    }
+    void summaryAndEnd() {
+        script.window();  // the progress of the reading
+        script.dialog("H4009").type("antwort", "N").press("OK");
+        if (fs::exists(os::native(g<Folders>().veqpfad + "artikel.wrt")))
+            script.dialog("H4012").type("antwort", "N").press("OK");
+    }
+    static std::vector<std::string> articles() {
+        std::vector<std::string> out;
+        dbf::Workspace reader;
+        dbf::WorkArea& a = reader.select(1);
+        EXPECT_TRUE(a.open(os::native(netpath("ARTIKEL", g<Folders>().veqpfad) + ".DBF"), "A", dbf::OpenMode::ReadOnly));
+        for (a.goTop(); !a.eof(); a.skip(1))
+            if (!a.deleted()) out.push_back(xb::rtrim(a.fieldGet("ARTSCH").text()));
+        return out;
+    }
+    static std::vector<std::string> protocolKeys() {
+        std::vector<std::string> out;
+        dbf::Workspace reader;
+        dbf::WorkArea& a = reader.select(1);
+        EXPECT_TRUE(a.open(os::native(netpath("DATPROT", g<Folders>().veqpfad) + ".DBF"), "P", dbf::OpenMode::ReadOnly));
+        for (a.goTop(); !a.eof(); a.skip(1))
+            if (!a.deleted()) out.push_back(xb::rtrim(a.fieldGet("VORBLOCK").text()));
+        return out;
+    }
+    // Every file of the article data folder with its bytes.
+    static std::map<std::string, std::string> articleFolder() {
+        std::map<std::string, std::string> out;
+        for (const auto& e : fs::directory_iterator(os::native(g<Folders>().veqpfad)))
+            if (e.is_regular_file()) out[e.path().filename().string()] = testsupport::readFile(e.path().string());
+        return out;
+    }
+};
+
+TEST_F(Import, AFileIsReadAsOneChange) {
+    const std::string name = put("DATANORM.001", file4(3));
+    upToOptions(name);
+    script.window();
+    auto& summary = script.dialog("H4009");
+    summary.type("antwort", "N").press("OK");
+    if (fs::exists(os::native(g<Folders>().veqpfad + "artikel.wrt")))
+        script.dialog("H4012").type("antwort", "N").press("OK");
+    d4tein2();
+    script.verify();
+    EXPECT_EQ(articles(), (std::vector<std::string>{"ART2", "ART3", "ART4"}));
+    EXPECT_NE(summary.seen().dump.find("Neue Artikel"), std::string::npos);
+    EXPECT_NE(summary.seen().dump.find("      3"), std::string::npos) << summary.seen().dump;
+    // The header lines of the pass are in the protocol, keyed by the date text.
+    EXPECT_EQ(protocolKeys(), (std::vector<std::string>{"V010224", "VA010224", "VB010224"}));
+}
+
+TEST_F(Import, AMalformedRecordChangesNothing) {
+    const std::string name = put("DATANORM.001", file4(9, 7));  // line 7 of 10
+    const auto before = articleFolder();
+    upToOptions(name);
+    auto& refused = script.message("H4008");
+    d4tein2();
+    script.verify();
+    ASSERT_FALSE(refused.lines().empty());
+    EXPECT_EQ(refused.lines().at(1), "Fehlerhafter Satz in Zeile 7");
+    EXPECT_EQ(refused.lines().at(2), "A;N;;00;Artikel 7;Zweite Zeile;1;0;St;1250;RG1;WG1;");
+    EXPECT_EQ(articleFolder(), before);
+}
+
+TEST_F(Import, RefusedFiles) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"LEER.001", ""}, {"TEXT.001", "Kein Datanorm\r\n"}, {"V5.001", "V;040;A;20240201;EUR\r\n"}};
+    for (const auto& [file, bytes] : cases) {
+        put(file, bytes);
+        script.message("H4000");
+        script.dialog("H4001").type("cFileName", file).press("OK");
+        auto& m = script.message(file == "V5.001" ? "H4005" : "H4007");
+        d4tein2();
+        script.verify();
+        EXPECT_EQ(m.lines().at(1), file == "V5.001" ? "kein DATANORM 5 - Datenträger" : "Kein DATANORM Datenträger");
+    }
+}
+
+TEST_F(Import, ATypedNameStaysInTheDatanormFolder) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"DATEI.001", "DATEI.001"}, {"C:\\ANDERS\\DATEI.001", "DATEI.001"}, {"..\\..\\DATEI.001", "DATEI.001"}};
+    for (const auto& [typed, plain] : cases) {
+        script.dialog("H4001").type("cFileName", typed).press("OK");
+        const std::string got = popfile1();
+        script.verify();
+        EXPECT_TRUE(g<DialogState>().lStatus);
+        EXPECT_EQ(got, g<Folders>().datanormpfad + plain) << typed;
+    }
+    script.dialog("H4001").type("cFileName", "   ").press("OK");
+    popfile1();
+    EXPECT_FALSE(g<DialogState>().lStatus);
+    script.dialog("H4001").type("cFileName", "X.001").press("Abbruch");
+    popfile1();
+    EXPECT_FALSE(g<DialogState>().lStatus);
+}
+
+// Killed at chosen writes of the apply and of the group's commit: the next opener finds
+// every table as it was or every table with the whole file.
+TEST_F(Import, KilledWhileWritingLeavesAllOrNothing) {
+    const std::string name = put("DATANORM.001", file4(40));
+    bool sawNone = false, sawAll = false;
+    std::size_t before = 0;  // a whole import adds its 40 articles to those of the one before
+    for (int n : {1, 5, 20, 60, 120, 200, 400, 100000}) {
+        dbf::workspace().closeAll();  // a child's exclusive opens meet no lock of ours
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            static int left;
+            left = n;
+            dbf::testing::beforeWrite = [] {
+                if (--left == 0) ::kill(::getpid(), SIGKILL);
+            };
+            upToOptions(name);
+            summaryAndEnd();
+            try {
+                d4tein2();
+                script.verify();
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "writer: %s\n", e.what());
+                std::_Exit(1);
+            }
+            std::_Exit(0);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        dbf::workspace().closeAll();
+        const std::vector<std::string> got = articles();  // the opener settles the journal
+        EXPECT_TRUE(got.size() == before || got.size() == before + 40) << "killed at write " << n << ": " << got.size();
+        sawNone |= got.size() == before;
+        sawAll |= got.size() == before + 40;
+        before = got.size();
+        datopen("S");
+    }
+    EXPECT_TRUE(sawNone);
+    EXPECT_TRUE(sawAll);
+}
+
+// The outside article-data program, as a stub: it leaves its success flag and counts.
+class StubProgram : public os::Launcher {
+public:
+    bool succeed = true;
+    std::vector<std::string> started;
+    int start(const std::string& program, const std::vector<std::string>& args, bool) override {
+        started.push_back(program);
+        EXPECT_TRUE(args.empty());
+        dbf::Workspace ws;
+        dbf::WorkArea& t = ws.select(1);
+        EXPECT_TRUE(t.open(os::native(g<Folders>().alpfad + "TELVIRA.DBF"), "TELVIRA", dbf::OpenMode::Exclusive));
+        t.goTop();
+        EXPECT_EQ(xb::rtrim(t.fieldGet("DLKZ").text()), "EI");
+        t.fieldPut("ENDEOK", xb::Value(succeed));
+        t.fieldPut("DARTNEU", xb::Value(2));
+        t.fieldPut("DARTERSATZ", xb::Value(5));
+        t.commit();
+        return 0;
+    }
+};
+
+TEST_F(Import, HandOverToTheOutsideProgram) {
+    dbf::Table::create(os::native(g<Folders>().alpfad + "TELVIRA.DBF"),
+                       {{"DLW", 'C', 1, 0}, {"DDATEI", 'C', 120, 0}, {"DERW", 'C', 3, 0}, {"DINTERVALL", 'N', 2, 0},
+                        {"DANSI", 'C', 1, 0}, {"DKGSATZ", 'N', 5, 3}, {"DNEUWG", 'C', 1, 0}, {"DDT", 'C', 1, 0},
+                        {"DLKZ", 'C', 2, 0}, {"DSPREIS", 'C', 1, 0}, {"ENDEOK", 'L', 1, 0}, {"DARTNEU", 'N', 7, 0},
+                        {"DARTERSATZ", 'N', 7, 0}});
+    const std::string exe = os::native(g<Session>().exepfad) + "TELVIRA.EXE";
+    fs::create_directories(fs::path(exe).parent_path());
+    std::ofstream(exe) << "stub";
+    for (bool ok : {true, false}) {
+        auto stub = std::make_unique<StubProgram>();
+        stub->succeed = ok;
+        StubProgram* seen = stub.get();
+        auto previous = os::setLauncher(std::move(stub));
+        const std::string name = put("DATANORM.001", file4(3));
+        upToOptions(name);
+        ui::headless::DialogExpectation* summary = nullptr;
+        if (ok) summary = &script.dialog("H4009").type("antwort", "N").press("OK");
+        else script.dialog("H4009").press("OK");  // the failure window
+        if (ok && fs::exists(os::native(g<Folders>().veqpfad + "artikel.wrt")))
+            script.dialog("H4012").type("antwort", "N").press("OK");
+        d4tein1();
+        script.verify();
+        EXPECT_EQ(seen->started.size(), 1u);
+        if (summary) EXPECT_NE(summary->seen().dump.find("      3"), std::string::npos) << summary->seen().dump;  // 5 - 2 updated
+        EXPECT_TRUE(articles().empty());  // the program wrote them, not the system
+        os::setLauncher(std::move(previous));
+    }
+}
+
+}  // namespace
+}  // namespace veq::test
