@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
 #include <filesystem>
 #include <unistd.h>
@@ -106,12 +107,25 @@ void ChangeGroup::commit() {
     syncFolderOf(marker_);
     committed_ = true;
 
-    // From here on the change stands: a failure leaves journals that the marker keeps.
-    for (WorkArea* a : areas_) a->table().journal().commit();
-    scopes_.clear();
-    if (testing::beforeWrite) testing::beforeWrite();
-    ::unlink(marker_.c_str());
-    syncFolderOf(marker_);
+    // From here on the change stands, and is not reported as failed: a journal that can't
+    // be emptied now keeps the marker, which has the next opener keep its change.
+    bool emptied = true;
+    for (WorkArea* a : areas_) {
+        try {
+            a->table().journal().commit();
+        } catch (const std::exception&) {
+            emptied = false;
+        }
+    }
+    try {
+        scopes_.clear();
+        if (!emptied) return;
+        if (testing::beforeWrite) testing::beforeWrite();
+        ::unlink(marker_.c_str());
+        syncFolderOf(marker_);
+    } catch (const std::exception&) {
+        // a marker left behind names journals that are empty: it decides nothing
+    }
 }
 
 }  // namespace dbf

@@ -31,8 +31,9 @@ public:
     ChangeGroup(const ChangeGroup&) = delete;
     ChangeGroup& operator=(const ChangeGroup&) = delete;
 
-    // Makes every write of the group count at once. Throws what a write or sync throws;
-    // the group is then rolled back at its end.
+    // Makes every write of the group count at once. Throws what a write or sync before
+    // the marker's rename throws; the group is then rolled back at its end. A failure
+    // after it is not thrown: the change stands, and the marker keeps it.
     void commit();
     bool committed() const { return committed_; }
     const std::string& markerPath() const { return marker_; }

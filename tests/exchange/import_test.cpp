@@ -12,12 +12,15 @@
 #include <map>
 
 #include "data/netfunkt.h"
+#include "data/workstation.h"
+#include "dbf/error.h"
 #include "dbf/filelock.h"
 #include "dbf/workspace.h"
 #include "exchange/d4tein.h"
 #include "exchange/datanormrun.h"
 #include "exchange/datein.h"
 #include "exchange/datprot.h"
+#include "dbf/ntx_walker.h"
 #include "frame/frame_support.h"
 #include "frame/varinit.h"
 #include "os/launcher.h"
@@ -31,6 +34,7 @@
 #include "state/session.h"
 #include "support/files.h"
 #include "ui/headless/script.h"
+#include "ui/keys.h"
 #include "xb/text.h"
 
 namespace veq::test {
@@ -128,6 +132,29 @@ protected:
             if (!a.deleted()) out.push_back(xb::rtrim(a.fieldGet("VORBLOCK").text()));
         return out;
     }
+    // The files of two states of the folder that differ.
+    static std::vector<std::string> changed(const std::map<std::string, std::string>& a,
+                                            const std::map<std::string, std::string>& b) {
+        std::vector<std::string> out;
+        // An index rolled back moves its change counter on (so that every opener drops
+        // what it cached): its keys are compared, the tables' bytes.
+        auto same = [](const std::string& name, const std::string& x, const std::string& y) {
+            if (fs::path(name).extension() != ".NTX") return x == y;
+            auto keys = [&](const std::string& bytes) {
+                const std::string file = (fs::temp_directory_path() / ("veq_exchange_" + name)).string();
+                std::ofstream(file, std::ios::binary) << bytes;
+                const ntxtest::Walk w = ntxtest::walk(file, true);
+                fs::remove(file);
+                return w.problems.empty() ? w.entries : decltype(w.entries){{"damaged", 0}};
+            };
+            return x.size() == y.size() && keys(x) == keys(y);
+        };
+        for (const auto& [name, bytes] : a)
+            if (!b.count(name) || !same(name, bytes, b.at(name))) out.push_back(name);
+        for (const auto& [name, bytes] : b)
+            if (!a.count(name)) out.push_back(name);
+        return out;
+    }
     // Every file of the article data folder with its bytes.
     static std::map<std::string, std::string> articleFolder() {
         std::map<std::string, std::string> out;
@@ -164,7 +191,7 @@ TEST_F(Import, AMalformedRecordChangesNothing) {
     ASSERT_FALSE(refused.lines().empty());
     EXPECT_EQ(refused.lines().at(1), "Fehlerhafter Satz in Zeile 7");
     EXPECT_EQ(refused.lines().at(2), "A;N;;00;Artikel 7;Zweite Zeile;1;0;St;1250;RG1;WG1;");
-    EXPECT_EQ(articleFolder(), before);
+    EXPECT_EQ(changed(articleFolder(), before), std::vector<std::string>{});
 }
 
 TEST_F(Import, RefusedFiles) {
@@ -237,6 +264,57 @@ TEST_F(Import, KilledWhileWritingLeavesAllOrNothing) {
     }
     EXPECT_TRUE(sawNone);
     EXPECT_TRUE(sawAll);
+}
+
+TEST_F(Import, ATableAnotherWorkstationHoldsIsNamedAndNothingChanges) {
+    const std::string name = put("DATANORM.001", file4(3));
+    const std::string file = os::native(netpath("ARTIKEL", g<Folders>().veqpfad) + ".DBF");
+    dbf::workspace().closeAll();
+    OtherWorkstation other(OtherWorkstation::opens(file, dbf::OpenMode::Shared));
+    ASSERT_TRUE(other.held());
+    ASSERT_TRUE(datopen("S"));
+    const auto before = articleFolder();
+    g<Network>().netdf = 1;
+    auto& held = script.message("H9010");
+    script.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
+    script.message("H9010");
+    script.message("H9010");  // the action given up
+    d4tein2();
+    script.verify();
+    EXPECT_NE(held.lines().at(1).find("ARTIKEL"), std::string::npos) << held.lines().at(1);
+    other.release();
+    dbf::workspace().closeAll();
+    EXPECT_EQ(changed(articleFolder(), before), std::vector<std::string>{});
+}
+
+// A disk that fills up at a chosen write of the reading (the write fails as a full disk
+// fails it): the message, and every table as it was.
+TEST_F(Import, AFullDiskChangesNothing) {
+    const std::string name = put("DATANORM.001", file4(40));
+    for (int n : {1, 3, 12, 30}) {
+        dbf::workspace().closeAll();
+        const auto before = articleFolder();
+        datopen("S");
+        static int left;
+        left = n;
+        upToOptions(name);
+        // Armed once the reading starts: the set-up's own writes go through.
+        script.window().check([](ui::Dialog&) {
+            dbf::testing::beforeWrite = [] {
+                if (left > 0 && --left == 0) throw dbf::Error("ARTIKEL.DBF", "No space left on device");
+            };
+        });
+        auto& failed = script.message("H4008");
+        d4tein2();
+        dbf::testing::beforeWrite = nullptr;
+        ASSERT_EQ(left, 0) << "the reading made fewer than " << n << " writes";
+        script.verify();
+        EXPECT_EQ(failed.lines().at(1), "Einlesen abgebrochen: ARTIKEL.DBF: No space left on device") << n;
+        dbf::workspace().closeAll();
+        EXPECT_EQ(changed(articleFolder(), before), std::vector<std::string>{}) << "failed at write " << n;
+        EXPECT_TRUE(articles().empty());
+        datopen("S");
+    }
 }
 
 // The outside article-data program, as a stub: it leaves its success flag and counts.
