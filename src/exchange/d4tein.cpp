@@ -1,6 +1,7 @@
 #include "exchange/d4tein.h"
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -160,7 +161,10 @@ bool enoughRoom(std::uint64_t fileSize) {
 }
 
 // The whole file in one change of every table it writes; answers whether it was written.
-bool readOwn(DatanormRun& run, std::string_view bytes) {
+bool readOwn(DatanormRun& run, const std::string& file) {
+    if (!enoughRoom(static_cast<std::uint64_t>(run.filelaenge))) return false;
+    const os::MappedFile mapped(file);
+    const std::string_view bytes = mapped.bytes();
     const CheckedFile checked = checkFile(bytes, run);
     if (checked.fault) {
         say("H4008", malformedMessage(checked.fault));
@@ -170,7 +174,6 @@ bool readOwn(DatanormRun& run, std::string_view bytes) {
         g<DialogState>().esca = true;
         return false;
     }
-    if (!enoughRoom(bytes.size())) return false;
     dbf::Workspace& ws = dbf::workspace();
     std::vector<dbf::WorkArea*> areas;
     for (int a : kWritten) areas.push_back(&ws.area(a));
@@ -203,6 +206,15 @@ bool readOwn(DatanormRun& run, std::string_view bytes) {
     return true;
 }
 
+// The start of a file, where its header line is: at most 1 MB, empty when unreadable.
+std::string fileStart(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string head(1u << 20, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    return head;
+}
+
 // One pass; false ends the run.
 bool pass(DatanormRun& run) {
     if (!reopenExchangeTable()) return false;
@@ -215,11 +227,13 @@ bool pass(DatanormRun& run) {
     std::string titel2;
     frameTexts(run, titel2);
 
-    const os::MappedFile file(os::native(run.datei3));
-    const std::string_view bytes = file.bytes();
-    run.filelaenge = static_cast<long>(bytes.size());
-    const std::string_view first = firstLine(bytes);
-    const bool endedByCr = first.size() < bytes.size() && bytes[first.size()] == '\r';
+    const std::string file = os::native(run.datei3);
+    const std::string head = fileStart(file);
+    std::error_code ec;
+    const auto size = fs::file_size(file, ec);
+    run.filelaenge = ec ? 0 : static_cast<long>(size);
+    const std::string_view first = firstLine(head);
+    const bool endedByCr = first.size() < head.size() && head[first.size()] == '\r';
     switch (readHeader(first, sourceCodePage(run.cansi), endedByCr, run.header)) {
     case HeaderVerdict::NotDatanorm: say("H4007", {"Kein DATANORM Datenträger"}); return false;
     case HeaderVerdict::NotVersion5: say("H4005", {"kein DATANORM 5 - Datenträger"}); return false;
@@ -244,7 +258,7 @@ bool pass(DatanormRun& run) {
         dbf::ChangeGroup change({&dbf::workspace().area(area::DATPROT)});
         protocolHeader(run);
         change.commit();
-    } else if (!readOwn(run, bytes)) {
+    } else if (!readOwn(run, file)) {
         return false;
     }
     run.counts.artersatz -= run.counts.artneu;

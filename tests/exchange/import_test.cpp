@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sys/statvfs.h>
 
 #include "data/netfunkt.h"
 #include "data/workstation.h"
@@ -181,6 +182,83 @@ TEST_F(Import, AFileIsReadAsOneChange) {
     EXPECT_EQ(protocolKeys(), (std::vector<std::string>{"V010224", "VA010224", "VB010224"}));
 }
 
+// The ANSI option reads the text as Windows 1252, else as 850, for both versions; the
+// tables hold 850 either way.
+TEST_F(Import, UmlautsOfEitherCodePageStoredIn850) {
+    for (const auto& [cansi, umlaut] : {std::pair{"J", "\xC4"}, {"N", "\x8E"}}) {
+        const std::string name = put("DATANORM.001", header4() + "\r\nA;N;U" + cansi + ";00;M" + umlaut + "RZ;;1;0;St;1;;;\r\n");
+        script.message("H4000");
+        script.dialog("H4001").type("cFileName", name).press("OK");
+        script.dialog("H4003").press("OK");
+        script.dialog("H4005").type("lkz", "EI").type("cansi", cansi).press("OK");
+        summaryAndEnd();
+        d4tein2();
+        script.verify();
+    }
+    dbf::workspace().closeAll();
+    const std::string dbf = testsupport::readFile(os::native(netpath("ARTIKEL", g<Folders>().veqpfad) + ".DBF"));
+    std::size_t found = 0;
+    for (std::size_t at = 0; (at = dbf.find("M\x8ERZ", at)) != std::string::npos; ++at) ++found;
+    EXPECT_EQ(found, 2u);  // "MÄRZ" in 850, once from each file
+}
+
+// The version 5 end record ends the reading: what follows it is neither checked nor read;
+// its remark is shown in the summary.
+TEST_F(Import, TheEndRecordEndsTheReading) {
+    RecordHandler h;
+    h.fields = 22;
+    h.check = [](const std::vector<std::string_view>& b) { return b[0].empty() ? std::string("leer") : std::string(); };
+    h.write = [](DatanormRun& run, const std::vector<std::string>&) { ++run.counts.artneu; };
+    registerRecordHandler("datanorm", h);
+    const std::string name = put("DATANORM.002", "V;050;A;20240301;EUR;Artikel;(c);EI;;;;;;;\n"
+                                                 "A;N;1;T\nA;N;2;T\nE;x;Hinweis abc\nA;N;;kaputt\n");
+    upToOptions(name);
+    script.window();
+    auto& summary = script.dialog("H4009").type("antwort", "N").press("OK");
+    if (fs::exists(os::native(g<Folders>().veqpfad + "artikel.wrt")))
+        script.dialog("H4012").type("antwort", "N").press("OK");
+    d4tein2();
+    script.verify();
+    EXPECT_NE(summary.seen().dump.find("Hinweis des Datenerstellers: Hinweis abc"), std::string::npos);
+    EXPECT_NE(summary.seen().dump.find("      2"), std::string::npos) << summary.seen().dump;
+}
+
+// "Noch ein Einlesevorgang J": a second file in the same run, its counters from 0.
+TEST_F(Import, ASecondPassInTheSameRun) {
+    const std::string one = put("DATANORM.001", file4(2));
+    const std::string two = put("DATANORM.002", file4(1));
+    upToOptions(one);
+    script.window();
+    script.dialog("H4009").type("antwort", "J").press("OK");
+    upToOptions(two);
+    script.window();
+    auto& second = script.dialog("H4009").type("antwort", "N").press("OK");
+    if (fs::exists(os::native(g<Folders>().veqpfad + "artikel.wrt")))
+        script.dialog("H4012").type("antwort", "N").press("OK");
+    d4tein2();
+    script.verify();
+    EXPECT_EQ(articles().size(), 3u);
+    EXPECT_NE(second.seen().dump.find("Neue Artikel\"\n  Text ITEM_9 @12,25 \"      1"), std::string::npos)
+        << second.seen().dump;
+}
+
+// The search index of the articles is rebuilt in the main data folder on request.
+TEST_F(Import, TheSearchIndexRebuiltOnRequest) {
+    const std::string wrt = os::native(g<Folders>().veqpfad) + "artikel.wrt";
+    std::ofstream(wrt) << "";
+    const auto before = fs::last_write_time(wrt);
+    const std::string name = put("DATANORM.001", file4(2));
+    upToOptions(name);
+    script.window();
+    script.dialog("H4009").type("antwort", "N").press("OK");
+    script.dialog("H4012").type("antwort", "J").press("OK");
+    auto& done = script.message("H4013");
+    d4tein2();
+    script.verify();
+    EXPECT_EQ(done.lines().at(1), "Neuaufbau der Indexdatei abgeschlossen");
+    EXPECT_NE(fs::last_write_time(wrt), before);
+}
+
 TEST_F(Import, AMalformedRecordChangesNothing) {
     const std::string name = put("DATANORM.001", file4(9, 7));  // line 7 of 10
     const auto before = articleFolder();
@@ -287,6 +365,25 @@ TEST_F(Import, ATableAnotherWorkstationHoldsIsNamedAndNothingChanges) {
     EXPECT_EQ(changed(articleFolder(), before), std::vector<std::string>{});
 }
 
+// Too little room for the journals of a file that large: told before anything is read.
+TEST_F(Import, TooLittleRoomIsToldFirst) {
+    const std::string name = put("DATANORM.001", file4(1));
+    const std::string file = os::native(g<Folders>().datanormpfad) + name;
+    struct statvfs vfs {};
+    ASSERT_EQ(::statvfs(file.c_str(), &vfs), 0);
+    const std::uintmax_t free = std::uintmax_t(vfs.f_bavail) * vfs.f_frsize;
+    fs::resize_file(file, free / 2 + (1u << 30));  // sparse: it takes no room itself
+    const auto before = articleFolder();
+    upToOptions(name);
+    auto& told = script.message("H4008");
+    d4tein2();
+    script.verify();
+    EXPECT_EQ(told.lines().at(1).rfind("Zu wenig freier Speicherplatz im Ordner ", 0), 0u) << told.lines().at(1);
+    fs::remove(file);
+    dbf::workspace().closeAll();
+    EXPECT_EQ(changed(articleFolder(), before), std::vector<std::string>{});
+}
+
 // A disk that fills up at a chosen write of the reading (the write fails as a full disk
 // fails it): the message, and every table as it was.
 TEST_F(Import, AFullDiskChangesNothing) {
@@ -322,6 +419,7 @@ class StubProgram : public os::Launcher {
 public:
     bool succeed = true;
     std::vector<std::string> started;
+    std::string ddatei, derw;
     int start(const std::string& program, const std::vector<std::string>& args, bool) override {
         started.push_back(program);
         EXPECT_TRUE(args.empty());
@@ -330,6 +428,8 @@ public:
         EXPECT_TRUE(t.open(os::native(g<Folders>().alpfad + "TELVIRA.DBF"), "TELVIRA", dbf::OpenMode::Exclusive));
         t.goTop();
         EXPECT_EQ(xb::rtrim(t.fieldGet("DLKZ").text()), "EI");
+        ddatei = xb::rtrim(t.fieldGet("DDATEI").text());
+        derw = xb::rtrim(t.fieldGet("DERW").text());
         t.fieldPut("ENDEOK", xb::Value(succeed));
         t.fieldPut("DARTNEU", xb::Value(2));
         t.fieldPut("DARTERSATZ", xb::Value(5));
@@ -348,21 +448,27 @@ TEST_F(Import, HandOverToTheOutsideProgram) {
     fs::create_directories(fs::path(exe).parent_path());
     std::ofstream(exe) << "stub";
     for (bool ok : {true, false}) {
+        const std::size_t lines = protocolKeys().size();
         auto stub = std::make_unique<StubProgram>();
         stub->succeed = ok;
         StubProgram* seen = stub.get();
         auto previous = os::setLauncher(std::move(stub));
         const std::string name = put("DATANORM.001", file4(3));
         upToOptions(name);
-        ui::headless::DialogExpectation* summary = nullptr;
+        ui::headless::DialogExpectation *summary = nullptr, *failure = nullptr;
         if (ok) summary = &script.dialog("H4009").type("antwort", "N").press("OK");
-        else script.dialog("H4009").press("OK");  // the failure window
+        else failure = &script.dialog("H4009").press("OK");  // the failure window
         if (ok && fs::exists(os::native(g<Folders>().veqpfad + "artikel.wrt")))
             script.dialog("H4012").type("antwort", "N").press("OK");
         d4tein1();
         script.verify();
         EXPECT_EQ(seen->started.size(), 1u);
         if (summary) EXPECT_NE(summary->seen().dump.find("      3"), std::string::npos) << summary->seen().dump;  // 5 - 2 updated
+        // The options went out; a failure shows its window and leaves no header lines.
+        EXPECT_EQ(seen->ddatei, g<Folders>().datanormpfad + "DATANORM.001");
+        EXPECT_EQ(seen->derw, "001");
+        EXPECT_EQ(protocolKeys().size(), lines + (ok ? 3u : 0u));
+        if (!ok) EXPECT_NE(failure->seen().dump.find("Fehler beim Einlesen des Datenträgers"), std::string::npos);
         EXPECT_TRUE(articles().empty());  // the program wrote them, not the system
         os::setLauncher(std::move(previous));
     }

@@ -58,6 +58,7 @@ TEST_F(DatanormRoad, FilesOfBothVersionsReadAndTheProtocolPrinted) {
                                     "E;;Daten vollstaendig\n");
         readFile(dn5, &second);
         choose({"~Übernahme", "~Datanorm einlesen"});
+        printProtocol("R");
     });
     ASSERT_TRUE(user.done());
     for (const auto* s : {first, second}) {
@@ -68,6 +69,8 @@ TEST_F(DatanormRoad, FilesOfBothVersionsReadAndTheProtocolPrinted) {
     expectIn(pdf("Datanormprotokoll"), {"Datanorm-Einleseprotokoll", "Einleseprotokoll vom:",
                                         "V 010224EI Elektro Testdaten Maerz", "Liste der nicht übernommenen Warengruppen",
                                         "Liste der gelöschten Artikelnummern", "Seite 1 von 1"});
+    expectIn(pdf("Reorganisationsprotokoll"), {"Reorganisationsprotokoll", "Liste der Reorganisationsfehler vom:",
+                                               "V;050;A;20240301;EUR;Artikelstamm", "Seite 1 von 1"});
     // The first run's lines left the protocol with its printout; the second's wait.
     std::vector<std::string> keys;
     for (const auto& r : rows("DATPROT")) keys.push_back(r.at("VORBLOCK"));
