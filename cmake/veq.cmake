@@ -1,8 +1,10 @@
 # veq_library(NAME SOURCES... DEPENDS libs...)
-#   A static library of one layer; its headers are included as "layer/file.h".
+#   The library of one layer; its headers are included as "layer/file.h". Static, unless
+#   BUILD_SHARED_LIBS asks for shared ones: the test build does, since each of its
+#   forty-odd test programs would otherwise carry a sanitized copy of the whole system.
 function(veq_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
+  add_library(${name} ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
 endfunction()

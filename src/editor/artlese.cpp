@@ -74,7 +74,7 @@ void askSupplier(std::string& clkz, dbf::WorkArea& doc) {
     std::map<std::string, xb::Value> none;
     gl.get(3 + hz, 22, ui::anchor(clkz, "clkz"), "!!").withValid([&clkz, &f, &none] {
         if (auto chosen = liefsuch(clkz, f, &none)) clkz = xb::padr(*chosen, 2);
-        if (ui::Dialog* d = ui::runningDialog()) d->refresh();
+        refreshRunning();
         return true;
     });
     okCancelButtons(gl, 5);

@@ -175,7 +175,7 @@ bool optionsDialog(std::string& lkz) {
         supplier.lkz = lkz;
         lkzsuch(supplier);
         lkz = xb::padr(supplier.lkz, 2);
-        if (ui::Dialog* d = ui::runningDialog()) d->refresh();
+        refreshRunning();
         return true;
     });
     frameButtons(gl);

@@ -73,7 +73,7 @@ void message(const std::vector<std::string>& lines) {
 }
 
 void refreshDialog() {
-    if (ui::Dialog* d = ui::runningDialog()) d->refresh();
+    refreshRunning();
 }
 
 // The article field's rule: the article search for the entry; a search left without a

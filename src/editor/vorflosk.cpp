@@ -126,7 +126,7 @@ bool flosuche(std::string& flosdf) {
     if (!blocks.seek(xb::Value(xb::upper(flosdf)), true)) {
         flowahl();
         flosdf = xb::padr(fieldText(blocks, "ARTSCH"), 15);
-        if (ui::Dialog* d = ui::runningDialog()) d->refresh();
+        refreshRunning();
     }
     return true;
 }

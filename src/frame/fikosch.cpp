@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/dialogkit.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/guards.h"
@@ -212,7 +213,7 @@ bool dialog(Vars& v) {
             gl.text(25, 45, "Markierungszeichen");
             gl.get(25 + g<Workstation>().hz, 80, ui::anchor(v.v722, "v722"), "!!!!!!!!").withValid([&v] {
                 markz(v.v722);
-                if (ui::Dialog* d = ui::runningDialog()) d->refresh();
+                refreshRunning();
                 return true;
             });
         }

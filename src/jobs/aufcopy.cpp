@@ -57,7 +57,7 @@ bool copyDialog(bool minutesRow) {
     gl.text(row, 5, "Einzukopierender Auftrag");
     gl.get(row, 30, ui::anchor(s.nummerdf, "nummerdf"), "99999").withValid([] {
         const JobPick pick = numsuch(g<Session>().nummerdf);
-        if (ui::Dialog* dlg = ui::runningDialog()) dlg->refresh();
+        refreshRunning();
         return pick.fieldAccepts();
     });
     frameButtons(gl);

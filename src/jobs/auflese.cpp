@@ -31,7 +31,7 @@ bool readInDialog(bool numbered) {
     gl.text(3, 5, "Auftrag");
     gl.get(3, 30, ui::anchor(g<Session>().nummerdf, "nummerdf"), "99999").withValid([] {
         const JobPick pick = numsuch(g<Session>().nummerdf);
-        if (ui::Dialog* dlg = ui::runningDialog()) dlg->refresh();
+        refreshRunning();
         return pick.fieldAccepts();
     });
     gl.get(3, 50, ui::anchor(job.kundenname, "kundenname")).withReadOnly();

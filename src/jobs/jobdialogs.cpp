@@ -36,7 +36,7 @@ void rangeFields(ui::GetList& list, RangePrompt lower, RangePrompt upper, std::f
             .withValid([reihe, after = std::move(after)] {
                 aufsuch1(reihe);
                 if (after) after();
-                if (ui::Dialog* d = ui::runningDialog()) d->refresh();
+                refreshRunning();
                 return true;
             });
     };

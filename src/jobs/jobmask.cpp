@@ -1,5 +1,6 @@
 // The items of the job master dialog below its frame: job data and calculation fields,
 // the document register, the planner's and the engineering office's addresses.
+#include "common/dialogkit.h"
 #include "common/format.h"
 #include "common/workareas.h"
 #include "state/areas.h"
@@ -23,7 +24,7 @@ namespace {
 
 // Every field a check may have changed is shown again.
 bool refreshed() {
-    if (ui::Dialog* d = ui::runningDialog()) d->refresh();
+    refreshRunning();
     return true;
 }
 

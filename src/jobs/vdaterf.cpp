@@ -216,7 +216,7 @@ bool numberWindow() {
     list.text(7, 5, "Auftragsnummer");
     list.get(7 + g<Workstation>().hz, 25, ui::anchor(js.vordf, "vordf"), "99999").withValid([] {
         aufsuche();
-        if (ui::Dialog* d = ui::runningDialog()) d->refresh();
+        refreshRunning();
         return true;
     });
     frameButtons(list);

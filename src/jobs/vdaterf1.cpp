@@ -226,7 +226,7 @@ bool mainDialog(JobDialog& d) {
     o.handler = withJobNote(MyHandlerTAB, d.rec.number("VORGANG"), [](int key) {
         if (key != ui::key::fn(2)) return false;
         vauftraege();
-        if (ui::Dialog* dlg = ui::runningDialog()) dlg->refresh();
+        refreshRunning();
         return true;
     });
     const bool ok = ui::read(list, ds.titelzeile, std::move(o));

@@ -83,7 +83,7 @@ bool parameters(Pass& p, double& checked) {
     gl.text(8.5, 5, "Auftrags-Nummer");
     gl.get(8.5, 30, ui::anchor(s.nummerdf, "nummerdf"), "99999").withValid([&checked] {
         const bool accepted = checkJob(checked);
-        if (ui::Dialog* dlg = ui::runningDialog()) dlg->refresh();
+        refreshRunning();
         return accepted;
     });
     gl.text(10, 5, "Vorgangstext");

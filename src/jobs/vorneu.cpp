@@ -56,7 +56,7 @@ bool mainDialog(double& checked) {
         // A document not yet made is what a new creation starts from: the picker's
         // refusal of it is no cancel here, only a job the job master lacks is.
         if (pick.outcome == JobPick::Outcome::Refused && jobKnown()) g<DialogState>().esca = false;
-        if (ui::Dialog* dlg = ui::runningDialog()) dlg->refresh();
+        refreshRunning();
         return true;
     });
     gl.get(10, 48, ui::anchor(job.kurznamedf, "kurznamedf")).withReadOnly();

@@ -118,7 +118,7 @@ bool jobDialog() {
     gl.get(7, 30, ui::anchor(job.cnummerdf, "cnummerdf"), "!!!!!").withValid([] {
         const JobPick pick = cnumsuch(g<JobContext>().cnummerdf);
         vdatsuch();
-        if (ui::Dialog* dlg = ui::runningDialog()) dlg->refresh();
+        refreshRunning();
         return pick.fieldAccepts();
     });
     gl.get(7, 40, ui::anchor(job.kundenname, "kundenname")).withReadOnly();

@@ -260,7 +260,7 @@ void avergleich() {
     bool refused = false;  // the number's check said why
     gl.get(4.5 + hz, 30, ui::anchor(s.nummer2df, "nummer2df"), "99999").withValid([&s, own, &refused] {
         refused = !numsuch2(s, own, kSame);
-        if (ui::Dialog* dlg = ui::runningDialog()) dlg->refresh();
+        refreshRunning();
         return true;
     });
     gl.get(4 + hz, 45, ui::anchor(s.kurzname2df, "kurzname2df")).withReadOnly();

@@ -135,7 +135,7 @@ bool dsgvo() {
         shown = taken ? g<Session>().persnrdf : 0;
         if (taken) entry = xb::padr(g<DialogState>().persnrsuch.text(), 5);
         else g<JobContext>().kundenname = prompt;
-        if (ui::Dialog* d = ui::runningDialog()) d->refresh();
+        refreshRunning();
         return true;
     };
     list.get(8 + g<Workstation>().hz, g<Session>().c1, ui::anchor(entry, "persnrsuch"), "!!!!!").withValid(lookup);

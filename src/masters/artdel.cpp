@@ -69,7 +69,7 @@ bool keyDialog() {
     gl.get(10 + g<Workstation>().hz, 30, ui::anchor(doc.artschdf, "artschdf"), std::string(15, '!'))
         .withValid([] {
             const bool answer = artsuch(g<DocumentContext>().artschdf, false);
-            if (ui::Dialog* d = ui::runningDialog()) d->refresh();
+            refreshRunning();
             return answer;
         });
     frameButtons(gl);

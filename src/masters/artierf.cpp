@@ -73,7 +73,7 @@ bool keyDialog() {
             search.sartsuchdf = g<DocumentContext>().artschdf;
             search.keinleersuch = false;
             callAction(kSearch);
-            if (ui::Dialog* dlg = ui::runningDialog()) dlg->refresh();
+            refreshRunning();
             return true;
         });
     frameButtons(list);

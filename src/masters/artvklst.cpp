@@ -44,7 +44,7 @@ bool selectionConfirmed(GroupFields& f, PriceListOptions& o) {
     gl.text(10, 5, "Warengruppe mit Lieferkürzel");
     gl.get(10 + hz, 41, ui::anchor(f.wgdf1, "wgdf1"), "!!!!!").withValid([&f] {
         if (!xb::alltrim(f.wgdf1).empty()) wgsuche2(f.wgdf1, "1", f);
-        if (ui::Dialog* d = ui::runningDialog()) d->refresh();
+        refreshRunning();
         return true;
     });
     gl.text(11.5, 5, "Preisbasis Listenpr/kalk.Preis L/K");

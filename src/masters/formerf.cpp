@@ -109,7 +109,7 @@ bool recordDialog(const std::string& name, const std::string& formexist, FormEnt
     list.get(13 + w.hz, 25, ui::anchor(e.artdf, "artdf"), "!!").withValid([&e, accepted] {
         artzeige(e.artdf, *accepted);
         *accepted = e.artdf;
-        if (ui::Dialog* dlg = ui::runningDialog()) dlg->refresh();
+        refreshRunning();
         return true;
     });
     if (offerCopy) {
@@ -120,7 +120,7 @@ bool recordDialog(const std::string& name, const std::string& formexist, FormEnt
             if (p.outcome == FormPick::Outcome::Chosen) e.kopie = xb::padr(p.name, 10);
             if (p.outcome == FormPick::Outcome::Cancelled) e.kopie = std::string(10, ' ');
             g<DialogState>().esca = false;  // a cancelled pick leaves the entry, not the dialog
-            if (ui::Dialog* dlg = ui::runningDialog()) dlg->refresh();
+            refreshRunning();
             return true;
         });
     }

@@ -39,7 +39,7 @@ bool typeAsked(std::string& artdf) {
     list.text(10, 5, "Druck einer Formularart");
     list.get(10 + w.hz, 40, ui::anchor(artdf, "artdf"), "!!").withValid([&artdf] {
         artzeige(artdf, "  ", true);
-        if (ui::Dialog* dlg = ui::runningDialog()) dlg->refresh();
+        refreshRunning();
         return true;
     });
     list.text(10, 50, "(Leer = alle Listen)");

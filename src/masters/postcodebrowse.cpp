@@ -197,7 +197,7 @@ bool plzwneu() {
     gl.text(11, 5, "Bundesland");
     gl.get(11 + w.hz, 20, ui::anchor(pbl, "pbl"), std::string(30, 'X')).withValid([&pbl] {
         blsuch(pbl);
-        if (ui::Dialog* d = ui::runningDialog()) d->refresh();
+        refreshRunning();
         return true;
     });
     gl.text(12.5, 5, "Kfz-Kennz.");

@@ -40,7 +40,7 @@ Step deleteOne(RgRange& r, std::string& antwort2) {
         gl.text(10, 5, "Eingabe Rabattgruppe");
         gl.get(10 + w.hz, 27, ui::anchor(r.rgdf1, "rgdf1"), "!!!!!!").withValid([&r] {
             rgsuch2(r.rgdf1, "1", r);
-            if (ui::Dialog* d = ui::runningDialog()) d->refresh();
+            refreshRunning();
             return true;
         });
         frameButtons(gl);

@@ -51,7 +51,7 @@ bool rangeConfirmed(RgRange& r) {
         return [&r, &field, var] {
             if (blank(field)) return true;
             rgsuch2(field, var, r);
-            if (ui::Dialog* d = ui::runningDialog()) d->refresh();
+            refreshRunning();
             return true;
         };
     };

@@ -32,7 +32,7 @@ const std::string kTitle = "Rabattgruppenerfassung";
 bool blank(const std::string& s) { return xb::alltrim(s).empty(); }
 std::string code6(const std::string& s) { return xb::padr(xb::alltrim(s), 6); }
 void refreshed() {
-    if (ui::Dialog* d = ui::runningDialog()) d->refresh();
+    refreshRunning();
 }
 
 // The record dialog of a discount group; the code is an entry only for a group made

@@ -69,7 +69,7 @@ void top(ui::GetList& gl, Dialogs& d, bool supplierEntry) {
     if (supplierEntry) {
         gl.get(10 + w.hz, 25, ui::anchor(d.lieferdf, "lieferdf"), "!!").withValid([&d] {
             if (const auto chosen = liefsuch(d.lieferdf, d.supplier)) d.lieferdf = *chosen;
-            if (ui::Dialog* dlg = ui::runningDialog()) dlg->refresh();
+            refreshRunning();
             return true;
         });
     } else {

@@ -95,7 +95,7 @@ Pass onePass(GroupFields& f, std::string& antwort2, long& lmenge) {
         gl.text(10, 5, "Warengruppe mit Liefererkürzel");
         gl.get(10 + w.hz, 58, ui::anchor(f.wgdfs, "wgdfs"), "!!!!!").withValid([&f] {
             wgsuche1(f);
-            if (ui::Dialog* d = ui::runningDialog()) d->refresh();
+            refreshRunning();
             return true;
         });
         gl.text(11.5, 5, "Sollen Warengruppe und Artikel gelöscht werden J/N");

@@ -42,7 +42,7 @@ bool rangeConfirmed(GroupFields& f) {
         return [&f, &field, var] {
             if (xb::alltrim(field).empty()) return true;
             wgsuche2(field, var, f);
-            if (ui::Dialog* d = ui::runningDialog()) d->refresh();
+            refreshRunning();
             return true;
         };
     };

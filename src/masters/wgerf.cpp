@@ -54,7 +54,7 @@ bool recordDialog(std::string& key, std::string& wgbezdf, bool keyEntry) {
     if (keyEntry)
         gl.get(10 + w.hz, 20, ui::anchor(key, "wgdfs"), "!!!!!").withValid([&key, &liefname] {
             liefname = supplierName(xb::left(key, 2));
-            if (ui::Dialog* d = ui::runningDialog()) d->refresh();
+            refreshRunning();
             return wholeKey(key);
         });
     else gl.text(10, 20, key).withFont(w.textfont1);
@@ -86,7 +86,7 @@ Pass onePass(GroupFields& f, std::string& antwort) {
         gl.text(10, 5, "Warengruppe mit Liefererkürzel");
         gl.get(10 + w.hz, 40, ui::anchor(f.wgdfs, "wgdfs"), "!!!!!").withValid([&f] {
             wgsuche1(f);
-            if (ui::Dialog* d = ui::runningDialog()) d->refresh();
+            refreshRunning();
             return true;
         });
         frameButtons(gl);
