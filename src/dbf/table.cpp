@@ -413,6 +413,24 @@ std::uint32_t Table::refresh() {
     return recCount_;
 }
 
+void Table::setDeletedMarks(const std::vector<std::uint32_t>& recnos, bool on) {
+    requireExclusive("marking records deleted in bulk");
+    writePending();
+    Journal::Scope change(*journal_);
+    const char mark = on ? '*' : ' ';
+    for (std::uint32_t recno : recnos) {
+        if (recno == 0 || recno > recCount_) throw Error(path_, "record " + std::to_string(recno) + " doesn't exist");
+        journal_->keepFromFile(path_, fd_, headerLen_ + static_cast<std::uint64_t>(recno - 1) * recordLen_, 1);
+    }
+    journal_->write();
+    for (std::uint32_t recno : recnos) {
+        fd_.pwrite(&mark, 1, headerLen_ + static_cast<std::uint64_t>(recno - 1) * recordLen_, path_);
+        if (recno >= blockFirst_ && recno < blockFirst_ + blockCount_)
+            block_[static_cast<std::size_t>(recno - blockFirst_) * recordLen_] = mark;
+    }
+    dirtyHeader_ = true;
+}
+
 void Table::forgetUnwritten() {
     pending_.clear();
     dirtyHeader_ = false;

@@ -98,6 +98,10 @@ public:
     // Writes what appends of an exclusive opener still hold back, and the header's date;
     // an exclusive opener's changes since the last flush are then committed.
     void flush();
+    // Sets or clears the deleted flag of many records as one write of the journal (an
+    // exclusive opener's bulk job; one sync instead of one per record). Needs an
+    // exclusive open.
+    void setDeletedMarks(const std::vector<std::uint32_t>& recnos, bool on);
     // After the running change was rolled back: drops the appends held back and what was
     // read ahead, and reads the record count from the file again.
     void forgetUnwritten();

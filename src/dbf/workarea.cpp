@@ -557,6 +557,14 @@ void WorkArea::deleteRecord() { markDeleted(true, "deleted"); }
 
 void WorkArea::recall() { markDeleted(false, "recalled"); }
 
+void WorkArea::deleteRecords(const std::vector<std::uint32_t>& recnos) {
+    requireUsed();
+    flushRecord();
+    requireWritable("deleted");
+    table_->setDeletedMarks(recnos, true);
+    if (!eof_) load(recno_, Table::Read::Fresh);
+}
+
 void WorkArea::markDeleted(bool on, const char* change) {
     requireUsed();
     if (eof_) return;

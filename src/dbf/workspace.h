@@ -133,6 +133,9 @@ public:
     bool deleted() const override;
     void deleteRecord();             // marks the current record deleted
     void recall();                   // clears the mark
+    // Marks many records deleted as one write (exclusive open only; no observer is told:
+    // for bulk jobs on a table they hold alone). The current record is read again.
+    void deleteRecords(const std::vector<std::uint32_t>& recnos);
 
     // --- locks (none waits) --------------------------------------------------------
     // Locks the current record; releases this area's previous record lock first.

@@ -129,13 +129,13 @@ ProtocolPage reorganisationProtocol() {
     return page;
 }
 
-bool pprot(const std::string& al_zeile) {
+bool pprot(const std::string& al_zeile, const std::string& kopf) {
     dbf::Workspace& ws = dbf::workspace();
     const int selected = ws.selected();
     dbf::WorkArea& out = ws.select(area::PRINT_LINES);
     out.appendBlank();
     out.fieldPut("ZEILE", xb::Value(al_zeile));
-    if (out.hasField("KOPF")) out.fieldPut("KOPF", xb::Value(letterheadLine()));
+    if (out.hasField("KOPF")) out.fieldPut("KOPF", xb::Value(kopf));
     ws.select(selected);
     return true;
 }
@@ -152,7 +152,8 @@ bool datprot1(const std::string& protform) {
     ws.area(area::PRINT_LINES).zap();
     ws.select(area::DATPROT);
     const ProtocolPage page = protform == "R" ? reorganisationProtocol() : datanormProtocol();
-    for (const std::string& l : page.lines) pprot(l);
+    const std::string kopf = letterheadLine();
+    for (const std::string& l : page.lines) pprot(l, kopf);
     ws.select(area::PRINT_LINES);
     if (!leerpruefe()) return true;
     ws.area(area::PRINT_LINES).close();
@@ -172,11 +173,7 @@ bool datprot1(const std::string& protform) {
     dbf::WorkArea& prot = ws.area(area::DATPROT);
     try {
         dbf::ChangeGroup change({&prot});
-        prot.setOrder(0);
-        for (std::uint32_t r : page.printed) {
-            prot.goTo(r);
-            prot.deleteRecord();
-        }
+        prot.deleteRecords(page.printed);
         change.commit();
     } catch (const dbf::Error& e) {
         g<DialogState>().wnr = "H4200";

@@ -14,8 +14,8 @@ void datprot();
 // Fills PDATPROT for `protform` from DATPROT (open in its area), prints it and closes
 // both; the lines printed of kind "D" are removed once the output exists.
 bool datprot1(const std::string& protform);
-// Appends a line to PDATPROT.
-bool pprot(const std::string& al_zeile);
+// Appends a line to PDATPROT, under the firm's letterhead line `kopf`.
+bool pprot(const std::string& al_zeile, const std::string& kopf = {});
 
 // The lines of kind "D" and the DATPROT records they came from, for the printout.
 struct ProtocolPage {

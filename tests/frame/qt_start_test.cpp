@@ -49,11 +49,11 @@ TEST(QtStart, StartsToTheMenuAndEndsThroughBeenden) {
             shoot(*shell.view(), "hauptfenster.png");
             // A built function is offered, one still to come is shown disabled.
             QAction* info = shell.view()->action(menuBar().mnDienstprog + ".7");
-            QAction* datanorm = shell.view()->action(menuBar().mnUebernahme + ".1");
-            ASSERT_TRUE(info && datanorm);
+            QAction* minuten = shell.view()->action(menuBar().mnUebernahme + ".2");
+            ASSERT_TRUE(info && minuten);
             EXPECT_EQ(info->text().toStdString(), "&Programminformation");
             EXPECT_TRUE(info->isEnabled());
-            EXPECT_FALSE(datanorm->isEnabled());
+            EXPECT_FALSE(minuten->isEnabled());
             const std::string ende = menuBar().mnEnde + ".1";
             QAction* beenden = shell.view()->action(ende);
             ASSERT_NE(beenden, nullptr);

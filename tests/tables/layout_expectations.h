@@ -38,6 +38,8 @@ inline constexpr LayoutExpectation kLayoutExpectations[] = {
     {"gruppartstruct", 56, "ARTSCH", "GRMIN", 491},
     {"pgrupparstruct", 58, "ARTSCH", "MENGE18", 571},
     {"langtextstruct", 5, "LIEFERER", "DATUM", 60},
+    {"datprotstruct", 4, "BLOCK", "PROTART", 93},
+    {"pdatprotstruct", 2, "KOPF", "ZEILE", 210},
     {"dimtextstruct", 7, "LIEFERER", "DATUM", 76},
     {"floskelstruct", 3, "ARTSCH", "BAUSTEIN", 65},
     {"pfloskelstruct", 5, "ARTSCH", "KOPF", 246},
