@@ -21,6 +21,7 @@
 #include "exchange/dataeinlese.h"
 #include "exchange/datanormrun.h"
 #include "exchange/handover.h"
+#include "masters/groupwrite.h"
 #include "masters/netprices.h"
 #include "os/filetools.h"
 #include "os/mappedfile.h"
@@ -273,9 +274,19 @@ void rebuildWordIndex() {
     const int selected = ws.selected();
     ws.select(area::ARTIKEL);
     {
-        ui::GetList gl;
+        // The wait window stays on screen while the index is built.
+        const Workstation& w = g<Workstation>();
         g<DialogState>().wnr = "H4013";
+        std::string antwort1;
+        ui::GetList gl;
+        gl.text(1, 50, "H4013");
+        gl.text(3, 5, "Der Suchindex wird neu aufgebaut");
+        gl.text(4, 5, "Bitte etwas Geduld");
+        gl.get(3 + w.hz, 39, ui::anchor(antwort1, "antwort1"));
+        const KeptWindow waiting;
+        ReadGuiNoDestroy1(gl, g<DialogState>().titelzeile);
         XFinder finder(g<Folders>().veqpfad + "artikel", {{"ARTSCH", "ARTTEXT1", "ARTTEXT2"}});
+        finder.setCallback("PrintItNow(dwRecords)", xb::Value(0));
         finder.createindex();
     }
     ws.select(selected);

@@ -252,6 +252,7 @@ TEST_F(Import, TheSearchIndexRebuiltOnRequest) {
     script.window();
     script.dialog("H4009").type("antwort", "N").press("OK");
     script.dialog("H4012").type("antwort", "J").press("OK");
+    script.window();  // the wait window, kept while the index is built
     auto& done = script.message("H4013");
     d4tein2();
     script.verify();
