@@ -133,19 +133,28 @@ void transferLongTexts(DatanormRun& run) {
     texts.commit();
 }
 
-void protocolHeader(const DatanormRun& run) {
+void protocolLine(const DatanormRun& run, const std::string& vorblock, const std::string& block,
+                  const std::string& protart, bool oncePerKey) {
     dbf::WorkArea& prot = dbf::workspace().area(area::DATPROT);
     if (!prot.used()) return;
-    const std::string& line = run.header.line;
-    const char* const kinds[] = {"V", "VA", "VB"};
-    for (int i = 0; i < 3; ++i) {
-        prot.appendBlank();
-        prot.fieldPut("BLOCK", xb::Value(xb::substr(line, 1 + 40 * i, 40)));
-        prot.fieldPut("VORBLOCK", xb::Value(std::string(kinds[i]) + run.header.datumdf));
-        prot.fieldPut("DATUM", xb::Value(run.header.datumneu));
-        prot.fieldPut("PROTART", xb::Value(std::string("V")));
+    const std::string key = vorblock + run.header.datumdf;
+    if (oncePerKey) {
+        prot.setOrder(1);
+        // A whole key: a line of a longer key that begins with this one is another line.
+        if (prot.seek(xb::Value(key)) && xb::rtrim(prot.fieldGet("VORBLOCK").text()) == key) return;
     }
-    prot.commit();
+    prot.appendBlank();
+    prot.fieldPut("BLOCK", xb::Value(block));
+    prot.fieldPut("VORBLOCK", xb::Value(key));
+    prot.fieldPut("DATUM", xb::Value(run.header.datumneu));
+    prot.fieldPut("PROTART", xb::Value(protart));
+}
+
+void protocolHeader(const DatanormRun& run) {
+    const char* const kinds[] = {"V", "VA", "VB"};
+    for (int i = 0; i < 3; ++i) protocolLine(run, kinds[i], xb::substr(run.header.line, 1 + 40 * i, 40), "V", false);
+    dbf::WorkArea& prot = dbf::workspace().area(area::DATPROT);
+    if (prot.used()) prot.commit();
 }
 
 }  // namespace veq

@@ -42,6 +42,12 @@ void dataeinlese(std::string_view bytes, DatanormRun& run, const ReadProgress& s
 // stored for the supplier loses its stored lines first and counts as replaced.
 void transferLongTexts(DatanormRun& run);
 
+// Appends a line to DATPROT: its key `vorblock` (kind, group code; the run's date text is
+// added), its text, the data date and its kind; with `oncePerKey` nothing when a line of
+// that key is stored and not yet printed. The record writers report through it.
+void protocolLine(const DatanormRun& run, const std::string& vorblock, const std::string& block,
+                  const std::string& protart, bool oncePerKey);
+
 // The three header lines of the pass ("V", "VA", "VB" + the date text) into DATPROT.
 void protocolHeader(const DatanormRun& run);
 

@@ -7,6 +7,8 @@
 
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
+#include "exchange/dataeinlese.h"
+#include "exchange/datanormrun.h"
 #include "exchange/datprot.h"
 #include "frame/frame_support.h"
 #include "frame/varinit.h"
@@ -107,6 +109,22 @@ TEST_F(Protocol, EachRunInTheOrderItWasRead) {
         " ", " ", " ", " ", "Liste der gelöschten Artikelnummern"};
     EXPECT_EQ(page.lines, want);
     EXPECT_EQ(page.printed.size(), 13u - 1u);  // every line but the reorganisation's
+}
+
+// A refused group is reported once per key, and a key is matched whole.
+TEST_F(Protocol, OnceForAKeyMatchedWhole) {
+    DatanormRun five, four;
+    five.header.datumdf = "01022400";
+    four.header.datumdf = "010224";
+    protocolLine(five, "WA", "WG: EIA fehlt", "W", true);
+    protocolLine(four, "WA", "WG: EIA fehlt", "W", true);  // a longer key begins with it: another line
+    protocolLine(four, "WA", "WG: EIA fehlt", "W", true);
+    protocolLine(four, "X", "Art.nummer", "X", false);
+    protocolLine(four, "X", "Art.nummer", "X", false);
+    dbf::workspace().area(area::DATPROT).close();
+    std::vector<std::string> keys = keysLeft();
+    keys.erase(keys.begin(), keys.begin() + 13);
+    EXPECT_EQ(keys, (std::vector<std::string>{"WA01022400", "WA010224", "X010224", "X010224"}));
 }
 
 TEST_F(Protocol, PrintedLinesLeaveOnlyWithTheOutput) {
