@@ -2,12 +2,14 @@
 
 #include "editor/editoractions.h"
 #include "exchange/exchangeactions.h"
+#include "finance/financeactions.h"
 #include "frame/frameactions.h"
 #include "jobs/jobsactions.h"
 #include "jobtools/jobtoolsactions.h"
 #include "lookup/registration.h"
 #include "masters/mastersactions.h"
 #include "print/printactions.h"
+#include "purchasing/purchasingactions.h"
 #include "sales/salesactions.h"
 #include "tables/tablesactions.h"
 
@@ -22,8 +24,10 @@ void registerProgramActions(ActionTable& table) {
     registerMastersActions(table);
     registerJobsActions(table);
     registerJobtoolsActions(table);
+    registerPurchasingActions(table);
     registerSalesActions(table);
     registerExchangeActions(table);
+    registerFinanceActions(table);
     registerFrameActions(table);
 }
 

@@ -151,7 +151,6 @@ int run(int articles) {
     const double stock = seconds([] { lagerlst([] { return false; }); });
     std::printf("lagerlst_pdf_s %.2f s (%d stocked articles)\n", stock, articles / 20);
 
-    script.message("H0030");
     script.dialog("H0031").type("persnrsuch", "8").press("OK");
     script.message("H0034");
     script.dialog("H0034").type("antwort", "N").key(ui::key::Enter);
@@ -160,9 +159,9 @@ int run(int articles) {
     std::printf("lartdel_no_records_ms %.1f ms (dialogs included)\n", empty * 1000);
 
     datopen("S");
-    script.message("H0030");
     script.dialog("H0031").type("persnrsuch", "7").press("OK");
     script.dialog("H0032").type("antwort2", "J").type("rgdel", "N").press("OK");
+    script.message("H0030");
     script.window();
     script.dialog("H0032").type("antwort", "N").key(ui::key::Enter);
     script.message("H0032");

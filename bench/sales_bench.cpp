@@ -1,7 +1,7 @@
-// The cash sales' turnover at full size on a new installation: 100,000 sales over the
-// year 2024 (count from the first argument), in 4 turnover groups. Prints "name value
-// unit": the year's list with every sale to PDF (goal 5 s) and the posting of May by day
-// (goal 1 s).
+// The cash sales at full size on a new installation: 100,000 sales over the year 2024
+// (count from the first argument), in 4 turnover groups. Prints "name value unit": the
+// year's list with every sale to PDF (goal 5 s), the posting of May by day (goal 1 s)
+// and a receipt of 200 lines computed and written to PDF (goal 1 s).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,11 +15,16 @@ static const int kUnbuffered = std::setvbuf(stdout, nullptr, _IONBF, 0);
 #include "frame/varinit.h"
 #include "os/path.h"
 #include "registration.h"
+#include "sales/bvbeleg.h"
+#include "sales/bvdruck.h"
 #include "sales/bvfakt.h"
 #include "sales/bvumsatz.h"
 #include "state/actions.h"
+#include "state/printoptions.h"
+#include "state/areas.h"
 #include "state/folders.h"
 #include "state/session.h"
+#include "tables/neudat.h"
 #include "tables/catalogue.h"
 #include "ui/headless/script.h"
 #include "ui/keys.h"
@@ -58,6 +63,35 @@ void fill(int sales) {
     a.close();
 }
 
+// A receipt of 200 article lines with a second text line each, from its position table
+// to the PDF.
+double receipt() {
+    using namespace veq;
+    dbf::workspace().select(area::DOCUMENT);
+    neudat("BV", g<Folders>().alpfad, "APOS", "SATZAUF");
+    dbf::WorkArea& a = dbf::workspace().area(area::DOCUMENT);
+    for (int n = 0; n < 200; ++n) {
+        a.appendBlank();
+        a.fieldPut("APOS", xb::Value(double(100 + 10 * n), 0));
+        a.fieldPut("ARTSCH", xb::Value("ART" + std::to_string(n)));
+        a.fieldPut("ARTTEXT1", xb::Value("Artikel " + std::to_string(n)));
+        a.fieldPut("ARTTEXT2", xb::Value(std::string("zweite Zeile")));
+        a.fieldPut("MENGE", xb::Value(1.0 + n % 7, 2));
+        a.fieldPut("ME", xb::Value(std::string("St")));
+        a.fieldPut("BPREIS", xb::Value(1.25 * (n % 40), 2));
+        a.fieldPut("LOHN", xb::Value(0.5, 2));
+    }
+    a.commit();
+    BvKopf k;
+    k.bvnr = "1";
+    k.bvdatum = g<Session>().arbdatum;
+    g<PrintOptions>().ctarget = "BV1";
+    return millis([&] {
+        const BvBeleg b = bvBeleg(dbf::workspace().area(area::DOCUMENT), true, 19);
+        if (!bvVorbereiten(k) || !bv1(b)) std::fprintf(stderr, "the receipt was not put out\n");
+    });
+}
+
 int run(int sales) {
     using namespace veq;
     test::FrameInstallation inst;
@@ -78,6 +112,10 @@ int run(int sales) {
     for (int d = 0; d < 31; ++d) script.message("H3171");
     const double month = millis([] { bvfakt(); });
     std::printf("bvfakt_month %.0f ms (May by day)\n", month);
+
+    script.message("H9001");
+    script.preview("BV1").close();
+    std::printf("bv_receipt_200 %.0f ms (200 lines to PDF)\n", receipt());
     if (!script.done()) std::fprintf(stderr, "%s\n", script.transcript().c_str());
     return 0;
 }

@@ -92,11 +92,12 @@ void refreshRunning() {
     if (ui::Dialog* d = ui::runningDialog()) d->refresh();
 }
 
-bool askAgain(std::string& answer, const std::string& question, double row, double col, const std::string& title) {
+bool askAgain(std::string& answer, const std::string& question, double row, double col, const std::string& title,
+              const std::string& name) {
     ui::GetList q;
     q.text(1, 60, g<DialogState>().wnr);
     q.text(3, 5, xb::padr(question, 23));
-    q.get(row, col, ui::anchor(answer, "antwort"), "!").withValid(startsWithOneOf(answer, "JN"));
+    q.get(row, col, ui::anchor(answer, name), "!").withValid(startsWithOneOf(answer, "JN"));
     return ReadGui(q, title);
 }
 

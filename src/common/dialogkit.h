@@ -50,7 +50,9 @@ ui::Rule within(const double& var, double lo, double hi);
 void refreshRunning();
 
 // The J/N question after each entry ("Noch eine Eingabe J/N"): the help id, the question
-// at row 3 and its field `answer` at (row, col). Answers whether it was confirmed.
-bool askAgain(std::string& answer, const std::string& question, double row, double col, const std::string& title);
+// at row 3 and its field `answer` (bound as `name`) at (row, col). Answers whether it
+// was confirmed.
+bool askAgain(std::string& answer, const std::string& question, double row, double col, const std::string& title,
+              const std::string& name = "antwort");
 
 }  // namespace veq

@@ -7,6 +7,7 @@
 
 #include "common/help.h"
 #include "common/nbox.h"
+#include "dbf/table.h"
 #include "data/guards.h"
 #include "data/netfunkt.h"
 #include "dbf/transfer.h"
@@ -128,6 +129,34 @@ std::string templatePath(std::string_view dokuname, const std::string& endung) {
 }
 
 }  // namespace
+
+bool readOfficeRow() {
+    const Folders& f = g<Folders>();
+    std::string folder;
+    for (const std::string* candidate : {&f.localpfad, &f.stpfad})
+        if (folder.empty() && os::isFile(xb::alltrim(*candidate) + "programm.dbf")) folder = xb::alltrim(*candidate);
+    if (folder.empty()) return false;
+    auto t = dbf::Table::tryOpen(os::native(folder + "programm.dbf"), dbf::OpenMode::ReadOnly);
+    if (!t) return false;
+    const int typ = t->fieldIndex("PROGTYP");
+    if (typ < 0) return false;
+    std::vector<char> rec(static_cast<std::size_t>(t->recordLength()));
+    for (std::uint32_t r = 1; r <= t->recCount(); ++r) {
+        if (!t->readRecord(r, rec.data()) || dbf::Table::isDeleted(rec.data())) continue;
+        if (xb::rtrim(t->getField(rec.data(), typ).text()) != "O1") continue;
+        Session& s = g<Session>();
+        auto text = [&](const char* name) {
+            const int i = t->fieldIndex(name);
+            return i < 0 ? std::string() : t->getField(rec.data(), i).text();
+        };
+        s.progendung = text("PROGENDUNG");
+        s.progansi = text("PROGANSI");
+        s.progpfad = text("PROGPFAD");
+        s.progtyp = "O1";
+        return true;
+    }
+    return false;
+}
 
 std::string wandle(std::string_view text, std::string_view from, std::string_view to) {
     std::string s = xb::rtrim(text);

@@ -15,6 +15,11 @@ struct Uebergabe {
     std::string skunden;               // mode "M": "J" hands over only serial-letter addresses
 };
 
+// The office program's settings (progtyp, progpfad, progendung, progansi) from the
+// office row (type "O1") of the program table, whatever program was looked up last;
+// false, the settings unchanged, when the table has no such row or cannot be read.
+bool readOfficeRow();
+
 // `dokein`: "E" the current record, "M" every record sorted by postcode and short name,
 // "S" every record of the current table as it stands, "A" the hand-over table as it is.
 // Messages carry the help id `p_wnr`. Always true; `oende` tells whether the office

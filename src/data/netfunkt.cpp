@@ -102,21 +102,34 @@ void waitBeforeRetry() {
     }
 }
 
+// Another workstation holds a record only while it writes it, a moment that grows with
+// the load of the machines: the tries of a record lock are spaced by pauses that double
+// from a few milliseconds, so a moment's lock is waited for and a lock that stays brings
+// the question after about two seconds. `failed` counts the failed tries before.
+void pauseForARecord(int failed) {
+    const long long micros = (static_cast<long long>(testing::lockWaitMillis) * 1000 << failed) / 128;
+    std::this_thread::sleep_for(std::chrono::microseconds(micros));
+}
+
+enum class Pause { Record, Second };
+
 // The retry loop of the lock functions: `attempt` until it succeeds; after the ninth
-// failure in a row the user is asked; `wait` between failed tries.
+// failure in a row the user is asked; `pause` between failed tries.
 template <class Attempt>
-bool retryLock(Attempt attempt, std::string_view what, bool wait) {
+bool retryLock(Attempt attempt, std::string_view what, Pause pause) {
     dbf::WorkArea& area = dbf::workspace().current();
     const std::string alias = area.alias();
     int netzahl = 0;
     const int bound = std::max(g<Network>().locktime, kTriesBeforeQuestion);
     while (netzahl < bound) {
         if (attempt(area)) return true;
-        if (wait) waitBeforeRetry();
+        if (pause == Pause::Second) waitBeforeRetry();
         ++netzahl;
         if (netzahl == kTriesBeforeQuestion) {
             if (!netmelde("J", std::string(what) + alias, alias, g<Network>().abbart)) return false;
             netzahl = 0;
+        } else if (pause == Pause::Record) {
+            pauseForARecord(netzahl - 1);
         }
     }
     return false;
@@ -262,22 +275,22 @@ bool IsFileOpened(std::string_view file) {
 
 bool reclock() {
     if (!g<Network>().netz) return true;
-    return retryLock([](dbf::WorkArea& a) { return a.lockRecord(); }, "Satz in ", false);
+    return retryLock([](dbf::WorkArea& a) { return a.lockRecord(); }, "Satz in ", Pause::Record);
 }
 
 bool reclockAlso() {
     if (!g<Network>().netz) return true;
-    return retryLock([](dbf::WorkArea& a) { return a.lockAlso(); }, "Satz in ", false);
+    return retryLock([](dbf::WorkArea& a) { return a.lockAlso(); }, "Satz in ", Pause::Record);
 }
 
 bool addrec() {
     if (!g<Network>().netz) return dbf::workspace().current().appendBlank();
-    return retryLock([](dbf::WorkArea& a) { return a.appendBlank(); }, "Neuer Satz in ", true);
+    return retryLock([](dbf::WorkArea& a) { return a.appendBlank(); }, "Neuer Satz in ", Pause::Second);
 }
 
 bool fillock() {
     if (!g<Network>().netz) return true;
-    return retryLock([](dbf::WorkArea& a) { return a.lockTable(); }, "Datei ", true);
+    return retryLock([](dbf::WorkArea& a) { return a.lockTable(); }, "Datei ", Pause::Second);
 }
 
 std::string folderOf(std::string_view variable) {

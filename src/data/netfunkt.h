@@ -52,6 +52,9 @@ bool IsFileOpened(std::string_view file);
 
 // Locks of the current work area, retried and put to the user at the ninth failure;
 // the global `abbart` decides what a refusal leads to. Without `netz` nothing is locked.
+// A record lock's tries are spaced by growing pauses (about two seconds in all), so a
+// record another workstation writes at that moment is waited for; an append's and a
+// table lock's by one second each.
 bool reclock();
 // reclock for one of several records held together: the area's other locks stay.
 bool reclockAlso();
@@ -77,7 +80,8 @@ std::function<void()>& articlesOpened();
 std::string folderOf(std::string_view variable);
 
 namespace testing {
-// The wait between append and table-lock tries (one second); tests shorten it.
+// The wait between append and table-lock tries (one second), and the scale of a record
+// lock's pauses (its nine pauses add up to twice this); tests shorten it.
 extern int lockWaitMillis;
 }
 

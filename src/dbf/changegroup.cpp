@@ -84,7 +84,6 @@ void ChangeGroup::commit() {
         const fs::path rel = fs::path(marker_).lexically_relative(journalDir.empty() ? fs::path(".") : journalDir);
         a->table().journal().joinGroup(rel.empty() ? marker_ : rel.string());
     }
-    for (WorkArea* a : areas_) a->table().journal().syncFiles();
 
     // The marker is whole on the disk before it takes its name: its name is the commit.
     const std::string work = marker_ + ".new";

@@ -7,9 +7,10 @@
 // finds a journal still full keeps its change instead. The marker goes when every journal
 // is empty again.
 //
-//   commit: each area's unwritten records are written; each journal takes the marker's
-//   name (synced); the tables' files are synced; the marker is written, synced and renamed
-//   into place (the moment of the commit); each journal is emptied; the marker removed.
+//   commit: each area's unwritten records are written; each journal puts the marker's
+//   name into its synced frame of originals, then lands the writes it held and syncs the
+//   tables' files; the marker is written, synced and renamed into place (the moment of the
+//   commit); each journal is emptied; the marker removed.
 #include <memory>
 #include <string>
 #include <vector>

@@ -23,6 +23,10 @@ namespace dbf {
 
 namespace fs = std::filesystem;
 
+namespace testing {
+std::size_t heldLimit = 8 << 20;
+}
+
 namespace {
 
 // The journal file: a header of magic and two count slots, then a frame for each time the
@@ -116,6 +120,7 @@ std::uint64_t freshNonce() {
 // descriptor: a write into a mapped page of the file the disk has not yet allocated can
 // fail only by a signal. The mapping shares the page cache with every process.
 constexpr std::size_t kMapped = 64 * 1024;
+
 
 std::string journalPathFor(const std::string& table) {
     fs::path p(table);
@@ -267,22 +272,59 @@ void Journal::begin() {
 }
 
 void Journal::end(bool failed) {
-    if (depth_ == 0 || --depth_ > 0) return;
-    if (!shared_) {
-        // After a failure the change stays open until the next flush commits it.
-        if (commitDue_ && !failed) commit();
+    if (depth_ == 0) return;
+    if (--depth_ > 0 || !shared_) {
+        if (depth_ == 0 && commitDue_ && !failed) {
+            commit();
+            return;
+        }
+        // Between the writes of a long change (no lock of an index held here): what it
+        // holds goes out when it grows large. After a failure an exclusive opener's change
+        // stays open until the next flush commits it.
+        if (!failed && held_ > testing::heldLimit) spill();
         return;
     }
     struct Unlock {
         Journal& j;
         ~Unlock() { j.unlock(); }
     } unlock{*this};
+    if (failed && held_ > 0) {
+        // The held bytes go out and back: the rollback moves the indexes' counters past
+        // the undone change, so every opener (this one too) drops what it cached of it.
+        try {
+            spill();
+        } catch (...) {
+            drop();
+        }
+    }
     if (failed && end_ > 0) {
         pending_.clear();  // kept but not yet written: its overwrite never happened
         rollback();
         return;
     }
-    commit();
+    try {
+        commit();
+    } catch (...) {
+        abandon();
+        throw;
+    }
+}
+
+void Journal::drop() {
+    for (FileState& s : files_) s.held.clear();
+    held_ = 0;
+    ++drops_;
+}
+
+// A shared change whose commit failed is undone: what reached the files goes back, what
+// it held is dropped.
+void Journal::abandon() noexcept {
+    try {
+        rollbackRunning();
+    } catch (...) {
+        // the journal stays for the next change or opener to roll back
+    }
+    reset();
 }
 
 void Journal::lock() {
@@ -313,14 +355,20 @@ Journal::FileState& Journal::state(const std::string& file, const FileHandle* fd
         files_.push_back(std::move(s));
         found = &files_.back();
     }
-    // A descriptor of its own to sync the file at the commit: the caller's may be closed
-    // by then (an index closed before its table commits).
-    if (fd && !found->sync && syncedChanges()) {
+    if (fd && !found->own && syncedChanges()) {
         int copy = ::fcntl(fd->fd(), F_DUPFD_CLOEXEC, 0);
         if (copy < 0) throw Error(file, std::string("cannot keep the file for the commit: ") + std::strerror(errno));
-        found->sync = FileHandle(copy);
+        found->own = FileHandle(copy);
     }
     return *found;
+}
+
+const Journal::FileState* Journal::find(const std::string& file) const {
+    std::string_view name = file;
+    if (auto slash = name.rfind('/'); slash != std::string_view::npos) name.remove_prefix(slash + 1);
+    for (const FileState& s : files_)
+        if (s.name == name) return &s;
+    return nullptr;
 }
 
 void Journal::addEntry(unsigned char kind, const std::string& name, std::uint64_t off, const void* bytes,
@@ -343,8 +391,147 @@ void Journal::keep(const std::string& file, const FileHandle& fd, std::uint64_t 
     FileState& s = state(file, fd);
     if (off >= s.size) return;  // new bytes: cutting the file back undoes them
     len = static_cast<std::size_t>(std::min<std::uint64_t>(len, s.size - off));
+    if (indexHeader) s.index = true;
     if (!s.kept.emplace(off, len).second) return;
     addEntry(indexHeader ? IndexHeader : Bytes, s.name, off, original, len);
+}
+
+void Journal::overwrite(const std::string& file, const FileHandle& fd, std::uint64_t off, const void* bytes,
+                        std::size_t len, SharedMap* map, std::uint64_t within) {
+    FileState& s = state(file, fd);
+    if (held_ == 0 && (!syncedChanges() || (shared_ && depth_ == 0))) {
+        // Without syncs nothing orders the writes on the disk, and holding them would only
+        // cost time: the frame goes first, for a process killed, and the write at once.
+        // So too where no change of ours runs (a write outside any scope).
+        write();
+        if (map) map->write(fd, bytes, len, off, within, file);
+        else fd.pwrite(bytes, len, off, file);
+        return;
+    }
+    hold(s, off, static_cast<const unsigned char*>(bytes), len);
+    // An exclusive opener's change may run long between its scopes.
+    if (!shared_ && depth_ == 0 && held_ > testing::heldLimit) spill();
+}
+
+void Journal::hold(FileState& s, std::uint64_t off, const unsigned char* bytes, std::size_t len) {
+    auto& held = s.held;
+    const std::uint64_t end = off + len;
+    auto next = held.upper_bound(off);
+    // Within the range before, or going on from its end up to short of the next: that
+    // range takes it, growing in place (appends, one record after the other).
+    if (next != held.begin()) {
+        auto prev = std::prev(next);
+        std::vector<unsigned char>& b = prev->second;
+        const std::uint64_t prevEnd = prev->first + b.size();
+        if (off <= prevEnd && (next == held.end() || next->first >= end)) {
+            if (end > prevEnd) {
+                b.resize(static_cast<std::size_t>(end - prev->first));
+                held_ += static_cast<std::size_t>(end - prevEnd);
+            }
+            std::memcpy(b.data() + (off - prev->first), bytes, len);
+            return;
+        }
+    }
+    // Else the ranges it overlaps become one with it.
+    auto first = next;
+    if (first != held.begin() && std::prev(first)->first + std::prev(first)->second.size() > off) --first;
+    std::uint64_t start = off, stop = end;
+    auto last = first;
+    for (; last != held.end() && last->first < end; ++last) {
+        start = std::min(start, last->first);
+        stop = std::max<std::uint64_t>(stop, last->first + last->second.size());
+    }
+    std::vector<unsigned char> merged(static_cast<std::size_t>(stop - start));
+    for (auto it = first; it != last; ++it) {
+        std::memcpy(merged.data() + (it->first - start), it->second.data(), it->second.size());
+        held_ -= it->second.size();
+    }
+    std::memcpy(merged.data() + (off - start), bytes, len);
+    held.erase(first, last);
+    held_ += merged.size();
+    held.emplace(start, std::move(merged));
+}
+
+void Journal::patchHeld(const std::string& file, std::uint64_t off, void* buf, std::size_t len) const {
+    const FileState* s = find(file);
+    if (!s || s->held.empty()) return;
+    auto it = s->held.upper_bound(off);
+    if (it != s->held.begin()) --it;
+    auto* out = static_cast<unsigned char*>(buf);
+    for (; it != s->held.end() && it->first < off + len; ++it) {
+        const std::uint64_t from = std::max(off, it->first);
+        const std::uint64_t to = std::min<std::uint64_t>(off + len, it->first + it->second.size());
+        if (from < to) std::memcpy(out + (from - off), it->second.data() + (from - it->first), to - from);
+    }
+}
+
+std::uint64_t Journal::heldFrom(const std::string& file, std::uint64_t off) const {
+    if (held_ == 0) return UINT64_MAX;
+    const FileState* s = find(file);
+    if (!s || s->held.empty()) return UINT64_MAX;
+    auto it = s->held.upper_bound(off);
+    if (it != s->held.begin() && std::prev(it)->first + std::prev(it)->second.size() > off) return off;
+    return it == s->held.end() ? UINT64_MAX : it->first;
+}
+
+std::size_t Journal::readSome(const std::string& file, const FileHandle& fd, void* buf, std::size_t len,
+                             std::uint64_t off) const {
+    std::size_t got = fd.preadSome(buf, len, off, file);
+    if (held_ == 0) return got;
+    const FileState* s = find(file);
+    if (!s || s->held.empty()) return got;
+    const auto& last = *s->held.rbegin();
+    const std::uint64_t end = last.first + last.second.size();
+    if (end > off + got) {
+        const auto there = static_cast<std::size_t>(std::min<std::uint64_t>(len, end - off));
+        std::memset(static_cast<unsigned char*>(buf) + got, 0, there - got);
+        got = there;
+    }
+    patchHeld(file, off, buf, got);
+    return got;
+}
+
+void Journal::read(const std::string& file, const FileHandle& fd, void* buf, std::size_t len,
+                   std::uint64_t off) const {
+    if (readSome(file, fd, buf, len, off) != len) throw Error(file, "unexpected end of file");
+}
+
+std::uint64_t Journal::sizeOf(const std::string& file, const FileHandle& fd) const {
+    std::uint64_t size = fd.size(file);
+    if (held_ == 0) return size;
+    const FileState* s = find(file);
+    if (!s || s->held.empty()) return size;
+    const auto& last = *s->held.rbegin();
+    return std::max<std::uint64_t>(size, last.first + last.second.size());
+}
+
+// The held writes go to the files, each file's from its end to its start: a table's
+// record count and an index's header land after what they point at. Readers of an index
+// are kept out meanwhile, as a writer of its pages keeps them out.
+void Journal::land() {
+    for (FileState& s : files_) {
+        if (s.held.empty()) continue;
+        const std::string where = (fs::path(dir_) / s.name).string();
+        const bool lockReaders = shared_ && s.index;
+        if (lockReaders) s.own.waitLock(region::ntxUpdate, 1, true);
+        struct Unlock {
+            const FileState& s;
+            bool locked;
+            ~Unlock() {
+                if (locked) s.own.unlock(region::ntxUpdate, 1);
+            }
+        } unlock{s, lockReaders};
+        for (auto it = s.held.rbegin(); it != s.held.rend(); ++it)
+            s.own.pwrite(it->second.data(), it->second.size(), it->first, where);
+        s.held.clear();
+    }
+    held_ = 0;
+}
+
+// A change holding much puts out what it has, one synced frame first, and goes on.
+void Journal::spill() {
+    write();
+    land();
 }
 
 void Journal::keepFromFile(const std::string& file, const FileHandle& fd, std::uint64_t off, std::size_t len) {
@@ -423,17 +610,26 @@ void Journal::write() {
     fd_.syncIfDurable(path_);
 }
 
-void Journal::syncFiles() {
+// The first half of a commit: what the change kept goes into the journal as one synced
+// frame, the held overwrites to the files, and the files are synced. A file's descriptor
+// for this goes once it is synced: calling again costs no second sync.
+void Journal::prepareCommit() {
+    if (held_ > 0) write();
+    if (end_ == 0) return;
+    land();
     if (!syncedChanges()) return;
-    for (const FileState& s : files_)
-        if (s.sync) s.sync.sync((fs::path(dir_) / s.name).string());
+    for (FileState& s : files_) {
+        if (!s.own) continue;
+        s.own.sync((fs::path(dir_) / s.name).string());
+        s.own = FileHandle();
+    }
 }
 
 void Journal::commit() {
+    prepareCommit();
     if (end_ > 0) {
         // The overwrites are on the disk before the change is marked done, and the mark
         // before the change counts as done.
-        syncFiles();
         markEmpty();
         fd_.syncIfDurable(path_);
     }
@@ -459,6 +655,7 @@ void Journal::reset() {
     frames_ = 0;
     pending_.clear();
     files_.clear();
+    held_ = 0;
     nonce_ = freshNonce();
 }
 
@@ -484,12 +681,16 @@ void Journal::switchFiles(const std::vector<std::pair<std::string, std::string>>
 
 void Journal::joinGroup(const std::string& markerPath) {
     if (markerPath.empty() || markerPath.size() > 4096) throw Error(path_, "no usable marker for the change group");
-    if (end_ == 0 && pending_.empty()) return;  // nothing changed: nothing to decide
+    if (end_ == 0 && held_ == 0) return;  // nothing written: nothing to decide
+    // In the frame of the change's originals (or one after them) before any held write
+    // lands, so that no recovery may keep a change it can't tie to its marker.
     addEntry(Group, "group", 0, markerPath.data(), markerPath.size());
     write();
+    prepareCommit();
 }
 
 void Journal::rollbackRunning() {
+    drop();            // held, never written
     pending_.clear();  // kept but not yet written: its overwrite never happened
     commitDue_ = false;
     if (end_ > 0) rollback();

@@ -4,7 +4,10 @@
 // table, its memo file and its indexes, and the sizes those files had before. The
 // bytes reach the disk in the journal before the overwrite, the overwrites reach it
 // before the change commits by marking the journal empty (unless syncs are turned off:
-// setSyncedChanges). A journal still marked full belongs to a change whose process died:
+// setSyncedChanges). The overwrites of a change wait in memory until it commits, so
+// that its originals reach the journal in one synced frame, however many records the
+// change touches (a change holding more than a few megabytes puts a frame and its
+// overwrites out early, and goes on). A journal still marked full belongs to a change whose process died:
 // whoever next opens the table or takes its change lock writes the original bytes back
 // and cuts the files to their old sizes, so a change happens whole or not at all. The
 // table and index files keep their format; other tools never need the journal.
@@ -14,13 +17,21 @@
 // to the next commit().
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "dbf/filelock.h"
+#include "dbf/sharedmap.h"
 
 namespace dbf {
+
+namespace testing {
+// The bytes a change holds in memory before it puts out a frame and them early (a test
+// makes it small, to see a long change in parts).
+extern std::size_t heldLimit;
+}  // namespace testing
 
 class Journal {
 public:
@@ -61,9 +72,38 @@ public:
               std::size_t len, bool indexHeader = false);
     // The same, reading the bytes from the file.
     void keepFromFile(const std::string& file, const FileHandle& fd, std::uint64_t off, std::size_t len);
-    // Puts what was kept into the journal file; called before the overwrites.
-    void write();
-    // Ends the running change: the journal is marked empty.
+    // Writes [off, off + len) of `file` in the running change, once its original is
+    // kept. While changes are synced the write waits in memory for the commit: nothing
+    // of a change reaches the files before its originals are on the disk in the
+    // journal, so a change of many records costs one synced frame.
+    // `map` (with the file's size as the caller knows it): a mapping of the file, where a
+    // write that goes at once is made without a system call.
+    void overwrite(const std::string& file, const FileHandle& fd, std::uint64_t off, const void* bytes,
+                   std::size_t len, SharedMap* map = nullptr, std::uint64_t within = 0);
+    // Whether the running change holds writes in memory: reads of its files must then
+    // see them (readSome, sizeOf, patch).
+    bool holding() const { return held_ > 0; }
+    // Lays what the running change holds for `file` over `buf`, read from [off, off + len).
+    void patch(const std::string& file, std::uint64_t off, void* buf, std::size_t len) const {
+        if (held_ > 0) patchHeld(file, off, buf, len);
+    }
+    // Reads [off, off + len) of `file` as the running change sees it: the file's bytes
+    // with what the change holds over them, and beyond the file's end what it holds
+    // there. Answers the bytes read (short at the end); read() throws when short.
+    std::size_t readSome(const std::string& file, const FileHandle& fd, void* buf, std::size_t len,
+                         std::uint64_t off) const;
+    void read(const std::string& file, const FileHandle& fd, void* buf, std::size_t len, std::uint64_t off) const;
+    // The size of `file` as the running change sees it.
+    std::uint64_t sizeOf(const std::string& file, const FileHandle& fd) const;
+    // Moves whenever the held writes of a change were dropped unwritten (its commit
+    // failed): whoever cached what the change wrote drops it.
+    std::uint64_t drops() const { return drops_; }
+    // The first offset at or after `off` where the running change holds bytes of `file`
+    // (UINT64_MAX: none).
+    std::uint64_t heldFrom(const std::string& file, std::uint64_t off) const;
+    // Ends the running change: what it kept goes into the journal as one synced frame,
+    // the held overwrites to the files, and once they are synced the journal is marked
+    // empty.
     void commit();
     // The commit of an exclusive opener's flush: at once, or at the end of the
     // outermost scope running.
@@ -75,14 +115,14 @@ public:
 
     // The steps of a change that commits together with other tables' changes (see
     // changegroup.h). joinGroup puts into the running change the marker file that will
-    // decide it (a path relative to the journal's folder or absolute) and writes it: a
-    // recovery that finds this change keeps it when the marker exists, else rolls it back.
-    // A change that wrote nothing joins no group.
+    // decide it (a path relative to the journal's folder or absolute) and brings the
+    // change to the point just before its commit: the marker's name in the journal's
+    // synced frame, the held overwrites landed and synced. A recovery that finds the
+    // change then keeps it when the marker exists, else rolls it back; commit() empties
+    // the journal. A change that wrote nothing joins no group.
     void joinGroup(const std::string& markerPath);
-    // Makes the overwrites of the running change reach the disk.
-    void syncFiles();
-    // Ends the running change of an exclusive opener, failed or cancelled: what it
-    // overwrote is written back and the files cut to their old sizes.
+    // Ends the running change of an exclusive opener, failed or cancelled: what it held
+    // is dropped, what it overwrote is written back and the files cut to their old sizes.
     void rollbackRunning();
 
     // At the open: rolls back a change left by a dead process. Answers whether it did.
@@ -113,10 +153,24 @@ private:
         std::uint64_t size = 0;
         // The ranges kept in this change; an exclusive opener's change may keep many.
         std::set<std::pair<std::uint64_t, std::size_t>> kept;
-        FileHandle sync;  // for the commit's sync, while changes are synced
+        // The overwrites waiting for the commit, by offset, none overlapping another.
+        std::map<std::uint64_t, std::vector<unsigned char>> held;
+        bool index = false;  // an index: its readers are kept out while the held bytes land
+        // For the held writes and the commit's sync: the caller's descriptor may be
+        // closed by then (an index closed before its table commits).
+        FileHandle own;
     };
     FileState& state(const std::string& file, const FileHandle& fd);
     FileState& state(const std::string& file, const FileHandle* fd, std::uint64_t size);
+    const FileState* find(const std::string& file) const;
+    void patchHeld(const std::string& file, std::uint64_t off, void* buf, std::size_t len) const;
+    void hold(FileState& s, std::uint64_t off, const unsigned char* bytes, std::size_t len);
+    void write();
+    void land();
+    void prepareCommit();
+    void spill();
+    void drop();
+    void abandon() noexcept;
     void begin();
     void end(bool failed);
     void lock();
@@ -146,6 +200,8 @@ private:
     std::vector<unsigned char> pending_;
     std::vector<unsigned char> frame_;
     std::deque<FileState> files_;
+    std::size_t held_ = 0;  // bytes the files' `held` maps hold
+    std::uint64_t drops_ = 0;
 };
 
 }  // namespace dbf

@@ -1,7 +1,6 @@
 #include "dbf/memo.h"
 
 #include <cstring>
-#include <optional>
 #include <fcntl.h>
 #include <unistd.h>
 #include <vector>
@@ -30,12 +29,13 @@ void MemoFile::create(const std::string& path) {
 std::string MemoFile::read(std::uint32_t block) const {
     std::string out;
     if (block == 0) return out;
-    std::uint64_t size = fd_.size(path_);
+    std::uint64_t size = journal_ ? journal_->sizeOf(path_, fd_) : fd_.size(path_);
     std::uint64_t off = static_cast<std::uint64_t>(block) * blockSize;
     if (off >= size) throw Error(path_, "memo block " + std::to_string(block) + " lies beyond the memo file");
     char buf[4096];
     while (off < size) {
-        std::size_t n = fd_.preadSome(buf, sizeof buf, off, path_);
+        std::size_t n = journal_ ? journal_->readSome(path_, fd_, buf, sizeof buf, off)
+                                 : fd_.preadSome(buf, sizeof buf, off, path_);
         if (n == 0) break;
         const void* end = std::memchr(buf, 0x1A, n);
         if (end) {
@@ -50,13 +50,18 @@ std::string MemoFile::read(std::uint32_t block) const {
 
 std::uint32_t MemoFile::write(std::string_view bytes) {
     if (bytes.empty()) return 0;
-    std::optional<Journal::Scope> change;
-    if (journal_) change.emplace(*journal_);
+    if (!journal_) return append(bytes);
+    Journal::Scope change(*journal_);
+    return append(bytes);
+}
+
+std::uint32_t MemoFile::append(std::string_view bytes) {
     fd_.waitLock(region::header, 1, true);
     try {
         // New blocks go at the file's end. The header's next free block is only a hint,
         // which a damaged header may point before the end or far beyond it.
-        std::uint64_t sizeBlocks = std::max<std::uint64_t>(1, (fd_.size(path_) + blockSize - 1) / blockSize);
+        const std::uint64_t size = journal_ ? journal_->sizeOf(path_, fd_) : fd_.size(path_);
+        std::uint64_t sizeBlocks = std::max<std::uint64_t>(1, (size + blockSize - 1) / blockSize);
         std::size_t len = bytes.size() + 2;
         std::size_t padded = (len + blockSize - 1) / blockSize * blockSize;
         if (sizeBlocks + padded / blockSize > UINT32_MAX) throw Error(path_, "the memo file is full");
@@ -65,14 +70,17 @@ std::uint32_t MemoFile::write(std::string_view bytes) {
         std::memcpy(data.data(), bytes.data(), bytes.size());
         data[bytes.size()] = 0x1A;
         data[bytes.size() + 1] = 0x1A;
-        if (journal_) {
-            journal_->keepFromFile(path_, fd_, 0, 4);
-            journal_->write();
-        }
-        fd_.pwrite(data.data(), data.size(), static_cast<std::uint64_t>(next) * blockSize, path_);
         unsigned char head[4];
         wr32(head, next + static_cast<std::uint32_t>(padded / blockSize));
-        fd_.pwrite(head, 4, 0, path_);
+        const std::uint64_t at = static_cast<std::uint64_t>(next) * blockSize;
+        if (journal_) {
+            journal_->keepFromFile(path_, fd_, 0, 4);
+            journal_->overwrite(path_, fd_, at, data.data(), data.size());
+            journal_->overwrite(path_, fd_, 0, head, 4);
+        } else {
+            fd_.pwrite(data.data(), data.size(), at, path_);
+            fd_.pwrite(head, 4, 0, path_);
+        }
         fd_.unlock(region::header, 1);
         return next;
     } catch (...) {

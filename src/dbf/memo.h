@@ -29,6 +29,8 @@ public:
     void setJournal(Journal* j) { journal_ = j; }
 
 private:
+    std::uint32_t append(std::string_view bytes);
+
     std::string path_;
     FileHandle fd_;
     Journal* journal_ = nullptr;

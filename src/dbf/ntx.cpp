@@ -21,9 +21,9 @@ void NtxIndex::Impl::damaged(const std::string& what) const {
 
 void NtxIndex::Impl::readHeader(bool initial) {
     if (initial) {
-        fileSize = diskSize = fd.size(path);
+        fileSize = diskSize = sizeNow();
         if (fileSize < std::uint64_t(kPageSize)) damaged("the header is cut off");
-        fd.pread(hdr, kPageSize, 0, path);
+        readAt(hdr, kPageSize, 0);
         std::uint16_t sig = rd16(hdr + hdr::signature);
         // 3 and 6 are the two generations of the format; the low flag bits mark a
         // condition, a partial index and the like, which don't change the layout.
@@ -52,9 +52,10 @@ void NtxIndex::Impl::readHeader(bool initial) {
         if (liveHeader && liveStamp() == stamp()) return;
         unsigned char h[kPageSize];
         mapping.read(fd, h, sizeof h, 0, kPageSize, path);
+        if (journal) journal->patch(path, 0, h, sizeof h);
         if (stampOf(h) == stamp()) return;
         std::memcpy(hdr, h, sizeof h);
-        fileSize = diskSize = fd.size(path);
+        fileSize = diskSize = sizeNow();
         invalidate();
     }
     counter = rd16(hdr + hdr::counter);
@@ -68,10 +69,20 @@ void NtxIndex::Impl::readHeader(bool initial) {
         damaged("the free page list points outside the file");
 }
 
+void NtxIndex::Impl::readAt(void* buf, std::size_t len, std::uint64_t off) {
+    if (journal) journal->read(path, fd, buf, len, off);
+    else fd.pread(buf, len, off, path);
+}
+
+std::uint64_t NtxIndex::Impl::sizeNow() { return journal ? journal->sizeOf(path, fd) : fd.size(path); }
+
 ntx::Stamp NtxIndex::Impl::liveStamp() {
-    if (liveHeader) return stampOf(liveHeader);
+    // The header a running change of ours holds is the live one to us.
+    const bool held = journal && journal->holding();
+    if (liveHeader && !held) return stampOf(liveHeader);
     unsigned char h[kPageSize];
-    fd.pread(h, sizeof h, 0, path);
+    mapping.read(fd, h, sizeof h, 0, kPageSize, path);
+    if (held) journal->patch(path, 0, h, sizeof h);
     return stampOf(h);
 }
 
@@ -83,7 +94,8 @@ void NtxIndex::Impl::writeHeader() {
     wr32(hdr + hdr::freePage, freeList);
     wr32(hdr + hdr::changeNo, std::uint32_t(changeNo));
     wr32(hdr + hdr::changeNo + 4, std::uint32_t(changeNo >> 32));
-    mapping.write(fd, hdr, kPageSize, 0, kPageSize, path);
+    if (journal) journal->overwrite(path, fd, 0, hdr, kPageSize, &mapping, kPageSize);
+    else mapping.write(fd, hdr, kPageSize, 0, kPageSize, path);
     headerDirty = false;
 }
 
@@ -95,15 +107,24 @@ void NtxIndex::Impl::keepHeader() {
 }
 
 void NtxIndex::forgetChanges() {
-    Impl& m = impl();
-    m.pages.shrink(0, [](const Impl::Buf&) { return true; });
-    m.dirtyList.clear();
-    m.undo.clear();
-    m.counts.clear();
-    m.headerDirty = false;
-    ++m.gen;
-    m.readHeader(true);
+    impl().forget();
     recno_ = 0;
+}
+
+void NtxIndex::Impl::forget() {
+    pages.shrink(0, [](const Buf&) { return true; });
+    dirtyList.clear();
+    undo.clear();
+    counts.clear();
+    headerDirty = false;
+    ++gen;
+    readHeader(true);
+}
+
+void NtxIndex::Impl::followDrops() {
+    if (!journal || journal->drops() == dropsSeen) return;
+    dropsSeen = journal->drops();
+    forget();
 }
 
 void NtxIndex::Impl::invalidate() {
@@ -121,13 +142,13 @@ NtxIndex::Impl::Buf& NtxIndex::Impl::page(std::uint32_t off) {
     }
     if (!allowMiss) lockForMiss();
     if (off < std::uint32_t(kPageSize) || off + std::uint64_t(kPageSize) > fileSize) {
-        if (!exclusive) fileSize = diskSize = fd.size(path);
+        if (!exclusive) fileSize = diskSize = sizeNow();
         if (off < std::uint32_t(kPageSize) || off + std::uint64_t(kPageSize) > fileSize)
             damaged("a page link to offset " + std::to_string(off) + " lies outside the file");
     }
     if (off % kPageSize != 0) damaged("a page link to offset " + std::to_string(off) + " is not on a page boundary");
     auto buf = std::make_unique<Buf>();
-    fd.pread(buf->b, kPageSize, off, path);
+    readAt(buf->b, kPageSize, off);
     PageView v{buf->b, itemSize};
     int n = v.count();
     std::string at = "the page at offset " + std::to_string(off);
@@ -164,7 +185,7 @@ std::uint32_t NtxIndex::Impl::allocPage() {
         Buf* cached = pages.find(off);
         unsigned char next[4];
         if (cached) std::memcpy(next, cached->b, 4);
-        else fd.pread(next, 4, off, path);
+        else readAt(next, 4, off);
         std::uint32_t n = rd32(next);
         if (n != 0 && (n < std::uint32_t(kPageSize) || n + std::uint64_t(kPageSize) > std::max(fileSize, fileEnd)))
             damaged("the free page list points outside the file");
@@ -214,14 +235,16 @@ void NtxIndex::Impl::setDirty(Buf& b, std::uint32_t off) {
 void NtxIndex::Impl::writeDirty() {
     std::sort(dirtyList.begin(), dirtyList.end());
     dirtyList.erase(std::unique(dirtyList.begin(), dirtyList.end()), dirtyList.end());
-    if (journal) journal->write();
     // Pages within the file go through the mapping, new ones grow the file; its size is
-    // taken afresh (a rollback may have cut it).
-    const std::uint64_t within = mapping.mapped() && !dirtyList.empty() ? fd.size(path) : 0;
+    // taken afresh (a rollback may have cut it). A change whose writes the journal holds
+    // writes them at its commit.
+    const bool direct = !journal || !syncedChanges();
+    const std::uint64_t within = direct && mapping.mapped() && !dirtyList.empty() ? fd.size(path) : 0;
     for (std::uint32_t off : dirtyList) {
         Buf* b = pages.find(off);
         if (!b || !b->dirty) continue;  // rolled back
-        mapping.write(fd, b->b, kPageSize, off, within, path);
+        if (journal) journal->overwrite(path, fd, off, b->b, kPageSize, &mapping, within);
+        else mapping.write(fd, b->b, kPageSize, off, within, path);
         diskSize = std::max<std::uint64_t>(diskSize, off + std::uint64_t(kPageSize));
         b->dirty = false;
         if (b->freed) pages.erase(off);
@@ -249,6 +272,7 @@ void NtxIndex::Impl::lockForMiss() {
 
 void NtxIndex::Impl::beginWrite() {
     if (readOnly) throw Error(path, "index opened read-only");
+    if (lockDepth == 0) followDrops();
     if (lockDepth++ > 0 || exclusive) return;
     fd.waitLock(kNtxUpdateRegion, 1, true);
     try {
@@ -615,7 +639,10 @@ void NtxIndex::flush() {
     m.writeHeader();
 }
 
-void NtxIndex::setJournal(Journal* j) { impl().journal = j; }
+void NtxIndex::setJournal(Journal* j) {
+    impl().journal = j;
+    impl().dropsSeen = j ? j->drops() : 0;
+}
 
 void NtxIndex::setCacheLimit(std::size_t pages) { impl().cacheLimit = std::max<std::size_t>(pages, 64); }
 

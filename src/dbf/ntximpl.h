@@ -131,9 +131,18 @@ struct NtxIndex::Impl {
     ntx::Stamp liveStamp();
     SharedMap mapping;
     const volatile unsigned char* liveHeader = nullptr;
+    // Reads and sizes as the table's running change sees the file (its writes held).
+    void readAt(void* buf, std::size_t len, std::uint64_t off);
+    std::uint64_t sizeNow();
     void writeHeader();
     void keepHeader();  // for the journal, before a change writes anything
     void invalidate();
+    // Drops every cached page and reads the header afresh (what the cache held may
+    // belong to a change undone).
+    void forget();
+    // After a change of the table whose held writes were dropped: forget().
+    void followDrops();
+    std::uint64_t dropsSeen = 0;
     [[noreturn]] void damaged(const std::string& what) const;
 
     // --- pages -------------------------------------------------------------------
@@ -232,6 +241,7 @@ struct NtxIndex::Impl {
 
 template <class F>
 auto NtxIndex::Impl::read(NtxIndex& self, F&& fn) -> decltype(fn()) {
+    followDrops();
     trimCache();
     if (exclusive || lockDepth > 0) return fn();
     struct Unlock {

@@ -406,29 +406,12 @@ std::uint32_t Table::refresh() {
     if (mode_ == OpenMode::Exclusive) return recCount_;
     unsigned char c[4];
     head_.read(fd_, c, 4, 4, headerLen_, path_);
+    journal_->patch(path_, 4, c, 4);
     std::uint32_t count = rd32(c);
-    std::uint64_t size = fd_.size(path_);
+    std::uint64_t size = journal_->sizeOf(path_, fd_);
     std::uint64_t complete = (size - headerLen_) / recordLen_;
     recCount_ = static_cast<std::uint32_t>(std::min<std::uint64_t>(count, complete));
     return recCount_;
-}
-
-void Table::setDeletedMarks(const std::vector<std::uint32_t>& recnos, bool on) {
-    requireExclusive("marking records deleted in bulk");
-    writePending();
-    Journal::Scope change(*journal_);
-    const char mark = on ? '*' : ' ';
-    for (std::uint32_t recno : recnos) {
-        if (recno == 0 || recno > recCount_) throw Error(path_, "record " + std::to_string(recno) + " doesn't exist");
-        journal_->keepFromFile(path_, fd_, headerLen_ + static_cast<std::uint64_t>(recno - 1) * recordLen_, 1);
-    }
-    journal_->write();
-    for (std::uint32_t recno : recnos) {
-        fd_.pwrite(&mark, 1, headerLen_ + static_cast<std::uint64_t>(recno - 1) * recordLen_, path_);
-        if (recno >= blockFirst_ && recno < blockFirst_ + blockCount_)
-            block_[static_cast<std::size_t>(recno - blockFirst_) * recordLen_] = mark;
-    }
-    dirtyHeader_ = true;
 }
 
 void Table::forgetUnwritten() {
@@ -485,17 +468,30 @@ const char* Table::recordsInPlace(std::uint32_t recno, std::uint32_t& following)
     if (recno == 0 || recno > recCount_ || (!pending_.empty() && recno >= pendingFirst_)) return nullptr;
     const char* rec = mapped(inPlace_, recno);
     if (!rec) return nullptr;
-    // Appends held back start after the records on disk, beyond every window.
-    const std::uint64_t inWindow = (inPlace_.base + inPlace_.len - rec) / recordLen_;
+    // Appends held back start after the records on disk, beyond every window; so do the
+    // records a running change holds.
+    std::uint64_t inWindow = (inPlace_.base + inPlace_.len - rec) / recordLen_;
+    if (journal_->holding()) {
+        const std::uint64_t off = headerLen_ + static_cast<std::uint64_t>(recno - 1) * recordLen_;
+        const std::uint64_t held = journal_->heldFrom(path_, off);
+        if (held != UINT64_MAX) inWindow = std::min<std::uint64_t>(inWindow, (held - off) / recordLen_);
+        if (inWindow == 0) return nullptr;
+    }
     following = static_cast<std::uint32_t>(std::min<std::uint64_t>(inWindow, recCount_ - recno + 1) - 1);
     return rec;
 }
 
 bool Table::readRecord(std::uint32_t recno, char* buf, Read how) {
     if (recno == 0 || recno > recCount_) return false;
+    if (journal_->drops() != dropsSeen_) {
+        // The block may hold records of a change whose writes were dropped.
+        dropsSeen_ = journal_->drops();
+        blockCount_ = 0;
+    }
     if (how == Read::Sequential && (pending_.empty() || recno < pendingFirst_)) {
         if (const char* at = mapped(copied_, recno)) {
             std::memcpy(buf, at, recordLen_);
+            journal_->patch(path_, headerLen_ + static_cast<std::uint64_t>(recno - 1) * recordLen_, buf, recordLen_);
             return true;
         }
     }
@@ -520,7 +516,7 @@ bool Table::readRecord(std::uint32_t recno, char* buf, Read how) {
         std::uint32_t want = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(readAheadBytes / recordLen_));
         want = std::min(want, lastOnDisk - recno + 1);
         block_.resize(static_cast<std::size_t>(want) * recordLen_);
-        std::size_t got = fd_.preadSome(block_.data(), block_.size(), off, path_);
+        std::size_t got = journal_->readSome(path_, fd_, block_.data(), block_.size(), off);
         blockFirst_ = recno;
         blockCount_ = static_cast<std::uint32_t>(got / recordLen_);
         if (blockCount_ == 0) throw Error(path_, "record " + std::to_string(recno) + " is cut off");
@@ -531,9 +527,10 @@ bool Table::readRecord(std::uint32_t recno, char* buf, Read how) {
     // shows every process's writes as a read from the file does, without a system call.
     if (const char* at = mapped(random_, recno, true)) {
         std::memcpy(buf, at, recordLen_);
-        return true;
+        journal_->patch(path_, off, buf, recordLen_);
+    } else {
+        journal_->read(path_, fd_, buf, recordLen_, off);
     }
-    fd_.pread(buf, recordLen_, off, path_);
     return true;
 }
 
@@ -550,11 +547,9 @@ void Table::writeRecord(std::uint32_t recno, const char* buf, const char* origin
     char* cached = inBlock ? &block_[static_cast<std::size_t>(recno - blockFirst_) * recordLen_] : nullptr;
     // An exclusive opener's block holds what the file holds; a shared one's may be older.
     if (!original && cached && exclusive()) original = cached;
-    if (!exclusive()) journal_->knowSize(path_, UINT64_MAX);  // an overwrite: nothing to cut back
     if (original) journal_->keep(path_, fd_, off, original, recordLen_);
     else journal_->keepFromFile(path_, fd_, off, recordLen_);
-    journal_->write();
-    fd_.pwrite(buf, recordLen_, off, path_);
+    journal_->overwrite(path_, fd_, off, buf, recordLen_);
     if (cached) std::memcpy(cached, buf, recordLen_);
     // A shared opener never writes the count from its own view: only appends do, under
     // the header lock.
@@ -564,6 +559,7 @@ void Table::writeRecord(std::uint32_t recno, const char* buf, const char* origin
 // Reads the first bytes of the header and keeps them for the journal.
 void Table::keepHeader(unsigned char* head) {
     head_.read(fd_, head, 8, 0, headerLen_, path_);
+    journal_->patch(path_, 0, head, 8);
     journal_->keep(path_, fd_, 0, head, 8);
 }
 
@@ -571,10 +567,9 @@ void Table::writeHeaderCount() {
     Journal::Scope change(*journal_);
     unsigned char head[8];
     keepHeader(head);
-    journal_->write();
     stampDate(head);
     wr32(&head[4], recCount_);
-    head_.write(fd_, head, 8, 0, headerLen_, path_);
+    journal_->overwrite(path_, fd_, 0, head, 8, &head_, headerLen_);
     dirtyHeader_ = false;
 }
 
@@ -593,7 +588,8 @@ std::uint32_t Table::appendRecord(const char* buf, bool lock) {
     Journal::Scope change(*journal_);
     unsigned char head[8];
     head_.read(fd_, head, 8, 0, headerLen_, path_);
-    const std::uint64_t size = fd_.size(path_);
+    journal_->patch(path_, 0, head, 8);
+    const std::uint64_t size = journal_->sizeOf(path_, fd_);
     recCount_ = static_cast<std::uint32_t>(std::min<std::uint64_t>(rd32(&head[4]), (size - headerLen_) / recordLen_));
     std::uint32_t recno = recCount_ + 1;
     if (!fd_.tryLock(region::records + recno, 1, true)) return 0;
@@ -606,12 +602,11 @@ std::uint32_t Table::appendRecord(const char* buf, bool lock) {
         // The end-of-file byte: put back as the mark it should be.
         if (size == off + 1) journal_->keep(path_, fd_, off, &eofByte, 1);
         else journal_->keepFromFile(path_, fd_, off, appendBuf_.size());
-        journal_->write();
-        fd_.pwrite(appendBuf_.data(), appendBuf_.size(), off, path_);
+        journal_->overwrite(path_, fd_, off, appendBuf_.data(), appendBuf_.size());
         recCount_ = recno;
         stampDate(head);
         wr32(&head[4], recCount_);
-        head_.write(fd_, head, 8, 0, headerLen_, path_);
+        journal_->overwrite(path_, fd_, 0, head, 8, &head_, headerLen_);
     } catch (...) {
         if (!tableLocked_) fd_.unlock(region::records + recno, 1);
         throw;
@@ -627,8 +622,7 @@ void Table::writePending() {
     pending_.push_back(eofByte);
     const std::uint64_t off = headerLen_ + static_cast<std::uint64_t>(pendingFirst_ - 1) * recordLen_;
     journal_->keepFromFile(path_, fd_, off, pending_.size());  // the end-of-file byte
-    journal_->write();
-    fd_.pwrite(pending_.data(), pending_.size(), off, path_);
+    journal_->overwrite(path_, fd_, off, pending_.data(), pending_.size());
     pending_.clear();
     dirtyHeader_ = true;
 }
@@ -800,7 +794,22 @@ void Table::pack() {
 // keeps the memo file (the blocks of removed records are wasted space, never a wrong
 // text), zap puts an empty one in its place together with the table.
 void Table::rebuild(bool keepRecords, const KeptRecord& kept, const NewFiles& newFiles) {
-    requireExclusive(keepRecords ? "pack" : "zap");
+    static const std::vector<std::uint32_t> none;
+    rewrite(keepRecords ? nullptr : &none, keepRecords ? "pack" : "zap", !keepRecords, kept, newFiles);
+}
+
+void Table::rebuildInOrder(const std::vector<std::uint32_t>& sequence, const KeptRecord& kept,
+                           const NewFiles& newFiles) {
+    for (std::uint32_t r : sequence)
+        if (r < 1 || r > recCount_) throw Error(path_, "no record " + std::to_string(r) + " to rewrite");
+    rewrite(&sequence, "sort", false, kept, newFiles);
+}
+
+// `sequence`: the records of the new table in their order; null: every record not
+// marked deleted, in record order.
+void Table::rewrite(const std::vector<std::uint32_t>* sequence, const char* change, bool newMemo,
+                    const KeptRecord& kept, const NewFiles& newFiles) {
+    requireExclusive(change);
     flush();
     removeDeadWorkFiles(path_);
     std::string tmp = siblingTemp(path_);
@@ -823,11 +832,13 @@ void Table::rebuild(bool keepRecords, const KeptRecord& kept, const NewFiles& ne
         fd_.pread(head.data(), head.size(), 0, path_);
         std::vector<char> buf;
         std::uint64_t off = headerLen_;
-        if (keepRecords) {
+        {
             std::vector<char> rec(recordLen_);
-            for (std::uint32_t r = 1; r <= recCount_; ++r) {
-                readRecord(r, rec.data(), Read::Sequential);
-                if (isDeleted(rec.data())) continue;
+            const std::uint32_t n = sequence ? static_cast<std::uint32_t>(sequence->size()) : recCount_;
+            for (std::uint32_t k = 0; k < n; ++k) {
+                const std::uint32_t r = sequence ? (*sequence)[k] : k + 1;
+                readRecord(r, rec.data(), sequence ? Read::Random : Read::Sequential);
+                if (!sequence && isDeleted(rec.data())) continue;
                 buf.insert(buf.end(), rec.begin(), rec.end());
                 ++count;
                 if (kept) kept(rec.data(), count);
@@ -846,7 +857,7 @@ void Table::rebuild(bool keepRecords, const KeptRecord& kept, const NewFiles& ne
         out.pwrite(head.data(), head.size(), 0, tmp);
         out.sync(tmp);
         renames.emplace_back(tmp, path_);
-        if (!keepRecords && memo_) {
+        if (newMemo && memo_) {
             mtmp = siblingTemp(memo_->path());
             MemoFile::create(mtmp);
             renames.emplace_back(mtmp, memo_->path());

@@ -98,10 +98,6 @@ public:
     // Writes what appends of an exclusive opener still hold back, and the header's date;
     // an exclusive opener's changes since the last flush are then committed.
     void flush();
-    // Sets or clears the deleted flag of many records as one write of the journal (an
-    // exclusive opener's bulk job; one sync instead of one per record). Needs an
-    // exclusive open.
-    void setDeletedMarks(const std::vector<std::uint32_t>& recnos, bool on);
     // After the running change was rolled back: drops the appends held back and what was
     // read ahead, and reads the record count from the file again.
     void forgetUnwritten();
@@ -149,9 +145,14 @@ public:
     using KeptRecord = std::function<void(const char* rec, std::uint32_t recno)>;
     using NewFiles = std::function<std::vector<std::pair<std::string, std::string>>()>;
     void rebuild(bool keepRecords, const KeptRecord& kept, const NewFiles& newFiles);
+    // As rebuild keeping records, but the new table holds exactly the records of
+    // `sequence` (record numbers, each at most once), in that order.
+    void rebuildInOrder(const std::vector<std::uint32_t>& sequence, const KeptRecord& kept, const NewFiles& newFiles);
 
 private:
     Table() = default;
+    void rewrite(const std::vector<std::uint32_t>* sequence, const char* change, bool newMemo, const KeptRecord& kept,
+                 const NewFiles& newFiles);
     void readHeader();
     // Writes the appends held back, as part of the running change.
     void writePending();
@@ -177,6 +178,7 @@ private:
     FileHandle fd_;
     SharedMap head_;  // the header's first bytes with the record count, read and written by every append
     std::unique_ptr<Journal> journal_;
+    std::uint64_t dropsSeen_ = 0;  // the journal's drops() the read-ahead block knows
     std::unique_ptr<MemoFile> memo_;
     std::vector<Field> fields_;
     std::uint8_t version_ = 0x03;

@@ -7,9 +7,11 @@
 namespace dbf {
 
 TableChange::TableChange(WorkArea& area)
-    : area_(area), uncaught_(std::uncaught_exceptions()), forget_{area, uncaught_} {
-    area_.commit();
-    scope_.emplace(area_.table().journal());
+    : area_(area), uncaught_(std::uncaught_exceptions()), forget_{area, uncaught_}, scope_(committed(area)) {}
+
+Journal& TableChange::committed(WorkArea& area) {
+    area.commit();
+    return area.table().journal();
 }
 
 TableChange::~TableChange() noexcept(false) {

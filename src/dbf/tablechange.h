@@ -7,8 +7,6 @@
 // writes only, never across a question to the user. Meant for a table opened shared: an
 // exclusive opener's writes are its own change up to its next commit anyway, and the
 // scope then only makes that commit at its end.
-#include <optional>
-
 #include "dbf/journal.h"
 
 namespace dbf {
@@ -32,10 +30,15 @@ private:
         int uncaught;
         ~Forget();
     };
+    // Writes what the area holds unwritten, before the change begins.
+    static Journal& committed(WorkArea& area);
+
     WorkArea& area_;
     int uncaught_;
     Forget forget_;
-    std::optional<Journal::Scope> scope_;
+    // A member of its own (no optional, whose end can't throw): a failure of the commit
+    // at its end reaches the caller.
+    Journal::Scope scope_;
 };
 
 }  // namespace dbf

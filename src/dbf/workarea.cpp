@@ -557,14 +557,6 @@ void WorkArea::deleteRecord() { markDeleted(true, "deleted"); }
 
 void WorkArea::recall() { markDeleted(false, "recalled"); }
 
-void WorkArea::deleteRecords(const std::vector<std::uint32_t>& recnos) {
-    requireUsed();
-    flushRecord();
-    requireWritable("deleted");
-    table_->setDeletedMarks(recnos, true);
-    if (!eof_) load(recno_, Table::Read::Fresh);
-}
-
 void WorkArea::markDeleted(bool on, const char* change) {
     requireUsed();
     if (eof_) return;
@@ -948,9 +940,18 @@ void WorkArea::pack() { rewriteTable(true); }
 
 void WorkArea::zap() { rewriteTable(false); }
 
+void WorkArea::sortInPlace() {
+    requireUsed();
+    commit();
+    std::vector<std::uint32_t> sequence;
+    for (goTop(); !eof(); skip(1))
+        if (!deleted()) sequence.push_back(static_cast<std::uint32_t>(recno_));
+    rewriteTable(true, &sequence);
+}
+
 // Rewrites the whole table file; its indexes are built for the new file before the
 // switch and switch with it.
-void WorkArea::rewriteTable(bool keepRecords) {
+void WorkArea::rewriteTable(bool keepRecords, const std::vector<std::uint32_t>* sequence) {
     requireUsed();
     commit();
     ownRecord();  // the switch of files takes the mapped window away
@@ -958,13 +959,14 @@ void WorkArea::rewriteTable(bool keepRecords) {
     for (auto& o : orders_) keys.emplace_back(o->index->header().keyLen);
     bool switched = false;
     try {
-        table_->rebuild(
-            keepRecords, [&](const char* rec, std::uint32_t recno) { gatherKeys(keys, rec, recno); },
-            [&] {
-                auto renames = writeOrders(keys);
-                switched = true;
-                return renames;
-            });
+        const auto kept = [&](const char* rec, std::uint32_t recno) { gatherKeys(keys, rec, recno); };
+        const auto newFiles = [&] {
+            auto renames = writeOrders(keys);
+            switched = true;
+            return renames;
+        };
+        if (sequence) table_->rebuildInOrder(*sequence, kept, newFiles);
+        else table_->rebuild(keepRecords, kept, newFiles);
     } catch (...) {
         if (switched) reopenOrders();
         throw;

@@ -133,9 +133,6 @@ public:
     bool deleted() const override;
     void deleteRecord();             // marks the current record deleted
     void recall();                   // clears the mark
-    // Marks many records deleted as one write (exclusive open only; no observer is told:
-    // for bulk jobs on a table they hold alone). The current record is read again.
-    void deleteRecords(const std::vector<std::uint32_t>& recnos);
 
     // --- locks (none waits) --------------------------------------------------------
     // Locks the current record; releases this area's previous record lock first.
@@ -203,6 +200,11 @@ public:
     // --- bulk work -----------------------------------------------------------------
     void pack();   // exclusive; removes deleted records, then reindexes
     void zap();    // exclusive; empties the table, then reindexes
+    // Exclusive; rewrites the table with its visible records not marked deleted in the
+    // controlling order (records of equal keys in their record order), the others
+    // dropped, then reindexes. Old or new files, never a mix: a failure leaves the table
+    // as it was.
+    void sortInPlace();
     // Appends every record of another table (deleted ones skipped when hide-deleted is
     // set), copying the fields of matching names. Answers the records appended.
     std::uint32_t appendFrom(const std::string& path);
@@ -252,7 +254,7 @@ private:
     void saveOriginal();
     void requireWritable(const char* change) const;
     void markDeleted(bool on, const char* change);
-    void rewriteTable(bool keepRecords);
+    void rewriteTable(bool keepRecords, const std::vector<std::uint32_t>* sequence = nullptr);
     void gatherKeys(std::vector<NtxKeyList>& keys, const char* rec, std::uint32_t recno);
     std::vector<std::pair<std::string, std::string>> writeOrders(std::vector<NtxKeyList>& keys);
     void reopenOrders();

@@ -2,6 +2,7 @@
 
 #include "common/dialogkit.h"
 #include "data/readgui.h"
+#include "dbf/tablechange.h"
 #include "dbf/workspace.h"
 #include "editor/keys.h"
 #include "editor/linefields.h"
@@ -118,13 +119,18 @@ bool keyX(Vormaske& v) {
     if (artsch == 0 || min == 0 || lohn == 0) return true;
     xb::Value key, minutes;
     // The wage is in no index key: the records are walked as stored, not by line number.
+    // All lines change as one change of the document: one journal cycle, and another
+    // workstation sees the old wages or all the new ones.
     doc.setOrder(0);
-    for (doc.goTop(); !doc.eof(); doc.skip()) {
-        doc.fieldGet(artsch, key);
-        const std::string& k = key.text();
-        if (startsWith(k, "ZULAGE") || startsWith(k, "RESTZAHLUNG") || startsWith(k, "MONTEURSTUNDEN")) continue;
-        doc.fieldGet(min, minutes);
-        doc.fieldPut(lohn, xb::Value(xb::round(minutes.number() * aufmin, 2), 2));
+    {
+        const dbf::TableChange change(doc);
+        for (doc.goTop(); !doc.eof(); doc.skip()) {
+            doc.fieldGet(artsch, key);
+            const std::string& k = key.text();
+            if (startsWith(k, "ZULAGE") || startsWith(k, "RESTZAHLUNG") || startsWith(k, "MONTEURSTUNDEN")) continue;
+            doc.fieldGet(min, minutes);
+            doc.fieldPut(lohn, xb::Value(xb::round(minutes.number() * aufmin, 2), 2));
+        }
     }
     byLineNumber(doc);
     doc.goTop();

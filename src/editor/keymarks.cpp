@@ -7,6 +7,7 @@
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/readgui.h"
+#include "dbf/tablechange.h"
 #include "dbf/workspace.h"
 #include "editor/linefields.h"
 #include "state/dialogstate.h"
@@ -83,11 +84,15 @@ std::optional<std::string> askTitleNumber() {
 // Deletes every line marked "*" (each under its lock) and packs the table, which also
 // removes lines other commands deleted; the lines stand in number order afterwards.
 void deleteMarked(dbf::WorkArea& a) {
-    for (a.goTop(); !a.eof(); a.skip())
-        if (xb::eq(lineText(a, "M"), kMarked)) {
-            const RecordLock lock;
-            if (lock.held()) a.deleteRecord();
-        }
+    {
+        // The deletion marks as one change of the document: one journal cycle.
+        const dbf::TableChange change(a);
+        for (a.goTop(); !a.eof(); a.skip())
+            if (xb::eq(lineText(a, "M"), kMarked)) {
+                const RecordLock lock;
+                if (lock.held()) a.deleteRecord();
+            }
+    }
     a.pack();
     byLineNumber(a);
 }

@@ -4,7 +4,6 @@
 
 #include "dbf/workspace.h"
 #include "state/actions.h"
-#include "state/areas.h"
 #include "state/document.h"
 #include "state/session.h"
 
@@ -16,9 +15,8 @@ void keyshf5() {
     const auto line = static_cast<std::uint32_t>(ws.area(area).recno());
     const double job = g<Session>().nummerdf;
     DocumentContext& d = g<DocumentContext>();
-    // A cash sale's lines live in their own work table; every other document is the
-    // one in the editor's work area.
-    d.vorselect = d.bvt && !d.sof ? area::BV : area;
+    // The delivery note reads the lines of the table the editor shows, a cash sale's too.
+    d.vorselect = area;
     callAction("liefer");
     ws.select(area);
     if (ws.area(area).used()) ws.area(area).goTo(line);

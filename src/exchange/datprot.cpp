@@ -173,7 +173,10 @@ bool datprot1(const std::string& protform) {
     dbf::WorkArea& prot = ws.area(area::DATPROT);
     try {
         dbf::ChangeGroup change({&prot});
-        prot.deleteRecords(page.printed);
+        for (std::uint32_t recno : page.printed) {
+            prot.goTo(recno);
+            prot.deleteRecord();
+        }
         change.commit();
     } catch (const dbf::Error& e) {
         g<DialogState>().wnr = "H4200";

@@ -13,6 +13,7 @@
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/readgui.h"
+#include "dbf/filelock.h"
 #include "frame/fikohelp.h"
 #include "os/filetools.h"
 #include "os/path.h"
@@ -90,6 +91,7 @@ const std::vector<Row>& rows() {
         {"Lagerbestand prüfen J/N", "v833", "V833", K7, 28, 3},
         {"Textzeile 2 trennen  J/N", "v811", "V811", K7, 10, 4},
         {"Debitorenkonto anwenden J/N", "v835", "V835", K7, 11.5, 4},
+        {"Speichern ohne Sync J/N", "syncaus", "SYNCAUS", K7, 13, 4, "JN", true},
     };
     return r;
 }
@@ -299,6 +301,9 @@ bool writeFikonst7(const Vars& v) {
     g<Network>().ispe2 = xb::alltrim(f("V832")) == "J" && tableHasField("ARTIKEL", "PE2");
     g<FirmSettings>().auffiltern = f("V813");
     g<FirmSettings>().artt2les = xb::alltrim(f("V811")) == "J";
+    // Without syncs a power failure can lose or tear the changes of the last seconds.
+    g<FirmSettings>().syncaus = xb::alltrim(f("SYNCAUS")) == "J";
+    dbf::setSyncedChanges(!g<FirmSettings>().syncaus);
     return true;
 }
 

@@ -28,6 +28,7 @@ void registerFrameActions(ActionTable& table) {
     folderSchemeReader() = [](const std::string& file) {
         return restoreVariables(file, [](std::string_view name) { return name.starts_with("kfeld"); }).read;
     };
+    folderSchemeWriter() = [](const std::string& file) { return saveVariables(file, "kfeld"); };
     registerAction(table, "keyaltf12a", [] { keyaltf12a(); });
     registerAction(table, "dummy", [] { dummy(); });
     registerAction(table, "fikoerf", [] { fikoerf(); });

@@ -17,6 +17,7 @@
 #include "state/network.h"
 #include "print/installforms.h"
 #include "tables/catalogue.h"
+#include "tables/ledgerlayouts.h"
 #include "tables/stamsatz.h"
 #include "tables/startvalues.h"
 #include "xb/text.h"
@@ -65,6 +66,14 @@ void fikonst2(dbf::WorkArea& a) {
     putText(a, "TEST", " ");
     // Invoices, credit notes and material orders are numbered from their counters.
     for (auto f : {"RN", "GN", "BN"}) putText(a, f, "J");
+}
+
+// The order parameters: text lines go with the orders; no UGL file, no delivery address
+// unless asked for; the counter blank, so that the first order is number 1.
+void fikonst9(dbf::WorkArea& a) {
+    switchesOff(a);
+    putText(a, "EKA", "A");
+    putText(a, "UGLTEXT", "J");
 }
 
 void fikonst7(dbf::WorkArea& a) {
@@ -186,12 +195,12 @@ constexpr StartRecords kStartRecords[] = {
     {"FIKONST3", [](dbf::WorkArea&) {}, true}, {"FIKONST4", fikonst4, true},
     {"FIKONST5", switchesOff, true}, {"FIKONST6", [](dbf::WorkArea&) {}, true},
     {"FIKONST7", fikonst7, true}, {"FIKONST8", fikonst8, true},
-    {"FIKONST9", switchesOff, true}, {"EFIRMA", [](dbf::WorkArea&) {}, true},
+    {"FIKONST9", fikonst9, true}, {"EFIRMA", [](dbf::WorkArea&) {}, true},
     {"VALUTA", valuta, true}, {"USER", user, true},
     {"WFENSTER", wfenster, true}, {"PROGRAMM", programme, false},
     {"WHELP", hilfen, false}, {"LIEFDAT", ownSupplier, false},
     {"WG", productGroups, false}, {"RG", discountGroups, false},
-    {"KG", calculationGroups, false},
+    {"KG", calculationGroups, false}, {"DATEVFIK", datevfikStart, true},
 };
 
 const StartRecords* startRecords(std::string_view table) {

@@ -65,6 +65,12 @@ std::string amount(double x) { return zahlstr(xb::Value(x, 2), 2, 2, 9, g<Sessio
 
 }  // namespace
 
+bool countsForYear(const xb::Date& day, double ujahr, bool ufolg) {
+    if (ujahr == 0) return true;
+    if (day.empty()) return false;
+    return ufolg ? day.year() >= ujahr : day.year() == ujahr;
+}
+
 bool auftraege(bool auftrzeige, JobHistory& h) {
     Workstation& w = g<Workstation>();
     DialogState& ds = g<DialogState>();
@@ -78,7 +84,7 @@ bool auftraege(bool auftrzeige, JobHistory& h) {
 
     h.sumaumsatz = 0;
     for (const JobRow& r : rows)
-        if (h.ujahr == 0 || (!r.datum.empty() && r.datum.year() == h.ujahr)) h.sumaumsatz += r.umsatz;
+        if (countsForYear(r.datum, h.ujahr, h.ufolg)) h.sumaumsatz += r.umsatz;
     h.sumaumsatz = xb::round(h.sumaumsatz, 2);
     if (!auftrzeige) return true;
 

@@ -3,10 +3,13 @@
 // and turnover, and the total turnover.
 #include <string>
 
+#include "xb/date.h"
+
 namespace veq {
 
 struct JobHistory {
     double ujahr = 0;         // only jobs of this year count into the total (0: all)
+    bool ufolg = false;       // with ujahr: that year and every year after it
     std::string vwnr;         // help id of the window
     double sumaumsatz = 0;    // the total turnover, left for the caller
 };
@@ -16,6 +19,11 @@ struct JobHistory {
 // from the customer current in PERSDAT). Leaves VORDAT (work area 7) selected; the
 // caller puts back its own record. Always true.
 bool auftraege(bool auftrzeige, JobHistory& h);
+
+// Whether a turnover of `day` counts for the year `ujahr` (0: every year counts; with
+// `ufolg` also the years after it); the job history and the serial letters' turnover
+// from the bookings both ask it.
+bool countsForYear(const xb::Date& day, double ujahr, bool ufolg);
 
 // The customer dialog's job history of the customer current in work area 9, which
 // stands on that customer again afterwards, locked. Always true.

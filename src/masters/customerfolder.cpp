@@ -14,26 +14,20 @@ namespace veq {
 
 namespace {
 
-// In the order they are taken out; a slash becomes a hyphen.
-constexpr std::string_view kInadmissible[] = {"<", ">", "\"", "/", "|", "?", "[", "]",
-                                              "=", "%", "$", "+", ",", ";", "*"};
-constexpr std::size_t kKeptBehind = 100;
+// What a folder name cannot hold; a slash and a backslash become a hyphen.
+constexpr std::string_view kDropped = "<>\"|?[]=%$+,;*:";
+constexpr std::string_view kSeparators = "/\\";
+constexpr long kValueWidth = 100;
 
 std::string fieldValue(const dbf::WorkArea& pers, const std::string& name) {
-    const std::string field = xb::upper(xb::alltrim(name));
-    if (!pers.hasField(field)) return {};
-    const xb::Value v = pers.fieldGet(field);
-    return v.isText() ? xb::alltrim(v.text()) : std::string();
+    if (!isFolderField(pers, name)) return {};
+    return xb::left(xb::alltrim(pers.fieldGet(xb::upper(xb::alltrim(name))).text()), kValueWidth);
 }
 
-std::string cleaned(std::string path) {
-    for (std::string_view c : kInadmissible) {
-        const std::size_t at = path.find(c);
-        if (at == std::string::npos) continue;
-        const std::string behind = xb::left(path.substr(at + c.size()), kKeptBehind);
-        path = path.substr(0, at) + (c == "/" ? "-" : "") + behind;
-    }
-    return path;
+std::string trimmedOf(std::string s, std::string_view chars) {
+    const std::size_t from = s.find_first_not_of(chars);
+    if (from == std::string::npos) return {};
+    return s.substr(from, s.find_last_not_of(chars) - from + 1);
 }
 
 }  // namespace
@@ -43,27 +37,53 @@ std::function<bool(const std::string& file)>& folderSchemeReader() {
     return reader;
 }
 
+std::function<bool(const std::string& file)>& folderSchemeWriter() {
+    static std::function<bool(const std::string&)> writer;
+    return writer;
+}
+
+std::string folderSchemeFile() { return netpath("kverzeichnis", g<Session>().exepfad) + ".xbm"; }
+
+bool isFolderField(const dbf::WorkArea& pers, const std::string& name) {
+    const std::string field = xb::upper(xb::alltrim(name));
+    const int pos = field.empty() || !pers.used() ? 0 : pers.fieldPos(field);
+    return pos > 0 && pers.fieldGet(pos).isText();
+}
+
+std::string folderNamePart(const std::string& value) {
+    std::string out;
+    for (unsigned char c : value) {
+        if (c < 0x20 || c == 0x7F || kDropped.find(static_cast<char>(c)) != std::string_view::npos) continue;
+        if (kSeparators.find(static_cast<char>(c)) != std::string_view::npos) c = '-';
+        if (c == '.' && !out.empty() && out.back() == '.') continue;
+        out += static_cast<char>(c);
+    }
+    return trimmedOf(out, ". ");
+}
+
 bool kverz1(const dbf::WorkArea& pers) {
     Folders& f = g<Folders>();
     const std::string* names[] = {&f.kfeld1, &f.kfeld2, &f.kfeld3, &f.kfeld4};
-    std::string path = xb::rtrim(f.kfeldhverz) + xb::rtrim(f.kfelduverz) + fieldValue(pers, f.kfeld1);
-    for (int n = 1; n < 4 && !xb::alltrim(*names[n]).empty(); ++n) path += " " + fieldValue(pers, *names[n]);
-    f.verzeichnis = path;
-    f.kfeld = cleaned(path);
+    std::string name = fieldValue(pers, f.kfeld1);
+    for (int n = 1; n < 4 && !xb::alltrim(*names[n]).empty(); ++n) name += " " + fieldValue(pers, *names[n]);
+    const std::string folder = xb::rtrim(f.kfeldhverz) + xb::rtrim(f.kfelduverz);
+    f.verzeichnis = folder + name;
+    const std::string part = folderNamePart(name);
+    f.kfeld = part.empty() ? std::string() : folder + part;
     return true;
 }
 
 void makeCustomerFolder(const dbf::WorkArea& pers) {
-    const std::string settings = netpath("kverzeichnis", g<Session>().exepfad) + ".xbm";
+    const std::string settings = folderSchemeFile();
     if (!folderSchemeReader() || !os::isFile(settings) || !folderSchemeReader()(settings)) return;
     kverz1(pers);
     const std::string folder = g<Folders>().kfeld;
-    const int made = os::makeFolder(folder);
+    const int made = folder.empty() ? -1 : os::makeFolder(folder);
     Messages& m = g<Messages>();
     const std::string& wnr = g<DialogState>().wnr;
     if (made == 0) nbox(m.wz, wnr, 2, {"Es wird folgendes Verzeichnis angelegt", folder});
     else if (made == os::code::kAlreadyExists) nbox(2, wnr, 2, {"Verzeichnis existiert bereits", folder});
-    else nbox(m.wz, wnr, 2, {"Verzeichnis konnte nicht angelegt werden", folder});
+    else nbox(m.wz, wnr, 2, {"Verzeichnis konnte nicht angelegt werden", folder.empty() ? g<Folders>().verzeichnis : folder});
 }
 
 }  // namespace veq

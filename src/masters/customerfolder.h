@@ -14,11 +14,28 @@ namespace veq {
 // Restores the scheme from a saved-variable file and answers whether the file was read;
 // the frame, which reads those files, puts it in at registration.
 std::function<bool(const std::string& file)>& folderSchemeReader();
+// Saves the scheme (every variable "kfeld*") to a saved-variable file; false when it
+// could not be written. Put in by the frame as the reader.
+std::function<bool(const std::string& file)>& folderSchemeWriter();
 
-// The folder path of the customer current in `pers` into `kfeld` (and, before cleaning,
-// into `verzeichnis`): main folder, subfolder and the trimmed values of the fields named,
-// one blank between them; of each character a folder name cannot hold the first is
-// dropped (a slash becomes "-"). Always true.
+// The settings file of the scheme, kverzeichnis.xbm in the program folder.
+std::string folderSchemeFile();
+
+// Whether `name` names a character field of the customers' table open in `pers`: only
+// such a field's value goes into a folder name.
+bool isFolderField(const dbf::WorkArea& pers, const std::string& name);
+
+// The name of a folder made of `value`: every character a folder name cannot hold is
+// taken out (a slash or backslash becomes "-"; colons, control characters and the
+// characters < > " | ? [ ] = % $ + , ; * go), runs of dots become one, dots and blanks
+// at either end go, so the name never leaves the folder it is made in.
+std::string folderNamePart(const std::string& value);
+
+// The folder path of the customer current in `pers` into `kfeld` (and, as composed,
+// into `verzeichnis`): main folder and subfolder as the scheme holds them, then the
+// trimmed values (at most 100 characters each) of the character fields named, one blank
+// between them, cleaned as folderNamePart. Empty `kfeld` when no name is left. Always
+// true.
 bool kverz1(const dbf::WorkArea& pers);
 
 // After the save of a customer whose folder switch is "J": with the scheme saved, the

@@ -61,14 +61,12 @@ void pgruplist(const std::string& artsch, const std::string& arttext1, const std
     ws.select(before);
 }
 
-void gruplist() {
-    DialogState& ds = g<DialogState>();
-    ds.wnr = "H0110";
+bool gruplistTable() {
     dbf::WorkArea* found = sharedTable(area::GRUPPART, "GRUPPART", g<Folders>().pfad, {"GRUPPART"}, "H");
-    if (!found) return;
+    if (!found) return false;
     dbf::WorkArea& gruppart = *found;
     const bool suppliers = gruppart.hasField("LI1");
-    if (!openWorkTable()) return;
+    if (!openWorkTable()) return false;
     dbf::WorkArea& art = dbf::workspace().area(area::ARTIKEL);
     gruppart.setOrder(1);
     for (gruppart.goTop(); !gruppart.eof(); gruppart.skip(1)) {
@@ -91,6 +89,12 @@ void gruplist() {
         }
         pgruplist(number, text1, text2, fieldNumber(gruppart, "GRMIN"), slots);
     }
+    return true;
+}
+
+void gruplist() {
+    g<DialogState>().wnr = "H0110";
+    if (!gruplistTable()) return;
     dbf::WorkArea& out = dbf::workspace().select(area::PRINT_LINES);
     if (!leerpruefe()) {
         out.close();

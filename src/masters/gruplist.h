@@ -17,6 +17,10 @@ struct GroupSlot {
 void pgruplist(const std::string& artsch, const std::string& arttext1, const std::string& arttext2, double grmin,
                const std::array<GroupSlot, 18>& slots);
 
+// PGRUPPAR made anew with one record per group article, left open exclusive in the print
+// lines area; false when GRUPPART or PGRUPPAR can't be opened (the opener told the user).
+bool gruplistTable();
+
 void gruplist();
 
 }  // namespace veq

@@ -157,6 +157,7 @@ bool confirm(const dbf::WorkArea& lief, std::string& antwort2, std::string& rgde
 struct Run {
     std::string antwort = "J", antwort2 = "N";
     bool deleted = false, groupsDeleted = false;
+    bool exclusive = false;  // the tables are held exclusively, for the rest of the run
 };
 
 enum class Pass { Next, End };
@@ -196,6 +197,16 @@ Pass onePass(Run& run) {
     ds.titelzeile = kTitle;
     if (!confirm(lief, run.antwort2, rgdel)) return Pass::End;
     if (run.antwort2 != "J") return Pass::Next;
+    // Only a removal that will delete takes the tables from the other workstations: a
+    // supplier without records leaves them shared.
+    if (g<Network>().netz && !run.exclusive) {
+        if (!takeExclusively()) {
+            datopen("S");
+            return Pass::End;
+        }
+        run.exclusive = true;
+        ds.wnr = "H0032";
+    }
     const bool groups = rgdel == "J";
     // Whatever the walk marked is packed at the end, also when it stopped half way.
     run.deleted = true;
@@ -230,11 +241,6 @@ void lartdel() {
             tell("H0030", g<Messages>().wz, {"Die Artikeldateien sind nicht geöffnet - keine Herausnahme möglich"});
             return;
         }
-    const bool several = g<Network>().netz;
-    if (several && !takeExclusively()) {
-        datopen("S");
-        return;
-    }
     Run run;
     bool cancelled = false;
     {
@@ -251,8 +257,10 @@ void lartdel() {
     // left marked.
     pack(run);
     // What was taken exclusively goes back to the shared master set.
-    for (const Held& h : kHeld) dbf::workspace().area(h.area).close();
-    datopen("S");
+    if (run.exclusive) {
+        for (const Held& h : kHeld) dbf::workspace().area(h.area).close();
+        datopen("S");
+    }
     if (!cancelled || run.deleted) tell(ds.wnr.c_str(), 1, {"Herausnahme Liefersortiment beendet"});
 }
 

@@ -21,6 +21,7 @@
 #include "masters/lartdel.h"
 #include "masters/lagerlst.h"
 #include "masters/ldaterf.h"
+#include "masters/grarterf.h"
 #include "masters/grupdel.h"
 #include "masters/gruplist.h"
 #include "masters/liefdel.h"
@@ -38,6 +39,8 @@
 #include "masters/rgerf.h"
 #include "masters/rgerm.h"
 #include "masters/rggroups.h"
+#include "masters/serbrief.h"
+#include "masters/verzanlage.h"
 #include "masters/uebaus3.h"
 #include "masters/wggroups.h"
 #include "state/folders.h"
@@ -68,6 +71,10 @@ void registerMastersActions(ActionTable& table) {
     // The full-text search of the customer and supplier lists (their F12).
     registerAction(table, "pvollsuch(\"K\")", [] { pvollsuch("K"); });
     registerAction(table, "pvollsuch(\"L\")", [] { pvollsuch("L"); });
+    // The serial letters' address table and its printing, and the customers' own folders.
+    registerAction(table, "serbrief", [] { serbrief(); });
+    registerAction(table, "serbriefd", [] { serbriefd(); });
+    registerAction(table, "verzanlage", [] { verzanlage(); });
     registerAction(table, "bildupdatea", [] { bildupdatea(); });
     registerAction(table, "perslist", [] { perslist(); });
     // The suppliers: the menu's entry and the supplier list's "F11".
@@ -75,6 +82,7 @@ void registerMastersActions(ActionTable& table) {
     registerAction(table, "liefdel", [] { liefdel(); });
     registerAction(table, "lieflist", [] { lieflist(); });
     // The group articles.
+    registerAction(table, "grarterf", [] { grarterf(); });
     registerAction(table, "grupdel", [] { grupdel(); });
     registerAction(table, "gruplist", [] { gruplist(); });
     // The hand-overs of the current customer or supplier.

@@ -1,5 +1,6 @@
 #include "os/filetools.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
@@ -46,6 +47,7 @@ int failureCode(int error, const std::string& nativePath) {
     case EBUSY:
     case ETXTBSY: return code::kInUse;
     case ENOSPC:
+    case EFBIG:
     case EDQUOT: return code::kDiskFull;
     case EEXIST: return code::kAlreadyExists;
     default: return code::kFailed;
@@ -74,6 +76,28 @@ bool replaceFile(const std::string& name, std::string_view content) {
         if (!out) ec = std::make_error_code(std::errc::io_error);
     }
     return putInPlace(work, target, ec);
+}
+
+int replaceFileCode(const std::string& name, std::string_view content) {
+    const std::string target = native(name);
+    const std::string work = target + ".new";
+    const int fd = ::open(work.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return failureCode(errno, work);
+    int error = 0;
+    for (std::size_t done = 0; done < content.size() && error == 0;) {
+        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+        if (n < 0 && errno != EINTR) error = errno;
+        if (n > 0) done += static_cast<std::size_t>(n);
+    }
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && ::rename(work.c_str(), target.c_str()) != 0) error = errno;
+    if (error == 0) {
+        forgetListings();
+        return code::kOk;
+    }
+    ::unlink(work.c_str());
+    return failureCode(error, target);
 }
 
 void copyFile(const std::string& from, const std::string& to) {

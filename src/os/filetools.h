@@ -26,6 +26,9 @@ int deleteFile(const std::string& name);
 // file is never half written. Answers whether it was written; a failure leaves the old
 // file as it was and no work file behind.
 bool replaceFile(const std::string& name, std::string_view content);
+// The same, answering the code of the failure (kOk when written): a full disk, a
+// folder that cannot be written, a missing folder.
+int replaceFileCode(const std::string& name, std::string_view content);
 // Copies a file the same way, beside the target first; throws os::Error on failure.
 void copyFile(const std::string& from, const std::string& to);
 // Makes a folder the current folder.

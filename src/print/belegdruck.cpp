@@ -45,7 +45,8 @@ bool auftragSchreiben(const Beleg& b, const std::string& nummer) {
 
 }  // namespace
 
-bool belegKopf(const DocumentHeader& d, const std::array<std::string, 4>* resttexte) {
+bool belegKopf(const DocumentHeader& d, const std::array<std::string, 4>* resttexte,
+               const std::function<void(dbf::WorkArea&)>& more) {
     if (!letterhead()) return false;
     if (!emptyPrintTables()) {
         zuneu(area::PSFIRMA);
@@ -61,6 +62,7 @@ bool belegKopf(const DocumentHeader& d, const std::array<std::string, 4>* restte
         putField(h, "RTEXT" + std::to_string(n), xb::Value(shown ? text : std::string()));
         putField(h, "RTVAR" + std::to_string(n), xb::Value(shown));
     }
+    if (more) more(h);
     h.commit();
     zuneu(area::PSFIRMA);
     return true;

@@ -4,6 +4,7 @@
 // before anything is printed, and after the print pass either the number given back
 // (no output) or the hand-over to receivables and bookings, the document's status,
 // number and date in the job and the stock.
+#include <functional>
 #include <string>
 
 #include "print/anmaske1.h"
@@ -32,11 +33,12 @@ struct Beleg {
     const char* rechart = "R";      // stock: "R" leaves, "G" returns; nullptr: none booked
 };
 
-// The header record of an invoice-type document: the letterhead copied, the print work
-// tables emptied, address, letterhead lines, the document's own part and, for a document
-// with a remaining payment, the four remaining-payment texts. False when the printout is
-// to stop (the kit has said why).
-bool belegKopf(const DocumentHeader& d, const std::array<std::string, 4>* resttexte = nullptr);
+// The header record of a printed document: the letterhead copied, the print work tables
+// emptied, address, letterhead lines, the document's own part, for a document with a
+// remaining payment the four remaining-payment texts, and the kind's own fields (`more`).
+// False when the printout is to stop (the kit has said why).
+bool belegKopf(const DocumentHeader& d, const std::array<std::string, 4>* resttexte = nullptr,
+               const std::function<void(dbf::WorkArea&)>& more = {});
 
 // The header `d` (number, date and job taken from `n` and `b`; the customer by
 // `d.kdnr`), the print pass over area 8 with `forms`, and with output the write-back of

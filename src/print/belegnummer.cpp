@@ -129,6 +129,45 @@ void auftraegePruefen(const std::string& nummer, double vorgang, std::string_vie
     vordat.goTo(recno);
 }
 
+// Whether a turnover row of the cash sales carries the number.
+bool barverkaufVergeben(double nummer) {
+    dbf::WorkArea& bvu = dbf::workspace().area(area::BVUMSATZ);
+    if (!bvu.used()) return false;
+    const int order = bvu.order();
+    const std::uint32_t recno = static_cast<std::uint32_t>(bvu.recno());
+    bvu.setOrder(1);
+    const bool vergeben = bvu.seek(xb::Value(nummer, 0));
+    bvu.setOrder(order);
+    bvu.goTo(recno);
+    return vergeben;
+}
+
+// The cash sales' counter: the last number issued, a number in 1 to 9999999.
+GezogeneNummer barverkaufZiehen(dbf::WorkArea& satz, std::string_view vorschlag, bool vorschlagBehalten,
+                                GezogeneNummer n) {
+    const double zaehler = satz.fieldGet(n.feld).number();
+    n.zaehlerVorher = xb::alltrim(xb::str(zaehler, 7, 0));
+    const std::string getippt = xb::alltrim(vorschlag);
+    const bool ziffern = !getippt.empty() && getippt.find_first_not_of("0123456789") == std::string::npos;
+    const double nummer = vorschlagBehalten ? zaehler + 1 : ziffern ? xb::val(getippt).value : 0;
+    if (nummer < 1 || nummer > 9999999) {
+        melde("Die Barverkaufsnummer " + getippt + " ist keine Nummer von 1 bis 9999999",
+              "Bitte eine andere Nummer wählen");
+        return n;
+    }
+    n.nummer = xb::alltrim(xb::str(nummer, 7, 0));
+    if (barverkaufVergeben(nummer)) {
+        melde("Die Barverkaufsnummer " + n.nummer + " ist schon vergeben", "Bitte eine andere Nummer wählen");
+        return n;
+    }
+    n.ok = true;
+    if (nummer <= zaehler) return n;  // a free number below the counter leaves it
+    satz.fieldPut(n.feld, xb::Value(nummer, 0));
+    satz.commit();
+    n.vorgerueckt = true;
+    return n;
+}
+
 Traeger traeger(const std::string& nummer, double vorgang, std::string_view trnr) {
     Traeger t;
     fordPruefen(nummer, vorgang, trnr, t);
@@ -140,6 +179,7 @@ Traeger traeger(const std::string& nummer, double vorgang, std::string_view trnr
 
 std::string zaehlerfeld(Belegart art, int rkreis) {
     if (art == Belegart::Gutschrift) return "GNUMMER";
+    if (art == Belegart::Barverkauf) return "BVNR";
     return rkreis == 2 ? "RNUMMER1" : rkreis == 3 ? "RNUMMER2" : "RNUMMER";
 }
 
@@ -165,6 +205,7 @@ GezogeneNummer belegnummerZiehen(Belegart art, int rkreis, std::string_view vors
         melde("Der Nummernzähler in FIKONST1 ist nicht zugänglich", "Der Beleg wird nicht gedruckt");
         return n;
     }
+    if (art == Belegart::Barverkauf) return barverkaufZiehen(*satz, vorschlag, vorschlagBehalten, n);
     n.zaehlerVorher = xb::alltrim(satz->fieldGet(n.feld).text());
     n.nummer = xb::upper(xb::alltrim(vorschlagBehalten ? std::string_view(zaehlerstand(*satz, n.feld)) : vorschlag));
     if (n.nummer.empty()) {
@@ -192,11 +233,31 @@ GezogeneNummer belegnummerZiehen(Belegart art, int rkreis, std::string_view vors
     return n;
 }
 
+bool barverkaufVorschlag(double& bvnr) {
+    const KeepSelected keep;
+    OpenedTables opened;
+    dbf::WorkArea& a = dbf::workspace().select(area::FIKONST1);
+    if (!a.used()) {
+        opened.add(area::FIKONST1);
+        if (!netopen("FIKONST1", "S", 0, g<Network>().netdf, g<Folders>().stpfad) || !a.used()) return false;
+    }
+    a.goTop();
+    bvnr = (a.eof() ? 0 : a.fieldGet("BVNR").number()) + 1;
+    return true;
+}
+
 bool belegnummerZurueckgeben(const GezogeneNummer& n) {
     if (!n.ok || !n.vorgerueckt) return false;
     Zaehlersatz zaehler;
     dbf::WorkArea* satz = zaehler.satz();
-    if (!satz || xb::alltrim(satz->fieldGet(n.feld).text()) != rnwandel(n.nummer)) return false;
+    if (!satz) return false;
+    if (n.feld == zaehlerfeld(Belegart::Barverkauf, 1)) {
+        if (satz->fieldGet(n.feld).number() != xb::val(n.nummer).value) return false;
+        satz->fieldPut(n.feld, xb::Value(xb::val(n.zaehlerVorher).value, 0));
+        satz->commit();
+        return true;
+    }
+    if (xb::alltrim(satz->fieldGet(n.feld).text()) != rnwandel(n.nummer)) return false;
     satz->fieldPut(n.feld, xb::Value(n.zaehlerVorher));
     satz->commit();
     return true;

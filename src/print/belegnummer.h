@@ -1,8 +1,8 @@
 #pragma once
-// The one numbering of invoices and credit notes: the counter of an invoice circle or of
-// the credit notes in FIKONST1, drawn and advanced under its record's lock at print time,
-// a number another document carries refused, and a number given back when its document
-// was not put out and nobody drew after it.
+// The one numbering of invoices, credit notes and cash sales: the counter of an invoice
+// circle, of the credit notes or of the cash sales in FIKONST1, drawn and advanced under
+// its record's lock at print time, a number another document carries refused, and a
+// number given back when its document was not put out and nobody drew after it.
 #include <string>
 #include <string_view>
 
@@ -10,10 +10,12 @@
 
 namespace veq {
 
-enum class Belegart { Rechnung, Gutschrift };
+// A cash sale's counter BVNR holds the last number issued; the invoices' and credit
+// notes' counters the next one.
+enum class Belegart { Rechnung, Gutschrift, Barverkauf };
 
 // The counter field: RNUMMER for circle 1 and every circle but 2 and 3, RNUMMER1 for 2,
-// RNUMMER2 for 3, GNUMMER for credit notes.
+// RNUMMER2 for 3, GNUMMER for credit notes, BVNR for cash sales.
 std::string zaehlerfeld(Belegart art, int rkreis);
 
 // The counter `feld` of the FIKONST1 record as it stands, or the number it starts from
@@ -36,8 +38,16 @@ struct GezogeneNummer {
 // "TR"). A kept proposal takes the counter as it stands now; a typed number at or above
 // it moves the counter past it; one below is a reprint of this job's own document. A
 // number another document carries is refused with a message, as is a refused lock.
+// A cash sale (`vorgang` and `trnr` unused): a kept proposal takes the counter + 1, a
+// typed number above the counter moves it there, one at or below it is taken without
+// moving it when no turnover row of BVUMSATZ (open in its area) carries it; a number
+// a row carries is refused.
 GezogeneNummer belegnummerZiehen(Belegart art, int rkreis, std::string_view vorschlag, bool vorschlagBehalten,
                                  double vorgang, std::string_view trnr);
+
+// The number a cash sale is proposed: the counter of FIKONST1 + 1 (1 on a counter that
+// never numbered). False when FIKONST1 can't be read.
+bool barverkaufVorschlag(double& bvnr);
 
 // Puts the counter back when nobody drew a number after `n`. Answers whether it did.
 bool belegnummerZurueckgeben(const GezogeneNummer& n);

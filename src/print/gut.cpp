@@ -14,6 +14,7 @@
 #include "lookup/numsuch.h"
 #include "os/filetools.h"
 #include "print/belegdruck.h"
+#include "print/dokdruck.h"
 #include "print/invoiceprint.h"
 #include "print/offerprint.h"
 #include "print/pkorval.h"
@@ -25,7 +26,6 @@
 #include "state/document.h"
 #include "state/firm.h"
 #include "state/folders.h"
-#include "state/framestate.h"
 #include "state/jobcontext.h"
 #include "state/labeltexts.h"
 #include "state/printoptions.h"
@@ -40,18 +40,24 @@ namespace {
 
 const char* const kTitle = "Ausdruck Gutschrift    ";
 
+// A credit note prints its first page as the others, and no cash discount.
+DocumentOptions creditDefaults() {
+    DocumentOptions o;
+    o.mitust = "J";
+    o.seite1 = "E";
+    return o;
+}
+
 struct CreditVars {
     // Once per call, then as the user left them.
-    std::string kurz = "N", lz = "N", oart = "N", mitlang = "N", mitust = "J";
+    DocumentOptions o = creditDefaults();
     std::array<std::string, 4> ntdf;
-    std::string antwort = "J";
     // Per credit note.
     std::string bezug;  // the invoice of the job the credit note corrects
-    std::string annummer, proposal, kdnr, projekt, projekt2, xpform, al_adr1, formular = std::string(8, ' '),
-        mfilter = "N";
-    double vorgang = 0, sumsatz = 0, ustzdf = 0;
+    std::string annummer, proposal, kdnr, projekt, projekt2, xpform, al_adr1, formular = std::string(8, ' ');
+    double vorgang = 0, sumsatz = 0;
     xb::Date datumdf;
-    CashDiscount terms;
+    CashDiscount terms;  // the receivable's payment terms
 };
 
 std::string jobText(double job) { return xb::alltrim(xb::str(job, 10, 0)); }
@@ -65,16 +71,16 @@ bool readSettings(CreditVars& v) {
     {
         const dbf::WorkArea& k7 = ws.area(area::FIKONST7);
         printDefaults(k7);
-        v.oart = fieldText(k7, "V808");
+        v.o.oart = fieldText(k7, "V808");
     }
     zuneu(area::FIKONST7);
-    v.mitlang = p.rmitlang;
-    v.lz = p.rlz;
+    v.o.mitlang = p.rmitlang;
+    v.o.lz = p.rlz;
     if (!forderungstabellen()) return false;
     if (!openSettingsShared(area::FIKONST5, "FIKONST5")) return false;
     const dbf::WorkArea& k5 = ws.area(area::FIKONST5);
     if (k5.hasField("RFIKO1")) g<Session>().firma1 = fieldText(k5, "RFIKO1");
-    v.kurz = fieldText(k5, "RFIKO5");
+    v.o.kurz = fieldText(k5, "RFIKO5");
     for (std::size_t n = 0; n < 4; ++n) v.ntdf[n] = fieldText(k5, "NT" + std::to_string(n + 1));
     zuneu(area::FIKONST5);
     return true;
@@ -112,10 +118,10 @@ bool jobDialog() {
 void takeJob(CreditVars& v) {
     dbf::Workspace& ws = dbf::workspace();
     const dbf::WorkArea& job = ws.area(area::VORDAT);
-    v.ustzdf = v.mitust == "J" ? g<FirmSettings>().mustz : 0;
+    v.o.ustzdf = v.o.mitust == "J" ? g<FirmSettings>().mustz : 0;
     if (job.hasField("USTZ")) {
-        v.ustzdf = fieldNumber(job, "USTZ");
-        v.mitust = v.ustzdf != 0 ? "J" : "N";
+        v.o.ustzdf = fieldNumber(job, "USTZ");
+        v.o.mitust = v.o.ustzdf != 0 ? "J" : "N";
     }
     // The number field is as wide as the job keeps it: what is printed is stored.
     v.annummer = std::string(static_cast<std::size_t>(nummernBreite("GNR")), ' ');
@@ -189,23 +195,23 @@ bool optionsDialog(CreditVars& v) {
     gl.text(9.5, c3, "Formulartitel");
     if (g<FirmSettings>().isxpform) gl.get(9.5 + hz, c4, ui::anchor(v.xpform, "xpform"));
     else gl.text(9.5, c4, v.xpform + "   ");
-    letters(11, 5, 25, "verkürzte Ausgabe", v.kurz, "kurz", "JNE");
-    letters(11, 33, 46, "Lohn", v.lz, "lz", "JN");
-    letters(11, c1, c2, "mit Art.nummer", v.oart, "oart", "JN");
+    letters(11, 5, 25, "verkürzte Ausgabe", v.o.kurz, "kurz", "JNE");
+    letters(11, 33, 46, "Lohn", v.o.lz, "lz", "JN");
+    letters(11, c1, c2, "mit Art.nummer", v.o.oart, "oart", "JN");
     gl.text(12.5, 5, "Druckanzahl");
     gl.get(12.5 + hz, 25, ui::anchor(p.kopiezahl, "kopiezahl"), "99").withValid([] { return kopiezahlwahl(true); });
     gl.text(12.5, 33, "Schacht");
     gl.get(12.5 + hz, 46, ui::anchor(p.schacht, "schacht"), "!").withValid([] { return schachtwahl(true); });
-    letters(12.5, c1, c2, "mit Langtext", v.mitlang, "mitlang", "JN");
-    letters(12.5, c3, c4, "mit USt J/N", v.mitust, "mitust", "JN");
+    letters(12.5, c1, c2, "mit Langtext", v.o.mitlang, "mitlang", "JN");
+    letters(12.5, c3, c4, "mit USt J/N", v.o.mitust, "mitust", "JN");
     gl.text(12.5, 145, "Ust-Satz");
-    gl.get(12.5 + hz, 155, ui::anchor(v.ustzdf, "ustzdf", 1), "99.9");
+    gl.get(12.5 + hz, 155, ui::anchor(v.o.ustzdf, "ustzdf", 1), "99.9");
     gl.text(14, 5, "Formular");
     gl.text(14, 25, "GS      ");
     gl.text(14, 33, "mit Kopfbild");
-    v.mfilter = "N";
+    v.o.mfilter = "N";
     gl.get(14 + hz, 46, ui::anchor(p.mitbild, "mitbild"), "!").withValid([] { return mitbildwahl(true); });
-    letters(14, c1, c2, "nur markierte Sätze", v.mfilter, "mfilter", "JN");
+    letters(14, c1, c2, "nur markierte Sätze", v.o.mfilter, "mfilter", "JN");
     gl.text(14, c3, "Sonderformular");
     gl.get(14, c4, ui::anchor(v.formular, "formular"));
     printerFields(gl, 15.5, {5, 60, 100}, 10, false);
@@ -237,14 +243,8 @@ bool printRun(CreditVars& v) {
     PrintOptions& p = g<PrintOptions>();
     g<DocumentContext>().vorselect = area::DOCUMENT;
     g<DocumentContext>().vor = "G";
-    g<DocumentContext>().mitust = v.mitust;
-    PassVars c = walkInput();
-    c.kurz = v.kurz, c.lz = v.lz, c.oart = v.oart, c.mitlang = v.mitlang, c.seite1 = "E";
-    c.mfilter = g<FrameState>().mfilter = v.mfilter;
-    c.mitust = v.mitust, c.ustzdf = v.ustzdf;
-    c.skzeige = "N";
-    c.vor = "G";
-    c.pheader = true;
+    g<DocumentContext>().mitust = v.o.mitust;
+    PassVars c = documentPass("G", v.o);
     // A credit note balances nothing: its balancing lines print as the lines they are,
     // and the stored document keeps them.
     c.sdopp = 1;
@@ -264,7 +264,7 @@ bool printRun(CreditVars& v) {
     b.negiert = true;
     b.al_adr1 = v.al_adr1;
     b.terms = v.terms;
-    b.ustzdf = v.mitust == "J" ? v.ustzdf : 0;
+    b.ustzdf = v.o.mitust == "J" ? v.o.ustzdf : 0;
     b.rechart = "G";
     const GezogeneNummer n = belegVorbereiten(b);
     if (!n.ok) return false;
@@ -293,47 +293,35 @@ bool printRun(CreditVars& v) {
     return belegDrucken(b, n, d, nullptr, c, forms).walked;
 }
 
+
+class CreditSteps : public PrintoutSteps {
+public:
+    bool settings() override { return readSettings(v_); }
+    bool dialogs() override {
+        g<DialogState>().esca = false;
+        if (!jobDialog()) return false;
+        takeJob(v_);
+        // A credit note needs its number: the dialog comes again while it is blank.
+        bool go = true;
+        do {
+            go = readCounter(v_) && optionsDialog(v_);
+        } while (go && xb::alltrim(v_.annummer).empty());
+        return go;
+    }
+    bool print() override { return printRun(v_); }
+
+private:
+    CreditVars v_;
+};
+
+const PrintoutKind kCreditNote = {"G", "Ausdruck einer Gutschrift ", "", &Folders::gutpfad, "AG", true, 0,
+                                  "Noch eine Gutschrift J/N", "H2403", "Ausdruck Gutschrift", 31};
+
 }  // namespace
 
 void gut() {
-    DialogState& ds = g<DialogState>();
-    DocumentContext& d = g<DocumentContext>();
-    ds.esca = false;
-    g<Workstation>().w_rahmtext1 = "Ausdruck einer Gutschrift ";
-    g<Workstation>().w_rahmtext2 = "";
-    g<Session>().uverz = g<Folders>().gutpfad;
-    d.hproc = "AG";
-    d.vor = "G";
-    const PrintOptionsGuard guard;
-    const DetailKey f9;
-    CreditVars v;
-    if (!readSettings(v)) return;
-    g<Session>().nummerdf = d.num ? d.numdf : 0;
-    while (v.antwort == "J") {
-        ds.esca = false;
-        if (!jobDialog()) return;
-        takeJob(v);
-        bool go = true;
-        // A credit note needs its number: the dialog comes again while it is blank.
-        do {
-            go = readCounter(v) && optionsDialog(v);
-        } while (go && xb::alltrim(v.annummer).empty());
-        go = go && printRun(v);
-        zuneu(area::DOCUMENT);
-        if (!go) return;
-        if (d.isaufcopy) {
-            v.antwort = "N";
-        } else {
-            ds.wnr = "H2403";
-            v.antwort = "J";
-            if (!askAgain(v.antwort, "Noch eine Gutschrift J/N", 3 + g<Workstation>().hz, 31, "Ausdruck Gutschrift")) {
-                ds.esca = true;
-                return;
-            }
-        }
-    }
-    d.num = false;
-    g<FrameState>().mfilter = "N";
+    CreditSteps steps;
+    printDocuments(kCreditNote, steps);
 }
 
 }  // namespace veq

@@ -1,6 +1,7 @@
-// The loop shared by the offer and the bill-of-quantities printout: settings once per
-// call, then per job the job dialog, the header-page dialog, the print run through the
-// print walk and the write-back into the job master, until the user wants no other.
+// The steps shared by the printouts of a job's offer document (offer, bill of quantities,
+// order confirmation) on the document printout's road: settings once per call, then per
+// job the job dialog, the header-page dialog, the print run through the print walk and
+// the write-back into the job master.
 #include "print/offerprint.h"
 
 #include "common/computations.h"
@@ -16,6 +17,8 @@
 #include "lookup/detail.h"
 #include "lookup/numsuch.h"
 #include "print/anmaske30.h"
+#include "print/aufbest.h"
+#include "print/belegdruck.h"
 #include "print/pkorval.h"
 #include "print/printkit.h"
 #include "print/printoptions.h"
@@ -39,12 +42,27 @@
 
 namespace veq {
 
-const OfferKind kOffer = {"A", "Ausdruck Angebot", "Ausdruck eines Angebots", "Angebots-Nummer",
-                          "Noch ein Angebot J/N", "H2000", "H2001", "H2307", "H2002", "H2003",
-                          "A", "ANR", "ADAT", "Angebot", "euro1", "V710", "A", "A-", true};
-const OfferKind kBillOfQuantities = {"L", "Ausdruck LV", "Ausdruck eines Leistungsverzeichnisses", "LV-Nummer",
-                                     "Noch ein LV J/N", "H2200", "H2201", "H2207", "H2202", "H2203",
-                                     "L", "LNR", "LDAT", "LV", "euro9", "V720", "LV", "LV-", false};
+const OfferKind kOffer = {
+    {"A", "Ausdruck eines Angebots", " ", &Folders::angpfad, nullptr, false, 10002, "Noch ein Angebot J/N", "H2003",
+     "Ausdruck Angebot", 28},
+    "A", "Ausdruck Angebot", "Angebots-Nummer", "H2000", "H2001", "H2307", "H2002", nullptr,
+    "A", "ANR", "ADAT", "Angebot", "euro1", "V710", true, "A", "A", "A-", "AN",
+    &LabelTexts::masktex31, &LabelTexts::masktex31a, "Angebot",
+    true, false, true, false, true, false};
+const OfferKind kBillOfQuantities = {
+    {"L", "Ausdruck eines Leistungsverzeichnisses", " ", &Folders::lvzpfad, nullptr, false, 0, "Noch ein LV J/N",
+     "H2203", "Ausdruck LV", 28},
+    "L", "Ausdruck LV", "LV-Nummer", "H2200", "H2201", "H2207", "H2202", nullptr,
+    "L", "LNR", "LDAT", "LV", "euro9", "V720", false, "LV", "L", "LV-", "LV",
+    &LabelTexts::masktex39, &LabelTexts::masktex39a, "Leistungsverzeichnis",
+    false, false, false, true, true, true};
+const OfferKind kOrderConfirmation = {
+    {"B", "Ausdruck einer Auftragsbestätigung", " ", &Folders::angpfad, nullptr, true, 0,
+     "Noch eine Auftragsbestätigung J/N", "H2103", "Druck Auftragsbestätigung", 28},
+    "A", "Ausdruck einer Auftragsbestätigung", "AB - Nummer", "H2100", "H2101", "H2107", "H2100", "H2102",
+    "AB", "ABNR", "ABDAT", "Angebot", "euro1", "V711", true, "AB", "AB", "", "AB",
+    &LabelTexts::masktex32, &LabelTexts::masktex32a, "Auftragsbestätigung",
+    false, true, true, true, false, false};
 
 std::string joinClosingLines(const std::array<std::string, 4>& lines) {
     std::string joined;
@@ -106,98 +124,7 @@ bool writeSettingsLocked(int no, const char* table, const std::function<void(dbf
 bool numbered(const std::string& epos) { return !xb::alltrim(xb::left(epos, 7)).empty(); }
 
 namespace {
-
-// The values one call carries from pass to pass, and those of the current pass.
-struct OfferVars {
-    // Once per call, then as the user left them.
-    std::string autopos = "J", oart = "J", kurz = "N", seite1 = "E", mitlang = "N";
-    std::array<std::string, 4> ntdf;
-    std::string standardForm, euroForm;
-    double skdf2 = 30;
-    xb::Date skdat2;
-    std::string antwort = "J";
-    // Per pass.
-    std::string lz, mitust = "J", formular = std::string(8, ' '), druckformdf, xpform, annummer, kdnr;
-    std::string projekt, projekt2;
-    double vorgang = 0, sumsatz = 0, ustzdf = 0;
-    xb::Date datumdf;
-};
-
 std::string jobText(double job) { return xb::alltrim(xb::str(job, 10, 0)); }
-
-// The firm settings of the printout, read once per call. False when a table the
-// printout needs could not be opened (the opener has said why).
-bool readSettings(const OfferKind& kind, OfferVars& v) {
-    const KeepSelected keep;
-    dbf::Workspace& ws = dbf::workspace();
-    // Shared: every workstation reads these switches at the same time.
-    if (!openSettingsShared(area::FIKONST7, "FIKONST7")) return false;
-    {
-        const dbf::WorkArea& k7 = ws.area(area::FIKONST7);
-        printDefaults(k7);
-        const std::string form = xb::alltrim(fieldText(k7, kind.formSetting));
-        v.standardForm = kind.baseForm;
-        v.euroForm = kind.euroForm;
-        if (!form.empty()) {
-            v.euroForm = form;
-            if (kind.offer) v.standardForm = form;
-        }
-        v.autopos = fieldText(k7, "V809");
-        v.oart = fieldText(k7, "V807");
-    }
-    ws.area(area::FIKONST7).close();
-    if (kind.offer) {
-        v.skdf2 = openSettingsShared(area::FIKONST1, "FIKONST1") ? fieldNumber(ws.area(area::FIKONST1), "SK2") : 30;
-        ws.area(area::FIKONST1).close();
-        if (!openSettingsShared(area::FIKONST8, "FIKONST8")) return false;
-        g<PrintOptions>().meldungdf = fieldNumber(ws.area(area::FIKONST8), "MELDUNG");
-        ws.area(area::FIKONST8).close();
-    }
-    v.skdat2 = g<Session>().arbdatum + static_cast<int>(v.skdf2);
-    if (!openSettingsShared(area::FIKONST3, "FIKONST3")) return false;
-    const dbf::WorkArea& k3 = ws.area(area::FIKONST3);
-    v.kurz = fieldText(k3, "AFIKO5");
-    v.seite1 = k3.hasField("AFIKO3") ? fieldText(k3, "AFIKO3") : "N";
-    if (xb::alltrim(v.seite1).empty()) v.seite1 = "E";
-    for (int n = 1; n <= 4; ++n) v.ntdf[static_cast<std::size_t>(n - 1)] = fieldText(k3, "NT" + std::to_string(n));
-    if (k3.hasField("AFIKO1")) g<Session>().firma1 = fieldText(k3, "AFIKO1");
-    ws.area(area::FIKONST3).close();
-    v.mitlang = g<PrintOptions>().amitlang;
-    return true;
-}
-
-// The job dialog: the job field runs the job picker, which opens the document in
-// work area 8. Answers whether it was confirmed with a job.
-bool jobDialog(const OfferKind& kind) {
-    g<DialogState>().wnr = kind.jobHelp;
-    g<DocumentContext>().wnr1 = kind.browseHelp;
-    g<DocumentContext>().wnr7 = kind.noticeHelp;
-    g<DocumentContext>().vor = kind.vor;
-    g<DialogState>().titelzeile = kind.title;
-    g<JobContext>().kundenname = "Eingabe Auftragsnummer/Suchbegriff" + std::string(40, ' ');
-    g<JobContext>().datumdf = g<Session>().arbdatum;
-    dbf::workspace().select(area::VORDAT);
-    if (dbf::workspace().area(area::VORDAT).used()) dbf::workspace().area(area::VORDAT).setOrder(1);
-    const double hz = g<Workstation>().hz;
-    ui::GetList gl;
-    standardFrame(gl, kind.frame1, " ", g<Workstation>().w_rahmtext3, 2);
-    gl.text(8, 5, "Auftrags-Nummer");
-    gl.get(8 + hz, 30, ui::anchor(g<Session>().nummerdf, "nummerdf"), "99999").withValid([] {
-        return numsuch(g<Session>().nummerdf).fieldAccepts();
-    });
-    if (!kind.offer) {
-        gl.text(9.5, 5, "Datum");
-        gl.get(9.5 + hz, 30, ui::anchor(g<JobContext>().datumdf, "datumdf"));
-    }
-    frameButtons(gl);
-    const bool confirmed = ReadGuiPGDN(gl, kind.title);
-    if (!confirmed || g<DialogState>().esca) {
-        g<DialogState>().esca = true;
-        return false;
-    }
-    return g<Session>().nummerdf != 0 && dbf::workspace().area(area::DOCUMENT).used();
-}
-
 }  // namespace
 
 // The job's record in VORDAT, found again by its number: another workstation may have
@@ -214,145 +141,6 @@ bool jobStillThere() {
     return false;
 }
 
-namespace {
-
-// The job's values for the header-page dialog and the header, from the records the
-// picker left current.
-void takeJob(const OfferKind& kind, OfferVars& v) {
-    const dbf::WorkArea& job = dbf::workspace().area(area::VORDAT);
-    const dbf::WorkArea& customer = dbf::workspace().area(area::PERSDAT);
-    // The number field is as wide as the job master keeps it: what is printed is stored.
-    const int width = job.structure()[static_cast<std::size_t>(job.fieldPos(kind.numberField) - 1)].len;
-    v.annummer = xb::padr(jobDocumentNumber(fieldText(job, kind.numberField), kind.numberPrefix, fieldNumber(job, "VORGANG")),
-                          static_cast<std::size_t>(width));
-    v.vorgang = fieldNumber(job, "VORGANG");
-    v.projekt = fieldText(job, "PROJEKT");
-    v.projekt2 = job.hasField("PROJEKT2") ? fieldText(job, "PROJEKT2") : "";
-    v.sumsatz = job.hasField("SUMSATZ") ? fieldNumber(job, "SUMSATZ") : 0;
-    v.ustzdf = kind.offer ? fieldNumber(job, "USTZ") : 0;
-    v.mitust = v.ustzdf != 0 ? "J" : "N";
-    v.kdnr = customer.used() && !customer.eof() ? fieldText(customer, "PERSNR") : "";
-    g<Session>().persnrdf = xb::val(v.kdnr).value;
-    g<FirmSettings>().valutadf = "EUR";
-    v.lz = g<PrintOptions>().alz;
-    v.datumdf = kind.offer ? g<Session>().arbdatum : g<JobContext>().datumdf;
-    v.formular = std::string(8, ' ');
-    v.druckformdf = xb::padr(kind.offer ? v.standardForm : std::string(kind.baseForm), 8);
-    const LabelTexts& t = g<LabelTexts>();
-    if (kind.offer)
-        v.xpform = xb::alltrim(t.masktex31a).empty() ? xb::padr("Angebot", 30) : xb::padr(t.masktex31a, 30);
-    else
-        v.xpform = xb::alltrim(t.masktex39).empty() ? xb::padr("Leistungsverzeichnis", 30) : xb::padr(t.masktex39a, 30);
-    mitbildwahl(false);
-}
-
-// The header-page dialog. Answers whether it was confirmed.
-bool headerDialog(const OfferKind& kind, OfferVars& v) {
-    PrintOptions& p = g<PrintOptions>();
-    g<DialogState>().wnr = kind.paramHelp;
-    const double hz = g<Workstation>().hz;
-    ui::GetList gl;
-    standardFrame(gl, kind.frame1, " ", g<Workstation>().w_rahmtext3, 2);
-    gl.text(2, 100, "Memo:");
-    auto letters = [&](double row, double lcol, double ecol, const char* caption, std::string& var,
-                       const char* name, const char* allowed) {
-        gl.text(row, lcol, caption);
-        gl.get(row + hz, ecol, ui::anchor(var, name), "!").withValid(oneOf(var, allowed));
-    };
-    gl.text(8, 5, "Auftrags-Nummer");
-    gl.text(8, 30, jobText(g<Session>().nummerdf));
-    gl.text(8, 57, g<JobContext>().kundenname);
-    gl.text(9.5, 5, kind.numberCaption);
-    gl.get(9.5 + hz, 30, ui::anchor(v.annummer, "annummer"), "@K");
-    if (kind.offer) {
-        gl.text(9.5, 63, "Datum");
-        gl.get(9.5 + hz, 75, ui::anchor(v.datumdf, "datumdf"));
-    }
-    gl.text(9.5, 100, "Formulartitel");
-    if (g<FirmSettings>().isxpform)
-        gl.get(9.5 + hz, 125, ui::anchor(v.xpform, "xpform"));
-    else
-        gl.text(9.5, 125, v.xpform);
-    letters(11, 5, 30, "verkürzte Ausgabe", v.kurz, "kurz", "JNE");
-    letters(11, 38, 57, "Lohn", v.lz, "lz", "JN");
-    letters(11, 63, 90, "mit Art.nummer", v.oart, "oart", "JN");
-    letters(11, 100, 125, "automat. Pos.nummern", v.autopos, "autopos", "JN");
-    gl.text(12.5, 5, "Druckanzahl");
-    gl.get(12.5 + hz, 30, ui::anchor(p.kopiezahl, "kopiezahl"), "99").withValid([] { return kopiezahlwahl(true); });
-    gl.text(12.5, 38, "Schacht");
-    gl.get(12.5 + hz, 57, ui::anchor(p.schacht, "schacht"), "!").withValid([] { return schachtwahl(true); });
-    letters(12.5, 63, 90, "mit Langtext", v.mitlang, "mitlang", "JN");
-    if (kind.offer) {
-        letters(12.5, 100, 125, "mit USt J/N", v.mitust, "mitust", "JN");
-        gl.text(12.5, 140, "Ust-Satz");
-        gl.get(12.5 + hz, 155, ui::anchor(v.ustzdf, "ustzdf", 1), "99.9");
-    }
-    gl.text(14, 5, "Formular");
-    gl.text(14, 20, v.druckformdf);
-    gl.text(14, 38, kind.offer ? "mit Kopfbild J/N/P" : "mit Kopfbild");
-    gl.get(14 + hz, 57, ui::anchor(p.mitbild, "mitbild"), "!").withValid([] { return mitbildwahl(true); });
-    g<FrameState>().mfilter = "N";
-    letters(14, 63, 90, "nur markierte Sätze J/N", g<FrameState>().mfilter, "mfilter", "JN");
-    gl.text(14, 100, "Sonderformular");
-    gl.get(14 + hz, 125, ui::anchor(v.formular, "formular"));
-    printerFields(gl, 15.5, {5, 63, 100}, 10, true);
-    letters(17, 5, 30, "zusätzlich in PDF J/N", p.pdfdrucken, "pdfdrucken", "JN");
-    gl.text(20, 5, "Auf Wunsch Eingabe von max. vier Nachtextzeilen (max. je 96 Z.)");
-    for (std::size_t n = 0; n < 4; ++n)
-        gl.get(21.5 + 1.5 * static_cast<double>(n) + hz, 5, ui::anchor(v.ntdf[n], "ntdf" + std::to_string(n + 1)));
-    if (kind.offer) {
-        gl.text(29, 5, "Angebotsbindung bis");
-        gl.get(29 + hz, 30, ui::anchor(v.skdat2, "skdat2"));
-    }
-    const double row = g<Workstation>().wrow - 2 - g<Workstation>().vv;
-    okCancelButtons(gl, row);
-    if (!kind.offer)
-        gl.button(row, 2 * (g<Workstation>().button1 + 3), "Detail", [](ui::Dialog&) { detail(); },
-                  g<Workstation>().button1);
-    closingText(gl);
-    const bool confirmed = ReadGuiPGDNunfit(gl, kind.title);
-    p.sformular = v.formular;
-    if (!confirmed || g<DialogState>().esca) {
-        g<DialogState>().esca = true;
-        return false;
-    }
-    return true;
-}
-
-// The pass variables of the print walk from the dialog's answers.
-PassVars passFor(const OfferKind& kind, const OfferVars& v) {
-    PassVars c = walkInput();
-    c.vvar = "DR";
-    c.kurz = v.kurz, c.lz = v.lz, c.oart = v.oart, c.mitlang = v.mitlang, c.seite1 = v.seite1;
-    c.mfilter = g<FrameState>().mfilter;
-    c.mitust = v.mitust, c.ustzdf = v.ustzdf;
-    c.skzeige = "N";
-    c.vor = kind.vor;
-    c.pheader = true;
-    if (kind.offer) c.al_skdat2 = v.skdat2;
-    return c;
-}
-
-// Numbers the positions when asked and none is numbered yet; the numbering closes the
-// document, which is opened again. False when it cannot be opened again.
-bool numberPositions(const OfferVars& v) {
-    if (v.autopos != "J") return true;
-    dbf::WorkArea& doc = dbf::workspace().area(area::DOCUMENT);
-    for (doc.goTop(); !doc.eof(); doc.skip())
-        if (numbered(fieldText(doc, "EPOS"))) return true;
-    doc.goTop();
-    g<DocumentContext>().auto_ = true;
-    const double job = g<Session>().nummerdf;
-    g<DialogState>().esca = false;
-    callAction("vornum");
-    g<Session>().nummerdf = job;
-    if (!dbf::workspace().area(area::DOCUMENT).used() && !aopen()) return false;
-    dbf::workspace().area(area::DOCUMENT).goTop();
-    return true;
-}
-
-}  // namespace
-
 void positionCustomer() {
     dbf::WorkArea& customer = dbf::workspace().area(area::PERSDAT);
     if (customer.used() && customer.orderCount() > 0) {
@@ -363,19 +151,274 @@ void positionCustomer() {
 
 namespace {
 
-// The header record from the customer, the letterhead and the dialog's answers.
-bool writeHeader(const OfferKind& kind, const OfferVars& v) {
-    if (!letterhead()) return false;
-    if (!emptyPrintTables()) {
-        zuneu(area::PSFIRMA);
+// The values one call carries from pass to pass, and those of the current pass.
+struct OfferVars {
+    // Once per call, then as the user left them.
+    DocumentOptions o;
+    std::string autopos = "J";
+    std::array<std::string, 4> ntdf;
+    std::string standardForm, euroForm;
+    double skdf2 = 30, ffz = 0;
+    xb::Date skdat2;
+    // Per pass.
+    std::string formular = std::string(8, ' '), druckformdf, xpform, annummer, kdnr;
+    std::string projekt, projekt2;
+    double vorgang = 0, sumsatz = 0;
+    xb::Date datumdf;
+};
+
+class OfferSteps : public PrintoutSteps {
+public:
+    explicit OfferSteps(const OfferKind& kind) : kind_(kind) { v_.o.seite1 = "E"; v_.o.oart = "J"; }
+
+    bool settings() override;
+    bool dialogs() override { return jobDialog() && (takeJob(), headerDialog()); }
+    bool print() override;
+
+private:
+    const OfferKind& kind_;
+    OfferVars v_;
+
+    bool jobDialog();
+    void takeJob();
+    bool headerDialog();
+    bool numberPositions();
+    bool writeHeader();
+    void writeBack();
+};
+
+// The firm settings of the printout, read once per call; each table opened shared: every
+// workstation reads these switches at the same time. False when a table the printout
+// needs could not be opened (the opener has said why).
+bool OfferSteps::settings() {
+    const KeepSelected keep;
+    dbf::Workspace& ws = dbf::workspace();
+    OfferVars& v = v_;
+    if (!openSettingsShared(area::FIKONST7, "FIKONST7")) return false;
+    {
+        const dbf::WorkArea& k7 = ws.area(area::FIKONST7);
+        printDefaults(k7);
+        const std::string form = xb::alltrim(fieldText(k7, kind_.formSetting));
+        v.standardForm = kind_.baseForm;
+        v.euroForm = kind_.euroForm;
+        if (!form.empty()) {
+            v.euroForm = form;
+            if (kind_.printsShownForm) v.standardForm = form;
+        }
+        if (kind_.autoposField) v.autopos = fieldText(k7, "V809");
+        v.o.oart = fieldText(k7, "V807");
+    }
+    ws.area(area::FIKONST7).close();
+    if (kind_.offer) {
+        v.skdf2 = openSettingsShared(area::FIKONST1, "FIKONST1") ? fieldNumber(ws.area(area::FIKONST1), "SK2") : 30;
+        ws.area(area::FIKONST1).close();
+        if (!openSettingsShared(area::FIKONST8, "FIKONST8")) return false;
+        g<PrintOptions>().meldungdf = fieldNumber(ws.area(area::FIKONST8), "MELDUNG");
+        ws.area(area::FIKONST8).close();
+    }
+    v.skdat2 = g<Session>().arbdatum + static_cast<int>(v.skdf2);
+    if (kind_.confirmation) {
+        // The payment terms are read as they stand: nothing here is written.
+        if (!openSettingsShared(area::FIKONST1, "FIKONST1")) return false;
+        v.ffz = fieldNumber(ws.area(area::FIKONST1), "FZ");
+        v.o.skminddf = fieldNumber(ws.area(area::FIKONST1), "SKMIND");
+        ws.area(area::FIKONST1).close();
+        if (!openSettingsShared(area::FIKONST5, "FIKONST5")) return false;
+        v.o.kurz = fieldText(ws.area(area::FIKONST5), "RFIKO7");
+        ws.area(area::FIKONST5).close();
+    }
+    if (!openSettingsShared(area::FIKONST3, "FIKONST3")) return false;
+    const dbf::WorkArea& k3 = ws.area(area::FIKONST3);
+    if (!kind_.confirmation) v.o.kurz = fieldText(k3, "AFIKO5");
+    v.o.seite1 = k3.hasField("AFIKO3") ? fieldText(k3, "AFIKO3") : "N";
+    if (xb::alltrim(v.o.seite1).empty()) v.o.seite1 = "E";
+    for (int n = 1; n <= 4; ++n) v.ntdf[static_cast<std::size_t>(n - 1)] = fieldText(k3, "NT" + std::to_string(n));
+    if (k3.hasField("AFIKO1")) g<Session>().firma1 = fieldText(k3, "AFIKO1");
+    if (k3.hasField("PRSP")) g<PrintOptions>().varprsp = fieldNumber(k3, "PRSP");
+    ws.area(area::FIKONST3).close();
+    v.o.mitlang = g<PrintOptions>().amitlang;
+    return true;
+}
+
+// The job dialog: the job field runs the job picker, which opens the job's document in
+// work area 8. Answers whether it was confirmed with that document open.
+bool OfferSteps::jobDialog() {
+    g<DialogState>().esca = false;
+    g<DialogState>().wnr = kind_.jobHelp;
+    g<DocumentContext>().wnr1 = kind_.browseHelp;
+    g<DocumentContext>().wnr7 = kind_.noticeHelp;
+    g<DocumentContext>().vor = kind_.document;
+    g<DialogState>().titelzeile = kind_.title;
+    g<JobContext>().kundenname = "Eingabe Auftragsnummer/Suchbegriff" + std::string(40, ' ');
+    g<JobContext>().datumdf = g<Session>().arbdatum;
+    dbf::workspace().select(area::VORDAT);
+    if (dbf::workspace().area(area::VORDAT).used()) dbf::workspace().area(area::VORDAT).setOrder(1);
+    const double hz = g<Workstation>().hz;
+    ui::GetList gl;
+    standardFrame(gl, kind_.road.frame1, " ", g<Workstation>().w_rahmtext3, 2);
+    gl.text(8, 5, "Auftrags-Nummer");
+    gl.get(8 + hz, 30, ui::anchor(g<Session>().nummerdf, "nummerdf"), "99999").withValid([] {
+        return numsuch(g<Session>().nummerdf).fieldAccepts();
+    });
+    if (kind_.jobDate) {
+        gl.text(9.5, 5, "Datum");
+        gl.get(9.5 + hz, 30, ui::anchor(g<JobContext>().datumdf, "datumdf"));
+    }
+    frameButtons(gl);
+    const bool confirmed = ReadGuiPGDN(gl, kind_.title);
+    if (!confirmed || g<DialogState>().esca) {
+        g<DialogState>().esca = true;
         return false;
     }
-    dbf::WorkArea& h = dbf::workspace().area(area::PRINT_HEADER);
-    addressBlock(h);
-    letterheadLines(h);
+    // The picker may not have run for the number shown (confirmed from the field): the
+    // document open must be this job's, or nothing is printed for it.
+    const dbf::WorkArea& doc = dbf::workspace().area(area::DOCUMENT);
+    return g<Session>().nummerdf != 0 && doc.used() &&
+           xb::upper(doc.alias()) == kind_.document + jobText(g<Session>().nummerdf) && jobStillThere();
+}
+
+// The job's values for the header-page dialog and the header, from the records the
+// picker left current.
+void OfferSteps::takeJob() {
+    OfferVars& v = v_;
+    const dbf::WorkArea& job = dbf::workspace().area(area::VORDAT);
+    const dbf::WorkArea& customer = dbf::workspace().area(area::PERSDAT);
+    // The number field is as wide as the job master keeps it: what is printed is stored.
+    const int width = job.structure()[static_cast<std::size_t>(job.fieldPos(kind_.numberField) - 1)].len;
+    v.annummer = xb::padr(jobDocumentNumber(fieldText(job, kind_.numberField), kind_.numberPrefix,
+                                            fieldNumber(job, "VORGANG")),
+                          static_cast<std::size_t>(width));
+    v.vorgang = fieldNumber(job, "VORGANG");
+    v.projekt = fieldText(job, "PROJEKT");
+    v.projekt2 = job.hasField("PROJEKT2") ? fieldText(job, "PROJEKT2") : "";
+    v.sumsatz = job.hasField("SUMSATZ") ? fieldNumber(job, "SUMSATZ") : 0;
+    v.o.ustzdf = kind_.prices ? fieldNumber(job, "USTZ") : 0;
+    v.o.mitust = v.o.ustzdf != 0 ? "J" : "N";
+    v.kdnr = customer.used() && !customer.eof() ? fieldText(customer, "PERSNR") : "";
+    g<Session>().persnrdf = xb::val(v.kdnr).value;
+    g<FirmSettings>().valutadf = "EUR";
+    v.o.lz = g<PrintOptions>().alz;
+    v.datumdf = kind_.jobDate ? g<JobContext>().datumdf : g<Session>().arbdatum;
+    v.formular = std::string(8, ' ');
+    v.druckformdf = xb::padr(kind_.printsShownForm ? v.standardForm : std::string(kind_.baseForm), 8);
+    if (kind_.confirmation) abskpruef(v.o.skzeige, v.standardForm, v.euroForm, v.druckformdf);
+    const std::string& title = g<LabelTexts>().*kind_.formTitle;
+    v.xpform = xb::alltrim(title).empty() ? xb::padr(kind_.defaultTitle, 30) : xb::padr(title, 30);
+    mitbildwahl(false);
+}
+
+// The header-page dialog. Answers whether it was confirmed.
+bool OfferSteps::headerDialog() {
+    OfferVars& v = v_;
+    PrintOptions& p = g<PrintOptions>();
+    g<DialogState>().wnr = kind_.paramHelp;
+    if (kind_.paramBrowseHelp) g<DocumentContext>().wnr1 = kind_.paramBrowseHelp;
+    const double hz = g<Workstation>().hz;
+    ui::GetList gl;
+    standardFrame(gl, kind_.road.frame1, " ", g<Workstation>().w_rahmtext3, 2);
+    gl.text(2, 100, "Memo:");
+    // Four places a row: the caption at the first column, the field at the second.
+    constexpr std::array<std::pair<double, double>, 4> at = {{{5, 30}, {38, 57}, {63, 90}, {100, 125}}};
+    auto letters = [&](double row, std::size_t place, const char* caption, std::string& var, const char* name,
+                       const char* allowed) -> ui::Item& {
+        gl.text(row, at[place].first, caption);
+        ui::Item& field = gl.get(row + hz, at[place].second, ui::anchor(var, name), "!");
+        if (allowed) field.withValid(oneOf(var, allowed));
+        return field;
+    };
+    gl.text(8, 5, "Auftrags-Nummer");
+    gl.text(8, 30, jobText(g<Session>().nummerdf));
+    gl.text(8, 57, g<JobContext>().kundenname);
+    gl.text(9.5, 5, kind_.numberCaption);
+    gl.get(9.5 + hz, 30, ui::anchor(v.annummer, "annummer"), "@K");
+    if (!kind_.jobDate) {
+        gl.text(9.5, 63, "Datum");
+        gl.get(9.5 + hz, 75, ui::anchor(v.datumdf, "datumdf"));
+    }
+    gl.text(9.5, 100, "Formulartitel");
+    if (g<FirmSettings>().isxpform)
+        gl.get(9.5 + hz, 125, ui::anchor(v.xpform, "xpform"));
+    else
+        gl.text(9.5, 125, v.xpform);
+    std::size_t place = 0;
+    letters(11, place++, "verkürzte Ausgabe", v.o.kurz, "kurz", "JNE");
+    if (kind_.confirmation) {
+        // The form shown follows the cash discount: the cash-discount form with "J".
+        letters(11, place++, "Skontobetrag", v.o.skzeige, "skzeige", nullptr).withValid([this] {
+            return abskpruef(v_.o.skzeige, v_.standardForm, v_.euroForm, v_.druckformdf);
+        });
+    }
+    letters(11, place++, "Lohn", v.o.lz, "lz", "JN");
+    letters(11, place++, "mit Art.nummer", v.o.oart, "oart", "JN");
+    if (kind_.autoposField) letters(11, place++, "automat. Pos.nummern", v.autopos, "autopos", "JN");
+    gl.text(12.5, 5, "Druckanzahl");
+    gl.get(12.5 + hz, 30, ui::anchor(p.kopiezahl, "kopiezahl"), "99").withValid([] { return kopiezahlwahl(true); });
+    gl.text(12.5, 38, "Schacht");
+    gl.get(12.5 + hz, 57, ui::anchor(p.schacht, "schacht"), "!").withValid([] { return schachtwahl(true); });
+    letters(12.5, 2, "mit Langtext", v.o.mitlang, "mitlang", "JN");
+    if (kind_.offer) {
+        letters(12.5, 3, "mit USt J/N", v.o.mitust, "mitust", "JN");
+        gl.text(12.5, 140, "Ust-Satz");
+        gl.get(12.5 + hz, 155, ui::anchor(v.o.ustzdf, "ustzdf", 1), "99.9");
+    }
+    gl.text(14, 5, "Formular");
+    gl.text(14, 20, v.druckformdf);
+    gl.text(14, 38, kind_.offer ? "mit Kopfbild J/N/P" : "mit Kopfbild");
+    gl.get(14 + hz, 57, ui::anchor(p.mitbild, "mitbild"), "!").withValid([] { return mitbildwahl(true); });
+    v.o.mfilter = g<FrameState>().mfilter = "N";
+    letters(14, 2, "nur markierte Sätze J/N", v.o.mfilter, "mfilter", "JN");
+    gl.text(14, 100, "Sonderformular");
+    gl.get(14 + hz, 125, ui::anchor(v.formular, "formular"));
+    printerFields(gl, 15.5, {5, 63, 100}, 10, true);
+    letters(17, 0, "zusätzlich in PDF J/N", p.pdfdrucken, "pdfdrucken", "JN");
+    gl.text(20, 5, "Auf Wunsch Eingabe von max. vier Nachtextzeilen (max. je 96 Z.)");
+    for (std::size_t n = 0; n < 4; ++n)
+        gl.get(21.5 + 1.5 * static_cast<double>(n) + hz, 5, ui::anchor(v.ntdf[n], "ntdf" + std::to_string(n + 1)));
+    if (kind_.offer) {
+        gl.text(29, 5, "Angebotsbindung bis");
+        gl.get(29 + hz, 30, ui::anchor(v.skdat2, "skdat2"));
+    }
+    const double row = g<Workstation>().wrow - 2 - g<Workstation>().vv;
+    okCancelButtons(gl, row);
+    if (kind_.detailButton)
+        gl.button(row, 2 * (g<Workstation>().button1 + 3), "Detail", [](ui::Dialog&) { detail(); },
+                  g<Workstation>().button1);
+    closingText(gl);
+    const bool confirmed = ReadGuiPGDNunfit(gl, kind_.title);
+    p.sformular = v.formular;
+    if (!confirmed || g<DialogState>().esca) {
+        g<DialogState>().esca = true;
+        return false;
+    }
+    return true;
+}
+
+// Numbers the positions when asked and none is numbered yet: an offer numbered before
+// keeps its numbers. The numbering closes the document, which is opened again. False
+// when it cannot be opened again.
+bool OfferSteps::numberPositions() {
+    if (v_.autopos != "J") return true;
+    dbf::WorkArea& doc = dbf::workspace().area(area::DOCUMENT);
+    for (doc.goTop(); !doc.eof(); doc.skip())
+        if (numbered(fieldText(doc, "EPOS"))) return true;
+    doc.goTop();
+    g<DocumentContext>().auto_ = true;
+    const double job = g<Session>().nummerdf;
+    g<DialogState>().esca = false;
+    callAction("vornum");
+    g<DocumentContext>().auto_ = false;
+    g<Session>().nummerdf = job;
+    if (!dbf::workspace().area(area::DOCUMENT).used() && !aopen()) return false;
+    dbf::workspace().area(area::DOCUMENT).goTop();
+    return true;
+}
+
+// The header record from the customer, the letterhead and the dialog's answers.
+bool OfferSteps::writeHeader() {
+    const OfferVars& v = v_;
     DocumentHeader d;
     d.firmtext = g<FirmSettings>().firmtext;
-    d.t_vorgang = kind.offer ? g<LabelTexts>().masktex31 : g<LabelTexts>().masktex39;
+    d.t_vorgang = g<LabelTexts>().*kind_.label;
     d.annummer = v.annummer;
     d.auftrag = v.vorgang;
     d.kdnr = v.kdnr;
@@ -386,66 +429,66 @@ bool writeHeader(const OfferKind& kind, const OfferVars& v) {
     // The closing lines as confirmed: the joined text never says other than NT1 to NT4.
     d.nachtext = joinClosingLines(v.ntdf);
     d.ntdf = v.ntdf;
-    documentHeader(h, d);
-    if (kind.offer) putField(h, "SKDAT2", xb::Value(v.skdat2));
-    else putField(h, "LVTEXT", xb::Value(std::string("_________.___")));
-    h.commit();
-    zuneu(area::PSFIRMA);
-    return true;
+    return belegKopf(d, nullptr, [&](dbf::WorkArea& h) {
+        if (kind_.offer) putField(h, "SKDAT2", xb::Value(v.skdat2));
+        // The blanks a bill of quantities leaves for the customer's prices.
+        if (!kind_.prices) putField(h, "LVTEXT", xb::Value(std::string("_________.___")));
+    });
 }
 
 // Status, number and date of the printed document in the job's record.
-void writeBack(const OfferKind& kind, const OfferVars& v) {
+void OfferSteps::writeBack() {
     if (!jobStillThere()) return;
     const KeepSelected keep;
     dbf::WorkArea& job = dbf::workspace().select(area::VORDAT);
     const RecordLock lock;
     if (!lock.held()) return;
-    job.fieldPut(kind.statusField, xb::Value(std::string("D")));
-    job.fieldPut(kind.dateField, xb::Value(v.datumdf));
-    job.fieldPut(kind.numberField, xb::Value(v.annummer));
+    job.fieldPut(kind_.statusField, xb::Value(std::string("D")));
+    job.fieldPut(kind_.dateField, xb::Value(v_.datumdf));
+    job.fieldPut(kind_.numberField, xb::Value(v_.annummer));
     job.commit();
 }
 
 // The print run of one document. False when the printout is to end at once.
-bool printRun(const OfferKind& kind, OfferVars& v) {
+bool OfferSteps::print() {
+    OfferVars& v = v_;
     PrintPass forms;
+    const std::string shown = xb::alltrim(v.druckformdf);
     forms.druckformular = forms.druckformular0 = forms.druckformular1 = forms.druckformular2 =
-        kind.offer ? xb::alltrim(v.druckformdf) : std::string(kind.baseForm);
+        kind_.printsShownForm ? shown : std::string(kind_.baseForm);
     forms.druckformular5 = forms.druckformular6 = forms.druckformular7 = forms.druckformular8 =
-        kind.offer ? xb::alltrim(v.druckformdf) : v.euroForm;
+        kind_.printsShownForm ? shown : v.euroForm;
     specialForm(v.formular, forms);
-    forms.trnrdf = kind.offer ? "AN" : "LV";
+    // The output is named by the job, an order confirmation by its own number.
+    const std::string named = kind_.confirmation ? xb::alltrim(v.annummer) : jobText(g<Session>().nummerdf);
+    forms.trnrdf = kind_.trnr;
     forms.annummer = v.annummer;
-    forms.ctarget2 = std::string(kind.target) + "K";
+    forms.ctarget2 = std::string(kind_.target) + "K" + named;
 
-    if (!jobStillThere()) return false;
-    if (!numberPositions(v)) return false;
-    if (!jobStillThere()) return false;
+    v.o.terms = {};
+    v.o.validity = kind_.offer ? v.skdat2 : xb::Date();
+    if (kind_.confirmation) {
+        v.o.terms.fdat = v.o.terms.skdat1 = v.o.terms.skdat2 = g<Session>().arbdatum;
+        if (v.o.skzeige == "J" && !skonto("Ausdruck AB", v.o.terms, v.datumdf, v.ffz, v.o.skzeige)) return false;
+    }
+    if (!jobStillThere() || !numberPositions() || !jobStillThere()) return false;
     positionCustomer();
     dbf::workspace().select(area::DOCUMENT).goTop();
 
-    const std::string job = jobText(g<Session>().nummerdf);
     PrintOptions& p = g<PrintOptions>();
-    p.ctarget = std::string(kind.target) + job;
-    p.dokname1 = std::string(kind.target) + job;
-    const std::string label = kind.offer ? g<LabelTexts>().masktex31 : g<LabelTexts>().masktex39;
-    p.cbetreff = xb::alltrim(label) + " " + kind.vor + job + " vom: " + dtoc4(v.datumdf);
+    p.ctarget = p.dokname1 = std::string(kind_.target) + named;
+    p.cbetreff = xb::alltrim(g<LabelTexts>().*kind_.label) + " " + kind_.subject + jobText(g<Session>().nummerdf) +
+                 " vom: " + dtoc4(v.datumdf);
     p.persnrdff = g<Session>().persnrdf;
     p.rkopie = "N";
     g<DocumentContext>().vorselect = area::DOCUMENT;
-    g<DocumentContext>().vor = kind.vor;
-    g<DocumentContext>().mitust = v.mitust;
+    g<DocumentContext>().vor = kind_.road.vor;
+    g<DocumentContext>().mitust = v.o.mitust;
 
-    PassVars c = passFor(kind, v);
-    if (v.sumsatz != 0) {
-        const Balancing b = anmaske30("xx", c);
-        if (!b.vzielsumme) return false;
-        c.m_diff = b.m_diff;
-        c.sdopp = 2;
-    }
+    PassVars c = documentPass(kind_.road.vor, v.o);
+    if (!balanceToTarget(v.sumsatz, c)) return false;
     positionCustomer();
-    if (!writeHeader(kind, v)) return false;
+    if (!writeHeader()) return false;
     g<Session>().drzahl = 1;
     firmpruef();
     WalkOutcome out;
@@ -455,8 +498,7 @@ bool printRun(const OfferKind& kind, OfferVars& v) {
     }
     zuneu(area::PRINT_LINES, area::PRINT_HEADER);
     g<Session>().persnrdf = p.persnrdff;
-    if (out.printed) writeBack(kind, v);
-    zuneu(area::DOCUMENT);
+    if (out.printed) writeBack();
     p.druckseite = p.druckseit2 = 0;
     return true;
 }
@@ -464,37 +506,8 @@ bool printRun(const OfferKind& kind, OfferVars& v) {
 }  // namespace
 
 void printOffers(const OfferKind& kind) {
-    g<DialogState>().esca = false;
-    g<Workstation>().w_rahmtext1 = kind.frame1;
-    g<Workstation>().w_rahmtext2 = " ";
-    g<Session>().uverz = kind.offer ? g<Folders>().angpfad : g<Folders>().lvzpfad;
-    g<DocumentContext>().vor = kind.vor;
-    const PrintOptionsGuard guard;
-    OfferVars v;
-    if (!readSettings(kind, v)) return;
-    DocumentContext& d = g<DocumentContext>();
-    g<Session>().nummerdf = 0;
-    if (kind.offer && xb::upper(g<FrameState>().kundenfirma) == "T") g<Session>().nummerdf = 10002;
-    if (d.num) g<Session>().nummerdf = d.numdf;
-    while (v.antwort == "J") {
-        if (!jobDialog(kind)) return;
-        takeJob(kind, v);
-        if (!headerDialog(kind, v)) return;
-        if (!printRun(kind, v)) return;
-        if (d.isaufcopy) {
-            v.antwort = "N";
-        } else {
-            g<DialogState>().wnr = kind.questionHelp;
-            v.antwort = "J";
-            if (!askAgain(v.antwort, kind.question, 3 + g<Workstation>().hz, 28, kind.title)) {
-                g<DialogState>().esca = true;
-                return;
-            }
-        }
-        zuneu(area::DOCUMENT);
-    }
-    d.num = false;
-    g<FrameState>().mfilter = "N";
+    OfferSteps steps(kind);
+    printDocuments(kind.road, steps);
 }
 
 }  // namespace veq

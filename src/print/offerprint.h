@@ -1,11 +1,13 @@
 #pragma once
-// The printouts of a job's offer and bill of quantities: one loop of job dialog,
-// header-page dialog, print run, write-back and closing question, shaped by the kind
-// of document it prints.
+// The printouts of a job's offer document (the offer, the bill of quantities and the
+// order confirmation): the steps of the document printout's road, shaped by the kind of
+// document they print.
 #include <array>
 #include <functional>
 #include <string>
 
+#include "print/dokdruck.h"
+#include "state/labeltexts.h"
 #include "xb/date.h"
 
 namespace dbf {
@@ -17,22 +19,36 @@ class GetList;
 
 namespace veq {
 
-// What tells the offer printout from the bill-of-quantities printout.
+// What tells the printouts of a job's offer document apart: the offer, the bill of
+// quantities and the order confirmation (the offer printed as confirmation of the order).
 struct OfferKind {
-    const char* vor;            // document kind letter: "A" offer, "L" bill of quantities
+    PrintoutKind road;          // frame, folder and closing question
+    const char* document;       // letter of the job's document printed: "A" offer, "L" bill of quantities
     const char* title;          // window title
-    const char* frame1;         // first frame line of the dialogs
     const char* numberCaption;  // caption of the document number
-    const char* question;       // the closing question
-    const char* jobHelp, *browseHelp, *noticeHelp, *paramHelp, *questionHelp;
+    const char* jobHelp, *browseHelp, *noticeHelp, *paramHelp;
+    const char* paramBrowseHelp;  // the pickers' help id in the header-page dialog; nullptr: as left
     const char* statusField, *numberField, *dateField;  // written back into VORDAT
     const char* baseForm, *euroForm, *formSetting;       // standard forms and their FIKONST7 field
-    const char* target;         // stem of the output name ("A", "LV") before the job number
+    bool printsShownForm;       // the form shown (the setting's, else the standard) prints in every case;
+                                // otherwise the standard form prints in euro as the euro form
+    const char* target;         // stem of the output name before the job (or the document number)
+    const char* subject;        // the mail subject's stem before the job number
     const char* numberPrefix;   // of the number proposed where the job keeps none
+    const char* trnr;           // the print pass's document type
+    std::string LabelTexts::*label;      // the document's label in the header
+    std::string LabelTexts::*formTitle;  // the form title proposed ...
+    const char* defaultTitle;            // ... or this, when the firm left it blank
     bool offer;                 // VAT fields, validity date, the offer's settings
+    bool confirmation;          // cash discount asked, the output named by the number, short output of FIKONST5
+    bool prices;                // false: blanks for the customer's prices, and no VAT
+    bool jobDate;               // the document's date is asked in the job dialog
+    bool autoposField;          // the automatic numbering is asked (else always on)
+    bool detailButton;          // the header-page dialog offers "Detail"
 };
 extern const OfferKind kOffer;
 extern const OfferKind kBillOfQuantities;
+extern const OfferKind kOrderConfirmation;
 
 // The closing lines joined for the header's closing text: each trimmed, one blank
 // between, cut and padded to 254 characters.

@@ -16,6 +16,7 @@
 #include "lookup/numsuch.h"
 #include "print/anmaske30.h"
 #include "print/belegdruck.h"
+#include "print/dokdruck.h"
 #include "print/invoiceprint.h"
 #include "print/offerprint.h"
 #include "print/pkorval.h"
@@ -29,7 +30,6 @@
 #include "state/document.h"
 #include "state/firm.h"
 #include "state/folders.h"
-#include "state/framestate.h"
 #include "state/jobcontext.h"
 #include "state/labeltexts.h"
 #include "state/printoptions.h"
@@ -46,26 +46,30 @@ namespace {
 
 const char* const kTitle = "Ausdruck Rechnung";
 
+DocumentOptions invoiceDefaults() {
+    DocumentOptions o;
+    o.mitust = "J";
+    return o;
+}
+
 struct InvoiceVars {
     // Once per call, then as the user left them.
     StandardForms standard;
-    std::string alohn = "N", leistdat = "N", oart = "N", kurz = "N", seite1 = "J", skschalt = "J", skgesamt,
-                skzeige = "N", mitust = "J", lz = "N", mitlang = "N";
+    DocumentOptions o = invoiceDefaults();
+    std::string alohn = "N", leistdat = "N", skschalt = "J", skgesamt;
     std::array<std::string, 4> ntdf;
     bool isdtext = false;
-    double ffz = 0, skminddf = 0;
-    std::string antwort = "J";
+    double ffz = 0;
     // Per invoice.
     double rkreis = 0;
     std::string dtextdf = std::string(20, ' ');
     std::string annummer, proposal, kdnr, projekt, projekt2, kommission, xpform, druckformdf,
-        formular = std::string(8, ' '), rkopie = "N", mfilter = "N", al_adr1;
+        formular = std::string(8, ' '), rkopie = "N", al_adr1;
     std::array<std::string, 4> rtext;
     std::string leistungdf;  // the service date or period; blank: the invoice date
     bool kommex = false, restzahlung = false;
-    double vorgang = 0, sumsatz = 0, ustzdf = 0;
+    double vorgang = 0, sumsatz = 0;
     xb::Date datumdf;
-    CashDiscount terms;
 };
 
 constexpr std::size_t kServiceDateWidth = 23;  // "01.12.2026 - 15.12.2026"
@@ -74,7 +78,7 @@ std::string jobText(double job) { return xb::alltrim(xb::str(job, 10, 0)); }
 
 // The forms as the dialog shows them: the VAT and labour choice of the moment.
 PrintPass formsFor(const InvoiceVars& v) {
-    return invoiceForms(v.standard, {v.mitust, v.ustzdf, v.alohn, v.formular});
+    return invoiceForms(v.standard, {v.o.mitust, v.o.ustzdf, v.alohn, v.formular});
 }
 
 // The firm settings, read once per call; false when a table could not be opened (the
@@ -91,12 +95,12 @@ bool readSettings(InvoiceVars& v) {
         if (k7.hasField("V712")) {
             if (k7.hasField("V834")) v.leistdat = fieldText(k7, "V834") == "J" ? "J" : "N";
             if (fieldText(k7, "V709") == "J") v.alohn = "J";
-            v.oart = fieldText(k7, "V808");
+            v.o.oart = fieldText(k7, "V808");
         }
     }
     zuneu(area::FIKONST7);
-    v.mitlang = p.rmitlang;
-    v.lz = p.rlz;
+    v.o.mitlang = p.rmitlang;
+    v.o.lz = p.rlz;
     if (!openSettingsShared(area::FIKONST5, "FIKONST5")) return false;
     {
         const dbf::WorkArea& k5 = ws.area(area::FIKONST5);
@@ -104,9 +108,9 @@ bool readSettings(InvoiceVars& v) {
             return k5.hasField(field) ? fieldText(k5, field) : fallback;
         };
         g<FirmSettings>().isxrechnung = optional("RFIKO9", "N") == "J";
-        v.kurz = optional("RFIKO5", "N");
-        v.seite1 = optional("RFIKO3", "J");
-        if (xb::alltrim(v.seite1).empty()) v.seite1 = "J";
+        v.o.kurz = optional("RFIKO5", "N");
+        v.o.seite1 = optional("RFIKO3", "J");
+        if (xb::alltrim(v.o.seite1).empty()) v.o.seite1 = "J";
         for (std::size_t n = 0; n < 4; ++n) v.ntdf[n] = fieldText(k5, "NT" + std::to_string(n + 1));
         g<Session>().firma1 = optional("RFIKO1", g<Session>().firma1);
         v.skschalt = optional("RFIKO2", "J");
@@ -115,11 +119,11 @@ bool readSettings(InvoiceVars& v) {
     }
     zuneu(area::FIKONST5);
     if (!openSettingsShared(area::FIKONST2, "FIKONST2")) return false;
-    v.skzeige = fieldText(ws.area(area::FIKONST2), "SK");
+    v.o.skzeige = fieldText(ws.area(area::FIKONST2), "SK");
     zuneu(area::FIKONST2);
     if (!openSettingsShared(area::FIKONST1, "FIKONST1")) return false;
     v.ffz = fieldNumber(ws.area(area::FIKONST1), "FZ");
-    v.skminddf = fieldNumber(ws.area(area::FIKONST1), "SKMIND");
+    v.o.skminddf = fieldNumber(ws.area(area::FIKONST1), "SKMIND");
     zuneu(area::FIKONST1);
     if (!forderungstabellen()) return false;
     return true;
@@ -204,7 +208,7 @@ void takeJob(InvoiceVars& v) {
     for (const dbf::WorkArea* a : {&customer, &job})
         if (a->used() && !a->eof() && a->hasField("SK")) {
             const std::string sk = fieldText(*a, "SK");
-            if (sk == "J" || sk == "N") v.skzeige = sk;
+            if (sk == "J" || sk == "N") v.o.skzeige = sk;
         }
     v.restzahlung = hasRemainingPayment(ws.area(area::DOCUMENT));
     v.rkopie = g<FirmSettings>().rrkopie == "J" ? "J" : "N";
@@ -214,11 +218,11 @@ void takeJob(InvoiceVars& v) {
         v.annummer = xb::padr(v.proposal, width);
         zuneu(area::FIKONST1);
     }
-    v.ustzdf = v.mitust == "J" ? g<FirmSettings>().mustz : 0;
+    v.o.ustzdf = v.o.mitust == "J" ? g<FirmSettings>().mustz : 0;
     v.kommex = false;
     if (job.hasField("USTZ")) {
-        v.ustzdf = fieldNumber(job, "USTZ");
-        v.mitust = v.ustzdf != 0 ? "J" : "N";
+        v.o.ustzdf = fieldNumber(job, "USTZ");
+        v.o.mitust = v.o.ustzdf != 0 ? "J" : "N";
         if (job.hasField("KOMMISSION")) {
             v.kommission = fieldText(job, "KOMMISSION");
             v.kommex = true;
@@ -228,10 +232,10 @@ void takeJob(InvoiceVars& v) {
     const std::string& title = g<LabelTexts>().masktex33a;
     v.xpform = xb::alltrim(title).empty() ? xb::padr("Rechnung", 30)
                                           : (xb::len(title) >= 30 ? title : xb::padr(title, 30));
-    v.druckformdf = *skpruef(v.skzeige == "J" ? "J" : "N", false, formsFor(v));
+    v.druckformdf = *skpruef(v.o.skzeige == "J" ? "J" : "N", false, formsFor(v));
     v.datumdf = g<Session>().arbdatum;
     v.formular = std::string(8, ' ');
-    v.mfilter = "N";
+    v.o.mfilter = "N";
     v.rtext.fill(std::string(60, ' '));
     selectArea(area::DOCUMENT);
 }
@@ -270,10 +274,10 @@ bool parameterDialog(InvoiceVars& v) {
     gl.text(9.5, c4, "Formulartitel");
     if (g<FirmSettings>().isxpform) gl.get(9.5 + hz, c5, ui::anchor(v.xpform, "xpform"));
     else gl.text(9.5, c5, v.xpform + "   ");
-    letters(11, 5, 30, "verkürzte Ausgabe", v.kurz, "kurz", "JNE");
+    letters(11, 5, 30, "verkürzte Ausgabe", v.o.kurz, "kurz", "JNE");
     gl.text(11, c8, "Skontobetrag");
-    gl.get(11 + hz, c8 + 15, ui::anchor(v.skzeige, "skzeige"), "!").withValid([&v] {
-        const std::optional<std::string> form = skpruef(v.skzeige, v.restzahlung, formsFor(v));
+    gl.get(11 + hz, c8 + 15, ui::anchor(v.o.skzeige, "skzeige"), "!").withValid([&v] {
+        const std::optional<std::string> form = skpruef(v.o.skzeige, v.restzahlung, formsFor(v));
         if (form) v.druckformdf = *form;
         if (ui::Dialog* d = ui::runningDialog()) {
             if (ui::Item* shown = d->item("druckformdf")) shown->caption = v.druckformdf;
@@ -287,23 +291,23 @@ bool parameterDialog(InvoiceVars& v) {
     } else {
         gl.text(11, c1, "Lohn");
     }
-    gl.get(11 + hz, c3, ui::anchor(v.lz, "lz"), "!").withValid(oneOf(v.lz, "JN"));
-    letters(11, c4, c5, "mit Art.nummer", v.oart, "oart", "JN");
+    gl.get(11 + hz, c3, ui::anchor(v.o.lz, "lz"), "!").withValid(oneOf(v.o.lz, "JN"));
+    letters(11, c4, c5, "mit Art.nummer", v.o.oart, "oart", "JN");
     letters(11, c6, c7, "Rechnungskopie J/N", v.rkopie, "rkopie", "JN");
     gl.text(12.5, 5, "Druckanzahl");
     gl.get(12.5 + hz, 30, ui::anchor(p.kopiezahl, "kopiezahl"), "99").withValid([] { return kopiezahlwahl(true); });
     gl.text(12.5, c8, "Schacht");
     gl.get(12.5 + hz, c8 + 15, ui::anchor(p.schacht, "schacht"), "!").withValid([] { return schachtwahl(true); });
     letters(12.5, c1, c3, "Ausweis Arbeitskosten J/N", v.alohn, "alohn", "JN");
-    letters(12.5, c4, c5, "mit Langtext", v.mitlang, "mitlang", "JN");
-    letters(12.5, c6, c7, "mit USt J/N", v.mitust, "mitust", "JN");
+    letters(12.5, c4, c5, "mit Langtext", v.o.mitlang, "mitlang", "JN");
+    letters(12.5, c6, c7, "mit USt J/N", v.o.mitust, "mitust", "JN");
     gl.text(12.5, c7 + 10, "Ust-Satz");
-    gl.get(12.5 + hz, c7 + 20, ui::anchor(v.ustzdf, "ustzdf", 1), "99.9");
+    gl.get(12.5 + hz, c7 + 20, ui::anchor(v.o.ustzdf, "ustzdf", 1), "99.9");
     gl.text(14, 5, "Formular");
     gl.text(14, 25, v.druckformdf).id = "druckformdf";
     gl.text(14, c8, "mit Kopfbild");
     gl.get(14 + hz, c8 + 15, ui::anchor(p.mitbild, "mitbild"), "!").withValid([] { return mitbildwahl(true); });
-    letters(14, c1, c3, "nur markierte Sätze J/N", v.mfilter, "mfilter", "JN");
+    letters(14, c1, c3, "nur markierte Sätze J/N", v.o.mfilter, "mfilter", "JN");
     gl.text(14, c4, "Sonderformular");
     gl.get(14 + hz, c5, ui::anchor(v.formular, "formular"));
     // The places of the invoice dialog: 5, 75 and 115.
@@ -340,20 +344,6 @@ bool parameterDialog(InvoiceVars& v) {
     return true;
 }
 
-// The walk's options from the dialog's answers.
-PassVars passFor(const InvoiceVars& v) {
-    PassVars c = walkInput();
-    c.kurz = v.kurz, c.lz = v.lz, c.oart = v.oart, c.mitlang = v.mitlang, c.seite1 = v.seite1;
-    c.mfilter = g<FrameState>().mfilter = v.mfilter;
-    c.mitust = v.mitust, c.ustzdf = v.ustzdf;
-    c.skzeige = v.skzeige, c.skgesamt = v.skgesamt, c.skminddf = v.skminddf;
-    c.sk1 = v.terms.sk1, c.sk2 = v.terms.sk2, c.skdat1 = v.terms.skdat1, c.skdat2 = v.terms.skdat2;
-    c.fdat = v.terms.fdat;
-    c.vor = "R";
-    c.pheader = true;
-    return c;
-}
-
 // The output names of the invoice and its copy, from the number drawn.
 void outputNames(const InvoiceVars& v, const std::string& nummer, PrintPass& forms) {
     PrintOptions& p = g<PrintOptions>();
@@ -370,17 +360,13 @@ bool printRun(InvoiceVars& v) {
     PrintOptions& p = g<PrintOptions>();
     if (xb::alltrim(p.drucker3).empty()) p.drucker3 = xb::padr("---", 8);
     if (v.rkopie == "J" && p.schacht != "N" && p.kopiezahl < 1) p.kopiezahl = 1;
-    if (!skonto(kTitle, v.terms, v.datumdf, v.ffz, v.skzeige)) return false;
+    if (!skonto(kTitle, v.o.terms, v.datumdf, v.ffz, v.o.skzeige)) return false;
     g<DocumentContext>().vorselect = area::DOCUMENT;
     g<DocumentContext>().vor = "R";
-    g<DocumentContext>().mitust = v.mitust;
-    PassVars c = passFor(v);
-    if (v.sumsatz != 0) {
-        const Balancing b = anmaske30("xx", c);
-        if (!b.vzielsumme) return false;
-        c.m_diff = b.m_diff;
-        c.sdopp = 2;
-    }
+    g<DocumentContext>().mitust = v.o.mitust;
+    v.o.skgesamt = v.skgesamt;
+    PassVars c = documentPass("R", v.o);
+    if (!balanceToTarget(v.sumsatz, c)) return false;
     kundeDesBelegs(v.kdnr);
     // The totals before the number: an amount the receivables can\'t hold draws none.
     if (!betragUebergebbar(c)) return false;
@@ -393,8 +379,8 @@ bool printRun(InvoiceVars& v) {
     b.datum = v.datumdf;
     b.statusFeld = "R", b.nummerFeld = "RNR", b.datumFeld = "RDAT";
     b.al_adr1 = v.al_adr1;
-    b.terms = v.terms;
-    b.ustzdf = v.mitust == "J" ? v.ustzdf : 0;
+    b.terms = v.o.terms;
+    b.ustzdf = v.o.mitust == "J" ? v.o.ustzdf : 0;
     const GezogeneNummer n = belegVorbereiten(b);
     if (!n.ok) return false;
 
@@ -418,45 +404,31 @@ bool printRun(InvoiceVars& v) {
     return true;
 }
 
+
+class InvoiceSteps : public PrintoutSteps {
+public:
+    bool settings() override { return readSettings(v_); }
+    bool dialogs() override {
+        if (!readFileText(v_)) return false;
+        g<DialogState>().esca = false;
+        if (!selectionDialog(v_)) return false;
+        takeJob(v_);
+        return parameterDialog(v_);
+    }
+    bool print() override { return printRun(v_); }
+
+private:
+    InvoiceVars v_;
+};
+
+const PrintoutKind kInvoice = {"R", "Ausdruck einer Rechnung", " ", &Folders::recpfad, "AR", true, 0,
+                               "Noch eine Rechnung J/N", "H2304", kTitle, 33};
+
 }  // namespace
 
 void rechnung() {
-    DialogState& ds = g<DialogState>();
-    DocumentContext& d = g<DocumentContext>();
-    ds.esca = false;
-    g<Workstation>().w_rahmtext1 = "Ausdruck einer Rechnung";
-    g<Workstation>().w_rahmtext2 = " ";
-    g<Session>().uverz = g<Folders>().recpfad;
-    d.hproc = "AR";
-    d.vor = "R";
-    const PrintOptionsGuard guard;
-    const DetailKey f9;
-    InvoiceVars v;
-    if (!readSettings(v)) return;
-    g<Session>().nummerdf = d.num ? d.numdf : 0;
-    while (v.antwort == "J") {
-        if (!readFileText(v)) return;
-        ds.esca = false;
-        if (!selectionDialog(v)) return;
-        takeJob(v);
-        const bool go = parameterDialog(v) && printRun(v);
-        zuneu(area::DOCUMENT);
-        if (!go) return;
-        if (d.isaufcopy) {
-            v.antwort = "N";
-            v.skgesamt = v.skschalt;
-        } else {
-            ds.wnr = "H2304";
-            v.antwort = "J";
-            if (!askAgain(v.antwort, "Noch eine Rechnung J/N", 3 + g<Workstation>().hz, 33, kTitle)) {
-                ds.esca = true;
-                return;
-            }
-        }
-        v.ustzdf = g<FirmSettings>().mustz;
-    }
-    d.num = false;
-    g<FrameState>().mfilter = "N";
+    InvoiceSteps steps;
+    printDocuments(kInvoice, steps);
 }
 
 }  // namespace veq

@@ -73,8 +73,16 @@ constexpr ShippedForm kForms[] = {
     {"Vorgang", "LI", "Positionsliste eines Auftrags"},
     {"formlist", "LI", "Formularliste"},
     {"BVUMSATZ", "LI", "Umsatzliste der Barverkäufe"},
+    {"BV", "BV", "Barverkaufsbeleg (Rechnung über einen Barverkauf)"},
+    {"oposdruck", "LI", "Liste der DATEV-Übergabe"},
     {"floskdru", "LI", "Liste der Textbausteine"},
     {"briefdru", "LI", "Liste der Briefbausteine"},
+    // Material orders.
+    {"bestell", "BE", "Materialbestellung an den Lieferer"},
+    {"bestella", "BE", "Materialbestellung mit Lieferadresse"},
+    {"anfrage", "BE", "Preisanfrage an den Lieferer"},
+    {"anfragea", "BE", "Preisanfrage mit Lieferadresse"},
+    {"PLISTE", "BE", "Bestellliste mit Einkaufspreisen"},
     // Notes.
     {"kdmemo", "LI", "Notiz zum Kunden oder Lieferer"},
     {"aufmemo", "LI", "Notiz zum Auftrag"},

@@ -90,7 +90,7 @@ struct TableRef {
 struct Section {
     std::string where;
     TableRef table;
-    std::string link = "LINK";  // its rows belong to the header record with the same text
+    std::string link = "LINK";  // its rows belong to the header record (in a group: the group's line) with the same text
     std::string filter;         // only the rows where this holds
     enum class Place { BeforeLines, AfterLines, AfterFooter, GroupHeader, GroupFooter };
     Place place = Place::AfterLines;

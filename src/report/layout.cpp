@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <optional>
+#include <unordered_map>
 #include <variant>
 
 #include "report/error.h"
@@ -241,6 +242,10 @@ struct CSection {
     CBody body;
     std::optional<CBand> header, footer;
     xb::Expr filter, order;
+    // Its rows, and by the text of their link field, gathered at the first pass.
+    bool gathered = false;
+    std::vector<const Row*> all;
+    std::unordered_map<std::string, std::vector<const Row*>> byLink;
 };
 
 // One item of a laid-out band, its y relative to the band's top, unless it is placed
@@ -394,6 +399,25 @@ private:
         for (const Row& r : rows.rows)
             if (!filter || xb::alltrim(valueText(r[link], "")) == key) out.push_back(&r);
         return out;
+    }
+
+    // The rows of section `s` that belong to the record `owner` (of `owners`): those
+    // whose link field holds the owner's text; all of them when either side has no such
+    // field. The rows are sorted by their link once, not searched for every owner.
+    static const std::vector<const Row*>& sectionRows(CSection& s, const Rows& rows, const Row* owner, const Rows& owners) {
+        static const std::vector<const Row*> none;
+        const int link = fieldIndex(rows, s.s->link);
+        if (!s.gathered) {
+            for (const Row& r : rows.rows) {
+                s.all.push_back(&r);
+                if (link >= 0) s.byLink[xb::alltrim(valueText(r[link], ""))].push_back(&r);
+            }
+            s.gathered = true;
+        }
+        const int ownerLink = fieldIndex(owners, s.s->link);
+        if (!owner || link < 0 || ownerLink < 0) return s.all;
+        const auto it = s.byLink.find(xb::alltrim(valueText((*owner)[ownerLink], "")));
+        return it == s.byLink.end() ? none : it->second;
     }
 
     std::size_t documentOf(std::size_t page) const {
@@ -930,7 +954,7 @@ private:
 
     void sections(Section::Place place, const Row* header) {
         for (CSection& s : sections_)
-            if (s.s->place == place) section(s, header);
+            if (s.s->place == place) section(s, header, t_.header);
     }
 
     // The sections placed with group `g` of the lines, while its line is current: they
@@ -945,7 +969,7 @@ private:
             const std::vector<bool> open = openGroups_;
             const std::optional<Running> running = running_;
             res_.page[kGroupKey] = key;
-            section(s, res_.sources[1].row);
+            section(s, res_.sources[0].row, t_.lines);
             res_.page[kGroupKey] = xb::Value(std::string());
             active_ = active;
             openGroups_ = open;
@@ -956,12 +980,12 @@ private:
     // A section of the document: its rows of this header record that pass its filter,
     // in the order it asks for, under its header and over its footer; nothing when it
     // has no rows.
-    void section(CSection& s, const Row* header) {
+    void section(CSection& s, const Row* header, const Rows& headers) {
         const std::size_t index = static_cast<std::size_t>(s.body.source - 3);
         const Rows& rows = t_.sections[index];
         DataResolver::Source& src = res_.sources[static_cast<std::size_t>(s.body.source)];
         std::vector<std::pair<xb::Value, const Row*>> chosen;
-        for (const Row* r : linked(rows, fieldIndex(rows, s.s->link), header, fieldIndex(t_.header, s.s->link))) {
+        for (const Row* r : sectionRows(s, rows, header, headers)) {
             src.row = r;
             if (!holds(s.filter, s.s->where + " filter")) continue;
             chosen.emplace_back(s.order.valid() ? eval(s.order, s.s->where + " order") : xb::Value(), r);

@@ -1,5 +1,6 @@
 #include "sales/salesactions.h"
 
+#include "sales/bv.h"
 #include "sales/bvfakt.h"
 #include "sales/bvfikon.h"
 #include "sales/bvumsatz.h"
@@ -7,8 +8,9 @@
 
 namespace veq {
 
-// The turnover list, the monthly posting and the receipt's firm constants.
+// The cash sale, the turnover list, the monthly posting and the receipt's firm constants.
 void registerSalesActions(ActionTable& table) {
+    registerAction(table, "bv", [] { bv(); });
     registerAction(table, "bvumsatz", [] { bvumsatz(); });
     registerAction(table, "bvfakt", [] { bvfakt(); });
     registerAction(table, "bvfikon", [] { bvfikon(); });

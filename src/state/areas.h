@@ -60,6 +60,7 @@ inline constexpr int FIKONST4 = 52;
 inline constexpr int FAKTFIK1 = 53;
 inline constexpr int KDAUFDAT = 54;
 inline constexpr int FAKTFIK3 = 55;
+inline constexpr int DATEVFIK = 56;
 
 // Fitters, exchange and bookings
 inline constexpr int MONTEUR = 60;
@@ -94,7 +95,6 @@ inline constexpr int RAPPORT = 89;
 inline constexpr int WFENSTER_START = 91;
 inline constexpr int TZRECH = 91;  // in the reorganisation
 inline constexpr int WHELP = 92;
-inline constexpr int BV = 94;
 inline constexpr int OPOSSTAM = 96;
 inline constexpr int DATEV = 98;
 inline constexpr int OPOS1 = 98;

@@ -102,6 +102,7 @@ const std::vector<Entry>& table() {
         {"hilfenpfad", m(&Folders::hilfenpfad)},
         {"reportpfad", m(&Folders::reportpfad)},
         {"kdpfad", m(&Folders::kdpfad)},
+        {"kdaufpfad", m(&Folders::kdaufpfad)},
         {"impfad", m(&Folders::impfad)},
         {"datanormpfad", m(&Folders::datanormpfad)},
         {"druckpfad", m(&Folders::druckpfad)},

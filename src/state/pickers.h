@@ -25,6 +25,8 @@ struct PickerState {
     std::string obauswahl;         // the whole OBNR
     std::string obnrdf;            // its last three characters; while the browse is open the
                                    // object it opened on
+    std::string persnrstr;         // the customer number as digits, the object search's key
+    std::string objektname;        // the object picked: its description and first address line
 };
 
 }  // namespace veq

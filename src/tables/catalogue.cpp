@@ -142,6 +142,10 @@ std::vector<TableDef> build() {
     t.push_back({"LIMEMO", "stpfad", "st31", area::LIMEMO, {{"LIMEMO", "persnr"}}, {}});
     t.push_back({"KDMEMO", "kdpfad", "st31", area::KDMEMO, {{"KDMEMO", "persnr"}}, {}});
     t.push_back({"OBMEMO", "kdpfad", "obmemostruct", area::OBMEMO, {{"OBMEMO", "obnr"}}, {}});
+    // The customer-service data of the sibling product: read here, never made.
+    t.push_back({"KDOBJEKT", "kdpfad", "", area::KDOBJEKT, {{"KDOBJEKT", "obnr"}}, {}});
+    t.push_back({"PERSKD", "kdpfad", "", area::PERSKD, {{"PERSKD", "persnr"}}, {}});
+    t.push_back({"KDAUFDAT", "kdaufpfad", "", area::KDAUFDAT, {{"KDAUFDAT", "obauf"}}, {}});
     t.push_back({"AUFMEMO", "stpfad", "st40", area::AUFMEMO, {{"AUFMEMO", "aufnr"}}, {}});
     t.push_back({"DRUCKTAB", "druckpfad", "st4", area::DRUCKTAB,
                  {{"DRUCKTAB", "upper(druckname)"}}, {}});
@@ -165,6 +169,11 @@ std::vector<TableDef> build() {
                  {}});
     t.push_back({"DEBKR", "faktpfad", "", area::DEBKR, {{"DEBKR", "konto"}, {"DEBKRN", "ktobez"}}, {}});
     t.push_back({"OPOS2", "faktpfad", "", area::OPOS2, {{"OPOS2", "persnr"}}, {}});
+    // The accounting export: its settings and the work tables of a DATEV run.
+    t.push_back({"FAKTFIK3", "faktpfad", "faktfik3struct", area::FAKTFIK3, {}, {}});
+    t.push_back({"DATEVFIK", "faktpfad", "datevfikstruct", area::DATEVFIK, {}, {}});
+    t.push_back({"DATEV", "faktpfad", "datevstruct", area::DATEV, {}, {}});
+    t.push_back({"OPOS", "faktpfad", "oposstruct", area::OPOS, {}, {}});
 
     // Fitter files.
     t.push_back({"MONTEUR", "montpfad", "", area::MONTEUR,
@@ -206,6 +215,9 @@ std::vector<TableDef> build() {
     t.push_back({"PRG", "alpfad", "prgstruct", area::PRINT_LINES, {}, {}});
     t.push_back({"PBVUMS", "alpfad", "pbvumsstruct", area::PRINT_LINES, {}, {}});
     t.push_back({"PSBVUMS", "alpfad", "psbvumsstruct", area::PRINT_HEADER, {}, {}});
+    // The cash-sale receipt: its lines relate to the one header record by LINK.
+    t.push_back({"PSBV", "alpfad", "psbvstruct", area::PRINT_HEADER, {}, {}});
+    t.push_back({"PBV", "alpfad", "pbvstruct", area::PRINT_LINES, {{"PBV", "link"}}, {}});
     t.push_back({"PWG", "alpfad", "pwgstruct", area::PRINT_LINES, {}, {}});
     t.push_back({"PARTVKLS", "alpfad", "partvklsstruct", area::PRINT_LINES, {}, {}});
     t.push_back({"PLAGERLST", "alpfad", "plagerlststruct", area::PRINT_LINES, {}, {}});
@@ -213,6 +225,10 @@ std::vector<TableDef> build() {
     t.push_back({"PARTLIST", "alpfad", "partliststruct", area::PRINT_LINES, {}, {}});
     t.push_back({"PALILIST", "alpfad", "paliliststruct", area::PRINT_LINES, {}, {}});
     t.push_back({"PSDRUCK", "alpfad", "psdruckstruct", area::PRINT_HEADER, {}, {}});
+    // The material order lists: the print pair, and the line buffer of a UGL file.
+    t.push_back({"PSBESTEL", "alpfad", "psbestelstruct", area::PRINT_HEADER, {}, {}});
+    t.push_back({"PBESTELL", "alpfad", "pbestellstruct", area::PRINT_LINES, {{"PBESTELL", "link"}}, {}});
+    t.push_back({"UGL", "alpfad", "uglstruct", area::UGL, {}, {}});
     t.push_back({"PSLIEFDR", "alpfad", "psliefdrstruct", area::PRINT_HEADER, {}, {}});
     t.push_back({"PLIEFDRU", "alpfad", "pliefdrustruct", area::PRINT_THIRD, {{"PLIEFDRU", "link"}}, {}});
     t.push_back({"PSAUFMLI", "alpfad", "psaufmlistruct", area::PRINT_HEADER, {}, {}});
@@ -231,7 +247,8 @@ std::vector<TableDef> build() {
     t.push_back(positions("R#", "recpfad", area::DOCUMENT));
     t.push_back(positions("L#", "lvzpfad", area::DOCUMENT));
     t.push_back(positions("G#", "gutpfad", area::DOCUMENT));
-    t.push_back(positions("BV", "veqpfad", area::BV));
+    // A cash sale's lines: each running program sells in its own list folder.
+    t.push_back(positions("BV", "alpfad", area::DOCUMENT));
     t.push_back(positions("SORECH", "veqpfad", area::SORECH));
     t.push_back(positions("TZRECH", "alpfad", area::TZRECH));
     t.push_back(positions("TZTEMP", "alpfad", area::FREE));

@@ -1,5 +1,7 @@
 #include "tables/ledgerlayouts.h"
 
+#include "dbf/workspace.h"
+
 namespace veq {
 
 dbf::Structure fordstruct() {
@@ -20,6 +22,32 @@ dbf::Structure debitstruct() {
 dbf::Structure teilzahlstruct() {
     return {{"VORGANG", 'C', 5, 0}, {"DATUM", 'D', 8, 0},      {"BETRAG", 'N', 10, 2},
             {"UST", 'N', 4, 1},     {"BEMERKUNG", 'C', 50, 0}, {"RNR", 'C', 16, 0}};
+}
+
+dbf::Structure faktfik3struct() {
+    return {{"TRENNER", 'C', 1, 0}, {"UTRENNER", 'C', 1, 0}, {"OPOS1", 'C', 5, 0},
+            {"OPOS2", 'C', 5, 0},   {"OPOS3", 'C', 5, 0},    {"LDATUM", 'N', 1, 0}};
+}
+
+dbf::Structure datevfikstruct() {
+    return {{"BERATER", 'N', 7, 0}, {"MANDANT", 'N', 5, 0},   {"WJTAG", 'N', 2, 0}, {"WJMONAT", 'N', 2, 0},
+            {"KTOLAENGE", 'N', 1, 0}, {"KONTO7", 'C', 8, 0}, {"KONTO5", 'C', 8, 0}};
+}
+
+dbf::Structure datevstruct() {
+    return {{"UMSATZ", 'N', 12, 2}, {"SHKZ", 'C', 1, 0},   {"WKZ", 'C', 3, 0},     {"KURS", 'N', 11, 6},
+            {"USTZ", 'N', 4, 1},    {"GEGEN", 'C', 8, 0},  {"KONTO", 'C', 9, 0},   {"PERSNR", 'C', 5, 0},
+            {"BELEG1", 'C', 15, 0}, {"BELEG2", 'C', 12, 0}, {"SKONTO", 'N', 12, 2}, {"BTEXT", 'C', 40, 0},
+            {"BDATUM", 'D', 8, 0},  {"BU", 'C', 2, 0}};
+}
+
+dbf::Structure oposstruct() { return {{"FELD", 'C', 254, 0}}; }
+
+void datevfikStart(dbf::WorkArea& a) {
+    a.fieldPut("WJTAG", xb::Value(1.0, 0));
+    a.fieldPut("WJMONAT", xb::Value(1.0, 0));
+    a.fieldPut("KTOLAENGE", xb::Value(4.0, 0));
+    a.fieldPut("KONTO7", xb::Value(std::string("4300    ")));
 }
 
 }  // namespace veq

@@ -5,6 +5,7 @@
 
 #include "tables/artikellayouts.h"
 #include "tables/ledgerlayouts.h"
+#include "tables/orderlayouts.h"
 #include "tables/printlayouts.h"
 #include "tables/listlayouts.h"
 #include "tables/notelayouts.h"
@@ -782,7 +783,7 @@ dbf::Structure st28() {
 
 dbf::Structure st29() {
     return rows({
-        {"BESTNR", 'C', 6, 0},
+        {"BESTNR", 'C', 15, 0},
         {"LKZ", 'C', 2, 0},
         {"BESTDAT", 'D', 8, 0},
         {"KOMMISSION", 'C', 35, 0},
@@ -1070,6 +1071,9 @@ constexpr std::array kLayouts{
     LayoutEntry{"dimtextstruct", &dimtextstruct},
     LayoutEntry{"floskelstruct", [](int) { return floskelstruct(); }},
     LayoutEntry{"fordstruct", [](int) { return fordstruct(); }},
+    LayoutEntry{"psbestelstruct", [](int) { return psbestelstruct(); }},
+    LayoutEntry{"pbestellstruct", [](int) { return pbestellstruct(); }},
+    LayoutEntry{"uglstruct", [](int) { return uglstruct(); }},
     LayoutEntry{"psdruckstruct", [](int) { return psdruckstruct(); }},
     LayoutEntry{"pdruckstruct", [](int) { return pdruckstruct(); }},
     LayoutEntry{"psmemostruct", [](int) { return psmemostruct(); }},
@@ -1081,6 +1085,10 @@ constexpr std::array kLayouts{
     LayoutEntry{"pfloskelstruct", &pfloskelstruct},
     LayoutEntry{"debitstruct", [](int) { return debitstruct(); }},
     LayoutEntry{"teilzahlstruct", [](int) { return teilzahlstruct(); }},
+    LayoutEntry{"faktfik3struct", [](int) { return faktfik3struct(); }},
+    LayoutEntry{"datevfikstruct", [](int) { return datevfikstruct(); }},
+    LayoutEntry{"datevstruct", [](int) { return datevstruct(); }},
+    LayoutEntry{"oposstruct", [](int) { return oposstruct(); }},
     LayoutEntry{"pvordatstruct", [](int) { return pvordatstruct(); }},
     LayoutEntry{"pvorgangstruct", &pvorgangstruct},
     LayoutEntry{"idsdatastruct", [](int) { return idsdatastruct(); }},
@@ -1091,6 +1099,8 @@ constexpr std::array kLayouts{
     LayoutEntry{"bvumsatzstruct", [](int) { return bvumsatzstruct(); }},
     LayoutEntry{"pbvumsstruct", [](int) { return pbvumsstruct(); }},
     LayoutEntry{"psbvumsstruct", [](int) { return psbvumsstruct(); }},
+    LayoutEntry{"psbvstruct", [](int) { return psbvstruct(); }},
+    LayoutEntry{"pbvstruct", [](int) { return pbvstruct(); }},
 };
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "data/frontend.h"
 #include "data/netfunkt.h"
@@ -70,6 +72,18 @@ TEST_F(Locks, RecordLockGrantedWhenTheOtherLetsGo) {
     front.answerRetry("J", [&] { other.release(); });
     EXPECT_TRUE(reclock());
     EXPECT_EQ(front.questions(), 1);
+}
+
+TEST_F(Locks, ARecordAnotherWorkstationWritesForAMomentIsWaitedForWithoutTheQuestion) {
+    testing::lockWaitMillis = 1000;  // the pauses as the program has them
+    test::OtherWorkstation other(test::OtherWorkstation::locksRecord(path, 2));
+    ASSERT_TRUE(other.held());
+    const std::jthread letsGo([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        other.release();
+    });
+    EXPECT_TRUE(reclock());
+    EXPECT_EQ(front.questions(), 0) << "a moment's lock is no conflict to put to the user";
 }
 
 TEST_F(Locks, AbortLetterOfTheGlobalDecidesWhatARefusalDoes) {

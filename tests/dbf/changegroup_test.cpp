@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "crash_fixture.h"
+#include "powercut.h"
 #include "dbf/changegroup.h"
 #include "dbf/error.h"
 
@@ -75,53 +76,106 @@ struct ChangeGroupTest : ::testing::Test {
         }
         return {ra.size(), rb.size()};
     }
-};
-
-TEST_F(ChangeGroupTest, CommitsAllOrRollsBackAll) {
-    reset();
-    {
-        dbf::Workspace ws;
-        change(ws, false);  // the group ends without commit
-    }
-    EXPECT_EQ(state(), std::make_pair(std::size_t(30), std::size_t(5)));
-    EXPECT_EQ(crashtest::readTable(a)[2].code, "3     ");
-    EXPECT_FALSE(crashtest::readTable(b)[1].deleted);
-    {
-        dbf::Workspace ws;
-        change(ws, true);
-    }
-    EXPECT_EQ(state(), std::make_pair(std::size_t(70), std::size_t(45)));
-    EXPECT_TRUE(crashtest::readTable(b)[1].deleted);
-    for (auto& e : std::filesystem::directory_iterator(dir.path()))
-        EXPECT_NE(e.path().extension(), ".GRP") << "marker left behind";
-}
-
-TEST_F(ChangeGroupTest, KilledAnywhereLeavesAllOldOrAllNew) {
-    auto work = [&](const crashtest::Committed& done) {
-        dbf::Workspace ws;
-        change(ws, true);
-        done("committed");
-    };
-    reset();
-    crashtest::WriterRun full = crashtest::runWriter(work, {});
-    ASSERT_FALSE(full.killed);
-    int step = std::getenv("VEQ_CRASH_EVERY") ? 1 : std::max(1, full.writes / 80);
-    bool sawNew = false, sawOld = false;
-    for (int n = 1; n <= full.writes; n += step) {
-        reset();
-        crashtest::WriterRun r = crashtest::runWriter(work, [n] { crashtest::killAtWrite(n); });
-        ASSERT_TRUE(r.killed) << n;
+    // After a writer's end: every table as it was or every table changed. Answers which.
+    bool allOldOrAllNew(const std::string& what) {
         auto s = state();
         const bool old = s == std::make_pair(std::size_t(30), std::size_t(5));
         const bool neu = s == std::make_pair(std::size_t(70), std::size_t(45));
-        ASSERT_TRUE(old || neu) << "killed at write " << n << " of " << full.writes << ": " << s.first << " "
-                                << s.second;
-        EXPECT_EQ(crashtest::readTable(b)[1].deleted, neu) << n;
+        EXPECT_TRUE(old || neu) << what << ": " << s.first << " " << s.second;
+        EXPECT_EQ(crashtest::readTable(b)[1].deleted, neu) << what;
+        EXPECT_EQ(crashtest::readTable(a)[2].code, neu ? "X     " : "3     ") << what;
+        return neu;
+    }
+    // The group's changes held whole until the commit, and put out in parts on the way
+    // (the marker's name then goes into a later frame than the first originals).
+    static constexpr std::size_t kHeldLimits[] = {8 << 20, 2048};
+    struct HeldLimit {
+        std::size_t was = dbf::testing::heldLimit;
+        explicit HeldLimit(std::size_t n) { dbf::testing::heldLimit = n; }
+        ~HeldLimit() { dbf::testing::heldLimit = was; }
+    };
+    void work(const crashtest::Committed& done) {
+        dbf::Workspace ws;
+        change(ws, true);
+        done("committed");
+    }
+};
+
+TEST_F(ChangeGroupTest, CommitsAllOrRollsBackAll) {
+    for (std::size_t limit : kHeldLimits) {
+        SCOPED_TRACE("held limit " + std::to_string(limit));
+        HeldLimit held(limit);
+        reset();
+        {
+            dbf::Workspace ws;
+            change(ws, false);  // the group ends without commit
+        }
+        EXPECT_EQ(state(), std::make_pair(std::size_t(30), std::size_t(5)));
+        EXPECT_EQ(crashtest::readTable(a)[2].code, "3     ");
+        EXPECT_FALSE(crashtest::readTable(b)[1].deleted);
+        {
+            dbf::Workspace ws;
+            change(ws, true);
+        }
+        EXPECT_EQ(state(), std::make_pair(std::size_t(70), std::size_t(45)));
+        EXPECT_TRUE(crashtest::readTable(b)[1].deleted);
+        for (auto& e : std::filesystem::directory_iterator(dir.path()))
+            EXPECT_NE(e.path().extension(), ".GRP") << "marker left behind";
+    }
+}
+
+TEST_F(ChangeGroupTest, KilledAnywhereLeavesAllOldOrAllNew) {
+    auto writer = [&](const crashtest::Committed& done) { work(done); };
+    for (std::size_t limit : kHeldLimits) {
+        SCOPED_TRACE("held limit " + std::to_string(limit));
+        HeldLimit held(limit);
+        reset();
+        crashtest::WriterRun full = crashtest::runWriter(writer, {});
+        ASSERT_FALSE(full.killed);
+        int step = std::getenv("VEQ_CRASH_EVERY") ? 1 : std::max(1, full.writes / 80);
+        bool sawNew = false, sawOld = false;
+        for (int n = 1; n <= full.writes; n += step) {
+            reset();
+            crashtest::WriterRun r = crashtest::runWriter(writer, [n] { crashtest::killAtWrite(n); });
+            ASSERT_TRUE(r.killed) << n;
+            const bool neu =
+                allOldOrAllNew("killed at write " + std::to_string(n) + " of " + std::to_string(full.writes));
+            if (HasFailure()) return;
+            sawNew |= neu;
+            sawOld |= !neu;
+        }
+        EXPECT_TRUE(sawOld);
+        EXPECT_TRUE(sawNew);  // the kills after the marker's rename keep the change
+    }
+}
+
+// What the disk had not made safe is lost, cut short or zero-filled at the cut: the
+// held writes land only behind the synced frame that names the marker, and the marker
+// only once they are synced.
+TEST_F(ChangeGroupTest, PowerCutAnywhereLeavesAllOldOrAllNew) {
+    auto writer = [&](const crashtest::Committed& done) { work(done); };
+    int cuts = 60;
+    if (const char* env = std::getenv("VEQ_POWER_CUTS")) cuts = std::max(1, std::atoi(env));
+    reset();
+    crashtest::WriterRun full = crashtest::runWriter(writer, {});
+    ASSERT_FALSE(full.killed);
+    bool sawNew = false, sawOld = false;
+    for (int i = 0; i < cuts; ++i) {
+        const int at = 1 + static_cast<int>((std::uint64_t(i) * 7919 + 13) % std::uint64_t(full.writes));
+        const std::uint64_t seed = 0x5DEECE66DULL * std::uint64_t(i + 1) + std::uint64_t(i);
+        reset();
+        crashtest::PowerCut cut(dir.path().string(), at, seed);
+        crashtest::WriterRun r = crashtest::runWriter(writer, [&] { crashtest::PowerCut::arm(cut); });
+        const std::string what = "power cut at write " + std::to_string(at) + " of " + std::to_string(full.writes) +
+                                 " (seed " + std::to_string(seed) + ")";
+        ASSERT_TRUE(r.killed) << what;
+        const bool neu = allOldOrAllNew(what);
+        if (HasFailure()) return;
         sawNew |= neu;
-        sawOld |= old;
+        sawOld |= !neu;
     }
     EXPECT_TRUE(sawOld);
-    EXPECT_TRUE(sawNew);  // the kills after the marker's rename keep the change
+    if (cuts >= 20) EXPECT_TRUE(sawNew);
 }
 
 TEST_F(ChangeGroupTest, RefusesASharedTable) {

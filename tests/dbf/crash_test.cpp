@@ -91,6 +91,44 @@ TEST_F(CrashFixture, SharedChangeOfSeveralRecords) {
                    });
 }
 
+// Several locked records of a shared table written as one change (one journal frame):
+// killed anywhere, the next opener finds all of them old or all of them new.
+TEST_F(CrashFixture, SeveralRecordsOfOneChangeChangeWholeOrNotAtAll) {
+    std::set<std::string> before, after;
+    for (int k = 1; k <= 20; ++k) before.insert(nameOf(k));
+    for (int k = 1; k <= 20; ++k) after.insert(k >= 3 && k <= 12 ? "KEPT" + std::to_string(k) : nameOf(k));
+    killEverywhere([&] { make(20); },
+                   [&](const auto& committed) {
+                       dbf::Workspace ws;
+                       dbf::WorkArea& a = ws.select(1);
+                       a.open(table, "", OpenMode::Shared);
+                       for (const char* ix : kIndexes) a.addIndex(dir.file(ix));
+                       a.setOrder(0);
+                       std::vector<std::uint32_t> recnos;
+                       for (std::uint32_t r = 3; r <= 12; ++r) {
+                           a.goTo(r);
+                           if (!a.lockAlso()) throw std::runtime_error("lock refused");
+                           recnos.push_back(r);
+                       }
+                       {
+                           dbf::TableChange change(a);
+                           for (std::uint32_t r : recnos) {
+                               a.goTo(r);
+                               a.fieldPut("NAME", xb::Value("KEPT" + std::to_string(r)));
+                           }
+                       }
+                       committed("all");
+                       a.unlock();
+                   },
+                   [&](const WriterRun& r, const std::vector<Record>& recs, const std::string& what) {
+                       std::set<std::string> live;
+                       for (const Record& rec : recs)
+                           if (!rec.deleted) live.insert(rec.name.substr(0, rec.name.find_last_not_of(' ') + 1));
+                       EXPECT_TRUE(live == before || live == after) << what << ": " << live.size() << " live records";
+                       if (!r.committed.empty()) EXPECT_EQ(live, after) << what;
+                   });
+}
+
 // A write that fails inside the change rolls the whole change back, and the area goes on
 // from the table as it was.
 TEST_F(CrashFixture, AFailedWriteRollsTheChangeBackAndTheAreaGoesOn) {
@@ -192,12 +230,13 @@ TEST_F(CrashFixture, ALargeExclusiveBatchIsWholeOrNone) {
                    });
 }
 
-// Pack, zap and reindex switch table and indexes together: the old table with its old
+// Pack, zap, reindex and the re-sort switch table and indexes together: the old table with its old
 // indexes or the new one with indexes built for it.
 TEST_F(CrashFixture, PackZapAndReindex) {
     using Bulk = void (dbf::WorkArea::*)();
     const std::pair<const char*, Bulk> kinds[] = {
-        {"pack", &dbf::WorkArea::pack}, {"zap", &dbf::WorkArea::zap}, {"reindex", &dbf::WorkArea::reindex}};
+        {"pack", &dbf::WorkArea::pack}, {"zap", &dbf::WorkArea::zap}, {"reindex", &dbf::WorkArea::reindex},
+        {"sort", &dbf::WorkArea::sortInPlace}};
     for (const auto& [name, bulk] : kinds) {
         SCOPED_TRACE(name);
         killEverywhere([&] { make(30, 4); },
@@ -213,7 +252,8 @@ TEST_F(CrashFixture, PackZapAndReindex) {
                            bool old = recs.size() == 30 && deleted == 7;
                            bool packed = recs.size() == 23 && deleted == 0;
                            bool zapped = recs.empty();
-                           EXPECT_TRUE(old || (std::string(name) == "pack" && packed) || (std::string(name) == "zap" && zapped))
+                           const bool rewritten = std::string(name) == "pack" || std::string(name) == "sort";
+                           EXPECT_TRUE(old || (rewritten && packed) || (std::string(name) == "zap" && zapped))
                                << what << ": " << recs.size() << " records, " << deleted << " deleted";
                        });
         if (HasFatalFailure()) return;

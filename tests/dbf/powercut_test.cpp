@@ -7,8 +7,11 @@
 #include "powercut.h"
 
 #include <map>
+#include <set>
 
 #include "dbf/error.h"
+#include "dbf/journal.h"
+#include "dbf/tablechange.h"
 
 namespace {
 
@@ -74,6 +77,57 @@ TEST_F(PowerCutFixture, SharedAppendsKeyChangesAndDeletions) {
                       if (std::find(r.committed.begin(), r.committed.end(), "#deleted 4") != r.committed.end())
                           EXPECT_TRUE(recs.at(3).deleted) << what;
                   });
+}
+
+// One change of many records (appends and deletions), as one frame and as several (a
+// change holding more than its memory allows puts out a frame and its writes early): a
+// power cut anywhere leaves the records as they were before it or all as after it.
+TEST_F(PowerCutFixture, OneChangeOfManyRecordsWholeOrNotAtAll) {
+    std::set<std::string> before, after;
+    for (int k = 1; k <= 20; ++k) before.insert(nameOf(k));
+    after = before;
+    for (int k = 3; k <= 8; ++k) after.erase(nameOf(k));
+    for (int k = 21; k <= 60; ++k) after.insert(nameOf(k));
+    const std::size_t was = dbf::testing::heldLimit;
+    for (const std::size_t limit : {was, std::size_t(2048)}) {
+        SCOPED_TRACE("held up to " + std::to_string(limit) + " bytes");
+        dbf::testing::heldLimit = limit;
+        cutEverywhere([&] { make(20); },
+                      [&](const Committed& committed) {
+                          dbf::Workspace ws;
+                          dbf::WorkArea& a = ws.select(1);
+                          a.open(table, "", OpenMode::Shared);
+                          for (const char* ix : kIndexes) a.addIndex(dir.file(ix));
+                          a.setOrder(0);
+                          for (std::uint32_t r = 3; r <= 8; ++r) {
+                              a.goTo(r);
+                              if (!a.lockAlso()) throw std::runtime_error("lock refused");
+                          }
+                          {
+                              dbf::TableChange change(a);
+                              for (int k = 21; k <= 60; ++k) {
+                                  if (!a.appendBlank()) throw std::runtime_error("append refused");
+                                  a.fieldPut("NAME", xb::Value(nameOf(k)));
+                                  a.fieldPut("CODE", xb::Value(codeOf(k)));
+                              }
+                              for (std::uint32_t r = 3; r <= 8; ++r) {
+                                  a.goTo(r);
+                                  a.deleteRecord();
+                              }
+                          }
+                          committed("all");
+                          a.unlock();
+                      },
+                      [&](const WriterRun& r, const std::vector<Record>& recs, const std::string& what) {
+                          std::set<std::string> live;
+                          for (const Record& rec : recs)
+                              if (!rec.deleted) live.insert(rec.name.substr(0, rec.name.find_last_not_of(' ') + 1));
+                          EXPECT_TRUE(live == before || live == after) << what << ": " << live.size() << " live records";
+                          if (!r.committed.empty()) EXPECT_EQ(live, after) << what;
+                      });
+        dbf::testing::heldLimit = was;
+        if (HasFailure()) return;
+    }
 }
 
 TEST_F(PowerCutFixture, ExclusiveCommits) {

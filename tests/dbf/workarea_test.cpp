@@ -317,6 +317,29 @@ TEST_F(Fixture, UniqueIndexAndReindexAfterPack) {
     EXPECT_EQ(a.keyCount(), 0u);
 }
 
+// The records rewritten in the controlling order: equal keys keep their order, deleted
+// records go, the index is built for the new record numbers.
+TEST_F(Fixture, SortInPlaceRewritesInKeyOrder) {
+    dbf::WorkArea& a = ws.select(2);
+    ASSERT_TRUE(a.open(vor, "", OpenMode::Exclusive));
+    a.createIndex(dir.file("VORPERS"), "PERSNR");
+    a.goTo(3);
+    a.deleteRecord();
+    a.sortInPlace();
+    EXPECT_EQ(a.recCount(), 5u);
+    EXPECT_EQ(a.order(), 1);
+    EXPECT_EQ(walk(a, "VORGANG"), (std::vector<double>{5, 1, 6, 2, 4}));
+    a.setOrder(0);
+    EXPECT_EQ(walk(a, "VORGANG"), (std::vector<double>{5, 1, 6, 2, 4})) << "the file itself in key order";
+    a.setOrder(1);
+    EXPECT_TRUE(a.seek(xb::Value("   20")));
+    EXPECT_EQ(a.recno(), 2);
+    a.close();
+    dbf::WorkArea& shared = ws.select(3);
+    ASSERT_TRUE(shared.open(vor));
+    EXPECT_THROW(shared.sortInPlace(), dbf::Error) << "only an exclusive open rewrites";
+}
+
 TEST_F(Fixture, RelationsMoveTheChild) {
     dbf::WorkArea& p = ws.select(9);
     ASSERT_TRUE(p.open(pers));

@@ -12,6 +12,7 @@
 #include "data/workstation.h"
 #include "state/network.h"
 #include "state/session.h"
+#include "xb/number.h"
 
 namespace veq::test {
 namespace {
@@ -250,6 +251,31 @@ TEST_F(TotalsTest, TheTargetSumFactorsStayWithinTheirRange) {
     EXPECT_TRUE(vzielsumme1(v));
     EXPECT_TRUE(script.done()) << script.transcript();
     EXPECT_DOUBLE_EQ(job.fieldGet("FAKTOR1").number(), before);
+}
+
+// The take-over writes the volume of a walk at the factors confirmed, where each unit's
+// price is rounded at the factor: 100 units at 0.33 with F1 1.13 are 100 x 0.37 = 37.00,
+// not the 37.29 of the stored volume scaled by the factor.
+TEST_F(TotalsTest, TheTakeOverWritesTheVolumeOfAWalkAtTheFactorsConfirmed) {
+    offer({priced(10, "KABEL", 100, 0.33, "")});
+    EditorRequests r;
+    Vormaske v(area::DOCUMENT, r);
+    const EditorScope scope(v);
+    dbf::WorkArea& job = ws.area(area::VORDAT);
+    job.setOrder(1);
+    ASSERT_TRUE(job.seek(xb::Value(g<Session>().nummerdf, 0)));
+    ASSERT_TRUE(job.lockRecord());
+    job.fieldPut("FAKTOR1", xb::Value(1.0, 2));
+    job.fieldPut("FAKTOR2", xb::Value(1.0, 4));
+    job.unlock();
+    g<DocumentContext>().f8ok = true;
+    script.dialog("Ermittlung Zielauftragssumme").type("fdf1", "1.13").press("OK");
+    script.dialog("Ermittlung Zielauftragssumme").type("f1sich", "J").key(ui::key::Enter);
+    EXPECT_TRUE(vzielsumme1(v));
+    EXPECT_TRUE(script.done()) << script.transcript();
+    job.seek(xb::Value(g<Session>().nummerdf, 0));
+    EXPECT_DOUBLE_EQ(job.fieldGet("FAKTOR1").number(), 1.13);
+    EXPECT_DOUBLE_EQ(job.fieldGet("UMSATZ").number(), 37.00);
 }
 
 TEST_F(TotalsTest, KeysReachTheirWindows) {

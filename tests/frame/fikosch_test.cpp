@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "data/netfunkt.h"
+#include "dbf/filelock.h"
 #include "fiko_fixture.h"
 #include "frame/fikosch.h"
 #include "frame/frameactions.h"
@@ -38,6 +39,7 @@ TEST_F(Fikosch, SwitchesStoredOnOkAndGlobalsRecomputed) {
     d.type("mitbild", "p").type("fiko11", "8").key(ui::key::Tab).expectFocus("fiko11").type("fiko11", "7");
     d.type("rund", "z").type("rn", "n").type("v722", "ab").type("aufstart", "12345");
     d.type("oartat", "j").type("v810", "j").type("v812", "j").type("v850", "d").type("v831", "j");
+    d.type("syncaus", "j");
     d.type("fitext", "Elektro Muster - Ihr Fachbetrieb").press("OK");
     fikosch();
     s.verify();
@@ -55,6 +57,10 @@ TEST_F(Fikosch, SwitchesStoredOnOkAndGlobalsRecomputed) {
     EXPECT_EQ(value("FIKONST7", "V807"), "J");
     EXPECT_EQ(column(file("STAMM", "FIKONST7"), "V810").at(0), "J");
     EXPECT_EQ(value("FIKONST7", "V850"), "D");
+    EXPECT_EQ(value("FIKONST7", "SYNCAUS"), "J");
+    EXPECT_TRUE(g<FirmSettings>().syncaus);
+    EXPECT_FALSE(dbf::syncedChanges());
+    dbf::setSyncedChanges(true);
 
     EXPECT_EQ(g<FirmSettings>().hilftext, "J");
     EXPECT_EQ(g<Session>().firma, "O");

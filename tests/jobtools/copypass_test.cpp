@@ -178,8 +178,11 @@ TEST_F(PassTest, APassKilledHalfWayLeavesTheTargetAsItWas) {
     ASSERT_EQ(passInChild(*this, 0, countFile), 1);
     int total = 0;
     std::ifstream(countFile) >> total;
-    ASSERT_GT(total, 10);
-    for (const int killAt : {3, total / 2, total - 2}) {
+    // The pass is one change of the target, whose writes wait for its commit: killed at
+    // any of them (the journal's frame and count, the records and index pages, the
+    // journal's mark), the next opener finds the target as it was.
+    ASSERT_GT(total, 4);
+    for (int killAt = 1; killAt <= total; ++killAt) {
         SCOPED_TRACE(killAt);
         open({line(1, "ALT")}, many);
         EXPECT_EQ(passInChild(*this, killAt, countFile), 0);  // killed on the way

@@ -197,7 +197,9 @@ protected:
     void choose(const std::string& nr) { script.dialog("H0031").type("persnrsuch", nr).press("OK"); }
     void confirm(const std::string& answer, const std::string& groups) {
         script.dialog("H0032").type("antwort2", answer).type("rgdel", groups).press("OK");
-        if (answer == "J") script.window();  // the walk's progress
+        if (answer != "J") return;
+        script.message("H0030");  // the tables taken from the other workstations
+        script.window();          // the walk's progress
     }
     static long abLeft() {
         return of("ARTIKEL", "AB") + of("DIMTEXT", "AB") + of("ARTIKELB", "AB") + of("LANGTEXT", "AB") +
@@ -214,7 +216,6 @@ protected:
 };
 
 TEST_F(AssortmentRemoval, TheSupplierGoesFromEveryTableThePacksAndTheWordIndexAgree) {
-    script.message("H0030");
     choose("7");
     confirm("J", "J");
     again("H0032", "N");
@@ -242,7 +243,6 @@ TEST_F(AssortmentRemoval, TheSupplierGoesFromEveryTableThePacksAndTheWordIndexAg
 }
 
 TEST_F(AssortmentRemoval, WithoutGroupsTheGroupsStayAndARerunFinishesThem) {
-    script.message("H0030");
     choose("7");
     confirm("J", "N");
     again("H0032", "N");
@@ -253,7 +253,6 @@ TEST_F(AssortmentRemoval, WithoutGroupsTheGroupsStayAndARerunFinishesThem) {
     EXPECT_EQ(of("RG", "AB", "RG"), 1);
     // The rerun finds the groups that are left, where the articles alone would say none.
     ASSERT_TRUE(datopen("S"));
-    script.message("H0030");
     choose("7");
     confirm("J", "J");
     again("H0032", "N");
@@ -266,7 +265,11 @@ TEST_F(AssortmentRemoval, WithoutGroupsTheGroupsStayAndARerunFinishesThem) {
 
 TEST_F(AssortmentRemoval, ASupplierWithoutRecordsIsNamedAndNothingPacked) {
     supplier("9", "EF", "EFFE");
-    script.message("H0030");
+    // The tables stay shared: another workstation working in one of them is not asked
+    // to leave it.
+    const std::string file = os::native(netpath("LANGTEXT", g<Folders>().pfad) + ".DBF");
+    OtherWorkstation other(OtherWorkstation::opens(file, dbf::OpenMode::Shared));
+    ASSERT_TRUE(other.held());
     choose("9");
     auto& none = script.message("H0034");
     again("H0034", "N");
@@ -283,7 +286,6 @@ TEST_F(AssortmentRemoval, TextsLeftWithoutArticlesAreFoundAndRemoved) {
     supplier("9", "EF", "EFFE");
     longText("EF", "0001");
     dimText("EF", "X9");
-    script.message("H0030");
     choose("9");
     confirm("J", "N");
     again("H0032", "N");
@@ -297,7 +299,6 @@ TEST_F(AssortmentRemoval, TextsLeftWithoutArticlesAreFoundAndRemoved) {
 
 // A cancelled follow-up question after a deleting pass still packs.
 TEST_F(AssortmentRemoval, ACancelAfterADeletingPassStillPacks) {
-    script.message("H0030");
     choose("7");
     confirm("J", "N");
     script.dialog("H0032").key(ui::key::Esc);
@@ -310,7 +311,6 @@ TEST_F(AssortmentRemoval, ACancelAfterADeletingPassStillPacks) {
 
 TEST_F(AssortmentRemoval, EachCancelDeletesNothing) {
     for (const char* at : {"supplier", "confirmation"}) {
-        script.message("H0030");
         if (std::string(at) == "supplier") {
             script.dialog("H0031").key(ui::key::Esc);
         } else {
@@ -332,6 +332,8 @@ TEST_F(AssortmentRemoval, ATableAnotherWorkstationHoldsLeavesEverything) {
     ASSERT_TRUE(other.held());
     ASSERT_TRUE(datopen("S"));
     g<Network>().netdf = 1;
+    choose("7");
+    script.dialog("H0032").type("antwort2", "J").type("rgdel", "J").press("OK");
     script.message("H0030");
     script.message("H9010");
     script.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);

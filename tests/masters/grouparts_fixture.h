@@ -31,7 +31,8 @@ protected:
               {article("ROHR", "SO", " ", "Kupferrohr"), article("VERTEILER", "  ", "J", "Verteiler komplett"),
                article("VERTEILER", "SO", " ", "Verteiler von Sonepar"), article("HALB", "  ", "J", "Nur Artikelsatz"),
                article("ZWEI", "  ", "J", "Zweiter Satz"),
-               article("OHNEART", "SO", " ", "Gewöhnlicher Artikel")});
+               article("OHNEART", "SO", " ", "Gewöhnlicher Artikel"), article("KAB100", "AB", " ", "Kabel von AB"),
+               article("KAB100", "CD", " ", "Kabel von CD")});
         table("VEQ", "GRUPPART", {group("VERTEILER", 30), group("OHNEART", 10), group("ZWEI", 5)});
         open("ARTIKEL", area::ARTIKEL, g<Folders>().veqpfad);
         open("GRUPPART", area::GRUPPART, g<Folders>().pfad);

@@ -111,6 +111,31 @@ TEST_F(Grupdel, PickerTextsComeFromTheGroupsOwnRecord) {
     script.verify();
 }
 
+TEST_F(Grupdel, ACancelledSearchLeavesTheChoiceToTheListAndAnEmptyListChoosesNothing) {
+    std::string artschdf(15, ' ');
+    ws.select(area::GRUPPART);
+    // The search box cancelled: the list stays where it stood, and its OK chooses.
+    script.dialog("H0104").press("S Suche").focus("oBrowse").key(ui::key::Enter);
+    script.dialog("Auswahl des Gruppenartikels für diese Eingabe").key(ui::key::Esc);
+    EXPECT_TRUE(grartwahl(artschdf));
+    EXPECT_EQ(artschdf, xb::padr("OHNEART", 15));
+    EXPECT_FALSE(g<DialogState>().esca);
+    script.verify();
+    // Over an empty table one OK (or Abbruch) leaves the list without a choice.
+    dbf::WorkArea& gruppart = ws.select(area::GRUPPART);
+    for (gruppart.goTop(); !gruppart.eof(); gruppart.goTop()) {
+        ASSERT_TRUE(gruppart.lockRecord());
+        gruppart.deleteRecord();
+        gruppart.unlock();
+    }
+    artschdf = std::string(15, ' ');
+    script.dialog("H0104").press("OK");
+    EXPECT_FALSE(grartwahl(artschdf));
+    EXPECT_EQ(artschdf, std::string(15, ' '));
+    EXPECT_TRUE(g<DialogState>().esca);
+    script.verify();
+}
+
 TEST_F(Grupdel, KeyCheckRefusesOnlyAnOrdinaryArticlesNumber) {
     struct Case {
         const char* key;

@@ -204,7 +204,9 @@ int writesLeft = 0;
 TEST_F(LongTexts, AFailedWriteKeepsTheOldText) {
     longTexts(numbered("SO", "L6", 5));
     const auto before = stored();
-    for (const int failAt : {1, 2, 3, 5, 8, 13, 21}) {
+    // Every write of the change: its journal frame and count, the records, the index
+    // pages and headers, the journal's mark.
+    for (const int failAt : {1, 2, 3, 4, 5, 6, 7, 8}) {
         SCOPED_TRACE(failAt);
         key("SO", "L6");
         script.dialog("H0051").type("dimenstext1", "neu").type("dimensznr6", "06").press("OK");

@@ -1,6 +1,7 @@
 // The offer and the bill of quantities of one job, printed end to end to PDF on a new
 // installation, and the ways they stop without writing anything.
 #include "offer_fixture.h"
+#include "print/aufbest.h"
 
 namespace veq {
 namespace {
@@ -29,6 +30,46 @@ TEST_F(Offers, AnUnnumberedOfferIsNumberedPrintedAndRecorded) {
     EXPECT_EQ(job("ADAT"), xb::Value(xb::Date::fromYmd(2024, 3, 5)));
     EXPECT_EQ(jobText("AB") + jobText("ABNR"), "JAB-7");
     EXPECT_FALSE(g<DialogState>().esca);
+}
+
+// Without output (the preview cancelled) neither the offer nor the bill of quantities
+// records a printout in the job: status, number and date stay as they were.
+TEST_F(Offers, NoOutputRecordsNothingInTheJob) {
+    struct Case {
+        const char *vor, *title, *status, *number, *date;
+        void (*print)();
+    } cases[] = {{"A", "Ausdruck Angebot", "A", "ANR", "ADAT", angebot},
+                 {"L", "Ausdruck LV", "L", "LNR", "LDAT", lv}};
+    for (const Case& k : cases) {
+        document(k.vor, twoTitles());
+        s.dialog(k.title).type("nummerdf", "42").key(ui::key::PgDn);
+        s.dialog(k.title).key(ui::key::PgDn);
+        s.message("H9001");
+        s.preview().cancel();
+        s.dialog(k.title).type("antwort", "N").key(ui::key::Enter);
+        k.print();
+        ASSERT_TRUE(s.done()) << s.transcript();
+        EXPECT_EQ(jobText(k.status) + jobText(k.number), "") << k.vor;
+        EXPECT_TRUE(job(k.date).date().empty()) << k.vor;
+    }
+}
+
+// An offer whose lines carry their numbers already (typed in the editor, or numbered by
+// an earlier printout) keeps them: the automatic numbering runs only where none is.
+TEST_F(Offers, ANumberedOfferKeepsItsNumbers) {
+    std::vector<Line> lines = twoTitles();
+    for (std::size_t n = 0; n < lines.size(); ++n)
+        lines[n]["EPOS"] = xb::Value(xb::strzero(static_cast<int>(n + 1), 2) + "-Z");
+    document("A", lines);
+    confirmPass("Ausdruck Angebot");
+    angebot();
+    ASSERT_TRUE(s.done()) << s.transcript();
+    EXPECT_EQ(numberings, 0);
+    const std::string text = pdf("A42");
+    for (const char* shown : {"02-Z", "10-Z", "40-Z"})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+    EXPECT_EQ(text.find("01-001"), std::string::npos) << text;
+    EXPECT_EQ(jobText("A"), "D");
 }
 
 class BillOfQuantities : public OfferInstallation {};
@@ -140,22 +181,26 @@ TEST_F(Cancelled, EachDialogWritesNothingAndPutsThePrintersBack) {
     }
 }
 
-// "Druckanzahl" 0 would print nothing and still record the printout: both dialogs
-// refuse it with a message.
+// "Druckanzahl" 0 would print nothing and still record the printout: the header-page
+// dialogs of the offer, the bill of quantities and the order confirmation refuse it
+// with a message.
 TEST_F(Cancelled, NoCopiesAreRefused) {
     struct Case {
         const char *vor, *title, *status;
         void (*print)();
-    } cases[] = {{"A", "Ausdruck Angebot", "A", angebot}, {"L", "Ausdruck LV", "L", lv}};
+    } cases[] = {{"A", "Ausdruck Angebot", "A", angebot},
+                 {"L", "Ausdruck LV", "L", lv},
+                 {"A", "Ausdruck einer Auftragsbestätigung", "AB", aufbest}};
     for (const Case& k : cases) {
         document(k.vor, twoTitles());
+        const std::string before = jobText(k.status);
         s.dialog(k.title).type("nummerdf", "42").key(ui::key::PgDn);
         s.dialog(k.title).focus("kopiezahl").type("kopiezahl", "0").key(ui::key::Tab).expectFocus("kopiezahl").key(ui::key::Esc);
         auto& refused = s.message("");
         k.print();
         ASSERT_TRUE(s.done()) << s.transcript();
         EXPECT_EQ(xb::alltrim(refused.lines().back()), "Die Druckanzahl muss mindestens 1 sein");
-        EXPECT_EQ(jobText(k.status), "") << k.vor;
+        EXPECT_EQ(jobText(k.status), before) << k.status;
         EXPECT_EQ(numberings, 0);
         dbf::workspace().area(area::DOCUMENT).close();
     }

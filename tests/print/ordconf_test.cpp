@@ -2,6 +2,8 @@
 // a new installation, and the ways they stop without writing anything.
 #include "offer_fixture.h"
 
+#include "data/workstation.h"
+
 #include "lookup/numsuch.h"
 #include "print/aufbest.h"
 #include "print/aufmlist.h"
@@ -65,6 +67,46 @@ TEST_F(OrderConfirmation, WithCashDiscountPrintsTheTermsAndIsRecorded) {
     EXPECT_EQ(jobText("ABNR"), "AB-2024-9");
     EXPECT_EQ(job("ABDAT"), xb::Value(xb::Date::fromYmd(2024, 3, 5)));
     EXPECT_FALSE(g<DocumentContext>().num);
+}
+
+// The offer printed just before binds the customer until 19.03.2024; the confirmation
+// of the order printed next, on the offer's own form (the firm named none for it),
+// carries no validity date of its own or of the offer.
+TEST_F(OrderConfirmation, TheOffersValidityDateDoesNotReachTheConfirmation) {
+    setting("FIKONST7", {{"V711", ""}});
+    document("A", sixtyPositions());
+    confirmPass("Ausdruck Angebot");
+    angebot();
+    ASSERT_TRUE(s.done()) << s.transcript();
+    ASSERT_NE(pdf("A42").find("Angebotsbindung bis 19.03.2024"), std::string::npos);
+    s.dialog(kAb).type("nummerdf", "42").key(ui::key::PgDn);
+    s.dialog(kAb).type("annummer", "AB-2024-9").key(ui::key::PgDn);
+    s.message("H9001");
+    s.preview().close();
+    s.dialog("Druck Auftragsbestätigung").type("antwort", "N").key(ui::key::Enter);
+    aufbest();
+    ASSERT_TRUE(s.done()) << s.transcript();
+    const std::string text = pdf("ABAB-2024-9");
+    EXPECT_NE(text.find("Auftragsbestätigung"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Angebotsbindung"), std::string::npos) << text;
+    EXPECT_EQ(text.find("19.03.2024"), std::string::npos) << text;
+}
+
+// Another workstation holds the firm's counter record (it draws an invoice number): the
+// confirmation reads its payment terms there without a lock, and prints at once.
+TEST_F(OrderConfirmation, PrintsWhileAnotherWorkstationDrawsANumber) {
+    document("A", sixtyPositions());
+    test::OtherWorkstation other(
+        test::OtherWorkstation::locksRecord(os::native(g<Folders>().stpfad + "FIKONST1.DBF"), 1));
+    ASSERT_TRUE(other.held());
+    s.dialog(kAb).type("nummerdf", "42").key(ui::key::PgDn);
+    s.dialog(kAb).type("annummer", "AB-2024-9").key(ui::key::PgDn);
+    s.message("H9001");
+    s.preview().close();
+    s.dialog("Druck Auftragsbestätigung").type("antwort", "N").key(ui::key::Enter);
+    aufbest();
+    ASSERT_TRUE(s.done()) << s.transcript();
+    EXPECT_EQ(jobText("ABNR"), "AB-2024-9");
 }
 
 // A preview cancelled: no output, so the job is not written back and no number used.

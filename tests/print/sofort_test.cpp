@@ -81,6 +81,29 @@ TEST_F(Sofort, AnImmediateInvoiceWithADeliveryNoteIsNumberedPrintedBookedAndTake
     EXPECT_EQ(jobText("RNR"), "");
 }
 
+// The job typed counts only when it is the customer's: job 42 is customer 100's, so an
+// immediate invoice of customer 4711 typed with "42" hands over a receivable of no job.
+TEST_F(Sofort, TheJobTypedCountsOnlyWhenItIsTheCustomers) {
+    struct Case {
+        const char *customer, *job;
+    } cases[] = {{"4711", "99999"}, {"100", "42"}};
+    for (const Case& k : cases) {
+        editorAppends({position(1, 1, 60.00)});
+        s.dialog("H1500").type("antwort2", "N").type("persnrsuch", k.customer).type("auftrag", "42").press("OK");
+        s.dialog("H1505").key(ui::key::PgDn);
+        s.dialog("H1057").key(ui::key::PgDn);
+        s.message("H9001");
+        s.preview().close();
+        s.message("H9001");
+        s.dialog("H1507").type("antwort", "N").key(ui::key::Enter);
+        sorech();
+        ASSERT_TRUE(s.done()) << k.customer << "\n" << s.transcript();
+        const auto ford = records(g<Folders>().faktpfad, "FORD");
+        ASSERT_FALSE(ford.empty());
+        EXPECT_EQ(xb::alltrim(ford.back().at("VORGANG").text()), k.job) << k.customer;
+    }
+}
+
 TEST_F(Sofort, ACancelledImmediateInvoiceBooksNothingAndKeepsTheNumber) {
     for (int dialog : {0, 1, 2}) {
         editorAppends({position(1, 1, 60.00)});
@@ -160,6 +183,43 @@ TEST_F(Partial, APartialInvoiceTakesTheMeasuredQuantitiesAndRecordsItsOwnPartial
     EXPECT_EQ(xb::alltrim(payments[0].at("BEMERKUNG").text()), "1. Abschlag");
     // The job list keeps its own quantities.
     EXPECT_EQ(records(g<Folders>().vorpfad, "V42").at(1).at("MENGE").number(), 1.0);
+}
+
+// What the editor answers decides the partial invoice: the lines as the editor left them
+// are printed and handed over, and an editor left with Esc prints and books nothing.
+TEST_F(Partial, ThePartialInvoicePrintsByTheEditorsResult) {
+    // The user raises the first measured position to 10 units in the editor.
+    registerAction("vormaske(8)", [] {
+        if (g<DocumentContext>().vor != "T") return;
+        dbf::WorkArea& doc = dbf::workspace().area(area::DOCUMENT);
+        for (doc.goTop(); !doc.eof(); doc.skip()) {
+            if (doc.fieldGet("MENGE").number() == 3.0) {
+                doc.fieldPut("MENGE", xb::Value(10.0, 2));
+                break;
+            }
+        }
+        doc.commit();
+    });
+    onePartialInvoice("N");
+    tzrech();
+    ASSERT_TRUE(s.done()) << s.transcript();
+    // 18 measured positions of 3 units and one of 10 at 10.00: 640.00 net, 121.60 VAT.
+    const std::string text = pdf("RR1000");
+    for (const char* shown : {"640,00", "121,60", "761,60 EUR"})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+    EXPECT_EQ(records(g<Folders>().veqpfad, "teilzahl").at(0).at("BETRAG").number(), 761.60);
+
+    registerAction("vormaske(8)", [] {
+        if (g<DocumentContext>().vor == "T") g<DialogState>().esca = true;
+    });
+    s.dialog("H1700").type("nummerdf", "42").key(ui::key::Tab).key(ui::key::PgDn);
+    s.dialog("H1701").type("tztext", "2. Abschlag").key(ui::key::PgDn);
+    s.dialog("H1702").type("mark3", "J").key(ui::key::PgDn);
+    tzrech();
+    ASSERT_TRUE(s.done()) << s.transcript();
+    EXPECT_EQ(counter("RNUMMER"), "R1001") << "the editor left with Esc draws no number";
+    EXPECT_EQ(records(g<Folders>().faktpfad, "FORD").size(), 1u);
+    EXPECT_EQ(records(g<Folders>().veqpfad, "teilzahl").size(), 1u);
 }
 
 TEST_F(Partial, EachWayOutBooksAndRecordsNothingAndKeepsTheNumber) {

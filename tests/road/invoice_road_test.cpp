@@ -5,8 +5,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <set>
 
+#include "finance/extf_checker.h"
 #include "road/road.h"
 
 namespace veq {
@@ -15,6 +18,12 @@ namespace {
 using road::Road;
 
 constexpr const char* kEditor = "Bearbeitung des gewünschten Auftrags";
+
+// Day and month of a date as the DATEV files write them ("0503").
+std::string extf_ddmm(xb::Date d) {
+    return std::string(d.day() < 10 ? "0" : "") + std::to_string(d.day()) + (d.month() < 10 ? "0" : "") +
+           std::to_string(d.month());
+}
 
 class InvoiceRoad : public Road {
 protected:
@@ -295,12 +304,10 @@ TEST_F(InvoiceRoad, APartialInvoiceThenTheFinalInvoice) {
 
 // Two workstations (two processes on one installation) print the invoices of their jobs
 // at the same moment: each its own number, its own PDF and its own receivable, each
-// printing into the work tables of its own list folder.
-// Held back: on a loaded machine one workstation can meet a lock the other holds for a
-// moment (the record lock's retries don't wait), and the lock question that then comes
-// is not in the script. Invoices.TwoWorkstationsPrintInvoicesAtTheSameTime prints two
-// invoices from two processes at once meanwhile.
-TEST_F(InvoiceRoad, DISABLED_TwoWorkstationsPrintTheirInvoicesAtOnce) {
+// printing into the work tables of its own list folder. A record the other holds for a
+// moment (the start counter, when both end at once) is waited for, and no lock
+// question comes.
+TEST_F(InvoiceRoad, TwoWorkstationsPrintTheirInvoicesAtOnce) {
     drive([&] {
         customer();
         article();
@@ -394,6 +401,93 @@ TEST_F(InvoiceRoad, AnImmediateInvoiceIsNumberedAndBooked) {
     EXPECT_EQ(receivables[0].at("TRNR"), "SR");
     EXPECT_EQ(receivables[0].at("RBETRAG"), "327.25");
     EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), "10001") << "the counter moved on";
+}
+
+// The month's invoice and its credit note handed to the tax accountant: "Übergabe an
+// ~DATEV" with the consultant and client typed on the first run, the export list read
+// back, the booking batch checked, and exactly the two bookings booked off.
+TEST_F(InvoiceRoad, TheInvoiceAndItsCreditNoteGoToDatev) {
+    const xb::Date heute = xb::Date::today();
+    const xb::Date erster = xb::Date::fromYmd(heute.year(), heute.month(), 1);
+    const xb::Date letzter =
+        (heute.month() == 12 ? xb::Date::fromYmd(heute.year() + 1, 1, 1) : xb::Date::fromYmd(heute.year(), heute.month() + 1, 1)) - 1;
+    drive([&] {
+        customer();
+        article();
+        job();
+        invoiceFromOffer();
+        printInvoice("");
+        user.dialog("Kopiervorgang").type("nummerdf", "10000").press("OK");
+        user.dialog(kEditor).key(ui::key::Esc);
+        choose({"~Bearbeitung", "~Gutschrifterstellung", "~Kopieren aus Auftragsdatei"});
+        user.dialog("").type("nummerdf", "10000").press("OK");
+        user.dialog("").press("OK");
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").type("mailversand", "N").press("OK");
+        user.message("H9111");
+        user.dialog("").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Ausdrucke", "~Gutschrift"});
+
+        user.dialog("H3160").type("lwziel", "C:\\DATEV\\").type("rechab", xb::dtoc(erster)).type("rechbis", xb::dtoc(letzter))
+            .type("berater", "29098").type("mandant", "55003").press("OK");
+        user.dialog("H3161").key(ui::key::Enter);
+        user.message("H3162");
+        user.message("H9001");
+        user.preview().close();
+        user.message("H3164");
+        user.dialog("H3163").type("stamja", "N").press("OK");
+        user.dialog("H3165").type("ausbuch", "J").press("OK");
+        choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "Übergabe an ~DATEV"});
+    });
+    const std::string list = pdf("Datev-Umsatz");
+    expectIn(list, {firm.name, "DATEV-Übergabe Buchungsstapel",
+                    "Zeitraum " + xb::dtoc(erster, true) + " bis " + xb::dtoc(letzter, true), "Erlöskonten: 19 % 4401",
+                    "Gegenkonto", "10000", "90000", "Summen 327,25 327,25", "Seite 1 von 1"});
+    expectSoundPrint(list);
+    const std::filesystem::path batch = std::filesystem::path(os::native("C:\\DATEV\\opos.txt"));
+    ASSERT_TRUE(std::filesystem::exists(batch));
+    std::ifstream in(batch, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    std::string faults;
+    for (const auto& f : test::extfcheck::check(bytes)) faults += f + "\n";
+    EXPECT_EQ(faults, "");
+    EXPECT_NE(bytes.find("327,25;\"S\";\"EUR\";1,000000;;;1;4401;;"), std::string::npos) << bytes.substr(bytes.size() - 400);
+    EXPECT_NE(bytes.find("327,25;\"H\";\"EUR\";1,000000;;;1;4401;;"), std::string::npos);
+    const auto bookings = rows("DEBIT");
+    ASSERT_EQ(bookings.size(), 2u);
+    for (const auto& b : bookings) EXPECT_EQ(b.at("ERL"), "J") << b.at("RNR");
+}
+
+// The online variant from its menu item: the invoice with its customer's short name and
+// town in the open-items file, the booking released ("N") for the next run.
+TEST_F(InvoiceRoad, TheInvoiceGoesToDatevOnline) {
+    const xb::Date heute = xb::Date::today();
+    const xb::Date erster = xb::Date::fromYmd(heute.year(), heute.month(), 1);
+    drive([&] {
+        customer();
+        article();
+        job();
+        invoiceFromOffer();
+        printInvoice("");
+        user.dialog("H3160").type("lwziel", "C:\\DATEV\\").type("rechab", xb::dtoc(erster)).type("rechbis", xb::dtoc(heute))
+            .type("berater", "29098").type("mandant", "55003").press("OK");
+        user.dialog("H3161").key(ui::key::Enter);
+        user.message("H3162");
+        user.message("H9001");
+        user.preview().close();
+        user.message("H3164");
+        user.dialog("H3163").type("stamja", "N").press("OK");
+        user.dialog("H3165").type("ausbuch", "N").press("OK");
+        choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "Übergabe an DATEV-~Online"});
+    });
+    expectIn(pdf("Datev-Umsatz"), {"Posten online", "10000", "327,25", "Seite 1 von 1"});
+    std::ifstream in(std::filesystem::path(os::native("C:\\DATEV\\opos.txt")), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(bytes.find("\"EUR\";+327,25;\"10000\";\"" + extf_ddmm(heute) + "\";;\"MEIER          \";\"Berlin"),
+              std::string::npos)
+        << bytes;
+    EXPECT_EQ(rows("DEBIT").at(0).at("ERL"), "N");
 }
 
 }  // namespace

@@ -215,8 +215,9 @@ protected:
         EXPECT_TRUE(recap == std::string::npos || text.find("Zusammenstellung", recap + 1) == std::string::npos)
             << "the titles recapped twice\n" << text;
         const std::size_t totals = text.rfind("Nettobetrag");
-        if (totals != std::string::npos)
+        if (totals != std::string::npos) {
             EXPECT_EQ(text.find("Übertrag", totals), std::string::npos) << "a carry-over after the totals\n" << text;
+        }
     }
     // Each of `parts` in the text, whatever the white space between its words (pdftotext
     // breaks a line where the form's fields meet).

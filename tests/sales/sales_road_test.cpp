@@ -109,7 +109,8 @@ TEST_F(SalesRoad, TheDaysTurnoverListedAndTheMonthPostedOnce) {
     EXPECT_EQ(bookings(), std::vector<std::string>{"BV Mo.umsatz " + monat + "." + jahr + "     142.80"});
 }
 
-// A damaged turnover table: the list says which file it is and writes nothing.
+// A damaged turnover table: the list and the cash sale say which file it is; nothing
+// is printed and no number spent.
 TEST_F(SalesRoad, ADamagedTurnoverTableIsNamed) {
     {
         std::fstream f(file("VEQ", "BVUMSATZ", ".DBF"), std::ios::in | std::ios::out | std::ios::binary);
@@ -121,13 +122,18 @@ TEST_F(SalesRoad, ADamagedTurnoverTableIsNamed) {
     ui::headless::Script s;
     s.dialog("VEQ Auftragsbearbeitung - Startseite").key(ui::key::Enter);
     auto& told = s.message("H9999");
+    auto& toldSale = s.message("H9999");
     ScriptShell shell;
-    shell.choose = {{"~Ausdrucke", "~Umsatz Barverkäufe"}, {"~Ende", "~Beenden"}};
+    shell.choose = {{"~Ausdrucke", "~Umsatz Barverkäufe"}, {"~Bearbeitung", "~Direktverkauf (Barverkauf)"},
+                    {"~Ende", "~Beenden"}};
     MAIN("", shell);
     s.verify();
-    std::string all;
-    for (const auto& l : told.lines()) all += l + "\n";
-    EXPECT_NE(all.find("BVUMSATZ.DBF"), std::string::npos) << all;
+    for (const auto* m : {&told, &toldSale}) {
+        std::string all;
+        for (const auto& l : m->lines()) all += l + "\n";
+        EXPECT_NE(all.find("BVUMSATZ.DBF"), std::string::npos) << all;
+    }
+    EXPECT_FALSE(fs::exists(fs::path(os::native(g<PrintOptions>().pdfpfad)) / "BV1.PDF"));
     EXPECT_FALSE(fs::exists(fs::path(os::native(g<PrintOptions>().pdfpfad)) / "BV-Umsatz.PDF"));
 }
 

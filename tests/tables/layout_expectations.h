@@ -45,6 +45,10 @@ inline constexpr LayoutExpectation kLayoutExpectations[] = {
     {"pfloskelstruct", 5, "ARTSCH", "KOPF", 246},
     {"fordstruct", 18, "RNR", "ERL", 149},
     {"debitstruct", 12, "RNR", "VORGANG", 111},
+    {"faktfik3struct", 6, "TRENNER", "LDATUM", 18},
+    {"datevfikstruct", 7, "BERATER", "KONTO5", 33},
+    {"datevstruct", 14, "UMSATZ", "BU", 142},
+    {"oposstruct", 1, "FELD", "FELD", 254},
     {"teilzahlstruct", 6, "VORGANG", "RNR", 93},
     {"st1", 40, "PERSNR", "DEBKTO", 648},
     {"st2", 34, "PERSNR", "SERIEN", 580},
@@ -69,7 +73,7 @@ inline constexpr LayoutExpectation kLayoutExpectations[] = {
     {"st26", 3, "VORLAGE", "ENDUNG", 70},
     {"st27", 11, "FENSTER", "NEU", 574},
     {"st28", 21, "LINK", "FIKOPF20", 3001},
-    {"st29", 6, "BESTNR", "AUFTRAG", 68},
+    {"st29", 6, "BESTNR", "AUFTRAG", 77},
     {"st30", 7, "LFD", "PROGANSI", 109},
     {"st31", 2, "PERSNR", "PAPER", 15},
     {"st32", 5, "VALUTA", "RUST", 25},
@@ -82,6 +86,9 @@ inline constexpr LayoutExpectation kLayoutExpectations[] = {
     {"st39", 7, "PERSNR", "DATJAHR2", 96},
     {"st40", 3, "AUFNR", "PAPER", 20},
     {"psdruckstruct", 75, "LINK", "BEZUG", 3328},
+    {"psbestelstruct", 57, "LINK", "LORT", 3043},
+    {"pbestellstruct", 12, "LFD", "LINK", 309},
+    {"uglstruct", 1, "ZEILE", "ZEILE", 198},
     {"pdruckstruct", 27, "LINK", "BILDEX", 623},
     {"psmemostruct", 141, "LINK", "RVAR20", 2041},
     {"psliefdrstruct", 35, "LINK", "NT4", 2468},
@@ -96,6 +103,8 @@ inline constexpr LayoutExpectation kLayoutExpectations[] = {
     {"bvumsatzstruct", 5, "BVNR", "DATUM", 32},
     {"pbvumsstruct", 5, "GRUPPE", "UMSATZ", 93},
     {"psbvumsstruct", 2, "KOPF", "BEREICH", 210},
+    {"psbvstruct", 52, "LINK", "SKDAT3", 3080},
+    {"pbvstruct", 11, "LINK", "ALT", 157},
 };
 
 }  // namespace veq::test

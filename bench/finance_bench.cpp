@@ -1,0 +1,117 @@
+// The DATEV export at full size on a new installation: 200,000 bookings in DEBIT over
+// 100 months, 2,000 in each (count from the first argument). Prints "name value unit":
+// the selection of one month through the date index with its review opened (goal 50 ms),
+// the run's selection, posting and booking batch file (goal 1 s), and the booking-off of
+// the month's 2,000 rows (goal 1 s).
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+static const int kUnbuffered = std::setvbuf(stdout, nullptr, _IONBF, 0);
+
+#include "data/netfunkt.h"
+#include "dbf/filelock.h"
+#include "dbf/workspace.h"
+#include "finance/datevrun.h"
+#include "finance/erlmarks.h"
+#include "frame/frame_support.h"
+#include "frame/varinit.h"
+#include "os/filetools.h"
+#include "os/path.h"
+#include "registration.h"
+#include "state/actions.h"
+#include "state/areas.h"
+#include "state/folders.h"
+#include "state/session.h"
+#include "tables/catalogue.h"
+#include "ui/headless/script.h"
+#include "ui/keys.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+template <typename F>
+double millis(F f) {
+    const auto t0 = Clock::now();
+    f();
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+// DEBIT written exclusively with its index files: `perMonth` bookings in each of the
+// months from January 2018 on.
+void fill(int bookings, int perMonth) {
+    using namespace veq;
+    dbf::Workspace& ws = dbf::workspace();
+    ws.closeAll();
+    const std::string folder = g<Folders>().faktpfad;
+    dbf::WorkArea& a = ws.select(250);
+    a.open(os::native(netpath("DEBIT", folder) + ".DBF"), "DEBIT", dbf::OpenMode::Exclusive);
+    for (int n = 0; n < bookings; ++n) {
+        const int month = n / perMonth;
+        const xb::Date day = xb::Date::fromYmd(2018 + month / 12, month % 12 + 1, n % 28 + 1);
+        a.appendBlank();
+        a.fieldPut("RNR", xb::Value("R" + std::to_string(100000 + n)));
+        a.fieldPut("RDAT", xb::Value(day));
+        a.fieldPut("PERSNR", xb::Value(std::to_string(n % 500 + 1)));
+        a.fieldPut("GEGEN", xb::Value(double(n % 500 + 1), 0));
+        a.fieldPut("UMSATZ", xb::Value(n % 7 == 0 ? -119.0 : 10 + n % 300 * 1.19, 2));
+        a.fieldPut("USTZ", xb::Value(19.0, 1));
+        a.fieldPut("WAEHRUNG", xb::Value(std::string("1")));
+        a.fieldPut("ART", xb::Value(std::string(n % 7 == 0 ? "GR" : "AR")));
+        a.fieldPut("BTEXT", xb::Value("Kunde " + std::to_string(n % 500 + 1)));
+    }
+    for (const auto& ix : findTable("DEBIT")->indexes)
+        a.createIndex(os::native(netpath(indexFileName(ix, ""), folder) + ".NTX"),
+                      std::string(indexKey(ix, KeyOptions{})), false, ix.descending);
+    a.close();
+}
+
+int run(int bookings) {
+    using namespace veq;
+    const int perMonth = 2000;
+    test::FrameInstallation inst;
+    actionTable() = programActions();
+    varinit();
+    g<Session>().arbdatum = xb::Date::fromYmd(2022, 4, 10);
+    fill(bookings, perMonth);
+    if (!datopen("S")) return 1;
+    ui::headless::Script script;
+
+    DatevRun r;
+    script.dialog("H3160").type("lwziel", "C:\\DATEV\\").type("berater", "29098").type("mandant", "55003").press("OK");
+    if (!datevParameter(r)) return 1;
+    script.dialog("H3161").key(ui::key::Enter);
+    const double review = millis([&] { datevAuswahl(r); });
+    std::printf("datev_review_open %.0f ms (%zu of %d bookings)\n", review, r.auswahl.size(), bookings);
+
+    DatevRun posting = r;
+    posting.auswahl.clear();
+    script.dialog("H3161").key(ui::key::Enter);
+    const double total = millis([&] {
+        datevAuswahl(posting);
+        datevBuchen(posting);
+        os::replaceFile(posting.lwziel + "opos.txt", batchFile(posting));
+    });
+    std::printf("datev_run_%d %.0f ms (selection by the date index, posting, file)\n", perMonth, total);
+
+    const double bookoff = millis([&] { datevAusbuchen(posting, true); });
+    std::printf("datev_bookoff_%d %.0f ms (%zu rows)\n", perMonth, bookoff, posting.gebucht.size());
+    // Each changed row is synced through the table's journal before it is overwritten:
+    // the same booking-off without the syncs shows what the disk's syncs cost.
+    dbf::setSyncedChanges(false);
+    markRows(dbf::workspace().select(area::DEBIT), posting.gebucht, "X", [](const dbf::WorkArea&) { return true; });
+    const double unsynced = millis([&] { datevAusbuchen(posting, true); });
+    dbf::setSyncedChanges(true);
+    std::printf("datev_bookoff_%d_nosync %.0f ms\n", perMonth, unsynced);
+    script.verify();
+    return posting.gebucht.size() == static_cast<std::size_t>(perMonth) ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int bookings = argc > 1 ? std::atoi(argv[1]) : 200000;
+    return run(bookings);
+}

@@ -1,0 +1,198 @@
+// Stages 4 and 5 of a DATEV run: the turnover rows of the chosen range, found through
+// the date index, and their review, in which L leaves a row out of this run.
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "common/dialogkit.h"
+#include "common/help.h"
+#include "common/nbox.h"
+#include "common/workareas.h"
+#include "data/netfunkt.h"
+#include "data/readgui.h"
+#include "dbf/table.h"
+#include "dbf/workspace.h"
+#include "finance/datevrun.h"
+#include "finance/worktables.h"
+#include "os/filetools.h"
+#include "os/path.h"
+#include "print/sorech3.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/firm.h"
+#include "state/folders.h"
+#include "state/messages.h"
+#include "state/network.h"
+#include "state/session.h"
+#include "state/workstation.h"
+#include "ui/browse.h"
+#include "ui/getlist.h"
+#include "ui/keys.h"
+#include "ui/read.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+// The review's rows: DEBIT records by number, in the order of the list; the work area
+// stands on the row under the cursor.
+class SelectionSource : public ui::BrowseSource {
+public:
+    SelectionSource(dbf::WorkArea& area, std::vector<std::uint32_t>& rows) : area_(area), rows_(rows) {}
+
+    long skip(long n) override {
+        if (rows_.empty()) return 0;
+        const long last = static_cast<long>(rows_.size()) - 1;
+        const long to = std::clamp(cur_ + n, 0L, last);
+        const long moved = to - cur_;
+        cur_ = to;
+        return moved;
+    }
+    void goTop() override { cur_ = 0; }
+    void goBottom() override { cur_ = rows_.empty() ? 0 : static_cast<long>(rows_.size()) - 1; }
+    long phyPos() const override { return rows_.empty() ? 0 : static_cast<long>(rows_[static_cast<std::size_t>(cur_)]); }
+    long pos() override { return cur_ + 1; }
+    long lastPos() override { return static_cast<long>(rows_.size()); }
+    bool atEnd() const override { return rows_.empty(); }
+
+    // The field of the row under the cursor, read from the table as it stands now.
+    xb::Value field(std::string_view name) {
+        if (rows_.empty()) return {};
+        const std::uint32_t recno = rows_[static_cast<std::size_t>(cur_)];
+        if (static_cast<std::uint32_t>(area_.recno()) != recno) area_.goTo(recno);
+        return area_.fieldGet(name);
+    }
+    // L: the row under the cursor is left out of this run; the table keeps it.
+    void leaveOut() {
+        if (rows_.empty()) return;
+        rows_.erase(rows_.begin() + cur_);
+        if (cur_ >= static_cast<long>(rows_.size()) && cur_ > 0) --cur_;
+    }
+
+private:
+    dbf::WorkArea& area_;
+    std::vector<std::uint32_t>& rows_;
+    long cur_ = 0;
+};
+
+void spalte(SelectionSource& s, const std::shared_ptr<SelectionSource>& self, std::string header, const char* field,
+            int width) {
+    ui::Column c;
+    c.header = std::move(header);
+    c.width = width;
+    c.value = [src = std::weak_ptr<SelectionSource>(self), field] {
+        auto p = src.lock();
+        return p ? p->field(field) : xb::Value();
+    };
+    s.columns.push_back(std::move(c));
+}
+
+// The columns of both variants' review: the customer columns as the table and the
+// debtor-account switch have them.
+void spalten(const std::shared_ptr<SelectionSource>& s, const dbf::WorkArea& debit) {
+    spalte(*s, s, "R-Datum", "RDAT", 10);
+    if (debit.hasField("PERSNR")) {
+        spalte(*s, s, "Kunde", "PERSNR", 5);
+        if (g<FirmSettings>().debkrex == "J") spalte(*s, s, "Debitor", "GEGEN", 9);
+    } else {
+        spalte(*s, s, "Kunde", "GEGEN", 9);
+    }
+    spalte(*s, s, "Rechn.nummer", "RNR", 15);
+    spalte(*s, s, "Rg-Betrag", "UMSATZ", 12);
+    spalte(*s, s, "Ust-Satz", "USTZ", 5);
+    spalte(*s, s, "WKZ", "WAEHRUNG", 3);
+    spalte(*s, s, "RA", "ART", 3);
+    spalte(*s, s, "Belegtext", "BTEXT", 25);
+    spalte(*s, s, "erl.", "ERL", 2);
+}
+
+// The rows of the ranges: through the date index when a date is given, both ends
+// belonging to the range and a blank date lying before every date; the invoice number
+// compared as text, trimmed and in capitals. Then in invoice-number order.
+void auswaehlen(DatevRun& r, dbf::WorkArea& debit) {
+    const std::string ab = xb::alltrim(r.rnrab), bis = xb::alltrim(r.rnrbis);
+    std::vector<std::pair<std::string, std::uint32_t>> rows;
+    const auto nimm = [&] {
+        const std::string rnr = debit.fieldGet("RNR").text();
+        const std::string n = xb::alltrim(xb::upper(rnr));
+        if ((ab.empty() || n >= ab) && (bis.empty() || n <= bis))
+            rows.emplace_back(rnr, static_cast<std::uint32_t>(debit.recno()));
+    };
+    const int order = debit.order();
+    if (!r.rechab.empty() || !r.rechbis.empty()) {
+        debit.setOrder(2);
+        if (r.rechab.empty()) debit.goTop();
+        else debit.seek(xb::Value(r.rechab), true);
+        for (; !debit.eof() && !r.rechbis.empty() && debit.fieldGet("RDAT").date() <= r.rechbis; debit.skip(1)) nimm();
+    } else {
+        debit.setOrder(1);
+        for (debit.goTop(); !debit.eof(); debit.skip(1)) nimm();
+    }
+    debit.setOrder(order);
+    std::sort(rows.begin(), rows.end());
+    r.auswahl.clear();
+    for (const auto& row : rows) r.auswahl.push_back(row.second);
+}
+
+bool pruefen(DatevRun& r, dbf::WorkArea& debit) {
+    Workstation& w = g<Workstation>();
+    DialogState& ds = g<DialogState>();
+    ds.wnr = "H3161";
+    ui::GetList gl;
+    gl.text(1, 3, "Übergabe an OPOS-Datei").withFont(w.textfont1);
+    gl.text(1, 60, ds.wnr).withFont(w.textfont1);
+    gl.text(2, 3, "Bearbeitung des gewünschten Auftrags");
+    auto source = std::make_shared<SelectionSource>(debit, r.auswahl);
+    spalten(source, debit);
+    source->setRowColours(w.color7, w.color8);
+    gl.browse(3, 2, w.wcol * w.wx + w.wx1, (w.wrow - 6) * w.wy + w.wy1, source).withId("oBrowse").withFont(w.tabfont);
+    standardButtons(gl);
+    const double knopf = w.wrow - 1 - w.vv;
+    gl.button(knopf, 2 * (w.button1 + 3), "F1 Hilfe", [](ui::Dialog&) { helpme(); }, w.button1, 1);
+    gl.button(knopf, 3 * (w.button1 + 3), "L Löschen",
+              [source](ui::Dialog& d) {
+                  source->leaveOut();
+                  d.refresh();
+              },
+              w.button1, 1);
+    closingText(gl);
+    ui::ReadOptions o = dialogOptions();
+    o.helpId = ds.wnr;
+    o.handler = [source](const ui::Event& e, ui::Dialog& d, ui::Item*) {
+        if (e.kind != ui::KeyboardEvent) return ui::Default;
+        if (e.mp1 == ui::key::Enter) return ui::Confirmed;
+        if (e.mp1 == ui::key::Esc) return ui::Cancelled;
+        if (e.mp1 == ui::key::F1) {
+            helpme();
+            return ui::Swallow;
+        }
+        if (e.mp1 == 'L' || e.mp1 == 'l') {
+            source->leaveOut();
+            d.refresh();
+            return ui::Swallow;
+        }
+        return ui::Default;
+    };
+    const bool ok = ui::read(gl, ds.titelzeile, o);
+    if (!ok || ds.esca) ds.esca = true;
+    return ok;
+}
+
+}  // namespace
+
+bool datevAuswahl(DatevRun& r) {
+    if (!debitDa()) {
+        nbox(g<Messages>().wz, "H3161", 1, {"Die Buchungsdatei DEBIT.DBF fehlt oder ist gesperrt"});
+        return false;
+    }
+    if (!exclusiveWorkTable(area::DATEV, "DATEV") || !exclusiveWorkTable(area::OPOS, "OPOS")) return false;
+    dbf::WorkArea& debit = selectArea(area::DEBIT);
+    if (r.online && r.rechbis.empty()) r.rechbis = g<Session>().arbdatum;
+    auswaehlen(r, debit);
+    selectArea(area::DEBIT);
+    return pruefen(r, debit);
+}
+
+}  // namespace veq

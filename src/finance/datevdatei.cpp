@@ -1,0 +1,139 @@
+// Stage 7 of a DATEV run: the copy OPOSCONT, the file opos.txt (the EXTF booking batch,
+// or the online open-items file) written beside its place, renamed and read back, the
+// export list, and the work table emptied.
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "common/nbox.h"
+#include "common/workareas.h"
+#include "dbf/fileops.h"
+#include "dbf/workspace.h"
+#include "finance/datevrun.h"
+#include "finance/extf.h"
+#include "os/filetools.h"
+#include "os/path.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/folders.h"
+#include "state/messages.h"
+#include "state/session.h"
+#include "xb/number.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+constexpr const char* kOnlineSpalten =
+    "Währung;VorzBetrag;RechNr;Belegdatum;InterneRechNr;KundeName;KundeOrt;KundeKonto;BU;Konto;Kontobezeichnung;"
+    "Ware/Leistung;Fällig_am;gezahlt_am;UStSatz;USt-IdNr.Kunde;Kunden-Nr.;KOST1;KOST2;KOSTmenge;Kurs;Skonto;"
+    "Nachricht;Skto_Fällig_am;BankKonto;BankBlz;Bankname;BankIban;BankBic;";
+
+std::string feld(const dbf::WorkArea& a, const char* name) { return xb::alltrim(fieldText(a, name)); }
+double zahl(const dbf::WorkArea& a, const char* name) { return a.fieldGet(name).number(); }
+
+// The period of the batch: the run's dates, else the first and last posted date.
+void zeitraum(const DatevRun& r, xb::Date& von, xb::Date& bis) {
+    von = !r.rechab.empty() ? r.rechab : !r.erster.empty() ? r.erster : g<Session>().arbdatum;
+    bis = !r.rechbis.empty() ? r.rechbis : !r.letzter.empty() ? r.letzter : von;
+}
+
+std::string lesen(const std::string& name) {
+    std::ifstream in(os::native(name), std::ios::binary);
+    return in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string("\x01");
+}
+
+// Written beside its place and renamed, then read back: true only when the file holds
+// exactly `bytes`.
+bool geschrieben(const std::string& name, const std::string& bytes) {
+    return os::replaceFile(name, bytes) && lesen(name) == bytes;
+}
+
+// All fields and rows of DATEV as oposcont.dbf, built beside it and put in its place.
+void oposcont() {
+    dbf::workspace().area(area::OPOSCONT).close();
+    dbf::WorkArea& datev = dbf::workspace().area(area::DATEV);
+    const std::string target = os::native(g<Folders>().faktpfad + "oposcont.dbf");
+    const std::string fresh = dbf::siblingTemp(target);
+    datev.goTop();
+    datev.copyTo(fresh);
+    dbf::replaceFile(dbf::findFile(target), fresh);
+}
+
+}  // namespace
+
+std::string batchFile(const DatevRun& r) {
+    extf::Header h;
+    h.created = extf::createdNow();
+    h.consultant = static_cast<long>(r.berater);
+    h.client = static_cast<long>(r.mandant);
+    h.accountLength = static_cast<int>(r.ktolaenge);
+    zeitraum(r, h.from, h.to);
+    h.fiscalYearStart = extf::fiscalYearStart(h.from, static_cast<int>(r.wjtag), static_cast<int>(r.wjmonat));
+    h.label = "Umsätze " + xb::dtoc(h.from, true) + "-" + xb::dtoc(h.to, true);
+    const auto& spalten = extf::bookingColumns();
+    std::vector<std::string> lines = {extf::headerLine(h), extf::joinFields(spalten)};
+    dbf::WorkArea& a = dbf::workspace().area(area::DATEV);
+    for (a.goTop(); !a.eof(); a.skip(1))
+        lines.push_back(extf::recordLine(
+            {extf::number(zahl(a, "UMSATZ"), 2), extf::quoted(feld(a, "SHKZ")), extf::quoted("EUR"),
+             extf::number(zahl(a, "KURS"), 6), "", "", feld(a, "KONTO"), feld(a, "GEGEN"), "",
+             extf::ddmm(a.fieldGet("BDATUM").date()), extf::quoted(extf::belegfeld1(fieldText(a, "BELEG1"))),
+             extf::quoted(feld(a, "BELEG2")), extf::number(zahl(a, "SKONTO"), 2),
+             extf::quoted(xb::left(feld(a, "BTEXT"), 60))},
+            spalten.size()));
+    return extf::fileBytes(lines);
+}
+
+std::string onlineFile(const DatevRun& r) {
+    std::vector<std::string> lines = {"", kOnlineSpalten};
+    dbf::WorkArea& a = dbf::workspace().area(area::DATEV);
+    dbf::WorkArea& kunden = dbf::workspace().area(area::PERSDAT);
+    const char t = r.trenner.empty() ? ';' : r.trenner[0];
+    for (a.goTop(); !a.eof(); a.skip(1)) {
+        std::string name(15, ' '), ort(35, ' ');
+        if (kunden.used() && kunden.seek(xb::Value(xb::val(fieldText(a, "PERSNR")).value, 0))) {
+            name = fieldText(kunden, "KURZNAME");
+            ort = fieldText(kunden, "ORT");
+        }
+        std::string line = extf::joinFields(
+            {extf::quoted("EUR"), feld(a, "SHKZ") + extf::number(zahl(a, "UMSATZ"), 2),
+             extf::quoted(extf::belegfeld1(fieldText(a, "BELEG1"))), extf::quoted(extf::ddmm(a.fieldGet("BDATUM").date())),
+             "", extf::quoted(name), extf::quoted(ort), feld(a, "KONTO"), extf::quoted(feld(a, "BU")), feld(a, "GEGEN")},
+            t);
+        lines.push_back(line + t);
+    }
+    return extf::fileBytes(lines);
+}
+
+bool datevDatei(DatevRun& r) {
+    DialogState& ds = g<DialogState>();
+    oposcont();
+    const std::string bytes = r.online ? onlineFile(r) : batchFile(r);
+    const std::string ziel = r.lwziel + "opos.txt";
+    ds.wnr = "H3162";
+    nbox(g<Messages>().wz, ds.wnr, 2, {"Die Daten werden in die Datei " + ziel + " kopiert", "Bitte etwas Geduld"});
+    if (!geschrieben(ziel, bytes)) {
+        nbox(g<Messages>().wz, ds.wnr, 2,
+             {"Das Verzeichnis " + r.lwziel + "opos verhindert die Speicherung", " Wählen Sie ein anderes Verzeichnis"});
+        return false;
+    }
+    const std::string lokal = g<Folders>().localpfad + "opos.txt";
+    if (!r.online && !geschrieben(lokal, bytes))
+        nbox(g<Messages>().wz, ds.wnr, 2,
+             {"Die Kopie " + lokal + " im lokalen Verzeichnis wurde nicht geschrieben",
+              "Die Datei " + ziel + " ist vollständig"});
+    datevListe(r);
+    for (const char* alt : {"opos.sdf", "opos1.sdf"})
+        if (os::isFile(r.lwziel + alt)) os::deleteFile(r.lwziel + alt);
+    ds.wnr = "H3164     ";
+    nbox(g<Messages>().wz, ds.wnr, 1, {"Die Übergabe OPOS-Bewegungsdaten ist beendet. "});
+    dbf::workspace().area(area::DATEV).zap();
+    dbf::workspace().area(area::DATEV).close();
+    dbf::workspace().area(area::OPOS).close();
+    return true;
+}
+
+}  // namespace veq

@@ -1,0 +1,96 @@
+#pragma once
+// One DATEV export run, both variants: the booking batch of "Übergabe an ~DATEV"
+// (`datevaus`) and the online open-items file of "Übergabe an DATEV-~Online"
+// (`datevonaus`). The run's named values live in DatevRun, which every stage reads and
+// the stages fill in order: settings and dialog, target folder, selection and review,
+// posting, the file with its list, the summary and the booking-off.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "xb/date.h"
+
+namespace veq {
+
+struct DatevRun {
+    bool online = false;  // datevonaus
+
+    // The parameters, proposed from the stored settings, entered in the dialog.
+    std::string lwziel;                       // target folder; from stage 3 trimmed, ending in "\"
+    std::string trenner = ";";                // field separator of the online file
+    std::string utrenner = ",";               // "Umsatzdezimale": saved and shown
+    std::string m_konto = "4401 ";            // revenue account 19 %
+    std::string m2_konto = "     ";           // revenue account 16 %
+    std::string om_konto = "4337 ";           // revenue account without VAT
+    std::string xm_konto;                     // m_konto as entered, for the summary
+    double d_laenge = 6;                      // date length of the stored settings
+    xb::Date rechab, rechbis;                 // invoice date range
+    std::string rnrab = std::string(15, ' '), rnrbis = std::string(15, ' ');  // batch only
+    std::string bvueber = "N";                // "J": the cash-sale turnover as well
+
+    // DATEVFIK: what the booking batch's header needs beside FAKTFIK3.
+    double berater = 0, mandant = 0;          // consultant and client number
+    double wjtag = 1, wjmonat = 1;            // first day of the fiscal year
+    double ktolaenge = 4;                     // account length
+    std::string konto7 = "4300    ", konto5 = std::string(8, ' ');  // revenue accounts 7 % and 5 %
+
+    // The reviewed selection: DEBIT record numbers in invoice-number order.
+    std::vector<std::uint32_t> auswahl;
+    // The DEBIT rows this run posted and marked "X": the only ones its booking-off settles.
+    std::vector<std::uint32_t> gebucht;
+    xb::Date erster, letzter;                 // first and last posted invoice date
+};
+
+// The menu actions.
+void datevaus();
+void datevonaus();
+
+// The proposed month: from the processing date, the month that ends (from the 30th, in
+// February from the 28th) or else the month before; first and last day.
+void rechfilter(xb::Date arbdatum, xb::Date& rechab, xb::Date& rechbis);
+
+// A field separator that leaves the files sound: neither "," (the decimal comma of the
+// amounts) nor a double quote (the quoting of the texts).
+bool feldtrenner(const std::string& trenner);
+// The separators are usable: the decimal mark differs from the field separator, and the
+// field separator is neither "," (the decimal comma of the amounts) nor a double quote.
+bool trennzeichen(const std::string& trenner, const std::string& utrenner);
+
+// Stages 1 to 3: the stored settings (FAKTFIK3, DATEVFIK, each made when missing), the
+// dialog "Übergabe an OPOS" with its second page of DATEV numbers, the target folder
+// (made when its parent exists) and the settings saved. False when the run ends here.
+bool datevParameter(DatevRun& run);
+
+// Stages 4 and 5: DEBIT opened, the work tables DATEV and OPOS taken exclusive and
+// emptied, the selection by date (and in the batch by number) and its review, where L
+// leaves a row out of this run. False when the run ends here.
+bool datevAuswahl(DatevRun& run);
+
+// Stage 6: the reviewed rows become rows of DATEV and are marked "X" in DEBIT. False,
+// before anything is marked, when a row can't be booked (a rate without revenue account,
+// an invoice number that leaves no Belegfeld 1, a period across the fiscal year's start);
+// the rows are listed.
+bool datevBuchen(DatevRun& run);
+
+// The DATEV tax key of a VAT rate on an invoice date: "3 " the general rate of the date
+// (16 % from 01.07. to 31.12.2020, 19 % else), "5 " the other of 19 and 16, "2 " 7 %,
+// "1 " 0 %, blank for any other rate.
+std::string buSchluessel(double ustz, xb::Date rdat);
+
+// Stage 7: OPOSCONT, the file in the chosen folder (the batch also in the local folder),
+// verified, and the export list. False when no verified file is in the chosen folder.
+bool datevDatei(DatevRun& run);
+
+// The export list "oposdruck" of the rows of DATEV: the period, the accounts, a row per
+// booking with its amount under Soll or Haben, and the sums.
+void datevListe(const DatevRun& run);
+
+// Stage 9's booking-off: each row this run posted that still carries "X" becomes "J"
+// (`ausbuchen`) or "N", under its record lock; a row that stays locked keeps "X".
+void datevAusbuchen(const DatevRun& run, bool ausbuchen);
+
+// The file's bytes from the rows of DATEV (area 98): the booking batch or the online file.
+std::string batchFile(const DatevRun& run);
+std::string onlineFile(const DatevRun& run);
+
+}  // namespace veq

@@ -1,0 +1,145 @@
+#include "purchasing/bdruck.h"
+
+#include "common/dialogkit.h"
+#include "common/nbox.h"
+#include "common/workareas.h"
+#include "data/guards.h"
+#include "data/readgui.h"
+#include "dbf/workspace.h"
+#include "os/filetools.h"
+#include "purchasing/bestell.h"
+#include "purchasing/bestell1.h"
+#include "purchasing/bestellvars.h"
+#include "purchasing/bestnummer.h"
+#include "purchasing/ugl.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/firm.h"
+#include "state/folders.h"
+#include "state/messages.h"
+#include "state/printoptions.h"
+#include "state/session.h"
+#include "state/workstation.h"
+#include "ui/anchor.h"
+#include "ui/getlist.h"
+#include "xb/number.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+bool dialog(Erfassungsdruck& e, std::string& lanfrage, std::string& druckformdf) {
+    Workstation& w = g<Workstation>();
+    DialogState& ds = g<DialogState>();
+    const double hz = w.hz;
+    ds.wnr = "H1907";
+    ds.titelzeile = "Materialbestellung";
+    w.w_rahmtext1 = "Ausdruck des Bestellartikels";
+    ui::GetList gl;
+    frameTop(gl);
+    std::string lieferer = e.lieferer + "   ", nummer = e.bestnrdf + "     ";
+    gl.text(8, 5, "Liefererkürzel");
+    gl.get(8 + hz, 28, ui::anchor(lieferer, "lieferer")).withReadOnly();
+    gl.text(9.5, 5, "Bestell-Nummer");
+    gl.get(9.5 + hz, 28, ui::anchor(nummer, "bestnrdf")).withReadOnly();
+    gl.text(11, 5, "Kommission");
+    gl.get(11 + hz, 28, ui::anchor(e.komm, "komm"));
+    gl.text(12.5, 5, "Art der Liste B/A/S");
+    gl.get(12.5 + hz, 28, ui::anchor(lanfrage, "lanfrage"), "!").withValid(oneOf(lanfrage, "BASMEP"));
+    gl.text(14, 5, "Sonderformular");
+    gl.get(14 + hz, 28, ui::anchor(druckformdf, "druckformdf"));
+    gl.text(15.5, 5, "Übergabe in UGL");
+    gl.get(15.5 + hz, 28, ui::anchor(e.uglabfrage, "uglabfrage"), "!").withValid(oneOf(e.uglabfrage, "JN"));
+    gl.text(17, 5, "Nur markierte Zeilen");
+    gl.get(17 + hz, 28, ui::anchor(e.mark, "mark"), "!").withValid(oneOf(e.mark, "JN"));
+    gl.text(18.5, 5, "Druckanzahl");
+    gl.get(18.5 + hz, 28, ui::anchor(e.druckdf, "druckdf"), "99");
+    gl.text(20, 5, "Auf Wunsch Eingabe von max. vier Bestellungsnachtextzeilen");
+    for (std::size_t n = 0; n < 4; ++n)
+        gl.get(21.5 + 1.5 * static_cast<double>(n) + hz, 5, ui::anchor(e.ntdf1x[n], "ntdf1" + std::to_string(n + 1)));
+    gl.text(28, 5, "Auf Wunsch Eingabe von max. vier Nachtextzeilen");
+    for (std::size_t n = 0; n < 4; ++n)
+        gl.get(29.5 + 1.5 * static_cast<double>(n) + hz, 5, ui::anchor(e.ntdf[n], "ntdf" + std::to_string(n + 1)));
+    frameButtons(gl);
+    return ReadGuiPGDNunfit(gl, ds.titelzeile);
+}
+
+}  // namespace
+
+bool bdruck(Erfassungsdruck& e, bool* status) {
+    const KeepSelected keep;
+    g<Session>().faktart = "L";
+    g<DialogState>().esca = false;
+    std::string lanfrage = "B", druckformdf = std::string(10, ' ');
+    if (!dialog(e, lanfrage, druckformdf)) {
+        if (dbf::workspace().area(e.mselect).used()) dbf::workspace().area(e.mselect).setOrder(1);
+        return true;
+    }
+    BestellVars v;
+    v.matvor = false;
+    v.bvor = true;
+    v.vorselect = e.mselect;
+    v.lieferer = v.lkz = xb::padr(e.lieferer, 2);
+    v.xlieferer = {v.lkz};
+    v.bestnrdf = e.bestnrdf;
+    v.komm = e.komm;
+    v.mark = e.mark;
+    v.eka = v.bestlkz = "L";
+    v.ladr = "N";
+    v.ntdf = e.ntdf;
+    v.ntdf1x = e.ntdf1x;
+    v.kopiezahl = e.druckdf;
+    v.druckformdf = xb::alltrim(druckformdf);
+    // A special form makes the list another list; without one, an order or an enquiry.
+    if (!v.druckformdf.empty()) lanfrage = "S";
+    else if (lanfrage != "A" && lanfrage != "P") lanfrage = "B";
+    v.lanfrage = lanfrage == "P" ? "A" : lanfrage;
+    v.listenart = v.lanfrage == "B" ? "Bestellung" : v.lanfrage == "A" ? "Preisanfrage" : "Sonstige Liste";
+    v.uglart = v.lanfrage == "B" ? "BE" : "AN";
+
+    dbf::WorkArea& art = dbf::workspace().area(area::ARTIKEL);
+    const bool filtern = e.afilter == "J" && art.used() && v.lkz != "  ";
+    if (filtern) art.setFilter("lieferer == '" + v.lkz + "'");
+    PrintOptions& po = g<PrintOptions>();
+    po.persnrdff = 0;
+    po.dokname1 = "MB" + xb::alltrim(e.bestnrdf);
+    po.ctarget = po.dokname1;
+    po.cbetreff = "Materialbestellung " + xb::alltrim(e.bestnrdf) + " vom: " + xb::dtoc(g<Session>().arbdatum, true);
+    dbf::WorkArea& lief = dbf::workspace().area(area::LIEFDAT);
+    if (lief.used() && v.lkz != "  ") {
+        lief.setOrder(4);
+        if (lief.seek(xb::Value(v.lkz))) {
+            po.persnrdff = xb::val(fieldText(lief, "PERSNR")).value;
+            po.dokname1 = po.ctarget = "MB" + xb::alltrim(fieldText(lief, "PERSNR"));
+            po.cbetreff = "Materialbest. " + e.bestnr + "Komm. " + e.komm + " " + xb::alltrim(xb::str(e.persnrdf, 10, 0)) +
+                          "  vom: " + xb::dtoc(g<Session>().arbdatum, true);
+            v.lnummer = fieldText(lief, "PERSNR");
+            v.knummer = fieldText(lief, "LNR");
+        }
+        lief.setOrder(1);
+    }
+    bool ok = uglPufferOeffnen();
+    if (ok) {
+        uglPufferLeeren(v.ugl);
+        uglSatz(uglKop({v.knummer, v.lnummer, v.uglart, {}, xb::left(g<Session>().waehrungdf, 3), "04.00", v.uglsach,
+                        g<Session>().arbdatum}));
+        const Listenlauf l = bestell1(v);
+        if (l.ergebnis == Listenlauf::Ergebnis::Ausgegeben) {
+            if (e.uglabfrage == "J") {
+                const std::string datei =
+                    uglDateiname("Bestellung_" + xb::alltrim(e.bestnrdf), g<Folders>().uglpfad);
+                if (const std::string fehler = uglExport(datei, v.ugl); !fehler.empty())
+                    nbox(g<Messages>().wz, g<DialogState>().wnr, 1, {fehler});
+            }
+            if (g<FirmSettings>().bn == "J" && !g<Messages>().bs) bestellnummerVerbuchen(e.bestnrdf, v.lkz, e.komm);
+            if (status) *status = true;
+        }
+        dbf::workspace().area(area::UGL).close();
+    }
+    if (art.used()) art.clearFilter();
+    g<DialogState>().esca = false;
+    return true;
+}
+
+}  // namespace veq

@@ -1,0 +1,25 @@
+#pragma once
+// The material order lists ("Ausdruck Materialbestellung"): for a job's document, or
+// the lines of the order capture, one list per supplier, printed as an order, a price
+// enquiry or another list, optionally written as a UGL order file, numbered from the
+// order counter; in the print menu list after list until no further one is wanted.
+#include <string>
+
+namespace veq {
+
+// The print menu and the editor (Ctrl+B): the job's document of kind `vor` and number
+// `nummerdf`; the editor's document stays open (`vormbestell`).
+void bestell();
+
+// The order capture: its lines in work area 25, its supplier, order number,
+// commission and supplier list; one list.
+struct Erfassung {
+    std::string alieferer, bestnrdf, komm, kurznamedf, lieferliste;
+};
+void bestell(const Erfassung& e);
+
+// The name of a list's UGL file: blank gives "temp", ".ugl" is added unless the name
+// has it, a name without a folder goes into `ordner`.
+std::string uglDateiname(const std::string& eingabe, const std::string& ordner);
+
+}  // namespace veq

@@ -1,0 +1,221 @@
+#include "purchasing/bestnummer.h"
+
+#include <chrono>
+#include <thread>
+
+#include "common/docnumbers.h"
+#include "common/nbox.h"
+#include "common/workareas.h"
+#include "data/guards.h"
+#include "data/netfunkt.h"
+#include "dbf/error.h"
+#include "dbf/workspace.h"
+#include "os/filetools.h"
+#include "print/belegnummer.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/folders.h"
+#include "state/messages.h"
+#include "state/network.h"
+#include "state/session.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+void melde(const std::string& z1, const std::string& z2) { nbox(g<Messages>().wz, g<DialogState>().wnr, 2, {z1, z2}); }
+
+// The table and field that hold the counter.
+struct Zaehler {
+    int area;
+    const char* table;
+    const char* field;
+};
+Zaehler zaehler() {
+    if (os::isFile(netpath("fikonst9", g<Folders>().stpfad) + ".DBF")) return {area::FIKONST9, "fikonst9", "BESTNR"};
+    return {area::FIKONST1, "fikonst1", "BNUMMER"};
+}
+
+std::string stand(const dbf::WorkArea& a, const char* field) {
+    const std::string s = xb::upper(xb::alltrim(fieldText(a, field)));
+    return s.empty() ? "1" : s;
+}
+
+// The counter record, opened shared when its area is free and locked for the scope.
+// Another workstation holds the lock only for the moment of its draw, so it is waited
+// for a little before the draw is given up.
+class Zaehlersatz {
+public:
+    Zaehlersatz() : z_(zaehler()) {
+        try {
+            dbf::WorkArea& a = dbf::workspace().select(z_.area);
+            if (!a.used()) {
+                tables_.add(z_.area);
+                if (!netopen(z_.table, "S", 0, g<Network>().netdf, g<Folders>().stpfad) || !a.used()) return;
+            }
+            a.goTop();
+            if (a.eof()) {
+                melde("Die Tabelle " + xb::upper(z_.table) + " hat keinen Satz mit dem Bestellnummernzähler",
+                      "Es wird keine Bestellnummer vergeben");
+                return;
+            }
+            for (int versuch = 0; versuch < 200 && !locked_; ++versuch) {
+                locked_ = !g<Network>().netz || a.lockRecord();
+                if (!locked_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            if (!locked_) {
+                melde("Der Bestellnummernzähler wird an einem anderen Arbeitsplatz benutzt",
+                      "Es wird keine Bestellnummer vergeben; bitte später noch einmal");
+                return;
+            }
+            a.goTo(static_cast<std::uint32_t>(a.recno()));  // read again under the lock
+            area_ = &a;
+        } catch (const dbf::Error& e) {
+            melde("Der Bestellnummernzähler ist nicht lesbar: " + std::string(e.what()),
+                  "Es wird keine Bestellnummer vergeben");
+            area_ = nullptr;
+        }
+    }
+    ~Zaehlersatz() {
+        dbf::WorkArea& a = dbf::workspace().area(z_.area);
+        if (locked_ && a.used()) a.unlock();
+    }
+    Zaehlersatz(const Zaehlersatz&) = delete;
+    Zaehlersatz& operator=(const Zaehlersatz&) = delete;
+    dbf::WorkArea* satz() const { return area_; }
+    const char* feld() const { return z_.field; }
+
+private:
+    KeepSelected keep_;
+    Zaehler z_;
+    OpenedTables tables_;
+    bool locked_ = false;
+    dbf::WorkArea* area_ = nullptr;
+};
+
+// The order register, open shared in area 69.
+dbf::WorkArea* register_() {
+    dbf::WorkArea& a = dbf::workspace().select(area::BESTELL);
+    if (!a.used() && !netopen("bestell", "S", 1, g<Network>().netdf, g<Folders>().stpfad, {"bestell"})) return nullptr;
+    return a.used() ? &a : nullptr;
+}
+
+bool eingetragen(dbf::WorkArea& reg, const std::string& nummer) {
+    reg.setOrder(1);
+    return reg.seek(xb::Value(xb::padr(xb::upper(nummer), 15))) && xb::upper(xb::alltrim(fieldText(reg, "BESTNR"))) == nummer;
+}
+
+}  // namespace
+
+std::optional<std::string> bestellnummerVorschlag() {
+    const KeepSelected keep;
+    OpenedTables tables;
+    const Zaehler z = zaehler();
+    try {
+        dbf::WorkArea& a = dbf::workspace().select(z.area);
+        if (!a.used()) {
+            tables.add(z.area);
+            if (!netopen(z.table, "S", 0, g<Network>().netdf, g<Folders>().stpfad) || !a.used()) return std::nullopt;
+        }
+        a.goTop();
+        if (a.eof()) return "1";
+        return stand(a, z.field);
+    } catch (const dbf::Error& e) {
+        melde("Die Bestellparameter sind nicht lesbar: " + std::string(e.what()), "Die Materialbestellung wird beendet");
+        return std::nullopt;
+    }
+}
+
+Bestellnummer bestellnummerZiehen(std::string_view vorschlag, bool vorschlagBehalten, std::string_view lkz,
+                                  std::string_view komm) {
+    Bestellnummer n;
+    Zaehlersatz zaehler;
+    dbf::WorkArea* satz = zaehler.satz();
+    if (!satz) return n;
+    const KeepSelected keep;
+    n.vorher = xb::alltrim(fieldText(*satz, zaehler.feld()));
+    n.nummer = vorschlagBehalten ? stand(*satz, zaehler.feld()) : xb::upper(xb::alltrim(vorschlag));
+    if (n.nummer.empty()) {
+        melde("Die Bestellung hat keine Bestellnummer", "Bitte eine Nummer eingeben");
+        return n;
+    }
+    if (xb::len(n.nummer) > 15) {
+        melde("Die Bestellnummer " + n.nummer + " ist länger als 15 Zeichen", "Bitte eine kürzere Nummer eingeben");
+        return n;
+    }
+    dbf::WorkArea* reg = register_();
+    if (!reg) {
+        melde("Das Bestellregister BESTELL ist nicht zugänglich", "Es wird keine Bestellnummer vergeben");
+        return n;
+    }
+    if (eingetragen(*reg, n.nummer)) {
+        melde("Die Bestellnummer " + n.nummer + " ist schon vergeben", "Bitte eine andere Nummer wählen");
+        return n;
+    }
+    if (!reg->appendBlank()) {
+        melde("Das Bestellregister BESTELL ist an einem anderen Arbeitsplatz gesperrt",
+              "Es wird keine Bestellnummer vergeben");
+        return n;
+    }
+    reg->fieldPut("BESTNR", xb::Value(n.nummer));
+    reg->fieldPut("LKZ", xb::Value(std::string(lkz == "99" ? "  " : lkz)));
+    reg->fieldPut("KOMMISSION", xb::Value(std::string(komm)));
+    reg->fieldPut("BESTDAT", xb::Value(g<Session>().arbdatum));
+    reg->commit();
+    reg->unlock();
+    n.eingetragen = true;
+    if (belegnummernVergleich(n.nummer, stand(*satz, zaehler.feld())) >= 0) {
+        satz->fieldPut(zaehler.feld(), xb::Value(rnwandel(n.nummer)));
+        satz->commit();
+        n.vorgerueckt = true;
+    }
+    n.ok = true;
+    return n;
+}
+
+bool bestellnummerVerbuchen(std::string_view nummer, std::string_view lkz, std::string_view komm) {
+    Zaehlersatz zaehler;
+    dbf::WorkArea* satz = zaehler.satz();
+    if (!satz) return false;
+    const KeepSelected keep;
+    const std::string n = xb::upper(xb::alltrim(nummer));
+    dbf::WorkArea* reg = register_();
+    if (!reg) {
+        melde("Das Bestellregister BESTELL ist nicht zugänglich", "Die Bestellnummer wird nicht verbucht");
+        return false;
+    }
+    if (!eingetragen(*reg, n) && reg->appendBlank()) {
+        reg->fieldPut("BESTNR", xb::Value(n));
+        reg->fieldPut("LKZ", xb::Value(std::string(lkz == "99" ? "  " : lkz)));
+        reg->fieldPut("KOMMISSION", xb::Value(std::string(komm)));
+        reg->fieldPut("BESTDAT", xb::Value(g<Session>().arbdatum));
+        reg->commit();
+        reg->unlock();
+    }
+    if (!n.empty() && belegnummernVergleich(n, stand(*satz, zaehler.feld())) >= 0) {
+        satz->fieldPut(zaehler.feld(), xb::Value(rnwandel(n)));
+        satz->commit();
+    }
+    return true;
+}
+
+bool bestellnummerZurueckgeben(const Bestellnummer& n) {
+    if (!n.ok) return false;
+    Zaehlersatz zaehler;
+    const KeepSelected keep;
+    if (n.eingetragen) {
+        if (dbf::WorkArea* reg = register_(); reg && eingetragen(*reg, n.nummer) && reg->lockRecord()) {
+            reg->deleteRecord();
+            reg->commit();
+            reg->unlock();
+        }
+    }
+    dbf::WorkArea* satz = zaehler.satz();
+    if (!n.vorgerueckt || !satz || xb::alltrim(fieldText(*satz, zaehler.feld())) != rnwandel(n.nummer)) return false;
+    satz->fieldPut(zaehler.feld(), xb::Value(n.vorher));
+    satz->commit();
+    return true;
+}
+
+}  // namespace veq

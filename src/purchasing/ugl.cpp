@@ -1,0 +1,158 @@
+#include "purchasing/ugl.h"
+
+#include <cmath>
+
+#include "common/workareas.h"
+#include "data/guards.h"
+#include "data/netfunkt.h"
+#include "dbf/workspace.h"
+#include "os/filetools.h"
+#include "print/printkit.h"
+#include "state/areas.h"
+#include "tables/orderlayouts.h"
+#include "xb/codepage.h"
+#include "xb/number.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+// A text field: left-aligned, cut or filled with blanks to `width`.
+std::string feld(std::string_view text, long width) { return xb::padr(xb::left(text, width), width); }
+
+// A number field: the whole number `wert`, zero-filled on the left to `width`.
+std::string ziffern(double wert, int width) {
+    const long long n = std::llround(wert);
+    return xb::padl(std::to_string(n), width, U'0');
+}
+
+std::string datum(xb::Date d) { return d.empty() ? std::string(8, '0') : xb::dtos(d); }
+
+// The format's code of a price unit; none for a unit it cannot name.
+const char* einheitCode(double pe) {
+    if (pe == 0 || pe == 1) return " ";
+    if (pe == 10) return "1";
+    if (pe == 100) return "2";
+    if (pe == 1000) return "3";
+    return nullptr;
+}
+
+// The first piece of a text for a POT record and where the rest begins.
+std::string stueck(std::string& rest) {
+    const std::string vorn = xb::left(rest, 40);
+    const std::size_t blank = vorn.rfind(' ');
+    const long p = blank == std::string::npos ? 0 : static_cast<long>(xb::len(vorn.substr(0, blank))) + 1;
+    const std::string teil = p > 1 ? xb::alltrim(xb::left(rest, p - 1)) : std::string();
+    rest = xb::left(xb::substr(rest, p + 1), 100);
+    return xb::padr(teil, 40);
+}
+
+dbf::WorkArea& puffer() { return dbf::workspace().area(area::UGL); }
+
+void anhaengen(const std::string& satz) {
+    dbf::WorkArea& a = puffer();
+    a.appendBlank();
+    a.fieldPut("ZEILE", xb::Value(xb::left(satz, kUglZeile)));
+}
+
+// The cause of a failed write in the user's words.
+std::string ursache(int code) {
+    switch (code) {
+    case os::code::kDiskFull: return "Der Datenträger ist voll";
+    case os::code::kAccessDenied: return "Der Ordner darf nicht beschrieben werden";
+    case os::code::kPathNotFound:
+    case os::code::kFileNotFound: return "Der Ordner existiert nicht";
+    case os::code::kInUse: return "Die Datei wird von einem anderen Programm benutzt";
+    default: return "Die Datei konnte nicht geschrieben werden";
+    }
+}
+
+}  // namespace
+
+std::string uglKop(const UglKopf& k) {
+    return "KOP" + feld(k.knummer, 10) + feld(k.lnummer, 10) + feld(k.art, 2) + std::string(15 + 50 + 15, ' ') +
+           datum(k.lieferwunsch) + feld(k.waehrung, 3) + feld(k.version, 5) + feld(k.sachbearbeiter, 40) +
+           datum(k.datum);
+}
+
+std::string uglAdr(const UglAdresse& a) {
+    return "ADR" + feld(a.name1, 30) + feld(a.name2, 30) + feld(a.name3, 30) + feld(a.strasse, 30) +
+           feld(a.land, 3) + feld(a.plz, 6) + feld(a.ort, 30);
+}
+
+std::string uglPoa(int posnr, const UglArtikel& a) {
+    const char* code = einheitCode(a.pe);
+    const double preis = code ? a.preis : xb::round(a.preis / a.pe, 2);
+    return "POA" + ziffern(posnr, 10) + ziffern(posnr, 10) + feld(a.artsch, 15) +
+           ziffern(xb::round(a.menge, 3) * 1000, 11) + feld(a.text1, 40) + feld(a.text2, 40) +
+           ziffern(xb::round(preis, 2) * 100, 11) + (code ? code : " ") + std::string(11, '0') + "00000" + "00000";
+}
+
+std::string uglPot(int posnr, std::string_view text1, std::string_view text2) {
+    const auto voll = [](std::string_view t) { return xb::padr(t, std::max<long>(40, static_cast<long>(xb::len(t)))); };
+    std::string rest = voll(text1) + voll(text2);
+    std::string stuecke;
+    for (int n = 0; n < 3; ++n) stuecke += stueck(rest);
+    return "POT" + ziffern(posnr, 10) + ziffern(posnr, 10) + stuecke + std::string(18, ' ');
+}
+
+std::string uglEnd() { return "END"; }
+
+bool uglPufferOeffnen() {
+    const KeepSelected keep;
+    if (!openListTable(area::UGL, "UGL", &uglstruct)) return false;
+    puffer().zap();
+    return true;
+}
+
+void uglPufferLeeren(UglLauf& lauf) {
+    puffer().zap();
+    lauf = UglLauf{};
+}
+
+void uglSatz(const std::string& satz) { anhaengen(satz); }
+
+void uglaus(UglLauf& lauf, const UglArtikel& a, const std::string& bezeichnung) {
+    if (a.menge < 0 || a.preis < 0) {
+        if (lauf.abgelehnt.empty())
+            lauf.abgelehnt = bezeichnung + ": " + (a.menge < 0 ? "negative Menge" : "negativer Preis");
+        return;
+    }
+    anhaengen(uglPoa(++lauf.xposnr, a));
+}
+
+void ugltaus(UglLauf& lauf, std::string_view text1, std::string_view text2) {
+    anhaengen(uglPot(++lauf.xposnr, text1, text2));
+}
+
+void uglausende() { anhaengen(uglEnd()); }
+
+UglArtikel uglArtikel(const dbf::WorkArea& zeile) {
+    UglArtikel a;
+    a.artsch = fieldText(zeile, "ARTSCH");
+    a.text1 = fieldText(zeile, "ARTTEXT1");
+    a.text2 = fieldText(zeile, "ARTTEXT2");
+    a.menge = fieldNumber(zeile, "MENGE");
+    a.preis = fieldNumber(zeile, "NPREIS");
+    if (zeile.hasField("PE")) a.pe = fieldNumber(zeile, "PE");
+    return a;
+}
+
+std::string uglExport(const std::string& datei, const UglLauf& lauf) {
+    if (!lauf.abgelehnt.empty())
+        return "Die UGL-Datei " + datei + " wird nicht geschrieben: " + lauf.abgelehnt +
+               " (UGL kennt keine negativen Werte)";
+    dbf::WorkArea& a = puffer();
+    a.commit();
+    std::string text;
+    const int order = a.order();
+    a.setOrder(0);
+    for (a.goTop(); !a.eof(); a.skip(1)) text += xb::padr(xb::rtrim(fieldText(a, "ZEILE")), kUglZeile) + "\r\n";
+    a.setOrder(order);
+    const int code = os::replaceFileCode(datei, xb::fromUtf8(text, xb::CodePage::CP850));
+    if (code == os::code::kOk) return {};
+    return "Die UGL-Datei " + datei + " konnte nicht geschrieben werden: " + ursache(code);
+}
+
+}  // namespace veq

@@ -1,0 +1,162 @@
+// One change costs one journal cycle however many records it touches: its writes wait in
+// memory for its commit. The change reads its own writes meanwhile; another opener sees
+// none of them until it commits, then all.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dbf/filelock.h"
+#include "dbf/journal.h"
+#include "dbf/table.h"
+#include "dbf/tablechange.h"
+#include "dbf/workspace.h"
+#include "support/tempdir.h"
+
+namespace {
+
+using dbf::OpenMode;
+
+// Counts the syncs of the engine's files while it lives.
+struct SyncCount : dbf::testing::FileWatch {
+    int syncs = 0;
+    SyncCount() { dbf::testing::watch = this; }
+    ~SyncCount() override { dbf::testing::watch = nullptr; }
+    void write(int, std::uint64_t, const void*, std::size_t) override {}
+    void resize(int, std::uint64_t) override {}
+    void synced(int) override { ++syncs; }
+};
+
+std::string nameOf(int k) { return "N" + std::to_string(k); }
+std::string textOf(int k) { return "Text " + std::to_string(k) + " " + std::string(700, char('a' + k % 26)); }
+
+struct JournalCycle : ::testing::Test {
+    testsupport::TempDir dir;
+    std::string table = dir.file("T.DBF");
+
+    void SetUp() override {
+        dbf::Table::create(table, {{"NAME", 'C', 20, 0}, {"CODE", 'C', 4, 0}, {"TEXT", 'M', 10, 0}});
+        dbf::Workspace ws;
+        dbf::WorkArea& a = ws.select(1);
+        a.open(table, "", OpenMode::Exclusive);
+        for (int k = 1; k <= 20; ++k) {
+            a.appendBlank();
+            a.fieldPut("NAME", xb::Value(nameOf(k)));
+            a.fieldPut("CODE", xb::Value(std::to_string(k % 7)));
+        }
+        a.createIndex(dir.file("NAME.NTX"), "NAME");
+        a.createIndex(dir.file("CODE.NTX"), "CODE");
+    }
+
+    void open(dbf::WorkArea& a) {
+        ASSERT_TRUE(a.open(table, "", OpenMode::Shared));
+        a.addIndex(dir.file("NAME.NTX"));
+        a.addIndex(dir.file("CODE.NTX"));
+    }
+
+    // New records numbered from `first` with memo texts, and a new key for every old one.
+    void change(dbf::WorkArea& a, int first, int count) {
+        for (int k = first; k < first + count; ++k) {
+            ASSERT_TRUE(a.appendBlank());
+            a.fieldPut("NAME", xb::Value(nameOf(k)));
+            a.fieldPut("CODE", xb::Value("N" + std::to_string(k % 7)));
+            a.fieldPut("TEXT", xb::Value(textOf(k)));
+        }
+        for (std::uint32_t r = 1; r <= 20; ++r) {
+            a.goTo(r);
+            ASSERT_TRUE(a.lockAlso());
+            a.fieldPut("CODE", xb::Value(std::string("X") + std::to_string(first)));
+        }
+    }
+
+    void expectFound(dbf::WorkArea& a, int k) {
+        a.setOrder(1);
+        ASSERT_TRUE(a.seek(xb::Value(nameOf(k)))) << k;
+        EXPECT_EQ(a.fieldGet("TEXT").text(), textOf(k)) << k;
+    }
+};
+
+TEST_F(JournalCycle, AChangeSyncsAsOftenForManyRecordsAsForFew) {
+    dbf::Workspace ws;
+    dbf::WorkArea& a = ws.select(1);
+    open(a);
+    auto syncsOf = [&](int first, int count) {
+        SyncCount c;
+        {
+            dbf::TableChange t(a);
+            change(a, first, count);
+        }
+        a.unlock();
+        return c.syncs;
+    };
+    const int few = syncsOf(100, 3);
+    const int many = syncsOf(1000, 600);
+    // The journal's frame and its count, the table, its memo file and two indexes, the
+    // journal's mark: however many records.
+    EXPECT_EQ(few, 7);
+    EXPECT_EQ(many, few);
+    expectFound(a, 101);
+    expectFound(a, 1599);
+    EXPECT_EQ(a.recCount(), 20u + 3 + 600);
+}
+
+TEST_F(JournalCycle, AChangeReadsItsOwnWritesAndOthersSeeThemWhenItCommits) {
+    dbf::Workspace ws, other;
+    dbf::WorkArea& a = ws.select(1);
+    dbf::WorkArea& b = other.select(1);
+    open(a);
+    open(b);
+    {
+        dbf::TableChange t(a);
+        change(a, 100, 200);
+        EXPECT_EQ(a.recCount(), 220u);
+        expectFound(a, 100);
+        expectFound(a, 299);
+        a.setOrder(2);
+        EXPECT_TRUE(a.seek(xb::Value(std::string("X100"))));
+        EXPECT_FALSE(a.seek(xb::Value(std::string("3"))));
+        // Another opener reads the files: the table as it was.
+        EXPECT_EQ(b.recCount(), 20u);
+        b.setOrder(1);
+        EXPECT_FALSE(b.seek(xb::Value(nameOf(150))));
+        b.setOrder(2);
+        EXPECT_TRUE(b.seek(xb::Value(std::string("3"))));
+    }
+    a.unlock();
+    EXPECT_EQ(b.recCount(), 220u);
+    expectFound(b, 150);
+    b.setOrder(2);
+    EXPECT_FALSE(b.seek(xb::Value(std::string("3"))));
+}
+
+// A change holding more than its memory allows puts out a frame and its writes early and
+// goes on: it still reads what it wrote, before and after, and commits whole.
+TEST_F(JournalCycle, ALongChangeGoesOutInParts) {
+    const std::size_t was = dbf::testing::heldLimit;
+    dbf::testing::heldLimit = 16 * 1024;
+    dbf::Workspace ws;
+    dbf::WorkArea& a = ws.select(1);
+    open(a);
+    int syncs = 0;
+    {
+        SyncCount c;
+        {
+            dbf::TableChange t(a);
+            change(a, 100, 300);
+            expectFound(a, 100);
+            expectFound(a, 399);
+        }
+        syncs = c.syncs;
+    }
+    a.unlock();
+    dbf::testing::heldLimit = was;
+    EXPECT_GT(syncs, 7);  // frames put out early
+    dbf::Workspace fresh;
+    dbf::WorkArea& f = fresh.select(1);
+    open(f);
+    EXPECT_EQ(f.recCount(), 320u);
+    for (int k : {100, 250, 399}) expectFound(f, k);
+    f.setOrder(2);
+    EXPECT_FALSE(f.seek(xb::Value(std::string("3"))));
+}
+
+}  // namespace

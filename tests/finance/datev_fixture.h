@@ -1,0 +1,170 @@
+#pragma once
+// A new installation made by the installation tool, the program's functions registered,
+// the masters open, bookings written into DEBIT by code; a DATEV run scripted through
+// its dialogs with the answers a test changes where it needs to.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "data/netfunkt.h"
+#include "dbf/workspace.h"
+#include "frame/frame_support.h"
+#include "frame/varinit.h"
+#include "os/path.h"
+#include "registration.h"
+#include "state/actions.h"
+#include "state/areas.h"
+#include "state/folders.h"
+#include "state/session.h"
+#include "ui/browse.h"
+#include "ui/headless/script.h"
+#include "ui/keys.h"
+
+namespace veq::test {
+
+struct Buchung {
+    std::string rnr;
+    xb::Date rdat;
+    double umsatz;
+    double ustz = 19;
+    std::string art = "AR", erl = "", persnr = "1";
+    double gegen = 1, kurs = 0;
+    std::string btext = "Hans Meier";
+};
+
+// The answers of one run; what is empty is left as proposed.
+struct Antworten {
+    std::string lwziel = "C:\\DATEV\\";
+    std::string rechab = "01.03.2026", rechbis = "31.03.2026", rnrab, rnrbis;
+    std::string bvueber, trenner, m2_konto, konto5;
+    std::string berater = "29098", mandant = "55003";
+    std::vector<int> review;       // keys in the review before Enter
+    std::string stamja = "N", ausbuch = "J";
+};
+
+class DatevTest : public ::testing::Test {
+protected:
+    FrameInstallation inst;
+    ActionTable saved = actionTable();
+    ui::headless::Script script;
+
+    DatevTest() {
+        actionTable() = programActions();
+        varinit();
+        g<Session>().arbdatum = xb::Date::fromYmd(2026, 4, 10);
+        EXPECT_TRUE(datopen("S")) << script.transcript();
+    }
+    ~DatevTest() override { actionTable() = saved; }
+
+    static xb::Date tag(int y, int m, int d) { return xb::Date::fromYmd(y, m, d); }
+
+    static void buchungen(const std::vector<Buchung>& rows) {
+        dbf::WorkArea& a = dbf::workspace().area(area::DEBIT);
+        ASSERT_TRUE(a.used());
+        for (const Buchung& b : rows) {
+            ASSERT_TRUE(a.appendBlank());
+            a.fieldPut("RNR", xb::Value(b.rnr));
+            a.fieldPut("RDAT", xb::Value(b.rdat));
+            a.fieldPut("UMSATZ", xb::Value(b.umsatz, 2));
+            a.fieldPut("USTZ", xb::Value(b.ustz, 1));
+            a.fieldPut("ART", xb::Value(b.art));
+            a.fieldPut("ERL", xb::Value(b.erl));
+            a.fieldPut("PERSNR", xb::Value(b.persnr));
+            a.fieldPut("GEGEN", xb::Value(b.gegen, 0));
+            a.fieldPut("KURS", xb::Value(b.kurs, 4));
+            a.fieldPut("BTEXT", xb::Value(b.btext));
+            a.fieldPut("WAEHRUNG", xb::Value(std::string(b.ustz == 0 ? "0" : "1")));
+            a.unlock();
+        }
+        a.commit();
+    }
+
+    // A date "dd.mm.yyyy" as a date field shows it under the century setting.
+    static std::string shown(const std::string& date) {
+        const xb::Date d = xb::ctod(date);
+        return d.empty() ? date : xb::dtoc(d);
+    }
+    // The parameter dialog and the review as `a` answers them.
+    void parameter(const Antworten& a) {
+        auto& d = script.dialog("H3160").type("lwziel", a.lwziel).type("rechab", shown(a.rechab)).type("rechbis", shown(a.rechbis));
+        if (!a.rnrab.empty()) d.type("rnrab", a.rnrab);
+        if (!a.rnrbis.empty()) d.type("rnrbis", a.rnrbis);
+        if (!a.bvueber.empty()) d.type("bvueber", a.bvueber);
+        if (!a.trenner.empty()) d.type("trenner", a.trenner);
+        if (!a.m2_konto.empty()) d.type("m2_konto", a.m2_konto);
+        if (!a.konto5.empty()) d.type("konto5", a.konto5);
+        if (!a.berater.empty()) d.type("berater", a.berater);
+        if (!a.mandant.empty()) d.type("mandant", a.mandant);
+        d.press("OK");
+    }
+    void review(const Antworten& a) {
+        auto& r = script.dialog("H3161");
+        for (int k : a.review) r.key(k);
+        r.key(ui::key::Enter);
+    }
+    // The file's stage up to its closing message, with the list's preview.
+    void datei() {
+        script.message("H3162");
+        script.message("H9001");
+        script.preview().close();
+        script.message("H3164");
+    }
+    void schluss(const Antworten& a) {
+        script.dialog("H3163").type("stamja", a.stamja).press("OK");
+        script.dialog("H3165").type("ausbuch", a.ausbuch).press("OK");
+    }
+    // A whole run that reaches the booking-off.
+    void lauf(const Antworten& a = {}, const char* action = "datevaus") {
+        parameter(a);
+        review(a);
+        datei();
+        schluss(a);
+        callAction(action);
+        script.verify();
+    }
+
+    // DEBIT's rows as stored, in record order.
+    static std::vector<std::map<std::string, xb::Value>> rows(const char* table, const std::string& folder) {
+        std::vector<std::map<std::string, xb::Value>> out;
+        dbf::Workspace reader;
+        dbf::WorkArea& a = reader.select(1);
+        if (!a.open(os::native(netpath(table, folder) + ".DBF"), table, dbf::OpenMode::ReadOnly)) return out;
+        for (a.goTop(); !a.eof(); a.skip(1)) {
+            std::map<std::string, xb::Value> r;
+            for (const auto& f : a.structure()) r[f.name] = a.fieldGet(f.name);
+            r["_DELETED"] = xb::Value(a.deleted());
+            out.push_back(r);
+        }
+        return out;
+    }
+    static std::vector<std::map<std::string, xb::Value>> debit() { return rows("DEBIT", g<Folders>().faktpfad); }
+    // ERL of every DEBIT row, in record order.
+    static std::string marks() {
+        std::string s;
+        for (const auto& r : debit()) s += r.at("ERL").text().empty() || r.at("ERL").text() == " " ? "." : r.at("ERL").text();
+        return s;
+    }
+    static std::string file(const std::string& systemName) {
+        std::ifstream in(os::native(systemName), std::ios::binary);
+        return in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string();
+    }
+    // The data lines of a file (from the third line on), without their CR LF.
+    static std::vector<std::string> dataLines(const std::string& bytes) {
+        std::vector<std::string> out;
+        std::size_t start = 0;
+        for (int n = 0; start < bytes.size(); ++n) {
+            const std::size_t end = bytes.find("\r\n", start);
+            if (end == std::string::npos) break;
+            if (n >= 2) out.push_back(bytes.substr(start, end - start));
+            start = end + 2;
+        }
+        return out;
+    }
+};
+
+}  // namespace veq::test

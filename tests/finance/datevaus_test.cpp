@@ -1,0 +1,402 @@
+// Whole DATEV runs on a new installation: the booking batch checked by the independent
+// checker and against lines written by hand, the selection's ranges, the posting's
+// rules, L, the booking-off of exactly the run's rows, the online file, and the ways a
+// run ends early without booking anything off.
+#include <sys/mount.h>
+
+#include <set>
+
+#include "data/workstation.h"
+#include "datev_fixture.h"
+#include "extf_checker.h"
+#include "state/firm.h"
+#include "ui/keys.h"
+
+namespace veq::test {
+namespace {
+
+std::string faults(const std::string& bytes) {
+    std::string out;
+    for (const auto& f : extfcheck::check(bytes)) out += f + "\n";
+    return out;
+}
+
+class Datevaus : public DatevTest {};
+
+TEST_F(Datevaus, TheBatchIsWrittenCheckedListedAndItsRowsBookedOff) {
+    buchungen({{"R26.0815", tag(2026, 3, 5), 1190.00, 19, "AR", "", "1", 1, 0, "Müller & Söhne \"Bau\""},
+               {"G26-1", tag(2026, 3, 10), -119.00},
+               {"R26-0900", tag(2026, 4, 2), 50.00},                      // after the month
+               {"R26-0001", tag(2026, 3, 2), 80.00, 19, "AR", "J"},       // booked off before
+               {"R26-0002", tag(2026, 3, 3), 0.00},                       // nothing to book
+               {"Umsatz 3.03.26", tag(2026, 3, 3), 40.00, 19, "BV", "N"}, // cash sales not asked for
+               {"R26-0003", tag(2026, 2, 20), 70.00, 19, "AR", "X"},      // another run's, outside
+               {"R26-0004", tag(2026, 3, 20), 30.00, 19, "AR", "X"}});    // a crashed run's, inside
+    lauf();
+    EXPECT_EQ(marks(), "JJ.J.NXJ") << "exactly the rows this run posted are booked off";
+    for (const auto& r : debit()) EXPECT_FALSE(r.at("_DELETED").logical());
+
+    const std::string bytes = file("C:\\DATEV\\opos.txt");
+    EXPECT_EQ(faults(bytes), "") << bytes.substr(0, 300);
+    const std::string tail(111, ';');
+    EXPECT_EQ(dataLines(bytes),
+              (std::vector<std::string>{
+                  "119,00;\"H\";\"EUR\";1,000000;;;1;4401;;1003;\"G26-1\";\"\";0,00;\"Hans Meier\"" + tail,
+                  "30,00;\"S\";\"EUR\";1,000000;;;1;4401;;2003;\"R26-0004\";\"\";0,00;\"Hans Meier\"" + tail,
+                  "1190,00;\"S\";\"EUR\";1,000000;;;1;4401;;0503;\"R26-0815\";\"\";0,00;"
+                  "\"M\xFCller & S\xF6hne \"\"Bau\"\"\"" + tail}))
+        << "in invoice-number order";
+    EXPECT_EQ(bytes.substr(0, 34), "\"EXTF\";700;21;\"Buchungsstapel\";13;");
+    EXPECT_NE(bytes.find(";;;;;29098;55003;20260101;4;20260301;20260331;\"Ums\xE4tze 01.03.2026-31.03.2026\";"),
+              std::string::npos)
+        << bytes.substr(0, 200);
+    EXPECT_EQ(file(g<Folders>().localpfad + "opos.txt"), bytes) << "the local copy";
+
+    const auto kopie = rows("OPOSCONT", g<Folders>().faktpfad);
+    ASSERT_EQ(kopie.size(), 3u);
+    EXPECT_EQ(kopie[2].at("BU").text(), "3 ");
+    EXPECT_EQ(kopie[2].at("SHKZ").text(), "S");
+    EXPECT_EQ(rows("DATEV", g<Folders>().faktpfad).size(), 0u) << "the work table emptied";
+    EXPECT_EQ(rows("FAKTFIK3", g<Folders>().faktpfad).at(0).at("OPOS1").text(), "4401 ");
+    const auto fik = rows("DATEVFIK", g<Folders>().faktpfad);
+    ASSERT_EQ(fik.size(), 1u);
+    EXPECT_EQ(fik[0].at("BERATER").number(), 29098);
+    EXPECT_EQ(fik[0].at("KONTO7").text(), "4300    ");
+}
+
+// The selection: number bounds compared as text with "zz" after the upper one, blank
+// dates before every date. Read in the review, then cancelled: nothing changes.
+TEST_F(Datevaus, TheRangesSelectAndACancelledReviewChangesNothing) {
+    std::vector<Buchung> b;
+    for (const char* nr : {"47", "47-2", "4", "100", "48", "5"}) b.push_back({nr, tag(2026, 3, 5), 10});
+    b.push_back({"r47x", tag(2026, 3, 6), 10});
+    b.push_back({"  46", xb::Date(), 10});
+    buchungen(b);
+    struct Fall {
+        std::string rnrab, rnrbis, rechab, rechbis;
+        std::set<std::string> shown;
+    };
+    const std::vector<Fall> faelle = {
+        {"", "47", "01.03.2026", "31.03.2026", {"47", "47-2", "4", "100"}},
+        {"47", "", "01.03.2026", "31.03.2026", {"47", "47-2", "48", "5", "r47x"}},
+        {"47", "48", "", "", {"47", "47-2", "48"}},
+        {"", "", "", "31.03.2026", {"47", "47-2", "4", "100", "48", "5", "r47x", "  46"}},
+        {"", "", "06.03.2026", "", {}},
+        {"", "", "", "", {"47", "47-2", "4", "100", "48", "5", "r47x", "  46"}},
+    };
+    for (const Fall& f : faelle) {
+        Antworten a;
+        a.rnrab = f.rnrab.empty() ? std::string(15, ' ') : f.rnrab;
+        a.rnrbis = f.rnrbis.empty() ? std::string(15, ' ') : f.rnrbis;
+        a.rechab = f.rechab.empty() ? "  .  .    " : f.rechab;
+        a.rechbis = f.rechbis.empty() ? "  .  .    " : f.rechbis;
+        parameter(a);
+        std::set<std::string> shown;
+        script.dialog("H3161")
+            .check([&](ui::Dialog& d) {
+                auto src = d.item("oBrowse")->source;
+                for (src->goTop(); !src->atEnd();) {
+                    shown.insert(xb::rtrim(src->row(true).at(2)));
+                    if (src->skip(1) == 0) break;
+                }
+            })
+            .key(ui::key::Esc);
+        callAction("datevaus");
+        script.verify();
+        EXPECT_EQ(shown, f.shown) << f.rnrab << ".." << f.rnrbis << " " << f.rechab << ".." << f.rechbis;
+    }
+    EXPECT_EQ(marks(), "........");
+    EXPECT_FALSE(std::filesystem::exists(os::native("C:\\DATEV\\opos.txt")));
+}
+
+// The posting's rules: which rows are booked, sign, rate, revenue account and tax key,
+// all around the reduced rates of the second half of 2020.
+TEST_F(Datevaus, RowsArePostedByTheirRules) {
+    buchungen({{"A19", tag(2020, 8, 3), 119}, {"A16", tag(2020, 8, 3), 116, 16}, {"A07", tag(2020, 8, 3), 107, 7},
+               {"A05", tag(2020, 8, 3), 105, 5}, {"A00", tag(2020, 8, 3), 100, 0}, {"B0", tag(2020, 8, 3), 0},
+               {"BJ", tag(2020, 8, 3), 50, 19, "AR", "J"}, {"BV", tag(2020, 8, 31), 40, 19, "BV", "N", "99999"},
+               {"K2", tag(2020, 8, 4), -20, 19, "AR", "", "1", 1, 1.5}});
+    Antworten a;
+    a.rechab = "01.08.2020";
+    a.rechbis = "31.08.2020";
+    a.m2_konto = "4400";
+    a.konto5 = "4310";
+    a.bvueber = "J";
+    a.ausbuch = "N";
+    lauf(a);
+    EXPECT_EQ(marks(), "NNNNN.JNN") << "released: taken again by the next run";
+    const auto kopie = rows("OPOSCONT", g<Folders>().faktpfad);
+    std::map<std::string, std::map<std::string, xb::Value>> by;
+    for (const auto& r : kopie) by[xb::alltrim(r.at("BELEG1").text())] = r;
+    ASSERT_EQ(by.size(), 7u);
+    const std::vector<std::tuple<std::string, std::string, std::string>> erwartet = {
+        {"A19", "4401", "5 "}, {"A16", "4400", "3 "}, {"A07", "4300", "2 "}, {"A05", "4310", "  "},
+        {"A00", "4337", "1 "}, {"BV", "4401", "5 "},  {"K2", "4401", "5 "}};
+    for (const auto& [nr, gegen, bu] : erwartet) {
+        EXPECT_EQ(xb::alltrim(by[nr].at("GEGEN").text()), gegen) << nr;
+        EXPECT_EQ(by[nr].at("BU").text(), bu) << nr;
+        EXPECT_DOUBLE_EQ(by[nr].at("KURS").number(), nr == "K2" ? 1.5 : 1) << nr;
+    }
+    EXPECT_EQ(by["K2"].at("SHKZ").text(), "H");
+    EXPECT_DOUBLE_EQ(by["K2"].at("UMSATZ").number(), 20);
+    EXPECT_EQ(xb::alltrim(by["BV"].at("KONTO").text()), "99999");
+    EXPECT_EQ(faults(file("C:\\DATEV\\opos.txt")), "");
+}
+
+TEST_F(Datevaus, LLeavesARowOutOfThisRunOnly) {
+    buchungen({{"R1", tag(2026, 3, 5), 100}, {"R2", tag(2026, 3, 6), 200}});
+    Antworten a;
+    a.review = {'l'};
+    lauf(a);
+    EXPECT_EQ(marks(), ".J") << "R1 was left out, not deleted";
+    EXPECT_FALSE(debit().at(0).at("_DELETED").logical());
+    const auto lines = dataLines(file("C:\\DATEV\\opos.txt"));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].substr(0, 7), "200,00;");
+}
+
+// A row the run can't book stops it before anything is marked, and the rows are named.
+TEST_F(Datevaus, ARateWithoutRevenueAccountStopsTheRunBeforeMarking) {
+    buchungen({{"R1", tag(2026, 3, 5), 100}, {"R2", tag(2026, 3, 6), 116, 16}, {"?!", tag(2026, 3, 7), 10},
+               {"R3", tag(2026, 3, 8), 105, 5}});
+    Antworten a;
+    a.konto5 = "43A0";
+    parameter(a);
+    review({});
+    auto& m = script.message("H3161");
+    callAction("datevaus");
+    script.verify();
+    EXPECT_EQ(marks(), "....");
+    EXPECT_EQ(m.lines().at(2), "Beleg ?!: die Rechnungsnummer ergibt kein Belegfeld 1");
+    EXPECT_EQ(m.lines().at(3), "Beleg R2: kein Erlöskonto für 16,0 % Ust");
+    EXPECT_EQ(m.lines().at(4), "Beleg R3: das Erlöskonto 43A0 ist keine Kontonummer");
+    EXPECT_TRUE(rows("DATEV", g<Folders>().faktpfad).empty());
+    EXPECT_FALSE(std::filesystem::exists(os::native("C:\\DATEV\\opos.txt")));
+}
+
+TEST_F(Datevaus, TheFirstRunAsksForConsultantAndClient) {
+    buchungen({{"R1", tag(2026, 3, 5), 100}});
+    Antworten ohne;
+    ohne.berater = ohne.mandant = "";
+    parameter(ohne);
+    auto& m = script.message("H3160");
+    script.dialog("H3160").key(ui::key::Esc);
+    callAction("datevaus");
+    script.verify();
+    EXPECT_NE(m.lines().at(1).find("Beraternummer"), std::string::npos);
+    EXPECT_EQ(rows("FAKTFIK3", g<Folders>().faktpfad).size(), 0u) << "cancel saves nothing";
+    EXPECT_EQ(rows("DATEVFIK", g<Folders>().faktpfad).at(0).at("BERATER").number(), 0);
+}
+
+// The stored settings are taken all together or not at all, by OPOS1 alone.
+TEST_F(Datevaus, StoredSettingsAllOrNothingOnOpos1) {
+    struct Fall {
+        std::string opos1;
+        std::string trenner, m_konto, om_konto;
+    };
+    for (const Fall& f : {Fall{"     ", ";", "4401 ", "4337 "}, Fall{"8400 ", "|", "8400 ", "8100 "}}) {
+        dbf::Workspace writer;
+        dbf::WorkArea& a = writer.select(1);
+        ASSERT_TRUE(a.open(os::native(g<Folders>().faktpfad + "FAKTFIK3.DBF"), "FAKTFIK3", dbf::OpenMode::Exclusive));
+        a.zap();
+        a.appendBlank();
+        a.fieldPut("OPOS1", xb::Value(f.opos1));
+        a.fieldPut("OPOS2", xb::Value(std::string("8100 ")));
+        a.fieldPut("TRENNER", xb::Value(std::string("|")));
+        a.fieldPut("UTRENNER", xb::Value(std::string(",")));
+        a.fieldPut("LDATUM", xb::Value(8.0, 0));
+        a.close();
+        std::map<std::string, std::string> shown;
+        script.dialog("H3160")
+            .check([&](ui::Dialog& d) {
+                for (const char* v : {"trenner", "m_konto", "om_konto"}) shown[v] = ui::headless::findItem(d, v)->buffer;
+            })
+            .key(ui::key::Esc);
+        callAction("datevaus");
+        script.verify();
+        EXPECT_EQ(shown["trenner"], f.trenner) << f.opos1;
+        EXPECT_EQ(shown["m_konto"], f.m_konto) << f.opos1;
+        EXPECT_EQ(shown["om_konto"], f.om_konto) << f.opos1;
+    }
+}
+
+// The folder is made when its parent exists; else the user is asked to make it, and
+// nothing is saved.
+TEST_F(Datevaus, AFolderWithoutItsParentEndsTheRunBeforeSaving) {
+    Antworten a;
+    a.lwziel = "C:\\NICHT\\DA";
+    parameter(a);
+    auto& m = script.message("H3160");
+    callAction("datevaus");
+    script.verify();
+    EXPECT_EQ(m.lines().at(1), "Bitte Verzeichnis C:\\NICHT\\DA\\ anlegen und Programmpunkt erneut aufrufen");
+    EXPECT_EQ(rows("FAKTFIK3", g<Folders>().faktpfad).size(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(os::native("C:\\NICHT")));
+}
+
+TEST_F(Datevaus, ASelectionAcrossTheFiscalYearsStartIsRefused) {
+    Antworten a;
+    a.rechab = "15.12.2025";
+    a.rechbis = "15.01.2026";
+    parameter(a);
+    auto& m = script.message("H3160");
+    script.dialog("H3160").key(ui::key::Esc);
+    callAction("datevaus");
+    script.verify();
+    EXPECT_NE(m.lines().at(1).find("Beginn des Wirtschaftsjahres"), std::string::npos);
+}
+
+// A comma would meet the decimal comma of the amounts, a quote the quoting: both are
+// refused as field separator, and the decimal mark must differ from it.
+TEST_F(Datevaus, SeparatorsThatCorruptTheFileAreRefused) {
+    std::string meldung;
+    const auto zeile = [&](ui::Dialog& d) { meldung = xb::alltrim(d.item("trennmeldung")->caption); };
+    std::vector<std::string> gesehen;
+    auto& d = script.dialog("H3160");
+    for (const char* t : {",", "\""}) {
+        d.type("trenner", t).key(ui::key::Tab).expectFocus("trenner").check(zeile).check([&](ui::Dialog&) {
+            gesehen.push_back(meldung);
+        });
+    }
+    d.type("trenner", ";").key(ui::key::Tab).type("utrenner", ";").key(ui::key::Tab).expectFocus("utrenner")
+        .check(zeile).check([&](ui::Dialog&) { gesehen.push_back(meldung); });
+    d.type("utrenner", ",").key(ui::key::Tab).check(zeile).check([&](ui::Dialog&) { gesehen.push_back(meldung); });
+    d.key(ui::key::Esc);
+    callAction("datevaus");
+    script.verify();
+    const std::string komma = "Als Feldtrennzeichen sind Komma und Anführungszeichen nicht zulässig";
+    EXPECT_EQ(gesehen, (std::vector<std::string>{komma, komma,
+                                                 "Feldtrennzeichen und Umsatzdezimale duerfen nicht gleich sein", ""}));
+}
+
+// With debtor accounts the account is the debtor's, the customer is found by number.
+TEST_F(Datevaus, TheOnlineFileNamesTheCustomerByNumber) {
+    g<FirmSettings>().debkrex = "J";
+    dbf::WorkArea& kunden = dbf::workspace().area(area::PERSDAT);
+    ASSERT_TRUE(kunden.appendBlank());
+    kunden.fieldPut("PERSNR", xb::Value(std::string("7")));
+    kunden.fieldPut("KURZNAME", xb::Value(std::string("BÄCKER")));
+    kunden.fieldPut("ORT", xb::Value(std::string("Berlin")));
+    kunden.unlock();
+    kunden.commit();
+    buchungen({{"R1", tag(2026, 3, 5), 1234.56, 19, "AR", "", "7", 10007}, {"G1", tag(2026, 3, 6), -1234.56, 19, "GR", "", "7", 10007}});
+    Antworten a;
+    a.rnrab = a.rnrbis = "";
+    parameter(a);
+    review(a);
+    script.message("H3162");
+    script.message("H9001");
+    script.preview().close();
+    script.message("H3164");
+    schluss(a);
+    callAction("datevonaus");
+    script.verify();
+    const std::string bytes = file("C:\\DATEV\\opos.txt");
+    EXPECT_EQ(bytes.substr(0, 14), "\r\nW\xE4hrung;Vorz") << "an empty leading line, the column line in code page 1252";
+    const std::string name = "\"B\xC4" "CKER         \"", ort = "\"Berlin" + std::string(29, ' ') + "\"";
+    EXPECT_EQ(dataLines(bytes), (std::vector<std::string>{
+                                    "\"EUR\";-1234,56;\"G1\";\"0603\";;" + name + ";" + ort + ";10007;\"3\";4401;",
+                                    "\"EUR\";+1234,56;\"R1\";\"0503\";;" + name + ";" + ort + ";10007;\"3\";4401;"}));
+    EXPECT_FALSE(std::filesystem::exists(os::native(g<Folders>().localpfad + "opos.txt"))) << "no local copy online";
+    EXPECT_EQ(marks(), "JJ");
+}
+
+TEST_F(Datevaus, ARunBesideAnotherWorkstationsEndsWithoutMarking) {
+    buchungen({{"R1", tag(2026, 3, 5), 100}});
+    OtherWorkstation other(OtherWorkstation::opens(os::native(g<Folders>().faktpfad + "DATEV.DBF"), dbf::OpenMode::Exclusive));
+    ASSERT_TRUE(other.held());
+    parameter({});
+    script.message("H9010");
+    script.message("H9010");
+    script.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
+    script.message("H9010");  // the opener gives up
+    script.message("H9010");
+    auto& m = script.message("H3161");
+    callAction("datevaus");
+    script.verify();
+    EXPECT_EQ(m.lines().at(2), "Dort läuft eine DATEV-Übergabe: bitte später erneut aufrufen");
+    EXPECT_EQ(marks(), ".");
+    EXPECT_FALSE(std::filesystem::exists(os::native("C:\\DATEV\\opos.txt")));
+}
+
+}  // namespace
+}  // namespace veq::test
+
+namespace veq::test {
+namespace {
+
+// A tmpfs over the target folder (root only, as the system's tests run in their
+// container): read-only after it got its old file, or too small for the new one.
+class Mounted {
+public:
+    Mounted(const std::string& folder, const std::string& options) : folder_(folder) {
+        std::filesystem::create_directories(folder);
+        ok_ = ::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
+    }
+    ~Mounted() {
+        if (ok_) ::umount2(folder_.c_str(), MNT_DETACH);
+    }
+    bool ok() const { return ok_; }
+    bool readOnly() { return ::mount("tmpfs", folder_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0; }
+
+private:
+    std::string folder_;
+    bool ok_ = false;
+};
+
+class DatevFails : public DatevTest {
+protected:
+    // A run up to the file, which the folder refuses.
+    void refused() {
+        parameter({});
+        review({});
+        script.message("H3162");
+        auto& m = script.message("H3162");
+        callAction("datevaus");
+        script.verify();
+        EXPECT_EQ(m.lines().at(1), "Das Verzeichnis C:\\DATEV\\opos verhindert die Speicherung");
+    }
+};
+
+TEST_F(DatevFails, AnUnwritableFolderKeepsTheOlderFileAndBooksNothingOff) {
+    const std::string folder = os::native("C:\\DATEV\\");
+    Mounted m(folder, "size=1m");
+    if (!m.ok()) GTEST_SKIP() << "no tmpfs to mount";
+    { std::ofstream(folder + "opos.txt") << "alt"; }
+    ASSERT_TRUE(m.readOnly());
+    buchungen({{"R1", tag(2026, 3, 5), 100}, {"R2", tag(2026, 3, 6), 200}});
+    refused();
+    EXPECT_EQ(file("C:\\DATEV\\opos.txt"), "alt");
+    EXPECT_EQ(marks(), "XX") << "posted, not booked off: the next run takes them again";
+}
+
+TEST_F(DatevFails, AFullDiskLeavesNoHalfFile) {
+    const std::string folder = os::native("C:\\DATEV\\");
+    Mounted m(folder, "size=4k");
+    if (!m.ok()) GTEST_SKIP() << "no tmpfs to mount";
+    std::vector<Buchung> b;
+    for (int i = 0; i < 40; ++i) b.push_back({"R" + std::to_string(100 + i), tag(2026, 3, 5), 100.0 + i});
+    buchungen(b);
+    refused();
+    EXPECT_TRUE(std::filesystem::is_empty(folder)) << "no half-written file";
+    EXPECT_EQ(marks(), std::string(40, 'X'));
+}
+
+TEST_F(DatevFails, ADamagedDebitEndsTheRunWithItsMessage) {
+    buchungen({{"R1", tag(2026, 3, 5), 100}, {"R2", tag(2026, 3, 6), 200}});
+    dbf::workspace().area(area::DEBIT).close();
+    const std::string path = os::native(g<Folders>().faktpfad + "DEBIT.DBF");
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) - 30);
+    parameter({});
+    auto& m = script.message("H3160");
+    callAction("datevaus");
+    script.verify();
+    ASSERT_EQ(m.lines().size(), 4u);
+    EXPECT_EQ(m.lines().at(1), "Die DATEV-Übergabe wurde abgebrochen:");
+    EXPECT_NE(m.lines().at(2).find("DEBIT"), std::string::npos) << "the damaged file named";
+    EXPECT_EQ(m.lines().at(3), "Keine Buchung wurde markiert");
+    EXPECT_FALSE(std::filesystem::exists(os::native("C:\\DATEV\\opos.txt")));
+}
+
+}  // namespace
+}  // namespace veq::test

@@ -1,0 +1,230 @@
+#pragma once
+// An independent checker of DATEV booking batch files ("EXTF", header version 700,
+// category 21, format version 13), written from the published description and sharing
+// no code with the program's writer. check() answers the faults it finds, empty for a
+// file that passes: CR LF line ends, code page 1252, the 31 header fields, the 125 column
+// names, each data line with exactly 125 fields, amounts with a decimal comma, the
+// document date as TTMM inside the header's period, quoting, Belegfeld 1's characters.
+#include <cctype>
+#include <string>
+#include <vector>
+
+namespace veq::test::extfcheck {
+
+// The published column names of the booking batch, format version 13.
+inline std::vector<std::string> columns() {
+    std::vector<std::string> c = {
+        "Umsatz (ohne Soll/Haben-Kz)", "Soll/Haben-Kennzeichen", "WKZ Umsatz", "Kurs", "Basis-Umsatz",
+        "WKZ Basis-Umsatz", "Konto", "Gegenkonto (ohne BU-Schl\xFCssel)", "BU-Schl\xFCssel", "Belegdatum",
+        "Belegfeld 1", "Belegfeld 2", "Skonto", "Buchungstext", "Postensperre", "Diverse Adressnummer",
+        "Gesch\xE4" "ftspartnerbank", "Sachverhalt", "Zinssperre", "Beleglink"};
+    for (int i = 1; i <= 8; ++i) {
+        c.push_back("Beleginfo - Art " + std::to_string(i));
+        c.push_back("Beleginfo - Inhalt " + std::to_string(i));
+    }
+    const char* mid[] = {"KOST1 - Kostenstelle", "KOST2 - Kostenstelle", "Kost-Menge", "EU-Land u. UStID (Bestimmung)",
+                         "EU-Steuersatz (Bestimmung)", "Abw. Versteuerungsart", "Sachverhalt L+L",
+                         "Funktionserg\xE4nzung L+L", "BU 49 Hauptfunktionstyp", "BU 49 Hauptfunktionsnummer",
+                         "BU 49 Funktionserg\xE4nzung"};
+    for (const char* n : mid) c.push_back(n);
+    for (int i = 1; i <= 20; ++i) {
+        c.push_back("Zusatzinformation - Art " + std::to_string(i));
+        c.push_back("Zusatzinformation- Inhalt " + std::to_string(i));
+    }
+    const char* tail[] = {"St\xFC" "ck", "Gewicht", "Zahlweise", "Forderungsart", "Veranlagungsjahr",
+                          "Zugeordnete F\xE4lligkeit", "Skontotyp", "Auftragsnummer", "Buchungstyp",
+                          "USt-Schl\xFCssel (Anzahlungen)", "EU-Land (Anzahlungen)", "Sachverhalt L+L (Anzahlungen)",
+                          "EU-Steuersatz (Anzahlungen)", "Erl\xF6skonto (Anzahlungen)", "Herkunft-Kz", "Buchungs GUID",
+                          "KOST-Datum", "SEPA-Mandatsreferenz", "Skontosperre", "Gesellschaftername",
+                          "Beteiligtennummer", "Identifikationsnummer", "Zeichnernummer", "Postensperre bis",
+                          "Bezeichnung SoBil-Sachverhalt", "Kennzeichen SoBil-Buchung", "Festschreibung",
+                          "Leistungsdatum", "Datum Zuord. Steuerperiode", "F\xE4lligkeit", "Generalumkehr (GU)",
+                          "Steuersatz", "Land", "Abrechnungsreferenz", "BVV-Position", "EU-Land u. UStID (Ursprung)",
+                          "EU-Steuersatz (Ursprung)", "Abw. Skontokonto"};
+    for (const char* n : tail) c.push_back(n);
+    return c;
+}
+
+struct Field {
+    std::string text;     // without the quotes, a doubled quote made single
+    bool quoted = false;
+};
+
+// Splits a line at ";" outside quotes; a quoted field must end at its closing quote.
+inline bool split(const std::string& line, std::vector<Field>& out) {
+    out.clear();
+    std::size_t i = 0;
+    for (;;) {
+        Field f;
+        if (i < line.size() && line[i] == '"') {
+            f.quoted = true;
+            ++i;
+            for (;;) {
+                if (i >= line.size()) return false;
+                if (line[i] == '"') {
+                    if (i + 1 < line.size() && line[i + 1] == '"') {
+                        f.text += '"';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                f.text += line[i++];
+            }
+            if (i < line.size() && line[i] != ';') return false;
+        } else {
+            while (i < line.size() && line[i] != ';') {
+                if (line[i] == '"') return false;
+                f.text += line[i++];
+            }
+        }
+        out.push_back(f);
+        if (i >= line.size()) return true;
+        ++i;  // the separator
+    }
+}
+
+inline bool digitsOnly(const std::string& s) {
+    if (s.empty()) return false;
+    for (unsigned char c : s)
+        if (!std::isdigit(c)) return false;
+    return true;
+}
+inline bool validDate(const std::string& s) {
+    if (s.size() != 8 || !digitsOnly(s)) return false;
+    const int m = std::stoi(s.substr(4, 2)), d = std::stoi(s.substr(6, 2));
+    return m >= 1 && m <= 12 && d >= 1 && d <= 31;
+}
+// A positive amount: digits, a decimal comma and at most two decimals.
+inline bool amount(const std::string& s, bool zeroOk) {
+    const std::size_t comma = s.find(',');
+    if (comma == std::string::npos || comma == 0 || s.size() - comma - 1 > 2 || s.size() - comma - 1 < 1) return false;
+    if (!digitsOnly(s.substr(0, comma)) || !digitsOnly(s.substr(comma + 1)) || comma > 10) return false;
+    return zeroOk || s.find_first_not_of("0,") != std::string::npos;
+}
+
+inline std::vector<std::string> check(const std::string& bytes) {
+    std::vector<std::string> faults;
+    auto fault = [&](std::string f) {
+        if (faults.size() < 20) faults.push_back(std::move(f));
+    };
+    // Lines end in CR LF, the file included.
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n') {
+            if (i == 0 || bytes[i - 1] != '\r') fault("a line ends without CR LF");
+            lines.push_back(bytes.substr(start, i - start - (i > 0 && bytes[i - 1] == '\r' ? 1 : 0)));
+            start = i + 1;
+        } else if (bytes[i] == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n')) {
+            fault("a CR without LF");
+        }
+    }
+    if (start != bytes.size()) fault("the last line has no CR LF");
+    // Code page 1252: no byte it leaves unassigned, no UTF-8 sequence.
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D || (c < 0x20 && c != '\r' && c != '\n'))
+            fault("a byte code page 1252 does not have");
+        if ((c == 0xC3 || c == 0xC2) && i + 1 < bytes.size() &&
+            (static_cast<unsigned char>(bytes[i + 1]) & 0xC0) == 0x80)
+            fault("a UTF-8 sequence, not code page 1252");
+    }
+    if (lines.size() < 2) {
+        fault("no header and column line");
+        return faults;
+    }
+    std::vector<Field> h;
+    if (!split(lines[0], h)) fault("the header's quoting");
+    if (h.size() != 31) {
+        fault("the header has " + std::to_string(h.size()) + " fields, not 31");
+        return faults;
+    }
+    const auto is = [&](std::size_t n, const std::string& text, bool quoted) {
+        if (h[n - 1].text != text || h[n - 1].quoted != quoted) fault("header field " + std::to_string(n));
+    };
+    is(1, "EXTF", true);
+    is(2, "700", false);
+    is(3, "21", false);
+    is(4, "Buchungsstapel", true);
+    is(5, "13", false);
+    is(22, "EUR", true);
+    if (h[5].text.size() != 17 || !digitsOnly(h[5].text)) fault("header field 6: the creation time");
+    const auto inRange = [&](std::size_t n, long lo, long hi) {
+        if (!digitsOnly(h[n - 1].text) || std::stol(h[n - 1].text) < lo || std::stol(h[n - 1].text) > hi)
+            fault("header field " + std::to_string(n) + " out of range");
+    };
+    inRange(11, 1001, 9999999);
+    inRange(12, 1, 99999);
+    inRange(14, 4, 8);
+    const std::string wj = h[12].text, von = h[14].text, bis = h[15].text;
+    if (!validDate(wj)) fault("header field 13: the fiscal year's start");
+    if (!validDate(von) || !validDate(bis) || von > bis) fault("header fields 15 and 16: the period");
+    if (validDate(wj) && validDate(von) && validDate(bis)) {
+        const std::string next = std::to_string(std::stoi(wj.substr(0, 4)) + 1) + wj.substr(4);
+        if (von < wj || bis >= next) fault("the period lies outside the fiscal year");
+    }
+    if (!h[16].quoted || h[16].text.size() > 30) fault("header field 17: the label");
+    // The column line.
+    std::vector<Field> c;
+    if (!split(lines[1], c)) fault("the column line's quoting");
+    const std::vector<std::string> names = columns();
+    if (c.size() != names.size()) fault("the column line has " + std::to_string(c.size()) + " names");
+    for (std::size_t i = 0; i < c.size() && i < names.size(); ++i)
+        if (c[i].text != names[i]) fault("column " + std::to_string(i + 1) + " is \"" + c[i].text + "\"");
+    // The data lines.
+    for (std::size_t n = 2; n < lines.size(); ++n) {
+        const std::string at = "line " + std::to_string(n + 1) + ": ";
+        std::vector<Field> f;
+        if (!split(lines[n], f)) {
+            fault(at + "quoting");
+            continue;
+        }
+        if (f.size() != names.size()) {
+            fault(at + std::to_string(f.size()) + " fields");
+            continue;
+        }
+        for (const Field& x : f)
+            if (!x.quoted && x.text.find(' ') != std::string::npos) fault(at + "a blank outside quotes");
+        if (f[0].quoted || !amount(f[0].text, false)) fault(at + "Umsatz \"" + f[0].text + "\"");
+        if (!f[1].quoted || (f[1].text != "S" && f[1].text != "H")) fault(at + "Soll/Haben-Kennzeichen");
+        if (!f[2].text.empty() && (!f[2].quoted || f[2].text.size() != 3)) fault(at + "WKZ Umsatz");
+        if (!f[3].text.empty()) {
+            const std::size_t comma = f[3].text.find(',');
+            if (f[3].quoted || comma == std::string::npos || comma > 4 || f[3].text.size() - comma - 1 > 6)
+                fault(at + "Kurs");
+        }
+        if (f[6].quoted || !digitsOnly(f[6].text) || f[6].text.size() > 9) fault(at + "Konto");
+        if (f[7].quoted || !digitsOnly(f[7].text) || f[7].text.size() > 9) fault(at + "Gegenkonto");
+        if (!f[8].text.empty() && (!f[8].quoted || f[8].text.size() > 4)) fault(at + "BU-Schlüssel");
+        const std::string& d = f[9].text;
+        if (f[9].quoted || (d.size() != 3 && d.size() != 4) || !digitsOnly(d)) {
+            fault(at + "Belegdatum \"" + d + "\"");
+        } else if (validDate(von) && validDate(bis)) {
+            const std::string dd = d.size() == 3 ? "0" + d : d;
+            const int day = std::stoi(dd.substr(0, 2)), month = std::stoi(dd.substr(2, 2));
+            const std::string mmdd = (month < 10 ? "0" : "") + std::to_string(month) + (day < 10 ? "0" : "") + std::to_string(day);
+            const std::string inVon = von.substr(0, 4) + mmdd, inBis = bis.substr(0, 4) + mmdd;
+            if (day < 1 || day > 31 || month < 1 || month > 12 ||
+                !((inVon >= von && inVon <= bis) || (inBis >= von && inBis <= bis)))
+                fault(at + "Belegdatum outside the period");
+        }
+        const std::string& beleg = f[10].text;
+        if (!f[10].quoted || beleg.empty() || beleg.size() > 36) fault(at + "Belegfeld 1");
+        for (unsigned char ch : beleg)
+            if (!std::isalnum(ch) && std::string("$&%*+-/").find(static_cast<char>(ch)) == std::string::npos)
+                fault(at + "Belegfeld 1 holds \"" + std::string(1, static_cast<char>(ch)) + "\"");
+        if (!f[11].text.empty() && (!f[11].quoted || f[11].text.size() > 12)) fault(at + "Belegfeld 2");
+        if (!f[12].text.empty() && (f[12].quoted || !amount(f[12].text, true))) fault(at + "Skonto");
+        if (!f[13].text.empty() && (!f[13].quoted || f[13].text.size() > 60)) fault(at + "Buchungstext");
+        for (std::size_t k = 14; k < f.size(); ++k)
+            if (!f[k].text.empty() || f[k].quoted) {
+                fault(at + "column " + std::to_string(k + 1) + " not empty");
+                break;
+            }
+    }
+    return faults;
+}
+
+}  // namespace veq::test::extfcheck

@@ -1,0 +1,119 @@
+// The EXTF writer's pieces against the independent checker: what the writer makes
+// passes, hand-broken files fail for the fault they carry.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "extf_checker.h"
+#include "finance/extf.h"
+
+namespace veq {
+namespace {
+
+namespace check = test::extfcheck;
+
+std::string sample() {
+    extf::Header h;
+    h.created = "20261219101112123";
+    h.consultant = 29098;
+    h.client = 55003;
+    h.fiscalYearStart = xb::Date::fromYmd(2026, 1, 1);
+    h.from = xb::Date::fromYmd(2026, 3, 1);
+    h.to = xb::Date::fromYmd(2026, 3, 31);
+    h.label = "Umsätze 01.03.2026-31.03.2026";
+    const std::size_t n = extf::bookingColumns().size();
+    return extf::fileBytes(
+        {extf::headerLine(h), extf::joinFields(extf::bookingColumns()),
+         extf::recordLine({extf::number(1190, 2), extf::quoted("S"), extf::quoted("EUR"), extf::number(1, 6), "", "",
+                           "10023", "4401", "", extf::ddmm(xb::Date::fromYmd(2026, 3, 5)),
+                           extf::quoted(extf::belegfeld1("R24.0815")), extf::quoted(""), extf::number(0, 2),
+                           extf::quoted("Müller & Söhne \"Bau\"")},
+                          n)});
+}
+
+std::string faults(const std::string& bytes) {
+    std::string out;
+    for (const auto& f : check::check(bytes)) out += f + "\n";
+    return out;
+}
+
+TEST(Extf, TheWritersFilePassesTheChecker) {
+    const std::string bytes = sample();
+    EXPECT_EQ(faults(bytes), "");
+    EXPECT_EQ(extf::bookingColumns(), [] {
+        std::vector<std::string> utf8;
+        for (const auto& c : check::columns()) {
+            std::string u;
+            for (unsigned char ch : c) {
+                if (ch < 0x80) u += static_cast<char>(ch);
+                else {
+                    u += static_cast<char>(0xC0 | (ch >> 6));
+                    u += static_cast<char>(0x80 | (ch & 0x3F));
+                }
+            }
+            utf8.push_back(u);
+        }
+        return utf8;
+    }()) << "the published 125 names";
+    // The data line by hand: the Part's 14 columns, 111 empty ones, no separator after them.
+    const std::string line = "1190,00;\"S\";\"EUR\";1,000000;;;10023;4401;;0503;\"R24-0815\";\"\";0,00;"
+                             "\"M\xFCller & S\xF6hne \"\"Bau\"\"\"" + std::string(111, ';') + "\r\n";
+    EXPECT_NE(bytes.find(line), std::string::npos) << bytes.substr(bytes.rfind("\r\n", bytes.size() - 3));
+    EXPECT_EQ(bytes.substr(0, 40), "\"EXTF\";700;21;\"Buchungsstapel\";13;202612");
+}
+
+TEST(Extf, HandBrokenFilesFail) {
+    const std::string good = sample();
+    const std::size_t lastLine = good.rfind("\r\n", good.size() - 3) + 2;
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string b = good;
+        const std::size_t at = b.find(from, lastLine);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? b : b.replace(at, from.size(), to);
+    };
+    std::string lfOnly = good;
+    for (std::size_t at; (at = lfOnly.find("\r\n")) != std::string::npos;) lfOnly.erase(at, 1);
+    std::string headerShort = good;
+    headerShort.erase(headerShort.find(";\"EUR\";"), 6);  // the currency field gone
+    const std::vector<std::pair<const char*, std::string>> broken = {
+        {"a trailing separator", good.substr(0, good.size() - 2) + ";\r\n"},
+        {"a point in Belegfeld 1", replaced("R24-0815", "R24.0815")},
+        {"LF only", lfOnly},
+        {"a header field missing", headerShort},
+        {"a decimal point", replaced("1190,00", "1190.00")},
+        {"a quote not doubled", replaced("\"\"Bau\"\"", "\"Bau\"")},
+        {"UTF-8", replaced("M\xFC", "M\xC3\xBC")},
+        {"padding", good.substr(0, good.size() - 2) + "   \r\n"},
+        {"a date outside the period", replaced(";0503;", ";0504;")},
+    };
+    for (const auto& [what, bytes] : broken) EXPECT_NE(faults(bytes), "") << what;
+}
+
+TEST(Extf, FieldRules) {
+    EXPECT_EQ(extf::quoted("Müller & Söhne \"Bau\""), "\"Müller & Söhne \"\"Bau\"\"\"");
+    EXPECT_EQ(extf::number(1234.5, 2), "1234,50");
+    EXPECT_EQ(extf::number(119, 2), "119,00");
+    EXPECT_EQ(extf::number(1, 6), "1,000000");
+    EXPECT_EQ(extf::ddmm(xb::Date::fromYmd(2024, 3, 5)), "0503");
+    EXPECT_EQ(extf::ddmm(xb::Date::fromYmd(2024, 11, 28)), "2811");
+    EXPECT_EQ(extf::ddmm(xb::Date()), "0000");
+    EXPECT_EQ(extf::joinFields({"a", "", "b"}), "a;;b");
+    EXPECT_EQ(extf::fiscalYearStart(xb::Date::fromYmd(2026, 3, 5), 1, 7), xb::Date::fromYmd(2025, 7, 1));
+    EXPECT_EQ(extf::fiscalYearStart(xb::Date::fromYmd(2026, 7, 1), 1, 7), xb::Date::fromYmd(2026, 7, 1));
+}
+
+TEST(Extf, DocumentNumbersFoldedForBelegfeld1) {
+    const std::vector<std::pair<std::string, std::string>> punkt = {
+        {"A.B:C;D,E", "A-B-C-D-E"}, {"Müller    ", "Mueller    "}, {"Müller", "Mueller"}, {"abö", "aboe"},
+        {"Grüß", "Gruess"}};
+    for (const auto& [in, out] : punkt) EXPECT_EQ(punktwandel(in), out) << in;
+    const std::vector<std::pair<std::string, std::string>> beleg = {
+        {"R24.0815", "R24-0815"},  {"  10000  ", "10000"},         {"Umsatz 3.05.24", "Umsatz3-05-24"},
+        {"Grüß/2 (a)", "Gruess/2a"}, {"$&%*+-/", "$&%*+-/"},        {"\"#!?", ""},
+        {std::string(40, '9'), std::string(36, '9')}};
+    for (const auto& [in, out] : beleg) EXPECT_EQ(extf::belegfeld1(in), out) << in;
+}
+
+}  // namespace
+}  // namespace veq

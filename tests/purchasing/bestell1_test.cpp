@@ -1,0 +1,140 @@
+// The line builder: which lines of a job's document a supplier's list takes, with what
+// quantity, number and total, and what it leaves of the document.
+#include "purchasing/bestell1.h"
+#include "purchasing/ugl.h"
+#include "purchasing_fixture.h"
+#include "state/firm.h"
+
+namespace veq::test {
+namespace {
+
+TEST(ListSelection, BySupplierArticleKindAndAllArticles) {
+    struct Fall {
+        const char *lieferer, *lkz, *ga, *eka, *allart;
+        bool nimmt;
+    };
+    const Fall faelle[] = {
+        {"AB", "AB", "N", "L", "N", true},   // the supplier's own line
+        {"CD", "AB", "N", "L", "N", false},  // another supplier's
+        {"  ", "AB", "N", "L", "N", true},   // a line without a supplier goes on every list
+        {"CD", "AB", "N", "A", "N", true},   // "A": every article line
+        {"EI", "AB", "N", "A", "N", true},   // own articles too
+        {"EI", "EI", "N", "L", "N", false},  // "L": own articles on no list
+        {"EI", "EI", "N", "E", "N", true},   // "E": the own articles' list
+        {"CD", "EI", "N", "E", "N", true},   //   takes every article line
+        {"CD", "AB", "N", "E", "N", false},
+        {"EI", "AB", "N", "E", "N", false},
+        {"CD", "AB", "N", "L", "J", true},   // all articles on one list
+        {"EI", "AB", "N", "L", "J", false},  //   but never own ones with "L"
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(aufListe(f.lieferer, f.lkz, f.ga, f.eka, f.allart), f.nimmt)
+            << f.lieferer << " on " << f.lkz << " " << f.eka << f.allart;
+}
+
+TEST(ListSelection, FormByKindAndAddress) {
+    EXPECT_EQ(bestellformular("B", "N", ""), "bestell");
+    EXPECT_EQ(bestellformular("B", "K", ""), "bestella");
+    EXPECT_EQ(bestellformular("A", " ", ""), "anfrage");
+    EXPECT_EQ(bestellformular("A", "L", ""), "anfragea");
+    EXPECT_EQ(bestellformular("S", "N", " PLISTE "), "PLISTE");
+    EXPECT_EQ(bestellformular("X", "N", "PLISTE"), "");
+}
+
+class Builder : public PurchasingTest {
+protected:
+    BestellVars v;
+    void SetUp() override {
+        lieferer("AB", "Alpha Großhandel", "1", "");
+        ASSERT_TRUE(uglPufferOeffnen());
+        v.eka = v.bestlkz = "L";
+        v.lkz = "AB";
+        v.nummerdf = 10000;
+    }
+    // The list of `v.lkz`: its print lines as "lfd|menge|artsch|text|gpreis".
+    std::vector<std::string> liste() {
+        script.message("H9001");
+        const Listenlauf l = bestell1(v);
+        std::vector<std::string> out;
+        if (l.ergebnis != Listenlauf::Ergebnis::Ausgegeben) out.push_back("nicht gedruckt");
+        for (const auto& r : rows("PBESTELL", g<Folders>().alpfad))
+            out.push_back(r.at("LFD") + "|" + r.at("MENGE") + "|" + r.at("ARTSCH") + "|" + r.at("ARTTEXT") + "|" +
+                          r.at("GPREIS") + (r.at("GF1") == "T" ? "|2" : ""));
+        return out;
+    }
+};
+
+TEST_F(Builder, KindsMarksAndDeletedLines) {
+    const std::string mark = g<FirmSettings>().markzeichen;
+    dokument({
+        {"K1", "AB", "Kabel", 1, 2.00},
+        {"MONTAGE", "AB", "Monteur", 2, 50.00, "L"},          // wage
+        {"K2", "AB", "Alternative", 3, 1.00, "A"},             // an alternative, unmarked
+        {"K3", "AB", "Alternative markiert", 4, 1.00, "A", mark},
+        {"K4", "AB", "Gelöscht", 5, 1.00, "N", "*"},          // the deletion mark
+        {"PAUSCHALE", "", "Pauschale", 1, 9.00},                // a key word
+        {"K5", "CD", "Fremd", 6, 1.00},
+    });
+    EXPECT_EQ(liste(), (std::vector<std::string>{"1|1.00|K1|Kabel|2.00", "2|4.00|K3|Alternative markiert|4.00"}));
+    // Only marked lines: the marked key word too, without a number.
+    v.mark = "J";
+    dokument({{"K1", "AB", "Kabel", 1, 2.00}, {"PAUSCHALE", "", "Pauschale", 1, 9.00, "N", mark},
+              {"K6", "AB", "Dose", 2, 1.00, "N", mark}});
+    EXPECT_EQ(liste(), (std::vector<std::string>{"0|1.00|PAUSCHALE|Pauschale|9.00", "1|2.00|K6|Dose|2.00"}));
+}
+
+TEST_F(Builder, TitlesTextsAndTheSecondTextLine) {
+    const std::vector<Zeile> lines = {
+        {"TITELANFANG", "", "Keller", 0, 0, "N", " ", "2"},
+        {"TEXTZEILE", "", "Bitte anliefern", 0, 0, "N", " ", "2"},
+        {"K1", "AB", "Kabel", 1, 2.00, "N", " ", "2", "NYM-J"},
+        {"TITELENDE", "", "Keller", 0, 0, "N", " ", "2"},
+    };
+    dokument(lines);
+    v.dtitel = "J";
+    v.ugltext = "J";
+    EXPECT_EQ(liste(), (std::vector<std::string>{"0|0.00|||0.00", "0|0.00||Titel 2 Keller|0.00",
+                                                 "0|0.00||2 Bitte anliefern|0.00", "1|1.00|K1|Kabel NYM-J|2.00|2",
+                                                 "0|0.00||Ende Titel 2 Keller|0.00", "0|0.00|||0.00"}));
+    v.dtitel = "N";
+    v.ugltext = "1";  // no text lines, first text lines only
+    EXPECT_EQ(liste(), (std::vector<std::string>{"1|1.00|K1|Kabel NYM-J|2.00"}));
+}
+
+TEST_F(Builder, GroupArticlesAndWhatFollowsThem) {
+    dokument({
+        {"GRUPPENARTIKEL", "AB", "Verteiler", 3, 0, "G"},
+        {"DOSE", "AB", "Dose", 2, 1.00, "J"},
+        {"DECKEL", "AB", "Deckel", 5, 0.50, "J"},
+        {"K0", "AB", "Nach der Gruppe", 7, 1.00, "0"},  // a kind of its own, no member
+    });
+    EXPECT_EQ(liste(), (std::vector<std::string>{"1|6.00||Dose|6.00", "2|15.00||Deckel|7.50",
+                                                 "3|7.00|K0|Nach der Gruppe|7.00"}));
+}
+
+TEST_F(Builder, PriceUnitLookupPerLineAndTheLastLineKept) {
+    artikel("BOGEN", "AB", 100);
+    artikel("ROHR", "AB", 1);
+    dokument({
+        {"BOGEN", "AB", "Bogen", 250, 12.34},  // 12.34 per 100
+        {"ROHR", "", "Rohr ohne Lieferer", 2, 3.00},  // AB carries it: AB's for this line only
+        {"TULLE", "", "Tülle", 1, 0.10},
+        {"", "", "", 0, 0},  // an empty last line
+    });
+    EXPECT_EQ(liste(), (std::vector<std::string>{"1|250.00|BOGEN|Bogen|30.85", "2|2.00|ROHR|Rohr ohne Lieferer|6.00",
+                                                 "3|1.00|TULLE|Tülle|0.10"}));
+    EXPECT_EQ(dbf::workspace().area(area::DOCUMENT).recCount(), 4u) << "the document keeps its last line";
+}
+
+TEST_F(Builder, AListWithoutQuantitiesIsToldAndNotPrinted) {
+    dokument({{"TEXTZEILE", "", "Nur Text"}, {"K5", "CD", "Fremd", 6, 1.00}});
+    v.ugltext = "J";
+    script.message("");
+    EXPECT_EQ(bestell1(v).ergebnis, Listenlauf::Ergebnis::OhneInhalt);
+    EXPECT_NE(script.transcript().find("Keine Inhalte für diesen Lieferer: Alpha Großhandel"), std::string::npos)
+        << script.transcript();
+    EXPECT_TRUE(druck.runs.empty());
+}
+
+}  // namespace
+}  // namespace veq::test

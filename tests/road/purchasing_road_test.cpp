@@ -1,0 +1,140 @@
+// The road of a material order: a supplier and one of his articles, a job list with it,
+// then "~Ausdrucke" > "~Materialbestellung" to PDF with a UGL file, read back.
+#include <fstream>
+#include <sstream>
+
+#include "road/road.h"
+
+namespace veq {
+namespace {
+
+using road::Road;
+namespace fs = std::filesystem;
+
+constexpr const char* kEditor = "Bearbeitung des gewünschten Auftrags";
+
+class PurchasingRoad : public Road {
+protected:
+    void customer() {
+        user.dialog("H0500").type("persnrsuch", "1").press("OK");
+        user.dialog("H0501").type("KURZNAME", "MEIER").type("ADR1", "Hans Meier").type("ADR3", "Bahnhofstraße 5")
+            .type("plzdf", "10115").type("ortdf", "Berlin").press("OK");
+        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+    }
+    void supplier() {
+        user.dialog("H0600").press("OK");
+        user.dialog("H0601").type("lidf", "GR").type("kurznamedf", "GROSSO").type("ADR1", "Grosso Elektrogroßhandel")
+            .type("adr3df", "Industriestraße 7").type("plzdf", "20095").type("ortdf", "Hamburg").type("lnrdf", "K-4711")
+            .press("OK");
+        user.dialog("H0604").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Liefererstammdaten", "~Korrektur/Erfassung Lieferer"});
+    }
+    void article() {
+        user.dialog("Artikelschlüssel eingeben").type("artschdf", "NYM3X15").press("OK");
+        user.dialog("Bearbeitung eines Artikeldatensatzes").type("lieferdf", "GR")
+            .type("ARTTEXT1", "Mantelleitung NYM 3x1,5").type("LPREIS", "80.00").type("npreisdf", "61.25").press("OK");
+        user.dialog("Erfassung Stammdaten Auftrag").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Artikel", "~Artikelerfassung/ Korrektur"});
+    }
+    void job() {
+        user.dialog("H0700").press("OK");
+        user.dialog("H0702").type("persnrsuch", "1").press("OK");
+        user.dialog("H0703").type("PROJEKT", "Neubau Meier").press("OK");
+        user.dialog(kEditor).key('n').key(ui::key::Esc);
+        user.dialog("H1005").type("menge1df", "25").type("artschdf", "NYM3X15").key(ui::key::Enter);
+        user.dialog("H0706").press("OK");
+        user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Stammdaten Auftrag", "~Korrektur/Erfassung Auftragsstamm"});
+    }
+    // The job list's line goes on to the offer (F2), where Ctrl+B orders its material.
+    void offerOrderedFromTheEditor() {
+        user.dialog("H0700").press("OK");
+        user.dialog("H0702").type("persnrsuch", "1").press("OK");
+        user.dialog("H0703").type("PROJEKT", "Neubau Meier").press("OK");
+        user.dialog(kEditor).key('n').key(ui::key::fn(2));
+        user.dialog("H1005").type("menge1df", "25").type("artschdf", "NYM3X15").key(ui::key::Enter);
+        user.dialog("H0706").press("OK");
+        user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
+        user.dialog(kEditor).key(ui::key::ctrl('B')).key(ui::key::Esc);
+        user.dialog("H2750").check([](ui::Dialog& d) {
+            EXPECT_EQ(ui::headless::findItem(d, "nummerdf"), nullptr) << "the editor's job is the order's";
+        }).press("OK");
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").type("mailversand", "N").press("OK");
+        user.dialog("H2751").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Stammdaten Auftrag", "~Korrektur/Erfassung Auftragsstamm"});
+    }
+    std::string readFile(const fs::path& p) const {
+        std::ifstream in(p, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    fs::path find(const std::string& name) const {
+        for (const auto& e : fs::recursive_directory_iterator(inst.root()))
+            if (e.is_regular_file() && xb::upper(e.path().filename().string()) == xb::upper(name)) return e.path();
+        return {};
+    }
+};
+
+TEST_F(PurchasingRoad, AnOrderToTheSupplierIsPrintedAndWrittenAsUgl) {
+    drive([&] {
+        supplier();
+        article();
+        customer();
+        job();
+        user.dialog("H07012").press("OK");  // the current job has no offer: its job list is typed
+        user.dialog("H2750").check([](ui::Dialog& d) {
+            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "bestnrdf")->buffer), "1") << "a blank counter proposes 1";
+        }).type("vor", "V").type("nummerdf", "10000").type("uglabfrage", "J").press("OK");
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").type("mailversand", "N").press("OK");
+        user.dialog("H2752").key(ui::key::Enter);
+        user.dialog("H2751").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Ausdrucke", "~Materialbestellung"});
+    });
+    const std::string text = pdf("MB10000-GR");
+    expectFirm(text);
+    expectIn(text, {"Bestellung", "Grosso Elektrogroßhandel", "Industriestraße 7", "20095 Hamburg", "Bestell-Nr.: 1",
+                    "NYM3X15", "Mantelleitung NYM 3x1,5", "25,00", today()});
+    EXPECT_EQ(text.find("61,25"), std::string::npos) << "an order shows the wholesaler no price\n" << text;
+    EXPECT_EQ(text.find("80,00"), std::string::npos) << text;
+
+    const fs::path ugl = find("Bestellung_1.ugl");
+    ASSERT_FALSE(ugl.empty()) << "no UGL file";
+    EXPECT_EQ(xb::upper(ugl.parent_path().filename().string()), "GR") << "in the supplier's folder";
+    const std::string bytes = readFile(ugl);
+    ASSERT_GE(bytes.size(), 200u * 3);
+    EXPECT_EQ(bytes.substr(0, 3), "KOP");
+    const std::size_t poa = bytes.find("\r\nPOA");
+    ASSERT_NE(poa, std::string::npos) << bytes;
+    const std::string rec = bytes.substr(poa + 2, 198);
+    EXPECT_EQ(rec.substr(23, 15), "NYM3X15        ");
+    EXPECT_EQ(rec.substr(38, 11), "00000025000") << "25 pieces";
+    EXPECT_EQ(rec.substr(129, 11), "00000006125") << "the net purchase price";
+    EXPECT_EQ(bytes.substr(bytes.size() - 200, 3), "END");
+
+    EXPECT_EQ(rows("FIKONST9").at(0).at("BESTNR"), "2") << "the counter moved past the number put out";
+    const auto register_ = rows("BESTELL");
+    ASSERT_EQ(register_.size(), 1u);
+    EXPECT_EQ(register_[0].at("BESTNR"), "1");
+    EXPECT_EQ(register_[0].at("LKZ"), "");
+}
+
+TEST_F(PurchasingRoad, CtrlBInTheOfferOrdersItsMaterial) {
+    drive([&] {
+        supplier();
+        article();
+        customer();
+        offerOrderedFromTheEditor();
+    });
+    const std::string text = pdf("MB10000-GR");
+    expectIn(text, {"Bestellung", "Grosso Elektrogroßhandel", "Bestell-Nr.: 1", "NYM3X15", "25,00"});
+    EXPECT_EQ(rows("FIKONST9").at(0).at("BESTNR"), "2");
+}
+
+}  // namespace
+}  // namespace veq
