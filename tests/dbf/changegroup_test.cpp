@@ -175,7 +175,9 @@ TEST_F(ChangeGroupTest, PowerCutAnywhereLeavesAllOldOrAllNew) {
         sawOld |= !neu;
     }
     EXPECT_TRUE(sawOld);
-    if (cuts >= 20) EXPECT_TRUE(sawNew);
+    if (cuts >= 20) {
+        EXPECT_TRUE(sawNew);
+    }
 }
 
 TEST_F(ChangeGroupTest, RefusesASharedTable) {
