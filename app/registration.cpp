@@ -7,6 +7,7 @@
 #include "jobs/jobsactions.h"
 #include "jobtools/jobtoolsactions.h"
 #include "lookup/registration.h"
+#include "maintenance/maintenanceactions.h"
 #include "masters/mastersactions.h"
 #include "print/printactions.h"
 #include "purchasing/purchasingactions.h"
@@ -28,6 +29,8 @@ void registerProgramActions(ActionTable& table) {
     registerSalesActions(table);
     registerExchangeActions(table);
     registerFinanceActions(table);
+    registerExchangeActions(table);
+    registerMaintenanceActions(table);
     registerFrameActions(table);
 }
 

@@ -4,41 +4,23 @@
 // unattended; each from the file chosen to the last line written (line 999800).
 //   import_bench
 // Prints `ugl_import_10000 <value> ms` and `ht_import_10000 <value> ms`.
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
 
-#include "offer_installation.h"
+#include "document_import.h"
 #include "editor/editoractions.h"
 #include "editor/editorstate.h"
 #include "editor/planlisten.h"
 #include "editor/uglueber.h"
-#include "editor/vorerf1.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/firm.h"
 #include "state/folders.h"
-#include "tables/stamsatz.h"
 #include "ui/backend.h"
-#include "ui/dialog.h"
 #include "xb/text.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// A front end that answers the file dialog with one file and confirms every dialog.
-class Unattended : public ui::Backend {
-public:
-    std::string file;
-    void run(ui::Dialog& d) override { d.end(ui::Confirmed); }
-    void show(ui::Dialog&) override {}
-    void close(ui::Dialog&) override {}
-    bool messageBox(const ui::MessageBox&) override { return true; }
-    std::vector<std::string> fileDialog(const ui::FileDialog&) override { return {file}; }
-    std::optional<std::string> fontPicker(const std::string&) override { return {}; }
-};
 
 std::string at(std::initializer_list<std::pair<std::size_t, std::string>> fields, std::size_t width) {
     std::string r(width, ' ');
@@ -47,22 +29,6 @@ std::string at(std::initializer_list<std::pair<std::size_t, std::string>> fields
 }
 
 std::string number(int i) { return "A" + std::to_string(100000 + i); }
-
-// A fresh offer without lines, open in the editor's work area.
-bool emptyOffer(veq::test::Installation& inst) {
-    dbf::workspace().area(veq::area::DOCUMENT).close();
-    testsupport::makeTableByName(inst.folder("ANG") / "a1234.dbf", veq::SATZAUF(40), std::vector<testsupport::NamedRow>{},
-                                 {{"a1234.ntx", "APOS"}});
-    veq::vorerf1();
-    return dbf::workspace().area(veq::area::DOCUMENT).used();
-}
-
-template <typename Fn>
-double timed(Fn fn) {
-    const auto t0 = Clock::now();
-    fn();
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
 
 }  // namespace
 

@@ -12,7 +12,7 @@ packages=(
   libssl-dev
   libsqlite3-dev
   python3 python3-dbfread python3-dbf
-  poppler-utils
+  poppler-utils libxml2-utils
   fonts-dejavu-core
   xvfb
   xdg-utils

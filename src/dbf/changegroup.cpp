@@ -64,7 +64,10 @@ ChangeGroup::~ChangeGroup() {
 void ChangeGroup::rollBack() noexcept {
     for (WorkArea* a : areas_) {
         try {
-            if (a->used()) a->table().journal().rollbackRunning();
+            if (a->used()) {
+                a->table().journal().rollbackRunning();
+                a->table().forgetUnwritten();
+            }
         } catch (...) {
             // the journal stays full: the next opener rolls it back
         }
@@ -86,8 +89,9 @@ void ChangeGroup::commit() {
     }
 
     // The marker is whole on the disk before it takes its name: its name is the commit.
+    // A work file left by a failure before the rename would decide nothing: it goes.
     const std::string work = marker_ + ".new";
-    {
+    try {
         if (testing::beforeWrite) testing::beforeWrite();
         int fd = ::open(work.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (fd < 0) throw Error(work, std::string("cannot write the change group's marker: ") + std::strerror(errno));
@@ -96,12 +100,12 @@ void ChangeGroup::commit() {
         for (WorkArea* a : areas_) text += a->path() + "\n";
         h.pwrite(text.data(), text.size(), 0, work);
         h.syncIfDurable(work);
-    }
-    if (testing::beforeWrite) testing::beforeWrite();
-    if (::rename(work.c_str(), marker_.c_str()) != 0) {
-        const int err = errno;
+        if (testing::beforeWrite) testing::beforeWrite();
+        if (::rename(work.c_str(), marker_.c_str()) != 0)
+            throw Error(marker_, std::string("cannot put the change group's marker in place: ") + std::strerror(errno));
+    } catch (...) {
         ::unlink(work.c_str());
-        throw Error(marker_, std::string("cannot put the change group's marker in place: ") + std::strerror(err));
+        throw;
     }
     syncFolderOf(marker_);
     committed_ = true;

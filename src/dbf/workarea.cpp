@@ -171,7 +171,6 @@ void WorkArea::discardChanges() noexcept {
     dirty_ = unindexed_ = origSaved_ = cursorOk_ = false;
     try {
         for (auto& o : orders_) o->index->forgetChanges();
-        table_->forgetUnwritten();
         const std::uint32_t count = table_->refresh();
         if (eof_ || recno_ > count) setEof();
         else load(recno_, Table::Read::Fresh);

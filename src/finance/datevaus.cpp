@@ -12,7 +12,6 @@
 #include "dbf/workspace.h"
 #include "finance/datevrun.h"
 #include "finance/erlmarks.h"
-#include "state/actions.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/messages.h"
@@ -76,8 +75,7 @@ void stufen(DatevRun& r) {
     if (!datevParameter(r) || !datevAuswahl(r) || !datevBuchen(r) || !datevDatei(r)) return;
     std::string stamja = "J";
     if (!zusammenfassung(r, stamja)) return;
-    if (stamja == "J" && !callAction("datevstam"))
-        nbox(g<Messages>().wz, "H3163", 1, {"Die Übergabe der Stammdaten ist in diesem Programm noch nicht möglich"});
+    if (stamja == "J") datevstam(r);
     ausbuchen(r);
 }
 

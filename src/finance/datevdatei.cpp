@@ -1,8 +1,6 @@
 // Stage 7 of a DATEV run: the copy OPOSCONT, the file opos.txt (the EXTF booking batch,
 // or the online open-items file) written beside its place, renamed and read back, the
 // export list, and the work table emptied.
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -10,6 +8,7 @@
 #include "common/workareas.h"
 #include "dbf/fileops.h"
 #include "dbf/workspace.h"
+#include "finance/ablage.h"
 #include "finance/datevrun.h"
 #include "finance/extf.h"
 #include "os/filetools.h"
@@ -38,17 +37,6 @@ double zahl(const dbf::WorkArea& a, const char* name) { return a.fieldGet(name).
 void zeitraum(const DatevRun& r, xb::Date& von, xb::Date& bis) {
     von = !r.rechab.empty() ? r.rechab : !r.erster.empty() ? r.erster : g<Session>().arbdatum;
     bis = !r.rechbis.empty() ? r.rechbis : !r.letzter.empty() ? r.letzter : von;
-}
-
-std::string lesen(const std::string& name) {
-    std::ifstream in(os::native(name), std::ios::binary);
-    return in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string("\x01");
-}
-
-// Written beside its place and renamed, then read back: true only when the file holds
-// exactly `bytes`.
-bool geschrieben(const std::string& name, const std::string& bytes) {
-    return os::replaceFile(name, bytes) && lesen(name) == bytes;
 }
 
 // All fields and rows of DATEV as oposcont.dbf, built beside it and put in its place.

@@ -89,6 +89,13 @@ void datevListe(const DatevRun& run);
 // (`ausbuchen`) or "N", under its record lock; a row that stays locked keeps "X".
 void datevAusbuchen(const DatevRun& run, bool ausbuchen);
 
+// "Stammdaten übergeben J": the customers of the run's rows (OPOSCONT) reviewed and
+// handed over as DATEV debtor master data in oposstam.txt, in the run's folder and the
+// local folder, with a protocol. The run's own values stay as they are.
+void datevstam(const DatevRun& run);
+// The debtor file's bytes from the rows `zeilen` of OPOS2 (area 98), in that order.
+std::string debitorFile(const DatevRun& run, const std::vector<std::uint32_t>& zeilen);
+
 // The file's bytes from the rows of DATEV (area 98): the booking batch or the online file.
 std::string batchFile(const DatevRun& run);
 std::string onlineFile(const DatevRun& run);

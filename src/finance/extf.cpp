@@ -78,6 +78,64 @@ const std::vector<std::string>& bookingColumns() {
     return columns;
 }
 
+const std::vector<std::string>& debtorColumns() {
+    static const std::vector<std::string> columns = [] {
+        std::vector<std::string> c = {
+            "Konto", "Name (Adressattyp Unternehmen)", "Unternehmensgegenstand", "Name (Adressattyp natürl. Person)",
+            "Vorname (Adressattyp natürl. Person)", "Name (Adressattyp keine Angabe)", "Adressattyp",
+            "Kurzbezeichnung", "EU-Land", "EU-UStID", "Anrede", "Titel/Akad. Grad", "Adelstitel", "Namensvorsatz",
+            "Adressart", "Straße", "Postfach", "Postleitzahl", "Ort", "Land", "Versandzusatz", "Adresszusatz",
+            "Abweichende Anrede", "Abw. Zustellbezeichnung 1", "Abw. Zustellbezeichnung 2",
+            "Kennz. Korrespondenzadresse", "Adresse Gültig von", "Adresse Gültig bis", "Telefon",
+            "Bemerkung (Telefon)", "Telefon GL", "Bemerkung (Telefon GL)", "E-Mail", "Bemerkung (E-Mail)",
+            "Internet", "Bemerkung (Internet)", "Fax", "Bemerkung (Fax)", "Sonstige", "Bemerkung (Sonstige)"};
+        const auto banks = [&c](int from, int to) {
+            for (int i = from; i <= to; ++i) {
+                const std::string n = std::to_string(i);
+                for (const std::string& name :
+                     {"Bankleitzahl " + n, "Bankbezeichnung " + n, "Bank-Kontonummer " + n, "Länderkennzeichen " + n,
+                      "IBAN-Nr. " + n, std::string("Leerfeld"), "SWIFT-Code " + n, "Abw. Kontoinhaber " + n,
+                      "Kennz. Hauptbankverb. " + n, "Bankverb " + n + " Gültig von", "Bankverb " + n + " Gültig bis"})
+                    c.push_back(name);
+            }
+        };
+        const auto numbered = [&c](const char* name, int count) {
+            for (int i = 1; i <= count; ++i) c.push_back(name + std::to_string(i));
+        };
+        banks(1, 5);
+        for (const char* n :
+             {"Leerfeld", "Briefanrede", "Grußformel", "Kunden-/Lief.-Nr.", "Steuernummer", "Sprache",
+              "Ansprechpartner", "Vertreter", "Sachbearbeiter", "Diverse-Konto", "Ausgabeziel", "Währungssteuerung",
+              "Kreditlimit (Debitor)", "Zahlungsbedingung", "Fälligkeit in Tagen (Debitor)",
+              "Skonto in Prozent (Debitor)", "Kreditoren-Ziel 1 Tg.", "Kreditoren-Skonto 1 %", "Kreditoren-Ziel 2 Tg.",
+              "Kreditoren-Skonto 2 %", "Kreditoren-Ziel 3 Brutto Tg.", "Kreditoren-Ziel 4 Tg.",
+              "Kreditoren-Skonto 4 %", "Kreditoren-Ziel 5 Tg.", "Kreditoren-Skonto 5 %", "Mahnung", "Kontoauszug",
+              "Mahntext 1", "Mahntext 2", "Mahntext 3", "Kontoauszugstext", "Mahnlimit Betrag", "Mahnlimit %",
+              "Zinsberechnung", "Mahnzinssatz 1", "Mahnzinssatz 2", "Mahnzinssatz 3", "Lastschrift", "Leerfeld",
+              "Mandantenbank", "Zahlungsträger"})
+            c.push_back(n);
+        numbered("Indiv. Feld ", 15);
+        for (const char* n : {"Abweichende Anrede", "Adressart", "Straße", "Postfach", "Postleitzahl", "Ort", "Land",
+                              "Versandzusatz", "Adresszusatz", "Abw. Zustellbezeichnung 1", "Abw. Zustellbezeichnung 2",
+                              "Adresse Gültig von", "Adresse Gültig bis"})
+            c.push_back(std::string(n) + " (Rechnungsadresse)");
+        banks(6, 10);
+        c.push_back("Nummer Fremdsystem");
+        c.push_back("Insolvent");
+        numbered("SEPA-Mandatsreferenz ", 10);
+        for (const char* n :
+             {"Verknüpftes OPOS-Konto", "Mahnsperre bis", "Lastschriftsperre bis", "Zahlungssperre bis",
+              "Gebührenberechnung", "Mahngebühr 1", "Mahngebühr 2", "Mahngebühr 3", "Pauschalenberechnung",
+              "Verzugspauschale 1", "Verzugspauschale 2", "Verzugspauschale 3", "Alternativer Suchname", "Status",
+              "Anschrift manuell geändert (Korrespondenzadresse)", "Anschrift individuell (Korrespondenzadresse)",
+              "Anschrift manuell geändert (Rechnungsadresse)", "Anschrift individuell (Rechnungsadresse)",
+              "Fristberechnung bei Debitor", "Mahnfrist 1", "Mahnfrist 2", "Mahnfrist 3", "Letzte Frist"})
+            c.push_back(n);
+        return c;
+    }();
+    return columns;
+}
+
 std::string quoted(std::string_view text) { return "\"" + xb::strtran(text, "\"", "\"\"") + "\""; }
 
 std::string number(double value, int places) {

@@ -39,6 +39,8 @@ std::string createdNow();
 
 // The 125 column names of the booking batch, format version 13, as published.
 const std::vector<std::string>& bookingColumns();
+// The 254 column names of the debtors and creditors (category 16), format version 5, as published.
+const std::vector<std::string>& debtorColumns();
 
 // Field helpers.
 // A text in double quotes, an inner double quote doubled.

@@ -1,6 +1,9 @@
 #include "finance/financeactions.h"
 
 #include "finance/datevrun.h"
+#include "finance/debtoraccounts.h"
+#include "finance/dunning.h"
+#include "finance/xrechnung.h"
 #include "state/actions.h"
 
 namespace veq {
@@ -8,6 +11,12 @@ namespace veq {
 void registerFinanceActions(ActionTable& table) {
     registerAction(table, "datevaus", [] { datevaus(); });
     registerAction(table, "datevonaus", [] { datevonaus(); });
+    registerAction(table, "xrechnung", [] { xrechnung(); });
+    registerAction(table, "deberf", [] { deberf(); });
+    registerAction(table, "debdel", [] { debdel(); });
+    registerAction(table, "debdru", [] { debdru(); });
+    registerAction(table, "emahnung", [] { emahnung(); });
+    registerAction(table, "kauszug", [] { kauszug(); });
 }
 
 }  // namespace veq

@@ -61,7 +61,7 @@ constexpr Entry kEntries[] = {
     {28, 5, "Ust.ID", 32, "USTID"},
     {28, 95, "Steuernummer", 110, "STEUERNR"},
     {29.5, 5, "Verantwortlicher DSGVO", 32, "VDSGVO"},
-    {31, 5, "Zugang ITEK", 32, "ITEKZUGANG"},
+    {31, 5, "Zugang Shop", 32, "ITEKZUGANG"},
 };
 
 constexpr const char* kOwnSupplierName = "Eigene Artikel";  // as a new installation names it
@@ -213,7 +213,9 @@ bool adrfiko() {
     for (const Entry& e : kEntries) {
         if (!values.contains(e.field)) continue;
         if (e.label) gl.text(e.row, e.labelCol, e.label);
-        gl.get(e.row + g<Workstation>().hz, e.col, ui::anchor(values[e.field], e.field));
+        ui::Item& entry = gl.get(e.row + g<Workstation>().hz, e.col, ui::anchor(values[e.field], e.field));
+        // The shop access is a secret: not shown to whoever looks at the screen.
+        if (std::string_view(e.field) == "ITEKZUGANG") entry.withMasked();
     }
     if (values.contains("VDSGVO")) gl.text(29.5, 77, "(DSGVO=Datenschutzgrundverordnung)");
     frameButtons(gl);

@@ -15,6 +15,9 @@
 #include "data/readgui.h"
 #include "dbf/filelock.h"
 #include "frame/fikohelp.h"
+#include "frame/install.h"
+#include "frame/menubar.h"
+#include "data/netfunkt.h"
 #include "os/filetools.h"
 #include "os/path.h"
 #include "state/areas.h"
@@ -314,6 +317,23 @@ void report(const std::vector<std::string>& lines) {
     nbox(g<Messages>().wz + 5, "H0460", static_cast<double>(part.size()), part);
 }
 
+// The debtor accounts switched on in a firm without a chart of them: made empty on
+// request, and the menu offers them at once.
+void offerDebtorAccounts(const Vars& v) {
+    if (xb::alltrim(v.value.at("v835")) != "J") return;
+    const TableDef& def = *findTable("DEBKR");
+    if (os::isFile(netpath(std::string(def.name), folderOf(def.folder)) + ".DBF")) return;
+    DialogState& ds = g<DialogState>();
+    const std::string saved = ds.wnr;
+    ds.wnr = "H0460";
+    std::string answer = "J";
+    const bool make = askAgain(answer, "Debitorenkonten anlegen J/N", 3, 35, "Debitorenkonten") && answer == "J";
+    ds.wnr = saved;
+    if (!make) return;
+    makeTable(def);
+    rebuildMenuBar();
+}
+
 void save(Vars& v) {
     std::vector<std::string> refused;
     if (!writeFikonst2(v)) refused.push_back("Schalter der Firmenkonstanten (FIKONST2)");
@@ -329,6 +349,7 @@ void save(Vars& v) {
         g<Network>().match = fieldText(dbf::workspace().area(area::FIKONST2), "MATCH");
     }
     if (!writeFikonst7(v)) refused.push_back("Optionen (FIKONST7)");
+    else offerDebtorAccounts(v);
     g<FirmSettings>().isxpform = xb::alltrim(v.value.at("v831")) == "J";
     g<FirmSettings>().docvor = v.value.at("docvor");
     g<RunState>().mitname = v.value.at("mitname");

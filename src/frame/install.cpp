@@ -17,6 +17,7 @@
 #include "state/network.h"
 #include "print/installforms.h"
 #include "tables/catalogue.h"
+#include "tables/debtorlayouts.h"
 #include "tables/ledgerlayouts.h"
 #include "tables/stamsatz.h"
 #include "tables/startvalues.h"
@@ -201,6 +202,7 @@ constexpr StartRecords kStartRecords[] = {
     {"WHELP", hilfen, false}, {"LIEFDAT", ownSupplier, false},
     {"WG", productGroups, false}, {"RG", discountGroups, false},
     {"KG", calculationGroups, false}, {"DATEVFIK", datevfikStart, true},
+    {"FAKTFIK3", faktfik3Start, true}, {"FAKTFIK1", faktfik1Start, true},
 };
 
 const StartRecords* startRecords(std::string_view table) {
@@ -214,11 +216,12 @@ const StartRecords* startRecords(std::string_view table) {
 // folders the path table does not name (the archive's masters, a transfer's target)
 // are made where and when their functions need them.
 bool installed(const TableDef& def) {
-    return !def.layout.empty() && def.name.find('#') == std::string_view::npos &&
+    return !def.layout.empty() && !def.onRequest && def.name.find('#') == std::string_view::npos &&
            !xb::alltrim(folderOf(def.folder)).empty();
 }
 
-// Creates one table with its start records and every index file of its catalogue entry.
+}  // namespace
+
 std::string makeTable(const TableDef& def) {
     const auto layout = layoutStructure(def.layout, g<Network>().artlaenge);
     if (!layout) throw std::runtime_error("no layout " + std::string(def.layout) + " for " + std::string(def.name));
@@ -241,8 +244,6 @@ std::string makeTable(const TableDef& def) {
     a.close();
     return name + ".DBF";
 }
-
-}  // namespace
 
 std::string defaultInstallationDir() {
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return (fs::path(x) / "veq").string();

@@ -10,6 +10,8 @@
 
 namespace veq {
 
+struct TableDef;
+
 struct InstallResult {
     bool ok = false;
     std::string message;              // why it failed
@@ -20,6 +22,11 @@ struct InstallResult {
 // folder that already holds an installation. Leaves the process's drive map on `dir`
 // and the folder globals as the path table gives them.
 InstallResult createInstallation(const std::string& dir);
+
+// Creates the table of the catalogue entry `def` in its folder with its start records and
+// every index file of the entry; answers its file in the system's form. Throws when the
+// file can't be written.
+std::string makeTable(const TableDef& def);
 
 // The default installation: $XDG_DATA_HOME/veq, or ~/.local/share/veq.
 std::string defaultInstallationDir();

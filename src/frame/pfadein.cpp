@@ -41,7 +41,7 @@ constexpr PfadKey kKeys[] = {
     {"UGL", "\\VEQ\\UGL"},           {"MAIL", "\\VEQ\\MAIL"},         {"PDF", "\\VEQ\\PDF"},
     {"SERVICE", "\\VEQ\\KD"},        {"KDAUF", "\\VEQ\\KDAUF"},       {"RRW", "\\VEQ\\KORVAL"},
     {"UPDATE", "\\VEQ\\UPDATE"},     {"UPZIEL", "C:\\VEQ\\KORVAL"},
-    {"BUCHPFAD", "\\VEQ\\LEDRA"},
+    {"BUCHPFAD", "\\VEQ\\LEDRA"},     {"ERECHNUN", "\\VEQ\\PDF"},
 };
 
 // The two keys of the outside programs' data folders, and their fixed defaults.
@@ -185,6 +185,7 @@ bool pfadeinlese() {
     g<Folders>().vorpfad = pfade("VEQVOR");
     g<PrintOptions>().mailpfad = pfade("MAIL");
     g<PrintOptions>().pdfpfad = pfade("PDF");
+    g<PrintOptions>().erechpfad = pfade("ERECHNUN");
     g<Folders>().updatepfad = pfade("UPDATE");
     g<Folders>().upzielpfad = pfade("UPZIEL");
 

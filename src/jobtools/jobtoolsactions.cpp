@@ -2,7 +2,12 @@
 
 #include "jobtools/anzahl.h"
 #include "jobtools/avergleich.h"
+#include "jobtools/efaktkor.h"
 #include "jobtools/insgemei.h"
+#include "jobtools/kfaktkor.h"
+#include "jobtools/minuten.h"
+#include "jobtools/neumin.h"
+#include "jobtools/neupreis.h"
 #include "jobtools/vorcopy.h"
 #include "jobtools/zulage.h"
 
@@ -20,6 +25,13 @@ void registerJobtoolsActions(ActionTable& table) {
     // The editor's comparison view.
     registerAction(table, "avergleich", [] { avergleich(); });
     registerAction(table, "ausgangapos", [] { ausgangapos(); });
+    // Prices, factors and minutes brought up to date from the masters.
+    registerAction(table, "neupreis", [] { neupreis(); });
+    registerAction(table, "neumin", [] { neumin(); });
+    registerAction(table, "efaktkor", [] { efaktkor(); });
+    registerAction(table, "kfaktkor", [] { kfaktkor(); });
+    // The labour-time catalogue into the article master's minutes.
+    registerAction(table, "minuten", [] { minuten(); });
 }
 
 }  // namespace veq

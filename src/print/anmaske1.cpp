@@ -14,6 +14,7 @@
 #include "os/filetools.h"
 #include "os/path.h"
 #include "print/pkorval.h"
+#include "print/printedinvoice.h"
 #include "print/printkit.h"
 #include "print/walk.h"
 #include "state/actions.h"
@@ -365,6 +366,16 @@ PassVars& lastWalk() {
     return last;
 }
 
+std::vector<PrintLine>& lastPrintLines() {
+    static std::vector<PrintLine> last;
+    return last;
+}
+
+PrintedInvoice& printedInvoice() {
+    static PrintedInvoice last;
+    return last;
+}
+
 WalkOutcome anmaske1(PassVars& c, const PrintPass& p) {
     dbf::Workspace& ws = dbf::workspace();
     const int document = static_cast<int>(g<DocumentContext>().vorselect);
@@ -434,6 +445,9 @@ WalkOutcome anmaske1(PassVars& c, const PrintPass& p) {
     if (!ws.used(area::PRINT_LINES)) return stop();
     dbf::WorkArea& lines = ws.select(area::PRINT_LINES);
     writePrintLines(lines, sink);
+    lastPrintLines().clear();
+    for (const PrintLine& l : sink.lines)
+        if (!l.deleted) lastPrintLines().push_back(l);
     if (!leerpruefe()) return stop();
     const std::string form = chooseForm(p, c.skzeige, c.rzahlung, g<FirmSettings>().valutadf);
     // Printed is what the print entry delivered to a printer or a PDF file, never what

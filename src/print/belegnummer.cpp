@@ -11,6 +11,7 @@
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
 #include "os/filetools.h"
+#include "print/sorech3.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/folders.h"
@@ -210,6 +211,11 @@ GezogeneNummer belegnummerZiehen(Belegart art, int rkreis, std::string_view vors
     n.nummer = xb::upper(xb::alltrim(vorschlagBehalten ? std::string_view(zaehlerstand(*satz, n.feld)) : vorschlag));
     if (n.nummer.empty()) {
         melde("Der Beleg hat keine Nummer", "Bitte eine Nummer eingeben");
+        return n;
+    }
+    if (buchungsdateiDa() && n.nummer.size() > buchungsnummerBreite()) {
+        melde("Die Nummer " + n.nummer + " ist länger als " + std::to_string(buchungsnummerBreite()) + " Zeichen",
+              "Die Buchungsdatei DEBIT.DBF kann sie nicht ganz aufnehmen");
         return n;
     }
     const Traeger t = traeger(n.nummer, vorgang, trnr);

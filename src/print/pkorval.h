@@ -103,6 +103,9 @@ bool pdfdruck(PrintRun& r);
 // PDF printer too (unless the mode is "N"), names no third printer and no extra PDF.
 bool pdfdrucker();
 
+// The folder of the report forms: `rrwpfad`, or the shared list folder while it is unset.
+std::string reportFolder();
+
 // The list print on printer 1 with `kopiezahl` copies; answers whether it printed.
 bool rrdruck1(std::string_view p_datei, std::optional<std::string> p_verz = std::nullopt);
 

@@ -20,6 +20,7 @@
 #include "print/invoiceprint.h"
 #include "print/offerprint.h"
 #include "print/pkorval.h"
+#include "print/printedinvoice.h"
 #include "print/printkit.h"
 #include "print/printoptions.h"
 #include "print/rechform.h"
@@ -400,7 +401,20 @@ bool printRun(InvoiceVars& v) {
     d.leistung = serviceDateLine(v.leistungdf);
     const WalkOutcome out = belegDrucken(b, n, d, v.restzahlung ? &v.rtext : nullptr, c, forms);
     if (!out.printed) return out.walked;
-    if (g<FirmSettings>().isxrechnung && available("xrechnung")) callAction("xrechnung");
+    if (g<FirmSettings>().isxrechnung && available("xrechnung")) {
+        PrintedInvoice& e = printedInvoice();
+        e = {};
+        e.number = n.nummer;
+        e.date = v.datumdf;
+        e.dueDate = v.o.terms.fdat;
+        e.service = xb::alltrim(v.leistungdf);
+        e.job = v.vorgang;
+        e.kdnr = v.kdnr;
+        e.sk1 = v.o.terms.sk1, e.sk2 = v.o.terms.sk2, e.skdat1 = v.o.terms.skdat1, e.skdat2 = v.o.terms.skdat2;
+        e.walk = c;
+        e.lines = lastPrintLines();
+        callAction("xrechnung");
+    }
     return true;
 }
 

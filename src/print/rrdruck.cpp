@@ -253,6 +253,13 @@ bool pdfCopyRun(PrintRun& r, const std::string& source, const std::string& targe
     return true;
 }
 
+std::string reportFolder() {
+    // The forms lie in the shared list folder, never in this program's own.
+    if (xb::alltrim(g<PrintOptions>().rrwpfad).empty())
+        return g<Folders>().korvalpfad.empty() ? g<Folders>().alpfad : g<Folders>().korvalpfad;
+    return g<PrintOptions>().rrwpfad;
+}
+
 bool rrdruck(std::string_view p_datei, std::string_view p_verz, std::optional<std::string> p_datei2) {
     const KeptPrinters before = KeptPrinters::keep();
     PrintRun r;
@@ -268,9 +275,7 @@ bool rrdruck(std::string_view p_datei, std::string_view p_verz, std::optional<st
     closePrintTables();
     prepareNotice();
 
-    // The forms lie in the shared list folder, never in this program's own.
-    if (xb::alltrim(g<PrintOptions>().rrwpfad).empty())
-        g<PrintOptions>().rrwpfad = g<Folders>().korvalpfad.empty() ? g<Folders>().alpfad : g<Folders>().korvalpfad;
+    g<PrintOptions>().rrwpfad = reportFolder();
     if (p_datei2) {
         r.p_datei2 = *p_datei2;
     } else {

@@ -11,6 +11,7 @@
 #include "dbf/workspace.h"
 #include "os/filetools.h"
 #include "state/areas.h"
+#include "tables/ledgerlayouts.h"
 #include "state/dialogstate.h"
 #include "state/document.h"
 #include "state/firm.h"
@@ -201,8 +202,16 @@ double opnummer(std::string_view rnr) {
 
 double gegenkonto(double konto) { return konto >= 1 && konto < 10000 ? 99999 : konto; }
 
+bool buchungsdateiDa() { return os::isFile(g<Folders>().faktpfad + "DEBIT.dbf"); }
+
+std::size_t buchungsnummerBreite() {
+    for (const auto& f : debitstruct())
+        if (xb::upper(f.name) == "RNR") return static_cast<std::size_t>(f.len);
+    return 0;
+}
+
 bool uebergabeBereit() {
-    if (os::isFile(g<Folders>().faktpfad + "DEBIT.dbf")) return true;
+    if (buchungsdateiDa()) return true;
     bool ok = false;
     nbox(g<Messages>().wz, g<DialogState>().wnr, 3,
          {"Die Buchungsdatei DEBIT.DBF fehlt in " + g<Folders>().faktpfad,

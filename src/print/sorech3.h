@@ -3,6 +3,7 @@
 // DEBIT (which settles a job's partial-invoice bookings), the record for the accounting
 // program's import and the invoice date in the job. The printout sets InvoiceHandOver
 // (state/invoice.h) before the call.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,13 @@ bool forderungstabellen();
 // Asked before a number is drawn: true when the document can be handed over, or when the
 // user agrees to print it without a hand-over (no DEBIT.DBF in the invoicing folder).
 bool uebergabeBereit();
+
+// The booking file DEBIT.DBF lies in the invoicing folder.
+bool buchungsdateiDa();
+
+// The width of a document number in the booking file (its field RNR): the other
+// program reading it keeps that width, so a longer number would lose its tail there.
+std::size_t buchungsnummerBreite();
 
 // Asked before a number is drawn: false (after a message) when `nummer` already belongs
 // to a receivable of the other kind: a credit note ("GR") against an invoice, or back.

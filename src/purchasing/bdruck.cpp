@@ -73,7 +73,8 @@ bool bdruck(Erfassungsdruck& e, bool* status) {
     g<DialogState>().esca = false;
     std::string lanfrage = "B", druckformdf = std::string(10, ' ');
     if (!dialog(e, lanfrage, druckformdf)) {
-        if (dbf::workspace().area(e.mselect).used()) dbf::workspace().area(e.mselect).setOrder(1);
+        dbf::WorkArea& zeilen = dbf::workspace().area(e.mselect);
+        if (zeilen.used() && zeilen.orderCount() > 0) zeilen.setOrder(1);
         return true;
     }
     BestellVars v;

@@ -1,11 +1,16 @@
 #include "purchasing/purchasingactions.h"
 
 #include "purchasing/bestell.h"
+#include "purchasing/bestfiko.h"
 #include "state/actions.h"
 
 namespace veq {
 
-// The material order list of the print menu and of the editor's Ctrl+B.
-void registerPurchasingActions(ActionTable& table) { registerAction(table, "bestell", [] { bestell(); }); }
+// The material order list of the print menu and of the editor's Ctrl+B; the order
+// parameters of the firm's settings.
+void registerPurchasingActions(ActionTable& table) {
+    registerAction(table, "bestell", [] { bestell(); });
+    registerAction(table, "bestfiko", [] { bestfiko(); });
+}
 
 }  // namespace veq

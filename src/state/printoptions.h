@@ -31,6 +31,7 @@ struct PrintOptions {
     std::string pdfmaildf = "N";          // mail switch of the printer used
     bool ruebergabe = true;               // false: the form was missing, no invoice hand-over
     std::string datapfad, rrwpfad, pdfpfad, mailpfad;  // report data, forms, PDFs, mail folder
+    std::string erechpfad;                             // the e-invoices' XML files
     std::string zielpfad, ctargetfile;    // folder and form copy of the last PDF run
     // The outside-program list (PROGRAMM in table order): type, path, extension, ANSI
     // switch and command kind of each entry; the mail program's kind ("X": default client).

@@ -31,7 +31,7 @@ std::vector<IndexDef> jobMasterIndexes(bool archive) {
         {n("VORDATA", "AVORDATA"), kByNameDate, JobDate, kByNameUpdate},
         {n("VORDATP", "AVORDATP"), kByProjectDate, JobDate, kByProjectUpdate},
         {n("VORDATD", "AVORDATD"), "datum", Fixed, {}, true},
-        {n("VORDATK", "AVORDATK"), "persnr+alltrim(str(99999-vorgang))"},
+        {n("VORDATK", "AVORDATK"), "persnr+strzero(99999-vorgang,5)"},
     };
 }
 
@@ -124,6 +124,7 @@ std::vector<TableDef> build() {
     t.push_back({"VORDAT", "stpfad", "st3", area::VORDAT, jobMasterIndexes(false),
                  {{"PERSNR", "PERSDAT"}}});
     t.push_back({"FIKONST1", "stpfad", "st6", area::FIKONST1, {}, {}});
+    t.push_back({"FAKTFIK1", "stpfad", "faktfik1struct", area::FAKTFIK1, {}, {}});
     t.push_back({"FIKONST2", "stpfad", "st7", area::FIKONST2, {}, {}});
     t.push_back({"FIKONST3", "stpfad", "st8", area::FIKONST3, {}, {}});
     t.push_back({"FIKONST4", "stpfad", "st9", area::FIKONST4, {}, {}});
@@ -167,13 +168,17 @@ std::vector<TableDef> build() {
     t.push_back({"DEBIT", "faktpfad", "debitstruct", area::DEBIT,
                  {{"DEBITD", "rnr"}, {"DEBITZ", "rdat"}, {"DEBITA", "vorgang"}, {"DEBITK", "gegen"}},
                  {}});
-    t.push_back({"DEBKR", "faktpfad", "", area::DEBKR, {{"DEBKR", "konto"}, {"DEBKRN", "ktobez"}}, {}});
-    t.push_back({"OPOS2", "faktpfad", "", area::OPOS2, {{"OPOS2", "persnr"}}, {}});
+    // The chart of debtor accounts exists only in a firm that keeps debtor accounts.
+    t.push_back({"DEBKR", "faktpfad", "debkrstruct", area::DEBKR, {{"DEBKR", "konto"}, {"DEBKRN", "ktobez"}}, {}, true});
+    t.push_back({"OPOS2", "faktpfad", "opos2struct", area::OPOS2, {{"OPOS2", "persnr"}}, {}});
     // The accounting export: its settings and the work tables of a DATEV run.
     t.push_back({"FAKTFIK3", "faktpfad", "faktfik3struct", area::FAKTFIK3, {}, {}});
     t.push_back({"DATEVFIK", "faktpfad", "datevfikstruct", area::DATEVFIK, {}, {}});
     t.push_back({"DATEV", "faktpfad", "datevstruct", area::DATEV, {}, {}});
     t.push_back({"OPOS", "faktpfad", "oposstruct", area::OPOS, {}, {}});
+    t.push_back({"OPOS1", "faktpfad", "opos1struct", area::OPOS1, {}, {}});
+    t.push_back({"OPOSSTAM", "faktpfad", "oposstamstruct", area::OPOSSTAM, {}, {}});
+    t.push_back({"OPOSCONT", "faktpfad", "datevstruct", area::OPOSCONT, {}, {}});
 
     // Fitter files.
     t.push_back({"MONTEUR", "montpfad", "", area::MONTEUR,
@@ -207,6 +212,8 @@ std::vector<TableDef> build() {
     t.push_back({"PFORMLIST", "alpfad", "st35", area::PRINT_LINES, {}, {}});
     // The group article list reads one record per group with its components.
     t.push_back({"PGRUPPAR", "alpfad", "pgrupparstruct", area::PRINT_LINES, {}, {}});
+    // The keys a repricing found no price data for.
+    t.push_back({"PNEUPREI", "alpfad", "pneupreistruct", area::PRINT_LINES, {}, {}});
     // The letterhead's source carries no index; its copy in the list folder has one.
     t.push_back({"PSFIRMA", "alpfad", "st28", area::PSFIRMA, {{"PSFIRMA", "link"}}, {}});
     t.push_back({"PSMEMO", "alpfad", "psmemostruct", area::PSMEMO, {{"PSMEMO", "link"}}, {}});

@@ -44,6 +44,7 @@ struct TableDef {
     int area = 0;             // fixed work area; 0 when none is fixed
     std::vector<IndexDef> indexes;
     std::vector<RelationDef> relations;
+    bool onRequest = false;   // made only when the firm asks for it, never by an installation
 };
 
 // What the variable keys depend on.

@@ -43,6 +43,30 @@ dbf::Structure datevstruct() {
 
 dbf::Structure oposstruct() { return {{"FELD", 'C', 254, 0}}; }
 
+dbf::Structure opos1struct() {
+    return {{"UMSATZ", 'C', 13, 0}, {"GEGENKTO", 'C', 5, 0}, {"KONTO", 'C', 9, 0},
+            {"PERSNR", 'C', 5, 0},  {"BELEG1", 'C', 15, 0},  {"DATUM", 'C', 8, 0}};
+}
+
+dbf::Structure opos2struct() {
+    return {{"PERSNR", 'C', 5, 0},   {"KONTONR", 'C', 5, 0},  {"KONTO", 'C', 9, 0},    {"ANREDE", 'C', 25, 0},
+            {"KURZNAME", 'C', 15, 0}, {"NAME", 'C', 45, 0},    {"VORNAME", 'C', 20, 0}, {"TITEL", 'C', 10, 0},
+            {"IKZ", 'C', 3, 0},       {"ADR1", 'C', 56, 0},    {"ADR2", 'C', 56, 0},    {"ADR3", 'C', 35, 0},
+            {"ADR4", 'C', 50, 0},     {"ADR5", 'C', 50, 0},    {"PLZ", 'C', 8, 0},      {"ORT", 'C', 35, 0},
+            {"TELEFON", 'C', 16, 0},  {"FAX", 'C', 16, 0},     {"BANKNAME", 'C', 40, 0}, {"IBAN", 'C', 22, 0},
+            {"BIC", 'C', 11, 0},      {"FALLZEIT", 'N', 2, 0}, {"SKZEIT1", 'N', 2, 0},  {"SKSATZ1", 'N', 3, 1}};
+}
+
+dbf::Structure oposstamstruct() { return {{"FELD", 'C', 274, 0}}; }
+
+void faktfik3Start(dbf::WorkArea& a) {
+    a.fieldPut("TRENNER", xb::Value(std::string(";")));
+    a.fieldPut("UTRENNER", xb::Value(std::string(",")));
+    a.fieldPut("OPOS1", xb::Value(std::string("4401 ")));
+    a.fieldPut("OPOS2", xb::Value(std::string("4337 ")));
+    a.fieldPut("LDATUM", xb::Value(6.0, 0));
+}
+
 void datevfikStart(dbf::WorkArea& a) {
     a.fieldPut("WJTAG", xb::Value(1.0, 0));
     a.fieldPut("WJMONAT", xb::Value(1.0, 0));

@@ -121,4 +121,9 @@ dbf::Structure pfloskelstruct(int artlaenge) {
     return s;
 }
 
+dbf::Structure pneupreistruct() {
+    return {{"SP1", 'C', 23, 0},     {"SP2", 'C', 23, 0},     {"SP3", 'C', 23, 0},   {"SP4", 'C', 23, 0},
+            {"VORGANG", 'C', 10, 0}, {"ARBDATUM", 'D', 8, 0}, {"KOPF", 'C', 150, 0}, {"BEREICH", 'C', 60, 0}};
+}
+
 }  // namespace veq

@@ -14,5 +14,8 @@ dbf::Structure pstcklisstruct();  // PSTCKLIS, one record per parts-list line
 // PFLOSKEL and PBFLOSKL, one record per print line of the text and letter blocks: the
 // block's key and description on its first line, ZEILE as wide as an article text line.
 dbf::Structure pfloskelstruct(int artlaenge);
+// PNEUPREI, four keys a repricing found no price data for a record (line number and
+// article number each), the document, the date and the letterhead line of the pages.
+dbf::Structure pneupreistruct();
 
 }  // namespace veq

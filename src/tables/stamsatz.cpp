@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "tables/debtorlayouts.h"
 #include "tables/artikellayouts.h"
 #include "tables/ledgerlayouts.h"
 #include "tables/orderlayouts.h"
@@ -1065,6 +1066,7 @@ constexpr std::array kLayouts{
     LayoutEntry{"paliliststruct", [](int) { return paliliststruct(); }},
     LayoutEntry{"gruppartstruct", [](int) { return gruppartstruct(); }},
     LayoutEntry{"pgrupparstruct", [](int) { return pgrupparstruct(); }},
+    LayoutEntry{"pneupreistruct", [](int) { return pneupreistruct(); }},
     LayoutEntry{"langtextstruct", [](int) { return langtextstruct(); }},
     LayoutEntry{"datprotstruct", [](int) { return datprotstruct(); }},
     LayoutEntry{"pdatprotstruct", [](int) { return pdatprotstruct(); }},
@@ -1085,10 +1087,15 @@ constexpr std::array kLayouts{
     LayoutEntry{"pfloskelstruct", &pfloskelstruct},
     LayoutEntry{"debitstruct", [](int) { return debitstruct(); }},
     LayoutEntry{"teilzahlstruct", [](int) { return teilzahlstruct(); }},
+    LayoutEntry{"debkrstruct", [](int) { return debkrstruct(); }},
+    LayoutEntry{"faktfik1struct", [](int) { return faktfik1struct(); }},
     LayoutEntry{"faktfik3struct", [](int) { return faktfik3struct(); }},
     LayoutEntry{"datevfikstruct", [](int) { return datevfikstruct(); }},
     LayoutEntry{"datevstruct", [](int) { return datevstruct(); }},
     LayoutEntry{"oposstruct", [](int) { return oposstruct(); }},
+    LayoutEntry{"opos1struct", [](int) { return opos1struct(); }},
+    LayoutEntry{"opos2struct", [](int) { return opos2struct(); }},
+    LayoutEntry{"oposstamstruct", [](int) { return oposstamstruct(); }},
     LayoutEntry{"pvordatstruct", [](int) { return pvordatstruct(); }},
     LayoutEntry{"pvorgangstruct", &pvorgangstruct},
     LayoutEntry{"idsdatastruct", [](int) { return idsdatastruct(); }},

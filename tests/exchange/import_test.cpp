@@ -111,6 +111,9 @@ protected:
     }
     void summaryAndEnd() {
         script.window();  // the progress of the reading
+        endAtSummary();
+    }
+    void endAtSummary() {
         script.dialog("H4009").type("antwort", "N").press("OK");
         if (fs::exists(os::native(g<Folders>().veqpfad + "artikel.wrt")))
             script.dialog("H4012").type("antwort", "N").press("OK");
@@ -386,33 +389,70 @@ TEST_F(Import, TooLittleRoomIsToldFirst) {
 }
 
 // A disk that fills up at a chosen write of the reading (the write fails as a full disk
-// fails it): the message, and every table as it was.
+// fails it): up to the group's commit point, the message and every table as it was;
+// after it, the file read whole and no failure told.
 TEST_F(Import, AFullDiskChangesNothing) {
     const std::string name = put("DATANORM.001", file4(40));
-    for (int n : {1, 3, 12, 30}) {
+    static int written, failAt, commitAt;
+    // The commit point: the rename that puts the group's marker, whole in its work file,
+    // in place; the last write the work file waits for.
+    auto markerWaits = [] {
+        for (const auto& e : fs::directory_iterator(os::native(g<Folders>().veqpfad)))
+            if (e.path().extension() == ".new") return true;
+        return false;
+    };
+    static bool (*waits)() = +markerWaits;
+    auto run = [&](int at) {
         dbf::workspace().closeAll();
-        const auto before = articleFolder();
         datopen("S");
-        static int left;
-        left = n;
+        written = 0;
+        failAt = at;
         upToOptions(name);
         // Armed once the reading starts: the set-up's own writes go through.
         script.window().check([](ui::Dialog&) {
             dbf::testing::beforeWrite = [] {
-                if (left > 0 && --left == 0) throw dbf::Error("ARTIKEL.DBF", "No space left on device");
+                ++written;
+                if (waits()) commitAt = written;  // the last: its rename
+                if (written == failAt) throw dbf::Error("ARTIKEL.DBF", "No space left on device");
             };
         });
+    };
+    // A first reading counts the writes up to the commit point; its files are put back.
+    dbf::workspace().closeAll();
+    const auto before = articleFolder();
+    commitAt = 0;
+    run(0);
+    endAtSummary();
+    d4tein2();
+    dbf::testing::beforeWrite = nullptr;
+    script.verify();
+    dbf::workspace().closeAll();
+    ASSERT_EQ(articles().size(), 40u);
+    ASSERT_GT(commitAt, 12) << "the reading's writes";
+    for (const auto& e : fs::directory_iterator(os::native(g<Folders>().veqpfad)))
+        if (e.is_regular_file() && !before.count(e.path().filename().string())) fs::remove(e.path());
+    for (const auto& [file, bytes] : before)
+        std::ofstream(os::native(g<Folders>().veqpfad) + file, std::ios::binary) << bytes;
+    const int counted = commitAt;
+    for (int n : {1, 3, 12, counted}) {
+        run(n);
         auto& failed = script.message("H4008");
         d4tein2();
         dbf::testing::beforeWrite = nullptr;
-        ASSERT_EQ(left, 0) << "the reading made fewer than " << n << " writes";
         script.verify();
         EXPECT_EQ(failed.lines().at(1), "Einlesen abgebrochen: ARTIKEL.DBF: No space left on device") << n;
         dbf::workspace().closeAll();
         EXPECT_EQ(changed(articleFolder(), before), std::vector<std::string>{}) << "failed at write " << n;
         EXPECT_TRUE(articles().empty());
-        datopen("S");
     }
+    run(counted + 1);
+    endAtSummary();
+    d4tein2();
+    dbf::testing::beforeWrite = nullptr;
+    script.verify();
+    dbf::workspace().closeAll();
+    EXPECT_EQ(articles().size(), 40u) << "failed just after the commit point";
+    datopen("S");
 }
 
 // The outside article-data program, as a stub: it leaves its success flag and counts.

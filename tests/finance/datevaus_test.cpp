@@ -21,7 +21,17 @@ std::string faults(const std::string& bytes) {
     return out;
 }
 
-class Datevaus : public DatevTest {};
+class Datevaus : public DatevTest {
+protected:
+    // The settings record as stored, field by field.
+    static std::string faktfik3() {
+        std::string s;
+        for (const auto& r : rows("FAKTFIK3", g<Folders>().faktpfad))
+            for (const auto& [name, value] : r)
+                s += name + "=" + (value.isText() ? value.text() : std::to_string(value.isNumber() ? value.number() : 0)) + ";";
+        return s;
+    }
+};
 
 TEST_F(Datevaus, TheBatchIsWrittenCheckedListedAndItsRowsBookedOff) {
     buchungen({{"R26.0815", tag(2026, 3, 5), 1190.00, 19, "AR", "", "1", 1, 0, "Müller & Söhne \"Bau\""},
@@ -181,10 +191,11 @@ TEST_F(Datevaus, TheFirstRunAsksForConsultantAndClient) {
     parameter(ohne);
     auto& m = script.message("H3160");
     script.dialog("H3160").key(ui::key::Esc);
+    const std::string installedFaktfik3 = faktfik3();
     callAction("datevaus");
     script.verify();
     EXPECT_NE(m.lines().at(1).find("Beraternummer"), std::string::npos);
-    EXPECT_EQ(rows("FAKTFIK3", g<Folders>().faktpfad).size(), 0u) << "cancel saves nothing";
+    EXPECT_EQ(faktfik3(), installedFaktfik3) << "cancel saves nothing";
     EXPECT_EQ(rows("DATEVFIK", g<Folders>().faktpfad).at(0).at("BERATER").number(), 0);
 }
 
@@ -227,10 +238,11 @@ TEST_F(Datevaus, AFolderWithoutItsParentEndsTheRunBeforeSaving) {
     a.lwziel = "C:\\NICHT\\DA";
     parameter(a);
     auto& m = script.message("H3160");
+    const std::string installedFaktfik3 = faktfik3();
     callAction("datevaus");
     script.verify();
     EXPECT_EQ(m.lines().at(1), "Bitte Verzeichnis C:\\NICHT\\DA\\ anlegen und Programmpunkt erneut aufrufen");
-    EXPECT_EQ(rows("FAKTFIK3", g<Folders>().faktpfad).size(), 0u);
+    EXPECT_EQ(faktfik3(), installedFaktfik3);
     EXPECT_FALSE(std::filesystem::exists(os::native("C:\\NICHT")));
 }
 

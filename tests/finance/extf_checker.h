@@ -6,6 +6,8 @@
 // names, each data line with exactly 125 fields, amounts with a decimal comma, the
 // document date as TTMM inside the header's period, quoting, Belegfeld 1's characters.
 #include <cctype>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -104,11 +106,8 @@ inline bool amount(const std::string& s, bool zeroOk) {
     return zeroOk || s.find_first_not_of("0,") != std::string::npos;
 }
 
-inline std::vector<std::string> check(const std::string& bytes) {
-    std::vector<std::string> faults;
-    auto fault = [&](std::string f) {
-        if (faults.size() < 20) faults.push_back(std::move(f));
-    };
+// The file's frame: lines ended by CR LF, the file included, and code page 1252 bytes.
+inline std::vector<std::string> fileLines(const std::string& bytes, const std::function<void(std::string)>& fault) {
     // Lines end in CR LF, the file included.
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -131,25 +130,35 @@ inline std::vector<std::string> check(const std::string& bytes) {
             (static_cast<unsigned char>(bytes[i + 1]) & 0xC0) == 0x80)
             fault("a UTF-8 sequence, not code page 1252");
     }
+    return lines;
+}
+
+// The header line of an EXTF file of `category` (`name`, format `version`): its 31
+// fields, the fixed ones, the creation time, consultant, client, account length and the
+// fiscal year's start. Answers the fields, or nothing when the file has no header to
+// read further.
+inline std::optional<std::vector<Field>> header(const std::vector<std::string>& lines,
+                                                 const std::function<void(std::string)>& fault,
+                                                 const std::string& category, const std::string& name,
+                                                 const std::string& version) {
     if (lines.size() < 2) {
         fault("no header and column line");
-        return faults;
+        return std::nullopt;
     }
     std::vector<Field> h;
     if (!split(lines[0], h)) fault("the header's quoting");
     if (h.size() != 31) {
         fault("the header has " + std::to_string(h.size()) + " fields, not 31");
-        return faults;
+        return std::nullopt;
     }
     const auto is = [&](std::size_t n, const std::string& text, bool quoted) {
         if (h[n - 1].text != text || h[n - 1].quoted != quoted) fault("header field " + std::to_string(n));
     };
     is(1, "EXTF", true);
     is(2, "700", false);
-    is(3, "21", false);
-    is(4, "Buchungsstapel", true);
-    is(5, "13", false);
-    is(22, "EUR", true);
+    is(3, category, false);
+    is(4, name, true);
+    is(5, version, false);
     if (h[5].text.size() != 17 || !digitsOnly(h[5].text)) fault("header field 6: the creation time");
     const auto inRange = [&](std::size_t n, long lo, long hi) {
         if (!digitsOnly(h[n - 1].text) || std::stol(h[n - 1].text) < lo || std::stol(h[n - 1].text) > hi)
@@ -158,8 +167,21 @@ inline std::vector<std::string> check(const std::string& bytes) {
     inRange(11, 1001, 9999999);
     inRange(12, 1, 99999);
     inRange(14, 4, 8);
+    if (!validDate(h[12].text)) fault("header field 13: the fiscal year's start");
+    return h;
+}
+
+inline std::vector<std::string> check(const std::string& bytes) {
+    std::vector<std::string> faults;
+    auto fault = [&](std::string f) {
+        if (faults.size() < 20) faults.push_back(std::move(f));
+    };
+    const std::vector<std::string> lines = fileLines(bytes, fault);
+    const auto head = header(lines, fault, "21", "Buchungsstapel", "13");
+    if (!head) return faults;
+    const std::vector<Field>& h = *head;
+    if (h[21].text != "EUR" || !h[21].quoted) fault("header field 22");
     const std::string wj = h[12].text, von = h[14].text, bis = h[15].text;
-    if (!validDate(wj)) fault("header field 13: the fiscal year's start");
     if (!validDate(von) || !validDate(bis) || von > bis) fault("header fields 15 and 16: the period");
     if (validDate(wj) && validDate(von) && validDate(bis)) {
         const std::string next = std::to_string(std::stoi(wj.substr(0, 4)) + 1) + wj.substr(4);
@@ -219,6 +241,124 @@ inline std::vector<std::string> check(const std::string& bytes) {
         if (!f[12].text.empty() && (f[12].quoted || !amount(f[12].text, true))) fault(at + "Skonto");
         if (!f[13].text.empty() && (!f[13].quoted || f[13].text.size() > 60)) fault(at + "Buchungstext");
         for (std::size_t k = 14; k < f.size(); ++k)
+            if (!f[k].text.empty() || f[k].quoted) {
+                fault(at + "column " + std::to_string(k + 1) + " not empty");
+                break;
+            }
+    }
+    return faults;
+}
+
+
+inline std::string trimmed(const std::string& s) {
+    const std::size_t a = s.find_first_not_of(' '), b = s.find_last_not_of(' ');
+    return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+}
+
+// The published column names of the debtors and creditors, format version 5.
+inline std::vector<std::string> debtorColumns() {
+    const std::string line =
+        "Konto;Name (Adressattyp Unternehmen);Unternehmensgegenstand;Name (Adressattyp nat\xFCrl. Person);"
+        "Vorname (Adressattyp nat\xFCrl. Person);Name (Adressattyp keine Angabe);Adressattyp;Kurzbezeichnung;EU-Land;"
+        "EU-UStID;Anrede;Titel/Akad. Grad;Adelstitel;Namensvorsatz;Adressart;Stra\xDF" "e;Postfach;Postleitzahl;Ort;Land;"
+        "Versandzusatz;Adresszusatz;Abweichende Anrede;Abw. Zustellbezeichnung 1;Abw. Zustellbezeichnung 2;"
+        "Kennz. Korrespondenzadresse;Adresse G\xFCltig von;Adresse G\xFCltig bis;Telefon;Bemerkung (Telefon);Telefon GL;"
+        "Bemerkung (Telefon GL);E-Mail;Bemerkung (E-Mail);Internet;Bemerkung (Internet);Fax;Bemerkung (Fax);Sonstige;"
+        "Bemerkung (Sonstige)";
+    std::vector<std::string> c;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= line.size(); ++i)
+        if (i == line.size() || line[i] == ';') {
+            c.push_back(line.substr(start, i - start));
+            start = i + 1;
+        }
+    const auto bank = [&c](int i) {
+        const std::string n = std::to_string(i);
+        for (const std::string& s : {"Bankleitzahl " + n, "Bankbezeichnung " + n, "Bank-Kontonummer " + n,
+                                     "L\xE4nderkennzeichen " + n, "IBAN-Nr. " + n, std::string("Leerfeld"),
+                                     "SWIFT-Code " + n, "Abw. Kontoinhaber " + n, "Kennz. Hauptbankverb. " + n,
+                                     "Bankverb " + n + " G\xFCltig von", "Bankverb " + n + " G\xFCltig bis"})
+            c.push_back(s);
+    };
+    for (int i = 1; i <= 5; ++i) bank(i);
+    const char* mid[] = {"Leerfeld", "Briefanrede", "Gru\xDF" "formel", "Kunden-/Lief.-Nr.", "Steuernummer", "Sprache",
+                         "Ansprechpartner", "Vertreter", "Sachbearbeiter", "Diverse-Konto", "Ausgabeziel",
+                         "W\xE4hrungssteuerung", "Kreditlimit (Debitor)", "Zahlungsbedingung",
+                         "F\xE4lligkeit in Tagen (Debitor)", "Skonto in Prozent (Debitor)", "Kreditoren-Ziel 1 Tg.",
+                         "Kreditoren-Skonto 1 %", "Kreditoren-Ziel 2 Tg.", "Kreditoren-Skonto 2 %",
+                         "Kreditoren-Ziel 3 Brutto Tg.", "Kreditoren-Ziel 4 Tg.", "Kreditoren-Skonto 4 %",
+                         "Kreditoren-Ziel 5 Tg.", "Kreditoren-Skonto 5 %", "Mahnung", "Kontoauszug", "Mahntext 1",
+                         "Mahntext 2", "Mahntext 3", "Kontoauszugstext", "Mahnlimit Betrag", "Mahnlimit %",
+                         "Zinsberechnung", "Mahnzinssatz 1", "Mahnzinssatz 2", "Mahnzinssatz 3", "Lastschrift",
+                         "Leerfeld", "Mandantenbank", "Zahlungstr\xE4ger"};
+    for (const char* n : mid) c.push_back(n);
+    for (int i = 1; i <= 15; ++i) c.push_back("Indiv. Feld " + std::to_string(i));
+    const char* rechnung[] = {"Abweichende Anrede", "Adressart", "Stra\xDF" "e", "Postfach", "Postleitzahl", "Ort", "Land",
+                              "Versandzusatz", "Adresszusatz", "Abw. Zustellbezeichnung 1", "Abw. Zustellbezeichnung 2",
+                              "Adresse G\xFCltig von", "Adresse G\xFCltig bis"};
+    for (const char* n : rechnung) c.push_back(std::string(n) + " (Rechnungsadresse)");
+    for (int i = 6; i <= 10; ++i) bank(i);
+    c.push_back("Nummer Fremdsystem");
+    c.push_back("Insolvent");
+    for (int i = 1; i <= 10; ++i) c.push_back("SEPA-Mandatsreferenz " + std::to_string(i));
+    const char* tail[] = {"Verkn\xFCpftes OPOS-Konto", "Mahnsperre bis", "Lastschriftsperre bis", "Zahlungssperre bis",
+                          "Geb\xFChrenberechnung", "Mahngeb\xFChr 1", "Mahngeb\xFChr 2", "Mahngeb\xFChr 3",
+                          "Pauschalenberechnung", "Verzugspauschale 1", "Verzugspauschale 2", "Verzugspauschale 3",
+                          "Alternativer Suchname", "Status", "Anschrift manuell ge\xE4ndert (Korrespondenzadresse)",
+                          "Anschrift individuell (Korrespondenzadresse)", "Anschrift manuell ge\xE4ndert (Rechnungsadresse)",
+                          "Anschrift individuell (Rechnungsadresse)", "Fristberechnung bei Debitor", "Mahnfrist 1",
+                          "Mahnfrist 2", "Mahnfrist 3", "Letzte Frist"};
+    for (const char* n : tail) c.push_back(n);
+    return c;
+}
+
+// A debtor master-data file (category 16, format version 5): the frame, the header, the
+// 254 column names, each line with 254 fields, the account as digits without quotes,
+// the address type 1 or 2, the address kind STR or PF, country codes of two letters,
+// every text quoted, an IBAN and BIC without blanks.
+inline std::vector<std::string> checkDebtors(const std::string& bytes) {
+    std::vector<std::string> faults;
+    auto fault = [&](std::string f) {
+        if (faults.size() < 20) faults.push_back(std::move(f));
+    };
+    const std::vector<std::string> lines = fileLines(bytes, fault);
+    const auto head = header(lines, fault, "16", "Debitoren/Kreditoren", "5");
+    if (!head) return faults;
+    const std::vector<Field>& h = *head;
+    std::vector<Field> c;
+    if (!split(lines[1], c)) fault("the column line's quoting");
+    const std::vector<std::string> names = debtorColumns();
+    if (c.size() != names.size()) fault("the column line has " + std::to_string(c.size()) + " names");
+    for (std::size_t i = 0; i < c.size() && i < names.size(); ++i)
+        if (c[i].text != names[i]) fault("column " + std::to_string(i + 1) + " is \"" + c[i].text + "\"");
+    for (std::size_t n = 2; n < lines.size(); ++n) {
+        const std::string at = "line " + std::to_string(n + 1) + ": ";
+        std::vector<Field> f;
+        if (!split(lines[n], f)) {
+            fault(at + "quoting");
+            continue;
+        }
+        if (f.size() != names.size()) {
+            fault(at + std::to_string(f.size()) + " fields");
+            continue;
+        }
+        if (f[0].quoted || !digitsOnly(f[0].text) || f[0].text.size() > 9) fault(at + "Konto \"" + f[0].text + "\"");
+        if (f[6].quoted || (f[6].text != "1" && f[6].text != "2")) fault(at + "Adressattyp");
+        if (f[6].text == "2" && f[1].text.empty()) fault(at + "a company without name");
+        if (f[6].text == "1" && f[3].text.empty()) fault(at + "a person without name");
+        if (!f[14].text.empty() && f[14].text != "STR" && f[14].text != "PF") fault(at + "Adressart");
+        for (std::size_t k : {8, 19, 43})
+            if (!f[k].text.empty() && (f[k].text.size() != 2 || !std::isupper(static_cast<unsigned char>(f[k].text[0]))))
+                fault(at + "column " + std::to_string(k + 1) + ": not a country code");
+        if (!f[9].text.empty() && f[8].text.empty()) fault(at + "EU-UStID without EU-Land");
+        for (std::size_t k : {44, 46})
+            if (f[k].text.find(' ') != std::string::npos) fault(at + "column " + std::to_string(k + 1) + " holds a blank");
+        for (std::size_t k = 1; k < f.size(); ++k) {
+            if (!f[k].quoted && !f[k].text.empty() && k != 6) fault(at + "column " + std::to_string(k + 1) + " unquoted");
+            if (f[k].quoted && f[k].text.empty()) fault(at + "column " + std::to_string(k + 1) + ": quotes around nothing");
+            if (f[k].text != trimmed(f[k].text)) fault(at + "column " + std::to_string(k + 1) + " not trimmed");
+        }
+        for (std::size_t k = 47; k < f.size(); ++k)
             if (!f[k].text.empty() || f[k].quoted) {
                 fault(at + "column " + std::to_string(k + 1) + " not empty");
                 break;

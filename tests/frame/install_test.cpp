@@ -117,7 +117,7 @@ TEST(Install, EveryCatalogueTableOfTheFoldersWithItsIndexes) {
     int tables = 0;
     for (const TableDef& def : catalogue()) {
         const std::string folder = xb::alltrim(folderOf(def.folder));
-        if (def.layout.empty() || def.name.find('#') != std::string_view::npos || folder.empty()) continue;
+        if (def.layout.empty() || def.onRequest || def.name.find('#') != std::string_view::npos || folder.empty()) continue;
         ++tables;
         EXPECT_TRUE(os::isFile(netpath(std::string(def.name), folder) + ".DBF")) << def.name << " in " << def.folder;
         for (const std::string& ix : openIndexFiles(def, def.name))

@@ -111,6 +111,21 @@ TEST_F(Numbering, TypedAndKeptNumbersMoveTheCounter) {
     EXPECT_EQ(credit.nummer, "90000") << "credit notes in a range of their own";
 }
 
+// The booking file keeps 15 characters of a number: while it exists, a longer number is
+// refused before the counter moves; without it the number is free.
+TEST_F(Numbering, ANumberLongerThanTheBookingFileHoldsIsRefused) {
+    const std::string sixteen = "R2026-0000000001";
+    ASSERT_EQ(sixteen.size(), 16u);
+    ASSERT_TRUE(belegnummerZiehen(Belegart::Rechnung, 1, sixteen, false, 815, "AR").ok) << "no DEBIT.DBF";
+    counters("1000");
+    test::makeCatalogueTable(inst_.folder("FAKT"), "DEBIT", {});
+    s.message("");
+    EXPECT_FALSE(belegnummerZiehen(Belegart::Rechnung, 1, sixteen, false, 815, "AR").ok);
+    EXPECT_TRUE(s.done()) << "the refusal is said";
+    EXPECT_EQ(counter("RNUMMER"), "1000");
+    EXPECT_TRUE(belegnummerZiehen(Belegart::Rechnung, 1, sixteen.substr(1), false, 815, "AR").ok) << "15 fit";
+}
+
 TEST_F(Numbering, NumbersBelowTheCounterOrOfOtherDocuments) {
     openJobsAndReceivables();
     struct Case {

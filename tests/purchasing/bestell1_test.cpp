@@ -114,14 +114,14 @@ TEST_F(Builder, GroupArticlesAndWhatFollowsThem) {
 
 TEST_F(Builder, PriceUnitLookupPerLineAndTheLastLineKept) {
     artikel("BOGEN", "AB", 100);
-    artikel("ROHR", "AB", 1);
+    artikel("ROHR", "AB", 10);
     dokument({
         {"BOGEN", "AB", "Bogen", 250, 12.34},  // 12.34 per 100
-        {"ROHR", "", "Rohr ohne Lieferer", 2, 3.00},  // AB carries it: AB's for this line only
+        {"ROHR", "", "Rohr ohne Lieferer", 2, 3.00},  // AB carries it, at 3.00 per 10: AB's for this line
         {"TULLE", "", "Tülle", 1, 0.10},
         {"", "", "", 0, 0},  // an empty last line
     });
-    EXPECT_EQ(liste(), (std::vector<std::string>{"1|250.00|BOGEN|Bogen|30.85", "2|2.00|ROHR|Rohr ohne Lieferer|6.00",
+    EXPECT_EQ(liste(), (std::vector<std::string>{"1|250.00|BOGEN|Bogen|30.85", "2|2.00|ROHR|Rohr ohne Lieferer|0.60",
                                                  "3|1.00|TULLE|Tülle|0.10"}));
     EXPECT_EQ(dbf::workspace().area(area::DOCUMENT).recCount(), 4u) << "the document keeps its last line";
 }

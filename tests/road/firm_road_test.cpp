@@ -31,10 +31,16 @@ TEST_F(FirmRoad, TheFirstStartAsksOnceAndALaterChangeKeepsTheFirmsOwnLetterhead)
         user.dialog("H0400").press("OK");
         user.dialog("H0401").type("fikopf5", "Meisterbetrieb seit 1990").press("OK");
         choose({"~Stammdaten", "~Firmenkonstanten", "~Laufende Nummern und Faktoren"});
-        user.dialog("H0455").type("STRASSE", "Neue Straße 7").press("OK");
+        user.dialog("H0455").check([](ui::Dialog& d) {
+            EXPECT_NE(d.dump().find("\"Zugang Shop\""), std::string::npos);
+            const ui::Item* access = ui::headless::findItem(d, "ITEKZUGANG");
+            ASSERT_NE(access, nullptr);
+            EXPECT_TRUE(access->masked) << "the shop access is not shown";
+        }).type("STRASSE", "Neue Straße 7").type("ITEKZUGANG", "sonne:Geheim1").press("OK");
         choose({"~Stammdaten", "~Firmenkonstanten", "~Unternehmensdaten"});
     });
     EXPECT_EQ(rows("EFIRMA").at(0).at("STRASSE"), "Neue Straße 7");
+    EXPECT_EQ(rows("EFIRMA").at(0).at("ITEKZUGANG"), "sonne:Geheim1") << "as typed";
     letterhead = rows("PSFIRMA");
     EXPECT_EQ(letterhead[0].at("FIKOPF2"), "Neue Straße 7");
     EXPECT_EQ(letterhead[0].at("FIKOPF6"), firm.name + " · Neue Straße 7 · " + firm.postcode + " " + firm.town);

@@ -5,9 +5,12 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <set>
+
+#include <pugixml.hpp>
 
 #include "finance/extf_checker.h"
 #include "road/road.h"
@@ -16,6 +19,7 @@ namespace veq {
 namespace {
 
 using road::Road;
+namespace fs = std::filesystem;
 
 constexpr const char* kEditor = "Bearbeitung des gewünschten Auftrags";
 
@@ -88,7 +92,7 @@ protected:
     // The invoice of a job, its number (checked unless blank), service date and due
     // date as proposed.
     void printInvoice(const std::string& serviceDate, const std::string& number = "10000",
-                      const std::string& job = "10000") {
+                      const std::string& job = "10000", bool einvoice = false) {
         user.dialog("H2300").type("nummerdf", job).press("OK");
         user.dialog("H2302").check([serviceDate, number](ui::Dialog& d) {
             if (!number.empty())
@@ -100,8 +104,37 @@ protected:
         user.preview().close();
         user.dialog("H9111").type("mailversand", "N").press("OK");
         user.message("H9111");  // the turnover booked
+        if (einvoice) user.message("");  // where the e-invoice went
         user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
         choose({"~Ausdrucke", "~Rechnung"});
+    }
+
+    // The invoice of job 10000 copied from the offer with a wage surcharge over its line
+    // (Z), a discount (O) and a payment already made (R).
+    void markedInvoice() {
+        user.dialog("Kopiervorgang").type("vor", "A").type("nummerdf", "10000").press("OK");
+        user.dialog(kEditor).key('z').key('o').key('r').key(ui::key::Esc);
+        // Z: the range picked in the line browse (first and last line: the article line).
+        user.dialog("Zulage auf eine Position").type("aposver1", "0").type("aposver2", "0").type("zulohn", "10")
+            .type("zumat", "0").type("zulagen1", "Lohnzuschlag Höhenarbeit").press("OK");
+        user.dialog("Auswahl der Zeilennummer").key(ui::key::Enter);
+        user.dialog("Auswahl der Zeilennummer").key(ui::key::Enter);
+        user.dialog("Eingabe Nachlass").type("nachsatz", "5").type("arttext1df", "Treuenachlass").press("OK");
+        user.dialog("Anzeige Teilzahlungen").type("tdatum1", xb::dtoc(xb::Date::today(), false)).type("tust1", "19").type("tbetrag1", "119.00")
+            .type("ttext1", "Anzahlung").press("OK");
+        choose({"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
+    }
+    // The firm's "XRechnung" switch turned on.
+    void einvoiceOn() {
+        user.dialog("H0430").type("rfiko9", "J").press("OK");
+        choose({"~Stammdaten", "~Firmenkonstanten", "~Rechnung/ Gutschrift - Formular"});
+    }
+    // The e-invoice a printed invoice left, by its number; empty (and a failure) when none.
+    fs::path einvoice(const std::string& number) const {
+        for (const auto& e : fs::recursive_directory_iterator(inst.root()))
+            if (e.is_regular_file() && e.path().filename() == number + ".xml") return e.path();
+        ADD_FAILURE() << "no e-invoice " << number << ".xml";
+        return {};
     }
 
     // A priced document of the journey: the firm, the customer, its number and date,
@@ -229,17 +262,7 @@ TEST_F(InvoiceRoad, SurchargeDiscountAndAPaymentMadeReachThePrintedInvoice) {
         customer();
         article();
         job();
-        user.dialog("Kopiervorgang").type("vor", "A").type("nummerdf", "10000").press("OK");
-        user.dialog(kEditor).key('z').key('o').key('r').key(ui::key::Esc);
-        // Z: the range picked in the line browse (first and last line: the article line).
-        user.dialog("Zulage auf eine Position").type("aposver1", "0").type("aposver2", "0").type("zulohn", "10")
-            .type("zumat", "0").type("zulagen1", "Lohnzuschlag Höhenarbeit").press("OK");
-        user.dialog("Auswahl der Zeilennummer").key(ui::key::Enter);
-        user.dialog("Auswahl der Zeilennummer").key(ui::key::Enter);
-        user.dialog("Eingabe Nachlass").type("nachsatz", "5").type("arttext1df", "Treuenachlass").press("OK");
-        user.dialog("Anzeige Teilzahlungen").type("tdatum1", xb::dtoc(xb::Date::today(), false)).type("tust1", "19").type("tbetrag1", "119.00")
-            .type("ttext1", "Anzahlung").press("OK");
-        choose({"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
+        markedInvoice();
         printInvoice("");
     });
     // 10 x (12.50 + 15.00) = 275.00, the surcharge 10 % of the wage 150.00, the discount
@@ -256,6 +279,77 @@ TEST_F(InvoiceRoad, SurchargeDiscountAndAPaymentMadeReachThePrintedInvoice) {
     const auto payments = rows("TEILZAHL");
     ASSERT_EQ(payments.size(), 1u) << "the payment typed into an empty row is stored";
     EXPECT_EQ(payments[0].at("BETRAG"), "119.00");
+}
+
+// With the firm's "XRechnung" switch on, the printed invoice leaves its e-invoice beside
+// the PDF: the same lines, totals, seller and buyer as the printout.
+TEST_F(InvoiceRoad, ThePrintedInvoiceWritesItsEInvoice) {
+    drive([&] {
+        customer();
+        article();
+        job();
+        invoiceFromOffer();
+        einvoiceOn();
+        printInvoice("", "10000", "10000", true);
+    });
+    const std::string invoice = pdf("R10000");
+    expectIn(invoice, {"275,00", "52,25", "327,25"});
+    const fs::path xml = einvoice("10000");
+    ASSERT_FALSE(xml.empty());
+    EXPECT_EQ(xml.parent_path().filename(), "PDF") << "ERECHNUN is the PDF folder at first";
+    pugi::xml_document d;
+    ASSERT_TRUE(d.load_file(xml.c_str()));
+    auto value = [&](const std::string& xpath) { return std::string(d.select_node(xpath.c_str()).node().text().get()); };
+    const std::string sums = "//ram:SpecifiedTradeSettlementHeaderMonetarySummation/";
+    EXPECT_EQ(value("//rsm:ExchangedDocument/ram:ID"), "10000");
+    EXPECT_EQ(value("//rsm:ExchangedDocument/ram:TypeCode"), "380");
+    EXPECT_EQ(value(sums + "ram:LineTotalAmount"), "275.00");
+    EXPECT_EQ(value(sums + "ram:TaxBasisTotalAmount"), "275.00");
+    EXPECT_EQ(value(sums + "ram:TaxTotalAmount"), "52.25");
+    EXPECT_EQ(value(sums + "ram:GrandTotalAmount"), "327.25");
+    EXPECT_EQ(value(sums + "ram:DuePayableAmount"), "327.25");
+    EXPECT_EQ(value("//ram:ApplicableHeaderTradeSettlement/ram:ApplicableTradeTax/ram:RateApplicablePercent"), "19.0");
+    EXPECT_EQ(value("//ram:BilledQuantity"), "10.0");
+    EXPECT_EQ(value("//ram:NetPriceProductTradePrice/ram:ChargeAmount"), "27.5");
+    EXPECT_EQ(value("//ram:SpecifiedTradeSettlementLineMonetarySummation/ram:LineTotalAmount"), "275.00");
+    EXPECT_EQ(value(sums + "ram:ChargeTotalAmount"), "0.00");
+    EXPECT_EQ(value("//ram:SpecifiedTradeProduct/ram:Name"), "Mantelleitung NYM 3x1,5");
+    EXPECT_EQ(value("//ram:SellerTradeParty/ram:Name"), firm.name);
+    EXPECT_EQ(value("//ram:SellerTradeParty//ram:LineOne"), firm.street);
+    EXPECT_EQ(value("//ram:SellerTradeParty/ram:SpecifiedTaxRegistration/ram:ID[@schemeID='VA']"), firm.vatId);
+    EXPECT_EQ(value("//ram:PayeePartyCreditorFinancialAccount/ram:IBANID"), firm.iban);
+    EXPECT_EQ(value("//ram:BuyerTradeParty/ram:Name"), "Hans Meier");
+    EXPECT_EQ(value("//ram:BuyerTradeParty//ram:LineOne"), "Bahnhofstraße 5");
+    EXPECT_EQ(value("//ram:BuyerTradeParty//ram:CityName"), "Berlin");
+    EXPECT_EQ(value("//ram:BuyerTradeParty//ram:CountryID"), "DE");
+    EXPECT_EQ(std::system(("xmllint --noout " + xml.string() + " 2>/dev/null").c_str()), 0) << "well formed";
+}
+
+// The e-invoice of the invoice with surcharge, discount and payment: lines, charges and
+// allowances make the printed net, the payment is prepaid, the rest is due.
+TEST_F(InvoiceRoad, TheEInvoiceCarriesSurchargeDiscountAndPayment) {
+    drive([&] {
+        customer();
+        article();
+        job();
+        markedInvoice();
+        einvoiceOn();
+        printInvoice("", "10000", "10000", true);
+    });
+    expectIn(pdf("R10000"), {"275,50", "52,35", "327,85", "119,00", "208,85"});
+    pugi::xml_document d;
+    ASSERT_TRUE(d.load_file(einvoice("10000").c_str()));
+    auto number = [&](const std::string& xpath) { return std::atof(d.select_node(xpath.c_str()).node().text().get()); };
+    const std::string sums = "//ram:SpecifiedTradeSettlementHeaderMonetarySummation/ram:";
+    const double lines = number(sums + "LineTotalAmount"), charges = number(sums + "ChargeTotalAmount"),
+                 allowances = number(sums + "AllowanceTotalAmount");
+    EXPECT_NEAR(lines + charges - allowances, 275.50, 0.001) << lines << " + " << charges << " - " << allowances;
+    EXPECT_NEAR(allowances, 14.50, 0.001) << "the discount";
+    EXPECT_NEAR(number(sums + "TaxBasisTotalAmount"), 275.50, 0.001);
+    EXPECT_NEAR(number(sums + "TaxTotalAmount"), 52.35, 0.001);
+    EXPECT_NEAR(number(sums + "GrandTotalAmount"), 327.85, 0.001);
+    EXPECT_NEAR(number(sums + "TotalPrepaidAmount"), 119.00, 0.001);
+    EXPECT_NEAR(number(sums + "DuePayableAmount"), 208.85, 0.001);
 }
 
 TEST_F(InvoiceRoad, APartialInvoiceThenTheFinalInvoice) {
@@ -403,6 +497,47 @@ TEST_F(InvoiceRoad, AnImmediateInvoiceIsNumberedAndBooked) {
     EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), "10001") << "the counter moved on";
 }
 
+// After the invoice and a deleted customer, the reorganisation from its menu item with
+// "J" throughout finds every table and skips none; the customer, the job and the
+// invoice are still found, and the invoice prints again with its total.
+TEST_F(InvoiceRoad, AReorganisationKeepsCustomerJobAndInvoice) {
+    std::string summary;
+    drive([&] {
+        customer();
+        supplier();
+        article();
+        job();
+        invoiceFromOffer();
+        printInvoice("");  // no delivery note: no service date proposed
+        user.dialog("H0500").type("persnrsuch", "2").press("OK");
+        user.dialog("H0501").type("KURZNAME", "WEG").type("ADR1", "Karl Weg").press("OK");
+        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+        user.dialog("H0520").type("persnrsuch", "2").press("OK");
+        user.dialog("H0521").type("antwort2", "J").press("OK");
+        user.dialog("H0525").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Kundenstammdaten", "~Löschungen Kundenstammdaten"});
+        user.dialog("H3000").type("antwort", "J").type("santwort", "J").press("OK");
+        user.window();
+        user.dialog("H3005").check([&summary](ui::Dialog& d) {
+            summary = ui::headless::findItem(d, "bericht")->buffer;
+        }).press("OK");
+        user.message("H3002");
+        choose({"~Dienstprogramme", "~Reorganistaion Dateien"});
+        printInvoice("", "");
+    });
+    EXPECT_EQ(summary.find("übersprungen"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("PERSDAT: 2 Sätze vorher, 1 nachher, 1 entfernt"), std::string::npos) << summary;
+    const auto customers = rows("PERSDAT");
+    ASSERT_EQ(customers.size(), 1u);
+    EXPECT_EQ(customers[0].at("KURZNAME"), "MEIER");
+    ASSERT_EQ(rows("VORDAT").size(), 1u);
+    ASSERT_FALSE(rows("FORD").empty());
+    EXPECT_EQ(rows("FORD")[0].at("RNR"), "10000");
+    EXPECT_EQ(rows("FORD")[0].at("RBETRAG"), "327.25");
+    expectDocument(pdf("R10000"), "10000");
+}
+
 // The month's invoice and its credit note handed to the tax accountant: "Übergabe an
 // ~DATEV" with the consultant and client typed on the first run, the export list read
 // back, the booking batch checked, and exactly the two bookings booked off.
@@ -488,6 +623,51 @@ TEST_F(InvoiceRoad, TheInvoiceGoesToDatevOnline) {
               std::string::npos)
         << bytes;
     EXPECT_EQ(rows("DEBIT").at(0).at("ERL"), "N");
+}
+
+// The customer of the month's invoice handed over as DATEV debtor master data after the
+// online run: "Stammdaten übergeben J", the review confirmed, the file checked in both
+// folders, the protocol read back, then the booking-off.
+TEST_F(InvoiceRoad, TheInvoicesCustomerGoesToDatevAsDebtor) {
+    const xb::Date heute = xb::Date::today();
+    const xb::Date erster = xb::Date::fromYmd(heute.year(), heute.month(), 1);
+    drive([&] {
+        customer();
+        article();
+        job();
+        invoiceFromOffer();
+        printInvoice("");
+        user.dialog("H3160").type("lwziel", "C:\\DATEV\\").type("rechab", xb::dtoc(erster)).type("rechbis", xb::dtoc(heute))
+            .type("berater", "29098").type("mandant", "55003").press("OK");
+        user.dialog("H3161").key(ui::key::Enter);
+        user.message("H3162");
+        user.message("H9001");
+        user.preview().close();
+        user.message("H3164");
+        user.dialog("H3163").type("stamja", "J").press("OK");
+        user.dialog("H3164").key(ui::key::Enter);
+        user.message("H3165");
+        user.message("H9001");
+        user.preview().close();
+        user.message("H3166");
+        user.dialog("H3165").type("ausbuch", "J").press("OK");
+        choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "Übergabe an DATEV-~Online"});
+    });
+    const std::string protokoll = pdf("OPOS-Stamm");
+    expectIn(protokoll, {firm.name, "DATEV-Übergabe Debitoren-Stammdaten", "oposstam.txt", "Hans Meier", "Berlin",
+                         "Anzahl Kunden 1", "Seite 1 von 1"});
+    expectSoundPrint(protokoll);
+    std::ifstream in(std::filesystem::path(os::native("C:\\DATEV\\oposstam.txt")), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    std::string faults;
+    for (const auto& f : test::extfcheck::checkDebtors(bytes)) faults += f + "\n";
+    EXPECT_EQ(faults, "") << bytes.substr(0, 200);
+    EXPECT_NE(bytes.find("\r\n1;;;\"Hans Meier\";;;1;\"MEIER\";;;\"Herrn\";;;;\"STR\";\"Bahnhofstra\xDF" "e 5\";;\"10115\";\"Berlin\";\"DE\";"),
+              std::string::npos)
+        << bytes.substr(bytes.size() > 700 ? bytes.size() - 700 : 0);
+    std::ifstream lokal(std::filesystem::path(os::native(g<Folders>().localpfad + "oposstam.txt")), std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(lokal)), {}), bytes) << "the local copy";
+    EXPECT_EQ(rows("DEBIT").at(0).at("ERL"), "J");
 }
 
 }  // namespace

@@ -136,5 +136,38 @@ TEST_F(PurchasingRoad, CtrlBInTheOfferOrdersItsMaterial) {
     EXPECT_EQ(rows("FIKONST9").at(0).at("BESTNR"), "2");
 }
 
+// The firm's settings reach the order: "~Materialbestellung Formular" sets the clerk, the
+// UGL output and a closing text, "~Unternehmensdaten" the firm's name; the order list
+// printed afterwards proposes and shows them.
+TEST_F(PurchasingRoad, TheOrderParametersAndTheFirmsNameReachTheOrder) {
+    drive([&] {
+        user.dialog("H0450")
+            .type("nt1df", "Anlieferung bitte bis 7 Uhr")
+            .type("uglabfrage", "N")
+            .type("uglsach", "Frau Berger")
+            .press("OK");
+        choose({"~Stammdaten", "~Firmenkonstanten", "~Materialbestellung Formular"});
+        user.dialog("H0455").type("FIRMA", "Elektro Sonne GmbH").press("OK");
+        choose({"~Stammdaten", "~Firmenkonstanten", "~Unternehmensdaten"});
+        supplier();
+        article();
+        customer();
+        job();
+        user.dialog("H07012").press("OK");
+        user.dialog("H2750").check([](ui::Dialog& d) {
+            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "uglsach")->buffer), "Frau Berger");
+            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "ntdf1")->buffer), "Anlieferung bitte bis 7 Uhr");
+        }).type("vor", "V").type("nummerdf", "10000").press("OK");
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").type("mailversand", "N").press("OK");
+        user.dialog("H2751").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Ausdrucke", "~Materialbestellung"});
+    });
+    const std::string text = pdf("MB10000-GR");
+    expectIn(text, {"Elektro Sonne GmbH", "Frau Berger", "Anlieferung bitte bis 7 Uhr", "NYM3X15"});
+    EXPECT_EQ(rows("FIKONST9").at(0).at("UGLSACH"), "Frau Berger");
+}
+
 }  // namespace
 }  // namespace veq

@@ -80,7 +80,7 @@ TEST(Catalogue, KeysFollowTheInstallation) {
               "upper(kurzname)+ str(2099-year(datum))+str(12-month(datum))+str(31-day(datum))");
     EXPECT_EQ(indexKey(vordat.indexes[1], KeyOptions{}),
               "upper(kurzname)+ str(2099-year(update))+str(12-month(update))+str(31-day(update))");
-    EXPECT_EQ(indexKey(vordat.indexes[4], KeyOptions{}), "persnr+alltrim(str(99999-vorgang))");
+    EXPECT_EQ(indexKey(vordat.indexes[4], KeyOptions{}), "persnr+strzero(99999-vorgang,5)");
 
     const auto& pers = *findTable("PERSDAT");
     KeyOptions noName;

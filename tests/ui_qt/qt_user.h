@@ -3,6 +3,8 @@
 // their captions, windows met by their help ids and worked with real key and mouse
 // events. The journey is a list of steps, taken in order as the program comes to them:
 // a menu choice when no window is open, a window's steps when that window comes up.
+// Message boxes are steps too, met over the window they belong to. (The offscreen platform
+// shows no print preview: a printout goes out as if its preview was closed.)
 // A window that is not the one expected, or that stays open after its steps past a
 // time limit, fails the test and is closed, so that a wrong turn cannot hang the test.
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -59,6 +63,16 @@ public:
         QWidget* w = field(name);
         if (!w) return *this;
         QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() - 6, w->height() / 2));
+        QTest::keyClicks(w, QString::fromStdString(text));
+        return *this;
+    }
+    // The field's text taken back with Backspace from its end, then what is typed.
+    Window& retype(const std::string& name, const std::string& text) {
+        QWidget* w = field(name);
+        if (!w) return *this;
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() - 6, w->height() / 2));
+        const auto* edit = qobject_cast<QLineEdit*>(w);
+        for (int i = edit ? int(edit->text().size()) : 0; i > 0; --i) QTest::keyClick(w, Qt::Key_Backspace);
         QTest::keyClicks(w, QString::fromStdString(text));
         return *this;
     }
@@ -108,6 +122,16 @@ public:
         steps_.push_back(std::move(s));
         return *this;
     }
+    // Confirms the next message box, which must have `id` as its help id, with its first
+    // button (OK, or "Ja" of a question), clicked.
+    User& message(std::string id) {
+        Step s;
+        s.what = "message " + id;
+        s.id = std::move(id);
+        s.message = true;
+        steps_.push_back(std::move(s));
+        return *this;
+    }
     // The help ids and titles of the windows that came, in order.
     const std::vector<std::string>& seen() const { return seen_; }
 
@@ -117,27 +141,52 @@ private:
         std::vector<std::string> menu;
         std::string id;
         std::function<void(Window&)> act;
+        bool message = false;
     };
 
+    // A message box over the running window: the step it must be, taken. Answers whether
+    // one was there.
+    bool messageOverWindow() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box == handled_) return box != nullptr;
+        handled_ = box;
+        const std::string id = xb::alltrim(box->objectName().toStdString());
+        seen_.push_back(id);
+        if (steps_.empty() || !steps_.front().message || steps_.front().id != id) {
+            ADD_FAILURE() << "came message " << id << ", expected "
+                          << (steps_.empty() ? std::string("nothing") : steps_.front().what);
+            box->reject();
+            return true;
+        }
+        steps_.pop_front();
+        QAbstractButton* button = box->buttons().front();
+        QTimer::singleShot(0, button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
+        return true;
+    }
+
     void tick() {
+        if (messageOverWindow()) return;
         uiqt::DialogView* v = be_.running();
         if (v && v != current_) {
             current_ = v;
             ticks_ = 0;
             const std::string help = xb::alltrim(v->dialog().helpId()), title = v->dialog().title();
             seen_.push_back(help.empty() ? title : help);
-            if (steps_.empty() || steps_.front().menu.size() ||
+            if (steps_.empty() || steps_.front().menu.size() || steps_.front().message ||
                 (help != steps_.front().id && title.rfind(steps_.front().id, 0) != 0)) {
                 ADD_FAILURE() << "came " << help << " \"" << title << "\", expected "
                               << (steps_.empty() ? std::string("nothing") : steps_.front().what);
                 v->close();
                 return;
             }
-            Step s = std::move(steps_.front());
+            // From a timer of its own, as the menu items: what the steps do may open the
+            // next window inside them, and this poll must go on meanwhile.
+            auto s = std::make_shared<Step>(std::move(steps_.front()));
             steps_.pop_front();
-            QApplication::processEvents();
-            Window w(*v);
-            s.act(w);
+            QTimer::singleShot(0, v, [s, v] {
+                Window w(*v);
+                s->act(w);
+            });
             return;
         }
         if (v) {
@@ -185,6 +234,7 @@ private:
     QTimer poll_;
     std::deque<Step> steps_;
     QPointer<uiqt::DialogView> current_;
+    QPointer<QMessageBox> handled_;
     int ticks_ = 0;
     std::vector<std::string> seen_;
 };

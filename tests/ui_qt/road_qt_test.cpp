@@ -1,9 +1,12 @@
-// A new office's first customer, entered on the screen: the program on the Qt front end
-// (offscreen) over a fresh installation, the menu item chosen by its captions, the
-// fields clicked into and typed, Return and the buttons as a user uses them.
+// A new office's first customer and first invoice, entered on the screen: the program on
+// the Qt front end (offscreen) over a fresh installation, the menu items chosen by their
+// captions, the fields clicked into and typed, Return, the keys and the buttons as a user
+// uses them, the printed invoice read back.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+
+#include <filesystem>
 
 #include "data/netfunkt.h"
 #include "dbf/table.h"
@@ -11,6 +14,7 @@
 #include "frame/veqmenu.h"
 #include "qt_user.h"
 #include "registration.h"
+#include "support/pdftext.h"
 #include "tables/catalogue.h"
 #include "ui/qt/translations.h"
 
@@ -33,6 +37,22 @@ std::vector<std::map<std::string, std::string>> records(const std::string& table
         out.push_back(row);
     }
     return out;
+}
+
+// The first customer, typed into its windows.
+void firstCustomer(qttest::User& user) {
+    user.menu({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"})
+        // The number proposed is taken with Return, which confirms the key entry.
+        .window("H0500", [](qttest::Window& w) {
+            EXPECT_EQ(xb::alltrim(ui::headless::findItem(w.dialog(), "persnrsuch")->buffer), "1");
+            w.key(Qt::Key_Return);
+        })
+        // Blank fields clicked into behind their padding take what is typed.
+        .window("H0501", [](qttest::Window& w) {
+            w.type("KURZNAME", "MEIER").type("ADR1", "Hans Meier").type("ADR3", "Bahnhofstraße 5");
+            w.type("plzdf", "10115").type("ortdf", "Berlin").click("OK");
+        })
+        .window("H0503", [](qttest::Window& w) { w.key(Qt::Key_Return); });
 }
 
 class QtRoad : public ::testing::Test {
@@ -58,19 +78,8 @@ protected:
 };
 
 TEST_F(QtRoad, ACustomerTypedIntoTheScreenIsOnFile) {
-    user.window("VEQ Auftragsbearbeitung - Startseite", [](qttest::Window& w) { w.key(Qt::Key_Return); })
-        .menu({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"})
-        // The number proposed is taken with Return, which confirms the key entry.
-        .window("H0500", [](qttest::Window& w) {
-            EXPECT_EQ(xb::alltrim(ui::headless::findItem(w.dialog(), "persnrsuch")->buffer), "1");
-            w.key(Qt::Key_Return);
-        })
-        // Blank fields clicked into behind their padding take what is typed.
-        .window("H0501", [](qttest::Window& w) {
-            w.type("KURZNAME", "MEIER").type("ADR1", "Hans Meier").type("ADR3", "Bahnhofstraße 5");
-            w.type("plzdf", "10115").type("ortdf", "Berlin").click("OK");
-        })
-        .window("H0503", [](qttest::Window& w) { w.key(Qt::Key_Return); });
+    user.window("VEQ Auftragsbearbeitung - Startseite", [](qttest::Window& w) { w.key(Qt::Key_Return); });
+    firstCustomer(user);
     drive();
     EXPECT_EQ(user.seen(), (std::vector<std::string>{"H9999", "H0500", "H0501", "H0503"}));
     const auto customers = records("PERSDAT");
@@ -79,6 +88,53 @@ TEST_F(QtRoad, ACustomerTypedIntoTheScreenIsOnFile) {
     EXPECT_EQ(customers[0].at("KURZNAME"), "MEIER");
     EXPECT_EQ(customers[0].at("ADR1"), "Hans Meier");
     EXPECT_EQ(customers[0].at("ORT"), "Berlin");
+}
+
+// The text of a PDF the program wrote anywhere in the installation.
+std::string pdfText(const std::filesystem::path& root, const std::string& name) {
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root))
+        if (e.is_regular_file() && xb::upper(e.path().filename().string()) == xb::upper(name + ".PDF"))
+            return testsupport::pdfLayoutText(e.path().string());
+    ADD_FAILURE() << "no PDF " << name;
+    return {};
+}
+
+// The road of an immediate invoice on the screen: the editor's keys, the value mask, the
+// print dialogs and the message boxes, down to the PDF and the receivable.
+TEST_F(QtRoad, AnImmediateInvoiceTypedIntoTheScreenIsPrintedAndBooked) {
+    user.window("VEQ Auftragsbearbeitung - Startseite", [](qttest::Window& w) { w.key(Qt::Key_Return); });
+    firstCustomer(user);
+    user.menu({"~Stammdaten", "~Artikel", "~Artikelerfassung/ Korrektur"})
+        .window("Artikelschlüssel eingeben", [](qttest::Window& w) { w.type("artschdf", "KABEL1").click("OK"); })
+        .window("Bearbeitung eines Artikeldatensatzes", [](qttest::Window& w) {
+            w.type("ARTTEXT1", "Mantelleitung NYM 3x1,5").retype("LPREIS", "12.50").retype("npreisdf", "12.50");
+            w.click("OK");
+        })
+        .window("Erfassung Stammdaten Auftrag", [](qttest::Window& w) { w.retype("antwort", "N").key(Qt::Key_Return); })
+        .menu({"~Bearbeitung", "~Sofortrechnung"})
+        .window("H1500", [](qttest::Window& w) { w.retype("persnrsuch", "1").click("OK"); })
+        // A new line (n) opens the line's entry; Esc afterwards leaves the editor.
+        .window("Bearbeitung des gewünschten Auftrags", [](qttest::Window& w) { w.key(Qt::Key_N).key(Qt::Key_Escape); })
+        .window("H1005", [](qttest::Window& w) {
+            w.retype("menge1df", "10").retype("artschdf", "KABEL1").key(Qt::Key_Return);
+        })
+        .window("H1005", [](qttest::Window& w) { w.retype("mindf", "15").click("OK"); })
+        .window("H1008", [](qttest::Window& w) { w.retype("antwort", "N").key(Qt::Key_Return); })
+        .window("H1505", [](qttest::Window& w) { w.key(Qt::Key_PageDown); })
+        .window("H1057", [](qttest::Window& w) { w.key(Qt::Key_PageDown); })
+        .message("H9001")
+        .window("H9111", [](qttest::Window& w) { w.retype("mailversand", "N").click("OK"); })
+        .message("H9111")
+        .window("H1507", [](qttest::Window& w) { w.retype("antwort", "N").key(Qt::Key_Return); });
+    drive();
+
+    const std::string invoice = pdfText(inst.root(), "R10000");
+    for (const char* part : {"Rechnung", "10000", "Hans Meier", "Mantelleitung NYM 3x1,5", "275,00", "52,25", "327,25"})
+        EXPECT_NE(invoice.find(part), std::string::npos) << part << "\n" << invoice;
+    const auto receivables = records("FORD");
+    ASSERT_EQ(receivables.size(), 1u);
+    EXPECT_EQ(receivables[0].at("RNR"), "10000");
+    EXPECT_EQ(receivables[0].at("RBETRAG"), "327.25");
 }
 
 }  // namespace

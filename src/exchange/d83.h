@@ -1,0 +1,53 @@
+#pragma once
+// A GAEB 90 file of exchange phase 83 (a bill of quantities asking for offers) read into
+// the lines it gives a document: title heads, positions, text, dimension-text and title-end
+// lines. The whole file is checked before a line is made: a record of no type of the
+// format, a number column with other characters, a quantity the document cannot hold, no
+// end record "99" or line numbers past 999999 refuse the file naming its line.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exchange/linewriter.h"
+
+namespace veq::gaeb {
+
+// The records of a file: its lines, each ended by CR LF, LF or CR (the last one also
+// without), as text (the bytes read in code page 850).
+std::vector<std::string> records(std::string_view bytes);
+
+// Which kinds of records become lines besides the positions.
+struct D83Options {
+    bool contract = false;  // "T1" contract texts
+    bool longText = false;  // "26" long texts
+    bool titles = false;    // "11"/"12" title heads and "31" title ends
+};
+
+// What the document the lines go behind brings along.
+struct D83Target {
+    double lastLine = 0;    // APOS of its last line, 0 when it has none
+    std::string lastTeil;   // TEIL of that line
+    long textWidth = 40;    // width of ARTTEXT1
+};
+
+struct D83Result {
+    std::vector<Line> lines;
+    std::size_t positions = 0;
+    std::size_t roundedQuantities = 0;  // positions whose quantity had a third decimal
+    std::string refusal;                // why the file is refused, naming its line; empty when read
+    bool ok() const { return refusal.empty(); }
+};
+
+D83Result readD83(std::string_view bytes, const D83Options& options, const D83Target& target);
+
+// A D83 quantity field (columns 24-34): three implied decimals without a point, the
+// decimals as written with one; none when it holds anything but digits, blanks and one
+// point; `finer` when it has a non-zero digit behind the second decimal.
+struct Quantity {
+    double value = 0;
+    bool finer = false;
+};
+std::optional<Quantity> d83Quantity(std::string_view field);
+
+}  // namespace veq::gaeb

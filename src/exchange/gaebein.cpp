@@ -1,0 +1,134 @@
+#include "exchange/gaebein.h"
+
+#include <cstdint>
+#include <string>
+
+#include "common/dialogkit.h"
+#include "common/nbox.h"
+#include "common/workareas.h"
+#include "data/readgui.h"
+#include "dbf/error.h"
+#include "dbf/workspace.h"
+#include "editor/editorstate.h"
+#include "editor/importzeilen.h"
+#include "editor/linefields.h"
+#include "exchange/d83.h"
+#include "exchange/x83.h"
+#include "jobtools/markerlines.h"
+#include "state/dialogstate.h"
+#include "state/document.h"
+#include "state/folders.h"
+#include "state/messages.h"
+#include "state/workstation.h"
+#include "ui/getlist.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+struct Answers {
+    std::string vtj = "N", ltj = "N", ttj = "N";
+};
+
+bool optionsConfirmed(Answers& a) {
+    DialogState& ds = g<DialogState>();
+    const double hz = g<Workstation>().hz;
+    ui::GetList gl;
+    gl.text(1, 60, ds.wnr);
+    gl.text(3, 5, "GAEB-Datei importieren");
+    gl.text(4.5, 5, "Mit Vertragstext");
+    gl.get(4.5 + hz, 22, ui::anchor(a.vtj, "vtj"), "!").withValid(oneOf(a.vtj, "JN"));
+    gl.text(6, 5, "mit Langtext");
+    gl.get(6 + hz, 22, ui::anchor(a.ltj, "ltj"), "!").withValid(oneOf(a.ltj, "JN"));
+    gl.text(7.5, 5, "mit Titeln");
+    gl.get(7.5 + hz, 22, ui::anchor(a.ttj, "ttj"), "!").withValid(oneOf(a.ttj, "JN"));
+    okCancelButtons(gl, 10, 5);
+    const bool confirmed = ReadGuiPGDN(gl, ds.titelzeile) && !ds.esca;
+    if (!confirmed) ds.esca = true;
+    return confirmed;
+}
+
+gaeb::D83Target targetOf(dbf::WorkArea& doc) {
+    gaeb::D83Target t;
+    byLineNumber(doc);
+    doc.goBottom();
+    if (!doc.eof()) {
+        t.lastLine = lineNumber(doc, "APOS");
+        t.lastTeil = lineText(doc, "TEIL");
+    }
+    if (doc.hasField("ARTTEXT1")) t.textWidth = fieldWidth(doc, "ARTTEXT1");
+    return t;
+}
+
+// The document is open exclusive, so a failed write is not rolled back by the engine: the
+// lines that reached the file are marked deleted again, the document keeps none of them.
+// Answers whether that was written.
+bool takeBack(dbf::WorkArea& doc, std::uint32_t before) {
+    doc.discardChanges();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            for (std::uint32_t rec = doc.recCount(); rec > before; --rec) {
+                doc.goTo(rec);
+                if (!doc.deleted()) doc.deleteRecord();
+            }
+            doc.commit();
+            return true;
+        } catch (const dbf::Error&) {
+            doc.discardChanges();  // tried once more: the space a failed write took may be free again
+        }
+    }
+    return false;
+}
+
+void reportDone(const gaeb::D83Result& r) {
+    std::vector<std::string> lines = {"GAEB-Datei eingelesen: " + std::to_string(r.lines.size()) + " Zeilen, davon " +
+                                      std::to_string(r.positions) + " Positionen"};
+    if (r.roundedQuantities > 0)
+        lines.push_back("Mengen mit drei Nachkommastellen auf zwei gerundet: " + std::to_string(r.roundedQuantities) +
+                        " Positionen");
+    nbox(g<Messages>().wz, g<DialogState>().wnr, static_cast<double>(lines.size()), lines);
+}
+
+}  // namespace
+
+void gaebein(Vormaske& v) {
+    DialogState& ds = g<DialogState>();
+    ds.wnr = xb::padr(g<DocumentContext>().vwnr[33], 9);
+    const F10Frei f10;
+    const auto file = importDatei(g<Folders>().gaebpfad, "*.?83", "GAEB-Importdatei auswählen");
+    if (!file) return;
+    Answers a;
+    if (!optionsConfirmed(a)) return;
+    const auto bytes = dateiInhalt(*file);
+    if (!bytes) {
+        importAbgelehnt("Die Datei " + *file + " kann nicht gelesen werden");
+        return;
+    }
+    dbf::WorkArea& doc = dbf::workspace().select(v.vorselect);
+    const gaeb::D83Options options{a.vtj == "J", a.ltj == "J", a.ttj == "J"};
+    const gaeb::D83Result r = gaeb::looksLikeXml(*bytes) ? gaeb::readX83(*bytes, options, targetOf(doc))
+                                                         : gaeb::readD83(*bytes, options, targetOf(doc));
+    if (!r.ok()) {
+        importAbgelehnt(r.refusal);
+        return;
+    }
+    if (r.lines.empty()) {
+        importAbgelehnt("Die Datei enthält keine Positionen");
+        return;
+    }
+    const std::uint32_t before = doc.recCount();
+    try {
+        if (!markers::writeBlock(doc, r.lines, {})) return;
+    } catch (const dbf::Error& e) {
+        const bool undone = takeBack(doc, before);
+        nbox(g<Messages>().wz, g<DialogState>().wnr, 3,
+             {"Die Zeilen konnten nicht geschrieben werden:", e.what(),
+              undone ? "das Dokument bleibt unverändert" : "bitte die eingelesenen Zeilen prüfen"});
+        return;
+    }
+    v.satzneu = true;
+    reportDone(r);
+}
+
+}  // namespace veq

@@ -1,0 +1,11 @@
+#pragma once
+// The editor's "(4) Gaeb": a bill of quantities of exchange phase 83, a GAEB 90 file or a
+// GAEB DA XML one (told by its first bytes), read behind the lines of the open document,
+// all of its lines or none.
+namespace veq {
+
+struct Vormaske;
+
+void gaebein(Vormaske& v);
+
+}  // namespace veq

@@ -1,0 +1,31 @@
+#include "exchange/linewriter.h"
+
+namespace veq::gaeb {
+
+namespace {
+constexpr double kLastLineNumber = 999999;
+}
+
+std::string lineOf(std::size_t n) { return "Zeile " + std::to_string(n) + ": "; }
+
+void set(Line& line, const std::string& field, xb::Value value) {
+    for (auto& [name, v] : line)
+        if (name == field) {
+            v = std::move(value);
+            return;
+        }
+    line.emplace_back(field, std::move(value));
+}
+
+void LineWriter::advance(double step, std::size_t where) {
+    counter_ += step;
+    if (counter_ > kLastLineNumber) throw Refused{lineOf(where) + "die Zeilennummern gingen über 999999 hinaus"};
+}
+
+Line& LineWriter::append(double step, const std::string& artsch, std::size_t where) {
+    advance(step, where);
+    lines_.push_back({{"APOS", xb::Value(counter_, 0)}, {"ARTSCH", xb::Value(artsch)}});
+    return lines_.back();
+}
+
+}  // namespace veq::gaeb

@@ -1,0 +1,18 @@
+#pragma once
+// A GAEB DA XML bill of quantities (X83, versions 3.1 to 3.3) read into the lines a GAEB 90
+// file gives: the nested categories as title heads and title ends, the items as positions
+// with ordinal number, quantity, unit and outline text, the detail text as text lines. A
+// file that is not well-formed, or an item the document cannot hold, refuses the file
+// naming its line.
+#include <string_view>
+
+#include "exchange/d83.h"
+
+namespace veq::gaeb {
+
+// Whether the file's first bytes (past a byte-order mark and white space) open XML.
+bool looksLikeXml(std::string_view bytes);
+
+D83Result readX83(std::string_view bytes, const D83Options& options, const D83Target& target);
+
+}  // namespace veq::gaeb

@@ -1,0 +1,243 @@
+#include "finance/ciiinvoice.h"
+
+#include <pugixml.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <sstream>
+
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+constexpr const char* kGuideline = "urn:cen.eu:en16931:2017";
+
+std::string amount(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", std::round(v * 100) / 100 + 0.0);
+    return buf;
+}
+
+// A quantity or price with as many decimals as it has (at most four), never cut.
+std::string decimal(double v) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.4f", v + 0.0);
+    std::string s = buf;
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.push_back('0');
+    return s;
+}
+
+std::string rate(double v) { return decimal(v); }
+
+pugi::xml_node text(pugi::xml_node parent, const char* name, const std::string& value) {
+    pugi::xml_node n = parent.append_child(name);
+    n.text().set(value.c_str());
+    return n;
+}
+
+void dateTime(pugi::xml_node parent, const char* name, xb::Date d) {
+    pugi::xml_node s = parent.append_child(name).append_child("udt:DateTimeString");
+    s.append_attribute("format") = "102";
+    s.text().set(xb::dtos(d).c_str());
+}
+
+void money(pugi::xml_node parent, const char* name, double v, bool currency = false) {
+    pugi::xml_node n = text(parent, name, amount(v));
+    if (currency) n.append_attribute("currencyID") = "EUR";
+}
+
+bool zeroRated(const CiiInvoice& inv) { return std::abs(inv.vatRate) < 0.005; }
+
+const char* category(const CiiInvoice& inv) { return zeroRated(inv) ? "E" : "S"; }
+
+void address(pugi::xml_node party, const CiiParty& p) {
+    pugi::xml_node a = party.append_child("ram:PostalTradeAddress");
+    if (!p.postcode.empty()) text(a, "ram:PostcodeCode", p.postcode);
+    if (!p.street.empty()) text(a, "ram:LineOne", p.street);
+    if (!p.town.empty()) text(a, "ram:CityName", p.town);
+    text(a, "ram:CountryID", p.country);
+}
+
+void seller(pugi::xml_node agreement, const CiiParty& p) {
+    pugi::xml_node s = agreement.append_child("ram:SellerTradeParty");
+    text(s, "ram:Name", p.name);
+    if (!p.contact.empty() || !p.phone.empty() || !p.mail.empty()) {
+        pugi::xml_node c = s.append_child("ram:DefinedTradeContact");
+        if (!p.contact.empty()) text(c, "ram:PersonName", p.contact);
+        if (!p.phone.empty())
+            text(c.append_child("ram:TelephoneUniversalCommunication"), "ram:CompleteNumber", p.phone);
+        if (!p.mail.empty()) text(c.append_child("ram:EmailURIUniversalCommunication"), "ram:URIID", p.mail);
+    }
+    address(s, p);
+    if (!p.mail.empty())
+        text(s.append_child("ram:URIUniversalCommunication"), "ram:URIID", p.mail).append_attribute("schemeID") = "EM";
+    if (!p.vatId.empty())
+        text(s.append_child("ram:SpecifiedTaxRegistration"), "ram:ID", p.vatId).append_attribute("schemeID") = "VA";
+    if (!p.taxNumber.empty())
+        text(s.append_child("ram:SpecifiedTaxRegistration"), "ram:ID", p.taxNumber).append_attribute("schemeID") = "FC";
+}
+
+void party(pugi::xml_node parent, const char* name, const CiiParty& p) {
+    pugi::xml_node b = parent.append_child(name);
+    text(b, "ram:Name", p.name);
+    address(b, p);
+}
+
+// The rate of a line, an allowance or a charge.
+void categoryTax(pugi::xml_node parent, const char* name, const CiiInvoice& inv) {
+    pugi::xml_node t = parent.append_child(name);
+    text(t, "ram:TypeCode", "VAT");
+    text(t, "ram:CategoryCode", category(inv));
+    text(t, "ram:RateApplicablePercent", rate(inv.vatRate));
+}
+
+void line(pugi::xml_node transaction, const CiiInvoice& inv, const CiiLine& l) {
+    pugi::xml_node item = transaction.append_child("ram:IncludedSupplyChainTradeLineItem");
+    text(item.append_child("ram:AssociatedDocumentLineDocument"), "ram:LineID", l.id);
+    pugi::xml_node product = item.append_child("ram:SpecifiedTradeProduct");
+    if (!l.articleId.empty()) text(product, "ram:SellerAssignedID", l.articleId);
+    text(product, "ram:Name", l.name.empty() ? "Position " + l.id : l.name);
+    pugi::xml_node price = item.append_child("ram:SpecifiedLineTradeAgreement").append_child("ram:NetPriceProductTradePrice");
+    text(price, "ram:ChargeAmount", decimal(l.netPrice));
+    text(item.append_child("ram:SpecifiedLineTradeDelivery"), "ram:BilledQuantity", decimal(l.quantity))
+        .append_attribute("unitCode") = unitCode(l.unit).c_str();
+    pugi::xml_node settlement = item.append_child("ram:SpecifiedLineTradeSettlement");
+    categoryTax(settlement, "ram:ApplicableTradeTax", inv);
+    money(settlement.append_child("ram:SpecifiedTradeSettlementLineMonetarySummation"), "ram:LineTotalAmount", l.lineNet);
+}
+
+struct Sums {
+    double lines = 0, charges = 0, allowances = 0;
+};
+
+Sums sums(const CiiInvoice& inv) {
+    Sums s;
+    for (const CiiLine& l : inv.lines) s.lines += std::round(l.lineNet * 100) / 100;
+    for (const CiiAdjustment& a : inv.adjustments) (a.charge ? s.charges : s.allowances) += std::round(a.amount * 100) / 100;
+    return s;
+}
+
+void settlement(pugi::xml_node transaction, const CiiInvoice& inv) {
+    pugi::xml_node st = transaction.append_child("ram:ApplicableHeaderTradeSettlement");
+    text(st, "ram:PaymentReference", inv.number);
+    text(st, "ram:InvoiceCurrencyCode", "EUR");
+    if (!inv.iban.empty()) {
+        pugi::xml_node means = st.append_child("ram:SpecifiedTradeSettlementPaymentMeans");
+        text(means, "ram:TypeCode", "58");
+        text(means.append_child("ram:PayeePartyCreditorFinancialAccount"), "ram:IBANID", inv.iban);
+        if (!inv.bic.empty())
+            text(means.append_child("ram:PayeeSpecifiedCreditorFinancialInstitution"), "ram:BICID", inv.bic);
+    }
+    pugi::xml_node tax = st.append_child("ram:ApplicableTradeTax");
+    money(tax, "ram:CalculatedAmount", inv.vat);
+    text(tax, "ram:TypeCode", "VAT");
+    if (zeroRated(inv)) text(tax, "ram:ExemptionReason", "Umsatzsteuerfrei");
+    money(tax, "ram:BasisAmount", inv.net);
+    text(tax, "ram:CategoryCode", category(inv));
+    text(tax, "ram:RateApplicablePercent", rate(inv.vatRate));
+    for (const CiiAdjustment& a : inv.adjustments) {
+        pugi::xml_node ac = st.append_child("ram:SpecifiedTradeAllowanceCharge");
+        text(ac.append_child("ram:ChargeIndicator"), "udt:Indicator", a.charge ? "true" : "false");
+        money(ac, "ram:ActualAmount", a.amount);
+        text(ac, "ram:Reason", a.reason);
+        categoryTax(ac, "ram:CategoryTradeTax", inv);
+    }
+    if (!inv.paymentTerms.empty() || !inv.dueDate.empty()) {
+        pugi::xml_node terms = st.append_child("ram:SpecifiedTradePaymentTerms");
+        if (!inv.paymentTerms.empty()) text(terms, "ram:Description", inv.paymentTerms);
+        if (!inv.dueDate.empty()) dateTime(terms, "ram:DueDateDateTime", inv.dueDate);
+    }
+    const Sums s = sums(inv);
+    pugi::xml_node m = st.append_child("ram:SpecifiedTradeSettlementHeaderMonetarySummation");
+    money(m, "ram:LineTotalAmount", s.lines);
+    money(m, "ram:ChargeTotalAmount", s.charges);
+    money(m, "ram:AllowanceTotalAmount", s.allowances);
+    money(m, "ram:TaxBasisTotalAmount", inv.net);
+    money(m, "ram:TaxTotalAmount", inv.vat, true);
+    money(m, "ram:GrandTotalAmount", inv.gross);
+    money(m, "ram:TotalPrepaidAmount", inv.prepaid);
+    money(m, "ram:DuePayableAmount", inv.gross - inv.prepaid);
+}
+
+}  // namespace
+
+std::string unitCode(const std::string& unit) {
+    static const std::map<std::string, std::string> kCodes = {
+        {"ST", "H87"},  {"STK", "H87"},  {"STCK", "H87"}, {"STÜCK", "H87"}, {"M", "MTR"},   {"LFM", "MTR"},
+        {"KM", "KMT"},  {"CM", "CMT"},   {"MM", "MMT"},   {"M2", "MTK"},    {"QM", "MTK"},  {"M²", "MTK"},
+        {"M3", "MTQ"},  {"CBM", "MTQ"},  {"M³", "MTQ"},   {"KG", "KGM"},    {"G", "GRM"},   {"T", "TNE"},
+        {"L", "LTR"},   {"LTR", "LTR"},  {"STD", "HUR"},  {"H", "HUR"},     {"MIN", "MIN"}, {"TAG", "DAY"},
+        {"PAU", "LS"},  {"PSCH", "LS"},  {"PAUSCH", "LS"}, {"SATZ", "SET"}, {"SET", "SET"}, {"PAAR", "PR"},
+        {"PAK", "PK"},  {"PCK", "PK"},   {"ROL", "RO"},   {"ROLLE", "RO"},  {"KART", "CT"}, {"KRT", "CT"},
+    };
+    std::string key = xb::upper(xb::alltrim(unit));
+    if (!key.empty() && key.back() == '.') key.pop_back();
+    const auto it = kCodes.find(key);
+    return it == kCodes.end() ? "C62" : it->second;
+}
+
+std::string isoCountry(const std::string& mark) {
+    static const std::map<std::string, std::string> kCountries = {
+        {"", "DE"},   {"D", "DE"},  {"A", "AT"},   {"CH", "CH"}, {"F", "FR"},  {"I", "IT"},  {"NL", "NL"},
+        {"B", "BE"},  {"L", "LU"},  {"DK", "DK"},  {"PL", "PL"}, {"CZ", "CZ"}, {"E", "ES"},  {"P", "PT"},
+        {"S", "SE"},  {"N", "NO"},  {"FL", "LI"},  {"GB", "GB"}, {"H", "HU"},  {"SK", "SK"}, {"SLO", "SI"},
+        {"HR", "HR"}, {"IRL", "IE"}, {"FIN", "FI"}, {"GR", "GR"}, {"RO", "RO"}, {"BG", "BG"}, {"LT", "LT"},
+        {"LV", "LV"}, {"EST", "EE"}, {"M", "MT"},  {"CY", "CY"}, {"USA", "US"}, {"TR", "TR"},
+    };
+    const std::string key = xb::upper(xb::alltrim(mark));
+    const auto it = kCountries.find(key);
+    if (it != kCountries.end()) return it->second;
+    return key.size() == 2 ? key : "DE";
+}
+
+std::vector<std::string> ciiMissing(const CiiInvoice& inv) {
+    std::vector<std::string> missing;
+    if (inv.seller.vatId.empty() && inv.seller.taxNumber.empty())
+        missing.push_back("die Umsatzsteuer-Identifikationsnummer oder Steuernummer der Firma");
+    if (inv.seller.name.empty()) missing.push_back("der Name der Firma");
+    if (inv.buyer.name.empty()) missing.push_back("der Kunde");
+    if (inv.number.empty()) missing.push_back("die Rechnungsnummer");
+    return missing;
+}
+
+std::string ciiXml(const CiiInvoice& inv) {
+    pugi::xml_document doc;
+    pugi::xml_node decl = doc.append_child(pugi::node_declaration);
+    decl.append_attribute("version") = "1.0";
+    decl.append_attribute("encoding") = "UTF-8";
+    pugi::xml_node root = doc.append_child("rsm:CrossIndustryInvoice");
+    root.append_attribute("xmlns:rsm") = "urn:un:unece:uncefact:data:standard:CrossIndustryInvoice:100";
+    root.append_attribute("xmlns:ram") =
+        "urn:un:unece:uncefact:data:standard:ReusableAggregateBusinessInformationEntity:100";
+    root.append_attribute("xmlns:qdt") = "urn:un:unece:uncefact:data:standard:QualifiedDataType:100";
+    root.append_attribute("xmlns:udt") = "urn:un:unece:uncefact:data:standard:UnqualifiedDataType:100";
+
+    text(root.append_child("rsm:ExchangedDocumentContext").append_child("ram:GuidelineSpecifiedDocumentContextParameter"),
+         "ram:ID", kGuideline);
+    pugi::xml_node header = root.append_child("rsm:ExchangedDocument");
+    text(header, "ram:ID", inv.number);
+    text(header, "ram:TypeCode", inv.creditNote ? "381" : "380");
+    dateTime(header, "ram:IssueDateTime", inv.date);
+    if (!inv.serviceText.empty())
+        text(header.append_child("ram:IncludedNote"), "ram:Content", "Leistungszeitraum: " + inv.serviceText);
+
+    pugi::xml_node transaction = root.append_child("rsm:SupplyChainTradeTransaction");
+    for (const CiiLine& l : inv.lines) line(transaction, inv, l);
+    pugi::xml_node agreement = transaction.append_child("ram:ApplicableHeaderTradeAgreement");
+    seller(agreement, inv.seller);
+    party(agreement, "ram:BuyerTradeParty", inv.buyer);
+    pugi::xml_node delivery = transaction.append_child("ram:ApplicableHeaderTradeDelivery");
+    if (!inv.serviceDate.empty())
+        dateTime(delivery.append_child("ram:ActualDeliverySupplyChainEvent"), "ram:OccurrenceDateTime", inv.serviceDate);
+    settlement(transaction, inv);
+
+    std::ostringstream out;
+    doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
+    return out.str();
+}
+
+}  // namespace veq

@@ -1,0 +1,200 @@
+#include "finance/xrechnung.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/nbox.h"
+#include "common/workareas.h"
+#include "data/guards.h"
+#include "data/netfunkt.h"
+#include "dbf/workspace.h"
+#include "os/filetools.h"
+#include "os/path.h"
+#include "print/belegdruck.h"
+#include "print/pkorval.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/folders.h"
+#include "state/messages.h"
+#include "state/network.h"
+#include "state/printoptions.h"
+#include "xb/number.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+std::string trimmed(const dbf::WorkArea& a, const char* field) {
+    return a.hasField(field) ? xb::alltrim(fieldText(a, field)) : std::string();
+}
+
+std::string joined(const std::string& a, const std::string& b) {
+    if (a.empty()) return b;
+    return b.empty() ? a : a + " " + b;
+}
+
+double cents(double v) { return std::round(v * 100) / 100; }
+
+std::string percent(double v) { return xb::alltrim(xb::str(v, 5, 1)) + " %"; }
+
+// The firm's record (EFIRMA), opened for the moment when no one has it open.
+CiiParty seller(std::string& iban, std::string& bic) {
+    CiiParty s;
+    const KeepSelected keep;
+    OpenedTables tables;
+    dbf::WorkArea& a = dbf::workspace().area(area::EFIRMA);
+    if (!a.used()) {
+        if (!os::isFile(netpath("EFIRMA", g<Folders>().stpfad) + ".dbf")) return s;
+        tables.add(area::EFIRMA);
+        dbf::workspace().select(area::EFIRMA);
+        if (!netopen("EFIRMA", "S", 0, g<Network>().netdf, g<Folders>().stpfad) || !a.used()) return s;
+    }
+    a.goTop();
+    if (a.eof()) return s;
+    s.name = trimmed(a, "FIRMA");
+    s.street = trimmed(a, "STRASSE");
+    s.postcode = trimmed(a, "PLZ");
+    s.town = trimmed(a, "ORT");
+    s.country = isoCountry(trimmed(a, "LAND"));
+    s.vatId = xb::upper(trimmed(a, "USTID"));
+    s.taxNumber = trimmed(a, "STEUERNR");
+    s.contact = trimmed(a, "GF");
+    if (s.contact.empty()) s.contact = joined(trimmed(a, "VORNAME"), trimmed(a, "NAME"));
+    s.phone = trimmed(a, "TELEFON");
+    s.mail = trimmed(a, "MAIL");
+    iban = xb::upper(trimmed(a, "IBAN"));
+    bic = xb::upper(trimmed(a, "BIC"));
+    return s;
+}
+
+// The customer of the invoice (PERSDAT, area 9), when the master holds it.
+CiiParty buyer(const std::string& kdnr) {
+    CiiParty b;
+    dbf::WorkArea& a = dbf::workspace().area(area::PERSDAT);
+    if (xb::alltrim(kdnr).empty() || !a.used()) return b;
+    kundeDesBelegs(kdnr);
+    if (a.eof() || xb::alltrim(fieldText(a, "PERSNR")) != xb::alltrim(kdnr)) return b;
+    b.name = trimmed(a, "ADR1");
+    if (b.name.empty()) b.name = joined(trimmed(a, "VORNAME"), trimmed(a, "NAME"));
+    b.street = trimmed(a, "ADR3");
+    b.postcode = trimmed(a, "PLZ");
+    b.town = trimmed(a, "ORT");
+    b.country = isoCountry(trimmed(a, "IKZ"));
+    return b;
+}
+
+// The priced lines as printed: a line with a quantity; texts, title sums and
+// percentage lines have none. In the full layout the prices stand on the breakdown
+// lines below it (wage and material, each with its amount per unit), the unit price
+// and total on the last of them.
+std::vector<CiiLine> pricedLines(const std::vector<PrintLine>& printed) {
+    std::vector<CiiLine> lines;
+    for (std::size_t i = 0; i < printed.size(); ++i) {
+        const PrintLine& l = printed[i];
+        if (l.continuation || l.deleted || l.MENGE == 0) continue;
+        CiiLine c;
+        c.id = xb::alltrim(l.POS);
+        if (c.id.empty()) c.id = std::to_string(lines.size() + 1);
+        c.articleId = xb::alltrim(l.ARTSCH);
+        c.name = xb::alltrim(l.ARTTEXT);
+        c.unit = l.ME;
+        c.quantity = l.MENGE;
+        c.netPrice = l.EPREIS;
+        c.lineNet = l.GPREIS;
+        for (std::size_t j = i + 1; j < printed.size(); ++j) {
+            const PrintLine& b = printed[j];
+            if (b.continuation || b.deleted) continue;
+            if (b.MENGE != 0 || b.ZWPREIS == 0) break;
+            if (b.EPREIS != 0 || b.GPREIS != 0) c.netPrice = b.EPREIS, c.lineNet = b.GPREIS;
+        }
+        c.lineNet = cents(c.lineNet);
+        lines.push_back(c);
+    }
+    return lines;
+}
+
+void adjust(std::vector<CiiAdjustment>& list, double amount, const std::string& reason) {
+    if (std::abs(amount) < 0.005) return;
+    list.push_back({amount > 0, cents(std::abs(amount)), reason});
+}
+
+// The overhead, project surcharge and discount blocks, and whatever else the printed
+// net holds beyond its lines (the surcharges on ranges of lines), so that lines,
+// allowances and charges sum to the printed net.
+std::vector<CiiAdjustment> adjustments(const PassVars& w, const std::vector<CiiLine>& lines) {
+    std::vector<CiiAdjustment> list;
+    adjust(list, w.inssum, xb::alltrim(w.inssum < 0 ? w.masktex22 : w.masktex21));
+    adjust(list, w.prosum, xb::alltrim(w.prosum < 0 ? w.masktex24 : w.masktex23));
+    adjust(list, w.nachsum, xb::alltrim(w.nachsum < 0 ? w.masktex26 : w.masktex27));
+    double rest = w.al_snetto;
+    for (const CiiLine& l : lines) rest -= l.lineNet;
+    for (const CiiAdjustment& a : list) rest -= a.charge ? a.amount : -a.amount;
+    adjust(list, cents(rest), rest > 0 ? "Zuschläge" : "Abschläge");
+    return list;
+}
+
+std::string paymentTerms(const PrintedInvoice& p) {
+    std::string t;
+    if (p.sk1 > 0 && !p.skdat1.empty()) t = percent(p.sk1) + " Skonto bis " + xb::dtoc(p.skdat1, true);
+    if (p.sk2 > 0 && !p.skdat2.empty()) t += (t.empty() ? "" : ", ") + percent(p.sk2) + " Skonto bis " + xb::dtoc(p.skdat2, true);
+    if (!p.dueDate.empty()) t += (t.empty() ? "" : ", ") + std::string("zahlbar ohne Abzug bis ") + xb::dtoc(p.dueDate, true);
+    return t;
+}
+
+}  // namespace
+
+CiiInvoice einvoiceOf(const PrintedInvoice& p) {
+    CiiInvoice inv;
+    inv.number = xb::alltrim(p.number);
+    inv.creditNote = p.creditNote;
+    inv.date = p.date;
+    inv.dueDate = p.dueDate;
+    const xb::Date service = xb::ctod(p.service);
+    if (p.service.empty()) inv.serviceDate = p.date;
+    else if (!service.empty()) inv.serviceDate = service;
+    else inv.serviceText = p.service;
+    inv.seller = seller(inv.iban, inv.bic);
+    inv.buyer = buyer(p.kdnr);
+    inv.paymentTerms = paymentTerms(p);
+    inv.lines = pricedLines(p.lines);
+    inv.adjustments = adjustments(p.walk, inv.lines);
+    const bool vat = p.walk.mitust == "J" && p.walk.usteuer != "N";
+    inv.vatRate = vat ? p.walk.al_mwst : 0;
+    inv.net = cents(p.walk.al_snetto);
+    inv.vat = vat ? cents(p.walk.al_sust) : 0;
+    inv.gross = cents(inv.net + inv.vat);
+    inv.prepaid = cents(p.walk.al_vsumme);
+    return inv;
+}
+
+std::string einvoiceFile(const std::string& folder, const std::string& number) {
+    return os::native(folder + ctargetpruef(xb::alltrim(number)) + ".xml");
+}
+
+void xrechnung() {
+    const PrintedInvoice& p = printedInvoice();
+    const CiiInvoice inv = einvoiceOf(p);
+    std::vector<std::string> missing = ciiMissing(inv);
+    if (p.job == 0) missing.insert(missing.begin(), "der Auftrag");
+    auto say = [](const std::vector<std::string>& lines) {
+        nbox(g<Messages>().wz, g<DialogState>().wnr, static_cast<double>(lines.size()), lines);
+    };
+    if (!missing.empty()) {
+        std::vector<std::string> lines = {"Die E-Rechnung zur Rechnung " + inv.number + " wird nicht geschrieben.",
+                                          "Es fehlt:"};
+        for (const std::string& m : missing) lines.push_back(m);
+        lines.resize(std::min<std::size_t>(lines.size(), 7));
+        say(lines);
+        return;
+    }
+    const std::string file = einvoiceFile(g<PrintOptions>().erechpfad, inv.number);
+    if (!os::replaceFile(file, ciiXml(inv))) {
+        say({"Die E-Rechnung " + file + " kann nicht geschrieben werden.",
+             "Der Ordner des Pfades ERECHNUN fehlt oder ist schreibgeschützt; eine ältere Datei bleibt, wie sie war."});
+        return;
+    }
+    say({"Die E-Rechnung ist geschrieben:", file});
+}
+
+}  // namespace veq

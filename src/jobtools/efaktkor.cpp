@@ -1,0 +1,110 @@
+#include "jobtools/efaktkor.h"
+
+#include <string>
+
+#include "common/dialogkit.h"
+#include "data/readgui.h"
+#include "dbf/workspace.h"
+#include "editor/linefields.h"
+#include "lookup/numsuch.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/document.h"
+#include "state/jobcontext.h"
+#include "state/session.h"
+#include "state/workstation.h"
+#include "ui/anchor.h"
+#include "ui/getlist.h"
+#include "xb/number.h"
+#include "xb/text.h"
+
+namespace veq {
+
+std::vector<repricing::LineChange> factorLines(dbf::WorkArea& doc, double kfaktor, double rfaktor) {
+    std::vector<repricing::LineChange> changes;
+    const repricing::ArticleOrderKept kept;
+    const dbf::WorkArea& art = dbf::workspace().area(area::ARTIKEL);
+    byLineNumber(doc);
+    for (doc.goTop(); !doc.eof(); doc.skip()) {
+        const std::string artsch = lineText(doc, "ARTSCH");
+        if (lineNumber(doc, "BPREIS") == 0 || lineNumber(doc, "MENGE") == 0) continue;
+        // A marker line keeps line numbers and percentages in its price fields.
+        if (repricing::isNonArticle(artsch)) continue;
+        repricing::LineChange c;
+        c.recno = static_cast<std::uint32_t>(doc.recno());
+        if (repricing::seekLineArticle(artsch, lineText(doc, "LIEFERER"))) {
+            const double pe = lineNumber(art, "PE");
+            const double list = xb::round(lineNumber(art, "LPREIS") / (pe == 0 ? 1 : pe), 2);
+            c.put("BPREIS", xb::Value(list, 2));
+            if (rfaktor != 0) c.put("NPREIS", xb::Value(xb::round(list * rfaktor, 2), 2));
+        }
+        if (kfaktor != 0) c.put("KF", xb::Value(kfaktor, 4));
+        if (!c.fields.empty()) changes.push_back(std::move(c));
+    }
+    return changes;
+}
+
+namespace {
+
+struct Factors {
+    double kfaktor = 0, rfaktor = 0;
+};
+
+bool factorDialog(Factors& f, bool& checked) {
+    DialogState& ds = g<DialogState>();
+    Session& s = g<Session>();
+    const double hz = g<Workstation>().hz;
+    ui::GetList gl;
+    frameTop(gl);
+    gl.text(10, 5, "Hinweis: Bei Änderung dieser Faktoren ist keine sinnvolle Vergleichsanalyse mehr möglich.");
+    gl.text(13, 5, "Auftrags-Nummer ");
+    gl.get(13 + hz, 40, ui::anchor(s.nummerdf, "nummerdf"), "99999").withValid([&checked] {
+        const JobPick pick = numsuch(g<Session>().nummerdf);
+        checked = pick.picked();
+        refreshRunning();
+        return pick.fieldAccepts();
+    });
+    gl.text(14.5, 5, "einheitlicher Kalkulationsfaktor ");
+    gl.get(14.6 + hz, 40, ui::anchor(f.kfaktor, "kfaktor", 2), "9.99").withValid([&f] {
+        return f.kfaktor == 0 || f.kfaktor >= 1;
+    });
+    gl.text(14.5, 50, "0.00 ändert den Kalkulationsfaktor nicht ");
+    gl.text(16, 5, "Rabattfaktor für einh. Nettopreis");
+    gl.get(16 + hz, 40, ui::anchor(f.rfaktor, "rfaktor", 2), "9.99").withValid(within(f.rfaktor, 0, 1));
+    gl.text(16, 50, "0.00 ändert den Nettopreis nicht ");
+    frameButtons(gl);
+    ds.esca = false;
+    return ReadGui(gl, "Kalkulationsfaktoren und Nettopreise") && !ds.esca;
+}
+
+}  // namespace
+
+void efaktkor() {
+    DocumentContext& dc = g<DocumentContext>();
+    DialogState& ds = g<DialogState>();
+    Session& s = g<Session>();
+    Workstation& w = g<Workstation>();
+    g<JobContext>().bsp = 45;
+    w.w_rahmtext1 = "Änderung der Kalkulationsfaktoren und der Nettopreise";
+    w.w_rahmtext2.clear();
+    ds.wnr = "H1105";
+    dc.wnr7 = "H1107";
+    Factors f;
+    bool checked = false;
+    if (!factorDialog(f, checked)) {
+        ds.esca = true;
+        if (dc.num) s.nummerdf = dc.numdf;
+        return;
+    }
+    if (!checked || !repricing::documentOfJob(s.nummerdf)) {
+        if (!numsuch(s.nummerdf).picked() || !repricing::documentOfJob(s.nummerdf)) {
+            ds.esca = true;
+            return;
+        }
+    }
+    dbf::WorkArea& doc = dbf::workspace().select(area::DOCUMENT);
+    const std::vector<repricing::LineChange> changes = factorLines(doc, f.kfaktor, f.rfaktor);
+    if (repricing::writeChanges(doc, changes, ds.wnr) && !changes.empty()) repricing::jobChanged(s.nummerdf);
+}
+
+}  // namespace veq

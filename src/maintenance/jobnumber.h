@@ -1,0 +1,16 @@
+#pragma once
+// The job number counter after the job masters are reorganised.
+#include "maintenance/tablestep.h"
+
+namespace veq {
+
+// Whether the job master's date orders go by the date of last change: the firm switch
+// V850 of FIKONST7 is "U" or blank, or the table has no such field.
+bool jobsByUpdate();
+
+// Raises VNR in FIKONST1, under its record lock, to the highest job number of the job
+// master and its archive copy; never lowers it (numbers of archived or deleted jobs are
+// not given out again).
+StepResult raiseJobNumber(RunReport& report);
+
+}  // namespace veq

@@ -1,0 +1,14 @@
+#include "maintenance/maintenanceactions.h"
+
+#include "maintenance/monreorg.h"
+#include "maintenance/reorg.h"
+
+namespace veq {
+
+void registerMaintenanceActions(ActionTable& table) {
+    registerAction(table, "reorg(.F.)", [] { reorg(false); });
+    registerAction(table, "reorg(.T.)", [] { reorg(true); });
+    registerAction(table, "monreorg", [] { monreorg(); });
+}
+
+}  // namespace veq

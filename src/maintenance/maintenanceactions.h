@@ -1,0 +1,9 @@
+#pragma once
+// The reorganisation's menu functions in the action registry.
+#include "state/actions.h"
+
+namespace veq {
+
+void registerMaintenanceActions(ActionTable& table);
+
+}  // namespace veq

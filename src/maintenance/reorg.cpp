@@ -1,0 +1,132 @@
+#include "maintenance/reorg.h"
+
+#include <exception>
+#include <string>
+
+#include "common/nbox.h"
+#include "common/progress.h"
+#include "data/netfunkt.h"
+#include "dbf/workspace.h"
+#include "lookup/artindex.h"
+#include "maintenance/jobnumber.h"
+#include "maintenance/reorgdialogs.h"
+#include "maintenance/runjournal.h"
+#include "maintenance/runsteps.h"
+#include "os/sysinfo.h"
+#include "state/dialogstate.h"
+#include "state/folders.h"
+#include "state/messages.h"
+#include "state/network.h"
+
+namespace veq {
+
+namespace {
+
+// The run's retry budget, and the caller's back on every way out.
+class RunBudget {
+public:
+    RunBudget() : kept_(g<Network>().netdf) { g<Network>().netdf = 2; }
+    ~RunBudget() { g<Network>().netdf = kept_; }
+    RunBudget(const RunBudget&) = delete;
+    RunBudget& operator=(const RunBudget&) = delete;
+
+private:
+    int kept_;
+};
+
+// The master set open again after the run, on every way out.
+class MastersAfter {
+public:
+    MastersAfter() { dbf::workspace().closeAll(); }
+    ~MastersAfter() {
+        dbf::workspace().closeAll();
+        try {
+            datopen("S");
+        } catch (const std::exception&) {
+        }
+    }
+    MastersAfter(const MastersAfter&) = delete;
+    MastersAfter& operator=(const MastersAfter&) = delete;
+};
+
+std::string station() {
+    std::string s = os::computerName();
+    for (char& c : s)
+        if (c == ' ') c = '_';
+    return s.empty() ? std::string("unbekannt") : s;
+}
+
+// Whether to go on from where the last run stopped.
+bool resumeAsked(const RunJournal::Previous& p, const std::string& kind) {
+    if (!p.exists || p.ended || p.kind != kind || p.done.empty()) return false;
+    const std::string where = p.stoppedAt.empty() ? std::string("nach ") + std::to_string(p.done.size()) + " Schritten"
+                                                  : "bei " + p.stoppedAt;
+    return askYesNo("H3006", {"Die letzte Reorganisation wurde " + where + " unterbrochen."},
+                    "An dieser Stelle fortsetzen J/N", "J");
+}
+
+}  // namespace
+
+void reorg(bool isnorm) {
+    MastersAfter masters;
+    RunBudget budget;
+    Messages& m = g<Messages>();
+    g<Network>().netstatus = false;
+    RunJournal journal(g<Folders>().stpfad);
+    std::string holder;
+    if (!journal.take(holder)) {
+        nbox(m.wz, "H3004", 2,
+             {"Die Reorganisation läuft bereits an Arbeitsplatz " + (holder.empty() ? std::string("?") : holder),
+              "Bitte warten Sie, bis sie beendet ist."});
+        return;
+    }
+    RunAnswers answers;
+    if (!askRunQuestions(isnorm, answers)) return;  // cancelled: nothing touched
+
+    const std::string kind = isnorm ? "kurz" : "voll";
+    const RunJournal::Previous previous = journal.previous();
+    const bool resume = resumeAsked(previous, kind);
+    if (resume) journal.resume(station());
+    else journal.begin(kind, station());
+
+    StepContext ctx;
+    ctx.tries = g<Network>().netdf;
+    ctx.matchCodes = g<Network>().match == "J";
+    ctx.jobsByUpdate = jobsByUpdate();
+    ctx.confirm = [](const std::string& question) {
+        return askYesNo("H3007", {"Diese Reparatur überschreibt Eingaben."}, question, "N");
+    };
+    RunReport report;
+    std::vector<RunStep> steps = runSteps(!isnorm, answers.antwort == "J");
+    ProgressBar(0, 0, static_cast<double>(steps.size()), "Reorganisation - Bitte etwas Geduld");
+    int counter = 0;
+    bool stopped = false;
+    for (const RunStep& s : steps) {
+        ProgressBar(1, ++counter, static_cast<double>(steps.size()), "Reorganisation - Bitte etwas Geduld");
+        if (resume && previous.done.count(s.name())) continue;
+        const StepResult r = s.task ? s.task(ctx, report) : runTableStep(s.table, ctx, report);
+        if (r == StepResult::Stopped && s.stopsRun) {
+            const std::string why = report.tables().empty() ? std::string() : report.tables().back().skipped;
+            journal.stoppedAt(s.name(), why);
+            report.stopped("bei " + s.name() + " - die nächste Reorganisation kann dort fortsetzen");
+            stopped = true;
+            break;
+        }
+        journal.stepDone(s.name());
+    }
+    ProgressBar(2);
+    dbf::workspace().closeAll();
+    if (!stopped && answers.santwort == "J" && !artschreibe())
+        report.note("Artikelsuchdatei nicht aktualisiert");
+    for (const std::string& line : report.lines()) journal.note(line);
+    if (!stopped) journal.end();
+    journal.release();
+    showSummary(report.lines());
+    g<Network>().netstatus = report.nothingSkipped();
+    if (report.nothingSkipped()) {
+        m.msg1 = "Alle Reorganisationsaufgaben durchgeführt ";
+        nbox(2, "H3002", 1, {m.msg1});
+    }
+}
+
+}  // namespace veq

@@ -1,0 +1,97 @@
+#include "maintenance/runjournal.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <stdexcept>
+
+#include "os/path.h"
+
+namespace veq {
+
+namespace {
+
+// Line kinds of the file; a step name never holds a blank.
+constexpr std::string_view kStart = "START ", kResume = "WEITER ", kDone = "FERTIG ", kStopped = "HALT ",
+                           kNote = "NOTIZ ", kEnd = "ENDE";
+
+bool startsWith(const std::string& line, std::string_view head) { return line.rfind(head, 0) == 0; }
+
+}  // namespace
+
+RunJournal::RunJournal(std::string folder) : path_(os::native(folder + "reorg.log")) {}
+
+bool RunJournal::take(std::string& holder) {
+    if (lock_.take(path_, 1)) return true;
+    holder.clear();
+    for (const std::string& line : lines()) {
+        if (startsWith(line, kStart) || startsWith(line, kResume)) {
+            // "START voll STATION" or "WEITER STATION"
+            const std::size_t last = line.rfind(' ');
+            holder = line.substr(last + 1);
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> RunJournal::lines() const {
+    std::vector<std::string> out;
+    std::ifstream in(path_);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) out.push_back(line);
+    return out;
+}
+
+RunJournal::Previous RunJournal::previous() const {
+    Previous p;
+    for (const std::string& line : lines()) {
+        if (startsWith(line, kStart)) {
+            p = Previous{};
+            p.exists = true;
+            p.ended = false;
+            const std::string rest = line.substr(kStart.size());
+            p.kind = rest.substr(0, rest.find(' '));
+        } else if (startsWith(line, kResume)) {
+            p.ended = false;
+            p.stoppedAt.clear();
+        } else if (startsWith(line, kDone)) {
+            p.done.insert(line.substr(kDone.size()));
+        } else if (startsWith(line, kStopped)) {
+            const std::string rest = line.substr(kStopped.size());
+            p.stoppedAt = rest.substr(0, rest.find(' '));
+        } else if (line == kEnd) {
+            p.ended = true;
+        }
+    }
+    return p;
+}
+
+void RunJournal::begin(const std::string& kind, const std::string& station) {
+    // The lock lies on the file's descriptor, not its content: the file is cut, not replaced.
+    const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (fd < 0) throw std::runtime_error(path_ + " kann nicht geschrieben werden");
+    ::close(fd);
+    append(std::string(kStart) + kind + " " + station);
+}
+
+void RunJournal::resume(const std::string& station) { append(std::string(kResume) + station); }
+void RunJournal::stepDone(const std::string& step) { append(std::string(kDone) + step); }
+void RunJournal::stoppedAt(const std::string& step, const std::string& why) {
+    append(std::string(kStopped) + step + " " + why);
+}
+void RunJournal::note(const std::string& line) { append(std::string(kNote) + line); }
+void RunJournal::end() { append(std::string(kEnd)); }
+
+// Each line reaches the disk before the run goes on: a step counts as done only once
+// its line is safe.
+void RunJournal::append(const std::string& line) {
+    const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0666);
+    if (fd < 0) throw std::runtime_error(path_ + " kann nicht geschrieben werden");
+    const std::string text = line + "\n";
+    const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
+    ::close(fd);
+    if (!ok) throw std::runtime_error(path_ + " kann nicht geschrieben werden");
+}
+
+}  // namespace veq

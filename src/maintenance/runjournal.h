@@ -1,0 +1,57 @@
+#pragma once
+// The journal of a reorganisation run: `reorg.log` in the master folder. One line is
+// written and synced per finished step, so that a run after one that was killed, met
+// a held table or was stopped knows where that one stopped and can go on from there.
+// The file also carries the run's summary, and its first byte is the lock that keeps
+// a second run of the same installation out while one runs.
+#include <set>
+#include <string>
+#include <vector>
+
+#include "os/lockslot.h"
+
+namespace veq {
+
+class RunJournal {
+public:
+    // The journal of the installation whose master folder is `folder` (ending in a
+    // backslash, as the folder variables do).
+    explicit RunJournal(std::string folder);
+
+    const std::string& path() const { return path_; }
+
+    // Takes the run lock. False when another program runs a reorganisation: `holder`
+    // then names its workstation as that run wrote it.
+    bool take(std::string& holder);
+    void release() { lock_.release(); }
+
+    // What the file tells of the last run: whether it ended, and the steps it finished.
+    struct Previous {
+        bool exists = false;    // a run was ever journalled
+        bool ended = true;      // its end line was written
+        std::string kind;       // "voll" or "kurz"
+        std::string stoppedAt;  // the step it stopped at, when it named one
+        std::set<std::string> done;
+    };
+    Previous previous() const;
+
+    // A new run: the file starts anew with the run's start line.
+    void begin(const std::string& kind, const std::string& station);
+    // Going on after an interrupted run: the steps done stay, a start line follows.
+    void resume(const std::string& station);
+    void stepDone(const std::string& step);
+    // Where the run stopped, with why (the next run starts there).
+    void stoppedAt(const std::string& step, const std::string& why);
+    // A line of the summary kept beside the steps.
+    void note(const std::string& line);
+    void end();
+
+private:
+    void append(const std::string& line);
+    std::vector<std::string> lines() const;
+
+    std::string path_;  // native path
+    os::LockSlot lock_;
+};
+
+}  // namespace veq

@@ -1,0 +1,333 @@
+#include "maintenance/runsteps.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <regex>
+#include <set>
+
+#include "data/netfunkt.h"
+#include "dbf/fileops.h"
+#include "dbf/workspace.h"
+#include "maintenance/jobnumber.h"
+#include "masters/personwords.h"
+#include "os/path.h"
+#include "state/firm.h"
+#include "state/folders.h"
+#include "xb/date.h"
+#include "xb/number.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+std::string text(dbf::WorkArea& a, const std::string& field) { return a.fieldGet(field).text(); }
+bool blank(dbf::WorkArea& a, const std::string& field) { return xb::alltrim(text(a, field)).empty(); }
+double number(dbf::WorkArea& a, const std::string& field) { return a.fieldGet(field).number(); }
+
+// The first of the folders that holds the file; `otherwise` when none does.
+std::string firstHolding(const std::string& file, const std::vector<std::string>& folders,
+                         const std::string& otherwise) {
+    for (const std::string& f : folders)
+        if (!f.empty() && dbf::fileExists(os::native(netpath(file, f) + ".dbf"))) return f;
+    return otherwise;
+}
+
+Repair setZeroToOne(const std::string& field, const std::string& what) {
+    return {what, [field](dbf::WorkArea& a) { return number(a, field) == 0; },
+            [field](dbf::WorkArea& a) { a.fieldPut(field, xb::Value(1)); }};
+}
+
+// Every record after the first of its key, in record order: the run keeps the oldest.
+Repair deleteRepeated(std::function<std::string(dbf::WorkArea&)> key, const std::string& what,
+                      const std::string& question = {}) {
+    auto seen = std::make_shared<std::set<std::string>>();
+    return {what,
+            [key, seen](dbf::WorkArea& a) {
+                if (a.recno() == 1) seen->clear();
+                return !seen->insert(key(a)).second;
+            },
+            {}, question};
+}
+
+TableStep table(std::string name, std::string folder, std::vector<Repair> repairs = {},
+                Treatment t = Treatment::Pack, bool optional = false) {
+    TableStep s;
+    s.step = name;
+    s.table = name;
+    s.folder = std::move(folder);
+    s.repairs = std::move(repairs);
+    s.treatment = t;
+    s.optional = optional;
+    return s;
+}
+
+RunStep step(TableStep t, bool stopsRun = true) { return {std::move(t), {}, stopsRun}; }
+
+RunStep task(std::string name, std::function<StepResult(StepContext&, RunReport&)> f) {
+    RunStep s;
+    s.table.step = std::move(name);
+    s.task = std::move(f);
+    return s;
+}
+
+// ---- settings and print tables ----
+
+void settingsSteps(bool full, std::vector<RunStep>& out) {
+    Folders& f = g<Folders>();
+    TableStep letterhead = table("PSFIRMA", "alpfad", {}, Treatment::RepairOnly);
+    letterhead.at = firstHolding("psfirma", {f.localpfad, f.vorlagenpfad}, f.alpfad);
+    out.push_back(step(letterhead));
+    if (full) {
+        // The article import makes its log; a new installation has none yet.
+        out.push_back(step(table("DATPROT", "veqpfad", {}, Treatment::Zap, true)));
+        out.push_back(step(table("RRWFORM", "reportpfad", {deleteBlank("FORMULAR", "Formulare ohne Namen gelöscht")},
+                                 Treatment::Pack, true)));
+        f.fensterpfad = firstHolding("wfenster", {f.localpfad}, f.stpfad);
+        // Its index is rebuilt only while no workstation has it open; else it is reported.
+        out.push_back(step(table("WFENSTER", "fensterpfad", {}, Treatment::IndexOnly), false));
+    }
+    TableStep memo = table("PSMEMO", "alpfad", {}, Treatment::IndexOnly, true);
+    memo.after = [](dbf::WorkArea& a, TableReport& rep) {
+        // The document print links its memo lines to the first record.
+        if (a.recCount() == 0) {
+            a.appendBlank();
+            rep.repairs.emplace_back("leerer Satz angelegt", 1);
+        }
+        a.goTop();
+        if (!a.eof() && xb::alltrim(text(a, "LINK")) != "1") {
+            a.fieldPut("LINK", xb::Value(std::string("1")));
+            a.commit();
+        }
+    };
+    out.push_back(step(memo));
+    TableStep wages = table("ARTIKEL", "veqpfad", {}, Treatment::RepairOnly);
+    wages.step = "LOHNARTIKEL";
+    wages.repairs.push_back({"Lohnartikel auf 60 Minuten und Nettopreis 0 gesetzt",
+                             [](dbf::WorkArea& a) {
+                                 return xb::alltrim(text(a, "TKZ1")) == "L" &&
+                                        (number(a, "MIN") != 60 || number(a, "NPREIS") != 0 ||
+                                         number(a, "NPREIS2") != 0);
+                             },
+                             [](dbf::WorkArea& a) {
+                                 a.fieldPut("NPREIS", xb::Value(0));
+                                 a.fieldPut("NPREIS2", xb::Value(0));
+                                 a.fieldPut("MIN", xb::Value(60));
+                             },
+                             "% Lohnartikel auf 60 Minuten setzen J/N"});
+    out.push_back(step(wages, false));
+    TableStep programs = table("PROGRAMM", "progpfad1", {deleteBlank("LFD", "Programme ohne Kennung gelöscht")});
+    programs.at = firstHolding("programm", {f.localpfad}, f.stpfad);
+    out.push_back(step(programs));
+}
+
+// ---- master files ----
+
+void textAndGroupSteps(std::vector<RunStep>& out) {
+    out.push_back(step(table("FLOSKEL", "flpfad", {deleteBlank("ARTSCH", "Textbausteine ohne Kürzel gelöscht")})));
+    out.push_back(step(table("BAUST", "flpfad", {deleteBlank("ARTSCH", "Textbausteine ohne Kürzel gelöscht")})));
+    out.push_back(step(table("LIMEMO", "stpfad",
+                             {deleteBlank("PERSNR", "Notizen ohne Lieferantennummer gelöscht"),
+                              deleteRepeated([](dbf::WorkArea& a) { return text(a, "PERSNR"); },
+                                             "wiederholte Lieferantennotizen gelöscht")})));
+    out.push_back(step(table("KDMEMO", "kdpfad", {deleteBlank("PERSNR", "Notizen ohne Kundennummer gelöscht")})));
+    out.push_back(step(table("OBMEMO", "kdpfad", {deleteBlank("OBNR", "Notizen ohne Objektnummer gelöscht")})));
+    out.push_back(step(table("WG", "veqpfad", {deleteBlank("WG", "Warengruppen ohne Schlüssel gelöscht")})));
+    out.push_back(step(table("TEILZAHL", "veqpfad", {}, Treatment::Pack, true)));
+    out.push_back(step(table("ARTETI", "veqpfad", {deleteBlank("ARTSCH", "Etiketten ohne Artikel gelöscht")},
+                             Treatment::Pack, true)));
+    out.push_back(step(table("GRUPPART", "veqpfad", {deleteBlank("ARTSCH", "Gruppenartikel ohne Artikel gelöscht")})));
+    out.push_back(step(table("KG", "veqpfad",
+                             {setZeroToOne("KGSATZ", "Kalkulationsfaktor 0 auf 1 gesetzt"),
+                              deleteBlank("KG", "Kalkulationsgruppen ohne Schlüssel gelöscht")})));
+    out.push_back(step(table("RG", "veqpfad", {deleteBlank("RG", "Rabattgruppen ohne Schlüssel gelöscht")})));
+}
+
+std::vector<Repair> customerRepairs() {
+    std::vector<Repair> r{deleteBlankOrZero("PERSNR", "Kunden ohne Nummer gelöscht"),
+                          clearOver("PMIN", 9.99, "Minutenpreis über 9,99 auf 0 gesetzt")};
+    // Address lines of the old 35-character layout carry a dash when empty.
+    for (const std::string field : {"ADR4", "ADR5"}) {
+        r.push_back({field + " leer: \"-\" eingetragen",
+                     [field](dbf::WorkArea& a) {
+                         return a.hasField(field) && a.structure().at(a.fieldPos(field) - 1).len == 35 &&
+                                text(a, field) == std::string(35, ' ');
+                     },
+                     [field](dbf::WorkArea& a) { a.fieldPut(field, xb::Value(std::string("-"))); }, {}, true});
+    }
+    return r;
+}
+
+void customerSteps(std::vector<RunStep>& out) {
+    out.push_back(step(table("PERSDAT", "stpfad", customerRepairs())));
+    Folders& f = g<Folders>();
+    f.avstammpfad = f.archpfad + "STAMM\\";
+    TableStep archive = table("APERSDAT", "avstammpfad", customerRepairs(), Treatment::Pack, true);
+    out.push_back(step(archive));
+    out.push_back(task("KUNDENSUCHDATEI", [](StepContext&, RunReport& rep) {
+        const bool ok = pschreibe("K");
+        dbf::workspace().closeAll();
+        if (!ok) rep.add("PERSVOLL.TXT").skipped = "Suchdatei der Kunden nicht geschrieben";
+        return ok ? StepResult::Done : StepResult::Skipped;
+    }));
+}
+
+bool validPostcode(dbf::WorkArea& a) {
+    const std::string plz = xb::alltrim(text(a, "PLZ"));
+    return !plz.empty() && xb::val(plz).value != 0;
+}
+
+void postcodeSteps(std::vector<RunStep>& out) {
+    TableStep plz = table("PLZ", "stpfad", {}, Treatment::Pack, true);
+    auto seen = std::make_shared<std::set<std::string>>();
+    // Only a small table is checked: the complete postcode list is taken as delivered.
+    plz.repairs.push_back({"ungültige oder doppelte Postleitzahlen gelöscht",
+                           [seen](dbf::WorkArea& a) {
+                               if (a.recno() == 1) seen->clear();
+                               if (a.recCount() >= 10000) return false;
+                               const std::string key = text(a, "PLZ") + xb::upper(text(a, "ORT"));
+                               return !validPostcode(a) || !seen->insert(key).second;
+                           },
+                           {}, "% ungültige oder doppelte Postleitzahlen löschen J/N"});
+    out.push_back(step(plz));
+}
+
+std::vector<Repair> jobRepairs() {
+    return {{"Aufträge ohne Nummer gelöscht", [](dbf::WorkArea& a) { return number(a, "VORGANG") == 0; }},
+            {"leere Aufträge gelöscht",
+             [](dbf::WorkArea& a) {
+                 return blank(a, "PERSNR") && a.fieldGet("DATUM").date().empty() && blank(a, "KURZNAME");
+             }},
+            [] {
+                Repair r = setZeroToOne("FAKTOR1", "Materialfaktor 0 auf 1 gesetzt");
+                r.afterPack = true;
+                return r;
+            }(),
+            [] {
+                Repair r = setZeroToOne("FAKTOR2", "Lohnfaktor 0 auf 1 gesetzt");
+                r.afterPack = true;
+                return r;
+            }(),
+            clearOver("PMIN", 9.99, "Minutenpreis über 9,99 auf 0 gesetzt")};
+}
+
+void jobSteps(std::vector<RunStep>& out) {
+    out.push_back(step(table("VORDAT", "stpfad", jobRepairs())));
+    out.push_back(step(table("AVORDAT", "avstammpfad", {}, Treatment::IndexOnly, true)));
+    out.push_back(task("VNR", [](StepContext&, RunReport& rep) { return raiseJobNumber(rep); }));
+}
+
+void supplierAndLedgerSteps(std::vector<RunStep>& out) {
+    out.push_back(step(table("LIEFDAT", "stpfad", {deleteBlankOrZero("PERSNR", "Lieferanten ohne Nummer gelöscht")})));
+    TableStep debit = table("DEBIT", "faktpfad", {}, Treatment::Pack, true);
+    debit.repairs.push_back({"Kundennummer aus dem Gegenkonto eingetragen",
+                             [](dbf::WorkArea& a) {
+                                 return g<FirmSettings>().debkrex != "J" && a.hasField("PERSNR") && blank(a, "PERSNR") &&
+                                        number(a, "GEGEN") != 0;
+                             },
+                             [](dbf::WorkArea& a) {
+                                 a.fieldPut("PERSNR", xb::Value(xb::alltrim(xb::str(number(a, "GEGEN")))));
+                             },
+                             {}, true});
+    debit.repairs.push_back({"Gegenkonto aus der Kundennummer eingetragen",
+                             [](dbf::WorkArea& a) {
+                                 return g<FirmSettings>().debkrex != "J" && a.hasField("PERSNR") && !blank(a, "PERSNR") &&
+                                        number(a, "GEGEN") != xb::val(text(a, "PERSNR")).value;
+                             },
+                             [](dbf::WorkArea& a) { a.fieldPut("GEGEN", xb::Value(xb::val(text(a, "PERSNR")))); },
+                             {}, true});
+    out.push_back(step(debit));
+    out.push_back(step(table("FORD", "faktpfad", {}, Treatment::Pack, true)));
+    out.push_back(step(table("OPOS2", "faktpfad", {}, Treatment::IndexOnly, true)));
+    out.push_back(step(table("TZRECH", "alpfad", {}, Treatment::IndexOnly, true)));
+    out.push_back(step(table("BV", "veqpfad", {}, Treatment::IndexOnly, true)));
+    out.push_back(step(table("DRUCKTAB", "druckpfad", {}, Treatment::IndexOnly)));
+    out.push_back(step(table("SORECH", "veqpfad", {}, Treatment::IndexOnly)));
+    TableStep orders = table("BESTELL", "stpfad", {}, Treatment::Pack, true);
+    orders.step = "BESTELLREGISTER";
+    out.push_back(step(orders));
+    out.push_back(step(table("BVUMSATZ", "veqpfad", {}, Treatment::IndexOnly, true)));
+}
+
+void debtorSteps(std::vector<RunStep>& out) {
+    TableStep accounts = table("DEBKR", "faktpfad", {deleteBlank("KONTO", "Konten ohne Nummer gelöscht")},
+                               Treatment::Pack, true);
+    accounts.repairs.push_back(
+        {"Sammelkonten (Endung 00) gelöscht",
+         [](dbf::WorkArea& a) {
+             const std::string konto = text(a, "KONTO");
+             return konto.size() >= 2 && konto.substr(konto.size() - 2) == "00" &&
+                    text(a, "KTOBEZ").find("Diverse") == std::string::npos;
+         },
+         {}, "% Konten mit der Endung 00 löschen J/N", false,
+         // What goes is kept first in a copy of the day, beside the backup folder's others.
+         [](dbf::WorkArea& a) {
+             a.setOrder(0);
+             a.copyTo(os::native(g<Folders>().sichpfad + "DEBSICH" + xb::dtos(xb::Date::today()) + ".DBF"));
+         }});
+    out.push_back(step(accounts));
+}
+
+// The order lines of every year present, by their file names.
+std::vector<std::string> yearOrderLines() {
+    std::vector<std::string> names;
+    std::error_code ec;
+    static const std::regex pattern("bestel[0-9][0-9]\\.dbf", std::regex::icase);
+    for (const auto& e : std::filesystem::directory_iterator(os::native(g<Folders>().veqpfad), ec))
+        if (std::regex_match(e.path().filename().string(), pattern))
+            names.push_back(xb::upper(e.path().stem().string()));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void closingSweep(std::vector<RunStep>& out) {
+    out.push_back(step(table("VORLAGEN", "vorlagenpfad", {}, Treatment::IndexOnly, true), false));
+    out.push_back(step(table("WHELP", "hilfenpfad", {}, Treatment::IndexOnly, true), false));
+    for (const char* name : {"AUFMEMO", "BESTELLS"}) out.push_back(step(table(name, "stpfad", {}, Treatment::IndexOnly, true)));
+    out.push_back(step(table("FORDZAHL", "faktpfad", {}, Treatment::IndexOnly, true)));
+    TableStep lines = table("BESTELL", "veqpfad", {}, Treatment::IndexOnly, true);
+    lines.step = "BESTELLPOSITIONEN";
+    out.push_back(step(lines));
+    for (const std::string& name : yearOrderLines()) {
+        TableStep year = table("BESTEL#", "veqpfad", {}, Treatment::IndexOnly, true);
+        year.step = name;
+        year.file = name;
+        out.push_back(step(year));
+    }
+}
+
+}  // namespace
+
+Repair deleteBlank(const std::string& field, const std::string& what) {
+    return {what, [field](dbf::WorkArea& a) { return blank(a, field); }};
+}
+
+Repair deleteBlankOrZero(const std::string& field, const std::string& what) {
+    return {what, [field](dbf::WorkArea& a) {
+                const std::string v = text(a, field);
+                return xb::alltrim(v).empty() || xb::rtrim(v) == "0";
+            }};
+}
+
+Repair clearOver(const std::string& field, double limit, const std::string& what) {
+    return {what, [field, limit](dbf::WorkArea& a) { return a.hasField(field) && number(a, field) > limit; },
+            [field](dbf::WorkArea& a) { a.fieldPut(field, xb::Value(0)); }, {}, true};
+}
+
+std::vector<RunStep> runSteps(bool full, bool masters) {
+    std::vector<RunStep> out;
+    settingsSteps(full, out);
+    if (masters) {
+        textAndGroupSteps(out);
+        customerSteps(out);
+        postcodeSteps(out);
+        jobSteps(out);
+        supplierAndLedgerSteps(out);
+        debtorSteps(out);
+    }
+    if (full) closingSweep(out);
+    return out;
+}
+
+}  // namespace veq

@@ -1,0 +1,31 @@
+#pragma once
+// The steps of a reorganisation run, in their order: the settings and print tables,
+// the master files (texts, notes and groups; customers; postcodes; jobs and the job
+// number; suppliers; receivables and bookings; partial invoices, printers and orders;
+// debtor accounts), the template and help tables, and the closing sweep over the
+// tables the master set keeps beside these.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "maintenance/tablestep.h"
+
+namespace veq {
+
+// A step of the run: a table step, or a task of its own (`task` set).
+struct RunStep {
+    TableStep table;
+    std::function<StepResult(StepContext&, RunReport&)> task;
+    bool stopsRun = true;  // false: a held table is reported and the run goes on
+    const std::string& name() const { return table.step; }
+};
+
+// `full`: the run from the menu; `masters`: the master files were asked for.
+std::vector<RunStep> runSteps(bool full, bool masters);
+
+// Repairs shared by several tables.
+Repair deleteBlank(const std::string& field, const std::string& what);
+Repair deleteBlankOrZero(const std::string& field, const std::string& what);  // blank or "0    "
+Repair clearOver(const std::string& field, double limit, const std::string& what);  // > limit → 0, when present
+
+}  // namespace veq

@@ -1,0 +1,188 @@
+#include "maintenance/tablestep.h"
+
+#include <exception>
+
+#include "common/nbox.h"
+#include "data/netfunkt.h"
+#include "dbf/error.h"
+#include "dbf/fileops.h"
+#include "dbf/workspace.h"
+#include "os/path.h"
+#include "state/dialogstate.h"
+#include "state/messages.h"
+#include "state/network.h"
+#include "tables/catalogue.h"
+#include "xb/expr.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+std::string fileOf(const TableStep& s) { return s.file.empty() ? s.table : s.file; }
+std::string folderOfStep(const TableStep& s) { return s.at.empty() ? folderOf(s.folder) : s.at; }
+
+std::string sameKeyText(std::string_view k) {
+    std::string out;
+    for (char c : xb::upper(k))
+        if (c != ' ') out += c;
+    return out;
+}
+
+struct WantedIndex {
+    std::string path;  // native, with ".ntx"
+    std::string key;
+    bool descending = false;
+};
+
+std::vector<WantedIndex> wantedIndexes(const TableStep& s, const TableDef& def, dbf::WorkArea& a,
+                                       const StepContext& ctx) {
+    KeyOptions options;
+    options.byUpdate = ctx.jobsByUpdate;
+    options.hasName = a.hasField("NAME");
+    options.hasLieferer = a.hasField("LIEFERER");
+    options.massneu = g<Network>().massneu;
+    const std::string number = numberPart(def, fileOf(s));
+    std::vector<WantedIndex> out;
+    for (const IndexDef& ix : def.indexes) {
+        if (ix.matchOnly && !ctx.matchCodes) continue;
+        out.push_back({os::native(netpath(indexFileName(ix, number), folderOfStep(s)) + ".ntx"),
+                       std::string(indexKey(ix, options)), ix.descending});
+    }
+    return out;
+}
+
+// Whether the index file stands ready for the table: present, readable, on the key
+// and in the direction wanted (a count that does not match is mended by the engine).
+bool standsReady(dbf::WorkArea& a, const WantedIndex& w) {
+    a.clearIndexes();
+    if (!dbf::fileExists(w.path)) return false;
+    try {
+        a.addIndex(w.path);
+    } catch (const std::exception&) {
+        return false;
+    }
+    const dbf::OrderInfo info = a.orderInfo(1);
+    return sameKeyText(info.keyExpr) == sameKeyText(w.key) && info.descending == w.descending;
+}
+
+// Opens every wanted index as an order of the area, in the catalogue's order. One that
+// is missing, damaged or on another key is first built beside and renamed over the old
+// one, so that the old file stays until its successor is complete.
+void openWantedIndexes(dbf::WorkArea& a, const std::vector<WantedIndex>& wanted) {
+    std::vector<const WantedIndex*> toBuild;
+    for (const WantedIndex& w : wanted)
+        if (!standsReady(a, w)) toBuild.push_back(&w);
+    for (const WantedIndex* w : toBuild) a.createIndex(w->path, w->key, false, w->descending);
+    a.clearIndexes();
+    for (const WantedIndex& w : wanted) a.addIndex(w.path);
+}
+
+void applyRepairs(dbf::WorkArea& a, const TableStep& s, bool afterPack, const StepContext& ctx, TableReport& rep) {
+    for (const Repair& r : s.repairs) {
+        if (r.afterPack != afterPack) continue;
+        const std::vector<std::uint32_t> recs = matchingRecords(a, r);
+        if (recs.empty()) continue;
+        const long count = static_cast<long>(recs.size());
+        if (!r.question.empty()) {
+            std::string q = r.question;
+            q.replace(q.find('%'), 1, std::to_string(count));
+            if (!ctx.confirm || !ctx.confirm(q)) {
+                rep.repairs.emplace_back(r.what + " - nicht ausgeführt (Antwort N)", count);
+                continue;
+            }
+        }
+        if (r.first) r.first(a);
+        for (std::uint32_t recno : recs) {
+            a.goTo(recno);
+            if (r.change) r.change(a);
+            else a.deleteRecord();
+        }
+        a.commit();
+        rep.repairs.emplace_back(r.what, count);
+    }
+    if (!s.repairs.empty()) a.setOrder(a.orderCount() > 0 ? 1 : 0);
+}
+
+void tellFailure(const std::string& table, const std::string& why) {
+    Messages& m = g<Messages>();
+    g<DialogState>().wnr = "H3001";
+    nbox(m.wz, "H3001", 3,
+         {"Die Datei " + table + " konnte nicht reorganisiert werden:", why,
+          "Sie ist unverändert; die Reorganisation kann dort fortgesetzt werden."});
+}
+
+}  // namespace
+
+std::string stepTablePath(const TableStep& s) {
+    return dbf::findFile(os::native(netpath(fileOf(s), folderOfStep(s)) + ".dbf"));
+}
+
+std::vector<std::uint32_t> matchingRecords(dbf::WorkArea& a, const Repair& r) {
+    std::vector<std::uint32_t> out;
+    a.setOrder(0);
+    for (a.goTop(); !a.eof(); a.skip(1))
+        if (r.applies(a)) out.push_back(static_cast<std::uint32_t>(a.recno()));
+    return out;
+}
+
+StepResult runTableStep(const TableStep& s, const StepContext& ctx, RunReport& report) {
+    // By the file's own name: "BESTEL26" finds the order lines of a year.
+    const TableDef* def = findTable(fileOf(s), s.folder);
+    if (!def) def = findTable(fileOf(s));
+    const std::string name = xb::upper(fileOf(s));
+    const std::string path = stepTablePath(s);
+    if (!dbf::fileExists(path)) {
+        if (s.optional) return StepResult::Absent;
+        report.add(name).skipped = "Datei " + os::systemName(path) + " fehlt";
+        return StepResult::Skipped;
+    }
+    TableReport& rep = report.add(name);
+    dbf::WorkArea& a = dbf::workspace().select(def && def->area > 0 ? def->area : 0);
+    a.close();
+    bool opened = false;
+    try {
+        opened = netopen(fileOf(s), "E", 0, ctx.tries, folderOfStep(s), {}, "A");
+    } catch (const dbf::Error& e) {
+        a.close();
+        rep.skipped = std::string("Datei beschädigt (") + e.what() + ")";
+        return StepResult::Skipped;
+    }
+    if (!opened) {
+        a.close();
+        rep.skipped = "von einer anderen Anwendung im Netz gesperrt";
+        return StepResult::Stopped;
+    }
+    try {
+        rep.before = a.recCount();
+        std::vector<WantedIndex> wanted;
+        if (def && s.treatment != Treatment::RepairOnly) wanted = wantedIndexes(s, *def, a, ctx);
+        openWantedIndexes(a, wanted);
+        applyRepairs(a, s, false, ctx, rep);
+        switch (s.treatment) {
+        case Treatment::Pack: a.pack(); break;
+        case Treatment::Zap: a.zap(); break;
+        case Treatment::IndexOnly:
+            if (!wanted.empty()) a.reindex();
+            break;
+        case Treatment::RepairOnly: break;
+        }
+        rep.indexes = static_cast<int>(wanted.size());
+        applyRepairs(a, s, true, ctx, rep);
+        if (s.after) s.after(a, rep);
+        rep.after = a.recCount();
+        a.close();
+    } catch (const std::exception& e) {
+        // The engine's failures (a full disk, a key that does not compile); the
+        // failures of the front end belong to the caller.
+        if (!dynamic_cast<const dbf::Error*>(&e) && !dynamic_cast<const xb::ExprError*>(&e)) throw;
+        a.discardChanges();
+        a.close();
+        rep.skipped = std::string("nicht reorganisiert (") + e.what() + ")";
+        tellFailure(name, e.what());
+        return StepResult::Stopped;
+    }
+    return StepResult::Done;
+}
+
+}  // namespace veq

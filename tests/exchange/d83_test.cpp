@@ -1,0 +1,151 @@
+// A GAEB 90 bill of quantities read into the lines it gives, and the files refused whole.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "d83_fixture.h"
+#include "exchange/d83.h"
+#include "xb/number.h"
+
+namespace veq::test {
+namespace {
+
+using gaeb::D83Options;
+using gaeb::D83Result;
+using gaeb::readD83;
+
+// A line's fields as text ("380", "GAEB", "12.35"), trimmed.
+std::map<std::string, std::string> fields(const gaeb::Line& line) {
+    std::map<std::string, std::string> out;
+    for (const auto& [name, v] : line)
+        out[name] = v.isText() ? xb::alltrim(v.text()) : xb::alltrim(xb::str(v.num()));
+    return out;
+}
+
+std::vector<std::string> column(const D83Result& r, const std::string& field) {
+    std::vector<std::string> out;
+    for (const auto& l : r.lines) out.push_back(fields(l)[field]);
+    return out;
+}
+
+TEST(D83Quantity, ThousandthsWithoutAPointDecimalsAsWrittenWithOne) {
+    struct Case {
+        const char* field;
+        double value;
+        bool finer;
+    };
+    for (const Case& c : std::vector<Case>{{"00000015000", 15, false},
+                                            {"      12.500", 12.5, false},
+                                            {"       12.5", 12.5, false},
+                                            {"       12,5", 12.5, false},
+                                            {"00000012345", 12.345, true},
+                                            {"     12.3450", 12.345, true},
+                                            {"           ", 0, false},
+                                            {"00010000000", 10000, false}}) {
+        const auto q = gaeb::d83Quantity(c.field);
+        ASSERT_TRUE(q) << c.field;
+        EXPECT_DOUBLE_EQ(q->value, c.value) << c.field;
+        EXPECT_EQ(q->finer, c.finer) << c.field;
+    }
+    for (const char* bad : {"0000001a000", "  1.2.3", "   -12"}) EXPECT_FALSE(gaeb::d83Quantity(bad)) << bad;
+}
+
+TEST(D83Records, EachLineEndEndsARecordTheLastAlsoWithoutOne) {
+    EXPECT_EQ(gaeb::records("a\r\nb\nc\rd"), (std::vector<std::string>{"a", "b", "c", "d"}));
+    EXPECT_EQ(gaeb::records("a\r\n\r\n"), (std::vector<std::string>{"a", ""}));
+    EXPECT_EQ(gaeb::records("M\x81ller\n"), (std::vector<std::string>{"Müller"}));  // code page 850
+}
+
+TEST(D83Reading, TitlesPositionsTextsAndTitleEndsBehindAnEmptyDocument) {
+    const D83Result r = readD83(d83(twoLevelBill()), {true, true, true}, {});
+    ASSERT_TRUE(r.ok()) << r.refusal;
+    EXPECT_EQ(column(r, "ARTSCH"), (std::vector<std::string>{"TEXTZEILE", "TITELANFANG", "TITELANFANG", "GAEB",
+                                                             "TEXTZEILE", "GAEB", "TITELENDE", "TITELENDE"}));
+    EXPECT_EQ(column(r, "APOS"), (std::vector<std::string>{"120", "170", "280", "380", "400", "440", "460", "480"}));
+    EXPECT_EQ(column(r, "EPOS"), (std::vector<std::string>{"", "01", "01.01", "01.01.0010", "", "01.01.0020", "01.01", "01"}));
+    EXPECT_EQ(column(r, "TEIL"), (std::vector<std::string>{"", "01", "0101", "0101", "0101", "0101", "0101", "01"}));
+    EXPECT_EQ(column(r, "ARTTEXT1"), (std::vector<std::string>{"Vertragstext eins", "Rohbau", "Elektroinstallation",
+                                                               "Kabelkanal verlegen", "aus Kunststoff, grau",
+                                                               "Alternative Leuchte", "", ""}));
+    auto first = fields(r.lines[3]);
+    EXPECT_EQ(first["MENGE"], "12.35");  // 12.345 rounded, and counted
+    EXPECT_EQ(first["ME"], "m³");
+    EXPECT_EQ(first["BPREIS"], "123.45");
+    EXPECT_EQ(first["GA"], "N");  // its long text repeating the short text leaves it as it is
+    auto second = fields(r.lines[5]);
+    EXPECT_EQ(second["MENGE"], "-12.50");
+    EXPECT_EQ(second["GA"], "A");  // a lower-case e
+    EXPECT_EQ(r.positions, 2u);
+    EXPECT_EQ(r.roundedQuantities, 1u);
+}
+
+TEST(D83Reading, WithoutOptionsOnlyPositionsFollowTheLastLine) {
+    const D83Result r = readD83(d83(twoLevelBill()), {}, {250, "07", 40});
+    ASSERT_TRUE(r.ok()) << r.refusal;
+    EXPECT_EQ(column(r, "ARTSCH"), (std::vector<std::string>{"GAEB", "GAEB"}));
+    EXPECT_EQ(column(r, "APOS"), (std::vector<std::string>{"390", "430"}));
+}
+
+TEST(D83Reading, ATitleEndBeforeTheNextTitleClosesItsTitleOnly) {
+    // 11/12/31/11: each title its own head with its own text; a position after the inner
+    // title's end belongs to the outer title again.
+    const D83Result r = readD83(d83({rec("00", {{63, "1122PPPPI"}}), rec("11", {{3, "01"}}), rec("12", {{3, "Eins"}}),
+                                     rec("11", {{3, "0101"}}), rec("12", {{3, "Innen"}}), rec("31", {{3, "0101"}}),
+                                     rec("21", {{3, "01  0030"}, {24, "00000001000"}}), rec("25", {{3, "Außen"}}),
+                                     rec("31", {{3, "01"}}), rec("11", {{3, "02"}}), rec("12", {{3, "Zwei"}}),
+                                     rec("99")}),
+                                {false, false, true}, {});
+    ASSERT_TRUE(r.ok()) << r.refusal;
+    EXPECT_EQ(column(r, "ARTSCH"), (std::vector<std::string>{"TITELANFANG", "TITELANFANG", "TITELENDE", "GAEB",
+                                                             "TITELENDE", "TITELANFANG"}));
+    EXPECT_EQ(column(r, "ARTTEXT1"), (std::vector<std::string>{"Eins", "Innen", "", "Außen", "", "Zwei"}));
+    EXPECT_EQ(column(r, "TEIL"), (std::vector<std::string>{"01", "0101", "0101", "01", "01", "02"}));
+    EXPECT_EQ(column(r, "EPOS")[3], "01.0030");
+}
+
+TEST(D83Reading, TwoDimensionTextsOutsideAPositionGiveOneLine) {
+    const D83Result r = readD83(d83({rec("25", {{3, "Maße eins"}}), rec("25", {{3, "Maße zwei"}}), rec("99")}), {}, {});
+    ASSERT_TRUE(r.ok()) << r.refusal;
+    ASSERT_EQ(r.lines.size(), 1u);
+    EXPECT_EQ(fields(r.lines[0])["ARTSCH"], "DIMTEXT");
+    EXPECT_EQ(fields(r.lines[0])["ARTTEXT2"], "Maße zwei");
+}
+
+TEST(D83Reading, AMalformedFileIsRefusedNamingItsLine) {
+    struct Case {
+        std::vector<std::string> records;
+        std::string named;
+    };
+    std::vector<std::string> typeAt12 = twoLevelBill();
+    typeAt12[11] = rec("XY", {{3, "kaputt"}});
+    std::vector<std::string> letterInQuantity = twoLevelBill();
+    letterInQuantity[6] = rec("21", {{3, "01010010"}, {24, "0000001234x"}});
+    std::vector<std::string> letterInPrice = twoLevelBill();
+    letterInPrice[7] = rec("23", {{13, "00000123,4"}});
+    std::vector<std::string> tooMuch = twoLevelBill();
+    tooMuch[6] = rec("21", {{3, "01010010"}, {24, "00010000000"}});
+    std::vector<std::string> noEnd = twoLevelBill();
+    noEnd.pop_back();
+    std::vector<std::string> emptyLine = twoLevelBill();
+    emptyLine.insert(emptyLine.begin() + 2, "\r\n");
+    for (const Case& c : std::vector<Case>{{typeAt12, "Zeile 12: keine Satzart"},
+                                            {letterInQuantity, "Zeile 7: die Menge"},
+                                            {letterInPrice, "Zeile 8: der Preis"},
+                                            {tooMuch, "Zeile 7: die Menge 00010000000 ist größer als 9999,99"},
+                                            {noEnd, "Zeile 15: die Datei endet ohne Endesatz \"99\""},
+                                            {emptyLine, "Zeile 3: keine Satzart"}}) {
+        const D83Result r = readD83(d83(c.records), {true, true, true}, {});
+        EXPECT_TRUE(r.lines.empty()) << c.named;
+        EXPECT_NE(r.refusal.find(c.named), std::string::npos) << r.refusal;
+    }
+}
+
+TEST(D83Reading, LineNumbersPast999999RefuseTheFile) {
+    const D83Result r = readD83(d83(twoLevelBill()), {}, {999880, "", 40});
+    EXPECT_TRUE(r.lines.empty());
+    EXPECT_NE(r.refusal.find("999999"), std::string::npos) << r.refusal;
+    EXPECT_TRUE(readD83(d83(twoLevelBill()), {}, {999800, "", 40}).ok());
+}
+
+}  // namespace
+}  // namespace veq::test

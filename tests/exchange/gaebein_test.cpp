@@ -1,0 +1,121 @@
+// "(4) Gaeb" through its dialogs on the offer of the editor's fixture: the lines behind
+// the last one, and every way out that leaves the document as it was.
+#include <fstream>
+#include <iterator>
+
+#include "d83_fixture.h"
+#include "dbf/error.h"
+#include "dbf/filelock.h"
+#include "editor/editor_fixture.h"
+#include "exchange/gaebein.h"
+
+namespace veq::test {
+namespace {
+
+class GaebeinTest : public EditorTest {
+protected:
+    EditorRequests requests;
+    Vormaske v{area::DOCUMENT, requests};
+    std::unique_ptr<EditorScope> scope;
+    fs::path gaebDir = driveF / "VEQ" / "GAEB";
+
+    void SetUp() override {
+        EditorTest::SetUp();
+        fs::create_directories(gaebDir);
+        g<Folders>().gaebpfad = "F:\\VEQ\\GAEB\\";
+        g<DialogState>().lStatus = true;
+        g<DocumentContext>().vwnr[33] = "H10-33";
+        offer({line(250, "4712")});
+        scope = std::make_unique<EditorScope>(v);
+    }
+    void TearDown() override {
+        dbf::testing::beforeWrite = nullptr;
+        scope.reset();
+        EditorTest::TearDown();
+    }
+    void file(const std::string& bytes) {
+        std::ofstream(gaebDir / "lv.d83", std::ios::binary) << bytes;
+        script.fileDialog().answer(std::vector<std::string>{"F:\\VEQ\\GAEB\\lv.d83"});
+    }
+    std::string storedBytes() {
+        std::ifstream in(inst.folder("ANG") / "A1234.dbf", std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    std::vector<std::string> kinds() {
+        std::vector<std::string> out;
+        for (doc().goTop(); !doc().eof(); doc().skip()) out.push_back(xb::rtrim(doc().fieldGet("ARTSCH").text()));
+        return out;
+    }
+};
+
+TEST_F(GaebeinTest, TheBillFollowsTheLastLineAndTheEndMessageCountsTheRoundedQuantities) {
+    file(d83(twoLevelBill()));
+    script.dialog("H10-33").type("vtj", "j").type("ltj", "J").type("ttj", "J").press("OK");
+    script.message("H10-33");
+    gaebein(v);
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(kinds(), (std::vector<std::string>{"4712", "TEXTZEILE", "TITELANFANG", "TITELANFANG", "GAEB", "TEXTZEILE",
+                                                 "GAEB", "TITELENDE", "TITELENDE"}));
+    EXPECT_EQ(lineNumbers(), (std::vector<double>{250, 370, 420, 530, 630, 650, 690, 710, 730}));
+    const auto& lines = script.record().back().lines;
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Mengen mit drei Nachkommastellen auf zwei gerundet: 1 Positionen"),
+              lines.end());
+    EXPECT_TRUE(v.satzneu);
+}
+
+TEST_F(GaebeinTest, AMalformedLine12IsNamedAndTheDocumentStaysByteForByte) {
+    std::vector<std::string> records = twoLevelBill();
+    records[11] = rec("21", {{3, "01010020"}, {24, "000000zwölf"}});
+    file(d83(records));
+    const std::string before = storedBytes();
+    script.dialog("H10-33").type("ltj", "J").press("OK");
+    script.message("H10-33");
+    gaebein(v);
+    EXPECT_TRUE(script.done());
+    EXPECT_NE(script.record().back().lines[1].find("Zeile 12"), std::string::npos) << script.transcript();
+    EXPECT_EQ(storedBytes(), before);
+    EXPECT_FALSE(v.satzneu);
+}
+
+TEST_F(GaebeinTest, AnsweredThenCancelledChangesNothing) {
+    file(d83(twoLevelBill()));
+    const std::string before = storedBytes();
+    script.dialog("H10-33").type("ttj", "J").press("Abbruch");
+    gaebein(v);
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(storedBytes(), before);
+    EXPECT_TRUE(g<DialogState>().esca);
+}
+
+TEST_F(GaebeinTest, AWriteFailingMidwayLeavesTheDocumentOld) {
+    static int left;
+    // Each write of the engine fails once in turn, until the import gets through.
+    for (int failAt = 1;; ++failAt) {
+        file(d83(twoLevelBill()));
+        script.dialog("H10-33").type("ttj", "J").press("OK");
+        script.message("H10-33");
+        left = failAt;
+        dbf::testing::beforeWrite = [] {
+            if (left > 0 && --left == 0) throw dbf::Error("A1234.DBF", "disk full");
+        };
+        gaebein(v);
+        dbf::testing::beforeWrite = nullptr;
+        EXPECT_TRUE(script.done()) << failAt;
+        if (left > 0) {
+            EXPECT_GT(failAt, 1) << "the import writes";
+            EXPECT_EQ(lineNumbers().size(), 7u) << "the import got through";
+            break;
+        }
+        EXPECT_EQ(script.record().back().lines[1], "Die Zeilen konnten nicht geschrieben werden:") << failAt;
+        EXPECT_EQ(lineNumbers(), std::vector<double>{250}) << failAt << ": the open document";
+        // The files as another start of the program finds them.
+        ws.closeAll();
+        ASSERT_TRUE(datopen("S").ok);
+        vorerf1();
+        ws.select(area::DOCUMENT);
+        EXPECT_EQ(lineNumbers(), std::vector<double>{250}) << failAt << ": the stored document";
+    }
+}
+
+}  // namespace
+}  // namespace veq::test

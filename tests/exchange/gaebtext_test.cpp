@@ -1,0 +1,87 @@
+// The number forms and the text split of GAEB 90 records, as case tables.
+#include <gtest/gtest.h>
+
+#include "exchange/gaebtext.h"
+
+namespace veq::gaeb {
+namespace {
+
+TEST(GaebMask, CountsLevelsAndPositionIgnoringEverythingElse) {
+    const Mask a = maskOf("11PPPP   ");
+    EXPECT_EQ(a.level[0], 2);
+    EXPECT_EQ(a.position, 4);
+    EXPECT_EQ(a.level[1], 0);
+    const Mask b = maskOf("1122PPPPI");
+    EXPECT_EQ(b.level[0], 2);
+    EXPECT_EQ(b.level[1], 2);
+    EXPECT_EQ(b.position, 4);
+}
+
+TEST(GaebOrdinal, LevelPartsWithPointsThenThePosition) {
+    struct Case {
+        const char* mask;
+        const char* ordinal;
+        const char* printed;
+    };
+    for (const Case& c : std::vector<Case>{{"1122PPPPI", "01020030 ", "01.02.0030"},
+                                            {"1122PPPPI", "0102     ", "01.02."},
+                                            {"1122PPPPI", "    0030 ", "0030"},
+                                            {"1122PPPPI", " 1000030 ", "1.00.0030"},
+                                            {"PPPP     ", "0030     ", "0030"},
+                                            {"         ", "01020030 ", ""},
+                                            {"11223344P", "0102030405", "01.02.03.04.0"},
+                                            {"11PPPP   ", "010 3    ", "01.0 3"}})
+        EXPECT_EQ(ordlese(c.ordinal, maskOf(c.mask)), c.printed) << c.mask << " " << c.ordinal;
+}
+
+TEST(GaebSplit, AtTheLastBlankWithinTheWidthTheRestAtMost80) {
+    struct Case {
+        std::string text;
+        long width;
+        std::string first, rest;
+    };
+    const std::string long90(90, 'x');
+    for (const Case& c : std::vector<Case>{{"abcde", 5, "abcde", ""},
+                                            {"abcdef", 5, "abcde", "f"},
+                                            {"ab cdef", 5, "ab", "cdef"},
+                                            {" abcdef", 5, "", "abcdef"},
+                                            {"ab  cd ef", 5, "ab ", "cd ef"},
+                                            {"abcde fgh", 5, "abcde", " fgh"},
+                                            {"", 5, "", ""},
+                                            {"a " + long90, 3, "a", long90.substr(0, 80)}}) {
+        const Split s = artteile(c.text, c.width);
+        EXPECT_EQ(s.first, c.first) << c.text;
+        EXPECT_EQ(s.rest, c.rest) << c.text;
+    }
+}
+
+TEST(GaebNumberForms, TitlesPositionsAndTitleEnds) {
+    for (auto [t, form] : std::vector<std::pair<const char*, const char*>>{
+             {"01  ", "01"}, {"0101", "01.01"}, {" 1 2", "1.2"}, {"01 1", "01.1"}, {"1 2 ", "1..2"}})
+        EXPECT_EQ(titleNumber(t), form) << t;
+    EXPECT_EQ(titleDigits("01.01"), "0101");
+    struct Pos {
+        const char* p;
+        const char* q;
+        int w;
+        const char* form;
+        bool titled;
+    };
+    for (const Pos& c : std::vector<Pos>{{"01", "0010    ", 2, "01.0010", false},
+                                          {" 1", "0010    ", 2, "1.0010", false},
+                                          {"1 ", "0010    ", 2, "10010", false},
+                                          {"0101", "0010    ", 4, "01.01.0010", true},
+                                          {"01  ", "0010    ", 4, "01.0010", true},
+                                          {"01  ", "        ", 4, "01", false},
+                                          {"", "0010    ", 0, "0010", false}}) {
+        const PositionNumber n = positionNumber(c.p, c.q, c.w);
+        EXPECT_EQ(n.form, c.form) << c.p << "|" << c.q;
+        EXPECT_EQ(n.titled, c.titled) << c.p << "|" << c.q;
+    }
+    EXPECT_EQ(titleEndNumber("01       ", maskOf("1122PPPP ")), "01");
+    EXPECT_EQ(titleEndNumber("0102     ", maskOf("1122PPPP ")), "01.02");
+    EXPECT_EQ(titleEndNumber("01       ", maskOf("112233PPP")), "01.");
+}
+
+}  // namespace
+}  // namespace veq::gaeb

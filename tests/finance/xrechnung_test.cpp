@@ -1,0 +1,123 @@
+// The e-invoice's file after a printed invoice: written whole into the folder of its
+// path key, or, when the firm, the customer or the job is missing or the folder can't
+// take it, a message naming why and no file (an older one stays as it was).
+#include "finance/xrechnung.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "data/netfunkt.h"
+#include "dbf/workspace.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/folders.h"
+#include "state/printoptions.h"
+#include "support/catalogue_tables.h"
+#include "support/installation.h"
+#include "ui/headless/script.h"
+
+namespace veq {
+namespace {
+
+namespace fs = std::filesystem;
+
+class EInvoiceFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dbf::workspace().closeAll();
+        g<Folders>().stpfad = inst_.driveFolder("STAMM");
+        g<PrintOptions>().erechpfad = inst_.driveFolder("PDF");
+        g<DialogState>().wnr = "H0001";
+        firm("DE123456789", "");
+        test::makeCatalogueTable(inst_.folder("STAMM"), "PERSDAT",
+                                 {{{"PERSNR", "1"}, {"ADR1", "Müller & Söhne"}, {"ADR3", "Bahnhofstraße 5"},
+                                   {"PLZ", "10115"}, {"ORT", "Berlin"}, {"IKZ", "A"}}},
+                                 false);
+        dbf::workspace().select(area::PERSDAT);
+        ASSERT_TRUE(netopen("PERSDAT", "S", 0, 0, g<Folders>().stpfad));
+        PrintedInvoice& p = printedInvoice();
+        p = {};
+        p.number = "10000", p.job = 10000, p.kdnr = "1";
+        p.date = xb::Date::fromYmd(2026, 12, 19);
+        p.walk.al_snetto = 275, p.walk.al_sust = 52.25, p.walk.al_sbrutto = 327.25, p.walk.al_mwst = 19;
+        PrintLine l;
+        l.POS = "1", l.ARTTEXT = "Mantelleitung", l.ME = "m", l.MENGE = 10, l.EPREIS = 27.5, l.GPREIS = 275;
+        p.lines = {l};
+    }
+    void TearDown() override { dbf::workspace().closeAll(); }
+
+    void firm(const char* vatId, const char* taxNumber) {
+        dbf::workspace().area(area::EFIRMA).close();
+        test::makeCatalogueTable(inst_.folder("STAMM"), "EFIRMA",
+                                 {{{"FIRMA", "Elektro Muster GmbH"}, {"USTID", vatId}, {"STEUERNR", taxNumber},
+                                   {"IBAN", "DE02120300000000202051"}}},
+                                 false);
+    }
+    fs::path file() const { return inst_.folder("PDF") / "10000.xml"; }
+    std::string content() const {
+        std::ifstream in(file());
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    // One run of the e-invoice; the message it showed.
+    std::vector<std::string> run() {
+        ui::headless::MessageExpectation& m = user_.message("");
+        xrechnung();
+        EXPECT_TRUE(user_.done());
+        return user_.done() ? m.lines() : std::vector<std::string>{};
+    }
+    static bool names(const std::vector<std::string>& lines, const std::string& what) {
+        for (const auto& l : lines)
+            if (l.find(what) != std::string::npos) return true;
+        return false;
+    }
+
+    test::Installation inst_;
+    ui::headless::Script user_;
+};
+
+TEST_F(EInvoiceFile, IsWrittenIntoTheFolderOfItsPathKey) {
+    const auto said = run();
+    EXPECT_TRUE(names(said, "geschrieben")) << "where it went";
+    const std::string xml = content();
+    EXPECT_NE(xml.find("<ram:Name>Müller &amp; Söhne</ram:Name>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<ram:CountryID>AT</ram:CountryID>"), std::string::npos);
+    EXPECT_NE(xml.find("<ram:GrandTotalAmount>327.25</ram:GrandTotalAmount>"), std::string::npos);
+    EXPECT_NE(xml.find("<ram:ID schemeID=\"VA\">DE123456789</ram:ID>"), std::string::npos);
+}
+
+TEST_F(EInvoiceFile, WhatIsMissingIsNamedAndTheOlderFileStays) {
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"no VAT id nor tax number", [&] { firm("", ""); }, "Steuernummer"},
+        {"no customer", [&] { printedInvoice().kdnr = "2"; }, "der Kunde"},
+        {"no job", [&] { printedInvoice().job = 0; }, "der Auftrag"},
+        {"a missing folder", [&] { g<PrintOptions>().erechpfad = inst_.driveFolder("PDF") + "FEHLT\\"; },
+         "ERECHNUN"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        {
+            std::ofstream(file()) << "older";
+        }
+        c.make();
+        EXPECT_TRUE(names(run(), c.named));
+        EXPECT_EQ(content(), "older");
+        EXPECT_FALSE(fs::exists(inst_.folder("PDF") / "FEHLT")) << "no folder made";
+    }
+    SetUp();
+    firm("", "12/345/67890");
+    run();
+    EXPECT_NE(content().find("schemeID=\"FC\">12/345/67890<"), std::string::npos) << "the tax number alone will do";
+}
+
+}  // namespace
+}  // namespace veq

@@ -1,0 +1,163 @@
+// The labour-time catalogue over catalogue files made by code: the blocks and their end,
+// the working times, the articles of several suppliers and in lower case, a record held
+// by another workstation, a damaged file and a run cut short and continued.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "data/workstation.h"
+#include "dbf/workspace.h"
+#include "editor/editor_fixture.h"
+#include "jobtools/jobtoolsactions.h"
+#include "jobtools/minuten.h"
+#include "os/path.h"
+#include "state/firm.h"
+#include "support/files.h"
+#include "xb/text.h"
+
+namespace veq::test {
+namespace {
+
+using Entry = std::pair<std::string, std::string>;  // article number, working time field
+
+// A block of six entries (missing ones blank) and ten bytes that are never read.
+std::string block(std::vector<Entry> entries, const std::string& tail = "XXXXXXXXXX") {
+    std::string b;
+    entries.resize(6, {"", "     "});
+    for (const auto& [number, time] : entries) b += xb::padr(number, 15) + xb::padr(time, 5);
+    return b + tail;
+}
+std::vector<Entry> full(const std::string& stem) {
+    std::vector<Entry> e;
+    for (int n = 1; n <= 6; ++n) e.push_back({stem + std::to_string(n), "00010"});
+    return e;
+}
+
+TEST(Catalogue, BlocksEndAtABlankSixthTimeOrAtTheEndOfTheFile) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::size_t entries;
+    };
+    const std::string last = block({{"A", "00125"}});
+    const Case cases[] = {
+        {"one block", last, 6},
+        {"a blank sixth time ends early", last + block(full("B")), 6},
+        {"two full blocks, then the end", block(full("B")) + block(full("C")), 12},
+        {"a cut block keeps its whole entries", block(full("B")) + block(full("C")).substr(0, 50), 8},
+    };
+    for (const Case& c : cases) EXPECT_EQ(readCatalogue(c.bytes).entries.size(), c.entries) << c.what;
+
+    const Catalogue times = readCatalogue(block({{"low1", "00125"}, {"A2", "  125"}, {"A3", "00000"}, {"A4", "125  "}}));
+    ASSERT_TRUE(times.fault.empty());
+    EXPECT_EQ(times.entries[0].artsch, xb::padr("LOW1", 15));
+    for (std::size_t n : {0u, 1u, 3u}) EXPECT_DOUBLE_EQ(times.entries[n].minutes, 12.5) << n;
+    EXPECT_DOUBLE_EQ(times.entries[2].minutes, 0);
+
+    const Catalogue bad = readCatalogue(block(full("B")) + block({{"C1", "00010"}, {"C2", "0A125"}}));
+    EXPECT_TRUE(bad.entries.empty());
+    EXPECT_EQ(bad.fault, "Block 2, Eintrag 2: die Arbeitszeit \"0A125\" ist keine Zahl");
+}
+
+class MinutenTest : public EditorTest {
+protected:
+    std::filesystem::path catalogue;
+
+    void SetUp() override {
+        EditorTest::SetUp();
+        registerJobtoolsActions(actionTable());
+        g<FirmSettings>().dlwdf = "C";
+        g<Folders>().pfad = g<Folders>().veqpfad;
+        catalogue = os::native("C:\\MINUTEN");
+    }
+    void article(const std::string& artsch, const std::string& lief) {
+        dbf::WorkArea& a = ws.area(area::ARTIKEL);
+        ASSERT_TRUE(a.appendBlank());
+        a.fieldPut("ARTSCH", xb::Value(artsch));
+        a.fieldPut("LIEFERER", xb::Value(lief));
+        a.commit();
+        a.unlock();
+    }
+    std::map<std::string, double> minutes() {
+        std::map<std::string, double> out;
+        dbf::WorkArea& a = ws.area(area::ARTIKEL);
+        for (a.goTop(); !a.eof(); a.skip())
+            out[xb::rtrim(a.fieldGet("ARTSCH").text()) + "/" + xb::rtrim(a.fieldGet("LIEFERER").text())] =
+                a.fieldGet("MIN").number();
+        return out;
+    }
+    // The run through its dialog; the message at its end (its first line the help id).
+    std::vector<std::string> run() {
+        script.dialog("H4800").press("OK");
+        script.window();
+        auto& said = script.message("H4801");
+        EXPECT_TRUE(callAction("minuten"));
+        EXPECT_TRUE(script.done()) << script.transcript();
+        return said.lines();
+    }
+};
+
+TEST_F(MinutenTest, EveryRecordOfTheNumberGetsItsMinutesWhateverItsCase) {
+    for (const char* lief : {"AA", "BB", "CC"}) article("D100", lief);
+    article("low1", "AA");
+    article("OTHER", "AA");
+    testsupport::writeFile(catalogue, block({{"d100", "00125"}, {"LOW1", "00030"}, {"NONE", "00010"}}));
+    const auto said = run();
+    EXPECT_EQ(xb::alltrim(said.at(1)), "4 Minuten eingelesen");
+    // NONE, and the three blank entries of the block, which find no article either.
+    EXPECT_EQ(xb::alltrim(said.at(2)), "4 Minuten nicht eingelesen");
+    const auto m = minutes();
+    for (const char* k : {"D100/AA", "D100/BB", "D100/CC"}) EXPECT_DOUBLE_EQ(m.at(k), 12.5) << k;
+    EXPECT_DOUBLE_EQ(m.at("low1/AA"), 3);
+    EXPECT_DOUBLE_EQ(m.at("OTHER/AA"), 0);
+    EXPECT_FALSE(std::filesystem::exists(minutesRunFile()));
+}
+
+TEST_F(MinutenTest, ARecordHeldElsewhereIsSkippedAndCounted) {
+    article("D100", "AA");
+    article("D100", "BB");
+    testsupport::writeFile(catalogue, block({{"D100", "00125"}}));
+    OtherWorkstation other(OtherWorkstation::locksRecord(ws.area(area::ARTIKEL).path(), 1));
+    ASSERT_TRUE(other.held());
+    g<Network>().netz = true;
+    const auto said = run();
+    EXPECT_EQ(xb::alltrim(said.at(1)), "1 Minuten eingelesen");
+    EXPECT_EQ(xb::alltrim(said.at(3)), "1 Artikel von einem anderen Arbeitsplatz gesperrt, nicht eingelesen");
+    other.release();
+    const auto m = minutes();
+    EXPECT_DOUBLE_EQ(m.at("D100/AA"), 0);
+    EXPECT_DOUBLE_EQ(m.at("D100/BB"), 12.5);
+}
+
+TEST_F(MinutenTest, ADamagedCatalogueChangesNothing) {
+    article("D100", "AA");
+    testsupport::writeFile(catalogue, block({{"D100", "00125"}, {"D200", "12,5 "}}));
+    script.dialog("H4800").press("OK");
+    auto& said = script.message("H4802");
+    EXPECT_TRUE(callAction("minuten"));
+    EXPECT_EQ(said.lines().at(2), "Block 1, Eintrag 2: die Arbeitszeit \"12,5 \" ist keine Zahl");
+    EXPECT_DOUBLE_EQ(minutes().at("D100/AA"), 0);
+}
+
+// A run cut short left its run file: the next start offers to go on after its last
+// block, and the blocks before it are not read again.
+TEST_F(MinutenTest, ARunCutShortIsContinuedAfterItsLastBlock) {
+    article("B1", "AA");
+    article("C1", "AA");
+    const std::string bytes = block(full("B")) + block({{"C1", "00070"}});
+    testsupport::writeFile(catalogue, bytes);
+    testsupport::writeFile(minutesRunFile(), "C:\\MINUTEN\n" + std::to_string(bytes.size()) + "\n0\n");
+    script.dialog("H4803").type("antwort", "J").press("OK");
+    script.window();
+    auto& said = script.message("H4801");
+    EXPECT_TRUE(callAction("minuten"));
+    EXPECT_TRUE(script.done()) << script.transcript();
+    EXPECT_EQ(xb::alltrim(said.lines().at(1)), "1 Minuten eingelesen");
+    const auto m = minutes();
+    EXPECT_DOUBLE_EQ(m.at("B1/AA"), 0);
+    EXPECT_DOUBLE_EQ(m.at("C1/AA"), 7);
+    EXPECT_FALSE(std::filesystem::exists(minutesRunFile()));
+}
+
+}  // namespace
+}  // namespace veq::test

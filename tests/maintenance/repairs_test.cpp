@@ -1,0 +1,132 @@
+#include "maintenance/reorg_fixture.h"
+
+#include "dbf/table.h"
+#include "maintenance/jobnumber.h"
+
+namespace veq::test {
+namespace {
+
+using xb::Value;
+
+Value n(double v, int scale = 0) { return Value(v, scale); }
+Value t(const char* s) { return Value(std::string(s)); }
+
+class RepairsTest : public ReorgTest {
+protected:
+    void SetUp() override {
+        append("KG", "veqpfad", {{{"KG", t("EI0001")}, {"KGSATZ", n(0, 4)}}, {{"KG", t("")}, {"KGSATZ", n(2, 4)}}});
+        append("PERSDAT", "stpfad",
+               {{{"PERSNR", t("00001")}, {"KURZNAME", t("MEIER")}, {"PMIN", n(9.99, 4)}},
+                {{"PERSNR", t("00002")}, {"KURZNAME", t("SCHULZ")}, {"PMIN", n(9.9901, 4)}},
+                {{"PERSNR", t("0")}, {"KURZNAME", t("NULL")}},
+                {{"PERSNR", t("")}, {"KURZNAME", t("LEER")}},
+                {{"PERSNR", t("00003")}, {"KURZNAME", t("WEG")}}},
+               {false, false, false, false, true});
+        append("LIMEMO", "stpfad",
+               {{{"PERSNR", t("00012")}, {"PAPER", t("eins")}},
+                {{"PERSNR", t("00012")}, {"PAPER", t("zwei")}},
+                {{"PERSNR", t("00012")}, {"PAPER", t("drei")}}});
+        std::vector<Row> jobs;
+        for (double v : {99999.0, 90000.0, 500.0, 499.0, 100.0})
+            jobs.push_back({{"VORGANG", n(v)}, {"PERSNR", t("00001")}, {"KURZNAME", t("MEIER")},
+                            {"FAKTOR1", n(v == 500 ? 0 : 1.2, 2)}, {"FAKTOR2", n(1, 2)}});
+        jobs.push_back({{"VORGANG", n(0)}, {"PERSNR", t("00001")}});
+        append("VORDAT", "stpfad", jobs);
+        append("PLZ", "stpfad",
+               {{{"PLZ", t("01067")}, {"ORT", t("Dresden")}},
+                {{"PLZ", t("1010")}, {"ORT", t("Wien")}},
+                {{"PLZ", t("12345")}, {"ORT", t("Musterstadt")}},
+                {{"PLZ", t("12345")}, {"ORT", t("Beispieldorf")}},
+                {{"PLZ", t("12345")}, {"ORT", t("MUSTERSTADT")}},
+                {{"PLZ", t("00000")}, {"ORT", t("Nirgendwo")}}});
+        append("ARTIKEL", "veqpfad",
+               {{{"ARTSCH", t("LOHN1")}, {"LIEFERER", t("EI")}, {"TKZ1", t("L")}, {"MIN", n(30, 3)},
+                 {"NPREIS", n(45, 2)}},
+                {{"ARTSCH", t("KABEL")}, {"LIEFERER", t("EI")}, {"TKZ1", t("A")}, {"MIN", n(30, 3)},
+                 {"NPREIS", n(2, 2)}}});
+        dbf::Table::create(tablePath("DEBKR", "faktpfad"),
+                           {{"KONTO", 'C', 5, 0}, {"KTOBEZ", 'C', 30, 0}});
+        append("DEBKR", "faktpfad",
+               {{{"KONTO", t("12300")}, {"KTOBEZ", t("MUSTER")}},
+                {{"KONTO", t("12400")}, {"KTOBEZ", t("Diverse Kunden")}},
+                {{"KONTO", t("100")}, {"KTOBEZ", t("Kasse")}},
+                {{"KONTO", t("")}, {"KTOBEZ", t("ohne Nummer")}}});
+    }
+    static std::vector<std::string> column(const std::vector<std::map<std::string, std::string>>& rows,
+                                           const std::string& field) {
+        std::vector<std::string> out;
+        for (const auto& r : rows) out.push_back(r.at(field));
+        return out;
+    }
+};
+
+// The repairs of a full run answered "J" throughout, table by table.
+TEST_F(RepairsTest, AFullRunRepairsWhatItKnowsAndPacks) {
+    expectRun({"J", "J", "J"});
+    run();
+    ASSERT_TRUE(script.done()) << script.transcript();
+    KeyOptions options;
+    options.byUpdate = jobsByUpdate();
+
+    struct Case {
+        const char* table;
+        const char* var;
+        const char* field;
+        std::vector<std::string> after;
+    };
+    const Case cases[] = {
+        {"KG", "veqpfad", "KG", {"EI9999", "EI0001"}},                       // the blank key goes
+        {"PERSDAT", "stpfad", "PMIN", {"9.9900", "0.0000"}},                 // "0    ", blank and deleted go
+        {"LIMEMO", "stpfad", "PAPER", {"eins"}},                              // the oldest note stays
+        {"VORDAT", "stpfad", "FAKTOR1", {"1.2000", "1.2000", "1.0000", "1.2000", "1.2000"}},
+        {"PLZ", "stpfad", "ORT", {"Dresden", "Wien", "Musterstadt", "Beispieldorf"}},
+        {"ARTIKEL", "veqpfad", "MIN", {"60.0000", "30.0000"}},
+        {"DEBKR", "faktpfad", "KONTO", {"12400", "100"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        EXPECT_EQ(column(records(c.table, c.var), c.field), c.after);
+        if (std::string(c.table) != "ARTIKEL") expectIndexesAgree(c.table, c.var, options);
+    }
+    EXPECT_EQ(records("KG", "veqpfad").at(1).at("KGSATZ"), "1.0000");  // a factor of 0 becomes 1
+    EXPECT_EQ(column(records("ARTIKEL", "veqpfad"), "NPREIS"), (std::vector<std::string>{"0.0000", "2.0000"}));
+    // The jobs of one customer, highest number first, also from 90000 on.
+    EXPECT_EQ(indexOrder("VORDATK", "stpfad"), (std::vector<std::uint32_t>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(records("FIKONST1", "stpfad").at(0).at("VNR"), "99999.0000");
+    // What went is kept in the dated copy before the accounts are deleted.
+    const std::string copy = g<Folders>().sichpfad + "DEBSICH" + xb::dtos(xb::Date::today());
+    EXPECT_EQ(records(copy, "").size(), 3u);
+    EXPECT_NE(summary().find("Sammelkonten (Endung 00) gelöscht: 1"), std::string::npos) << summary();
+}
+
+// "N" to each question that would overwrite a user's entries changes none of them.
+TEST_F(RepairsTest, NoToEachDestructiveQuestionChangesNothingOfIt) {
+    expectRun({"N", "N", "N"});
+    run();
+    ASSERT_TRUE(script.done()) << script.transcript();
+    EXPECT_EQ(column(records("ARTIKEL", "veqpfad"), "MIN"), (std::vector<std::string>{"30.0000", "30.0000"}));
+    EXPECT_EQ(records("PLZ", "stpfad").size(), 6u);
+    EXPECT_EQ(column(records("DEBKR", "faktpfad"), "KONTO"), (std::vector<std::string>{"12300", "12400", "100"}));
+    expectIndexesAgree("PLZ", "stpfad");
+}
+
+// The job number counter is raised to the highest number in use, never lowered.
+TEST_F(RepairsTest, TheJobNumberCounterIsNeverLowered) {
+    dbf::WorkArea& a = dbf::workspace().select(0);
+    ASSERT_TRUE(a.open(tablePath("FIKONST1", "stpfad"), "FIKONST1", dbf::OpenMode::Exclusive));
+    a.goTop();
+    a.fieldPut("VNR", n(99999));
+    a.close();
+    // The newest job was deleted: its number is not given out again.
+    ASSERT_TRUE(a.open(tablePath("VORDAT", "stpfad"), "VORDAT", dbf::OpenMode::Exclusive));
+    a.goTo(1);
+    a.deleteRecord();
+    a.close();
+    expectRun({"J", "J", "J"});
+    run();
+    EXPECT_EQ(records("FIKONST1", "stpfad").at(0).at("VNR"), "99999.0000");
+    EXPECT_EQ(records("VORDAT", "stpfad").size(), 4u);
+}
+
+}  // namespace
+}  // namespace veq::test
