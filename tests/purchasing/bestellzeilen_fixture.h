@@ -29,7 +29,8 @@ protected:
         dbf::WorkArea& z = dbf::workspace().area(area::ORDER_LINES);
         z.close();
         dbf::Table::create(file, veq28(40));
-        EXPECT_TRUE(z.open(file, "BESTELL", dbf::OpenMode::Exclusive));
+        // Under an alias of its own: the order register of the settings folder is BESTELL.
+        EXPECT_TRUE(z.open(file, "BESTZEIL", dbf::OpenMode::Exclusive));
         const std::string apos = os::native(g<Folders>().veqpfad + "BESTAPOS.NTX");
         const std::string best = os::native(g<Folders>().veqpfad + "BESTELL1.NTX");
         z.createIndex(apos, "apos");
