@@ -1,7 +1,11 @@
 #include "purchasing/bestzeile.h"
 
 #include "common/workareas.h"
+#include "dbf/tablechange.h"
 #include "dbf/workspace.h"
+#include "state/network.h"
+#include "tables/dateineu.h"
+#include "tables/stamsatz.h"
 #include "state/session.h"
 #include "xb/number.h"
 #include "xb/text.h"
@@ -63,6 +67,23 @@ double letzteZeile(dbf::WorkArea& zeile, const std::string& bestnr, double sonst
     }
     zeile.setOrder(vorher);
     return letzte < 0 ? sonst : letzte;
+}
+
+std::string bestellzeilenErweitern(dbf::WorkArea& zeile) {
+    const Erweiterung e = erweitern(zeile, veq28(g<Network>().artlaenge));
+    if (!e.meldung.empty() || !zeile.used()) return e.meldung;
+    if (!zeile.hasField("APOSSTR")) return {};
+    const int order = zeile.order();
+    zeile.setOrder(0);
+    {
+        // One change of the table: one journal cycle however many lines it fills.
+        const dbf::TableChange change(zeile);
+        for (zeile.goTop(); !zeile.eof(); zeile.skip())
+            if (xb::alltrim(fieldText(zeile, "APOSSTR")).empty()) setzeApos(zeile, fieldNumber(zeile, "APOS"));
+    }
+    zeile.setOrder(order);
+    zeile.goTop();
+    return {};
 }
 
 }  // namespace veq

@@ -34,4 +34,11 @@ void artikelInZeile(dbf::WorkArea& zeile, const dbf::WorkArea& art, bool mitEinh
 // (BESTELL1 of the order table, the second of a year table); none found: `sonst`.
 double letzteZeile(dbf::WorkArea& zeile, const std::string& bestnr, double sonst);
 
+// An order-line table of an older layout, open exclusive in `zeile` (as a capture opens
+// it), brought to the layout of today: commission, record kind, list price and price
+// unit added, the order number as wide as today's, and APOSSTR filled where it is blank,
+// so that the order-number indexes sort by line. Nothing for a table in today's layout.
+// Empty when all is well; otherwise the message, and the table as it was.
+std::string bestellzeilenErweitern(dbf::WorkArea& zeile);
+
 }  // namespace veq
