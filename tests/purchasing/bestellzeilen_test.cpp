@@ -3,9 +3,11 @@
 // and a group article in its components; corrections; marks, deletion, page breaks,
 // empty lines and the line search; the search's read-in key; cancels that change nothing.
 #include "bestellzeilen_fixture.h"
+#include "common/workareas.h"
 #include "lookup/akeyf7.h"
 #include "purchasing/artsuchm.h"
 #include "purchasing/beingabe.h"
+#include "purchasing/bestzeile.h"
 #include "state/articlesearch.h"
 #include "state/firm.h"
 #include "ui/keys.h"
@@ -94,6 +96,37 @@ TEST_F(OrderLines, CancelsChangeNothing) {
     script.dialog("H1904").type("MENGE", "9").type("ARTTEXT1", "anders").type("lkz", "GR").press("Abbruch");
     fenster();
     EXPECT_EQ(dump({"ARTTEXT1", "NPREIS", "LKZ"}), vorher);
+}
+
+TEST_F(OrderLines, AbbruchInTheMaskAlsoTakesBackWhatTheReadInKeyWrote) {
+    stamm({"K1", "GR", "Kabel NYM", 250, 180, 100});
+    stamm({"K2", "AB", "Kabel NYY", 300, 200, 10});
+    zeile(100, "K1", 2);
+    nurB1();
+    aufZeile(100);
+    const auto vorher = dump({"NPREIS", "PE", "APOSSTR"});
+    script.dialog("Bestellerfassung").key(Enter).key(Esc);
+    script.dialog("H1904")
+        .check([](ui::Dialog&) {
+            // F7 of the article search opened from the mask, on K2.
+            dbf::WorkArea& art = dbf::workspace().select(area::ARTIKEL);
+            art.setOrder(1);
+            ASSERT_TRUE(art.seek(xb::Value(std::string("K2"))));
+            akeyf7();
+            EXPECT_EQ(fieldText(z(), "ARTSCH").substr(0, 2), "K2");
+        })
+        .press("Abbruch");
+    fenster();
+    EXPECT_EQ(dump({"NPREIS", "PE", "APOSSTR"}), vorher);
+}
+
+TEST_F(OrderLines, TheProposalFollowsTheOrderAloneAlsoWithoutTheCapturesFilter) {
+    zeile(100, "X1");
+    zeile(350, "X3");
+    zeile(900, "Y9", 1, " ", "B2");
+    zeile(50, "Y0", 1, " ", "A0");
+    EXPECT_EQ(letzteZeile(z(), "B1", 7), 350);
+    EXPECT_EQ(letzteZeile(z(), "C1", 7), 7) << "an order without lines";
 }
 
 TEST_F(OrderLines, TheMaskCorrectsTheLineOnOkAndRenumbersALineZero) {
