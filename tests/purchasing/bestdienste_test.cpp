@@ -82,6 +82,35 @@ TEST_F(OrderServices, TheMailGoesToTheSuppliersAddressWithOurCustomerNumberAndTh
     EXPECT_EQ(rec->calls().size(), 1u);
 }
 
+TEST_F(OrderServices, TheOfficeGetsTheSuppliersAddressAndAnUnknownSupplierIsSaid) {
+    Session& s = g<Session>();
+    s.progtyp = "O1";
+    s.progpfad = "/opt/office/bin/office";
+    s.progendung = ".odt";
+    s.progansi = "N";
+    {
+        std::ofstream(os::native(g<Folders>().vorlagenpfad + "adresse.odt")) << "VORLAGE";
+    }
+    os::ScopedRecordingLauncher rec;
+    script.message("H1504");
+    script.message("H1504");
+    dbf::workspace().select(area::ORDER_LINES);
+    moffice();
+    EXPECT_TRUE(script.done()) << script.transcript();
+    EXPECT_EQ(dbf::workspace().selected(), area::ORDER_LINES);
+    ASSERT_EQ(rec->calls().size(), 1u) << script.transcript();
+    EXPECT_EQ(rec->calls()[0].program, "/opt/office/bin/office");
+    EXPECT_EQ(g<Session>().persnrdf, 7) << "the supplier's number";
+    EXPECT_NE(script.transcript().find("1 Adresse(n) übergeben"), std::string::npos) << script.transcript();
+
+    g<Session>().lkz = "ZZ";
+    script.message("H1504");
+    moffice();
+    EXPECT_TRUE(script.done()) << script.transcript();
+    EXPECT_EQ(script.record().back().lines.back(), "Keine Adressensätze in der Adressdatenbank");
+    EXPECT_EQ(rec->calls().size(), 1u);
+}
+
 TEST_F(OrderServices, TheLegendLeavesEscaAsItWas) {
     for (bool vorher : {true, false}) {
         g<DialogState>().esca = vorher;
