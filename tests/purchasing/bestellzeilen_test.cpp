@@ -185,6 +185,24 @@ TEST_F(OrderLines, MarksPageBreaksEmptyLinesAndTheDeletion) {
                                  << ::testing::PrintToString(dump());
 }
 
+TEST_F(OrderLines, TextLinesOfTheOrderAreWrittenAndCorrectedInTheirDialog) {
+    zeile(100, "K1");
+    zeile(300, "K3");
+    nurB1();
+    aufZeile(100);
+    script.dialog("Bestellerfassung").key('t').key(Enter).key(Esc);
+    script.dialog("Erfassung/Korrektur Textzeilen").type("dimenstext1", "Anlieferung Tor 2").press("OK");
+    script.dialog("H1904").type("ARTTEXT2", "bis 7 Uhr").press("OK");
+    fenster();
+    EXPECT_EQ(cursor(), 102) << "the cursor on the first text line";
+    const auto zeilen = dump({"ARTTEXT1", "ARTTEXT2", "BESTNR", "APOSSTR", "BESTDAT"});
+    ASSERT_GE(zeilen.size(), 3u);
+    EXPECT_EQ(zeilen[1], "102 TEXTZEILE 0.00 [ ] ARTTEXT1=Anlieferung Tor 2 ARTTEXT2=bis 7 Uhr BESTNR=B1 APOSSTR=102 "
+                         "BESTDAT=20240508")
+        << "the order's text line, numbered for its index and dated";
+    EXPECT_EQ(zeilen.back().substr(0, 6), "300 K3");
+}
+
 TEST_F(OrderLines, TheLineSearchGoesToTheNumberOrTheNextAndACancelStays) {
     zeile(200, "K2");
     zeile(300, "K3");
