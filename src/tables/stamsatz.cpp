@@ -439,6 +439,7 @@ dbf::Structure st10() {
         {"RFIKO7", 'C', 1, 0},
         {"RFIKO8", 'C', 1, 0},
         {"RFIKO9", 'C', 1, 0},
+        {"RFIKOX", 'C', 1, 0},  // the e-invoice inside the invoice PDF (Factur-X)
     });
 }
 

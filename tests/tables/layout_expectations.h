@@ -66,7 +66,7 @@ inline constexpr LayoutExpectation kLayoutExpectations[] = {
     {"st7", 34, "DT", "FIKO19", 129},
     {"st8", 19, "PRSP", "AFIKO9", 1012},
     {"st9", 17, "NT1", "BVFIKO9", 1009},
-    {"st10", 19, "PRSP", "RFIKO9", 1012},
+    {"st10", 20, "PRSP", "RFIKOX", 1013},
     {"st11", 17, "NT1", "BFIKO9", 1009},
     {"st12", 111, "V700", "SYNCAUS", 538},
     {"st13", 13, "DRUCKER1", "V710", 35},
