@@ -39,7 +39,9 @@ protected:
         user.message("H9001");
         user.preview().close();
         user.dialog("H9111").check([betreff](ui::Dialog& d) {
-            if (!betreff.empty()) EXPECT_EQ(xb::rtrim(ui::headless::findItem(d, "cbetreff")->buffer), betreff);
+            if (!betreff.empty()) {
+                EXPECT_EQ(xb::rtrim(ui::headless::findItem(d, "cbetreff")->buffer), betreff);
+            }
         }).type("mailversand", "N").press("OK");
     }
 };

@@ -96,8 +96,9 @@ protected:
                       const std::string& job = "10000", bool einvoice = false) {
         user.dialog("H2300").type("nummerdf", job).press("OK");
         user.dialog("H2302").check([serviceDate, number](ui::Dialog& d) {
-            if (!number.empty())
+            if (!number.empty()) {
                 EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "annummer")->buffer), number) << "the invoice counter";
+            }
             EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "leistungdf")->buffer), serviceDate) << "proposed";
         }).press("OK");
         user.dialog("H1057").key(ui::key::Enter);
