@@ -274,12 +274,12 @@ void Journal::end(bool failed) {
     if (depth_ == 0) return;
     if (--depth_ > 0 || !shared_) {
         if (depth_ == 0 && commitDue_ && !failed) {
-            commit();
+            commitOrUndo();
             return;
         }
         // Between the writes of a long change (no lock of an index held here): what it
         // holds goes out when it grows large. After a failure an exclusive opener's change
-        // stays open until the next flush commits it.
+        // stays open until the next flush commits it (a TableChange takes it back).
         if (!failed && held_ > testing::heldLimit) spill();
         return;
     }
@@ -301,6 +301,12 @@ void Journal::end(bool failed) {
         rollback();
         return;
     }
+    commitOrUndo();
+}
+
+// A change whose commit failed is undone: what reached the files goes back, what it
+// held is dropped, and the failure goes on to the caller.
+void Journal::commitOrUndo() {
     try {
         commit();
     } catch (...) {
@@ -315,17 +321,20 @@ void Journal::drop() {
     ++drops_;
 }
 
-// A shared change whose commit failed is undone: what reached the files goes back, what
-// it held is dropped.
+// Takes back a change that can't be committed. A rollback that fails too leaves the
+// journal file full, for the next change of a shared opener or the next opener to roll
+// back (an exclusive opener makes no change meanwhile: write); nothing of the change
+// stays here.
 void Journal::abandon() noexcept {
     drop();
     pending_.clear();
     try {
         if (end_ > 0) rollback();
     } catch (...) {
-        // the journal stays for the next change or opener to roll back
+        // the journal file stays as it is
     }
     reset();
+    commitDue_ = false;
 }
 
 void Journal::lock() {
@@ -585,6 +594,12 @@ void Journal::put(const void* bytes, std::size_t len, std::uint64_t off) { fd_.p
 void Journal::write() {
     if (pending_.empty()) return;
     openFile(true);
+    // An exclusive opener's change whose rollback failed left the journal full: no new
+    // change may take its place (its originals would be lost) nor build on what the failed
+    // one left in the files. The next opener rolls it back.
+    if (end_ == 0 && !shared_ && holdsChange())
+        throw Error(path_, "a change that failed could not be taken back: the table must be closed and opened "
+                           "again, which takes it back");
     frame_.clear();
     if (end_ == 0) {
         frame_.insert(frame_.end(), kMagic, kMagic + 8);
@@ -632,7 +647,12 @@ void Journal::commitFlushed() {
         commitDue_ = true;
         return;
     }
-    commit();
+    commitOrUndo();
+}
+
+void Journal::takeBack() noexcept {
+    if (shared_ || depth_ > 0) return;
+    abandon();
 }
 
 void Journal::markEmpty() {

@@ -306,9 +306,7 @@ TEST_F(RepricingTest, AKilledWriterAndEscLeaveTheDocumentAsItWas) {
 
 // A write that fails half way (a full disk) is reported, and the lines written before it
 // are taken back.
-// Held back: since the journal holds a change's writes until its commit, a write failing
-// there leaves the new records in the file (an engine matter, reported).
-TEST_F(RepricingTest, DISABLED_AFailedWriteIsReportedAndChangesNothing) {
+TEST_F(RepricingTest, AFailedWriteIsReportedAndChangesNothing) {
     article("A100", "EI", 100.00, 1, 0, "", "");
     offer({priced(10, "A100", {{"BPREIS", xb::Value(90.0, 2)}}), priced(20, "A100", {{"BPREIS", xb::Value(80.0, 2)}}),
            priced(30, "A100", {{"BPREIS", xb::Value(70.0, 2)}})});
