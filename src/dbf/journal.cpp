@@ -297,9 +297,8 @@ void Journal::end(bool failed) {
             drop();
         }
     }
-    if (failed && end_ > 0) {
-        pending_.clear();  // kept but not yet written: its overwrite never happened
-        rollback();
+    if (failed) {
+        rollbackRunning();
         return;
     }
     commitOrUndo();
@@ -332,8 +331,6 @@ void Journal::abandon() noexcept {
     } catch (...) {
         // the journal file stays as it is
     }
-    reset();
-    commitDue_ = false;
 }
 
 void Journal::lock() {
@@ -713,8 +710,18 @@ void Journal::rollbackRunning() {
     drop();            // held, never written
     pending_.clear();  // kept but not yet written: its overwrite never happened
     commitDue_ = false;
-    if (end_ > 0) rollback();
-    else reset();
+    if (end_ == 0) {
+        reset();
+        return;
+    }
+    try {
+        rollback();
+    } catch (...) {
+        // Nothing of the change stays here: the journal file, still full, is left for the
+        // next opener (write refuses a new change of this one meanwhile).
+        reset();
+        throw;
+    }
 }
 
 // --- rolling back ---------------------------------------------------------------------------

@@ -124,8 +124,10 @@ public:
     // change then keeps it when the marker exists, else rolls it back; commit() empties
     // the journal. A change that wrote nothing joins no group.
     void joinGroup(const std::string& markerPath);
-    // Ends the running change of an exclusive opener, failed or cancelled: what it held
+    // Ends the running change, failed or cancelled: what it held
     // is dropped, what it overwrote is written back and the files cut to their old sizes.
+    // A rollback that fails throws, keeping nothing of the change (the journal file stays
+    // full for the next opener).
     void rollbackRunning();
 
     // At the open: rolls back a change left by a dead process. Answers whether it did.

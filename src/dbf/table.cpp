@@ -414,7 +414,7 @@ std::uint32_t Table::countOnFile() {
     journal_->patch(path_, 4, c, 4);
     std::uint32_t count = rd32(c);
     std::uint64_t size = journal_->sizeOf(path_, fd_);
-    std::uint64_t complete = (size - headerLen_) / recordLen_;
+    const std::uint64_t complete = size > std::uint64_t(headerLen_) ? (size - headerLen_) / recordLen_ : 0;
     return static_cast<std::uint32_t>(std::min<std::uint64_t>(count, complete));
 }
 
@@ -428,9 +428,7 @@ void Table::followDrops() {
     blockCount_ = 0;
     unmapWindows();
     if (mode_ != OpenMode::Exclusive) return;
-    pending_.clear();
-    dirtyHeader_ = false;
-    recCount_ = countOnFile();
+    forgetUnwritten();
 }
 
 void Table::forgetUnwritten() {
@@ -438,11 +436,7 @@ void Table::forgetUnwritten() {
     dirtyHeader_ = false;
     blockCount_ = 0;
     unmapWindows();
-    unsigned char c[4];
-    head_.read(fd_, c, 4, 4, headerLen_, path_);
-    const std::uint64_t size = fd_.size(path_);
-    const std::uint64_t complete = size > std::uint64_t(headerLen_) ? (size - headerLen_) / recordLen_ : 0;
-    recCount_ = static_cast<std::uint32_t>(std::min<std::uint64_t>(rd32(c), complete));
+    recCount_ = countOnFile();
 }
 
 void Table::blankRecord(char* buf) const { std::memset(buf, ' ', recordLen_); }
