@@ -161,9 +161,17 @@ void WorkArea::close() {
 
 void WorkArea::commit() {
     if (!table_) return;
-    flushRecord();
-    for (auto& o : orders_) o->index->flush();
-    table_->flush();
+    const std::uint64_t drops = table_->journal().drops();
+    try {
+        flushRecord();
+        for (auto& o : orders_) o->index->flush();
+        table_->flush();
+    } catch (...) {
+        // An exclusive opener's change whose commit failed was taken back: the area shows
+        // the table as it is again. (A shared opener's record stays unwritten in the area.)
+        if (table_->exclusive() && table_->journal().drops() != drops) discardChanges();
+        throw;
+    }
 }
 
 void WorkArea::discardChanges() noexcept {

@@ -1,6 +1,5 @@
 #include "exchange/gaebein.h"
 
-#include <cstdint>
 #include <string>
 
 #include "common/dialogkit.h"
@@ -61,26 +60,6 @@ gaeb::D83Target targetOf(dbf::WorkArea& doc) {
     return t;
 }
 
-// The document is open exclusive, so a failed write is not rolled back by the engine: the
-// lines that reached the file are marked deleted again, the document keeps none of them.
-// Answers whether that was written.
-bool takeBack(dbf::WorkArea& doc, std::uint32_t before) {
-    doc.discardChanges();
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        try {
-            for (std::uint32_t rec = doc.recCount(); rec > before; --rec) {
-                doc.goTo(rec);
-                if (!doc.deleted()) doc.deleteRecord();
-            }
-            doc.commit();
-            return true;
-        } catch (const dbf::Error&) {
-            doc.discardChanges();  // tried once more: the space a failed write took may be free again
-        }
-    }
-    return false;
-}
-
 void reportDone(const gaeb::D83Result& r) {
     std::vector<std::string> lines = {"GAEB-Datei eingelesen: " + std::to_string(r.lines.size()) + " Zeilen, davon " +
                                       std::to_string(r.positions) + " Positionen"};
@@ -117,14 +96,12 @@ void gaebein(Vormaske& v) {
         importAbgelehnt("Die Datei enthält keine Positionen");
         return;
     }
-    const std::uint32_t before = doc.recCount();
     try {
+        // One change of the document: a failed write takes every line of it back.
         if (!markers::writeBlock(doc, r.lines, {})) return;
     } catch (const dbf::Error& e) {
-        const bool undone = takeBack(doc, before);
         nbox(g<Messages>().wz, g<DialogState>().wnr, 3,
-             {"Die Zeilen konnten nicht geschrieben werden:", e.what(),
-              undone ? "das Dokument bleibt unverändert" : "bitte die eingelesenen Zeilen prüfen"});
+             {"Die Zeilen konnten nicht geschrieben werden:", e.what(), "das Dokument bleibt unverändert"});
         return;
     }
     v.satzneu = true;
