@@ -1,6 +1,7 @@
 #include "exchange/exchangeactions.h"
 
 #include "editor/editorstate.h"
+#include "exchange/articlerecords.h"
 #include "exchange/d4tein.h"
 #include "exchange/datprot.h"
 #include "exchange/gaebein.h"
@@ -11,6 +12,8 @@ void registerExchangeActions(ActionTable& table) {
     // "~Übernahme": the DATANORM import and its protocol.
     registerAction(table, "d4tein1", [] { d4tein1(); });
     registerAction(table, "datprot", [] { datprot(); });
+    // The record writers of "~Datanorm einlesen".
+    registerArticleRecords();
     // The editor's interface menu.
     registerAction(table, "gaebein", onEditor([](Vormaske& v) { gaebein(v); }));
 }

@@ -1,0 +1,95 @@
+#include "exchange/recordfields.h"
+
+#include "dbf/workspace.h"
+#include "exchange/dataeinlese.h"
+#include "exchange/datanormrun.h"
+#include "state/areas.h"
+#include "state/session.h"
+#include "xb/number.h"
+#include "xb/text.h"
+
+namespace veq {
+
+bool blankField(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+
+double fieldNumber(std::string_view s) { return xb::val(s).value; }
+
+std::string upperPadded(std::string_view s, long width) { return xb::padr(xb::upper(s), std::max(width, long(xb::len(s)))); }
+
+std::string checkKey(std::string_view s, std::string_view name, std::size_t width) {
+    if (blankField(s)) return std::string(name) + " fehlt";
+    return checkWidth(s, name, width);
+}
+
+std::string checkWidth(std::string_view s, std::string_view name, std::size_t width) {
+    const std::string_view t = s.substr(0, s.find_last_not_of(' ') + 1);
+    if (t.size() > width) return std::string(name) + " länger als " + std::to_string(width) + " Zeichen";
+    return {};
+}
+
+// Blank, or a whole number with an optional sign, blanks around it.
+std::string checkNumber(std::string_view s, std::string_view name) {
+    std::size_t i = s.find_first_not_of(' ');
+    if (i == std::string_view::npos) return {};
+    if (s[i] == '-' || s[i] == '+') ++i;
+    const std::size_t digits = i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+    const bool number = i > digits && s.find_first_not_of(' ', i) == std::string_view::npos;
+    return number ? std::string() : std::string(name) + " ist keine Zahl";
+}
+
+bool seekWhole(int area, const std::string& key, const char* field) {
+    dbf::WorkArea& a = dbf::workspace().area(area);
+    const std::string whole = xb::rtrim(key);
+    for (bool at = a.seek(xb::Value(key)); at && !a.eof(); a.skip(1)) {
+        const std::string stored = xb::rtrim(a.fieldGet(field).text());
+        if (stored == whole) return true;
+        if (stored.compare(0, whole.size(), whole) != 0) return false;  // past the keys that begin with it
+    }
+    return false;
+}
+
+bool ensureProductGroup(const DatanormRun& run, const std::string& key) {
+    if (seekWhole(area::WG, key, "WG")) return true;
+    dbf::WorkArea& wg = dbf::workspace().area(area::WG);
+    if (!wg.appendBlank()) return false;
+    wg.fieldPut("WG", xb::Value(key));
+    wg.fieldPut("LIEFERER", xb::Value(run.lkz));
+    wg.fieldPut("DATUM", xb::Value(g<Session>().arbdatum));
+    return true;
+}
+
+double discountGroupFactor(const DatanormRun& run, const std::string& rgdf, bool datedGroup) {
+    dbf::Workspace& ws = dbf::workspace();
+    // Stored upper-cased, so looked up so: a group written in small letters is the same.
+    const std::string stored = xb::alltrim(xb::upper(rgdf));
+    double factor = 1;
+    if (seekWhole(area::RG, stored, "RG")) {
+        dbf::WorkArea& rg = ws.area(area::RG);
+        factor = rg.fieldGet("RGSATZ").number();
+        if (datedGroup) rg.fieldPut("DATUM", xb::Value(run.header.datumneu));
+    } else {
+        dbf::WorkArea& rg = ws.area(area::RG);
+        if (rg.appendBlank()) {
+            rg.fieldPut("RG", xb::Value(stored));
+            rg.fieldPut("RGSATZ", xb::Value(1.0, 4));
+            rg.fieldPut("RGBEZ", xb::Value("noch nicht erfasst"));
+            rg.fieldPut("DATUM", xb::Value(run.header.datumneu));
+        }
+        protocolLine(run, "R" + stored, "RG/KG - " + stored + " neu erstellt ", "R", true);
+    }
+    if (seekWhole(area::KG, stored, "KG")) {
+        ws.area(area::KG).fieldPut("DATUM", xb::Value(run.header.datumneu));
+    } else {
+        dbf::WorkArea& kg = ws.area(area::KG);
+        if (kg.appendBlank()) {
+            kg.fieldPut("KG", xb::Value(stored));
+            kg.fieldPut("KGBEZ", xb::Value("noch nicht erfasst"));
+            kg.fieldPut("KGSATZ", xb::Value(1.0, 4));
+            kg.fieldPut("DATUM", xb::Value(run.header.datumneu));
+        }
+    }
+    return factor;
+}
+
+}  // namespace veq

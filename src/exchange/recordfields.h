@@ -1,0 +1,40 @@
+#pragma once
+// What the record writers share: the checks of a record's fields (a key present and
+// within its field, a number field blank or a number), the reading of a field as a
+// number, and the groups an article names (product group, discount and calculation
+// group), looked up by their whole key and made when missing.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace veq {
+
+struct DatanormRun;
+
+bool blankField(std::string_view s);
+// The field's leading number (a text without one reads as 0).
+double fieldNumber(std::string_view s);
+// The field upper-cased, padded with blanks to `width` (a longer one stays whole).
+std::string upperPadded(std::string_view s, long width);
+
+// The checks of the check pass: each answers what is wrong, empty when nothing is.
+// `name` is the field's name as the message shows it.
+std::string checkKey(std::string_view s, std::string_view name, std::size_t width);
+std::string checkWidth(std::string_view s, std::string_view name, std::size_t width);
+std::string checkNumber(std::string_view s, std::string_view name);
+
+// The seek of a whole key in the area's controlling order, whose key is the field
+// `field`: a longer key that begins with it is not this one.
+bool seekWhole(int area, const std::string& key, const char* field);
+
+// The product group `key` (supplier code and group) in WG, appended with the working
+// date when missing; false when it is still missing (an append refused).
+bool ensureProductGroup(const DatanormRun& run, const std::string& key);
+
+// The discount factor of the discount group `rgdf`. A missing group is made in RG
+// (factor 1, "noch nicht erfasst") with its protocol line "R" once per group, and in
+// KG (factor 1) when missing there. A stored calculation group takes the data's date, a
+// stored discount group when `datedGroup`.
+double discountGroupFactor(const DatanormRun& run, const std::string& rgdf, bool datedGroup);
+
+}  // namespace veq
