@@ -9,6 +9,7 @@
 #include "exchange/datanormrun.h"
 #include "exchange/datein.h"
 #include "exchange/recordfields.h"
+#include "masters/groupwrite.h"
 #include "state/areas.h"
 #include "state/network.h"
 #include "xb/number.h"
@@ -101,7 +102,7 @@ void writeArticle(DatanormRun& run, const ArticleLayout& l, const std::vector<st
         storedGroup = price == 0 ? "$P$" : "$$$";
     } else if (run.neuwg == "J") {
         if (!ensureProductGroup(run, groupKey)) return;
-    } else if (!seekWhole(area::WG, groupKey, "WG")) {
+    } else if (!seekGroup(dbf::workspace().area(area::WG), "WG", groupKey)) {
         refuse(run, l, group, groupKey);
         return;
     }

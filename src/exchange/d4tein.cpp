@@ -20,6 +20,7 @@
 #include "exchange/d4teindialogs.h"
 #include "exchange/dataeinlese.h"
 #include "exchange/datanormrun.h"
+#include "exchange/grouprecords.h"
 #include "exchange/handover.h"
 #include "masters/groupwrite.h"
 #include "masters/netprices.h"
@@ -50,6 +51,9 @@ void startPass(DatanormRun& run) {
     run.lesepause = run.r5 / 100;
     run.kind = {};
     run.satzbem.clear();
+    run.loeschtext.clear();
+    run.wgLeftOut.clear();
+    run.textsRemoved.clear();
     run.fileende = false;
     run.umlauf = 0;
 }
@@ -172,6 +176,10 @@ bool readOwn(DatanormRun& run, const std::string& file) {
         return false;
     }
     if (checked.discountRecords && !run.rablese && !askFactor(run)) {
+        g<DialogState>().esca = true;
+        return false;
+    }
+    if (checked.groupRecords && !askNewGroups(bytes, run)) {
         g<DialogState>().esca = true;
         return false;
     }

@@ -26,6 +26,16 @@ std::string frameFault(std::string_view line) {
 
 bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
+// Marks deleted the supplier's stored lines of a text; answers whether it had any.
+bool deleteStoredText(dbf::WorkArea& texts, const std::string& lkz, const std::string& ltnr) {
+    if (!texts.seek(xb::Value(lkz + ltnr))) return false;
+    while (!texts.eof() && texts.fieldGet("LIEFERER").text() == lkz && texts.fieldGet("LTNR").text() == ltnr) {
+        texts.deleteRecord();
+        texts.skip(1);
+    }
+    return true;
+}
+
 }  // namespace
 
 CheckedFile checkFile(std::string_view bytes, const DatanormRun& run) {
@@ -49,6 +59,7 @@ CheckedFile checkFile(std::string_view bytes, const DatanormRun& run) {
             return false;
         }
         out.discountRecords |= r.factor;
+        out.groupRecords |= r.area == area::WG;
         return !r.end;
     });
     return out;
@@ -114,15 +125,11 @@ void transferLongTexts(DatanormRun& run) {
         const std::string ltnr = work.fieldGet("LTNR").text();
         if (ltnr == last) continue;
         last = ltnr;
-        const std::string key = run.lkz + ltnr;
-        if (!texts.seek(xb::Value(key))) continue;
-        ++run.counts.langakt;
-        while (!texts.eof() && texts.fieldGet("LIEFERER").text() == run.lkz && texts.fieldGet("LTNR").text() == ltnr) {
-            texts.deleteRecord();
-            texts.skip(1);
-        }
+        if (deleteStoredText(texts, run.lkz, ltnr)) ++run.counts.langakt;
     }
     run.counts.langneu -= run.counts.langakt;
+    // The texts a deletion record named; one the file brings again was replaced above.
+    for (const std::string& ltnr : run.textsRemoved) deleteStoredText(texts, run.lkz, ltnr);
     work.setOrder(0);
     for (work.goTop(); !work.eof(); work.skip(1)) {
         if (work.deleted()) continue;

@@ -4,6 +4,7 @@
 // made by the run and handed to the header step, the reader, the dispatch and every
 // record handler. The program-wide values the run starts from (`dt`, the currency, the
 // date texts, the read pause) are copied in and stay the run's own.
+#include <set>
 #include <string>
 
 #include "exchange/datanormfile.h"
@@ -32,7 +33,9 @@ struct DatanormRun {
     std::string wgsperre;
     bool rablese = false;         // the factor was asked in this run
     std::string satzbem;          // the data creator's remark (version 5 end record)
-    std::string loeschtext;
+    std::string loeschtext;       // the text number whose collected lines were last replaced
+    std::set<std::string> wgLeftOut;     // new product groups the user left out
+    std::set<std::string> textsRemoved;  // text numbers whose stored lines go at the transfer
     std::string dispzeile1 = std::string(100, ' '), dispzeile2 = std::string(100, ' '),
                 dispzeile3 = std::string(100, ' ');
     DatanormCounters counts;

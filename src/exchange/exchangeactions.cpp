@@ -2,6 +2,9 @@
 
 #include "editor/editorstate.h"
 #include "exchange/articlerecords.h"
+#include "exchange/discountrecords.h"
+#include "exchange/grouprecords.h"
+#include "exchange/textrecords.h"
 #include "exchange/d4tein.h"
 #include "exchange/datprot.h"
 #include "exchange/gaebein.h"
@@ -14,6 +17,9 @@ void registerExchangeActions(ActionTable& table) {
     registerAction(table, "datprot", [] { datprot(); });
     // The record writers of "~Datanorm einlesen".
     registerArticleRecords();
+    registerGroupRecords();
+    registerDiscountRecords();
+    registerTextRecords();
     // The editor's interface menu.
     registerAction(table, "gaebein", onEditor([](Vormaske& v) { gaebein(v); }));
 }

@@ -3,6 +3,7 @@
 #include "dbf/workspace.h"
 #include "exchange/dataeinlese.h"
 #include "exchange/datanormrun.h"
+#include "masters/groupwrite.h"
 #include "state/areas.h"
 #include "state/session.h"
 #include "xb/number.h"
@@ -38,19 +39,8 @@ std::string checkNumber(std::string_view s, std::string_view name) {
     return number ? std::string() : std::string(name) + " ist keine Zahl";
 }
 
-bool seekWhole(int area, const std::string& key, const char* field) {
-    dbf::WorkArea& a = dbf::workspace().area(area);
-    const std::string whole = xb::rtrim(key);
-    for (bool at = a.seek(xb::Value(key)); at && !a.eof(); a.skip(1)) {
-        const std::string stored = xb::rtrim(a.fieldGet(field).text());
-        if (stored == whole) return true;
-        if (stored.compare(0, whole.size(), whole) != 0) return false;  // past the keys that begin with it
-    }
-    return false;
-}
-
 bool ensureProductGroup(const DatanormRun& run, const std::string& key) {
-    if (seekWhole(area::WG, key, "WG")) return true;
+    if (seekGroup(dbf::workspace().area(area::WG), "WG", key)) return true;
     dbf::WorkArea& wg = dbf::workspace().area(area::WG);
     if (!wg.appendBlank()) return false;
     wg.fieldPut("WG", xb::Value(key));
@@ -64,7 +54,7 @@ double discountGroupFactor(const DatanormRun& run, const std::string& rgdf, bool
     // Stored upper-cased, so looked up so: a group written in small letters is the same.
     const std::string stored = xb::alltrim(xb::upper(rgdf));
     double factor = 1;
-    if (seekWhole(area::RG, stored, "RG")) {
+    if (seekGroup(ws.area(area::RG), "RG", stored)) {
         dbf::WorkArea& rg = ws.area(area::RG);
         factor = rg.fieldGet("RGSATZ").number();
         if (datedGroup) rg.fieldPut("DATUM", xb::Value(run.header.datumneu));
@@ -78,7 +68,7 @@ double discountGroupFactor(const DatanormRun& run, const std::string& rgdf, bool
         }
         protocolLine(run, "R" + stored, "RG/KG - " + stored + " neu erstellt ", "R", true);
     }
-    if (seekWhole(area::KG, stored, "KG")) {
+    if (seekGroup(ws.area(area::KG), "KG", stored)) {
         ws.area(area::KG).fieldPut("DATUM", xb::Value(run.header.datumneu));
     } else {
         dbf::WorkArea& kg = ws.area(area::KG);

@@ -2,7 +2,7 @@
 // What the record writers share: the checks of a record's fields (a key present and
 // within its field, a number field blank or a number), the reading of a field as a
 // number, and the groups an article names (product group, discount and calculation
-// group), looked up by their whole key and made when missing.
+// group), looked up by their whole code (seekGroup) and made when missing.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -22,10 +22,6 @@ std::string upperPadded(std::string_view s, long width);
 std::string checkKey(std::string_view s, std::string_view name, std::size_t width);
 std::string checkWidth(std::string_view s, std::string_view name, std::size_t width);
 std::string checkNumber(std::string_view s, std::string_view name);
-
-// The seek of a whole key in the area's controlling order, whose key is the field
-// `field`: a longer key that begins with it is not this one.
-bool seekWhole(int area, const std::string& key, const char* field);
 
 // The product group `key` (supplier code and group) in WG, appended with the working
 // date when missing; false when it is still missing (an append refused).

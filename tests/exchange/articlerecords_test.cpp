@@ -20,50 +20,8 @@ namespace {
 
 using Row = std::map<std::string, std::string>;
 
-std::string fixture(const std::string& name) {
-    std::ifstream in(std::string(VEQ_SOURCE_DIR) + "/tests/fixtures/datanorm/" + name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// The text the summary shows beside a label: the next item's text, trimmed.
-std::string shownBeside(const std::string& dump, const std::string& label) {
-    const std::size_t at = dump.find("\"" + label + "\"");
-    if (at == std::string::npos) return "no " + label;
-    const std::size_t open = dump.find('"', dump.find('\n', at));
-    const std::size_t close = dump.find('"', open + 1);
-    return xb::alltrim(dump.substr(open + 1, close - open - 1));
-}
-
 class ArticleRecords : public DatanormImport {
 protected:
-    // A record written into an area that datopen opened, as another part of the program writes it.
-    static void add(int area, const std::map<std::string, xb::Value>& fields) {
-        dbf::WorkArea& a = dbf::workspace().area(area);
-        ASSERT_TRUE(a.appendBlank());
-        for (const auto& [name, v] : fields) a.fieldPut(name, v);
-        a.commit();
-        a.unlock();
-    }
-    static Row row(const std::string& table, const std::string& field, const std::string& value) {
-        for (const Row& r : rows(table))
-            if (r.at(field) == value) return r;
-        ADD_FAILURE() << "no " << table << " row with " << field << " " << value;
-        return {};
-    }
-    static int count(const std::string& table, const std::string& field, const std::string& value) {
-        int n = 0;
-        for (const Row& r : rows(table)) n += r.at(field) == value;
-        return n;
-    }
-    // Reads the fixture through "~Datanorm einlesen" and answers the summary's text.
-    std::string import(const std::string& name) {
-        upToOptions(put(name, fixture(name)));
-        script.window();
-        auto& summary = endAtSummary();
-        d4tein2();
-        script.verify();
-        return summary.seen().dump;
-    }
     static void expectFields(const Row& r, const Row& want) {
         for (const auto& [field, value] : want) EXPECT_EQ(r.at(field), value) << r.at("ARTSCH") << " " << field;
     }

@@ -12,6 +12,7 @@
 
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
+#include "exchange/d4tein.h"
 #include "exchange/datein.h"
 #include "frame/frame_support.h"
 #include "frame/varinit.h"
@@ -26,6 +27,15 @@
 #include "xb/text.h"
 
 namespace veq::test {
+
+// The text the summary shows beside a label: the next item's text, trimmed.
+inline std::string shownBeside(const std::string& dump, const std::string& label) {
+    const std::size_t at = dump.find("\"" + label + "\"");
+    if (at == std::string::npos) return "no " + label;
+    const std::size_t open = dump.find('"', dump.find('\n', at));
+    const std::size_t close = dump.find('"', open + 1);
+    return xb::alltrim(dump.substr(open + 1, close - open - 1));
+}
 
 class DatanormImport : public ::testing::Test {
 protected:
@@ -51,12 +61,14 @@ protected:
         std::ofstream(file, std::ios::binary) << bytes;
         return name;
     }
-    // The dialogs up to the options, answered for supplier EI.
-    void upToOptions(const std::string& name) {
+    // The dialogs up to the options, answered for supplier EI and with `options`.
+    void upToOptions(const std::string& name, const std::map<std::string, std::string>& options = {}) {
         script.message("H4000");
         script.dialog("H4001").type("cFileName", name).press("OK");
         script.dialog("H4003").press("OK");
-        script.dialog("H4005").type("lkz", "EI").press("OK");
+        auto& chosen = script.dialog("H4005").type("lkz", "EI");
+        for (const auto& [field, value] : options) chosen.type(field, value);
+        chosen.press("OK");
     }
     void summaryAndEnd() {
         script.window();  // the progress of the reading
@@ -94,6 +106,41 @@ protected:
         return out;
     }
     static std::vector<std::string> articles() { return column("ARTIKEL", "ARTSCH"); }
+    // The row of a table whose `field` holds `value`.
+    static std::map<std::string, std::string> row(const std::string& table, const std::string& field,
+                                                  const std::string& value) {
+        for (const auto& r : rows(table))
+            if (r.at(field) == value) return r;
+        ADD_FAILURE() << "no " << table << " row with " << field << " " << value;
+        return {};
+    }
+    static int count(const std::string& table, const std::string& field, const std::string& value) {
+        int n = 0;
+        for (const auto& r : rows(table)) n += r.at(field) == value;
+        return n;
+    }
+    // A record written into an area that datopen opened, as another part of the program writes it.
+    static void add(int area, const std::map<std::string, xb::Value>& fields) {
+        dbf::WorkArea& a = dbf::workspace().area(area);
+        ASSERT_TRUE(a.appendBlank());
+        for (const auto& [name, v] : fields) a.fieldPut(name, v);
+        a.commit();
+        a.unlock();
+    }
+    // Reads the fixture through "~Datanorm einlesen" and answers the summary's text.
+    std::string import(const std::string& name, const std::map<std::string, std::string>& options = {}) {
+        upToOptions(put(name, fixture(name)), options);
+        script.window();
+        auto& summary = endAtSummary();
+        d4tein2();
+        script.verify();
+        return summary.seen().dump;
+    }
+    // A file of tests/fixtures/datanorm.
+    static std::string fixture(const std::string& name) {
+        std::ifstream in(std::string(VEQ_SOURCE_DIR) + "/tests/fixtures/datanorm/" + name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
     static std::vector<std::string> protocolKeys() { return column("DATPROT", "VORBLOCK"); }
 };
 
