@@ -56,10 +56,6 @@ double priceUnit(const ArticleLayout& l, const std::string& field) {
     return pe == 0 ? 1 : pe;
 }
 
-double oneIfZero(double x) { return x == 0 ? 1 : x; }
-
-xb::Value money(double x) { return xb::Value(xb::round(x, 2), 2); }
-
 void olderData(DatanormRun& run, const std::string& number) {
     run.dispzeile1 = "Teiländerung:      " + xb::upper(number) + "    Einlesedatum älter";
     run.dispzeile2 = std::string(60, ' ');

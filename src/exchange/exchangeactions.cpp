@@ -4,6 +4,7 @@
 #include "exchange/articlerecords.h"
 #include "exchange/discountrecords.h"
 #include "exchange/grouprecords.h"
+#include "exchange/pricerecords.h"
 #include "exchange/textrecords.h"
 #include "exchange/d4tein.h"
 #include "exchange/datprot.h"
@@ -20,6 +21,7 @@ void registerExchangeActions(ActionTable& table) {
     registerGroupRecords();
     registerDiscountRecords();
     registerTextRecords();
+    registerPriceRecords();
     // The editor's interface menu.
     registerAction(table, "gaebein", onEditor([](Vormaske& v) { gaebein(v); }));
 }

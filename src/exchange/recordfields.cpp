@@ -15,6 +15,10 @@ bool blankField(std::string_view s) { return s.find_first_not_of(' ') == std::st
 
 double fieldNumber(std::string_view s) { return xb::val(s).value; }
 
+double oneIfZero(double x) { return x == 0 ? 1 : x; }
+
+xb::Value money(double x) { return xb::Value(xb::round(x, 2), 2); }
+
 std::string upperPadded(std::string_view s, long width) { return xb::padr(xb::upper(s), std::max(width, long(xb::len(s)))); }
 
 std::string checkKey(std::string_view s, std::string_view name, std::size_t width) {

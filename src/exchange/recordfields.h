@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "xb/value.h"
+
 namespace veq {
 
 struct DatanormRun;
@@ -14,6 +16,10 @@ struct DatanormRun;
 bool blankField(std::string_view s);
 // The field's leading number (a text without one reads as 0).
 double fieldNumber(std::string_view s);
+// A price unit of 0 counts as 1.
+double oneIfZero(double x);
+// An amount at the two decimals of the price fields.
+xb::Value money(double x);
 // The field upper-cased, padded with blanks to `width` (a longer one stays whole).
 std::string upperPadded(std::string_view s, long width);
 
