@@ -103,16 +103,13 @@ void writeArticle(DatanormRun& run, const ArticleLayout& l, const std::vector<st
         return;
     }
 
+    const bool found = seekArticle(run, number);
     dbf::WorkArea& a = ws.area(area::ARTIKEL);
-    ws.select(area::ARTIKEL);
-    a.setOrder(3);  // supplier and article number
-    const bool found = a.seek(xb::Value(run.lkz + artschdf));
     const std::string shownGroup = "Warengruppe:    " + xb::padr(l.version5 ? groupKey : xb::padr(group, 3), 9) +
                                    (l.version5 ? b[l.discountGroup] : b[l.text2]);
     const std::string shownNumber = xb::padr(number, std::max<long>(8, long(xb::len(number))));
     if (found) {
-        const xb::Date stored = a.fieldGet("DATUM").date();
-        if (!stored.empty() && stored.dayNumber() > run.header.datumneu.dayNumber()) {
+        if (datedAfterData(run, a)) {
             olderData(run, number);
             return;
         }

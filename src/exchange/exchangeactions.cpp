@@ -5,6 +5,7 @@
 #include "exchange/discountrecords.h"
 #include "exchange/grouprecords.h"
 #include "exchange/pricerecords.h"
+#include "exchange/supplementrecords.h"
 #include "exchange/textrecords.h"
 #include "exchange/d4tein.h"
 #include "exchange/datprot.h"
@@ -22,6 +23,7 @@ void registerExchangeActions(ActionTable& table) {
     registerDiscountRecords();
     registerTextRecords();
     registerPriceRecords();
+    registerSupplementRecords();
     // The editor's interface menu.
     registerAction(table, "gaebein", onEditor([](Vormaske& v) { gaebein(v); }));
 }

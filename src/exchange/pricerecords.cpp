@@ -20,14 +20,9 @@ namespace {
 // The stored article of the number, when the data may change it; the article area
 // stands on it.
 dbf::WorkArea* changeable(const DatanormRun& run, const std::string& number) {
-    dbf::Workspace& ws = dbf::workspace();
-    dbf::WorkArea& a = ws.area(area::ARTIKEL);
-    ws.select(area::ARTIKEL);
-    a.setOrder(3);  // supplier and article number
-    if (!a.seek(xb::Value(run.lkz + upperPadded(number, 15)))) return nullptr;
-    const xb::Date stored = a.fieldGet("DATUM").date();
-    if (!stored.empty() && stored.dayNumber() > run.header.datumneu.dayNumber()) return nullptr;
-    return &a;
+    if (!seekArticle(run, number)) return nullptr;
+    dbf::WorkArea& a = dbf::workspace().area(area::ARTIKEL);
+    return datedAfterData(run, a) ? nullptr : &a;
 }
 
 // The factor of a stored discount group, 1 for one not stored.

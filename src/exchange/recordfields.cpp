@@ -21,6 +21,22 @@ xb::Value money(double x) { return xb::Value(xb::round(x, 2), 2); }
 
 std::string upperPadded(std::string_view s, long width) { return xb::padr(xb::upper(s), std::max(width, long(xb::len(s)))); }
 
+std::string lineNumber(const std::string& field) { return xb::len(field) == 1 ? "0" + field : field; }
+
+bool seekArticle(const DatanormRun& run, const std::string& number) {
+    dbf::Workspace& ws = dbf::workspace();
+    dbf::WorkArea& a = ws.area(area::ARTIKEL);
+    ws.select(area::ARTIKEL);
+    a.setOrder(3);  // supplier and article number
+    return a.seek(xb::Value(run.lkz + upperPadded(number, 15)));
+}
+
+bool datedAfterData(const DatanormRun& run, const dbf::WorkArea& a) {
+    if (!a.fieldPos("DATUM")) return false;
+    const xb::Date stored = a.fieldGet("DATUM").date();
+    return !stored.empty() && stored.dayNumber() > run.header.datumneu.dayNumber();
+}
+
 std::string checkKey(std::string_view s, std::string_view name, std::size_t width) {
     if (blankField(s)) return std::string(name) + " fehlt";
     return checkWidth(s, name, width);

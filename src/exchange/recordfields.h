@@ -9,6 +9,10 @@
 
 #include "xb/value.h"
 
+namespace dbf {
+class WorkArea;
+}
+
 namespace veq {
 
 struct DatanormRun;
@@ -22,6 +26,15 @@ double oneIfZero(double x);
 xb::Value money(double x);
 // The field upper-cased, padded with blanks to `width` (a longer one stays whole).
 std::string upperPadded(std::string_view s, long width);
+
+// A line number of one character gets its leading "0".
+std::string lineNumber(const std::string& field);
+
+// The supplier's article of the number (upper-cased, padded to 15) in the article
+// master, which it leaves selected, standing on it.
+bool seekArticle(const DatanormRun& run, const std::string& number);
+// Whether the current record of `a` is dated later than the data: the data then leaves it.
+bool datedAfterData(const DatanormRun& run, const dbf::WorkArea& a);
 
 // The checks of the check pass: each answers what is wrong, empty when nothing is.
 // `name` is the field's name as the message shows it.

@@ -14,9 +14,6 @@ namespace veq {
 
 namespace {
 
-// A line number of one character gets its leading "0".
-std::string lineNumber(const std::string& field) { return xb::len(field) == 1 ? "0" + field : field; }
-
 void collect(const DatanormRun& run, const std::string& ltnr, const std::string& znr, const std::string& text) {
     dbf::WorkArea& work = dbf::workspace().area(area::XLANGTEXT);
     work.appendBlank();
