@@ -42,18 +42,8 @@ std::string check(const ArticleLayout& l, const std::vector<std::string_view>& b
 // The price unit: version 4 writes a code (0 to 3 for 1 to 1000, another its number),
 // version 5 the number itself; none of them is 0.
 double priceUnit(const ArticleLayout& l, const std::string& field) {
-    double pe = 0;
-    if (l.version5) {
-        pe = blankField(field) ? 1 : fieldNumber(field);
-    } else {
-        const std::string code = blankField(field) ? "0" : xb::alltrim(field);
-        if (code == "0") pe = 1;
-        else if (code == "1") pe = 10;
-        else if (code == "2") pe = 100;
-        else if (code == "3") pe = 1000;
-        else pe = fieldNumber(code);
-    }
-    return pe == 0 ? 1 : pe;
+    if (!l.version5) return priceUnitOfCode(field);
+    return oneIfZero(blankField(field) ? 1 : fieldNumber(field));
 }
 
 void olderData(DatanormRun& run, const std::string& number) {
@@ -191,6 +181,19 @@ RecordHandler handler(const ArticleLayout& l) {
 }
 
 }  // namespace
+
+double priceUnitOfCode(const std::string& field) {
+    const std::string code = blankField(field) ? "0" : xb::alltrim(field);
+    if (code == "0") return 1;
+    if (code == "1") return 10;
+    if (code == "2") return 100;
+    if (code == "3") return 1000;
+    return oneIfZero(fieldNumber(code));
+}
+
+void netPriceOnly4(DatanormRun& run, dbf::WorkArea& a, const std::string& priceField) {
+    netPriceOnly(run, kVersion4, a, priceField);
+}
 
 void registerArticleRecords() {
     registerRecordHandler("d4tanorm", handler(kVersion4));

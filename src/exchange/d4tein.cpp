@@ -17,6 +17,7 @@
 #include "dbf/changegroup.h"
 #include "dbf/error.h"
 #include "dbf/workspace.h"
+#include "exchange/correctionrecords.h"
 #include "exchange/d4teindialogs.h"
 #include "exchange/dataeinlese.h"
 #include "exchange/datanormrun.h"
@@ -54,6 +55,7 @@ void startPass(DatanormRun& run) {
     run.loeschtext.clear();
     run.wgLeftOut.clear();
     run.textsRemoved.clear();
+    run.textsUnnamed.clear();
     run.fileende = false;
     run.umlauf = 0;
 }
@@ -205,6 +207,7 @@ bool readOwn(DatanormRun& run, const std::string& file) {
                         caption.empty() ? "Verarbeitung DATANORM" : caption);
         });
         transferLongTexts(run);
+        removeUnnamedTexts(run);
         protocolHeader(run);
         change.commit();
     } catch (const dbf::Error& e) {

@@ -36,6 +36,7 @@ struct DatanormRun {
     std::string loeschtext;       // the text number whose collected lines were last replaced
     std::set<std::string> wgLeftOut;     // new product groups the user left out
     std::set<std::string> textsRemoved;  // text numbers whose stored lines go at the transfer
+    std::set<std::string> textsUnnamed;  // long texts of deleted articles, kept while named
     std::string dispzeile1 = std::string(100, ' '), dispzeile2 = std::string(100, ' '),
                 dispzeile3 = std::string(100, ' ');
     DatanormCounters counts;

@@ -2,6 +2,7 @@
 
 #include "editor/editorstate.h"
 #include "exchange/articlerecords.h"
+#include "exchange/correctionrecords.h"
 #include "exchange/discountrecords.h"
 #include "exchange/grouprecords.h"
 #include "exchange/pricerecords.h"
@@ -24,6 +25,7 @@ void registerExchangeActions(ActionTable& table) {
     registerTextRecords();
     registerPriceRecords();
     registerSupplementRecords();
+    registerCorrectionRecords();
     // The editor's interface menu.
     registerAction(table, "gaebein", onEditor([](Vormaske& v) { gaebein(v); }));
 }

@@ -43,8 +43,9 @@ std::string checkKey(std::string_view s, std::string_view name, std::size_t widt
 }
 
 std::string checkWidth(std::string_view s, std::string_view name, std::size_t width) {
-    const std::string_view t = s.substr(0, s.find_last_not_of(' ') + 1);
-    if (t.size() > width) return std::string(name) + " länger als " + std::to_string(width) + " Zeichen";
+    const std::size_t first = s.find_first_not_of(' ');
+    const std::size_t size = first == std::string_view::npos ? 0 : s.find_last_not_of(' ') + 1 - first;
+    if (size > width) return std::string(name) + " länger als " + std::to_string(width) + " Zeichen";
     return {};
 }
 

@@ -124,6 +124,9 @@ TEST_F(ArticleRecords, AMalformedArticleRecordRefusesTheFile) {
          "Artikelnummer länger als 15 Zeichen"},
         {header + good + "A;N;4712;00;Dose;;1;0;St;100;RG123;WG1;;\r\n", "Rabattgruppe länger als 4 Zeichen"},
         {header + good + "A;N;4712;00;Dose;;1;0;St;100;RG1;WG12;;\r\n", "Warengruppe länger als 3 Zeichen"},
+        {header + good + "A;X;4711;;;\r\n", "Neue Artikelnummer fehlt"},
+        {header + good + "P;A;4711;1;12,5;;;;;;;\r\n", "Preis ist keine Zahl"},
+        {header + good + "R;;RG1;1;35%;Rabatt;\r\n", "Rabattwert ist keine Zahl"},
         {v5 + "A;N;5001;Dose;;St;1;1x;990;RG1;WG1\n" + "A;N;5002;Dose;;St;1;1;990;RG1;WG1\n",
          "Preiseinheit ist keine Zahl"},
     };
