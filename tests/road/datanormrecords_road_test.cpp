@@ -54,6 +54,30 @@ protected:
         user.dialog("Erfassung Stammdaten Auftrag").type("antwort", "N").key(ui::key::Enter);
         choose({"~Stammdaten", "~Artikel", "~Artikelerfassung/ Korrektur"});
     }
+    // A customer, job 10000 with a line of 2 of the article, and its offer printed.
+    void offerWith(const std::string& number) {
+        user.dialog("H0500").type("persnrsuch", "1").press("OK");
+        user.dialog("H0501").type("KURZNAME", "MEIER").type("ADR1", "Hans Meier").type("ADR3", "Bahnhofstraße 5")
+            .type("plzdf", "10115").type("ortdf", "Berlin").press("OK");
+        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+        user.dialog("H0700").press("OK");
+        user.dialog("H0702").type("persnrsuch", "1").press("OK");
+        user.dialog("H0703").type("PROJEKT", "Neubau Meier").press("OK");
+        user.dialog("Bearbeitung des gewünschten Auftrags").key('n').key(ui::key::fn(2));
+        user.dialog("H1005").type("menge1df", "2").type("artschdf", number).key(ui::key::Enter);
+        user.dialog("H0706").press("OK");
+        user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
+        user.dialog("Bearbeitung des gewünschten Auftrags").key(ui::key::Esc);
+        choose({"~Stammdaten", "~Stammdaten Auftrag", "~Korrektur/Erfassung Auftragsstamm"});
+        user.dialog("").type("nummerdf", "10000").press("OK");
+        user.dialog("").press("OK");
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").type("mailversand", "N").press("OK");
+        user.dialog("").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Ausdrucke", "~Angebot"});
+    }
     std::map<std::string, std::string> article(const std::string& number) const {
         for (const auto& r : rows("ARTIKEL"))
             if (r.at("ARTSCH") == number) return r;
@@ -80,6 +104,7 @@ TEST_F(DatanormRecordsRoad, TheSuppliersFilesIntoArticlesPricesAndAnOffer) {
                                      "E;;Ende\n"),
                  {{"dt", "J"}});
         findArticle("4712", shown5);
+        offerWith("4711");
     });
     ASSERT_TRUE(user.done());
     // The list price of the price file, the net price by the group's 30 percent.
@@ -99,6 +124,9 @@ TEST_F(DatanormRecordsRoad, TheSuppliersFilesIntoArticlesPricesAndAnOffer) {
     EXPECT_EQ(rows("ARTIKELB")[0].at("MATCH"), "WECHSEL");
     ASSERT_EQ(rows("DIMTEXT").size(), 1u);
     EXPECT_EQ(rows("DIMTEXT")[0].at("ARTTEXT1"), "80 x 80 mm");
+    // The offer carries the article's texts and its sales price: the net price 10.50 by
+    // the calculation factor 1.25 the discount file set.
+    expectIn(pdf("A10000"), {"Wechselschalter", "reinweiss", "2,00 St", "13,13", "26,26"});
     for (const auto& r : rows("KG"))
         if (r.at("KG") == "EIRG1") EXPECT_EQ(r.at("KGSATZ"), "1.2500");
 }
