@@ -56,6 +56,7 @@ void startPass(DatanormRun& run) {
     run.wgLeftOut.clear();
     run.textsRemoved.clear();
     run.textsUnnamed.clear();
+    run.passGroups = {};
     run.fileende = false;
     run.umlauf = 0;
 }
@@ -276,6 +277,7 @@ bool pass(DatanormRun& run) {
     run.counts.artersatz -= run.counts.artneu;
     run.counts.artbersatz -= run.counts.artbneu;
     if (!showSummary(run)) return false;
+    if (run.passGroups.npantwort == "J") run.repricing.rgliste += run.passGroups.rgliste.substr(1);
     return true;
 }
 
@@ -345,6 +347,8 @@ void entry(bool grundein) {
     g<DialogState>().esca = false;
     d4tein(run);
     closingSteps();
+    // The net prices of the discount groups the files changed, over the shared masters.
+    if (run.repricing.rgliste != "$") updaten(run.repricing);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "exchange/datanormfile.h"
+#include "masters/netprices.h"
 
 namespace veq {
 
@@ -37,6 +38,10 @@ struct DatanormRun {
     std::set<std::string> wgLeftOut;     // new product groups the user left out
     std::set<std::string> textsRemoved;  // text numbers whose stored lines go at the transfer
     std::set<std::string> textsUnnamed;  // long texts of deleted articles, kept while named
+    // The discount groups the pass's file wrote, whose articles' net prices the summary
+    // offers to recompute ("Nettopreise neu berechnen J/N"), and those of the run to do.
+    RgHandOver passGroups;
+    RgHandOver repricing;
     std::string dispzeile1 = std::string(100, ' '), dispzeile2 = std::string(100, ' '),
                 dispzeile3 = std::string(100, ' ');
     DatanormCounters counts;

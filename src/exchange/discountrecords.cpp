@@ -45,6 +45,7 @@ void write(DatanormRun& run, const DiscountLayout& l, const std::vector<std::str
     rg.fieldPut("RGBEZ", xb::Value(b[l.description]));
     rg.fieldPut("DATUM", xb::Value(run.header.datumneu));
     ++(stored ? run.counts.rgersatz : run.counts.rgneu);
+    rglisteAdd(run.passGroups, key);
 
     dbf::WorkArea& kg = ws.area(area::KG);
     if (!seekGroup(dbf::workspace().area(area::KG), "KG", key)) {

@@ -83,6 +83,28 @@ TEST_F(GroupAndTextRecords, DiscountGroupsWithTheirGrossFactors) {
     EXPECT_EQ(shownBeside(summary, "Akt. Rabattgruppe"), "1");
 }
 
+// The stored net prices follow the file's factors when the summary's question is
+// answered "J", and stay when it is answered "N".
+TEST_F(GroupAndTextRecords, ADiscountFileRecomputesTheNetPricesOnRequest) {
+    for (const char* answer : {"N", "J"}) {
+        dbf::workspace().closeAll();
+        datopen("S");
+        for (const char* number : {"A1", "A2"})
+            if (count("ARTIKEL", "ARTSCH", number) == 0)
+                add(area::ARTIKEL, {{"ARTSCH", Value(number)}, {"LIEFERER", Value("EI")}, {"PE", Value(1.0, 0)},
+                                    {"LPREIS", Value(10.0, 2)}, {"NPREIS", Value(10.0, 2)},
+                                    {"RG", Value(std::string("EIRG") + number[1])}});
+        upToOptions(put("RABATT.RAB", fixture("RABATT.RAB")), {{"kgsatzdf", "0"}});
+        script.window();
+        script.dialog("H4009").type("npantwort", answer).type("antwort", "N").press("OK");
+        d4tein2();
+        script.verify();
+        const bool recomputed = std::string(answer) == "J";
+        EXPECT_EQ(row("ARTIKEL", "ARTSCH", "A1").at("NPREIS"), recomputed ? "7.00" : "10.00") << answer;
+        EXPECT_EQ(row("ARTIKEL", "ARTSCH", "A2").at("NPREIS"), recomputed ? "6.50" : "10.00") << answer;
+    }
+}
+
 TEST_F(GroupAndTextRecords, TheRunsFactorForEveryGroupOrNone) {
     add(area::KG, {{"KG", Value("EIRG3")}, {"KGSATZ", Value(1.5, 4)}});
     dbf::workspace().closeAll();
