@@ -57,6 +57,7 @@ void startPass(DatanormRun& run) {
     run.textsRemoved.clear();
     run.textsUnnamed.clear();
     run.passGroups = {};
+    run.unprocessed.clear();
     run.fileende = false;
     run.umlauf = 0;
 }

@@ -94,6 +94,8 @@ void dataeinlese(std::string_view bytes, DatanormRun& run, const ReadProgress& s
                     if (r.area) ws.select(r.area);
                     h->write(run, blocklese(fieldText(utf8, r), h->fields));
                 }
+            } else if (route(version, line[0], markOf(line), true).handler.empty()) {
+                ++run.unprocessed[xb::left(utf8, 3)];  // none takes it, texts or not
             }
         }
         if (interval > 0 && ++sinceShown == interval) {

@@ -4,6 +4,7 @@
 // made by the run and handed to the header step, the reader, the dispatch and every
 // record handler. The program-wide values the run starts from (`dt`, the currency, the
 // date texts, the read pause) are copied in and stay the run's own.
+#include <map>
 #include <set>
 #include <string>
 
@@ -41,6 +42,8 @@ struct DatanormRun {
     // The discount groups the pass's file wrote, whose articles' net prices the summary
     // offers to recompute ("Nettopreise neu berechnen J/N"), and those of the run to do.
     RgHandOver passGroups;
+    // The records of the pass that no writer takes, by kind and mark ("D;N"), for the summary.
+    std::map<std::string, long> unprocessed;
     RgHandOver repricing;
     std::string dispzeile1 = std::string(100, ' '), dispzeile2 = std::string(100, ' '),
                 dispzeile3 = std::string(100, ' ');

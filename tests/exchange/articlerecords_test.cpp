@@ -98,7 +98,9 @@ TEST_F(ArticleRecords, Version5ArticlesFieldByField) {
     add(area::WG, {{"WG", Value("EIWG1")}, {"LIEFERER", Value("EI")}});
     dbf::workspace().closeAll();
     datopen("S");
-    import("ARTIKEL5.001");
+    const std::string summary = import("ARTIKEL5.001");
+    // Supplements and dimension texts of version 5 no writer takes: counted in the summary.
+    EXPECT_NE(summary.find("Nicht verarbeitete Sätze: B;N 2, D;N 1"), std::string::npos) << summary;
     // The unit blank: "St"; the price unit the number itself; no second price unit.
     expectFields(row("ARTIKEL", "ARTSCH", "5001"),
                  {{"ARTTEXT1", "Dose DN5"}, {"ARTTEXT2", "zweite"}, {"ME", "St"}, {"PKZ", "1"}, {"PE", "100"},
