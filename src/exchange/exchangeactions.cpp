@@ -1,6 +1,13 @@
 #include "exchange/exchangeactions.h"
 
 #include "editor/editorstate.h"
+#include "exchange/articlerecords.h"
+#include "exchange/correctionrecords.h"
+#include "exchange/discountrecords.h"
+#include "exchange/grouprecords.h"
+#include "exchange/pricerecords.h"
+#include "exchange/supplementrecords.h"
+#include "exchange/textrecords.h"
 #include "exchange/d4tein.h"
 #include "exchange/datprot.h"
 #include "exchange/gaebein.h"
@@ -11,6 +18,14 @@ void registerExchangeActions(ActionTable& table) {
     // "~Übernahme": the DATANORM import and its protocol.
     registerAction(table, "d4tein1", [] { d4tein1(); });
     registerAction(table, "datprot", [] { datprot(); });
+    // The record writers of "~Datanorm einlesen".
+    registerArticleRecords();
+    registerGroupRecords();
+    registerDiscountRecords();
+    registerTextRecords();
+    registerPriceRecords();
+    registerSupplementRecords();
+    registerCorrectionRecords();
     // The editor's interface menu.
     registerAction(table, "gaebein", onEditor([](Vormaske& v) { gaebein(v); }));
 }
