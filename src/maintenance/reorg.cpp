@@ -98,12 +98,19 @@ void reorg(bool isnorm) {
     };
     RunReport report;
     std::vector<RunStep> steps = runSteps(!isnorm, answers.antwort == "J");
-    ProgressBar(0, 0, static_cast<double>(steps.size()), "Reorganisation - Bitte etwas Geduld");
+    ProgressBar(0, 0, static_cast<double>(steps.size()), "Reorganisation - Bitte etwas Geduld", true);
     int counter = 0;
     bool stopped = false;
     for (const RunStep& s : steps) {
         ProgressBar(1, ++counter, static_cast<double>(steps.size()), "Reorganisation - Bitte etwas Geduld");
         if (resume && previous.done.count(s.name())) continue;
+        // "Abbruch" stops between two steps: every table is whole, the next run goes on here.
+        if (ProgressCancelled()) {
+            journal.stoppedAt(s.name(), "Abbruch");
+            report.stopped("vor " + s.name() + " vom Benutzer angehalten - die nächste Reorganisation kann dort fortsetzen");
+            stopped = true;
+            break;
+        }
         const StepResult r = s.task ? s.task(ctx, report) : runTableStep(s.table, ctx, report);
         if (r == StepResult::Stopped && s.stopsRun) {
             const std::string why = report.tables().empty() ? std::string() : report.tables().back().skipped;
