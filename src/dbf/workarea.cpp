@@ -948,6 +948,12 @@ void WorkArea::sortInPlace() {
     rewriteTable(true, &sequence);
 }
 
+void WorkArea::rewriteWith(const std::vector<std::uint32_t>& sequence) {
+    requireUsed();
+    commit();
+    rewriteTable(true, &sequence);
+}
+
 // Rewrites the whole table file; its indexes are built for the new file before the
 // switch and switch with it.
 void WorkArea::rewriteTable(bool keepRecords, const std::vector<std::uint32_t>* sequence) {

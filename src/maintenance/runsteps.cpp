@@ -9,7 +9,9 @@
 #include "data/netfunkt.h"
 #include "dbf/fileops.h"
 #include "dbf/workspace.h"
+#include "maintenance/articlesteps.h"
 #include "maintenance/jobnumber.h"
+#include "maintenance/reorgdialogs.h"
 #include "masters/personwords.h"
 #include "os/path.h"
 #include "state/firm.h"
@@ -315,10 +317,10 @@ Repair clearOver(const std::string& field, double limit, const std::string& what
             [field](dbf::WorkArea& a) { a.fieldPut(field, xb::Value(0)); }, {}, true};
 }
 
-std::vector<RunStep> runSteps(bool full, bool masters) {
+std::vector<RunStep> runSteps(bool full, const RunAnswers& answers) {
     std::vector<RunStep> out;
     settingsSteps(full, out);
-    if (masters) {
+    if (answers.antwort == "J") {
         textAndGroupSteps(out);
         customerSteps(out);
         postcodeSteps(out);
@@ -326,7 +328,10 @@ std::vector<RunStep> runSteps(bool full, bool masters) {
         supplierAndLedgerSteps(out);
         debtorSteps(out);
     }
-    if (full) closingSweep(out);
+    if (full) {
+        closingSweep(out);
+        articleSteps(answers, out);
+    }
     return out;
 }
 

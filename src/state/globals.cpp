@@ -17,6 +17,7 @@
 #include "state/network.h"
 #include "state/pickers.h"
 #include "state/printoptions.h"
+#include "state/reorganisation.h"
 #include "state/runstate.h"
 #include "state/session.h"
 #include "state/startup.h"
@@ -53,6 +54,7 @@ template Fitters& g<Fitters>();
 template Wertmaske& g<Wertmaske>();
 template ArticleEntry& g<ArticleEntry>();
 template FormFields& g<FormFields>();
+template Reorganisation& g<Reorganisation>();
 
 namespace {
 template <class... Concerns>
@@ -63,7 +65,7 @@ void reset() {
 
 void resetGlobals() {
     reset<DialogState, Messages, PrintOptions, Workstation, Network, Folders, Session, FrameState, DocumentContext, StartUp, RunState, FirmSettings, LabelTexts, JobContext, PickerState, LookupState, InvoiceHandOver, Fitters,
-          Wertmaske, ArticleEntry, ArticleSearch, FormFields>();
+          Wertmaske, ArticleEntry, ArticleSearch, FormFields, Reorganisation>();
 }
 
 }  // namespace veq
