@@ -17,6 +17,8 @@
 #include "masters/reorge.h"
 #include "state/areas.h"
 #include "state/network.h"
+#include "state/reorganisation.h"
+#include "tables/stamsatz.h"
 #include "xb/codepage.h"
 
 namespace veq::test {
@@ -196,6 +198,36 @@ TEST_F(ArticlesTest, TheArticleTextFileHasItsFixedRecords) {
     };
     EXPECT_EQ(text, rec("ABCD", "ÜBER", "RÖHRE") + rec("B2", "KABEL", "") + rec("C3", "", "ROHR"));
     EXPECT_EQ(static_cast<unsigned char>(text[15]), 0x9Au);  // Ü in 850
+}
+
+// Text lines wider than the record's 40 characters are cut at their place, so every
+// record stays 95 bytes with its fields where the search looks for them.
+TEST_F(ArticlesTest, WiderTextLinesAreCutToTheRecord) {
+    dbf::Table::create(tablePath("ARTIKEL", "veqpfad"), *layoutStructure("artikelstruct", 50));
+    append("ARTIKEL", "veqpfad",
+           {{{"ARTSCH", Value("W1")}, {"ARTTEXT1", Value(std::string(45, 'a'))}, {"ARTTEXT2", Value("zwei")}}});
+    dbf::workspace().select(area::ARTIKEL);
+    ASSERT_TRUE(netopen("ARTIKEL", "E", 0, 0, g<Folders>().veqpfad));
+    dbf::workspace().area(area::ARTIKEL).createIndex(os::native(g<Folders>().veqpfad + "artikel.ntx"),
+                                                     "upper(artsch)+lieferer");
+    ASSERT_TRUE(writeArtikelText());
+    dbf::workspace().closeAll();
+    const std::string text = fileBytes("artikel.txt");
+    ASSERT_EQ(text.size(), 95u);
+    EXPECT_EQ(text.substr(15, 40), std::string(40, 'A'));
+    EXPECT_EQ(text.substr(55, 4), "ZWEI");
+}
+
+// The reorganisations called by name take `doppel` from their caller.
+TEST_F(ArticlesTest, ByNameTheReorganisationsTakeDoppelFromTheCaller) {
+    emptyTable("LANGTEXT");
+    const Row line{{"LIEFERER", Value("EI")}, {"LTNR", Value("L1")}, {"ZNR", Value("01")}};
+    append("LANGTEXT", "veqpfad", {line, line});
+    ASSERT_TRUE(callAction("langreorge"));
+    EXPECT_EQ(records("LANGTEXT", "veqpfad").size(), 2u);
+    g<Reorganisation>().doppel = "J";
+    ASSERT_TRUE(callAction("langreorge"));
+    EXPECT_EQ(records("LANGTEXT", "veqpfad").size(), 1u);
 }
 
 // The word index and the text file of the article search follow the articles after a
