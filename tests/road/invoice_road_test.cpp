@@ -519,6 +519,7 @@ TEST_F(InvoiceRoad, AReorganisationKeepsCustomerJobAndInvoice) {
         choose({"~Stammdaten", "~Kundenstammdaten", "~Löschungen Kundenstammdaten"});
         user.dialog("H3000").type("antwort", "J").type("santwort", "J").press("OK");
         user.window();
+        user.window();  // the word index of the articles built anew
         user.dialog("H3005").check([&summary](ui::Dialog& d) {
             summary = ui::headless::findItem(d, "bericht")->buffer;
         }).press("OK");
