@@ -21,16 +21,9 @@ namespace veq {
 
 namespace {
 
-RunStep task(std::string name, std::function<StepResult(StepContext&, RunReport&)> f) {
-    RunStep s;
-    s.table.step = std::move(name);
-    s.task = std::move(f);
-    return s;
-}
-
 // One of the article reorganisations as a step of the run.
 RunStep reorganisation(const char* name, ReorgeResult (*fn)(const ReorgeOptions&), bool doppel) {
-    return task(name, [fn, doppel](StepContext&, RunReport& report) {
+    return taskStep(name, [fn, doppel](StepContext&, RunReport& report) {
         ReorgeOptions o;
         o.doppel = doppel;
         o.searchFiles = false;  // the closing steps write them
@@ -62,9 +55,9 @@ void articleSteps(const RunAnswers& answers, std::vector<RunStep>& out) {
         out.push_back(reorganisation("DIMTEXT", dimreorge, doppel));
     }
     if (answers.rantwort == "J")
-        out.push_back(task("RABATTGRUPPEN", [](StepContext& ctx, RunReport& report) { return rgfehler(ctx, report); }));
+        out.push_back(taskStep("RABATTGRUPPEN", [](StepContext& ctx, RunReport& report) { return rgfehler(ctx, report); }));
     if (answers.aufantwort == "J")
-        out.push_back(task("AUFTRAGSDATEIEN", [answers](StepContext& ctx, RunReport& report) {
+        out.push_back(taskStep("AUFTRAGSDATEIEN", [answers](StepContext& ctx, RunReport& report) {
             return jobFilesStage(answers, ctx, report);
         }));
 }

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "common/nbox.h"
-#include "common/progress.h"
 #include "data/catalogueorders.h"
 #include "data/netfunkt.h"
 #include "dbf/error.h"
@@ -50,6 +49,21 @@ void measurementIndex(long job) {
     dbf::workspace().area(area::MEASUREMENT).close();
 }
 
+// Whether the table holds no record marked deleted and its records stand in the order
+// of its index: record n is the n-th of the index.
+bool inLineOrder(dbf::WorkArea& a) {
+    dbf::Workspace& ws = dbf::workspace();
+    const bool hidden = ws.hideDeleted();
+    ws.setHideDeleted(false);
+    a.clearFilter();
+    a.setOrder(1);
+    std::uint32_t n = 0;
+    bool ordered = true;
+    for (a.goTop(); ordered && !a.eof(); a.skip(1)) ordered = !a.deleted() && a.recno() == ++n;
+    ws.setHideDeleted(hidden);
+    return ordered && n == a.recCount();
+}
+
 }  // namespace
 
 Rewrite reorgauf(const std::string& uverz, const std::string& datei, std::string* why) {
@@ -69,10 +83,14 @@ Rewrite reorgauf(const std::string& uverz, const std::string& datei, std::string
             return Rewrite::Held;
         }
         openWantedIndexes(a, catalogueIndexes(*def, a, datei, uverz, {}, true));
-        a.setOrder(1);
-        // Lines not marked deleted, in line order (equal numbers as they stood), into a
-        // new file with its index: old or new files, never a mix.
-        a.sortInPlace();
+        // A document already packed and in line order, with its index standing, stays
+        // as it is: a rewrite would give the same file.
+        if (!inLineOrder(a)) {
+            a.setOrder(1);
+            // Lines not marked deleted, in line order (equal numbers as they stood), into
+            // a new file with its index: old or new files, never a mix.
+            a.sortInPlace();
+        }
         a.close();
     } catch (const dbf::Error& e) {
         a.discardChanges();

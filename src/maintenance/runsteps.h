@@ -20,6 +20,9 @@ struct RunStep {
     const std::string& name() const { return table.step; }
 };
 
+// A step that is a task of its own, journalled under `name`.
+RunStep taskStep(std::string name, std::function<StepResult(StepContext&, RunReport&)> f);
+
 struct RunAnswers;
 
 // `full`: the run from the menu, with the stages its answers ask for.

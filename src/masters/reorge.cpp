@@ -1,9 +1,10 @@
 #include "masters/reorge.h"
 
 #include <exception>
-#include <filesystem>
+#include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "common/nbox.h"
 #include "common/progress.h"
@@ -33,6 +34,33 @@ bool matchCodes() { return xb::upper(xb::alltrim(g<Network>().match)) == "J"; }
 using DuplicateKey = std::function<std::string(dbf::WorkArea&)>;
 
 std::string field(dbf::WorkArea& a, const char* name) { return a.hasField(name) ? a.fieldGet(name).text() : std::string(); }
+
+// The records to keep when the duplicates go: of each group of records equal in `key`,
+// the one of the latest DATUM, on equal dates the lowest record number; records marked
+// deleted go too. In record order.
+std::vector<std::uint32_t> survivors(dbf::WorkArea& a, const DuplicateKey& key) {
+    struct Best {
+        std::uint32_t recno;
+        std::int32_t day;
+    };
+    std::unordered_map<std::string, Best> best;
+    std::vector<std::pair<std::uint32_t, const std::string*>> live;
+    a.setOrder(0);
+    const bool dated = a.hasField("DATUM");
+    for (a.goTop(); !a.eof(); a.skip(1)) {
+        if (a.deleted()) continue;
+        const auto recno = static_cast<std::uint32_t>(a.recno());
+        const std::int32_t day = dated ? a.fieldGet("DATUM").date().dayNumber() : 0;
+        auto [it, fresh] = best.try_emplace(key(a), Best{recno, day});
+        if (!fresh && day > it->second.day) it->second = {recno, day};
+        live.emplace_back(recno, &it->first);
+    }
+    std::vector<std::uint32_t> keep;
+    keep.reserve(best.size());
+    for (const auto& [recno, k] : live)
+        if (best.at(*k).recno == recno) keep.push_back(recno);
+    return keep;
+}
 
 void tell(const std::string& what, const std::vector<std::string>& why) {
     g<DialogState>().wnr = "H0225";
@@ -110,42 +138,16 @@ std::string part(dbf::WorkArea& a, const char* name) { return xb::rtrim(field(a,
 
 }  // namespace
 
-std::vector<std::uint32_t> survivors(dbf::WorkArea& a, const std::function<std::string(dbf::WorkArea&)>& key) {
-    struct Best {
-        std::uint32_t recno;
-        std::int32_t day;
-    };
-    std::unordered_map<std::string, Best> best;
-    std::vector<std::pair<std::uint32_t, const std::string*>> live;
-    a.setOrder(0);
-    const bool dated = a.hasField("DATUM");
-    for (a.goTop(); !a.eof(); a.skip(1)) {
-        if (a.deleted()) continue;
-        const auto recno = static_cast<std::uint32_t>(a.recno());
-        const std::int32_t day = dated ? a.fieldGet("DATUM").date().dayNumber() : 0;
-        auto [it, fresh] = best.try_emplace(key(a), Best{recno, day});
-        if (!fresh && day > it->second.day) it->second = {recno, day};
-        live.emplace_back(recno, &it->first);
-    }
-    std::vector<std::uint32_t> keep;
-    keep.reserve(best.size());
-    for (const auto& [recno, k] : live)
-        if (best.at(*k).recno == recno) keep.push_back(recno);
-    return keep;
-}
-
 ReorgeResult artreorge(const ReorgeOptions& o) {
     ReorgeResult r = reorge("ARTIKEL", area::ARTIKEL, "Die Artikeldatei", o,
                             [](dbf::WorkArea& a) { return part(a, "ARTSCH") + part(a, "LIEFERER"); });
     if (!r.done || !o.searchFiles) return r;
-    // The pack has renumbered the articles: the word index and the text file of the
-    // article search are written anew over them where they exist.
-    const std::string words = os::native(g<Folders>().veqpfad + "artikel.WRT");
-    const std::string text = os::native(g<Folders>().veqpfad + "artikel.txt");
-    std::error_code ec;
-    const bool hadWords = std::filesystem::exists(words, ec), hadText = os::isFile(text);
-    if ((hadWords || hadText) && openShared("ARTIKEL", area::ARTIKEL)) {
-        if (hadWords) artschreibe();
+    // The pack has renumbered the articles: the word index is built anew over them (or
+    // removed, so that the next search builds it), and the text file of the multi-term
+    // search is written anew where it exists.
+    const bool hadText = os::isFile(os::native(g<Folders>().veqpfad + "artikel.txt"));
+    if (openShared("ARTIKEL", area::ARTIKEL)) {
+        artschreibe();
         if (hadText) writeArtikelText();
     }
     return r;

@@ -6,13 +6,7 @@
 // a full disk leaves the old table with its indexes or the new one with its own. A
 // table another workstation holds is left as it is, and the user is told.
 #include <cstdint>
-#include <functional>
 #include <string>
-#include <vector>
-
-namespace dbf {
-class WorkArea;
-}
 
 namespace veq {
 
@@ -25,9 +19,9 @@ struct ReorgeOptions {
     bool doppel = false;
     // The caller's progress bar, moved one step; none: no step.
     const ProgressRef* progress = nullptr;
-    // artreorge: the pack renumbers the articles, so the article word index and the
-    // article text file, where they exist, are written anew over them (the run leaves
-    // that to its closing steps).
+    // artreorge: the pack renumbers the articles, so the article word index and, where
+    // it exists, the article text file are written anew over them (the run leaves that
+    // to its closing steps).
     bool searchFiles = true;
 };
 
@@ -50,10 +44,5 @@ ReorgeResult dimreorge(const ReorgeOptions& options = {});   // DIMTEXT, work ar
 ReorgeResult langreorge(const ReorgeOptions& options = {});  // LANGTEXT, work area 11
 ReorgeResult rgreorge();                                     // RG, work area 5
 ReorgeResult kgreorge();                                     // KG, work area 4
-
-// The records to keep of the table open in `a` when the duplicates go: of each group of
-// records equal in `key`, the one of the latest DATUM, on equal dates the lowest record
-// number; records marked deleted go too. In record order.
-std::vector<std::uint32_t> survivors(dbf::WorkArea& a, const std::function<std::string(dbf::WorkArea&)>& key);
 
 }  // namespace veq

@@ -111,6 +111,7 @@ TEST_F(ArticlesTest, DuplicatesKeepTheLatestOfEachGroupInEveryTable) {
         ReorgeOptions o;
         o.doppel = true;
         const std::string t = c.table;
+        if (t == "ARTIKEL") script.window();  // the word index built anew
         const ReorgeResult r = t == "ARTIKEL" ? artreorge(o) : t == "ARTIKELB" ? artbreorge(o)
                              : t == "LANGTEXT" ? langreorge(o) : dimreorge(o);
         dbf::workspace().closeAll();
@@ -128,6 +129,7 @@ TEST_F(ArticlesTest, WithoutDoppelOnlyTheDeletedGo) {
            {{{"ARTSCH", Value("A1")}, {"LIEFERER", Value("EI")}}, {{"ARTSCH", Value("A1")}, {"LIEFERER", Value("EI")}},
             {{"ARTSCH", Value("A2")}, {"LIEFERER", Value("EI")}}},
            {false, false, true});
+    script.window();
     const ReorgeResult r = artreorge();
     dbf::workspace().closeAll();
     EXPECT_EQ(r.before, 3u);
