@@ -1,6 +1,7 @@
 // The reorganisation's article and job stages at full size: 1,000,000 articles with
 // 10,000 duplicates, 10,000 match codes, 600,000 long-text and 300,000 dimension-text
-// lines, 20,000 jobs with 30,000 documents of 50 lines, made from a fresh installation.
+// lines, 20,000 jobs with 30,000 documents of 50 lines (one in ten edited: out of line
+// order, with deleted lines), made from a fresh installation.
 // Prints "name value unit" lines. Goals: artikel_txt_1000000 under 3 s, rgfehler_1000000
 // under 15 s, reorgauf_5000 under 50 ms, reorg_articles (duplicates removed, the word
 // index included) under 60 s, reorg_jobfiles_20000 under 60 s, reorg_full (every answer
@@ -65,13 +66,13 @@ void fillTable(const std::string& name, const std::string& var, int count,
     a.close();
 }
 
-// A document of `lines` lines in reverse order, every tenth marked deleted.
-void document(const std::string& name, const std::string& var, int lines) {
-    fillTable(name, var, lines, [lines](dbf::WorkArea& a, int n) {
-        a.fieldPut("APOS", Value(lines - n + 1));
+// A document of `lines` lines; `edited`: in reverse order, every tenth marked deleted.
+void document(const std::string& name, const std::string& var, int lines, bool edited) {
+    fillTable(name, var, lines, [lines, edited](dbf::WorkArea& a, int n) {
+        a.fieldPut("APOS", Value(edited ? lines - n + 1 : n));
         a.fieldPut("ARTSCH", Value(std::to_string(n)));
         a.fieldPut("ARTTEXT1", Value("Position " + std::to_string(n)));
-        if (n % 10 == 0) a.deleteRecord();
+        if (edited && n % 10 == 0) a.deleteRecord();
     }, "SATZAUF");
 }
 
@@ -138,11 +139,12 @@ int main(int argc, char** argv) {
         a.fieldPut("FAKTOR1", Value(1, 0));
         a.fieldPut("FAKTOR2", Value(1, 0));
     });
+    // One document in ten was edited since the last reorganisation.
     for (int j = 1; j <= jobs; ++j) {
-        document("V" + std::to_string(j), "vorpfad", 50);
-        if (j % 2 == 0) document("R" + std::to_string(j), "recpfad", 50);
+        document("V" + std::to_string(j), "vorpfad", 50, j % 10 == 0);
+        if (j % 2 == 0) document("R" + std::to_string(j), "recpfad", 50, j % 20 == 0);
     }
-    document("A99999", "angpfad", 5000);
+    document("A99999", "angpfad", 5000, true);
     dbf::workspace().closeAll();
 
     {

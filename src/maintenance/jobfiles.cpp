@@ -68,7 +68,8 @@ bool inLineOrder(dbf::WorkArea& a) {
 
 Rewrite reorgauf(const std::string& uverz, const std::string& datei, std::string* why) {
     dbf::Workspace& ws = dbf::workspace();
-    const std::string path = dbf::findFile(os::native(netpath(datei, uverz) + ".dbf"));
+    // The folder listing is cached: a range of jobs looks up many absent documents.
+    const std::string path = os::native(netpath(datei, uverz) + ".dbf");
     if (!dbf::fileExists(path)) {
         ws.select(1);
         return Rewrite::Absent;
