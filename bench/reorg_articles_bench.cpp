@@ -91,6 +91,7 @@ void report(ui::headless::Script& s) {
 
 int main(int argc, char** argv) {
     using namespace veq;
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure as soon as it is measured
     const int articles = argc > 1 ? std::atoi(argv[1]) : 1000000;
     const int jobs = argc > 2 ? std::atoi(argv[2]) : 20000;
     test::FrameInstallation inst;
