@@ -295,9 +295,10 @@ std::unique_ptr<Table> Table::tryOpen(const std::string& path, OpenMode mode) {
     }
     if (mode == OpenMode::Shared) t->journal_->holdOpen();
     if (mode == OpenMode::Exclusive) {
-        removeDeadWorkFiles(t->path_);
-        removeDeadWorkFiles(memoPathFor(t->path_));
-        removeDeadWorkFiles(t->journal_->path());  // the journals of dead work tables
+        // The work files of dead processes beside the table: its own, its memo file's,
+        // the journals of dead work tables and those of the folder's index files, which
+        // the area's orders then need not look for again.
+        removeDeadWorkFilesBeside(t->path_);
     }
     t->readHeader();
     t->head_.map(t->fd_, mode != OpenMode::ReadOnly, 8);

@@ -662,7 +662,9 @@ void WorkArea::clearIndexes() {
 void WorkArea::openOrder(const std::string& path, bool built) {
     std::string file = findFile(withExtension(path, ".ntx"));
     if (!fileExists(file)) throw Error(file, "index file not found");
-    if (table_->exclusive()) removeDeadWorkFiles(file);
+    // The table's open swept its own folder of dead index work files.
+    if (table_->exclusive() && std::filesystem::path(file).parent_path() != std::filesystem::path(table_->path()).parent_path())
+        removeDeadWorkFiles(file);
     auto o = std::make_unique<Order>();
     o->claim = OpenClaim::tryClaim(file, false);
     if (!o->claim) throw Error(file, "the index file is being replaced by another workstation");
@@ -953,6 +955,12 @@ void WorkArea::sortInPlace() {
     std::vector<std::uint32_t> sequence;
     for (goTop(); !eof(); skip(1))
         if (!deleted()) sequence.push_back(static_cast<std::uint32_t>(recno_));
+    rewriteTable(true, &sequence);
+}
+
+void WorkArea::rewriteWith(const std::vector<std::uint32_t>& sequence) {
+    requireUsed();
+    commit();
     rewriteTable(true, &sequence);
 }
 

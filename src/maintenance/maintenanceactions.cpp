@@ -1,7 +1,10 @@
 #include "maintenance/maintenanceactions.h"
 
+#include "maintenance/jobfiles.h"
 #include "maintenance/monreorg.h"
 #include "maintenance/reorg.h"
+#include "state/jobcontext.h"
+#include "state/session.h"
 
 namespace veq {
 
@@ -9,6 +12,9 @@ void registerMaintenanceActions(ActionTable& table) {
     registerAction(table, "reorg(.F.)", [] { reorg(false); });
     registerAction(table, "reorg(.T.)", [] { reorg(true); });
     registerAction(table, "monreorg", [] { monreorg(); });
+    // For the archive's take-back and the job import, after they copied a document in:
+    // the folder of its kind in `uverz`, its name in `datei`.
+    registerAction(table, "reorgauf", [] { reorgauf(g<Session>().uverz, g<JobContext>().datei); });
 }
 
 }  // namespace veq

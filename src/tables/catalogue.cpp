@@ -82,10 +82,10 @@ std::vector<TableDef> build() {
                   {"DIMTEXT3", "lieferer+artsch", LiefererField, "artsch"}},
                  {}});
     t.push_back({"ARTIKELB", "veqpfad", "artikelbstruct", area::ARTIKELB,
-                 {{"ARTIKELB", "UPPER(artsch)+lieferer"},
+                 {{"ARTIKELB", "UPPER(artsch)+lieferer", LiefererField, "upper(artsch)"},
                   {"ARTMATCH", "match", Fixed, {}, false, true},
                   {"SHKMATCH", "artsch2", Fixed, {}, false, true},
-                  {"ARTIKB", "lieferer + upper(artsch)", LiefererField, "upper(artsch)+lieferer"}},
+                  {"ARTIKB", "lieferer + upper(artsch)", LiefererField, "upper(artsch)"}},
                  {}});
     // Text and letter blocks lie in the text-block folder (by default the article data folder).
     t.push_back({"FLOSKEL", "flpfad", "floskelstruct", area::FLOSKEL, {{"FLOSKEL", "upper(artsch)"}}, {}});

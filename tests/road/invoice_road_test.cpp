@@ -551,6 +551,7 @@ TEST_F(InvoiceRoad, AReorganisationKeepsCustomerJobAndInvoice) {
         choose({"~Stammdaten", "~Kundenstammdaten", "~Löschungen Kundenstammdaten"});
         user.dialog("H3000").type("antwort", "J").type("santwort", "J").press("OK");
         user.window();
+        user.window();  // the word index of the articles built anew
         user.dialog("H3005").check([&summary](ui::Dialog& d) {
             summary = ui::headless::findItem(d, "bericht")->buffer;
         }).press("OK");
@@ -567,6 +568,77 @@ TEST_F(InvoiceRoad, AReorganisationKeepsCustomerJobAndInvoice) {
     ASSERT_FALSE(rows("FORD").empty());
     EXPECT_EQ(rows("FORD")[0].at("RNR"), "10000");
     EXPECT_EQ(rows("FORD")[0].at("RBETRAG"), "327.25");
+    expectDocument(pdf("R10000"), "10000");
+}
+
+// After the invoice, an article that came in twice (an older copy, as an import leaves
+// it) and a line deleted from the invoice, the reorganisation with "J" throughout and
+// the job range: the summary names the duplicate removed and the documents rewritten,
+// the article search files still find the article, and the invoice prints again with
+// its line and total.
+TEST_F(InvoiceRoad, AReorganisationOfTheArticleAndJobFilesKeepsTheInvoice) {
+    drive([&] {
+        customer();
+        supplier();
+        article();
+        job();
+        invoiceFromOffer();
+        printInvoice("");
+    });
+    // The copy and the deleted line, written as another program would.
+    const auto appendCopy = [](const std::string& name, const std::string& var, const std::string& changed,
+                               const xb::Value& value, bool deleted) {
+        const TableDef* def = findTable(name);
+        dbf::WorkArea& a = dbf::workspace().select(0);
+        ASSERT_TRUE(a.open(os::native(netpath(name, folderOf(var)) + ".dbf"), name, dbf::OpenMode::Exclusive));
+        for (const std::string& file : openIndexFiles(*def, name))
+            a.addIndex(os::native(netpath(file, folderOf(var)) + ".ntx"));
+        a.setOrder(0);
+        a.goTop();
+        std::vector<std::pair<std::string, xb::Value>> values;
+        for (const auto& f : a.structure()) values.emplace_back(f.name, a.fieldGet(f.name));
+        ASSERT_TRUE(a.appendBlank());
+        for (const auto& [field, v] : values) a.fieldPut(field, field == changed ? value : v);
+        if (deleted) a.deleteRecord();
+        a.unlock();
+        a.close();
+    };
+    appendCopy("ARTIKEL", "veqpfad", "DATUM", xb::Value(xb::Date::fromYmd(2020, 1, 1)), false);
+    appendCopy("R10000", "recpfad", "ARTTEXT1", xb::Value("gelöschte Zeile"), true);
+    std::string summary;
+    drive([&] {
+        user.dialog("H3000").type("antwort", "J").type("aantwort", "J").type("dantwort", "J").type("rantwort", "J")
+            .type("doppel", "J").type("santwort", "J").type("aufantwort", "J").press("OK");
+        user.window();
+        user.dialog("").type("datei1", "10000").type("datei2", "10000").press("OK");
+        user.window();  // the word index built anew
+        user.dialog("H3005").check([&summary](ui::Dialog& d) {
+            summary = ui::headless::findItem(d, "bericht")->buffer;
+        }).press("OK");
+        user.message("H3002");
+        choose({"~Dienstprogramme", "~Reorganistaion Dateien"});
+        printInvoice("", "");
+    });
+    EXPECT_EQ(summary.find("übersprungen"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("ARTIKEL: 2 Sätze vorher, 1 nachher, 1 entfernt"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("doppelte Sätze gelöscht: 1"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("Aufträge 10000 bis 10000: Belegdateien neu geschrieben: 3"), std::string::npos) << summary;
+    ASSERT_EQ(rows("ARTIKEL").size(), 1u);
+    for (const auto& line : rows("R10000")) EXPECT_NE(line.at("ARTTEXT1"), "gelöschte Zeile");
+    // The search files of the articles, written anew: the word index, the text file of
+    // the multi-term search and the full-text file.
+    const auto size = [](const std::string& file) {
+        std::error_code ec;
+        return fs::file_size(os::native(g<Folders>().veqpfad + file), ec);
+    };
+    EXPECT_EQ(size("artikel.txt"), 95u);
+    EXPECT_EQ(size("artvoll.txt"), 97u);
+    std::ifstream text(os::native(g<Folders>().veqpfad + "artikel.txt"));
+    std::string record;
+    std::getline(text, record);
+    EXPECT_EQ(record.substr(0, 15), "KABEL1         ");
+    EXPECT_NE(record.find("MANTELLEITUNG NYM 3X1,5"), std::string::npos) << record;
+    EXPECT_TRUE(fs::exists(os::native(g<Folders>().veqpfad + "artikel.WRT")));
     expectDocument(pdf("R10000"), "10000");
 }
 
