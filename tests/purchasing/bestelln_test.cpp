@@ -2,7 +2,9 @@
 // one list per supplier among them for "99", lines marked "*" never on a list, the
 // order's number booked once it was put out, and a cancel or an empty list spending
 // nothing.
+#include "purchasing/bdruck.h"
 #include "purchasing/bestelln.h"
+#include "state/dialogstate.h"
 #include "purchasing_fixture.h"
 #include "state/document.h"
 #include "state/firm.h"
@@ -124,6 +126,36 @@ TEST_F(OrderTableList, AMissingOrderTableIsMadeAndItsIndexesBuilt) {
     run();
     for (const char* f : {"BESTELL.DBF", "BESTELL1.NTX", "BESTELL2.NTX"})
         EXPECT_TRUE(fs::exists(fs::path(os::native(g<Folders>().veqpfad)) / f)) << f;
+}
+
+// The capture's print key over the same table: the order's lines as the capture shows
+// them, every copy asked for in one printout, its number booked, a cancel told by `esca`.
+TEST_F(OrderTableList, TheCapturesPrintDialogPrintsTheShownOrderWithItsCopies) {
+    dbf::WorkArea& z = dbf::workspace().area(area::ORDER_LINES);
+    ASSERT_TRUE(z.open(os::native(g<Folders>().veqpfad + "BESTELL.DBF"), "BESTZEIL", dbf::OpenMode::Exclusive));
+    z.setFilter("bestnr == \"B1             \" .and. lkz == \"AB\"");
+    Erfassungsdruck e;
+    e.lieferer = "AB";
+    e.bestnrdf = e.bestnr = "B1";
+    e.komm = "Lager";
+    g<DialogState>().esca = true;  // left by a cancelled line entry
+    script.dialog("H1907").type("lanfrage", "P").type("druckdf", "0").key(ui::key::Tab).type("druckdf", "2").press("OK");
+    script.message("H9001");
+    bool status = false;
+    EXPECT_TRUE(bdruckn(e, &status));
+    EXPECT_TRUE(status);
+    EXPECT_FALSE(g<DialogState>().esca);
+    ASSERT_EQ(printed.size(), 1u) << "the copies are one printout";
+    EXPECT_EQ(printed[0], (std::vector<std::string>{"K1", "K2"}));
+    EXPECT_EQ(targets[0], "Bestellung_B1");
+    EXPECT_EQ(rows("PSBESTEL", g<Folders>().alpfad).at(0).at("PFORM"), "Preisanfrage");
+    EXPECT_EQ(stand(), "B2");
+
+    script.dialog("H1907").key(ui::key::Esc);
+    EXPECT_TRUE(bdruckn(e));
+    EXPECT_TRUE(g<DialogState>().esca);
+    EXPECT_TRUE(script.done()) << script.transcript();
+    EXPECT_EQ(printed.size(), 1u);
 }
 
 }  // namespace
