@@ -101,7 +101,7 @@ TEST_F(OrderTableList, OneSuppliersListBooksTheNumberOnlyWhenPrinted) {
     script.dialog("H2750").check([](ui::Dialog& d) {
         EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "bestnrdf")->buffer), "B2") << "the number as last entered";
         EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "lieferer")->buffer), "CD");
-    }).type("lieferer", "AB").type("druckdf", "0").key(ui::key::Tab).type("druckdf", "2").press("OK");
+    }).type("lieferer", "AB").type("druckdf", "0").press("OK").type("druckdf", "2").press("OK");  // no copies refused
     script.message("H9001");
     script.dialog("H2751").type("antwort", "N").key(ui::key::Enter);
     run();
@@ -139,7 +139,7 @@ TEST_F(OrderTableList, TheCapturesPrintDialogPrintsTheShownOrderWithItsCopies) {
     e.bestnrdf = e.bestnr = "B1";
     e.komm = "Lager";
     g<DialogState>().esca = true;  // left by a cancelled line entry
-    script.dialog("H1907").type("lanfrage", "P").type("druckdf", "0").key(ui::key::Tab).type("druckdf", "2").press("OK");
+    script.dialog("H1907").type("lanfrage", "P").type("druckdf", "0").press("OK").type("druckdf", "2").press("OK");
     script.message("H9001");
     bool status = false;
     EXPECT_TRUE(bdruckn(e, &status));
