@@ -15,6 +15,8 @@
 #include "maintenance/stamacop.h"
 #include "reorg_fixture.h"
 #include "state/firm.h"
+#include "maintenance/backupset.h"
+#include "support/mounted.h"
 #include "support/pdftext.h"
 
 namespace veq::test {
@@ -167,6 +169,38 @@ TEST_F(BackupTest, TheAnswerNInTheFirstDialogEndsTheRestore) {
     rekopart();
     EXPECT_TRUE(script.done());
     EXPECT_EQ(liveFiles(), before);
+}
+
+// A full backup disk: the tables that found no room are named, their older copies and
+// the manifest that describes them stay, so the set restores as it was.
+TEST_F(BackupTest, AFullTargetKeepsTheOlderSetWholeAndSaysWhatWasNotWritten) {
+    testsupport::Mounted disk(setFolder().string(), "size=2m");
+    if (!disk.ok()) GTEST_SKIP() << "no tmpfs to mount";
+    append("PERSDAT", "stpfad", {{{"PERSNR", xb::Value("1")}, {"KURZNAME", xb::Value("ALT")}}});
+    backUp();
+    ASSERT_TRUE(script.done());
+    std::map<std::string, std::string> before;
+    for (const auto& e : fs::directory_iterator(setFolder()))
+        before[e.path().string()] = testsupport::capture("sha256sum < '" + e.path().string() + "'");
+    disk.fill();
+    append("PERSDAT", "stpfad", {{{"PERSNR", xb::Value("2")}, {"KURZNAME", xb::Value("NEU")}}});
+    script.dialog("H3110").press("OK");
+    auto& said = script.message("H3111");
+    stamacop();
+    dbf::workspace().closeAll();
+    ASSERT_TRUE(script.done());
+    const auto& lines = said.lines();
+    EXPECT_EQ(std::find(lines.begin(), lines.end(), "Alle Sicherungen durchgeführt"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Nicht gesichert:"), lines.end()) << ::testing::PrintToString(lines);
+    fs::remove(setFolder() / ".fill");
+    fs::remove(setFolder() / ".fill2");
+    std::map<std::string, std::string> after;
+    for (const auto& e : fs::directory_iterator(setFolder()))
+        after[e.path().string()] = testsupport::capture("sha256sum < '" + e.path().string() + "'");
+    EXPECT_EQ(after, before);
+    const auto manifest = readManifest(setFolder().string());
+    ASSERT_TRUE(manifest);
+    EXPECT_TRUE(setFaults(setFolder().string(), *manifest).empty());
 }
 
 // A restore of the customers killed at each of its writes in turn: the table is then
