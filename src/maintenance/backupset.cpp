@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -96,6 +97,15 @@ std::optional<SetFile> describeFile(const std::string& nativeFolder, const std::
     f.sha256 = sha256OfFile(p.string());
     if (f.sha256.empty()) return std::nullopt;
     return f;
+}
+
+std::vector<std::string> setFilesIn(const std::string& nativeFolder) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(nativeFolder, ec))
+        if (e.is_regular_file() && isSetFile(e.path())) out.push_back(xb::upper(e.path().filename().string()));
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 void writeManifest(const std::string& nativeFolder, Manifest m, const std::vector<std::string>& names) {

@@ -1,5 +1,6 @@
 #include "maintenance/maintenanceactions.h"
 
+#include "maintenance/aufsich.h"
 #include "maintenance/monreorg.h"
 #include "maintenance/rekopart.h"
 #include "maintenance/reorg.h"
@@ -12,6 +13,7 @@ void registerMaintenanceActions(ActionTable& table) {
     registerAction(table, "reorg(.T.)", [] { reorg(true); });
     registerAction(table, "monreorg", [] { monreorg(); });
     registerAction(table, "stamacop", [] { stamacop(); });
+    registerAction(table, "aufsich", [] { aufsich(); });
     registerAction(table, "rekopart", [] { rekopart(); });
 }
 

@@ -98,7 +98,6 @@ void stamacop() {
     std::uint32_t records = 0;
     int copied = 0;
     bool articles = auchart == "J";
-    std::vector<std::string> setFiles;
     for (const MasterTable& t : masterTables()) {
         if (t.article) {
             if (!articles) continue;
@@ -116,11 +115,9 @@ void stamacop() {
             records += c.records;
         }
     }
-    // The set is what the folder holds of the master tables: an older copy that this
-    // run could not replace stays part of it, named above.
-    for (const MasterTable& t : masterTables())
-        for (const char* ext : {".DBF", ".DBT"})
-            if (dbf::fileExists(dbf::findFile((fs::path(*target) / (t.name + ext)).string()))) setFiles.push_back(t.name + ext);
+    // The set is what the folder holds: an older copy that this run could not replace
+    // stays part of it, named above, and so do job copies beside the masters.
+    const std::vector<std::string> setFiles = setFilesIn(*target);
     dbf::workspace().select(1);
 
     Manifest m;

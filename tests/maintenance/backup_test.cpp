@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "dbf/filelock.h"
+#include "maintenance/aufsich.h"
 #include "maintenance/backuptarget.h"
 #include "maintenance/rekopart.h"
 #include "maintenance/stamacop.h"
@@ -169,6 +170,49 @@ TEST_F(BackupTest, TheAnswerNInTheFirstDialogEndsTheRestore) {
     rekopart();
     EXPECT_TRUE(script.done());
     EXPECT_EQ(liveFiles(), before);
+}
+
+// The job-file backup by range and date: the jobs on file in the range (either way
+// round, 0 as the end meaning all), changed on or after the "ab" date when one is given.
+TEST_F(BackupTest, TheJobBackupTakesTheRangeInEitherOrderAndTheAbDate) {
+    const xb::Date old = xb::Date::fromYmd(2026, 1, 10), recent = xb::Date::fromYmd(2026, 11, 5);
+    append("VORDAT", "stpfad", {{{"VORGANG", xb::Value(10, 0)}, {"UPDATE", xb::Value(old)}},
+                                {{"VORGANG", xb::Value(20, 0)}, {"UPDATE", xb::Value(recent)}},
+                                {{"VORGANG", xb::Value(30, 0)}, {"UPDATE", xb::Value(recent)}}},
+           {false, false, true});
+    const dbf::Structure doc{{"APOS", 'N', 5, 0}, {"TEXT", 'C', 20, 0}};
+    for (const auto& [name, var] : std::vector<std::pair<std::string, std::string>>{
+             {"V10", "vorpfad"}, {"V20", "vorpfad"}, {"A20", "angpfad"}, {"V30", "vorpfad"}, {"V40", "vorpfad"}}) {
+        fs::create_directories(fs::path(tablePath(name, var)).parent_path());
+        dbf::Table::create(tablePath(name, var), doc);
+    }
+    struct Case {
+        std::string von, bis, ab;
+        std::vector<std::string> copied;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"0", "0", "", {"A20.DBF", "V10.DBF", "V20.DBF"}},  // deleted job 30 and job 40 without a record left out
+             {"25", "15", "", {"A20.DBF", "V20.DBF"}},
+             {"0", "0", xb::dtoc(xb::Date::fromYmd(2026, 6, 1), false), {"A20.DBF", "V20.DBF"}},
+         }) {
+        fs::remove_all(setFolder());
+        fs::create_directories(setFolder());
+        script.dialog("H3100").type("datei1", c.von).type("datei2", c.bis).type("sdatum1", c.ab).press("OK");
+        script.message("H3103");
+        script.dialog("H3102").type("antwort", "N").press("OK");
+        aufsich();
+        dbf::workspace().closeAll();
+        ASSERT_TRUE(script.done()) << c.von << "-" << c.bis << " " << c.ab;
+        std::vector<std::string> copied;
+        for (const auto& e : fs::directory_iterator(setFolder()))
+            if (e.path().extension() == ".DBF") copied.push_back(e.path().filename().string());
+        std::sort(copied.begin(), copied.end());
+        EXPECT_EQ(copied, c.copied) << c.von << "-" << c.bis << " " << c.ab;
+        const auto manifest = readManifest(setFolder().string());
+        ASSERT_TRUE(manifest);
+        EXPECT_EQ(manifest->files.size(), c.copied.size());
+        EXPECT_TRUE(setFaults(setFolder().string(), *manifest).empty());
+    }
 }
 
 // A full backup disk: the tables that found no room are named, their older copies and

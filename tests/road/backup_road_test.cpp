@@ -46,11 +46,16 @@ TEST_F(BackupRoad, TheMasterBackupBringsARenamedCustomerBackAndADamagedOneIsRefu
     drive([&] { enterCustomer("MEIER"); });
     mapStick();
     const ui::headless::MessageExpectation* written = nullptr;
+    const ui::headless::MessageExpectation* jobs = nullptr;
     drive([&] {
         user.dialog("H3110").type("lwziel", "E").type("auchart", "J").press("OK");
         user.dialog("Verzeichnis anlegen").type("mantw", "J").press("OK");
         written = &user.message("H3111");
         choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "~Stammdateien Sicherung"});
+        user.dialog("H3100").type("lwziel", "E").press("OK");
+        jobs = &user.message("H3103");
+        user.dialog("H3102").type("antwort", "N").press("OK");
+        choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "~Auftragsdateien Sicherung"});
         user.dialog("H0500").type("persnrsuch", "1").press("OK");
         user.dialog("H0501").type("KURZNAME", "MÜLLER").press("OK");
         user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
@@ -58,6 +63,7 @@ TEST_F(BackupRoad, TheMasterBackupBringsARenamedCustomerBackAndADamagedOneIsRefu
     });
     ASSERT_TRUE(user.done());
     EXPECT_EQ(written->lines().back(), "Alle Sicherungen durchgeführt");
+    EXPECT_EQ(jobs->lines().back(), "Alle Sicherungen durchgeführt");
     ASSERT_TRUE(fs::exists(set() / "SICHINFO.TXT"));
     ASSERT_TRUE(fs::exists(set() / "PERSDAT.DBF"));
     // Every line of the manifest agrees with the file as sha256sum reads it.
