@@ -1,6 +1,7 @@
 #include "exchange/exchangeactions.h"
 
 #include "editor/editorstate.h"
+#include "exchange/gaebaus.h"
 #include "exchange/gaebein.h"
 
 namespace veq {
@@ -8,6 +9,8 @@ namespace veq {
 void registerExchangeActions(ActionTable& table) {
     // The editor's interface menu.
     registerAction(table, "gaebein", onEditor([](Vormaske& v) { gaebein(v); }));
+    registerAction(table, "gaebaus84", onEditor([](Vormaske& v) { gaebaus84(v); }));
+    registerAction(table, "gaebaus82", onEditor([](Vormaske& v) { gaebaus82(v); }));
 }
 
 }  // namespace veq
