@@ -1,6 +1,7 @@
 #include "exchange/exchangeactions.h"
 
 #include "editor/editorstate.h"
+#include "exchange/gaeb2000.h"
 #include "exchange/gaebaus.h"
 #include "exchange/gaebein.h"
 
@@ -11,6 +12,7 @@ void registerExchangeActions(ActionTable& table) {
     registerAction(table, "gaebein", onEditor([](Vormaske& v) { gaebein(v); }));
     registerAction(table, "gaebaus84", onEditor([](Vormaske& v) { gaebaus84(v); }));
     registerAction(table, "gaebaus82", onEditor([](Vormaske& v) { gaebaus82(v); }));
+    registerAction(table, "gaeb2000", onEditor([](Vormaske& v) { gaeb2000(v); }));
 }
 
 }  // namespace veq
