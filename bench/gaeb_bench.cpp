@@ -1,16 +1,17 @@
-// Bills of quantities in and out of a document: a GAEB 90 file and a GAEB DA XML file of
-// 10,000 positions each (with price and short text) read, from the file chosen to the last
+// Bills of quantities in and out of a document: a GAEB 90 file, a GAEB DA XML file and a
+// GAEB DA 2000 text file of 10,000 positions each (with short text) read, from the file chosen to the last
 // line written; the offer of 10,000 priced positions written as a D84 with its X84 and as
 // a D82 with its X82, from the menu item to the files; the transfer list of 1,000
 // positions laid out and written as a PDF.
 //   gaeb_bench
-// Prints `gaeb_d83_import`, `gaeb_x83_import`, `gaeb_d84_export`, `gaeb_d82_export` and
+// Prints `gaeb_d83_import`, `gaeb_x83_import`, `gaeb2000_import`, `gaeb_d84_export`, `gaeb_d82_export` and
 // `gaebliste84_1000_pdf`, each `<value> ms`.
 #include <cstdio>
 #include <fstream>
 #include <string>
 
 #include "editor/editorstate.h"
+#include "exchange/gaeb2000.h"
 #include "exchange/gaebaus.h"
 #include "exchange/gaebein.h"
 #include "report/run.h"
@@ -66,6 +67,13 @@ int main() {
                 << "<OutlineText><OutlTxt><TextOutlTxt><p><span>Mantelleitung NYM-J 3x1,5 verlegen " << i
                 << "</span></p></TextOutlTxt></OutlTxt></OutlineText></CompleteText></Description></Item>\n";
         x83 << "</Itemlist></BoQBody></BoQ></Award></GAEB>\n";
+        std::ofstream g2000(dir / "lv2000.txt", std::ios::binary);
+        g2000 << "#begin[GAEB]\r\n#begin[LVBEREICH]\r\n[OZ]01[end]\r\n[BEZ]Elektro[end]\r\n";
+        for (int i = 0; i < 10000; ++i)
+            g2000 << "#begin[POSITION]\r\n[OZ]01." << ordinal(i) << "[end]\r\n[MENGE]12,5[end]\r\n[ME]m[end]\r\n"
+                  << "#begin[BESCHREIBUNG]\r\n[KURZTEXT]{\\rtf1\\ansi\\pard\\ql Mantelleitung NYM-J 3x1,5 f\\u252;r "
+                  << i << "\\par}[end]\r\n#end[BESCHREIBUNG]\r\n#end[POSITION]\r\n";
+        g2000 << "#end[LVBEREICH]\r\n#end[GAEB]\r\n";
     }
 
     Unattended front;
@@ -83,8 +91,13 @@ int main() {
     front.file = "F:\\GAEB\\lv.x83";
     const double x83 = timed([&] { veq::gaebein(v); });
     const auto x83Lines = dbf::workspace().area(veq::area::DOCUMENT).recCount();
-    if (d83Lines != 10000 || x83Lines != 10000) {
-        std::fprintf(stderr, "lines written: D83 %u, X83 %u\n", d83Lines, x83Lines);
+
+    if (!emptyOffer(inst)) return 1;
+    front.file = "F:\\GAEB\\lv2000.txt";
+    const double g2000 = timed([&] { veq::gaeb2000(v); });
+    const auto g2000Lines = dbf::workspace().area(veq::area::DOCUMENT).recCount();
+    if (d83Lines != 10000 || x83Lines != 10000 || g2000Lines != 10002) {
+        std::fprintf(stderr, "lines written: D83 %u, X83 %u, GAEB 2000 %u\n", d83Lines, x83Lines, g2000Lines);
         return 1;
     }
 
@@ -113,10 +126,11 @@ int main() {
         std::ofstream small(dir / "klein.d83", std::ios::binary);
         int n = 0;
         small << record("00", {{63, "PPPPP    "}}, ++n);
-        for (int i = 0; i < 1000; ++i)
-            small << record("21", {{3, ordinal(i)}, {12, "N"}, {24, "00000012500"}, {35, "m"}}, ++n)
-                  << record("23", {{13, "0000012345"}}, ++n)
-                  << record("25", {{3, "Mantelleitung NYM-J 3x1,5 verlegen " + std::to_string(i)}}, ++n);
+        for (int i = 0; i < 1000; ++i) {
+            small << record("21", {{3, ordinal(i)}, {12, "N"}, {24, "00000012500"}, {35, "m"}}, ++n);
+            small << record("23", {{13, "0000012345"}}, ++n);
+            small << record("25", {{3, "Mantelleitung NYM-J 3x1,5 verlegen " + std::to_string(i)}}, ++n);
+        }
         small << record("99", {}, ++n);
     }
     if (!emptyOffer(inst)) return 1;
@@ -137,6 +151,7 @@ int main() {
     }
     std::printf("gaeb_d83_import %.1f ms\n", d83);
     std::printf("gaeb_x83_import %.1f ms\n", x83);
+    std::printf("gaeb2000_import %.1f ms\n", g2000);
     std::printf("gaeb_d84_export %.1f ms\n", d84);
     std::printf("gaeb_d82_export %.1f ms\n", d82);
     std::printf("gaebliste84_1000_pdf %.1f ms\n", list);
