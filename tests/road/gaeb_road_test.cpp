@@ -165,6 +165,9 @@ TEST_F(GaebExportRoad, AnOfferReadFromGaebFilesIsPricedAndExportedWithItsListAnd
         price(editor, 5, "Kabelkanal verlegen", "2");
         editor.key(kInterfaceKey);
         exportD84();
+        editor.key(kInterfaceKey);
+        user.dialog("H1996").type("uebers", "8").key(ui::key::PgDn);
+        user.dialog("H10-34").type("ldruck", "N").press("OK");
         editor.key(ui::key::Esc);
         choose({"~Bearbeitung", "~Angebotsbearbeitung", "~Wieder-/ Neuanlage Angebot"});
         printOffer();
@@ -208,6 +211,12 @@ TEST_F(GaebExportRoad, AnOfferReadFromGaebFilesIsPricedAndExportedWithItsListAnd
     EXPECT_EQ(checker.check(x84, "84"), std::vector<std::string>{});
     EXPECT_EQ(checker.items(), 3);
 
+    // The cost estimate of the same offer: positions with prices, no texts.
+    const std::string d82 = gaebBytes("A10000.d82");
+    EXPECT_EQ(d82.substr(0, 82), d83({rec("00", {{11, "82"}, {63, "1122PPPPI"}, {72, "90"}}, 1)}));
+    EXPECT_NE(d82.find(d83({rec("23", {{3, "01010010"}, {13, "0000000200"}, {25, "000000002470"}}, 9)})), std::string::npos);
+    EXPECT_EQ(test::GaebXmlChecker().check(gaebBytes("A10000.x82"), "82"), std::vector<std::string>{});
+
     const std::string list = pdf("GAEB-Protokoll");
     expectIn(list, {"Übergabeliste GAEB-Angebot (D84)", firm.name, "A10000", "Neubau Meier", "Hans Meier", "02.0010",
                     "Leuchte montieren", "30,00", "01.01.0010", "24,70", "Alternative", "Summe netto", "54,70",
@@ -215,7 +224,7 @@ TEST_F(GaebExportRoad, AnOfferReadFromGaebFilesIsPricedAndExportedWithItsListAnd
     expectIn(pdf("A10000"), {"Leuchte montieren", "Kabelkanal verlegen", "54,70"});
 }
 
-TEST_F(GaebExportRoad, AFullDiskLeavesTheLastExportAsItWas) {
+TEST_F(GaebExportRoad, AGaeb2000FileReplacesTheOfferAndAFullDiskLeavesTheLastExportAsItWas) {
     drive([&] {
         customer();
         newJob();
@@ -238,6 +247,13 @@ TEST_F(GaebExportRoad, AFullDiskLeavesTheLastExportAsItWas) {
         user.dialog("Bearbeitung eines Auftrages").type("cnummerdf", "10000").type("minschalter", "J").type("lpvkdf", "N")
             .press("OK");
         auto& editor = user.dialog(kEditor);
+        // "(6) Gaeb 2000" in place of the offer's lines.
+        editor.key(kInterfaceKey);
+        user.dialog("H1996").type("uebers", "6").key(ui::key::PgDn);
+        user.dialog("H1998").type("antwort1", "J").press("OK");
+        gaebFile("lv2000.txt", fixture("lv2000.txt"));
+        user.dialog("H1998").type("langtext", "J").press("OK");
+        user.message("H1998");
         editor.key(kInterfaceKey);
         user.dialog("H1996").type("uebers", "5").key(ui::key::PgDn);
         user.dialog("H9054").press("OK");
@@ -250,6 +266,11 @@ TEST_F(GaebExportRoad, AFullDiskLeavesTheLastExportAsItWas) {
         for (const auto& l : shown.lines) named = named || l.find("A10000.d84: Der Datenträger ist voll") != std::string::npos;
     EXPECT_TRUE(named) << "the message names the file and the cause";
     EXPECT_EQ(gaebBytes("A10000.d84"), before);
+    const auto lines = rows("C:\\VEQ\\ANG\\A10000");
+    ASSERT_EQ(lines.size(), 13u) << "the bill's lines in place of the offer's";
+    EXPECT_EQ(lines[0].at("ARTTEXT1"), "Projekt: Neubau Meier Wohnhaus in Köln");
+    EXPECT_EQ(lines[5].at("ARTTEXT1"), "Kabelkanal für Gebäude verlegen");
+    EXPECT_EQ(lines[5].at("MENGE"), "12.35");
 }
 
 }  // namespace
