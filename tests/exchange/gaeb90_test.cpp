@@ -128,6 +128,36 @@ TEST(GaebD84, DottedTitleLevelsKeepTheirPositionsApart) {
     EXPECT_NE(bytes.find(rec("11", {{3, "0102"}, {12, "N"}}, 13)), std::string::npos);
 }
 
+TEST(GaebD84, SecondTextLinesAndLongTextsStayWithTheirTitleOrPosition) {
+    // A title of two text lines is one title with two text records; the second line of a
+    // position without a first goes with that position; a text block's line too long for
+    // record 26 goes on in the next record.
+    std::vector<DocLine> lines = {docLine("TITELANFANG", "01", "Rohbau", 0, 0, 0, "und Ausbau"),
+                                  docLine("4711", "01.001", "", 1, 5, 0, "nur zweite Zeile"),
+                                  docLine("TEXTZEILE", "", "Die Leitungen werden in den vorhandenen Kabelkanälen verlegt")};
+    const std::string bytes = d84(lines);
+    std::vector<std::string> expected = header("84L", "11PPP0000");
+    for (const auto& r : {rec("11", {{3, "01"}, {12, "N"}}, 7), rec("12", {{3, "Rohbau"}}, 8),
+                          rec("12", {{3, "und Ausbau"}}, 9),
+                          rec("21", {{3, "01001"}, {12, "NNNN"}, {24, "0000001.000"}, {35, "Stck"}}, 10),
+                          rec("23", {{3, "01001"}, {13, "0000000500"}, {25, "000000000500"}}, 11),
+                          rec("25", {{3, "nur zweite Zeile"}}, 12), rec("20", {}, 13),
+                          rec("26", {{6, "Die Leitungen werden in den vorhandenen Kabelkanälen"}}, 14),
+                          rec("26", {{6, "verlegt"}}, 15),
+                          rec("99", {{3, "000000000500"}, {22, "1900"}, {70, "00008"}}, 16)})
+        expected.push_back(r);
+    EXPECT_EQ(bytes, d83(expected));
+}
+
+TEST(GaebD84, NestedTitlesCloseInnermostFirst) {
+    const std::vector<DocLine> lines = {docLine("TITELANFANG", "01", "Rohbau"), docLine("TITELANFANG", "01.02", "Keller"),
+                                        docLine("4711", "01.02.0010", "Dose", 1, 5), docLine("TITELENDE", "01.02", ""),
+                                        docLine("TITELENDE", "01", "")};
+    const std::string bytes = d84(lines);
+    EXPECT_NE(bytes.find(rec("31", {{3, "0102"}, {13, "N"}}, 14)), std::string::npos);
+    EXPECT_NE(bytes.find(rec("31", {{3, "01"}, {13, "N"}}, 15)), std::string::npos);
+}
+
 TEST(GaebD84, TheFileReadsBackThroughThePhase83Reader) {
     const auto r = gaeb::readD83(d84(offer()), {false, true, true}, {});
     ASSERT_TRUE(r.ok()) << r.refusal;
