@@ -39,7 +39,7 @@ using gaeb::ExportRow;
 using gaeb::FileHead;
 using gaeb::Written;
 
-// The phase an export writes: its extensions, list form and rows.
+// The exchange phase an export writes: its number (in the files' extensions) and its list.
 struct Phase {
     const char* number;    // "84" or "82"
     const char* form;      // the transfer list
