@@ -1,6 +1,8 @@
 #include "exchange/exchangeactions.h"
 
 #include "editor/editorstate.h"
+#include "exchange/d4tein.h"
+#include "exchange/datprot.h"
 #include "exchange/gaeb2000.h"
 #include "exchange/gaebaus.h"
 #include "exchange/gaebein.h"
@@ -8,6 +10,9 @@
 namespace veq {
 
 void registerExchangeActions(ActionTable& table) {
+    // "~Übernahme": the DATANORM import and its protocol.
+    registerAction(table, "d4tein1", [] { d4tein1(); });
+    registerAction(table, "datprot", [] { datprot(); });
     // The editor's interface menu.
     registerAction(table, "gaebein", onEditor([](Vormaske& v) { gaebein(v); }));
     registerAction(table, "gaebaus84", onEditor([](Vormaske& v) { gaebaus84(v); }));
