@@ -10,6 +10,8 @@
 #include "exchange/textrecords.h"
 #include "exchange/d4tein.h"
 #include "exchange/datprot.h"
+#include "exchange/gaeb2000.h"
+#include "exchange/gaebaus.h"
 #include "exchange/gaebein.h"
 
 namespace veq {
@@ -28,6 +30,9 @@ void registerExchangeActions(ActionTable& table) {
     registerCorrectionRecords();
     // The editor's interface menu.
     registerAction(table, "gaebein", onEditor([](Vormaske& v) { gaebein(v); }));
+    registerAction(table, "gaebaus84", onEditor([](Vormaske& v) { gaebaus84(v); }));
+    registerAction(table, "gaebaus82", onEditor([](Vormaske& v) { gaebaus82(v); }));
+    registerAction(table, "gaeb2000", onEditor([](Vormaske& v) { gaeb2000(v); }));
 }
 
 }  // namespace veq

@@ -80,6 +80,8 @@ constexpr ShippedForm kForms[] = {
     {"floskdru", "LI", "Liste der Textbausteine"},
     {"briefdru", "LI", "Liste der Briefbausteine"},
     {"debdru", "LI", "Liste der Debitorenkonten"},
+    {"gaebliste84", "LI", "GAEB-Übergabeliste Angebot (D84)"},
+    {"gaebliste82", "LI", "GAEB-Übergabeliste Kostenanschlag (D82)"},
     {"Mahnung1", "FA", "Einzelmahnung"},
     {"kauszug", "FA", "Kontoauszug der fälligen Posten"},
     {"kauszug1", "FA", "Kontoauszug aller offenen Posten"},

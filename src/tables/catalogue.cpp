@@ -240,6 +240,12 @@ std::vector<TableDef> build() {
     t.push_back({"PSBESTEL", "alpfad", "psbestelstruct", area::PRINT_HEADER, {}, {}});
     t.push_back({"PBESTELL", "alpfad", "pbestellstruct", area::PRINT_LINES, {{"PBESTELL", "link"}}, {}});
     t.push_back({"UGL", "alpfad", "uglstruct", area::UGL, {}, {}});
+    // A GAEB 90 export: the document's lines as the file writers read them, the header
+    // and the records of the transfer list, and the lines of the file.
+    t.push_back({"GAEB9084", "alpfad", "gaeb9084struct", area::GAEB9084, {}, {}});
+    t.push_back({"GAEB84S", "alpfad", "gaeb84sstruct", area::GAEB84S, {}, {}});
+    t.push_back({"GAEB84", "alpfad", "gaeb84struct", area::GAEB84, {}, {}});
+    t.push_back({"GAEB84V", "alpfad", "gaeb84vstruct", area::GAEB84V, {}, {}});
     t.push_back({"PSLIEFDR", "alpfad", "psliefdrstruct", area::PRINT_HEADER, {}, {}});
     t.push_back({"PLIEFDRU", "alpfad", "pliefdrustruct", area::PRINT_THIRD, {{"PLIEFDRU", "link"}}, {}});
     t.push_back({"PSAUFMLI", "alpfad", "psaufmlistruct", area::PRINT_HEADER, {}, {}});

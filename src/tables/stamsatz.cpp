@@ -7,6 +7,7 @@
 #include "tables/artikellayouts.h"
 #include "tables/ledgerlayouts.h"
 #include "tables/orderlayouts.h"
+#include "tables/gaeblayouts.h"
 #include "tables/printlayouts.h"
 #include "tables/listlayouts.h"
 #include "tables/notelayouts.h"
@@ -1084,6 +1085,10 @@ constexpr std::array kLayouts{
     LayoutEntry{"psbestelstruct", [](int) { return psbestelstruct(); }},
     LayoutEntry{"pbestellstruct", [](int) { return pbestellstruct(); }},
     LayoutEntry{"uglstruct", [](int) { return uglstruct(); }},
+    LayoutEntry{"gaeb9084struct", &gaeb9084struct},
+    LayoutEntry{"gaeb84sstruct", [](int) { return gaeb84sstruct(); }},
+    LayoutEntry{"gaeb84struct", &gaeb84struct},
+    LayoutEntry{"gaeb84vstruct", [](int) { return gaeb84vstruct(); }},
     LayoutEntry{"psdruckstruct", [](int) { return psdruckstruct(); }},
     LayoutEntry{"pdruckstruct", [](int) { return pdruckstruct(); }},
     LayoutEntry{"psmemostruct", [](int) { return psmemostruct(); }},
