@@ -1,5 +1,6 @@
 #include "maintenance/maintenanceactions.h"
 
+#include "maintenance/avmaske.h"
 #include "maintenance/monreorg.h"
 #include "maintenance/reorg.h"
 
@@ -9,6 +10,7 @@ void registerMaintenanceActions(ActionTable& table) {
     registerAction(table, "reorg(.F.)", [] { reorg(false); });
     registerAction(table, "reorg(.T.)", [] { reorg(true); });
     registerAction(table, "monreorg", [] { monreorg(); });
+    registerAction(table, "archivsuche", [] { archivsuche(); });
 }
 
 }  // namespace veq

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -137,7 +139,7 @@ protected:
         const std::string name = kind + xb::alltrim(xb::str(number, 10, 0));
         dbf::workspace().select(0);
         neudat(name, folder, "APOS", kind == "M" ? "MSATZAUF" : "SATZAUF");
-        dbf::WorkArea& a = dbf::workspace().select(0);
+        dbf::WorkArea& a = dbf::workspace().current();
         for (int i = 1; i <= lines; ++i) {
             EXPECT_TRUE(a.appendBlank());
             a.fieldPut("APOS", n(i * 100));
@@ -155,6 +157,31 @@ protected:
         a.close();
         return netpath(name, folder);
     }
+    // An archived job: its AVORDAT record, its customer in APERSDAT (unless blank) and
+    // its archived documents of `kinds`.
+    void archivedJob(double number, const std::string& persnr, const std::string& kurzname,
+                     const std::string& kinds = "V", int lines = 2, xb::Date datum = xb::Date::fromYmd(2020, 5, 4)) {
+        append("AVORDAT", av.stamm,
+               {{{"VORGANG", n(number)}, {"PERSNR", t(persnr)}, {"KURZNAME", t(kurzname)},
+                 {"PROJEKT", t("Projekt " + xb::alltrim(xb::str(number, 5, 0)))}, {"DATUM", xb::Value(datum)},
+                 {"V", t(kinds.find('V') == std::string::npos ? "N" : "J")},
+                 {"R", t(kinds.find('R') == std::string::npos ? "N" : "D")}}});
+        for (char k : kinds) document(std::string(1, k), number, lines, true);
+    }
+    void archivedCustomer(const std::string& persnr, const std::string& kurzname, const std::string& adr1) {
+        append("APERSDAT", av.stamm, {{{"PERSNR", t(persnr)}, {"KURZNAME", t(kurzname)}, {"ADR1", t(adr1)}}});
+    }
+    // Every file below the archive folder with its bytes.
+    std::map<std::string, std::string> archiveFiles() const {
+        std::map<std::string, std::string> out;
+        for (const auto& e : fs::recursive_directory_iterator(os::native(g<Folders>().archpfad))) {
+            if (!e.is_regular_file()) continue;
+            std::ifstream in(e.path(), std::ios::binary);
+            out[e.path().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+        return out;
+    }
+
     static std::string documentFolder(const std::string& kind) {
         Folders& f = g<Folders>();
         if (kind == "V") return f.vorpfad;
