@@ -20,11 +20,7 @@
 
 namespace veq {
 
-namespace {
-
-// A master of the archive opened shared in its area with the catalogue's orders, unless
-// the area holds a table already.
-bool openMaster(const char* name, int areaNo, const std::string& folder) {
+bool openShared(const char* name, int areaNo, const std::string& folder) {
     dbf::WorkArea& a = dbf::workspace().select(areaNo);
     if (a.used()) return true;
     Network& net = g<Network>();
@@ -38,8 +34,6 @@ bool openMaster(const char* name, int areaNo, const std::string& folder) {
     net.netstatus = netopen(name, "S", static_cast<int>(indexes.size()), net.netdf, folder, indexes, "A");
     return net.netstatus;
 }
-
-}  // namespace
 
 ArchiveFolders ArchiveFolders::of(const std::string& archpfad) {
     ArchiveFolders f;
@@ -76,8 +70,8 @@ std::string uvverzlese(const ArchiveFolders& folders, std::string_view vor, cons
 
 bool archivstart() {
     const std::string stamm = ArchiveFolders::current().stamm;
-    if (!openMaster("AVORDAT", area::AVORDAT, stamm)) return false;
-    if (!openMaster("APERSDAT", area::APERSDAT, stamm)) return false;
+    if (!openShared("AVORDAT", area::AVORDAT, stamm)) return false;
+    if (!openShared("APERSDAT", area::APERSDAT, stamm)) return false;
     dbf::workspace().area(area::APERSDAT).setOrder(1);
     return true;
 }

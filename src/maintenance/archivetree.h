@@ -26,6 +26,11 @@ struct ArchiveFolders {
 // no archived kind.
 std::string uvverzlese(const ArchiveFolders& folders, std::string_view vor, const std::string& uvverz);
 
+// Opens the catalogue's table `name` of `folder` shared in `areaNo` with its orders,
+// unless the area holds a table already. False, after a message, when the table is
+// missing or could not be opened.
+bool openShared(const char* name, int areaNo, const std::string& folder);
+
 // Opens AVORDAT shared in work area 160 with its five orders and APERSDAT shared in
 // 161 with its nine, each unless its area holds it already; APERSDAT is set to order 1
 // and area 161 stays selected. False, after a message, when a master is missing or

@@ -1,5 +1,6 @@
 #include "maintenance/maintenanceactions.h"
 
+#include "maintenance/archiv.h"
 #include "maintenance/avmaske.h"
 #include "maintenance/monreorg.h"
 #include "maintenance/reorg.h"
@@ -11,6 +12,7 @@ void registerMaintenanceActions(ActionTable& table) {
     registerAction(table, "reorg(.T.)", [] { reorg(true); });
     registerAction(table, "monreorg", [] { monreorg(); });
     registerAction(table, "archivsuche", [] { archivsuche(); });
+    registerAction(table, "ARCHIVERF", [] { ARCHIVERF(); });
 }
 
 }  // namespace veq

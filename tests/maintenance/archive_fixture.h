@@ -95,9 +95,8 @@ protected:
             Text row;
             for (int f = 0; f < t->fieldCount(); ++f) {
                 const auto& def = t->fields()[static_cast<std::size_t>(f)].def;
-                row[def.name] = xb::alltrim(t->getField(rec.data(), f).text().empty()
-                                                ? std::string(t->rawField(rec.data(), f))
-                                                : t->getField(rec.data(), f).text());
+                row[def.name] = xb::alltrim(def.type == 'C' ? t->getField(rec.data(), f).text()
+                                                            : std::string(t->rawField(rec.data(), f)));
             }
             row["*"] = dbf::Table::isDeleted(rec.data()) ? "*" : "";
             out.push_back(row);
@@ -129,7 +128,8 @@ protected:
               {"PROJEKT", t("Projekt " + xb::alltrim(xb::str(number, 5, 0)))}, {"DATUM", xb::Value(datum)},
               {"V", t("N")}, {"A", t("N")}, {"R", t("N")}, {"L", t("N")}, {"G", t("N")},
               {"AB", t("D")}, {"LS", t("D")}};
-        for (char k : kinds) r[std::string(1, k)] = t(k == 'R' ? "D" : "J");
+        for (char k : kinds)
+            if (k != 'M') r[std::string(1, k)] = t(k == 'R' ? "D" : "J");
         append("VORDAT", g<Folders>().stpfad, {r});
         for (char k : kinds) document(std::string(1, k), number, lines, false);
     }
@@ -142,7 +142,7 @@ protected:
         dbf::WorkArea& a = dbf::workspace().current();
         for (int i = 1; i <= lines; ++i) {
             EXPECT_TRUE(a.appendBlank());
-            a.fieldPut("APOS", n(i * 100));
+            a.fieldPut("APOS", kind == "M" ? t(xb::str(i * 100, 6, 0)) : n(i * 100));
             if (kind != "M") {
                 a.fieldPut("ARTSCH", t("ART" + std::to_string(i)));
                 a.fieldPut("ARTTEXT1", t("Zeile " + std::to_string(i)));
