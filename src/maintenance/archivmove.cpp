@@ -24,7 +24,7 @@ std::uint32_t visibleRecords(dbf::WorkArea& source) {
 
 }  // namespace
 
-StagedTable stageCopy(dbf::WorkArea& source, const std::string& targetStem) {
+StagedTable stageCopy(dbf::WorkArea& source, const std::string& targetStem, const std::string& key) {
     StagedTable s;
     s.target = targetStem;
     s.table = dbf::siblingTemp(os::native(targetStem + ".DBF"));
@@ -35,7 +35,7 @@ StagedTable stageCopy(dbf::WorkArea& source, const std::string& targetStem) {
         dbf::WorkArea& copy = dbf::workspace().area(area::ARCHIVE_STAGE);
         copy.open(s.table, "STAGE", dbf::OpenMode::Exclusive);
         const std::uint32_t arrived = copy.recCount();
-        copy.createIndex(s.index, "apos");
+        copy.createIndex(s.index, key);
         copy.close();
         if (s.records != expected || arrived != expected)
             throw dbf::Error(targetStem, "copied " + std::to_string(arrived) + " of " + std::to_string(expected) +
@@ -72,6 +72,7 @@ std::vector<std::string> MoveSummary::lines(const std::string& verb) const {
     for (const auto& [kind, count] : kinds) kindText += (kindText.empty() ? "" : ", ") + kind + ": " + std::to_string(count);
     out.push_back(std::to_string(jobs) + (jobs == 1 ? " Auftrag " : " Aufträge ") + verb +
                   (kindText.empty() ? std::string() : " (Dateien " + kindText + ")"));
+    out.insert(out.end(), notes.begin(), notes.end());
     if (!masters.empty()) {
         std::string m;
         for (const std::string& s : masters) m += (m.empty() ? "" : ", ") + s;

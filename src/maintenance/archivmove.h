@@ -23,10 +23,11 @@ struct StagedTable {
     std::uint32_t records = 0;
 };
 
-// Copies the visible records of `source` (natural order, deleted ones dropped) beside
-// `targetStem` and builds the copy's index on "apos"; checks that every record arrived.
-// Throws std::exception (a full disk, a damaged source) after removing what it wrote.
-StagedTable stageCopy(dbf::WorkArea& source, const std::string& targetStem);
+// Copies the visible records of `source` (in its controlling order, deleted ones
+// dropped) beside `targetStem` and builds the copy's index on `key`; checks that every
+// record arrived. Throws std::exception (a full disk, a damaged source) after removing
+// what it wrote.
+StagedTable stageCopy(dbf::WorkArea& source, const std::string& targetStem, const std::string& key = "apos");
 // Renames the copy and its index over the target's files. Throws dbf::Error while the
 // target is open elsewhere (a viewer looking at an earlier copy).
 void commitStaged(const StagedTable& staged);
@@ -42,6 +43,7 @@ struct MoveSummary {
     int jobs = 0;                          // jobs moved
     std::map<std::string, int> kinds;      // tables moved per kind letter
     std::vector<std::string> masters;      // masters deleted ("Auftrag 1003", "Kunde 12")
+    std::vector<std::string> notes;        // what else the user should know, as it stands
     std::vector<std::string> skipped;      // "Auftrag 1050: …"
     // The lines of the message (at most seven).
     std::vector<std::string> lines(const std::string& verb) const;

@@ -1,6 +1,7 @@
 #include "maintenance/maintenanceactions.h"
 
 #include "maintenance/archiv.h"
+#include "maintenance/archivaus.h"
 #include "maintenance/avmaske.h"
 #include "maintenance/monreorg.h"
 #include "maintenance/reorg.h"
@@ -13,6 +14,7 @@ void registerMaintenanceActions(ActionTable& table) {
     registerAction(table, "monreorg", [] { monreorg(); });
     registerAction(table, "archivsuche", [] { archivsuche(); });
     registerAction(table, "ARCHIVERF", [] { ARCHIVERF(); });
+    registerAction(table, "archivaus", [] { archivaus(); });
 }
 
 }  // namespace veq
