@@ -2,6 +2,8 @@
 
 #include "maintenance/archiv.h"
 #include "maintenance/archivaus.h"
+#include "maintenance/archivcards.h"
+#include "maintenance/archivneu.h"
 #include "maintenance/avmaske.h"
 #include "maintenance/monreorg.h"
 #include "maintenance/reorg.h"
@@ -15,6 +17,9 @@ void registerMaintenanceActions(ActionTable& table) {
     registerAction(table, "archivsuche", [] { archivsuche(); });
     registerAction(table, "ARCHIVERF", [] { ARCHIVERF(); });
     registerAction(table, "archivaus", [] { archivaus(); });
+    registerAction(table, "archivneu", [] { archivneu(); });
+    registerAction(table, "archivpers", [] { archivpers(); });
+    registerAction(table, "archivauf", [] { archivauf(); });
 }
 
 }  // namespace veq
