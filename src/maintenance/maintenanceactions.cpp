@@ -1,6 +1,7 @@
 #include "maintenance/maintenanceactions.h"
 
 #include "maintenance/archiv.h"
+#include "maintenance/archivan.h"
 #include "maintenance/archivaus.h"
 #include "maintenance/archivcards.h"
 #include "maintenance/archivneu.h"
@@ -20,6 +21,7 @@ void registerMaintenanceActions(ActionTable& table) {
     registerAction(table, "archivneu", [] { archivneu(); });
     registerAction(table, "archivpers", [] { archivpers(); });
     registerAction(table, "archivauf", [] { archivauf(); });
+    registerAction(table, "archivan", [] { archivan(); });
 }
 
 }  // namespace veq
