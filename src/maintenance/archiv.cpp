@@ -302,8 +302,10 @@ private:
                   "Es existiert mind. 1 Auftrag mit dieser Kundennummer"});
             return;
         }
+        // The scan moved the customer master along its relation: the customer sought again.
         dbf::WorkArea& customers = dbf::workspace().select(area::PERSDAT);
-        if (!customers.lockRecord()) return;
+        customers.setOrder(1);
+        if (!customers.seek(xb::Value(xb::val(persnr).value, 0), false) || !customers.lockRecord()) return;
         customers.deleteRecord();
         customers.unlock();
         summary_.masters.push_back("Kunde " + number);

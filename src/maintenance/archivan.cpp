@@ -82,10 +82,14 @@ bool fillStatistics(const StatisticsSpan& span) {
     dbf::WorkArea& jobs = ws.area(area::VORDAT);
     dbf::WorkArea& customers = ws.area(area::PERSDAT);
     const int jobOrder = jobs.order(), customerOrder = customers.order();
+    // Walking the jobs must not move the customers: the job master's relation into them
+    // is set aside while the statistics counts, and set again after.
+    jobs.clearRelations();
     // The jobs by customer number through the job master's own order VORDATK, which
     // every later function finds as it was.
     jobs.setOrder(5);
     customers.setOrder(span.byNumber ? 3 : 2);
+    bool complete = true;
     for (customers.goTop(); !customers.eof(); customers.skip()) {
         const std::string persnr = fieldText(customers, "PERSNR");
         std::map<std::string, double> perYear;
@@ -97,7 +101,10 @@ bool fillStatistics(const StatisticsSpan& span) {
             perYear[field] = std::min(999.0, perYear[field] + 1);
         }
         dbf::WorkArea& t = perYear.empty() ? without : counts;
-        if (!t.appendBlank()) break;
+        if (!t.appendBlank()) {
+            complete = false;
+            break;
+        }
         writeCustomer(t, customers, span, perYear.empty());
         if (&t == &counts)
             for (int pos = t.fieldPos("A0"); pos > 0 && pos <= t.fieldCount(); ++pos)
@@ -107,9 +114,11 @@ bool fillStatistics(const StatisticsSpan& span) {
     }
     jobs.setOrder(jobOrder);
     customers.setOrder(customerOrder);
+    jobs.setRelation(customers, "PERSNR");
     counts.close();
     without.close();
-    return true;
+    if (!complete) tell("H31598", {"Die Statistik konnte nicht vollständig geschrieben werden"});
+    return complete;
 }
 
 void archivan() {

@@ -25,11 +25,6 @@ protected:
         job(1050, "12", "MUSTER", "V", 2, xb::Date());
         job(1200, "1234", "VIELE", "V", 2, xb::Date::fromYmd(2024, 1, 1));
     }
-    void openMasters() {
-        ASSERT_TRUE(openShared("VORDAT", area::VORDAT, g<Folders>().stpfad));
-        ASSERT_TRUE(openShared("PERSDAT", area::PERSDAT, g<Folders>().stpfad));
-        ASSERT_TRUE(archivstart());
-    }
     std::vector<Text> live() const { return rows(g<Folders>().stpfad + "VORDAT"); }
     std::vector<Text> archivedJobs() const { return rows(av.stamm + "AVORDAT"); }
     static std::vector<std::string> numbers(const std::vector<Text>& jobs) {

@@ -28,10 +28,12 @@ protected:
 };
 
 TEST_F(Statistics, EachYearCountsInItsOwnColumn) {
+    openMasters();
     ASSERT_TRUE(fillStatistics({1991, 2030, true}));
     const auto c = counts();
     ASSERT_EQ(c.size(), 1u);
     EXPECT_EQ(c[0].at("PERSNR"), "12");
+    EXPECT_EQ(c[0].at("KURZNAME"), "MUSTER") << "the customer as read, not moved by the jobs";
     EXPECT_EQ(c[0].at("A99"), "1");
     EXPECT_EQ(c[0].at("A00"), "2");
     EXPECT_EQ(c[0].at("A30"), "1");

@@ -16,15 +16,10 @@ protected:
     TakeOut() {
         customer("12", "MUSTER", "Muster GmbH");
         job(1000, "12", "MUSTER", "VRM");
-        open();
+        openMasters();
         ArchivingAnswers keep;
         keep.aufdele = "N";
         EXPECT_EQ(archiveJobs({1000}, keep, av).jobs, 1);
-    }
-    void open() {
-        ASSERT_TRUE(openShared("VORDAT", area::VORDAT, g<Folders>().stpfad));
-        ASSERT_TRUE(openShared("PERSDAT", area::PERSDAT, g<Folders>().stpfad));
-        ASSERT_TRUE(archivstart());
     }
     std::string working(const std::string& kind) const { return documentFolder(kind) + kind + "1000"; }
     std::string archived(const std::string& kind) const { return av.ofKind(kind) + kind + "1000"; }

@@ -65,6 +65,13 @@ protected:
         return dbf::fileExists(os::native(stem + ext));
     }
 
+    // The masters open as the menu frame opens them between actions (VORDAT moving
+    // PERSDAT along its relation), and the archive's.
+    void openMasters() {
+        ASSERT_TRUE(datopen("S").ok);
+        ASSERT_TRUE(archivstart());
+    }
+
     // Appends records to a table of the catalogue in `folder` (its indexes kept).
     static void append(const std::string& name, const std::string& folder, const std::vector<Row>& rows) {
         dbf::WorkArea& a = dbf::workspace().select(0);
