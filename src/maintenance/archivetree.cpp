@@ -5,6 +5,7 @@
 
 #include "common/nbox.h"
 #include "data/netfunkt.h"
+#include "dbf/error.h"
 #include "jobs/jobdocuments.h"
 #include "dbf/workspace.h"
 #include "os/filetools.h"
@@ -31,7 +32,14 @@ bool openShared(const char* name, int areaNo, const std::string& folder) {
         return false;
     }
     const std::vector<std::string> indexes = openIndexFiles(*findTable(name), name);
-    net.netstatus = netopen(name, "S", static_cast<int>(indexes.size()), net.netdf, folder, indexes, "A");
+    try {
+        net.netstatus = netopen(name, "S", static_cast<int>(indexes.size()), net.netdf, folder, indexes, "A");
+    } catch (const dbf::Error& e) {
+        a.close();
+        nbox(g<Messages>().wz, "H9006", 3,
+             {"Datei " + netpath(name, folder) + ".dbf ist beschädigt", e.what(), "Reorganisation aufrufen"});
+        net.netstatus = false;
+    }
     return net.netstatus;
 }
 

@@ -41,6 +41,14 @@ TEST_F(ArchiveTree, AMissingMasterIsToldAndNothingEnds) {
     EXPECT_TRUE(said(told.lines(), "APERSDAT.dbf existiert nicht"));
 }
 
+TEST_F(ArchiveTree, ADamagedMasterIsToldAndNothingEnds) {
+    fs::resize_file(file(av.stamm + "AVORDAT"), 100);
+    auto& told = script.message("H9006");
+    EXPECT_FALSE(archivstart());
+    EXPECT_TRUE(said(told.lines(), "AVORDAT.dbf ist beschädigt"));
+    EXPECT_FALSE(dbf::workspace().area(area::AVORDAT).used());
+}
+
 TEST_F(ArchiveTree, UvverzleseNamesTheKindsFolderOrKeepsTheCallers) {
     const struct {
         const char* kind;
