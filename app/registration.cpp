@@ -27,6 +27,7 @@ void registerProgramActions(ActionTable& table) {
     registerJobtoolsActions(table);
     registerPurchasingActions(table);
     registerSalesActions(table);
+    registerExchangeActions(table);
     registerFinanceActions(table);
     registerExchangeActions(table);
     registerMaintenanceActions(table);

@@ -37,7 +37,8 @@ namespace {
 // entry: kind (1), name length (1), name, offset (8), length (4), bytes. Kinds: original
 // bytes, an index's header page, a file's size before the change (the offset field), and
 // a rename of a work file (the name) over its target (the bytes), which recovery
-// completes instead of undoing.
+// completes instead of undoing, and the marker file of a change group (the bytes), whose
+// existence keeps the change instead of undoing it.
 //
 // A frame is synced, then its count in the slot the previous count is not in, then the
 // overwrites it guards begin. So every counted frame reached the disk whole, and the one
@@ -51,7 +52,7 @@ constexpr std::size_t kSlotSize = 24;
 constexpr std::size_t kSlotAt[2] = {8, 8 + kSlotSize};
 constexpr std::size_t kHeaderSize = 64;
 constexpr std::size_t kFrameHead = 16;
-enum Kind : unsigned char { Bytes = 'P', IndexHeader = 'H', Size = 'S', Rename = 'R' };
+enum Kind : unsigned char { Bytes = 'P', IndexHeader = 'H', Size = 'S', Rename = 'R', Group = 'G' };
 
 void put32(std::vector<unsigned char>& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
@@ -191,7 +192,7 @@ std::vector<Entry> parse(const std::vector<unsigned char>& f, const std::string&
             std::size_t n = rd32(p + 10 + nameLen);
             p += 14 + nameLen;
             if (n > std::size_t(end - p)) refuse(journal, "an entry runs past its frame");
-            if ((kind != Bytes && kind != IndexHeader && kind != Size && kind != Rename) || name.empty() ||
+            if ((kind != Bytes && kind != IndexHeader && kind != Size && kind != Rename && kind != Group) || name.empty() ||
                 name.find('/') != std::string::npos || name == "." || name == "..")
                 refuse(journal, "an entry of an unknown kind or file");
             out.push_back({kind, std::move(name), off, p, n});
@@ -318,10 +319,8 @@ void Journal::drop() {
 // A shared change whose commit failed is undone: what reached the files goes back, what
 // it held is dropped.
 void Journal::abandon() noexcept {
-    drop();
-    pending_.clear();
     try {
-        if (end_ > 0) rollback();
+        rollbackRunning();
     } catch (...) {
         // the journal stays for the next change or opener to roll back
     }
@@ -611,15 +610,26 @@ void Journal::write() {
     fd_.syncIfDurable(path_);
 }
 
-void Journal::commit() {
+// The first half of a commit: what the change kept goes into the journal as one synced
+// frame, the held overwrites to the files, and the files are synced. A file's descriptor
+// for this goes once it is synced: calling again costs no second sync.
+void Journal::prepareCommit() {
     if (held_ > 0) write();
+    if (end_ == 0) return;
+    land();
+    if (!syncedChanges()) return;
+    for (FileState& s : files_) {
+        if (!s.own) continue;
+        s.own.sync((fs::path(dir_) / s.name).string());
+        s.own = FileHandle();
+    }
+}
+
+void Journal::commit() {
+    prepareCommit();
     if (end_ > 0) {
-        land();
         // The overwrites are on the disk before the change is marked done, and the mark
         // before the change counts as done.
-        if (syncedChanges())
-            for (const FileState& s : files_)
-                if (s.own) s.own.sync((fs::path(dir_) / s.name).string());
         markEmpty();
         fd_.syncIfDurable(path_);
     }
@@ -669,6 +679,24 @@ void Journal::switchFiles(const std::vector<std::pair<std::string, std::string>>
     commit();
 }
 
+void Journal::joinGroup(const std::string& markerPath) {
+    if (markerPath.empty() || markerPath.size() > 4096) throw Error(path_, "no usable marker for the change group");
+    if (end_ == 0 && held_ == 0) return;  // nothing written: nothing to decide
+    // In the frame of the change's originals (or one after them) before any held write
+    // lands, so that no recovery may keep a change it can't tie to its marker.
+    addEntry(Group, "group", 0, markerPath.data(), markerPath.size());
+    write();
+    prepareCommit();
+}
+
+void Journal::rollbackRunning() {
+    drop();            // held, never written
+    pending_.clear();  // kept but not yet written: its overwrite never happened
+    commitDue_ = false;
+    if (end_ > 0) rollback();
+    else reset();
+}
+
 // --- rolling back ---------------------------------------------------------------------------
 
 bool Journal::holdsChange() {
@@ -684,6 +712,20 @@ void Journal::rollback() {
     fd_.pread(f.data(), f.size(), 0, path_);
     std::vector<Entry> entries = parse(f, path_, kMapped);
     auto where = [&](const std::string& name) { return (fs::path(dir_) / name).string(); };
+    for (const Entry& e : entries) {
+        if (e.kind != Group) continue;
+        // A member of a change group: its marker existing means the group committed and
+        // only the emptying of this journal was left undone.
+        fs::path marker(std::string(reinterpret_cast<const char*>(e.bytes), e.len));
+        if (marker.is_relative()) marker = fs::path(dir_) / marker;
+        struct stat st{};
+        if (::stat(marker.c_str(), &st) == 0) {
+            markEmpty();
+            fd_.syncIfDurable(path_);
+            reset();
+            return;
+        }
+    }
     if (!entries.empty() && entries.front().kind == Rename) {
         // A switch to new files: the renames not yet done are done now.
         for (const Entry& e : entries) {
@@ -713,6 +755,7 @@ void Journal::rollback() {
     std::map<std::string, FileHandle> files;
     for (const Entry& e : entries) {
         if (e.kind == Rename) refuse(path_, "a rename among original bytes");
+        if (e.kind == Group) continue;
         if (!files.count(e.name)) files.emplace(e.name, FileHandle::open(where(e.name), true));
     }
     // Indexes are restored under their update lock: their readers must not see a page
@@ -734,7 +777,7 @@ void Journal::rollback() {
     // The earliest entry of a range holds its original: apply the latest first.
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
         const Entry& e = *it;
-        if (e.kind == Size) continue;
+        if (e.kind == Size || e.kind == Group) continue;
         FileHandle& fh = files.at(e.name);
         if (e.kind == IndexHeader && e.len == std::size_t(ntx::kPageSize)) {
             // Counter and change number move past both the undone and the kept state.

@@ -113,6 +113,18 @@ public:
     // Needs the table exclusively, with no change running.
     void switchFiles(const std::vector<std::pair<std::string, std::string>>& renames);
 
+    // The steps of a change that commits together with other tables' changes (see
+    // changegroup.h). joinGroup puts into the running change the marker file that will
+    // decide it (a path relative to the journal's folder or absolute) and brings the
+    // change to the point just before its commit: the marker's name in the journal's
+    // synced frame, the held overwrites landed and synced. A recovery that finds the
+    // change then keeps it when the marker exists, else rolls it back; commit() empties
+    // the journal. A change that wrote nothing joins no group.
+    void joinGroup(const std::string& markerPath);
+    // Ends the running change of an exclusive opener, failed or cancelled: what it held
+    // is dropped, what it overwrote is written back and the files cut to their old sizes.
+    void rollbackRunning();
+
     // At the open: rolls back a change left by a dead process. Answers whether it did.
     bool recoverAtOpen(bool exclusive);
     // Before reading from the files without the change lock: when the journal holds a
@@ -155,6 +167,7 @@ private:
     void hold(FileState& s, std::uint64_t off, const unsigned char* bytes, std::size_t len);
     void write();
     void land();
+    void prepareCommit();
     void spill();
     void drop();
     void abandon() noexcept;

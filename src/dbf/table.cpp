@@ -414,6 +414,18 @@ std::uint32_t Table::refresh() {
     return recCount_;
 }
 
+void Table::forgetUnwritten() {
+    pending_.clear();
+    dirtyHeader_ = false;
+    blockCount_ = 0;
+    unmapWindows();
+    unsigned char c[4];
+    head_.read(fd_, c, 4, 4, headerLen_, path_);
+    const std::uint64_t size = fd_.size(path_);
+    const std::uint64_t complete = size > std::uint64_t(headerLen_) ? (size - headerLen_) / recordLen_ : 0;
+    recCount_ = static_cast<std::uint32_t>(std::min<std::uint64_t>(rd32(c), complete));
+}
+
 void Table::blankRecord(char* buf) const { std::memset(buf, ' ', recordLen_); }
 
 const char* Table::mapped(Window& w, std::uint32_t recno, bool whole) {

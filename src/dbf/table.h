@@ -98,6 +98,9 @@ public:
     // Writes what appends of an exclusive opener still hold back, and the header's date;
     // an exclusive opener's changes since the last flush are then committed.
     void flush();
+    // After the running change was rolled back: drops the appends held back and what was
+    // read ahead, and reads the record count from the file again.
+    void forgetUnwritten();
     // A blank record: deleted flag " ", every field blank.
     void blankRecord(char* buf) const;
 

@@ -1,5 +1,6 @@
 #pragma once
-// The GAEB exchange's functions in the action registry.
+// The exchange's menu functions in the action registry: the DATANORM import and the GAEB
+// exchange.
 #include "state/actions.h"
 
 namespace veq {

@@ -301,6 +301,9 @@ InstallResult createInstallation(const std::string& dir) {
         for (const auto& def : catalogue())
             if (installed(def)) result.tables.push_back(makeTable(def));
         installForms();
+        // Where the DATANORM files of the suppliers are put for the import.
+        if (!xb::alltrim(g<Folders>().datanormpfad).empty())
+            fs::create_directories(os::native(g<Folders>().datanormpfad));
         writeHelpDocuments(os::native(g<Folders>().hilfenpfad));
     } catch (const std::exception& e) {
         ws.closeAll();

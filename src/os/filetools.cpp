@@ -174,6 +174,12 @@ std::int64_t freeSpace(const std::string& drive) {
     return static_cast<std::int64_t>(vfs.f_bavail) * static_cast<std::int64_t>(vfs.f_frsize);
 }
 
+std::int64_t freeSpaceAt(const std::string& nativeFolder) {
+    struct statvfs vfs;
+    if (nativeFolder.empty() || ::statvfs(nativeFolder.c_str(), &vfs) != 0) return -1;
+    return static_cast<std::int64_t>(vfs.f_bavail) * static_cast<std::int64_t>(vfs.f_frsize);
+}
+
 bool isFolder(const std::string& name) { return folderExists(native(name)); }
 
 bool isFile(const std::string& name) {

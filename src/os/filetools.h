@@ -59,6 +59,8 @@ enum class DriveType : int {
 DriveType driveType(const std::string& drive);
 // Free bytes for this user on the drive's folder, -1 when it cannot be told.
 std::int64_t freeSpace(const std::string& drive);
+// Free bytes for this user in a folder of this machine, -1 when it cannot be told.
+std::int64_t freeSpaceAt(const std::string& nativeFolder);
 
 // True only when the name is an existing folder, or an existing file.
 bool isFolder(const std::string& name);

@@ -106,6 +106,9 @@ constexpr ShippedForm kForms[] = {
     {"aufmemo", "LI", "Notiz zum Auftrag"},
     {"obmemo", "KD", "Notiz zum Kundenobjekt"},
     {"KANFRAGE", "LI", "Notizzettel zu Kunde oder Lieferer"},
+    // The article-data import.
+    {"DATPROT", "LI", "Einleseprotokoll der Datanorm-Übernahme"},
+    {"REORGPROT", "LI", "Protokoll der Reorganisation"},
 };
 
 // The invoice forms' variants that state the labour costs apart.

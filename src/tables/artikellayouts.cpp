@@ -109,6 +109,14 @@ dbf::Structure pgrupparstruct() {
     return s;
 }
 
+// A line of the protocol: its text as printed (a number change names two article
+// numbers) and its key (kind, group code, the run's date text of up to eight characters).
+dbf::Structure datprotstruct() {
+    return {{"BLOCK", 'C', 60, 0}, {"VORBLOCK", 'C', 24, 0}, {"DATUM", 'D', 8, 0}, {"PROTART", 'C', 1, 0}};
+}
+
+dbf::Structure pdatprotstruct() { return {{"KOPF", 'C', 150, 0}, {"ZEILE", 'C', 60, 0}}; }
+
 dbf::Structure langtextstruct() {
     return {{"LIEFERER", 'C', 2, 0}, {"LTNR", 'C', 8, 0}, {"ZNR", 'C', 2, 0}, {"LTEXT", 'C', 40, 0},
             {"DATUM", 'D', 8, 0}};

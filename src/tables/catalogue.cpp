@@ -101,7 +101,10 @@ std::vector<TableDef> build() {
                  {}});
     t.push_back({"TEILZAHL", "veqpfad", "teilzahlstruct", area::TEILZAHL,
                  {{"TEILZAHL", "vorgang + dtos(datum)"}, {"TEILZAHL2", "rnr"}}, {}});
-    t.push_back({"DATPROT", "veqpfad", "", area::DATPROT, {{"DATPROT", "vorblock"}}, {}});
+    t.push_back({"DATPROT", "veqpfad", "datprotstruct", area::DATPROT, {{"DATPROT", "vorblock"}}, {}});
+    // The import's long texts of one file, before they go into LANGTEXT.
+    t.push_back({"XLANGTEXT", "alpfad", "langtextstruct", area::XLANGTEXT, {{"XLANGTEXT", "lieferer+ltnr+znr"}}, {}});
+    t.push_back({"PDATPROT", "alpfad", "pdatprotstruct", area::PRINT_LINES, {}, {}});
     t.push_back({"BVUMSATZ", "veqpfad", "bvumsatzstruct", area::BVUMSATZ,
                  {{"BVUMSATZ", "bvnr"}, {"BVUMSART", "art+dtos(datum)"}, {"BVUMSDAT", "datum"}},
                  {}});

@@ -1070,6 +1070,8 @@ constexpr std::array kLayouts{
     LayoutEntry{"pgrupparstruct", [](int) { return pgrupparstruct(); }},
     LayoutEntry{"pneupreistruct", [](int) { return pneupreistruct(); }},
     LayoutEntry{"langtextstruct", [](int) { return langtextstruct(); }},
+    LayoutEntry{"datprotstruct", [](int) { return datprotstruct(); }},
+    LayoutEntry{"pdatprotstruct", [](int) { return pdatprotstruct(); }},
     LayoutEntry{"dimtextstruct", &dimtextstruct},
     LayoutEntry{"floskelstruct", [](int) { return floskelstruct(); }},
     LayoutEntry{"fordstruct", [](int) { return fordstruct(); }},

@@ -10,6 +10,7 @@
 
 #include "data/frontend.h"
 #include "frame/menubar.h"
+#include "frame/menuframe.h"
 #include "frame/veqmenu.h"
 #include "frame_support.h"
 #include "qtshell.h"
@@ -24,6 +25,23 @@ namespace {
 void shoot(QWidget& w, const char* name) {
     const QByteArray dir = qgetenv("VEQ_SCREENSHOTS");
     if (!dir.isEmpty()) w.grab().save(QString::fromUtf8(dir) + "/" + name);
+}
+
+// The id of the first item of the menus without a registered function, empty if none.
+std::string firstUnbuilt(const std::vector<ui::MenuItem>& items) {
+    for (const ui::MenuItem& item : items) {
+        if (item.separator()) continue;
+        const std::string id = item.items.empty() ? (mainWindow().registered(item.id) ? "" : item.id)
+                                                  : firstUnbuilt(item.items);
+        if (!id.empty()) return id;
+    }
+    return {};
+}
+
+std::string firstUnbuilt() {
+    for (const ui::Menu& m : mainWindow().menus())
+        if (std::string id = firstUnbuilt(m.items); !id.empty()) return id;
+    return {};
 }
 
 TEST(QtStart, StartsToTheMenuAndEndsThroughBeenden) {
@@ -49,11 +67,13 @@ TEST(QtStart, StartsToTheMenuAndEndsThroughBeenden) {
             shoot(*shell.view(), "hauptfenster.png");
             // A built function is offered, one still to come is shown disabled.
             QAction* info = shell.view()->action(menuBar().mnDienstprog + ".7");
-            QAction* datanorm = shell.view()->action(menuBar().mnUebernahme + ".1");
-            ASSERT_TRUE(info && datanorm);
+            const std::string unbuilt = firstUnbuilt();
+            ASSERT_FALSE(unbuilt.empty());
+            QAction* later = shell.view()->action(unbuilt);
+            ASSERT_TRUE(info && later);
             EXPECT_EQ(info->text().toStdString(), "&Programminformation");
             EXPECT_TRUE(info->isEnabled());
-            EXPECT_FALSE(datanorm->isEnabled());
+            EXPECT_FALSE(later->isEnabled()) << unbuilt;
             const std::string ende = menuBar().mnEnde + ".1";
             QAction* beenden = shell.view()->action(ende);
             ASSERT_NE(beenden, nullptr);

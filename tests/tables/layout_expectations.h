@@ -39,6 +39,8 @@ inline constexpr LayoutExpectation kLayoutExpectations[] = {
     {"pgrupparstruct", 58, "ARTSCH", "MENGE18", 571},
     {"pneupreistruct", 8, "SP1", "BEREICH", 320},
     {"langtextstruct", 5, "LIEFERER", "DATUM", 60},
+    {"datprotstruct", 4, "BLOCK", "PROTART", 93},
+    {"pdatprotstruct", 2, "KOPF", "ZEILE", 210},
     {"dimtextstruct", 7, "LIEFERER", "DATUM", 76},
     {"floskelstruct", 3, "ARTSCH", "BAUSTEIN", 65},
     {"pfloskelstruct", 5, "ARTSCH", "KOPF", 246},

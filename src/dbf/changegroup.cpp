@@ -1,0 +1,134 @@
+#include "dbf/changegroup.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <exception>
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
+
+#include "dbf/error.h"
+#include "dbf/filelock.h"
+#include "dbf/workspace.h"
+
+namespace dbf {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void syncFolderOf(const fs::path& file) {
+    if (!syncedChanges()) return;
+    const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) throw Error(dir.string(), std::string("cannot open the folder: ") + std::strerror(errno));
+    FileHandle h(fd);
+    if (::fsync(fd) != 0) throw Error(dir.string(), std::string("cannot sync the folder: ") + std::strerror(errno));
+}
+
+// A name no other group of any process uses: the process, the time and a counter.
+std::string markerName() {
+    static unsigned counter = 0;
+    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    return "VEQGRP_" + std::to_string(::getpid()) + "_" + std::to_string(now) + "_" + std::to_string(++counter) +
+           ".GRP";
+}
+
+}  // namespace
+
+ChangeGroup::ChangeGroup(const std::vector<WorkArea*>& areas, std::string markerFolder) : areas_(areas) {
+    if (areas_.empty()) throw Error("", "a change group needs at least one table");
+    for (WorkArea* a : areas_)
+        if (!a->used() || a->mode() != OpenMode::Exclusive)
+            throw Error(a->used() ? a->path() : std::string("area ") + std::to_string(a->number()),
+                        "a change group needs its tables opened exclusively");
+    if (markerFolder.empty()) markerFolder = fs::path(areas_.front()->path()).parent_path().string();
+    marker_ = (fs::path(markerFolder.empty() ? "." : markerFolder) / markerName()).string();
+    scopes_.reserve(areas_.size());
+    try {
+        for (WorkArea* a : areas_) {
+            a->commit();
+            scopes_.push_back(std::make_unique<Journal::Scope>(a->table().journal()));
+        }
+    } catch (...) {
+        rollBack();
+        throw;
+    }
+}
+
+ChangeGroup::~ChangeGroup() {
+    if (!committed_) rollBack();
+}
+
+void ChangeGroup::rollBack() noexcept {
+    for (WorkArea* a : areas_) {
+        try {
+            if (a->used()) {
+                a->table().journal().rollbackRunning();
+                a->table().forgetUnwritten();
+            }
+        } catch (...) {
+            // the journal stays full: the next opener rolls it back
+        }
+        a->discardChanges();
+    }
+    try {
+        scopes_.clear();
+    } catch (...) {
+    }
+}
+
+void ChangeGroup::commit() {
+    if (committed_) return;
+    for (WorkArea* a : areas_) a->commit();
+    for (WorkArea* a : areas_) {
+        const fs::path journalDir = fs::path(a->table().journal().path()).parent_path();
+        const fs::path rel = fs::path(marker_).lexically_relative(journalDir.empty() ? fs::path(".") : journalDir);
+        a->table().journal().joinGroup(rel.empty() ? marker_ : rel.string());
+    }
+
+    // The marker is whole on the disk before it takes its name: its name is the commit.
+    // A work file left by a failure before the rename would decide nothing: it goes.
+    const std::string work = marker_ + ".new";
+    try {
+        if (testing::beforeWrite) testing::beforeWrite();
+        int fd = ::open(work.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0) throw Error(work, std::string("cannot write the change group's marker: ") + std::strerror(errno));
+        FileHandle h(fd);
+        std::string text;
+        for (WorkArea* a : areas_) text += a->path() + "\n";
+        h.pwrite(text.data(), text.size(), 0, work);
+        h.syncIfDurable(work);
+        if (testing::beforeWrite) testing::beforeWrite();
+        if (::rename(work.c_str(), marker_.c_str()) != 0)
+            throw Error(marker_, std::string("cannot put the change group's marker in place: ") + std::strerror(errno));
+    } catch (...) {
+        ::unlink(work.c_str());
+        throw;
+    }
+    syncFolderOf(marker_);
+    committed_ = true;
+
+    // From here on the change stands, and is not reported as failed: a journal that can't
+    // be emptied now keeps the marker, which has the next opener keep its change.
+    bool emptied = true;
+    for (WorkArea* a : areas_) {
+        try {
+            a->table().journal().commit();
+        } catch (const std::exception&) {
+            emptied = false;
+        }
+    }
+    try {
+        scopes_.clear();
+        if (!emptied) return;
+        if (testing::beforeWrite) testing::beforeWrite();
+        ::unlink(marker_.c_str());
+        syncFolderOf(marker_);
+    } catch (const std::exception&) {
+        // a marker left behind names journals that are empty: it decides nothing
+    }
+}
+
+}  // namespace dbf

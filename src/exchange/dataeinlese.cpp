@@ -1,0 +1,160 @@
+#include "exchange/dataeinlese.h"
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "dbf/workspace.h"
+#include "exchange/datanormrun.h"
+#include "exchange/datein.h"
+#include "state/areas.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+char markOf(std::string_view line) { return line.size() > 2 ? line[2] : ' '; }
+
+// What no record of any kind may hold: a kind without its separator, control characters.
+std::string frameFault(std::string_view line) {
+    if (line.size() >= 2 && line[1] != ';') return "Satzart ohne folgendes Semikolon";
+    for (unsigned char c : line)
+        if (c < 0x20 && c != '\t') return "Steuerzeichen im Satz";
+    return {};
+}
+
+bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+
+}  // namespace
+
+CheckedFile checkFile(std::string_view bytes, const DatanormRun& run) {
+    CheckedFile out;
+    const char version = run.header.dataversion;
+    const bool dt = run.dt == "J";
+    const xb::CodePage cp = sourceCodePage(run.cansi);
+    std::vector<std::string_view> block;
+    out.lines = eachLine(bytes, [&](std::string_view line, std::size_t number) {
+        if (number == 1 || line.empty()) return true;  // the header was read; empty lines are skipped
+        std::string why = frameFault(line);
+        const Route r = route(version, line[0], markOf(line), dt);
+        if (why.empty() && !r.handler.empty()) {
+            if (const RecordHandler* h = recordHandler(r.handler); h && h->check) {
+                blocklese(fieldText(line, r), h->fields, block);
+                why = h->check(block);
+            }
+        }
+        if (!why.empty()) {
+            out.fault = {number, xb::left(xb::toUtf8(line, cp), 60), why};
+            return false;
+        }
+        out.discountRecords |= r.factor;
+        return !r.end;
+    });
+    return out;
+}
+
+std::vector<std::string> malformedMessage(const Malformed& m) {
+    return {"Fehlerhafter Satz in Zeile " + std::to_string(m.line), m.start, m.why,
+            "Die Datei wurde nicht eingelesen, es wurde nichts geändert"};
+}
+
+void dataeinlese(std::string_view bytes, DatanormRun& run, const ReadProgress& shown) {
+    dbf::Workspace& ws = dbf::workspace();
+    const char version = run.header.dataversion;
+    const bool dt = run.dt == "J";
+    const xb::CodePage cp = sourceCodePage(run.cansi);
+    const long interval = static_cast<long>(run.lintervall);
+    long sinceShown = 0;
+    std::string utf8;
+    run.umlauf = 0;
+    run.fileende = false;
+    eachLine(bytes, [&](std::string_view line, std::size_t number) {
+        ++run.umlauf;
+        if (number > 1 && !line.empty()) {
+            const Route r = route(version, line[0], markOf(line), dt);
+            xb::toUtf8Into(line, cp, utf8);
+            if (r.end) {
+                const std::vector<std::string> block = blocklese(fieldText(utf8, r), 3);
+                run.satzbem = block[1];
+                run.fileende = true;
+            } else if (!r.handler.empty()) {
+                if (const RecordHandler* h = recordHandler(r.handler); h && h->write) {
+                    if (r.area) ws.select(r.area);
+                    h->write(run, blocklese(fieldText(utf8, r), h->fields));
+                }
+            }
+        }
+        if (interval > 0 && ++sinceShown == interval) {
+            std::string caption;
+            if (!blank(run.dispzeile1)) caption = run.dispzeile1 + " - ";
+            if (!blank(run.dispzeile2)) caption += run.dispzeile2 + " - ";
+            if (!blank(run.dispzeile3)) caption += run.dispzeile3 + std::string(9, ' ');
+            if (shown) shown(xb::alltrim(caption), number);
+            if (run.lesepause > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<long>(run.lesepause * 1000)));
+            sinceShown = 0;
+        }
+        return !run.fileende;
+    });
+}
+
+void transferLongTexts(DatanormRun& run) {
+    dbf::Workspace& ws = dbf::workspace();
+    dbf::WorkArea& work = ws.area(area::XLANGTEXT);
+    dbf::WorkArea& texts = ws.area(area::LANGTEXT);
+    if (!work.used() || !texts.used()) return;
+    work.setOrder(1);
+    texts.setOrder(1);
+    run.counts.langakt = 0;
+    // Each text number that is stored for the supplier already loses its stored lines.
+    std::string last;
+    for (work.goTop(); !work.eof(); work.skip(1)) {
+        if (work.deleted()) continue;
+        const std::string ltnr = work.fieldGet("LTNR").text();
+        if (ltnr == last) continue;
+        last = ltnr;
+        const std::string key = run.lkz + ltnr;
+        if (!texts.seek(xb::Value(key))) continue;
+        ++run.counts.langakt;
+        while (!texts.eof() && texts.fieldGet("LIEFERER").text() == run.lkz && texts.fieldGet("LTNR").text() == ltnr) {
+            texts.deleteRecord();
+            texts.skip(1);
+        }
+    }
+    run.counts.langneu -= run.counts.langakt;
+    work.setOrder(0);
+    for (work.goTop(); !work.eof(); work.skip(1)) {
+        if (work.deleted()) continue;
+        texts.appendBlank();
+        for (int f = 1; f <= work.fieldCount(); ++f)
+            if (const int to = texts.fieldPos(work.fieldName(f))) texts.fieldPut(to, work.fieldGet(f));
+    }
+    texts.commit();
+}
+
+void protocolLine(const DatanormRun& run, const std::string& vorblock, const std::string& block,
+                  const std::string& protart, bool oncePerKey) {
+    dbf::WorkArea& prot = dbf::workspace().area(area::DATPROT);
+    if (!prot.used()) return;
+    const std::string key = vorblock + run.header.datumdf;
+    if (oncePerKey) {
+        prot.setOrder(1);
+        // A whole key: a line of a longer key that begins with this one is another line.
+        if (prot.seek(xb::Value(key)) && xb::rtrim(prot.fieldGet("VORBLOCK").text()) == key) return;
+    }
+    prot.appendBlank();
+    prot.fieldPut("BLOCK", xb::Value(block));
+    prot.fieldPut("VORBLOCK", xb::Value(key));
+    prot.fieldPut("DATUM", xb::Value(run.header.datumneu));
+    prot.fieldPut("PROTART", xb::Value(protart));
+}
+
+void protocolHeader(const DatanormRun& run) {
+    const char* const kinds[] = {"V", "VA", "VB"};
+    for (int i = 0; i < 3; ++i) protocolLine(run, kinds[i], xb::substr(run.header.line, 1 + 40 * i, 40), "V", false);
+    dbf::WorkArea& prot = dbf::workspace().area(area::DATPROT);
+    if (prot.used()) prot.commit();
+}
+
+}  // namespace veq

@@ -1,0 +1,54 @@
+#pragma once
+// The record reader: the whole file checked before anything is written (every line
+// framed, split and checked as its handler declares), then every record written through
+// the dispatch, the long texts collected in the work table moved into LANGTEXT, and the
+// pass's header lines put into the protocol. The caller holds the written tables as one
+// change (dbf::ChangeGroup) around the writing.
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace veq {
+
+struct DatanormRun;
+
+// The first malformed record of a file; none when `line` is 0.
+struct Malformed {
+    std::size_t line = 0;
+    std::string start;  // its first 60 characters
+    std::string why;
+    explicit operator bool() const { return line != 0; }
+};
+
+struct CheckedFile {
+    Malformed fault;
+    bool discountRecords = false;  // the file asks the calculation factor
+    std::size_t lines = 0;         // lines up to the end (the version 5 end record included)
+};
+
+// Checks every line of `bytes` (the whole file) as the run's version and options route it.
+CheckedFile checkFile(std::string_view bytes, const DatanormRun& run);
+
+// The lines of the message for a malformed record (help id H4008).
+std::vector<std::string> malformedMessage(const Malformed& m);
+
+// Writes every record of the checked file through its handler; `shown` is told every
+// `lintervall` lines the status text and the lines done.
+using ReadProgress = std::function<void(const std::string& caption, std::size_t done)>;
+void dataeinlese(std::string_view bytes, DatanormRun& run, const ReadProgress& shown = {});
+
+// The long texts of the work table (area XLANGTEXT) into LANGTEXT: a text number already
+// stored for the supplier loses its stored lines first and counts as replaced.
+void transferLongTexts(DatanormRun& run);
+
+// Appends a line to DATPROT: its key `vorblock` (kind, group code; the run's date text is
+// added), its text, the data date and its kind; with `oncePerKey` nothing when a line of
+// that key is stored and not yet printed. The record writers report through it.
+void protocolLine(const DatanormRun& run, const std::string& vorblock, const std::string& block,
+                  const std::string& protart, bool oncePerKey);
+
+// The three header lines of the pass ("V", "VA", "VB" + the date text) into DATPROT.
+void protocolHeader(const DatanormRun& run);
+
+}  // namespace veq

@@ -1,0 +1,76 @@
+#pragma once
+// A DATANORM file as the import reads it: its lines (ended by CR LF, LF or CR, of any
+// length, the last one with or without an end), the field split every record handler
+// relies on, the code page of its text, the volume header of version 4 and 5, and the
+// file's kind as its name tells it.
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "xb/codepage.h"
+#include "xb/date.h"
+
+namespace veq {
+
+// Calls `line` with each line's bytes, without its end, and its number (from 1); stops
+// when it answers false. Answers the number of lines seen.
+std::size_t eachLine(std::string_view file, const std::function<bool(std::string_view, std::size_t)>& line);
+
+// The first line of a file, without its end (empty for an empty file).
+std::string_view firstLine(std::string_view file);
+
+// The split of a record's field text: fields 1 to n into out[0] … out[n-1], what is left
+// (the last field, or with n fields taken the rest with its separators) into out[n].
+// Fields stand as written: nothing trimmed, nothing converted. `out` gets n + 1 elements.
+void blocklese(std::string_view text, int n, std::vector<std::string_view>& out);
+std::vector<std::string> blocklese(std::string_view text, int n);
+
+// The code page of the file's text: Windows (1252) with the ANSI option "J", else 850,
+// for both versions.
+xb::CodePage sourceCodePage(std::string_view cansi);
+
+// The kind of a file by its name: `datei` the base name in upper case (at most 50
+// characters, no folder, no extension), `erw` the extension in upper case (at most
+// three characters, three blanks without one).
+struct FileKind {
+    std::string datei;
+    std::string erw = "   ";
+    bool priceFile() const;     // DATPREIS*
+    bool groupFile() const;     // .WRG
+    bool discountFile() const;  // .RAB
+    bool articleFile() const;   // everything else
+};
+FileKind fileKind(std::string_view datei3);
+
+// The volume header, from the first line in UTF-8.
+struct VolumeHeader {
+    std::string line;          // the header line (UTF-8, without its end)
+    char dataversion = ' ';    // '4' or '5'
+    std::string datumdf;       // the date text: version 4 positions 3 to 8, version 5 field 4
+    xb::Date datumneu;         // the date read from it, empty when not valid
+    std::string currencyShown; // as written ("DEM")
+    std::string waehrungdf;    // "DEM" read as "DM"
+    std::string shown;         // version 4: positions 3 to 128, trimmed
+    std::string proposal;      // positions 9 and 10 (the supplier proposal)
+    // Version 5.
+    std::string dateninhalt, rights;
+    std::array<std::string, 7> hanschrift;
+    bool ohnetrenn = false;    // the first line holds no carriage return
+    bool showRights() const;   // the rights notice doesn't begin with "COPYRIGHT"
+};
+enum class HeaderVerdict {
+    Ok,
+    NotDatanorm,  // "Kein DATANORM Datenträger" (H4007)
+    NotVersion5,  // "kein DATANORM 5 - Datenträger" (H4005)
+};
+// `rawFirstLine` as the file holds it (without its end), `endedByCr` when a CR ends it.
+HeaderVerdict readHeader(std::string_view rawFirstLine, xb::CodePage cp, bool endedByCr, VolumeHeader& out);
+
+// The supplier code a header proposes: positions 9 and 10 in upper case when the first
+// is a letter A to Z, else empty.
+std::string supplierProposal(const VolumeHeader& h);
+
+}  // namespace veq

@@ -1,0 +1,58 @@
+#pragma once
+// The state of one DATANORM import run: the options of the pass, the volume header, the
+// counters the handlers raise and the summary shows, the display lines. One object,
+// made by the run and handed to the header step, the reader, the dispatch and every
+// record handler. The program-wide values the run starts from (`dt`, the currency, the
+// date texts, the read pause) are copied in and stay the run's own.
+#include <string>
+
+#include "exchange/datanormfile.h"
+
+namespace veq {
+
+struct DatanormCounters {
+    long artneu = 0, artersatz = 0, artkor = 0, artdel = 0, prersatz = 0, sprersatz = 0, wgneu = 0, wgersatz = 0,
+         rgneu = 0, rgersatz = 0, dimneu = 0, dimakt = 0, langneu = 0, langakt = 0, artbneu = 0, artbersatz = 0;
+};
+
+struct DatanormRun {
+    bool grundein = true;         // the menu's mode: the outside article-data program, where installed
+    std::string antwort = "J";    // "Noch ein Einlesevorgang J/N"
+    std::string antwort3 = "J";   // "Soll dieser Datenträger verarbeitet werden J/N"
+    std::string lkz = "  ";       // the supplier code of the run
+    std::string dt = "N";         // "Mit Dimensions-/Langtext"
+    std::string wgall = " ";      // "Alle Warengruppen J/N"
+    double kgsatzdf = 0;          // the discount groups' calculation factor (9.999: gross)
+    std::string spreisfrage = "N";
+    std::string cansi = "N";      // the text in the Windows code page
+    double lintervall = 0;        // display interval in records (0: none)
+    double lesepause = 0;         // seconds after each display
+    double r4 = 0, r5 = 0;        // the firm's interval and pause, taken at the set-up
+    std::string neuwg = "J";
+    std::string wgsperre;
+    bool rablese = false;         // the factor was asked in this run
+    std::string satzbem;          // the data creator's remark (version 5 end record)
+    std::string loeschtext;
+    std::string dispzeile1 = std::string(100, ' '), dispzeile2 = std::string(100, ' '),
+                dispzeile3 = std::string(100, ' ');
+    DatanormCounters counts;
+    long bartdel = 0;             // counts every pass of the run
+    bool bartdelShown = false;    // the exchange table has DBARTDEL
+
+    // The pass's file.
+    std::string datei3;           // its full name
+    FileKind kind;
+    VolumeHeader header;
+    long filelaenge = 0;
+    long umlauf = 0;              // lines read in this pass
+
+    // The article handlers' last article number (15 characters).
+    std::string artschdf = std::string(15, ' ');
+    bool esca = false;
+    bool fileende = false;        // the version 5 end record ends the reading
+};
+
+// Resets what each pass starts from anew.
+void startPass(DatanormRun& run);
+
+}  // namespace veq

@@ -1,0 +1,50 @@
+#pragma once
+// The record dispatch: a record's kind and processing mark choose its handler, by
+// version; the handlers are the record writers, which declare the fields they take and
+// what makes a record of theirs malformed, so that the whole file is checked before
+// anything is written.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace veq {
+
+struct DatanormRun;
+
+// Where a record goes.
+struct Route {
+    std::string_view handler;  // empty: the record stays unprocessed
+    int area = 0;              // the work area selected for the handler (0: it selects its own)
+    bool strip = false;        // the mark and its separator go before the handler's split
+    bool factor = false;       // the discount groups' calculation factor is asked before
+    bool end = false;          // the version 5 end record: the reading stops behind it
+};
+
+// `kind` the record's first character, `mark` the first character behind "K;" (blank
+// when none); `dt` the answer to "Mit Dimensions-/Langtext".
+Route datein4(char kind, char mark, bool dt);
+Route datein5(char kind, char mark, bool dt);
+Route route(char dataversion, char kind, char mark, bool dt);
+
+// A record writer. `check` sees the fields as the file holds them (its code page,
+// nothing trimmed) and answers what is wrong with the record, empty when it may be
+// written; `write` gets them in UTF-8 with the run, inside the file's change, the work
+// area of its route selected.
+struct RecordHandler {
+    int fields = 0;  // the fields the split takes (blocklese)
+    std::function<std::string(const std::vector<std::string_view>& block)> check;
+    std::function<void(DatanormRun& run, const std::vector<std::string>& block)> write;
+};
+
+// The writers, by the names of the dispatch ("d4tanorm", "datpreis" …); registered at
+// the exchange folder's registration.
+void registerRecordHandler(std::string name, RecordHandler handler);
+const RecordHandler* recordHandler(std::string_view name);
+void forgetRecordHandlers();
+
+// The field text a handler splits: the record without its kind and separator, and,
+// where the route strips it, without its mark and separator.
+std::string_view fieldText(std::string_view record, const Route& r);
+
+}  // namespace veq

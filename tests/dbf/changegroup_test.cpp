@@ -1,0 +1,191 @@
+// Several exclusive tables changed as one: killed at any write of the changes or of the
+// group's commit, the next openers find every table as it was or every table changed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "crash_fixture.h"
+#include "powercut.h"
+#include "dbf/changegroup.h"
+#include "dbf/error.h"
+
+namespace {
+
+using crashtest::kIndexes;
+using crashtest::kLayout;
+using dbf::OpenMode;
+
+struct ChangeGroupTest : ::testing::Test {
+    testsupport::TempDir dir;
+    std::string a = dir.file("A.DBF"), b = dir.file("B.DBF");
+
+    void make(const std::string& path, int n) {
+        dbf::Table::create(path, kLayout);
+        dbf::Workspace ws;
+        dbf::WorkArea& w = ws.select(1);
+        ASSERT_TRUE(w.open(path, "", OpenMode::Exclusive));
+        for (int k = 1; k <= n; ++k) {
+            w.appendBlank();
+            w.fieldPut("NAME", xb::Value(crashtest::nameOf(k)));
+            w.fieldPut("CODE", xb::Value(crashtest::codeOf(k)));
+        }
+        w.createIndex(ixOf(path), "NAME");
+    }
+    std::string ixOf(const std::string& table) { return table.substr(0, table.size() - 4) + ".NTX"; }
+    void reset() {
+        std::filesystem::remove_all(dir.path());
+        std::filesystem::create_directories(dir.path());
+        make(a, 30);
+        make(b, 5);
+    }
+    // Appends to both tables, overwrites a record of A, marks one of B deleted.
+    void change(dbf::Workspace& ws, bool commit) {
+        dbf::WorkArea& wa = ws.select(1);
+        dbf::WorkArea& wb = ws.select(2);
+        if (!wa.open(a, "", OpenMode::Exclusive) || !wb.open(b, "", OpenMode::Exclusive)) throw dbf::Error(a, "held");
+        wa.addIndex(ixOf(a));
+        wb.addIndex(ixOf(b));
+        dbf::ChangeGroup group({&wa, &wb});
+        for (int k = 0; k < 40; ++k) {
+            wa.appendBlank();
+            wa.fieldPut("NAME", xb::Value("NEU" + std::to_string(k)));
+            wb.appendBlank();
+            wb.fieldPut("NAME", xb::Value("NEU" + std::to_string(k)));
+        }
+        wa.setOrder(0);
+        wa.goTo(3);
+        wa.fieldPut("CODE", xb::Value("X"));
+        wb.setOrder(0);
+        wb.goTo(2);
+        wb.deleteRecord();
+        if (commit) group.commit();
+    }
+    // (records of A, records of B), read by fresh openers that recover first.
+    std::pair<std::size_t, std::size_t> state() {
+        for (const std::string& t : {a, b}) {
+            dbf::Workspace ws;
+            dbf::WorkArea& w = ws.select(1);
+            EXPECT_TRUE(w.open(t, "", OpenMode::Shared));
+            w.addIndex(ixOf(t));
+        }
+        auto ra = crashtest::readTable(a), rb = crashtest::readTable(b);
+        for (const std::string& t : {a, b}) {
+            ntxtest::Walk walk = ntxtest::walk(ixOf(t), true);
+            EXPECT_EQ(walk.problems, std::vector<std::string>{}) << t;
+            EXPECT_EQ(walk.entries.size(), (t == a ? ra : rb).size()) << t;
+        }
+        return {ra.size(), rb.size()};
+    }
+    // After a writer's end: every table as it was or every table changed. Answers which.
+    bool allOldOrAllNew(const std::string& what) {
+        auto s = state();
+        const bool old = s == std::make_pair(std::size_t(30), std::size_t(5));
+        const bool neu = s == std::make_pair(std::size_t(70), std::size_t(45));
+        EXPECT_TRUE(old || neu) << what << ": " << s.first << " " << s.second;
+        EXPECT_EQ(crashtest::readTable(b)[1].deleted, neu) << what;
+        EXPECT_EQ(crashtest::readTable(a)[2].code, neu ? "X     " : "3     ") << what;
+        return neu;
+    }
+    // The group's changes held whole until the commit, and put out in parts on the way
+    // (the marker's name then goes into a later frame than the first originals).
+    static constexpr std::size_t kHeldLimits[] = {8 << 20, 2048};
+    struct HeldLimit {
+        std::size_t was = dbf::testing::heldLimit;
+        explicit HeldLimit(std::size_t n) { dbf::testing::heldLimit = n; }
+        ~HeldLimit() { dbf::testing::heldLimit = was; }
+    };
+    void work(const crashtest::Committed& done) {
+        dbf::Workspace ws;
+        change(ws, true);
+        done("committed");
+    }
+};
+
+TEST_F(ChangeGroupTest, CommitsAllOrRollsBackAll) {
+    for (std::size_t limit : kHeldLimits) {
+        SCOPED_TRACE("held limit " + std::to_string(limit));
+        HeldLimit held(limit);
+        reset();
+        {
+            dbf::Workspace ws;
+            change(ws, false);  // the group ends without commit
+        }
+        EXPECT_EQ(state(), std::make_pair(std::size_t(30), std::size_t(5)));
+        EXPECT_EQ(crashtest::readTable(a)[2].code, "3     ");
+        EXPECT_FALSE(crashtest::readTable(b)[1].deleted);
+        {
+            dbf::Workspace ws;
+            change(ws, true);
+        }
+        EXPECT_EQ(state(), std::make_pair(std::size_t(70), std::size_t(45)));
+        EXPECT_TRUE(crashtest::readTable(b)[1].deleted);
+        for (auto& e : std::filesystem::directory_iterator(dir.path()))
+            EXPECT_NE(e.path().extension(), ".GRP") << "marker left behind";
+    }
+}
+
+TEST_F(ChangeGroupTest, KilledAnywhereLeavesAllOldOrAllNew) {
+    auto writer = [&](const crashtest::Committed& done) { work(done); };
+    for (std::size_t limit : kHeldLimits) {
+        SCOPED_TRACE("held limit " + std::to_string(limit));
+        HeldLimit held(limit);
+        reset();
+        crashtest::WriterRun full = crashtest::runWriter(writer, {});
+        ASSERT_FALSE(full.killed);
+        int step = std::getenv("VEQ_CRASH_EVERY") ? 1 : std::max(1, full.writes / 80);
+        bool sawNew = false, sawOld = false;
+        for (int n = 1; n <= full.writes; n += step) {
+            reset();
+            crashtest::WriterRun r = crashtest::runWriter(writer, [n] { crashtest::killAtWrite(n); });
+            ASSERT_TRUE(r.killed) << n;
+            const bool neu =
+                allOldOrAllNew("killed at write " + std::to_string(n) + " of " + std::to_string(full.writes));
+            if (HasFailure()) return;
+            sawNew |= neu;
+            sawOld |= !neu;
+        }
+        EXPECT_TRUE(sawOld);
+        EXPECT_TRUE(sawNew);  // the kills after the marker's rename keep the change
+    }
+}
+
+// What the disk had not made safe is lost, cut short or zero-filled at the cut: the
+// held writes land only behind the synced frame that names the marker, and the marker
+// only once they are synced.
+TEST_F(ChangeGroupTest, PowerCutAnywhereLeavesAllOldOrAllNew) {
+    auto writer = [&](const crashtest::Committed& done) { work(done); };
+    int cuts = 60;
+    if (const char* env = std::getenv("VEQ_POWER_CUTS")) cuts = std::max(1, std::atoi(env));
+    reset();
+    crashtest::WriterRun full = crashtest::runWriter(writer, {});
+    ASSERT_FALSE(full.killed);
+    bool sawNew = false, sawOld = false;
+    for (int i = 0; i < cuts; ++i) {
+        const int at = 1 + static_cast<int>((std::uint64_t(i) * 7919 + 13) % std::uint64_t(full.writes));
+        const std::uint64_t seed = 0x5DEECE66DULL * std::uint64_t(i + 1) + std::uint64_t(i);
+        reset();
+        crashtest::PowerCut cut(dir.path().string(), at, seed);
+        crashtest::WriterRun r = crashtest::runWriter(writer, [&] { crashtest::PowerCut::arm(cut); });
+        const std::string what = "power cut at write " + std::to_string(at) + " of " + std::to_string(full.writes) +
+                                 " (seed " + std::to_string(seed) + ")";
+        ASSERT_TRUE(r.killed) << what;
+        const bool neu = allOldOrAllNew(what);
+        if (HasFailure()) return;
+        sawNew |= neu;
+        sawOld |= !neu;
+    }
+    EXPECT_TRUE(sawOld);
+    if (cuts >= 20) {
+        EXPECT_TRUE(sawNew);
+    }
+}
+
+TEST_F(ChangeGroupTest, RefusesASharedTable) {
+    reset();
+    dbf::Workspace ws;
+    dbf::WorkArea& wa = ws.select(1);
+    ASSERT_TRUE(wa.open(a, "", OpenMode::Shared));
+    EXPECT_THROW(dbf::ChangeGroup({&wa}), dbf::Error);
+}
+
+}  // namespace

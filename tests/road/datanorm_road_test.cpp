@@ -1,0 +1,99 @@
+// The DATANORM road from a new installation: a version 4 and a version 5 file of the
+// supplier "EI" read through "~Datanorm einlesen" (the header shown, the options, the
+// summary), the protocol printed through "~Ausdruck Einlese - Protokoll" and read back,
+// and a file with a malformed third line refused by name with nothing changed.
+#include <fstream>
+#include <string>
+
+#include "os/path.h"
+#include "road/road.h"
+#include "state/folders.h"
+
+namespace veq {
+namespace {
+
+using road::Road;
+
+class DatanormRoad : public Road {
+protected:
+    // Puts a file into the installation's DATANORM folder, answers its name.
+    static std::string put(const std::string& name, const std::string& bytes) {
+        std::ofstream(os::native(g<Folders>().datanormpfad) + name, std::ios::binary) << bytes;
+        return name;
+    }
+    static std::string header4() {
+        std::string l = "V 010224EI Elektro Testdaten Maerz";
+        l.resize(123, ' ');
+        return l + "04EUR";
+    }
+    // One pass: the warning, the file, the header, the options for "EI", the summary.
+    void readFile(const std::string& name, const ui::headless::DialogExpectation** summary) {
+        user.message("H4000");
+        user.dialog("H4001").type("cFileName", name).press("OK");
+        user.dialog("H4003").press("OK");
+        user.dialog("H4005").type("lkz", "EI").press("OK");
+        user.window();
+        *summary = &user.dialog("H4009").type("antwort", "N").press("OK");
+    }
+    void printProtocol(const std::string& kind) {
+        user.dialog("H4200").type("protform", kind).press("OK");
+        user.message("H9001");
+        user.preview(kind == "D" ? "Datanormprotokoll" : "Reorganisationsprotokoll").close();
+        user.dialog("H9111").key(ui::key::Esc);  // no mail
+        choose({"~Übernahme", "~Ausdruck Einlese - Protokoll"});
+    }
+};
+
+TEST_F(DatanormRoad, FilesOfBothVersionsReadAndTheProtocolPrinted) {
+    const ui::headless::DialogExpectation *first = nullptr, *second = nullptr;
+    drive([&] {
+        const std::string dn4 = put("DATANORM.001", header4() + "\r\nA;N;4711;00;Schalter;weiss;1;0;St;1250;RG1;WG1;\r\n");
+        readFile(dn4, &first);
+        choose({"~Übernahme", "~Datanorm einlesen"});
+        printProtocol("D");
+
+        const std::string dn5 = put("DATANORM.002",
+                                    "V;050;A;20240301;EUR;Artikelstamm;(c) EI;EI;Elektro EI;;;Postfach;12345;Ort;DE\n"
+                                    "A;N;4712;Dose;;St;1;1;990;RG1;WG1\n"
+                                    "E;;Daten vollstaendig\n");
+        readFile(dn5, &second);
+        choose({"~Übernahme", "~Datanorm einlesen"});
+        printProtocol("R");
+    });
+    ASSERT_TRUE(user.done());
+    for (const auto* s : {first, second}) {
+        ASSERT_NE(s, nullptr);
+        expectIn(s->seen().dump, {"Neue Artikel", "Aktualisierungen", "Neue Langtexte", "Noch ein Einlesevorgang J/N"});
+    }
+    expectIn(second->seen().dump, {"Hinweis des Datenerstellers: Daten vollstaendig"});
+    expectIn(pdf("Datanormprotokoll"), {"Datanorm-Einleseprotokoll", "Einleseprotokoll vom:",
+                                        "V 010224EI Elektro Testdaten Maerz", "Liste der nicht übernommenen Warengruppen",
+                                        "Liste der gelöschten Artikelnummern", "Seite 1 von 1"});
+    expectIn(pdf("Reorganisationsprotokoll"), {"Reorganisationsprotokoll", "Liste der Reorganisationsfehler vom:",
+                                               "V;050;A;20240301;EUR;Artikelstamm", "Seite 1 von 1"});
+    // The first run's lines left the protocol with its printout; the second's wait.
+    std::vector<std::string> keys;
+    for (const auto& r : rows("DATPROT")) keys.push_back(r.at("VORBLOCK"));
+    EXPECT_EQ(keys, (std::vector<std::string>{"V20240301", "VA20240301", "VB20240301"}));
+}
+
+TEST_F(DatanormRoad, AMalformedThirdLineIsNamedAndNothingChanges) {
+    const ui::headless::MessageExpectation* refused = nullptr;
+    drive([&] {
+        const std::string bad = put("DATANORM.003", header4() + "\r\nA;N;4711;00;Schalter\r\nA\x01kaputt\r\nA;N;4713\r\n");
+        user.message("H4000");
+        user.dialog("H4001").type("cFileName", bad).press("OK");
+        user.dialog("H4003").press("OK");
+        user.dialog("H4005").type("lkz", "EI").press("OK");
+        refused = &user.message("H4008");
+        choose({"~Übernahme", "~Datanorm einlesen"});
+    });
+    ASSERT_TRUE(user.done());
+    ASSERT_GT(refused->lines().size(), 2u);
+    EXPECT_EQ(refused->lines().at(1), "Fehlerhafter Satz in Zeile 3");
+    EXPECT_TRUE(rows("DATPROT").empty());
+    EXPECT_TRUE(rows("ARTIKEL").empty());
+}
+
+}  // namespace
+}  // namespace veq
