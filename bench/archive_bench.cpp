@@ -44,6 +44,7 @@ void firstPage(ui::Dialog& d, const char* browse) {
 
 int main() {
     using namespace veq;
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     bench::RealisticInstallation inst({50000, 20000, 20000, 50000});
     const ArchiveFolders av = ArchiveFolders::current();
     const std::string& vor = g<Folders>().vorpfad;

@@ -110,8 +110,8 @@ bool fillStatistics(const StatisticsSpan& span) {
             for (int pos = t.fieldPos("A0"); pos > 0 && pos <= t.fieldCount(); ++pos)
                 if (xb::left(t.fieldName(pos), 1) == "A") t.fieldPut(pos, xb::Value(0.0, 0));
         for (const auto& [field, n] : perYear) t.fieldPut(field, xb::Value(n, 0));
-        t.unlock();
     }
+    // Work tables of this workstation alone, held exclusively: written in one change.
     jobs.setOrder(jobOrder);
     customers.setOrder(customerOrder);
     jobs.setRelation(customers, "PERSNR");
