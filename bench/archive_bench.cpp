@@ -1,6 +1,8 @@
 // The archive on a full-size installation (50,000 customers, 20,000 jobs; the archive
 // widened to 20,000 jobs and 50,000 customers for the viewer's lookups). Prints:
 //   archive_1000_jobs s          1,000 jobs of 3 documents of 50 lines into the archive (goal < 10)
+//   archive_100_jobs_nosync s    100 more with the engine's syncs turned off, for the share
+//                                the durable writes take
 //   archivaus_job ms             one of them taken out again (goal < 200)
 //   archivan_50000 ms            the statistics over every customer (goal < 2,000)
 //   avcaufsuch_open_20000 ms     the archive's browse opened and sorted by F3 (goal < 50)
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "common/workareas.h"
+#include "dbf/filelock.h"
 #include "dbf/fileops.h"
 #include "maintenance/archiv.h"
 #include "maintenance/archivan.h"
@@ -49,12 +52,12 @@ int main() {
     const ArchiveFolders av = ArchiveFolders::current();
     const std::string& vor = g<Folders>().vorpfad;
     std::vector<double> jobs;
-    for (int n = 1; n <= 1000; ++n) {
+    for (int n = 1; n <= 1100; ++n) {
         const std::string num = std::to_string(n);
         bench::RealisticInstallation::document("V" + num, vor, 50);
         bench::RealisticInstallation::document("A" + num, g<Folders>().angpfad, 50);
         bench::RealisticInstallation::document("R" + num, g<Folders>().recpfad, 50);
-        jobs.push_back(n);
+        if (n <= 1000) jobs.push_back(n);
     }
     if (!datopen("S").ok || !archivstart()) return 1;
     ui::headless::Script script;
@@ -65,6 +68,11 @@ int main() {
     const double archiving = timedMs([&] { moved = archiveJobs(jobs, keep, av); });
     if (moved.jobs != 1000) return 2;
     std::printf("archive_1000_jobs %.2f s\n", archiving / 1000);
+    std::vector<double> more;
+    for (int n = 1001; n <= 1100; ++n) more.push_back(n);
+    dbf::setSyncedChanges(false);
+    std::printf("archive_100_jobs_nosync %.2f s\n", timedMs([&] { archiveJobs(more, keep, av); }) / 1000);
+    dbf::setSyncedChanges(true);
 
     TakeOutAnswers back;
     back.santwort = "J";
