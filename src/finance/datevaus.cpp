@@ -56,8 +56,9 @@ bool zusammenfassung(DatevRun& r, std::string& stamja) {
     return ReadGuiPGDN(gl, ds.titelzeile) && !ds.esca;
 }
 
-// Stage 9: the question, then the run's rows settled by the answer.
-void ausbuchen(const DatevRun& r) {
+}  // namespace
+
+void ausbuchenFragen(const DatevRun& r) {
     DialogState& ds = g<DialogState>();
     ds.wnr = "H3165";
     std::string ausbuch = " ";
@@ -70,13 +71,15 @@ void ausbuchen(const DatevRun& r) {
     datevAusbuchen(r, ausbuch == "J");
 }
 
+namespace {
+
 // The stages in order; each answers whether the run goes on.
 void stufen(DatevRun& r) {
     if (!datevParameter(r) || !datevAuswahl(r) || !datevBuchen(r) || !datevDatei(r)) return;
     std::string stamja = "J";
     if (!zusammenfassung(r, stamja)) return;
     if (stamja == "J") datevstam(r);
-    ausbuchen(r);
+    ausbuchenFragen(r);
 }
 
 void lauf(bool online) {

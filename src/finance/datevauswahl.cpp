@@ -84,7 +84,9 @@ void auswaehlen(DatevRun& r, dbf::WorkArea& debit) {
     for (const auto& row : rows) r.auswahl.push_back(row.second);
 }
 
-bool pruefen(DatevRun& r, dbf::WorkArea& debit) {
+}  // namespace
+
+bool buchungenPruefen(std::vector<std::uint32_t>& auswahl, dbf::WorkArea& debit) {
     Workstation& w = g<Workstation>();
     DialogState& ds = g<DialogState>();
     ds.wnr = "H3161";
@@ -92,7 +94,7 @@ bool pruefen(DatevRun& r, dbf::WorkArea& debit) {
     gl.text(1, 3, "Übergabe an OPOS-Datei").withFont(w.textfont1);
     gl.text(1, 60, ds.wnr).withFont(w.textfont1);
     gl.text(2, 3, "Bearbeitung des gewünschten Auftrags");
-    auto source = std::make_shared<SelectionSource>(debit, r.auswahl);
+    auto source = std::make_shared<SelectionSource>(debit, auswahl);
     spalten(source, debit);
     source->setRowColours(w.color7, w.color8);
     gl.browse(3, 2, w.wcol * w.wx + w.wx1, (w.wrow - 6) * w.wy + w.wy1, source).withId("oBrowse").withFont(w.tabfont);
@@ -128,8 +130,6 @@ bool pruefen(DatevRun& r, dbf::WorkArea& debit) {
     return ok;
 }
 
-}  // namespace
-
 bool datevAuswahl(DatevRun& r) {
     if (!debitDa()) {
         nbox(g<Messages>().wz, "H3161", 1, {"Die Buchungsdatei DEBIT.DBF fehlt oder ist gesperrt"});
@@ -140,7 +140,7 @@ bool datevAuswahl(DatevRun& r) {
     if (r.online && r.rechbis.empty()) r.rechbis = g<Session>().arbdatum;
     auswaehlen(r, debit);
     selectArea(area::DEBIT);
-    return pruefen(r, debit);
+    return buchungenPruefen(r.auswahl, debit);
 }
 
 }  // namespace veq

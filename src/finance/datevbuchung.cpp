@@ -47,7 +47,7 @@ bool gebucht(const DatevRun& r, const dbf::WorkArea& debit) {
            (xb::alltrim(fieldText(debit, "ART")) != "BV" || r.bvueber == "J");
 }
 
-Zeile zeile(const DatevRun& r, const dbf::WorkArea& debit, bool ohnePersnr) {
+Zeile zeile(const DatevRun& r, const dbf::WorkArea& debit) {
     Zeile z;
     z.recno = static_cast<std::uint32_t>(debit.recno());
     const double umsatz = debit.fieldGet("UMSATZ").number();
@@ -58,16 +58,9 @@ Zeile zeile(const DatevRun& r, const dbf::WorkArea& debit, bool ohnePersnr) {
     z.kurs = kurs == 0 ? 1 : kurs;
     z.ustz = debit.hasField("USTZ") ? debit.fieldGet("USTZ").number() : 0;
     z.gegen = erloeskonto(r, z.ustz);
-    const double gegen = debit.fieldGet("GEGEN").number();
-    const std::string persnr = ohnePersnr ? std::string() : fieldText(debit, "PERSNR");
-    if (g<FirmSettings>().debkrex == "J") {
-        z.konto = zahltext(gegen);
-        z.persnr = persnr;
-    } else if (!ohnePersnr && !xb::alltrim(persnr).empty()) {
-        z.konto = z.persnr = persnr;
-    } else {
-        z.konto = z.persnr = zahltext(gegen);
-    }
+    const BuchungsKonto k = buchungsKonto(debit);
+    z.konto = k.konto;
+    z.persnr = k.persnr;
     z.beleg1 = fieldText(debit, "RNR");
     z.btext = fieldText(debit, "BTEXT");
     z.bdatum = debit.fieldGet("RDAT").date();
@@ -130,14 +123,21 @@ std::string buSchluessel(double ustz, xb::Date rdat) {
     return "  ";
 }
 
+BuchungsKonto buchungsKonto(const dbf::WorkArea& debit) {
+    const std::string gegen = zahltext(debit.fieldGet("GEGEN").number());
+    const std::string persnr = debit.hasField("PERSNR") ? fieldText(debit, "PERSNR") : std::string();
+    if (g<FirmSettings>().debkrex == "J") return {gegen, persnr};
+    if (!xb::alltrim(persnr).empty()) return {persnr, persnr};
+    return {gegen, gegen};
+}
+
 bool datevBuchen(DatevRun& r) {
     dbf::WorkArea& debit = selectArea(area::DEBIT);
-    const bool ohnePersnr = !debit.hasField("PERSNR");
     std::vector<Zeile> zeilen;
     for (std::uint32_t recno : r.auswahl) {
         debit.goTo(recno);
         if (debit.eof() || !gebucht(r, debit)) continue;
-        zeilen.push_back(zeile(r, debit, ohnePersnr));
+        zeilen.push_back(zeile(r, debit));
         const xb::Date d = zeilen.back().bdatum;
         if (r.erster.empty() || d < r.erster) r.erster = d;
         if (r.letzter.empty() || d > r.letzter) r.letzter = d;

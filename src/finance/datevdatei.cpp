@@ -39,18 +39,17 @@ void zeitraum(const DatevRun& r, xb::Date& von, xb::Date& bis) {
     bis = !r.rechbis.empty() ? r.rechbis : !r.letzter.empty() ? r.letzter : von;
 }
 
-// All fields and rows of DATEV as oposcont.dbf, built beside it and put in its place.
-void oposcont() {
+}  // namespace
+
+void oposcontAus(int areaNo) {
     dbf::workspace().area(area::OPOSCONT).close();
-    dbf::WorkArea& datev = dbf::workspace().area(area::DATEV);
+    dbf::WorkArea& rows = dbf::workspace().area(areaNo);
     const std::string target = os::native(g<Folders>().faktpfad + "oposcont.dbf");
     const std::string fresh = dbf::siblingTemp(target);
-    datev.goTop();
-    datev.copyTo(fresh);
+    rows.goTop();
+    rows.copyTo(fresh);
     dbf::replaceFile(dbf::findFile(target), fresh);
 }
-
-}  // namespace
 
 std::string batchFile(const DatevRun& r) {
     extf::Header h;
@@ -98,7 +97,7 @@ std::string onlineFile(const DatevRun& r) {
 
 bool datevDatei(DatevRun& r) {
     DialogState& ds = g<DialogState>();
-    oposcont();
+    oposcontAus(area::DATEV);
     const std::string bytes = r.online ? onlineFile(r) : batchFile(r);
     const std::string ziel = r.lwziel + "opos.txt";
     ds.wnr = "H3162";

@@ -33,15 +33,11 @@ std::string konten(const DatevRun& r) {
 
 }  // namespace
 
-void datevListe(const DatevRun& r) {
+void exportListe(const std::string& titel, const std::string& bereich, const std::string& kontenText,
+                 const std::vector<Listenzeile>& zeilen, const std::string& ziel) {
     if (!openListTable(area::PRINT_LINES, "POPOS", &poposstruct)) return;
     dbf::WorkArea& out = dbf::workspace().area(area::PRINT_LINES);
-    dbf::WorkArea& a = dbf::workspace().area(area::DATEV);
     const std::string kopf = letterheadLine();
-    const std::string titel = r.online ? "DATEV-Übergabe Offene Posten online" : "DATEV-Übergabe Buchungsstapel";
-    const xb::Date von = !r.rechab.empty() ? r.rechab : r.erster, bis = !r.rechbis.empty() ? r.rechbis : r.letzter;
-    const std::string bereich = "Zeitraum " + xb::dtoc(von, true) + " bis " + xb::dtoc(bis, true);
-    const std::string kontenText = konten(r);
     const auto kopfzeile = [&] {
         out.appendBlank();
         out.fieldPut("KOPF", xb::Value(kopf));
@@ -49,27 +45,40 @@ void datevListe(const DatevRun& r) {
         out.fieldPut("BEREICH", xb::Value(bereich));
         out.fieldPut("KONTEN", xb::Value(kontenText));
     };
-    for (a.goTop(); !a.eof(); a.skip(1)) {
+    for (const Listenzeile& z : zeilen) {
         kopfzeile();
-        const bool haben = xb::alltrim(fieldText(a, "SHKZ")) == "H" || xb::alltrim(fieldText(a, "SHKZ")) == "-";
-        const xb::Value betrag(a.fieldGet("UMSATZ").number(), 2);
-        out.fieldPut("RDAT", a.fieldGet("BDATUM"));
-        out.fieldPut("BELEG", xb::Value(extf::belegfeld1(fieldText(a, "BELEG1"))));
-        out.fieldPut("KONTO", a.fieldGet("KONTO"));
-        out.fieldPut("GEGEN", a.fieldGet("GEGEN"));
-        out.fieldPut("BU", a.fieldGet("BU"));
-        out.fieldPut(haben ? "HABEN" : "SOLL", betrag);
-        out.fieldPut("BTEXT", a.fieldGet("BTEXT"));
+        out.fieldPut("RDAT", xb::Value(z.rdat));
+        out.fieldPut("BELEG", xb::Value(z.beleg));
+        out.fieldPut("KONTO", xb::Value(z.konto));
+        out.fieldPut("GEGEN", xb::Value(z.gegen));
+        out.fieldPut("BU", xb::Value(z.bu));
+        out.fieldPut(z.haben ? "HABEN" : "SOLL", xb::Value(z.betrag, 2));
+        out.fieldPut("BTEXT", xb::Value(z.btext));
     }
-    if (out.recCount() == 0) kopfzeile();
+    if (zeilen.empty()) kopfzeile();
     out.commit();
     out.close();
     PrintOptions& po = g<PrintOptions>();
     po.rkopie = "N";
     po.schacht = "N";
-    po.ctarget = "Datev-Umsatz";
+    po.ctarget = ziel;
     po.cbetreff = po.ctarget;
     rrdruck1("oposdruck", std::string("R"));
+}
+
+void datevListe(const DatevRun& r) {
+    dbf::WorkArea& a = dbf::workspace().area(area::DATEV);
+    const std::string titel = r.online ? "DATEV-Übergabe Offene Posten online" : "DATEV-Übergabe Buchungsstapel";
+    const xb::Date von = !r.rechab.empty() ? r.rechab : r.erster, bis = !r.rechbis.empty() ? r.rechbis : r.letzter;
+    std::vector<Listenzeile> zeilen;
+    for (a.goTop(); !a.eof(); a.skip(1)) {
+        const std::string shkz = xb::alltrim(fieldText(a, "SHKZ"));
+        zeilen.push_back({a.fieldGet("BDATUM").date(), extf::belegfeld1(fieldText(a, "BELEG1")), fieldText(a, "KONTO"),
+                          fieldText(a, "GEGEN"), fieldText(a, "BU"), a.fieldGet("UMSATZ").number(),
+                          shkz == "H" || shkz == "-", fieldText(a, "BTEXT")});
+    }
+    exportListe(titel, "Zeitraum " + xb::dtoc(von, true) + " bis " + xb::dtoc(bis, true), konten(r), zeilen,
+                "Datev-Umsatz");
 }
 
 }  // namespace veq

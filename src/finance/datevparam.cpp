@@ -51,16 +51,8 @@ bool settingsTable(int area, const char* name, dbf::Structure (*layout)()) {
 std::string text(const dbf::WorkArea& a, const char* field) { return fieldText(a, field); }
 double number(const dbf::WorkArea& a, const char* field) { return a.fieldGet(field).number(); }
 
-// Stage 1: FAKTFIK3 all or nothing on OPOS1; DATEVFIK's numbers.
-void storedSettings(DatevRun& r, const dbf::WorkArea& fakt, const dbf::WorkArea& fik) {
-    if (!fakt.eof() && fakt.hasField("OPOS1") && !xb::alltrim(text(fakt, "OPOS1")).empty()) {
-        r.trenner = text(fakt, "TRENNER");
-        r.m_konto = text(fakt, "OPOS1");
-        r.om_konto = text(fakt, "OPOS2");
-        if (fakt.hasField("OPOS3")) r.m2_konto = text(fakt, "OPOS3");
-        r.d_laenge = number(fakt, "LDATUM");
-        r.utrenner = text(fakt, "UTRENNER");
-    }
+// Stage 1: DATEVFIK's numbers.
+void storedNumbers(DatevRun& r, const dbf::WorkArea& fik) {
     if (fik.eof()) return;
     r.berater = number(fik, "BERATER");
     r.mandant = number(fik, "MANDANT");
@@ -160,22 +152,10 @@ bool zielordner(DatevRun& r) {
     return false;
 }
 
-// Stage 3, the settings: each record written under its lock; a refused lock keeps the
-// old settings and the run goes on.
+// Stage 3, DATEVFIK's numbers written under its lock; a refused lock keeps the old
+// numbers and the run goes on.
 void speichern(const DatevRun& r) {
-    dbf::WorkArea& fakt = selectArea(area::FAKTFIK3);
-    fakt.goTop();
-    {
-        RecordLock lock(fakt.eof() ? RecordLock::NewRecord : RecordLock::CurrentRecord);
-        if (lock.held()) {
-            putField(fakt, "OPOS1", xb::Value(r.m_konto));
-            putField(fakt, "OPOS2", xb::Value(r.om_konto));
-            putField(fakt, "OPOS3", xb::Value(r.m2_konto));
-            putField(fakt, "TRENNER", xb::Value(r.trenner));
-            putField(fakt, "LDATUM", xb::Value(r.d_laenge, 0));
-            putField(fakt, "UTRENNER", xb::Value(r.utrenner));
-        }
-    }
+    faktfik3Speichern(r);
     dbf::WorkArea& fik = selectArea(area::DATEVFIK);
     fik.goTop();
     RecordLock lock(fik.eof() ? RecordLock::NewRecord : RecordLock::CurrentRecord);
@@ -190,6 +170,34 @@ void speichern(const DatevRun& r) {
 }
 
 }  // namespace
+
+bool faktfik3Lesen(DatevRun& r) {
+    if (!settingsTable(area::FAKTFIK3, "FAKTFIK3", &faktfik3struct)) return false;
+    const dbf::WorkArea& fakt = dbf::workspace().area(area::FAKTFIK3);
+    dbf::workspace().area(area::FAKTFIK3).goTop();
+    if (!fakt.eof() && fakt.hasField("OPOS1") && !xb::alltrim(text(fakt, "OPOS1")).empty()) {
+        r.trenner = text(fakt, "TRENNER");
+        r.m_konto = text(fakt, "OPOS1");
+        r.om_konto = text(fakt, "OPOS2");
+        if (fakt.hasField("OPOS3")) r.m2_konto = text(fakt, "OPOS3");
+        r.d_laenge = number(fakt, "LDATUM");
+        r.utrenner = text(fakt, "UTRENNER");
+    }
+    return true;
+}
+
+void faktfik3Speichern(const DatevRun& r) {
+    dbf::WorkArea& fakt = selectArea(area::FAKTFIK3);
+    fakt.goTop();
+    RecordLock lock(fakt.eof() ? RecordLock::NewRecord : RecordLock::CurrentRecord);
+    if (!lock.held()) return;
+    putField(fakt, "OPOS1", xb::Value(r.m_konto));
+    putField(fakt, "OPOS2", xb::Value(r.om_konto));
+    putField(fakt, "OPOS3", xb::Value(r.m2_konto));
+    putField(fakt, "TRENNER", xb::Value(r.trenner));
+    putField(fakt, "LDATUM", xb::Value(r.d_laenge, 0));
+    putField(fakt, "UTRENNER", xb::Value(r.utrenner));
+}
 
 void rechfilter(xb::Date arbdatum, xb::Date& rechab, xb::Date& rechbis) {
     if (arbdatum.empty()) {
@@ -216,18 +224,16 @@ bool datevParameter(DatevRun& r) {
     const std::string& laufwerk = g<FirmSettings>().dlwdf.empty() ? g<Network>().plwdf : g<FirmSettings>().dlwdf;
     r.lwziel = xb::left(laufwerk, 1) + ":\\" + std::string(15, ' ');
     rechfilter(g<Session>().arbdatum, r.rechab, r.rechbis);
-    if (!settingsTable(area::FAKTFIK3, "FAKTFIK3", &faktfik3struct)) return false;
+    if (!faktfik3Lesen(r)) return false;
     if (!settingsTable(area::DATEVFIK, "DATEVFIK", &datevfikstruct)) return false;
-    dbf::WorkArea& fakt = dbf::workspace().area(area::FAKTFIK3);
     dbf::WorkArea& fik = dbf::workspace().area(area::DATEVFIK);
-    fakt.goTop();
     fik.goTop();
     if (fik.eof()) {
         dbf::workspace().select(area::DATEVFIK);
         RecordLock neu(RecordLock::NewRecord);
         if (neu.held()) datevfikStart(fik);
     }
-    storedSettings(r, fakt, fik);
+    storedNumbers(r, fik);
     g<DialogState>().wnr = "H3160";
     for (;;) {
         if (!dialog(r)) return false;

@@ -10,6 +10,10 @@
 
 #include "xb/date.h"
 
+namespace dbf {
+class WorkArea;
+}
+
 namespace veq {
 
 struct DatevRun {
@@ -41,9 +45,10 @@ struct DatevRun {
     xb::Date erster, letzter;                 // first and last posted invoice date
 };
 
-// The menu actions.
+// The menu actions; `oposaus` is the older open-items hand-over "Übergabe an ~OPOS".
 void datevaus();
 void datevonaus();
+void oposaus();
 
 // The proposed month: from the processing date, the month that ends (from the 30th, in
 // February from the 28th) or else the month before; first and last day.
@@ -61,6 +66,18 @@ bool trennzeichen(const std::string& trenner, const std::string& utrenner);
 // (made when its parent exists) and the settings saved. False when the run ends here.
 bool datevParameter(DatevRun& run);
 
+// FAKTFIK3 (shared with the sibling invoicing program) opened shared in its area, made
+// from its layout when missing, and its settings taken: all of them, or none when OPOS1
+// is blank. False when it can't be opened.
+bool faktfik3Lesen(DatevRun& run);
+// The run's settings written into FAKTFIK3's record under its lock; refused, the old
+// settings stay and the run goes on.
+void faktfik3Speichern(const DatevRun& run);
+
+// The review of the DEBIT rows `auswahl` (record numbers): Enter or OK confirms, Esc
+// cancels (`esca`), L leaves the row under the cursor out of this run.
+bool buchungenPruefen(std::vector<std::uint32_t>& auswahl, dbf::WorkArea& debit);
+
 // Stages 4 and 5: DEBIT opened, the work tables DATEV and OPOS taken exclusive and
 // emptied, the selection by date (and in the batch by number) and its review, where L
 // leaves a row out of this run. False when the run ends here.
@@ -72,6 +89,14 @@ bool datevAuswahl(DatevRun& run);
 // the rows are listed.
 bool datevBuchen(DatevRun& run);
 
+// The account a booking of DEBIT is handed over under, with the customer number beside
+// it: the debtor account GEGEN when debtor accounts are in use, else the customer number
+// the booking carries, else GEGEN (a booking of the sibling program without customer).
+struct BuchungsKonto {
+    std::string konto, persnr;
+};
+BuchungsKonto buchungsKonto(const dbf::WorkArea& debit);
+
 // The DATEV tax key of a VAT rate on an invoice date: "3 " the general rate of the date
 // (16 % from 01.07. to 31.12.2020, 19 % else), "5 " the other of 19 and 16, "2 " 7 %,
 // "1 " 0 %, blank for any other rate.
@@ -81,6 +106,25 @@ std::string buSchluessel(double ustz, xb::Date rdat);
 // verified, and the export list. False when no verified file is in the chosen folder.
 bool datevDatei(DatevRun& run);
 
+// All fields and rows of the work table in `area` as oposcont.dbf of the invoicing
+// folder, built beside it and put in its place: the master-data hand-over reads it.
+void oposcontAus(int area);
+
+// The question "Übergebene Daten ausbuchen J/N", then the run's rows settled by it.
+void ausbuchenFragen(const DatevRun& run);
+
+// A line of an export list: one booking, its amount under Soll or Haben.
+struct Listenzeile {
+    xb::Date rdat;
+    std::string beleg, konto, gegen, bu;
+    double betrag = 0;
+    bool haben = false;
+    std::string btext;
+};
+// The export list "oposdruck" (work table POPOS) of `zeilen` under the title, range and
+// accounts given; `ziel` names its PDF and mail.
+void exportListe(const std::string& titel, const std::string& bereich, const std::string& konten,
+                 const std::vector<Listenzeile>& zeilen, const std::string& ziel);
 // The export list "oposdruck" of the rows of DATEV: the period, the accounts, a row per
 // booking with its amount under Soll or Haben, and the sums.
 void datevListe(const DatevRun& run);
@@ -93,6 +137,10 @@ void datevAusbuchen(const DatevRun& run, bool ausbuchen);
 // handed over as DATEV debtor master data in oposstam.txt, in the run's folder and the
 // local folder, with a protocol. The run's own values stay as they are.
 void datevstam(const DatevRun& run);
+// The older master-data hand-over after `oposaus`: the customers of OPOSCONT by their
+// number, reviewed, and oposstam.txt (fixed width, code page 850) in the root of the
+// run's drive, with a protocol. A cancelled review writes nothing.
+void oposstam(const DatevRun& run);
 // The debtor file's bytes from the rows `zeilen` of OPOS2 (area 98), in that order.
 std::string debitorFile(const DatevRun& run, const std::vector<std::uint32_t>& zeilen);
 

@@ -20,6 +20,7 @@
 #include "finance/datevrun.h"
 #include "finance/debitorzeile.h"
 #include "finance/extf.h"
+#include "finance/stammdaten.h"
 #include "finance/worktables.h"
 #include "finance/zeilenquelle.h"
 #include "lookup/detail.h"
@@ -53,7 +54,8 @@ void meldung(const char* wnr, std::vector<std::string> zeilen) {
     nbox(g<Messages>().wz, wnr, static_cast<int>(zeilen.size()), zeilen);
 }
 
-// The run's rows in OPOSCONT, taken exclusive as they stand.
+}  // namespace
+
 bool oposcontOeffnen() {
     const std::string name = netpath("OPOSCONT", g<Folders>().faktpfad);
     if (!os::isFile(name + ".DBF")) {
@@ -65,14 +67,14 @@ bool oposcontOeffnen() {
            dbf::workspace().area(area::OPOSCONT).used();
 }
 
-// One OPOS2 row per customer of the run's rows, in the text order of the customer
-// numbers: the customer found by PERSNR (else KONTO) exactly, with the account the
-// bookings carry. A row whose customer isn't in the master is left out.
-void auswaehlen(dbf::WorkArea& cont, dbf::WorkArea& opos2) {
+namespace {
+
+}  // namespace
+
+void stammAuswahl(dbf::WorkArea& cont, dbf::WorkArea& opos2, const char* schluessel) {
     dbf::WorkArea& kunden = dbf::workspace().area(area::PERSDAT);
     const int order = kunden.order();
     kunden.setOrder(1);  // the customer number's value
-    const char* schluessel = cont.hasField("PERSNR") ? "PERSNR" : "KONTO";
     struct Treffer {
         std::uint32_t recno;
         std::string konto;
@@ -97,6 +99,8 @@ void auswaehlen(dbf::WorkArea& cont, dbf::WorkArea& opos2) {
     kunden.setOrder(order);
 }
 
+namespace {
+
 // The customer master on the row's customer, for the services of the browse keys.
 void kundeDerZeile(dbf::WorkArea& opos2) {
     dbf::WorkArea& kunden = dbf::workspace().area(area::PERSDAT);
@@ -107,7 +111,9 @@ void kundeDerZeile(dbf::WorkArea& opos2) {
     g<Session>().faktart = "K";
 }
 
-bool pruefen(dbf::WorkArea& opos2, std::vector<std::uint32_t>& zeilen) {
+}  // namespace
+
+bool stammPruefen(dbf::WorkArea& opos2, std::vector<std::uint32_t>& zeilen) {
     Workstation& w = g<Workstation>();
     DialogState& ds = g<DialogState>();
     ds.wnr = "H3164";
@@ -174,6 +180,8 @@ bool pruefen(dbf::WorkArea& opos2, std::vector<std::uint32_t>& zeilen) {
     return ok && !ds.esca;
 }
 
+namespace {
+
 Debitor debitor(const dbf::WorkArea& a) {
     const auto t = [&a](const char* name) { return a.hasField(name) ? fieldText(a, name) : std::string(); };
     Debitor d;
@@ -201,23 +209,21 @@ Debitor debitor(const dbf::WorkArea& a) {
     return d;
 }
 
-struct Protokollzeile {
-    std::string konto, name, ort, hinweis;
-};
-
 dbf::Structure popstamstruct() {
     return {{"KOPF", 'C', 80, 0},  {"TITEL", 'C', 60, 0}, {"BEREICH", 'C', 120, 0}, {"KONTO", 'C', 9, 0},
             {"NAME", 'C', 56, 0},  {"ORT", 'C', 35, 0},   {"HINWEIS", 'C', 60, 0},  {"ANZAHL", 'N', 1, 0}};
 }
 
-void protokoll(const std::string& ziel, const std::vector<Protokollzeile>& zeilen) {
+}  // namespace
+
+void stammProtokoll(const std::string& titel, const std::string& ziel, const std::vector<Protokollzeile>& zeilen) {
     if (!openListTable(area::PRINT_LINES, "POPSTAM", &popstamstruct)) return;
     dbf::WorkArea& out = dbf::workspace().area(area::PRINT_LINES);
     const std::string kopf = letterheadLine();
     const auto zeile = [&](const Protokollzeile* z) {
         out.appendBlank();
         out.fieldPut("KOPF", xb::Value(kopf));
-        out.fieldPut("TITEL", xb::Value(std::string("DATEV-Übergabe Debitoren-Stammdaten")));
+        out.fieldPut("TITEL", xb::Value(titel));
         out.fieldPut("BEREICH", xb::Value("Datei " + ziel));
         if (!z) return;
         out.fieldPut("KONTO", xb::Value(z->konto));
@@ -236,7 +242,10 @@ void protokoll(const std::string& ziel, const std::vector<Protokollzeile>& zeile
     po.ctarget = "OPOS-Stamm";
     po.cbetreff = po.ctarget;
     rrdruck1("oposstamm", std::string("R"));
+    g<PrintOptions>().datapfad = g<Folders>().alpfad;
 }
+
+namespace {
 
 void stammdaten(const DatevRun& r) {
     DialogState& ds = g<DialogState>();
@@ -247,11 +256,11 @@ void stammdaten(const DatevRun& r) {
     if (!oposcontOeffnen() || !exclusiveWorkTable(area::OPOS2, "OPOS2")) return;
     dbf::WorkArea& cont = dbf::workspace().area(area::OPOSCONT);
     dbf::WorkArea& opos2 = dbf::workspace().area(area::OPOS2);
-    auswaehlen(cont, opos2);
+    stammAuswahl(cont, opos2, cont.hasField("PERSNR") ? "PERSNR" : "KONTO");
     std::vector<std::uint32_t> zeilen;
     for (opos2.goTop(); !opos2.eof(); opos2.skip(1)) zeilen.push_back(static_cast<std::uint32_t>(opos2.recno()));
     opos2.goTop();
-    if (!pruefen(opos2, zeilen)) {
+    if (!stammPruefen(opos2, zeilen)) {
         meldung("H3164", {"Die Übergabe der Stammdaten wurde abgebrochen", "Es wurde keine Datei geschrieben"});
         return;
     }
@@ -279,8 +288,7 @@ void stammdaten(const DatevRun& r) {
     cont.zap();
     cont.close();
     opos2.close();
-    protokoll(ziel, liste);
-    g<PrintOptions>().datapfad = g<Folders>().alpfad;
+    stammProtokoll("DATEV-Übergabe Debitoren-Stammdaten", ziel, liste);
     if (os::isFile(r.lwziel + "oposstam.sdf")) os::deleteFile(r.lwziel + "oposstam.sdf");
     ds.wnr = "H3166";
     meldung("H3166", {"Die Übergabe OPOS-Stammdaten ist beendet."});

@@ -11,6 +11,7 @@ namespace veq {
 void registerFinanceActions(ActionTable& table) {
     registerAction(table, "datevaus", [] { datevaus(); });
     registerAction(table, "datevonaus", [] { datevonaus(); });
+    registerAction(table, "oposaus", [] { oposaus(); });
     registerAction(table, "xrechnung", [] { xrechnung(); });
     registerAction(table, "deberf", [] { deberf(); });
     registerAction(table, "debdel", [] { debdel(); });

@@ -47,6 +47,8 @@ bool statementDialog(StatementEntry& v) {
     gl.text(10, 5, "Kundennummer");
     gl.get(10 + w.hz, 40, ui::anchor(v.persnrsuch, "persnrsuch"), "!!!!!").withValid([&v] {
         kdsuchn(v.persnrsuch, "Q", false);
+        // A customer picker left with Esc cancels the picker, not the statement.
+        g<DialogState>().esca = false;
         if (g<Session>().persnrdf > 0) v.persnrsuch = xb::padr(g<DialogState>().persnrsuch.text(), 5);
         if (ui::Dialog* d = ui::runningDialog()) {
             if (ui::Item* name = d->item("kundenname")) name->caption = g<JobContext>().kundenname;

@@ -259,7 +259,8 @@ void buildDienstprog(Builder& b, MenuBar& bar) {
            {"~Wiedereinlesen Lieferersicherung", "wgartkop"},
            {"~BV-Umsätze einbuchen ", "bvfakt"},
            {"Übergabe an ~DATEV", "datevaus"},
-           {"Übergabe an DATEV-~Online", "datevonaus"}});
+           {"Übergabe an DATEV-~Online", "datevonaus"},
+           {"Übergabe an ~OPOS", "oposaus"}});
     b.sub(m, "Archi~vierung",
           {{"~Einlagerung in Archiv ", "ARCHIVERF"},
            {"~Suche im Archiv ", "archivsuche"},

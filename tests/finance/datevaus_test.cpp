@@ -2,7 +2,6 @@
 // checker and against lines written by hand, the selection's ranges, the posting's
 // rules, L, the booking-off of exactly the run's rows, the online file, and the ways a
 // run ends early without booking anything off.
-#include <sys/mount.h>
 
 #include <set>
 
@@ -10,6 +9,7 @@
 #include "datev_fixture.h"
 #include "extf_checker.h"
 #include "state/firm.h"
+#include "support/mounted.h"
 #include "ui/keys.h"
 
 namespace veq::test {
@@ -337,24 +337,7 @@ TEST_F(Datevaus, ARunBesideAnotherWorkstationsEndsWithoutMarking) {
 namespace veq::test {
 namespace {
 
-// A tmpfs over the target folder (root only, as the system's tests run in their
-// container): read-only after it got its old file, or too small for the new one.
-class Mounted {
-public:
-    Mounted(const std::string& folder, const std::string& options) : folder_(folder) {
-        std::filesystem::create_directories(folder);
-        ok_ = ::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
-    }
-    ~Mounted() {
-        if (ok_) ::umount2(folder_.c_str(), MNT_DETACH);
-    }
-    bool ok() const { return ok_; }
-    bool readOnly() { return ::mount("tmpfs", folder_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0; }
-
-private:
-    std::string folder_;
-    bool ok_ = false;
-};
+using testsupport::Mounted;
 
 class DatevFails : public DatevTest {
 protected:

@@ -2,14 +2,18 @@
 // the headless front end.
 #include <gtest/gtest.h>
 
+#include "data/netfunkt.h"
+#include "data/workstation.h"
 #include "dbf/workspace.h"
 #include "finance/debkr.h"
 #include "finance/debtoraccounts.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/folders.h"
+#include "state/network.h"
 #include "support/catalogue_tables.h"
 #include "support/installation.h"
+#include "support/mounted.h"
 #include "ui/headless/script.h"
 #include "ui/keys.h"
 #include "xb/text.h"
@@ -57,6 +61,13 @@ protected:
             if (!a.deleted()) out.push_back(xb::rtrim(a.fieldGet("KONTO").text() + " " + a.fieldGet("KTOBEZ").text()));
         a.close();
         return out;
+    }
+    // Whether a line of the message holds `text`.
+    static bool says(const ui::headless::MessageExpectation& m, const std::string& text) {
+        for (const auto& l : m.lines())
+            if (l.find(text) != std::string::npos) return true;
+        ADD_FAILURE() << "no line with \"" << text << "\"";
+        return false;
     }
     static std::string field(ui::Dialog& d, const char* name) {
         return xb::rtrim(ui::headless::findItem(d, name)->buffer);
@@ -185,6 +196,86 @@ TEST_F(DebtorAccountEntry, ThePickerStartsAtTheTypedNumber) {
     EXPECT_TRUE(debwahl(""));
     EXPECT_EQ(xb::rtrim(a.fieldGet("KONTO").text()), "30000");
     user.verify();
+}
+
+// Another workstation holding the chart: its whole file locked, one account locked, the
+// file opened for itself alone. Each refused action is told; no account is added,
+// changed or deleted.
+TEST_F(DebtorAccountEntry, AChartHeldElsewhereIsToldAndLosesNothing) {
+    const std::vector<std::string> before = accounts();
+    const std::string file = (fakt / "debkr.dbf").string();
+    g<Network>().abbart = "H";
+    g<Network>().netdf = 1;
+    const int wait = veq::testing::lockWaitMillis;
+    veq::testing::lockWaitMillis = 1;
+    auto refusedLock = [this] {
+        user.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
+        return &user.message("H9010");
+    };
+    {
+        test::OtherWorkstation other(test::OtherWorkstation::locksTable(file));
+        ASSERT_TRUE(other.held());
+        user.dialog("H0760").type("kontodf", "40000").press("OK");
+        user.dialog("H0760").type("ktobezdf", "Neu").press("OK");
+        const auto* told = refusedLock();
+        user.dialog("H0761").type("antwort", "N").key(ui::key::Enter);
+        deberf();
+        user.verify();
+        EXPECT_TRUE(says(*told, "DEBKR"));
+    }
+    {
+        test::OtherWorkstation other(test::OtherWorkstation::locksRecord(file, 2));  // 20000
+        ASSERT_TRUE(other.held());
+        user.dialog("H0760").type("kontodf", "20000").press("OK");
+        user.dialog("H0760").type("ktobezdf", "Geändert").press("OK");
+        refusedLock();
+        user.dialog("H0761").type("antwort", "N").key(ui::key::Enter);
+        deberf();
+        user.dialog("H0780").type("kontodf", "20000").type("antwort2", "J").press("OK");
+        refusedLock();
+        user.dialog("H0780").type("antwort", "N").key(ui::key::Enter);
+        debdel();
+        user.verify();
+    }
+    {
+        test::OtherWorkstation other(test::OtherWorkstation::opens(file, dbf::OpenMode::Exclusive));
+        ASSERT_TRUE(other.held());
+        for (auto action : {+[] { deberf(); }, +[] { debdel(); }, +[] { debdru(); }}) {
+            dbf::workspace().closeAll();
+            user.message("H9010");  // the first try
+            refusedLock();
+            auto& ended = user.message("H9010");
+            action();
+            user.verify();
+            EXPECT_TRUE(says(ended, "Die Aktion konnte nicht korrekt durchgeführt werden"));
+        }
+    }
+    veq::testing::lockWaitMillis = wait;
+    EXPECT_EQ(accounts(), before);
+}
+
+// A full disk under the chart: the new account can't be written. The action ends with
+// the engine's message, the chart keeps its accounts and gains no blank one.
+TEST_F(DebtorAccountEntry, AFullDiskAddsNoHalfAccount) {
+    dbf::workspace().closeAll();
+    testsupport::Mounted disk(fakt.string(), "size=64k");
+    if (!disk.ok()) GTEST_SKIP() << "no tmpfs to mount";
+    chart({{"10000", "Bauherren"}, {"20000", "Gewerbe"}});
+    ASSERT_TRUE(openDebkr());
+    disk.fill();
+    user.dialog("H0760").type("kontodf", "40000").press("OK");
+    user.dialog("H0760").type("ktobezdf", "Kein Platz").press("OK");
+    bool failed = false;
+    try {
+        deberf();
+    } catch (const std::exception& e) {
+        failed = true;  // the frame of every menu action tells and logs it
+        EXPECT_NE(std::string(e.what()).find("debkr"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(failed) << "a write on a full disk is no success";
+    std::filesystem::remove(fakt / ".fill");
+    std::filesystem::remove(fakt / ".fill2");
+    EXPECT_EQ(accounts(), (std::vector<std::string>{"10000 Bauherren", "20000 Gewerbe"}));
 }
 
 }  // namespace

@@ -163,7 +163,10 @@ TEST_F(MenuBarTest, OtherMenusInOrderWithTheirTrailingBlanks) {
                                                      "~Import/ Export Aufträge", "~Anwenderpasswort",
                                                      "~Dateistruktur ändern", "Adressdaten~bank erstellen"}));
     for (const auto& it : entry(d, "Archi~vierung")->items) EXPECT_EQ(it.caption.back(), ' ') << it.caption;
-    EXPECT_EQ(entry(d, "~Sicherungen/ Rücksicherungen")->items.size(), 8u);
+    const auto& sicherungen = entry(d, "~Sicherungen/ Rücksicherungen")->items;
+    ASSERT_EQ(sicherungen.size(), 9u);
+    EXPECT_EQ(sicherungen[7].caption, "Übergabe an DATEV-~Online");
+    EXPECT_EQ(sicherungen[8].caption, "Übergabe an ~OPOS");
     EXPECT_EQ(items("~Übernahme").size(), 3u);
     EXPECT_EQ(captions(items("~Ende")), std::vector<std::string>{"~Beenden"});
     const auto& r = entry(items("~Bearbeitung"), "~Rechnungserstellung")->items;

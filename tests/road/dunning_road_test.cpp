@@ -44,11 +44,14 @@ protected:
         user.dialog("H1507").type("antwort", "N").key(ui::key::Enter);
         choose({"~Bearbeitung", "~Sofortrechnung"});
     }
-    // A printout's preview closed (which writes the PDF), no mail.
-    void printed() {
+    // A printout's preview closed (which writes the PDF), no mail; the mail's proposed
+    // subject `betreff` when one is given.
+    void printed(const std::string& betreff = {}) {
         user.message("H9001");
         user.preview().close();
-        user.dialog("H9111").type("mailversand", "N").press("OK");
+        user.dialog("H9111").check([betreff](ui::Dialog& d) {
+            if (!betreff.empty()) EXPECT_EQ(xb::rtrim(ui::headless::findItem(d, "cbetreff")->buffer), betreff);
+        }).type("mailversand", "N").press("OK");
     }
 };
 
@@ -67,7 +70,7 @@ TEST_F(DunningRoad, TheUnpaidInvoiceDunnedAndTheCustomersStatement) {
             EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "m_zahlbis")->buffer), xb::dtoc(xb::Date::today() + 14, false));
         }).type("m_rnr", "10000").key(ui::key::Tab).type("m_mahndat", xb::dtoc(dunned, false))
             .type("m_zahlbis", xb::dtoc(dunned + 14, false)).press("OK");
-        printed();
+        printed("Mahnung 1 vom " + xb::dtoc(xb::Date::today(), true));  // the year in four digits
         choose(in(forms, "Einzel~mahnung"));
 
         user.dialog("H2970").type("persnrsuch", "1").key(ui::key::Tab).type("fallop", "N").press("OK");

@@ -670,6 +670,53 @@ TEST_F(InvoiceRoad, TheInvoicesCustomerGoesToDatevAsDebtor) {
     EXPECT_EQ(rows("DEBIT").at(0).at("ERL"), "J");
 }
 
+// The month's invoice handed to the older open-items program: "Übergabe an ~OPOS" onto
+// a drive the installation maps to a folder of its own, the list read back, the master
+// data on request, the booking-off.
+TEST_F(InvoiceRoad, TheInvoiceGoesToTheOpenItemsProgram) {
+    const std::filesystem::path transfer = inst.root() / "transfer";
+    std::filesystem::create_directories(transfer);
+    std::ofstream(inst.root() / "laufwerke.conf") << "E = " << transfer.string() << "\n";
+    inst.startHere();
+    const xb::Date heute = xb::Date::today();
+    drive([&] {
+        customer();
+        article();
+        job();
+        invoiceFromOffer();
+        printInvoice("");
+        user.dialog("H3160").type("lwziel", "E").press("OK");
+        user.dialog("H3161").key(ui::key::Enter);
+        user.message("H3162");
+        user.message("H9001");
+        user.preview().close();
+        user.message("H3164");
+        user.dialog("H3163").type("stamja", "J").press("OK");
+        user.dialog("H3164").key(ui::key::Enter);
+        user.message("H3165");
+        user.message("H9001");
+        user.preview().close();
+        user.message("H3166");
+        user.dialog("H3165").type("ausbuch", "J").press("OK");
+        choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "Übergabe an ~OPOS"});
+    });
+    const std::string liste = pdf("OPOS-Umsatz");
+    expectIn(liste, {firm.name, "Übergabe an OPOS", "10000", "327,25", "Seite 1 von 1"});
+    expectSoundPrint(liste);
+    std::ifstream in(transfer / "opos.txt", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    char datum[8];
+    std::snprintf(datum, sizeof datum, "%02d%02d%02d", heute.day(), heute.month(), heute.year() % 100);
+    const std::string zeile = "EUR;327,25;4401;10000;" + std::string(datum) + ";1;;;;MEIER          ";
+    EXPECT_EQ(bytes.substr(0, zeile.size()), zeile) << bytes;
+    EXPECT_EQ(bytes.size(), 254u + 2 + 1) << "one line at the width of its table, and the end mark";
+    std::ifstream stamm(transfer / "oposstam.txt", std::ios::binary);
+    const std::string stammdaten((std::istreambuf_iterator<char>(stamm)), {});
+    EXPECT_EQ(stammdaten.substr(0, 16), "1    ;Hans Meier") << stammdaten;
+    expectIn(pdf("OPOS-Stamm"), {"Übergabe der Stammdaten an OPOS", "Hans Meier", "Anzahl Kunden 1", "Seite 1 von 1"});
+    EXPECT_EQ(rows("DEBIT").at(0).at("ERL"), "J");
+}
+
 // The road job into the archive and back: archived from the menu, its card and its
 // invoice's line found in the archive (nothing there changed by looking), its offer
 // handed to a new job, the job taken out again, its invoice printed once more, and the

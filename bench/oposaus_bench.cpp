@@ -1,0 +1,96 @@
+// The older open-items hand-over at full size on a new installation: 200,000 bookings in
+// DEBIT of which 5,000 are not booked out yet. Prints "name value unit": the selection,
+// the review, the marks, opos.txt in the root of drive C: and the list (goal 1 s).
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+static const int kUnbuffered = std::setvbuf(stdout, nullptr, _IONBF, 0);
+
+#include "data/netfunkt.h"
+#include "dbf/workspace.h"
+#include "finance/datevrun.h"
+#include "frame/frame_support.h"
+#include "frame/varinit.h"
+#include "os/path.h"
+#include "registration.h"
+#include "state/actions.h"
+#include "state/areas.h"
+#include "state/folders.h"
+#include "state/session.h"
+#include "tables/catalogue.h"
+#include "tables/stamsatz.h"
+#include "ui/headless/script.h"
+#include "ui/keys.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A table of the catalogue written exclusively, `rows` records by `fill`, with its index files.
+template <typename F>
+void table(const char* name, int rows, F fill) {
+    using namespace veq;
+    const TableDef* def = findTable(name);
+    const std::string folder = def->folder == std::string("stpfad") ? g<Folders>().stpfad : g<Folders>().faktpfad;
+    dbf::WorkArea& a = dbf::workspace().select(250);
+    a.open(os::native(netpath(name, folder) + ".DBF"), name, dbf::OpenMode::Exclusive);
+    for (int n = 0; n < rows; ++n) {
+        a.appendBlank();
+        fill(a, n);
+    }
+    for (const auto& ix : def->indexes)
+        a.createIndex(os::native(netpath(indexFileName(ix, ""), folder) + ".NTX"), std::string(indexKey(ix, KeyOptions{})),
+                      false, ix.descending);
+    a.close();
+}
+
+int run(int bookings, int open) {
+    using namespace veq;
+    test::FrameInstallation inst;
+    actionTable() = programActions();
+    varinit();
+    g<Session>().arbdatum = xb::Date::fromYmd(2022, 4, 10);
+    dbf::workspace().closeAll();
+    table("PERSDAT", 1000, [](dbf::WorkArea& a, int n) {
+        a.fieldPut("PERSNR", xb::Value(std::to_string(n + 1)));
+        a.fieldPut("KURZNAME", xb::Value("KUNDE" + std::to_string(n + 1)));
+    });
+    const int step = bookings / open;
+    table("DEBIT", bookings, [step](dbf::WorkArea& a, int n) {
+        a.fieldPut("RNR", xb::Value(std::to_string(100000 + n)));
+        a.fieldPut("RDAT", xb::Value(xb::Date::fromYmd(2022, 3, 1) + n % 28));
+        a.fieldPut("PERSNR", xb::Value(std::to_string(n % 1000 + 1)));
+        a.fieldPut("GEGEN", xb::Value(static_cast<double>(n % 1000 + 1), 0));
+        a.fieldPut("UMSATZ", xb::Value(100.0 + n % 900, 2));
+        a.fieldPut("USTZ", xb::Value(19.0, 1));
+        a.fieldPut("WAEHRUNG", xb::Value(std::string("1")));
+        a.fieldPut("ERL", xb::Value(std::string(n % step == 0 ? " " : "J")));
+    });
+    if (!datopen("S")) return 1;
+    ui::headless::Script script;
+    script.dialog("H3160").type("lwziel", "C").press("OK");
+    script.dialog("H3161").key(ui::key::Enter);
+    script.message("H3162");
+    script.message("H9001");
+    script.preview().close();
+    script.message("H3164");
+    script.dialog("H3163").type("stamja", "N").press("OK");
+    script.dialog("H3165").type("ausbuch", "N").press("OK");
+    const auto t0 = Clock::now();
+    callAction("oposaus");
+    const auto t1 = Clock::now();
+    script.verify();
+    std::printf("oposaus_%d_of_%d %.0f ms (selection, review, marks, opos.txt, the list)\n", open, bookings,
+                std::chrono::duration<double, std::milli>(t1 - t0).count());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int bookings = argc > 1 ? std::atoi(argv[1]) : 200000;
+    const int open = argc > 2 ? std::atoi(argv[2]) : 5000;
+    return run(bookings, open);
+}

@@ -1,0 +1,253 @@
+// The older open-items hand-over "Übergabe an ~OPOS": the settings (shared with the
+// DATEV runs in FAKTFIK3), every booking not yet booked out reviewed (L leaves one out
+// of this run), the rows of OPOS1 marked "X", opos.txt in the root of the chosen drive
+// written beside its place, renamed and read back, the list, the master data on request
+// and the booking-off. A file that can't be written books nothing off.
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/dialogkit.h"
+#include "common/drives.h"
+#include "common/help.h"
+#include "common/nbox.h"
+#include "common/workareas.h"
+#include "data/guards.h"
+#include "data/readgui.h"
+#include "dbf/error.h"
+#include "dbf/transfer.h"
+#include "dbf/workspace.h"
+#include "finance/datevrun.h"
+#include "finance/erlmarks.h"
+#include "finance/oposzeile.h"
+#include "finance/worktables.h"
+#include "os/filetools.h"
+#include "os/path.h"
+#include "print/sorech3.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/firm.h"
+#include "state/messages.h"
+#include "state/network.h"
+#include "state/workstation.h"
+#include "ui/anchor.h"
+#include "ui/getlist.h"
+#include "xb/number.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+constexpr const char* kTitel = "Übergabe an OPOS";
+
+void meldung(const char* wnr, const std::vector<std::string>& zeilen) {
+    nbox(g<Messages>().wz, wnr, static_cast<int>(zeilen.size()), zeilen);
+}
+
+// The settings dialog; the drive one letter, the date 6 or 8 characters long.
+bool dialog(DatevRun& r, std::string& laufwerk) {
+    Workstation& w = g<Workstation>();
+    DialogState& ds = g<DialogState>();
+    ds.esca = false;
+    ds.wnr = "H3160";
+    ds.titelzeile = kTitel;
+    w.w_rahmtext1 = "Ausgabe OPOS-Daten";
+    w.w_rahmtext2.clear();
+    ui::GetList gl;
+    frameTop(gl);
+    const double hz = w.hz;
+    auto row = [&](double at, const std::string& prompt, ui::AnchorPtr anchor, const std::string& picture) -> ui::Item& {
+        gl.text(at, 5, prompt);
+        return gl.get(at + hz, 40, std::move(anchor), picture);
+    };
+    row(6, "Gewünschtes Laufwerk", ui::anchor(laufwerk, "lwziel"), "!").withValid([&laufwerk] { return isdrive(laufwerk); });
+    row(8, "Feldtrennzeichen", ui::anchor(r.trenner, "trenner"), "").withValid([&r] { return feldtrenner(r.trenner); });
+    row(10, "Umsatzdezimale", ui::anchor(r.utrenner, "utrenner"), "").withValid([&r] {
+        return trennzeichen(r.trenner, r.utrenner);
+    });
+    row(12, "Erlöskonto mit Ust", ui::anchor(r.m_konto, "m_konto"), "");
+    row(14, "Erlöskonto ohne Ust", ui::anchor(r.om_konto, "om_konto"), "");
+    row(16, "Länge Datum 6/8", ui::anchor(r.d_laenge, "d_laenge"), "9").withValid([&r] {
+        return r.d_laenge == 6 || r.d_laenge == 8;
+    });
+    frameButtons(gl);
+    gl.button(w.wrow - 1 - w.vv, 2 * (w.button1 + 3), "F1 Hilfe", [](ui::Dialog&) { helpme(); }, w.button1, 1);
+    return ReadGuiPGDN(gl, ds.titelzeile) && !ds.esca;
+}
+
+// Every booking not booked out ("J" in either case), in invoice-number order.
+void auswaehlen(DatevRun& r, dbf::WorkArea& debit) {
+    std::vector<std::pair<std::string, std::uint32_t>> rows;
+    for (debit.goTop(); !debit.eof(); debit.skip(1))
+        if (xb::upper(xb::alltrim(fieldText(debit, "ERL"))) != "J")
+            rows.emplace_back(fieldText(debit, "RNR"), static_cast<std::uint32_t>(debit.recno()));
+    std::sort(rows.begin(), rows.end());
+    r.auswahl.clear();
+    for (const auto& row : rows) r.auswahl.push_back(row.second);
+}
+
+// The bookings whose amount OPOS1 can't hold; empty when every one fits.
+std::vector<std::string> zuBreit(const DatevRun& r, dbf::WorkArea& debit) {
+    std::vector<std::string> out;
+    for (std::uint32_t recno : r.auswahl) {
+        debit.goTo(recno);
+        if (!oposBetrag(debit.fieldGet("UMSATZ").number(), r.utrenner))
+            out.push_back("Rechnung " + xb::alltrim(fieldText(debit, "RNR")) + ": Betrag " +
+                          xb::alltrim(xb::str(debit.fieldGet("UMSATZ").number(), 16, 2)) + " zu groß");
+    }
+    return out;
+}
+
+// The marked bookings with an amount become rows of OPOS1, and lines of the list.
+std::vector<Listenzeile> buchen(const DatevRun& r, dbf::WorkArea& debit, dbf::WorkArea& opos1) {
+    std::vector<Listenzeile> liste;
+    for (std::uint32_t recno : r.gebucht) {
+        debit.goTo(recno);
+        const double umsatz = debit.fieldGet("UMSATZ").number();
+        if (xb::round(umsatz, 2) == 0) continue;
+        const bool ohneUst = xb::alltrim(fieldText(debit, "WAEHRUNG")) == "0";
+        const BuchungsKonto k = buchungsKonto(debit);
+        const std::string konto = xb::alltrim(k.konto);
+        opos1.appendBlank();
+        opos1.fieldPut("UMSATZ", xb::Value(*oposBetrag(umsatz, r.utrenner)));
+        opos1.fieldPut("GEGENKTO", xb::Value(ohneUst ? r.om_konto : r.m_konto));
+        opos1.fieldPut("KONTO", xb::Value(konto));
+        opos1.fieldPut("PERSNR", xb::Value(k.persnr));
+        opos1.fieldPut("BELEG1", xb::Value(fieldText(debit, "RNR")));
+        opos1.fieldPut("DATUM", xb::Value(oposDatum(debit.fieldGet("RDAT").date(), static_cast<int>(r.d_laenge))));
+        liste.push_back({debit.fieldGet("RDAT").date(), xb::alltrim(fieldText(debit, "RNR")), konto,
+                         xb::alltrim(ohneUst ? r.om_konto : r.m_konto), "", std::abs(umsatz), umsatz < 0,
+                         fieldText(debit, "BTEXT")});
+    }
+    opos1.commit();
+    return liste;
+}
+
+// The short name of the customer with the number `persnr`; blanks when there is none.
+std::string kurzname(const std::string& persnr) {
+    dbf::WorkArea& kunden = dbf::workspace().area(area::PERSDAT);
+    if (!kunden.used()) return std::string(15, ' ');
+    const int order = kunden.order();
+    kunden.setOrder(1);
+    const double wanted = xb::val(persnr).value;
+    const bool found = kunden.seek(xb::Value(wanted, 0)) && xb::val(fieldText(kunden, "PERSNR")).value == wanted;
+    const std::string name = found ? fieldText(kunden, "KURZNAME") : std::string(15, ' ');
+    kunden.setOrder(order);
+    return name;
+}
+
+// opos.txt from the rows of OPOS1 through the line table OPOS; true only when the file
+// in the drive's root holds every line and the export's end-of-file mark.
+bool datei(const DatevRun& r, dbf::WorkArea& opos1, dbf::WorkArea& opos) {
+    const char t = r.trenner.empty() ? ';' : r.trenner[0];
+    for (opos1.goTop(); !opos1.eof(); opos1.skip(1)) {
+        const std::string line = oposZeile(opos1, t, kurzname(fieldText(opos1, "PERSNR")));
+        opos.appendBlank();
+        opos.fieldPut("FELD", xb::Value(line));
+    }
+    opos.commit();
+    const std::string ziel = r.lwziel + "opos.txt";
+    meldung("H3162", {"Die Daten werden in das Verzeichnis " + r.lwziel + "opos.txt kopiert", "Bitte etwas Geduld"});
+    const std::uint64_t breite = static_cast<std::uint64_t>(opos.structure().at(0).len) + 2;
+    try {
+        opos.goTop();
+        const std::uint32_t n = dbf::copyToText(opos, os::native(ziel), dbf::TextFormat::Sdf);
+        if (os::isFile(ziel) && std::filesystem::file_size(os::native(ziel)) == n * breite + 1) return true;
+    } catch (const dbf::Error&) {
+    }
+    meldung("H3162", {"Das Laufwerk " + r.lwziel + " verhindert die Speicherung von opos.txt",
+                      "Es wurde nichts ausgebucht"});
+    return false;
+}
+
+// The values used and the question for the master data.
+bool bestaetigung(const DatevRun& r, std::string& stamja) {
+    Workstation& w = g<Workstation>();
+    DialogState& ds = g<DialogState>();
+    ds.wnr = "H3163";
+    ds.titelzeile = kTitel;
+    ui::GetList gl;
+    frameTop(gl);
+    const std::pair<std::string, std::string> zeilen[] = {
+        {"Gewünschtes Laufwerk", xb::left(r.lwziel, 1)}, {"Feldtrennzeichen", r.trenner},
+        {"Umsatzdezimale", r.utrenner},                 {"Erlöskonto mit Ust", r.m_konto},
+        {"Erlöskonto ohne Ust", r.om_konto},            {"Länge Datum 6/8", xb::alltrim(xb::str(r.d_laenge, 2, 0))}};
+    double row = 6;
+    for (const auto& [label, wert] : zeilen) {
+        gl.text(row, 5, label);
+        gl.text(row, 40, wert);
+        row += 2;
+    }
+    gl.text(row, 5, "Stammdaten übergeben J/N");
+    gl.get(row + w.hz, 40, ui::anchor(stamja, "stamja"), "!").withValid(oneOf(stamja, "JN"));
+    frameButtons(gl);
+    return ReadGuiPGDN(gl, ds.titelzeile) && !ds.esca;
+}
+
+void lauf(DatevRun& r) {
+    if (!faktfik3Lesen(r)) return;
+    if (r.d_laenge != 8) r.d_laenge = 6;
+    const std::string& lw = g<FirmSettings>().dlwdf.empty() ? g<Network>().plwdf : g<FirmSettings>().dlwdf;
+    std::string laufwerk = xb::left(xb::upper(lw), 1);
+    r.m_konto = xb::padr(r.m_konto, 5);
+    r.om_konto = xb::padr(r.om_konto, 5);
+    if (!dialog(r, laufwerk)) return;
+    r.lwziel = xb::left(laufwerk, 1) + ":\\";
+    r.xm_konto = r.m_konto;
+    faktfik3Speichern(r);
+    dbf::workspace().area(area::FAKTFIK3).close();
+    if (!debitDa()) {
+        meldung("H3161", {"Die Buchungsdatei DEBIT.DBF fehlt oder ist gesperrt"});
+        return;
+    }
+    if (!exclusiveWorkTable(area::OPOS1, "OPOS1") || !exclusiveWorkTable(area::OPOS, "OPOS")) return;
+    dbf::WorkArea& debit = selectArea(area::DEBIT);
+    auswaehlen(r, debit);
+    g<DialogState>().titelzeile = kTitel;
+    if (!buchungenPruefen(r.auswahl, debit)) return;
+    if (const auto breit = zuBreit(r, debit); !breit.empty()) {
+        std::vector<std::string> zeilen = {"Diese Beträge passen nicht in 13 Stellen, es wurde nichts übergeben:"};
+        for (std::size_t i = 0; i < breit.size() && i < 5; ++i) zeilen.push_back(breit[i]);
+        meldung("H3161", zeilen);
+        return;
+    }
+    r.gebucht = markRows(selectArea(area::DEBIT), r.auswahl, "X",
+                         [](const dbf::WorkArea& d) { return xb::upper(xb::alltrim(fieldText(d, "ERL"))) != "J"; });
+    dbf::WorkArea& opos1 = dbf::workspace().area(area::OPOS1);
+    dbf::WorkArea& opos = dbf::workspace().area(area::OPOS);
+    const std::vector<Listenzeile> liste = buchen(r, debit, opos1);
+    oposcontAus(area::OPOS1);
+    if (!datei(r, opos1, opos)) return;
+    exportListe("Übergabe an OPOS", "Datei " + r.lwziel + "opos.txt",
+                "Erlöskonten: mit Ust " + xb::alltrim(r.m_konto) + ", ohne Ust " + xb::alltrim(r.om_konto), liste,
+                "OPOS-Umsatz");
+    for (const char* alt : {"opos.sdf", "opos1.sdf"})
+        if (os::isFile(r.lwziel + alt)) os::deleteFile(r.lwziel + alt);
+    meldung("H3164", {"Die Übergabe OPOS-Bewegungsdaten ist beendet."});
+    opos1.zap();
+    opos1.close();
+    std::string stamja = "J";
+    if (!bestaetigung(r, stamja)) return;
+    if (stamja == "J") oposstam(r);
+    ausbuchenFragen(r);
+}
+
+}  // namespace
+
+void oposaus() {
+    DatevRun r;
+    const LockGivesUp givesUp;  // a row another workstation holds is given up, never the program
+    try {
+        lauf(r);
+    } catch (const dbf::Error& e) {
+        meldung("H3160", {"Die Übergabe an OPOS wurde abgebrochen:", e.what(),
+                          r.gebucht.empty() ? "Keine Buchung wurde markiert" : "Keine Buchung wurde ausgebucht"});
+    }
+    for (int a : {area::FAKTFIK3, area::OPOS1, area::OPOS, area::OPOSCONT}) dbf::workspace().area(a).close();
+}
+
+}  // namespace veq

@@ -1,0 +1,378 @@
+// The older open-items hand-over "Übergabe an ~OPOS" on a new installation: bookings
+// written by code, the run scripted through its dialogs onto a drive mapped to a folder
+// of the test; opos.txt and oposstam.txt compared byte for byte with files made by hand.
+#include "datev_fixture.h"
+
+#include "data/workstation.h"
+#include "finance/datevrun.h"
+#include "finance/oposzeile.h"
+#include "os/drivemap.h"
+#include "support/mounted.h"
+#include "dbf/table.h"
+#include "print/sorech3.h"
+#include "tables/catalogue.h"
+#include "tables/ledgerlayouts.h"
+
+namespace veq::test {
+namespace {
+
+class Oposaus : public DatevTest {
+protected:
+    std::filesystem::path laufwerk = inst.root() / "laufwerk-e";
+
+    Oposaus() {
+        std::filesystem::create_directories(laufwerk);
+        os::drives().mapDrive('E', laufwerk.string());
+        kunde("10023", "MUELLER", "Firma", "Müller & Söhne", "Bahnhofstraße 5", "70173", "Stuttgart", "0711 12345");
+        kunde("2", "SCHMIDT", "Herrn", "Hans Schmidt", "", "10115", "Berlin", "");
+    }
+    static void kunde(const char* nr, const char* kurz, const char* anrede, const char* adr1, const char* adr3,
+                      const char* plz, const char* ort, const char* tel) {
+        dbf::WorkArea& a = dbf::workspace().area(area::PERSDAT);
+        ASSERT_TRUE(a.appendBlank());
+        a.fieldPut("PERSNR", xb::Value(std::string(nr)));
+        a.fieldPut("KURZNAME", xb::Value(std::string(kurz)));
+        a.fieldPut("ANREDE", xb::Value(std::string(anrede)));
+        a.fieldPut("ADR1", xb::Value(std::string(adr1)));
+        a.fieldPut("ADR3", xb::Value(std::string(adr3)));
+        a.fieldPut("PLZ", xb::Value(std::string(plz)));
+        a.fieldPut("ORT", xb::Value(std::string(ort)));
+        a.fieldPut("TELEFON", xb::Value(std::string(tel)));
+        a.unlock();
+        a.commit();
+    }
+    void einstellungen(const char* trenner, const char* laenge) {
+        script.dialog("H3160").type("lwziel", "E").type("trenner", trenner).type("d_laenge", laenge).press("OK");
+    }
+    // A run up to the booking-off question, its answers given.
+    void lauf(const char* trenner, const char* laenge, const char* stamja, const char* ausbuch,
+              const std::vector<int>& review = {}) {
+        einstellungen(trenner, laenge);
+        auto& r = script.dialog("H3161");
+        for (int k : review) r.key(k);
+        r.key(ui::key::Enter);
+        script.message("H3162");
+        script.message("H9001");
+        script.preview().close();
+        script.message("H3164");
+        script.dialog("H3163").type("stamja", stamja).press("OK");
+        if (std::string(stamja) == "J") {
+            script.dialog("H3164").key(ui::key::Enter);
+            script.message("H3165");
+            script.message("H9001");
+            script.preview().close();
+            script.message("H3166");
+        }
+        script.dialog("H3165").type("ausbuch", ausbuch).press("OK");
+        callAction("oposaus");
+        script.verify();
+    }
+    std::string opos() const { return file("E:\\opos.txt"); }
+    // A line as the file holds it: padded to the width of FELD, CR LF (the file ends with
+    // the export's end-of-file mark 0x1A).
+    static std::string zeile(const std::string& text, std::size_t breite = 254) {
+        return text + std::string(breite - text.size(), ' ') + "\r\n";
+    }
+    void standard() {
+        buchungen({{"4711", tag(2024, 3, 5), 1190.00, 19, "AR", "", "10023", 10023},
+                   {"4712", tag(2024, 3, 6), -12.50, 0, "GU", "N", "99999", 99999},   // no such customer
+                   {"4713", tag(2024, 3, 7), 0, 19, "AR", "", "10023", 10023},        // no line, booked off
+                   {"4714", tag(2024, 3, 8), 50.00, 19, "AR", "j", "10023", 10023}}); // booked off before
+    }
+};
+
+TEST_F(Oposaus, TheFileByteForByteAndTheBookingsOffOnJ) {
+    standard();
+    lauf(";", "6", "N", "N");
+    EXPECT_EQ(opos(), zeile("EUR;1190,00;4401;4711;050324;10023;;;;MUELLER        ") +
+                          zeile("EUR;-12,50;4337;4712;060324;99999;;;;               ") + "\x1A");
+    EXPECT_EQ(marks(), "NNNj") << "handed over, booking-off declined: the next run takes them again";
+    // Again with "|" and eight date characters; booked off now.
+    lauf("|", "8", "N", "J");
+    EXPECT_EQ(opos(), zeile("EUR;1190,00|4401|4711|05032024|10023||||MUELLER        ") +
+                          zeile("EUR;-12,50|4337|4712|06032024|99999||||               ") + "\x1A");
+    EXPECT_EQ(marks(), "JJJj");
+    EXPECT_FALSE(std::filesystem::exists(laufwerk / "opos.txt.tmp"));
+}
+
+TEST_F(Oposaus, TheMasterDataOfTheRunsCustomersAtFullWidth) {
+    standard();
+    lauf(";", "6", "J", "J");
+    const std::string stam = file("E:\\oposstam.txt");
+    // Code page 850: "ü" is 0x81, "ß" 0xE1.
+    const std::string zeile1 = std::string("10023;") + "M\x81ller & S\x94hne" + std::string(56 - 14, ' ') + ";" +
+                               std::string(56, ' ') + ";MUELLER        ; ;" + "Bahnhofstra\xE1" "e 5" +
+                               std::string(35 - 15, ' ') + "; ;70173   ;Stuttgart" + std::string(35 - 9, ' ') +
+                               "; ;Firma" + std::string(20, ' ') + "; ;10023;;0711 12345      ";
+    ASSERT_EQ(zeile1.size(), 274u);
+    EXPECT_EQ(stam, zeile1 + "\r\n\x1A") << "one line per customer found, the unknown account left out";
+    EXPECT_EQ(marks(), "JJJj");
+}
+
+TEST_F(Oposaus, ACancelledReviewMarksNothingAndWritesNoFile) {
+    standard();
+    einstellungen(";", "6");
+    script.dialog("H3161").key(ui::key::Esc);
+    callAction("oposaus");
+    script.verify();
+    EXPECT_EQ(marks(), ".N.j");
+    EXPECT_FALSE(std::filesystem::exists(laufwerk / "opos.txt"));
+}
+
+TEST_F(Oposaus, ADriveThatRefusesTheFileBooksNothingOff) {
+    testsupport::Mounted m(laufwerk.string(), "size=1m");
+    if (!m.ok()) GTEST_SKIP() << "no tmpfs to mount";
+    ASSERT_TRUE(m.readOnly());
+    standard();
+    einstellungen(";", "6");
+    script.dialog("H3161").key(ui::key::Enter);
+    script.message("H3162");
+    auto& refused = script.message("H3162");
+    callAction("oposaus");
+    script.verify();
+    EXPECT_EQ(refused.lines().at(1), "Das Laufwerk E:\\ verhindert die Speicherung von opos.txt");
+    EXPECT_EQ(marks(), "XXXj") << "handed over, not booked off: no question was asked";
+}
+
+// A small customer's bookings carry the collective account 99999: the file and the
+// master data name the customer by number.
+TEST_F(Oposaus, ACustomerUnderTheCollectiveAccountIsNamedByNumber) {
+    buchungen({{"4720", tag(2024, 3, 5), 100.00, 19, "AR", "", "2", 99999}});
+    lauf(";", "6", "J", "J");
+    EXPECT_EQ(opos(), zeile("EUR;100,00;4401;4720;050324;2;;;;SCHMIDT        ") + "\x1A");
+    EXPECT_EQ(file("E:\\oposstam.txt").substr(0, 18), "2    ;Hans Schmidt");
+}
+
+// The review offers every booking not booked off, "J" in either case leaving it out, a
+// booking whose booking-off was declined ("N") and one of amount 0 included.
+TEST_F(Oposaus, TheReviewShowsEveryBookingNotBookedOff) {
+    standard();
+    einstellungen(";", "6");
+    std::vector<std::string> shown;
+    script.dialog("H3161")
+        .check([&](ui::Dialog& d) {
+            auto src = d.item("oBrowse")->source;
+            for (src->goTop(); !src->atEnd();) {
+                shown.push_back(xb::rtrim(src->row(true).at(2)));
+                if (src->skip(1) == 0) break;
+            }
+        })
+        .key(ui::key::Esc);
+    callAction("oposaus");
+    script.verify();
+    EXPECT_EQ(shown, (std::vector<std::string>{"4711", "4712", "4713"}));
+}
+
+// The confirmation cancelled after the file: no master data, no booking-off; the rows
+// stay handed over ("X") for the next run.
+TEST_F(Oposaus, ACancelledConfirmationBooksNothingOff) {
+    standard();
+    einstellungen(";", "6");
+    script.dialog("H3161").key(ui::key::Enter);
+    script.message("H3162");
+    script.message("H9001");
+    script.preview().close();
+    script.message("H3164");
+    script.dialog("H3163").type("stamja", "J").press("Abbruch");
+    callAction("oposaus");
+    script.verify();
+    EXPECT_EQ(marks(), "XXXj");
+    EXPECT_FALSE(std::filesystem::exists(laufwerk / "oposstam.txt"));
+}
+
+// The master data on a drive that refuses them: told, no protocol, and the run's rows
+// stay in OPOSCONT for another try.
+TEST_F(Oposaus, AMasterDataFileTheDriveRefusesIsTold) {
+    standard();
+    lauf(";", "6", "N", "N");
+    testsupport::Mounted m(laufwerk.string(), "size=1m");
+    if (!m.ok()) GTEST_SKIP() << "no tmpfs to mount";
+    ASSERT_TRUE(m.readOnly());
+    DatevRun r;
+    r.lwziel = "E:\\";
+    script.dialog("H3164").key(ui::key::Enter);
+    script.message("H3165");
+    auto& refused = script.message("H3165");
+    oposstam(r);
+    script.verify();
+    EXPECT_EQ(refused.lines().at(1), "Die Datei E:\\oposstam.txt wurde nicht geschrieben");
+    EXPECT_EQ(rows("OPOSCONT", g<Folders>().faktpfad).size(), 2u) << "the rows kept";
+}
+
+// A row's customer number is taken exactly: "2X" names no customer, not customer 2.
+TEST_F(Oposaus, TheMasterDataTakeTheCustomerNumberExactly) {
+    standard();
+    lauf(";", "6", "N", "N");
+    {
+        dbf::Workspace own;
+        dbf::WorkArea& cont = own.select(1);
+        ASSERT_TRUE(cont.open(os::native(g<Folders>().faktpfad + "OPOSCONT.DBF"), "OPOSCONT", dbf::OpenMode::Exclusive));
+        cont.appendBlank();
+        cont.fieldPut("PERSNR", xb::Value(std::string("2X")));
+        cont.fieldPut("KONTO", xb::Value(std::string("2X")));
+        cont.close();
+    }
+    DatevRun r;
+    r.lwziel = "E:\\";
+    script.dialog("H3164").key(ui::key::Enter);
+    script.message("H3165");
+    script.message("H9001");
+    script.preview().close();
+    script.message("H3166");
+    oposstam(r);
+    script.verify();
+    const std::string stam = file("E:\\oposstam.txt");
+    EXPECT_EQ(stam.size(), 274u + 2 + 1) << stam;
+    EXPECT_EQ(stam.substr(0, 6), "10023;");
+}
+
+TEST_F(Oposaus, LLeavesABookingOutOfThisRunOnly) {
+    standard();
+    lauf(";", "6", "N", "J", {'l'});
+    EXPECT_EQ(opos(), zeile("EUR;-12,50;4337;4712;060324;99999;;;;               ") + "\x1A");
+    EXPECT_EQ(marks(), ".JJj") << "the booking left out stays for the next run, and in the turnover";
+    EXPECT_EQ(debit().size(), 4u);
+}
+
+TEST_F(Oposaus, TheDateIsSixOrEightCharactersLong) {
+    auto& d = script.dialog("H3160");
+    for (const char* laenge : {"4", "0", "7"})
+        d.type("d_laenge", laenge).key(ui::key::Tab).expectFocus("d_laenge");
+    d.type("d_laenge", "8").key(ui::key::Tab).type("lwziel", "E").press("OK");
+    script.dialog("H3161").key(ui::key::Esc);
+    callAction("oposaus");
+    script.verify();
+    EXPECT_EQ(rows("FAKTFIK3", g<Folders>().faktpfad).at(0).at("LDATUM").number(), 8) << "saved for the next run";
+}
+
+TEST_F(Oposaus, TheMasterDataReviewCancelledWritesNoFile) {
+    standard();
+    einstellungen(";", "6");
+    script.dialog("H3161").key(ui::key::Enter);
+    script.message("H3162");
+    script.message("H9001");
+    script.preview().close();
+    script.message("H3164");
+    script.dialog("H3163").type("stamja", "J").press("OK");
+    script.dialog("H3164").key(ui::key::Esc);
+    auto& told = script.message("H3164");
+    script.dialog("H3165").type("ausbuch", "J").press("OK");
+    callAction("oposaus");
+    script.verify();
+    EXPECT_EQ(told.lines().back(), "Es wurde keine Datei geschrieben");
+    EXPECT_FALSE(std::filesystem::exists(laufwerk / "oposstam.txt"));
+    EXPECT_EQ(marks(), "JJJj") << "the bookings' file was written: their booking-off is asked all the same";
+}
+
+TEST_F(Oposaus, ARunBesideAnotherWorkstationsMarksNothing) {
+    standard();
+    OtherWorkstation other(OtherWorkstation::opens(os::native(g<Folders>().faktpfad + "OPOS1.DBF"), dbf::OpenMode::Exclusive));
+    ASSERT_TRUE(other.held());
+    einstellungen(";", "6");
+    script.message("H9010");
+    script.message("H9010");
+    script.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
+    script.message("H9010");
+    script.message("H9010");
+    auto& m = script.message("H3161");
+    callAction("oposaus");
+    script.verify();
+    EXPECT_NE(m.lines().at(1).find("OPOS1"), std::string::npos) << m.lines().at(1);
+    EXPECT_EQ(marks(), ".N.j");
+    EXPECT_FALSE(std::filesystem::exists(laufwerk / "opos.txt"));
+}
+
+TEST_F(Oposaus, AFullDriveLeavesNoHalfFileAndBooksNothingOff) {
+    testsupport::Mounted m(laufwerk.string(), "size=4k");
+    if (!m.ok()) GTEST_SKIP() << "no tmpfs to mount";
+    std::vector<Buchung> b;
+    for (int i = 0; i < 40; ++i) b.push_back({"R" + std::to_string(100 + i), tag(2026, 3, 5), 100.0 + i});
+    buchungen(b);
+    einstellungen(";", "6");
+    script.dialog("H3161").key(ui::key::Enter);
+    script.message("H3162");
+    auto& refused = script.message("H3162");
+    callAction("oposaus");
+    script.verify();
+    EXPECT_EQ(refused.lines().at(2), "Es wurde nichts ausgebucht");
+    EXPECT_TRUE(std::filesystem::is_empty(laufwerk)) << "no half-written file";
+    EXPECT_EQ(marks(), std::string(40, 'X'));
+}
+
+TEST_F(Oposaus, DamagedTablesAreToldAndNothingIsWritten) {
+    standard();
+    dbf::workspace().area(area::DEBIT).close();
+    const std::string path = os::native(g<Folders>().faktpfad + "DEBIT.DBF");
+    std::string bytes = file(g<Folders>().faktpfad + "DEBIT.DBF");
+    bytes[4] = static_cast<char>(bytes[4] + 20);  // more records counted than held
+    { std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes; }
+    einstellungen(";", "6");
+    auto& m = script.message("");
+    callAction("oposaus");
+    script.verify();
+    std::string shown;
+    for (const auto& l : m.lines()) shown += l + "\n";
+    EXPECT_NE(shown.find("Die Übergabe an OPOS wurde abgebrochen:"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("DEBIT"), std::string::npos) << shown;
+    EXPECT_EQ(file(g<Folders>().faktpfad + "DEBIT.DBF"), bytes) << "the bookings left as they were";
+    EXPECT_FALSE(std::filesystem::exists(laufwerk / "opos.txt"));
+
+    // The master data's row table damaged: told, no file.
+    const std::string cont = os::native(g<Folders>().faktpfad + "OPOSCONT.DBF");
+    { std::ofstream(cont, std::ios::binary | std::ios::trunc) << "kein dBASE"; }
+    DatevRun r;
+    r.lwziel = "E:\\";
+    auto& told = script.message("H3164");
+    oposstam(r);
+    script.verify();
+    EXPECT_NE(told.lines().back().find("Es wurde keine Datei geschrieben"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(laufwerk / "oposstam.txt"));
+    EXPECT_EQ(file(g<Folders>().faktpfad + "OPOSCONT.DBF"), "kein dBASE");
+}
+
+// A turnover table of the sibling program with a wider amount field: an amount the file's
+// 13 places can't hold is refused, naming its invoice, before anything is marked.
+TEST_F(Oposaus, AnAmountTooWideForItsPlacesIsRefusedBeforeMarking) {
+    dbf::workspace().closeAll();
+    dbf::Structure breit = debitstruct();
+    for (auto& f : breit)
+        if (f.name == "UMSATZ") f.len = 16;
+    const std::string folder = g<Folders>().faktpfad;
+    const std::string path = os::native(netpath("DEBIT", folder) + ".DBF");
+    std::filesystem::remove(path);
+    dbf::Table::create(path, breit);
+    {
+        dbf::WorkArea& a = dbf::workspace().select(250);
+        a.open(path, "DEBIT", dbf::OpenMode::Exclusive);
+        for (const auto& ix : findTable("DEBIT")->indexes)
+            a.createIndex(os::native(netpath(indexFileName(ix, ""), folder) + ".NTX"),
+                          std::string(indexKey(ix, KeyOptions{})), false, ix.descending);
+        a.close();
+    }
+    ASSERT_TRUE(datopen("S"));
+    ASSERT_TRUE(debitDa());
+    buchungen({{"4711", tag(2024, 3, 5), 1190.00, 19, "AR", "", "10023", 10023},
+               {"4799", tag(2024, 3, 6), 12345678901.00, 19, "AR", "", "10023", 10023}});
+    einstellungen(";", "6");
+    script.dialog("H3161").key(ui::key::Enter);
+    auto& refused = script.message("H3161");
+    callAction("oposaus");
+    script.verify();
+    EXPECT_EQ(refused.lines().at(2), "Rechnung 4799: Betrag 12345678901.00 zu groß");
+    EXPECT_EQ(marks(), "..") << "nothing marked";
+    EXPECT_FALSE(std::filesystem::exists(laufwerk / "opos.txt"));
+}
+
+TEST(OposZeile, DatesAndAmounts) {
+    const xb::Date d = xb::Date::fromYmd(2024, 3, 5);
+    EXPECT_EQ(oposDatum(d, 6), "050324");
+    EXPECT_EQ(oposDatum(d, 8), "05032024");
+    EXPECT_EQ(oposDatum(xb::Date(), 6), "");
+    EXPECT_EQ(*oposBetrag(-12.5, ","), "       -12,50");
+    EXPECT_EQ(*oposBetrag(1234567890.12, ","), "1234567890,12");
+    EXPECT_FALSE(oposBetrag(12345678901.0, ",")) << "wider than 13 places: refused, not cut";
+    EXPECT_FALSE(oposBetrag(-1234567890.12, ","));
+}
+
+}  // namespace
+}  // namespace veq::test
