@@ -89,6 +89,7 @@ constexpr ShippedForm kForms[] = {
     {"anfrage", "BE", "Preisanfrage an den Lieferer"},
     {"anfragea", "BE", "Preisanfrage mit Lieferadresse"},
     {"PLISTE", "BE", "Bestellliste mit Einkaufspreisen"},
+    {"bestell1", "BE", "Einzelbestellung mit Einkaufspreisen"},
     // The job statistics of the archive menu, by spans of years, and its customers without jobs.
     {"AUF91-00", "AS", "Auftragsstatistik 1991 bis 2000"},
     {"AUF01-10", "AS", "Auftragsstatistik 2001 bis 2010"},
