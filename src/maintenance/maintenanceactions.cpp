@@ -1,6 +1,12 @@
 #include "maintenance/maintenanceactions.h"
 
+#include "maintenance/archiv.h"
+#include "maintenance/archivan.h"
+#include "maintenance/archivaus.h"
+#include "maintenance/archivcards.h"
+#include "maintenance/archivneu.h"
 #include "maintenance/aufsich.h"
+#include "maintenance/avmaske.h"
 #include "maintenance/jobfiles.h"
 #include "maintenance/monreorg.h"
 #include "maintenance/rekopart.h"
@@ -21,6 +27,13 @@ void registerMaintenanceActions(ActionTable& table) {
     registerAction(table, "stamacop", [] { stamacop(); });
     registerAction(table, "aufsich", [] { aufsich(); });
     registerAction(table, "rekopart", [] { rekopart(); });
+    registerAction(table, "archivsuche", [] { archivsuche(); });
+    registerAction(table, "ARCHIVERF", [] { ARCHIVERF(); });
+    registerAction(table, "archivaus", [] { archivaus(); });
+    registerAction(table, "archivneu", [] { archivneu(); });
+    registerAction(table, "archivpers", [] { archivpers(); });
+    registerAction(table, "archivauf", [] { archivauf(); });
+    registerAction(table, "archivan", [] { archivan(); });
 }
 
 }  // namespace veq

@@ -95,6 +95,18 @@ constexpr ShippedForm kForms[] = {
     {"anfragea", "BE", "Preisanfrage mit Lieferadresse"},
     {"PLISTE", "BE", "Bestellliste mit Einkaufspreisen"},
     {"bestell1", "BE", "Einzelbestellung mit Einkaufspreisen"},
+    // The job statistics of the archive menu, by spans of years, and its customers without jobs.
+    {"AUF91-00", "AS", "Auftragsstatistik 1991 bis 2000"},
+    {"AUF01-10", "AS", "Auftragsstatistik 2001 bis 2010"},
+    {"AUF11-20", "AS", "Auftragsstatistik 2011 bis 2020"},
+    {"AUF21-30", "AS", "Auftragsstatistik 2021 bis 2030"},
+    {"AUF01-05", "AS", "Auftragsstatistik 2001 bis 2005"},
+    {"AUF06-10", "AS", "Auftragsstatistik 2006 bis 2010"},
+    {"AUF11-15", "AS", "Auftragsstatistik 2011 bis 2015"},
+    {"AUF16-20", "AS", "Auftragsstatistik 2016 bis 2020"},
+    {"AUF21-25", "AS", "Auftragsstatistik 2021 bis 2025"},
+    {"AUF26-30", "AS", "Auftragsstatistik 2026 bis 2030"},
+    {"AUF0", "AS", "Kunden ohne Aufträge im Zeitraum"},
     // Notes.
     {"kdmemo", "LI", "Notiz zum Kunden oder Lieferer"},
     {"aufmemo", "LI", "Notiz zum Auftrag"},

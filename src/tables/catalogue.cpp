@@ -290,8 +290,8 @@ std::vector<TableDef> build() {
     t.push_back({"VORDATX", "", "st3", area::VORDATX, {{"VORDATX", "vorgang"}}, {}});
     t.push_back({"PERSDATX", "", "st1", area::PERSDATX, {{"PERSDATX", "persnr"}}, {}});
     t.push_back({"FREIDAT", "archpfad", "st37", area::FREIDAT, {}, {}});
-    t.push_back({"ARCHIVAN", "localpfad", "st38", area::ARCHIVAN, {{"ARCHIVAN", "persnr"}}, {}});
-    t.push_back({"ARCHIVAN2", "localpfad", "st39", area::ARCHIVAN2, {}, {}});
+    t.push_back({"ARCHIVAN", "alpfad", "st38", area::ARCHIVAN, {{"ARCHIVAN", "persnr"}}, {}});
+    t.push_back({"ARCHIVAN2", "alpfad", "st39", area::ARCHIVAN2, {}, {}});
     return t;
 }
 

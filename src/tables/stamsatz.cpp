@@ -954,6 +954,7 @@ dbf::Structure st38() {
         {"A28", 'N', 3, 0},
         {"A29", 'N', 3, 0},
         {"A30", 'N', 3, 0},
+        {"SORTIERT", 'C', 30, 0},  // the order the statistics lists its customers in
     });
 }
 
@@ -966,6 +967,7 @@ dbf::Structure st39() {
         {"ADR3", 'C', 30, 0},
         {"DATJAHR1", 'N', 4, 0},
         {"DATJAHR2", 'N', 4, 0},
+        {"SORTIERT", 'C', 30, 0},
     });
 }
 

@@ -821,5 +821,103 @@ TEST_F(InvoiceRoad, TheInvoiceGoesToTheOpenItemsProgram) {
     EXPECT_EQ(rows("DEBIT").at(0).at("ERL"), "J");
 }
 
+// The road job into the archive and back: archived from the menu, its card and its
+// invoice's line found in the archive (nothing there changed by looking), its offer
+// handed to a new job, the job taken out again, its invoice printed once more, and the
+// job statistics printed.
+TEST_F(InvoiceRoad, TheJobGoesIntoTheArchiveAndComesBack) {
+    std::map<std::string, std::string> archiveBefore;
+    auto archiveFiles = [this] {
+        std::map<std::string, std::string> out;
+        for (const auto& e : fs::recursive_directory_iterator(inst.root() / "VEQ" / "ARCHIV")) {
+            if (!e.is_regular_file()) continue;
+            std::ifstream in(e.path(), std::ios::binary);
+            out[e.path().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+        return out;
+    };
+    const std::vector<std::string> archive = {"~Dienstprogramme", "Archi~vierung"};
+    auto item = [&archive](const std::string& caption) {
+        std::vector<std::string> path = archive;
+        path.push_back(caption);
+        return path;
+    };
+    drive([&] {
+        customer();
+        supplier();
+        article();
+        job();
+        invoiceFromOffer();
+        printInvoice("");
+
+        user.dialog("H31500").type("filter", "A").press("OK");
+        user.dialog("H31501").type("cnummerdf", "10000").type("cnummer1df", "10000").type("aufdele", "N")
+            .type("persdele", "N").press("OK");
+        auto& archived = user.message("H31599");
+        user.dialog("31502").type("antwort", "N").key(ui::key::Enter);
+        choose(item("~Einlagerung in Archiv "));
+        expectIn(flat(archived.lines().back() + " " + archived.lines().at(1)), {"1 Auftrag archiviert"});
+        expectIn(archived.lines().at(1), {"A: 1", "R: 1", "V: 1"});
+        archiveBefore = archiveFiles();
+
+        user.dialog("H31560").type("cnummerdf", "10000").key(ui::key::Tab).press("OK");
+        user.dialog("H31561").check([](ui::Dialog& d) {
+            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "VORGANG")->caption), "10000");
+            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "PERSNR")->caption), "1");
+        }).press("OK");
+        choose(item("~Aufträge im Archiv "));
+
+        // By number, the invoice's line in its card as the invoice priced it.
+        user.dialog("H31521").type("vor", "R").type("cnummerdf", "10000").press("OK");
+        user.dialog("H31523").key(ui::key::Enter).press("Ende");
+        user.dialog("H31526").check([](ui::Dialog& d) {
+            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "MATERIALVK")->caption), "12.50");
+            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "MONTAGEVK")->caption), "15.00");
+            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "GESAMTVK")->caption), "27.50") << "10 of them: 275.00";
+        }).key(ui::key::PgDn);
+        choose(item("~Suche im Archiv "));
+        // By short name, through the browse of the archived jobs.
+        user.dialog("H31521").type("vor", "R").type("cnummerdf", "MEIER").press("OK");
+        user.dialog("H31524").press("OK");
+        user.dialog("H31523").press("Ende");
+        choose(item("~Suche im Archiv "));
+        EXPECT_EQ(archiveFiles(), archiveBefore) << "viewing changes nothing in the archive";
+
+        // The offer into a new job, whose own job list it replaces.
+        job("10001");
+        user.dialog("H31340").type("cnummerdf", "10000").type("aartdf", "A").type("znummerdf", "10001").press("OK");
+        user.dialog("H31340").type("antwort9", "J").press("OK");
+        user.message("31541");
+        choose(item("~Übergabe an Neuauftrag "));
+
+        user.dialog("H31531").type("cnummerdf", "10000").type("santwort", "J").type("rantwort", "J")
+            .key(ui::key::PgDn);
+        auto& back = user.message("H31598");
+        user.dialog("H31599").type("antwort", "N").key(ui::key::Enter);
+        choose(item("~Herausnahme aus Archiv "));
+        expectIn(flat(back.lines().at(1) + " " + back.lines().at(2)), {"1 Auftrag zurückgeholt", "wiederhergestellt"});
+
+        printInvoice("", "");
+
+        user.dialog("H31570").type("datjahr1df", "2021").type("datjahr2df", "2030").type("formular", "AUF21-30")
+            .press("OK");
+        user.message("H9001");
+        user.preview("Zahl der Aufträge nach Kunden").close();
+        choose(item("A~uftragsstatistik "));
+    });
+
+    std::set<std::string> jobs;
+    for (const auto& j : rows("VORDAT")) jobs.insert(j.at("VORGANG"));
+    EXPECT_EQ(jobs, (std::set<std::string>{"10000", "10001"}));
+    EXPECT_TRUE(rows("AVORDAT").empty()) << "deleted in the archive on request";
+    EXPECT_EQ(rows("C:\\VEQ\\VOR\\V10001").size(), rows("C:\\VEQ\\ANG\\A10000").size())
+        << "the new job's list is the archived offer";
+    const std::string invoice = pdf("R10000");
+    expectIn(invoice, {"Rechnung", "Mantelleitung NYM 3x1,5", "275,00", "327,25"});
+    const std::string statistics = pdf("Zahl der Aufträge nach Kunden");
+    expectIn(statistics, {"Zahl der Aufträge nach Kunden", "Zeitraum 2021 bis 2030", firm.name, "MEIER", "2026",
+                          "Summe", "Seite 1 von 1"});
+}
+
 }  // namespace
 }  // namespace veq
