@@ -1,5 +1,6 @@
 // veq-install [DIR]: creates an empty installation in DIR (by default the user's data
-// folder, $XDG_DATA_HOME/veq), ready for the first start of the program.
+// folder, $XDG_DATA_HOME/veq), ready for the first start of the program; on an existing
+// installation it brings the tables whose layout grew to today's layout.
 // veq-install --check DIR: settles every table journal under DIR (for a backup script).
 #include <cstdio>
 #include <exception>
@@ -34,6 +35,16 @@ int main(int argc, char** argv) {
     }
     const std::string dir = argc == 2 ? argv[1] : veq::defaultInstallationDir();
     try {
+        if (veq::installationExists(dir)) {
+            const veq::InstallResult r = veq::upgradeInstallation(dir);
+            for (const auto& t : r.tables) std::printf("Tabelle erweitert: %s\n", t.c_str());
+            if (!r.ok) {
+                std::fprintf(stderr, "veq-install: %s\n", r.message.c_str());
+                return 1;
+            }
+            std::printf("Installation in %s ist auf dem neuen Stand\n", dir.c_str());
+            return 0;
+        }
         const veq::InstallResult r = veq::createInstallation(dir);
         if (!r.ok) {
             std::fprintf(stderr, "veq-install: %s\n", r.message.c_str());

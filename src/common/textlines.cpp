@@ -9,8 +9,10 @@
 #include "data/readgui.h"
 #include "dbf/workspace.h"
 #include "state/dialogstate.h"
+#include "state/session.h"
 #include "ui/anchor.h"
 #include "ui/getlist.h"
+#include "xb/number.h"
 #include "xb/text.h"
 
 namespace veq {
@@ -65,14 +67,19 @@ bool numbersAccepted(dbf::WorkArea& a, const TextBlockWrite& w, double step) {
 
 void fill(dbf::WorkArea& a, const TextBlockWrite& w, const NewLines& n, const TextRow& r, double apos) {
     a.fieldPut("APOS", xb::Value(apos, 0));
+    // The order lines sort by the number as text within their order.
+    if (a.hasField("APOSSTR")) a.fieldPut("APOSSTR", xb::Value(xb::str(apos, 6, 0)));
     a.fieldPut("ARTSCH", xb::Value(std::string(w.keyword)));
     a.fieldPut("ARTTEXT1", xb::Value(r.text1));
     a.fieldPut("ARTTEXT2", xb::Value(r.text2));
     if (n.teil && a.hasField("TEIL")) a.fieldPut("TEIL", xb::Value(*n.teil));
-    if (a.hasField("GA"))
-        a.fieldPut("GA", xb::Value(n.ga));
-    else if (a.hasField("BESTNR"))
+    if (a.hasField("BESTNR")) {
+        // An order's text line: the order it belongs to; the order lines have GA too.
         a.fieldPut("BESTNR", xb::Value(w.bestnr));
+        if (a.hasField("BESTDAT")) a.fieldPut("BESTDAT", xb::Value(g<Session>().arbdatum));
+    } else if (a.hasField("GA")) {
+        a.fieldPut("GA", xb::Value(n.ga));
+    }
 }
 
 // Deletes the records; on a shared table each under its own lock.

@@ -164,7 +164,7 @@ TextBlock readTextRun(dbf::WorkArea& a) {
     return b;
 }
 
-void vortext2t(const std::string& bestnr) {
+double vortext2t(const std::string& bestnr) {
     dbf::WorkArea& a = dbf::workspace().current();
     TextBlock b = readTextRun(a);
     g<DialogState>().wnr = "H1922";
@@ -179,6 +179,7 @@ void vortext2t(const std::string& bestnr) {
     const bool confirmed = ReadGuiPGDN(gl, "Erfassung/Korrektur Textzeilen") && !g<DialogState>().esca;
     if (confirmed) sepschreibe(a, TextBlockWrite{textkey::TEXTZEILE, gridRows(b.texts), b.actapos, b.records, b.actrecno, bestnr});
     else if (b.actrecno != 0) a.goTo(b.actrecno);
+    return b.actapos;
 }
 
 namespace {

@@ -39,8 +39,9 @@ int zeilenmax(int page);
 
 // The text-line editor: the run of free text lines from the current line of the current
 // table (the document, or the order lines with `bestnr` for BESTNR) as 17 rows and a
-// start number. A cancelled edit leaves the table as it was.
-void vortext2t(const std::string& bestnr = {});
+// start number. A cancelled edit leaves the table as it was. Answers the start number
+// as the dialog left it.
+double vortext2t(const std::string& bestnr = {});
 
 // The run of free text lines ("T" in textkenn) or dimension-text lines ("D") at the
 // cursor edited as one running text, then written as lines of the text width numbered

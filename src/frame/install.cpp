@@ -16,6 +16,7 @@
 #include "state/folders.h"
 #include "state/network.h"
 #include "print/installforms.h"
+#include "tables/dateineu.h"
 #include "tables/catalogue.h"
 #include "tables/debtorlayouts.h"
 #include "tables/ledgerlayouts.h"
@@ -254,6 +255,70 @@ std::string defaultInstallationDir() {
 os::DriveMap installationDrives(const std::string& dir) {
     const std::string root = fs::absolute(dir).lexically_normal().string();
     return os::DriveMap::load((fs::path(root) / kDriveSettingsFile).string(), root);
+}
+
+namespace {
+
+// The tables of an existing installation whose layout grew: brought to today's when
+// nobody has them open.
+constexpr std::pair<const char*, const char*> kGrown[] = {{"BESTELLS", "stpfad"}, {"BESTELL", "stpfad"}};
+
+// One table widened in its place, opened exclusive with its index files, which the
+// rebuild builds anew.
+std::string widen(const TableDef& def, InstallResult& result) {
+    const std::string folder = folderOf(def.folder);
+    const std::string name = netpath(std::string(def.name), folder);
+    if (!os::isFile(name + ".DBF")) return {};
+    const auto layout = layoutStructure(def.layout, g<Network>().artlaenge);
+    if (!layout) return {};
+    dbf::WorkArea& a = dbf::workspace().area(250);
+    if (!a.open(os::native(name + ".DBF"), std::string(def.name), dbf::OpenMode::Exclusive))
+        return "Die Tabelle " + name + ".DBF ist an einem anderen Arbeitsplatz geöffnet und bleibt, wie sie ist";
+    for (const std::string& ix : openIndexFiles(def, def.name))
+        if (os::isFile(netpath(ix, folder) + ".NTX")) a.addIndex(os::native(netpath(ix, folder) + ".NTX"));
+    const Erweiterung e = erweitern(a, *layout);
+    if (a.used()) a.close();
+    if (e.erweitert) result.tables.push_back(name + ".DBF");
+    return e.meldung;
+}
+
+}  // namespace
+
+InstallResult upgradeInstallation(const std::string& dir) {
+    InstallResult result;
+    os::setDrives(installationDrives(dir));
+    os::drives().setCurrentDrive('C');
+    os::forgetListings();
+    auto& ws = dbf::workspace();
+    try {
+        ws.select(area::XPFADE);
+        if (!pfadopen()) {
+            result.message = "Pfadtabelle konnte nicht geöffnet werden";
+            return result;
+        }
+        pfadeinlese();
+        std::string meldungen;
+        for (const auto& [table, folder] : kGrown)
+            if (const TableDef* def = findTable(table, folder)) {
+                const std::string m = widen(*def, result);
+                if (!m.empty()) meldungen += (meldungen.empty() ? "" : "\n") + m;
+            }
+        result.message = meldungen;
+    } catch (const std::exception& e) {
+        ws.closeAll();
+        result.message = e.what();
+        return result;
+    }
+    ws.closeAll();
+    result.ok = result.message.empty();
+    return result;
+}
+
+bool installationExists(const std::string& dir) {
+    os::setDrives(installationDrives(dir));
+    os::drives().setCurrentDrive('C');
+    os::forgetListings();
+    return os::isFile("C:\\VEQ\\PFADE.DBF") || os::isFile("C:\\VEQ\\XPFADE.DBF");
 }
 
 InstallResult createInstallation(const std::string& dir) {

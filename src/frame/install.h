@@ -23,6 +23,14 @@ struct InstallResult {
 // and the folder globals as the path table gives them.
 InstallResult createInstallation(const std::string& dir);
 
+// Whether the native folder `dir` holds an installation (its path table).
+bool installationExists(const std::string& dir);
+// Brings the tables of an existing installation whose layout grew (the order registers)
+// to today's layout, each rebuilt in its place with every record and its indexes; a
+// table another workstation has open stays as it is and is named in `message`. `tables`
+// names the tables widened.
+InstallResult upgradeInstallation(const std::string& dir);
+
 // Creates the table of the catalogue entry `def` in its folder with its start records and
 // every index file of the entry; answers its file in the system's form. Throws when the
 // file can't be written.

@@ -89,6 +89,7 @@ constexpr ShippedForm kForms[] = {
     {"anfrage", "BE", "Preisanfrage an den Lieferer"},
     {"anfragea", "BE", "Preisanfrage mit Lieferadresse"},
     {"PLISTE", "BE", "Bestellliste mit Einkaufspreisen"},
+    {"bestell1", "BE", "Einzelbestellung mit Einkaufspreisen"},
     // Notes.
     {"kdmemo", "LI", "Notiz zum Kunden oder Lieferer"},
     {"aufmemo", "LI", "Notiz zum Auftrag"},

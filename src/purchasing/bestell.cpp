@@ -105,6 +105,9 @@ bool vorbereiten(BestellVars& v) {
                 v.bestnrVorschlag = true;
             }
             if (k.hasField("EKA")) {
+                // The article set the order parameters offer for every list of the call.
+                const std::string eka = xb::upper(xb::alltrim(fieldText(k, "EKA")));
+                if (eka == "A" || eka == "E" || eka == "L") v.ekaVorschlag = eka;
                 v.ugltext = xb::padr(fieldText(k, "UGLTEXT"), 1);
                 v.uglabfrage = xb::padr(fieldText(k, "UGLABFRAGE"), 1);
                 v.uglsach = xb::padr(fieldText(k, "UGLSACH"), 40);
@@ -142,7 +145,7 @@ void neueListe(BestellVars& v, const Erfassung* e) {
     v.obnrdf = "   ";
     v.druckformdf = xb::padr(v.druckformular, 8);
     v.mark = "N";
-    v.eka = "A";
+    v.eka = v.ekaVorschlag;
     v.listenart = "Bestellung";
     v.allart = "N";
     v.lanfrage = "B";

@@ -268,17 +268,15 @@ bool aufListe(const std::string& lieferer, const std::string& lkz, const std::st
            (lkz == "EI" && eka == "E");
 }
 
-Listenlauf bestell1(BestellVars& v) {
-    Listenlauf lauf;
-    const KeepSelected keep;
+bool bestellkopf(const BestellVars& v) {
     // The letterhead is copied into the list folder once; the later lists of a run find
     // it open there.
     dbf::WorkArea& briefkopf = dbf::workspace().area(area::PSFIRMA);
-    if (!briefkopf.used() && !letterhead()) return lauf;
+    if (!briefkopf.used() && !letterhead()) return false;
     briefkopf.goTop();
     dbf::WorkArea& header = kopf();
     if (!header.used()) {
-        if (!openListTable(area::PRINT_HEADER, "PSBESTEL", &psbestelstruct)) return lauf;
+        if (!openListTable(area::PRINT_HEADER, "PSBESTEL", &psbestelstruct)) return false;
         einLeererSatz(header);
     }
     if (header.recCount() == 0) header.appendBlank();
@@ -287,7 +285,13 @@ Listenlauf bestell1(BestellVars& v) {
     firmpruef();
     kopfsatz(v);
     header.commit();
-    if (!pbestellOeffnen()) return lauf;
+    return pbestellOeffnen();
+}
+
+Listenlauf bestell1(BestellVars& v) {
+    Listenlauf lauf;
+    const KeepSelected keep;
+    if (!bestellkopf(v)) return lauf;
 
     Walk walk{v};
     walk.run(selectArea(v.vorselect));

@@ -34,4 +34,8 @@ bool aufListe(const std::string& lieferer, const std::string& lkz, const std::st
 
 Listenlauf bestell1(BestellVars& v);
 
+// The letterhead and the print header of an order to supplier `v.lkz` (LIEFDAT standing
+// on him) filled, and the print lines opened empty. False after the opener's message.
+bool bestellkopf(const BestellVars& v);
+
 }  // namespace veq

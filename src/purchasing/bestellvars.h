@@ -28,6 +28,7 @@ struct BestellVars {
     std::string ugltext = "J";           // text lines J, N, or 1 (also no second text lines)
     std::string uglabfrage = "N";        // write a UGL file J/N
     std::string ladr = "N";              // delivery address B, K, O, S, L or N
+    std::string ekaVorschlag = "A";      // the article set the order parameters offer
     std::string p_adresse = std::string(25, ' ');
     std::string knummer = std::string(10, ' ');  // our customer number at the supplier
     std::string bestnrdf;                // the order number

@@ -1,5 +1,6 @@
 #include "purchasing/purchasingactions.h"
 
+#include "purchasing/artsuchm.h"
 #include "purchasing/bestell.h"
 #include "purchasing/bestfiko.h"
 #include "state/actions.h"
@@ -11,6 +12,8 @@ namespace veq {
 void registerPurchasingActions(ActionTable& table) {
     registerAction(table, "bestell", [] { bestell(); });
     registerAction(table, "bestfiko", [] { bestfiko(); });
+    // The article search's read-in key while an order is captured.
+    registerAction(table, "matbestlese", [] { matbestlese(); });
 }
 
 }  // namespace veq

@@ -145,11 +145,17 @@ std::string uglExport(const std::string& datei, const UglLauf& lauf) {
                " (UGL kennt keine negativen Werte)";
     dbf::WorkArea& a = puffer();
     a.commit();
-    std::string text;
+    std::vector<std::string> saetze;
     const int order = a.order();
     a.setOrder(0);
-    for (a.goTop(); !a.eof(); a.skip(1)) text += xb::padr(xb::rtrim(fieldText(a, "ZEILE")), kUglZeile) + "\r\n";
+    for (a.goTop(); !a.eof(); a.skip(1)) saetze.push_back(xb::rtrim(fieldText(a, "ZEILE")));
     a.setOrder(order);
+    return uglSchreiben(datei, saetze);
+}
+
+std::string uglSchreiben(const std::string& datei, const std::vector<std::string>& saetze) {
+    std::string text;
+    for (const std::string& satz : saetze) text += xb::padr(xb::left(satz, kUglZeile), kUglZeile) + "\r\n";
     const int code = os::replaceFileCode(datei, xb::fromUtf8(text, xb::CodePage::CP850));
     if (code == os::code::kOk) return {};
     return "Die UGL-Datei " + datei + " konnte nicht geschrieben werden: " + ursache(code);

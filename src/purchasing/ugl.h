@@ -10,6 +10,7 @@
 // zero-filled on the left; dates are JJJJMMTT, "00000000" when empty.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "xb/date.h"
 
@@ -79,5 +80,7 @@ UglArtikel uglArtikel(const dbf::WorkArea& zeile);
 // it first, then renamed over it, so an earlier file stays whole when writing fails.
 // Empty when written; otherwise the message naming the file and the cause.
 std::string uglExport(const std::string& datei, const UglLauf& lauf);
+// Writes the records as the lines of a UGL file `datei`, in the same way.
+std::string uglSchreiben(const std::string& datei, const std::vector<std::string>& saetze);
 
 }  // namespace veq

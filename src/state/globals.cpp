@@ -15,6 +15,7 @@
 #include "state/lookup.h"
 #include "state/messages.h"
 #include "state/network.h"
+#include "state/ordercapture.h"
 #include "state/pickers.h"
 #include "state/printoptions.h"
 #include "state/runstate.h"
@@ -53,6 +54,7 @@ template Fitters& g<Fitters>();
 template Wertmaske& g<Wertmaske>();
 template ArticleEntry& g<ArticleEntry>();
 template FormFields& g<FormFields>();
+template OrderCapture& g<OrderCapture>();
 
 namespace {
 template <class... Concerns>
@@ -63,7 +65,7 @@ void reset() {
 
 void resetGlobals() {
     reset<DialogState, Messages, PrintOptions, Workstation, Network, Folders, Session, FrameState, DocumentContext, StartUp, RunState, FirmSettings, LabelTexts, JobContext, PickerState, LookupState, InvoiceHandOver, Fitters,
-          Wertmaske, ArticleEntry, ArticleSearch, FormFields>();
+          Wertmaske, ArticleEntry, ArticleSearch, FormFields, OrderCapture>();
 }
 
 }  // namespace veq

@@ -1,5 +1,7 @@
 #include "tables/dateineu.h"
 
+#include <algorithm>
+
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -431,6 +433,51 @@ void dateineu() {
     else if (s.rebuilt) message("H3801", {"Dateistruktur geändert, Feldinhalt nicht eingetragen"});
     else message("H3801", {"Dateistruktur nicht geändert"});
     closeAndReopenMasters();
+}
+
+// --- widening to a newer layout ---------------------------------------------------------------
+
+dbf::Structure erweitertesLayout(const dbf::Structure& ist, const dbf::Structure& ziel) {
+    dbf::Structure out = ist;
+    for (const dbf::FieldDef& z : ziel) {
+        auto f = std::find_if(out.begin(), out.end(), [&](const dbf::FieldDef& d) { return xb::upper(d.name) == z.name; });
+        if (f == out.end()) {
+            out.push_back(z);
+        } else if (f->type == z.type && (z.type == 'C' || z.type == 'N')) {
+            // Only ever wider: a number keeps its integer places and takes the decimals.
+            if (z.type == 'C') f->len = std::max(f->len, z.len);
+            else {
+                const int ganz = std::max(f->len - f->dec, z.len - z.dec);
+                f->dec = std::max(f->dec, z.dec);
+                f->len = ganz + f->dec;
+            }
+        }
+    }
+    return out;
+}
+
+Erweiterung erweitern(dbf::WorkArea& a, const dbf::Structure& ziel) {
+    Erweiterung e;
+    const dbf::Structure neu = erweitertesLayout(a.structure(), ziel);
+    if (neu == a.structure()) return e;
+    if (a.mode() != dbf::OpenMode::Exclusive) {
+        e.meldung = "Die Tabelle " + a.path() + " kann nur exklusiv erweitert werden";
+        return e;
+    }
+    const std::uint32_t vorher = liveRecords(a.table());
+    std::uint32_t uebernommen = 0;
+    try {
+        e.erweitert = dbf::changeStructure(a, neu, [&](std::uint32_t carried) {
+            uebernommen = carried;
+            return carried == vorher;
+        });
+        if (!e.erweitert)
+            e.meldung = "Die Tabelle " + a.path() + " wurde nicht erweitert: " + std::to_string(uebernommen) + " von " +
+                        std::to_string(vorher) + " Sätzen übernommen, sie ist unverändert";
+    } catch (const std::exception& ex) {
+        e.meldung = std::string("Die Tabelle wurde nicht erweitert, sie ist unverändert: ") + ex.what();
+    }
+    return e;
 }
 
 }  // namespace veq

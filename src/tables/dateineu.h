@@ -6,6 +6,12 @@
 #include <cstdint>
 #include <string>
 
+#include "dbf/structure.h"
+
+namespace dbf {
+class WorkArea;
+}
+
 namespace veq {
 
 // The state of one structure change, shared by the operations below.
@@ -53,5 +59,20 @@ bool feldinhalt(DateineuState& s);
 // The fill value of a number field: German "1.234,5" and plain "1234.5" are read;
 // false for a text that is no number.
 bool readFillNumber(const std::string& text, double& out);
+
+// A table of an older layout brought to a newer one: the fields the newer layout has and
+// the table lacks are added at the end, a narrower text or number field is widened, and
+// nothing is narrowed or removed; the fields of the table alone stay as they are.
+dbf::Structure erweitertesLayout(const dbf::Structure& ist, const dbf::Structure& ziel);
+
+struct Erweiterung {
+    bool erweitert = false;  // the table was rebuilt in the newer layout
+    std::string meldung;     // why it was not, when it had to be; empty otherwise
+};
+// Widens the table open exclusive in `a` to `ziel` through the rebuild beside it (every
+// record kept, the area's indexes rebuilt, the files switched in one step); the area
+// then holds the new table. A table in the layout already is left alone. A failed
+// rebuild (a full disk, say) leaves the table as it was, open in `a` no more.
+Erweiterung erweitern(dbf::WorkArea& a, const dbf::Structure& ziel);
 
 }  // namespace veq

@@ -95,6 +95,12 @@ dbf::Structure veq28(int artlaenge) {
         {"ME", 'C', 4, 0},
         {"BPREIS", 'N', 10, 2},
         {"NPREIS", 'N', 10, 2},
+        // The commission, the record kind of a group article's lines, the list price and
+        // the price unit both prices are for; older order tables lack them.
+        {"KOMMISSION", 'C', 35, 0},
+        {"GA", 'C', 1, 0},
+        {"LPREIS", 'N', 10, 2},
+        {"PE", 'N', 5, 0},
     });
 }
 

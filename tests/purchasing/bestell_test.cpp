@@ -102,6 +102,23 @@ TEST_F(OrderRun, OneSupplierChosenAndANumberPerList) {
         << "the closing text as confirmed, kept for the next list";
 }
 
+TEST_F(OrderRun, TheArticleSetOfTheOrderParametersIsProposed) {
+    {
+        dbf::Workspace w;
+        dbf::WorkArea& a = w.select(1);
+        ASSERT_TRUE(a.open(os::native(g<Folders>().stpfad + "FIKONST9.DBF"), "FIKONST9", dbf::OpenMode::Shared));
+        a.goTop();
+        ASSERT_TRUE(a.lockRecord());
+        a.fieldPut("EKA", xb::Value(std::string("L")));
+        a.commit();
+        a.unlock();
+    }
+    script.dialog("H2750")
+        .check([](ui::Dialog& d) { EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "eka")->buffer), "L"); })
+        .press("Abbruch");
+    run();
+}
+
 TEST_F(OrderRun, NothingPutOutSpendsNoNumber) {
     // The printout cancelled: no file asked for, the number given back.
     druck.status = 'C';

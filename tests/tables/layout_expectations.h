@@ -16,7 +16,7 @@ struct LayoutExpectation {
 inline constexpr LayoutExpectation kLayoutExpectations[] = {
     {"SATZAUF", 26, "APOS", "SKMERKER", 330},
     {"MSATZAUF", 8, "APOS", "DATUM", 145},
-    {"veq28", 14, "M", "NPREIS", 169},
+    {"veq28", 18, "M", "PE", 220},
     {"datwahlstruct", 1, "DATNAMEN", "DATNAMEN", 20},
     {"pvordatstruct", 19, "VORGANG", "SORTIERT", 348},
     {"pvorgangstruct", 18, "APOS", "PMIN", 316},

@@ -1,0 +1,67 @@
+#include "purchasing/bestell4.h"
+
+#include "common/workareas.h"
+#include "data/guards.h"
+#include "dbf/workspace.h"
+#include "print/pkorval.h"
+#include "purchasing/bestell1.h"
+#include "purchasing/bestzeile.h"
+#include "purchasing/pbestell.h"
+#include "state/areas.h"
+#include "state/document.h"
+#include "state/ordercapture.h"
+#include "xb/number.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+// No key of the order is blanked on its own printout; the list in force before comes back.
+class OhneAusschluss {
+public:
+    OhneAusschluss() : vorher_(g<DocumentContext>().ausschluss) { g<DocumentContext>().ausschluss.clear(); }
+    ~OhneAusschluss() { g<DocumentContext>().ausschluss = vorher_; }
+    OhneAusschluss(const OhneAusschluss&) = delete;
+    OhneAusschluss& operator=(const OhneAusschluss&) = delete;
+
+private:
+    std::string vorher_;
+};
+
+Druckzeile druckzeile(const dbf::WorkArea& z, double& lfd) {
+    Druckzeile d;
+    d.arttext1 = fieldText(z, "ARTTEXT1");
+    d.arttext2 = fieldText(z, "ARTTEXT2");
+    d.arttext = xb::alltrim(d.arttext1) + " " + xb::alltrim(d.arttext2);
+    d.me = fieldText(z, "ME");
+    const std::string artsch = fieldText(z, "ARTSCH");
+    if (xb::left(artsch, 1) == "T") {
+        d.artsch = " ";
+        return d;
+    }
+    d.lfd = lfd += 1;
+    d.artsch = artsch;
+    d.menge = fieldNumber(z, "MENGE");
+    // The net purchase price is for the price unit; the total for the quantity.
+    d.epreis = fieldNumber(z, "NPREIS");
+    d.pe = preiseinheit(z);
+    d.gpreis = xb::round(d.epreis / d.pe * d.menge, 2);
+    return d;
+}
+
+}  // namespace
+
+bool bestell4(const BestellVars& v) {
+    const KeepSelected keep;
+    const OhneAusschluss ohne;
+    if (!bestellkopf(v)) return false;
+    dbf::WorkArea& z = selectArea(g<OrderCapture>().mselect);
+    double lfd = 0;
+    if (z.used())
+        for (z.goTop(); !z.eof(); z.skip()) pbestell(druckzeile(z, lfd), v.ugltext);
+    zuneu(area::PRINT_LINES, area::PRINT_HEADER);
+    return rrdruck("bestell1", "M");
+}
+
+}  // namespace veq

@@ -1,0 +1,89 @@
+#include "purchasing/bestzeile.h"
+
+#include "common/workareas.h"
+#include "dbf/tablechange.h"
+#include "dbf/workspace.h"
+#include "state/network.h"
+#include "tables/dateineu.h"
+#include "tables/stamsatz.h"
+#include "state/session.h"
+#include "xb/number.h"
+#include "xb/text.h"
+
+namespace veq {
+
+void putIfField(dbf::WorkArea& a, std::string_view field, const xb::Value& v) {
+    if (a.hasField(field)) a.fieldPut(field, v);
+}
+
+void setzeApos(dbf::WorkArea& zeile, double apos) {
+    zeile.fieldPut("APOS", xb::Value(apos, 0));
+    putIfField(zeile, "APOSSTR", xb::Value(xb::str(apos, 6, 0)));
+}
+
+void neueBestellzeile(dbf::WorkArea& zeile, const std::string& bestnr) {
+    zeile.fieldPut("BESTNR", xb::Value(bestnr));
+    putIfField(zeile, "BESTDAT", xb::Value(g<Session>().arbdatum));
+}
+
+double preiseinheit(const dbf::WorkArea& a) {
+    const double pe = a.used() && !a.eof() && a.hasField("PE") ? fieldNumber(a, "PE") : 0;
+    return pe > 0 ? pe : 1;
+}
+
+void artikelInZeile(dbf::WorkArea& zeile, const dbf::WorkArea& art, bool mitEinheit) {
+    const bool da = art.used() && !art.eof();
+    auto text = [&](const char* f) { return da && art.hasField(f) ? fieldText(art, f) : std::string(); };
+    auto zahl = [&](const char* f) { return da && art.hasField(f) ? fieldNumber(art, f) : 0.0; };
+    zeile.fieldPut("ARTSCH", xb::Value(text("ARTSCH")));
+    zeile.fieldPut("ARTTEXT1", xb::Value(text("ARTTEXT1")));
+    zeile.fieldPut("ARTTEXT2", xb::Value(text("ARTTEXT2")));
+    zeile.fieldPut("BPREIS", xb::Value(zahl("LPREIS"), 2));
+    putIfField(zeile, "LPREIS", xb::Value(zahl("LPREIS"), 2));
+    zeile.fieldPut("NPREIS", xb::Value(zahl("NPREIS"), 2));
+    putIfField(zeile, "PE", xb::Value(preiseinheit(art), 0));
+    if (mitEinheit) zeile.fieldPut("ME", xb::Value(text("ME")));
+}
+
+double letzteZeile(dbf::WorkArea& zeile, const std::string& bestnr, double sonst) {
+    int fuehrend = 0;
+    for (int n = 1; n <= zeile.orderCount() && fuehrend == 0; ++n) {
+        const std::string key = xb::lower(xb::strtran(zeile.orderInfo(n).keyExpr, " ", ""));
+        if (key.rfind("bestnr", 0) == 0 || key.rfind("upper(bestnr)", 0) == 0) fuehrend = n;
+    }
+    const int vorher = zeile.order();
+    const std::string nummer = xb::padr(bestnr, 15);
+    double letzte = -1;
+    if (fuehrend > 0) {
+        zeile.setOrder(fuehrend);
+        const bool gross = xb::lower(zeile.orderInfo(fuehrend).keyExpr).find("upper") != std::string::npos;
+        zeile.seek(xb::Value(gross ? xb::upper(nummer) : nummer));
+        for (; !zeile.eof() && xb::eq(fieldText(zeile, "BESTNR"), nummer); zeile.skip())
+            letzte = std::max(letzte, fieldNumber(zeile, "APOS"));
+    } else {
+        // A table without such an index: its lines walked in the order it has.
+        for (zeile.goTop(); !zeile.eof(); zeile.skip())
+            if (xb::eq(fieldText(zeile, "BESTNR"), nummer)) letzte = std::max(letzte, fieldNumber(zeile, "APOS"));
+    }
+    zeile.setOrder(vorher);
+    return letzte < 0 ? sonst : letzte;
+}
+
+std::string bestellzeilenErweitern(dbf::WorkArea& zeile) {
+    const Erweiterung e = erweitern(zeile, veq28(g<Network>().artlaenge));
+    if (!e.meldung.empty() || !zeile.used()) return e.meldung;
+    if (!zeile.hasField("APOSSTR")) return {};
+    const int order = zeile.order();
+    zeile.setOrder(0);
+    {
+        // One change of the table: one journal cycle however many lines it fills.
+        const dbf::TableChange change(zeile);
+        for (zeile.goTop(); !zeile.eof(); zeile.skip())
+            if (xb::alltrim(fieldText(zeile, "APOSSTR")).empty()) setzeApos(zeile, fieldNumber(zeile, "APOS"));
+    }
+    zeile.setOrder(order);
+    zeile.goTop();
+    return {};
+}
+
+}  // namespace veq

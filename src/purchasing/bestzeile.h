@@ -1,0 +1,44 @@
+#pragma once
+// The fields of an order line that every writer of one fills alike: the line number with
+// its text key APOSSTR (the order-number indexes sort by it), the date of a new line,
+// the fields older order-line tables lack (written only where the table has them), and
+// an article's data as the master holds it.
+#include <string>
+#include <string_view>
+
+#include "xb/value.h"
+
+namespace dbf {
+class WorkArea;
+}
+
+namespace veq {
+
+// APOS and, where the table has it, APOSSTR: the number right-aligned in six places, so
+// that the text key sorts as the number.
+void setzeApos(dbf::WorkArea& zeile, double apos);
+// A line just appended: its order number and, where the table has the field, the date.
+void neueBestellzeile(dbf::WorkArea& zeile, const std::string& bestnr);
+// Writes the field when the table has it; nothing otherwise.
+void putIfField(dbf::WorkArea& a, std::string_view field, const xb::Value& v);
+// The price unit of an article or order line: its PE, and 1 for none, 0 or a table
+// without the field.
+double preiseinheit(const dbf::WorkArea& a);
+
+// The article of `art` (the article master's current record, or a blank record at its
+// end) into the line: number, texts, the list price BPREIS (and LPREIS), the net
+// purchase price NPREIS and the price unit PE both are for; the unit ME with `mitEinheit`.
+void artikelInZeile(dbf::WorkArea& zeile, const dbf::WorkArea& art, bool mitEinheit);
+
+// The last line number of order `bestnr`, sought in the index the order number leads
+// (BESTELL1 of the order table, the second of a year table); none found: `sonst`.
+double letzteZeile(dbf::WorkArea& zeile, const std::string& bestnr, double sonst);
+
+// An order-line table of an older layout, open exclusive in `zeile` (as a capture opens
+// it), brought to the layout of today: commission, record kind, list price and price
+// unit added, the order number as wide as today's, and APOSSTR filled where it is blank,
+// so that the order-number indexes sort by line. Nothing for a table in today's layout.
+// Empty when all is well; otherwise the message, and the table as it was.
+std::string bestellzeilenErweitern(dbf::WorkArea& zeile);
+
+}  // namespace veq

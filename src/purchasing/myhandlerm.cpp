@@ -1,0 +1,205 @@
+#include "purchasing/myhandlerm.h"
+
+#include "common/workareas.h"
+#include "data/guards.h"
+#include "data/readgui.h"
+#include "dbf/workspace.h"
+#include "editor/keymarks.h"
+#include "editor/linefields.h"
+#include "editor/vortext2.h"
+#include "purchasing/beingabe.h"
+#include "purchasing/bestellzeilen.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/document.h"
+#include "state/ordercapture.h"
+#include "state/session.h"
+#include "ui/anchor.h"
+#include "ui/getlist.h"
+#include "ui/keys.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+constexpr int kAltL = ui::key::alt(ui::key::vk('L'));
+constexpr int kAltN = ui::key::alt(ui::key::vk('N'));
+
+// The command letter of a key: a character, in upper case; none for every other key.
+int letterOf(int code) {
+    if (!ui::key::isChar(code) || code >= 128) return 0;
+    return code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code;
+}
+
+dbf::WorkArea& zeilen() { return dbf::workspace().select(g<OrderCapture>().mselect); }
+
+bool keyWord(const dbf::WorkArea& z, const char* wort) { return xb::eq(lineText(z, "ARTSCH"), wort); }
+
+void refresh(ui::Dialog& d) { d.redraw(); }
+
+void focusBrowse(ui::Dialog& d, ui::Item* browse) {
+    if (browse) d.setFocus(*browse);
+}
+
+// The supplier master back on the order's supplier, the order lines selected.
+void lieferWieder() {
+    dbf::WorkArea& lief = dbf::workspace().area(area::LIEFDAT);
+    if (lief.used()) {
+        lief.setOrder(1);
+        lief.seek(xb::Value(g<Session>().persnrdf, 0));
+    }
+    zeilen();
+}
+
+void setzeMark(const char* mark) {
+    dbf::WorkArea& z = dbf::workspace().current();
+    if (!z.used() || z.eof()) return;
+    const RecordLock lock;
+    if (lock.held()) z.fieldPut("M", xb::Value(std::string(mark)));
+}
+
+// Enter: the line under the cursor corrected, a text line in its own dialog.
+int correct(ui::Dialog& d) {
+    DocumentContext& doc = g<DocumentContext>();
+    doc.kor = true;
+    doc.neuein = false;
+    dbf::WorkArea& z = zeilen();
+    if (keyWord(z, "TEXTZEILE")) btextein();
+    else beingabe();
+    zeilen();
+    refresh(d);
+    return ui::Swallow;
+}
+
+void newLineAltN() {
+    DocumentContext& doc = g<DocumentContext>();
+    doc.kor = false;
+    byLineNumber(zeilen());
+    doc.neuein = true;
+    beingabe();
+    lieferWieder();
+}
+
+void textLines() {
+    mkeyT();
+    dbf::WorkArea& z = zeilen();
+    if (z.used() && !z.eof() && xb::alltrim(fieldText(z, "ARTSCH")).empty()) z.deleteRecord();
+}
+
+void pageBreak() {
+    dbf::WorkArea& z = zeilen();
+    if (!z.used() || z.eof()) return;
+    {
+        const RecordLock lock;
+        if (!lock.held()) return;
+    }
+    schluesselzeile("SEITENUMBRUCH", fieldNumber(z, "APOS") + 2);
+}
+
+}  // namespace
+
+int MyHandlerm(const ui::Event& e, ui::Dialog& d, ui::Item* browse) {
+    if (e.kind != ui::KeyboardEvent) return ui::Default;
+    const int code = e.mp1;
+    if (code == ui::key::Enter) return correct(d);
+    if (code == ui::key::Esc) {
+        g<DialogState>().esca = true;
+        return ui::Cancelled;
+    }
+    if (code == kAltL || code == ui::key::ctrl('L')) {
+        zeilen();
+        mAltL();
+        refresh(d);
+        return ui::Default;
+    }
+    if (code == kAltN) {
+        newLineAltN();
+        focusBrowse(d, browse);
+        refresh(d);
+        return ui::Default;
+    }
+    dbf::WorkArea& z = zeilen();
+    switch (letterOf(code)) {
+        case 'L':
+            byLineNumber(z);
+            setzeMark("*");
+            break;
+        case 'N':
+            mkeyN();
+            zeilen();
+            refresh(d);
+            focusBrowse(d, browse);
+            return ui::Default;
+        case 'S': mkeyS(); break;
+        case 'Y': keyY(); break;
+        case '*': mkeyStern(); break;
+        case 'T': {
+            textLines();
+            dbf::WorkArea& t = zeilen();
+            byLineNumber(t);
+            t.seek(xb::Value(g<OrderCapture>().actapos, 0));
+            break;
+        }
+        case 'U': pageBreak(); break;
+        case 'W': setzeMark(" "); break;
+        default: return ui::Default;
+    }
+    zeilen();
+    refresh(d);
+    return ui::Swallow;
+}
+
+bool mkeyEnter() {
+    DocumentContext& doc = g<DocumentContext>();
+    doc.kor = true;
+    dbf::WorkArea& z = zeilen();
+    doc.neuein = false;
+    doc.voreinkor = true;
+    if (keyWord(z, "TEXTZEILE")) btextein();
+    else if (keyWord(z, "SEITENUMBRUCH")) bumbruch();
+    else beingabe();
+    return true;
+}
+
+bool mkeyN() {
+    DocumentContext& doc = g<DocumentContext>();
+    doc.kor = false;
+    byLineNumber(zeilen());
+    doc.voreinkor = false;
+    doc.neuein = true;
+    beingabe();
+    lieferWieder();
+    return true;
+}
+
+bool mkeyT() {
+    dbf::WorkArea& z = zeilen();
+    if (keyWord(z, "TEXTZEILE")) g<DialogState>().esca = false;
+    g<OrderCapture>().actapos = vortext2t(g<OrderCapture>().bestnrdf);
+    return true;
+}
+
+bool mkeyW() {
+    setzeMark(" ");
+    return true;
+}
+
+bool mkeyS() {
+    DialogState& ds = g<DialogState>();
+    double such = 0;
+    ds.wnr = xb::padr(g<OrderCapture>().vwnr12, xb::len(g<OrderCapture>().vwnr12) + 5);
+    ds.titelzeile = "Suche Zeile";
+    ui::GetList gl;
+    gl.text(3, 5, " Suche: ");
+    gl.get(3, 15, ui::anchor(such, "suchstring"), "999999");
+    ds.lStatus = ReadGui(gl, ds.titelzeile);
+    if (!ds.lStatus) return true;
+    g<Session>().suchstring = xb::Value(such, 0);
+    dbf::WorkArea& z = dbf::workspace().current();
+    byLineNumber(z);
+    z.seek(xb::Value(such, 0), true);
+    return true;
+}
+
+}  // namespace veq
