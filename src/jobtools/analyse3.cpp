@@ -10,6 +10,8 @@
 #include "data/readgui.h"
 #include "dbf/workspace.h"
 #include "editor/linefields.h"
+#include "common/nbox.h"
+#include "jobtools/pricechange.h"
 #include "jobtools/repricing.h"
 #include "lookup/numsuch.h"
 #include "masters/groupwrite.h"
@@ -20,6 +22,7 @@
 #include "state/dialogstate.h"
 #include "state/document.h"
 #include "state/firm.h"
+#include "state/messages.h"
 #include "state/printoptions.h"
 #include "state/session.h"
 #include "state/startup.h"
@@ -182,6 +185,104 @@ void print(const Pass& p) {
     ws.area(area::PSFIRMA).close();
 }
 
+std::string factor(double v) { return zahlstr(xb::Value(v, 3), 2, zahlart::Plain, 2, g<Session>().dz); }
+std::string hoursAndMinutes(double h, double m) {
+    return xb::alltrim(xb::str(h, 10, 0)) + " h      " + wholeMinutes(m) + " min";
+}
+
+bool factorDialog(double& matfaktor, double& lohnfaktor) {
+    DialogState& ds = g<DialogState>();
+    ds.wnr = g<DocumentContext>().wnr3;
+    const double hz = g<Workstation>().hz;
+    auto inRange = [](const double& v) { return [&v] { return v >= 0.5 && v <= 2; }; };
+    ui::GetList gl;
+    gl.text(1, 60, ds.wnr);
+    gl.text(3, 5, "Veränderungsfaktor Mat.");
+    gl.get(3 + hz, 35, ui::anchor(matfaktor, "matfaktor", 3), "9.999").withValid(inRange(matfaktor));
+    gl.text(4.5, 5, "Veränderungsfaktor Lohn");
+    gl.get(4.5 + hz, 35, ui::anchor(lohnfaktor, "lohnfaktor", 3), "9.999").withValid(inRange(lohnfaktor));
+    ds.esca = false;
+    return ReadGui(gl, "Eingabe Veränderungsfaktor") && !ds.esca;
+}
+
+// The job's figures beside those at the factors; true when confirmed.
+bool comparison(const Pass& p, const WhatIf& w, double matfaktor, double lohnfaktor, std::string& antwort3) {
+    DialogState& ds = g<DialogState>();
+    ds.wnr = g<DocumentContext>().wnr4;
+    ds.esca = false;
+    const CostingSums& s = p.sums;
+    const AnalysisFigures& f = p.f;
+    const double hz = g<Workstation>().hz;
+    const std::string rule(102, '_');
+    ui::GetList gl;
+    frameTop(gl);
+    gl.text(7, 5, "Gewünschter Auftrag " + jobNumber(p.job));
+    gl.text(7, 50, "Auftragsdaten");
+    gl.text(7, 80, "Neuberechnung");
+    auto row = [&gl](double r, const std::string& label, const char* id, const std::string& own,
+                     const std::string& ownPct, const std::string& neu, const std::string& neuPct) {
+        gl.text(r, 5, label);
+        if (!own.empty()) gl.text(r, 50, own).withId(std::string(id) + "0");
+        if (!ownPct.empty()) gl.text(r, 65, ownPct).withId(std::string(id) + "0p");
+        if (!neu.empty()) gl.text(r, 80, neu).withId(std::string(id) + "3");
+        if (!neuPct.empty()) gl.text(r, 95, neuPct).withId(std::string(id) + "3p");
+    };
+    row(9, "Materialsumme VK   (ohne Zulage)", "mat", amount(s.matsumme), {}, amount(w.matsumme3), {});
+    gl.text(9, 98, "Faktor " + factor(matfaktor));
+    row(10, "- Material EK", "ek", amount(s.matsumme1), {}, amount(s.matsumme1), {});
+    gl.text(11, 5, rule);
+    row(12, "Deckungsbeitrag Material", "dbm", amount(f.dbm), percent(f.dbmp), amount(w.dbm3), percent(w.dbmp3));
+    row(14, "Lohnsumme VK       (ohne Zulage)", "lohn", amount(s.lohnsumme + s.slohnsumme), {},
+        amount(w.lohnsumme2 + w.slohnsumm2), {});
+    gl.text(14, 98, "Faktor " + factor(lohnfaktor));
+    row(15, "- Lohnselbstkosten", "lsk", amount(f.lohnsumme1), {}, amount(f.lohnsumme1), {});
+    gl.text(16, 5, rule);
+    row(17, "Deckungsbeitrag Lohn", "dbl", amount(f.dbl), percent(f.dblp), amount(w.dbl3), percent(w.dblp3));
+    row(18, "Montagezeit insgesamt in Stunden", "zeit", hoursAndMinutes(f.stunde, f.minute1), {},
+        hoursAndMinutes(w.stunde3, w.minute3), {});
+    row(20, "Deckungsbeitrag gesamt", "dbg", amount(f.dbg), {}, amount(w.dbg3), percent(w.dbgp3));
+    gl.text(25, 5, "Neuberechnung  J/N");
+    gl.get(25 + hz, 30, ui::anchor(antwort3, "antwort3"), "!").withValid(oneOf(antwort3, "JN"));
+    ds.esca = false;
+    return ReadGui(gl, "Auftragsanalyse Vergleich") && !ds.esca;
+}
+
+// The recalculation with factors, as often as asked; false when the user ended the analysis.
+bool recalculation(const Pass& p, double& matfaktor, double& lohnfaktor) {
+    DialogState& ds = g<DialogState>();
+    std::string antwort3 = "N";
+    // The result screen's help, also after a printout's dialogs.
+    ds.wnr = g<DocumentContext>().wnr2;
+    if (!jnQuestion(antwort3, "Neuberechnung  J/N", 30, 60, kTitle, "antwort3") || ds.esca) return false;
+    ds.esca = false;
+    while (antwort3 == "J") {
+        if (!factorDialog(matfaktor, lohnfaktor)) return false;
+        const WhatIf w = whatIf(p.sums, p.f, matfaktor, lohnfaktor);
+        if (!comparison(p, w, matfaktor, lohnfaktor, antwort3)) return false;
+    }
+    return true;
+}
+
+// "Preise Auftrag ändern": the factors into the counted lines' prices, all or none.
+bool changePrices(const Pass& p, double matfaktor, double lohnfaktor) {
+    if (matfaktor == 1 && lohnfaktor == 1) return true;
+    DialogState& ds = g<DialogState>();
+    const DocumentContext& dc = g<DocumentContext>();
+    ds.wnr = dc.wnr5;
+    std::string antwort4 = "N";
+    if (!jnQuestion(antwort4, "Preise Auftrag ändern", 35, 60, "Änderung Preise", "antwort4") || ds.esca) return false;
+    if (antwort4 != "J") return true;
+    dbf::WorkArea& doc = dbf::workspace().select(area::DOCUMENT);
+    const PriceChange change = priceChanges(doc, p.sums.counted, matfaktor, lohnfaktor);
+    if (!change.refused.empty()) {
+        nbox(g<Messages>().wz, dc.wnr5, 2, {change.refused, "Die Preise bleiben unverändert"});
+        return true;
+    }
+    if (repricing::writeChanges(doc, change.changes, dc.wnr5) && !change.changes.empty())
+        repricing::jobChanged(p.job);
+    return true;
+}
+
 bool anotherAnalysis(std::string& antwort) {
     g<DialogState>().wnr = g<DocumentContext>().wnr6;
     return jnQuestion(antwort, "Noch eine Analyse J/N", 28, 60, kTitle) && !g<DialogState>().esca;
@@ -233,7 +334,9 @@ bool onePass(std::string& antwort) {
     }
     if (antwort2 == "J") print(p);
     ws.select(area::DOCUMENT);
-    if (!anotherAnalysis(antwort)) {
+    double matfaktor = 1, lohnfaktor = 1;
+    if (!recalculation(p, matfaktor, lohnfaktor) || !changePrices(p, matfaktor, lohnfaktor) ||
+        !anotherAnalysis(antwort)) {
         ws.area(area::PRINT_LINES).close();
         aufzu(area::DOCUMENT);
         ds.esca = true;

@@ -16,6 +16,10 @@ namespace {
 std::string kindOf(const dbf::WorkArea& doc) { return xb::upper(xb::alltrim(lineText(doc, "GA"))); }
 bool keyIs(const dbf::WorkArea& doc, const char* word) { return xb::rtrim(lineText(doc, "ARTSCH")) == word; }
 
+void count(CostingSums& s, const dbf::WorkArea& doc, unsigned what) {
+    s.counted.push_back({static_cast<std::uint32_t>(doc.recno()), what});
+}
+
 double materialAtSales(const dbf::WorkArea& doc, const CostingSums& s) {
     return lineNumber(doc, "BPREIS") * s.fdf1 * s.fdf2;
 }
@@ -48,6 +52,7 @@ void costGroup(dbf::WorkArea& doc, CostingSums& s) {
         grlohnt = true;
     }
     const double grmenge = lineNumber(doc, "MENGE");
+    if (grlohnt && !alter) count(s, doc, CountedLine::MinuteWage);
     // Wage members: their hours per unit of the group, added after the run.
     double wageHours = 0, wageValue = 0;
     for (doc.skip(); !doc.eof(); doc.skip()) {
@@ -59,6 +64,7 @@ void costGroup(dbf::WorkArea& doc, CostingSums& s) {
             // another group's as wage hours, unless the head carries the group's wage.
             if (alter) altergrmin += lineNumber(doc, "MIN") * menge;
             else if (!grlohnt) {
+                count(s, doc, CountedLine::WageLine);
                 wageHours += menge;
                 wageValue += lineNumber(doc, "LOHN") * menge;
             }
@@ -72,7 +78,10 @@ void costGroup(dbf::WorkArea& doc, CostingSums& s) {
                 altergrmin += lineNumber(doc, "MIN") * menge;
             }
         }
-        if (!alter) grmat += materialAtSales(doc, s) * menge;
+        if (!alter) {
+            grmat += materialAtSales(doc, s) * menge;
+            count(s, doc, grlohnt ? CountedLine::Material : CountedLine::Material | CountedLine::MinuteWage);
+        }
         grmat1 += anamask2(doc, s) * menge;
     }
     doc.skip(-1);
@@ -162,7 +171,9 @@ CostingSums anamask1(dbf::WorkArea& doc, const CostingRules& rules) {
             s.minsumme += minutes;
             s.matsumme += menge * materialAtSales(doc, s);
             s.matsumme1 += menge * anamask2(doc, s);
+            count(s, doc, CountedLine::Material | CountedLine::MinuteWage);
         } else if (kind == "L") {
+            count(s, doc, CountedLine::WageLine);
             addWageLines(s, lineNumber(doc, "LOHN") * menge, menge);
         }
     }

@@ -2,7 +2,9 @@
 // The costing of one job document for the analyses: what its material is sold for and
 // costs, what its wage brings, its fitting minutes and its pure wage lines, in one walk
 // that shows nothing, asks nothing and writes nothing.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace dbf {
 class WorkArea;
@@ -19,6 +21,14 @@ struct CostingRules {
     double lkfiko = 0;
 };
 
+// A line whose sales values went into the sums, and which of them: its material (BPREIS
+// with KF), its wage of minutes (LOHN with PMIN) or its wage as a wage line (LOHN).
+struct CountedLine {
+    enum : unsigned { Material = 1, MinuteWage = 2, WageLine = 4 };
+    std::uint32_t recno = 0;
+    unsigned what = 0;
+};
+
 // The sums of one walk. The factors and the wage cost per hour are the ones it used: the
 // job's, where the job has them.
 struct CostingSums {
@@ -31,6 +41,7 @@ struct CostingSums {
     double slohnsumme = 0;     // wage of the wage lines
     double sdbl = 0;           // margin of the wage lines
     double sstunden = 0;       // hours of the wage lines
+    std::vector<CountedLine> counted;
 };
 
 // Walks the document (its lines in line-number order) costing the lines against the job

@@ -81,6 +81,7 @@ TEST_F(Analyse3Test, TwoPassesTheFirstAtTheJobsWageCostTheSecondAtTheFirms) {
         })
         .type("antwort2", "N")
         .press("OK");
+    script.dialog("H1032").type("antwort3", "N").key(ui::key::Enter);
     script.dialog("H1036").type("antwort", "J").key(ui::key::Enter);
     script.dialog("H1030").type("nummerdf", "99").type("mfilter", "N").press("OK");
     script.dialog("H1032")
@@ -91,6 +92,7 @@ TEST_F(Analyse3Test, TwoPassesTheFirstAtTheJobsWageCostTheSecondAtTheFirms) {
         })
         .type("antwort2", "N")
         .press("OK");
+    script.dialog("H1032").type("antwort3", "N").key(ui::key::Enter);
     script.dialog("H1036").type("antwort", "N").key(ui::key::Enter);
     callAction("analyse3");
     EXPECT_TRUE(script.done());

@@ -6,6 +6,7 @@
 
 #include "editor/editor_fixture.h"
 #include "jobtools/anamask.h"
+#include "jobtools/pricechange.h"
 #include "jobtools/repricing.h"
 #include "state/document.h"
 #include "state/firm.h"
@@ -183,6 +184,32 @@ TEST_F(AnamaskTest, NetPriceBranches) {
     EXPECT_DOUBLE_EQ(net("MISSING", "", 100, 0), 100);
     job({{"EF", xb::Value("J")}, {"KG", xb::Value(2.0, 2)}});
     EXPECT_DOUBLE_EQ(net("MISSING", "", 100, 0), 50);
+}
+
+// The factors go into exactly the counted lines: marked ones only when the analysis
+// counted marked lines, never a key-word line such as ZULAGE, and nothing when one
+// product would not fit its field.
+TEST_F(AnamaskTest, PriceChangeTouchesTheCountedLinesOnly) {
+    Line article = l(1, "A1", "N", 2, 10, 20, 100, 80, "*");
+    article["KF"] = xb::Value(1.25, 4);
+    article["PMIN"] = xb::Value(0.5, 4);
+    const std::vector<Line> lines = {article, l(2, "A2", "N", 1, 10, 20, 100, 80), l(3, "STD", "L", 2, 50, 0, 0, 0, "*"),
+                                     l(4, "ZULAGE", "L", 1, 7, 0, 0, 0, "*"), l(5, "ALT", "A", 1, 10, 20, 100, 80, "*")};
+    const CostingSums s = cost(lines, true);
+    const PriceChange c = priceChanges(doc(), s.counted, 1.1, 2);
+    ASSERT_TRUE(c.refused.empty());
+    std::map<double, std::map<std::string, double>> got;
+    for (const auto& change : c.changes) {
+        doc().goTo(change.recno);
+        for (const auto& [f, v] : change.fields) got[doc().fieldGet("APOS").number()][f] = v.number();
+    }
+    const std::map<double, std::map<std::string, double>> want = {
+        {1, {{"BPREIS", 110}, {"KF", 1.375}, {"LOHN", 20}, {"PMIN", 1}}}, {3, {{"LOHN", 100}}}};
+    EXPECT_EQ(got, want);
+    const CostingSums wide = cost({l(1, "A1", "N", 1, 10, 20, 9000000, 80), l(2, "A2", "N", 1, 10, 20, 100, 80)});
+    const PriceChange refused = priceChanges(doc(), wide.counted, 2, 1);
+    EXPECT_TRUE(refused.changes.empty());
+    EXPECT_EQ(refused.refused, "Zeile 1 A1: der neue Preis passt nicht in das Feld");
 }
 
 TEST(AnamaskKeys, ExcludedIsAWholeSlotAndOwnWorkCounts) {
