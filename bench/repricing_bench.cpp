@@ -90,6 +90,7 @@ std::vector<Row> document(int lines, int articles) {
                         {"ARTSCH", xb::Value(number(n * 97 % (articles / 2)))},
                         {"LIEFERER", xb::Value(n % 2 ? "SO" : "")},
                         {"MENGE", xb::Value(1.0, 2)},
+                        {"GA", xb::Value("N")},
                         {"BPREIS", xb::Value(12.5, 2)},
                         {"PMIN", xb::Value(n % 5 ? 0.0 : 1.2, 4)},
                         {"TEIL", xb::Value("1")}});
