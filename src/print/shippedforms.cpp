@@ -72,6 +72,7 @@ constexpr ShippedForm kForms[] = {
     {"pvdatlis", "LI", "Auftragsstammliste"},
     {"Vorgang", "LI", "Positionsliste eines Auftrags"},
     {"neupreis", "LI", "Artikelschlüssel ohne Stammdaten"},
+    {"analyse", "LI", "Auftragsanalyse (Deckungsbeitrag)"},
     {"formlist", "LI", "Formularliste"},
     {"BVUMSATZ", "LI", "Umsatzliste der Barverkäufe"},
     {"BV", "BV", "Barverkaufsbeleg (Rechnung über einen Barverkauf)"},
