@@ -48,6 +48,8 @@ void fikonst1(dbf::WorkArea& a) {
     putText(a, "PLW", "C");
     putText(a, "DLW", "C");
     putNumber(a, "PMIN", 1.0, 4);
+    // The own wage cost per hour the analyses cost wage against, below the minute price.
+    putNumber(a, "R2", 45.0, 2);
     putNumber(a, "USTZ", 19.0, 1);
     putNumber(a, "KG", 1.0, 2);
     putNumber(a, "ZU", 1.0, 2);

@@ -11,6 +11,7 @@
 #include "dbf/workspace.h"
 #include "editor/linefields.h"
 #include "common/nbox.h"
+#include "jobtools/analysisview.h"
 #include "jobtools/pricechange.h"
 #include "jobtools/repricing.h"
 #include "lookup/numsuch.h"
@@ -46,27 +47,9 @@ constexpr std::array<const char*, 17> kExcluded = {
 
 const char* const kTitle = "Auftragsanalyse";
 
-std::string amount(double v) {
-    return zahlstr(xb::Value(xb::round(v, 2), 2), 2, zahlart::Currency, 6, g<Session>().dz);
-}
 std::string percent(double v) { return zahlstr(xb::Value(v, 1), 1, zahlart::Percent, 6, g<Session>().dz); }
 std::string wholeMinutes(double m) { return std::to_string(static_cast<long>(std::trunc(m))); }
 std::string jobNumber(double job) { return xb::str(job, 10, 0); }
-
-// Alt+F6 opens the job's note and returns to the window.
-ui::KeyHandler jobNote(double job) {
-    return [job](const ui::Event& e, ui::Dialog& d, ui::Item*) {
-        if (e.kind == ui::KeyboardEvent && e.mp1 == ui::key::alt(ui::key::fn(6)) && available("memozeig4")) {
-            const double here = g<Session>().nummerdf;
-            g<Session>().nummerdf = job;
-            callAction("memozeig4");
-            g<Session>().nummerdf = here;
-            d.refresh();
-            return ui::Swallow;
-        }
-        return ui::Default;
-    };
-}
 
 // The job and the marked-lines switch; true with the job's document open in area 8.
 bool jobDialog(std::string& mfilter) {
@@ -119,20 +102,20 @@ bool resultScreen(const Pass& p, std::string& antwort2) {
         if (id) gl.text(r, 50, value).withId(id);
         if (!pct.empty()) gl.text(r, 65, pct).withId(std::string(id) + "p");
     };
-    row(9, "Materialsumme VK   (ohne Zulage)", "matsumme", amount(s.matsumme));
-    row(10, "- Material EK", "matsumme1", amount(s.matsumme1));
+    row(9, "Materialsumme VK   (ohne Zulage)", "matsumme", analysisAmount(s.matsumme));
+    row(10, "- Material EK", "matsumme1", analysisAmount(s.matsumme1));
     row(11, rule);
-    row(12, "Deckungsbeitrag Material", "dbm", amount(f.dbm), percent(f.dbmp));
-    row(14, "Lohnsumme VK       (ohne Zulage)", "lohnvk", amount(s.lohnsumme + s.slohnsumme));
-    row(15, "Lohnselbstkosten", "lohnsumme1", amount(f.lohnsumme1));
+    row(12, "Deckungsbeitrag Material", "dbm", analysisAmount(f.dbm), percent(f.dbmp));
+    row(14, "Lohnsumme VK       (ohne Zulage)", "lohnvk", analysisAmount(s.lohnsumme + s.slohnsumme));
+    row(15, "Lohnselbstkosten", "lohnsumme1", analysisAmount(f.lohnsumme1));
     row(16, rule);
-    row(17, "Deckungsbeitrag Lohn", "dbl", amount(f.dbl), percent(f.dblp));
+    row(17, "Deckungsbeitrag Lohn", "dbl", analysisAmount(f.dbl), percent(f.dblp));
     row(18, "Montagezeit insgesamt in Stunden", "zeit",
         xb::alltrim(xb::str(f.stunde, 6, 0)) + " h   " + wholeMinutes(f.minute1) + " min  ");
     gl.text(19, 4, "(Montagezeit Alternativartikel in Stunden");
     gl.text(19, 50, xb::alltrim(xb::str(f.astunde, 6, 0)) + " h   " + wholeMinutes(f.aminute1) + " min )  ")
         .withId("azeit");
-    row(21, "Deckungsbeitrag gesamt", "dbg", amount(f.dbg), percent(f.dbgp));
+    row(21, "Deckungsbeitrag gesamt", "dbg", analysisAmount(f.dbg), percent(f.dbgp));
     gl.text(25, 5, "Analyse drucken");
     gl.get(25 + hz, 25, ui::anchor(antwort2, "antwort2"), "!").withValid(oneOf(antwort2, "JN"));
     frameButtons(gl);
@@ -227,20 +210,20 @@ bool comparison(const Pass& p, const WhatIf& w, double matfaktor, double lohnfak
         if (!neu.empty()) gl.text(r, 80, neu).withId(std::string(id) + "3");
         if (!neuPct.empty()) gl.text(r, 95, neuPct).withId(std::string(id) + "3p");
     };
-    row(9, "Materialsumme VK   (ohne Zulage)", "mat", amount(s.matsumme), {}, amount(w.matsumme3), {});
+    row(9, "Materialsumme VK   (ohne Zulage)", "mat", analysisAmount(s.matsumme), {}, analysisAmount(w.matsumme3), {});
     gl.text(9, 98, "Faktor " + factor(matfaktor));
-    row(10, "- Material EK", "ek", amount(s.matsumme1), {}, amount(s.matsumme1), {});
+    row(10, "- Material EK", "ek", analysisAmount(s.matsumme1), {}, analysisAmount(s.matsumme1), {});
     gl.text(11, 5, rule);
-    row(12, "Deckungsbeitrag Material", "dbm", amount(f.dbm), percent(f.dbmp), amount(w.dbm3), percent(w.dbmp3));
-    row(14, "Lohnsumme VK       (ohne Zulage)", "lohn", amount(s.lohnsumme + s.slohnsumme), {},
-        amount(w.lohnsumme2 + w.slohnsumm2), {});
+    row(12, "Deckungsbeitrag Material", "dbm", analysisAmount(f.dbm), percent(f.dbmp), analysisAmount(w.dbm3), percent(w.dbmp3));
+    row(14, "Lohnsumme VK       (ohne Zulage)", "lohn", analysisAmount(s.lohnsumme + s.slohnsumme), {},
+        analysisAmount(w.lohnsumme2 + w.slohnsumm2), {});
     gl.text(14, 98, "Faktor " + factor(lohnfaktor));
-    row(15, "- Lohnselbstkosten", "lsk", amount(f.lohnsumme1), {}, amount(f.lohnsumme1), {});
+    row(15, "- Lohnselbstkosten", "lsk", analysisAmount(f.lohnsumme1), {}, analysisAmount(f.lohnsumme1), {});
     gl.text(16, 5, rule);
-    row(17, "Deckungsbeitrag Lohn", "dbl", amount(f.dbl), percent(f.dblp), amount(w.dbl3), percent(w.dblp3));
+    row(17, "Deckungsbeitrag Lohn", "dbl", analysisAmount(f.dbl), percent(f.dblp), analysisAmount(w.dbl3), percent(w.dblp3));
     row(18, "Montagezeit insgesamt in Stunden", "zeit", hoursAndMinutes(f.stunde, f.minute1), {},
         hoursAndMinutes(w.stunde3, w.minute3), {});
-    row(20, "Deckungsbeitrag gesamt", "dbg", amount(f.dbg), {}, amount(w.dbg3), percent(w.dbgp3));
+    row(20, "Deckungsbeitrag gesamt", "dbg", analysisAmount(f.dbg), {}, analysisAmount(w.dbg3), percent(w.dbgp3));
     gl.text(25, 5, "Neuberechnung  J/N");
     gl.get(25 + hz, 30, ui::anchor(antwort3, "antwort3"), "!").withValid(oneOf(antwort3, "JN"));
     ds.esca = false;
@@ -357,7 +340,7 @@ void splitMinutes(double minutes, double& hours, double& rest) {
 AnalysisFigures analysisFigures(const CostingSums& s) {
     AnalysisFigures f;
     f.minuten = s.minsumme;
-    splitMinutes(s.minsumme + s.sstunden * 60, f.stunde, f.minute1);
+    splitMinutes(s.fittingMinutes(), f.stunde, f.minute1);
     f.dbm = s.matsumme - s.matsumme1;
     f.dbmp = marginPercent(f.dbm, s.matsumme1);
     f.snetto = s.slohnsumme - s.sdbl;

@@ -42,6 +42,9 @@ struct CostingSums {
     double sdbl = 0;           // margin of the wage lines
     double sstunden = 0;       // hours of the wage lines
     std::vector<CountedLine> counted;
+
+    // The whole fitting time: the positions' minutes and the wage lines' hours.
+    double fittingMinutes() const { return minsumme + sstunden * 60; }
 };
 
 // Walks the document (its lines in line-number order) costing the lines against the job

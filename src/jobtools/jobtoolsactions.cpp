@@ -1,5 +1,6 @@
 #include "jobtools/jobtoolsactions.h"
 
+#include "jobtools/analyse2.h"
 #include "jobtools/analyse3.h"
 #include "jobtools/anzahl.h"
 #include "jobtools/avergleich.h"
@@ -35,6 +36,8 @@ void registerJobtoolsActions(ActionTable& table) {
     registerAction(table, "minuten", [] { minuten(); });
     // The contribution-margin analysis of the job list, offer and invoice menus.
     registerAction(table, "analyse3", [] { analyse3(); });
+    // The invoice menu's comparison of the offer with the invoice.
+    registerAction(table, "analyse2", [] { analyse2(); });
 }
 
 }  // namespace veq

@@ -15,7 +15,7 @@ WhatIf whatIf(const CostingSums& s, const AnalysisFigures& f, double matfaktor, 
     w.matsumme3 = s.matsumme * matfaktor;
     w.lohnsumme2 = s.lohnsumme * lohnfaktor;
     w.slohnsumm2 = s.slohnsumme * lohnfaktor;
-    splitMinutes((f.minuten + s.sstunden * 60) * lohnfaktor, w.stunde3, w.minute3);
+    splitMinutes(s.fittingMinutes() * lohnfaktor, w.stunde3, w.minute3);
     w.dbm3 = w.matsumme3 - s.matsumme1;
     w.dbmp3 = marginPercent(w.dbm3, s.matsumme1);
     w.dbl3 = w.lohnsumme2 + w.slohnsumm2 - f.lohnsumme1;

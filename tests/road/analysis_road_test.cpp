@@ -1,6 +1,7 @@
-// The road of a contribution-margin analysis: a customer, an article, a job list with
-// the article, "~Analyse (Deckungsbeitrag)" run on it and printed; the PDF carries the
-// job, the customer, the margins and the page count.
+// The roads of the job analyses: a customer, an article, a job list with the article
+// and its fitting minutes, "~Analyse (Deckungsbeitrag)" run on it and printed (the PDF
+// carries the job, the customer, the material and wage margins and the page count); the
+// offer of a job against its invoice.
 #include <cmath>
 
 #include "road/road.h"
@@ -31,7 +32,8 @@ TEST_F(AnalysisRoad, AJobListsMarginIsPrinted) {
         user.dialog("H0703").type("PROJEKT", "Neubau Meier").press("OK");
         user.dialog(kEditor).key('n').key(ui::key::Esc);
         user.dialog("H1005").type("menge1df", "10").type("artschdf", "DOSE1").key(ui::key::Enter);
-        user.dialog("H0706").press("OK");
+        // 15 minutes of wage each, at the firm's minute price of 1.00.
+        user.dialog("H0706").type("mindf", "15").press("OK");
         user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
         choose({"~Stammdaten", "~Stammdaten Auftrag", "~Korrektur/Erfassung Auftragsstamm"});
         before = rows("C:\\VEQ\\VOR\\V10000");
@@ -64,6 +66,50 @@ TEST_F(AnalysisRoad, AJobListsMarginIsPrinted) {
     const std::string text = pdf("Analyse_Auftrag_V10000");
     expectIn(text, {firm.name, "Analyse Vorgang V10000", "Projekt: Neubau Meier", "MEIER", "Material EK", "40,00",
                     "Deckungsbeitrag Material", "Lohnselbstkosten je Stunde", "Seite 1 von 1"});
+    // The wage: 150 minutes sold for 150.00, costed at the installation's 45.00 an hour.
+    expectIn(text, {"Lohn VK 150,00", "Lohnselbstkosten 112,50", "Deckungsbeitrag Lohn 37,50 33,3 %",
+                    "Montagezeit insgesamt 2 h 30 min", "Lohnselbstkosten je Stunde 45,00"});
+}
+
+TEST_F(AnalysisRoad, AnOfferIsComparedWithItsInvoice) {
+    drive([&] {
+        user.dialog("H0500").type("persnrsuch", "1").press("OK");
+        user.dialog("H0501").type("KURZNAME", "MEIER").type("ADR1", "Hans Meier").press("OK");
+        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+        user.dialog("Artikelschlüssel eingeben").type("artschdf", "DOSE1").press("OK");
+        user.dialog("Bearbeitung eines Artikeldatensatzes").type("ARTTEXT1", "Schuko-Steckdose").type("LPREIS", "4.00")
+            .type("npreisdf", "4.00").press("OK");
+        user.dialog("Erfassung Stammdaten Auftrag").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Artikel", "~Artikelerfassung/ Korrektur"});
+        // The job list goes on to the offer (F2), whose lines the invoice copies.
+        user.dialog("H0700").press("OK");
+        user.dialog("H0702").type("persnrsuch", "1").press("OK");
+        user.dialog("H0703").type("PROJEKT", "Neubau Meier").press("OK");
+        user.dialog(kEditor).key('n').key(ui::key::fn(2));
+        user.dialog("H1005").type("menge1df", "10").type("artschdf", "DOSE1").key(ui::key::Enter);
+        user.dialog("H0706").type("mindf", "15").press("OK");
+        user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
+        user.dialog(kEditor).key(ui::key::Esc);
+        choose({"~Stammdaten", "~Stammdaten Auftrag", "~Korrektur/Erfassung Auftragsstamm"});
+        user.dialog("Kopiervorgang").type("vor", "A").type("nummerdf", "10000").press("OK");
+        user.dialog(kEditor).key(ui::key::Esc);
+        choose({"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
+
+        user.dialog("H1300").type("nummerdf", "10000").press("OK");
+        user.dialog("H1300").check([](ui::Dialog& d) {
+            auto shown = [&d](const char* id) { return xb::alltrim(ui::headless::findItem(d, id)->caption); };
+            EXPECT_EQ(shown("lohna"), "150.00 EUR");
+            EXPECT_EQ(shown("lohnr"), "150.00 EUR");
+            EXPECT_EQ(shown("lohnd"), "0.00 EUR");
+            EXPECT_EQ(shown("zeita"), "2 h   30 m");
+            EXPECT_EQ(shown("zeitr"), "2 h   30 m");
+            EXPECT_EQ(shown("matd"), "0.00 EUR");
+            EXPECT_EQ(shown("mata"), shown("matr"));
+        }).press("OK");
+        user.dialog("H1301").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Bearbeitung", "~Rechnungserstellung", "~Analyse Angebot/ Rechnungsvergleich"});
+    });
 }
 
 }  // namespace
