@@ -1,5 +1,6 @@
 #include "jobtools/jobtoolsactions.h"
 
+#include "jobtools/analist.h"
 #include "jobtools/analyse2.h"
 #include "jobtools/analyse3.h"
 #include "jobtools/anzahl.h"
@@ -38,6 +39,8 @@ void registerJobtoolsActions(ActionTable& table) {
     registerAction(table, "analyse3", [] { analyse3(); });
     // The invoice menu's comparison of the offer with the invoice.
     registerAction(table, "analyse2", [] { analyse2(); });
+    // The parts list's position analysis shows the lines' costs.
+    registerAction(table, "analist", [] { analist(); });
 }
 
 }  // namespace veq

@@ -13,6 +13,7 @@
 #include "print/offerprint.h"
 #include "print/pkorval.h"
 #include "print/printkit.h"
+#include "state/actions.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/document.h"
@@ -69,9 +70,11 @@ bool dialog(std::string& alletexte) {
     dbf::workspace().select(area::VORDAT);
     const double hz = g<Workstation>().hz;
     ui::GetList gl;
-    standardFrame(gl, "Ausdruck einer Aufmaßliste für bestehende Angebote", " ", g<Workstation>().w_rahmtext3, 2);
-    gl.text(8.5, 5, "Dateiart V/A");
-    gl.get(8.5 + hz, 30, ui::anchor(d.vor, "vor"), "!").withValid(oneOf(d.vor, "VA"));
+    // The position analysis lists invoices and credit notes too.
+    const std::string kinds = d.posana ? "VARG" : "VA";
+    standardFrame(gl, d.rahmtext1, " ", g<Workstation>().w_rahmtext3, 2);
+    gl.text(8.5, 5, d.posana ? "Dateiart V/A/R/G" : "Dateiart V/A");
+    gl.get(8.5 + hz, 30, ui::anchor(d.vor, "vor"), "!").withValid(oneOf(d.vor, kinds));
     gl.text(10, 5, "Auftrags-Nummer");
     gl.get(10 + hz, 30, ui::anchor(g<Session>().nummerdf, "nummerdf"), "99999").withValid([] {
         return numsuch(g<Session>().nummerdf).fieldAccepts();
@@ -143,6 +146,14 @@ bool stckmask(bool alletexte) {
     return true;
 }
 
+// The position analysis of the document instead of the list: its lines on screen.
+bool positionAnalysis() {
+    dbf::WorkArea& doc = dbf::workspace().select(area::DOCUMENT);
+    doc.goTop();
+    callAction("analist");
+    return !g<DialogState>().esca;
+}
+
 }  // namespace
 
 void stcklist() {
@@ -162,7 +173,7 @@ void stcklist() {
         p.dokname1 = "S" + jobText();
         d.vorselect = area::DOCUMENT;
         g<DialogState>().wnr = "H2602";
-        const bool goOn = stckmask(alletexte == "J");
+        const bool goOn = d.posana ? positionAnalysis() : stckmask(alletexte == "J");
         zuneu(area::DOCUMENT);
         if (!goOn) return;
         g<DialogState>().wnr = "H2603";

@@ -1,10 +1,12 @@
 // The roads of the job analyses: a customer, an article, a job list with the article
 // and its fitting minutes, "~Analyse (Deckungsbeitrag)" run on it and printed (the PDF
 // carries the job, the customer, the material and wage margins and the page count); the
-// offer of a job against its invoice.
+// offer of a job against its invoice; the position analysis of the parts list, which no
+// menu item names, by its dispatcher's name.
 #include <cmath>
 
 #include "road/road.h"
+#include "ui/browse.h"
 
 namespace veq {
 namespace {
@@ -109,6 +111,46 @@ TEST_F(AnalysisRoad, AnOfferIsComparedWithItsInvoice) {
         }).press("OK");
         user.dialog("H1301").type("antwort", "N").key(ui::key::Enter);
         choose({"~Bearbeitung", "~Rechnungserstellung", "~Analyse Angebot/ Rechnungsvergleich"});
+    });
+}
+
+TEST_F(AnalysisRoad, ThePositionAnalysisListsTheJobListsLines) {
+    drive([&] {
+        user.dialog("H0500").type("persnrsuch", "1").press("OK");
+        user.dialog("H0501").type("KURZNAME", "MEIER").type("ADR1", "Hans Meier").press("OK");
+        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+        user.dialog("Artikelschlüssel eingeben").type("artschdf", "DOSE1").press("OK");
+        user.dialog("Bearbeitung eines Artikeldatensatzes").type("ARTTEXT1", "Schuko-Steckdose").type("LPREIS", "4.00")
+            .type("npreisdf", "4.00").press("OK");
+        user.dialog("Erfassung Stammdaten Auftrag").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Artikel", "~Artikelerfassung/ Korrektur"});
+        user.dialog("H0700").press("OK");
+        user.dialog("H0702").type("persnrsuch", "1").press("OK");
+        user.dialog("H0703").type("PROJEKT", "Neubau Meier").press("OK");
+        user.dialog(kEditor).key('n').key(ui::key::Esc);
+        user.dialog("H1005").type("menge1df", "10").type("artschdf", "DOSE1").key(ui::key::Enter);
+        user.dialog("H0706").type("mindf", "15").press("OK");
+        user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Stammdaten Auftrag", "~Korrektur/Erfassung Auftragsstamm"});
+
+        user.dialog("H2600").type("vor", "V").type("nummerdf", "10000").press("OK");
+        user.dialog("H2604").check([](ui::Dialog& d) {
+            ui::Item* list = ui::headless::findItem(d, "zeilen");
+            ASSERT_TRUE(list && list->source);
+            list->source->goTop();
+            std::string rows;
+            for (const auto& cells : list->source->rows(50)) rows += cells.at(0) + "\n";
+            // 150 minutes cost 112.50 at the installation's 45.00 an hour, charged 150.00.
+            EXPECT_NE(rows.find("Schuko-Steckdos  N   10.00    40.00     0.00   0.0     40.00  15   112.50    37.50  33.3"
+                                "    150.00    190.00"),
+                      std::string::npos)
+                << rows;
+            // A new job takes the firm's wage cost as its own.
+            EXPECT_EQ(xb::rtrim(ui::headless::findItem(d, "kopf3")->caption), "Minutenpreis Quelle Auftrag:  0.75");
+        }).press("OK");
+        user.dialog("H2603").type("antwort", "N").key(ui::key::Enter);
+        EXPECT_TRUE(callAction("aufmenu1"));
     });
 }
 
