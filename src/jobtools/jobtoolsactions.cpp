@@ -3,6 +3,7 @@
 #include "jobtools/analist.h"
 #include "jobtools/analyse2.h"
 #include "jobtools/analyse3.h"
+#include "jobtools/analyse4.h"
 #include "jobtools/anzahl.h"
 #include "jobtools/avergleich.h"
 #include "jobtools/efaktkor.h"
@@ -41,6 +42,8 @@ void registerJobtoolsActions(ActionTable& table) {
     registerAction(table, "analyse2", [] { analyse2(); });
     // The parts list's position analysis shows the lines' costs.
     registerAction(table, "analist", [] { analist(); });
+    // The search for articles over many jobs, which no menu item names.
+    registerAction(table, "analyse4", [] { analyse4(); });
 }
 
 }  // namespace veq

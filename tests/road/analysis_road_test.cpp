@@ -2,7 +2,8 @@
 // and its fitting minutes, "~Analyse (Deckungsbeitrag)" run on it and printed (the PDF
 // carries the job, the customer, the material and wage margins and the page count); the
 // offer of a job against its invoice; the position analysis of the parts list, which no
-// menu item names, by its dispatcher's name.
+// menu item names, by its dispatcher's name; the search for an article over the jobs,
+// which no menu item calls, by its name.
 #include <cmath>
 
 #include "road/road.h"
@@ -151,6 +152,44 @@ TEST_F(AnalysisRoad, ThePositionAnalysisListsTheJobListsLines) {
         }).press("OK");
         user.dialog("H2603").type("antwort", "N").key(ui::key::Enter);
         EXPECT_TRUE(callAction("aufmenu1"));
+    });
+}
+
+TEST_F(AnalysisRoad, AnArticleIsFoundOverTheJobs) {
+    drive([&] {
+        user.dialog("H0500").type("persnrsuch", "1").press("OK");
+        user.dialog("H0501").type("KURZNAME", "MEIER").type("ADR1", "Hans Meier").press("OK");
+        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+        user.dialog("Artikelschlüssel eingeben").type("artschdf", "DOSE1").press("OK");
+        user.dialog("Bearbeitung eines Artikeldatensatzes").type("ARTTEXT1", "Schuko-Steckdose").type("LPREIS", "4.00")
+            .type("npreisdf", "4.00").press("OK");
+        user.dialog("Erfassung Stammdaten Auftrag").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Artikel", "~Artikelerfassung/ Korrektur"});
+        user.dialog("H0700").press("OK");
+        user.dialog("H0702").type("persnrsuch", "1").press("OK");
+        user.dialog("H0703").type("PROJEKT", "Neubau Meier").press("OK");
+        user.dialog(kEditor).key('n').key(ui::key::Esc);
+        user.dialog("H1005").type("menge1df", "10").type("artschdf", "DOSE1").key(ui::key::Enter);
+        user.dialog("H0706").press("OK");
+        user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Stammdaten Auftrag", "~Korrektur/Erfassung Auftragsstamm"});
+
+        user.dialog("H1365").type("vorart", "V").press("OK");
+        user.dialog("Eingabe des/der Suchbegriffe").type("suche1", "steckdose").key(ui::key::Enter);
+        user.message("H9022");
+        user.dialog("H1365").check([](ui::Dialog& d) {
+            ui::Item* hits = ui::headless::findItem(d, "treffer");
+            ASSERT_TRUE(hits && hits->source);
+            hits->source->goTop();
+            const auto rows = hits->source->rows(10);
+            ASSERT_EQ(rows.size(), 1u);
+            EXPECT_EQ(xb::alltrim(rows[0].at(0)), "DOSE1");
+            EXPECT_EQ(xb::alltrim(rows[0].at(1)), "Schuko-Steckdose");
+            EXPECT_EQ(xb::alltrim(rows[0].at(7)), "10000");
+            EXPECT_EQ(xb::alltrim(rows[0].at(8)), "1");
+        }).press("OK");
+        EXPECT_TRUE(callAction("analyse4"));
     });
 }
 
