@@ -133,6 +133,13 @@ void FileHandle::truncate(std::uint64_t size, const std::string& path) const {
     if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) throw Error(path, sysError("cannot cut the file"));
 }
 
+void FileHandle::allocate(std::uint64_t size, const std::string& path) const {
+    testing::noteResize(fd_, size);
+    if (::fallocate(fd_, 0, 0, static_cast<off_t>(size)) == 0) return;
+    if (errno != EOPNOTSUPP && errno != ENOSYS) throw Error(path, sysError("cannot take room on the disk"));
+    if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) throw Error(path, sysError("cannot size the file"));
+}
+
 std::uint64_t FileHandle::size(const std::string& path) const {
     struct stat st{};
     if (::fstat(fd_, &st) != 0) throw Error(path, sysError("stat failed"));

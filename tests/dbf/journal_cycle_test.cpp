@@ -10,6 +10,8 @@
 #include "dbf/table.h"
 #include "dbf/tablechange.h"
 #include "dbf/workspace.h"
+#include "support/files.h"
+#include "support/mounted.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -157,6 +159,38 @@ TEST_F(JournalCycle, ALongChangeGoesOutInParts) {
     for (int k : {100, 250, 399}) expectFound(f, k);
     f.setOrder(2);
     EXPECT_FALSE(f.seek(xb::Value(std::string("3"))));
+}
+
+// A change of an exclusive opener on a disk that is full before its journal is made: an
+// error to report, never a signal, and the table as it was.
+TEST(JournalOnAFullDisk, AChangeFailsWithAnErrorAndTheTableStays) {
+    testsupport::TempDir dir;
+    const std::string folder = dir.file("disk");
+    testsupport::Mounted disk(folder, "size=256k");
+    if (!disk.ok()) GTEST_SKIP() << "no tmpfs to be mounted here";
+    const std::string table = folder + "/T.DBF";
+    dbf::Table::create(table, {{"NAME", 'C', 20, 0}});
+    dbf::Workspace ws;
+    dbf::WorkArea& a = ws.select(1);
+    ASSERT_TRUE(a.open(table, "", OpenMode::Exclusive));
+    ASSERT_TRUE(a.appendBlank());
+    a.fieldPut("NAME", xb::Value(nameOf(1)));
+    a.close();
+    const std::string before = testsupport::readFile(table);
+    disk.fill();
+    ASSERT_TRUE(a.open(table, "", OpenMode::Exclusive));
+    auto change = [&a] {
+        const dbf::TableChange c(a);
+        a.goTo(1);
+        a.fieldPut("NAME", xb::Value(nameOf(2)));
+    };
+    EXPECT_THROW(change(), dbf::Error);
+    try {
+        a.close();
+    } catch (const dbf::Error&) {
+        // the disk is still full
+    }
+    EXPECT_EQ(testsupport::readFile(table), before);
 }
 
 }  // namespace

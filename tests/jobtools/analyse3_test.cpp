@@ -3,11 +3,14 @@
 // of its figures (percentages, times, bases of 0).
 #include <gtest/gtest.h>
 
+#include "data/workstation.h"
 #include "editor/editor_fixture.h"
 #include "jobtools/analyse3.h"
 #include "jobtools/jobtoolsactions.h"
 #include "state/document.h"
 #include "state/firm.h"
+#include "support/files.h"
+#include "support/mounted.h"
 #include "xb/number.h"
 #include "xb/text.h"
 
@@ -22,6 +25,7 @@ protected:
         DocumentContext& dc = g<DocumentContext>();
         dc.wnr0 = "H1030";
         dc.wnr2 = "H1032";
+        dc.wnr5 = "H1035";
         dc.wnr6 = "H1036";
         dc.wnr7 = "H1037";
         g<FirmSettings>().lkfiko = 40;
@@ -100,6 +104,58 @@ TEST_F(Analyse3Test, TwoPassesTheFirstAtTheJobsWageCostTheSecondAtTheFirms) {
     EXPECT_TRUE(g<DocumentContext>().num);
     EXPECT_DOUBLE_EQ(g<DocumentContext>().numdf, 99);
     EXPECT_FALSE(ws.area(area::DOCUMENT).used());
+}
+
+// The price change of factor 1.10 on a disk that is full by the time it writes: said,
+// and the document as it was.
+TEST_F(Analyse3Test, APriceChangeOnAFullDiskIsSaidAndChangesNothing) {
+    testsupport::Mounted disk(inst.folder("ANG").string(), "size=512k");
+    if (!disk.ok()) GTEST_SKIP() << "no tmpfs to be mounted here";
+    jobList(1234);
+    const fs::path file = inst.folder("ANG") / "V1234.dbf";
+    const std::string before = testsupport::readFile(file);
+    g<DocumentContext>().vor = "V";
+    script.dialog("H1030").type("nummerdf", "1234").type("mfilter", "N").press("OK");
+    script.dialog("H1032").type("antwort2", "N").press("OK");
+    script.dialog("H1032").type("antwort3", "J").key(ui::key::Enter);
+    script.dialog("Eingabe Veränderungsfaktor").type("matfaktor", "1.10").type("lohnfaktor", "1").key(ui::key::Enter);
+    script.dialog("Auftragsanalyse Vergleich").type("antwort3", "N").key(ui::key::Enter);
+    script.dialog("Änderung Preise").check([&disk](ui::Dialog&) { disk.fill(); }).type("antwort4", "J").key(ui::key::Enter);
+    script.window();
+    auto& said = script.message("H1035");
+    script.dialog("H1036").type("antwort", "N").key(ui::key::Enter);
+    callAction("analyse3");
+    EXPECT_TRUE(script.done()) << script.transcript();
+    ASSERT_GE(said.lines().size(), 4u);
+    EXPECT_EQ(said.lines().at(1), "Die Zeilen konnten nicht geschrieben werden:");
+    EXPECT_NE(said.lines().at(2).find("V1234"), std::string::npos);
+    EXPECT_EQ(said.lines().at(3), "das Dokument bleibt unverändert");
+    EXPECT_FALSE(ws.area(area::DOCUMENT).used());
+    EXPECT_EQ(testsupport::readFile(file), before);
+}
+
+// A job list another workstation has open (being edited) is not taken: the analysis
+// says which file is held and changes nothing.
+TEST_F(Analyse3Test, AJobListHeldByAnotherWorkstationIsNamedAndNotChanged) {
+    jobList(1234);
+    const fs::path file = inst.folder("ANG") / "V1234.dbf";
+    const std::string before = testsupport::readFile(file);
+    OtherWorkstation other(OtherWorkstation::opens(file.string(), dbf::OpenMode::Shared));
+    ASSERT_TRUE(other.held());
+    g<Network>().netdf = 1;
+    g<DocumentContext>().vor = "V";
+    // The job field refuses the job; the user gives up.
+    script.dialog("H1030").type("nummerdf", "1234").key(ui::key::Tab).expectFocus("nummerdf").key(ui::key::Esc);
+    auto& held = script.message("H9010");
+    script.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
+    script.message("H9010");
+    script.message("H9010");
+    callAction("analyse3");
+    EXPECT_TRUE(script.done()) << script.transcript();
+    other.release();
+    ASSERT_FALSE(held.lines().empty());
+    EXPECT_NE(held.lines().at(1).find("V1234 von einer anderen Anwendung im Netz gesperrt"), std::string::npos);
+    EXPECT_EQ(testsupport::readFile(file), before);
 }
 
 TEST(AnalysisFiguresRules, PercentagesTimesAndBasesOfZero) {
