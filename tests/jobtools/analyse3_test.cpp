@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "data/workstation.h"
+#include "dbf/error.h"
 #include "editor/editor_fixture.h"
 #include "jobtools/analyse3.h"
 #include "jobtools/jobtoolsactions.h"
@@ -156,6 +157,26 @@ TEST_F(Analyse3Test, AJobListHeldByAnotherWorkstationIsNamedAndNotChanged) {
     ASSERT_FALSE(held.lines().empty());
     EXPECT_NE(held.lines().at(1).find("V1234 von einer anderen Anwendung im Netz gesperrt"), std::string::npos);
     EXPECT_EQ(testsupport::readFile(file), before);
+}
+
+// A job list whose file is damaged is not taken: the error names the file (the menu
+// frame shows it and closes every table), and its bytes stay as they are.
+TEST_F(Analyse3Test, ADamagedJobListIsSaidAndNotChanged) {
+    jobList(1234);
+    const fs::path file = inst.folder("ANG") / "V1234.dbf";
+    std::string bytes = testsupport::readFile(file);
+    bytes.resize(40);  // the header cut off within its field descriptors
+    testsupport::writeFile(file, bytes);
+    g<DocumentContext>().vor = "V";
+    script.dialog("H1030").type("nummerdf", "1234").key(ui::key::Tab);
+    try {
+        callAction("analyse3");
+        ADD_FAILURE() << "the damage went unnoticed";
+    } catch (const dbf::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("V1234.dbf"), std::string::npos) << e.what();
+    }
+    ws.closeAll();
+    EXPECT_EQ(testsupport::readFile(file), bytes);
 }
 
 TEST(AnalysisFiguresRules, PercentagesTimesAndBasesOfZero) {
