@@ -396,7 +396,7 @@ int Table::fieldIndex(std::string_view name) const {
         const std::string& f = fields_[i].def.name;
         if (f.size() == name.size() &&
             std::equal(f.begin(), f.end(), name.begin(), [](char a, char b) {
-                return a == std::toupper(static_cast<unsigned char>(b));
+                return a == (b >= 'a' && b <= 'z' ? static_cast<char>(b - 'a' + 'A') : b);
             }))
             return static_cast<int>(i);
     }

@@ -1,5 +1,7 @@
 #include "jobtools/anamask.h"
 
+#include <algorithm>
+
 #include "dbf/workspace.h"
 #include "editor/linefields.h"
 #include "jobtools/repricing.h"
@@ -99,13 +101,19 @@ void costGroup(dbf::WorkArea& doc, CostingSums& s) {
 
 }  // namespace
 
-bool excludedKey(const std::string& ausschluss, const std::string& artsch) {
+KeyWordSlots::KeyWordSlots(const std::string& ausschluss) {
+    const long slots = xb::len(ausschluss) / 15;
+    for (long i = 0; i < slots; ++i) slots_.push_back(xb::substr(ausschluss, i * 15 + 1, 15));
+}
+
+bool KeyWordSlots::excludes(const std::string& artsch) const {
     const std::string key = xb::padr(artsch, 15);
     if (xb::rtrim(key) == "E") return false;
-    const long slots = xb::len(ausschluss) / 15;
-    for (long i = 0; i < slots; ++i)
-        if (xb::substr(ausschluss, i * 15 + 1, 15) == key) return true;
-    return false;
+    return std::find(slots_.begin(), slots_.end(), key) != slots_.end();
+}
+
+bool excludedKey(const std::string& ausschluss, const std::string& artsch) {
+    return KeyWordSlots(ausschluss).excludes(artsch);
 }
 
 double anamask2(const dbf::WorkArea& doc, const CostingSums& s) {
@@ -147,6 +155,7 @@ CostingSums anamask1(dbf::WorkArea& doc, const CostingRules& rules) {
     s.fdf2 = f2 == 0 ? 1 : f2;
     if (lineNumber(job, "LKFIKO") != 0) s.lkfiko = lineNumber(job, "LKFIKO");
     bool alterblock = false;
+    const KeyWordSlots excluded(rules.ausschluss);
     byLineNumber(doc);
     for (doc.goTop(); !doc.eof(); doc.skip()) {
         if (doc.deleted()) continue;
@@ -159,7 +168,7 @@ CostingSums anamask1(dbf::WorkArea& doc, const CostingRules& rules) {
             continue;
         }
         const std::string artsch = lineText(doc, "ARTSCH");
-        if (excludedKey(rules.ausschluss, artsch)) continue;
+        if (excluded.excludes(artsch)) continue;
         const double menge = lineNumber(doc, "MENGE");
         if (menge == 0 || xb::alltrim(artsch).empty()) continue;
         const std::string kind = kindOf(doc);

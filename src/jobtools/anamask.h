@@ -55,7 +55,16 @@ CostingSums anamask1(dbf::WorkArea& doc, const CostingRules& rules);
 // wage cost per hour.
 double anamask2(const dbf::WorkArea& doc, const CostingSums& sums);
 
-// Whether the line's key fills one whole slot of the list (the own-work key "E" never).
+// The key words of a list of 15-character slots, split once for a whole walk.
+class KeyWordSlots {
+public:
+    explicit KeyWordSlots(const std::string& ausschluss);
+    // Whether the line's key fills one whole slot (the own-work key "E" never).
+    bool excludes(const std::string& artsch) const;
+
+private:
+    std::vector<std::string> slots_;
+};
 bool excludedKey(const std::string& ausschluss, const std::string& artsch);
 
 }  // namespace veq
