@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev qt6-translations-l10n
   libxapian-dev
   libpugixml-dev
+  libqpdf-dev qpdf
   libssl-dev
   libsqlite3-dev
   python3 python3-dbfread python3-dbf

@@ -3,6 +3,7 @@
 #include "finance/datevrun.h"
 #include "finance/debtoraccounts.h"
 #include "finance/dunning.h"
+#include "finance/turnover.h"
 #include "finance/xrechnung.h"
 #include "state/actions.h"
 
@@ -18,6 +19,9 @@ void registerFinanceActions(ActionTable& table) {
     registerAction(table, "debdru", [] { debdru(); });
     registerAction(table, "emahnung", [] { emahnung(); });
     registerAction(table, "kauszug", [] { kauszug(); });
+    registerAction(table, "mumsatz", [] { mumsatz(); });
+    registerAction(table, "rechueb", [] { rechueb(); });
+    registerAction(table, "rnrliste", [] { rnrliste(); });
 }
 
 }  // namespace veq

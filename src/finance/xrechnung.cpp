@@ -12,8 +12,11 @@
 #include "os/path.h"
 #include "print/belegdruck.h"
 #include "print/pkorval.h"
+#include "report/error.h"
+#include "report/facturx.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
+#include "state/firm.h"
 #include "state/folders.h"
 #include "state/messages.h"
 #include "state/network.h"
@@ -189,12 +192,30 @@ void xrechnung() {
         return;
     }
     const std::string file = einvoiceFile(g<PrintOptions>().erechpfad, inv.number);
-    if (!os::replaceFile(file, ciiXml(inv))) {
+    const std::string xml = ciiXml(inv);
+    if (!os::replaceFile(file, xml)) {
         say({"Die E-Rechnung " + file + " kann nicht geschrieben werden.",
              "Der Ordner des Pfades ERECHNUN fehlt oder ist schreibgeschützt; eine ältere Datei bleibt, wie sie war."});
         return;
     }
-    say({"Die E-Rechnung ist geschrieben:", file});
+    if (!g<FirmSettings>().isfacturx) {
+        say({"Die E-Rechnung ist geschrieben:", file});
+        return;
+    }
+    if (p.pdf.empty()) {
+        say({"Die E-Rechnung ist geschrieben:", file,
+             "Die Rechnung wurde nicht als PDF ausgegeben: keine E-Rechnung im PDF."});
+        return;
+    }
+    const std::string pdf = os::native(p.pdf);
+    try {
+        report::embedFacturX(pdf, xml);
+    } catch (const report::Error& e) {
+        say({"Die E-Rechnung ist geschrieben:", file, "Sie kann nicht in das PDF eingebettet werden;",
+             "das PDF bleibt ohne E-Rechnung: " + pdf, xb::left(e.what(), 120)});
+        return;
+    }
+    say({"Die E-Rechnung ist geschrieben:", file, "und in das PDF eingebettet (Factur-X):", pdf});
 }
 
 }  // namespace veq

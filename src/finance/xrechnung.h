@@ -16,7 +16,9 @@ std::string einvoiceFile(const std::string& folder, const std::string& number);
 
 // After each printed invoice with the firm's "XRechnung" switch on: the file
 // "<number>.xml" in the folder of the path key "ERECHNUN" (the key column holds eight characters), written whole or not at all.
-// Whatever is missing for a valid e-invoice is named, and nothing is written.
+// Whatever is missing for a valid e-invoice is named, and nothing is written. With the
+// firm's "E-Rechnung im PDF" on, the invoice's PDF then carries it too (Factur-X); a PDF
+// that cannot take it stays as it was, and the message says so.
 void xrechnung();
 
 }  // namespace veq

@@ -229,6 +229,7 @@ bool customerAndEinvoice() {
     dbf::WorkArea& f = selectArea(area::FIKONST5);
     if (!netopen("fikonst5", "S", 0, g<Network>().netdf, g<Folders>().stpfad)) return false;
     g<FirmSettings>().isxrechnung = f.hasField("RFIKO9") && xb::eq(fieldText(f, "RFIKO9"), "J");
+    g<FirmSettings>().isfacturx = f.hasField("RFIKOX") && xb::eq(fieldText(f, "RFIKOX"), "J");
     f.close();
     return true;
 }

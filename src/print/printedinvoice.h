@@ -21,6 +21,7 @@ struct PrintedInvoice {
     xb::Date skdat1, skdat2;
     PassVars walk;             // the print pass's totals
     std::vector<PrintLine> lines;
+    std::string pdf;           // the invoice's PDF as written (system form); blank when printed on paper only
 };
 
 PrintedInvoice& printedInvoice();

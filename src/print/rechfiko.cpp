@@ -26,8 +26,10 @@ namespace {
 // shared, and a cancelled dialog leaves both tables as they were.
 struct FormConstants {
     std::array<std::string, 9> rfiko;  // RFIKO1 .. RFIKO9
+    std::string rfikox = "N";          // the e-invoice inside the invoice PDF
     std::array<std::string, 4> nt;
     std::string skmerkkenn = "   ", tztext;
+    bool haveRfikox = false;  // tables of older versions lack the field
     std::string& r(int n) { return rfiko[static_cast<std::size_t>(n - 1)]; }
 };
 
@@ -46,6 +48,8 @@ bool readConstants(FormConstants& c) {
         const std::string field = "RFIKO" + std::to_string(n);
         if (k5.hasField(field)) c.r(n) = fieldText(k5, field);
     }
+    if (k5.hasField("RFIKOX")) c.rfikox = fieldText(k5, "RFIKOX") == "J" ? "J" : "N";
+    c.haveRfikox = k5.hasField("RFIKOX");
     for (std::size_t n = 0; n < 4; ++n) c.nt[n] = fieldText(k5, "NT" + std::to_string(n + 1));
     zuneu(area::FIKONST5);
     return true;
@@ -64,6 +68,13 @@ void buildDialog(ui::GetList& gl, FormConstants& c) {
     letter(9.5, 5, 30, "Rechnung/Gutschrift", 3, "JNE");
     letter(9.5, 40, 60, "Sofortrechnung", 4, "JNE");
     letter(9.5, 70, 85, "XRechnung", 9, "JN");
+    if (c.haveRfikox) {
+        // Only an invoice that writes its e-invoice can carry it.
+        gl.text(9.5, 95, "E-Rechnung im PDF J/N");
+        gl.get(9.5 + hz, 120, ui::anchor(c.rfikox, "rfikox"), "!")
+            .withValid(oneOf(c.rfikox, "JN"))
+            .withWhen([&c] { return c.r(9) == "J"; });
+    }
     gl.text(11, 5, "Kurzausgabe:");
     letter(12.5, 5, 30, "Rechnung/Gutschrift", 5, "EJN");
     letter(12.5, 40, 60, "Sofortrechnung", 6, "EJN");
@@ -103,9 +114,13 @@ void rechfiko() {
             const std::string field = "RFIKO" + std::to_string(n);
             if (k5.hasField(field)) k5.fieldPut(field, xb::Value(c.r(n)));
         }
+        if (k5.hasField("RFIKOX")) k5.fieldPut("RFIKOX", xb::Value(c.r(9) == "J" ? c.rfikox : std::string("N")));
         for (std::size_t n = 0; n < 4; ++n) k5.fieldPut("NT" + std::to_string(n + 1), xb::Value(c.nt[n]));
     });
-    if (written) g<FirmSettings>().isxrechnung = c.r(9) == "J";
+    if (written) {
+        g<FirmSettings>().isxrechnung = c.r(9) == "J";
+        g<FirmSettings>().isfacturx = c.haveRfikox && c.r(9) == "J" && c.rfikox == "J";
+    }
     if (writeSettingsLocked(area::FIKONST7, "FIKONST7", [&](dbf::WorkArea& k7) {
             k7.fieldPut("V723", xb::Value(c.tztext));
             k7.fieldPut("V844", xb::Value(c.skmerkkenn));

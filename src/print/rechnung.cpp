@@ -3,6 +3,8 @@
 // the number drawn at print time, the print pass with its copy and the write-back, until
 // the user wants no other.
 #include <array>
+#include <chrono>
+#include <filesystem>
 
 #include "common/computations.h"
 #include "common/dialogkit.h"
@@ -13,6 +15,7 @@
 #include "data/readgui.h"
 #include "dbf/workspace.h"
 #include "os/filetools.h"
+#include "os/path.h"
 #include "lookup/numsuch.h"
 #include "print/anmaske30.h"
 #include "print/belegdruck.h"
@@ -109,6 +112,7 @@ bool readSettings(InvoiceVars& v) {
             return k5.hasField(field) ? fieldText(k5, field) : fallback;
         };
         g<FirmSettings>().isxrechnung = optional("RFIKO9", "N") == "J";
+        g<FirmSettings>().isfacturx = optional("RFIKOX", "N") == "J";
         v.o.kurz = optional("RFIKO5", "N");
         v.o.seite1 = optional("RFIKO3", "J");
         if (xb::alltrim(v.o.seite1).empty()) v.o.seite1 = "J";
@@ -399,7 +403,16 @@ bool printRun(InvoiceVars& v) {
     d.pform = v.xpform;
     d.ntdf = v.ntdf;
     d.leistung = serviceDateLine(v.leistungdf);
+    // An invoice that is to carry its e-invoice is written as an archive PDF, the form
+    // the e-invoice's writer turns into Factur-X.
+    struct Archival {
+        bool before = g<PrintOptions>().archivpdf;
+        ~Archival() { g<PrintOptions>().archivpdf = before; }
+    } archival;
+    g<PrintOptions>().archivpdf = g<FirmSettings>().isxrechnung && g<FirmSettings>().isfacturx;
+    const auto printStart = std::filesystem::file_time_type::clock::now();
     const WalkOutcome out = belegDrucken(b, n, d, v.restzahlung ? &v.rtext : nullptr, c, forms);
+    g<PrintOptions>().archivpdf = archival.before;
     if (!out.printed) return out.walked;
     if (g<FirmSettings>().isxrechnung && available("xrechnung")) {
         PrintedInvoice& e = printedInvoice();
@@ -413,6 +426,12 @@ bool printRun(InvoiceVars& v) {
         e.sk1 = v.o.terms.sk1, e.sk2 = v.o.terms.sk2, e.skdat1 = v.o.terms.skdat1, e.skdat2 = v.o.terms.skdat2;
         e.walk = c;
         e.lines = lastPrintLines();
+        // The PDF this printout wrote, not one an earlier printout left under its name.
+        const std::string pdf = g<PrintOptions>().zielpfad + g<PrintOptions>().ctarget + ".PDF";
+        std::error_code ec;
+        if (!xb::alltrim(g<PrintOptions>().zielpfad).empty() && os::isFile(pdf) &&
+            std::filesystem::last_write_time(os::native(pdf), ec) >= printStart - std::chrono::seconds(2))
+            e.pdf = pdf;
         callAction("xrechnung");
     }
     return true;

@@ -55,6 +55,7 @@ public:
         rep.setCopies(r.copies);
         if (r.errorsOff) rep.setDisplayErrors(xb::Value(0));
         if (!r.outputFile.empty()) rep.setOutputFile(r.outputFile);
+        rep.setArchival(g<PrintOptions>().archivpdf);
         rep.RunReport(r.mode);
         const char status = rep.lastStatus() == 'N' && !rep.lastDelivered() ? 'V' : rep.lastStatus();
         rep.Destroy();

@@ -153,4 +153,8 @@ void RRREPORT::setOutputFile(std::string_view cFile) {
     if (ready()) checked(m_run->setOutputFile(nativeOf(cFile)));
 }
 
+void RRREPORT::setArchival(bool on) {
+    if (ready()) checked(m_run->setArchival(on));
+}
+
 }  // namespace veq

@@ -62,6 +62,7 @@ public:
     void setCopies(double nCopies);              // 0 or less counts as 1
     void setDisplayErrors(const xb::Value& lDisplay);
     void setOutputFile(std::string_view cFile);  // a PDF file instead of the printer
+    void setArchival(bool on);                   // its PDFs written as archive PDFs (PDF/A-1b)
 
     // The destination last taken by the engine.
     const std::string& outputDest() const { return m_cOutDest; }

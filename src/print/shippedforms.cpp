@@ -84,6 +84,9 @@ constexpr ShippedForm kForms[] = {
     {"Mahnung1", "FA", "Einzelmahnung"},
     {"kauszug", "FA", "Kontoauszug der fälligen Posten"},
     {"kauszug1", "FA", "Kontoauszug aller offenen Posten"},
+    {"r-umsatz", "LI", "Übersicht der Forderungen"},
+    {"r-umsatz1", "LI", "Übersicht des Umsatzes"},
+    {"rnrliste", "LI", "Rechnungsliste"},
     // Material orders.
     {"bestell", "BE", "Materialbestellung an den Lieferer"},
     {"bestella", "BE", "Materialbestellung mit Lieferadresse"},

@@ -111,6 +111,7 @@ int writePdf(const Document& doc, const std::string& path, PageRange range) {
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         pdf.setTitle(QString::fromStdString(doc.title));
         pdf.setCreator("VEQ");
+        if (doc.archival) pdf.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
         QPainter p;
         if (!p.begin(&pdf)) throw Error("PDF-Datei nicht schreibbar: " + path);
         pages = paintPages(p, doc, range, 1200 / 25.4, [&] { pdf.newPage(); });

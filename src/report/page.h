@@ -41,6 +41,9 @@ struct Page {
 
 struct Document {
     std::string title;
+    // Written as an archive PDF (PDF/A-1b: the colours' sRGB intent and the metadata
+    // beside the embedded fonts), the form a PDF that carries an e-invoice starts from.
+    bool archival = false;
     double width = 210, height = 297;
     std::vector<Font> fonts;
     std::vector<Page> pages;

@@ -145,6 +145,11 @@ bool Run::setOutputFile(std::string_view path) {
     return true;
 }
 
+bool Run::setArchival(bool on) {
+    archival_ = on;
+    return true;
+}
+
 void Run::setData(DataSet data) {
     data_ = std::move(data);
 }
@@ -178,6 +183,7 @@ Run::Result Run::execute() {
             throw Error(e.what());
         }
         doc_ = std::make_unique<Document>(layout(*form_, data));
+        doc_->archival = archival_;
     } catch (const FormError& e) {
         fail(kFormInvalid, e.what());
         show(error_.text);

@@ -70,6 +70,8 @@ public:
     bool setDisplayErrors(int on);
     // A PDF file to write instead of printing, whatever the printer.
     bool setOutputFile(std::string_view path);
+    // Whether the PDFs of the run are archive PDFs (PDF/A-1b); off by default.
+    bool setArchival(bool on);
 
     // Rows to print instead of the tables of the data folder (for printouts that have
     // their lines at hand, and for tests); used by the next execute() only.
@@ -99,6 +101,7 @@ private:
     PageRange range_;
     int copies_ = 1;
     bool displayErrors_ = true;
+    bool archival_ = false;
     std::optional<DataSet> data_;
     std::unique_ptr<Document> doc_;
     ErrorInfo error_;

@@ -37,6 +37,7 @@ struct FirmSettings {
     std::string ganzortStadt, ganzortKfz;
     xb::Value kdnum;
     bool waehrungex = false, faktexe = false, isxrechnung = false;
+    bool isfacturx = false;  // RFIKOX: the invoice PDF carries the e-invoice (Factur-X)
 };
 
 }  // namespace veq

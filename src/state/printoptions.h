@@ -32,6 +32,7 @@ struct PrintOptions {
     bool ruebergabe = true;               // false: the form was missing, no invoice hand-over
     std::string datapfad, rrwpfad, pdfpfad, mailpfad;  // report data, forms, PDFs, mail folder
     std::string erechpfad;                             // the e-invoices' XML files
+    bool archivpdf = false;  // the PDFs of the printout under way are archive PDFs (Factur-X)
     std::string zielpfad, ctargetfile;    // folder and form copy of the last PDF run
     // The outside-program list (PROGRAMM in table order): type, path, extension, ANSI
     // switch and command kind of each entry; the mail program's kind ("X": default client).

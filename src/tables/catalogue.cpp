@@ -220,6 +220,10 @@ std::vector<TableDef> build() {
     // The print work tables of documents: the lines relate to their header by LINK.
     t.push_back({"PDRUCK", "alpfad", "pdruckstruct", area::PRINT_LINES, {{"PDRUCK", "link"}}, {}});
     t.push_back({"PRG", "alpfad", "prgstruct", area::PRINT_LINES, {}, {}});
+    // The receivables and turnover overview, and the invoice number list.
+    t.push_back({"PSUMSATZ", "alpfad", "psumsatzstruct", area::PRINT_HEADER, {}, {}});
+    t.push_back({"PUMSATZ", "alpfad", "pumsatzstruct", area::PRINT_LINES, {{"PUMSATZ", "link"}}, {}});
+    t.push_back({"PDEBIT", "alpfad", "pdebitstruct", area::PRINT_LINES, {}, {}});
     t.push_back({"PBVUMS", "alpfad", "pbvumsstruct", area::PRINT_LINES, {}, {}});
     t.push_back({"PSBVUMS", "alpfad", "psbvumsstruct", area::PRINT_HEADER, {}, {}});
     // The cash-sale receipt: its lines relate to the one header record by LINK.

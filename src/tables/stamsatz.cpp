@@ -11,6 +11,7 @@
 #include "tables/listlayouts.h"
 #include "tables/notelayouts.h"
 #include "tables/saleslayouts.h"
+#include "tables/turnoverlayouts.h"
 #include "xb/text.h"
 
 namespace veq {
@@ -444,6 +445,7 @@ dbf::Structure st10() {
         {"RFIKO7", 'C', 1, 0},
         {"RFIKO8", 'C', 1, 0},
         {"RFIKO9", 'C', 1, 0},
+        {"RFIKOX", 'C', 1, 0},  // the e-invoice inside the invoice PDF (Factur-X)
     });
 }
 
@@ -1094,6 +1096,9 @@ constexpr std::array kLayouts{
     LayoutEntry{"debitstruct", [](int) { return debitstruct(); }},
     LayoutEntry{"teilzahlstruct", [](int) { return teilzahlstruct(); }},
     LayoutEntry{"debkrstruct", [](int) { return debkrstruct(); }},
+    LayoutEntry{"psumsatzstruct", [](int) { return psumsatzstruct(); }},
+    LayoutEntry{"pumsatzstruct", [](int) { return pumsatzstruct(); }},
+    LayoutEntry{"pdebitstruct", [](int) { return pdebitstruct(); }},
     LayoutEntry{"faktfik1struct", [](int) { return faktfik1struct(); }},
     LayoutEntry{"faktfik3struct", [](int) { return faktfik3struct(); }},
     LayoutEntry{"datevfikstruct", [](int) { return datevfikstruct(); }},

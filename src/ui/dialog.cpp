@@ -92,9 +92,10 @@ void Dialog::enter(int index) {
 
 bool Dialog::setFocus(Item& target) {
     const int idx = indexOf(target);
-    if (idx < 0 || !enterable(target)) return false;
-    if (idx == focus_) return true;
-    if (!leaveFocus()) return false;
+    if (idx < 0 || !target.focusable()) return false;
+    if (idx == focus_) return enterable(target);
+    // The field left is taken first: the `when` of the next one may ask for its value.
+    if (!leaveFocus() || !enterable(target)) return false;
     enter(idx);
     event(FocusEvent, &target);
     return true;
@@ -109,11 +110,11 @@ bool Dialog::moveFocus(int dir) {
     const int n = static_cast<int>(items_.size());
     if (n == 0) return false;
     int i = focus_ < 0 ? (dir > 0 ? -1 : n) : focus_;
+    if (!leaveFocus()) return false;
     for (int step = 0; step < n; ++step) {
         i = (i + dir + n) % n;
         if (i == focus_) return false;
         if (enterable(items_[static_cast<std::size_t>(i)])) {
-            if (!leaveFocus()) return false;
             enter(i);
             event(FocusEvent, focus());
             return true;

@@ -324,7 +324,6 @@ inline std::vector<std::string> checkDebtors(const std::string& bytes) {
     const std::vector<std::string> lines = fileLines(bytes, fault);
     const auto head = header(lines, fault, "16", "Debitoren/Kreditoren", "5");
     if (!head) return faults;
-    const std::vector<Field>& h = *head;
     std::vector<Field> c;
     if (!split(lines[1], c)) fault("the column line's quoting");
     const std::vector<std::string> names = debtorColumns();

@@ -9,6 +9,9 @@
 #include <sstream>
 
 #include "data/netfunkt.h"
+#include "report/output.h"
+#include "state/firm.h"
+#include "support/command.h"
 #include "dbf/workspace.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -75,6 +78,25 @@ protected:
         return false;
     }
 
+    // A one-page invoice PDF in the PDF folder, an archive PDF or a plain one.
+    std::string invoicePdf(bool archival) const {
+        report::Document d;
+        d.archival = archival;
+        d.fonts.push_back({});
+        report::Page page;
+        report::TextRun t;
+        t.x = 20, t.y = 20, t.w = 100, t.h = 6, t.text = "Rechnung 10000";
+        page.texts.push_back(t);
+        d.pages.push_back(page);
+        const std::string path = (inst_.folder("PDF") / "R10000.PDF").string();
+        report::writePdf(d, path);
+        return path;
+    }
+    static std::string bytes(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
     test::Installation inst_;
     ui::headless::Script user_;
 };
@@ -117,6 +139,37 @@ TEST_F(EInvoiceFile, WhatIsMissingIsNamedAndTheOlderFileStays) {
     firm("", "12/345/67890");
     run();
     EXPECT_NE(content().find("schemeID=\"FC\">12/345/67890<"), std::string::npos) << "the tax number alone will do";
+}
+
+// "E-Rechnung im PDF": the invoice's archive PDF takes the XML file as written; a PDF
+// that can't (a plain one), none at all or the switch off leave the PDF as it was, and
+// the message says what happened.
+TEST_F(EInvoiceFile, TheInvoicePdfCarriesItWhenTheSwitchSaysSo) {
+    struct Case {
+        const char* name;
+        bool facturx, pdf, archival;
+        const char* said;
+        bool embedded;
+    };
+    for (const Case& c : {Case{"archive PDF", true, true, true, "eingebettet (Factur-X)", true},
+                          Case{"plain PDF", true, true, false, "kann nicht in das PDF eingebettet werden", false},
+                          Case{"printed on paper", true, false, false, "nicht als PDF ausgegeben", false},
+                          Case{"switch off", false, true, true, "geschrieben", false}}) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        g<FirmSettings>().isfacturx = c.facturx;
+        const std::string pdf = invoicePdf(c.archival);
+        const std::string before = bytes(pdf);
+        printedInvoice().pdf = c.pdf ? g<PrintOptions>().erechpfad + "R10000.PDF" : "";
+        EXPECT_TRUE(names(run(), c.said));
+        const std::string attached = testsupport::commandOutput("qpdf --show-attachment=factur-x.xml '" + pdf + "' 2>/dev/null");
+        if (c.embedded) {
+            EXPECT_EQ(attached, content()) << "the XML file as it was written";
+        } else {
+            EXPECT_EQ(bytes(pdf), before) << "the PDF as it was";
+        }
+    }
+    g<FirmSettings>().isfacturx = false;
 }
 
 }  // namespace

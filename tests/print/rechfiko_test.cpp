@@ -38,6 +38,22 @@ TEST_F(FormConstants, OkStoresBothTablesWhilePrintoutsKeepReading) {
     EXPECT_TRUE(g<DocumentContext>().lskexist);
 }
 
+// "E-Rechnung im PDF" is offered only while XRechnung is on, and stored off with it.
+TEST_F(FormConstants, TheEInvoiceInThePdfFollowsXRechnung) {
+    s.dialog("Firmenkonstanten Rechnung").type("rfiko9", "J").type("rfikox", "j").key(ui::key::PgDn);
+    rechfiko();
+    ASSERT_TRUE(s.done()) << s.transcript();
+    EXPECT_EQ(stored("FIKONST5", "RFIKOX"), "J");
+    EXPECT_TRUE(g<FirmSettings>().isfacturx);
+    s.dialog("Firmenkonstanten Rechnung").type("rfiko9", "N").key(ui::key::Tab).check([](ui::Dialog& d) {
+        EXPECT_NE(d.focus()->anchor->name(), "rfikox") << "skipped while XRechnung is off";
+    }).key(ui::key::PgDn);
+    rechfiko();
+    ASSERT_TRUE(s.done()) << s.transcript();
+    EXPECT_EQ(stored("FIKONST5", "RFIKOX"), "N");
+    EXPECT_FALSE(g<FirmSettings>().isfacturx);
+}
+
 TEST_F(FormConstants, AbbruchStoresNothingAndLettersAreChecked) {
     s.dialog("Firmenkonstanten Rechnung")
         .type("rfiko3", "A")

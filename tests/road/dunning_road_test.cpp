@@ -3,15 +3,13 @@
 // customer's account statement.
 #include <string>
 
-#include "road/road.h"
+#include "road/immediate_invoice.h"
 #include "xb/date.h"
 
 namespace veq {
 namespace {
 
-using road::Road;
-
-class DunningRoad : public Road {
+class DunningRoad : public road::ImmediateInvoiceRoad {
 protected:
     const std::vector<std::string> accounts = {"~Stammdaten", "Deb~itorenkontenrahmen"};
     std::vector<std::string> in(std::vector<std::string> path, const char* item) const {
@@ -19,40 +17,6 @@ protected:
         return path;
     }
     const std::vector<std::string> forms = {"~Ausdrucke", "~Hauptauswahl Formulare"};
-
-    // Customer 1 and an immediate invoice of 10 cables with 15 minutes each: 327.25.
-    void invoice() {
-        user.dialog("H0500").type("persnrsuch", "1").press("OK");
-        user.dialog("H0501").type("KURZNAME", "MEIER").type("ADR1", "Hans Meier").type("ADR3", "Bahnhofstraße 5")
-            .type("plzdf", "10115").type("ortdf", "Berlin").press("OK");
-        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
-        user.dialog("Artikelschlüssel eingeben").type("artschdf", "KABEL1").press("OK");
-        user.dialog("Bearbeitung eines Artikeldatensatzes").type("ARTTEXT1", "Mantelleitung NYM 3x1,5")
-            .type("LPREIS", "12.50").type("npreisdf", "12.50").press("OK");
-        user.dialog("Erfassung Stammdaten Auftrag").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Stammdaten", "~Artikel", "~Artikelerfassung/ Korrektur"});
-        user.dialog("H1500").type("persnrsuch", "1").press("OK");
-        user.dialog("Bearbeitung des gewünschten Auftrags").key('n').key(ui::key::Esc);
-        user.dialog("H1005").type("menge1df", "10").type("artschdf", "KABEL1").key(ui::key::Enter);
-        user.dialog("H1005").type("mindf", "15").press("OK");
-        user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
-        user.dialog("H1505").key(ui::key::PgDn);
-        user.dialog("H1057").key(ui::key::PgDn);
-        printed();
-        user.message("H9111");  // the turnover booked
-        user.dialog("H1507").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Bearbeitung", "~Sofortrechnung"});
-    }
-    // A printout's preview closed (which writes the PDF), no mail; the mail's proposed
-    // subject `betreff` when one is given.
-    void printed(const std::string& betreff = {}) {
-        user.message("H9001");
-        user.preview().close();
-        user.dialog("H9111").check([betreff](ui::Dialog& d) {
-            if (!betreff.empty()) EXPECT_EQ(xb::rtrim(ui::headless::findItem(d, "cbetreff")->buffer), betreff);
-        }).type("mailversand", "N").press("OK");
-    }
 };
 
 TEST_F(DunningRoad, TheUnpaidInvoiceDunnedAndTheCustomersStatement) {

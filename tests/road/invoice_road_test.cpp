@@ -13,6 +13,7 @@
 #include <pugixml.hpp>
 
 #include "finance/extf_checker.h"
+#include "support/facturx_checker.h"
 #include "road/road.h"
 
 namespace veq {
@@ -95,8 +96,9 @@ protected:
                       const std::string& job = "10000", bool einvoice = false) {
         user.dialog("H2300").type("nummerdf", job).press("OK");
         user.dialog("H2302").check([serviceDate, number](ui::Dialog& d) {
-            if (!number.empty())
+            if (!number.empty()) {
                 EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "annummer")->buffer), number) << "the invoice counter";
+            }
             EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "leistungdf")->buffer), serviceDate) << "proposed";
         }).press("OK");
         user.dialog("H1057").key(ui::key::Enter);
@@ -127,6 +129,11 @@ protected:
     // The firm's "XRechnung" switch turned on.
     void einvoiceOn() {
         user.dialog("H0430").type("rfiko9", "J").press("OK");
+        choose({"~Stammdaten", "~Firmenkonstanten", "~Rechnung/ Gutschrift - Formular"});
+    }
+    // And the e-invoice inside the invoice PDF (Factur-X), offered once XRechnung is on.
+    void facturxOn() {
+        user.dialog("H0430").type("rfiko9", "J").type("rfikox", "j").press("OK");
         choose({"~Stammdaten", "~Firmenkonstanten", "~Rechnung/ Gutschrift - Formular"});
     }
     // The e-invoice a printed invoice left, by its number; empty (and a failure) when none.
@@ -323,6 +330,31 @@ TEST_F(InvoiceRoad, ThePrintedInvoiceWritesItsEInvoice) {
     EXPECT_EQ(value("//ram:BuyerTradeParty//ram:CityName"), "Berlin");
     EXPECT_EQ(value("//ram:BuyerTradeParty//ram:CountryID"), "DE");
     EXPECT_EQ(std::system(("xmllint --noout " + xml.string() + " 2>/dev/null").c_str()), 0) << "well formed";
+}
+
+// With "E-Rechnung im PDF" on as well, the invoice PDF is a Factur-X PDF/A-3b that
+// carries the same XML file: qpdf finds it sound and the checker every PDF/A-3 item.
+TEST_F(InvoiceRoad, ThePrintedInvoiceCarriesItsEInvoiceInItsPdf) {
+    drive([&] {
+        customer();
+        article();
+        job();
+        invoiceFromOffer();
+        facturxOn();
+        printInvoice("", "10000", "10000", true);
+    });
+    EXPECT_EQ(rows("FIKONST5").at(0).at("RFIKOX"), "J");
+    const fs::path file = pdfFile("R10000");
+    ASSERT_FALSE(file.empty());
+    const testsupport::FacturXReport r = testsupport::checkFacturX(file.string());
+    for (const std::string& p : r.problems) ADD_FAILURE() << p;
+    const fs::path xml = einvoice("10000");
+    ASSERT_FALSE(xml.empty());
+    std::ifstream in(xml, std::ios::binary);
+    EXPECT_EQ(r.attachment, std::string(std::istreambuf_iterator<char>(in), {})) << "the same e-invoice as the XML file";
+    const std::string invoice = pdf("R10000");
+    expectFirm(invoice);
+    expectIn(invoice, {"Hans Meier", "275,00", "52,25", "327,25", "Seite 1 von 1"});
 }
 
 // The e-invoice of the invoice with surcharge, discount and payment: lines, charges and

@@ -94,8 +94,12 @@ TEST(Layouts, StoredFormsThatReadersRelyOn) {
     EXPECT_EQ(field(st6(), "VAR04"), (dbf::FieldDef{"VAR04", 'C', 2, 0}));
     EXPECT_EQ(field(st12(), "V731"), (dbf::FieldDef{"V731", 'N', 9, 7}));
     EXPECT_EQ(field(st12(), "V722").len, 1);
-    // Twins differ only in the names of their switches.
-    for (auto [a, b] : {std::pair{st8(), st10()}, std::pair{st9(), st11()}}) {
+    // Twins differ only in the names of their switches; the invoices' has the switch of
+    // the e-invoice inside the PDF beyond them.
+    dbf::Structure invoices = st10();
+    ASSERT_EQ(invoices.back().name, "RFIKOX");
+    invoices.pop_back();
+    for (auto [a, b] : {std::pair{st8(), invoices}, std::pair{st9(), st11()}}) {
         ASSERT_EQ(a.size(), b.size());
         for (std::size_t i = 0; i < a.size(); ++i) {
             EXPECT_EQ(a[i].type, b[i].type);

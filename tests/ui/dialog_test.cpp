@@ -81,6 +81,26 @@ TEST_F(DialogTest, WhenRuleSkipsTheField) {
     EXPECT_EQ(d.focus()->anchor->name(), "b");
 }
 
+// The field left is taken before the next one's rule asks: "J" typed into the switch
+// opens the field that depends on it, by Tab and by a jump alike.
+TEST_F(DialogTest, WhenRuleSeesTheFieldJustLeft) {
+    std::string sw = "N", dep = " ", c = " ";
+    GetList gl;
+    gl.get(1, 10, UI_ANCHOR(sw), "!");
+    gl.get(2, 10, UI_ANCHOR(dep)).withWhen([&] { return sw == "J"; });
+    gl.get(3, 10, UI_ANCHOR(c));
+    ui::Dialog d(std::move(gl), "T", {});
+    d.open();
+    d.key('j');
+    d.key(ui::key::Tab);
+    EXPECT_EQ(d.focus()->anchor->name(), "dep");
+    d.key(ui::key::Up);
+    d.key('n');
+    ASSERT_NE(d.item("GET_2"), nullptr);
+    EXPECT_FALSE(d.setFocus(*d.item("GET_2"))) << "closed again by the switch just typed";
+    EXPECT_EQ(sw, "N");
+}
+
 TEST_F(DialogTest, EnterMovesOnAndConfirmsOnTheLastItem) {
     std::string a = " ", b = " ";
     GetList gl;

@@ -1,0 +1,114 @@
+#include "report/facturx.h"
+
+#include <filesystem>
+#include <regex>
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFEFStreamObjectHelper.hh>
+#include <qpdf/QPDFEmbeddedFileDocumentHelper.hh>
+#include <qpdf/QPDFFileSpecObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+#include <qpdf/QUtil.hh>
+
+#include "report/error.h"
+
+namespace report {
+
+namespace {
+
+constexpr const char* kFile = "factur-x.xml";
+
+// The Factur-X values and the extension schema that PDF/A asks for any schema beyond
+// its own, as the Factur-X specification gives them.
+constexpr const char* kFacturX = R"(<rdf:Description rdf:about="" xmlns:fx="urn:factur-x:pdfa:CrossIndustryDocument:invoice:1p0#">
+<fx:DocumentType>INVOICE</fx:DocumentType>
+<fx:DocumentFileName>factur-x.xml</fx:DocumentFileName>
+<fx:Version>1.0</fx:Version>
+<fx:ConformanceLevel>EN 16931</fx:ConformanceLevel>
+</rdf:Description>
+<rdf:Description rdf:about="" xmlns:pdfaExtension="http://www.aiim.org/pdfa/ns/extension/" xmlns:pdfaSchema="http://www.aiim.org/pdfa/ns/schema#" xmlns:pdfaProperty="http://www.aiim.org/pdfa/ns/property#">
+<pdfaExtension:schemas><rdf:Bag><rdf:li rdf:parseType="Resource">
+<pdfaSchema:schema>Factur-X PDFA Extension Schema</pdfaSchema:schema>
+<pdfaSchema:namespaceURI>urn:factur-x:pdfa:CrossIndustryDocument:invoice:1p0#</pdfaSchema:namespaceURI>
+<pdfaSchema:prefix>fx</pdfaSchema:prefix>
+<pdfaSchema:property><rdf:Seq>
+<rdf:li rdf:parseType="Resource"><pdfaProperty:name>DocumentFileName</pdfaProperty:name><pdfaProperty:valueType>Text</pdfaProperty:valueType><pdfaProperty:category>external</pdfaProperty:category><pdfaProperty:description>The name of the embedded XML document</pdfaProperty:description></rdf:li>
+<rdf:li rdf:parseType="Resource"><pdfaProperty:name>DocumentType</pdfaProperty:name><pdfaProperty:valueType>Text</pdfaProperty:valueType><pdfaProperty:category>external</pdfaProperty:category><pdfaProperty:description>The type of the hybrid document in capital letters, e.g. INVOICE or ORDER</pdfaProperty:description></rdf:li>
+<rdf:li rdf:parseType="Resource"><pdfaProperty:name>Version</pdfaProperty:name><pdfaProperty:valueType>Text</pdfaProperty:valueType><pdfaProperty:category>external</pdfaProperty:category><pdfaProperty:description>The actual version of the standard applying to the embedded XML document</pdfaProperty:description></rdf:li>
+<rdf:li rdf:parseType="Resource"><pdfaProperty:name>ConformanceLevel</pdfaProperty:name><pdfaProperty:valueType>Text</pdfaProperty:valueType><pdfaProperty:category>external</pdfaProperty:category><pdfaProperty:description>The conformance level of the embedded XML document</pdfaProperty:description></rdf:li>
+</rdf:Seq></pdfaSchema:property>
+</rdf:li></rdf:Bag></pdfaExtension:schemas>
+</rdf:Description>
+)";
+
+// The PDF date of now, as the embedded file's modification date.
+std::string pdfNow() { return QUtil::qpdf_time_to_pdf_time(QUtil::get_current_qpdf_time()); }
+
+}  // namespace
+
+std::string facturXmp(const std::string& xmp) {
+    const std::size_t end = xmp.rfind("</rdf:RDF>");
+    if (end == std::string::npos) throw Error("Die PDF-Datei trägt keine XMP-Metadaten");
+    std::string out = xmp.substr(0, end) + kFacturX + xmp.substr(end);
+    // The identification, as an attribute or as an element, whichever the writer used.
+    static const std::regex partAttr(R"re(pdfaid:part=(["'])1(["']))re");
+    static const std::regex partElem(R"(<pdfaid:part>1</pdfaid:part>)");
+    static const std::regex confAttr(R"re(pdfaid:conformance=(["'])[ABab](["']))re");
+    static const std::regex confElem(R"(<pdfaid:conformance>[ABab]</pdfaid:conformance>)");
+    out = std::regex_replace(out, partAttr, "pdfaid:part=$013$2");
+    out = std::regex_replace(out, partElem, "<pdfaid:part>3</pdfaid:part>");
+    out = std::regex_replace(out, confAttr, "pdfaid:conformance=$01B$2");
+    out = std::regex_replace(out, confElem, "<pdfaid:conformance>B</pdfaid:conformance>");
+    if (out.find("pdfaid:part=\"3\"") == std::string::npos && out.find("pdfaid:part='3'") == std::string::npos &&
+        out.find("<pdfaid:part>3</pdfaid:part>") == std::string::npos)
+        throw Error("Die PDF-Datei ist kein Archiv-PDF (PDF/A)");
+    return out;
+}
+
+void embedFacturX(const std::string& pdfPath, const std::string& xml) {
+    const std::string temp = pdfPath + ".fx";
+    try {
+        QPDF pdf;
+        pdf.processFile(pdfPath.c_str());
+        QPDFObjectHandle root = pdf.getRoot();
+        QPDFObjectHandle metadata = root.getKey("/Metadata");
+        if (!metadata.isStream()) throw Error("Die PDF-Datei trägt keine XMP-Metadaten");
+        const auto data = metadata.getStreamData(qpdf_dl_all);
+        const std::string xmp(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+        QPDFObjectHandle packet = QPDFObjectHandle::newStream(&pdf, facturXmp(xmp));
+        packet.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/Metadata"));
+        packet.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/XML"));
+        root.replaceKey("/Metadata", packet);
+
+        const std::string now = pdfNow();
+        QPDFEFStreamObjectHelper stream = QPDFEFStreamObjectHelper::createEFStream(pdf, xml);
+        stream.setSubtype("text/xml").setModDate(now);
+        QPDFFileSpecObjectHelper spec = QPDFFileSpecObjectHelper::createFileSpec(pdf, kFile, stream);
+        spec.setDescription("Factur-X Invoice");
+        QPDFObjectHandle specObject = spec.getObjectHandle();
+        specObject.replaceKey("/AFRelationship", QPDFObjectHandle::newName("/Alternative"));
+        QPDFEmbeddedFileDocumentHelper(pdf).replaceEmbeddedFile(kFile, spec);
+        QPDFObjectHandle af = QPDFObjectHandle::newArray();
+        af.appendItem(specObject);
+        root.replaceKey("/AF", af);
+
+        QPDFWriter w(pdf, temp.c_str());
+        w.setMinimumPDFVersion("1.7");
+        w.write();
+    } catch (const Error&) {
+        std::filesystem::remove(temp);
+        throw;
+    } catch (const std::exception& e) {
+        std::error_code ec;
+        std::filesystem::remove(temp, ec);
+        throw Error(std::string("Die E-Rechnung kann nicht in die PDF-Datei eingebettet werden: ") + e.what());
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, pdfPath, ec);
+    if (ec) {
+        std::filesystem::remove(temp, ec);
+        throw Error("Die PDF-Datei " + pdfPath + " kann nicht ersetzt werden");
+    }
+}
+
+}  // namespace report

@@ -1,0 +1,75 @@
+// The Factur-X PDF: an archive PDF of a three-page invoice with its XML embedded, read
+// back through qpdf by the independent checker; the plain PDF kept when it fails.
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "report/error.h"
+#include "report/facturx.h"
+#include "report/layout.h"
+#include "report/output.h"
+#include "sample_data.h"
+#include "support/facturx_checker.h"
+#include "support/pdftext.h"
+#include "support/tempdir.h"
+
+namespace report {
+namespace {
+
+Document invoice(int lines, bool archival) {
+    Form f = loadForm(std::string(VEQ_SOURCE_DIR) + "/reports/dokbasis.rrw");
+    DataSet data = sample::document(lines);
+    sample::sectionRows(data, f);
+    Document d = layout(f, data);
+    d.archival = archival;
+    return d;
+}
+
+const std::string kXml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rsm:CrossIndustryInvoice "
+                         "xmlns:rsm=\"urn:un:unece:uncefact:data:standard:CrossIndustryInvoice:100\">Müller &amp; Söhne"
+                         "</rsm:CrossIndustryInvoice>\n";
+
+TEST(FacturX, TheArchivePdfCarriesItsInvoiceAsPdfA3) {
+    testsupport::TempDir dir;
+    const Document d = invoice(120, true);
+    ASSERT_GE(d.pages.size(), 3u);
+    const std::string plain = dir.file("plain.pdf"), fx = dir.file("R10000.pdf");
+    writePdf(invoice(120, false), plain);
+    writePdf(d, fx);
+    embedFacturX(fx, kXml);
+    const testsupport::FacturXReport r = testsupport::checkFacturX(fx);
+    for (const std::string& p : r.problems) ADD_FAILURE() << p;
+    EXPECT_EQ(r.attachment, kXml);
+    EXPECT_EQ(testsupport::pdfText(fx), testsupport::pdfText(plain)) << "the same text as the plain PDF";
+    EXPECT_FALSE(std::filesystem::exists(fx + ".fx"));
+}
+
+TEST(FacturX, APlainPdfIsRefusedAndKept) {
+    testsupport::TempDir dir;
+    const std::string plain = dir.file("plain.pdf");
+    writePdf(invoice(3, false), plain);
+    const auto before = std::filesystem::file_size(plain);
+    EXPECT_THROW(embedFacturX(plain, kXml), Error) << "no archive PDF: no PDF/A-3 claimed";
+    EXPECT_EQ(std::filesystem::file_size(plain), before);
+    EXPECT_FALSE(std::filesystem::exists(plain + ".fx"));
+    EXPECT_THROW(embedFacturX(dir.file("missing.pdf"), kXml), Error);
+    std::ofstream(dir.file("broken.pdf")) << "%PDF-1.4\nnot a pdf";
+    EXPECT_THROW(embedFacturX(dir.file("broken.pdf"), kXml), Error);
+}
+
+TEST(FacturX, TheXmpBecomesPartThreeWithTheFacturXSchema) {
+    const std::string in = "<x:xmpmeta><rdf:RDF><rdf:Description pdfaid:part=\"1\" pdfaid:conformance=\"B\"/>"
+                           "</rdf:RDF></x:xmpmeta>";
+    const std::string out = facturXmp(in);
+    EXPECT_NE(out.find("pdfaid:part=\"3\""), std::string::npos);
+    EXPECT_NE(out.find("pdfaid:conformance=\"B\""), std::string::npos);
+    EXPECT_LT(out.find("fx:ConformanceLevel>EN 16931<"), out.find("</rdf:RDF>"));
+    EXPECT_NE(facturXmp("<rdf:RDF><pdfaid:part>1</pdfaid:part></rdf:RDF>").find("<pdfaid:part>3</pdfaid:part>"),
+              std::string::npos);
+    EXPECT_THROW(facturXmp("<x:xmpmeta/>"), Error);
+    EXPECT_THROW(facturXmp("<rdf:RDF></rdf:RDF>"), Error) << "no PDF/A identification";
+}
+
+}  // namespace
+}  // namespace report
