@@ -135,7 +135,9 @@ bool dialog(Pass& p, bool mitObjekten) {
     } else {
         gl.text(6.5, 30, pk.obnrdf);
     }
-    gl.text(6.5, 45, "(999 = Formular ohne Objektdaten)");
+    gl.text(6.5, 45, mitObjekten ? "(999 = Formular ohne Objektdaten)"
+                                 : "Kundendienstdaten nicht vorhanden – Formular ohne Objektdaten")
+        .id = "objekthinweis";
     gl.text(8, 5, "Auftragsdatum");
     gl.get(8 + hz, 30, ui::anchor(p.w.kdaufdatum, "kdaufdatum")).withValid([&p, mitObjekten] {
         if (mitObjekten && g<PickerState>().obnrdf != "999") {
@@ -260,11 +262,7 @@ void aufdru2() {
         return;
     PrintOptions& o = g<PrintOptions>();
     o.drucker1 = o.rdrucker1;
-    if (mitObjekten) {
-        if (!kdtabellenOeffnen()) return;
-    } else {
-        melde("H2901", "Kundendienstdaten nicht vorhanden – Formular ohne Objektdaten");
-    }
+    if (mitObjekten && !kdtabellenOeffnen()) return;
     dbf::workspace().select(area::PERSDAT);
     std::string antwort = "J";
     while (einDruck(mitObjekten, antwort)) {

@@ -18,7 +18,6 @@ TEST_F(ServiceRoad, AServiceFormForACustomerWithoutServiceTables) {
         user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
         choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
 
-        user.message("H2901");  // "Kundendienstdaten nicht vorhanden – Formular ohne Objektdaten"
         user.dialog("H2902").type("persnrsuch", "1").type("monteurdf", "999").type("montnamedf", "Karl Schulz")
             .type("m_text1", "Heizung verliert Wasser").type("m_text2", "Bitte vor 10 Uhr kommen").press("OK");
         user.message("H9001");

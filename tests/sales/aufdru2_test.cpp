@@ -149,9 +149,10 @@ TEST_F(Aufdru2, TheLastFormTakenIsProposedNextTime) {
     g<FormFields>().formname1 = "KD-EIGEN";
     ASSERT_TRUE(saveVariables(g<Folders>().alpfad + "kdform.xbm", "formname"));
     g<FormFields>().formname1.clear();
-    script.message("H2901");
     script.dialog("H2902").check([](ui::Dialog& d) {
         EXPECT_EQ(xb::rtrim(ui::headless::findItem(d, "kd_formular")->buffer), "KD-EIGEN");
+        EXPECT_EQ(ui::headless::findItem(d, "objekthinweis")->caption,
+                  "Kundendienstdaten nicht vorhanden – Formular ohne Objektdaten");
     }).key(ui::key::Esc);
     callAction("ausmenu21");
     script.verify();
