@@ -9,6 +9,7 @@
 #include "data/readgui.h"
 #include "data/xfinder.h"
 #include "dbf/error.h"
+#include "dbf/tablechange.h"
 #include "dbf/workspace.h"
 #include "editor/linefields.h"
 #include "editor/vorerf1.h"
@@ -155,30 +156,42 @@ std::vector<ChosenJob> chosenJobs(const JobSelection& s) {
     return out;
 }
 
+namespace {
+
+// The lines of the job's document of the kind (when it has one that can be read) after
+// the gathered ones, with the job's number, customer and date.
+void appendJobLines(dbf::WorkArea& lines, const ChosenJob& job, const std::string& kind) {
+    dbf::Workspace& ws = dbf::workspace();
+    const std::string& folder = kindFolder(kind);
+    const std::string stem = dokumentname(kind, job.vorgang);
+    const std::string file = netpath(stem, folder) + ".DBF";
+    // A job without a document of the kind (or only in the archive) has no lines.
+    if (!os::isFile(file)) return;
+    // Shared, through the lock handling: a document being edited waits or is left.
+    ws.select(kDocumentArea).close();
+    if (!netopen(stem, "S", 0, g<Network>().netdf, folder, {}, "H")) return;
+    const std::uint32_t before = lines.recCount();
+    lines.appendFrom(os::native(file));
+    for (std::uint32_t r = before + 1; r <= lines.recCount(); ++r) {
+        lines.goTo(r);
+        lines.fieldPut("VORGANG", xb::Value(job.vorgang, 0));
+        lines.fieldPut("PERSNR", xb::Value(job.persnr));
+        lines.fieldPut("VDAT", xb::Value(job.vdat));
+    }
+}
+
+}  // namespace
+
 long gatherLines(const std::vector<ChosenJob>& jobs, const std::string& kind) {
     dbf::Workspace& ws = dbf::workspace();
     if (!openListTable(kLinesArea, "PANALYSE4", &panalyse4Layout)) return -1;
     dbf::WorkArea& lines = ws.area(kLinesArea);
     try {
         lines.zap();
-        const std::string& folder = kindFolder(kind);
-        for (const ChosenJob& job : jobs) {
-            const std::string stem = dokumentname(kind, job.vorgang);
-            const std::string file = netpath(stem, folder) + ".DBF";
-            // A job without a document of the kind (or only in the archive) has no lines.
-            if (!os::isFile(file)) continue;
-            // Shared, through the lock handling: a document being edited waits or is left.
-            ws.select(kDocumentArea).close();
-            if (!netopen(stem, "S", 0, g<Network>().netdf, folder, {}, "H")) continue;
-            const std::uint32_t before = lines.recCount();
-            lines.appendFrom(os::native(file));
-            for (std::uint32_t r = before + 1; r <= lines.recCount(); ++r) {
-                lines.goTo(r);
-                lines.fieldPut("VORGANG", xb::Value(job.vorgang, 0));
-                lines.fieldPut("PERSNR", xb::Value(job.persnr));
-                lines.fieldPut("VDAT", xb::Value(job.vdat));
-            }
-            lines.commit();
+        {
+            // All jobs' lines as one change: a few journal cycles for the whole run.
+            const dbf::TableChange change(lines);
+            for (const ChosenJob& job : jobs) appendJobLines(lines, job, kind);
         }
         ws.select(kDocumentArea).close();
         lines.createIndex(os::native(netpath("panalyse4", g<Folders>().alpfad) + ".ntx"), "VORGANG");
