@@ -311,6 +311,19 @@ TEST(Table, FilesAreFoundWhateverTheCase) {
     EXPECT_EQ(a.path(), dir.file("PERSDAT.DBF"));
 }
 
+TEST(Table, FieldsAreFoundByNameWhateverTheCaseAndTheBlanksAround) {
+    TempDir dir;
+    dbf::Table::create(dir.file("T.DBF"), {{"NAME", 'C', 10, 0}, {"ARTSCH2", 'C', 15, 0}});
+    const auto t = dbf::Table::tryOpen(dir.file("T.DBF"), OpenMode::ReadOnly);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->fieldIndex("NAME"), 0);
+    EXPECT_EQ(t->fieldIndex("name"), 0);
+    EXPECT_EQ(t->fieldIndex(" Artsch2 "), 1);
+    EXPECT_EQ(t->fieldIndex("NAM"), -1);
+    EXPECT_EQ(t->fieldIndex("NAMEN"), -1);
+    EXPECT_EQ(t->fieldIndex("nAmE_"), -1);
+}
+
 }  // namespace
 
 // Records read at random from a table larger than a few pages come from a mapping of
