@@ -5,6 +5,7 @@
 // byte.
 #include "purchasing/bestelln.h"
 #include "purchasing_fixture.h"
+#include "support/pdftext.h"
 #include "state/firm.h"
 #include "state/printoptions.h"
 #include "ui/keys.h"
@@ -122,6 +123,50 @@ TEST_F(OrderListGolden, EachSuppliersListOfTheChosenOrderAndItsUglFile) {
                  "00000000050" " " "00000000000" "00000" "00000") +
         uglZeile("END");
     EXPECT_EQ(ugl, expected);
+}
+
+// Each list kind to PDF, read back: its title, the order number and the supplier's
+// address, two pages with the headings again on the second, prices only on the price
+// list.
+TEST_F(OrderListGolden, EachListKindPrintsTwoPagesWithItsTitleAndOnlyThePriceListPrices) {
+    dbf::WorkArea& z = dbf::workspace().area(area::ORDER_LINES);
+    ASSERT_TRUE(z.open(os::native(g<Folders>().veqpfad + "BESTELL.DBF"), "BESTZEIL", dbf::OpenMode::Exclusive));
+    for (int n = 1; n <= 60; ++n) zeile("B3", n * 100, "AB", "M" + std::to_string(n), "Material " + std::to_string(n), n, 7.25);
+    z.close();
+    struct Pdf : ReportRuntime {
+        std::vector<std::string> texte;
+        char run(RRREPORT& rep, const ReportRun& r) override {
+            const char status = vorher->run(rep, r);
+            const fs::path file = os::native(g<PrintOptions>().mailpfad + g<PrintOptions>().ctarget + ".PDF");
+            texte.push_back(fs::is_regular_file(file) ? testsupport::pdfText(file.string()) : std::string());
+            return status;
+        }
+        ReportRuntime* vorher = nullptr;
+    } pdf;
+    setReportRuntime(nullptr);
+    pdf.vorher = &reportRuntime();  // the report engine itself
+    setReportRuntime(&pdf);
+    const char* arten[][2] = {{"B", ""}, {"A", ""}, {"S", "PLISTE"}};
+    for (const auto& art : arten) {
+        script.dialog("H2750").type("bestnrdf", "B3").type("lieferer", "AB").type("lanfrage", art[0])
+            .type("druckformdf", art[1]).press("OK");
+        script.message("H9001");
+        script.preview().close();
+        script.dialog("H2751").type("antwort", &art == &arten[2] ? "N" : "J").key(ui::key::Enter);
+    }
+    callAction("bestelln");
+    EXPECT_TRUE(script.done()) << script.transcript();
+    ASSERT_EQ(pdf.texte.size(), 3u);
+    const char* titel[] = {"Bestellung", "Preisanfrage", "Sonstige Liste"};
+    for (std::size_t k = 0; k < 3; ++k) {
+        const std::string& text = pdf.texte[k];
+        for (const char* teil : {titel[k], "B3", "Alpha Großhandel", "M1", "M60", "Seite 2 von 2"})
+            EXPECT_NE(text.find(teil), std::string::npos) << titel[k] << ": " << teil << "\n" << text;
+        const std::size_t seite2 = text.find('\f');
+        ASSERT_NE(seite2, std::string::npos) << text;
+        EXPECT_NE(text.find("Menge", seite2), std::string::npos) << "the headings again on page 2\n" << text;
+        EXPECT_EQ(text.find("7,25") != std::string::npos, k == 2) << titel[k] << "\n" << text;
+    }
 }
 
 }  // namespace
