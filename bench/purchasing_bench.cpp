@@ -84,8 +84,9 @@ void masters(int articles, int suppliers) {
     a.close();
 }
 
-// The job list V10000, open in area 8 as the editor holds it.
-void dokument(int lines, int suppliers) {
+// The job list V10000, open in area 8 as the editor holds it; its net prices scaled by
+// `preise`.
+void dokument(int lines, int suppliers, double preise = 1) {
     using namespace veq;
     const std::string file = os::native(netpath("V10000", g<Folders>().vorpfad) + ".DBF");
     dbf::WorkArea& d = dbf::workspace().area(area::DOCUMENT);
@@ -100,7 +101,7 @@ void dokument(int lines, int suppliers) {
         d.fieldPut("ARTTEXT1", xb::Value("Artikel " + std::to_string(n)));
         d.fieldPut("MENGE", xb::Value(double(n % 50 + 1), 2));
         d.fieldPut("ME", xb::Value(std::string("St")));
-        d.fieldPut("NPREIS", xb::Value(1.25 + n % 100, 2));
+        d.fieldPut("NPREIS", xb::Value(xb::round((1.25 + n % 100) * preise, 2), 2));
         d.fieldPut("GA", xb::Value(std::string("N")));
     }
     d.commit();
@@ -181,8 +182,9 @@ int run(int articles) {
     const double liste = millis([] { callAction("bestelln"); });
     std::printf("order_list_1000_of_200000 %.0f ms (print pair, UGL file, PDF)\n", liste);
 
-    // A 2,000-line offer of the job taken into an order of that order table.
-    dokument(2000, 1);
+    // A 2,000-line offer of the job taken into an order of that order table (an order of
+    // some 250,000, within what the register's total holds).
+    dokument(2000, 1, 0.1);
     dbf::workspace().area(area::DOCUMENT).close();
     std::filesystem::copy_file(os::native(netpath("V10000", g<Folders>().vorpfad) + ".DBF"),
                                os::native(netpath("A10000", g<Folders>().angpfad) + ".DBF"),
@@ -195,7 +197,7 @@ int run(int articles) {
         job.commit();
         job.unlock();
     }
-    script.dialog("H1920").type("nummerdf", "10000").type("lieferer", "AX").press("OK");
+    script.dialog("H1920").type("nummerdf", "10000").type("bestnrdf", "N1").type("lieferer", "AX").press("OK");
     script.dialog("H2751").type("antwort", "N").key(ui::key::Enter);
     const double erfassung = millis([] { callAction("bestella"); });
     std::printf("material_capture_2000 %.0f ms (a 2000-line offer into an order of 200000 lines)\n", erfassung);
