@@ -127,5 +127,19 @@ TEST_F(MaterialCapture, ATableOrCounterHeldElsewhereIsToldAndNothingIsCapturedOr
     EXPECT_EQ(stand(), "");
 }
 
+TEST_F(MaterialCapture, WithoutNewOrderNumbersTheCounterStaysAndTheOrderIsRegistered) {
+    g<FirmSettings>().bn = "N";
+    script.dialog("H1920").type("nummerdf", "10000").type("bestnrdf", "7").type("lieferer", "CD").press("OK");
+    noch("N");
+    run();
+    ASSERT_EQ(zeilen().size(), 1u);
+    EXPECT_EQ(zeilen()[0].at("ARTSCH"), "R1");
+    const auto reg = rows("BESTELL", g<Folders>().stpfad);
+    ASSERT_EQ(reg.size(), 1u);
+    EXPECT_EQ(reg[0].at("BESTNR"), "7");
+    EXPECT_EQ(reg[0].at("UMSATZ"), "10.00");
+    EXPECT_EQ(stand(), "");
+}
+
 }  // namespace
 }  // namespace veq::test

@@ -9,6 +9,7 @@
 #include "state/document.h"
 #include "state/firm.h"
 #include "state/printoptions.h"
+#include "state/network.h"
 #include "ui/keys.h"
 
 namespace veq::test {
@@ -204,6 +205,38 @@ TEST_F(OrderTableList, AYearFilesOrderPrintsWithTheFormOfItsListKind) {
         EXPECT_EQ(rows("PSBESTEL", g<Folders>().alpfad).at(0).at("PFORM"), f.listenart) << f.art << f.formular;
         EXPECT_EQ(printed.back(), (std::vector<std::string>{"K1"})) << "the supplier's lines without the removed one";
         EXPECT_EQ(targets.back(), "Bestellung_J7");
+    }
+}
+
+// The copies typed reach a printer; the built-in PDF output holds the list once.
+TEST_F(OrderTableList, TheCopiesReachAPrinterAndAPdfHoldsTheListOnce) {
+    {
+        dbf::WorkArea& d = dbf::workspace().select(area::DRUCKTAB);
+        if (!d.used())
+            ASSERT_TRUE(netopen("drucktab", "S", 1, g<Network>().netdf, g<Folders>().druckpfad, {"drucktab"}));
+        ASSERT_TRUE(d.appendBlank());
+        d.fieldPut("DRUCKNAME", xb::Value(std::string("LASER")));
+        d.fieldPut("EDR", xb::Value(std::string("laser-1")));
+        d.commit();
+        d.unlock();
+    }
+    dbf::WorkArea& z = dbf::workspace().area(area::ORDER_LINES);
+    ASSERT_TRUE(z.open(os::native(g<Folders>().veqpfad + "BESTELL.DBF"), "BESTZEIL", dbf::OpenMode::Exclusive));
+    Erfassungsdruck e;
+    e.lieferer = "AB";
+    e.bestnrdf = e.bestnr = "B2";
+    for (const char* drucker : {"LASER", "PDF"}) {
+        g<PrintOptions>().drucker1 = drucker;
+        g<PrintOptions>().vorschau1 = "N";
+        druck.runs.clear();
+        script.dialog("H1907").type("druckdf", "2").press("OK");
+        script.message("H9001");
+        EXPECT_TRUE(bdruckn(e));
+        EXPECT_TRUE(script.done()) << script.transcript();
+        ASSERT_EQ(druck.runs.size(), 1u) << drucker;
+        const bool pdf = std::string(drucker) == "PDF";
+        EXPECT_EQ(druck.runs[0].printer, pdf ? "PDF" : "laser-1");
+        EXPECT_EQ(druck.runs[0].copies, pdf ? 1 : 2) << drucker;
     }
 }
 
