@@ -1,6 +1,8 @@
 // Material captured from a job's document into an order of the order table: the lines
 // the supplier's list would take, after the order's last line and as one change, the
 // number booked once, the order registered with its total; a cancel writes nothing.
+#include "dbf/error.h"
+#include "dbf/filelock.h"
 #include "purchasing/bestellav.h"
 #include "purchasing_fixture.h"
 #include "data/workstation.h"
@@ -138,6 +140,29 @@ TEST_F(MaterialCapture, WithoutNewOrderNumbersTheCounterStaysAndTheOrderIsRegist
     ASSERT_EQ(reg.size(), 1u);
     EXPECT_EQ(reg[0].at("BESTNR"), "7");
     EXPECT_EQ(reg[0].at("UMSATZ"), "10.00");
+    EXPECT_EQ(stand(), "");
+}
+
+TEST_F(MaterialCapture, AFullDiskIsToldAndNothingIsCapturedOrSpent) {
+    const std::string tabelle = os::native(g<Folders>().veqpfad + "BESTELL.DBF");
+    const auto vorher = fs::file_size(tabelle);
+    struct Voll {
+        static void schreiben() { throw dbf::Error("BESTELL.DBF", "No space left on device"); }
+    };
+    // The disk fills once the job's document is open and the dialog confirmed.
+    script.dialog("H1920").type("nummerdf", "10000").type("lieferer", "AB").check([](ui::Dialog&) {
+        dbf::testing::beforeWrite = &Voll::schreiben;
+    }).press("OK");
+    auto& meldung = script.message("");
+    run();
+    dbf::testing::beforeWrite = nullptr;
+    ASSERT_FALSE(meldung.lines().empty());
+    std::string text;
+    for (const auto& z : meldung.lines()) text += z + "\n";
+    EXPECT_NE(text.find("No space left on device"), std::string::npos) << text;
+    EXPECT_TRUE(zeilen().empty());
+    EXPECT_EQ(fs::file_size(tabelle), vorher);
+    EXPECT_TRUE(rows("BESTELL", g<Folders>().stpfad).empty());
     EXPECT_EQ(stand(), "");
 }
 
