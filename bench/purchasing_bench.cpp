@@ -1,10 +1,13 @@
 // The material order lists at full size on a new installation: 1,000,000 articles, a
 // job list of 5,000 lines over 20 suppliers. Prints "name value unit": the 20 lists of
 // one run built and handed to the print engine (goal 2 s), one list of 1,000 lines to
-// PDF (goal 1 s), and a UGL file of 10,000 records written (goal 100 ms).
+// PDF (goal 1 s), one order of an order table of 200,000 lines printed with its UGL
+// file (goal 1 s), a 2,000-line offer taken into an order (goal 200 ms), and a UGL file
+// of 10,000 records written (goal 100 ms).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 static const int kUnbuffered = std::setvbuf(stdout, nullptr, _IONBF, 0);
@@ -81,8 +84,9 @@ void masters(int articles, int suppliers) {
     a.close();
 }
 
-// The job list V10000, open in area 8 as the editor holds it.
-void dokument(int lines, int suppliers) {
+// The job list V10000, open in area 8 as the editor holds it; its net prices scaled by
+// `preise`.
+void dokument(int lines, int suppliers, double preise = 1) {
     using namespace veq;
     const std::string file = os::native(netpath("V10000", g<Folders>().vorpfad) + ".DBF");
     dbf::WorkArea& d = dbf::workspace().area(area::DOCUMENT);
@@ -97,7 +101,7 @@ void dokument(int lines, int suppliers) {
         d.fieldPut("ARTTEXT1", xb::Value("Artikel " + std::to_string(n)));
         d.fieldPut("MENGE", xb::Value(double(n % 50 + 1), 2));
         d.fieldPut("ME", xb::Value(std::string("St")));
-        d.fieldPut("NPREIS", xb::Value(1.25 + n % 100, 2));
+        d.fieldPut("NPREIS", xb::Value(xb::round((1.25 + n % 100) * preise, 2), 2));
         d.fieldPut("GA", xb::Value(std::string("N")));
     }
     d.commit();
@@ -177,6 +181,26 @@ int run(int articles) {
     script.dialog("H2751").type("antwort", "N").key(ui::key::Enter);
     const double liste = millis([] { callAction("bestelln"); });
     std::printf("order_list_1000_of_200000 %.0f ms (print pair, UGL file, PDF)\n", liste);
+
+    // A 2,000-line offer of the job taken into an order of that order table (an order of
+    // some 250,000, within what the register's total holds).
+    dokument(2000, 1, 0.1);
+    dbf::workspace().area(area::DOCUMENT).close();
+    std::filesystem::copy_file(os::native(netpath("V10000", g<Folders>().vorpfad) + ".DBF"),
+                               os::native(netpath("A10000", g<Folders>().angpfad) + ".DBF"),
+                               std::filesystem::copy_options::overwrite_existing);
+    {
+        dbf::WorkArea& job = dbf::workspace().area(area::VORDAT);
+        job.appendBlank();
+        job.fieldPut("VORGANG", xb::Value(10000.0, 0));
+        job.fieldPut("PERSNR", xb::Value(std::string("1")));
+        job.commit();
+        job.unlock();
+    }
+    script.dialog("H1920").type("nummerdf", "10000").type("bestnrdf", "N1").type("lieferer", "AX").press("OK");
+    script.dialog("H2751").type("antwort", "N").key(ui::key::Enter);
+    const double erfassung = millis([] { callAction("bestella"); });
+    std::printf("material_capture_2000 %.0f ms (a 2000-line offer into an order of 200000 lines)\n", erfassung);
 
     uglPufferOeffnen();
     UglLauf lauf;

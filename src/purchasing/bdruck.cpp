@@ -66,8 +66,9 @@ bool dialog(Erfassungsdruck& e, std::string& lanfrage, std::string& druckformdf)
     return ReadGuiPGDNunfit(gl, ds.titelzeile);
 }
 
-// The print dialog of the capture over the order table.
-bool dialogn(Erfassungsdruck& e, std::string& lanfrage, std::string& druckformdf) {
+// The print dialog over the lines of an order of the order table, or of a year file
+// (`jahr` shown: the year the file is for).
+bool dialogn(Erfassungsdruck& e, std::string& lanfrage, std::string& druckformdf, const std::string* jahr) {
     Workstation& w = g<Workstation>();
     DialogState& ds = g<DialogState>();
     const double hz = w.hz;
@@ -82,12 +83,21 @@ bool dialogn(Erfassungsdruck& e, std::string& lanfrage, std::string& druckformdf
     gl.get(10 + hz, 40, ui::anchor(e.lieferername, "lieferername")).withReadOnly();
     gl.text(11.5, 5, "Artikeldatei filtern J/N");
     gl.get(11.5 + hz, 28, ui::anchor(afilter, "afilter")).withReadOnly();
-    gl.text(13, 5, "Bestell-Nummer");
-    gl.get(13 + hz, 28, ui::anchor(nummer, "bestnrdf")).withReadOnly();
-    gl.text(14.5, 5, "Kommissionsnummer");
-    gl.get(14.5 + hz, 28, ui::anchor(komm, "komm")).withReadOnly();
-    gl.text(16, 5, "Art der Liste B/A/S");
-    gl.get(16 + hz, 28, ui::anchor(lanfrage, "lanfrage"), "!").withValid([&lanfrage] {
+    double zeile = 13;
+    std::string jahrzeile = jahr ? *jahr + "   " : std::string();
+    if (jahr) {
+        gl.text(zeile, 5, "Jahr");
+        gl.get(zeile + hz, 28, ui::anchor(jahrzeile, "jahr")).withFont(w.textfont1).withReadOnly();
+        zeile += 1.5;
+    }
+    gl.text(zeile, 5, "Bestell-Nummer");
+    gl.get(zeile + hz, 28, ui::anchor(nummer, "bestnrdf")).withReadOnly();
+    zeile += 1.5;
+    gl.text(zeile, 5, "Kommissionsnummer");
+    gl.get(zeile + hz, 28, ui::anchor(komm, "komm")).withReadOnly();
+    zeile += 1.5;
+    gl.text(zeile, 5, "Art der Liste B/A/S");
+    gl.get(zeile + hz, 28, ui::anchor(lanfrage, "lanfrage"), "!").withValid([&lanfrage] {
         lanfragen(lanfrage);
         refreshRunning();
         return true;
@@ -144,7 +154,8 @@ void drucken(Erfassungsdruck& e, std::string lanfrage, const std::string& druckf
     if (filtern) art.setFilter("lieferer == '" + v.lkz + "'");
     PrintOptions& po = g<PrintOptions>();
     po.persnrdff = 0;
-    po.dokname1 = "MB" + xb::alltrim(e.bestnrdf);
+    // An order of order lines is named by its number, with or without its supplier.
+    po.dokname1 = (bestelltabelle ? "Bestellung_" : "MB") + xb::alltrim(e.bestnrdf);
     po.ctarget = po.dokname1;
     po.cbetreff = "Materialbestellung " + xb::alltrim(e.bestnrdf) + " vom: " + xb::dtoc(g<Session>().arbdatum, true);
     dbf::WorkArea& lief = dbf::workspace().area(area::LIEFDAT);
@@ -152,8 +163,7 @@ void drucken(Erfassungsdruck& e, std::string lanfrage, const std::string& druckf
         lief.setOrder(4);
         if (lief.seek(xb::Value(v.lkz))) {
             po.persnrdff = xb::val(fieldText(lief, "PERSNR")).value;
-            po.dokname1 = po.ctarget = "MB" + xb::alltrim(fieldText(lief, "PERSNR"));
-            if (bestelltabelle) po.dokname1 = po.ctarget = "Bestellung_" + xb::alltrim(e.bestnrdf);
+            if (!bestelltabelle) po.dokname1 = po.ctarget = "MB" + xb::alltrim(fieldText(lief, "PERSNR"));
             po.cbetreff = "Materialbest. " + e.bestnr + "Komm. " + e.komm + " " + xb::alltrim(xb::str(e.persnrdf, 10, 0)) +
                           "  vom: " + xb::dtoc(g<Session>().arbdatum, true);
             v.lnummer = fieldText(lief, "PERSNR");
@@ -201,19 +211,33 @@ bool bdruck(Erfassungsdruck& e, bool* status) {
     return true;
 }
 
-bool bdruckn(Erfassungsdruck& e, bool* status) {
+namespace {
+
+// The print dialog over one order's order lines, and its list.
+void bestellzeilenDrucken(Erfassungsdruck& e, const std::string* jahr, bool* status) {
     const KeepSelected keep;
     g<Session>().faktart = "L";
     // The dialog's own answer counts, not a flag a cancelled line entry left.
     g<DialogState>().esca = false;
     std::string lanfrage = "B", druckformdf = std::string(10, ' ');
-    if (dialogn(e, lanfrage, druckformdf)) {
+    if (dialogn(e, lanfrage, druckformdf, jahr)) {
         drucken(e, lanfrage, druckformdf, true, status);
         g<DialogState>().esca = false;
     } else {
         abgebrochen(e);
         g<DialogState>().esca = true;
     }
+}
+
+}  // namespace
+
+bool bdruckn(Erfassungsdruck& e, bool* status) {
+    bestellzeilenDrucken(e, nullptr, status);
+    return true;
+}
+
+bool bdruckd(Erfassungsdruck& e, bool* status) {
+    bestellzeilenDrucken(e, &e.jahr, status);
     return true;
 }
 

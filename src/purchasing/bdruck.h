@@ -13,6 +13,7 @@ struct Erfassungsdruck {
     std::string lieferer = "  ", bestnrdf, bestnr, komm;
     std::string lieferername;   // the supplier's short name, shown
     std::string afilter = "N";  // "J": the articles are narrowed to the supplier's while printing
+    std::string jahr;           // the year of a year file's lines (shown by bdruckd)
     int mselect = 25;           // the work area of the order lines
     double persnrdf = 0;        // the supplier's number, in the mail subject
     std::string uglabfrage = "N", mark = "N";
@@ -27,5 +28,10 @@ bool bdruck(Erfassungsdruck& e, bool* status = nullptr);
 // named "Bestellung_" and its number, the copies asked for, 0 refused, the closing texts
 // the firm's after-texts. Always true; `esca` tells a cancel.
 bool bdruckn(Erfassungsdruck& e, bool* status = nullptr);
+
+// The same over the order lines of a year file (`e.mselect` holding them, `e.jahr` its
+// year, shown): no part of the program offers it; a caller that holds a year file's
+// order calls it by name.
+bool bdruckd(Erfassungsdruck& e, bool* status = nullptr);
 
 }  // namespace veq

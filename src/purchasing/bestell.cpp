@@ -441,7 +441,7 @@ bool bestellListen(BestellVars& v, const LieferKennung& k) {
             return false;
         }
         const Listenlauf l = bestell1(v);
-        if (l.ergebnis == Listenlauf::Ergebnis::Fehler) return false;
+        if (l.ergebnis == Listenlauf::Ergebnis::Fehler || l.ergebnis == Listenlauf::Ergebnis::Abgebrochen) return false;
         if (l.ergebnis == Listenlauf::Ergebnis::Ausgegeben) {
             v.ausgegeben = true;
             if (v.uglabfrage == "J") uglDatei(v);

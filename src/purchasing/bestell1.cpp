@@ -7,6 +7,7 @@
 #include "dbf/workspace.h"
 #include "print/pkorval.h"
 #include "print/printkit.h"
+#include "purchasing/bestellwahl.h"
 #include "purchasing/pbestell.h"
 #include "purchasing/ugl.h"
 #include "state/areas.h"
@@ -23,80 +24,18 @@ namespace veq {
 
 namespace {
 
-// The key words of lines that are no articles: no print line and no position, unless
-// only marked lines are listed.
-const std::string& schluesselwoerter() {
-    static const std::string list = [] {
-        std::string l;
-        for (auto w : {"INSGEMEIN", "ZULAGE", "DIMTEXT", "TEXTZEILE", "TITELANFANG", "PROJEKT", "KUPFERBASIS",
-                       "TITELENDE", "RESTZAHLUNG", "SEITENUMBRUCH", "NACHTEXT", "PAUSCHALE", "PROTEXT", "INSTEXT",
-                       "NACHLASS", "MONTEURSTUNDEN", "LOHN"})
-            l += xb::padr(w, 15);
-        return l;
-    }();
-    return list;
-}
-bool schluesselwort(const std::string& artsch) {
-    const std::string key = xb::padr(artsch, 15);
-    for (std::size_t at = 0; at < schluesselwoerter().size(); at += 15)
-        if (schluesselwoerter().compare(at, 15, key) == 0) return true;
-    return false;
-}
-
-// A line of the source read by name: the field of the line where its table has one,
-// else what the list says (the capture's lines have no supplier field, no kind, no
-// title number).
-struct Quellzeile {
-    std::string lieferer, ga, m, teil, artsch, arttext1, arttext2, me;
-    double menge = 0, npreis = 0, pe = 1, apos = 0;
-};
-
-Quellzeile lesen(const dbf::WorkArea& a, const BestellVars& v) {
-    Quellzeile z;
-    const auto text = [&a](const char* f, const std::string& sonst) { return a.hasField(f) ? fieldText(a, f) : sonst; };
-    z.lieferer = xb::upper(xb::padr(a.hasField("LIEFERER") ? fieldText(a, "LIEFERER") : text("LKZ", v.lieferer), 2));
-    z.ga = xb::upper(xb::padr(text("GA", "N"), 1));
-    z.m = text("M", " ");
-    z.teil = text("TEIL", "");
-    z.artsch = xb::padr(text("ARTSCH", ""), 15);
-    z.arttext1 = text("ARTTEXT1", "");
-    z.arttext2 = text("ARTTEXT2", "");
-    z.me = text("ME", "");
-    z.menge = fieldNumber(a, "MENGE");
-    z.npreis = fieldNumber(a, "NPREIS");
-    if (a.hasField("PE") && fieldNumber(a, "PE") != 0) z.pe = fieldNumber(a, "PE");
-    z.apos = fieldNumber(a, "APOS");
-    return z;
-}
-
-bool markiert(const Quellzeile& z) {
-    return z.m == g<FirmSettings>().markzeichen || z.m == std::string(1, '\x10');
-}
-
-// The article of a line in ARTIKEL (order 1: article number and supplier): a line
-// without a supplier is the list supplier's when he carries the article; the price
-// unit of the line's article. The area stays as it stood.
-void artikelSuchen(Quellzeile& z, const std::string& lkz) {
-    dbf::WorkArea& art = dbf::workspace().area(area::ARTIKEL);
-    if (!art.used() || xb::alltrim(z.artsch).empty()) return;
-    const int order = art.order();
-    art.setOrder(1);
-    const std::string key = xb::upper(z.artsch);
-    if (z.lieferer == "  " && lkz != "  " && art.seek(xb::Value(key + lkz))) z.lieferer = lkz;
-    if (z.pe == 1 && art.seek(xb::Value(key + z.lieferer)) && fieldNumber(art, "PE") != 0) z.pe = fieldNumber(art, "PE");
-    art.setOrder(order);
-}
-
 double gesamt(const Quellzeile& z, double menge) { return xb::round(z.npreis / (z.pe == 0 ? 1 : z.pe) * menge, 2); }
 
 std::string bezeichnung(const Quellzeile& z) {
     return "Zeile " + xb::alltrim(xb::str(z.apos, 6, 0)) + " (" + xb::alltrim(z.artsch) + ")";
 }
 
-struct Walk {
+// The print lines and UGL positions of the lines the list takes.
+struct Walk : Zeilenziel {
     BestellVars& v;
     int lfd = 0;
     bool inhalt = false;
+    explicit Walk(BestellVars& b) : v(b) {}
 
     void zeile(const Druckzeile& d) {
         pbestell(d, v.ugltext);
@@ -104,7 +43,21 @@ struct Walk {
     }
     void leer() { zeile(Druckzeile{0, 0, " ", " ", " ", " ", " "}); }
     void titel(const std::string& text, const Quellzeile& z) { zeile(Druckzeile{0, 0, " ", " ", text, z.arttext1, z.arttext2}); }
-    void artikel(const Quellzeile& z, double menge, bool nummer, bool mitArtikel) {
+
+    void titelanfang(const Quellzeile& z) override {
+        leer();
+        titel("Titel " + xb::alltrim(z.teil) + " " + z.arttext1, z);
+        if (v.ugltext == "J") ugltaus(v.ugl, z.arttext1, z.arttext2);
+    }
+    void titelende(const Quellzeile& z) override {
+        titel("Ende Titel " + xb::alltrim(z.teil) + " " + z.arttext1, z);
+        leer();
+    }
+    void textzeile(const Quellzeile& z) override {
+        titel(" " + xb::alltrim(z.teil) + " " + z.arttext1, z);
+        ugltaus(v.ugl, z.arttext1, z.arttext2);
+    }
+    void artikel(const Quellzeile& z, double menge, bool nummer, bool mitArtikel) override {
         Druckzeile d;
         d.lfd = nummer ? ++lfd : 0;
         d.menge = menge;
@@ -118,61 +71,6 @@ struct Walk {
         d.gpreis = gesamt(z, menge);
         zeile(d);
         uglaus(v.ugl, UglArtikel{z.artsch, z.arttext1, z.arttext2, menge, z.npreis, z.pe}, bezeichnung(z));
-    }
-
-    void run(dbf::WorkArea& quelle) {
-        const bool nurMarkierte = v.mark == "J";
-        // Another supplier's ordinary line is passed over before it is read whole, unless
-        // the list takes every supplier's lines.
-        const bool fremdeNehmen = v.allart == "J" || v.bestlkz == "A" || (v.lkz == "EI" && v.bestlkz == "E");
-        const int feldLieferer = quelle.fieldPos("LIEFERER"), feldGa = quelle.fieldPos("GA");
-        double gmenge = 0;  // the quantity of the group article whose members follow
-        for (quelle.goTop(); !quelle.eof(); quelle.skip(1)) {
-            if (!fremdeNehmen && feldLieferer > 0 && feldGa > 0 && gmenge == 0) {
-                const std::string lief = xb::upper(xb::padr(quelle.fieldGet(feldLieferer).text(), 2));
-                const std::string ga = xb::upper(quelle.fieldGet(feldGa).text());
-                if (lief != "  " && lief != v.lkz && ga != "G" && ga != "J") continue;
-            }
-            Quellzeile z = lesen(quelle, v);
-            if (z.m == "*") continue;  // deleted
-            if (xb::alltrim(z.artsch).empty() && z.menge == 0 && xb::alltrim(z.arttext1).empty()) continue;  // empty
-            if (z.ga != "J") gmenge = 0;
-            if (z.ga == "G") {
-                gmenge = z.menge;
-                continue;
-            }
-            if (z.ga == "L") continue;
-            if (z.ga == "A" && !markiert(z)) continue;
-            if (nurMarkierte && !markiert(z)) continue;
-            const std::string key = xb::alltrim(z.artsch);
-            if (key == "TITELANFANG") {
-                if (v.dtitel != "J") continue;
-                leer();
-                titel("Titel " + xb::alltrim(z.teil) + " " + z.arttext1, z);
-                if (v.ugltext == "J") ugltaus(v.ugl, z.arttext1, z.arttext2);
-                continue;
-            }
-            if (key == "TITELENDE") {
-                if (v.dtitel != "J") continue;
-                titel("Ende Titel " + xb::alltrim(z.teil) + " " + z.arttext1, z);
-                leer();
-                continue;
-            }
-            if (key == "TEXTZEILE") {
-                if (v.ugltext != "J") continue;
-                titel(" " + xb::alltrim(z.teil) + " " + z.arttext1, z);
-                ugltaus(v.ugl, z.arttext1, z.arttext2);
-                continue;
-            }
-            const bool wort = schluesselwort(z.artsch);
-            if (wort && !nurMarkierte) continue;
-            artikelSuchen(z, v.lkz);
-            if (!(v.bestelltabelle ? aufBestellliste(z.lieferer, v.lkz, v.bestlkz)
-                                   : aufListe(z.lieferer, v.lkz, z.ga, v.bestlkz, v.allart)))
-                continue;
-            if (z.ga == "J" && gmenge > 0) artikel(z, z.menge * gmenge, true, false);
-            else artikel(z, z.menge, !wort && z.ga != "J", true);
-        }
     }
 };
 
@@ -301,7 +199,13 @@ Listenlauf bestell1(BestellVars& v) {
     if (!bestellkopf(v)) return lauf;
 
     Walk walk{v};
-    walk.run(selectArea(v.vorselect));
+    if (!bestellzeilenWaehlen(selectArea(v.vorselect), v, walk)) {
+        // Stopped by Esc: nothing printed, no file.
+        zuneu(area::PRINT_LINES, area::PRINT_HEADER);
+        g<DialogState>().esca = true;
+        lauf.ergebnis = Listenlauf::Ergebnis::Abgebrochen;
+        return lauf;
+    }
     uglausende();
     zuneu(area::PRINT_LINES, area::PRINT_HEADER);
 

@@ -14,6 +14,7 @@ struct Listenlauf {
         Ausgegeben,     // printed or written as PDF
         NichtAusgegeben,  // not put out: cancelled, only looked at, or no form for the kind
         OhneInhalt,     // no line with a quantity: nothing printed, told
+        Abgebrochen,    // Esc pressed while the lines were walked: nothing printed, `esca` set
         Fehler,         // a work table could not be opened (the opener told why)
     };
     Ergebnis ergebnis = Ergebnis::Fehler;

@@ -45,30 +45,11 @@ void melde(const std::string& z1, const std::string& z2 = {}) {
     nbox(g<Messages>().wz, g<DialogState>().wnr, z2.empty() ? 1 : 2, {z1, z2});
 }
 
-// The material-order mode of the article search, on while the list runs.
-class Bestellmodus {
-public:
-    Bestellmodus() { g<DocumentContext>().matbestellung = true; }
-    ~Bestellmodus() { g<DocumentContext>().matbestellung = false; }
-    Bestellmodus(const Bestellmodus&) = delete;
-    Bestellmodus& operator=(const Bestellmodus&) = delete;
-};
-
 // A text as a constant of a filter expression; none for a text holding both quotes.
 std::optional<std::string> textKonstante(const std::string& text) {
     if (text.find('"') == std::string::npos) return "\"" + text + "\"";
     if (text.find('\'') == std::string::npos) return "'" + text + "'";
     return std::nullopt;
-}
-
-bool artikelOeffnen() {
-    dbf::WorkArea& art = selectArea(area::ARTIKEL);
-    if (!art.used() &&
-        !netopen("artikel", "S", 6, g<Network>().netdf, g<Folders>().pfad,
-                 {"artikel", "arttext", "artlief", "artwg", "arttext2", "artrg"}))
-        return false;
-    art.setOrder(1);
-    return !g<DialogState>().esca;
 }
 
 bool dialog(BestellVars& v, LieferKennung& k) {
@@ -147,6 +128,21 @@ bool vollstaendig(const BestellVars& v, const LieferKennung& k) {
 }
 
 }  // namespace
+
+Bestellmodus::Bestellmodus() { g<DocumentContext>().matbestellung = true; }
+Bestellmodus::~Bestellmodus() { g<DocumentContext>().matbestellung = false; }
+
+bool bestellArtikelOeffnen() {
+    // Only this open's refusal counts, not a cancel an earlier action left.
+    g<DialogState>().esca = false;
+    dbf::WorkArea& art = selectArea(area::ARTIKEL);
+    if (!art.used() &&
+        !netopen("artikel", "S", 6, g<Network>().netdf, g<Folders>().pfad,
+                 {"artikel", "arttext", "artlief", "artwg", "arttext2", "artrg"}))
+        return false;
+    art.setOrder(1);
+    return !g<DialogState>().esca;
+}
 
 bool bestelltabelleOeffnen() {
     const std::string ordner = g<Folders>().veqpfad;
@@ -227,7 +223,7 @@ void bestelln() {
     v.eka = "L";
     v.uglabfrage = "N";
     v.kopiezahl = 1;
-    if (!artikelOeffnen() || !bestelltabelleOeffnen()) return;
+    if (!bestellArtikelOeffnen() || !bestelltabelleOeffnen()) return;
     std::string lkz = "  ";
     v.antwort = "J";
     while (v.antwort == "J") {

@@ -16,6 +16,20 @@ namespace veq {
 
 void bestelln();
 
+// The material-order mode of the article search, on while an order list or a capture
+// into the order table runs.
+class Bestellmodus {
+public:
+    Bestellmodus();
+    ~Bestellmodus();
+    Bestellmodus(const Bestellmodus&) = delete;
+    Bestellmodus& operator=(const Bestellmodus&) = delete;
+};
+
+// The article master open in its area (shared, with its six indexes, when the area is
+// free) in its first order. False when it could not be opened.
+bool bestellArtikelOeffnen();
+
 // The order table BESTELL of the data folder, made from its layout when missing, opened
 // exclusive into the order-line area in the order of its order-number index (BESTELL1,
 // then BESTELL2; each built only when missing) and brought to today's layout. False,

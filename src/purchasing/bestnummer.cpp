@@ -174,30 +174,46 @@ Bestellnummer bestellnummerZiehen(std::string_view vorschlag, bool vorschlagBeha
     return n;
 }
 
-bool bestellnummerVerbuchen(std::string_view nummer, std::string_view lkz, std::string_view komm) {
+Bestellnummer bestellnummerVerbuchen(std::string_view nummer, std::string_view lkz, std::string_view komm,
+                                     std::optional<double> umsatz, bool vorruecken) {
+    Bestellnummer b;
     Zaehlersatz zaehler;
     dbf::WorkArea* satz = zaehler.satz();
-    if (!satz) return false;
+    if (!satz) return b;
     const KeepSelected keep;
     const std::string n = xb::upper(xb::alltrim(nummer));
     dbf::WorkArea* reg = register_();
     if (!reg) {
         melde("Das Bestellregister BESTELL ist nicht zugänglich", "Die Bestellnummer wird nicht verbucht");
-        return false;
+        return b;
     }
-    if (!eingetragen(*reg, n) && reg->appendBlank()) {
-        reg->fieldPut("BESTNR", xb::Value(n));
+    b.nummer = n;
+    b.vorher = xb::alltrim(fieldText(*satz, zaehler.feld()));
+    const auto eintrag = [&] {
         reg->fieldPut("LKZ", xb::Value(std::string(lkz == "99" ? "  " : lkz)));
         reg->fieldPut("KOMMISSION", xb::Value(std::string(komm)));
         reg->fieldPut("BESTDAT", xb::Value(g<Session>().arbdatum));
+        if (umsatz) reg->fieldPut("UMSATZ", xb::Value(*umsatz, 2));
         reg->commit();
         reg->unlock();
+    };
+    if (!eingetragen(*reg, n)) {
+        if (reg->appendBlank()) {
+            reg->fieldPut("BESTNR", xb::Value(n));
+            eintrag();
+            b.eingetragen = true;
+        }
+    } else if (umsatz && reg->lockRecord()) {
+        // The order grew: its entry carries this list's supplier, commission and total.
+        eintrag();
     }
-    if (!n.empty() && belegnummernVergleich(n, stand(*satz, zaehler.feld())) >= 0) {
+    if (vorruecken && !n.empty() && belegnummernVergleich(n, stand(*satz, zaehler.feld())) >= 0) {
         satz->fieldPut(zaehler.feld(), xb::Value(rnwandel(n)));
         satz->commit();
+        b.vorgerueckt = true;
     }
-    return true;
+    b.ok = true;
+    return b;
 }
 
 bool bestellnummerZurueckgeben(const Bestellnummer& n) {

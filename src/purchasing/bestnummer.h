@@ -38,9 +38,12 @@ Bestellnummer bestellnummerZiehen(std::string_view vorschlag, bool vorschlagBeha
 
 // Books a number an order was put out with that was not drawn here (the capture's own
 // number): the counter moved past it when it is at or above the counter, its register
-// entry written unless there is one. False, after a message, when the counter or the
-// register is not to be had.
-bool bestellnummerVerbuchen(std::string_view nummer, std::string_view lkz, std::string_view komm);
+// entry written unless there is one; with `umsatz` the entry, new or found, carries it
+// with the supplier, commission and date; without `vorruecken` the counter stays. Not
+// ok, after a message, when the counter or the register is not to be had; what it did
+// can be given back.
+Bestellnummer bestellnummerVerbuchen(std::string_view nummer, std::string_view lkz, std::string_view komm,
+                                     std::optional<double> umsatz = std::nullopt, bool vorruecken = true);
 
 // Gives a drawn number back: its register entry removed, and the counter put back when
 // nobody drew after it. Answers whether the counter was put back.

@@ -78,8 +78,9 @@ std::string bestellzeilenErweitern(dbf::WorkArea& zeile) {
     {
         // One change of the table: one journal cycle however many lines it fills.
         const dbf::TableChange change(zeile);
+        const int aposstr = zeile.fieldPos("APOSSTR");
         for (zeile.goTop(); !zeile.eof(); zeile.skip())
-            if (xb::alltrim(fieldText(zeile, "APOSSTR")).empty()) setzeApos(zeile, fieldNumber(zeile, "APOS"));
+            if (xb::alltrim(zeile.fieldGet(aposstr).text()).empty()) setzeApos(zeile, fieldNumber(zeile, "APOS"));
     }
     zeile.setOrder(order);
     zeile.goTop();

@@ -2,6 +2,7 @@
 
 #include "purchasing/artsuchm.h"
 #include "purchasing/bestell.h"
+#include "purchasing/bestellav.h"
 #include "purchasing/bestelln.h"
 #include "purchasing/bestfiko.h"
 #include "state/actions.h"
@@ -15,6 +16,9 @@ void registerPurchasingActions(ActionTable& table) {
     // The same menu item while the test switch is on: an order of the order table.
     registerAction(table, "bestelln", [] { bestelln(); });
     registerAction(table, "bestfiko", [] { bestfiko(); });
+    // The material of a job's job list or offer into an order of the order table.
+    registerAction(table, "bestellv", [] { bestellv(); });
+    registerAction(table, "bestella", [] { bestella(); });
     // The article search's read-in key while an order is captured.
     registerAction(table, "matbestlese", [] { matbestlese(); });
 }

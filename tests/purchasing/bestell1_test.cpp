@@ -3,7 +3,10 @@
 #include "purchasing/bestell1.h"
 #include "purchasing/ugl.h"
 #include "purchasing_fixture.h"
+#include "state/dialogstate.h"
 #include "state/firm.h"
+#include "ui/keys.h"
+#include "ui/read.h"
 
 namespace veq::test {
 namespace {
@@ -134,6 +137,20 @@ TEST_F(Builder, AListWithoutQuantitiesIsToldAndNotPrinted) {
     EXPECT_NE(script.transcript().find("Keine Inhalte für diesen Lieferer: Alpha Großhandel"), std::string::npos)
         << script.transcript();
     EXPECT_TRUE(druck.runs.empty());
+}
+
+// Esc pressed while the lines are walked stops the list: nothing printed, `esca` set; an
+// Esc that ended an earlier dialog does not.
+TEST_F(Builder, AnEscPressedDuringTheWalkStopsTheList) {
+    dokument({{"K1", "AB", "Kabel", 1, 2.00}, {"K2", "AB", "Dose", 2, 1.00}});
+    ui::setLastKey(ui::key::Esc);
+    EXPECT_EQ(liste(), (std::vector<std::string>{"1|1.00|K1|Kabel|2.00", "2|2.00|K2|Dose|2.00"}));
+    ui::keyboard(ui::key::Esc);
+    g<DialogState>().esca = false;
+    EXPECT_EQ(bestell1(v).ergebnis, Listenlauf::Ergebnis::Abgebrochen);
+    EXPECT_TRUE(g<DialogState>().esca);
+    EXPECT_TRUE(druck.runs.size() == 1u) << "only the first list printed";
+    ui::clearTypeAhead();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "state/document.h"
 #include "state/firm.h"
 #include "state/printoptions.h"
+#include "state/network.h"
 #include "ui/keys.h"
 
 namespace veq::test {
@@ -21,6 +22,7 @@ protected:
     // Per printout: its PDF name and the article numbers of its print lines.
     std::vector<std::string> targets;
     std::vector<std::vector<std::string>> printed;
+    std::vector<std::string> forms;
 
     void SetUp() override {
         lieferer("AB", "Alpha Großhandel", "1", "K-AB");
@@ -70,6 +72,11 @@ protected:
             for (const auto& l : rows("PBESTELL", g<Folders>().alpfad))
                 if (!l.at("ARTSCH").empty()) arts.push_back(l.at("ARTSCH"));
             t.printed.push_back(arts);
+            // The form a list printed under its target's name is the shipped form it copies.
+            std::string form = r.form;
+            for (const char* f : {"bestell", "anfrage", "PLISTE"})
+                if (datei(os::native(g<PrintOptions>().rrwpfad + f + ".rrw")) == datei(os::native(r.form))) form = f;
+            t.forms.push_back(form);
             return t.druck.run(rep, r);
         }
     } recorder{*this};
@@ -156,6 +163,81 @@ TEST_F(OrderTableList, TheCapturesPrintDialogPrintsTheShownOrderWithItsCopies) {
     EXPECT_TRUE(g<DialogState>().esca);
     EXPECT_TRUE(script.done()) << script.transcript();
     EXPECT_EQ(printed.size(), 1u);
+}
+
+// The same print step over a year file's order: its year shown, each list kind with or
+// without a special form printed with the form its kind names, the list named by its
+// number.
+TEST_F(OrderTableList, AYearFilesOrderPrintsWithTheFormOfItsListKind) {
+    const std::string jahr = os::native(g<Folders>().veqpfad + "BESTEL24.DBF");
+    dbf::WorkArea& z = dbf::workspace().area(area::ORDER_LINES);
+    dbf::Table::create(jahr, veq28(40));
+    ASSERT_TRUE(z.open(jahr, "BESTEL24", dbf::OpenMode::Exclusive));
+    zeile("J7", 100, "AB", "K1", 3);
+    zeile("J7", 200, "AB", "X1", 7, "*");
+    zeile("J7", 300, "CD", "R1", 5);
+    Erfassungsdruck e;
+    e.lieferer = "AB";
+    e.bestnrdf = e.bestnr = "J7";
+    e.jahr = "2024";
+    struct Fall {
+        const char *art, *formular, *form, *listenart;
+    };
+    const Fall faelle[] = {
+        {"B", "", "bestell", "Bestellung"},     {"A", "", "anfrage", "Preisanfrage"},
+        {"P", "", "anfrage", "Preisanfrage"},  {"S", "", "bestell", "Bestellung"},
+        {"M", "", "bestell", "Bestellung"},    {"E", "", "bestell", "Bestellung"},
+        {" ", "", "bestell", "Bestellung"},    {"A", " PLISTE ", "PLISTE", "Sonstige Liste"},
+    };
+    for (const Fall& f : faelle) {
+        druck.runs.clear();
+        script.dialog("H1907").check([](ui::Dialog& d) {
+            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "jahr")->buffer), "2024");
+        }).type("lanfrage", f.art).type("druckformdf", f.formular).press("OK");
+        if (std::string(f.art) == " ") script.message("H1909");
+        script.message("H9001");
+        bool status = false;
+        EXPECT_TRUE(bdruckd(e, &status));
+        EXPECT_TRUE(script.done()) << f.art << f.formular << script.transcript();
+        EXPECT_TRUE(status) << f.art << f.formular;
+        ASSERT_EQ(druck.runs.size(), 1u) << f.art << f.formular;
+        EXPECT_EQ(forms.back(), f.form) << f.art << f.formular;
+        EXPECT_EQ(rows("PSBESTEL", g<Folders>().alpfad).at(0).at("PFORM"), f.listenart) << f.art << f.formular;
+        EXPECT_EQ(printed.back(), (std::vector<std::string>{"K1"})) << "the supplier's lines without the removed one";
+        EXPECT_EQ(targets.back(), "Bestellung_J7");
+    }
+}
+
+// The copies typed reach a printer; the built-in PDF output holds the list once.
+TEST_F(OrderTableList, TheCopiesReachAPrinterAndAPdfHoldsTheListOnce) {
+    {
+        dbf::WorkArea& d = dbf::workspace().select(area::DRUCKTAB);
+        if (!d.used())
+            ASSERT_TRUE(netopen("drucktab", "S", 1, g<Network>().netdf, g<Folders>().druckpfad, {"drucktab"}));
+        ASSERT_TRUE(d.appendBlank());
+        d.fieldPut("DRUCKNAME", xb::Value(std::string("LASER")));
+        d.fieldPut("EDR", xb::Value(std::string("laser-1")));
+        d.commit();
+        d.unlock();
+    }
+    dbf::WorkArea& z = dbf::workspace().area(area::ORDER_LINES);
+    ASSERT_TRUE(z.open(os::native(g<Folders>().veqpfad + "BESTELL.DBF"), "BESTZEIL", dbf::OpenMode::Exclusive));
+    Erfassungsdruck e;
+    e.lieferer = "AB";
+    e.bestnrdf = e.bestnr = "B2";
+    for (const char* drucker : {"LASER", "PDF"}) {
+        g<PrintOptions>().drucker1 = drucker;
+        g<PrintOptions>().vorschau1 = "N";
+        druck.runs.clear();
+        script.dialog("H1907").type("druckdf", "2").press("OK");
+        script.message("H9001");
+        EXPECT_TRUE(bdruckn(e));
+        EXPECT_TRUE(script.done()) << script.transcript();
+        ASSERT_EQ(druck.runs.size(), 1u) << drucker;
+        const bool pdf = std::string(drucker) == "PDF";
+        EXPECT_EQ(druck.runs[0].printer, pdf ? "PDF" : "laser-1");
+        EXPECT_EQ(druck.runs[0].copies, pdf ? 1 : 2) << drucker;
+    }
 }
 
 }  // namespace

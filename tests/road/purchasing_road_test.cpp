@@ -67,6 +67,35 @@ protected:
         user.dialog("H2751").type("antwort", "N").key(ui::key::Enter);
         choose({"~Stammdaten", "~Stammdaten Auftrag", "~Korrektur/Erfassung Auftragsstamm"});
     }
+    // The firm's test switch on: an installation that carries the optional switch field.
+    void testSchalterEin() {
+        const fs::path fikonst2 = find("FIKONST2.DBF");
+        ASSERT_FALSE(fikonst2.empty());
+        dbf::Workspace w;
+        dbf::WorkArea& a = w.select(1);
+        ASSERT_TRUE(a.open(fikonst2.string(), "FIKONST2", dbf::OpenMode::Exclusive));
+        dbf::Structure s = a.structure();
+        s.push_back({"TEST", 'C', 1, 0});
+        ASSERT_TRUE(dbf::changeStructure(a, s, [](std::uint32_t) { return true; }));
+        a.goTop();
+        ASSERT_TRUE(a.lockRecord());
+        a.fieldPut("TEST", xb::Value(std::string("X")));
+        a.commit();
+        a.unlock();
+    }
+    // A job whose offer holds 25 of the supplier's article: the job list's line goes on
+    // to the offer (F2), whose editor is left.
+    void offer() {
+        user.dialog("H0700").press("OK");
+        user.dialog("H0702").type("persnrsuch", "1").press("OK");
+        user.dialog("H0703").type("PROJEKT", "Neubau Meier").press("OK");
+        user.dialog(kEditor).key('n').key(ui::key::fn(2));
+        user.dialog("H1005").type("menge1df", "25").type("artschdf", "NYM3X15").key(ui::key::Enter);
+        user.dialog("H0706").press("OK");
+        user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
+        user.dialog(kEditor).key(ui::key::Esc);
+        choose({"~Stammdaten", "~Stammdaten Auftrag", "~Korrektur/Erfassung Auftragsstamm"});
+    }
     std::string readFile(const fs::path& p) const {
         std::ifstream in(p, std::ios::binary);
         std::ostringstream s;
@@ -174,22 +203,7 @@ TEST_F(PurchasingRoad, TheOrderParametersAndTheFirmsNameReachTheOrder) {
 // fresh installation the table is made at once, and an order without lines prints
 // nothing and spends no number.
 TEST_F(PurchasingRoad, WithTheTestSwitchOnTheOrderTablesListIsReachedAndAnEmptyOrderSpendsNothing) {
-    {
-        const fs::path fikonst2 = find("FIKONST2.DBF");
-        ASSERT_FALSE(fikonst2.empty());
-        dbf::Workspace w;
-        dbf::WorkArea& a = w.select(1);
-        // An installation that carries the optional switch field.
-        ASSERT_TRUE(a.open(fikonst2.string(), "FIKONST2", dbf::OpenMode::Exclusive));
-        dbf::Structure s = a.structure();
-        s.push_back({"TEST", 'C', 1, 0});
-        ASSERT_TRUE(dbf::changeStructure(a, s, [](std::uint32_t) { return true; }));
-        a.goTop();
-        ASSERT_TRUE(a.lockRecord());
-        a.fieldPut("TEST", xb::Value(std::string("X")));
-        a.commit();
-        a.unlock();
-    }
+    testSchalterEin();
     drive([&] {
         supplier();
         user.dialog("H2750").check([](ui::Dialog& d) {
@@ -204,6 +218,52 @@ TEST_F(PurchasingRoad, WithTheTestSwitchOnTheOrderTablesListIsReachedAndAnEmptyO
     EXPECT_FALSE(find("BESTELL1.NTX").empty()) << "the order table's index made";
     EXPECT_EQ(rows("FIKONST9").at(0).at("BESTNR"), "") << "no number spent";
     EXPECT_TRUE(rows("BESTELL").empty());
+}
+
+// With the test switch on: the offer's material taken into an order of the order table,
+// then that order printed to PDF with its UGL file.
+TEST_F(PurchasingRoad, TheOffersMaterialBecomesAnOrderThatIsPrintedAndWrittenAsUgl) {
+    testSchalterEin();
+    drive([&] {
+        supplier();
+        article();
+        customer();
+        offer();
+        user.dialog("H1920").type("nummerdf", "10000").type("lieferer", "GR").type("komm", "Neubau Meier").press("OK");
+        user.dialog("H2751").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Bearbeitung", "~Angebotsbearbeitung", "~Materialliste aus Angebot"});
+        user.dialog("H2750").check([](ui::Dialog& d) {
+            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "bestnrdf")->buffer), "2") << "the captured order took 1";
+        }).type("bestnrdf", "1").type("lieferer", "GR").type("uglabfrage", "J").press("OK");
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").type("mailversand", "N").press("OK");
+        user.dialog("H2752").key(ui::key::Enter);
+        user.dialog("H2751").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Ausdrucke", "~Materialbestellung"});
+    });
+    const auto zeilen = rows(folderOf("veqpfad") + "BESTELL");
+    ASSERT_EQ(zeilen.size(), 1u);
+    EXPECT_EQ(zeilen[0].at("ARTSCH"), "NYM3X15");
+    EXPECT_EQ(zeilen[0].at("MENGE"), "25.00");
+    const std::string text = pdf("Bestellung_1");
+    expectFirm(text);
+    expectIn(text, {"Bestellung", "Grosso Elektrogroßhandel", "Industriestraße 7", "20095 Hamburg", "Bestell-Nr.: 1",
+                    "NYM3X15", "Mantelleitung NYM 3x1,5", "25,00"});
+    EXPECT_EQ(text.find("61,25"), std::string::npos) << "an order shows the wholesaler no price\n" << text;
+    const fs::path ugl = find("Bestellung_1.ugl");
+    ASSERT_FALSE(ugl.empty()) << "no UGL file";
+    const std::string bytes = readFile(ugl);
+    const std::size_t poa = bytes.find("\r\nPOA");
+    ASSERT_NE(poa, std::string::npos) << bytes;
+    EXPECT_EQ(bytes.substr(poa + 2 + 23, 15), "NYM3X15        ");
+    EXPECT_EQ(bytes.substr(poa + 2 + 38, 11), "00000025000") << "25 pieces";
+    const auto register_ = rows("BESTELL");
+    ASSERT_EQ(register_.size(), 1u);
+    EXPECT_EQ(register_[0].at("BESTNR"), "1");
+    EXPECT_EQ(register_[0].at("LKZ"), "GR");
+    EXPECT_EQ(register_[0].at("UMSATZ"), "1531.25") << "25 at the net price 61.25";
+    EXPECT_EQ(rows("FIKONST9").at(0).at("BESTNR"), "2") << "the number booked once";
 }
 
 }  // namespace

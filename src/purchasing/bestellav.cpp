@@ -1,0 +1,296 @@
+#include "purchasing/bestellav.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "common/dialogkit.h"
+#include "common/docnumbers.h"
+#include "common/nbox.h"
+#include "common/workareas.h"
+#include "data/guards.h"
+#include "data/netfunkt.h"
+#include "data/readgui.h"
+#include "dbf/changegroup.h"
+#include "dbf/error.h"
+#include "dbf/workspace.h"
+#include "lookup/numsuch.h"
+#include "print/printkit.h"
+#include "purchasing/bestellregeln.h"
+#include "purchasing/bestellvars.h"
+#include "purchasing/bestellwahl.h"
+#include "purchasing/bestelln.h"
+#include "purchasing/bestnummer.h"
+#include "purchasing/bestsuch.h"
+#include "purchasing/bestzeile.h"
+#include "purchasing/lkzsuchx.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/document.h"
+#include "state/firm.h"
+#include "state/folders.h"
+#include "state/jobcontext.h"
+#include "state/messages.h"
+#include "state/network.h"
+#include "state/session.h"
+#include "state/workstation.h"
+#include "ui/anchor.h"
+#include "ui/getlist.h"
+#include "xb/number.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+void melde(const std::string& z1, const std::string& z2 = {}) {
+    nbox(g<Messages>().wz, g<DialogState>().wnr, z2.empty() ? 1 : 2, {z1, z2});
+}
+
+// The order lines the walk hands on, gathered before any is written.
+struct Uebernahme : Zeilenziel {
+    std::vector<Quellzeile> zeilen;
+    void titelanfang(const Quellzeile& z) override { zeilen.push_back(z); }
+    void titelende(const Quellzeile& z) override { zeilen.push_back(z); }
+    void textzeile(const Quellzeile&) override {}
+    void artikel(const Quellzeile& z, double menge, bool, bool) override {
+        Quellzeile a = z;
+        a.menge = menge;  // a group's member for all its groups: the head is no order line
+        zeilen.push_back(a);
+    }
+};
+
+// The total of order `bestnr` in the order table: its lines' net purchase prices per
+// price unit times their quantities, removed lines left out.
+double bestellumsatz(dbf::WorkArea& z, const std::string& bestnr) {
+    const int order = z.order();
+    z.setOrder(1);
+    const std::string nummer = xb::padr(bestnr, 15);
+    double summe = 0;
+    z.seek(xb::Value(nummer), true);
+    for (; !z.eof() && fieldText(z, "BESTNR") == nummer; z.skip()) {
+        if (xb::alltrim(fieldText(z, "M")) == "*") continue;
+        summe += xb::round(fieldNumber(z, "NPREIS") / preiseinheit(z) * fieldNumber(z, "MENGE"), 2);
+    }
+    z.setOrder(order);
+    return xb::round(summe, 2);
+}
+
+// The job field: the job's document of kind `vor` opened in area 8.
+bool auftragPruefen(BestellVars& v) {
+    g<DocumentContext>().vor = v.vor;
+    uvsuch(v.vor);
+    const JobPick p = numsuch(v.nummerdf);
+    if (p.chosen()) v.nummerdf = p.number;
+    v.kurznamedf = g<JobContext>().kurznamedf;
+    return p.fieldAccepts();
+}
+
+bool dialog(BestellVars& v, LieferKennung& k) {
+    Workstation& w = g<Workstation>();
+    DialogState& ds = g<DialogState>();
+    const double hz = w.hz;
+    ds.wnr = "H1920";
+    ds.titelzeile = "Erfassung Materialbestellung aus einem Auftrag";
+    w.w_rahmtext1 = "Ausdruck einer Bestell-Liste für einen Auftrag und";
+    w.w_rahmtext2 = "optional für einen ausgewählten Lieferer";
+    ui::GetList gl;
+    frameTop(gl);
+    gl.text(10, 5, "Auftrag");
+    gl.get(10 + hz, 28, ui::anchor(v.nummerdf, "nummerdf"), "99999").withValid([&v] {
+        const bool ok = auftragPruefen(v);
+        refreshRunning();
+        return ok;
+    });
+    gl.get(10 + hz, 50, ui::anchor(v.kurznamedf, "kurznamedf")).withFont(w.textfont1).withReadOnly();
+    gl.text(11.5, 5, "Bestell-Nummer");
+    gl.get(11.5 + hz, 28, ui::anchor(v.bestnrdf, "bestnrdf")).withValid([&v] {
+        bestsuch(v.bestnrdf);
+        refreshRunning();
+        return true;
+    });
+    gl.text(13, 5, "Kommission");
+    gl.get(13 + hz, 28, ui::anchor(v.komm, "komm"), "@K");
+    gl.text(14.5, 5, "Lieferer");
+    gl.get(14.5 + hz, 28, ui::anchor(k.lieferer, "lieferer"), "!!").withValid([&v, &k] {
+        lkzsuchx(false, k);  // a blank code left blank: every supplier's lines
+        v.lieferername = k.lieferername;
+        refreshRunning();
+        return true;
+    });
+    gl.get(14.5 + hz, 40, ui::anchor(v.lieferername, "lieferername")).withFont(w.textfont1).withReadOnly();
+    gl.text(16, 5, "Nur markierte Zeilen");
+    gl.get(16 + hz, 28, ui::anchor(v.mark, "mark"), "!").withValid(oneOf(v.mark, "JN"));
+    gl.text(17.5, 5, "Übergabe Titel");
+    gl.get(17.5 + hz, 28, ui::anchor(v.dtitel, "dtitel"), "!").withValid(oneOf(v.dtitel, "JN"));
+    gl.text(19, 5, "Eigenartikel");
+    gl.get(19 + hz, 28, ui::anchor(v.eka, "eka"), "!").withValid([&v] {
+        eka(v, v.eka);
+        refreshRunning();
+        return true;
+    });
+    frameButtons(gl);
+    const DetailKey f9;
+    return ReadGuiPGDN(gl, ds.titelzeile);
+}
+
+// What the confirmed dialog must hold before anything is captured; told when it does not.
+bool vollstaendig(const BestellVars& v, const LieferKennung& k) {
+    g<DialogState>().wnr = "H1920";
+    if (!dbf::workspace().area(area::DOCUMENT).used()) {
+        melde("Das Dokument des Auftrags ist nicht geöffnet", "Bitte den Auftrag wählen");
+        return false;
+    }
+    const std::string nummer = xb::alltrim(v.bestnrdf);
+    if (nummer.empty()) {
+        melde("Bitte eine Bestell-Nummer eingeben");
+        return false;
+    }
+    if (xb::len(nummer) > 15) {
+        melde("Die Bestell-Nummer " + nummer + " ist länger als 15 Zeichen", "Bitte eine kürzere Nummer eingeben");
+        return false;
+    }
+    if (k.lieferer != "  " && !k.bekannt) {
+        melde("Der Lieferer " + xb::alltrim(k.lieferer) + " ist nicht angelegt", "Bitte einen Lieferer wählen");
+        return false;
+    }
+    return true;
+}
+
+// The lines of one confirmed dialog written after the order's last line, numbered in
+// steps of 100, as one change with the number booked and the order registered: all of
+// it, or, after a message, nothing. False when the capture ends.
+bool uebernehmen(BestellVars& v, const LieferKennung& k) {
+    dbf::WorkArea& dok = selectArea(area::DOCUMENT);
+    BestellVars w;
+    w.lkz = xb::padr(k.lieferer, 2);
+    w.lieferer = w.lkz;
+    w.bestlkz = v.eka;
+    w.mark = v.mark;
+    w.dtitel = v.dtitel;
+    w.ugltext = "N";
+    w.allart = "N";
+    Uebernahme u;
+    if (!bestellzeilenWaehlen(dok, w, u)) {
+        g<DialogState>().esca = true;
+        return false;
+    }
+    if (std::none_of(u.zeilen.begin(), u.zeilen.end(), [](const Quellzeile& z) { return z.menge != 0; })) {
+        melde("Keine Inhalte für diesen Lieferer: " + (w.lkz == "  " ? std::string("alle Lieferer") : xb::alltrim(v.lieferername)));
+        return true;
+    }
+    const std::string nummer = xb::upper(xb::alltrim(v.bestnrdf));
+    const std::string persnr = k.bekannt ? xb::alltrim(k.lnummer) : std::string();
+    dbf::WorkArea& z = selectArea(area::ORDER_LINES);
+    try {
+        dbf::ChangeGroup aenderung({&z});
+        double apos = letzteZeile(z, nummer, 0);
+        for (const Quellzeile& q : u.zeilen) {
+            if (!z.appendBlank()) throw dbf::Error("BESTELL", "keine neue Zeile möglich");
+            neueBestellzeile(z, nummer);
+            setzeApos(z, apos += 100);
+            z.fieldPut("LKZ", xb::Value(q.lieferer != "  " ? q.lieferer : w.lkz));
+            z.fieldPut("PERSNR", xb::Value(persnr));
+            z.fieldPut("ARTSCH", xb::Value(q.artsch));
+            z.fieldPut("ARTTEXT1", xb::Value(xb::rtrim(q.arttext1)));
+            z.fieldPut("ARTTEXT2", xb::Value(xb::rtrim(q.arttext2)));
+            z.fieldPut("MENGE", xb::Value(q.menge, 2));
+            z.fieldPut("ME", xb::Value(q.me));
+            z.fieldPut("BPREIS", xb::Value(q.bpreis, 2));
+            z.fieldPut("NPREIS", xb::Value(q.npreis, 2));
+            putIfField(z, "LPREIS", xb::Value(q.lpreis, 2));
+            putIfField(z, "PE", xb::Value(q.pe, 0));
+            putIfField(z, "KOMMISSION", xb::Value(v.komm));
+        }
+        z.commit();
+        const double umsatz = bestellumsatz(z, nummer);
+        const Bestellnummer b =
+            bestellnummerVerbuchen(nummer, w.lkz, v.komm, umsatz, g<FirmSettings>().bn == "J");
+        if (!b.ok) return true;  // told; the lines are taken back
+        try {
+            aenderung.commit();
+        } catch (...) {
+            bestellnummerZurueckgeben(b);
+            throw;
+        }
+    } catch (const dbf::Error& e) {
+        melde("Die Materialliste wurde nicht übernommen: " + std::string(e.what()),
+              "Die Bestelltabelle bleibt, wie sie war");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void bestellv() {
+    g<DocumentContext>().vor = "V";
+    bestellav();
+}
+
+void bestella() {
+    g<DocumentContext>().vor = "A";
+    bestellav();
+}
+
+void bestellav() {
+    const KeepSelected keep;
+    const Bestellmodus modus;
+    OpenedTables tabellen;
+    for (int a : {area::BESTELL, area::ORDER_LINES, area::DOCUMENT}) tabellen.add(a);
+    DialogState& ds = g<DialogState>();
+    const DocumentContext& d = g<DocumentContext>();
+    BestellVars v;
+    v.vor = xb::left(d.vor, 1) == "V" ? "V" : "A";
+    v.nummerdf = d.num ? d.numdf : 0;
+    v.dtitel = "N";
+    v.eka = "L";
+    if (!bestellArtikelOeffnen()) return;
+    if (!dbf::workspace().area(area::LIEFDAT).used()) {
+        selectArea(area::LIEFDAT);
+        if (!netopen("liefdat", "S", 7, g<Network>().netdf, g<Folders>().stpfad,
+                     {"liefdat", "liefkurz", "liefdat2", "lkz", "liefort", "liefadr1", "lieftel"}) ||
+            ds.esca)
+            return;
+    }
+    if (!bestelltabelleOeffnen()) return;
+    std::string lkz = "  ";
+    v.antwort = "J";
+    while (v.antwort == "J") {
+        ds.esca = false;
+        if (g<FirmSettings>().bn == "J" || xb::alltrim(v.bestnrdf).empty()) {
+            const auto vorschlag = bestellnummerVorschlag();
+            if (!vorschlag) return;
+            v.bestnrdf = xb::padr(*vorschlag, 15);
+        }
+        v.mark = "N";
+        v.kurznamedf = std::string(20, ' ');
+        v.lieferername.clear();
+        v.komm = std::string(35, ' ');
+        LieferKennung k;
+        k.lieferer = lkz;
+        if (lkz != "  ") {
+            lkzsuchx(false, k);
+            v.lieferername = k.lieferername;
+        }
+        if (v.nummerdf != 0 && !auftragPruefen(v)) v.nummerdf = 0;
+        bool bestaetigt = false;
+        while (!bestaetigt) {
+            if (!dialog(v, k)) {
+                ds.esca = true;
+                return;
+            }
+            bestaetigt = vollstaendig(v, k);
+        }
+        lkz = xb::padr(k.lieferer, 2);
+        if (!uebernehmen(v, k)) return;
+        aufzu(area::DOCUMENT);
+        ds.wnr = "H2751";
+        v.antwort = "N";
+        if (!askAgain(v.antwort, "Noch eine Materialliste J/N", 3 + g<Workstation>().hz, 34, ds.titelzeile)) {
+            ds.esca = true;
+            return;
+        }
+    }
+}
+
+}  // namespace veq

@@ -1,0 +1,170 @@
+// Material captured from a job's document into an order of the order table: the lines
+// the supplier's list would take, after the order's last line and as one change, the
+// number booked once, the order registered with its total; a cancel writes nothing.
+#include "dbf/error.h"
+#include "dbf/filelock.h"
+#include "purchasing/bestellav.h"
+#include "purchasing_fixture.h"
+#include "data/workstation.h"
+#include "state/dialogstate.h"
+#include "state/document.h"
+#include "state/firm.h"
+#include "ui/keys.h"
+
+namespace veq::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class MaterialCapture : public PurchasingTest {
+protected:
+    void SetUp() override {
+        lieferer("AB", "Alpha Großhandel", "7", "K-AB");
+        lieferer("CD", "Delta Elektro", "8", "K-CD");
+        artikel("K1", "AB", 100);
+        g<FirmSettings>().bn = "J";
+        dbf::WorkArea& job = dbf::workspace().area(area::VORDAT);
+        ASSERT_TRUE(job.used());
+        ASSERT_TRUE(job.appendBlank());
+        job.fieldPut("VORGANG", xb::Value(10000.0, 0));
+        job.fieldPut("PERSNR", xb::Value(std::string("00012")));
+        job.fieldPut("KURZNAME", xb::Value(std::string("MEIER")));
+        job.commit();
+        job.unlock();
+        dokument({
+            {"TITELANFANG", "", "Keller", 0, 0},
+            {"K1", "AB", "Kabel", 250, 12.00},  // 12.00 per 100
+            {"R1", "CD", "Rohr", 5, 2.00},
+            {"GRUPPENARTIKEL", "AB", "Verteiler", 3, 0, "G"},
+            {"DOSE", "AB", "Dose", 2, 1.50, "J"},
+            {"DECKEL", "AB", "Deckel", 5, 0.50, "J"},
+            {"K2", "AB", "Gelöscht", 1, 9.00, "N", "*"},
+            {"TITELENDE", "", "Keller", 0, 0},
+        });
+        dbf::workspace().area(area::DOCUMENT).close();
+    }
+    std::vector<std::map<std::string, std::string>> zeilen() const { return rows("BESTELL", g<Folders>().veqpfad); }
+    std::string stand() const { return rows("FIKONST9", g<Folders>().stpfad).at(0).at("BESTNR"); }
+    // The capture dialog filled for job 10000 and supplier `lkz`, order number as proposed.
+    void erfassen(const char* lkz, const char* titel = "N") {
+        script.dialog("H1920").type("nummerdf", "10000").type("lieferer", lkz).type("komm", "Neubau")
+            .type("dtitel", titel).press("OK");
+    }
+    void noch(const char* antwort) { script.dialog("H2751").type("antwort", antwort).key(ui::key::Enter); }
+    void run(const char* action = "bestellv") {
+        callAction(action);
+        EXPECT_NO_THROW(script.verify()) << script.transcript();
+        EXPECT_FALSE(g<DocumentContext>().matbestellung);
+    }
+};
+
+TEST_F(MaterialCapture, TheSuppliersArticlesBecomeOrderLinesWithTheOrderRegisteredOnce) {
+    erfassen("AB");
+    noch("J");
+    // A second list onto the same order: its lines follow the first ones.
+    script.dialog("H1920").check([](ui::Dialog& d) {
+        EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "bestnrdf")->buffer), "2") << "the counter moved on";
+        EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "lieferer")->buffer), "AB");
+    }).type("nummerdf", "10000").type("bestnrdf", "1").type("lieferer", "CD").type("dtitel", "J").press("OK");
+    noch("N");
+    run();
+    const auto z = zeilen();
+    std::vector<std::string> got;
+    for (const auto& r : z)
+        got.push_back(r.at("BESTNR") + "|" + r.at("APOS") + "|" + r.at("APOSSTR") + "|" + r.at("LKZ") + "|" + r.at("PERSNR") +
+                      "|" + r.at("ARTSCH") + "|" + r.at("MENGE") + "|" + r.at("NPREIS") + "|" + r.at("PE") + "|" +
+                      r.at("KOMMISSION"));
+    EXPECT_EQ(got, (std::vector<std::string>{
+                       "1|100|100|AB|7|K1|250.00|12.00|100|Neubau",
+                       "1|200|200|AB|7|DOSE|6.00|1.50|1|Neubau",    // a member for all three groups, no head
+                       "1|300|300|AB|7|DECKEL|15.00|0.50|1|Neubau",
+                       "1|400|400|CD|8|TITELANFANG|0.00|0.00|1|",  // the commission of each list its own
+                       "1|500|500|CD|8|R1|5.00|2.00|1|",
+                       "1|600|600|CD|8|TITELENDE|0.00|0.00|1|",
+                   }));
+    const auto reg = rows("BESTELL", g<Folders>().stpfad);
+    ASSERT_EQ(reg.size(), 1u);
+    EXPECT_EQ(reg[0].at("BESTNR"), "1");
+    EXPECT_EQ(reg[0].at("LKZ"), "CD");
+    EXPECT_EQ(reg[0].at("UMSATZ"), "56.50") << "30.00 + 9.00 + 7.50 + 10.00 at net prices per price unit";
+    EXPECT_EQ(stand(), "2") << "the number booked once";
+}
+
+TEST_F(MaterialCapture, ACancelOrAListWithoutArticlesWritesNothing) {
+    script.dialog("H1920").key(ui::key::Esc);
+    run();
+    // The offer of the job has none of the supplier's articles.
+    const std::string angebot = netpath("A10000", g<Folders>().angpfad);
+    fs::copy_file(os::native(netpath("V10000", g<Folders>().vorpfad) + ".DBF"), os::native(angebot + ".DBF"));
+    lieferer("EF", "Epsilon Licht", "9", "");
+    erfassen("EF");
+    script.message("");  // "Keine Inhalte für diesen Lieferer"
+    noch("J");
+    script.dialog("H1920").key(ui::key::Esc);
+    run("bestella");
+    EXPECT_TRUE(zeilen().empty());
+    EXPECT_TRUE(rows("BESTELL", g<Folders>().stpfad).empty());
+    EXPECT_EQ(stand(), "");
+}
+
+TEST_F(MaterialCapture, ATableOrCounterHeldElsewhereIsToldAndNothingIsCapturedOrSpent) {
+    {
+        const std::string tabelle = os::native(g<Folders>().veqpfad + "BESTELL.DBF");
+        ASSERT_TRUE(fs::exists(tabelle)) << "the installation brings the order table";
+        OtherWorkstation other(OtherWorkstation::opens(tabelle, dbf::OpenMode::Shared));
+        ASSERT_TRUE(other.held());
+        script.message("");  // held by another workstation
+        run();
+    }
+    const std::string zaehler = os::native(g<Folders>().stpfad + "FIKONST9.DBF");
+    OtherWorkstation other(OtherWorkstation::locksRecord(zaehler, 1));
+    ASSERT_TRUE(other.held());
+    erfassen("AB");
+    script.message("");  // the counter in use elsewhere
+    noch("N");
+    run();
+    EXPECT_TRUE(zeilen().empty()) << "the lines taken back with the number";
+    EXPECT_TRUE(rows("BESTELL", g<Folders>().stpfad).empty());
+    other.release();
+    EXPECT_EQ(stand(), "");
+}
+
+TEST_F(MaterialCapture, WithoutNewOrderNumbersTheCounterStaysAndTheOrderIsRegistered) {
+    g<FirmSettings>().bn = "N";
+    script.dialog("H1920").type("nummerdf", "10000").type("bestnrdf", "7").type("lieferer", "CD").press("OK");
+    noch("N");
+    run();
+    ASSERT_EQ(zeilen().size(), 1u);
+    EXPECT_EQ(zeilen()[0].at("ARTSCH"), "R1");
+    const auto reg = rows("BESTELL", g<Folders>().stpfad);
+    ASSERT_EQ(reg.size(), 1u);
+    EXPECT_EQ(reg[0].at("BESTNR"), "7");
+    EXPECT_EQ(reg[0].at("UMSATZ"), "10.00");
+    EXPECT_EQ(stand(), "");
+}
+
+TEST_F(MaterialCapture, AFullDiskIsToldAndNothingIsCapturedOrSpent) {
+    const std::string tabelle = os::native(g<Folders>().veqpfad + "BESTELL.DBF");
+    const auto vorher = fs::file_size(tabelle);
+    struct Voll {
+        static void schreiben() { throw dbf::Error("BESTELL.DBF", "No space left on device"); }
+    };
+    // The disk fills once the job's document is open and the dialog confirmed.
+    script.dialog("H1920").type("nummerdf", "10000").type("lieferer", "AB").check([](ui::Dialog&) {
+        dbf::testing::beforeWrite = &Voll::schreiben;
+    }).press("OK");
+    auto& meldung = script.message("");
+    run();
+    dbf::testing::beforeWrite = nullptr;
+    ASSERT_FALSE(meldung.lines().empty());
+    std::string text;
+    for (const auto& z : meldung.lines()) text += z + "\n";
+    EXPECT_NE(text.find("No space left on device"), std::string::npos) << text;
+    EXPECT_TRUE(zeilen().empty());
+    EXPECT_EQ(fs::file_size(tabelle), vorher);
+    EXPECT_TRUE(rows("BESTELL", g<Folders>().stpfad).empty());
+    EXPECT_EQ(stand(), "");
+}
+
+}  // namespace
+}  // namespace veq::test
