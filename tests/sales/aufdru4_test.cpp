@@ -85,10 +85,10 @@ TEST_F(Aufdru4, WithoutObjectTheObjectCurrentInTheTableIsNotPrinted) {
     objekte.goTop();  // an object current from an earlier action
     script.dialog("H2910")
         .type("nummerdf", "10000")
-        .type("kdaufdatum", "03.06.24")
         .type("monteurdf", "999")
         .type("montnamedf", "Otto Huber")
         .type("m_text1", "Rohrbruch")
+        .type("kdaufdatum", "03.06.24")
         .press("OK");
     gedruckt("H2915");
     callAction("ausmenu41");
@@ -97,7 +97,7 @@ TEST_F(Aufdru4, WithoutObjectTheObjectCurrentInTheTableIsNotPrinted) {
     EXPECT_EQ(text(r, "OBNR"), "");
     EXPECT_EQ(text(r, "OBBEZ"), "") << "no object chosen, none printed";
     EXPECT_EQ(text(r, "KETYP"), "");
-    EXPECT_EQ(text(r, "MONTEUR"), "Otto Huber");
+    EXPECT_EQ(text(r, "MONTEUR"), "Otto Huber") << "no object, no fitter proposed";
     EXPECT_EQ(text(r, "KDAUFTRAG"), "10000");
 }
 

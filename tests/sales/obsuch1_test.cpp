@@ -66,6 +66,8 @@ TEST_F(Objektwahl, OutcomesByCustomerAndNumber) {
          {"12345/001", "12345/002"}, "12345001", "12345"},
         {"none, though a longer number begins alike", 1234, "001", {}, ObjektFund::Keine, "999", 1234, false, {}, "",
          "1234"},
+        {"a longer number's object is not his", 1234, "500", {}, ObjektFund::Keine, "999", 1234, false, {}, "",
+         "1234"},
         {"cancelled", 12345, "007", {Down, Esc}, ObjektFund::Abgebrochen, "002", 12345, true,
          {"12345/001", "12345/002"}, "12345001", "12345"},
         {"no customer: all objects, the customer comes with the pick", 0, "001", {Down, Down, Enter},
