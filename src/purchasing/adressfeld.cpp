@@ -123,13 +123,8 @@ void objektadresse(BestellVars& v, bool serviceauftrag) {
         gl.text(3, col, kundeAlsText(g<Session>().persnrdf)).withFont(w.textfont1);
     }
     gl.text(4.5, 5, "Objektnummer");
-    gl.get(4.5 + w.hz, col, ui::anchor(p.obnrdf, "obnrdf"), "999").withValid([&k, &v] {
-        if (obsuch1() == ObjektFund::KundeGewaehlt) {
-            const dbf::WorkArea& kunden = dbf::workspace().area(area::PERSDAT);
-            k.persnrsuch = xb::padr(fieldText(kunden, "PERSNR"), 5);
-            k.gefunden = !kunden.eof();
-            v.kundenname = fieldText(kunden, "ADR1");
-        }
+    gl.get(4.5 + w.hz, col, ui::anchor(p.obnrdf, "obnrdf"), "999").withValid([] {
+        obsuch1();
         refreshRunning();
         return true;
     });

@@ -53,9 +53,10 @@ bool dialog(KdFormWerte& w, bool mitObjekten) {
     gl.text(5, 5, "Auftrags-Nummer");
     // A job that can't be taken sets `esca`: the dialog goes on, its OK then ends the run.
     gl.get(5 + hz, 30, ui::anchor(s.nummerdf, "nummerdf", 0), "99999").withValid([] {
+        const double kunde = g<Session>().persnrdf;
         numsuch(g<Session>().nummerdf);
         // The object number belongs to the customer of the job last taken.
-        g<PickerState>().obnrdf = "999";
+        if (g<Session>().persnrdf != kunde) g<PickerState>().obnrdf = "999";
         if (ui::Dialog* d = ui::runningDialog())
             if (ui::Item* name = d->item("kundenname")) name->caption = g<JobContext>().kundenname;
         refreshRunning();

@@ -9,6 +9,7 @@
 #include "state/printoptions.h"
 #include "tables/stamsatz.h"
 #include "ui/dialog.h"
+#include "xb/number.h"
 
 namespace veq::test {
 namespace {
@@ -18,17 +19,18 @@ namespace fs = std::filesystem;
 class Aufdru4 : public ServiceTest {
 protected:
     // Job 10000 of customer 12345 with its (empty) job list.
-    void auftrag() {
+    void auftrag(double nummer = 10000, const std::string& kunde = "12345") {
         dbf::WorkArea& a = dbf::workspace().area(area::VORDAT);
         ASSERT_TRUE(a.used());
         ASSERT_TRUE(a.appendBlank());
-        a.fieldPut("VORGANG", xb::Value(10000.0, 0));
+        a.fieldPut("VORGANG", xb::Value(nummer, 0));
         for (const auto& [f, w] : std::vector<std::pair<const char*, std::string>>{
-                 {"PERSNR", "12345"}, {"KURZNAME", "MEIER"}, {"PROJEKT", "Heizung"}, {"V", "J"}})
+                 {"PERSNR", kunde}, {"KURZNAME", "MEIER"}, {"PROJEKT", "Heizung"}, {"V", "J"}})
             a.fieldPut(f, xb::Value(w));
         a.commit();
         a.unlock();
-        dbf::Table::create(os::native(g<Folders>().vorpfad + "V10000.DBF"), SATZAUF(40));
+        dbf::Table::create(os::native(g<Folders>().vorpfad + "V" + xb::alltrim(xb::str(nummer, 5, 0)) + ".DBF"),
+                           SATZAUF(40));
     }
 };
 
@@ -99,6 +101,25 @@ TEST_F(Aufdru4, WithoutObjectTheObjectCurrentInTheTableIsNotPrinted) {
     EXPECT_EQ(text(r, "KETYP"), "");
     EXPECT_EQ(text(r, "MONTEUR"), "Otto Huber") << "no object, no fitter proposed";
     EXPECT_EQ(text(r, "KDAUFTRAG"), "10000");
+}
+
+TEST_F(Aufdru4, AnotherCustomersJobTakesTheObjectBackTo999) {
+    dienstprogramm();
+    auftrag();
+    auftrag(10001, "20000");
+    auftrag(10002, "12345");
+    script.dialog("H2910")
+        .type("nummerdf", "10000")
+        .type("obnrdf", "001")
+        .type("nummerdf", "10002")
+        .key(ui::key::Tab)
+        .check([](ui::Dialog& d) { EXPECT_EQ(ui::headless::findItem(d, "obnrdf")->buffer, "001") << "same customer"; })
+        .type("nummerdf", "10001")
+        .key(ui::key::Tab)
+        .check([](ui::Dialog& d) { EXPECT_EQ(ui::headless::findItem(d, "obnrdf")->buffer, "999"); })
+        .key(ui::key::Esc);
+    callAction("ausmenu41");
+    script.verify();
 }
 
 TEST_F(Aufdru4, WithoutTheServiceProgramTheFormGoesWithoutObjects) {
