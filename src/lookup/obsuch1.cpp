@@ -37,6 +37,12 @@ std::shared_ptr<ui::WorkAreaSource> objektzeilen(dbf::WorkArea& objekte, const s
     return std::make_shared<ui::WorkAreaSource>(objekte, -1, scope, filter);
 }
 
+bool hatObjekte(dbf::WorkArea& objekte, const std::string& kunde) {
+    const std::shared_ptr<ui::WorkAreaSource> zeilen = objektzeilen(objekte, kunde);
+    zeilen->goTop();
+    return !zeilen->atEnd();
+}
+
 void kundeStellen(double persnr) {
     dbf::WorkArea& kunden = dbf::workspace().area(area::PERSDAT);
     if (!kunden.used()) return;
@@ -97,15 +103,11 @@ ObjektFund obsuch1(const std::optional<std::string>& vorstr) {
     // Without a customer a number names no object: the list of all objects decides.
     if ((vorstr || !kunde.empty()) && objektDa((vorstr ? *vorstr : kunde) + p.obnrdf)) return ObjektFund::Gefunden;
     p.persnrstr = kunde;
-    {
-        std::shared_ptr<ui::WorkAreaSource> zeilen = objektzeilen(objekte, kunde);
-        zeilen->goTop();
-        if (zeilen->atEnd()) {
-            g<DialogState>().wnr = "H2908";
-            nbox(g<Messages>().wz, "H2908", 1, {"Kein Objekt für diesen Auftrag vorhanden"});
-            p.obnrdf = "999";
-            return ObjektFund::Keine;
-        }
+    if (!hatObjekte(objekte, kunde)) {
+        g<DialogState>().wnr = "H2908";
+        nbox(g<Messages>().wz, "H2908", 1, {"Kein Objekt für diesen Auftrag vorhanden"});
+        p.obnrdf = "999";
+        return ObjektFund::Keine;
     }
     const bool bestaetigt = obwahl();
     if (objekte.eof()) return ObjektFund::Abgebrochen;

@@ -14,7 +14,7 @@ enum class ObjektFund {
     Gefunden,      // the customer's object of that number
     Gewaehlt,      // chosen in the list of the customer's objects
     KundeGewaehlt, // no customer yet: chosen among all objects, its customer taken with it
-    Abgebrochen,   // the list was left (`esca` set); the row under the cursor is taken
+    Abgebrochen,   // the list was left (`esca` set); the object number under the cursor is taken
     Keine,         // the customer has no object: told, `obnrdf` back to "999"
 };
 
