@@ -16,6 +16,7 @@
 #include "state/pickers.h"
 #include "state/printoptions.h"
 #include "tables/saleslayouts.h"
+#include "xb/number.h"
 #include "xb/text.h"
 
 namespace veq {
@@ -27,7 +28,8 @@ void kopieren(dbf::WorkArea& h, const dbf::WorkArea& von, std::string_view feld)
 }
 
 // The salutation stands above the name when the customer has no second name line.
-void adresse(dbf::WorkArea& h, const dbf::WorkArea& kunde) {
+// A job's form carries the customer's country code too, where its header table has it.
+void adresse(dbf::WorkArea& h, const dbf::WorkArea& kunde, bool mitLand) {
     const bool zweiteZeile = kunde.used() && !kunde.eof() && !xb::alltrim(fieldText(kunde, "ADR2")).empty();
     if (zweiteZeile) {
         for (const char* f : {"ANREDE", "ADR1", "ADR2"}) kopieren(h, kunde, f);
@@ -36,7 +38,9 @@ void adresse(dbf::WorkArea& h, const dbf::WorkArea& kunde) {
         h.fieldPut("ADR1", xb::Value(fieldText(kunde, "ANREDE")));
         h.fieldPut("ADR2", xb::Value(fieldText(kunde, "ADR1")));
     }
-    for (const char* f : {"PERSNR", "ADR3", "PLZ", "ORT"}) kopieren(h, kunde, f);
+    for (const char* f : {"PERSNR", "ADR3", "PLZ"}) kopieren(h, kunde, f);
+    if (mitLand && h.hasField("IKZ")) kopieren(h, kunde, "IKZ");
+    kopieren(h, kunde, "ORT");
     ganzortpaste();
     dbf::workspace().select(area::PRINT_HEADER);
     for (const char* f : {"TELEFON", "FUNKTEL", "FAX"}) kopieren(h, kunde, f);
@@ -72,7 +76,12 @@ bool kdformTabellen(const char* index) {
     return true;
 }
 
-bool clvmask41(const KdFormWerte& w) {
+namespace {
+
+// The header record from the customer, the object (when one was found) and the
+// dialog's values, then the report over the pair. `nummer` is the job's number, 0 for a
+// form by customer; a job's form names the job as its order.
+bool kopfDrucken(const KdFormWerte& w, double nummer) {
     const KeepSelected keep;
     if (!letterhead()) return false;
     zuneu(area::PSFIRMA);
@@ -81,18 +90,16 @@ bool clvmask41(const KdFormWerte& w) {
     const dbf::WorkArea& objekt = dbf::workspace().area(area::KDOBJEKT);
     h.appendBlank();
     h.fieldPut("LINK", xb::Value("1"));
-    h.fieldPut("NUMMER", xb::Value(0.0, 0));
-    adresse(h, kunde);
+    h.fieldPut("NUMMER", xb::Value(nummer, 0));
+    adresse(h, kunde, nummer != 0);
     if (w.obexist) {
-        const std::string nr = xb::right(xb::rtrim(fieldText(objekt, "OBNR")), 3);
-        h.fieldPut("OBNR", xb::Value(nr));
+        h.fieldPut("OBNR", xb::Value(xb::right(xb::rtrim(fieldText(objekt, "OBNR")), 3)));
         for (const std::string& f : objektfelder())
             if (objekt.hasField(f)) kopieren(h, objekt, f);
-        g<PickerState>().obnrdf = nr;
     }
     h.fieldPut("DATUM", xb::Value(w.kdaufdatum));
     h.fieldPut("MONTEUR", xb::Value(w.monteur.montnamedf));
-    h.fieldPut("KDAUFTRAG", xb::Value(w.kdaufdf));
+    h.fieldPut("KDAUFTRAG", xb::Value(nummer != 0 ? xb::alltrim(xb::str(nummer, 10, 0)) : w.kdaufdf));
     for (std::size_t n = 0; n < w.texte.size(); ++n) h.fieldPut("TEXT" + std::to_string(n + 1), xb::Value(w.texte[n]));
     h.commit();
     zuneu(area::PRINT_HEADER);
@@ -102,5 +109,16 @@ bool clvmask41(const KdFormWerte& w) {
     zuneu(area::PRINT_HEADER);
     return ausgegeben;
 }
+
+}  // namespace
+
+bool clvmask41(const KdFormWerte& w) {
+    const bool ausgegeben = kopfDrucken(w, 0);
+    // The dialog's next pass shows the object's own number again, not its key.
+    if (w.obexist) g<PickerState>().obnrdf = xb::right(xb::rtrim(w.kdaufdf), 3);
+    return ausgegeben;
+}
+
+bool clvmask1(const KdFormWerte& w, double nummerdf) { return kopfDrucken(w, nummerdf); }
 
 }  // namespace veq

@@ -13,8 +13,12 @@ namespace veq {
 bool kdformTabellen(const char* index);
 
 // The customer variant: the letterhead into the list folder, the header written and
-// `w.rrformname` printed. With an object
-// `obnrdf` becomes its three-digit number again. Answers whether it was put out.
+// `w.rrformname` printed. With an object `obnrdf` becomes its three-digit number again.
+// Answers whether it was put out.
 bool clvmask41(const KdFormWerte& w);
+
+// The job variant: the same for the job `nummerdf`, which the form names as its order;
+// the customer's country code goes along.
+bool clvmask1(const KdFormWerte& w, double nummerdf);
 
 }  // namespace veq
