@@ -3,7 +3,9 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -13,6 +15,8 @@
 
 #include "dbf/fileops.h"
 #include "dbf/table.h"
+#include "state/folders.h"
+#include "state/session.h"
 #include "xb/text.h"
 
 namespace veq {
@@ -41,6 +45,23 @@ fs::path fileIn(const std::string& folder, const std::string& name) {
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(folder, ec))
         if (xb::upper(e.path().filename().string()) == xb::upper(name)) return e.path();
+    return {};
+}
+
+std::string nowText() {
+    const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%d.%m.%Y %H:%M:%S", std::localtime(&t));
+    return buf;
+}
+
+// Whether the file of the set is as its manifest entry says.
+std::string faultOf(const std::string& folder, const SetFile& f) {
+    const fs::path p = fileIn(folder, f.name);
+    std::error_code ec;
+    if (p.empty()) return "Datei " + f.name + " fehlt in der Sicherung";
+    if (fs::file_size(p, ec) != f.bytes || ec || sha256OfFile(p.string()) != f.sha256)
+        return "Datei " + f.name + " ist seit der Sicherung verändert";
     return {};
 }
 
@@ -180,20 +201,37 @@ std::vector<std::string> setFaults(const std::string& nativeFolder, const Manife
     std::set<std::string> listed;
     for (const SetFile& f : m.files) {
         listed.insert(xb::upper(f.name));
-        const fs::path p = fileIn(nativeFolder, f.name);
-        std::error_code ec;
-        if (p.empty()) {
-            faults.push_back("Datei " + f.name + " fehlt in der Sicherung");
-            continue;
-        }
-        if (fs::file_size(p, ec) != f.bytes || ec || sha256OfFile(p.string()) != f.sha256)
-            faults.push_back("Datei " + f.name + " ist seit der Sicherung verändert");
+        if (std::string why = faultOf(nativeFolder, f); !why.empty()) faults.push_back(why);
     }
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(nativeFolder, ec))
         if (e.is_regular_file() && isSetFile(e.path()) && !listed.count(xb::upper(e.path().filename().string())))
             faults.push_back("Datei " + xb::upper(e.path().filename().string()) + " gehört nicht zur Sicherung");
     return faults;
+}
+
+std::vector<std::string> setFaultsOf(const std::string& nativeFolder, const Manifest& m,
+                                     const std::vector<std::string>& names) {
+    std::vector<std::string> faults;
+    for (const std::string& n : names) {
+        const auto f = std::find_if(m.files.begin(), m.files.end(),
+                                    [&](const SetFile& s) { return xb::upper(s.name) == xb::upper(n); });
+        if (f != m.files.end()) {
+            if (std::string why = faultOf(nativeFolder, *f); !why.empty()) faults.push_back(why);
+        } else if (!fileIn(nativeFolder, n).empty()) {
+            faults.push_back("Datei " + xb::upper(n) + " gehört nicht zur Sicherung");
+        }
+    }
+    return faults;
+}
+
+void sealSet(const std::string& nativeFolder, const std::string& kind) {
+    Manifest m;
+    m.kind = kind;
+    m.written = nowText();
+    m.source = g<Folders>().stpfad;
+    m.version = g<Session>().version;
+    writeManifest(nativeFolder, m, setFilesIn(nativeFolder));
 }
 
 }  // namespace veq

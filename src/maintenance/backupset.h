@@ -43,6 +43,11 @@ std::vector<std::string> setFilesIn(const std::string& nativeFolder);
 // written (a full disk): the set then keeps its older manifest, which no longer fits.
 void writeManifest(const std::string& nativeFolder, Manifest m, const std::vector<std::string>& names);
 
+// Writes the manifest of the files the folder holds now, as a set this installation
+// wrote at this moment (`kind`: "Stammdaten", "Lieferersicherung EI" ...). Throws as
+// writeManifest.
+void sealSet(const std::string& nativeFolder, const std::string& kind);
+
 // The manifest of a set; nullopt when the set has none (an older backup). Throws
 // std::runtime_error for a manifest that cannot be read as one.
 std::optional<Manifest> readManifest(const std::string& nativeFolder);
@@ -51,5 +56,10 @@ std::optional<Manifest> readManifest(const std::string& nativeFolder);
 // changed (bytes or hash) or not in the manifest (a table or memo file added). Empty
 // when the set is sound.
 std::vector<std::string> setFaults(const std::string& nativeFolder, const Manifest& m);
+// The same for the files named only, of a set that shares its folder with others (a
+// supplier's files beside the master backup): a named file the manifest lacks counts
+// as added.
+std::vector<std::string> setFaultsOf(const std::string& nativeFolder, const Manifest& m,
+                                     const std::vector<std::string>& names);
 
 }  // namespace veq
