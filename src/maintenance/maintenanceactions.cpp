@@ -12,6 +12,7 @@
 #include "maintenance/rekopart.h"
 #include "maintenance/reorg.h"
 #include "maintenance/stamacop.h"
+#include "maintenance/dirlist.h"
 #include "maintenance/wgartkop.h"
 #include "maintenance/wgartsic.h"
 #include "state/jobcontext.h"
@@ -31,6 +32,7 @@ void registerMaintenanceActions(ActionTable& table) {
     registerAction(table, "rekopart", [] { rekopart(); });
     registerAction(table, "wgartsic", [] { wgartsic(); });
     registerAction(table, "wgartkop", [] { wgartkop(); });
+    registerAction(table, "dirlist", [] { dirlist(); });
     registerAction(table, "archivsuche", [] { archivsuche(); });
     registerAction(table, "ARCHIVERF", [] { ARCHIVERF(); });
     registerAction(table, "archivaus", [] { archivaus(); });
