@@ -13,6 +13,7 @@
 #include "maintenance/reorg.h"
 #include "maintenance/stamacop.h"
 #include "maintenance/dirlist.h"
+#include "maintenance/import.h"
 #include "maintenance/wgartkop.h"
 #include "maintenance/wgartsic.h"
 #include "state/jobcontext.h"
@@ -33,6 +34,7 @@ void registerMaintenanceActions(ActionTable& table) {
     registerAction(table, "wgartsic", [] { wgartsic(); });
     registerAction(table, "wgartkop", [] { wgartkop(); });
     registerAction(table, "dirlist", [] { dirlist(); });
+    registerAction(table, "IMPORT", [] { IMPORT(); });
     registerAction(table, "archivsuche", [] { archivsuche(); });
     registerAction(table, "ARCHIVERF", [] { ARCHIVERF(); });
     registerAction(table, "archivaus", [] { archivaus(); });
