@@ -110,6 +110,7 @@ void runPass(const Pass& p) {
     int copied = 0;
     std::uint32_t records = 0;
     std::vector<std::string> skipped;
+    UnsyncedCopies batch;
     for (long job : jobsOf(von, bis, p.ab)) {
         for (int k = 0; k < 5; ++k) {
             if (p.kop[k] != "J") continue;

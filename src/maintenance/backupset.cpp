@@ -1,6 +1,8 @@
 #include "maintenance/backupset.h"
 
+#include <fcntl.h>
 #include <openssl/evp.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,6 +15,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "dbf/filelock.h"
 #include "dbf/fileops.h"
 #include "dbf/table.h"
 #include "state/folders.h"
@@ -63,6 +66,16 @@ std::string faultOf(const std::string& folder, const SetFile& f) {
     if (fs::file_size(p, ec) != f.bytes || ec || sha256OfFile(p.string()) != f.sha256)
         return "Datei " + f.name + " ist seit der Sicherung verändert";
     return {};
+}
+
+// Brings what was written below `folder` to the disk: with `whole` the folder's file
+// system, else the one file or folder.
+bool synced(const std::string& path, bool whole) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = (whole ? ::syncfs(fd) : ::fsync(fd)) == 0;
+    ::close(fd);
+    return ok;
 }
 
 std::vector<std::string> fieldsOf(const std::string& line) {
@@ -150,7 +163,8 @@ void writeManifest(const std::string& nativeFolder, Manifest m, const std::vecto
         const std::string text = out.str();
         o.write(text.data(), static_cast<std::streamsize>(text.size()));
         o.flush();
-        if (!o) {
+        o.close();
+        if (!o || !synced(work, false)) {
             o.close();
             std::remove(work.c_str());
             throw std::runtime_error("Prüfsummendatei " + std::string(kManifestName) + " nicht geschrieben");
@@ -158,7 +172,7 @@ void writeManifest(const std::string& nativeFolder, Manifest m, const std::vecto
     }
     std::error_code ec;
     fs::rename(work, target, ec);
-    if (ec) {
+    if (ec || !synced(nativeFolder, false)) {
         std::remove(work.c_str());
         throw std::runtime_error("Prüfsummendatei " + std::string(kManifestName) + " nicht geschrieben");
     }
@@ -225,7 +239,11 @@ std::vector<std::string> setFaultsOf(const std::string& nativeFolder, const Mani
     return faults;
 }
 
+UnsyncedCopies::UnsyncedCopies() : was_(dbf::syncedChanges()) { dbf::setSyncedChanges(false); }
+UnsyncedCopies::~UnsyncedCopies() { dbf::setSyncedChanges(was_); }
+
 void sealSet(const std::string& nativeFolder, const std::string& kind) {
+    if (!synced(nativeFolder, true)) throw std::runtime_error("Sicherung in " + nativeFolder + " nicht auf die Platte gebracht");
     Manifest m;
     m.kind = kind;
     m.written = nowText();

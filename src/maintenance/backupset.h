@@ -44,9 +44,23 @@ std::vector<std::string> setFilesIn(const std::string& nativeFolder);
 void writeManifest(const std::string& nativeFolder, Manifest m, const std::vector<std::string>& names);
 
 // Writes the manifest of the files the folder holds now, as a set this installation
-// wrote at this moment (`kind`: "Stammdaten", "Lieferersicherung EI" ...). Throws as
-// writeManifest.
+// wrote at this moment (`kind`: "Stammdaten", "Lieferersicherung EI" ...): the set's
+// files brought to the disk first, then the manifest, synced. Throws as writeManifest.
 void sealSet(const std::string& nativeFolder, const std::string& kind);
+
+// While it lives, the copies into a set are written without a sync each: the set
+// reaches the disk as a whole when it is sealed. A set cut short by a crash does not
+// fit its manifest and is refused on restore, as it would be with each copy synced.
+class UnsyncedCopies {
+public:
+    UnsyncedCopies();
+    ~UnsyncedCopies();
+    UnsyncedCopies(const UnsyncedCopies&) = delete;
+    UnsyncedCopies& operator=(const UnsyncedCopies&) = delete;
+
+private:
+    bool was_;
+};
 
 // The manifest of a set; nullopt when the set has none (an older backup). Throws
 // std::runtime_error for a manifest that cannot be read as one.

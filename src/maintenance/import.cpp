@@ -253,6 +253,7 @@ void exportJob(const Drive& drive) {
     }
     zuneu(area::VORDATX, area::PERSDATX);
     std::string copied;
+    UnsyncedCopies batch;
     for (const Kind& k : kKinds) {
         const std::string name = k.letter + job;
         const CopyOutcome c = copyIntoSet(name, folderOf(k.folder), drive.native);

@@ -90,6 +90,7 @@ void stamacop() {
     std::uint32_t records = 0;
     int copied = 0;
     bool articles = auchart == "J";
+    UnsyncedCopies batch;
     for (const MasterTable& t : masterTables()) {
         if (t.article) {
             if (!articles) continue;

@@ -27,6 +27,7 @@ void wgartsic() {
     if (!target) return;
 
     std::vector<std::string> lines, skipped;
+    UnsyncedCopies batch;
     for (const SupplierTable& t : supplierTables()) {
         const SupplierCopy c = copySupplier(t, lkz, *target);
         if (!c.skipped.empty()) {
