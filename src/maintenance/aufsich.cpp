@@ -1,8 +1,6 @@
 #include "maintenance/aufsich.h"
 
 #include <algorithm>
-#include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -64,6 +62,7 @@ bool askPass(Pass& p) {
     gl.get(8, 35, ui::anchor(p.lwziel, "lwziel"), "!").withValid([&] { return isdrive(p.lwziel); });
     gl.text(9.5, 5, "Pfad");
     gl.get(9.5, 35, ui::anchor(p.sichneu, "sichneu"), std::string(65, 'X'))
+        .withPopupAction(folderPopup())
         .withMessage("Zur Ansicht Dateien Button drücken");
     gl.text(11, 5, "Dateien von Auftrag Nr.");
     gl.get(11, 35, ui::anchor(p.von, "datei1"), "99999");
@@ -102,13 +101,6 @@ std::vector<long> jobsOf(long von, long bis, xb::Date ab) {
     return out;
 }
 
-std::string nowText() {
-    const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%d.%m.%Y %H:%M:%S", std::localtime(&t));
-    return buf;
-}
-
 // One pass: the tables copied, then what it did said.
 void runPass(const Pass& p) {
     const auto target = prepareBackupFolder(p.lwziel, p.sichneu);
@@ -118,6 +110,7 @@ void runPass(const Pass& p) {
     int copied = 0;
     std::uint32_t records = 0;
     std::vector<std::string> skipped;
+    UnsyncedCopies batch;
     for (long job : jobsOf(von, bis, p.ab)) {
         for (int k = 0; k < 5; ++k) {
             if (p.kop[k] != "J") continue;
@@ -133,13 +126,8 @@ void runPass(const Pass& p) {
         }
     }
     dbf::workspace().select(1);
-    Manifest m;
-    m.kind = "Auftragsdateien";
-    m.written = nowText();
-    m.source = g<Folders>().stpfad;
-    m.version = g<Session>().version;
     try {
-        writeManifest(*target, m, setFilesIn(*target));
+        sealSet(*target, "Auftragsdateien");
     } catch (const std::exception& e) {
         skipped.push_back(e.what());
     }

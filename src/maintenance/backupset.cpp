@@ -1,9 +1,13 @@
 #include "maintenance/backupset.h"
 
+#include <fcntl.h>
 #include <openssl/evp.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -11,8 +15,11 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "dbf/filelock.h"
 #include "dbf/fileops.h"
 #include "dbf/table.h"
+#include "state/folders.h"
+#include "state/session.h"
 #include "xb/text.h"
 
 namespace veq {
@@ -42,6 +49,33 @@ fs::path fileIn(const std::string& folder, const std::string& name) {
     for (const auto& e : fs::directory_iterator(folder, ec))
         if (xb::upper(e.path().filename().string()) == xb::upper(name)) return e.path();
     return {};
+}
+
+std::string nowText() {
+    const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%d.%m.%Y %H:%M:%S", std::localtime(&t));
+    return buf;
+}
+
+// Whether the file of the set is as its manifest entry says.
+std::string faultOf(const std::string& folder, const SetFile& f) {
+    const fs::path p = fileIn(folder, f.name);
+    std::error_code ec;
+    if (p.empty()) return "Datei " + f.name + " fehlt in der Sicherung";
+    if (fs::file_size(p, ec) != f.bytes || ec || sha256OfFile(p.string()) != f.sha256)
+        return "Datei " + f.name + " ist seit der Sicherung verändert";
+    return {};
+}
+
+// Brings what was written below `folder` to the disk: with `whole` the folder's file
+// system, else the one file or folder.
+bool synced(const std::string& path, bool whole) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = (whole ? ::syncfs(fd) : ::fsync(fd)) == 0;
+    ::close(fd);
+    return ok;
 }
 
 std::vector<std::string> fieldsOf(const std::string& line) {
@@ -129,7 +163,8 @@ void writeManifest(const std::string& nativeFolder, Manifest m, const std::vecto
         const std::string text = out.str();
         o.write(text.data(), static_cast<std::streamsize>(text.size()));
         o.flush();
-        if (!o) {
+        o.close();
+        if (!o || !synced(work, false)) {
             o.close();
             std::remove(work.c_str());
             throw std::runtime_error("Prüfsummendatei " + std::string(kManifestName) + " nicht geschrieben");
@@ -137,7 +172,7 @@ void writeManifest(const std::string& nativeFolder, Manifest m, const std::vecto
     }
     std::error_code ec;
     fs::rename(work, target, ec);
-    if (ec) {
+    if (ec || !synced(nativeFolder, false)) {
         std::remove(work.c_str());
         throw std::runtime_error("Prüfsummendatei " + std::string(kManifestName) + " nicht geschrieben");
     }
@@ -180,20 +215,41 @@ std::vector<std::string> setFaults(const std::string& nativeFolder, const Manife
     std::set<std::string> listed;
     for (const SetFile& f : m.files) {
         listed.insert(xb::upper(f.name));
-        const fs::path p = fileIn(nativeFolder, f.name);
-        std::error_code ec;
-        if (p.empty()) {
-            faults.push_back("Datei " + f.name + " fehlt in der Sicherung");
-            continue;
-        }
-        if (fs::file_size(p, ec) != f.bytes || ec || sha256OfFile(p.string()) != f.sha256)
-            faults.push_back("Datei " + f.name + " ist seit der Sicherung verändert");
+        if (std::string why = faultOf(nativeFolder, f); !why.empty()) faults.push_back(why);
     }
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(nativeFolder, ec))
         if (e.is_regular_file() && isSetFile(e.path()) && !listed.count(xb::upper(e.path().filename().string())))
             faults.push_back("Datei " + xb::upper(e.path().filename().string()) + " gehört nicht zur Sicherung");
     return faults;
+}
+
+std::vector<std::string> setFaultsOf(const std::string& nativeFolder, const Manifest& m,
+                                     const std::vector<std::string>& names) {
+    std::vector<std::string> faults;
+    for (const std::string& n : names) {
+        const auto f = std::find_if(m.files.begin(), m.files.end(),
+                                    [&](const SetFile& s) { return xb::upper(s.name) == xb::upper(n); });
+        if (f != m.files.end()) {
+            if (std::string why = faultOf(nativeFolder, *f); !why.empty()) faults.push_back(why);
+        } else if (!fileIn(nativeFolder, n).empty()) {
+            faults.push_back("Datei " + xb::upper(n) + " gehört nicht zur Sicherung");
+        }
+    }
+    return faults;
+}
+
+UnsyncedCopies::UnsyncedCopies() : was_(dbf::syncedChanges()) { dbf::setSyncedChanges(false); }
+UnsyncedCopies::~UnsyncedCopies() { dbf::setSyncedChanges(was_); }
+
+void sealSet(const std::string& nativeFolder, const std::string& kind) {
+    if (!synced(nativeFolder, true)) throw std::runtime_error("Sicherung in " + nativeFolder + " nicht auf die Platte gebracht");
+    Manifest m;
+    m.kind = kind;
+    m.written = nowText();
+    m.source = g<Folders>().stpfad;
+    m.version = g<Session>().version;
+    writeManifest(nativeFolder, m, setFilesIn(nativeFolder));
 }
 
 }  // namespace veq

@@ -43,6 +43,25 @@ std::vector<std::string> setFilesIn(const std::string& nativeFolder);
 // written (a full disk): the set then keeps its older manifest, which no longer fits.
 void writeManifest(const std::string& nativeFolder, Manifest m, const std::vector<std::string>& names);
 
+// Writes the manifest of the files the folder holds now, as a set this installation
+// wrote at this moment (`kind`: "Stammdaten", "Lieferersicherung EI" ...): the set's
+// files brought to the disk first, then the manifest, synced. Throws as writeManifest.
+void sealSet(const std::string& nativeFolder, const std::string& kind);
+
+// While it lives, the copies into a set are written without a sync each: the set
+// reaches the disk as a whole when it is sealed. A set cut short by a crash does not
+// fit its manifest and is refused on restore, as it would be with each copy synced.
+class UnsyncedCopies {
+public:
+    UnsyncedCopies();
+    ~UnsyncedCopies();
+    UnsyncedCopies(const UnsyncedCopies&) = delete;
+    UnsyncedCopies& operator=(const UnsyncedCopies&) = delete;
+
+private:
+    bool was_;
+};
+
 // The manifest of a set; nullopt when the set has none (an older backup). Throws
 // std::runtime_error for a manifest that cannot be read as one.
 std::optional<Manifest> readManifest(const std::string& nativeFolder);
@@ -51,5 +70,10 @@ std::optional<Manifest> readManifest(const std::string& nativeFolder);
 // changed (bytes or hash) or not in the manifest (a table or memo file added). Empty
 // when the set is sound.
 std::vector<std::string> setFaults(const std::string& nativeFolder, const Manifest& m);
+// The same for the files named only, of a set that shares its folder with others (a
+// supplier's files beside the master backup): a named file the manifest lacks counts
+// as added.
+std::vector<std::string> setFaultsOf(const std::string& nativeFolder, const Manifest& m,
+                                     const std::vector<std::string>& names);
 
 }  // namespace veq

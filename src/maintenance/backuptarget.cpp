@@ -5,10 +5,12 @@
 
 #include "common/dialogkit.h"
 #include "common/nbox.h"
+#include "common/popfile.h"
 #include "data/readgui.h"
 #include "os/path.h"
 #include "state/dialogstate.h"
 #include "state/folders.h"
+#include "ui/dialog.h"
 #include "ui/getlist.h"
 #include "xb/text.h"
 
@@ -96,6 +98,24 @@ std::optional<std::string> prepareBackupFolder(const std::string& lwziel, const 
         return std::nullopt;
     }
     return native;
+}
+
+ui::Action folderPopup() {
+    return [](ui::Dialog& d) {
+        ui::Item* field = d.focus();
+        if (!field) return;
+        const std::string start = xb::alltrim(field->buffer);
+        const xb::Value chosen = DC_PopFile(xb::Value(std::string()), xb::Value(start), xb::Value("*.dbf"),
+                                            xb::Value("Auswahl Sicherungsverzeichnis"));
+        if (!chosen.isText()) return;
+        const std::string path = xb::alltrim(chosen.text());
+        const auto cut = path.find_last_of('\\');
+        // A cancel answers the start folder with the pattern.
+        if (cut == std::string::npos || path.ends_with("*.dbf")) return;
+        const long width = field->anchor && field->anchor->width() > 0 ? field->anchor->width() : 65;
+        field->buffer = xb::padr(path.substr(0, cut + 1), width);
+        field->changed = true;
+    };
 }
 
 }  // namespace veq

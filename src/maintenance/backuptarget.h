@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "ui/item.h"
+
 namespace veq {
 
 // The backup folder in the system's form, without a trailing backslash: a folder with
@@ -21,5 +23,9 @@ std::string targetRefusal(const std::string& systemFolder);
 // werden", created: its native path, nullopt when refused (with the message), declined
 // or not created (with the message).
 std::optional<std::string> prepareBackupFolder(const std::string& lwziel, const std::string& sichneu);
+
+// The pop-up of a folder field: the file dialog over the tables of the folder in the
+// field; the folder of the file chosen there becomes the entry (a cancel leaves it).
+ui::Action folderPopup();
 
 }  // namespace veq

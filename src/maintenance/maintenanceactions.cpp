@@ -12,6 +12,10 @@
 #include "maintenance/rekopart.h"
 #include "maintenance/reorg.h"
 #include "maintenance/stamacop.h"
+#include "maintenance/dirlist.h"
+#include "maintenance/import.h"
+#include "maintenance/wgartkop.h"
+#include "maintenance/wgartsic.h"
 #include "state/jobcontext.h"
 #include "state/session.h"
 
@@ -27,6 +31,10 @@ void registerMaintenanceActions(ActionTable& table) {
     registerAction(table, "stamacop", [] { stamacop(); });
     registerAction(table, "aufsich", [] { aufsich(); });
     registerAction(table, "rekopart", [] { rekopart(); });
+    registerAction(table, "wgartsic", [] { wgartsic(); });
+    registerAction(table, "wgartkop", [] { wgartkop(); });
+    registerAction(table, "dirlist", [] { dirlist(); });
+    registerAction(table, "IMPORT", [] { IMPORT(); });
     registerAction(table, "archivsuche", [] { archivsuche(); });
     registerAction(table, "ARCHIVERF", [] { ARCHIVERF(); });
     registerAction(table, "archivaus", [] { archivaus(); });

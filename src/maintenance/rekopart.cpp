@@ -8,14 +8,12 @@
 #include "common/drives.h"
 #include "common/nbox.h"
 #include "data/readgui.h"
-#include "dbf/error.h"
 #include "dbf/fileops.h"
-#include "dbf/table.h"
 #include "dbf/workspace.h"
-#include "maintenance/backupset.h"
 #include "maintenance/backuptarget.h"
 #include "maintenance/masterset.h"
 #include "maintenance/rueber.h"
+#include "maintenance/setcheck.h"
 #include "os/path.h"
 #include "state/dialogstate.h"
 #include "state/firm.h"
@@ -58,50 +56,6 @@ void cancelled() {
     g<DialogState>().esca = true;
 }
 
-// The set checked before anything changes: against its manifest, or, for an older set
-// without one, each table opened and counted and the user asked. False: nothing is
-// restored (the fault has been named).
-bool setAccepted(const std::string& native, const std::string& name, std::string& written) {
-    std::optional<Manifest> m;
-    try {
-        m = readManifest(native);
-    } catch (const std::exception& e) {
-        tell("H3121", {"Sicherung " + name + " nicht lesbar:", e.what(), "Es wurde nichts zurückgesichert."});
-        return false;
-    }
-    if (m) {
-        const std::vector<std::string> faults = setFaults(native, *m);
-        if (faults.empty()) {
-            written = m->written;
-            return true;
-        }
-        std::vector<std::string> lines{"Sicherung " + name + " ist nicht vollständig oder verändert:"};
-        for (std::size_t i = 0; i < faults.size() && lines.size() < 6; ++i) lines.push_back(faults[i]);
-        lines.push_back("Es wurde nichts zurückgesichert.");
-        tell("H3121", lines);
-        return false;
-    }
-    std::vector<std::string> counts;
-    for (const MasterTable& t : masterTables()) {
-        const std::string path = dbf::findFile((fs::path(native) / (t.name + ".DBF")).string());
-        if (!dbf::fileExists(path)) continue;
-        try {
-            auto table = dbf::Table::tryOpen(path, dbf::OpenMode::ReadOnly);
-            if (!table) throw dbf::Error(path, "in Gebrauch");
-            counts.push_back(t.name + ": " + std::to_string(table->recCount()) + " Sätze");
-        } catch (const dbf::Error& e) {
-            tell("H3121", {"Sicherung " + name + ": Datei " + t.name + ".DBF beschädigt", e.what(),
-                           "Es wurde nichts zurückgesichert."});
-            return false;
-        }
-    }
-    std::vector<std::string> lines{"Sicherung " + name + " ohne Prüfsummen (ältere Sicherung)"};
-    std::string joined;
-    for (const std::string& c : counts) joined += (joined.empty() ? "" : ", ") + c;
-    lines.push_back(joined.empty() ? "keine Dateien" : joined.substr(0, 150));
-    return answerOf("H3121", lines, "Sicherung ohne Prüfsummen zurücksichern J/N", "N", "JN", "pruefantw") == "J";
-}
-
 }  // namespace
 
 void rekopart() {
@@ -135,8 +89,13 @@ void rekopart() {
         tell("H3121", {"Sicherungsverzeichnis " + name + " nicht erreichbar", "Es wurde nichts zurückgesichert."});
         return;
     }
+    SetCheck check{native, name, {}, true, kTitle};
+    for (const MasterTable& t : masterTables()) {
+        const std::string path = dbf::findFile((fs::path(native) / (t.name + ".DBF")).string());
+        if (dbf::fileExists(path)) check.files.push_back(t.name + ".DBF");
+    }
     std::string written;
-    if (!setAccepted(native, name, written)) return;
+    if (!setAccepted(check, written)) return;
 
     dbf::workspace().closeAll();
     dbf::workspace().select(1);

@@ -1,8 +1,6 @@
 #include "maintenance/stamacop.h"
 
-#include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -55,13 +53,6 @@ void keepBackupDate() {
     if (ec) std::remove(work.c_str());
 }
 
-std::string nowText() {
-    const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%d.%m.%Y %H:%M:%S", std::localtime(&t));
-    return buf;
-}
-
 }  // namespace
 
 void stamacop() {
@@ -80,6 +71,7 @@ void stamacop() {
     gl.text(9, 5, "Sicherungslaufwerk");
     gl.get(9, 30, ui::anchor(lwziel, "lwziel"), "!").withValid([&] { return isdrive(lwziel); });
     gl.get(10.5, 5, ui::anchor(sichneu, "sichneu"), std::string(65, 'X'))
+        .withPopupAction(folderPopup())
         .withMessage("Zur Ansicht Dateien Button drücken");
     gl.text(12, 5, "auch Artikeldaten J/N");
     gl.get(12, 30, ui::anchor(auchart, "auchart"), "!").withValid(oneOf(auchart, "JN"));
@@ -98,6 +90,7 @@ void stamacop() {
     std::uint32_t records = 0;
     int copied = 0;
     bool articles = auchart == "J";
+    UnsyncedCopies batch;
     for (const MasterTable& t : masterTables()) {
         if (t.article) {
             if (!articles) continue;
@@ -117,17 +110,10 @@ void stamacop() {
     }
     // The set is what the folder holds: an older copy that this run could not replace
     // stays part of it, named above, and so do job copies beside the masters.
-    const std::vector<std::string> setFiles = setFilesIn(*target);
     dbf::workspace().select(1);
-
-    Manifest m;
-    m.kind = "Stammdaten";
-    m.written = nowText();
-    m.source = g<Folders>().stpfad;
-    m.version = g<Session>().version;
     const std::string where = backupFolderName(lwziel, sichneu);
     try {
-        writeManifest(*target, m, setFiles);
+        sealSet(*target, "Stammdaten");
     } catch (const std::exception& e) {
         skipped.push_back(e.what());
     }

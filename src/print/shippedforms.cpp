@@ -117,6 +117,7 @@ constexpr ShippedForm kForms[] = {
     // The article-data import.
     {"DATPROT", "LI", "Einleseprotokoll der Datanorm-Übernahme"},
     {"REORGPROT", "LI", "Protokoll der Reorganisation"},
+    {"dirlist", "LI", "Übersicht der Auftragsdateien eines Laufwerks"},
 };
 
 // The invoice forms' variants that state the labour costs apart.

@@ -105,6 +105,7 @@ std::vector<TableDef> build() {
     // The import's long texts of one file, before they go into LANGTEXT.
     t.push_back({"XLANGTEXT", "alpfad", "langtextstruct", area::XLANGTEXT, {{"XLANGTEXT", "lieferer+ltnr+znr"}}, {}});
     t.push_back({"PDATPROT", "alpfad", "pdatprotstruct", area::PRINT_LINES, {}, {}});
+    t.push_back({"PDIRLIST", "alpfad", "pdirliststruct", area::PRINT_LINES, {}, {}});
     t.push_back({"BVUMSATZ", "veqpfad", "bvumsatzstruct", area::BVUMSATZ,
                  {{"BVUMSATZ", "bvnr"}, {"BVUMSART", "art+dtos(datum)"}, {"BVUMSDAT", "datum"}},
                  {}});

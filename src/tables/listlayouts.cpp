@@ -126,4 +126,11 @@ dbf::Structure pneupreistruct() {
             {"VORGANG", 'C', 10, 0}, {"ARBDATUM", 'D', 8, 0}, {"KOPF", 'C', 150, 0}, {"BEREICH", 'C', 60, 0}};
 }
 
+dbf::Structure pdirliststruct() {
+    return {{"DIR1N", 'C', 10, 0}, {"DIR1G", 'C', 12, 0}, {"DIR1D", 'C', 10, 0}, {"DIR2N", 'C', 10, 0},
+            {"DIR2G", 'C', 12, 0}, {"DIR2D", 'C', 10, 0}, {"DIR3N", 'C', 10, 0}, {"DIR3G", 'C', 12, 0},
+            {"DIR3D", 'C', 10, 0}, {"ART", 'C', 10, 0},   {"LW", 'C', 1, 0},     {"VERZ", 'C', 80, 0},
+            {"KOPF", 'C', 150, 0}};
+}
+
 }  // namespace veq

@@ -17,5 +17,8 @@ dbf::Structure pfloskelstruct(int artlaenge);
 // PNEUPREI, four keys a repricing found no price data for a record (line number and
 // article number each), the document, the date and the letterhead line of the pages.
 dbf::Structure pneupreistruct();
+// PDIRLIST, the list of job files: three entries a line (name, size, date each), the
+// kind, the drive and folder listed, and the letterhead line of the pages.
+dbf::Structure pdirliststruct();
 
 }  // namespace veq

@@ -1081,6 +1081,7 @@ constexpr std::array kLayouts{
     LayoutEntry{"langtextstruct", [](int) { return langtextstruct(); }},
     LayoutEntry{"datprotstruct", [](int) { return datprotstruct(); }},
     LayoutEntry{"pdatprotstruct", [](int) { return pdatprotstruct(); }},
+    LayoutEntry{"pdirliststruct", [](int) { return pdirliststruct(); }},
     LayoutEntry{"dimtextstruct", &dimtextstruct},
     LayoutEntry{"floskelstruct", [](int) { return floskelstruct(); }},
     LayoutEntry{"fordstruct", [](int) { return fordstruct(); }},

@@ -919,5 +919,73 @@ TEST_F(InvoiceRoad, TheJobGoesIntoTheArchiveAndComesBack) {
                           "Summe", "Seite 1 von 1"});
 }
 
+// The job, after its invoice, carried to a second office through a drive both reach:
+// the export to drive E and the list of the job files printed, a fresh installation
+// that maps the same folder as its E, the import with the job and customer records,
+// and the invoice printed there with the same total.
+TEST_F(InvoiceRoad, TheJobMovesToASecondOfficeAndItsInvoicePrintsTheSameTotal) {
+    const fs::path stick = inst.root() / "usb";
+    auto mapStick = [&stick](const fs::path& root) {
+        fs::create_directories(stick);
+        std::ofstream(root / "laufwerke.conf", std::ios::app) << "E = " << stick.string() << "\n";
+    };
+    drive([&] {
+        customer();
+        supplier();
+        article();
+        job();
+        invoiceFromOffer();
+        printInvoice("");
+    });
+    mapStick(inst.root());
+    const ui::headless::MessageExpectation* exported = nullptr;
+    drive([&] {
+        user.dialog("H3500").type("exim", "E").type("lwziel", "E").press("OK");
+        user.dialog("H3503").type("vordf", "10000").press("OK");
+        exported = &user.message("H3504");
+        choose({"~Dienstprogramme", "~Import/ Export Aufträge"});
+        // The job files of the program drive, the job lists printed.
+        user.dialog("H3300").type("lwziel", "C").press("OK");
+        user.dialog("H3302").type("antwort", "J").press("OK");
+        user.dialog("H3302").type("ausdruck", "J").press("OK");
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").type("mailversand", "N").press("OK");
+        for (int kind = 0; kind < 4; ++kind) user.dialog("H3302").type("antwort", "N").press("OK");
+        choose({"~Dienstprogramme", "~Übersicht Aufträge"});
+    });
+    ASSERT_TRUE(user.done());
+    const std::string size =
+        std::to_string(fs::file_size(test::FrameInstallation::native(g<Folders>().vorpfad + "V10000.DBF")));
+    const std::string list = pdf("Anzeige_Auftragsdateien");
+    expectIn(list, {"Anzeige Auftragsdateien", firm.name, "Laufwerk: C", "Art: Vorgang", "Datei", "Größe", "Datum",
+                    "V10000 " + size + " " + today(), "Seite 1 von 1"});
+    expectOneDateFormat(list);
+    ASSERT_NE(exported, nullptr);
+    EXPECT_EQ(exported->lines().back(), "Alle Sicherungen durchgeführt") << ::testing::PrintToString(exported->lines());
+    for (const char* f : {"V10000.DBF", "A10000.DBF", "R10000.DBF", "VORDATX.DBF", "PERSDATX.DBF", "SICHINFO.TXT"})
+        EXPECT_TRUE(fs::exists(stick / f)) << f;
+
+    test::FrameInstallation second(true, false);
+    mapStick(second.root());
+    second.startHere();  // with its drive map
+    moveTo(second);
+    const ui::headless::MessageExpectation* imported = nullptr;
+    drive([&] {
+        user.dialog("H3500").type("exim", "I").type("lwziel", "E").press("OK");
+        user.dialog("H3501").type("vordf", "10000").type("lvor", "J").type("lpers", "J").press("OK");
+        imported = &user.message("H3502");
+        choose({"~Dienstprogramme", "~Import/ Export Aufträge"});
+        printInvoice("", "");
+    });
+    ASSERT_TRUE(user.done());
+    ASSERT_NE(imported, nullptr);
+    EXPECT_EQ(imported->lines().back(), "Alle Dateien eingelesen") << ::testing::PrintToString(imported->lines());
+    ASSERT_EQ(rows("VORDAT").size(), 1u);
+    EXPECT_EQ(rows("VORDAT").at(0).at("PROJEKT"), "Neubau Meier");
+    EXPECT_EQ(rows("PERSDAT").at(0).at("KURZNAME"), "MEIER");
+    expectDocument(pdf("R10000"), "10000");
+}
+
 }  // namespace
 }  // namespace veq

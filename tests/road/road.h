@@ -92,7 +92,7 @@ protected:
     // `besideAnother`, another workstation runs the program already: the start asks
     // whether to start once more, and the user says yes.
     void drive(const std::function<void()>& journey, bool besideAnother = false) {
-        if (runs_ > 0) inst.startHere();
+        if (runs_ > 0) at_->startHere();
         actionTable() = programActions();
         resetMainWindow();
         if (besideAnother) user.dialog("Mehrfachaufruf des Programms").type("userantwort", "J").key(ui::key::Enter);
@@ -106,6 +106,13 @@ protected:
         if (!user.done()) ADD_FAILURE() << "expected, never shown:\n" << user.transcript();
         if (fs::exists(os::native(errorLogName())))
             ADD_FAILURE() << "an action failed:\n" << testsupport::capture("cat '" + os::native(errorLogName()) + "'");
+    }
+
+    // The journeys from here on run on `other`, an installation made after the earlier
+    // journeys (whose making left the program on it): the next drive() is its first start.
+    void moveTo(test::FrameInstallation& other) {
+        at_ = &other;
+        runs_ = 0;
     }
 
     // Chooses a menu item by the captions that lead to it; what it shows must be what
@@ -181,13 +188,13 @@ protected:
         return file.empty() ? std::string() : testsupport::pdfLayoutText(file.string());
     }
     fs::path pdfFile(const std::string& name) const {
-        for (const auto& e : fs::recursive_directory_iterator(inst.root()))
+        for (const auto& e : fs::recursive_directory_iterator(at_->root()))
             if (e.is_regular_file() && xb::upper(e.path().filename().string()) == xb::upper(name + ".PDF")) return e.path();
         return {};
     }
     std::string pdfNames() const {
         std::string names;
-        for (const auto& e : fs::recursive_directory_iterator(inst.root()))
+        for (const auto& e : fs::recursive_directory_iterator(at_->root()))
             if (e.is_regular_file() && xb::upper(e.path().extension().string()) == ".PDF")
                 names += e.path().filename().string() + " ";
         return names;
@@ -284,6 +291,7 @@ private:
 
     ActionTable saved_;
     int runs_ = 0;
+    test::FrameInstallation* at_ = &inst;  // the installation the journeys run on
 };
 
 }  // namespace veq::road

@@ -1,0 +1,548 @@
+#include "maintenance/import.h"
+
+#include <exception>
+#include <filesystem>
+#include <map>
+#include <vector>
+
+#include "common/dialogkit.h"
+#include "common/drives.h"
+#include "common/nbox.h"
+#include "common/workareas.h"
+#include "data/guards.h"
+#include "data/netfunkt.h"
+#include "data/readgui.h"
+#include "dbf/error.h"
+#include "dbf/fileops.h"
+#include "dbf/journal.h"
+#include "dbf/table.h"
+#include "dbf/workspace.h"
+#include "lookup/numsuch.h"
+#include "maintenance/backupset.h"
+#include "maintenance/dirlist.h"
+#include "maintenance/jobfiles.h"
+#include "maintenance/masterset.h"
+#include "maintenance/setcheck.h"
+#include "os/path.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/document.h"
+#include "state/firm.h"
+#include "state/folders.h"
+#include "state/network.h"
+#include "state/workstation.h"
+#include "tables/catalogue.h"
+#include "tables/neudat.h"
+#include "ui/getlist.h"
+#include "xb/date.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kWorkArea = 99;
+constexpr const char* kJobs = "VORDATX";
+constexpr const char* kCustomers = "PERSDATX";
+
+struct Kind {
+    const char* letter;
+    const char* folder;
+};
+// In the order the export writes them.
+constexpr Kind kKinds[] = {{"V", "vorpfad"}, {"A", "angpfad"}, {"R", "recpfad"}, {"G", "gutpfad"}, {"L", "lvzpfad"}};
+
+using Record = std::map<std::string, xb::Value>;
+
+std::string numberText(double n) { return std::to_string(static_cast<long>(n)); }
+
+// The drive's root in the system's form ("E:\") and as this machine reaches it.
+struct Drive {
+    std::string letter, name, native;
+};
+
+Record recordOf(dbf::WorkArea& a) {
+    Record r;
+    for (int f = 1; f <= a.fieldCount(); ++f) r[a.fieldName(f)] = a.fieldGet(f);
+    return r;
+}
+
+void putRecord(dbf::WorkArea& a, const Record& r) {
+    for (const auto& [name, value] : r)
+        if (a.hasField(name)) a.fieldPut(name, value);
+}
+
+// The records of a table of the drive whose field `field` holds `key` (equal apart from
+// trailing blanks; numbers as numbers), deleted ones left out.
+std::vector<Record> recordsOf(const std::string& path, const std::string& field, const xb::Value& key) {
+    std::vector<Record> out;
+    auto t = dbf::Table::tryOpen(path, dbf::OpenMode::ReadOnly);
+    if (!t) throw dbf::Error(path, "in Gebrauch");
+    const int f = t->fieldIndex(field);
+    if (f < 0) throw dbf::Error(path, "ohne Feld " + field);
+    std::vector<char> rec(static_cast<std::size_t>(t->recordLength()));
+    for (std::uint32_t n = 1; n <= t->recCount(); ++n) {
+        if (!t->readRecord(n, rec.data()) || dbf::Table::isDeleted(rec.data())) continue;
+        const xb::Value v = t->getField(rec.data(), f);
+        const bool same = v.isText() && key.isText() ? xb::rtrim(v.text()) == xb::rtrim(key.text()) : v == key;
+        if (!same) continue;
+        Record r;
+        for (int i = 0; i < t->fieldCount(); ++i) r[t->fields()[static_cast<std::size_t>(i)].def.name] = t->getField(rec.data(), i);
+        out.push_back(r);
+    }
+    return out;
+}
+
+bool askDirection(std::string& exim, std::string& lwziel) {
+    DialogState& d = g<DialogState>();
+    d.wnr = "H3500";
+    d.esca = false;
+    ui::GetList gl;
+    frameTop(gl);
+    gl.text(8, 5, "Datei nach / aus anderen Laufwerken exportieren / importieren");
+    gl.text(10, 5, "Export/Import E/I");
+    gl.get(10, 35, ui::anchor(exim, "exim"), "!").withValid(oneOf(exim, "EI"));
+    gl.text(11.5, 5, "Quell-/Ziellaufwerk");
+    gl.get(11.5, 35, ui::anchor(lwziel, "lwziel"), "!").withValid([&lwziel] { return isdrive(lwziel); });
+    frameButtons(gl);
+    if (!ReadGui(gl, d.titelzeile) || d.esca) {
+        d.esca = true;
+        return false;
+    }
+    return true;
+}
+
+void titled(const std::string& title, const std::string& helpId) {
+    DialogState& d = g<DialogState>();
+    d.titelzeile = title;
+    g<DocumentContext>().rahmtext1 = title;
+    d.wnr = helpId;
+    d.esca = false;
+}
+
+// The transfer table `name` of the drive held alone in `area`, created from its layout
+// with its index when missing. False when it is held elsewhere (netopen has said so).
+bool openTransferTable(const Drive& drive, const char* name, int area) {
+    dbf::WorkArea& a = dbf::workspace().select(area);
+    a.close();
+    const TableDef* def = findTable(name);
+    if (!dbf::fileExists(dbf::findFile((fs::path(drive.native) / (std::string(name) + ".DBF")).string())))
+        return neudat(name, drive.name, def->indexes.front().key, def->layout) && g<Network>().netstatus;
+    return netopen(name, "E", 0, g<Network>().netdf, drive.name, {}, "H");
+}
+
+// The transfer table open in `area` written anew beside: its records of other jobs or
+// customers (`field` not `key`), then `records`, with its index; switched over the old
+// table and index in one change.
+void rewriteTransferTable(int area, const std::string& field, const xb::Value& key, const std::vector<Record>& records) {
+    dbf::WorkArea& a = dbf::workspace().area(area);
+    const TableDef* def = findTable(a.alias());
+    const std::string path = a.path();
+    const std::string work = dbf::siblingTemp(path);
+    const std::string index = dbf::findFile(fs::path(path).replace_extension(".NTX").string());
+    const std::string workIndex = dbf::siblingTemp(fs::path(work).replace_extension(".NTX").string());
+    dbf::WorkArea& w = dbf::workspace().area(kWorkArea);
+    try {
+        a.setOrder(0);
+        a.setFilter(key.isText() ? "rtrim(" + field + ") <> '" + xb::rtrim(key.text()) + "' .and. .not. dele()"
+                                 : field + " <> " + numberText(key.number()) + " .and. .not. dele()");
+        a.copyTo(work);
+        a.clearFilter();
+        if (!w.open(work, "NEU", dbf::OpenMode::Exclusive)) throw dbf::Error(work, "Arbeitsdatei in Gebrauch");
+        for (const Record& r : records) {
+            if (!w.appendBlank()) throw dbf::Error(work, "Arbeitsdatei gesperrt");
+            putRecord(w, r);
+            w.unlock();
+        }
+        w.createIndex(workIndex, def->indexes.front().key);
+        w.close();
+        std::vector<std::pair<std::string, std::string>> renames{{work, path}, {workIndex, index}};
+        const std::string workMemo = dbf::findFile(dbf::memoPathFor(work));
+        if (dbf::fileExists(workMemo)) renames.emplace_back(workMemo, dbf::memoPathFor(path));
+        a.table().journal().switchFiles(renames);
+    } catch (...) {
+        w.close();
+        std::error_code ec;
+        fs::remove(work, ec);
+        fs::remove(workIndex, ec);
+        fs::remove(dbf::memoPathFor(work), ec);
+        throw;
+    }
+}
+
+// The job master and the customers open in their areas, each in its first order.
+bool mastersOpen() {
+    dbf::Workspace& ws = dbf::workspace();
+    const std::string& st = g<Folders>().stpfad;
+    if (!ws.area(area::PERSDAT).used()) {
+        ws.select(area::PERSDAT);
+        if (!netopen("persdat", "S", 9, g<Network>().netdf, st,
+                     {"persdat", "perskurz", "persdat2", "persplz", "persort", "persadr3", "perstel", "persnam", "persvor"}))
+            return false;
+    }
+    if (!ws.area(area::VORDAT).used()) {
+        ws.select(area::VORDAT);
+        if (!netopen("vordat", "S", 5, g<Network>().netdf, st, {"vordat", "vordata", "vordatp", "vordatd", "vordatk"},
+                     "A"))
+            return false;
+    }
+    ws.area(area::PERSDAT).setOrder(1);
+    ws.area(area::VORDAT).setOrder(1);
+    return true;
+}
+
+void exportJob(const Drive& drive) {
+    DialogState& d = g<DialogState>();
+    titled("Export von Aufträgen", "H3503");
+    g<DocumentContext>().vor = "V";
+    double vordf = 0;
+    {
+        ui::GetList gl;
+        frameTop(gl);
+        gl.text(8, 5, "Datei nach anderen Laufwerken exportieren");
+        gl.text(9.5, 5, "Quell-/Ziellaufwerk");
+        gl.text(9.5, 35, drive.letter);
+        gl.text(11, 5, "Auftrags-Nummer");
+        gl.get(11, 35, ui::anchor(vordf, "vordf"), "99999").withValid([&vordf] {
+            const JobPick pick = numsuch(vordf);
+            if (pick.chosen()) vordf = pick.number;
+            dbf::workspace().area(area::DOCUMENT).close();
+            refreshRunning();
+            return pick.fieldAccepts();
+        });
+        frameButtons(gl);
+        if (!ReadGui(gl, d.titelzeile) || d.esca || vordf <= 0) {
+            d.esca = true;
+            return;
+        }
+    }
+    const std::string job = numberText(vordf);
+    dbf::WorkArea& jobs = dbf::workspace().area(area::VORDAT);
+    jobs.setOrder(1);
+    if (!jobs.seek(xb::Value(vordf, 0))) {
+        tell("H3504", {"Auftrag " + job + " nicht im Auftragsstamm", "Es wurde nichts übergeben."});
+        return;
+    }
+    const Record jobRecord = recordOf(jobs);
+    const std::string persnr = xb::rtrim(jobs.fieldGet("PERSNR").text());
+    std::vector<Record> customers;
+    dbf::WorkArea& people = dbf::workspace().area(area::PERSDAT);
+    people.setOrder(1);
+    for (people.seek(xb::Value(persnr)); !people.eof() && xb::rtrim(people.fieldGet("PERSNR").text()) == persnr;
+         people.skip(1))
+        customers.push_back(recordOf(people));
+
+    std::vector<std::string> skipped;
+    OpenedTables opened;
+    if (!openTransferTable(drive, kJobs, area::VORDATX) || !openTransferTable(drive, kCustomers, area::PERSDATX)) {
+        tell("H3504", {"Übergabedateien auf " + drive.name + " von einer anderen Anwendung im Netz gesperrt",
+                       "Es wurde nichts übergeben."});
+        zuneu(area::VORDATX, area::PERSDATX);
+        return;
+    }
+    try {
+        rewriteTransferTable(area::VORDATX, "VORGANG", xb::Value(vordf, 0), {jobRecord});
+        rewriteTransferTable(area::PERSDATX, "PERSNR", xb::Value(persnr), customers);
+    } catch (const std::exception& e) {
+        zuneu(area::VORDATX, area::PERSDATX);
+        tell("H3504", {"Übergabedateien auf " + drive.name + " nicht geschrieben, sie sind unverändert", e.what(),
+                       "Es wurde nichts übergeben."});
+        return;
+    }
+    zuneu(area::VORDATX, area::PERSDATX);
+    std::string copied;
+    UnsyncedCopies batch;
+    for (const Kind& k : kKinds) {
+        const std::string name = k.letter + job;
+        const CopyOutcome c = copyIntoSet(name, folderOf(k.folder), drive.native);
+        if (!c.present) continue;
+        if (!c.skipped.empty()) skipped.push_back(name + ": " + c.skipped);
+        else copied += (copied.empty() ? "" : ", ") + name;
+    }
+    dbf::workspace().area(area::DOCUMENT).close();
+    try {
+        sealSet(drive.native, "Auftragsübergabe");
+    } catch (const std::exception& e) {
+        skipped.push_back(e.what());
+    }
+    std::vector<std::string> lines{"Auftrag " + job + "  in das Ziellaufwerk kopiert",
+                                   "Auftragsstamm und " + std::to_string(customers.size()) + " Kundensätze, Dateien " +
+                                       (copied.empty() ? std::string("keine") : copied)};
+    if (skipped.empty()) {
+        lines.push_back("Alle Sicherungen durchgeführt");
+    } else {
+        lines.push_back("Nicht übergeben:");
+        for (std::size_t i = 0; i < skipped.size() && lines.size() < 7; ++i) lines.push_back(skipped[i]);
+    }
+    tell("H3504", lines);
+}
+
+// A job's line in the conflict question.
+std::string jobLine(const Record& r) {
+    auto text = [&r](const char* f) {
+        auto it = r.find(f);
+        if (it == r.end()) return std::string();
+        if (it->second.isDate()) return xb::dtoc(it->second.date(), true);
+        return it->second.isText() ? xb::alltrim(it->second.text()) : std::string();
+    };
+    return "Kunde " + text("PERSNR") + " " + text("KURZNAME") + ", " + text("PROJEKT") + ", vom " + text("DATUM") +
+           ", geändert " + text("UPDATE");
+}
+
+bool replaceConfirmed(const std::string& job, const Record* live, const Record* brought,
+                      const std::vector<std::string>& liveDocs) {
+    DialogState& d = g<DialogState>();
+    d.wnr = "H3505";
+    d.esca = false;
+    std::string antwort = "N";
+    ui::GetList gl;
+    frameTop(gl);
+    gl.text(8, 5, "Auftrag " + job + " besteht bereits:");
+    gl.text(9, 5, "hier:      " + (live ? jobLine(*live) : std::string("ohne Auftragsstamm")));
+    gl.text(10, 5, "Übergabe:  " + (brought ? jobLine(*brought) : std::string("ohne Auftragsstamm")));
+    std::string docs;
+    for (const std::string& n : liveDocs) docs += (docs.empty() ? "" : ", ") + n;
+    if (!docs.empty()) gl.text(11, 5, "vorhandene Dateien: " + docs);
+    gl.text(12.5, 5, "Vorhandenen Auftrag durch die Übergabe ersetzen J/N");
+    gl.get(12.5, 70, ui::anchor(antwort, "antwort"), "!").withValid(oneOf(antwort, "JN"));
+    frameButtons(gl);
+    return ReadGui(gl, d.titelzeile) && !d.esca && antwort == "J";
+}
+
+// A document of the transfer: the drive's table, the live one held alone and the new
+// one built beside it.
+struct DocPlan {
+    std::string name, folder, source, live, work;
+    int area = 0;
+    bool liveExists = false;
+};
+
+void dropDocs(const std::vector<DocPlan>& docs) {
+    std::error_code ec;
+    for (const DocPlan& p : docs) {
+        if (p.area) dbf::workspace().area(p.area).close();
+        if (p.work.empty()) continue;
+        fs::remove(p.work, ec);
+        fs::remove(dbf::memoPathFor(p.work), ec);
+    }
+    dbf::workspace().area(kWorkArea).close();
+}
+
+// The live table held alone and the drive's copied beside it; empty when done, else why not.
+std::string prepareDoc(DocPlan& p) {
+    p.live = dbf::findFile(os::native(netpath(p.name, folderOf(p.folder)) + ".dbf"));
+    p.liveExists = dbf::fileExists(p.live);
+    if (!p.liveExists) p.live = os::native(netpath(p.name, folderOf(p.folder)) + ".DBF");
+    if (p.liveExists) {
+        dbf::WorkArea& a = dbf::workspace().select(0);
+        if (!netopen(p.name, "E", 0, g<Network>().netdf, folderOf(p.folder), {}, "H")) {
+            a.close();
+            return "Datei " + p.name + " von einer anderen Anwendung im Netz gesperrt";
+        }
+        p.area = a.number();
+    }
+    fs::create_directories(fs::path(p.live).parent_path());
+    p.work = dbf::siblingTemp(p.live);
+    dbf::WorkArea& s = dbf::workspace().area(kWorkArea);
+    s.close();
+    if (!s.open(p.source, "QUELLE", dbf::OpenMode::ReadOnly)) return "Datei " + p.name + " der Übergabe in Gebrauch";
+    s.setFilter(".not. dele()");
+    s.goTop();
+    s.copyTo(p.work);
+    s.close();
+    return {};
+}
+
+void switchDoc(const DocPlan& p) {
+    std::vector<std::pair<std::string, std::string>> renames{{p.work, p.live}};
+    const std::string workMemo = dbf::findFile(dbf::memoPathFor(p.work));
+    if (dbf::fileExists(workMemo)) renames.emplace_back(workMemo, dbf::memoPathFor(p.live));
+    if (p.area) {
+        dbf::WorkArea& a = dbf::workspace().area(p.area);
+        a.table().journal().switchFiles(renames);
+        a.close();
+    } else {
+        for (const auto& [from, to] : renames) dbf::renameFile(from, to);
+    }
+}
+
+// Writes `r` into the record of `area` whose first order holds `key`, or into a new
+// record; under the record's lock. False when the lock was refused (nothing written).
+bool writeMaster(int area, const xb::Value& key, const Record& r) {
+    KeepSelected keep;
+    dbf::WorkArea& a = dbf::workspace().select(area);
+    a.setOrder(1);
+    const bool found = a.seek(key);
+    RecordLock lock(found ? RecordLock::CurrentRecord : RecordLock::NewRecord);
+    if (!lock.held()) return false;
+    putRecord(a, r);
+    a.commit();
+    return true;
+}
+
+void importJob(const Drive& drive) {
+    DialogState& d = g<DialogState>();
+    titled("Import von Aufträgen  aus anderen Laufwerken", "H3501");
+    double vordf = 0;
+    std::string lvor = "N", lpers = "N";
+    {
+        ui::GetList gl;
+        frameTop(gl);
+        gl.text(8, 5, d.titelzeile);
+        gl.text(9.5, 5, "Ziellaufwerk");
+        gl.text(9.5, 35, drive.letter);
+        gl.text(11, 5, "Auftrags-Nummer");
+        gl.get(11, 35, ui::anchor(vordf, "vordf"), "99999").withValid([&] { return aaufsuch(drive.native, drive.letter, vordf); });
+        gl.text(12.5, 5, "Auftragsstamm einlesen J/N");
+        gl.get(12.5, 35, ui::anchor(lvor, "lvor"), "!").withValid(oneOf(lvor, " JN"));
+        gl.text(14, 5, "Kundenstamm einlesen J/N");
+        gl.get(14, 35, ui::anchor(lpers, "lpers"), "!").withValid(oneOf(lpers, "JN"));
+        frameButtons(gl);
+        if (!ReadGui(gl, d.titelzeile) || d.esca || vordf <= 0) {
+            d.esca = true;
+            return;
+        }
+    }
+    const std::string job = numberText(vordf);
+    SetCheck check{drive.native, drive.name, {}, false, d.titelzeile};
+    for (const Kind& k : kKinds) check.files.push_back(k.letter + job + ".DBF");
+    check.files.push_back(std::string(kJobs) + ".DBF");
+    check.files.push_back(std::string(kCustomers) + ".DBF");
+    std::string written;
+    if (!setAccepted(check, written)) return;
+
+    // What the drive brings, read into memory.
+    std::vector<Record> broughtJob, broughtCustomers;
+    try {
+        const std::string jobsFile = dbf::findFile((fs::path(drive.native) / "VORDATX.DBF").string());
+        if (dbf::fileExists(jobsFile)) broughtJob = recordsOf(jobsFile, "VORGANG", xb::Value(vordf, 0));
+        const std::string peopleFile = dbf::findFile((fs::path(drive.native) / "PERSDATX.DBF").string());
+        if (!broughtJob.empty() && dbf::fileExists(peopleFile))
+            broughtCustomers = recordsOf(peopleFile, "PERSNR", broughtJob.back().at("PERSNR"));
+    } catch (const std::exception& e) {
+        tell("H3502", {"Übergabe auf " + drive.name + " nicht lesbar", e.what(), "Es wurde nichts eingelesen."});
+        return;
+    }
+    dbf::WorkArea& jobs = dbf::workspace().area(area::VORDAT);
+    jobs.setOrder(1);
+    std::optional<Record> liveJob;
+    if (jobs.seek(xb::Value(vordf, 0))) liveJob = recordOf(jobs);
+    if (!liveJob && broughtJob.empty()) {
+        tell("H3502", {"Die Übergabe enthält keinen Auftragsstamm zu Auftrag " + job,
+                       "und der Auftrag ist hier nicht angelegt.", "Es wurde nichts eingelesen."});
+        return;
+    }
+    std::vector<DocPlan> docs;
+    std::vector<std::string> liveDocs;
+    for (const Kind& k : kKinds) {
+        DocPlan p;
+        p.name = k.letter + job;
+        p.folder = k.folder;
+        p.source = dbf::findFile((fs::path(drive.native) / (p.name + ".DBF")).string());
+        if (dbf::fileExists(dbf::findFile(os::native(netpath(p.name, folderOf(k.folder)) + ".dbf"))))
+            liveDocs.push_back(p.name);
+        if (dbf::fileExists(p.source)) docs.push_back(p);
+    }
+    if ((liveJob || !liveDocs.empty()) &&
+        !replaceConfirmed(job, liveJob ? &*liveJob : nullptr, broughtJob.empty() ? nullptr : &broughtJob.back(),
+                          liveDocs)) {
+        tell("H3502", {"Auftrag " + job + " bleibt wie er ist.", "Es wurde nichts eingelesen."});
+        return;
+    }
+    for (DocPlan& p : docs) {
+        std::string why;
+        try {
+            why = prepareDoc(p);
+        } catch (const std::exception& e) {
+            why = std::string("Datei ") + p.name + " nicht geschrieben (" + e.what() + ")";
+        }
+        if (!why.empty()) {
+            dropDocs(docs);
+            tell("H3502", {why, "Es wurde nichts eingelesen."});
+            return;
+        }
+    }
+    std::string msg1, msg2;
+    if (lpers == "J" && !broughtCustomers.empty()) {
+        for (const Record& r : broughtCustomers)
+            if (!writeMaster(area::PERSDAT, r.at("PERSNR"), r)) {
+                dropDocs(docs);
+                tell("H3502", {"Kundensatz " + xb::alltrim(r.at("PERSNR").text()) + " gesperrt", "Es wurde nichts eingelesen."});
+                return;
+            }
+        msg2 = "Stammdaten Kunden " + job + " neu eingelesen";
+    }
+    if (lvor == "J" && !broughtJob.empty()) {
+        if (!writeMaster(area::VORDAT, xb::Value(vordf, 0), broughtJob.back())) {
+            dropDocs(docs);
+            tell("H3502", {msg2, "Auftragsstamm " + job + " gesperrt, Auftragsdateien nicht eingelesen"});
+            return;
+        }
+        msg1 = "Stammdaten Auftrag " + job + " neu eingelesen";
+    }
+    std::string copied;
+    std::vector<std::string> skipped;
+    for (const DocPlan& p : docs) {
+        try {
+            switchDoc(p);
+            copied += (copied.empty() ? "" : ", ") + p.name;
+        } catch (const std::exception& e) {
+            skipped.push_back(p.name + ": " + e.what());
+        }
+    }
+    dropDocs(docs);
+    // Each document of the job with its index, also one the transfer did not bring.
+    for (const Kind& k : kKinds) {
+        std::string why;
+        const Rewrite r = reorgauf(folderOf(k.folder), k.letter + job, &why);
+        if (r == Rewrite::Held || r == Rewrite::Failed)
+            skipped.push_back(k.letter + job + ": Index nicht erstellt - Reorganisation aufrufen " + why);
+    }
+    std::vector<std::string> lines{msg2, msg1, "Auftragsdateien aus Quellaufwerk eingelesen: " + (copied.empty() ? std::string("keine") : copied)};
+    for (std::size_t i = 0; i < skipped.size() && lines.size() < 6; ++i) lines.push_back(skipped[i]);
+    if (skipped.empty()) lines.push_back("Alle Dateien eingelesen");
+    tell("H3502", lines);
+}
+
+}  // namespace
+
+std::string exlw(const std::string& p_exim) {
+    return p_exim == "E" ? "externes Ziellaufwerk" : "externes Quelllaufwerk";
+}
+
+bool aaufsuch(const std::string& root, const std::string& lwziel, double vordf) {
+    const std::string wanted = "V" + numberText(vordf) + ".DBF";
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(root, ec))
+        if (xb::upper(e.path().filename().string()) == wanted) return true;
+    datzeige(root, lwziel + ":\\", "V", lwziel);
+    return false;
+}
+
+void IMPORT() {
+    DialogState& d = g<DialogState>();
+    Workstation& w = g<Workstation>();
+    d.esca = false;
+    w.w_rahmtext1 = "Import und Export von Aufträgen (komplett)";
+    w.w_rahmtext2.clear();
+    std::string exim = "I";
+    std::string lwziel = xb::upper(xb::alltrim(g<FirmSettings>().dlwdf)).substr(0, 1);
+    if (!mastersOpen()) return;
+    if (!askDirection(exim, lwziel)) return;
+    Drive drive{lwziel, lwziel + ":\\", {}};
+    try {
+        drive.native = os::native(drive.name);
+    } catch (const std::exception&) {
+    }
+    std::error_code ec;
+    if (drive.native.empty() || !fs::is_directory(drive.native, ec)) {
+        tell("H3502", {"Laufwerk " + drive.name + " nicht erreichbar"});
+        return;
+    }
+    if (exim == "E") exportJob(drive);
+    else importJob(drive);
+}
+
+}  // namespace veq

@@ -1,0 +1,59 @@
+#include "maintenance/wgartsic.h"
+
+#include <string>
+#include <vector>
+
+#include "common/nbox.h"
+#include "dbf/workspace.h"
+#include "maintenance/backupset.h"
+#include "maintenance/backuptarget.h"
+#include "maintenance/supplierset.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/firm.h"
+#include "state/workstation.h"
+#include "xb/text.h"
+
+namespace veq {
+
+void wgartsic() {
+    Workstation& w = g<Workstation>();
+    w.w_rahmtext1 = "Sicherung der Artikel eines Lieferers auf spezifisches Laufwerk";
+    w.w_rahmtext2.clear();
+    const std::string lwziel = xb::upper(xb::alltrim(g<FirmSettings>().dlwdf)).substr(0, 1);
+    std::string lkz, sichneu;
+    if (!askSupplierSet("H3130", "Artikelsicherung", lkz, sichneu)) return;
+    const auto target = prepareBackupFolder(lwziel, sichneu);
+    if (!target) return;
+
+    std::vector<std::string> lines, skipped;
+    UnsyncedCopies batch;
+    for (const SupplierTable& t : supplierTables()) {
+        const SupplierCopy c = copySupplier(t, lkz, *target);
+        if (!c.skipped.empty()) {
+            skipped.push_back(supplierFile(t, lkz) + ": " + c.skipped);
+            continue;
+        }
+        lines.push_back("Es wurden " + std::to_string(c.records) + " Artikel der Datei " + supplierFile(t, lkz) +
+                        " gesichert");
+        // The table leaves its area: the next action opens it again with all its orders.
+        dbf::workspace().area(t.area).close();
+    }
+    dbf::workspace().select(area::LIEFDAT);
+    try {
+        sealSet(*target, "Lieferersicherung " + lkz);
+    } catch (const std::exception& e) {
+        skipped.push_back(e.what());
+    }
+    lines.insert(lines.begin(), "Lieferer " + lkz + " gesichert nach " + backupFolderName(lwziel, sichneu));
+    if (skipped.empty()) {
+        lines.push_back("Alle Sicherungen durchgeführt");
+    } else {
+        lines.push_back("Nicht gesichert:");
+        for (std::size_t i = 0; i < skipped.size() && lines.size() < 7; ++i) lines.push_back(skipped[i]);
+    }
+    g<DialogState>().esca = !skipped.empty();
+    tell("H3133", lines);
+}
+
+}  // namespace veq

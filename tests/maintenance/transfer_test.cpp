@@ -1,0 +1,170 @@
+// The job transfer through a drive's root: the export writes the job's tables, its job
+// and customer records and the manifest (read by another reader of dBASE tables); an
+// export repeated keeps one record of the job; the import asks before it replaces a
+// job of the same number, keeps the number, and refuses a damaged or partial transfer
+// with the file named and nothing live changed.
+#include <filesystem>
+#include <fstream>
+
+#include "data/netfunkt.h"
+#include "maintenance/backupset.h"
+#include "maintenance/import.h"
+#include "os/drivemap.h"
+#include "reorg_fixture.h"
+#include "state/firm.h"
+#include "support/pdftext.h"
+
+namespace veq::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TransferTest : public ReorgTest {
+protected:
+    TransferTest() {
+        g<FirmSettings>().dlwdf = "E";
+        fs::create_directories(stick());
+        os::drives().mapDrive('E', stick().string());
+        append("PERSDAT", "stpfad", {{{"PERSNR", xb::Value("1")}, {"KURZNAME", xb::Value("MEIER")}}});
+        append("VORDAT", "stpfad", {{{"VORGANG", xb::Value(10, 0)}, {"PERSNR", xb::Value("1")},
+                                     {"KURZNAME", xb::Value("MEIER")}, {"PROJEKT", xb::Value("Bad")}}});
+        document("V10", "vorpfad", {"Fliesen", "Wanne"});
+        document("R10", "recpfad", {"Rechnung"});
+    }
+    fs::path stick() const { return inst.root() / "usb"; }
+
+    static void document(const std::string& name, const std::string& var, const std::vector<std::string>& lines) {
+        const std::string path = tablePath(name, var);
+        fs::create_directories(fs::path(path).parent_path());
+        if (!fs::exists(path)) dbf::Table::create(path, {{"APOS", 'N', 5, 0}, {"TEXT", 'C', 20, 0}});
+        std::vector<Row> rows;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            rows.push_back({{"APOS", xb::Value(static_cast<double>(i + 1), 0)}, {"TEXT", xb::Value(lines[i])}});
+        append(name, var, rows);
+    }
+    static std::vector<std::string> lines(const std::string& name, const std::string& var) {
+        std::vector<std::string> out;
+        for (const auto& r : records(name, var))
+            if (r.at("*").empty()) out.push_back(r.at("TEXT"));
+        return out;
+    }
+    void exportJob() {
+        script.dialog("H3500").type("exim", "E").type("lwziel", "E").press("OK");
+        script.dialog("H3503").type("vordf", "10").press("OK");
+        script.message("H3504");
+        IMPORT();
+        dbf::workspace().closeAll();
+    }
+    // The import of job 10 with both masters, the answer to the question when a job of
+    // that number exists.
+    void importJob(const std::string& answer) {
+        script.dialog("H3500").type("exim", "I").type("lwziel", "E").press("OK");
+        script.dialog("H3501").type("vordf", "10").type("lvor", "J").type("lpers", "J").press("OK");
+        if (!answer.empty()) script.dialog("H3505").type("antwort", answer).press("OK");
+        script.message("H3502");
+        IMPORT();
+        dbf::workspace().closeAll();
+    }
+    std::map<std::string, std::string> liveFiles() const {
+        std::map<std::string, std::string> out;
+        for (const auto& e : fs::recursive_directory_iterator(inst.root() / "VEQ")) {
+            const std::string ext = xb::upper(e.path().extension().string());
+            if (e.is_regular_file() && (ext == ".DBF" || ext == ".DBT" || ext == ".NTX"))
+                out[e.path().string()] = testsupport::capture("sha256sum < '" + e.path().string() + "'");
+        }
+        return out;
+    }
+    static void rename(const std::string& kurzname) {
+        dbf::WorkArea& a = dbf::workspace().select(0);
+        ASSERT_TRUE(a.open(tablePath("VORDAT", "stpfad"), "VORDAT", dbf::OpenMode::Exclusive));
+        a.goTop();
+        a.fieldPut("KURZNAME", xb::Value(kurzname));
+        a.close();
+    }
+    static std::vector<std::string> jobs() {
+        std::vector<std::string> out;
+        for (const auto& r : records("VORDAT", "stpfad"))
+            if (r.at("*").empty()) out.push_back(r.at("VORGANG") + " " + r.at("KURZNAME"));
+        return out;
+    }
+};
+
+TEST_F(TransferTest, TheExportWritesTheJobItsRecordsAndAManifestAndARepeatKeepsOneRecord) {
+    exportJob();
+    exportJob();
+    ASSERT_TRUE(script.done());
+    EXPECT_EQ(script.record().back().lines.back(), "Alle Sicherungen durchgeführt");
+    for (const char* f : {"VORDATX.DBF", "VORDATX.NTX", "PERSDATX.DBF", "PERSDATX.NTX", "V10.DBF", "R10.DBF", "SICHINFO.TXT"})
+        EXPECT_TRUE(fs::exists(stick() / f)) << f;
+    const std::string read = testsupport::capture(
+        "/usr/bin/python3 -c \"import dbfread; "
+        "j = dbfread.DBF('" + (stick() / "VORDATX.DBF").string() + "', load=True); "
+        "p = dbfread.DBF('" + (stick() / "PERSDATX.DBF").string() + "', load=True); "
+        "v = dbfread.DBF('" + (stick() / "V10.DBF").string() + "', load=True); "
+        "print(len(j.records), len(j.deleted), j.records[0]['VORGANG'], p.records[0]['KURZNAME'], "
+        "[r['TEXT'] for r in v.records])\" 2>&1");
+    EXPECT_EQ(read, "1 0 10 MEIER ['Fliesen', 'Wanne']\n");
+    const auto manifest = readManifest(stick().string());
+    ASSERT_TRUE(manifest);
+    EXPECT_TRUE(setFaults(stick().string(), *manifest).empty());
+}
+
+TEST_F(TransferTest, AnImportAsksBeforeItReplacesAJobOfTheSameNumberAndKeepsTheNumber) {
+    exportJob();
+    rename("GEÄNDERT");
+    document("V10", "vorpfad", {"dazu"});
+    const auto before = liveFiles();
+    importJob("N");
+    ASSERT_TRUE(script.done());
+    EXPECT_NE(script.record()[script.record().size() - 2].dump.find("Kunde 1 GEÄNDERT, Bad"), std::string::npos)
+        << script.record()[script.record().size() - 2].dump;
+    EXPECT_EQ(liveFiles(), before);
+
+    importJob("J");
+    ASSERT_TRUE(script.done());
+    EXPECT_EQ(jobs(), (std::vector<std::string>{"10.0000 MEIER"}));
+    EXPECT_EQ(lines("V10", "vorpfad"), (std::vector<std::string>{"Fliesen", "Wanne"}));
+    EXPECT_TRUE(dbf::fileExists(dbf::findFile(fs::path(tablePath("V10", "vorpfad")).replace_extension(".ntx").string())));
+    // The drive keeps what the user brought.
+    EXPECT_TRUE(fs::exists(stick() / "V10.DBF"));
+}
+
+TEST_F(TransferTest, ADamagedOrPartialTransferIsNamedAndNothingLiveChanges) {
+    exportJob();
+    rename("GEÄNDERT");
+    const fs::path invoice = stick() / "R10.DBF";
+    const std::string bytes = testsupport::capture("base64 -w0 < '" + invoice.string() + "'");
+    struct Case {
+        std::string what;
+        std::function<void()> damage, mend;
+        std::string named;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"a byte changed",
+              [&] {
+                  std::fstream f(invoice, std::ios::in | std::ios::out | std::ios::binary);
+                  f.seekp(-2, std::ios::end);
+                  f.put('#');
+              },
+              [&] { testsupport::capture("echo " + bytes + " | base64 -d > '" + invoice.string() + "'"); },
+              "Datei R10.DBF ist seit der Sicherung verändert"},
+             {"a file missing", [&] { fs::rename(invoice, inst.root() / "R.DBF"); },
+              [&] { fs::rename(inst.root() / "R.DBF", invoice); }, "Datei R10.DBF fehlt in der Sicherung"},
+         }) {
+        c.damage();
+        const auto before = liveFiles();
+        script.dialog("H3500").type("exim", "I").type("lwziel", "E").press("OK");
+        script.dialog("H3501").type("vordf", "10").type("lvor", "J").type("lpers", "J").press("OK");
+        auto& refused = script.message("H3121");
+        IMPORT();
+        dbf::workspace().closeAll();
+        ASSERT_TRUE(script.done()) << c.what;
+        const auto& said = refused.lines();
+        EXPECT_NE(std::find(said.begin(), said.end(), c.named), said.end()) << c.what << ::testing::PrintToString(said);
+        EXPECT_EQ(liveFiles(), before) << c.what;
+        c.mend();
+    }
+}
+
+}  // namespace
+}  // namespace veq::test
