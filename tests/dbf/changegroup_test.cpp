@@ -67,10 +67,12 @@ struct ChangeGroupTest : ::testing::Test {
     // (records of A, records of B), read by fresh openers that recover first.
     std::pair<std::size_t, std::size_t> state() {
         // Shared openers recover; an exclusive one then sweeps the work files of dead
-        // processes.
+        // processes, and would rebuild an index that doesn't match its table.
         for (OpenMode mode : {OpenMode::Shared, OpenMode::Exclusive})
             for (const std::string& t : {a, b}) {
                 dbf::Workspace ws;
+                ws.setRepairReporter(
+                    [](const std::string& file, const std::string& text) { ADD_FAILURE() << file << ": " << text; });
                 dbf::WorkArea& w = ws.select(1);
                 EXPECT_TRUE(w.open(t, "", mode));
                 w.addIndex(ixOf(t));
