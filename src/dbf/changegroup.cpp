@@ -1,5 +1,6 @@
 #include "dbf/changegroup.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -61,6 +62,27 @@ ChangeGroup::~ChangeGroup() {
     if (!committed_) rollBack();
 }
 
+void ChangeGroup::buildIndexesAtCommit(WorkArea& area) {
+    if (std::find(areas_.begin(), areas_.end(), &area) == areas_.end())
+        throw Error(area.used() ? area.path() : std::string(), "the area is no table of the change group");
+    if (committed_ || std::find(rebuilt_.begin(), rebuilt_.end(), &area) != rebuilt_.end()) return;
+    area.deferIndexes();
+    rebuilt_.push_back(&area);
+}
+
+// The orders of the areas whose indexes were built at the commit are opened again: on
+// the old files after a rollback (their work files gone), on the new after the commit.
+void ChangeGroup::reopenRebuilt() noexcept {
+    for (WorkArea* a : rebuilt_) {
+        try {
+            if (a->used()) a->endDeferral();
+        } catch (...) {
+            // an index that can't be opened now is reported by the next open
+        }
+    }
+    rebuilt_.clear();
+}
+
 void ChangeGroup::rollBack() noexcept {
     for (WorkArea* a : areas_) {
         try {
@@ -73,6 +95,7 @@ void ChangeGroup::rollBack() noexcept {
         }
         a->discardChanges();
     }
+    reopenRebuilt();
     try {
         scopes_.clear();
     } catch (...) {
@@ -82,6 +105,15 @@ void ChangeGroup::rollBack() noexcept {
 void ChangeGroup::commit() {
     if (committed_) return;
     for (WorkArea* a : areas_) a->commit();
+    for (WorkArea* a : rebuilt_) {
+        const auto renames = a->buildDeferredIndexes();
+        try {
+            a->table().journal().switchAtCommit(renames);
+        } catch (...) {
+            for (const auto& r : renames) ::unlink(r.first.c_str());
+            throw;
+        }
+    }
     for (WorkArea* a : areas_) {
         const fs::path journalDir = fs::path(a->table().journal().path()).parent_path();
         const fs::path rel = fs::path(marker_).lexically_relative(journalDir.empty() ? fs::path(".") : journalDir);
@@ -120,6 +152,7 @@ void ChangeGroup::commit() {
             emptied = false;
         }
     }
+    reopenRebuilt();
     try {
         scopes_.clear();
         if (!emptied) return;

@@ -7,10 +7,13 @@
 // finds a journal still full keeps its change instead. The marker goes when every journal
 // is empty again.
 //
-//   commit: each area's unwritten records are written; each journal puts the marker's
-//   name into its synced frame of originals, then lands the writes it held and syncs the
-//   tables' files; the marker is written, synced and renamed into place (the moment of the
-//   commit); each journal is emptied; the marker removed.
+//   commit: each area's unwritten records are written; the indexes built at the commit
+//   are written beside their files; each journal puts the marker's name (and the renames
+//   of those files) into its synced frame of originals, then lands the writes it held and
+//   syncs the tables' files; the marker is written, synced and renamed into place (the
+//   moment of the commit); each journal makes its renames and is emptied; the marker
+//   removed. Killed before the marker, the old index files stay and the work files go;
+//   after it, the next opener makes the renames not yet made.
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,12 +40,22 @@ public:
     // after it is not thrown: the change stands, and the marker keeps it.
     void commit();
     bool committed() const { return committed_; }
+
+    // For a change that adds many records to `area` (one of the group's): its index files
+    // are left alone from now on, its seeks seeing them as they are now (records appended
+    // since are not found, records changed since are found by their old keys), and the
+    // commit builds each of them afresh from the table as the group changed it, beside
+    // its file, which it replaces as part of the commit. One sort instead of a walk of the
+    // tree for every key, and a journal that keeps no page of them.
+    void buildIndexesAtCommit(WorkArea& area);
     const std::string& markerPath() const { return marker_; }
 
 private:
     void rollBack() noexcept;
+    void reopenRebuilt() noexcept;
 
     std::vector<WorkArea*> areas_;
+    std::vector<WorkArea*> rebuilt_;  // their indexes built at the commit
     std::vector<std::unique_ptr<Journal::Scope>> scopes_;
     std::string marker_;
     bool committed_ = false;

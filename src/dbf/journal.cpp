@@ -212,6 +212,28 @@ void syncFolder(const std::string& dir) {
     if (::fsync(fd) != 0) throw Error(dir, std::string("cannot sync the folder: ") + std::strerror(errno));
 }
 
+// Makes the renames of a switch of files not yet made (a work file gone was renamed).
+void completeRenames(const std::vector<Entry>& entries, const std::string& dir, const std::string& journal) {
+    auto where = [&](const std::string& name) { return (fs::path(dir) / name).string(); };
+    for (const Entry& e : entries) {
+        if (e.kind != Rename) continue;
+        std::string targetName(reinterpret_cast<const char*>(e.bytes), e.len);
+        if (targetName.empty() || targetName.find('/') != std::string::npos || targetName == "..")
+            refuse(journal, "a rename to no file of the folder");
+    }
+    for (const Entry& e : entries) {
+        if (e.kind != Rename) continue;
+        std::string work = where(e.name);
+        std::string target = where(std::string(reinterpret_cast<const char*>(e.bytes), e.len));
+        struct stat st{};
+        if (::stat(work.c_str(), &st) != 0) continue;
+        if (testing::beforeWrite) testing::beforeWrite();
+        if (::rename(work.c_str(), target.c_str()) != 0)
+            throw Error(target, std::string("cannot put the new file in place: ") + std::strerror(errno));
+    }
+    syncFolder(dir);
+}
+
 }  // namespace
 
 Journal::Journal(const std::string& tablePath, const FileHandle& lockFile, bool shared)
@@ -639,7 +661,11 @@ void Journal::prepareCommit() {
 }
 
 void Journal::commit() {
+    // Only a group's marker may decide renames made among other writes: without it a kill
+    // after the first rename would leave a switched file beside undone bytes.
+    if (!switches_.empty() && !joined_) throw Error(path_, "files switched within a change need the change's group");
     prepareCommit();
+    if (!switches_.empty()) makeSwitches();
     if (end_ > 0) {
         // The overwrites are on the disk before the change is marked done, and the mark
         // before the change counts as done.
@@ -669,6 +695,8 @@ void Journal::markEmpty() {
 }
 
 void Journal::reset() {
+    switches_.clear();
+    joined_ = false;
     end_ = 0;
     frames_ = 0;
     pending_.clear();
@@ -697,9 +725,38 @@ void Journal::switchFiles(const std::vector<std::pair<std::string, std::string>>
     commit();
 }
 
+void Journal::switchAtCommit(const std::vector<std::pair<std::string, std::string>>& renames) {
+    for (const auto& [work, target] : renames) {
+        const std::string w = fs::path(work).filename().string(), t = fs::path(target).filename().string();
+        if (w.size() > 255 || t.size() > 255) throw Error(target, "the file name is too long for the journal");
+        if (fs::path(work).parent_path() != fs::path(target).parent_path())
+            throw Error(work, "a file switched in a change must lie in its target's folder");
+        // A work file is whole on the disk before the frame naming it may count.
+        if (syncedChanges()) FileHandle::open(work, false).sync(work);
+        addEntry(Rename, w, 0, t.data(), t.size());
+        switches_.emplace_back(work, target);
+    }
+}
+
+void Journal::dropSwitches() noexcept {
+    for (const auto& sw : switches_) ::unlink(sw.first.c_str());
+    switches_.clear();
+}
+
+void Journal::makeSwitches() {
+    for (const auto& [work, target] : switches_) {
+        if (testing::beforeWrite) testing::beforeWrite();
+        if (::rename(work.c_str(), target.c_str()) != 0)
+            throw Error(target, std::string("cannot put the new file in place: ") + std::strerror(errno));
+    }
+    syncFolder(dir_);
+    switches_.clear();
+}
+
 void Journal::joinGroup(const std::string& markerPath) {
     if (markerPath.empty() || markerPath.size() > 4096) throw Error(path_, "no usable marker for the change group");
-    if (end_ == 0 && held_ == 0) return;  // nothing written: nothing to decide
+    if (end_ == 0 && held_ == 0 && switches_.empty()) return;  // nothing written: nothing to decide
+    joined_ = true;
     // In the frame of the change's originals (or one after them) before any held write
     // lands, so that no recovery may keep a change it can't tie to its marker.
     addEntry(Group, "group", 0, markerPath.data(), markerPath.size());
@@ -708,6 +765,7 @@ void Journal::joinGroup(const std::string& markerPath) {
 }
 
 void Journal::rollbackRunning() {
+    dropSwitches();    // noted for the commit, never made
     drop();            // held, never written
     pending_.clear();  // kept but not yet written: its overwrite never happened
     commitDue_ = false;
@@ -740,39 +798,27 @@ void Journal::rollback() {
     fd_.pread(f.data(), f.size(), 0, path_);
     std::vector<Entry> entries = parse(f, path_, kMapped);
     auto where = [&](const std::string& name) { return (fs::path(dir_) / name).string(); };
+    bool grouped = false;
     for (const Entry& e : entries) {
         if (e.kind != Group) continue;
+        grouped = true;
         // A member of a change group: its marker existing means the group committed and
         // only the emptying of this journal was left undone.
         fs::path marker(std::string(reinterpret_cast<const char*>(e.bytes), e.len));
         if (marker.is_relative()) marker = fs::path(dir_) / marker;
         struct stat st{};
         if (::stat(marker.c_str(), &st) == 0) {
+            completeRenames(entries, dir_, path_);
             markEmpty();
             fd_.syncIfDurable(path_);
             reset();
             return;
         }
     }
-    if (!entries.empty() && entries.front().kind == Rename) {
+    const bool onlyRenames = std::all_of(entries.begin(), entries.end(), [](const Entry& e) { return e.kind == Rename; });
+    if (!grouped && !entries.empty() && onlyRenames) {
         // A switch to new files: the renames not yet done are done now.
-        for (const Entry& e : entries) {
-            if (e.kind != Rename) continue;
-            std::string targetName(reinterpret_cast<const char*>(e.bytes), e.len);
-            if (targetName.empty() || targetName.find('/') != std::string::npos || targetName == "..")
-                refuse(path_, "a rename to no file of the folder");
-        }
-        for (const Entry& e : entries) {
-            if (e.kind != Rename) continue;
-            std::string work = where(e.name);
-            std::string target = where(std::string(reinterpret_cast<const char*>(e.bytes), e.len));
-            struct stat st{};
-            if (::stat(work.c_str(), &st) != 0) continue;
-            if (testing::beforeWrite) testing::beforeWrite();
-            if (::rename(work.c_str(), target.c_str()) != 0)
-                throw Error(target, std::string("cannot put the new file in place: ") + std::strerror(errno));
-        }
-        syncFolder(dir_);
+        completeRenames(entries, dir_, path_);
         markEmpty();
         fd_.syncIfDurable(path_);
         reset();
@@ -782,8 +828,9 @@ void Journal::rollback() {
     // can't be opened leaves every file as it is.
     std::map<std::string, FileHandle> files;
     for (const Entry& e : entries) {
-        if (e.kind == Rename) refuse(path_, "a rename among original bytes");
-        if (e.kind == Group) continue;
+        // Renames among original bytes wait for a group's marker, which is missing: they
+        // were never made.
+        if (e.kind == Group || e.kind == Rename) continue;
         if (!files.count(e.name)) files.emplace(e.name, FileHandle::open(where(e.name), true));
     }
     // Indexes are restored under their update lock: their readers must not see a page
@@ -805,7 +852,7 @@ void Journal::rollback() {
     // The earliest entry of a range holds its original: apply the latest first.
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
         const Entry& e = *it;
-        if (e.kind == Size || e.kind == Group) continue;
+        if (e.kind == Size || e.kind == Group || e.kind == Rename) continue;
         FileHandle& fh = files.at(e.name);
         if (e.kind == IndexHeader && e.len == std::size_t(ntx::kPageSize)) {
             // Counter and change number move past both the undone and the kept state.
@@ -828,8 +875,14 @@ void Journal::rollback() {
         FileHandle& fh = files.at(e.name);
         if (fh.size(where(e.name)) > e.off) fh.truncate(e.off, where(e.name));
     }
-    // The files are back on the disk before the journal lets them go.
+    // The files are back on the disk before the journal lets them go; the work files of
+    // renames the change never made go with it.
     for (auto& [name, fh] : files) fh.syncIfDurable(where(name));
+    for (const Entry& e : entries)
+        if (e.kind == Rename) {
+            if (testing::beforeWrite) testing::beforeWrite();
+            ::unlink(where(e.name).c_str());
+        }
     markEmpty();
     fd_.syncIfDurable(path_);
     reset();

@@ -116,6 +116,16 @@ public:
     // Needs the table exclusively, with no change running.
     void switchFiles(const std::vector<std::pair<std::string, std::string>>& renames);
 
+    // Renames each work file over its target (same folder) as part of the running
+    // change of a group (joinGroup follows): the renames are made once the group's marker
+    // is in place, before the journal is emptied. Killed before the marker, the targets
+    // stay and the work files go; after it, the next opener makes the renames not yet
+    // made. The work files are synced here.
+    void switchAtCommit(const std::vector<std::pair<std::string, std::string>>& renames);
+    // Forgets the renames switchAtCommit noted, for a change taken back: their work
+    // files go.
+    void dropSwitches() noexcept;
+
     // The steps of a change that commits together with other tables' changes (see
     // changegroup.h). joinGroup puts into the running change the marker file that will
     // decide it (a path relative to the journal's folder or absolute) and brings the
@@ -124,6 +134,8 @@ public:
     // change then keeps it when the marker exists, else rolls it back; commit() empties
     // the journal. A change that wrote nothing joins no group.
     void joinGroup(const std::string& markerPath);
+    // Whether the running change holds renames for its commit.
+    bool switching() const { return !switches_.empty(); }
     // Ends the running change, failed or cancelled: what it held
     // is dropped, what it overwrote is written back and the files cut to their old sizes.
     // A rollback that fails throws, keeping nothing of the change (the journal file stays
@@ -187,6 +199,7 @@ private:
     void markEmpty();
     void unmap();
     void rollback();
+    void makeSwitches();
     void reset();
 
     std::string table_;
@@ -208,6 +221,8 @@ private:
     std::deque<FileState> files_;
     std::size_t held_ = 0;  // bytes the files' `held` maps hold
     std::uint64_t drops_ = 0;
+    std::vector<std::pair<std::string, std::string>> switches_;  // made at the commit
+    bool joined_ = false;  // the running change joined a group
 };
 
 }  // namespace dbf

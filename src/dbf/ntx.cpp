@@ -148,7 +148,8 @@ NtxIndex::Impl::Buf& NtxIndex::Impl::page(std::uint32_t off) {
     }
     if (off % kPageSize != 0) damaged("a page link to offset " + std::to_string(off) + " is not on a page boundary");
     auto buf = std::make_unique<Buf>();
-    readAt(buf->b, kPageSize, off);
+    if (off + std::uint64_t(kPageSize) <= whole.size()) std::memcpy(buf->b, whole.data() + off, kPageSize);
+    else readAt(buf->b, kPageSize, off);
     PageView v{buf->b, itemSize};
     int n = v.count();
     std::string at = "the page at offset " + std::to_string(off);
@@ -655,12 +656,32 @@ bool NtxIndex::namesRecordsOnce(std::uint32_t records, bool all) {
         Impl& m = impl();
         std::vector<bool> seen(std::size_t(records) + 1);
         std::uint32_t named = 0;
-        NtxPath p;
-        for (bool ok = m.descendFirst(p, m.root); ok; ok = m.stepNext(p)) {
-            const std::uint32_t r = m.entryRecno(p);
-            if (r > records || seen[r]) return false;
-            seen[r] = true;
-            ++named;
+        // Alone on a file no change of ours holds writes for: its pages come from one read
+        // of the whole file, not a read each.
+        struct Whole {
+            Impl& m;
+            ~Whole() { std::vector<unsigned char>().swap(m.whole); }
+        } whole{m};
+        if (m.exclusive && !(m.journal && m.journal->holding()) && m.fileSize <= (std::uint64_t(256) << 20)) {
+            m.whole.resize(m.fileSize);
+            m.fd.pread(m.whole.data(), m.whole.size(), 0, m.path);
+        }
+        // Page by page, each page's entries at once: the order of the keys is no matter here.
+        std::vector<std::pair<std::uint32_t, int>> todo{{m.root, 1}};
+        while (!todo.empty()) {
+            const auto [pg, depth] = todo.back();
+            todo.pop_back();
+            if (depth > kNtxMaxDepth) m.damaged("the page links form a loop");
+            const ntx::PageView v = m.view(pg);
+            const int n = v.count();
+            for (int i = 0; i < n; ++i) {
+                const std::uint32_t r = v.recno(i);
+                if (r > records || seen[r]) return false;
+                seen[r] = true;
+                ++named;
+            }
+            if (!v.leaf())
+                for (int i = 0; i <= n; ++i) todo.emplace_back(v.left(i), depth + 1);
         }
         return !all || named == records;
     });

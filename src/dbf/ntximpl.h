@@ -149,6 +149,9 @@ struct NtxIndex::Impl {
 
     // --- pages -------------------------------------------------------------------
     Buf& page(std::uint32_t off);
+    // The whole file read at once for a walk of every page, which page() takes its pages
+    // from (empty otherwise).
+    std::vector<unsigned char> whole;
     ntx::PageView view(std::uint32_t off) { return {page(off).b, itemSize}; }
     // A page about to change: kept as it was for a rollback of the running change.
     Buf& writable(std::uint32_t off);

@@ -322,6 +322,7 @@ void WorkArea::flushRecord() {
         Journal::Scope change(table_->journal());
         table_->writeRecord(recno_, rec_.data(), origSaved_ ? orig_.data() : nullptr);
         for (auto& o : orders_) {
+            if (indexesDeferred_) break;
             std::string now = keyOf(*o, rec_.data());
             if (unindexed_) {
                 o->index->insert(now, recno_);
@@ -822,6 +823,33 @@ void WorkArea::reindex() {
     }
     reopenOrders();
     goTop();
+}
+
+void WorkArea::deferIndexes() {
+    requireUsed();
+    flushRecord();
+    indexesDeferred_ = true;
+}
+
+std::vector<std::pair<std::string, std::string>> WorkArea::buildDeferredIndexes() {
+    flushRecord();
+    std::vector<NtxKeyList> keys;
+    const std::uint32_t count = table_->recCount();
+    for (auto& o : orders_) {
+        keys.emplace_back(o->index->header().keyLen);
+        keys.back().reserve(count);
+    }
+    std::vector<char> buf(table_->recordLength());
+    for (std::uint32_t r = 1; r <= count; ++r) {
+        table_->readRecord(r, buf.data(), Table::Read::Sequential);
+        gatherKeys(keys, buf.data(), r);
+    }
+    return writeOrders(keys);
+}
+
+void WorkArea::endDeferral() {
+    indexesDeferred_ = false;
+    if (!reopen_.empty()) reopenOrders();
 }
 
 void WorkArea::gatherKeys(std::vector<NtxKeyList>& keys, const char* rec, std::uint32_t recno) {

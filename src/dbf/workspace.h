@@ -231,6 +231,7 @@ private:
         int index;       // field index, or the fallback's slot
     };
     friend class Workspace;
+    friend class ChangeGroup;
 
     void requireUsed() const;
     // The step of a plain scan (natural order, no filter, nothing hidden, nothing to
@@ -268,6 +269,14 @@ private:
     void openOrder(const std::string& path, bool built = false);
     bool keysMatchRecords(NtxIndex& ix);
     void buildOrder(const std::string& path, const std::string& keyExpr, bool unique, bool descending);
+    // A change group's build of indexes at its commit (changegroup.h): the writes leave
+    // the index files alone from deferIndexes() on; buildDeferredIndexes() writes each
+    // order afresh from the table into a work file beside its file and closes the orders,
+    // answering (work file, index file); endDeferral() opens the orders again, on the new
+    // files once they took their places, else on the old ones.
+    void deferIndexes();
+    std::vector<std::pair<std::string, std::string>> buildDeferredIndexes();
+    void endDeferral();
     Order& controlling();
     int fieldIndexOrThrow(std::string_view name) const;
 
@@ -296,6 +305,7 @@ private:
     bool dirty_ = false;
     bool unindexed_ = false;      // appended, its keys not yet in the indexes
     bool cursorOk_ = false;       // the controlling index's cursor stands on the record
+    bool indexesDeferred_ = false;  // writes leave the index files alone (deferIndexes)
     std::uint32_t lockedRec_ = 0;
     mutable const char* evalRec_ = nullptr;
     xb::Value keyVal_;

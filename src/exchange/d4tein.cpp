@@ -208,7 +208,7 @@ bool readOwn(DatanormRun& run, const std::string& file) {
             ProgressBar(1, static_cast<double>(done), static_cast<double>(checked.lines),
                         caption.empty() ? "Verarbeitung DATANORM" : caption);
         });
-        transferLongTexts(run);
+        transferLongTexts(run, change);
         removeUnnamedTexts(run);
         protocolHeader(run);
         change.commit();

@@ -4,6 +4,7 @@
 #include <thread>
 #include <vector>
 
+#include "dbf/changegroup.h"
 #include "dbf/workspace.h"
 #include "exchange/datanormrun.h"
 #include "exchange/datein.h"
@@ -25,6 +26,11 @@ std::string frameFault(std::string_view line) {
 }
 
 bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+
+// Whether `added` records make more than a quarter of what the table will hold.
+bool growsByAQuarter(dbf::WorkArea& table, std::uint32_t added) {
+    return std::uint64_t(added) * 4 > std::uint64_t(table.recCount()) + added;
+}
 
 // Marks deleted the supplier's stored lines of a text; answers whether it had any.
 bool deleteStoredText(dbf::WorkArea& texts, const std::string& lkz, const std::string& ltnr) {
@@ -112,7 +118,7 @@ void dataeinlese(std::string_view bytes, DatanormRun& run, const ReadProgress& s
     });
 }
 
-void transferLongTexts(DatanormRun& run) {
+void transferLongTexts(DatanormRun& run, dbf::ChangeGroup& change) {
     dbf::Workspace& ws = dbf::workspace();
     dbf::WorkArea& work = ws.area(area::XLANGTEXT);
     dbf::WorkArea& texts = ws.area(area::LANGTEXT);
@@ -132,6 +138,10 @@ void transferLongTexts(DatanormRun& run) {
     run.counts.langneu -= run.counts.langakt;
     // The texts a deletion record named; one the file brings again was replaced above.
     for (const std::string& ltnr : run.textsRemoved) deleteStoredText(texts, run.lkz, ltnr);
+    // Many lines: their keys go into the indexes by one build at the commit, not line by
+    // line. The file's last seeks of the texts are made (the texts of deleted articles
+    // are looked for after the transfer: then the lines go in one by one).
+    if (run.textsUnnamed.empty() && growsByAQuarter(texts, work.recCount())) change.buildIndexesAtCommit(texts);
     work.setOrder(0);
     for (work.goTop(); !work.eof(); work.skip(1)) {
         if (work.deleted()) continue;

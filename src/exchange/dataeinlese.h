@@ -9,6 +9,10 @@
 #include <string>
 #include <string_view>
 
+namespace dbf {
+class ChangeGroup;
+}
+
 namespace veq {
 
 struct DatanormRun;
@@ -39,9 +43,10 @@ std::vector<std::string> malformedMessage(const Malformed& m);
 using ReadProgress = std::function<void(const std::string& caption, std::size_t done)>;
 void dataeinlese(std::string_view bytes, DatanormRun& run, const ReadProgress& shown = {});
 
-// The long texts of the work table (area XLANGTEXT) into LANGTEXT: a text number already
-// stored for the supplier loses its stored lines first and counts as replaced.
-void transferLongTexts(DatanormRun& run);
+// The long texts of the work table (area XLANGTEXT) into LANGTEXT, inside the file's
+// change: a text number already stored for the supplier loses its stored lines first and
+// counts as replaced.
+void transferLongTexts(DatanormRun& run, dbf::ChangeGroup& change);
 
 // Appends a line to DATPROT: its key `vorblock` (kind, group code; the run's date text is
 // added), its text, the data date and its kind; with `oncePerKey` nothing when a line of

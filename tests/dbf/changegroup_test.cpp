@@ -1,7 +1,9 @@
 // Several exclusive tables changed as one: killed at any write of the changes or of the
-// group's commit, the next openers find every table as it was or every table changed.
+// group's commit, the next openers find every table as it was or every table changed,
+// and an index built at the commit as the old file or the new one, never a mix.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "crash_fixture.h"
@@ -18,6 +20,7 @@ using dbf::OpenMode;
 struct ChangeGroupTest : ::testing::Test {
     testsupport::TempDir dir;
     std::string a = dir.file("A.DBF"), b = dir.file("B.DBF");
+    bool rebuildA = false;  // A's index built at the commit, not record by record
 
     void make(const std::string& path, int n) {
         dbf::Table::create(path, kLayout);
@@ -46,6 +49,7 @@ struct ChangeGroupTest : ::testing::Test {
         wa.addIndex(ixOf(a));
         wb.addIndex(ixOf(b));
         dbf::ChangeGroup group({&wa, &wb});
+        if (rebuildA) group.buildIndexesAtCommit(wa);
         for (int k = 0; k < 40; ++k) {
             wa.appendBlank();
             wa.fieldPut("NAME", xb::Value("NEU" + std::to_string(k)));
@@ -62,18 +66,35 @@ struct ChangeGroupTest : ::testing::Test {
     }
     // (records of A, records of B), read by fresh openers that recover first.
     std::pair<std::size_t, std::size_t> state() {
-        for (const std::string& t : {a, b}) {
-            dbf::Workspace ws;
-            dbf::WorkArea& w = ws.select(1);
-            EXPECT_TRUE(w.open(t, "", OpenMode::Shared));
-            w.addIndex(ixOf(t));
-        }
+        // Shared openers recover; an exclusive one then sweeps the work files of dead
+        // processes, and would rebuild an index that doesn't match its table.
+        for (OpenMode mode : {OpenMode::Shared, OpenMode::Exclusive})
+            for (const std::string& t : {a, b}) {
+                dbf::Workspace ws;
+                ws.setRepairReporter(
+                    [](const std::string& file, const std::string& text) { ADD_FAILURE() << file << ": " << text; });
+                dbf::WorkArea& w = ws.select(1);
+                EXPECT_TRUE(w.open(t, "", mode));
+                w.addIndex(ixOf(t));
+            }
         auto ra = crashtest::readTable(a), rb = crashtest::readTable(b);
         for (const std::string& t : {a, b}) {
             ntxtest::Walk walk = ntxtest::walk(ixOf(t), true);
             EXPECT_EQ(walk.problems, std::vector<std::string>{}) << t;
-            EXPECT_EQ(walk.entries.size(), (t == a ? ra : rb).size()) << t;
+            const auto& records = t == a ? ra : rb;
+            EXPECT_EQ(walk.entries.size(), records.size()) << t;
+            for (const auto& [key, recno] : walk.entries)
+                if (recno >= 1 && recno <= records.size()) {
+                    EXPECT_EQ(key, records[recno - 1].name) << t << " record " << recno;
+                }
         }
+        // No work file of an index outlives the change: the old file stayed or the new
+        // one took its place. (A kill may leave a marker, which decides nothing.)
+        std::vector<std::string> names;
+        for (auto& e : std::filesystem::directory_iterator(dir.path()))
+            if (e.path().filename().string().rfind("VEQGRP_", 0) != 0) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"A.DBF", "A.NTX", "B.DBF", "B.NTX"}));
         return {ra.size(), rb.size()};
     }
     // After a writer's end: every table as it was or every table changed. Answers which.
@@ -102,8 +123,10 @@ struct ChangeGroupTest : ::testing::Test {
 };
 
 TEST_F(ChangeGroupTest, CommitsAllOrRollsBackAll) {
-    for (std::size_t limit : kHeldLimits) {
-        SCOPED_TRACE("held limit " + std::to_string(limit));
+    for (std::size_t limit : kHeldLimits)
+    for (bool rebuild : {false, true}) {
+        SCOPED_TRACE("held limit " + std::to_string(limit) + (rebuild ? ", A's index built at the commit" : ""));
+        rebuildA = rebuild;
         HeldLimit held(limit);
         reset();
         {
@@ -119,15 +142,64 @@ TEST_F(ChangeGroupTest, CommitsAllOrRollsBackAll) {
         }
         EXPECT_EQ(state(), std::make_pair(std::size_t(70), std::size_t(45)));
         EXPECT_TRUE(crashtest::readTable(b)[1].deleted);
-        for (auto& e : std::filesystem::directory_iterator(dir.path()))
-            EXPECT_NE(e.path().extension(), ".GRP") << "marker left behind";
     }
+}
+
+// While the group runs, the seeks of an area whose index is built at the commit see the
+// index as it was; after the commit the new index, and after a rollback the old one.
+TEST_F(ChangeGroupTest, AnIndexBuiltAtTheCommitServesItsAreaAfterwards) {
+    for (bool commit : {false, true}) {
+        SCOPED_TRACE(commit ? "committed" : "rolled back");
+        reset();
+        dbf::Workspace ws;
+        dbf::WorkArea& wa = ws.select(1);
+        ASSERT_TRUE(wa.open(a, "", OpenMode::Exclusive));
+        wa.addIndex(ixOf(a));
+        {
+            dbf::ChangeGroup group({&wa});
+            group.buildIndexesAtCommit(wa);
+            wa.appendBlank();
+            wa.fieldPut("NAME", xb::Value("NEU"));
+            EXPECT_FALSE(wa.seek(xb::Value("NEU")));
+            EXPECT_TRUE(wa.seek(xb::Value(crashtest::nameOf(4))));
+            EXPECT_EQ(wa.recno(), 4);
+            if (commit) group.commit();
+        }
+        ASSERT_EQ(wa.orderCount(), 1);
+        EXPECT_EQ(wa.seek(xb::Value("NEU")), commit);
+        if (commit) {
+            EXPECT_EQ(wa.recno(), 31);
+        }
+        EXPECT_TRUE(wa.seek(xb::Value(crashtest::nameOf(4))));
+        EXPECT_EQ(wa.keyCount(), commit ? 31u : 30u);
+        wa.close();
+        EXPECT_EQ(state(), std::make_pair(std::size_t(commit ? 31 : 30), std::size_t(5)));
+    }
+}
+
+// Renames among a change's writes are decided by a group's marker alone.
+TEST_F(ChangeGroupTest, FilesSwitchedWithinAChangeNeedItsGroup) {
+    reset();
+    {
+        dbf::Workspace ws;
+        dbf::WorkArea& wa = ws.select(1);
+        ASSERT_TRUE(wa.open(a, "", OpenMode::Exclusive));
+        const std::string work = dir.file("A.NEW");
+        std::filesystem::copy_file(ixOf(a), work);
+        wa.appendBlank();
+        wa.fieldPut("NAME", xb::Value("NEU"));
+        wa.table().journal().switchAtCommit({{work, ixOf(a)}});
+        EXPECT_THROW(wa.commit(), dbf::Error);
+    }
+    EXPECT_EQ(state(), std::make_pair(std::size_t(30), std::size_t(5)));
 }
 
 TEST_F(ChangeGroupTest, KilledAnywhereLeavesAllOldOrAllNew) {
     auto writer = [&](const crashtest::Committed& done) { work(done); };
-    for (std::size_t limit : kHeldLimits) {
-        SCOPED_TRACE("held limit " + std::to_string(limit));
+    for (std::size_t limit : kHeldLimits)
+    for (bool rebuild : {false, true}) {
+        SCOPED_TRACE("held limit " + std::to_string(limit) + (rebuild ? ", A's index built at the commit" : ""));
+        rebuildA = rebuild;
         HeldLimit held(limit);
         reset();
         crashtest::WriterRun full = crashtest::runWriter(writer, {});
@@ -156,6 +228,9 @@ TEST_F(ChangeGroupTest, PowerCutAnywhereLeavesAllOldOrAllNew) {
     auto writer = [&](const crashtest::Committed& done) { work(done); };
     int cuts = 60;
     if (const char* env = std::getenv("VEQ_POWER_CUTS")) cuts = std::max(1, std::atoi(env));
+    for (bool rebuild : {false, true}) {
+    SCOPED_TRACE(rebuild ? "A's index built at the commit" : "every index record by record");
+    rebuildA = rebuild;
     reset();
     crashtest::WriterRun full = crashtest::runWriter(writer, {});
     ASSERT_FALSE(full.killed);
@@ -177,6 +252,7 @@ TEST_F(ChangeGroupTest, PowerCutAnywhereLeavesAllOldOrAllNew) {
     EXPECT_TRUE(sawOld);
     if (cuts >= 20) {
         EXPECT_TRUE(sawNew);
+    }
     }
 }
 
