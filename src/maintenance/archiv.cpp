@@ -244,8 +244,9 @@ public:
 
         // The masters: the job as it stood, its customer, both replacing earlier copies,
         // each as one change.
-        if (!replaceArchived(archived, jobs, rearchived)) return "Archivstamm an einem anderen Arbeitsplatz gesperrt";
-        if (withCustomer) replaceArchived(archivedCustomers, customers, customerArchived);
+        if (!replaceRecord(archived, jobs, rearchived)) return "Archivstamm an einem anderen Arbeitsplatz gesperrt";
+        archived.unlock();
+        if (withCustomer && replaceRecord(archivedCustomers, customers, customerArchived)) archivedCustomers.unlock();
 
         // The working files go once their archived copies are in place.
         for (const WorkingTable& w : tables) {
@@ -270,28 +271,6 @@ public:
     }
 
 private:
-    // Thrown inside a change to take it back.
-    struct Refused {};
-
-    // The current record of `from` as a new record of the archive master `to`, in place
-    // of its current (locked) record when `replaces`; one change, none when the append
-    // is refused or the archived record holds the same already (a customer archived
-    // with an earlier job).
-    static bool replaceArchived(dbf::WorkArea& to, const dbf::WorkArea& from, bool replaces) {
-        if (replaces && sameFields(from, to)) return true;
-        const KeepSelected keep;
-        dbf::workspace().select(to.number());
-        try {
-            const dbf::TableChange change(to);
-            if (replaces) to.deleteRecord();
-            if (!to.appendBlank()) throw Refused{};
-            copyRecord(from, to);
-        } catch (const Refused&) {
-            return false;
-        }
-        to.unlock();
-        return true;
-    }
     static bool sameJob(const dbf::WorkArea& live, const dbf::WorkArea& archived) {
         return fieldText(live, "PERSNR") == fieldText(archived, "PERSNR") &&
                live.fieldGet("DATUM").date() == archived.fieldGet("DATUM").date();

@@ -7,7 +7,9 @@
 #include "dbf/error.h"
 #include "dbf/filelock.h"
 #include "dbf/fileops.h"
+#include "data/guards.h"
 #include "dbf/table.h"
+#include "dbf/tablechange.h"
 #include "dbf/workspace.h"
 #include "os/path.h"
 #include "state/areas.h"
@@ -100,6 +102,22 @@ bool sameFields(const dbf::WorkArea& from, const dbf::WorkArea& to) {
     for (int pos = 1; pos <= to.fieldCount(); ++pos) {
         const std::string name = to.fieldName(pos);
         if (from.hasField(name) && !(from.fieldGet(name) == to.fieldGet(pos))) return false;
+    }
+    return true;
+}
+
+bool replaceRecord(dbf::WorkArea& to, const dbf::WorkArea& from, bool replaces) {
+    if (replaces && sameFields(from, to)) return true;
+    struct Refused {};  // thrown inside the change to take it back
+    const KeepSelected keep;
+    dbf::workspace().select(to.number());
+    try {
+        const dbf::TableChange change(to);
+        if (replaces) to.deleteRecord();
+        if (!to.appendBlank()) throw Refused{};
+        copyRecord(from, to);
+    } catch (const Refused&) {
+        return false;
     }
     return true;
 }

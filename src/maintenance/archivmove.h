@@ -44,6 +44,12 @@ void copyRecord(const dbf::WorkArea& from, dbf::WorkArea& to);
 // Whether the current record of `to` holds what copyRecord would copy into it.
 bool sameFields(const dbf::WorkArea& from, const dbf::WorkArea& to);
 
+// The current record of `from` as a new record of `to`, in place of the current (locked)
+// record of `to` when `replaces`, as one change; the new record current and locked.
+// Nothing written when the record of `to` holds the same already (it stays current), or
+// when the append is refused (false; the change taken back whole).
+bool replaceRecord(dbf::WorkArea& to, const dbf::WorkArea& from, bool replaces);
+
 // What one archiving or take-out did, for the closing message.
 struct MoveSummary {
     int jobs = 0;                          // jobs moved
