@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
 
     if (!veq::jobMasterOpen()) return 1;
     auto t0 = Clock::now();
-    const double proposal = veq::firstFreeJobNumber(1);
+    const double proposal = veq::firstFreeJobNumber(1).value_or(0);
     const double proposalMs = Ms(Clock::now() - t0).count();
 
     ui::headless::Script script;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "data/netfunkt.h"
+#include "dbf/filelock.h"
 #include "dbf/table.h"
 #include "dbf/workspace.h"
 #include "frame/frame_support.h"
@@ -99,6 +100,8 @@ int main(int argc, char** argv) {
     varinit();
     dbf::workspace().closeAll();
     dbf::workspace().setHideDeleted(true);
+    // The installation is made without the engine's syncs, which only the measured runs need.
+    dbf::setSyncedChanges(false);
 
     // Every hundredth article is an older copy of the one before it.
     fillTable("ARTIKEL", "veqpfad", articles, [](dbf::WorkArea& a, int n) {
@@ -147,6 +150,7 @@ int main(int argc, char** argv) {
     }
     document("A99999", "angpfad", 5000, true);
     dbf::workspace().closeAll();
+    dbf::setSyncedChanges(true);
 
     {
         dbf::workspace().select(area::ARTIKEL);

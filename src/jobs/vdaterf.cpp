@@ -2,15 +2,19 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "common/nbox.h"
 #include "common/workareas.h"
+#include "data/guards.h"
 #include "state/areas.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
+#include "dbf/fileops.h"
 #include "dbf/workspace.h"
+#include "os/path.h"
 #include "state/dialogstate.h"
 #include "state/document.h"
 #include "state/folders.h"
@@ -155,6 +159,12 @@ Taken takeNumber(dbf::WorkArea& jobs, double vordf) {
     return Taken::Reserved;
 }
 
+void noFreeNumber() {
+    DialogState& ds = g<DialogState>();
+    ds.wnr = g<DocumentContext>().wnr0;
+    nbox(g<Messages>().wz, ds.wnr, 1, {"Keine freie Auftragsnummer"});
+}
+
 // Opens the job of number `vordf` for this entry or reserves the number for a new job.
 void openOrReserve(double vordf) {
     DialogState& ds = g<DialogState>();
@@ -195,11 +205,55 @@ void openOrReserve(double vordf) {
     }
 }
 
+// Marks the numbers the visible jobs of `jobs` hold: one pass over the table in its own
+// order (block reads), since walking the index would read the records one by one. The
+// area's order and record are put back.
+void markJobs(dbf::WorkArea& jobs, std::vector<bool>& taken) {
+    const int order = jobs.order();
+    const std::uint32_t recno = static_cast<std::uint32_t>(jobs.recno());
+    const int pos = jobs.fieldPos("VORGANG");
+    xb::Value v;
+    jobs.setOrder(0);
+    for (jobs.goTop(); !jobs.eof(); jobs.skip(1)) {
+        jobs.fieldGet(pos, v);
+        const double n = v.number();
+        if (n >= 1 && n <= kLastJob) taken[static_cast<std::size_t>(n)] = true;
+    }
+    jobs.setOrder(order);
+    jobs.goTo(recno);
+}
+
+// Marks the numbers of the archived jobs: an archived job keeps its number, and comes
+// back under it when it is taken out, so it is never given to a new job. An installation
+// without an archive has none. False when the archive's job master is there but could
+// not be opened (the open has told the user).
+bool markArchivedJobs(std::vector<bool>& taken) {
+    const KeepSelected keep;
+    dbf::WorkArea& archived = dbf::workspace().select(area::AVORDAT);
+    if (archived.used()) {
+        markJobs(archived, taken);
+        return true;
+    }
+    const std::string& folder = g<Folders>().avstammpfad;
+    if (folder.empty() || !dbf::fileExists(os::native(netpath("AVORDAT", folder) + ".dbf"))) return true;
+    if (!netopen("AVORDAT", "R", 0, g<Network>().netdf, folder, {}, "A")) return false;
+    markJobs(archived, taken);
+    archived.close();
+    return true;
+}
+
+// The proposed number; 0 when none is free or the archive's numbers could not be read.
 double proposal(double vnr, const std::string& neuende, double aufstart) {
     // A number below the first job number would end the entry: a blank start number
     // or a counter that never moved proposes the first job number.
     const double start = std::max(neuende == "N" ? aufstart : vnr + 1, kFirstJob);
-    return start <= kLastJob ? firstFreeJobNumber(start) : 0;
+    if (start > kLastJob) {
+        noFreeNumber();
+        return 0;
+    }
+    const std::optional<double> free = firstFreeJobNumber(start);
+    if (free && *free == 0) noFreeNumber();
+    return free.value_or(0);
 }
 
 bool numberWindow() {
@@ -252,22 +306,10 @@ void openJobList() {
 
 }  // namespace
 
-double firstFreeJobNumber(double start) {
-    // One pass over the table in its own order (block reads) marks the numbers that
-    // visible jobs hold; walking the index would read the records one by one.
-    dbf::WorkArea& jobs = jobsInNumberOrder();
-    const std::uint32_t recno = static_cast<std::uint32_t>(jobs.recno());
+std::optional<double> firstFreeJobNumber(double start) {
     std::vector<bool> taken(static_cast<std::size_t>(kLastJob) + 1, false);
-    const int pos = jobs.fieldPos("VORGANG");
-    xb::Value v;
-    jobs.setOrder(0);
-    for (jobs.goTop(); !jobs.eof(); jobs.skip(1)) {
-        jobs.fieldGet(pos, v);
-        const double n = v.number();
-        if (n >= 1 && n <= kLastJob) taken[static_cast<std::size_t>(n)] = true;
-    }
-    jobs.setOrder(1);
-    jobs.goTo(recno);
+    markJobs(jobsInNumberOrder(), taken);
+    if (!markArchivedJobs(taken)) return std::nullopt;
     for (double n = start; n <= kLastJob; ++n)
         if (!taken[static_cast<std::size_t>(n)]) return n;
     return 0;
@@ -363,10 +405,6 @@ void vdaterf() {
     } release;
 
     js.vordf = proposal(vnr, neuende, aufstart);
-    if (js.vordf == 0) {
-        ds.wnr = g<DocumentContext>().wnr0;
-        nbox(g<Messages>().wz, ds.wnr, 1, {"Keine freie Auftragsnummer"});
-    }
     js.vordfneu = js.vordf;
     jobsInNumberOrder();
     if (!numberWindow() || ds.esca) return;

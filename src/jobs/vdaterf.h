@@ -1,6 +1,7 @@
 #pragma once
 // The job master entry "~Korrektur/Erfassung Auftragsstamm": the job number (proposed,
 // typed or picked), the new job's record and the job counter VNR of FIKONST1.
+#include <optional>
 #include <string>
 
 #include "ui/dialog.h"
@@ -20,9 +21,10 @@ bool aufsuche();
 // vnrdf1 (with `immer`, VNR drops by one whatever it holds). Always true.
 bool vnrzurueck(double vnrdf1, bool immer);
 
-// The first number from `start` on that no visible job holds, in VORDAT's job-number
-// order (work area 7); 0 when every number up to 99999 is taken.
-double firstFreeJobNumber(double start);
+// The first number from `start` on that neither a visible job of VORDAT (work area 7)
+// nor an archived job of AVORDAT holds; 0 when every number up to 99999 is taken;
+// nothing when the archive's job master could not be opened.
+std::optional<double> firstFreeJobNumber(double start);
 
 // Enter confirms and Esc cancels a picker's dialog.
 int MyHandlerVt(const ui::Event& e, ui::Dialog& d, ui::Item* browse);

@@ -11,6 +11,7 @@
 #include "data/readgui.h"
 #include "dbf/error.h"
 #include "dbf/fileops.h"
+#include "dbf/tablechange.h"
 #include "dbf/workspace.h"
 #include "jobs/jobdocuments.h"
 #include "lookup/cnumsuch.h"
@@ -229,30 +230,23 @@ public:
             tables.push_back(w);
         }
 
-        // Copied beside the archived names and checked, then renamed into place.
+        // Copied beside the archived names and checked, then renamed into place; the
+        // renames on the disk before anything of the working job goes.
         std::vector<StagedTable> staged;
         try {
             for (const WorkingTable& w : tables) staged.push_back(stageCopy(ws.area(w.areaNo), w.archived));
             for (const StagedTable& s : staged) commitStaged(s);
+            syncFolders(staged);
         } catch (const std::exception& e) {
             for (const StagedTable& s : staged) dropStaged(s);
             return std::string("nicht kopiert (") + e.what() + ")";
         }
 
-        // The masters: the job as it stood, its customer, both replacing earlier copies.
-        ws.select(area::AVORDAT);
-        if (rearchived) archived.deleteRecord();
-        if (!archived.appendBlank()) return "Archivstamm an einem anderen Arbeitsplatz gesperrt";
-        copyRecord(jobs, archived);
+        // The masters: the job as it stood, its customer, both replacing earlier copies,
+        // each as one change.
+        if (!replaceRecord(archived, jobs, rearchived)) return "Archivstamm an einem anderen Arbeitsplatz gesperrt";
         archived.unlock();
-        if (withCustomer) {
-            ws.select(area::APERSDAT);
-            if (customerArchived) archivedCustomers.deleteRecord();
-            if (archivedCustomers.appendBlank()) {
-                copyRecord(customers, archivedCustomers);
-                archivedCustomers.unlock();
-            }
-        }
+        if (withCustomer && replaceRecord(archivedCustomers, customers, customerArchived)) archivedCustomers.unlock();
 
         // The working files go once their archived copies are in place.
         for (const WorkingTable& w : tables) {
@@ -261,14 +255,15 @@ public:
             ++summary_.kinds[w.kind];
         }
         ws.select(area::VORDAT);
-        for (const WorkingTable& w : tables)
-            if (w.kind != "M") jobs.fieldPut(w.kind, xb::Value(std::string("A")));
-        jobs.fieldPut("LS", xb::Value(std::string(" ")));
-        jobs.fieldPut("AB", xb::Value(std::string(" ")));
-        if (answers_.aufdele == "J") {
-            jobs.deleteRecord();
-            summary_.masters.push_back("Auftrag " + name_);
+        {
+            const dbf::TableChange change(jobs);
+            for (const WorkingTable& w : tables)
+                if (w.kind != "M") jobs.fieldPut(w.kind, xb::Value(std::string("A")));
+            jobs.fieldPut("LS", xb::Value(std::string(" ")));
+            jobs.fieldPut("AB", xb::Value(std::string(" ")));
+            if (answers_.aufdele == "J") jobs.deleteRecord();
         }
+        if (answers_.aufdele == "J") summary_.masters.push_back("Auftrag " + name_);
         jobs.unlock();
         if (answers_.persdele == "J" && withCustomer) deleteCustomer(persnr);
         ++summary_.jobs;

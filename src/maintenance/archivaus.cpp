@@ -7,6 +7,7 @@
 #include "data/readgui.h"
 #include "dbf/error.h"
 #include "dbf/fileops.h"
+#include "dbf/tablechange.h"
 #include "dbf/workspace.h"
 #include "jobs/jobdocuments.h"
 #include "maintenance/archivdialogs.h"
@@ -111,6 +112,7 @@ MoveSummary srueberJob(double job, const TakeOutAnswers& answers, const ArchiveF
 
     // Each kind back: copied beside the working name in line order and renamed into place.
     std::vector<std::string> verified;  // kinds whose archived table is back
+    std::vector<StagedTable> placed;
     bool failed = false;
     for (const char* kind : {"V", "A", "R", "G", "L", "M"}) {
         const std::string from = folders.ofKind(kind) + kind + name;
@@ -138,6 +140,7 @@ MoveSummary srueberJob(double job, const TakeOutAnswers& answers, const ArchiveF
                 dropStaged(staged);
                 throw;
             }
+            placed.push_back(staged);
             verified.push_back(kind);
             ++summary.kinds[kind];
         } catch (const std::exception& e) {
@@ -149,15 +152,16 @@ MoveSummary srueberJob(double job, const TakeOutAnswers& answers, const ArchiveF
     // The job master: restored, added, or the live one kept; its kinds as they are now.
     ws.select(area::VORDAT);
     const bool restore = live && answers.santwort == "J" && !failed;
-    if (!live || restore) {
-        if (restore) jobs.deleteRecord();
-        if (!jobs.appendBlank()) return skip("Auftragsstamm an einem anderen Arbeitsplatz gesperrt");
-        copyRecord(archived, jobs);
+    if ((!live || restore) && !replaceRecord(jobs, archived, restore))
+        return skip("Auftragsstamm an einem anderen Arbeitsplatz gesperrt");
+    {
+        const dbf::TableChange change(jobs);
+        for (const DocumentKind& k : documentKinds())
+            jobs.fieldPut(k.letter,
+                          xb::Value(std::string(os::isFile(documentStem(k.folder(), k, job) + ".DBF") ? "J" : "N")));
+        jobs.fieldPut("LS", xb::Value(std::string(" ")));
+        jobs.fieldPut("AB", xb::Value(std::string(" ")));
     }
-    for (const DocumentKind& k : documentKinds())
-        jobs.fieldPut(k.letter, xb::Value(std::string(os::isFile(documentStem(k.folder(), k, job) + ".DBF") ? "J" : "N")));
-    jobs.fieldPut("LS", xb::Value(std::string(" ")));
-    jobs.fieldPut("AB", xb::Value(std::string(" ")));
     jobs.unlock();
     ++summary.jobs;
     summary.notes.push_back(restore || !live ? "Auftragsstammdaten als Auftrag " + name +
@@ -170,6 +174,8 @@ MoveSummary srueberJob(double job, const TakeOutAnswers& answers, const ArchiveF
             summary.notes.push_back("Auftrag " + name + " bleibt im Archiv: nicht alles zurückgeholt");
             return summary;
         }
+        // The copies back on the disk before their archived tables go.
+        syncFolders(placed);
         ws.select(area::AVORDAT);
         if (archived.lockRecord()) {
             archived.deleteRecord();

@@ -1,11 +1,15 @@
 #include "maintenance/archivmove.h"
 
 #include <filesystem>
+#include <set>
 #include <stdexcept>
 
 #include "dbf/error.h"
+#include "dbf/filelock.h"
 #include "dbf/fileops.h"
+#include "data/guards.h"
 #include "dbf/table.h"
+#include "dbf/tablechange.h"
 #include "dbf/workspace.h"
 #include "os/path.h"
 #include "state/areas.h"
@@ -22,6 +26,24 @@ std::uint32_t visibleRecords(dbf::WorkArea& source) {
     return n;
 }
 
+// While a work file not yet in place is written, the engine's syncs are off: its
+// journal would guard a file nobody reads, since a crash before the rename leaves only a
+// dead work file and the target as it was. The file is synced once, whole, before it
+// is renamed into place.
+class UnsyncedWorkFile {
+public:
+    UnsyncedWorkFile() : durable_(dbf::syncedChanges()) { dbf::setSyncedChanges(false); }
+    ~UnsyncedWorkFile() { dbf::setSyncedChanges(durable_); }
+    UnsyncedWorkFile(const UnsyncedWorkFile&) = delete;
+    UnsyncedWorkFile& operator=(const UnsyncedWorkFile&) = delete;
+    bool durable() const { return durable_; }
+
+private:
+    bool durable_;
+};
+
+void syncFile(const std::string& path) { dbf::FileHandle::open(path, false).sync(path); }
+
 }  // namespace
 
 StagedTable stageCopy(dbf::WorkArea& source, const std::string& targetStem, const std::string& key) {
@@ -31,6 +53,7 @@ StagedTable stageCopy(dbf::WorkArea& source, const std::string& targetStem, cons
     s.index = dbf::siblingTemp(os::native(targetStem + ".NTX"));
     try {
         const std::uint32_t expected = visibleRecords(source);
+        const UnsyncedWorkFile unsynced;
         s.records = source.copyTo(s.table);
         dbf::WorkArea& copy = dbf::workspace().area(area::ARCHIVE_STAGE);
         copy.open(s.table, "STAGE", dbf::OpenMode::Exclusive);
@@ -40,6 +63,8 @@ StagedTable stageCopy(dbf::WorkArea& source, const std::string& targetStem, cons
         if (s.records != expected || arrived != expected)
             throw dbf::Error(targetStem, "copied " + std::to_string(arrived) + " of " + std::to_string(expected) +
                                              " records");
+        // The index build writes its file synced already.
+        if (unsynced.durable()) syncFile(s.table);
     } catch (...) {
         dbf::workspace().area(area::ARCHIVE_STAGE).close();
         dropStaged(s);
@@ -53,6 +78,13 @@ void commitStaged(const StagedTable& s) {
     dbf::replaceFile(os::native(s.target + ".NTX"), s.index);
 }
 
+void syncFolders(const std::vector<StagedTable>& committed) {
+    if (!dbf::syncedChanges()) return;
+    std::set<std::string> folders;
+    for (const StagedTable& s : committed) folders.insert(std::filesystem::path(s.table).parent_path().string());
+    for (const std::string& folder : folders) syncFile(folder);
+}
+
 void dropStaged(const StagedTable& s) noexcept {
     std::error_code ec;
     std::filesystem::remove(s.table, ec);
@@ -64,6 +96,30 @@ void copyRecord(const dbf::WorkArea& from, dbf::WorkArea& to) {
         const std::string name = to.fieldName(pos);
         if (from.hasField(name)) to.fieldPut(pos, from.fieldGet(name));
     }
+}
+
+bool sameFields(const dbf::WorkArea& from, const dbf::WorkArea& to) {
+    for (int pos = 1; pos <= to.fieldCount(); ++pos) {
+        const std::string name = to.fieldName(pos);
+        if (from.hasField(name) && !(from.fieldGet(name) == to.fieldGet(pos))) return false;
+    }
+    return true;
+}
+
+bool replaceRecord(dbf::WorkArea& to, const dbf::WorkArea& from, bool replaces) {
+    if (replaces && sameFields(from, to)) return true;
+    struct Refused {};  // thrown inside the change to take it back
+    const KeepSelected keep;
+    dbf::workspace().select(to.number());
+    try {
+        const dbf::TableChange change(to);
+        if (replaces) to.deleteRecord();
+        if (!to.appendBlank()) throw Refused{};
+        copyRecord(from, to);
+    } catch (const Refused&) {
+        return false;
+    }
+    return true;
 }
 
 std::vector<std::string> MoveSummary::lines(const std::string& verb) const {

@@ -1,7 +1,7 @@
 #pragma once
 // Moving tables between the working folders and the archive without ever leaving one
 // half written: a table is copied beside its target with its index on the line number,
-// its records counted, and only then renamed into place.
+// its records counted, synced once whole, and only then renamed into place.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -31,12 +31,24 @@ StagedTable stageCopy(dbf::WorkArea& source, const std::string& targetStem, cons
 // Renames the copy and its index over the target's files. Throws dbf::Error while the
 // target is open elsewhere (a viewer looking at an earlier copy).
 void commitStaged(const StagedTable& staged);
+// Makes the renames of copies put into place reach the disk (each folder synced once),
+// before the files they replace elsewhere are erased.
+void syncFolders(const std::vector<StagedTable>& committed);
 // Removes the work files of a copy not put into place.
 void dropStaged(const StagedTable& staged) noexcept;
 
 // Copies the fields of the current record of `from` into the current record of `to`,
 // by name.
 void copyRecord(const dbf::WorkArea& from, dbf::WorkArea& to);
+
+// Whether the current record of `to` holds what copyRecord would copy into it.
+bool sameFields(const dbf::WorkArea& from, const dbf::WorkArea& to);
+
+// The current record of `from` as a new record of `to`, in place of the current (locked)
+// record of `to` when `replaces`, as one change; the new record current and locked.
+// Nothing written when the record of `to` holds the same already (it stays current), or
+// when the append is refused (false; the change taken back whole).
+bool replaceRecord(dbf::WorkArea& to, const dbf::WorkArea& from, bool replaces);
 
 // What one archiving or take-out did, for the closing message.
 struct MoveSummary {

@@ -2,6 +2,7 @@
 // main dialogs, the defaults of a new job, cancelling at each window, the counter.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <utility>
 
@@ -69,6 +70,16 @@ protected:
         }
         return {};
     }
+    // Marks record `recno` of the archive's job master deleted, as a take-out that
+    // deletes in the archive leaves it.
+    void deleteArchived(std::size_t recno) {
+        dbf::Workspace other;
+        dbf::WorkArea& a = other.select(1);
+        a.open((inst.folder("ARCHIV/STAMM") / "avordat.dbf").string(), "AV", dbf::OpenMode::Exclusive);
+        a.goTo(static_cast<std::uint32_t>(recno));
+        a.deleteRecord();
+        a.close();
+    }
     static std::string text(const test::Row& r, const char* field) { return xb::rtrim(r.at(field).text()); }
     ui::headless::DialogExpectation& numberWindow() { return script.dialog("H0700"); }
     ui::headless::DialogExpectation& customerWindow() { return script.dialog("H0702"); }
@@ -93,19 +104,29 @@ TEST_F(JobEntry, ProposesTheFirstFreeNumber) {
         const char* v814;
         double vnr;
         std::vector<int> jobs;
+        std::vector<int> archived;  // jobs in the archive, gone from VORDAT
         double proposal;
     } cases[] = {
-        {"counter over taken numbers", "J", "10000", 10004, {10005, 10006}, 10007},
-        {"start number at a gap", "N", "10000", 0, {10000, 10001, 10002, 10004}, 10003},
-        {"start number free", "N", "12000", 0, {10000, 10001}, 12000},
-        {"counter reaching the last number", "J", "10000", 99997, {99998, 99999}, 0},
-        {"start number blank", "N", "", 0, {}, 10000},
-        {"counter that never moved", "J", "", 0, {10000}, 10001},
+        {"counter over taken numbers", "J", "10000", 10004, {10005, 10006}, {}, 10007},
+        {"start number at a gap", "N", "10000", 0, {10000, 10001, 10002, 10004}, {}, 10003},
+        {"start number free", "N", "12000", 0, {10000, 10001}, {}, 12000},
+        {"counter reaching the last number", "J", "10000", 99997, {99998, 99999}, {}, 0},
+        {"start number blank", "N", "", 0, {}, {}, 10000},
+        {"counter that never moved", "J", "", 0, {10000}, {}, 10001},
+        {"counter lowered below archived jobs", "J", "10000", 10004, {10005}, {10006, 10007}, 10008},
+        {"start number over an archived gap", "N", "10000", 0, {10000, 10002}, {10001}, 10003},
+        {"archived and deleted from the archive", "N", "10000", 0, {10000}, {-10001}, 10001},
     };
+    g<Folders>().avstammpfad = inst.driveFolder("ARCHIV\\STAMM");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<Job> jobs;
         for (int nr : c.jobs) jobs.push_back({nr, "1", "MEIER", "", day(1, 2, 2024)});
+        std::vector<test::Row> archived;
+        for (int nr : c.archived) archived.push_back(test::jobRow({std::abs(nr), "1", "MEIER", "", day(1, 2, 2024)}));
+        test::makeCatalogueTable(inst.folder("ARCHIV/STAMM"), "AVORDAT", archived);
+        for (std::size_t n = 0; n < c.archived.size(); ++n)
+            if (c.archived[n] < 0) deleteArchived(n + 1);
         setJobs(jobs);
         firm(c.v708, c.v814, c.vnr);
         if (c.proposal == 0) script.message("H0700");
@@ -373,7 +394,7 @@ TEST_F(JobEntry, TwoWorkstationsRacingForNumbersNeverShareOne) {
         int made = 0;
         for (int tries = 0; made < kEach && tries < 40 * kEach; ++tries) {
             js.reserved = 0;
-            js.vordf = firstFreeJobNumber(10000);
+            js.vordf = firstFreeJobNumber(10000).value_or(0);
             aufsuche();
             if (js.neusatz && js.reserved == js.vordf && !g<DialogState>().esca) ++made;
             js.reserved = 0;

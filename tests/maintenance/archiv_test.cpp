@@ -82,6 +82,33 @@ TEST_F(Archiving, AJobMovesWholeWithItsMasters) {
     EXPECT_EQ(rows(av.stamm + "APERSDAT").size(), 2u);
 }
 
+// The archived customer is written again only when the live one changed since.
+TEST_F(Archiving, AnArchivedCustomerIsRewrittenOnlyWhenItChanged) {
+    openMasters();
+    ArchivingAnswers keep;
+    keep.aufdele = "N";
+    auto customer12 = [this] {
+        std::vector<Text> out;
+        for (const Text& c : rows(av.stamm + "APERSDAT", true))
+            if (c.at("PERSNR") == "12") out.push_back(c);
+        return out;
+    };
+    EXPECT_EQ(archiveJobs(nums({1000, 1050}), keep, av).jobs, 2);
+    EXPECT_EQ(customer12().size(), 1u) << "archived once, left as it was for the second job";
+    dbf::WorkArea& customers = dbf::workspace().select(area::PERSDAT);
+    customers.setOrder(1);
+    ASSERT_TRUE(customers.seek(xb::Value(12.0, 0)));
+    ASSERT_TRUE(customers.lockRecord());
+    customers.fieldPut("ADR1", xb::Value(std::string("Muster & Sohn GmbH")));
+    customers.unlock();
+    EXPECT_EQ(archiveJobs(nums({1000}), keep, av).jobs, 1);
+    const auto now = customer12();
+    ASSERT_EQ(now.size(), 2u) << "replaced: the earlier record marked deleted";
+    const auto visible = rows(av.stamm + "APERSDAT");
+    ASSERT_EQ(visible.size(), 1u);
+    EXPECT_EQ(visible[0].at("ADR1"), "Muster & Sohn GmbH");
+}
+
 TEST_F(Archiving, BothDeletesWithTwoJobsOfOneCustomer) {
     openMasters();
     ArchivingAnswers both;
