@@ -1,13 +1,15 @@
 // The DATANORM check pass: 1,000,000 version 4 articles with two long-text lines each,
-// framed, split and checked with a writer's declared checks (the whole file before any
-// write). Prints `datanorm_check_1000000 s`.
+// framed, split and checked by the article and long-text writers' declared checks (the
+// whole file before any write). Prints `datanorm_check_1000000 s`.
 #include <chrono>
 #include <cstdio>
 #include <string>
 
+#include "exchange/articlerecords.h"
 #include "exchange/dataeinlese.h"
 #include "exchange/datanormrun.h"
 #include "exchange/datein.h"
+#include "exchange/textrecords.h"
 
 int main() {
     using namespace veq;
@@ -21,29 +23,12 @@ int main() {
     for (int i = 1; i <= 1000000; ++i) {
         const std::string n = std::to_string(i);
         file += "A;N;ART" + n + ";00;Installationskabel NYM-J 3x1,5 " + n +
-                ";Ring 100 m;1;0;M;125000;RG1;WG1;LT" + n + ";\r\n";
-        file += "T;N;LT" + n + ";;01;Mantelleitung fuer feste Verlegung;02;in trockenen Raeumen;\r\n";
-        file += "T;N;LT" + n + ";;03;Aderzahl und Querschnitt wie angegeben;04;;\r\n";
+                ";Ring 100 m;1;0;M;125000;RG1;WG1;L" + n + ";\r\n";
+        file += "T;N;L" + n + ";;01;;Mantelleitung fuer feste Verlegung;02;;in trockenen Raeumen;\r\n";
+        file += "T;N;L" + n + ";;03;;Aderzahl und Querschnitt wie angegeben;04;;;\r\n";
     }
-    auto number = [](std::string_view v) {
-        for (char c : v)
-            if ((c < '0' || c > '9') && c != ' ') return false;
-        return true;
-    };
-    RecordHandler article;
-    article.fields = 20;
-    article.check = [&](const std::vector<std::string_view>& b) {
-        if (b[0].empty()) return std::string("Artikelnummer fehlt");
-        if (!number(b[7])) return std::string("Preis keine Zahl");
-        return std::string();
-    };
-    registerRecordHandler("d4tanorm", article);
-    RecordHandler text;
-    text.fields = 20;
-    text.check = [&](const std::vector<std::string_view>& b) {
-        return b[0].empty() ? std::string("Textnummer fehlt") : std::string();
-    };
-    registerRecordHandler("d4tnlang", text);
+    registerArticleRecords();
+    registerTextRecords();
     DatanormRun run;
     run.dt = "J";
     run.header.dataversion = '4';

@@ -8,6 +8,7 @@
 
 static const int kUnbuffered = std::setvbuf(stdout, nullptr, _IONBF, 0);
 
+#include "catalogue_table.h"
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
 #include "finance/datevrun.h"
@@ -28,24 +29,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A table of the catalogue written exclusively, `rows` records by `fill`, with its index files.
-template <typename F>
-void table(const char* name, int rows, F fill) {
-    using namespace veq;
-    const TableDef* def = findTable(name);
-    const std::string folder = def->folder == std::string("stpfad") ? g<Folders>().stpfad : g<Folders>().faktpfad;
-    dbf::WorkArea& a = dbf::workspace().select(250);
-    a.open(os::native(netpath(name, folder) + ".DBF"), name, dbf::OpenMode::Exclusive);
-    for (int n = 0; n < rows; ++n) {
-        a.appendBlank();
-        fill(a, n);
-    }
-    for (const auto& ix : def->indexes)
-        a.createIndex(os::native(netpath(indexFileName(ix, ""), folder) + ".NTX"), std::string(indexKey(ix, KeyOptions{})),
-                      false, ix.descending);
-    a.close();
-}
-
 int run(int customers, int rows) {
     using namespace veq;
     test::FrameInstallation inst;
@@ -53,7 +36,7 @@ int run(int customers, int rows) {
     varinit();
     g<Session>().arbdatum = xb::Date::fromYmd(2022, 4, 10);
     dbf::workspace().closeAll();
-    table("PERSDAT", customers, [](dbf::WorkArea& a, int n) {
+    bench::fillCatalogueTable("PERSDAT", customers, [](dbf::WorkArea& a, int n) {
         a.fieldPut("PERSNR", xb::Value(std::to_string(n + 1)));
         a.fieldPut("KURZNAME", xb::Value("KUNDE" + std::to_string(n + 1)));
         a.fieldPut("ANREDE", xb::Value(std::string(n % 3 == 0 ? "Firma" : "Herrn")));
@@ -65,7 +48,7 @@ int run(int customers, int rows) {
         a.fieldPut("IBAN", xb::Value(std::string("DE02120300000000202051")));
     });
     const int step = customers / rows;
-    table("OPOSCONT", rows, [step](dbf::WorkArea& a, int n) {
+    bench::fillCatalogueTable("OPOSCONT", rows, [step](dbf::WorkArea& a, int n) {
         a.fieldPut("PERSNR", xb::Value(std::to_string(n * step + 1)));
         a.fieldPut("KONTO", xb::Value(std::to_string(n * step + 1)));
         a.fieldPut("UMSATZ", xb::Value(100.0, 2));

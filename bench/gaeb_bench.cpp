@@ -1,14 +1,21 @@
-// Reading bills of quantities into a document: a GAEB 90 file and a GAEB DA XML file of
-// 10,000 positions each (with price and short text), from the file chosen to the last
-// line written.
+// Bills of quantities in and out of a document: a GAEB 90 file, a GAEB DA XML file and a
+// GAEB DA 2000 text file of 10,000 positions each (with short text) read, from the file chosen to the last
+// line written; the offer of 10,000 priced positions written as a D84 with its X84 and as
+// a D82 with its X82, from the menu item to the files; the transfer list of 1,000
+// positions laid out and written as a PDF.
 //   gaeb_bench
-// Prints `gaeb_d83_import <value> ms` and `gaeb_x83_import <value> ms`.
+// Prints `gaeb_d83_import`, `gaeb_x83_import`, `gaeb2000_import`, `gaeb_d84_export`, `gaeb_d82_export` and
+// `gaebliste84_1000_pdf`, each `<value> ms`.
 #include <cstdio>
 #include <fstream>
 #include <string>
 
 #include "editor/editorstate.h"
+#include "exchange/gaeb2000.h"
+#include "exchange/gaebaus.h"
 #include "exchange/gaebein.h"
+#include "report/run.h"
+#include "state/printoptions.h"
 #include "document_import.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -60,6 +67,13 @@ int main() {
                 << "<OutlineText><OutlTxt><TextOutlTxt><p><span>Mantelleitung NYM-J 3x1,5 verlegen " << i
                 << "</span></p></TextOutlTxt></OutlTxt></OutlineText></CompleteText></Description></Item>\n";
         x83 << "</Itemlist></BoQBody></BoQ></Award></GAEB>\n";
+        std::ofstream g2000(dir / "lv2000.txt", std::ios::binary);
+        g2000 << "#begin[GAEB]\r\n#begin[LVBEREICH]\r\n[OZ]01[end]\r\n[BEZ]Elektro[end]\r\n";
+        for (int i = 0; i < 10000; ++i)
+            g2000 << "#begin[POSITION]\r\n[OZ]01." << ordinal(i) << "[end]\r\n[MENGE]12,5[end]\r\n[ME]m[end]\r\n"
+                  << "#begin[BESCHREIBUNG]\r\n[KURZTEXT]{\\rtf1\\ansi\\pard\\ql Mantelleitung NYM-J 3x1,5 f\\u252;r "
+                  << i << "\\par}[end]\r\n#end[BESCHREIBUNG]\r\n#end[POSITION]\r\n";
+        g2000 << "#end[LVBEREICH]\r\n#end[GAEB]\r\n";
     }
 
     Unattended front;
@@ -77,12 +91,69 @@ int main() {
     front.file = "F:\\GAEB\\lv.x83";
     const double x83 = timed([&] { veq::gaebein(v); });
     const auto x83Lines = dbf::workspace().area(veq::area::DOCUMENT).recCount();
+
+    if (!emptyOffer(inst)) return 1;
+    front.file = "F:\\GAEB\\lv2000.txt";
+    const double g2000 = timed([&] { veq::gaeb2000(v); });
+    const auto g2000Lines = dbf::workspace().area(veq::area::DOCUMENT).recCount();
+    if (d83Lines != 10000 || x83Lines != 10000 || g2000Lines != 10002) {
+        std::fprintf(stderr, "lines written: D83 %u, X83 %u, GAEB 2000 %u\n", d83Lines, x83Lines, g2000Lines);
+        return 1;
+    }
+
+    // The exports of the priced lines of the GAEB 90 file; the list is not printed (the
+    // folder of the forms is empty), it has a benchmark of its own below.
+    veq::g<veq::Folders>().alpfad = inst.driveFolder("LISTEN");
+    veq::g<veq::Folders>().localpfad = veq::g<veq::Folders>().vorlagenpfad = "";
+    veq::g<veq::PrintOptions>().rrwpfad = inst.driveFolder("LEER");
+    veq::test::makeCatalogueTable(inst.folder("LISTEN"), "PSFIRMA",
+                                  {{{"LINK", xb::Value("1")}, {"FIKOPF1", xb::Value("Elektro Muster GmbH")}}});
+    if (!emptyOffer(inst)) return 1;
+    front.file = "F:\\GAEB\\lv.d83";
+    veq::gaebein(v);
+    const double d84 = timed([&] { veq::gaebaus84(v); });
+    const double d82 = timed([&] { veq::gaebaus82(v); });
+    const auto written = [&](const char* name) {
+        return std::filesystem::exists(dir / name) && std::filesystem::file_size(dir / name) > 10000u * 82;
+    };
+    if (!written("A1234.d84") || !written("A1234.x84") || !written("A1234.d82") || !written("A1234.x82")) {
+        std::fprintf(stderr, "the export files are missing\n");
+        return 1;
+    }
+
+    // The transfer list of an offer of 1,000 positions.
+    {
+        std::ofstream small(dir / "klein.d83", std::ios::binary);
+        int n = 0;
+        small << record("00", {{63, "PPPPP    "}}, ++n);
+        for (int i = 0; i < 1000; ++i) {
+            small << record("21", {{3, ordinal(i)}, {12, "N"}, {24, "00000012500"}, {35, "m"}}, ++n);
+            small << record("23", {{13, "0000012345"}}, ++n);
+            small << record("25", {{3, "Mantelleitung NYM-J 3x1,5 verlegen " + std::to_string(i)}}, ++n);
+        }
+        small << record("99", {}, ++n);
+    }
+    if (!emptyOffer(inst)) return 1;
+    front.file = "F:\\GAEB\\klein.d83";
+    veq::gaebein(v);
+    veq::gaebaus84(v);
     ui::setBackend(previous);
-    if (d83Lines != 10000 || x83Lines != 10000) {
-        std::fprintf(stderr, "lines written: D83 %u, X83 %u\n", d83Lines, x83Lines);
+    report::Run run;
+    if (!run.open(std::string(VEQ_SOURCE_DIR) + "/reports/gaebliste84.rrw")) return 1;
+    run.setDataDir(inst.folder("LISTEN").string());
+    run.setOutputFile((inst.root() / "gaebliste84.pdf").string());
+    run.setDisplayErrors(0);
+    report::Run::Result listed;
+    const double list = timed([&] { listed = run.execute(); });
+    if (listed.status != 'N' || listed.pages < 10) {
+        std::fprintf(stderr, "the list was not written: %s\n", run.lastError().text.c_str());
         return 1;
     }
     std::printf("gaeb_d83_import %.1f ms\n", d83);
     std::printf("gaeb_x83_import %.1f ms\n", x83);
+    std::printf("gaeb2000_import %.1f ms\n", g2000);
+    std::printf("gaeb_d84_export %.1f ms\n", d84);
+    std::printf("gaeb_d82_export %.1f ms\n", d82);
+    std::printf("gaebliste84_1000_pdf %.1f ms\n", list);
     return 0;
 }

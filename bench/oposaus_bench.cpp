@@ -8,6 +8,7 @@
 
 static const int kUnbuffered = std::setvbuf(stdout, nullptr, _IONBF, 0);
 
+#include "catalogue_table.h"
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
 #include "finance/datevrun.h"
@@ -28,24 +29,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A table of the catalogue written exclusively, `rows` records by `fill`, with its index files.
-template <typename F>
-void table(const char* name, int rows, F fill) {
-    using namespace veq;
-    const TableDef* def = findTable(name);
-    const std::string folder = def->folder == std::string("stpfad") ? g<Folders>().stpfad : g<Folders>().faktpfad;
-    dbf::WorkArea& a = dbf::workspace().select(250);
-    a.open(os::native(netpath(name, folder) + ".DBF"), name, dbf::OpenMode::Exclusive);
-    for (int n = 0; n < rows; ++n) {
-        a.appendBlank();
-        fill(a, n);
-    }
-    for (const auto& ix : def->indexes)
-        a.createIndex(os::native(netpath(indexFileName(ix, ""), folder) + ".NTX"), std::string(indexKey(ix, KeyOptions{})),
-                      false, ix.descending);
-    a.close();
-}
-
 int run(int bookings, int open) {
     using namespace veq;
     test::FrameInstallation inst;
@@ -53,12 +36,12 @@ int run(int bookings, int open) {
     varinit();
     g<Session>().arbdatum = xb::Date::fromYmd(2022, 4, 10);
     dbf::workspace().closeAll();
-    table("PERSDAT", 1000, [](dbf::WorkArea& a, int n) {
+    bench::fillCatalogueTable("PERSDAT", 1000, [](dbf::WorkArea& a, int n) {
         a.fieldPut("PERSNR", xb::Value(std::to_string(n + 1)));
         a.fieldPut("KURZNAME", xb::Value("KUNDE" + std::to_string(n + 1)));
     });
     const int step = bookings / open;
-    table("DEBIT", bookings, [step](dbf::WorkArea& a, int n) {
+    bench::fillCatalogueTable("DEBIT", bookings, [step](dbf::WorkArea& a, int n) {
         a.fieldPut("RNR", xb::Value(std::to_string(100000 + n)));
         a.fieldPut("RDAT", xb::Value(xb::Date::fromYmd(2022, 3, 1) + n % 28));
         a.fieldPut("PERSNR", xb::Value(std::to_string(n % 1000 + 1)));

@@ -24,9 +24,11 @@ static const int kUnbuffered = std::setvbuf(stdout, nullptr, _IONBF, 0);
 #include "state/folders.h"
 #include "state/session.h"
 #include "tables/catalogue.h"
+#include "tables/orderlayouts.h"
 #include "tables/stamsatz.h"
 #include "ui/headless/script.h"
 #include "ui/keys.h"
+#include "xb/number.h"
 #include "xb/text.h"
 
 namespace {
@@ -101,6 +103,31 @@ void dokument(int lines, int suppliers) {
     d.commit();
 }
 
+// The order table BESTELL of `orders` orders of `lines` lines each, all of supplier AX.
+void bestelltabelle(int orders, int lines) {
+    using namespace veq;
+    dbf::WorkArea& z = dbf::workspace().select(250);
+    const std::string file = os::native(netpath("BESTELL", g<Folders>().veqpfad) + ".DBF");
+    dbf::Table::create(file, veq28(40));
+    z.open(file, "BESTZEIL", dbf::OpenMode::Exclusive);
+    const int fNr = z.fieldPos("BESTNR"), fApos = z.fieldPos("APOS"), fStr = z.fieldPos("APOSSTR"),
+              fLkz = z.fieldPos("LKZ"), fArt = z.fieldPos("ARTSCH"), fT1 = z.fieldPos("ARTTEXT1"),
+              fMenge = z.fieldPos("MENGE"), fPreis = z.fieldPos("NPREIS");
+    for (int o = 0; o < orders; ++o)
+        for (int n = 0; n < lines; ++n) {
+            z.appendBlank();
+            z.fieldPut(fNr, xb::Value("B" + std::to_string(o + 1)));
+            z.fieldPut(fApos, xb::Value(double(n + 1) * 100, 0));
+            z.fieldPut(fStr, xb::Value(xb::str(double(n + 1) * 100, 6, 0)));
+            z.fieldPut(fLkz, xb::Value(std::string("AX")));
+            z.fieldPut(fArt, xb::Value("A" + std::to_string(n * 20)));
+            z.fieldPut(fT1, xb::Value("Artikel " + std::to_string(n)));
+            z.fieldPut(fMenge, xb::Value(double(n % 50 + 1), 2));
+            z.fieldPut(fPreis, xb::Value(1.25 + n % 100, 2));
+        }
+    z.close();
+}
+
 // The runs recorded instead of rendered: the lists' building is what is measured.
 struct Recorder : veq::ReportRuntime {
     int runs = 0;
@@ -141,6 +168,15 @@ int run(int articles) {
     script.dialog("H2751").type("antwort", "N").key(ui::key::Enter);
     const double pdf = millis([] { callAction("bestell"); });
     std::printf("order_pdf_1000 %.0f ms (one list of 1000 lines)\n", pdf);
+
+    bestelltabelle(200, 1000);
+    script.dialog("H2750").type("bestnrdf", "B100").type("lieferer", "AX").type("uglabfrage", "J").press("OK");
+    script.message("H9001");
+    script.preview().close();
+    script.dialog("H2752").key(ui::key::Enter);
+    script.dialog("H2751").type("antwort", "N").key(ui::key::Enter);
+    const double liste = millis([] { callAction("bestelln"); });
+    std::printf("order_list_1000_of_200000 %.0f ms (print pair, UGL file, PDF)\n", liste);
 
     uglPufferOeffnen();
     UglLauf lauf;

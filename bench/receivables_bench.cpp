@@ -12,6 +12,7 @@
 
 static const int kUnbuffered = std::setvbuf(stdout, nullptr, _IONBF, 0);
 
+#include "catalogue_table.h"
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
 #include "finance/debtoraccounts.h"
@@ -48,27 +49,6 @@ std::string shortName(int customer) {
     return s;
 }
 
-// A catalogue table filled by `row` for each of `count` records, written exclusively
-// with its index files, as an import would leave them.
-template <typename Row>
-void fill(const char* name, int count, Row row) {
-    using namespace veq;
-    dbf::Workspace& ws = dbf::workspace();
-    ws.closeAll();
-    const TableDef& def = *findTable(name);
-    const std::string folder = folderOf(def.folder);
-    dbf::WorkArea& a = ws.select(250);
-    a.open(os::native(netpath(name, folder) + ".DBF"), name, dbf::OpenMode::Exclusive);
-    for (int n = 0; n < count; ++n) {
-        a.appendBlank();
-        row(a, n);
-    }
-    for (const auto& ix : def.indexes)
-        a.createIndex(os::native(netpath(indexFileName(ix, ""), folder) + ".NTX"), std::string(indexKey(ix, KeyOptions{})),
-                      false, ix.descending);
-    a.close();
-}
-
 }  // namespace
 
 int run(int receivables) {
@@ -79,7 +59,7 @@ int run(int receivables) {
     varinit();
     makeTable(*findTable("DEBKR"));
     const xb::Date today = xb::Date::today();
-    fill("PERSDAT", customers, [](dbf::WorkArea& a, int n) {
+    bench::fillCatalogueTable("PERSDAT", customers, [](dbf::WorkArea& a, int n) {
         a.fieldPut("PERSNR", xb::Value(std::to_string(n + 1)));
         a.fieldPut("KURZNAME", xb::Value(shortName(n)));
         a.fieldPut("ADR1", xb::Value("Kunde " + std::to_string(n + 1)));
@@ -87,7 +67,7 @@ int run(int receivables) {
         a.fieldPut("FALLZEIT", xb::Value(30.0, 0));
     });
     // Customer 1 has 500 receivables; the rest are spread over the others.
-    fill("FORD", receivables, [&](dbf::WorkArea& a, int n) {
+    bench::fillCatalogueTable("FORD", receivables, [&](dbf::WorkArea& a, int n) {
         const int customer = n < 500 ? 0 : 1 + n % (customers - 1);
         a.fieldPut("RNR", xb::Value(std::to_string(100000 + n)));
         a.fieldPut("PERSNR", xb::Value(std::to_string(customer + 1)));
@@ -98,7 +78,7 @@ int run(int receivables) {
         a.fieldPut("FALLDAT", xb::Value(today - 30 + n % 60));
         a.fieldPut("TRNR", xb::Value("AR"));
     });
-    fill("DEBKR", 5000, [](dbf::WorkArea& a, int n) {
+    bench::fillCatalogueTable("DEBKR", 5000, [](dbf::WorkArea& a, int n) {
         a.fieldPut("KONTO", xb::Value(std::to_string(10000 + (n * 7919) % 5000)));
         a.fieldPut("KTOBEZ", xb::Value("Sammelkonto " + std::to_string(n)));
     });

@@ -5,7 +5,8 @@
 // its change written.
 //   repricing_bench [ARTICLES]      (1000000 when not given)
 // Prints `neupreis_5000_lines`, `neumin_5000_lines`, `efaktkor_5000_lines`,
-// `kfaktkor_20000_groups` and `minuten_100000_entries`, each in ms.
+// `kfaktkor_20000_groups`, `minuten_100000_entries`, and the analysis's costing walk and
+// price change over the same document, `anamask_5000` and `price_change_5000`, each in ms.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,11 +18,13 @@
 #include "dbf/workspace.h"
 #include "editor/vorerf1.h"
 #include "common/progress.h"
+#include "jobtools/anamask.h"
 #include "jobtools/efaktkor.h"
 #include "jobtools/kfaktkor.h"
 #include "jobtools/minuten.h"
 #include "jobtools/neumin.h"
 #include "jobtools/neupreis.h"
+#include "jobtools/pricechange.h"
 #include "os/path.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -87,6 +90,7 @@ std::vector<Row> document(int lines, int articles) {
                         {"ARTSCH", xb::Value(number(n * 97 % (articles / 2)))},
                         {"LIEFERER", xb::Value(n % 2 ? "SO" : "")},
                         {"MENGE", xb::Value(1.0, 2)},
+                        {"GA", xb::Value("N")},
                         {"BPREIS", xb::Value(12.5, 2)},
                         {"PMIN", xb::Value(n % 5 ? 0.0 : 1.2, 4)},
                         {"TEIL", xb::Value("1")}});
@@ -155,6 +159,19 @@ int main(int argc, char** argv) {
     ok &= timed("efaktkor_5000_lines", [&] {
         const auto changes = factorLines(doc, 1.25, 0.6);
         return changes.size() == 5000 && repricing::writeChanges(doc, changes, "H1105");
+    });
+    CostingSums sums;
+    ok &= timed("anamask_5000", [&] {
+        CostingRules rules;
+        rules.ausschluss = repricing::nonArticleList();
+        rules.lkfiko = 40;
+        sums = anamask1(doc, rules);
+        return sums.counted.size() == 5000 && sums.matsumme1 > 0;
+    });
+    script.window();
+    ok &= timed("price_change_5000", [&] {
+        const PriceChange c = priceChanges(doc, sums.counted, 1.1, 1.05);
+        return c.refused.empty() && c.changes.size() == 5000 && repricing::writeChanges(doc, c.changes, "H1035");
     });
     doc.close();
 

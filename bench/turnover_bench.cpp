@@ -9,6 +9,7 @@
 
 static const int kUnbuffered = std::setvbuf(stdout, nullptr, _IONBF, 0);
 
+#include "catalogue_table.h"
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
 #include "finance/turnover.h"
@@ -34,25 +35,6 @@ double millis(F f) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
-template <typename Row>
-void fill(const char* name, int count, Row row) {
-    using namespace veq;
-    dbf::Workspace& ws = dbf::workspace();
-    ws.closeAll();
-    const TableDef& def = *findTable(name);
-    const std::string folder = folderOf(def.folder);
-    dbf::WorkArea& a = ws.select(250);
-    a.open(os::native(netpath(name, folder) + ".DBF"), name, dbf::OpenMode::Exclusive);
-    for (int n = 0; n < count; ++n) {
-        a.appendBlank();
-        row(a, n);
-    }
-    for (const auto& ix : def.indexes)
-        a.createIndex(os::native(netpath(indexFileName(ix, ""), folder) + ".NTX"), std::string(indexKey(ix, KeyOptions{})),
-                      false, ix.descending);
-    a.close();
-}
-
 }  // namespace
 
 int run(int count) {
@@ -68,11 +50,11 @@ int run(int count) {
     const xb::Date first = xb::Date::fromYmd(year, 1, 1);
     // The n-th document of the year, dated in order over its 365 days.
     auto day = [&](int n) { return first + static_cast<int>(static_cast<long>(n) * 365 / count); };
-    fill("PERSDAT", customers, [](dbf::WorkArea& a, int n) {
+    bench::fillCatalogueTable("PERSDAT", customers, [](dbf::WorkArea& a, int n) {
         a.fieldPut("PERSNR", xb::Value(std::to_string(n + 1)));
         a.fieldPut("KURZNAME", xb::Value("KUNDE" + std::to_string(n + 1)));
     });
-    fill("DEBIT", count, [&](dbf::WorkArea& a, int n) {
+    bench::fillCatalogueTable("DEBIT", count, [&](dbf::WorkArea& a, int n) {
         a.fieldPut("RNR", xb::Value(std::to_string(100000 + n)));
         a.fieldPut("PERSNR", xb::Value(std::to_string(1 + n % customers)));
         a.fieldPut("GEGEN", xb::Value(99999.0, 0));
@@ -82,7 +64,7 @@ int run(int count) {
         a.fieldPut("RDAT", xb::Value(day(n)));
         a.fieldPut("VORGANG", xb::Value(std::to_string(10000 + n % 90000)));
     });
-    fill("FORD", count, [&](dbf::WorkArea& a, int n) {
+    bench::fillCatalogueTable("FORD", count, [&](dbf::WorkArea& a, int n) {
         a.fieldPut("RNR", xb::Value(std::to_string(100000 + n)));
         a.fieldPut("PERSNR", xb::Value(std::to_string(1 + n % customers)));
         a.fieldPut("FA", xb::Value("KUNDE" + std::to_string(1 + n % customers)));

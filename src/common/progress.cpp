@@ -10,7 +10,7 @@ namespace {
 constexpr const char* barId = "PROGRESS";
 }
 
-void ProgressBar(int nMode, double nCount, double nMaxCount, std::string_view ctitle) {
+void ProgressBar(int nMode, double nCount, double nMaxCount, std::string_view ctitle, bool cancellable) {
     switch (nMode) {
         case 0: {
             if (!g<DialogState>().oProgress.empty()) {
@@ -20,6 +20,8 @@ void ProgressBar(int nMode, double nCount, double nMaxCount, std::string_view ct
             }
             ui::GetList list;
             list.progress(0, 0, 300, 20, nMaxCount).withId(barId).withFont("12.Arial Bold").inPixels();
+            if (cancellable)
+                list.button(28, 110, "Abbruch", ui::ends(ui::Cancelled), 80, 24).withId("ABBRUCH").inPixels();
             ui::ReadOptions o = dialogOptions();
             o.helpId.clear();
             o.returnAtOnce = true;
@@ -44,6 +46,11 @@ void ProgressBar(int nMode, double nCount, double nMaxCount, std::string_view ct
         default:
             break;
     }
+}
+
+bool ProgressCancelled() {
+    const auto& d = g<DialogState>().oDialog;
+    return d && !g<DialogState>().oProgress.empty() && d->ended() && !d->confirmed();
 }
 
 void _Progress(const ProgressRef* oProgress, std::optional<double> nMax) {

@@ -8,6 +8,9 @@
 #include <dirent.h>
 #include <signal.h>
 #include <vector>
+#include <mutex>
+#include <map>
+#include <functional>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -71,20 +74,22 @@ std::string siblingTemp(const std::string& path) {
     return base + ".~" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + ext;
 }
 
-void removeDeadWorkFiles(const std::string& path) {
-    fs::path p(path);
-    std::string dir = p.has_parent_path() ? p.parent_path().string() : ".";
-    const std::string stem = xb::upper(p.stem().string()) + ".~";
-    const std::string ext = xb::upper(p.extension().string());
+namespace {
+
+// The work files in `dir` that `matches` names (by the upper-case name, answering the
+// length of the part before the process number) whose process is gone and which nobody
+// holds open.
+void removeDead(const std::string& dir, const std::function<std::size_t(const std::string&)>& matches) {
     std::vector<std::string> dead;
     if (DIR* d = ::opendir(dir.c_str())) {
         while (dirent* e = ::readdir(d)) {
+            if (std::strchr(e->d_name, '~') == nullptr) continue;
             std::string name = xb::upper(e->d_name);
-            if (name.size() <= stem.size() + ext.size() || name.compare(0, stem.size(), stem) != 0 ||
-                name.compare(name.size() - ext.size(), ext.size(), ext) != 0)
-                continue;
+            const std::size_t from = matches(name);
+            if (from == std::string::npos) continue;
             // <stem>.~<pid>_<n><ext>
-            std::string mid = name.substr(stem.size(), name.size() - stem.size() - ext.size());
+            const std::size_t dot = name.find('.', from);
+            std::string mid = name.substr(from, dot == std::string::npos ? std::string::npos : dot - from);
             std::size_t bar = mid.find('_');
             if (bar == 0 || bar == std::string::npos || bar > 9 ||
                 mid.find_first_not_of("0123456789_") != std::string::npos)
@@ -99,6 +104,43 @@ void removeDeadWorkFiles(const std::string& path) {
         OpenClaim c = OpenClaim::tryClaim(f, true);
         if (c) ::unlink(f.c_str());
     }
+}
+
+std::string folderOfPath(const fs::path& p) { return p.has_parent_path() ? p.parent_path().string() : "."; }
+
+}  // namespace
+
+void removeDeadWorkFiles(const std::string& path) {
+    fs::path p(path);
+    const std::string stem = xb::upper(p.stem().string()) + ".~";
+    const std::string ext = xb::upper(p.extension().string());
+    removeDead(folderOfPath(p), [&](const std::string& name) {
+        const bool ok = name.size() > stem.size() + ext.size() && name.compare(0, stem.size(), stem) == 0 &&
+                        name.compare(name.size() - ext.size(), ext.size(), ext) == 0;
+        return ok ? stem.size() : std::string::npos;
+    });
+}
+
+void removeDeadWorkFilesBeside(const std::string& path) {
+    const std::string dir = folderOfPath(fs::path(path));
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) != 0) return;
+    static std::mutex guard;
+    static std::map<std::string, std::pair<long long, long long>> swept;  // folder: its change time then
+    const std::pair<long long, long long> changed{st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+    {
+        std::lock_guard<std::mutex> lock(guard);
+        auto it = swept.find(dir);
+        if (it != swept.end() && it->second == changed) return;
+    }
+    removeDead(dir, [](const std::string& name) {
+        const std::size_t mark = name.rfind(".~");
+        return mark == std::string::npos || mark == 0 ? std::string::npos : mark + 2;
+    });
+    // The time before the sweep: removing a dead file changes the folder, which the next
+    // open reads again, finding nothing more.
+    std::lock_guard<std::mutex> lock(guard);
+    swept[dir] = changed;
 }
 
 std::string withExtension(const std::string& path, const char* ext) {

@@ -31,6 +31,11 @@ std::string siblingTemp(const std::string& path);
 // Removes the work files siblingTemp() made for `path` whose process no longer runs
 // on this machine and which nobody holds open.
 void removeDeadWorkFiles(const std::string& path);
+// The same for every file of the folder that holds `path`: the work files of any table,
+// memo, journal or index there whose process is gone. The folder is read again only
+// once it changed since the last sweep (a new work file changes it), so that opening
+// each of many documents of one folder does not read the folder each time.
+void removeDeadWorkFilesBeside(const std::string& path);
 // `path` with `ext` (".dbf", ".ntx") appended when it has no extension.
 std::string withExtension(const std::string& path, const char* ext);
 

@@ -275,12 +275,12 @@ void Journal::end(bool failed) {
     if (depth_ == 0) return;
     if (--depth_ > 0 || !shared_) {
         if (depth_ == 0 && commitDue_ && !failed) {
-            commit();
+            commitOrUndo();
             return;
         }
         // Between the writes of a long change (no lock of an index held here): what it
         // holds goes out when it grows large. After a failure an exclusive opener's change
-        // stays open until the next flush commits it.
+        // stays open until the next flush commits it (a TableChange takes it back).
         if (!failed && held_ > testing::heldLimit) spill();
         return;
     }
@@ -297,11 +297,16 @@ void Journal::end(bool failed) {
             drop();
         }
     }
-    if (failed && end_ > 0) {
-        pending_.clear();  // kept but not yet written: its overwrite never happened
-        rollback();
+    if (failed) {
+        rollbackRunning();
         return;
     }
+    commitOrUndo();
+}
+
+// A change whose commit failed is undone: what reached the files goes back, what it
+// held is dropped, and the failure goes on to the caller.
+void Journal::commitOrUndo() {
     try {
         commit();
     } catch (...) {
@@ -316,15 +321,16 @@ void Journal::drop() {
     ++drops_;
 }
 
-// A shared change whose commit failed is undone: what reached the files goes back, what
-// it held is dropped.
+// Takes back a change that can't be committed. A rollback that fails too leaves the
+// journal file full, for the next change of a shared opener or the next opener to roll
+// back (an exclusive opener makes no change meanwhile: write); nothing of the change
+// stays here.
 void Journal::abandon() noexcept {
     try {
         rollbackRunning();
     } catch (...) {
-        // the journal stays for the next change or opener to roll back
+        // the journal file stays as it is
     }
-    reset();
 }
 
 void Journal::lock() {
@@ -584,6 +590,12 @@ void Journal::put(const void* bytes, std::size_t len, std::uint64_t off) { fd_.p
 void Journal::write() {
     if (pending_.empty()) return;
     openFile(true);
+    // An exclusive opener's change whose rollback failed left the journal full: no new
+    // change may take its place (its originals would be lost) nor build on what the failed
+    // one left in the files. The next opener rolls it back.
+    if (end_ == 0 && !shared_ && holdsChange())
+        throw Error(path_, "a change that failed could not be taken back: the table must be closed and opened "
+                           "again, which takes it back");
     frame_.clear();
     if (end_ == 0) {
         frame_.insert(frame_.end(), kMagic, kMagic + 8);
@@ -642,7 +654,12 @@ void Journal::commitFlushed() {
         commitDue_ = true;
         return;
     }
-    commit();
+    commitOrUndo();
+}
+
+void Journal::takeBack() noexcept {
+    if (shared_ || depth_ > 0) return;
+    abandon();
 }
 
 void Journal::markEmpty() {
@@ -693,8 +710,18 @@ void Journal::rollbackRunning() {
     drop();            // held, never written
     pending_.clear();  // kept but not yet written: its overwrite never happened
     commitDue_ = false;
-    if (end_ > 0) rollback();
-    else reset();
+    if (end_ == 0) {
+        reset();
+        return;
+    }
+    try {
+        rollback();
+    } catch (...) {
+        // Nothing of the change stays here: the journal file, still full, is left for the
+        // next opener (write refuses a new change of this one meanwhile).
+        reset();
+        throw;
+    }
 }
 
 // --- rolling back ---------------------------------------------------------------------------

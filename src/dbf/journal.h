@@ -14,7 +14,7 @@
 //
 // Openers sharing a table take its change lock around each change, so one change runs
 // at a time. An exclusive opener needs no lock: its change runs from its first write
-// to the next commit().
+// to the next commit(). A change whose commit fails is taken back, in either mode.
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -108,6 +108,9 @@ public:
     // The commit of an exclusive opener's flush: at once, or at the end of the
     // outermost scope running.
     void commitFlushed();
+    // Takes back an exclusive opener's change (none running in a scope): what reached
+    // the files goes back, what it holds is dropped (drops() moves).
+    void takeBack() noexcept;
     // Renames each work file over its target (same folder) as one change: a process
     // killed half way leaves the journal, and the next opener does the other renames.
     // Needs the table exclusively, with no change running.
@@ -121,8 +124,10 @@ public:
     // change then keeps it when the marker exists, else rolls it back; commit() empties
     // the journal. A change that wrote nothing joins no group.
     void joinGroup(const std::string& markerPath);
-    // Ends the running change of an exclusive opener, failed or cancelled: what it held
+    // Ends the running change, failed or cancelled: what it held
     // is dropped, what it overwrote is written back and the files cut to their old sizes.
+    // A rollback that fails throws, keeping nothing of the change (the journal file stays
+    // full for the next opener).
     void rollbackRunning();
 
     // At the open: rolls back a change left by a dead process. Answers whether it did.
@@ -166,6 +171,7 @@ private:
     void patchHeld(const std::string& file, std::uint64_t off, void* buf, std::size_t len) const;
     void hold(FileState& s, std::uint64_t off, const unsigned char* bytes, std::size_t len);
     void write();
+    void commitOrUndo();
     void land();
     void prepareCommit();
     void spill();

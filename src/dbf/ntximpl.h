@@ -111,7 +111,9 @@ struct NtxIndex::Impl {
         std::size_t hand_ = 0;
     };
     PageTable pages;
-    std::size_t cacheLimit = 32768;
+    // 64 MB: the whole index of a master of a million articles, so that its warm seeks
+    // meet no miss (a miss costs a read, a lock and a look at the journal).
+    std::size_t cacheLimit = 65536;
     std::unordered_map<std::uint32_t, std::uint32_t> counts;  // keys below a page
     std::uint64_t gen = 1;  // moves whenever cached contents may have changed
 

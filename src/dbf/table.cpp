@@ -295,9 +295,10 @@ std::unique_ptr<Table> Table::tryOpen(const std::string& path, OpenMode mode) {
     }
     if (mode == OpenMode::Shared) t->journal_->holdOpen();
     if (mode == OpenMode::Exclusive) {
-        removeDeadWorkFiles(t->path_);
-        removeDeadWorkFiles(memoPathFor(t->path_));
-        removeDeadWorkFiles(t->journal_->path());  // the journals of dead work tables
+        // The work files of dead processes beside the table: its own, its memo file's,
+        // the journals of dead work tables and those of the folder's index files, which
+        // the area's orders then need not look for again.
+        removeDeadWorkFilesBeside(t->path_);
     }
     t->readHeader();
     t->head_.map(t->fd_, mode != OpenMode::ReadOnly, 8);
@@ -403,15 +404,32 @@ int Table::fieldIndex(std::string_view name) const {
 }
 
 std::uint32_t Table::refresh() {
+    followDrops();
     if (mode_ == OpenMode::Exclusive) return recCount_;
+    return recCount_ = countOnFile();
+}
+
+std::uint32_t Table::countOnFile() {
     unsigned char c[4];
     head_.read(fd_, c, 4, 4, headerLen_, path_);
     journal_->patch(path_, 4, c, 4);
     std::uint32_t count = rd32(c);
     std::uint64_t size = journal_->sizeOf(path_, fd_);
-    std::uint64_t complete = (size - headerLen_) / recordLen_;
-    recCount_ = static_cast<std::uint32_t>(std::min<std::uint64_t>(count, complete));
-    return recCount_;
+    const std::uint64_t complete = size > std::uint64_t(headerLen_) ? (size - headerLen_) / recordLen_ : 0;
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(count, complete));
+}
+
+// What this opener knows of the file beyond its header may be of a change whose writes
+// the journal dropped (its commit failed, and it was rolled back): the read-ahead block,
+// the mappings (the file may have been cut back), and an exclusive opener's count and
+// appends not yet written.
+void Table::followDrops() {
+    if (journal_->drops() == dropsSeen_) return;
+    dropsSeen_ = journal_->drops();
+    blockCount_ = 0;
+    unmapWindows();
+    if (mode_ != OpenMode::Exclusive) return;
+    forgetUnwritten();
 }
 
 void Table::forgetUnwritten() {
@@ -419,11 +437,7 @@ void Table::forgetUnwritten() {
     dirtyHeader_ = false;
     blockCount_ = 0;
     unmapWindows();
-    unsigned char c[4];
-    head_.read(fd_, c, 4, 4, headerLen_, path_);
-    const std::uint64_t size = fd_.size(path_);
-    const std::uint64_t complete = size > std::uint64_t(headerLen_) ? (size - headerLen_) / recordLen_ : 0;
-    recCount_ = static_cast<std::uint32_t>(std::min<std::uint64_t>(rd32(c), complete));
+    recCount_ = countOnFile();
 }
 
 void Table::blankRecord(char* buf) const { std::memset(buf, ' ', recordLen_); }
@@ -465,6 +479,7 @@ void Table::unmapWindows() {
 
 const char* Table::recordsInPlace(std::uint32_t recno, std::uint32_t& following) {
     following = 0;
+    followDrops();
     if (recno == 0 || recno > recCount_ || (!pending_.empty() && recno >= pendingFirst_)) return nullptr;
     const char* rec = mapped(inPlace_, recno);
     if (!rec) return nullptr;
@@ -482,12 +497,8 @@ const char* Table::recordsInPlace(std::uint32_t recno, std::uint32_t& following)
 }
 
 bool Table::readRecord(std::uint32_t recno, char* buf, Read how) {
+    followDrops();
     if (recno == 0 || recno > recCount_) return false;
-    if (journal_->drops() != dropsSeen_) {
-        // The block may hold records of a change whose writes were dropped.
-        dropsSeen_ = journal_->drops();
-        blockCount_ = 0;
-    }
     if (how == Read::Sequential && (pending_.empty() || recno < pendingFirst_)) {
         if (const char* at = mapped(copied_, recno)) {
             std::memcpy(buf, at, recordLen_);
@@ -629,9 +640,14 @@ void Table::writePending() {
 
 void Table::flush() {
     if (!fd_ || readOnly()) return;
-    writePending();
-    if (dirtyHeader_) writeHeaderCount();
-    if (exclusive() && journal_) journal_->commitFlushed();
+    try {
+        writePending();
+        if (dirtyHeader_) writeHeaderCount();
+        if (exclusive() && journal_) journal_->commitFlushed();
+    } catch (...) {
+        followDrops();
+        throw;
+    }
 }
 
 void Table::getField(const char* rec, int field, xb::Value& out) const {

@@ -172,6 +172,8 @@ private:
     const char* mapped(Window& w, std::uint32_t recno, bool whole = false);
     static void unmap(Window& w);
     void unmapWindows();
+    std::uint32_t countOnFile();
+    void followDrops();
 
     std::string path_;
     OpenMode mode_ = OpenMode::Shared;

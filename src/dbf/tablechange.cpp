@@ -20,7 +20,11 @@ TableChange::~TableChange() noexcept(false) {
 }
 
 TableChange::Forget::~Forget() {
-    if (std::uncaught_exceptions() > uncaught) area.discardChanges();
+    if (std::uncaught_exceptions() <= uncaught) return;
+    // An exclusive opener's change runs on past a failed scope: this one began at its
+    // own start (committed), and ends here whole or not at all.
+    if (area.used() && area.table().exclusive()) area.table().journal().takeBack();
+    area.discardChanges();
 }
 
 }  // namespace dbf

@@ -4,9 +4,9 @@
 // it ends; an exception out of its scope (a failed write, a full disk, a kill before the
 // end) rolls all of them back, so other workstations see the old records or all the new
 // ones. The change lock is held for its whole life: take it after the dialog, around the
-// writes only, never across a question to the user. Meant for a table opened shared: an
-// exclusive opener's writes are its own change up to its next commit anyway, and the
-// scope then only makes that commit at its end.
+// writes only, never across a question to the user. In a table opened exclusively the
+// scope is the opener's change from its start (it commits what came before) to its end:
+// a failure or a failed commit takes it back as well.
 #include "dbf/journal.h"
 
 namespace dbf {

@@ -161,9 +161,17 @@ void WorkArea::close() {
 
 void WorkArea::commit() {
     if (!table_) return;
-    flushRecord();
-    for (auto& o : orders_) o->index->flush();
-    table_->flush();
+    const std::uint64_t drops = table_->journal().drops();
+    try {
+        flushRecord();
+        for (auto& o : orders_) o->index->flush();
+        table_->flush();
+    } catch (...) {
+        // An exclusive opener's change whose commit failed was taken back: the area shows
+        // the table as it is again. (A shared opener's record stays unwritten in the area.)
+        if (table_->exclusive() && table_->journal().drops() != drops) discardChanges();
+        throw;
+    }
 }
 
 void WorkArea::discardChanges() noexcept {
@@ -654,7 +662,9 @@ void WorkArea::clearIndexes() {
 void WorkArea::openOrder(const std::string& path, bool built) {
     std::string file = findFile(withExtension(path, ".ntx"));
     if (!fileExists(file)) throw Error(file, "index file not found");
-    if (table_->exclusive()) removeDeadWorkFiles(file);
+    // The table's open swept its own folder of dead index work files.
+    if (table_->exclusive() && std::filesystem::path(file).parent_path() != std::filesystem::path(table_->path()).parent_path())
+        removeDeadWorkFiles(file);
     auto o = std::make_unique<Order>();
     o->claim = OpenClaim::tryClaim(file, false);
     if (!o->claim) throw Error(file, "the index file is being replaced by another workstation");
@@ -945,6 +955,12 @@ void WorkArea::sortInPlace() {
     std::vector<std::uint32_t> sequence;
     for (goTop(); !eof(); skip(1))
         if (!deleted()) sequence.push_back(static_cast<std::uint32_t>(recno_));
+    rewriteTable(true, &sequence);
+}
+
+void WorkArea::rewriteWith(const std::vector<std::uint32_t>& sequence) {
+    requireUsed();
+    commit();
     rewriteTable(true, &sequence);
 }
 

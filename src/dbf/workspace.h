@@ -205,6 +205,10 @@ public:
     // dropped, then reindexes. Old or new files, never a mix: a failure leaves the table
     // as it was.
     void sortInPlace();
+    // Exclusive; rewrites the table with exactly the records of `sequence` (record
+    // numbers, each at most once), in that order, the others dropped, then reindexes:
+    // a pack that also leaves out chosen records, as one change of files.
+    void rewriteWith(const std::vector<std::uint32_t>& sequence);
     // Appends every record of another table (deleted ones skipped when hide-deleted is
     // set), copying the fields of matching names. Answers the records appended.
     std::uint32_t appendFrom(const std::string& path);

@@ -9,6 +9,7 @@
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/netfunkt.h"
+#include "dbf/tablechange.h"
 #include "dbf/workspace.h"
 #include "editor/calls.h"
 #include "editor/editorstate.h"
@@ -23,6 +24,7 @@
 #include "state/dialogstate.h"
 #include "state/document.h"
 #include "state/messages.h"
+#include "state/network.h"
 #include "state/wertmaske.h"
 #include "ui/keys.h"
 #include "xb/text.h"
@@ -54,15 +56,18 @@ namespace {
 
 const std::string kNichtsEingelesen = "Es wurde nichts eingelesen   ";
 
-// Removes the lines an import had written when a later one could not be appended.
-void entfernen(dbf::WorkArea& doc, const std::vector<std::uint32_t>& written) {
-    for (std::uint32_t rec : written) {
-        doc.goTo(rec);
-        if (doc.eof()) continue;
-        RecordLock lock;
-        if (lock.held()) doc.deleteRecord();
+// Thrown inside the import's change when a line can't be appended: the change rolls back.
+struct AppendRefused {};
+
+// Runs `fn` as one change of `area` (none: as it comes).
+template <typename Fn>
+void asOneChange(dbf::WorkArea* area, Fn fn) {
+    if (!area) {
+        fn();
+        return;
     }
-    doc.commit();
+    const dbf::TableChange change(*area);
+    fn();
 }
 
 // The value mask completes the line just written, without its dialog.
@@ -82,6 +87,12 @@ void wertmaske(Vormaske& v, const Importzeile& z, double apos, const std::string
 
 }  // namespace
 
+// The lines go into the document as one change, and the price units the value mask
+// repairs in the article master as one change of it: one journal cycle each, not one per
+// line, and a kill or a failure half way leaves neither table touched. An append refused
+// inside the change rolls it back before the user is asked: nobody waits for our change
+// lock while the question is on screen. (The change lock held, no other workstation
+// appends meanwhile: one try tells.)
 bool zeilenSchreiben(Vormaske& v, const std::vector<Importzeile>& zeilen, bool teil) {
     if (zeilen.empty()) {
         nbox(g<Messages>().wz, g<DialogState>().wnr, 1, {kNichtsEingelesen});
@@ -97,29 +108,35 @@ bool zeilenSchreiben(Vormaske& v, const std::vector<Importzeile>& zeilen, bool t
         importAbgelehnt("Die Zeilennummern der eingelesenen Zeilen gingen über 999999 hinaus");
         return false;
     }
-    std::vector<std::uint32_t> written;
-    written.reserve(zeilen.size());
+    dbf::WorkArea& art = dbf::workspace().area(area::ARTIKEL);
+    dbf::WorkArea* articles = art.used() && !art.table().readOnly() ? &art : nullptr;
     const MaskOptionsHeld options;
-    for (std::size_t i = 0; i < zeilen.size(); ++i) {
-        const Importzeile& z = zeilen[i];
-        dbf::workspace().select(v.vorselect);
-        if (!addrec()) {
-            g<DialogState>().wnr = g<DocumentContext>().vwnr[31] + "     ";
-            nbox(g<Messages>().wz, g<DialogState>().wnr, 1, {"Satz kann nicht angelegt werden       "});
-            entfernen(doc, written);
-            return false;
+    for (;;) {
+        try {
+            const dbf::TableChange change(doc);
+            asOneChange(articles, [&] {
+                for (std::size_t i = 0; i < zeilen.size(); ++i) {
+                    const Importzeile& z = zeilen[i];
+                    dbf::workspace().select(v.vorselect);
+                    if (!doc.appendBlank()) throw AppendRefused{};
+                    doc.fieldPut("APOS", xb::Value((*numbers)[i], 0));
+                    if (teil) doc.fieldPut("TEIL", xb::Value(titel));
+                    for (const auto& [field, value] : z.felder)
+                        if (doc.hasField(field)) doc.fieldPut(field, value);
+                    doc.unlock();
+                    if (z.wertmaske) wertmaske(v, z, (*numbers)[i], titel);
+                }
+            });
+            v.satzneu = true;
+            return true;
+        } catch (const AppendRefused&) {
+            dbf::workspace().select(v.vorselect);
+            if (!netmelde("J", "Neuer Satz in " + doc.alias(), doc.alias(), g<Network>().abbart)) break;
         }
-        doc.fieldPut("APOS", xb::Value((*numbers)[i], 0));
-        if (teil) doc.fieldPut("TEIL", xb::Value(titel));
-        for (const auto& [field, value] : z.felder)
-            if (doc.hasField(field)) doc.fieldPut(field, value);
-        doc.commit();
-        doc.unlock();
-        written.push_back(static_cast<std::uint32_t>(doc.recno()));
-        if (z.wertmaske) wertmaske(v, z, (*numbers)[i], titel);
     }
-    v.satzneu = true;
-    return true;
+    g<DialogState>().wnr = g<DocumentContext>().vwnr[31] + "     ";
+    nbox(g<Messages>().wz, g<DialogState>().wnr, 1, {"Satz kann nicht angelegt werden       "});
+    return false;
 }
 
 F10Frei::F10Frei() { clearKeyAction(ui::key::fn(10)); }

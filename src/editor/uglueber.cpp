@@ -8,6 +8,7 @@
 #include "data/guards.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
+#include "dbf/tablechange.h"
 #include "dbf/workspace.h"
 #include "editor/editorstate.h"
 #include "editor/linefields.h"
@@ -132,18 +133,21 @@ void textsFromMaster(std::vector<UglZeile>& zeilen, const std::string& lkz) {
     if (art.used()) art.setOrder(order);
 }
 
-// Minutes and wage of every line of the document from its article in the master.
+// Minutes and wage of every line of the document from its article in the master, as one
+// change of the document.
 void minutesPass(Vormaske& v) {
     dbf::WorkArea& doc = dbf::workspace().select(v.vorselect);
     dbf::WorkArea& art = dbf::workspace().area(area::ARTIKEL);
     const double pmindf = g<DocumentContext>().pmindf;
-    for (doc.goTop(); !doc.eof(); doc.skip()) {
-        if (!seekArticle(art, lineText(doc, "LIEFERER"), lineText(doc, "ARTSCH"))) continue;
-        const double min = fieldNumber(art, "MIN");
-        doc.fieldPut("MIN", xb::Value(min, 3));
-        doc.fieldPut("LOHN", xb::Value(xb::round(min * pmindf, 2), 2));
+    {
+        const dbf::TableChange change(doc);
+        for (doc.goTop(); !doc.eof(); doc.skip()) {
+            if (!seekArticle(art, lineText(doc, "LIEFERER"), lineText(doc, "ARTSCH"))) continue;
+            const double min = fieldNumber(art, "MIN");
+            doc.fieldPut("MIN", xb::Value(min, 3));
+            doc.fieldPut("LOHN", xb::Value(xb::round(min * pmindf, 2), 2));
+        }
     }
-    doc.commit();
     if (art.used()) art.setOrder(1);
     doc.goTop();
 }

@@ -17,9 +17,11 @@
 #include "dbf/changegroup.h"
 #include "dbf/error.h"
 #include "dbf/workspace.h"
+#include "exchange/correctionrecords.h"
 #include "exchange/d4teindialogs.h"
 #include "exchange/dataeinlese.h"
 #include "exchange/datanormrun.h"
+#include "exchange/grouprecords.h"
 #include "exchange/handover.h"
 #include "masters/groupwrite.h"
 #include "masters/netprices.h"
@@ -50,6 +52,12 @@ void startPass(DatanormRun& run) {
     run.lesepause = run.r5 / 100;
     run.kind = {};
     run.satzbem.clear();
+    run.loeschtext.clear();
+    run.wgLeftOut.clear();
+    run.textsRemoved.clear();
+    run.textsUnnamed.clear();
+    run.passGroups = {};
+    run.unprocessed.clear();
     run.fileende = false;
     run.umlauf = 0;
 }
@@ -175,6 +183,10 @@ bool readOwn(DatanormRun& run, const std::string& file) {
         g<DialogState>().esca = true;
         return false;
     }
+    if (checked.groupRecords && !askNewGroups(bytes, run)) {
+        g<DialogState>().esca = true;
+        return false;
+    }
     dbf::Workspace& ws = dbf::workspace();
     std::vector<dbf::WorkArea*> areas;
     for (int a : kWritten) areas.push_back(&ws.area(a));
@@ -197,6 +209,7 @@ bool readOwn(DatanormRun& run, const std::string& file) {
                         caption.empty() ? "Verarbeitung DATANORM" : caption);
         });
         transferLongTexts(run);
+        removeUnnamedTexts(run);
         protocolHeader(run);
         change.commit();
     } catch (const dbf::Error& e) {
@@ -265,6 +278,7 @@ bool pass(DatanormRun& run) {
     run.counts.artersatz -= run.counts.artneu;
     run.counts.artbersatz -= run.counts.artbneu;
     if (!showSummary(run)) return false;
+    if (run.passGroups.npantwort == "J") run.repricing.rgliste += run.passGroups.rgliste.substr(1);
     return true;
 }
 
@@ -334,6 +348,8 @@ void entry(bool grundein) {
     g<DialogState>().esca = false;
     d4tein(run);
     closingSteps();
+    // The net prices of the discount groups the files changed, over the shared masters.
+    if (run.repricing.rgliste != "$") updaten(run.repricing);
 }
 
 }  // namespace

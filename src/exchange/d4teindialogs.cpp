@@ -164,6 +164,17 @@ bool showSummary(DatanormRun& run) {
     right(22.5 + dbx, "Akt. Rabattgruppe", c.rgersatz);
     if (run.header.dataversion == '5' && xb::len(xb::alltrim(run.satzbem)) > 2)
         gl.text(27, 5, "Hinweis des Datenerstellers: " + run.satzbem);
+    if (!run.unprocessed.empty()) {
+        std::string kinds;
+        for (const auto& [kind, n] : run.unprocessed) kinds += (kinds.empty() ? "" : ", ") + kind + " " + std::to_string(n);
+        gl.text(24, 5, "Nicht verarbeitete Sätze: " + kinds);
+    }
+    // A discount file leaves the stored net prices on the old factors unless recomputed.
+    if (run.passGroups.rgliste != "$") {
+        gl.text(25.5, 5, "Nettopreise neu berechnen J/N");
+        gl.get(25.5 + w.hz, 38, ui::anchor(run.passGroups.npantwort, "npantwort"), "!")
+            .withValid(oneOf(run.passGroups.npantwort, "JN"));
+    }
     gl.text(29, 5, "Noch ein Einlesevorgang J/N");
     gl.get(29 + w.hz, 34, ui::anchor(run.antwort, "antwort"), "!").withValid(oneOf(run.antwort, "JN"));
     frameButtons(gl);

@@ -9,16 +9,16 @@
 
 namespace veq::gaeb {
 
-std::vector<std::string> records(std::string_view bytes) {
+std::vector<std::string> records(std::string_view bytes, xb::CodePage cp) {
     std::vector<std::string> out;
     std::size_t start = 0;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (bytes[i] != '\r' && bytes[i] != '\n') continue;
-        out.push_back(xb::toUtf8(bytes.substr(start, i - start), xb::CodePage::CP850));
+        out.push_back(xb::toUtf8(bytes.substr(start, i - start), cp));
         if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
         start = i + 1;
     }
-    if (start < bytes.size()) out.push_back(xb::toUtf8(bytes.substr(start), xb::CodePage::CP850));
+    if (start < bytes.size()) out.push_back(xb::toUtf8(bytes.substr(start), cp));
     return out;
 }
 

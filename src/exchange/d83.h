@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "exchange/linewriter.h"
+#include "xb/codepage.h"
 
 namespace veq::gaeb {
 
 // The records of a file: its lines, each ended by CR LF, LF or CR (the last one also
-// without), as text (the bytes read in code page 850).
-std::vector<std::string> records(std::string_view bytes);
+// without), as text (the bytes read in the code page, 850 unless told).
+std::vector<std::string> records(std::string_view bytes, xb::CodePage cp = xb::CodePage::CP850);
 
 // Which kinds of records become lines besides the positions.
 struct D83Options {
@@ -29,6 +30,7 @@ struct D83Target {
     double lastLine = 0;    // APOS of its last line, 0 when it has none
     std::string lastTeil;   // TEIL of that line
     long textWidth = 40;    // width of ARTTEXT1
+    long textWidth2 = 40;   // width of ARTTEXT2
 };
 
 struct D83Result {

@@ -26,6 +26,16 @@ std::string frameFault(std::string_view line) {
 
 bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
+// Marks deleted the supplier's stored lines of a text; answers whether it had any.
+bool deleteStoredText(dbf::WorkArea& texts, const std::string& lkz, const std::string& ltnr) {
+    if (!texts.seek(xb::Value(lkz + ltnr))) return false;
+    while (!texts.eof() && texts.fieldGet("LIEFERER").text() == lkz && texts.fieldGet("LTNR").text() == ltnr) {
+        texts.deleteRecord();
+        texts.skip(1);
+    }
+    return true;
+}
+
 }  // namespace
 
 CheckedFile checkFile(std::string_view bytes, const DatanormRun& run) {
@@ -49,6 +59,7 @@ CheckedFile checkFile(std::string_view bytes, const DatanormRun& run) {
             return false;
         }
         out.discountRecords |= r.factor;
+        out.groupRecords |= r.area == area::WG;
         return !r.end;
     });
     return out;
@@ -83,6 +94,8 @@ void dataeinlese(std::string_view bytes, DatanormRun& run, const ReadProgress& s
                     if (r.area) ws.select(r.area);
                     h->write(run, blocklese(fieldText(utf8, r), h->fields));
                 }
+            } else if (route(version, line[0], markOf(line), true).handler.empty()) {
+                ++run.unprocessed[xb::left(utf8, 3)];  // none takes it, texts or not
             }
         }
         if (interval > 0 && ++sinceShown == interval) {
@@ -114,15 +127,11 @@ void transferLongTexts(DatanormRun& run) {
         const std::string ltnr = work.fieldGet("LTNR").text();
         if (ltnr == last) continue;
         last = ltnr;
-        const std::string key = run.lkz + ltnr;
-        if (!texts.seek(xb::Value(key))) continue;
-        ++run.counts.langakt;
-        while (!texts.eof() && texts.fieldGet("LIEFERER").text() == run.lkz && texts.fieldGet("LTNR").text() == ltnr) {
-            texts.deleteRecord();
-            texts.skip(1);
-        }
+        if (deleteStoredText(texts, run.lkz, ltnr)) ++run.counts.langakt;
     }
     run.counts.langneu -= run.counts.langakt;
+    // The texts a deletion record named; one the file brings again was replaced above.
+    for (const std::string& ltnr : run.textsRemoved) deleteStoredText(texts, run.lkz, ltnr);
     work.setOrder(0);
     for (work.goTop(); !work.eof(); work.skip(1)) {
         if (work.deleted()) continue;

@@ -24,6 +24,7 @@ struct Malformed {
 struct CheckedFile {
     Malformed fault;
     bool discountRecords = false;  // the file asks the calculation factor
+    bool groupRecords = false;     // the file asks about new product groups
     std::size_t lines = 0;         // lines up to the end (the version 5 end record included)
 };
 

@@ -4,9 +4,12 @@
 // made by the run and handed to the header step, the reader, the dispatch and every
 // record handler. The program-wide values the run starts from (`dt`, the currency, the
 // date texts, the read pause) are copied in and stay the run's own.
+#include <map>
+#include <set>
 #include <string>
 
 #include "exchange/datanormfile.h"
+#include "masters/netprices.h"
 
 namespace veq {
 
@@ -32,7 +35,16 @@ struct DatanormRun {
     std::string wgsperre;
     bool rablese = false;         // the factor was asked in this run
     std::string satzbem;          // the data creator's remark (version 5 end record)
-    std::string loeschtext;
+    std::string loeschtext;       // the text number whose collected lines were last replaced
+    std::set<std::string> wgLeftOut;     // new product groups the user left out
+    std::set<std::string> textsRemoved;  // text numbers whose stored lines go at the transfer
+    std::set<std::string> textsUnnamed;  // long texts of deleted articles, kept while named
+    // The discount groups the pass's file wrote, whose articles' net prices the summary
+    // offers to recompute ("Nettopreise neu berechnen J/N"), and those of the run to do.
+    RgHandOver passGroups;
+    // The records of the pass that no writer takes, by kind and mark ("D;N"), for the summary.
+    std::map<std::string, long> unprocessed;
+    RgHandOver repricing;
     std::string dispzeile1 = std::string(100, ' '), dispzeile2 = std::string(100, ' '),
                 dispzeile3 = std::string(100, ' ');
     DatanormCounters counts;

@@ -62,7 +62,8 @@ Route datein5(char kind, char mark, bool dt) {
         if (mark == 'L') return to("dataldel", area::ARTIKEL, true);
         return {};
     case 'P': return to("datpreis", area::ARTIKEL, false);
-    case 'T': return mark == 'N' ? text("datnlang", dt) : Route{};
+    // A change is collected as a new text: the transfer replaces the stored lines.
+    case 'T': return mark == 'N' || mark == 'A' ? text("datnlang", dt) : Route{};
     case 'E': {
         Route r;
         r.end = true;

@@ -1,8 +1,17 @@
 #include "exchange/exchangeactions.h"
 
 #include "editor/editorstate.h"
+#include "exchange/articlerecords.h"
+#include "exchange/correctionrecords.h"
+#include "exchange/discountrecords.h"
+#include "exchange/grouprecords.h"
+#include "exchange/pricerecords.h"
+#include "exchange/supplementrecords.h"
+#include "exchange/textrecords.h"
 #include "exchange/d4tein.h"
 #include "exchange/datprot.h"
+#include "exchange/gaeb2000.h"
+#include "exchange/gaebaus.h"
 #include "exchange/gaebein.h"
 
 namespace veq {
@@ -11,8 +20,19 @@ void registerExchangeActions(ActionTable& table) {
     // "~Übernahme": the DATANORM import and its protocol.
     registerAction(table, "d4tein1", [] { d4tein1(); });
     registerAction(table, "datprot", [] { datprot(); });
+    // The record writers of "~Datanorm einlesen".
+    registerArticleRecords();
+    registerGroupRecords();
+    registerDiscountRecords();
+    registerTextRecords();
+    registerPriceRecords();
+    registerSupplementRecords();
+    registerCorrectionRecords();
     // The editor's interface menu.
     registerAction(table, "gaebein", onEditor([](Vormaske& v) { gaebein(v); }));
+    registerAction(table, "gaebaus84", onEditor([](Vormaske& v) { gaebaus84(v); }));
+    registerAction(table, "gaebaus82", onEditor([](Vormaske& v) { gaebaus82(v); }));
+    registerAction(table, "gaeb2000", onEditor([](Vormaske& v) { gaeb2000(v); }));
 }
 
 }  // namespace veq

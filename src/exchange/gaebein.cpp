@@ -1,20 +1,16 @@
 #include "exchange/gaebein.h"
 
-#include <cstdint>
 #include <string>
 
 #include "common/dialogkit.h"
 #include "common/nbox.h"
-#include "common/workareas.h"
 #include "data/readgui.h"
-#include "dbf/error.h"
 #include "dbf/workspace.h"
 #include "editor/editorstate.h"
 #include "editor/importzeilen.h"
-#include "editor/linefields.h"
 #include "exchange/d83.h"
+#include "exchange/gaebwrite.h"
 #include "exchange/x83.h"
-#include "jobtools/markerlines.h"
 #include "state/dialogstate.h"
 #include "state/document.h"
 #include "state/folders.h"
@@ -49,47 +45,6 @@ bool optionsConfirmed(Answers& a) {
     return confirmed;
 }
 
-gaeb::D83Target targetOf(dbf::WorkArea& doc) {
-    gaeb::D83Target t;
-    byLineNumber(doc);
-    doc.goBottom();
-    if (!doc.eof()) {
-        t.lastLine = lineNumber(doc, "APOS");
-        t.lastTeil = lineText(doc, "TEIL");
-    }
-    if (doc.hasField("ARTTEXT1")) t.textWidth = fieldWidth(doc, "ARTTEXT1");
-    return t;
-}
-
-// The document is open exclusive, so a failed write is not rolled back by the engine: the
-// lines that reached the file are marked deleted again, the document keeps none of them.
-// Answers whether that was written.
-bool takeBack(dbf::WorkArea& doc, std::uint32_t before) {
-    doc.discardChanges();
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        try {
-            for (std::uint32_t rec = doc.recCount(); rec > before; --rec) {
-                doc.goTo(rec);
-                if (!doc.deleted()) doc.deleteRecord();
-            }
-            doc.commit();
-            return true;
-        } catch (const dbf::Error&) {
-            doc.discardChanges();  // tried once more: the space a failed write took may be free again
-        }
-    }
-    return false;
-}
-
-void reportDone(const gaeb::D83Result& r) {
-    std::vector<std::string> lines = {"GAEB-Datei eingelesen: " + std::to_string(r.lines.size()) + " Zeilen, davon " +
-                                      std::to_string(r.positions) + " Positionen"};
-    if (r.roundedQuantities > 0)
-        lines.push_back("Mengen mit drei Nachkommastellen auf zwei gerundet: " + std::to_string(r.roundedQuantities) +
-                        " Positionen");
-    nbox(g<Messages>().wz, g<DialogState>().wnr, static_cast<double>(lines.size()), lines);
-}
-
 }  // namespace
 
 void gaebein(Vormaske& v) {
@@ -107,8 +62,9 @@ void gaebein(Vormaske& v) {
     }
     dbf::WorkArea& doc = dbf::workspace().select(v.vorselect);
     const gaeb::D83Options options{a.vtj == "J", a.ltj == "J", a.ttj == "J"};
-    const gaeb::D83Result r = gaeb::looksLikeXml(*bytes) ? gaeb::readX83(*bytes, options, targetOf(doc))
-                                                         : gaeb::readD83(*bytes, options, targetOf(doc));
+    const gaeb::D83Target target = gaeb::targetOf(doc, false);
+    const gaeb::D83Result r = gaeb::looksLikeXml(*bytes) ? gaeb::readX83(*bytes, options, target)
+                                                         : gaeb::readD83(*bytes, options, target);
     if (!r.ok()) {
         importAbgelehnt(r.refusal);
         return;
@@ -117,18 +73,9 @@ void gaebein(Vormaske& v) {
         importAbgelehnt("Die Datei enthält keine Positionen");
         return;
     }
-    const std::uint32_t before = doc.recCount();
-    try {
-        if (!markers::writeBlock(doc, r.lines, {})) return;
-    } catch (const dbf::Error& e) {
-        const bool undone = takeBack(doc, before);
-        nbox(g<Messages>().wz, g<DialogState>().wnr, 3,
-             {"Die Zeilen konnten nicht geschrieben werden:", e.what(),
-              undone ? "das Dokument bleibt unverändert" : "bitte die eingelesenen Zeilen prüfen"});
-        return;
-    }
+    if (!gaeb::writeLines(doc, r.lines, {})) return;
     v.satzneu = true;
-    reportDone(r);
+    gaeb::reportRead(r);
 }
 
 }  // namespace veq

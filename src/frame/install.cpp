@@ -10,6 +10,7 @@
 #include "frame/helpdocs.h"
 #include "frame/hfarbsele.h"
 #include "frame/pfadein.h"
+#include "jobs/jobdocuments.h"
 #include "os/filetools.h"
 #include "os/path.h"
 #include "state/areas.h"
@@ -361,6 +362,7 @@ InstallResult createInstallation(const std::string& dir) {
         g<Folders>().fensterpfad = g<Folders>().stpfad;
         g<Folders>().druckpfad = g<Folders>().stpfad;
         g<Folders>().progpfad1 = g<Folders>().localpfad;
+        makeArchiveTree(g<Folders>().archpfad);
         for (const auto& def : catalogue())
             if (installed(def)) result.tables.push_back(makeTable(def));
         installForms();

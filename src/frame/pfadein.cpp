@@ -10,6 +10,7 @@
 #include "data/listfolder.h"
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
+#include "jobs/jobdocuments.h"
 #include "os/filetools.h"
 #include "os/path.h"
 #include "state/dialogstate.h"
@@ -145,6 +146,7 @@ bool pfadeinlese() {
     g<Folders>().alpfad = eigenerListenordner(g<Folders>().korvalpfad);
     g<Folders>().angpfad = pfade("VEQANG");
     g<Folders>().archpfad = pfade("ARCHIV");
+    g<Folders>().avstammpfad = g<Folders>().archpfad + kArchiveMasterFolder;
     g<Folders>().arrpfad = pfade("SUCHWORT");
     g<Folders>().badpfad = pfade("BADPLAN");
     g<Folders>().datanormpfad = pfade("DATANORM");

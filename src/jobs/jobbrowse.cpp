@@ -83,7 +83,7 @@ Act moveBrowse(std::function<void(ui::BrowseSource&, long page)> move) {
     };
 }
 
-std::vector<Accelerator> accelerators(const JobBrowseLook& look) {
+std::vector<Accelerator> accelerators(const JobBrowseLook& look, const std::function<void()>& detail) {
     using ui::key::fn;
     std::vector<Accelerator> keys = {
         {fn(1), [](ui::Dialog&) { helpme(); }},
@@ -92,7 +92,7 @@ std::vector<Accelerator> accelerators(const JobBrowseLook& look) {
         {fn(4), order(3)},
         {fn(5), order(4)},
         {fn(6), order(5)},
-        {fn(10), [](ui::Dialog&) { vdetail(); }},
+        {fn(10), [detail](ui::Dialog&) { detail(); }},
     };
     if (look.pageKeys) {
         keys.push_back({ui::key::PgUp, moveBrowse([](ui::BrowseSource& s, long page) { s.skip(-page); })});
@@ -120,7 +120,7 @@ struct Button {
     Act act;
 };
 
-std::vector<Button> buttons(const JobBrowseLook& look) {
+std::vector<Button> buttons(const JobBrowseLook& look, const std::function<void()>& detail) {
     std::vector<Button> b = {
         {"OK", [](ui::Dialog& d) { eingabe(); d.end(ui::Confirmed); }},
         {"Abbruch", [](ui::Dialog& d) { abbruch(); d.end(ui::Cancelled); }},
@@ -130,8 +130,8 @@ std::vector<Button> buttons(const JobBrowseLook& look) {
         {"F4 Projekt", order(3)},
         {"F5 Datum", order(4)},
         {"F6 KD-Nr.", order(5)},
-        {"F10 Detail", [](ui::Dialog&) { vdetail(); }},
     };
+    if (look.detailButton) b.push_back({"F10 Detail", [detail](ui::Dialog&) { detail(); }});
     const Button search{"S Suche", thenRedraw([] { aufsuches(); })};
     if (look.searchLast) b.push_back(search);
     else b.insert(b.begin() + 3, search);
@@ -145,20 +145,27 @@ const JobBrowseLook& documentBrowseLook() {
     return look;
 }
 
+const JobBrowseLook& archiveBrowseLook() {
+    static const JobBrowseLook look{"Anzeige der Aufträge im Archiv", "H31524       ", 2, 120, true, "obrowse2",
+                                    false, true, false, false};
+    return look;
+}
+
 const JobBrowseLook& allJobsLook() {
     static const JobBrowseLook look{"Anzeige der Aufträge      ", "H1001       ", 1, 100, false, "obrowse", true, false,
                                     true};
     return look;
 }
 
-bool runJobBrowse(const JobBrowseLook& look) {
+bool runJobBrowse(const JobBrowseLook& look, int jobsArea, std::function<void()> detail) {
+    if (!detail) detail = [] { vdetail(); };
     Session& ses = g<Session>();
     RunState& rs = g<RunState>();
     StartUp& su = g<StartUp>();
     FrameState& fr = g<FrameState>();
     Workstation& w = g<Workstation>();
     DialogState& ds = g<DialogState>();
-    dbf::WorkArea& jobs = dbf::workspace().select(area::VORDAT);
+    dbf::WorkArea& jobs = dbf::workspace().select(jobsArea);
     ds.wnr = look.helpId;
     ses.browsetitel = look.titel;
     ds.titelzeile = ses.browsetitel;
@@ -179,14 +186,14 @@ bool runJobBrowse(const JobBrowseLook& look) {
         .withFont(w.tabfont);
     rs.i = su.df;
     const double width = look.widerButtons ? w.button1 + rs.i : w.button1;
-    const std::vector<Button> bar = buttons(look);
+    const std::vector<Button> bar = buttons(look, detail);
     for (std::size_t n = 0; n < bar.size(); ++n)
         list.button(w.wrow - 1 - w.vv, (w.button1 + 3) * static_cast<double>(n), bar[n].caption, bar[n].act, width, 1)
             .withFont(w.textfont1);
     list.text(w.wrow + w.fa, 0, "");
 
     ui::ReadOptions o = dialogOptions();
-    o.handler = handlerWith(accelerators(look));
+    o.handler = handlerWith(accelerators(look, detail));
     o.reference = look.browseId;
     o.start = [](ui::Dialog& d) {
         if (ui::Item* b = d.reference()) d.setFocus(*b);

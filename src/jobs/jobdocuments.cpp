@@ -1,5 +1,7 @@
 #include "jobs/jobdocuments.h"
 
+#include <filesystem>
+
 #include "dbf/error.h"
 #include "dbf/fileops.h"
 #include "state/folders.h"
@@ -31,6 +33,12 @@ const std::vector<DocumentKind>& documentKinds() {
 
 std::string documentStem(const std::string& folder, const DocumentKind& kind, double job) {
     return folder + kind.letter + xb::alltrim(xb::str(job, 10, 0));
+}
+
+void makeArchiveTree(const std::string& archpfad) {
+    std::vector<std::string> folders = {kArchiveMeasurementFolder, kArchiveMasterFolder};
+    for (const DocumentKind& k : documentKinds()) folders.push_back(k.archiveFolder);
+    for (const std::string& f : folders) std::filesystem::create_directories(os::native(archpfad + f));
 }
 
 bool eraseDocument(const std::string& stem) {

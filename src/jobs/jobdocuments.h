@@ -22,6 +22,13 @@ const std::vector<DocumentKind>& documentKinds();
 // in the system's form without extension: "F:\ANGEBOT\A1234".
 std::string documentStem(const std::string& folder, const DocumentKind& kind, double job);
 
+// The archive's folders below `archpfad` beside the kinds' own: the measurement tables
+// and the archive masters.
+inline constexpr const char* kArchiveMeasurementFolder = "AUFMASS\\";
+inline constexpr const char* kArchiveMasterFolder = "STAMM\\";
+// Makes the archive's folders below `archpfad` that are missing.
+void makeArchiveTree(const std::string& archpfad);
+
 // Erases a document table and its index file through the engine, which takes them
 // exclusively first. False, with both files left, while another workstation (or this
 // one) has the table open; true when erased or when there was no table.

@@ -29,33 +29,36 @@ std::string jobNumber(const dbf::WorkArea& a) { return xb::str(a.fieldGet("VORGA
 
 // The customer of the shown job, sought exactly by its number in order 1; at the end of
 // the table when there is none, so that its fields read blank.
-void seekCustomer(double persnr) {
-    dbf::WorkArea& pers = dbf::workspace().area(area::PERSDAT);
+void seekCustomer(int customerArea, double persnr) {
+    dbf::WorkArea& pers = dbf::workspace().area(customerArea);
     if (!pers.used()) return;
     pers.setOrder(1);
     if (!pers.seek(xb::Value(persnr, 0), false)) pers.goTo(pers.recCount() + 1);
 }
 
-std::string customerText(const char* field) {
-    const dbf::WorkArea& pers = dbf::workspace().area(area::PERSDAT);
+std::string customerText(int customerArea, const char* field) {
+    const dbf::WorkArea& pers = dbf::workspace().area(customerArea);
     return pers.used() && pers.hasField(field) ? fieldText(pers, field) : std::string();
 }
 
 }  // namespace
 
-bool vdetail() {
+bool vdetail() { return vdetail(area::PERSDAT, {}); }
+
+bool vdetail(int customerArea, const std::string& customerNote) {
     Workstation& w = g<Workstation>();
     DialogState& ds = g<DialogState>();
     Session& ses = g<Session>();
     dbf::Workspace& ws = dbf::workspace();
     const int selealt = ws.selected();
     dbf::WorkArea& job = ws.current();
-    dbf::WorkArea& pers = ws.area(area::PERSDAT);
+    dbf::WorkArea& pers = ws.area(customerArea);
     const int indord = pers.used() ? pers.order() : 0;
 
     auto persnrOfJob = [&job] { return xb::val(fieldText(job, "PERSNR")).value; };
     ds.wnr = g<DocumentContext>().wnr2 + blanks(4);
-    seekCustomer(persnrOfJob());
+    seekCustomer(customerArea, persnrOfJob());
+    auto customerText = [customerArea](const char* field) { return veq::customerText(customerArea, field); };
     ds.titelzeile = "Detailansicht des Auftrags " + jobNumber(job);
 
     std::string namzeile = xb::alltrim(customerText("ADR1")) + blanks(4) + xb::alltrim(customerText("ADR3")) + blanks(5);
@@ -109,6 +112,7 @@ bool vdetail() {
         {14, 60, amount(job, "SUMSATZ") + blanks(7) + nbsps(1), true},
     };
     ui::GetList list;
+    if (!customerNote.empty()) list.text(7, 7, customerNote).withFont(feld);
     for (const Line& l : lines) {
         ui::Item& it = list.text(l.row, l.col, l.text);
         if (l.fieldFont) it.withFont(feld);
@@ -117,7 +121,7 @@ bool vdetail() {
     ReadGui(list, ds.titelzeile);
 
     ses.persnrdf = persnrOfJob();
-    seekCustomer(ses.persnrdf);
+    seekCustomer(customerArea, ses.persnrdf);
     if (pers.used()) pers.setOrder(indord);
     ws.select(selealt);
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 // The read-only detail window of one job.
+#include <string>
 
 namespace veq {
 
@@ -11,5 +12,8 @@ namespace veq {
 // PERSDAT stands on that customer in its previous order and the caller's area, order
 // and record are as they were. Answers true.
 bool vdetail();
+// The same window with the customer read from the customer table in `customerArea` (the
+// archive's APERSDAT, say), the line `customerNote` saying which customer table it is.
+bool vdetail(int customerArea, const std::string& customerNote);
 
 }  // namespace veq

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "common/dialogkit.h"
+#include "common/nbox.h"
 #include "data/readgui.h"
+#include "dbf/error.h"
 #include "dbf/workspace.h"
 #include "editor/linefields.h"
 #include "lookup/numsuch.h"
@@ -11,6 +13,7 @@
 #include "state/dialogstate.h"
 #include "state/document.h"
 #include "state/jobcontext.h"
+#include "state/messages.h"
 #include "state/session.h"
 #include "state/workstation.h"
 #include "ui/anchor.h"
@@ -77,6 +80,20 @@ bool factorDialog(Factors& f, bool& checked) {
     return ReadGui(gl, "Kalkulationsfaktoren und Nettopreise") && !ds.esca;
 }
 
+// Lines deleted in the document go for good before the walk, which would reprice them
+// too, and its line-number index is built anew with it. A pack that fails (a full disk)
+// leaves the document as it was, and the run ends.
+bool packed(dbf::WorkArea& doc) {
+    try {
+        doc.pack();
+    } catch (const dbf::Error& e) {
+        nbox(g<Messages>().wz, g<DialogState>().wnr, 3,
+             {"Das Dokument konnte nicht gepackt werden:", e.what(), "das Dokument bleibt unverändert"});
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void efaktkor() {
@@ -103,6 +120,7 @@ void efaktkor() {
         }
     }
     dbf::WorkArea& doc = dbf::workspace().select(area::DOCUMENT);
+    if (!packed(doc)) return;
     const std::vector<repricing::LineChange> changes = factorLines(doc, f.kfaktor, f.rfaktor);
     if (repricing::writeChanges(doc, changes, ds.wnr) && !changes.empty()) repricing::jobChanged(s.nummerdf);
 }

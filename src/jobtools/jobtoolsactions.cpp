@@ -1,5 +1,6 @@
 #include "jobtools/jobtoolsactions.h"
 
+#include "jobtools/analyse3.h"
 #include "jobtools/anzahl.h"
 #include "jobtools/avergleich.h"
 #include "jobtools/efaktkor.h"
@@ -32,6 +33,8 @@ void registerJobtoolsActions(ActionTable& table) {
     registerAction(table, "kfaktkor", [] { kfaktkor(); });
     // The labour-time catalogue into the article master's minutes.
     registerAction(table, "minuten", [] { minuten(); });
+    // The contribution-margin analysis of the job list, offer and invoice menus.
+    registerAction(table, "analyse3", [] { analyse3(); });
 }
 
 }  // namespace veq

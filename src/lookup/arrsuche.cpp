@@ -108,8 +108,10 @@ bool writeArtikelText() {
     std::string content;
     std::string line;
     while (!art.eof()) {
-        line = xb::upper(art.fieldGet("ARTSCH").text() + art.fieldGet("ARTTEXT1").text() + art.fieldGet("ARTTEXT2").text());
-        content += xb::fromUtf8(xb::padr(line, static_cast<long>(kTextRecord)), xb::CodePage::CP850);
+        // Each field at its place in the record, whatever the table's widths.
+        line = xb::upper(xb::padr(art.fieldGet("ARTSCH").text(), 15) + xb::padr(art.fieldGet("ARTTEXT1").text(), 40) +
+                         xb::padr(art.fieldGet("ARTTEXT2").text(), 40));
+        content += xb::fromUtf8(line, xb::CodePage::CP850);
         art.skip(1);
     }
     art.setOrder(order);

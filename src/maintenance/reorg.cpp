@@ -7,7 +7,7 @@
 #include "common/progress.h"
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
-#include "lookup/artindex.h"
+#include "maintenance/articlesteps.h"
 #include "maintenance/jobnumber.h"
 #include "maintenance/reorgdialogs.h"
 #include "maintenance/runjournal.h"
@@ -96,19 +96,38 @@ void reorg(bool isnorm) {
     ctx.confirm = [](const std::string& question) {
         return askYesNo("H3007", {"Diese Reparatur überschreibt Eingaben."}, question, "N");
     };
+    // Rebuilt article files renumber the articles: their search files are written anew.
+    if (answers.doppel == "J" || answers.aantwort == "J") answers.santwort = "J";
     RunReport report;
-    std::vector<RunStep> steps = runSteps(!isnorm, answers.antwort == "J");
-    ProgressBar(0, 0, static_cast<double>(steps.size()), "Reorganisation - Bitte etwas Geduld");
+    const std::vector<RunStep> steps = runSteps(!isnorm, answers);
+    const auto total = static_cast<double>(steps.size());
+    const char* title = "Reorganisation - Bitte etwas Geduld";
+    ProgressBar(0, 0, total, title, true);
     int counter = 0;
+    // A look at the window within a long step: the bar shown again takes the user's click.
+    ctx.cancelled = [&] {
+        ProgressBar(1, counter, total, title);
+        return ProgressCancelled();
+    };
+    ctx.finished = [&](const std::string& what) { journal.stepDone(what); };
+    ctx.finishedBefore = [&](const std::string& what) { return resume && previous.done.count(what) > 0; };
     bool stopped = false;
     for (const RunStep& s : steps) {
-        ProgressBar(1, ++counter, static_cast<double>(steps.size()), "Reorganisation - Bitte etwas Geduld");
+        ProgressBar(1, ++counter, total, title);
         if (resume && previous.done.count(s.name())) continue;
+        // "Abbruch" stops between two steps: every table is whole, the next run goes on here.
+        if (ProgressCancelled()) {
+            journal.stoppedAt(s.name(), "Abbruch");
+            report.stopped("vor " + s.name() + " vom Benutzer angehalten - die nächste Reorganisation kann dort fortsetzen");
+            stopped = true;
+            break;
+        }
         const StepResult r = s.task ? s.task(ctx, report) : runTableStep(s.table, ctx, report);
         if (r == StepResult::Stopped && s.stopsRun) {
             const std::string why = report.tables().empty() ? std::string() : report.tables().back().skipped;
-            journal.stoppedAt(s.name(), why);
-            report.stopped("bei " + s.name() + " - die nächste Reorganisation kann dort fortsetzen");
+            journal.stoppedAt(s.name(), why.empty() ? std::string("Abbruch") : why);
+            if (report.stoppedWhy().empty())
+                report.stopped("bei " + s.name() + " - die nächste Reorganisation kann dort fortsetzen");
             stopped = true;
             break;
         }
@@ -116,8 +135,7 @@ void reorg(bool isnorm) {
     }
     ProgressBar(2);
     dbf::workspace().closeAll();
-    if (!stopped && answers.santwort == "J" && !artschreibe())
-        report.note("Artikelsuchdatei nicht aktualisiert");
+    if (!stopped && answers.santwort == "J") writeSearchFiles(ctx, report);
     for (const std::string& line : report.lines()) journal.note(line);
     if (!stopped) journal.end();
     journal.release();

@@ -25,16 +25,58 @@ bool askRunQuestions(bool isnorm, RunAnswers& answers) {
     frameTexts("Neuaufbau der Indexdateien für alle Stammdateien", "und die Auftragsdateien");
     g<DialogState>().wnr = "H3000";
     const double hz = g<Workstation>().hz;
-    if (isnorm) answers.antwort = "N";
+    if (isnorm) answers = RunAnswers{"N"};
+    struct Question {
+        double row;
+        const char* label;
+        std::string* answer;
+        const char* name;
+        bool inShortRun;  // the label is shown in a short run too, without its field
+    };
+    const Question questions[] = {
+        {10, "Stammdateien reorganisieren J/N    ", &answers.antwort, "antwort", false},
+        {11.5, "Artikeldateien reorganisieren J/N  ", &answers.aantwort, "aantwort", true},
+        {13, "Dimensionstexte reorganisieren J/N ", &answers.dantwort, "dantwort", true},
+        {14.5, "Rabattgruppen prüfen J/N           ", &answers.rantwort, "rantwort", false},
+        {16, "Doppelte Artikel eliminieren J/N   ", &answers.doppel, "doppel", false},
+        {19, "Auftragsdateien reorganisieren J/N  ", &answers.aufantwort, "aufantwort", false},
+    };
     ui::GetList list;
     frameTop(list);
-    if (!isnorm) {
-        list.text(10, 5, "Stammdateien reorganisieren J/N    ");
-        list.get(10 + hz, 41, ui::anchor(answers.antwort, "antwort"), "!").withValid(oneOf(answers.antwort, "JN"));
+    for (const Question& q : questions) {
+        if (isnorm && !q.inShortRun) continue;
+        list.text(q.row, 5, q.label);
+        if (!isnorm) list.get(q.row + hz, 41, ui::anchor(*q.answer, q.name), "!").withValid(oneOf(*q.answer, "JN"));
     }
     const double row = isnorm ? 14.5 : 17.5;
     list.text(row, 5, "Artikelsuchdatei aktualisieren J/N  ");
     list.get(row + hz, 41, ui::anchor(answers.santwort, "santwort"), "!").withValid(oneOf(answers.santwort, "JN"));
+    frameButtons(list);
+    return ReadGui(list, kTitle);
+}
+
+bool askJobRange(const RunAnswers& answers, double& datei1, double& datei2) {
+    const double hz = g<Workstation>().hz;
+    ui::GetList list;
+    frameTop(list);
+    // The answers given, for a look while the jobs are rewritten.
+    const std::pair<double, std::pair<const char*, const std::string*>> shown[] = {
+        {10, {"Stammdateien reorganisieren J/N    ", &answers.antwort}},
+        {11.5, {"Artikeldateien reorganisieren J/N  ", &answers.aantwort}},
+        {13, {"Dimensionstexte reorganisieren J/N ", &answers.dantwort}},
+        {14.5, {"Rabattgruppen prüfen J/N           ", &answers.rantwort}},
+        {16, {"Doppelte Artikel eliminieren J/N   ", &answers.doppel}},
+        {17.5, {"Artikelsuchdatei aktualisieren J/N  ", &answers.santwort}},
+        {19, {"Auftragsdateien reorganisieren J/N  ", &answers.aufantwort}},
+    };
+    for (const auto& [row, q] : shown) {
+        list.text(row, 5, q.first);
+        list.text(row, 41, *q.second + "    ");
+    }
+    list.text(21, 5, "Eingabe erster  Auftrag   ");
+    list.get(21 + hz, 30, ui::anchor(datei1, "datei1"), "99999");
+    list.text(21, 45, "Eingabe letzter Auftrag");
+    list.get(21 + hz, 75, ui::anchor(datei2, "datei2"), "99999");
     frameButtons(list);
     return ReadGui(list, kTitle);
 }

@@ -9,7 +9,7 @@ TableReport& RunReport::add(std::string table) {
 }
 
 bool RunReport::nothingSkipped() const {
-    if (!stopped_.empty()) return false;
+    if (!stopped_.empty() || partly_) return false;
     for (const TableReport& t : tables_)
         if (!t.skipped.empty()) return false;
     return true;

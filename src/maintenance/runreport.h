@@ -24,6 +24,12 @@ public:
     void stopped(std::string why) { stopped_ = std::move(why); }
     // A line that belongs to no one table (the job number counter, a declined repair).
     void note(std::string line) { notes_.push_back(std::move(line)); }
+    // A line of something left undone that belongs to no table (a held document, a
+    // search file not written): the run does not report everything done.
+    void partly(std::string line) {
+        notes_.push_back(std::move(line));
+        partly_ = true;
+    }
 
     const std::vector<TableReport>& tables() const { return tables_; }
     const std::string& stoppedWhy() const { return stopped_; }
@@ -36,6 +42,7 @@ private:
     std::vector<TableReport> tables_;
     std::vector<std::string> notes_;
     std::string stopped_;
+    bool partly_ = false;
 };
 
 }  // namespace veq

@@ -9,7 +9,9 @@
 #include "data/netfunkt.h"
 #include "dbf/fileops.h"
 #include "dbf/workspace.h"
+#include "maintenance/articlesteps.h"
 #include "maintenance/jobnumber.h"
+#include "maintenance/reorgdialogs.h"
 #include "masters/personwords.h"
 #include "os/path.h"
 #include "state/firm.h"
@@ -64,13 +66,6 @@ TableStep table(std::string name, std::string folder, std::vector<Repair> repair
 }
 
 RunStep step(TableStep t, bool stopsRun = true) { return {std::move(t), {}, stopsRun}; }
-
-RunStep task(std::string name, std::function<StepResult(StepContext&, RunReport&)> f) {
-    RunStep s;
-    s.table.step = std::move(name);
-    s.task = std::move(f);
-    return s;
-}
 
 // ---- settings and print tables ----
 
@@ -165,7 +160,7 @@ void customerSteps(std::vector<RunStep>& out) {
     f.avstammpfad = f.archpfad + "STAMM\\";
     TableStep archive = table("APERSDAT", "avstammpfad", customerRepairs(), Treatment::Pack, true);
     out.push_back(step(archive));
-    out.push_back(task("KUNDENSUCHDATEI", [](StepContext&, RunReport& rep) {
+    out.push_back(taskStep("KUNDENSUCHDATEI", [](StepContext&, RunReport& rep) {
         const bool ok = pschreibe("K");
         dbf::workspace().closeAll();
         if (!ok) rep.add("PERSVOLL.TXT").skipped = "Suchdatei der Kunden nicht geschrieben";
@@ -215,7 +210,7 @@ std::vector<Repair> jobRepairs() {
 void jobSteps(std::vector<RunStep>& out) {
     out.push_back(step(table("VORDAT", "stpfad", jobRepairs())));
     out.push_back(step(table("AVORDAT", "avstammpfad", {}, Treatment::IndexOnly, true)));
-    out.push_back(task("VNR", [](StepContext&, RunReport& rep) { return raiseJobNumber(rep); }));
+    out.push_back(taskStep("VNR", [](StepContext&, RunReport& rep) { return raiseJobNumber(rep); }));
 }
 
 void supplierAndLedgerSteps(std::vector<RunStep>& out) {
@@ -299,6 +294,13 @@ void closingSweep(std::vector<RunStep>& out) {
 
 }  // namespace
 
+RunStep taskStep(std::string name, std::function<StepResult(StepContext&, RunReport&)> f) {
+    RunStep s;
+    s.table.step = std::move(name);
+    s.task = std::move(f);
+    return s;
+}
+
 Repair deleteBlank(const std::string& field, const std::string& what) {
     return {what, [field](dbf::WorkArea& a) { return blank(a, field); }};
 }
@@ -315,10 +317,10 @@ Repair clearOver(const std::string& field, double limit, const std::string& what
             [field](dbf::WorkArea& a) { a.fieldPut(field, xb::Value(0)); }, {}, true};
 }
 
-std::vector<RunStep> runSteps(bool full, bool masters) {
+std::vector<RunStep> runSteps(bool full, const RunAnswers& answers) {
     std::vector<RunStep> out;
     settingsSteps(full, out);
-    if (masters) {
+    if (answers.antwort == "J") {
         textAndGroupSteps(out);
         customerSteps(out);
         postcodeSteps(out);
@@ -326,7 +328,10 @@ std::vector<RunStep> runSteps(bool full, bool masters) {
         supplierAndLedgerSteps(out);
         debtorSteps(out);
     }
-    if (full) closingSweep(out);
+    if (full) {
+        closingSweep(out);
+        articleSteps(answers, out);
+    }
     return out;
 }
 

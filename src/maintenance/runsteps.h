@@ -20,8 +20,13 @@ struct RunStep {
     const std::string& name() const { return table.step; }
 };
 
-// `full`: the run from the menu; `masters`: the master files were asked for.
-std::vector<RunStep> runSteps(bool full, bool masters);
+// A step that is a task of its own, journalled under `name`.
+RunStep taskStep(std::string name, std::function<StepResult(StepContext&, RunReport&)> f);
+
+struct RunAnswers;
+
+// `full`: the run from the menu, with the stages its answers ask for.
+std::vector<RunStep> runSteps(bool full, const RunAnswers& answers);
 
 // Repairs shared by several tables.
 Repair deleteBlank(const std::string& field, const std::string& what);

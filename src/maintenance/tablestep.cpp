@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "common/nbox.h"
+#include "data/catalogueorders.h"
 #include "data/netfunkt.h"
 #include "dbf/error.h"
 #include "dbf/fileops.h"
@@ -22,60 +23,12 @@ namespace {
 std::string fileOf(const TableStep& s) { return s.file.empty() ? s.table : s.file; }
 std::string folderOfStep(const TableStep& s) { return s.at.empty() ? folderOf(s.folder) : s.at; }
 
-std::string sameKeyText(std::string_view k) {
-    std::string out;
-    for (char c : xb::upper(k))
-        if (c != ' ') out += c;
-    return out;
-}
-
-struct WantedIndex {
-    std::string path;  // native, with ".ntx"
-    std::string key;
-    bool descending = false;
-};
-
 std::vector<WantedIndex> wantedIndexes(const TableStep& s, const TableDef& def, dbf::WorkArea& a,
                                        const StepContext& ctx) {
     KeyOptions options;
     options.byUpdate = ctx.jobsByUpdate;
-    options.hasName = a.hasField("NAME");
-    options.hasLieferer = a.hasField("LIEFERER");
     options.massneu = g<Network>().massneu;
-    const std::string number = numberPart(def, fileOf(s));
-    std::vector<WantedIndex> out;
-    for (const IndexDef& ix : def.indexes) {
-        if (ix.matchOnly && !ctx.matchCodes) continue;
-        out.push_back({os::native(netpath(indexFileName(ix, number), folderOfStep(s)) + ".ntx"),
-                       std::string(indexKey(ix, options)), ix.descending});
-    }
-    return out;
-}
-
-// Whether the index file stands ready for the table: present, readable, on the key
-// and in the direction wanted (a count that does not match is mended by the engine).
-bool standsReady(dbf::WorkArea& a, const WantedIndex& w) {
-    a.clearIndexes();
-    if (!dbf::fileExists(w.path)) return false;
-    try {
-        a.addIndex(w.path);
-    } catch (const std::exception&) {
-        return false;
-    }
-    const dbf::OrderInfo info = a.orderInfo(1);
-    return sameKeyText(info.keyExpr) == sameKeyText(w.key) && info.descending == w.descending;
-}
-
-// Opens every wanted index as an order of the area, in the catalogue's order. One that
-// is missing, damaged or on another key is first built beside and renamed over the old
-// one, so that the old file stays until its successor is complete.
-void openWantedIndexes(dbf::WorkArea& a, const std::vector<WantedIndex>& wanted) {
-    std::vector<const WantedIndex*> toBuild;
-    for (const WantedIndex& w : wanted)
-        if (!standsReady(a, w)) toBuild.push_back(&w);
-    for (const WantedIndex* w : toBuild) a.createIndex(w->path, w->key, false, w->descending);
-    a.clearIndexes();
-    for (const WantedIndex& w : wanted) a.addIndex(w.path);
+    return catalogueIndexes(def, a, fileOf(s), folderOfStep(s), options, ctx.matchCodes);
 }
 
 void applyRepairs(dbf::WorkArea& a, const TableStep& s, bool afterPack, const StepContext& ctx, TableReport& rep) {

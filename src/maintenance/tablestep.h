@@ -59,6 +59,11 @@ struct StepContext {
     std::function<bool(const std::string& question)> confirm;
     bool matchCodes = true;    // ARTIKELB's match-code orders in use
     bool jobsByUpdate = true;  // the job master's date orders by last change
+    // For the steps that go through many files: whether the user stopped the run, and
+    // the run's journal of what they finished ("AUFTRAG 1234"), kept for a resumed run.
+    std::function<bool()> cancelled = [] { return false; };
+    std::function<void(const std::string&)> finished = [](const std::string&) {};
+    std::function<bool(const std::string&)> finishedBefore = [](const std::string&) { return false; };
 };
 
 enum class StepResult {

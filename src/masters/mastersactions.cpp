@@ -1,6 +1,8 @@
 #include "masters/mastersactions.h"
 
 #include "masters/artdel.h"
+#include "masters/reorge.h"
+#include "state/reorganisation.h"
 #include "masters/artdruck.h"
 #include "masters/artlilst.h"
 #include "masters/artlist.h"
@@ -54,6 +56,18 @@
 namespace veq {
 
 void registerMastersActions(ActionTable& table) {
+    // The article reorganisations for the callers of other folders, which set `doppel`.
+    const auto byName = [](ReorgeResult (*fn)(const ReorgeOptions&)) {
+        return [fn] {
+            ReorgeOptions o;
+            o.doppel = g<Reorganisation>().doppel == "J";
+            fn(o);
+        };
+    };
+    registerAction(table, "artreorge", byName(artreorge));
+    registerAction(table, "artbreorge", byName(artbreorge));
+    registerAction(table, "dimreorge", byName(dimreorge));
+    registerAction(table, "langreorge", byName(langreorge));
     registerAction(table, "pdaterfneu", [] { pdaterfneu(); });
     // The customer list's "F11 Neuer Kunde": one customer, then back to the list.
     registerAction(table, "pdaterf", [] {

@@ -10,6 +10,7 @@
 #include "purchasing/bestell.h"
 #include "purchasing/bestell1.h"
 #include "purchasing/bestellvars.h"
+#include "purchasing/bestfilter.h"
 #include "purchasing/bestnummer.h"
 #include "purchasing/ugl.h"
 #include "state/areas.h"
@@ -65,19 +66,58 @@ bool dialog(Erfassungsdruck& e, std::string& lanfrage, std::string& druckformdf)
     return ReadGuiPGDNunfit(gl, ds.titelzeile);
 }
 
+// The print dialog of the capture over the order table.
+bool dialogn(Erfassungsdruck& e, std::string& lanfrage, std::string& druckformdf) {
+    Workstation& w = g<Workstation>();
+    DialogState& ds = g<DialogState>();
+    const double hz = w.hz;
+    ds.wnr = "H1907";
+    ds.titelzeile = "Materialbestellung";
+    ui::GetList gl;
+    frameTop(gl);
+    std::string lieferer = e.lieferer + "   ", afilter = e.afilter + "  ", nummer = e.bestnrdf + "     ",
+                komm = e.komm + "     ";
+    gl.text(10, 5, "Liefererkürzel");
+    gl.get(10 + hz, 28, ui::anchor(lieferer, "lkz")).withReadOnly();
+    gl.get(10 + hz, 40, ui::anchor(e.lieferername, "lieferername")).withReadOnly();
+    gl.text(11.5, 5, "Artikeldatei filtern J/N");
+    gl.get(11.5 + hz, 28, ui::anchor(afilter, "afilter")).withReadOnly();
+    gl.text(13, 5, "Bestell-Nummer");
+    gl.get(13 + hz, 28, ui::anchor(nummer, "bestnrdf")).withReadOnly();
+    gl.text(14.5, 5, "Kommissionsnummer");
+    gl.get(14.5 + hz, 28, ui::anchor(komm, "komm")).withReadOnly();
+    gl.text(16, 5, "Art der Liste B/A/S");
+    gl.get(16 + hz, 28, ui::anchor(lanfrage, "lanfrage"), "!").withValid([&lanfrage] {
+        lanfragen(lanfrage);
+        refreshRunning();
+        return true;
+    });
+    gl.text(17.5, 50, "Sonderformular");
+    gl.get(17.5 + hz, 65, ui::anchor(druckformdf, "druckformdf"));
+    gl.text(19, 5, "Übergabe in UGL");
+    gl.get(19 + hz, 28, ui::anchor(e.uglabfrage, "uglabfrage"), "!").withValid(oneOf(e.uglabfrage, "JN"));
+    gl.text(20.5, 5, "Nur markierte Zeilen");
+    gl.get(20.5 + hz, 28, ui::anchor(e.mark, "mark"), "!").withValid(oneOf(e.mark, "JN"));
+    // One copy at least: a list of no copies would book its number unprinted.
+    gl.text(22, 5, "Druckanzahl");
+    gl.get(22 + hz, 28, ui::anchor(e.druckdf, "druckdf"), "99").withValid(within(e.druckdf, 1, 99));
+    gl.text(23.5, 5, "Auf Wunsch Eingabe von max. vier Nachtextzeilen");
+    for (std::size_t n = 0; n < 4; ++n)
+        gl.get(25 + 1.5 * static_cast<double>(n) + hz, 5, ui::anchor(e.ntdf[n], "ntdf" + std::to_string(n + 1)));
+    frameButtons(gl);
+    return ReadGuiPGDNunfit(gl, ds.titelzeile);
+}
+
 }  // namespace
 
-bool bdruck(Erfassungsdruck& e, bool* status) {
-    const KeepSelected keep;
-    g<Session>().faktart = "L";
-    g<DialogState>().esca = false;
-    std::string lanfrage = "B", druckformdf = std::string(10, ' ');
-    if (!dialog(e, lanfrage, druckformdf)) {
-        dbf::WorkArea& zeilen = dbf::workspace().area(e.mselect);
-        if (zeilen.used() && zeilen.orderCount() > 0) zeilen.setOrder(1);
-        return true;
-    }
+namespace {
+
+// The list of a confirmed print dialog: built, printed, written as a UGL file when asked,
+// its number booked once it was put out.
+void drucken(Erfassungsdruck& e, std::string lanfrage, const std::string& druckformdf, bool bestelltabelle,
+             bool* status) {
     BestellVars v;
+    v.bestelltabelle = bestelltabelle;
     v.matvor = false;
     v.bvor = true;
     v.vorselect = e.mselect;
@@ -89,7 +129,7 @@ bool bdruck(Erfassungsdruck& e, bool* status) {
     v.eka = v.bestlkz = "L";
     v.ladr = "N";
     v.ntdf = e.ntdf;
-    v.ntdf1x = e.ntdf1x;
+    v.ntdf1x = bestelltabelle ? std::array<std::string, 4>{} : e.ntdf1x;
     v.kopiezahl = e.druckdf;
     v.druckformdf = xb::alltrim(druckformdf);
     // A special form makes the list another list; without one, an order or an enquiry.
@@ -113,6 +153,7 @@ bool bdruck(Erfassungsdruck& e, bool* status) {
         if (lief.seek(xb::Value(v.lkz))) {
             po.persnrdff = xb::val(fieldText(lief, "PERSNR")).value;
             po.dokname1 = po.ctarget = "MB" + xb::alltrim(fieldText(lief, "PERSNR"));
+            if (bestelltabelle) po.dokname1 = po.ctarget = "Bestellung_" + xb::alltrim(e.bestnrdf);
             po.cbetreff = "Materialbest. " + e.bestnr + "Komm. " + e.komm + " " + xb::alltrim(xb::str(e.persnrdf, 10, 0)) +
                           "  vom: " + xb::dtoc(g<Session>().arbdatum, true);
             v.lnummer = fieldText(lief, "PERSNR");
@@ -139,7 +180,40 @@ bool bdruck(Erfassungsdruck& e, bool* status) {
         dbf::workspace().area(area::UGL).close();
     }
     if (art.used()) art.clearFilter();
+}
+
+// The cancelled dialog: the order lines back in their first order.
+void abgebrochen(const Erfassungsdruck& e) {
+    dbf::WorkArea& zeilen = dbf::workspace().area(e.mselect);
+    if (zeilen.used() && zeilen.orderCount() > 0) zeilen.setOrder(1);
+}
+
+}  // namespace
+
+bool bdruck(Erfassungsdruck& e, bool* status) {
+    const KeepSelected keep;
+    g<Session>().faktart = "L";
     g<DialogState>().esca = false;
+    std::string lanfrage = "B", druckformdf = std::string(10, ' ');
+    if (dialog(e, lanfrage, druckformdf)) drucken(e, lanfrage, druckformdf, false, status);
+    else abgebrochen(e);
+    g<DialogState>().esca = false;
+    return true;
+}
+
+bool bdruckn(Erfassungsdruck& e, bool* status) {
+    const KeepSelected keep;
+    g<Session>().faktart = "L";
+    // The dialog's own answer counts, not a flag a cancelled line entry left.
+    g<DialogState>().esca = false;
+    std::string lanfrage = "B", druckformdf = std::string(10, ' ');
+    if (dialogn(e, lanfrage, druckformdf)) {
+        drucken(e, lanfrage, druckformdf, true, status);
+        g<DialogState>().esca = false;
+    } else {
+        abgebrochen(e);
+        g<DialogState>().esca = true;
+    }
     return true;
 }
 

@@ -66,9 +66,9 @@ bool tabelle(int area, const char* name, const std::string& folder, const std::v
 
 std::string jobText(double n) { return xb::alltrim(xb::str(n, 10, 0)); }
 
-// Start-up: the firm's office address, the order parameters, the closing texts of
-// orders without a job, the UGL buffer, the articles and the suppliers.
-bool vorbereiten(BestellVars& v) {
+}  // namespace
+
+bool bestellVorbereiten(BestellVars& v) {
     v.uglwaehrung = xb::left(g<Session>().waehrungdf, 3);
     if (os::isFile(netpath("efirma", g<Folders>().stpfad) + ".DBF")) {
         if (!tabelle(area::EFIRMA, "efirma", g<Folders>().stpfad)) return false;
@@ -139,6 +139,8 @@ bool vorbereiten(BestellVars& v) {
     if (g<PrintOptions>().druck == 0) g<PrintOptions>().druck = 1;
     return true;
 }
+
+namespace {
 
 // The values proposed for every list.
 void neueListe(BestellVars& v, const Erfassung* e) {
@@ -390,8 +392,9 @@ public:
     }
 };
 
-// One list: every supplier's pass. False when the run ends.
-bool liste(BestellVars& v, const LieferKennung& k) {
+}  // namespace
+
+bool bestellListen(BestellVars& v, const LieferKennung& k) {
     v.aufname = v.vor + jobText(v.nummerdf);
     const std::string mlieferer = v.lieferer;
     v.xlieferer = mlieferer == "99" ? lieferercodes(v.lieferliste) : std::vector<std::string>{mlieferer};
@@ -423,9 +426,15 @@ bool liste(BestellVars& v, const LieferKennung& k) {
         v.bestlkz = v.eka;
         kopfsaetze(v);
         const std::string code = xb::alltrim(v.lkz);
-        po.ctarget = "MB" + jobText(v.nummerdf) + (code.empty() ? "" : "-" + code);
+        if (v.bestelltabelle) {
+            // An order of the order table is named by its number, one file per supplier.
+            po.ctarget = "Bestellung_" + xb::alltrim(v.bestnrdf) + (v.xlieferer.size() > 1 && !code.empty() ? "-" + code : "");
+            po.cbetreff = v.listenart + " " + xb::alltrim(v.bestnrdf) + " vom: " + xb::dtoc(g<Session>().arbdatum, true);
+        } else {
+            po.ctarget = "MB" + jobText(v.nummerdf) + (code.empty() ? "" : "-" + code);
+            po.cbetreff = "Bestellung Auftrag" + jobText(v.nummerdf) + " vom: " + xb::dtoc(g<Session>().arbdatum, true);
+        }
         po.dokname1 = po.ctarget;
-        po.cbetreff = "Bestellung Auftrag" + jobText(v.nummerdf) + " vom: " + xb::dtoc(g<Session>().arbdatum, true);
         v.vorselect = v.matvor ? area::DOCUMENT : area::ORDER_LINES;
         if (!dbf::workspace().area(v.vorselect).used()) {
             melde("Die Zeilen der Bestellung sind nicht geöffnet", "Die Materialbestellung wird beendet");
@@ -446,10 +455,12 @@ bool liste(BestellVars& v, const LieferKennung& k) {
     return true;
 }
 
+namespace {
+
 void lauf(BestellVars& v, const Erfassung* e) {
     const KeepSelected keep;
     DialogState& ds = g<DialogState>();
-    if (!vorbereiten(v)) return;
+    if (!bestellVorbereiten(v)) return;
     v.antwort = "J";
     while (v.antwort == "J") {
         ds.esca = false;
@@ -477,7 +488,7 @@ void lauf(BestellVars& v, const Erfassung* e) {
             }
             bestaetigt = vollstaendig(v, k);
         }
-        if (!liste(v, k)) return;
+        if (!bestellListen(v, k)) return;
         if (v.matvor) {
             ds.wnr = "H2751";
             v.antwort = "N";

@@ -5,6 +5,9 @@
 // order counter; in the print menu list after list until no further one is wanted.
 #include <string>
 
+#include "purchasing/bestellvars.h"
+#include "purchasing/lkzsuchx.h"
+
 namespace veq {
 
 // The print menu and the editor (Ctrl+B): the job's document of kind `vor` and number
@@ -17,6 +20,15 @@ struct Erfassung {
     std::string alieferer, bestnrdf, komm, kurznamedf, lieferliste;
 };
 void bestell(const Erfassung& e);
+
+// Shared by the order lists over the order table. The start of a run: the office
+// address, the order parameters and closing texts, the UGL buffer, the suppliers. False
+// after a message.
+bool bestellVorbereiten(BestellVars& v);
+// The lists of one confirmed dialog: one pass per supplier of `v.lieferer` ("99": each
+// code of `v.lieferliste`), each built, printed and, when asked, written as a UGL file;
+// a number drawn for it only while `v.bvor` is false. False when the run ends.
+bool bestellListen(BestellVars& v, const LieferKennung& k);
 
 // The name of a list's UGL file: blank gives "temp", ".ugl" is added unless the name
 // has it, a name without a folder goes into `ordner`.

@@ -167,7 +167,9 @@ struct Walk {
             const bool wort = schluesselwort(z.artsch);
             if (wort && !nurMarkierte) continue;
             artikelSuchen(z, v.lkz);
-            if (!aufListe(z.lieferer, v.lkz, z.ga, v.bestlkz, v.allart)) continue;
+            if (!(v.bestelltabelle ? aufBestellliste(z.lieferer, v.lkz, v.bestlkz)
+                                   : aufListe(z.lieferer, v.lkz, z.ga, v.bestlkz, v.allart)))
+                continue;
             if (z.ga == "J" && gmenge > 0) artikel(z, z.menge * gmenge, true, false);
             else artikel(z, z.menge, !wort && z.ga != "J", true);
         }
@@ -266,6 +268,11 @@ bool aufListe(const std::string& lieferer, const std::string& lkz, const std::st
     if (lieferer == "EI" && eka == "L") return false;
     return allart == "J" || eka == "A" || lieferer == lkz || lieferer == "  " || ga == "G" ||
            (lkz == "EI" && eka == "E");
+}
+
+bool aufBestellliste(const std::string& lieferer, const std::string& lkz, const std::string& eka) {
+    if (lieferer == "EI") return eka == "E" && lkz != "  ";
+    return lieferer == lkz;
 }
 
 bool bestellkopf(const BestellVars& v) {

@@ -32,6 +32,11 @@ std::string bestellformular(const std::string& lanfrage, const std::string& ladr
 bool aufListe(const std::string& lieferer, const std::string& lkz, const std::string& ga, const std::string& eka,
               const std::string& allart);
 
+// The same for a line of an order of the order table, whose supplier is its own: the
+// list of `lkz` takes its lines (blank: the lines without supplier), and with `eka` "E"
+// also the own articles "EI".
+bool aufBestellliste(const std::string& lieferer, const std::string& lkz, const std::string& eka);
+
 Listenlauf bestell1(BestellVars& v);
 
 // The letterhead and the print header of an order to supplier `v.lkz` (LIEFDAT standing

@@ -19,6 +19,9 @@ struct BestellVars {
     bool bvor = false;        // the order capture: its order number and supplier stay
     bool vormbestell = false;  // the editor: its document stays open after each list
     int vorselect = 8;        // the work area of the line source
+    // The lines are one order of the order table: each line's supplier is its own, and
+    // a line of another supplier is on no list of this one.
+    bool bestelltabelle = false;
 
     // The call.
     std::string uglart = "BE";  // kind of the UGL head: "BE" order, "AN" enquiry

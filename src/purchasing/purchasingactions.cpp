@@ -2,6 +2,7 @@
 
 #include "purchasing/artsuchm.h"
 #include "purchasing/bestell.h"
+#include "purchasing/bestelln.h"
 #include "purchasing/bestfiko.h"
 #include "state/actions.h"
 
@@ -11,6 +12,8 @@ namespace veq {
 // parameters of the firm's settings.
 void registerPurchasingActions(ActionTable& table) {
     registerAction(table, "bestell", [] { bestell(); });
+    // The same menu item while the test switch is on: an order of the order table.
+    registerAction(table, "bestelln", [] { bestelln(); });
     registerAction(table, "bestfiko", [] { bestfiko(); });
     // The article search's read-in key while an order is captured.
     registerAction(table, "matbestlese", [] { matbestlese(); });

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/workareas.h"
+#include "common/writefailure.h"
 #include "data/guards.h"
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
@@ -54,18 +55,6 @@ void anhaengen(const std::string& satz) {
     dbf::WorkArea& a = puffer();
     a.appendBlank();
     a.fieldPut("ZEILE", xb::Value(xb::left(satz, kUglZeile)));
-}
-
-// The cause of a failed write in the user's words.
-std::string ursache(int code) {
-    switch (code) {
-    case os::code::kDiskFull: return "Der Datenträger ist voll";
-    case os::code::kAccessDenied: return "Der Ordner darf nicht beschrieben werden";
-    case os::code::kPathNotFound:
-    case os::code::kFileNotFound: return "Der Ordner existiert nicht";
-    case os::code::kInUse: return "Die Datei wird von einem anderen Programm benutzt";
-    default: return "Die Datei konnte nicht geschrieben werden";
-    }
 }
 
 }  // namespace
@@ -158,7 +147,7 @@ std::string uglSchreiben(const std::string& datei, const std::vector<std::string
     for (const std::string& satz : saetze) text += xb::padr(xb::left(satz, kUglZeile), kUglZeile) + "\r\n";
     const int code = os::replaceFileCode(datei, xb::fromUtf8(text, xb::CodePage::CP850));
     if (code == os::code::kOk) return {};
-    return "Die UGL-Datei " + datei + " konnte nicht geschrieben werden: " + ursache(code);
+    return "Die UGL-Datei " + datei + " konnte nicht geschrieben werden: " + writeFailure(code);
 }
 
 }  // namespace veq

@@ -19,7 +19,7 @@ namespace {
 constexpr const char* kFile = "factur-x.xml";
 
 // The Factur-X values and the extension schema that PDF/A asks for any schema beyond
-// its own, as the Factur-X specification gives them.
+// its own, as the Factur-X standard gives them.
 constexpr const char* kFacturX = R"(<rdf:Description rdf:about="" xmlns:fx="urn:factur-x:pdfa:CrossIndustryDocument:invoice:1p0#">
 <fx:DocumentType>INVOICE</fx:DocumentType>
 <fx:DocumentFileName>factur-x.xml</fx:DocumentFileName>
@@ -83,13 +83,13 @@ void embedFacturX(const std::string& pdfPath, const std::string& xml) {
         const std::string now = pdfNow();
         QPDFEFStreamObjectHelper stream = QPDFEFStreamObjectHelper::createEFStream(pdf, xml);
         stream.setSubtype("text/xml").setModDate(now);
-        QPDFFileSpecObjectHelper spec = QPDFFileSpecObjectHelper::createFileSpec(pdf, kFile, stream);
-        spec.setDescription("Factur-X Invoice");
-        QPDFObjectHandle specObject = spec.getObjectHandle();
-        specObject.replaceKey("/AFRelationship", QPDFObjectHandle::newName("/Alternative"));
-        QPDFEmbeddedFileDocumentHelper(pdf).replaceEmbeddedFile(kFile, spec);
+        QPDFFileSpecObjectHelper attachment = QPDFFileSpecObjectHelper::createFileSpec(pdf, kFile, stream);
+        attachment.setDescription("Factur-X Invoice");
+        QPDFObjectHandle attachmentObject = attachment.getObjectHandle();
+        attachmentObject.replaceKey("/AFRelationship", QPDFObjectHandle::newName("/Alternative"));
+        QPDFEmbeddedFileDocumentHelper(pdf).replaceEmbeddedFile(kFile, attachment);
         QPDFObjectHandle af = QPDFObjectHandle::newArray();
-        af.appendItem(specObject);
+        af.appendItem(attachmentObject);
         root.replaceKey("/AF", af);
 
         QPDFWriter w(pdf, temp.c_str());

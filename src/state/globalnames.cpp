@@ -113,6 +113,7 @@ const std::vector<Entry>& table() {
         {"montpfad", m(&Folders::montpfad)},
         {"avstammpfad", m(&Folders::avstammpfad)},
         {"flpfad", m(&Folders::flpfad)},
+        {"arrpfad", m(&Folders::arrpfad)},
     };
     return entries;
 }

@@ -18,6 +18,7 @@
 #include "state/ordercapture.h"
 #include "state/pickers.h"
 #include "state/printoptions.h"
+#include "state/reorganisation.h"
 #include "state/runstate.h"
 #include "state/session.h"
 #include "state/startup.h"
@@ -55,6 +56,7 @@ template Wertmaske& g<Wertmaske>();
 template ArticleEntry& g<ArticleEntry>();
 template FormFields& g<FormFields>();
 template OrderCapture& g<OrderCapture>();
+template Reorganisation& g<Reorganisation>();
 
 namespace {
 template <class... Concerns>
@@ -65,7 +67,7 @@ void reset() {
 
 void resetGlobals() {
     reset<DialogState, Messages, PrintOptions, Workstation, Network, Folders, Session, FrameState, DocumentContext, StartUp, RunState, FirmSettings, LabelTexts, JobContext, PickerState, LookupState, InvoiceHandOver, Fitters,
-          Wertmaske, ArticleEntry, ArticleSearch, FormFields, OrderCapture>();
+          Wertmaske, ArticleEntry, ArticleSearch, FormFields, OrderCapture, Reorganisation>();
 }
 
 }  // namespace veq

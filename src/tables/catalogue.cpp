@@ -82,10 +82,10 @@ std::vector<TableDef> build() {
                   {"DIMTEXT3", "lieferer+artsch", LiefererField, "artsch"}},
                  {}});
     t.push_back({"ARTIKELB", "veqpfad", "artikelbstruct", area::ARTIKELB,
-                 {{"ARTIKELB", "UPPER(artsch)+lieferer"},
+                 {{"ARTIKELB", "UPPER(artsch)+lieferer", LiefererField, "upper(artsch)"},
                   {"ARTMATCH", "match", Fixed, {}, false, true},
                   {"SHKMATCH", "artsch2", Fixed, {}, false, true},
-                  {"ARTIKB", "lieferer + upper(artsch)", LiefererField, "upper(artsch)+lieferer"}},
+                  {"ARTIKB", "lieferer + upper(artsch)", LiefererField, "upper(artsch)"}},
                  {}});
     // Text and letter blocks lie in the text-block folder (by default the article data folder).
     t.push_back({"FLOSKEL", "flpfad", "floskelstruct", area::FLOSKEL, {{"FLOSKEL", "upper(artsch)"}}, {}});
@@ -240,6 +240,12 @@ std::vector<TableDef> build() {
     t.push_back({"PSBESTEL", "alpfad", "psbestelstruct", area::PRINT_HEADER, {}, {}});
     t.push_back({"PBESTELL", "alpfad", "pbestellstruct", area::PRINT_LINES, {{"PBESTELL", "link"}}, {}});
     t.push_back({"UGL", "alpfad", "uglstruct", area::UGL, {}, {}});
+    // A GAEB 90 export: the document's lines as the file writers read them, the header
+    // and the records of the transfer list, and the lines of the file.
+    t.push_back({"GAEB9084", "alpfad", "gaeb9084struct", area::GAEB9084, {}, {}});
+    t.push_back({"GAEB84S", "alpfad", "gaeb84sstruct", area::GAEB84S, {}, {}});
+    t.push_back({"GAEB84", "alpfad", "gaeb84struct", area::GAEB84, {}, {}});
+    t.push_back({"GAEB84V", "alpfad", "gaeb84vstruct", area::GAEB84V, {}, {}});
     t.push_back({"PSLIEFDR", "alpfad", "psliefdrstruct", area::PRINT_HEADER, {}, {}});
     t.push_back({"PLIEFDRU", "alpfad", "pliefdrustruct", area::PRINT_THIRD, {{"PLIEFDRU", "link"}}, {}});
     t.push_back({"PSAUFMLI", "alpfad", "psaufmlistruct", area::PRINT_HEADER, {}, {}});
@@ -284,8 +290,8 @@ std::vector<TableDef> build() {
     t.push_back({"VORDATX", "", "st3", area::VORDATX, {{"VORDATX", "vorgang"}}, {}});
     t.push_back({"PERSDATX", "", "st1", area::PERSDATX, {{"PERSDATX", "persnr"}}, {}});
     t.push_back({"FREIDAT", "archpfad", "st37", area::FREIDAT, {}, {}});
-    t.push_back({"ARCHIVAN", "localpfad", "st38", area::ARCHIVAN, {{"ARCHIVAN", "persnr"}}, {}});
-    t.push_back({"ARCHIVAN2", "localpfad", "st39", area::ARCHIVAN2, {}, {}});
+    t.push_back({"ARCHIVAN", "alpfad", "st38", area::ARCHIVAN, {{"ARCHIVAN", "persnr"}}, {}});
+    t.push_back({"ARCHIVAN2", "alpfad", "st39", area::ARCHIVAN2, {}, {}});
     return t;
 }
 

@@ -7,6 +7,7 @@
 #include "tables/artikellayouts.h"
 #include "tables/ledgerlayouts.h"
 #include "tables/orderlayouts.h"
+#include "tables/gaeblayouts.h"
 #include "tables/printlayouts.h"
 #include "tables/listlayouts.h"
 #include "tables/notelayouts.h"
@@ -953,6 +954,7 @@ dbf::Structure st38() {
         {"A28", 'N', 3, 0},
         {"A29", 'N', 3, 0},
         {"A30", 'N', 3, 0},
+        {"SORTIERT", 'C', 30, 0},  // the order the statistics lists its customers in
     });
 }
 
@@ -965,6 +967,7 @@ dbf::Structure st39() {
         {"ADR3", 'C', 30, 0},
         {"DATJAHR1", 'N', 4, 0},
         {"DATJAHR2", 'N', 4, 0},
+        {"SORTIERT", 'C', 30, 0},
     });
 }
 
@@ -1084,6 +1087,10 @@ constexpr std::array kLayouts{
     LayoutEntry{"psbestelstruct", [](int) { return psbestelstruct(); }},
     LayoutEntry{"pbestellstruct", [](int) { return pbestellstruct(); }},
     LayoutEntry{"uglstruct", [](int) { return uglstruct(); }},
+    LayoutEntry{"gaeb9084struct", &gaeb9084struct},
+    LayoutEntry{"gaeb84sstruct", [](int) { return gaeb84sstruct(); }},
+    LayoutEntry{"gaeb84struct", &gaeb84struct},
+    LayoutEntry{"gaeb84vstruct", [](int) { return gaeb84vstruct(); }},
     LayoutEntry{"psdruckstruct", [](int) { return psdruckstruct(); }},
     LayoutEntry{"pdruckstruct", [](int) { return pdruckstruct(); }},
     LayoutEntry{"psmemostruct", [](int) { return psmemostruct(); }},

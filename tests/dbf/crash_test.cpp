@@ -4,6 +4,8 @@
 // walker and by reading the table file itself.
 #include "crash_fixture.h"
 
+#include <stdexcept>
+
 #include "dbf/fileops.h"
 #include "dbf/restructure.h"
 
@@ -12,6 +14,7 @@
 #include "ntx_walker.h"
 #include "support/files.h"
 #include "support/tempdir.h"
+#include "xb/text.h"
 
 namespace {
 
@@ -174,6 +177,144 @@ TEST_F(CrashFixture, AFailedWriteRollsTheChangeBackAndTheAreaGoesOn) {
         expectAgreement(recs, "failed at write " + std::to_string(failAt));
         ASSERT_EQ(recs.size(), 21u) << failAt;
         for (const Record& r : recs) EXPECT_FALSE(r.deleted) << failAt;
+    }
+}
+
+// An exclusive opener's commit that fails at any of its writes (a full disk) is taken
+// back: the opener reads the table as it was and goes on, its next commit brings nothing
+// of the failed change, and neither does the next opener. Where the disk stays full, so
+// that the rollback fails too, the opener makes no further change and the next opener
+// rolls the failed one back.
+TEST_F(CrashFixture, AFailedExclusiveCommitIsTakenBack) {
+    static int left;
+    static bool stays;  // every write after the first failing one fails too
+    auto change = [](dbf::WorkArea& a) {
+        for (int k = 21; k <= 30; ++k) {
+            ASSERT_TRUE(a.appendBlank());
+            a.fieldPut("NAME", xb::Value(nameOf(k)));
+            a.fieldPut("CODE", xb::Value(codeOf(k)));
+        }
+        a.goTo(2);
+        a.fieldPut("NAME", xb::Value(std::string("CHANGED")));
+        a.goTo(3);
+        a.deleteRecord();
+    };
+    int refused = 0;
+    for (bool full : {false, true}) {
+        for (int failAt = 1;; ++failAt) {
+            const std::string what = std::string(full ? "disk full from write " : "failed at write ") + std::to_string(failAt);
+            make(20);
+            const std::string before = testsupport::readFile(table);
+            bool failed = false, added = !full;
+            {
+                dbf::Workspace ws;
+                dbf::WorkArea& a = ws.select(1);
+                ASSERT_TRUE(a.open(table, "", OpenMode::Exclusive));
+                for (const char* ix : kIndexes) a.addIndex(dir.file(ix));
+                change(a);
+                left = failAt;
+                stays = full;
+                dbf::testing::beforeWrite = [] {
+                    if (left > 0 && --left == 0) {
+                        left = stays ? 1 : 0;
+                        throw dbf::Error("T.DBF", "disk full");
+                    }
+                };
+                try {
+                    a.commit();
+                } catch (const dbf::Error&) {
+                    failed = true;
+                }
+                dbf::testing::beforeWrite = nullptr;
+                if (failed) {
+                    a.setOrder(1);
+                    if (full) {
+                        // Where the failed change reached the files, what it left there
+                        // is not built on.
+                        ASSERT_TRUE(a.appendBlank());
+                        a.fieldPut("NAME", xb::Value(std::string("DANACH")));
+                        try {
+                            a.commit();
+                            added = true;
+                        } catch (const dbf::Error&) {
+                            ++refused;
+                        }
+                    } else {
+                        EXPECT_EQ(a.recCount(), 20u) << what;
+                        EXPECT_FALSE(a.seek(xb::Value(nameOf(21)))) << what;
+                        EXPECT_FALSE(a.seek(xb::Value(std::string("CHANGED")))) << what;
+                        ASSERT_TRUE(a.seek(xb::Value(nameOf(2)))) << what;
+                        ASSERT_TRUE(a.seek(xb::Value(nameOf(3)))) << what;
+                        EXPECT_FALSE(a.deleted()) << what;
+                        ASSERT_TRUE(a.appendBlank());
+                        a.fieldPut("NAME", xb::Value(std::string("DANACH")));
+                        a.commit();
+                        EXPECT_TRUE(a.seek(xb::Value(std::string("DANACH")))) << what;
+                    }
+                }
+                try {
+                    a.close();
+                } catch (const dbf::Error&) {
+                    EXPECT_TRUE(full) << what;
+                }
+            }
+            std::vector<Record> recs = recoverAndRead(OpenMode::Exclusive);
+            expectAgreement(recs, what);
+            if (!failed) {
+                EXPECT_EQ(recs.size(), 30u) << what;
+                break;  // the commit made fewer writes
+            }
+            ASSERT_EQ(recs.size(), added ? 21u : 20u) << what;
+            for (std::size_t r = 0; r < 20; ++r) {
+                EXPECT_EQ(recs[r].name, xb::padr(nameOf(int(r) + 1), 100)) << what;
+                EXPECT_FALSE(recs[r].deleted) << what;
+            }
+            if (added) EXPECT_EQ(recs[20].name, xb::padr("DANACH", 100)) << what;
+            else EXPECT_EQ(testsupport::readFile(table), before) << what;
+            if (HasFatalFailure()) return;
+        }
+    }
+    EXPECT_GT(refused, 0);
+}
+
+// A failure inside an exclusive opener's change scope takes the scope's writes back,
+// whether they still waited in memory or a long change had put them out already: the
+// next commit brings none of them.
+TEST_F(CrashFixture, AFailureInsideAnExclusiveChangeTakesItBack) {
+    const std::size_t limit = dbf::testing::heldLimit;
+    for (std::size_t held : {limit, std::size_t(1)}) {
+        const std::string what = "held up to " + std::to_string(held);
+        make(20);
+        const std::string before = testsupport::readFile(table);
+        {
+            dbf::Workspace ws;
+            dbf::WorkArea& a = ws.select(1);
+            ASSERT_TRUE(a.open(table, "", OpenMode::Exclusive));
+            for (const char* ix : kIndexes) a.addIndex(dir.file(ix));
+            dbf::testing::heldLimit = held;
+            try {
+                const dbf::TableChange change(a);
+                for (int k = 21; k <= 30; ++k) {
+                    ASSERT_TRUE(a.appendBlank());
+                    a.fieldPut("NAME", xb::Value(nameOf(k)));
+                    a.fieldPut("CODE", xb::Value(codeOf(k)));
+                    a.commit();
+                }
+                a.goTo(2);
+                a.fieldPut("NAME", xb::Value(std::string("CHANGED")));
+                throw std::runtime_error("refused");
+            } catch (const std::runtime_error&) {
+            }
+            dbf::testing::heldLimit = limit;
+            EXPECT_EQ(a.recCount(), 20u) << what;
+            a.setOrder(1);
+            EXPECT_FALSE(a.seek(xb::Value(nameOf(21)))) << what;
+            EXPECT_FALSE(a.seek(xb::Value(std::string("CHANGED")))) << what;
+            a.commit();
+        }
+        std::vector<Record> recs = recoverAndRead(OpenMode::Exclusive);
+        expectAgreement(recs, what);
+        EXPECT_EQ(testsupport::readFile(table), before) << what;
     }
 }
 

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "data/netfunkt.h"
 #include "data/workstation.h"
+#include "dbf/filelock.h"
 #include "editor/keyactions.h"
 #include "editor/planlisten.h"
 #include "editor/uglueber.h"
@@ -70,6 +74,12 @@ protected:
     // The UGL options confirmed with these answers.
     void options(const std::string& ansi, const std::string& minuten = "N") {
         script.dialog("Einlesen UGL-Dateien").type("ansi", ansi).type("minschalter", minuten).type("lkz", "GC").press("OK");
+    }
+    // The document opened shared, as a second workstation may hold it too.
+    void shareDocument() {
+        ws.area(area::DOCUMENT).close();
+        ws.select(area::DOCUMENT);
+        ASSERT_TRUE(netopen("A1234", "S", 1, 0, g<Session>().uverz, {"A1234"}));
     }
     std::string storedBytes() {
         std::ifstream in(inst.folder("ANG") / "A1234.dbf", std::ios::binary);
@@ -285,10 +295,7 @@ TEST_F(ImportTest, AListWithoutLinesSaysSoAndLeavesTheDocumentUnchanged) {
 
 TEST_F(ImportTest, AListThatCannotBeWrittenWholeLeavesTheDocumentAsItWas) {
     offer({line(100, "4712")});
-    // The document shared, as a second workstation may hold it too.
-    ws.area(area::DOCUMENT).close();
-    ws.select(area::DOCUMENT);
-    ASSERT_TRUE(netopen("A1234", "S", 1, 0, g<Session>().uverz, {"A1234"}));
+    shareDocument();
     const auto before = shown();
     file("plan.ht", htFile({{"4711", "00001000"}, {"4712", "00002000"}}));
     // After the first line another workstation holds the document: the second can't be added.
@@ -315,6 +322,61 @@ TEST_F(ImportTest, AListThatCannotBeWrittenWholeLeavesTheDocumentAsItWas) {
     EXPECT_TRUE(script.done()) << script.transcript();
     EXPECT_EQ(refused.lines().at(1), "Satz kann nicht angelegt werden       ");
     EXPECT_EQ(shown(), before);
+}
+
+// An import in another process, which ends at the engine's write number
+// `killAt` (0: never); answers the writes it made when it ran to its end.
+int importInChild(ImportTest& t, const std::function<void()>& import, int killAt, const fs::path& countFile) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        static int writes = 0;
+        static int limit = 0;
+        limit = killAt;
+        dbf::testing::beforeWrite = [] {
+            if (++writes == limit) ::_exit(0);
+        };
+        import();
+        std::ofstream(countFile) << writes;
+        ::_exit(1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status));
+    return WEXITSTATUS(status);
+}
+
+TEST_F(ImportTest, AnImportKilledHalfWayLeavesTheDocumentAsItWas) {
+    const fs::path countFile = inst.root() / "writes";
+    const std::string list = fixed({{1, "KOP"}, {24, "BE"}, {26, "42"}}) + "\r\n" + poa("4711", "2000", "Kabel") +
+                             "\r\n" + poa("4712", "1000", "Dose") + "\r\nEND\r\n";
+    auto import = [&] {
+        file("liste.ugl", list);
+        options("N");
+        script.message("H10-39");
+        uglueber(v);
+    };
+    auto start = [&] {
+        ws.area(area::DOCUMENT).close();
+        offer({line(100, "4712")});
+        shareDocument();
+    };
+    start();
+    const auto before = shown();
+    ASSERT_EQ(importInChild(*this, import, 0, countFile), 1);
+    int total = 0;
+    std::ifstream(countFile) >> total;
+    // The lines are one change of the document: killed at any write of it, the next
+    // opener finds the document as it was.
+    ASSERT_GT(total, 4);
+    for (int killAt = 1; killAt <= total; ++killAt) {
+        SCOPED_TRACE(killAt);
+        start();
+        EXPECT_EQ(importInChild(*this, import, killAt, countFile), 0);
+        ws.closeAll();
+        ASSERT_TRUE(datopen("S").ok);
+        shareDocument();
+        EXPECT_EQ(shown(), before);
+    }
 }
 
 TEST_F(ImportTest, LinkNumbersAreReplacedOnJ) {

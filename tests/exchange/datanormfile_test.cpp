@@ -157,7 +157,8 @@ TEST(DatanormDispatch, KindAndMark) {
         {'5', 'D', 'N', true, "", 0, false},
         {'5', 'P', 'x', true, "datpreis", area::ARTIKEL, false},
         {'5', 'T', 'N', true, "datnlang", area::XLANGTEXT, true},
-        {'5', 'T', 'A', true, "", 0, false},
+        {'5', 'T', 'A', true, "datnlang", area::XLANGTEXT, true},  // a change collected as new
+        {'5', 'T', 'L', true, "", 0, false},
         {'5', 'S', ' ', true, "datawgru", area::WG, false},
         {'5', 'R', ' ', true, "datarab", area::RG, false},
     };

@@ -21,6 +21,7 @@
 #include "exchange/datanormrun.h"
 #include "exchange/datein.h"
 #include "exchange/datprot.h"
+#include "exchange/datanorm_fixture.h"
 #include "dbf/ntx_walker.h"
 #include "frame/frame_support.h"
 #include "frame/varinit.h"
@@ -78,64 +79,10 @@ void recordingWriter() {
     registerRecordHandler("d4tanorm", h);
 }
 
-class Import : public ::testing::Test {
+class Import : public DatanormImport {
 protected:
-    FrameInstallation inst;
-    ActionTable saved = actionTable();
-    ui::headless::Script script;
+    Import() { recordingWriter(); }
 
-    Import() {
-        actionTable() = programActions();
-        varinit();
-        g<Session>().arbdatum = xb::Date::fromYmd(2024, 5, 28);
-        EXPECT_TRUE(datopen("S")) << script.transcript();
-        recordingWriter();
-    }
-    ~Import() override {
-        forgetRecordHandlers();
-        actionTable() = saved;
-    }
-
-    std::string put(const std::string& name, const std::string& bytes) {
-        const std::string file = os::native(g<Folders>().datanormpfad) + name;
-        fs::create_directories(fs::path(file).parent_path());
-        std::ofstream(file, std::ios::binary) << bytes;
-        return name;
-    }
-    // The dialogs up to the options, answered for supplier EI.
-    void upToOptions(const std::string& name) {
-        script.message("H4000");
-        script.dialog("H4001").type("cFileName", name).press("OK");
-        script.dialog("H4003").press("OK");
-        script.dialog("H4005").type("lkz", "EI").press("OK");
-    }
-    void summaryAndEnd() {
-        script.window();  // the progress of the reading
-        endAtSummary();
-    }
-    void endAtSummary() {
-        script.dialog("H4009").type("antwort", "N").press("OK");
-        if (fs::exists(os::native(g<Folders>().veqpfad + "artikel.wrt")))
-            script.dialog("H4012").type("antwort", "N").press("OK");
-    }
-    static std::vector<std::string> articles() {
-        std::vector<std::string> out;
-        dbf::Workspace reader;
-        dbf::WorkArea& a = reader.select(1);
-        EXPECT_TRUE(a.open(os::native(netpath("ARTIKEL", g<Folders>().veqpfad) + ".DBF"), "A", dbf::OpenMode::ReadOnly));
-        for (a.goTop(); !a.eof(); a.skip(1))
-            if (!a.deleted()) out.push_back(xb::rtrim(a.fieldGet("ARTSCH").text()));
-        return out;
-    }
-    static std::vector<std::string> protocolKeys() {
-        std::vector<std::string> out;
-        dbf::Workspace reader;
-        dbf::WorkArea& a = reader.select(1);
-        EXPECT_TRUE(a.open(os::native(netpath("DATPROT", g<Folders>().veqpfad) + ".DBF"), "P", dbf::OpenMode::ReadOnly));
-        for (a.goTop(); !a.eof(); a.skip(1))
-            if (!a.deleted()) out.push_back(xb::rtrim(a.fieldGet("VORBLOCK").text()));
-        return out;
-    }
     // The files of two states of the folder that differ.
     static std::vector<std::string> changed(const std::map<std::string, std::string>& a,
                                             const std::map<std::string, std::string>& b) {

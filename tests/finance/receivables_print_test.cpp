@@ -248,7 +248,7 @@ TEST_F(Receivables, AFullDiskUnderThePrintTablesChangesNoReceivable) {
     const std::filesystem::path saved = inst.root() / "saved-lists";
     std::filesystem::copy(lists, saved, std::filesystem::copy_options::recursive);
     dbf::workspace().closeAll();
-    testsupport::Mounted disk(lists.string(), "size=256k");
+    testsupport::Mounted disk(lists.string(), "size=2m");
     if (!disk.ok()) GTEST_SKIP() << "no tmpfs to mount";
     std::filesystem::copy(saved, lists, std::filesystem::copy_options::recursive);
     EXPECT_TRUE(datopen("S"));

@@ -258,6 +258,57 @@ TEST_F(RepricingTest, OneDocumentsFactors) {
     EXPECT_DOUBLE_EQ(a["BPREIS"], 100.00);
 }
 
+// The run from its name: lines deleted in the document go for good first, so that they
+// are neither repriced nor kept, and the line-number index is built with the new table.
+TEST_F(RepricingTest, OneDocumentsFactorsPackTheDocumentFirst) {
+    article("A100", "EI", 100.00, 1, 0, "", "");
+    offer({priced(10, "A100", {{"BPREIS", xb::Value(90.0, 2)}}), priced(20, "A100", {{"BPREIS", xb::Value(80.0, 2)}}),
+           priced(30, "A100", {{"BPREIS", xb::Value(70.0, 2)}})});
+    doc().goTo(2);
+    doc().deleteRecord();
+    const std::string path = doc().path();
+    doc().close();
+    const std::string before = testsupport::readFile(path);
+    // A pack that fails (a full disk when it writes the new table) says so and leaves the
+    // document as it was.
+    struct FullDisk : dbf::testing::FileWatch {
+        void write(int fd, std::uint64_t, const void*, std::size_t) override {
+            const std::string name = fs::read_symlink("/proc/self/fd/" + std::to_string(fd)).filename().string();
+            if (name.find(".~") != std::string::npos && name.ends_with(".dbf"))
+                throw dbf::Error(name, "Auf dem Datenträger ist kein Platz mehr");
+        }
+        void resize(int, std::uint64_t) override {}
+        void synced(int) override {}
+    } fullDisk;
+    dbf::testing::watch = &fullDisk;
+    script.dialog("H1105").type("nummerdf", "1234").type("kfaktor", "1.25").type("rfaktor", "0.60").press("OK");
+    auto& said = script.message("H1105");
+    ASSERT_TRUE(callAction("efaktkor"));
+    dbf::testing::watch = nullptr;
+    EXPECT_EQ(said.lines().at(1), "Das Dokument konnte nicht gepackt werden:");
+    ws.area(area::DOCUMENT).close();
+    EXPECT_EQ(testsupport::readFile(path), before);
+
+    script.dialog("H1105").type("nummerdf", "1234").type("kfaktor", "1.25").type("rfaktor", "0.60").press("OK");
+    script.window();
+    ASSERT_TRUE(callAction("efaktkor"));
+    EXPECT_TRUE(script.done()) << script.transcript();
+    dbf::WorkArea& d = ws.select(area::DOCUMENT);
+    ASSERT_EQ(d.recCount(), 2u);
+    std::vector<double> apos;
+    for (d.goTop(); !d.eof(); d.skip()) {
+        apos.push_back(d.fieldGet("APOS").number());
+        EXPECT_FALSE(d.deleted());
+        EXPECT_DOUBLE_EQ(d.fieldGet("BPREIS").number(), 100.00);
+        EXPECT_DOUBLE_EQ(d.fieldGet("NPREIS").number(), 60.00);
+        EXPECT_DOUBLE_EQ(d.fieldGet("KF").number(), 1.25);
+    }
+    EXPECT_EQ(apos, (std::vector<double>{10, 30}));
+    EXPECT_FALSE(d.seek(xb::Value(20.0, 0)));
+    ASSERT_TRUE(d.seek(xb::Value(30.0, 0)));
+    EXPECT_EQ(d.recno(), 2u);
+}
+
 TEST_F(RepricingTest, TheListPriceFactorOfACalculationGroup) {
     const std::pair<std::optional<double>, double> cases[] = {
         {0.8, 1.25}, {0.65, 1.5385}, {0.3, 3.3333}, {0.7, 1.4286}, {1.0, 1}, {0.0, 1}, {std::nullopt, 1}};
@@ -306,9 +357,7 @@ TEST_F(RepricingTest, AKilledWriterAndEscLeaveTheDocumentAsItWas) {
 
 // A write that fails half way (a full disk) is reported, and the lines written before it
 // are taken back.
-// Held back: since the journal holds a change's writes until its commit, a write failing
-// there leaves the new records in the file (an engine matter, reported).
-TEST_F(RepricingTest, DISABLED_AFailedWriteIsReportedAndChangesNothing) {
+TEST_F(RepricingTest, AFailedWriteIsReportedAndChangesNothing) {
     article("A100", "EI", 100.00, 1, 0, "", "");
     offer({priced(10, "A100", {{"BPREIS", xb::Value(90.0, 2)}}), priced(20, "A100", {{"BPREIS", xb::Value(80.0, 2)}}),
            priced(30, "A100", {{"BPREIS", xb::Value(70.0, 2)}})});

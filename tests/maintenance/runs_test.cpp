@@ -242,6 +242,29 @@ TEST_F(RunsTest, MissingAndDamagedTablesAreSkippedAndTheRunGoesOn) {
     EXPECT_TRUE(RunJournal(g<Folders>().stpfad).previous().ended);
 }
 
+// "Abbruch" in the progress window stops the run between two steps: the steps before
+// are done, every table is whole, the summary says where it stopped and the next run
+// goes on from there.
+TEST_F(RunsTest, AbbruchInTheProgressWindowStopsBetweenStepsAndTheNextRunGoesOn) {
+    script.dialog("H3000").type("antwort", "J").press("OK");
+    script.window().afterUpdates(3).press("Abbruch");
+    script.dialog("H3005").press("OK");
+    run();
+    EXPECT_TRUE(script.done()) << script.transcript();
+    EXPECT_NE(summary().find("Abgebrochen: vor RRWFORM vom Benutzer angehalten"), std::string::npos) << summary();
+    EXPECT_NE(summary().find("PSFIRMA: "), std::string::npos) << summary();
+    EXPECT_EQ(summary().find("PERSDAT"), std::string::npos) << summary();
+    EXPECT_EQ(records("PERSDAT", "stpfad").size(), 40u);
+    expectTablesSound();
+    const RunJournal::Previous p = RunJournal(g<Folders>().stpfad).previous();
+    EXPECT_FALSE(p.ended);
+    EXPECT_EQ(p.stoppedAt, "RRWFORM");
+    EXPECT_TRUE(p.done.count("DATPROT"));
+    EXPECT_FALSE(p.done.count("RRWFORM"));
+    expectResumedRun();
+    EXPECT_EQ(summary().find("PSFIRMA"), std::string::npos) << summary();
+}
+
 // Cancel in the questions touches nothing; the short run leaves the master files alone.
 TEST_F(RunsTest, CancelTouchesNothingAndTheShortRunLeavesTheMasters) {
     script.dialog("H3000").press("Abbruch");

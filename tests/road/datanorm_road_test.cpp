@@ -1,13 +1,17 @@
 // The DATANORM road from a new installation: a version 4 and a version 5 file of the
 // supplier "EI" read through "~Datanorm einlesen" (the header shown, the options, the
-// summary), the protocol printed through "~Ausdruck Einlese - Protokoll" and read back,
+// summary), each article then found by its number in the article entry, the protocol
+// printed through "~Ausdruck Einlese - Protokoll" and read back,
 // and a file with a malformed third line refused by name with nothing changed.
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "os/path.h"
 #include "road/road.h"
 #include "state/folders.h"
+#include "ui/headless/script.h"
+#include "xb/text.h"
 
 namespace veq {
 namespace {
@@ -35,6 +39,17 @@ protected:
         user.window();
         *summary = &user.dialog("H4009").type("antwort", "N").press("OK");
     }
+    // The article entry finds the imported article by its number: its texts and prices.
+    void findArticle(const std::string& number, std::map<std::string, std::string>& shown) {
+        user.dialog("Artikelschlüssel eingeben").type("artschdf", number).press("OK");
+        user.dialog("Bearbeitung eines Artikeldatensatzes")
+            .check([&shown](ui::Dialog& d) {
+                for (const char* f : {"ARTTEXT1", "ARTTEXT2", "LPREIS", "ME"})
+                    if (const auto* item = ui::headless::findItem(d, f)) shown[f] = xb::alltrim(item->buffer);
+            })
+            .press("Abbruch");
+        user.dialog("Erfassung Stammdaten Auftrag").type("antwort", "N").key(ui::key::Enter);
+    }
     void printProtocol(const std::string& kind) {
         user.dialog("H4200").type("protform", kind).press("OK");
         user.message("H9001");
@@ -46,10 +61,13 @@ protected:
 
 TEST_F(DatanormRoad, FilesOfBothVersionsReadAndTheProtocolPrinted) {
     const ui::headless::DialogExpectation *first = nullptr, *second = nullptr;
+    std::map<std::string, std::string> found4, found5;
     drive([&] {
         const std::string dn4 = put("DATANORM.001", header4() + "\r\nA;N;4711;00;Schalter;weiss;1;0;St;1250;RG1;WG1;\r\n");
         readFile(dn4, &first);
         choose({"~Übernahme", "~Datanorm einlesen"});
+        findArticle("4711", found4);
+        choose({"~Stammdaten", "~Artikel", "~Artikelerfassung/ Korrektur"});
         printProtocol("D");
 
         const std::string dn5 = put("DATANORM.002",
@@ -58,6 +76,8 @@ TEST_F(DatanormRoad, FilesOfBothVersionsReadAndTheProtocolPrinted) {
                                     "E;;Daten vollstaendig\n");
         readFile(dn5, &second);
         choose({"~Übernahme", "~Datanorm einlesen"});
+        findArticle("4712", found5);
+        choose({"~Stammdaten", "~Artikel", "~Artikelerfassung/ Korrektur"});
         printProtocol("R");
     });
     ASSERT_TRUE(user.done());
@@ -66,6 +86,15 @@ TEST_F(DatanormRoad, FilesOfBothVersionsReadAndTheProtocolPrinted) {
         expectIn(s->seen().dump, {"Neue Artikel", "Aktualisierungen", "Neue Langtexte", "Noch ein Einlesevorgang J/N"});
     }
     expectIn(second->seen().dump, {"Hinweis des Datenerstellers: Daten vollstaendig"});
+    // The articles as the article entry shows them, and their net prices by the discount
+    // group the first file made (factor 1).
+    EXPECT_EQ(found4, (std::map<std::string, std::string>{
+                          {"ARTTEXT1", "Schalter"}, {"ARTTEXT2", "weiss"}, {"LPREIS", "12.50"}, {"ME", "St"}}));
+    EXPECT_EQ(found5, (std::map<std::string, std::string>{
+                          {"ARTTEXT1", "Dose"}, {"ARTTEXT2", ""}, {"LPREIS", "9.90"}, {"ME", "St"}}));
+    std::map<std::string, std::string> net;
+    for (const auto& r : rows("ARTIKEL")) net[r.at("ARTSCH")] = r.at("NPREIS");
+    EXPECT_EQ(net, (std::map<std::string, std::string>{{"4711", "12.50"}, {"4712", "9.90"}}));
     expectIn(pdf("Datanormprotokoll"), {"Datanorm-Einleseprotokoll", "Einleseprotokoll vom:",
                                         "V 010224EI Elektro Testdaten Maerz", "Liste der nicht übernommenen Warengruppen",
                                         "Liste der gelöschten Artikelnummern", "Seite 1 von 1"});

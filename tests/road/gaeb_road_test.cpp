@@ -1,10 +1,13 @@
 // The road of a bill of quantities: a job's job list opened in the editor, the interface
 // menu's "(4) Gaeb" reading a GAEB 90 file and a GAEB DA XML one with titles, positions
-// and texts, and a malformed file refused with nothing changed.
+// and texts, and a malformed file refused with nothing changed; a new offer read from
+// both, priced and sent back through "(5) Export GAEB D84" with its XML twin and its
+// transfer list, and a full disk that leaves the last export as it was.
 #include <fstream>
 #include <iterator>
 
 #include "../exchange/d83_fixture.h"
+#include "../exchange/gaebxml_checker.h"
 #include "road/road.h"
 #include "state/folders.h"
 
@@ -83,6 +86,191 @@ TEST_F(GaebRoad, ABillOfQuantitiesIsReadIntoAJobAndAMalformedOneChangesNothing) 
     EXPECT_EQ(lines[2].at("MENGE"), "12.35");
     EXPECT_EQ(lines[2].at("ME"), "m³");
     EXPECT_EQ(lines[4].at("MENGE"), "-12.50");
+}
+
+// A bill of one title 02 with one position, 3 Stck, asking for offers.
+std::vector<std::string> smallBill() {
+    return {rec("00", {{3, "83"}, {63, "11PPPP000"}}, 1), rec("11", {{3, "02"}}, 2), rec("12", {{3, "Beleuchtung"}}, 3),
+            rec("21", {{3, "020010"}, {12, "N"}, {24, "00000003000"}, {35, "Stck"}}, 4),
+            rec("25", {{3, "Leuchte montieren"}}, 5), rec("31", {{3, "02"}}, 6), rec("99", {}, 7)};
+}
+
+class GaebExportRoad : public GaebRoad {
+protected:
+    static constexpr int kInterfaceKey = ui::key::shift(ui::key::fn(1));
+    // A file of the GAEB folder, found in the installation.
+    std::string gaebPath(const std::string& name) const {
+        for (const auto& e : std::filesystem::recursive_directory_iterator(inst.root()))
+            if (e.path().filename() == name) return e.path().string();
+        ADD_FAILURE() << "no file " << name;
+        return {};
+    }
+    std::string gaebBytes(const std::string& name) const {
+        std::ifstream in(gaebPath(name), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    // "~Ausdrucke > ~Angebot" of job 10000 to a PDF, the header page as proposed.
+    void printOffer() {
+        user.dialog("").type("nummerdf", "10000").press("OK");
+        user.dialog("").press("OK");
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").type("mailversand", "N").press("OK");
+        user.dialog("").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Ausdrucke", "~Angebot"});
+    }
+    std::string fixture(const std::string& name) {
+        std::ifstream in(std::string(VEQ_FIXTURES) + "/gaeb/" + name, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    // A new job of customer 1, its job list left at once.
+    void newJob() {
+        user.dialog("H0700").press("OK");
+        user.dialog("H0702").type("persnrsuch", "1").press("OK");
+        user.dialog("H0703").type("PROJEKT", "Neubau Meier").press("OK");
+        user.dialog(kEditor).key(ui::key::Esc);
+        choose({"~Stammdaten", "~Stammdaten Auftrag", "~Korrektur/Erfassung Auftragsstamm"});
+    }
+    // The position `down` lines below the first priced as a free article ("E") of the
+    // firm: its text and material price typed into the value mask.
+    void price(ui::headless::DialogExpectation& editor, int down, const std::string& text, const std::string& bpreis) {
+        for (int n = 0; n < down; ++n) editor.key(ui::key::Down);
+        editor.key(ui::key::Enter);
+        user.dialog("H1005").type("artschdf", "E").key(ui::key::PgDn);
+        user.dialog("H1076").type("arttext1", text).type("bpreisdf", bpreis).key(ui::key::PgDn);
+    }
+    // "(5) Export GAEB D84" with prices in the list, the list printed to a PDF.
+    void exportD84() {
+        user.dialog("H1996").type("uebers", "5").key(ui::key::PgDn);
+        user.dialog("H9054").type("preisex", "J").press("OK");
+        user.dialog("H10-34").type("ldruck", "J").press("OK");
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").type("mailversand", "N").press("OK");
+    }
+};
+
+TEST_F(GaebExportRoad, AnOfferReadFromGaebFilesIsPricedAndExportedWithItsListAndTwin) {
+    drive([&] {
+        customer();
+        newJob();
+        user.dialog("Neu-/Wiederanlage eines Auftrags").type("nummerdf", "10000").type("minschalter", "J").press("OK");
+        user.dialog("H10712").press("OK");  // the offer is not made yet
+        auto& editor = user.dialog(kEditor);
+        editor.key(kInterfaceKey);
+        importInto("klein.d83", d83(smallBill()));
+        price(editor, 1, "Leuchte montieren", "10");
+        editor.key(kInterfaceKey);
+        importInto("lv.x83", fixture("lv.x83"));
+        price(editor, 5, "Kabelkanal verlegen", "2");
+        editor.key(kInterfaceKey);
+        exportD84();
+        editor.key(kInterfaceKey);
+        user.dialog("H1996").type("uebers", "8").key(ui::key::PgDn);
+        user.dialog("H10-34").type("ldruck", "N").press("OK");
+        editor.key(ui::key::Esc);
+        choose({"~Bearbeitung", "~Angebotsbearbeitung", "~Wieder-/ Neuanlage Angebot"});
+        printOffer();
+    });
+    const auto lines = rows("C:\\VEQ\\ANG\\A10000");
+    std::vector<std::string> kinds;
+    for (const auto& l : lines) kinds.push_back(l.at("ARTSCH") + " " + l.at("EPOS"));
+    EXPECT_EQ(kinds, (std::vector<std::string>{"TITELANFANG 02", "E 02.0010", "TITELENDE 02", "TITELANFANG 01",
+                                               "TITELANFANG 01.01", "E 01.01.0010", "TEXTZEILE ", "TEXTZEILE ",
+                                               "TEXTZEILE ", "GAEB 01.01.0020", "TITELENDE 01.01", "TITELENDE 01"}));
+    ASSERT_EQ(lines.size(), 12u);
+    EXPECT_EQ(lines[5].at("MENGE"), "12.35");
+
+    // The file, record by record as the layout places the document's values.
+    const std::string today = xb::dtoc(xb::Date::today());
+    std::vector<std::string> expected = {
+        rec("00", {{11, "84L"}, {63, "1122PPPP090"}}, 1),
+        rec("01", {{3, "Leistungsverzeichnis"}, {43, xb::left(today, 6) + xb::right(today, 2)}, {72, "X"}}, 2),
+        rec("02", {{3, "Neubau Meier"}}, 3), rec("03", {{3, "Hans Meier"}}, 4), rec("04", {{3, firm.name}}, 5),
+        rec("08", {{3, "EUR   Euro"}}, 6), rec("11", {{3, "02"}, {12, "N"}}, 7), rec("12", {{3, "Beleuchtung"}}, 8),
+        rec("21", {{3, "02  0010"}, {12, "NNNN"}, {24, "0000003.000"}, {35, "Stck"}}, 9),
+        rec("23", {{3, "02  0010"}, {13, "0000001000"}, {25, "000000003000"}}, 10),
+        rec("25", {{3, "Leuchte montieren"}}, 11), rec("31", {{3, "02"}, {13, "N"}}, 12),
+        rec("11", {{3, "01"}, {12, "N"}}, 13), rec("12", {{3, "Rohbau"}}, 14), rec("11", {{3, "0101"}, {12, "N"}}, 15),
+        rec("12", {{3, "Elektroinstallation"}}, 16),
+        rec("21", {{3, "01010010"}, {12, "NNNN"}, {24, "0000012.350"}, {35, lines[5].at("ME")}}, 17),
+        rec("23", {{3, "01010010"}, {13, "0000000200"}, {25, "000000002470"}}, 18),
+        rec("25", {{3, "Kabelkanal verlegen"}}, 19), rec("20", {}, 20)};
+    for (int n = 6; n <= 8; ++n) expected.push_back(rec("26", {{6, lines[static_cast<std::size_t>(n)].at("ARTTEXT1")}}, 15 + n));
+    for (const auto& r : {rec("21", {{3, "01010020"}, {12, "ANNN"}, {23, "-0000012.500"}, {35, "Stck"}}, 24),
+                          rec("23", {{3, "01010020"}, {13, "0000000000"}, {25, "000000000000"}}, 25),
+                          rec("25", {{3, "Alternative Leuchte für Müller"}}, 26), rec("31", {{3, "0101"}, {13, "N"}}, 27),
+                          rec("31", {{3, "01"}, {13, "N"}}, 28),
+                          rec("99", {{3, "000000005470"}, {22, "1900"}, {70, "00021"}}, 29)})
+        expected.push_back(r);
+    EXPECT_EQ(gaebBytes("A10000.d84"), d83(expected));
+
+    // The twin, valid and read back with the positions of the file.
+    const std::string x84 = gaebBytes("A10000.x84");
+    test::GaebXmlChecker checker;
+    EXPECT_EQ(checker.check(x84, "84"), std::vector<std::string>{});
+    EXPECT_EQ(checker.items(), 3);
+
+    // The cost estimate of the same offer: positions with prices, no texts.
+    const std::string d82 = gaebBytes("A10000.d82");
+    EXPECT_EQ(d82.substr(0, 82), d83({rec("00", {{11, "82"}, {63, "1122PPPPI"}, {72, "90"}}, 1)}));
+    EXPECT_NE(d82.find(d83({rec("23", {{3, "01010010"}, {13, "0000000200"}, {25, "000000002470"}}, 9)})), std::string::npos);
+    EXPECT_EQ(test::GaebXmlChecker().check(gaebBytes("A10000.x82"), "82"), std::vector<std::string>{});
+
+    const std::string list = pdf("GAEB-Protokoll");
+    expectIn(list, {"Übergabeliste GAEB-Angebot (D84)", firm.name, "A10000", "Neubau Meier", "Hans Meier", "02.0010",
+                    "Leuchte montieren", "30,00", "01.01.0010", "24,70", "Alternative", "Summe netto", "54,70",
+                    "Seite 1 von 1"});
+    expectIn(pdf("A10000"), {"Leuchte montieren", "Kabelkanal verlegen", "54,70"});
+}
+
+TEST_F(GaebExportRoad, AGaeb2000FileReplacesTheOfferAndAFullDiskLeavesTheLastExportAsItWas) {
+    drive([&] {
+        customer();
+        newJob();
+        user.dialog("Neu-/Wiederanlage eines Auftrags").type("nummerdf", "10000").type("minschalter", "J").press("OK");
+        user.dialog("H10712").press("OK");
+        auto& editor = user.dialog(kEditor);
+        editor.key(kInterfaceKey);
+        importInto("klein.d83", d83(smallBill()));
+        price(editor, 1, "Leuchte montieren", "10");
+        editor.key(kInterfaceKey);
+        exportD84();
+        editor.key(ui::key::Esc);
+        choose({"~Bearbeitung", "~Angebotsbearbeitung", "~Wieder-/ Neuanlage Angebot"});
+    });
+    // The file of an earlier export, and a disk without room for the next one.
+    const std::string before = "die Datei der letzten Ausgabe";
+    std::ofstream(gaebPath("A10000.d84"), std::ios::binary) << before;
+    std::filesystem::create_symlink("/dev/full", gaebPath("A10000.d84") + ".new");
+    drive([&] {
+        user.dialog("Bearbeitung eines Auftrages").type("cnummerdf", "10000").type("minschalter", "J").type("lpvkdf", "N")
+            .press("OK");
+        auto& editor = user.dialog(kEditor);
+        // "(6) Gaeb 2000" in place of the offer's lines.
+        editor.key(kInterfaceKey);
+        user.dialog("H1996").type("uebers", "6").key(ui::key::PgDn);
+        user.dialog("H1998").type("antwort1", "J").press("OK");
+        gaebFile("lv2000.txt", fixture("lv2000.txt"));
+        user.dialog("H1998").type("langtext", "J").press("OK");
+        user.message("H1998");
+        editor.key(kInterfaceKey);
+        user.dialog("H1996").type("uebers", "5").key(ui::key::PgDn);
+        user.dialog("H9054").press("OK");
+        user.message("H10-34");
+        editor.key(ui::key::Esc);
+        choose({"~Bearbeitung", "~Angebotsbearbeitung", "~Bearbeiten bestehendes Angebot"});
+    });
+    bool named = false;
+    for (const auto& shown : user.record())
+        for (const auto& l : shown.lines) named = named || l.find("A10000.d84: Der Datenträger ist voll") != std::string::npos;
+    EXPECT_TRUE(named) << "the message names the file and the cause";
+    EXPECT_EQ(gaebBytes("A10000.d84"), before);
+    const auto lines = rows("C:\\VEQ\\ANG\\A10000");
+    ASSERT_EQ(lines.size(), 13u) << "the bill's lines in place of the offer's";
+    EXPECT_EQ(lines[0].at("ARTTEXT1"), "Projekt: Neubau Meier Wohnhaus in Köln");
+    EXPECT_EQ(lines[5].at("ARTTEXT1"), "Kabelkanal für Gebäude verlegen");
+    EXPECT_EQ(lines[5].at("MENGE"), "12.35");
 }
 
 }  // namespace

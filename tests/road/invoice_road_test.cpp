@@ -551,6 +551,7 @@ TEST_F(InvoiceRoad, AReorganisationKeepsCustomerJobAndInvoice) {
         choose({"~Stammdaten", "~Kundenstammdaten", "~Löschungen Kundenstammdaten"});
         user.dialog("H3000").type("antwort", "J").type("santwort", "J").press("OK");
         user.window();
+        user.window();  // the word index of the articles built anew
         user.dialog("H3005").check([&summary](ui::Dialog& d) {
             summary = ui::headless::findItem(d, "bericht")->buffer;
         }).press("OK");
@@ -567,6 +568,77 @@ TEST_F(InvoiceRoad, AReorganisationKeepsCustomerJobAndInvoice) {
     ASSERT_FALSE(rows("FORD").empty());
     EXPECT_EQ(rows("FORD")[0].at("RNR"), "10000");
     EXPECT_EQ(rows("FORD")[0].at("RBETRAG"), "327.25");
+    expectDocument(pdf("R10000"), "10000");
+}
+
+// After the invoice, an article that came in twice (an older copy, as an import leaves
+// it) and a line deleted from the invoice, the reorganisation with "J" throughout and
+// the job range: the summary names the duplicate removed and the documents rewritten,
+// the article search files still find the article, and the invoice prints again with
+// its line and total.
+TEST_F(InvoiceRoad, AReorganisationOfTheArticleAndJobFilesKeepsTheInvoice) {
+    drive([&] {
+        customer();
+        supplier();
+        article();
+        job();
+        invoiceFromOffer();
+        printInvoice("");
+    });
+    // The copy and the deleted line, written as another program would.
+    const auto appendCopy = [](const std::string& name, const std::string& var, const std::string& changed,
+                               const xb::Value& value, bool deleted) {
+        const TableDef* def = findTable(name);
+        dbf::WorkArea& a = dbf::workspace().select(0);
+        ASSERT_TRUE(a.open(os::native(netpath(name, folderOf(var)) + ".dbf"), name, dbf::OpenMode::Exclusive));
+        for (const std::string& file : openIndexFiles(*def, name))
+            a.addIndex(os::native(netpath(file, folderOf(var)) + ".ntx"));
+        a.setOrder(0);
+        a.goTop();
+        std::vector<std::pair<std::string, xb::Value>> values;
+        for (const auto& f : a.structure()) values.emplace_back(f.name, a.fieldGet(f.name));
+        ASSERT_TRUE(a.appendBlank());
+        for (const auto& [field, v] : values) a.fieldPut(field, field == changed ? value : v);
+        if (deleted) a.deleteRecord();
+        a.unlock();
+        a.close();
+    };
+    appendCopy("ARTIKEL", "veqpfad", "DATUM", xb::Value(xb::Date::fromYmd(2020, 1, 1)), false);
+    appendCopy("R10000", "recpfad", "ARTTEXT1", xb::Value("gelöschte Zeile"), true);
+    std::string summary;
+    drive([&] {
+        user.dialog("H3000").type("antwort", "J").type("aantwort", "J").type("dantwort", "J").type("rantwort", "J")
+            .type("doppel", "J").type("santwort", "J").type("aufantwort", "J").press("OK");
+        user.window();
+        user.dialog("").type("datei1", "10000").type("datei2", "10000").press("OK");
+        user.window();  // the word index built anew
+        user.dialog("H3005").check([&summary](ui::Dialog& d) {
+            summary = ui::headless::findItem(d, "bericht")->buffer;
+        }).press("OK");
+        user.message("H3002");
+        choose({"~Dienstprogramme", "~Reorganistaion Dateien"});
+        printInvoice("", "");
+    });
+    EXPECT_EQ(summary.find("übersprungen"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("ARTIKEL: 2 Sätze vorher, 1 nachher, 1 entfernt"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("doppelte Sätze gelöscht: 1"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("Aufträge 10000 bis 10000: Belegdateien neu geschrieben: 3"), std::string::npos) << summary;
+    ASSERT_EQ(rows("ARTIKEL").size(), 1u);
+    for (const auto& line : rows("R10000")) EXPECT_NE(line.at("ARTTEXT1"), "gelöschte Zeile");
+    // The search files of the articles, written anew: the word index, the text file of
+    // the multi-term search and the full-text file.
+    const auto size = [](const std::string& file) {
+        std::error_code ec;
+        return fs::file_size(os::native(g<Folders>().veqpfad + file), ec);
+    };
+    EXPECT_EQ(size("artikel.txt"), 95u);
+    EXPECT_EQ(size("artvoll.txt"), 97u);
+    std::ifstream text(os::native(g<Folders>().veqpfad + "artikel.txt"));
+    std::string record;
+    std::getline(text, record);
+    EXPECT_EQ(record.substr(0, 15), "KABEL1         ");
+    EXPECT_NE(record.find("MANTELLEITUNG NYM 3X1,5"), std::string::npos) << record;
+    EXPECT_TRUE(fs::exists(os::native(g<Folders>().veqpfad + "artikel.WRT")));
     expectDocument(pdf("R10000"), "10000");
 }
 
@@ -747,6 +819,104 @@ TEST_F(InvoiceRoad, TheInvoiceGoesToTheOpenItemsProgram) {
     EXPECT_EQ(stammdaten.substr(0, 16), "1    ;Hans Meier") << stammdaten;
     expectIn(pdf("OPOS-Stamm"), {"Übergabe der Stammdaten an OPOS", "Hans Meier", "Anzahl Kunden 1", "Seite 1 von 1"});
     EXPECT_EQ(rows("DEBIT").at(0).at("ERL"), "J");
+}
+
+// The road job into the archive and back: archived from the menu, its card and its
+// invoice's line found in the archive (nothing there changed by looking), its offer
+// handed to a new job, the job taken out again, its invoice printed once more, and the
+// job statistics printed.
+TEST_F(InvoiceRoad, TheJobGoesIntoTheArchiveAndComesBack) {
+    std::map<std::string, std::string> archiveBefore;
+    auto archiveFiles = [this] {
+        std::map<std::string, std::string> out;
+        for (const auto& e : fs::recursive_directory_iterator(inst.root() / "VEQ" / "ARCHIV")) {
+            if (!e.is_regular_file()) continue;
+            std::ifstream in(e.path(), std::ios::binary);
+            out[e.path().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+        return out;
+    };
+    const std::vector<std::string> archive = {"~Dienstprogramme", "Archi~vierung"};
+    auto item = [&archive](const std::string& caption) {
+        std::vector<std::string> path = archive;
+        path.push_back(caption);
+        return path;
+    };
+    drive([&] {
+        customer();
+        supplier();
+        article();
+        job();
+        invoiceFromOffer();
+        printInvoice("");
+
+        user.dialog("H31500").type("filter", "A").press("OK");
+        user.dialog("H31501").type("cnummerdf", "10000").type("cnummer1df", "10000").type("aufdele", "N")
+            .type("persdele", "N").press("OK");
+        auto& archived = user.message("H31599");
+        user.dialog("31502").type("antwort", "N").key(ui::key::Enter);
+        choose(item("~Einlagerung in Archiv "));
+        expectIn(flat(archived.lines().back() + " " + archived.lines().at(1)), {"1 Auftrag archiviert"});
+        expectIn(archived.lines().at(1), {"A: 1", "R: 1", "V: 1"});
+        archiveBefore = archiveFiles();
+
+        user.dialog("H31560").type("cnummerdf", "10000").key(ui::key::Tab).press("OK");
+        user.dialog("H31561").check([](ui::Dialog& d) {
+            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "VORGANG")->caption), "10000");
+            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "PERSNR")->caption), "1");
+        }).press("OK");
+        choose(item("~Aufträge im Archiv "));
+
+        // By number, the invoice's line in its card as the invoice priced it.
+        user.dialog("H31521").type("vor", "R").type("cnummerdf", "10000").press("OK");
+        user.dialog("H31523").key(ui::key::Enter).press("Ende");
+        user.dialog("H31526").check([](ui::Dialog& d) {
+            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "MATERIALVK")->caption), "12.50");
+            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "MONTAGEVK")->caption), "15.00");
+            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "GESAMTVK")->caption), "27.50") << "10 of them: 275.00";
+        }).key(ui::key::PgDn);
+        choose(item("~Suche im Archiv "));
+        // By short name, through the browse of the archived jobs.
+        user.dialog("H31521").type("vor", "R").type("cnummerdf", "MEIER").press("OK");
+        user.dialog("H31524").press("OK");
+        user.dialog("H31523").press("Ende");
+        choose(item("~Suche im Archiv "));
+        EXPECT_EQ(archiveFiles(), archiveBefore) << "viewing changes nothing in the archive";
+
+        // The offer into a new job, whose own job list it replaces.
+        job("10001");
+        user.dialog("H31340").type("cnummerdf", "10000").type("aartdf", "A").type("znummerdf", "10001").press("OK");
+        user.dialog("H31340").type("antwort9", "J").press("OK");
+        user.message("31541");
+        choose(item("~Übergabe an Neuauftrag "));
+
+        user.dialog("H31531").type("cnummerdf", "10000").type("santwort", "J").type("rantwort", "J")
+            .key(ui::key::PgDn);
+        auto& back = user.message("H31598");
+        user.dialog("H31599").type("antwort", "N").key(ui::key::Enter);
+        choose(item("~Herausnahme aus Archiv "));
+        expectIn(flat(back.lines().at(1) + " " + back.lines().at(2)), {"1 Auftrag zurückgeholt", "wiederhergestellt"});
+
+        printInvoice("", "");
+
+        user.dialog("H31570").type("datjahr1df", "2021").type("datjahr2df", "2030").type("formular", "AUF21-30")
+            .press("OK");
+        user.message("H9001");
+        user.preview("Zahl der Aufträge nach Kunden").close();
+        choose(item("A~uftragsstatistik "));
+    });
+
+    std::set<std::string> jobs;
+    for (const auto& j : rows("VORDAT")) jobs.insert(j.at("VORGANG"));
+    EXPECT_EQ(jobs, (std::set<std::string>{"10000", "10001"}));
+    EXPECT_TRUE(rows("AVORDAT").empty()) << "deleted in the archive on request";
+    EXPECT_EQ(rows("C:\\VEQ\\VOR\\V10001").size(), rows("C:\\VEQ\\ANG\\A10000").size())
+        << "the new job's list is the archived offer";
+    const std::string invoice = pdf("R10000");
+    expectIn(invoice, {"Rechnung", "Mantelleitung NYM 3x1,5", "275,00", "327,25"});
+    const std::string statistics = pdf("Zahl der Aufträge nach Kunden");
+    expectIn(statistics, {"Zahl der Aufträge nach Kunden", "Zeitraum 2021 bis 2030", firm.name, "MEIER", "2026",
+                          "Summe", "Seite 1 von 1"});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "dbf/restructure.h"
 #include "road/road.h"
 
 namespace veq {
@@ -167,6 +168,42 @@ TEST_F(PurchasingRoad, TheOrderParametersAndTheFirmsNameReachTheOrder) {
     const std::string text = pdf("MB10000-GR");
     expectIn(text, {"Elektro Sonne GmbH", "Frau Berger", "Anlieferung bitte bis 7 Uhr", "NYM3X15"});
     EXPECT_EQ(rows("FIKONST9").at(0).at("UGLSACH"), "Frau Berger");
+}
+
+// With the test switch on, the same menu item prints an order of the order table: on a
+// fresh installation the table is made at once, and an order without lines prints
+// nothing and spends no number.
+TEST_F(PurchasingRoad, WithTheTestSwitchOnTheOrderTablesListIsReachedAndAnEmptyOrderSpendsNothing) {
+    {
+        const fs::path fikonst2 = find("FIKONST2.DBF");
+        ASSERT_FALSE(fikonst2.empty());
+        dbf::Workspace w;
+        dbf::WorkArea& a = w.select(1);
+        // An installation that carries the optional switch field.
+        ASSERT_TRUE(a.open(fikonst2.string(), "FIKONST2", dbf::OpenMode::Exclusive));
+        dbf::Structure s = a.structure();
+        s.push_back({"TEST", 'C', 1, 0});
+        ASSERT_TRUE(dbf::changeStructure(a, s, [](std::uint32_t) { return true; }));
+        a.goTop();
+        ASSERT_TRUE(a.lockRecord());
+        a.fieldPut("TEST", xb::Value(std::string("X")));
+        a.commit();
+        a.unlock();
+    }
+    drive([&] {
+        supplier();
+        user.dialog("H2750").check([](ui::Dialog& d) {
+            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "bestnrdf")->buffer), "1") << "a blank counter proposes 1";
+            EXPECT_EQ(ui::headless::findItem(d, "nummerdf"), nullptr) << "an order of the order table, not a job's";
+        }).type("lieferer", "GR").press("OK");
+        user.message("");  // "Keine Inhalte für diesen Lieferer: "
+        user.dialog("H2751").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Ausdrucke", "~Materialbestellung"});
+    });
+    EXPECT_NE(user.transcript().find("Keine Inhalte für diesen Lieferer: Grosso"), std::string::npos) << user.transcript();
+    EXPECT_FALSE(find("BESTELL1.NTX").empty()) << "the order table's index made";
+    EXPECT_EQ(rows("FIKONST9").at(0).at("BESTNR"), "") << "no number spent";
+    EXPECT_TRUE(rows("BESTELL").empty());
 }
 
 }  // namespace

@@ -62,11 +62,11 @@ inline FacturXReport checkFacturX(const std::string& pdf) {
 
     const QJsonArray af = root["/AF"].toArray();
     if (af.size() != 1) problem("AF array without the one file");
-    const QJsonObject spec = value(af[0]);
-    if (spec["/AFRelationship"].toString() != "/Alternative") problem("AFRelationship not Alternative");
-    if (spec["/F"].toString() != "u:factur-x.xml" || spec["/UF"].toString() != "u:factur-x.xml")
-        problem("file spec not named factur-x.xml");
-    const QJsonObject ef = value(spec["/EF"].toObject()["/F"]);
+    const QJsonObject attachment = value(af[0]);
+    if (attachment["/AFRelationship"].toString() != "/Alternative") problem("AFRelationship not Alternative");
+    if (attachment["/F"].toString() != "u:factur-x.xml" || attachment["/UF"].toString() != "u:factur-x.xml")
+        problem("attachment not named factur-x.xml");
+    const QJsonObject ef = value(attachment["/EF"].toObject()["/F"]);
     const QString subtype = ef["/Subtype"].toString();
     if (subtype != "/text/xml" && subtype.toLower() != "/text#2fxml") problem("embedded type " + subtype.toStdString());
     if (!top["attachments"].toObject().contains("factur-x.xml")) problem("not in the embedded files");

@@ -98,7 +98,9 @@ TEST(Catalogue, KeysFollowTheInstallation) {
     KeyOptions noLieferer;
     noLieferer.hasLieferer = false;
     EXPECT_EQ(indexKey(findTable("DIMTEXT")->indexes[3], noLieferer), "artsch");
-    EXPECT_EQ(indexKey(findTable("ARTIKELB")->indexes[3], noLieferer), "upper(artsch)+lieferer");
+    // A key on a field the table lacks would not compile over it.
+    EXPECT_EQ(indexKey(findTable("ARTIKELB")->indexes[3], noLieferer), "upper(artsch)");
+    EXPECT_EQ(indexKey(findTable("ARTIKELB")->indexes[0], noLieferer), "upper(artsch)");
 }
 
 TEST(Catalogue, MasterSetRelations) {

@@ -113,13 +113,16 @@ TEST_F(QtRoad, AnImmediateInvoiceTypedIntoTheScreenIsPrintedAndBooked) {
         .window("Erfassung Stammdaten Auftrag", [](qttest::Window& w) { w.retype("antwort", "N").key(Qt::Key_Return); })
         .menu({"~Bearbeitung", "~Sofortrechnung"})
         .window("H1500", [](qttest::Window& w) { w.retype("persnrsuch", "1").click("OK"); })
-        // A new line (n) opens the line's entry; Esc afterwards leaves the editor.
-        .window("Bearbeitung des gewünschten Auftrags", [](qttest::Window& w) { w.key(Qt::Key_N).key(Qt::Key_Escape); })
+        // A new line (n) opens the line's entry; back in the editor, Esc leaves it. The Esc
+        // is its own step: sent at once after the n, it raced the editor's return on a busy
+        // machine.
+        .window("Bearbeitung des gewünschten Auftrags", [](qttest::Window& w) { w.key(Qt::Key_N); })
         .window("H1005", [](qttest::Window& w) {
             w.retype("menge1df", "10").retype("artschdf", "KABEL1").key(Qt::Key_Return);
         })
         .window("H1005", [](qttest::Window& w) { w.retype("mindf", "15").click("OK"); })
         .window("H1008", [](qttest::Window& w) { w.retype("antwort", "N").key(Qt::Key_Return); })
+        .window("Bearbeitung des gewünschten Auftrags", [](qttest::Window& w) { w.key(Qt::Key_Escape); })
         .window("H1505", [](qttest::Window& w) { w.key(Qt::Key_PageDown); })
         .window("H1057", [](qttest::Window& w) { w.key(Qt::Key_PageDown); })
         .message("H9001")

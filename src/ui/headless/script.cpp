@@ -195,6 +195,11 @@ DialogExpectation& DialogExpectation::check(std::function<void(Dialog&)> fn) {
     return add("check", std::move(fn));
 }
 
+DialogExpectation& DialogExpectation::afterUpdates(int updates) {
+    waits_[steps_.size()] += updates;
+    return *this;
+}
+
 const Seen& DialogExpectation::seen() const {
     if (!seen_) throw Failure(std::string("the ") + kindText(kind_) + " \"" + match_ + "\" was not shown");
     return script_.seen_[*seen_];
@@ -290,6 +295,8 @@ void Script::verify() const {
         if (e.preview) left += " \"" + e.preview->match_ + "\"";
         left += "\n";
     }
+    for (const std::string& m : missed_) left += "  step \"" + m + "\" of a window closed before it ran\n";
+    for (const auto& [d, w] : waiting_) left += "  step \"" + w.expectation->steps_[w.next].first + "\" still waiting\n";
     fail("expected but never shown:\n" + left);
 }
 
@@ -308,12 +315,18 @@ Script::Expected Script::take(SeenKind kind, const std::string& shown, const std
     return e;
 }
 
-void Script::runSteps(DialogExpectation& e, Dialog& d) {
-    std::size_t n = 0;
-    for (auto& [what, step] : e.steps_) {
-        ++n;
+void Script::runSteps(DialogExpectation& e, Dialog& d, std::size_t from, bool resumed) {
+    for (std::size_t i = from; i < e.steps_.size(); ++i) {
+        if (!resumed || i != from) {
+            const auto wait = e.waits_.find(i);
+            if (wait != e.waits_.end() && wait->second > 0) {
+                waiting_[&d] = {&e, i, wait->second};
+                return;
+            }
+        }
+        auto& [what, step] = e.steps_[i];
         if (d.ended())
-            fail("the dialog ended before step " + std::to_string(n) + " (" + what + "):\n" + d.dump());
+            fail("the dialog ended before step " + std::to_string(i + 1) + " (" + what + "):\n" + d.dump());
         step(d);
     }
 }
@@ -348,6 +361,10 @@ void Script::show(Dialog& d) { present(d, SeenKind::Window); }
 void Script::close(Dialog& d) {
     auto it = shown_.find(&d);
     if (it == shown_.end()) return;
+    if (auto w = waiting_.find(&d); w != waiting_.end()) {
+        missed_.push_back(w->second.expectation->steps_[w->second.next].first);
+        waiting_.erase(w);
+    }
     seen_[it->second].closed = true;
     if (seen_[it->second].finalDump.empty()) seen_[it->second].finalDump = d.dump();
     shown_.erase(it);
@@ -356,6 +373,11 @@ void Script::close(Dialog& d) {
 void Script::update(Dialog& d) {
     auto it = shown_.find(&d);
     if (it != shown_.end()) seen_[it->second].dump = d.dump();
+    auto w = waiting_.find(&d);
+    if (w == waiting_.end() || --w->second.left > 0) return;
+    const Waiting now = w->second;
+    waiting_.erase(w);
+    runSteps(*now.expectation, d, now.next, true);
 }
 
 int Script::openWindows() const {

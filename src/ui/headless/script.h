@@ -68,6 +68,9 @@ public:
     DialogExpectation& expectFocus(std::string field);
     // Any look at the running dialog.
     DialogExpectation& check(std::function<void(Dialog&)> fn);
+    // A window shown without waiting: the steps after this one run when the window has
+    // been updated `updates` times more (a click on "Abbruch" while a run goes on).
+    DialogExpectation& afterUpdates(int updates);
     // The record of this dialog once it was shown.
     const Seen& seen() const;
 
@@ -81,6 +84,7 @@ private:
     SeenKind kind_;
     std::string match_;
     std::vector<std::pair<std::string, Step>> steps_;
+    std::map<std::size_t, int> waits_;  // step index: the updates to wait for before it
     std::optional<std::size_t> seen_;
 };
 
@@ -157,7 +161,8 @@ public:
 
     const std::vector<Seen>& record() const { return seen_; }
     // Every expectation was met.
-    bool done() const { return next_ == expected_.size(); }
+    // Every expectation was met, and no window closed before its waiting steps ran.
+    bool done() const { return next_ == expected_.size() && waiting_.empty() && missed_.empty(); }
     // Throws Failure naming what was expected and never came.
     void verify() const;
     // The whole record as text.
@@ -194,7 +199,9 @@ private:
     // The next expectation, which must be of `kind`; otherwise a failure with `shown`.
     Expected take(SeenKind kind, const std::string& shown, const std::string& title, const std::string& helpId);
     [[noreturn]] void fail(const std::string& what) const;
-    void runSteps(DialogExpectation& e, Dialog& d);
+    // Runs the steps of `e` from `from` on, until one waits for updates of the window.
+    // `resumed`: the step at `from` has had its wait.
+    void runSteps(DialogExpectation& e, Dialog& d, std::size_t from = 0, bool resumed = false);
     std::size_t present(Dialog& d, SeenKind kind);
 
     Backend* previous_ = nullptr;
@@ -206,6 +213,14 @@ private:
     std::size_t next_ = 0;
     std::vector<Seen> seen_;
     std::map<const Dialog*, std::size_t> shown_;
+    // Shown windows whose remaining steps wait for updates: next step, updates left.
+    struct Waiting {
+        DialogExpectation* expectation;
+        std::size_t next;
+        int left;
+    };
+    std::map<const Dialog*, Waiting> waiting_;
+    std::vector<std::string> missed_;  // windows closed before their waiting steps ran
     std::vector<std::pair<int, int>> tones_;
     bool printerReady_ = true;
 };

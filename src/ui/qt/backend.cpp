@@ -24,6 +24,14 @@ namespace {
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
+// A window shown without waiting that the user can act in (a progress window's
+// "Abbruch"): it takes the input while the program works, and nothing else does.
+bool takesInput(const ui::Dialog& dialog) {
+    for (const ui::Item& it : dialog.items())
+        if (it.kind == ui::ItemKind::Button) return true;
+    return false;
+}
+
 // A path of the system's form ("C:\DATEN\*.dbf") split into folder and name or pattern.
 std::pair<QString, QString> splitPath(const std::string& path) {
     std::string p = xb::strtran(path, "\\", "/");
@@ -98,6 +106,7 @@ void QtBackend::run(ui::Dialog& dialog) {
 
 void QtBackend::show(ui::Dialog& dialog) {
     DialogView* v = open(dialog);
+    if (takesInput(dialog)) v->setWindowModality(Qt::ApplicationModal);
     v->show();
     v->sync();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -116,7 +125,9 @@ void QtBackend::close(ui::Dialog& dialog) {
 void QtBackend::update(ui::Dialog& dialog) {
     if (DialogView* v = view(dialog)) {
         v->sync(true);
-        if (!v->frozen()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        // The user's clicks reach only a window that takes input, which is modal then.
+        if (!v->frozen())
+            QCoreApplication::processEvents(v->isModal() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     }
 }
 

@@ -1,0 +1,237 @@
+#include "exchange/gaebaus.h"
+
+#include <optional>
+#include <string_view>
+
+#include "common/dialogkit.h"
+#include "common/nbox.h"
+#include "common/workareas.h"
+#include "common/writefailure.h"
+#include "data/guards.h"
+#include "data/readgui.h"
+#include "dbf/error.h"
+#include "dbf/workspace.h"
+#include "editor/editorstate.h"
+#include "editor/linefields.h"
+#include "exchange/gaeb90writer.h"
+#include "exchange/gaebxml.h"
+#include "os/filetools.h"
+#include "print/pkorval.h"
+#include "print/printkit.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/firm.h"
+#include "state/folders.h"
+#include "state/messages.h"
+#include "state/network.h"
+#include "state/printoptions.h"
+#include "state/session.h"
+#include "state/workstation.h"
+#include "tables/gaeblayouts.h"
+#include "ui/getlist.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+using gaeb::ExportRow;
+using gaeb::FileHead;
+using gaeb::Written;
+
+// The exchange phase an export writes: its number (in the files' extensions) and its list.
+struct Phase {
+    const char* number;    // "84" or "82"
+    const char* form;      // the transfer list
+};
+constexpr Phase kOffer{"84", "gaebliste84"};
+constexpr Phase kEstimate{"82", "gaebliste82"};
+
+dbf::Structure exportLayout() { return gaeb9084struct(g<Network>().artlaenge); }
+dbf::Structure listLayout() { return gaeb84struct(g<Network>().artlaenge); }
+
+void failed(const std::vector<std::string>& why) {
+    DialogState& ds = g<DialogState>();
+    ds.wnr = "H10-34    ";
+    std::vector<std::string> lines = {"Ausgabe GAEB-Datei nicht erfolgreich"};
+    lines.insert(lines.end(), why.begin(), why.end());
+    nbox(g<Messages>().wz, ds.wnr, static_cast<double>(lines.size()), lines);
+}
+
+// "Preise in der Übergabeliste J/N": whether the transfer list shows the prices (the file
+// carries them in any case). None when the dialog was cancelled.
+std::optional<bool> listPrices() {
+    DialogState& ds = g<DialogState>();
+    ds.wnr = "H9054     ";
+    std::string preisex = "J";
+    ui::GetList gl;
+    gl.text(1, 60, ds.wnr);
+    gl.text(3, 5, "Preise in der Übergabeliste J/N");
+    gl.get(3 + g<Workstation>().hz, 41, ui::anchor(preisex, "preisex"), "!").withValid(oneOf(preisex, "JN"));
+    okCancelButtons(gl, 5, 5);
+    if (!ReadGui(gl, ds.titelzeile) || ds.esca) {
+        ds.esca = true;
+        return std::nullopt;
+    }
+    return preisex == "J";
+}
+
+// The success message with "Übergabeliste drucken J/N"; answers the choice.
+bool printList(const std::string& gdatei) {
+    DialogState& ds = g<DialogState>();
+    ds.wnr = "H10-34    ";
+    std::string ldruck = "J";
+    ui::GetList gl;
+    gl.text(1, 60, ds.wnr);
+    gl.text(3, 5, "Ausgabe GAEB-Datei " + gdatei + "  erfolgreich");
+    gl.text(4.5, 5, "Übergabeliste drucken J/N");
+    gl.get(4.5 + g<Workstation>().hz, 32, ui::anchor(ldruck, "ldruck"), "!").withValid(oneOf(ldruck, "JN"));
+    gl.button(6, 5, "OK", ui::ends(ui::Confirmed), g<Workstation>().button1, 1).withFont(g<Workstation>().textfont1);
+    ReadGui(gl, ds.titelzeile);
+    return ldruck == "J";
+}
+
+// The head of the file: job, customer, letterhead (copied into the list folder, where
+// the list reads it), processing date and VAT rate. None when the letterhead is missing.
+std::optional<FileHead> fileHead() {
+    FileHead h;
+    h.date = g<Session>().arbdatum;
+    h.vat = g<FirmSettings>().ustzdf;
+    dbf::Workspace& ws = dbf::workspace();
+    dbf::WorkArea& job = ws.area(area::VORDAT);
+    if (job.used()) {
+        job.setOrder(1);
+        if (job.seek(xb::Value(g<Session>().nummerdf, 0))) h.project = xb::rtrim(fieldText(job, "PROJEKT"));
+    }
+    dbf::WorkArea& customer = ws.area(area::PERSDAT);
+    if (customer.used()) {
+        customer.setOrder(1);
+        if (customer.seek(xb::Value(g<Session>().persnrdf, 0))) h.client = xb::rtrim(fieldText(customer, "ADR1"));
+    }
+    if (!letterhead()) return std::nullopt;
+    dbf::WorkArea& firm = ws.area(area::PSFIRMA);
+    firm.goTop();
+    if (!firm.eof()) h.bidder = fieldText(firm, "FIKOPF1");
+    return h;
+}
+
+void listTables(const Written& w, const FileHead& h, const std::string& gaufnr, bool prices) {
+    dbf::WorkArea& head = dbf::workspace().area(area::GAEB84S);
+    head.zap();
+    head.appendBlank();
+    head.fieldPut("LINK", xb::Value("1"));
+    head.fieldPut("DATUM", xb::Value(h.date));
+    head.fieldPut("PROJEKT", xb::Value(h.project));
+    head.fieldPut("PERSNR", xb::Value(g<Session>().persnrdf, 0));
+    head.fieldPut("AUFTRAG", xb::Value(gaufnr));
+    head.fieldPut("KUNDE", xb::Value(h.client));
+    head.fieldPut("PREISE", xb::Value(prices ? "J" : "N"));
+    head.commit();
+    dbf::WorkArea& rows = dbf::workspace().area(area::GAEB84);
+    rows.zap();
+    const bool hasArt = rows.hasField("ART");
+    for (const gaeb::ListRow& r : w.rows) {
+        rows.appendBlank();
+        rows.fieldPut("GAEB", xb::Value(r.gaeb));
+        rows.fieldPut("P", xb::Value(r.p));
+        rows.fieldPut("LINK", xb::Value(r.link));
+        rows.fieldPut("LFD", xb::Value(r.lfd, 0));
+        rows.fieldPut("OZ", xb::Value(r.values.oz));
+        rows.fieldPut("EPOS", xb::Value(r.values.epos));
+        rows.fieldPut("KURZTEXT", xb::Value(r.values.kurztext));
+        rows.fieldPut("MENGE", xb::Value(r.values.menge, 2));
+        rows.fieldPut("EINHEIT", xb::Value(r.values.einheit));
+        rows.fieldPut("EP", xb::Value(r.values.ep, 2));
+        rows.fieldPut("GB", xb::Value(r.values.gb, 2));
+        if (hasArt) rows.fieldPut("ART", xb::Value(r.values.art));
+    }
+    rows.commit();
+    zuneu(area::GAEB84);
+    // The line table is the file's text, one record a line.
+    if (!openListTable(area::GAEB84V, "GAEB84V", &gaeb84vstruct)) throw dbf::Error("GAEB84V", "nicht geöffnet");
+    dbf::WorkArea& lines = dbf::workspace().area(area::GAEB84V);
+    lines.zap();
+    for (const gaeb::ListRow& r : w.rows) {
+        lines.appendBlank();
+        lines.fieldPut("GAEB", xb::Value(r.gaeb));
+    }
+    lines.commit();
+}
+
+// The export's files written beside and renamed; the failure's lines, empty when written.
+std::vector<std::string> writeFiles(const std::string& gdatei, const std::string& bytes, const std::string& xdatei,
+                                    const std::string& xml) {
+    if (const int code = os::replaceFileCode(gdatei, bytes); code != os::code::kOk)
+        return {gdatei + ": " + writeFailure(code), "eine vorhandene Datei bleibt unverändert"};
+    if (const int code = os::replaceFileCode(xdatei, xml); code != os::code::kOk)
+        return {xdatei + ": " + writeFailure(code), "die GAEB-90-Datei " + gdatei + " ist geschrieben"};
+    return {};
+}
+
+void gaebaus(Vormaske& v, const Phase& phase) {
+    DialogState& ds = g<DialogState>();
+    ds.titelzeile = xb::padr("Ausgabe GAEB84 Datei", 24);
+    const bool offer = std::string_view(phase.number) == kOffer.number;
+    dbf::Workspace& ws = dbf::workspace();
+    dbf::WorkArea& doc = ws.select(v.vorselect);
+    byLineNumber(doc);
+    const std::string gaufnr = xb::alltrim(doc.alias());
+    const std::vector<gaeb::DocLine> lines = gaeb::docLines(doc);
+    doc.goTop();
+    bool prices = true;
+    if (offer) {
+        const auto answer = listPrices();
+        if (!answer) return;
+        prices = *answer;
+    }
+    OpenedTables opened;
+    opened.add(area::PSFIRMA);
+    opened.add(area::GAEB84S);
+    opened.add(area::GAEB84);
+    opened.add(area::GAEB9084);
+    const gaeb::Scheme scheme = offer ? gaeb::scheme84(lines) : gaeb::scheme82(lines);
+    const std::string gdatei = g<Folders>().gaebpfad + gaufnr + ".d" + phase.number;
+    const std::string xdatei = g<Folders>().gaebpfad + gaufnr + ".x" + phase.number;
+    try {
+        // The document's lines into the export table, the file written from the table.
+        if (!openListTable(area::GAEB9084, "GAEB9084", &exportLayout)) return;
+        dbf::WorkArea& table = ws.area(area::GAEB9084);
+        table.zap();
+        gaeb::putRows(table, offer ? gaeb::rows84(lines) : gaeb::rows82(lines, xb::left(gaufnr, 1) == "L"));
+        const std::vector<ExportRow> rows = gaeb::readRows(table);
+        const auto head = fileHead();
+        if (!head) return;
+        if (!openListTable(area::GAEB84S, "GAEB84S", &gaeb84sstruct)) return;
+        if (!openListTable(area::GAEB84, "GAEB84", &listLayout)) return;
+        const Written w = offer ? gaeb::writeD84(rows, *head, scheme, prices) : gaeb::writeD82(rows, *head, scheme);
+        listTables(w, *head, xb::padr(gaufnr, xb::len(gaufnr) + 10), prices);
+        zuneu(area::GAEB84S, area::GAEB84V, area::GAEB9084, area::PSFIRMA);
+        const auto why = writeFiles(gdatei, gaeb::fileBytes(w), xdatei,
+                                    gaeb::xmlTwin(rows, *head, scheme, phase.number, gaufnr));
+        if (!why.empty()) {
+            failed(why);
+            return;
+        }
+    } catch (const gaeb::NotWritable& e) {
+        failed({e.why, "die Datei " + gdatei + " wird nicht geschrieben"});
+        return;
+    } catch (const dbf::Error& e) {
+        failed({e.what(), "die Datei " + gdatei + " wird nicht geschrieben"});
+        return;
+    }
+    ws.select(v.vorselect);
+    if (!printList(gdatei)) return;
+    PrintOptions& po = g<PrintOptions>();
+    po.persnrdff = g<Session>().persnrdf;
+    po.ctarget = "GAEB-Protokoll";
+    po.cbetreff = po.ctarget;
+    rrdruck(phase.form, "M");
+    ws.select(v.vorselect);
+}
+
+}  // namespace
+
+void gaebaus84(Vormaske& v) { gaebaus(v, kOffer); }
+void gaebaus82(Vormaske& v) { gaebaus(v, kEstimate); }
+
+}  // namespace veq

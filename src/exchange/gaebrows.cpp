@@ -1,0 +1,194 @@
+#include "exchange/gaebrows.h"
+
+#include "common/workareas.h"
+#include "dbf/workspace.h"
+#include "xb/number.h"
+#include "xb/text.h"
+
+namespace veq::gaeb {
+
+namespace {
+
+bool is(const DocLine& l, const char* word) { return xb::rtrim(l.artsch) == word; }
+bool textLine(const DocLine& l) { return is(l, "TEXTZEILE") || is(l, "DIMTEXT") || is(l, "LEERZEILE"); }
+bool blank(const std::string& s) { return xb::alltrim(s).empty(); }
+std::string kindOf(const DocLine& l) { return xb::rtrim(l.ga) == "A" ? "A" : "N"; }
+
+ExportRow row(std::string id, std::string art) {
+    ExportRow r;
+    r.id = std::move(id);
+    r.art = std::move(art);
+    return r;
+}
+
+double price(const DocLine& l) { return xb::round(l.bpreis + l.lohn, 2); }
+
+}  // namespace
+
+std::vector<DocLine> docLines(dbf::WorkArea& doc) {
+    std::vector<DocLine> out;
+    for (doc.goTop(); !doc.eof(); doc.skip()) {
+        DocLine l;
+        l.epos = fieldText(doc, "EPOS");
+        l.artsch = fieldText(doc, "ARTSCH");
+        l.text1 = fieldText(doc, "ARTTEXT1");
+        l.text2 = fieldText(doc, "ARTTEXT2");
+        l.ga = fieldText(doc, "GA");
+        l.me = fieldText(doc, "ME");
+        l.menge = fieldNumber(doc, "MENGE");
+        l.bpreis = fieldNumber(doc, "BPREIS");
+        if (doc.hasField("LOHN")) l.lohn = fieldNumber(doc, "LOHN");
+        out.push_back(std::move(l));
+    }
+    return out;
+}
+
+std::string dotted(const std::string& number) { return xb::strtran(xb::alltrim(number), "-", "."); }
+
+std::vector<ExportRow> rows84(const std::vector<DocLine>& lines) {
+    std::vector<ExportRow> out;
+    // The titles open at a line, innermost last: a title end closes the innermost one.
+    std::vector<ExportRow> open;
+    for (const DocLine& l : lines) {
+        if (textLine(l)) {
+            ExportRow t = row("TX", "N");
+            t.kurztext = l.text1;
+            out.push_back(t);
+            if (!blank(l.text2)) {
+                t.kurztext = l.text2;
+                out.push_back(t);
+            }
+            continue;
+        }
+        if (is(l, "TITELANFANG")) {
+            ExportRow t = row("T2", "N");
+            t.oz = t.epos = l.epos;
+            t.kurztext = xb::alltrim(l.text1);
+            t.menge = l.menge;
+            t.einheit = xb::alltrim(l.me);
+            out.push_back(t);
+            open.push_back(t);
+            if (!blank(l.text2)) {
+                t.kurztext = xb::alltrim(l.text2);
+                t.menge = 0;
+                t.einheit.clear();
+                out.push_back(t);
+            }
+            continue;
+        }
+        if (blank(l.epos)) {
+            if (is(l, "TITELENDE") && !open.empty()) open.pop_back();
+            continue;
+        }
+        if (is(l, "TITELENDE")) {
+            const ExportRow title = open.empty() ? ExportRow{"T2", l.epos, l.epos, "", "N", "", 0, 0, 0} : open.back();
+            if (!open.empty()) open.pop_back();
+            ExportRow t = row("T3", "N");
+            t.oz = title.oz;
+            t.epos = title.epos;
+            t.kurztext = "Ende Titel" + xb::alltrim(title.epos) + " " + title.kurztext;
+            t.menge = l.menge;
+            t.einheit = xb::alltrim(l.me);
+            out.push_back(t);
+            continue;
+        }
+        ExportRow p = row("", kindOf(l));
+        p.oz = p.epos = xb::alltrim(l.epos);
+        p.kurztext = xb::alltrim(l.text1);
+        p.menge = l.menge;
+        p.einheit = xb::alltrim(l.me);
+        p.ep = price(l);
+        p.gb = p.art == "A" ? 0 : xb::round(l.menge * p.ep, 2);
+        out.push_back(p);
+        if (!blank(l.text2)) {
+            ExportRow second = row("26", p.art);
+            second.oz = p.oz;
+            second.kurztext = xb::alltrim(l.text2);
+            out.push_back(second);
+        }
+    }
+    return out;
+}
+
+std::vector<ExportRow> rows82(const std::vector<DocLine>& lines, bool islv) {
+    std::vector<ExportRow> out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const DocLine& l = lines[i];
+        if (l.menge != 0) {
+            ExportRow r = row("", kindOf(l));
+            r.menge = l.menge;
+            r.einheit = xb::alltrim(l.me);
+            r.epos = xb::strtran(l.epos, "-", ".");
+            if (is(l, "DIMTEXT") || is(l, "TEXTZEILE") || is(l, "TITELANFANG")) {
+                // The lines of the same kind that follow belong to this one.
+                while (i + 1 < lines.size() && xb::rtrim(lines[i + 1].artsch) == xb::rtrim(l.artsch)) ++i;
+            } else {
+                if (!islv) {
+                    r.ep = price(l);
+                    r.gb = xb::round(l.menge * r.ep, 2);
+                }
+                const long dot = static_cast<long>(xb::rat(".", l.epos));
+                r.epos = dot > 0 ? xb::substr(l.epos, dot + 1) : l.epos;
+                r.oz = l.epos;
+            }
+            out.push_back(r);
+        } else if (is(l, "TITELENDE")) {
+            ExportRow r = row("", "E");
+            r.oz = l.epos;
+            out.push_back(r);
+        }
+    }
+    return out;
+}
+
+Scheme scheme84(const std::vector<DocLine>& lines) {
+    std::vector<std::string> numbers;
+    for (const DocLine& l : lines) numbers.push_back(dotted(l.epos));
+    const std::string longest = longestNumber(numbers);
+    // A document without numbers keeps the mask an offer file has by default, 11PPP0000.
+    if (longest.empty()) return Scheme{{2}, 3};
+    return schemeOf(longest);
+}
+
+Scheme scheme82(const std::vector<DocLine>& lines) {
+    std::vector<std::string> numbers;
+    for (const DocLine& l : lines) numbers.push_back(l.epos);
+    return schemeOf(longestNumber(numbers));
+}
+
+void putRows(dbf::WorkArea& table, const std::vector<ExportRow>& rows) {
+    for (const ExportRow& r : rows) {
+        table.appendBlank();
+        table.fieldPut("ID", xb::Value(r.id));
+        table.fieldPut("OZ", xb::Value(r.oz));
+        table.fieldPut("EPOS", xb::Value(r.epos));
+        table.fieldPut("KURZTEXT", xb::Value(r.kurztext));
+        table.fieldPut("ART", xb::Value(r.art));
+        table.fieldPut("MENGE", xb::Value(r.menge, 2));
+        table.fieldPut("EINHEIT", xb::Value(r.einheit));
+        table.fieldPut("EP", xb::Value(r.ep, 2));
+        table.fieldPut("GB", xb::Value(r.gb, 2));
+    }
+    table.commit();
+}
+
+std::vector<ExportRow> readRows(dbf::WorkArea& table) {
+    std::vector<ExportRow> out;
+    for (table.goTop(); !table.eof(); table.skip()) {
+        if (table.deleted()) continue;
+        ExportRow r;
+        r.id = xb::alltrim(fieldText(table, "ID"));
+        r.oz = fieldText(table, "OZ");
+        r.epos = fieldText(table, "EPOS");
+        r.kurztext = fieldText(table, "KURZTEXT");
+        r.art = xb::alltrim(fieldText(table, "ART"));
+        r.einheit = xb::alltrim(fieldText(table, "EINHEIT"));
+        r.menge = fieldNumber(table, "MENGE");
+        r.ep = fieldNumber(table, "EP");
+        r.gb = fieldNumber(table, "GB");
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+}  // namespace veq::gaeb

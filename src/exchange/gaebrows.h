@@ -1,0 +1,49 @@
+#pragma once
+// The rows of the export work table GAEB9084: the open document's lines in the form the
+// GAEB 90 writers read them. An offer (D84) gets a row per title start ("T2"), title end
+// ("T3"), text line ("TX"), position (blank) and second text line of a position ("26");
+// a cost estimate (D82) a row per line with a quantity ("N" or "A") and per title end
+// without one ("E").
+#include <string>
+#include <vector>
+
+#include "exchange/gaeb90records.h"
+
+namespace dbf {
+class WorkArea;
+}
+
+namespace veq::gaeb {
+
+// What the export reads of a document line.
+struct DocLine {
+    std::string epos;  // as stored, trailing blanks included
+    std::string artsch, text1, text2, ga, me;
+    double menge = 0, bpreis = 0, lohn = 0;
+};
+// The document's lines in line order.
+std::vector<DocLine> docLines(dbf::WorkArea& doc);
+
+struct ExportRow {
+    std::string id, oz, epos, kurztext, art, einheit;
+    double menge = 0, ep = 0, gb = 0;
+};
+
+// The offer's rows. The ordinal numbers are the document's own ("01.02.0010"); an
+// alternative position's total is 0, it is offered but not summed.
+std::vector<ExportRow> rows84(const std::vector<DocLine>& lines);
+// The cost estimate's rows; a bill of quantities (`islv`) carries no prices.
+std::vector<ExportRow> rows82(const std::vector<DocLine>& lines, bool islv);
+
+// The numbering of the document: the scheme of its longest number. For an offer a "-"
+// counts as a ".", so 01-001 and 01.001 give the same ordinal number.
+Scheme scheme84(const std::vector<DocLine>& lines);
+Scheme scheme82(const std::vector<DocLine>& lines);
+// A number of an offer's row with "-" read as "." and without blanks around it.
+std::string dotted(const std::string& number);
+
+// The rows into the open work table and back, fields matched by name.
+void putRows(dbf::WorkArea& table, const std::vector<ExportRow>& rows);
+std::vector<ExportRow> readRows(dbf::WorkArea& table);
+
+}  // namespace veq::gaeb

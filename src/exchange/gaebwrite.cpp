@@ -1,0 +1,48 @@
+#include "exchange/gaebwrite.h"
+
+#include <string>
+
+#include "common/nbox.h"
+#include "dbf/error.h"
+#include "dbf/workspace.h"
+#include "editor/linefields.h"
+#include "jobtools/markerlines.h"
+#include "state/dialogstate.h"
+#include "state/messages.h"
+
+namespace veq::gaeb {
+
+D83Target targetOf(dbf::WorkArea& doc, bool emptied) {
+    D83Target t;
+    byLineNumber(doc);
+    doc.goBottom();
+    if (!doc.eof() && !emptied) {
+        t.lastLine = lineNumber(doc, "APOS");
+        t.lastTeil = lineText(doc, "TEIL");
+    }
+    if (doc.hasField("ARTTEXT1")) t.textWidth = fieldWidth(doc, "ARTTEXT1");
+    if (doc.hasField("ARTTEXT2")) t.textWidth2 = fieldWidth(doc, "ARTTEXT2");
+    return t;
+}
+
+bool writeLines(dbf::WorkArea& doc, const std::vector<Line>& lines, const std::vector<std::uint32_t>& replaced) {
+    try {
+        // One change of the document: a failed write takes every line of it back.
+        return markers::writeBlock(doc, lines, replaced);
+    } catch (const dbf::Error& e) {
+        nbox(g<Messages>().wz, g<DialogState>().wnr, 3,
+             {"Die Zeilen konnten nicht geschrieben werden:", e.what(), "das Dokument bleibt unverändert"});
+        return false;
+    }
+}
+
+void reportRead(const D83Result& r) {
+    std::vector<std::string> lines = {"GAEB-Datei eingelesen: " + std::to_string(r.lines.size()) + " Zeilen, davon " +
+                                      std::to_string(r.positions) + " Positionen"};
+    if (r.roundedQuantities > 0)
+        lines.push_back("Mengen mit drei Nachkommastellen auf zwei gerundet: " + std::to_string(r.roundedQuantities) +
+                        " Positionen");
+    nbox(g<Messages>().wz, g<DialogState>().wnr, static_cast<double>(lines.size()), lines);
+}
+
+}  // namespace veq::gaeb

@@ -1,0 +1,27 @@
+#pragma once
+// What the GAEB imports share once a file is read: its lines written behind the open
+// document, all of them or none (an import that empties the document first deletes the
+// old lines in the same step), and the end message that counts them.
+#include <cstdint>
+#include <vector>
+
+#include "exchange/d83.h"
+
+namespace dbf {
+class WorkArea;
+}
+
+namespace veq::gaeb {
+
+// The document's lines before the import: the target the lines go behind. With `emptied`
+// the document counts as empty (its lines go when the new ones are written).
+D83Target targetOf(dbf::WorkArea& doc, bool emptied);
+
+// Appends the lines and deletes the records `replaced`; answers whether that was written.
+// A write failing midway (a full disk) takes back what reached the document and says so.
+bool writeLines(dbf::WorkArea& doc, const std::vector<Line>& lines, const std::vector<std::uint32_t>& replaced);
+
+// "GAEB-Datei eingelesen: n Zeilen, davon m Positionen", and the quantities rounded.
+void reportRead(const D83Result& r);
+
+}  // namespace veq::gaeb

@@ -1,0 +1,19 @@
+#pragma once
+// The GAEB DA XML 3.3 twin of a GAEB 90 export (X84 beside a D84, X82 beside a D82),
+// written from the same rows: the title levels of the ordinal numbers as nested
+// categories, the positions as items with quantity, unit, unit price and total, their
+// texts as outline and detail text, text blocks as remarks. UTF-8.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exchange/gaeb90records.h"
+#include "exchange/gaebrows.h"
+
+namespace veq::gaeb {
+
+// `phase` "84" or "82"; `name` names the bill (the file's base name).
+std::string xmlTwin(const std::vector<ExportRow>& rows, const FileHead& head, const Scheme& scheme,
+                    std::string_view phase, std::string_view name);
+
+}  // namespace veq::gaeb

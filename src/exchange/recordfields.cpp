@@ -1,0 +1,106 @@
+#include "exchange/recordfields.h"
+
+#include "dbf/workspace.h"
+#include "exchange/dataeinlese.h"
+#include "exchange/datanormrun.h"
+#include "masters/groupwrite.h"
+#include "state/areas.h"
+#include "state/session.h"
+#include "xb/number.h"
+#include "xb/text.h"
+
+namespace veq {
+
+bool blankField(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+
+double fieldNumber(std::string_view s) { return xb::val(s).value; }
+
+double oneIfZero(double x) { return x == 0 ? 1 : x; }
+
+xb::Value money(double x) { return xb::Value(xb::round(x, 2), 2); }
+
+std::string upperPadded(std::string_view s, long width) { return xb::padr(xb::upper(s), std::max(width, long(xb::len(s)))); }
+
+std::string lineNumber(const std::string& field) { return xb::len(field) == 1 ? "0" + field : field; }
+
+bool seekArticle(const DatanormRun& run, const std::string& number) {
+    dbf::Workspace& ws = dbf::workspace();
+    dbf::WorkArea& a = ws.area(area::ARTIKEL);
+    ws.select(area::ARTIKEL);
+    a.setOrder(3);  // supplier and article number
+    return a.seek(xb::Value(run.lkz + upperPadded(number, 15)));
+}
+
+bool datedAfterData(const DatanormRun& run, const dbf::WorkArea& a) {
+    if (!a.fieldPos("DATUM")) return false;
+    const xb::Date stored = a.fieldGet("DATUM").date();
+    return !stored.empty() && stored.dayNumber() > run.header.datumneu.dayNumber();
+}
+
+std::string checkKey(std::string_view s, std::string_view name, std::size_t width) {
+    if (blankField(s)) return std::string(name) + " fehlt";
+    return checkWidth(s, name, width);
+}
+
+std::string checkWidth(std::string_view s, std::string_view name, std::size_t width) {
+    const std::size_t first = s.find_first_not_of(' ');
+    const std::size_t size = first == std::string_view::npos ? 0 : s.find_last_not_of(' ') + 1 - first;
+    if (size > width) return std::string(name) + " länger als " + std::to_string(width) + " Zeichen";
+    return {};
+}
+
+// Blank, or a whole number with an optional sign, blanks around it.
+std::string checkNumber(std::string_view s, std::string_view name) {
+    std::size_t i = s.find_first_not_of(' ');
+    if (i == std::string_view::npos) return {};
+    if (s[i] == '-' || s[i] == '+') ++i;
+    const std::size_t digits = i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+    const bool number = i > digits && s.find_first_not_of(' ', i) == std::string_view::npos;
+    return number ? std::string() : std::string(name) + " ist keine Zahl";
+}
+
+bool ensureProductGroup(const DatanormRun& run, const std::string& key) {
+    if (seekGroup(dbf::workspace().area(area::WG), "WG", key)) return true;
+    dbf::WorkArea& wg = dbf::workspace().area(area::WG);
+    if (!wg.appendBlank()) return false;
+    wg.fieldPut("WG", xb::Value(key));
+    wg.fieldPut("LIEFERER", xb::Value(run.lkz));
+    wg.fieldPut("DATUM", xb::Value(g<Session>().arbdatum));
+    return true;
+}
+
+double discountGroupFactor(const DatanormRun& run, const std::string& rgdf, bool datedGroup) {
+    dbf::Workspace& ws = dbf::workspace();
+    // Stored upper-cased, so looked up so: a group written in small letters is the same.
+    const std::string stored = xb::alltrim(xb::upper(rgdf));
+    double factor = 1;
+    if (seekGroup(ws.area(area::RG), "RG", stored)) {
+        dbf::WorkArea& rg = ws.area(area::RG);
+        factor = rg.fieldGet("RGSATZ").number();
+        if (datedGroup) rg.fieldPut("DATUM", xb::Value(run.header.datumneu));
+    } else {
+        dbf::WorkArea& rg = ws.area(area::RG);
+        if (rg.appendBlank()) {
+            rg.fieldPut("RG", xb::Value(stored));
+            rg.fieldPut("RGSATZ", xb::Value(1.0, 4));
+            rg.fieldPut("RGBEZ", xb::Value("noch nicht erfasst"));
+            rg.fieldPut("DATUM", xb::Value(run.header.datumneu));
+        }
+        protocolLine(run, "R" + stored, "RG/KG - " + stored + " neu erstellt ", "R", true);
+    }
+    if (seekGroup(ws.area(area::KG), "KG", stored)) {
+        ws.area(area::KG).fieldPut("DATUM", xb::Value(run.header.datumneu));
+    } else {
+        dbf::WorkArea& kg = ws.area(area::KG);
+        if (kg.appendBlank()) {
+            kg.fieldPut("KG", xb::Value(stored));
+            kg.fieldPut("KGBEZ", xb::Value("noch nicht erfasst"));
+            kg.fieldPut("KGSATZ", xb::Value(1.0, 4));
+            kg.fieldPut("DATUM", xb::Value(run.header.datumneu));
+        }
+    }
+    return factor;
+}
+
+}  // namespace veq

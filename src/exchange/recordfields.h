@@ -1,0 +1,55 @@
+#pragma once
+// What the record writers share: the checks of a record's fields (a key present and
+// within its field, a number field blank or a number), the reading of a field as a
+// number, and the groups an article names (product group, discount and calculation
+// group), looked up by their whole code (seekGroup) and made when missing.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "xb/value.h"
+
+namespace dbf {
+class WorkArea;
+}
+
+namespace veq {
+
+struct DatanormRun;
+
+bool blankField(std::string_view s);
+// The field's leading number (a text without one reads as 0).
+double fieldNumber(std::string_view s);
+// A price unit of 0 counts as 1.
+double oneIfZero(double x);
+// An amount at the two decimals of the price fields.
+xb::Value money(double x);
+// The field upper-cased, padded with blanks to `width` (a longer one stays whole).
+std::string upperPadded(std::string_view s, long width);
+
+// A line number of one character gets its leading "0".
+std::string lineNumber(const std::string& field);
+
+// The supplier's article of the number (upper-cased, padded to 15) in the article
+// master, which it leaves selected, standing on it.
+bool seekArticle(const DatanormRun& run, const std::string& number);
+// Whether the current record of `a` is dated later than the data: the data then leaves it.
+bool datedAfterData(const DatanormRun& run, const dbf::WorkArea& a);
+
+// The checks of the check pass: each answers what is wrong, empty when nothing is.
+// `name` is the field's name as the message shows it.
+std::string checkKey(std::string_view s, std::string_view name, std::size_t width);
+std::string checkWidth(std::string_view s, std::string_view name, std::size_t width);
+std::string checkNumber(std::string_view s, std::string_view name);
+
+// The product group `key` (supplier code and group) in WG, appended with the working
+// date when missing; false when it is still missing (an append refused).
+bool ensureProductGroup(const DatanormRun& run, const std::string& key);
+
+// The discount factor of the discount group `rgdf`. A missing group is made in RG
+// (factor 1, "noch nicht erfasst") with its protocol line "R" once per group, and in
+// KG (factor 1) when missing there. A stored calculation group takes the data's date, a
+// stored discount group when `datedGroup`.
+double discountGroupFactor(const DatanormRun& run, const std::string& rgdf, bool datedGroup);
+
+}  // namespace veq

@@ -1,0 +1,183 @@
+#include "jobtools/anamask.h"
+
+#include "dbf/workspace.h"
+#include "editor/linefields.h"
+#include "jobtools/repricing.h"
+#include "masters/groupwrite.h"
+#include "state/areas.h"
+#include "state/document.h"
+#include "state/firm.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+std::string kindOf(const dbf::WorkArea& doc) { return xb::upper(xb::alltrim(lineText(doc, "GA"))); }
+bool keyIs(const dbf::WorkArea& doc, const char* word) { return xb::rtrim(lineText(doc, "ARTSCH")) == word; }
+
+void count(CostingSums& s, const dbf::WorkArea& doc, unsigned what) {
+    s.counted.push_back({static_cast<std::uint32_t>(doc.recno()), what});
+}
+
+double materialAtSales(const dbf::WorkArea& doc, const CostingSums& s) {
+    return lineNumber(doc, "BPREIS") * s.fdf1 * s.fdf2;
+}
+
+// The article of the line: the line's supplier's first, else the first of the number.
+bool seekArticle(const dbf::WorkArea& doc) {
+    const std::string artsch = lineText(doc, "ARTSCH");
+    const std::string lieferer = lineText(doc, "LIEFERER");
+    if (repricing::seekLineArticle(artsch, lieferer)) return true;
+    return !xb::alltrim(lieferer).empty() && repricing::seekLineArticle(artsch, "");
+}
+
+// Wage lines (or wage members) of these hours and this wage value, against the own wage
+// cost of the hours.
+void addWageLines(CostingSums& s, double value, double hours) {
+    s.slohnsumme += value;
+    s.sdbl += value - s.lkfiko * hours;
+    s.sstunden += hours;
+}
+
+// The head of a group article stands current; costs the group as a whole and leaves the
+// document on its last member.
+void costGroup(dbf::WorkArea& doc, CostingSums& s) {
+    const bool alter = kindOf(doc) == "A";
+    double grlohn = 0, grmin = 0, grmat = 0, grmat1 = 0, altergrmin = 0;
+    bool grlohnt = false;
+    if (lineNumber(doc, "LOHN") != 0) {
+        grlohn = lineNumber(doc, "LOHN");
+        grmin = lineNumber(doc, "MIN");
+        grlohnt = true;
+    }
+    const double grmenge = lineNumber(doc, "MENGE");
+    if (grlohnt && !alter) count(s, doc, CountedLine::MinuteWage);
+    // Wage members: their hours per unit of the group, added after the run.
+    double wageHours = 0, wageValue = 0;
+    for (doc.skip(); !doc.eof(); doc.skip()) {
+        const std::string kind = kindOf(doc);
+        if (kind != "J" && kind != "L") break;
+        const double menge = lineNumber(doc, "MENGE");
+        if (kind == "L") {
+            // A wage member is a member: an alternative group's counts as its minutes,
+            // another group's as wage hours, unless the head carries the group's wage.
+            if (alter) altergrmin += lineNumber(doc, "MIN") * menge;
+            else if (!grlohnt) {
+                count(s, doc, CountedLine::WageLine);
+                wageHours += menge;
+                wageValue += lineNumber(doc, "LOHN") * menge;
+            }
+            continue;
+        }
+        if (!grlohnt) {
+            if (!alter) {
+                grlohn += lineNumber(doc, "LOHN") * menge;
+                grmin += lineNumber(doc, "MIN") * menge;
+            } else {
+                altergrmin += lineNumber(doc, "MIN") * menge;
+            }
+        }
+        if (!alter) {
+            grmat += materialAtSales(doc, s) * menge;
+            count(s, doc, grlohnt ? CountedLine::Material : CountedLine::Material | CountedLine::MinuteWage);
+        }
+        grmat1 += anamask2(doc, s) * menge;
+    }
+    doc.skip(-1);
+    s.alterminsumme += altergrmin * grmenge;
+    if (!alter) {
+        s.lohnsumme += grlohn * grmenge;
+        s.minsumme += grmin * grmenge;
+        s.matsumme += grmat * grmenge;
+        s.matsumme1 += grmat1 * grmenge;
+        addWageLines(s, wageValue * grmenge, wageHours * grmenge);
+    } else {
+        s.alterminsumme += grmin * grmenge;
+    }
+}
+
+}  // namespace
+
+bool excludedKey(const std::string& ausschluss, const std::string& artsch) {
+    const std::string key = xb::padr(artsch, 15);
+    if (xb::rtrim(key) == "E") return false;
+    const long slots = xb::len(ausschluss) / 15;
+    for (long i = 0; i < slots; ++i)
+        if (xb::substr(ausschluss, i * 15 + 1, 15) == key) return true;
+    return false;
+}
+
+double anamask2(const dbf::WorkArea& doc, const CostingSums& s) {
+    const double npreis = lineNumber(doc, "NPREIS");
+    if (npreis != 0) return npreis;
+    dbf::Workspace& ws = dbf::workspace();
+    const repricing::ArticleOrderKept kept;
+    const bool found = seekArticle(doc);
+    const dbf::WorkArea& art = ws.area(area::ARTIKEL);
+    const double lpreis = found ? lineNumber(art, "LPREIS") : 0;
+    const double sales = materialAtSales(doc, s);
+    if (found && xb::upper(xb::alltrim(lineText(art, "TKZ1"))) == "L") {
+        if (lpreis != 0) return lpreis;
+        // A wage article without list price: its sales price in hours at the firm's
+        // minute price, costed at the wage cost per hour.
+        const double perHour = g<DocumentContext>().pminfiko * 60;
+        return perHour == 0 ? 0 : sales / perHour * s.lkfiko;
+    }
+    double rgsatz = 0;
+    dbf::WorkArea& rg = ws.area(area::RG);
+    const std::string code = found ? lineText(art, "RG") : std::string();
+    if (rg.used() && !xb::alltrim(code).empty() && seekGroup(rg, "RG", code)) rgsatz = lineNumber(rg, "RGSATZ");
+    const double pe = found ? lineNumber(art, "PE") : 0;
+    const double net = lpreis * (rgsatz == 0 ? 1 : rgsatz) / (pe == 0 ? 1 : pe);
+    if (net != 0) return net;
+    const dbf::WorkArea& job = ws.area(area::VORDAT);
+    const double jobKg = lineNumber(job, "KG");
+    if (xb::upper(xb::alltrim(lineText(job, "EF"))) == "J" && jobKg != 0) return sales / jobKg;
+    const double zufiko = g<FirmSettings>().zufiko;
+    return sales / (zufiko == 0 ? 1 : zufiko);
+}
+
+CostingSums anamask1(dbf::WorkArea& doc, const CostingRules& rules) {
+    CostingSums s;
+    s.lkfiko = rules.lkfiko;
+    const dbf::WorkArea& job = dbf::workspace().area(area::VORDAT);
+    const double f1 = lineNumber(job, "FAKTOR1"), f2 = lineNumber(job, "FAKTOR2");
+    s.fdf1 = f1 == 0 ? 1 : f1;
+    s.fdf2 = f2 == 0 ? 1 : f2;
+    if (lineNumber(job, "LKFIKO") != 0) s.lkfiko = lineNumber(job, "LKFIKO");
+    bool alterblock = false;
+    byLineNumber(doc);
+    for (doc.goTop(); !doc.eof(); doc.skip()) {
+        if (doc.deleted()) continue;
+        // An alternative title block holds up to its title's end.
+        if (keyIs(doc, "TITELANFANG")) alterblock = xb::alltrim(lineText(doc, "GA")) == "A";
+        else if (keyIs(doc, "TITELENDE")) alterblock = false;
+        if (rules.markedOnly && lineText(doc, "M") != rules.markzeichen) continue;
+        if (keyIs(doc, "GRUPPENARTIKEL")) {
+            costGroup(doc, s);
+            continue;
+        }
+        const std::string artsch = lineText(doc, "ARTSCH");
+        if (excludedKey(rules.ausschluss, artsch)) continue;
+        const double menge = lineNumber(doc, "MENGE");
+        if (menge == 0 || xb::alltrim(artsch).empty()) continue;
+        const std::string kind = kindOf(doc);
+        const double minutes = menge * lineNumber(doc, "MIN");
+        if (kind == "A" || ((kind == "N" || kind == "L") && alterblock)) {
+            s.alterminsumme += minutes;
+        } else if (kind == "N") {
+            s.lohnsumme += menge * lineNumber(doc, "LOHN");
+            s.minsumme += minutes;
+            s.matsumme += menge * materialAtSales(doc, s);
+            s.matsumme1 += menge * anamask2(doc, s);
+            count(s, doc, CountedLine::Material | CountedLine::MinuteWage);
+        } else if (kind == "L") {
+            count(s, doc, CountedLine::WageLine);
+            addWageLines(s, lineNumber(doc, "LOHN") * menge, menge);
+        }
+    }
+    return s;
+}
+
+}  // namespace veq

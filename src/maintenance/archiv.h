@@ -1,0 +1,39 @@
+#pragma once
+// Finished jobs into the archive: the menu item "~Einlagerung in Archiv " in passes of
+// criterion, choice and run, and the move of one job with its documents, measurement
+// table, job master record and customer.
+#include <string>
+#include <vector>
+
+#include "maintenance/archivetree.h"
+#include "maintenance/archivmove.h"
+#include "xb/date.h"
+
+namespace veq {
+
+// The answers of a pass that the run follows.
+struct ArchivingAnswers {
+    std::string aufdele = "J";   // "Auftragsstammdaten löschen J/N"
+    std::string persdele = "N";  // "Kundenstammdaten löschen J/N"
+};
+
+// The menu action: passes while "Noch eine Eingabe J/N" is answered "J".
+void ARCHIVERF();
+
+// The jobs of VORDAT (work area 7) a choice takes, in job-number order: a range of
+// numbers (both bounds included), one customer's (the number compared whole), or the
+// jobs dated within the bounds (an empty bound is open, an undated job never taken).
+std::vector<double> jobsInRange(double from, double to);
+std::vector<double> jobsOfCustomer(const std::string& persnr);
+std::vector<double> jobsDated(xb::Date from, xb::Date to);
+
+// Moves each job into the archive, whole or not at all, under the archive's lock (the
+// caller holds it): its working tables copied beside their archived names with their
+// index, counted and renamed into place, the job master into AVORDAT and its customer
+// into APERSDAT, the working files erased, the kinds marked "A" (or the job master
+// deleted) and the customer deleted as answered. A job another workstation holds, whose
+// archive folder is missing or whose copy failed is skipped and named in the summary.
+MoveSummary archiveJobs(const std::vector<double>& jobs, const ArchivingAnswers& answers,
+                        const ArchiveFolders& folders);
+
+}  // namespace veq

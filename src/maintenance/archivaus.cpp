@@ -1,0 +1,208 @@
+#include "maintenance/archivaus.h"
+
+#include "common/dialogkit.h"
+#include "common/nbox.h"
+#include "common/workareas.h"
+#include "data/guards.h"
+#include "data/readgui.h"
+#include "dbf/error.h"
+#include "dbf/fileops.h"
+#include "dbf/workspace.h"
+#include "jobs/jobdocuments.h"
+#include "maintenance/archivdialogs.h"
+#include "maintenance/avlookup.h"
+#include "os/filetools.h"
+#include "os/path.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/folders.h"
+#include "state/messages.h"
+#include "state/workstation.h"
+#include "tables/catalogue.h"
+#include "xb/number.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+constexpr const char* kTitel = "Herausnahme eines Auftrags aus dem Archiv";
+
+std::string numberText(double n) { return xb::alltrim(xb::str(n, 10, 0)); }
+
+std::string workingFolder(const std::string& kind) {
+    if (kind == "M") return g<Folders>().masspfad;
+    for (const DocumentKind& k : documentKinds())
+        if (k.letter == kind) return k.folder();
+    return {};
+}
+
+// The key of a kind's working index: the measurement table's own, the line number else.
+std::string workingKey(const std::string& kind) {
+    if (kind != "M") return "apos";
+    const TableDef* def = findTable("M1");
+    return def && !def->indexes.empty() ? std::string(indexKey(def->indexes.front(), KeyOptions{})) : "apos";
+}
+
+bool overwriteAsked(const std::string& stem) {
+    return askArchiveYesNo("31529", {"Datei " + stem + " existiert"}, "Soll Datei überschrieben werden J/N", "N");
+}
+
+std::string who(const dbf::WorkArea& a) {
+    return "Kunde " + xb::alltrim(fieldText(a, "PERSNR")) + " " + xb::alltrim(fieldText(a, "KURZNAME")) + " vom " +
+           xb::dtoc(a.fieldGet("DATUM").date(), true);
+}
+
+// One take-out pass's dialog; false when left.
+bool askJob(ArchivePick& pick, TakeOutAnswers& a) {
+    const double hz = g<Workstation>().hz;
+    g<DialogState>().wnr = "H31531";
+    pick.cnummerdf = "      ";
+    pick.cauftrag = std::string(30, ' ');
+    pick.vor = "V";
+    ui::GetList gl;
+    standardFrame(gl, kTitel, "", "", 2);
+    gl.text(7, 5, kTitel).withFont(g<Workstation>().textfont1);
+    gl.text(9, 5, "Auftrag Nr.");
+    gl.get(9 + hz, 40, ui::anchor(pick.cnummerdf, "cnummerdf"), "!!!!!").withValid([&pick] {
+        archivedJobField(pick);
+        showText("cauftrag", pick.cauftrag);
+        return true;
+    });
+    gl.text(9, 55, pick.cauftrag).withId("cauftrag");
+    gl.text(10.5, 5, "Auftragsstammdaten übernehmen");
+    gl.get(10.5 + hz, 40, ui::anchor(a.santwort, "santwort"), "!").withValid(oneOf(a.santwort, "JN"));
+    gl.text(12, 5, "Auftrag im Archiv löschen J/N");
+    gl.get(12 + hz, 40, ui::anchor(a.rantwort, "rantwort"), "!").withValid(oneOf(a.rantwort, "JN"));
+    frameButtons(gl);
+    return ReadGuiPGDN(gl, kTitel) && !g<DialogState>().esca && xb::alltrim(pick.cnummerdf) != "0" &&
+           !xb::alltrim(pick.cnummerdf).empty();
+}
+
+}  // namespace
+
+MoveSummary srueberJob(double job, const TakeOutAnswers& answers, const ArchiveFolders& folders) {
+    MoveSummary summary;
+    dbf::Workspace& ws = dbf::workspace();
+    const std::string name = numberText(job);
+    auto skip = [&summary, &name](const std::string& why) {
+        summary.skipped.push_back("Auftrag " + name + ": " + why);
+        return summary;
+    };
+    dbf::WorkArea& archived = ws.select(area::AVORDAT);
+    archived.setOrder(1);
+    if (!archived.seek(xb::Value(job, 0), false)) {
+        nbox(g<Messages>().wz, "H31539", 1, {"Auftragsstammdaten im Archiv neu anlegen - nicht eingelesen"});
+        return skip("nicht im Archivstamm");
+    }
+    dbf::WorkArea& jobs = ws.select(area::VORDAT);
+    jobs.setOrder(1);
+    const bool live = jobs.seek(xb::Value(job, 0), false);
+    if (live) {
+        const bool same = fieldText(jobs, "PERSNR") == fieldText(archived, "PERSNR") &&
+                          jobs.fieldGet("DATUM").date() == archived.fieldGet("DATUM").date();
+        if (!same && !askArchiveYesNo("H31503",
+                                      {"Die Auftragsnummer " + name + " gehört jetzt einem anderen Auftrag:",
+                                       "im Archiv: " + who(archived), "aktuell: " + who(jobs)},
+                                      "Trotzdem herausnehmen J/N", "N"))
+            return skip("Nummer ist jetzt ein anderer Auftrag");
+        if (!jobs.lockRecord()) return skip("Auftragsstamm an einem anderen Arbeitsplatz gesperrt");
+    }
+
+    // Each kind back: copied beside the working name in line order and renamed into place.
+    std::vector<std::string> verified;  // kinds whose archived table is back
+    bool failed = false;
+    for (const char* kind : {"V", "A", "R", "G", "L", "M"}) {
+        const std::string from = folders.ofKind(kind) + kind + name;
+        const std::string to = workingFolder(kind) + kind + name;
+        if (!os::isFile(from + ".DBF")) continue;
+        if (os::isFile(to + ".DBF") && !overwriteAsked(to)) {
+            failed = true;
+            summary.skipped.push_back(std::string(kind) + name + ": nicht überschrieben");
+            continue;
+        }
+        OpenedTables opened;
+        dbf::WorkArea& src = opened.add(area::ARCHIVE_DOCUMENT);
+        try {
+            if (!src.open(os::native(from + ".DBF"), std::string(kind) + name, dbf::OpenMode::ReadOnly)) {
+                failed = true;
+                summary.skipped.push_back(std::string(kind) + name + ": im Archiv geöffnet");
+                continue;
+            }
+            if (os::isFile(from + ".NTX")) src.addIndex(os::native(from + ".NTX"));
+            const StagedTable staged = stageCopy(src, to, workingKey(kind));
+            src.close();
+            try {
+                commitStaged(staged);
+            } catch (...) {
+                dropStaged(staged);
+                throw;
+            }
+            verified.push_back(kind);
+            ++summary.kinds[kind];
+        } catch (const std::exception& e) {
+            failed = true;
+            summary.skipped.push_back(std::string(kind) + name + ": nicht kopiert (" + e.what() + ")");
+        }
+    }
+
+    // The job master: restored, added, or the live one kept; its kinds as they are now.
+    ws.select(area::VORDAT);
+    const bool restore = live && answers.santwort == "J" && !failed;
+    if (!live || restore) {
+        if (restore) jobs.deleteRecord();
+        if (!jobs.appendBlank()) return skip("Auftragsstamm an einem anderen Arbeitsplatz gesperrt");
+        copyRecord(archived, jobs);
+    }
+    for (const DocumentKind& k : documentKinds())
+        jobs.fieldPut(k.letter, xb::Value(std::string(os::isFile(documentStem(k.folder(), k, job) + ".DBF") ? "J" : "N")));
+    jobs.fieldPut("LS", xb::Value(std::string(" ")));
+    jobs.fieldPut("AB", xb::Value(std::string(" ")));
+    jobs.unlock();
+    ++summary.jobs;
+    summary.notes.push_back(restore || !live ? "Auftragsstammdaten als Auftrag " + name +
+                                                   (restore ? " wiederhergestellt" : " neu eingelesen")
+                                             : "Auftragsstammdaten des Auftrags " + name + " behalten");
+
+    // Deleted in the archive only when every table came back.
+    if (answers.rantwort == "J") {
+        if (failed) {
+            summary.notes.push_back("Auftrag " + name + " bleibt im Archiv: nicht alles zurückgeholt");
+            return summary;
+        }
+        ws.select(area::AVORDAT);
+        if (archived.lockRecord()) {
+            archived.deleteRecord();
+            archived.unlock();
+            summary.masters.push_back("Archivauftrag " + name);
+        }
+        for (const std::string& kind : verified)
+            if (kind != "M" && !eraseDocument(folders.ofKind(kind) + kind + name))
+                summary.skipped.push_back(kind + name + ": im Archiv geöffnet, nicht gelöscht");
+    }
+    return summary;
+}
+
+void archivaus() {
+    DialogState& ds = g<DialogState>();
+    const ArchiveFolders folders = ArchiveFolders::current();
+    if (!openShared("VORDAT", area::VORDAT, g<Folders>().stpfad) || !archivstart()) return;
+    ArchiveLock lock(folders);
+    if (!lock.held()) return;
+    for (;;) {
+        ArchivePick pick;
+        TakeOutAnswers answers;
+        if (!askJob(pick, answers)) {
+            ds.esca = true;
+            return;
+        }
+        const MoveSummary summary = srueberJob(xb::val(pick.cnummerdf).value, answers, folders);
+        std::vector<std::string> lines = summary.lines("zurückgeholt");
+        nbox(g<Messages>().wz, "H31598", static_cast<double>(lines.size()), lines);
+        std::string antwort = "J";
+        ds.wnr = "H31599";
+        if (!askAgain(antwort, "Noch eine Eingabe J/N ", 3, 30, kTitel) || ds.esca || antwort != "J") return;
+    }
+}
+
+}  // namespace veq

@@ -1,0 +1,107 @@
+#include "maintenance/archivetree.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "common/nbox.h"
+#include "data/netfunkt.h"
+#include "dbf/error.h"
+#include "jobs/jobdocuments.h"
+#include "dbf/workspace.h"
+#include "os/filetools.h"
+#include "os/path.h"
+#include "os/sysinfo.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/folders.h"
+#include "state/messages.h"
+#include "state/network.h"
+#include "tables/catalogue.h"
+#include "xb/text.h"
+
+namespace veq {
+
+bool openShared(const char* name, int areaNo, const std::string& folder) {
+    dbf::WorkArea& a = dbf::workspace().select(areaNo);
+    if (a.used()) return true;
+    Network& net = g<Network>();
+    if (!os::isFile(netpath(name, folder) + ".DBF")) {
+        nbox(g<Messages>().wz, "H9006", 2,
+             {"Datei " + netpath(name, folder) + ".dbf existiert nicht", "Archivfunktion wird abgebrochen"});
+        net.netstatus = false;
+        return false;
+    }
+    const std::vector<std::string> indexes = openIndexFiles(*findTable(name), name);
+    try {
+        net.netstatus = netopen(name, "S", static_cast<int>(indexes.size()), net.netdf, folder, indexes, "A");
+    } catch (const dbf::Error& e) {
+        a.close();
+        nbox(g<Messages>().wz, "H9006", 3,
+             {"Datei " + netpath(name, folder) + ".dbf ist beschädigt", e.what(), "Reorganisation aufrufen"});
+        net.netstatus = false;
+    }
+    return net.netstatus;
+}
+
+ArchiveFolders ArchiveFolders::of(const std::string& archpfad) {
+    ArchiveFolders f;
+    for (const DocumentKind& k : documentKinds()) {
+        std::string& folder = k.letter == "V"   ? f.vor
+                              : k.letter == "A" ? f.ang
+                              : k.letter == "R" ? f.rec
+                              : k.letter == "L" ? f.lvz
+                                                : f.gut;
+        folder = archpfad + k.archiveFolder;
+    }
+    f.mass = archpfad + kArchiveMeasurementFolder;
+    f.stamm = archpfad + kArchiveMasterFolder;
+    return f;
+}
+
+ArchiveFolders ArchiveFolders::current() { return of(g<Folders>().archpfad); }
+
+std::string ArchiveFolders::ofKind(std::string_view kind) const {
+    if (kind == "V") return vor;
+    if (kind == "A") return ang;
+    if (kind == "R") return rec;
+    if (kind == "G") return gut;
+    if (kind == "L") return lvz;
+    if (kind == "M") return mass;
+    return {};
+}
+
+std::string uvverzlese(const ArchiveFolders& folders, std::string_view vor, const std::string& uvverz) {
+    if (vor == "M") return uvverz;  // the viewer shows documents only
+    const std::string folder = folders.ofKind(vor);
+    return folder.empty() ? uvverz : folder;
+}
+
+bool archivstart() {
+    const std::string stamm = ArchiveFolders::current().stamm;
+    if (!openShared("AVORDAT", area::AVORDAT, stamm)) return false;
+    if (!openShared("APERSDAT", area::APERSDAT, stamm)) return false;
+    dbf::workspace().area(area::APERSDAT).setOrder(1);
+    return true;
+}
+
+ArchiveLock::ArchiveLock(const ArchiveFolders& folders)
+    : holderFile_(os::native(folders.stamm + "ARCHIV.WER")) {
+    if (slot_.take(os::native(folders.stamm + "ARCHIV.LCK"), 1)) {
+        std::ofstream(holderFile_, std::ios::trunc) << os::computerName() << "\n";
+        return;
+    }
+    std::string holder;
+    std::ifstream in(holderFile_);
+    std::getline(in, holder);
+    nbox(g<Messages>().wz, "H31599", 2,
+         {"Das Archiv wird gerade an Arbeitsplatz " + (holder.empty() ? std::string("?") : holder) + " bearbeitet",
+          "Bitte warten Sie, bis dort die Archivierung beendet ist"});
+}
+
+ArchiveLock::~ArchiveLock() {
+    if (!slot_.held()) return;
+    std::error_code ec;
+    std::filesystem::remove(holderFile_, ec);
+}
+
+}  // namespace veq

@@ -1,0 +1,199 @@
+#include "maintenance/backupset.h"
+
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+
+#include "dbf/fileops.h"
+#include "dbf/table.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string hex(const unsigned char* bytes, unsigned len) {
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (unsigned i = 0; i < len; ++i) {
+        out += digits[bytes[i] >> 4];
+        out += digits[bytes[i] & 15];
+    }
+    return out;
+}
+
+bool isSetFile(const fs::path& p) {
+    const std::string ext = xb::upper(p.extension().string());
+    return ext == ".DBF" || ext == ".DBT";
+}
+
+// A file of the folder by its name without regard to case; empty when none.
+fs::path fileIn(const std::string& folder, const std::string& name) {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+        if (xb::upper(e.path().filename().string()) == xb::upper(name)) return e.path();
+    return {};
+}
+
+std::vector<std::string> fieldsOf(const std::string& line) {
+    std::vector<std::string> out;
+    std::string cur;
+    for (char c : line) {
+        if (c == ';') {
+            out.push_back(cur);
+            cur.clear();
+        } else if (c != '\r') {
+            cur += c;
+        }
+    }
+    out.push_back(cur);
+    return out;
+}
+
+}  // namespace
+
+std::string sha256OfFile(const std::string& nativePath) {
+    std::ifstream in(nativePath, std::ios::binary);
+    if (!in) return {};
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1) return {};
+    std::vector<char> buf(1 << 20);
+    while (in) {
+        in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
+        if (in.gcount() > 0 && EVP_DigestUpdate(ctx.get(), buf.data(), static_cast<std::size_t>(in.gcount())) != 1)
+            return {};
+    }
+    if (in.bad()) return {};
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned len = 0;
+    if (EVP_DigestFinal_ex(ctx.get(), md, &len) != 1) return {};
+    return hex(md, len);
+}
+
+std::optional<SetFile> describeFile(const std::string& nativeFolder, const std::string& name) {
+    const fs::path p = fileIn(nativeFolder, name);
+    std::error_code ec;
+    if (p.empty() || !fs::is_regular_file(p, ec)) return std::nullopt;
+    SetFile f;
+    f.name = xb::upper(name);
+    f.bytes = fs::file_size(p, ec);
+    if (ec) return std::nullopt;
+    if (xb::upper(p.extension().string()) == ".DBF") {
+        // The count from the header, as a reader of the copy would take it.
+        std::ifstream in(p, std::ios::binary);
+        unsigned char head[8] = {};
+        if (!in.read(reinterpret_cast<char*>(head), 8)) return std::nullopt;
+        f.records = static_cast<std::uint32_t>(head[4] | head[5] << 8 | head[6] << 16 | head[7] << 24);
+    }
+    f.sha256 = sha256OfFile(p.string());
+    if (f.sha256.empty()) return std::nullopt;
+    return f;
+}
+
+std::vector<std::string> setFilesIn(const std::string& nativeFolder) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(nativeFolder, ec))
+        if (e.is_regular_file() && isSetFile(e.path())) out.push_back(xb::upper(e.path().filename().string()));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void writeManifest(const std::string& nativeFolder, Manifest m, const std::vector<std::string>& names) {
+    m.files.clear();
+    for (const std::string& n : names) {
+        auto f = describeFile(nativeFolder, n);
+        if (!f) throw std::runtime_error("Datei " + n + " der Sicherung nicht lesbar");
+        m.files.push_back(*f);
+    }
+    std::ostringstream out;
+    out << "ART;" << m.kind << "\r\n"
+        << "DATUM;" << m.written << "\r\n"
+        << "QUELLE;" << m.source << "\r\n"
+        << "VERSION;" << m.version << "\r\n";
+    for (const SetFile& f : m.files)
+        out << "DATEI;" << f.name << ";" << f.records << ";" << f.bytes << ";" << f.sha256 << "\r\n";
+    const std::string target = (fs::path(nativeFolder) / kManifestName).string();
+    const std::string work = dbf::siblingTemp(target);
+    {
+        std::ofstream o(work, std::ios::binary | std::ios::trunc);
+        const std::string text = out.str();
+        o.write(text.data(), static_cast<std::streamsize>(text.size()));
+        o.flush();
+        if (!o) {
+            o.close();
+            std::remove(work.c_str());
+            throw std::runtime_error("Prüfsummendatei " + std::string(kManifestName) + " nicht geschrieben");
+        }
+    }
+    std::error_code ec;
+    fs::rename(work, target, ec);
+    if (ec) {
+        std::remove(work.c_str());
+        throw std::runtime_error("Prüfsummendatei " + std::string(kManifestName) + " nicht geschrieben");
+    }
+}
+
+std::optional<Manifest> readManifest(const std::string& nativeFolder) {
+    const fs::path p = fileIn(nativeFolder, kManifestName);
+    if (p.empty()) return std::nullopt;
+    std::ifstream in(p, std::ios::binary);
+    if (!in) throw std::runtime_error(std::string(kManifestName) + " nicht lesbar");
+    Manifest m;
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto f = fieldsOf(line);
+        if (f.empty() || (f.size() == 1 && f[0].empty())) continue;
+        if (f[0] == "ART" && f.size() == 2) m.kind = f[1];
+        else if (f[0] == "DATUM" && f.size() == 2) m.written = f[1];
+        else if (f[0] == "QUELLE" && f.size() == 2) m.source = f[1];
+        else if (f[0] == "VERSION" && f.size() == 2) m.version = f[1];
+        else if (f[0] == "DATEI" && f.size() == 5) {
+            SetFile s;
+            s.name = f[1];
+            try {
+                s.records = static_cast<std::uint32_t>(std::stoul(f[2]));
+                s.bytes = std::stoull(f[3]);
+            } catch (const std::exception&) {
+                throw std::runtime_error(std::string(kManifestName) + " beschädigt: " + line);
+            }
+            s.sha256 = f[4];
+            m.files.push_back(s);
+        } else {
+            throw std::runtime_error(std::string(kManifestName) + " beschädigt: " + line);
+        }
+    }
+    return m;
+}
+
+std::vector<std::string> setFaults(const std::string& nativeFolder, const Manifest& m) {
+    std::vector<std::string> faults;
+    std::set<std::string> listed;
+    for (const SetFile& f : m.files) {
+        listed.insert(xb::upper(f.name));
+        const fs::path p = fileIn(nativeFolder, f.name);
+        std::error_code ec;
+        if (p.empty()) {
+            faults.push_back("Datei " + f.name + " fehlt in der Sicherung");
+            continue;
+        }
+        if (fs::file_size(p, ec) != f.bytes || ec || sha256OfFile(p.string()) != f.sha256)
+            faults.push_back("Datei " + f.name + " ist seit der Sicherung verändert");
+    }
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(nativeFolder, ec))
+        if (e.is_regular_file() && isSetFile(e.path()) && !listed.count(xb::upper(e.path().filename().string())))
+            faults.push_back("Datei " + xb::upper(e.path().filename().string()) + " gehört nicht zur Sicherung");
+    return faults;
+}
+
+}  // namespace veq

@@ -1,0 +1,55 @@
+#pragma once
+// The manifest of a backup set: SICHINFO.TXT beside the copied tables names what the
+// set is (kind, date and time, source, program version) and, per file, its records,
+// bytes and SHA-256. A restore checks the set against it before it changes anything,
+// so that a damaged, shortened or mixed set is named instead of restored.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace veq {
+
+inline constexpr const char* kManifestName = "SICHINFO.TXT";
+
+struct SetFile {
+    std::string name;            // as written in the set ("PERSDAT.DBF")
+    std::uint32_t records = 0;   // tables; 0 for memo files
+    std::uint64_t bytes = 0;
+    std::string sha256;          // lower-case hex
+};
+
+struct Manifest {
+    std::string kind;     // "Stammdaten", "Auftragsdateien", ...
+    std::string written;  // "19.12.2026 20:15:03"
+    std::string source;   // the installation's data folder
+    std::string version;
+    std::vector<SetFile> files;
+};
+
+// SHA-256 of a file's bytes (lower-case hex); empty when it cannot be read.
+std::string sha256OfFile(const std::string& nativePath);
+
+// The entry of a file of the set as it lies on disk now (records read from a .DBF
+// header); nullopt when the file cannot be read.
+std::optional<SetFile> describeFile(const std::string& nativeFolder, const std::string& name);
+
+// The tables and memo files a set's folder holds, by name: a folder that takes master
+// and job backups alike is one set, whose manifest names them all.
+std::vector<std::string> setFilesIn(const std::string& nativeFolder);
+
+// Writes the manifest into the set's folder from the files as they are read back,
+// beside and renamed over an older one. Throws std::runtime_error when it cannot be
+// written (a full disk): the set then keeps its older manifest, which no longer fits.
+void writeManifest(const std::string& nativeFolder, Manifest m, const std::vector<std::string>& names);
+
+// The manifest of a set; nullopt when the set has none (an older backup). Throws
+// std::runtime_error for a manifest that cannot be read as one.
+std::optional<Manifest> readManifest(const std::string& nativeFolder);
+
+// What is wrong with a set against its manifest: each line names a file missing,
+// changed (bytes or hash) or not in the manifest (a table or memo file added). Empty
+// when the set is sound.
+std::vector<std::string> setFaults(const std::string& nativeFolder, const Manifest& m);
+
+}  // namespace veq

@@ -1,0 +1,165 @@
+#include "maintenance/rekopart.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/dialogkit.h"
+#include "common/drives.h"
+#include "common/nbox.h"
+#include "data/readgui.h"
+#include "dbf/error.h"
+#include "dbf/fileops.h"
+#include "dbf/table.h"
+#include "dbf/workspace.h"
+#include "maintenance/backupset.h"
+#include "maintenance/backuptarget.h"
+#include "maintenance/masterset.h"
+#include "maintenance/rueber.h"
+#include "os/path.h"
+#include "state/dialogstate.h"
+#include "state/firm.h"
+#include "state/folders.h"
+#include "state/session.h"
+#include "state/workstation.h"
+#include "ui/getlist.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kTitle = "Rücksicherung von Stammdateien";
+
+// One J/A/N (or J/N) entry dialog; "" when cancelled.
+std::string answerOf(const std::string& helpId, const std::vector<std::string>& lines, const std::string& prompt,
+                     std::string answer, const std::string& allowed, const std::string& name) {
+    DialogState& d = g<DialogState>();
+    d.wnr = helpId;
+    d.esca = false;
+    ui::GetList gl;
+    frameTop(gl);
+    double row = 8;
+    for (const std::string& l : lines) {
+        gl.text(row, 5, l);
+        row += 1;
+    }
+    gl.text(row + 0.5, 5, prompt);
+    gl.get(row + 0.5, 60, ui::anchor(answer, name), "!").withValid(oneOf(answer, allowed));
+    frameButtons(gl);
+    if (!ReadGui(gl, kTitle) || d.esca) return {};
+    return answer;
+}
+
+void cancelled() {
+    chdir(g<Session>().exepfad);
+    g<DialogState>().esca = true;
+}
+
+// The set checked before anything changes: against its manifest, or, for an older set
+// without one, each table opened and counted and the user asked. False: nothing is
+// restored (the fault has been named).
+bool setAccepted(const std::string& native, const std::string& name, std::string& written) {
+    std::optional<Manifest> m;
+    try {
+        m = readManifest(native);
+    } catch (const std::exception& e) {
+        tell("H3121", {"Sicherung " + name + " nicht lesbar:", e.what(), "Es wurde nichts zurückgesichert."});
+        return false;
+    }
+    if (m) {
+        const std::vector<std::string> faults = setFaults(native, *m);
+        if (faults.empty()) {
+            written = m->written;
+            return true;
+        }
+        std::vector<std::string> lines{"Sicherung " + name + " ist nicht vollständig oder verändert:"};
+        for (std::size_t i = 0; i < faults.size() && lines.size() < 6; ++i) lines.push_back(faults[i]);
+        lines.push_back("Es wurde nichts zurückgesichert.");
+        tell("H3121", lines);
+        return false;
+    }
+    std::vector<std::string> counts;
+    for (const MasterTable& t : masterTables()) {
+        const std::string path = dbf::findFile((fs::path(native) / (t.name + ".DBF")).string());
+        if (!dbf::fileExists(path)) continue;
+        try {
+            auto table = dbf::Table::tryOpen(path, dbf::OpenMode::ReadOnly);
+            if (!table) throw dbf::Error(path, "in Gebrauch");
+            counts.push_back(t.name + ": " + std::to_string(table->recCount()) + " Sätze");
+        } catch (const dbf::Error& e) {
+            tell("H3121", {"Sicherung " + name + ": Datei " + t.name + ".DBF beschädigt", e.what(),
+                           "Es wurde nichts zurückgesichert."});
+            return false;
+        }
+    }
+    std::vector<std::string> lines{"Sicherung " + name + " ohne Prüfsummen (ältere Sicherung)"};
+    std::string joined;
+    for (const std::string& c : counts) joined += (joined.empty() ? "" : ", ") + c;
+    lines.push_back(joined.empty() ? "keine Dateien" : joined.substr(0, 150));
+    return answerOf("H3121", lines, "Sicherung ohne Prüfsummen zurücksichern J/N", "N", "JN", "pruefantw") == "J";
+}
+
+}  // namespace
+
+void rekopart() {
+    Workstation& w = g<Workstation>();
+    w.w_rahmtext1 = "Rückkopieren der Datensicherung Stammdateien (vom letzten Programmaufruf)";
+    w.w_rahmtext2 = "in die aktuellen Stammdateien (Artikel, Warengruppen, etc.)";
+    const std::string first = answerOf("H3120", {}, "Stammdateien wirklich überschreiben J/N", "N", "JAN", "antwort");
+    if (first.empty()) return cancelled();
+    if (first == "N") return;
+
+    std::string lwziel = xb::alltrim(g<FirmSettings>().dlwdf).substr(0, 1);
+    {
+        DialogState& d = g<DialogState>();
+        d.wnr = "H3121";
+        ui::GetList gl;
+        frameTop(gl);
+        gl.text(8, 5, "Stammdateien wirklich überschreiben J/N  " + first);
+        gl.text(9.5, 5, "Sicherungslaufwerk");
+        gl.get(9.5, 30, ui::anchor(lwziel, "lwziel"), "!");
+        frameButtons(gl);
+        if (!ReadGui(gl, kTitle) || d.esca) return cancelled();
+    }
+    const std::string name = backupFolderName(lwziel, g<Folders>().sichpfad);
+    std::string native;
+    try {
+        native = os::native(name);
+    } catch (const std::exception&) {
+    }
+    std::error_code ec;
+    if (native.empty() || !fs::is_directory(native, ec)) {
+        tell("H3121", {"Sicherungsverzeichnis " + name + " nicht erreichbar", "Es wurde nichts zurückgesichert."});
+        return;
+    }
+    std::string written;
+    if (!setAccepted(native, name, written)) return;
+
+    dbf::workspace().closeAll();
+    dbf::workspace().select(1);
+    std::vector<std::string> done, skipped;
+    for (const MasterTable& t : masterTables()) {
+        const RestoreOutcome r = rueber({t, native, name, written, lwziel});
+        if (r.kind == RestoreOutcome::Kind::Cancelled) {
+            skipped.push_back("abgebrochen vor " + t.title);
+            break;
+        }
+        if (r.kind == RestoreOutcome::Kind::Restored)
+            done.push_back(t.title + ": " + std::to_string(r.records) + " Sätze (" +
+                           (r.answer == "A" ? "angehängt" : "überschrieben") + ")");
+        else if (r.why != "an der Quelle nicht vorhanden")
+            skipped.push_back(t.title + ": " + r.why);
+    }
+    dbf::workspace().select(1);
+    std::vector<std::string> lines{std::to_string(done.size()) + " Dateien zurückgesichert aus " + name};
+    for (std::size_t i = 0; i < done.size() && lines.size() < 4; ++i) lines.push_back(done[i]);
+    if (done.size() > 3) lines.push_back("...");
+    for (std::size_t i = 0; i < skipped.size() && lines.size() < 7; ++i) lines.push_back(skipped[i]);
+    if (skipped.empty()) lines.push_back("Alle Rücksicherungen durchgeführt");
+    tell("H3123", std::vector<std::string>(lines.begin(), lines.begin() + std::min<std::size_t>(lines.size(), 7)));
+}
+
+}  // namespace veq

@@ -1,0 +1,228 @@
+#include "maintenance/rueber.h"
+
+#include <chrono>
+#include <ctime>
+#include <exception>
+#include <filesystem>
+#include <vector>
+
+#include "common/dialogkit.h"
+#include "common/drives.h"
+#include "data/netfunkt.h"
+#include "data/readgui.h"
+#include "dbf/error.h"
+#include "dbf/fileops.h"
+#include "dbf/journal.h"
+#include "dbf/table.h"
+#include "dbf/workspace.h"
+#include "maintenance/runreport.h"
+#include "maintenance/tablestep.h"
+#include "os/path.h"
+#include "state/dialogstate.h"
+#include "state/network.h"
+#include "state/session.h"
+#include "ui/getlist.h"
+#include "xb/expr.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kRestoreArea = 98;
+constexpr int kWorkArea = 99;
+
+bool sameKey(const xb::Value& a, const xb::Value& b) {
+    if (a.isText() && b.isText()) return xb::rtrim(a.text()) == xb::rtrim(b.text());
+    return a == b;
+}
+
+std::string fileTime(const std::string& path) {
+    std::error_code ec;
+    const auto t = fs::last_write_time(path, ec);
+    if (ec) return {};
+    const auto sys = std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+        t - fs::file_time_type::clock::now() + std::chrono::system_clock::now());
+    const std::time_t tt = std::chrono::system_clock::to_time_t(sys);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%d.%m.%Y %H:%M:%S", std::localtime(&tt));
+    return buf;
+}
+
+// "19.12.2026 20:15:03" as a sortable "20261219201503".
+std::string sortable(const std::string& t) {
+    if (t.size() < 19) return {};
+    return t.substr(6, 4) + t.substr(3, 2) + t.substr(0, 2) + t.substr(11, 2) + t.substr(14, 2) + t.substr(17, 2);
+}
+
+std::uint32_t countOf(const std::string& path) {
+    auto t = dbf::Table::tryOpen(path, dbf::OpenMode::ReadOnly);
+    return t ? t->recCount() : 0;
+}
+
+// The question for one table; "" when cancelled.
+std::string ask(const RestoreStep& s, const std::string& live, const std::string& backup) {
+    DialogState& d = g<DialogState>();
+    std::string antwort = " ";
+    d.wnr = "H3122";
+    d.esca = false;
+    ui::GetList gl;
+    frameTop(gl);
+    gl.text(8, 5, "Sicherungslaufwerk  " + s.lwziel + "   Sicherung " + s.backupName);
+    gl.text(9, 5, "( J ) = aktuelle Datei überschreiben, bestehende Datei wird zerstört");
+    gl.text(10, 5, "( A ) = an aktuelle Datei anhängen, nur gleiche Schlüsselnummern werden  überschrieben");
+    gl.text(11, 5, "( N ) = abbrechen");
+    const std::string liveTime = dbf::fileExists(live) ? fileTime(live) : std::string();
+    const std::string backupTime = s.backupWritten.empty() ? fileTime(backup) : s.backupWritten;
+    if (!liveTime.empty() && sortable(liveTime) > sortable(backupTime)) {
+        gl.text(12.5, 5, "Achtung: die aktuelle Datei ist neuer als die Sicherung");
+        gl.text(13.5, 5, "aktuelle Datei vom " + liveTime + ", " + std::to_string(countOf(live)) + " Sätze");
+        gl.text(14.5, 5, "Sicherung vom " + backupTime + ", " + std::to_string(countOf(backup)) + " Sätze");
+    }
+    gl.text(16, 5, s.table.title + " überspielen A/J/N");
+    gl.get(16, 60, ui::anchor(antwort, "antwort"), "!").withValid(oneOf(antwort, "AJN"));
+    frameButtons(gl);
+    if (!ReadGui(gl, "Rücksicherung von Stammdateien") || d.esca) return {};
+    return antwort;
+}
+
+void dropWork(const std::string& work) {
+    std::error_code ec;
+    fs::remove(work, ec);
+    fs::remove(dbf::memoPathFor(work), ec);
+}
+
+// The records of the new table: the backup's, or the live ones with the backup's
+// appended and the duplicates of the key removed. Answers the records it holds.
+std::uint32_t buildWork(const RestoreStep& s, const std::string& answer, dbf::WorkArea& live,
+                        const std::string& backup, const std::string& work) {
+    dbf::Workspace& ws = dbf::workspace();
+    if (answer == "J") {
+        dbf::WorkArea& b = ws.select(kWorkArea);
+        b.close();
+        if (!b.open(backup, "SICHERUNG", dbf::OpenMode::ReadOnly)) throw dbf::Error(backup, "nicht lesbar");
+        b.setFilter(".not. dele()");
+        b.goTop();
+        const std::uint32_t n = b.copyTo(work);
+        b.close();
+        return n;
+    }
+    live.setOrder(0);
+    live.goTop();
+    live.copyTo(work);
+    dbf::WorkArea& w = ws.select(kWorkArea);
+    w.close();
+    if (!w.open(work, "NEU", dbf::OpenMode::Exclusive)) throw dbf::Error(work, "nicht zu öffnen");
+    w.appendFrom(backup);
+    if (!s.table.doppel.empty()) {
+        const std::string order = dbf::siblingTemp(fs::path(work).replace_extension(".ntx").string());
+        try {
+            w.createIndex(order, s.table.doppel);
+            doppel(w, s.table.doppel);
+            w.clearIndexes();
+        } catch (...) {
+            w.clearIndexes();
+            std::error_code ec;
+            fs::remove(order, ec);
+            throw;
+        }
+        std::error_code ec;
+        fs::remove(order, ec);
+    }
+    w.pack();
+    const std::uint32_t n = w.recCount();
+    w.close();
+    return n;
+}
+
+}  // namespace
+
+void doppel(dbf::WorkArea& a, const std::string& schluessel) {
+    xb::Expr key = xb::Expr::compile(schluessel, a);
+    a.goTop();
+    while (!a.eof()) {
+        const xb::Value held = key.eval(a);
+        const auto at = static_cast<std::uint32_t>(a.recno());
+        a.skip(1);
+        if (a.eof()) break;
+        if (sameKey(key.eval(a), held)) {
+            const auto next = static_cast<std::uint32_t>(a.recno());
+            a.goTo(at);
+            a.deleteRecord();
+            a.goTo(next);
+        }
+    }
+    a.commit();
+}
+
+RestoreOutcome rueber(const RestoreStep& s) {
+    RestoreOutcome out;
+    const std::string backup = dbf::findFile((fs::path(s.backupFolder) / (s.table.name + ".DBF")).string());
+    if (!dbf::fileExists(backup)) {
+        out.why = "an der Quelle nicht vorhanden";
+        return out;
+    }
+    const std::string folder = folderOf(s.table.folder);
+    const std::string live = dbf::findFile(os::native(netpath(s.table.name, folder) + ".dbf"));
+    std::string answer = ask(s, live, backup);
+    if (answer.empty()) {
+        chdir(g<Session>().exepfad);
+        g<DialogState>().esca = true;
+        out.kind = RestoreOutcome::Kind::Cancelled;
+        return out;
+    }
+    if (answer == "N") {
+        out.why = "Antwort N";
+        return out;
+    }
+    const bool liveExists = dbf::fileExists(live);
+    if (answer == "A" && (!s.table.append || !liveExists)) answer = "J";
+    out.answer = answer;
+
+    dbf::Workspace& ws = dbf::workspace();
+    dbf::WorkArea& a = ws.select(kRestoreArea);
+    a.close();
+    if (liveExists && !netopen(s.table.name, "E", 0, g<Network>().netdf, folder, {}, "H")) {
+        a.close();
+        out.why = "von einer anderen Anwendung im Netz gesperrt";
+        return out;
+    }
+    const std::string target = liveExists ? live : os::native(netpath(s.table.name, folder) + ".DBF");
+    const std::string work = dbf::siblingTemp(target);
+    try {
+        out.records = buildWork(s, answer, a, backup, work);
+        std::vector<std::pair<std::string, std::string>> renames{{work, target}};
+        const std::string workMemo = dbf::findFile(dbf::memoPathFor(work));
+        if (dbf::fileExists(workMemo)) renames.emplace_back(workMemo, dbf::memoPathFor(target));
+        if (liveExists) {
+            a.table().journal().switchFiles(renames);
+        } else {
+            for (const auto& [from, to] : renames) dbf::renameFile(from, to);
+        }
+        a.close();
+    } catch (const std::exception& e) {
+        ws.area(kWorkArea).close();
+        a.close();
+        dropWork(work);
+        out.why = std::string("nicht zurückgesichert, die aktuelle Datei ist unverändert (") + e.what() + ")";
+        return out;
+    }
+    // The index files from the catalogue, over the new records.
+    RunReport report;
+    TableStep step;
+    step.step = s.table.name;
+    step.table = s.table.name;
+    step.folder = s.table.folder;
+    StepContext ctx;
+    ctx.tries = g<Network>().netdf;
+    if (runTableStep(step, ctx, report) != StepResult::Done) {
+        out.why = "zurückgesichert, Indexdateien nicht erstellt - Reorganisation aufrufen";
+        return out;
+    }
+    out.kind = RestoreOutcome::Kind::Restored;
+    return out;
+}
+
+}  // namespace veq

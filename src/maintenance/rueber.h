@@ -1,0 +1,41 @@
+#pragma once
+// Bringing one master table back from a backup set: the user's answer ("J" overwrite,
+// "A" append, "N" leave it), the new table built beside the live one (the backup's
+// copy, or the live records with the backup's appended and the duplicates removed),
+// counted, switched over the live files in one change of the table engine, and its
+// index files built anew from the catalogue. Until the switch the live table is
+// untouched and held exclusively.
+#include <cstdint>
+#include <string>
+
+#include "maintenance/masterset.h"
+
+namespace dbf {
+class WorkArea;
+}
+
+namespace veq {
+
+// Of neighbours in the controlling order with the same value of `schluessel`, the
+// earlier is marked deleted, so the last of each key survives. Texts are the same
+// apart from trailing blanks.
+void doppel(dbf::WorkArea& a, const std::string& schluessel);
+
+struct RestoreOutcome {
+    enum class Kind { Restored, Skipped, Cancelled } kind = Kind::Skipped;
+    std::string answer;         // "J" or "A" as carried out
+    std::uint32_t records = 0;  // records of the live table afterwards
+    std::string why;            // for a skipped table
+};
+
+struct RestoreStep {
+    const MasterTable& table;
+    std::string backupFolder;   // native
+    std::string backupName;     // the set's folder in the system's form, for the dialog
+    std::string backupWritten;  // when the set was written ("19.12.2026 20:15:03"), may be empty
+    std::string lwziel;
+};
+
+RestoreOutcome rueber(const RestoreStep& step);
+
+}  // namespace veq

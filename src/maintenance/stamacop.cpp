@@ -1,0 +1,146 @@
+#include "maintenance/stamacop.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/dialogkit.h"
+#include "common/drives.h"
+#include "common/nbox.h"
+#include "data/netfunkt.h"
+#include "data/readgui.h"
+#include "dbf/fileops.h"
+#include "dbf/workspace.h"
+#include "maintenance/backupset.h"
+#include "maintenance/backuptarget.h"
+#include "maintenance/masterset.h"
+#include "os/filetools.h"
+#include "os/path.h"
+#include "state/dialogstate.h"
+#include "state/firm.h"
+#include "state/folders.h"
+#include "state/messages.h"
+#include "state/session.h"
+#include "state/workstation.h"
+#include "ui/getlist.h"
+#include "xb/date.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::int64_t kArticleReserve = 1'500'000;  // bytes free before the article part
+
+// The date of the last master backup, kept in the main data folder for the user.
+void keepBackupDate() {
+    const std::string file = os::native(g<Folders>().veqpfad + "datsich.xbm");
+    const std::string work = dbf::siblingTemp(file);
+    {
+        std::ofstream o(work, std::ios::binary | std::ios::trunc);
+        o << "sichdat;D;" << xb::dtos(g<Session>().arbdatum) << "\r\n";
+        if (!o.flush()) {
+            std::remove(work.c_str());
+            return;
+        }
+    }
+    std::error_code ec;
+    fs::rename(work, file, ec);
+    if (ec) std::remove(work.c_str());
+}
+
+std::string nowText() {
+    const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%d.%m.%Y %H:%M:%S", std::localtime(&t));
+    return buf;
+}
+
+}  // namespace
+
+void stamacop() {
+    DialogState& d = g<DialogState>();
+    Workstation& w = g<Workstation>();
+    w.w_rahmtext1 = "Sichern von Stammdateien im Dialog auf einen Datenträger";
+    w.w_rahmtext2.clear();
+    d.esca = false;
+    d.wnr = "H3110";
+    std::string lwziel = xb::alltrim(g<FirmSettings>().dlwdf).substr(0, 1);
+    std::string sichneu = xb::padr(g<Folders>().sichpfad, 65);
+    std::string auchart = "N";
+
+    ui::GetList gl;
+    frameTop(gl);
+    gl.text(9, 5, "Sicherungslaufwerk");
+    gl.get(9, 30, ui::anchor(lwziel, "lwziel"), "!").withValid([&] { return isdrive(lwziel); });
+    gl.get(10.5, 5, ui::anchor(sichneu, "sichneu"), std::string(65, 'X'))
+        .withMessage("Zur Ansicht Dateien Button drücken");
+    gl.text(12, 5, "auch Artikeldaten J/N");
+    gl.get(12, 30, ui::anchor(auchart, "auchart"), "!").withValid(oneOf(auchart, "JN"));
+    frameButtons(gl);
+    if (!ReadGui(gl, "Sicherung von Stammdateien") || d.esca) {
+        chdir(g<Session>().exepfad);
+        d.esca = true;
+        return;
+    }
+    const auto target = prepareBackupFolder(lwziel, sichneu);
+    if (!target) return;
+    keepBackupDate();
+    dbf::removeDeadWorkFiles((fs::path(*target) / kManifestName).string());
+
+    std::vector<std::string> skipped;
+    std::uint32_t records = 0;
+    int copied = 0;
+    bool articles = auchart == "J";
+    for (const MasterTable& t : masterTables()) {
+        if (t.article) {
+            if (!articles) continue;
+            const std::int64_t free = os::freeSpaceAt(*target);
+            if (free >= 0 && free <= kArticleReserve) {
+                skipped.push_back("Artikeldaten: zu wenig Speicherplatz auf dem Ziel");
+                articles = false;
+                continue;
+            }
+        }
+        const CopyOutcome c = copyIntoSet(t.name, folderOf(t.folder), *target);
+        if (!c.skipped.empty()) skipped.push_back(t.title + " (" + t.name + "): " + c.skipped);
+        if (c.present && c.skipped.empty()) {
+            ++copied;
+            records += c.records;
+        }
+    }
+    // The set is what the folder holds: an older copy that this run could not replace
+    // stays part of it, named above, and so do job copies beside the masters.
+    const std::vector<std::string> setFiles = setFilesIn(*target);
+    dbf::workspace().select(1);
+
+    Manifest m;
+    m.kind = "Stammdaten";
+    m.written = nowText();
+    m.source = g<Folders>().stpfad;
+    m.version = g<Session>().version;
+    const std::string where = backupFolderName(lwziel, sichneu);
+    try {
+        writeManifest(*target, m, setFiles);
+    } catch (const std::exception& e) {
+        skipped.push_back(e.what());
+    }
+    std::vector<std::string> lines{std::to_string(copied) + " Dateien mit " + std::to_string(records) +
+                                   " Sätzen gesichert nach " + where};
+    if (skipped.empty()) {
+        lines.push_back("Alle Sicherungen durchgeführt");
+    } else {
+        lines.push_back("Nicht gesichert:");
+        for (std::size_t i = 0; i < skipped.size() && lines.size() < 7; ++i) lines.push_back(skipped[i]);
+    }
+    d.wnr = "H3111";
+    nbox(g<Messages>().wz, "H3111", static_cast<double>(lines.size()), lines);
+}
+
+}  // namespace veq

@@ -1,0 +1,313 @@
+// The GAEB DA 2000 text import: its text functions by case tables, the lines a hand-made
+// file gives, the files it refuses naming their line, and "(6) Gaeb 2000" through its
+// dialogs on the offer of the editor's fixture, every way out leaving it as it was.
+#include <fstream>
+#include <iterator>
+
+#include "dbf/error.h"
+#include "dbf/filelock.h"
+#include "editor/editor_fixture.h"
+#include "exchange/gaeb2000.h"
+#include "exchange/gaeb2000read.h"
+#include "exchange/gaeb2000text.h"
+#include "xb/codepage.h"
+#include "xb/number.h"
+
+namespace veq::test {
+namespace {
+
+std::string fixture() {
+    std::ifstream in(std::string(VEQ_FIXTURES) + "/gaeb/lv2000.txt", std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string field(const gaeb::Line& line, const std::string& name) {
+    for (const auto& [n, v] : line)
+        if (n == name) return v.isNumber() ? xb::plain(v.num()) : xb::rtrim(v.text());
+    return {};
+}
+
+TEST(Gaeb2000Text, TagsValuesAndEscapes) {
+    struct Case {
+        const char* line;
+        const char* tag;
+        const char* value;
+    };
+    for (const Case& c : std::vector<Case>{{"[OZ]01.02.0030[end]", "[OZ]", "01.02.0030"},
+                                           {"[ME]m2[end]", "[ME]", "m2"},
+                                           {"[me] m2 [end]  ", "[ME]", "m2"},
+                                           {"[OZ]01.02.0030", "[OZ]", "01.02.0030"},
+                                           {"[ME][end]", "[ME]", ""},
+                                           {"#begin[POSITION]", "", ""},
+                                           {"[BEZ]Rohbau [END]", "[BEZ]", "Rohbau"}}) {
+        EXPECT_EQ(gaeb::tagOf(c.line), c.tag) << c.line;
+        EXPECT_EQ(gaeb::prkuerzen(c.line), c.value) << c.line;
+    }
+    struct Escape {
+        const char* text;
+        const char* letters;
+    };
+    for (const Escape& e : std::vector<Escape>{{"\\u252;ber", "über"},
+                                               {"f\\u252;r f\\u252;nf", "für fünf"},
+                                               {"\\'fc\\'FC\\'c4\\'df\\'f6", "üüÄßö"},
+                                               {"Stra\\u223?e", "Straße"},
+                                               {"\\u8364; 5", "€ 5"},
+                                               {"ohne", "ohne"},
+                                               {"\\u", "\\u"}})
+        EXPECT_EQ(gaeb::umlautkor(e.text), e.letters) << e.text;
+}
+
+TEST(Gaeb2000Text, DescriptionsLoseTheirMarkUpAndNothingOfTheirText) {
+    struct Case {
+        const char* text;
+        const char* plain;
+    };
+    const std::string many = std::string(150, 'x');
+    for (const Case& c : std::vector<Case>{
+             {"{\\rtf1\\ansi{\\fonttbl{\\f1 Arial;}}\\pard\\ql \\fs20\\f1 Mauerwerk abbrechen\\par}", "Mauerwerk abbrechen"},
+             {"{\\rtf1{\\colortbl;\\red0\\green0\\blue0;}\\pard Zeile eins\\par Zeile zwei\\par}", "Zeile eins Zeile zwei"},
+             {"{\\*\\generator Writer;}Text", "Text"},
+             {"Mauer\\'e4nde\r\nneu[end]", "Mauerände neu"},
+             {"a\\par b\\par c\\par d\\par e\\par f\\par g", "a b c d e f g"},
+             {"\\u252;\\u252;\\u252;\\u252;\\u252;\\u252;", "üüüüüü"},
+             {"geschweifte \\{ Klammer \\}", "geschweifte { Klammer }"},
+             {"kurz[end] lang", "kurz lang"},
+             {"", ""}})
+        EXPECT_EQ(gaeb::suchtexttrim(c.text), c.plain) << c.text;
+    EXPECT_EQ(gaeb::suchtexttrim("\\u252;" + many), "ü" + many) << "nothing behind an escape is cut";
+}
+
+TEST(Gaeb2000Text, APositionTextInTheTwoFields) {
+    struct Case {
+        const char* text;
+        long w1, w2;
+        const char* first;
+        const char* second;
+        std::vector<std::string> rest;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"", 10, 10, "", "", {}},
+             {"passt", 10, 10, "passt", "", {}},
+             {"Kabel verlegen in Rohr", 10, 12, "Kabel", "verlegen in", {"Rohr"}},
+             {"Kabelkanal verlegen", 10, 10, "Kabelkanal", "verlegen", {}},
+             {"abcdefghijklmno", 10, 10, "abcdefghij", "klmno", {}},
+             {"eins zwei drei vier fuenf sechs sieben", 10, 10, "eins zwei", "drei vier", {"fuenf", "sechs", "sieben"}}}) {
+        const gaeb::TwoLines t = gaeb::arttexttrim(c.text, c.w1, c.w2);
+        EXPECT_EQ(t.first, c.first) << c.text;
+        EXPECT_EQ(t.second, c.second) << c.text;
+        EXPECT_EQ(t.rest, c.rest) << c.text;
+    }
+}
+
+TEST(Gaeb2000Text, NumbersWithACommaOrAPoint) {
+    struct Case {
+        const char* text;
+        std::optional<double> value;
+        bool finer;
+    };
+    for (const Case& c : std::vector<Case>{{"12,5", 12.5, false},
+                                           {"12.5", 12.5, false},
+                                           {"12,345", 12.345, true},
+                                           {"12,340", 12.34, false},
+                                           {"1.234,50", 1234.5, false},
+                                           {" -3 ", -3, false},
+                                           {"", 0, false},
+                                           {"12,5 m", std::nullopt, false},
+                                           {"1,2,3", std::nullopt, false},
+                                           {"1,234.5", std::nullopt, false}}) {
+        const auto q = gaeb::number2000(c.text);
+        ASSERT_EQ(q.has_value(), c.value.has_value()) << c.text;
+        if (!q) continue;
+        EXPECT_NEAR(q->value, *c.value, 1e-9) << c.text;
+        EXPECT_EQ(q->finer, c.finer) << c.text;
+    }
+}
+
+gaeb::D83Result readFixture(bool titles, bool longText) {
+    gaeb::G2000Options o;
+    o.titles = titles;
+    o.longText = longText;
+    o.supplier = "EI";
+    return gaeb::read2000(fixture(), o, {});
+}
+
+TEST(Gaeb2000Read, TheBlocksOfAFileBecomeTheLinesOfItsBill) {
+    const gaeb::D83Result r = readFixture(true, true);
+    ASSERT_TRUE(r.ok()) << r.refusal;
+    std::vector<std::string> kinds;
+    for (const auto& l : r.lines) kinds.push_back(field(l, "APOS") + " " + field(l, "ARTSCH") + " " + field(l, "EPOS"));
+    EXPECT_EQ(kinds, (std::vector<std::string>{"120 TEXTZEILE ", "140 TEXTZEILE ", "160 TEXTZEILE ", "180 TITELANFANG 01",
+                                               "200 TITELANFANG 01.01", "220 GAEB 01.01.0010", "240 TEXTZEILE ",
+                                               "260 TEXTZEILE ", "280 TEXTZEILE ", "300 GAEB 01.01.0020",
+                                               "320 TITELENDE 01.01", "420 4711 ", "440 TITELENDE 01"}));
+    EXPECT_EQ(field(r.lines[0], "ARTTEXT1"), "Projekt: Neubau Meier Wohnhaus in Köln");
+    EXPECT_EQ(field(r.lines[1], "ARTTEXT1"), "Währung Euro");
+    EXPECT_EQ(field(r.lines[2], "ARTTEXT1"), "Elektroinstallation  01.12.2026");
+    EXPECT_EQ(field(r.lines[4], "ARTTEXT1"), "Kabelwege");
+    EXPECT_EQ(field(r.lines[5], "ARTTEXT1"), "Kabelkanal für Gebäude verlegen");
+    EXPECT_EQ(field(r.lines[5], "MENGE"), "12.35");
+    EXPECT_EQ(field(r.lines[5], "ME"), "m³");
+    EXPECT_EQ(field(r.lines[5], "TEIL"), "01.01");
+    EXPECT_EQ(field(r.lines[6], "ARTTEXT1"), "Kabelkanal aus Kunststoff, grau, mit");
+    EXPECT_EQ(field(r.lines[7], "ARTTEXT1"), "Deckel und allen Form- und");
+    EXPECT_EQ(field(r.lines[8], "ARTTEXT1"), "Verbindungsteilen") << "nothing of the long text is cut";
+    EXPECT_EQ(field(r.lines[9], "MENGE"), "3.00");
+    EXPECT_EQ(field(r.lines[9], "ME"), "Stck") << "[me] in small letters";
+    EXPECT_EQ(field(r.lines[10], "ARTTEXT1"), "Kabelwege");
+    EXPECT_EQ(field(r.lines[11], "MENGE"), "2.50") << "the decimal comma counts";
+    EXPECT_EQ(field(r.lines[11], "LPREIS"), "12.50");
+    EXPECT_EQ(field(r.lines[11], "NPREIS"), "8.75");
+    EXPECT_EQ(field(r.lines[11], "LIEFERER"), "EI");
+    EXPECT_EQ(field(r.lines[11], "ARTTEXT1"), "Abzweigdose 100x100");
+    EXPECT_EQ(field(r.lines[11], "BPREIS"), "");
+    EXPECT_EQ(field(r.lines[12], "ARTTEXT1"), "Rohbau") << "the outer area's end closes the outer area";
+    EXPECT_EQ(r.roundedQuantities, 1u);
+    EXPECT_EQ(r.positions, 3u);
+}
+
+TEST(Gaeb2000Read, WithoutTitlesAreasAreTextLines) {
+    const gaeb::D83Result r = readFixture(false, false);
+    ASSERT_TRUE(r.ok()) << r.refusal;
+    std::vector<std::string> kinds;
+    for (const auto& l : r.lines) kinds.push_back(field(l, "ARTSCH") + " " + field(l, "TEIL"));
+    EXPECT_EQ(kinds, (std::vector<std::string>{"TEXTZEILE ", "TEXTZEILE ", "TEXTZEILE ", "TEXTZEILE ", "TEXTZEILE ",
+                                               "GAEB ", "GAEB ", "4711 "}));
+}
+
+TEST(Gaeb2000Read, AMalformedFileIsRefusedNamingItsLine) {
+    const std::string file = xb::toUtf8(fixture(), xb::CodePage::CP1252);
+    const auto refusal = [](std::string text) {
+        return gaeb::read2000(xb::fromUtf8(text, xb::CodePage::CP1252), {}, {}).refusal;
+    };
+    std::string quantity = file;
+    quantity.replace(quantity.find("[MENGE]12,345"), 13, "[MENGE]zwölf");
+    EXPECT_EQ(refusal(quantity), "Zeile 22: die Menge \"zwölf\" ist keine Zahl");
+    std::string large = file;
+    large.replace(large.find("[MENGE]12,345"), 13, "[MENGE]12345");
+    EXPECT_EQ(refusal(large), "Zeile 22: die Menge 12345 ist größer als 9999,99");
+    EXPECT_EQ(refusal(file.substr(0, file.find("#end[BESTPOSITION]"))),
+              "Zeile 38: der Block [BESTPOSITION] endet nicht vor dem Dateiende");
+    std::string stray = file;
+    stray.replace(stray.find("#end[POSITION]"), 14, "#end[LVBEREICH]");
+    EXPECT_EQ(refusal(stray), "Zeile 28: \"#end[LVBEREICH]\" schließt keinen offenen Block");
+    std::string unnumbered = file;
+    unnumbered.replace(unnumbered.find("[OZ]01.01.0020"), 4, "[XX]");
+    EXPECT_EQ(refusal(unnumbered), "Zeile 29: eine Position ohne Ordnungszahl [OZ]");
+    EXPECT_EQ(refusal("kein GAEB\r\n"), "Zeile 1: keine GAEB-2000-Datei (kein Block \"#begin[...]\")");
+    std::string price = file;
+    price.replace(price.find("[PRNETTO]8,75"), 13, "[PRNETTO]8,7x");
+    EXPECT_EQ(refusal(price), "Zeile 48: der Preis \"8,7x\" ist keine Zahl");
+    gaeb::D83Target full;
+    full.lastLine = 999800;
+    EXPECT_NE(gaeb::read2000(fixture(), {}, full).refusal.find("999999"), std::string::npos);
+}
+
+class Gaeb2000Test : public EditorTest {
+protected:
+    EditorRequests requests;
+    Vormaske v{area::DOCUMENT, requests};
+    std::unique_ptr<EditorScope> scope;
+    fs::path gaebDir = driveF / "VEQ" / "GAEB";
+
+    void SetUp() override {
+        EditorTest::SetUp();
+        fs::create_directories(gaebDir);
+        g<Folders>().gaebpfad = "F:\\VEQ\\GAEB\\";
+        g<DialogState>().lStatus = true;
+        offer({line(250, "4712")});
+        scope = std::make_unique<EditorScope>(v);
+    }
+    void TearDown() override {
+        dbf::testing::beforeWrite = nullptr;
+        scope.reset();
+        EditorTest::TearDown();
+    }
+    void file(const std::string& bytes) {
+        std::ofstream(gaebDir / "lv2000.txt", std::ios::binary) << bytes;
+        script.fileDialog().answer(std::vector<std::string>{"F:\\VEQ\\GAEB\\lv2000.txt"});
+    }
+    std::string storedBytes() {
+        std::ifstream in(inst.folder("ANG") / "A1234.dbf", std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    // The answers up to the options dialog; `empty` the first dialog's.
+    void answers(const std::string& empty, const std::string& cancelAt = "") {
+        script.dialog("H1998").type("antwort1", empty).press(cancelAt == "first" ? "Abbruch" : "OK");
+        if (cancelAt == "first") return;
+        file(fixture());
+        script.dialog("H1998").type("ttj", "J").type("langtext", "J").press(cancelAt == "options" ? "Abbruch" : "OK");
+    }
+};
+
+TEST_F(Gaeb2000Test, EmptyingTheDocumentHappensWithTheNewLines) {
+    answers("J");
+    script.message("H1998");
+    gaeb2000(v);
+    EXPECT_TRUE(script.done()) << script.transcript();
+    EXPECT_EQ(lineNumbers(), (std::vector<double>{120, 140, 160, 180, 200, 220, 240, 260, 280, 300, 320, 420, 440}));
+    EXPECT_TRUE(v.satzneu);
+}
+
+TEST_F(Gaeb2000Test, KeptLinesComeFirst) {
+    answers("N");
+    script.message("H1998");
+    gaeb2000(v);
+    EXPECT_TRUE(script.done()) << script.transcript();
+    EXPECT_EQ(lineNumbers().front(), 250);
+    EXPECT_EQ(lineNumbers().at(1), 370);
+}
+
+TEST_F(Gaeb2000Test, YesToEmptyingThenCancelChangesNothing) {
+    const std::string before = storedBytes();
+    answers("J", "options");
+    gaeb2000(v);
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(storedBytes(), before);
+    EXPECT_EQ(lineNumbers(), std::vector<double>{250});
+    EXPECT_TRUE(g<DialogState>().esca);
+}
+
+TEST_F(Gaeb2000Test, AMalformedLineIsNamedAndTheDocumentStaysByteForByte) {
+    const std::string before = storedBytes();
+    std::string bad = fixture();
+    bad.replace(bad.find("[MENGE]12,345"), 13, "[MENGE]12x");
+    script.dialog("H1998").type("antwort1", "J").press("OK");
+    file(bad);
+    script.dialog("H1998").press("OK");
+    const auto& refused = script.message("H1998");
+    gaeb2000(v);
+    EXPECT_TRUE(script.done()) << script.transcript();
+    EXPECT_EQ(refused.lines().at(1), "Zeile 22: die Menge \"12x\" ist keine Zahl") << script.transcript();
+    EXPECT_EQ(storedBytes(), before);
+    EXPECT_FALSE(v.satzneu);
+}
+
+TEST_F(Gaeb2000Test, AWriteFailingMidwayLeavesTheDocumentOld) {
+    static int left;
+    for (int failAt = 1;; ++failAt) {
+        answers("J");
+        script.message("H1998");
+        left = failAt;
+        dbf::testing::beforeWrite = [] {
+            if (left > 0 && --left == 0) throw dbf::Error("A1234.DBF", "disk full");
+        };
+        gaeb2000(v);
+        dbf::testing::beforeWrite = nullptr;
+        EXPECT_TRUE(script.done()) << failAt;
+        if (left > 0) {
+            EXPECT_GT(failAt, 1) << "the import writes";
+            EXPECT_EQ(lineNumbers().size(), 13u) << "the import got through";
+            break;
+        }
+        EXPECT_EQ(script.record().back().lines[1], "Die Zeilen konnten nicht geschrieben werden:") << failAt;
+        EXPECT_EQ(lineNumbers(), std::vector<double>{250}) << failAt << ": the open document";
+        ws.closeAll();
+        ASSERT_TRUE(datopen("S").ok);
+        vorerf1();
+        ws.select(area::DOCUMENT);
+        EXPECT_EQ(lineNumbers(), std::vector<double>{250}) << failAt << ": the stored document";
+    }
+}
+
+}  // namespace
+}  // namespace veq::test

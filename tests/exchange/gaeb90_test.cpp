@@ -1,0 +1,270 @@
+// The GAEB 90 files an offer (D84) and a cost estimate (D82) write, byte for byte
+// against records written by hand from the record layouts, and read back by the
+// program's own reader of phase 83 files.
+#include <gtest/gtest.h>
+
+#include "d83_fixture.h"
+#include "exchange/d83.h"
+#include "exchange/gaeb90writer.h"
+#include "exchange/gaebrows.h"
+
+namespace veq::test {
+namespace {
+
+using gaeb::DocLine;
+
+gaeb::FileHead head() {
+    gaeb::FileHead h;
+    h.date = xb::ctod("15.05.2024");
+    h.project = "Neubau Halle";
+    h.client = "Hans Meier";
+    h.bidder = "Elektro Muster GmbH";
+    h.vat = 19;
+    return h;
+}
+
+std::vector<std::string> header(const std::string& phase, const std::string& mask, const std::string& project = "Neubau Halle",
+                                const std::string& bidder = "Elektro Muster GmbH", int first = 1) {
+    const bool d82 = phase == "82";
+    return {rec("00", {{11, phase}, {63, mask}, {72, "90"}}, first),
+            rec("01", {{3, "Leistungsverzeichnis"}, {43, "15.05.24"}, {72, "X"}}, first + 1),
+            rec("02", {{3, project.empty() && d82 ? "---" : project}}, first + 2),
+            rec("03", {{3, "Hans Meier"}}, first + 3),
+            rec("04", {{3, bidder.empty() && d82 ? "---" : bidder}}, first + 4),
+            rec("08", {{3, "EUR   Euro"}}, first + 5)};
+}
+
+DocLine docLine(const std::string& artsch, const std::string& epos, const std::string& text1, double menge = 0,
+                double bpreis = 0, double lohn = 0, const std::string& text2 = "", const std::string& ga = "N") {
+    DocLine l;
+    l.artsch = artsch;
+    l.epos = xb::padr(epos, 15);
+    l.text1 = text1;
+    l.text2 = text2;
+    l.menge = menge;
+    l.me = menge != 0 ? "Stck" : "";
+    l.bpreis = bpreis;
+    l.lohn = lohn;
+    l.ga = ga;
+    return l;
+}
+
+// A title with a position of two text lines, an alternative, a text block and the end.
+std::vector<DocLine> offer() {
+    return {docLine("TITELANFANG", "01", "Rohbau"),
+            docLine("4711", "01.001", "Kabel verlegen", 3, 10, 2.5, "NYM 3x1,5"),
+            docLine("4712", "01.002", "Alternative Leuchte", 2, 10, 0, "", "A"),
+            docLine("TEXTZEILE", "", "Hinweis zur Ausführung"),
+            docLine("TITELENDE", "01", "")};
+}
+
+std::string d84(const std::vector<DocLine>& lines, bool listPrices = true) {
+    return gaeb::fileBytes(gaeb::writeD84(gaeb::rows84(lines), head(), gaeb::scheme84(lines), listPrices));
+}
+
+TEST(GaebD84, AnEmptyDocumentGivesSevenRecords) {
+    std::vector<std::string> expected = header("84L", "11PPP0000");
+    expected.push_back(rec("99", {{3, "000000000000"}, {22, "1900"}, {70, "00000"}}, 7));
+    EXPECT_EQ(d84({}), d83(expected));
+}
+
+TEST(GaebD84, TitlesPositionsAlternativesAndTextBlocksAreWrittenColumnForColumn) {
+    std::vector<std::string> expected = header("84L", "11PPP0000");
+    for (const auto& r : {rec("11", {{3, "01"}, {12, "N"}}, 7), rec("12", {{3, "Rohbau"}}, 8),
+                          rec("21", {{3, "01001"}, {12, "NNNN"}, {24, "0000003.000"}, {35, "Stck"}}, 9),
+                          rec("23", {{3, "01001"}, {13, "0000001250"}, {25, "000000003750"}}, 10),
+                          rec("25", {{3, "Kabel verlegen"}}, 11), rec("25", {{3, "NYM 3x1,5"}}, 12),
+                          rec("21", {{3, "01002"}, {12, "ANNN"}, {24, "0000002.000"}, {35, "Stck"}}, 13),
+                          rec("23", {{3, "01002"}, {13, "0000001000"}, {25, "000000000000"}}, 14),
+                          rec("25", {{3, "Alternative Leuchte"}}, 15), rec("20", {}, 16),
+                          rec("26", {{6, "Hinweis zur Ausführung"}}, 17), rec("31", {{3, "01"}, {13, "N"}}, 18),
+                          rec("99", {{3, "000000003750"}, {22, "1900"}, {70, "00011"}}, 19)})
+        expected.push_back(r);
+    EXPECT_EQ(d84(offer()), d83(expected));
+    // The answer for the list leaves the file as it is.
+    EXPECT_EQ(d84(offer(), false), d83(expected));
+}
+
+TEST(GaebD84, FreeTextInFrontOfTheHeaderAndANegativeUnitPrice) {
+    std::vector<gaeb::ExportRow> rows(4);
+    rows[0].id = rows[1].id = "T1";
+    rows[0].kurztext = "Vorbemerkung eins";
+    rows[1].kurztext = "Vorbemerkung zwei";
+    rows[2].oz = rows[2].epos = "0010";
+    rows[2].art = "N";
+    rows[2].menge = 1;
+    rows[2].einheit = "psch";
+    rows[2].ep = rows[2].gb = -12.5;
+    rows[3] = rows[2];
+    rows[3].oz = rows[3].epos = "0020";
+    rows[3].ep = rows[3].gb = 20;
+    const gaeb::Written w = gaeb::writeD84(rows, head(), gaeb::schemeOf("0010"), true);
+    std::vector<std::string> expected = {rec("T0", {}, 1), rec("T1", {{3, "Vorbemerkung eins"}}, 2),
+                                         rec("T1", {{3, "Vorbemerkung zwei"}}, 3), rec("T9", {}, 4)};
+    for (const auto& r : header("84L", "PPPP00000", "Neubau Halle", "Elektro Muster GmbH", 5)) expected.push_back(r);
+    for (const auto& r : {rec("21", {{3, "0010"}, {12, "NNNN"}, {24, "0000001.000"}, {35, "psch"}}, 11),
+                          rec("23", {{3, "0010"}, {12, "-"}, {13, "0000001250"}, {24, "-"}, {25, "000000001250"}}, 12),
+                          rec("21", {{3, "0020"}, {12, "NNNN"}, {24, "0000001.000"}, {35, "psch"}}, 13),
+                          rec("23", {{3, "0020"}, {13, "0000002000"}, {25, "000000002000"}}, 14),
+                          rec("99", {{3, "000000000750"}, {22, "1900"}, {70, "00007"}}, 15)})
+        expected.push_back(r);
+    EXPECT_EQ(gaeb::fileBytes(w), d83(expected));
+}
+
+TEST(GaebD84, DottedTitleLevelsKeepTheirPositionsApart) {
+    // Under a fixed mask 11PPP0000 both positions would be 0010; the document's own
+    // numbering gives the mask and keeps each title's positions apart.
+    const std::vector<DocLine> lines = {docLine("TITELANFANG", "01.01", "Erdgeschoss"),
+                                        docLine("4711", "01.01.0010", "Dose", 1, 5),
+                                        docLine("TITELENDE", "01.01", ""),
+                                        docLine("TITELANFANG", "01.02", "Obergeschoss"),
+                                        docLine("4711", "01-02-0010", "Dose", 1, 5),
+                                        docLine("TITELENDE", "01.02", "")};
+    const std::string bytes = d84(lines);
+    EXPECT_NE(bytes.find("001NNNNNN"), 0u);
+    EXPECT_NE(bytes.find(rec("00", {{11, "84L"}, {63, "1122PPPP090"}}, 1)), std::string::npos);
+    EXPECT_NE(bytes.find(rec("21", {{3, "01010010"}, {12, "NNNN"}, {24, "0000001.000"}, {35, "Stck"}}, 9)), std::string::npos);
+    EXPECT_NE(bytes.find(rec("21", {{3, "01020010"}, {12, "NNNN"}, {24, "0000001.000"}, {35, "Stck"}}, 15)), std::string::npos);
+    EXPECT_NE(bytes.find(rec("11", {{3, "0102"}, {12, "N"}}, 13)), std::string::npos);
+}
+
+TEST(GaebD84, SecondTextLinesAndLongTextsStayWithTheirTitleOrPosition) {
+    // A title of two text lines is one title with two text records; the second line of a
+    // position without a first goes with that position; a text block's line too long for
+    // record 26 goes on in the next record.
+    std::vector<DocLine> lines = {docLine("TITELANFANG", "01", "Rohbau", 0, 0, 0, "und Ausbau"),
+                                  docLine("4711", "01.001", "", 1, 5, 0, "nur zweite Zeile"),
+                                  docLine("TEXTZEILE", "", "Die Leitungen werden in den vorhandenen Kabelkanälen verlegt")};
+    const std::string bytes = d84(lines);
+    std::vector<std::string> expected = header("84L", "11PPP0000");
+    for (const auto& r : {rec("11", {{3, "01"}, {12, "N"}}, 7), rec("12", {{3, "Rohbau"}}, 8),
+                          rec("12", {{3, "und Ausbau"}}, 9),
+                          rec("21", {{3, "01001"}, {12, "NNNN"}, {24, "0000001.000"}, {35, "Stck"}}, 10),
+                          rec("23", {{3, "01001"}, {13, "0000000500"}, {25, "000000000500"}}, 11),
+                          rec("25", {{3, "nur zweite Zeile"}}, 12), rec("20", {}, 13),
+                          rec("26", {{6, "Die Leitungen werden in den vorhandenen Kabelkanälen"}}, 14),
+                          rec("26", {{6, "verlegt"}}, 15),
+                          rec("99", {{3, "000000000500"}, {22, "1900"}, {70, "00008"}}, 16)})
+        expected.push_back(r);
+    EXPECT_EQ(bytes, d83(expected));
+}
+
+TEST(GaebD84, NestedTitlesCloseInnermostFirst) {
+    const std::vector<DocLine> lines = {docLine("TITELANFANG", "01", "Rohbau"), docLine("TITELANFANG", "01.02", "Keller"),
+                                        docLine("4711", "01.02.0010", "Dose", 1, 5), docLine("TITELENDE", "01.02", ""),
+                                        docLine("TITELENDE", "01", "")};
+    const std::string bytes = d84(lines);
+    EXPECT_NE(bytes.find(rec("31", {{3, "0102"}, {13, "N"}}, 14)), std::string::npos);
+    EXPECT_NE(bytes.find(rec("31", {{3, "01"}, {13, "N"}}, 15)), std::string::npos);
+}
+
+TEST(GaebD84, TheFileReadsBackThroughThePhase83Reader) {
+    const auto r = gaeb::readD83(d84(offer()), {false, true, true}, {});
+    ASSERT_TRUE(r.ok()) << r.refusal;
+    std::vector<std::string> kinds, numbers;
+    for (const auto& line : r.lines) {
+        for (const auto& [name, value] : line) {
+            if (name == "ARTSCH") kinds.push_back(xb::rtrim(value.text()));
+            if (name == "EPOS") numbers.push_back(xb::rtrim(value.text()));
+        }
+    }
+    EXPECT_EQ(kinds, (std::vector<std::string>{"TITELANFANG", "GAEB", "DIMTEXT", "GAEB", "TEXTZEILE", "TITELENDE"}));
+    EXPECT_EQ(numbers, (std::vector<std::string>{"01", "01.001", "01.002", "01"}));
+    const auto field = [&](std::size_t n, const std::string& f) {
+        for (const auto& [name, value] : r.lines[n])
+            if (name == f) return value;
+        return xb::Value();
+    };
+    EXPECT_EQ(field(1, "MENGE").number(), 3);
+    EXPECT_EQ(field(1, "BPREIS").number(), 12.5);
+    EXPECT_EQ(xb::rtrim(field(1, "ARTTEXT1").text()), "Kabel verlegen");
+    EXPECT_EQ(xb::rtrim(field(3, "GA").text()), "A");
+    EXPECT_EQ(xb::rtrim(field(4, "ARTTEXT1").text()), "Hinweis zur Ausführung");
+}
+
+TEST(GaebD82, TwoTitleLevelsGiveMask1122PPPPI) {
+    const std::vector<DocLine> lines = {docLine("TITELANFANG", "01", "Rohbau"),
+                                        docLine("4711", "01.02.0010", "Kabel", 3, 10, 2.5),
+                                        docLine("TEXTZEILE", "", "ohne Menge"),
+                                        docLine("TITELENDE", "01.02", ""), docLine("TITELENDE", "01", "")};
+    const gaeb::Written w = gaeb::writeD82(gaeb::rows82(lines, false), head(), gaeb::scheme82(lines));
+    std::vector<std::string> expected = header("82", "1122PPPPI");
+    for (const auto& r : {rec("23", {{3, "01020010"}, {13, "0000001250"}, {25, "000000003750"}}, 7),
+                          rec("31", {{3, "0102"}}, 8), rec("31", {{3, "01"}}, 9),
+                          rec("99", {{3, "000000003750"}, {22, "1900"}, {70, "00001"}}, 10)})
+        expected.push_back(r);
+    EXPECT_EQ(gaeb::fileBytes(w), d83(expected));
+    // A bill of quantities carries no prices.
+    const gaeb::Written lv = gaeb::writeD82(gaeb::rows82(lines, true), head(), gaeb::scheme82(lines));
+    EXPECT_EQ(lv.rows.at(6).gaeb, xb::left(rec("23", {{3, "01020010"}, {13, "0000000000"}, {25, "000000000000"}}, 7), 80));
+}
+
+TEST(GaebD82, OneTitleLevelGivesMask11PPPI000AndPlaceholders) {
+    const std::vector<DocLine> lines = {docLine("4711", "01.001", "Kabel", 1, -12.5),
+                                        docLine("4712", "01.002", "Dose", 2, 10)};
+    gaeb::FileHead h = head();
+    h.project.clear();
+    h.bidder.clear();
+    const gaeb::Written w = gaeb::writeD82(gaeb::rows82(lines, false), h, gaeb::scheme82(lines));
+    std::vector<std::string> expected = header("82", "11PPPI000", "", "");
+    for (const auto& r : {rec("23", {{3, "01001"}, {12, "-"}, {13, "0000001250"}, {24, "-"}, {25, "000000001250"}}, 7),
+                          rec("23", {{3, "01002"}, {13, "0000001000"}, {25, "000000002000"}}, 8),
+                          rec("99", {{3, "000000000750"}, {22, "1900"}, {70, "00002"}}, 9)})
+        expected.push_back(r);
+    EXPECT_EQ(gaeb::fileBytes(w), d83(expected));
+}
+
+TEST(Gaeb90Columns, NumberFormsAndOrdinals) {
+    EXPECT_EQ(gaeb::quantity(12.5), "0000012.500");
+    EXPECT_EQ(gaeb::quantity(0.75), "0000000.750");
+    EXPECT_EQ(gaeb::quantity(1234.5), "0001234.500");
+    EXPECT_EQ(gaeb::hundredths(1234.5, 10, ""), "0000123450");
+    EXPECT_EQ(gaeb::hundredths(-12.5, 10, ""), "0000001250");
+    EXPECT_THROW(gaeb::hundredths(100000000, 10, "EP"), gaeb::NotWritable);
+    EXPECT_EQ(gaeb::vatRate(7.5), "0750");
+    EXPECT_EQ(gaeb::vatRate(0), "0000");
+    struct Case {
+        const char* longest;
+        std::array<int, 5> levels;
+        int position;
+        const char* oz;
+        bool title;
+        const char* ordinal;
+    };
+    for (const Case& c : std::vector<Case>{{"01.02.0010", {2, 2}, 4, "01.02.0010", false, "01020010 "},
+                                           {"01.02.0010", {2, 2}, 4, "1.2.10", false, " 1 2  10 "},
+                                           {"01.02.0010", {2, 2}, 4, "01.0010", false, "01  0010 "},
+                                           {"01.02.0010", {2, 2}, 4, "01.02", true, "0102     "},
+                                           {"01.02.0010", {2, 2}, 4, "01", true, "01       "},
+                                           {"1.10.100.5", {1, 2, 3}, 1, "1.10.100.5", false, "1101005  "},
+                                           {"0010", {}, 4, "0010", false, "0010     "}}) {
+        const gaeb::Scheme s = gaeb::schemeOf(c.longest);
+        EXPECT_EQ(s.levels, c.levels) << c.longest;
+        EXPECT_EQ(s.position, c.position) << c.longest;
+        EXPECT_EQ(gaeb::ordinal(c.oz, s, c.title), c.ordinal) << c.oz;
+    }
+}
+
+TEST(Gaeb90Columns, ValuesTheColumnsCannotHoldRefuseTheFile) {
+    std::vector<gaeb::ExportRow> rows(1);
+    rows[0].oz = "0010";
+    rows[0].art = "N";
+    rows[0].menge = 1;
+    rows[0].ep = rows[0].gb = -5;
+    try {
+        gaeb::writeD84(rows, head(), gaeb::schemeOf("0010"), true);
+        ADD_FAILURE() << "a negative sum has no sign column";
+    } catch (const gaeb::NotWritable& e) {
+        EXPECT_NE(e.why.find("negativ"), std::string::npos);
+    }
+    rows[0].ep = rows[0].gb = 123456789;
+    try {
+        gaeb::writeD84(rows, head(), gaeb::schemeOf("0010"), true);
+        ADD_FAILURE() << "a unit price of nine digits before the point";
+    } catch (const gaeb::NotWritable& e) {
+        EXPECT_NE(e.why.find("Position 0010: der Einheitspreis 123456789,00"), std::string::npos) << e.why;
+    }
+}
+
+}  // namespace
+}  // namespace veq::test

@@ -1,0 +1,132 @@
+// "(5) Export GAEB D84" and "(8) Export GAEB D82" through their dialogs on the offer of the
+// editor's fixture: the files in the GAEB folder, the transfer list's tables, and every
+// way out that leaves an older file as it was.
+#include <fstream>
+#include <iterator>
+
+#include "editor/editor_fixture.h"
+#include "exchange/d83.h"
+#include "exchange/gaebaus.h"
+#include "gaebxml_checker.h"
+#include "os/path.h"
+#include "support/catalogue_tables.h"
+
+namespace veq::test {
+namespace {
+
+using Row = testsupport::NamedRow;
+
+Row docRow(double apos, const std::string& artsch, const std::string& epos, const std::string& text, double menge = 0,
+           double bpreis = 0, double lohn = 0) {
+    return {{"APOS", xb::Value(apos, 0)},   {"ARTSCH", xb::Value(artsch)},  {"EPOS", xb::Value(epos)},
+            {"ARTTEXT1", xb::Value(text)},  {"MENGE", xb::Value(menge, 2)}, {"ME", xb::Value(menge != 0 ? "Stck" : "")},
+            {"BPREIS", xb::Value(bpreis, 2)}, {"LOHN", xb::Value(lohn, 2)}, {"GA", xb::Value("N")}};
+}
+
+class GaebausTest : public EditorTest {
+protected:
+    EditorRequests requests;
+    Vormaske v{area::DOCUMENT, requests};
+    std::unique_ptr<EditorScope> scope;
+    fs::path gaebDir = driveF / "VEQ" / "GAEB";
+
+    void SetUp() override {
+        EditorTest::SetUp();
+        fs::create_directories(gaebDir);
+        g<Folders>().gaebpfad = "F:\\VEQ\\GAEB\\";
+        g<Folders>().alpfad = inst.driveFolder("LISTEN");
+        g<Folders>().localpfad = g<Folders>().vorlagenpfad = "";
+        g<FirmSettings>().ustzdf = 19;
+        makeCatalogueTable(os::native(g<Folders>().alpfad), "PSFIRMA",
+                           {{{"LINK", xb::Value("1")}, {"FIKOPF1", xb::Value("Elektro Muster GmbH")}}});
+        offer({docRow(100, "TITELANFANG", "01", "Rohbau"), docRow(200, "4711", "01.001", "Kabel verlegen", 3, 10, 2.5),
+               docRow(300, "TITELENDE", "01", "")});
+        scope = std::make_unique<EditorScope>(v);
+    }
+    void TearDown() override {
+        scope.reset();
+        EditorTest::TearDown();
+    }
+    std::string bytes(const std::string& name) {
+        std::ifstream in(gaebDir / name, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    // The records of a work table of the list folder with the fields asked for.
+    std::vector<Row> list(const std::string& table, const std::vector<std::string>& fields = {}) {
+        dbf::WorkArea& a = ws.area(250);
+        EXPECT_TRUE(a.open((inst.folder("LISTEN") / (table + ".DBF")).string()));
+        std::vector<Row> out;
+        for (a.goTop(); !a.eof(); a.skip()) {
+            Row r;
+            for (const auto& f : fields) r[f] = a.fieldGet(f);
+            out.push_back(r);
+        }
+        a.close();
+        return out;
+    }
+};
+
+TEST_F(GaebausTest, AnOfferIsWrittenWithItsTwinAndTheListLeavesThePricesOutWhenAsked) {
+    script.dialog("H9054").type("preisex", "n").press("OK");
+    script.dialog("H10-34").type("ldruck", "N").press("OK");
+    gaebaus84(v);
+    script.verify();
+    const auto r = gaeb::readD83(bytes("A1234.d84"), {false, false, true}, {});
+    ASSERT_TRUE(r.ok()) << r.refusal;
+    EXPECT_EQ(r.positions, 1u);
+    EXPECT_NE(bytes("A1234.d84").find("2301001     0000001250  000000003750"), std::string::npos);
+    GaebXmlChecker checker;
+    EXPECT_EQ(checker.check(bytes("A1234.x84"), "84"), std::vector<std::string>{});
+    const auto head = list("GAEB84S", {"PREISE", "PROJEKT", "AUFTRAG"});
+    ASSERT_EQ(head.size(), 1u);
+    EXPECT_EQ(xb::rtrim(head[0].at("PREISE").text()), "N");
+    EXPECT_EQ(xb::rtrim(head[0].at("PROJEKT").text()), "Neubau Halle");
+    EXPECT_EQ(xb::rtrim(head[0].at("AUFTRAG").text()), "A1234");
+    bool position = false;
+    for (const auto& row : list("GAEB84", {"GAEB", "EP", "LINK"}))
+        if (xb::left(row.at("GAEB").text(), 2) == "21") {
+            position = true;
+            EXPECT_EQ(row.at("EP").number(), 0);
+            EXPECT_EQ(xb::rtrim(row.at("LINK").text()), "1");
+        }
+    EXPECT_TRUE(position);
+    EXPECT_EQ(list("GAEB84V").size(), 13u);
+    EXPECT_EQ(list("GAEB9084").size(), 3u);
+}
+
+TEST_F(GaebausTest, AFullDiskNamesTheFileAndKeepsTheOldOne) {
+    std::ofstream(gaebDir / "A1234.d84", std::ios::binary) << "alt";
+    fs::create_symlink("/dev/full", gaebDir / "A1234.d84.new");
+    script.dialog("H9054").press("OK");
+    const auto& failed = script.message("H10-34");
+    gaebaus84(v);
+    script.verify();
+    ASSERT_GE(failed.lines().size(), 3u);
+    EXPECT_EQ(failed.lines().at(1), "Ausgabe GAEB-Datei nicht erfolgreich");
+    EXPECT_EQ(failed.lines().at(2), "F:\\VEQ\\GAEB\\A1234.d84: Der Datenträger ist voll");
+    EXPECT_EQ(bytes("A1234.d84"), "alt");
+    EXPECT_FALSE(fs::exists(gaebDir / "A1234.x84"));
+}
+
+TEST_F(GaebausTest, TheCancelledPriceQuestionWritesNothing) {
+    script.dialog("H9054").press("Abbruch");
+    gaebaus84(v);
+    script.verify();
+    EXPECT_FALSE(fs::exists(gaebDir / "A1234.d84"));
+}
+
+TEST_F(GaebausTest, ACostEstimateIsWrittenOverTheOldFile) {
+    std::ofstream(gaebDir / "A1234.d82", std::ios::binary) << "alt";
+    script.dialog("H10-34").type("ldruck", "N").press("OK");
+    gaebaus82(v);
+    script.verify();
+    const std::string d82 = bytes("A1234.d82");
+    ASSERT_EQ(d82.size(), 9u * 82);
+    EXPECT_EQ(d82.substr(0, 82), std::string("00        82") + std::string(50, ' ') + "11PPPI00090 000001\r\n");
+    EXPECT_EQ(d82.substr(6 * 82, 82), "2301001     0000001250  000000003750" + std::string(38, ' ') + "000007\r\n");
+    GaebXmlChecker checker;
+    EXPECT_EQ(checker.check(bytes("A1234.x82"), "82"), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace veq::test

@@ -1,0 +1,113 @@
+#pragma once
+// A checker of GAEB DA XML 3.3 bills of quantities after the published description of the
+// format (no schema of it may be shipped here): the root GAEB in the namespace of the
+// exchange phase, the format version, the phase of the award, the breakdown of the
+// ordinal numbers and every category and item against it, numbers with a decimal point,
+// each item's total as quantity times unit price (alternatives 0 in an offer), the bill's
+// total as the sum of its items', unique IDs. It shares no code with the writer.
+#include <cmath>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+#include <pugixml.hpp>
+
+namespace veq::test {
+
+class GaebXmlChecker {
+public:
+    // The problems found, empty for a valid file.
+    std::vector<std::string> check(const std::string& xml, const std::string& phase) {
+        problems_.clear();
+        pugi::xml_document doc;
+        if (!doc.load_string(xml.c_str())) return {"kein wohlgeformtes XML"};
+        const pugi::xml_node gaeb = doc.document_element();
+        expect(std::string(gaeb.name()) == "GAEB", "Wurzel ist nicht GAEB");
+        expect(std::string(gaeb.attribute("xmlns").value()) == "http://www.gaeb.de/GAEB_DA_XML/DA" + phase + "/3.3",
+               "Namensraum passt nicht zur Phase");
+        expect(std::string(gaeb.child("GAEBInfo").child_value("Version")) == "3.3", "Version nicht 3.3");
+        expect(isoDate(gaeb.child("GAEBInfo").child_value("Date")), "GAEBInfo/Date kein Datum");
+        const pugi::xml_node award = gaeb.child("Award");
+        expect(std::string(award.child_value("DP")) == phase, "Award/DP nicht " + phase);
+        const pugi::xml_node boq = award.child("BoQ");
+        expect(boq, "kein BoQ");
+        for (pugi::xml_node b : boq.child("BoQInfo").children("BoQBkdn")) {
+            const std::string type = b.child_value("Type");
+            const int length = std::atoi(b.child_value("Length"));
+            expect(length > 0, "BoQBkdn ohne Länge");
+            if (type == "BoQLevel") levels_.push_back(length);
+            else if (type == "Item") item_ = length;
+            else problems_.push_back("BoQBkdn vom Typ " + type);
+        }
+        expect(item_ > 0, "keine Gliederung der Positionen (BoQBkdn Item)");
+        body(boq.child("BoQBody"), 0);
+        const pugi::xml_node total = boq.child("BoQInfo").child("Totals").child("Total");
+        if (total) expect(std::fabs(number(total.child_value(), "Total") - sum_) < 0.005, "Totals/Total ist nicht die Summe");
+        return problems_;
+    }
+    int items() const { return items_; }
+
+private:
+    std::vector<std::string> problems_;
+    std::vector<int> levels_;
+    int item_ = 0;
+    double sum_ = 0;
+    int items_ = 0;
+    std::set<std::string> ids_;
+
+    void expect(bool ok, const std::string& what) {
+        if (!ok) problems_.push_back(what);
+    }
+    static bool isoDate(const std::string& s) {
+        return s.size() == 10 && s[4] == '-' && s[7] == '-' && std::isdigit(static_cast<unsigned char>(s[0]));
+    }
+    double number(const std::string& s, const std::string& what) {
+        bool ok = !s.empty();
+        for (char c : s) ok = ok && (std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-');
+        expect(ok, what + " \"" + s + "\" ist keine Zahl mit Dezimalpunkt");
+        return std::atof(s.c_str());
+    }
+    void id(const pugi::xml_node& n) {
+        const std::string v = n.attribute("ID").value();
+        expect(!v.empty() && ids_.insert(v).second, std::string(n.name()) + " ohne eindeutige ID");
+    }
+    void body(const pugi::xml_node& b, std::size_t depth) {
+        for (pugi::xml_node c : b.children()) {
+            const std::string name = c.name();
+            if (name == "BoQCtgy") {
+                id(c);
+                const std::string rno = c.attribute("RNoPart").value();
+                expect(depth < levels_.size(), "Bereich " + rno + " tiefer als die Gliederung");
+                if (depth < levels_.size())
+                    expect(!rno.empty() && rno.size() <= static_cast<std::size_t>(levels_[depth]),
+                           "Bereich " + rno + " passt nicht in seine Stufe");
+                expect(c.child("LblTx"), "Bereich " + rno + " ohne Bezeichnung");
+                body(c.child("BoQBody"), depth + 1);
+            } else if (name == "Itemlist") {
+                for (pugi::xml_node i : c.children()) {
+                    if (std::string(i.name()) == "Item") item(i);
+                    else if (std::string(i.name()) == "Remark") id(i);
+                    else problems_.push_back(std::string("unbekanntes Element ") + i.name());
+                }
+            } else {
+                problems_.push_back("unbekanntes Element " + name);
+            }
+        }
+    }
+    void item(const pugi::xml_node& i) {
+        ++items_;
+        id(i);
+        const std::string rno = i.attribute("RNoPart").value();
+        expect(!rno.empty() && rno.size() <= static_cast<std::size_t>(item_), "Position " + rno + " passt nicht");
+        const double qty = number(i.child_value("Qty"), "Qty");
+        const double up = number(i.child_value("UP"), "UP");
+        const double it = number(i.child_value("IT"), "IT");
+        const bool alternative = i.child("ALNSerNo");
+        const double expected = std::round(qty * up * 100) / 100;
+        expect(std::fabs(it - expected) < 0.005 || (alternative && it == 0), "Position " + rno + ": IT nicht Menge mal EP");
+        expect(i.child("QU"), "Position " + rno + " ohne Einheit");
+        sum_ += it;
+    }
+};
+
+}  // namespace veq::test

@@ -1,0 +1,108 @@
+// The GAEB DA XML twins of the exports: valid after the format's description, and an X84
+// read back by the program's own XML reader gives the positions the D84 gives.
+#include <gtest/gtest.h>
+
+#include "exchange/d83.h"
+#include "exchange/gaeb90writer.h"
+#include "exchange/gaebxml.h"
+#include "exchange/x83.h"
+#include "gaebxml_checker.h"
+#include "xb/number.h"
+#include "xb/text.h"
+
+namespace veq::test {
+namespace {
+
+using gaeb::DocLine;
+
+DocLine docLine(const std::string& artsch, const std::string& epos, const std::string& text1, double menge = 0,
+                double bpreis = 0, const std::string& text2 = "", const std::string& ga = "N") {
+    DocLine l;
+    l.artsch = artsch;
+    l.epos = xb::padr(epos, 15);
+    l.text1 = text1;
+    l.text2 = text2;
+    l.menge = menge;
+    l.me = menge != 0 ? "m³" : "";
+    l.bpreis = bpreis;
+    l.ga = ga;
+    return l;
+}
+
+std::vector<DocLine> nested() {
+    return {docLine("TITELANFANG", "01", "Rohbau"),
+            docLine("TITELANFANG", "01.01", "Elektroinstallation für Müller"),
+            docLine("4711", "01.01.0010", "Kabelkanal verlegen", 12.35, 9.99, "aus Kunststoff, grau"),
+            docLine("TEXTZEILE", "", "Hinweis"),
+            docLine("4712", "01.01.0020", "Alternative Leuchte", 2, 50, "", "A"),
+            docLine("TITELENDE", "01.01", ""),
+            docLine("4713", "01.0030", "Erdung", 1, 120),
+            docLine("TITELENDE", "01", "")};
+}
+
+gaeb::FileHead head() {
+    gaeb::FileHead h;
+    h.date = xb::ctod("15.05.2024");
+    h.project = "Neubau Halle";
+    h.client = "Hans Meier";
+    h.bidder = "Elektro Muster GmbH";
+    h.vat = 19;
+    return h;
+}
+
+// The positions of a reader's lines: number, quantity, unit, first text.
+std::vector<std::string> positions(const gaeb::D83Result& r) {
+    std::vector<std::string> out;
+    for (const auto& line : r.lines) {
+        std::string kind, text;
+        for (const auto& [name, value] : line) {
+            if (name == "ARTSCH") kind = xb::rtrim(value.text());
+            if (name == "EPOS" || name == "MENGE" || name == "ME" || name == "ARTTEXT1" || name == "GA")
+                text += name + "=" + (value.isNumber() ? xb::plain(value.num()) : xb::rtrim(value.text())) + " ";
+        }
+        if (kind == "GAEB") out.push_back(text);
+    }
+    return out;
+}
+
+TEST(GaebXmlTwin, AnOfferTwinIsValidAndReadsBackAsTheD84Does) {
+    const auto lines = nested();
+    const auto rows = gaeb::rows84(lines);
+    const auto scheme = gaeb::scheme84(lines);
+    const std::string xml = gaeb::xmlTwin(rows, head(), scheme, "84", "A1234");
+    GaebXmlChecker checker;
+    EXPECT_EQ(checker.check(xml, "84"), std::vector<std::string>{}) << xml;
+    EXPECT_EQ(checker.items(), 3);
+    const auto fromXml = gaeb::readX83(xml, {false, false, true}, {});
+    ASSERT_TRUE(fromXml.ok()) << fromXml.refusal;
+    const auto fromD84 = gaeb::readD83(gaeb::fileBytes(gaeb::writeD84(rows, head(), scheme, true)), {false, false, true}, {});
+    ASSERT_TRUE(fromD84.ok()) << fromD84.refusal;
+    EXPECT_EQ(positions(fromXml), positions(fromD84));
+    EXPECT_EQ(positions(fromXml).at(0), "EPOS=01.01.0010 MENGE=12.35 ME=m³ GA=N ARTTEXT1=Kabelkanal verlegen ");
+    EXPECT_NE(xml.find("Elektroinstallation für Müller"), std::string::npos) << "UTF-8, the title as its label";
+}
+
+TEST(GaebXmlTwin, ACostEstimateTwinIsValid) {
+    const auto lines = nested();
+    const std::string xml = gaeb::xmlTwin(gaeb::rows82(lines, false), head(), gaeb::scheme82(lines), "82", "A1234");
+    GaebXmlChecker checker;
+    EXPECT_EQ(checker.check(xml, "82"), std::vector<std::string>{}) << xml;
+    EXPECT_EQ(checker.items(), 3);
+    const auto back = gaeb::readX83(xml, {false, false, false}, {});
+    ASSERT_TRUE(back.ok()) << back.refusal;
+    EXPECT_EQ(positions(back).at(2), "EPOS=01.0030 MENGE=1.00 ME=m³ GA=N ARTTEXT1= ");
+}
+
+TEST(GaebXmlTwin, TheCheckerFindsWhatAWrongFileLacks) {
+    // The checker itself: a total that is not quantity times price, a number with a
+    // comma, an item number longer than the breakdown.
+    const std::string bad = R"(<?xml version="1.0"?>
+<GAEB xmlns="http://www.gaeb.de/GAEB_DA_XML/DA84/3.3"><GAEBInfo><Version>3.3</Version><Date>2024-05-15</Date></GAEBInfo>
+<Award><DP>84</DP><BoQ ID="B"><BoQInfo><BoQBkdn><Type>Item</Type><Length>4</Length></BoQBkdn></BoQInfo><BoQBody><Itemlist>
+<Item ID="I1" RNoPart="00100"><Qty>2,5</Qty><QU>m</QU><UP>2.00</UP><IT>9.00</IT></Item></Itemlist></BoQBody></BoQ></Award></GAEB>)";
+    GaebXmlChecker checker;
+    EXPECT_EQ(checker.check(bad, "84").size(), 3u);
+}
+
+}  // namespace
+}  // namespace veq::test

@@ -1,0 +1,226 @@
+// The costing walk of the analyses over documents, jobs and article masters made by code:
+// groups, alternatives, wage lines, marks, the job factors and every way to a net price.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "editor/editor_fixture.h"
+#include "jobtools/anamask.h"
+#include "jobtools/pricechange.h"
+#include "jobtools/repricing.h"
+#include "state/document.h"
+#include "state/firm.h"
+
+namespace veq::test {
+namespace {
+
+using Fields = std::map<std::string, xb::Value>;
+
+class AnamaskTest : public EditorTest {
+protected:
+    void put(int areaNo, const Fields& f) {
+        dbf::WorkArea& a = ws.area(areaNo);
+        ASSERT_TRUE(a.appendBlank());
+        for (const auto& [k, v] : f) a.fieldPut(k, v);
+        a.commit();
+        a.unlock();
+    }
+    void article(const std::string& artsch, const std::string& lief, double lpreis, double pe,
+                 const std::string& rg = "", const std::string& tkz1 = " ") {
+        put(area::ARTIKEL, {{"ARTSCH", xb::Value(artsch)},
+                            {"LIEFERER", xb::Value(lief)},
+                            {"LPREIS", xb::Value(lpreis, 2)},
+                            {"PE", xb::Value(pe, 0)},
+                            {"RG", xb::Value(rg)},
+                            {"TKZ1", xb::Value(tkz1)}});
+    }
+    void job(const Fields& f) {
+        dbf::WorkArea& j = ws.area(area::VORDAT);
+        j.setOrder(1);
+        ASSERT_TRUE(j.seek(xb::Value(1234.0, 0)));
+        ASSERT_TRUE(j.lockRecord());
+        for (const auto& [k, v] : f) j.fieldPut(k, v);
+        j.commit();
+        j.unlock();
+    }
+    // A line: key, kind, quantity, then wage, minutes, sales and net price per unit.
+    static Line l(double apos, const std::string& artsch, const std::string& ga, double menge, double lohn = 0,
+                  double min = 0, double bpreis = 0, double npreis = 0, const std::string& m = " ") {
+        Line r = line(apos, artsch, m, ga, menge);
+        r["LOHN"] = xb::Value(lohn, 2);
+        r["MIN"] = xb::Value(min, 3);
+        r["BPREIS"] = xb::Value(bpreis, 2);
+        r["NPREIS"] = xb::Value(npreis, 2);
+        return r;
+    }
+    CostingSums cost(const std::vector<Line>& lines, bool markedOnly = false, double lkfiko = 40) {
+        if (doc().used()) doc().close();
+        document("V", lines);
+        CostingRules r;
+        r.ausschluss = repricing::nonArticleList();
+        r.markedOnly = markedOnly;
+        r.markzeichen = "*";
+        r.lkfiko = lkfiko;
+        return anamask1(doc(), r);
+    }
+};
+
+TEST_F(AnamaskTest, GroupsCountAsAWholeAndKindsOutsideTheRulesAddNothing) {
+    const CostingSums s = cost({
+        l(1, "GRUPPENARTIKEL", "G", 2, 5, 30),
+        l(2, "M1", "J", 1, 3, 10, 4, 2),
+        l(3, "M2", "J", 2, 3, 10, 1, 0.5),
+        l(4, "W", "L", 0.5, 50),  // a wage member: the head carries the group's wage
+        l(5, "M3", "J", 1, 0, 0, 10, 6),
+        l(6, "X0", "0", 1, 9, 9, 9, 9), l(7, "X1", "1", 1, 9, 9, 9, 9),
+        l(8, "X2", "2", 1, 9, 9, 9, 9), l(9, "XR", "R", 1, 9, 9, 9, 9),
+        l(10, "ZULAGE", "N", 1, 9, 9, 9, 9),
+        l(11, "E", "N", 2, 6, 5, 1, 0.5),
+    });
+    EXPECT_DOUBLE_EQ(s.lohnsumme, 10 + 12);
+    EXPECT_DOUBLE_EQ(s.minsumme, 60 + 10);
+    // Members after the wage member still belong to the group: (4 + 2 + 10) × 2, + "E".
+    EXPECT_DOUBLE_EQ(s.matsumme, 32 + 2);
+    EXPECT_DOUBLE_EQ(s.matsumme1, (2 + 1 + 6) * 2 + 1);
+    EXPECT_DOUBLE_EQ(s.slohnsumme, 0);
+}
+
+TEST_F(AnamaskTest, WageLinesFactorsAndAlternatives) {
+    job({{"FAKTOR1", xb::Value(1.10, 2)}, {"FAKTOR2", xb::Value(1.05, 2)}});
+    const CostingSums s = cost({
+        l(1, "A1", "N", 1, 2, 3, 100, 50),
+        l(2, "STD", "L", 1.5, 50),
+        l(3, "ALT", "A", 2, 1, 15, 100, 50),
+        l(4, "TITELANFANG", "A", 0),
+        l(5, "A2", "N", 1, 2, 20, 100, 50),
+        l(6, "STD", "L", 1, 50, 60),
+        l(7, "TITELENDE", "N", 0),
+        l(8, "A3", "N", 1, 2, 3, 100, 50),
+        // An alternative group: its members' minutes for each of its units.
+        l(9, "GRUPPENARTIKEL", "A", 3),
+        l(10, "M1", "J", 1, 2, 10, 5, 5),
+        l(11, "W", "L", 1, 50, 30),
+    });
+    EXPECT_NEAR(s.matsumme, 2 * 115.5, 1e-9);
+    EXPECT_DOUBLE_EQ(s.matsumme1, 100);
+    EXPECT_DOUBLE_EQ(s.lohnsumme, 4);
+    EXPECT_DOUBLE_EQ(s.minsumme, 6);
+    EXPECT_DOUBLE_EQ(s.alterminsumme, 30 + 20 + 60 + 3 * (10 + 30));
+    EXPECT_DOUBLE_EQ(s.slohnsumme, 75);
+    EXPECT_DOUBLE_EQ(s.sdbl, 75 - 1.5 * 40);
+    EXPECT_DOUBLE_EQ(s.sstunden, 1.5);
+}
+
+TEST_F(AnamaskTest, AGroupsWageMemberIsAWageLineOfTheGroupsQuantity) {
+    const CostingSums s = cost({
+        l(1, "GRUPPENARTIKEL", "G", 2),
+        l(2, "M1", "J", 1, 3, 10, 4, 2),
+        l(3, "W", "L", 0.5, 50),
+        l(4, "M2", "J", 1, 1, 5, 6, 3),
+    });
+    EXPECT_DOUBLE_EQ(s.lohnsumme, 8);
+    EXPECT_DOUBLE_EQ(s.minsumme, 30);
+    EXPECT_DOUBLE_EQ(s.matsumme, 20);
+    EXPECT_DOUBLE_EQ(s.slohnsumme, 50);
+    EXPECT_DOUBLE_EQ(s.sstunden, 1);
+    EXPECT_DOUBLE_EQ(s.sdbl, 50 - 40);
+}
+
+TEST_F(AnamaskTest, MarksTitlesAndGroups) {
+    const CostingSums s = cost(
+        {
+            l(1, "TITELANFANG", "A", 0),  // unmarked, still opens the alternative block
+            l(2, "A1", "N", 1, 2, 7, 10, 5, "*"),
+            l(3, "TITELENDE", "N", 0),
+            l(4, "A2", "N", 1, 2, 3, 10, 5, "*"),
+            l(5, "A3", "N", 1, 2, 3, 10, 5),
+            l(6, "GRUPPENARTIKEL", "G", 1, 0, 0, 0, 0, "*"),
+            l(7, "M1", "J", 1, 1, 1, 1, 1),  // unmarked members of a marked head count
+            l(8, "GRUPPENARTIKEL", "G", 1),
+            l(9, "M2", "J", 1, 100, 100, 100, 100, "*"),  // an unmarked head's member: nothing
+        },
+        true);
+    EXPECT_DOUBLE_EQ(s.alterminsumme, 7);
+    EXPECT_DOUBLE_EQ(s.lohnsumme, 2 + 1);
+    EXPECT_DOUBLE_EQ(s.matsumme, 10 + 1);
+}
+
+TEST_F(AnamaskTest, TheJobsWageCostReplacesTheAnalysisOwnAndTheFirmsStays) {
+    g<FirmSettings>().lkfiko = 40;
+    job({{"LKFIKO", xb::Value(30.0, 2)}});
+    EXPECT_DOUBLE_EQ(cost({l(1, "STD", "L", 1, 50)}, false, 40).sdbl, 20);
+    job({{"LKFIKO", xb::Value(0.0, 2)}});
+    EXPECT_DOUBLE_EQ(cost({l(1, "STD", "L", 1, 50)}, false, 40).sdbl, 10);
+    EXPECT_DOUBLE_EQ(g<FirmSettings>().lkfiko, 40);
+}
+
+TEST_F(AnamaskTest, NetPriceBranches) {
+    put(area::RG, {{"RG", xb::Value("R1")}, {"RGSATZ", xb::Value(0.5, 4)}});
+    article("LIST", "AA", 200, 10, "R1");
+    article("SUPP", "AA", 10, 1);
+    article("SUPP", "BB", 20, 1);  // the line's supplier's article, not the first one
+    article("ONLY", "AA", 30, 1);  // another supplier's article when the line's has none
+    article("WAGE", "AA", 45, 1, "", "L");
+    article("WAGE0", "AA", 0, 1, "", "l");
+    article("NOLIST", "AA", 0, 1);
+    g<FirmSettings>().zufiko = 1.25;
+    g<DocumentContext>().pminfiko = 1;
+    auto net = [this](const std::string& artsch, const std::string& lief, double bpreis, double npreis) {
+        Line one = l(1, artsch, "N", 1, 0, 0, bpreis, npreis);
+        one["LIEFERER"] = xb::Value(lief);
+        return cost({one}, false, 30).matsumme1;
+    };
+    EXPECT_DOUBLE_EQ(net("LIST", "AA", 99, 7), 7);
+    EXPECT_DOUBLE_EQ(net("LIST", "AA", 99, 0), 10);
+    EXPECT_DOUBLE_EQ(net("SUPP", "BB", 99, 0), 20);
+    EXPECT_DOUBLE_EQ(net("SUPP", "", 99, 0), 10);
+    EXPECT_DOUBLE_EQ(net("ONLY", "BB", 99, 0), 30);
+    EXPECT_DOUBLE_EQ(net("WAGE", "AA", 99, 0), 45);
+    // One hour at 60.00 sold, costed at 30.00 the hour.
+    EXPECT_DOUBLE_EQ(net("WAGE0", "AA", 60, 0), 30);
+    EXPECT_DOUBLE_EQ(net("NOLIST", "AA", 100, 0), 80);
+    EXPECT_DOUBLE_EQ(net("MISSING", "", 100, 0), 80);
+    g<FirmSettings>().zufiko = 0;
+    EXPECT_DOUBLE_EQ(net("MISSING", "", 100, 0), 100);
+    job({{"EF", xb::Value("J")}, {"KG", xb::Value(2.0, 2)}});
+    EXPECT_DOUBLE_EQ(net("MISSING", "", 100, 0), 50);
+}
+
+// The factors go into exactly the counted lines: marked ones only when the analysis
+// counted marked lines, never a key-word line such as ZULAGE, and nothing when one
+// product would not fit its field.
+TEST_F(AnamaskTest, PriceChangeTouchesTheCountedLinesOnly) {
+    Line article = l(1, "A1", "N", 2, 10, 20, 100, 80, "*");
+    article["KF"] = xb::Value(1.25, 4);
+    article["PMIN"] = xb::Value(0.5, 4);
+    const std::vector<Line> lines = {article, l(2, "A2", "N", 1, 10, 20, 100, 80), l(3, "STD", "L", 2, 50, 0, 0, 0, "*"),
+                                     l(4, "ZULAGE", "L", 1, 7, 0, 0, 0, "*"), l(5, "ALT", "A", 1, 10, 20, 100, 80, "*")};
+    const CostingSums s = cost(lines, true);
+    const PriceChange c = priceChanges(doc(), s.counted, 1.1, 2);
+    ASSERT_TRUE(c.refused.empty());
+    std::map<double, std::map<std::string, double>> got;
+    for (const auto& change : c.changes) {
+        doc().goTo(change.recno);
+        for (const auto& [f, v] : change.fields) got[doc().fieldGet("APOS").number()][f] = v.number();
+    }
+    const std::map<double, std::map<std::string, double>> want = {
+        {1, {{"BPREIS", 110}, {"KF", 1.375}, {"LOHN", 20}, {"PMIN", 1}}}, {3, {{"LOHN", 100}}}};
+    EXPECT_EQ(got, want);
+    const CostingSums wide = cost({l(1, "A1", "N", 1, 10, 20, 9000000, 80), l(2, "A2", "N", 1, 10, 20, 100, 80)});
+    const PriceChange refused = priceChanges(doc(), wide.counted, 2, 1);
+    EXPECT_TRUE(refused.changes.empty());
+    EXPECT_EQ(refused.refused, "Zeile 1 A1: der neue Preis passt nicht in das Feld");
+}
+
+TEST(AnamaskKeys, ExcludedIsAWholeSlotAndOwnWorkCounts) {
+    const std::string list = repricing::nonArticleList();
+    EXPECT_TRUE(excludedKey(list, "ZULAGE"));
+    EXPECT_TRUE(excludedKey(list, "LOHN"));
+    EXPECT_FALSE(excludedKey(list, "E"));
+    EXPECT_FALSE(excludedKey(list, "ZULAG"));
+    EXPECT_FALSE(excludedKey(list, "LOHNARBEIT"));
+    EXPECT_FALSE(excludedKey(list, "GEMEIN"));  // inside a slot, not a slot
+}
+
+}  // namespace
+}  // namespace veq::test

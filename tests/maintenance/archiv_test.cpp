@@ -1,0 +1,212 @@
+// Jobs into the archive: the choices, the run over each job whole or not at all, the
+// masters carried across and deleted as answered, the closing question.
+#include "maintenance/archive_fixture.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "data/workstation.h"
+#include "dbf/filelock.h"
+#include "maintenance/archiv.h"
+#include "state/areas.h"
+#include "state/framestate.h"
+
+namespace veq::test {
+namespace {
+
+class Archiving : public ArchiveTest {
+protected:
+    Archiving() {
+        customer("12", "MUSTER", "Muster GmbH");
+        customer("120", "HUNDERT", "Hundert KG");
+        customer("1234", "VIELE", "Viele AG");
+        job(1000, "12", "MUSTER", "VR");
+        job(1003, "120", "HUNDERT", "VAM");
+        job(1050, "12", "MUSTER", "V", 2, xb::Date());
+        job(1200, "1234", "VIELE", "V", 2, xb::Date::fromYmd(2024, 1, 1));
+    }
+    std::vector<Text> live() const { return rows(g<Folders>().stpfad + "VORDAT"); }
+    std::vector<Text> archivedJobs() const { return rows(av.stamm + "AVORDAT"); }
+    static std::vector<std::string> numbers(const std::vector<Text>& jobs) {
+        std::vector<std::string> out;
+        for (const Text& j : jobs) out.push_back(j.at("VORGANG"));
+        return out;
+    }
+    static std::vector<double> nums(std::initializer_list<double> l) { return l; }
+    std::string working(const std::string& kind, const std::string& job) const {
+        return documentFolder(kind) + kind + job;
+    }
+    std::string archived(const std::string& kind, const std::string& job) const { return av.ofKind(kind) + kind + job; }
+};
+
+TEST_F(Archiving, TheChoicesTakeWhatTheyName) {
+    openMasters();
+    EXPECT_EQ(jobsInRange(1000, 1100), nums({1000, 1003, 1050}));
+    EXPECT_EQ(jobsInRange(1003, 1003), nums({1003}));
+    EXPECT_TRUE(jobsInRange(1000, 999).empty());
+    EXPECT_EQ(jobsOfCustomer("12"), nums({1000, 1050})) << "not 120 nor 1234";
+    EXPECT_EQ(jobsOfCustomer("120"), nums({1003}));
+    // Dates: an empty bound is open, an undated job is never chosen by date.
+    EXPECT_EQ(jobsDated(xb::Date(), xb::Date()), nums({1000, 1003, 1200}));
+    EXPECT_EQ(jobsDated(xb::Date(), xb::Date::fromYmd(2021, 1, 1)), nums({1000, 1003}));
+    EXPECT_EQ(jobsDated(xb::Date::fromYmd(2021, 1, 1), xb::Date()), nums({1200}));
+    EXPECT_TRUE(jobsDated(xb::Date::fromYmd(2025, 1, 1), xb::Date::fromYmd(2021, 1, 1)).empty());
+}
+
+TEST_F(Archiving, AJobMovesWholeWithItsMasters) {
+    openMasters();
+    ArchivingAnswers keep;
+    keep.aufdele = "N";
+    const MoveSummary s = archiveJobs(nums({1000, 1003}), keep, av);
+    EXPECT_EQ(s.jobs, 2);
+    EXPECT_TRUE(s.skipped.empty()) << s.skipped.front();
+    for (const auto& [kind, job] : std::vector<std::pair<std::string, std::string>>{
+             {"V", "1000"}, {"R", "1000"}, {"V", "1003"}, {"A", "1003"}, {"M", "1003"}}) {
+        EXPECT_FALSE(exists(working(kind, job))) << kind << job;
+        EXPECT_FALSE(exists(working(kind, job), ".NTX")) << kind << job;
+        ASSERT_TRUE(exists(archived(kind, job))) << kind << job;
+        EXPECT_TRUE(exists(archived(kind, job), ".NTX")) << kind << job;
+        EXPECT_EQ(rows(archived(kind, job)).size(), 2u) << kind << job;
+    }
+    EXPECT_FALSE(exists(archived("A", "1000"))) << "a kind the job has not";
+    const auto jobs = live();
+    ASSERT_EQ(jobs.size(), 4u);
+    EXPECT_EQ(jobs[0].at("V"), "A");
+    EXPECT_EQ(jobs[0].at("R"), "A");
+    EXPECT_EQ(jobs[0].at("A"), "N") << "a kind not moved keeps its letter";
+    EXPECT_EQ(jobs[0].at("LS"), "");
+    EXPECT_EQ(jobs[0].at("AB"), "");
+    const auto arch = archivedJobs();
+    ASSERT_EQ(numbers(arch), (std::vector<std::string>{"1000", "1003"}));
+    EXPECT_EQ(arch[0].at("R"), "D") << "the archived record keeps the letters from before";
+    EXPECT_EQ(rows(av.stamm + "APERSDAT").size(), 2u);
+}
+
+TEST_F(Archiving, BothDeletesWithTwoJobsOfOneCustomer) {
+    openMasters();
+    ArchivingAnswers both;
+    both.persdele = "J";
+    auto& refused = script.message("31503");
+    const MoveSummary s = archiveJobs(nums({1000, 1050}), both, av);
+    EXPECT_TRUE(said(refused.lines(), "Löschung Kundennummer 12 nicht möglich")) << "the second job still there";
+    EXPECT_EQ(numbers(live()), (std::vector<std::string>{"1003", "1200"}));
+    std::vector<std::string> customers;
+    for (const Text& c : rows(g<Folders>().stpfad + "PERSDAT")) customers.push_back(c.at("PERSNR"));
+    EXPECT_EQ(customers, (std::vector<std::string>{"120", "1234"})) << "deleted after its last job";
+    EXPECT_EQ(s.masters, (std::vector<std::string>{"Auftrag 1000", "Auftrag 1050", "Kunde 12"}));
+}
+
+TEST_F(Archiving, AJobAnotherWorkstationHoldsStaysWholeLive) {
+    openMasters();
+    const std::string held = file(working("A", "1003"));
+    OtherWorkstation other(OtherWorkstation::opens(held, dbf::OpenMode::Shared));
+    ASSERT_TRUE(other.held());
+    const MoveSummary s = archiveJobs(nums({1000, 1003}), ArchivingAnswers{}, av);
+    EXPECT_EQ(s.jobs, 1);
+    ASSERT_EQ(s.skipped.size(), 1u);
+    EXPECT_NE(s.skipped[0].find("Auftrag 1003"), std::string::npos);
+    for (const char* kind : {"V", "A", "M"}) {
+        EXPECT_TRUE(exists(working(kind, "1003"))) << kind;
+        EXPECT_FALSE(exists(archived(kind, "1003"))) << kind;
+    }
+    EXPECT_EQ(numbers(live()), (std::vector<std::string>{"1003", "1050", "1200"}));
+    EXPECT_EQ(numbers(archivedJobs()), (std::vector<std::string>{"1000"}));
+}
+
+TEST_F(Archiving, AMissingArchiveFolderKeepsTheJobLive) {
+    openMasters();
+    fs::remove_all(os::native(av.rec));
+    const MoveSummary s = archiveJobs(nums({1000}), ArchivingAnswers{}, av);
+    EXPECT_EQ(s.jobs, 0);
+    ASSERT_EQ(s.skipped.size(), 1u);
+    EXPECT_NE(s.skipped[0].find("Archivordner"), std::string::npos);
+    EXPECT_TRUE(exists(working("V", "1000")));
+    EXPECT_TRUE(exists(working("R", "1000")));
+    EXPECT_FALSE(exists(archived("V", "1000")));
+}
+
+TEST_F(Archiving, AReusedNumberIsAskedBeforeItsArchivedJobIsReplaced) {
+    archivedJob(1000, "99", "ANDERER", "V");
+    openMasters();
+    for (const char* answer : {"N", "J"}) {
+        script.dialog("H31503").check([](ui::Dialog& d) {
+            EXPECT_NE(d.dump().find("ANDERER"), std::string::npos) << d.dump();
+            EXPECT_NE(d.dump().find("MUSTER"), std::string::npos) << d.dump();
+        }).type("antwort9", answer).press("OK");
+        const MoveSummary s = archiveJobs(nums({1000}), ArchivingAnswers{}, av);
+        EXPECT_EQ(s.jobs, std::string(answer) == "J" ? 1 : 0) << answer;
+    }
+    const auto arch = archivedJobs();
+    ASSERT_EQ(arch.size(), 1u);
+    EXPECT_EQ(arch[0].at("KURZNAME"), "MUSTER");
+    EXPECT_EQ(rows(av.stamm + "AVORDAT", true).size(), 2u) << "the replaced record stays deleted";
+}
+
+// A run killed at any write leaves each job whole in one place: in the archive with its
+// working files gone, or live with every working file.
+TEST_F(Archiving, AKilledRunLeavesEachJobWholeInOnePlace) {
+    int killed = 0;
+    for (int killAt : {1, 5, 12, 25, 40, 60, 90}) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            static int writes = 0;
+            static int limit = 0;
+            limit = killAt;
+            dbf::testing::beforeWrite = [] {
+                if (++writes >= limit) ::_exit(3);
+            };
+            try {
+                openMasters();
+                archiveJobs(nums({1000, 1003}), ArchivingAnswers{}, av);
+            } catch (...) {
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        for (const char* job : {"1000", "1003"}) {
+            const std::string kinds = std::string(job) == "1000" ? "VR" : "VAM";
+            bool allLive = true, allArchived = true;
+            for (char k : kinds) {
+                const std::string kind(1, k);
+                allLive = allLive && exists(working(kind, job));
+                allArchived = allArchived && exists(archived(kind, job)) && !exists(working(kind, job)) &&
+                              rows(archived(kind, job)).size() == 2u;
+            }
+            EXPECT_TRUE(allLive || allArchived) << "killed at write " << killAt << ", job " << job;
+        }
+        if (WEXITSTATUS(status) == 0) break;  // the run ended before that write
+        ++killed;
+    }
+    EXPECT_GE(killed, 3) << "the run was cut at several of its writes";
+}
+
+TEST_F(Archiving, APassFromTheMenuThenASecondWithoutHit) {
+    script.dialog("H31500").type("filter", "A").press("OK");
+    script.dialog("H31501").type("cnummerdf", "1000").type("cnummer1df", "1003").type("aufdele", "J").press("OK");
+    auto& summary = script.message("H31599");
+    script.dialog("31502").type("antwort", "J").key(ui::key::Enter);
+    script.dialog("H31500").type("filter", "K").press("OK");
+    script.dialog("H31501").type("persnrsuch", "1234").key(ui::key::Tab).check([](ui::Dialog& d) {
+        EXPECT_NE(d.dump().find("Viele AG"), std::string::npos) << d.dump();
+    }).press("OK");
+    // 1234's job, now a second pass: dated and within no range typed, it would go; the
+    // first pass's jobs are not archived again.
+    auto& second = script.message("H31599");
+    script.dialog("31502").type("antwort", "J").key(ui::key::Enter);
+    script.dialog("H31500").type("filter", "D").press("OK");
+    script.dialog("H31501").type("datvordf", "01.01.2030").press("OK");
+    script.message("H3199");
+    script.dialog("31502").type("antwort", "N").key(ui::key::Enter);
+    ARCHIVERF();
+    EXPECT_TRUE(script.done()) << script.transcript();
+    EXPECT_TRUE(said(summary.lines(), "2 Aufträge archiviert")) << script.transcript();
+    EXPECT_TRUE(said(second.lines(), "1 Auftrag archiviert"));
+    EXPECT_EQ(numbers(live()), (std::vector<std::string>{"1050"}));
+    EXPECT_EQ(numbers(archivedJobs()), (std::vector<std::string>{"1000", "1003", "1200"}));
+    EXPECT_EQ(g<FrameState>().pselect, area::PERSDAT);
+}
+
+}  // namespace
+}  // namespace veq::test

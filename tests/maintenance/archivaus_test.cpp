@@ -1,0 +1,99 @@
+// An archived job back into the working folders: its tables in line order, its job
+// master restored or added, asked before a working table or another job is overwritten,
+// deleted in the archive only when all of it came back.
+#include "maintenance/archive_fixture.h"
+
+#include "data/workstation.h"
+#include "maintenance/archiv.h"
+#include "maintenance/archivaus.h"
+#include "state/areas.h"
+
+namespace veq::test {
+namespace {
+
+class TakeOut : public ArchiveTest {
+protected:
+    TakeOut() {
+        customer("12", "MUSTER", "Muster GmbH");
+        job(1000, "12", "MUSTER", "VRM");
+        openMasters();
+        ArchivingAnswers keep;
+        keep.aufdele = "N";
+        EXPECT_EQ(archiveJobs({1000}, keep, av).jobs, 1);
+    }
+    std::string working(const std::string& kind) const { return documentFolder(kind) + kind + "1000"; }
+    std::string archived(const std::string& kind) const { return av.ofKind(kind) + kind + "1000"; }
+    std::vector<Text> live() const { return rows(g<Folders>().stpfad + "VORDAT"); }
+};
+
+TEST_F(TakeOut, TheJobComesBackWholeAndLeavesTheArchiveOnRequest) {
+    TakeOutAnswers a;
+    a.santwort = "J";
+    a.rantwort = "J";
+    const MoveSummary s = srueberJob(1000, a, av);
+    EXPECT_EQ(s.jobs, 1);
+    for (const char* kind : {"V", "R", "M"}) {
+        ASSERT_TRUE(exists(working(kind))) << kind;
+        EXPECT_TRUE(exists(working(kind), ".NTX")) << kind;
+        EXPECT_EQ(rows(working(kind)).size(), 2u) << kind;
+    }
+    EXPECT_FALSE(exists(archived("V"))) << "deleted in the archive";
+    EXPECT_FALSE(exists(archived("R")));
+    EXPECT_TRUE(exists(archived("M"))) << "the measurements stay in the archive";
+    EXPECT_TRUE(rows(av.stamm + "AVORDAT").empty());
+    const auto jobs = live();
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].at("V"), "J");
+    EXPECT_EQ(jobs[0].at("R"), "J");
+    EXPECT_EQ(jobs[0].at("A"), "N");
+    EXPECT_EQ(jobs[0].at("LS"), "");
+}
+
+TEST_F(TakeOut, ARefusedOverwriteKeepsTheWorkingTableAndTheArchive) {
+    document("R", 1000, 5, false);  // a working invoice made meanwhile
+    script.dialog("31529").type("antwort9", "N").press("OK");
+    TakeOutAnswers a;
+    a.santwort = "J";
+    a.rantwort = "J";
+    srueberJob(1000, a, av);
+    EXPECT_TRUE(script.done()) << script.transcript();
+    EXPECT_EQ(rows(working("R")).size(), 5u) << "not overwritten";
+    EXPECT_EQ(rows(working("V")).size(), 2u) << "the other kinds still came back";
+    EXPECT_TRUE(exists(archived("V"))) << "nothing deleted in the archive after a refusal";
+    EXPECT_TRUE(exists(archived("R")));
+    EXPECT_EQ(rows(av.stamm + "AVORDAT").size(), 1u);
+    EXPECT_EQ(live().at(0).at("R"), "J") << "the working invoice is there";
+}
+
+TEST_F(TakeOut, ANumberNowAnotherJobsIsAskedFirst) {
+    // Job 1000 was deleted and its number given to another customer's job.
+    dbf::WorkArea& jobs = dbf::workspace().select(area::VORDAT);
+    jobs.setOrder(1);
+    ASSERT_TRUE(jobs.seek(n(1000), false));
+    ASSERT_TRUE(jobs.lockRecord());
+    jobs.fieldPut("PERSNR", t("77"));
+    jobs.fieldPut("KURZNAME", t("NEUKUNDE"));
+    jobs.unlock();
+    script.dialog("H31503").check([](ui::Dialog& d) {
+        EXPECT_NE(d.dump().find("NEUKUNDE"), std::string::npos) << d.dump();
+    }).type("antwort9", "N").press("OK");
+    const MoveSummary s = srueberJob(1000, TakeOutAnswers{}, av);
+    EXPECT_EQ(s.jobs, 0);
+    EXPECT_FALSE(exists(working("V")));
+    EXPECT_EQ(live().at(0).at("KURZNAME"), "NEUKUNDE");
+}
+
+TEST_F(TakeOut, FromTheMenuWithTheArchivedJobTyped) {
+    script.dialog("H31531").type("cnummerdf", "1000").type("santwort", "J").type("rantwort", "N").key(ui::key::PgDn);
+    auto& said_ = script.message("H31598");
+    script.dialog("H31599").type("antwort", "N").key(ui::key::Enter);
+    archivaus();
+    EXPECT_TRUE(script.done()) << script.transcript();
+    EXPECT_TRUE(said(said_.lines(), "1 Auftrag zurückgeholt")) << script.transcript();
+    EXPECT_TRUE(said(said_.lines(), "wiederhergestellt"));
+    EXPECT_TRUE(exists(working("V")));
+    EXPECT_TRUE(exists(archived("V"))) << "kept in the archive";
+}
+
+}  // namespace
+}  // namespace veq::test

@@ -1,0 +1,295 @@
+// The master backup and restore on installations made by code: the target folders
+// refused, the manifest checked before anything changes, the append keeping the
+// backup's record of a key, and a restore killed at any write leaving each table
+// old or new.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "dbf/filelock.h"
+#include "maintenance/aufsich.h"
+#include "maintenance/backuptarget.h"
+#include "maintenance/rekopart.h"
+#include "maintenance/stamacop.h"
+#include "reorg_fixture.h"
+#include "state/firm.h"
+#include "maintenance/backupset.h"
+#include "support/mounted.h"
+#include "support/pdftext.h"
+
+namespace veq::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class BackupTest : public ReorgTest {
+protected:
+    BackupTest() { g<FirmSettings>().dlwdf = "C"; }
+
+    fs::path setFolder() const { return inst.root() / "VEQ" / "SICH"; }
+
+    void backUp() {
+        script.dialog("H3110").press("OK");
+        script.message("H3111");
+        stamacop();
+        dbf::workspace().closeAll();
+    }
+    // The restore with one answer per table of the set, in its order; the rest "N".
+    void restore(const std::map<std::string, std::string>& answers, std::vector<std::string> tables) {
+        script.dialog("H3120").type("antwort", "J").press("OK");
+        script.dialog("H3121").press("OK");
+        for (const auto& t : tables) {
+            auto it = answers.find(t);
+            script.dialog("H3122").type("antwort", it == answers.end() ? "N" : it->second).press("OK");
+        }
+        script.message("H3123");
+        rekopart();
+        dbf::workspace().closeAll();
+    }
+    std::vector<std::string> setTables() const {
+        std::vector<std::string> out;
+        for (const char* t : {"WG", "RG", "KG", "VORDAT", "PERSDAT", "LIEFDAT", "GRUPPART", "FIKONST1", "FIKONST2",
+                              "FIKONST3", "FIKONST4", "FIKONST5", "FIKONST6", "FIKONST7", "FIKONST8", "FLOSKEL",
+                              "SUCHART", "PLZ", "ARTIKEL", "ARTIKELB", "DIMTEXT", "LANGTEXT"})
+            if (fs::exists(setFolder() / (std::string(t) + ".DBF"))) out.push_back(t);
+        return out;
+    }
+    // The hash of every table and index file of the live folders.
+    std::map<std::string, std::string> liveFiles() const {
+        std::map<std::string, std::string> out;
+        for (const auto& e : fs::recursive_directory_iterator(inst.root() / "VEQ")) {
+            if (!e.is_regular_file() || e.path().string().find("/SICH/") != std::string::npos) continue;
+            const std::string ext = xb::upper(e.path().extension().string());
+            if (ext == ".DBF" || ext == ".DBT" || ext == ".NTX")
+                out[e.path().string()] = testsupport::capture("sha256sum < '" + e.path().string() + "'");
+        }
+        return out;
+    }
+    // The live customers emptied, with their index files.
+    static void emptyCustomers() {
+        dbf::WorkArea& a = dbf::workspace().select(0);
+        ASSERT_TRUE(a.open(tablePath("PERSDAT", "stpfad"), "PERSDAT", dbf::OpenMode::Exclusive));
+        for (const std::string& file : openIndexFiles(*findTable("PERSDAT"), "PERSDAT"))
+            a.addIndex(os::native(netpath(file, folderOf("stpfad")) + ".ntx"));
+        a.zap();
+        a.close();
+    }
+    static std::vector<std::string> customers() {
+        std::vector<std::string> out;
+        for (const auto& r : records("PERSDAT", "stpfad"))
+            if (r.at("*").empty()) out.push_back(r.at("PERSNR") + " " + r.at("KURZNAME"));
+        return out;
+    }
+};
+
+TEST_F(BackupTest, TargetsInsideOrAboveALiveFolderAreRefusedWhateverTheirSpelling) {
+    fs::create_directory_symlink(inst.root() / "VEQ" / "STAMM", inst.root() / "LINK");
+    struct Case {
+        std::string drive, folder, formed;
+        bool refused;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"C", "\\VEQ\\SICH\\", "C:\\VEQ\\SICH", false},
+             {"C", "VEQ\\VEQ\\", "C:\\VEQ\\VEQ", true},           // the main data folder without its backslash
+             {"E", "E:\\VEQ\\STAMM", "E:\\VEQ\\STAMM", true},     // another drive on the same folder
+             {"C", "\\LINK\\", "C:\\LINK", true},                 // a symbolic link to a live folder
+             {"C", "\\VEQ\\", "C:\\VEQ", true},                   // a parent of the live folders
+             {"C", "\\VEQ\\VEQ\\ALT\\", "C:\\VEQ\\VEQ\\ALT", true},  // inside one
+             {"E", "\\VEQ\\SICHERUNG\\STAMMDATEN\\2024\\XY\\", "E:\\VEQ\\SICHERUNG\\STAMMDATEN\\2024\\XY", false},
+         }) {
+        const std::string formed = backupFolderName(c.drive, c.folder);
+        EXPECT_EQ(formed, c.formed) << c.folder;
+        EXPECT_EQ(!targetRefusal(formed).empty(), c.refused) << c.folder;
+    }
+}
+
+TEST_F(BackupTest, ADamagedSetIsNamedAndNothingLiveChanges) {
+    append("PERSDAT", "stpfad", {{{"PERSNR", xb::Value("1")}, {"KURZNAME", xb::Value("MEIER")}}});
+    backUp();
+    ASSERT_TRUE(fs::exists(setFolder() / "SICHINFO.TXT"));
+    struct Case {
+        std::string what;
+        std::function<void()> damage, mend;
+        std::string named;
+    };
+    const fs::path wg = setFolder() / "WG.DBF";
+    const std::string wgBytes = testsupport::capture("cat '" + wg.string() + "' | base64 -w0");
+    for (const Case& c : std::vector<Case>{
+             {"a byte changed",
+              [&] {
+                  std::fstream f(wg, std::ios::in | std::ios::out | std::ios::binary);
+                  f.seekp(40);
+                  f.put('\x7f');
+              },
+              [&] { testsupport::capture("echo " + wgBytes + " | base64 -d > '" + wg.string() + "'"); },
+              "Datei WG.DBF ist seit der Sicherung verändert"},
+             {"a file missing", [&] { fs::rename(setFolder() / "PERSDAT.DBF", inst.root() / "P.DBF"); },
+              [&] { fs::rename(inst.root() / "P.DBF", setFolder() / "PERSDAT.DBF"); },
+              "Datei PERSDAT.DBF fehlt in der Sicherung"},
+             {"a file added", [&] { fs::copy_file(wg, setFolder() / "FREMD.DBF"); },
+              [&] { fs::remove(setFolder() / "FREMD.DBF"); }, "Datei FREMD.DBF gehört nicht zur Sicherung"},
+         }) {
+        c.damage();
+        const auto before = liveFiles();
+        script.dialog("H3120").type("antwort", "J").press("OK");
+        script.dialog("H3121").press("OK");
+        auto& refused = script.message("H3121");
+        {
+                rekopart();
+        }
+        dbf::workspace().closeAll();
+        ASSERT_TRUE(script.done()) << c.what;
+        const auto& lines = refused.lines();
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.named), lines.end()) << c.what;
+        EXPECT_EQ(liveFiles(), before) << c.what;
+        c.mend();
+    }
+}
+
+TEST_F(BackupTest, AnAppendKeepsTheLiveKeysAndTakesTheBackupsRecordOfAKeyBoth) {
+    append("PERSDAT", "stpfad", {{{"PERSNR", xb::Value("2")}, {"KURZNAME", xb::Value("ZWEI-SICHERUNG")}},
+                                 {{"PERSNR", xb::Value("3")}, {"KURZNAME", xb::Value("DREI")}}});
+    backUp();
+    // The live table now: 1 and 2, and an older 3 that the restore must not bring back twice.
+    emptyCustomers();
+    append("PERSDAT", "stpfad", {{{"PERSNR", xb::Value("1")}, {"KURZNAME", xb::Value("EINS")}},
+                                 {{"PERSNR", xb::Value("2")}, {"KURZNAME", xb::Value("ZWEI-LIVE")}}});
+    restore({{"PERSDAT", "A"}}, setTables());
+    ASSERT_TRUE(script.done());
+    EXPECT_EQ(customers(), (std::vector<std::string>{"1 EINS", "2 ZWEI-SICHERUNG", "3 DREI"}));
+    expectIndexesAgree("PERSDAT", "stpfad");
+}
+
+TEST_F(BackupTest, TheAnswerNInTheFirstDialogEndsTheRestore) {
+    backUp();
+    const auto before = liveFiles();
+    script.dialog("H3120").type("antwort", "N").press("OK");
+    rekopart();
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(liveFiles(), before);
+}
+
+// The job-file backup by range and date: the jobs on file in the range (either way
+// round, 0 as the end meaning all), changed on or after the "ab" date when one is given.
+TEST_F(BackupTest, TheJobBackupTakesTheRangeInEitherOrderAndTheAbDate) {
+    const xb::Date old = xb::Date::fromYmd(2026, 1, 10), recent = xb::Date::fromYmd(2026, 11, 5);
+    append("VORDAT", "stpfad", {{{"VORGANG", xb::Value(10, 0)}, {"UPDATE", xb::Value(old)}},
+                                {{"VORGANG", xb::Value(20, 0)}, {"UPDATE", xb::Value(recent)}},
+                                {{"VORGANG", xb::Value(30, 0)}, {"UPDATE", xb::Value(recent)}}},
+           {false, false, true});
+    const dbf::Structure doc{{"APOS", 'N', 5, 0}, {"TEXT", 'C', 20, 0}};
+    for (const auto& [name, var] : std::vector<std::pair<std::string, std::string>>{
+             {"V10", "vorpfad"}, {"V20", "vorpfad"}, {"A20", "angpfad"}, {"V30", "vorpfad"}, {"V40", "vorpfad"}}) {
+        fs::create_directories(fs::path(tablePath(name, var)).parent_path());
+        dbf::Table::create(tablePath(name, var), doc);
+    }
+    struct Case {
+        std::string von, bis, ab;
+        std::vector<std::string> copied;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"0", "0", "", {"A20.DBF", "V10.DBF", "V20.DBF"}},  // deleted job 30 and job 40 without a record left out
+             {"25", "15", "", {"A20.DBF", "V20.DBF"}},
+             {"0", "0", xb::dtoc(xb::Date::fromYmd(2026, 6, 1), false), {"A20.DBF", "V20.DBF"}},
+         }) {
+        fs::remove_all(setFolder());
+        fs::create_directories(setFolder());
+        script.dialog("H3100").type("datei1", c.von).type("datei2", c.bis).type("sdatum1", c.ab).press("OK");
+        script.message("H3103");
+        script.dialog("H3102").type("antwort", "N").press("OK");
+        aufsich();
+        dbf::workspace().closeAll();
+        ASSERT_TRUE(script.done()) << c.von << "-" << c.bis << " " << c.ab;
+        std::vector<std::string> copied;
+        for (const auto& e : fs::directory_iterator(setFolder()))
+            if (e.path().extension() == ".DBF") copied.push_back(e.path().filename().string());
+        std::sort(copied.begin(), copied.end());
+        EXPECT_EQ(copied, c.copied) << c.von << "-" << c.bis << " " << c.ab;
+        const auto manifest = readManifest(setFolder().string());
+        ASSERT_TRUE(manifest);
+        EXPECT_EQ(manifest->files.size(), c.copied.size());
+        EXPECT_TRUE(setFaults(setFolder().string(), *manifest).empty());
+    }
+}
+
+// A full backup disk: the tables that found no room are named, their older copies and
+// the manifest that describes them stay, so the set restores as it was.
+TEST_F(BackupTest, AFullTargetKeepsTheOlderSetWholeAndSaysWhatWasNotWritten) {
+    testsupport::Mounted disk(setFolder().string(), "size=2m");
+    if (!disk.ok()) GTEST_SKIP() << "no tmpfs to mount";
+    append("PERSDAT", "stpfad", {{{"PERSNR", xb::Value("1")}, {"KURZNAME", xb::Value("ALT")}}});
+    backUp();
+    ASSERT_TRUE(script.done());
+    std::map<std::string, std::string> before;
+    for (const auto& e : fs::directory_iterator(setFolder()))
+        before[e.path().string()] = testsupport::capture("sha256sum < '" + e.path().string() + "'");
+    disk.fill();
+    append("PERSDAT", "stpfad", {{{"PERSNR", xb::Value("2")}, {"KURZNAME", xb::Value("NEU")}}});
+    script.dialog("H3110").press("OK");
+    auto& said = script.message("H3111");
+    stamacop();
+    dbf::workspace().closeAll();
+    ASSERT_TRUE(script.done());
+    const auto& lines = said.lines();
+    EXPECT_EQ(std::find(lines.begin(), lines.end(), "Alle Sicherungen durchgeführt"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Nicht gesichert:"), lines.end()) << ::testing::PrintToString(lines);
+    fs::remove(setFolder() / ".fill");
+    fs::remove(setFolder() / ".fill2");
+    std::map<std::string, std::string> after;
+    for (const auto& e : fs::directory_iterator(setFolder()))
+        after[e.path().string()] = testsupport::capture("sha256sum < '" + e.path().string() + "'");
+    EXPECT_EQ(after, before);
+    const auto manifest = readManifest(setFolder().string());
+    ASSERT_TRUE(manifest);
+    EXPECT_TRUE(setFaults(setFolder().string(), *manifest).empty());
+}
+
+// A restore of the customers killed at each of its writes in turn: the table is then
+// the old one or the backup's, and a second run completes.
+TEST_F(BackupTest, ARestoreKilledAtAnyWriteLeavesTheTableOldOrNew) {
+    append("PERSDAT", "stpfad", {{{"PERSNR", xb::Value("1")}, {"KURZNAME", xb::Value("SICHERUNG")}}});
+    backUp();
+    const std::vector<std::string> tables = setTables();
+    const std::vector<std::string> saved = customers();
+    emptyCustomers();
+    append("PERSDAT", "stpfad", {{{"PERSNR", xb::Value("7")}, {"KURZNAME", xb::Value("LIVE")}},
+                                 {{"PERSNR", xb::Value("8")}, {"KURZNAME", xb::Value("LIVE2")}}});
+    const std::vector<std::string> current = customers();
+    bool completed = false;
+    // Every third write: the copy, the switch and the index files each have several.
+    for (int n = 1; n < 600 && !completed; n += 3) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            static int left;
+            left = n;
+            dbf::testing::beforeWrite = [] {
+                if (--left == 0) ::kill(::getpid(), SIGKILL);
+            };
+            restore({{"PERSDAT", "J"}}, tables);
+            std::_Exit(0);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        completed = !WIFSIGNALED(status);
+        dbf::workspace().closeAll();
+        const std::vector<std::string> now = customers();
+        EXPECT_TRUE(now == saved || now == current) << "killed at write " << n;
+        if (now == saved) {
+            // Back to the live state for the next run.
+            emptyCustomers();
+            append("PERSDAT", "stpfad", {{{"PERSNR", xb::Value("7")}, {"KURZNAME", xb::Value("LIVE")}},
+                                         {{"PERSNR", xb::Value("8")}, {"KURZNAME", xb::Value("LIVE2")}}});
+        }
+    }
+    EXPECT_TRUE(completed);
+    restore({{"PERSDAT", "J"}}, tables);
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(customers(), saved);
+    expectIndexesAgree("PERSDAT", "stpfad");
+}
+
+}  // namespace
+}  // namespace veq::test

@@ -1,0 +1,135 @@
+// The DATANORM records on the road from a new installation: a supplier's product-group,
+// discount-group, article and price files of version 4 read in turn through
+// "~Datanorm einlesen", the article then proposed by the article entry with its price,
+// its net price by its discount group and its long text; a version 5 file the same; and
+// an offer with a line of the imported article printed and read back.
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "os/path.h"
+#include "road/road.h"
+#include "state/folders.h"
+#include "ui/headless/script.h"
+#include "xb/text.h"
+
+namespace veq {
+namespace {
+
+using road::Road;
+
+class DatanormRecordsRoad : public Road {
+protected:
+    static std::string put(const std::string& name, const std::string& bytes) {
+        std::ofstream(os::native(g<Folders>().datanormpfad) + name, std::ios::binary) << bytes;
+        return name;
+    }
+    static std::string header4() {
+        std::string l = "V 010224EI Elektro Testdaten";
+        l.resize(123, ' ');
+        return l + "04EUR\r\n";
+    }
+    // One pass of the file with the options typed, from the warning to the summary; a
+// group file asks whether its new groups are taken.
+    void readFile(const std::string& name, const std::map<std::string, std::string>& options, bool groupsAsked = false) {
+        user.message("H4000");
+        user.dialog("H4001").type("cFileName", name).press("OK");
+        user.dialog("H4003").press("OK");
+        auto& chosen = user.dialog("H4005").type("lkz", "EI");
+        for (const auto& [field, value] : options) chosen.type(field, value);
+        chosen.press("OK");
+        if (groupsAsked) user.dialog("H4200").type("wgall", "J").key(ui::key::Enter);  // "Auch neue Warengruppen J/N"
+        user.window();
+        user.dialog("H4009").type("antwort", "N").press("OK");
+        choose({"~Übernahme", "~Datanorm einlesen"});
+    }
+    void findArticle(const std::string& number, std::map<std::string, std::string>& shown) {
+        user.dialog("Artikelschlüssel eingeben").type("artschdf", number).press("OK");
+        user.dialog("Bearbeitung eines Artikeldatensatzes")
+            .check([&shown](ui::Dialog& d) {
+                for (const char* f : {"ARTTEXT1", "LPREIS"})
+                    if (const auto* item = ui::headless::findItem(d, f)) shown[f] = xb::alltrim(item->buffer);
+            })
+            .press("Abbruch");
+        user.dialog("Erfassung Stammdaten Auftrag").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Artikel", "~Artikelerfassung/ Korrektur"});
+    }
+    // A customer, job 10000 with a line of 2 of the article, and its offer printed.
+    void offerWith(const std::string& number) {
+        user.dialog("H0500").type("persnrsuch", "1").press("OK");
+        user.dialog("H0501").type("KURZNAME", "MEIER").type("ADR1", "Hans Meier").type("ADR3", "Bahnhofstraße 5")
+            .type("plzdf", "10115").type("ortdf", "Berlin").press("OK");
+        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+        user.dialog("H0700").press("OK");
+        user.dialog("H0702").type("persnrsuch", "1").press("OK");
+        user.dialog("H0703").type("PROJEKT", "Neubau Meier").press("OK");
+        user.dialog("Bearbeitung des gewünschten Auftrags").key('n').key(ui::key::fn(2));
+        user.dialog("H1005").type("menge1df", "2").type("artschdf", number).key(ui::key::Enter);
+        user.dialog("H0706").press("OK");
+        user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
+        user.dialog("Bearbeitung des gewünschten Auftrags").key(ui::key::Esc);
+        choose({"~Stammdaten", "~Stammdaten Auftrag", "~Korrektur/Erfassung Auftragsstamm"});
+        user.dialog("").type("nummerdf", "10000").press("OK");
+        user.dialog("").press("OK");
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").type("mailversand", "N").press("OK");
+        user.dialog("").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Ausdrucke", "~Angebot"});
+    }
+    std::map<std::string, std::string> article(const std::string& number) const {
+        for (const auto& r : rows("ARTIKEL"))
+            if (r.at("ARTSCH") == number) return r;
+        ADD_FAILURE() << "no article " << number;
+        return {};
+    }
+};
+
+TEST_F(DatanormRecordsRoad, TheSuppliersFilesIntoArticlesPricesAndAnOffer) {
+    std::map<std::string, std::string> shown4, shown5;
+    drive([&] {
+        readFile(put("EI.WRG", header4() + "S;;WG1;Schalter und Dosen;;;\r\n"), {}, true);
+        readFile(put("EI.RAB", header4() + "R;;RG1;1;3000;Schaltermaterial;\r\n"), {{"kgsatzdf", "1.25"}});
+        readFile(put("DATANORM.001", header4() + "A;N;4711;00;Wechselschalter;reinweiss;1;0;St;1250;RG1;WG1;LT4711;\r\n" +
+                                         "B;N;4711;WECHSEL;;K12;;;;;;;;;;;\r\n" +
+                                         "T;N;LT4711;;1;;Wechselschalter UP;2;;250 V, 10 A;\r\n" +
+                                         "D;N;4711;1;D;;80 x 80 mm;;;;;\r\n"),
+                 {{"dt", "J"}});
+        readFile(put("DATPREIS.001", header4() + "P;A;4711;1;1500;0;RG1;;;;;;;;;;;;;;;;;;;;;;;\r\n"), {});
+        findArticle("4711", shown4);
+        readFile(put("DATANORM.002", "V;050;A;20240301;EUR;Artikelstamm;(c) EI;EI;Elektro EI;;;Postfach;12345;Ort;DE\n"
+                                     "A;N;4712;Steckdose;;St;1;1;990;RG1;WG1;;;;;;;;;;;;;LT4712\n"
+                                     "T;N;LT4712;1;1;Schutzkontakt-Steckdose\n"
+                                     "E;;Ende\n"),
+                 {{"dt", "J"}});
+        findArticle("4712", shown5);
+        offerWith("4711");
+    });
+    ASSERT_TRUE(user.done());
+    // The list price of the price file, the net price by the group's 30 percent.
+    EXPECT_EQ(shown4, (std::map<std::string, std::string>{{"ARTTEXT1", "Wechselschalter"}, {"LPREIS", "15.00"}}));
+    const auto a4 = article("4711");
+    EXPECT_EQ(a4.at("NPREIS"), "10.50");
+    EXPECT_EQ(a4.at("RG"), "EIRG1");
+    EXPECT_EQ(a4.at("WG"), "WG1");
+    EXPECT_EQ(a4.at("LTNR"), "LT4711");
+    EXPECT_EQ(shown5, (std::map<std::string, std::string>{{"ARTTEXT1", "Steckdose"}, {"LPREIS", "9.90"}}));
+    EXPECT_EQ(article("4712").at("NPREIS"), "6.93");
+    std::vector<std::string> texts;
+    for (const auto& r : rows("LANGTEXT")) texts.push_back(r.at("LTNR") + " " + r.at("ZNR") + " " + r.at("LTEXT"));
+    EXPECT_EQ(texts, (std::vector<std::string>{"LT4711 01 Wechselschalter UP", "LT4711 02 250 V, 10 A",
+                                               "LT4712 01 Schutzkontakt-Steckdose"}));
+    ASSERT_EQ(rows("ARTIKELB").size(), 1u);
+    EXPECT_EQ(rows("ARTIKELB")[0].at("MATCH"), "WECHSEL");
+    ASSERT_EQ(rows("DIMTEXT").size(), 1u);
+    EXPECT_EQ(rows("DIMTEXT")[0].at("ARTTEXT1"), "80 x 80 mm");
+    // The offer carries the article's texts and its sales price: the net price 10.50 by
+    // the calculation factor 1.25 the discount file set.
+    expectIn(pdf("A10000"), {"Wechselschalter", "reinweiss", "2,00 St", "13,13", "26,26"});
+    for (const auto& r : rows("KG"))
+        if (r.at("KG") == "EIRG1") EXPECT_EQ(r.at("KGSATZ"), "1.2500");
+}
+
+}  // namespace
+}  // namespace veq
