@@ -1,6 +1,7 @@
 #include "sales/salesactions.h"
 
 #include "sales/aufdru2.h"
+#include "sales/aufdru35.h"
 #include "sales/bv.h"
 #include "sales/bvfakt.h"
 #include "sales/bvfikon.h"
@@ -17,6 +18,7 @@ void registerSalesActions(ActionTable& table) {
     registerAction(table, "bvfakt", [] { bvfakt(); });
     registerAction(table, "bvfikon", [] { bvfikon(); });
     registerAction(table, "aufdru2", [] { aufdru2(); });
+    registerAction(table, "aufdru35", [] { aufdru35(); });
 }
 
 }  // namespace veq
