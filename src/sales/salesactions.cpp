@@ -9,6 +9,7 @@
 #include "sales/bvumsatz.h"
 #include "sales/flosuch1.h"
 #include "sales/kdaufcount.h"
+#include "sales/rapport.h"
 #include "state/actions.h"
 #include "state/serviceorder.h"
 
@@ -28,6 +29,7 @@ void registerSalesActions(ActionTable& table) {
     registerAction(table, "aufdru33", [] { aufdru33(); });
     registerAction(table, "kdaufcount", [] { kdaufcount(); });
     registerAction(table, "flosuch1", [] { flosuch1(g<ServiceOrder>().formulardf); });
+    registerAction(table, "actaltR", [] { actaltR(); });
 }
 
 }  // namespace veq
