@@ -206,6 +206,21 @@ TEST_F(Cards, OneSupplierByItsCodeAndOneCustomerByNumber) {
     EXPECT_EQ(karten(), kGolden.substr(kGolden.find("BEGIN:VCARD", 1))) << "the customers' cards stay";
 }
 
+TEST_F(Cards, ALeftCustomerListEndsTheHandOver) {
+    kunden(kZweiMitEmail);
+    vorlage();
+    dbf::workspace().area(area::PERSDAT).goTop();  // the table stands on a customer with a mail address
+    script.dialog("H2930").type("dokeiner", "E").press("OK");
+    script.dialog("H2932").type("persnrsuch", "ZZZ").key(ui::key::Enter);
+    script.dialog("Auswahl des Kunden für diese Eingabe").key(ui::key::Esc);
+    callAction("aufdru35");
+    script.verify();
+    EXPECT_TRUE(g<DialogState>().esca);
+    EXPECT_FALSE(fs::exists(os::native(g<Folders>().expfad + "kunden.vcf")))
+        << "no card of whichever customer the table stood on";
+    EXPECT_TRUE(office->calls().empty());
+}
+
 TEST_F(Cards, TheEntriesRefuseWhatIsNoFileNameOrExtension) {
     script.dialog("H2930")
         .type("foart", "X")

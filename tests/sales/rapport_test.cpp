@@ -62,7 +62,10 @@ protected:
 
 TEST_F(Rapport, AReportIsEditedAndACancelledEditKeepsIt) {
     script.dialog(kBrowse)
-        .check([](ui::Dialog& d) { EXPECT_EQ(zeilen(d), 1) << "the customer's reports only"; })
+        .check([](ui::Dialog& d) {
+            EXPECT_EQ(zeilen(d), 1) << "the customer's reports only";
+            for (const auto& item : d.items()) EXPECT_NE(item.caption, "F5 Druck") << "no button that prints nothing";
+        })
         .key('e')
         .key(ui::key::Enter)
         .key(ui::key::Esc);

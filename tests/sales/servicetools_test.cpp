@@ -12,6 +12,7 @@
 #include "sales/kdaufcount.h"
 #include "sales_fixture.h"
 #include "state/dialogstate.h"
+#include "state/document.h"
 #include "state/formfields.h"
 #include "state/network.h"
 #include "state/printoptions.h"
@@ -116,8 +117,10 @@ TEST_F(ServiceTools, TheTextBlockSearchPassesKnownKeysAndPlacesThePicker) {
         }
     }
 
-    // The key typed places the picker; the block taken there is the answer.
+    // The key typed places the picker; the block taken there is the answer. The picker
+    // shows the text blocks whatever table another caller named last.
     so.formulardf = "VORHER  ";
+    g<DocumentContext>().baudatei = "PERSDAT";
     script.dialog("H2942").type("wgdf", "hei").key(ui::key::Enter);
     script.dialog("Auswahl der Textbausteine").check([](ui::Dialog&) {
         EXPECT_EQ(xb::rtrim(fieldText(dbf::workspace().area(area::KDBAUST), "ARTSCH")), "HEIZUNG");
