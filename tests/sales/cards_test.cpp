@@ -234,8 +234,9 @@ TEST_F(Cards, TheEntriesRefuseWhatIsNoFileNameOrExtension) {
              {"endung", "doc", true},      {"endung", ".odt", true},    {"endung", "", false},
              {"endung", "..doc", false},   {"endung", "d/c", false},    {"dokdatei", "..\\x", false},
              {"dokdatei", "kunden", true}, {"dokdatei", "a.dbf", false}, {"dokname", "brief.odt", true},
-             {"dokname", "../brief", false}, {"dokname", "C:brief", false}, {"foart", "l", true},
-             {"foart", "X", false},        {"ansi", "J", true},         {"ansi", "Q", false}}) {
+             {"dokname", "../brief", false}, {"dokname", "..\\brief", false}, {"dokname", "C:brief", false},
+             {"foart", "l", true},         {"foart", "X", false},       {"ansi", "J", true},
+             {"ansi", "Q", false}}) {
         bool ok = false;
         // The field is left towards the next one only when its rule takes the entry.
         script.dialog("H2930").type(feld, eingabe).check([&](ui::Dialog& d) { ok = d.next(); }).key(ui::key::Esc);
