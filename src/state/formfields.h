@@ -22,6 +22,7 @@ struct FormFields {
     std::string formularname;                        // description of the form taken
     std::string wformularname, sformularname, rformularname, rwformularname;  // of the fields named in descriptionVariable
     std::string formname1;                           // FORMULAR of the form taken, as stored
+    std::string formname33 = std::string(8, ' ');    // the own form printed last
     OlderLookup older;
 };
 

@@ -30,6 +30,7 @@ const std::vector<Entry>& table() {
     static const std::vector<Entry> entries = {
         {"unc", m(&Network::unc)},
         {"formname1", m(&FormFields::formname1)},
+        {"formname33", m(&FormFields::formname33)},
         {"kfeldhverz", m(&Folders::kfeldhverz)},
         {"kfelduverz", m(&Folders::kfelduverz)},
         {"kfeld1", m(&Folders::kfeld1)},

@@ -20,6 +20,7 @@
 #include "state/printoptions.h"
 #include "state/reorganisation.h"
 #include "state/runstate.h"
+#include "state/serviceorder.h"
 #include "state/session.h"
 #include "state/startup.h"
 #include "state/wertmaske.h"
@@ -57,6 +58,7 @@ template ArticleEntry& g<ArticleEntry>();
 template FormFields& g<FormFields>();
 template OrderCapture& g<OrderCapture>();
 template Reorganisation& g<Reorganisation>();
+template ServiceOrder& g<ServiceOrder>();
 
 namespace {
 template <class... Concerns>
@@ -67,7 +69,8 @@ void reset() {
 
 void resetGlobals() {
     reset<DialogState, Messages, PrintOptions, Workstation, Network, Folders, Session, FrameState, DocumentContext, StartUp, RunState, FirmSettings, LabelTexts, JobContext, PickerState, LookupState, InvoiceHandOver, Fitters,
-          Wertmaske, ArticleEntry, ArticleSearch, FormFields, OrderCapture, Reorganisation>();
+          Wertmaske, ArticleEntry, ArticleSearch, FormFields, OrderCapture, Reorganisation,
+          ServiceOrder>();
 }
 
 }  // namespace veq
