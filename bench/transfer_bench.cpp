@@ -55,8 +55,8 @@ int main(int argc, char** argv) {
     g<FirmSettings>().dlwdf = "C";
     bench::RealisticInstallation::document("V1", g<Folders>().vorpfad, 10);
     const std::string first = os::native(netpath("V1", g<Folders>().vorpfad) + ".DBF");
-    for (int n = 2; n <= jobs; ++n)
-        std::filesystem::copy_file(first, os::native(netpath("V" + std::to_string(n), g<Folders>().vorpfad) + ".DBF"));
+    const std::filesystem::path folder = std::filesystem::path(first).parent_path();
+    for (int n = 2; n <= jobs; ++n) std::filesystem::copy_file(first, folder / ("V" + std::to_string(n) + ".DBF"));
     bench::RealisticInstallation::fill("ARTIKEL", g<Folders>().veqpfad, supplier + 300000, [supplier](dbf::WorkArea& a, int n) {
         a.fieldPut("ARTSCH", xb::Value(std::to_string(n)));
         a.fieldPut("LIEFERER", xb::Value(std::string(n <= supplier ? "EI" : "GR")));
