@@ -1,7 +1,7 @@
 // The job backup, the list of job files and the supplier restore on a full-size
 // installation (50,000 customers, 20,000 jobs each with a job list of 10 lines; 200,000
 // articles of the supplier EI beside 300,000 of another; counts of jobs and of the
-// supplier's articles from the arguments). Prints:
+// supplier's articles from the arguments, and of the jobs the backup takes). Prints:
 //   aufsich_20000 s      the job lists of every job copied with the folder's manifest (goal < 20)
 //   dirlist_20000 ms     the 20,000 job lists listed, sorted and shown (goal < 200)
 //   wgartsic_200000 s    the supplier's articles and texts saved with the manifest
@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int jobs = argc > 1 ? std::atoi(argv[1]) : 20000;
     const int supplier = argc > 2 ? std::atoi(argv[2]) : 200000;
+    const int saved = argc > 3 ? std::atoi(argv[3]) : jobs;  // the jobs the backup takes
     // The setup's writes need not reach the disk; what is measured writes as always.
     dbf::setSyncedChanges(false);
     bench::RealisticInstallation inst({50000, jobs, 2000, 2000});
@@ -54,8 +55,8 @@ int main(int argc, char** argv) {
     g<FirmSettings>().dlwdf = "C";
     bench::RealisticInstallation::document("V1", g<Folders>().vorpfad, 10);
     const std::string first = os::native(netpath("V1", g<Folders>().vorpfad) + ".DBF");
-    for (int n = 2; n <= jobs; ++n)
-        std::filesystem::copy_file(first, os::native(netpath("V" + std::to_string(n), g<Folders>().vorpfad) + ".DBF"));
+    const std::filesystem::path folder = std::filesystem::path(first).parent_path();
+    for (int n = 2; n <= jobs; ++n) std::filesystem::copy_file(first, folder / ("V" + std::to_string(n) + ".DBF"));
     bench::RealisticInstallation::fill("ARTIKEL", g<Folders>().veqpfad, supplier + 300000, [supplier](dbf::WorkArea& a, int n) {
         a.fieldPut("ARTSCH", xb::Value(std::to_string(n)));
         a.fieldPut("LIEFERER", xb::Value(std::string(n <= supplier ? "EI" : "GR")));
@@ -67,10 +68,10 @@ int main(int argc, char** argv) {
 
     {
         ui::headless::Script script;
-        script.dialog("H3100").press("OK");
+        script.dialog("H3100").type("datei2", std::to_string(saved)).press("OK");
         script.message("H3103");
         script.dialog("H3102").type("antwort", "N").press("OK");
-        std::printf("aufsich_%d %.2f s\n", jobs, timed([] { aufsich(); }));
+        std::printf("aufsich_%d %.2f s\n", saved, timed([] { aufsich(); }));
         check(script);
     }
     dbf::workspace().closeAll();

@@ -150,7 +150,9 @@ TEST_F(SupplierTest, ANewerLiveRecordIsNamedAndNothingIsProposed) {
     datopen("S");
     script.dialog("H3141").type("lkz", "EI").press("OK");
     auto& question = script.dialog("H3144");
-    question.type("antwort", "N").press("OK");
+    question.check([](ui::Dialog& d) {
+        EXPECT_EQ(ui::headless::findItem(d, "antwort")->buffer, " ") << "no answer proposed";
+    }).type("antwort", "N").press("OK");
     wgartkop();
     dbf::workspace().closeAll();
     ASSERT_TRUE(script.done());

@@ -60,7 +60,10 @@ protected:
     void importJob(const std::string& answer) {
         script.dialog("H3500").type("exim", "I").type("lwziel", "E").press("OK");
         script.dialog("H3501").type("vordf", "10").type("lvor", "J").type("lpers", "J").press("OK");
-        if (!answer.empty()) script.dialog("H3505").type("antwort", answer).press("OK");
+        if (!answer.empty())
+            script.dialog("H3505").check([](ui::Dialog& d) {
+                EXPECT_EQ(ui::headless::findItem(d, "antwort")->buffer, "N") << "proposed: the job stays";
+            }).type("antwort", answer).press("OK");
         script.message("H3502");
         IMPORT();
         dbf::workspace().closeAll();

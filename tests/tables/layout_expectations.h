@@ -41,6 +41,7 @@ inline constexpr LayoutExpectation kLayoutExpectations[] = {
     {"langtextstruct", 5, "LIEFERER", "DATUM", 60},
     {"datprotstruct", 4, "BLOCK", "PROTART", 93},
     {"pdatprotstruct", 2, "KOPF", "ZEILE", 210},
+    {"pdirliststruct", 13, "DIR1N", "KOPF", 337},
     {"dimtextstruct", 7, "LIEFERER", "DATUM", 76},
     {"floskelstruct", 3, "ARTSCH", "BAUSTEIN", 65},
     {"pfloskelstruct", 5, "ARTSCH", "KOPF", 246},
