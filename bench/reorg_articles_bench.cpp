@@ -9,7 +9,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "data/netfunkt.h"
@@ -45,6 +47,10 @@ std::string pathOf(const std::string& name, const std::string& var) {
     return os::native(veq::netpath(name, veq::folderOf(var)) + ".dbf");
 }
 
+std::string indexPath(const veq::TableDef& def, const veq::IndexDef& ix, const std::string& name, const std::string& var) {
+    return os::native(veq::netpath(veq::indexFileName(ix, veq::numberPart(def, name)), veq::folderOf(var)) + ".ntx");
+}
+
 // Appends `count` records written by `fill` to a table (made from its layout when
 // `layout` is given), then builds its catalogue indexes.
 void fillTable(const std::string& name, const std::string& var, int count,
@@ -61,20 +67,29 @@ void fillTable(const std::string& name, const std::string& var, int count,
     const veq::TableDef* def = veq::findTable(name, var);
     if (def)
         for (const auto& ix : def->indexes)
-            a.createIndex(os::native(veq::netpath(veq::indexFileName(ix, veq::numberPart(*def, name)), veq::folderOf(var)) +
-                                     ".ntx"),
-                          std::string(veq::indexKey(ix, veq::KeyOptions{})), false, ix.descending);
+            a.createIndex(indexPath(*def, ix, name, var), std::string(veq::indexKey(ix, veq::KeyOptions{})), false,
+                          ix.descending);
     a.close();
 }
 
 // A document of `lines` lines; `edited`: in reverse order, every tenth marked deleted.
+// The first of each kind is written, the others are copies of its files.
 void document(const std::string& name, const std::string& var, int lines, bool edited) {
+    static std::map<std::pair<int, bool>, std::pair<std::string, std::string>> made;
+    const veq::TableDef& def = *veq::findTable(name, var);
+    const std::string index = indexPath(def, def.indexes.front(), name, var);
+    if (auto it = made.find({lines, edited}); it != made.end()) {
+        std::filesystem::copy_file(it->second.first, pathOf(name, var));
+        std::filesystem::copy_file(it->second.second, index);
+        return;
+    }
     fillTable(name, var, lines, [lines, edited](dbf::WorkArea& a, int n) {
         a.fieldPut("APOS", Value(edited ? lines - n + 1 : n));
         a.fieldPut("ARTSCH", Value(std::to_string(n)));
         a.fieldPut("ARTTEXT1", Value("Position " + std::to_string(n)));
         if (edited && n % 10 == 0) a.deleteRecord();
     }, "SATZAUF");
+    made[{lines, edited}] = {pathOf(name, var), index};
 }
 
 template <typename F>

@@ -109,7 +109,7 @@ void reorg(bool isnorm) {
         ProgressBar(1, counter, total, title);
         return ProgressCancelled();
     };
-    ctx.finished = [&](const std::string& what) { journal.stepDone(what); };
+    ctx.finished = [&](const std::string& what) { journal.partDone(what); };
     ctx.finishedBefore = [&](const std::string& what) { return resume && previous.done.count(what) > 0; };
     bool stopped = false;
     for (const RunStep& s : steps) {

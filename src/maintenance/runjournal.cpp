@@ -77,19 +77,21 @@ void RunJournal::begin(const std::string& kind, const std::string& station) {
 
 void RunJournal::resume(const std::string& station) { append(std::string(kResume) + station); }
 void RunJournal::stepDone(const std::string& step) { append(std::string(kDone) + step); }
+void RunJournal::partDone(const std::string& part) { append(std::string(kDone) + part, false); }
 void RunJournal::stoppedAt(const std::string& step, const std::string& why) {
     append(std::string(kStopped) + step + " " + why);
 }
 void RunJournal::note(const std::string& line) { append(std::string(kNote) + line); }
 void RunJournal::end() { append(std::string(kEnd)); }
 
-// Each line reaches the disk before the run goes on: a step counts as done only once
-// its line is safe.
-void RunJournal::append(const std::string& line) {
+// Each line of a step reaches the disk before the run goes on: a step counts as done
+// only once its line is safe.
+void RunJournal::append(const std::string& line, bool synced) {
     const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0666);
     if (fd < 0) throw std::runtime_error(path_ + " kann nicht geschrieben werden");
     const std::string text = line + "\n";
-    const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
+    const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
+                    (!synced || ::fsync(fd) == 0);
     ::close(fd);
     if (!ok) throw std::runtime_error(path_ + " kann nicht geschrieben werden");
 }

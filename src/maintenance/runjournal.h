@@ -1,7 +1,8 @@
 #pragma once
 // The journal of a reorganisation run: `reorg.log` in the master folder. One line is
 // written and synced per finished step, so that a run after one that was killed, met
-// a held table or was stopped knows where that one stopped and can go on from there.
+// a held table or was stopped knows where that one stopped and can go on from there
+// (the jobs within a step are written unsynced: doing one again is harmless).
 // The file also carries the run's summary, and its first byte is the lock that keeps
 // a second run of the same installation out while one runs.
 #include <set>
@@ -40,6 +41,10 @@ public:
     // Going on after an interrupted run: the steps done stay, a start line follows.
     void resume(const std::string& station);
     void stepDone(const std::string& step);
+    // A part of a step done whose doing again is harmless (a job's documents rewritten):
+    // its line is written, not synced, so that a run over thousands of jobs waits for no
+    // disk; after a power cut a resumed run may do that part again.
+    void partDone(const std::string& part);
     // Where the run stopped, with why (the next run starts there).
     void stoppedAt(const std::string& step, const std::string& why);
     // A line of the summary kept beside the steps.
@@ -47,7 +52,7 @@ public:
     void end();
 
 private:
-    void append(const std::string& line);
+    void append(const std::string& line, bool synced = true);
     std::vector<std::string> lines() const;
 
     std::string path_;  // native path
