@@ -111,6 +111,7 @@ void writeArticle(DatanormRun& run, const ArticleLayout& l, const std::vector<st
         }
     } else {
         if (!a.appendBlank()) return;
+        keyArticle(run, number, static_cast<std::uint32_t>(a.recno()));
         ++run.counts.artneu;
         run.dispzeile1 = "Neuaufnahme:    " + shownNumber + " " + b[l.text1];
         run.dispzeile2 = shownGroup;
@@ -177,6 +178,7 @@ RecordHandler handler(const ArticleLayout& l) {
     h.fields = l.fields;
     h.check = [&l](const std::vector<std::string_view>& b) { return check(l, b); };
     h.write = [&l](DatanormRun& run, const std::vector<std::string>& b) { writeArticle(run, l, b); };
+    h.addsArticles = true;
     return h;
 }
 

@@ -162,6 +162,8 @@ void renumberArticle(DatanormRun& run, const std::string& old, const std::string
             return;
         }
         a.goTo(article);
+        run.articlesKeyed.erase(key);
+        keyArticle(run, renamed, article);
         ++run.counts.artkor;
         run.dispzeile1 = "Art.nummer alt: " + xb::upper(old) + " " + a.fieldGet("ARTTEXT1").text();
         run.dispzeile2 = "Art.nummer neu: " + renamed + " " + a.fieldGet("ARTTEXT2").text();
@@ -233,10 +235,17 @@ void removeUnnamedTexts(DatanormRun& run) {
         if (!dim.seek(xb::Value(xb::padr(ltnr, 8)))) unnamed.insert(ltnr);
     dim.setOrder(kDimBySupplier);
     dbf::WorkArea& a = ws.area(area::ARTIKEL);
-    a.setOrder(3);
-    for (bool at = a.seek(xb::Value(run.lkz)); at && !a.eof() && !unnamed.empty(); a.skip(1)) {
-        if (a.fieldGet("LIEFERER").text() != run.lkz) break;
-        unnamed.erase(xb::rtrim(a.fieldGet("LTNR").text()));
+    if (run.articlesIndexedAtCommit) {
+        // The index doesn't know the file's new articles yet: every article is read.
+        a.setOrder(0);
+        for (a.goTop(); !a.eof() && !unnamed.empty(); a.skip(1))
+            if (a.fieldGet("LIEFERER").text() == run.lkz) unnamed.erase(xb::rtrim(a.fieldGet("LTNR").text()));
+    } else {
+        a.setOrder(3);
+        for (bool at = a.seek(xb::Value(run.lkz)); at && !a.eof() && !unnamed.empty(); a.skip(1)) {
+            if (a.fieldGet("LIEFERER").text() != run.lkz) break;
+            unnamed.erase(xb::rtrim(a.fieldGet("LTNR").text()));
+        }
     }
     dbf::WorkArea& texts = ws.area(area::LANGTEXT);
     texts.setOrder(1);

@@ -203,7 +203,18 @@ bool readOwn(DatanormRun& run, const std::string& file) {
                     if (a->used()) a->resumeNotices();
             }
         } resume{areas};
+        struct Unkeyed {
+            DatanormRun& run;
+            ~Unkeyed() {
+                run.articlesIndexedAtCommit = false;
+                run.articlesKeyed.clear();
+            }
+        } unkeyed{run};
         dbf::ChangeGroup change(areas);
+        if (growsByAQuarter(ws.area(area::ARTIKEL), checked.articleRecords)) {
+            change.buildIndexesAtCommit(ws.area(area::ARTIKEL));
+            run.articlesIndexedAtCommit = true;
+        }
         dataeinlese(bytes, run, [&](const std::string& caption, std::size_t done) {
             ProgressBar(1, static_cast<double>(done), static_cast<double>(checked.lines),
                         caption.empty() ? "Verarbeitung DATANORM" : caption);

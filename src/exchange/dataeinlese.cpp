@@ -27,10 +27,6 @@ std::string frameFault(std::string_view line) {
 
 bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
-// Whether `added` records make more than a quarter of what the table will hold.
-bool growsByAQuarter(dbf::WorkArea& table, std::uint32_t added) {
-    return std::uint64_t(added) * 4 > std::uint64_t(table.recCount()) + added;
-}
 
 // Marks deleted the supplier's stored lines of a text; answers whether it had any.
 bool deleteStoredText(dbf::WorkArea& texts, const std::string& lkz, const std::string& ltnr) {
@@ -43,6 +39,8 @@ bool deleteStoredText(dbf::WorkArea& texts, const std::string& lkz, const std::s
 }
 
 }  // namespace
+
+bool growsByAQuarter(dbf::WorkArea& table, std::uint64_t added) { return added * 4 > table.recCount() + added; }
 
 CheckedFile checkFile(std::string_view bytes, const DatanormRun& run) {
     CheckedFile out;
@@ -59,6 +57,7 @@ CheckedFile checkFile(std::string_view bytes, const DatanormRun& run) {
                 blocklese(fieldText(line, r), h->fields, block);
                 why = h->check(block);
             }
+            if (const RecordHandler* h = recordHandler(r.handler); h && h->addsArticles) ++out.articleRecords;
         }
         if (!why.empty()) {
             out.fault = {number, xb::left(xb::toUtf8(line, cp), 60), why};

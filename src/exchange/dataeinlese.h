@@ -5,12 +5,14 @@
 // pass's header lines put into the protocol. The caller holds the written tables as one
 // change (dbf::ChangeGroup) around the writing.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 
 namespace dbf {
 class ChangeGroup;
+class WorkArea;
 }
 
 namespace veq {
@@ -30,7 +32,12 @@ struct CheckedFile {
     bool discountRecords = false;  // the file asks the calculation factor
     bool groupRecords = false;     // the file asks about new product groups
     std::size_t lines = 0;         // lines up to the end (the version 5 end record included)
+    std::size_t articleRecords = 0;  // records whose writer may append to ARTIKEL
 };
+
+// Whether `added` records make more than a quarter of what the table will hold: its
+// indexes are then built once at the file's commit (dbf::ChangeGroup::buildIndexesAtCommit).
+bool growsByAQuarter(dbf::WorkArea& table, std::uint64_t added);
 
 // Checks every line of `bytes` (the whole file) as the run's version and options route it.
 CheckedFile checkFile(std::string_view bytes, const DatanormRun& run);

@@ -6,7 +6,9 @@
 // date texts, the read pause) are copied in and stay the run's own.
 #include <map>
 #include <set>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "exchange/datanormfile.h"
 #include "masters/netprices.h"
@@ -57,6 +59,11 @@ struct DatanormRun {
     VolumeHeader header;
     long filelaenge = 0;
     long umlauf = 0;              // lines read in this pass
+
+    // While ARTIKEL's indexes wait for the file's commit (a file of many new articles):
+    // the articles the file appended or renumbered, by the key seekArticle seeks.
+    bool articlesIndexedAtCommit = false;
+    std::unordered_map<std::string, std::uint32_t> articlesKeyed;
 
     // The article handlers' last article number (15 characters).
     std::string artschdf = std::string(15, ' ');

@@ -35,6 +35,7 @@ struct RecordHandler {
     int fields = 0;  // the fields the split takes (blocklese)
     std::function<std::string(const std::vector<std::string_view>& block)> check;
     std::function<void(DatanormRun& run, const std::vector<std::string>& block)> write;
+    bool addsArticles = false;  // the writer may append to ARTIKEL
 };
 
 // The writers, by the names of the dispatch ("d4tanorm", "datpreis" …); registered at

@@ -28,7 +28,23 @@ bool seekArticle(const DatanormRun& run, const std::string& number) {
     dbf::WorkArea& a = ws.area(area::ARTIKEL);
     ws.select(area::ARTIKEL);
     a.setOrder(3);  // supplier and article number
-    return a.seek(xb::Value(run.lkz + upperPadded(number, 15)));
+    const std::string key = run.lkz + upperPadded(number, 15);
+    if (!run.articlesIndexedAtCommit) return a.seek(xb::Value(key));
+    // The index knows the articles as they were before the file: the file's new and
+    // renumbered ones are found by their keys here, and an article the index names by
+    // the number the file took from it is none.
+    if (const auto it = run.articlesKeyed.find(key); it != run.articlesKeyed.end()) {
+        a.goTo(it->second);
+        return true;
+    }
+    if (!a.seek(xb::Value(key))) return false;
+    if (xb::upper(a.fieldGet("LIEFERER").text() + a.fieldGet("ARTSCH").text()).rfind(key, 0) == 0) return true;
+    a.goTo(a.recCount() + 1);
+    return false;
+}
+
+void keyArticle(DatanormRun& run, const std::string& number, std::uint32_t recno) {
+    if (run.articlesIndexedAtCommit) run.articlesKeyed[run.lkz + upperPadded(number, 15)] = recno;
 }
 
 bool datedAfterData(const DatanormRun& run, const dbf::WorkArea& a) {

@@ -4,6 +4,7 @@
 // number, and the groups an article names (product group, discount and calculation
 // group), looked up by their whole code (seekGroup) and made when missing.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,9 @@ std::string lineNumber(const std::string& field);
 // The supplier's article of the number (upper-cased, padded to 15) in the article
 // master, which it leaves selected, standing on it.
 bool seekArticle(const DatanormRun& run, const std::string& number);
+// Notes the article the file appended or renumbered under `number`, while ARTIKEL's
+// indexes wait for the file's commit (seekArticle then finds it).
+void keyArticle(DatanormRun& run, const std::string& number, std::uint32_t recno);
 // Whether the current record of `a` is dated later than the data: the data then leaves it.
 bool datedAfterData(const DatanormRun& run, const dbf::WorkArea& a);
 

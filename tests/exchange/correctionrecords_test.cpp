@@ -10,6 +10,7 @@
 
 #include "exchange/datanorm_fixture.h"
 #include "state/areas.h"
+#include "xb/text.h"
 
 namespace veq::test {
 namespace {
@@ -103,6 +104,23 @@ TEST_F(CorrectionRecords, Version5DeletionAndNumberChange) {
     datopen("S");
     import("KORREKT.002");
     EXPECT_EQ(articles(), (std::vector<std::string>{"R5NEU"}));
+}
+
+// A file of new articles into an empty master has the indexes built at its commit: its
+// number changes find the articles it appended and the numbers it gave, and afterwards
+// the index finds them.
+TEST_F(CorrectionRecords, NumberChangesAmongTheFilesNewArticles) {
+    import("NEUNUMM.001");
+    EXPECT_EQ(articles(), (std::vector<std::string>{"N3", "N2"}));
+    EXPECT_EQ(row("ARTIKEL", "ARTSCH", "N3").at("ARTTEXT1"), "Kabel drei");  // the renumbered one, updated
+    EXPECT_EQ(count("DATPROT", "BLOCK", "Art.nummer alt: N2              - neu: N3 vergeben"), 1);
+    dbf::WorkArea& a = dbf::workspace().area(area::ARTIKEL);
+    a.setOrder(3);
+    for (const auto& [number, recno] : {std::pair{"N3", 1}, {"N2", 2}}) {
+        EXPECT_TRUE(a.seek(Value("EI" + xb::padr(number, 15)))) << number;
+        EXPECT_EQ(a.recno(), recno) << number;
+    }
+    EXPECT_FALSE(a.seek(Value("EI" + xb::padr("N1", 15))));
 }
 
 }  // namespace
