@@ -133,10 +133,12 @@ void FileHandle::truncate(std::uint64_t size, const std::string& path) const {
     if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) throw Error(path, sysError("cannot cut the file"));
 }
 
-void FileHandle::allocate(std::uint64_t size, const std::string& path) const {
+void FileHandle::allocate(std::uint64_t size, std::uint64_t room, const std::string& path) const {
     testing::noteResize(fd_, size);
-    if (::fallocate(fd_, 0, 0, static_cast<off_t>(size)) == 0) return;
-    if (errno != EOPNOTSUPP && errno != ENOSYS) throw Error(path, sysError("cannot take room on the disk"));
+    // The room first, the size kept: a failure leaves the file as it was.
+    if (::fallocate(fd_, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(room)) != 0 && errno != EOPNOTSUPP &&
+        errno != ENOSYS)
+        throw Error(path, sysError("cannot take room on the disk"));
     if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) throw Error(path, sysError("cannot size the file"));
 }
 

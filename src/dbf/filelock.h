@@ -74,10 +74,10 @@ public:
     void pread(void* buf, std::size_t len, std::uint64_t off, const std::string& path) const;
     void pwrite(const void* buf, std::size_t len, std::uint64_t off, const std::string& path) const;
     void truncate(std::uint64_t size, const std::string& path) const;
-    // Grows an empty file to `size` with its space taken on the disk, so that a full disk
-    // fails here and never later in a read of a mapped page of it (a file system without
-    // the call just sizes it).
-    void allocate(std::uint64_t size, const std::string& path) const;
+    // Grows an empty file to `size` at once, its first `room` bytes taken on the disk
+    // before, so that a full disk fails here and never later in a read of a mapped page
+    // of them (a file system without the call just sizes it).
+    void allocate(std::uint64_t size, std::uint64_t room, const std::string& path) const;
     std::uint64_t size(const std::string& path) const;
     void sync(const std::string& path) const;
     // sync() only while synced changes are on.

@@ -592,10 +592,11 @@ bool Journal::openFile(bool create) {
     // The file only grows while anyone may hold it; only an exclusive opener removes it.
     if (mode == O_RDWR && size == 0) {
         // A journal that could not be made at its full size is not kept open: written
-        // into as it is, it would read as cut short at the next opening. Its room is
-        // taken now: a hole read through the mapping on a full disk ends the program.
+        // into as it is, it would read as cut short at the next opening. The room of the
+        // page read through the mapping is taken now: a hole read there on a full disk
+        // ends the program.
         try {
-            fd_.allocate(kMapped, path_);
+            fd_.allocate(kMapped, static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE)), path_);
         } catch (...) {
             fd_.close();
             throw;

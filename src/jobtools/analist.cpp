@@ -1,5 +1,6 @@
 #include "jobtools/analist.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "common/dialogkit.h"

@@ -1,5 +1,6 @@
 #include "jobtools/analyse4.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "common/dialogkit.h"
@@ -28,7 +29,6 @@
 #include "state/workstation.h"
 #include "tables/stamsatz.h"
 #include "ui/getlist.h"
-#include "ui/read.h"
 #include "ui/workarea_source.h"
 #include "xb/number.h"
 #include "xb/text.h"
