@@ -13,7 +13,7 @@
 #include "frame/passwerf.h"
 #include "frame/pfaderf.h"
 #include "frame/programm.h"
-#include "frame/savedvars.h"
+#include "common/savedvars.h"
 #include "frame/smallactions.h"
 #include "frame/umenues.h"
 #include "masters/customerfolder.h"

@@ -9,7 +9,7 @@
 #include "common/nbox.h"
 #include "data/readgui.h"
 #include "frame/fikohelp.h"
-#include "frame/savedvars.h"
+#include "common/savedvars.h"
 #include "state/dialogstate.h"
 #include "state/folders.h"
 #include "state/globalnames.h"

@@ -8,7 +8,7 @@
 #include "data/readgui.h"
 #include "dbf/filelock.h"
 #include "dbf/workspace.h"
-#include "frame/savedvars.h"
+#include "common/savedvars.h"
 #include "frame/vorgaben.h"
 #include "os/filetools.h"
 #include "os/path.h"

@@ -3,7 +3,7 @@
 #include "common/nbox.h"
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
-#include "frame/savedvars.h"
+#include "common/savedvars.h"
 #include "frame/vorgaben.h"
 #include "os/filetools.h"
 #include "state/areas.h"

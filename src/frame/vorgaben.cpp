@@ -7,7 +7,7 @@
 #include "data/readgui.h"
 #include "dbf/workspace.h"
 #include "frame/pfadein.h"
-#include "frame/savedvars.h"
+#include "common/savedvars.h"
 #include "os/filetools.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"

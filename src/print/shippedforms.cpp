@@ -76,6 +76,7 @@ constexpr ShippedForm kForms[] = {
     {"formlist", "LI", "Formularliste"},
     {"BVUMSATZ", "LI", "Umsatzliste der Barverkäufe"},
     {"BV", "BV", "Barverkaufsbeleg (Rechnung über einen Barverkauf)"},
+    {"KD-FORM1", "KD", "Kundendienstauftrag"},
     {"oposdruck", "LI", "Liste der DATEV-Übergabe"},
     {"oposstamm", "LI", "Protokoll der Stammdatenübergabe"},
     {"floskdru", "LI", "Liste der Textbausteine"},

@@ -1,5 +1,6 @@
 #include "sales/salesactions.h"
 
+#include "sales/aufdru2.h"
 #include "sales/bv.h"
 #include "sales/bvfakt.h"
 #include "sales/bvfikon.h"
@@ -8,12 +9,14 @@
 
 namespace veq {
 
-// The cash sale, the turnover list, the monthly posting and the receipt's firm constants.
+// The cash sale, the turnover list, the monthly posting, the receipt's firm constants and
+// the customer-service form.
 void registerSalesActions(ActionTable& table) {
     registerAction(table, "bv", [] { bv(); });
     registerAction(table, "bvumsatz", [] { bvumsatz(); });
     registerAction(table, "bvfakt", [] { bvfakt(); });
     registerAction(table, "bvfikon", [] { bvfikon(); });
+    registerAction(table, "aufdru2", [] { aufdru2(); });
 }
 
 }  // namespace veq

@@ -7,6 +7,7 @@
 #include "state/dialogstate.h"
 #include "state/document.h"
 #include "state/folders.h"
+#include "state/formfields.h"
 #include "state/labeltexts.h"
 #include "state/network.h"
 #include "xb/text.h"
@@ -28,6 +29,7 @@ std::function<GlobalRef()> m(T Concern::*p) {
 const std::vector<Entry>& table() {
     static const std::vector<Entry> entries = {
         {"unc", m(&Network::unc)},
+        {"formname1", m(&FormFields::formname1)},
         {"kfeldhverz", m(&Folders::kfeldhverz)},
         {"kfelduverz", m(&Folders::kfelduverz)},
         {"kfeld1", m(&Folders::kfeld1)},

@@ -54,4 +54,35 @@ dbf::Structure pbvstruct() {
             {"GPREIS", 'N', 14, 2}, {"VALUTA", 'C', 3, 0},   {"ALT", 'C', 1, 0}};
 }
 
+// The object's fields keep the widths of the service program's object table, whose
+// values they receive.
+dbf::Structure pskdformstruct() {
+    dbf::Structure s = {{"LINK", 'C', 1, 0},      {"NUMMER", 'N', 5, 0},   {"KDAUFTRAG", 'C', 8, 0},
+                        {"ANREDE", 'C', 25, 0},   {"ADR1", 'C', 56, 0},    {"ADR2", 'C', 56, 0},
+                        {"PERSNR", 'C', 5, 0},    {"ADR3", 'C', 35, 0},    {"PLZ", 'C', 8, 0},
+                        {"IKZ", 'C', 3, 0},       {"ORT", 'C', 35, 0},     {"GANZORT", 'C', 80, 0},
+                        {"TEILORT", 'C', 35, 0},
+                        {"TELEFON", 'C', 16, 0},  {"FUNKTEL", 'C', 35, 0}, {"FAX", 'C', 16, 0},
+                        {"OBNR", 'C', 3, 0},      {"OBBEZ", 'C', 40, 0},   {"OBADR1", 'C', 40, 0},
+                        {"OBADR2", 'C', 40, 0},   {"OBADR3", 'C', 40, 0},  {"OBPLZ", 'C', 8, 0},
+                        {"OBORT", 'C', 35, 0},    {"OBTEL", 'C', 20, 0},   {"OBORT2", 'C', 35, 0},
+                        {"OBFAX", 'C', 20, 0},    {"OBFUNK", 'C', 20, 0}};
+    for (const char* b : {"KE", "BR", "BO", "PU"}) {
+        const std::string p = b;
+        const std::string block = p == "KE" ? "KESSEL" : p == "BR" ? "BRENNER" : p == "BO" ? "BOILER" : "PUMPE";
+        s.push_back({block, 'C', 30, 0});
+        s.push_back({p + "TYP", 'C', 20, 0});
+        s.push_back({p + "FABR", 'C', 20, 0});
+        s.push_back({p + "BJ", 'C', 4, 0});
+        s.push_back({p + "NR", 'C', 15, 0});
+        s.push_back({p + "KW", 'C', 8, 0});
+    }
+    s.push_back({"DATUM", 'D', 8, 0});
+    s.push_back({"MONTEUR", 'C', 25, 0});
+    for (int n = 1; n <= 5; ++n) s.push_back({"TEXT" + std::to_string(n), 'C', 100, 0});
+    return s;
+}
+
+dbf::Structure pbriefstruct() { return {{"LINK", 'C', 1, 0}, {"LFDNR", 'N', 5, 0}, {"ZEILE", 'C', 150, 0}}; }
+
 }  // namespace veq

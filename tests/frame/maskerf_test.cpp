@@ -5,7 +5,7 @@
 #include "fiko_fixture.h"
 #include "frame/frameactions.h"
 #include "frame/maskerf.h"
-#include "frame/savedvars.h"
+#include "common/savedvars.h"
 #include "state/actions.h"
 #include "state/dialogstate.h"
 #include "state/folders.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/savedvars.h"
+#include "common/savedvars.h"
 #include "frame_support.h"
 #include "state/folders.h"
 #include "state/globalnames.h"

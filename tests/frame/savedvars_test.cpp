@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "frame/frameactions.h"
-#include "frame/savedvars.h"
+#include "common/savedvars.h"
 #include "masters/customerfolder.h"
 #include "state/actions.h"
 #include "frame/vorgaben.h"

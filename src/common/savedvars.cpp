@@ -1,4 +1,4 @@
-#include "frame/savedvars.h"
+#include "common/savedvars.h"
 
 #include <cmath>
 #include <cstdio>
