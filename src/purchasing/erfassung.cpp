@@ -451,6 +451,7 @@ void notizmarke(Erfassungskontext& e) {
     dbf::workspace().select(area::LIEFDAT);
     FrameState& f = g<FrameState>();
     f.mzeigfeld = "   ";
+    f.obnrex = false;  // a supplier has no objects
     kmemopruef(false);
     e.mzeigfeld = f.mzeigfeld;
 }

@@ -12,6 +12,7 @@
 #include "state/framestate.h"
 #include "state/printoptions.h"
 #include "data/workstation.h"
+#include "support/catalogue_tables.h"
 #include "ui/keys.h"
 
 namespace veq::test {
@@ -231,10 +232,14 @@ TEST_F(YearCapture, TheYearFileTakesTheLinesAndF5PrintsPerSupplierThenClosesIt) 
     EXPECT_EQ(printed[0], (std::vector<std::string>{"K1 4.00"}));
 
     // New Year: a new, empty file; the notes marker of the supplier.
+    dbf::workspace().area(area::LIMEMO).close();
+    test::makeCatalogueTable(fs::path(os::native(g<Folders>().stpfad)), "LIMEMO",
+                             {{{"PERSNR", xb::Value(std::string("7"))}, {"PAPER", xb::Value(std::string("Nur vormittags liefern"))}}});
     script.dialog("H1900").type("lieferer", "GR").press("OK");
     script.dialog("Bestellerfassung")
         .check([](ui::Dialog& d) {
             EXPECT_NE(d.dump().find("Memo:"), std::string::npos);
+            EXPECT_NE(d.dump().find("\"K-      \""), std::string::npos) << "Grosso has a note";
             EXPECT_EQ(ui::headless::findItem(d, "oBrowse")->source->atEnd(), true) << "last year's lines are not shown";
             const auto& spalten = ui::headless::findItem(d, "oBrowse")->source->columns;
             ASSERT_EQ(spalten.size(), 12u) << "the year file of today's layout carries GA";
@@ -245,6 +250,19 @@ TEST_F(YearCapture, TheYearFileTakesTheLinesAndF5PrintsPerSupplierThenClosesIt) 
     ended();
     EXPECT_TRUE(fs::exists(fs::path(os::native(g<Folders>().veqpfad)) / "BESTEL25.DBF"));
     EXPECT_EQ(lines("BESTEL24").size(), 2u);
+}
+
+TEST_F(YearCapture, ADamagedYearFileIsToldAndSpendsNoNumber) {
+    {
+        std::ofstream damaged(fs::path(os::native(g<Folders>().veqpfad)) / "BESTEL25.DBF", std::ios::binary);
+        damaged << "kein dBASE";
+    }
+    script.message("");  // "Die Bestelldatei BESTEL25 ist beschädigt"
+    bestell3(neujahr);
+    ended();
+    EXPECT_NE(script.transcript().find("beschädigt"), std::string::npos) << script.transcript();
+    EXPECT_EQ(stand(), "");
+    EXPECT_EQ(fs::file_size(fs::path(os::native(g<Folders>().veqpfad)) / "BESTEL25.DBF"), 10u) << "left as it was";
 }
 
 }  // namespace
