@@ -300,6 +300,7 @@ bool bestellerfassung(Erfassungskontext& e) {
         if (browseOrder > 0) z.setOrder(browseOrder);
         win.source = spalten(z, e, 0);
     }
+    win.editCells = true;
     const double b1 = w.button1 + 3, b2 = w.button2 + 3;
     auto zeichnen = [](ui::Dialog& d) { d.redraw(); };
     auto drucken = [&e](ui::Dialog& d) {
