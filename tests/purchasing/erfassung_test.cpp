@@ -265,5 +265,28 @@ TEST_F(YearCapture, ADamagedYearFileIsToldAndSpendsNoNumber) {
     EXPECT_EQ(fs::file_size(fs::path(os::native(g<Folders>().veqpfad)) / "BESTEL25.DBF"), 10u) << "left as it was";
 }
 
+TEST_F(YearCapture, AnUnreadableIndexIsBuiltAgainAndTheSearchAsksWhatTheOrderIsKeyedBy) {
+    script.dialog("H1900").key(Esc);
+    bestell3(neujahr);
+    const fs::path ntx = fs::path(os::native(g<Folders>().veqpfad)) / "BESTEM25.NTX";
+    ASSERT_TRUE(fs::exists(ntx));
+    const auto before = fs::last_write_time(fs::path(os::native(g<Folders>().veqpfad)) / "BESTEL25.NTX");
+    {
+        std::ofstream damaged(ntx, std::ios::binary | std::ios::trunc);
+        damaged << "kaputt";
+    }
+    g<Session>().stype = "D";  // left by another browse
+    script.dialog("H1900").type("lieferer", "GR").press("OK");
+    script.dialog("Bestellerfassung").press("S Suche ").key(Esc);
+    script.dialog("").check([](ui::Dialog& d) {
+        EXPECT_NE(d.dump().find("Suchnummer eingeben"), std::string::npos) << "the year file's lines are by number";
+    }).key(Esc);
+    bestell3(neujahr);
+    ended();
+    EXPECT_GT(fs::file_size(ntx), 1000u) << "built again";
+    EXPECT_EQ(fs::last_write_time(fs::path(os::native(g<Folders>().veqpfad)) / "BESTEL25.NTX"), before)
+        << "a sound index is left as it is";
+}
+
 }  // namespace
 }  // namespace veq::test
