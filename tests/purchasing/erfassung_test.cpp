@@ -194,6 +194,22 @@ TEST_F(Capture, TheWindowsKeysAreItsBindingsAndCellEditsKeepTheMasksRules) {
     EXPECT_EQ(lines("BESTELL"), (std::vector<std::string>{"1 150 K1 7.00 []"})) << "Enter edits; the window stayed open";
 }
 
+// S finds a line by its number in the order table, whose lines are in order under the
+// order number: L then marks the line found, and it goes at the end of the list.
+TEST_F(Capture, TheLineSearchFindsTheLineOfTheOrderByItsNumber) {
+    script.dialog("H1900").type("lieferer", "GR").press("OK");
+    auto& w = script.dialog("Bestellerfassung");
+    neueZeile(w, script, "1", "K1");
+    neueZeile(w, script, "2", "K1");
+    w.key('s');
+    script.dialog("Suche Zeile").type("suchstring", "100").key(Enter);
+    w.key('l').press("OK");
+    script.dialog("H1910").type("antwort", "N").key(Enter);
+    bestell3n();
+    ended();
+    EXPECT_EQ(lines("BESTELL"), (std::vector<std::string>{"1 200 K1 2.00 []"}));
+}
+
 class YearCapture : public Capture {
 protected:
     static xb::Date silvester() { return xb::Date::fromYmd(2024, 12, 31); }
