@@ -201,13 +201,14 @@ TEST_F(Capture, TheLineSearchFindsTheLineOfTheOrderByItsNumber) {
     auto& w = script.dialog("Bestellerfassung");
     neueZeile(w, script, "1", "K1");
     neueZeile(w, script, "2", "K1");
+    neueZeile(w, script, "3", "K1");
     w.key('s');
-    script.dialog("Suche Zeile").type("suchstring", "100").key(Enter);
+    script.dialog("Suche Zeile").type("suchstring", "200").key(Enter);
     w.key('l').press("OK");
     script.dialog("H1910").type("antwort", "N").key(Enter);
     bestell3n();
     ended();
-    EXPECT_EQ(lines("BESTELL"), (std::vector<std::string>{"1 200 K1 2.00 []"}));
+    EXPECT_EQ(lines("BESTELL"), (std::vector<std::string>{"1 100 K1 1.00 []", "1 300 K1 3.00 []"}));
 }
 
 class YearCapture : public Capture {
