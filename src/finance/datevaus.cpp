@@ -12,6 +12,7 @@
 #include "dbf/workspace.h"
 #include "finance/datevrun.h"
 #include "finance/erlmarks.h"
+#include "finance/stammdaten.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/messages.h"
@@ -44,16 +45,7 @@ bool zusammenfassung(DatevRun& r, std::string& stamja) {
         {"Länge Datum 6/8", xb::alltrim(xb::str(r.d_laenge, 2, 0))},
         {"ab Rechnungsdatum", xb::dtoc(r.rechab, true)},
         {"bis Rechnungsdatum", xb::dtoc(r.rechbis, true)}};
-    double row = 6;
-    for (const auto& [label, wert] : zeilen) {
-        gl.text(row, 5, label);
-        gl.text(row, 40, wert);
-        row += 2;
-    }
-    gl.text(row, 5, "Stammdaten übergeben J/N");
-    gl.get(row + w.hz, 40, ui::anchor(stamja, "stamja"), "!").withValid(oneOf(stamja, "JN"));
-    frameButtons(gl);
-    return ReadGuiPGDN(gl, ds.titelzeile) && !ds.esca;
+    return stammFrage(gl, zeilen, stamja);
 }
 
 }  // namespace

@@ -38,6 +38,7 @@
 #include "state/printoptions.h"
 #include "state/session.h"
 #include "state/workstation.h"
+#include "ui/anchor.h"
 #include "ui/getlist.h"
 #include "ui/keys.h"
 #include "ui/read.h"
@@ -69,8 +70,8 @@ bool oposcontOeffnen() {
 
 namespace {
 
-}  // namespace
-
+// The customer whose number is the row's field `schluessel`, exactly, with the account the
+// bookings carry. A row whose customer isn't in the master is left out.
 void stammAuswahl(dbf::WorkArea& cont, dbf::WorkArea& opos2, const char* schluessel) {
     dbf::WorkArea& kunden = dbf::workspace().area(area::PERSDAT);
     const int order = kunden.order();
@@ -99,8 +100,6 @@ void stammAuswahl(dbf::WorkArea& cont, dbf::WorkArea& opos2, const char* schlues
     kunden.setOrder(order);
 }
 
-namespace {
-
 // The customer master on the row's customer, for the services of the browse keys.
 void kundeDerZeile(dbf::WorkArea& opos2) {
     dbf::WorkArea& kunden = dbf::workspace().area(area::PERSDAT);
@@ -110,8 +109,6 @@ void kundeDerZeile(dbf::WorkArea& opos2) {
     kunden.setOrder(order);
     g<Session>().faktart = "K";
 }
-
-}  // namespace
 
 bool stammPruefen(dbf::WorkArea& opos2, std::vector<std::uint32_t>& zeilen) {
     Workstation& w = g<Workstation>();
@@ -178,6 +175,33 @@ bool stammPruefen(dbf::WorkArea& opos2, std::vector<std::uint32_t>& zeilen) {
     const bool ok = ui::read(gl, ds.titelzeile, o);
     if (!ok || ds.esca) ds.esca = true;
     return ok && !ds.esca;
+}
+
+}  // namespace
+
+bool stammFrage(ui::GetList& gl, std::span<const std::pair<std::string, std::string>> zeilen,
+                std::string& stamja) {
+    double row = 6;
+    for (const auto& [label, wert] : zeilen) {
+        gl.text(row, 5, label);
+        gl.text(row, 40, wert);
+        row += 2;
+    }
+    gl.text(row, 5, "Stammdaten übergeben J/N");
+    gl.get(row + g<Workstation>().hz, 40, ui::anchor(stamja, "stamja"), "!").withValid(oneOf(stamja, "JN"));
+    frameButtons(gl);
+    return ReadGuiPGDN(gl, g<DialogState>().titelzeile) && !g<DialogState>().esca;
+}
+
+bool stammZeilen(dbf::WorkArea& cont, dbf::WorkArea& opos2, std::vector<std::uint32_t>& zeilen) {
+    // The account may be a debtor account or the collective one: the customer by number.
+    stammAuswahl(cont, opos2, cont.hasField("PERSNR") ? "PERSNR" : "KONTO");
+    zeilen.clear();
+    for (opos2.goTop(); !opos2.eof(); opos2.skip(1)) zeilen.push_back(static_cast<std::uint32_t>(opos2.recno()));
+    opos2.goTop();
+    if (stammPruefen(opos2, zeilen)) return true;
+    meldung("H3164", {"Die Übergabe der Stammdaten wurde abgebrochen", "Es wurde keine Datei geschrieben"});
+    return false;
 }
 
 namespace {
@@ -256,14 +280,8 @@ void stammdaten(const DatevRun& r) {
     if (!oposcontOeffnen() || !exclusiveWorkTable(area::OPOS2, "OPOS2")) return;
     dbf::WorkArea& cont = dbf::workspace().area(area::OPOSCONT);
     dbf::WorkArea& opos2 = dbf::workspace().area(area::OPOS2);
-    stammAuswahl(cont, opos2, cont.hasField("PERSNR") ? "PERSNR" : "KONTO");
     std::vector<std::uint32_t> zeilen;
-    for (opos2.goTop(); !opos2.eof(); opos2.skip(1)) zeilen.push_back(static_cast<std::uint32_t>(opos2.recno()));
-    opos2.goTop();
-    if (!stammPruefen(opos2, zeilen)) {
-        meldung("H3164", {"Die Übergabe der Stammdaten wurde abgebrochen", "Es wurde keine Datei geschrieben"});
-        return;
-    }
+    if (!stammZeilen(cont, opos2, zeilen)) return;
     const std::string bytes = debitorFile(r, zeilen);
     std::vector<Protokollzeile> liste;
     for (std::uint32_t recno : zeilen) {

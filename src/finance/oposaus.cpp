@@ -23,6 +23,7 @@
 #include "finance/datevrun.h"
 #include "finance/erlmarks.h"
 #include "finance/oposzeile.h"
+#include "finance/stammdaten.h"
 #include "finance/worktables.h"
 #include "os/filetools.h"
 #include "os/path.h"
@@ -166,7 +167,6 @@ bool datei(const DatevRun& r, dbf::WorkArea& opos1, dbf::WorkArea& opos) {
 
 // The values used and the question for the master data.
 bool bestaetigung(const DatevRun& r, std::string& stamja) {
-    Workstation& w = g<Workstation>();
     DialogState& ds = g<DialogState>();
     ds.wnr = "H3163";
     ds.titelzeile = kTitel;
@@ -176,16 +176,7 @@ bool bestaetigung(const DatevRun& r, std::string& stamja) {
         {"Gewünschtes Laufwerk", xb::left(r.lwziel, 1)}, {"Feldtrennzeichen", r.trenner},
         {"Umsatzdezimale", r.utrenner},                 {"Erlöskonto mit Ust", r.m_konto},
         {"Erlöskonto ohne Ust", r.om_konto},            {"Länge Datum 6/8", xb::alltrim(xb::str(r.d_laenge, 2, 0))}};
-    double row = 6;
-    for (const auto& [label, wert] : zeilen) {
-        gl.text(row, 5, label);
-        gl.text(row, 40, wert);
-        row += 2;
-    }
-    gl.text(row, 5, "Stammdaten übergeben J/N");
-    gl.get(row + w.hz, 40, ui::anchor(stamja, "stamja"), "!").withValid(oneOf(stamja, "JN"));
-    frameButtons(gl);
-    return ReadGuiPGDN(gl, ds.titelzeile) && !ds.esca;
+    return stammFrage(gl, zeilen, stamja);
 }
 
 void lauf(DatevRun& r) {

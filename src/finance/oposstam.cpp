@@ -60,15 +60,8 @@ void stammdaten(const DatevRun& r) {
     dbf::WorkArea& cont = dbf::workspace().area(area::OPOSCONT);
     dbf::WorkArea& opos2 = dbf::workspace().area(area::OPOS2);
     dbf::WorkArea& stam = dbf::workspace().area(area::OPOSSTAM);
-    // The customer by number: the account may be a debtor account or the collective one.
-    stammAuswahl(cont, opos2, cont.hasField("PERSNR") ? "PERSNR" : "KONTO");
     std::vector<std::uint32_t> zeilen;
-    for (opos2.goTop(); !opos2.eof(); opos2.skip(1)) zeilen.push_back(static_cast<std::uint32_t>(opos2.recno()));
-    opos2.goTop();
-    if (!stammPruefen(opos2, zeilen)) {
-        meldung("H3164", {"Die Übergabe der Stammdaten wurde abgebrochen", "Es wurde keine Datei geschrieben"});
-        return;
-    }
+    if (!stammZeilen(cont, opos2, zeilen)) return;
     std::vector<Protokollzeile> liste;
     for (std::uint32_t recno : zeilen) {
         opos2.goTo(recno);

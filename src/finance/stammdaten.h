@@ -2,11 +2,16 @@
 // The steps both master-data hand-overs share: the run's rows in OPOSCONT, one OPOS2 row
 // per customer, their review, and the protocol "oposstamm".
 #include <cstdint>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace dbf {
 class WorkArea;
+}
+namespace ui {
+class GetList;
 }
 
 namespace veq {
@@ -15,14 +20,17 @@ namespace veq {
 // when it is missing or held elsewhere.
 bool oposcontOeffnen();
 
-// One OPOS2 row per customer of the rows of `cont`, in the text order of the customer
-// numbers: the customer whose number is the row's field `schluessel`, exactly, with the
-// account the bookings carry. A row whose customer isn't in the master is left out.
-void stammAuswahl(dbf::WorkArea& cont, dbf::WorkArea& opos2, const char* schluessel);
+// The closing dialog of a run, after its frame top in `gl`: the settings the run used, a label
+// and its value a row, then whether the customers' master data go too (`stamja`, J or N).
+// False when it was cancelled.
+bool stammFrage(ui::GetList& gl, std::span<const std::pair<std::string, std::string>> zeilen,
+                std::string& stamja);
 
-// The review of the OPOS2 rows `zeilen`: L removes one, Shift+F4, F8 and F9 act on the
-// row's customer. False when it was cancelled (`esca`).
-bool stammPruefen(dbf::WorkArea& opos2, std::vector<std::uint32_t>& zeilen);
+// One OPOS2 row per customer of the rows of `cont` (by customer number, or by account where
+// OPOSCONT has no PERSNR), in the text order of the numbers, then their review: L removes a
+// row, Shift+F4, F8 and F9 act on the row's customer. `zeilen` holds the rows kept. False,
+// told, when the review was cancelled (`esca`).
+bool stammZeilen(dbf::WorkArea& cont, dbf::WorkArea& opos2, std::vector<std::uint32_t>& zeilen);
 
 // A customer in the protocol, with a note on what the file left out.
 struct Protokollzeile {

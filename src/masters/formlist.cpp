@@ -4,18 +4,13 @@
 
 #include "common/dialogkit.h"
 #include "common/workareas.h"
-#include "data/netfunkt.h"
 #include "data/readgui.h"
-#include "dbf/table.h"
 #include "dbf/workspace.h"
 #include "masters/formkatalog.h"
-#include "os/filetools.h"
-#include "os/path.h"
 #include "print/pkorval.h"
+#include "print/printkit.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
-#include "state/folders.h"
-#include "state/network.h"
 #include "state/printoptions.h"
 #include "state/workstation.h"
 #include "tables/stamsatz.h"
@@ -47,20 +42,6 @@ bool typeAsked(std::string& artdf) {
     return ReadGui(list, ds.titelzeile) && !ds.esca;
 }
 
-// PFORMLIST of the list folder, made anew with the catalogue's layout and open
-// exclusive in the lines area; false when another program holds it.
-bool openWorkTable() {
-    const std::string folder = g<Folders>().alpfad;
-    dbf::WorkArea& out = dbf::workspace().select(area::PRINT_LINES);
-    out.close();
-    const std::string file = netpath(kWorkTable, folder) + ".DBF";
-    if (os::isFile(file)) {
-        if (!netopen(kWorkTable, "E", 0, g<Network>().netdf, folder, {}, "H")) return false;
-        out.close();
-    }
-    dbf::Table::create(os::native(file), st35());
-    return netopen(kWorkTable, "E", 0, g<Network>().netdf, folder, {}, "H");
-}
 
 // The entries whose file is there and, unless all are asked for, of the list type, in
 // name order.
@@ -107,7 +88,7 @@ void formlist() {
         return;
     }
     artdf = xb::padr(xb::left(artdf, 2), 2);
-    if (!openWorkTable()) return;
+    if (!freshListTable(area::PRINT_LINES, kWorkTable, st35())) return;
     copyEntries(cat, artdf);
     cat.close();
     PrintOptions& po = g<PrintOptions>();

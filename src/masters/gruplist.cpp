@@ -2,17 +2,13 @@
 
 #include "common/nbox.h"
 #include "common/workareas.h"
-#include "data/netfunkt.h"
-#include "dbf/table.h"
 #include "dbf/workspace.h"
 #include "masters/sharedtable.h"
-#include "os/filetools.h"
-#include "os/path.h"
 #include "print/pkorval.h"
+#include "print/printkit.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/folders.h"
-#include "state/network.h"
 #include "state/printoptions.h"
 #include "tables/artikellayouts.h"
 #include "xb/text.h"
@@ -23,20 +19,6 @@ namespace {
 
 constexpr const char* kWorkTable = "PGRUPPAR";
 
-// PGRUPPAR of the list folder, made anew with our layout (an older one lacks the
-// suppliers) and open exclusive in the lines area; false when another program holds it.
-bool openWorkTable() {
-    const std::string folder = g<Folders>().alpfad;
-    dbf::WorkArea& out = dbf::workspace().select(area::PRINT_LINES);
-    out.close();
-    const std::string file = netpath(kWorkTable, folder) + ".DBF";
-    if (os::isFile(file)) {
-        if (!netopen(kWorkTable, "E", 0, g<Network>().netdf, folder, {}, "H")) return false;
-        out.close();
-    }
-    dbf::Table::create(os::native(file), pgrupparstruct());
-    return netopen(kWorkTable, "E", 0, g<Network>().netdf, folder, {}, "H");
-}
 
 std::string slotField(const char* name, int n) { return name + std::to_string(n); }
 
@@ -66,7 +48,7 @@ bool gruplistTable() {
     if (!found) return false;
     dbf::WorkArea& gruppart = *found;
     const bool suppliers = gruppart.hasField("LI1");
-    if (!openWorkTable()) return false;
+    if (!freshListTable(area::PRINT_LINES, kWorkTable, pgrupparstruct())) return false;
     dbf::WorkArea& art = dbf::workspace().area(area::ARTIKEL);
     gruppart.setOrder(1);
     for (gruppart.goTop(); !gruppart.eof(); gruppart.skip(1)) {

@@ -8,6 +8,7 @@
 #include "data/guards.h"
 #include "data/netfunkt.h"
 #include "dbf/error.h"
+#include "dbf/table.h"
 #include "dbf/workspace.h"
 #include "lookup/detail.h"
 #include "os/filetools.h"
@@ -58,6 +59,19 @@ void workTableOfLayout(const std::string& file, const dbf::Structure& layout) {
 }
 
 bool openListTable(int no, const char* name, dbf::Structure (*layout)()) { return openExclusive(no, name, layout); }
+
+bool freshListTable(int no, const char* name, const dbf::Structure& layout) {
+    const std::string folder = g<Folders>().alpfad;
+    dbf::WorkArea& a = dbf::workspace().select(no);
+    a.close();
+    const std::string file = netpath(name, folder) + ".DBF";
+    if (os::isFile(file)) {
+        if (!netopen(name, "E", 0, g<Network>().netdf, folder, {}, "H")) return false;
+        a.close();
+    }
+    dbf::Table::create(os::native(file), layout);
+    return netopen(name, "E", 0, g<Network>().netdf, folder, {}, "H");
+}
 
 void putField(dbf::WorkArea& a, std::string_view field, const xb::Value& v) {
     if (a.hasField(field)) a.fieldPut(field, v);

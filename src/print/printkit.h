@@ -28,6 +28,11 @@ void putField(dbf::WorkArea& a, std::string_view field, const xb::Value& v);
 // `layout` when missing. False, after the opener's message, when it is held elsewhere.
 bool openListTable(int no, const char* name, dbf::Structure (*layout)());
 
+// A work table `name` of the list folder made anew from `layout` (empty, in today's layout)
+// and opened exclusive into area `no`. False, after the opener's message, when it is held
+// elsewhere: then it is left as it was.
+bool freshListTable(int no, const char* name, const dbf::Structure& layout);
+
 // Makes the print work table `file` (system form) from `layout` when it is missing, or
 // anew when it lacks a field of the layout (a table of an older version): it holds
 // only the printout under way. A table someone holds open is left for the open to tell.
