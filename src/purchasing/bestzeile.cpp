@@ -45,6 +45,16 @@ void artikelInZeile(dbf::WorkArea& zeile, const dbf::WorkArea& art, bool mitEinh
     if (mitEinheit) zeile.fieldPut("ME", xb::Value(text("ME")));
 }
 
+bool zeileSuchen(dbf::WorkArea& zeile, const std::string& bestnr, double apos, bool soft) {
+    if (!zeile.used() || zeile.orderCount() == 0) return false;
+    zeile.setOrder(1);
+    const std::string key = xb::lower(xb::strtran(zeile.orderInfo(1).keyExpr, " ", ""));
+    if (key.rfind("bestnr", 0) == 0) return zeile.seek(xb::Value(xb::padr(bestnr, 15) + xb::str(apos, 6, 0)), soft);
+    if (key.rfind("upper(bestnr)", 0) == 0)
+        return zeile.seek(xb::Value(xb::upper(xb::padr(bestnr, 15)) + xb::str(apos, 6, 0)), soft);
+    return zeile.seek(xb::Value(apos, 0), soft);
+}
+
 double letzteZeile(dbf::WorkArea& zeile, const std::string& bestnr, double sonst) {
     int fuehrend = 0;
     for (int n = 1; n <= zeile.orderCount() && fuehrend == 0; ++n) {

@@ -34,6 +34,11 @@ void artikelInZeile(dbf::WorkArea& zeile, const dbf::WorkArea& art, bool mitEinh
 // (BESTELL1 of the order table, the second of a year table); none found: `sonst`.
 double letzteZeile(dbf::WorkArea& zeile, const std::string& bestnr, double sonst);
 
+// Line `apos` of order `bestnr` sought in the lines' first order: by its number where
+// that order is by line number, after the order number where it leads with it (the
+// order table's BESTELL1); soft: the next line when it is gone.
+bool zeileSuchen(dbf::WorkArea& zeile, const std::string& bestnr, double apos, bool soft);
+
 // An order-line table of an older layout, open exclusive in `zeile` (as a capture opens
 // it), brought to the layout of today: commission, record kind, list price and price
 // unit added, the order number as wide as today's, and APOSSTR filled where it is blank,
