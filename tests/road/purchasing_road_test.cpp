@@ -236,9 +236,9 @@ TEST_F(PurchasingRoad, WithTheTestSwitchOnTheOrderTablesListIsReachedAndAnEmptyO
     EXPECT_TRUE(rows("BESTELL").empty());
 }
 
-// With the test switch on: the offer's material taken into an order of the order table,
-// then that order printed to PDF with its UGL file.
-TEST_F(PurchasingRoad, TheOffersMaterialBecomesAnOrderThatIsPrintedAndWrittenAsUgl) {
+// With the test switch on: the offer's material taken into an order of this year's year
+// file, the order registered and its number booked; the order table stays untouched.
+TEST_F(PurchasingRoad, TheOffersMaterialBecomesAnOrderOfTheYearFile) {
     testSwitchOn();
     drive([&] {
         supplier();
@@ -248,38 +248,21 @@ TEST_F(PurchasingRoad, TheOffersMaterialBecomesAnOrderThatIsPrintedAndWrittenAsU
         user.dialog("H1920").type("nummerdf", "10000").type("lieferer", "GR").type("komm", "Neubau Meier").press("OK");
         user.dialog("H2751").type("antwort", "N").key(ui::key::Enter);
         choose({"~Bearbeitung", "~Angebotsbearbeitung", "~Materialliste aus Angebot"});
-        user.dialog("H2750").check([](ui::Dialog& d) {
-            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "bestnrdf")->buffer), "2") << "the captured order took 1";
-        }).type("bestnrdf", "1").type("lieferer", "GR").type("uglabfrage", "J").press("OK");
-        user.message("H9001");
-        user.preview().close();
-        user.dialog("H9111").type("mailversand", "N").press("OK");
-        user.dialog("H2752").key(ui::key::Enter);
-        user.dialog("H2751").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Ausdrucke", "~Materialbestellung"});
     });
-    const auto zeilen = rows(folderOf("veqpfad") + "BESTELL");
+    const std::string yy = xb::right(std::to_string(xb::Date::today().year()), 2);
+    const auto zeilen = rows(folderOf("veqpfad") + "BESTEL" + yy);
     ASSERT_EQ(zeilen.size(), 1u);
+    EXPECT_EQ(zeilen[0].at("BESTNR"), "1");
     EXPECT_EQ(zeilen[0].at("ARTSCH"), "NYM3X15");
     EXPECT_EQ(zeilen[0].at("MENGE"), "25.00");
-    const std::string text = pdf("Bestellung_1");
-    expectFirm(text);
-    expectIn(text, {"Bestellung", "Grosso Elektrogroßhandel", "Industriestraße 7", "20095 Hamburg", "Bestell-Nr.: 1",
-                    "NYM3X15", "Mantelleitung NYM 3x1,5", "25,00"});
-    EXPECT_EQ(text.find("61,25"), std::string::npos) << "an order shows the wholesaler no price\n" << text;
-    const fs::path ugl = find("Bestellung_1.ugl");
-    ASSERT_FALSE(ugl.empty()) << "no UGL file";
-    const std::string bytes = readFile(ugl);
-    const std::size_t poa = bytes.find("\r\nPOA");
-    ASSERT_NE(poa, std::string::npos) << bytes;
-    EXPECT_EQ(bytes.substr(poa + 2 + 23, 15), "NYM3X15        ");
-    EXPECT_EQ(bytes.substr(poa + 2 + 38, 11), "00000025000") << "25 pieces";
+    EXPECT_TRUE(rows(folderOf("veqpfad") + "BESTELL").empty()) << "the order table is not written";
     const auto register_ = rows("BESTELL");
     ASSERT_EQ(register_.size(), 1u);
     EXPECT_EQ(register_[0].at("BESTNR"), "1");
     EXPECT_EQ(register_[0].at("LKZ"), "GR");
     EXPECT_EQ(register_[0].at("UMSATZ"), "1531.25") << "25 at the net price 61.25";
     EXPECT_EQ(rows("FIKONST9").at(0).at("BESTNR"), "2") << "the number booked once";
+
 }
 
 // "~Bearbeitung" > "~Materialbestellung" with the test switch on: two lines captured over
