@@ -200,7 +200,7 @@ int run(int articles) {
     script.dialog("H1920").type("nummerdf", "10000").type("bestnrdf", "N1").type("lieferer", "AX").press("OK");
     script.dialog("H2751").type("antwort", "N").key(ui::key::Enter);
     const double erfassung = millis([] { callAction("bestella"); });
-    std::printf("material_capture_2000 %.0f ms (a 2000-line offer into an order of 200000 lines)\n", erfassung);
+    std::printf("material_capture_2000 %.0f ms (a 2000-line offer into an order of the year file)\n", erfassung);
 
     uglPufferOeffnen();
     UglLauf lauf;

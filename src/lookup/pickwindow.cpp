@@ -91,7 +91,8 @@ bool runPickWindow(PickWindow& w, const std::string& title) {
     w.source->setRowColours(ws.color7, ws.color8);
     gl.browse(3, 2, ws.wcol * ws.wx + ws.wx1 + w.extraWidth, w.rows.value_or(ws.wrow - 6) * ws.wy + ws.wy1, w.source)
         .withId(kBrowse)
-        .withFont(ws.tabfont);
+        .withFont(ws.tabfont)
+        .withCellEdit(w.editCells);
     const double step = ws.button1 + 3;
     for (std::size_t k = 0; k < w.buttons.size(); ++k)
         gl.button(w.buttonRow.value_or(ws.wrow - 1 - ws.vv), w.buttons[k].col.value_or(step * static_cast<double>(k)),

@@ -39,6 +39,7 @@ struct PickWindow {
     std::optional<double> marginRow;        // row of the bottom margin; none: `wrow` + `fa1` - 1
     std::vector<std::pair<int, ui::Action>> hotKeys;
     ui::KeyHandler handler;                 // none: Enter confirms, Esc cancels
+    bool editCells = false;                 // a double click edits a cell in place
 };
 
 struct PickColumn {

@@ -68,6 +68,10 @@ std::string jobText(double n) { return xb::alltrim(xb::str(n, 10, 0)); }
 
 }  // namespace
 
+bool bestelltabelle(int area, const char* name, const std::string& folder, const std::vector<std::string>& indexes) {
+    return tabelle(area, name, folder, indexes);
+}
+
 bool bestellVorbereiten(BestellVars& v) {
     v.uglwaehrung = xb::left(g<Session>().waehrungdf, 3);
     if (os::isFile(netpath("efirma", g<Folders>().stpfad) + ".DBF")) {

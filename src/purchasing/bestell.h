@@ -4,6 +4,7 @@
 // enquiry or another list, optionally written as a UGL order file, numbered from the
 // order counter; in the print menu list after list until no further one is wanted.
 #include <string>
+#include <vector>
 
 #include "purchasing/bestellvars.h"
 #include "purchasing/lkzsuchx.h"
@@ -20,6 +21,10 @@ struct Erfassung {
     std::string alieferer, bestnrdf, komm, kurznamedf, lieferliste;
 };
 void bestell(const Erfassung& e);
+
+// A table an order run needs, opened shared into `area` unless it is open there. False,
+// after a message, when it is missing, damaged or held.
+bool bestelltabelle(int area, const char* name, const std::string& folder, const std::vector<std::string>& indexes = {});
 
 // Shared by the order lists over the order table. The start of a run: the office
 // address, the order parameters and closing texts, the UGL buffer, the suppliers. False

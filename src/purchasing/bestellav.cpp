@@ -1,6 +1,8 @@
 #include "purchasing/bestellav.h"
 
 #include <algorithm>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "common/dialogkit.h"
@@ -22,6 +24,7 @@
 #include "purchasing/bestnummer.h"
 #include "purchasing/bestsuch.h"
 #include "purchasing/bestzeile.h"
+#include "purchasing/jahresdatei.h"
 #include "purchasing/lkzsuchx.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -59,19 +62,14 @@ struct Uebernahme : Zeilenziel {
     }
 };
 
-// The total of order `bestnr` in the order table: its lines' net purchase prices per
+// The total of order `bestnr` in the year file: its lines' net purchase prices per
 // price unit times their quantities, removed lines left out.
 double bestellumsatz(dbf::WorkArea& z, const std::string& bestnr) {
-    const int order = z.order();
-    z.setOrder(1);
-    const std::string nummer = xb::padr(bestnr, 15);
     double summe = 0;
-    z.seek(xb::Value(nummer), true);
-    for (; !z.eof() && fieldText(z, "BESTNR") == nummer; z.skip()) {
-        if (xb::alltrim(fieldText(z, "M")) == "*") continue;
-        summe += xb::round(fieldNumber(z, "NPREIS") / preiseinheit(z) * fieldNumber(z, "MENGE"), 2);
-    }
-    z.setOrder(order);
+    zeilenDerBestellung(z, bestnr, [&summe, &z] {
+        if (xb::alltrim(fieldText(z, "M")) != "*")
+            summe += xb::round(fieldNumber(z, "NPREIS") / preiseinheit(z) * fieldNumber(z, "MENGE"), 2);
+    });
     return xb::round(summe, 2);
 }
 
@@ -159,7 +157,7 @@ bool vollstaendig(const BestellVars& v, const LieferKennung& k) {
 // The lines of one confirmed dialog written after the order's last line, numbered in
 // steps of 100, as one change with the number booked and the order registered: all of
 // it, or, after a message, nothing. False when the capture ends.
-bool uebernehmen(BestellVars& v, const LieferKennung& k) {
+bool uebernehmen(BestellVars& v, const LieferKennung& k, const std::string& jahresdatei) {
     dbf::WorkArea& dok = selectArea(area::DOCUMENT);
     BestellVars w;
     w.lkz = xb::padr(k.lieferer, 2);
@@ -185,7 +183,7 @@ bool uebernehmen(BestellVars& v, const LieferKennung& k) {
         dbf::ChangeGroup aenderung({&z});
         double apos = letzteZeile(z, nummer, 0);
         for (const Quellzeile& q : u.zeilen) {
-            if (!z.appendBlank()) throw dbf::Error("BESTELL", "keine neue Zeile möglich");
+            if (!z.appendBlank()) throw dbf::Error(jahresdatei, "keine neue Zeile möglich");
             neueBestellzeile(z, nummer);
             setzeApos(z, apos += 100);
             z.fieldPut("LKZ", xb::Value(q.lieferer != "  " ? q.lieferer : w.lkz));
@@ -214,7 +212,7 @@ bool uebernehmen(BestellVars& v, const LieferKennung& k) {
         }
     } catch (const dbf::Error& e) {
         melde("Die Materialliste wurde nicht übernommen: " + std::string(e.what()),
-              "Die Bestelltabelle bleibt, wie sie war");
+              "Die Bestelldatei " + jahresdatei + " bleibt, wie sie war");
         return false;
     }
     return true;
@@ -222,17 +220,17 @@ bool uebernehmen(BestellVars& v, const LieferKennung& k) {
 
 }  // namespace
 
-void bestellv() {
+void bestellv(const std::function<xb::Date()>& heute) {
     g<DocumentContext>().vor = "V";
-    bestellav();
+    bestellav(heute);
 }
 
-void bestella() {
+void bestella(const std::function<xb::Date()>& heute) {
     g<DocumentContext>().vor = "A";
-    bestellav();
+    bestellav(heute);
 }
 
-void bestellav() {
+void bestellav(const std::function<xb::Date()>& heute) {
     const KeepSelected keep;
     const Bestellmodus modus;
     OpenedTables tabellen;
@@ -252,7 +250,10 @@ void bestellav() {
             ds.esca)
             return;
     }
-    if (!bestelltabelleOeffnen()) return;
+    // The year of the system date names the file, whatever the processing date is.
+    const int jahr = heute().year();
+    const std::string jahresdatei = "BESTEL" + xb::right(std::to_string(jahr), 2);
+    if (!jahresdateiOeffnen(jahr)) return;
     std::string lkz = "  ";
     v.antwort = "J";
     while (v.antwort == "J") {
@@ -282,7 +283,7 @@ void bestellav() {
             bestaetigt = vollstaendig(v, k);
         }
         lkz = xb::padr(k.lieferer, 2);
-        if (!uebernehmen(v, k)) return;
+        if (!uebernehmen(v, k, jahresdatei)) return;
         aufzu(area::DOCUMENT);
         ds.wnr = "H2751";
         v.antwort = "N";

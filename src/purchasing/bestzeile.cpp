@@ -1,5 +1,7 @@
 #include "purchasing/bestzeile.h"
 
+#include <functional>
+
 #include "common/workareas.h"
 #include "dbf/tablechange.h"
 #include "dbf/workspace.h"
@@ -45,7 +47,17 @@ void artikelInZeile(dbf::WorkArea& zeile, const dbf::WorkArea& art, bool mitEinh
     if (mitEinheit) zeile.fieldPut("ME", xb::Value(text("ME")));
 }
 
-double letzteZeile(dbf::WorkArea& zeile, const std::string& bestnr, double sonst) {
+bool zeileSuchen(dbf::WorkArea& zeile, const std::string& bestnr, double apos, bool soft) {
+    if (!zeile.used() || zeile.orderCount() == 0) return false;
+    zeile.setOrder(1);
+    const std::string key = xb::lower(xb::strtran(zeile.orderInfo(1).keyExpr, " ", ""));
+    if (key.rfind("bestnr", 0) == 0) return zeile.seek(xb::Value(xb::padr(bestnr, 15) + xb::str(apos, 6, 0)), soft);
+    if (key.rfind("upper(bestnr)", 0) == 0)
+        return zeile.seek(xb::Value(xb::upper(xb::padr(bestnr, 15)) + xb::str(apos, 6, 0)), soft);
+    return zeile.seek(xb::Value(apos, 0), soft);
+}
+
+void zeilenDerBestellung(dbf::WorkArea& zeile, const std::string& bestnr, const std::function<void()>& je) {
     int fuehrend = 0;
     for (int n = 1; n <= zeile.orderCount() && fuehrend == 0; ++n) {
         const std::string key = xb::lower(xb::strtran(zeile.orderInfo(n).keyExpr, " ", ""));
@@ -53,19 +65,22 @@ double letzteZeile(dbf::WorkArea& zeile, const std::string& bestnr, double sonst
     }
     const int vorher = zeile.order();
     const std::string nummer = xb::padr(bestnr, 15);
-    double letzte = -1;
     if (fuehrend > 0) {
         zeile.setOrder(fuehrend);
         const bool gross = xb::lower(zeile.orderInfo(fuehrend).keyExpr).find("upper") != std::string::npos;
         zeile.seek(xb::Value(gross ? xb::upper(nummer) : nummer));
-        for (; !zeile.eof() && xb::eq(fieldText(zeile, "BESTNR"), nummer); zeile.skip())
-            letzte = std::max(letzte, fieldNumber(zeile, "APOS"));
+        for (; !zeile.eof() && xb::eq(fieldText(zeile, "BESTNR"), nummer); zeile.skip()) je();
     } else {
         // A table without such an index: its lines walked in the order it has.
         for (zeile.goTop(); !zeile.eof(); zeile.skip())
-            if (xb::eq(fieldText(zeile, "BESTNR"), nummer)) letzte = std::max(letzte, fieldNumber(zeile, "APOS"));
+            if (xb::eq(fieldText(zeile, "BESTNR"), nummer)) je();
     }
     zeile.setOrder(vorher);
+}
+
+double letzteZeile(dbf::WorkArea& zeile, const std::string& bestnr, double sonst) {
+    double letzte = -1;
+    zeilenDerBestellung(zeile, bestnr, [&] { letzte = std::max(letzte, fieldNumber(zeile, "APOS")); });
     return letzte < 0 ? sonst : letzte;
 }
 

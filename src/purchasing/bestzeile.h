@@ -3,6 +3,7 @@
 // its text key APOSSTR (the order-number indexes sort by it), the date of a new line,
 // the fields older order-line tables lack (written only where the table has them), and
 // an article's data as the master holds it.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -30,9 +31,19 @@ double preiseinheit(const dbf::WorkArea& a);
 // purchase price NPREIS and the price unit PE both are for; the unit ME with `mitEinheit`.
 void artikelInZeile(dbf::WorkArea& zeile, const dbf::WorkArea& art, bool mitEinheit);
 
+// Each line of order `bestnr` made current in turn, sought in the index the order
+// number leads (BESTELL1 of the order table, the second of a year table), else walked
+// in the table's order; the table's order as it was after.
+void zeilenDerBestellung(dbf::WorkArea& zeile, const std::string& bestnr, const std::function<void()>& je);
+
 // The last line number of order `bestnr`, sought in the index the order number leads
 // (BESTELL1 of the order table, the second of a year table); none found: `sonst`.
 double letzteZeile(dbf::WorkArea& zeile, const std::string& bestnr, double sonst);
+
+// Line `apos` of order `bestnr` sought in the lines' first order: by its number where
+// that order is by line number, after the order number where it leads with it (the
+// order table's BESTELL1); soft: the next line when it is gone.
+bool zeileSuchen(dbf::WorkArea& zeile, const std::string& bestnr, double apos, bool soft);
 
 // An order-line table of an older layout, open exclusive in `zeile` (as a capture opens
 // it), brought to the layout of today: commission, record kind, list price and price

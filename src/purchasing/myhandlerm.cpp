@@ -9,6 +9,7 @@
 #include "editor/vortext2.h"
 #include "purchasing/beingabe.h"
 #include "purchasing/bestellzeilen.h"
+#include "purchasing/bestzeile.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/document.h"
@@ -133,12 +134,18 @@ int MyHandlerm(const ui::Event& e, ui::Dialog& d, ui::Item* browse) {
             return ui::Default;
         case 'S': mkeyS(); break;
         case 'Y': keyY(); break;
-        case '*': mkeyStern(); break;
+        case '*': {
+            // Back on the line the cursor stood on, or the next one left.
+            const double aktu = lineNumber(z, "APOS");
+            mkeyStern();
+            dbf::WorkArea& n = zeilen();
+            zeileSuchen(n, g<OrderCapture>().bestnrdf, aktu, true);
+            if (n.eof()) n.goTop();
+            break;
+        }
         case 'T': {
             textLines();
-            dbf::WorkArea& t = zeilen();
-            byLineNumber(t);
-            t.seek(xb::Value(g<OrderCapture>().actapos, 0));
+            zeileSuchen(zeilen(), g<OrderCapture>().bestnrdf, g<OrderCapture>().actapos, false);
             break;
         }
         case 'U': pageBreak(); break;
@@ -196,9 +203,7 @@ bool mkeyS() {
     ds.lStatus = ReadGui(gl, ds.titelzeile);
     if (!ds.lStatus) return true;
     g<Session>().suchstring = xb::Value(such, 0);
-    dbf::WorkArea& z = dbf::workspace().current();
-    byLineNumber(z);
-    z.seek(xb::Value(such, 0), true);
+    zeileSuchen(dbf::workspace().current(), g<OrderCapture>().bestnrdf, such, true);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "purchasing/artsuchm.h"
 #include "purchasing/bestell.h"
 #include "purchasing/bestellav.h"
+#include "purchasing/bestell3n.h"
 #include "purchasing/bestelln.h"
 #include "purchasing/bestfiko.h"
 #include "state/actions.h"
@@ -21,6 +22,10 @@ void registerPurchasingActions(ActionTable& table) {
     registerAction(table, "bestella", [] { bestella(); });
     // The article search's read-in key while an order is captured.
     registerAction(table, "matbestlese", [] { matbestlese(); });
+    // "~Bearbeitung" > "~Materialbestellung": the orders captured line by line, over the
+    // order table while the test switch is on, over the year file while it is off.
+    registerAction(table, "bestell3n", [] { bestell3n(); });
+    registerAction(table, "bestell3", [] { bestell3(); });
 }
 
 }  // namespace veq

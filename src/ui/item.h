@@ -77,6 +77,7 @@ struct Item {
     Rule when;
     bool masked = false;           // input shown as "*" (passwords)
     bool readOnly = false;
+    bool editCells = false;        // browses: a double click edits the cell through its column
     Popup popup = Popup::None;
     // File popup: start folder, patterns ("*.dbf"), title. Font popup: nothing.
     std::string popupFolder, popupPattern, popupTitle;
@@ -128,6 +129,7 @@ struct Item {
     Item& withParent(std::string v) { parent = std::move(v); return *this; }
     Item& withMasked(bool on = true) { masked = on; return *this; }
     Item& withReadOnly(bool on = true) { readOnly = on; return *this; }
+    Item& withCellEdit(bool on = true) { editCells = on; return *this; }
     Item& withFilePopup(std::string folder, std::string pattern, std::string title) {
         popup = Popup::File;
         popupFolder = std::move(folder);

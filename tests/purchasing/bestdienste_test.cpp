@@ -16,6 +16,7 @@
 #include "state/dialogstate.h"
 #include "state/printoptions.h"
 #include "ui/keys.h"
+#include "ui/read.h"
 
 namespace veq::test {
 namespace {
@@ -191,6 +192,44 @@ TEST_F(OrderServices, TheSingleOrderPrintsNetPricesPerPriceUnitAndEveryKey) {
     EXPECT_EQ(l[2].at("LFD"), "2");
     EXPECT_EQ(l[2].at("ARTSCH"), "SEITENUMBRUCH") << "no key is blanked on the single order";
     EXPECT_EQ(g<DocumentContext>().ausschluss, xb::padr("SEITENUMBRUCH", 15));
+}
+
+TEST_F(OrderServices, TheSingleOrderOrdersAComponentForEveryGroupAndStopsAtEsc) {
+    zeile(100, "GRUPPENARTIKEL", 5);
+    z().fieldPut("GA", xb::Value(std::string("G")));
+    zeile(200, "A", 2);
+    z().fieldPut("GA", xb::Value(std::string("J")));
+    zeile(300, "C", 1);
+    z().fieldPut("GA", xb::Value(std::string("J")));
+    zeile(400, "K1", 3);
+    zeile(500, "D", 4);
+    z().fieldPut("GA", xb::Value(std::string("J")));
+    z().commit();
+    nurB1();
+    BestellVars v;
+    v.lkz = "GR";
+    v.bestnrdf = "B1";
+    v.listenart = "Bestellung";
+    script.message("H9001");
+    ASSERT_TRUE(bestell4(v));
+    const auto l = rows("PBESTELL", g<Folders>().alpfad);
+    ASSERT_EQ(l.size(), 5u);
+    EXPECT_EQ(l[0].at("MENGE"), "5.00") << "the head line: five groups";
+    EXPECT_EQ(l[1].at("MENGE"), "10.00") << "2 per group";
+    EXPECT_EQ(l[2].at("MENGE"), "5.00");
+    EXPECT_EQ(l[3].at("MENGE"), "3.00");
+    EXPECT_EQ(l[4].at("MENGE"), "4.00") << "a component after an ordinary line belongs to no group";
+
+    // Esc typed while the lines are read: nothing printed, the cancel told.
+    druck.runs.clear();
+    g<DialogState>().esca = false;
+    script.message("H9001");
+    ui::keyboard(ui::key::Esc);
+    EXPECT_FALSE(bestell4(v));
+    EXPECT_TRUE(druck.runs.empty());
+    EXPECT_TRUE(g<DialogState>().esca);
+    EXPECT_FALSE(dbf::workspace().area(area::PRINT_LINES).used());
+    EXPECT_EQ(z().number(), dbf::workspace().current().number()) << "the order lines selected again";
 }
 
 TEST(UglSample, TheFileHoldsTheHeadAndThreePositionsOf198CharactersEach) {

@@ -1,6 +1,7 @@
-// Material captured from a job's document into an order of the order table: the lines
-// the supplier's list would take, after the order's last line and as one change, the
-// number booked once, the order registered with its total; a cancel writes nothing.
+// Material captured from a job's document into an order of the year file of the clock's
+// year (made when missing, with its three indexes): the lines the supplier's list would
+// take, after the order's last line and as one change, the number booked once, the order
+// registered with its total; a cancel writes nothing.
 #include "dbf/error.h"
 #include "dbf/filelock.h"
 #include "purchasing/bestellav.h"
@@ -9,7 +10,9 @@
 #include "state/dialogstate.h"
 #include "state/document.h"
 #include "state/firm.h"
+#include "state/session.h"
 #include "ui/keys.h"
+#include "xb/date.h"
 
 namespace veq::test {
 namespace {
@@ -43,7 +46,10 @@ protected:
         });
         dbf::workspace().area(area::DOCUMENT).close();
     }
-    std::vector<std::map<std::string, std::string>> zeilen() const { return rows("BESTELL", g<Folders>().veqpfad); }
+    // The clock the capture is given: a year no processing date of the fixture has.
+    static xb::Date heute() { return xb::Date::fromYmd(2031, 1, 2); }
+    static std::string jahresdatei() { return os::native(g<Folders>().veqpfad + "BESTEL31.DBF"); }
+    std::vector<std::map<std::string, std::string>> zeilen() const { return rows("BESTEL31", g<Folders>().veqpfad); }
     std::string stand() const { return rows("FIKONST9", g<Folders>().stpfad).at(0).at("BESTNR"); }
     // The capture dialog filled for job 10000 and supplier `lkz`, order number as proposed.
     void erfassen(const char* lkz, const char* titel = "N") {
@@ -51,8 +57,8 @@ protected:
             .type("dtitel", titel).press("OK");
     }
     void noch(const char* antwort) { script.dialog("H2751").type("antwort", antwort).key(ui::key::Enter); }
-    void run(const char* action = "bestellv") {
-        callAction(action);
+    void run(void (*capture)(const std::function<xb::Date()>&) = bestellv) {
+        capture(heute);
         EXPECT_NO_THROW(script.verify()) << script.transcript();
         EXPECT_FALSE(g<DocumentContext>().matbestellung);
     }
@@ -88,6 +94,10 @@ TEST_F(MaterialCapture, TheSuppliersArticlesBecomeOrderLinesWithTheOrderRegister
     EXPECT_EQ(reg[0].at("LKZ"), "CD");
     EXPECT_EQ(reg[0].at("UMSATZ"), "56.50") << "30.00 + 9.00 + 7.50 + 10.00 at net prices per price unit";
     EXPECT_EQ(stand(), "2") << "the number booked once";
+    for (const char* index : {"BESTEL31.NTX", "BESTEM31.NTX", "BESTEN31.NTX"})
+        EXPECT_TRUE(fs::exists(os::native(g<Folders>().veqpfad + index))) << index;
+    EXPECT_EQ(z.at(0).at("BESTDAT"), xb::dtos(g<Session>().arbdatum)) << "the line carries the processing date";
+    EXPECT_TRUE(rows("BESTELL", g<Folders>().veqpfad).empty()) << "the order table is not written";
 }
 
 TEST_F(MaterialCapture, ACancelOrAListWithoutArticlesWritesNothing) {
@@ -101,20 +111,24 @@ TEST_F(MaterialCapture, ACancelOrAListWithoutArticlesWritesNothing) {
     script.message("");  // "Keine Inhalte für diesen Lieferer"
     noch("J");
     script.dialog("H1920").key(ui::key::Esc);
-    run("bestella");
+    run(bestella);
     EXPECT_TRUE(zeilen().empty());
     EXPECT_TRUE(rows("BESTELL", g<Folders>().stpfad).empty());
     EXPECT_EQ(stand(), "");
 }
 
-TEST_F(MaterialCapture, ATableOrCounterHeldElsewhereIsToldAndNothingIsCapturedOrSpent) {
+TEST_F(MaterialCapture, AYearFileOrCounterHeldElsewhereIsToldAndNothingIsCapturedOrSpent) {
+    script.dialog("H1920").key(ui::key::Esc);
+    run();
+    ASSERT_TRUE(fs::exists(jahresdatei())) << "made before the dialog";
     {
-        const std::string tabelle = os::native(g<Folders>().veqpfad + "BESTELL.DBF");
-        ASSERT_TRUE(fs::exists(tabelle)) << "the installation brings the order table";
-        OtherWorkstation other(OtherWorkstation::opens(tabelle, dbf::OpenMode::Shared));
+        OtherWorkstation other(OtherWorkstation::opens(jahresdatei(), dbf::OpenMode::Shared));
         ASSERT_TRUE(other.held());
-        script.message("");  // held by another workstation
+        auto& meldung = script.message("");  // held by another workstation
         run();
+        std::string text;
+        for (const auto& z : meldung.lines()) text += z + "\n";
+        EXPECT_NE(text.find("BESTEL31"), std::string::npos) << "the message names the year file\n" << text;
     }
     const std::string zaehler = os::native(g<Folders>().stpfad + "FIKONST9.DBF");
     OtherWorkstation other(OtherWorkstation::locksRecord(zaehler, 1));
@@ -144,8 +158,9 @@ TEST_F(MaterialCapture, WithoutNewOrderNumbersTheCounterStaysAndTheOrderIsRegist
 }
 
 TEST_F(MaterialCapture, AFullDiskIsToldAndNothingIsCapturedOrSpent) {
-    const std::string tabelle = os::native(g<Folders>().veqpfad + "BESTELL.DBF");
-    const auto vorher = fs::file_size(tabelle);
+    script.dialog("H1920").key(ui::key::Esc);
+    run();
+    const auto vorher = fs::file_size(jahresdatei());
     struct Voll {
         static void schreiben() { throw dbf::Error("BESTELL.DBF", "No space left on device"); }
     };
@@ -160,8 +175,9 @@ TEST_F(MaterialCapture, AFullDiskIsToldAndNothingIsCapturedOrSpent) {
     std::string text;
     for (const auto& z : meldung.lines()) text += z + "\n";
     EXPECT_NE(text.find("No space left on device"), std::string::npos) << text;
+    EXPECT_NE(text.find("BESTEL31"), std::string::npos) << "the message names the year file\n" << text;
     EXPECT_TRUE(zeilen().empty());
-    EXPECT_EQ(fs::file_size(tabelle), vorher);
+    EXPECT_EQ(fs::file_size(jahresdatei()), vorher);
     EXPECT_TRUE(rows("BESTELL", g<Folders>().stpfad).empty());
     EXPECT_EQ(stand(), "");
 }

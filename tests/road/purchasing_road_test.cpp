@@ -67,8 +67,8 @@ protected:
         user.dialog("H2751").type("antwort", "N").key(ui::key::Enter);
         choose({"~Stammdaten", "~Stammdaten Auftrag", "~Korrektur/Erfassung Auftragsstamm"});
     }
-    // The firm's test switch on: an installation that carries the optional switch field.
-    void testSchalterEin() {
+    // The test switch on: an installation that carries the optional switch field.
+    void testSwitchOn() {
         const fs::path fikonst2 = find("FIKONST2.DBF");
         ASSERT_FALSE(fikonst2.empty());
         dbf::Workspace w;
@@ -95,6 +95,22 @@ protected:
         user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
         user.dialog(kEditor).key(ui::key::Esc);
         choose({"~Stammdaten", "~Stammdaten Auftrag", "~Korrektur/Erfassung Auftragsstamm"});
+    }
+    // Two lines captured in the window, the second marked for removal, then F5 and the
+    // print dialog of `druckdialog`.
+    void captureTwoLinesAndPrint(const std::string& druckdialog) {
+        auto& w = user.dialog("Bestellerfassung");
+        w.key('n');
+        user.dialog("H1906").type("MENGE", "25").type("artschdf", "NYM3X15").key(ui::key::Enter);
+        user.dialog("H1908").press("OK");
+        w.key('n');
+        user.dialog("H1906").type("MENGE", "3").type("artschdf", "E").key(ui::key::Enter);
+        user.dialog("H1908").type("ARTTEXT1", "Kabelbinder schwarz").press("OK");
+        w.key('L').key(ui::key::fn(5));
+        user.dialog(druckdialog).press("OK");
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").type("mailversand", "N").press("OK");
     }
     std::string readFile(const fs::path& p) const {
         std::ifstream in(p, std::ios::binary);
@@ -203,7 +219,7 @@ TEST_F(PurchasingRoad, TheOrderParametersAndTheFirmsNameReachTheOrder) {
 // fresh installation the table is made at once, and an order without lines prints
 // nothing and spends no number.
 TEST_F(PurchasingRoad, WithTheTestSwitchOnTheOrderTablesListIsReachedAndAnEmptyOrderSpendsNothing) {
-    testSchalterEin();
+    testSwitchOn();
     drive([&] {
         supplier();
         user.dialog("H2750").check([](ui::Dialog& d) {
@@ -220,10 +236,10 @@ TEST_F(PurchasingRoad, WithTheTestSwitchOnTheOrderTablesListIsReachedAndAnEmptyO
     EXPECT_TRUE(rows("BESTELL").empty());
 }
 
-// With the test switch on: the offer's material taken into an order of the order table,
-// then that order printed to PDF with its UGL file.
-TEST_F(PurchasingRoad, TheOffersMaterialBecomesAnOrderThatIsPrintedAndWrittenAsUgl) {
-    testSchalterEin();
+// With the test switch on: the offer's material taken into an order of this year's year
+// file, the order registered and its number booked; the order table stays untouched.
+TEST_F(PurchasingRoad, TheOffersMaterialBecomesAnOrderOfTheYearFile) {
+    testSwitchOn();
     drive([&] {
         supplier();
         article();
@@ -232,38 +248,66 @@ TEST_F(PurchasingRoad, TheOffersMaterialBecomesAnOrderThatIsPrintedAndWrittenAsU
         user.dialog("H1920").type("nummerdf", "10000").type("lieferer", "GR").type("komm", "Neubau Meier").press("OK");
         user.dialog("H2751").type("antwort", "N").key(ui::key::Enter);
         choose({"~Bearbeitung", "~Angebotsbearbeitung", "~Materialliste aus Angebot"});
-        user.dialog("H2750").check([](ui::Dialog& d) {
-            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "bestnrdf")->buffer), "2") << "the captured order took 1";
-        }).type("bestnrdf", "1").type("lieferer", "GR").type("uglabfrage", "J").press("OK");
-        user.message("H9001");
-        user.preview().close();
-        user.dialog("H9111").type("mailversand", "N").press("OK");
-        user.dialog("H2752").key(ui::key::Enter);
-        user.dialog("H2751").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Ausdrucke", "~Materialbestellung"});
     });
-    const auto zeilen = rows(folderOf("veqpfad") + "BESTELL");
+    const std::string yy = xb::right(std::to_string(xb::Date::today().year()), 2);
+    const auto zeilen = rows(folderOf("veqpfad") + "BESTEL" + yy);
     ASSERT_EQ(zeilen.size(), 1u);
+    EXPECT_EQ(zeilen[0].at("BESTNR"), "1");
     EXPECT_EQ(zeilen[0].at("ARTSCH"), "NYM3X15");
     EXPECT_EQ(zeilen[0].at("MENGE"), "25.00");
-    const std::string text = pdf("Bestellung_1");
-    expectFirm(text);
-    expectIn(text, {"Bestellung", "Grosso Elektrogroßhandel", "Industriestraße 7", "20095 Hamburg", "Bestell-Nr.: 1",
-                    "NYM3X15", "Mantelleitung NYM 3x1,5", "25,00"});
-    EXPECT_EQ(text.find("61,25"), std::string::npos) << "an order shows the wholesaler no price\n" << text;
-    const fs::path ugl = find("Bestellung_1.ugl");
-    ASSERT_FALSE(ugl.empty()) << "no UGL file";
-    const std::string bytes = readFile(ugl);
-    const std::size_t poa = bytes.find("\r\nPOA");
-    ASSERT_NE(poa, std::string::npos) << bytes;
-    EXPECT_EQ(bytes.substr(poa + 2 + 23, 15), "NYM3X15        ");
-    EXPECT_EQ(bytes.substr(poa + 2 + 38, 11), "00000025000") << "25 pieces";
+    EXPECT_TRUE(rows(folderOf("veqpfad") + "BESTELL").empty()) << "the order table is not written";
     const auto register_ = rows("BESTELL");
     ASSERT_EQ(register_.size(), 1u);
     EXPECT_EQ(register_[0].at("BESTNR"), "1");
     EXPECT_EQ(register_[0].at("LKZ"), "GR");
     EXPECT_EQ(register_[0].at("UMSATZ"), "1531.25") << "25 at the net price 61.25";
     EXPECT_EQ(rows("FIKONST9").at(0).at("BESTNR"), "2") << "the number booked once";
+
+}
+
+// "~Bearbeitung" > "~Materialbestellung" with the test switch on: two lines captured over
+// the order table, one marked "*", F5 prints the order to PDF; the table keeps the other.
+TEST_F(PurchasingRoad, WithTheTestSwitchOnAnOrderIsCapturedLineByLineAndPrinted) {
+    testSwitchOn();
+    drive([&] {
+        supplier();
+        article();
+        user.dialog("H1900").type("lieferer", "GR").type("komm", "Neubau Meier").press("OK");
+        captureTwoLinesAndPrint("H1907");
+        user.dialog("H1910").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Bearbeitung", "~Materialbestellung"});
+    });
+    const std::string text = pdf("Bestellung_1");
+    expectFirm(text);
+    expectIn(text, {"Bestellung", "Grosso Elektrogroßhandel", "Bestell-Nr.: 1", "NYM3X15", "Mantelleitung NYM 3x1,5",
+                    "25,00", "Neubau Meier"});
+    EXPECT_EQ(text.find("Kabelbinder"), std::string::npos) << "the marked line is not ordered\n" << text;
+    const auto lines = rows(folderOf("veqpfad") + "BESTELL");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].at("ARTSCH"), "NYM3X15");
+    EXPECT_EQ(lines[0].at("MENGE"), "25.00");
+    EXPECT_EQ(rows("FIKONST9").at(0).at("BESTNR"), "2") << "the number drawn at the entry";
+    EXPECT_EQ(rows("BESTELLS").at(0).at("BESTNR"), "1");
+}
+
+// The same with the switch off: the lines go into the year file, F5 prints through the
+// material order dialog and ends the capture, the marked line left in the file.
+TEST_F(PurchasingRoad, WithTheTestSwitchOffTheOrderIsCapturedInTheYearFile) {
+    drive([&] {
+        supplier();
+        article();
+        user.dialog("H1900").type("lieferer", "GR").press("OK");
+        captureTwoLinesAndPrint("H2750");
+        choose({"~Bearbeitung", "~Materialbestellung"});
+    });
+    const std::string text = pdf("MB99999-GR");
+    expectIn(text, {"Bestellung", "Grosso Elektrogroßhandel", "Bestell-Nr.: 1", "NYM3X15", "25,00"});
+    EXPECT_EQ(text.find("Kabelbinder"), std::string::npos) << text;
+    const std::string yy = xb::right(std::to_string(xb::Date::today().year()), 2);
+    const auto lines = rows(folderOf("veqpfad") + "BESTEL" + yy);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].at("M"), "*") << "the print leaves the marked line";
+    EXPECT_EQ(rows("FIKONST9").at(0).at("BESTNR"), "2");
 }
 
 }  // namespace

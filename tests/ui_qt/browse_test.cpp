@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
@@ -103,6 +104,49 @@ TEST_F(QtBrowse, EmptySourceShowsNoRows) {
         QTest::keyClick(v.tableOf("ROWS"), Qt::Key_Escape);
     });
     ui::read(gl, "Leer", {});
+}
+
+// A browse that edits its cells: a double click opens the editor on the cell, Enter
+// writes what was typed through the column; in one that does not, no editor opens.
+TEST_F(QtBrowse, ADoubleClickEditsACellInPlaceWhereTheBrowseAllowsIt) {
+    auto rows = std::make_shared<ui::ArraySource>(std::vector<xb::Array>{
+        {xb::Value(std::string("1")), xb::Value(std::string("Bonn"))},
+        {xb::Value(std::string("2")), xb::Value(std::string("Ulm"))}});
+    rows->addColumn("Nr", 1, 4);
+    rows->addColumn("Ort", 2, 20);
+    ui::GetList gl;
+    gl.browse(1, 1, 60, 10, rows).withId("ORTE").withCellEdit();
+    whenRunning(be, [&](uiqt::DialogView& v) {
+        QTableView* t = v.tableOf("ORTE");
+        const QRect r = t->visualRect(t->model()->index(1, 1));
+        QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, r.center());
+        QCoreApplication::processEvents();
+        auto* editor = t->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr) << "an editor on the cell";
+        EXPECT_EQ(t->model()->index(1, 1).data(Qt::EditRole).toString(), "Ulm");
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, "Kiel");
+        EXPECT_EQ(editor->text().toStdString(), "Kiel");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(rows->data()[1][1].text(), "Kiel");
+        EXPECT_EQ(rows->data()[0][1].text(), "Bonn");
+        EXPECT_EQ(t->model()->index(1, 1).data().toString().trimmed(), "Kiel");
+        QTest::keyClick(t, Qt::Key_Escape);
+    });
+    ui::read(gl, "Orte", {});
+
+    // Without the cell edit, a double click opens no editor.
+    ui::GetList plain;
+    plain.browse(1, 1, 60, 10, rows).withId("ORTE");
+    whenRunning(be, [&](uiqt::DialogView& v) {
+        QTableView* t = v.tableOf("ORTE");
+        QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(t->model()->index(0, 1)).center());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(t->viewport()->findChild<QLineEdit*>(), nullptr);
+        QTest::keyClick(t, Qt::Key_Escape);
+    });
+    ui::read(plain, "Orte", {});
 }
 
 }  // namespace

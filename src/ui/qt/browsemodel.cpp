@@ -117,11 +117,12 @@ QVariant BrowseModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= count_) return {};
     const int col = index.column();
     switch (role) {
+        case Qt::EditRole:
         case Qt::DisplayRole: {
             const Cached* c = fetch(index.row());
             if (!c || col >= static_cast<int>(c->cells.size())) return {};
             const QString cell = QString::fromStdString(c->cells[static_cast<std::size_t>(col)]);
-            return number(col) ? cell.trimmed() : cell;
+            return number(col) || role == Qt::EditRole ? cell.trimmed() : cell;
         }
         case Qt::TextAlignmentRole:
             return QVariant(static_cast<int>((number(col) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
@@ -141,6 +142,23 @@ QVariant BrowseModel::data(const QModelIndex& index, int role) const {
         default:
             return {};
     }
+}
+
+bool BrowseModel::editable(int col) const {
+    return editor_ && source_ && col >= 0 && col < static_cast<int>(source_->columns.size()) &&
+           source_->columns[static_cast<std::size_t>(col)].put;
+}
+
+Qt::ItemFlags BrowseModel::flags(const QModelIndex& index) const {
+    const Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    return index.isValid() && editable(index.column()) ? f | Qt::ItemIsEditable : f;
+}
+
+bool BrowseModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::EditRole || !index.isValid() || !editable(index.column()) || !moveTo(index.row())) return false;
+    editor_(index.row(), index.column(), value.toString().toStdString());
+    refresh();
+    return true;
 }
 
 QVariant BrowseModel::headerData(int section, Qt::Orientation o, int role) const {

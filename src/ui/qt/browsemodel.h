@@ -3,6 +3,7 @@
 // read, a block at a time around the row asked for, and the source's current row (the
 // work area's record pointer) is put back after each read.
 #include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -24,6 +25,12 @@ public:
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
+    // Cells of the columns that can be written are editable once an editor is set; it
+    // gets the row and column (0-based) and the text typed, and writes it.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    void setEditor(std::function<void(int row, int col, const std::string& text)> editor) { editor_ = std::move(editor); }
+    bool editable(int col) const;
 
     // The row (0-based) of the source's current record; -1 when empty.
     int currentRow() const;
@@ -58,6 +65,7 @@ private:
     int count_ = 0;
     bool frozen_ = false;
     std::vector<bool> numbers_;
+    std::function<void(int, int, const std::string&)> editor_;
     mutable std::map<int, Cached> cache_;
     mutable long rowsRead_ = 0;
     mutable std::exception_ptr failure_;

@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
+#include <QAbstractItemDelegate>
 #include <QTableView>
 #include <QTextBlock>
 #include <QToolButton>
@@ -370,6 +371,10 @@ QWidget* DialogView::make(ui::Item& it, Bound& b, QWidget* parent) {
                 });
             };
             connect(t, &QTableView::clicked, this, pick);
+            if (it.editCells)
+                model->setEditor([this, index](int, int col, const std::string& text) {
+                    input([&] { dialog_.editCell(item(index), col + 1, xb::Value(text)); });
+                });
             connect(t, &QTableView::doubleClicked, this, [this, pick](const QModelIndex& mi) {
                 pick(mi);
                 key(ui::key::Enter);
@@ -786,7 +791,10 @@ void DialogView::key(int code) {
 }
 
 bool DialogView::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
+    const QEvent::Type type = event->type();
+    if (editing_ && (type == QEvent::ShortcutOverride || type == QEvent::KeyPress || type == QEvent::KeyRelease))
+        return QWidget::eventFilter(watched, event);
+    switch (type) {
         case QEvent::ShortcutOverride: {
             // Keys belong to the dialog, not to the window's shortcuts.
             auto* k = static_cast<QKeyEvent*>(event);
@@ -829,6 +837,36 @@ bool DialogView::eventFilter(QObject* watched, QEvent* event) {
                     it.cursor = pos;
                     it.selectionAnchor = anchor;
                 });
+            break;
+        }
+        case QEvent::MouseButtonDblClick: {
+            // A double click on a cell of a browse that edits its cells opens the editor
+            // there, whatever the click before it redrew.
+            if (frozen_) break;
+            const QVariant v = watched->property("veqItem");
+            if (!v.isValid()) break;
+            const auto index = static_cast<std::size_t>(v.toULongLong());
+            for (const auto& b : bound_) {
+                if (b.index != index || !b.table || !b.model || watched != b.table->viewport()) continue;
+                const QModelIndex mi = b.table->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+                if (!mi.isValid() || !b.model->editable(mi.column())) break;
+                BrowseModel* model = b.model;
+                QTableView* table = b.table;
+                input([&] {
+                    ui::Item& br = item(index);
+                    if (dialog_.setFocus(br)) model->moveTo(mi.row());
+                });
+                table->setCurrentIndex(mi);
+                // The editor's keys are its own until it closes: Return commits the cell
+                // and does not also reach the dialog.
+                if (!cellEditing_.contains(table)) {
+                    cellEditing_.insert(table);
+                    connect(table->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] { editing_ = false; });
+                }
+                editing_ = true;
+                table->edit(mi);
+                return true;
+            }
             break;
         }
         case QEvent::FocusIn: {

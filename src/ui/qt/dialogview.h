@@ -5,6 +5,7 @@
 // the dialog operation it stands for, after which the widgets show the dialog again.
 #include <exception>
 #include <functional>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -98,6 +99,8 @@ private:
     bool embedded_ = false;
     bool frozen_ = false;
     bool syncing_ = false;
+    bool editing_ = false;                // a browse cell's editor is open
+    std::set<QObject*> cellEditing_;      // the browses whose editors are followed
     bool endTold_ = false;
     std::exception_ptr failure_;
     std::vector<Bound> bound_;

@@ -1,0 +1,81 @@
+#include "purchasing/jahresdatei.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/nbox.h"
+#include "common/workareas.h"
+#include "data/netfunkt.h"
+#include "dbf/error.h"
+#include "dbf/workspace.h"
+#include "os/filetools.h"
+#include "os/path.h"
+#include "purchasing/bestzeile.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/folders.h"
+#include "state/messages.h"
+#include "tables/neudat.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+void melde(const std::string& z1, const std::string& z2) { nbox(g<Messages>().wz, g<DialogState>().wnr, 2, {z1, z2}); }
+
+}  // namespace
+
+bool jahresdateiOeffnen(int jahr) {
+    const std::string yy = xb::right(std::to_string(jahr), 2);
+    const std::string ordner = g<Folders>().veqpfad;
+    const std::string name = "BESTEL" + yy;
+    const std::vector<std::pair<std::string, std::string>> indexe = {
+        {"BESTEL" + yy, "apos"}, {"BESTEM" + yy, "upper(bestnr)+str(apos)"}, {"BESTEN" + yy, "upper(lkz)+upper(bestnr)+str(apos)"}};
+    dbf::WorkArea& z = selectArea(area::ORDER_LINES);
+    z.close();
+    try {
+        if (!os::isFile(netpath(name, ordner) + ".DBF")) {
+            if (!neudat(name, ordner, "apos", "veq28") || !z.used()) return false;
+            z.close();
+        }
+        if (!z.open(os::native(netpath(name, ordner) + ".DBF"), name, dbf::OpenMode::Exclusive)) {
+            melde("Die Bestelldatei " + name + " ist an einem anderen Arbeitsplatz geöffnet",
+                  "Bitte dort die Materialbestellung beenden");
+            return false;
+        }
+        if (const std::string fehler = bestellzeilenErweitern(z); !fehler.empty()) {
+            z.close();
+            melde(fehler, "Die Materialbestellung wird beendet");
+            return false;
+        }
+        z.clearIndexes();
+        for (const auto& [index, schluessel] : indexe) {
+            const std::string ntx = os::native(netpath(index, ordner) + ".NTX");
+            bool lesbar = os::isFile(netpath(index, ordner) + ".NTX");
+            if (lesbar) {
+                try {
+                    z.addIndex(ntx);
+                } catch (const dbf::Error&) {
+                    lesbar = false;
+                }
+            }
+            if (!lesbar) {
+                z.clearIndexes();
+                z.createIndex(ntx, schluessel);
+            }
+            z.clearIndexes();
+        }
+        for (const auto& [index, schluessel] : indexe) z.addIndex(os::native(netpath(index, ordner) + ".NTX"));
+        z.setOrder(1);
+        z.goTop();
+        return true;
+    } catch (const dbf::Error& e) {
+        z.close();
+        melde("Die Bestelldatei " + name + " ist beschädigt: " + std::string(e.what()), "Die Materialbestellung wird beendet");
+        return false;
+    }
+}
+
+}  // namespace veq

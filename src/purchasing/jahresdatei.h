@@ -1,0 +1,13 @@
+#pragma once
+// The order lines of one year, BESTEL<yy> in the data folder: made from the order-line
+// layout when missing and opened with the three indexes every year file carries.
+
+namespace veq {
+
+// The year file of `jahr` in the data folder, made when missing, opened exclusive into
+// the order lines' area with its three indexes (each built only when missing or
+// unreadable) and brought to today's layout. False, after a message that names the
+// file, when it is damaged or another workstation holds it.
+bool jahresdateiOeffnen(int jahr);
+
+}  // namespace veq
