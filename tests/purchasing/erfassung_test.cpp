@@ -22,6 +22,22 @@ namespace fs = std::filesystem;
 using ui::key::Enter;
 using ui::key::Esc;
 
+TEST(CaptureTexts, TheClosingTextsJoinedTo254AndTheHelpIdsOfTheWindows) {
+    EXPECT_EQ(nachtext({"", "", "", ""}), std::string(254, ' '));
+    EXPECT_EQ(xb::rtrim(nachtext({" Bitte ", "", "bis 7 Uhr", ""})), "Bitte  bis 7 Uhr");
+    const std::string lang(96, 'x');
+    const std::string t = nachtext({lang, lang, lang, lang});
+    EXPECT_EQ(t.size(), 254u);
+    EXPECT_EQ(t.substr(96, 1), " ");
+    const auto ids = erfassungsHilfen();
+    EXPECT_EQ(ids[0], "H10-00   ");
+    EXPECT_EQ(ids[8], "H10-08    ");
+    EXPECT_EQ(ids[15], "H10-09    ");
+    EXPECT_EQ(ids[19], "H10-13    ");
+    EXPECT_EQ(ids[34], "H10-34    ");
+    EXPECT_EQ(ids[35], "H10-36    ");
+}
+
 class Capture : public PurchasingTest {
 protected:
     std::vector<std::vector<std::string>> printed;  // per printout: article and quantity of its lines
