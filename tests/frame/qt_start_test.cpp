@@ -65,15 +65,12 @@ TEST(QtStart, StartsToTheMenuAndEndsThroughBeenden) {
             topMenus = static_cast<int>(shell.view()->menuBar()->actions().size());
             title = shell.view()->windowTitle().toStdString();
             shoot(*shell.view(), "hauptfenster.png");
-            // A built function is offered, one still to come is shown disabled.
+            // Every item of the menu bar reaches its function, and is offered.
             QAction* info = shell.view()->action(menuBar().mnDienstprog + ".7");
-            const std::string unbuilt = firstUnbuilt();
-            ASSERT_FALSE(unbuilt.empty());
-            QAction* later = shell.view()->action(unbuilt);
-            ASSERT_TRUE(info && later);
+            ASSERT_NE(info, nullptr);
             EXPECT_EQ(info->text().toStdString(), "&Programminformation");
             EXPECT_TRUE(info->isEnabled());
-            EXPECT_FALSE(later->isEnabled()) << unbuilt;
+            EXPECT_EQ(firstUnbuilt(), "") << "an item without its function";
             const std::string ende = menuBar().mnEnde + ".1";
             QAction* beenden = shell.view()->action(ende);
             ASSERT_NE(beenden, nullptr);
