@@ -254,8 +254,9 @@ bool uebergabe(std::string_view dokuname, std::string_view dokein, std::string_v
         nbox(g<Messages>().wz + 2, g<DialogState>().wnr, 1, {g<Messages>().msg1});
         return true;
     }
-    // The office program's own wish decides, also on the first hand-over of a run.
-    if (xb::eq(g<Session>().progansi, "J")) ansiasci(files);
+    // A caller's "J" converts whatever the office program's own switch says; the office
+    // program's own "J" converts on the first hand-over of a run too.
+    if (xb::eq(g<Session>().ansi, "J") || xb::eq(g<Session>().progansi, "J")) ansiasci(files);
 
     const std::string vorlage = templatePath(dokuname, v.endung);
     if (!os::isFile(os::native(vorlage))) {

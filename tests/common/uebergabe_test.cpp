@@ -148,6 +148,17 @@ TEST_F(Uebergabe, WithoutConversionEverythingStaysInCodePage850) {
     EXPECT_EQ(g<Session>().ansi, "N");
 }
 
+TEST_F(Uebergabe, TheCallersConversionHoldsWhateverTheOfficeProgramSays) {
+    g<Session>().progansi = "N";
+    g<Session>().ansi = "J";
+    ws.current().seek(xb::Value(3, 0));
+    script.message("H0100");
+    script.message("H0100");
+    uebergabe("brief", "E", "H0100", v);
+    EXPECT_EQ(raw(local / "adresse.dbf", "ADR1"), std::vector<std::string>{pad(cp1252("Zeile " + kLetters), 20)});
+    EXPECT_EQ(g<Session>().ansi, "N") << "after the hand-over the office program's switch stands again";
+}
+
 TEST_F(Uebergabe, TheTableWrittenIsTheOneConverted) {
     v.dokdatei = " kunde7 ";
     std::ofstream(local / "adresse.dbf") << "not a table";  // an older file of the default name stays alone
