@@ -16,6 +16,7 @@ static const int kUnbuffered = std::setvbuf(stdout, nullptr, _IONBF, 0);
 #include "dbf/workspace.h"
 #include "frame/frame_support.h"
 #include "frame/varinit.h"
+#include "millis.h"
 #include "os/path.h"
 #include "purchasing/bestell3n.h"
 #include "purchasing/bestelln.h"
@@ -33,15 +34,6 @@ static const int kUnbuffered = std::setvbuf(stdout, nullptr, _IONBF, 0);
 #include "xb/text.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-template <typename F>
-double millis(F f) {
-    const auto t0 = Clock::now();
-    f();
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
 
 constexpr int kOrders = 4000, kLines = 50;
 

@@ -17,6 +17,7 @@ static const int kUnbuffered = std::setvbuf(stdout, nullptr, _IONBF, 0);
 #include "editor/keymarks.h"
 #include "frame/frame_support.h"
 #include "frame/varinit.h"
+#include "millis.h"
 #include "os/path.h"
 #include "purchasing/bestsuch.h"
 #include "purchasing/bestzeile.h"
@@ -32,15 +33,6 @@ static const int kUnbuffered = std::setvbuf(stdout, nullptr, _IONBF, 0);
 #include "xb/text.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-template <typename F>
-double millis(F f) {
-    const auto t0 = Clock::now();
-    f();
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
 
 constexpr int kOrders = 2000, kLines = 100;
 

@@ -17,6 +17,7 @@ static const int kUnbuffered = std::setvbuf(stdout, nullptr, _IONBF, 0);
 #include "dbf/workspace.h"
 #include "frame/frame_support.h"
 #include "frame/varinit.h"
+#include "millis.h"
 #include "os/path.h"
 #include "print/pkorval.h"
 #include "purchasing/ugl.h"
@@ -35,15 +36,6 @@ static const int kUnbuffered = std::setvbuf(stdout, nullptr, _IONBF, 0);
 #include "xb/text.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-template <typename F>
-double millis(F f) {
-    const auto t0 = Clock::now();
-    f();
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
 
 std::string code(int s) { return std::string(1, static_cast<char>('A' + s)) + "X"; }
 

@@ -22,6 +22,7 @@ static const int kUnbuffered = std::setvbuf(stdout, nullptr, _IONBF, 0);
 #include "frame/frame_support.h"
 #include "frame/install.h"
 #include "frame/varinit.h"
+#include "millis.h"
 #include "os/path.h"
 #include "registration.h"
 #include "state/actions.h"
@@ -33,15 +34,6 @@ static const int kUnbuffered = std::setvbuf(stdout, nullptr, _IONBF, 0);
 #include "xb/text.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-template <typename F>
-double millis(F f) {
-    const auto t0 = Clock::now();
-    f();
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
 
 std::string shortName(int customer) {
     std::string s = "K";

@@ -13,6 +13,7 @@ static const int kUnbuffered = std::setvbuf(stdout, nullptr, _IONBF, 0);
 #include "dbf/workspace.h"
 #include "frame/frame_support.h"
 #include "frame/varinit.h"
+#include "millis.h"
 #include "os/path.h"
 #include "registration.h"
 #include "sales/bvbeleg.h"
@@ -30,15 +31,6 @@ static const int kUnbuffered = std::setvbuf(stdout, nullptr, _IONBF, 0);
 #include "ui/keys.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-template <typename F>
-double millis(F f) {
-    const auto t0 = Clock::now();
-    f();
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
 
 // The turnover table written exclusively with its index files, as a year of sales leaves it.
 void fill(int sales) {

@@ -15,6 +15,7 @@ static const int kUnbuffered = std::setvbuf(stdout, nullptr, _IONBF, 0);
 #include "finance/turnover.h"
 #include "frame/frame_support.h"
 #include "frame/varinit.h"
+#include "millis.h"
 #include "os/path.h"
 #include "registration.h"
 #include "state/actions.h"
@@ -23,19 +24,6 @@ static const int kUnbuffered = std::setvbuf(stdout, nullptr, _IONBF, 0);
 #include "tables/catalogue.h"
 #include "ui/headless/script.h"
 #include "xb/text.h"
-
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-template <typename F>
-double millis(F f) {
-    const auto t0 = Clock::now();
-    f();
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
-
-}  // namespace
 
 int run(int count) {
     using namespace veq;
