@@ -16,11 +16,10 @@ using road::Road;
 
 constexpr const char* kEditor = "Bearbeitung des gewünschten Auftrags";
 
-class AnalysisRoad : public Road {};
-
-TEST_F(AnalysisRoad, AJobListsMarginIsPrinted) {
-    std::vector<road::Record> before;
-    drive([&] {
+class AnalysisRoad : public Road {
+protected:
+    // The customer MEIER (number 1) and the socket DOSE1 at 4.00, through their masters.
+    void customerAndSocket() {
         user.dialog("H0500").type("persnrsuch", "1").press("OK");
         user.dialog("H0501").type("KURZNAME", "MEIER").type("ADR1", "Hans Meier").press("OK");
         user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
@@ -30,15 +29,28 @@ TEST_F(AnalysisRoad, AJobListsMarginIsPrinted) {
             .type("npreisdf", "4.00").press("OK");
         user.dialog("Erfassung Stammdaten Auftrag").type("antwort", "N").key(ui::key::Enter);
         choose({"~Stammdaten", "~Artikel", "~Artikelerfassung/ Korrektur"});
+    }
+    // Job 10000 for MEIER with a job list of ten sockets, the minutes typed when given.
+    void jobListOfTenSockets(const char* minutes) {
         user.dialog("H0700").press("OK");
         user.dialog("H0702").type("persnrsuch", "1").press("OK");
         user.dialog("H0703").type("PROJEKT", "Neubau Meier").press("OK");
         user.dialog(kEditor).key('n').key(ui::key::Esc);
         user.dialog("H1005").type("menge1df", "10").type("artschdf", "DOSE1").key(ui::key::Enter);
-        // 15 minutes of wage each, at the firm's minute price of 1.00.
-        user.dialog("H0706").type("mindf", "15").press("OK");
+        auto& wert = user.dialog("H0706");
+        if (minutes) wert.type("mindf", minutes);
+        wert.press("OK");
         user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
         choose({"~Stammdaten", "~Stammdaten Auftrag", "~Korrektur/Erfassung Auftragsstamm"});
+    }
+};
+
+TEST_F(AnalysisRoad, AJobListsMarginIsPrinted) {
+    std::vector<road::Record> before;
+    drive([&] {
+        customerAndSocket();
+        // 15 minutes of wage each, at the firm's minute price of 1.00.
+        jobListOfTenSockets("15");
         before = rows("C:\\VEQ\\VOR\\V10000");
 
         user.dialog("H1030").type("nummerdf", "10000").type("mfilter", "N").press("OK");
@@ -76,15 +88,7 @@ TEST_F(AnalysisRoad, AJobListsMarginIsPrinted) {
 
 TEST_F(AnalysisRoad, AnOfferIsComparedWithItsInvoice) {
     drive([&] {
-        user.dialog("H0500").type("persnrsuch", "1").press("OK");
-        user.dialog("H0501").type("KURZNAME", "MEIER").type("ADR1", "Hans Meier").press("OK");
-        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
-        user.dialog("Artikelschlüssel eingeben").type("artschdf", "DOSE1").press("OK");
-        user.dialog("Bearbeitung eines Artikeldatensatzes").type("ARTTEXT1", "Schuko-Steckdose").type("LPREIS", "4.00")
-            .type("npreisdf", "4.00").press("OK");
-        user.dialog("Erfassung Stammdaten Auftrag").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Stammdaten", "~Artikel", "~Artikelerfassung/ Korrektur"});
+        customerAndSocket();
         // The job list goes on to the offer (F2), whose lines the invoice copies.
         user.dialog("H0700").press("OK");
         user.dialog("H0702").type("persnrsuch", "1").press("OK");
@@ -117,23 +121,8 @@ TEST_F(AnalysisRoad, AnOfferIsComparedWithItsInvoice) {
 
 TEST_F(AnalysisRoad, ThePositionAnalysisListsTheJobListsLines) {
     drive([&] {
-        user.dialog("H0500").type("persnrsuch", "1").press("OK");
-        user.dialog("H0501").type("KURZNAME", "MEIER").type("ADR1", "Hans Meier").press("OK");
-        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
-        user.dialog("Artikelschlüssel eingeben").type("artschdf", "DOSE1").press("OK");
-        user.dialog("Bearbeitung eines Artikeldatensatzes").type("ARTTEXT1", "Schuko-Steckdose").type("LPREIS", "4.00")
-            .type("npreisdf", "4.00").press("OK");
-        user.dialog("Erfassung Stammdaten Auftrag").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Stammdaten", "~Artikel", "~Artikelerfassung/ Korrektur"});
-        user.dialog("H0700").press("OK");
-        user.dialog("H0702").type("persnrsuch", "1").press("OK");
-        user.dialog("H0703").type("PROJEKT", "Neubau Meier").press("OK");
-        user.dialog(kEditor).key('n').key(ui::key::Esc);
-        user.dialog("H1005").type("menge1df", "10").type("artschdf", "DOSE1").key(ui::key::Enter);
-        user.dialog("H0706").type("mindf", "15").press("OK");
-        user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Stammdaten", "~Stammdaten Auftrag", "~Korrektur/Erfassung Auftragsstamm"});
+        customerAndSocket();
+        jobListOfTenSockets("15");
 
         user.dialog("H2600").type("vor", "V").type("nummerdf", "10000").press("OK");
         user.dialog("H2604").check([](ui::Dialog& d) {
@@ -157,23 +146,8 @@ TEST_F(AnalysisRoad, ThePositionAnalysisListsTheJobListsLines) {
 
 TEST_F(AnalysisRoad, AnArticleIsFoundOverTheJobs) {
     drive([&] {
-        user.dialog("H0500").type("persnrsuch", "1").press("OK");
-        user.dialog("H0501").type("KURZNAME", "MEIER").type("ADR1", "Hans Meier").press("OK");
-        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
-        user.dialog("Artikelschlüssel eingeben").type("artschdf", "DOSE1").press("OK");
-        user.dialog("Bearbeitung eines Artikeldatensatzes").type("ARTTEXT1", "Schuko-Steckdose").type("LPREIS", "4.00")
-            .type("npreisdf", "4.00").press("OK");
-        user.dialog("Erfassung Stammdaten Auftrag").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Stammdaten", "~Artikel", "~Artikelerfassung/ Korrektur"});
-        user.dialog("H0700").press("OK");
-        user.dialog("H0702").type("persnrsuch", "1").press("OK");
-        user.dialog("H0703").type("PROJEKT", "Neubau Meier").press("OK");
-        user.dialog(kEditor).key('n').key(ui::key::Esc);
-        user.dialog("H1005").type("menge1df", "10").type("artschdf", "DOSE1").key(ui::key::Enter);
-        user.dialog("H0706").press("OK");
-        user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Stammdaten", "~Stammdaten Auftrag", "~Korrektur/Erfassung Auftragsstamm"});
+        customerAndSocket();
+        jobListOfTenSockets(nullptr);
 
         user.dialog("H1365").type("vorart", "V").press("OK");
         user.dialog("Eingabe des/der Suchbegriffe").type("suche1", "steckdose").key(ui::key::Enter);
