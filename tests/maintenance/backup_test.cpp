@@ -14,6 +14,7 @@
 #include "maintenance/backuptarget.h"
 #include "maintenance/rekopart.h"
 #include "maintenance/stamacop.h"
+#include "file_hashes.h"
 #include "reorg_fixture.h"
 #include "state/firm.h"
 #include "maintenance/backupset.h"
@@ -57,17 +58,8 @@ protected:
             if (fs::exists(setFolder() / (std::string(t) + ".DBF"))) out.push_back(t);
         return out;
     }
-    // The hash of every table and index file of the live folders.
-    std::map<std::string, std::string> liveFiles() const {
-        std::map<std::string, std::string> out;
-        for (const auto& e : fs::recursive_directory_iterator(inst.root() / "VEQ")) {
-            if (!e.is_regular_file() || e.path().string().find("/SICH/") != std::string::npos) continue;
-            const std::string ext = xb::upper(e.path().extension().string());
-            if (ext == ".DBF" || ext == ".DBT" || ext == ".NTX")
-                out[e.path().string()] = testsupport::capture("sha256sum < '" + e.path().string() + "'");
-        }
-        return out;
-    }
+    // The hash of every table, memo and index file of the live folders.
+    std::map<std::string, std::string> liveFiles() const { return testsupport::tableFileHashes(inst.root() / "VEQ", "SICH"); }
     // The live customers emptied, with their index files.
     static void emptyCustomers() {
         dbf::WorkArea& a = dbf::workspace().select(0);

@@ -14,6 +14,7 @@
 #include "maintenance/backupset.h"
 #include "maintenance/wgartkop.h"
 #include "maintenance/wgartsic.h"
+#include "file_hashes.h"
 #include "reorg_fixture.h"
 #include "state/firm.h"
 #include "support/pdftext.h"
@@ -74,16 +75,8 @@ protected:
         std::sort(out.begin(), out.end());
         return out;
     }
-    std::map<std::string, std::string> liveFiles() const {
-        std::map<std::string, std::string> out;
-        for (const auto& e : fs::recursive_directory_iterator(inst.root() / "VEQ")) {
-            if (!e.is_regular_file() || e.path().string().find("/SICH/") != std::string::npos) continue;
-            const std::string ext = xb::upper(e.path().extension().string());
-            if (ext == ".DBF" || ext == ".DBT" || ext == ".NTX")
-                out[e.path().string()] = testsupport::capture("sha256sum < '" + e.path().string() + "'");
-        }
-        return out;
-    }
+    // The hash of every table, memo and index file of the live folders.
+    std::map<std::string, std::string> liveFiles() const { return testsupport::tableFileHashes(inst.root() / "VEQ", "SICH"); }
     // The live tables changed after the backup: an article of EI gone, one added, the
     // other supplier's changed.
     static void changeLive() {

@@ -10,6 +10,7 @@
 #include "maintenance/backupset.h"
 #include "maintenance/import.h"
 #include "os/drivemap.h"
+#include "file_hashes.h"
 #include "reorg_fixture.h"
 #include "state/firm.h"
 #include "support/pdftext.h"
@@ -68,15 +69,8 @@ protected:
         IMPORT();
         dbf::workspace().closeAll();
     }
-    std::map<std::string, std::string> liveFiles() const {
-        std::map<std::string, std::string> out;
-        for (const auto& e : fs::recursive_directory_iterator(inst.root() / "VEQ")) {
-            const std::string ext = xb::upper(e.path().extension().string());
-            if (e.is_regular_file() && (ext == ".DBF" || ext == ".DBT" || ext == ".NTX"))
-                out[e.path().string()] = testsupport::capture("sha256sum < '" + e.path().string() + "'");
-        }
-        return out;
-    }
+    // The hash of every table, memo and index file of the live folders.
+    std::map<std::string, std::string> liveFiles() const { return testsupport::tableFileHashes(inst.root() / "VEQ"); }
     static void rename(const std::string& kurzname) {
         dbf::WorkArea& a = dbf::workspace().select(0);
         ASSERT_TRUE(a.open(tablePath("VORDAT", "stpfad"), "VORDAT", dbf::OpenMode::Exclusive));
