@@ -139,12 +139,24 @@ void dropReservation() {
     ds.esca = esca;
 }
 
+// Whatever way an entry ends, the job it held is given free.
+struct ReservationRelease {
+    ReservationRelease() = default;
+    ReservationRelease(const ReservationRelease&) = delete;
+    ReservationRelease& operator=(const ReservationRelease&) = delete;
+    ~ReservationRelease() {
+        dropReservation();
+        if (dbf::workspace().area(area::VORDAT).used()) dbf::workspace().area(area::VORDAT).unlock();
+    }
+};
+
 enum class Taken { Reserved, Exists, Refused, TableLocked };
 
 // Under the counter's lock: the number, when no job holds it, reserved by a locked
-// record of its own and the counter raised to it. Two workstations never make one
-// number; no question stands while the counter is held, so one append is tried only.
-Taken takeNumber(dbf::WorkArea& jobs, double vordf) {
+// record of its own and, with `raise`, the counter raised to it. Two workstations never
+// make one number; no question stands while the counter is held, so one append is tried
+// only.
+Taken takeNumber(dbf::WorkArea& jobs, double vordf, bool raise) {
     JobContext& js = g<JobContext>();
     Counter counter(CounterLock::UntilGiven);
     if (!counter.locked()) return Taken::Refused;
@@ -155,14 +167,34 @@ Taken takeNumber(dbf::WorkArea& jobs, double vordf) {
     jobs.commit();
     js.reserved = vordf;
     js.vnrBefore = counter.vnr();
-    if (vordf > counter.vnr()) counter.setVnr(vordf);
+    if (raise && vordf > counter.vnr()) counter.setVnr(vordf);
     return Taken::Reserved;
+}
+
+// takeNumber, asked again while another workstation holds the job table (with the
+// counter free again); the job master afterwards in number order.
+Taken takeNumberAsked(double vordf, bool raise) {
+    dbf::WorkArea& jobs = jobsInNumberOrder();
+    jobs.unlock();
+    Taken taken = takeNumber(jobs, vordf, raise);
+    while (taken == Taken::TableLocked && netmelde("J", "Neuer Satz in " + jobs.alias(), jobs.alias(), "H"))
+        taken = takeNumber(jobs, vordf, raise);
+    jobsInNumberOrder();
+    return taken;
 }
 
 void noFreeNumber() {
     DialogState& ds = g<DialogState>();
     ds.wnr = g<DocumentContext>().wnr0;
     nbox(g<Messages>().wz, ds.wnr, 1, {"Keine freie Auftragsnummer"});
+}
+
+// The help ids of the entry's windows.
+void jobHelpIds() {
+    DocumentContext& doc = g<DocumentContext>();
+    std::string* helpIds[] = {&doc.wnr0, &doc.wnr1, &doc.wnr2, &doc.wnr3, &doc.wnr4,
+                              &doc.wnr5, &doc.wnr6, &doc.wnr7, &doc.wnr8};
+    for (int n = 0; n < 9; ++n) *helpIds[n] = "H070" + std::to_string(n);
 }
 
 // Opens the job of number `vordf` for this entry or reserves the number for a new job.
@@ -175,14 +207,7 @@ void openOrReserve(double vordf) {
         return;
     }
     dropReservation();
-    dbf::WorkArea& jobs = jobsInNumberOrder();
-    jobs.unlock();
-    Taken taken = takeNumber(jobs, vordf);
-    // Another workstation holds the job table: asked with the counter free again.
-    while (taken == Taken::TableLocked && netmelde("J", "Neuer Satz in " + jobs.alias(), jobs.alias(), "H"))
-        taken = takeNumber(jobs, vordf);
-    jobsInNumberOrder();
-    switch (taken) {
+    switch (takeNumberAsked(vordf, true)) {
         case Taken::Reserved:
             js.neusatz = true;
             ds.esca = false;
@@ -315,6 +340,32 @@ std::optional<double> firstFreeJobNumber(double start) {
     return 0;
 }
 
+bool enterJobWithNumber(double vordf) {
+    DialogState& ds = g<DialogState>();
+    JobContext& js = g<JobContext>();
+    ds.esca = false;
+    jobHelpIds();
+    js.reserved = 0;
+    if (!jobMasterOpen("H")) {
+        ds.esca = true;
+        return false;
+    }
+    const ReservationRelease release;
+    if (takeNumberAsked(vordf, false) != Taken::Reserved) {
+        ds.esca = true;
+        return false;
+    }
+    js.vordf = js.vnrdf = js.vordfneu = vordf;
+    js.neusatz = true;
+    vdaterf1();
+    js.vordf = js.vnrdf;
+    if (!ds.esca && js.reserved == vordf) js.reserved = 0;
+    // The job list the dialog made is left to the caller, closed.
+    dbf::workspace().area(area::DOCUMENT).close();
+    jobsInNumberOrder();
+    return !ds.esca;
+}
+
 bool vnrzurueck(double vnrdf1, bool immer) {
     if (!immer) {
         giveBack(vnrdf1, vnrdf1 - 1);
@@ -364,10 +415,7 @@ void vdaterf() {
     JobContext& js = g<JobContext>();
     js.neusatz = false;
     js.reserved = 0;
-    DocumentContext& doc = g<DocumentContext>();
-    std::string* helpIds[] = {&doc.wnr0, &doc.wnr1, &doc.wnr2, &doc.wnr3, &doc.wnr4,
-                              &doc.wnr5, &doc.wnr6, &doc.wnr7, &doc.wnr8};
-    for (int n = 0; n < 9; ++n) *helpIds[n] = "H070" + std::to_string(n);
+    jobHelpIds();
     if (!jobMasterOpen("H")) return;
     g<DocumentContext>().vdaterf = true;
     ses.persnrdf = 0;
@@ -396,13 +444,7 @@ void vdaterf() {
     if (!jobMasterOpen("H")) return;
     dbf::WorkArea& jobs = ws.area(area::VORDAT);
 
-    // Whatever way the entry ends, the job it held is given free.
-    struct Release {
-        ~Release() {
-            dropReservation();
-            if (dbf::workspace().area(area::VORDAT).used()) dbf::workspace().area(area::VORDAT).unlock();
-        }
-    } release;
+    const ReservationRelease release;
 
     js.vordf = proposal(vnr, neuende, aufstart);
     js.vordfneu = js.vordf;

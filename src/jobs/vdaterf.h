@@ -17,6 +17,13 @@ void vdaterf();
 // lock, the counter raised to it); a smaller one opens the job browse. Always true.
 bool aufsuche();
 
+// Job `vordf`, which the job master lacks, made under that number through the job master
+// dialog as a new job (its record appended under the counter's lock, the counter left as
+// it is; the job list made when missing, then closed). False when the dialog was
+// cancelled (no record of the job stays), the number is taken or the job master could not
+// be opened; `esca` is set then.
+bool enterJobWithNumber(double vordf);
+
 // Gives the counter back for job `vnrdf1`: VNR becomes vnrdf1 - 1 while it still equals
 // vnrdf1 (with `immer`, VNR drops by one whatever it holds). Always true.
 bool vnrzurueck(double vnrdf1, bool immer);

@@ -17,6 +17,7 @@
 #include "dbf/journal.h"
 #include "dbf/table.h"
 #include "dbf/workspace.h"
+#include "jobs/vdaterf.h"
 #include "lookup/numsuch.h"
 #include "maintenance/backupset.h"
 #include "maintenance/dirlist.h"
@@ -415,9 +416,11 @@ void importJob(const Drive& drive) {
 
     // What the drive brings, read into memory.
     std::vector<Record> broughtJob, broughtCustomers;
+    bool withJobMaster = false;  // the set holds a job master (VORDATX)
     try {
         const std::string jobsFile = dbf::findFile((fs::path(drive.native) / "VORDATX.DBF").string());
-        if (dbf::fileExists(jobsFile)) broughtJob = recordsOf(jobsFile, "VORGANG", xb::Value(vordf, 0));
+        withJobMaster = dbf::fileExists(jobsFile);
+        if (withJobMaster) broughtJob = recordsOf(jobsFile, "VORGANG", xb::Value(vordf, 0));
         const std::string peopleFile = dbf::findFile((fs::path(drive.native) / "PERSDATX.DBF").string());
         if (!broughtJob.empty() && dbf::fileExists(peopleFile))
             broughtCustomers = recordsOf(peopleFile, "PERSNR", broughtJob.back().at("PERSNR"));
@@ -429,7 +432,7 @@ void importJob(const Drive& drive) {
     jobs.setOrder(1);
     std::optional<Record> liveJob;
     if (jobs.seek(xb::Value(vordf, 0))) liveJob = recordOf(jobs);
-    if (!liveJob && broughtJob.empty()) {
+    if (!liveJob && broughtJob.empty() && withJobMaster) {
         tell("H3502", {"Die Übergabe enthält keinen Auftragsstamm zu Auftrag " + job,
                        "und der Auftrag ist hier nicht angelegt.", "Es wurde nichts eingelesen."});
         return;
@@ -451,6 +454,16 @@ void importJob(const Drive& drive) {
         tell("H3502", {"Auftrag " + job + " bleibt wie er ist.", "Es wurde nichts eingelesen."});
         return;
     }
+    std::string msg1, msg2;
+    if (!liveJob && broughtJob.empty()) {
+        // A set without a job master (a job backup, a set of documents only): the job is
+        // made here under its number, through the job master dialog.
+        if (!enterJobWithNumber(vordf)) {
+            tell("H3502", {"Auftrag " + job + " nicht angelegt.", "Es wurde nichts eingelesen."});
+            return;
+        }
+        msg1 = "Stammdaten Auftrag " + job + " neu erstellt";
+    }
     for (DocPlan& p : docs) {
         std::string why;
         try {
@@ -460,11 +473,10 @@ void importJob(const Drive& drive) {
         }
         if (!why.empty()) {
             dropDocs(docs);
-            tell("H3502", {why, "Es wurde nichts eingelesen."});
+            tell("H3502", {msg1, why, msg1.empty() ? "Es wurde nichts eingelesen." : "Auftragsdateien nicht eingelesen."});
             return;
         }
     }
-    std::string msg1, msg2;
     if (lpers == "J" && !broughtCustomers.empty()) {
         for (const Record& r : broughtCustomers)
             if (!writeMaster(area::PERSDAT, r.at("PERSNR"), r)) {

@@ -5,8 +5,9 @@
 // and renamed over an older one, and the folder's manifest; the import checks the
 // set against the manifest, shows a job of the same number beside the one it brings
 // and asks, and only then puts the documents in place (built beside, switched) and,
-// when asked, the job and customer records (in place, under their locks). A job keeps
-// its number; the drive's files stay where they are.
+// when asked, the job and customer records (in place, under their locks). A job this
+// installation lacks, from a set without a job master, is made first through the job
+// master dialog. A job keeps its number; the drive's files stay where they are.
 #include <string>
 
 namespace veq {

@@ -14,6 +14,7 @@
 #include "reorg_fixture.h"
 #include "state/firm.h"
 #include "support/pdftext.h"
+#include "ui/keys.h"
 
 namespace veq::test {
 namespace {
@@ -160,6 +161,78 @@ TEST_F(TransferTest, ADamagedOrPartialTransferIsNamedAndNothingLiveChanges) {
         EXPECT_NE(std::find(said.begin(), said.end(), c.named), said.end()) << c.what << ::testing::PrintToString(said);
         EXPECT_EQ(liveFiles(), before) << c.what;
         c.mend();
+    }
+}
+
+// A set without a job master (a job backup to the drive's root) of a job this
+// installation lacks: the job is made under its number through the job master dialog,
+// the counter left as it is; a cancel in either of its windows leaves no record of the
+// job and reads nothing in.
+TEST_F(TransferTest, AJobTheSetBringsWithoutItsRecordIsMadeThroughTheJobDialog) {
+    for (const char* f : {"V10", "R10"})
+        fs::copy_file(tablePath(f, f[0] == 'V' ? "vorpfad" : "recpfad"), stick() / (std::string(f) + ".DBF"));
+    sealSet(stick().string(), "Auftragsdateien");
+    fs::remove(tablePath("V10", "vorpfad"));
+    fs::remove(tablePath("R10", "recpfad"));
+    {
+        dbf::WorkArea& a = dbf::workspace().select(0);
+        ASSERT_TRUE(a.open(tablePath("VORDAT", "stpfad"), "VORDAT", dbf::OpenMode::Exclusive));
+        a.goTop();
+        a.deleteRecord();
+        a.close();
+        // The counter below the job brought: it stays there.
+        ASSERT_TRUE(a.open(tablePath("FIKONST1", "stpfad"), "FIKONST1", dbf::OpenMode::Exclusive));
+        a.goTop();
+        a.fieldPut("VNR", xb::Value(5, 0));
+        a.close();
+    }
+    const auto says = [](const ui::headless::MessageExpectation& m, const std::string& line) {
+        return std::find(m.lines().begin(), m.lines().end(), line) != m.lines().end();
+    };
+    const auto counter = [] { return records("FIKONST1", "stpfad").at(0).at("VNR"); };
+    const std::string vnr = counter();
+    struct Case {
+        const char* what;
+        std::function<void()> answer;  // the job master dialog's windows
+        bool made;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"cancelled in the customer window", [&] { script.dialog("H0702").key(ui::key::Esc); }, false},
+             {"cancelled in the job window",
+              [&] {
+                  script.dialog("H0702").type("persnrsuch", "1").press("OK");
+                  script.dialog("H0703").type("PROJEKT", "Neues Dach").key(ui::key::Esc);
+              },
+              false},
+             {"saved",
+              [&] {
+                  script.dialog("H0702").type("persnrsuch", "1").press("OK");
+                  script.dialog("H0703").type("PROJEKT", "Neues Dach").press("OK");
+              },
+              true},
+         }) {
+        script.dialog("H3500").type("exim", "I").type("lwziel", "E").press("OK");
+        script.dialog("H3501").type("vordf", "10").type("lvor", "J").type("lpers", "J").press("OK");
+        c.answer();
+        auto& said = script.message("H3502");
+        IMPORT();
+        dbf::workspace().closeAll();
+        ASSERT_TRUE(script.done()) << c.what << script.transcript();
+        EXPECT_EQ(counter(), vnr) << c.what;
+        if (!c.made) {
+            EXPECT_TRUE(says(said, "Auftrag 10 nicht angelegt.")) << c.what;
+            EXPECT_EQ(said.lines().back(), "Es wurde nichts eingelesen.") << c.what;
+            EXPECT_TRUE(jobs().empty()) << c.what << ::testing::PrintToString(jobs());
+            EXPECT_FALSE(fs::exists(tablePath("V10", "vorpfad"))) << c.what;
+            EXPECT_FALSE(fs::exists(tablePath("R10", "recpfad"))) << c.what;
+            continue;
+        }
+        EXPECT_TRUE(says(said, "Stammdaten Auftrag 10 neu erstellt")) << ::testing::PrintToString(said.lines());
+        EXPECT_EQ(said.lines().back(), "Alle Dateien eingelesen") << ::testing::PrintToString(said.lines());
+        EXPECT_EQ(jobs(), (std::vector<std::string>{"10.0000 MEIER"}));
+        EXPECT_EQ(records("VORDAT", "stpfad").back().at("PROJEKT"), "Neues Dach");
+        EXPECT_EQ(lines("V10", "vorpfad"), (std::vector<std::string>{"Fliesen", "Wanne"}));
+        EXPECT_EQ(lines("R10", "recpfad"), (std::vector<std::string>{"Rechnung"}));
     }
 }
 
