@@ -987,5 +987,64 @@ TEST_F(InvoiceRoad, TheJobMovesToASecondOfficeAndItsInvoicePrintsTheSameTotal) {
     expectDocument(pdf("R10000"), "10000");
 }
 
+// The job's files, after its invoice, saved to the root of a drive, and read in by a
+// second office that has the customer but not the job: the job is made there under its
+// number through the job master dialog, and its invoice prints the same total.
+TEST_F(InvoiceRoad, AJobBackupReadInByAnOfficeWithoutTheJobMakesItThroughItsDialog) {
+    const fs::path floppy = inst.root() / "floppy";
+    auto mapFloppy = [&floppy](const fs::path& root) {
+        fs::create_directories(floppy);
+        std::ofstream(root / "laufwerke.conf", std::ios::app) << "F = " << floppy.string() << "\n";
+    };
+    drive([&] {
+        customer();
+        supplier();
+        article();
+        job();
+        invoiceFromOffer();
+        printInvoice("");
+    });
+    mapFloppy(inst.root());
+    const ui::headless::MessageExpectation* saved = nullptr;
+    drive([&] {
+        user.dialog("H3100").type("lwziel", "F").type("sichneu", "\\").type("datei1", "10000").type("datei2", "10000")
+            .press("OK");
+        saved = &user.message("H3103");
+        user.dialog("H3102").type("antwort", "N").press("OK");
+        choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "~Auftragsdateien Sicherung"});
+    });
+    ASSERT_TRUE(user.done());
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->lines().back(), "Alle Sicherungen durchgeführt") << ::testing::PrintToString(saved->lines());
+    for (const char* f : {"V10000.DBF", "A10000.DBF", "R10000.DBF", "SICHINFO.TXT"})
+        EXPECT_TRUE(fs::exists(floppy / f)) << f;
+
+    test::FrameInstallation second(true, false);
+    mapFloppy(second.root());
+    second.startHere();  // with its drive map
+    moveTo(second);
+    const ui::headless::MessageExpectation* imported = nullptr;
+    drive([&] {
+        customer();
+        user.dialog("H3500").type("exim", "I").type("lwziel", "F").press("OK");
+        user.dialog("H3501").type("vordf", "10000").type("lvor", "J").type("lpers", "J").press("OK");
+        user.dialog("H0702").type("persnrsuch", "1").press("OK");
+        user.dialog("H0703").type("PROJEKT", "Neubau Meier").press("OK");
+        imported = &user.message("H3502");
+        choose({"~Dienstprogramme", "~Import/ Export Aufträge"});
+        printInvoice("", "");
+    });
+    ASSERT_TRUE(user.done());
+    ASSERT_NE(imported, nullptr);
+    const auto& said = imported->lines();
+    EXPECT_NE(std::find(said.begin(), said.end(), "Stammdaten Auftrag 10000 neu erstellt"), said.end())
+        << ::testing::PrintToString(said);
+    EXPECT_EQ(said.back(), "Alle Dateien eingelesen") << ::testing::PrintToString(said);
+    ASSERT_EQ(rows("VORDAT").size(), 1u);
+    EXPECT_EQ(rows("VORDAT").at(0).at("PERSNR"), "1");
+    EXPECT_EQ(rows("VORDAT").at(0).at("PROJEKT"), "Neubau Meier");
+    expectDocument(pdf("R10000"), "10000");
+}
+
 }  // namespace
 }  // namespace veq
