@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -43,13 +45,31 @@ bool isSetFile(const fs::path& p) {
     return ext == ".DBF" || ext == ".DBT";
 }
 
-// A file of the folder by its name without regard to case; empty when none.
-fs::path fileIn(const std::string& folder, const std::string& name) {
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(folder, ec))
-        if (xb::upper(e.path().filename().string()) == xb::upper(name)) return e.path();
-    return {};
-}
+// The regular files of a folder by their names in upper case, listed once: a set of
+// 20,000 job files is looked up name by name.
+class FolderFiles {
+public:
+    explicit FolderFiles(const std::string& folder) {
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(folder, ec))
+            if (e.is_regular_file(ec)) byName_.emplace(xb::upper(e.path().filename().string()), e.path());
+    }
+    // The file of that name without regard to case; empty when none.
+    fs::path find(const std::string& name) const {
+        const auto it = byName_.find(xb::upper(name));
+        return it == byName_.end() ? fs::path() : it->second;
+    }
+    // The tables and memo files, in the order of their names.
+    std::vector<std::string> setFiles() const {
+        std::vector<std::string> out;
+        for (const auto& [name, path] : byName_)
+            if (isSetFile(path)) out.push_back(name);
+        return out;
+    }
+
+private:
+    std::map<std::string, fs::path> byName_;
+};
 
 std::string nowText() {
     const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -58,12 +78,46 @@ std::string nowText() {
     return buf;
 }
 
+// A file's bytes, hash and, for a table, the record count of its header, from one read
+// of the file; nullopt when it cannot be read.
+std::optional<SetFile> readSetFile(const fs::path& p, const std::string& name) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1) return std::nullopt;
+    SetFile f;
+    f.name = xb::upper(name);
+    std::vector<char> buf(1 << 20);
+    unsigned char head[8] = {};
+    while (in) {
+        in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
+        const auto got = static_cast<std::size_t>(in.gcount());
+        if (got == 0) continue;
+        if (EVP_DigestUpdate(ctx.get(), buf.data(), got) != 1) return std::nullopt;
+        if (f.bytes == 0) std::memcpy(head, buf.data(), std::min<std::size_t>(got, sizeof head));
+        f.bytes += got;
+    }
+    if (in.bad()) return std::nullopt;
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned len = 0;
+    if (EVP_DigestFinal_ex(ctx.get(), md, &len) != 1) return std::nullopt;
+    f.sha256 = hex(md, len);
+    if (xb::upper(p.extension().string()) == ".DBF") {
+        // The count from the header, as a reader of the copy would take it.
+        if (f.bytes < sizeof head) return std::nullopt;
+        f.records = static_cast<std::uint32_t>(head[4] | head[5] << 8 | head[6] << 16 | head[7] << 24);
+    }
+    return f;
+}
+
 // Whether the file of the set is as its manifest entry says.
-std::string faultOf(const std::string& folder, const SetFile& f) {
-    const fs::path p = fileIn(folder, f.name);
-    std::error_code ec;
+std::string faultOf(const FolderFiles& files, const SetFile& f) {
+    const fs::path p = files.find(f.name);
     if (p.empty()) return "Datei " + f.name + " fehlt in der Sicherung";
-    if (fs::file_size(p, ec) != f.bytes || ec || sha256OfFile(p.string()) != f.sha256)
+    std::error_code ec;
+    if (fs::file_size(p, ec) != f.bytes || ec) return "Datei " + f.name + " ist seit der Sicherung verändert";
+    const auto now = readSetFile(p, f.name);
+    if (!now || now->bytes != f.bytes || now->sha256 != f.sha256)
         return "Datei " + f.name + " ist seit der Sicherung verändert";
     return {};
 }
@@ -95,57 +149,12 @@ std::vector<std::string> fieldsOf(const std::string& line) {
 
 }  // namespace
 
-std::string sha256OfFile(const std::string& nativePath) {
-    std::ifstream in(nativePath, std::ios::binary);
-    if (!in) return {};
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-    if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1) return {};
-    std::vector<char> buf(1 << 20);
-    while (in) {
-        in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
-        if (in.gcount() > 0 && EVP_DigestUpdate(ctx.get(), buf.data(), static_cast<std::size_t>(in.gcount())) != 1)
-            return {};
-    }
-    if (in.bad()) return {};
-    unsigned char md[EVP_MAX_MD_SIZE];
-    unsigned len = 0;
-    if (EVP_DigestFinal_ex(ctx.get(), md, &len) != 1) return {};
-    return hex(md, len);
-}
-
-std::optional<SetFile> describeFile(const std::string& nativeFolder, const std::string& name) {
-    const fs::path p = fileIn(nativeFolder, name);
-    std::error_code ec;
-    if (p.empty() || !fs::is_regular_file(p, ec)) return std::nullopt;
-    SetFile f;
-    f.name = xb::upper(name);
-    f.bytes = fs::file_size(p, ec);
-    if (ec) return std::nullopt;
-    if (xb::upper(p.extension().string()) == ".DBF") {
-        // The count from the header, as a reader of the copy would take it.
-        std::ifstream in(p, std::ios::binary);
-        unsigned char head[8] = {};
-        if (!in.read(reinterpret_cast<char*>(head), 8)) return std::nullopt;
-        f.records = static_cast<std::uint32_t>(head[4] | head[5] << 8 | head[6] << 16 | head[7] << 24);
-    }
-    f.sha256 = sha256OfFile(p.string());
-    if (f.sha256.empty()) return std::nullopt;
-    return f;
-}
-
-std::vector<std::string> setFilesIn(const std::string& nativeFolder) {
-    std::vector<std::string> out;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(nativeFolder, ec))
-        if (e.is_regular_file() && isSetFile(e.path())) out.push_back(xb::upper(e.path().filename().string()));
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 void writeManifest(const std::string& nativeFolder, Manifest m, const std::vector<std::string>& names) {
     m.files.clear();
+    const FolderFiles files(nativeFolder);
     for (const std::string& n : names) {
-        auto f = describeFile(nativeFolder, n);
+        const fs::path p = files.find(n);
+        auto f = p.empty() ? std::nullopt : readSetFile(p, n);
         if (!f) throw std::runtime_error("Datei " + n + " der Sicherung nicht lesbar");
         m.files.push_back(*f);
     }
@@ -179,7 +188,7 @@ void writeManifest(const std::string& nativeFolder, Manifest m, const std::vecto
 }
 
 std::optional<Manifest> readManifest(const std::string& nativeFolder) {
-    const fs::path p = fileIn(nativeFolder, kManifestName);
+    const fs::path p = FolderFiles(nativeFolder).find(kManifestName);
     if (p.empty()) return std::nullopt;
     std::ifstream in(p, std::ios::binary);
     if (!in) throw std::runtime_error(std::string(kManifestName) + " nicht lesbar");
@@ -213,26 +222,26 @@ std::optional<Manifest> readManifest(const std::string& nativeFolder) {
 std::vector<std::string> setFaults(const std::string& nativeFolder, const Manifest& m) {
     std::vector<std::string> faults;
     std::set<std::string> listed;
+    const FolderFiles files(nativeFolder);
     for (const SetFile& f : m.files) {
         listed.insert(xb::upper(f.name));
-        if (std::string why = faultOf(nativeFolder, f); !why.empty()) faults.push_back(why);
+        if (std::string why = faultOf(files, f); !why.empty()) faults.push_back(why);
     }
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(nativeFolder, ec))
-        if (e.is_regular_file() && isSetFile(e.path()) && !listed.count(xb::upper(e.path().filename().string())))
-            faults.push_back("Datei " + xb::upper(e.path().filename().string()) + " gehört nicht zur Sicherung");
+    for (const std::string& name : files.setFiles())
+        if (!listed.count(name)) faults.push_back("Datei " + name + " gehört nicht zur Sicherung");
     return faults;
 }
 
 std::vector<std::string> setFaultsOf(const std::string& nativeFolder, const Manifest& m,
                                      const std::vector<std::string>& names) {
     std::vector<std::string> faults;
+    const FolderFiles files(nativeFolder);
     for (const std::string& n : names) {
         const auto f = std::find_if(m.files.begin(), m.files.end(),
                                     [&](const SetFile& s) { return xb::upper(s.name) == xb::upper(n); });
         if (f != m.files.end()) {
-            if (std::string why = faultOf(nativeFolder, *f); !why.empty()) faults.push_back(why);
-        } else if (!fileIn(nativeFolder, n).empty()) {
+            if (std::string why = faultOf(files, *f); !why.empty()) faults.push_back(why);
+        } else if (!files.find(n).empty()) {
             faults.push_back("Datei " + xb::upper(n) + " gehört nicht zur Sicherung");
         }
     }
@@ -249,7 +258,7 @@ void sealSet(const std::string& nativeFolder, const std::string& kind) {
     m.written = nowText();
     m.source = g<Folders>().stpfad;
     m.version = g<Session>().version;
-    writeManifest(nativeFolder, m, setFilesIn(nativeFolder));
+    writeManifest(nativeFolder, m, FolderFiles(nativeFolder).setFiles());
 }
 
 }  // namespace veq

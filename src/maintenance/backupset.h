@@ -27,17 +27,6 @@ struct Manifest {
     std::vector<SetFile> files;
 };
 
-// SHA-256 of a file's bytes (lower-case hex); empty when it cannot be read.
-std::string sha256OfFile(const std::string& nativePath);
-
-// The entry of a file of the set as it lies on disk now (records read from a .DBF
-// header); nullopt when the file cannot be read.
-std::optional<SetFile> describeFile(const std::string& nativeFolder, const std::string& name);
-
-// The tables and memo files a set's folder holds, by name: a folder that takes master
-// and job backups alike is one set, whose manifest names them all.
-std::vector<std::string> setFilesIn(const std::string& nativeFolder);
-
 // Writes the manifest into the set's folder from the files as they are read back,
 // beside and renamed over an older one. Throws std::runtime_error when it cannot be
 // written (a full disk): the set then keeps its older manifest, which no longer fits.

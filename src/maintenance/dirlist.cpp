@@ -1,9 +1,11 @@
 #include "maintenance/dirlist.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
-#include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <utility>
 
 #include "common/dialogkit.h"
 #include "common/nbox.h"
@@ -51,15 +53,11 @@ std::string kindText(const std::string& kind) {
     return {};
 }
 
-std::string dayOf(const fs::path& p) {
-    std::error_code ec;
-    const auto t = fs::last_write_time(p, ec);
-    if (ec) return std::string(10, ' ');
-    const auto sys = std::chrono::time_point_cast<std::chrono::system_clock::duration>(
-        t - fs::file_time_type::clock::now() + std::chrono::system_clock::now());
-    const std::time_t tt = std::chrono::system_clock::to_time_t(sys);
+std::string dayOf(std::time_t t) {
+    std::tm tm{};
+    if (!localtime_r(&t, &tm)) return std::string(10, ' ');
     char buf[16];
-    std::strftime(buf, sizeof buf, "%d.%m.%Y", std::localtime(&tt));
+    std::strftime(buf, sizeof buf, "%d.%m.%Y", &tm);
     return buf;
 }
 
@@ -153,23 +151,28 @@ std::string DirEntry::line() const {
 }
 
 std::vector<DirEntry> jobFiles(const std::string& folder, const std::string& kind) {
-    std::vector<DirEntry> out;
+    // Each entry with its line, the order of the list, made once.
+    std::vector<std::pair<std::string, DirEntry>> found;
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(folder, ec)) {
-        if (!e.is_regular_file(ec)) continue;
         const std::string file = xb::upper(e.path().filename().string());
-        const std::string base = xb::upper(e.path().stem().string());
-        if (xb::upper(e.path().extension().string()) != ".DBF" || base.size() < 2 || base.substr(0, 1) != kind)
-            continue;
+        if (file.size() < 6 || file.compare(file.size() - 4, 4, ".DBF") != 0 || file.compare(0, 1, kind) != 0) continue;
         // The kind letter and the job number: VORDAT beside the job lists is no job file.
         if (static_cast<unsigned char>(file[1]) > '9') continue;
+        // One look at the file for its kind, size and date.
+        struct stat st {};
+        if (::stat(e.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
         DirEntry d;
-        d.name = base;
-        d.bytes = e.file_size(ec);
-        d.date = dayOf(e.path());
-        out.push_back(d);
+        d.name = file.substr(0, file.size() - 4);
+        d.bytes = static_cast<std::uintmax_t>(st.st_size);
+        d.date = dayOf(st.st_mtime);
+        std::string line = d.line();
+        found.emplace_back(std::move(line), std::move(d));
     }
-    std::sort(out.begin(), out.end(), [](const DirEntry& a, const DirEntry& b) { return a.line() < b.line(); });
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<DirEntry> out;
+    out.reserve(found.size());
+    for (auto& f : found) out.push_back(std::move(f.second));
     return out;
 }
 
