@@ -843,8 +843,9 @@ bool DialogView::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonDblClick: {
             // A double click on a row of a browse picks that row as Enter does; on a cell
             // of a browse that edits its cells it opens the editor there. Both are taken
-            // here, whatever the click before it redrew: the view's own double click
-            // needs the row its press met to outlive that redraw, which a reload does not.
+            // here, not from the view: its own double click counts only while it still
+            // knows the row its press met, which a click that reloaded the rows made it
+            // forget and which a double click sent without its press never had.
             if (frozen_) break;
             const QVariant v = watched->property("veqItem");
             if (!v.isValid()) break;
