@@ -252,7 +252,7 @@ void bestellav(const std::function<xb::Date()>& heute) {
     }
     // The year of the system date names the file, whatever the processing date is.
     const int jahr = heute().year();
-    const std::string jahresdatei = "BESTEL" + xb::right(std::to_string(jahr), 2);
+    const std::string jahresdatei = jahresdateiName(jahr);
     if (!jahresdateiOeffnen(jahr)) return;
     std::string lkz = "  ";
     v.antwort = "J";

@@ -27,10 +27,12 @@ void melde(const std::string& z1, const std::string& z2) { nbox(g<Messages>().wz
 
 }  // namespace
 
+std::string jahresdateiName(int jahr) { return "BESTEL" + xb::right(std::to_string(jahr), 2); }
+
 bool jahresdateiOeffnen(int jahr) {
     const std::string yy = xb::right(std::to_string(jahr), 2);
     const std::string ordner = g<Folders>().veqpfad;
-    const std::string name = "BESTEL" + yy;
+    const std::string name = jahresdateiName(jahr);
     const std::vector<std::pair<std::string, std::string>> indexe = {
         {"BESTEL" + yy, "apos"}, {"BESTEM" + yy, "upper(bestnr)+str(apos)"}, {"BESTEN" + yy, "upper(lkz)+upper(bestnr)+str(apos)"}};
     dbf::WorkArea& z = selectArea(area::ORDER_LINES);
