@@ -38,11 +38,10 @@ bool jahresdateiOeffnen(int jahr) {
     dbf::WorkArea& z = selectArea(area::ORDER_LINES);
     z.close();
     try {
-        if (!os::isFile(netpath(name, ordner) + ".DBF")) {
-            if (!neudat(name, ordner, "apos", "veq28") || !z.used()) return false;
-            z.close();
-        }
-        if (!z.open(os::native(netpath(name, ordner) + ".DBF"), name, dbf::OpenMode::Exclusive)) {
+        // A new file stays open exclusive as it was made: no second open.
+        const bool neu = !os::isFile(netpath(name, ordner) + ".DBF");
+        if (neu && (!neudat(name, ordner, "apos", "veq28") || !z.used())) return false;
+        if (!neu && !z.open(os::native(netpath(name, ordner) + ".DBF"), name, dbf::OpenMode::Exclusive)) {
             melde("Die Bestelldatei " + name + " ist an einem anderen Arbeitsplatz geöffnet",
                   "Bitte dort die Materialbestellung beenden");
             return false;
