@@ -2,8 +2,8 @@
 // job list of 5,000 lines over 20 suppliers. Prints "name value unit": the 20 lists of
 // one run built and handed to the print engine (goal 2 s), one list of 1,000 lines to
 // PDF (goal 1 s), one order of an order table of 200,000 lines printed with its UGL
-// file (goal 1 s), a 2,000-line offer taken into an order (goal 200 ms), and a UGL file
-// of 10,000 records written (goal 100 ms).
+// file (goal 1 s), a 2,000-line offer taken into an order of a year file of 200,000
+// lines (goal 200 ms), and a UGL file of 10,000 records written (goal 100 ms).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +20,7 @@ static const int kUnbuffered = std::setvbuf(stdout, nullptr, _IONBF, 0);
 #include "millis.h"
 #include "os/path.h"
 #include "print/pkorval.h"
+#include "purchasing/jahresdatei.h"
 #include "purchasing/ugl.h"
 #include "registration.h"
 #include "state/actions.h"
@@ -99,11 +100,12 @@ void dokument(int lines, int suppliers, double preise = 1) {
     d.commit();
 }
 
-// The order table BESTELL of `orders` orders of `lines` lines each, all of supplier AX.
-void bestelltabelle(int orders, int lines) {
+// The order lines `name` (the order table BESTELL, or a year file) of `orders` orders of
+// `lines` lines each, all of supplier AX.
+void bestelltabelle(int orders, int lines, const std::string& name = "BESTELL") {
     using namespace veq;
     dbf::WorkArea& z = dbf::workspace().select(250);
-    const std::string file = os::native(netpath("BESTELL", g<Folders>().veqpfad) + ".DBF");
+    const std::string file = os::native(netpath(name, g<Folders>().veqpfad) + ".DBF");
     dbf::Table::create(file, veq28(40));
     z.open(file, "BESTZEIL", dbf::OpenMode::Exclusive);
     const int fNr = z.fieldPos("BESTNR"), fApos = z.fieldPos("APOS"), fStr = z.fieldPos("APOSSTR"),
@@ -174,13 +176,25 @@ int run(int articles) {
     const double liste = millis([] { callAction("bestelln"); });
     std::printf("order_list_1000_of_200000 %.0f ms (print pair, UGL file, PDF)\n", liste);
 
-    // A 2,000-line offer of the job taken into an order of that order table (an order of
-    // some 250,000, within what the register's total holds).
+    // A 2,000-line offer of the job taken into a new order of this year's year file, which
+    // holds a busy year's 200,000 lines with their indexes (an order of some 250,000,
+    // within what the register's total holds).
+    const int jahr = xb::Date::today().year();
+    bestelltabelle(200, 1000, jahresdateiName(jahr));
+    if (!jahresdateiOeffnen(jahr)) return 1;
+    dbf::workspace().area(area::ORDER_LINES).close();
     dokument(2000, 1, 0.1);
     dbf::workspace().area(area::DOCUMENT).close();
     std::filesystem::copy_file(os::native(netpath("V10000", g<Folders>().vorpfad) + ".DBF"),
                                os::native(netpath("A10000", g<Folders>().angpfad) + ".DBF"),
                                std::filesystem::copy_options::overwrite_existing);
+    {
+        // The offer with its index, as the editor leaves it.
+        dbf::WorkArea& a = dbf::workspace().select(250);
+        a.open(os::native(netpath("A10000", g<Folders>().angpfad) + ".DBF"), "A10000", dbf::OpenMode::Exclusive);
+        a.createIndex(os::native(netpath("A10000", g<Folders>().angpfad) + ".NTX"), "APOS");
+        a.close();
+    }
     {
         dbf::WorkArea& job = dbf::workspace().area(area::VORDAT);
         job.appendBlank();

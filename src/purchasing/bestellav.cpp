@@ -62,15 +62,18 @@ struct Uebernahme : Zeilenziel {
     }
 };
 
-// The total of order `bestnr` in the year file: its lines' net purchase prices per
-// price unit times their quantities, removed lines left out.
+// What the current order line adds to its order's total: its net purchase price per
+// price unit times its quantity, as the line holds them; nothing for a removed line.
+double zeilenumsatz(const dbf::WorkArea& z) {
+    if (xb::alltrim(fieldText(z, "M")) == "*") return 0;
+    return xb::round(fieldNumber(z, "NPREIS") / preiseinheit(z) * fieldNumber(z, "MENGE"), 2);
+}
+
+// The total of the lines order `bestnr` holds in the year file.
 double bestellumsatz(dbf::WorkArea& z, const std::string& bestnr) {
     double summe = 0;
-    zeilenDerBestellung(z, bestnr, [&summe, &z] {
-        if (xb::alltrim(fieldText(z, "M")) != "*")
-            summe += xb::round(fieldNumber(z, "NPREIS") / preiseinheit(z) * fieldNumber(z, "MENGE"), 2);
-    });
-    return xb::round(summe, 2);
+    zeilenDerBestellung(z, bestnr, [&summe, &z] { summe += zeilenumsatz(z); });
+    return summe;
 }
 
 // The job field: the job's document of kind `vor` opened in area 8.
@@ -182,6 +185,8 @@ bool uebernehmen(BestellVars& v, const LieferKennung& k, const std::string& jahr
     try {
         dbf::ChangeGroup aenderung({&z});
         double apos = letzteZeile(z, nummer, 0);
+        // The order's total: its earlier lines, read before, and each new line as written.
+        double umsatz = bestellumsatz(z, nummer);
         for (const Quellzeile& q : u.zeilen) {
             if (!z.appendBlank()) throw dbf::Error(jahresdatei, "keine neue Zeile möglich");
             neueBestellzeile(z, nummer);
@@ -198,9 +203,10 @@ bool uebernehmen(BestellVars& v, const LieferKennung& k, const std::string& jahr
             putIfField(z, "LPREIS", xb::Value(q.lpreis, 2));
             putIfField(z, "PE", xb::Value(q.pe, 0));
             putIfField(z, "KOMMISSION", xb::Value(v.komm));
+            umsatz += zeilenumsatz(z);
         }
         z.commit();
-        const double umsatz = bestellumsatz(z, nummer);
+        umsatz = xb::round(umsatz, 2);
         const Bestellnummer b =
             bestellnummerVerbuchen(nummer, w.lkz, v.komm, umsatz, g<FirmSettings>().bn == "J");
         if (!b.ok) return true;  // told; the lines are taken back
@@ -252,7 +258,7 @@ void bestellav(const std::function<xb::Date()>& heute) {
     }
     // The year of the system date names the file, whatever the processing date is.
     const int jahr = heute().year();
-    const std::string jahresdatei = "BESTEL" + xb::right(std::to_string(jahr), 2);
+    const std::string jahresdatei = jahresdateiName(jahr);
     if (!jahresdateiOeffnen(jahr)) return;
     std::string lkz = "  ";
     v.antwort = "J";

@@ -45,13 +45,6 @@ void melde(const std::string& z1, const std::string& z2 = {}) {
     nbox(g<Messages>().wz, g<DialogState>().wnr, z2.empty() ? 1 : 2, {z1, z2});
 }
 
-// A text as a constant of a filter expression; none for a text holding both quotes.
-std::optional<std::string> textKonstante(const std::string& text) {
-    if (text.find('"') == std::string::npos) return "\"" + text + "\"";
-    if (text.find('\'') == std::string::npos) return "'" + text + "'";
-    return std::nullopt;
-}
-
 bool dialog(BestellVars& v, LieferKennung& k) {
     Workstation& w = g<Workstation>();
     DialogState& ds = g<DialogState>();
@@ -198,6 +191,12 @@ std::string bestellLieferer(dbf::WorkArea& zeilen, const std::string& bestnr) {
     }
     zeilen.setOrder(order);
     return ohne || liste == "|" ? liste + "--|" : liste;
+}
+
+std::optional<std::string> textKonstante(const std::string& text) {
+    if (text.find('"') == std::string::npos) return "\"" + text + "\"";
+    if (text.find('\'') == std::string::npos) return "'" + text + "'";
+    return std::nullopt;
 }
 
 void bestelln() {

@@ -6,6 +6,7 @@
 // lines, titles, copies, the article set, the list kind and form, and the closing texts;
 // the list printed, the order number booked once it was put out, and list after list
 // until no further one is wanted.
+#include <optional>
 #include <string>
 
 namespace dbf {
@@ -15,6 +16,9 @@ class WorkArea;
 namespace veq {
 
 void bestelln();
+
+// A text as a constant of a filter expression; none for a text holding both quotes.
+std::optional<std::string> textKonstante(const std::string& text);
 
 // The material-order mode of the article search, on while an order list or a capture
 // into the order table runs.

@@ -9,6 +9,7 @@
 #include "data/guards.h"
 #include "data/netfunkt.h"
 #include "dbf/error.h"
+#include "dbf/tablechange.h"
 #include "dbf/workspace.h"
 #include "os/filetools.h"
 #include "print/belegnummer.h"
@@ -101,6 +102,32 @@ dbf::WorkArea* register_() {
     return a.used() ? &a : nullptr;
 }
 
+// The register's entry of `nummer` written as one change of its journal: appended when
+// `neu`, else the entry found, under its lock; false when the append or the lock was
+// refused. The entry carries the supplier ("99": all, written blank), the commission,
+// the date and, when given, the order's total.
+bool eintragSchreiben(dbf::WorkArea& reg, const std::string& nummer, bool neu, std::string_view lkz,
+                      std::string_view komm, std::optional<double> umsatz) {
+    if (!neu && !reg.lockRecord()) return false;
+    bool geschrieben = false;
+    try {
+        const dbf::TableChange change(reg);
+        if (!neu || reg.appendBlank()) {
+            if (neu) reg.fieldPut("BESTNR", xb::Value(nummer));
+            reg.fieldPut("LKZ", xb::Value(std::string(lkz == "99" ? "  " : lkz)));
+            reg.fieldPut("KOMMISSION", xb::Value(std::string(komm)));
+            reg.fieldPut("BESTDAT", xb::Value(g<Session>().arbdatum));
+            if (umsatz) reg.fieldPut("UMSATZ", xb::Value(*umsatz, 2));
+            geschrieben = true;
+        }
+    } catch (...) {
+        reg.unlock();
+        throw;
+    }
+    reg.unlock();
+    return geschrieben;
+}
+
 bool eingetragen(dbf::WorkArea& reg, const std::string& nummer) {
     reg.setOrder(1);
     return reg.seek(xb::Value(xb::padr(xb::upper(nummer), 15))) && xb::upper(xb::alltrim(fieldText(reg, "BESTNR"))) == nummer;
@@ -153,17 +180,11 @@ Bestellnummer bestellnummerZiehen(std::string_view vorschlag, bool vorschlagBeha
         melde("Die Bestellnummer " + n.nummer + " ist schon vergeben", "Bitte eine andere Nummer wählen");
         return n;
     }
-    if (!reg->appendBlank()) {
+    if (!eintragSchreiben(*reg, n.nummer, true, lkz, komm, std::nullopt)) {
         melde("Das Bestellregister BESTELL ist an einem anderen Arbeitsplatz gesperrt",
               "Es wird keine Bestellnummer vergeben");
         return n;
     }
-    reg->fieldPut("BESTNR", xb::Value(n.nummer));
-    reg->fieldPut("LKZ", xb::Value(std::string(lkz == "99" ? "  " : lkz)));
-    reg->fieldPut("KOMMISSION", xb::Value(std::string(komm)));
-    reg->fieldPut("BESTDAT", xb::Value(g<Session>().arbdatum));
-    reg->commit();
-    reg->unlock();
     n.eingetragen = true;
     if (belegnummernVergleich(n.nummer, stand(*satz, zaehler.feld())) >= 0) {
         satz->fieldPut(zaehler.feld(), xb::Value(rnwandel(n.nummer)));
@@ -189,23 +210,11 @@ Bestellnummer bestellnummerVerbuchen(std::string_view nummer, std::string_view l
     }
     b.nummer = n;
     b.vorher = xb::alltrim(fieldText(*satz, zaehler.feld()));
-    const auto eintrag = [&] {
-        reg->fieldPut("LKZ", xb::Value(std::string(lkz == "99" ? "  " : lkz)));
-        reg->fieldPut("KOMMISSION", xb::Value(std::string(komm)));
-        reg->fieldPut("BESTDAT", xb::Value(g<Session>().arbdatum));
-        if (umsatz) reg->fieldPut("UMSATZ", xb::Value(*umsatz, 2));
-        reg->commit();
-        reg->unlock();
-    };
     if (!eingetragen(*reg, n)) {
-        if (reg->appendBlank()) {
-            reg->fieldPut("BESTNR", xb::Value(n));
-            eintrag();
-            b.eingetragen = true;
-        }
-    } else if (umsatz && reg->lockRecord()) {
+        b.eingetragen = eintragSchreiben(*reg, n, true, lkz, komm, umsatz);
+    } else if (umsatz) {
         // The order grew: its entry carries this list's supplier, commission and total.
-        eintrag();
+        eintragSchreiben(*reg, n, false, lkz, komm, umsatz);
     }
     if (vorruecken && !n.empty() && belegnummernVergleich(n, stand(*satz, zaehler.feld())) >= 0) {
         satz->fieldPut(zaehler.feld(), xb::Value(rnwandel(n)));

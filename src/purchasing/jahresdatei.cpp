@@ -27,20 +27,21 @@ void melde(const std::string& z1, const std::string& z2) { nbox(g<Messages>().wz
 
 }  // namespace
 
+std::string jahresdateiName(int jahr) { return "BESTEL" + xb::right(std::to_string(jahr), 2); }
+
 bool jahresdateiOeffnen(int jahr) {
     const std::string yy = xb::right(std::to_string(jahr), 2);
     const std::string ordner = g<Folders>().veqpfad;
-    const std::string name = "BESTEL" + yy;
+    const std::string name = jahresdateiName(jahr);
     const std::vector<std::pair<std::string, std::string>> indexe = {
         {"BESTEL" + yy, "apos"}, {"BESTEM" + yy, "upper(bestnr)+str(apos)"}, {"BESTEN" + yy, "upper(lkz)+upper(bestnr)+str(apos)"}};
     dbf::WorkArea& z = selectArea(area::ORDER_LINES);
     z.close();
     try {
-        if (!os::isFile(netpath(name, ordner) + ".DBF")) {
-            if (!neudat(name, ordner, "apos", "veq28") || !z.used()) return false;
-            z.close();
-        }
-        if (!z.open(os::native(netpath(name, ordner) + ".DBF"), name, dbf::OpenMode::Exclusive)) {
+        // A new file stays open exclusive as it was made: no second open.
+        const bool neu = !os::isFile(netpath(name, ordner) + ".DBF");
+        if (neu && (!neudat(name, ordner, "apos", "veq28") || !z.used())) return false;
+        if (!neu && !z.open(os::native(netpath(name, ordner) + ".DBF"), name, dbf::OpenMode::Exclusive)) {
             melde("Die Bestelldatei " + name + " ist an einem anderen Arbeitsplatz geöffnet",
                   "Bitte dort die Materialbestellung beenden");
             return false;
@@ -50,7 +51,10 @@ bool jahresdateiOeffnen(int jahr) {
             melde(fehler, "Die Materialbestellung wird beendet");
             return false;
         }
+        // Each index is checked once, as it is added; only a missing or unreadable one is
+        // built, and then the three are added again.
         z.clearIndexes();
+        std::vector<std::pair<std::string, std::string>> fehlend;
         for (const auto& [index, schluessel] : indexe) {
             const std::string ntx = os::native(netpath(index, ordner) + ".NTX");
             bool lesbar = os::isFile(netpath(index, ordner) + ".NTX");
@@ -61,13 +65,13 @@ bool jahresdateiOeffnen(int jahr) {
                     lesbar = false;
                 }
             }
-            if (!lesbar) {
-                z.clearIndexes();
-                z.createIndex(ntx, schluessel);
-            }
-            z.clearIndexes();
+            if (!lesbar) fehlend.emplace_back(ntx, schluessel);
         }
-        for (const auto& [index, schluessel] : indexe) z.addIndex(os::native(netpath(index, ordner) + ".NTX"));
+        if (!fehlend.empty()) {
+            for (const auto& [ntx, schluessel] : fehlend) z.createIndex(ntx, schluessel);
+            z.clearIndexes();
+            for (const auto& [index, schluessel] : indexe) z.addIndex(os::native(netpath(index, ordner) + ".NTX"));
+        }
         z.setOrder(1);
         z.goTop();
         return true;

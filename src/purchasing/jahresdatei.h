@@ -2,7 +2,12 @@
 // The order lines of one year, BESTEL<yy> in the data folder: made from the order-line
 // layout when missing and opened with the three indexes every year file carries.
 
+#include <string>
+
 namespace veq {
+
+// The name of the year file of `jahr`: "BESTEL" and the year's last two digits.
+std::string jahresdateiName(int jahr);
 
 // The year file of `jahr` in the data folder, made when missing, opened exclusive into
 // the order lines' area with its three indexes (each built only when missing or

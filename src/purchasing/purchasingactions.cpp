@@ -6,6 +6,7 @@
 #include "purchasing/bestell3n.h"
 #include "purchasing/bestelln.h"
 #include "purchasing/bestfiko.h"
+#include "purchasing/jahresdruck.h"
 #include "state/actions.h"
 
 namespace veq {
@@ -26,6 +27,9 @@ void registerPurchasingActions(ActionTable& table) {
     // order table while the test switch is on, over the year file while it is off.
     registerAction(table, "bestell3n", [] { bestell3n(); });
     registerAction(table, "bestell3", [] { bestell3(); });
+    // The order list of an order kept in a year file, bound to no menu item: reached by
+    // name, with the order it prints asked first.
+    registerAction(table, "bdruckd", [] { jahresbestellungDrucken(); });
 }
 
 }  // namespace veq

@@ -5,7 +5,6 @@
 // byte.
 #include "purchasing/bestelln.h"
 #include "purchasing_fixture.h"
-#include "support/pdftext.h"
 #include "state/firm.h"
 #include "state/printoptions.h"
 #include "ui/keys.h"
@@ -133,18 +132,7 @@ TEST_F(OrderListGolden, EachListKindPrintsTwoPagesWithItsTitleAndOnlyThePriceLis
     ASSERT_TRUE(z.open(os::native(g<Folders>().veqpfad + "BESTELL.DBF"), "BESTZEIL", dbf::OpenMode::Exclusive));
     for (int n = 1; n <= 60; ++n) zeile("B3", n * 100, "AB", "M" + std::to_string(n), "Material " + std::to_string(n), n, 7.25);
     z.close();
-    struct Pdf : ReportRuntime {
-        std::vector<std::string> texte;
-        char run(RRREPORT& rep, const ReportRun& r) override {
-            const char status = vorher->run(rep, r);
-            const fs::path file = os::native(g<PrintOptions>().mailpfad + g<PrintOptions>().ctarget + ".PDF");
-            texte.push_back(fs::is_regular_file(file) ? testsupport::pdfText(file.string()) : std::string());
-            return status;
-        }
-        ReportRuntime* vorher = nullptr;
-    } pdf;
-    setReportRuntime(nullptr);
-    pdf.vorher = &reportRuntime();  // the report engine itself
+    PdfLeser pdf;
     setReportRuntime(&pdf);
     const char* arten[][2] = {{"B", ""}, {"A", ""}, {"S", "PLISTE"}};
     for (const auto& art : arten) {

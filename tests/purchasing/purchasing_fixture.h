@@ -24,7 +24,9 @@
 #include "state/folders.h"
 #include "state/messages.h"
 #include "state/network.h"
+#include "state/printoptions.h"
 #include "state/session.h"
+#include "support/pdftext.h"
 #include "tables/stamsatz.h"
 #include "ui/headless/script.h"
 #include "xb/number.h"
@@ -44,6 +46,25 @@ public:
         }
         return status;
     }
+};
+
+// The report engine itself, each list's PDF read back as text after its run.
+class PdfLeser : public ReportRuntime {
+public:
+    std::vector<std::string> texte;
+    PdfLeser() {
+        setReportRuntime(nullptr);
+        engine_ = &reportRuntime();
+    }
+    char run(RRREPORT& rep, const ReportRun& r) override {
+        const char status = engine_->run(rep, r);
+        const std::filesystem::path file = os::native(g<PrintOptions>().mailpfad + g<PrintOptions>().ctarget + ".PDF");
+        texte.push_back(std::filesystem::is_regular_file(file) ? testsupport::pdfText(file.string()) : std::string());
+        return status;
+    }
+
+private:
+    ReportRuntime* engine_ = nullptr;
 };
 
 // A line of a job's document.
