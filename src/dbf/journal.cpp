@@ -18,6 +18,7 @@
 #include "dbf/error.h"
 #include "dbf/fileops.h"
 #include "dbf/ntxformat.h"
+#include "os/listing.h"
 
 namespace dbf {
 
@@ -228,7 +229,7 @@ void completeRenames(const std::vector<Entry>& entries, const std::string& dir, 
         struct stat st{};
         if (::stat(work.c_str(), &st) != 0) continue;
         if (testing::beforeWrite) testing::beforeWrite();
-        if (::rename(work.c_str(), target.c_str()) != 0)
+        if (os::renameEntry(work, target) != 0)
             throw Error(target, std::string("cannot put the new file in place: ") + std::strerror(errno));
     }
     syncFolder(dir);
@@ -573,7 +574,7 @@ void Journal::keepFromFile(const std::string& file, const FileHandle& fd, std::u
 
 bool Journal::openFile(bool create) {
     if (fd_) return true;
-    int raw = ::open(path_.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
+    int raw = create ? os::createEntry(path_, O_RDWR | O_CLOEXEC, 0666) : ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
     if (raw < 0 && !create && errno == EACCES) raw = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
     if (raw < 0) {
         if (!create && errno == ENOENT) return false;
@@ -719,7 +720,7 @@ void Journal::switchFiles(const std::vector<std::pair<std::string, std::string>>
     write();
     for (const auto& [work, target] : renames) {
         if (testing::beforeWrite) testing::beforeWrite();
-        if (::rename(work.c_str(), target.c_str()) != 0)
+        if (os::renameEntry(work, target) != 0)
             throw Error(target, std::string("cannot put the new file in place: ") + std::strerror(errno));
     }
     syncFolder(dir_);
@@ -740,14 +741,14 @@ void Journal::switchAtCommit(const std::vector<std::pair<std::string, std::strin
 }
 
 void Journal::dropSwitches() noexcept {
-    for (const auto& sw : switches_) ::unlink(sw.first.c_str());
+    for (const auto& sw : switches_) os::removeEntry(sw.first);
     switches_.clear();
 }
 
 void Journal::makeSwitches() {
     for (const auto& [work, target] : switches_) {
         if (testing::beforeWrite) testing::beforeWrite();
-        if (::rename(work.c_str(), target.c_str()) != 0)
+        if (os::renameEntry(work, target) != 0)
             throw Error(target, std::string("cannot put the new file in place: ") + std::strerror(errno));
     }
     syncFolder(dir_);
@@ -882,7 +883,7 @@ void Journal::rollback() {
     for (const Entry& e : entries)
         if (e.kind == Rename) {
             if (testing::beforeWrite) testing::beforeWrite();
-            ::unlink(where(e.name).c_str());
+            os::removeEntry(where(e.name));
         }
     markEmpty();
     fd_.syncIfDurable(path_);
@@ -933,7 +934,7 @@ void Journal::settle(const std::string& tablePath, bool keep) {
         j.fd_.close();
     }
     if (testing::beforeWrite) testing::beforeWrite();
-    ::unlink(path.c_str());
+    os::removeEntry(path);
 }
 
 void Journal::holdOpen() {
@@ -964,7 +965,7 @@ void Journal::removeFile() {
     if (holdsChange()) return;
     unmap();
     fd_.close();
-    ::unlink(path_.c_str());
+    os::removeEntry(path_);
 }
 
 }  // namespace dbf

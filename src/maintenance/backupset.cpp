@@ -45,10 +45,10 @@ bool isSetFile(const fs::path& p) {
 
 // A file of the folder by its name without regard to case; empty when none.
 fs::path fileIn(const std::string& folder, const std::string& name) {
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(folder, ec))
-        if (xb::upper(e.path().filename().string()) == xb::upper(name)) return e.path();
-    return {};
+    // Through the engine's lookup: a listing of the set's folder for each of its files
+    // grew with the square of their number.
+    const std::string p = dbf::findFile((fs::path(folder) / name).string());
+    return dbf::fileExists(p) ? fs::path(p) : fs::path();
 }
 
 std::string nowText() {
