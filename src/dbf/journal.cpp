@@ -237,8 +237,9 @@ void completeRenames(const std::vector<Entry>& entries, const std::string& dir, 
 
 }  // namespace
 
-Journal::Journal(const std::string& tablePath, const FileHandle& lockFile, bool shared)
-    : table_(tablePath), path_(journalPathFor(tablePath)), lockFile_(lockFile), shared_(shared), nonce_(freshNonce()) {
+Journal::Journal(const std::string& tablePath, const FileHandle& lockFile, bool shared, bool workCopy)
+    : table_(tablePath), path_(journalPathFor(tablePath)), lockFile_(lockFile), shared_(shared), nonce_(freshNonce()),
+      direct_(workCopy && !shared) {
     fs::path p(path_);
     dir_ = p.has_parent_path() ? p.parent_path().string() : ".";
 }
@@ -380,11 +381,11 @@ Journal::FileState& Journal::state(const std::string& file, const FileHandle* fd
         FileState s;
         s.name = name;
         s.size = fd ? fd->size(file) : size;
-        addEntry(Size, s.name, s.size, nullptr, 0);
+        if (!direct_) addEntry(Size, s.name, s.size, nullptr, 0);
         files_.push_back(std::move(s));
         found = &files_.back();
     }
-    if (fd && !found->own && syncedChanges()) {
+    if (fd && !found->own && (syncedChanges() || direct_)) {
         int copy = ::fcntl(fd->fd(), F_DUPFD_CLOEXEC, 0);
         if (copy < 0) throw Error(file, std::string("cannot keep the file for the commit: ") + std::strerror(errno));
         found->own = FileHandle(copy);
@@ -417,6 +418,7 @@ void Journal::knowSize(const std::string& file, std::uint64_t size) { state(file
 
 void Journal::keep(const std::string& file, const FileHandle& fd, std::uint64_t off, const void* original,
                    std::size_t len, bool indexHeader) {
+    if (direct_) return;
     FileState& s = state(file, fd);
     if (off >= s.size) return;  // new bytes: cutting the file back undoes them
     len = static_cast<std::size_t>(std::min<std::uint64_t>(len, s.size - off));
@@ -427,8 +429,11 @@ void Journal::keep(const std::string& file, const FileHandle& fd, std::uint64_t 
 
 void Journal::overwrite(const std::string& file, const FileHandle& fd, std::uint64_t off, const void* bytes,
                         std::size_t len, SharedMap* map, std::uint64_t within) {
+    if (spoiled_)
+        throw Error(table_, "a change of this work file failed after part of it was written: the work file must be "
+                            "made anew");
     FileState& s = state(file, fd);
-    if (held_ == 0 && (!syncedChanges() || (shared_ && depth_ == 0))) {
+    if (held_ == 0 && !direct_ && (!syncedChanges() || (shared_ && depth_ == 0))) {
         // Without syncs nothing orders the writes on the disk, and holding them would only
         // cost time: the frame goes first, for a process killed, and the write at once.
         // So too where no change of ours runs (a write outside any scope).
@@ -560,10 +565,12 @@ void Journal::land() {
 // A change holding much puts out what it has, one synced frame first, and goes on.
 void Journal::spill() {
     write();
+    if (direct_ && held_ > 0) landedUnframed_ = true;
     land();
 }
 
 void Journal::keepFromFile(const std::string& file, const FileHandle& fd, std::uint64_t off, std::size_t len) {
+    if (direct_) return;
     FileState& s = state(file, fd);
     if (off >= s.size) return;
     len = static_cast<std::size_t>(std::min<std::uint64_t>(len, s.size - off));
@@ -613,6 +620,7 @@ bool Journal::openFile(bool create) {
 void Journal::put(const void* bytes, std::size_t len, std::uint64_t off) { fd_.pwrite(bytes, len, off, path_); }
 
 void Journal::write() {
+    if (direct_) pending_.clear();  // no journal file: the originals are never needed
     if (pending_.empty()) return;
     openFile(true);
     // An exclusive opener's change whose rollback failed left the journal full: no new
@@ -652,8 +660,9 @@ void Journal::write() {
 // for this goes once it is synced: calling again costs no second sync.
 void Journal::prepareCommit() {
     if (held_ > 0) write();
-    if (end_ == 0) return;
+    if (end_ == 0 && !direct_) return;
     land();
+    landedUnframed_ = false;
     if (!syncedChanges()) return;
     for (FileState& s : files_) {
         if (!s.own) continue;
@@ -773,6 +782,12 @@ void Journal::rollbackRunning() {
     commitDue_ = false;
     if (end_ == 0) {
         reset();
+        // A work copy's change that put out bytes early has no originals to put back.
+        if (landedUnframed_) {
+            landedUnframed_ = false;
+            spoiled_ = true;
+            throw Error(table_, "a change of this work file failed after part of it was written");
+        }
         return;
     }
     try {
@@ -891,6 +906,7 @@ void Journal::rollback() {
 }
 
 bool Journal::recoverAtOpen(bool exclusive) {
+    if (direct_) return false;
     if (exclusive) {
         if (!holdsChange()) return false;
         rollback();
@@ -900,6 +916,7 @@ bool Journal::recoverAtOpen(bool exclusive) {
 }
 
 bool Journal::recoverIfHot() {
+    if (direct_) return false;
     // Our own change, running, is no dead one (an exclusive opener's runs between commits).
     if (!shared_ || depth_ > 0 || end_ > 0) return false;
     if (!holdsChange()) return false;
@@ -962,6 +979,7 @@ void Journal::removeIfLast() {
 }
 
 void Journal::removeFile() {
+    if (direct_) return;  // it never had a file
     if (holdsChange()) return;
     unmap();
     fd_.close();

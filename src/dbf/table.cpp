@@ -257,7 +257,10 @@ void Table::create(const std::string& path, const Structure& given) {
     head[headerLen] = eofByte;
 
     std::string real = findFile(path);
-    std::string tmp = siblingTemp(real);
+    // A table is written beside and renamed into place, so that no opener sees it half
+    // made; a work file of this process is seen by nobody and written as it is.
+    const bool unseen = isOwnWorkFile(real);
+    std::string tmp = unseen ? real : siblingTemp(real);
     std::string memoTmp;
     try {
         int fd = os::createEntry(tmp, O_RDWR | O_TRUNC | O_CLOEXEC, 0666);
@@ -266,11 +269,11 @@ void Table::create(const std::string& path, const Structure& given) {
         h.pwrite(head.data(), head.size(), 0, path);
         h.close();
         if (memo) {
-            memoTmp = siblingTemp(memoPathFor(real));
+            memoTmp = unseen ? memoPathFor(real) : siblingTemp(memoPathFor(real));
             MemoFile::create(memoTmp);
         }
-        replaceFile(real, tmp);
-        if (memo) replaceFile(memoPathFor(real), memoTmp);
+        if (!unseen) replaceFile(real, tmp);
+        if (memo && !unseen) replaceFile(memoPathFor(real), memoTmp);
     } catch (...) {
         os::removeEntry(tmp);
         if (!memoTmp.empty()) os::removeEntry(memoTmp);
@@ -285,7 +288,9 @@ std::unique_ptr<Table> Table::tryOpen(const std::string& path, OpenMode mode) {
     if (!fileExists(t->path_)) throw Error(path, "table file not found");
     t->fd_ = FileHandle::open(t->path_, mode != OpenMode::ReadOnly);
     if (!t->fd_.tryLock(region::open, 1, mode == OpenMode::Exclusive)) return nullptr;
-    t->journal_ = std::make_unique<Journal>(t->path_, t->fd_, mode != OpenMode::Exclusive);
+    // A work file of this process, held alone, is a copy that a rename puts in place.
+    const bool workCopy = mode == OpenMode::Exclusive && isOwnWorkFile(t->path_);
+    t->journal_ = std::make_unique<Journal>(t->path_, t->fd_, mode != OpenMode::Exclusive, workCopy);
     if (t->journal_->recoverAtOpen(mode == OpenMode::Exclusive)) {
         // The rollback may have put a new file in the place of the one opened.
         t->fd_ = FileHandle::open(t->path_, mode != OpenMode::ReadOnly);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "dbf/fileops.h"
+#include "dbf/tablechange.h"
 #include "dbf/table.h"
 #include "dbf/workspace.h"
 #include "support/tempdir.h"
@@ -138,6 +139,45 @@ TEST(FolderNames, AWorkFileOfTheEngineIsNeverTakenForAnotherCase) {
     dbf::Table::create(work, kLayout);
     EXPECT_EQ(dbf::findFile(work), work);
     EXPECT_EQ(fs::file_size(dir.file(lower)), 1u) << "the other file stays as it was";
+}
+
+// A work copy held alone is written without a journal file (it is renamed in whole or
+// dropped); a change of it that fails before its commit is still taken back.
+TEST(FolderNames, AWorkCopyNeedsNoJournal) {
+    TempDir dir;
+    const std::string work = dbf::siblingTemp(dir.file("KOPIE.DBF"));
+    dbf::Table::create(work, kLayout);
+    {
+        dbf::Workspace ws;
+        dbf::WorkArea& a = ws.select(1);
+        ASSERT_TRUE(a.open(work, "", dbf::OpenMode::Exclusive));
+        for (int k = 1; k <= 3; ++k) {
+            a.appendBlank();
+            a.fieldPut("NR", xb::Value(std::to_string(k)));
+        }
+        a.commit();
+        try {
+            const dbf::TableChange change(a);
+            a.appendBlank();
+            a.fieldPut("NR", xb::Value(std::string("4")));
+            throw std::runtime_error("refused");
+        } catch (const std::runtime_error&) {
+        }
+        for (const auto& e : fs::directory_iterator(dir.path()))
+            EXPECT_NE(xb::upper(e.path().extension().string()), ".JNL") << e.path();
+        a.close();
+    }
+    auto t = dbf::Table::tryOpen(work, dbf::OpenMode::ReadOnly);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->recCount(), 3u);
+    // A table of the same folder that is no work file keeps its journal while it changes.
+    dbf::Table::create(dir.file("LIVE.DBF"), kLayout);
+    dbf::Workspace ws;
+    dbf::WorkArea& live = ws.select(1);
+    ASSERT_TRUE(live.open(dir.file("LIVE.DBF"), "", dbf::OpenMode::Exclusive));
+    live.appendBlank();
+    live.commit();
+    EXPECT_TRUE(fs::exists(dbf::findFile(dir.file("LIVE.JNL"))));
 }
 
 }  // namespace
