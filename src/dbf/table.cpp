@@ -257,10 +257,7 @@ void Table::create(const std::string& path, const Structure& given) {
     head[headerLen] = eofByte;
 
     std::string real = findFile(path);
-    // A table is written beside and renamed into place, so that no opener sees it half
-    // made; a work file of this process is seen by nobody and written as it is.
-    const bool unseen = isOwnWorkFile(real);
-    std::string tmp = unseen ? real : siblingTemp(real);
+    std::string tmp = siblingTemp(real);
     std::string memoTmp;
     try {
         int fd = os::createEntry(tmp, O_RDWR | O_TRUNC | O_CLOEXEC, 0666);
@@ -269,11 +266,11 @@ void Table::create(const std::string& path, const Structure& given) {
         h.pwrite(head.data(), head.size(), 0, path);
         h.close();
         if (memo) {
-            memoTmp = unseen ? memoPathFor(real) : siblingTemp(memoPathFor(real));
+            memoTmp = siblingTemp(memoPathFor(real));
             MemoFile::create(memoTmp);
         }
-        if (!unseen) replaceFile(real, tmp);
-        if (memo && !unseen) replaceFile(memoPathFor(real), memoTmp);
+        replaceFile(real, tmp);
+        if (memo) replaceFile(memoPathFor(real), memoTmp);
     } catch (...) {
         os::removeEntry(tmp);
         if (!memoTmp.empty()) os::removeEntry(memoTmp);
