@@ -12,6 +12,7 @@
 #include "dbf/error.h"
 #include "dbf/filelock.h"
 #include "dbf/workspace.h"
+#include "os/listing.h"
 
 namespace dbf {
 
@@ -110,7 +111,7 @@ void ChangeGroup::commit() {
         try {
             a->table().journal().switchAtCommit(renames);
         } catch (...) {
-            for (const auto& r : renames) ::unlink(r.first.c_str());
+            for (const auto& r : renames) os::removeEntry(r.first);
             throw;
         }
     }
@@ -125,7 +126,7 @@ void ChangeGroup::commit() {
     const std::string work = marker_ + ".new";
     try {
         if (testing::beforeWrite) testing::beforeWrite();
-        int fd = ::open(work.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        int fd = os::createEntry(work, O_WRONLY | O_TRUNC | O_CLOEXEC, 0666);
         if (fd < 0) throw Error(work, std::string("cannot write the change group's marker: ") + std::strerror(errno));
         FileHandle h(fd);
         std::string text;
@@ -133,10 +134,10 @@ void ChangeGroup::commit() {
         h.pwrite(text.data(), text.size(), 0, work);
         h.syncIfDurable(work);
         if (testing::beforeWrite) testing::beforeWrite();
-        if (::rename(work.c_str(), marker_.c_str()) != 0)
+        if (os::renameEntry(work, marker_) != 0)
             throw Error(marker_, std::string("cannot put the change group's marker in place: ") + std::strerror(errno));
     } catch (...) {
-        ::unlink(work.c_str());
+        os::removeEntry(work);
         throw;
     }
     syncFolderOf(marker_);
@@ -157,7 +158,7 @@ void ChangeGroup::commit() {
         scopes_.clear();
         if (!emptied) return;
         if (testing::beforeWrite) testing::beforeWrite();
-        ::unlink(marker_.c_str());
+        os::removeEntry(marker_);
         syncFolderOf(marker_);
     } catch (const std::exception&) {
         // a marker left behind names journals that are empty: it decides nothing

@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
 #include <signal.h>
 #include <vector>
 #include <mutex>
@@ -18,6 +17,7 @@
 #include "dbf/error.h"
 #include "dbf/filelock.h"
 #include "dbf/journal.h"
+#include "os/listing.h"
 #include "xb/text.h"
 
 namespace dbf {
@@ -34,21 +34,15 @@ bool fileExists(const std::string& path) {
 }
 
 std::string findFile(const std::string& path) {
-    if (fileExists(path)) return path;
+    // A work file this process named is never looked for in another case: nobody else
+    // knows its name, and a listing of a large folder for each of them is what made
+    // building many copies in one folder grow with the square of their number.
+    if (fileExists(path) || isOwnWorkFile(path)) return path;
     fs::path p(path);
-    std::string dir = p.has_parent_path() ? p.parent_path().string() : ".";
-    std::string want = xb::upper(p.filename().string());
-    std::string hit;
-    if (DIR* d = ::opendir(dir.c_str())) {
-        while (dirent* e = ::readdir(d)) {
-            if (xb::upper(e->d_name) == want) {
-                hit = (p.has_parent_path() ? p.parent_path() / e->d_name : fs::path(e->d_name)).string();
-                break;
-            }
-        }
-        ::closedir(d);
-    }
-    return hit.empty() || !fileExists(hit) ? path : hit;
+    const std::string onDisk = os::nameInFolder(p.has_parent_path() ? p.parent_path().string() : ".", p.filename().string());
+    if (onDisk.empty()) return path;
+    const std::string hit = p.has_parent_path() ? (p.parent_path() / onDisk).string() : onDisk;
+    return fileExists(hit) ? hit : path;
 }
 
 std::string memoPathFor(const std::string& tablePath) {
@@ -74,35 +68,46 @@ std::string siblingTemp(const std::string& path) {
     return base + ".~" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + ext;
 }
 
+bool isOwnWorkFile(const std::string& path) {
+    // <stem>.~<pid>_<n>[<ext>], the pid this process's
+    const std::size_t slash = path.rfind('/');
+    const std::size_t mark = path.rfind(".~");
+    if (mark == std::string::npos || (slash != std::string::npos && mark < slash)) return false;
+    const std::string pid = std::to_string(::getpid()) + "_";
+    if (path.compare(mark + 2, pid.size(), pid) != 0) return false;
+    const std::size_t digits = mark + 2 + pid.size();
+    const std::size_t end = path.find_first_not_of("0123456789", digits);
+    if (end == digits) return false;
+    return end == std::string::npos || (path[end] == '.' && path.find('.', end + 1) == std::string::npos);
+}
+
 namespace {
 
 // The work files in `dir` that `matches` names (by the upper-case name, answering the
 // length of the part before the process number) whose process is gone and which nobody
-// holds open.
-void removeDead(const std::string& dir, const std::function<std::size_t(const std::string&)>& matches) {
+// holds open. The names come from the folder's cached listing, which keeps up with this
+// process's own changes: a sweep costs a look at the few work files there are, not a
+// listing of the folder.
+void removeDead(const std::string& dir, const std::vector<std::string>& names,
+                const std::function<std::size_t(const std::string&)>& matches) {
     std::vector<std::string> dead;
-    if (DIR* d = ::opendir(dir.c_str())) {
-        while (dirent* e = ::readdir(d)) {
-            if (std::strchr(e->d_name, '~') == nullptr) continue;
-            std::string name = xb::upper(e->d_name);
-            const std::size_t from = matches(name);
-            if (from == std::string::npos) continue;
-            // <stem>.~<pid>_<n><ext>
-            const std::size_t dot = name.find('.', from);
-            std::string mid = name.substr(from, dot == std::string::npos ? std::string::npos : dot - from);
-            std::size_t bar = mid.find('_');
-            if (bar == 0 || bar == std::string::npos || bar > 9 ||
-                mid.find_first_not_of("0123456789_") != std::string::npos)
-                continue;
-            pid_t pid = static_cast<pid_t>(std::stol(mid.substr(0, bar)));
-            if (pid <= 0 || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
-            dead.push_back((fs::path(dir) / e->d_name).string());
-        }
-        ::closedir(d);
+    for (const std::string& onDisk : names) {
+        std::string name = xb::upper(onDisk);
+        const std::size_t from = matches(name);
+        if (from == std::string::npos) continue;
+        // <stem>.~<pid>_<n><ext>
+        const std::size_t dot = name.find('.', from);
+        std::string mid = name.substr(from, dot == std::string::npos ? std::string::npos : dot - from);
+        std::size_t bar = mid.find('_');
+        if (bar == 0 || bar == std::string::npos || bar > 9 || mid.find_first_not_of("0123456789_") != std::string::npos)
+            continue;
+        pid_t pid = static_cast<pid_t>(std::stol(mid.substr(0, bar)));
+        if (pid <= 0 || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        dead.push_back((fs::path(dir) / onDisk).string());
     }
     for (const std::string& f : dead) {
         OpenClaim c = OpenClaim::tryClaim(f, true);
-        if (c) ::unlink(f.c_str());
+        if (c) os::removeEntry(f);
     }
 }
 
@@ -114,7 +119,9 @@ void removeDeadWorkFiles(const std::string& path) {
     fs::path p(path);
     const std::string stem = xb::upper(p.stem().string()) + ".~";
     const std::string ext = xb::upper(p.extension().string());
-    removeDead(folderOfPath(p), [&](const std::string& name) {
+    const std::string dir = folderOfPath(p);
+    std::uint64_t generation = 0;
+    removeDead(dir, os::namesWithTilde(dir, generation), [&](const std::string& name) {
         const bool ok = name.size() > stem.size() + ext.size() && name.compare(0, stem.size(), stem) == 0 &&
                         name.compare(name.size() - ext.size(), ext.size(), ext) == 0;
         return ok ? stem.size() : std::string::npos;
@@ -123,24 +130,24 @@ void removeDeadWorkFiles(const std::string& path) {
 
 void removeDeadWorkFilesBeside(const std::string& path) {
     const std::string dir = folderOfPath(fs::path(path));
-    struct stat st {};
-    if (::stat(dir.c_str(), &st) != 0) return;
+    // Once for each new listing of the folder: a process's work files appear in a folder
+    // through a change of it, which this process did not make and which makes the
+    // listing be read anew. This process's own changes keep the listing (and so need no
+    // new sweep) however often it makes and renames work files there.
+    std::uint64_t generation = 0;
+    std::vector<std::string> names = os::namesWithTilde(dir, generation);
     static std::mutex guard;
-    static std::map<std::string, std::pair<long long, long long>> swept;  // folder: its change time then
-    const std::pair<long long, long long> changed{st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+    static std::map<std::string, std::uint64_t> swept;  // folder: the generation of its listing swept
     {
         std::lock_guard<std::mutex> lock(guard);
         auto it = swept.find(dir);
-        if (it != swept.end() && it->second == changed) return;
+        if (generation == 0 || (it != swept.end() && it->second == generation)) return;
+        swept[dir] = generation;
     }
-    removeDead(dir, [](const std::string& name) {
+    removeDead(dir, names, [](const std::string& name) {
         const std::size_t mark = name.rfind(".~");
         return mark == std::string::npos || mark == 0 ? std::string::npos : mark + 2;
     });
-    // The time before the sweep: removing a dead file changes the folder, which the next
-    // open reads again, finding nothing more.
-    std::lock_guard<std::mutex> lock(guard);
-    swept[dir] = changed;
 }
 
 std::string withExtension(const std::string& path, const char* ext) {
@@ -158,8 +165,7 @@ OpenClaim claimExclusive(const std::string& path) {
 
 void sysRename(const std::string& from, const std::string& to) {
     if (testing::beforeWrite) testing::beforeWrite();
-    if (::rename(from.c_str(), to.c_str()) != 0)
-        throw Error(to, std::string("rename failed: ") + std::strerror(errno));
+    if (os::renameEntry(from, to) != 0) throw Error(to, std::string("rename failed: ") + std::strerror(errno));
 }
 
 }  // namespace
@@ -195,7 +201,7 @@ void eraseFile(const std::string& path) {
     if (!fileExists(real)) return;
     OpenClaim c = claimExclusive(guardOf(real));
     if (isTable(real)) Journal::settle(real, false);
-    if (::unlink(real.c_str()) != 0) throw Error(real, std::string("erase failed: ") + std::strerror(errno));
+    if (os::removeEntry(real) != 0) throw Error(real, std::string("erase failed: ") + std::strerror(errno));
 }
 
 void renameFile(const std::string& from, const std::string& to) {

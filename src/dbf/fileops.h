@@ -8,7 +8,8 @@
 namespace dbf {
 
 // The file as it lies on disk: `path` itself when it exists, else a name in its folder
-// that differs only in case; `path` unchanged when neither exists.
+// that differs only in case (os::nameInFolder); `path` unchanged when neither exists,
+// and for a work file of this process (isOwnWorkFile).
 std::string findFile(const std::string& path);
 bool fileExists(const std::string& path);
 
@@ -28,13 +29,15 @@ void replaceFile(const std::string& target, const std::string& fresh);
 std::string memoPathFor(const std::string& tablePath);
 // A work file name beside `path` with the same extension, unique to this process.
 std::string siblingTemp(const std::string& path);
+// Whether `path` is named as siblingTemp() names the work files of this process.
+bool isOwnWorkFile(const std::string& path);
 // Removes the work files siblingTemp() made for `path` whose process no longer runs
 // on this machine and which nobody holds open.
 void removeDeadWorkFiles(const std::string& path);
 // The same for every file of the folder that holds `path`: the work files of any table,
-// memo, journal or index there whose process is gone. The folder is read again only
-// once it changed since the last sweep (a new work file changes it), so that opening
-// each of many documents of one folder does not read the folder each time.
+// memo, journal or index there whose process is gone. Once for each change of the
+// folder by another process (see os/listing.h), so that opening each of many documents
+// of one folder, or making work files there, does not sweep it each time.
 void removeDeadWorkFilesBeside(const std::string& path);
 // `path` with `ext` (".dbf", ".ntx") appended when it has no extension.
 std::string withExtension(const std::string& path, const char* ext);

@@ -18,6 +18,7 @@
 #include "dbf/error.h"
 #include "dbf/fileops.h"
 #include "dbf/ntxformat.h"
+#include "os/listing.h"
 
 namespace dbf {
 
@@ -228,7 +229,7 @@ void completeRenames(const std::vector<Entry>& entries, const std::string& dir, 
         struct stat st{};
         if (::stat(work.c_str(), &st) != 0) continue;
         if (testing::beforeWrite) testing::beforeWrite();
-        if (::rename(work.c_str(), target.c_str()) != 0)
+        if (os::renameEntry(work, target) != 0)
             throw Error(target, std::string("cannot put the new file in place: ") + std::strerror(errno));
     }
     syncFolder(dir);
@@ -236,8 +237,9 @@ void completeRenames(const std::vector<Entry>& entries, const std::string& dir, 
 
 }  // namespace
 
-Journal::Journal(const std::string& tablePath, const FileHandle& lockFile, bool shared)
-    : table_(tablePath), path_(journalPathFor(tablePath)), lockFile_(lockFile), shared_(shared), nonce_(freshNonce()) {
+Journal::Journal(const std::string& tablePath, const FileHandle& lockFile, bool shared, bool workCopy)
+    : table_(tablePath), path_(journalPathFor(tablePath)), lockFile_(lockFile), shared_(shared), nonce_(freshNonce()),
+      direct_(workCopy && !shared) {
     fs::path p(path_);
     dir_ = p.has_parent_path() ? p.parent_path().string() : ".";
 }
@@ -379,11 +381,11 @@ Journal::FileState& Journal::state(const std::string& file, const FileHandle* fd
         FileState s;
         s.name = name;
         s.size = fd ? fd->size(file) : size;
-        addEntry(Size, s.name, s.size, nullptr, 0);
+        if (!direct_) addEntry(Size, s.name, s.size, nullptr, 0);
         files_.push_back(std::move(s));
         found = &files_.back();
     }
-    if (fd && !found->own && syncedChanges()) {
+    if (fd && !found->own && (syncedChanges() || direct_)) {
         int copy = ::fcntl(fd->fd(), F_DUPFD_CLOEXEC, 0);
         if (copy < 0) throw Error(file, std::string("cannot keep the file for the commit: ") + std::strerror(errno));
         found->own = FileHandle(copy);
@@ -416,6 +418,7 @@ void Journal::knowSize(const std::string& file, std::uint64_t size) { state(file
 
 void Journal::keep(const std::string& file, const FileHandle& fd, std::uint64_t off, const void* original,
                    std::size_t len, bool indexHeader) {
+    if (direct_) return;
     FileState& s = state(file, fd);
     if (off >= s.size) return;  // new bytes: cutting the file back undoes them
     len = static_cast<std::size_t>(std::min<std::uint64_t>(len, s.size - off));
@@ -426,8 +429,11 @@ void Journal::keep(const std::string& file, const FileHandle& fd, std::uint64_t 
 
 void Journal::overwrite(const std::string& file, const FileHandle& fd, std::uint64_t off, const void* bytes,
                         std::size_t len, SharedMap* map, std::uint64_t within) {
+    if (spoiled_)
+        throw Error(table_, "a change of this work file failed after part of it was written: the work file must be "
+                            "made anew");
     FileState& s = state(file, fd);
-    if (held_ == 0 && (!syncedChanges() || (shared_ && depth_ == 0))) {
+    if (held_ == 0 && !direct_ && (!syncedChanges() || (shared_ && depth_ == 0))) {
         // Without syncs nothing orders the writes on the disk, and holding them would only
         // cost time: the frame goes first, for a process killed, and the write at once.
         // So too where no change of ours runs (a write outside any scope).
@@ -559,10 +565,12 @@ void Journal::land() {
 // A change holding much puts out what it has, one synced frame first, and goes on.
 void Journal::spill() {
     write();
+    if (direct_ && held_ > 0) landedUnframed_ = true;
     land();
 }
 
 void Journal::keepFromFile(const std::string& file, const FileHandle& fd, std::uint64_t off, std::size_t len) {
+    if (direct_) return;
     FileState& s = state(file, fd);
     if (off >= s.size) return;
     len = static_cast<std::size_t>(std::min<std::uint64_t>(len, s.size - off));
@@ -573,7 +581,7 @@ void Journal::keepFromFile(const std::string& file, const FileHandle& fd, std::u
 
 bool Journal::openFile(bool create) {
     if (fd_) return true;
-    int raw = ::open(path_.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
+    int raw = create ? os::createEntry(path_, O_RDWR | O_CLOEXEC, 0666) : ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
     if (raw < 0 && !create && errno == EACCES) raw = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
     if (raw < 0) {
         if (!create && errno == ENOENT) return false;
@@ -612,6 +620,7 @@ bool Journal::openFile(bool create) {
 void Journal::put(const void* bytes, std::size_t len, std::uint64_t off) { fd_.pwrite(bytes, len, off, path_); }
 
 void Journal::write() {
+    if (direct_) pending_.clear();  // no journal file: the originals are never needed
     if (pending_.empty()) return;
     openFile(true);
     // An exclusive opener's change whose rollback failed left the journal full: no new
@@ -651,8 +660,9 @@ void Journal::write() {
 // for this goes once it is synced: calling again costs no second sync.
 void Journal::prepareCommit() {
     if (held_ > 0) write();
-    if (end_ == 0) return;
+    if (end_ == 0 && !direct_) return;
     land();
+    landedUnframed_ = false;
     if (!syncedChanges()) return;
     for (FileState& s : files_) {
         if (!s.own) continue;
@@ -719,7 +729,7 @@ void Journal::switchFiles(const std::vector<std::pair<std::string, std::string>>
     write();
     for (const auto& [work, target] : renames) {
         if (testing::beforeWrite) testing::beforeWrite();
-        if (::rename(work.c_str(), target.c_str()) != 0)
+        if (os::renameEntry(work, target) != 0)
             throw Error(target, std::string("cannot put the new file in place: ") + std::strerror(errno));
     }
     syncFolder(dir_);
@@ -740,14 +750,14 @@ void Journal::switchAtCommit(const std::vector<std::pair<std::string, std::strin
 }
 
 void Journal::dropSwitches() noexcept {
-    for (const auto& sw : switches_) ::unlink(sw.first.c_str());
+    for (const auto& sw : switches_) os::removeEntry(sw.first);
     switches_.clear();
 }
 
 void Journal::makeSwitches() {
     for (const auto& [work, target] : switches_) {
         if (testing::beforeWrite) testing::beforeWrite();
-        if (::rename(work.c_str(), target.c_str()) != 0)
+        if (os::renameEntry(work, target) != 0)
             throw Error(target, std::string("cannot put the new file in place: ") + std::strerror(errno));
     }
     syncFolder(dir_);
@@ -772,6 +782,12 @@ void Journal::rollbackRunning() {
     commitDue_ = false;
     if (end_ == 0) {
         reset();
+        // A work copy's change that put out bytes early has no originals to put back.
+        if (landedUnframed_) {
+            landedUnframed_ = false;
+            spoiled_ = true;
+            throw Error(table_, "a change of this work file failed after part of it was written");
+        }
         return;
     }
     try {
@@ -882,7 +898,7 @@ void Journal::rollback() {
     for (const Entry& e : entries)
         if (e.kind == Rename) {
             if (testing::beforeWrite) testing::beforeWrite();
-            ::unlink(where(e.name).c_str());
+            os::removeEntry(where(e.name));
         }
     markEmpty();
     fd_.syncIfDurable(path_);
@@ -890,6 +906,7 @@ void Journal::rollback() {
 }
 
 bool Journal::recoverAtOpen(bool exclusive) {
+    if (direct_) return false;
     if (exclusive) {
         if (!holdsChange()) return false;
         rollback();
@@ -899,6 +916,7 @@ bool Journal::recoverAtOpen(bool exclusive) {
 }
 
 bool Journal::recoverIfHot() {
+    if (direct_) return false;
     // Our own change, running, is no dead one (an exclusive opener's runs between commits).
     if (!shared_ || depth_ > 0 || end_ > 0) return false;
     if (!holdsChange()) return false;
@@ -933,7 +951,7 @@ void Journal::settle(const std::string& tablePath, bool keep) {
         j.fd_.close();
     }
     if (testing::beforeWrite) testing::beforeWrite();
-    ::unlink(path.c_str());
+    os::removeEntry(path);
 }
 
 void Journal::holdOpen() {
@@ -961,10 +979,11 @@ void Journal::removeIfLast() {
 }
 
 void Journal::removeFile() {
+    if (direct_) return;  // it never had a file
     if (holdsChange()) return;
     unmap();
     fd_.close();
-    ::unlink(path_.c_str());
+    os::removeEntry(path_);
 }
 
 }  // namespace dbf

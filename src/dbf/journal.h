@@ -37,7 +37,13 @@ class Journal {
 public:
     // `lockFile`: the table's descriptor, which carries the change lock; it must
     // outlive the journal (it may be replaced by another descriptor of the table).
-    Journal(const std::string& tablePath, const FileHandle& lockFile, bool shared);
+    // `workCopy`: the table is a work file of this process held exclusively, which is
+    // renamed over its target once whole (or dropped): nobody else can see it, a crash
+    // leaves only a dead work file, so its changes need no journal file. They wait in
+    // memory until the commit as any exclusive change does (a change that fails before
+    // is taken back), then land and are synced, so the copy is on the disk before the
+    // rename that commits it.
+    Journal(const std::string& tablePath, const FileHandle& lockFile, bool shared, bool workCopy = false);
     ~Journal();
     Journal(const Journal&) = delete;
     Journal& operator=(const Journal&) = delete;
@@ -223,6 +229,9 @@ private:
     std::uint64_t drops_ = 0;
     std::vector<std::pair<std::string, std::string>> switches_;  // made at the commit
     bool joined_ = false;  // the running change joined a group
+    const bool direct_;    // a work copy: no journal file (see the constructor)
+    bool landedUnframed_ = false;  // the running change of a work copy put out bytes early
+    bool spoiled_ = false;         // a change of a work copy failed after that
 };
 
 }  // namespace dbf

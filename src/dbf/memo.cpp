@@ -8,6 +8,7 @@
 #include "dbf/bytes.h"
 #include "dbf/error.h"
 #include "dbf/journal.h"
+#include "os/listing.h"
 
 namespace dbf {
 
@@ -17,7 +18,7 @@ MemoFile::MemoFile(const std::string& path, bool write) : path_(path) {
 }
 
 void MemoFile::create(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    int fd = os::createEntry(path, O_RDWR | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) throw Error(path, "cannot create memo file");
     FileHandle h(fd);
     unsigned char head[blockSize] = {};

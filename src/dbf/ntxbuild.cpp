@@ -11,6 +11,7 @@
 #include "dbf/filelock.h"
 #include "dbf/ntx.h"
 #include "dbf/ntxformat.h"
+#include "os/listing.h"
 #include "xb/codepage.h"
 
 namespace dbf {
@@ -170,7 +171,7 @@ void NtxIndex::build(const std::string& path, const NtxHeader& h, NtxKeyList key
         buildInto(temp, path, h, std::move(keys));
         replaceFile(path, temp);
     } catch (...) {
-        ::unlink(temp.c_str());
+        os::removeEntry(temp);
         throw;
     }
 }
@@ -185,7 +186,7 @@ void NtxIndex::buildInto(const std::string& temp, const std::string& path, const
 
     std::vector<SortRec> recs = sortKeys(keys, h.descend, h.unique);
 
-    int raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    int raw = os::createEntry(temp, O_WRONLY | O_TRUNC | O_CLOEXEC, 0666);
     if (raw < 0) throw Error(path, std::string("cannot create the new index: ") + std::strerror(errno));
     try {
         FileHandle fd(raw);
@@ -197,7 +198,7 @@ void NtxIndex::buildInto(const std::string& temp, const std::string& path, const
         fd.pwrite(hdr, kPageSize, 0, temp);
         fd.sync(temp);
     } catch (...) {
-        ::unlink(temp.c_str());
+        os::removeEntry(temp);
         throw;
     }
 }

@@ -18,6 +18,7 @@
 #include "dbf/journal.h"
 #include "dbf/memo.h"
 #include "dbf/storednumber.h"
+#include "os/listing.h"
 #include "xb/codepage.h"
 #include "xb/date.h"
 #include "xb/number.h"
@@ -259,7 +260,7 @@ void Table::create(const std::string& path, const Structure& given) {
     std::string tmp = siblingTemp(real);
     std::string memoTmp;
     try {
-        int fd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        int fd = os::createEntry(tmp, O_RDWR | O_TRUNC | O_CLOEXEC, 0666);
         if (fd < 0) throw Error(path, "cannot create the table file");
         FileHandle h(fd);
         h.pwrite(head.data(), head.size(), 0, path);
@@ -271,8 +272,8 @@ void Table::create(const std::string& path, const Structure& given) {
         replaceFile(real, tmp);
         if (memo) replaceFile(memoPathFor(real), memoTmp);
     } catch (...) {
-        ::unlink(tmp.c_str());
-        if (!memoTmp.empty()) ::unlink(memoTmp.c_str());
+        os::removeEntry(tmp);
+        if (!memoTmp.empty()) os::removeEntry(memoTmp);
         throw;
     }
 }
@@ -284,7 +285,9 @@ std::unique_ptr<Table> Table::tryOpen(const std::string& path, OpenMode mode) {
     if (!fileExists(t->path_)) throw Error(path, "table file not found");
     t->fd_ = FileHandle::open(t->path_, mode != OpenMode::ReadOnly);
     if (!t->fd_.tryLock(region::open, 1, mode == OpenMode::Exclusive)) return nullptr;
-    t->journal_ = std::make_unique<Journal>(t->path_, t->fd_, mode != OpenMode::Exclusive);
+    // A work file of this process, held alone, is a copy that a rename puts in place.
+    const bool workCopy = mode == OpenMode::Exclusive && isOwnWorkFile(t->path_);
+    t->journal_ = std::make_unique<Journal>(t->path_, t->fd_, mode != OpenMode::Exclusive, workCopy);
     if (t->journal_->recoverAtOpen(mode == OpenMode::Exclusive)) {
         // The rollback may have put a new file in the place of the one opened.
         t->fd_ = FileHandle::open(t->path_, mode != OpenMode::ReadOnly);
@@ -832,15 +835,15 @@ void Table::rewrite(const std::vector<std::uint32_t>* sequence, const char* chan
     std::string mtmp;
     std::vector<std::pair<std::string, std::string>> renames;
     auto dropWork = [&] {
-        ::unlink(tmp.c_str());
-        if (!mtmp.empty()) ::unlink(mtmp.c_str());
+        os::removeEntry(tmp);
+        if (!mtmp.empty()) os::removeEntry(mtmp);
         for (auto& r : renames)
-            if (r.first != tmp && r.first != mtmp) ::unlink(r.first.c_str());
+            if (r.first != tmp && r.first != mtmp) os::removeEntry(r.first);
     };
     FileHandle out;
     std::uint32_t count = 0;
     try {
-        int rawFd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        int rawFd = os::createEntry(tmp, O_RDWR | O_TRUNC | O_CLOEXEC, 0666);
         if (rawFd < 0) throw Error(path_, "cannot create the work file " + tmp);
         out = FileHandle(rawFd);
         if (!out.tryLock(region::open, 1, true)) throw Error(path_, "cannot lock the work file");

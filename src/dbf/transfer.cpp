@@ -9,6 +9,7 @@
 #include "dbf/filelock.h"
 #include "dbf/table.h"
 #include "dbf/workspace.h"
+#include "os/listing.h"
 #include "xb/codepage.h"
 #include "xb/date.h"
 #include "xb/number.h"
@@ -51,14 +52,14 @@ std::uint32_t forEachVisible(WorkArea& area, Fn fn) {
 class TextWriter {
 public:
     explicit TextWriter(const std::string& path) : path_(path), tmp_(siblingTemp(path)) {
-        int fd = ::open(tmp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        int fd = os::createEntry(tmp_, O_WRONLY | O_TRUNC | O_CLOEXEC, 0666);
         if (fd < 0) throw Error(path, "cannot create the file");
         fd_ = FileHandle(fd);
     }
     ~TextWriter() {
         if (fd_) {
             fd_.close();
-            ::unlink(tmp_.c_str());
+            os::removeEntry(tmp_);
         }
     }
     void add(std::string_view s) {
@@ -219,8 +220,8 @@ std::uint32_t WorkArea::copyTo(const std::string& path) {
     } catch (...) {
         std::string tmpMemo = memoPathFor(tmp);
         out.reset();
-        ::unlink(tmp.c_str());
-        ::unlink(tmpMemo.c_str());
+        os::removeEntry(tmp);
+        os::removeEntry(tmpMemo);
         throw;
     }
     return n;
@@ -332,7 +333,7 @@ void writeStructureExtended(const std::string& path, const Structure& s) {
         t.reset();
         replaceFile(path, tmp);
     } catch (...) {
-        ::unlink(tmp.c_str());
+        os::removeEntry(tmp);
         throw;
     }
 }

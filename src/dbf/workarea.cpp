@@ -7,6 +7,7 @@
 #include "dbf/journal.h"
 #include "dbf/ntx.h"
 #include "dbf/workspace.h"
+#include "os/listing.h"
 #include "xb/codepage.h"
 #include "xb/date.h"
 #include "xb/number.h"
@@ -817,7 +818,7 @@ void WorkArea::reindex() {
     try {
         table_->journal().switchFiles(renames);
     } catch (...) {
-        for (auto& r : renames) ::unlink(r.first.c_str());
+        for (auto& r : renames) os::removeEntry(r.first);
         reopenOrders();
         throw;
     }
@@ -868,7 +869,7 @@ std::vector<std::pair<std::string, std::string>> WorkArea::writeOrders(std::vect
             NtxIndex::buildInto(work, ix.path(), ix.header(), std::move(keys[i]));
         }
     } catch (...) {
-        for (auto& r : renames) ::unlink(r.first.c_str());
+        for (auto& r : renames) os::removeEntry(r.first);
         throw;
     }
     reopen_.clear();

@@ -1,19 +1,16 @@
 #include "os/path.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
-#include <mutex>
-#include <unordered_map>
 #include <vector>
 
 #include "os/drivemap.h"
 #include "os/error.h"
+#include "os/listing.h"
 
 namespace os {
 
@@ -26,23 +23,6 @@ bool isSeparator(char c) { return c == '\\' || c == '/'; }
 bool exists(const std::string& path) {
     struct stat st;
     return ::lstat(path.c_str(), &st) == 0;
-}
-
-// Folds a name for comparison without regard to case: ASCII letters and the
-// Latin letters of UTF-8 (À..Þ, the German umlauts among them).
-std::string fold(std::string_view s) {
-    std::string out(s);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(out[i]);
-        if (c < 0x80) {
-            out[i] = static_cast<char>(std::tolower(c));
-        } else if (c == 0xC3 && i + 1 < out.size()) {
-            unsigned char d = static_cast<unsigned char>(out[i + 1]);
-            if (d >= 0x80 && d <= 0x9E && d != 0x97) out[i + 1] = static_cast<char>(d + 0x20);
-            ++i;
-        }
-    }
-    return out;
 }
 
 Parts splitParts(std::string_view s) {
@@ -73,70 +53,6 @@ std::string trimmed(std::string_view s) {
     if (b == std::string_view::npos) return {};
     auto e = s.find_last_not_of(" \t");
     return std::string(s.substr(b, e - b + 1));
-}
-
-// One cached folder listing: folded name -> name on disk.
-struct Listing {
-    timespec modified{};
-    std::chrono::steady_clock::time_point read;
-    std::unordered_map<std::string, std::string> names;
-};
-
-class ListingCache {
-public:
-    // The name on disk of `part` in `folder`, found without regard to case;
-    // empty when there is none.
-    std::string find(const std::string& folder, const std::string& part) {
-        struct stat st;
-        if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
-        std::lock_guard lock(mutex_);
-        auto now = std::chrono::steady_clock::now();
-        auto it = listings_.find(folder);
-        if (it == listings_.end() || it->second.modified.tv_sec != st.st_mtim.tv_sec ||
-            it->second.modified.tv_nsec != st.st_mtim.tv_nsec || now - it->second.read > kFresh) {
-            if (listings_.size() >= kMaxFolders) listings_.clear();
-            Listing listing = readListing(folder);
-            listing.modified = st.st_mtim;
-            listing.read = now;
-            it = listings_.insert_or_assign(folder, std::move(listing)).first;
-        }
-        auto hit = it->second.names.find(fold(part));
-        return hit == it->second.names.end() ? std::string() : hit->second;
-    }
-
-    void clear() {
-        std::lock_guard lock(mutex_);
-        listings_.clear();
-    }
-
-private:
-    static constexpr auto kFresh = std::chrono::seconds(2);
-    static constexpr std::size_t kMaxFolders = 512;
-
-    static Listing readListing(const std::string& folder) {
-        Listing listing;
-        // A folder that may be entered but not listed finds only exact names.
-        DIR* dir = ::opendir(folder.c_str());
-        if (!dir) return listing;
-        while (dirent* entry = ::readdir(dir)) {
-            std::string name = entry->d_name;
-            if (name == "." || name == "..") continue;
-            // Two names differing only in case: the smaller one wins, so the
-            // answer does not depend on the order of the listing.
-            auto [it, added] = listing.names.emplace(fold(name), name);
-            if (!added && name < it->second) it->second = name;
-        }
-        ::closedir(dir);
-        return listing;
-    }
-
-    std::mutex mutex_;
-    std::unordered_map<std::string, Listing> listings_;
-};
-
-ListingCache& cache() {
-    static ListingCache c;
-    return c;
 }
 
 // The folder of `drive` that contains `path` (both lexically absolute), the
@@ -219,7 +135,7 @@ std::string native(std::string_view name) {
         Parts prefix = splitParts(map.uncPrefix());
         std::size_t skip = prefix.empty() ? 2 : prefix.size();
         bool match = parts.size() >= skip;
-        for (std::size_t i = 0; match && i < prefix.size(); ++i) match = fold(parts[i]) == fold(prefix[i]);
+        for (std::size_t i = 0; match && i < prefix.size(); ++i) match = foldCase(parts[i]) == foldCase(prefix[i]);
         if (!match) throw Error(s, "no folder of this machine is set for this network share");
         // Skip the prefix's parts in the text itself.
         std::size_t pos = 0, seen = 0;
@@ -263,12 +179,7 @@ std::string native(std::string_view name) {
         std::size_t i = known;
         for (; i < parts.size(); ++i) {
             std::string folder = path;
-            std::string candidate = (folder == "/" ? "" : folder) + "/" + parts[i];
-            if (exists(candidate)) {
-                path = candidate;
-                continue;
-            }
-            std::string onDisk = cache().find(folder, parts[i]);
+            std::string onDisk = nameInFolder(folder, parts[i]);
             if (onDisk.empty()) break;
             path = (folder == "/" ? "" : folder) + "/" + onDisk;
         }
@@ -298,7 +209,5 @@ std::string systemName(std::string_view nativePath) {
     }
     return std::string(1, hit.drive) + ":" + rest;
 }
-
-void forgetListings() { cache().clear(); }
 
 }  // namespace os

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "os/listing.h"  // forgetListings: the folder listings os::native uses
+
 namespace os {
 
 // The path on this machine of a name in the system's form:
@@ -33,8 +35,5 @@ std::string systemName(std::string_view nativePath);
 // The current folder of the process (native).
 std::string currentFolder();
 
-// Folder listings are cached for a moment to make repeated lookups cheap; a
-// changed folder (its modification time) is read again at once.
-void forgetListings();
 
 }  // namespace os

@@ -185,6 +185,46 @@ TEST_F(PowerCutFixture, PackAndReindex) {
     }
 }
 
+// A copy written beside its target as a work file (no journal of its own) and renamed
+// over it: after a cut the target is the old table or the whole copy, never a copy
+// renamed in before its bytes were on the disk.
+TEST_F(PowerCutFixture, ACopyRenamedOverItsTargetIsWholeOrTheOldOne) {
+    const std::string copy = dir.file("KOPIE.DBF");
+    cutEverywhere(
+        [&] {
+            make(5);
+            dbf::Workspace ws;
+            dbf::WorkArea& a = ws.select(1);
+            ASSERT_TRUE(a.open(table, "", OpenMode::Exclusive));
+            a.copyTo(copy);
+            for (const char* ix : kIndexes) a.addIndex(dir.file(ix));
+            for (int k = 6; k <= 40; ++k) {
+                a.appendBlank();
+                a.fieldPut("NAME", xb::Value(nameOf(k)));
+                a.fieldPut("CODE", xb::Value(codeOf(k)));
+            }
+        },
+        [&](const Committed& committed) {
+            dbf::Workspace ws;
+            dbf::WorkArea& a = ws.select(1);
+            a.open(table, "", OpenMode::Exclusive);
+            a.copyTo(copy);
+            committed("#copied");
+            // Writes after the rename, at which the power may fail too.
+            for (const char* ix : kIndexes) a.addIndex(dir.file(ix));
+            a.appendBlank();
+            a.fieldPut("NAME", xb::Value(nameOf(41)));
+            a.commit();
+        },
+        [&](const WriterRun& r, const std::vector<Record>&, const std::string& what) {
+            const std::vector<Record> copied = readTable(copy);
+            std::set<std::string> expected;
+            for (int k = 1; k <= static_cast<int>(copied.size()); ++k) expected.insert(nameOf(k));
+            EXPECT_TRUE(copied.size() == 40 || (copied.size() == 5 && r.committed.empty())) << what << ": " << copied.size();
+            EXPECT_EQ(names(copied), expected) << what;
+        });
+}
+
 // A journal a killed writer left, then cut short, zero-filled from some point on, or
 // with one byte changed, as no power failure leaves it after the syncs: the next opener
 // rolls the change back whole or refuses, naming the journal and leaving every file as

@@ -1,0 +1,249 @@
+#include "os/listing.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <mutex>
+#include <set>
+#include <unordered_map>
+
+namespace os {
+
+namespace {
+
+// What changes whenever an entry of the folder is added, removed or renamed (and a
+// folder put in the place of another).
+struct Stamp {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    timespec modified{};
+    bool operator==(const Stamp& o) const {
+        return dev == o.dev && ino == o.ino && modified.tv_sec == o.modified.tv_sec &&
+               modified.tv_nsec == o.modified.tv_nsec;
+    }
+};
+
+bool stampOf(const std::string& folder, Stamp& out) {
+    struct stat st;
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    out = {st.st_dev, st.st_ino, st.st_mtim};
+    return true;
+}
+
+bool exists(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The upper-case form of a name as foldCase compares it.
+std::string upperCase(std::string_view s) {
+    std::string out(s);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(out[i]);
+        if (c < 0x80) {
+            out[i] = static_cast<char>(std::toupper(c));
+        } else if (c == 0xC3 && i + 1 < out.size()) {
+            unsigned char d = static_cast<unsigned char>(out[i + 1]);
+            if (d >= 0xA0 && d <= 0xBE && d != 0xB7) out[i + 1] = static_cast<char>(d - 0x20);
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::string inFolder(const std::string& folder, std::string_view name) {
+    std::string p = folder == "/" ? std::string() : folder;
+    p += '/';
+    p += name;
+    return p;
+}
+
+// One cached folder listing.
+struct Listing {
+    Stamp stamp;
+    std::chrono::steady_clock::time_point read;
+    std::uint64_t generation = 0;
+    // folded name -> the names on disk that fold to it (two may differ only in case)
+    std::unordered_map<std::string, std::set<std::string>> names;
+    std::set<std::string> tilde;  // the names with a tilde
+
+    void add(const std::string& name) {
+        names[foldCase(name)].insert(name);
+        if (name.find('~') != std::string::npos) tilde.insert(name);
+    }
+    void remove(const std::string& name) {
+        auto it = names.find(foldCase(name));
+        if (it != names.end()) {
+            it->second.erase(name);
+            if (it->second.empty()) names.erase(it);
+        }
+        tilde.erase(name);
+    }
+};
+
+class ListingCache {
+public:
+    // The name on disk that differs from `name` only in case; empty when none.
+    std::string find(const std::string& folder, std::string_view name) {
+        std::lock_guard lock(mutex_);
+        const Listing* l = current(folder);
+        if (!l) return {};
+        auto hit = l->names.find(foldCase(name));
+        // Of several, the smallest: a std::set holds them in order.
+        return hit == l->names.end() ? std::string() : *hit->second.begin();
+    }
+
+    std::vector<std::string> tilde(const std::string& folder, std::uint64_t& generation) {
+        std::lock_guard lock(mutex_);
+        const Listing* l = current(folder);
+        generation = l ? l->generation : 0;
+        return l ? std::vector<std::string>(l->tilde.begin(), l->tilde.end()) : std::vector<std::string>();
+    }
+
+    // After this process changed `folder` itself: the listing takes the change when the
+    // folder's stamp just before it was still the listing's, else it goes.
+    void note(const std::string& folder, const Stamp& before, const std::string& added, const std::string& removed) {
+        std::lock_guard lock(mutex_);
+        auto it = listings_.find(folder);
+        if (it == listings_.end()) return;
+        Stamp after;
+        if (!(it->second.stamp == before) || !stampOf(folder, after)) {
+            listings_.erase(it);
+            return;
+        }
+        if (!removed.empty()) it->second.remove(removed);
+        if (!added.empty()) it->second.add(added);
+        it->second.stamp = after;
+    }
+
+    void clear() {
+        std::lock_guard lock(mutex_);
+        listings_.clear();
+    }
+
+private:
+    static constexpr auto kFresh = std::chrono::seconds(2);
+    static constexpr std::size_t kMaxFolders = 512;
+
+    // The listing of `folder` as it is now, read anew when the folder changed; null for
+    // no folder.
+    const Listing* current(const std::string& folder) {
+        Stamp now;
+        if (!stampOf(folder, now)) return nullptr;
+        const auto clock = std::chrono::steady_clock::now();
+        auto it = listings_.find(folder);
+        if (it == listings_.end() || !(it->second.stamp == now) || clock - it->second.read > kFresh) {
+            if (listings_.size() >= kMaxFolders) listings_.clear();
+            Listing listing = readListing(folder);
+            listing.stamp = now;
+            listing.read = clock;
+            listing.generation = ++generations_;
+            it = listings_.insert_or_assign(folder, std::move(listing)).first;
+        }
+        return &it->second;
+    }
+
+    static Listing readListing(const std::string& folder) {
+        Listing listing;
+        DIR* dir = ::opendir(folder.c_str());
+        if (!dir) return listing;
+        while (dirent* entry = ::readdir(dir)) {
+            std::string name = entry->d_name;
+            if (name != "." && name != "..") listing.add(name);
+        }
+        ::closedir(dir);
+        return listing;
+    }
+
+    std::mutex mutex_;
+    std::unordered_map<std::string, Listing> listings_;
+    std::uint64_t generations_ = 0;
+};
+
+ListingCache& cache() {
+    static ListingCache c;
+    return c;
+}
+
+// A path's folder and name ("." for a name without folder).
+std::pair<std::string, std::string> split(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return {".", path};
+    return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+// Runs one change of this process in a folder and tells the cache of it; errno as the
+// change left it.
+template <typename Change>
+int ownChange(const std::string& folder, const std::string& added, const std::string& removed, Change change) {
+    Stamp before;
+    const bool known = stampOf(folder, before);
+    const int result = change();
+    const int error = errno;
+    if (known && result >= 0) cache().note(folder, before, added, removed);
+    errno = error;
+    return result;
+}
+
+}  // namespace
+
+std::string foldCase(std::string_view s) {
+    std::string out(s);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(out[i]);
+        if (c < 0x80) {
+            out[i] = static_cast<char>(std::tolower(c));
+        } else if (c == 0xC3 && i + 1 < out.size()) {
+            unsigned char d = static_cast<unsigned char>(out[i + 1]);
+            if (d >= 0x80 && d <= 0x9E && d != 0x97) out[i + 1] = static_cast<char>(d + 0x20);
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::string nameInFolder(const std::string& folder, std::string_view name) {
+    // By stat first: most names are asked as they are stored, in upper or in lower case,
+    // and a stat costs nothing like a listing of a large folder.
+    for (const std::string& form : {std::string(name), upperCase(name), foldCase(name)})
+        if (exists(inFolder(folder, form))) return form;
+    return cache().find(folder, name);
+}
+
+std::vector<std::string> namesWithTilde(const std::string& folder, std::uint64_t& generation) {
+    return cache().tilde(folder, generation);
+}
+
+int createEntry(const std::string& path, int flags, mode_t mode) {
+    const auto [folder, name] = split(path);
+    return ownChange(folder, name, {}, [&] { return ::open(path.c_str(), flags | O_CREAT, mode); });
+}
+
+int removeEntry(const std::string& path) {
+    const auto [folder, name] = split(path);
+    return ownChange(folder, {}, name, [&] { return ::unlink(path.c_str()); });
+}
+
+int renameEntry(const std::string& from, const std::string& to) {
+    const auto [fromFolder, fromName] = split(from);
+    const auto [toFolder, toName] = split(to);
+    if (fromFolder == toFolder)
+        return ownChange(fromFolder, toName, fromName, [&] { return ::rename(from.c_str(), to.c_str()); });
+    // Across folders: two changes, the target's folder told by hand.
+    Stamp before;
+    const bool known = stampOf(toFolder, before);
+    const int result = ownChange(fromFolder, {}, fromName, [&] { return ::rename(from.c_str(), to.c_str()); });
+    const int error = errno;
+    if (known && result == 0) cache().note(toFolder, before, toName, {});
+    errno = error;
+    return result;
+}
+
+void forgetListings() { cache().clear(); }
+
+}  // namespace os

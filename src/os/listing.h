@@ -1,0 +1,53 @@
+#pragma once
+// Names in a folder found without regard to case, and the folder changes this process
+// makes itself.
+//
+// A name is looked for by stat first (as given, in upper case, in lower case); only a
+// name in none of these forms needs the folder's listing. Listings are cached per
+// folder and read again once the folder changed: its modification time (with its device
+// and inode) differs from the one the listing was read at. A process that changes a
+// folder itself (creates, removes or renames a file in it) does so through
+// createEntry, removeEntry and renameEntry: when the folder's time just before the
+// change was still the listing's, nobody else changed the folder meanwhile, so the
+// listing takes the change and the time the change left, and the next lookup needs no
+// new listing. Any other change of the folder (another workstation, another tool)
+// moves its time away from the listing's, and the next lookup reads it anew.
+//
+// A folder whose times are coarse (an older kernel, a network file system) can take two
+// changes within one tick without a new time; a listing is therefore read again after a
+// few seconds whatever its time says.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <vector>
+
+namespace os {
+
+// The name on disk of `name` in `folder` (both native): `name` itself when it exists,
+// else its upper-case or lower-case form when that exists, else the name the listing
+// holds that differs only in case (of several such, the smallest: the answer never
+// depends on the order of the listing). Empty when there is none. A folder that may be
+// entered but not listed finds only the three forms tried by stat.
+std::string nameInFolder(const std::string& folder, std::string_view name);
+
+// The names in `folder` with a tilde in them (the engine's work files), from the cached
+// listing, and the listing's generation: a number that changes whenever the listing was
+// read anew, that is whenever someone other than this process may have changed the
+// folder. Empty for a folder that can't be listed.
+std::vector<std::string> namesWithTilde(const std::string& folder, std::uint64_t& generation);
+
+// The changes this process makes to a folder, as open(2) with O_CREAT, unlink(2) and
+// rename(2) (same answers, errno as they set it), told to the cached listings.
+int createEntry(const std::string& path, int flags, mode_t mode);
+int removeEntry(const std::string& path);
+int renameEntry(const std::string& from, const std::string& to);
+
+// A name folded for comparison without regard to case: ASCII letters and the Latin
+// letters of UTF-8 (À..Þ, the German umlauts among them) in lower case.
+std::string foldCase(std::string_view s);
+
+// Drops every cached listing.
+void forgetListings();
+
+}  // namespace os
