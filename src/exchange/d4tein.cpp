@@ -57,6 +57,8 @@ void startPass(DatanormRun& run) {
     run.textsRemoved.clear();
     run.textsUnnamed.clear();
     run.passGroups = {};
+    run.productGroupsStored.clear();
+    run.discountGroupsSeen.clear();
     run.unprocessed.clear();
     run.fileende = false;
     run.umlauf = 0;
@@ -214,6 +216,7 @@ bool readOwn(DatanormRun& run, const std::string& file) {
         if (growsByAQuarter(ws.area(area::ARTIKEL), checked.articleRecords)) {
             change.buildIndexesAtCommit(ws.area(area::ARTIKEL));
             run.articlesIndexedAtCommit = true;
+            run.articlesKeyed.reserve(checked.articleRecords);
         }
         dataeinlese(bytes, run, [&](const std::string& caption, std::size_t done) {
             ProgressBar(1, static_cast<double>(done), static_cast<double>(checked.lines),

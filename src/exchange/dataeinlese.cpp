@@ -6,6 +6,7 @@
 
 #include "dbf/changegroup.h"
 #include "dbf/workspace.h"
+#include "exchange/fieldplaces.h"
 #include "exchange/datanormrun.h"
 #include "exchange/datein.h"
 #include "state/areas.h"
@@ -85,6 +86,7 @@ void dataeinlese(std::string_view bytes, DatanormRun& run, const ReadProgress& s
     std::string utf8;
     run.umlauf = 0;
     run.fileende = false;
+    run.articleFields = articleFields(ws.area(area::ARTIKEL));
     eachLine(bytes, [&](std::string_view line, std::size_t number) {
         ++run.umlauf;
         if (number > 1 && !line.empty()) {

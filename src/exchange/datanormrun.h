@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
+#include "exchange/fieldplaces.h"
 #include "exchange/datanormfile.h"
 #include "masters/netprices.h"
 
@@ -64,6 +66,14 @@ struct DatanormRun {
     // the articles the file appended or renumbered, by the key seekArticle seeks.
     bool articlesIndexedAtCommit = false;
     std::unordered_map<std::string, std::uint32_t> articlesKeyed;
+
+    // Where the article master keeps its fields, looked up at the start of each file.
+    ArticleFields articleFields;
+    // The groups the pass's articles named, once each looked up (and dated, made when
+    // missing): the product groups known to be stored, the discount groups by their
+    // factor. A discount record of the pass forgets the group it writes.
+    std::unordered_set<std::string> productGroupsStored;
+    std::unordered_map<std::string, double> discountGroupsSeen;
 
     // The article handlers' last article number (15 characters).
     std::string artschdf = std::string(15, ' ');
