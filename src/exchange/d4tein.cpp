@@ -56,6 +56,7 @@ void startPass(DatanormRun& run) {
     run.wgLeftOut.clear();
     run.textsRemoved.clear();
     run.textsUnnamed.clear();
+    run.textsCollected.clear();
     run.passGroups = {};
     run.productGroupsStored.clear();
     run.discountGroupsSeen.clear();
@@ -218,6 +219,11 @@ bool readOwn(DatanormRun& run, const std::string& file) {
             run.articlesIndexedAtCommit = true;
             run.articlesKeyed.reserve(checked.articleRecords);
         }
+        // The collected lines are found by their index only by writers that look for
+        // lines collected before; for the others it is built once at the commit.
+        if (!checked.collectedTextsSought && growsByAQuarter(ws.area(area::XLANGTEXT), checked.textRecords))
+            change.buildIndexesAtCommit(ws.area(area::XLANGTEXT));
+        run.textsCollected.reserve(checked.textRecords);
         dataeinlese(bytes, run, [&](const std::string& caption, std::size_t done) {
             ProgressBar(1, static_cast<double>(done), static_cast<double>(checked.lines),
                         caption.empty() ? "Verarbeitung DATANORM" : caption);

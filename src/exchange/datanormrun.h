@@ -43,6 +43,9 @@ struct DatanormRun {
     std::set<std::string> wgLeftOut;     // new product groups the user left out
     std::set<std::string> textsRemoved;  // text numbers whose stored lines go at the transfer
     std::set<std::string> textsUnnamed;  // long texts of deleted articles, kept while named
+    // The text numbers of the lines collected in the work table (as stored there), whose
+    // stored lines the transfer replaces.
+    std::unordered_set<std::string> textsCollected;
     // The discount groups the pass's file wrote, whose articles' net prices the summary
     // offers to recompute ("Nettopreise neu berechnen J/N"), and those of the run to do.
     RgHandOver passGroups;
@@ -69,6 +72,7 @@ struct DatanormRun {
 
     // Where the article master keeps its fields, looked up at the start of each file.
     ArticleFields articleFields;
+    TextFields collectedFields;  // the work table XLANGTEXT's
     // The groups the pass's articles named, once each looked up (and dated, made when
     // missing): the product groups known to be stored, the discount groups by their
     // factor. A discount record of the pass forgets the group it writes.

@@ -33,4 +33,15 @@ ArticleFields articleFields(const dbf::WorkArea& a) {
     return f;
 }
 
+TextFields textFields(const dbf::WorkArea& t) {
+    TextFields f;
+    if (!t.used()) return f;
+    f.lieferer = t.fieldPos("LIEFERER");
+    f.ltnr = t.fieldPos("LTNR");
+    f.znr = t.fieldPos("ZNR");
+    f.ltext = t.fieldPos("LTEXT");
+    f.datum = t.fieldPos("DATUM");
+    return f;
+}
+
 }  // namespace veq

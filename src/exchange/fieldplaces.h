@@ -17,5 +17,11 @@ struct ArticleFields {
 
 ArticleFields articleFields(const dbf::WorkArea& articles);
 
+// LANGTEXT and its work table XLANGTEXT.
+struct TextFields {
+    int lieferer = 0, ltnr = 0, znr = 0, ltext = 0, datum = 0;
+};
+
+TextFields textFields(const dbf::WorkArea& texts);
 
 }  // namespace veq
