@@ -7,9 +7,9 @@
 
 #include "dbf/changegroup.h"
 #include "dbf/workspace.h"
-#include "exchange/fieldplaces.h"
 #include "exchange/datanormrun.h"
 #include "exchange/datein.h"
+#include "exchange/fieldplaces.h"
 #include "state/areas.h"
 #include "xb/codepage.h"
 #include "xb/text.h"

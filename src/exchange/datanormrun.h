@@ -66,7 +66,7 @@ struct DatanormRun {
     long umlauf = 0;              // lines read in this pass
 
     // While ARTIKEL's indexes wait for the file's commit (a file of many new articles):
-    // the articles the file appended or renumbered, by the key seekArticle seeks.
+    // the articles the file appended or renumbered, by their numbers (upper case, 15 wide).
     bool articlesIndexedAtCommit = false;
     std::unordered_map<std::string, std::uint32_t> articlesKeyed;
 
