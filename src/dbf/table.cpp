@@ -15,6 +15,7 @@
 #include "dbf/bytes.h"
 #include "dbf/fieldview.h"
 #include "dbf/fileops.h"
+#include "dbf/fixednumber.h"
 #include "dbf/journal.h"
 #include "dbf/memo.h"
 #include "dbf/storednumber.h"
@@ -726,7 +727,7 @@ void Table::putField(char* rec, int field, const xb::Value& v) {
         double x = xb::round(v.number(), f.def.dec);
         if (x == 0) x = 0;  // no "-0.00"
         char buf[64];
-        int n = std::isfinite(x) ? std::snprintf(buf, sizeof buf, "%*.*f", len, f.def.dec, x) : len + 1;
+        int n = std::isfinite(x) ? fixedNumber(buf, len, f.def.dec, x) : len + 1;
         // The old runtime stored stars, which read back as 0: refuse instead of losing it.
         if (n > len)
             throw Error(path_, "the number " + xb::alltrim(xb::str(v.number(), 30, f.def.dec)) +

@@ -572,8 +572,16 @@ void WorkArea::markDeleted(bool on, const char* change) {
     flushRecord();
     requireWritable(change);
     ownRecord();
+    // Alone on the file, the record as read is what the file holds wherever the change
+    // has not written it yet (where it has, the journal keeps the first original): the
+    // journal takes it without reading the file again.
+    const char* original = nullptr;
+    if (table_->exclusive() && !origSaved_) {
+        orig_ = rec_;
+        original = orig_.data();
+    }
     Table::setDeleted(rec_.data(), on);
-    table_->writeRecord(recno_, rec_.data());  // one write: a change of its own
+    table_->writeRecord(recno_, rec_.data(), original);  // one write: a change of its own
     notifyObservers(Notice::Deleted);
 }
 

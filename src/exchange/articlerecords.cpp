@@ -58,22 +58,24 @@ void refuse(const DatanormRun& run, const ArticleLayout& l, const std::string& g
 
 // Only the net price of an article already stored; a blank price changes nothing.
 void netPriceOnly(DatanormRun& run, const ArticleLayout& l, dbf::WorkArea& a, const std::string& priceField) {
+    const ArticleFields& f = run.articleFields;
     const double price = fieldNumber(priceField) / 100;
     if (blankField(priceField)) return;
-    const double pe = oneIfZero(a.fieldGet("PE").number());
-    a.fieldPut("PE", xb::Value(pe, 0));
-    if (!l.version5) a.fieldPut("LIEFERER", xb::Value(run.lkz));
+    const double pe = oneIfZero(a.fieldGet(f.pe).number());
+    a.fieldPut(f.pe, xb::Value(pe, 0));
+    if (!l.version5) a.fieldPut(f.lieferer, xb::Value(run.lkz));
     if (!l.version5 && g<Network>().ispe2) {
-        a.fieldPut("NPREIS2", money(price / pe));
-        a.fieldPut("NPREIS", money(price / oneIfZero(a.fieldGet("PE2").number())));
+        a.fieldPut(f.npreis2, money(price / pe));
+        a.fieldPut(f.npreis, money(price / oneIfZero(a.fieldGet(f.pe2).number())));
     } else {
-        a.fieldPut("NPREIS", money(price / pe));
+        a.fieldPut(f.npreis, money(price / pe));
     }
     run.dispzeile1 = "Aktualisierung:  Nettopreis" + xb::str(price, 9, 2);
 }
 
 void writeArticle(DatanormRun& run, const ArticleLayout& l, const std::vector<std::string>& b) {
     dbf::Workspace& ws = dbf::workspace();
+    const ArticleFields& f = run.articleFields;
     const std::string& number = b[l.number];
     const std::string artschdf = upperPadded(number, 15);
     const std::string group = xb::alltrim(xb::upper(b[l.productGroup]));
@@ -88,7 +90,7 @@ void writeArticle(DatanormRun& run, const ArticleLayout& l, const std::vector<st
         storedGroup = price == 0 ? "$P$" : "$$$";
     } else if (run.neuwg == "J") {
         if (!ensureProductGroup(run, groupKey)) return;
-    } else if (!seekGroup(dbf::workspace().area(area::WG), "WG", groupKey)) {
+    } else if (!productGroupStored(run, groupKey)) {
         refuse(run, l, group, groupKey);
         return;
     }
@@ -120,56 +122,56 @@ void writeArticle(DatanormRun& run, const ArticleLayout& l, const std::vector<st
     ++run.counts.artersatz;
     const bool pe2 = !l.version5 && g<Network>().ispe2;
     const std::string textMark = l.version5 && blankField(b[l.textMark]) ? "09" : xb::alltrim(b[l.textMark]);
-    a.fieldPut("ARTSCH", xb::Value(artschdf));
-    a.fieldPut("LIEFERER", xb::Value(run.lkz));
-    a.fieldPut("GA", xb::Value("N"));
-    a.fieldPut("TKZ1", xb::Value(xb::left(textMark, 1)));
-    a.fieldPut("TKZ2", xb::Value(xb::right(textMark, 1)));
-    a.fieldPut("ARTTEXT1", xb::Value(b[l.text1]));
-    a.fieldPut("ARTTEXT2", xb::Value(b[l.text2]));
-    a.fieldPut("PKZ", xb::Value(b[l.priceMark]));
-    if (a.fieldPos("LTNR")) a.fieldPut("LTNR", xb::Value(b[l.longText]));
-    if (a.fieldPos("WAEHRUNG")) a.fieldPut("WAEHRUNG", xb::Value(run.header.waehrungdf));
+    a.fieldPut(f.artsch, xb::Value(artschdf));
+    a.fieldPut(f.lieferer, xb::Value(run.lkz));
+    a.fieldPut(f.ga, xb::Value("N"));
+    a.fieldPut(f.tkz1, xb::Value(xb::left(textMark, 1)));
+    a.fieldPut(f.tkz2, xb::Value(xb::right(textMark, 1)));
+    a.fieldPut(f.arttext1, xb::Value(b[l.text1]));
+    a.fieldPut(f.arttext2, xb::Value(b[l.text2]));
+    a.fieldPut(f.pkz, xb::Value(b[l.priceMark]));
+    if (f.ltnr) a.fieldPut(f.ltnr, xb::Value(b[l.longText]));
+    if (f.waehrung) a.fieldPut(f.waehrung, xb::Value(run.header.waehrungdf));
     double pe = priceUnit(l, b[l.priceUnit]);
     if (pe2) {
-        if (a.fieldGet("PE2").number() == 0) a.fieldPut("PE2", xb::Value(1.0, 2));
-        if (!found) a.fieldPut("PE2", xb::Value(pe, 2));
+        if (a.fieldGet(f.pe2).number() == 0) a.fieldPut(f.pe2, xb::Value(1.0, 2));
+        if (!found) a.fieldPut(f.pe2, xb::Value(pe, 2));
     }
     const std::string unit = l.version5 && blankField(b[l.unit]) ? "St" : b[l.unit];
-    a.fieldPut("ME", xb::Value(unit));
+    a.fieldPut(f.me, xb::Value(unit));
 
     const std::string rg = xb::alltrim(xb::upper(rgdf));
     if (xb::alltrim(b[l.priceMark]) == "1") {
         double list = price;
         if (pe2) {
-            a.fieldPut("LPREIS2", money(list));
-            list /= oneIfZero(a.fieldGet("PE2").number());
+            a.fieldPut(f.lpreis2, money(list));
+            list /= oneIfZero(a.fieldGet(f.pe2).number());
             pe = 1;
         }
-        a.fieldPut("LPREIS", money(list));
+        a.fieldPut(f.lpreis, money(list));
         const double factor = discountGroupFactor(run, rgdf, !l.version5);
-        a.fieldPut("NPREIS", money(list * factor / pe));
-        if (pe2) a.fieldPut("NPREIS2", money(list * factor / pe));
+        a.fieldPut(f.npreis, money(list * factor / pe));
+        if (pe2) a.fieldPut(f.npreis2, money(list * factor / pe));
     } else {
         double net = price / pe;
         if (pe2) {
-            if (a.fieldGet("PE2").number() == 0) a.fieldPut("PE2", xb::Value(1.0, 2));
-            a.fieldPut("NPREIS2", money(net));
-            net /= oneIfZero(a.fieldGet("PE2").number());
-            a.fieldPut("LPREIS2", money(0));
+            if (a.fieldGet(f.pe2).number() == 0) a.fieldPut(f.pe2, xb::Value(1.0, 2));
+            a.fieldPut(f.npreis2, money(net));
+            net /= oneIfZero(a.fieldGet(f.pe2).number());
+            a.fieldPut(f.lpreis2, money(0));
             pe = 1;
         }
-        a.fieldPut("NPREIS", money(net));
-        a.fieldPut("LPREIS", money(0));
+        a.fieldPut(f.npreis, money(net));
+        a.fieldPut(f.lpreis, money(0));
     }
-    a.fieldPut("PE", xb::Value(pe, 0));
-    a.fieldPut("RG", xb::Value(rg));
-    if (!l.version5 && a.fieldPos("RGRES")) a.fieldPut("RGRES", xb::Value(rg));
-    a.fieldPut("WG", xb::Value(storedGroup));
-    a.fieldPut("USTZ", xb::Value(0.0, 1));
+    a.fieldPut(f.pe, xb::Value(pe, 0));
+    a.fieldPut(f.rg, xb::Value(rg));
+    if (!l.version5 && f.rgres) a.fieldPut(f.rgres, xb::Value(rg));
+    a.fieldPut(f.wg, xb::Value(storedGroup));
+    a.fieldPut(f.ustz, xb::Value(0.0, 1));
     if (!l.version5) {
-        a.fieldPut("KG", xb::Value(rg));
-        a.fieldPut("DATUM", xb::Value(run.header.datumneu));
+        a.fieldPut(f.kg, xb::Value(rg));
+        a.fieldPut(f.datum, xb::Value(run.header.datumneu));
     }
 }
 

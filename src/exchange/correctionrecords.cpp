@@ -162,7 +162,7 @@ void renumberArticle(DatanormRun& run, const std::string& old, const std::string
             return;
         }
         a.goTo(article);
-        run.articlesKeyed.erase(key);
+        unkeyArticle(run, old);
         keyArticle(run, renamed, article);
         ++run.counts.artkor;
         run.dispzeile1 = "Art.nummer alt: " + xb::upper(old) + " " + a.fieldGet("ARTTEXT1").text();

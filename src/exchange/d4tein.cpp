@@ -56,7 +56,10 @@ void startPass(DatanormRun& run) {
     run.wgLeftOut.clear();
     run.textsRemoved.clear();
     run.textsUnnamed.clear();
+    run.textsCollected.clear();
     run.passGroups = {};
+    run.productGroupsStored.clear();
+    run.discountGroupsSeen.clear();
     run.unprocessed.clear();
     run.fileende = false;
     run.umlauf = 0;
@@ -214,7 +217,13 @@ bool readOwn(DatanormRun& run, const std::string& file) {
         if (growsByAQuarter(ws.area(area::ARTIKEL), checked.articleRecords)) {
             change.buildIndexesAtCommit(ws.area(area::ARTIKEL));
             run.articlesIndexedAtCommit = true;
+            run.articlesKeyed.reserve(checked.articleRecords);
         }
+        // The collected lines are found by their index only by writers that look for
+        // lines collected before; for the others it is built once at the commit.
+        if (!checked.collectedTextsSought && growsByAQuarter(ws.area(area::XLANGTEXT), checked.textRecords))
+            change.buildIndexesAtCommit(ws.area(area::XLANGTEXT));
+        run.textsCollected.reserve(checked.textRecords);
         dataeinlese(bytes, run, [&](const std::string& caption, std::size_t done) {
             ProgressBar(1, static_cast<double>(done), static_cast<double>(checked.lines),
                         caption.empty() ? "Verarbeitung DATANORM" : caption);

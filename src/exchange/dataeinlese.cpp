@@ -2,13 +2,16 @@
 
 #include <chrono>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 #include "dbf/changegroup.h"
 #include "dbf/workspace.h"
 #include "exchange/datanormrun.h"
 #include "exchange/datein.h"
+#include "exchange/fieldplaces.h"
 #include "state/areas.h"
+#include "xb/codepage.h"
 #include "xb/text.h"
 
 namespace veq {
@@ -38,6 +41,27 @@ bool deleteStoredText(dbf::WorkArea& texts, const std::string& lkz, const std::s
     return true;
 }
 
+// The same for many texts at once, in one pass over the table in its record order;
+// answers how many of them had lines.
+long deleteStoredTexts(dbf::WorkArea& texts, const std::string& lkz, const std::unordered_set<std::string>& ltnrs) {
+    const TextFields f = textFields(texts);
+    const std::string supplier = xb::fromUtf8(lkz, xb::CodePage::CP850);
+    std::unordered_set<const std::string*> met;
+    std::string ltnr;
+    const int order = texts.order();
+    texts.setOrder(0);
+    for (texts.goTop(); !texts.eof(); texts.skip(1)) {
+        if (texts.fieldView(f.lieferer).raw() != supplier) continue;
+        texts.fieldView(f.ltnr).text(ltnr);
+        const auto it = ltnrs.find(ltnr);
+        if (it == ltnrs.end()) continue;
+        texts.deleteRecord();
+        met.insert(&*it);
+    }
+    texts.setOrder(order);
+    return static_cast<long>(met.size());
+}
+
 }  // namespace
 
 bool growsByAQuarter(dbf::WorkArea& table, std::uint64_t added) { return added * 4 > table.recCount() + added; }
@@ -57,7 +81,11 @@ CheckedFile checkFile(std::string_view bytes, const DatanormRun& run) {
                 blocklese(fieldText(line, r), h->fields, block);
                 why = h->check(block);
             }
-            if (const RecordHandler* h = recordHandler(r.handler); h && h->addsArticles) ++out.articleRecords;
+            if (const RecordHandler* h = recordHandler(r.handler)) {
+                if (h->addsArticles) ++out.articleRecords;
+                if (r.area == area::XLANGTEXT) ++out.textRecords;
+                out.collectedTextsSought |= h->seeksCollectedTexts;
+            }
         }
         if (!why.empty()) {
             out.fault = {number, xb::left(xb::toUtf8(line, cp), 60), why};
@@ -85,6 +113,8 @@ void dataeinlese(std::string_view bytes, DatanormRun& run, const ReadProgress& s
     std::string utf8;
     run.umlauf = 0;
     run.fileende = false;
+    run.articleFields = articleFields(ws.area(area::ARTIKEL));
+    run.collectedFields = textFields(ws.area(area::XLANGTEXT));
     eachLine(bytes, [&](std::string_view line, std::size_t number) {
         ++run.umlauf;
         if (number > 1 && !line.empty()) {
@@ -122,17 +152,14 @@ void transferLongTexts(DatanormRun& run, dbf::ChangeGroup& change) {
     dbf::WorkArea& work = ws.area(area::XLANGTEXT);
     dbf::WorkArea& texts = ws.area(area::LANGTEXT);
     if (!work.used() || !texts.used()) return;
-    work.setOrder(1);
     texts.setOrder(1);
     run.counts.langakt = 0;
     // Each text number that is stored for the supplier already loses its stored lines.
-    std::string last;
-    for (work.goTop(); !work.eof(); work.skip(1)) {
-        if (work.deleted()) continue;
-        const std::string ltnr = work.fieldGet("LTNR").text();
-        if (ltnr == last) continue;
-        last = ltnr;
-        if (deleteStoredText(texts, run.lkz, ltnr)) ++run.counts.langakt;
+    if (growsByAQuarter(texts, run.textsCollected.size())) {
+        run.counts.langakt = deleteStoredTexts(texts, run.lkz, run.textsCollected);
+    } else {
+        for (const std::string& ltnr : run.textsCollected)
+            if (deleteStoredText(texts, run.lkz, ltnr)) ++run.counts.langakt;
     }
     run.counts.langneu -= run.counts.langakt;
     // The texts a deletion record named; one the file brings again was replaced above.
@@ -141,12 +168,18 @@ void transferLongTexts(DatanormRun& run, dbf::ChangeGroup& change) {
     // line. The file's last seeks of the texts are made (the texts of deleted articles
     // are looked for after the transfer: then the lines go in one by one).
     if (run.textsUnnamed.empty() && growsByAQuarter(texts, work.recCount())) change.buildIndexesAtCommit(texts);
+    std::vector<std::pair<int, int>> places;  // work table field, LANGTEXT field
+    for (int f = 1; f <= work.fieldCount(); ++f)
+        if (const int to = texts.fieldPos(work.fieldName(f))) places.emplace_back(f, to);
+    xb::Value v;
     work.setOrder(0);
     for (work.goTop(); !work.eof(); work.skip(1)) {
         if (work.deleted()) continue;
         texts.appendBlank();
-        for (int f = 1; f <= work.fieldCount(); ++f)
-            if (const int to = texts.fieldPos(work.fieldName(f))) texts.fieldPut(to, work.fieldGet(f));
+        for (const auto& [from, to] : places) {
+            work.fieldGet(from, v);
+            texts.fieldPut(to, v);
+        }
     }
     texts.commit();
 }

@@ -33,6 +33,8 @@ struct CheckedFile {
     bool groupRecords = false;     // the file asks about new product groups
     std::size_t lines = 0;         // lines up to the end (the version 5 end record included)
     std::size_t articleRecords = 0;  // records whose writer may append to ARTIKEL
+    std::size_t textRecords = 0;     // records collected in the work table XLANGTEXT
+    bool collectedTextsSought = false;  // a writer of them looks up lines collected before
 };
 
 // Whether `added` records make more than a quarter of what the table will hold: its
@@ -52,7 +54,8 @@ void dataeinlese(std::string_view bytes, DatanormRun& run, const ReadProgress& s
 
 // The long texts of the work table (area XLANGTEXT) into LANGTEXT, inside the file's
 // change: a text number already stored for the supplier loses its stored lines first and
-// counts as replaced.
+// counts as replaced (where the file brings many texts, all of them in one pass over
+// LANGTEXT).
 void transferLongTexts(DatanormRun& run, dbf::ChangeGroup& change);
 
 // Appends a line to DATPROT: its key `vorblock` (kind, group code; the run's date text is

@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
+#include "exchange/fieldplaces.h"
 #include "exchange/datanormfile.h"
 #include "masters/netprices.h"
 
@@ -41,6 +43,9 @@ struct DatanormRun {
     std::set<std::string> wgLeftOut;     // new product groups the user left out
     std::set<std::string> textsRemoved;  // text numbers whose stored lines go at the transfer
     std::set<std::string> textsUnnamed;  // long texts of deleted articles, kept while named
+    // The text numbers of the lines collected in the work table (as stored there), whose
+    // stored lines the transfer replaces.
+    std::unordered_set<std::string> textsCollected;
     // The discount groups the pass's file wrote, whose articles' net prices the summary
     // offers to recompute ("Nettopreise neu berechnen J/N"), and those of the run to do.
     RgHandOver passGroups;
@@ -61,9 +66,18 @@ struct DatanormRun {
     long umlauf = 0;              // lines read in this pass
 
     // While ARTIKEL's indexes wait for the file's commit (a file of many new articles):
-    // the articles the file appended or renumbered, by the key seekArticle seeks.
+    // the articles the file appended or renumbered, by their numbers (upper case, 15 wide).
     bool articlesIndexedAtCommit = false;
     std::unordered_map<std::string, std::uint32_t> articlesKeyed;
+
+    // Where the article master keeps its fields, looked up at the start of each file.
+    ArticleFields articleFields;
+    TextFields collectedFields;  // the work table XLANGTEXT's
+    // The groups the pass's articles named, once each looked up (and dated, made when
+    // missing): the product groups known to be stored, the discount groups by their
+    // factor. A discount record of the pass forgets the group it writes.
+    std::unordered_set<std::string> productGroupsStored;
+    std::unordered_map<std::string, double> discountGroupsSeen;
 
     // The article handlers' last article number (15 characters).
     std::string artschdf = std::string(15, ' ');

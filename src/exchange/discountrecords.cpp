@@ -37,6 +37,7 @@ void write(DatanormRun& run, const DiscountLayout& l, const std::vector<std::str
     dbf::Workspace& ws = dbf::workspace();
     const std::string key = run.lkz + xb::alltrim(xb::upper(b[l.code]));
     const double factor = xb::round(discountFactor(b[l.kind], fieldNumber(b[l.value])), 4);
+    forgetDiscountGroup(run, key);  // the pass's articles look it up again
     dbf::WorkArea& rg = ws.area(area::RG);
     const bool stored = seekGroup(dbf::workspace().area(area::RG), "RG", key);
     if (!stored && !rg.appendBlank()) return;

@@ -28,12 +28,13 @@ bool seekArticle(const DatanormRun& run, const std::string& number) {
     dbf::WorkArea& a = ws.area(area::ARTIKEL);
     ws.select(area::ARTIKEL);
     a.setOrder(3);  // supplier and article number
-    const std::string key = run.lkz + upperPadded(number, 15);
+    const std::string artsch = upperPadded(number, 15);
+    const std::string key = run.lkz + artsch;
     if (!run.articlesIndexedAtCommit) return a.seek(xb::Value(key));
     // The index knows the articles as they were before the file: the file's new and
-    // renumbered ones are found by their keys here, and an article the index names by
-    // the number the file took from it is none.
-    if (const auto it = run.articlesKeyed.find(key); it != run.articlesKeyed.end()) {
+    // renumbered ones are found by their numbers here (the supplier is the file's), and
+    // an article the index names by the number the file took from it is none.
+    if (const auto it = run.articlesKeyed.find(artsch); it != run.articlesKeyed.end()) {
         a.goTo(it->second);
         return true;
     }
@@ -44,8 +45,10 @@ bool seekArticle(const DatanormRun& run, const std::string& number) {
 }
 
 void keyArticle(DatanormRun& run, const std::string& number, std::uint32_t recno) {
-    if (run.articlesIndexedAtCommit) run.articlesKeyed[run.lkz + upperPadded(number, 15)] = recno;
+    if (run.articlesIndexedAtCommit) run.articlesKeyed[upperPadded(number, 15)] = recno;
 }
+
+void unkeyArticle(DatanormRun& run, const std::string& number) { run.articlesKeyed.erase(upperPadded(number, 15)); }
 
 bool datedAfterData(const DatanormRun& run, const dbf::WorkArea& a) {
     if (!a.fieldPos("DATUM")) return false;
@@ -76,21 +79,33 @@ std::string checkNumber(std::string_view s, std::string_view name) {
     return number ? std::string() : std::string(name) + " ist keine Zahl";
 }
 
-bool ensureProductGroup(const DatanormRun& run, const std::string& key) {
-    if (seekGroup(dbf::workspace().area(area::WG), "WG", key)) return true;
+bool productGroupStored(DatanormRun& run, const std::string& key) {
+    if (run.productGroupsStored.count(key)) return true;
+    if (!seekGroup(dbf::workspace().area(area::WG), "WG", key)) return false;
+    run.productGroupsStored.insert(key);
+    return true;
+}
+
+bool ensureProductGroup(DatanormRun& run, const std::string& key) {
+    if (productGroupStored(run, key)) return true;
     dbf::WorkArea& wg = dbf::workspace().area(area::WG);
     if (!wg.appendBlank()) return false;
     wg.fieldPut("WG", xb::Value(key));
     wg.fieldPut("LIEFERER", xb::Value(run.lkz));
     wg.fieldPut("DATUM", xb::Value(g<Session>().arbdatum));
+    run.productGroupsStored.insert(key);
     return true;
 }
 
-double discountGroupFactor(const DatanormRun& run, const std::string& rgdf, bool datedGroup) {
+double discountGroupFactor(DatanormRun& run, const std::string& rgdf, bool datedGroup) {
     dbf::Workspace& ws = dbf::workspace();
     // Stored upper-cased, so looked up so: a group written in small letters is the same.
     const std::string stored = xb::alltrim(xb::upper(rgdf));
+    // The file's data date is the same for every article: a group is dated once.
+    if (const auto seen = run.discountGroupsSeen.find(stored); seen != run.discountGroupsSeen.end())
+        return seen->second;
     double factor = 1;
+    bool bothStored = true;
     if (seekGroup(ws.area(area::RG), "RG", stored)) {
         dbf::WorkArea& rg = ws.area(area::RG);
         factor = rg.fieldGet("RGSATZ").number();
@@ -102,6 +117,8 @@ double discountGroupFactor(const DatanormRun& run, const std::string& rgdf, bool
             rg.fieldPut("RGSATZ", xb::Value(1.0, 4));
             rg.fieldPut("RGBEZ", xb::Value("noch nicht erfasst"));
             rg.fieldPut("DATUM", xb::Value(run.header.datumneu));
+        } else {
+            bothStored = false;
         }
         protocolLine(run, "R" + stored, "RG/KG - " + stored + " neu erstellt ", "R", true);
     }
@@ -114,9 +131,16 @@ double discountGroupFactor(const DatanormRun& run, const std::string& rgdf, bool
             kg.fieldPut("KGBEZ", xb::Value("noch nicht erfasst"));
             kg.fieldPut("KGSATZ", xb::Value(1.0, 4));
             kg.fieldPut("DATUM", xb::Value(run.header.datumneu));
+        } else {
+            bothStored = false;
         }
     }
+    if (bothStored) run.discountGroupsSeen.emplace(stored, factor);
     return factor;
+}
+
+void forgetDiscountGroup(DatanormRun& run, const std::string& key) {
+    run.discountGroupsSeen.erase(xb::alltrim(xb::upper(key)));
 }
 
 }  // namespace veq

@@ -37,6 +37,8 @@ bool seekArticle(const DatanormRun& run, const std::string& number);
 // Notes the article the file appended or renumbered under `number`, while ARTIKEL's
 // indexes wait for the file's commit (seekArticle then finds it).
 void keyArticle(DatanormRun& run, const std::string& number, std::uint32_t recno);
+// Forgets the number an article of the file was renumbered from.
+void unkeyArticle(DatanormRun& run, const std::string& number);
 // Whether the current record of `a` is dated later than the data: the data then leaves it.
 bool datedAfterData(const DatanormRun& run, const dbf::WorkArea& a);
 
@@ -46,14 +48,19 @@ std::string checkKey(std::string_view s, std::string_view name, std::size_t widt
 std::string checkWidth(std::string_view s, std::string_view name, std::size_t width);
 std::string checkNumber(std::string_view s, std::string_view name);
 
-// The product group `key` (supplier code and group) in WG, appended with the working
-// date when missing; false when it is still missing (an append refused).
-bool ensureProductGroup(const DatanormRun& run, const std::string& key);
+// Whether the product group `key` (supplier code and group) is stored in WG; a group
+// found once is known for the rest of the pass (groups are never removed by a file).
+bool productGroupStored(DatanormRun& run, const std::string& key);
+// The product group `key` in WG, appended with the working date when missing; false
+// when it is still missing (an append refused).
+bool ensureProductGroup(DatanormRun& run, const std::string& key);
 
 // The discount factor of the discount group `rgdf`. A missing group is made in RG
 // (factor 1, "noch nicht erfasst") with its protocol line "R" once per group, and in
 // KG (factor 1) when missing there. A stored calculation group takes the data's date, a
-// stored discount group when `datedGroup`.
-double discountGroupFactor(const DatanormRun& run, const std::string& rgdf, bool datedGroup);
+// stored discount group when `datedGroup`. Each group is looked up (and dated) once a
+// pass; the pass's discount records forget the group they write (forgetDiscountGroup).
+double discountGroupFactor(DatanormRun& run, const std::string& rgdf, bool datedGroup);
+void forgetDiscountGroup(DatanormRun& run, const std::string& key);
 
 }  // namespace veq

@@ -6,6 +6,7 @@
 #include "dbf/workspace.h"
 #include "exchange/datanormrun.h"
 #include "exchange/datein.h"
+#include "exchange/fieldplaces.h"
 #include "exchange/recordfields.h"
 #include "state/areas.h"
 #include "xb/text.h"
@@ -14,14 +15,16 @@ namespace veq {
 
 namespace {
 
-void collect(const DatanormRun& run, const std::string& ltnr, const std::string& znr, const std::string& text) {
+void collect(DatanormRun& run, const std::string& ltnr, const std::string& znr, const std::string& text) {
     dbf::WorkArea& work = dbf::workspace().area(area::XLANGTEXT);
+    const TextFields& f = run.collectedFields;
     work.appendBlank();
-    work.fieldPut("LTNR", xb::Value(xb::upper(ltnr)));
-    work.fieldPut("LIEFERER", xb::Value(run.lkz));
-    work.fieldPut("ZNR", xb::Value(znr));
-    work.fieldPut("LTEXT", xb::Value(text));
-    work.fieldPut("DATUM", xb::Value(run.header.datumneu));
+    work.fieldPut(f.ltnr, xb::Value(xb::upper(ltnr)));
+    work.fieldPut(f.lieferer, xb::Value(run.lkz));
+    work.fieldPut(f.znr, xb::Value(znr));
+    work.fieldPut(f.ltext, xb::Value(text));
+    work.fieldPut(f.datum, xb::Value(run.header.datumneu));
+    run.textsCollected.insert(work.fieldView(f.ltnr).text());  // as the field holds it
 }
 
 std::string checkLines(const std::vector<std::string_view>& b, std::initializer_list<int> lines) {
@@ -93,6 +96,7 @@ void registerTextRecords() {
     v5.fields = 20;
     v5.check = [](const std::vector<std::string_view>& b) { return checkLines(b, {2}); };
     v5.write = datnlang;
+    v5.seeksCollectedTexts = true;
     registerRecordHandler("datnlang", v5);
 }
 

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <random>
 
 #include "dbf/filelock.h"
+#include "dbf/fixednumber.h"
 #include "dbf/storednumber.h"
 #include "dbf/table.h"
 #include "dbf/workspace.h"
@@ -13,6 +17,7 @@
 #include "support/tables.h"
 #include "support/tempdir.h"
 #include "xb/date.h"
+#include "xb/number.h"
 
 namespace {
 
@@ -148,6 +153,29 @@ TEST(Table, StoredNumbersReadAsTheirText) {
         SCOPED_TRACE(std::string(c.text));
         EXPECT_EQ(dbf::storedNumber(c.text), c.value);
     }
+}
+
+// Numbers are written as printf's "%*.*f" writes them, also where they are written
+// without it: rounded values and raw ones, at the edges of a unit, negative, too wide.
+TEST(Table, NumbersWrittenAsPrintfWritesThem) {
+    std::mt19937_64 random(7);
+    std::vector<double> values = {0,     -0.0,   0.005,  -0.005, 0.125, 2.675,  1e15,   -1e15, 999999999.995,
+                                  1e-20, -1e-20, 0.4999, 0.5,    1.5,   2.5,    -2.5,   123.45, 1e300};
+    for (int i = 0; i < 20000; ++i) {
+        const double magnitude = std::pow(10.0, static_cast<int>(random() % 14) - 4);
+        const double x = (static_cast<double>(random() % 2000001) - 1000000) / 1000000 * magnitude;
+        values.push_back(x);
+        values.push_back(xb::round(x, static_cast<int>(random() % 5)));
+    }
+    for (const double x : values)
+        for (int dec = 0; dec <= 4; ++dec)
+            for (const int width : {1, 4, 9, 12, 20}) {
+                char fast[64], slow[64];
+                const int n = dbf::fixedNumber(fast, width, dec, x);
+                const int m = std::snprintf(slow, sizeof slow, "%*.*f", width, dec, x);
+                ASSERT_EQ(n > width, m > width) << x << " " << width << "." << dec;
+                if (m <= width) ASSERT_EQ(std::string(fast, width), std::string(slow, width)) << x;
+            }
 }
 
 TEST(Table, MemosOfEverySizeRoundTrip) {

@@ -114,6 +114,32 @@ TEST_F(ArticleRecords, Version5ArticlesFieldByField) {
     EXPECT_EQ(count("RG", "RG", "EIRG9"), 0);
 }
 
+// A discount group is looked up once a file: a discount record of the file gives the
+// articles after it its new factor, and the next file of the run dates the group again.
+TEST_F(ArticleRecords, TheDiscountGroupAsTheRunChangesIt) {
+    using xb::Value;
+    add(area::RG, {{"RG", Value("EIRG1")}, {"RGSATZ", Value(0.8, 4)}, {"RGBEZ", Value("Schalter")}});
+    dbf::workspace().closeAll();
+    datopen("S");
+    auto header = [](const std::string& date) {
+        return ("V " + date + "EI Elektro Testdaten").append(95, ' ') + "04EUR\r\n";
+    };
+    upToOptions(put("DATANORM.001", header("010224") + "A;N;A1;00;Vorher;;1;0;St;10000;RG1;WG1;;\r\n" +
+                                        "R;;RG1;1;3500;Neu;\r\n" + "A;N;A2;00;Nachher;;1;0;St;10000;RG1;WG1;;\r\n"));
+    script.dialog("H4011").type("kgsatzdf", "0").press("OK");
+    script.window();
+    script.dialog("H4009").type("npantwort", "N").type("antwort", "J").press("OK");
+    upToOptions(put("DATANORM.002", header("150324") + "A;N;A3;00;Danach;;1;0;St;10000;RG1;WG1;;\r\n"));
+    summaryAndEnd();
+    d4tein2();
+    script.verify();
+    EXPECT_EQ(row("ARTIKEL", "ARTSCH", "A1").at("NPREIS"), "80.00");
+    EXPECT_EQ(row("ARTIKEL", "ARTSCH", "A2").at("NPREIS"), "65.00");
+    EXPECT_EQ(row("ARTIKEL", "ARTSCH", "A3").at("NPREIS"), "65.00");
+    EXPECT_EQ(row("RG", "RG", "EIRG1").at("DATUM"), "20240315");
+    EXPECT_EQ(row("KG", "KG", "EIRG1").at("DATUM"), "20240315");
+}
+
 // A record whose fields can't be stored refuses the file: named by its line, nothing written.
 TEST_F(ArticleRecords, AMalformedArticleRecordRefusesTheFile) {
     const std::string header = std::string("V 010224EI Elektro Testdaten").append(95, ' ') + "04EUR\r\n";

@@ -111,16 +111,17 @@ TEST_F(CorrectionRecords, Version5DeletionAndNumberChange) {
 // the index finds them.
 TEST_F(CorrectionRecords, NumberChangesAmongTheFilesNewArticles) {
     import("NEUNUMM.001");
-    EXPECT_EQ(articles(), (std::vector<std::string>{"N3", "N2"}));
+    // The number an article gave up is free again: the file's last article takes it anew.
+    EXPECT_EQ(articles(), (std::vector<std::string>{"N3", "N2", "N1"}));
     EXPECT_EQ(row("ARTIKEL", "ARTSCH", "N3").at("ARTTEXT1"), "Kabel drei");  // the renumbered one, updated
+    EXPECT_EQ(row("ARTIKEL", "ARTSCH", "N1").at("ARTTEXT1"), "Kabel neu");
     EXPECT_EQ(count("DATPROT", "BLOCK", "Art.nummer alt: N2              - neu: N3 vergeben"), 1);
     dbf::WorkArea& a = dbf::workspace().area(area::ARTIKEL);
     a.setOrder(3);
-    for (const auto& [number, recno] : {std::pair{"N3", 1}, {"N2", 2}}) {
+    for (const auto& [number, recno] : {std::pair{"N3", 1}, {"N2", 2}, {"N1", 3}}) {
         EXPECT_TRUE(a.seek(Value("EI" + xb::padr(number, 15)))) << number;
         EXPECT_EQ(a.recno(), recno) << number;
     }
-    EXPECT_FALSE(a.seek(Value("EI" + xb::padr("N1", 15))));
 }
 
 }  // namespace

@@ -26,6 +26,30 @@ protected:
             if (r.at("LIEFERER") == lieferer && r.at("LTNR") == ltnr) out.push_back(r.at("ZNR") + " " + r.at("LTEXT"));
         return out;
     }
+    // TEXTE4.001 over stored texts of both suppliers and `others` lines of another
+    // supplier's texts the file doesn't name.
+    void replacesStoredTexts(int others) {
+        add(area::LANGTEXT, {{"LIEFERER", Value("EI")}, {"LTNR", Value("LT2")}, {"ZNR", Value("01")}, {"LTEXT", Value("Alt")}});
+        add(area::LANGTEXT, {{"LIEFERER", Value("EI")}, {"LTNR", Value("LT2")}, {"ZNR", Value("02")}, {"LTEXT", Value("Alt2")}});
+        add(area::LANGTEXT, {{"LIEFERER", Value("EI")}, {"LTNR", Value("LT9")}, {"ZNR", Value("01")}, {"LTEXT", Value("weg")}});
+        add(area::LANGTEXT, {{"LIEFERER", Value("KD")}, {"LTNR", Value("LT9")}, {"ZNR", Value("01")}, {"LTEXT", Value("bleibt")}});
+        add(area::LANGTEXT, {{"LIEFERER", Value("KD")}, {"LTNR", Value("LT2")}, {"ZNR", Value("01")}, {"LTEXT", Value("auch")}});
+        for (int i = 0; i < others; ++i)
+            add(area::LANGTEXT, {{"LIEFERER", Value("KD")}, {"LTNR", Value("K" + std::to_string(i))},
+                                 {"ZNR", Value("01")}, {"LTEXT", Value("fremd")}});
+        dbf::workspace().closeAll();
+        datopen("S");
+        const std::string summary = import("TEXTE4.001", {{"dt", "J"}});
+        EXPECT_EQ(text("EI", "LT1"), (std::vector<std::string>{"01 Zeile eins", "02 Zeile zwei"}));
+        EXPECT_EQ(text("EI", "LT2"), (std::vector<std::string>{"01 Nur eine"}));  // a change replaces it whole
+        EXPECT_EQ(text("EI", "LT3"), (std::vector<std::string>{"01 Klein"}));
+        EXPECT_EQ(text("EI", "LT9"), (std::vector<std::string>{}));  // the deletion record
+        EXPECT_EQ(text("KD", "LT9"), (std::vector<std::string>{"01 bleibt"}));
+        EXPECT_EQ(text("KD", "LT2"), (std::vector<std::string>{"01 auch"}));
+        EXPECT_EQ(rows("LANGTEXT").size(), 6u + static_cast<std::size_t>(others));
+        EXPECT_EQ(shownBeside(summary, "Neue Langtexte"), "2");
+        EXPECT_EQ(shownBeside(summary, "Akt. Langtexte"), "1");
+    }
 };
 
 TEST_F(GroupAndTextRecords, ProductGroupsAsTheQuestionsAllow) {
@@ -118,22 +142,11 @@ TEST_F(GroupAndTextRecords, TheRunsFactorForEveryGroupOrNone) {
     EXPECT_EQ(row("KG", "KG", "EIRG3").at("KGSATZ"), "1.2500");  // left alone
 }
 
-TEST_F(GroupAndTextRecords, Version4LongTextsReplaceTheStoredOnes) {
-    add(area::LANGTEXT, {{"LIEFERER", Value("EI")}, {"LTNR", Value("LT2")}, {"ZNR", Value("01")}, {"LTEXT", Value("Alt")}});
-    add(area::LANGTEXT, {{"LIEFERER", Value("EI")}, {"LTNR", Value("LT2")}, {"ZNR", Value("02")}, {"LTEXT", Value("Alt2")}});
-    add(area::LANGTEXT, {{"LIEFERER", Value("EI")}, {"LTNR", Value("LT9")}, {"ZNR", Value("01")}, {"LTEXT", Value("weg")}});
-    add(area::LANGTEXT, {{"LIEFERER", Value("KD")}, {"LTNR", Value("LT9")}, {"ZNR", Value("01")}, {"LTEXT", Value("bleibt")}});
-    dbf::workspace().closeAll();
-    datopen("S");
-    const std::string summary = import("TEXTE4.001", {{"dt", "J"}});
-    EXPECT_EQ(text("EI", "LT1"), (std::vector<std::string>{"01 Zeile eins", "02 Zeile zwei"}));
-    EXPECT_EQ(text("EI", "LT2"), (std::vector<std::string>{"01 Nur eine"}));  // a change replaces it whole
-    EXPECT_EQ(text("EI", "LT3"), (std::vector<std::string>{"01 Klein"}));
-    EXPECT_EQ(text("EI", "LT9"), (std::vector<std::string>{}));  // the deletion record
-    EXPECT_EQ(text("KD", "LT9"), (std::vector<std::string>{"01 bleibt"}));
-    EXPECT_EQ(shownBeside(summary, "Neue Langtexte"), "2");
-    EXPECT_EQ(shownBeside(summary, "Akt. Langtexte"), "1");
-}
+// The stored lines of the texts a file brings go by a look-up of each text, or, where
+// the file brings many texts against the lines stored, in one pass over all lines: the
+// same lines either way (another supplier's lines of the same text numbers stay).
+TEST_F(GroupAndTextRecords, Version4LongTextsReplaceTheStoredOnesInOnePass) { replacesStoredTexts(0); }
+TEST_F(GroupAndTextRecords, Version4LongTextsReplaceTheStoredOnesOneByOne) { replacesStoredTexts(40); }
 
 TEST_F(GroupAndTextRecords, Version5LongTextsCollectedByTextNumber) {
     import("TEXTE5.001", {{"dt", "J"}});

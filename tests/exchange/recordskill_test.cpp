@@ -9,9 +9,11 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "dbf/filelock.h"
 #include "exchange/datanorm_fixture.h"
+#include "state/areas.h"
 #include "ui/keys.h"
 
 namespace veq::test {
@@ -42,14 +44,17 @@ protected:
         for (const char* t : kTables) out[t] = rows(t).size();
         return out;
     }
+    std::map<std::string, std::size_t> killedUntilWhole(const std::string& name, const std::vector<int>& points);
 };
 
-TEST_F(RecordsKilled, AllTablesOldOrAllNew) {
-    const std::string name = put("DATANORM.001", everyTable());
+// Kills the import of `name` at each of the writes `points` until a run gets the file
+// in whole; answers the tables' rows then.
+std::map<std::string, std::size_t> RecordsKilled::killedUntilWhole(const std::string& name,
+                                                                   const std::vector<int>& points) {
     const auto before = counts();
     std::map<std::string, std::size_t> whole;
     bool sawNone = false, sawAll = false;
-    for (int n : {1, 10, 40, 120, 300, 100000}) {
+    for (int n : points) {
         dbf::workspace().closeAll();
         pid_t pid = ::fork();
         if (pid == 0) {
@@ -86,8 +91,29 @@ TEST_F(RecordsKilled, AllTablesOldOrAllNew) {
     }
     EXPECT_TRUE(sawNone);
     EXPECT_TRUE(sawAll);
+    return whole;
+}
+
+TEST_F(RecordsKilled, AllTablesOldOrAllNew) {
+    const std::string name = put("DATANORM.001", everyTable());
+    const auto before = counts();
+    auto whole = killedUntilWhole(name, {1, 10, 40, 120, 300, 100000});
     EXPECT_EQ(whole["ARTIKEL"], before.at("ARTIKEL") + 21);
     EXPECT_EQ(whole["LANGTEXT"], before.at("LANGTEXT") + 40);
+}
+
+// The stored lines the file's texts replace are marked deleted in the same change: a
+// kill takes the marks back with everything else.
+TEST_F(RecordsKilled, ReplacedTextLinesOldOrAllNew) {
+    for (int i = 1; i <= 20; ++i)
+        add(area::LANGTEXT, {{"LIEFERER", xb::Value("EI")}, {"LTNR", xb::Value("LTK" + std::to_string(i))},
+                             {"ZNR", xb::Value("01")}, {"LTEXT", xb::Value("Alt")}});
+    const std::string name = put("DATANORM.001", everyTable());
+    const auto before = counts();
+    std::vector<int> points;  // every third write, the writes of the commit among them
+    for (int n = 1; n < 400; n += 3) points.push_back(n);
+    auto whole = killedUntilWhole(name, points);
+    EXPECT_EQ(whole["LANGTEXT"], before.at("LANGTEXT") + 20);
 }
 
 }  // namespace
