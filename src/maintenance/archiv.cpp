@@ -242,11 +242,16 @@ public:
             return std::string("nicht kopiert (") + e.what() + ")";
         }
 
-        // The masters: the job as it stood, its customer, both replacing earlier copies,
-        // each as one change.
+        // The masters: its customer and the job as they stood, each replacing an earlier
+        // copy as one change. A refused write keeps the job live, so that no customer is
+        // deleted that the archive lacks.
+        if (withCustomer) {
+            if (!replaceRecord(archivedCustomers, customers, customerArchived))
+                return "Kunde im Archiv an einem anderen Arbeitsplatz gesperrt";
+            archivedCustomers.unlock();
+        }
         if (!replaceRecord(archived, jobs, rearchived)) return "Archivstamm an einem anderen Arbeitsplatz gesperrt";
         archived.unlock();
-        if (withCustomer && replaceRecord(archivedCustomers, customers, customerArchived)) archivedCustomers.unlock();
 
         // The working files go once their archived copies are in place.
         for (const WorkingTable& w : tables) {
