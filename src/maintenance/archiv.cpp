@@ -228,8 +228,20 @@ public:
     void finish() {
         placeCopies();
         writeMasters();
+        std::vector<Job*> moving;
         for (Job& j : jobs_)
-            if (j.moving) leaveWorkingFolders(j);
+            if (j.moving) moving.push_back(&j);
+        if (answers_.persdele != "J") {
+            markMoved(moving);
+            for (Job* j : moving) leaveWorkingFolders(*j);
+            return;
+        }
+        // A customer is deleted with the job that was their last, as the jobs come.
+        for (Job* j : moving) {
+            markMoved({j});
+            leaveWorkingFolders(*j);
+            if (j->withCustomer) deleteCustomer(j->persnr);
+        }
     }
 
 private:
@@ -353,8 +365,29 @@ private:
             if (!replaceRecords(to, from, 1, [&](std::size_t) { return place(*j); })) refused(*j);
     }
 
-    // The working files go once their archived copies are in place; then the job master
-    // is marked and, as answered, deleted with its customer.
+    // The job masters of moved jobs marked (their kinds "A") or deleted, as answered, as
+    // one change.
+    void markMoved(const std::vector<Job*>& moved) {
+        if (moved.empty()) return;
+        dbf::WorkArea& jobs = dbf::workspace().select(area::VORDAT);
+        {
+            const dbf::TableChange change(jobs);
+            for (const Job* j : moved) {
+                seekNumber(jobs, j->number);
+                for (const WorkingTable& w : j->tables)
+                    if (w.kind != "M") jobs.fieldPut(w.kind, xb::Value(std::string("A")));
+                jobs.fieldPut("LS", xb::Value(std::string(" ")));
+                jobs.fieldPut("AB", xb::Value(std::string(" ")));
+                if (answers_.aufdele == "J") jobs.deleteRecord();
+            }
+        }
+        jobs.setOrder(1);
+        for (const Job* j : moved)
+            if (answers_.aufdele == "J") summary_.masters.push_back("Auftrag " + j->name);
+    }
+
+    // The working files go once their archived copies are in place and the job master
+    // says so.
     void leaveWorkingFolders(Job& j) {
         for (const WorkingTable& w : j.tables) {
             held_.area(w.areaNo).close();
@@ -362,18 +395,6 @@ private:
             ++summary_.kinds[w.kind];
         }
         j.staged.clear();
-        dbf::WorkArea& jobs = dbf::workspace().select(area::VORDAT);
-        seekNumber(jobs, j.number);
-        {
-            const dbf::TableChange change(jobs);
-            for (const WorkingTable& w : j.tables)
-                if (w.kind != "M") jobs.fieldPut(w.kind, xb::Value(std::string("A")));
-            jobs.fieldPut("LS", xb::Value(std::string(" ")));
-            jobs.fieldPut("AB", xb::Value(std::string(" ")));
-            if (answers_.aufdele == "J") jobs.deleteRecord();
-        }
-        if (answers_.aufdele == "J") summary_.masters.push_back("Auftrag " + j.name);
-        if (answers_.persdele == "J" && j.withCustomer) deleteCustomer(j.persnr);
         ++summary_.jobs;
     }
 
