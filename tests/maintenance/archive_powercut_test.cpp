@@ -106,23 +106,28 @@ protected:
     std::string shadow() const { return (saved_.path() / "shadow").string(); }
 
     // `work` cut at writes spread over all it makes, each cut with its own choice of
-    // what survives. VEQ_POWER_CUTS sets the number of cuts.
+    // what survives, and just after it ended, with each choice. VEQ_POWER_CUTS sets the
+    // number of cuts spread.
     void cutEverywhere(bool archiveTargets, const std::function<void()>& work) {
-        int cuts = 40;
-        if (const char* env = std::getenv("VEQ_POWER_CUTS")) cuts = std::max(1, std::atoi(env));
+        int spread = 40;
+        if (const char* env = std::getenv("VEQ_POWER_CUTS")) spread = std::max(1, std::atoi(env));
         keep();
         const auto run = [&](const crashtest::Committed&) {
             openMastersOrThrow();
             work();
+            if (dbf::testing::beforeWrite) dbf::testing::beforeWrite();  // the moment after the end
         };
         putBack();
         const crashtest::WriterRun full = crashtest::runWriter(run, {});
         ASSERT_FALSE(full.killed);
         ASSERT_GT(full.writes, 10);
         expectNothingLost("not cut");
-        for (int i = 0; i < cuts && !HasFailure(); ++i) {
-            const int at = 1 + static_cast<int>((std::uint64_t(i) * 7919 + 13) % std::uint64_t(full.writes));
-            const std::uint64_t seed = 0x5DEECE66DULL * std::uint64_t(i + 1) + std::uint64_t(i);
+        for (int i = 0; i < spread + 4 && !HasFailure(); ++i) {
+            const bool atEnd = i >= spread;
+            const int at = atEnd ? full.writes
+                                 : 1 + static_cast<int>((std::uint64_t(i) * 7919 + 13) % std::uint64_t(full.writes));
+            // The seed's last two bits choose how unsynced writes fare: at the end, each way once.
+            const std::uint64_t seed = 0x5DEECE66DULL * std::uint64_t(i + 1) * 4 + (atEnd ? i - spread : i % 4);
             putBack();
             PowerCut cut(folders(archiveTargets), shadow(), at, seed);
             const crashtest::WriterRun r = crashtest::runWriter(run, [&] { PowerCut::arm(cut); });
