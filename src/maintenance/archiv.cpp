@@ -204,7 +204,9 @@ public:
 
     BatchMove(const ArchivingAnswers& answers, const ArchiveFolders& folders, const WorkFolders& work,
               MoveSummary& summary)
-        : answers_(answers), folders_(folders), work_(work), summary_(summary) {}
+        : answers_(answers), folders_(folders), work_(work), summary_(summary) {
+        held_.setHideDeleted(dbf::workspace().hideDeleted());  // a copy leaves deleted lines behind
+    }
     ~BatchMove() {
         for (Job& j : jobs_) drop(j);
         dbf::Workspace& ws = dbf::workspace();

@@ -83,6 +83,21 @@ TEST_F(Archiving, AJobMovesWholeWithItsMasters) {
     EXPECT_EQ(rows(av.stamm + "APERSDAT").size(), 2u);
 }
 
+// A line marked deleted stays behind: the archive's copy holds the others only.
+TEST_F(Archiving, ADeletedLineIsNotArchived) {
+    dbf::WorkArea& a = dbf::workspace().select(0);
+    ASSERT_TRUE(a.open(file(working("V", "1003")), "V1003", dbf::OpenMode::Exclusive));
+    a.goTo(1);
+    a.deleteRecord();
+    a.close();
+    openMasters();
+    ASSERT_EQ(archiveJobs(nums({1003}), ArchivingAnswers{}, av).jobs, 1);
+    const auto lines = rows(archived("V", "1003"), true);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].at("APOS"), "200");
+    EXPECT_EQ(rows(archived("A", "1003")).size(), 2u);
+}
+
 // The archived customer is written again only when the live one changed since.
 TEST_F(Archiving, AnArchivedCustomerIsRewrittenOnlyWhenItChanged) {
     openMasters();
