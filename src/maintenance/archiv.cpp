@@ -1,8 +1,10 @@
 #include "maintenance/archiv.h"
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "common/dialogkit.h"
 #include "common/nbox.h"
@@ -158,13 +160,25 @@ std::optional<std::vector<double>> choose(ArchivingAnswers& a) {
     return byRange(a);
 }
 
-// --- one job ---------------------------------------------------------------------
+// --- the move --------------------------------------------------------------------
 
 struct WorkingTable {
     std::string kind;       // V, A, R, G, L, M
     std::string stem;       // working stem
     std::string archived;   // archived stem
-    int areaNo = 0;
+    int areaNo = 0;         // in the batch's own workspace
+};
+
+// The work folder of each kind's copies, looked up once for a run.
+class WorkFolders {
+public:
+    explicit WorkFolders(const ArchiveFolders& folders) {
+        for (const char* kind : {"V", "A", "R", "G", "L", "M"}) of_[kind] = folders.workFor(kind);
+    }
+    const std::string& of(const std::string& kind) const { return of_.at(kind); }
+
+private:
+    std::map<std::string, std::string> of_;
 };
 
 std::string workingFolder(const std::string& kind) {
@@ -174,113 +188,240 @@ std::string workingFolder(const std::string& kind) {
     return {};
 }
 
-// Why a job stays where it is; empty when it moved.
-class JobMove {
-public:
-    JobMove(double job, const ArchivingAnswers& answers, const ArchiveFolders& folders, MoveSummary& summary)
-        : job_(job), name_(numberText(job)), answers_(answers), folders_(folders), summary_(summary) {}
+bool seekNumber(dbf::WorkArea& a, double number) {
+    a.setOrder(1);
+    return a.seek(xb::Value(number, 0), false);
+}
 
-    std::string run() {
+// The jobs moved together: each held (its records locked, its tables exclusive) and
+// copied into the work folder, then all copies renamed into place and their folders
+// synced once, the masters written as one change each, and only then each job's
+// working files erased and its job master marked. A crash leaves every job whole live
+// or whole in the archive; the locks of the batch are released at its end.
+class BatchMove {
+public:
+    static constexpr std::size_t kSize = 50;
+
+    BatchMove(const ArchivingAnswers& answers, const ArchiveFolders& folders, const WorkFolders& work,
+              MoveSummary& summary)
+        : answers_(answers), folders_(folders), work_(work), summary_(summary) {
+        held_.setHideDeleted(dbf::workspace().hideDeleted());  // a copy leaves deleted lines behind
+    }
+    ~BatchMove() {
+        for (Job& j : jobs_) drop(j);
+        dbf::Workspace& ws = dbf::workspace();
+        for (int a : {area::VORDAT, area::AVORDAT, area::APERSDAT}) ws.area(a).unlock();
+    }
+    BatchMove(const BatchMove&) = delete;
+    BatchMove& operator=(const BatchMove&) = delete;
+
+    // Holds the job and copies it, or names in the summary why it stays.
+    void add(double number) {
+        Job j{number, numberText(number)};
+        const std::string why = hold(j);
+        if (!why.empty()) {
+            skip(j, why);
+            drop(j);
+            return;
+        }
+        jobs_.push_back(std::move(j));
+    }
+
+    void finish() {
+        placeCopies();
+        writeMasters();
+        std::vector<Job*> moving;
+        for (Job& j : jobs_)
+            if (j.moving) moving.push_back(&j);
+        if (answers_.persdele != "J") {
+            markMoved(moving);
+            for (Job* j : moving) leaveWorkingFolders(*j);
+            return;
+        }
+        // A customer is deleted with the job that was their last, as the jobs come.
+        for (Job* j : moving) {
+            markMoved({j});
+            leaveWorkingFolders(*j);
+            if (j->withCustomer) deleteCustomer(j->persnr);
+        }
+    }
+
+private:
+    struct Job {
+        double number;
+        std::string name;
+        std::string persnr;
+        bool rearchived = false, withCustomer = false, customerArchived = false;
+        std::vector<WorkingTable> tables;
+        std::vector<StagedTable> staged;
+        bool moving = true;
+    };
+
+    std::string hold(Job& j) {
         dbf::Workspace& ws = dbf::workspace();
         dbf::WorkArea& jobs = ws.select(area::VORDAT);
-        jobs.setOrder(1);
-        if (!jobs.seek(xb::Value(job_, 0), false)) return "nicht mehr im Auftragsstamm";
-        if (!jobs.lockRecord()) return "Auftragsstamm an einem anderen Arbeitsplatz gesperrt";
-        const std::string persnr = fieldText(jobs, "PERSNR");
-        const double customer = xb::val(persnr).value;
+        if (!seekNumber(jobs, j.number)) return "nicht mehr im Auftragsstamm";
+        if (!jobs.lockAlso()) return "Auftragsstamm an einem anderen Arbeitsplatz gesperrt";
+        j.persnr = fieldText(jobs, "PERSNR");
+        const double customer = xb::val(j.persnr).value;
 
         dbf::WorkArea& archived = ws.select(area::AVORDAT);
-        archived.setOrder(1);
-        const bool rearchived = archived.seek(xb::Value(job_, 0), false);
-        if (rearchived) {
-            if (!sameJob(jobs, archived) && !replaceAsked(jobs, archived)) return "Nummer im Archiv anders belegt";
-            if (!archived.lockRecord()) return "Archivstamm an einem anderen Arbeitsplatz gesperrt";
+        j.rearchived = seekNumber(archived, j.number);
+        if (j.rearchived) {
+            if (!sameJob(jobs, archived) && !replaceAsked(j.name, jobs, archived)) return "Nummer im Archiv anders belegt";
+            if (!archived.lockAlso()) return "Archivstamm an einem anderen Arbeitsplatz gesperrt";
         }
         dbf::WorkArea& customers = ws.area(area::PERSDAT);
-        dbf::WorkArea& archivedCustomers = ws.area(area::APERSDAT);
-        bool withCustomer = false, customerArchived = false;
-        if (customers.used()) {
-            customers.setOrder(1);
-            withCustomer = customers.seek(xb::Value(customer, 0), false);
-        }
-        if (withCustomer) {
-            ws.select(area::APERSDAT);
-            archivedCustomers.setOrder(1);
-            customerArchived = archivedCustomers.seek(xb::Value(customer, 0), false);
-            if (customerArchived && !archivedCustomers.lockRecord())
+        j.withCustomer = customers.used() && seekNumber(customers, customer);
+        if (j.withCustomer) {
+            dbf::WorkArea& archivedCustomers = ws.select(area::APERSDAT);
+            j.customerArchived = seekNumber(archivedCustomers, customer);
+            if (j.customerArchived && !archivedCustomers.lockAlso())
                 return "Kunde im Archiv an einem anderen Arbeitsplatz gesperrt";
         }
 
         // Every table of the job held exclusively before anything moves.
-        OpenedTables held;
-        std::vector<WorkingTable> tables;
-        int next = area::ARCHIVE_MOVING;
         for (const char* kind : {"V", "A", "R", "G", "L", "M"}) {
-            WorkingTable w{kind, workingFolder(kind) + kind + name_, folders_.ofKind(kind) + kind + name_, next};
+            WorkingTable w{kind, workingFolder(kind) + kind + j.name, folders_.ofKind(kind) + kind + j.name,
+                           nextArea_};
             if (!os::isFile(w.stem + ".DBF")) continue;
             if (!std::filesystem::is_directory(os::native(folders_.ofKind(kind))))
                 return "Archivordner " + folders_.ofKind(kind) + " fehlt";
-            dbf::WorkArea& a = held.add(next++);
+            dbf::WorkArea& a = held_.area(nextArea_++);
             try {
-                if (!a.open(os::native(w.stem + ".DBF"), std::string(kind) + name_, dbf::OpenMode::Exclusive))
-                    return std::string(kind) + name_ + " ist an einem anderen Arbeitsplatz geöffnet";
-            } catch (const dbf::Error& e) {
-                return std::string(kind) + name_ + " ist beschädigt";
+                if (!a.open(os::native(w.stem + ".DBF"), std::string(kind) + j.name, dbf::OpenMode::Exclusive))
+                    return std::string(kind) + j.name + " ist an einem anderen Arbeitsplatz geöffnet";
+            } catch (const dbf::Error&) {
+                return std::string(kind) + j.name + " ist beschädigt";
             }
-            tables.push_back(w);
+            j.tables.push_back(w);
         }
-
-        // Copied beside the archived names and checked, then renamed into place; the
-        // renames on the disk before anything of the working job goes.
-        std::vector<StagedTable> staged;
+        // Copied into the work folder and checked.
         try {
-            for (const WorkingTable& w : tables) staged.push_back(stageCopy(ws.area(w.areaNo), w.archived));
-            for (const StagedTable& s : staged) commitStaged(s);
-            syncFolders(staged);
+            for (const WorkingTable& w : j.tables)
+                j.staged.push_back(stageCopy(held_.area(w.areaNo), w.archived, "apos", work_.of(w.kind)));
         } catch (const std::exception& e) {
-            for (const StagedTable& s : staged) dropStaged(s);
             return std::string("nicht kopiert (") + e.what() + ")";
         }
-
-        // The masters: the job as it stood, its customer, both replacing earlier copies,
-        // each as one change.
-        if (!replaceRecord(archived, jobs, rearchived)) return "Archivstamm an einem anderen Arbeitsplatz gesperrt";
-        archived.unlock();
-        if (withCustomer && replaceRecord(archivedCustomers, customers, customerArchived)) archivedCustomers.unlock();
-
-        // The working files go once their archived copies are in place.
-        for (const WorkingTable& w : tables) {
-            ws.area(w.areaNo).close();
-            if (!eraseDocument(w.stem)) summary_.skipped.push_back(w.kind + name_ + ": Arbeitsdatei blieb stehen");
-            ++summary_.kinds[w.kind];
-        }
-        ws.select(area::VORDAT);
-        {
-            const dbf::TableChange change(jobs);
-            for (const WorkingTable& w : tables)
-                if (w.kind != "M") jobs.fieldPut(w.kind, xb::Value(std::string("A")));
-            jobs.fieldPut("LS", xb::Value(std::string(" ")));
-            jobs.fieldPut("AB", xb::Value(std::string(" ")));
-            if (answers_.aufdele == "J") jobs.deleteRecord();
-        }
-        if (answers_.aufdele == "J") summary_.masters.push_back("Auftrag " + name_);
-        jobs.unlock();
-        if (answers_.persdele == "J" && withCustomer) deleteCustomer(persnr);
-        ++summary_.jobs;
         return {};
     }
 
-private:
+    // The copies renamed over their archived names, the renames on the disk before
+    // anything of a working job goes.
+    void placeCopies() {
+        std::vector<StagedTable> placed;
+        for (Job& j : jobs_) {
+            try {
+                for (const StagedTable& s : j.staged) {
+                    commitStaged(s);
+                    placed.push_back(s);
+                }
+            } catch (const std::exception& e) {
+                skip(j, std::string("nicht kopiert (") + e.what() + ")");
+            }
+        }
+        try {
+            syncFolders(placed);
+        } catch (const std::exception& e) {
+            for (Job& j : jobs_) skip(j, std::string("nicht kopiert (") + e.what() + ")");
+        }
+    }
+
+    // The customers and the jobs as they stood, each replacing an earlier copy: the
+    // batch's records of each master as one change. Where another workstation refuses
+    // one, each is written on its own, and a job whose record could not be written
+    // stays live, so that no customer is deleted that the archive lacks.
+    void writeMasters() {
+        dbf::Workspace& ws = dbf::workspace();
+        std::vector<Job*> withCustomer;
+        std::set<std::string> seen;
+        for (Job& j : jobs_)
+            if (j.moving && j.withCustomer && seen.insert(j.persnr).second) withCustomer.push_back(&j);
+        writeAll(ws.area(area::APERSDAT), ws.area(area::PERSDAT), withCustomer, [](const Job& j) {
+            return std::pair(xb::val(j.persnr).value, j.customerArchived);
+        }, [this](const Job& refused) {
+            for (Job& j : jobs_)
+                if (j.withCustomer && j.persnr == refused.persnr)
+                    skip(j, "Kunde im Archiv an einem anderen Arbeitsplatz gesperrt");
+        });
+        std::vector<Job*> moving;
+        for (Job& j : jobs_)
+            if (j.moving) moving.push_back(&j);
+        writeAll(ws.area(area::AVORDAT), ws.area(area::VORDAT), moving, [](const Job& j) {
+            return std::pair(j.number, j.rearchived);
+        }, [this](Job& refused) { skip(refused, "Archivstamm an einem anderen Arbeitsplatz gesperrt"); });
+    }
+
+    // `key(job)`: the number both masters are sought by, and whether `to` holds it.
+    template <typename Key, typename Refused>
+    static void writeAll(dbf::WorkArea& to, dbf::WorkArea& from, const std::vector<Job*>& batch, Key key,
+                         Refused refused) {
+        auto place = [&](const Job& j) {
+            const auto [number, replaces] = key(j);
+            seekNumber(from, number);
+            if (replaces) seekNumber(to, number);
+            return replaces;
+        };
+        if (replaceRecords(to, from, batch.size(), [&](std::size_t i) { return place(*batch[i]); })) return;
+        for (Job* j : batch)
+            if (!replaceRecords(to, from, 1, [&](std::size_t) { return place(*j); })) refused(*j);
+    }
+
+    // The job masters of moved jobs marked (their kinds "A") or deleted, as answered, as
+    // one change.
+    void markMoved(const std::vector<Job*>& moved) {
+        if (moved.empty()) return;
+        dbf::WorkArea& jobs = dbf::workspace().select(area::VORDAT);
+        {
+            const dbf::TableChange change(jobs);
+            for (const Job* j : moved) {
+                seekNumber(jobs, j->number);
+                for (const WorkingTable& w : j->tables)
+                    if (w.kind != "M") jobs.fieldPut(w.kind, xb::Value(std::string("A")));
+                jobs.fieldPut("LS", xb::Value(std::string(" ")));
+                jobs.fieldPut("AB", xb::Value(std::string(" ")));
+                if (answers_.aufdele == "J") jobs.deleteRecord();
+            }
+        }
+        jobs.setOrder(1);
+        for (const Job* j : moved)
+            if (answers_.aufdele == "J") summary_.masters.push_back("Auftrag " + j->name);
+    }
+
+    // The working files go once their archived copies are in place and the job master
+    // says so.
+    void leaveWorkingFolders(Job& j) {
+        for (const WorkingTable& w : j.tables) {
+            held_.area(w.areaNo).close();
+            if (!eraseDocument(w.stem)) summary_.skipped.push_back(w.kind + j.name + ": Arbeitsdatei blieb stehen");
+            ++summary_.kinds[w.kind];
+        }
+        j.staged.clear();
+        ++summary_.jobs;
+    }
+
+    void skip(Job& j, const std::string& why) {
+        if (!j.moving) return;
+        j.moving = false;
+        summary_.skipped.push_back("Auftrag " + j.name + ": " + why);
+    }
+    // What is left of a job: its copies not put into place, its tables.
+    void drop(Job& j) noexcept {
+        for (const StagedTable& s : j.staged) dropStaged(s);
+        j.staged.clear();
+        for (const WorkingTable& w : j.tables) held_.area(w.areaNo).close();
+    }
+
     static bool sameJob(const dbf::WorkArea& live, const dbf::WorkArea& archived) {
         return fieldText(live, "PERSNR") == fieldText(archived, "PERSNR") &&
                live.fieldGet("DATUM").date() == archived.fieldGet("DATUM").date();
     }
-    bool replaceAsked(const dbf::WorkArea& live, const dbf::WorkArea& archived) const {
+    static bool replaceAsked(const std::string& name, const dbf::WorkArea& live, const dbf::WorkArea& archived) {
         auto who = [](const dbf::WorkArea& a) {
             return "Kunde " + xb::alltrim(fieldText(a, "PERSNR")) + " " + xb::alltrim(fieldText(a, "KURZNAME")) +
                    " vom " + xb::dtoc(a.fieldGet("DATUM").date(), true);
         };
-        return askArchiveYesNo("H31503", {"Die Auftragsnummer " + name_ + " ist im Archiv schon vergeben:",
+        return askArchiveYesNo("H31503", {"Die Auftragsnummer " + name + " ist im Archiv schon vergeben:",
                                           "im Archiv: " + who(archived), "jetzt: " + who(live)},
                                "Archivierten Auftrag ersetzen J/N", "N");
     }
@@ -299,18 +440,19 @@ private:
         }
         // The scan moved the customer master along its relation: the customer sought again.
         dbf::WorkArea& customers = dbf::workspace().select(area::PERSDAT);
-        customers.setOrder(1);
-        if (!customers.seek(xb::Value(xb::val(persnr).value, 0), false) || !customers.lockRecord()) return;
+        if (!seekNumber(customers, xb::val(persnr).value) || !customers.lockRecord()) return;
         customers.deleteRecord();
         customers.unlock();
         summary_.masters.push_back("Kunde " + number);
     }
 
-    double job_;
-    std::string name_;
     const ArchivingAnswers& answers_;
     const ArchiveFolders& folders_;
+    const WorkFolders& work_;
     MoveSummary& summary_;
+    dbf::Workspace held_;  // the batch's working tables
+    int nextArea_ = 1;
+    std::vector<Job> jobs_;
 };
 
 bool openLiveMasters() {
@@ -356,12 +498,11 @@ std::vector<double> jobsDated(xb::Date from, xb::Date to) {
 MoveSummary archiveJobs(const std::vector<double>& jobs, const ArchivingAnswers& answers,
                         const ArchiveFolders& folders) {
     MoveSummary summary;
-    for (double job : jobs) {
-        const std::string why = JobMove(job, answers, folders, summary).run();
-        dbf::workspace().area(area::VORDAT).unlock();
-        dbf::workspace().area(area::AVORDAT).unlock();
-        dbf::workspace().area(area::APERSDAT).unlock();
-        if (!why.empty()) summary.skipped.push_back("Auftrag " + numberText(job) + ": " + why);
+    const WorkFolders work(folders);
+    for (std::size_t from = 0; from < jobs.size(); from += BatchMove::kSize) {
+        BatchMove batch(answers, folders, work, summary);
+        for (std::size_t i = from; i < std::min(jobs.size(), from + BatchMove::kSize); ++i) batch.add(jobs[i]);
+        batch.finish();
     }
     return summary;
 }

@@ -28,11 +28,12 @@ std::vector<double> jobsOfCustomer(const std::string& persnr);
 std::vector<double> jobsDated(xb::Date from, xb::Date to);
 
 // Moves each job into the archive, whole or not at all, under the archive's lock (the
-// caller holds it): its working tables copied beside their archived names with their
-// index, counted and renamed into place, the job master into AVORDAT and its customer
-// into APERSDAT, the working files erased, the kinds marked "A" (or the job master
-// deleted) and the customer deleted as answered. A job another workstation holds, whose
-// archive folder is missing or whose copy failed is skipped and named in the summary.
+// caller holds it), in batches: its working tables copied into the archive's work
+// folder with their index and counted, the batch's copies renamed into place and their
+// folders synced, the customers into APERSDAT and the job masters into AVORDAT, the
+// kinds marked "A" (or the job master deleted), the working files erased and the
+// customer deleted as answered. A job another workstation holds, whose archive folder
+// is missing or whose copy or master failed is skipped and named in the summary.
 MoveSummary archiveJobs(const std::vector<double>& jobs, const ArchivingAnswers& answers,
                         const ArchiveFolders& folders);
 

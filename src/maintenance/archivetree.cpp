@@ -1,5 +1,7 @@
 #include "maintenance/archivetree.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -55,6 +57,7 @@ ArchiveFolders ArchiveFolders::of(const std::string& archpfad) {
     }
     f.mass = archpfad + kArchiveMeasurementFolder;
     f.stamm = archpfad + kArchiveMasterFolder;
+    f.work = archpfad + "ARBEIT\\";
     return f;
 }
 
@@ -68,6 +71,17 @@ std::string ArchiveFolders::ofKind(std::string_view kind) const {
     if (kind == "L") return lvz;
     if (kind == "M") return mass;
     return {};
+}
+
+std::string ArchiveFolders::workFor(std::string_view kind) const {
+    std::error_code ec;
+    const std::string native = os::native(work);
+    std::filesystem::create_directories(native, ec);
+    struct stat own {}, target {};
+    if (ec || ::stat(native.c_str(), &own) != 0 || ::stat(os::native(ofKind(kind)).c_str(), &target) != 0 ||
+        own.st_dev != target.st_dev)
+        return {};
+    return work;
 }
 
 std::string uvverzlese(const ArchiveFolders& folders, std::string_view vor, const std::string& uvverz) {

@@ -14,12 +14,18 @@ namespace veq {
 // derives them from `archpfad`.
 struct ArchiveFolders {
     std::string vor, ang, rec, lvz, gut, mass, stamm;
+    std::string work;  // where copies into the archive are written before their rename
+
 
     static ArchiveFolders of(const std::string& archpfad);
     static ArchiveFolders current();  // of the installation's `archpfad`
     // The archive folder of a document kind ("V", "A", "R", "G", "L", "M"); empty for
     // any other letter.
     std::string ofKind(std::string_view kind) const;
+    // The folder the copies for `kind` are written in: `work`, made when missing, where
+    // it lies on the disk of the kind's folder (a rename can take them over); empty
+    // (beside their targets) else.
+    std::string workFor(std::string_view kind) const;
 };
 
 // The archive folder of the kind `vor`, or `uvverz` unchanged for a letter that names

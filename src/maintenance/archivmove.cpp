@@ -44,13 +44,25 @@ private:
 
 void syncFile(const std::string& path) { dbf::FileHandle::open(path, false).sync(path); }
 
+// The last part of a name in the system's form ("V1000" of "C:\ARCHIV\VOR\V1000").
+std::string fileName(const std::string& stem) {
+    const std::size_t cut = stem.find_last_of("\\/:");
+    return cut == std::string::npos ? stem : stem.substr(cut + 1);
+}
+
 }  // namespace
 
-StagedTable stageCopy(dbf::WorkArea& source, const std::string& targetStem, const std::string& key) {
+StagedTable stageCopy(dbf::WorkArea& source, const std::string& targetStem, const std::string& key,
+                      const std::string& workFolder) {
     StagedTable s;
     s.target = targetStem;
-    s.table = dbf::siblingTemp(os::native(targetStem + ".DBF"));
-    s.index = dbf::siblingTemp(os::native(targetStem + ".NTX"));
+    s.targetTable = os::native(targetStem + ".DBF");
+    s.targetIndex = os::native(targetStem + ".NTX");
+    // A work folder of few files keeps the engine from reading a large target folder
+    // again after each file it writes there.
+    const std::string stem = workFolder.empty() ? std::string() : workFolder + fileName(targetStem);
+    s.table = dbf::siblingTemp(workFolder.empty() ? s.targetTable : os::native(stem + ".DBF"));
+    s.index = dbf::siblingTemp(workFolder.empty() ? s.targetIndex : os::native(stem + ".NTX"));
     try {
         const std::uint32_t expected = visibleRecords(source);
         const UnsyncedWorkFile unsynced;
@@ -74,14 +86,14 @@ StagedTable stageCopy(dbf::WorkArea& source, const std::string& targetStem, cons
 }
 
 void commitStaged(const StagedTable& s) {
-    dbf::replaceFile(os::native(s.target + ".DBF"), s.table);
-    dbf::replaceFile(os::native(s.target + ".NTX"), s.index);
+    dbf::replaceFile(s.targetTable, s.table);
+    dbf::replaceFile(s.targetIndex, s.index);
 }
 
 void syncFolders(const std::vector<StagedTable>& committed) {
     if (!dbf::syncedChanges()) return;
     std::set<std::string> folders;
-    for (const StagedTable& s : committed) folders.insert(std::filesystem::path(s.table).parent_path().string());
+    for (const StagedTable& s : committed) folders.insert(std::filesystem::path(s.targetTable).parent_path().string());
     for (const std::string& folder : folders) syncFile(folder);
 }
 
@@ -107,15 +119,27 @@ bool sameFields(const dbf::WorkArea& from, const dbf::WorkArea& to) {
 }
 
 bool replaceRecord(dbf::WorkArea& to, const dbf::WorkArea& from, bool replaces) {
-    if (replaces && sameFields(from, to)) return true;
+    return replaceRecords(to, from, 1, [replaces](std::size_t) { return replaces; });
+}
+
+bool replaceRecords(dbf::WorkArea& to, const dbf::WorkArea& from, std::size_t count,
+                    const std::function<bool(std::size_t)>& place) {
+    // A record that holds the same already is left as it is, and no change is begun
+    // when none differs.
+    std::vector<std::size_t> changed;
+    for (std::size_t i = 0; i < count; ++i)
+        if (!place(i) || !sameFields(from, to)) changed.push_back(i);
+    if (changed.empty()) return true;
     struct Refused {};  // thrown inside the change to take it back
     const KeepSelected keep;
     dbf::workspace().select(to.number());
     try {
         const dbf::TableChange change(to);
-        if (replaces) to.deleteRecord();
-        if (!to.appendBlank()) throw Refused{};
-        copyRecord(from, to);
+        for (std::size_t i : changed) {
+            if (place(i)) to.deleteRecord();
+            if (!to.appendBlank()) throw Refused{};
+            copyRecord(from, to);
+        }
     } catch (const Refused&) {
         return false;
     }

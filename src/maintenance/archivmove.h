@@ -3,6 +3,7 @@
 // half written: a table is copied beside its target with its index on the line number,
 // its records counted, synced once whole, and only then renamed into place.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,18 +17,21 @@ namespace veq {
 struct ArchivePick;
 struct ArchiveFolders;
 
-// A table copied beside its target (stem in the system's form, without extension).
+// A table copied for its target (stem in the system's form, without extension).
 struct StagedTable {
-    std::string target;               // the stem
-    std::string table, index;         // the native work files beside it
+    std::string target;                     // the stem
+    std::string table, index;               // the native work files
+    std::string targetTable, targetIndex;   // the native files they are to replace
     std::uint32_t records = 0;
 };
 
 // Copies the visible records of `source` (in its controlling order, deleted ones
-// dropped) beside `targetStem` and builds the copy's index on `key`; checks that every
-// record arrived. Throws std::exception (a full disk, a damaged source) after removing
-// what it wrote.
-StagedTable stageCopy(dbf::WorkArea& source, const std::string& targetStem, const std::string& key = "apos");
+// dropped) beside `targetStem`, or into `workFolder` (system form, on the target's
+// disk) when given, and builds the copy's index on `key`; checks that every record
+// arrived. Throws std::exception (a full disk, a damaged source) after removing what
+// it wrote.
+StagedTable stageCopy(dbf::WorkArea& source, const std::string& targetStem, const std::string& key = "apos",
+                      const std::string& workFolder = {});
 // Renames the copy and its index over the target's files. Throws dbf::Error while the
 // target is open elsewhere (a viewer looking at an earlier copy).
 void commitStaged(const StagedTable& staged);
@@ -49,6 +53,12 @@ bool sameFields(const dbf::WorkArea& from, const dbf::WorkArea& to);
 // Nothing written when the record of `to` holds the same already (it stays current), or
 // when the append is refused (false; the change taken back whole).
 bool replaceRecord(dbf::WorkArea& to, const dbf::WorkArea& from, bool replaces);
+
+// Several replaceRecord()s as one change of `to`: for each, `place(i)` puts `from` on
+// the record to copy and `to` on the (locked) record it replaces. Nothing written when
+// an append is refused (false; the change taken back whole).
+bool replaceRecords(dbf::WorkArea& to, const dbf::WorkArea& from, std::size_t count,
+                    const std::function<bool(std::size_t)>& place);
 
 // What one archiving or take-out did, for the closing message.
 struct MoveSummary {

@@ -3,7 +3,9 @@
 // file's last sync may reach the disk or not, whole, cut short (a prefix) or as zeros,
 // each on its own. Installed in a writer's child process; at the chosen write the files
 // of the folder are put in the state the disk would be found in, and the process ends.
-// Renames and removals count as done when made (the engine syncs the folder after them).
+// Renames and removals count as done when made (the engine syncs the folder after them),
+// except in a folder watched for its entries: there the names made, renamed over or
+// removed since the folder's last sync are lost with the power or kept, as a whole.
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -23,13 +25,26 @@ class PowerCut : public dbf::testing::FileWatch {
 public:
     // Cuts the power before write number `at` (1-based). `seed` chooses what of each
     // unsynced write survives.
-    PowerCut(std::string folder, int at, std::uint64_t seed) : folder_(std::move(folder)), left_(at), rng_(seed | 1) {
+    PowerCut(std::string folder, int at, std::uint64_t seed) : PowerCut({{std::move(folder), false}}, {}, at, seed) {}
+
+    // A folder the cut puts in the state the disk would be found in; with `entries`, its
+    // names too are durable only once the folder is synced.
+    struct Folder {
+        std::string path;
+        bool entries = false;
+    };
+    // `shadow`: an empty folder on the same disk, where the files of names not yet
+    // durable are kept (hard links) for the cut to put back.
+    PowerCut(std::vector<Folder> folders, std::string shadow, int at, std::uint64_t seed)
+        : folders_(std::move(folders)), shadow_(std::move(shadow)), left_(at), rng_(seed | 1) {
         mode_ = static_cast<int>(seed % 4);
     }
 
     // Counts every write, size change, rename and removal: the cut may come before any.
     static void arm(PowerCut& cut) {
         self_ = &cut;
+        for (const Folder& f : cut.folders_)
+            if (f.entries) cut.remember(f.path);
         dbf::testing::watch = &cut;
         dbf::testing::beforeWrite = [] {
             if (--self_->left_ == 0) self_->cut();
@@ -43,7 +58,15 @@ public:
     void resize(int fd, std::uint64_t size) override { fileOf(fd).events.push_back({true, size, {}}); }
     void synced(int fd) override {
         struct stat st{};
-        if (::fstat(fd, &st) == 0) files_.erase(st.st_ino);
+        if (::fstat(fd, &st) != 0) return;
+        if (!S_ISDIR(st.st_mode)) {
+            files_.erase(st.st_ino);
+            return;
+        }
+        for (const Folder& f : folders_) {
+            struct stat dir{};
+            if (f.entries && ::stat(f.path.c_str(), &dir) == 0 && dir.st_ino == st.st_ino) remember(f.path);
+        }
     }
 
 private:
@@ -56,6 +79,32 @@ private:
         std::string onDisk;  // as of the last sync
         std::vector<Event> events;
     };
+
+    using Listing = std::map<std::string, ino_t>;  // name → file
+
+    static Listing listing(const std::string& folder) {
+        Listing out;
+        if (DIR* dir = ::opendir(folder.c_str())) {
+            while (dirent* e = ::readdir(dir)) {
+                struct stat st{};
+                if (::stat((folder + "/" + e->d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+                    out[e->d_name] = st.st_ino;
+            }
+            ::closedir(dir);
+        }
+        return out;
+    }
+
+    // The names of `folder` as they are now are durable: kept, with their files.
+    void remember(const std::string& folder) {
+        Listing now = listing(folder);
+        for (const auto& [name, ino] : now) {
+            const std::string keep = shadow_ + "/" + std::to_string(ino);
+            if (::access(keep.c_str(), F_OK) != 0 && ::link((folder + "/" + name).c_str(), keep.c_str()) != 0)
+                std::_Exit(97);
+        }
+        durable_[folder] = std::move(now);
+    }
 
     File& fileOf(int fd) {
         struct stat st{};
@@ -87,6 +136,15 @@ private:
         }
     }
 
+    // Whether a folder's names since its last sync are lost with the power.
+    bool entriesLost() {
+        switch (mode_) {
+        case 0: return false;
+        case 1: return true;
+        default: return next() % 2 == 0;
+        }
+    }
+
     std::string survivor(const File& f) {
         std::string d = f.onDisk;
         for (const Event& e : f.events) {
@@ -105,33 +163,75 @@ private:
         return d;
     }
 
+    // What a file holds after the cut: what of its unsynced writes survives, or as it
+    // stands (read through `path`) when none were made since its last sync.
+    const std::string& contentOf(ino_t ino, const std::string& path) {
+        auto done = contents_.find(ino);
+        if (done != contents_.end()) return done->second;
+        std::string d;
+        auto it = files_.find(ino);
+        if (it != files_.end()) {
+            d = survivor(it->second);
+        } else {
+            int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            struct stat st{};
+            if (fd < 0 || ::fstat(fd, &st) != 0) std::_Exit(98);
+            d.resize(static_cast<std::size_t>(st.st_size));
+            if (!d.empty() && ::pread(fd, d.data(), d.size(), 0) != ssize_t(d.size())) std::_Exit(98);
+            ::close(fd);
+        }
+        return contents_.emplace(ino, std::move(d)).first->second;
+    }
+
     [[noreturn]] void cut() {
         dbf::testing::watch = nullptr;
         dbf::testing::beforeWrite = nullptr;
-        if (DIR* dir = ::opendir(folder_.c_str())) {
-            while (dirent* e = ::readdir(dir)) {
-                std::string path = folder_ + "/" + e->d_name;
-                struct stat st{};
-                if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-                auto it = files_.find(st.st_ino);
-                if (it == files_.end()) continue;
-                const std::string d = survivor(it->second);
-                int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-                if (fd < 0 || ::write(fd, d.data(), d.size()) != ssize_t(d.size())) std::_Exit(95);
-                ::close(fd);
+        struct Put {
+            std::string path, bytes;
+            bool fresh;  // a file of its own, not the one the name holds now
+        };
+        std::vector<Put> puts;
+        std::vector<std::string> gone;
+        for (const Folder& f : folders_) {
+            const Listing now = listing(f.path);
+            auto at = [&f](const std::string& name) { return f.path + "/" + name; };
+            if (f.entries && entriesLost()) {
+                const Listing& then = durable_[f.path];
+                for (const auto& [name, ino] : now) {
+                    auto was = then.find(name);
+                    if (was == then.end() || was->second != ino) gone.push_back(at(name));
+                }
+                for (const auto& [name, ino] : then) {
+                    auto is = now.find(name);
+                    const bool same = is != now.end() && is->second == ino;
+                    if (!same || files_.count(ino))
+                        puts.push_back({at(name), contentOf(ino, shadow_ + "/" + std::to_string(ino)), !same});
+                }
+                continue;
             }
-            ::closedir(dir);
+            for (const auto& [name, ino] : now)
+                if (files_.count(ino)) puts.push_back({at(name), contentOf(ino, at(name)), false});
+        }
+        for (const std::string& path : gone) ::unlink(path.c_str());
+        for (const Put& p : puts) {
+            if (p.fresh) ::unlink(p.path.c_str());
+            int fd = ::open(p.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            if (fd < 0 || ::write(fd, p.bytes.data(), p.bytes.size()) != ssize_t(p.bytes.size())) std::_Exit(95);
+            ::close(fd);
         }
         ::kill(::getpid(), SIGKILL);
         std::_Exit(96);
     }
 
     static inline PowerCut* self_ = nullptr;
-    std::string folder_;
+    std::vector<Folder> folders_;
+    std::string shadow_;
     int left_;
     std::uint64_t rng_;
     int mode_;
     std::map<ino_t, File> files_;
+    std::map<std::string, Listing> durable_;  // per folder watched for its entries
+    std::map<ino_t, std::string> contents_;
 };
 
 }  // namespace crashtest

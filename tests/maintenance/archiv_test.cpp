@@ -33,6 +33,7 @@ protected:
         return out;
     }
     static std::vector<double> nums(std::initializer_list<double> l) { return l; }
+    static std::string numberText(double n) { return xb::alltrim(xb::str(n, 10, 0)); }
     std::string working(const std::string& kind, const std::string& job) const {
         return documentFolder(kind) + kind + job;
     }
@@ -80,6 +81,21 @@ TEST_F(Archiving, AJobMovesWholeWithItsMasters) {
     ASSERT_EQ(numbers(arch), (std::vector<std::string>{"1000", "1003"}));
     EXPECT_EQ(arch[0].at("R"), "D") << "the archived record keeps the letters from before";
     EXPECT_EQ(rows(av.stamm + "APERSDAT").size(), 2u);
+}
+
+// A line marked deleted stays behind: the archive's copy holds the others only.
+TEST_F(Archiving, ADeletedLineIsNotArchived) {
+    dbf::WorkArea& a = dbf::workspace().select(0);
+    ASSERT_TRUE(a.open(file(working("V", "1003")), "V1003", dbf::OpenMode::Exclusive));
+    a.goTo(1);
+    a.deleteRecord();
+    a.close();
+    openMasters();
+    ASSERT_EQ(archiveJobs(nums({1003}), ArchivingAnswers{}, av).jobs, 1);
+    const auto lines = rows(archived("V", "1003"), true);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].at("APOS"), "200");
+    EXPECT_EQ(rows(archived("A", "1003")).size(), 2u);
 }
 
 // The archived customer is written again only when the live one changed since.
@@ -167,6 +183,45 @@ TEST_F(Archiving, AReusedNumberIsAskedBeforeItsArchivedJobIsReplaced) {
     ASSERT_EQ(arch.size(), 1u);
     EXPECT_EQ(arch[0].at("KURZNAME"), "MUSTER");
     EXPECT_EQ(rows(av.stamm + "AVORDAT", true).size(), 2u) << "the replaced record stays deleted";
+}
+
+// A replacing record the archive refuses (another workstation holds the place it would
+// take) leaves the record it was to replace and the job live; a customer the archive
+// could not take is not deleted.
+TEST_F(Archiving, ARefusedAppendKeepsTheRecordItWasToReplace) {
+    archivedJob(1000, "12", "ALT", "V");
+    archivedCustomer("120", "HUNDERT", "Alte Adresse");
+    openMasters();
+    struct Case {
+        double job;
+        const char* master;  // whose next record the other workstation holds
+        const char* why;
+    };
+    const Case cases[] = {{1000, "AVORDAT", "Archivstamm"}, {1003, "APERSDAT", "Kunde im Archiv"},
+                          {1200, "APERSDAT", "Kunde im Archiv"}};
+    for (const Case& c : cases) {
+        const std::string master = av.stamm + c.master, job = numberText(c.job);
+        const auto next = static_cast<std::uint32_t>(rows(master, true).size() + 1);
+        OtherWorkstation other(OtherWorkstation::locksRecord(file(master), next));
+        ASSERT_TRUE(other.held()) << job;
+        ArchivingAnswers both;
+        both.persdele = "J";
+        const MoveSummary s = archiveJobs({c.job}, both, av);
+        EXPECT_EQ(s.jobs, 0) << job;
+        EXPECT_TRUE(said(s.skipped, "Auftrag " + job + ": " + c.why)) << job;
+        EXPECT_TRUE(exists(working("V", job))) << job;
+        const auto liveJobs = numbers(live());
+        EXPECT_TRUE(std::find(liveJobs.begin(), liveJobs.end(), job) != liveJobs.end()) << job;
+    }
+    const auto arch = archivedJobs();
+    ASSERT_EQ(arch.size(), 1u) << "the archived record 1000 kept";
+    EXPECT_EQ(arch[0].at("KURZNAME"), "ALT");
+    std::map<std::string, std::string> archivedCustomers;
+    for (const Text& r : rows(av.stamm + "APERSDAT")) archivedCustomers[r.at("PERSNR")] = r.at("ADR1");
+    EXPECT_EQ(archivedCustomers["120"], "Alte Adresse") << "kept";
+    std::vector<std::string> customers;
+    for (const Text& r : rows(g<Folders>().stpfad + "PERSDAT")) customers.push_back(r.at("PERSNR"));
+    EXPECT_EQ(customers, (std::vector<std::string>{"12", "120", "1234"})) << "none deleted";
 }
 
 // A run killed at any write leaves each job whole in one place: in the archive with its

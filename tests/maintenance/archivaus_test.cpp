@@ -83,6 +83,27 @@ TEST_F(TakeOut, ANumberNowAnotherJobsIsAskedFirst) {
     EXPECT_EQ(live().at(0).at("KURZNAME"), "NEUKUNDE");
 }
 
+// The live job master the take-out would replace stays when another workstation holds
+// the place of the record replacing it.
+TEST_F(TakeOut, ARefusedAppendKeepsTheLiveJobMaster) {
+    const std::string vordat = g<Folders>().stpfad + "VORDAT";
+    OtherWorkstation other(
+        OtherWorkstation::locksRecord(file(vordat), static_cast<std::uint32_t>(rows(vordat, true).size() + 1)));
+    ASSERT_TRUE(other.held());
+    TakeOutAnswers a;
+    a.santwort = "J";
+    a.rantwort = "J";
+    const MoveSummary s = srueberJob(1000, a, av);
+    EXPECT_EQ(s.jobs, 0);
+    ASSERT_EQ(s.skipped.size(), 1u);
+    EXPECT_NE(s.skipped[0].find("Auftragsstamm"), std::string::npos) << s.skipped[0];
+    const auto jobs = live();
+    ASSERT_EQ(jobs.size(), 1u) << "the live record kept";
+    EXPECT_EQ(jobs[0].at("V"), "A");
+    EXPECT_TRUE(exists(archived("V"))) << "nothing deleted in the archive";
+    EXPECT_EQ(rows(av.stamm + "AVORDAT").size(), 1u);
+}
+
 TEST_F(TakeOut, FromTheMenuWithTheArchivedJobTyped) {
     script.dialog("H31531").type("cnummerdf", "1000").type("santwort", "J").type("rantwort", "N").key(ui::key::PgDn);
     auto& said_ = script.message("H31598");
