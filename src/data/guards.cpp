@@ -1,14 +1,25 @@
 #include "data/guards.h"
 
+#include <exception>
+
 #include "data/netfunkt.h"
 
 namespace veq {
 
 RecordLock::RecordLock(Kind kind)
-    : area_(dbf::workspace().current()), held_(kind == NewRecord ? addrec() : reclock()) {}
+    : area_(dbf::workspace().current()),
+      uncaught_(std::uncaught_exceptions()),
+      held_(kind == NewRecord ? addrec() : reclock()) {}
 
-RecordLock::~RecordLock() {
-    if (held_ && area_.used()) area_.unlock();
+RecordLock::~RecordLock() noexcept(false) {
+    if (!held_ || !area_.used()) return;
+    try {
+        area_.unlock();
+    } catch (...) {
+        area_.discardChanges();
+        area_.table().unlockAll();
+        if (std::uncaught_exceptions() == uncaught_) throw;
+    }
 }
 
 OpenedTables::~OpenedTables() {

@@ -26,17 +26,21 @@ private:
 // A record lock in the selected work area with the retries and questions of the lock
 // functions: of its current record (reclock) or of a record appended for it (addrec).
 // The area's locks are released at scope end; nothing is released when none was taken.
+// The record is written there: a write that fails (a full disk) gives up what it could
+// not write, releases the lock all the same and throws the failure on to the caller,
+// unless the scope is already left by another one.
 class RecordLock {
 public:
     enum Kind { CurrentRecord, NewRecord };
     explicit RecordLock(Kind kind = CurrentRecord);
-    ~RecordLock();
+    ~RecordLock() noexcept(false);
     RecordLock(const RecordLock&) = delete;
     RecordLock& operator=(const RecordLock&) = delete;
     bool held() const { return held_; }
 
 private:
     dbf::WorkArea& area_;
+    int uncaught_;
     bool held_;
 };
 

@@ -9,6 +9,7 @@
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/readgui.h"
+#include "dbf/error.h"
 #include "dbf/tablechange.h"
 #include "dbf/workspace.h"
 #include "editor/keysoffice.h"
@@ -425,24 +426,24 @@ bool stammOeffnen() {
     return true;
 }
 
-// The entry dialog until a number is drawn for the list; false when it was cancelled.
-bool eingabe(Erfassungskontext& e) {
+// The entry dialog until a number is drawn for the list; none when it was cancelled.
+std::optional<Bestellnummer> eingabe(Erfassungskontext& e) {
     OrderCapture& o = g<OrderCapture>();
     const std::optional<std::string> vorschlag = bestellnummerVorschlag();
-    if (!vorschlag) return false;
+    if (!vorschlag) return std::nullopt;
     o.bestnrdf = xb::padr(*vorschlag, 15);
     o.komm = std::string(35, ' ');
     e.k = LieferKennung{};
     e.k.lieferer = e.jahresdatei ? "99" : "  ";
     e.zfilter = "N";
     for (;;) {
-        if (!erfassungsdialog(e)) return false;
+        if (!erfassungsdialog(e)) return std::nullopt;
         const bool behalten = xb::upper(xb::alltrim(o.bestnrdf)) == xb::upper(xb::alltrim(*vorschlag));
         const std::string lkz = xb::padr(e.k.lieferer, 2);
         const Bestellnummer n = bestellnummerZiehen(xb::alltrim(o.bestnrdf), behalten, lkz == "  " ? "99" : lkz, o.komm);
         if (!n.ok) continue;
         o.bestnrdf = xb::padr(n.nummer, 15);
-        return true;
+        return n;
     }
 }
 
@@ -455,6 +456,42 @@ void notizmarke(Erfassungskontext& e) {
     f.obnrex = false;  // a supplier has no objects
     kmemopruef(false);
     e.mzeigfeld = f.mzeigfeld;
+}
+
+// One list under its drawn number: registered, its filters, the window and, after a
+// confirmed window, its marked lines removed. False when the capture ends there.
+bool liste(Erfassungskontext& e) {
+    const OrderCapture& o = g<OrderCapture>();
+    if (!e.jahresdatei) bestell2n(o.bestnrdf, xb::padr(e.k.lieferer, 2), o.komm);
+    erfassungsfilter(e);
+    if (e.jahresdatei) notizmarke(e);
+    if (!bestellerfassung(e)) {
+        g<DialogState>().esca = true;
+        return false;
+    }
+    dbf::WorkArea& z = zeilen();
+    if (!markierteEntfernen(z)) return false;
+    z.clearFilter();
+    return true;
+}
+
+// A write of the order's lines failed (a full disk): the engine took back what it could
+// not write, the lines written before stay. An order left without a line gives its
+// number back, so that the failure spends none.
+void schreibfehler(const Bestellnummer& n, const dbf::Error& fehler) {
+    dbf::WorkArea& z = zeilen();
+    std::string folge = "Die bis dahin erfassten Zeilen bleiben erhalten";
+    try {
+        z.clearFilter();
+        if (letzteZeile(z, g<OrderCapture>().bestnrdf, -1) < 0 && bestellnummerZurueckgeben(n))
+            folge = "Die Bestellnummer " + n.nummer + " wird nicht vergeben";
+    } catch (const dbf::Error&) {
+        // the number stays drawn, as the register says
+    }
+    g<DialogState>().wnr = "H1903    ";
+    nbox(g<Messages>().wz, g<DialogState>().wnr, 3,
+         {"Die Bestellzeile konnte nicht geschrieben werden: " + std::string(fehler.what()), folge,
+          "Die Materialbestellung wird beendet"});
 }
 
 }  // namespace
@@ -475,22 +512,18 @@ void erfassen(Erfassungskontext& e, const std::function<bool()>& oeffnen) {
         ds.esca = false;
         dbf::WorkArea& lief = dbf::workspace().select(area::LIEFDAT);
         lief.setOrder(4);
-        if (!eingabe(e)) {
+        const std::optional<Bestellnummer> nummer = eingabe(e);
+        if (!nummer) {
             ds.esca = true;
             lief.setOrder(1);
             return;
         }
-        const OrderCapture& o = g<OrderCapture>();
-        if (!e.jahresdatei) bestell2n(o.bestnrdf, xb::padr(e.k.lieferer, 2), o.komm);
-        erfassungsfilter(e);
-        if (e.jahresdatei) notizmarke(e);
-        if (!bestellerfassung(e)) {
-            ds.esca = true;
+        try {
+            if (!liste(e)) return;
+        } catch (const dbf::Error& fehler) {
+            schreibfehler(*nummer, fehler);
             return;
         }
-        dbf::WorkArea& z = zeilen();
-        if (!markierteEntfernen(z)) return;
-        z.clearFilter();
         ds.wnr = "H1910     ";
         e.antwort = "J";
         if (!askAgain(e.antwort, "Noch eine Materialliste J/N ", 3, 34, ds.titelzeile)) {

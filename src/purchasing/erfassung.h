@@ -46,8 +46,10 @@ struct Erfassungskontext {
 // brought to today's layout; false after its message ends the capture); per list the
 // number proposed, the entry dialog, the number drawn for it (and, over the order table,
 // recorded in BESTELLS), the window, and after a confirmed window the marked lines
-// removed and "Noch eine Materialliste J/N". On every way out the order lines are closed,
-// the article filter taken away and `matbestellung` off.
+// removed and "Noch eine Materialliste J/N". A write of the order lines that fails (a
+// full disk) ends the capture with a message: the lines written before stay, and an
+// order left without a line gives its number back. On every way out the order lines are
+// closed, the article filter taken away and `matbestellung` off.
 void erfassen(Erfassungskontext& e, const std::function<bool()>& oeffnen);
 
 // The closing texts joined by one blank each, cut and padded to 254 characters.

@@ -5,8 +5,11 @@
 #include <thread>
 
 #include "data/frontend.h"
+#include "data/guards.h"
 #include "data/netfunkt.h"
 #include "data/workstation.h"
+#include "dbf/error.h"
+#include "dbf/filelock.h"
 #include "dbf/workspace.h"
 #include "state/network.h"
 #include "ui/read.h"
@@ -162,6 +165,25 @@ TEST_F(Locks, GrantedLocksHoldAgainstOtherWorkstations) {
     ASSERT_TRUE(fillock());
     test::OtherWorkstation probe2(test::OtherWorkstation::locksRecord(path, 1));
     EXPECT_FALSE(probe2.held());
+}
+
+// A record lock whose write fails at its end (a full disk): the failure reaches the
+// caller, or the one already on its way does; the lock goes in both cases, and the
+// record keeps what the file holds.
+TEST_F(Locks, ARecordLockWhoseWriteFailsLetsGoAndTellsTheCaller) {
+    auto schreibe = [this](bool abbruch) {
+        const RecordLock lock;
+        ASSERT_TRUE(lock.held());
+        ws.current().fieldPut("PERSNR", xb::Value(std::string("4711")));
+        if (abbruch) throw std::runtime_error("abgebrochen");
+    };
+    dbf::testing::beforeWrite = [] { throw dbf::Error("KUNDEN.DBF", "No space left on device"); };
+    EXPECT_THROW(schreibe(false), dbf::Error);
+    EXPECT_THROW(schreibe(true), std::runtime_error);
+    dbf::testing::beforeWrite = nullptr;
+    test::OtherWorkstation probe(test::OtherWorkstation::locksRecord(path, 2));
+    EXPECT_TRUE(probe.held()) << "the lock was let go";
+    EXPECT_EQ(ws.current().fieldGet("PERSNR").text(), "     ");
 }
 
 }  // namespace

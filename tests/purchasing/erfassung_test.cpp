@@ -1,9 +1,16 @@
 // Material orders captured line by line, over the order table and over the year file:
 // the entry dialog and the number it draws, the window's keys and buttons, the print
 // from F5, the marked lines removed, the counter and registers, the cancels that spend
-// nothing, the table held by another workstation, and the window's bindings.
+// nothing, the table held by another workstation, a full disk, and the window's bindings.
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "bestellzeilen_fixture.h"
 #include "common/workareas.h"
+#include "dbf/error.h"
+#include "dbf/filelock.h"
 #include "purchasing/bestell3n.h"
 #include "purchasing/erfassung.h"
 #include "state/articlesearch.h"
@@ -283,6 +290,78 @@ TEST_F(YearCapture, TheYearFileTakesTheLinesAndF5PrintsPerSupplierThenClosesIt) 
     ended();
     EXPECT_TRUE(fs::exists(fs::path(os::native(g<Folders>().veqpfad)) / "BESTEL25.DBF"));
     EXPECT_EQ(lines("BESTEL24").size(), 2u);
+}
+
+// The data folder's disk, full once `voll` is set: a write that would grow a file of
+// the folder fails as the system fails it, one within a file's size goes through.
+struct VollePlatte : dbf::testing::FileWatch {
+    fs::path ordner = fs::path(os::native(g<Folders>().veqpfad)).parent_path();
+    bool voll = false;
+    VollePlatte() { dbf::testing::watch = this; }
+    ~VollePlatte() override { dbf::testing::watch = nullptr; }
+    VollePlatte(const VollePlatte&) = delete;
+    VollePlatte& operator=(const VollePlatte&) = delete;
+
+    void pruefe(int fd, std::uint64_t ende) const {
+        const fs::path datei = fs::read_symlink("/proc/self/fd/" + std::to_string(fd));
+        struct stat st {};
+        if (voll && datei.parent_path() == ordner &&
+            ::fstat(fd, &st) == 0 && ende > static_cast<std::uint64_t>(st.st_size))
+            throw dbf::Error(datei.filename().string(), std::strerror(ENOSPC));
+    }
+    void write(int fd, std::uint64_t off, const void*, std::size_t len) override { pruefe(fd, off + len); }
+    void resize(int fd, std::uint64_t size) override { pruefe(fd, size); }
+    void synced(int) override {}
+};
+
+// The disk of the order lines fills while the window is open, over the order table and
+// over the year file: the line that can't be written is told and ends the capture, the
+// lines written before stay, and an order left without a line spends no number.
+TEST_F(YearCapture, AFullDiskDuringTheCaptureIsToldAndLosesNoLine) {
+    VollePlatte platte;
+    const std::vector<std::pair<std::string, std::function<void()>>> captures = {
+        {"BESTELL", [] { bestell3n(); }}, {"BESTEL25", [] { bestell3(neujahr); }}};
+    std::string nummer = "1";
+    for (const auto& [table, capture] : captures) {
+        SCOPED_TRACE(table);
+        platte.voll = false;
+        auto schreibfehler = [this](const std::string& folge) {
+            auto& said = script.message("H1903");
+            return [&said, folge] {
+                ASSERT_EQ(said.lines().size(), 4u);
+                EXPECT_EQ(said.lines()[1].rfind("Die Bestellzeile konnte nicht geschrieben werden: ", 0), 0u)
+                    << said.lines()[1];
+                EXPECT_NE(said.lines()[1].find(std::strerror(ENOSPC)), std::string::npos) << said.lines()[1];
+                EXPECT_EQ(said.lines()[2], folge);
+                EXPECT_EQ(said.lines()[3], "Die Materialbestellung wird beendet");
+            };
+        };
+        // A line written, then the disk full: the next one fails, the first one stays.
+        script.dialog("H1900").type("lieferer", "GR").press("OK");
+        auto& w = script.dialog("Bestellerfassung");
+        neueZeile(w, script, "4", "K1");
+        w.check([&platte](ui::Dialog&) { platte.voll = true; }).key('n');
+        const auto erhalten = schreibfehler("Die bis dahin erfassten Zeilen bleiben erhalten");
+        capture();
+        ended();
+        erhalten();
+        const std::string stand1 = stand();
+        EXPECT_EQ(stand1, std::to_string(std::stoi(nummer) + 1)) << "the order with its line keeps its number";
+        // On the full disk a new order's first line fails: its number goes back.
+        script.dialog("H1900").type("lieferer", "GR").press("OK");
+        script.dialog("Bestellerfassung").key('n');
+        const auto zurueck = schreibfehler("Die Bestellnummer " + stand1 + " wird nicht vergeben");
+        capture();
+        ended();
+        zurueck();
+        platte.voll = false;  // room made again: the table is read as it was
+        EXPECT_EQ(lines(table), (std::vector<std::string>{nummer + " 100 K1 4.00 []"}));
+        EXPECT_EQ(stand(), stand1);
+        const auto reg = rows("BESTELL", g<Folders>().stpfad);
+        ASSERT_FALSE(reg.empty());
+        EXPECT_EQ(reg.back().at("BESTNR"), nummer) << "the register holds the order with its line only";
+        nummer = stand1;
+    }
 }
 
 TEST_F(YearCapture, ADamagedYearFileIsToldAndSpendsNoNumber) {

@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QWindow>
 
 #include "qt_fixture.h"
 #include "ui/getlist.h"
@@ -22,7 +23,26 @@ using qttest::whenRunning;
 class QtBrowse : public testing::Test {
 protected:
     uiqt::QtBackend be;
+
+    static std::shared_ptr<ui::ArraySource> orte() {
+        auto rows = std::make_shared<ui::ArraySource>(std::vector<xb::Array>{
+            {xb::Value(std::string("1")), xb::Value(std::string("Bonn"))},
+            {xb::Value(std::string("2")), xb::Value(std::string("Ulm"))},
+            {xb::Value(std::string("3")), xb::Value(std::string("Kiel"))}});
+        rows->addColumn("Nr", 1, 4);
+        rows->addColumn("Ort", 2, 20);
+        return rows;
+    }
 };
+
+// A double click as the windowing system brings it, through the window: press, release,
+// press, release, which the application makes a double click of.
+void doubleClick(QTableView* t, const QModelIndex& cell) {
+    QWindow* window = t->window()->windowHandle();
+    const QPoint at = window->mapFromGlobal(t->viewport()->mapToGlobal(t->visualRect(cell).center()));
+    QTest::mouseDClick(window, Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+}
 
 TEST_F(QtBrowse, MillionRowsOpenAndScrollReadingOnlyWhatIsShown) {
     auto rows = std::make_shared<qttest::CountingSource>(1000000);
@@ -106,21 +126,54 @@ TEST_F(QtBrowse, EmptySourceShowsNoRows) {
     ui::read(gl, "Leer", {});
 }
 
-// A browse that edits its cells: a double click opens the editor on the cell, Enter
-// writes what was typed through the column; in one that does not, no editor opens.
+// A pick window: a double click on a row picks it as Enter does, also where the click
+// before it redrew the window, and also when the double click comes without the press
+// and release before it.
+TEST_F(QtBrowse, ADoubleClickOnARowPicksItAsEnterDoes) {
+    struct Fall {
+        bool clickRedraws, alone;
+    };
+    for (const Fall f : {Fall{false, false}, Fall{true, false}, Fall{false, true}}) {
+        SCOPED_TRACE(testing::Message() << "redraws " << f.clickRedraws << ", alone " << f.alone);
+        auto rows = orte();
+        ui::GetList gl;
+        gl.browse(1, 1, 60, 10, rows).withId("ORTE");
+        ui::ReadOptions o;
+        o.reference = "ORTE";
+        int enters = 0;
+        o.handler = [&enters, f](const ui::Event& e, ui::Dialog& d, ui::Item*) {
+            if (e.kind == ui::ActivateEvent && f.clickRedraws) d.redraw();
+            if (e.kind != ui::KeyboardEvent || e.mp1 != ui::key::Enter) return ui::Default;
+            ++enters;
+            return ui::Confirmed;
+        };
+        whenRunning(be, [f](uiqt::DialogView& v) {
+            QTableView* t = v.tableOf("ORTE");
+            const QModelIndex ulm = t->model()->index(1, 1);
+            if (f.alone) QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(ulm).center());
+            else doubleClick(t, ulm);
+        });
+        EXPECT_TRUE(ui::read(gl, "Orte", o));
+        EXPECT_EQ(rows->pos(), 2) << "the row double-clicked";
+        EXPECT_EQ(enters, 1);
+    }
+}
+
+// A browse that edits its cells (the capture window): a double click opens the editor on
+// the cell and picks nothing, Enter writes what was typed through the column; in one
+// that does not, no editor opens.
 TEST_F(QtBrowse, ADoubleClickEditsACellInPlaceWhereTheBrowseAllowsIt) {
-    auto rows = std::make_shared<ui::ArraySource>(std::vector<xb::Array>{
-        {xb::Value(std::string("1")), xb::Value(std::string("Bonn"))},
-        {xb::Value(std::string("2")), xb::Value(std::string("Ulm"))}});
-    rows->addColumn("Nr", 1, 4);
-    rows->addColumn("Ort", 2, 20);
+    auto rows = orte();
     ui::GetList gl;
     gl.browse(1, 1, 60, 10, rows).withId("ORTE").withCellEdit();
+    ui::ReadOptions o;
+    o.reference = "ORTE";
+    o.handler = [](const ui::Event& e, ui::Dialog&, ui::Item*) {
+        return e.kind == ui::KeyboardEvent && e.mp1 == ui::key::Enter ? ui::Confirmed : ui::Default;
+    };
     whenRunning(be, [&](uiqt::DialogView& v) {
         QTableView* t = v.tableOf("ORTE");
-        const QRect r = t->visualRect(t->model()->index(1, 1));
-        QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, r.center());
-        QCoreApplication::processEvents();
+        doubleClick(t, t->model()->index(1, 1));
         auto* editor = t->viewport()->findChild<QLineEdit*>();
         ASSERT_NE(editor, nullptr) << "an editor on the cell";
         EXPECT_EQ(t->model()->index(1, 1).data(Qt::EditRole).toString(), "Ulm");
@@ -134,15 +187,14 @@ TEST_F(QtBrowse, ADoubleClickEditsACellInPlaceWhereTheBrowseAllowsIt) {
         EXPECT_EQ(t->model()->index(1, 1).data().toString().trimmed(), "Kiel");
         QTest::keyClick(t, Qt::Key_Escape);
     });
-    ui::read(gl, "Orte", {});
+    EXPECT_FALSE(ui::read(gl, "Orte", o)) << "the edit confirmed nothing";
 
     // Without the cell edit, a double click opens no editor.
     ui::GetList plain;
     plain.browse(1, 1, 60, 10, rows).withId("ORTE");
     whenRunning(be, [&](uiqt::DialogView& v) {
         QTableView* t = v.tableOf("ORTE");
-        QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(t->model()->index(0, 1)).center());
-        QCoreApplication::processEvents();
+        doubleClick(t, t->model()->index(0, 1));
         EXPECT_EQ(t->viewport()->findChild<QLineEdit*>(), nullptr);
         QTest::keyClick(t, Qt::Key_Escape);
     });

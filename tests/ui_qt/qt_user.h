@@ -22,8 +22,10 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include "frame/veqmenu.h"
 #include "qtshell.h"
@@ -74,6 +76,20 @@ public:
         const auto* edit = qobject_cast<QLineEdit*>(w);
         for (int i = edit ? int(edit->text().size()) : 0; i > 0; --i) QTest::keyClick(w, Qt::Key_Backspace);
         QTest::keyClicks(w, QString::fromStdString(text));
+        return *this;
+    }
+    // A double click on a cell of the browse `id` (row and column from 0) as the windowing
+    // system brings it: press, release, press, release through the window.
+    Window& doubleClick(const std::string& id, int row, int column) {
+        QTableView* t = v_.tableOf(id);
+        if (!t) {
+            ADD_FAILURE() << "no browse " << id << " in " << dialog().helpId();
+            return *this;
+        }
+        QWindow* window = t->window()->windowHandle();
+        const QRect cell = t->visualRect(t->model()->index(row, column));
+        QTest::mouseDClick(window, Qt::LeftButton, {}, window->mapFromGlobal(t->viewport()->mapToGlobal(cell.center())));
+        QCoreApplication::processEvents();
         return *this;
     }
     Window& key(Qt::Key k) {

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
 
 #include <filesystem>
 
@@ -138,6 +141,53 @@ TEST_F(QtRoad, AnImmediateInvoiceTypedIntoTheScreenIsPrintedAndBooked) {
     ASSERT_EQ(receivables.size(), 1u);
     EXPECT_EQ(receivables[0].at("RNR"), "10000");
     EXPECT_EQ(receivables[0].at("RBETRAG"), "327.25");
+}
+
+// A material order on the screen over the year file: the supplier picked from the
+// picker with a double click on his row, a line captured, its quantity changed in its
+// cell with a double click.
+TEST_F(QtRoad, AnOrderCapturedWithTheMouse) {
+    user.window("VEQ Auftragsbearbeitung - Startseite", [](qttest::Window& w) { w.key(Qt::Key_Return); });
+    user.menu({"~Bearbeitung", "~Materialbestellung"})
+        // A blank supplier opens the picker.
+        .window("H1900", [](qttest::Window& w) { w.retype("lieferer", "").key(Qt::Key_Return); })
+        .window("H0602", [](qttest::Window& w) { w.doubleClick("oBrowse", 0, 1); })
+        .window("H1900", [](qttest::Window& w) {
+            EXPECT_EQ(ui::headless::findItem(w.dialog(), "lieferer")->buffer, "EI") << "the row double-clicked";
+            w.click("OK");
+        })
+        .window("H1903", [](qttest::Window& w) { w.key(Qt::Key_N); })
+        .window("H1906", [](qttest::Window& w) {
+            w.retype("MENGE", "4").type("artschdf", "E").key(Qt::Key_Return);
+        })
+        .window("H1908", [](qttest::Window& w) { w.type("ARTTEXT1", "Schrauben").click("OK"); })
+        .window("H1903", [](qttest::Window& w) {
+            QTableView* t = w.view().tableOf("oBrowse");
+            int menge = -1;
+            for (int c = 0; c < t->model()->columnCount(); ++c)
+                if (t->model()->headerData(c, Qt::Horizontal).toString() == "Menge") menge = c;
+            ASSERT_GE(menge, 0);
+            w.doubleClick("oBrowse", 0, menge);
+            auto* editor = t->viewport()->findChild<QLineEdit*>();
+            ASSERT_NE(editor, nullptr) << "an editor on the cell";
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(editor, "7");
+            QTest::keyClick(editor, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(t->model()->index(0, menge).data().toString().trimmed(), "7.00");
+            w.click("OK");
+        })
+        .window("H1910", [](qttest::Window& w) { w.retype("antwort", "N").key(Qt::Key_Return); });
+    drive();
+
+    const std::string jahr = "BESTEL" + xb::right(std::to_string(xb::Date::today().year()), 2);
+    auto t = dbf::Table::tryOpen(os::native(folderOf("veqpfad") + jahr + ".DBF"), dbf::OpenMode::ReadOnly);
+    ASSERT_TRUE(t);
+    ASSERT_EQ(t->recCount(), 1u);
+    std::vector<char> rec(static_cast<std::size_t>(t->recordLength()));
+    ASSERT_TRUE(t->readRecord(1, rec.data()));
+    EXPECT_EQ(xb::alltrim(std::string(t->rawField(rec.data(), t->fieldIndex("MENGE")))), "7.00");
+    EXPECT_EQ(xb::alltrim(std::string(t->rawField(rec.data(), t->fieldIndex("LKZ")))), "EI");
 }
 
 }  // namespace

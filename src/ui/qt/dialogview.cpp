@@ -364,21 +364,12 @@ QWidget* DialogView::make(ui::Item& it, Bound& b, QWidget* parent) {
             t->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
             t->setTextElideMode(Qt::ElideRight);
             BrowseModel* model = b.model;
-            auto pick = [this, index, model](const QModelIndex& mi) {
-                input([&] {
-                    ui::Item& br = item(index);
-                    if (dialog_.setFocus(br) && model->moveTo(mi.row())) dialog_.event(ui::ActivateEvent, &br);
-                });
-            };
-            connect(t, &QTableView::clicked, this, pick);
+            connect(t, &QTableView::clicked, this,
+                    [this, index, model](const QModelIndex& mi) { pickRow(index, *model, mi.row()); });
             if (it.editCells)
                 model->setEditor([this, index](int, int col, const std::string& text) {
                     input([&] { dialog_.editCell(item(index), col + 1, xb::Value(text)); });
                 });
-            connect(t, &QTableView::doubleClicked, this, [this, pick](const QModelIndex& mi) {
-                pick(mi);
-                key(ui::key::Enter);
-            });
             b.table = t;
             w = t;
             break;
@@ -786,6 +777,16 @@ void DialogView::input(const std::function<void()>& op) {
     sync();
 }
 
+bool DialogView::onRow(std::size_t index, BrowseModel& model, int row) {
+    return dialog_.setFocus(item(index)) && model.moveTo(row);
+}
+
+void DialogView::pickRow(std::size_t index, BrowseModel& model, int row) {
+    input([&] {
+        if (onRow(index, model, row)) dialog_.event(ui::ActivateEvent, &item(index));
+    });
+}
+
 void DialogView::key(int code) {
     if (code) input([&] { dialog_.key(code); });
 }
@@ -840,8 +841,11 @@ bool DialogView::eventFilter(QObject* watched, QEvent* event) {
             break;
         }
         case QEvent::MouseButtonDblClick: {
-            // A double click on a cell of a browse that edits its cells opens the editor
-            // there, whatever the click before it redrew.
+            // A double click on a row of a browse picks that row as Enter does; on a cell
+            // of a browse that edits its cells it opens the editor there. Both are taken
+            // here, not from the view: its own double click counts only while it still
+            // knows the row its press met, which a click that reloaded the rows made it
+            // forget and which a double click sent without its press never had.
             if (frozen_) break;
             const QVariant v = watched->property("veqItem");
             if (!v.isValid()) break;
@@ -849,13 +853,15 @@ bool DialogView::eventFilter(QObject* watched, QEvent* event) {
             for (const auto& b : bound_) {
                 if (b.index != index || !b.table || !b.model || watched != b.table->viewport()) continue;
                 const QModelIndex mi = b.table->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
-                if (!mi.isValid() || !b.model->editable(mi.column())) break;
+                if (!mi.isValid()) break;
                 BrowseModel* model = b.model;
                 QTableView* table = b.table;
-                input([&] {
-                    ui::Item& br = item(index);
-                    if (dialog_.setFocus(br)) model->moveTo(mi.row());
-                });
+                if (!model->editable(mi.column())) {
+                    pickRow(index, *model, mi.row());
+                    key(ui::key::Enter);
+                    return true;
+                }
+                input([&] { onRow(index, *model, mi.row()); });
                 table->setCurrentIndex(mi);
                 // The editor's keys are its own until it closes: Return commits the cell
                 // and does not also reach the dialog.

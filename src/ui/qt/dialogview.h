@@ -86,6 +86,11 @@ private:
     void colour(QWidget* w, const ui::Item& it, bool focused, bool field);
     // Runs a dialog operation that came from the user, then shows the result.
     void input(const std::function<void()>& op);
+    // The browse of item `index` on `row` (0-based): false when the focus may not go there
+    // or the row is gone.
+    bool onRow(std::size_t index, BrowseModel& model, int row);
+    // A row clicked: the browse on it, and the dialog told the row was picked.
+    void pickRow(std::size_t index, BrowseModel& model, int row);
     ui::Item& item(std::size_t index) { return dialog_.items()[index]; }
     const Bound* boundOf(std::string_view id) const;
 
