@@ -19,18 +19,23 @@ std::string sameKeyText(std::string_view k) {
     return out;
 }
 
-// Whether the index file stands ready for the table: present, readable, on the key
-// and in the direction wanted (a count that does not match is mended by the engine).
-bool standsReady(dbf::WorkArea& a, const WantedIndex& w) {
-    a.clearIndexes();
+// Adds the index file as the area's next order when it stands ready for the table:
+// present, readable, on the key and in the direction wanted (a count that does not
+// match is mended by the engine). False otherwise, the area's orders then undefined.
+bool addedReady(dbf::WorkArea& a, const WantedIndex& w) {
     if (!dbf::fileExists(w.path)) return false;
     try {
         a.addIndex(w.path);
     } catch (const std::exception&) {
         return false;
     }
-    const dbf::OrderInfo info = a.orderInfo(1);
+    const dbf::OrderInfo info = a.orderInfo(a.orderCount());
     return sameKeyText(info.keyExpr) == sameKeyText(w.key) && info.descending == w.descending;
+}
+
+bool standsReady(dbf::WorkArea& a, const WantedIndex& w) {
+    a.clearIndexes();
+    return addedReady(a, w);
 }
 
 }  // namespace
@@ -50,6 +55,12 @@ std::vector<WantedIndex> catalogueIndexes(const TableDef& def, dbf::WorkArea& a,
 }
 
 void openWantedIndexes(dbf::WorkArea& a, const std::vector<WantedIndex>& wanted) {
+    // Mostly every file stands ready: each is then opened once, as the order it stays.
+    a.clearIndexes();
+    bool ready = true;
+    for (const WantedIndex& w : wanted)
+        if (!(ready = addedReady(a, w))) break;
+    if (ready) return;
     std::vector<const WantedIndex*> toBuild;
     for (const WantedIndex& w : wanted)
         if (!standsReady(a, w)) toBuild.push_back(&w);

@@ -1,6 +1,7 @@
 #pragma once
 // Guards that put back at the end of a scope what an action changed on its way, on every
-// path out of it: the selected work area, a record lock, the tables the action opened.
+// path out of it: the selected work area, a record lock, the tables the action opened,
+// what an area shows.
 #include <string>
 #include <vector>
 
@@ -55,6 +56,28 @@ public:
 
 private:
     std::string abbart_;
+};
+
+// While it lives the area shows every record, those marked deleted too (no filter, the
+// workspace's hiding of deleted records off); both are put back at scope end.
+class AllRecords {
+public:
+    explicit AllRecords(dbf::WorkArea& a)
+        : a_(a), filter_(a.filterText()), hidden_(a.workspace().hideDeleted()) {
+        a_.workspace().setHideDeleted(false);
+        a_.clearFilter();
+    }
+    ~AllRecords() {
+        a_.setFilter(filter_);
+        a_.workspace().setHideDeleted(hidden_);
+    }
+    AllRecords(const AllRecords&) = delete;
+    AllRecords& operator=(const AllRecords&) = delete;
+
+private:
+    dbf::WorkArea& a_;
+    std::string filter_;
+    bool hidden_;
 };
 
 // The tables an action opens for itself: each area named is closed at scope end, in the

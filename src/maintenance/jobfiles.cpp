@@ -1,10 +1,13 @@
 #include "maintenance/jobfiles.h"
 
 #include <cmath>
+#include <iterator>
+#include <stdexcept>
 #include <string>
 
 #include "common/nbox.h"
 #include "data/catalogueorders.h"
+#include "data/guards.h"
 #include "data/netfunkt.h"
 #include "dbf/error.h"
 #include "dbf/fileops.h"
@@ -33,14 +36,21 @@ void tellNoJobs(const std::string& line) {
 
 struct Kind {
     const char* letter;
+    const char* table;  // its entry in the catalogue
     std::string Folders::*folder;
 };
 
-constexpr Kind kKinds[] = {{"V", &Folders::vorpfad},
-                           {"A", &Folders::angpfad},
-                           {"R", &Folders::recpfad},
-                           {"L", &Folders::lvzpfad},
-                           {"G", &Folders::gutpfad}};
+constexpr Kind kKinds[] = {{"V", "V#", &Folders::vorpfad},
+                           {"A", "A#", &Folders::angpfad},
+                           {"R", "R#", &Folders::recpfad},
+                           {"L", "L#", &Folders::lvzpfad},
+                           {"G", "G#", &Folders::gutpfad}};
+
+const TableDef& catalogueEntry(const Kind& k) {
+    for (const TableDef& t : catalogue())
+        if (t.name == k.table) return t;
+    throw std::logic_error(std::string("no catalogue entry ") + k.table);
+}
 
 // The measurement file's index built anew (the document opener's own rebuild).
 void measurementIndex(long job) {
@@ -49,24 +59,31 @@ void measurementIndex(long job) {
     dbf::workspace().area(area::MEASUREMENT).close();
 }
 
-// Whether the table holds no record marked deleted and its records stand in the order
-// of its index: record n is the n-th of the index.
-bool inLineOrder(dbf::WorkArea& a) {
-    dbf::Workspace& ws = dbf::workspace();
-    const bool hidden = ws.hideDeleted();
-    ws.setHideDeleted(false);
-    a.clearFilter();
+// The records not marked deleted in the order of the area's first index (equal line
+// numbers as they stood), and whether the file holds them so already: record n is the
+// n-th, none marked deleted. One walk of the index.
+struct LineOrder {
+    std::vector<std::uint32_t> records;
+    bool inPlace = true;
+};
+
+LineOrder lineOrder(dbf::WorkArea& a) {
+    const AllRecords all(a);
     a.setOrder(1);
-    std::uint32_t n = 0;
-    bool ordered = true;
-    for (a.goTop(); ordered && !a.eof(); a.skip(1)) ordered = !a.deleted() && a.recno() == ++n;
-    ws.setHideDeleted(hidden);
-    return ordered && n == a.recCount();
+    LineOrder o;
+    for (a.goTop(); !a.eof(); a.skip(1)) {
+        if (a.deleted()) continue;
+        const auto recno = static_cast<std::uint32_t>(a.recno());
+        if (recno != o.records.size() + 1) o.inPlace = false;
+        o.records.push_back(recno);
+    }
+    // A record marked deleted is one the walk left out.
+    if (o.records.size() != a.recCount()) o.inPlace = false;
+    return o;
 }
 
-}  // namespace
-
-Rewrite reorgauf(const std::string& uverz, const std::string& datei, std::string* why) {
+// reorgauf with the document's catalogue entry found by the caller.
+Rewrite rewriteDocument(const TableDef& def, const std::string& uverz, const std::string& datei, std::string* why) {
     dbf::Workspace& ws = dbf::workspace();
     // The folder listing is cached: a range of jobs looks up many absent documents.
     const std::string path = os::native(netpath(datei, uverz) + ".dbf");
@@ -74,7 +91,6 @@ Rewrite reorgauf(const std::string& uverz, const std::string& datei, std::string
         ws.select(1);
         return Rewrite::Absent;
     }
-    const TableDef* def = findTable(datei);
     dbf::WorkArea& a = ws.select(area::REORG_DOCUMENT);
     a.close();
     try {
@@ -83,15 +99,12 @@ Rewrite reorgauf(const std::string& uverz, const std::string& datei, std::string
             if (why) *why = "von einer anderen Anwendung im Netz gesperrt";
             return Rewrite::Held;
         }
-        openWantedIndexes(a, catalogueIndexes(*def, a, datei, uverz, {}, true));
+        openWantedIndexes(a, catalogueIndexes(def, a, datei, uverz, {}, true));
         // A document already packed and in line order, with its index standing, stays
-        // as it is: a rewrite would give the same file.
-        if (!inLineOrder(a)) {
-            a.setOrder(1);
-            // Lines not marked deleted, in line order (equal numbers as they stood), into
-            // a new file with its index: old or new files, never a mix.
-            a.sortInPlace();
-        }
+        // as it is: a rewrite would give the same file. Otherwise its lines go in line
+        // order into a new file with its index: old or new files, never a mix.
+        const LineOrder order = lineOrder(a);
+        if (!order.inPlace) a.rewriteWith(order.records);
         a.close();
     } catch (const dbf::Error& e) {
         a.discardChanges();
@@ -105,6 +118,12 @@ Rewrite reorgauf(const std::string& uverz, const std::string& datei, std::string
     }
     ws.select(1);
     return Rewrite::Done;
+}
+
+}  // namespace
+
+Rewrite reorgauf(const std::string& uverz, const std::string& datei, std::string* why) {
+    return rewriteDocument(*findTable(datei), uverz, datei, why);
 }
 
 StepResult jobFilesStage(const RunAnswers& answers, StepContext& ctx, RunReport& report) {
@@ -134,6 +153,8 @@ StepResult jobFilesStage(const RunAnswers& answers, StepContext& ctx, RunReport&
     }
     jobs.setOrder(1);
     TableReport& rep = report.add("AUFTRAGSDATEIEN");
+    std::vector<const TableDef*> tables;
+    for (const Kind& k : kKinds) tables.push_back(&catalogueEntry(k));
     long rewritten = 0, done = 0;
     std::vector<std::string> held;
     std::string stopped;
@@ -148,10 +169,10 @@ StepResult jobFilesStage(const RunAnswers& answers, StepContext& ctx, RunReport&
             stopped = name;
             break;
         }
-        for (const Kind& k : kKinds) {
-            const std::string datei = k.letter + std::to_string(job);
+        for (std::size_t n = 0; n < std::size(kKinds); ++n) {
+            const std::string datei = kKinds[n].letter + std::to_string(job);
             std::string why;
-            switch (reorgauf(g<Folders>().*k.folder, datei, &why)) {
+            switch (rewriteDocument(*tables[n], g<Folders>().*kKinds[n].folder, datei, &why)) {
             case Rewrite::Done: ++rewritten; break;
             case Rewrite::Absent: break;
             case Rewrite::Held:

@@ -22,6 +22,14 @@ bool startsWith(const std::string& line, std::string_view head) { return line.rf
 
 RunJournal::RunJournal(std::string folder) : path_(os::native(folder + "reorg.log")) {}
 
+RunJournal::~RunJournal() {
+    try {
+        if (!parts_.empty()) write(parts_, false);
+    } catch (const std::exception&) {
+        // Lost lines only make a resumed run do those parts again.
+    }
+}
+
 bool RunJournal::take(std::string& holder) {
     if (lock_.take(path_, 1)) return true;
     holder.clear();
@@ -77,7 +85,13 @@ void RunJournal::begin(const std::string& kind, const std::string& station) {
 
 void RunJournal::resume(const std::string& station) { append(std::string(kResume) + station); }
 void RunJournal::stepDone(const std::string& step) { append(std::string(kDone) + step); }
-void RunJournal::partDone(const std::string& part) { append(std::string(kDone) + part, false); }
+void RunJournal::partDone(const std::string& part) {
+    parts_ += std::string(kDone) + part + "\n";
+    if (++waiting_ < kPartBatch) return;
+    write(parts_, false);
+    parts_.clear();
+    waiting_ = 0;
+}
 void RunJournal::stoppedAt(const std::string& step, const std::string& why) {
     append(std::string(kStopped) + step + " " + why);
 }
@@ -85,11 +99,16 @@ void RunJournal::note(const std::string& line) { append(std::string(kNote) + lin
 void RunJournal::end() { append(std::string(kEnd)); }
 
 // Each line of a step reaches the disk before the run goes on: a step counts as done
-// only once its line is safe.
+// only once its line is safe. The parts waiting go first, in the same write.
 void RunJournal::append(const std::string& line, bool synced) {
+    write(parts_ + line + "\n", synced);
+    parts_.clear();
+    waiting_ = 0;
+}
+
+void RunJournal::write(const std::string& text, bool synced) {
     const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0666);
     if (fd < 0) throw std::runtime_error(path_ + " kann nicht geschrieben werden");
-    const std::string text = line + "\n";
     const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
                     (!synced || ::fsync(fd) == 0);
     ::close(fd);

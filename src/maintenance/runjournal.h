@@ -2,9 +2,10 @@
 // The journal of a reorganisation run: `reorg.log` in the master folder. One line is
 // written and synced per finished step, so that a run after one that was killed, met
 // a held table or was stopped knows where that one stopped and can go on from there
-// (the jobs within a step are written unsynced: doing one again is harmless).
+// (the jobs within a step are written in batches, unsynced: doing one again is harmless).
 // The file also carries the run's summary, and its first byte is the lock that keeps
 // a second run of the same installation out while one runs.
+#include <cstddef>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,6 +19,10 @@ public:
     // The journal of the installation whose master folder is `folder` (ending in a
     // backslash, as the folder variables do).
     explicit RunJournal(std::string folder);
+    // Writes the parts still waiting (see partDone).
+    ~RunJournal();
+    RunJournal(const RunJournal&) = delete;
+    RunJournal& operator=(const RunJournal&) = delete;
 
     const std::string& path() const { return path_; }
 
@@ -42,9 +47,12 @@ public:
     void resume(const std::string& station);
     void stepDone(const std::string& step);
     // A part of a step done whose doing again is harmless (a job's documents rewritten):
-    // its line is written, not synced, so that a run over thousands of jobs waits for no
-    // disk; after a power cut a resumed run may do that part again.
+    // its line waits and goes with the next lines in one unsynced write, after every
+    // `kPartBatch` parts and before any other line, so that a run over thousands of jobs
+    // waits for no disk; a resumed run may do the parts of the last batch again after the
+    // process was killed, and after a power cut those since the last synced line.
     void partDone(const std::string& part);
+    static constexpr std::size_t kPartBatch = 256;
     // Where the run stopped, with why (the next run starts there).
     void stoppedAt(const std::string& step, const std::string& why);
     // A line of the summary kept beside the steps.
@@ -53,9 +61,12 @@ public:
 
 private:
     void append(const std::string& line, bool synced = true);
+    void write(const std::string& text, bool synced);
     std::vector<std::string> lines() const;
 
     std::string path_;  // native path
+    std::string parts_;  // the lines of parts done, not yet written
+    std::size_t waiting_ = 0;  // their count
     os::LockSlot lock_;
 };
 

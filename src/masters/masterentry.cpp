@@ -2,6 +2,7 @@
 
 #include "common/dialogkit.h"
 #include "common/nbox.h"
+#include "data/guards.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
@@ -21,27 +22,6 @@ namespace veq {
 namespace {
 
 constexpr double kLastNumber = 99999;
-
-// While it lives the area shows every record, those marked deleted too.
-class AllRecords {
-public:
-    explicit AllRecords(dbf::WorkArea& a)
-        : a_(a), filter_(a.filterText()), hidden_(a.workspace().hideDeleted()) {
-        a_.workspace().setHideDeleted(false);
-        a_.clearFilter();
-    }
-    ~AllRecords() {
-        a_.setFilter(filter_);
-        a_.workspace().setHideDeleted(hidden_);
-    }
-    AllRecords(const AllRecords&) = delete;
-    AllRecords& operator=(const AllRecords&) = delete;
-
-private:
-    dbf::WorkArea& a_;
-    std::string filter_;
-    bool hidden_;
-};
 
 xb::Value numberKey(double n) { return xb::Value(n, 0); }
 

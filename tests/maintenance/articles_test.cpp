@@ -258,7 +258,8 @@ TEST_F(ArticlesTest, TheSearchFilesStillFindEachArticleAfterAPack) {
 
 // The discount-group check: "EI9999" made in both group tables, net prices from list
 // price, factor and price unit, every missing group in one window and one protocol row
-// each; blank groups counted; a list price of 0 keeps the net price.
+// each; blank groups counted; a list price of 0 keeps the net price; an article marked
+// deleted is left alone; the article indexes still agree with the table.
 TEST_F(ArticlesTest, TheDiscountGroupCheck) {
     emptyTable("RG");
     emptyTable("KG");
@@ -271,7 +272,9 @@ TEST_F(ArticlesTest, TheDiscountGroupCheck) {
             {{"ARTSCH", Value("A4")}, {"RG", Value("zz1")}, {"NPREIS", Value(3.0, 2)}, {"LPREIS", Value(5.0, 2)}},
             {{"ARTSCH", Value("A5")}, {"RG", Value("")}, {"NPREIS", Value(4.0, 2)}, {"LPREIS", Value(5.0, 2)}},
             {{"ARTSCH", Value("A6")}, {"RG", Value("YY2")}, {"LPREIS", Value(5.0, 2)}},
-            {{"ARTSCH", Value("A7")}, {"RG", Value("zz1")}}});
+            {{"ARTSCH", Value("A7")}, {"RG", Value("zz1")}},
+            {{"ARTSCH", Value("A8")}, {"RG", Value("R80")}, {"LPREIS", Value(10.0, 2)}, {"NPREIS", Value(1.0, 2)}}},
+           {false, false, false, false, false, false, false, true});
     dbf::Table::create(tablePath("DATPROT", "veqpfad"),
                        {{"DATUM", 'D', 8, 0}, {"VORBLOCK", 'C', 20, 0}, {"BLOCK", 'C', 30, 0}, {"PROTART", 'C', 1, 0}});
     script.message("H3003");
@@ -290,6 +293,8 @@ TEST_F(ArticlesTest, TheDiscountGroupCheck) {
     EXPECT_EQ(net["A3"], "7.5000");  // no list price: kept
     EXPECT_EQ(net["A4"], "3.0000");  // group missing: kept
     EXPECT_EQ(net["A5"], "4.0000");  // blank group: kept
+    EXPECT_EQ(net["A8"], "1.0000");  // marked deleted: left alone
+    expectIndexesAgree("ARTIKEL", "veqpfad");
     const auto rows = records("DATPROT", "veqpfad");
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].at("BLOCK"), "RG - YY2 fehlt - Rabattgruppen");  // cut to its width

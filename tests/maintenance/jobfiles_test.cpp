@@ -1,6 +1,7 @@
 // The document files of the jobs: one document rewritten in line order, killed, on a
 // full disk, held elsewhere; the stage over a range of jobs.
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,6 +57,20 @@ TEST_F(JobFilesTest, ADocumentIsRewrittenInLineOrder) {
     expected.insert("R100.ntx");
     EXPECT_EQ(folderFiles("recpfad"), expected);
     EXPECT_EQ(reorgauf(g<Folders>().recpfad, "R999"), Rewrite::Absent);
+
+    // In line order with its last line marked deleted: rewritten without it. Packed and
+    // in line order: left as it is, the same file.
+    document("R101", "recpfad", {1, 2, 3}, {false, false, true});
+    EXPECT_EQ(reorgauf(g<Folders>().recpfad, "R101"), Rewrite::Done);
+    EXPECT_EQ(lineOrder("R101", "recpfad"), (std::vector<std::string>{"1.0000", "2.0000"}));
+    const auto inode = [this] {
+        struct stat st {};
+        return ::stat(tablePath("R101", "recpfad").c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    const auto before101 = inode();
+    EXPECT_EQ(reorgauf(g<Folders>().recpfad, "R101"), Rewrite::Done);
+    EXPECT_EQ(inode(), before101);
+    expectIndexesAgree("R101", "recpfad");
 }
 
 // Killed at any write of the rewrite: the document is the old one or the new one, with

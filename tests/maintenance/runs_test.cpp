@@ -284,5 +284,31 @@ TEST_F(RunsTest, CancelTouchesNothingAndTheShortRunLeavesTheMasters) {
     EXPECT_EQ(summary().find("DATPROT"), std::string::npos);
 }
 
+// The parts of a step (the jobs of the job files) reach the journal in batches: a batch
+// once it is full, the parts waiting before any other line, and the rest when the
+// journal ends; a resumed run knows every part written.
+TEST_F(RunsTest, ThePartsOfAStepAreWrittenInBatches) {
+    const auto written = [] { return RunJournal(g<Folders>().stpfad).previous().done.size(); };
+    {
+        RunJournal journal(g<Folders>().stpfad);
+        std::string holder;
+        ASSERT_TRUE(journal.take(holder));
+        journal.begin("voll", "TEST");
+        for (std::size_t n = 1; n < RunJournal::kPartBatch; ++n) journal.partDone("AUFTRAG " + std::to_string(n));
+        EXPECT_EQ(written(), 0u);
+        journal.partDone("AUFTRAG " + std::to_string(RunJournal::kPartBatch));
+        EXPECT_EQ(written(), RunJournal::kPartBatch);
+        journal.partDone("AUFTRAG 99999");
+        journal.stepDone("AUFTRAGSDATEIEN");
+        EXPECT_EQ(written(), RunJournal::kPartBatch + 2);
+        journal.partDone("AUFTRAG 100000");
+        EXPECT_EQ(written(), RunJournal::kPartBatch + 2);
+    }
+    const RunJournal::Previous p = RunJournal(g<Folders>().stpfad).previous();
+    EXPECT_EQ(p.done.size(), RunJournal::kPartBatch + 3);
+    EXPECT_TRUE(p.done.count("AUFTRAG 100000"));
+    EXPECT_FALSE(p.ended);
+}
+
 }  // namespace
 }  // namespace veq::test

@@ -571,12 +571,16 @@ TEST_F(InvoiceRoad, AReorganisationKeepsCustomerJobAndInvoice) {
     expectDocument(pdf("R10000"), "10000");
 }
 
-// After the invoice, an article that came in twice (an older copy, as an import leaves
-// it) and a line deleted from the invoice, the reorganisation with "J" throughout and
-// the job range: the summary names the duplicate removed and the documents rewritten,
-// the article search files still find the article, and the invoice prints again with
-// its line and total.
+// After the invoice, an article that came in twice (an older copy, as an older program
+// version left it) and a line the invoice's editor left marked deleted (a new line given
+// up), the reorganisation with "J" throughout and the job range: the summary names the
+// duplicate removed and the documents rewritten, the article search files still find
+// the article, and the invoice prints again with its line and total.
 TEST_F(InvoiceRoad, AReorganisationOfTheArticleAndJobFilesKeepsTheInvoice) {
+    const auto storedLines = [] {
+        return dbf::Table::tryOpen(os::native(netpath("R10000", folderOf("recpfad")) + ".dbf"), dbf::OpenMode::ReadOnly)
+            ->recCount();
+    };
     drive([&] {
         customer();
         supplier();
@@ -584,27 +588,39 @@ TEST_F(InvoiceRoad, AReorganisationOfTheArticleAndJobFilesKeepsTheInvoice) {
         job();
         invoiceFromOffer();
         printInvoice("");
+        // With "Artikel anhängen" on, the article entered again in the invoice goes to its
+        // line (with nothing more: quantity 0); the editor marks the line entered deleted
+        // and leaves it in the file until the document is packed.
+        user.dialog("H0460").type("fiko10", "J").press("OK");
+        choose({"~Stammdaten", "~Firmenkonstanten", "~Schalterstellungen"});
+        user.dialog("Bearbeitung eines Auftrages").type("cnummerdf", "10000").press("OK");
+        user.dialog(kEditor).key('n').key(ui::key::Esc);
+        user.dialog("H1005").type("menge1df", "0").type("artschdf", "KABEL1").key(ui::key::Enter);
+        user.dialog("").type("artschan", "J").key(ui::key::Enter);
+        user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Bearbeitung", "~Rechnungserstellung", "~Bearbeiten bestehende Rechnung"});
     });
-    // The copy and the deleted line, written as another program would.
-    const auto appendCopy = [](const std::string& name, const std::string& var, const std::string& changed,
-                               const xb::Value& value, bool deleted) {
-        const TableDef* def = findTable(name);
+    EXPECT_EQ(storedLines(), rows("R10000").size() + 1) << "the line given up is still in the file";
+    // No menu path makes a second article of the same key: the entry, the copy, the
+    // imports and the restores all seek the key first (a restore that appends removes
+    // the duplicates itself). Such a copy comes from data an older program version
+    // wrote, so it is planted here as that version would have left it.
+    const TableDef* def = findTable("ARTIKEL");
+    {
         dbf::WorkArea& a = dbf::workspace().select(0);
-        ASSERT_TRUE(a.open(os::native(netpath(name, folderOf(var)) + ".dbf"), name, dbf::OpenMode::Exclusive));
-        for (const std::string& file : openIndexFiles(*def, name))
-            a.addIndex(os::native(netpath(file, folderOf(var)) + ".ntx"));
+        ASSERT_TRUE(a.open(os::native(netpath("ARTIKEL", folderOf("veqpfad")) + ".dbf"), "ARTIKEL", dbf::OpenMode::Exclusive));
+        for (const std::string& file : openIndexFiles(*def, "ARTIKEL"))
+            a.addIndex(os::native(netpath(file, folderOf("veqpfad")) + ".ntx"));
         a.setOrder(0);
         a.goTop();
         std::vector<std::pair<std::string, xb::Value>> values;
         for (const auto& f : a.structure()) values.emplace_back(f.name, a.fieldGet(f.name));
         ASSERT_TRUE(a.appendBlank());
-        for (const auto& [field, v] : values) a.fieldPut(field, field == changed ? value : v);
-        if (deleted) a.deleteRecord();
+        for (const auto& [field, v] : values)
+            a.fieldPut(field, field == "DATUM" ? xb::Value(xb::Date::fromYmd(2020, 1, 1)) : v);
         a.unlock();
         a.close();
-    };
-    appendCopy("ARTIKEL", "veqpfad", "DATUM", xb::Value(xb::Date::fromYmd(2020, 1, 1)), false);
-    appendCopy("R10000", "recpfad", "ARTTEXT1", xb::Value("gelöschte Zeile"), true);
+    }
     std::string summary;
     drive([&] {
         user.dialog("H3000").type("antwort", "J").type("aantwort", "J").type("dantwort", "J").type("rantwort", "J")
@@ -624,7 +640,7 @@ TEST_F(InvoiceRoad, AReorganisationOfTheArticleAndJobFilesKeepsTheInvoice) {
     EXPECT_NE(summary.find("doppelte Sätze gelöscht: 1"), std::string::npos) << summary;
     EXPECT_NE(summary.find("Aufträge 10000 bis 10000: Belegdateien neu geschrieben: 3"), std::string::npos) << summary;
     ASSERT_EQ(rows("ARTIKEL").size(), 1u);
-    for (const auto& line : rows("R10000")) EXPECT_NE(line.at("ARTTEXT1"), "gelöschte Zeile");
+    EXPECT_EQ(storedLines(), rows("R10000").size()) << "the line given up is gone";
     // The search files of the articles, written anew: the word index, the text file of
     // the multi-term search and the full-text file.
     const auto size = [](const std::string& file) {
