@@ -16,10 +16,7 @@ protected:
     fs::path set() const { return stick() / "VEQ" / "SICH"; }
 
     // Drive E is a folder of its own: the program sees it from its next start on.
-    void mapStick() {
-        fs::create_directories(stick());
-        std::ofstream(inst.root() / "laufwerke.conf", std::ios::app) << "E = " << stick().string() << "\n";
-    }
+    void mapStick() { mapDrive(inst.root(), 'E', stick()); }
 
     void enterCustomer(const std::string& name) {
         user.dialog("H0500").type("persnrsuch", "1").press("OK");

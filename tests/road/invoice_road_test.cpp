@@ -795,8 +795,7 @@ TEST_F(InvoiceRoad, TheInvoicesCustomerGoesToDatevAsDebtor) {
 // data on request, the booking-off.
 TEST_F(InvoiceRoad, TheInvoiceGoesToTheOpenItemsProgram) {
     const std::filesystem::path transfer = inst.root() / "transfer";
-    std::filesystem::create_directories(transfer);
-    std::ofstream(inst.root() / "laufwerke.conf") << "E = " << transfer.string() << "\n";
+    mapDrive(inst.root(), 'E', transfer);
     inst.startHere();
     const xb::Date heute = xb::Date::today();
     drive([&] {
@@ -941,10 +940,6 @@ TEST_F(InvoiceRoad, TheJobGoesIntoTheArchiveAndComesBack) {
 // and the invoice printed there with the same total.
 TEST_F(InvoiceRoad, TheJobMovesToASecondOfficeAndItsInvoicePrintsTheSameTotal) {
     const fs::path stick = inst.root() / "usb";
-    auto mapStick = [&stick](const fs::path& root) {
-        fs::create_directories(stick);
-        std::ofstream(root / "laufwerke.conf", std::ios::app) << "E = " << stick.string() << "\n";
-    };
     drive([&] {
         customer();
         supplier();
@@ -953,7 +948,7 @@ TEST_F(InvoiceRoad, TheJobMovesToASecondOfficeAndItsInvoicePrintsTheSameTotal) {
         invoiceFromOffer();
         printInvoice("");
     });
-    mapStick(inst.root());
+    mapDrive(inst.root(), 'E', stick);
     const ui::headless::MessageExpectation* exported = nullptr;
     drive([&] {
         user.dialog("H3500").type("exim", "E").type("lwziel", "E").press("OK");
@@ -983,7 +978,7 @@ TEST_F(InvoiceRoad, TheJobMovesToASecondOfficeAndItsInvoicePrintsTheSameTotal) {
         EXPECT_TRUE(fs::exists(stick / f)) << f;
 
     test::FrameInstallation second(true, false);
-    mapStick(second.root());
+    mapDrive(second.root(), 'E', stick);
     second.startHere();  // with its drive map
     moveTo(second);
     const ui::headless::MessageExpectation* imported = nullptr;
@@ -1008,10 +1003,6 @@ TEST_F(InvoiceRoad, TheJobMovesToASecondOfficeAndItsInvoicePrintsTheSameTotal) {
 // number through the job master dialog, and its invoice prints the same total.
 TEST_F(InvoiceRoad, AJobBackupReadInByAnOfficeWithoutTheJobMakesItThroughItsDialog) {
     const fs::path floppy = inst.root() / "floppy";
-    auto mapFloppy = [&floppy](const fs::path& root) {
-        fs::create_directories(floppy);
-        std::ofstream(root / "laufwerke.conf", std::ios::app) << "F = " << floppy.string() << "\n";
-    };
     drive([&] {
         customer();
         supplier();
@@ -1020,7 +1011,7 @@ TEST_F(InvoiceRoad, AJobBackupReadInByAnOfficeWithoutTheJobMakesItThroughItsDial
         invoiceFromOffer();
         printInvoice("");
     });
-    mapFloppy(inst.root());
+    mapDrive(inst.root(), 'F', floppy);
     const ui::headless::MessageExpectation* saved = nullptr;
     drive([&] {
         user.dialog("H3100").type("lwziel", "F").type("sichneu", "\\").type("datei1", "10000").type("datei2", "10000")
@@ -1036,7 +1027,7 @@ TEST_F(InvoiceRoad, AJobBackupReadInByAnOfficeWithoutTheJobMakesItThroughItsDial
         EXPECT_TRUE(fs::exists(floppy / f)) << f;
 
     test::FrameInstallation second(true, false);
-    mapFloppy(second.root());
+    mapDrive(second.root(), 'F', floppy);
     second.startHere();  // with its drive map
     moveTo(second);
     const ui::headless::MessageExpectation* imported = nullptr;

@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <regex>
@@ -106,6 +107,13 @@ protected:
         if (!user.done()) ADD_FAILURE() << "expected, never shown:\n" << user.transcript();
         if (fs::exists(os::native(errorLogName())))
             ADD_FAILURE() << "an action failed:\n" << testsupport::capture("cat '" + os::native(errorLogName()) + "'");
+    }
+
+    // Drive `letter` of the installation at `root` is the folder `folder`, made when
+    // missing: the program sees it from its next start on.
+    static void mapDrive(const fs::path& root, char letter, const fs::path& folder) {
+        fs::create_directories(folder);
+        std::ofstream(root / "laufwerke.conf", std::ios::app) << letter << " = " << folder.string() << "\n";
     }
 
     // The journeys from here on run on `other`, an installation made after the earlier

@@ -1,6 +1,5 @@
 // After the road's immediate invoice: one supplier's articles saved to a mapped drive
 // and put back after a change, through the menu.
-#include <fstream>
 
 #include "road/immediate_invoice.h"
 
@@ -16,10 +15,7 @@ protected:
 
     // Drive E is a folder of its own, for the installation at `root`: the program sees
     // it from its next start on.
-    void mapStick(const fs::path& root) {
-        fs::create_directories(stick());
-        std::ofstream(root / "laufwerke.conf", std::ios::app) << "E = " << stick().string() << "\n";
-    }
+    void mapStick(const fs::path& root) { mapDrive(root, 'E', stick()); }
 };
 
 TEST_F(TransferRoad, OneSuppliersArticlesAreSavedAndPutBackAfterAChange) {
