@@ -49,11 +49,7 @@ bool jobDialog() {
     ui::GetList gl;
     frameTop(gl);
     gl.text(10, 5, "Auftragsnummer");
-    gl.get(10 + g<Workstation>().hz, 30, ui::anchor(s.nummerdf, "nummerdf"), "99999").withValid([&checked] {
-        const JobPick pick = numsuch(g<Session>().nummerdf);
-        checked = pick.picked();
-        return pick.fieldAccepts();
-    });
+    gl.get(10 + g<Workstation>().hz, 30, ui::anchor(s.nummerdf, "nummerdf"), "99999").withValid([&checked] { return repricing::checkJobField(checked); });
     frameButtons(gl);
     ds.esca = false;
     if (!ReadGui(gl, kTitle) || ds.esca) return false;

@@ -61,11 +61,7 @@ bool jobDialog(std::string& mfilter) {
     frameTop(gl);
     const double hz = g<Workstation>().hz;
     gl.text(8.5, 5, "Gewünschter Auftrag");
-    gl.get(8.5 + hz, 30, ui::anchor(s.nummerdf, "nummerdf"), "99999").withValid([&checked] {
-        const JobPick pick = numsuch(g<Session>().nummerdf);
-        checked = pick.picked();
-        return pick.fieldAccepts();
-    });
+    gl.get(8.5 + hz, 30, ui::anchor(s.nummerdf, "nummerdf"), "99999").withValid([&checked] { return repricing::checkJobField(checked); });
     gl.text(10, 5, "nur markierte Sätze J/N");
     gl.get(10 + hz, 30, ui::anchor(mfilter, "mfilter"), "!").withValid(oneOf(mfilter, "JN"));
     frameButtons(gl);

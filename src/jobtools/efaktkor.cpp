@@ -62,10 +62,9 @@ bool factorDialog(Factors& f, bool& checked) {
     gl.text(10, 5, "Hinweis: Bei Änderung dieser Faktoren ist keine sinnvolle Vergleichsanalyse mehr möglich.");
     gl.text(13, 5, "Auftrags-Nummer ");
     gl.get(13 + hz, 40, ui::anchor(s.nummerdf, "nummerdf"), "99999").withValid([&checked] {
-        const JobPick pick = numsuch(g<Session>().nummerdf);
-        checked = pick.picked();
+        const bool accepted = repricing::checkJobField(checked);
         refreshRunning();
-        return pick.fieldAccepts();
+        return accepted;
     });
     gl.text(14.5, 5, "einheitlicher Kalkulationsfaktor ");
     gl.get(14.6 + hz, 40, ui::anchor(f.kfaktor, "kfaktor", 2), "9.99").withValid([&f] {

@@ -73,11 +73,7 @@ bool jobDialog(bool& checked) {
     gl.text(10, 5, "Dateiart V/A/R/G/L ");
     gl.get(10 + hz, 30, ui::anchor(dc.vor, "vor"), "!").withValid(oneOf(dc.vor, "VARGL"));
     gl.text(11.5, 5, "Aktueller Vorgang    ");
-    gl.get(11.5 + hz, 30, ui::anchor(s.nummerdf, "nummerdf"), "99999").withValid([&checked] {
-        const JobPick pick = numsuch(g<Session>().nummerdf);
-        checked = pick.picked();
-        return pick.fieldAccepts();
-    });
+    gl.get(11.5 + hz, 30, ui::anchor(s.nummerdf, "nummerdf"), "99999").withValid([&checked] { return repricing::checkJobField(checked); });
     frameButtons(gl);
     ds.esca = false;
     return ReadGui(gl, ds.titelzeile) && !ds.esca;

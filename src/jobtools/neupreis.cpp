@@ -256,11 +256,7 @@ bool jobDialog(bool& checked) {
     ui::GetList gl;
     frameTop(gl);
     gl.text(10, 5, "Aktueller Auftrag    ");
-    gl.get(10 + g<Workstation>().hz, 30, ui::anchor(s.nummerdf, "nummerdf"), "99999").withValid([&checked] {
-        const JobPick pick = numsuch(g<Session>().nummerdf);
-        checked = pick.picked();
-        return pick.fieldAccepts();
-    });
+    gl.get(10 + g<Workstation>().hz, 30, ui::anchor(s.nummerdf, "nummerdf"), "99999").withValid([&checked] { return repricing::checkJobField(checked); });
     frameButtons(gl);
     ds.esca = false;
     return ReadGui(gl, ds.titelzeile) && !ds.esca;

@@ -12,6 +12,7 @@
 #include "dbf/workspace.h"
 #include "editor/vorerf1.h"
 #include "jobs/jobvalues.h"
+#include "lookup/numsuch.h"
 #include "state/areas.h"
 #include "state/document.h"
 #include "state/firm.h"
@@ -96,6 +97,12 @@ bool writeChanges(dbf::WorkArea& doc, const std::vector<LineChange>& changes, co
 bool documentOfJob(double nummerdf) {
     const dbf::WorkArea& doc = dbf::workspace().area(area::DOCUMENT);
     return doc.used() && xb::upper(doc.alias()) == xb::upper(dokumentname(g<DocumentContext>().vor, nummerdf));
+}
+
+bool checkJobField(bool& picked) {
+    const JobPick pick = numsuch(g<Session>().nummerdf);
+    picked = pick.picked();
+    return pick.fieldAccepts();
 }
 
 void jobChanged(double nummerdf) {

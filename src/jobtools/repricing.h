@@ -63,6 +63,11 @@ bool writeChanges(dbf::WorkArea& doc, const std::vector<LineChange>& changes, co
 // The document open in work area 8 is the document of kind `vor` of job `nummerdf`.
 bool documentOfJob(double nummerdf);
 
+// The check of a dialog's job field (`nummerdf` of the session): the job looked up or
+// picked through the job list. `picked` tells whether a job was taken, so that OK can
+// check a number confirmed before its check ran.
+bool checkJobField(bool& picked);
+
 // The job's date of the last change (UPDATE of VORDAT) := the processing date, as the
 // editor stamps it when its lines changed.
 void jobChanged(double nummerdf);
