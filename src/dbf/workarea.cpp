@@ -617,6 +617,14 @@ bool WorkArea::lockTable() {
 
 bool WorkArea::appendBlank() {
     requireUsed();
+    return appendRecord({blank_.data(), blank_.size()});
+}
+
+bool WorkArea::appendRecord(std::string_view bytes) {
+    requireUsed();
+    if (bytes.size() != rec_.size())
+        throw Error(table_->path(), "a record of " + std::to_string(bytes.size()) + " bytes can't be appended to records of " +
+                                        std::to_string(rec_.size()));
     flushRecord();
     netErr_ = false;
     if (table_->readOnly()) throw Error(table_->path(), "the table is open read-only");
@@ -629,18 +637,18 @@ bool WorkArea::appendBlank() {
         // the indexes in the same change, so that no kill leaves it unindexed. An exclusive
         // opener's change runs to the next commit and takes the keys at the next write.
         Journal::Scope change(table_->journal());
-        r = table_->appendRecord(blank_.data(), true);
+        r = table_->appendRecord(bytes.data(), true);
         if (r != 0 && shared)
-            for (auto& o : orders_) o->index->insert(keyOf(*o, blank_.data()), r);
+            for (auto& o : orders_) o->index->insert(keyOf(*o, bytes.data()), r);
     }
     if (r == 0) {
         netErr_ = true;
         return false;
     }
     lockedRec_ = r;
-    rec_ = blank_;
+    rec_.assign(bytes.begin(), bytes.end());
     useOwnRecord();
-    orig_ = blank_;
+    orig_ = rec_;
     recno_ = r;
     eof_ = bof_ = false;
     origSaved_ = shared;

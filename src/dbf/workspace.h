@@ -110,6 +110,12 @@ public:
         if (!table_ || pos < 1 || pos > table_->fieldCount()) throwBadView(pos);
         return FieldView(*table_, cur_, pos - 1);
     }
+    // The current record as the file stores it (the deleted flag first, then the fields;
+    // blank at eof), valid as a FieldView is.
+    std::string_view record() const {
+        requireUsed();
+        return {cur_, rec_.size()};
+    }
     // Writes into the current record; the record reaches the file (in one write, with
     // its index keys) when the pointer moves, on unlock, commit or close. A shared table
     // needs the record lock (or the table lock, or the record just appended). Throws
@@ -145,6 +151,11 @@ public:
     // Appends a blank record that becomes current and stays locked; false with netErr()
     // set when another workstation's table lock prevents it.
     bool appendBlank();
+    // The same with a record of these bytes (recordLength() of them, the deleted flag
+    // first, as record() gives them): a copy of a record of a table of the same layout
+    // in one step instead of field by field. Memo fields keep their block numbers as
+    // they stand (only this table's own are valid). Throws dbf::Error for another length.
+    bool appendRecord(std::string_view bytes);
     void unlock();                   // writes pending changes, releases every lock
 
     // --- indexes and orders --------------------------------------------------------

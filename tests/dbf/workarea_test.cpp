@@ -296,6 +296,28 @@ TEST_F(Fixture, IndexesFollowWritesAppendsAndDeletes) {
     EXPECT_FALSE(a.deleted());
 }
 
+// A record appended as the bytes of another table's record of the same layout: the same
+// fields, its keys in the index at once (shared) or at the next write (exclusive).
+TEST_F(Fixture, ARecordAppendedAsTheBytesOfAnother) {
+    const std::string copy = dir.file("KOPIE.DBF");
+    for (OpenMode mode : {OpenMode::Shared, OpenMode::Exclusive}) {
+        dbf::Table::create(copy, {{"PERSNR", 'C', 5, 0}, {"KURZNAME", 'C', 15, 0}});
+        dbf::WorkArea& to = ws.select(3);
+        ASSERT_TRUE(to.open(copy, "", mode));
+        to.createIndex(dir.file("KOPIEKURZ"), "upper(KURZNAME)");
+        dbf::WorkArea& from = ws.select(1);
+        ASSERT_TRUE(from.open(pers));
+        for (from.goTop(); !from.eof(); from.skip()) ASSERT_TRUE(to.appendRecord(from.record()));
+        EXPECT_EQ(names(to), (std::vector<std::string>{"ALBERS", "BECK  ", "MEIER ", "ZANDER", "ÖZTÜRK"}));
+        ASSERT_TRUE(to.seek(xb::Value("ÖZT")));
+        EXPECT_EQ(to.fieldGet("PERSNR").text(), "50   ");
+        EXPECT_THROW(to.appendRecord("kurz"), dbf::Error);
+        EXPECT_EQ(to.recCount(), 5u);
+        to.close();
+        from.close();
+    }
+}
+
 TEST_F(Fixture, UniqueIndexAndReindexAfterPack) {
     dbf::WorkArea& a = ws.select(2);
     ASSERT_TRUE(a.open(vor, "", OpenMode::Exclusive));
