@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <thread>
-#include <unordered_set>
 #include <vector>
 
 #include "dbf/changegroup.h"
@@ -43,23 +42,38 @@ bool deleteStoredText(dbf::WorkArea& texts, const std::string& lkz, const std::s
 
 // The same for many texts at once, in one pass over the table in its record order;
 // answers how many of them had lines.
-long deleteStoredTexts(dbf::WorkArea& texts, const std::string& lkz, const std::unordered_set<std::string>& ltnrs) {
+long deleteStoredTexts(dbf::WorkArea& texts, const std::string& lkz, const TextNumbers& ltnrs) {
     const TextFields f = textFields(texts);
     const std::string supplier = xb::fromUtf8(lkz, xb::CodePage::CP850);
-    std::unordered_set<const std::string*> met;
-    std::string ltnr;
+    std::vector<bool> met(ltnrs.size());
+    long count = 0;
     const int order = texts.order();
     texts.setOrder(0);
     for (texts.goTop(); !texts.eof(); texts.skip(1)) {
         if (texts.fieldView(f.lieferer).raw() != supplier) continue;
-        texts.fieldView(f.ltnr).text(ltnr);
-        const auto it = ltnrs.find(ltnr);
-        if (it == ltnrs.end()) continue;
+        const std::size_t place = ltnrs.find(texts.fieldView(f.ltnr).raw());
+        if (place == TextNumbers::npos) continue;
         texts.deleteRecord();
-        met.insert(&*it);
+        if (!met[place]) {
+            met[place] = true;
+            ++count;
+        }
     }
     texts.setOrder(order);
-    return static_cast<long>(met.size());
+    return count;
+}
+
+// Whether the work table's lines go into LANGTEXT as they are stored: the same fields
+// in the same order, each a text or a date, whose bytes a copy of their values would
+// write again.
+bool sameTextLayout(const dbf::WorkArea& work, const dbf::WorkArea& texts) {
+    const dbf::Structure from = work.structure(), to = texts.structure();
+    if (from.size() != to.size()) return false;
+    for (std::size_t i = 0; i < from.size(); ++i) {
+        const dbf::FieldDef& a = from[i];
+        if (!(a == to[i]) || (a.type != 'C' && !(a.type == 'D' && a.len == 8))) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -115,6 +129,7 @@ void dataeinlese(std::string_view bytes, DatanormRun& run, const ReadProgress& s
     run.fileende = false;
     run.articleFields = articleFields(ws.area(area::ARTIKEL));
     run.collectedFields = textFields(ws.area(area::XLANGTEXT));
+    run.collectedLine.clear();
     eachLine(bytes, [&](std::string_view line, std::size_t number) {
         ++run.umlauf;
         if (number > 1 && !line.empty()) {
@@ -158,8 +173,9 @@ void transferLongTexts(DatanormRun& run, dbf::ChangeGroup& change) {
     if (growsByAQuarter(texts, run.textsCollected.size())) {
         run.counts.langakt = deleteStoredTexts(texts, run.lkz, run.textsCollected);
     } else {
-        for (const std::string& ltnr : run.textsCollected)
-            if (deleteStoredText(texts, run.lkz, ltnr)) ++run.counts.langakt;
+        for (std::size_t i = 0; i < run.textsCollected.size(); ++i)
+            if (deleteStoredText(texts, run.lkz, xb::toUtf8(run.textsCollected.at(i), xb::CodePage::CP850)))
+                ++run.counts.langakt;
     }
     run.counts.langneu -= run.counts.langakt;
     // The texts a deletion record named; one the file brings again was replaced above.
@@ -168,6 +184,7 @@ void transferLongTexts(DatanormRun& run, dbf::ChangeGroup& change) {
     // line. The file's last seeks of the texts are made (the texts of deleted articles
     // are looked for after the transfer: then the lines go in one by one).
     if (run.textsUnnamed.empty() && growsByAQuarter(texts, work.recCount())) change.buildIndexesAtCommit(texts);
+    const bool asStored = sameTextLayout(work, texts);
     std::vector<std::pair<int, int>> places;  // work table field, LANGTEXT field
     for (int f = 1; f <= work.fieldCount(); ++f)
         if (const int to = texts.fieldPos(work.fieldName(f))) places.emplace_back(f, to);
@@ -175,6 +192,10 @@ void transferLongTexts(DatanormRun& run, dbf::ChangeGroup& change) {
     work.setOrder(0);
     for (work.goTop(); !work.eof(); work.skip(1)) {
         if (work.deleted()) continue;
+        if (asStored) {
+            texts.appendRecord(work.record());
+            continue;
+        }
         texts.appendBlank();
         for (const auto& [from, to] : places) {
             work.fieldGet(from, v);

@@ -13,6 +13,7 @@
 
 #include "exchange/fieldplaces.h"
 #include "exchange/datanormfile.h"
+#include "exchange/textnumbers.h"
 #include "masters/netprices.h"
 
 namespace veq {
@@ -45,7 +46,7 @@ struct DatanormRun {
     std::set<std::string> textsUnnamed;  // long texts of deleted articles, kept while named
     // The text numbers of the lines collected in the work table (as stored there), whose
     // stored lines the transfer replaces.
-    std::unordered_set<std::string> textsCollected;
+    TextNumbers textsCollected;
     // The discount groups the pass's file wrote, whose articles' net prices the summary
     // offers to recompute ("Nettopreise neu berechnen J/N"), and those of the run to do.
     RgHandOver passGroups;
@@ -73,6 +74,9 @@ struct DatanormRun {
     // Where the article master keeps its fields, looked up at the start of each file.
     ArticleFields articleFields;
     TextFields collectedFields;  // the work table XLANGTEXT's
+    // The file's first collected line as stored: the others start from it, the supplier
+    // and the date being the file's.
+    std::string collectedLine;
     // The groups the pass's articles named, once each looked up (and dated, made when
     // missing): the product groups known to be stored, the discount groups by their
     // factor. A discount record of the pass forgets the group it writes.

@@ -18,13 +18,20 @@ namespace {
 void collect(DatanormRun& run, const std::string& ltnr, const std::string& znr, const std::string& text) {
     dbf::WorkArea& work = dbf::workspace().area(area::XLANGTEXT);
     const TextFields& f = run.collectedFields;
-    work.appendBlank();
+    if (run.collectedLine.empty()) {
+        // The supplier and the date are the file's: put once, into the line every other
+        // line of the file starts from.
+        work.appendBlank();
+        work.fieldPut(f.lieferer, xb::Value(run.lkz));
+        work.fieldPut(f.datum, xb::Value(run.header.datumneu));
+        run.collectedLine = work.record();
+    } else {
+        work.appendRecord(run.collectedLine);
+    }
     work.fieldPut(f.ltnr, xb::Value(xb::upper(ltnr)));
-    work.fieldPut(f.lieferer, xb::Value(run.lkz));
     work.fieldPut(f.znr, xb::Value(znr));
     work.fieldPut(f.ltext, xb::Value(text));
-    work.fieldPut(f.datum, xb::Value(run.header.datumneu));
-    run.textsCollected.insert(work.fieldView(f.ltnr).text());  // as the field holds it
+    run.textsCollected.insert(work.fieldView(f.ltnr).raw());  // as the field holds it
 }
 
 std::string checkLines(const std::vector<std::string_view>& b, std::initializer_list<int> lines) {

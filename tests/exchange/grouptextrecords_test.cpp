@@ -148,6 +148,45 @@ TEST_F(GroupAndTextRecords, TheRunsFactorForEveryGroupOrNone) {
 TEST_F(GroupAndTextRecords, Version4LongTextsReplaceTheStoredOnesInOnePass) { replacesStoredTexts(0); }
 TEST_F(GroupAndTextRecords, Version4LongTextsReplaceTheStoredOnesOneByOne) { replacesStoredTexts(40); }
 
+// Each file of a run: its lines carry the data date of their own pass.
+TEST_F(GroupAndTextRecords, EachFileOfARunDatesItsOwnTexts) {
+    auto file = [](const std::string& date, const std::string& ltnr) {
+        return ("V " + date + "EI Elektro Testdaten").append(95, ' ') + "04EUR\r\n" + "T;N;" + ltnr +
+               ";;1;;Eins;2;;Zwei;\r\n";
+    };
+    upToOptions(put("TEXTE.001", file("010224", "LT1")), {{"dt", "J"}});
+    script.window();
+    script.dialog("H4009").type("antwort", "J").press("OK");
+    upToOptions(put("TEXTE.002", file("150324", "LT2")), {{"dt", "J"}});
+    summaryAndEnd();
+    d4tein2();
+    script.verify();
+    std::vector<std::string> lines;
+    for (const auto& r : rows("LANGTEXT")) lines.push_back(r.at("LIEFERER") + " " + r.at("LTNR") + " " + r.at("ZNR") +
+                                                           " " + r.at("LTEXT") + " " + r.at("DATUM"));
+    EXPECT_EQ(lines, (std::vector<std::string>{"EI LT1 01 Eins 20240201", "EI LT1 02 Zwei 20240201",
+                                               "EI LT2 01 Eins 20240315", "EI LT2 02 Zwei 20240315"}));
+}
+
+// A LANGTEXT of another layout than the work table's (its fields in another order)
+// takes the collected lines field by field.
+TEST_F(GroupAndTextRecords, LongTextsIntoALangtextOfAnotherLayout) {
+    dbf::workspace().closeAll();
+    const std::string table = os::native(netpath("LANGTEXT", g<Folders>().veqpfad));
+    dbf::Table::create(table + ".DBF", {{"LTNR", 'C', 8, 0}, {"LIEFERER", 'C', 2, 0}, {"ZNR", 'C', 2, 0},
+                                        {"LTEXT", 'C', 40, 0}, {"DATUM", 'D', 8, 0}});
+    {
+        dbf::Workspace ws;
+        ASSERT_TRUE(ws.select(1).open(table + ".DBF", "", dbf::OpenMode::Exclusive));
+        ws.area(1).createIndex(table + ".NTX", "lieferer+ltnr+znr");
+    }
+    datopen("S");
+    import("TEXTE4.001", {{"dt", "J"}});
+    EXPECT_EQ(text("EI", "LT1"), (std::vector<std::string>{"01 Zeile eins", "02 Zeile zwei"}));
+    EXPECT_EQ(text("EI", "LT3"), (std::vector<std::string>{"01 Klein"}));
+    EXPECT_EQ(rows("LANGTEXT").size(), 4u);
+}
+
 TEST_F(GroupAndTextRecords, Version5LongTextsCollectedByTextNumber) {
     import("TEXTE5.001", {{"dt", "J"}});
     // A text number that comes again after another keeps only its later lines.
