@@ -91,11 +91,11 @@ CheckedFile checkFile(std::string_view bytes, const DatanormRun& run) {
         std::string why = frameFault(line);
         const Route r = route(version, line[0], markOf(line), dt);
         if (why.empty() && !r.handler.empty()) {
-            if (const RecordHandler* h = recordHandler(r.handler); h && h->check) {
-                blocklese(fieldText(line, r), h->fields, block);
-                why = h->check(block);
-            }
             if (const RecordHandler* h = recordHandler(r.handler)) {
+                if (h->check) {
+                    blocklese(fieldText(line, r), h->fields, block);
+                    why = h->check(block);
+                }
                 if (h->addsArticles) ++out.articleRecords;
                 if (r.area == area::XLANGTEXT) ++out.textRecords;
                 out.collectedTextsSought |= h->seeksCollectedTexts;
@@ -125,6 +125,7 @@ void dataeinlese(std::string_view bytes, DatanormRun& run, const ReadProgress& s
     const long interval = static_cast<long>(run.lintervall);
     long sinceShown = 0;
     std::string utf8;
+    std::vector<std::string> block;
     run.umlauf = 0;
     run.fileende = false;
     run.articleFields = articleFields(ws.area(area::ARTIKEL));
@@ -136,13 +137,14 @@ void dataeinlese(std::string_view bytes, DatanormRun& run, const ReadProgress& s
             const Route r = route(version, line[0], markOf(line), dt);
             xb::toUtf8Into(line, cp, utf8);
             if (r.end) {
-                const std::vector<std::string> block = blocklese(fieldText(utf8, r), 3);
+                blocklese(fieldText(utf8, r), 3, block);
                 run.satzbem = block[1];
                 run.fileende = true;
             } else if (!r.handler.empty()) {
                 if (const RecordHandler* h = recordHandler(r.handler); h && h->write) {
                     if (r.area) ws.select(r.area);
-                    h->write(run, blocklese(fieldText(utf8, r), h->fields));
+                    blocklese(fieldText(utf8, r), h->fields, block);
+                    h->write(run, block);
                 }
             } else if (route(version, line[0], markOf(line), true).handler.empty()) {
                 ++run.unprocessed[xb::left(utf8, 3)];  // none takes it, texts or not

@@ -37,23 +37,43 @@ std::string_view firstLine(std::string_view file) {
     return out;
 }
 
-void blocklese(std::string_view text, int n, std::vector<std::string_view>& out) {
-    out.assign(static_cast<std::size_t>(n) + 1, std::string_view());
+namespace {
+
+// Fields 1 to n, then the rest, each handed to `take` with its place.
+template <class Take>
+void splitFields(std::string_view text, int n, Take take) {
     int taken = 0;
     std::size_t at = 0;
     while (taken < n) {
         const std::size_t sep = text.find(';', at);
         if (sep == std::string_view::npos) break;
-        out[static_cast<std::size_t>(taken++)] = text.substr(at, sep - at);
+        take(taken++, text.substr(at, sep - at));
         at = sep + 1;
     }
-    out[static_cast<std::size_t>(taken)] = text.substr(std::min(at, text.size()));
+    take(taken, text.substr(std::min(at, text.size())));
+}
+
+}  // namespace
+
+void blocklese(std::string_view text, int n, std::vector<std::string_view>& out) {
+    out.assign(static_cast<std::size_t>(n) + 1, std::string_view());
+    splitFields(text, n, [&](int i, std::string_view f) { out[static_cast<std::size_t>(i)] = f; });
+}
+
+void blocklese(std::string_view text, int n, std::vector<std::string>& out) {
+    out.resize(static_cast<std::size_t>(n) + 1);
+    int next = 0;
+    splitFields(text, n, [&](int i, std::string_view f) {
+        out[static_cast<std::size_t>(i)].assign(f);
+        next = i + 1;
+    });
+    for (std::size_t i = static_cast<std::size_t>(next); i < out.size(); ++i) out[i].clear();
 }
 
 std::vector<std::string> blocklese(std::string_view text, int n) {
-    std::vector<std::string_view> views;
-    blocklese(text, n, views);
-    return {views.begin(), views.end()};
+    std::vector<std::string> out;
+    blocklese(text, n, out);
+    return out;
 }
 
 xb::CodePage sourceCodePage(std::string_view cansi) {

@@ -26,6 +26,9 @@ std::string_view firstLine(std::string_view file);
 // (the last field, or with n fields taken the rest with its separators) into out[n].
 // Fields stand as written: nothing trimmed, nothing converted. `out` gets n + 1 elements.
 void blocklese(std::string_view text, int n, std::vector<std::string_view>& out);
+// The same as copies, into the strings `out` holds already (a reader of many records
+// keeps their storage).
+void blocklese(std::string_view text, int n, std::vector<std::string>& out);
 std::vector<std::string> blocklese(std::string_view text, int n);
 
 // The code page of the file's text: Windows (1252) with the ANSI option "J", else 850,

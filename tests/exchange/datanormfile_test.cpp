@@ -45,6 +45,12 @@ TEST(DatanormFraming, Blocklese) {
         {" a ; b ", 2, {" a ", " b ", ""}},  // nothing trimmed
     };
     for (const auto& [text, n, want] : cases) EXPECT_EQ(blocklese(text, n), want) << text;
+    // Into the strings of the record before, as a reader of many records splits them.
+    std::vector<std::string> reused = blocklese("1;2;3;4;5;6;7;8", 7);
+    for (const auto& [text, n, want] : cases) {
+        blocklese(text, n, reused);
+        EXPECT_EQ(reused, want) << text;
+    }
 }
 
 TEST(DatanormFraming, FileKindByName) {
