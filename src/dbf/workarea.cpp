@@ -884,21 +884,18 @@ void WorkArea::gatherKeys(std::vector<NtxKeyList>& keys, const char* rec, std::u
     }
 }
 
-// Writes each order's keys into a work file beside its index and closes the orders,
-// remembered for reopenOrders(); answers the (work file, index file) pairs.
+// Writes each order's keys into a work file beside its index (the orders side by side)
+// and closes the orders, remembered for reopenOrders(); answers the (work file, index
+// file) pairs.
 std::vector<std::pair<std::string, std::string>> WorkArea::writeOrders(std::vector<NtxKeyList>& keys) {
     std::vector<std::pair<std::string, std::string>> renames;
-    try {
-        for (std::size_t i = 0; i < orders_.size(); ++i) {
-            const NtxIndex& ix = *orders_[i]->index;
-            std::string work = siblingTemp(ix.path());
-            renames.emplace_back(work, ix.path());
-            NtxIndex::buildInto(work, ix.path(), ix.header(), std::move(keys[i]));
-        }
-    } catch (...) {
-        for (auto& r : renames) os::removeEntry(r.first);
-        throw;
+    std::vector<NtxIndex::BuildJob> jobs;
+    for (std::size_t i = 0; i < orders_.size(); ++i) {
+        const NtxIndex& ix = *orders_[i]->index;
+        jobs.push_back({siblingTemp(ix.path()), ix.path(), ix.header(), std::move(keys[i])});
+        renames.emplace_back(jobs.back().work, ix.path());
     }
+    NtxIndex::buildAllInto(jobs);
     reopen_.clear();
     for (auto& o : orders_) reopen_.push_back(o->index->path());
     reopenOrder_ = order_;

@@ -1,5 +1,8 @@
-// Keys taken straight from the stored bytes against the evaluator's.
+// Keys taken straight from the stored bytes against the evaluator's, and the side by
+// side build of several indexes when one of them fails.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <cstring>
 #include <filesystem>
@@ -166,6 +169,66 @@ TEST(DirectKey, ReindexWritesTheFilesTheEvaluatorWrote) {
     }
     for (std::size_t i = 0; i < std::size(keys); ++i)
         EXPECT_EQ(testsupport::readFile(dir.file("K" + std::to_string(i) + ".NTX")), built[i]) << keys[i];
+}
+
+// Files may grow only so far while it lives (writes beyond fail as on a full disk).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit l = old_;
+        l.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &l);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        ::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit old_{};
+    sighandler_t oldHandler_;
+};
+
+// Of the indexes built side by side, the wide one can't be written: the error reaches
+// the caller, no work file stays, and no index file changes (the narrow ones, built,
+// are not put in place).
+TEST(ParallelBuild, OneFailingLeavesNoWorkFileAndEveryIndexAsItWas) {
+    TempDir dir;
+    const std::string path = dir.file("W.DBF");
+    dbf::Table::create(path, {{"WIDE", 'C', 240, 0}, {"CODE", 'C', 2, 0}});
+    const std::vector<std::string> ix = {dir.file("CODE.NTX"), dir.file("WIDE.NTX"), dir.file("CODE2.NTX")};
+    dbf::Workspace ws;
+    dbf::WorkArea& a = ws.select(1);
+    ASSERT_TRUE(a.open(path, "", OpenMode::Exclusive));
+    for (int k = 0; k < 3000; ++k) {
+        ASSERT_TRUE(a.appendBlank());
+        a.fieldPut("WIDE", xb::Value("W" + std::to_string(k * 7919 % 3001)));
+        a.fieldPut("CODE", xb::Value(std::to_string(k % 97)));
+    }
+    a.commit();
+    a.createIndex(ix[0], "CODE");
+    a.createIndex(ix[1], "WIDE");
+    a.createIndex(ix[2], "upper(CODE)+CODE");
+    a.clearIndexes();
+    for (const std::string& p : ix) a.addIndex(p);
+    // A change in place: the files now differ from what a build would write.
+    a.goTo(5);
+    a.fieldPut("CODE", xb::Value("ZZ"));
+    a.commit();
+    std::vector<std::string> before;
+    for (const std::string& p : ix) before.push_back(testsupport::readFile(p));
+    const std::set<std::string> files = filesIn(dir);
+    ASSERT_GT(before[1].size(), std::size_t(800'000));
+    ASSERT_LT(std::filesystem::file_size(path), std::size_t(800'000));
+    {
+        FileSizeLimit limit(800'000);
+        EXPECT_THROW(a.reindex(), dbf::Error);
+    }
+    EXPECT_EQ(filesIn(dir), files);
+    for (std::size_t i = 0; i < ix.size(); ++i) EXPECT_EQ(testsupport::readFile(ix[i]), before[i]) << ix[i];
+    a.close();
 }
 
 }  // namespace
