@@ -1,6 +1,7 @@
 // Building an NTX file in one go: the keys sorted in memory, the pages written bottom-up
 // into a new file beside the target, which replaces the target only when complete.
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -9,6 +10,7 @@
 #include <system_error>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 #include "dbf/fileops.h"
 #include "dbf/filelock.h"
@@ -62,6 +64,23 @@ int sharedLead(const NtxKeyList& keys) {
     return int(lead);
 }
 
+// Orders the records by prefix alone, a byte at a time from the lowest (each pass keeps
+// the order of the one before), skipping the bytes all prefixes share.
+void sortByPrefix(std::vector<SortRec>& recs) {
+    std::array<std::array<std::size_t, 256>, 8> counts{};
+    for (const SortRec& r : recs)
+        for (int b = 0; b < 8; ++b) ++counts[b][(r.prefix >> (8 * b)) & 0xFF];
+    std::vector<SortRec> moved(recs.size());
+    for (int b = 0; b < 8; ++b) {
+        auto& count = counts[b];
+        if (std::find(count.begin(), count.end(), recs.size()) != count.end()) continue;
+        std::size_t at = 0;
+        for (std::size_t& c : count) at += std::exchange(c, at);
+        for (const SortRec& r : recs) moved[count[(r.prefix >> (8 * b)) & 0xFF]++] = r;
+        recs.swap(moved);
+    }
+}
+
 std::vector<SortRec> sortKeys(const NtxKeyList& keys, bool descend, bool unique) {
     const int len = keys.keyLen();
     const int lead = sharedLead(keys);
@@ -85,8 +104,15 @@ std::vector<SortRec> sortKeys(const NtxKeyList& keys, bool descend, bool unique)
         return a.recno < b.recno;
     };
     // Keys gathered in their order already (a number counting up, one value for all)
-    // need no sort.
-    if (!std::is_sorted(recs.begin(), recs.end(), before)) std::sort(recs.begin(), recs.end(), before);
+    // need no sort. Else by the prefixes, then each run of one prefix by the rest.
+    if (!std::is_sorted(recs.begin(), recs.end(), before)) {
+        sortByPrefix(recs);
+        for (auto run = recs.begin(); run != recs.end();) {
+            auto end = std::find_if(run + 1, recs.end(), [&](const SortRec& r) { return r.prefix != run->prefix; });
+            if (end - run > 1 && !std::is_sorted(run, end, before)) std::sort(run, end, before);
+            run = end;
+        }
+    }
     if (unique) {
         auto same = [&](const SortRec& a, const SortRec& b) { return a.prefix == b.prefix && after(a, b) == 0; };
         recs.erase(std::unique(recs.begin(), recs.end(), same), recs.end());
