@@ -16,6 +16,8 @@ namespace testing {
 void (*beforeWrite)() = nullptr;
 FileWatch* watch = nullptr;
 
+bool writesWatched() { return beforeWrite != nullptr || watch != nullptr; }
+
 void noteWrite(int fd, std::uint64_t off, const void* bytes, std::size_t len) {
     if (beforeWrite) beforeWrite();
     if (watch) watch->write(fd, off, bytes, len);

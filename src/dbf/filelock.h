@@ -35,6 +35,10 @@ public:
 };
 extern FileWatch* watch;
 
+// Whether a test counts or keeps the engine's writes (beforeWrite or watch set): the
+// engine then makes them one after another, never from several threads.
+bool writesWatched();
+
 // What each write path of the engine calls before the write (beforeWrite included).
 void noteWrite(int fd, std::uint64_t off, const void* bytes, std::size_t len);
 void noteResize(int fd, std::uint64_t size);

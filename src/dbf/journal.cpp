@@ -423,7 +423,11 @@ void Journal::keep(const std::string& file, const FileHandle& fd, std::uint64_t 
     if (off >= s.size) return;  // new bytes: cutting the file back undoes them
     len = static_cast<std::size_t>(std::min<std::uint64_t>(len, s.size - off));
     if (indexHeader) s.index = true;
-    if (!s.kept.emplace(off, len).second) return;
+    // Changes mostly go through a file from its start to its end: the new range is then the
+    // last, and the hint spares the search.
+    const std::size_t keptBefore = s.kept.size();
+    s.kept.emplace_hint(s.kept.end(), off, len);
+    if (s.kept.size() == keptBefore) return;
     addEntry(indexHeader ? IndexHeader : Bytes, s.name, off, original, len);
 }
 
@@ -458,6 +462,11 @@ void Journal::hold(FileState& s, std::uint64_t off, const unsigned char* bytes, 
         std::vector<unsigned char>& b = prev->second;
         const std::uint64_t prevEnd = prev->first + b.size();
         if (off <= prevEnd && (next == held.end() || next->first >= end)) {
+            if (off == prevEnd) {
+                b.insert(b.end(), bytes, bytes + len);
+                held_ += len;
+                return;
+            }
             if (end > prevEnd) {
                 b.resize(static_cast<std::size_t>(end - prev->first));
                 held_ += static_cast<std::size_t>(end - prevEnd);

@@ -76,6 +76,16 @@ public:
     // The same into a new work file `work`, which the caller puts in place (the order
     // name in the header is taken from `path`).
     static void buildInto(const std::string& work, const std::string& path, const NtxHeader& h, NtxKeyList keys);
+    // Several such builds, side by side in threads of their own (one after another while
+    // a test watches the engine's writes, see filelock.h). When any fails, every work
+    // file is removed and the first failure (in the order of `jobs`) is thrown.
+    struct BuildJob {
+        std::string work;
+        std::string path;
+        NtxHeader header;
+        NtxKeyList keys;
+    };
+    static void buildAllInto(std::vector<BuildJob>& jobs);
     static void build(const std::string& path, const NtxHeader& h,
                       std::vector<std::pair<std::string, std::uint32_t>> keys);
 

@@ -1,11 +1,16 @@
 // Building an NTX file in one go: the keys sorted in memory, the pages written bottom-up
 // into a new file beside the target, which replaces the target only when complete.
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <exception>
 #include <filesystem>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
+#include <utility>
 
 #include "dbf/fileops.h"
 #include "dbf/filelock.h"
@@ -44,28 +49,72 @@ struct SortRec {
     std::uint32_t recno;
 };
 
+// How many bytes every key begins with alike: the sort compares only what follows.
+int sharedLead(const NtxKeyList& keys) {
+    if (keys.size() == 0) return 0;
+    const std::string_view first = keys.key(0);
+    std::size_t lead = first.size();
+    for (std::size_t i = 1; i < keys.size() && lead > 0; ++i) {
+        const std::string_view k = keys.key(i);
+        if (std::memcmp(k.data(), first.data(), lead) == 0) continue;
+        std::size_t same = 0;
+        while (k[same] == first[same]) ++same;
+        lead = same;
+    }
+    return int(lead);
+}
+
+// Orders the records by prefix alone, a byte at a time from the lowest (each pass keeps
+// the order of the one before), skipping the bytes all prefixes share.
+void sortByPrefix(std::vector<SortRec>& recs) {
+    std::array<std::array<std::size_t, 256>, 8> counts{};
+    for (const SortRec& r : recs)
+        for (int b = 0; b < 8; ++b) ++counts[b][(r.prefix >> (8 * b)) & 0xFF];
+    std::vector<SortRec> moved(recs.size());
+    for (int b = 0; b < 8; ++b) {
+        auto& count = counts[b];
+        if (std::find(count.begin(), count.end(), recs.size()) != count.end()) continue;
+        std::size_t at = 0;
+        for (std::size_t& c : count) at += std::exchange(c, at);
+        for (const SortRec& r : recs) moved[count[(r.prefix >> (8 * b)) & 0xFF]++] = r;
+        recs.swap(moved);
+    }
+}
+
 std::vector<SortRec> sortKeys(const NtxKeyList& keys, bool descend, bool unique) {
     const int len = keys.keyLen();
+    const int lead = sharedLead(keys);
+    const int rest = len - lead;
     std::vector<SortRec> recs(keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        const auto* k = reinterpret_cast<const unsigned char*>(keys.key(i).data());
+        const auto* k = reinterpret_cast<const unsigned char*>(keys.key(i).data()) + lead;
         std::uint64_t p = 0;
-        for (int b = 0; b < 8; ++b) p = (p << 8) | (b < len ? k[b] : 0);
+        for (int b = 0; b < 8; ++b) p = (p << 8) | (b < rest ? k[b] : 0);
         recs[i] = {descend ? ~p : p, std::uint32_t(i), keys.recno(i)};
     }
-    auto rest = [&](const SortRec& a, const SortRec& b) {
-        if (len <= 8) return 0;
-        int c = std::memcmp(keys.key(a.idx).data() + 8, keys.key(b.idx).data() + 8, len - 8);
+    auto after = [&](const SortRec& a, const SortRec& b) {
+        if (rest <= 8) return 0;
+        int c = std::memcmp(keys.key(a.idx).data() + lead + 8, keys.key(b.idx).data() + lead + 8, rest - 8);
         return descend ? -c : c;
     };
-    std::sort(recs.begin(), recs.end(), [&](const SortRec& a, const SortRec& b) {
+    auto before = [&](const SortRec& a, const SortRec& b) {
         if (a.prefix != b.prefix) return a.prefix < b.prefix;
-        int c = rest(a, b);
+        int c = after(a, b);
         if (c != 0) return c < 0;
         return a.recno < b.recno;
-    });
+    };
+    // Keys gathered in their order already (a number counting up, one value for all)
+    // need no sort. Else by the prefixes, then each run of one prefix by the rest.
+    if (!std::is_sorted(recs.begin(), recs.end(), before)) {
+        sortByPrefix(recs);
+        for (auto run = recs.begin(); run != recs.end();) {
+            auto end = std::find_if(run + 1, recs.end(), [&](const SortRec& r) { return r.prefix != run->prefix; });
+            if (end - run > 1 && !std::is_sorted(run, end, before)) std::sort(run, end, before);
+            run = end;
+        }
+    }
     if (unique) {
-        auto same = [&](const SortRec& a, const SortRec& b) { return a.prefix == b.prefix && rest(a, b) == 0; };
+        auto same = [&](const SortRec& a, const SortRec& b) { return a.prefix == b.prefix && after(a, b) == 0; };
         recs.erase(std::unique(recs.begin(), recs.end(), same), recs.end());
     }
     return recs;
@@ -176,29 +225,92 @@ void NtxIndex::build(const std::string& path, const NtxHeader& h, NtxKeyList key
     }
 }
 
-void NtxIndex::buildInto(const std::string& temp, const std::string& path, const NtxHeader& h, NtxKeyList keys) {
+namespace {
+
+void checkBuild(const std::string& path, const NtxHeader& h, const NtxKeyList& keys) {
     if (h.keyLen < 1 || h.keyLen > kMaxKeyLen)
         throw Error(path, "key width " + std::to_string(h.keyLen) + " (1 to " + std::to_string(kMaxKeyLen) + " allowed)");
     if (keys.keyLen() != h.keyLen) throw Error(path, "keys of another width than the index's");
     std::string expr = xb::fromUtf8(h.keyExpr, xb::CodePage::CP850);
     if (expr.empty() || expr.size() >= std::size_t(kExprSize)) throw Error(path, "key expression empty or too long");
-    const int maxItems = maxItemsFor(h.keyLen);
+}
 
-    std::vector<SortRec> recs = sortKeys(keys, h.descend, h.unique);
-
-    int raw = os::createEntry(temp, O_WRONLY | O_TRUNC | O_CLOEXEC, 0666);
+FileHandle createWork(const std::string& work, const std::string& path) {
+    int raw = os::createEntry(work, O_WRONLY | O_TRUNC | O_CLOEXEC, 0666);
     if (raw < 0) throw Error(path, std::string("cannot create the new index: ") + std::strerror(errno));
+    return FileHandle(raw);
+}
+
+// Sorts the keys and writes the whole file into `fd`, made safe on the disk.
+void writeIndex(const FileHandle& fd, const std::string& work, const std::string& path, const NtxHeader& h,
+                NtxKeyList keys) {
+    const int maxItems = maxItemsFor(h.keyLen);
+    std::vector<SortRec> recs = sortKeys(keys, h.descend, h.unique);
+    PageWriter out(fd, work);
+    std::uint32_t root = writeTree(out, keys, recs, maxItems, path);
+    out.flush();
+    unsigned char hdr[kPageSize];
+    fillHeader(hdr, path, h, root, maxItems);
+    fd.pwrite(hdr, kPageSize, 0, work);
+    fd.sync(work);
+}
+
+}  // namespace
+
+void NtxIndex::buildInto(const std::string& temp, const std::string& path, const NtxHeader& h, NtxKeyList keys) {
+    checkBuild(path, h, keys);
+    FileHandle fd = createWork(temp, path);
     try {
-        FileHandle fd(raw);
-        PageWriter out(fd, temp);
-        std::uint32_t root = writeTree(out, keys, recs, maxItems, path);
-        out.flush();
-        unsigned char hdr[kPageSize];
-        fillHeader(hdr, path, h, root, maxItems);
-        fd.pwrite(hdr, kPageSize, 0, temp);
-        fd.sync(temp);
+        writeIndex(fd, temp, path, h, std::move(keys));
     } catch (...) {
+        fd.close();
         os::removeEntry(temp);
+        throw;
+    }
+}
+
+void NtxIndex::buildAllInto(std::vector<BuildJob>& jobs) {
+    for (const BuildJob& j : jobs) checkBuild(j.path, j.header, j.keys);
+    // A test that counts or keeps the engine's writes sees them one file after another.
+    if (jobs.size() < 2 || testing::writesWatched()) {
+        std::size_t done = 0;
+        try {
+            for (; done < jobs.size(); ++done)
+                buildInto(jobs[done].work, jobs[done].path, jobs[done].header, std::move(jobs[done].keys));
+        } catch (...) {
+            for (std::size_t i = 0; i < done; ++i) os::removeEntry(jobs[i].work);
+            throw;
+        }
+        return;
+    }
+    // The work files are made and removed here, the listing of their folder changed
+    // by this thread alone; the threads only write into them.
+    std::vector<FileHandle> files;
+    std::vector<std::exception_ptr> failed(jobs.size());
+    try {
+        for (const BuildJob& j : jobs) files.push_back(createWork(j.work, j.path));
+        std::vector<std::thread> threads;
+        threads.reserve(jobs.size());  // no growth that could fail with threads running
+        for (std::size_t i = 0; i < jobs.size(); ++i) {
+            auto build = [&, i] {
+                try {
+                    writeIndex(files[i], jobs[i].work, jobs[i].path, jobs[i].header, std::move(jobs[i].keys));
+                } catch (...) {
+                    failed[i] = std::current_exception();
+                }
+            };
+            try {
+                threads.emplace_back(build);
+            } catch (const std::system_error&) {
+                build();  // no thread to be had: this one builds it
+            }
+        }
+        for (std::thread& t : threads) t.join();
+        for (const std::exception_ptr& e : failed)
+            if (e) std::rethrow_exception(e);
+    } catch (...) {
+        files.clear();
+        for (std::size_t i = 0; i < jobs.size(); ++i) os::removeEntry(jobs[i].work);
         throw;
     }
 }

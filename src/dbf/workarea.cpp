@@ -2,6 +2,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "dbf/directkey.h"
 #include "dbf/fileops.h"
 #include "dbf/indexkey.h"
 #include "dbf/journal.h"
@@ -21,6 +22,7 @@ struct WorkArea::Order {
     std::unique_ptr<NtxIndex> index;
     xb::Expr key;
     xb::Type keyType = xb::Type::Text;
+    std::optional<DirectKey> direct;  // for keys that join character fields only
     OpenClaim claim;  // keeps the file from being erased or replaced while open here
 };
 
@@ -278,8 +280,18 @@ void WorkArea::fieldPut(int pos, const xb::Value& v) {
 // --- keys ----------------------------------------------------------------------------------
 
 std::string WorkArea::keyOf(Order& o, const char* rec) {
-    evalRec_ = rec;
+    std::string key;
+    keyInto(o, rec, key);
+    return key;
+}
+
+void WorkArea::keyInto(Order& o, const char* rec, std::string& out) {
     const NtxHeader& h = o.index->header();
+    if (o.direct) {
+        out.resize(std::size_t(h.keyLen));
+        if (o.direct->make(rec, out.data())) return;
+    }
+    evalRec_ = rec;
     try {
         ofIndexFile(o.index->path(), h.keyExpr, [&] { o.key.evalInto(*this, keyVal_); });
     } catch (...) {
@@ -287,7 +299,7 @@ std::string WorkArea::keyOf(Order& o, const char* rec) {
         throw;
     }
     evalRec_ = nullptr;
-    return ofIndexFile(o.index->path(), h.keyExpr, [&] { return encodeKey(keyVal_, h.keyLen, h.keyDec); });
+    out = ofIndexFile(o.index->path(), h.keyExpr, [&] { return encodeKey(keyVal_, h.keyLen, h.keyDec); });
 }
 
 // The bytes to seek for a value in an order: a text is a prefix (not padded); a value of
@@ -689,6 +701,10 @@ void WorkArea::openOrder(const std::string& path, bool built) {
     o->index = NtxIndex::open(file, table_->readOnly(), table_->exclusive());
     o->index->setJournal(&table_->journal());
     o->key = compileKey(*this, file, o->index->header().keyExpr);
+    o->direct = DirectKey::of(o->key, *table_, o->index->header().keyLen, [this](int slot) {
+        const Slot& s = slots_.at(std::size_t(slot));
+        return s.area == this ? s.index : -1;
+    });
     // The key's type decides how seeks of another type are matched.
     try {
         evalRec_ = blank_.data();
@@ -870,24 +886,24 @@ void WorkArea::endDeferral() {
 }
 
 void WorkArea::gatherKeys(std::vector<NtxKeyList>& keys, const char* rec, std::uint32_t recno) {
-    for (std::size_t i = 0; i < orders_.size(); ++i) keys[i].add(keyOf(*orders_[i], rec), recno);
+    for (std::size_t i = 0; i < orders_.size(); ++i) {
+        keyInto(*orders_[i], rec, keyBytes_);
+        keys[i].add(keyBytes_, recno);
+    }
 }
 
-// Writes each order's keys into a work file beside its index and closes the orders,
-// remembered for reopenOrders(); answers the (work file, index file) pairs.
+// Writes each order's keys into a work file beside its index (the orders side by side)
+// and closes the orders, remembered for reopenOrders(); answers the (work file, index
+// file) pairs.
 std::vector<std::pair<std::string, std::string>> WorkArea::writeOrders(std::vector<NtxKeyList>& keys) {
     std::vector<std::pair<std::string, std::string>> renames;
-    try {
-        for (std::size_t i = 0; i < orders_.size(); ++i) {
-            const NtxIndex& ix = *orders_[i]->index;
-            std::string work = siblingTemp(ix.path());
-            renames.emplace_back(work, ix.path());
-            NtxIndex::buildInto(work, ix.path(), ix.header(), std::move(keys[i]));
-        }
-    } catch (...) {
-        for (auto& r : renames) os::removeEntry(r.first);
-        throw;
+    std::vector<NtxIndex::BuildJob> jobs;
+    for (std::size_t i = 0; i < orders_.size(); ++i) {
+        const NtxIndex& ix = *orders_[i]->index;
+        jobs.push_back({siblingTemp(ix.path()), ix.path(), ix.header(), std::move(keys[i])});
+        renames.emplace_back(jobs.back().work, ix.path());
     }
+    NtxIndex::buildAllInto(jobs);
     reopen_.clear();
     for (auto& o : orders_) reopen_.push_back(o->index->path());
     reopenOrder_ = order_;

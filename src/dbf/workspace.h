@@ -275,6 +275,9 @@ private:
     std::vector<std::pair<std::string, std::string>> writeOrders(std::vector<NtxKeyList>& keys);
     void reopenOrders();
     std::string keyOf(Order& o, const char* rec);
+    // The key of `rec` in `o` into `out`: straight from the record's bytes where the
+    // key allows (directkey.h), else evaluated.
+    void keyInto(Order& o, const char* rec, std::string& out);
     std::string seekBytes(const Order& o, const xb::Value& key) const;
     // `built`: the file was just built over this table, so its keys aren't counted.
     void openOrder(const std::string& path, bool built = false);
@@ -320,6 +323,7 @@ private:
     std::uint32_t lockedRec_ = 0;
     mutable const char* evalRec_ = nullptr;
     xb::Value keyVal_;
+    std::string keyBytes_;  // a key being gathered
 
     std::vector<Slot> slots_;
     xb::Expr filter_;

@@ -88,6 +88,12 @@ bool Expr::test(const Resolver& resolver) const {
     return root_->result.logical();
 }
 
+std::optional<std::vector<TextPart>> Expr::textParts() const {
+    std::vector<TextPart> parts;
+    if (!root_ || !root_->tree->textParts(parts, false, -1)) return std::nullopt;
+    return parts;
+}
+
 const std::string& Expr::text() const { return text_; }
 
 }  // namespace xb

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "xb/value.h"
 
@@ -76,6 +77,15 @@ private:
     FunctionRegistry();
 };
 
+// One part of a text that an expression joins from names alone: the first `count`
+// characters (all for a negative count) of the text the name `slot` fetches, upper-cased
+// (xb::upper) or as it is.
+struct TextPart {
+    int slot;
+    long count;
+    bool upper;
+};
+
 // A compiled expression keeps scratch values between evaluations, so that evaluating
 // it again allocates nothing beyond growing the result text: one thread at a time.
 class Expr {
@@ -97,6 +107,12 @@ public:
     void evalInto(const Resolver& resolver, Value& out) const;
     // For filters and conditions: throws EvalError when the result is not logical.
     bool test(const Resolver& resolver) const;
+
+    // For an expression of names joined by "+", with UPPER() and LEFT(…, n) around them
+    // (n a whole number written out): the parts it joins, in order, which give the
+    // expression's value whenever every name fetches a text. nullopt for any other
+    // expression.
+    std::optional<std::vector<TextPart>> textParts() const;
 
     const std::string& text() const;
     bool valid() const { return root_ != nullptr; }

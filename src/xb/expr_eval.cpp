@@ -46,6 +46,10 @@ class Name : public ExprNode {
 public:
     Name(std::size_t position, int slot) : ExprNode(position), slot_(slot) {}
     void eval(const Resolver& resolver, Value& out) const override { resolver.fetch(slot_, out); }
+    bool textParts(std::vector<TextPart>& out, bool upper, long count) const override {
+        out.push_back({slot_, count, upper});
+        return true;
+    }
 
 private:
     int slot_;
@@ -113,6 +117,14 @@ public:
             step.operand->eval(resolver, rhs_);
             combine(step, out, rhs_);
         }
+    }
+
+    // Texts joined by "+" only; LEFT() over the joined text is left to the evaluator.
+    bool textParts(std::vector<TextPart>& out, bool upper, long count) const override {
+        if (count >= 0 || !first_->textParts(out, upper, -1)) return false;
+        for (const ChainStep& step : steps_)
+            if (step.op != BinaryOp::Add || !step.operand->textParts(out, upper, -1)) return false;
+        return true;
     }
 
 private:

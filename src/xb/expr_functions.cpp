@@ -30,6 +30,7 @@ public:
         : ExprNode(position), fn_(fn), args_(std::move(args)), scratch_(args_.size()) {}
 
     void eval(const Resolver& resolver, Value& out) const override { fn_.impl(*this, resolver, out); }
+    bool textParts(std::vector<TextPart>& out, bool upper, long count) const override;
 
     std::size_t argc() const { return args_.size(); }
 
@@ -370,6 +371,19 @@ const Builtin kBuiltins[] = {
     {{"VAL", 1, 1, true}, fnVal},
     {{"YEAR", 1, 1, true}, fnYear},
 };
+
+// UPPER() keeps the number of characters, so UPPER(LEFT(x, n)) and LEFT(UPPER(x), n)
+// are one part; LEFT() counts only as a whole number written out in the expression.
+bool Call::textParts(std::vector<TextPart>& out, bool upper, long count) const {
+    if (fn_.impl == fnUpper) return args_[0]->textParts(out, true, count);
+    if (fn_.impl != fnLeft) return false;
+    const auto* n = dynamic_cast<const Literal*>(args_[1].get());
+    if (!n || !n->value().isNumber()) return false;
+    const double x = n->value().number();
+    if (!(x >= 0 && x <= double(kMaxText)) || x != std::floor(x)) return false;
+    const long keep = static_cast<long>(x);
+    return args_[0]->textParts(out, upper, count < 0 ? keep : std::min(count, keep));
+}
 
 // A call of a function the system registered: its arguments are evaluated into the
 // node's scratch values and handed over as a span.

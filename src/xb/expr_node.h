@@ -24,6 +24,10 @@ public:
     virtual void eval(const Resolver& resolver, Value& out) const = 0;
     // A literal, or a node folded into one at compile time.
     virtual bool isConstant() const { return false; }
+    // Appends the parts (see Expr::textParts) this node joins, itself inside UPPER()
+    // when `upper` and inside LEFT(…, count) when count >= 0; false when it is not made
+    // of names that way.
+    virtual bool textParts(std::vector<TextPart>&, bool /*upper*/, long /*count*/) const { return false; }
 
     // 1-based character position of the node in the expression text.
     std::size_t position() const { return position_; }

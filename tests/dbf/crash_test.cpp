@@ -371,6 +371,55 @@ TEST_F(CrashFixture, ALargeExclusiveBatchIsWholeOrNone) {
                    });
 }
 
+// An exclusive opener's change of records already there, each written twice (a field,
+// later another field, some marked deleted), put out early in small parts between the
+// two writes: the next opener finds every byte of every record as before, or the whole
+// change.
+TEST_F(CrashFixture, PartsOfRecordsChangedInOneExclusiveChangeAreWholeOrNone) {
+    auto records = [](const std::vector<Record>& recs) {
+        std::vector<std::string> out;
+        for (const Record& r : recs) out.push_back((r.deleted ? "*" : " ") + r.name + r.code);
+        return out;
+    };
+    std::vector<std::string> before, after;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int k = 1; k <= 30; ++k) {
+            std::string name = nameOf(k), code = codeOf(k);
+            if (pass == 1 && k % 3 == 0) name[0] = 'Q';
+            if (pass == 1) code = "C" + std::to_string(k);
+            if (pass == 1 && k % 4 == 0) name = xb::padr(name, 99) + "Z";
+            (pass ? after : before).push_back((pass && k % 5 == 0 ? "*" : " ") + xb::padr(name, 100) + xb::padr(code, 6));
+        }
+    killEverywhere([&] { make(30); },
+                   [&](const Committed& committed) {
+                       dbf::testing::heldLimit = 300;
+                       dbf::Workspace ws;
+                       dbf::WorkArea& a = ws.select(1);
+                       a.open(table, "", OpenMode::Exclusive);
+                       for (const char* ix : kIndexes) a.addIndex(dir.file(ix));
+                       a.setOrder(0);
+                       for (std::uint32_t k = 1; k <= 30; ++k) {
+                           a.goTo(k);
+                           std::string name = nameOf(int(k));
+                           if (k % 3 == 0) name[0] = 'Q';
+                           a.fieldPut("NAME", xb::Value(name));
+                       }
+                       for (std::uint32_t k = 1; k <= 30; ++k) {
+                           a.goTo(k);
+                           a.fieldPut("CODE", xb::Value("C" + std::to_string(k)));
+                           if (k % 4 == 0) a.fieldPut("NAME", xb::Value(xb::padr(a.fieldGet("NAME").text(), 99) + "Z"));
+                           if (k % 5 == 0) a.deleteRecord();
+                       }
+                       a.commit();
+                       committed("all");
+                   },
+                   [&](const WriterRun& r, const std::vector<Record>& recs, const std::string& what) {
+                       const std::vector<std::string> now = records(recs);
+                       EXPECT_TRUE(now == before || now == after) << what;
+                       if (!r.committed.empty()) EXPECT_EQ(now, after) << what;
+                   });
+}
+
 // Pack, zap, reindex and the re-sort switch table and indexes together: the old table with its old
 // indexes or the new one with indexes built for it.
 TEST_F(CrashFixture, PackZapAndReindex) {

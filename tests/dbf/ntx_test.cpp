@@ -55,14 +55,23 @@ Keys expected(Keys keys, int keyLen, bool unique, bool descend) {
     return keys;
 }
 
-Keys randomKeys(std::size_t n, int len, unsigned seed, int alphabet = 26) {
+// Keys of `lead` and up to `len` random letters in all; `shuffled`: the record numbers
+// come in no order.
+Keys randomKeys(std::size_t n, int len, unsigned seed, int alphabet = 26, const std::string& lead = "",
+                bool shuffled = false) {
     std::mt19937 rng(seed);
     Keys keys;
     for (std::uint32_t r = 1; r <= n; ++r) {
-        std::string k;
-        int l = 1 + int(rng() % len);
+        std::string k = lead;
+        int l = 1 + int(rng() % (len - lead.size()));
         for (int i = 0; i < l; ++i) k += char('A' + rng() % alphabet);
         keys.emplace_back(k, r);
+    }
+    if (shuffled) {
+        std::vector<std::uint32_t> recnos;
+        for (auto& k : keys) recnos.push_back(k.second);
+        std::shuffle(recnos.begin(), recnos.end(), rng);
+        for (std::size_t i = 0; i < keys.size(); ++i) keys[i].second = recnos[i];
     }
     return keys;
 }
@@ -73,6 +82,8 @@ struct BuildCase {
     int keyLen;
     bool unique, descend;
     int alphabet;
+    const char* lead = "";  // what every key begins with
+    bool shuffled = false;
 };
 void PrintTo(const BuildCase& c, std::ostream* os) { *os << c.name; }
 
@@ -83,7 +94,7 @@ TEST_P(NtxBuild, LayoutOrderAndWalks) {
     const BuildCase& c = GetParam();
     testsupport::TempDir dir;
     std::string path = dir.file("T.NTX");
-    Keys keys = randomKeys(c.count, c.keyLen, 7, c.alphabet);
+    Keys keys = randomKeys(c.count, c.keyLen, 7, c.alphabet, c.lead, c.shuffled);
     NtxIndex::build(path, header(c.keyLen, c.unique, c.descend), keys);
     Keys want = expected(keys, c.keyLen, c.unique, c.descend);
 
@@ -124,7 +135,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BuildCase{"Unique", 5000, 3, true, false, 4},
                       BuildCase{"Descending", 5000, 8, false, true, 5},
                       BuildCase{"DescendingUnique", 3000, 2, true, true, 6},
-                      BuildCase{"WideKeys", 3000, 250, false, false, 26}),
+                      BuildCase{"WideKeys", 3000, 250, false, false, 26},
+                      // Equal past the first eight bytes after a lead all keys share.
+                      BuildCase{"SharedLeadLongTies", 5000, 24, false, false, 2, "EIL"},
+                      BuildCase{"SharedLeadDescendingUnique", 5000, 16, true, true, 2, "EI"},
+                      BuildCase{"RecordsOutOfOrder", 5000, 12, false, false, 3, "", true},
+                      BuildCase{"AllOneKey", 3000, 10, false, false, 1, "RG1RG1RG1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NtxSeek, ExactSoftAndPrefix) {
