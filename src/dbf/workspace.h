@@ -153,7 +153,8 @@ public:
     bool appendBlank();
     // The same with a record of these bytes (recordLength() of them, the deleted flag
     // first, as record() gives them): a copy of a record of a table of the same layout
-    // in one step instead of field by field. Memo fields keep their block numbers as
+    // in one step instead of field by field. Not this area's own record() itself, which
+    // the append replaces: a copy of it. Memo fields keep their block numbers as
     // they stand (only this table's own are valid). Throws dbf::Error for another length.
     bool appendRecord(std::string_view bytes);
     void unlock();                   // writes pending changes, releases every lock
