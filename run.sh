@@ -4,6 +4,9 @@
 # (the firm switch: KEINE, FIRMA, KDFIRMA or T).
 set -euo pipefail
 cd "$(dirname "$0")"
+# ccache keys on paths relative to the checkout, so every clone on this machine (CI's
+# among them) shares the objects another compiled; without ccache nothing changes.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 
 scripts/deps.sh
 

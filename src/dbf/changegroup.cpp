@@ -13,6 +13,7 @@
 #include "dbf/filelock.h"
 #include "dbf/workspace.h"
 #include "os/listing.h"
+#include "os/syncs.h"
 
 namespace dbf {
 
@@ -26,7 +27,7 @@ void syncFolderOf(const fs::path& file) {
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) throw Error(dir.string(), std::string("cannot open the folder: ") + std::strerror(errno));
     FileHandle h(fd);
-    if (::fsync(fd) != 0) throw Error(dir.string(), std::string("cannot sync the folder: ") + std::strerror(errno));
+    if (os::fsyncCounted(fd) != 0) throw Error(dir.string(), std::string("cannot sync the folder: ") + std::strerror(errno));
 }
 
 // A name no other group of any process uses: the process, the time and a counter.

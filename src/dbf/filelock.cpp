@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "dbf/error.h"
+#include "os/syncs.h"
 
 namespace dbf {
 
@@ -151,7 +152,7 @@ std::uint64_t FileHandle::size(const std::string& path) const {
 }
 
 void FileHandle::sync(const std::string& path) const {
-    if (::fdatasync(fd_) != 0) throw Error(path, sysError("sync failed"));
+    if (os::fdatasyncCounted(fd_) != 0) throw Error(path, sysError("sync failed"));
     if (testing::watch) testing::watch->synced(fd_);
 }
 

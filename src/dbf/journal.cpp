@@ -19,6 +19,7 @@
 #include "dbf/fileops.h"
 #include "dbf/ntxformat.h"
 #include "os/listing.h"
+#include "os/syncs.h"
 
 namespace dbf {
 
@@ -210,7 +211,7 @@ void syncFolder(const std::string& dir) {
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) throw Error(dir, std::string("cannot open the folder: ") + std::strerror(errno));
     FileHandle h(fd);
-    if (::fsync(fd) != 0) throw Error(dir, std::string("cannot sync the folder: ") + std::strerror(errno));
+    if (os::fsyncCounted(fd) != 0) throw Error(dir, std::string("cannot sync the folder: ") + std::strerror(errno));
 }
 
 // Makes the renames of a switch of files not yet made (a work file gone was renamed).

@@ -20,6 +20,7 @@
 #include "dbf/filelock.h"
 #include "dbf/fileops.h"
 #include "dbf/table.h"
+#include "os/syncs.h"
 #include "state/folders.h"
 #include "state/session.h"
 #include "xb/text.h"
@@ -127,7 +128,7 @@ std::string faultOf(const FolderFiles& files, const SetFile& f) {
 bool synced(const std::string& path, bool whole) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
-    const bool ok = (whole ? ::syncfs(fd) : ::fsync(fd)) == 0;
+    const bool ok = (whole ? os::syncfsCounted(fd) : os::fsyncCounted(fd)) == 0;
     ::close(fd);
     return ok;
 }

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "os/path.h"
+#include "os/syncs.h"
 
 namespace veq {
 
@@ -110,7 +111,7 @@ void RunJournal::write(const std::string& text, bool synced) {
     const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0666);
     if (fd < 0) throw std::runtime_error(path_ + " kann nicht geschrieben werden");
     const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
-                    (!synced || ::fsync(fd) == 0);
+                    (!synced || os::fsyncCounted(fd) == 0);
     ::close(fd);
     if (!ok) throw std::runtime_error(path_ + " kann nicht geschrieben werden");
 }

@@ -14,6 +14,7 @@
 #include "os/drivemap.h"
 #include "os/error.h"
 #include "os/path.h"
+#include "os/syncs.h"
 
 namespace os {
 
@@ -89,7 +90,7 @@ int replaceFileCode(const std::string& name, std::string_view content) {
         if (n < 0 && errno != EINTR) error = errno;
         if (n > 0) done += static_cast<std::size_t>(n);
     }
-    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (error == 0 && fsyncCounted(fd) != 0) error = errno;
     if (::close(fd) != 0 && error == 0) error = errno;
     if (error == 0 && ::rename(work.c_str(), target.c_str()) != 0) error = errno;
     if (error == 0) {

@@ -10,6 +10,7 @@
 #include "dbf/table.h"
 #include "dbf/tablechange.h"
 #include "dbf/workspace.h"
+#include "os/syncs.h"
 #include "support/files.h"
 #include "support/mounted.h"
 #include "support/tempdir.h"
@@ -83,11 +84,14 @@ TEST_F(JournalCycle, AChangeSyncsAsOftenForManyRecordsAsForFew) {
     open(a);
     auto syncsOf = [&](int first, int count) {
         SyncCount c;
+        const std::uint64_t before = os::syncCount();
         {
             dbf::TableChange t(a);
             change(a, first, count);
         }
         a.unlock();
+        // The process's own count, which benchmarks print, sees the same syncs.
+        EXPECT_EQ(os::syncCount() - before, static_cast<std::uint64_t>(c.syncs));
         return c.syncs;
     };
     const int few = syncsOf(100, 3);
