@@ -1,0 +1,20 @@
+#pragma once
+// The syncs a measured step makes, printed beside its time as `NAME_syncs N`: unlike the
+// time, the count is the same on every machine, so it shows at once a step that waits
+// for the disk once per record.
+#include <cstdint>
+#include <cstdio>
+
+#include "os/syncs.h"
+
+class SyncsSince {
+public:
+    SyncsSince() : start_(os::syncCount()) {}
+    std::uint64_t count() const { return os::syncCount() - start_; }
+    void print(const char* name) const {
+        std::printf("%s_syncs %llu\n", name, static_cast<unsigned long long>(count()));
+    }
+
+private:
+    std::uint64_t start_;
+};
