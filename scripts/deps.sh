@@ -14,6 +14,7 @@ packages=(
   libsqlite3-dev
   python3 python3-dbfread python3-dbf
   poppler-utils libxml2-utils
+  default-jre-headless libsaxonhe-java
   fonts-dejavu-core
   xvfb
   xdg-utils
