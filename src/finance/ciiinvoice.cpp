@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cctype>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "xb/text.h"
@@ -52,7 +54,20 @@ void money(pugi::xml_node parent, const char* name, double v, bool currency = fa
 
 bool zeroRated(const CiiInvoice& inv) { return std::abs(inv.vatRate) < 0.005; }
 
-const char* category(const CiiInvoice& inv) { return zeroRated(inv) ? "E" : "S"; }
+bool inEu(const std::string& iso) {
+    static const std::set<std::string> kEu = {"AT", "BE", "BG", "CY", "CZ", "DE", "DK", "EE", "EL", "GR",
+                                              "ES", "FI", "FR", "HR", "HU", "IE", "IT", "LT", "LU", "LV",
+                                              "MT", "NL", "PL", "PT", "RO", "SE", "SI", "SK"};
+    return kEu.count(iso) > 0;
+}
+
+// A VAT id begins with its country's two letters (the norm's BR-CO-09).
+bool prefixed(const std::string& vatId) {
+    return vatId.size() > 2 && std::isupper(static_cast<unsigned char>(vatId[0])) &&
+           std::isupper(static_cast<unsigned char>(vatId[1]));
+}
+
+double cents(double v) { return std::round(v * 100) / 100; }
 
 void address(pugi::xml_node party, const CiiParty& p) {
     pugi::xml_node a = party.append_child("ram:PostalTradeAddress");
@@ -65,6 +80,7 @@ void address(pugi::xml_node party, const CiiParty& p) {
 void seller(pugi::xml_node agreement, const CiiParty& p) {
     pugi::xml_node s = agreement.append_child("ram:SellerTradeParty");
     text(s, "ram:Name", p.name);
+    if (!p.registration.empty()) text(s.append_child("ram:SpecifiedLegalOrganization"), "ram:ID", p.registration);
     if (!p.contact.empty() || !p.phone.empty() || !p.mail.empty()) {
         pugi::xml_node c = s.append_child("ram:DefinedTradeContact");
         if (!p.contact.empty()) text(c, "ram:PersonName", p.contact);
@@ -85,13 +101,15 @@ void party(pugi::xml_node parent, const char* name, const CiiParty& p) {
     pugi::xml_node b = parent.append_child(name);
     text(b, "ram:Name", p.name);
     address(b, p);
+    if (!p.vatId.empty())
+        text(b.append_child("ram:SpecifiedTaxRegistration"), "ram:ID", p.vatId).append_attribute("schemeID") = "VA";
 }
 
 // The rate of a line, an allowance or a charge.
 void categoryTax(pugi::xml_node parent, const char* name, const CiiInvoice& inv) {
     pugi::xml_node t = parent.append_child(name);
     text(t, "ram:TypeCode", "VAT");
-    text(t, "ram:CategoryCode", category(inv));
+    text(t, "ram:CategoryCode", vatCategory(inv).c_str());
     text(t, "ram:RateApplicablePercent", rate(inv.vatRate));
 }
 
@@ -110,14 +128,23 @@ void line(pugi::xml_node transaction, const CiiInvoice& inv, const CiiLine& l) {
     money(settlement.append_child("ram:SpecifiedTradeSettlementLineMonetarySummation"), "ram:LineTotalAmount", l.lineNet);
 }
 
+const char* typeCode(CiiKind kind) {
+    switch (kind) {
+    case CiiKind::PartialInvoice: return "326";
+    case CiiKind::CreditNote: return "381";
+    case CiiKind::Invoice: break;
+    }
+    return "380";
+}
+
 struct Sums {
     double lines = 0, charges = 0, allowances = 0;
 };
 
 Sums sums(const CiiInvoice& inv) {
     Sums s;
-    for (const CiiLine& l : inv.lines) s.lines += std::round(l.lineNet * 100) / 100;
-    for (const CiiAdjustment& a : inv.adjustments) (a.charge ? s.charges : s.allowances) += std::round(a.amount * 100) / 100;
+    for (const CiiLine& l : inv.lines) s.lines += cents(l.lineNet);
+    for (const CiiAdjustment& a : inv.adjustments) (a.charge ? s.charges : s.allowances) += cents(a.amount);
     return s;
 }
 
@@ -135,10 +162,16 @@ void settlement(pugi::xml_node transaction, const CiiInvoice& inv) {
     pugi::xml_node tax = st.append_child("ram:ApplicableTradeTax");
     money(tax, "ram:CalculatedAmount", inv.vat);
     text(tax, "ram:TypeCode", "VAT");
-    if (zeroRated(inv)) text(tax, "ram:ExemptionReason", "Umsatzsteuerfrei");
+    const std::string reason = exemptionReason(inv);
+    if (!reason.empty()) text(tax, "ram:ExemptionReason", reason);
     money(tax, "ram:BasisAmount", inv.net);
-    text(tax, "ram:CategoryCode", category(inv));
+    text(tax, "ram:CategoryCode", vatCategory(inv));
     text(tax, "ram:RateApplicablePercent", rate(inv.vatRate));
+    if (!inv.periodStart.empty()) {
+        pugi::xml_node period = st.append_child("ram:BillingSpecifiedPeriod");
+        dateTime(period, "ram:StartDateTime", inv.periodStart);
+        dateTime(period, "ram:EndDateTime", inv.periodEnd);
+    }
     for (const CiiAdjustment& a : inv.adjustments) {
         pugi::xml_node ac = st.append_child("ram:SpecifiedTradeAllowanceCharge");
         text(ac.append_child("ram:ChargeIndicator"), "udt:Indicator", a.charge ? "true" : "false");
@@ -161,6 +194,15 @@ void settlement(pugi::xml_node transaction, const CiiInvoice& inv) {
     money(m, "ram:GrandTotalAmount", inv.gross);
     money(m, "ram:TotalPrepaidAmount", inv.prepaid);
     money(m, "ram:DuePayableAmount", inv.gross - inv.prepaid);
+    if (!inv.corrected.empty()) {
+        pugi::xml_node ref = st.append_child("ram:InvoiceReferencedDocument");
+        text(ref, "ram:IssuerAssignedID", inv.corrected);
+        if (!inv.correctedDate.empty()) {
+            pugi::xml_node d = ref.append_child("ram:FormattedIssueDateTime").append_child("qdt:DateTimeString");
+            d.append_attribute("format") = "102";
+            d.text().set(xb::dtos(inv.correctedDate).c_str());
+        }
+    }
 }
 
 }  // namespace
@@ -194,13 +236,58 @@ std::string isoCountry(const std::string& mark) {
     return key.size() == 2 ? key : "DE";
 }
 
+std::string vatCategory(const CiiInvoice& inv) {
+    if (!zeroRated(inv)) return "S";
+    const std::string country = inv.buyer.country.empty() ? "DE" : inv.buyer.country;
+    if (country == "DE") return "E";
+    if (!inEu(country)) return "G";
+    return inv.buyer.vatId.empty() ? "E" : "K";
+}
+
+std::string exemptionReason(const CiiInvoice& inv) {
+    const std::string c = vatCategory(inv);
+    if (c == "K") return "Steuerfreie innergemeinschaftliche Lieferung (§ 4 Nr. 1b UStG)";
+    if (c == "G") return "Steuerfreie Ausfuhrlieferung (§ 4 Nr. 1a UStG)";
+    if (c == "E") return "Umsatzsteuerfrei";
+    return {};
+}
+
 std::vector<std::string> ciiMissing(const CiiInvoice& inv) {
     std::vector<std::string> missing;
-    if (inv.seller.vatId.empty() && inv.seller.taxNumber.empty())
-        missing.push_back("die Umsatzsteuer-Identifikationsnummer oder Steuernummer der Firma");
-    if (inv.seller.name.empty()) missing.push_back("der Name der Firma");
-    if (inv.buyer.name.empty()) missing.push_back("der Kunde");
-    if (inv.number.empty()) missing.push_back("die Rechnungsnummer");
+    auto need = [&missing](bool ok, std::string what) {
+        if (!ok) missing.push_back(std::move(what));
+    };
+    const CiiParty& s = inv.seller;
+    const std::string category = vatCategory(inv);
+    need(!s.name.empty(), "der Name der Firma");
+    need(!inv.buyer.name.empty(), "der Kunde");
+    need(!inv.number.empty(), "die Rechnungsnummer");
+    // The seller is known by his VAT id or his register entry; the tax number names no one.
+    need(!s.vatId.empty() || !s.registration.empty(), "die USt-IdNr. oder der Registereintrag der Firma");
+    if (category == "K" || category == "G")
+        need(!s.vatId.empty(), "die USt-IdNr. der Firma (steuerfreie Lieferung ins Ausland)");
+    else
+        need(!s.vatId.empty() || !s.taxNumber.empty(), "die USt-IdNr. oder die Steuernummer der Firma");
+    need(s.vatId.empty() || prefixed(s.vatId), "die Länderkennung vor der USt-IdNr. der Firma");
+    need(inv.buyer.vatId.empty() || prefixed(inv.buyer.vatId), "die Länderkennung vor der USt-IdNr. des Kunden");
+    need(category != "K" || !inv.serviceDate.empty() || !inv.periodStart.empty(), "das Leistungsdatum");
+    need(!inv.lines.empty(), "eine Position mit Menge und Preis");
+    for (const CiiLine& l : inv.lines)
+        if (l.netPrice < 0) {
+            missing.push_back("ein Preis nicht unter 0 in Position " + l.id);
+            break;
+        }
+    const Sums sum = sums(inv);
+    need(std::abs(sum.lines + sum.charges - sum.allowances - cents(inv.net)) < 0.005,
+         "Positionen, Zu- und Abschläge, die den Nettobetrag ergeben");
+    // The norm allows the VAT one unit off the rate applied to the net (BR-CO-17).
+    const double expected = cents(cents(inv.net) * inv.vatRate / 100);
+    need(zeroRated(inv) ? std::abs(inv.vat) < 0.005 : std::abs(cents(inv.vat) - expected) <= 1,
+         "eine Umsatzsteuer, die dem Satz auf den Nettobetrag entspricht");
+    need(std::abs(cents(inv.gross) - cents(cents(inv.net) + cents(inv.vat))) < 0.005,
+         "ein Bruttobetrag aus Netto und Umsatzsteuer");
+    need(inv.gross - inv.prepaid <= 0.005 || !inv.dueDate.empty() || !inv.paymentTerms.empty(),
+         "das Zahlungsziel");
     return missing;
 }
 
@@ -220,7 +307,7 @@ std::string ciiXml(const CiiInvoice& inv) {
          "ram:ID", kGuideline);
     pugi::xml_node header = root.append_child("rsm:ExchangedDocument");
     text(header, "ram:ID", inv.number);
-    text(header, "ram:TypeCode", inv.creditNote ? "381" : "380");
+    text(header, "ram:TypeCode", typeCode(inv.kind));
     dateTime(header, "ram:IssueDateTime", inv.date);
     if (!inv.serviceText.empty())
         text(header.append_child("ram:IncludedNote"), "ram:Content", "Leistungszeitraum: " + inv.serviceText);
@@ -231,6 +318,12 @@ std::string ciiXml(const CiiInvoice& inv) {
     seller(agreement, inv.seller);
     party(agreement, "ram:BuyerTradeParty", inv.buyer);
     pugi::xml_node delivery = transaction.append_child("ram:ApplicableHeaderTradeDelivery");
+    // An intra-community supply names where it went (BR-IC-12): the buyer's address.
+    if (vatCategory(inv) == "K") {
+        pugi::xml_node ship = delivery.append_child("ram:ShipToTradeParty");
+        text(ship, "ram:Name", inv.buyer.name);
+        address(ship, inv.buyer);
+    }
     if (!inv.serviceDate.empty())
         dateTime(delivery.append_child("ram:ActualDeliverySupplyChainEvent"), "ram:OccurrenceDateTime", inv.serviceDate);
     settlement(transaction, inv);

@@ -11,7 +11,9 @@ namespace veq {
 
 struct CiiParty {
     std::string name, street, postcode, town, country = "DE";
-    std::string vatId, taxNumber;        // the seller: at least one of them
+    std::string vatId;                   // the VAT identification number, with its country prefix
+    std::string taxNumber;               // the seller's tax number (it identifies no seller)
+    std::string registration;            // the seller's register entry, its legal registration
     std::string contact, phone, mail;    // the seller's contact
 };
 
@@ -27,11 +29,16 @@ struct CiiAdjustment {
     std::string reason;
 };
 
+enum class CiiKind { Invoice, PartialInvoice, CreditNote };
+
 struct CiiInvoice {
     std::string number;
-    bool creditNote = false;
+    CiiKind kind = CiiKind::Invoice;
     xb::Date date, serviceDate, dueDate;
-    std::string serviceText;             // the service period as printed, when it is no date
+    xb::Date periodStart, periodEnd;     // the service period, when one was typed
+    std::string serviceText;             // the service as typed, when it is neither date nor period
+    std::string corrected;               // a credit note: the number of the invoice it corrects
+    xb::Date correctedDate;              // and that invoice's date
     CiiParty seller, buyer;
     std::string iban, bic, paymentTerms;
     std::vector<CiiLine> lines;
@@ -49,8 +56,17 @@ std::string unitCode(const std::string& unit);
 // "A", "CH"); blank is Germany, an unknown mark of two letters is taken as it stands.
 std::string isoCountry(const std::string& mark);
 
-// What keeps the document from being a valid e-invoice, as the message names it;
-// empty when nothing is missing.
+// The VAT category of the invoice (UNTDID 5305): "S" at a rate above 0; at 0 % "K" for
+// a buyer in another EU country who gave his VAT id (intra-community supply), "G" for a
+// buyer outside the EU (export), otherwise "E" (exempt).
+std::string vatCategory(const CiiInvoice& inv);
+
+// The exemption reason the category asks for; empty for "S".
+std::string exemptionReason(const CiiInvoice& inv);
+
+// What keeps the document from being a valid e-invoice, as the message names it: the
+// parties, a line item, the totals agreeing as the norm's rules ask, non-negative unit
+// prices, the VAT ids the category needs. Empty when nothing is missing.
 std::vector<std::string> ciiMissing(const CiiInvoice& inv);
 
 // The XML document, UTF-8.

@@ -62,6 +62,7 @@ CiiParty seller(std::string& iban, std::string& bic) {
     s.country = isoCountry(trimmed(a, "LAND"));
     s.vatId = xb::upper(trimmed(a, "USTID"));
     s.taxNumber = trimmed(a, "STEUERNR");
+    s.registration = trimmed(a, "REGISTER");
     s.contact = trimmed(a, "GF");
     if (s.contact.empty()) s.contact = joined(trimmed(a, "VORNAME"), trimmed(a, "NAME"));
     s.phone = trimmed(a, "TELEFON");
@@ -84,23 +85,30 @@ CiiParty buyer(const std::string& kdnr) {
     b.postcode = trimmed(a, "PLZ");
     b.town = trimmed(a, "ORT");
     b.country = isoCountry(trimmed(a, "IKZ"));
+    // The field the structure upgrade added; an installation's own "STEUERID" before it.
+    b.vatId = xb::upper(xb::strtran(trimmed(a, "USTID"), " ", ""));
+    if (b.vatId.empty()) b.vatId = xb::upper(xb::strtran(trimmed(a, "STEUERID"), " ", ""));
     return b;
 }
 
+bool priced(const PrintLine& l) { return l.EPREIS != 0 || l.GPREIS != 0 || l.ZWPREIS != 0; }
+
 // The priced lines as printed: a line with a quantity; texts, title sums and
-// percentage lines have none. In the full layout the prices stand on the breakdown
-// lines below it (wage and material, each with its amount per unit), the unit price
-// and total on the last of them.
+// percentage lines have none, an alternative position is not billed. In the full
+// layout the prices stand on the breakdown lines below it (wage, material or both,
+// marked "S"), the unit price and total on the last of them; texts may stand between.
+// A negative price is written as a negative quantity at the positive price.
 std::vector<CiiLine> pricedLines(const std::vector<PrintLine>& printed) {
     std::vector<CiiLine> lines;
     for (std::size_t i = 0; i < printed.size(); ++i) {
         const PrintLine& l = printed[i];
-        if (l.continuation || l.deleted || l.MENGE == 0) continue;
+        if (l.continuation || l.deleted || l.alternative || l.MENGE == 0) continue;
         CiiLine c;
         c.id = xb::alltrim(l.POS);
         if (c.id.empty()) c.id = std::to_string(lines.size() + 1);
         c.articleId = xb::alltrim(l.ARTSCH);
         c.name = xb::alltrim(l.ARTTEXT);
+        if (c.name.empty()) c.name = xb::alltrim(l.TITEL);
         c.unit = l.ME;
         c.quantity = l.MENGE;
         c.netPrice = l.EPREIS;
@@ -108,9 +116,12 @@ std::vector<CiiLine> pricedLines(const std::vector<PrintLine>& printed) {
         for (std::size_t j = i + 1; j < printed.size(); ++j) {
             const PrintLine& b = printed[j];
             if (b.continuation || b.deleted) continue;
-            if (b.MENGE != 0 || b.ZWPREIS == 0) break;
+            if (b.MENGE != 0 || !xb::alltrim(b.POS).empty()) break;
+            if (!priced(b)) continue;
+            if (b.ALT != "S") break;
             if (b.EPREIS != 0 || b.GPREIS != 0) c.netPrice = b.EPREIS, c.lineNet = b.GPREIS;
         }
+        if (c.netPrice < 0) c.netPrice = -c.netPrice, c.quantity = -c.quantity;
         c.lineNet = cents(c.lineNet);
         lines.push_back(c);
     }
@@ -122,10 +133,19 @@ void adjust(std::vector<CiiAdjustment>& list, double amount, const std::string& 
     list.push_back({amount > 0, cents(std::abs(amount)), reason});
 }
 
+// The first title the printout shows, the name of a lump sum.
+std::string firstTitle(const std::vector<PrintLine>& printed) {
+    for (const PrintLine& l : printed)
+        if (!l.continuation && !l.deleted && !xb::alltrim(l.TITEL).empty()) return xb::alltrim(l.TITEL);
+    return "Pauschale";
+}
+
 // The overhead, project surcharge and discount blocks, and whatever else the printed
 // net holds beyond its lines (the surcharges on ranges of lines), so that lines,
-// allowances and charges sum to the printed net.
-std::vector<CiiAdjustment> adjustments(const PassVars& w, const std::vector<CiiLine>& lines) {
+// allowances and charges sum to the printed net. An amount that stands on no priced
+// line (a lump sum on a title) is the invoice's one line item.
+std::vector<CiiAdjustment> adjustments(const PassVars& w, const std::vector<PrintLine>& printed,
+                                       std::vector<CiiLine>& lines) {
     std::vector<CiiAdjustment> list;
     adjust(list, w.inssum, xb::alltrim(w.inssum < 0 ? w.masktex22 : w.masktex21));
     adjust(list, w.prosum, xb::alltrim(w.prosum < 0 ? w.masktex24 : w.masktex23));
@@ -133,8 +153,21 @@ std::vector<CiiAdjustment> adjustments(const PassVars& w, const std::vector<CiiL
     double rest = w.al_snetto;
     for (const CiiLine& l : lines) rest -= l.lineNet;
     for (const CiiAdjustment& a : list) rest -= a.charge ? a.amount : -a.amount;
-    adjust(list, cents(rest), rest > 0 ? "Zuschläge" : "Abschläge");
+    rest = cents(rest);
+    if (lines.empty() && std::abs(rest) >= 0.005)
+        lines.push_back({"1", "", firstTitle(printed), "psch", rest < 0 ? -1.0 : 1.0, std::abs(rest), rest});
+    else
+        adjust(list, rest, rest > 0 ? "Zuschläge" : "Abschläge");
     return list;
+}
+
+// A service period as the dialog takes it: "01.12.2026 - 15.12.2026".
+bool period(const std::string& typed, xb::Date& start, xb::Date& end) {
+    const std::size_t dash = typed.find('-');
+    if (dash == std::string::npos) return false;
+    start = xb::ctod(xb::alltrim(typed.substr(0, dash)));
+    end = xb::ctod(xb::alltrim(typed.substr(dash + 1)));
+    return !start.empty() && !end.empty() && !(end < start);
 }
 
 std::string paymentTerms(const PrintedInvoice& p) {
@@ -145,23 +178,40 @@ std::string paymentTerms(const PrintedInvoice& p) {
     return t;
 }
 
+std::string documentName(const CiiInvoice& inv) {
+    return (inv.kind == CiiKind::CreditNote ? "der Gutschrift " : "der Rechnung ") + inv.number;
+}
+
 }  // namespace
 
-CiiInvoice einvoiceOf(const PrintedInvoice& p) {
+EinvoiceParties partiesOf(const PrintedInvoice& p) {
+    EinvoiceParties parties;
+    parties.seller = seller(parties.iban, parties.bic);
+    parties.buyer = buyer(p.kdnr);
+    return parties;
+}
+
+CiiInvoice einvoiceOf(const PrintedInvoice& p, const EinvoiceParties& parties) {
     CiiInvoice inv;
     inv.number = xb::alltrim(p.number);
-    inv.creditNote = p.creditNote;
+    inv.kind = p.kind == PrintedInvoice::Kind::CreditNote       ? CiiKind::CreditNote
+               : p.kind == PrintedInvoice::Kind::PartialInvoice ? CiiKind::PartialInvoice
+                                                                : CiiKind::Invoice;
+    inv.corrected = xb::alltrim(p.corrected);
+    inv.correctedDate = p.correctedDate;
     inv.date = p.date;
     inv.dueDate = p.dueDate;
-    const xb::Date service = xb::ctod(p.service);
-    if (p.service.empty()) inv.serviceDate = p.date;
-    else if (!service.empty()) inv.serviceDate = service;
-    else inv.serviceText = p.service;
-    inv.seller = seller(inv.iban, inv.bic);
-    inv.buyer = buyer(p.kdnr);
+    const std::string service = xb::alltrim(p.service);
+    if (service.empty()) inv.serviceDate = p.date;
+    else if (!period(service, inv.periodStart, inv.periodEnd) && (inv.serviceDate = xb::ctod(service)).empty())
+        inv.serviceText = service;
+    inv.seller = parties.seller;
+    inv.buyer = parties.buyer;
+    inv.iban = parties.iban;
+    inv.bic = parties.bic;
     inv.paymentTerms = paymentTerms(p);
     inv.lines = pricedLines(p.lines);
-    inv.adjustments = adjustments(p.walk, inv.lines);
+    inv.adjustments = adjustments(p.walk, p.lines, inv.lines);
     const bool vat = p.walk.mitust == "J" && p.walk.usteuer != "N";
     inv.vatRate = vat ? p.walk.al_mwst : 0;
     inv.net = cents(p.walk.al_snetto);
@@ -177,14 +227,13 @@ std::string einvoiceFile(const std::string& folder, const std::string& number) {
 
 void xrechnung() {
     const PrintedInvoice& p = printedInvoice();
-    const CiiInvoice inv = einvoiceOf(p);
-    std::vector<std::string> missing = ciiMissing(inv);
-    if (p.job == 0) missing.insert(missing.begin(), "der Auftrag");
+    const CiiInvoice inv = einvoiceOf(p, partiesOf(p));
+    const std::vector<std::string> missing = ciiMissing(inv);
     auto say = [](const std::vector<std::string>& lines) {
         nbox(g<Messages>().wz, g<DialogState>().wnr, static_cast<double>(lines.size()), lines);
     };
     if (!missing.empty()) {
-        std::vector<std::string> lines = {"Die E-Rechnung zur Rechnung " + inv.number + " wird nicht geschrieben.",
+        std::vector<std::string> lines = {"Die E-Rechnung zu " + documentName(inv) + " wird nicht geschrieben.",
                                           "Es fehlt:"};
         for (const std::string& m : missing) lines.push_back(m);
         lines.resize(std::min<std::size_t>(lines.size(), 7));

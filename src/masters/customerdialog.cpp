@@ -104,6 +104,10 @@ void addressItems(MasterLayout& l, CustomerEntry& e, dbf::WorkArea& pers) {
 void bankAndTermItems(MasterLayout& l, CustomerEntry& e, dbf::WorkArea& pers) {
     l.prompt(24, 5, "Bank", false);
     l.field(24, 23, "BANKNAME");
+    if (pers.hasField("USTID")) {
+        l.prompt(24, l.scaled(a2), "USt-IdNr.");
+        l.field(24, l.scaled(a3), "USTID", "@!");
+    }
     l.prompt(25.5, 5, "IBAN");
     // The IBAN holds 22 characters, letters among them.
     l.copy(25.5, 23, e.ibandf, "ibandf", std::string(22, '!')).withValid([&e] {

@@ -3,6 +3,7 @@
 // number drawn at print time, the print pass and the write-back with negative amounts,
 // until the user wants no other.
 #include <array>
+#include <filesystem>
 
 #include "common/computations.h"
 #include "common/dialogkit.h"
@@ -18,6 +19,7 @@
 #include "print/invoiceprint.h"
 #include "print/offerprint.h"
 #include "print/pkorval.h"
+#include "print/printedinvoice.h"
 #include "print/printkit.h"
 #include "print/printoptions.h"
 #include "print/sorech3.h"
@@ -53,7 +55,9 @@ struct CreditVars {
     DocumentOptions o = creditDefaults();
     std::array<std::string, 4> ntdf;
     // Per credit note.
-    std::string bezug;  // the invoice of the job the credit note corrects
+    std::string bezug;  // the invoice of the job the credit note corrects, as printed
+    std::string rnr;    // its number and date
+    xb::Date rdat;
     std::string annummer, proposal, kdnr, projekt, projekt2, xpform, al_adr1, formular = std::string(8, ' ');
     double vorgang = 0, sumsatz = 0;
     xb::Date datumdf;
@@ -128,6 +132,8 @@ void takeJob(CreditVars& v) {
     v.vorgang = fieldNumber(job, "VORGANG");
     v.projekt = fieldText(job, "PROJEKT");
     v.bezug = correctedInvoiceLine(job);
+    v.rnr = job.hasField("RNR") ? xb::alltrim(fieldText(job, "RNR")) : "";
+    v.rdat = job.hasField("RDAT") ? job.fieldGet("RDAT").date() : xb::Date();
     v.projekt2 = job.hasField("PROJEKT2") ? fieldText(job, "PROJEKT2") : "";
     g<FirmSettings>().valutadf = "EUR";
     if (job.hasField("UMSATZ")) v.sumsatz = fieldNumber(job, "SUMSATZ");
@@ -290,7 +296,26 @@ bool printRun(CreditVars& v) {
     d.nachtext = std::string(254, ' ');
     d.ntdf = v.ntdf;
     d.bezug = v.bezug;
-    return belegDrucken(b, n, d, nullptr, c, forms).walked;
+    const auto printStart = std::filesystem::file_time_type::clock::now();
+    WalkOutcome out;
+    {
+        const ArchivalForEInvoice archival;
+        out = belegDrucken(b, n, d, nullptr, c, forms);
+    }
+    if (out.printed) {
+        PrintedInvoice e;
+        e.kind = PrintedInvoice::Kind::CreditNote;
+        e.number = n.nummer;
+        e.corrected = v.rnr;
+        e.correctedDate = v.rdat;
+        e.date = v.datumdf;
+        e.dueDate = v.terms.fdat;
+        e.job = v.vorgang;
+        e.kdnr = v.kdnr;
+        e.walk = c;
+        einvoiceAfterPrinting(std::move(e), printStart);
+    }
+    return out.walked;
 }
 
 

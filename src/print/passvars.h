@@ -36,6 +36,7 @@ struct PrintLine {
     bool UMBRUCH = false, PH = false, GF = false, BILDEX = false;
     bool continuation = false;  // a "T2" line: only POS and ARTTEXT are set
     bool deleted = false;       // the spacer that dimension texts replace
+    bool alternative = false;   // a line of an alternative position: shown, not billed
 };
 
 // Where the print lines go: collected in order and written to PDRUCK by the print pass.

@@ -1,7 +1,9 @@
 #pragma once
 // The invoice printed last, as the e-invoice takes it over: the header the dialog
 // confirmed, the walk's totals and the print lines of its print pass. Set by the
-// invoice printout before it calls the e-invoice; nothing else writes it.
+// printouts of invoices and credit notes (`einvoiceAfterPrinting`) before they call the
+// e-invoice; nothing else writes it.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,8 +13,11 @@
 namespace veq {
 
 struct PrintedInvoice {
+    enum class Kind { Invoice, PartialInvoice, CreditNote };
     std::string number;        // the number drawn
-    bool creditNote = false;
+    Kind kind = Kind::Invoice;
+    std::string corrected;     // a credit note: the invoice it corrects, as the job keeps it
+    xb::Date correctedDate;
     xb::Date date, dueDate;
     std::string service;       // the service date or period as typed; blank: the invoice date
     double job = 0;            // the job; 0 when there is none
@@ -25,6 +30,25 @@ struct PrintedInvoice {
 };
 
 PrintedInvoice& printedInvoice();
+
+// After an invoice, partial invoice or credit note was printed (or its PDF written)
+// since `printStart`, with the firm's "XRechnung" switch on: the invoice handed over
+// and its e-invoice written (the action "xrechnung"). The PDF of the name the printout
+// gave (`ctarget` in `zielpfad`) is handed over only when this printout wrote it.
+void einvoiceAfterPrinting(PrintedInvoice invoice, std::filesystem::file_time_type printStart);
+
+// An invoice that is to carry its e-invoice is written as an archive PDF, the form the
+// e-invoice's writer turns into Factur-X: set while it lives, put back after.
+class ArchivalForEInvoice {
+public:
+    ArchivalForEInvoice();
+    ~ArchivalForEInvoice();
+    ArchivalForEInvoice(const ArchivalForEInvoice&) = delete;
+    ArchivalForEInvoice& operator=(const ArchivalForEInvoice&) = delete;
+
+private:
+    bool before_;
+};
 
 // The print lines of the last print pass, in order (the deleted spacers left out).
 std::vector<PrintLine>& lastPrintLines();

@@ -3,7 +3,6 @@
 // the number drawn at print time, the print pass with its copy and the write-back, until
 // the user wants no other.
 #include <array>
-#include <chrono>
 #include <filesystem>
 
 #include "common/computations.h"
@@ -14,8 +13,6 @@
 #include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
-#include "os/filetools.h"
-#include "os/path.h"
 #include "lookup/numsuch.h"
 #include "print/anmaske30.h"
 #include "print/belegdruck.h"
@@ -28,7 +25,6 @@
 #include "print/printoptions.h"
 #include "print/rechform.h"
 #include "print/sorech3.h"
-#include "state/actions.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/document.h"
@@ -403,37 +399,23 @@ bool printRun(InvoiceVars& v) {
     d.pform = v.xpform;
     d.ntdf = v.ntdf;
     d.leistung = serviceDateLine(v.leistungdf);
-    // An invoice that is to carry its e-invoice is written as an archive PDF, the form
-    // the e-invoice's writer turns into Factur-X.
-    struct Archival {
-        bool before = g<PrintOptions>().archivpdf;
-        ~Archival() { g<PrintOptions>().archivpdf = before; }
-    } archival;
-    g<PrintOptions>().archivpdf = g<FirmSettings>().isxrechnung && g<FirmSettings>().isfacturx;
     const auto printStart = std::filesystem::file_time_type::clock::now();
-    const WalkOutcome out = belegDrucken(b, n, d, v.restzahlung ? &v.rtext : nullptr, c, forms);
-    g<PrintOptions>().archivpdf = archival.before;
-    if (!out.printed) return out.walked;
-    if (g<FirmSettings>().isxrechnung && available("xrechnung")) {
-        PrintedInvoice& e = printedInvoice();
-        e = {};
-        e.number = n.nummer;
-        e.date = v.datumdf;
-        e.dueDate = v.o.terms.fdat;
-        e.service = xb::alltrim(v.leistungdf);
-        e.job = v.vorgang;
-        e.kdnr = v.kdnr;
-        e.sk1 = v.o.terms.sk1, e.sk2 = v.o.terms.sk2, e.skdat1 = v.o.terms.skdat1, e.skdat2 = v.o.terms.skdat2;
-        e.walk = c;
-        e.lines = lastPrintLines();
-        // The PDF this printout wrote, not one an earlier printout left under its name.
-        const std::string pdf = g<PrintOptions>().zielpfad + g<PrintOptions>().ctarget + ".PDF";
-        std::error_code ec;
-        if (!xb::alltrim(g<PrintOptions>().zielpfad).empty() && os::isFile(pdf) &&
-            std::filesystem::last_write_time(os::native(pdf), ec) >= printStart - std::chrono::seconds(2))
-            e.pdf = pdf;
-        callAction("xrechnung");
+    WalkOutcome out;
+    {
+        const ArchivalForEInvoice archival;
+        out = belegDrucken(b, n, d, v.restzahlung ? &v.rtext : nullptr, c, forms);
     }
+    if (!out.printed) return out.walked;
+    PrintedInvoice e;
+    e.number = n.nummer;
+    e.date = v.datumdf;
+    e.dueDate = v.o.terms.fdat;
+    e.service = xb::alltrim(v.leistungdf);
+    e.job = v.vorgang;
+    e.kdnr = v.kdnr;
+    e.sk1 = v.o.terms.sk1, e.sk2 = v.o.terms.sk2, e.skdat1 = v.o.terms.skdat1, e.skdat2 = v.o.terms.skdat2;
+    e.walk = c;
+    einvoiceAfterPrinting(std::move(e), printStart);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "print/sofortdruck.h"
 
+#include <filesystem>
+
 #include "common/computations.h"
 #include "common/format.h"
 #include "common/workareas.h"
@@ -9,6 +11,7 @@
 #include "print/belegdruck.h"
 #include "print/offerprint.h"
 #include "print/pkorval.h"
+#include "print/printedinvoice.h"
 #include "print/printkit.h"
 #include "print/rechform.h"
 #include "print/sorech3.h"
@@ -160,11 +163,26 @@ SofortErgebnis sofortDrucken(SofortParameter& p, const SofortBeleg& s) {
     d.nachtext = s.nachtext;
     d.ntdf = p.ntdf;
     d.leistung = serviceDateLine({});  // delivered as it is invoiced
-    const WalkOutcome out = belegDrucken(b, r.nummer, d, nullptr, c, forms);
+    const auto printStart = std::filesystem::file_time_type::clock::now();
+    WalkOutcome out;
+    {
+        const ArchivalForEInvoice archival;
+        out = belegDrucken(b, r.nummer, d, nullptr, c, forms);
+    }
     r.weiter = out.walked;
     if (!out.printed) return r;
     r.gedruckt = true;
     r.msumme = c.msumme;
+    PrintedInvoice e;
+    e.kind = s.trnr == "TR" ? PrintedInvoice::Kind::PartialInvoice : PrintedInvoice::Kind::Invoice;
+    e.number = r.nummer.nummer;
+    e.date = p.datumdf;
+    e.dueDate = p.terms.fdat;
+    e.job = s.vorgang;
+    e.kdnr = s.kdnr;
+    e.sk1 = p.terms.sk1, e.sk2 = p.terms.sk2, e.skdat1 = p.terms.skdat1, e.skdat2 = p.terms.skdat2;
+    e.walk = c;
+    einvoiceAfterPrinting(std::move(e), printStart);
     return r;
 }
 

@@ -156,6 +156,8 @@ dbf::Structure st1() {
         {"LPVK", 'C', 1, 0},
         {"XRECHNUNG", 'C', 1, 0},
         {"DEBKTO", 'C', 5, 0},
+        // The customer's VAT id, which an invoice free of VAT into another EU country names.
+        {"USTID", 'C', 14, 0},
     });
 }
 

@@ -63,7 +63,7 @@ std::vector<Case> cases() {
     paid.prepaid = 119.00;
     c.push_back({"down payment", paid, "380", "S", "275.00", "275.50", "52.35", "327.85", "119.00", "208.85"});
     CiiInvoice credit = base();
-    credit.number = "90000", credit.creditNote = true;
+    credit.number = "90000", credit.kind = CiiKind::CreditNote;
     c.push_back({"credit note", credit, "381", "S", "275.00", "275.00", "52.25", "327.25", "0.00", "327.25"});
     CiiInvoice thirds = base();
     thirds.lines = {{"1", "", "Klemme", "St", 3, 0.333, 1.00}};
@@ -140,17 +140,20 @@ TEST(CiiInvoice, UnitsAndCountriesByTheirTables) {
     for (const auto& [mark, iso] : countries) EXPECT_EQ(isoCountry(mark), iso) << mark;
 }
 
-TEST(CiiInvoice, WhatIsMissingIsNamed) {
+// The tax number does not identify the seller: the register entry must come with it.
+TEST(CiiInvoice, TheSellerIsKnownByVatIdOrRegisterEntry) {
     CiiInvoice inv = base();
     EXPECT_TRUE(ciiMissing(inv).empty());
     inv.seller.vatId.clear();
-    ASSERT_EQ(ciiMissing(inv).size(), 1u);
-    EXPECT_NE(ciiMissing(inv)[0].find("Steuernummer"), std::string::npos);
     inv.seller.taxNumber = "12/345/67890";
-    EXPECT_TRUE(ciiMissing(inv).empty()) << "the tax number alone will do";
+    ASSERT_EQ(ciiMissing(inv).size(), 1u);
+    EXPECT_NE(ciiMissing(inv)[0].find("Registereintrag"), std::string::npos);
+    inv.seller.registration = "Amtsgericht Musterstadt HRB 1234";
+    EXPECT_TRUE(ciiMissing(inv).empty());
     pugi::xml_document d;
     ASSERT_TRUE(d.load_string(ciiXml(inv).c_str()));
     EXPECT_EQ(value(d, "//ram:SpecifiedTaxRegistration/ram:ID[@schemeID='FC']"), "12/345/67890");
+    EXPECT_EQ(value(d, "//ram:SellerTradeParty/ram:SpecifiedLegalOrganization/ram:ID"), "Amtsgericht Musterstadt HRB 1234");
     inv.buyer.name.clear();
     ASSERT_EQ(ciiMissing(inv).size(), 1u);
     EXPECT_EQ(ciiMissing(inv)[0], "der Kunde");

@@ -44,6 +44,7 @@ protected:
         p = {};
         p.number = "10000", p.job = 10000, p.kdnr = "1";
         p.date = xb::Date::fromYmd(2026, 12, 19);
+        p.dueDate = xb::Date::fromYmd(2027, 1, 2);
         p.walk.al_snetto = 275, p.walk.al_sust = 52.25, p.walk.al_sbrutto = 327.25, p.walk.al_mwst = 19;
         PrintLine l;
         l.POS = "1", l.ARTTEXT = "Mantelleitung", l.ME = "m", l.MENGE = 10, l.EPREIS = 27.5, l.GPREIS = 275;
@@ -51,11 +52,11 @@ protected:
     }
     void TearDown() override { dbf::workspace().closeAll(); }
 
-    void firm(const char* vatId, const char* taxNumber) {
+    void firm(const char* vatId, const char* taxNumber, const char* registration = "") {
         dbf::workspace().area(area::EFIRMA).close();
         test::makeCatalogueTable(inst_.folder("STAMM"), "EFIRMA",
                                  {{{"FIRMA", "Elektro Muster GmbH"}, {"USTID", vatId}, {"STEUERNR", taxNumber},
-                                   {"IBAN", "DE02120300000000202051"}}},
+                                   {"REGISTER", registration}, {"IBAN", "DE02120300000000202051"}}},
                                  false);
     }
     fs::path file() const { return inst_.folder("PDF") / "10000.xml"; }
@@ -118,9 +119,8 @@ TEST_F(EInvoiceFile, WhatIsMissingIsNamedAndTheOlderFileStays) {
         const char* named;
     };
     const Case cases[] = {
-        {"no VAT id nor tax number", [&] { firm("", ""); }, "Steuernummer"},
+        {"no VAT id nor tax number", [&] { firm("", ""); }, "Registereintrag"},
         {"no customer", [&] { printedInvoice().kdnr = "2"; }, "der Kunde"},
-        {"no job", [&] { printedInvoice().job = 0; }, "der Auftrag"},
         {"a missing folder", [&] { g<PrintOptions>().erechpfad = inst_.driveFolder("PDF") + "FEHLT\\"; },
          "ERECHNUN"},
     };
@@ -137,8 +137,14 @@ TEST_F(EInvoiceFile, WhatIsMissingIsNamedAndTheOlderFileStays) {
     }
     SetUp();
     firm("", "12/345/67890");
+    std::ofstream(file()) << "older";
+    EXPECT_TRUE(names(run(), "Registereintrag")) << "the tax number alone identifies no seller";
+    EXPECT_EQ(content(), "older");
+    SetUp();
+    firm("", "12/345/67890", "Amtsgericht Musterstadt HRB 1234");
     run();
-    EXPECT_NE(content().find("schemeID=\"FC\">12/345/67890<"), std::string::npos) << "the tax number alone will do";
+    EXPECT_NE(content().find("schemeID=\"FC\">12/345/67890<"), std::string::npos) << "with the register entry";
+    EXPECT_NE(content().find("HRB 1234"), std::string::npos);
 }
 
 // "E-Rechnung im PDF": the invoice's archive PDF takes the XML file as written; a PDF

@@ -28,6 +28,8 @@
 #include "state/printoptions.h"
 #include "state/session.h"
 #include "tables/catalogue.h"
+#include "tables/stamsatz.h"
+#include "dbf/table.h"
 #include "ui/headless/script.h"
 #include "xb/text.h"
 
@@ -226,6 +228,50 @@ TEST(Install, HelpDocumentsAreReadableText) {
         const std::string shown = reader("pdftotext '" + (dir.path() / (std::string(f.name) + ".pdf")).string() + "' - 2>&1");
         EXPECT_NE(shown.find(helpTitle(f.text)), std::string::npos) << f.name << ": " << shown.substr(0, 200);
     }
+}
+
+}  // namespace
+}  // namespace veq
+
+namespace veq {
+namespace {
+
+// A customer master of an older layout, without the customer's VAT id, gets the field
+// from the installation tool; its customers and its indexes stay as they were.
+TEST(Install, TheUpgradeGivesTheCustomerMasterTheVatId) {
+    FrameInstallation inst;
+    fs::path table;
+    for (const auto& e : fs::recursive_directory_iterator(inst.root()))
+        if (xb::upper(e.path().filename().string()) == "PERSDAT.DBF") table = e.path();
+    ASSERT_FALSE(table.empty());
+    dbf::Structure older = st1();
+    older.pop_back();
+    ASSERT_EQ(older.back().name, "DEBKTO");
+    {
+        dbf::workspace().closeAll();
+        fs::remove(table);
+        dbf::Table::create(table.string(), older);
+        dbf::Workspace w;
+        dbf::WorkArea& a = w.select(1);
+        ASSERT_TRUE(a.open(table.string(), "PERSDAT", dbf::OpenMode::Exclusive));
+        ASSERT_TRUE(a.appendBlank());
+        a.fieldPut("PERSNR", xb::Value(std::string("42")));
+        a.fieldPut("ADR1", xb::Value(std::string("Huber Bau GmbH")));
+        a.commit();
+        a.createIndex((table.parent_path() / "PERSDAT.NTX").string(), "val(persnr)");
+    }
+    const InstallResult r = upgradeInstallation(inst.root().string());
+    EXPECT_TRUE(r.ok) << r.message;
+    ASSERT_EQ(r.tables.size(), 1u);
+    EXPECT_NE(xb::upper(r.tables[0]).find("PERSDAT.DBF"), std::string::npos) << r.tables[0];
+    dbf::Workspace w;
+    dbf::WorkArea& a = w.select(1);
+    ASSERT_TRUE(a.open(table.string(), "PERSDAT", dbf::OpenMode::Shared));
+    a.addIndex((table.parent_path() / "PERSDAT.NTX").string());
+    EXPECT_TRUE(a.hasField("USTID"));
+    ASSERT_TRUE(a.seek(xb::Value(42.0, 0)));
+    EXPECT_EQ(xb::alltrim(a.fieldGet("ADR1").text()), "Huber Bau GmbH");
+    EXPECT_TRUE(upgradeInstallation(inst.root().string()).tables.empty()) << "today's layout is left alone";
 }
 
 }  // namespace

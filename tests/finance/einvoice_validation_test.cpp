@@ -1,0 +1,295 @@
+// The e-invoices of every invoice kind, written through the program's own writer from
+// invoices as the print walk hands them over, checked by the published CII D16B schema
+// and the EN 16931 business rules, the whole table in one run of the rules. What the
+// writer can't make valid it refuses, naming what is missing.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <functional>
+
+#include "finance/xrechnung.h"
+#include "support/cii_validator.h"
+#include "support/tempdir.h"
+
+namespace veq {
+namespace {
+
+EinvoiceParties parties() {
+    EinvoiceParties p;
+    p.seller = {.name = "Elektro Muster GmbH", .street = "Hauptstraße 1", .postcode = "12345", .town = "Musterstadt",
+                .vatId = "DE123456789", .taxNumber = "12/345/67890", .contact = "Max Muster", .phone = "0123 456789",
+                .mail = "info@elektro-muster.de"};
+    p.buyer = {.name = "Hans Meier", .street = "Bahnhofstraße 5", .postcode = "10115", .town = "Berlin"};
+    p.iban = "DE02120300000000202051";
+    p.bic = "BYLADEM1001";
+    return p;
+}
+
+// A position of the full layout: its head with the quantity, then the breakdown lines
+// of wage and material (marked "S"), the unit price and total on the last.
+void position(std::vector<PrintLine>& lines, const std::string& pos, const std::string& text, double qty,
+              double wage, double material) {
+    PrintLine head;
+    head.POS = pos, head.ARTTEXT = text, head.ME = "St", head.MENGE = qty, head.ALT = "T";
+    lines.push_back(head);
+    PrintLine number;
+    number.ARTTEXT = "Artikelnummer: K" + pos;
+    lines.push_back(number);
+    const double unit = wage + material;
+    if (wage != 0) {
+        PrintLine w;
+        w.ARTTEXT = "Montage", w.ALT = "S";
+        if (material != 0) w.ZWPREIS = wage;
+        else w.EPREIS = wage, w.GPREIS = wage * qty;
+        lines.push_back(w);
+    }
+    if (material != 0) {
+        PrintLine m;
+        m.ARTTEXT = "Lieferung", m.ALT = "S", m.ZWPREIS = wage != 0 ? material : 0, m.EPREIS = unit;
+        m.GPREIS = std::round(unit * qty * 100) / 100;
+        lines.push_back(m);
+    }
+    lines.push_back(PrintLine{});  // the spacer
+}
+
+PrintedInvoice printed(double rate = 19) {
+    PrintedInvoice p;
+    p.number = "10000", p.job = 10000, p.kdnr = "1";
+    p.date = xb::Date::fromYmd(2026, 12, 19);
+    p.dueDate = xb::Date::fromYmd(2027, 1, 2);
+    p.walk.mitust = rate > 0 ? "J" : "N";
+    p.walk.al_mwst = rate;
+    position(p.lines, "1", "Mantelleitung NYM 3x1,5", 10, 15, 12.5);
+    return p;
+}
+
+// The printed totals from the net, as the walk sums them.
+PrintedInvoice& totals(PrintedInvoice& p, double net) {
+    p.walk.al_snetto = net;
+    p.walk.al_sust = p.walk.mitust == "J" ? std::round(net * p.walk.al_mwst) / 100 : 0;
+    p.walk.al_sbrutto = p.walk.al_snetto + p.walk.al_sust;
+    return p;
+}
+
+struct Case {
+    std::string name;
+    PrintedInvoice invoice;
+    EinvoiceParties parties = veq::parties();
+    std::function<void(const CiiInvoice&)> expect = [](const CiiInvoice&) {};
+};
+
+std::vector<Case> cases() {
+    std::vector<Case> c;
+    {
+        PrintedInvoice p = printed();
+        c.push_back({"one-rate", totals(p, 275), parties(), [](const CiiInvoice& inv) {
+                         ASSERT_EQ(inv.lines.size(), 1u);
+                         EXPECT_EQ(inv.lines[0].quantity, 10);
+                         EXPECT_EQ(inv.lines[0].netPrice, 27.5);
+                         EXPECT_EQ(inv.lines[0].lineNet, 275);
+                         EXPECT_TRUE(inv.adjustments.empty());
+                     }});
+    }
+    {
+        PrintedInvoice p = printed(7);
+        c.push_back({"seven-percent", totals(p, 275)});
+    }
+    {
+        PrintedInvoice p = printed(0);
+        c.push_back({"zero-domestic", totals(p, 275), parties(),
+                     [](const CiiInvoice& inv) { EXPECT_EQ(vatCategory(inv), "E"); }});
+        EinvoiceParties eu = parties();
+        eu.buyer.country = "AT", eu.buyer.vatId = "ATU12345678", eu.buyer.town = "Wien";
+        c.push_back({"zero-intra-community", totals(p, 275), eu,
+                     [](const CiiInvoice& inv) { EXPECT_EQ(vatCategory(inv), "K"); }});
+        EinvoiceParties export_ = parties();
+        export_.buyer.country = "CH", export_.buyer.town = "Basel";
+        c.push_back({"zero-export", totals(p, 275), export_,
+                     [](const CiiInvoice& inv) { EXPECT_EQ(vatCategory(inv), "G"); }});
+        EinvoiceParties euPrivate = eu;
+        euPrivate.buyer.vatId.clear();
+        c.push_back({"zero-eu-without-vat-id", totals(p, 275), euPrivate,
+                     [](const CiiInvoice& inv) { EXPECT_EQ(vatCategory(inv), "E"); }});
+    }
+    {
+        PrintedInvoice p = printed();
+        p.walk.inssum = 15, p.walk.nachsum = -14.5;
+        c.push_back({"surcharge-and-discount", totals(p, 275.5), parties(), [](const CiiInvoice& inv) {
+                         ASSERT_EQ(inv.adjustments.size(), 2u);
+                         EXPECT_TRUE(inv.adjustments[0].charge);
+                         EXPECT_FALSE(inv.adjustments[1].charge);
+                     }});
+    }
+    {
+        PrintedInvoice partial = printed();
+        partial.kind = PrintedInvoice::Kind::PartialInvoice;
+        c.push_back({"partial-invoice", totals(partial, 275)});
+        PrintedInvoice final = printed();
+        final.number = "10001";
+        final.walk.al_vsumme = 327.25;
+        c.push_back({"final-after-partial", totals(final, 275), parties(),
+                     [](const CiiInvoice& inv) { EXPECT_EQ(inv.prepaid, 327.25); }});
+    }
+    {
+        PrintedInvoice p = printed();
+        p.kind = PrintedInvoice::Kind::CreditNote;
+        p.number = "90000", p.corrected = "10000", p.correctedDate = xb::Date::fromYmd(2026, 12, 1);
+        c.push_back({"credit-note", totals(p, 275)});
+    }
+    {
+        PrintedInvoice p = printed();
+        p.lines.clear();
+        PrintLine thirds;
+        thirds.POS = "1", thirds.ARTTEXT = "Klemme", thirds.ME = "St", thirds.MENGE = 3, thirds.EPREIS = 0.333,
+        thirds.GPREIS = 1.00, thirds.ALT = "S";
+        PrintLine third = thirds;
+        third.POS = "2", third.MENGE = 0.333, third.EPREIS = 1.99, third.GPREIS = 0.66;
+        p.lines = {thirds, third};
+        c.push_back({"thirds", totals(p, 1.66)});
+    }
+    {
+        PrintedInvoice p = printed();
+        EinvoiceParties m = parties();
+        m.buyer.name = "Müller & Söhne <GbR>";
+        c.push_back({"ampersand", totals(p, 275), m});
+    }
+    {
+        PrintedInvoice p = printed();
+        EinvoiceParties taxNumberOnly = parties();
+        taxNumberOnly.seller.vatId.clear();
+        taxNumberOnly.seller.registration = "Amtsgericht Musterstadt HRB 1234";
+        c.push_back({"tax-number-and-register", totals(p, 275), taxNumberOnly});
+    }
+    {
+        // A discount typed as a line of material alone: 1 x -25.00.
+        PrintedInvoice p = printed();
+        position(p.lines, "2", "Rabatt", 1, 0, -25);
+        position(p.lines, "3", "Kleinmaterial", 1, 0, 25);
+        position(p.lines, "4", "Anfahrt", 1, 40, 0);
+        c.push_back({"material-wage-and-negative-lines", totals(p, 315), parties(), [](const CiiInvoice& inv) {
+                         ASSERT_EQ(inv.lines.size(), 4u);
+                         EXPECT_EQ(inv.lines[1].quantity, -1);
+                         EXPECT_EQ(inv.lines[1].netPrice, 25);
+                         EXPECT_EQ(inv.lines[1].lineNet, -25);
+                         EXPECT_EQ(inv.lines[2].lineNet, 25);
+                         EXPECT_EQ(inv.lines[3].netPrice, 40);
+                         EXPECT_TRUE(inv.adjustments.empty()) << "every amount stands on its line";
+                     }});
+    }
+    {
+        // A lump sum on a title: the title's sum is the only amount printed.
+        PrintedInvoice p = printed();
+        p.lines.clear();
+        PrintLine title, text, sum;
+        title.POS = "01", title.TITEL = "Elektroinstallation Neubau";
+        text.ARTTEXT = "Installation nach Plan, pauschal";
+        sum.ARTSCH = "XTITELENDE", sum.ARTTEXT = "Summe Titel 01", sum.GPREIS = 1500;
+        p.lines = {title, text, sum};
+        c.push_back({"lump-sum", totals(p, 1500), parties(), [](const CiiInvoice& inv) {
+                         ASSERT_EQ(inv.lines.size(), 1u);
+                         EXPECT_EQ(inv.lines[0].name, "Elektroinstallation Neubau");
+                         EXPECT_EQ(inv.lines[0].lineNet, 1500);
+                     }});
+    }
+    {
+        PrintedInvoice p = printed();
+        p.lines.clear();
+        for (int i = 1; i <= 300; ++i) position(p.lines, std::to_string(i), "Schalter " + std::to_string(i), 2, 5, 7.25);
+        c.push_back({"300-lines", totals(p, 300 * 24.5)});
+    }
+    {
+        // Text and title lines, and an alternative position that is shown, not billed.
+        PrintedInvoice p = printed();
+        PrintLine title;
+        title.POS = "02", title.TITEL = "Beleuchtung";
+        p.lines.insert(p.lines.begin(), title);
+        PrintLine alt;
+        alt.POS = "3", alt.ARTTEXT = "Alternative Leuchte", alt.MENGE = 10, alt.EPREIS = 45, alt.ALT = "A";
+        alt.alternative = true;
+        p.lines.push_back(alt);
+        p.service = "01.12.2026 - 15.12.2026";
+        c.push_back({"titles-alternative-and-period", totals(p, 275), parties(), [](const CiiInvoice& inv) {
+                         EXPECT_EQ(inv.lines.size(), 1u) << "the alternative is no line item";
+                         EXPECT_EQ(inv.periodStart, xb::Date::fromYmd(2026, 12, 1));
+                         EXPECT_EQ(inv.periodEnd, xb::Date::fromYmd(2026, 12, 15));
+                     }});
+    }
+    return c;
+}
+
+TEST(EInvoiceValidation, EveryInvoiceKindPassesTheSchemaAndTheRules) {
+    testsupport::TempDir dir;
+    testsupport::CiiBatch batch(dir.path());
+    std::vector<std::string> names;
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.name);
+        const CiiInvoice inv = einvoiceOf(c.invoice, c.parties);
+        c.expect(inv);
+        const std::vector<std::string> missing = ciiMissing(inv);
+        EXPECT_TRUE(missing.empty()) << (missing.empty() ? "" : missing.front());
+        batch.add(c.name, ciiXml(inv));
+        names.push_back(c.name);
+    }
+    // The proof that the check is live: a grand total that is not net plus VAT.
+    CiiInvoice wrong = einvoiceOf(cases().front().invoice, parties());
+    wrong.gross += 1;
+    batch.add("deliberately-wrong", ciiXml(wrong));
+
+    const auto start = std::chrono::steady_clock::now();
+    std::string error;
+    const auto verdicts = batch.check(error);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_TRUE(error.empty()) << error;
+    std::printf("[ validation of %zu e-invoices: %.1f s ]\n", verdicts.size(), seconds);
+    for (const std::string& name : names) {
+        ASSERT_TRUE(verdicts.count(name)) << name;
+        EXPECT_EQ(verdicts.at(name), "") << name;
+    }
+    ASSERT_TRUE(verdicts.count("deliberately-wrong"));
+    EXPECT_NE(verdicts.at("deliberately-wrong").find("BR-CO-15"), std::string::npos) << verdicts.at("deliberately-wrong");
+}
+
+// What no file can be made valid without is named, and nothing is written.
+TEST(EInvoiceValidation, WhatTheWriterCantMendIsNamed) {
+    struct Refusal {
+        const char* name;
+        std::function<void(PrintedInvoice&, EinvoiceParties&)> make;
+        const char* named;
+    };
+    const Refusal refusals[] = {
+        {"tax number alone", [](PrintedInvoice&, EinvoiceParties& e) { e.seller.vatId.clear(); },
+         "USt-IdNr. oder der Registereintrag"},
+        {"register alone", [](PrintedInvoice&, EinvoiceParties& e) {
+             e.seller.vatId.clear(), e.seller.taxNumber.clear(), e.seller.registration = "HRB 1234";
+         }, "USt-IdNr. oder die Steuernummer"},
+        {"intra-community without the firm's VAT id", [](PrintedInvoice& p, EinvoiceParties& e) {
+             p.walk.mitust = "N", p.walk.al_sust = 0;
+             e.seller.vatId.clear(), e.seller.registration = "HRB 1234";
+             e.buyer.country = "AT", e.buyer.vatId = "ATU12345678";
+         }, "USt-IdNr. der Firma"},
+        {"a VAT id without its country", [](PrintedInvoice&, EinvoiceParties& e) { e.buyer.vatId = "12345678"; },
+         "Länderkennung"},
+        {"no customer", [](PrintedInvoice&, EinvoiceParties& e) { e.buyer.name.clear(); }, "der Kunde"},
+        {"nothing priced", [](PrintedInvoice& p, EinvoiceParties&) {
+             p.lines.clear(), p.walk.al_snetto = 0, p.walk.al_sust = 0;
+         }, "eine Position"},
+        {"a VAT the rate does not give", [](PrintedInvoice& p, EinvoiceParties&) { p.walk.al_sust = 60; },
+         "Umsatzsteuer"},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.name);
+        PrintedInvoice p = printed();
+        totals(p, 275);
+        EinvoiceParties e = parties();
+        r.make(p, e);
+        const std::vector<std::string> missing = ciiMissing(einvoiceOf(p, e));
+        ASSERT_FALSE(missing.empty());
+        bool named = false;
+        for (const std::string& m : missing) named = named || m.find(r.named) != std::string::npos;
+        EXPECT_TRUE(named) << missing.front();
+    }
+}
+
+}  // namespace
+}  // namespace veq
