@@ -20,9 +20,11 @@ CiiInvoice base() {
     inv.serviceDate = inv.date;
     inv.dueDate = xb::Date::fromYmd(2027, 1, 2);
     inv.paymentTerms = "zahlbar ohne Abzug bis 02.01.2027";
-    inv.seller = {.name = "Elektro Muster GmbH", .street = "Hauptstraße 1", .postcode = "12345", .town = "Musterstadt",
-                  .vatId = "DE123456789", .contact = "Max Muster", .phone = "0123 456789", .mail = "info@elektro-muster.de"};
-    inv.buyer = {.name = "Hans Meier", .street = "Bahnhofstraße 5", .postcode = "10115", .town = "Berlin"};
+    inv.seller.name = "Elektro Muster GmbH", inv.seller.street = "Hauptstraße 1", inv.seller.postcode = "12345";
+    inv.seller.town = "Musterstadt", inv.seller.vatId = "DE123456789", inv.seller.contact = "Max Muster";
+    inv.seller.phone = "0123 456789", inv.seller.mail = "info@elektro-muster.de";
+    inv.buyer.name = "Hans Meier", inv.buyer.street = "Bahnhofstraße 5", inv.buyer.postcode = "10115";
+    inv.buyer.town = "Berlin";
     inv.iban = "DE02120300000000202051";
     inv.bic = "BYLADEM1001";
     inv.vatRate = 19;

@@ -17,10 +17,11 @@ namespace {
 
 EinvoiceParties parties() {
     EinvoiceParties p;
-    p.seller = {.name = "Elektro Muster GmbH", .street = "Hauptstraße 1", .postcode = "12345", .town = "Musterstadt",
-                .vatId = "DE123456789", .taxNumber = "12/345/67890", .contact = "Max Muster", .phone = "0123 456789",
-                .mail = "info@elektro-muster.de"};
-    p.buyer = {.name = "Hans Meier", .street = "Bahnhofstraße 5", .postcode = "10115", .town = "Berlin"};
+    p.seller.name = "Elektro Muster GmbH", p.seller.street = "Hauptstraße 1", p.seller.postcode = "12345";
+    p.seller.town = "Musterstadt", p.seller.vatId = "DE123456789", p.seller.taxNumber = "12/345/67890";
+    p.seller.contact = "Max Muster", p.seller.phone = "0123 456789", p.seller.mail = "info@elektro-muster.de";
+    p.buyer.name = "Hans Meier", p.buyer.street = "Bahnhofstraße 5", p.buyer.postcode = "10115";
+    p.buyer.town = "Berlin";
     p.iban = "DE02120300000000202051";
     p.bic = "BYLADEM1001";
     return p;
