@@ -13,7 +13,9 @@
 #include <pugixml.hpp>
 
 #include "finance/extf_checker.h"
+#include "support/cii_validator.h"
 #include "support/facturx_checker.h"
+#include "support/tempdir.h"
 #include "road/road.h"
 
 namespace veq {
@@ -23,6 +25,35 @@ using road::Road;
 namespace fs = std::filesystem;
 
 constexpr const char* kEditor = "Bearbeitung des gewünschten Auftrags";
+
+// Every e-invoice the journeys write, checked at the end of the run by the published
+// schema and rules in one batch (one Java start for all), each under its test's name.
+class EInvoiceChecks : public ::testing::Environment {
+public:
+    static testsupport::CiiBatch& batch() {
+        static testsupport::TempDir dir;
+        static testsupport::CiiBatch b(dir.path());
+        used() = true;
+        return b;
+    }
+    static std::string caseName(const std::string& file) {
+        return std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" + file;
+    }
+    void TearDown() override {
+        if (!used()) return;
+        std::string error;
+        const auto verdicts = batch().check(error);
+        EXPECT_TRUE(error.empty()) << error;
+        for (const auto& [name, verdict] : verdicts) EXPECT_EQ(verdict, "") << "the e-invoice of " << name;
+    }
+
+private:
+    static bool& used() {
+        static bool u = false;
+        return u;
+    }
+};
+[[maybe_unused]] const auto* const kEInvoiceChecks = ::testing::AddGlobalTestEnvironment(new EInvoiceChecks);
 
 // Day and month of a date as the DATEV files write them ("0503").
 std::string extf_ddmm(xb::Date d) {
@@ -136,12 +167,24 @@ protected:
         user.dialog("H0430").type("rfiko9", "J").type("rfikox", "j").press("OK");
         choose({"~Stammdaten", "~Firmenkonstanten", "~Rechnung/ Gutschrift - Formular"});
     }
-    // The e-invoice a printed invoice left, by its number; empty (and a failure) when none.
+    // The e-invoice a printed invoice left, by its number, handed to the published
+    // check; empty (and a failure) when none.
     fs::path einvoice(const std::string& number) const {
         for (const auto& e : fs::recursive_directory_iterator(inst.root()))
-            if (e.is_regular_file() && e.path().filename() == number + ".xml") return e.path();
+            if (e.is_regular_file() && e.path().filename() == number + ".xml") {
+                std::ifstream in(e.path(), std::ios::binary);
+                EInvoiceChecks::batch().add(EInvoiceChecks::caseName(number),
+                                            std::string(std::istreambuf_iterator<char>(in), {}));
+                return e.path();
+            }
         ADD_FAILURE() << "no e-invoice " << number << ".xml";
         return {};
+    }
+    // One value of an e-invoice by its path.
+    static std::string einvoiceValue(const fs::path& xml, const std::string& xpath) {
+        pugi::xml_document d;
+        if (!d.load_file(xml.c_str())) return "(not XML)";
+        return d.select_node(xpath.c_str()).node().text().get();
     }
 
     // A priced document of the journey: the firm, the customer, its number and date,
@@ -348,6 +391,7 @@ TEST_F(InvoiceRoad, ThePrintedInvoiceCarriesItsEInvoiceInItsPdf) {
     ASSERT_FALSE(file.empty());
     const testsupport::FacturXReport r = testsupport::checkFacturX(file.string());
     for (const std::string& p : r.problems) ADD_FAILURE() << p;
+    EInvoiceChecks::batch().addPdf(EInvoiceChecks::caseName("R10000-pdf"), file.string());
     const fs::path xml = einvoice("10000");
     ASSERT_FALSE(xml.empty());
     std::ifstream in(xml, std::ios::binary);
@@ -433,6 +477,75 @@ TEST_F(InvoiceRoad, APartialInvoiceThenTheFinalInvoice) {
 // printing into the work tables of its own list folder. A record the other holds for a
 // moment (the start counter, when both end at once) is waited for, and no lock
 // question comes.
+// With "XRechnung" on, the credit note writes its e-invoice too: a credit note (381)
+// naming the invoice it corrects.
+TEST_F(InvoiceRoad, ACreditNoteWritesItsEInvoice) {
+    drive([&] {
+        customer();
+        article();
+        job();
+        invoiceFromOffer();
+        einvoiceOn();
+        printInvoice("", "10000", "10000", true);
+        user.dialog("Kopiervorgang").type("nummerdf", "10000").press("OK");
+        user.dialog(kEditor).key(ui::key::Esc);
+        choose({"~Bearbeitung", "~Gutschrifterstellung", "~Kopieren aus Auftragsdatei"});
+        user.dialog("").type("nummerdf", "10000").press("OK");
+        user.dialog("").press("OK");
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").type("mailversand", "N").press("OK");
+        user.message("H9111");  // the turnover booked back
+        user.message("");       // where the e-invoice went
+        user.dialog("").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Ausdrucke", "~Gutschrift"});
+    });
+    const fs::path xml = einvoice("90000");
+    ASSERT_FALSE(xml.empty());
+    EXPECT_EQ(einvoiceValue(xml, "//rsm:ExchangedDocument/ram:TypeCode"), "381");
+    EXPECT_EQ(einvoiceValue(xml, "//ram:InvoiceReferencedDocument/ram:IssuerAssignedID"), "10000");
+    EXPECT_EQ(einvoiceValue(xml, "//ram:SpecifiedTradeSettlementHeaderMonetarySummation/ram:GrandTotalAmount"), "327.25");
+    einvoice("10000");
+}
+
+// The partial invoice writes its e-invoice as a partial invoice (326); the final
+// invoice after it keeps what the partial invoice asked as prepaid.
+TEST_F(InvoiceRoad, APartialInvoiceAndTheFinalInvoiceWriteTheirEInvoices) {
+    drive([&] {
+        customer();
+        article();
+        job();
+        einvoiceOn();
+        user.dialog("H1700").type("nummerdf", "10000").key(ui::key::Tab).key(ui::key::PgDn);
+        user.dialog("H1701").type("tztext", "1. Abschlag").key(ui::key::PgDn);
+        user.dialog(kEditor).press("OK");
+        user.dialog("H1710").key(ui::key::PgDn);
+        user.dialog("H1057").key(ui::key::PgDn);
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").type("mailversand", "N").press("OK");
+        user.message("H9111");
+        user.message("");  // where the e-invoice went
+        user.dialog("H1706").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Bearbeitung", "~Teilzahlungsrechnung"});
+        user.dialog("Kopiervorgang").type("vor", "A").type("nummerdf", "10000").press("OK");
+        user.dialog(kEditor).key('r').key(ui::key::Esc);
+        user.dialog("Anzeige Teilzahlungen").press("OK");
+        choose({"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
+        printInvoice("", "10001", "10000", true);
+    });
+    const std::string sums = "//ram:SpecifiedTradeSettlementHeaderMonetarySummation/ram:";
+    const fs::path partial = einvoice("10000");
+    ASSERT_FALSE(partial.empty());
+    EXPECT_EQ(einvoiceValue(partial, "//rsm:ExchangedDocument/ram:TypeCode"), "326");
+    EXPECT_EQ(einvoiceValue(partial, sums + "GrandTotalAmount"), "327.25");
+    const fs::path final = einvoice("10001");
+    ASSERT_FALSE(final.empty());
+    EXPECT_EQ(einvoiceValue(final, "//rsm:ExchangedDocument/ram:TypeCode"), "380");
+    EXPECT_EQ(einvoiceValue(final, sums + "TotalPrepaidAmount"), "327.25");
+    EXPECT_EQ(einvoiceValue(final, sums + "DuePayableAmount"), "0.00");
+}
+
 TEST_F(InvoiceRoad, TwoWorkstationsPrintTheirInvoicesAtOnce) {
     drive([&] {
         customer();
@@ -527,6 +640,68 @@ TEST_F(InvoiceRoad, AnImmediateInvoiceIsNumberedAndBooked) {
     EXPECT_EQ(receivables[0].at("TRNR"), "SR");
     EXPECT_EQ(receivables[0].at("RBETRAG"), "327.25");
     EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), "10001") << "the counter moved on";
+}
+
+// The immediate invoice writes its e-invoice, a job of its own or none.
+TEST_F(InvoiceRoad, AnImmediateInvoiceWritesItsEInvoice) {
+    drive([&] {
+        customer();
+        article();
+        einvoiceOn();
+        user.dialog("H1500").type("persnrsuch", "1").press("OK");
+        user.dialog(kEditor).key('n').key(ui::key::Esc);
+        user.dialog("H1005").type("menge1df", "10").type("artschdf", "KABEL1").key(ui::key::Enter);
+        user.dialog("H1005").type("mindf", "15").press("OK");
+        user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
+        user.dialog("H1505").key(ui::key::PgDn);
+        user.dialog("H1057").key(ui::key::PgDn);
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").type("mailversand", "N").press("OK");
+        user.message("H9111");
+        user.message("");  // where the e-invoice went
+        user.dialog("H1507").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Bearbeitung", "~Sofortrechnung"});
+    });
+    const fs::path xml = einvoice("10000");
+    ASSERT_FALSE(xml.empty());
+    EXPECT_EQ(einvoiceValue(xml, "//rsm:ExchangedDocument/ram:TypeCode"), "380");
+    EXPECT_EQ(einvoiceValue(xml, "//ram:SpecifiedTradeSettlementHeaderMonetarySummation/ram:GrandTotalAmount"), "327.25");
+    EXPECT_EQ(einvoiceValue(xml, "//ram:BilledQuantity"), "10.0");
+}
+
+// A customer in Austria with his VAT id typed into the customer dialog, invoiced
+// without VAT: an intra-community supply (K) naming both VAT ids and where it went.
+TEST_F(InvoiceRoad, AnInvoiceWithoutVatToACustomerInAnotherEuCountry) {
+    drive([&] {
+        user.dialog("H0500").type("persnrsuch", "1").press("OK");
+        user.dialog("H0501").type("KURZNAME", "HUBER").type("ADR1", "Huber Bau GmbH").type("ADR3", "Ringstraße 1")
+            .type("ikzdf", "A").type("plzdf", "1010").type("ortdf", "Wien").type("USTID", "atu12345678").press("OK");
+        user.message("H0501");  // "A ist keine deutsche PLZ": no postcode search abroad
+        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+        article();
+        job();
+        invoiceFromOffer();
+        einvoiceOn();
+        user.dialog("H2300").type("nummerdf", "10000").press("OK");
+        user.dialog("H2302").type("mitust", "N").press("OK");
+        user.dialog("H1057").key(ui::key::Enter);
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").type("mailversand", "N").press("OK");
+        user.message("H9111");
+        user.message("");
+        user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Ausdrucke", "~Rechnung"});
+    });
+    EXPECT_EQ(rows("PERSDAT").at(0).at("USTID"), "ATU12345678");
+    const fs::path xml = einvoice("10000");
+    ASSERT_FALSE(xml.empty());
+    EXPECT_EQ(einvoiceValue(xml, "//ram:ApplicableHeaderTradeSettlement/ram:ApplicableTradeTax/ram:CategoryCode"), "K");
+    EXPECT_EQ(einvoiceValue(xml, "//ram:BuyerTradeParty/ram:SpecifiedTaxRegistration/ram:ID"), "ATU12345678");
+    EXPECT_EQ(einvoiceValue(xml, "//ram:ShipToTradeParty//ram:CountryID"), "AT");
+    EXPECT_EQ(einvoiceValue(xml, "//ram:SpecifiedTradeSettlementHeaderMonetarySummation/ram:TaxTotalAmount"), "0.00");
 }
 
 // After the invoice and a deleted customer, the reorganisation from its menu item with
