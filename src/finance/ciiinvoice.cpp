@@ -2,13 +2,14 @@
 
 #include <pugixml.hpp>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <cctype>
 #include <map>
 #include <set>
 #include <sstream>
 
+#include "xb/number.h"
 #include "xb/text.h"
 
 namespace veq {
@@ -67,7 +68,7 @@ bool prefixed(const std::string& vatId) {
            std::isupper(static_cast<unsigned char>(vatId[1]));
 }
 
-double cents(double v) { return std::round(v * 100) / 100; }
+double cents(double v) { return xb::round(v, 2); }
 
 void address(pugi::xml_node party, const CiiParty& p) {
     pugi::xml_node a = party.append_child("ram:PostalTradeAddress");

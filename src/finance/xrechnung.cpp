@@ -178,8 +178,9 @@ std::string paymentTerms(const PrintedInvoice& p) {
     return t;
 }
 
-std::string documentName(const CiiInvoice& inv) {
-    return (inv.kind == CiiKind::CreditNote ? "der Gutschrift " : "der Rechnung ") + inv.number;
+// "zur Rechnung 10000", "zur Gutschrift 90000".
+std::string toDocument(const CiiInvoice& inv) {
+    return (inv.kind == CiiKind::CreditNote ? "zur Gutschrift " : "zur Rechnung ") + inv.number;
 }
 
 }  // namespace
@@ -233,7 +234,7 @@ void xrechnung() {
         nbox(g<Messages>().wz, g<DialogState>().wnr, static_cast<double>(lines.size()), lines);
     };
     if (!missing.empty()) {
-        std::vector<std::string> lines = {"Die E-Rechnung zu " + documentName(inv) + " wird nicht geschrieben.",
+        std::vector<std::string> lines = {"Die E-Rechnung " + toDocument(inv) + " wird nicht geschrieben.",
                                           "Es fehlt:"};
         for (const std::string& m : missing) lines.push_back(m);
         lines.resize(std::min<std::size_t>(lines.size(), 7));

@@ -310,7 +310,6 @@ bool printRun(CreditVars& v) {
         e.correctedDate = v.rdat;
         e.date = v.datumdf;
         e.dueDate = v.terms.fdat;
-        e.job = v.vorgang;
         e.kdnr = v.kdnr;
         e.walk = c;
         einvoiceAfterPrinting(std::move(e), printStart);

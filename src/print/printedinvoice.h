@@ -20,7 +20,6 @@ struct PrintedInvoice {
     xb::Date correctedDate;
     xb::Date date, dueDate;
     std::string service;       // the service date or period as typed; blank: the invoice date
-    double job = 0;            // the job; 0 when there is none
     std::string kdnr;          // the customer
     double sk1 = 0, sk2 = 0;   // cash discount steps
     xb::Date skdat1, skdat2;

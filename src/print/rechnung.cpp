@@ -411,7 +411,6 @@ bool printRun(InvoiceVars& v) {
     e.date = v.datumdf;
     e.dueDate = v.o.terms.fdat;
     e.service = xb::alltrim(v.leistungdf);
-    e.job = v.vorgang;
     e.kdnr = v.kdnr;
     e.sk1 = v.o.terms.sk1, e.sk2 = v.o.terms.sk2, e.skdat1 = v.o.terms.skdat1, e.skdat2 = v.o.terms.skdat2;
     e.walk = c;

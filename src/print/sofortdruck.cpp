@@ -178,7 +178,6 @@ SofortErgebnis sofortDrucken(SofortParameter& p, const SofortBeleg& s) {
     e.number = r.nummer.nummer;
     e.date = p.datumdf;
     e.dueDate = p.terms.fdat;
-    e.job = s.vorgang;
     e.kdnr = s.kdnr;
     e.sk1 = p.terms.sk1, e.sk2 = p.terms.sk2, e.skdat1 = p.terms.skdat1, e.skdat2 = p.terms.skdat2;
     e.walk = c;

@@ -56,7 +56,7 @@ void position(std::vector<PrintLine>& lines, const std::string& pos, const std::
 
 PrintedInvoice printed(double rate = 19) {
     PrintedInvoice p;
-    p.number = "10000", p.job = 10000, p.kdnr = "1";
+    p.number = "10000", p.kdnr = "1";
     p.date = xb::Date::fromYmd(2026, 12, 19);
     p.dueDate = xb::Date::fromYmd(2027, 1, 2);
     p.walk.mitust = rate > 0 ? "J" : "N";

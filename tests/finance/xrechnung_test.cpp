@@ -1,5 +1,5 @@
 // The e-invoice's file after a printed invoice: written whole into the folder of its
-// path key, or, when the firm, the customer or the job is missing or the folder can't
+// path key, or, when the firm or the customer is missing or the folder can't
 // take it, a message naming why and no file (an older one stays as it was).
 #include "finance/xrechnung.h"
 
@@ -42,7 +42,7 @@ protected:
         ASSERT_TRUE(netopen("PERSDAT", "S", 0, 0, g<Folders>().stpfad));
         PrintedInvoice& p = printedInvoice();
         p = {};
-        p.number = "10000", p.job = 10000, p.kdnr = "1";
+        p.number = "10000", p.kdnr = "1";
         p.date = xb::Date::fromYmd(2026, 12, 19);
         p.dueDate = xb::Date::fromYmd(2027, 1, 2);
         p.walk.al_snetto = 275, p.walk.al_sust = 52.25, p.walk.al_sbrutto = 327.25, p.walk.al_mwst = 19;
