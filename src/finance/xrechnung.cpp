@@ -96,7 +96,8 @@ bool priced(const PrintLine& l) { return l.EPREIS != 0 || l.GPREIS != 0 || l.ZWP
 // The priced lines as printed: a line with a quantity; texts, title sums and
 // percentage lines have none, an alternative position is not billed. In the full
 // layout the prices stand on the breakdown lines below it (wage, material or both,
-// marked "S"), the unit price and total on the last of them; texts may stand between.
+// marked "S"), the unit price and total on the last of them; the position's texts may
+// stand between.
 // A negative price is written as a negative quantity at the positive price.
 std::vector<CiiLine> pricedLines(const std::vector<PrintLine>& printed) {
     std::vector<CiiLine> lines;
@@ -113,13 +114,20 @@ std::vector<CiiLine> pricedLines(const std::vector<PrintLine>& printed) {
         c.quantity = l.MENGE;
         c.netPrice = l.EPREIS;
         c.lineNet = l.GPREIS;
+        // The breakdown ends with its total; the spacer, the next position or a line
+        // priced otherwise (a surcharge, a title's sum) ends the search before one.
+        bool breakdown = false;
         for (std::size_t j = i + 1; j < printed.size(); ++j) {
             const PrintLine& b = printed[j];
             if (b.continuation || b.deleted) continue;
-            if (b.MENGE != 0 || !xb::alltrim(b.POS).empty()) break;
-            if (!priced(b)) continue;
-            if (b.ALT != "S") break;
-            if (b.EPREIS != 0 || b.GPREIS != 0) c.netPrice = b.EPREIS, c.lineNet = b.GPREIS;
+            if (b.MENGE != 0) break;
+            if (priced(b) && b.ALT == "S") {
+                breakdown = true;
+                if (b.EPREIS != 0 || b.GPREIS != 0) c.netPrice = b.EPREIS, c.lineNet = b.GPREIS;
+                if (b.GPREIS != 0) break;
+                continue;
+            }
+            if (breakdown || priced(b) || xb::alltrim(b.ARTTEXT + b.TITEL).empty()) break;
         }
         if (c.netPrice < 0) c.netPrice = -c.netPrice, c.quantity = -c.quantity;
         c.lineNet = cents(c.lineNet);

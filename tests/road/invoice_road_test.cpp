@@ -421,6 +421,8 @@ TEST_F(InvoiceRoad, TheEInvoiceCarriesSurchargeDiscountAndPayment) {
                  allowances = number(sums + "AllowanceTotalAmount");
     EXPECT_NEAR(lines + charges - allowances, 275.50, 0.001) << lines << " + " << charges << " - " << allowances;
     EXPECT_NEAR(allowances, 14.50, 0.001) << "the discount";
+    EXPECT_NEAR(lines, 275.00, 0.001) << "the position as printed, 10 x 27.50";
+    EXPECT_NEAR(charges, 15.00, 0.001) << "the wage surcharge over it";
     EXPECT_NEAR(number(sums + "TaxBasisTotalAmount"), 275.50, 0.001);
     EXPECT_NEAR(number(sums + "TaxTotalAmount"), 52.35, 0.001);
     EXPECT_NEAR(number(sums + "GrandTotalAmount"), 327.85, 0.001);
