@@ -88,6 +88,44 @@ TEST_F(OrderNumbers, ANumberAlreadyRegisteredIsRefused) {
     EXPECT_EQ(register_().size(), 1u);
 }
 
+TEST_F(OrderNumbers, ACounterOnARegisteredNumberProposesTheNextFreeOne) {
+    zaehler("B00017");
+    ASSERT_TRUE(bestellnummerZiehen("B00017", true, "AB", "").ok);
+    ASSERT_TRUE(bestellnummerZiehen("B00018", false, "AB", "").ok);
+    zaehler("B00017");  // set back by hand
+    const Bestellnummer n = bestellnummerZiehen("B00017", true, "AB", "");
+    ASSERT_TRUE(n.ok) << script.transcript();
+    EXPECT_EQ(n.nummer, "B00019");
+    EXPECT_EQ(stand(), "B00020");
+}
+
+TEST_F(OrderNumbers, ASuccessorBeyondFifteenPlacesIsRefused) {
+    struct Fall {
+        std::string stand, getippt;
+        bool ok;
+        std::string danach;
+    };
+    const Fall faelle[] = {
+        {"99999999999999", "", true, "100000000000000"},    // fourteen nines: the successor fits
+        {"999999999999999", "", false, "999999999999999"},  // fifteen: it would be cut to an old number
+        {"17", "999999999999999", false, "17"},             // typed above the counter
+        {"B00017", "999999999999999", true, "B00017"},      // typed below the counter, which stays
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.stand + " " + f.getippt);
+        zaehler(f.stand);
+        script.message("");
+        const Bestellnummer n = bestellnummerZiehen(f.getippt.empty() ? f.stand : f.getippt, f.getippt.empty(), "AB", "");
+        EXPECT_EQ(n.ok, f.ok);
+        EXPECT_EQ(stand(), f.danach);
+        if (!f.ok) {
+            EXPECT_NE(script.transcript().find("keine Nummer mehr in 15 Stellen"), std::string::npos);
+            EXPECT_TRUE(register_().empty()) << "no entry for a refused number";
+        }
+        if (f.ok) bestellnummerZurueckgeben(n);
+    }
+}
+
 TEST_F(OrderNumbers, ACounterHeldElsewhereSpendsNoNumber) {
     zaehler("B00017");
     dbf::workspace().area(area::FIKONST9).close();
