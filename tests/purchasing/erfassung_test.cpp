@@ -215,6 +215,29 @@ TEST_F(Capture, ARegisteredNumberTypedOpensThatOrderAgainAndARefusedOneAsksAgain
     EXPECT_EQ(rows("BESTELL", g<Folders>().stpfad).size(), 1u);
 }
 
+TEST_F(Capture, AnUnreadableOrderNumberIndexIsBuiltAgain) {
+    script.dialog("H1900").key(Esc);
+    bestell3n();
+    const fs::path ordner = os::native(g<Folders>().veqpfad);
+    const auto before = fs::last_write_time(ordner / "BESTELL2.NTX");
+    {
+        std::ofstream damaged(ordner / "BESTELL1.NTX", std::ios::binary | std::ios::trunc);
+        damaged << "kaputt";
+    }
+    script.dialog("H1900").type("lieferer", "GR").press("OK");
+    auto& w = script.dialog("Bestellerfassung");
+    w.check([&](ui::Dialog&) {
+        EXPECT_GT(fs::file_size(ordner / "BESTELL1.NTX"), 1000u) << "built again";
+        EXPECT_EQ(fs::last_write_time(ordner / "BESTELL2.NTX"), before) << "a sound index is left as it is";
+    });
+    neueZeile(w, script, "4", "K1");
+    w.press("OK");
+    script.dialog("H1910").type("antwort", "N").key(Enter);
+    bestell3n();
+    ended();
+    EXPECT_EQ(lines("BESTELL"), (std::vector<std::string>{"1 100 K1 4.00 []"}));
+}
+
 TEST_F(Capture, TheWindowsKeysAreItsBindingsAndCellEditsKeepTheMasksRules) {
     script.dialog("H1900").type("lieferer", "GR").press("OK");
     auto& w = script.dialog("Bestellerfassung");
