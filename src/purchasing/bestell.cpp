@@ -396,9 +396,7 @@ void uglDatei(BestellVars& v) {
     gl.text(3, 5, "UGL-Ausgabedatei");
     gl.get(3 + g<Workstation>().hz, 23, ui::anchor(datafile, "datafile"));
     if (!ReadGui(gl, ds.titelzeile)) return;
-    const std::string datei = uglDateiname(datafile, ordner);
-    const std::string fehler = uglExport(datei, v.ugl);
-    if (!fehler.empty()) melde(fehler, "Eine frühere Datei dieses Namens bleibt unverändert");
+    uglAusgeben(uglDateiname(datafile, ordner), v.ugl);
 }
 
 // A drawn number given back on every way out of the run, unless a list went out with it.

@@ -85,6 +85,33 @@ TEST_F(OrderRun, EverySupplierOfTheDocumentGetsHisListAndFile) {
     EXPECT_EQ(rows("BESTELL", g<Folders>().stpfad).size(), 1u);
 }
 
+TEST_F(OrderRun, TheUglHeadSaysTheListKindAndOnlyAnAddressGivenIsSent) {
+    struct Fall {
+        const char *lanfrage, *ladr, *art;
+        bool adresse;
+    };
+    const Fall faelle[] = {
+        {"B", "B", "BE", true},    // an order to the office
+        {"A", "L", "AN", false},   // an enquiry with an empty address field
+        {"S", "N", "AN", false},   // another list without address
+    };
+    int nummer = 17;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::string(f.lanfrage) + f.ladr);
+        script.dialog("H2750").type("lieferer", "AB").type("uglabfrage", "J").type("lanfrage", f.lanfrage).type("ladr", f.ladr).press("OK");
+        if (std::string(f.ladr) != "N") script.dialog("H2753").press("OK");
+        gedruckt(true);
+        script.dialog("H2751").type("antwort", "N").key(ui::key::Enter);
+        run();
+        const fs::path file =
+            fs::path(os::native(g<Folders>().uglpfad)) / "AB" / ("Bestellung_B000" + std::to_string(nummer++) + ".ugl");
+        ASSERT_TRUE(fs::exists(file));
+        const std::string bytes = datei(file);
+        EXPECT_EQ(bytes.substr(23, 2), f.art);
+        EXPECT_EQ(bytes.find("\r\nADR") != std::string::npos, f.adresse);
+    }
+}
+
 TEST_F(OrderRun, OneSupplierChosenAndANumberPerList) {
     SetUpRecorder();
     script.dialog("H2750").type("lieferer", "CD").type("ntdf1", "Bitte bis Freitag liefern").press("OK");
