@@ -229,6 +229,7 @@ Bestellnummer bestellnummerErfassen(std::string_view getippt, bool vorschlagBeha
             Bestellnummer n;
             n.ok = n.vorhanden = true;
             n.nummer = nummer;
+            n.kommission = fieldText(*reg, "KOMMISSION");
             return n;
         }
     }

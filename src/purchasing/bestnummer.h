@@ -28,6 +28,7 @@ struct Bestellnummer {
     bool vorgerueckt = false;  // the counter moved for this number
     bool eingetragen = false;  // the register holds an entry for it
     bool vorhanden = false;    // an order the register held already, opened again: nothing drawn
+    std::string kommission;    // the commission the register holds for such an order
 };
 
 // Draws the number of an order list for supplier `lkz` ("99": all, registered blank)

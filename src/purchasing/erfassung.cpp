@@ -445,6 +445,8 @@ std::optional<Bestellnummer> eingabe(Erfassungskontext& e) {
             bestellnummerErfassen(xb::alltrim(o.bestnrdf), behalten, lkz == "  " ? "99" : lkz, o.komm);
         if (!n.ok) continue;
         o.bestnrdf = xb::padr(n.nummer, 15);
+        // An order opened again keeps its commission unless another one was typed.
+        if (n.vorhanden && xb::alltrim(o.komm).empty()) o.komm = xb::padr(n.kommission, 35);
         return n;
     }
 }

@@ -177,7 +177,7 @@ TEST_F(Capture, ACancelSpendsNothingAndAnotherWorkstationsTableEndsTheCapture) {
 }
 
 TEST_F(Capture, ARegisteredNumberTypedOpensThatOrderAgainAndARefusedOneAsksAgain) {
-    script.dialog("H1900").type("lieferer", "GR").press("OK");
+    script.dialog("H1900").type("lieferer", "GR").type("komm", "Neubau Meier").press("OK");
     auto& w = script.dialog("Bestellerfassung");
     neueZeile(w, script, "4", "K1");
     w.press("OK");
@@ -191,6 +191,7 @@ TEST_F(Capture, ARegisteredNumberTypedOpensThatOrderAgainAndARefusedOneAsksAgain
     auto& w2 = script.dialog("Bestellerfassung");
     w2.check([](ui::Dialog& d) {
         EXPECT_NE(d.dump().find("Bestellung 1 "), std::string::npos);
+        EXPECT_NE(d.dump().find("Kommission Neubau Meier"), std::string::npos) << "its commission kept";
         EXPECT_GE(ui::headless::findItem(d, "oBrowse")->source->lastPos(), 0) << "its line is there";
     });
     neueZeile(w2, script, "9", "Z9");
@@ -202,7 +203,9 @@ TEST_F(Capture, ARegisteredNumberTypedOpensThatOrderAgainAndARefusedOneAsksAgain
     EXPECT_EQ(lines("BESTELL"), (std::vector<std::string>{"1 100 K1 4.00 []", "1 200 Z9 9.00 []"}));
     EXPECT_EQ(stand(), "2");
     EXPECT_EQ(rows("BESTELL", g<Folders>().stpfad).size(), 1u);
-    EXPECT_EQ(rows("BESTELLS", g<Folders>().stpfad).size(), 1u);
+    const auto bestells = rows("BESTELLS", g<Folders>().stpfad);
+    ASSERT_EQ(bestells.size(), 1u);
+    EXPECT_EQ(bestells[0].at("KOMMISSION"), "Neubau Meier");
 
     // A number that can't be had: told, and the entry dialog asked again.
     script.dialog("H1900").type("lieferer", "GR").type("bestnrdf", "999999999999999").press("OK");
