@@ -219,8 +219,9 @@ TEST_F(OrderTableList, AYearFilesOrderPrintsWithTheFormOfItsListKind) {
 TEST_F(OrderTableList, TheCopiesReachAPrinterAndAPdfHoldsTheListOnce) {
     {
         dbf::WorkArea& d = dbf::workspace().select(area::DRUCKTAB);
-        if (!d.used())
+        if (!d.used()) {
             ASSERT_TRUE(netopen("drucktab", "S", 1, g<Network>().netdf, g<Folders>().druckpfad, {"drucktab"}));
+        }
         ASSERT_TRUE(d.appendBlank());
         d.fieldPut("DRUCKNAME", xb::Value(std::string("LASER")));
         d.fieldPut("EDR", xb::Value(std::string("laser-1")));
