@@ -144,6 +144,19 @@ bool eingetragen(dbf::WorkArea& reg, const std::string& nummer) {
     return reg.seek(xb::Value(xb::padr(xb::upper(nummer), 15))) && xb::upper(xb::alltrim(fieldText(reg, "BESTNR"))) == nummer;
 }
 
+// The first number from `nummer` on that the register does not hold: a counter that
+// stands on a registered number (set back, or passed by a number typed ahead) proposes
+// the next free one. `nummer` itself when no successor fits.
+std::string frei(dbf::WorkArea& reg, std::string nummer) {
+    for (std::string n = nummer; eingetragen(reg, n);) {
+        const std::optional<std::string> weiter = nachfolger(n);
+        if (!weiter) return nummer;
+        n = *weiter;
+        nummer = n;
+    }
+    return nummer;
+}
+
 }  // namespace
 
 std::optional<std::string> bestellnummerVorschlag() {
@@ -157,8 +170,10 @@ std::optional<std::string> bestellnummerVorschlag() {
             if (!netopen(z.table, "S", 0, g<Network>().netdf, g<Folders>().stpfad) || !a.used()) return std::nullopt;
         }
         a.goTop();
-        if (a.eof()) return "1";
-        return stand(a, z.field);
+        const std::string nummer = a.eof() ? std::string("1") : stand(a, z.field);
+        const bool registerDa = os::isFile(netpath("bestell", g<Folders>().stpfad) + ".DBF");
+        dbf::WorkArea* reg = registerDa ? register_() : nullptr;
+        return reg ? frei(*reg, nummer) : nummer;
     } catch (const dbf::Error& e) {
         melde("Die Bestellparameter sind nicht lesbar: " + std::string(e.what()), "Die Materialbestellung wird beendet");
         return std::nullopt;
@@ -187,13 +202,7 @@ Bestellnummer bestellnummerZiehen(std::string_view vorschlag, bool vorschlagBeha
         melde("Das Bestellregister BESTELL ist nicht zugänglich", "Es wird keine Bestellnummer vergeben");
         return n;
     }
-    // A counter that stands on a registered number (set back, or passed by a number typed
-    // ahead) proposes the next free one.
-    while (vorschlagBehalten && eingetragen(*reg, n.nummer)) {
-        const std::optional<std::string> weiter = nachfolger(n.nummer);
-        if (!weiter) break;
-        n.nummer = *weiter;
-    }
+    if (vorschlagBehalten) n.nummer = frei(*reg, n.nummer);
     if (eingetragen(*reg, n.nummer)) {
         melde("Die Bestellnummer " + n.nummer + " ist schon vergeben", "Bitte eine andere Nummer wählen");
         return n;

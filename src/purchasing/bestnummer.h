@@ -16,7 +16,8 @@
 
 namespace veq {
 
-// The number an order list proposes: the counter as it stands ("1" while it is blank).
+// The number an order list proposes: the counter as it stands ("1" while it is blank),
+// or the next number after it the order register does not hold.
 // None, after a message, when the counter cannot be read (its table missing, damaged
 // or held).
 std::optional<std::string> bestellnummerVorschlag();

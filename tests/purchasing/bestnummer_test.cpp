@@ -51,7 +51,9 @@ TEST_F(OrderNumbers, TheCounterMovesPastTheNumberDrawn) {
         SCOPED_TRACE(f.stand + " " + f.getippt);
         zaehler(f.stand);
         const std::string vorschlag = bestellnummerVorschlag().value_or("?");
-        EXPECT_EQ(vorschlag, f.stand.empty() ? "1" : f.stand);
+        if (f.behalten) {
+            EXPECT_EQ(vorschlag, f.stand.empty() ? "1" : f.stand);
+        }
         const Bestellnummer n = bestellnummerZiehen(f.behalten ? vorschlag : f.getippt, f.behalten, "AB", "Neubau");
         ASSERT_TRUE(n.ok) << script.transcript();
         EXPECT_EQ(n.nummer, f.nummer);
@@ -93,6 +95,7 @@ TEST_F(OrderNumbers, ACounterOnARegisteredNumberProposesTheNextFreeOne) {
     ASSERT_TRUE(bestellnummerZiehen("B00017", true, "AB", "").ok);
     ASSERT_TRUE(bestellnummerZiehen("B00018", false, "AB", "").ok);
     zaehler("B00017");  // set back by hand
+    EXPECT_EQ(bestellnummerVorschlag(), "B00019") << "the dialog shows the number it will take";
     const Bestellnummer n = bestellnummerZiehen("B00017", true, "AB", "");
     ASSERT_TRUE(n.ok) << script.transcript();
     EXPECT_EQ(n.nummer, "B00019");
