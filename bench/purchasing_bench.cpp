@@ -23,6 +23,7 @@ static const int kUnbuffered = std::setvbuf(stdout, nullptr, _IONBF, 0);
 #include "purchasing/jahresdatei.h"
 #include "purchasing/ugl.h"
 #include "registration.h"
+#include "syncs.h"
 #include "state/actions.h"
 #include "state/areas.h"
 #include "state/document.h"
@@ -153,10 +154,12 @@ int run(int articles) {
         script.dialog("H2750").type("eka", "L").press("OK");  // each supplier his own articles
         for (int s = 0; s < suppliers; ++s) script.message("H9001");
         script.dialog("H2751").type("antwort", "N").key(ui::key::Enter);
+        const SyncsSince syncs;
         const double lists = millis([] { callAction("bestell"); });
         setReportRuntime(before);
         std::printf("order_lists_20 %.0f ms (5000 lines, %d suppliers, %d articles, %d lists)\n", lists, suppliers,
                     articles, recorder.runs);
+        syncs.print("order_lists_20");
     }
 
     dokument(1000, 1);
@@ -164,8 +167,10 @@ int run(int articles) {
     script.message("H9001");
     script.preview().close();
     script.dialog("H2751").type("antwort", "N").key(ui::key::Enter);
+    const SyncsSince pdfSyncs;
     const double pdf = millis([] { callAction("bestell"); });
     std::printf("order_pdf_1000 %.0f ms (one list of 1000 lines)\n", pdf);
+    pdfSyncs.print("order_pdf_1000");
 
     bestelltabelle(200, 1000);
     script.dialog("H2750").type("bestnrdf", "B100").type("lieferer", "AX").type("uglabfrage", "J").press("OK");
@@ -173,8 +178,10 @@ int run(int articles) {
     script.preview().close();
     script.dialog("H2752").key(ui::key::Enter);
     script.dialog("H2751").type("antwort", "N").key(ui::key::Enter);
+    const SyncsSince listeSyncs;
     const double liste = millis([] { callAction("bestelln"); });
     std::printf("order_list_1000_of_200000 %.0f ms (print pair, UGL file, PDF)\n", liste);
+    listeSyncs.print("order_list_1000_of_200000");
 
     // A 2,000-line offer of the job taken into a new order of this year's year file, which
     // holds a busy year's 200,000 lines with their indexes (an order of some 250,000,
@@ -205,8 +212,10 @@ int run(int articles) {
     }
     script.dialog("H1920").type("nummerdf", "10000").type("bestnrdf", "N1").type("lieferer", "AX").press("OK");
     script.dialog("H2751").type("antwort", "N").key(ui::key::Enter);
+    const SyncsSince erfassungSyncs;
     const double erfassung = millis([] { callAction("bestella"); });
     std::printf("material_capture_2000 %.0f ms (a 2000-line offer into an order of the year file)\n", erfassung);
+    erfassungSyncs.print("material_capture_2000");
 
     uglPufferOeffnen();
     UglLauf lauf;
@@ -217,8 +226,10 @@ int run(int articles) {
     uglausende();
     const std::string file = g<Folders>().uglpfad + "bench.ugl";
     std::string fehler;
+    const SyncsSince uglSyncs;
     const double ugl = millis([&] { fehler = uglExport(file, lauf); });
     std::printf("ugl_export_10000 %.1f ms (10000 records)\n", ugl);
+    uglSyncs.print("ugl_export_10000");
     if (!fehler.empty()) std::fprintf(stderr, "%s\n", fehler.c_str());
     if (!script.done()) std::fprintf(stderr, "%s\n", script.transcript().c_str());
     return 0;

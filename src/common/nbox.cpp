@@ -1,5 +1,6 @@
 #include "common/nbox.h"
 
+#include "common/enginetext.h"
 #include "common/keys.h"
 #include "dbf/workspace.h"
 #include "state/dialogstate.h"
@@ -25,8 +26,11 @@ bool nbox(double p_wz, std::string_view p_wnr, double nzahl, const std::vector<s
     box.wait = p_wz;
     box.font = g<Workstation>().textfont1;
     box.lines.push_back(std::string(80, ' ') + std::string(p_wnr) + std::string(3, ' '));
-    // A line the caller did not pass goes to the box as not given: empty.
-    for (int i = 0; i < n; ++i) box.lines.push_back(i < static_cast<int>(lines.size()) ? lines[static_cast<std::size_t>(i)] : std::string());
+    // A line the caller did not pass goes to the box as not given: empty. A reason of
+    // the table engine a line quotes is shown in German.
+    for (int i = 0; i < n; ++i)
+        box.lines.push_back(i < static_cast<int>(lines.size()) ? germanEngineText(lines[static_cast<std::size_t>(i)])
+                                                               : std::string());
     const bool result = ui::backend().messageBox(box);
     if (lOk) *lOk = result;
     return true;

@@ -10,7 +10,7 @@
 namespace veq {
 
 // Shows the first `nzahl` (1 to 7) of `lines` under the id line (80 blanks, the help
-// id, 3 blanks) and answers true; any other `nzahl` shows nothing. The message box's
+// id, 3 blanks), a reason of the table engine in them in German, and answers true; any other `nzahl` shows nothing. The message box's
 // own answer goes to `*lOk` when the caller passes one.
 bool nbox(double p_wz, std::string_view p_wnr, double nzahl, const std::vector<std::string>& lines = {},
           bool* lOk = nullptr);

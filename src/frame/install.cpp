@@ -74,10 +74,12 @@ void fikonst2(dbf::WorkArea& a) {
 }
 
 // The order parameters: text lines go with the orders; no UGL file, no delivery address
-// unless asked for; the counter blank, so that the first order is number 1.
+// unless asked for; the counter blank, so that the first order is number 1. Each
+// supplier's list orders his own articles (a list to all suppliers would otherwise give
+// each of them the whole job).
 void fikonst9(dbf::WorkArea& a) {
     switchesOff(a);
-    putText(a, "EKA", "A");
+    putText(a, "EKA", "L");
     putText(a, "UGLTEXT", "J");
 }
 

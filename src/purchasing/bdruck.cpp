@@ -181,8 +181,7 @@ void drucken(Erfassungsdruck& e, std::string lanfrage, const std::string& druckf
             if (e.uglabfrage == "J") {
                 const std::string datei =
                     uglDateiname("Bestellung_" + xb::alltrim(e.bestnrdf), g<Folders>().uglpfad);
-                if (const std::string fehler = uglExport(datei, v.ugl); !fehler.empty())
-                    nbox(g<Messages>().wz, g<DialogState>().wnr, 1, {fehler});
+                uglAusgeben(datei, v.ugl);
             }
             if (g<FirmSettings>().bn == "J" && !g<Messages>().bs) bestellnummerVerbuchen(e.bestnrdf, v.lkz, e.komm);
             if (status) *status = true;

@@ -266,7 +266,8 @@ bool dialog(BestellVars& v, LieferKennung& k) {
         gl.get(20 + hz, 30, ui::anchor(g<PrintOptions>().drucker1, "drucker1"), "!!!!!!!!");
     }
     gl.text(20, drucker ? 65 : 5, "Druckanzahl");
-    gl.get(20 + hz, drucker ? 80 : 20, ui::anchor(v.kopiezahl, "kopiezahl"), "99");
+    // One copy at least: a list of no copies would spend its number unprinted.
+    gl.get(20 + hz, drucker ? 80 : 20, ui::anchor(v.kopiezahl, "kopiezahl"), "99").withValid(within(v.kopiezahl, 1, 99));
     gl.text(21.5, 5, "Auf Wunsch Eingabe von max. vier Bestellungsnachtextzeilen");
     for (std::size_t n = 0; n < 4; ++n)
         gl.get(23 + 1.5 * static_cast<double>(n) + hz, 5, ui::anchor(v.ntdf1x[n], "ntdf1" + std::to_string(n + 1)));
@@ -279,6 +280,20 @@ bool dialog(BestellVars& v, LieferKennung& k) {
     const bool ok = ReadGuiPGDNunfit(gl, ds.titelzeile);
     if (v.bestnrdf != vorschlag) v.bestnrVorschlag = false;
     return ok;
+}
+
+// All suppliers with the article set of all suppliers: every list would order the whole
+// job, the other suppliers' articles too. Asked before; true when the user wants it so.
+bool alleArtikelJedemLieferer() {
+    DialogState& ds = g<DialogState>();
+    ds.wnr = "H2756";
+    melde("Bei Bestell-LKZ 99 (alle Lieferer) und Artikelart A bestellt jede Liste alle Artikel des Auftrags",
+          "Artikelart L bestellt bei jedem Lieferer nur seine Artikel");
+    std::string antwort = "N";
+    const bool ja = askAgain(antwort, "Trotzdem so ausgeben J/N", 3 + g<Workstation>().hz, 34, ds.titelzeile) &&
+                    antwort == "J";
+    ds.wnr = "H2750";
+    return ja;
 }
 
 // What the confirmed dialog must hold before a list is made; told when it does not.
@@ -309,7 +324,7 @@ bool vollstaendig(const BestellVars& v, const LieferKennung& k) {
         melde("Für eine sonstige Liste bitte ein Formular angeben");
         return false;
     }
-    return true;
+    return v.lieferer != "99" || v.eka != "A" || alleArtikelJedemLieferer();
 }
 
 // The list kind as confirmed: its title and the UGL head's kind.
@@ -381,12 +396,10 @@ void uglDatei(BestellVars& v) {
     gl.text(3, 5, "UGL-Ausgabedatei");
     gl.get(3 + g<Workstation>().hz, 23, ui::anchor(datafile, "datafile"));
     if (!ReadGui(gl, ds.titelzeile)) return;
-    const std::string datei = uglDateiname(datafile, ordner);
-    const std::string fehler = uglExport(datei, v.ugl);
-    if (!fehler.empty()) melde(fehler, "Eine frühere Datei dieses Namens bleibt unverändert");
+    uglAusgeben(uglDateiname(datafile, ordner), v.ugl);
 }
 
-// A drawn number given back when its list was not put out, on every way out.
+// A drawn number given back on every way out of the run, unless a list went out with it.
 class Nummer {
 public:
     Bestellnummer n;
@@ -447,12 +460,12 @@ bool bestellListen(BestellVars& v, const LieferKennung& k) {
         const Listenlauf l = bestell1(v);
         if (l.ergebnis == Listenlauf::Ergebnis::Fehler || l.ergebnis == Listenlauf::Ergebnis::Abgebrochen) return false;
         if (l.ergebnis == Listenlauf::Ergebnis::Ausgegeben) {
-            v.ausgegeben = true;
+            // A list went out with the number: it stays spent, however the run ends.
+            v.ausgegeben = nummer.behalten = true;
             if (v.uglabfrage == "J") uglDatei(v);
         }
         if (v.allart == "J") break;
     }
-    nummer.behalten = v.ausgegeben;
     if (zaehlen && v.ausgegeben) {
         if (const auto next = bestellnummerVorschlag()) v.bestnrdf = xb::padr(*next, 15), v.bestnrVorschlag = true;
     }

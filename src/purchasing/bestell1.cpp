@@ -27,7 +27,8 @@ namespace {
 double gesamt(const Quellzeile& z, double menge) { return xb::round(z.npreis / (z.pe == 0 ? 1 : z.pe) * menge, 2); }
 
 std::string bezeichnung(const Quellzeile& z) {
-    return "Zeile " + xb::alltrim(xb::str(z.apos, 6, 0)) + " (" + xb::alltrim(z.artsch) + ")";
+    const std::string artikel = xb::alltrim(z.artsch);
+    return "Zeile " + xb::alltrim(xb::str(z.apos, 6, 0)) + (artikel.empty() ? "" : " (" + artikel + ")");
 }
 
 // The print lines and UGL positions of the lines the list takes.
@@ -47,7 +48,7 @@ struct Walk : Zeilenziel {
     void titelanfang(const Quellzeile& z) override {
         leer();
         titel("Titel " + xb::alltrim(z.teil) + " " + z.arttext1, z);
-        if (v.ugltext == "J") ugltaus(v.ugl, z.arttext1, z.arttext2);
+        if (v.ugltext == "J") ugltaus(v.ugl, z.arttext1, z.arttext2, bezeichnung(z));
     }
     void titelende(const Quellzeile& z) override {
         titel("Ende Titel " + xb::alltrim(z.teil) + " " + z.arttext1, z);
@@ -55,7 +56,7 @@ struct Walk : Zeilenziel {
     }
     void textzeile(const Quellzeile& z) override {
         titel(" " + xb::alltrim(z.teil) + " " + z.arttext1, z);
-        ugltaus(v.ugl, z.arttext1, z.arttext2);
+        ugltaus(v.ugl, z.arttext1, z.arttext2, bezeichnung(z));
     }
     void artikel(const Quellzeile& z, double menge, bool nummer, bool mitArtikel) override {
         Druckzeile d;

@@ -158,14 +158,7 @@ bool bestelltabelleOeffnen() {
             melde(fehler);
             return false;
         }
-        z.clearIndexes();
-        for (auto [index, schluessel] : {std::pair{"BESTELL1", "bestnr+aposstr"}, {"BESTELL2", "lkz+bestnr+aposstr"}}) {
-            const std::string ntx = netpath(index, ordner) + ".NTX";
-            if (!os::isFile(ntx)) z.createIndex(os::native(ntx), schluessel);
-        }
-        z.clearIndexes();
-        z.addIndex(os::native(netpath("BESTELL1", ordner) + ".NTX"));
-        z.addIndex(os::native(netpath("BESTELL2", ordner) + ".NTX"));
+        bestellindexe(z, ordner, {{"BESTELL1", "bestnr+aposstr"}, {"BESTELL2", "lkz+bestnr+aposstr"}});
         z.setOrder(1);
         return true;
     } catch (const dbf::Error& e) {

@@ -36,7 +36,7 @@ bool bestellArtikelOeffnen();
 
 // The order table BESTELL of the data folder, made from its layout when missing, opened
 // exclusive into the order-line area in the order of its order-number index (BESTELL1,
-// then BESTELL2; each built only when missing) and brought to today's layout. False,
+// then BESTELL2; each built only when missing or unreadable) and brought to today's layout. False,
 // after a message, when it is damaged or another workstation holds it.
 bool bestelltabelleOeffnen();
 

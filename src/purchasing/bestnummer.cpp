@@ -128,9 +128,33 @@ bool eintragSchreiben(dbf::WorkArea& reg, const std::string& nummer, bool neu, s
     return geschrieben;
 }
 
+// An order number has 15 places.
+constexpr long kStellen = 15;
+
+// The number after `nummer`; none when it no longer fits the places of a number (cut to
+// them it would run back into old numbers).
+std::optional<std::string> nachfolger(const std::string& nummer) {
+    std::string n = rnwandel(nummer);
+    if (xb::len(n) > kStellen) return std::nullopt;
+    return n;
+}
+
 bool eingetragen(dbf::WorkArea& reg, const std::string& nummer) {
     reg.setOrder(1);
     return reg.seek(xb::Value(xb::padr(xb::upper(nummer), 15))) && xb::upper(xb::alltrim(fieldText(reg, "BESTNR"))) == nummer;
+}
+
+// The first number from `nummer` on that the register does not hold: a counter that
+// stands on a registered number (set back, or passed by a number typed ahead) proposes
+// the next free one. `nummer` itself when no successor fits.
+std::string frei(dbf::WorkArea& reg, std::string nummer) {
+    for (std::string n = nummer; eingetragen(reg, n);) {
+        const std::optional<std::string> weiter = nachfolger(n);
+        if (!weiter) return nummer;
+        n = *weiter;
+        nummer = n;
+    }
+    return nummer;
 }
 
 }  // namespace
@@ -146,8 +170,10 @@ std::optional<std::string> bestellnummerVorschlag() {
             if (!netopen(z.table, "S", 0, g<Network>().netdf, g<Folders>().stpfad) || !a.used()) return std::nullopt;
         }
         a.goTop();
-        if (a.eof()) return "1";
-        return stand(a, z.field);
+        const std::string nummer = a.eof() ? std::string("1") : stand(a, z.field);
+        const bool registerDa = os::isFile(netpath("bestell", g<Folders>().stpfad) + ".DBF");
+        dbf::WorkArea* reg = registerDa ? register_() : nullptr;
+        return reg ? frei(*reg, nummer) : nummer;
     } catch (const dbf::Error& e) {
         melde("Die Bestellparameter sind nicht lesbar: " + std::string(e.what()), "Die Materialbestellung wird beendet");
         return std::nullopt;
@@ -167,7 +193,7 @@ Bestellnummer bestellnummerZiehen(std::string_view vorschlag, bool vorschlagBeha
         melde("Die Bestellung hat keine Bestellnummer", "Bitte eine Nummer eingeben");
         return n;
     }
-    if (xb::len(n.nummer) > 15) {
+    if (xb::len(n.nummer) > kStellen) {
         melde("Die Bestellnummer " + n.nummer + " ist länger als 15 Zeichen", "Bitte eine kürzere Nummer eingeben");
         return n;
     }
@@ -176,8 +202,16 @@ Bestellnummer bestellnummerZiehen(std::string_view vorschlag, bool vorschlagBeha
         melde("Das Bestellregister BESTELL ist nicht zugänglich", "Es wird keine Bestellnummer vergeben");
         return n;
     }
+    if (vorschlagBehalten) n.nummer = frei(*reg, n.nummer);
     if (eingetragen(*reg, n.nummer)) {
         melde("Die Bestellnummer " + n.nummer + " ist schon vergeben", "Bitte eine andere Nummer wählen");
+        return n;
+    }
+    const bool vorruecken = belegnummernVergleich(n.nummer, stand(*satz, zaehler.feld())) >= 0;
+    const std::optional<std::string> naechste = nachfolger(n.nummer);
+    if (vorruecken && !naechste) {
+        melde("Nach der Bestellnummer " + n.nummer + " hat keine Nummer mehr in 15 Stellen Platz",
+              "Bitte eine kürzere Nummer wählen oder den Zähler in den Bestellparametern neu setzen");
         return n;
     }
     if (!eintragSchreiben(*reg, n.nummer, true, lkz, komm, std::nullopt)) {
@@ -186,13 +220,29 @@ Bestellnummer bestellnummerZiehen(std::string_view vorschlag, bool vorschlagBeha
         return n;
     }
     n.eingetragen = true;
-    if (belegnummernVergleich(n.nummer, stand(*satz, zaehler.feld())) >= 0) {
-        satz->fieldPut(zaehler.feld(), xb::Value(rnwandel(n.nummer)));
+    if (vorruecken) {
+        satz->fieldPut(zaehler.feld(), xb::Value(*naechste));
         satz->commit();
         n.vorgerueckt = true;
     }
     n.ok = true;
     return n;
+}
+
+Bestellnummer bestellnummerErfassen(std::string_view getippt, bool vorschlagBehalten, std::string_view lkz,
+                                    std::string_view komm) {
+    if (!vorschlagBehalten) {
+        const KeepSelected keep;
+        const std::string nummer = xb::upper(xb::alltrim(getippt));
+        if (dbf::WorkArea* reg = register_(); reg && !nummer.empty() && eingetragen(*reg, nummer)) {
+            Bestellnummer n;
+            n.ok = n.vorhanden = true;
+            n.nummer = nummer;
+            n.kommission = fieldText(*reg, "KOMMISSION");
+            return n;
+        }
+    }
+    return bestellnummerZiehen(getippt, vorschlagBehalten, lkz, komm);
 }
 
 Bestellnummer bestellnummerVerbuchen(std::string_view nummer, std::string_view lkz, std::string_view komm,
@@ -217,9 +267,14 @@ Bestellnummer bestellnummerVerbuchen(std::string_view nummer, std::string_view l
         eintragSchreiben(*reg, n, false, lkz, komm, umsatz);
     }
     if (vorruecken && !n.empty() && belegnummernVergleich(n, stand(*satz, zaehler.feld())) >= 0) {
-        satz->fieldPut(zaehler.feld(), xb::Value(rnwandel(n)));
-        satz->commit();
-        b.vorgerueckt = true;
+        if (const std::optional<std::string> naechste = nachfolger(n)) {
+            satz->fieldPut(zaehler.feld(), xb::Value(*naechste));
+            satz->commit();
+            b.vorgerueckt = true;
+        } else {
+            melde("Nach der Bestellnummer " + n + " hat keine Nummer mehr in 15 Stellen Platz",
+                  "Der Zähler bleibt stehen; bitte in den Bestellparametern neu setzen");
+        }
     }
     b.ok = true;
     return b;

@@ -8,15 +8,16 @@
 // that two workstations printing at once get two numbers. A number at or above the
 // counter (the text before the trailing digits first, then the digits by value)
 // moves the counter past it (rnwandel); the register entry is written in the same step.
-// A number the register holds is refused. When nothing of the list was put out, the
-// number is given back.
+// A number the register holds is refused, except by a capture, which opens that order
+// again. When nothing of the list was put out, the number is given back.
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace veq {
 
-// The number an order list proposes: the counter as it stands ("1" while it is blank).
+// The number an order list proposes: the counter as it stands ("1" while it is blank),
+// or the next number after it the order register does not hold.
 // None, after a message, when the counter cannot be read (its table missing, damaged
 // or held).
 std::optional<std::string> bestellnummerVorschlag();
@@ -27,14 +28,24 @@ struct Bestellnummer {
     std::string vorher;      // the counter before the draw
     bool vorgerueckt = false;  // the counter moved for this number
     bool eingetragen = false;  // the register holds an entry for it
+    bool vorhanden = false;    // an order the register held already, opened again: nothing drawn
+    std::string kommission;    // the commission the register holds for such an order
 };
 
 // Draws the number of an order list for supplier `lkz` ("99": all, registered blank)
 // and commission `komm`: the proposal kept takes the counter, a typed `vorschlag`
-// itself. Refused, with a message, when the counter or the register is not to be had,
-// the number is blank, or the register holds it already.
+// itself; a kept proposal the register holds moves on to the next free number. Refused,
+// with a message, when the counter or the register is not to be had, the number is
+// blank, the register holds it already, or the counter would have to move past it and
+// its successor does not fit the 15 places.
 Bestellnummer bestellnummerZiehen(std::string_view vorschlag, bool vorschlagBehalten, std::string_view lkz,
                                   std::string_view komm);
+
+// The number of a capture's entry dialog: a typed number the register holds is that
+// order, opened again to be continued, corrected or printed (`vorhanden`, nothing drawn,
+// nothing to give back); any other number is drawn as bestellnummerZiehen draws it.
+Bestellnummer bestellnummerErfassen(std::string_view getippt, bool vorschlagBehalten, std::string_view lkz,
+                                    std::string_view komm);
 
 // Books a number an order was put out with that was not drawn here (the capture's own
 // number): the counter moved past it when it is at or above the counter, its register

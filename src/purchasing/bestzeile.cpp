@@ -3,8 +3,12 @@
 #include <functional>
 
 #include "common/workareas.h"
+#include "data/netfunkt.h"
+#include "dbf/error.h"
 #include "dbf/tablechange.h"
 #include "dbf/workspace.h"
+#include "os/filetools.h"
+#include "os/path.h"
 #include "state/network.h"
 #include "tables/dateineu.h"
 #include "tables/stamsatz.h"
@@ -100,6 +104,30 @@ std::string bestellzeilenErweitern(dbf::WorkArea& zeile) {
     zeile.setOrder(order);
     zeile.goTop();
     return {};
+}
+
+void bestellindexe(dbf::WorkArea& z, const std::string& ordner,
+                   const std::vector<std::pair<std::string, std::string>>& indexe) {
+    // Each index is checked once, as it is added; only a missing or unreadable one is
+    // built, and then all are added again.
+    z.clearIndexes();
+    std::vector<std::pair<std::string, std::string>> fehlend;
+    for (const auto& [index, schluessel] : indexe) {
+        const std::string ntx = os::native(netpath(index, ordner) + ".NTX");
+        bool lesbar = os::isFile(netpath(index, ordner) + ".NTX");
+        if (lesbar) {
+            try {
+                z.addIndex(ntx);
+            } catch (const dbf::Error&) {
+                lesbar = false;
+            }
+        }
+        if (!lesbar) fehlend.emplace_back(ntx, schluessel);
+    }
+    if (fehlend.empty()) return;
+    for (const auto& [ntx, schluessel] : fehlend) z.createIndex(ntx, schluessel);
+    z.clearIndexes();
+    for (const auto& [index, schluessel] : indexe) z.addIndex(os::native(netpath(index, ordner) + ".NTX"));
 }
 
 }  // namespace veq

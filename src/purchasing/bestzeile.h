@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "xb/value.h"
 
@@ -51,5 +53,12 @@ bool zeileSuchen(dbf::WorkArea& zeile, const std::string& bestnr, double apos, b
 // so that the order-number indexes sort by line. Nothing for a table in today's layout.
 // Empty when all is well; otherwise the message, and the table as it was.
 std::string bestellzeilenErweitern(dbf::WorkArea& zeile);
+
+// The index files of an order-line table open exclusive in `zeile`, in the folder
+// `ordner` (system form), given as name and key in their order: each is added as it
+// stands; one missing or unreadable is built afresh from its key, and then all are
+// added again, the first leading. Throws dbf::Error when one cannot be built.
+void bestellindexe(dbf::WorkArea& zeile, const std::string& ordner,
+                   const std::vector<std::pair<std::string, std::string>>& indexe);
 
 }  // namespace veq

@@ -426,7 +426,8 @@ bool stammOeffnen() {
     return true;
 }
 
-// The entry dialog until a number is drawn for the list; none when it was cancelled.
+// The entry dialog until the list has its number, drawn or that of a registered order
+// typed; none when it was cancelled.
 std::optional<Bestellnummer> eingabe(Erfassungskontext& e) {
     OrderCapture& o = g<OrderCapture>();
     const std::optional<std::string> vorschlag = bestellnummerVorschlag();
@@ -440,9 +441,12 @@ std::optional<Bestellnummer> eingabe(Erfassungskontext& e) {
         if (!erfassungsdialog(e)) return std::nullopt;
         const bool behalten = xb::upper(xb::alltrim(o.bestnrdf)) == xb::upper(xb::alltrim(*vorschlag));
         const std::string lkz = xb::padr(e.k.lieferer, 2);
-        const Bestellnummer n = bestellnummerZiehen(xb::alltrim(o.bestnrdf), behalten, lkz == "  " ? "99" : lkz, o.komm);
+        const Bestellnummer n =
+            bestellnummerErfassen(xb::alltrim(o.bestnrdf), behalten, lkz == "  " ? "99" : lkz, o.komm);
         if (!n.ok) continue;
         o.bestnrdf = xb::padr(n.nummer, 15);
+        // An order opened again keeps its commission unless another one was typed.
+        if (n.vorhanden && xb::alltrim(o.komm).empty()) o.komm = xb::padr(n.kommission, 35);
         return n;
     }
 }

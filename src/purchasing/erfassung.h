@@ -44,8 +44,8 @@ struct Erfassungskontext {
 // The whole capture, list after list: the order parameters read, the supplier and
 // article masters opened, the order lines opened by `oeffnen` (exclusive into area 25,
 // brought to today's layout; false after its message ends the capture); per list the
-// number proposed, the entry dialog, the number drawn for it (and, over the order table,
-// recorded in BESTELLS), the window, and after a confirmed window the marked lines
+// number proposed, the entry dialog, the number drawn for it (a typed number the order
+// register holds opens that order again; over the order table recorded in BESTELLS), the window, and after a confirmed window the marked lines
 // removed and "Noch eine Materialliste J/N". A write of the order lines that fails (a
 // full disk) ends the capture with a message: the lines written before stay, and an
 // order left without a line gives its number back. On every way out the order lines are

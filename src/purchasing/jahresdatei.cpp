@@ -51,27 +51,7 @@ bool jahresdateiOeffnen(int jahr) {
             melde(fehler, "Die Materialbestellung wird beendet");
             return false;
         }
-        // Each index is checked once, as it is added; only a missing or unreadable one is
-        // built, and then the three are added again.
-        z.clearIndexes();
-        std::vector<std::pair<std::string, std::string>> fehlend;
-        for (const auto& [index, schluessel] : indexe) {
-            const std::string ntx = os::native(netpath(index, ordner) + ".NTX");
-            bool lesbar = os::isFile(netpath(index, ordner) + ".NTX");
-            if (lesbar) {
-                try {
-                    z.addIndex(ntx);
-                } catch (const dbf::Error&) {
-                    lesbar = false;
-                }
-            }
-            if (!lesbar) fehlend.emplace_back(ntx, schluessel);
-        }
-        if (!fehlend.empty()) {
-            for (const auto& [ntx, schluessel] : fehlend) z.createIndex(ntx, schluessel);
-            z.clearIndexes();
-            for (const auto& [index, schluessel] : indexe) z.addIndex(os::native(netpath(index, ordner) + ".NTX"));
-        }
+        bestellindexe(z, ordner, indexe);
         z.setOrder(1);
         z.goTop();
         return true;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/nbox.h"
 #include "common/workareas.h"
 #include "common/writefailure.h"
 #include "data/guards.h"
@@ -10,6 +11,8 @@
 #include "os/filetools.h"
 #include "print/printkit.h"
 #include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/messages.h"
 #include "tables/orderlayouts.h"
 #include "xb/codepage.h"
 #include "xb/number.h"
@@ -50,6 +53,24 @@ std::string stueck(std::string& rest) {
 }
 
 dbf::WorkArea& puffer() { return dbf::workspace().area(area::UGL); }
+
+// A text holding a character the file's code page 850 lacks: the euro sign (which the
+// tables keep at 0xD5, where 850 has another letter) or one the conversion replaces.
+bool ohne850(std::string_view text) {
+    if (text.find("€") != std::string_view::npos) return true;
+    xb::ConversionStats stats;
+    xb::fromUtf8(text, xb::CodePage::CP850, &stats);
+    return stats.replaced > 0;
+}
+
+void ersetztVermerken(UglLauf& lauf, std::initializer_list<std::string_view> texte, const std::string& bezeichnung) {
+    if (!lauf.ersetzt.empty()) return;
+    for (std::string_view t : texte)
+        if (ohne850(t)) {
+            lauf.ersetzt = bezeichnung;
+            return;
+        }
+}
 
 void anhaengen(const std::string& satz) {
     dbf::WorkArea& a = puffer();
@@ -108,10 +129,12 @@ void uglaus(UglLauf& lauf, const UglArtikel& a, const std::string& bezeichnung) 
             lauf.abgelehnt = bezeichnung + ": " + (a.menge < 0 ? "negative Menge" : "negativer Preis");
         return;
     }
+    ersetztVermerken(lauf, {a.artsch, a.text1, a.text2}, bezeichnung);
     anhaengen(uglPoa(++lauf.xposnr, a));
 }
 
-void ugltaus(UglLauf& lauf, std::string_view text1, std::string_view text2) {
+void ugltaus(UglLauf& lauf, std::string_view text1, std::string_view text2, const std::string& bezeichnung) {
+    ersetztVermerken(lauf, {text1, text2}, bezeichnung);
     anhaengen(uglPot(++lauf.xposnr, text1, text2));
 }
 
@@ -128,7 +151,7 @@ UglArtikel uglArtikel(const dbf::WorkArea& zeile) {
     return a;
 }
 
-std::string uglExport(const std::string& datei, const UglLauf& lauf) {
+std::string uglExport(const std::string& datei, UglLauf& lauf) {
     if (!lauf.abgelehnt.empty())
         return "Die UGL-Datei " + datei + " wird nicht geschrieben: " + lauf.abgelehnt +
                " (UGL kennt keine negativen Werte)";
@@ -137,14 +160,37 @@ std::string uglExport(const std::string& datei, const UglLauf& lauf) {
     std::vector<std::string> saetze;
     const int order = a.order();
     a.setOrder(0);
-    for (a.goTop(); !a.eof(); a.skip(1)) saetze.push_back(xb::rtrim(fieldText(a, "ZEILE")));
+    for (a.goTop(); !a.eof(); a.skip(1)) {
+        saetze.push_back(xb::rtrim(fieldText(a, "ZEILE")));
+        // The head and the address are named by their records; the positions by the line.
+        const std::string_view art = std::string_view(saetze.back()).substr(0, 3);
+        if (art == "KOP") ersetztVermerken(lauf, {saetze.back()}, "Kopfsatz (Sachbearbeiter)");
+        if (art == "ADR") ersetztVermerken(lauf, {saetze.back()}, "Lieferadresse");
+    }
     a.setOrder(order);
     return uglSchreiben(datei, saetze);
+}
+
+bool uglAusgeben(const std::string& datei, UglLauf& lauf) {
+    const std::string fehler = uglExport(datei, lauf);
+    const DialogState& ds = g<DialogState>();
+    if (!fehler.empty()) {
+        nbox(g<Messages>().wz, ds.wnr, 2, {fehler, "Eine frühere Datei dieses Namens bleibt unverändert"});
+        return false;
+    }
+    if (!lauf.ersetzt.empty())
+        nbox(g<Messages>().wz, ds.wnr, 2,
+             {"In der UGL-Datei " + datei + " steht ? für ein Zeichen, das Codepage 850 nicht kennt (etwa €): " +
+                  lauf.ersetzt,
+              "Bitte den Text dort ändern, wenn der Lieferer ihn lesen soll"});
+    return true;
 }
 
 std::string uglSchreiben(const std::string& datei, const std::vector<std::string>& saetze) {
     std::string text;
     for (const std::string& satz : saetze) text += xb::padr(xb::left(satz, kUglZeile), kUglZeile) + "\r\n";
+    // The tables' euro sign has no place in code page 850 proper: "?" as for any other.
+    text = xb::strtran(text, "€", "?");
     const int code = os::replaceFileCode(datei, xb::fromUtf8(text, xb::CodePage::CP850));
     if (code == os::code::kOk) return {};
     return "Die UGL-Datei " + datei + " konnte nicht geschrieben werden: " + writeFailure(code);

@@ -51,11 +51,14 @@ std::string uglPoa(int posnr, const UglArtikel& a);
 std::string uglPot(int posnr, std::string_view text1, std::string_view text2);
 std::string uglEnd();
 
-// The position count of the file being built and the first line it refused. Quantities
-// and prices have no sign in the format: a negative one is refused, the line named.
+// The position count of the file being built, the first line it refused and the first
+// line holding a character code page 850 lacks. Quantities and prices have no sign in
+// the format: a negative one is refused, the line named. A character the file's code
+// page lacks ("€": 850 has none) is written as "?", and the line is named.
 struct UglLauf {
     int xposnr = 0;
     std::string abgelehnt;  // "Zeile 3 (KABEL1): negative Menge"; empty while all is well
+    std::string ersetzt;    // "Zeile 3 (KABEL1)"; empty while every character fits
 };
 
 // The line buffer: the table UGL of this program's list folder, made from its layout
@@ -67,9 +70,10 @@ void uglPufferLeeren(UglLauf& lauf);
 // Appends one record as it stands (KOP, ADR).
 void uglSatz(const std::string& satz);
 
-// The writers of the positions and the end: `bezeichnung` names the line in a refusal.
+// The writers of the positions and the end: `bezeichnung` names the line in a refusal
+// or a replaced character.
 void uglaus(UglLauf& lauf, const UglArtikel& a, const std::string& bezeichnung);
-void ugltaus(UglLauf& lauf, std::string_view text1, std::string_view text2);
+void ugltaus(UglLauf& lauf, std::string_view text1, std::string_view text2, const std::string& bezeichnung);
 void uglausende();
 
 // The article position of the current record of `zeile`: ARTSCH, MENGE, ARTTEXT1,
@@ -79,7 +83,10 @@ UglArtikel uglArtikel(const dbf::WorkArea& zeile);
 // Writes the buffer to `datei` (a name in the system's form, ".ugl" included): beside
 // it first, then renamed over it, so an earlier file stays whole when writing fails.
 // Empty when written; otherwise the message naming the file and the cause.
-std::string uglExport(const std::string& datei, const UglLauf& lauf);
+std::string uglExport(const std::string& datei, UglLauf& lauf);
+// The same, told in the message window: a failure, or a written file in which a
+// character was replaced, naming the line. True when the file was written.
+bool uglAusgeben(const std::string& datei, UglLauf& lauf);
 // Writes the records as the lines of a UGL file `datei`, in the same way.
 std::string uglSchreiben(const std::string& datei, const std::vector<std::string>& saetze);
 

@@ -85,6 +85,33 @@ TEST_F(OrderRun, EverySupplierOfTheDocumentGetsHisListAndFile) {
     EXPECT_EQ(rows("BESTELL", g<Folders>().stpfad).size(), 1u);
 }
 
+TEST_F(OrderRun, TheUglHeadSaysTheListKindAndOnlyAnAddressGivenIsSent) {
+    struct Fall {
+        const char *lanfrage, *ladr, *art;
+        bool adresse;
+    };
+    const Fall faelle[] = {
+        {"B", "B", "BE", true},    // an order to the office
+        {"A", "L", "AN", false},   // an enquiry with an empty address field
+        {"S", "N", "AN", false},   // another list without address
+    };
+    int nummer = 17;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::string(f.lanfrage) + f.ladr);
+        script.dialog("H2750").type("lieferer", "AB").type("uglabfrage", "J").type("lanfrage", f.lanfrage).type("ladr", f.ladr).press("OK");
+        if (std::string(f.ladr) != "N") script.dialog("H2753").press("OK");
+        gedruckt(true);
+        script.dialog("H2751").type("antwort", "N").key(ui::key::Enter);
+        run();
+        const fs::path file =
+            fs::path(os::native(g<Folders>().uglpfad)) / "AB" / ("Bestellung_B000" + std::to_string(nummer++) + ".ugl");
+        ASSERT_TRUE(fs::exists(file));
+        const std::string bytes = datei(file);
+        EXPECT_EQ(bytes.substr(23, 2), f.art);
+        EXPECT_EQ(bytes.find("\r\nADR") != std::string::npos, f.adresse);
+    }
+}
+
 TEST_F(OrderRun, OneSupplierChosenAndANumberPerList) {
     SetUpRecorder();
     script.dialog("H2750").type("lieferer", "CD").type("ntdf1", "Bitte bis Freitag liefern").press("OK");
@@ -103,19 +130,89 @@ TEST_F(OrderRun, OneSupplierChosenAndANumberPerList) {
 }
 
 TEST_F(OrderRun, TheArticleSetOfTheOrderParametersIsProposed) {
+    script.dialog("H2750")
+        .check([](ui::Dialog& d) {
+            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "eka")->buffer), "L") << "a new installation: own articles";
+        })
+        .press("Abbruch");
+    run();
     {
         dbf::Workspace w;
         dbf::WorkArea& a = w.select(1);
         ASSERT_TRUE(a.open(os::native(g<Folders>().stpfad + "FIKONST9.DBF"), "FIKONST9", dbf::OpenMode::Shared));
         a.goTop();
         ASSERT_TRUE(a.lockRecord());
-        a.fieldPut("EKA", xb::Value(std::string("L")));
+        a.fieldPut("EKA", xb::Value(std::string("E")));
         a.commit();
         a.unlock();
     }
     script.dialog("H2750")
-        .check([](ui::Dialog& d) { EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "eka")->buffer), "L"); })
+        .check([](ui::Dialog& d) { EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "eka")->buffer), "E"); })
         .press("Abbruch");
+    run();
+}
+
+TEST_F(OrderRun, AllSuppliersWithAllArticlesIsAskedFirst) {
+    SetUpRecorder();
+    // Declined: back in the dialog, nothing printed.
+    script.dialog("H2750").type("eka", "A").press("OK");
+    script.message("H2756");
+    script.dialog("H2756").type("antwort", "N").key(ui::key::Enter);
+    script.dialog("H2750").key(ui::key::Esc);
+    run();
+    EXPECT_TRUE(targets.empty());
+    EXPECT_NE(script.transcript().find("bestellt jede Liste alle Artikel"), std::string::npos);
+
+    // Wanted so: each supplier's list holds the whole job.
+    std::vector<std::size_t> zeilen;
+    struct Zaehler : ReportRuntime {
+        std::vector<std::size_t>& z;
+        explicit Zaehler(std::vector<std::size_t>& v) : z(v) {}
+        char run(RRREPORT&, const ReportRun&) override {
+            std::size_t n = 0;
+            for (const auto& l : rows("PBESTELL", g<Folders>().alpfad)) n += !l.at("ARTSCH").empty();
+            z.push_back(n);
+            return 'N';
+        }
+    } zaehler{zeilen};
+    setReportRuntime(&zaehler);
+    script.dialog("H2750").type("eka", "A").press("OK");
+    script.message("H2756");
+    script.dialog("H2756").type("antwort", "J").key(ui::key::Enter);
+    gedruckt();
+    gedruckt();
+    gedruckt();
+    script.dialog("H2751").type("antwort", "N").key(ui::key::Enter);
+    run();
+    EXPECT_EQ(zeilen, (std::vector<std::size_t>{4, 4, 4}));
+
+    // The proposal L: each list its supplier's articles, no question.
+    zeilen.clear();
+    script.dialog("H2750").press("OK");
+    gedruckt();
+    gedruckt();
+    gedruckt();
+    script.dialog("H2751").type("antwort", "N").key(ui::key::Enter);
+    run();
+    EXPECT_EQ(zeilen, (std::vector<std::size_t>{2, 1, 1}));
+}
+
+TEST_F(OrderRun, AListPutOutKeepsItsNumberWhateverEndsTheRunLater) {
+    // The first supplier's list printed, the second one's delivery address cancelled.
+    script.dialog("H2750").type("ladr", "B").type("kopiezahl", "0").press("OK").type("kopiezahl", "1").press("OK");
+    script.dialog("H2753").press("OK");
+    gedruckt();
+    script.dialog("H2753").key(ui::key::Esc);
+    run();
+    EXPECT_EQ(druck.runs.size(), 1u);
+    EXPECT_EQ(stand(), "B00018") << "the number went out with the first list";
+    const auto reg = rows("BESTELL", g<Folders>().stpfad);
+    ASSERT_EQ(reg.size(), 1u);
+    EXPECT_EQ(reg[0].at("BESTNR"), "B00017");
+
+    script.dialog("H2750")
+        .check([](ui::Dialog& d) { EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "bestnrdf")->buffer), "B00018"); })
+        .key(ui::key::Esc);
     run();
 }
 

@@ -38,9 +38,16 @@ protected:
         zeile("B1", 300, "AB", "X1", 7, "*");
         zeile("B1", 400, "AB", "K2", 2);
         zeile("B2", 100, "AB", "Z9", 9);
+        // Suppliers only removed lines name: one marked for removal, one deleted.
+        zeile("B1", 500, "EF", "E1", 1, "*");
+        zeile("B1", 600, "GH", "G1", 1);
+        z.deleteRecord();
+        z.commit();
         z.close();
         setReportRuntime(&recorder);
+        dbf::workspace().setHideDeleted(true);  // as the program runs
     }
+    void TearDown() override { dbf::workspace().setHideDeleted(false); }
     static void zeile(const std::string& bestnr, double apos, const std::string& lkz, const std::string& artsch,
                       double menge, const std::string& m = " ") {
         dbf::WorkArea& a = dbf::workspace().area(area::ORDER_LINES);
@@ -90,7 +97,7 @@ TEST_F(OrderTableList, AllSuppliersOfTheChosenOrderEachGetTheirLinesWithoutTheRe
     script.dialog("H2752").key(ui::key::Enter);
     script.dialog("H2751").type("antwort", "N").key(ui::key::Enter);
     run();
-    EXPECT_EQ(targets, (std::vector<std::string>{"Bestellung_B1-AB", "Bestellung_B1-CD"}));
+    EXPECT_EQ(targets, (std::vector<std::string>{"Bestellung_B1-AB", "Bestellung_B1-CD"})) << "no list for removed lines";
     ASSERT_EQ(printed.size(), 2u);
     EXPECT_EQ(printed[0], (std::vector<std::string>{"K1", "K2"})) << "no line of another order, none marked *";
     EXPECT_EQ(printed[1], (std::vector<std::string>{"R1"}));
@@ -212,8 +219,9 @@ TEST_F(OrderTableList, AYearFilesOrderPrintsWithTheFormOfItsListKind) {
 TEST_F(OrderTableList, TheCopiesReachAPrinterAndAPdfHoldsTheListOnce) {
     {
         dbf::WorkArea& d = dbf::workspace().select(area::DRUCKTAB);
-        if (!d.used())
+        if (!d.used()) {
             ASSERT_TRUE(netopen("drucktab", "S", 1, g<Network>().netdf, g<Folders>().druckpfad, {"drucktab"}));
+        }
         ASSERT_TRUE(d.appendBlank());
         d.fieldPut("DRUCKNAME", xb::Value(std::string("LASER")));
         d.fieldPut("EDR", xb::Value(std::string("laser-1")));

@@ -5,6 +5,8 @@
 #include "bestellzeilen_fixture.h"
 #include "common/workareas.h"
 #include "lookup/akeyf7.h"
+#include "os/syncs.h"
+#include "purchasing/erfassung.h"
 #include "purchasing/artsuchm.h"
 #include "purchasing/beingabe.h"
 #include "purchasing/bestzeile.h"
@@ -183,6 +185,31 @@ TEST_F(OrderLines, MarksPageBreaksEmptyLinesAndTheDeletion) {
     EXPECT_EQ(cursor(), 200) << "the cursor stays on its line";
     EXPECT_EQ(dump().size(), 6u) << "only the lines of the order marked are deleted: "
                                  << ::testing::PrintToString(dump());
+}
+
+TEST_F(OrderLines, TheMarkedLinesOfALongOrderGoInOneChange) {
+    const int n = 1000;
+    dbf::WorkArea& a = z();
+    for (int k = 1; k <= n; ++k) {
+        ASSERT_TRUE(a.appendBlank());
+        a.fieldPut("BESTNR", xb::Value(std::string(k == n ? "B2" : "B1")));
+        a.fieldPut("APOS", xb::Value(k * 100.0, 0));
+        a.fieldPut("APOSSTR", xb::Value(xb::str(k * 100.0, 6, 0)));
+        a.fieldPut("ARTSCH", xb::Value("A" + std::to_string(k)));
+        a.fieldPut("M", xb::Value(std::string(k % 2 || k == n ? "*" : " ")));  // the last, of B2, marked too
+    }
+    a.commit();
+    const std::uint64_t vorher = os::syncCount();
+    ASSERT_TRUE(markierteEntfernen(a));
+    EXPECT_LE(os::syncCount() - vorher, 10u + n / 500) << "one change, not one a line";
+    int geloescht = 0, b2 = 0;
+    a.clearFilter();
+    for (a.goTop(); !a.eof(); a.skip(1)) {
+        geloescht += a.deleted();
+        b2 += xb::alltrim(fieldText(a, "BESTNR")) == "B2" && !a.deleted();
+    }
+    EXPECT_EQ(geloescht, n / 2) << "every marked line of B1";
+    EXPECT_EQ(b2, 1) << "another order's marked line stays";
 }
 
 TEST_F(OrderLines, TextLinesOfTheOrderAreWrittenAndCorrectedInTheirDialog) {

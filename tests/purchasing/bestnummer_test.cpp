@@ -51,7 +51,9 @@ TEST_F(OrderNumbers, TheCounterMovesPastTheNumberDrawn) {
         SCOPED_TRACE(f.stand + " " + f.getippt);
         zaehler(f.stand);
         const std::string vorschlag = bestellnummerVorschlag().value_or("?");
-        EXPECT_EQ(vorschlag, f.stand.empty() ? "1" : f.stand);
+        if (f.behalten) {
+            EXPECT_EQ(vorschlag, f.stand.empty() ? "1" : f.stand);
+        }
         const Bestellnummer n = bestellnummerZiehen(f.behalten ? vorschlag : f.getippt, f.behalten, "AB", "Neubau");
         ASSERT_TRUE(n.ok) << script.transcript();
         EXPECT_EQ(n.nummer, f.nummer);
@@ -86,6 +88,45 @@ TEST_F(OrderNumbers, ANumberAlreadyRegisteredIsRefused) {
     EXPECT_FALSE(bestellnummerZiehen("B00010", false, "AB", "").ok);
     EXPECT_NE(script.transcript().find("Die Bestellnummer B00010 ist schon vergeben"), std::string::npos);
     EXPECT_EQ(register_().size(), 1u);
+}
+
+TEST_F(OrderNumbers, ACounterOnARegisteredNumberProposesTheNextFreeOne) {
+    zaehler("B00017");
+    ASSERT_TRUE(bestellnummerZiehen("B00017", true, "AB", "").ok);
+    ASSERT_TRUE(bestellnummerZiehen("B00018", false, "AB", "").ok);
+    zaehler("B00017");  // set back by hand
+    EXPECT_EQ(bestellnummerVorschlag(), "B00019") << "the dialog shows the number it will take";
+    const Bestellnummer n = bestellnummerZiehen("B00017", true, "AB", "");
+    ASSERT_TRUE(n.ok) << script.transcript();
+    EXPECT_EQ(n.nummer, "B00019");
+    EXPECT_EQ(stand(), "B00020");
+}
+
+TEST_F(OrderNumbers, ASuccessorBeyondFifteenPlacesIsRefused) {
+    struct Fall {
+        std::string stand, getippt;
+        bool ok;
+        std::string danach;
+    };
+    const Fall faelle[] = {
+        {"99999999999999", "", true, "100000000000000"},    // fourteen nines: the successor fits
+        {"999999999999999", "", false, "999999999999999"},  // fifteen: it would be cut to an old number
+        {"17", "999999999999999", false, "17"},             // typed above the counter
+        {"B00017", "999999999999999", true, "B00017"},      // typed below the counter, which stays
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.stand + " " + f.getippt);
+        zaehler(f.stand);
+        script.message("");
+        const Bestellnummer n = bestellnummerZiehen(f.getippt.empty() ? f.stand : f.getippt, f.getippt.empty(), "AB", "");
+        EXPECT_EQ(n.ok, f.ok);
+        EXPECT_EQ(stand(), f.danach);
+        if (!f.ok) {
+            EXPECT_NE(script.transcript().find("keine Nummer mehr in 15 Stellen"), std::string::npos);
+            EXPECT_TRUE(register_().empty()) << "no entry for a refused number";
+        }
+        if (f.ok) bestellnummerZurueckgeben(n);
+    }
 }
 
 TEST_F(OrderNumbers, ACounterHeldElsewhereSpendsNoNumber) {

@@ -176,6 +176,71 @@ TEST_F(Capture, ACancelSpendsNothingAndAnotherWorkstationsTableEndsTheCapture) {
     EXPECT_EQ(stand(), "2") << "no number spent";
 }
 
+TEST_F(Capture, ARegisteredNumberTypedOpensThatOrderAgainAndARefusedOneAsksAgain) {
+    script.dialog("H1900").type("lieferer", "GR").type("komm", "Neubau Meier").press("OK");
+    auto& w = script.dialog("Bestellerfassung");
+    neueZeile(w, script, "4", "K1");
+    w.press("OK");
+    script.dialog("H1910").type("antwort", "N").key(Enter);
+    bestell3n();
+    ended();
+    ASSERT_EQ(stand(), "2");
+
+    // Order 1 continued: its line shown, a line added after it, nothing drawn.
+    script.dialog("H1900").type("lieferer", "GR").type("bestnrdf", "1").press("OK");
+    auto& w2 = script.dialog("Bestellerfassung");
+    w2.check([](ui::Dialog& d) {
+        EXPECT_NE(d.dump().find("Bestellung 1 "), std::string::npos);
+        EXPECT_NE(d.dump().find("Kommission Neubau Meier"), std::string::npos) << "its commission kept";
+        EXPECT_GE(ui::headless::findItem(d, "oBrowse")->source->lastPos(), 0) << "its line is there";
+    });
+    neueZeile(w2, script, "9", "Z9");
+    w2.press("OK");
+    script.dialog("H1910").type("antwort", "N").key(Enter);
+    bestell3n();
+    ended();
+    EXPECT_EQ(script.transcript().find("schon vergeben"), std::string::npos) << script.transcript();
+    EXPECT_EQ(lines("BESTELL"), (std::vector<std::string>{"1 100 K1 4.00 []", "1 200 Z9 9.00 []"}));
+    EXPECT_EQ(stand(), "2");
+    EXPECT_EQ(rows("BESTELL", g<Folders>().stpfad).size(), 1u);
+    const auto bestells = rows("BESTELLS", g<Folders>().stpfad);
+    ASSERT_EQ(bestells.size(), 1u);
+    EXPECT_EQ(bestells[0].at("KOMMISSION"), "Neubau Meier");
+
+    // A number that can't be had: told, and the entry dialog asked again.
+    script.dialog("H1900").type("lieferer", "GR").type("bestnrdf", "999999999999999").press("OK");
+    script.message("");
+    script.dialog("H1900").key(Esc);
+    bestell3n();
+    ended();
+    EXPECT_NE(script.transcript().find("keine Nummer mehr in 15 Stellen"), std::string::npos);
+    EXPECT_EQ(stand(), "2");
+    EXPECT_EQ(rows("BESTELL", g<Folders>().stpfad).size(), 1u);
+}
+
+TEST_F(Capture, AnUnreadableOrderNumberIndexIsBuiltAgain) {
+    script.dialog("H1900").key(Esc);
+    bestell3n();
+    const fs::path ordner = os::native(g<Folders>().veqpfad);
+    const auto before = fs::last_write_time(ordner / "BESTELL2.NTX");
+    {
+        std::ofstream damaged(ordner / "BESTELL1.NTX", std::ios::binary | std::ios::trunc);
+        damaged << "kaputt";
+    }
+    script.dialog("H1900").type("lieferer", "GR").press("OK");
+    auto& w = script.dialog("Bestellerfassung");
+    w.check([&](ui::Dialog&) {
+        EXPECT_GT(fs::file_size(ordner / "BESTELL1.NTX"), 1000u) << "built again";
+        EXPECT_EQ(fs::last_write_time(ordner / "BESTELL2.NTX"), before) << "a sound index is left as it is";
+    });
+    neueZeile(w, script, "4", "K1");
+    w.press("OK");
+    script.dialog("H1910").type("antwort", "N").key(Enter);
+    bestell3n();
+    ended();
+    EXPECT_EQ(lines("BESTELL"), (std::vector<std::string>{"1 100 K1 4.00 []"}));
+}
+
 TEST_F(Capture, TheWindowsKeysAreItsBindingsAndCellEditsKeepTheMasksRules) {
     script.dialog("H1900").type("lieferer", "GR").press("OK");
     auto& w = script.dialog("Bestellerfassung");

@@ -142,6 +142,26 @@ TEST_F(UglFile, NegativeQuantityIsRefusedNamingTheLine) {
     EXPECT_FALSE(fs::exists(os::native(file)));
 }
 
+TEST_F(UglFile, ACharacterCodePage850LacksIsToldNamingTheLine) {
+    dokument({{"ZUSCHLAG", "AB", "Zuschlag 5 €", 1, 5.00}, {"KABEL", "AB", "Kabel", 2, 1.00}});
+    pass("AB", "", "");
+    const std::string file = g<Folders>().uglpfad + "euro.ugl";
+    script.message("");
+    EXPECT_TRUE(uglAusgeben(file, v.ugl));
+    EXPECT_TRUE(script.done());
+    EXPECT_NE(script.transcript().find("Codepage 850 nicht kennt (etwa €): Zeile 100 (ZUSCHLAG)"), std::string::npos)
+        << script.transcript();
+    const std::string bytes = datei(os::native(file));
+    EXPECT_NE(bytes.find("Zuschlag 5 ?"), std::string::npos);
+    EXPECT_EQ(bytes.find('\xD5'), std::string::npos) << "no letter of 850 stands for the euro";
+
+    // Every character fits: nothing to tell.
+    dokument({{"KABEL", "AB", "Kabel für Bögen", 2, 1.00}});
+    pass("AB", "", "");
+    EXPECT_TRUE(uglAusgeben(file, v.ugl));
+    EXPECT_TRUE(v.ugl.ersetzt.empty());
+}
+
 TEST_F(UglFile, AFolderThatCannotBeWrittenKeepsTheEarlierFile) {
     pass("AB", "", "");
     const std::string name = g<Folders>().uglpfad + "AB.ugl";
