@@ -117,7 +117,8 @@ protected:
     // What the workstations confirmed and what the day cost, once runDay() ended.
     std::multiset<std::string> customersConfirmed, jobsConfirmed;
     std::map<std::string, ActionFigures> figures;
-    double daySeconds = 0, daySyncs = 0, lockWaits = 0;
+    // lockWaits: lock tries refused; lockNotices: the waits a user was told of.
+    double daySeconds = 0, daySyncs = 0, lockWaits = 0, lockNotices = 0;
 
     // Every record a workstation confirmed is on file and each number was given once:
     // each job's invoice and credit note booked, their numbers without a gap.
@@ -155,6 +156,7 @@ protected:
         std::printf("%s_day_s %.1f s\n", prefix.c_str(), daySeconds);
         std::printf("%s_day_syncs %.0f\n", prefix.c_str(), daySyncs);
         std::printf("%s_lock_waits %.0f\n", prefix.c_str(), lockWaits);
+        std::printf("%s_lock_notices %.0f\n", prefix.c_str(), lockNotices);
     }
 
 private:
@@ -181,11 +183,13 @@ private:
         Station(OfficeDay& day, int no, fs::path file) : day_(day), no_(no), file_(std::move(file)) {}
 
         // A table another workstation holds for a moment is tried again after a notice
-        // ("Zugriff 1"), as often as the firm's retries allow; only the question that
-        // follows them would mean a wait that ran out, and fails the day.
+        // ("Zugriff 1"), as often as the firm's retries allow, and the job counter is
+        // waited for after its notice ("Abwarten oder Ende mit ESC"); only the question
+        // that follows the retries would mean a wait that ran out, and fails the day.
         void begin() {
             start_ = os::syncCount();
             day_.user.tolerateMessages("H9010");
+            day_.user.tolerateMessages("H0700");
         }
 
         void work(int rounds) {
@@ -209,6 +213,7 @@ private:
             for (const auto& [what, number] : numbers_) out << what << " " << number << "\n";
             out << "daysyncs x " << daySyncs_ << "\n";
             out << "lockwaits x " << dbf::refusedLockTries() << "\n";
+            out << "notices x " << day_.user.toleratedSeen() << "\n";
         }
 
     private:
@@ -379,10 +384,10 @@ private:
                     customersConfirmed.insert(a);
                 } else if (what == "job") {
                     jobsConfirmed.insert(a);
-                } else if (what == "daysyncs" || what == "lockwaits") {
+                } else if (what == "daysyncs" || what == "lockwaits" || what == "notices") {
                     double n = 0;
                     in >> n;
-                    (what == "daysyncs" ? daySyncs : lockWaits) += n;
+                    (what == "daysyncs" ? daySyncs : what == "lockwaits" ? lockWaits : lockNotices) += n;
                 }
             }
         }
