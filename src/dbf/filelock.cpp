@@ -75,16 +75,26 @@ void FileHandle::close() {
     fd_ = -1;
 }
 
+namespace {
+std::atomic<std::uint64_t> refusedTries{0};
+}  // namespace
+
+std::uint64_t refusedLockTries() { return refusedTries.load(std::memory_order_relaxed); }
+
 bool FileHandle::tryLock(std::uint64_t start, std::uint64_t len, bool exclusive) const {
     struct flock fl = ofdRegion(exclusive ? F_WRLCK : F_RDLCK, start, len);
     if (::fcntl(fd_, F_OFD_SETLK, &fl) == 0) return true;
-    if (errno == EAGAIN || errno == EACCES) return false;
+    if (errno == EAGAIN || errno == EACCES) {
+        refusedTries.fetch_add(1, std::memory_order_relaxed);
+        return false;
+    }
     // A read-only descriptor can't hold a write lock: treat like a refusal.
     if (errno == EBADF) return false;
     throw Error("(lock)", sysError("lock failed"));
 }
 
 void FileHandle::waitLock(std::uint64_t start, std::uint64_t len, bool exclusive) const {
+    if (tryLock(start, len, exclusive)) return;
     struct flock fl = ofdRegion(exclusive ? F_WRLCK : F_RDLCK, start, len);
     while (::fcntl(fd_, F_OFD_SETLKW, &fl) != 0) {
         if (errno != EINTR) throw Error("(lock)", sysError("lock failed"));

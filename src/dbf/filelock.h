@@ -50,6 +50,11 @@ void noteResize(int fd, std::uint64_t size);
 void setSyncedChanges(bool on);
 bool syncedChanges();
 
+// The lock tries of this process that another opener refused (a record, the table, a
+// change or an open held elsewhere), each retry counted: how often workstations had to
+// wait for each other.
+std::uint64_t refusedLockTries();
+
 class FileHandle {
 public:
     FileHandle() = default;

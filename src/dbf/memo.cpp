@@ -8,6 +8,7 @@
 #include "dbf/bytes.h"
 #include "dbf/error.h"
 #include "dbf/journal.h"
+#include "dbf/limits.h"
 #include "os/listing.h"
 
 namespace dbf {
@@ -65,7 +66,8 @@ std::uint32_t MemoFile::append(std::string_view bytes) {
         std::uint64_t sizeBlocks = std::max<std::uint64_t>(1, (size + blockSize - 1) / blockSize);
         std::size_t len = bytes.size() + 2;
         std::size_t padded = (len + blockSize - 1) / blockSize * blockSize;
-        if (sizeBlocks + padded / blockSize > UINT32_MAX) throw Error(path_, "the memo file is full");
+        if ((sizeBlocks + padded / blockSize) * blockSize > limits::maxMemoBytes)
+            throw Error(path_, "the memo file would grow past the 2 TB its block numbers reach");
         const auto next = static_cast<std::uint32_t>(sizeBlocks);
         std::vector<char> data(padded, '\0');
         std::memcpy(data.data(), bytes.data(), bytes.size());

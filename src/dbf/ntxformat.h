@@ -18,6 +18,7 @@
 #include <cstring>
 
 #include "dbf/bytes.h"
+#include "dbf/limits.h"
 
 namespace dbf::ntx {
 
@@ -26,7 +27,7 @@ constexpr std::uint16_t kSignature = 6;
 constexpr int kExprSize = 256;
 constexpr int kMaxKeyLen = 256;
 // Page offsets are 32 bits: no index file grows past 4 GB.
-constexpr std::uint64_t kMaxFileSize = 0xFFFFFFFFull;
+constexpr std::uint64_t kMaxFileSize = limits::maxIndexBytes;
 
 namespace hdr {
 constexpr int signature = 0, counter = 2, root = 4, freePage = 8, itemSize = 12, keySize = 14,

@@ -17,6 +17,7 @@
 #include "dbf/fileops.h"
 #include "dbf/fixednumber.h"
 #include "dbf/journal.h"
+#include "dbf/limits.h"
 #include "dbf/memo.h"
 #include "dbf/storednumber.h"
 #include "os/listing.h"
@@ -198,7 +199,7 @@ void Table::validate(const std::string& path, const Structure& s) {
             if (xb::upper(s[j].name) == name) throw Error(path, "field " + name + " appears twice");
         bool ok = false;
         switch (f.type) {
-        case 'C': ok = f.len >= 1 && f.len <= 65535; break;
+        case 'C': ok = f.len >= 1 && f.len <= int(limits::maxRecordBytes); break;
         case 'N': ok = f.len >= 1 && f.len <= 19 && f.dec >= 0 && (f.dec == 0 || f.dec <= f.len - 2); break;
         case 'D':
         case 'L':
@@ -211,7 +212,7 @@ void Table::validate(const std::string& path, const Structure& s) {
                                   std::to_string(f.len) + "," + std::to_string(f.dec));
         total += f.len;
     }
-    if (total > 65535) throw Error(path, "the record is longer than 65535 bytes");
+    if (total > long(limits::maxRecordBytes)) throw Error(path, "the record is longer than 65535 bytes");
 }
 
 // Dates, logicals and memos have one width whatever a structure asks (a structure
@@ -592,6 +593,7 @@ std::uint32_t Table::appendRecord(const char* buf, bool lock) {
     if (readOnly()) throw Error(path_, "the table is open read-only");
     if (mode_ == OpenMode::Exclusive) {
         // Alone on the file: gather appends and write them in large blocks.
+        limits::checkTable(path_, headerLen_, recordLen_, std::uint64_t(recCount_) + 1);
         if (pending_.empty()) pendingFirst_ = recCount_ + 1;
         pending_.insert(pending_.end(), buf, buf + recordLen_);
         ++recCount_;
@@ -606,6 +608,7 @@ std::uint32_t Table::appendRecord(const char* buf, bool lock) {
     journal_->patch(path_, 0, head, 8);
     const std::uint64_t size = journal_->sizeOf(path_, fd_);
     recCount_ = static_cast<std::uint32_t>(std::min<std::uint64_t>(rd32(&head[4]), (size - headerLen_) / recordLen_));
+    limits::checkTable(path_, headerLen_, recordLen_, std::uint64_t(recCount_) + 1);
     std::uint32_t recno = recCount_ + 1;
     if (!fd_.tryLock(region::records + recno, 1, true)) return 0;
     try {

@@ -14,6 +14,7 @@
 #include "data/guards.h"
 #include "data/readgui.h"
 #include "dbf/filelock.h"
+#include "dbf/limits.h"
 #include "frame/fikohelp.h"
 #include "frame/install.h"
 #include "frame/menubar.h"
@@ -95,6 +96,7 @@ const std::vector<Row>& rows() {
         {"Textzeile 2 trennen  J/N", "v811", "V811", K7, 10, 4},
         {"Debitorenkonto anwenden J/N", "v835", "V835", K7, 11.5, 4},
         {"Speichern ohne Sync J/N", "syncaus", "SYNCAUS", K7, 13, 4, "JN", true},
+        {"Tabellen über 2 GB J/N", "grosstab", "GROSSTAB", K7, 14.5, 4, "JN", true},
     };
     return r;
 }
@@ -306,7 +308,8 @@ bool writeFikonst7(const Vars& v) {
     g<FirmSettings>().artt2les = xb::alltrim(f("V811")) == "J";
     // Without syncs a power failure can lose or tear the changes of the last seconds.
     g<FirmSettings>().syncaus = xb::alltrim(f("SYNCAUS")) == "J";
-    dbf::setSyncedChanges(!g<FirmSettings>().syncaus);
+    g<FirmSettings>().grosstab = xb::alltrim(f("GROSSTAB")) == "J";
+    applyEngineSwitches();
     return true;
 }
 
@@ -369,6 +372,11 @@ void save(Vars& v) {
 }
 
 }  // namespace
+
+void applyEngineSwitches() {
+    dbf::setSyncedChanges(!g<FirmSettings>().syncaus);
+    dbf::limits::setTablesBeyondOtherReaders(g<FirmSettings>().grosstab);
+}
 
 bool markz(std::string& v722) {
     // The entry comes filled to its eight positions: the asterisk is what is left

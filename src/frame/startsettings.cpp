@@ -9,6 +9,7 @@
 #include "dbf/filelock.h"
 #include "dbf/workspace.h"
 #include "common/savedvars.h"
+#include "frame/fikosch.h"
 #include "frame/vorgaben.h"
 #include "os/filetools.h"
 #include "os/path.h"
@@ -108,7 +109,8 @@ bool optionFlags() {
     if (a.hasField("GOSTADT")) g<FirmSettings>().ganzortStadt = xb::alltrim(fieldText(a, "GOSTADT"));
     if (a.hasField("GOKFZ")) g<FirmSettings>().ganzortKfz = xb::alltrim(fieldText(a, "GOKFZ"));
     g<FirmSettings>().syncaus = is(a, "SYNCAUS", "J");
-    dbf::setSyncedChanges(!g<FirmSettings>().syncaus);
+    g<FirmSettings>().grosstab = is(a, "GROSSTAB", "J");
+    applyEngineSwitches();
     if (a.hasField("V814")) g<FirmSettings>().aufstart = xb::val(fieldText(a, "V814")).value;
     g<FirmSettings>().schleifenzahl = 3;
     g<DocumentContext>().lskexist = fieldText(a, "V844") != "   ";

@@ -197,6 +197,8 @@ void jobHelpIds() {
     for (int n = 0; n < 9; ++n) *helpIds[n] = "H070" + std::to_string(n);
 }
 
+double proposal(double vnr, const std::string& neuende, double aufstart);
+
 // Opens the job of number `vordf` for this entry or reserves the number for a new job.
 void openOrReserve(double vordf) {
     DialogState& ds = g<DialogState>();
@@ -213,6 +215,18 @@ void openOrReserve(double vordf) {
             ds.esca = false;
             return;
         case Taken::Exists:
+            // The number as proposed, which another workstation took since the proposal:
+            // the entry stays the new job the user meant, under the next free number.
+            if (vordf == js.vordfneu) {
+                const double next = proposal(vordf, "J", 0);
+                if (next == 0) {
+                    ds.esca = true;
+                    return;
+                }
+                js.vordf = js.vordfneu = next;
+                openOrReserve(next);
+                return;
+            }
             js.neusatz = false;
             if (!reclockOrSkip()) {
                 msgs.msg1 = "Satz von anderem Anwender gesperrt";

@@ -126,8 +126,9 @@ void runPass(const Pass& p) {
         }
     }
     dbf::workspace().select(1);
+    std::vector<std::string> nearLimits;
     try {
-        sealSet(*target, "Auftragsdateien");
+        nearLimits = sealSet(*target, "Auftragsdateien");
     } catch (const std::exception& e) {
         skipped.push_back(e.what());
     }
@@ -136,6 +137,7 @@ void runPass(const Pass& p) {
     if (skipped.empty()) lines.push_back("Alle Sicherungen durchgeführt");
     else lines.push_back("Nicht gesichert:");
     for (std::size_t i = 0; i < skipped.size() && lines.size() < 7; ++i) lines.push_back(skipped[i]);
+    lines.insert(lines.end(), nearLimits.begin(), nearLimits.end());
     tell("H3103", lines);
 }
 

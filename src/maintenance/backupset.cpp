@@ -20,6 +20,7 @@
 #include "dbf/filelock.h"
 #include "dbf/fileops.h"
 #include "dbf/table.h"
+#include "maintenance/nearlimit.h"
 #include "os/syncs.h"
 #include "state/folders.h"
 #include "state/session.h"
@@ -252,14 +253,18 @@ std::vector<std::string> setFaultsOf(const std::string& nativeFolder, const Mani
 UnsyncedCopies::UnsyncedCopies() : was_(dbf::syncedChanges()) { dbf::setSyncedChanges(false); }
 UnsyncedCopies::~UnsyncedCopies() { dbf::setSyncedChanges(was_); }
 
-void sealSet(const std::string& nativeFolder, const std::string& kind) {
+std::vector<std::string> sealSet(const std::string& nativeFolder, const std::string& kind) {
     if (!synced(nativeFolder, true)) throw std::runtime_error("Sicherung in " + nativeFolder + " nicht auf die Platte gebracht");
     Manifest m;
     m.kind = kind;
     m.written = nowText();
     m.source = g<Folders>().stpfad;
     m.version = g<Session>().version;
-    writeManifest(nativeFolder, m, FolderFiles(nativeFolder).setFiles());
+    const std::vector<std::string> names = FolderFiles(nativeFolder).setFiles();
+    writeManifest(nativeFolder, m, names);
+    std::vector<std::string> paths;
+    for (const std::string& name : names) paths.push_back((fs::path(nativeFolder) / name).string());
+    return nearLimitLines(paths);
 }
 
 }  // namespace veq

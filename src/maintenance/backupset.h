@@ -35,7 +35,9 @@ void writeManifest(const std::string& nativeFolder, Manifest m, const std::vecto
 // Writes the manifest of the files the folder holds now, as a set this installation
 // wrote at this moment (`kind`: "Stammdaten", "Lieferersicherung EI" ...): the set's
 // files brought to the disk first, then the manifest, synced. Throws as writeManifest.
-void sealSet(const std::string& nativeFolder, const std::string& kind);
+// Answers a line for each table or memo file of the set that has come within 10 % of
+// the limit of its format (nearLimitLines), for the backup's summary.
+std::vector<std::string> sealSet(const std::string& nativeFolder, const std::string& kind);
 
 // While it lives, the copies into a set are written without a sync each: the set
 // reaches the disk as a whole when it is sealed. A set cut short by a crash does not

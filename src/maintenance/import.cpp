@@ -263,8 +263,9 @@ void exportJob(const Drive& drive) {
         else copied += (copied.empty() ? "" : ", ") + name;
     }
     dbf::workspace().area(area::DOCUMENT).close();
+    std::vector<std::string> nearLimits;
     try {
-        sealSet(drive.native, "Auftragsübergabe");
+        nearLimits = sealSet(drive.native, "Auftragsübergabe");
     } catch (const std::exception& e) {
         skipped.push_back(e.what());
     }
@@ -277,6 +278,7 @@ void exportJob(const Drive& drive) {
         lines.push_back("Nicht übergeben:");
         for (std::size_t i = 0; i < skipped.size() && lines.size() < 7; ++i) lines.push_back(skipped[i]);
     }
+    lines.insert(lines.end(), nearLimits.begin(), nearLimits.end());
     tell("H3504", lines);
 }
 

@@ -112,8 +112,9 @@ void stamacop() {
     // stays part of it, named above, and so do job copies beside the masters.
     dbf::workspace().select(1);
     const std::string where = backupFolderName(lwziel, sichneu);
+    std::vector<std::string> nearLimits;
     try {
-        sealSet(*target, "Stammdaten");
+        nearLimits = sealSet(*target, "Stammdaten");
     } catch (const std::exception& e) {
         skipped.push_back(e.what());
     }
@@ -125,6 +126,7 @@ void stamacop() {
         lines.push_back("Nicht gesichert:");
         for (std::size_t i = 0; i < skipped.size() && lines.size() < 7; ++i) lines.push_back(skipped[i]);
     }
+    lines.insert(lines.end(), nearLimits.begin(), nearLimits.end());
     d.wnr = "H3111";
     nbox(g<Messages>().wz, "H3111", static_cast<double>(lines.size()), lines);
 }

@@ -8,6 +8,7 @@
 #include "dbf/error.h"
 #include "dbf/fileops.h"
 #include "dbf/workspace.h"
+#include "maintenance/nearlimit.h"
 #include "os/path.h"
 #include "state/dialogstate.h"
 #include "state/messages.h"
@@ -124,7 +125,10 @@ StepResult runTableStep(const TableStep& s, const StepContext& ctx, RunReport& r
         applyRepairs(a, s, true, ctx, rep);
         if (s.after) s.after(a, rep);
         rep.after = a.recCount();
+        std::vector<std::string> files{a.path(), a.table().memoPath()};
+        for (const WantedIndex& w : wanted) files.push_back(w.path);
         a.close();
+        for (std::string& line : nearLimitLines(files)) report.note(std::move(line));
     } catch (const std::exception& e) {
         // The engine's failures (a full disk, a key that does not compile); the
         // failures of the front end belong to the caller.

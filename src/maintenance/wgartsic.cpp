@@ -40,8 +40,9 @@ void wgartsic() {
         dbf::workspace().area(t.area).close();
     }
     dbf::workspace().select(area::LIEFDAT);
+    std::vector<std::string> nearLimits;
     try {
-        sealSet(*target, "Lieferersicherung " + lkz);
+        nearLimits = sealSet(*target, "Lieferersicherung " + lkz);
     } catch (const std::exception& e) {
         skipped.push_back(e.what());
     }
@@ -52,6 +53,7 @@ void wgartsic() {
         lines.push_back("Nicht gesichert:");
         for (std::size_t i = 0; i < skipped.size() && lines.size() < 7; ++i) lines.push_back(skipped[i]);
     }
+    lines.insert(lines.end(), nearLimits.begin(), nearLimits.end());
     g<DialogState>().esca = !skipped.empty();
     tell("H3133", lines);
 }

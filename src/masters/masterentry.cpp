@@ -5,6 +5,7 @@
 #include "data/guards.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
+#include "dbf/tablechange.h"
 #include "dbf/workspace.h"
 #include "lookup/kdsuchn.h"
 #include "state/dialogstate.h"
@@ -25,6 +26,30 @@ constexpr double kLastNumber = 99999;
 
 xb::Value numberKey(double n) { return xb::Value(n, 0); }
 
+struct Claimed {
+    bool taken = false;
+    std::uint32_t recno = 0;  // the new record, locked; 0 when the table is held
+};
+
+// The number looked up and, when free, its record appended, in one change of the table:
+// its change lock lets one workstation at a time check and append, so two never claim
+// one number, while nobody waits for the records others have open in their dialogs (a
+// table lock would wait for a moment when no record at all is locked, which a busy
+// office never has).
+Claimed claimInOneChange(dbf::WorkArea& a, double number) {
+    Claimed c;
+    dbf::TableChange change(a);
+    {
+        const AllRecords all(a);
+        a.setOrder(1);
+        c.taken = a.seek(numberKey(number));
+    }
+    if (c.taken || !a.appendBlank()) return c;
+    a.fieldPut("PERSNR", xb::Value(numberField(number)));
+    c.recno = static_cast<std::uint32_t>(a.recno());
+    return c;
+}
+
 }  // namespace
 
 std::string numberField(double n) { return xb::padr(xb::alltrim(xb::str(n, 5, 0)), 5); }
@@ -39,29 +64,22 @@ double nextFreeNumber(dbf::WorkArea& a) {
 
 Claim claimNumber(dbf::WorkArea& a, double number, const std::string& noun) {
     dbf::workspace().select(a.number());
-    if (!fillock()) return Claim::Refused;
-    bool taken = false;
-    {
-        const AllRecords all(a);
-        a.setOrder(1);
-        taken = a.seek(numberKey(number));
-    }
-    if (taken) {
+    for (;;) {
+        const Claimed c = claimInOneChange(a, number);
+        if (c.taken) {
+            nbox(g<Messages>().wz, g<DialogState>().wnr, 1,
+                 {noun + " " + xb::alltrim(xb::str(number, 5, 0)) + " ist bereits vergeben"});
+            return Claim::Taken;
+        }
+        if (c.recno) {
+            a.goTo(c.recno);
+            return reclock() ? Claim::Appended : Claim::Refused;
+        }
+        // Another workstation holds the whole table (a run over all its records): waited
+        // for as any table lock, with the question when it stays.
+        if (!fillock()) return Claim::Refused;
         a.unlock();
-        nbox(g<Messages>().wz, g<DialogState>().wnr, 1,
-             {noun + " " + xb::alltrim(xb::str(number, 5, 0)) + " ist bereits vergeben"});
-        return Claim::Taken;
     }
-    if (!a.appendBlank()) {
-        a.unlock();
-        return Claim::Refused;
-    }
-    a.fieldPut("PERSNR", xb::Value(numberField(number)));
-    const auto recno = static_cast<std::uint32_t>(a.recno());
-    // The table's lock ends with the append; the new record alone stays locked.
-    a.unlock();
-    a.goTo(recno);
-    return reclock() ? Claim::Appended : Claim::Refused;
 }
 
 KeyEntry keyEntry(std::string& persnrsuch, const KeyEntryTexts& texts) {

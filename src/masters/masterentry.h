@@ -23,9 +23,10 @@ double nextFreeNumber(dbf::WorkArea& a);
 
 enum class Claim { Appended, Taken, Refused };
 // Appends a record under `number` and locks it. The number is sought and the record
-// appended under the table's lock, so that two workstations never take one number; a
+// appended in one change of the table, so that two workstations never take one number; a
 // number some record carries, also one marked deleted, is refused with "<noun> n ist
-// bereits vergeben". Refused: the table's lock or the append was given up.
+// bereits vergeben". Refused: the table held by another workstation, or the new
+// record's lock, was given up.
 Claim claimNumber(dbf::WorkArea& a, double number, const std::string& noun);
 
 // The texts of a key entry window.

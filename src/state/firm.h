@@ -27,6 +27,9 @@ struct FirmSettings {
     // Changes written without syncing them to the disk (SYNCAUS): faster, but a power
     // failure may lose or tear the last changes. Off: every change is durable.
     bool syncaus = false;
+    // Tables may grow past the 2 GB other dBASE programs read (GROSSTAB): only for an
+    // installation whose tables no other program reads.
+    bool grosstab = false;
     // The shop export: our supplier identification and the host of the shop's namespace.
     std::string idskennung = "VEQ Test", idshost = "shop.example.org";
 

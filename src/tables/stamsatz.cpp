@@ -590,6 +590,8 @@ dbf::Structure st12() {
         // "J": changes are not synced to the disk (faster; a power failure may lose or
         // tear the last changes).
         {"SYNCAUS", 'C', 1, 0},
+        // "J": tables may grow past the 2 GB that other dBASE programs read.
+        {"GROSSTAB", 'C', 1, 0},
     });
 }
 

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "dbf/filelock.h"
 #include "dbf/table.h"
 #include "dbf/workspace.h"
 #include "ntx_walker.h"
@@ -108,7 +109,9 @@ TEST_F(Locks, ExclusiveAgainstSharedBetweenProcesses) {
     EXPECT_TRUE(ws.select(2).open(table, "ART2", OpenMode::Exclusive));
 }
 
+// Every refused try is counted: how often workstations waited for each other.
 TEST_F(Locks, TwoAreasOfOneProcessConflictLikeTwoProcesses) {
+    const std::uint64_t refused = dbf::refusedLockTries();
     dbf::Workspace ws;
     ASSERT_TRUE(ws.area(1).open(table, "A1", OpenMode::Shared));
     EXPECT_FALSE(ws.area(2).open(table, "A2", OpenMode::Exclusive));
@@ -118,6 +121,7 @@ TEST_F(Locks, TwoAreasOfOneProcessConflictLikeTwoProcesses) {
     ASSERT_TRUE(ws.area(1).lockRecord());
     EXPECT_FALSE(ws.area(2).lockRecord());
     EXPECT_FALSE(ws.area(2).lockTable());
+    EXPECT_EQ(dbf::refusedLockTries() - refused, 3u);
     ws.area(1).fieldPut("NR", xb::Value(22));
     ws.area(1).unlock();
     ws.area(2).goTo(2);  // another opener's write is seen at the next read

@@ -5,6 +5,7 @@
 
 #include "data/netfunkt.h"
 #include "dbf/filelock.h"
+#include "dbf/limits.h"
 #include "fiko_fixture.h"
 #include "frame/fikosch.h"
 #include "frame/frameactions.h"
@@ -39,7 +40,7 @@ TEST_F(Fikosch, SwitchesStoredOnOkAndGlobalsRecomputed) {
     d.type("mitbild", "p").type("fiko11", "8").key(ui::key::Tab).expectFocus("fiko11").type("fiko11", "7");
     d.type("rund", "z").type("rn", "n").type("v722", "ab").type("aufstart", "12345");
     d.type("oartat", "j").type("v810", "j").type("v812", "j").type("v850", "d").type("v831", "j");
-    d.type("syncaus", "j");
+    d.type("syncaus", "j").type("grosstab", "j");
     d.type("fitext", "Elektro Muster - Ihr Fachbetrieb").press("OK");
     fikosch();
     s.verify();
@@ -61,6 +62,9 @@ TEST_F(Fikosch, SwitchesStoredOnOkAndGlobalsRecomputed) {
     EXPECT_TRUE(g<FirmSettings>().syncaus);
     EXPECT_FALSE(dbf::syncedChanges());
     dbf::setSyncedChanges(true);
+    EXPECT_EQ(value("FIKONST7", "GROSSTAB"), "J");
+    EXPECT_TRUE(dbf::limits::tablesBeyondOtherReaders());
+    dbf::limits::setTablesBeyondOtherReaders(false);
 
     EXPECT_EQ(g<FirmSettings>().hilftext, "J");
     EXPECT_EQ(g<Session>().firma, "O");

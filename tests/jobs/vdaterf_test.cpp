@@ -166,6 +166,36 @@ TEST_F(JobEntry, ANewJobTakesItsCustomerAndTheDefaults) {
     EXPECT_TRUE(std::filesystem::exists(inst.folder("VORGANG") / "V10007.DBF"));
 }
 
+// The proposal is taken by another workstation while the number window stands: the
+// confirmed proposal becomes a new job under the next free number, and the other's job
+// is left alone. A number typed over the proposal still opens the job it names.
+TEST_F(JobEntry, AProposalTakenMeanwhileMovesOnToTheNextFreeNumber) {
+    const std::string jobs = (stamm / "vordat.dbf").string(), index = (stamm / "vordat.ntx").string();
+    numberWindow().check([&](ui::Dialog&) {
+        EXPECT_EQ(g<JobContext>().vordf, 10007);
+        test::OtherWorkstation other([jobs, index] {
+            dbf::Workspace w;
+            dbf::WorkArea& a = w.select(1);
+            a.open(jobs, "VORDAT");
+            a.addIndex(index);
+            if (!a.appendBlank()) return false;
+            a.fieldPut("VORGANG", xb::Value(10007, 0));
+            a.fieldPut("PERSNR", xb::Value("2"));
+            a.fieldPut("PROJEKT", xb::Value("Anderer Platz"));
+            a.unlock();
+            return true;
+        });
+        EXPECT_TRUE(other.held());
+    }).press("OK");
+    customerWindow().type("persnrsuch", "1").press("OK");
+    mainWindow().press("OK");
+    editorOn(10008);
+    vdaterf9();
+    script.verify();
+    EXPECT_EQ(text(record(10007), "PROJEKT"), "Anderer Platz");
+    EXPECT_EQ(text(record(10008), "PERSNR"), "1");
+}
+
 TEST_F(JobEntry, ACustomerWithoutDefaultsGetsTheFirmsAndAnEuroBecomesEur) {
     numberWindow().press("OK");
     customerWindow().type("persnrsuch", "2").press("OK");

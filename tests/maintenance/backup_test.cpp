@@ -10,6 +10,8 @@
 #include <fstream>
 
 #include "dbf/filelock.h"
+#include "dbf/limits.h"
+#include "dbf/table.h"
 #include "maintenance/aufsich.h"
 #include "maintenance/backuptarget.h"
 #include "maintenance/rekopart.h"
@@ -205,6 +207,23 @@ TEST_F(BackupTest, TheJobBackupTakesTheRangeInEitherOrderAndTheAbDate) {
         EXPECT_EQ(manifest->files.size(), c.copied.size());
         EXPECT_TRUE(setFaults(setFolder().string(), *manifest).empty());
     }
+}
+
+// A set whose table counts 95 % of the records a table can hold: sealing it names the
+// table for the backup's summary, the other files of the set not.
+TEST_F(BackupTest, SealingASetNamesATableNearItsFormatsLimit) {
+    fs::create_directories(setFolder());
+    dbf::Table::create((setFolder() / "KLEIN.DBF").string(), {{"NAME", 'C', 10, 0}});
+    const std::string big = (setFolder() / "GROSS.DBF").string();
+    dbf::Table::create(big, {{"NAME", 'C', 10, 0}});
+    {
+        const auto count = static_cast<std::uint32_t>(dbf::limits::maxRecords / 1000 * 955);
+        std::fstream f(big, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(4);
+        for (int k = 0; k < 4; ++k) f.put(static_cast<char>(count >> (8 * k)));
+    }
+    EXPECT_EQ(sealSet(setFolder().string(), "Stammdaten"),
+              std::vector<std::string>{"GROSS.DBF hat 95 % der 4.294.967.295 Sätze einer Tabelle erreicht"});
 }
 
 // A full backup disk: the tables that found no room are named, their older copies and

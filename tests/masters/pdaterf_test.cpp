@@ -172,6 +172,19 @@ TEST_F(CustomerEntry, ANumberAnotherWorkstationTookMeanwhileIsRefused) {
     EXPECT_EQ(field("2", "KURZNAME"), "ANDERER");
 }
 
+// Another workstation has a customer open in its dialog (the record locked): a new
+// customer is claimed at once, without waiting for a moment when no record is locked.
+TEST_F(CustomerEntry, ANewNumberIsClaimedWhileAnotherWorkstationEditsACustomer) {
+    customers({customer("1", "MEIER")});
+    test::OtherWorkstation editing(test::OtherWorkstation::locksRecord((stamm / "persdat.dbf").string(), 1));
+    ASSERT_TRUE(editing.held());
+    dbf::WorkArea& pers = dbf::workspace().select(area::PERSDAT);
+    EXPECT_EQ(claimNumber(pers, 2, "Kundennummer"), Claim::Appended);
+    script.verify();
+    EXPECT_EQ(field("2", "PERSNR"), "2");
+    pers.unlock();
+}
+
 TEST_F(CustomerEntry, ACancelLeavesTheCustomerAsItWasAndRemovesANewOne) {
     customers({customer("1", "MEIER")});
     entry("1");

@@ -77,6 +77,41 @@ TEST(Headless, MessagesAreMatchedByHelpIdAndRecordedInOrder) {
     EXPECT_EQ(name, "Huber     ");
 }
 
+ui::MessageBox notice(const char* helpId) {
+    ui::MessageBox box;
+    box.title = "Nachrichtenfenster";
+    box.helpId = helpId;
+    box.lines = {"Datei WG von einer anderen Anwendung im Netz gesperrt"};
+    return box;
+}
+
+// What a script can't foresee (a table another workstation holds for a moment) is
+// tolerated by its kind and id wherever it comes: a message confirmed, a dialog answered
+// by the tolerated steps, each counted; one of them expected next is taken by its
+// expectation, and anything else unexpected still fails.
+TEST(Headless, ToleratedMessagesAndDialogsComeAnywhereAndOthersStillFail) {
+    Script s;
+    s.tolerateMessages("H9010");
+    s.tolerate("Netzzugriff").type("Kundenname", "Frei").press("OK");
+    s.dialog("H0520").type("Kundenname", "Huber").press("OK");
+    auto& expected = s.message("H9010");
+    EXPECT_TRUE(ui::backend().messageBox(notice("H9010")));  // tolerated: the dialog is next
+    std::string name = "          ";
+    ui::GetList refused = customerDialog(name);
+    EXPECT_TRUE(ui::read(refused, "Netzzugriff", withHelp("H9010")));
+    EXPECT_EQ(name, "Frei      ");
+    ui::GetList gl = customerDialog(name);
+    EXPECT_TRUE(ui::read(gl, "Kunde", withHelp("H0520")));
+    EXPECT_EQ(name, "Huber     ");
+    EXPECT_TRUE(ui::backend().messageBox(notice("H9010")));  // the expected one
+    s.verify();
+    EXPECT_EQ(expected.lines().size(), 1u);
+    EXPECT_EQ(s.toleratedSeen(), 2);
+    EXPECT_THROW(ui::backend().messageBox(notice("H9011")), Failure);
+    ui::GetList other = customerDialog(name);
+    EXPECT_THROW(ui::read(other, "Kunde", withHelp("H0521")), Failure);
+}
+
 TEST(Headless, AnUnexpectedMessageFailsWithItsLines) {
     Script s;
     ui::MessageBox box;

@@ -1,5 +1,8 @@
 #include "ui/headless/script.h"
 
+#include <chrono>
+#include <thread>
+
 #include <cmath>
 #include <sstream>
 
@@ -335,7 +338,8 @@ void Script::runSteps(DialogExpectation& e, Dialog& d, std::size_t from, bool re
 // expectation's steps on it; answers its place in the record.
 std::size_t Script::present(Dialog& d, SeenKind kind) {
     const std::string dump = d.dump();
-    Expected e = take(kind, dump, d.title(), d.helpId());
+    DialogExpectation* e = toleratedFor(kind, d.title(), d.helpId());
+    if (!e) e = take(kind, dump, d.title(), d.helpId()).dialog;
     Seen s;
     s.kind = kind;
     s.title = d.title();
@@ -343,10 +347,33 @@ std::size_t Script::present(Dialog& d, SeenKind kind) {
     s.dump = dump;
     seen_.push_back(s);
     const std::size_t at = seen_.size() - 1;
-    e.dialog->seen_ = at;
+    e->seen_ = at;
     shown_[&d] = at;
-    runSteps(*e.dialog, d);
+    runSteps(*e, d);
     return at;
+}
+
+DialogExpectation& Script::tolerate(std::string titleOrHelpId) {
+    return tolerated_.emplace_back(DialogExpectation(*this, SeenKind::Dialog, std::move(titleOrHelpId)));
+}
+
+void Script::tolerateMessages(std::string helpId) {
+    tolerated_.emplace_back(DialogExpectation(*this, SeenKind::Message, std::move(helpId)));
+}
+
+DialogExpectation* Script::toleratedFor(SeenKind kind, const std::string& title, const std::string& helpId) {
+    if (kind == SeenKind::Window) return nullptr;
+    if (next_ < expected_.size()) {
+        const Expected& e = expected_[next_];
+        const std::string& want = e.dialog ? e.dialog->match_ : e.message ? e.message->match_ : std::string();
+        if (e.kind == kind && (e.dialog || e.message) && matches(want, title, helpId)) return nullptr;
+    }
+    for (DialogExpectation& t : tolerated_) {
+        if (t.kind_ != kind || !matches(t.match_, title, helpId)) continue;
+        ++toleratedSeen_;
+        return &t;
+    }
+    return nullptr;
 }
 
 void Script::run(Dialog& d) {
@@ -388,6 +415,19 @@ int Script::openWindows() const {
 }
 
 bool Script::messageBox(const MessageBox& box) {
+    if (toleratedFor(SeenKind::Message, box.title, box.helpId)) {
+        // Shown as long as the screen shows it: a retry behind the notice comes as late
+        // as it does for a user.
+        std::this_thread::sleep_for(std::chrono::duration<double>(box.wait));
+        Seen s;
+        s.kind = SeenKind::Message;
+        s.title = box.title;
+        s.helpId = box.helpId;
+        s.lines = box.lines;
+        s.box = box;
+        seen_.push_back(s);
+        return true;
+    }
     Expected e = take(SeenKind::Message, messageDump(box), box.title, box.helpId);
     Seen s;
     s.kind = SeenKind::Message;

@@ -159,6 +159,16 @@ public:
     PickerExpectation& fontPicker();
     PreviewExpectation& preview(std::string title = {});
 
+    // Dialogs of this title or help id, wherever they come unless one is expected next,
+    // are recorded and answered by the returned expectation's steps; messages of the
+    // help id passed to tolerateMessages are confirmed the same way, after their display
+    // time: what a script can't foresee, such as a table that another workstation holds
+    // at that moment.
+    // `toleratedSeen` counts those that came.
+    DialogExpectation& tolerate(std::string titleOrHelpId);
+    void tolerateMessages(std::string helpId);
+    int toleratedSeen() const { return toleratedSeen_; }
+
     const std::vector<Seen>& record() const { return seen_; }
     // Every expectation was met.
     // Every expectation was met, and no window closed before its waiting steps ran.
@@ -199,6 +209,8 @@ private:
     // The next expectation, which must be of `kind`; otherwise a failure with `shown`.
     Expected take(SeenKind kind, const std::string& shown, const std::string& title, const std::string& helpId);
     [[noreturn]] void fail(const std::string& what) const;
+    // The tolerated expectation that takes what came, unless the next expected does.
+    DialogExpectation* toleratedFor(SeenKind kind, const std::string& title, const std::string& helpId);
     // Runs the steps of `e` from `from` on, until one waits for updates of the window.
     // `resumed`: the step at `from` has had its wait.
     void runSteps(DialogExpectation& e, Dialog& d, std::size_t from = 0, bool resumed = false);
@@ -223,6 +235,8 @@ private:
     std::vector<std::string> missed_;  // windows closed before their waiting steps ran
     std::vector<std::pair<int, int>> tones_;
     bool printerReady_ = true;
+    std::deque<DialogExpectation> tolerated_;
+    int toleratedSeen_ = 0;
 };
 
 // The item of a dialog that a test names: its id, its bound variable or field, its own

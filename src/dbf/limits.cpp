@@ -1,0 +1,65 @@
+#include "dbf/limits.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+
+#include "dbf/bytes.h"
+#include "dbf/error.h"
+#include "xb/text.h"
+
+namespace dbf::limits {
+
+namespace {
+std::atomic<bool> beyondOtherReaders{false};
+
+std::optional<std::uint64_t> sizeOf(const std::string& path) {
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return static_cast<std::uint64_t>(st.st_size);
+}
+
+std::string extension(const std::string& path) {
+    const auto dot = path.find_last_of('.');
+    const auto slash = path.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+    return xb::upper(path.substr(dot + 1));
+}
+}  // namespace
+
+void setTablesBeyondOtherReaders(bool on) { beyondOtherReaders = on; }
+bool tablesBeyondOtherReaders() { return beyondOtherReaders; }
+
+std::uint64_t tableBytes() {
+    // Past the other readers' 2 GB only the record count bounds a table: its offsets
+    // are 64 bits here.
+    return beyondOtherReaders ? UINT64_MAX : otherReadersBytes;
+}
+
+void checkTable(const std::string& path, std::uint64_t headerLen, std::uint64_t recordLen, std::uint64_t records) {
+    if (records > maxRecords)
+        throw Error(path, "the table would hold more than the 4,294,967,295 records a table can count");
+    // The end-of-file byte follows the last record.
+    if (headerLen + records * recordLen + 1 > tableBytes())
+        throw Error(path, "the table would grow past the 2 GB other dBASE programs read");
+}
+
+std::optional<Use> used(const std::string& path) {
+    const std::string kind = extension(path);
+    const auto size = sizeOf(path);
+    if (!size) return std::nullopt;
+    if (kind == "DBT") return Use{Limit::MemoFile, double(*size) / double(maxMemoBytes)};
+    if (kind == "NTX") return Use{Limit::IndexFile, double(*size) / double(maxIndexBytes)};
+    if (kind != "DBF") return std::nullopt;
+    unsigned char head[8];
+    std::ifstream in(path, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return std::nullopt;
+    const Use records{Limit::Records, double(rd32(&head[4])) / double(maxRecords)};
+    if (beyondOtherReaders) return records;
+    const Use bytes{Limit::OtherReaders, double(*size) / double(otherReadersBytes)};
+    return bytes.share >= records.share ? bytes : records;
+}
+
+}  // namespace dbf::limits
