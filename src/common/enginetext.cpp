@@ -55,6 +55,11 @@ constexpr Grund kGruende[] = {
     {"unexpected end of file", "unerwartetes Dateiende"},
     {"the table is open read-only", "die Tabelle ist nur zum Lesen geöffnet"},
     {"table file not found", "die Tabellendatei fehlt"},
+    // The limits of the formats
+    {"the table would grow past the 2 GB other dBASE programs read",
+     "die Tabelle würde über die 2 GB hinaus wachsen, die andere dBASE-Programme lesen"},
+    {"the table would hold more than the 4,294,967,295 records a table can count",
+     "die Tabelle hätte mehr als die 4.294.967.295 Sätze, die eine Tabelle zählen kann"},
     {"cannot create the table file", "die Tabellendatei kann nicht angelegt werden"},
     // Memo files
     {"memo file header is truncated", "der Kopf der Memodatei ist abgeschnitten"},
@@ -62,7 +67,8 @@ constexpr Grund kGruende[] = {
     {"the memo pointer of field {} is damaged", "der Memoverweis des Felds {1} ist beschädigt"},
     {"the memo file {} is missing", "die Memodatei {1} fehlt"},
     {"the memo file is not open", "die Memodatei ist nicht geöffnet"},
-    {"the memo file is full", "die Memodatei ist voll"},
+    {"the memo file would grow past the 2 TB its block numbers reach",
+     "die Memodatei würde über die 2 TB hinaus wachsen, die ihre Blocknummern erreichen"},
     {"cannot create memo file", "die Memodatei kann nicht angelegt werden"},
     // Indexes
     {"damaged index: a key points to record {}, past the {} records of the table",
