@@ -61,6 +61,10 @@ void startPass(DatanormRun& run) {
     run.productGroupsStored.clear();
     run.discountGroupsSeen.clear();
     run.unprocessed.clear();
+    run.missingArticles.clear();
+    run.notes.clear();
+    run.fieldsNotStored.clear();
+    run.utf8 = false;
     run.fileende = false;
     run.umlauf = 0;
 }
@@ -172,11 +176,27 @@ bool enoughRoom(std::uint64_t fileSize) {
     return false;
 }
 
+// What the file brought that the pass read otherwise than it stood, or left out, into
+// the protocol's notes.
+void noteAdaptations(DatanormRun& run, const CheckedFile& checked, std::size_t behindEnd) {
+    std::vector<std::string> notes;
+    if (run.utf8) notes.push_back("Datei in UTF-8: Texte umgewandelt");
+    if (behindEnd) notes.push_back("Hinter dem Dateiende <1A> ignoriert: " + std::to_string(behindEnd) + " Zeichen");
+    if (checked.controls)
+        notes.push_back(std::to_string(checked.controls) + " Steuerzeichen als Zeichen übernommen (<07> als ·)");
+    for (const auto& [field, n] : run.fieldsNotStored)
+        notes.push_back("Feld " + field + " fehlt in ARTIKELB: " + std::to_string(n) + " Werte nicht gespeichert");
+    notes.insert(notes.end(), run.notes.begin(), run.notes.end());
+    for (const std::string& note : notes) protocolLine(run, "H", note, "H", false);
+}
+
 // The whole file in one change of every table it writes; answers whether it was written.
 bool readOwn(DatanormRun& run, const std::string& file) {
     if (!enoughRoom(static_cast<std::uint64_t>(run.filelaenge))) return false;
     const os::MappedFile mapped(file);
-    const std::string_view bytes = mapped.bytes();
+    std::size_t behindEnd = 0;
+    const std::string_view bytes = beforeEndByte(mapped.bytes(), behindEnd);
+    run.utf8 = utf8Text(bytes);
     const CheckedFile checked = checkFile(bytes, run);
     if (checked.fault) {
         say("H4008", malformedMessage(checked.fault));
@@ -230,6 +250,7 @@ bool readOwn(DatanormRun& run, const std::string& file) {
         });
         transferLongTexts(run, change);
         removeUnnamedTexts(run);
+        noteAdaptations(run, checked, behindEnd);
         protocolHeader(run);
         change.commit();
     } catch (const dbf::Error& e) {
@@ -268,7 +289,8 @@ bool pass(DatanormRun& run) {
     run.filelaenge = ec ? 0 : static_cast<long>(size);
     const std::string_view first = firstLine(head);
     const bool endedByCr = first.size() < head.size() && head[first.size()] == '\r';
-    switch (readHeader(first, sourceCodePage(run.cansi), endedByCr, run.header)) {
+    run.utf8 = utf8Text(head);
+    switch (readHeader(first, sourceText(run), endedByCr, run.header)) {
     case HeaderVerdict::NotDatanorm: say("H4007", {"Kein DATANORM Datenträger"}); return false;
     case HeaderVerdict::NotVersion5: say("H4005", {"kein DATANORM 5 - Datenträger"}); return false;
     case HeaderVerdict::Ok: break;
@@ -284,7 +306,7 @@ bool pass(DatanormRun& run) {
         return false;
     }
     // The options chose the code page: the header is read again in it.
-    readHeader(first, sourceCodePage(run.cansi), endedByCr, run.header);
+    readHeader(first, sourceText(run), endedByCr, run.header);
 
     if (run.grundein && handOverInstalled()) {
         if (!handOver(run)) return false;

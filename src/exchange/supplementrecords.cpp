@@ -28,7 +28,7 @@ void putNumberGiven(dbf::WorkArea& a, const char* field, const std::string& v, d
 void d4tbnorm(DatanormRun& run, const std::vector<std::string>& b) {
     const std::string artschdf = upperPadded(b[0], 15);
     const std::string key = run.lkz + artschdf;
-    if (!seekArticle(run, b[0])) return;
+    if (!articleOfRecord(run, b[0])) return;
     dbf::Workspace& ws = dbf::workspace();
     dbf::WorkArea& sup = ws.area(area::ARTIKELB);
     ws.select(area::ARTIKELB);
@@ -86,7 +86,7 @@ void d4tandim(DatanormRun& run, const std::vector<std::string>& b) {
     const std::string artschdf = upperPadded(b[0], 15);
     const std::string key = run.lkz + artschdf;
     dbf::Workspace& ws = dbf::workspace();
-    if (!seekArticle(run, b[0])) return;
+    if (!articleOfRecord(run, b[0])) return;
     dbf::WorkArea& dim = ws.area(area::DIMTEXT);
     ws.select(area::DIMTEXT);
     dim.setOrder(4);  // supplier and article number
