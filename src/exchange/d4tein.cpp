@@ -64,6 +64,7 @@ void startPass(DatanormRun& run) {
     run.missingArticles.clear();
     run.notes.clear();
     run.fieldsNotStored.clear();
+    run.textKeysLoaded = false;
     run.utf8 = false;
     run.fileende = false;
     run.umlauf = 0;
@@ -107,7 +108,23 @@ bool openWorkTable(int area, std::string_view name) {
 
 // The tables a file writes, held exclusively from the set-up to the run's end.
 const int kWritten[] = {area::ARTIKEL, area::ARTIKELB, area::LANGTEXT, area::DIMTEXT, area::XLANGTEXT,
-                        area::WG,      area::RG,       area::KG,       area::DATPROT};
+                        area::WG,      area::RG,       area::KG,       area::DATPROT,  area::LTSCHL};
+
+// The long-text keys, made from their layout in an installation older than the table.
+bool openTextKeys(const std::string& folder) {
+    const std::string file = os::native(netpath("LTSCHL", folder) + ".DBF");
+    if (!fs::exists(file)) {
+        const TableDef* def = findTable("LTSCHL");
+        const auto layout = def ? layoutStructure(def->layout, g<Network>().artlaenge) : std::nullopt;
+        if (!layout) return false;
+        dbf::Table::create(file, *layout);
+        dbf::Workspace made;
+        dbf::WorkArea& a = made.select(1);
+        if (!a.open(file, "LTSCHL", dbf::OpenMode::Exclusive)) return false;
+        for (const IndexDef& ix : def->indexes) a.createIndex(os::native(netpath(ix.file, folder) + ".NTX"), std::string(ix.key));
+    }
+    return openTable(area::LTSCHL, "LTSCHL", "E", folder);
+}
 
 bool setUp(DatanormRun& run) {
     dbf::Workspace& ws = dbf::workspace();
@@ -134,7 +151,7 @@ bool setUp(DatanormRun& run) {
     ws.area(area::DIMTEXT).setRelation(ws.area(area::LANGTEXT), "LTNR");
     if (!openTable(area::ARTIKELB, "ARTIKELB", "E", f.veqpfad, g<Network>().match == "J" ? 4 : 2)) return false;
     if (!openTable(area::ARTIKEL, "ARTIKEL", "E", f.veqpfad, 4)) return false;
-    return true;
+    return openTextKeys(f.veqpfad);
 }
 
 void frameTexts(DatanormRun& run, std::string& titel2) {
@@ -359,6 +376,7 @@ void finish() {
         if (antwort == "J") rebuildWordIndex();
     }
     const Folders& f = g<Folders>();
+    ws.area(area::LTSCHL).close();
     if (!openTable(area::LANGTEXT, "LANGTEXT", "S", f.veqpfad)) return;
     if (!openTable(area::DIMTEXT, "DIMTEXT", "S", f.veqpfad)) return;
     ws.area(area::DIMTEXT).clearRelations();

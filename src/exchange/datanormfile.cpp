@@ -90,7 +90,12 @@ std::string_view beforeEndByte(std::string_view file, std::size_t& ignored) {
     return file.substr(0, end);
 }
 
-std::size_t invalidUtf8At(std::string_view bytes) {
+namespace {
+
+// Walks `bytes` as UTF-8: `sequence` is told each character beyond ASCII (true) and each
+// byte that is none (false); it answers false to stop.
+template <class Seen>
+void walkUtf8(std::string_view bytes, Seen sequence) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
     std::size_t i = 0;
@@ -114,27 +119,36 @@ std::size_t invalidUtf8At(std::string_view bytes) {
         if (c >= 0xC2 && c <= 0xDF) more = 1, least = 0x80;
         else if (c >= 0xE0 && c <= 0xEF) more = 2, least = 0x800;
         else if (c >= 0xF0 && c <= 0xF4) more = 3, least = 0x10000;
-        else return i;
-        if (i + more >= n) return i;
+        bool valid = more > 0 && i + more < n;
         unsigned cp = c & (0x3F >> more);
-        for (std::size_t k = 1; k <= more; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80) return i;
-            cp = (cp << 6) | (p[i + k] & 0x3F);
+        for (std::size_t k = 1; valid && k <= more; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80) valid = false;
+            else cp = (cp << 6) | (p[i + k] & 0x3F);
         }
-        if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return i;
-        i += more + 1;
+        valid = valid && cp >= least && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
+        if (!sequence(valid, i)) return;
+        i += valid ? more + 1 : 1;
     }
-    return std::string_view::npos;
+}
+
+}  // namespace
+
+std::size_t invalidUtf8At(std::string_view bytes) {
+    std::size_t at = std::string_view::npos;
+    walkUtf8(bytes, [&](bool valid, std::size_t i) {
+        if (!valid) at = i;
+        return valid;
+    });
+    return at;
 }
 
 bool utf8Text(std::string_view bytes) {
-    bool beyondAscii = false;
-    for (char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            beyondAscii = true;
-            break;
-        }
-    return beyondAscii && invalidUtf8At(bytes) == std::string_view::npos;
+    std::size_t valid = 0, invalid = 0;
+    walkUtf8(bytes, [&](bool ok, std::size_t) {
+        ++(ok ? valid : invalid);
+        return true;
+    });
+    return valid > invalid;
 }
 
 void SourceText::into(std::string_view bytes, std::string& out) const {

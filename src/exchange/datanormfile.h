@@ -40,8 +40,10 @@ xb::CodePage sourceCodePage(std::string_view cansi);
 // end bytes (0 for a file without one).
 std::string_view beforeEndByte(std::string_view file, std::size_t& ignored);
 
-// Whether `bytes` are valid UTF-8 holding at least one character beyond ASCII: such a file
-// is read as UTF-8, whatever code page the options name.
+// Whether `bytes` are UTF-8 text: more characters beyond ASCII written as UTF-8 than
+// bytes that are none (a code page's umlauts are almost never valid UTF-8). Such a file is
+// read as UTF-8, whatever code page the options name; a byte in it that is no UTF-8
+// refuses it.
 bool utf8Text(std::string_view bytes);
 // The place of the first byte that is not valid UTF-8, npos when none.
 std::size_t invalidUtf8At(std::string_view bytes);

@@ -61,6 +61,11 @@ struct DatanormRun {
     const std::vector<std::string>* retakeOnly = nullptr;
     // What the pass adapted or left out of the file, for the protocol (kind "H").
     std::vector<std::string> notes;
+    // The supplier's long-text keys longer than a text number, with their numbers (LTSCHL),
+    // read at the pass's first such key, and the highest number given.
+    bool textKeysLoaded = false;
+    std::unordered_map<std::string, std::string> textKeys;
+    long lastTextKey = 0;
     // The values the file brought for fields an older table lacks, by field.
     std::map<std::string, long> fieldsNotStored;
     RgHandOver repricing;
