@@ -10,6 +10,7 @@
 
 #include "dbf/table.h"
 #include "exchange/datanorm_fixture.h"
+#include "frame/install.h"
 #include "state/areas.h"
 #include "tables/catalogue.h"
 
@@ -140,6 +141,15 @@ TEST_F(ShippedFiles, FieldsAnOlderSupplementTableLacksAreNamed) {
                                                  "Feld EAN fehlt in ARTIKELB: 1 Werte nicht gespeichert",
                                                  "1 Sätze B;N ohne Artikel in Datei und Artikelstamm",
                                                  "  z.B. Artikel 9999"}));
+    // The installation tool brings the table to today's layout, its supplements kept.
+    dbf::workspace().closeAll();
+    const InstallResult r = upgradeInstallation(inst.root().string());
+    EXPECT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(r.tables, std::vector<std::string>{netpath("ARTIKELB", folder) + ".DBF"});
+    datopen("S");
+    import("BEIGABEN.001");
+    EXPECT_EQ(row("ARTIKELB", "ARTSCH", "4711").at("MATCH"), "MATCH1");
+    EXPECT_EQ(row("ARTIKELB", "ARTSCH", "4711").at("EAN"), "4001234567890");
 }
 
 }  // namespace
