@@ -86,6 +86,9 @@ TEST_F(ShippedFiles, RecordsBeforeTheirArticleAreTakenAfterIt) {
     const std::string summary = import("VORHER4.001");
     const auto article = row("ARTIKEL", "ARTSCH", "4711");
     EXPECT_EQ(article.at("LPREIS"), "25.00") << "the price record, after the article record's price";
+    // A price record of a stored and of a missing article: the stored one's price once.
+    EXPECT_EQ(row("ARTIKEL", "ARTSCH", "4712").at("LPREIS"), "30.00");
+    EXPECT_EQ(shownBeside(summary, "Neue Preise"), "2");
     EXPECT_EQ(row("ARTIKELB", "ARTSCH", "4711").at("EAN"), "4001234567890");
     EXPECT_NE(summary.find("P;A ohne Artikel 1"), std::string::npos) << summary;
     EXPECT_EQ(notes(), (std::vector<std::string>{"1 Sätze P;A ohne Artikel in Datei und Artikelstamm",
