@@ -215,6 +215,7 @@ bool readOwn(DatanormRun& run, const std::string& file) {
     const std::string_view bytes = beforeEndByte(mapped.bytes(), behindEnd);
     run.utf8 = utf8Text(bytes);
     const CheckedFile checked = checkFile(bytes, run);
+    run.controls = checked.controls > 0;
     if (checked.fault) {
         say("H4008", malformedMessage(checked.fault));
         return false;

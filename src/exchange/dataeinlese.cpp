@@ -191,7 +191,7 @@ void dataeinlese(std::string_view bytes, DatanormRun& run, const ReadProgress& s
         ++run.umlauf;
         if (number > 1 && !line.empty()) {
             text.into(line, utf8);
-            mapControls(utf8);
+            if (run.controls) mapControls(utf8);
             write(utf8);
             if (!run.missingArticles.empty()) deferred.emplace_back(utf8, std::move(run.missingArticles));
             run.missingArticles.clear();

@@ -163,8 +163,20 @@ std::string SourceText::operator()(std::string_view bytes) const {
 }
 
 bool hasControls(std::string_view line) {
-    for (unsigned char c : line)
-        if (c < 0x20 && c != '\t') return true;
+    const char* p = line.data();
+    const std::size_t n = line.size();
+    std::size_t i = 0;
+    // Eight bytes at a time: whether any is below 0x20 (a tab then looked at byte by byte).
+    constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        if (((w - ones * 0x20) & ~w & highs) == 0) continue;
+        for (std::size_t k = i; k < i + 8; ++k)
+            if (static_cast<unsigned char>(p[k]) < 0x20 && p[k] != '\t') return true;
+    }
+    for (; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) < 0x20 && p[i] != '\t') return true;
     return false;
 }
 

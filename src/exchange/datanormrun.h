@@ -35,6 +35,7 @@ struct DatanormRun {
     std::string spreisfrage = "N";
     std::string cansi = "N";      // the text in the Windows code page
     bool utf8 = false;            // the file's text is UTF-8 (found in it, whatever `cansi` says)
+    bool controls = false;        // the check pass met control characters in the records
     double lintervall = 0;        // display interval in records (0: none)
     double lesepause = 0;         // seconds after each display
     double r4 = 0, r5 = 0;        // the firm's interval and pause, taken at the set-up
