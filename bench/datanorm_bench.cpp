@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "syncs.h"
 #include "exchange/articlerecords.h"
 #include "exchange/dataeinlese.h"
 #include "exchange/datanormrun.h"
@@ -32,6 +33,7 @@ int main() {
     DatanormRun run;
     run.dt = "J";
     run.header.dataversion = '4';
+    const SyncsSince syncs;
     const auto start = std::chrono::steady_clock::now();
     const CheckedFile checked = checkFile(file, run);
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -40,5 +42,6 @@ int main() {
         return 1;
     }
     std::printf("datanorm_check_1000000 %.3f s\n", s);
+    syncs.print("datanorm_check_1000000");
     return 0;
 }

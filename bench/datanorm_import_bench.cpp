@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "syncs.h"
 #include "data/netfunkt.h"
 #include "exchange/d4tein.h"
 #include "frame/frame_support.h"
@@ -59,9 +60,14 @@ std::string prices(long count) {
     return f;
 }
 
-// Reads one file through the menu function (an article file with its long texts),
-// answers its seconds.
-double import(const std::string& name, bool texts) {
+// The seconds and the syncs of one file read.
+struct Measured {
+    double seconds = 0;
+    std::uint64_t syncs = 0;
+};
+
+// Reads one file through the menu function (an article file with its long texts).
+Measured import(const std::string& name, bool texts) {
     ui::headless::Script script;
     script.message("H4000");
     script.dialog("H4001").type("cFileName", name).press("OK");
@@ -71,11 +77,18 @@ double import(const std::string& name, bool texts) {
     options.press("OK");
     script.window();  // the progress of the reading
     script.dialog("H4009").type("antwort", "N").press("OK");
+    const SyncsSince syncs;
     const auto t0 = std::chrono::steady_clock::now();
     d4tein2();
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     if (!script.done()) throw std::runtime_error(script.transcript());
-    return s;
+    return {s, syncs.count()};
+}
+
+void print(const std::string& name, const Measured& m, bool millis) {
+    if (millis) std::printf("%s %.0f ms\n", name.c_str(), 1000 * m.seconds);
+    else std::printf("%s %.3f s\n", name.c_str(), m.seconds);
+    std::printf("%s_syncs %llu\n", name.c_str(), static_cast<unsigned long long>(m.syncs));
 }
 
 int run(long n) {
@@ -84,13 +97,14 @@ int run(long n) {
     varinit();
     if (!datopen("S")) return 1;
     put("DATANORM.001", articles(1, n, 125000));
-    std::printf("datanorm_import_%ld_new %.3f s\n", n, import("DATANORM.001", true));
+    const std::string count = std::to_string(n);
+    print("datanorm_import_" + count + "_new", import("DATANORM.001", true), false);
     put("DATANORM.002", articles(1, n, 126000));
-    std::printf("datanorm_import_%ld_update %.3f s\n", n, import("DATANORM.002", true));
+    print("datanorm_import_" + count + "_update", import("DATANORM.002", true), false);
     put("DATPREIS.001", prices(n));
-    std::printf("datpreis_%ld %.3f s\n", n, import("DATPREIS.001", false));
+    print("datpreis_" + count, import("DATPREIS.001", false), false);
     put("DATANORM.003", articles(n / 2, 500, 127000));
-    std::printf("datanorm_import_500_into_%ld %.0f ms\n", n, 1000 * import("DATANORM.003", true));
+    print("datanorm_import_500_into_" + count, import("DATANORM.003", true), true);
     return 0;
 }
 

@@ -10,10 +10,12 @@
 #include <fstream>
 #include <string>
 
+#include "syncs.h"
 #include "editor/editorstate.h"
 #include "exchange/gaeb2000.h"
 #include "exchange/gaebaus.h"
 #include "exchange/gaebein.h"
+#include "os/path.h"
 #include "report/run.h"
 #include "state/printoptions.h"
 #include "document_import.h"
@@ -84,17 +86,32 @@ int main() {
 
     if (!emptyOffer(inst)) return 1;
     front.file = "F:\\GAEB\\lv.d83";
-    const double d83 = timed([&] { veq::gaebein(v); });
+    std::uint64_t d83Syncs = 0;
+    const double d83 = timed([&] {
+        const SyncsSince syncs;
+        veq::gaebein(v);
+        d83Syncs = syncs.count();
+    });
     const auto d83Lines = dbf::workspace().area(veq::area::DOCUMENT).recCount();
 
     if (!emptyOffer(inst)) return 1;
     front.file = "F:\\GAEB\\lv.x83";
-    const double x83 = timed([&] { veq::gaebein(v); });
+    std::uint64_t x83Syncs = 0;
+    const double x83 = timed([&] {
+        const SyncsSince syncs;
+        veq::gaebein(v);
+        x83Syncs = syncs.count();
+    });
     const auto x83Lines = dbf::workspace().area(veq::area::DOCUMENT).recCount();
 
     if (!emptyOffer(inst)) return 1;
     front.file = "F:\\GAEB\\lv2000.txt";
-    const double g2000 = timed([&] { veq::gaeb2000(v); });
+    std::uint64_t g2000Syncs = 0;
+    const double g2000 = timed([&] {
+        const SyncsSince syncs;
+        veq::gaeb2000(v);
+        g2000Syncs = syncs.count();
+    });
     const auto g2000Lines = dbf::workspace().area(veq::area::DOCUMENT).recCount();
     if (d83Lines != 10000 || x83Lines != 10000 || g2000Lines != 10002) {
         std::fprintf(stderr, "lines written: D83 %u, X83 %u, GAEB 2000 %u\n", d83Lines, x83Lines, g2000Lines);
@@ -108,11 +125,24 @@ int main() {
     veq::g<veq::PrintOptions>().rrwpfad = inst.driveFolder("LEER");
     veq::test::makeCatalogueTable(inst.folder("LISTEN"), "PSFIRMA",
                                   {{{"LINK", xb::Value("1")}, {"FIKOPF1", xb::Value("Elektro Muster GmbH")}}});
+    veq::test::makeCatalogueTable(os::native(veq::g<veq::Folders>().stpfad), "EFIRMA",
+                                  {{{"FIRMA", xb::Value("Elektro Muster GmbH")}, {"STRASSE", xb::Value("Hauptstraße 1")},
+                                    {"PLZ", xb::Value("12345")}, {"ORT", xb::Value("Musterstadt")}}});
     if (!emptyOffer(inst)) return 1;
     front.file = "F:\\GAEB\\lv.d83";
     veq::gaebein(v);
-    const double d84 = timed([&] { veq::gaebaus84(v); });
-    const double d82 = timed([&] { veq::gaebaus82(v); });
+    std::uint64_t d84Syncs = 0;
+    const double d84 = timed([&] {
+        const SyncsSince syncs;
+        veq::gaebaus84(v);
+        d84Syncs = syncs.count();
+    });
+    std::uint64_t d82Syncs = 0;
+    const double d82 = timed([&] {
+        const SyncsSince syncs;
+        veq::gaebaus82(v);
+        d82Syncs = syncs.count();
+    });
     const auto written = [&](const char* name) {
         return std::filesystem::exists(dir / name) && std::filesystem::file_size(dir / name) > 10000u * 82;
     };
@@ -144,16 +174,24 @@ int main() {
     run.setOutputFile((inst.root() / "gaebliste84.pdf").string());
     run.setDisplayErrors(0);
     report::Run::Result listed;
-    const double list = timed([&] { listed = run.execute(); });
+    std::uint64_t listSyncs = 0;
+    const double list = timed([&] {
+        const SyncsSince syncs;
+        listed = run.execute();
+        listSyncs = syncs.count();
+    });
     if (listed.status != 'N' || listed.pages < 10) {
         std::fprintf(stderr, "the list was not written: %s\n", run.lastError().text.c_str());
         return 1;
     }
-    std::printf("gaeb_d83_import %.1f ms\n", d83);
-    std::printf("gaeb_x83_import %.1f ms\n", x83);
-    std::printf("gaeb2000_import %.1f ms\n", g2000);
-    std::printf("gaeb_d84_export %.1f ms\n", d84);
-    std::printf("gaeb_d82_export %.1f ms\n", d82);
-    std::printf("gaebliste84_1000_pdf %.1f ms\n", list);
+    const auto print = [](const char* name, double ms, std::uint64_t syncs) {
+        std::printf("%s %.1f ms\n%s_syncs %llu\n", name, ms, name, static_cast<unsigned long long>(syncs));
+    };
+    print("gaeb_d83_import", d83, d83Syncs);
+    print("gaeb_x83_import", x83, x83Syncs);
+    print("gaeb2000_import", g2000, g2000Syncs);
+    print("gaeb_d84_export", d84, d84Syncs);
+    print("gaeb_d82_export", d82, d82Syncs);
+    print("gaebliste84_1000_pdf", list, listSyncs);
     return 0;
 }

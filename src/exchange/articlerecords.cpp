@@ -9,6 +9,7 @@
 #include "exchange/datanormrun.h"
 #include "exchange/datein.h"
 #include "exchange/recordfields.h"
+#include "exchange/textkeys.h"
 #include "masters/groupwrite.h"
 #include "state/areas.h"
 #include "state/network.h"
@@ -34,7 +35,7 @@ std::string check(const ArticleLayout& l, const std::vector<std::string_view>& b
                             l.version5 ? checkNumber(b[l.priceUnit], "Preiseinheit") : std::string(),
                             checkWidth(b[l.discountGroup], "Rabattgruppe", 4),
                             checkWidth(b[l.productGroup], "Warengruppe", 3),
-                            checkWidth(b[l.longText], "Langtextschlüssel", 8)})
+                            checkWidth(b[l.longText], "Langtextschlüssel", kLongestTextKey)})
         if (!why.empty()) return why;
     return {};
 }
@@ -130,7 +131,7 @@ void writeArticle(DatanormRun& run, const ArticleLayout& l, const std::vector<st
     a.fieldPut(f.arttext1, xb::Value(b[l.text1]));
     a.fieldPut(f.arttext2, xb::Value(b[l.text2]));
     a.fieldPut(f.pkz, xb::Value(b[l.priceMark]));
-    if (f.ltnr) a.fieldPut(f.ltnr, xb::Value(b[l.longText]));
+    if (f.ltnr) a.fieldPut(f.ltnr, xb::Value(textNumber(run, b[l.longText])));
     if (f.waehrung) a.fieldPut(f.waehrung, xb::Value(run.header.waehrungdf));
     double pe = priceUnit(l, b[l.priceUnit]);
     if (pe2) {

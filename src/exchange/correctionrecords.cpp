@@ -10,6 +10,7 @@
 #include "exchange/datanormrun.h"
 #include "exchange/datein.h"
 #include "exchange/recordfields.h"
+#include "exchange/textkeys.h"
 #include "masters/groupwrite.h"
 #include "state/areas.h"
 #include "state/network.h"
@@ -98,7 +99,7 @@ void d4taakor(DatanormRun& run, const std::vector<std::string>& b) {
             a.fieldPut("KG", xb::Value(xb::alltrim(rgdf)));
         }
         if (given(b[9])) a.fieldPut("WG", xb::Value(xb::alltrim(group)));
-        if (a.fieldPos("LTNR") && given(b[10])) a.fieldPut("LTNR", xb::Value(b[10]));
+        if (a.fieldPos("LTNR") && given(b[10])) a.fieldPut("LTNR", xb::Value(textNumber(run, b[10])));
         a.fieldPut("DATUM", xb::Value(run.header.datumneu));
     }
     a.fieldPut("LIEFERER", xb::Value(run.lkz));
@@ -107,7 +108,7 @@ void d4taakor(DatanormRun& run, const std::vector<std::string>& b) {
 std::string d4taakorCheck(const std::vector<std::string_view>& b) {
     for (std::string why : {checkKey(b[0], "Artikelnummer", 15), checkNumber(b[7], "Preis"),
                             checkWidth(b[8], "Rabattgruppe", 4), checkWidth(b[9], "Warengruppe", 3),
-                            checkWidth(b[10], "Langtextschlüssel", 8)})
+                            checkWidth(b[10], "Langtextschlüssel", kLongestTextKey)})
         if (!why.empty()) return why;
     return {};
 }

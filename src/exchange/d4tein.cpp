@@ -61,6 +61,11 @@ void startPass(DatanormRun& run) {
     run.productGroupsStored.clear();
     run.discountGroupsSeen.clear();
     run.unprocessed.clear();
+    run.missingArticles.clear();
+    run.notes.clear();
+    run.fieldsNotStored.clear();
+    run.textKeysLoaded = false;
+    run.utf8 = false;
     run.fileende = false;
     run.umlauf = 0;
 }
@@ -103,7 +108,23 @@ bool openWorkTable(int area, std::string_view name) {
 
 // The tables a file writes, held exclusively from the set-up to the run's end.
 const int kWritten[] = {area::ARTIKEL, area::ARTIKELB, area::LANGTEXT, area::DIMTEXT, area::XLANGTEXT,
-                        area::WG,      area::RG,       area::KG,       area::DATPROT};
+                        area::WG,      area::RG,       area::KG,       area::DATPROT,  area::LTSCHL};
+
+// The long-text keys, made from their layout in an installation older than the table.
+bool openTextKeys(const std::string& folder) {
+    const std::string file = os::native(netpath("LTSCHL", folder) + ".DBF");
+    if (!fs::exists(file)) {
+        const TableDef* def = findTable("LTSCHL");
+        const auto layout = def ? layoutStructure(def->layout, g<Network>().artlaenge) : std::nullopt;
+        if (!layout) return false;
+        dbf::Table::create(file, *layout);
+        dbf::Workspace made;
+        dbf::WorkArea& a = made.select(1);
+        if (!a.open(file, "LTSCHL", dbf::OpenMode::Exclusive)) return false;
+        for (const IndexDef& ix : def->indexes) a.createIndex(os::native(netpath(ix.file, folder) + ".NTX"), std::string(ix.key));
+    }
+    return openTable(area::LTSCHL, "LTSCHL", "E", folder);
+}
 
 bool setUp(DatanormRun& run) {
     dbf::Workspace& ws = dbf::workspace();
@@ -130,7 +151,7 @@ bool setUp(DatanormRun& run) {
     ws.area(area::DIMTEXT).setRelation(ws.area(area::LANGTEXT), "LTNR");
     if (!openTable(area::ARTIKELB, "ARTIKELB", "E", f.veqpfad, g<Network>().match == "J" ? 4 : 2)) return false;
     if (!openTable(area::ARTIKEL, "ARTIKEL", "E", f.veqpfad, 4)) return false;
-    return true;
+    return openTextKeys(f.veqpfad);
 }
 
 void frameTexts(DatanormRun& run, std::string& titel2) {
@@ -172,12 +193,29 @@ bool enoughRoom(std::uint64_t fileSize) {
     return false;
 }
 
+// What the file brought that the pass read otherwise than it stood, or left out, into
+// the protocol's notes.
+void noteAdaptations(DatanormRun& run, const CheckedFile& checked, std::size_t behindEnd) {
+    std::vector<std::string> notes;
+    if (run.utf8) notes.push_back("Datei in UTF-8: Texte umgewandelt");
+    if (behindEnd) notes.push_back("Hinter dem Dateiende <1A> ignoriert: " + std::to_string(behindEnd) + " Zeichen");
+    if (checked.controls)
+        notes.push_back(std::to_string(checked.controls) + " Steuerzeichen als Zeichen übernommen (<07> als ·)");
+    for (const auto& [field, n] : run.fieldsNotStored)
+        notes.push_back("Feld " + field + " fehlt in ARTIKELB: " + std::to_string(n) + " Werte nicht gespeichert");
+    notes.insert(notes.end(), run.notes.begin(), run.notes.end());
+    for (const std::string& note : notes) protocolLine(run, "H", note, "H", false);
+}
+
 // The whole file in one change of every table it writes; answers whether it was written.
 bool readOwn(DatanormRun& run, const std::string& file) {
     if (!enoughRoom(static_cast<std::uint64_t>(run.filelaenge))) return false;
     const os::MappedFile mapped(file);
-    const std::string_view bytes = mapped.bytes();
+    std::size_t behindEnd = 0;
+    const std::string_view bytes = beforeEndByte(mapped.bytes(), behindEnd);
+    run.utf8 = utf8Text(bytes);
     const CheckedFile checked = checkFile(bytes, run);
+    run.controls = checked.controls > 0;
     if (checked.fault) {
         say("H4008", malformedMessage(checked.fault));
         return false;
@@ -230,6 +268,7 @@ bool readOwn(DatanormRun& run, const std::string& file) {
         });
         transferLongTexts(run, change);
         removeUnnamedTexts(run);
+        noteAdaptations(run, checked, behindEnd);
         protocolHeader(run);
         change.commit();
     } catch (const dbf::Error& e) {
@@ -268,7 +307,8 @@ bool pass(DatanormRun& run) {
     run.filelaenge = ec ? 0 : static_cast<long>(size);
     const std::string_view first = firstLine(head);
     const bool endedByCr = first.size() < head.size() && head[first.size()] == '\r';
-    switch (readHeader(first, sourceCodePage(run.cansi), endedByCr, run.header)) {
+    run.utf8 = utf8Text(head);
+    switch (readHeader(first, sourceText(run), endedByCr, run.header)) {
     case HeaderVerdict::NotDatanorm: say("H4007", {"Kein DATANORM Datenträger"}); return false;
     case HeaderVerdict::NotVersion5: say("H4005", {"kein DATANORM 5 - Datenträger"}); return false;
     case HeaderVerdict::Ok: break;
@@ -284,7 +324,7 @@ bool pass(DatanormRun& run) {
         return false;
     }
     // The options chose the code page: the header is read again in it.
-    readHeader(first, sourceCodePage(run.cansi), endedByCr, run.header);
+    readHeader(first, sourceText(run), endedByCr, run.header);
 
     if (run.grundein && handOverInstalled()) {
         if (!handOver(run)) return false;
@@ -337,6 +377,7 @@ void finish() {
         if (antwort == "J") rebuildWordIndex();
     }
     const Folders& f = g<Folders>();
+    ws.area(area::LTSCHL).close();
     if (!openTable(area::LANGTEXT, "LANGTEXT", "S", f.veqpfad)) return;
     if (!openTable(area::DIMTEXT, "DIMTEXT", "S", f.veqpfad)) return;
     ws.area(area::DIMTEXT).clearRelations();

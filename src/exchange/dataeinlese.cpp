@@ -1,6 +1,7 @@
 #include "exchange/dataeinlese.h"
 
 #include <chrono>
+#include <map>
 #include <thread>
 #include <vector>
 
@@ -19,12 +20,17 @@ namespace {
 
 char markOf(std::string_view line) { return line.size() > 2 ? line[2] : ' '; }
 
-// What no record of any kind may hold: a kind without its separator, control characters.
+// What no record of any kind may hold: a kind without its separator.
 std::string frameFault(std::string_view line) {
     if (line.size() >= 2 && line[1] != ';') return "Satzart ohne folgendes Semikolon";
-    for (unsigned char c : line)
-        if (c < 0x20 && c != '\t') return "Steuerzeichen im Satz";
     return {};
+}
+
+// The start of a malformed record as the message shows it (bytes that are no UTF-8 in a
+// UTF-8 file as <XX> too).
+std::string shownStart(std::string_view raw, const SourceText& text) {
+    if (text.utf8 && invalidUtf8At(raw) != std::string_view::npos) return visibleBytes(raw.substr(0, 60), true);
+    return xb::left(visibleBytes(text(raw)), 60);
 }
 
 bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
@@ -84,11 +90,32 @@ CheckedFile checkFile(std::string_view bytes, const DatanormRun& run) {
     CheckedFile out;
     const char version = run.header.dataversion;
     const bool dt = run.dt == "J";
-    const xb::CodePage cp = sourceCodePage(run.cansi);
+    const SourceText text = sourceText(run);
     std::vector<std::string_view> block;
-    out.lines = eachLine(bytes, [&](std::string_view line, std::size_t number) {
-        if (number == 1 || line.empty()) return true;  // the header was read; empty lines are skipped
+    std::string cleaned;
+    std::size_t lastNumber = 0;
+    std::string_view lastLine;
+    bool ended = false;
+    auto refuse = [&](std::size_t number, std::string_view raw, std::size_t column, std::string why) {
+        out.fault = {number, column, shownStart(raw, text), std::move(why)};
+    };
+    out.lines = eachLine(bytes, [&](std::string_view raw, std::size_t number) {
+        if (number == 1 || raw.empty()) return true;  // the header was read; empty lines are skipped
+        if (text.utf8) {
+            if (const std::size_t at = invalidUtf8At(raw); at != std::string_view::npos) {
+                refuse(number, raw, at + 1, "Zeichen, das kein UTF-8 ist");
+                return false;
+            }
+        }
+        std::string_view line = raw;
+        if (hasControls(raw)) {
+            // Shown by the code page as glyphs: the writer takes them as such.
+            cleaned.assign(raw);
+            out.controls += blankControls(cleaned);
+            line = cleaned;
+        }
         std::string why = frameFault(line);
+        const std::size_t column = why.empty() ? 0 : 2;
         const Route r = route(version, line[0], markOf(line), dt);
         if (why.empty() && !r.handler.empty()) {
             if (const RecordHandler* h = recordHandler(r.handler)) {
@@ -102,53 +129,72 @@ CheckedFile checkFile(std::string_view bytes, const DatanormRun& run) {
             }
         }
         if (!why.empty()) {
-            out.fault = {number, xb::left(xb::toUtf8(line, cp), 60), why};
+            refuse(number, raw, column, why);
             return false;
         }
         out.discountRecords |= r.factor;
         out.groupRecords |= r.area == area::WG;
+        lastNumber = number;
+        lastLine = raw;
+        ended = r.end;
         return !r.end;
     });
+    // A file that ends inside a record: its last line has no line end (every writer ends
+    // its records with one; only the version 5 end record may stand without it).
+    const bool lineEnded = !bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r');
+    if (!out.fault && !ended && lastNumber > 0 && lastNumber == out.lines && !lineEnded)
+        refuse(lastNumber, lastLine, 0, "Satz ohne Zeilenende: die Datei endet mitten im Satz (abgeschnitten?)");
     return out;
 }
 
 std::vector<std::string> malformedMessage(const Malformed& m) {
-    return {"Fehlerhafter Satz in Zeile " + std::to_string(m.line), m.start, m.why,
-            "Die Datei wurde nicht eingelesen, es wurde nichts geändert"};
+    std::string where = "Fehlerhafter Satz in Zeile " + std::to_string(m.line);
+    if (m.column) where += ", Spalte " + std::to_string(m.column);
+    return {where, m.start, m.why, "Die Datei wurde nicht eingelesen, es wurde nichts geändert"};
 }
 
 void dataeinlese(std::string_view bytes, DatanormRun& run, const ReadProgress& shown) {
     dbf::Workspace& ws = dbf::workspace();
     const char version = run.header.dataversion;
     const bool dt = run.dt == "J";
-    const xb::CodePage cp = sourceCodePage(run.cansi);
+    const SourceText text = sourceText(run);
     const long interval = static_cast<long>(run.lintervall);
     long sinceShown = 0;
     std::string utf8;
     std::vector<std::string> block;
+    // The records whose article comes later in the file: their lines with the articles
+    // missing, taken again at the end.
+    std::vector<std::pair<std::string, std::vector<std::string>>> deferred;
     run.umlauf = 0;
     run.fileende = false;
+    run.missingArticles.clear();
     run.articleFields = articleFields(ws.area(area::ARTIKEL));
     run.collectedFields = textFields(ws.area(area::XLANGTEXT));
     run.collectedLine.clear();
+    auto write = [&](const std::string& line) {
+        const Route r = route(version, line[0], markOf(line), dt);
+        if (r.end) {
+            blocklese(fieldText(line, r), 3, block);
+            run.satzbem = block[1];
+            run.fileende = true;
+        } else if (!r.handler.empty()) {
+            if (const RecordHandler* h = recordHandler(r.handler); h && h->write) {
+                if (r.area) ws.select(r.area);
+                blocklese(fieldText(line, r), h->fields, block);
+                h->write(run, block);
+            }
+        } else if (route(version, line[0], markOf(line), true).handler.empty()) {
+            ++run.unprocessed[xb::left(line, 3)];  // none takes it, texts or not
+        }
+    };
     eachLine(bytes, [&](std::string_view line, std::size_t number) {
         ++run.umlauf;
         if (number > 1 && !line.empty()) {
-            const Route r = route(version, line[0], markOf(line), dt);
-            xb::toUtf8Into(line, cp, utf8);
-            if (r.end) {
-                blocklese(fieldText(utf8, r), 3, block);
-                run.satzbem = block[1];
-                run.fileende = true;
-            } else if (!r.handler.empty()) {
-                if (const RecordHandler* h = recordHandler(r.handler); h && h->write) {
-                    if (r.area) ws.select(r.area);
-                    blocklese(fieldText(utf8, r), h->fields, block);
-                    h->write(run, block);
-                }
-            } else if (route(version, line[0], markOf(line), true).handler.empty()) {
-                ++run.unprocessed[xb::left(utf8, 3)];  // none takes it, texts or not
-            }
+            text.into(line, utf8);
+            if (run.controls) mapControls(utf8);
+            write(utf8);
+            if (!run.missingArticles.empty()) deferred.emplace_back(utf8, std::move(run.missingArticles));
+            run.missingArticles.clear();
         }
         if (interval > 0 && ++sinceShown == interval) {
             std::string caption;
@@ -162,6 +208,21 @@ void dataeinlese(std::string_view bytes, DatanormRun& run, const ReadProgress& s
         }
         return !run.fileende;
     });
+    std::map<std::string, long> without;  // kind and mark -> records without their article
+    std::string named;                   // the first article numbers of them
+    for (const auto& [line, articles] : deferred) {
+        run.retakeOnly = &articles;
+        write(line);
+        run.retakeOnly = nullptr;
+        for (const std::string& number : run.missingArticles) {
+            if (without[xb::left(line, 3)]++ < 5) named += (named.empty() ? "" : ", ") + xb::alltrim(number);
+            ++run.unprocessed[xb::left(line, 3) + " ohne Artikel"];
+        }
+        run.missingArticles.clear();
+    }
+    for (const auto& [kind, n] : without)
+        run.notes.push_back(std::to_string(n) + " Sätze " + kind + " ohne Artikel in Datei und Artikelstamm");
+    if (!named.empty()) run.notes.push_back("  z.B. Artikel " + named);
 }
 
 void transferLongTexts(DatanormRun& run, dbf::ChangeGroup& change) {

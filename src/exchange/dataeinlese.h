@@ -22,7 +22,8 @@ struct DatanormRun;
 // The first malformed record of a file; none when `line` is 0.
 struct Malformed {
     std::size_t line = 0;
-    std::string start;  // its first 60 characters
+    std::size_t column = 0;  // the offending byte's, where one is (0: none)
+    std::string start;  // its first 60 characters, what is not printable as <XX>
     std::string why;
     explicit operator bool() const { return line != 0; }
 };
@@ -35,20 +36,25 @@ struct CheckedFile {
     std::size_t articleRecords = 0;  // records whose writer may append to ARTIKEL
     std::size_t textRecords = 0;     // records collected in the work table XLANGTEXT
     bool collectedTextsSought = false;  // a writer of them looks up lines collected before
+    std::size_t controls = 0;        // control characters in the records, mapped to glyphs
 };
 
 // Whether `added` records make more than a quarter of what the table will hold: its
 // indexes are then built once at the file's commit (dbf::ChangeGroup::buildIndexesAtCommit).
 bool growsByAQuarter(dbf::WorkArea& table, std::uint64_t added);
 
-// Checks every line of `bytes` (the whole file) as the run's version and options route it.
+// Checks every line of `bytes` (the whole file, up to its end byte) as the run's version
+// and options route it: in a UTF-8 file every line valid UTF-8, the last record ended by
+// its line end (one without it was cut off; only the version 5 end record may lack it).
 CheckedFile checkFile(std::string_view bytes, const DatanormRun& run);
 
 // The lines of the message for a malformed record (help id H4008).
 std::vector<std::string> malformedMessage(const Malformed& m);
 
 // Writes every record of the checked file through its handler; `shown` is told every
-// `lintervall` lines the status text and the lines done.
+// `lintervall` lines the status text and the lines done. A record whose writer found no
+// article for it is taken again after the last line; one whose article the file didn't
+// bring either is counted as not processed and named in the protocol's notes.
 using ReadProgress = std::function<void(const std::string& caption, std::size_t done)>;
 void dataeinlese(std::string_view bytes, DatanormRun& run, const ReadProgress& shown = {});
 

@@ -1,5 +1,6 @@
 #include "exchange/datanormfile.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "xb/text.h"
@@ -80,6 +81,148 @@ xb::CodePage sourceCodePage(std::string_view cansi) {
     return xb::rtrim(cansi) == "J" ? xb::CodePage::CP1252 : xb::CodePage::CP850;
 }
 
+std::string_view beforeEndByte(std::string_view file, std::size_t& ignored) {
+    ignored = 0;
+    const std::size_t end = file.find('\x1a');
+    if (end == std::string_view::npos) return file;
+    for (char c : file.substr(end))
+        if (c != '\r' && c != '\n' && c != '\x1a') ++ignored;
+    return file.substr(0, end);
+}
+
+namespace {
+
+// Walks `bytes` as UTF-8: `sequence` is told each character beyond ASCII (true) and each
+// byte that is none (false); it answers false to stop.
+template <class Seen>
+void walkUtf8(std::string_view bytes, Seen sequence) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    std::size_t i = 0;
+    while (i < n) {
+        // Eight ASCII bytes at a time: the common case.
+        if (i + 8 <= n) {
+            std::uint64_t w;
+            std::memcpy(&w, p + i, 8);
+            if ((w & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t more = 0;
+        unsigned least = 0;
+        if (c >= 0xC2 && c <= 0xDF) more = 1, least = 0x80;
+        else if (c >= 0xE0 && c <= 0xEF) more = 2, least = 0x800;
+        else if (c >= 0xF0 && c <= 0xF4) more = 3, least = 0x10000;
+        bool valid = more > 0 && i + more < n;
+        unsigned cp = c & (0x3F >> more);
+        for (std::size_t k = 1; valid && k <= more; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80) valid = false;
+            else cp = (cp << 6) | (p[i + k] & 0x3F);
+        }
+        valid = valid && cp >= least && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
+        if (!sequence(valid, i)) return;
+        i += valid ? more + 1 : 1;
+    }
+}
+
+}  // namespace
+
+std::size_t invalidUtf8At(std::string_view bytes) {
+    std::size_t at = std::string_view::npos;
+    walkUtf8(bytes, [&](bool valid, std::size_t i) {
+        if (!valid) at = i;
+        return valid;
+    });
+    return at;
+}
+
+bool utf8Text(std::string_view bytes) {
+    std::size_t valid = 0, invalid = 0;
+    walkUtf8(bytes, [&](bool ok, std::size_t) {
+        ++(ok ? valid : invalid);
+        return true;
+    });
+    return valid > invalid;
+}
+
+void SourceText::into(std::string_view bytes, std::string& out) const {
+    if (utf8) out.assign(bytes);
+    else xb::toUtf8Into(bytes, cp, out);
+}
+
+std::string SourceText::operator()(std::string_view bytes) const {
+    std::string out;
+    into(bytes, out);
+    return out;
+}
+
+bool hasControls(std::string_view line) {
+    const char* p = line.data();
+    const std::size_t n = line.size();
+    std::size_t i = 0;
+    // Eight bytes at a time: whether any is below 0x20 (a tab then looked at byte by byte).
+    constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        if (((w - ones * 0x20) & ~w & highs) == 0) continue;
+        for (std::size_t k = i; k < i + 8; ++k)
+            if (static_cast<unsigned char>(p[k]) < 0x20 && p[k] != '\t') return true;
+    }
+    for (; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) < 0x20 && p[i] != '\t') return true;
+    return false;
+}
+
+std::size_t mapControls(std::string& line) {
+    if (!hasControls(line)) return 0;
+    std::string out;
+    std::size_t mapped = 0;
+    for (char c : line) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 || c == '\t') {
+            out += c;
+            continue;
+        }
+        ++mapped;
+        out += u == 7 ? "·" : u == 20 ? "¶" : u == 21 ? "§" : " ";
+    }
+    line = std::move(out);
+    return mapped;
+}
+
+std::size_t blankControls(std::string& line) {
+    std::size_t mapped = 0;
+    for (char& c : line)
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t') {
+            c = ' ';
+            ++mapped;
+        }
+    return mapped;
+}
+
+std::string visibleBytes(std::string_view bytes, bool beyondAscii) {
+    static const char* const hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : bytes) {
+        if (c < 0x20 || c == 0x7F || (beyondAscii && c >= 0x80)) {
+            out += '<';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+            out += '>';
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
 bool FileKind::priceFile() const { return datei.rfind("DATPREIS", 0) == 0; }
 bool FileKind::groupFile() const { return erw == "WRG"; }
 bool FileKind::discountFile() const { return erw == "RAB"; }
@@ -125,9 +268,13 @@ xb::Date version5Date(const std::string& field) {
 }  // namespace
 
 HeaderVerdict readHeader(std::string_view rawFirstLine, xb::CodePage cp, bool endedByCr, VolumeHeader& out) {
+    return readHeader(rawFirstLine, SourceText{cp, false}, endedByCr, out);
+}
+
+HeaderVerdict readHeader(std::string_view rawFirstLine, const SourceText& text, bool endedByCr, VolumeHeader& out) {
     out = VolumeHeader();
     if (rawFirstLine.empty() || rawFirstLine[0] != 'V') return HeaderVerdict::NotDatanorm;
-    out.line = xb::toUtf8(rawFirstLine, cp);
+    out.line = text(rawFirstLine);
     out.proposal = xb::substr(out.line, 9, 2);
     if (xb::substr(out.line, 124, 2) == "04") {
         out.dataversion = '4';

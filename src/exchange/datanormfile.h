@@ -35,6 +35,41 @@ std::vector<std::string> blocklese(std::string_view text, int n);
 // for both versions.
 xb::CodePage sourceCodePage(std::string_view cansi);
 
+// The bytes of a file up to its DOS end byte CHR(26), which many DOS-era and converted
+// files end with; `ignored` is told how many bytes behind it are more than line ends and
+// end bytes (0 for a file without one).
+std::string_view beforeEndByte(std::string_view file, std::size_t& ignored);
+
+// Whether `bytes` are UTF-8 text: more characters beyond ASCII written as UTF-8 than
+// bytes that are none (a code page's umlauts are almost never valid UTF-8). Such a file is
+// read as UTF-8, whatever code page the options name; a byte in it that is no UTF-8
+// refuses it.
+bool utf8Text(std::string_view bytes);
+// The place of the first byte that is not valid UTF-8, npos when none.
+std::size_t invalidUtf8At(std::string_view bytes);
+
+// How the file's bytes become UTF-8: through its code page, or as they stand.
+struct SourceText {
+    xb::CodePage cp = xb::CodePage::CP850;
+    bool utf8 = false;
+    void into(std::string_view bytes, std::string& out) const;
+    std::string operator()(std::string_view bytes) const;
+};
+
+// Control characters (below CHR(32), the tab apart) inside a record's text: DOS code pages
+// show them as glyphs, and suppliers use CHR(7), the bullet, as one. Each becomes the
+// glyph a code page 850 table can hold (CHR(7) "·", CHR(20) "¶", CHR(21) "§", any other a
+// blank); answers how many were mapped. `line` in UTF-8 (or ASCII-compatible bytes).
+bool hasControls(std::string_view line);
+std::size_t mapControls(std::string& line);
+// The same with one byte per control character (a blank), so that widths stay as in the
+// text: what the check pass sees.
+std::size_t blankControls(std::string& line);
+
+// A record's bytes as a message shows them: what is not printable as <XX> (hex), with
+// `beyondAscii` every byte from 0x80 on too.
+std::string visibleBytes(std::string_view bytes, bool beyondAscii = false);
+
 // The kind of a file by its name: `datei` the base name in upper case (at most 50
 // characters, no folder, no extension), `erw` the extension in upper case (at most
 // three characters, three blanks without one).
@@ -71,6 +106,7 @@ enum class HeaderVerdict {
 };
 // `rawFirstLine` as the file holds it (without its end), `endedByCr` when a CR ends it.
 HeaderVerdict readHeader(std::string_view rawFirstLine, xb::CodePage cp, bool endedByCr, VolumeHeader& out);
+HeaderVerdict readHeader(std::string_view rawFirstLine, const SourceText& text, bool endedByCr, VolumeHeader& out);
 
 // The supplier code a header proposes: positions 9 and 10 in upper case when the first
 // is a letter A to Z, else empty.

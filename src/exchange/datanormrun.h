@@ -10,6 +10,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "exchange/fieldplaces.h"
 #include "exchange/datanormfile.h"
@@ -33,6 +34,8 @@ struct DatanormRun {
     double kgsatzdf = 0;          // the discount groups' calculation factor (9.999: gross)
     std::string spreisfrage = "N";
     std::string cansi = "N";      // the text in the Windows code page
+    bool utf8 = false;            // the file's text is UTF-8 (found in it, whatever `cansi` says)
+    bool controls = false;        // the check pass met control characters in the records
     double lintervall = 0;        // display interval in records (0: none)
     double lesepause = 0;         // seconds after each display
     double r4 = 0, r5 = 0;        // the firm's interval and pause, taken at the set-up
@@ -52,6 +55,20 @@ struct DatanormRun {
     RgHandOver passGroups;
     // The records of the pass that no writer takes, by kind and mark ("D;N"), for the summary.
     std::map<std::string, long> unprocessed;
+    // A record writer that found no article for its record (or for an entry of it) names
+    // the number here: the record is taken again after the file's last line, for those
+    // articles only (`retakeOnly`), when the file brought them later.
+    std::vector<std::string> missingArticles;
+    const std::vector<std::string>* retakeOnly = nullptr;
+    // What the pass adapted or left out of the file, for the protocol (kind "H").
+    std::vector<std::string> notes;
+    // The supplier's long-text keys longer than a text number, with their numbers (LTSCHL),
+    // read at the pass's first such key, and the highest number given.
+    bool textKeysLoaded = false;
+    std::unordered_map<std::string, std::string> textKeys;
+    long lastTextKey = 0;
+    // The values the file brought for fields an older table lacks, by field.
+    std::map<std::string, long> fieldsNotStored;
     RgHandOver repricing;
     std::string dispzeile1 = std::string(100, ' '), dispzeile2 = std::string(100, ' '),
                 dispzeile3 = std::string(100, ' ');
@@ -91,5 +108,8 @@ struct DatanormRun {
 
 // Resets what each pass starts from anew.
 void startPass(DatanormRun& run);
+
+// How the run reads the file's text.
+inline SourceText sourceText(const DatanormRun& run) { return {sourceCodePage(run.cansi), run.utf8}; }
 
 }  // namespace veq

@@ -73,12 +73,14 @@ ProtocolPage datanormProtocol() {
     // A run's event lines come before its three header lines, which the run writes last.
     std::size_t from = 0;
     bool anyRun = false;
-    auto list = [&](const std::vector<const Line*>& events, char kind, const char* title, int blanks) {
-        for (int i = 0; i < blanks; ++i) page.lines.push_back(" ");
-        page.lines.push_back(title);
+    // `always`: the list keeps its title when the run has no line of its kind.
+    auto list = [&](const std::vector<const Line*>& events, char kind, const char* title, int blanks, bool always) {
         std::vector<const Line*> of;
         for (const Line* l : events)
             if (l->vorblock[0] == kind) of.push_back(l);
+        if (of.empty() && !always) return;
+        for (int i = 0; i < blanks; ++i) page.lines.push_back(" ");
+        page.lines.push_back(title);
         std::stable_sort(of.begin(), of.end(), [](const Line* a, const Line* b) { return a->vorblock < b->vorblock; });
         for (const Line* l : of) {
             page.lines.push_back(l->block);
@@ -86,10 +88,12 @@ ProtocolPage datanormProtocol() {
         }
     };
     auto lists = [&](const std::vector<const Line*>& events) {
-        list(events, 'W', "Liste der nicht übernommenen Warengruppen ", 2);
-        list(events, 'R', "Liste der nicht gefundenen Rabattgruppen ", 4);
-        list(events, 'X', "Liste der geänderten Artikelnummern", 4);
-        list(events, 'L', "Liste der gelöschten Artikelnummern", 4);
+        list(events, 'W', "Liste der nicht übernommenen Warengruppen ", 2, true);
+        list(events, 'R', "Liste der nicht gefundenen Rabattgruppen ", 4, true);
+        list(events, 'X', "Liste der geänderten Artikelnummern", 4, true);
+        list(events, 'L', "Liste der gelöschten Artikelnummern", 4, true);
+        // What the import read otherwise than the file had it, or left out.
+        list(events, 'H', "Hinweise zum Einlesen", 4, false);
     };
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (!headerKind(lines[i].vorblock, "V")) continue;
@@ -109,7 +113,7 @@ ProtocolPage datanormProtocol() {
         std::vector<const Line*> events;
         for (std::size_t j = from; j < i; ++j) {
             const std::string& k = lines[j].vorblock;
-            if (!k.empty() && std::string("WRXL").find(k[0]) != std::string::npos && endsWith(k, dat))
+            if (!k.empty() && std::string("WRXLH").find(k[0]) != std::string::npos && endsWith(k, dat))
                 events.push_back(&lines[j]);
         }
         lists(events);

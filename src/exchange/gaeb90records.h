@@ -40,6 +40,12 @@ std::string quantity(double q);                                            // 00
 std::string vatRate(double percent);                                       // 1900
 std::string count(long n);                                                 // 00009
 
+// A party's postal address as the XML files carry it.
+struct PostalAddress {
+    std::string name, street, postcode, town;
+    bool complete() const { return !name.empty() && !street.empty() && !postcode.empty() && !town.empty(); }
+};
+
 // The values of the file's head.
 struct FileHead {
     xb::Date date;
@@ -47,6 +53,8 @@ struct FileHead {
     std::string client;   // the customer's first address line
     std::string bidder;   // the firm's first letterhead line
     double vat = 0;       // percent
+    PostalAddress clientAddress;  // the customer's (the owner of the bill)
+    PostalAddress firmAddress;    // the firm's own (the bidder)
 };
 
 // The records, each without its line end.

@@ -15,6 +15,7 @@
 #include "editor/linefields.h"
 #include "exchange/gaeb90writer.h"
 #include "exchange/gaebxml.h"
+#include "masters/sharedtable.h"
 #include "os/filetools.h"
 #include "print/pkorval.h"
 #include "print/printkit.h"
@@ -91,8 +92,24 @@ bool printList(const std::string& gdatei) {
     return ldruck == "J";
 }
 
+std::string trimmedField(const dbf::WorkArea& a, const char* field) {
+    return a.hasField(field) ? xb::alltrim(fieldText(a, field)) : std::string();
+}
+
+// The firm's own address (EFIRMA, read without a lock); empty when it has none.
+gaeb::PostalAddress firmAddress() {
+    gaeb::PostalAddress a;
+    if (dbf::WorkArea* e = sharedTable(area::EFIRMA, "efirma", g<Folders>().stpfad, {}, "H")) {
+        e->goTop();
+        if (!e->eof())
+            a = {trimmedField(*e, "FIRMA"), trimmedField(*e, "STRASSE"), trimmedField(*e, "PLZ"), trimmedField(*e, "ORT")};
+    }
+    return a;
+}
+
 // The head of the file: job, customer, letterhead (copied into the list folder, where
-// the list reads it), processing date and VAT rate. None when the letterhead is missing.
+// the list reads it), the addresses of customer and firm, processing date and VAT rate.
+// None when the letterhead is missing.
 std::optional<FileHead> fileHead() {
     FileHead h;
     h.date = g<Session>().arbdatum;
@@ -106,8 +123,13 @@ std::optional<FileHead> fileHead() {
     dbf::WorkArea& customer = ws.area(area::PERSDAT);
     if (customer.used()) {
         customer.setOrder(1);
-        if (customer.seek(xb::Value(g<Session>().persnrdf, 0))) h.client = xb::rtrim(fieldText(customer, "ADR1"));
+        if (customer.seek(xb::Value(g<Session>().persnrdf, 0))) {
+            h.client = xb::rtrim(fieldText(customer, "ADR1"));
+            h.clientAddress = {xb::alltrim(h.client), trimmedField(customer, "ADR3"), trimmedField(customer, "PLZ"),
+                               trimmedField(customer, "ORT")};
+        }
     }
+    h.firmAddress = firmAddress();
     if (!letterhead()) return std::nullopt;
     dbf::WorkArea& firm = ws.area(area::PSFIRMA);
     firm.goTop();

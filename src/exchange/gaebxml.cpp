@@ -42,11 +42,27 @@ std::vector<std::string> split(const std::string& number) {
     return out;
 }
 
+// A value cut to the length its element's type allows.
+std::string upTo(const std::string& value, long length) { return xb::left(xb::alltrim(value), length); }
+
+void address(pugi::xml_node parent, const PostalAddress& a) {
+    pugi::xml_node n = parent.append_child("Address");
+    text(n, "Name1", upTo(a.name, 40));
+    text(n, "Street", upTo(a.street, 40));
+    text(n, "PCode", upTo(a.postcode, 20));
+    text(n, "City", upTo(a.town, 40));
+}
+
+// The schema of each phase restricts the bill: an offer (84) answers the request's bill
+// by its ordinal numbers with quantities and prices only (no texts, units or labels),
+// and names its bidder with a full address; a cost estimate (82) carries the whole bill.
 class Twin {
 public:
-    Twin(const Scheme& s, std::string_view phase) : scheme_(s), dp_(phase) {}
+    Twin(const Scheme& s, std::string_view phase) : scheme_(s), dp_(phase), offer_(phase == "84") {}
 
     std::string build(const std::vector<ExportRow>& rows, const FileHead& h, std::string_view name) {
+        if (offer_ && !h.firmAddress.complete())
+            throw NotWritable{"Für die GAEB-XML-Datei fehlt die Anschrift der Firma (Name, Straße, PLZ, Ort)"};
         pugi::xml_node decl = doc_.append_child(pugi::node_declaration);
         decl.append_attribute("version") = "1.0";
         decl.append_attribute("encoding") = "UTF-8";
@@ -58,44 +74,55 @@ public:
         text(info, "Date", isoDate(h.date));
         text(info, "ProgSystem", "VEQ Auftragsbearbeitung");
         pugi::xml_node prj = gaeb.append_child("PrjInfo");
-        text(prj, "NamePrj", xb::alltrim(h.project).empty() ? std::string(name) : xb::alltrim(h.project));
-        text(prj, "LblPrj", xb::alltrim(h.project));
-        text(prj, "Cur", "EUR");
-        text(prj, "CurLbl", "Euro");
+        text(prj, "NamePrj", upTo(xb::alltrim(h.project).empty() ? std::string(name) : h.project, 60));
+        text(prj, "LblPrj", upTo(h.project, 100));
+        if (!offer_) {
+            text(prj, "Cur", "EUR");
+            text(prj, "CurLbl", "Euro");
+        }
         pugi::xml_node award = gaeb.append_child("Award");
         text(award, "DP", dp_);
         pugi::xml_node awardInfo = award.append_child("AwardInfo");
         text(awardInfo, "Cur", "EUR");
         text(awardInfo, "CurLbl", "Euro");
-        text(award.append_child("OWN").append_child("Address"), "Name1", xb::alltrim(h.client));
-        if (dp_ == "84") text(award.append_child("CTR").append_child("Address"), "Name1", xb::alltrim(xb::left(h.bidder, 72)));
+        if (offer_) address(award.append_child("CTR"), h.firmAddress);
+        else if (h.clientAddress.complete()) address(award.append_child("OWN"), h.clientAddress);
         pugi::xml_node boq = award.append_child("BoQ");
         boq.append_attribute("ID") = "BoQ1";
         pugi::xml_node boqInfo = boq.append_child("BoQInfo");
-        text(boqInfo, "Name", std::string(name));
-        text(boqInfo, "Date", isoDate(h.date));
+        text(boqInfo, "Name", upTo(std::string(name), 20));
+        if (!offer_) {
+            text(boqInfo, "LblBoQ", upTo(xb::alltrim(h.project).empty() ? std::string(name) : h.project, 60));
+            text(boqInfo, "Date", isoDate(h.date));
+            text(boqInfo, "OutlCompl", "AllTxt");
+        }
         for (int w : scheme_.levels)
             if (w > 0) breakdown(boqInfo, "BoQLevel", w);
         breakdown(boqInfo, "Item", scheme_.position);
-        totals_ = boqInfo.append_child("Totals");
-        bodies_.push_back(boq.append_child("BoQBody"));
+        pugi::xml_node totals = boqInfo.append_child("Totals");
+        open_.push_back({boq.append_child("BoQBody"), pugi::xml_node(), pugi::xml_node(), {}, 0});
         walk(rows);
-        text(totals_, "Total", decimal(sum_, 2));
+        open({});
+        text(totals, "Total", decimal(open_.back().sum, 2));
         std::ostringstream out;
         doc_.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
         return out.str();
     }
 
 private:
+    // A body being written: the bill's, then each open category's, with the category
+    // (none for the bill's), its item list when it has one, its number and its items' sum.
+    struct Body {
+        pugi::xml_node body, category, itemlist;
+        std::string number;
+        double sum = 0;
+    };
     Scheme scheme_;
     std::string dp_;
+    bool offer_;
     pugi::xml_document doc_;
-    pugi::xml_node totals_;
-    std::vector<pugi::xml_node> bodies_;    // the open categories' bodies, the bill's first
-    std::vector<std::string> path_;         // the open categories' numbers
-    std::vector<pugi::xml_node> itemlists_; // the item list of each open body, when it has one
+    std::vector<Body> open_;
     std::map<std::string, std::string> labels_;  // title number -> its text
-    double sum_ = 0;
     int ids_ = 0;
 
     static void breakdown(pugi::xml_node info, const char* type, int length) {
@@ -106,35 +133,44 @@ private:
     }
     std::string nextId(const char* prefix) { return prefix + std::to_string(++ids_); }
 
-    // The categories of `titles` open, those of another number closed.
+    // A body holds either categories or an item list, never both.
+    static NotWritable mixed(const std::string& number) {
+        return {"OZ " + number + ": Positionen und Titel stehen auf einer Ebene nebeneinander, "
+                "das lässt GAEB DA XML nicht zu"};
+    }
+
+    // The categories of `titles` open, those of another number closed (each with the sum
+    // of its items, which its parent's sum takes).
     void open(const std::vector<std::string>& titles) {
         std::size_t same = 0;
-        while (same < path_.size() && same < titles.size() && path_[same] == titles[same]) ++same;
-        while (path_.size() > same) {
-            path_.pop_back();
-            bodies_.pop_back();
+        while (same + 1 < open_.size() && same < titles.size() && open_[same + 1].number == titles[same]) ++same;
+        while (open_.size() > same + 1) {
+            Body closed = open_.back();
+            open_.pop_back();
+            text(closed.category.append_child("Totals"), "Total", decimal(closed.sum, 2));
+            open_.back().sum += closed.sum;
         }
-        itemlists_.resize(bodies_.size());
         for (std::size_t k = same; k < titles.size(); ++k) {
-            path_.push_back(titles[k]);
-            // Items after this category go into a list of their own behind it.
-            itemlists_.back() = pugi::xml_node();
-            pugi::xml_node c = bodies_.back().append_child("BoQCtgy");
+            std::string number;
+            for (std::size_t i = 0; i <= k; ++i) number += (i ? "." : "") + titles[i];
+            if (open_.back().itemlist) throw mixed(number);
+            pugi::xml_node c = open_.back().body.append_child("BoQCtgy");
             c.append_attribute("ID") = nextId("C").c_str();
             c.append_attribute("RNoPart") = titles[k].c_str();
-            std::string number;
-            for (const auto& p : path_) number += (number.empty() ? "" : ".") + p;
-            const auto label = labels_.find(number);
-            paragraphs(c.append_child("LblTx"), {label == labels_.end() ? number : label->second});
-            bodies_.push_back(c.append_child("BoQBody"));
-            itemlists_.resize(bodies_.size());
+            if (!offer_) {
+                const auto label = labels_.find(number);
+                paragraphs(c.append_child("LblTx"), {label == labels_.end() ? number : label->second});
+            }
+            open_.push_back({c.append_child("BoQBody"), c, pugi::xml_node(), titles[k], 0});
         }
     }
-    pugi::xml_node itemlist() {
-        itemlists_.resize(bodies_.size());
-        pugi::xml_node& list = itemlists_.back();
-        if (!list) list = bodies_.back().append_child("Itemlist");
-        return list;
+    pugi::xml_node itemlist(const std::string& number) {
+        Body& b = open_.back();
+        if (!b.itemlist) {
+            if (b.body.child("BoQCtgy")) throw mixed(number);
+            b.itemlist = b.body.append_child("Itemlist");
+        }
+        return b.itemlist;
     }
 
     void walk(const std::vector<ExportRow>& rows) {
@@ -143,41 +179,46 @@ private:
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const ExportRow& r = rows[i];
             if (r.id == "TX") {
-                pugi::xml_node remark = itemlist().append_child("Remark");
+                if (offer_) continue;  // an offer carries no texts of its own
+                // Between categories a remark stands in their body, else in its item list.
+                Body& b = open_.back();
+                pugi::xml_node remark =
+                    (!b.itemlist && b.body.child("BoQCtgy") ? b.body : itemlist(xb::alltrim(r.oz))).append_child("Remark");
                 remark.append_attribute("ID") = nextId("R").c_str();
                 pugi::xml_node detail =
                     remark.append_child("Description").append_child("CompleteText").append_child("DetailTxt");
                 paragraphs(detail.append_child("Text"), {xb::rtrim(r.kurztext)});
                 continue;
             }
-            const bool position = dp_ == "84" ? r.id.empty() : (r.art == "N" || r.art == "A");
+            const bool position = offer_ ? r.id.empty() : (r.art == "N" || r.art == "A");
             if (!position || xb::alltrim(r.oz).empty()) continue;
-            std::vector<std::string> number = split(dp_ == "84" ? dotted(r.oz) : r.oz);
+            const std::string oz = offer_ ? dotted(r.oz) : xb::alltrim(r.oz);
+            std::vector<std::string> number = split(oz);
             const std::string rno = number.back();
             number.pop_back();
             open(number);
             std::string second;
             if (i + 1 < rows.size() && rows[i + 1].id == "26") second = xb::alltrim(rows[i + 1].kurztext);
-            item(r, rno, second);
+            item(r, oz, rno, second);
         }
     }
 
-    void item(const ExportRow& r, const std::string& rno, const std::string& second) {
-        pugi::xml_node it = itemlist().append_child("Item");
+    void item(const ExportRow& r, const std::string& oz, const std::string& rno, const std::string& second) {
+        pugi::xml_node it = itemlist(oz).append_child("Item");
         it.append_attribute("ID") = nextId("I").c_str();
         it.append_attribute("RNoPart") = rno.c_str();
-        if (r.art == "A") {
+        if (r.art == "A" && !offer_) {
             text(it, "ALNGroupNo", "1");
             text(it, "ALNSerNo", "1");
         }
         text(it, "Qty", decimal(r.menge, 3));
-        text(it, "QU", r.einheit);
+        if (!offer_) text(it, "QU", upTo(r.einheit, 4));
         text(it, "UP", decimal(r.ep, 2));
         const double total = r.gb;  // an offer's alternative carries 0 already
         text(it, "IT", decimal(total, 2));
-        sum_ += total;
+        open_.back().sum += total;
         const std::string first = xb::alltrim(r.kurztext);
-        if (first.empty() && second.empty()) return;
+        if (offer_ || (first.empty() && second.empty())) return;
         pugi::xml_node complete = it.append_child("Description").append_child("CompleteText");
         std::vector<std::string> all;
         if (!first.empty()) all.push_back(first);

@@ -84,14 +84,14 @@ void registerGroupRecords() {
 
 bool askNewGroups(std::string_view bytes, DatanormRun& run) {
     const GroupLayout& l = layoutOf(run);
-    const xb::CodePage cp = sourceCodePage(run.cansi);
+    const SourceText text = sourceText(run);
     std::set<std::string> known;  // stored, or met before in the file
     bool cancelled = false;
     std::vector<std::string_view> block;
     eachLine(bytes, [&](std::string_view line, std::size_t number) {
         if (number == 1 || line.size() < 2 || line[0] != 'S') return true;
         blocklese(line.substr(2), l.fields, block);
-        const std::string key = groupKey(run, xb::toUtf8(block[l.code], cp));
+        const std::string key = groupKey(run, text(block[l.code]));
         if (!known.insert(key).second || seekGroup(dbf::workspace().area(area::WG), "WG", key)) return true;
         if (l.version5 && run.wgall == " ") {
             run.wgall = "J";

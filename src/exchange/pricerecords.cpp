@@ -19,8 +19,8 @@ namespace {
 
 // The stored article of the number, when the data may change it; the article area
 // stands on it.
-dbf::WorkArea* changeable(const DatanormRun& run, const std::string& number) {
-    if (!seekArticle(run, number)) return nullptr;
+dbf::WorkArea* changeable(DatanormRun& run, const std::string& number) {
+    if (!articleOfRecord(run, number)) return nullptr;
     dbf::WorkArea& a = dbf::workspace().area(area::ARTIKEL);
     return datedAfterData(run, a) ? nullptr : &a;
 }

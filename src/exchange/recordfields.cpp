@@ -1,5 +1,7 @@
 #include "exchange/recordfields.h"
 
+#include <algorithm>
+
 #include "dbf/workspace.h"
 #include "exchange/dataeinlese.h"
 #include "exchange/datanormrun.h"
@@ -41,6 +43,14 @@ bool seekArticle(const DatanormRun& run, const std::string& number) {
     if (!a.seek(xb::Value(key))) return false;
     if (xb::upper(a.fieldGet("LIEFERER").text() + a.fieldGet("ARTSCH").text()).rfind(key, 0) == 0) return true;
     a.goTo(a.recCount() + 1);
+    return false;
+}
+
+bool articleOfRecord(DatanormRun& run, const std::string& number) {
+    if (run.retakeOnly && std::find(run.retakeOnly->begin(), run.retakeOnly->end(), number) == run.retakeOnly->end())
+        return false;  // written the first time
+    if (seekArticle(run, number)) return true;
+    run.missingArticles.push_back(number);
     return false;
 }
 

@@ -34,6 +34,10 @@ std::string lineNumber(const std::string& field);
 // The supplier's article of the number (upper-cased, padded to 15) in the article
 // master, which it leaves selected, standing on it.
 bool seekArticle(const DatanormRun& run, const std::string& number);
+// The same for a record that adds to an article (price, supplement, dimension text):
+// when the article is missing, its number is noted in the run, so that the record is
+// taken again after the file's last line (when the file brought the article later).
+bool articleOfRecord(DatanormRun& run, const std::string& number);
 // Notes the article the file appended or renumbered under `number`, while ARTIKEL's
 // indexes wait for the file's commit (seekArticle then finds it).
 void keyArticle(DatanormRun& run, const std::string& number, std::uint32_t recno);

@@ -7,6 +7,7 @@
 #include "exchange/datanormrun.h"
 #include "exchange/datein.h"
 #include "exchange/recordfields.h"
+#include "exchange/textkeys.h"
 #include "state/areas.h"
 #include "xb/text.h"
 
@@ -14,13 +15,21 @@ namespace veq {
 
 namespace {
 
-// A field the record fills only when it brings a value (a field of blanks is a value).
-void putGiven(dbf::WorkArea& a, const char* field, const std::string& v) {
-    if (!v.empty() && a.fieldPos(field)) a.fieldPut(field, xb::Value(v));
+// Whether the table has the field for a value the record brings; a value for a field an
+// older table lacks is counted for the protocol.
+bool stored(DatanormRun& run, const dbf::WorkArea& a, const char* field, const std::string& v) {
+    if (a.fieldPos(field)) return true;
+    if (!blankField(v)) ++run.fieldsNotStored[field];
+    return false;
 }
 
-void putNumberGiven(dbf::WorkArea& a, const char* field, const std::string& v, double scale = 1) {
-    if (!v.empty() && a.fieldPos(field)) a.fieldPut(field, xb::Value(fieldNumber(v) / scale, 2));
+// A field the record fills only when it brings a value (a field of blanks is a value).
+void putGiven(DatanormRun& run, dbf::WorkArea& a, const char* field, const std::string& v) {
+    if (!v.empty() && stored(run, a, field, v)) a.fieldPut(field, xb::Value(v));
+}
+
+void putNumberGiven(DatanormRun& run, dbf::WorkArea& a, const char* field, const std::string& v) {
+    if (!v.empty() && stored(run, a, field, v)) a.fieldPut(field, xb::Value(fieldNumber(v), 2));
 }
 
 // Number, match code, second number, catalogue page, copper mark, base and weight, EAN,
@@ -28,7 +37,7 @@ void putNumberGiven(dbf::WorkArea& a, const char* field, const std::string& v, d
 void d4tbnorm(DatanormRun& run, const std::vector<std::string>& b) {
     const std::string artschdf = upperPadded(b[0], 15);
     const std::string key = run.lkz + artschdf;
-    if (!seekArticle(run, b[0])) return;
+    if (!articleOfRecord(run, b[0])) return;
     dbf::Workspace& ws = dbf::workspace();
     dbf::WorkArea& sup = ws.area(area::ARTIKELB);
     ws.select(area::ARTIKELB);
@@ -43,23 +52,23 @@ void d4tbnorm(DatanormRun& run, const std::vector<std::string>& b) {
     if (found && datedAfterData(run, sup)) return;
     ++run.counts.artbersatz;
     sup.fieldPut("ARTSCH", xb::Value(artschdf));
-    putGiven(sup, "MATCH", xb::upper(b[1]));
-    putGiven(sup, "ARTSCH2", xb::upper(b[2]));
-    putGiven(sup, "KAT", b[3]);
+    putGiven(run, sup, "MATCH", xb::upper(b[1]));
+    putGiven(run, sup, "ARTSCH2", xb::upper(b[2]));
+    putGiven(run, sup, "KAT", b[3]);
     sup.fieldPut("LIEFERER", xb::Value(run.lkz));
     const char mark = b[4].empty() ? ' ' : b[4][0];
     const double cum = mark == '1' ? 100 : mark == '2' ? 1000 : 0;
     sup.fieldPut("CUM", xb::Value(cum, 0));
-    putNumberGiven(sup, "CUK", b[5]);
+    putNumberGiven(run, sup, "CUK", b[5]);
     sup.fieldPut("CUG", xb::Value(cum == 0 ? 0.0 : fieldNumber(b[6]) / 100, 3));
     if (sup.fieldPos("DATUM")) sup.fieldPut("DATUM", xb::Value(run.header.datumneu));
-    putGiven(sup, "EAN", b[7]);
-    putGiven(sup, "BILD", b[8]);
-    putGiven(sup, "WG1", b[9]);
-    putGiven(sup, "KA", b[10]);
-    putNumberGiven(sup, "VM", b[11]);
-    putGiven(sup, "REV1", b[12]);
-    putGiven(sup, "REV2", b[13]);
+    putGiven(run, sup, "EAN", b[7]);
+    putGiven(run, sup, "BILD", b[8]);
+    putGiven(run, sup, "WG1", b[9]);
+    putGiven(run, sup, "KA", b[10]);
+    putNumberGiven(run, sup, "VM", b[11]);
+    putGiven(run, sup, "REV1", b[12]);
+    putGiven(run, sup, "REV2", b[13]);
 }
 
 std::string d4tbnormCheck(const std::vector<std::string_view>& b) {
@@ -86,7 +95,7 @@ void d4tandim(DatanormRun& run, const std::vector<std::string>& b) {
     const std::string artschdf = upperPadded(b[0], 15);
     const std::string key = run.lkz + artschdf;
     dbf::Workspace& ws = dbf::workspace();
-    if (!seekArticle(run, b[0])) return;
+    if (!articleOfRecord(run, b[0])) return;
     dbf::WorkArea& dim = ws.area(area::DIMTEXT);
     ws.select(area::DIMTEXT);
     dim.setOrder(4);  // supplier and article number
@@ -106,11 +115,11 @@ void d4tandim(DatanormRun& run, const std::vector<std::string>& b) {
         run.loeschtext = artschdf;
         if (first == "01") ++run.counts.dimneu;
     }
-    dimLine(run, dim, b[0], first, b[2], b[3], b[4]);
+    dimLine(run, dim, b[0], first, b[2], textNumber(run, b[3]), b[4]);
     std::string second = b[5];
     if (!blankField(second)) {
         second = lineNumber(second);
-        dimLine(run, dim, b[0], second, b[6], b[7], b[8]);
+        dimLine(run, dim, b[0], second, b[6], textNumber(run, b[7]), b[8]);
     }
     run.dispzeile1 = "Dimensionstext: " + xb::padr(b[0], std::max<long>(9, long(xb::len(b[0])))) + first + " " + b[4] +
                      std::string(5, ' ');
@@ -119,9 +128,9 @@ void d4tandim(DatanormRun& run, const std::vector<std::string>& b) {
 
 std::string d4tandimCheck(const std::vector<std::string_view>& b) {
     for (std::string why : {checkKey(b[0], "Artikelnummer", 15), checkNumber(b[1], "Zeilennummer"),
-                            checkWidth(b[1], "Zeilennummer", 2), checkWidth(b[3], "Langtextnummer", 8),
+                            checkWidth(b[1], "Zeilennummer", 2), checkWidth(b[3], "Langtextnummer", kLongestTextKey),
                             checkNumber(b[5], "Zeilennummer"), checkWidth(b[5], "Zeilennummer", 2),
-                            checkWidth(b[7], "Langtextnummer", 8)})
+                            checkWidth(b[7], "Langtextnummer", kLongestTextKey)})
         if (!why.empty()) return why;
     return {};
 }

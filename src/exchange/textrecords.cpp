@@ -8,6 +8,7 @@
 #include "exchange/datein.h"
 #include "exchange/fieldplaces.h"
 #include "exchange/recordfields.h"
+#include "exchange/textkeys.h"
 #include "state/areas.h"
 #include "xb/text.h"
 
@@ -35,7 +36,7 @@ void collect(DatanormRun& run, const std::string& ltnr, const std::string& znr, 
 }
 
 std::string checkLines(const std::vector<std::string_view>& b, std::initializer_list<int> lines) {
-    std::string why = checkKey(b[0], "Langtextnummer", 8);
+    std::string why = checkKey(b[0], "Langtextnummer", kLongestTextKey);
     for (int at : lines)
         if (why.empty()) why = checkNumber(b[at], "Zeilennummer");
     for (int at : lines)
@@ -47,22 +48,23 @@ std::string checkLines(const std::vector<std::string_view>& b, std::initializer_
 void d4tnlang(DatanormRun& run, const std::vector<std::string>& b) {
     const std::string first = lineNumber(b[2]);
     if (first == "01") ++run.counts.langneu;
-    collect(run, b[0], first, b[4]);
-    if (fieldNumber(b[5]) != 0) collect(run, b[0], lineNumber(b[5]), b[7]);
+    const std::string ltnr = textNumber(run, b[0]);
+    collect(run, ltnr, first, b[4]);
+    if (fieldNumber(b[5]) != 0) collect(run, ltnr, lineNumber(b[5]), b[7]);
     run.dispzeile1 = "Langtext:       " + xb::padr(b[0], std::max<long>(9, long(xb::len(b[0])))) + first + " " + b[4];
     run.dispzeile2 = std::string(25, ' ') + b[5] + " " + b[7];
 }
 
 // Version 4 deletion: the supplier's stored text goes at the transfer.
 void d4tllang(DatanormRun& run, const std::vector<std::string>& b) {
-    run.textsRemoved.insert(upperPadded(xb::alltrim(b[0]), 8));
+    run.textsRemoved.insert(upperPadded(xb::alltrim(textNumber(run, b[0])), 8));
     run.dispzeile1 = "Langtext:       " + xb::padr(b[0], std::max<long>(9, long(xb::len(b[0])))) + "gelöscht";
 }
 
 // Version 5: one line a record; a text number that comes again after others loses the
 // lines collected for it before.
 void datnlang(DatanormRun& run, const std::vector<std::string>& b) {
-    const std::string ltnrdf = upperPadded(b[0], 8);
+    const std::string ltnrdf = upperPadded(textNumber(run, b[0]), 8);
     const std::string code = xb::alltrim(b[1]);
     if (code == "0" || code == "2") return;
     const std::string znr = lineNumber(b[2]);
@@ -81,7 +83,7 @@ void datnlang(DatanormRun& run, const std::vector<std::string>& b) {
         run.loeschtext = ltnrdf;
         if (znr == "01") ++run.counts.langneu;
     }
-    collect(run, b[0], znr, b[3]);
+    collect(run, ltnrdf, znr, b[3]);
     run.dispzeile1 = "Langtext:       " + xb::padr(b[0], std::max<long>(9, long(xb::len(b[0])))) + znr + " " + b[3];
     run.dispzeile2 = std::string(91, ' ');
 }
@@ -96,7 +98,7 @@ void registerTextRecords() {
     registerRecordHandler("d4tnlang", v4);
     RecordHandler del;
     del.fields = 20;
-    del.check = [](const std::vector<std::string_view>& b) { return checkKey(b[0], "Langtextnummer", 8); };
+    del.check = [](const std::vector<std::string_view>& b) { return checkKey(b[0], "Langtextnummer", kLongestTextKey); };
     del.write = d4tllang;
     registerRecordHandler("d4tllang", del);
     RecordHandler v5;

@@ -267,7 +267,7 @@ namespace {
 // The tables of an existing installation whose layout grew: brought to today's when
 // nobody has them open.
 constexpr std::pair<const char*, const char*> kGrown[] = {
-    {"BESTELLS", "stpfad"}, {"BESTELL", "stpfad"}, {"PERSDAT", "stpfad"}};
+    {"BESTELLS", "stpfad"}, {"BESTELL", "stpfad"}, {"PERSDAT", "stpfad"}, {"ARTIKELB", "veqpfad"}};
 
 // One table widened in its place, opened exclusive with its index files, which the
 // rebuild builds anew.

@@ -129,6 +129,7 @@ inline constexpr int ARCHIVAN = 166;
 inline constexpr int ARCHIVE_STAGE = 167;   // a table's copy while its index is built
 inline constexpr int ARCHIVE_MOVING = 170;  // 170 to 175: a job's tables while they move
 inline constexpr int XLANGTEXT = 191;
+inline constexpr int LTSCHL = 193;  // the long long-text keys and their text numbers
 inline constexpr int TELVIRA = 192;
 inline constexpr int COPY_SECOND = 198;
 inline constexpr int VORTEMP = 199;

@@ -31,9 +31,12 @@ dbf::Structure arttempstruct(int artlaenge) {
     return s;
 }
 
+// The supplement of an article: every field of the DATANORM supplement record.
 dbf::Structure artikelbstruct() {
     return {{"ARTSCH", 'C', 15, 0}, {"LIEFERER", 'C', 2, 0}, {"MATCH", 'C', 15, 0}, {"KAT", 'C', 5, 0},
-            {"CUM", 'N', 4, 0},     {"CUK", 'N', 6, 2},      {"CUG", 'N', 8, 3},    {"ARTSCH2", 'C', 15, 0}};
+            {"CUM", 'N', 4, 0},     {"CUK", 'N', 6, 2},      {"CUG", 'N', 8, 3},    {"ARTSCH2", 'C', 15, 0},
+            {"DATUM", 'D', 8, 0},   {"EAN", 'C', 14, 0},     {"BILD", 'C', 60, 0},  {"WG1", 'C', 5, 0},
+            {"KA", 'C', 10, 0},     {"VM", 'N', 9, 2},       {"REV1", 'C', 20, 0},  {"REV2", 'C', 20, 0}};
 }
 
 dbf::Structure wgstruct() {
@@ -121,6 +124,10 @@ dbf::Structure langtextstruct() {
     return {{"LIEFERER", 'C', 2, 0}, {"LTNR", 'C', 8, 0}, {"ZNR", 'C', 2, 0}, {"LTEXT", 'C', 40, 0},
             {"DATUM", 'D', 8, 0}};
 }
+
+// A long-text key longer than a text number (DATANORM 5 allows up to 40 characters) and
+// the number the long-text tables keep it under, by supplier.
+dbf::Structure ltschlstruct() { return {{"LIEFERER", 'C', 2, 0}, {"LANGNR", 'C', 40, 0}, {"LTNR", 'C', 8, 0}}; }
 
 dbf::Structure dimtextstruct(int artlaenge) {
     return {{"LIEFERER", 'C', 2, 0}, {"ARTSCH", 'C', 15, 0}, {"UKZ", 'C', 1, 0}, {"LTNR", 'C', 8, 0},

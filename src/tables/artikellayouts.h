@@ -22,6 +22,7 @@ dbf::Structure partliststruct();               // PARTLIST, the article and wage
 dbf::Structure paliliststruct();               // PALILIST, the supplier overview of the articles
 dbf::Structure gruppartstruct();               // GRUPPART
 dbf::Structure pgrupparstruct();               // PGRUPPAR: a group with its texts, one record each
+dbf::Structure ltschlstruct();                 // LTSCHL
 dbf::Structure langtextstruct();               // LANGTEXT, and XLANGTEXT, the import's long texts
 dbf::Structure datprotstruct();                // DATPROT, the import protocol
 dbf::Structure pdatprotstruct();               // PDATPROT, its printout

@@ -75,6 +75,7 @@ std::vector<TableDef> build() {
     t.push_back({"KG", "veqpfad", "kgstruct", area::KG, {{"KG", "kg"}}, {}});
     t.push_back({"RG", "veqpfad", "rgstruct", area::RG, {{"RG", "rg"}}, {}});
     t.push_back({"LANGTEXT", "veqpfad", "langtextstruct", area::LANGTEXT, {{"LANGTEXT", "lieferer+ltnr+znr"}}, {}});
+    t.push_back({"LTSCHL", "veqpfad", "ltschlstruct", area::LTSCHL, {{"LTSCHL", "lieferer+langnr"}}, {}});
     t.push_back({"DIMTEXT", "veqpfad", "dimtextstruct", area::DIMTEXT,
                  {{"DIMTEXT", "artsch"},
                   {"DIMTEXT2", "arttext1"},

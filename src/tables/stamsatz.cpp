@@ -1083,6 +1083,7 @@ constexpr std::array kLayouts{
     LayoutEntry{"pgrupparstruct", [](int) { return pgrupparstruct(); }},
     LayoutEntry{"pneupreistruct", [](int) { return pneupreistruct(); }},
     LayoutEntry{"langtextstruct", [](int) { return langtextstruct(); }},
+    LayoutEntry{"ltschlstruct", [](int) { return ltschlstruct(); }},
     LayoutEntry{"datprotstruct", [](int) { return datprotstruct(); }},
     LayoutEntry{"pdatprotstruct", [](int) { return pdatprotstruct(); }},
     LayoutEntry{"pdirliststruct", [](int) { return pdirliststruct(); }},

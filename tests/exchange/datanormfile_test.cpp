@@ -35,6 +35,36 @@ TEST(DatanormFraming, EveryLineEndAndLength) {
     for (const auto& [file, want] : cases) EXPECT_EQ(lines(file), want) << file.substr(0, 30);
 }
 
+TEST(DatanormFraming, ControlCharactersEndByteAndUtf8) {
+    // Control characters anywhere in a line, a tab being none; mapped to what 850 holds.
+    const std::vector<std::tuple<std::string, bool, std::string>> controls = {
+        {"", false, ""},
+        {"\t\t\t\t\t\t\t\t\t", false, "\t\t\t\t\t\t\t\t\t"},
+        {"1234\x07" "678abc", true, "1234·678abc"},
+        {"12345678\x07", true, "12345678·"},
+        {"ab\x14\x15\x01", true, "ab¶§ "},
+        {"Pultgehäuse mit Deckel", false, "Pultgehäuse mit Deckel"},
+    };
+    for (const auto& [line, has, mapped] : controls) {
+        EXPECT_EQ(hasControls(line), has) << line;
+        std::string l = line;
+        mapControls(l);
+        EXPECT_EQ(l, mapped);
+    }
+    std::size_t ignored = 0;
+    EXPECT_EQ(beforeEndByte("A;N;1\r\n\x1a\r\n\x1a", ignored), "A;N;1\r\n");
+    EXPECT_EQ(ignored, 0u) << "line ends and end bytes behind it are no content";
+    EXPECT_EQ(beforeEndByte("A\x1aXY\r\n", ignored), "A");
+    EXPECT_EQ(ignored, 2u);
+    EXPECT_TRUE(utf8Text("Gr\xc3\xb6\xc3\x9f" "e"));
+    EXPECT_FALSE(utf8Text("Gr\x94\xe1" "e")) << "850";
+    EXPECT_FALSE(utf8Text("plain ASCII"));
+    EXPECT_TRUE(utf8Text("\xc3\xa4\xc3\xb6 \xfc")) << "one stray byte in UTF-8 text";
+    EXPECT_EQ(invalidUtf8At("\xc3\xa4\xc3\xb6 \xfc"), 5u);
+    EXPECT_EQ(invalidUtf8At("\xe2\x80"), 0u) << "a sequence cut at the end";
+    EXPECT_EQ(visibleBytes("a\x1a\x07" "b"), "a<1A><07>b");
+}
+
 TEST(DatanormFraming, Blocklese) {
     const std::vector<std::tuple<std::string, int, std::vector<std::string>>> cases = {
         {"N;4711;Text;;", 5, {"N", "4711", "Text", "", "", ""}},

@@ -8,6 +8,7 @@
 #include "exchange/d83.h"
 #include "exchange/gaebaus.h"
 #include "gaebxml_checker.h"
+#include "support/gaebschema.h"
 #include "os/path.h"
 #include "support/catalogue_tables.h"
 
@@ -39,6 +40,9 @@ protected:
         g<FirmSettings>().ustzdf = 19;
         makeCatalogueTable(os::native(g<Folders>().alpfad), "PSFIRMA",
                            {{{"LINK", xb::Value("1")}, {"FIKOPF1", xb::Value("Elektro Muster GmbH")}}});
+        makeCatalogueTable(os::native(g<Folders>().stpfad), "EFIRMA",
+                           {{{"FIRMA", xb::Value("Elektro Muster GmbH")}, {"STRASSE", xb::Value("Hauptstraße 1")},
+                             {"PLZ", xb::Value("12345")}, {"ORT", xb::Value("Musterstadt")}}});
         offer({docRow(100, "TITELANFANG", "01", "Rohbau"), docRow(200, "4711", "01.001", "Kabel verlegen", 3, 10, 2.5),
                docRow(300, "TITELENDE", "01", "")});
         scope = std::make_unique<EditorScope>(v);
@@ -77,6 +81,7 @@ TEST_F(GaebausTest, AnOfferIsWrittenWithItsTwinAndTheListLeavesThePricesOutWhenA
     EXPECT_NE(bytes("A1234.d84").find("2301001     0000001250  000000003750"), std::string::npos);
     GaebXmlChecker checker;
     EXPECT_EQ(checker.check(bytes("A1234.x84"), "84"), std::vector<std::string>{});
+    EXPECT_EQ(testsupport::gaebSchemaProblems(bytes("A1234.x84"), "84"), "");
     const auto head = list("GAEB84S", {"PREISE", "PROJEKT", "AUFTRAG"});
     ASSERT_EQ(head.size(), 1u);
     EXPECT_EQ(xb::rtrim(head[0].at("PREISE").text()), "N");
@@ -108,6 +113,18 @@ TEST_F(GaebausTest, AFullDiskNamesTheFileAndKeepsTheOldOne) {
     EXPECT_FALSE(fs::exists(gaebDir / "A1234.x84"));
 }
 
+TEST_F(GaebausTest, AnOfferWithoutTheFirmsAddressIsNotWritten) {
+    makeCatalogueTable(os::native(g<Folders>().stpfad), "EFIRMA", {{{"FIRMA", xb::Value("Elektro Muster GmbH")}}});
+    script.dialog("H9054").press("OK");
+    const auto& failed = script.message("H10-34");
+    gaebaus84(v);
+    script.verify();
+    ASSERT_GE(failed.lines().size(), 3u);
+    EXPECT_EQ(failed.lines().at(2), "Für die GAEB-XML-Datei fehlt die Anschrift der Firma (Name, Straße, PLZ, Ort)");
+    EXPECT_FALSE(fs::exists(gaebDir / "A1234.d84"));
+    EXPECT_FALSE(fs::exists(gaebDir / "A1234.x84"));
+}
+
 TEST_F(GaebausTest, TheCancelledPriceQuestionWritesNothing) {
     script.dialog("H9054").press("Abbruch");
     gaebaus84(v);
@@ -126,6 +143,7 @@ TEST_F(GaebausTest, ACostEstimateIsWrittenOverTheOldFile) {
     EXPECT_EQ(d82.substr(6 * 82, 82), "2301001     0000001250  000000003750" + std::string(38, ' ') + "000007\r\n");
     GaebXmlChecker checker;
     EXPECT_EQ(checker.check(bytes("A1234.x82"), "82"), std::vector<std::string>{});
+    EXPECT_EQ(testsupport::gaebSchemaProblems(bytes("A1234.x82"), "82"), "");
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #pragma once
 // A checker of GAEB DA XML 3.3 bills of quantities after the published description of the
-// format (no schema of it may be shipped here): the root GAEB in the namespace of the
-// exchange phase, the format version, the phase of the award, the breakdown of the
-// ordinal numbers and every category and item against it, numbers with a decimal point,
-// each item's total as quantity times unit price (alternatives 0 in an offer), the bill's
-// total as the sum of its items', unique IDs. It shares no code with the writer.
+// format, for what the schema (support/gaebschema.h) can't see: the root GAEB in the
+// namespace of the exchange phase, the format version, the phase of the award, the
+// breakdown of the ordinal numbers and every category and item against it, numbers with
+// a decimal point, each item's total as quantity times unit price (an offer's item may
+// stand at 0, an alternative, which the request marks), a cost estimate's labels and
+// units, the bill's total as the sum of its items', unique IDs. It shares no code with
+// the writer.
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -19,6 +21,7 @@ public:
     // The problems found, empty for a valid file.
     std::vector<std::string> check(const std::string& xml, const std::string& phase) {
         problems_.clear();
+        offer_ = phase == "84";
         pugi::xml_document doc;
         if (!doc.load_string(xml.c_str())) return {"kein wohlgeformtes XML"};
         const pugi::xml_node gaeb = doc.document_element();
@@ -51,6 +54,7 @@ private:
     std::vector<std::string> problems_;
     std::vector<int> levels_;
     int item_ = 0;
+    bool offer_ = false;
     double sum_ = 0;
     int items_ = 0;
     std::set<std::string> ids_;
@@ -81,7 +85,7 @@ private:
                 if (depth < levels_.size())
                     expect(!rno.empty() && rno.size() <= static_cast<std::size_t>(levels_[depth]),
                            "Bereich " + rno + " passt nicht in seine Stufe");
-                expect(c.child("LblTx"), "Bereich " + rno + " ohne Bezeichnung");
+                expect(offer_ || c.child("LblTx"), "Bereich " + rno + " ohne Bezeichnung");
                 body(c.child("BoQBody"), depth + 1);
             } else if (name == "Itemlist") {
                 for (pugi::xml_node i : c.children()) {
@@ -102,10 +106,10 @@ private:
         const double qty = number(i.child_value("Qty"), "Qty");
         const double up = number(i.child_value("UP"), "UP");
         const double it = number(i.child_value("IT"), "IT");
-        const bool alternative = i.child("ALNSerNo");
+        const bool alternative = offer_ || i.child("ALNSerNo");
         const double expected = std::round(qty * up * 100) / 100;
         expect(std::fabs(it - expected) < 0.005 || (alternative && it == 0), "Position " + rno + ": IT nicht Menge mal EP");
-        expect(i.child("QU"), "Position " + rno + " ohne Einheit");
+        expect(offer_ || i.child("QU"), "Position " + rno + " ohne Einheit");
         sum_ += it;
     }
 };

@@ -2,11 +2,14 @@
 // read back by the program's own XML reader gives the positions the D84 gives.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "exchange/d83.h"
 #include "exchange/gaeb90writer.h"
 #include "exchange/gaebxml.h"
 #include "exchange/x83.h"
 #include "gaebxml_checker.h"
+#include "support/gaebschema.h"
 #include "xb/number.h"
 #include "xb/text.h"
 
@@ -36,7 +39,10 @@ std::vector<DocLine> nested() {
             docLine("TEXTZEILE", "", "Hinweis"),
             docLine("4712", "01.01.0020", "Alternative Leuchte", 2, 50, "", "A"),
             docLine("TITELENDE", "01.01", ""),
-            docLine("4713", "01.0030", "Erdung", 1, 120),
+            docLine("TEXTZEILE", "", "Zwischen den Titeln"),
+            docLine("TITELANFANG", "01.02", "Erdung"),
+            docLine("4713", "01.02.0030", "Erder setzen", 1, 120),
+            docLine("TITELENDE", "01.02", ""),
             docLine("TITELENDE", "01", "")};
 }
 
@@ -47,17 +53,20 @@ gaeb::FileHead head() {
     h.client = "Hans Meier";
     h.bidder = "Elektro Muster GmbH";
     h.vat = 19;
+    h.clientAddress = {"Hans Meier", "Lindenweg 3", "54321", "Waldstadt"};
+    h.firmAddress = {"Elektro Muster GmbH", "Hauptstraße 1", "12345", "Musterstadt"};
     return h;
 }
 
-// The positions of a reader's lines: number, quantity, unit, first text.
-std::vector<std::string> positions(const gaeb::D83Result& r) {
+// The positions of a reader's lines: number, quantity, unit, first text, or the fields asked.
+std::vector<std::string> positions(const gaeb::D83Result& r,
+                                   const std::set<std::string>& fields = {"EPOS", "MENGE", "ME", "ARTTEXT1", "GA"}) {
     std::vector<std::string> out;
     for (const auto& line : r.lines) {
         std::string kind, text;
         for (const auto& [name, value] : line) {
             if (name == "ARTSCH") kind = xb::rtrim(value.text());
-            if (name == "EPOS" || name == "MENGE" || name == "ME" || name == "ARTTEXT1" || name == "GA")
+            if (fields.count(name))
                 text += name + "=" + (value.isNumber() ? xb::plain(value.num()) : xb::rtrim(value.text())) + " ";
         }
         if (kind == "GAEB") out.push_back(text);
@@ -72,14 +81,16 @@ TEST(GaebXmlTwin, AnOfferTwinIsValidAndReadsBackAsTheD84Does) {
     const std::string xml = gaeb::xmlTwin(rows, head(), scheme, "84", "A1234");
     GaebXmlChecker checker;
     EXPECT_EQ(checker.check(xml, "84"), std::vector<std::string>{}) << xml;
+    EXPECT_EQ(testsupport::gaebSchemaProblems(xml, "84"), "") << xml;
     EXPECT_EQ(checker.items(), 3);
     const auto fromXml = gaeb::readX83(xml, {false, false, true}, {});
     ASSERT_TRUE(fromXml.ok()) << fromXml.refusal;
     const auto fromD84 = gaeb::readD83(gaeb::fileBytes(gaeb::writeD84(rows, head(), scheme, true)), {false, false, true}, {});
     ASSERT_TRUE(fromD84.ok()) << fromD84.refusal;
-    EXPECT_EQ(positions(fromXml), positions(fromD84));
-    EXPECT_EQ(positions(fromXml).at(0), "EPOS=01.01.0010 MENGE=12.35 ME=m³ GA=N ARTTEXT1=Kabelkanal verlegen ");
-    EXPECT_NE(xml.find("Elektroinstallation für Müller"), std::string::npos) << "UTF-8, the title as its label";
+    // An offer answers the request's bill by number, quantity and price: no texts or units.
+    EXPECT_EQ(positions(fromXml, {"EPOS", "MENGE", "EP"}), positions(fromD84, {"EPOS", "MENGE", "EP"}));
+    EXPECT_EQ(positions(fromXml, {"EPOS", "MENGE"}).at(0), "EPOS=01.01.0010 MENGE=12.35 ");
+    EXPECT_NE(xml.find("<Street>Hauptstraße 1</Street>"), std::string::npos) << "UTF-8, the bidder's address";
 }
 
 TEST(GaebXmlTwin, ACostEstimateTwinIsValid) {
@@ -87,10 +98,44 @@ TEST(GaebXmlTwin, ACostEstimateTwinIsValid) {
     const std::string xml = gaeb::xmlTwin(gaeb::rows82(lines, false), head(), gaeb::scheme82(lines), "82", "A1234");
     GaebXmlChecker checker;
     EXPECT_EQ(checker.check(xml, "82"), std::vector<std::string>{}) << xml;
+    EXPECT_EQ(testsupport::gaebSchemaProblems(xml, "82"), "") << xml;
     EXPECT_EQ(checker.items(), 3);
     const auto back = gaeb::readX83(xml, {false, false, false}, {});
     ASSERT_TRUE(back.ok()) << back.refusal;
-    EXPECT_EQ(positions(back).at(2), "EPOS=01.0030 MENGE=1.00 ME=m³ GA=N ARTTEXT1= ");
+    EXPECT_EQ(positions(back).at(2), "EPOS=01.02.0030 MENGE=1.00 ME=m³ GA=N ARTTEXT1= ");
+}
+
+TEST(GaebXmlTwin, WhatTheSchemaForbidsIsNotWritten) {
+    // Positions beside titles on one level, and an offer without the firm's address.
+    auto lines = nested();
+    lines.insert(lines.end() - 1, docLine("4714", "01.0040", "Neben den Titeln", 1, 10));
+    for (const char* phase : {"84", "82"}) {
+        const auto rows = std::string(phase) == "84" ? gaeb::rows84(lines) : gaeb::rows82(lines, false);
+        try {
+            gaeb::xmlTwin(rows, head(), gaeb::scheme84(lines), phase, "A1234");
+            ADD_FAILURE() << phase << " written";
+        } catch (const gaeb::NotWritable& e) {
+            EXPECT_NE(e.why.find("01.0040"), std::string::npos) << e.why;
+        }
+    }
+    gaeb::FileHead h = head();
+    h.firmAddress.postcode.clear();
+    EXPECT_THROW(gaeb::xmlTwin(gaeb::rows84(nested()), h, gaeb::scheme84(nested()), "84", "A1234"), gaeb::NotWritable);
+    h.clientAddress.postcode.clear();  // a cost estimate leaves an incomplete owner out
+    const std::string x82 = gaeb::xmlTwin(gaeb::rows82(nested(), false), h, gaeb::scheme82(nested()), "82", "A1234");
+    EXPECT_EQ(x82.find("<OWN>"), std::string::npos);
+    EXPECT_EQ(testsupport::gaebSchemaProblems(x82, "82"), "");
+}
+
+TEST(GaebXmlTwin, TheSchemaRefusesAnOfferInTheWrongOrder) {
+    // The award's bidder behind the bill, as no offer may have it.
+    std::string xml = gaeb::xmlTwin(gaeb::rows84(nested()), head(), gaeb::scheme84(nested()), "84", "A1234");
+    const std::size_t ctr = xml.find("<CTR>"), end = xml.find("</CTR>") + 6;
+    const std::string bidder = xml.substr(ctr, end - ctr);
+    xml.erase(ctr, end - ctr);
+    xml.insert(xml.find("</Award>"), bidder);
+    EXPECT_NE(testsupport::gaebSchemaProblems(xml, "84"), "");
+    EXPECT_EQ(GaebXmlChecker().check(xml, "84"), std::vector<std::string>{}) << "only the schema sees the order";
 }
 
 TEST(GaebXmlTwin, TheCheckerFindsWhatAWrongFileLacks) {

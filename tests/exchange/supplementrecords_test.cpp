@@ -35,7 +35,9 @@ TEST_F(SupplementRecords, SupplementsAndDimensionTextsOfStoredArticles) {
     // its copper mark 0 clears the weight.
     const std::map<std::string, std::string> want = {{"ARTSCH", "4711"}, {"LIEFERER", "EI"}, {"MATCH", "MATCH1"},
                                                      {"ARTSCH2", "ZWEIT"}, {"KAT", "K12"},    {"CUM", "0"},
-                                                     {"CUK", "150.00"},    {"CUG", "0.000"}};
+                                                     {"CUK", "150.00"},    {"CUG", "0.000"},
+                                                     {"EAN", "4001234567890"}, {"BILD", "bild.jpg"},
+                                                     {"DATUM", "20240201"}};
     for (const auto& [field, value] : want) EXPECT_EQ(supplements[0].at(field), value) << field;
     EXPECT_EQ(shownBeside(summary, "Neue B-Artikel"), "1");
     EXPECT_EQ(shownBeside(summary, "Akt. B-Artikel"), "1");

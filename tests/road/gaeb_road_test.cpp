@@ -9,6 +9,7 @@
 #include "../exchange/d83_fixture.h"
 #include "../exchange/gaebxml_checker.h"
 #include "road/road.h"
+#include "support/gaebschema.h"
 #include "state/folders.h"
 
 namespace veq {
@@ -209,6 +210,7 @@ TEST_F(GaebExportRoad, AnOfferReadFromGaebFilesIsPricedAndExportedWithItsListAnd
     const std::string x84 = gaebBytes("A10000.x84");
     test::GaebXmlChecker checker;
     EXPECT_EQ(checker.check(x84, "84"), std::vector<std::string>{});
+    EXPECT_EQ(testsupport::gaebSchemaProblems(x84, "84"), "");
     EXPECT_EQ(checker.items(), 3);
 
     // The cost estimate of the same offer: positions with prices, no texts.
@@ -216,6 +218,7 @@ TEST_F(GaebExportRoad, AnOfferReadFromGaebFilesIsPricedAndExportedWithItsListAnd
     EXPECT_EQ(d82.substr(0, 82), d83({rec("00", {{11, "82"}, {63, "1122PPPPI"}, {72, "90"}}, 1)}));
     EXPECT_NE(d82.find(d83({rec("23", {{3, "01010010"}, {13, "0000000200"}, {25, "000000002470"}}, 9)})), std::string::npos);
     EXPECT_EQ(test::GaebXmlChecker().check(gaebBytes("A10000.x82"), "82"), std::vector<std::string>{});
+    EXPECT_EQ(testsupport::gaebSchemaProblems(gaebBytes("A10000.x82"), "82"), "");
 
     const std::string list = pdf("GAEB-Protokoll");
     expectIn(list, {"Übergabeliste GAEB-Angebot (D84)", firm.name, "A10000", "Neubau Meier", "Hans Meier", "02.0010",

@@ -1,0 +1,159 @@
+// DATANORM files as suppliers ship them, read whole into a new installation: the DOS end
+// byte, bullets (CHR(7)) in long texts, DATANORM 5 long-text keys longer than a text
+// number, texts in UTF-8, records before their article, and what is refused: a file cut
+// inside its last record, a byte that is no UTF-8, each named with its line.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "dbf/table.h"
+#include "exchange/datanorm_fixture.h"
+#include "frame/install.h"
+#include "state/areas.h"
+#include "tables/catalogue.h"
+
+namespace veq::test {
+namespace {
+
+class ShippedFiles : public DatanormImport {
+protected:
+    static std::vector<std::string> notes() {
+        std::vector<std::string> out;
+        for (const auto& r : rows("DATPROT"))
+            if (r.at("PROTART") == "H") out.push_back(r.at("BLOCK"));
+        return out;
+    }
+    // The lines of the long text an article names, through the article's text number.
+    static std::vector<std::string> textOf(const std::string& artsch) {
+        const std::string ltnr = row("ARTIKEL", "ARTSCH", artsch).at("LTNR");
+        std::vector<std::string> out;
+        for (const auto& r : rows("LANGTEXT"))
+            if (!ltnr.empty() && r.at("LTNR") == ltnr) out.push_back(r.at("LTEXT"));
+        return out;
+    }
+    // The message of a refused file.
+    std::vector<std::string> refused(const std::string& name) {
+        upToOptions(put(name, fixture(name)));
+        auto& m = script.message("H4008");
+        d4tein2();
+        script.verify();
+        return m.lines();
+    }
+};
+
+TEST_F(ShippedFiles, TheEndByteEndsTheFileAndWhatFollowsItIsNoted) {
+    const std::string summary = import("ENDBYTE4.001");
+    EXPECT_EQ(articles(), (std::vector<std::string>{"4711", "4712"}));
+    EXPECT_EQ(shownBeside(summary, "Neue Artikel"), "2");
+    EXPECT_EQ(notes(), (std::vector<std::string>{"Hinter dem Dateiende <1A> ignoriert: 18 Zeichen"}));
+}
+
+TEST_F(ShippedFiles, BulletsInLongTextsAreKeptAsTheTablesHoldThem) {
+    import("BULLET5.001", {{"dt", "J"}});
+    EXPECT_EQ(textOf("5001"), (std::vector<std::string>{"· Unterputz", "· IP20·"}));
+    EXPECT_EQ(notes(), (std::vector<std::string>{"3 Steuerzeichen als Zeichen übernommen (<07> als ·)"}));
+}
+
+TEST_F(ShippedFiles, LongTextKeysLongerThanATextNumberAreFoundByTheirArticles) {
+    import("LANGKEY5.001", {{"dt", "J"}});
+    EXPECT_EQ(textOf("5001"), std::vector<std::string>{"Zehn Zeichen"});
+    EXPECT_EQ(textOf("5002"), std::vector<std::string>{"Neun Zeichen"});
+    EXPECT_EQ(textOf("5003"), std::vector<std::string>{"Drei Zeichen"});
+    EXPECT_EQ(row("ARTIKEL", "ARTSCH", "5003").at("LTNR"), "LT5") << "a key that fits is its own number";
+    EXPECT_EQ(row("LTSCHL", "LANGNR", "T020-568-Z").at("LTNR"), row("ARTIKEL", "ARTSCH", "5001").at("LTNR"));
+    // The next file of the supplier meets the same number: its text replaces the stored one.
+    const std::string again = fixture("LANGKEY5.001");
+    std::string changed = again;
+    changed.replace(changed.find("Zehn Zeichen"), 12, "Neu gefasst ");
+    upToOptions(put("LANGKEY5.002", changed), {{"dt", "J"}});
+    summaryAndEnd();
+    d4tein2();
+    script.verify();
+    EXPECT_EQ(textOf("5001"), std::vector<std::string>{"Neu gefasst"});
+    EXPECT_EQ(rows("LTSCHL").size(), 2u);
+}
+
+TEST_F(ShippedFiles, Utf8TextIsConvertedAndSaidSo) {
+    import("UTF8TXT5.001");
+    EXPECT_EQ(row("ARTIKEL", "ARTSCH", "5001").at("ARTTEXT1"), "Pultgehäuse");
+    EXPECT_EQ(row("ARTIKEL", "ARTSCH", "5002").at("ARTTEXT1"), "Größe M");
+    EXPECT_EQ(notes(), std::vector<std::string>{"Datei in UTF-8: Texte umgewandelt"});
+}
+
+TEST_F(ShippedFiles, RecordsBeforeTheirArticleAreTakenAfterIt) {
+    const std::string summary = import("VORHER4.001");
+    const auto article = row("ARTIKEL", "ARTSCH", "4711");
+    EXPECT_EQ(article.at("LPREIS"), "25.00") << "the price record, after the article record's price";
+    // A price record of a stored and of a missing article: the stored one's price once.
+    EXPECT_EQ(row("ARTIKEL", "ARTSCH", "4712").at("LPREIS"), "30.00");
+    EXPECT_EQ(shownBeside(summary, "Neue Preise"), "2");
+    EXPECT_EQ(row("ARTIKELB", "ARTSCH", "4711").at("EAN"), "4001234567890");
+    EXPECT_NE(summary.find("P;A ohne Artikel 1"), std::string::npos) << summary;
+    EXPECT_EQ(notes(), (std::vector<std::string>{"1 Sätze P;A ohne Artikel in Datei und Artikelstamm",
+                                                 "  z.B. Artikel 9999"}));
+}
+
+TEST_F(ShippedFiles, RefusedWithTheLineAndWhatIsWrongNothingWritten) {
+    struct Case {
+        std::string name, bytes;
+        std::vector<std::string> lines;  // the message's lines after its help id
+    };
+    const std::string h5 = "V;050;A;20240301;EUR;Artikelstamm;(c) EI;EI;Elektro EI;;;Postfach;12345;Ort;DE\n";
+    const std::vector<Case> cases = {
+        {"CUT4.001", fixture("CUT4.001"),
+         {"Fehlerhafter Satz in Zeile 3", "A;N;4712;00;Dose;;1;0;St;99",
+          "Satz ohne Zeilenende: die Datei endet mitten im Satz (abgeschnitten?)"}},
+        {"BYTE5.001", h5 + "A;N;5001;Gr\xc3\xb6\xc3\x9f" "e;;;1;1;990;RG1;WG1;;;;;;;;;;;;;\n" +
+                          "A;N;5002;M\xfcnze\x01;;;1;1;990;RG1;WG1;;;;;;;;;;;;;\n",
+         {"Fehlerhafter Satz in Zeile 3, Spalte 11", "A;N;5002;M<FC>nze<01>;;;1;1;990;RG1;WG1;;;;;;;;;;;;;",
+          "Zeichen, das kein UTF-8 ist"}},
+    };
+    for (const Case& c : cases) {
+        upToOptions(put(c.name, c.bytes));
+        auto& m = script.message("H4008");
+        d4tein2();
+        script.verify();
+        std::vector<std::string> want = c.lines;
+        want.push_back("Die Datei wurde nicht eingelesen, es wurde nichts geändert");
+        EXPECT_EQ(std::vector<std::string>(m.lines().begin() + 1, m.lines().end()), want) << c.name;
+        EXPECT_EQ(articles(), std::vector<std::string>{}) << c.name;
+    }
+}
+
+// A supplement table of an older installation lacks the newer fields: what the records
+// bring for them is named in the protocol with its count.
+TEST_F(ShippedFiles, FieldsAnOlderSupplementTableLacksAreNamed) {
+    dbf::workspace().closeAll();
+    const std::string folder = g<Folders>().veqpfad;
+    const std::string file = os::native(netpath("ARTIKELB", folder) + ".DBF");
+    dbf::Table::create(file, {{"ARTSCH", 'C', 15, 0}, {"LIEFERER", 'C', 2, 0}, {"MATCH", 'C', 15, 0}, {"KAT", 'C', 5, 0},
+                              {"CUM", 'N', 4, 0}, {"CUK", 'N', 6, 2}, {"CUG", 'N', 8, 3}, {"ARTSCH2", 'C', 15, 0}});
+    {
+        dbf::Workspace w;
+        dbf::WorkArea& a = w.select(1);
+        ASSERT_TRUE(a.open(file, "ARTIKELB", dbf::OpenMode::Exclusive));
+        for (const IndexDef& ix : findTable("ARTIKELB")->indexes)
+            a.createIndex(os::native(netpath(std::string(ix.file), folder) + ".NTX"), std::string(ix.key));
+    }
+    datopen("S");
+    import("BEIGABEN.001");
+    EXPECT_EQ(row("ARTIKELB", "ARTSCH", "4711").at("MATCH"), "MATCH1");
+    EXPECT_EQ(notes(), (std::vector<std::string>{"Feld BILD fehlt in ARTIKELB: 1 Werte nicht gespeichert",
+                                                 "Feld EAN fehlt in ARTIKELB: 1 Werte nicht gespeichert",
+                                                 "1 Sätze B;N ohne Artikel in Datei und Artikelstamm",
+                                                 "  z.B. Artikel 9999"}));
+    // The installation tool brings the table to today's layout, its supplements kept.
+    dbf::workspace().closeAll();
+    const InstallResult r = upgradeInstallation(inst.root().string());
+    EXPECT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(r.tables, std::vector<std::string>{netpath("ARTIKELB", folder) + ".DBF"});
+    datopen("S");
+    import("BEIGABEN.001");
+    EXPECT_EQ(row("ARTIKELB", "ARTSCH", "4711").at("MATCH"), "MATCH1");
+    EXPECT_EQ(row("ARTIKELB", "ARTSCH", "4711").at("EAN"), "4001234567890");
+}
+
+}  // namespace
+}  // namespace veq::test

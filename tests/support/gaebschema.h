@@ -1,0 +1,27 @@
+#pragma once
+// GAEB DA XML files checked by xmllint against the official GAEB DA XML 3.3 schema of
+// their exchange phase (the unmodified XSD files in tests/fixtures/gaeb-da-xml-3.3).
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "support/command.h"
+
+namespace testsupport {
+
+// What xmllint says against the phase's schema ("84", "82" …): empty when the file is
+// valid, else its messages (a missing xmllint is a message too).
+inline std::string gaebSchemaProblems(const std::string& xml, const std::string& phase) {
+    namespace fs = std::filesystem;
+    const fs::path file = fs::temp_directory_path() / ("veq-gaeb-" + std::to_string(::getpid()) + ".x" + phase);
+    std::ofstream(file, std::ios::binary) << xml;
+    const std::string schema = std::string(VEQ_SOURCE_DIR) + "/tests/fixtures/gaeb-da-xml-3.3/GAEB_DA_XML_" + phase +
+                               "_3.3_2021-05.xsd";
+    const std::string out =
+        commandOutput("xmllint --noout --schema '" + schema + "' '" + file.string() + "' 2>&1; echo \"status $?\"");
+    fs::remove(file);
+    return out.ends_with("validates\nstatus 0\n") ? std::string() : out;
+}
+
+}  // namespace testsupport
