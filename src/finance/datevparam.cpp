@@ -61,6 +61,7 @@ void storedNumbers(DatevRun& r, const dbf::WorkArea& fik) {
     r.ktolaenge = number(fik, "KTOLAENGE");
     r.konto7 = text(fik, "KONTO7");
     r.konto5 = text(fik, "KONTO5");
+    r.debab = fik.hasField("DEBAB") ? number(fik, "DEBAB") : 0;
 }
 
 // The message line of the separator rule, shown or cleared in the running dialog.
@@ -73,10 +74,13 @@ void trennMeldung(const std::string& meldung) {
     }
 }
 
+// The numbers the run writes: the batch's header needs consultant, client and the fiscal
+// year; the online file none of them (the master data after it ask for theirs). Both
+// check the person accounts against the account length.
 bool datevZahlenGueltig(const DatevRun& r) {
-    return r.berater >= 1001 && r.berater <= 9999999 && r.mandant >= 1 && r.mandant <= 99999 &&
-           !xb::Date::fromYmd(2001, static_cast<int>(r.wjmonat), static_cast<int>(r.wjtag)).empty() &&
-           r.ktolaenge >= 4 && r.ktolaenge <= 8;
+    const bool kopf = r.berater >= 1001 && r.berater <= 9999999 && r.mandant >= 1 && r.mandant <= 99999 &&
+                      !xb::Date::fromYmd(2001, static_cast<int>(r.wjmonat), static_cast<int>(r.wjtag)).empty();
+    return (r.online || kopf) && r.ktolaenge >= 4 && r.ktolaenge <= 8;
 }
 
 // Stage 2: the dialog; its second page holds the numbers the batch file's header needs.
@@ -134,6 +138,8 @@ bool dialog(DatevRun& r) {
     row(14, "Sachkontenlänge", ui::anchor(r.ktolaenge, "ktolaenge"), "9", "seite2").withValid(within(r.ktolaenge, 4, 8));
     row(16, "Erlöskonto mit 7% Ust", ui::anchor(r.konto7, "konto7"), "", "seite2");
     row(18, "Erlöskonto mit 5% Ust", ui::anchor(r.konto5, "konto5"), "", "seite2");
+    row(20, "Debitorenkonto = Kundennr. +", ui::anchor(r.debab, "debab"), "999999999", "seite2")
+        .withValid(within(r.debab, 0, 999999999));
     frameButtons(gl);
     gl.button(w.wrow - 1 - w.vv, 2 * (w.button1 + 3), "F1 Hilfe", [](ui::Dialog&) { helpme(); }, w.button1, 1);
     const bool ok = ReadGuiPGDN(gl, ds.titelzeile);
@@ -167,6 +173,7 @@ void speichern(const DatevRun& r) {
     fik.fieldPut("KTOLAENGE", xb::Value(r.ktolaenge, 0));
     fik.fieldPut("KONTO7", xb::Value(r.konto7));
     fik.fieldPut("KONTO5", xb::Value(r.konto5));
+    putField(fik, "DEBAB", xb::Value(r.debab, 0));
 }
 
 }  // namespace
@@ -248,7 +255,7 @@ bool datevParameter(DatevRun& r) {
             continue;
         }
         const int tag = static_cast<int>(r.wjtag), monat = static_cast<int>(r.wjmonat);
-        if (!r.rechab.empty() && !r.rechbis.empty() &&
+        if (!r.online && !r.rechab.empty() && !r.rechbis.empty() &&
             extf::fiscalYearStart(r.rechab, tag, monat) != extf::fiscalYearStart(r.rechbis, tag, monat)) {
             nbox(g<Messages>().wz, "H3160", 2,
                  {"Der Zeitraum " + xb::dtoc(r.rechab, true) + " bis " + xb::dtoc(r.rechbis, true) +

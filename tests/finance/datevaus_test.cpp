@@ -51,13 +51,14 @@ TEST_F(Datevaus, TheBatchIsWrittenCheckedListedAndItsRowsBookedOff) {
     const std::string tail(111, ';');
     EXPECT_EQ(dataLines(bytes),
               (std::vector<std::string>{
-                  "119,00;\"H\";\"EUR\";1,000000;;;1;4401;;1003;\"G26-1\";\"\";0,00;\"Hans Meier\"" + tail,
-                  "30,00;\"S\";\"EUR\";1,000000;;;1;4401;;2003;\"R26-0004\";\"\";0,00;\"Hans Meier\"" + tail,
-                  "1190,00;\"S\";\"EUR\";1,000000;;;1;4401;;0503;\"R26-0815\";\"\";0,00;"
+                  "119,00;\"H\";\"EUR\";;;;10001;4401;;1003;\"G26-1\";\"\";;\"Hans Meier\"" + tail,
+                  "30,00;\"S\";\"EUR\";;;;10001;4401;;2003;\"R26-0004\";\"\";;\"Hans Meier\"" + tail,
+                  "1190,00;\"S\";\"EUR\";;;;10001;4401;;0503;\"R26-0815\";\"\";;"
                   "\"M\xFCller & S\xF6hne \"\"Bau\"\"\"" + tail}))
         << "in invoice-number order";
     EXPECT_EQ(bytes.substr(0, 34), "\"EXTF\";700;21;\"Buchungsstapel\";13;");
-    EXPECT_NE(bytes.find(";;;;;29098;55003;20260101;4;20260301;20260331;\"Ums\xE4tze 01.03.2026-31.03.2026\";"),
+    EXPECT_NE(bytes.find(";;\"\";\"\";\"\";29098;55003;20260101;4;20260301;20260331;\"Ums\xE4tze 01.03.2026-31.03.2026\";"
+                         "\"\";1;0;0;\"EUR\";;\"\";;;\"\";;;\"\";\"\"\r\n"),
               std::string::npos)
         << bytes.substr(0, 200);
     EXPECT_EQ(file(g<Folders>().localpfad + "opos.txt"), bytes) << "the local copy";
@@ -67,7 +68,7 @@ TEST_F(Datevaus, TheBatchIsWrittenCheckedListedAndItsRowsBookedOff) {
     EXPECT_EQ(kopie[2].at("BU").text(), "3 ");
     EXPECT_EQ(kopie[2].at("SHKZ").text(), "S");
     EXPECT_EQ(rows("DATEV", g<Folders>().faktpfad).size(), 0u) << "the work table emptied";
-    EXPECT_EQ(rows("FAKTFIK3", g<Folders>().faktpfad).at(0).at("OPOS1").text(), "4401 ");
+    EXPECT_EQ(rows("FAKTFIK3", g<Folders>().faktpfad).at(0).at("OPOS1").text(), "4401    ");
     const auto fik = rows("DATEVFIK", g<Folders>().faktpfad);
     ASSERT_EQ(fik.size(), 1u);
     EXPECT_EQ(fik[0].at("BERATER").number(), 29098);
@@ -124,7 +125,7 @@ TEST_F(Datevaus, TheRangesSelectAndACancelledReviewChangesNothing) {
 TEST_F(Datevaus, RowsArePostedByTheirRules) {
     buchungen({{"A19", tag(2020, 8, 3), 119}, {"A16", tag(2020, 8, 3), 116, 16}, {"A07", tag(2020, 8, 3), 107, 7},
                {"A05", tag(2020, 8, 3), 105, 5}, {"A00", tag(2020, 8, 3), 100, 0}, {"B0", tag(2020, 8, 3), 0},
-               {"BJ", tag(2020, 8, 3), 50, 19, "AR", "J"}, {"BV", tag(2020, 8, 31), 40, 19, "BV", "N", "99999"},
+               {"BJ", tag(2020, 8, 3), 50, 19, "AR", "J"}, {"BV", tag(2020, 8, 31), 40, 19, "BV", "N", "99"},
                {"K2", tag(2020, 8, 4), -20, 19, "AR", "", "1", 1, 1.5}});
     Antworten a;
     a.rechab = "01.08.2020";
@@ -149,7 +150,7 @@ TEST_F(Datevaus, RowsArePostedByTheirRules) {
     }
     EXPECT_EQ(by["K2"].at("SHKZ").text(), "H");
     EXPECT_DOUBLE_EQ(by["K2"].at("UMSATZ").number(), 20);
-    EXPECT_EQ(xb::alltrim(by["BV"].at("KONTO").text()), "99999");
+    EXPECT_EQ(xb::alltrim(by["BV"].at("KONTO").text()), "10099") << "customer 99 as debtor";
     EXPECT_EQ(faults(file("C:\\DATEV\\opos.txt")), "");
 }
 
@@ -205,7 +206,7 @@ TEST_F(Datevaus, StoredSettingsAllOrNothingOnOpos1) {
         std::string opos1;
         std::string trenner, m_konto, om_konto;
     };
-    for (const Fall& f : {Fall{"     ", ";", "4401 ", "4337 "}, Fall{"8400 ", "|", "8400 ", "8100 "}}) {
+    for (const Fall& f : {Fall{"     ", ";", "4401    ", "4337    "}, Fall{"8400 ", "|", "8400    ", "8100    "}}) {
         dbf::Workspace writer;
         dbf::WorkArea& a = writer.select(1);
         ASSERT_TRUE(a.open(os::native(g<Folders>().faktpfad + "FAKTFIK3.DBF"), "FAKTFIK3", dbf::OpenMode::Exclusive));
