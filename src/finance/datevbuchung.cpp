@@ -16,6 +16,7 @@
 #include "finance/datevrun.h"
 #include "finance/erlmarks.h"
 #include "finance/extf.h"
+#include "finance/worktables.h"
 #include "state/areas.h"
 #include "state/firm.h"
 #include "state/messages.h"
@@ -194,11 +195,14 @@ bool datevBuchen(DatevRun& r) {
     r.gebucht = markRows(debit, recnos, "X", [&r](const dbf::WorkArea& d) { return gebucht(r, d); });
     const std::set<std::uint32_t> markiert(r.gebucht.begin(), r.gebucht.end());
     dbf::WorkArea& datev = dbf::workspace().area(area::DATEV);
-    for (const Zeile& z : zeilen) {
-        if (markiert.count(z.recno)) schreiben(datev, z);
-        else ausgelassen.push_back(belegText(z) + "an einem anderen Arbeitsplatz gesperrt oder geändert");
+    {
+        const UnsyncedWorkTables unsynced;
+        for (const Zeile& z : zeilen) {
+            if (markiert.count(z.recno)) schreiben(datev, z);
+            else ausgelassen.push_back(belegText(z) + "an einem anderen Arbeitsplatz gesperrt oder geändert");
+        }
+        datev.commit();
     }
-    datev.commit();
     selectArea(area::DEBIT);
     if (!ausgelassen.empty())
         melden({std::to_string(r.gebucht.size()) + " Buchungen werden übergeben, " + std::to_string(ausgelassen.size()) +

@@ -11,6 +11,7 @@
 #include "finance/ablage.h"
 #include "finance/datevrun.h"
 #include "finance/extf.h"
+#include "finance/worktables.h"
 #include "os/filetools.h"
 #include "os/path.h"
 #include "state/areas.h"
@@ -119,8 +120,11 @@ bool datevDatei(DatevRun& r) {
         if (os::isFile(r.lwziel + alt)) os::deleteFile(r.lwziel + alt);
     ds.wnr = "H3164     ";
     nbox(g<Messages>().wz, ds.wnr, 1, {"Die Übergabe OPOS-Bewegungsdaten ist beendet. "});
-    dbf::workspace().area(area::DATEV).zap();
-    dbf::workspace().area(area::DATEV).close();
+    {
+        const UnsyncedWorkTables unsynced;
+        dbf::workspace().area(area::DATEV).zap();
+        dbf::workspace().area(area::DATEV).close();
+    }
     dbf::workspace().area(area::OPOS).close();
     return true;
 }

@@ -1,6 +1,9 @@
 // The first three stages of a DATEV run: the stored settings, the parameter dialog with
 // its page of DATEV numbers, and the target folder with the saving of the settings.
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/dialogkit.h"
 #include "common/drives.h"
@@ -158,22 +161,36 @@ bool zielordner(DatevRun& r) {
     return false;
 }
 
-// Stage 3, DATEVFIK's numbers written under its lock; a refused lock keeps the old
-// numbers and the run goes on.
+using Werte = std::vector<std::pair<const char*, xb::Value>>;
+
+// The record of a settings table as `werte` give it (a field an older table lacks is
+// skipped), written under its lock only when a value changed: a run with the settings
+// as they were costs the disk nothing. A refused lock keeps the old values.
+void einstellungenSchreiben(int areaNo, const Werte& werte) {
+    dbf::WorkArea& a = selectArea(areaNo);
+    a.goTop();
+    const auto gleich = [&a](const std::pair<const char*, xb::Value>& w) {
+        if (!a.hasField(w.first)) return true;
+        const xb::Value ist = a.fieldGet(w.first);
+        return w.second.isText() ? xb::rtrim(ist.text()) == xb::rtrim(w.second.text()) : ist.number() == w.second.number();
+    };
+    if (!a.eof() && std::all_of(werte.begin(), werte.end(), gleich)) return;
+    RecordLock lock(a.eof() ? RecordLock::NewRecord : RecordLock::CurrentRecord);
+    if (!lock.held()) return;
+    for (const auto& [name, wert] : werte) putField(a, name, wert);
+}
+
+// Stage 3, DATEVFIK's numbers written under its lock when they changed.
 void speichern(const DatevRun& r) {
     faktfik3Speichern(r);
-    dbf::WorkArea& fik = selectArea(area::DATEVFIK);
-    fik.goTop();
-    RecordLock lock(fik.eof() ? RecordLock::NewRecord : RecordLock::CurrentRecord);
-    if (!lock.held()) return;
-    fik.fieldPut("BERATER", xb::Value(r.berater, 0));
-    fik.fieldPut("MANDANT", xb::Value(r.mandant, 0));
-    fik.fieldPut("WJTAG", xb::Value(r.wjtag, 0));
-    fik.fieldPut("WJMONAT", xb::Value(r.wjmonat, 0));
-    fik.fieldPut("KTOLAENGE", xb::Value(r.ktolaenge, 0));
-    fik.fieldPut("KONTO7", xb::Value(r.konto7));
-    fik.fieldPut("KONTO5", xb::Value(r.konto5));
-    putField(fik, "DEBAB", xb::Value(r.debab, 0));
+    einstellungenSchreiben(area::DATEVFIK, {{"BERATER", xb::Value(r.berater, 0)},
+                                            {"MANDANT", xb::Value(r.mandant, 0)},
+                                            {"WJTAG", xb::Value(r.wjtag, 0)},
+                                            {"WJMONAT", xb::Value(r.wjmonat, 0)},
+                                            {"KTOLAENGE", xb::Value(r.ktolaenge, 0)},
+                                            {"KONTO7", xb::Value(r.konto7)},
+                                            {"KONTO5", xb::Value(r.konto5)},
+                                            {"DEBAB", xb::Value(r.debab, 0)}});
 }
 
 }  // namespace
@@ -194,16 +211,12 @@ bool faktfik3Lesen(DatevRun& r) {
 }
 
 void faktfik3Speichern(const DatevRun& r) {
-    dbf::WorkArea& fakt = selectArea(area::FAKTFIK3);
-    fakt.goTop();
-    RecordLock lock(fakt.eof() ? RecordLock::NewRecord : RecordLock::CurrentRecord);
-    if (!lock.held()) return;
-    putField(fakt, "OPOS1", xb::Value(r.m_konto));
-    putField(fakt, "OPOS2", xb::Value(r.om_konto));
-    putField(fakt, "OPOS3", xb::Value(r.m2_konto));
-    putField(fakt, "TRENNER", xb::Value(r.trenner));
-    putField(fakt, "LDATUM", xb::Value(r.d_laenge, 0));
-    putField(fakt, "UTRENNER", xb::Value(r.utrenner));
+    einstellungenSchreiben(area::FAKTFIK3, {{"OPOS1", xb::Value(r.m_konto)},
+                                            {"OPOS2", xb::Value(r.om_konto)},
+                                            {"OPOS3", xb::Value(r.m2_konto)},
+                                            {"TRENNER", xb::Value(r.trenner)},
+                                            {"LDATUM", xb::Value(r.d_laenge, 0)},
+                                            {"UTRENNER", xb::Value(r.utrenner)}});
 }
 
 void rechfilter(xb::Date arbdatum, xb::Date& rechab, xb::Date& rechbis) {

@@ -166,6 +166,7 @@ TEST_F(Datevstam, TheDebtorAccountNamesTheCustomer) {
     kunden({{"7", "Sieben"}});
     buchungen({{"R1", tag(2026, 3, 5), 10, 19, "AR", "", "7", 10007}});
     stammlauf({}, false);
+    EXPECT_EQ(faults(file("C:\\DATEV\\oposstam.txt")), "");
     const auto lines = dataLines(file("C:\\DATEV\\oposstam.txt"));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].substr(0, 6), "10007;") << "the account of the bookings, not the customer number";
