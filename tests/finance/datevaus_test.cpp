@@ -415,6 +415,44 @@ TEST_F(Datevaus, AHeldRowIsNeverInTheFile) {
     EXPECT_EQ(marks(), "J.J") << "the held row waits for the next run";
 }
 
+// A row whose lock is refused and that another workstation books off meanwhile is read
+// again under the lock of the retry: it is not taken into this run a second time.
+TEST_F(Datevaus, ARowBookedOffWhileItWasHeldIsReadAgain) {
+    buchungen({{"R1", tag(2026, 3, 5), 100}, {"R2", tag(2026, 3, 6), 200}});
+    g<Network>().netdf = 1;
+    const int wait = veq::testing::lockWaitMillis;
+    veq::testing::lockWaitMillis = 1;
+    const std::string debit = os::native(g<Folders>().faktpfad + "DEBIT.DBF");
+    OtherWorkstation other(OtherWorkstation::locksRecord(debit, 2));
+    ASSERT_TRUE(other.held());
+    parameter({});
+    review({});
+    script.dialog("Netzzugriff gesperrt")
+        .check([&](ui::Dialog&) {
+            other.release();
+            dbf::Workspace elsewhere;  // the other workstation books the row off and lets go
+            dbf::WorkArea& a = elsewhere.select(1);
+            ASSERT_TRUE(a.open(debit, "DEBIT", dbf::OpenMode::Shared));
+            a.goTo(2);
+            ASSERT_TRUE(a.lockRecord());
+            a.fieldPut("ERL", xb::Value(std::string("J")));
+            a.unlock();
+        })
+        .type("zugriff", "J")
+        .key(ui::key::Enter);
+    auto& m = script.message("H3161");
+    datei();
+    schluss({});
+    callAction("datevaus");
+    script.verify();
+    veq::testing::lockWaitMillis = wait;
+    EXPECT_EQ(m.lines().at(2), "Beleg R2: an einem anderen Arbeitsplatz gesperrt oder geändert");
+    const auto lines = dataLines(file("C:\\DATEV\\opos.txt"));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].substr(0, 7), "100,00;");
+    EXPECT_EQ(marks(), "JJ");
+}
+
 // Rows DATEV can't take (the customer number a G/L account, no invoice date) are listed
 // and left unmarked; the others go. With debtor accounts the debtor's account is used
 // as it is, and one outside the debtors' range is listed too.
