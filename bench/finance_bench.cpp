@@ -21,6 +21,7 @@ static const int kUnbuffered = std::setvbuf(stdout, nullptr, _IONBF, 0);
 #include "os/filetools.h"
 #include "os/path.h"
 #include "registration.h"
+#include "syncs.h"
 #include "state/actions.h"
 #include "state/areas.h"
 #include "state/folders.h"
@@ -75,28 +76,37 @@ int run(int bookings) {
     script.dialog("H3160").type("lwziel", "C:\\DATEV\\").type("berater", "29098").type("mandant", "55003").press("OK");
     if (!datevParameter(r)) return 1;
     script.dialog("H3161").key(ui::key::Enter);
+    const SyncsSince reviewSyncs;
     const double review = millis([&] { datevAuswahl(r); });
     std::printf("datev_review_open %.0f ms (%zu of %d bookings)\n", review, r.auswahl.size(), bookings);
+    reviewSyncs.print("datev_review_open");
 
     DatevRun posting = r;
     posting.auswahl.clear();
     script.dialog("H3161").key(ui::key::Enter);
+    const SyncsSince runSyncs;
     const double total = millis([&] {
         datevAuswahl(posting);
         datevBuchen(posting);
         os::replaceFile(posting.lwziel + "opos.txt", batchFile(posting));
     });
-    std::printf("datev_run_%d %.0f ms (selection by the date index, posting, file)\n", perMonth, total);
+    const std::string run = "datev_run_" + std::to_string(perMonth), off = "datev_bookoff_" + std::to_string(perMonth);
+    std::printf("%s %.0f ms (selection by the date index, posting, file)\n", run.c_str(), total);
+    runSyncs.print(run.c_str());
 
+    const SyncsSince bookoffSyncs;
     const double bookoff = millis([&] { datevAusbuchen(posting, true); });
-    std::printf("datev_bookoff_%d %.0f ms (%zu rows)\n", perMonth, bookoff, posting.gebucht.size());
+    std::printf("%s %.0f ms (%zu rows)\n", off.c_str(), bookoff, posting.gebucht.size());
+    bookoffSyncs.print(off.c_str());
     // Each changed row is synced through the table's journal before it is overwritten:
     // the same booking-off without the syncs shows what the disk's syncs cost.
     dbf::setSyncedChanges(false);
     markRows(dbf::workspace().select(area::DEBIT), posting.gebucht, "X", [](const dbf::WorkArea&) { return true; });
+    const SyncsSince unsyncedSyncs;
     const double unsynced = millis([&] { datevAusbuchen(posting, true); });
     dbf::setSyncedChanges(true);
-    std::printf("datev_bookoff_%d_nosync %.0f ms\n", perMonth, unsynced);
+    std::printf("%s_nosync %.0f ms\n", off.c_str(), unsynced);
+    unsyncedSyncs.print((off + "_nosync").c_str());
     script.verify();
     return posting.gebucht.size() == static_cast<std::size_t>(perMonth) ? 0 : 1;
 }

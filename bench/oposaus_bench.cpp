@@ -16,6 +16,7 @@ static const int kUnbuffered = std::setvbuf(stdout, nullptr, _IONBF, 0);
 #include "frame/varinit.h"
 #include "os/path.h"
 #include "registration.h"
+#include "syncs.h"
 #include "state/actions.h"
 #include "state/areas.h"
 #include "state/folders.h"
@@ -61,12 +62,15 @@ int run(int bookings, int open) {
     script.message("H3164");
     script.dialog("H3163").type("stamja", "N").press("OK");
     script.dialog("H3165").type("ausbuch", "N").press("OK");
+    const SyncsSince syncs;
     const auto t0 = Clock::now();
     callAction("oposaus");
     const auto t1 = Clock::now();
     script.verify();
-    std::printf("oposaus_%d_of_%d %.0f ms (selection, review, marks, opos.txt, the list)\n", open, bookings,
+    const std::string name = "oposaus_" + std::to_string(open) + "_of_" + std::to_string(bookings);
+    std::printf("%s %.0f ms (selection, review, marks, opos.txt, the list)\n", name.c_str(),
                 std::chrono::duration<double, std::milli>(t1 - t0).count());
+    syncs.print(name.c_str());
     return 0;
 }
 

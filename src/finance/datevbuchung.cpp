@@ -1,8 +1,12 @@
 // Stage 6 of a DATEV run: the reviewed turnover rows become rows of the work table
-// DATEV, each with its revenue account and tax key, and are marked "X" in DEBIT. Every
-// row is checked before the first is marked, so that a run that can't book all of them
-// marks none.
+// DATEV, each with its revenue account and tax key, and are marked "X" in DEBIT. What
+// keeps the whole run from booking (a rate without revenue account, a period across the
+// fiscal year's start) is found before the first row is marked, and the run marks none.
+// A row DATEV can't take (no person account, no invoice date) and a row another
+// workstation holds stay out of the file and unmarked, listed for the next run: the
+// file holds exactly the rows marked "X".
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +16,7 @@
 #include "finance/datevrun.h"
 #include "finance/erlmarks.h"
 #include "finance/extf.h"
+#include "finance/worktables.h"
 #include "state/areas.h"
 #include "state/firm.h"
 #include "state/messages.h"
@@ -47,6 +52,18 @@ bool gebucht(const DatevRun& r, const dbf::WorkArea& debit) {
            (xb::alltrim(fieldText(debit, "ART")) != "BV" || r.bvueber == "J");
 }
 
+// The person account DATEV books the customer on: the debtor account where debtor
+// accounts are in use, else the customer number moved into the debtors' range by the
+// run's `debab` ("Debitorenkonto = Kundennummer +"; 0 keeps the number as it is).
+BuchungsKonto datevKonto(const DatevRun& r, const dbf::WorkArea& debit) {
+    BuchungsKonto k = buchungsKonto(debit);
+    const std::string persnr = xb::alltrim(k.persnr);
+    const bool ausKundennummer = g<FirmSettings>().debkrex != "J" && !persnr.empty() && xb::alltrim(k.konto) == persnr;
+    if (ausKundennummer && r.debab > 0 && persnr.find_first_not_of("0123456789") == std::string::npos)
+        k.konto = zahltext(r.debab + xb::val(persnr).value);
+    return k;
+}
+
 Zeile zeile(const DatevRun& r, const dbf::WorkArea& debit) {
     Zeile z;
     z.recno = static_cast<std::uint32_t>(debit.recno());
@@ -58,7 +75,7 @@ Zeile zeile(const DatevRun& r, const dbf::WorkArea& debit) {
     z.kurs = kurs == 0 ? 1 : kurs;
     z.ustz = debit.hasField("USTZ") ? debit.fieldGet("USTZ").number() : 0;
     z.gegen = erloeskonto(r, z.ustz);
-    const BuchungsKonto k = buchungsKonto(debit);
+    const BuchungsKonto k = datevKonto(r, debit);
     z.konto = k.konto;
     z.persnr = k.persnr;
     z.beleg1 = fieldText(debit, "RNR");
@@ -68,11 +85,25 @@ Zeile zeile(const DatevRun& r, const dbf::WorkArea& debit) {
     return z;
 }
 
-// What keeps the rows from being booked, a line each.
+std::string belegText(const Zeile& z) { return "Beleg " + xb::alltrim(z.beleg1) + ": "; }
+
+// Why DATEV can't take this one row; empty when it can.
+std::string zeilenFehler(const DatevRun& r, const Zeile& z) {
+    if (z.bdatum.empty()) return belegText(z) + "ohne Rechnungsdatum";
+    const std::string konto = xb::alltrim(z.konto);
+    if (!extf::personAccount(konto, static_cast<int>(r.ktolaenge))) {
+        const std::string stellen = std::to_string(static_cast<int>(r.ktolaenge) + 1);
+        return belegText(z) + "Kunde " + xb::alltrim(z.persnr) + ", Konto " + (konto.empty() ? "leer" : konto) +
+               " ist kein Debitorenkonto (" + stellen + " Stellen, 1… bis 6…)";
+    }
+    return {};
+}
+
+// What keeps the run from booking at all, a line each.
 std::vector<std::string> hindernisse(const DatevRun& r, const std::vector<Zeile>& zeilen) {
     std::vector<std::string> out;
     for (const Zeile& z : zeilen) {
-        const std::string beleg = "Beleg " + xb::alltrim(z.beleg1) + ": ";
+        const std::string beleg = belegText(z);
         const std::string gegen = xb::alltrim(z.gegen);
         if (gegen.empty())
             out.push_back(beleg + "kein Erlöskonto für " + extf::number(z.ustz, 1) + " % Ust");
@@ -81,17 +112,18 @@ std::vector<std::string> hindernisse(const DatevRun& r, const std::vector<Zeile>
         if (extf::belegfeld1(z.beleg1).empty()) out.push_back(beleg + "die Rechnungsnummer ergibt kein Belegfeld 1");
     }
     const int tag = static_cast<int>(r.wjtag), monat = static_cast<int>(r.wjmonat);
-    if (!zeilen.empty() && extf::fiscalYearStart(r.erster, tag, monat) != extf::fiscalYearStart(r.letzter, tag, monat))
+    if (!r.online && !zeilen.empty() &&
+        extf::fiscalYearStart(r.erster, tag, monat) != extf::fiscalYearStart(r.letzter, tag, monat))
         out.push_back("Die Belege reichen über den Beginn des Wirtschaftsjahres");
     return out;
 }
 
-void melden(const std::vector<std::string>& gruende) {
-    std::vector<std::string> lines = {"Die Übergabe wurde abgebrochen, nichts ist markiert:"};
+// Up to five reasons of `gruende` after the first line, then how many more or `schluss`.
+void melden(std::vector<std::string> lines, const std::vector<std::string>& gruende, const std::string& schluss) {
     const std::size_t platz = 5;
     for (std::size_t i = 0; i < gruende.size() && i < platz; ++i) lines.push_back(gruende[i]);
     if (gruende.size() > platz) lines.push_back("und " + std::to_string(gruende.size() - platz) + " weitere");
-    else lines.push_back("Bitte Erlöskonten und Rechnungsnummern prüfen");
+    lines.push_back(schluss);
     nbox(g<Messages>().wz, "H3161", static_cast<double>(lines.size()), lines);
 }
 
@@ -134,25 +166,51 @@ BuchungsKonto buchungsKonto(const dbf::WorkArea& debit) {
 bool datevBuchen(DatevRun& r) {
     dbf::WorkArea& debit = selectArea(area::DEBIT);
     std::vector<Zeile> zeilen;
+    std::vector<std::string> ausgelassen;
+    bool kontoFehlt = false;
     for (std::uint32_t recno : r.auswahl) {
         debit.goTo(recno);
         if (debit.eof() || !gebucht(r, debit)) continue;
-        zeilen.push_back(zeile(r, debit));
-        const xb::Date d = zeilen.back().bdatum;
-        if (r.erster.empty() || d < r.erster) r.erster = d;
-        if (r.letzter.empty() || d > r.letzter) r.letzter = d;
+        Zeile z = zeile(r, debit);
+        if (const std::string fehler = zeilenFehler(r, z); !fehler.empty()) {
+            kontoFehlt = kontoFehlt || !z.bdatum.empty();
+            ausgelassen.push_back(fehler);
+            continue;
+        }
+        zeilen.push_back(std::move(z));
+    }
+    for (const Zeile& z : zeilen) {
+        if (r.erster.empty() || z.bdatum < r.erster) r.erster = z.bdatum;
+        if (r.letzter.empty() || z.bdatum > r.letzter) r.letzter = z.bdatum;
     }
     if (const auto gruende = hindernisse(r, zeilen); !gruende.empty()) {
-        melden(gruende);
+        melden({"Die Übergabe wurde abgebrochen, nichts ist markiert:"}, gruende,
+               "Bitte Erlöskonten und Rechnungsnummern prüfen");
         return false;
     }
-    dbf::WorkArea& datev = dbf::workspace().area(area::DATEV);
-    for (const Zeile& z : zeilen) schreiben(datev, z);
-    datev.commit();
+    // The rows are marked first, each under its lock and read again there; only what is
+    // marked goes into the work table and so into the file.
     std::vector<std::uint32_t> recnos;
     for (const Zeile& z : zeilen) recnos.push_back(z.recno);
+    r.gebucht = markRows(debit, recnos, "X", [&r](const dbf::WorkArea& d) { return gebucht(r, d); });
+    const std::set<std::uint32_t> markiert(r.gebucht.begin(), r.gebucht.end());
+    dbf::WorkArea& datev = dbf::workspace().area(area::DATEV);
+    {
+        const UnsyncedWorkTables unsynced;
+        for (const Zeile& z : zeilen) {
+            if (markiert.count(z.recno)) schreiben(datev, z);
+            else ausgelassen.push_back(belegText(z) + "an einem anderen Arbeitsplatz gesperrt oder geändert");
+        }
+        datev.commit();
+    }
     selectArea(area::DEBIT);
-    r.gebucht = markRows(debit, recnos, "X", [](const dbf::WorkArea&) { return true; });
+    if (!ausgelassen.empty())
+        melden({std::to_string(r.gebucht.size()) + " Buchungen werden übergeben, " + std::to_string(ausgelassen.size()) +
+                " bleiben für die nächste Übergabe:"},
+               ausgelassen,
+               kontoFehlt ? "Debitorenkonten: Firmeneinstellungen \"Debitorenkonto anwenden J\" oder "
+                            "DATEV-Kennzahlen \"Debitorenkonto = Kundennr. +\""
+                          : "Sie werden beim nächsten Aufruf erneut angeboten");
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "finance/ablage.h"
 #include "finance/datevrun.h"
 #include "finance/extf.h"
+#include "finance/worktables.h"
 #include "os/filetools.h"
 #include "os/path.h"
 #include "state/areas.h"
@@ -65,10 +66,12 @@ std::string batchFile(const DatevRun& r) {
     dbf::WorkArea& a = dbf::workspace().area(area::DATEV);
     for (a.goTop(); !a.eof(); a.skip(1))
         lines.push_back(extf::recordLine(
-            {extf::number(zahl(a, "UMSATZ"), 2), extf::quoted(feld(a, "SHKZ")), extf::quoted("EUR"),
-             extf::number(zahl(a, "KURS"), 6), "", "", feld(a, "KONTO"), feld(a, "GEGEN"), "",
-             extf::ddmm(a.fieldGet("BDATUM").date()), extf::quoted(extf::belegfeld1(fieldText(a, "BELEG1"))),
-             extf::quoted(feld(a, "BELEG2")), extf::number(zahl(a, "SKONTO"), 2),
+            // Every amount is in euro: no rate (the format takes one only beside a foreign
+            // currency), and an empty cash discount where there is none (0 is not admitted).
+            {extf::number(zahl(a, "UMSATZ"), 2), extf::quoted(feld(a, "SHKZ")), extf::quoted("EUR"), "", "", "",
+             feld(a, "KONTO"), feld(a, "GEGEN"), "", extf::ddmm(a.fieldGet("BDATUM").date()),
+             extf::quoted(extf::belegfeld1(fieldText(a, "BELEG1"))), extf::quoted(feld(a, "BELEG2")),
+             xb::round(zahl(a, "SKONTO"), 2) == 0 ? "" : extf::number(zahl(a, "SKONTO"), 2),
              extf::quoted(xb::left(feld(a, "BTEXT"), 60))},
             spalten.size()));
     return extf::fileBytes(lines);
@@ -117,8 +120,11 @@ bool datevDatei(DatevRun& r) {
         if (os::isFile(r.lwziel + alt)) os::deleteFile(r.lwziel + alt);
     ds.wnr = "H3164     ";
     nbox(g<Messages>().wz, ds.wnr, 1, {"Die Übergabe OPOS-Bewegungsdaten ist beendet. "});
-    dbf::workspace().area(area::DATEV).zap();
-    dbf::workspace().area(area::DATEV).close();
+    {
+        const UnsyncedWorkTables unsynced;
+        dbf::workspace().area(area::DATEV).zap();
+        dbf::workspace().area(area::DATEV).close();
+    }
     dbf::workspace().area(area::OPOS).close();
     return true;
 }

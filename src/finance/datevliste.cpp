@@ -6,6 +6,7 @@
 #include "dbf/workspace.h"
 #include "finance/datevrun.h"
 #include "finance/extf.h"
+#include "finance/worktables.h"
 #include "masters/masterlist.h"
 #include "print/pkorval.h"
 #include "print/printkit.h"
@@ -35,6 +36,7 @@ std::string konten(const DatevRun& r) {
 
 void exportListe(const std::string& titel, const std::string& bereich, const std::string& kontenText,
                  const std::vector<Listenzeile>& zeilen, const std::string& ziel) {
+    const UnsyncedWorkTables unsynced;  // the list's table, filled afresh for this print
     if (!openListTable(area::PRINT_LINES, "POPOS", &poposstruct)) return;
     dbf::WorkArea& out = dbf::workspace().area(area::PRINT_LINES);
     const std::string kopf = letterheadLine();

@@ -1,6 +1,9 @@
 // The first three stages of a DATEV run: the stored settings, the parameter dialog with
 // its page of DATEV numbers, and the target folder with the saving of the settings.
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/dialogkit.h"
 #include "common/drives.h"
@@ -61,6 +64,7 @@ void storedNumbers(DatevRun& r, const dbf::WorkArea& fik) {
     r.ktolaenge = number(fik, "KTOLAENGE");
     r.konto7 = text(fik, "KONTO7");
     r.konto5 = text(fik, "KONTO5");
+    r.debab = fik.hasField("DEBAB") ? number(fik, "DEBAB") : 0;
 }
 
 // The message line of the separator rule, shown or cleared in the running dialog.
@@ -73,10 +77,13 @@ void trennMeldung(const std::string& meldung) {
     }
 }
 
+// The numbers the run writes: the batch's header needs consultant, client and the fiscal
+// year; the online file none of them (the master data after it ask for theirs). Both
+// check the person accounts against the account length.
 bool datevZahlenGueltig(const DatevRun& r) {
-    return r.berater >= 1001 && r.berater <= 9999999 && r.mandant >= 1 && r.mandant <= 99999 &&
-           !xb::Date::fromYmd(2001, static_cast<int>(r.wjmonat), static_cast<int>(r.wjtag)).empty() &&
-           r.ktolaenge >= 4 && r.ktolaenge <= 8;
+    const bool kopf = r.berater >= 1001 && r.berater <= 9999999 && r.mandant >= 1 && r.mandant <= 99999 &&
+                      !xb::Date::fromYmd(2001, static_cast<int>(r.wjmonat), static_cast<int>(r.wjtag)).empty();
+    return (r.online || kopf) && r.ktolaenge >= 4 && r.ktolaenge <= 8;
 }
 
 // Stage 2: the dialog; its second page holds the numbers the batch file's header needs.
@@ -134,6 +141,8 @@ bool dialog(DatevRun& r) {
     row(14, "Sachkontenlänge", ui::anchor(r.ktolaenge, "ktolaenge"), "9", "seite2").withValid(within(r.ktolaenge, 4, 8));
     row(16, "Erlöskonto mit 7% Ust", ui::anchor(r.konto7, "konto7"), "", "seite2");
     row(18, "Erlöskonto mit 5% Ust", ui::anchor(r.konto5, "konto5"), "", "seite2");
+    row(20, "Debitorenkonto = Kundennr. +", ui::anchor(r.debab, "debab"), "999999999", "seite2")
+        .withValid(within(r.debab, 0, 999999999));
     frameButtons(gl);
     gl.button(w.wrow - 1 - w.vv, 2 * (w.button1 + 3), "F1 Hilfe", [](ui::Dialog&) { helpme(); }, w.button1, 1);
     const bool ok = ReadGuiPGDN(gl, ds.titelzeile);
@@ -152,21 +161,36 @@ bool zielordner(DatevRun& r) {
     return false;
 }
 
-// Stage 3, DATEVFIK's numbers written under its lock; a refused lock keeps the old
-// numbers and the run goes on.
+using Werte = std::vector<std::pair<const char*, xb::Value>>;
+
+// The record of a settings table as `werte` give it (a field an older table lacks is
+// skipped), written under its lock only when a value changed: a run with the settings
+// as they were costs the disk nothing. A refused lock keeps the old values.
+void einstellungenSchreiben(int areaNo, const Werte& werte) {
+    dbf::WorkArea& a = selectArea(areaNo);
+    a.goTop();
+    const auto gleich = [&a](const std::pair<const char*, xb::Value>& w) {
+        if (!a.hasField(w.first)) return true;
+        const xb::Value ist = a.fieldGet(w.first);
+        return w.second.isText() ? xb::rtrim(ist.text()) == xb::rtrim(w.second.text()) : ist.number() == w.second.number();
+    };
+    if (!a.eof() && std::all_of(werte.begin(), werte.end(), gleich)) return;
+    RecordLock lock(a.eof() ? RecordLock::NewRecord : RecordLock::CurrentRecord);
+    if (!lock.held()) return;
+    for (const auto& [name, wert] : werte) putField(a, name, wert);
+}
+
+// Stage 3, DATEVFIK's numbers written under its lock when they changed.
 void speichern(const DatevRun& r) {
     faktfik3Speichern(r);
-    dbf::WorkArea& fik = selectArea(area::DATEVFIK);
-    fik.goTop();
-    RecordLock lock(fik.eof() ? RecordLock::NewRecord : RecordLock::CurrentRecord);
-    if (!lock.held()) return;
-    fik.fieldPut("BERATER", xb::Value(r.berater, 0));
-    fik.fieldPut("MANDANT", xb::Value(r.mandant, 0));
-    fik.fieldPut("WJTAG", xb::Value(r.wjtag, 0));
-    fik.fieldPut("WJMONAT", xb::Value(r.wjmonat, 0));
-    fik.fieldPut("KTOLAENGE", xb::Value(r.ktolaenge, 0));
-    fik.fieldPut("KONTO7", xb::Value(r.konto7));
-    fik.fieldPut("KONTO5", xb::Value(r.konto5));
+    einstellungenSchreiben(area::DATEVFIK, {{"BERATER", xb::Value(r.berater, 0)},
+                                            {"MANDANT", xb::Value(r.mandant, 0)},
+                                            {"WJTAG", xb::Value(r.wjtag, 0)},
+                                            {"WJMONAT", xb::Value(r.wjmonat, 0)},
+                                            {"KTOLAENGE", xb::Value(r.ktolaenge, 0)},
+                                            {"KONTO7", xb::Value(r.konto7)},
+                                            {"KONTO5", xb::Value(r.konto5)},
+                                            {"DEBAB", xb::Value(r.debab, 0)}});
 }
 
 }  // namespace
@@ -187,16 +211,12 @@ bool faktfik3Lesen(DatevRun& r) {
 }
 
 void faktfik3Speichern(const DatevRun& r) {
-    dbf::WorkArea& fakt = selectArea(area::FAKTFIK3);
-    fakt.goTop();
-    RecordLock lock(fakt.eof() ? RecordLock::NewRecord : RecordLock::CurrentRecord);
-    if (!lock.held()) return;
-    putField(fakt, "OPOS1", xb::Value(r.m_konto));
-    putField(fakt, "OPOS2", xb::Value(r.om_konto));
-    putField(fakt, "OPOS3", xb::Value(r.m2_konto));
-    putField(fakt, "TRENNER", xb::Value(r.trenner));
-    putField(fakt, "LDATUM", xb::Value(r.d_laenge, 0));
-    putField(fakt, "UTRENNER", xb::Value(r.utrenner));
+    einstellungenSchreiben(area::FAKTFIK3, {{"OPOS1", xb::Value(r.m_konto)},
+                                            {"OPOS2", xb::Value(r.om_konto)},
+                                            {"OPOS3", xb::Value(r.m2_konto)},
+                                            {"TRENNER", xb::Value(r.trenner)},
+                                            {"LDATUM", xb::Value(r.d_laenge, 0)},
+                                            {"UTRENNER", xb::Value(r.utrenner)}});
 }
 
 void rechfilter(xb::Date arbdatum, xb::Date& rechab, xb::Date& rechbis) {
@@ -248,7 +268,7 @@ bool datevParameter(DatevRun& r) {
             continue;
         }
         const int tag = static_cast<int>(r.wjtag), monat = static_cast<int>(r.wjmonat);
-        if (!r.rechab.empty() && !r.rechbis.empty() &&
+        if (!r.online && !r.rechab.empty() && !r.rechbis.empty() &&
             extf::fiscalYearStart(r.rechab, tag, monat) != extf::fiscalYearStart(r.rechbis, tag, monat)) {
             nbox(g<Messages>().wz, "H3160", 2,
                  {"Der Zeitraum " + xb::dtoc(r.rechab, true) + " bis " + xb::dtoc(r.rechbis, true) +

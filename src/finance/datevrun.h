@@ -23,9 +23,10 @@ struct DatevRun {
     std::string lwziel;                       // target folder; from stage 3 trimmed, ending in "\"
     std::string trenner = ";";                // field separator of the online file
     std::string utrenner = ",";               // "Umsatzdezimale": saved and shown
-    std::string m_konto = "4401 ";            // revenue account 19 %
-    std::string m2_konto = "     ";           // revenue account 16 %
-    std::string om_konto = "4337 ";           // revenue account without VAT
+    // The revenue accounts at the width of their settings fields: up to 8 digits.
+    std::string m_konto = "4401    ";         // revenue account 19 %
+    std::string m2_konto = "        ";        // revenue account 16 %
+    std::string om_konto = "4337    ";        // revenue account without VAT
     std::string xm_konto;                     // m_konto as entered, for the summary
     double d_laenge = 6;                      // date length of the stored settings
     xb::Date rechab, rechbis;                 // invoice date range
@@ -37,6 +38,7 @@ struct DatevRun {
     double wjtag = 1, wjmonat = 1;            // first day of the fiscal year
     double ktolaenge = 4;                     // account length
     std::string konto7 = "4300    ", konto5 = std::string(8, ' ');  // revenue accounts 7 % and 5 %
+    double debab = 0;                         // "Debitorenkonto = Kundennummer +"; 0: the number as it is
 
     // The reviewed selection: DEBIT record numbers in invoice-number order.
     std::vector<std::uint32_t> auswahl;
@@ -85,8 +87,10 @@ bool datevAuswahl(DatevRun& run);
 
 // Stage 6: the reviewed rows become rows of DATEV and are marked "X" in DEBIT. False,
 // before anything is marked, when a row can't be booked (a rate without revenue account,
-// an invoice number that leaves no Belegfeld 1, a period across the fiscal year's start);
-// the rows are listed.
+// an invoice number that leaves no Belegfeld 1, a batch across the fiscal year's start);
+// the rows are listed. A row without a person account DATEV takes or without invoice
+// date, and a row whose lock is refused, stay unmarked and out of DATEV; the message
+// lists them and says how many go.
 bool datevBuchen(DatevRun& run);
 
 // The account a booking of DEBIT is handed over under, with the customer number beside

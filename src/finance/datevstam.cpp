@@ -277,6 +277,12 @@ void stammdaten(const DatevRun& r) {
         meldung("H3164", {"Die Kundendatei ist nicht geöffnet", "Es wurden keine Stammdaten übergeben"});
         return;
     }
+    // The online run asks no consultant or client of its own; the master data's header needs both.
+    if (r.berater < 1001 || r.berater > 9999999 || r.mandant < 1 || r.mandant > 99999) {
+        meldung("H3164", {"Für die Debitoren-Stammdaten fehlen Berater- und Mandantennummer",
+                          "Bitte auf der Seite DATEV-Kennzahlen eintragen; es wurden keine Stammdaten übergeben"});
+        return;
+    }
     if (!oposcontOeffnen() || !exclusiveWorkTable(area::OPOS2, "OPOS2")) return;
     dbf::WorkArea& cont = dbf::workspace().area(area::OPOSCONT);
     dbf::WorkArea& opos2 = dbf::workspace().area(area::OPOS2);

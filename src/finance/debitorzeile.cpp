@@ -53,7 +53,7 @@ std::vector<std::string> debitorFelder(const Debitor& d) {
     f[1] = firma ? text(d.adr1, 50) : "";
     f[3] = firma ? "" : text(person, 30);
     f[4] = firma ? "" : text(d.vorname, 30);
-    f[6] = firma ? "2" : "1";
+    f[6] = extf::quoted(firma ? "2" : "1");
     f[7] = text(d.kurzname, 15);
     // The EU country belongs to the VAT id and is written only with it.
     f[8] = ustid.empty() ? "" : text(land, 2);

@@ -17,7 +17,10 @@ std::vector<std::uint32_t> markRows(dbf::WorkArea& debit, const std::vector<std:
     std::vector<std::uint32_t> held;
     for (std::uint32_t recno : recnos) {
         debit.goTo(recno);
-        if (!debit.eof() && take(debit) && reclockAlso()) held.push_back(recno);
+        if (debit.eof() || !reclockAlso()) continue;
+        // Read again under the lock: another workstation may have settled the row since.
+        debit.goTo(recno);
+        if (take(debit)) held.push_back(recno);
     }
     const xb::Value value(mark);
     {

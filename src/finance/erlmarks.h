@@ -12,10 +12,10 @@ class WorkArea;
 namespace veq {
 
 // Sets ERL to `mark` on the rows `recnos` of DEBIT (`debit`, the selected area) that
-// `take` accepts as they stand: each row is locked first, beside the others (a row
-// another workstation holds is put to the user; refused, it keeps its state), then the
-// locked rows are written as one change of the table and the locks released. Answers
-// the rows written.
+// `take` accepts as they stand under their lock: each row is locked first, beside the
+// others (a row another workstation holds is put to the user; refused, it keeps its
+// state), read again and tested, then the rows taken are written as one change of the
+// table and the locks released. Answers the rows written.
 std::vector<std::uint32_t> markRows(dbf::WorkArea& debit, const std::vector<std::uint32_t>& recnos,
                                     const std::string& mark, const std::function<bool(const dbf::WorkArea&)>& take);
 

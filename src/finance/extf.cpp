@@ -21,12 +21,22 @@ std::string digits(long n, int width) {
 std::string yyyymmdd(xb::Date d) { return d.empty() ? std::string() : xb::dtos(d); }
 
 std::string headerLine(const Header& h) {
+    // A batch's period and booking fields are numbers; master data leave them bare and
+    // empty. Every text field is quoted, empty or not, as the published headers write them.
+    const bool batch = h.category == 21;
     return joinFields({quoted("EXTF"), "700", std::to_string(h.category), quoted(h.formatName),
-                       std::to_string(h.formatVersion), h.created, "", "", "", "", std::to_string(h.consultant),
-                       std::to_string(h.client), yyyymmdd(h.fiscalYearStart), std::to_string(h.accountLength),
-                       yyyymmdd(h.from), yyyymmdd(h.to), quoted(xb::left(h.label, 30)), "", h.category == 21 ? "1" : "",
-                       h.category == 21 ? "0" : "", h.category == 21 ? "0" : "", quoted(h.currency), "", "", "", "",
-                       "", "", "", "", ""});
+                       std::to_string(h.formatVersion), h.created, "", quoted(""), quoted(""), quoted(""),
+                       std::to_string(h.consultant), std::to_string(h.client), yyyymmdd(h.fiscalYearStart),
+                       std::to_string(h.accountLength), yyyymmdd(h.from), yyyymmdd(h.to), quoted(xb::left(h.label, 30)),
+                       quoted(""), batch ? "1" : "", batch ? "0" : "", batch ? "0" : "", quoted(batch ? h.currency : ""),
+                       "", quoted(""), "", "", quoted(""), "", "", quoted(""), quoted("")});
+}
+
+bool personAccount(std::string_view konto, int accountLength) {
+    if (konto.size() != static_cast<std::size_t>(accountLength) + 1) return false;
+    for (char c : konto)
+        if (c < '0' || c > '9') return false;
+    return konto[0] >= '1' && konto[0] <= '6';
 }
 
 std::string createdNow() {

@@ -34,6 +34,10 @@ struct Header {
 
 // The header line's fields joined.
 std::string headerLine(const Header& h);
+
+// A debtor's person account as DATEV takes it: digits, one more than the account length
+// (`accountLength`, the Sachkontenlänge), in the debtors' range (10000 to 69999 for 4).
+bool personAccount(std::string_view konto, int accountLength);
 // The creation time as the header writes it: JJJJMMTTHHMMSSFFF, now.
 std::string createdNow();
 

@@ -105,6 +105,7 @@ std::vector<std::string> zuBreit(const DatevRun& r, dbf::WorkArea& debit) {
 
 // The marked bookings with an amount become rows of OPOS1, and lines of the list.
 std::vector<Listenzeile> buchen(const DatevRun& r, dbf::WorkArea& debit, dbf::WorkArea& opos1) {
+    const UnsyncedWorkTables unsynced;
     std::vector<Listenzeile> liste;
     for (std::uint32_t recno : r.gebucht) {
         debit.goTo(recno);
@@ -145,12 +146,15 @@ std::string kurzname(const std::string& persnr) {
 // in the drive's root holds every line and the export's end-of-file mark.
 bool datei(const DatevRun& r, dbf::WorkArea& opos1, dbf::WorkArea& opos) {
     const char t = r.trenner.empty() ? ';' : r.trenner[0];
-    for (opos1.goTop(); !opos1.eof(); opos1.skip(1)) {
-        const std::string line = oposZeile(opos1, t, kurzname(fieldText(opos1, "PERSNR")));
-        opos.appendBlank();
-        opos.fieldPut("FELD", xb::Value(line));
+    {
+        const UnsyncedWorkTables unsynced;
+        for (opos1.goTop(); !opos1.eof(); opos1.skip(1)) {
+            const std::string line = oposZeile(opos1, t, kurzname(fieldText(opos1, "PERSNR")));
+            opos.appendBlank();
+            opos.fieldPut("FELD", xb::Value(line));
+        }
+        opos.commit();
     }
-    opos.commit();
     const std::string ziel = r.lwziel + "opos.txt";
     meldung("H3162", {"Die Daten werden in das Verzeichnis " + r.lwziel + "opos.txt kopiert", "Bitte etwas Geduld"});
     const std::uint64_t breite = static_cast<std::uint64_t>(opos.structure().at(0).len) + 2;
@@ -219,8 +223,11 @@ void lauf(DatevRun& r) {
     for (const char* alt : {"opos.sdf", "opos1.sdf"})
         if (os::isFile(r.lwziel + alt)) os::deleteFile(r.lwziel + alt);
     meldung("H3164", {"Die Übergabe OPOS-Bewegungsdaten ist beendet."});
-    opos1.zap();
-    opos1.close();
+    {
+        const UnsyncedWorkTables unsynced;
+        opos1.zap();
+        opos1.close();
+    }
     std::string stamja = "J";
     if (!bestaetigung(r, stamja)) return;
     if (stamja == "J") oposstam(r);

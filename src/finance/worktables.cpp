@@ -4,6 +4,7 @@
 
 #include "common/nbox.h"
 #include "data/netfunkt.h"
+#include "dbf/filelock.h"
 #include "dbf/table.h"
 #include "dbf/workspace.h"
 #include "os/filetools.h"
@@ -15,6 +16,9 @@
 #include "tables/stamsatz.h"
 
 namespace veq {
+
+UnsyncedWorkTables::UnsyncedWorkTables() : durable_(dbf::syncedChanges()) { dbf::setSyncedChanges(false); }
+UnsyncedWorkTables::~UnsyncedWorkTables() { dbf::setSyncedChanges(durable_); }
 
 bool exclusiveWorkTable(int area, const char* name) {
     const std::string path = netpath(name, g<Folders>().faktpfad);
@@ -30,7 +34,10 @@ bool exclusiveWorkTable(int area, const char* name) {
               "Dort läuft eine DATEV-Übergabe: bitte später erneut aufrufen"});
         return false;
     }
-    if (a.recCount() > 0) a.zap();  // an empty table is left as it is: no rewrite
+    if (a.recCount() > 0) {
+        const UnsyncedWorkTables unsynced;
+        a.zap();  // an empty table is left as it is: no rewrite
+    }
     return true;
 }
 

@@ -25,13 +25,14 @@ dbf::Structure teilzahlstruct() {
 }
 
 dbf::Structure faktfik3struct() {
-    return {{"TRENNER", 'C', 1, 0}, {"UTRENNER", 'C', 1, 0}, {"OPOS1", 'C', 5, 0},
-            {"OPOS2", 'C', 5, 0},   {"OPOS3", 'C', 5, 0},    {"LDATUM", 'N', 1, 0}};
+    // The revenue accounts as wide as the longest account length DATEV admits (8).
+    return {{"TRENNER", 'C', 1, 0}, {"UTRENNER", 'C', 1, 0}, {"OPOS1", 'C', 8, 0},
+            {"OPOS2", 'C', 8, 0},   {"OPOS3", 'C', 8, 0},    {"LDATUM", 'N', 1, 0}};
 }
 
 dbf::Structure datevfikstruct() {
     return {{"BERATER", 'N', 7, 0}, {"MANDANT", 'N', 5, 0},   {"WJTAG", 'N', 2, 0}, {"WJMONAT", 'N', 2, 0},
-            {"KTOLAENGE", 'N', 1, 0}, {"KONTO7", 'C', 8, 0}, {"KONTO5", 'C', 8, 0}};
+            {"KTOLAENGE", 'N', 1, 0}, {"KONTO7", 'C', 8, 0}, {"KONTO5", 'C', 8, 0}, {"DEBAB", 'N', 9, 0}};
 }
 
 dbf::Structure datevstruct() {
@@ -62,8 +63,8 @@ dbf::Structure oposstamstruct() { return {{"FELD", 'C', 274, 0}}; }
 void faktfik3Start(dbf::WorkArea& a) {
     a.fieldPut("TRENNER", xb::Value(std::string(";")));
     a.fieldPut("UTRENNER", xb::Value(std::string(",")));
-    a.fieldPut("OPOS1", xb::Value(std::string("4401 ")));
-    a.fieldPut("OPOS2", xb::Value(std::string("4337 ")));
+    a.fieldPut("OPOS1", xb::Value(std::string("4401")));
+    a.fieldPut("OPOS2", xb::Value(std::string("4337")));
     a.fieldPut("LDATUM", xb::Value(6.0, 0));
 }
 
@@ -72,6 +73,9 @@ void datevfikStart(dbf::WorkArea& a) {
     a.fieldPut("WJMONAT", xb::Value(1.0, 0));
     a.fieldPut("KTOLAENGE", xb::Value(4.0, 0));
     a.fieldPut("KONTO7", xb::Value(std::string("4300    ")));
+    // The customer numbers a new installation proposes (from 1) become the debtors
+    // 10001 and up: person accounts of five digits, as account length 4 asks.
+    a.fieldPut("DEBAB", xb::Value(10000.0, 0));
 }
 
 }  // namespace veq

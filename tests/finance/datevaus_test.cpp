@@ -8,7 +8,14 @@
 #include "data/workstation.h"
 #include "datev_fixture.h"
 #include "extf_checker.h"
+#include "data/netfunkt.h"
+#include "dbf/table.h"
+#include "frame/install.h"
+#include "dbf/filelock.h"
+#include "os/syncs.h"
+#include "tables/ledgerlayouts.h"
 #include "state/firm.h"
+#include "state/network.h"
 #include "support/mounted.h"
 #include "ui/keys.h"
 
@@ -51,13 +58,14 @@ TEST_F(Datevaus, TheBatchIsWrittenCheckedListedAndItsRowsBookedOff) {
     const std::string tail(111, ';');
     EXPECT_EQ(dataLines(bytes),
               (std::vector<std::string>{
-                  "119,00;\"H\";\"EUR\";1,000000;;;1;4401;;1003;\"G26-1\";\"\";0,00;\"Hans Meier\"" + tail,
-                  "30,00;\"S\";\"EUR\";1,000000;;;1;4401;;2003;\"R26-0004\";\"\";0,00;\"Hans Meier\"" + tail,
-                  "1190,00;\"S\";\"EUR\";1,000000;;;1;4401;;0503;\"R26-0815\";\"\";0,00;"
+                  "119,00;\"H\";\"EUR\";;;;10001;4401;;1003;\"G26-1\";\"\";;\"Hans Meier\"" + tail,
+                  "30,00;\"S\";\"EUR\";;;;10001;4401;;2003;\"R26-0004\";\"\";;\"Hans Meier\"" + tail,
+                  "1190,00;\"S\";\"EUR\";;;;10001;4401;;0503;\"R26-0815\";\"\";;"
                   "\"M\xFCller & S\xF6hne \"\"Bau\"\"\"" + tail}))
         << "in invoice-number order";
     EXPECT_EQ(bytes.substr(0, 34), "\"EXTF\";700;21;\"Buchungsstapel\";13;");
-    EXPECT_NE(bytes.find(";;;;;29098;55003;20260101;4;20260301;20260331;\"Ums\xE4tze 01.03.2026-31.03.2026\";"),
+    EXPECT_NE(bytes.find(";;\"\";\"\";\"\";29098;55003;20260101;4;20260301;20260331;\"Ums\xE4tze 01.03.2026-31.03.2026\";"
+                         "\"\";1;0;0;\"EUR\";;\"\";;;\"\";;;\"\";\"\"\r\n"),
               std::string::npos)
         << bytes.substr(0, 200);
     EXPECT_EQ(file(g<Folders>().localpfad + "opos.txt"), bytes) << "the local copy";
@@ -67,11 +75,30 @@ TEST_F(Datevaus, TheBatchIsWrittenCheckedListedAndItsRowsBookedOff) {
     EXPECT_EQ(kopie[2].at("BU").text(), "3 ");
     EXPECT_EQ(kopie[2].at("SHKZ").text(), "S");
     EXPECT_EQ(rows("DATEV", g<Folders>().faktpfad).size(), 0u) << "the work table emptied";
-    EXPECT_EQ(rows("FAKTFIK3", g<Folders>().faktpfad).at(0).at("OPOS1").text(), "4401 ");
+    EXPECT_EQ(rows("FAKTFIK3", g<Folders>().faktpfad).at(0).at("OPOS1").text(), "4401    ");
     const auto fik = rows("DATEVFIK", g<Folders>().faktpfad);
     ASSERT_EQ(fik.size(), 1u);
     EXPECT_EQ(fik[0].at("BERATER").number(), 29098);
     EXPECT_EQ(fik[0].at("KONTO7").text(), "4300    ");
+}
+
+// A run's syncs grow with what the user confirms, not with its bookings.
+// The first run saves the consultant's numbers; the second, settings as they were, is
+// measured.
+TEST_F(Datevaus, ARunsSyncsDoNotGrowWithItsBookings) {
+    buchungen({{"R1", tag(2026, 3, 5), 10}});
+    lauf();
+    const int n = 1000;
+    std::vector<Buchung> b;
+    for (int i = 0; i < n; ++i) b.push_back({"R" + std::to_string(10000 + i), tag(2026, 3, 5), 10.0 + i});
+    dbf::setSyncedChanges(false);  // the bookings as the invoices wrote them, quickly
+    buchungen(b);
+    dbf::setSyncedChanges(true);
+    const std::uint64_t vorher = os::syncCount();
+    lauf();
+    EXPECT_LE(os::syncCount() - vorher, 10u + n / 500);
+    EXPECT_EQ(marks(), std::string(n + 1, 'J'));
+    EXPECT_EQ(faults(file("C:\\DATEV\\opos.txt")), "");
 }
 
 // The selection: number bounds compared as text with "zz" after the upper one, blank
@@ -124,7 +151,7 @@ TEST_F(Datevaus, TheRangesSelectAndACancelledReviewChangesNothing) {
 TEST_F(Datevaus, RowsArePostedByTheirRules) {
     buchungen({{"A19", tag(2020, 8, 3), 119}, {"A16", tag(2020, 8, 3), 116, 16}, {"A07", tag(2020, 8, 3), 107, 7},
                {"A05", tag(2020, 8, 3), 105, 5}, {"A00", tag(2020, 8, 3), 100, 0}, {"B0", tag(2020, 8, 3), 0},
-               {"BJ", tag(2020, 8, 3), 50, 19, "AR", "J"}, {"BV", tag(2020, 8, 31), 40, 19, "BV", "N", "99999"},
+               {"BJ", tag(2020, 8, 3), 50, 19, "AR", "J"}, {"BV", tag(2020, 8, 31), 40, 19, "BV", "N", "99"},
                {"K2", tag(2020, 8, 4), -20, 19, "AR", "", "1", 1, 1.5}});
     Antworten a;
     a.rechab = "01.08.2020";
@@ -149,7 +176,7 @@ TEST_F(Datevaus, RowsArePostedByTheirRules) {
     }
     EXPECT_EQ(by["K2"].at("SHKZ").text(), "H");
     EXPECT_DOUBLE_EQ(by["K2"].at("UMSATZ").number(), 20);
-    EXPECT_EQ(xb::alltrim(by["BV"].at("KONTO").text()), "99999");
+    EXPECT_EQ(xb::alltrim(by["BV"].at("KONTO").text()), "10099") << "customer 99 as debtor";
     EXPECT_EQ(faults(file("C:\\DATEV\\opos.txt")), "");
 }
 
@@ -160,6 +187,7 @@ TEST_F(Datevaus, LLeavesARowOutOfThisRunOnly) {
     lauf(a);
     EXPECT_EQ(marks(), ".J") << "R1 was left out, not deleted";
     EXPECT_FALSE(debit().at(0).at("_DELETED").logical());
+    EXPECT_EQ(faults(file("C:\\DATEV\\opos.txt")), "");
     const auto lines = dataLines(file("C:\\DATEV\\opos.txt"));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].substr(0, 7), "200,00;");
@@ -205,7 +233,7 @@ TEST_F(Datevaus, StoredSettingsAllOrNothingOnOpos1) {
         std::string opos1;
         std::string trenner, m_konto, om_konto;
     };
-    for (const Fall& f : {Fall{"     ", ";", "4401 ", "4337 "}, Fall{"8400 ", "|", "8400 ", "8100 "}}) {
+    for (const Fall& f : {Fall{"     ", ";", "4401    ", "4337    "}, Fall{"8400 ", "|", "8400    ", "8100    "}}) {
         dbf::Workspace writer;
         dbf::WorkArea& a = writer.select(1);
         ASSERT_TRUE(a.open(os::native(g<Folders>().faktpfad + "FAKTFIK3.DBF"), "FAKTFIK3", dbf::OpenMode::Exclusive));
@@ -229,6 +257,47 @@ TEST_F(Datevaus, StoredSettingsAllOrNothingOnOpos1) {
         EXPECT_EQ(shown["m_konto"], f.m_konto) << f.opos1;
         EXPECT_EQ(shown["om_konto"], f.om_konto) << f.opos1;
     }
+}
+
+// An older installation's settings, revenue accounts of five characters and no debtor
+// offset, brought by the installation tool to accounts of eight: the values kept, the
+// customer numbers still handed over as they are.
+TEST_F(Datevaus, TheInstallationToolWidensTheSettingsForLongerAccounts) {
+    dbf::workspace().closeAll();
+    const std::string fakt = g<Folders>().faktpfad;
+    dbf::Structure fakt3 = faktfik3struct(), fik = datevfikstruct();
+    for (auto& f : fakt3)
+        if (f.name.rfind("OPOS", 0) == 0) f.len = 5;
+    fik.pop_back();
+    ASSERT_EQ(fik.size(), 7u) << "DATEVFIK without DEBAB";
+    const std::pair<const char*, dbf::Structure> alt[] = {{"FAKTFIK3", fakt3}, {"DATEVFIK", fik}};
+    for (const auto& [name, layout] : alt) {
+        const std::string file = os::native(fakt + name + ".DBF");
+        std::filesystem::remove(file);
+        dbf::Table::create(file, layout);
+        dbf::Workspace w;
+        dbf::WorkArea& a = w.select(1);
+        ASSERT_TRUE(a.open(file, name, dbf::OpenMode::Exclusive));
+        ASSERT_TRUE(a.appendBlank());
+        if (std::string(name) == "FAKTFIK3") {
+            a.fieldPut("TRENNER", xb::Value(std::string(";")));
+            a.fieldPut("OPOS1", xb::Value(std::string("8400 ")));
+        } else {
+            a.fieldPut("BERATER", xb::Value(29098.0, 0));
+        }
+        a.commit();
+    }
+    const InstallResult r = upgradeInstallation(inst.root().string());
+    EXPECT_TRUE(r.ok) << r.message;
+    const auto settings = rows("FAKTFIK3", fakt);
+    ASSERT_EQ(settings.size(), 1u);
+    EXPECT_EQ(settings[0].at("OPOS1").text(), "8400    ");
+    EXPECT_EQ(settings[0].at("TRENNER").text(), ";");
+    const auto numbers = rows("DATEVFIK", fakt);
+    ASSERT_EQ(numbers.size(), 1u);
+    EXPECT_EQ(numbers[0].at("BERATER").number(), 29098);
+    ASSERT_TRUE(numbers[0].count("DEBAB"));
+    EXPECT_EQ(numbers[0].at("DEBAB").number(), 0) << "an older installation keeps its customer numbers as accounts";
 }
 
 // The folder is made when its parent exists; else the user is asked to make it, and
@@ -311,6 +380,146 @@ TEST_F(Datevaus, TheOnlineFileNamesTheCustomerByNumber) {
                                     "\"EUR\";+1234,56;\"R1\";\"0503\";;" + name + ";" + ort + ";10007;\"3\";4401;"}));
     EXPECT_FALSE(std::filesystem::exists(os::native(g<Folders>().localpfad + "opos.txt"))) << "no local copy online";
     EXPECT_EQ(marks(), "JJ");
+}
+
+// A row another workstation holds during the posting stays out of the file and keeps
+// its mark; the message says how many went and how many wait for the next run.
+TEST_F(Datevaus, AHeldRowIsNeverInTheFile) {
+    buchungen({{"R1", tag(2026, 3, 5), 100}, {"R2", tag(2026, 3, 6), 200}, {"R3", tag(2026, 3, 7), 300}});
+    g<Network>().netdf = 1;
+    const int wait = veq::testing::lockWaitMillis;
+    veq::testing::lockWaitMillis = 1;
+    {
+        OtherWorkstation other(OtherWorkstation::locksRecord(os::native(g<Folders>().faktpfad + "DEBIT.DBF"), 2));
+        ASSERT_TRUE(other.held());
+        parameter({});
+        review({});
+        script.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
+        script.message("H9010");
+        auto& m = script.message("H3161");
+        datei();
+        schluss({});
+        callAction("datevaus");
+        script.verify();
+        EXPECT_EQ(m.lines().at(1), "2 Buchungen werden übergeben, 1 bleiben für die nächste Übergabe:");
+        EXPECT_EQ(m.lines().at(2), "Beleg R2: an einem anderen Arbeitsplatz gesperrt oder geändert");
+    }
+    veq::testing::lockWaitMillis = wait;
+    const std::string bytes = file("C:\\DATEV\\opos.txt");
+    EXPECT_EQ(faults(bytes), "");
+    const auto lines = dataLines(bytes);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].substr(0, 7), "100,00;");
+    EXPECT_EQ(lines[1].substr(0, 7), "300,00;");
+    EXPECT_EQ(rows("OPOSCONT", g<Folders>().faktpfad).size(), 2u);
+    EXPECT_EQ(marks(), "J.J") << "the held row waits for the next run";
+}
+
+// A row whose lock is refused and that another workstation books off meanwhile is read
+// again under the lock of the retry: it is not taken into this run a second time.
+TEST_F(Datevaus, ARowBookedOffWhileItWasHeldIsReadAgain) {
+    buchungen({{"R1", tag(2026, 3, 5), 100}, {"R2", tag(2026, 3, 6), 200}});
+    g<Network>().netdf = 1;
+    const int wait = veq::testing::lockWaitMillis;
+    veq::testing::lockWaitMillis = 1;
+    const std::string debit = os::native(g<Folders>().faktpfad + "DEBIT.DBF");
+    OtherWorkstation other(OtherWorkstation::locksRecord(debit, 2));
+    ASSERT_TRUE(other.held());
+    parameter({});
+    review({});
+    script.dialog("Netzzugriff gesperrt")
+        .check([&](ui::Dialog&) {
+            other.release();
+            dbf::Workspace elsewhere;  // the other workstation books the row off and lets go
+            dbf::WorkArea& a = elsewhere.select(1);
+            ASSERT_TRUE(a.open(debit, "DEBIT", dbf::OpenMode::Shared));
+            a.goTo(2);
+            ASSERT_TRUE(a.lockRecord());
+            a.fieldPut("ERL", xb::Value(std::string("J")));
+            a.unlock();
+        })
+        .type("zugriff", "J")
+        .key(ui::key::Enter);
+    auto& m = script.message("H3161");
+    datei();
+    schluss({});
+    callAction("datevaus");
+    script.verify();
+    veq::testing::lockWaitMillis = wait;
+    EXPECT_EQ(m.lines().at(2), "Beleg R2: an einem anderen Arbeitsplatz gesperrt oder geändert");
+    const auto lines = dataLines(file("C:\\DATEV\\opos.txt"));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].substr(0, 7), "100,00;");
+    EXPECT_EQ(marks(), "JJ");
+}
+
+// Rows DATEV can't take (the customer number a G/L account, no invoice date) are listed
+// and left unmarked; the others go. With debtor accounts the debtor's account is used
+// as it is, and one outside the debtors' range is listed too.
+TEST_F(Datevaus, RowsDatevCantTakeStayOutAndAreListed) {
+    buchungen({{"R1", tag(2026, 3, 5), 100},
+               {"R2", xb::Date(), 200},
+               {"R3", tag(2026, 3, 7), 300, 19, "AR", "", "A1"},
+               {"R4", tag(2026, 3, 8), 400, 19, "AR", "", "60000"}});
+    Antworten a;
+    a.rechab = "";
+    parameter(a);
+    review(a);
+    auto& m = script.message("H3161");
+    datei();
+    schluss(a);
+    callAction("datevaus");
+    script.verify();
+    ASSERT_EQ(m.lines().size(), 6u);
+    EXPECT_EQ(m.lines().at(1), "1 Buchungen werden übergeben, 3 bleiben für die nächste Übergabe:");
+    EXPECT_EQ(m.lines().at(2), "Beleg R2: ohne Rechnungsdatum");
+    EXPECT_EQ(m.lines().at(3), "Beleg R3: Kunde A1, Konto A1 ist kein Debitorenkonto (5 Stellen, 1… bis 6…)");
+    EXPECT_EQ(m.lines().at(4), "Beleg R4: Kunde 60000, Konto 70000 ist kein Debitorenkonto (5 Stellen, 1… bis 6…)");
+    EXPECT_NE(m.lines().at(5).find("Debitorenkonto anwenden J"), std::string::npos);
+    const std::string bytes = file("C:\\DATEV\\opos.txt");
+    EXPECT_EQ(faults(bytes), "");
+    ASSERT_EQ(dataLines(bytes).size(), 1u);
+    EXPECT_EQ(dataLines(bytes)[0].substr(0, 32), "100,00;\"S\";\"EUR\";;;;10001;4401;;");
+    EXPECT_EQ(marks(), "J...") << "no booking leaves without its date or its person account";
+
+    // With debtor accounts, the debtor account as it stands.
+    g<FirmSettings>().debkrex = "J";
+    buchungen({{"R5", tag(2026, 3, 9), 500, 19, "AR", "", "5", 10005}, {"R6", tag(2026, 3, 9), 600, 19, "AR", "", "6", 99999}});
+    parameter(a);
+    review(a);
+    auto& m2 = script.message("H3161");
+    datei();
+    schluss(a);
+    callAction("datevaus");
+    script.verify();
+    EXPECT_EQ(m2.lines().at(5), "Beleg R6: Kunde 6, Konto 99999 ist kein Debitorenkonto (5 Stellen, 1… bis 6…)");
+    EXPECT_EQ(faults(file("C:\\DATEV\\opos.txt")), "");
+    const auto zeilen = dataLines(file("C:\\DATEV\\opos.txt"));
+    ASSERT_EQ(zeilen.size(), 1u);
+    EXPECT_NE(zeilen[0].find(";10005;4401;"), std::string::npos) << zeilen[0];
+}
+
+// The online file writes no consultant or client: the run goes without them, and the
+// master data after it, whose header needs both, say so and write nothing.
+TEST_F(Datevaus, TheOnlineRunAsksNoConsultant) {
+    buchungen({{"R1", tag(2026, 3, 5), 100}});
+    Antworten a;
+    a.berater = a.mandant = "";
+    parameter(a);
+    review(a);
+    script.message("H3162");
+    script.message("H9001");
+    script.preview().close();
+    script.message("H3164");
+    script.dialog("H3163").type("stamja", "J").press("OK");
+    auto& m = script.message("H3164");
+    script.dialog("H3165").type("ausbuch", "J").press("OK");
+    callAction("datevonaus");
+    script.verify();
+    EXPECT_EQ(m.lines().at(1), "Für die Debitoren-Stammdaten fehlen Berater- und Mandantennummer");
+    EXPECT_NE(file("C:\\DATEV\\opos.txt").find("+100,00;\"R1\""), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(os::native("C:\\DATEV\\oposstam.txt")));
+    EXPECT_EQ(marks(), "J");
 }
 
 TEST_F(Datevaus, ARunBesideAnotherWorkstationsEndsWithoutMarking) {

@@ -50,12 +50,12 @@ TEST(DebitorZeile, TheColumnsFollowTheKindOfCustomer) {
         std::string konto, firma, name, vorname, typ, art, strasse, land;
     } faelle[] = {
         {kunde("10   ", "Firma    ", "", "Müller & Söhne \"Bau\"", "Straße 1", "D"), "10", "\"Müller & Söhne \"\"Bau\"\"\"", "",
-         "", "2", "\"STR\"", "\"Straße 1\"", "\"DE\""},
+         "", "\"2\"", "\"STR\"", "\"Straße 1\"", "\"DE\""},
         {kunde("10007", "Frau", "Schmidt", "Eva Schmidt", "Postfach 12 34", " "), "10007", "", "\"Schmidt\"", "\"Eva\"",
-         "1", "\"PF\"", "\"Postfach 12 34\"", "\"DE\""},
-        {kunde("3", "Herr", "", "Hans Ohnename", "postfach 12", "A"), "3", "", "\"Hans Ohnename\"", "", "1", "\"STR\"",
+         "\"1\"", "\"PF\"", "\"Postfach 12 34\"", "\"DE\""},
+        {kunde("3", "Herr", "", "Hans Ohnename", "postfach 12", "A"), "3", "", "\"Hans Ohnename\"", "", "\"1\"", "\"STR\"",
          "\"postfach 12\"", "\"AT\""},
-        {kunde("4", "Firma Meier", "Meier", "Meier GmbH", "Weg 2", "XY"), "4", "", "\"Meier\"", "\"Eva\"", "1",
+        {kunde("4", "Firma Meier", "Meier", "Meier GmbH", "Weg 2", "XY"), "4", "", "\"Meier\"", "\"Eva\"", "\"1\"",
          "\"STR\"", "\"Weg 2\"", ""},
     };
     for (const Fall& f : faelle) {
@@ -152,8 +152,8 @@ TEST_F(Datevstam, OneLinePerCustomerInTextOrderWithoutTheRemovedRow) {
     EXPECT_EQ(faults(bytes), "") << bytes.substr(0, 300);
     const auto lines = dataLines(bytes);
     ASSERT_EQ(lines.size(), 2u) << "10 twice gives one line, 100 removed, 55 unknown";
-    EXPECT_EQ(lines[0].substr(0, 12), "10;;;\"Zehn\";");
-    EXPECT_EQ(lines[1].substr(0, 12), "2;;;\"Zwei\";;");
+    EXPECT_EQ(lines[0].substr(0, 15), "10010;;;\"Zehn\";") << "the customer number moved into the debtors";
+    EXPECT_EQ(lines[1].substr(0, 15), "10002;;;\"Zwei\";");
     EXPECT_EQ(std::count(lines[0].begin(), lines[0].end(), ';'), 253);
     EXPECT_EQ(bytes.substr(0, 39), "\"EXTF\";700;16;\"Debitoren/Kreditoren\";5;");
     EXPECT_EQ(file(g<Folders>().localpfad + "oposstam.txt"), bytes) << "both files equal";
@@ -166,6 +166,7 @@ TEST_F(Datevstam, TheDebtorAccountNamesTheCustomer) {
     kunden({{"7", "Sieben"}});
     buchungen({{"R1", tag(2026, 3, 5), 10, 19, "AR", "", "7", 10007}});
     stammlauf({}, false);
+    EXPECT_EQ(faults(file("C:\\DATEV\\oposstam.txt")), "");
     const auto lines = dataLines(file("C:\\DATEV\\oposstam.txt"));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].substr(0, 6), "10007;") << "the account of the bookings, not the customer number";
@@ -189,6 +190,8 @@ TEST_F(Datevstam, ADamagedRowTableIsToldAndWritesNothing) {
     }
     DatevRun r;
     r.lwziel = "C:\\DATEV\\";
+    r.berater = 29098;
+    r.mandant = 55003;
     auto& m = script.message("H3164");
     datevstam(r);
     script.verify();

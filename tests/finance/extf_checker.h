@@ -1,13 +1,20 @@
 #pragma once
-// An independent checker of DATEV booking batch files ("EXTF", header version 700,
-// category 21, format version 13), written from the published description and sharing
-// no code with the program's writer. check() answers the faults it finds, empty for a
-// file that passes: CR LF line ends, code page 1252, the 31 header fields, the 125 column
-// names, each data line with exactly 125 fields, amounts with a decimal comma, the
-// document date as TTMM inside the header's period, quoting, Belegfeld 1's characters.
+// An independent checker of DATEV files ("EXTF", header version 700): the booking batch
+// (category 21, format version 13) and the debtors (category 16, format version 5),
+// written from DATEV's published format description and sharing no code with the
+// program's writer. Each field is checked as it stands in the file, quotes included,
+// against the published expression of its column: a text is quoted (empty or not where
+// the published header writes it so), a number is bare. check() and checkDebtors()
+// answer the faults they find, empty for a file that passes: CR LF line ends, code page
+// 1252, the 31 header fields as one table, the column names, each data line with its
+// exact field count, amounts with a decimal comma and never 0, no rate beside a missing
+// currency, no cash discount of 0, the document date as TTMM inside the header's period,
+// person accounts one digit longer than the account length in the debtors' range, G/L
+// accounts no longer than it.
 #include <cctype>
 #include <functional>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -87,6 +94,22 @@ inline bool split(const std::string& line, std::vector<Field>& out) {
     }
 }
 
+// Splits a line at ";" outside quotes, each field as it stands (quotes included).
+inline std::vector<std::string> rawFields(const std::string& line) {
+    std::vector<std::string> out(1);
+    bool inQuotes = false;
+    for (char c : line) {
+        if (c == '"') inQuotes = !inQuotes;
+        if (c == ';' && !inQuotes) out.emplace_back();
+        else out.back() += c;
+    }
+    return out;
+}
+
+inline bool matches(const std::string& raw, const char* expression) {
+    return std::regex_match(raw, std::regex(expression));
+}
+
 inline bool digitsOnly(const std::string& s) {
     if (s.empty()) return false;
     for (unsigned char c : s)
@@ -98,14 +121,6 @@ inline bool validDate(const std::string& s) {
     const int m = std::stoi(s.substr(4, 2)), d = std::stoi(s.substr(6, 2));
     return m >= 1 && m <= 12 && d >= 1 && d <= 31;
 }
-// A positive amount: digits, a decimal comma and at most two decimals.
-inline bool amount(const std::string& s, bool zeroOk) {
-    const std::size_t comma = s.find(',');
-    if (comma == std::string::npos || comma == 0 || s.size() - comma - 1 > 2 || s.size() - comma - 1 < 1) return false;
-    if (!digitsOnly(s.substr(0, comma)) || !digitsOnly(s.substr(comma + 1)) || comma > 10) return false;
-    return zeroOk || s.find_first_not_of("0,") != std::string::npos;
-}
-
 // The file's frame: lines ended by CR LF, the file included, and code page 1252 bytes.
 inline std::vector<std::string> fileLines(const std::string& bytes, const std::function<void(std::string)>& fault) {
     // Lines end in CR LF, the file included.
@@ -133,42 +148,117 @@ inline std::vector<std::string> fileLines(const std::string& bytes, const std::f
     return lines;
 }
 
-// The header line of an EXTF file of `category` (`name`, format `version`): its 31
-// fields, the fixed ones, the creation time, consultant, client, account length and the
-// fiscal year's start. Answers the fields, or nothing when the file has no header to
-// read further.
+// The 31 header fields of header version 700 as published: the expression a field must
+// match as it stands in the file, for a booking batch and for master data (whose period
+// and booking fields stay empty). A text field is quoted even when empty; a reserved
+// field is bare and empty.
+struct HeaderField {
+    const char* name;
+    const char* batch;
+    const char* masterData;
+};
+inline const std::vector<HeaderField>& headerFields() {
+    static const std::vector<HeaderField> fields = {
+        {"Kennzeichen", R"("EXTF")", R"("EXTF")"},
+        {"Versionsnummer", "700", "700"},
+        {"Formatkategorie", "21", "16"},
+        {"Formatname", R"("Buchungsstapel")", R"("Debitoren/Kreditoren")"},
+        {"Formatversion", "13", "5"},
+        {"Erzeugt am", R"(\d{17})", R"(\d{17})"},
+        {"Importiert", "", ""},
+        {"Herkunft", R"("[A-Za-z0-9]{0,2}")", R"("[A-Za-z0-9]{0,2}")"},
+        {"Exportiert von", R"("[^"]{0,25}")", R"("[^"]{0,25}")"},
+        {"Importiert von", R"("[^"]{0,25}")", R"("[^"]{0,25}")"},
+        {"Beraternummer", R"(\d{4,7})", R"(\d{4,7})"},
+        {"Mandantennummer", R"(\d{1,5})", R"(\d{1,5})"},
+        {"WJ-Beginn", R"(\d{8})", R"(\d{8})"},
+        {"Sachkontenlänge", "[4-8]", "[4-8]"},
+        {"Datum vom", R"(\d{8})", ""},
+        {"Datum bis", R"(\d{8})", ""},
+        {"Bezeichnung", R"("[^"]{0,30}")", R"("[^"]{0,30}")"},
+        {"Diktatkürzel", R"("([A-Z]{2})?")", R"("([A-Z]{2})?")"},
+        {"Buchungstyp", "[12]", ""},
+        {"Rechnungslegungszweck", "(0|30|40|50|64)", ""},
+        {"Festschreibung", "[01]", ""},
+        {"WKZ", R"("[A-Z]{3}")", R"("")"},
+        {"reserviert 23", "", ""},
+        {"Derivatskennzeichen", R"("[^"]*")", R"("[^"]*")"},
+        {"reserviert 25", "", ""},
+        {"reserviert 26", "", ""},
+        {"Sachkontenrahmen", R"("(\d{2})?")", R"("(\d{2})?")"},
+        {"ID der Branchenlösung", R"(\d{0,4})", R"(\d{0,4})"},
+        {"reserviert 29", "", ""},
+        {"reserviert 30", R"("[^"]*")", R"("[^"]*")"},
+        {"Anwendungsinformation", R"("[^"]{0,16}")", R"("[^"]{0,16}")"},
+    };
+    return fields;
+}
+
+// The header line of a booking batch (`batch`) or of master data: its 31 fields by the
+// table, the consultant's and client's ranges, the dates. Answers the fields (quotes
+// removed), or nothing when the file has no header to read further.
 inline std::optional<std::vector<Field>> header(const std::vector<std::string>& lines,
-                                                 const std::function<void(std::string)>& fault,
-                                                 const std::string& category, const std::string& name,
-                                                 const std::string& version) {
+                                                 const std::function<void(std::string)>& fault, bool batch) {
     if (lines.size() < 2) {
         fault("no header and column line");
         return std::nullopt;
     }
     std::vector<Field> h;
     if (!split(lines[0], h)) fault("the header's quoting");
-    if (h.size() != 31) {
-        fault("the header has " + std::to_string(h.size()) + " fields, not 31");
+    const std::vector<std::string> raw = rawFields(lines[0]);
+    const auto& table = headerFields();
+    if (h.size() != table.size() || raw.size() != table.size()) {
+        fault("the header has " + std::to_string(raw.size()) + " fields, not 31");
         return std::nullopt;
     }
-    const auto is = [&](std::size_t n, const std::string& text, bool quoted) {
-        if (h[n - 1].text != text || h[n - 1].quoted != quoted) fault("header field " + std::to_string(n));
-    };
-    is(1, "EXTF", true);
-    is(2, "700", false);
-    is(3, category, false);
-    is(4, name, true);
-    is(5, version, false);
-    if (h[5].text.size() != 17 || !digitsOnly(h[5].text)) fault("header field 6: the creation time");
+    for (std::size_t i = 0; i < table.size(); ++i)
+        if (!matches(raw[i], batch ? table[i].batch : table[i].masterData))
+            fault("header field " + std::to_string(i + 1) + " (" + table[i].name + ") is " + raw[i]);
     const auto inRange = [&](std::size_t n, long lo, long hi) {
-        if (!digitsOnly(h[n - 1].text) || std::stol(h[n - 1].text) < lo || std::stol(h[n - 1].text) > hi)
+        if (digitsOnly(h[n - 1].text) && (std::stol(h[n - 1].text) < lo || std::stol(h[n - 1].text) > hi))
             fault("header field " + std::to_string(n) + " out of range");
     };
     inRange(11, 1001, 9999999);
     inRange(12, 1, 99999);
-    inRange(14, 4, 8);
     if (!validDate(h[12].text)) fault("header field 13: the fiscal year's start");
     return h;
+}
+
+// The account length of the header (field 14), 4 when it can't be read.
+inline int accountLength(const std::vector<Field>& h) {
+    return h[13].text.size() == 1 && h[13].text[0] >= '4' && h[13].text[0] <= '8' ? h[13].text[0] - '0' : 4;
+}
+// A debtor's person account: one digit longer than the account length, 1… to 6….
+inline bool debtorAccount(const std::string& konto, int length) {
+    return digitsOnly(konto) && konto.size() == static_cast<std::size_t>(length) + 1 && konto[0] >= '1' &&
+           konto[0] <= '6';
+}
+
+// The published expressions of the booking line's first 14 columns, over the field as
+// it stands; the other 111 stay empty here. Umsatz is positive (never 0), the rate
+// admits no 0, the cash discount no 0 (an empty field is a booking without one).
+struct BookingField {
+    const char* name;
+    const char* expression;
+};
+inline const std::vector<BookingField>& bookingFields() {
+    static const std::vector<BookingField> fields = {
+        {"Umsatz", R"(\d{1,10},\d{2})"},
+        {"Soll/Haben-Kennzeichen", R"("[SH]")"},
+        {"WKZ Umsatz", R"(("[A-Z]{3}")?)"},
+        {"Kurs", R"(([1-9]\d{0,3},\d{2,6})?)"},
+        {"Basis-Umsatz", R"((\d{1,10},\d{2})?)"},
+        {"WKZ Basis-Umsatz", R"(("[A-Z]{3}")?)"},
+        {"Konto", R"(\d{1,9})"},
+        {"Gegenkonto", R"(\d{1,9})"},
+        {"BU-Schlüssel", R"(("\d{1,4}")?)"},
+        {"Belegdatum", R"((0[1-9]|[12]\d|3[01])(0[1-9]|1[0-2]))"},
+        {"Belegfeld 1", R"("[A-Za-z0-9$&%*+\-/]{1,36}")"},
+        {"Belegfeld 2", R"(("[^"]{0,12}")?)"},
+        {"Skonto", R"(([1-9]\d{0,7},\d{2})?)"},
+        {"Buchungstext", R"(("([^"]|""){0,60}")?)"},
+    };
+    return fields;
 }
 
 inline std::vector<std::string> check(const std::string& bytes) {
@@ -177,17 +267,16 @@ inline std::vector<std::string> check(const std::string& bytes) {
         if (faults.size() < 20) faults.push_back(std::move(f));
     };
     const std::vector<std::string> lines = fileLines(bytes, fault);
-    const auto head = header(lines, fault, "21", "Buchungsstapel", "13");
+    const auto head = header(lines, fault, true);
     if (!head) return faults;
     const std::vector<Field>& h = *head;
-    if (h[21].text != "EUR" || !h[21].quoted) fault("header field 22");
+    const int laenge = accountLength(h);
     const std::string wj = h[12].text, von = h[14].text, bis = h[15].text;
     if (!validDate(von) || !validDate(bis) || von > bis) fault("header fields 15 and 16: the period");
     if (validDate(wj) && validDate(von) && validDate(bis)) {
         const std::string next = std::to_string(std::stoi(wj.substr(0, 4)) + 1) + wj.substr(4);
         if (von < wj || bis >= next) fault("the period lies outside the fiscal year");
     }
-    if (!h[16].quoted || h[16].text.size() > 30) fault("header field 17: the label");
     // The column line.
     std::vector<Field> c;
     if (!split(lines[1], c)) fault("the column line's quoting");
@@ -196,6 +285,7 @@ inline std::vector<std::string> check(const std::string& bytes) {
     for (std::size_t i = 0; i < c.size() && i < names.size(); ++i)
         if (c[i].text != names[i]) fault("column " + std::to_string(i + 1) + " is \"" + c[i].text + "\"");
     // The data lines.
+    const auto& typed = bookingFields();
     for (std::size_t n = 2; n < lines.size(); ++n) {
         const std::string at = "line " + std::to_string(n + 1) + ": ";
         std::vector<Field> f;
@@ -203,45 +293,29 @@ inline std::vector<std::string> check(const std::string& bytes) {
             fault(at + "quoting");
             continue;
         }
-        if (f.size() != names.size()) {
-            fault(at + std::to_string(f.size()) + " fields");
+        const std::vector<std::string> raw = rawFields(lines[n]);
+        if (raw.size() != names.size()) {
+            fault(at + std::to_string(raw.size()) + " fields");
             continue;
         }
-        for (const Field& x : f)
-            if (!x.quoted && x.text.find(' ') != std::string::npos) fault(at + "a blank outside quotes");
-        if (f[0].quoted || !amount(f[0].text, false)) fault(at + "Umsatz \"" + f[0].text + "\"");
-        if (!f[1].quoted || (f[1].text != "S" && f[1].text != "H")) fault(at + "Soll/Haben-Kennzeichen");
-        if (!f[2].text.empty() && (!f[2].quoted || f[2].text.size() != 3)) fault(at + "WKZ Umsatz");
-        if (!f[3].text.empty()) {
-            const std::size_t comma = f[3].text.find(',');
-            if (f[3].quoted || comma == std::string::npos || comma > 4 || f[3].text.size() - comma - 1 > 6)
-                fault(at + "Kurs");
-        }
-        if (f[6].quoted || !digitsOnly(f[6].text) || f[6].text.size() > 9) fault(at + "Konto");
-        if (f[7].quoted || !digitsOnly(f[7].text) || f[7].text.size() > 9) fault(at + "Gegenkonto");
-        if (!f[8].text.empty() && (!f[8].quoted || f[8].text.size() > 4)) fault(at + "BU-Schlüssel");
+        for (std::size_t k = 0; k < typed.size(); ++k)
+            if (!matches(raw[k], typed[k].expression)) fault(at + typed[k].name + " is " + raw[k]);
+        if (f[0].text.find_first_not_of("0,") == std::string::npos) fault(at + "Umsatz 0");
+        if (!f[3].text.empty() && f[2].text.empty()) fault(at + "a rate without currency");
+        if (!f[4].text.empty() != !f[5].text.empty()) fault(at + "Basis-Umsatz and its currency not together");
+        if (!debtorAccount(f[6].text, laenge))
+            fault(at + "Konto " + f[6].text + " is no debtor of " + std::to_string(laenge + 1) + " digits");
+        if (f[7].text.size() > static_cast<std::size_t>(laenge))
+            fault(at + "Gegenkonto " + f[7].text + " longer than the account length");
         const std::string& d = f[9].text;
-        if (f[9].quoted || (d.size() != 3 && d.size() != 4) || !digitsOnly(d)) {
-            fault(at + "Belegdatum \"" + d + "\"");
-        } else if (validDate(von) && validDate(bis)) {
-            const std::string dd = d.size() == 3 ? "0" + d : d;
-            const int day = std::stoi(dd.substr(0, 2)), month = std::stoi(dd.substr(2, 2));
-            const std::string mmdd = (month < 10 ? "0" : "") + std::to_string(month) + (day < 10 ? "0" : "") + std::to_string(day);
+        if (d.size() == 4 && digitsOnly(d) && validDate(von) && validDate(bis)) {
+            const std::string mmdd = d.substr(2, 2) + d.substr(0, 2);
             const std::string inVon = von.substr(0, 4) + mmdd, inBis = bis.substr(0, 4) + mmdd;
-            if (day < 1 || day > 31 || month < 1 || month > 12 ||
-                !((inVon >= von && inVon <= bis) || (inBis >= von && inBis <= bis)))
+            if (!((inVon >= von && inVon <= bis) || (inBis >= von && inBis <= bis)))
                 fault(at + "Belegdatum outside the period");
         }
-        const std::string& beleg = f[10].text;
-        if (!f[10].quoted || beleg.empty() || beleg.size() > 36) fault(at + "Belegfeld 1");
-        for (unsigned char ch : beleg)
-            if (!std::isalnum(ch) && std::string("$&%*+-/").find(static_cast<char>(ch)) == std::string::npos)
-                fault(at + "Belegfeld 1 holds \"" + std::string(1, static_cast<char>(ch)) + "\"");
-        if (!f[11].text.empty() && (!f[11].quoted || f[11].text.size() > 12)) fault(at + "Belegfeld 2");
-        if (!f[12].text.empty() && (f[12].quoted || !amount(f[12].text, true))) fault(at + "Skonto");
-        if (!f[13].text.empty() && (!f[13].quoted || f[13].text.size() > 60)) fault(at + "Buchungstext");
-        for (std::size_t k = 14; k < f.size(); ++k)
-            if (!f[k].text.empty() || f[k].quoted) {
+        for (std::size_t k = typed.size(); k < raw.size(); ++k)
+            if (!raw[k].empty()) {
                 fault(at + "column " + std::to_string(k + 1) + " not empty");
                 break;
             }
@@ -313,17 +387,18 @@ inline std::vector<std::string> debtorColumns() {
 }
 
 // A debtor master-data file (category 16, format version 5): the frame, the header, the
-// 254 column names, each line with 254 fields, the account as digits without quotes,
-// the address type 1 or 2, the address kind STR or PF, country codes of two letters,
-// every text quoted, an IBAN and BIC without blanks.
+// 254 column names, each line with 254 fields, the account a debtor's person account
+// (bare digits), the address type a text of 0, 1 or 2, the address kind STR or PF,
+// country codes of two letters, every text quoted, an IBAN and BIC without blanks.
 inline std::vector<std::string> checkDebtors(const std::string& bytes) {
     std::vector<std::string> faults;
     auto fault = [&](std::string f) {
         if (faults.size() < 20) faults.push_back(std::move(f));
     };
     const std::vector<std::string> lines = fileLines(bytes, fault);
-    const auto head = header(lines, fault, "16", "Debitoren/Kreditoren", "5");
+    const auto head = header(lines, fault, false);
     if (!head) return faults;
+    const int laenge = accountLength(*head);
     std::vector<Field> c;
     if (!split(lines[1], c)) fault("the column line's quoting");
     const std::vector<std::string> names = debtorColumns();
@@ -341,8 +416,8 @@ inline std::vector<std::string> checkDebtors(const std::string& bytes) {
             fault(at + std::to_string(f.size()) + " fields");
             continue;
         }
-        if (f[0].quoted || !digitsOnly(f[0].text) || f[0].text.size() > 9) fault(at + "Konto \"" + f[0].text + "\"");
-        if (f[6].quoted || (f[6].text != "1" && f[6].text != "2")) fault(at + "Adressattyp");
+        if (f[0].quoted || !debtorAccount(f[0].text, laenge)) fault(at + "Konto \"" + f[0].text + "\" is no debtor");
+        if (!f[6].quoted || (f[6].text != "0" && f[6].text != "1" && f[6].text != "2")) fault(at + "Adressattyp");
         if (f[6].text == "2" && f[1].text.empty()) fault(at + "a company without name");
         if (f[6].text == "1" && f[3].text.empty()) fault(at + "a person without name");
         if (!f[14].text.empty() && f[14].text != "STR" && f[14].text != "PF") fault(at + "Adressart");
@@ -353,7 +428,7 @@ inline std::vector<std::string> checkDebtors(const std::string& bytes) {
         for (std::size_t k : {44, 46})
             if (f[k].text.find(' ') != std::string::npos) fault(at + "column " + std::to_string(k + 1) + " holds a blank");
         for (std::size_t k = 1; k < f.size(); ++k) {
-            if (!f[k].quoted && !f[k].text.empty() && k != 6) fault(at + "column " + std::to_string(k + 1) + " unquoted");
+            if (!f[k].quoted && !f[k].text.empty()) fault(at + "column " + std::to_string(k + 1) + " unquoted");
             if (f[k].quoted && f[k].text.empty()) fault(at + "column " + std::to_string(k + 1) + ": quotes around nothing");
             if (f[k].text != trimmed(f[k].text)) fault(at + "column " + std::to_string(k + 1) + " not trimmed");
         }

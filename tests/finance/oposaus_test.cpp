@@ -2,6 +2,8 @@
 // written by code, the run scripted through its dialogs onto a drive mapped to a folder
 // of the test; opos.txt and oposstam.txt compared byte for byte with files made by hand.
 #include "datev_fixture.h"
+#include "dbf/filelock.h"
+#include "os/syncs.h"
 
 #include "data/workstation.h"
 #include "finance/datevrun.h"
@@ -93,6 +95,21 @@ TEST_F(Oposaus, TheFileByteForByteAndTheBookingsOffOnJ) {
                           zeile("EUR;-12,50|4337|4712|06032024|99999||||               ") + "\x1A");
     EXPECT_EQ(marks(), "JJJj");
     EXPECT_FALSE(std::filesystem::exists(laufwerk / "opos.txt.tmp"));
+}
+
+// A run's syncs grow with what the user confirms, not with its bookings: the marks, the
+// booking-off and the copy each once, the work tables without the journal's syncs.
+TEST_F(Oposaus, ARunsSyncsDoNotGrowWithItsBookings) {
+    const int n = 1000;
+    std::vector<Buchung> b;
+    for (int i = 0; i < n; ++i) b.push_back({std::to_string(10000 + i), tag(2024, 3, 5), 10.0 + i, 19, "AR", "", "2", 2});
+    dbf::setSyncedChanges(false);  // the bookings as the invoices wrote them, quickly
+    buchungen(b);
+    dbf::setSyncedChanges(true);
+    const std::uint64_t vorher = os::syncCount();
+    lauf(";", "6", "N", "J");
+    EXPECT_LE(os::syncCount() - vorher, 10u + n / 500);
+    EXPECT_EQ(marks(), std::string(n, 'J'));
 }
 
 TEST_F(Oposaus, TheMasterDataOfTheRunsCustomersAtFullWidth) {

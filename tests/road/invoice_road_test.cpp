@@ -884,15 +884,17 @@ TEST_F(InvoiceRoad, TheInvoiceAndItsCreditNoteGoToDatev) {
     std::string faults;
     for (const auto& f : test::extfcheck::check(bytes)) faults += f + "\n";
     EXPECT_EQ(faults, "");
-    EXPECT_NE(bytes.find("327,25;\"S\";\"EUR\";1,000000;;;1;4401;;"), std::string::npos) << bytes.substr(bytes.size() - 400);
-    EXPECT_NE(bytes.find("327,25;\"H\";\"EUR\";1,000000;;;1;4401;;"), std::string::npos);
+    // The new installation's first customer, number 1, is the debtor 10001.
+    EXPECT_NE(bytes.find("327,25;\"S\";\"EUR\";;;;10001;4401;;"), std::string::npos) << bytes.substr(bytes.size() - 400);
+    EXPECT_NE(bytes.find("327,25;\"H\";\"EUR\";;;;10001;4401;;"), std::string::npos);
     const auto bookings = rows("DEBIT");
     ASSERT_EQ(bookings.size(), 2u);
     for (const auto& b : bookings) EXPECT_EQ(b.at("ERL"), "J") << b.at("RNR");
 }
 
-// The online variant from its menu item: the invoice with its customer's short name and
-// town in the open-items file, the booking released ("N") for the next run.
+// The online variant from its menu item, without consultant or client (its file has
+// none): the invoice with its customer's short name and town in the open-items file,
+// the booking released ("N") for the next run.
 TEST_F(InvoiceRoad, TheInvoiceGoesToDatevOnline) {
     const xb::Date heute = xb::Date::today();
     const xb::Date erster = xb::Date::fromYmd(heute.year(), heute.month(), 1);
@@ -903,7 +905,7 @@ TEST_F(InvoiceRoad, TheInvoiceGoesToDatevOnline) {
         invoiceFromOffer();
         printInvoice("");
         user.dialog("H3160").type("lwziel", "C:\\DATEV\\").type("rechab", xb::dtoc(erster)).type("rechbis", xb::dtoc(heute))
-            .type("berater", "29098").type("mandant", "55003").press("OK");
+            .press("OK");
         user.dialog("H3161").key(ui::key::Enter);
         user.message("H3162");
         user.message("H9001");
@@ -959,7 +961,7 @@ TEST_F(InvoiceRoad, TheInvoicesCustomerGoesToDatevAsDebtor) {
     std::string faults;
     for (const auto& f : test::extfcheck::checkDebtors(bytes)) faults += f + "\n";
     EXPECT_EQ(faults, "") << bytes.substr(0, 200);
-    EXPECT_NE(bytes.find("\r\n1;;;\"Hans Meier\";;;1;\"MEIER\";;;\"Herrn\";;;;\"STR\";\"Bahnhofstra\xDF" "e 5\";;\"10115\";\"Berlin\";\"DE\";"),
+    EXPECT_NE(bytes.find("\r\n10001;;;\"Hans Meier\";;;\"1\";\"MEIER\";;;\"Herrn\";;;;\"STR\";\"Bahnhofstra\xDF" "e 5\";;\"10115\";\"Berlin\";\"DE\";"),
               std::string::npos)
         << bytes.substr(bytes.size() > 700 ? bytes.size() - 700 : 0);
     std::ifstream lokal(std::filesystem::path(os::native(g<Folders>().localpfad + "oposstam.txt")), std::ios::binary);
