@@ -138,6 +138,7 @@ double hoechsteBarverkaufsnummer() {
     if (!bvu.used()) return 0;
     const int order = bvu.order();
     const std::uint32_t recno = static_cast<std::uint32_t>(bvu.recno());
+    const AllRecords alle(bvu);  // a pending row is marked deleted
     bvu.setOrder(1);
     bvu.goBottom();
     const double hoechste = bvu.eof() ? 0 : bvu.fieldGet("BVNR").number();

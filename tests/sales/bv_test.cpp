@@ -248,9 +248,25 @@ TEST_F(Bv, AListPriceSwitchNeverChosenBecomesN) {
 
 // Every number up to the counter or to the highest turnover row counts as issued and
 // is refused, the header coming again with the next free one; a higher one moves the
-// counter. A row above the counter is one a workstation wrote before it was killed.
+// counter. A row above the counter is one another workstation reserved and holds,
+// pending, before it moved the counter: hidden as the program hides deleted records,
+// it still counts.
 TEST_F(Bv, TypedNumbers) {
     verkaeufe({{3, tag(2024, 5, 2), 10}, {12, tag(2024, 5, 3), 10}});
+    {
+        dbf::WorkArea& a = dbf::workspace().area(area::BVUMSATZ);
+        a.goTo(2);
+        ASSERT_TRUE(a.lockRecord());
+        a.deleteRecord();
+        a.unlock();
+    }
+    OtherWorkstation printing(
+        OtherWorkstation::locksRecord(os::native(netpath("BVUMSATZ", g<Folders>().veqpfad) + ".DBF"), 2));
+    ASSERT_TRUE(printing.held());
+    struct AsTheProgram {
+        AsTheProgram() { dbf::workspace().setHideDeleted(true); }
+        ~AsTheProgram() { dbf::workspace().setHideDeleted(false); }
+    } asTheProgram;
     zaehlerSetzen(5);
     formular({{"BVFIKO1", "N"}});
     g<FirmSettings>().firmtext = "Elektro Test - Ihr Fachbetrieb";
@@ -276,7 +292,7 @@ TEST_F(Bv, TypedNumbers) {
     EXPECT_EQ(refused[0]->lines().at(2), "Die nächste freie Nummer ist 13");
     std::vector<double> nummern;
     for (const auto& r : umsatz()) nummern.push_back(r.at("BVNR").number());
-    EXPECT_EQ(nummern, (std::vector<double>{3, 12, 20, 21}));
+    EXPECT_EQ(nummern, (std::vector<double>{3, 20, 21})) << "12 still pending";
     EXPECT_EQ(pdf("BV20").find("Ihr Fachbetrieb"), std::string::npos) << "the firm's text line only on J";
     EXPECT_EQ(zaehler(), 21);
 }
