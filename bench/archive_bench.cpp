@@ -22,6 +22,7 @@
 #include "maintenance/avlookup.h"
 #include "maintenance/avmaske.h"
 #include "realistic_installation.h"
+#include "syncs.h"
 #include "state/areas.h"
 #include "ui/browse.h"
 #include "ui/headless/script.h"
@@ -65,42 +66,58 @@ int main() {
     ArchivingAnswers keep;
     keep.aufdele = "N";
     MoveSummary moved;
+    const SyncsSince archivingSyncs;
     const double archiving = timedMs([&] { moved = archiveJobs(jobs, keep, av); });
     if (moved.jobs != 1000) return 2;
     std::printf("archive_1000_jobs %.2f s\n", archiving / 1000);
+    archivingSyncs.print("archive_1000_jobs");
     std::vector<double> more;
     for (int n = 1001; n <= 1100; ++n) more.push_back(n);
     dbf::setSyncedChanges(false);
+    const SyncsSince nosyncSyncs;
     std::printf("archive_100_jobs_nosync %.2f s\n", timedMs([&] { archiveJobs(more, keep, av); }) / 1000);
+    nosyncSyncs.print("archive_100_jobs_nosync");
     dbf::setSyncedChanges(true);
 
     TakeOutAnswers back;
     back.santwort = "J";
+    const SyncsSince takeOutSyncs;
     std::printf("archivaus_job %.1f ms\n", timedMs([&] { srueberJob(500, back, av); }));
+    takeOutSyncs.print("archivaus_job");
 
+    const SyncsSince statisticsSyncs;
     std::printf("archivan_50000 %.1f ms\n", timedMs([] { fillStatistics({1991, 2030, false}); }));
+    statisticsSyncs.print("archivan_50000");
 
     // The browse over the archive, opened where a text leaves it and sorted by F3.
     ArchivePick pick;
     script.dialog("H31524").check([](ui::Dialog& d) { firstPage(d, "obrowse2"); }).key(ui::key::fn(3)).check([](ui::Dialog& d) {
         firstPage(d, "obrowse2");
     }).press("Abbruch");
+    const SyncsSince browseSyncs;
     const double browse = timedMs([&] {
         avcnumsuch(pick, "KUNDE");
         avcaufsuch(pick);
     });
     std::printf("avcaufsuch_open_20000 %.1f ms\n", browse);
+    browseSyncs.print("avcaufsuch_open_20000");
 
     ArchivedCustomer c;
+    const SyncsSince seekSyncs;
     std::printf("avkdsuchn_seek_50000 %.3f ms\n", timedMs([&] { avkdsuchn(c, "31415"); }));
+    seekSyncs.print("avkdsuchn_seek_50000");
     if (!c.found) return 3;
 
     bench::RealisticInstallation::document("V99999", av.vor, 5000);
     dbf::eraseFile(dbf::findFile(os::native(av.vor + "V99999.NTX")));
+    const SyncsSince buildSyncs;
     const double build = timedMs([&] { openArchivedDocument(av.vor, "V99999", area::ARCHIVE_DOCUMENT); });
     std::printf("archive_index_build_5000 %.1f ms\n", build);
+    buildSyncs.print("archive_index_build_5000");
     script.dialog("H31523").check([](ui::Dialog& d) { firstPage(d, "rbrowse"); }).press("Ende");
+    const SyncsSince linesSyncs;
     const double lines = timedMs([] { avrvormaske("V99999", "01.01.2020"); });
     std::printf("avrvormaske_open_5000 %.1f ms\n", lines);
+    linesSyncs.print("avrvormaske_open_5000");
     return script.done() ? 0 : 4;
 }

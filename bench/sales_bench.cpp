@@ -16,6 +16,7 @@ static const int kUnbuffered = std::setvbuf(stdout, nullptr, _IONBF, 0);
 #include "millis.h"
 #include "os/path.h"
 #include "registration.h"
+#include "syncs.h"
 #include "sales/bvbeleg.h"
 #include "sales/bvdruck.h"
 #include "sales/bvfakt.h"
@@ -97,17 +98,23 @@ int run(int sales) {
     script.dialog("H2700").type("umsdat1", "01.01.24").type("umsdat2", "31.12.24").type("einsum", "J").press("OK");
     script.message("H9001");
     script.preview("BV-Umsatz").close();
+    const SyncsSince listSyncs;
     const double list = millis([] { bvumsatz(); });
     std::printf("bvumsatz_year_pdf %.0f ms (%d sales)\n", list, sales);
+    listSyncs.print("bvumsatz_year_pdf");
 
     script.dialog("H3170").type("bvmonat", "05").type("bvjahr", "24").type("einsum", "J").press("OK");
     for (int d = 0; d < 31; ++d) script.message("H3171");
+    const SyncsSince monthSyncs;
     const double month = millis([] { bvfakt(); });
     std::printf("bvfakt_month %.0f ms (May by day)\n", month);
+    monthSyncs.print("bvfakt_month");
 
     script.message("H9001");
     script.preview("BV1").close();
+    const SyncsSince receiptSyncs;
     std::printf("bv_receipt_200 %.0f ms (200 lines to PDF)\n", receipt());
+    receiptSyncs.print("bv_receipt_200");
     if (!script.done()) std::fprintf(stderr, "%s\n", script.transcript().c_str());
     return 0;
 }

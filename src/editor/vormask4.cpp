@@ -36,7 +36,9 @@ void store(MaskRun& r) {
     m.kg = m.kgdf;
     l.put("BPREIS", xb::Value(m.bpreisdf, 2));
     if (articleIsWage()) {
-        const double lohn = doc.voreinkor ? m.pmindf * l.number("MIN") : l.number("LPREIS");
+        // The wage per unit: the article's, which the mask shows (the line keeps no list
+        // price of a wage article).
+        const double lohn = doc.voreinkor ? m.pmindf * l.number("MIN") : articleNumber("LPREIS");
         l.put("LOHN", xb::Value(lohn, 2));
         l.put("MIN", xb::Value(m.mindf, 3));
     } else {

@@ -252,7 +252,7 @@ void wageArticle(MaskRun& r) {
     l.put("MIN", xb::Value(articleNumber("MIN"), 3));
     if (!g<DocumentContext>().voreinkor)
         m.pmindf = l.number("PMIN") != 0 && !g<DocumentContext>().issorech ? l.number("PMIN") : articleNumber("PMIN");
-    l.put("LOHN", xb::Value(l.number("LPREIS"), 2));
+    l.put("LOHN", xb::Value(articleNumber("LPREIS"), 2));
 }
 
 }  // namespace

@@ -150,7 +150,9 @@ struct ReservationRelease {
     }
 };
 
-enum class Taken { Reserved, Exists, Refused, TableLocked };
+enum class Taken { Reserved, Exists, Refused, TableLocked, Archived };
+
+bool inArchive(double vordf);
 
 // Under the counter's lock: the number, when no job holds it, reserved by a locked
 // record of its own and, with `raise`, the counter raised to it. Two workstations never
@@ -161,6 +163,7 @@ Taken takeNumber(dbf::WorkArea& jobs, double vordf, bool raise) {
     Counter counter(CounterLock::UntilGiven);
     if (!counter.locked()) return Taken::Refused;
     if (jobs.seek(xb::Value(vordf, 0))) return Taken::Exists;
+    if (inArchive(vordf)) return Taken::Archived;
     dbf::workspace().select(area::VORDAT);
     if (!jobs.appendBlank()) return Taken::TableLocked;
     jobs.fieldPut("VORGANG", xb::Value(vordf, 0));
@@ -235,6 +238,13 @@ void openOrReserve(double vordf) {
             }
             return;
         case Taken::Refused: ds.esca = true; return;
+        case Taken::Archived:
+            ds.wnr = "H07-99";
+            nbox(msgs.wz, ds.wnr, 2,
+                 {"Die Auftragsnummer " + xb::alltrim(xb::str(vordf, 5, 0)) + " gehört einem archivierten Auftrag",
+                  "Bitte eine andere Nummer wählen"});
+            ds.esca = true;
+            return;
         case Taken::TableLocked:
             js.neusatz = true;
             ds.wnr = "H07-99";
@@ -279,6 +289,14 @@ bool markArchivedJobs(std::vector<bool>& taken) {
     markJobs(archived, taken);
     archived.close();
     return true;
+}
+
+// Whether an archived job carries the number: it comes back under it when taken out.
+// True too when the archive's job master is there but can't be read (the open told why).
+bool inArchive(double vordf) {
+    std::vector<bool> taken(static_cast<std::size_t>(kLastJob) + 1, false);
+    if (!markArchivedJobs(taken)) return true;
+    return vordf >= 1 && vordf <= kLastJob && taken[static_cast<std::size_t>(vordf)];
 }
 
 // The proposed number; 0 when none is free or the archive's numbers could not be read.

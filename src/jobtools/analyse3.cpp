@@ -329,8 +329,11 @@ bool onePass(std::string& antwort) {
 double marginPercent(double margin, double base) { return base == 0 ? 0 : xb::round(margin * 100 / base, 1); }
 
 void splitMinutes(double minutes, double& hours, double& rest) {
-    hours = std::trunc(minutes / 60);
-    rest = minutes - hours * 60;
+    // Rounded before it is cut: summed hours and minutes carry binary error, and 0.8 h
+    // would otherwise show 47 minutes.
+    const double m = xb::round(minutes, 6);
+    hours = std::trunc(m / 60);
+    rest = xb::round(m - hours * 60, 6);
 }
 
 AnalysisFigures analysisFigures(const CostingSums& s) {

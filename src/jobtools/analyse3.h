@@ -25,7 +25,8 @@ AnalysisFigures analysisFigures(const CostingSums& s);
 
 // A margin as a percentage of its base, to one decimal; 0 on a base of 0.
 double marginPercent(double margin, double base);
-// Minutes as whole hours and the minutes beyond them.
+// Minutes as whole hours and the minutes beyond them, the minutes first rounded to six
+// places, so that the whole minutes cut from them are those the figures add up to.
 void splitMinutes(double minutes, double& hours, double& rest);
 
 // The 17 key words the analysis leaves out, each in a 15-character slot.

@@ -12,11 +12,13 @@
 #include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/error.h"
+#include "dbf/changegroup.h"
 #include "dbf/tablechange.h"
 #include "dbf/workspace.h"
 #include "editor/linefields.h"
 #include "jobtools/markerlines.h"
 #include "os/filetools.h"
+#include "os/path.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/document.h"
@@ -106,21 +108,8 @@ bool runList(std::vector<Row>& rows) {
     return ReadGuiPGDN(gl, kTitle);
 }
 
-// The payments as confirmed, all or none: under the table's lock, so that no row is
-// stored while another workstation holds one of the others.
-bool storePayments(dbf::WorkArea& t, const std::vector<Row>& rows, const std::string& job) {
-    bool any = false;
-    for (const Row& r : rows) any = any || r.record != 0 || typedPayment(r);
-    if (!any) return true;
-    dbf::workspace().select(area::TEILZAHL);
-    const LockGivesUp givingUp;
-    if (!fillock()) {
-        say({"Die Teilzahlungen sind an einem anderen Arbeitsplatz gesperrt:", "es wurde nichts gespeichert"});
-        return false;
-    }
-    {
-    // The payments as one change: stored all or, after a failed write, none.
-    const dbf::TableChange change(t);
+// The payments as confirmed into the table's current records and new ones.
+void putPayments(dbf::WorkArea& t, const std::vector<Row>& rows, const std::string& job) {
     for (const Row& r : rows) {
         if (r.record != 0) {
             t.goTo(r.record);
@@ -139,8 +128,45 @@ bool storePayments(dbf::WorkArea& t, const std::vector<Row>& rows, const std::st
         t.fieldPut("DATUM", xb::Value(r.datum));
         t.fieldPut("BEMERKUNG", xb::Value(r.text));
     }
+}
+
+// TEILZAHL in its area again, exclusively for the moment of the write; false when
+// another workstation has it open.
+bool exclusivePayments(dbf::WorkArea& t) {
+    const std::string stem = os::native(netpath("teilzahl", g<Folders>().veqpfad));
+    t.close();
+    if (!t.open(stem + ".DBF", "TEILZAHL", dbf::OpenMode::Exclusive)) return false;
+    for (const char* ix : {"teilzahl", "teilzahl2"}) t.addIndex(os::native(netpath(ix, g<Folders>().veqpfad)) + ".NTX");
+    return true;
+}
+
+// The payments as confirmed and the document's block of remaining payments, as one
+// change of both tables: stored and shown together, or, after a refusal or a failed
+// write, neither.
+bool storeWithBlock(dbf::WorkArea& t, const std::vector<Row>& rows, const std::string& job, dbf::WorkArea& doc,
+                    const std::vector<markers::NewLine>& lines, const std::vector<std::uint32_t>& old) {
+    bool any = false;
+    for (const Row& r : rows) any = any || r.record != 0 || typedPayment(r);
+    if (!any) return markers::writeBlock(doc, lines, old);
+    if (!exclusivePayments(t)) {
+        say({"Die Teilzahlungen sind an einem anderen Arbeitsplatz geöffnet:", "es wurde nichts gespeichert"});
+        return false;
     }
-    t.unlock();
+    struct Refused {};
+    try {
+        dbf::ChangeGroup change({&t, &doc});
+        putPayments(t, rows, job);
+        if (!markers::putBlock(doc, lines, old)) throw Refused{};
+        const std::uint32_t current = static_cast<std::uint32_t>(doc.recno());
+        change.commit();
+        doc.goTo(current);
+    } catch (const Refused&) {
+        markers::blockNotWritten("die Teilzahlungen sind nicht gespeichert");
+        return false;
+    } catch (const std::exception& e) {
+        markers::blockNotWritten(std::string(e.what()) + "; die Teilzahlungen sind nicht gespeichert");
+        return false;
+    }
     return true;
 }
 
@@ -197,9 +223,9 @@ bool partialPayments(dbf::WorkArea& doc, const std::string& job) {
             lines.push_back(paymentLine(doc, r));
         }
     if (!numbered(lines, offsets, markers::blockStart(markers::lastLineBesides(doc, old).apos))) return false;
-    if (!storePayments(t, rows, job)) return false;
+    const bool stored = storeWithBlock(t, rows, job, doc, lines, old);
     dbf::workspace().select(area::DOCUMENT);
-    return markers::writeBlock(doc, lines, old);
+    return stored;
 }
 
 // The down payments of the job in the invoicing program's payments, when it keeps them.

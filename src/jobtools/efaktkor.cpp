@@ -30,6 +30,7 @@ std::vector<repricing::LineChange> factorLines(dbf::WorkArea& doc, double kfakto
     byLineNumber(doc);
     for (doc.goTop(); !doc.eof(); doc.skip()) {
         const std::string artsch = lineText(doc, "ARTSCH");
+        if (doc.deleted()) continue;  // gone with the pack
         if (lineNumber(doc, "BPREIS") == 0 || lineNumber(doc, "MENGE") == 0) continue;
         // A marker line keeps line numbers and percentages in its price fields.
         if (repricing::isNonArticle(artsch)) continue;
@@ -79,18 +80,17 @@ bool factorDialog(Factors& f, bool& checked) {
     return ReadGui(gl, "Kalkulationsfaktoren und Nettopreise") && !ds.esca;
 }
 
-// Lines deleted in the document go for good before the walk, which would reprice them
-// too, and its line-number index is built anew with it. A pack that fails (a full disk)
-// leaves the document as it was, and the run ends.
-bool packed(dbf::WorkArea& doc) {
+// Lines deleted in the document go for good after the repricing, and its line-number
+// index is built anew with it: the pack is a table of its own put in place of the
+// repriced one, so a kill between the two leaves the document repriced with its deleted
+// lines still marked, and a pack that fails (a full disk) leaves it so and says so.
+void pack(dbf::WorkArea& doc) {
     try {
         doc.pack();
     } catch (const dbf::Error& e) {
         nbox(g<Messages>().wz, g<DialogState>().wnr, 3,
-             {"Das Dokument konnte nicht gepackt werden:", e.what(), "das Dokument bleibt unverändert"});
-        return false;
+             {"Das Dokument konnte nicht gepackt werden:", e.what(), "gelöschte Zeilen bleiben als gelöscht stehen"});
     }
-    return true;
 }
 
 }  // namespace
@@ -119,9 +119,10 @@ void efaktkor() {
         }
     }
     dbf::WorkArea& doc = dbf::workspace().select(area::DOCUMENT);
-    if (!packed(doc)) return;
     const std::vector<repricing::LineChange> changes = factorLines(doc, f.kfaktor, f.rfaktor);
-    if (repricing::writeChanges(doc, changes, ds.wnr) && !changes.empty()) repricing::jobChanged(s.nummerdf);
+    if (!repricing::writeChanges(doc, changes, ds.wnr)) return;
+    if (!changes.empty()) repricing::jobChanged(s.nummerdf);
+    pack(doc);
 }
 
 }  // namespace veq

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "common/nbox.h"
 #include "common/workareas.h"
@@ -75,22 +76,11 @@ std::optional<Wording> wordingOf(std::string_view word) {
     return w.front();
 }
 
-bool writeBlock(dbf::WorkArea& doc, const std::vector<NewLine>& lines, const std::vector<std::uint32_t>& replaced) {
-    // The block is one change of the document: a crash leaves it without any of it.
-    const dbf::TableChange change(doc);
-    std::vector<std::uint32_t> written;
+bool putBlock(dbf::WorkArea& doc, const std::vector<NewLine>& lines, const std::vector<std::uint32_t>& replaced) {
+    std::uint32_t last = 0;
     for (const NewLine& line : lines) {
-        if (!doc.appendBlank()) {
-            for (std::uint32_t rec : written) {
-                doc.goTo(rec);
-                doc.deleteRecord();
-            }
-            doc.commit();
-            nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
-                 {"Die Zeilen konnten nicht geschrieben werden,", "das Dokument bleibt unverändert"});
-            return false;
-        }
-        written.push_back(static_cast<std::uint32_t>(doc.recno()));
+        if (!doc.appendBlank()) return false;
+        last = static_cast<std::uint32_t>(doc.recno());
         for (const auto& [field, value] : line)
             if (doc.hasField(field)) doc.fieldPut(field, value);
     }
@@ -98,8 +88,35 @@ bool writeBlock(dbf::WorkArea& doc, const std::vector<NewLine>& lines, const std
         doc.goTo(rec);
         doc.deleteRecord();
     }
-    doc.commit();
-    if (!written.empty()) doc.goTo(written.back());
+    if (last != 0) doc.goTo(last);
+    return true;
+}
+
+void blockNotWritten(const std::string& why) {
+    std::vector<std::string> text = {"Die Zeilen konnten nicht geschrieben werden,", "das Dokument bleibt unverändert"};
+    if (!why.empty()) text.insert(text.begin() + 1, why);
+    nbox(g<Messages>().wz, g<DialogState>().wnr, static_cast<double>(text.size()), text);
+}
+
+bool writeBlock(dbf::WorkArea& doc, const std::vector<NewLine>& lines, const std::vector<std::uint32_t>& replaced,
+                const std::function<void()>& first) {
+    // The block is one change of the document: a crash or a failed write leaves it
+    // without any of it.
+    struct Refused {};
+    std::uint32_t current = 0;
+    try {
+        const dbf::TableChange change(doc);
+        if (first) first();
+        if (!putBlock(doc, lines, replaced)) throw Refused{};
+        current = static_cast<std::uint32_t>(doc.recno());
+    } catch (const Refused&) {
+        blockNotWritten();
+        return false;
+    } catch (const std::exception& e) {
+        blockNotWritten(e.what());
+        return false;
+    }
+    doc.goTo(current);
     return true;
 }
 

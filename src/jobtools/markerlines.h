@@ -4,6 +4,7 @@
 // goes, their wordings from the article master, and how a block is written: every new
 // line first, the old ones deleted only once all of them stand.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,9 +51,15 @@ std::vector<Wording> wordingsOf(std::string_view word, std::size_t count);
 // One line to write: field name and value.
 using NewLine = std::vector<std::pair<std::string, xb::Value>>;
 
-// Appends `lines` to the document, then deletes the records `replaced`. When an append
-// fails, the lines already appended are taken out again and the document stays as it
-// was; answers whether the block stands. The last line written is current afterwards.
-bool writeBlock(dbf::WorkArea& doc, const std::vector<NewLine>& lines, const std::vector<std::uint32_t>& replaced);
+// Appends `lines` to the document, then deletes the records `replaced`, inside a change
+// the caller holds; the last line written current. False when an append is refused.
+bool putBlock(dbf::WorkArea& doc, const std::vector<NewLine>& lines, const std::vector<std::uint32_t>& replaced);
+// putBlock as one change of the document, `first` (the cursor line's own fields) written
+// in the same change before the lines. A refused append or a failed write (a full disk)
+// takes the whole change back and says so; answers whether the block stands.
+bool writeBlock(dbf::WorkArea& doc, const std::vector<NewLine>& lines, const std::vector<std::uint32_t>& replaced,
+                const std::function<void()>& first = {});
+// The message of a block not written, with the reason when there is one.
+void blockNotWritten(const std::string& why = {});
 
 }  // namespace veq::markers

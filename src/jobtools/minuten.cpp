@@ -127,17 +127,26 @@ std::string minutesRunFile() { return os::native(g<Folders>().pfad + "MINUTEN.LA
 
 namespace {
 
-// A run cut short: the catalogue, its size and the last block written.
+// A run cut short: the catalogue, its size and time of change, the last block written.
 struct RunNote {
     std::string path;
     std::uintmax_t size = 0;
     std::uint64_t lastBlock = 0;
+    std::int64_t changed = 0;
 };
+
+// The catalogue's time of its last change; 0 when it can't be read.
+std::int64_t changedAt(const std::string& path) {
+    std::error_code ec;
+    const auto t = fs::last_write_time(os::native(path), ec);
+    return ec ? 0 : static_cast<std::int64_t>(t.time_since_epoch().count());
+}
 
 std::optional<RunNote> runNote() {
     std::ifstream in(minutesRunFile());
     RunNote n;
     if (!in || !std::getline(in, n.path) || !(in >> n.size >> n.lastBlock)) return std::nullopt;
+    if (!(in >> n.changed)) n.changed = 0;  // a note that can't say: the file counts as changed
     return n;
 }
 
@@ -145,11 +154,21 @@ void noteRun(const RunNote& n) {
     const std::string file = minutesRunFile();
     {
         std::ofstream out(file + ".neu", std::ios::trunc);
-        out << n.path << '\n' << n.size << '\n' << n.lastBlock << '\n';
+        out << n.path << '\n' << n.size << '\n' << n.lastBlock << '\n' << n.changed << '\n';
         if (!out) throw std::runtime_error("Die Lauf-Datei " + file + " kann nicht geschrieben werden");
     }
     fs::rename(file + ".neu", file);
 }
+
+}  // namespace
+
+void noteMinutesRun(const std::string& path, std::uint64_t lastBlock) {
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(os::native(path), ec);
+    noteRun({path, ec ? 0 : size, lastBlock, changedAt(path)});
+}
+
+namespace {
 
 std::optional<std::string> readWhole(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -206,7 +225,8 @@ void minuten() {
 
     std::string path;
     std::uint64_t fromBlock = 0;
-    if (const std::optional<RunNote> note = runNote()) {
+    std::optional<RunNote> note = runNote();
+    if (note) {
         std::string antwort = "J";
         ui::GetList gl;
         frameTop(gl);
@@ -253,13 +273,20 @@ void minuten() {
         nbox(m.wz, "H4802", 2, {"Datei " + path + " ist beschädigt, es wurde nichts eingelesen:", c.fault});
         return;
     }
-    RunNote note{path, bytes->size(), 0};
+    // Continued only on the very file it was cut short on: its blocks count from its start.
+    if (fromBlock > 0 && (bytes->size() != note->size || changedAt(path) != note->changed)) {
+        nbox(m.wz, "H4803", 2, {"Die Datei " + path + " hat sich seit dem Abbruch geändert",
+                                "Das Einlesen beginnt von vorn"});
+        fromBlock = 0;
+    }
+    const RunNote run{path, bytes->size(), 0, changedAt(path)};
     ProgressBar(0, 0, static_cast<double>(c.entries.size()));
     MinutesRun r;
     try {
-        r = writeMinutes(c, fromBlock, [&note](std::uint64_t last) {
-            note.lastBlock = last;
-            noteRun(note);
+        r = writeMinutes(c, fromBlock, [&run](std::uint64_t last) {
+            RunNote n = run;
+            n.lastBlock = last;
+            noteRun(n);
         });
     } catch (const std::exception& e) {
         ProgressBar(2);

@@ -40,8 +40,11 @@ struct MinutesRun {
 MinutesRun writeMinutes(const Catalogue& c, std::uint64_t fromBlock,
                         const std::function<void(std::uint64_t lastBlock)>& done);
 
-// The run file beside the article master.
+// The run file beside the article master, and what a run cut short notes in it: the
+// catalogue (system form), its size and time of change, and its last block written. A
+// later run continues after that block only when the file is still the same.
 std::string minutesRunFile();
+void noteMinutesRun(const std::string& path, std::uint64_t lastBlock);
 
 // The menu action "~Zeitkatalog - Arbeitszeiten".
 void minuten();

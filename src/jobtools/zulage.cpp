@@ -280,10 +280,10 @@ bool newSurcharge(dbf::WorkArea& doc, Zulage& z, std::uint32_t cursor) {
     const std::string teil = lineText(doc, "TEIL");
     std::vector<markers::NewLine> lines = surchargeBlock(z, teil);
     for (std::size_t i = 0; i < lines.size(); ++i) lines[i].push_back({"APOS", xb::Value(numbers[i], 0)});
-    doc.goTo(cursor);
-    doc.fieldPut("EPOS", xb::Value(z.eposdf));
-    doc.commit();
-    return markers::writeBlock(doc, lines, {});
+    return markers::writeBlock(doc, lines, {}, [&] {
+        doc.goTo(cursor);
+        doc.fieldPut("EPOS", xb::Value(z.eposdf));
+    });
 }
 
 bool editSurcharge(dbf::WorkArea& doc, Zulage& z, std::uint32_t marker) {

@@ -110,16 +110,31 @@ MoveSummary srueberJob(double job, const TakeOutAnswers& answers, const ArchiveF
         if (!jobs.lockRecord()) return skip("Auftragsstamm an einem anderen Arbeitsplatz gesperrt");
     }
 
-    // Each kind back: copied beside the working name in line order and renamed into place.
-    std::vector<std::string> verified;  // kinds whose archived table is back
-    std::vector<StagedTable> placed;
-    bool failed = false;
+    // The archive's record held first when it is to go: refused, nothing is touched.
+    if (answers.rantwort == "J") {
+        ws.select(area::AVORDAT);
+        if (!archived.lockRecord()) {
+            jobs.unlock();
+            return skip("Archivstamm an einem anderen Arbeitsplatz gesperrt");
+        }
+    }
+    const auto release = [&] {
+        jobs.unlock();
+        archived.unlock();
+    };
+
+    // Each kind copied beside its working name in line order; put into place only once
+    // every kind is copied and the job master is written.
+    std::vector<std::string> verified;  // kinds whose archived table comes back
+    std::vector<StagedTable> staged;
+    std::vector<std::string> refused;
+    bool declined = false;  // a working table the user keeps: the others come, the archive stays
     for (const char* kind : {"V", "A", "R", "G", "L", "M"}) {
         const std::string from = folders.ofKind(kind) + kind + name;
         const std::string to = workingFolder(kind) + kind + name;
         if (!os::isFile(from + ".DBF")) continue;
         if (os::isFile(to + ".DBF") && !overwriteAsked(to)) {
-            failed = true;
+            declined = true;
             summary.skipped.push_back(std::string(kind) + name + ": nicht überschrieben");
             continue;
         }
@@ -127,65 +142,81 @@ MoveSummary srueberJob(double job, const TakeOutAnswers& answers, const ArchiveF
         dbf::WorkArea& src = opened.add(area::ARCHIVE_DOCUMENT);
         try {
             if (!src.open(os::native(from + ".DBF"), std::string(kind) + name, dbf::OpenMode::ReadOnly)) {
-                failed = true;
-                summary.skipped.push_back(std::string(kind) + name + ": im Archiv geöffnet");
+                refused.push_back(std::string(kind) + name + ": im Archiv geöffnet");
                 continue;
             }
             if (os::isFile(from + ".NTX")) src.addIndex(os::native(from + ".NTX"));
-            const StagedTable staged = stageCopy(src, to, workingKey(kind));
-            src.close();
-            try {
-                commitStaged(staged);
-            } catch (...) {
-                dropStaged(staged);
-                throw;
-            }
-            placed.push_back(staged);
+            staged.push_back(stageCopy(src, to, workingKey(kind)));
             verified.push_back(kind);
-            ++summary.kinds[kind];
         } catch (const std::exception& e) {
-            failed = true;
-            summary.skipped.push_back(std::string(kind) + name + ": nicht kopiert (" + e.what() + ")");
+            refused.push_back(std::string(kind) + name + ": nicht kopiert (" + e.what() + ")");
         }
     }
+    const auto dropAll = [&] {
+        for (const StagedTable& t : staged) dropStaged(t);
+        release();
+    };
+    if (!refused.empty()) {
+        dropAll();
+        summary.skipped.insert(summary.skipped.end(), refused.begin(), refused.end());
+        return skip("bleibt im Archiv, nichts zurückgeholt");
+    }
 
-    // The job master: restored, added, or the live one kept; its kinds as they are now.
+    // The job master: restored, added, or the live one kept; its kinds as they will be.
+    const auto kommt = [&](const DocumentKind& k) {
+        for (const std::string& v : verified)
+            if (v == k.letter) return true;
+        return os::isFile(documentStem(k.folder(), k, job) + ".DBF");
+    };
     ws.select(area::VORDAT);
-    const bool restore = live && answers.santwort == "J" && !failed;
-    if ((!live || restore) && !replaceRecord(jobs, archived, restore))
-        return skip("Auftragsstamm an einem anderen Arbeitsplatz gesperrt");
-    {
+    const bool restore = live && answers.santwort == "J";
+    try {
+        if ((!live || restore) && !replaceRecord(jobs, archived, restore)) {
+            dropAll();
+            return skip("Auftragsstamm an einem anderen Arbeitsplatz gesperrt");
+        }
         const dbf::TableChange change(jobs);
-        for (const DocumentKind& k : documentKinds())
-            jobs.fieldPut(k.letter,
-                          xb::Value(std::string(os::isFile(documentStem(k.folder(), k, job) + ".DBF") ? "J" : "N")));
+        for (const DocumentKind& k : documentKinds()) jobs.fieldPut(k.letter, xb::Value(std::string(kommt(k) ? "J" : "N")));
         jobs.fieldPut("LS", xb::Value(std::string(" ")));
         jobs.fieldPut("AB", xb::Value(std::string(" ")));
+    } catch (...) {
+        dropAll();
+        throw;
     }
     jobs.unlock();
+
+    // The copies into place and on the disk before their archived tables go.
+    std::vector<StagedTable> placed;
+    for (const StagedTable& t : staged) {
+        try {
+            commitStaged(t);
+            placed.push_back(t);
+        } catch (const std::exception& e) {
+            dropStaged(t);
+            summary.skipped.push_back(t.target + ": nicht kopiert (" + e.what() + ")");
+        }
+    }
+    syncFolders(placed);
+    for (const std::string& kind : verified) ++summary.kinds[kind];
     ++summary.jobs;
     summary.notes.push_back(restore || !live ? "Auftragsstammdaten als Auftrag " + name +
                                                    (restore ? " wiederhergestellt" : " neu eingelesen")
                                              : "Auftragsstammdaten des Auftrags " + name + " behalten");
-
-    // Deleted in the archive only when every table came back.
-    if (answers.rantwort == "J") {
-        if (failed) {
-            summary.notes.push_back("Auftrag " + name + " bleibt im Archiv: nicht alles zurückgeholt");
-            return summary;
-        }
-        // The copies back on the disk before their archived tables go.
-        syncFolders(placed);
-        ws.select(area::AVORDAT);
-        if (archived.lockRecord()) {
-            archived.deleteRecord();
-            archived.unlock();
-            summary.masters.push_back("Archivauftrag " + name);
-        }
-        for (const std::string& kind : verified)
-            if (kind != "M" && !eraseDocument(folders.ofKind(kind) + kind + name))
-                summary.skipped.push_back(kind + name + ": im Archiv geöffnet, nicht gelöscht");
+    if (answers.rantwort != "J" || declined || placed.size() != staged.size()) {
+        if (answers.rantwort == "J") summary.notes.push_back("Auftrag " + name + " bleibt im Archiv: nicht alles zurückgeholt");
+        archived.unlock();
+        return summary;
     }
+    ws.select(area::AVORDAT);
+    {
+        const dbf::TableChange change(archived);
+        archived.deleteRecord();
+    }
+    archived.unlock();
+    summary.masters.push_back("Archivauftrag " + name);
+    for (const std::string& kind : verified)
+        if (kind != "M" && !eraseDocument(folders.ofKind(kind) + kind + name))
+            summary.skipped.push_back(kind + name + ": im Archiv geöffnet, nicht gelöscht");
     return summary;
 }
 

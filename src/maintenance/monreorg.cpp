@@ -4,11 +4,14 @@
 
 #include "dbf/fileops.h"
 #include "dbf/workspace.h"
+#include "data/guards.h"
 #include "data/netfunkt.h"
 #include "maintenance/runsteps.h"
 #include "os/path.h"
 #include "state/dialogstate.h"
+#include "state/areas.h"
 #include "state/folders.h"
+#include "state/network.h"
 
 namespace veq {
 
@@ -28,6 +31,16 @@ TableStep fitterTable(const char* name, Treatment t, std::vector<Repair> repairs
 
 void monreorg() {
     const Folders& f = g<Folders>();
+    // The firm's settings must be readable first: a workstation that gives up their lock
+    // leaves the fitter tables alone.
+    {
+        dbf::workspace().area(area::FIKONST7).close();
+        const KeepSelected keep;
+        dbf::workspace().select(area::FIKONST7);
+        const bool readable = netopen("FIKONST7", "S", 0, g<Network>().netdf, f.stpfad);
+        dbf::workspace().area(area::FIKONST7).close();
+        if (!readable) return;
+    }
     if (!dbf::fileExists(os::native(netpath("monteur", f.montpfad) + ".dbf"))) return;
     g<DialogState>().wnr = "H9100    ";
     // Records with a blank job number stay in MONTDAT, marked deleted: it is never packed.

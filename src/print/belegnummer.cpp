@@ -1,5 +1,6 @@
 #include "print/belegnummer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -130,42 +131,49 @@ void auftraegePruefen(const std::string& nummer, double vorgang, std::string_vie
     vordat.goTo(recno);
 }
 
-// Whether a turnover row of the cash sales carries the number.
-bool barverkaufVergeben(double nummer) {
+// The highest number a turnover row of the cash sales carries (a row written before
+// its counter, by a workstation killed between the two, counts too); 0 when none.
+double hoechsteBarverkaufsnummer() {
     dbf::WorkArea& bvu = dbf::workspace().area(area::BVUMSATZ);
-    if (!bvu.used()) return false;
+    if (!bvu.used()) return 0;
     const int order = bvu.order();
     const std::uint32_t recno = static_cast<std::uint32_t>(bvu.recno());
+    const AllRecords alle(bvu);  // a pending row is marked deleted
     bvu.setOrder(1);
-    const bool vergeben = bvu.seek(xb::Value(nummer, 0));
+    bvu.goBottom();
+    const double hoechste = bvu.eof() ? 0 : bvu.fieldGet("BVNR").number();
     bvu.setOrder(order);
     bvu.goTo(recno);
-    return vergeben;
+    return hoechste;
 }
 
-// The cash sales' counter: the last number issued, a number in 1 to 9999999.
+// The cash sales' counter: the last number issued, a number in 1 to 9999999. Every
+// number up to it, or up to the highest a turnover row carries, counts as issued: a
+// number is given once, and its row is reserved (`vormerken`) before the counter moves.
 GezogeneNummer barverkaufZiehen(dbf::WorkArea& satz, std::string_view vorschlag, bool vorschlagBehalten,
-                                GezogeneNummer n) {
+                                const Vormerkung& vormerken, GezogeneNummer n) {
     const double zaehler = satz.fieldGet(n.feld).number();
     n.zaehlerVorher = xb::alltrim(xb::str(zaehler, 7, 0));
+    const double vergeben = std::max(zaehler, hoechsteBarverkaufsnummer());
     const std::string getippt = xb::alltrim(vorschlag);
     const bool ziffern = !getippt.empty() && getippt.find_first_not_of("0123456789") == std::string::npos;
-    const double nummer = vorschlagBehalten ? zaehler + 1 : ziffern ? xb::val(getippt).value : 0;
+    const double nummer = vorschlagBehalten ? vergeben + 1 : ziffern ? xb::val(getippt).value : 0;
     if (nummer < 1 || nummer > 9999999) {
         melde("Die Barverkaufsnummer " + getippt + " ist keine Nummer von 1 bis 9999999",
               "Bitte eine andere Nummer wählen");
         return n;
     }
     n.nummer = xb::alltrim(xb::str(nummer, 7, 0));
-    if (barverkaufVergeben(nummer)) {
-        melde("Die Barverkaufsnummer " + n.nummer + " ist schon vergeben", "Bitte eine andere Nummer wählen");
+    if (nummer <= vergeben) {
+        melde("Die Barverkaufsnummer " + n.nummer + " ist schon vergeben",
+              "Die nächste freie Nummer ist " + xb::alltrim(xb::str(vergeben + 1, 7, 0)));
         return n;
     }
-    n.ok = true;
-    if (nummer <= zaehler) return n;  // a free number below the counter leaves it
+    if (vormerken && !vormerken(n.nummer)) return n;
     satz.fieldPut(n.feld, xb::Value(nummer, 0));
     satz.commit();
     n.vorgerueckt = true;
+    n.ok = true;
     return n;
 }
 
@@ -197,7 +205,7 @@ int belegnummernVergleich(std::string_view a, std::string_view b) {
 }
 
 GezogeneNummer belegnummerZiehen(Belegart art, int rkreis, std::string_view vorschlag, bool vorschlagBehalten,
-                                 double vorgang, std::string_view trnr) {
+                                 double vorgang, std::string_view trnr, const Vormerkung& vormerken) {
     GezogeneNummer n;
     n.feld = zaehlerfeld(art, rkreis);
     Zaehlersatz zaehler;
@@ -206,7 +214,7 @@ GezogeneNummer belegnummerZiehen(Belegart art, int rkreis, std::string_view vors
         melde("Der Nummernzähler in FIKONST1 ist nicht zugänglich", "Der Beleg wird nicht gedruckt");
         return n;
     }
-    if (art == Belegart::Barverkauf) return barverkaufZiehen(*satz, vorschlag, vorschlagBehalten, n);
+    if (art == Belegart::Barverkauf) return barverkaufZiehen(*satz, vorschlag, vorschlagBehalten, vormerken, n);
     n.zaehlerVorher = xb::alltrim(satz->fieldGet(n.feld).text());
     n.nummer = xb::upper(xb::alltrim(vorschlagBehalten ? std::string_view(zaehlerstand(*satz, n.feld)) : vorschlag));
     if (n.nummer.empty()) {
@@ -248,7 +256,7 @@ bool barverkaufVorschlag(double& bvnr) {
         if (!netopen("FIKONST1", "S", 0, g<Network>().netdf, g<Folders>().stpfad) || !a.used()) return false;
     }
     a.goTop();
-    bvnr = (a.eof() ? 0 : a.fieldGet("BVNR").number()) + 1;
+    bvnr = std::max(a.eof() ? 0 : a.fieldGet("BVNR").number(), hoechsteBarverkaufsnummer()) + 1;
     return true;
 }
 

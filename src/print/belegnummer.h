@@ -3,6 +3,7 @@
 // circle, of the credit notes or of the cash sales in FIKONST1, drawn and advanced under
 // its record's lock at print time, a number another document carries refused, and a
 // number given back when its document was not put out and nobody drew after it.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -38,15 +39,17 @@ struct GezogeneNummer {
 // "TR"). A kept proposal takes the counter as it stands now; a typed number at or above
 // it moves the counter past it; one below is a reprint of this job's own document. A
 // number another document carries is refused with a message, as is a refused lock.
-// A cash sale (`vorgang` and `trnr` unused): a kept proposal takes the counter + 1, a
-// typed number above the counter moves it there, one at or below it is taken without
-// moving it when no turnover row of BVUMSATZ (open in its area) carries it; a number
-// a row carries is refused.
+// A cash sale (`vorgang` and `trnr` unused): every number up to the counter or to the
+// highest of a turnover row of BVUMSATZ (open in its area) counts as issued and is
+// refused; a kept proposal takes the next, a typed higher number moves the counter
+// there. `vormerken` reserves the sale's row under the counter's lock before the counter
+// moves (false: nothing drawn), so that a crash between the two spends the number once.
+using Vormerkung = std::function<bool(const std::string& nummer)>;
 GezogeneNummer belegnummerZiehen(Belegart art, int rkreis, std::string_view vorschlag, bool vorschlagBehalten,
-                                 double vorgang, std::string_view trnr);
+                                 double vorgang, std::string_view trnr, const Vormerkung& vormerken = {});
 
-// The number a cash sale is proposed: the counter of FIKONST1 + 1 (1 on a counter that
-// never numbered). False when FIKONST1 can't be read.
+// The number a cash sale is proposed: the next after the counter of FIKONST1 and after
+// every turnover row (1 on an installation that never numbered). False when FIKONST1 can't be read.
 bool barverkaufVorschlag(double& bvnr);
 
 // Puts the counter back when nobody drew a number after `n`. Answers whether it did.

@@ -236,38 +236,30 @@ bool umsatzPasst(double brutto) {
     return static_cast<long>(xb::len(xb::alltrim(xb::str(brutto, 20, f.dec)))) <= f.len;
 }
 
-// The sale's row of the turnover table, appended as one change under the append lock;
-// false after a message naming the number and the amount when it could not be written.
-bool umsatzSchreiben(const GezogeneNummer& n, const BvLauf& l, double brutto) {
+// The sale's row, reserved pending under the counter's lock before anything is printed;
+// false after a message naming the number and the amount when it can't be written.
+bool umsatzReservieren(const std::string& nummer, const BvLauf& l, double brutto, std::uint32_t& zeile) {
     const KeepSelected keep;
-    dbf::WorkArea& bvu = dbf::workspace().select(area::BVUMSATZ);
-    bool geschrieben = false;
+    zeile = 0;
     try {
-        const dbf::TableChange change(bvu);
-        if (bvu.appendBlank()) {
-            bvu.fieldPut("BVNR", xb::Value(xb::val(n.nummer).value, 0));
-            bvu.fieldPut("PERSNR", xb::Value(xb::alltrim(xb::str(g<Session>().persnrdf, 5, 0))));
-            bvu.fieldPut("UMSATZ", xb::Value(brutto, 2));
-            bvu.fieldPut("ART", xb::Value(xb::alltrim(l.uart)));
-            bvu.fieldPut("DATUM", xb::Value(l.bvdatum));
-            geschrieben = true;
-        }
+        zeile = umsatzVormerken({nummer, xb::alltrim(xb::str(g<Session>().persnrdf, 5, 0)), xb::alltrim(l.uart),
+                                 brutto, l.bvdatum});
     } catch (const std::exception&) {
-        geschrieben = false;
+        zeile = 0;
     }
-    if (bvu.used()) bvu.unlock();
-    if (!geschrieben)
-        melde("Barverkauf Nr. " + n.nummer + " über " + betrag(brutto) + " " + g<Session>().waehrungdf +
+    if (zeile == 0)
+        melde("Barverkauf Nr. " + nummer + " über " + betrag(brutto) + " " + g<Session>().waehrungdf +
                   " konnte nicht in BVUMSATZ gespeichert werden",
-              "Der Umsatz ist nicht erfasst, die Nummer wird wieder frei");
-    return geschrieben;
+              "Der Barverkauf wird nicht gedruckt");
+    return zeile != 0;
 }
 
 enum class Verkauf { Erfasst, Zurueck, Beendet };
 
 // The receipt of the confirmed header: totals from the lines, the table and the number
-// checked before anything is printed; number and turnover recorded only once the
-// receipt was put out. Zurueck: back to the header dialog, the lines kept.
+// checked and the turnover row reserved before anything is printed; the row booked
+// once the receipt was put out, voided and the number given back when it was not.
+// Zurueck: back to the header dialog, the lines kept.
 Verkauf verbuchen(BvLauf& l) {
     DialogState& ds = g<DialogState>();
     PrintOptions& o = g<PrintOptions>();
@@ -286,11 +278,16 @@ Verkauf verbuchen(BvLauf& l) {
               "Der Barverkauf wird nicht gedruckt");
         return Verkauf::Zurueck;
     }
-    // A proposal kept takes the counter + 1 as it stands now: another workstation may
+    // A proposal kept takes the next number as it stands now: another workstation may
     // have sold meanwhile.
-    const GezogeneNummer n = belegnummerZiehen(Belegart::Barverkauf, 1, xb::alltrim(xb::str(l.bvnr, 7, 0)),
-                                               l.bvnr == l.vorschlag, 0, "BV");
-    if (!n.ok) return Verkauf::Zurueck;
+    std::uint32_t zeile = 0;
+    bool reserviert = true;
+    const GezogeneNummer n =
+        belegnummerZiehen(Belegart::Barverkauf, 1, xb::alltrim(xb::str(l.bvnr, 7, 0)), l.bvnr == l.vorschlag, 0, "BV",
+                          [&](const std::string& nummer) {
+                              return reserviert = umsatzReservieren(nummer, l, beleg.brutto, zeile);
+                          });
+    if (!n.ok) return reserviert ? Verkauf::Zurueck : Verkauf::Beendet;
     o.ctarget = "BV" + n.nummer;
     o.dokname1 = o.ctarget;
     o.cbetreff = "Barverkauf " + n.nummer;
@@ -308,16 +305,31 @@ Verkauf verbuchen(BvLauf& l) {
     k.ntdf = l.ntdf;
     k.bl = l.bl;
     k.nachtex = nachtext(l.ntdf);
-    const bool ausgegeben = bvVorbereiten(k) && bv1(beleg);
+    // The row first: given back before it was voided, a kill between the two would leave
+    // a pending row that the next opener books.
+    const auto zuruecknehmen = [&] {
+        umsatzVerwerfen(zeile);
+        belegnummerZurueckgeben(n);
+    };
+    bool ausgegeben = false;
+    try {
+        ausgegeben = bvVorbereiten(k) && bv1(beleg);
+    } catch (...) {
+        zuruecknehmen();
+        throw;
+    }
     zuneu(area::PRINT_LINES, area::PRINT_HEADER);
     dbf::workspace().select(area::DOCUMENT);
     if (!ausgegeben) {
-        belegnummerZurueckgeben(n);
+        zuruecknehmen();
         ds.esca = false;
         return Verkauf::Zurueck;
     }
-    if (!umsatzSchreiben(n, l, beleg.brutto)) {
-        belegnummerZurueckgeben(n);
+    try {
+        umsatzBuchen(zeile);
+    } catch (const std::exception&) {
+        melde("Barverkauf Nr. " + n.nummer + " konnte nicht zu Ende gebucht werden",
+              "Der Umsatz wird beim nächsten Öffnen von BVUMSATZ gebucht");
         return Verkauf::Beendet;
     }
     return Verkauf::Erfasst;

@@ -8,6 +8,7 @@
 #include "data/guards.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
+#include "dbf/tablechange.h"
 #include "dbf/workspace.h"
 #include "os/filetools.h"
 #include "print/printkit.h"
@@ -72,6 +73,7 @@ std::vector<Buchung> buchungen(const Buchungsmonat& m, xb::Date ersterTag, xb::D
     std::vector<Buchung> tage;
     double monat = 0;
     for (; !bvu.eof() && imMonat(bvu.fieldGet("DATUM").date(), m); bvu.skip(1)) {
+        if (!gebucht(bvu)) continue;
         const xb::Date tag = bvu.fieldGet("DATUM").date();
         const double umsatz = bvu.fieldGet("UMSATZ").number();
         monat += umsatz;
@@ -109,6 +111,32 @@ bool schonEingebucht(dbf::WorkArea& debit, xb::Date ersterTag, xb::Date letzterT
         }
     debit.setOrder(order);
     return gefunden;
+}
+
+// Every posting of the run appended as one change: all of them or, with an append
+// refused by another workstation's lock, none.
+bool einbuchen(dbf::WorkArea& debit, const std::vector<Buchung>& liste, double gegen, double ustz) {
+    struct Gesperrt {};
+    try {
+        const dbf::TableChange change(debit);
+        for (const Buchung& b : liste) {
+            if (!debit.appendBlank()) throw Gesperrt{};
+            debit.fieldPut("UMSATZ", xb::Value(b.umsatz, 2));
+            debit.fieldPut("GEGEN", xb::Value(gegen, 0));
+            putField(debit, "PERSNR", xb::Value(std::string(kKundeBarverkauf)));
+            debit.fieldPut("RDAT", xb::Value(b.rdat));
+            debit.fieldPut("ART", xb::Value(std::string("BV")));
+            debit.fieldPut("RNR", xb::Value(b.rnr));
+            debit.fieldPut("ERL", xb::Value(std::string("N")));
+            putField(debit, "USTZ", xb::Value(ustz, 1));
+            debit.fieldPut("WAEHRUNG", xb::Value(std::string("1")));
+        }
+    } catch (const Gesperrt&) {
+        debit.unlock();
+        return false;
+    }
+    debit.unlock();
+    return true;
 }
 
 void melden(const std::string& zeile1, const std::string& zeile2) { nbox(5, "H3171", 2, {zeile1, zeile2}); }
@@ -189,24 +217,11 @@ void bvfakt() {
             ds.esca || antwort != "J")
             return;
     }
-    const double gegen = xb::val(konto).value;
-    for (const Buchung& b : liste) {
-        selectArea(area::DEBIT);
-        {
-            RecordLock neu(RecordLock::NewRecord);
-            if (!neu.held()) break;
-            debit.fieldPut("UMSATZ", xb::Value(b.umsatz, 2));
-            debit.fieldPut("GEGEN", xb::Value(gegen, 0));
-            putField(debit, "PERSNR", xb::Value(std::string(kKundeBarverkauf)));
-            debit.fieldPut("RDAT", xb::Value(b.rdat));
-            debit.fieldPut("ART", xb::Value(std::string("BV")));
-            debit.fieldPut("RNR", xb::Value(b.rnr));
-            debit.fieldPut("ERL", xb::Value(std::string("N")));
-            putField(debit, "USTZ", xb::Value(e.bvustz, 1));
-            debit.fieldPut("WAEHRUNG", xb::Value(std::string("1")));
-            debit.commit();
-        }
-        melden(b.meldung, "  Barverkaufsumsatz in Umsatzdatei eingebucht");
+    if (!einbuchen(debit, liste, xb::val(konto).value, e.bvustz)) {
+        melden("  Die Umsatzdatei DEBIT ist an einem anderen Platz gesperrt",
+               "  Es wurde nichts eingebucht; bitte später noch einmal");
+    } else {
+        for (const Buchung& b : liste) melden(b.meldung, "  Barverkaufsumsatz in Umsatzdatei eingebucht");
     }
     selectArea(area::BVUMSATZ);
 }

@@ -89,7 +89,7 @@ void einzelumsaetze(dbf::WorkArea& bvu, const Periode& p) {
     };
     for (bvu.goTop(); !bvu.eof(); bvu.skip(1)) {
         const xb::Date d = bvu.fieldGet("DATUM").date();
-        if (d < p.umsdat1 || d > p.umsdat2) continue;
+        if (d < p.umsdat1 || d > p.umsdat2 || !gebucht(bvu)) continue;
         const std::string art = fieldText(bvu, "ART");
         if (erste) gruppe = art;
         else if (art != gruppe) {
@@ -120,6 +120,7 @@ void tagesumsaetze(dbf::WorkArea& bvu, const Periode& p) {
     for (bvu.seek(xb::Value(p.umsdat1), true); !bvu.eof(); bvu.skip(1)) {
         const xb::Date d = bvu.fieldGet("DATUM").date();
         if (d > p.umsdat2) break;
+        if (!gebucht(bvu)) continue;
         const double umsatz = bvu.fieldGet("UMSATZ").number();
         tage[d] += umsatz;
         gesamt += umsatz;

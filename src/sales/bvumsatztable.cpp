@@ -1,14 +1,20 @@
 #include "sales/bvumsatztable.h"
 
+#include "common/nbox.h"
+#include "data/guards.h"
 #include "data/netfunkt.h"
+#include "dbf/tablechange.h"
 #include "dbf/workspace.h"
 #include "os/filetools.h"
 #include "os/path.h"
 #include "state/areas.h"
 #include "state/folders.h"
+#include "state/messages.h"
 #include "state/network.h"
 #include "tables/catalogue.h"
 #include "tables/saleslayouts.h"
+#include "xb/number.h"
+#include "xb/text.h"
 
 namespace veq {
 
@@ -26,17 +32,107 @@ void makeBvumsatz(const TableDef& def) {
     a.close();
 }
 
+dbf::WorkArea& bvumsatz() { return dbf::workspace().area(area::BVUMSATZ); }
+
+void schreiben(dbf::WorkArea& a, const BvUmsatz& u) {
+    a.fieldPut("BVNR", xb::Value(xb::val(u.bvnr).value, 0));
+    a.fieldPut("PERSNR", xb::Value(u.persnr));
+    a.fieldPut("UMSATZ", xb::Value(u.umsatz, 2));
+    a.fieldPut("ART", xb::Value(u.art));
+    a.fieldPut("DATUM", xb::Value(u.datum));
+}
+
+// A voided row nobody holds, locked for this workstation; false when there is none.
+bool leereZeileNehmen(dbf::WorkArea& a) {
+    const AllRecords alle(a);
+    a.setOrder(1);
+    for (a.seek(xb::Value(0.0, 0)); !a.eof() && a.fieldGet("BVNR").number() == 0; a.skip(1))
+        if (a.deleted() && a.lockRecord()) return true;
+    return false;
+}
+
 }  // namespace
 
 bool openBvumsatz() {
     dbf::WorkArea& a = dbf::workspace().select(area::BVUMSATZ);
-    if (a.used()) return true;
-    const TableDef& def = *findTable("BVUMSATZ");
-    if (!os::isFile(netpath("BVUMSATZ", g<Folders>().veqpfad) + ".DBF")) makeBvumsatz(def);
-    const std::vector<std::string> indexes = openIndexFiles(def, "BVUMSATZ");
-    return netopen("BVUMSATZ", "S", static_cast<int>(indexes.size()), g<Network>().netdf, g<Folders>().veqpfad,
-                   indexes, "H") &&
-           a.used();
+    if (!a.used()) {
+        const TableDef& def = *findTable("BVUMSATZ");
+        if (!os::isFile(netpath("BVUMSATZ", g<Folders>().veqpfad) + ".DBF")) makeBvumsatz(def);
+        const std::vector<std::string> indexes = openIndexFiles(def, "BVUMSATZ");
+        if (!netopen("BVUMSATZ", "S", static_cast<int>(indexes.size()), g<Network>().netdf, g<Folders>().veqpfad,
+                     indexes, "H") ||
+            !a.used())
+            return false;
+    }
+    const std::vector<std::string> nachgebucht = verwaisteUmsaetzeBuchen();
+    if (!nachgebucht.empty()) {
+        std::string nummern;
+        for (const std::string& n : nachgebucht) nummern += (nummern.empty() ? "" : ", ") + n;
+        nbox(g<Messages>().wz, "H1606", 2,
+             {"Barverkauf Nr. " + nummern + " wurde nach dem Druck nicht zu Ende gebucht",
+              "Der Umsatz ist jetzt in BVUMSATZ gebucht"});
+    }
+    return true;
+}
+
+std::uint32_t umsatzVormerken(const BvUmsatz& u) {
+    dbf::WorkArea& a = bvumsatz();
+    const dbf::TableChange change(a);
+    if (!leereZeileNehmen(a) && !a.appendBlank()) return 0;
+    schreiben(a, u);
+    a.deleteRecord();
+    return static_cast<std::uint32_t>(a.recno());
+}
+
+void umsatzBuchen(std::uint32_t recno) {
+    dbf::WorkArea& a = bvumsatz();
+    {
+        const AllRecords alle(a);
+        const dbf::TableChange change(a);
+        a.goTo(recno);
+        a.recall();
+    }
+    a.unlock();
+}
+
+void umsatzVerwerfen(std::uint32_t recno) {
+    dbf::WorkArea& a = bvumsatz();
+    {
+        const AllRecords alle(a);
+        const dbf::TableChange change(a);
+        a.goTo(recno);
+        schreiben(a, BvUmsatz{"0", "", "", 0, xb::Date()});
+    }
+    a.unlock();
+}
+
+bool gebucht(const dbf::WorkArea& bvu) { return !bvu.deleted(); }
+
+std::vector<std::string> verwaisteUmsaetzeBuchen() {
+    dbf::WorkArea& a = bvumsatz();
+    std::vector<std::string> nummern;
+    if (!a.used()) return nummern;
+    const KeepSelected keep;
+    const AllRecords alle(a);
+    const int order = a.order();
+    std::vector<std::uint32_t> verwaist;
+    a.setOrder(0);
+    for (a.goTop(); !a.eof(); a.skip(1))
+        if (a.deleted() && a.fieldGet("BVNR").number() > 0 && a.lockAlso()) {
+            verwaist.push_back(static_cast<std::uint32_t>(a.recno()));
+            nummern.push_back(xb::alltrim(xb::str(a.fieldGet("BVNR").number(), 7, 0)));
+        }
+    if (!verwaist.empty()) {
+        const dbf::TableChange change(a);
+        for (const std::uint32_t r : verwaist) {
+            a.goTo(r);
+            a.recall();
+        }
+    }
+    a.unlock();
+    a.setOrder(order);
+    a.goTop();
+    return nummern;
 }
 
 }  // namespace veq

@@ -49,7 +49,9 @@ std::vector<IndexDef> customerIndexes(bool archive) {
         {n("PERSTEL", "APERSTEL"), "upper(telefon)"},
         {n("PERSNAM", "APERSNAM"), "upper(name+vorname)", NameField, "upper(adr1)"},
         {n("PERSVOR", "APERSVOR"), "upper(vorname)", NameField, "upper(adr1)"},
-        {n("PERSADR1", "APERSADR1"), "upper(adr1)", Fixed, {}, false, false, false},
+        // Opened by no function on the live side; the archive keeps it current, its tenth
+        // order, behind the nine that every user numbers alike.
+        {n("PERSADR1", "APERSADR1"), "upper(adr1)", Fixed, {}, false, false, archive},
     };
 }
 

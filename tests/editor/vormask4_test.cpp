@@ -112,6 +112,7 @@ TEST_F(ValueMask, WageLine) {
     EXPECT_EQ(lineText("GA"), "L");
     EXPECT_DOUBLE_EQ(lineNumber("MIN"), 12);
     EXPECT_DOUBLE_EQ(lineNumber("BPREIS"), 0);
+    EXPECT_DOUBLE_EQ(lineNumber("LOHN"), 48) << "the wage per unit the mask showed";
 }
 
 TEST_F(ValueMask, FreeLine) {

@@ -137,6 +137,21 @@ TEST_F(JobEntry, ProposesTheFirstFreeNumber) {
     }
 }
 
+// A number an archived job carries is refused when typed, as the proposal skips it: the
+// job comes back under it when it is taken out.
+TEST_F(JobEntry, ATypedNumberOfAnArchivedJobIsRefused) {
+    g<Folders>().avstammpfad = inst.driveFolder("ARCHIV\\STAMM");
+    test::makeCatalogueTable(inst.folder("ARCHIV/STAMM"), "AVORDAT",
+                             {test::jobRow({10001, "1", "MEIER", "", day(1, 2, 2024)})});
+    numberWindow().type("vordf", "10001").press("OK");
+    auto& refused = script.message("H07-99");
+    vdaterf9();
+    script.verify();
+    EXPECT_EQ(refused.lines().at(1), "Die Auftragsnummer 10001 gehört einem archivierten Auftrag");
+    EXPECT_TRUE(record(10001).empty()) << "not reserved";
+    EXPECT_EQ(counter(), 10004);
+}
+
 TEST_F(JobEntry, ANewJobTakesItsCustomerAndTheDefaults) {
     numberWindow().press("OK");
     customerWindow().type("persnrsuch", "1").press("OK");

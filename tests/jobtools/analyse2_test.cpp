@@ -3,6 +3,8 @@
 // without invoice, and the rule of the time difference.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "editor/editor_fixture.h"
 #include "jobtools/analyse2.h"
 #include "jobtools/jobtoolsactions.h"
@@ -104,6 +106,21 @@ TEST(FittingTimeDifference, HoursCarryTheSignMinutesDoNotUnlessTheHoursAreZero) 
         const FittingTime d = fittingDifference(c.invoice, c.offer);
         EXPECT_DOUBLE_EQ(d.hours, c.hours) << c.invoice << " against " << c.offer;
         EXPECT_DOUBLE_EQ(d.minutes, c.minutes) << c.invoice << " against " << c.offer;
+    }
+}
+
+// Minutes summed from binary fractions are rounded before the whole minutes are cut.
+TEST(FittingTimeDifference, SummedMinutesAreCutAfterRounding) {
+    double hundred = 0;
+    for (int n = 0; n < 100; ++n) hundred += 0.29;
+    struct Case {
+        double minutes, hours, whole;
+    };
+    for (const Case& c : {Case{(0.7 + 0.1) * 60, 0, 48}, Case{hundred, 0, 29}, Case{(0.7 + 0.1 + 0.2) * 60, 1, 0},
+                          Case{59.5, 0, 59}, Case{-(0.7 + 0.1) * 60, 0, -48}}) {
+        const FittingTime t = fittingTime(c.minutes);
+        EXPECT_DOUBLE_EQ(t.hours, c.hours) << c.minutes;
+        EXPECT_DOUBLE_EQ(std::trunc(t.minutes), c.whole) << c.minutes;
     }
 }
 

@@ -155,14 +155,35 @@ TEST_F(AnzahlTest, EscapeAndALockHeldElsewhereChangeNeitherPaymentsNorDocument) 
     OtherWorkstation other(OtherWorkstation::locksRecord(file, 1));
     ASSERT_TRUE(other.held());
     script.dialog(kList).type("tbetrag1", "0").press("OK");
-    script.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(Enter);
-    script.message("H9010");  // the lock functions name the table
-    auto& m = script.message("H9010");
+    auto& m = script.message("");
     letter("keyR");
-    EXPECT_NE(said(m).find("Die Teilzahlungen sind an einem anderen Arbeitsplatz gesperrt:"), std::string::npos) << said(m);
+    EXPECT_NE(said(m).find("Die Teilzahlungen sind an einem anderen Arbeitsplatz geöffnet:"), std::string::npos) << said(m);
     EXPECT_EQ(rows(), before);
     other.release();
     EXPECT_EQ(testsupport::readFile(file), bytes);
+    script.verify();
+}
+
+// The document's block can't be written (a full disk): the payments are not stored
+// either, and the command says so.
+TEST_F(AnzahlTest, AFailedBlockStoresNoPayment) {
+    payments({payment("1234", "01.02.2024", 119, 19, "1. Abschlag")});
+    open({line(100, "A"), line(300, "RESTZAHLUNG")});
+    const auto before = rows();
+    struct Full : dbf::Observer {
+        void notify(dbf::WorkArea&, dbf::Notice what) override {
+            if (what == dbf::Notice::Appended) throw std::runtime_error("Datenträger voll");
+        }
+    } full;
+    doc().addObserver(&full);
+    script.dialog(kList).type("tbetrag1", "238").press("OK");
+    auto& m = script.message("");
+    letter("keyR");
+    doc().removeObserver(&full);
+    EXPECT_NE(said(m).find("Die Zeilen konnten nicht geschrieben werden,"), std::string::npos) << said(m);
+    EXPECT_NE(said(m).find("Datenträger voll"), std::string::npos) << said(m);
+    EXPECT_EQ(stored(), (std::vector<Payment>{{"1234", "1. Abschlag", 119}}));
+    EXPECT_EQ(rows(), before);
     script.verify();
 }
 

@@ -3,6 +3,8 @@
 // by another workstation, a damaged file and a run cut short and continued.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <filesystem>
 
 #include "data/workstation.h"
@@ -141,22 +143,40 @@ TEST_F(MinutenTest, ADamagedCatalogueChangesNothing) {
 
 // A run cut short left its run file: the next start offers to go on after its last
 // block, and the blocks before it are not read again.
-TEST_F(MinutenTest, ARunCutShortIsContinuedAfterItsLastBlock) {
+// A run cut short is continued after its last block on the same file; a file changed
+// since (another size, or rewritten) is read from its start, and the run says so.
+TEST_F(MinutenTest, ARunCutShortIsContinuedOnlyOnTheSameFile) {
     article("B1", "AA");
     article("C1", "AA");
     const std::string bytes = block(full("B")) + block({{"C1", "00070"}});
-    testsupport::writeFile(catalogue, bytes);
-    testsupport::writeFile(minutesRunFile(), "C:\\MINUTEN\n" + std::to_string(bytes.size()) + "\n0\n");
-    script.dialog("H4803").type("antwort", "J").press("OK");
-    script.window();
-    auto& said = script.message("H4801");
-    EXPECT_TRUE(callAction("minuten"));
-    EXPECT_TRUE(script.done()) << script.transcript();
-    EXPECT_EQ(xb::alltrim(said.lines().at(1)), "1 Minuten eingelesen");
-    const auto m = minutes();
-    EXPECT_DOUBLE_EQ(m.at("B1/AA"), 0);
-    EXPECT_DOUBLE_EQ(m.at("C1/AA"), 7);
-    EXPECT_FALSE(std::filesystem::exists(minutesRunFile()));
+    struct Case {
+        const char* what;
+        std::string after;  // the file as it is at the next run; empty: unchanged
+        const char* read;
+        double b1;
+    };
+    const std::string other = block({{"B1", "00030"}, {"X", "00010"}, {"Y", "00010"}, {"Z", "00010"}, {"W", "00010"}, {"V", "00010"}}) +
+                              block({{"C1", "00070"}});
+    for (const Case& c : {Case{"unchanged", "", "1 Minuten eingelesen", 0}, Case{"changed", other, "2 Minuten eingelesen", 3}}) {
+        SCOPED_TRACE(c.what);
+        testsupport::writeFile(catalogue, bytes);
+        noteMinutesRun("C:\\MINUTEN", 0);
+        if (!c.after.empty()) {
+            testsupport::writeFile(catalogue, c.after);
+            std::filesystem::last_write_time(catalogue, std::filesystem::last_write_time(catalogue) + std::chrono::seconds(2));
+        }
+        script.dialog("H4803").type("antwort", "J").press("OK");
+        if (!c.after.empty()) script.message("H4803");
+        script.window();
+        auto& said = script.message("H4801");
+        EXPECT_TRUE(callAction("minuten"));
+        EXPECT_TRUE(script.done()) << script.transcript();
+        EXPECT_EQ(xb::alltrim(said.lines().at(1)), c.read);
+        const auto m = minutes();
+        EXPECT_DOUBLE_EQ(m.at("B1/AA"), c.b1);
+        EXPECT_DOUBLE_EQ(m.at("C1/AA"), 7);
+        EXPECT_FALSE(std::filesystem::exists(minutesRunFile()));
+    }
 }
 
 }  // namespace

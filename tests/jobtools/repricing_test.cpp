@@ -258,9 +258,11 @@ TEST_F(RepricingTest, OneDocumentsFactors) {
     EXPECT_DOUBLE_EQ(a["BPREIS"], 100.00);
 }
 
-// The run from its name: lines deleted in the document go for good first, so that they
-// are neither repriced nor kept, and the line-number index is built with the new table.
-TEST_F(RepricingTest, OneDocumentsFactorsPackTheDocumentFirst) {
+// The run from its name: the lines repriced as one change, deleted ones left out, then
+// the document packed and its line-number index built with the new table. Killed at any
+// write it leaves the document as it was, or repriced with its deleted line still marked,
+// or repriced and packed; a pack that fails (a full disk) says so and keeps the repricing.
+TEST_F(RepricingTest, OneDocumentsFactorsThenThePack) {
     article("A100", "EI", 100.00, 1, 0, "", "");
     offer({priced(10, "A100", {{"BPREIS", xb::Value(90.0, 2)}}), priced(20, "A100", {{"BPREIS", xb::Value(80.0, 2)}}),
            priced(30, "A100", {{"BPREIS", xb::Value(70.0, 2)}})});
@@ -269,8 +271,47 @@ TEST_F(RepricingTest, OneDocumentsFactorsPackTheDocumentFirst) {
     const std::string path = doc().path();
     doc().close();
     const std::string before = testsupport::readFile(path);
-    // A pack that fails (a full disk when it writes the new table) says so and leaves the
-    // document as it was.
+    struct Seen {
+        std::vector<double> apos, bpreis;
+        std::size_t records = 0;
+    };
+    auto seen = [&] {
+        Seen out;
+        dbf::Workspace reader;
+        dbf::WorkArea& d = reader.select(1);
+        EXPECT_TRUE(d.open(path, "A1234", dbf::OpenMode::Exclusive));  // a killed change rolled back
+        out.records = d.recCount();
+        for (d.goTop(); !d.eof(); d.skip())
+            if (!d.deleted()) {
+                out.apos.push_back(d.fieldGet("APOS").number());
+                out.bpreis.push_back(d.fieldGet("BPREIS").number());
+            }
+        return out;
+    };
+    auto run = [this] {
+        script.dialog("H1105").type("nummerdf", "1234").type("kfaktor", "1.25").type("rfaktor", "0.60").press("OK");
+        script.window();
+    };
+    int killed = 0;
+    for (int at = 1;; ++at) {
+        const crashtest::WriterRun w = crashtest::runWriter(
+            [&](const crashtest::Committed&) { callAction("efaktkor"); },
+            [&, at] {
+                run();
+                crashtest::killAtWrite(at);
+            });
+        const Seen now = seen();
+        EXPECT_EQ(now.apos, (std::vector<double>{10, 30})) << "killed at write " << at;
+        const bool asBefore = now.bpreis == std::vector<double>{90, 70};
+        const bool repriced = now.bpreis == std::vector<double>{100, 100};
+        EXPECT_TRUE(asBefore || repriced) << "killed at write " << at;
+        EXPECT_TRUE(!asBefore || now.records == 3u) << "packed before it was repriced, at write " << at;
+        testsupport::writeFile(path, before);
+        if (!w.killed) break;
+        ++killed;
+    }
+    EXPECT_GE(killed, 3);
+
     struct FullDisk : dbf::testing::FileWatch {
         void write(int fd, std::uint64_t, const void*, std::size_t) override {
             const std::string name = fs::read_symlink("/proc/self/fd/" + std::to_string(fd)).filename().string();
@@ -281,16 +322,17 @@ TEST_F(RepricingTest, OneDocumentsFactorsPackTheDocumentFirst) {
         void synced(int) override {}
     } fullDisk;
     dbf::testing::watch = &fullDisk;
-    script.dialog("H1105").type("nummerdf", "1234").type("kfaktor", "1.25").type("rfaktor", "0.60").press("OK");
+    run();
     auto& said = script.message("H1105");
     ASSERT_TRUE(callAction("efaktkor"));
     dbf::testing::watch = nullptr;
     EXPECT_EQ(said.lines().at(1), "Das Dokument konnte nicht gepackt werden:");
     ws.area(area::DOCUMENT).close();
-    EXPECT_EQ(testsupport::readFile(path), before);
+    Seen now = seen();
+    EXPECT_EQ(now.records, 3u) << "not packed";
+    EXPECT_EQ(now.bpreis, (std::vector<double>{100, 100})) << "but repriced";
 
-    script.dialog("H1105").type("nummerdf", "1234").type("kfaktor", "1.25").type("rfaktor", "0.60").press("OK");
-    script.window();
+    run();
     ASSERT_TRUE(callAction("efaktkor"));
     EXPECT_TRUE(script.done()) << script.transcript();
     dbf::WorkArea& d = ws.select(area::DOCUMENT);

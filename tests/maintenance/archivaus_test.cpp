@@ -83,25 +83,37 @@ TEST_F(TakeOut, ANumberNowAnotherJobsIsAskedFirst) {
     EXPECT_EQ(live().at(0).at("KURZNAME"), "NEUKUNDE");
 }
 
-// The live job master the take-out would replace stays when another workstation holds
-// the place of the record replacing it.
-TEST_F(TakeOut, ARefusedAppendKeepsTheLiveJobMaster) {
+// Another workstation holds the place of the job master that would replace the live one,
+// or the archive's record that is to go: the take-out says which, and leaves the job as
+// it was, live and in the archive, no document copied back.
+TEST_F(TakeOut, ARefusedLockLeavesTheJobAsItWas) {
     const std::string vordat = g<Folders>().stpfad + "VORDAT";
-    OtherWorkstation other(
-        OtherWorkstation::locksRecord(file(vordat), static_cast<std::uint32_t>(rows(vordat, true).size() + 1)));
-    ASSERT_TRUE(other.held());
-    TakeOutAnswers a;
-    a.santwort = "J";
-    a.rantwort = "J";
-    const MoveSummary s = srueberJob(1000, a, av);
-    EXPECT_EQ(s.jobs, 0);
-    ASSERT_EQ(s.skipped.size(), 1u);
-    EXPECT_NE(s.skipped[0].find("Auftragsstamm"), std::string::npos) << s.skipped[0];
-    const auto jobs = live();
-    ASSERT_EQ(jobs.size(), 1u) << "the live record kept";
-    EXPECT_EQ(jobs[0].at("V"), "A");
-    EXPECT_TRUE(exists(archived("V"))) << "nothing deleted in the archive";
-    EXPECT_EQ(rows(av.stamm + "AVORDAT").size(), 1u);
+    struct Case {
+        std::string table;
+        std::uint32_t record;
+        const char* said;
+    };
+    for (const Case& c : std::vector<Case>{
+             {vordat, static_cast<std::uint32_t>(rows(vordat, true).size() + 1), "Auftragsstamm"},
+             {av.stamm + "AVORDAT", 1, "Archivstamm"}}) {
+        OtherWorkstation other(OtherWorkstation::locksRecord(file(c.table), c.record));
+        ASSERT_TRUE(other.held());
+        TakeOutAnswers a;
+        a.santwort = "J";
+        a.rantwort = "J";
+        const MoveSummary s = srueberJob(1000, a, av);
+        EXPECT_EQ(s.jobs, 0) << c.said;
+        ASSERT_EQ(s.skipped.size(), 1u) << c.said;
+        EXPECT_NE(s.skipped[0].find(c.said), std::string::npos) << s.skipped[0];
+        const auto jobs = live();
+        ASSERT_EQ(jobs.size(), 1u) << "the live record kept";
+        EXPECT_EQ(jobs[0].at("V"), "A") << c.said;
+        for (const char* kind : {"V", "R"}) {
+            EXPECT_FALSE(exists(working(kind))) << c.said << ": nothing copied back";
+            EXPECT_TRUE(exists(archived(kind))) << c.said << ": nothing deleted in the archive";
+        }
+        EXPECT_EQ(rows(av.stamm + "AVORDAT").size(), 1u);
+    }
 }
 
 TEST_F(TakeOut, FromTheMenuWithTheArchivedJobTyped) {

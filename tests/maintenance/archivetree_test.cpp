@@ -22,7 +22,8 @@ TEST_F(ArchiveTree, AFreshInstallationBringsTheTreeAndTheMasters) {
     dbf::WorkArea& customers = dbf::workspace().area(area::APERSDAT);
     ASSERT_EQ(jobs.orderCount(), 5);
     EXPECT_EQ(xb::lower(jobs.orderInfo(1).keyExpr), "vorgang");
-    ASSERT_EQ(customers.orderCount(), 9);
+    ASSERT_EQ(customers.orderCount(), 10) << "the tenth kept current by the archive";
+    EXPECT_EQ(xb::lower(customers.orderInfo(10).keyExpr), "upper(adr1)");
     EXPECT_EQ(customers.order(), 1);
     EXPECT_EQ(dbf::workspace().selected(), area::APERSDAT);
 

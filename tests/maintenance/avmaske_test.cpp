@@ -4,6 +4,7 @@
 
 #include "common/workareas.h"
 #include "data/workstation.h"
+#include "maintenance/avlookup.h"
 #include "maintenance/avmaske.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -76,6 +77,22 @@ TEST_F(Viewer, TheLookupTakesEveryArchivedNumberAndOpensTheBrowseOtherwise) {
         EXPECT_EQ(pick.cnummerdf, xb::alltrim(xb::str(c.underCursor, 5, 0))) << c.entry;
         EXPECT_EQ(dbf::workspace().area(area::AVORDAT).order(), 1);
     }
+}
+
+// An archived customer sought by number: found with his name, or, missing, said and
+// nothing handed over.
+TEST_F(Viewer, AnArchivedCustomerByNumber) {
+    ASSERT_TRUE(archivstart());
+    ArchivedCustomer c;
+    avkdsuchn(c, "12");
+    EXPECT_TRUE(c.found);
+    EXPECT_EQ(xb::alltrim(c.kundenname), "Muster GmbH");
+    auto& told = script.message("H31580");
+    avkdsuchn(c, "99");
+    EXPECT_TRUE(script.done()) << script.transcript();
+    EXPECT_TRUE(said(told.lines(), "Kunde 99 nicht im Archiv")) << script.transcript();
+    EXPECT_FALSE(c.found);
+    EXPECT_TRUE(c.kundenname.empty()) << "no name of another customer";
 }
 
 TEST_F(Viewer, ACancelledBrowseHandsOverNothing) {

@@ -172,11 +172,13 @@ TEST_F(BackupTest, TheJobBackupTakesTheRangeInEitherOrderAndTheAbDate) {
     const xb::Date old = xb::Date::fromYmd(2026, 1, 10), recent = xb::Date::fromYmd(2026, 11, 5);
     append("VORDAT", "stpfad", {{{"VORGANG", xb::Value(10, 0)}, {"UPDATE", xb::Value(old)}},
                                 {{"VORGANG", xb::Value(20, 0)}, {"UPDATE", xb::Value(recent)}},
-                                {{"VORGANG", xb::Value(30, 0)}, {"UPDATE", xb::Value(recent)}}},
-           {false, false, true});
+                                {{"VORGANG", xb::Value(30, 0)}, {"UPDATE", xb::Value(recent)}},
+                                {{"VORGANG", xb::Value(99999, 0)}, {"UPDATE", xb::Value(old)}}},
+           {false, false, true, false});
     const dbf::Structure doc{{"APOS", 'N', 5, 0}, {"TEXT", 'C', 20, 0}};
     for (const auto& [name, var] : std::vector<std::pair<std::string, std::string>>{
-             {"V10", "vorpfad"}, {"V20", "vorpfad"}, {"A20", "angpfad"}, {"V30", "vorpfad"}, {"V40", "vorpfad"}}) {
+             {"V10", "vorpfad"}, {"V20", "vorpfad"}, {"A20", "angpfad"}, {"V30", "vorpfad"}, {"V40", "vorpfad"},
+             {"V99999", "vorpfad"}}) {
         fs::create_directories(fs::path(tablePath(name, var)).parent_path());
         dbf::Table::create(tablePath(name, var), doc);
     }
@@ -185,7 +187,8 @@ TEST_F(BackupTest, TheJobBackupTakesTheRangeInEitherOrderAndTheAbDate) {
         std::vector<std::string> copied;
     };
     for (const Case& c : std::vector<Case>{
-             {"0", "0", "", {"A20.DBF", "V10.DBF", "V20.DBF"}},  // deleted job 30 and job 40 without a record left out
+             // deleted job 30 and job 40 without a record left out; the last job number taken
+             {"0", "0", "", {"A20.DBF", "V10.DBF", "V20.DBF", "V99999.DBF"}},
              {"25", "15", "", {"A20.DBF", "V20.DBF"}},
              {"0", "0", xb::dtoc(xb::Date::fromYmd(2026, 6, 1), false), {"A20.DBF", "V20.DBF"}},
          }) {

@@ -4,6 +4,8 @@
 #include "dbf/table.h"
 #include "maintenance/monreorg.h"
 #include "maintenance/reorg_fixture.h"
+#include "state/network.h"
+#include "ui/keys.h"
 
 namespace veq::test {
 namespace {
@@ -52,6 +54,24 @@ TEST_F(MonreorgTest, ATableInUseElsewhereEndsTheCheckSilently) {
     EXPECT_TRUE(indexExists("MONTEUR"));
     EXPECT_FALSE(indexExists("MONTNAME"));
     EXPECT_FALSE(indexExists("MONTDAT1"));
+}
+
+// The firm's settings held exclusively elsewhere, and the user gives up waiting: the
+// fitter tables stay untouched.
+TEST_F(MonreorgTest, SettingsHeldElsewhereLeaveTheFitterFilesAlone) {
+    OtherWorkstation other(
+        OtherWorkstation::opens(os::native(netpath("FIKONST7", g<Folders>().stpfad) + ".DBF"), dbf::OpenMode::Exclusive));
+    ASSERT_TRUE(other.held());
+    g<Network>().netz = true;
+    g<Network>().netdf = 1;
+    script.message("H9010");
+    script.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
+    script.message("H9010");  // "Zurück zum Grundmenü"
+    script.message("H9010");  // "Die Aktion konnte nicht korrekt durchgeführt werden"
+    monreorg();
+    EXPECT_TRUE(script.done()) << script.transcript();
+    EXPECT_FALSE(indexExists("MONTEUR"));
+    EXPECT_EQ(records("MONTNAME", "montpfad").size(), 2u) << "not packed";
 }
 
 }  // namespace

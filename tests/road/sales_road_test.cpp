@@ -1,6 +1,12 @@
 // The road of a cash sale from a new installation: an article entered, two of it sold
 // over the counter with the receipt printed as the firm's invoice, the day's turnover
-// listed, and the month posted into the bookings once.
+// listed, and the month posted into the bookings once; and two workstations selling at
+// once, one of them killed between its printed receipt and its booking.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "dbf/filelock.h"
 #include "road/road.h"
 
 namespace veq {
@@ -26,19 +32,28 @@ protected:
         user.dialog("Erfassung Stammdaten Auftrag").type("antwort", "N").key(ui::key::Enter);
         choose({"~Stammdaten", "~Artikel", "~Artikelerfassung/ Korrektur"});
     }
-    // Two of the article sold to customer 1, the number and date as proposed.
-    void sale() {
+    // Two of the article sold to customer 1 up to the header dialog.
+    ui::headless::DialogExpectation& upToTheHeader() {
         user.dialog("H1600").type("persnrsuch", "1").press("OK");
         user.dialog(kEditor).key('n').press("OK");
         user.dialog("H1005").type("menge1df", "2").type("artschdf", "KABEL1").key(ui::key::Enter);
         user.dialog("H1005").press("OK");  // the value mask of the line
         user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
-        user.dialog("H1601").check([](ui::Dialog& d) {
-            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "bvnr")->buffer), "1") << "the first number";
-        }).press("OK");
+        return user.dialog("H1601");
+    }
+    static std::function<void(ui::Dialog&)> proposes(std::string number) {
+        return [number](ui::Dialog& d) { EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "bvnr")->buffer), number); };
+    }
+    // The receipt put out; `afterwards` runs once it exists, before the booking.
+    void printed(const std::function<void(ui::Dialog&)>& afterwards = [](ui::Dialog&) {}) {
         user.message("H9001");
         user.preview().close();
-        user.dialog("H9111").type("mailversand", "N").press("OK");
+        user.dialog("H9111").check(afterwards).type("mailversand", "N").press("OK");
+    }
+    // The sale, the number and date as proposed.
+    void sale() {
+        upToTheHeader().check(proposes("1")).press("OK");
+        printed();
         user.dialog("H1603").type("antwort", "N").key(ui::key::Enter);
         choose({"~Bearbeitung", "~Direktverkauf (Barverkauf)"});
     }
@@ -86,6 +101,84 @@ TEST_F(SalesRoad, ASaleIsPrintedListedAndPostedOnce) {
     EXPECT_EQ(bookings[0].at("ART"), "BV");
     EXPECT_EQ(bookings[0].at("UMSATZ"), "29.75");
     EXPECT_EQ(bookings[0].at("RNR"), "Mo.umsatz " + monat + "." + jahr);
+}
+
+// Workstation 2 prints receipt 1 and is killed before it books it; workstation 1, selling
+// meanwhile, is refused number 1 and gets 2. Every number is issued once, and each
+// receipt's turnover is listed and posted once: the killed workstation's row is booked
+// by the next opener, which says so.
+TEST_F(SalesRoad, TwoWorkstationsOneKilledBetweenPrintAndBooking) {
+    const xb::Date heute = xb::Date::today();
+    const std::string monat = xb::padl(std::to_string(heute.month()), 2, '0');
+    const std::string jahr = xb::padl(std::to_string(heute.year() % 100), 2, '0');
+    drive([&] {
+        customer();
+        article();
+    });
+    int up[2], down[2];
+    ASSERT_EQ(::pipe(up), 0);
+    ASSERT_EQ(::pipe(down), 0);
+    std::fflush(nullptr);
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        ::close(up[0]);
+        ::close(down[1]);
+        drive([&] {
+            upToTheHeader().press("OK");
+            printed([&](ui::Dialog&) {
+                (void)!::write(up[1], "P", 1);  // receipt 1 exists, its booking to come
+                char c;
+                (void)!::read(down[0], &c, 1);
+                dbf::testing::beforeWrite = [] { ::kill(::getpid(), SIGKILL); };
+            });
+            choose({"~Bearbeitung", "~Direktverkauf (Barverkauf)"});
+        });
+        ::_exit(1);  // not killed
+    }
+    ::close(up[1]);
+    ::close(down[0]);
+    char printedElsewhere = 0;
+    ASSERT_EQ(::read(up[0], &printedElsewhere, 1), 1) << "the other workstation ended before its receipt";
+    drive(
+        [&] {
+            upToTheHeader().check(proposes("2")).type("bvnr", "1").press("OK");
+            user.message("H1601");  // "schon vergeben"
+            user.dialog("H1601").check(proposes("2")).press("OK");
+            printed();
+            user.dialog("H1603").type("antwort", "N").key(ui::key::Enter);
+            choose({"~Bearbeitung", "~Direktverkauf (Barverkauf)"});
+        },
+        true);
+    (void)!::write(down[1], "G", 1);
+    int status = 0;
+    ::waitpid(other, &status, 0);
+    ::close(down[1]);
+    ::close(up[0]);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the other workstation was killed";
+    drive([&] {
+        auto& booked = user.message("H1606");
+        user.dialog("H2700").press("OK");
+        user.message("H9001");
+        user.preview("BV-Umsatz").close();
+        user.dialog("H9111").type("mailversand", "N").press("OK");
+        choose({"~Ausdrucke", "~Umsatz Barverkäufe"});
+        EXPECT_EQ(booked.lines().at(1), "Barverkauf Nr. 1 wurde nach dem Druck nicht zu Ende gebucht");
+        user.dialog("H3170").type("bvmonat", monat).type("bvjahr", jahr).press("OK");
+        user.message("H3171");
+        choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "~BV-Umsätze einbuchen "});
+    });
+    expectIn(pdf("BV1"), {"Barverkauf Nr. 1", "29,75 EUR"});
+    expectIn(pdf("BV2"), {"Barverkauf Nr. 2", "29,75 EUR"});
+    const auto turnover = rows("BVUMSATZ");
+    ASSERT_EQ(turnover.size(), 2u);
+    EXPECT_EQ(turnover[0].at("BVNR") + " " + turnover[1].at("BVNR"), "1 2");
+    EXPECT_EQ(turnover[0].at("UMSATZ") + " " + turnover[1].at("UMSATZ"), "29.75 29.75");
+    EXPECT_EQ(rows("FIKONST1").at(0).at("BVNR"), "2");
+    expectIn(pdf("BV-Umsatz"), {"Umsatz vom " + today(), "59,50"});
+    const auto bookings = rows("DEBIT");
+    ASSERT_EQ(bookings.size(), 1u);
+    EXPECT_EQ(bookings[0].at("UMSATZ"), "59.50");
 }
 
 }  // namespace

@@ -246,31 +246,55 @@ TEST_F(Bv, AListPriceSwitchNeverChosenBecomesN) {
     EXPECT_FALSE(g<DocumentContext>().bvt) << "the cash-sale mode ends with the run";
 }
 
-// A number a sale carries is refused and the header comes again; a free number below
-// the counter is taken and leaves the counter; a higher one moves it.
+// Every number up to the counter or to the highest turnover row counts as issued and
+// is refused, the header coming again with the next free one; a higher one moves the
+// counter. A row above the counter is one another workstation reserved and holds,
+// pending, before it moved the counter: hidden as the program hides deleted records,
+// it still counts.
 TEST_F(Bv, TypedNumbers) {
-    verkaeufe({{3, tag(2024, 5, 2), 10}});
+    verkaeufe({{3, tag(2024, 5, 2), 10}, {12, tag(2024, 5, 3), 10}});
+    {
+        dbf::WorkArea& a = dbf::workspace().area(area::BVUMSATZ);
+        a.goTo(2);
+        ASSERT_TRUE(a.lockRecord());
+        a.deleteRecord();
+        a.unlock();
+    }
+    OtherWorkstation printing(
+        OtherWorkstation::locksRecord(os::native(netpath("BVUMSATZ", g<Folders>().veqpfad) + ".DBF"), 2));
+    ASSERT_TRUE(printing.held());
+    struct AsTheProgram {
+        AsTheProgram() { dbf::workspace().setHideDeleted(true); }
+        ~AsTheProgram() { dbf::workspace().setHideDeleted(false); }
+    } asTheProgram;
     zaehlerSetzen(5);
     formular({{"BVFIKO1", "N"}});
     g<FirmSettings>().firmtext = "Elektro Test - Ihr Fachbetrieb";
     const std::vector<Zeile> z = {{"A1", "Artikel", 1, 10.00}};
-    bisZumKopf(z).check([](ui::Dialog& d) {
-        EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "bvnr")->buffer), "6") << "the counter + 1";
-    }).type("bvnr", "3").press("OK");
-    script.message("H1601");  // "schon vergeben"
-    script.dialog("H1601").type("bvnr", "4").press("OK");
+    const auto vorschlag = [](const char* nummer) {
+        return [nummer](ui::Dialog& d) { EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "bvnr")->buffer), nummer); };
+    };
+    std::vector<ui::headless::MessageExpectation*> refused;
+    bisZumKopf(z).check(vorschlag("13")).type("bvnr", "4").press("OK");
+    refused.push_back(&script.message("H1601"));
+    script.dialog("H1601").check(vorschlag("13")).type("bvnr", "7").press("OK");
+    refused.push_back(&script.message("H1601"));
+    script.dialog("H1601").type("bvnr", "20").press("OK");
     gedruckt();
     script.dialog("H1603").type("antwort", "J").key(ui::key::Enter);
-    bisZumKopf(z).check([](ui::Dialog&) { EXPECT_EQ(zaehler(), 5) << "a free lower number leaves the counter"; })
-        .type("bvnr", "9").press("OK");
+    bisZumKopf(z).check(vorschlag("21")).type("bvnr", "20").press("OK");
+    refused.push_back(&script.message("H1601"));
+    script.dialog("H1601").press("OK");
     gedruckt();
     keinWeiterer();
     verkaufen();
+    EXPECT_EQ(refused[0]->lines().at(1), "Die Barverkaufsnummer 4 ist schon vergeben");
+    EXPECT_EQ(refused[0]->lines().at(2), "Die nächste freie Nummer ist 13");
     std::vector<double> nummern;
     for (const auto& r : umsatz()) nummern.push_back(r.at("BVNR").number());
-    EXPECT_EQ(nummern, (std::vector<double>{3, 4, 9}));
-    EXPECT_EQ(pdf("BV9").find("Ihr Fachbetrieb"), std::string::npos) << "the firm's text line only on J";
-    EXPECT_EQ(zaehler(), 9);
+    EXPECT_EQ(nummern, (std::vector<double>{3, 20, 21})) << "12 still pending";
+    EXPECT_EQ(pdf("BV20").find("Ihr Fachbetrieb"), std::string::npos) << "the firm's text line only on J";
+    EXPECT_EQ(zaehler(), 21);
 }
 
 // The counter held by another workstation, or a turnover row that can't be written:
@@ -301,13 +325,13 @@ TEST_F(Bv, ACounterHeldElsewhereAndAFailedAppend) {
     ASSERT_TRUE(openBvumsatz());
     dbf::workspace().area(area::BVUMSATZ).addObserver(&voll);
     bisZumKopf(z).press("OK");
-    gedruckt();
-    auto& failed = script.message("H9001");
+    auto& failed = script.message("H1601");
     verkaufen();
     dbf::workspace().area(area::BVUMSATZ).removeObserver(&voll);
     EXPECT_EQ(failed.lines().at(1), "Barverkauf Nr. 1 über 11,90 EUR konnte nicht in BVUMSATZ gespeichert werden");
+    EXPECT_EQ(failed.lines().at(2), "Der Barverkauf wird nicht gedruckt");
     EXPECT_TRUE(umsatz().empty());
-    EXPECT_EQ(zaehler(), 0) << "the number given back";
+    EXPECT_EQ(zaehler(), 0) << "no number spent";
 }
 
 // A total that an older turnover table (UMSATZ of 8 places) can't hold is refused before

@@ -3,6 +3,8 @@
 // and the revenue account where the firm names none.
 #include <tuple>
 
+#include "data/workstation.h"
+#include "os/syncs.h"
 #include "sales/bvfakt.h"
 #include "sales_fixture.h"
 #include "state/firm.h"
@@ -109,6 +111,48 @@ TEST_F(Bvfakt, TheRevenueAccountOfTheFirmAndWhereItNamesNone) {
         script.verify();
         EXPECT_DOUBLE_EQ(debit().back().at("GEGEN").number(), konto) << "OPOS1 '" << opos1 << "'";
     }
+}
+
+// The days of a month posted as one change, its syncs as few as for one row; a sale still
+// pending at another workstation is not posted; DEBIT locked by another workstation
+// posts no day at all and says so, so that posting again later posts each day once.
+TEST_F(Bvfakt, AMonthPostedAsOneChangeOrNotAtAll) {
+    std::vector<Verkauf> mai;
+    for (int d = 1; d <= 31; ++d) mai.push_back({double(d), tag(2024, 5, d), 10.0 * d});
+    verkaeufe(mai);
+    {
+        dbf::WorkArea& a = dbf::workspace().area(area::BVUMSATZ);
+        ASSERT_TRUE(a.appendBlank());
+        a.fieldPut("BVNR", xb::Value(32.0, 0));
+        a.fieldPut("UMSATZ", xb::Value(1000.0, 2));
+        a.fieldPut("DATUM", xb::Value(tag(2024, 5, 31)));
+        a.deleteRecord();
+        a.unlock();
+    }
+    OtherWorkstation printing(OtherWorkstation::locksRecord(
+        os::native(netpath("BVUMSATZ", g<Folders>().veqpfad) + ".DBF"), 32));  // its receipt
+    ASSERT_TRUE(printing.held());
+    const std::string debitFile = os::native(netpath("DEBIT", g<Folders>().faktpfad) + ".DBF");
+    {
+        OtherWorkstation other(OtherWorkstation::locksTable(debitFile));
+        ASSERT_TRUE(other.held());
+        post("05", "24", "J");
+        auto& refused = script.message("H3171");
+        callAction("bvfakt");
+        script.verify();
+        EXPECT_EQ(refused.lines().at(1), "  Die Umsatzdatei DEBIT ist an einem anderen Platz gesperrt");
+        EXPECT_TRUE(debit().empty()) << "no day posted";
+    }
+    post("05", "24", "J");
+    for (int d = 1; d <= 31; ++d) script.message("H3171");
+    const std::uint64_t before = os::syncCount();
+    callAction("bvfakt");
+    const std::uint64_t syncs = os::syncCount() - before;
+    script.verify();
+    const std::vector<Row> r = debit();
+    ASSERT_EQ(r.size(), 31u);
+    EXPECT_DOUBLE_EQ(r.back().at("UMSATZ").number(), 310.0) << "the pending sale left out";
+    EXPECT_LE(syncs, 10u + 31u / 500u);
 }
 
 TEST_F(Bvfakt, AMonthWithoutTurnoverIsSaidAndPostsNothing) {
