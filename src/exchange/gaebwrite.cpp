@@ -26,14 +26,9 @@ D83Target targetOf(dbf::WorkArea& doc, bool emptied) {
 }
 
 bool writeLines(dbf::WorkArea& doc, const std::vector<Line>& lines, const std::vector<std::uint32_t>& replaced) {
-    try {
-        // One change of the document: a failed write takes every line of it back.
-        return markers::writeBlock(doc, lines, replaced);
-    } catch (const dbf::Error& e) {
-        nbox(g<Messages>().wz, g<DialogState>().wnr, 3,
-             {"Die Zeilen konnten nicht geschrieben werden:", e.what(), "das Dokument bleibt unverändert"});
-        return false;
-    }
+    // One change of the document: a failed write takes every line of it back, and the
+    // block's writer says so.
+    return markers::writeBlock(doc, lines, replaced);
 }
 
 void reportRead(const D83Result& r) {

@@ -299,7 +299,7 @@ TEST_F(Gaeb2000Test, AWriteFailingMidwayLeavesTheDocumentOld) {
             EXPECT_EQ(lineNumbers().size(), 13u) << "the import got through";
             break;
         }
-        EXPECT_EQ(script.record().back().lines[1], "Die Zeilen konnten nicht geschrieben werden:") << failAt;
+        EXPECT_EQ(script.record().back().lines[1], "Die Zeilen konnten nicht geschrieben werden,") << failAt;
         EXPECT_EQ(lineNumbers(), std::vector<double>{250}) << failAt << ": the open document";
         ws.closeAll();
         ASSERT_TRUE(datopen("S").ok);

@@ -106,7 +106,7 @@ TEST_F(GaebeinTest, AWriteFailingMidwayLeavesTheDocumentOld) {
             EXPECT_EQ(lineNumbers().size(), 7u) << "the import got through";
             break;
         }
-        EXPECT_EQ(script.record().back().lines[1], "Die Zeilen konnten nicht geschrieben werden:") << failAt;
+        EXPECT_EQ(script.record().back().lines[1], "Die Zeilen konnten nicht geschrieben werden,") << failAt;
         EXPECT_EQ(lineNumbers(), std::vector<double>{250}) << failAt << ": the open document";
         // The files as another start of the program finds them.
         ws.closeAll();

@@ -72,7 +72,7 @@ inline constexpr LayoutExpectation kLayoutExpectations[] = {
     {"st9", 17, "NT1", "BVFIKO9", 1009},
     {"st10", 20, "PRSP", "RFIKOX", 1013},
     {"st11", 17, "NT1", "BFIKO9", 1009},
-    {"st12", 111, "V700", "SYNCAUS", 538},
+    {"st12", 112, "V700", "GROSSTAB", 539},
     {"st13", 13, "DRUCKER1", "V710", 35},
     {"st14", 12, "BESTNR", "NT4", 454},
     {"st20", 7, "LFD", "PROGANSI", 129},
