@@ -200,6 +200,7 @@ TEST_F(GroupLists, DiscountGroupsOfARange) {
     EXPECT_EQ(text.find("9,99"), std::string::npos) << text;
     EXPECT_EQ(text.find("0,0000"), std::string::npos) << text;
     EXPECT_EQ(text.find("AD0001"), std::string::npos) << text;
+    EXPECT_EQ(text.find(". ."), std::string::npos) << "a group without a date prints none\n" << text;
 
     discountList("AB", "AB");
     EXPECT_EQ(listed("PRG", "RG"), (std::vector<std::string>{"AB0010", "AB2000"}));
@@ -226,6 +227,7 @@ TEST_F(GroupLists, ProductGroupsOfARange) {
     const std::string text = printed("Warengruppen");
     for (const char* s : {"Warengruppen", "Warengruppe AB bis AC", "AB002", "Rohr", "Schalter", "Seite 1 von 1"})
         EXPECT_NE(text.find(s), std::string::npos) << s << "\n" << text;
+    EXPECT_EQ(text.find(". ."), std::string::npos) << "a group without a date prints none\n" << text;
 }
 
 }  // namespace
