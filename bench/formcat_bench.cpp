@@ -9,6 +9,8 @@
 #include <fstream>
 #include <string>
 
+#include "syncs.h"
+
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
 #include "masters/formkatalog.h"
@@ -74,14 +76,21 @@ int main(int argc, char** argv) {
 
     openFormCatalogue();
     dbf::WorkArea& cat = dbf::workspace().area(area::RRWFORM);
+    const SyncsSince checkSyncs;
     const double checkMs = timed([&] { markPresentForms(cat); });
+    std::printf("form_check_ms %.1f ms (%d entries, every mark new)\n", checkMs, count);
+    checkSyncs.print("form_check_ms");
     script.dialog("H0971").key(ui::key::Esc);
+    const SyncsSince pickerSyncs;
     const double pickerMs = timed([] { formsuche("noname", "X", "", "X"); });
+    std::printf("form_picker_open_ms %.1f ms\n", pickerMs);
+    pickerSyncs.print("form_picker_open_ms");
 
     NoPrint noPrint;
     setReportRuntime(&noPrint);
     script.dialog("H0980").press("OK");
     script.message("H9001");
+    const SyncsSince listSyncs;
     const double fillMs = timed([] { formlist(); });
     const double pdfMs = timed([&] {
         report::Run run;
@@ -92,8 +101,7 @@ int main(int argc, char** argv) {
     });
     setReportRuntime(nullptr);
 
-    std::printf("form_check_ms %.1f ms (%d entries)\n", checkMs, count);
-    std::printf("form_picker_open_ms %.1f ms\n", pickerMs);
     std::printf("formlist_pdf_ms %.0f ms (fill %.0f ms)\n", fillMs + pdfMs, fillMs);
+    listSyncs.print("formlist_pdf_ms");
     return 0;
 }

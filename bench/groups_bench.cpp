@@ -12,6 +12,7 @@
 
 static const int kUnbuffered = std::setvbuf(stdout, nullptr, _IONBF, 0);
 
+#include "syncs.h"
 #include "dbf/workspace.h"
 #include "frame/frame_support.h"
 #include "frame/varinit.h"
@@ -112,44 +113,57 @@ int run(int articles) {
     ui::headless::Script script;
     const auto never = [] { return false; };
 
+    SyncsSince allSyncs;
     const double all = seconds([&] { recalculateAllGroups(std::nullopt, never); });
     std::printf("preisrab_all_s %.2f s (%d articles, %d groups, ARTRG rebuilt)\n", all, articles, groups);
+    allSyncs.print("preisrab_all_s");
 
     RgHandOver h;
     for (int n = 0; n < 5; ++n) rglisteAdd(h, groupCode(n));
+    SyncsSince fiveSyncs;
     const double five = seconds([&] { updaten(h, never); });
     std::printf("updaten_five_groups_s %.3f s (5 x 10000 articles)\n", five);
+    fiveSyncs.print("updaten_five_groups_s");
 
     Derivation d;
     std::vector<std::string> disagreeing;
+    SyncsSince deriveSyncs;
     const double derive = seconds([&] {
         deriveGroups("AA", std::nullopt, true, d, never);
         writeDerivedGroups(d, disagreeing);
     });
     std::printf("rgerm_s %.3f s (%ld articles read, %zu groups written)\n", derive, d.articles, d.rg.size());
+    deriveSyncs.print("rgerm_s");
 
     std::string rgdf;
     double satz = 0;
     dbf::workspace().select(area::RG);
     script.dialog("H0307").key(ui::key::Enter);
+    SyncsSince pickSyncs;
     const double pick = seconds([&] {
         dbf::workspace().area(area::RG).seek(xb::Value(groupCode(groups / 2)), true);
         rgwahl(rgdf, satz, groupCode(groups / 2));
     });
     std::printf("rgwahl_open_seek_ms %.1f ms\n", pick * 1000);
+    pickSyncs.print("rgwahl_open_seek_ms");
 
     script.dialog("H0310").press("OK");
     script.message("H9001");
     script.preview("Rabattgruppen").close();
+    SyncsSince listSyncs;
     const double list = seconds([] { rgdru(); });
     std::printf("rgdru_pdf_s %.2f s (%d groups)\n", list, groups);
+    listSyncs.print("rgdru_pdf_s");
 
     script.dialog("H0220").type("wgdfs", "AB001").type("antwort2", "J").press("OK");
     script.message("H0222");
     script.dialog("H0224").type("antwort", "N").key(ui::key::Enter);
     script.message("H0225");
+    script.window();  // the progress of the word index built anew over the packed articles
+    SyncsSince delSyncs;
     const double del = seconds([] { wgdel(); });
     std::printf("wgdel_pack_s %.2f s (10000 articles deleted, %d packed)\n", del, articles);
+    delSyncs.print("wgdel_pack_s");
     if (!script.done()) std::fprintf(stderr, "%s\n", script.transcript().c_str());
     return 0;
 }

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstring>
+#include <fstream>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "state/messages.h"
 #include "state/network.h"
 #include "state/session.h"
+#include "xb/codepage.h"
 #include "xb/number.h"
 #include "xb/text.h"
 
@@ -43,12 +46,25 @@ constexpr std::array<const char*, 15> kSerialFields = {
     "PERSNR", "ANREDE", "KURZNAME", "ADR1", "ADR2", "ADR3", "ADR4", "ADR5",
     "PLZ", "ORT", "TEILORT", "TELEFON", "FUNKTEL", "FAX", "IKZ"};
 
-// The letters converted for the office program: code page 850 byte, code page 1252 byte.
-constexpr std::array<std::pair<const char*, const char*>, 7> kAnsi = {{
-    {"\x8E", "\xC4"}, {"\x99", "\xD6"}, {"\x9A", "\xDC"}, {"\x84", "\xE4"},
-    {"\x94", "\xF6"}, {"\x81", "\xFC"}, {"\xE1", "\xDF"},
-}};
-constexpr std::array<const char*, 4> kAnsiFields = {"ADR1", "ADR2", "ADR3", "ORT"};
+// The mark of the table's code page in its header (the language driver byte) that the
+// office program reads: Windows code page 1252.
+constexpr std::size_t kLanguageDriverAt = 29;
+constexpr char kWindows1252 = 0x03;
+
+// Whether the closed table's header says code page 1252: converted already.
+bool markedWindows1252(const std::string& table) {
+    std::ifstream file(table, std::ios::binary);
+    file.seekg(static_cast<std::streamoff>(kLanguageDriverAt));
+    return file.get() == kWindows1252;
+}
+
+// Writes the code-page mark into the closed table's header.
+void markCodePage(const std::string& table) {
+    std::fstream file(table, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(static_cast<std::streamoff>(kLanguageDriverAt));
+    file.put(kWindows1252);
+    if (!file) throw std::runtime_error("Die Datei " + table + " konnte nicht geschrieben werden");
+}
 
 void say(std::string_view wnr, std::string line) {
     g<Messages>().msg1 = std::move(line);
@@ -158,14 +174,6 @@ bool readOfficeRow() {
     return false;
 }
 
-std::string wandle(std::string_view text, std::string_view from, std::string_view to) {
-    std::string s = xb::rtrim(text);
-    if (from.empty()) return s;
-    for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
-        s.replace(at, from.size(), to);
-    return s;
-}
-
 bool ansiasci(const UebergabeDateien& f) {
     dbf::Workspace& ws = dbf::workspace();
     const KeepSelected keep;
@@ -174,17 +182,17 @@ bool ansiasci(const UebergabeDateien& f) {
         say(g<DialogState>().wnr, "Datei adresse nicht vorhanden");
         return false;
     }
+    if (markedWindows1252(nativeFile(f.ordner, f.tabelle + ".dbf"))) return true;
     dbf::WorkArea& a = ws.select(0);
     if (!netopen(f.tabelle, "E", 0, g<Network>().netdf, f.ordner)) {
         return false;
     }
-    // The stored bytes change: the engine reads and writes code page 850 only.
+    // The stored bytes of every character field change from code page 850 to 1252 (the
+    // engine reads and writes code page 850 only): the whole table in one code page.
     dbf::Table& t = a.table();
     std::vector<int> fields;
-    for (const char* name : kAnsiFields) {
-        const int i = t.fieldIndex(name);
-        if (i >= 0 && t.fields()[i].def.type == 'C') fields.push_back(i);
-    }
+    for (int i = 0; i < static_cast<int>(t.fields().size()); ++i)
+        if (t.fields()[i].def.type == 'C') fields.push_back(i);
     std::vector<char> rec(static_cast<std::size_t>(t.recordLength()));
     for (std::uint32_t r = 1; r <= t.recCount(); ++r) {
         if (!t.readRecord(r, rec.data(), dbf::Table::Read::Sequential)) break;
@@ -192,10 +200,8 @@ bool ansiasci(const UebergabeDateien& f) {
         for (int i : fields) {
             const dbf::Field& fd = t.fields()[i];
             const std::string stored(rec.data() + fd.offset, static_cast<std::size_t>(fd.def.len));
-            std::string text = stored;
-            for (const auto& [from, to] : kAnsi) text = wandle(text, from, to);
-            text.resize(stored.size(), ' ');
-            if (text != stored) {
+            const std::string text = xb::fromUtf8(xb::toUtf8(stored, xb::CodePage::CP850), xb::CodePage::CP1252);
+            if (text != stored && text.size() == stored.size()) {
                 std::memcpy(rec.data() + fd.offset, text.data(), text.size());
                 changed = true;
             }
@@ -206,6 +212,7 @@ bool ansiasci(const UebergabeDateien& f) {
     // through code page 850 unchanged.
     if (f.textkopien) writeTextCopies(a, f);
     a.close();
+    markCodePage(nativeFile(f.ordner, f.tabelle + ".dbf"));
     return true;
 }
 

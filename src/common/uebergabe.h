@@ -33,13 +33,10 @@ struct UebergabeDateien {
     std::string tabelle;
     bool textkopien = false;
 };
-// Converts the umlauts and "ß" of the address fields ADR1, ADR2, ADR3 and ORT of the
-// hand-over table from code page 850 to the Windows code page 1252, and writes its text
-// copies again from the converted table. False when the table is missing or cannot be
-// taken exclusively.
+// Converts every character field of the hand-over table from code page 850 to the
+// Windows code page 1252, marks the table's header with that code page, and writes its
+// text copies again from the converted table. False when the table is missing or cannot
+// be taken exclusively.
 bool ansiasci(const UebergabeDateien& dateien);
-
-// The text without its trailing blanks, every `from` replaced by `to`.
-std::string wandle(std::string_view text, std::string_view from, std::string_view to);
 
 }  // namespace veq

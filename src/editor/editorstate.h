@@ -68,7 +68,6 @@ struct Vormaske {
     std::string dtanz, geringbs;  // firm switches of the editor
     bool bs1280x = false;         // the window keeps the configured size
     std::string svoffice = "A";
-    std::string mzeigfeld = "   ";  // notes indicator of the header
     std::string text2, text3, lz, browsetitel;
     bool obnrex = false;
     double aktu = 0;           // line number current when the editor opened

@@ -91,7 +91,7 @@ void startLine(Vormaske& v, dbf::WorkArea& doc) {
         doc.goBottom();
         g<DocumentContext>().einkopnr = std::max(1.0, doc.recno() - 25);
     }
-    v.mzeigfeld = "   ";
+    g<FrameState>().mzeigfeld = "   ";
     doc.goTo(static_cast<std::uint32_t>(g<DocumentContext>().einkopnr));
 }
 
@@ -105,7 +105,7 @@ void header(Vormaske& v, ui::GetList& gl, dbf::WorkArea& doc) {
         .withFont(g<Workstation>().textfont1)
         .withColours(g<Workstation>().color1, std::nullopt);
     gl.text(2, 102, " Memo:      ").withFont(g<Workstation>().textfont1);
-    gl.text(2, 112, v.mzeigfeld).withFont(g<Workstation>().textfont1).withId("mzeigfeld");
+    gl.text(2, 112, g<FrameState>().mzeigfeld).withFont(g<Workstation>().textfont1).withId("mzeigfeld");
     gl.text(1, 160, "Minuten einlesen       ").withFont(g<Workstation>().textfont1);
     gl.text(1, 179, g<FirmSettings>().minschalter + "   ").withFont(g<Workstation>().textfont1);
 }

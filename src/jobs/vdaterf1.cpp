@@ -136,9 +136,9 @@ bool customerCheck(JobDialog& d) {
 // Alt+F6 opens the job's note, when the notes windows are there.
 ui::KeyHandler withJobNote(ui::KeyHandler next, double job, std::function<bool(int)> more = {}) {
     return [next = std::move(next), job, more = std::move(more)](const ui::Event& e, ui::Dialog& d, ui::Item* ref) {
-        if (e.kind == ui::KeyboardEvent && e.mp1 == ui::key::alt(ui::key::fn(6)) && available("memozeig4")) {
+        if (e.kind == ui::KeyboardEvent && e.mp1 == ui::key::alt(ui::key::fn(6)) && available("memozeig4(nummerdf)")) {
             g<Session>().nummerdf = job;
-            callAction("memozeig4");
+            callAction("memozeig4(nummerdf)");
             d.refresh();
             return ui::Swallow;
         }

@@ -14,10 +14,10 @@ std::string analysisAmount(double v) {
 
 ui::KeyHandler jobNote(double job) {
     return [job](const ui::Event& e, ui::Dialog& d, ui::Item*) {
-        if (e.kind == ui::KeyboardEvent && e.mp1 == ui::key::alt(ui::key::fn(6)) && available("memozeig4")) {
+        if (e.kind == ui::KeyboardEvent && e.mp1 == ui::key::alt(ui::key::fn(6)) && available("memozeig4(nummerdf)")) {
             const double here = g<Session>().nummerdf;
             g<Session>().nummerdf = job;
-            callAction("memozeig4");
+            callAction("memozeig4(nummerdf)");
             g<Session>().nummerdf = here;
             d.refresh();
             return ui::Swallow;

@@ -167,8 +167,11 @@ ArticlePrice artvklstPrice(const PriceListOptions& o) {
         p.kgproz = k * 100 - 100;
         kfaktor = k;
     }
+    // The list shows its prices per price unit, as the list price is; the stored net
+    // price is one piece's.
     const double npreis = art.hasField("NPREIS") ? art.fieldGet("NPREIS").number() : 0;
-    p.vkp = (npreis != 0 ? npreis : lpreis * rfaktor) * kfaktor * surcharge;
+    const double pe = art.fieldGet("PE").number() != 0 ? art.fieldGet("PE").number() : 1;
+    p.vkp = (npreis != 0 ? npreis * pe : lpreis * rfaktor) * kfaktor * surcharge;
     return p;
 }
 

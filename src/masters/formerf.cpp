@@ -171,7 +171,7 @@ Saved appendEntry(dbf::WorkArea& cat, const std::string& name, const FormEntry& 
     }
     cat.fieldPut("FORMULAR", xb::Value(name));
     cat.fieldPut("PFAD", xb::Value(g<PrintOptions>().rrwpfad));
-    cat.fieldPut("DATEIEX", xb::Value(std::string(formFilePresent(name) ? "J" : "N")));
+    cat.fieldPut("DATEIEX", xb::Value(std::string(formFileUsable(name) ? "J" : "N")));
     e.store(cat);
     unlocke();
     return Saved::Written;

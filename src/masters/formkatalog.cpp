@@ -1,12 +1,19 @@
 #include "masters/formkatalog.h"
 
+#include <cstdint>
+#include <map>
+#include <sys/stat.h>
+
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
+#include "dbf/tablechange.h"
 #include "dbf/workspace.h"
 #include "masters/sharedtable.h"
 #include "os/filetools.h"
+#include "os/path.h"
+#include "report/form.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/folders.h"
@@ -124,14 +131,58 @@ bool seekForm(dbf::WorkArea& catalogue, std::string_view name) {
     return catalogue.seek(xb::Value(xb::padr(wanted, 20)), false);
 }
 
+bool formFileUsable(std::string_view name) {
+    if (!plainFormName(name)) return false;
+    // What a file gave is kept while its time and size stay: a picker opened again reads
+    // no form a second time.
+    struct Seen {
+        std::int64_t mtime;
+        off_t size;
+        bool usable;
+    };
+    static std::map<std::string, Seen> seen;
+    std::string path;
+    try {
+        path = os::native(formFile(name));
+    } catch (const std::exception&) {
+        return false;
+    }
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    const std::int64_t mtime = std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    const auto it = seen.find(path);
+    if (it != seen.end() && it->second.mtime == mtime && it->second.size == st.st_size) return it->second.usable;
+    bool usable = true;
+    try {
+        report::loadForm(path);
+    } catch (const std::exception&) {
+        usable = false;
+    }
+    seen[path] = {mtime, st.st_size, usable};
+    return usable;
+}
+
 void markPresentForms(dbf::WorkArea& listed) {
     const int caller = dbf::workspace().selected();
     dbf::workspace().select(listed.number());
+    // Only the marks that change are written, all as one change: a picker opened again
+    // over unchanged forms writes nothing. An entry another workstation holds keeps its
+    // mark, as a refused lock leaves it.
+    std::vector<std::pair<std::uint32_t, const char*>> changed;
     for (listed.goTop(); !listed.eof(); listed.skip(1)) {
-        if (!lockEntry()) continue;
-        const bool present = formFilePresent(fieldText(listed, "FORMULAR"));
-        listed.fieldPut("DATEIEX", xb::Value(std::string(present ? "J" : "N")));
-        unlocke();
+        const char* mark = formFileUsable(fieldText(listed, "FORMULAR")) ? "J" : "N";
+        if (listed.fieldGet("DATEIEX").text() != mark)
+            changed.emplace_back(static_cast<std::uint32_t>(listed.recno()), mark);
+    }
+    if (!changed.empty()) {
+        {
+            const dbf::TableChange change(listed);
+            for (const auto& [recno, mark] : changed) {
+                listed.goTo(recno);
+                if (listed.lockAlso()) listed.fieldPut("DATEIEX", xb::Value(std::string(mark)));
+            }
+        }
+        listed.unlock();
     }
     listed.goTop();
     dbf::workspace().select(caller);

@@ -53,8 +53,13 @@ bool formFilePresent(std::string_view name);
 // order of `catalogue`; true when it is the current record.
 bool seekForm(dbf::WorkArea& catalogue, std::string_view name);
 
-// Writes "J" or "N" into DATEIEX of every entry the area shows, each under its own lock
-// (an entry whose lock is refused keeps its mark), from the first entry in its order.
+// Whether a form can be printed from: its file present and readable as a form (a
+// damaged file counts as none).
+bool formFileUsable(std::string_view name);
+
+// Writes "J" (usable) or "N" into DATEIEX of every entry the area shows whose mark
+// changes, under its lock (an entry whose lock is refused keeps its mark), and stands on
+// the first entry in its order.
 void markPresentForms(dbf::WorkArea& listed);
 
 }  // namespace veq

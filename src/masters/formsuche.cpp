@@ -170,7 +170,7 @@ FormPick pick(const Call& c, std::string_view typed) {
         return p;
     }
     if (!c.maintenance() && seekForm(cat, typed)) {
-        if (formFilePresent(fieldText(cat, "FORMULAR"))) {
+        if (formFileUsable(fieldText(cat, "FORMULAR"))) {
             FormPick p = answer(FormPick::Outcome::Accepted);
             p.description = fieldText(cat, "BESCHREIB");
             p.stored = fieldText(cat, "FORMULAR");

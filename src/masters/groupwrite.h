@@ -27,6 +27,10 @@ Appended appendGroup(int area, const char* keyField, const std::string& code,
 bool jnQuestion(std::string& answer, const std::string& question, double col, double helpCol,
                 const std::string& title, const char* name = "antwort");
 
+// The records a long run writes per change: a change waits for the disk a few times, so
+// many records share one, and few enough that a change's originals stay small.
+constexpr int kRecordsPerChange = 5000;
+
 // While it lives, a lock the user gives up at the conflict question gives up that record
 // or action (the abort letter "H"), never the program.
 class RefusalGivesUp {

@@ -72,8 +72,13 @@ void lagerlst1(const std::string& liefname, const std::string& kopf, const std::
     const dbf::WorkArea& art = dbf::workspace().area(area::ARTIKEL);
     dbf::WorkArea& out = dbf::workspace().select(area::PRINT_LINES);
     out.appendBlank();
-    for (const char* f : {"LIEFERER", "ARTSCH", "ARTTEXT1", "ARTTEXT2", "LPREIS", "NPREIS", "BESTAND"})
+    for (const char* f : {"LIEFERER", "ARTSCH", "ARTTEXT1", "ARTTEXT2", "LPREIS", "BESTAND"})
         out.fieldPut(f, art.fieldGet(f));
+    // Both prices per price unit, as the list price is; the stored net price is one
+    // piece's (the form values the stock, counted in pieces, per piece).
+    const double pe = art.fieldGet("PE").number() != 0 ? art.fieldGet("PE").number() : 1;
+    out.fieldPut("NPREIS", xb::Value(xb::round(art.fieldGet("NPREIS").number() * pe, 2), 2));
+    out.fieldPut("PE", xb::Value(pe, 0));
     out.fieldPut("LIEFNAME", xb::Value(liefname));
     out.fieldPut("KOPF", xb::Value(kopf));
     out.fieldPut("BEREICH", xb::Value(bereich));

@@ -10,10 +10,13 @@
 #include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
+#include "masters/grartrows.h"
 #include "masters/groupwrite.h"
 #include "masters/masterentry.h"
 #include "masters/reorge.h"
 #include "masters/supplierrefs.h"
+#include "os/filetools.h"
+#include "os/path.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/document.h"
@@ -136,8 +139,40 @@ bool walk(const std::string& lkz, bool groups) {
     return true;
 }
 
-// The supplier's line and the two questions; false when cancelled.
-bool confirm(const dbf::WorkArea& lief, std::string& antwort2, std::string& rgdel) {
+// The group articles one of whose rows names an article of the supplier: after the
+// removal they would name articles that no longer exist. Read from the file, as no
+// action keeps GRUPPART open; none where there is no such file.
+std::vector<std::string> groupArticlesNaming(const std::string& lkz) {
+    std::vector<std::string> out;
+    const std::string file = os::native(netpath("GRUPPART", g<Folders>().veqpfad) + ".DBF");
+    if (!os::isFile(file)) return out;
+    dbf::Workspace reader;
+    reader.setHideDeleted(true);
+    dbf::WorkArea& a = reader.select(1);
+    a.open(file, "GRUPPART", dbf::OpenMode::ReadOnly);
+    for (a.goTop(); !a.eof(); a.skip(1)) {
+        for (int n = 1; n <= kGroupSlots; ++n) {
+            const std::string no = std::to_string(n);
+            if (a.fieldGet("LI" + no).text() == lkz && !xb::alltrim(a.fieldGet("ART" + no).text()).empty()) {
+                out.push_back(xb::alltrim(a.fieldGet("ARTSCH").text()));
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+// The count and the first names of the group articles concerned, for the question.
+std::string groupArticlesLine(const std::vector<std::string>& names) {
+    std::string line = std::to_string(names.size()) + " Gruppenartikel nennen Artikel dieses Lieferers: ";
+    for (std::size_t k = 0; k < names.size() && k < 5; ++k) line += (k ? ", " : "") + names[k];
+    return names.size() > 5 ? line + ", …" : line;
+}
+
+// The supplier's line and the two questions; false when cancelled. The group articles
+// that name its articles are told before the user decides.
+bool confirm(const dbf::WorkArea& lief, std::string& antwort2, std::string& rgdel,
+             const std::vector<std::string>& groupArticles) {
     DialogState& ds = g<DialogState>();
     const double hz = g<Workstation>().hz;
     ui::GetList gl;
@@ -150,6 +185,10 @@ bool confirm(const dbf::WorkArea& lief, std::string& antwort2, std::string& rgde
     gl.text(13.5, 5, "Auch Rabattgruppen/Kalk.gruppen löschen");
     gl.get(13.5 + hz, 52, ui::anchor(rgdel, "rgdel"), "!").withValid(oneOf(rgdel, "JN"));
     gl.text(15, 5, "Bitte etwas Geduld, die Dateien werden nach der Löschung physikalisch verkleinert");
+    if (!groupArticles.empty()) {
+        gl.text(17, 5, groupArticlesLine(groupArticles)).withId("gruppart");
+        gl.text(18.5, 5, "Sie nennen diese Artikel nach der Löschung weiter, die Artikel fehlen dann.");
+    }
     frameButtons(gl);
     return ReadGui(gl, ds.titelzeile) && !ds.esca;
 }
@@ -195,7 +234,7 @@ Pass onePass(Run& run) {
     lief.seek(xb::Value(s.persnrdf, 0));
     ds.wnr = "H0032";
     ds.titelzeile = kTitle;
-    if (!confirm(lief, run.antwort2, rgdel)) return Pass::End;
+    if (!confirm(lief, run.antwort2, rgdel, groupArticlesNaming(lkz))) return Pass::End;
     if (run.antwort2 != "J") return Pass::Next;
     // Only a removal that will delete takes the tables from the other workstations: a
     // supplier without records leaves them shared.

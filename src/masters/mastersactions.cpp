@@ -162,8 +162,10 @@ void registerMastersActions(ActionTable& table) {
     registerAction(table, "memozeig3", [] { memozeig(NotesEntry::Memozeig3); });
     registerAction(table, "memozeiga", [] { memozeig(NotesEntry::Memozeiga); });
     registerAction(table, "memozeig1", [] { memozeig1(); });
-    // The job screens set the job in hand before the hot key; without one it is asked for.
-    registerAction(table, "memozeig4", [] {
+    // The application's hot key names no job: the window asks for it, never taking
+    // whatever job was last in hand. The job screens pass theirs.
+    registerAction(table, "memozeig4", [] { memozeig4(std::nullopt); });
+    registerAction(table, "memozeig4(nummerdf)", [] {
         const double job = g<Session>().nummerdf;
         memozeig4(job > 0 ? std::optional(xb::str(job, 5, 0)) : std::nullopt);
     });

@@ -10,6 +10,7 @@
 #include "common/workareas.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
+#include "dbf/tablechange.h"
 #include "dbf/workspace.h"
 #include "os/filetools.h"
 #include "os/path.h"
@@ -70,8 +71,20 @@ void refusedReport(long refused) {
           "Beim nächsten Aufruf wird angeboten, ihre Rabattgruppen neu zu berechnen."});
 }
 
-// The articles of the listed groups over ARTIKEL in its group order, related to RG.
-Walk walkListedGroups(std::string list, const CancelToken& cancelled) {
+// The list's entries from the second on, as the rest of a list in hand ("" when none).
+std::string entries(const std::string& list) {
+    std::string rest = list.size() > 1 ? list.substr(1) : std::string();
+    while (rest.ends_with("$")) rest.pop_back();
+    return rest;
+}
+
+// The articles of the listed groups over ARTIKEL in its group order, related to RG. The
+// prices are written as changes of up to kRecordsPerChange articles each, a change running on from
+// one group into the next, and the run file follows each change; `kept` (entries in the
+// `declined` is an earlier run the user chose not to finish now: an earlier list stays in
+// the run file after the new groups (a crash keeps both); an earlier whole-file run keeps
+// the run file as it stands, as it still covers every group after its last one done.
+Walk walkListedGroups(std::string list, const CancelToken& cancelled, const NetPriceRun* declined = nullptr) {
     dbf::Workspace& ws = dbf::workspace();
     dbf::WorkArea& rg = ws.area(area::RG);
     dbf::WorkArea& art = ws.select(area::ARTIKEL);
@@ -88,44 +101,78 @@ Walk walkListedGroups(std::string list, const CancelToken& cancelled) {
     art.setOrder(6);
     art.clearRelations();
     art.setRelation(rg, "RG");
-    NetPriceRun run{"updaten", "$" + list.substr(1), std::nullopt, 0};
-    if (run.pending.ends_with("$")) run.pending.pop_back();
-    std::string retry = "$";
-    writeRun(run);
-    while (const std::optional<std::string> code = rglisteTake(list)) {
-        long refusedHere = 0;
-        art.seek(xb::Value(*code));
-        // The group's articles under one table lock where no other workstation holds one
-        // of them; otherwise each under its own lock, with the conflict question.
-        const bool wholeTable = art.lockTable();
-        while (!art.eof() && art.fieldGet("RG").text() == *code) {
-            if (!wholeTable && !reclock()) {
-                ++refusedHere;
+    const bool recorded = !declined || declined->kind == "updaten";
+    const std::string kept = declined && recorded ? entries(declined->pending) : std::string();
+    NetPriceRun run{"updaten", "$", std::nullopt, declined && recorded ? declined->refused : 0};
+    long refusedNow = 0;
+    std::string retry;                // the groups with an article whose lock was refused
+    std::optional<std::string> code;  // the group in hand
+    bool refusedHere = false;
+    const auto record = [&] {
+        run.pending = "$" + retry + (code ? *code + "*" : std::string()) + entries(list) + kept;
+        if (recorded) writeRun(run);
+    };
+    const auto nextGroup = [&] {
+        if (code && refusedHere) retry += *code + "*";
+        refusedHere = false;
+        code = rglisteTake(list);
+        if (code) art.seek(xb::Value(*code));
+    };
+    const auto inGroup = [&] { return !art.eof() && art.fieldGet("RG").text() == *code; };
+    const auto reprice = [&] {
+        const double factor = rg.eof() ? 0 : fieldNumber(rg, "RGSATZ");
+        if (const auto np = netPrice(fieldNumber(art, "LPREIS"), factor, fieldNumber(art, "PE")))
+            art.fieldPut("NPREIS", xb::Value(*np, 2));
+    };
+    run.pending = "$" + entries(list) + kept;
+    if (recorded) writeRun(run);
+    // Under one table lock where no other workstation holds an article; otherwise each
+    // article under its own lock, held with the others of its change.
+    const bool wholeTable = art.lockTable();
+    bool stopped = false;
+    nextGroup();
+    while (code && !stopped) {
+        bool refusedLock = false;
+        {
+            const dbf::TableChange change(art);
+            for (int n = 0; code && n < kRecordsPerChange && !stopped;) {
+                if (!inGroup()) {
+                    nextGroup();
+                    continue;
+                }
+                if (!wholeTable && !art.lockAlso()) {
+                    refusedLock = true;
+                    break;
+                }
+                reprice();
+                ++n;
+                art.skip(1);
+                stopped = cancelled && cancelled();
+            }
+        }
+        if (!wholeTable) art.unlock();
+        // The conflict question is asked outside the change, the others' locks released.
+        if (refusedLock) {
+            if (reclock()) {
+                reprice();
             } else {
-                const double factor = rg.eof() ? 0 : fieldNumber(rg, "RGSATZ");
-                if (const auto np = netPrice(fieldNumber(art, "LPREIS"), factor, fieldNumber(art, "PE")))
-                    art.fieldPut("NPREIS", xb::Value(*np, 2));
+                refusedHere = true;
+                ++run.refused;
+                ++refusedNow;
             }
             art.skip(1);
-            if (cancelled && cancelled()) {
-                art.unlock();
-                return stoppedNotice(*code) ? Walk::Stopped : Walk::NoticeCancelled;
-            }
+            art.unlock();
+            stopped = cancelled && cancelled();
         }
+        if (!stopped) record();
+    }
+    if (stopped) {
+        record();
         art.unlock();
-        if (refusedHere > 0) {
-            retry += *code + "*";
-            run.refused += refusedHere;
-        }
-        run.pending = retry + (list.size() > 1 ? list.substr(1) : std::string());
-        if (run.pending.ends_with("$")) run.pending.pop_back();
-        writeRun(run);
+        return stoppedNotice(*code) ? Walk::Stopped : Walk::NoticeCancelled;
     }
-    if (retry == "$") {
-        removeRun();
-    } else {
-        refusedReport(run.refused);
-    }
+    if (recorded && retry.empty() && kept.empty()) removeRun();
+    if (refusedNow > 0) refusedReport(refusedNow);
     return Walk::Done;
 }
 
@@ -186,42 +233,67 @@ void writeRun(const NetPriceRun& run) {
 
 void removeRun() { os::deleteFile(runFileName()); }
 
-bool finishUnfinishedRun(const CancelToken& cancelled) {
-    const std::optional<NetPriceRun> run = readRun();
-    if (!run) return true;
+EarlierRun askEarlierRun(std::optional<NetPriceRun>& found) {
+    found = readRun();
+    if (!found) return EarlierRun::None;
     DialogState& ds = g<DialogState>();
     const std::string title = ds.titelzeile;
     ds.wnr = "H0342";
-    std::string what;
-    if (run->kind == "updaten") what = "Rabattgruppen " + listedCodes(run->pending);
-    else what = run->lastDone ? "alle Rabattgruppen, fertig bis " + xb::rtrim(*run->lastDone) : "alle Rabattgruppen";
     std::string antwort = "J";
     ui::GetList gl;
     gl.text(1, 60, ds.wnr);
     gl.text(3, 5, "Eine Neuberechnung der Nettopreise wurde nicht beendet:");
-    gl.text(4, 5, what);
+    gl.text(4, 5, earlierRunText(*found));
     gl.text(5.5, 5, "Jetzt zu Ende führen J/N");
     gl.get(5.5 + g<Workstation>().hz, 40, ui::anchor(antwort, "antwort"), "!").withValid(oneOf(antwort, "JN"));
-    if (!ReadGui(gl, title) || ds.esca || antwort != "J") {
-        ds.esca = false;
-        return false;
-    }
+    const bool read = ReadGui(gl, title) && !ds.esca;
+    ds.esca = false;
     ds.titelzeile = title;
-    if (run->kind == "updaten") return walkListedGroups(run->pending + "$", cancelled) == Walk::Done;
-    const AllGroupsResult r = recalculateAllGroups(run->lastDone, cancelled);
+    if (!read) return EarlierRun::Cancelled;
+    return antwort == "J" ? EarlierRun::Finish : EarlierRun::Declined;
+}
+
+std::string earlierRunText(const NetPriceRun& run) {
+    if (run.kind == "updaten") return "Rabattgruppen " + listedCodes(run.pending);
+    return run.lastDone ? "alle Rabattgruppen, fertig bis " + xb::rtrim(*run.lastDone) : "alle Rabattgruppen";
+}
+
+bool finishEarlierRun(const NetPriceRun& run, const CancelToken& cancelled) {
+    if (run.kind == "updaten") return walkListedGroups(run.pending + "$", cancelled) == Walk::Done;
+    const AllGroupsResult r = recalculateAllGroups(run.lastDone, cancelled);
     return r.opened && !r.stopped;
 }
 
-bool updaten(RgHandOver& h, const CancelToken& cancelled) {
+Recalculated recalculateListed(RgHandOver& h, const CancelToken& cancelled) {
     h.rgliste += "$";
-    if (h.npantwort != "J") return true;
+    if (h.npantwort != "J") return Recalculated::Done;
     DialogState& ds = g<DialogState>();
     ds.titelzeile = "Rabattgruppenerfassung";
-    if (!finishUnfinishedRun(cancelled)) return true;
-    ds.titelzeile = "Rabattgruppenerfassung";
-    const std::string list = h.rgliste;
+    std::string list = h.rgliste;
     h.rgliste = "$$";
-    return walkListedGroups(list, cancelled) != Walk::NoticeCancelled;
+    std::optional<NetPriceRun> earlier;
+    const EarlierRun asked = askEarlierRun(earlier);
+    ds.titelzeile = "Rabattgruppenerfassung";
+    // The groups just confirmed are recalculated whatever the answer: finishing an
+    // earlier list walks it after them, in the same run.
+    const NetPriceRun* declined = nullptr;
+    if (asked == EarlierRun::Finish && earlier->kind == "updaten") {
+        list = list.substr(0, list.size() - 1) + entries(earlier->pending) + "$";
+    } else if (asked == EarlierRun::Finish) {
+        if (!finishEarlierRun(*earlier, cancelled)) declined = &*earlier;
+    } else if (asked != EarlierRun::None) {
+        declined = &*earlier;
+    }
+    switch (walkListedGroups(list, cancelled, declined)) {
+    case Walk::Stopped: return Recalculated::Stopped;
+    case Walk::NoticeCancelled: return Recalculated::NoticeCancelled;
+    case Walk::Done: break;
+    }
+    return readRun() ? Recalculated::DoneEarlierLeft : Recalculated::Done;
+}
+
+bool updaten(RgHandOver& h, const CancelToken& cancelled) {
+    return recalculateListed(h, cancelled) != Recalculated::NoticeCancelled;
 }
 
 }  // namespace veq

@@ -59,10 +59,21 @@ std::optional<NetPriceRun> readRun();
 void writeRun(const NetPriceRun& run);
 void removeRun();
 
-// An unfinished run found: offers to finish it and does so on "J". False when the user
-// declined or cancelled (the run file stays, nothing changed); true when there was none
-// or it was finished.
-bool finishUnfinishedRun(const CancelToken& cancelled);
+// An unfinished run found: asks whether to finish it now ("Jetzt zu Ende führen J/N").
+// `found` is the run file's run (none when there is no file).
+enum class EarlierRun { None, Finish, Declined, Cancelled };
+EarlierRun askEarlierRun(std::optional<NetPriceRun>& found);
+// What is left of a run, for the question and the closing messages.
+std::string earlierRunText(const NetPriceRun& run);
+// Finishes it; false when it was stopped or the article file could not be taken.
+bool finishEarlierRun(const NetPriceRun& run, const CancelToken& cancelled);
+
+// `updaten` as the entry needs it for its closing message: the listed groups are
+// recalculated whether the user finishes an earlier run first or not (declined, the
+// earlier run stays in the run file after them: DoneEarlierLeft, as when articles
+// whose lock was refused are left for the next run).
+enum class Recalculated { Done, DoneEarlierLeft, Stopped, NoticeCancelled };
+Recalculated recalculateListed(RgHandOver& h, const CancelToken& cancelled);
 // Walks every group of RG after `after` (from the first with none) over the exclusive
 // article file; answers the count written, none when Esc stopped it.
 struct AllGroupsResult {

@@ -107,13 +107,13 @@ dbf::WorkArea* emptyResultTable() {
     return &t;
 }
 
+// Both the record and the term with their spelling folded, as the article search folds
+// it: "Mueller" finds "Müller".
 bool holds(std::string_view record, const std::string& term) {
-    return record.find(term) != std::string_view::npos;
+    return xb::foldSpelling(xb::toUtf8(record, xb::CodePage::CP850)).find(term) != std::string::npos;
 }
 
-std::string scanTerm(const std::string& typed) {
-    return xb::fromUtf8(xb::upper(xb::alltrim(typed)), xb::CodePage::CP850);
-}
+std::string scanTerm(const std::string& typed) { return xb::foldSpelling(xb::alltrim(typed)); }
 
 }  // namespace
 

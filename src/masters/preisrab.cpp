@@ -1,6 +1,5 @@
 // The net prices of every article of every discount group, recomputed over the article
 // file held exclusively, its group index rebuilt first.
-#include <chrono>
 #include <string>
 
 #include "common/dialogkit.h"
@@ -8,6 +7,7 @@
 #include "common/workareas.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
+#include "dbf/tablechange.h"
 #include "dbf/workspace.h"
 #include "masters/groupwrite.h"
 #include "masters/netprices.h"
@@ -77,37 +77,45 @@ AllGroupsResult recalculateAllGroups(std::optional<std::string> after, const Can
         rg.goTop();
     }
     writeRun(run);
-    // The run file follows the groups at most once a second: each write waits for the
-    // disk, and a group done again after a crash gives the same prices.
-    auto written = std::chrono::steady_clock::now();
-    for (; !rg.eof(); rg.skip(1)) {
-        const std::string code = rg.fieldGet("RG").text();
-        const double factor = fieldNumber(rg, "RGSATZ");
-        ws.select(area::ARTIKEL);
-        art.seek(xb::Value(code));
-        while (!art.eof() && art.fieldGet("RG").text() == code) {
-            if (reclock()) {
-                if (const auto np = netPrice(fieldNumber(art, "LPREIS"), factor, fieldNumber(art, "PE"))) {
-                    art.fieldPut("NPREIS", xb::Value(*np, 2));
-                    ++result.count;
+    // The articles are written as changes of kRecordsPerChange each, a change running on
+    // from one group into the next; the run file names the last group whose articles are
+    // all in committed changes (a group in hand is done again after a crash, with the
+    // same prices).
+    ws.select(area::ARTIKEL);
+    std::optional<std::string> finished = after;
+    bool inGroup = false;
+    while (!rg.eof() && !result.stopped) {
+        {
+            const dbf::TableChange change(art);
+            for (int n = 0; !rg.eof() && n < kRecordsPerChange && !result.stopped;) {
+                const std::string code = rg.fieldGet("RG").text();
+                if (!inGroup) {
+                    art.seek(xb::Value(code));
+                    inGroup = true;
                 }
-            }
-            art.skip(1);
-            if (cancelled && cancelled()) {
-                result.stopped = true;
-                art.unlock();
-                return result;
+                if (art.eof() || art.fieldGet("RG").text() != code) {
+                    finished = code;
+                    inGroup = false;
+                    rg.skip(1);
+                    continue;
+                }
+                if (reclock()) {
+                    const double factor = fieldNumber(rg, "RGSATZ");
+                    if (const auto np = netPrice(fieldNumber(art, "LPREIS"), factor, fieldNumber(art, "PE"))) {
+                        art.fieldPut("NPREIS", xb::Value(*np, 2));
+                        ++result.count;
+                    }
+                }
+                ++n;
+                art.skip(1);
+                result.stopped = cancelled && cancelled();
             }
         }
         art.unlock();
-        run.lastDone = code;
-        if (std::chrono::steady_clock::now() - written >= std::chrono::seconds(1)) {
-            writeRun(run);
-            written = std::chrono::steady_clock::now();
-        }
-        ws.select(area::RG);
+        run.lastDone = finished;
+        if (result.stopped || !rg.eof()) writeRun(run);
     }
-    removeRun();
+    if (!result.stopped) removeRun();
     return result;
 }
 
@@ -116,7 +124,16 @@ void preisrab(const CancelToken& cancelled) {
     Messages& m = g<Messages>();
     ds.wnr = "H0340";
     ds.titelzeile = "Neuberechnung Preise";
-    if (!finishUnfinishedRun(cancelled)) return;
+    // A declined earlier run is covered by the run over every group that may follow.
+    std::optional<NetPriceRun> earlier;
+    switch (askEarlierRun(earlier)) {
+    case EarlierRun::Cancelled: return;
+    case EarlierRun::Finish:
+        if (!finishEarlierRun(*earlier, cancelled)) return;
+        break;
+    case EarlierRun::Declined:
+    case EarlierRun::None: break;
+    }
     ds.wnr = "H0340";
     ds.titelzeile = "Neuberechnung Preise";
     std::string antwort = "N";

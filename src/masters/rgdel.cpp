@@ -55,12 +55,18 @@ Step deleteOne(RgRange& r, std::string& antwort2) {
         tell("H0322", {"Rabattgruppe nicht vorhanden"});
         return Step::Next;
     }
-    // A group that articles still carry would leave them with a code no group has.
+    // A group that articles still carry would leave them with a code no group has: the
+    // discount group and the calculation group of its code, which goes with it.
     const std::optional<long> carried = articlesOfGroup(code);
-    if (!carried || *carried > 0) {
-        tell("H0324", {"Rabattgruppe " + xb::rtrim(code) + " nicht gelöscht:",
-                       carried ? "sie ist noch " + std::to_string(*carried) + " Artikeln zugeordnet"
-                               : "die Artikeldatei ist nicht geöffnet"});
+    const std::optional<long> calculated = carried ? articlesOfCalculationGroup(code) : std::nullopt;
+    if (!carried || !calculated || *carried > 0 || *calculated > 0) {
+        std::vector<std::string> lines{"Rabattgruppe " + xb::rtrim(code) + " nicht gelöscht:"};
+        if (!carried || !calculated) lines.push_back("die Artikeldatei ist nicht geöffnet");
+        if (carried && *carried > 0) lines.push_back("sie ist noch " + std::to_string(*carried) + " Artikeln zugeordnet");
+        if (calculated && *calculated > 0)
+            lines.push_back("die Kalkulationsgruppe " + xb::rtrim(code) + " ist noch " + std::to_string(*calculated) +
+                            " Artikeln zugeordnet");
+        tell("H0324", lines);
         return Step::Next;
     }
     // The count moved the articles, and RG with them through their relation.
@@ -99,6 +105,20 @@ std::optional<long> articlesOfGroup(const std::string& code) {
     long n = 0;
     art.setOrder(6);
     for (art.seek(xb::Value(code)); !art.eof() && art.fieldGet("RG").text() == code; art.skip(1)) ++n;
+    art.setOrder(order);
+    art.goTo(recno);
+    return n;
+}
+
+std::optional<long> articlesOfCalculationGroup(const std::string& code) {
+    dbf::WorkArea& art = dbf::workspace().area(area::ARTIKEL);
+    if (!art.used()) return std::nullopt;
+    const int order = art.order();
+    const auto recno = static_cast<std::uint32_t>(art.recno());
+    long n = 0;
+    art.setOrder(0);
+    for (art.goTop(); !art.eof(); art.skip(1))
+        if (art.fieldGet("KG").text() == code) ++n;
     art.setOrder(order);
     art.goTo(recno);
     return n;

@@ -261,10 +261,18 @@ void rgerf(const CancelToken& cancelled) {
         return;
     }
     if (v.handOver.npantwort != "J") return;
-    updaten(v.handOver, cancelled);
+    const Recalculated done = recalculateListed(v.handOver, cancelled);
+    // A stopped run said so in its notice.
+    if (done == Recalculated::Stopped || done == Recalculated::NoticeCancelled) return;
     ds.wnr = "H0305";
-    g<Messages>().msg1 = "Die Nettopreise der geänderten Rabattgruppen wurden neu berechnet.";
-    nbox(g<Messages>().wz, ds.wnr, 1, {g<Messages>().msg1});
+    Messages& m = g<Messages>();
+    m.msg1 = "Die Nettopreise der geänderten Rabattgruppen wurden neu berechnet.";
+    std::vector<std::string> lines{m.msg1};
+    if (const std::optional<NetPriceRun> left = done == Recalculated::DoneEarlierLeft ? readRun() : std::nullopt) {
+        lines.push_back("Noch nicht neu berechnet: " + earlierRunText(*left) + ".");
+        lines.push_back("Beim nächsten Aufruf wird angeboten, die Neuberechnung zu Ende zu führen.");
+    }
+    nbox(m.wz, ds.wnr, static_cast<double>(lines.size()), lines);
 }
 
 void rgneu() {

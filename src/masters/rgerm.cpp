@@ -5,6 +5,7 @@
 #include "common/workareas.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
+#include "dbf/tablechange.h"
 #include "dbf/workspace.h"
 #include "lookup/liefsuch.h"
 #include "masters/groupwrite.h"
@@ -53,6 +54,44 @@ bool writeGroup(int areaNo, const char* keyField, const char* bezField, const ch
         g.fieldPut("DATUM", xb::Value(today));
         if (factor) g.fieldPut(factorField, xb::Value(*factor, 4));
     }, "Die Gruppe") != Appended::Refused;
+}
+
+// The groups of one table: under its table lock, as changes of kRecordsPerChange groups
+// each; where another workstation holds one of its records, each group as a change of its
+// own under its own lock, as writeGroup asks for it.
+bool writeGroups(int areaNo, const char* keyField, const char* bezField, const char* factorField,
+                 const std::map<std::string, DerivedGroup>& groups, std::vector<std::string>& disagreeing) {
+    dbf::WorkArea& a = dbf::workspace().select(areaNo);
+    const bool wholeTable = a.lockTable();
+    struct Unlock {
+        dbf::WorkArea& a;
+        ~Unlock() { a.unlock(); }
+    } unlock{a};
+    const xb::Date today = g<Session>().arbdatum;
+    auto it = groups.begin();
+    const auto next = [&] {
+        for (; it != groups.end() && it->second.disagree; ++it) disagreeing.push_back(it->first);
+        return it != groups.end();
+    };
+    if (!wholeTable) {
+        for (; next(); ++it)
+            if (!writeGroup(areaNo, keyField, bezField, factorField, it->first, it->second.factor)) return false;
+        return true;
+    }
+    while (next()) {
+        const dbf::TableChange change(a);
+        for (int n = 0; n < kRecordsPerChange && next(); ++n, ++it) {
+            const auto& [code, group] = *it;
+            if (!seekGroup(a, keyField, code)) {
+                if (!a.appendBlank()) return false;
+                a.fieldPut(keyField, xb::Value(code));
+                a.fieldPut(bezField, xb::Value(code));
+                a.fieldPut("DATUM", xb::Value(today));
+            }
+            if (group.factor) a.fieldPut(factorField, xb::Value(*group.factor, 4));
+        }
+    }
+    return true;
 }
 
 struct Dialogs {
@@ -174,21 +213,8 @@ bool deriveGroups(const std::string& lieferdf, std::optional<double> uniform, bo
 
 bool writeDerivedGroups(const Derivation& d, std::vector<std::string>& disagreeing) {
     const RefusalGivesUp givesUp;
-    for (const auto& [code, group] : d.rg) {
-        if (group.disagree) {
-            disagreeing.push_back(code);
-            continue;
-        }
-        if (!writeGroup(area::RG, "RG", "RGBEZ", "RGSATZ", code, group.factor)) return false;
-    }
-    for (const auto& [code, group] : d.kg) {
-        if (group.disagree) {
-            disagreeing.push_back(code);
-            continue;
-        }
-        if (!writeGroup(area::KG, "KG", "KGBEZ", "KGSATZ", code, group.factor)) return false;
-    }
-    return true;
+    return writeGroups(area::RG, "RG", "RGBEZ", "RGSATZ", d.rg, disagreeing) &&
+           writeGroups(area::KG, "KG", "KGBEZ", "KGSATZ", d.kg, disagreeing);
 }
 
 void rgerm(const CancelToken& cancelled) {

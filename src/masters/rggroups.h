@@ -38,5 +38,8 @@ bool inRgRange(const std::string& code, const std::string& start, const std::str
 // The number of articles that carry a discount group (ARTIKEL by its group order); none
 // when the article file is not open.
 std::optional<long> articlesOfGroup(const std::string& code);
+// The number of articles that carry a calculation group (the article file read through,
+// as no order holds the code); none when the article file is not open.
+std::optional<long> articlesOfCalculationGroup(const std::string& code);
 
 }  // namespace veq

@@ -7,6 +7,7 @@
 
 #include "common/computations.h"
 #include "common/dialogkit.h"
+#include "common/notemarker.h"
 #include "common/format.h"
 #include "common/workareas.h"
 #include "data/guards.h"
@@ -190,7 +191,7 @@ bool optionsDialog(CreditVars& v) {
         gl.text(row, lcol, caption);
         gl.get(row + hz, ecol, ui::anchor(var, name), "!").withValid(oneOf(var, allowed));
     };
-    gl.text(2, 100, "Memo:");
+    noteMarker(gl, 2, 100, true);
     gl.text(8, 5, "Auftrags-Nummer");
     gl.text(8, 25, jobText(v.vorgang));
     gl.text(8, 45, g<JobContext>().kundenname + "   ");

@@ -4,6 +4,7 @@
 #include "print/liefer.h"
 
 #include "common/dialogkit.h"
+#include "common/notemarker.h"
 #include "common/format.h"
 #include "common/workareas.h"
 #include "data/guards.h"
@@ -136,8 +137,7 @@ bool headerDialog(LieferVars& v) {
     const double hz = g<Workstation>().hz;
     ui::GetList gl;
     standardFrame(gl, "Ausdruck eines Lieferscheins", " ", g<Workstation>().w_rahmtext3, 2);
-    gl.text(2, 100, "Memo:");
-    gl.text(2, 108, g<FrameState>().mzeigfeld);
+    noteMarker(gl, 2, 100, false);
     auto letters = [&](double row, double lcol, double ecol, const char* caption, std::string& var,
                        const char* name) {
         gl.text(row, lcol, caption);
@@ -270,8 +270,6 @@ void run(double nummerdf, LieferFrom from) {
     if (altselect < 1 || !dbf::workspace().area(altselect).used()) return;
     v.h.nummerdf = g<Session>().nummerdf;
     v.h.annummer = "LS-" + xb::str(g<Session>().nummerdf, 5, 0);
-    g<FrameState>().mzeigfeld = "   ";
-    if (available("kmemopruef(.F.)")) callAction("kmemopruef(.F.)");
     dbf::workspace().select(altselect);
     if (!headerDialog(v)) return;
     printRun(v, from);

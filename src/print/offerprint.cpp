@@ -6,6 +6,7 @@
 
 #include "common/computations.h"
 #include "common/dialogkit.h"
+#include "common/notemarker.h"
 #include "common/docnumbers.h"
 #include "common/format.h"
 #include "common/nbox.h"
@@ -316,7 +317,7 @@ bool OfferSteps::headerDialog() {
     const double hz = g<Workstation>().hz;
     ui::GetList gl;
     standardFrame(gl, kind_.road.frame1, " ", g<Workstation>().w_rahmtext3, 2);
-    gl.text(2, 100, "Memo:");
+    noteMarker(gl, 2, 100, true);
     // Four places a row: the caption at the first column, the field at the second.
     constexpr std::array<std::pair<double, double>, 4> at = {{{5, 30}, {38, 57}, {63, 90}, {100, 125}}};
     auto letters = [&](double row, std::size_t place, const char* caption, std::string& var, const char* name,

@@ -7,6 +7,7 @@
 
 #include "common/computations.h"
 #include "common/dialogkit.h"
+#include "common/notemarker.h"
 #include "common/format.h"
 #include "common/workareas.h"
 #include "data/guards.h"
@@ -256,7 +257,7 @@ bool parameterDialog(InvoiceVars& v) {
         gl.text(row, lcol, caption);
         return gl.get(row + hz, ecol, ui::anchor(var, name), "!").withValid(oneOf(var, allowed));
     };
-    gl.text(2, 100, "Memo:");
+    noteMarker(gl, 2, 100, true);
     gl.text(8, 5, "Auftrags-Nummer");
     gl.text(8, 30, jobText(v.vorgang) + std::string(8, ' '));
     gl.text(8, 53, g<JobContext>().kundenname);

@@ -47,6 +47,13 @@ RRREPORT& RRREPORT::Create(const xb::Value& cReport, const xb::Value& cReportLib
     if (!haveReport) return *this;
     if (!m_run->open(nativeOf(xb::alltrim(m_cReport)))) {
         OnError();
+        // Nothing can be printed without its form: said whatever the message setting.
+        if (g<Messages>().meldung <= 20) {
+            g<DialogState>().wnr = xb::padr("H9200", 9);
+            nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
+                 {"Das Formular " + xb::alltrim(m_cReport) + " kann nicht gelesen werden, es wird nichts gedruckt:",
+                  xb::left(m_run->lastError().text, 120)});
+        }
         return *this;
     }
     m_nReport = true;

@@ -30,7 +30,8 @@ std::string valueText(const xb::Value& v, const std::string& picture) {
         std::replace(t.begin(), t.end(), '.', ',');
         return t;
     }
-    case xb::Type::Date: return xb::dtoc(v.date(), true);
+    // An empty date prints nothing, not the points of its picture.
+    case xb::Type::Date: return v.date().empty() ? std::string() : xb::dtoc(v.date(), true);
     case xb::Type::Logical: return v.logical() ? "J" : "N";
     default: return {};
     }

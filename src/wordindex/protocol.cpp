@@ -2,6 +2,8 @@
 
 #include <xapian.h>
 
+#include "xb/text.h"
+
 namespace wordindex {
 
 std::string escapeValue(std::string_view value) {
@@ -74,16 +76,10 @@ std::vector<std::string> splitValues(std::string_view joined) {
 
 namespace {
 
-// German spelling folded, after lower case: ä, ö, ü and ß are written ae, oe, ue and ss,
-// as a keyboard without them writes them.
+// German spelling folded, after lower case, as every search folds it.
 void appendFolded(std::string& word, unsigned ch) {
-    switch (ch) {
-    case 0xE4: word += "ae"; return;
-    case 0xF6: word += "oe"; return;
-    case 0xFC: word += "ue"; return;
-    case 0xDF: word += "ss"; return;
-    default: Xapian::Unicode::append_utf8(word, ch);
-    }
+    if (const char* folded = xb::foldedSpelling(ch)) word += folded;
+    else Xapian::Unicode::append_utf8(word, ch);
 }
 
 bool isDigit(unsigned ch) { return ch >= '0' && ch <= '9'; }

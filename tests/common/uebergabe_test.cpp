@@ -109,27 +109,29 @@ TEST_F(Uebergabe, OneAddressConvertedInTheTableAndBothTextCopies) {
                                                         "in das Programm \"/opt/office suite/bin/office\""}));
     EXPECT_EQ(ws.selected(), area::PERSDAT);
 
-    // Exactly ADR1, ADR2, ADR3 and ORT change, and only the seven letters.
+    // Every character field in code page 1252, and the header says so.
     const fs::path table = local / "adresse.dbf";
+    EXPECT_EQ(testsupport::readFile(table).at(29), '\x03');
+    EXPECT_EQ(raw(table, "KURZNAME"), std::vector<std::string>{pad("BETA", 15)});
     EXPECT_EQ(raw(table, "ADR1"), std::vector<std::string>{pad(cp1252("Übel"), 20)});
     EXPECT_EQ(raw(table, "ADR2"), std::vector<std::string>{pad(cp1252("ÄÖÜ"), 20)});
     EXPECT_EQ(raw(table, "ADR3"), std::vector<std::string>{pad(cp1252("Straße 1"), 20)});
     EXPECT_EQ(raw(table, "ORT"), std::vector<std::string>{pad(cp1252("München"), 20)});
-    EXPECT_EQ(raw(table, "NAME"), std::vector<std::string>{pad(cp850("Bäcker " + kLetters), 20)});
-    EXPECT_EQ(raw(table, "ADR4"), std::vector<std::string>{pad(cp850("büro@x.de"), 20)});
-    EXPECT_EQ(raw(table, "TEILORT"), std::vector<std::string>{pad(cp850("Süd"), 15)});
+    EXPECT_EQ(raw(table, "NAME"), std::vector<std::string>{pad(cp1252("Bäcker " + kLetters), 20)});
+    EXPECT_EQ(raw(table, "ADR4"), std::vector<std::string>{pad(cp1252("büro@x.de"), 20)});
+    EXPECT_EQ(raw(table, "TEILORT"), std::vector<std::string>{pad(cp1252("Süd"), 15)});
 
     const std::string sdf = testsupport::readFile(local / "adresse.txt");
-    const std::string expectedSdf = pad("2", 5) + pad("Herr", 10) + pad("BETA", 15) + pad(cp850("Bäcker " + kLetters), 20) +
+    const std::string expectedSdf = pad("2", 5) + pad("Herr", 10) + pad("BETA", 15) + pad(cp1252("Bäcker " + kLetters), 20) +
                                     pad(cp1252("Übel"), 20) + pad(cp1252("ÄÖÜ"), 20) + pad(cp1252("Straße 1"), 20) +
-                                    pad(cp850("büro@x.de"), 20) + pad(cp850("ö"), 20) + "70173" +
-                                    pad(cp1252("München"), 20) + pad(cp850("Süd"), 15) + pad("0711", 15) +
+                                    pad(cp1252("büro@x.de"), 20) + pad(cp1252("ö"), 20) + "70173" +
+                                    pad(cp1252("München"), 20) + pad(cp1252("Süd"), 15) + pad("0711", 15) +
                                     std::string(30, ' ') + "D  " + "J" + "   1234.50" + "\r\n\x1A";
     EXPECT_EQ(sdf, expectedSdf);
     const std::string delimited = testsupport::readFile(local / "adresse1.txt");
-    EXPECT_EQ(delimited, "\"2\",\"Herr\",\"BETA\",\"" + cp850("Bäcker " + kLetters) + "\",\"" + cp1252("Übel") + "\",\"" +
-                             cp1252("ÄÖÜ") + "\",\"" + cp1252("Straße 1") + "\",\"" + cp850("büro@x.de") + "\",\"" +
-                             cp850("ö") + "\",\"70173\",\"" + cp1252("München") + "\",\"" + cp850("Süd") +
+    EXPECT_EQ(delimited, "\"2\",\"Herr\",\"BETA\",\"" + cp1252("Bäcker " + kLetters) + "\",\"" + cp1252("Übel") + "\",\"" +
+                             cp1252("ÄÖÜ") + "\",\"" + cp1252("Straße 1") + "\",\"" + cp1252("büro@x.de") + "\",\"" +
+                             cp1252("ö") + "\",\"70173\",\"" + cp1252("München") + "\",\"" + cp1252("Süd") +
                              "\",\"0711\",\"\",\"\",\"D\",\"J\",1234.50\r\n\x1A");
 
     expectStarted("K123-20240305.odt");
@@ -229,7 +231,7 @@ TEST_F(Uebergabe, WholeTableInItsOrderAndFilter) {
     uebergabe("brief", "S", "H0300", v);
     EXPECT_EQ(raw(local / "adresse.dbf", "KURZNAME"), (std::vector<std::string>{pad("BETA", 15), pad("ZETA", 15)}));
     EXPECT_EQ(raw(local / "adresse.dbf", "ORT"), (std::vector<std::string>(2, pad(cp1252("München"), 20))));
-    EXPECT_EQ(raw(local / "adresse.dbf", "NAME")[0], pad(cp850("Bäcker " + kLetters), 20));
+    EXPECT_EQ(raw(local / "adresse.dbf", "NAME")[0], pad(cp1252("Bäcker " + kLetters), 20));
     EXPECT_FALSE(fs::exists(local / "adresse.txt"));
     expectStarted("Serien-20240305.odt");
 }
@@ -242,10 +244,10 @@ TEST_F(Uebergabe, ModeAUsesTheTableAsItIs) {
     uebergabe("brief", "A", "H0400", v);
     EXPECT_EQ(test::messages(script)[0].lines, std::vector<std::string>{"2 Adresse(n) übergeben"});
     EXPECT_EQ(raw(local / "adresse.dbf", "ADR1")[0], pad(cp1252("Ärger"), 10));
-    EXPECT_EQ(raw(local / "adresse.dbf", "NAME")[0], pad(cp850("Ärger"), 10));
+    EXPECT_EQ(raw(local / "adresse.dbf", "NAME")[0], pad(cp1252("Ärger"), 10));
     expectStarted("Serien-20240305.odt");
 
-    // A second conversion changes nothing more.
+    // A second conversion changes nothing more: the table's mark says it is converted.
     ASSERT_TRUE(ansiasci({g<Folders>().localpfad, "adresse", false}));
     EXPECT_EQ(raw(local / "adresse.dbf", "ADR1")[0], pad(cp1252("Ärger"), 10));
     EXPECT_EQ(raw(local / "adresse.dbf", "ORT")[0], pad(cp1252("Köln"), 10));

@@ -54,6 +54,7 @@ TEST_F(PassTest, LinesTakeTheRunningNumberPlusTheStepOrKeepTheirOwn) {
     const Case cases[] = {
         {{900, 100, false}, {1000, 1100, 1200}},
         {{900, 100, true}, {10, 20, 30}},
+        {{999699, 100, false}, {999799, 999899, 999999}},  // the last number there is
         {{999800, 100, false}, {}},  // the third would pass 999999: refused whole
     };
     for (const Case& c : cases) {

@@ -92,7 +92,7 @@ TEST_F(CopyTest, ARangeIsRenumberedFromTheStartLineOrKeepsItsNumbersUnlessTheTar
     const Case cases[] = {
         {{}, "N", {500, 600, 700}},
         {{}, "J", {20, 30, 40}},
-        {{line(30, "DA")}, "J", {30}},  // refused: 30 is there
+        {{with(line(30, "DA"), {{"GA", xb::Value(" ")}})}, "J", {30}},  // refused: 30 is there
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keep);
@@ -106,7 +106,10 @@ TEST_F(CopyTest, ARangeIsRenumberedFromTheStartLineOrKeepsItsNumbersUnlessTheTar
         finish();
         vorcopy();
         script.verify();
-        if (refusal) EXPECT_NE(said(*refusal).find("Die Zeile 30 gibt es im Dokument schon"), std::string::npos);
+        if (refusal) {
+            EXPECT_NE(said(*refusal).find("Die Zeile 30 gibt es im Dokument schon"), std::string::npos);
+            EXPECT_EQ(targetField(30, "GA").text(), "N") << "a line without a kind becomes a normal line";
+        }
         std::vector<double> numbers;
         for (const Row& r : targetRows()) numbers.push_back(r.apos);
         EXPECT_EQ(numbers, c.numbers);

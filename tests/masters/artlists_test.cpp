@@ -195,8 +195,22 @@ protected:
         script.message("H0032");
     }
     void choose(const std::string& nr) { script.dialog("H0031").type("persnrsuch", nr).press("OK"); }
-    void confirm(const std::string& answer, const std::string& groups) {
-        script.dialog("H0032").type("antwort2", answer).type("rgdel", groups).press("OK");
+    // A group article whose row `slot` names an article of a supplier.
+    static void groupArticle(const std::string& nr, int slot, const std::string& art, const std::string& li) {
+        dbf::Workspace w;
+        dbf::WorkArea& a = w.select(1);
+        a.open(os::native(netpath("GRUPPART", g<Folders>().veqpfad) + ".DBF"), "GRUPPART");
+        ASSERT_TRUE(a.appendBlank());
+        a.fieldPut("ARTSCH", xb::Value(nr));
+        a.fieldPut("ART" + std::to_string(slot), xb::Value(art));
+        a.fieldPut("LI" + std::to_string(slot), xb::Value(li));
+        a.unlock();
+        a.close();
+    }
+    void confirm(const std::string& answer, const std::string& groups, std::string* shown = nullptr) {
+        script.dialog("H0032").check([shown](ui::Dialog& d) {
+            if (shown) *shown = d.dump();
+        }).type("antwort2", answer).type("rgdel", groups).press("OK");
         if (answer != "J") return;
         script.message("H0030");  // the tables taken from the other workstations
         script.window();          // the walk's progress
@@ -216,8 +230,12 @@ protected:
 };
 
 TEST_F(AssortmentRemoval, TheSupplierGoesFromEveryTableThePacksAndTheWordIndexAgree) {
+    groupArticle("VERTEILER", 3, "K2", "AB");
+    groupArticle("ANDERER", 1, "K1", "CD");
+    const std::uint32_t rgBefore = physical("RG"), kgBefore = physical("KG");
     choose("7");
-    confirm("J", "J");
+    std::string told;
+    confirm("J", "J", &told);
     again("H0032", "N");
     script.message("H0032");  // the packs
     script.window();          // the word index built anew
@@ -229,6 +247,9 @@ TEST_F(AssortmentRemoval, TheSupplierGoesFromEveryTableThePacksAndTheWordIndexAg
     // Packed: the records are gone from the files, and the index holds one key for each.
     EXPECT_EQ(physical("ARTIKEL"), 1u);
     EXPECT_EQ(physical("DIMTEXT"), 1u);
+    EXPECT_EQ(physical("RG"), rgBefore - 1) << "the supplier's groups packed away";
+    EXPECT_EQ(physical("KG"), kgBefore - 1);
+    EXPECT_NE(told.find("1 Gruppenartikel nennen Artikel dieses Lieferers: VERTEILER"), std::string::npos) << told;
     const ntxtest::Walk w = ntxtest::walk(os::native(netpath("ARTLIEF", g<Folders>().pfad) + ".NTX"), true);
     EXPECT_TRUE(w.problems.empty());
     ASSERT_EQ(w.entries.size(), 1u);

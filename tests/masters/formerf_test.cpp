@@ -101,7 +101,7 @@ TEST_F(Entry, ANewFormStartsAsACopyButNeverOverwritesAFile) {
     EXPECT_NE(refused.lines().at(1).find("besteht bereits"), std::string::npos);
     const auto e = entries();
     EXPECT_EQ(e.at("KOPIE1").dateiex, "J");
-    EXPECT_EQ(e.at("KOPIE2").dateiex, "J");
+    EXPECT_EQ(e.at("KOPIE2").dateiex, "N");  // its text is no form: nothing can be printed from it
     EXPECT_EQ(e.at("KOPIE3").dateiex, "N");
     EXPECT_FALSE(hasFormFile("KOPIE3"));
 }

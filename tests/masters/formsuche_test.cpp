@@ -7,6 +7,7 @@
 #include "masters/formkatalog.h"
 #include "masters/formsuche.h"
 #include "masters/uebaus3.h"
+#include "os/syncs.h"
 #include "state/dialogstate.h"
 #include "state/formfields.h"
 #include "state/messages.h"
@@ -120,6 +121,27 @@ TEST_F(Picker, ListsTheListTypeWithTheMarksOfTheFilesAndNoDeletedEntry) {
     // Listed through the catalogue itself: no shared work copy another workstation would contend for.
     for (const auto& f : std::filesystem::directory_iterator(report))
         EXPECT_EQ(xb::lower(f.path().stem().string()).find("temp"), std::string::npos) << f.path();
+}
+
+// A damaged form file is no form to print from; the marks are written as one change, and
+// a check that finds them as they are writes nothing.
+TEST_F(Picker, TheCheckMarksADamagedFormUnusableAndWritesOnlyWhatChanged) {
+    formFile("kdform3", "<report><pageheader><text>abgeschnitten");
+    ASSERT_TRUE(openFormCatalogue());
+    dbf::WorkArea& cat = dbf::workspace().area(area::RRWFORM);
+    std::uint64_t before = os::syncCount();
+    markPresentForms(cat);
+    EXPECT_LE(os::syncCount() - before, 10u);  // one change, not one per entry
+    auto e = entries();
+    EXPECT_EQ(e.at("KDFORM1").dateiex, "J");
+    EXPECT_EQ(e.at("kdform3").dateiex, "N");
+    EXPECT_EQ(e.at("KDFORM2").dateiex, "N");
+    before = os::syncCount();
+    markPresentForms(cat);
+    EXPECT_EQ(os::syncCount() - before, 0u);
+    formFile("kdform3");  // mended: usable at the next check
+    markPresentForms(cat);
+    EXPECT_EQ(entries().at("kdform3").dateiex, "J");
 }
 
 TEST_F(Picker, AFilterOfTheCallerIsPutBackAndTheVariantListsTheWholeCatalogue) {

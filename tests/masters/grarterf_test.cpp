@@ -62,12 +62,15 @@ TEST_F(Grarterf, ANewGroupIsWrittenOnlyWhenItsRowsAreConfirmed) {
         .type("art1df", "ROHR")
         .type("menge1df", "3")
         .type("art3df", "#")
+        .type("art18df", "ROHR")  // the last slot is saved as the first
+        .type("menge18df", "2")
         .press("Ende");
     another("N");
     callAction("grarterf");
     script.verify();
     for (const auto& [name, value] : std::map<std::string, std::string>{
-             {"ART1", "ROHR"}, {"LI1", "SO"}, {"MENGE1", "3.00"}, {"ART2", ""}, {"ART3", "#"}, {"GRMIN", "12.00"}})
+             {"ART1", "ROHR"}, {"LI1", "SO"}, {"MENGE1", "3.00"}, {"ART2", ""}, {"ART3", "#"}, {"GRMIN", "12.00"},
+             {"ART18", "ROHR"}, {"LI18", "SO"}, {"MENGE18", "2.00"}})
         EXPECT_EQ(groupField("NEU", name), value) << name;
     EXPECT_EQ(articleField("NEU", "GA"), "J");
     EXPECT_EQ(articleField("NEU", "ARTTEXT1"), "Neue Gruppe");

@@ -362,9 +362,15 @@ TEST_F(Groups, AGroupArticlesCarryIsNotDeleted) {
     calculationGroup("AB1000", 1.2);
     discountGroup("AB2000", 0.5);
     calculationGroup("AB2000", 1.2);
+    discountGroup("AB3000", 0.5);
+    calculationGroup("AB3000", 1.2);
     article({"A1", "AB", "AB1000", "AB1000", "001", 10, 5, 1});
+    article({"A2", "AB", "AB0500", "AB3000", "001", 10, 5, 1});  // only its calculation group
     script.dialog("H0320").type("rgdf1", "AB1000").press("OK");
     auto& refused = script.message("H0324");
+    script.dialog("H0323").type("antwort", "J").key(ui::key::Enter);
+    script.dialog("H0320").type("rgdf1", "AB3000").press("OK");
+    auto& calculated = script.message("H0324");
     script.dialog("H0323").type("antwort", "J").key(ui::key::Enter);
     script.dialog("H0320").type("rgdf1", "AB2000").press("OK");
     script.dialog("H0321").type("antwort2", "J").key(ui::key::Enter);
@@ -372,6 +378,9 @@ TEST_F(Groups, AGroupArticlesCarryIsNotDeleted) {
     rgdel();
     script.verify();
     EXPECT_EQ(refused.lines().at(2), "sie ist noch 1 Artikeln zugeordnet");
+    EXPECT_EQ(calculated.lines().at(2), "die Kalkulationsgruppe AB3000 ist noch 1 Artikeln zugeordnet");
+    EXPECT_TRUE(rows("RG", "RG").contains("AB3000"));
+    EXPECT_TRUE(rows("KG", "KG").contains("AB3000"));
     EXPECT_TRUE(rows("RG", "RG").contains("AB1000"));
     EXPECT_TRUE(rows("KG", "KG").contains("AB1000"));
     EXPECT_FALSE(rows("RG", "RG").contains("AB2000"));
@@ -385,10 +394,17 @@ TEST_F(Groups, DerivedGroupsAreWrittenAfterTheWholeRead) {
     article({"A4", "AB", "AB13", "AB13", "001", 100.00, 0.70, 100});  // disagrees
     article({"A5", "AB", "AB14", "AB14", "001", 100.00, 0, 100});     // no net price
     article({"A6", "AB", "", "", "001", 100.00, 0.5, 100});            // no group
+    // The factor's range: above 0.10, up to 1.00.
+    article({"A7", "AB", "AB15", "AB15", "001", 100.00, 0.10, 100});
+    article({"A8", "AB", "AB16", "AB16", "001", 100.00, 1.01, 100});
+    article({"A9", "AB", "AB17", "AB17", "001", 100.00, 1.00, 100});
     Derivation d;
     EXPECT_TRUE(deriveGroups("AB", std::nullopt, true, d, [] { return false; }));
-    EXPECT_EQ(d.articles, 6);
-    EXPECT_EQ(d.skipped, 2);
+    EXPECT_EQ(d.articles, 9);
+    EXPECT_EQ(d.skipped, 4);
+    EXPECT_FALSE(d.rg.contains("AB15  "));
+    EXPECT_FALSE(d.rg.contains("AB16  "));
+    EXPECT_EQ(d.rg.at("AB17  ").factor, std::optional<double>(1.0));
     ASSERT_TRUE(d.rg.contains("AB12  "));
     EXPECT_EQ(d.rg.at("AB12  ").factor, std::optional<double>(0.6));
     EXPECT_FALSE(d.rg.at("AB12  ").disagree);

@@ -105,6 +105,9 @@ TEST_F(PersonWords, TheScanFindsTermsInTheRecordOnly) {
         const char* want;
     } cases[] = {
         {"K", "  müller ", "", "00001;"},
+        {"K", "Mueller", "", "00001;"},  // spelled without umlauts, as the article search finds it
+        {"K", "MUENCHEN", "", "00003;"},
+        {"K", "sanitaerjoerg", "", "00001;"},
         {"K", "HAUSTECHNIK", "berlin", "00001;"},
         {"K", "haustechnik", "münchen", ""},
         {"K", "gmbh", "", ""},              // past the 30 characters of the name

@@ -48,10 +48,12 @@ protected:
         }
         return out;
     }
-    static void stock(const std::string& artsch, const std::string& li, double lpreis, double npreis, double bestand) {
+    static void stock(const std::string& artsch, const std::string& li, double lpreis, double npreis, double bestand,
+                      double pe = 0) {
         put(area(area::ARTIKEL), {{"ARTSCH", xb::Value(artsch)}, {"LIEFERER", xb::Value(li)},
                                   {"ARTTEXT1", xb::Value("Text " + artsch)}, {"LPREIS", xb::Value(lpreis, 2)},
-                                  {"NPREIS", xb::Value(npreis, 2)}, {"BESTAND", xb::Value(bestand, 2)}});
+                                  {"NPREIS", xb::Value(npreis, 2)}, {"BESTAND", xb::Value(bestand, 2)},
+                                  {"PE", xb::Value(pe, 0)}});
     }
     void priceList(const std::string& wgdf1, const std::string& mitrab, const std::string& afaktor,
                    const std::string& ctarget) {
@@ -70,22 +72,27 @@ TEST_F(PriceLists, CalculatedAndListPricesOfTheTable) {
     article({"P2", "AB", "AB60", "AB60", "001", 100, 50});   // its net price stands for list price x discount
     article({"P3", "AB", "AB60", "AB250", "001", 100, 0});   // a surcharge of 150 %
     article({"P4", "AB", "NONE", "NONE", "001", 100, 0});    // groups without records count 1
+    // Per 100 pieces: its price per 100 whether from its net price (one piece's) or not.
+    article({"P5", "AB", "AB60", "AB60", "001", 250, 1.50, 100});
+    article({"P6", "AB", "AB60", "AB60", "001", 250, 0, 100});
     struct Case {
         const char* mitrab;
         std::vector<double> vkp;
         std::vector<std::string> proz;
     };
     const std::vector<Case> cases = {
-        {"K", {85.80, 71.50, 165.00, 110.00},
-         {"  40.00   30.00 ", "  40.00   30.00 ", "  40.00  150.00 ", "   0.00    0.00 "}},
-        {"L", {110.00, 110.00, 110.00, 110.00},
-         {"   0.00    0.00 ", "   0.00    0.00 ", "   0.00    0.00 ", "   0.00    0.00 "}},
+        {"K", {85.80, 71.50, 165.00, 110.00, 214.50, 214.50},
+         {"  40.00   30.00 ", "  40.00   30.00 ", "  40.00  150.00 ", "   0.00    0.00 ", "  40.00   30.00 ",
+          "  40.00   30.00 "}},
+        {"L", {110.00, 110.00, 110.00, 110.00, 275.00, 275.00},
+         {"   0.00    0.00 ", "   0.00    0.00 ", "   0.00    0.00 ", "   0.00    0.00 ", "   0.00    0.00 ",
+          "   0.00    0.00 "}},
     };
     for (const Case& c : cases) {
         priceList("AB", c.mitrab, "10", "Preisliste L 7");
         const auto rows = listed("PARTVKLS");
-        ASSERT_EQ(rows.size(), 8u) << c.mitrab;  // each article and its second line
-        for (std::size_t i = 0; i < 4; ++i) {
+        ASSERT_EQ(rows.size(), 12u) << c.mitrab;  // each article and its second line
+        for (std::size_t i = 0; i < 6; ++i) {
             EXPECT_NEAR(rows[2 * i].at("VKPREIS").number(), c.vkp[i], 0.001) << c.mitrab << i;
             EXPECT_EQ(rows[2 * i].at("RGPROZ").text(), c.proz[i]) << c.mitrab << i;
             EXPECT_EQ(xb::rtrim(rows[2 * i + 1].at("ARTSCH").text()), "") << i;
@@ -134,15 +141,17 @@ TEST_F(StockLists, AllSuppliersBySupplierWithTheirStockValues) {
     stock("A1", "AB", 10, 4, 5);
     stock("A0", "AB", 10, 4, 0);   // no stock: not listed
     stock("A5", "CD", 10, 8, 1);
+    stock("C1", "CD", 250, 2.00, 300, 100);  // 300 pieces of 2,00 each, priced per 100
     stockList("99", "Lagerliste");
     std::vector<std::string> order;
     for (const auto& r : listed("PLAGERLST"))
         order.push_back(r.at("LIEFERER").text() + "/" + xb::rtrim(r.at("ARTSCH").text()));
-    EXPECT_EQ(order, (std::vector<std::string>{"AB/A1", "AB/B2", "CD/A5", "CD/Z9"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"AB/A1", "AB/B2", "CD/A5", "CD/C1", "CD/Z9"}));
     EXPECT_EQ(g<PrintOptions>().persnrdff, 0);
     const std::string text = printed("Lagerliste");
     for (const char* s : {"Bestandsliste Lagerartikel", "alle Lieferer", "Abel GmbH", "Cord KG",
-                          "Lagerwert Lieferer AB", "-10,00", "24,00", "Lagerwert gesamt", "14,00", "Seite 1 von 1"})
+                          "Lagerwert Lieferer AB", "-10,00", "250,00", "200,00", "600,00", "624,00",
+                          "Lagerwert gesamt", "614,00", "Seite 1 von 1"})
         EXPECT_NE(text.find(s), std::string::npos) << s << "\n" << text;
 }
 

@@ -101,23 +101,24 @@ TEST_F(ProductGroups, DeletionTakesTheGroupsArticlesWithTheirTexts) {
 TEST_F(ProductGroups, MoreThanFiftyArticlesArePackedUnlessTheRunIsCancelled) {
     productGroup("AB001", "Kabel");
     productGroup("AB002", "Rohr");
-    for (int k = 0; k < 60; ++k) article({"K" + std::to_string(k), "AB", "AB0001", "AB0001", k < 51 ? "001" : "002", 10, 5, 1});
+    for (int k = 0; k < 101; ++k) article({"K" + std::to_string(k), "AB", "AB0001", "AB0001", k < 51 ? "001" : "002", 10, 5, 1});
     // 51 articles, then the follow-up question cancelled: deleted, not packed.
     script.dialog("H0220").type("wgdfs", "AB001").type("antwort2", "J").press("OK");
     script.message("H0222");
     script.dialog("H0224").key(ui::key::Esc);
     wgdel();
     script.verify();
-    EXPECT_EQ(fileRecords("ARTIKEL"), 60);
-    EXPECT_EQ(rows("ARTIKEL", "ARTSCH").size(), 9u);
-    // 9 more and the run ended with N: 9 are not more than 50.
+    EXPECT_EQ(fileRecords("ARTIKEL"), 101);
+    EXPECT_EQ(rows("ARTIKEL", "ARTSCH").size(), 50u);
+    // 50 more and the run ended with N: 50 are not more than 50.
     datopen("S");
     script.dialog("H0220").type("wgdfs", "AB002").type("antwort2", "J").press("OK");
     script.message("H0222");
     script.dialog("H0224").type("antwort", "N").key(ui::key::Enter);
     wgdel();
     script.verify();
-    EXPECT_EQ(fileRecords("ARTIKEL"), 60);
+    EXPECT_EQ(fileRecords("ARTIKEL"), 101);
+    EXPECT_EQ(rows("ARTIKEL", "ARTSCH").size(), 0u);
 }
 
 // 51 articles are packed away; a table another workstation holds open is left as it
@@ -199,6 +200,7 @@ TEST_F(GroupLists, DiscountGroupsOfARange) {
     EXPECT_EQ(text.find("9,99"), std::string::npos) << text;
     EXPECT_EQ(text.find("0,0000"), std::string::npos) << text;
     EXPECT_EQ(text.find("AD0001"), std::string::npos) << text;
+    EXPECT_EQ(text.find(". ."), std::string::npos) << "a group without a date prints none\n" << text;
 
     discountList("AB", "AB");
     EXPECT_EQ(listed("PRG", "RG"), (std::vector<std::string>{"AB0010", "AB2000"}));
@@ -225,6 +227,7 @@ TEST_F(GroupLists, ProductGroupsOfARange) {
     const std::string text = printed("Warengruppen");
     for (const char* s : {"Warengruppen", "Warengruppe AB bis AC", "AB002", "Rohr", "Schalter", "Seite 1 von 1"})
         EXPECT_NE(text.find(s), std::string::npos) << s << "\n" << text;
+    EXPECT_EQ(text.find(". ."), std::string::npos) << "a group without a date prints none\n" << text;
 }
 
 }  // namespace

@@ -150,6 +150,8 @@ TEST_F(SerialLetters, EachFilterSelectsItsAddresses) {
         {"flag", [](SerbriefVars& v) { v.seriendf = "J"; }, "1;3;"},
         {"postcode prefix", [](SerbriefVars& v) { v.plz1 = "7    "; }, "1;2;"},
         {"whole postcode", [](SerbriefVars& v) { v.plz1 = "70173"; }, "1;"},
+        {"the prefix begins the postcode", [](SerbriefVars& v) { v.plz1 = "8    "; }, "3;"},
+        {"a prefix is no part further on", [](SerbriefVars& v) { v.plz1 = "3    "; }, ""},
         {"bookings of 2023", [](SerbriefVars& v) { v.mumsatz = 1000; v.ujahr = 2023; }, "1;"},
         {"bookings since 2023", [](SerbriefVars& v) { v.mumsatz = 1000; v.ujahr = 2023; v.ufolg = "J"; }, "1;2;"},
         {"bookings of all years", [](SerbriefVars& v) { v.mumsatz = 1000; v.ujahr = 0; }, "1;2;3;"},

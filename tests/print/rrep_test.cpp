@@ -77,23 +77,33 @@ TEST_F(RrepTest, ARunAsThePrintEntryMakesIt) {
     EXPECT_EQ(rep.run(), nullptr);
 }
 
-TEST_F(RrepTest, MessagesOnlyAboveTwentyAndCounted) {
-    g<Messages>().meldung = 20;
+// The engine's messages only above 20, counted; a form that can't be read (missing or
+// damaged) is told at every setting, with its name.
+TEST_F(RrepTest, MessagesOnlyAboveTwentyAndCountedAnUnreadableFormAlways) {
+    g<Messages>().meldung = 0;
     std::vector<std::pair<std::string, int>> seen;
     RRREPORT rep;
     rep.ErrorCodeBlock = [&](const std::string& text, int code) { seen.emplace_back(text, code); };
-    rep.Create((dir_ / "fehlt.rrw").string(), "", "P");
-    ASSERT_EQ(seen.size(), 1u);
+    const std::string damaged = (dir_ / "kaputt.rrw").string();
+    std::ofstream(damaged) << "<report><pageheader><text>Hallo";
+    for (const std::string& form : {(dir_ / "fehlt.rrw").string(), damaged}) {
+        const std::size_t before = recorder_.boxes.size();
+        rep.Create(form, "", "P");
+        ASSERT_EQ(recorder_.boxes.size(), before + 1) << form;
+        EXPECT_EQ(message(before), "Das Formular " + form + " kann nicht gelesen werden, es wird nichts gedruckt:");
+        EXPECT_EQ(rep.RunReport(-1), 0);
+    }
+    ASSERT_EQ(seen.size(), 4u);
     EXPECT_EQ(seen[0].second, report::kFormUnreadable);
-    EXPECT_TRUE(recorder_.boxes.empty());
     EXPECT_EQ(g<Messages>().errorcount, 0);
+    recorder_.boxes.clear();
 
     g<Messages>().meldung = 21;
     g<Messages>().wz = 2;
     rep.Create((dir_ / "fehlt.rrw").string(), "", "P");
     ASSERT_EQ(recorder_.boxes.size(), 1u);
-    EXPECT_EQ(message(0), "Meldung Report: 1:  " + seen[1].first.substr(0, 120));
-    EXPECT_EQ(message(0).rfind("Meldung Report: 1:  fehlt.rrw: form file cannot be read", 0), 0u);
+    EXPECT_EQ(message(0), "Meldung Report: 1:  " + seen[4].first.substr(0, 120));
+    EXPECT_EQ(message(0).rfind("Meldung Report: 1:  fehlt.rrw: ", 0), 0u);
     EXPECT_EQ(recorder_.boxes[0].helpId, "H9200    ");
     EXPECT_EQ(recorder_.boxes[0].wait, 12);
     EXPECT_EQ(g<DialogState>().wnr, "H9200    ");

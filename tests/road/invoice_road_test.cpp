@@ -112,9 +112,12 @@ protected:
     }
     // A printout of job 10000 from its menu item: the job chosen, the header page
     // confirmed as proposed, the preview closed (which writes the PDF), no mail, no other.
-    void print(const std::vector<std::string>& item, bool another = true) {
+    // `headerShown` takes what the header page showed.
+    void print(const std::vector<std::string>& item, bool another = true, std::string* headerShown = nullptr) {
         user.dialog("").type("nummerdf", "10000").press("OK");
-        user.dialog("").press("OK");
+        user.dialog("").check([headerShown](ui::Dialog& d) {
+            if (headerShown) *headerShown = d.dump();
+        }).press("OK");
         user.message("H9001");
         user.preview().close();
         user.dialog("H9111").type("mailversand", "N").press("OK");
@@ -124,9 +127,10 @@ protected:
     // The invoice of a job, its number (checked unless blank), service date and due
     // date as proposed.
     void printInvoice(const std::string& serviceDate, const std::string& number = "10000",
-                      const std::string& job = "10000", bool einvoice = false) {
+                      const std::string& job = "10000", bool einvoice = false, std::string* headerShown = nullptr) {
         user.dialog("H2300").type("nummerdf", job).press("OK");
-        user.dialog("H2302").check([serviceDate, number](ui::Dialog& d) {
+        user.dialog("H2302").check([serviceDate, number, headerShown](ui::Dialog& d) {
+            if (headerShown) *headerShown = d.dump();
             if (!number.empty()) {
                 EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "annummer")->buffer), number) << "the invoice counter";
             }
@@ -247,6 +251,35 @@ TEST_F(InvoiceRoad, FromANewCustomerToTheInvoice) {
                                                     {"ABNR", "10000"}, {"AB", "D"}, {"LSNR", "LS-10000"},
                                                     {"LS", "D"},       {"ANR", "A-10000"}, {"A", "D"}};
     for (const auto& [field, value] : job) EXPECT_EQ(jobs[0].at(field), value) << field;
+}
+
+// The offer's and the invoice's header pages tell of the customer's note.
+TEST_F(InvoiceRoad, TheOfferAndTheInvoiceOfACustomerWithANoteShowItsMarker) {
+    std::string offerShown, invoiceShown;
+    drive([&] {
+        user.dialog("H0500").type("persnrsuch", "1").press("OK");
+        user.dialog("H0501").type("KURZNAME", "MEIER").type("ADR1", "Hans Meier").type("ADR3", "Bahnhofstraße 5")
+            .type("plzdf", "10115").type("ortdf", "Berlin").press("ALT F2 KD-Memo").press("OK");
+        user.dialog("H9105").press("OK");
+        user.dialog("Notiz zum Kunden 1      MEIER").keys("MLE", "Wallbox anbieten").press("SPEICHERN");
+        user.dialog("H9105").type("memodruck", "N").key(ui::key::Enter);
+        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+        supplier();
+        article();
+        job();
+        invoiceFromOffer();
+        print({"~Ausdrucke", "~Angebot"}, true, &offerShown);
+        print({"~Ausdrucke", "L~ieferschein"}, false);
+        printInvoice(today(), "10000", "10000", false, &invoiceShown);  // the delivery note's date
+    });
+    ASSERT_TRUE(user.done());
+    for (const std::string* shown : {&offerShown, &invoiceShown}) {
+        EXPECT_NE(shown->find("\"Memo:\""), std::string::npos) << *shown;
+        EXPECT_NE(shown->find("mzeigfeld @2,108 \"K-"), std::string::npos) << *shown;
+    }
+    expectDocument(pdf("A10000"), "A-10000");
+    expectDocument(pdf("R10000"), "10000");
 }
 
 // A bill of quantities of a job that keeps no number for it is proposed one.

@@ -72,7 +72,7 @@ TEST_F(NotesRoad, ACustomersNoteFromItsDialogTheMarkerAJobsNoteAndTheNotePad) {
         user.dialog("H9105").type("memodruck", "J").key(ui::key::Enter);
         user.message("H9001");
         user.preview("Kundenmemos").close();
-        g<Session>().nummerdf = 0;  // no job at hand: the note asks for one
+        g<Session>().nummerdf = 10000;  // the job last in hand: the application's hot key still asks
         press(ui::key::alt(ui::key::fn(6)), true);
         jobNote = pdf("Kundenmemos");
 
