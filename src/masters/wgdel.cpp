@@ -5,6 +5,7 @@
 #include "common/workareas.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
+#include "dbf/tablechange.h"
 #include "dbf/workspace.h"
 #include "lookup/wgsuche.h"
 #include "masters/groupwrite.h"
@@ -47,22 +48,39 @@ void deleteOfArticle(int areaNo, int order, const std::string& key, const std::s
     }
 }
 
-// The articles of the group, their match codes and dimension texts; answers how many
-// articles went.
-long deleteArticles(const std::string& key) {
-    dbf::WorkArea& art = dbf::workspace().select(area::ARTIKEL);
-    art.setOrder(4);
+bool inGroup(dbf::WorkArea& art, const std::string& key) {
+    return !art.eof() && art.fieldGet("LIEFERER").text() + art.fieldGet("WG").text() == key;
+}
+
+// Up to kRecordsPerChange articles of the group from the current one on, with their match codes and
+// dimension texts, as one change of each table: the run waits for the disk once a
+// batch, not for every record. The articles commit last, so that a run broken off leaves
+// every article it did not delete (the run is repeated on the group).
+long deleteBatch(dbf::WorkArea& art, const std::string& key) {
+    dbf::Workspace& ws = dbf::workspace();
+    const dbf::TableChange articles(art);
+    const dbf::TableChange dimensionTexts(ws.area(area::DIMTEXT));
+    const dbf::TableChange matchCodes(ws.area(area::ARTIKELB));
     long n = 0;
-    for (art.seek(xb::Value(key)); !art.eof() && art.fieldGet("LIEFERER").text() + art.fieldGet("WG").text() == key;) {
+    for (; n < kRecordsPerChange && inGroup(art, key); ++n) {
         const std::string artsch = art.fieldGet("ARTSCH").text(), lieferer = art.fieldGet("LIEFERER").text();
         deleteOfArticle(area::ARTIKELB, 1, xb::upper(artsch) + lieferer, artsch, lieferer);
         // DIMTEXT by supplier and article number: every line of this article, none of
         // another supplier's article of the same number.
         deleteOfArticle(area::DIMTEXT, 4, lieferer + artsch, artsch, lieferer);
         art.deleteRecord();
-        ++n;
         art.skip(1);
     }
+    return n;
+}
+
+// The articles of the group, their match codes and dimension texts; answers how many
+// articles went.
+long deleteArticles(const std::string& key) {
+    dbf::WorkArea& art = dbf::workspace().select(area::ARTIKEL);
+    art.setOrder(4);
+    long n = 0;
+    for (art.seek(xb::Value(key)); inGroup(art, key);) n += deleteBatch(art, key);
     art.setOrder(1);
     return n;
 }

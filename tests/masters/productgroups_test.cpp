@@ -9,6 +9,8 @@
 #include "data/workstation.h"
 #include "masters/rggroups.h"
 #include "masters/wggroups.h"
+#include "dbf/filelock.h"
+#include "os/syncs.h"
 #include "state/dialogstate.h"
 #include "state/printoptions.h"
 #include "support/pdftext.h"
@@ -96,6 +98,31 @@ TEST_F(ProductGroups, DeletionTakesTheGroupsArticlesWithTheirTexts) {
     EXPECT_TRUE(rows("DIMTEXT", "LIEFERER").contains("CD"));
     EXPECT_EQ(rows("ARTIKELB", "LIEFERER").size(), 1u);
     EXPECT_TRUE(rows("ARTIKELB", "LIEFERER").contains("CD"));
+}
+
+// A group's deletion waits for the disk by its batches of articles, not by its records:
+// 1,200 articles with their match codes and dimension texts in two batches.
+TEST_F(ProductGroups, ADeletionsSyncsDoNotGrowWithItsArticles) {
+    productGroup("AB001", "Kabel");
+    dbf::setSyncedChanges(false);  // the articles are made quickly, the deletion is measured
+    for (int k = 0; k < 1200; ++k) {
+        const std::string nr = "K" + std::to_string(k);
+        article({nr, "AB", "AB0001", "AB0001", "001", 10, 5, 1});
+        dimText("AB", nr);
+        matchCode("AB", nr);
+    }
+    dbf::setSyncedChanges(true);
+    script.dialog("H0220").type("wgdfs", "AB001").type("antwort2", "J").press("OK");
+    script.message("H0222");
+    script.dialog("H0224").key(ui::key::Esc);
+    const std::uint64_t before = os::syncCount();
+    wgdel();
+    const std::uint64_t syncs = os::syncCount() - before;
+    script.verify();
+    EXPECT_LE(syncs, 10u + 3 * 1200 / 500) << "the articles, their match codes and dimension texts";
+    EXPECT_EQ(rows("ARTIKEL", "ARTSCH").size(), 0u);
+    EXPECT_EQ(rows("DIMTEXT", "LIEFERER").size(), 0u);
+    EXPECT_EQ(rows("ARTIKELB", "LIEFERER").size(), 0u);
 }
 
 TEST_F(ProductGroups, MoreThanFiftyArticlesArePackedUnlessTheRunIsCancelled) {
