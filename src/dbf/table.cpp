@@ -279,7 +279,7 @@ void Table::create(const std::string& path, const Structure& given) {
     }
 }
 
-std::unique_ptr<Table> Table::tryOpen(const std::string& path, OpenMode mode) {
+std::unique_ptr<Table> Table::tryOpen(const std::string& path, OpenMode mode, bool scratch) {
     std::unique_ptr<Table> t(new Table);
     t->path_ = findFile(path);
     t->mode_ = mode;
@@ -288,7 +288,10 @@ std::unique_ptr<Table> Table::tryOpen(const std::string& path, OpenMode mode) {
     if (!t->fd_.tryLock(region::open, 1, mode == OpenMode::Exclusive)) return nullptr;
     // A work file of this process, held alone, is a copy that a rename puts in place.
     const bool workCopy = mode == OpenMode::Exclusive && isOwnWorkFile(t->path_);
-    t->journal_ = std::make_unique<Journal>(t->path_, t->fd_, mode != OpenMode::Exclusive, workCopy);
+    scratch = scratch && mode == OpenMode::Exclusive;
+    // A journal left from when the table was not yet opened as scratch never applies.
+    if (scratch) Journal::settle(t->path_, false);
+    t->journal_ = std::make_unique<Journal>(t->path_, t->fd_, mode != OpenMode::Exclusive, workCopy, scratch);
     if (t->journal_->recoverAtOpen(mode == OpenMode::Exclusive)) {
         // The rollback may have put a new file in the place of the one opened.
         t->fd_ = FileHandle::open(t->path_, mode != OpenMode::ReadOnly);
@@ -875,7 +878,7 @@ void Table::rewrite(const std::vector<std::uint32_t>* sequence, const char* chan
         stampDate(h);
         wr32(h + 4, count);
         out.pwrite(head.data(), head.size(), 0, tmp);
-        out.sync(tmp);
+        if (journal_->durable()) out.sync(tmp);
         renames.emplace_back(tmp, path_);
         if (newMemo && memo_) {
             mtmp = siblingTemp(memo_->path());

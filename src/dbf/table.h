@@ -38,7 +38,9 @@ public:
     // opener prevents the mode (exclusive while anyone has it open, shared while someone
     // holds it exclusive). Throws dbf::Error for a missing or damaged file, or a missing
     // memo file of a table that has memo fields.
-    static std::unique_ptr<Table> tryOpen(const std::string& path, OpenMode mode);
+    // `scratch` (with OpenMode::Exclusive): a work table that a run makes afresh and
+    // throws away, changed without journal and sync (see Journal).
+    static std::unique_ptr<Table> tryOpen(const std::string& path, OpenMode mode, bool scratch = false);
     // Creates an empty table (and its memo file when `s` has memo fields), written beside
     // and renamed over `path`. Replacing an existing table first takes it exclusively:
     // throws dbf::Error when someone has it open, or when the structure is invalid.

@@ -102,14 +102,14 @@ OpenMode WorkArea::mode() const {
 
 // --- opening and closing ---------------------------------------------------------------
 
-bool WorkArea::open(const std::string& path, std::string_view alias, OpenMode mode) {
+bool WorkArea::open(const std::string& path, std::string_view alias, OpenMode mode, bool scratch) {
     close();
     netErr_ = false;
     std::string file = findFile(withExtension(path, ".dbf"));
     std::string name = alias.empty() ? xb::upper(fs::path(file).stem().string()) : xb::upper(xb::alltrim(alias));
     if (WorkArea* other = ws_.findAlias(name); other && other != this)
         throw Error(file, "the alias " + name + " is in use in work area " + std::to_string(other->number()));
-    std::unique_ptr<Table> t = Table::tryOpen(file, mode);
+    std::unique_ptr<Table> t = Table::tryOpen(file, mode, scratch);
     if (!t) {
         netErr_ = true;
         return false;
@@ -814,7 +814,7 @@ void WorkArea::buildOrder(const std::string& path, const std::string& keyExpr, b
         throw;
     }
     evalRec_ = nullptr;
-    NtxIndex::build(path, h, std::move(keys));
+    NtxIndex::build(path, h, std::move(keys), table_->journal().durable());
 }
 
 void WorkArea::createIndex(const std::string& path, std::string_view keyExpr, bool unique, bool descending) {

@@ -81,7 +81,10 @@ public:
     // whatever the case of its name) under `alias` (empty: the file's base name in upper
     // case). Closes what the area held. Answers false with netErr() set when another
     // opener prevents the mode; throws dbf::Error for a missing or damaged file.
-    bool open(const std::string& path, std::string_view alias = {}, OpenMode mode = OpenMode::Shared);
+    // `scratch` (exclusive only): a work table changed without journal and sync
+    // (Table::tryOpen).
+    bool open(const std::string& path, std::string_view alias = {}, OpenMode mode = OpenMode::Shared,
+              bool scratch = false);
     bool netErr() const { return netErr_; }
     void close();                 // tells observers Closing first; writes pending changes
     void commit();                // writes the current record and the header
