@@ -63,7 +63,7 @@ void measure(const char* name, void (*print)(), ui::headless::Script& s) {
 
 int main() {
     try {
-        setvbuf(stdout, nullptr, _IOLBF, 0); report::ensureGuiApplication();
+        report::ensureGuiApplication();
         test::FrameInstallation inst;
         varinit();
         dbf::workspace().closeAll();

@@ -792,6 +792,20 @@ bool Table::lockTable() {
     return true;
 }
 
+namespace {
+constexpr std::uint64_t appendReservation = region::records + region::recordSpan - 1;
+}
+
+bool Table::reserveAppend() {
+    if (mode_ != OpenMode::Shared || tableLocked_) return true;
+    return fd_.tryLock(appendReservation, 1, false);
+}
+
+void Table::releaseAppend() {
+    if (mode_ != OpenMode::Shared || tableLocked_) return;
+    fd_.unlock(appendReservation, 1);
+}
+
 void Table::unlockAll() {
     fd_.unlock(region::records, region::recordSpan);
     lockedRecords_.clear();

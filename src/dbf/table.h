@@ -126,6 +126,13 @@ public:
     bool lockRecord(std::uint32_t recno);
     void unlockRecord(std::uint32_t recno);
     bool lockTable();
+    // Holds the table lock off for an append to come (a shared lock on a place of the
+    // lock region no record number reaches, which any number of appenders share and a
+    // table lock needs alone); false when another opener holds the table lock.
+    // releaseAppend() lets it go (kept while this opener holds the table lock, which
+    // took its place).
+    bool reserveAppend();
+    void releaseAppend();
     void unlockAll();
     bool tableLocked() const { return tableLocked_; }
     bool recordLocked(std::uint32_t recno) const;
