@@ -74,13 +74,16 @@ void fillTable(const std::string& name, const std::string& var, int count,
 
 // A document of `lines` lines; `edited`: in reverse order, every tenth marked deleted.
 // The first of each kind is written, the others are copies of its files.
+// The first document of each kind, which the others copy: by line count and edited.
+std::map<std::pair<int, bool>, std::pair<std::string, std::string>> made;
+
 void document(const std::string& name, const std::string& var, int lines, bool edited) {
-    static std::map<std::pair<int, bool>, std::pair<std::string, std::string>> made;
     const veq::TableDef& def = *veq::findTable(name, var);
     const std::string index = indexPath(def, def.indexes.front(), name, var);
     if (auto it = made.find({lines, edited}); it != made.end()) {
-        std::filesystem::copy_file(it->second.first, pathOf(name, var));
-        std::filesystem::copy_file(it->second.second, index);
+        const auto overwrite = std::filesystem::copy_options::overwrite_existing;
+        std::filesystem::copy_file(it->second.first, pathOf(name, var), overwrite);
+        std::filesystem::copy_file(it->second.second, index, overwrite);
         return;
     }
     fillTable(name, var, lines, [lines, edited](dbf::WorkArea& a, int n) {
@@ -99,24 +102,12 @@ double timed(F f) {
     return Ms(Clock::now() - t0).count();
 }
 
-void report(ui::headless::Script& s) {
-    if (!s.done()) std::fprintf(stderr, "%s\n", s.transcript().c_str());
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
+// The tables and documents the runs work on, made afresh (every run before changed
+// them). Without the engine's syncs, which only the measured runs need.
+void makeData(int articles, int jobs) {
     using namespace veq;
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure as soon as it is measured
-    const int articles = argc > 1 ? std::atoi(argv[1]) : 1000000;
-    const int jobs = argc > 2 ? std::atoi(argv[2]) : 20000;
-    test::FrameInstallation inst;
-    actionTable() = programActions();
-    varinit();
-    dbf::workspace().closeAll();
-    dbf::workspace().setHideDeleted(true);
-    // The installation is made without the engine's syncs, which only the measured runs need.
     dbf::setSyncedChanges(false);
+    made.clear();
 
     // Every hundredth article is an older copy of the one before it.
     fillTable("ARTIKEL", "veqpfad", articles, [](dbf::WorkArea& a, int n) {
@@ -166,6 +157,25 @@ int main(int argc, char** argv) {
     document("A99999", "angpfad", 5000, true);
     dbf::workspace().closeAll();
     dbf::setSyncedChanges(true);
+}
+
+void report(ui::headless::Script& s) {
+    if (!s.done()) std::fprintf(stderr, "%s\n", s.transcript().c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace veq;
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure as soon as it is measured
+    const int articles = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    const int jobs = argc > 2 ? std::atoi(argv[2]) : 20000;
+    test::FrameInstallation inst;
+    actionTable() = programActions();
+    varinit();
+    dbf::workspace().closeAll();
+    dbf::workspace().setHideDeleted(true);
+    makeData(articles, jobs);
 
     {
         dbf::workspace().select(area::ARTIKEL);
@@ -209,6 +219,8 @@ int main(int argc, char** argv) {
         report(script);
         dbf::workspace().closeAll();
     }
+    // The whole run on data as fresh as the stages had them, not on what they cleaned.
+    makeData(articles, jobs);
     {
         ui::headless::Script script;
         script.dialog("H3000").type("antwort", "J").type("aantwort", "J").type("dantwort", "J").type("rantwort", "J")
