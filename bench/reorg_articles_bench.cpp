@@ -36,6 +36,7 @@
 #include "tables/stamsatz.h"
 #include "ui/headless/script.h"
 #include "xb/number.h"
+#include "syncs.h"
 
 namespace {
 
@@ -97,9 +98,12 @@ void document(const std::string& name, const std::string& var, int lines, bool e
 
 template <typename F>
 double timed(F f) {
+    const SyncsSince syncs;
     const auto t0 = Clock::now();
     f();
-    return Ms(Clock::now() - t0).count();
+    const double took = Ms(Clock::now() - t0).count();
+    lastStepSyncs() = syncs.count();
+    return took;
 }
 
 // The tables and documents the runs work on, made afresh (every run before changed
@@ -181,16 +185,19 @@ int main(int argc, char** argv) {
         dbf::workspace().select(area::ARTIKEL);
         netopen("ARTIKEL", "E", 1, 0, g<Folders>().veqpfad, {"artikel"});
         std::printf("artikel_txt_1000000 %.2f s\n", timed([] { writeArtikelText(); }) / 1000.0);
+        printStepSyncs("artikel_txt_1000000");
         dbf::workspace().closeAll();
     }
     {
         ui::headless::Script script;
         RunReport r;
         std::printf("rgfehler_1000000 %.2f s\n", timed([&] { rgfehler(StepContext{}, r); }) / 1000.0);
+        printStepSyncs("rgfehler_1000000");
         report(script);
         dbf::workspace().closeAll();
     }
     std::printf("reorgauf_5000 %.1f ms\n", timed([] { reorgauf(g<Folders>().angpfad, "A99999"); }));
+    printStepSyncs("reorgauf_5000");
     {
         ui::headless::Script script;
         script.window();
@@ -206,6 +213,7 @@ int main(int argc, char** argv) {
             dbf::workspace().closeAll();
         });
         std::printf("reorg_articles %.2f s\n", ms / 1000.0);
+        printStepSyncs("reorg_articles");
         report(script);
     }
     {
@@ -216,6 +224,7 @@ int main(int argc, char** argv) {
         StepContext ctx;
         RunReport r;
         std::printf("reorg_jobfiles_%d %.2f s\n", jobs, timed([&] { jobFilesStage(answers, ctx, r); }) / 1000.0);
+        printStepSyncs(("reorg_jobfiles_" + std::to_string(jobs)).c_str());
         report(script);
         dbf::workspace().closeAll();
     }
@@ -231,6 +240,7 @@ int main(int argc, char** argv) {
         script.dialog("H3005").press("OK");
         script.message("H3002");
         std::printf("reorg_full %.2f s\n", timed([] { callAction("reorg(.F.)"); }) / 1000.0);
+        printStepSyncs("reorg_full");
         report(script);
     }
     return 0;
