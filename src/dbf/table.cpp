@@ -766,7 +766,10 @@ void Table::putField(char* rec, int field, const xb::Value& v) {
 // A scan's read-ahead block was read before the lock: the records it holds may have been
 // changed since by their lock holders, and a locked record must not be served from it.
 bool Table::lockRecord(std::uint32_t recno) {
-    if (tableLocked_ || recordLocked(recno)) return true;
+    if (recordLocked(recno)) {
+        std::erase(unlockDue_, recno);  // held for the change, and wanted again
+        return true;
+    }
     if (!fd_.tryLock(region::records + recno, 1, true)) return false;
     lockedRecords_.push_back(recno);
     blockCount_ = 0;
@@ -776,8 +779,23 @@ bool Table::lockRecord(std::uint32_t recno) {
 void Table::unlockRecord(std::uint32_t recno) {
     auto it = std::find(lockedRecords_.begin(), lockedRecords_.end(), recno);
     if (it == lockedRecords_.end()) return;
+    if (holdDepth_ > 0) {
+        unlockDue_.push_back(recno);
+        return;
+    }
     lockedRecords_.erase(it);
     if (!tableLocked_) fd_.unlock(region::records + recno, 1);
+}
+
+void Table::releaseHeldLocks() {
+    if (holdDepth_ == 0 || --holdDepth_ > 0) return;
+    std::vector<std::uint32_t> due;
+    due.swap(unlockDue_);
+    if (std::exchange(tableUnlockDue_, false)) {
+        unlockAll();
+        return;
+    }
+    for (std::uint32_t r : due) unlockRecord(r);
 }
 
 bool Table::recordLocked(std::uint32_t recno) const {
@@ -785,6 +803,7 @@ bool Table::recordLocked(std::uint32_t recno) const {
 }
 
 bool Table::lockTable() {
+    tableUnlockDue_ = false;
     if (tableLocked_) return true;
     if (!fd_.tryLock(region::records, region::recordSpan, true)) return false;
     tableLocked_ = true;
@@ -807,6 +826,11 @@ void Table::releaseAppend() {
 }
 
 void Table::unlockAll() {
+    if (holdDepth_ > 0) {
+        unlockDue_.insert(unlockDue_.end(), lockedRecords_.begin(), lockedRecords_.end());
+        tableUnlockDue_ = tableUnlockDue_ || tableLocked_;
+        return;
+    }
     fd_.unlock(region::records, region::recordSpan);
     lockedRecords_.clear();
     tableLocked_ = false;

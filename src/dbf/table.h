@@ -136,6 +136,11 @@ public:
     void unlockAll();
     bool tableLocked() const { return tableLocked_; }
     bool recordLocked(std::uint32_t recno) const;
+    // Between holdLocks() and releaseHeldLocks() (nesting) the locks an unlock gives up
+    // stay until the release: the records a change writes stay locked until it has
+    // committed, so that no other workstation reads one half way or writes over it.
+    void holdLocks() { ++holdDepth_; }
+    void releaseHeldLocks();
 
     // Empties the table (records and memos) in place of the old files: new files beside,
     // then renamed over. Needs an exclusive open.
@@ -198,6 +203,9 @@ private:
     std::uint32_t recCount_ = 0;
     bool tableLocked_ = false;
     std::vector<std::uint32_t> lockedRecords_;
+    int holdDepth_ = 0;
+    std::vector<std::uint32_t> unlockDue_;  // given up while held
+    bool tableUnlockDue_ = false;
     // Read-ahead block: records [blockFirst_, blockFirst_ + blockCount_).
     std::vector<char> block_;
     std::uint32_t blockFirst_ = 0;
