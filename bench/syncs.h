@@ -28,3 +28,11 @@ inline std::uint64_t& lastStepSyncs() {
 inline void printStepSyncs(const char* name) {
     std::printf("%s_syncs %llu\n", name, static_cast<unsigned long long>(lastStepSyncs()));
 }
+
+// The syncs since the start of the step a benchmark times by hand (restarted where its
+// clock is read at the start).
+inline SyncsSince& stepSyncs() {
+    static SyncsSince s;
+    return s;
+}
+inline void restartStepSyncs() { stepSyncs() = SyncsSince(); }
