@@ -815,9 +815,16 @@ namespace {
 constexpr std::uint64_t appendReservation = region::records + region::recordSpan - 1;
 }
 
-bool Table::reserveAppend() {
-    if (mode_ != OpenMode::Shared || tableLocked_) return true;
-    return fd_.tryLock(appendReservation, 1, false);
+std::uint32_t Table::reserveAppend() {
+    const std::uint32_t next = refresh() + 1;
+    if (mode_ != OpenMode::Shared || tableLocked_) return next;
+    if (!fd_.tryLock(appendReservation, 1, false)) return 0;
+    if (!fd_.tryLock(region::records + next, 1, true)) {
+        fd_.unlock(appendReservation, 1);
+        return 0;
+    }
+    fd_.unlock(region::records + next, 1);
+    return next;
 }
 
 void Table::releaseAppend() {

@@ -128,10 +128,11 @@ public:
     bool lockTable();
     // Holds the table lock off for an append to come (a shared lock on a place of the
     // lock region no record number reaches, which any number of appenders share and a
-    // table lock needs alone); false when another opener holds the table lock.
+    // table lock needs alone) and answers the number the record would take now; 0 when
+    // another opener holds the table lock or that number's lock (an append under way).
     // releaseAppend() lets it go (kept while this opener holds the table lock, which
     // took its place).
-    bool reserveAppend();
+    std::uint32_t reserveAppend();
     void releaseAppend();
     void unlockAll();
     bool tableLocked() const { return tableLocked_; }

@@ -374,7 +374,7 @@ void WorkArea::flushRecord() {
 
 // The record appended to a shared table goes into the file with its keys, as one change.
 void WorkArea::appendDue() {
-    appendDue_ = false;  // the keys may ask for RECNO()
+    appendDue_ = false;  // the keys may ask for RECNO(); a failure drops the record
     std::uint32_t r = 0;
     try {
         Journal::Scope change(table_->journal());
@@ -385,8 +385,12 @@ void WorkArea::appendDue() {
         recno_ = r;
         for (auto& o : orders_) o->index->insert(keyOf(*o, rec_.data()), r);
     } catch (...) {
-        appendDue_ = true;
+        // As an append that failed: no new record, the area at the end of the table (a
+        // guard's unlock on the way out then has nothing to write again).
         if (r != 0) table_->unlockRecord(r);
+        table_->releaseAppend();
+        dirty_ = unindexed_ = false;
+        setEof();
         throw;
     }
     table_->releaseAppend();
@@ -678,14 +682,15 @@ bool WorkArea::appendRecord(std::string_view bytes) {
         // The record waits in the area until its first write (appendDue), which puts it
         // into the file with its fields and keys as one change; its number until then is
         // the one it would have now.
-        if (!table_->reserveAppend()) {
+        const std::uint32_t next = table_->reserveAppend();
+        if (next == 0) {
             netErr_ = true;
             return false;
         }
         rec_.assign(bytes.begin(), bytes.end());
         useOwnRecord();
         orig_ = rec_;
-        recno_ = table_->refresh() + 1;
+        recno_ = next;
         eof_ = bof_ = false;
         origSaved_ = false;
         dirty_ = unindexed_ = appendDue_ = true;
