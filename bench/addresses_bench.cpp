@@ -23,6 +23,7 @@
 #include "support/catalogue_tables.h"
 #include "support/installation.h"
 #include "xb/number.h"
+#include "syncs.h"
 
 using namespace veq;
 
@@ -36,8 +37,10 @@ double seconds(const std::chrono::steady_clock::time_point& from) {
 std::uint32_t timedPass(const char* name, SerbriefVars v) {
     v.adressdel = "J";
     const auto start = std::chrono::steady_clock::now();
+    restartStepSyncs();
     if (!openAdressbank(v, true, "H3900") || !serbriefPass(v)) return 0;
     std::printf("%s %.3f s\n", name, seconds(start));
+    stepSyncs().print(name);
     return dbf::workspace().area(area::SERIAL_ADDRESSES).recCount();
 }
 
@@ -79,16 +82,21 @@ int main(int argc, char** argv) {
     dbf::Workspace& ws = dbf::workspace();
 
     auto start = std::chrono::steady_clock::now();
+    restartStepSyncs();
     if (!pschreibe("K")) return 1;
     std::printf("word_file_customers %.3f s\n", seconds(start));
+    stepSyncs().print("word_file_customers");
     start = std::chrono::steady_clock::now();
+    restartStepSyncs();
     const std::uint32_t hits = pvolltext("K", "dresden", "");
     std::printf("scan_into_ptemp %.1f ms (%u hits)\n", seconds(start) * 1000, hits);
+    stepSyncs().print("scan_into_ptemp");
 
     if (!postcodeTable()) return 1;
     ws.select(area::PLZ);
     constexpr int kSeeks = 100;
     start = std::chrono::steady_clock::now();
+    restartStepSyncs();
     for (int n = 0; n < kSeeks; ++n) {
         plzsort(2);
         dbf::WorkArea& plz = ws.area(area::PLZ);
@@ -96,6 +104,7 @@ int main(int argc, char** argv) {
         for (int row = 0; row < 30 && !plz.eof(); ++row) plz.skip(1);  // a browse page
     }
     std::printf("postcodes_sought_by_town %.2f ms\n", seconds(start) * 1000 / kSeeks);
+    stepSyncs().print("postcodes_sought_by_town");
 
     ws.area(area::PERSDAT).open((inst.folder("STAMM") / "persdat.dbf").string(), "PERSDAT");
     ws.area(area::PERSDAT).addIndex((inst.folder("STAMM") / "persdat.ntx").string());
@@ -111,8 +120,10 @@ int main(int argc, char** argv) {
 
     v.sort = "P";
     start = std::chrono::steady_clock::now();
+    restartStepSyncs();
     if (!resortAdressbank(v, "H3900")) return 1;
     std::printf("serbrief_resort_by_postcode %.3f s\n", seconds(start));
+    stepSyncs().print("serbrief_resort_by_postcode");
     std::printf("serbrief_addresses_booked %u records\n", booked);
 
     ws.area(area::DEBIT).close();

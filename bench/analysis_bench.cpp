@@ -24,6 +24,7 @@
 #include "ui/keys.h"
 #include "xb/date.h"
 #include "xb/number.h"
+#include "syncs.h"
 
 namespace {
 
@@ -33,11 +34,13 @@ using namespace veq;
 
 bool timed(const char* name, const std::function<bool()>& run) {
     const auto t0 = Clock::now();
+    restartStepSyncs();
     if (!run()) {
         std::fprintf(stderr, "%s failed\n", name);
         return false;
     }
     std::printf("%s %.1f ms\n", name, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    stepSyncs().print(name);
     return true;
 }
 

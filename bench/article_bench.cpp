@@ -36,6 +36,7 @@
 #include "ui/keys.h"
 #include "xb/number.h"
 #include "xb/text.h"
+#include "syncs.h"
 
 namespace {
 
@@ -121,8 +122,10 @@ int main(int argc, char** argv) {
     test::makeCatalogueTable(inst.folder("VEQ"), "KG", {{{"KG", "KG0001"}, {"KGSATZ", xb::Value(1.3, 4)}}});
     for (const char* t : {"WG", "ARTIKELB", "LANGTEXT", "DIMTEXT"}) test::makeCatalogueTable(inst.folder("VEQ"), t, {});
     const Clock::time_point built = Clock::now();
+    restartStepSyncs();
     makeArticles(dirs.veqpfad, records);
     std::printf("artikel_build_s %.1f s\n", ms(built, Clock::now()) / 1000);
+    stepSyncs().print("artikel_build_s");
     for (const auto& [name, area] : std::vector<std::pair<const char*, int>>{
              {"ARTIKEL", area::ARTIKEL}, {"WG", area::WG}, {"KG", area::KG}, {"RG", area::RG},
              {"LANGTEXT", area::LANGTEXT}, {"DIMTEXT", area::DIMTEXT}, {"ARTIKELB", area::ARTIKELB}})
@@ -140,19 +143,27 @@ int main(int argc, char** argv) {
 
     ui::headless::Script script;
     std::vector<double> opening;
+    std::uint64_t openingSyncs = 0;
     for (int pass = 0; pass < 21; ++pass) {
         Clock::time_point typed;
         script.dialog("Artikelschlüssel eingeben")
             .type("artschdf", number(static_cast<int>((pass * 104729LL) % records)))
-            .check([&typed](ui::Dialog&) { typed = Clock::now(); })
+            .check([&typed](ui::Dialog&) {
+                typed = Clock::now();
+                restartStepSyncs();
+            })
             .press("OK");
         script.dialog("Bearbeitung eines Artikeldatensatzes")
-            .check([&](ui::Dialog&) { opening.push_back(ms(typed, Clock::now())); })
+            .check([&](ui::Dialog&) {
+                opening.push_back(ms(typed, Clock::now()));
+                openingSyncs = stepSyncs().count();
+            })
             .key(ui::key::Esc);
         script.dialog("Erfassung Stammdaten Auftrag").type("antwort", "N").key(ui::key::Enter);
         artierf();
     }
     std::printf("artierf_open_ms %.2f ms\n", median(opening));
+    std::printf("artierf_open_ms_syncs %llu\n", static_cast<unsigned long long>(openingSyncs));  // of the last
 
     std::vector<double> saving;
     for (int pass = 0; pass < 21; ++pass) {
@@ -168,11 +179,13 @@ int main(int argc, char** argv) {
         m.satz.set("ARTTEXT2", "Neu " + std::to_string(pass));
         m.satz.set("WG", std::string("777"));
         const Clock::time_point start = Clock::now();
+        restartStepSyncs();
         if (!saveArticle(m)) return 1;
         saving.push_back(ms(start, Clock::now()));
         dbf::workspace().area(area::ARTIKEL).unlock();
     }
     std::printf("artikel_save_ms %.2f ms\n", median(saving));
+    stepSyncs().print("artikel_save_ms");  // of the last save
 
     std::vector<double> printing;
     for (int pass = 0; pass < 5; ++pass) {
@@ -180,10 +193,12 @@ int main(int argc, char** argv) {
         articleRecord("SO", number(2 * pass + 1));
         script.message("H9001");
         const Clock::time_point start = Clock::now();
+        restartStepSyncs();
         artdruck();
         printing.push_back(ms(start, Clock::now()));
         if (!fs::exists(inst.folder("PDF") / "Artikel.PDF")) return 1;
     }
     std::printf("artdruck_pdf_ms %.1f ms\n", median(printing));
+    stepSyncs().print("artdruck_pdf_ms");  // of the last printout
     return script.done() ? 0 : 1;
 }

@@ -31,6 +31,7 @@ static const int kUnbuffered = std::setvbuf(stdout, nullptr, _IONBF, 0);
 #include "ui/headless/script.h"
 #include "ui/keys.h"
 #include "xb/text.h"
+#include "syncs.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ using Clock = std::chrono::steady_clock;
 template <typename F>
 double seconds(F f) {
     const auto t0 = Clock::now();
+    restartStepSyncs();
     f();
     return std::chrono::duration<double>(Clock::now() - t0).count();
 }
@@ -122,41 +124,53 @@ int run(int articles) {
 
     script.window();
     const double index = seconds([] { artschreibe(); });
+    const std::uint64_t indexSyncs = stepSyncs().count();
     std::printf("artschreibe_s %.2f s (%d articles)\n", index, articles);
+    std::printf("artschreibe_s_syncs %llu\n", static_cast<unsigned long long>(indexSyncs));
 
     ArticleSearch& s = g<ArticleSearch>();
     s.suche1 = xb::padr("QQNIRGENDS", 30);
     s.suche2 = std::string(30, ' ');
     s.lieferex = "  ";
     const double none = seconds([] { volltext(); });
+    const std::uint64_t noneSyncs = stepSyncs().count();
     std::printf("volltext_nowhere_ms %.1f ms\n", none * 1000);
+    std::printf("volltext_nowhere_ms_syncs %llu\n", static_cast<unsigned long long>(noneSyncs));
 
     script.dialog("H0020").type("artschdf", "A5").press("OK");
     script.dialog("H0021").type("antwort2", "J").press("OK");
     script.dialog("H0023").type("antwort", "N").key(ui::key::Enter);
     const double one = seconds([] { artdel(); });
+    const std::uint64_t oneSyncs = stepSyncs().count();
     std::printf("artdel_ms %.1f ms (dialogs included)\n", one * 1000);
+    std::printf("artdel_ms_syncs %llu\n", static_cast<unsigned long long>(oneSyncs));
 
     script.dialog("H0070").type("antwort", "J").press("OK");
     script.window();
     script.message("H9001");
     script.preview("Lieferer-Artikelliste").close();
     const double overview = seconds([] { artlilst([] { return false; }); });
+    const std::uint64_t overviewSyncs = stepSyncs().count();
     std::printf("artlilst_all_s %.2f s (%d articles counted, printed)\n", overview, articles);
+    std::printf("artlilst_all_s_syncs %llu\n", static_cast<unsigned long long>(overviewSyncs));
 
     script.dialog("H0080").type("lieferdf", "99").press("OK");
     script.message("H9001");
     script.preview("Lagerliste").close();
     script.dialog("H0081").type("antwort", "N").key(ui::key::Enter);
     const double stock = seconds([] { lagerlst([] { return false; }); });
+    const std::uint64_t stockSyncs = stepSyncs().count();
     std::printf("lagerlst_pdf_s %.2f s (%d stocked articles)\n", stock, articles / 20);
+    std::printf("lagerlst_pdf_s_syncs %llu\n", static_cast<unsigned long long>(stockSyncs));
 
     script.dialog("H0031").type("persnrsuch", "8").press("OK");
     script.message("H0034");
     script.dialog("H0034").type("antwort", "N").key(ui::key::Enter);
     script.message("H0034");
     const double empty = seconds([] { lartdel(); });
+    const std::uint64_t emptySyncs = stepSyncs().count();
     std::printf("lartdel_no_records_ms %.1f ms (dialogs included)\n", empty * 1000);
+    std::printf("lartdel_no_records_ms_syncs %llu\n", static_cast<unsigned long long>(emptySyncs));
 
     datopen("S");
     script.dialog("H0031").type("persnrsuch", "7").press("OK");
@@ -168,8 +182,10 @@ int run(int articles) {
     script.window();
     script.message("H0032");
     const double assortment = seconds([] { lartdel(); });
+    const std::uint64_t assortmentSyncs = stepSyncs().count();
     std::printf("lartdel_packs_s %.2f s (%d articles and their texts of one supplier, %d packed)\n", assortment,
                 articles / 5, articles);
+    std::printf("lartdel_packs_s_syncs %llu\n", static_cast<unsigned long long>(assortmentSyncs));
     if (!script.done()) std::fprintf(stderr, "%s\n", script.transcript().c_str());
     return 0;
 }

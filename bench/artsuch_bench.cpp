@@ -38,6 +38,7 @@
 #include "ui/headless/script.h"
 #include "ui/keys.h"
 #include "xb/number.h"
+#include "syncs.h"
 
 namespace {
 
@@ -98,32 +99,46 @@ void screen(ui::Dialog& d) {
 void browse() {
     ui::headless::Script script;
     Clock::time_point chosen, opened, switched, searched, done;
+    std::uint64_t phaseSyncs[3] = {};
     g<DialogState>().wnr = "H1100";
-    script.dialog("H1100").type("auswahl1", "3").check([&](ui::Dialog&) { chosen = Clock::now(); }).press("OK");
+    script.dialog("H1100").type("auswahl1", "3").check([&](ui::Dialog&) {
+        chosen = Clock::now();
+        restartStepSyncs();
+    }).press("OK");
     script.dialog("Artikelsuche Artikelschlüssel")
         .check([&](ui::Dialog& d) {
             screen(d);
             opened = Clock::now();
+            phaseSyncs[0] = stepSyncs().count();
+            restartStepSyncs();
         })
         .key(ui::key::fn(3))
         .check([&](ui::Dialog& d) {
             screen(d);
             switched = Clock::now();
+            phaseSyncs[1] = stepSyncs().count();
         })
         .key('s')
         .check([&](ui::Dialog& d) {
             screen(d);
             done = Clock::now();
+            phaseSyncs[2] = stepSyncs().count();
         })
         .key(ui::key::Esc);
     script.dialog("Suche nach Artikeltext 1")
         .type("suchwert", "steckdose 22")
-        .check([&](ui::Dialog&) { searched = Clock::now(); })
+        .check([&](ui::Dialog&) {
+            searched = Clock::now();
+            restartStepSyncs();
+        })
         .press("OK");
     artsuch("A15");
     std::printf("artsuch_browse_open %.3f ms\n", ms(chosen, opened));
+    std::printf("artsuch_browse_open_syncs %llu\n", static_cast<unsigned long long>(phaseSyncs[0]));
     std::printf("artsuch_order_switch %.3f ms\n", ms(opened, switched));
+    std::printf("artsuch_order_switch_syncs %llu\n", static_cast<unsigned long long>(phaseSyncs[1]));
     std::printf("artsuch_search_box %.3f ms\n", ms(searched, done));
+    std::printf("artsuch_search_box_syncs %llu\n", static_cast<unsigned long long>(phaseSyncs[2]));
 }
 
 void startScan() {
@@ -131,6 +146,7 @@ void startScan() {
     g<DialogState>().titelzeile = "Textanfang";
     script.window("Textanfang");
     const auto t0 = Clock::now();
+    restartStepSyncs();
     const StartTextScan s = startTextScan("0", "", "NIRGENDWO", "", false, 200);
     const double took = ms(t0, Clock::now());
     std::printf("arrsuche1pr_scan_rate %.0f records/s\n", static_cast<double>(s.examined) / (took / 1000));
@@ -147,10 +163,12 @@ void textFile(int count) {
     std::fwrite(text.data(), 1, text.size(), f);
     std::fclose(f);
     const auto t0 = Clock::now();
+    restartStepSyncs();
     const ArtikelText file;
     const std::string_view read = file.records();
     const auto hits = textHits(read, {"NIRGENDWO", "", "", ""}, true, 200, [](long) { return false; });
     std::printf("arrsuche_pass_nowhere %.3f ms %zu\n", ms(t0, Clock::now()), read.size() / kTextRecord);
+    stepSyncs().print("arrsuche_pass_nowhere");
     if (!hits.empty()) std::printf("arrsuche_unexpected_hits %zu\n", hits.size());
 }
 
@@ -159,36 +177,52 @@ void fullText(const test::Installation& inst, int count) {
         ui::headless::Script script;
         script.window();
         const auto t0 = Clock::now();
+        restartStepSyncs();
         bindArticleIndex();
         articleIndex();
         std::printf("artindex_build %.0f ms %d\n", ms(t0, Clock::now()), count);
+        stepSyncs().print("artindex_build");
     }
     (void)inst;
     auto t0 = Clock::now();
+    restartStepSyncs();
     articleIndex()->search({"steckdose x4711"});
     std::printf("xfinder_first_search %.3f ms\n", ms(t0, Clock::now()));
+    stepSyncs().print("xfinder_first_search");
     // The first search makes ARTTEMP and its indexes; the next ones find them.
     t0 = Clock::now();
+    restartStepSyncs();
     long hits = fillArttemp({"steckdose", "x4711"}, "EF");
     std::printf("xfsuche_first_arttemp_made %.3f ms %ld\n", ms(t0, Clock::now()), hits);
+    stepSyncs().print("xfsuche_first_arttemp_made");
     t0 = Clock::now();
+    restartStepSyncs();
     hits = fillArttemp({"steckdose", "x4711"}, "EF");
     std::printf("xfsuche_two_words_supplier %.3f ms %ld\n", ms(t0, Clock::now()), hits);
+    stepSyncs().print("xfsuche_two_words_supplier");
     t0 = Clock::now();
+    restartStepSyncs();
     hits = fillArttemp({"sonder", ""}, "  ");
     std::printf("xfsuche_50000_hits %.3f ms %ld\n", ms(t0, Clock::now()), hits);
+    stepSyncs().print("xfsuche_50000_hits");
     // A term in every article: the hits are walked only up to the cut, with and without
     // the supplier filter (one article in eight).
     t0 = Clock::now();
+    restartStepSyncs();
     hits = fillArttemp({"hersteller", ""}, "  ");
     std::printf("xfsuche_term_in_every_article %.3f ms %ld\n", ms(t0, Clock::now()), hits);
+    stepSyncs().print("xfsuche_term_in_every_article");
     t0 = Clock::now();
+    restartStepSyncs();
     hits = fillArttemp({"hersteller", ""}, "EF");
     std::printf("xfsuche_term_in_every_article_supplier %.3f ms %ld\n", ms(t0, Clock::now()), hits);
+    stepSyncs().print("xfsuche_term_in_every_article_supplier");
     // After a large result the table is emptied once, then small results reuse it.
     t0 = Clock::now();
+    restartStepSyncs();
     hits = fillArttemp({"steckdose", "x4711"}, "EF");
     std::printf("xfsuche_after_large %.3f ms %ld\n", ms(t0, Clock::now()), hits);
+    stepSyncs().print("xfsuche_after_large");
 }
 
 }  // namespace

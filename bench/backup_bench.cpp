@@ -23,6 +23,7 @@
 #include "state/firm.h"
 #include "tables/catalogue.h"
 #include "ui/headless/script.h"
+#include "syncs.h"
 
 namespace {
 
@@ -46,9 +47,12 @@ void fillTable(const char* name, const std::string& var, int count, const std::f
 
 template <typename F>
 double timed(F f) {
+    const SyncsSince syncs;
     const auto t0 = Clock::now();
     f();
-    return Seconds(Clock::now() - t0).count();
+    const double took = Seconds(Clock::now() - t0).count();
+    lastStepSyncs() = syncs.count();
+    return took;
 }
 
 }  // namespace
@@ -87,6 +91,7 @@ int main(int argc, char** argv) {
         script.dialog("H3110").type("auchart", "J").press("OK");
         script.message("H3111");
         std::printf("stamacop_full %.2f s\n", timed([] { stamacop(); }));
+        printStepSyncs("stamacop_full");
         if (!script.done()) std::fprintf(stderr, "%s\n", script.transcript().c_str());
     }
     dbf::workspace().closeAll();
@@ -101,6 +106,7 @@ int main(int argc, char** argv) {
                 script.dialog("H3122").type("antwort", std::string(t) == "ARTIKEL" ? "J" : "N").press("OK");
         script.message("H3123");
         std::printf("rueber_artikel_%d %.2f s\n", articles, timed([] { rekopart(); }));
+        printStepSyncs(("rueber_artikel_" + std::to_string(articles)).c_str());
         if (!script.done()) std::fprintf(stderr, "%s\n", script.transcript().c_str());
     }
     return 0;

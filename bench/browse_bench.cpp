@@ -11,6 +11,7 @@
 
 #include "../tests/ui/tablefile.h"
 #include "ui/workarea_source.h"
+#include "syncs.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ double ms(Clock::time_point since) { return std::chrono::duration<double, std::m
 
 void screen(const char* name, dbf::WorkArea& area, int order) {
     const auto t0 = Clock::now();
+    restartStepSyncs();
     ui::WorkAreaSource src(area, order);
     src.addField("Nr", "NR");
     src.addField("Name", "NAME");
@@ -31,6 +33,7 @@ void screen(const char* name, dbf::WorkArea& area, int order) {
     src.skip(-29);
     rows = src.rows(30);
     std::printf("%s %.3f ms\n", name, ms(t0));
+    stepSyncs().print(name);
 }
 
 }  // namespace
@@ -48,8 +51,10 @@ int main(int argc, char** argv) {
 
     dbf::WorkArea& area = dbf::workspace().select(1);
     const auto t0 = Clock::now();
+    restartStepSyncs();
     area.open(table, {}, dbf::OpenMode::Exclusive);
     std::printf("open %.3f ms\n", ms(t0));
+    stepSyncs().print("open");
     screen("screens_natural", area, 0);
     area.createIndex((dir / "browsenm.ntx").string(), "NAME");
     screen("screens_indexed", area, 1);

@@ -82,7 +82,9 @@ int run() {
 
     bool offen = false;
     const double open = millis([&] { offen = bestelltabelleOeffnen(); });
+    const std::uint64_t openSyncs = lastStepSyncs();
     std::printf("capture_open_200000 %.1f ms (%s)\n", open, offen ? "open" : "refused");
+    std::printf("capture_open_200000_syncs %llu\n", static_cast<unsigned long long>(openSyncs));
     if (!offen) return 1;
 
     Erfassungskontext e;
@@ -93,19 +95,25 @@ int run() {
         erfassungsfilter(e);
         bestellerfassung(e);
     });
+    const std::uint64_t fensterSyncs = lastStepSyncs();
     std::printf("capture_window_50_of_200000 %.1f ms\n", fenster);
+    std::printf("capture_window_50_of_200000_syncs %llu\n", static_cast<unsigned long long>(fensterSyncs));
 
     g<OrderCapture>().bestnrdf = xb::padr(nummer(kOrders), 15);
     erfassungsfilter(e);
     dbf::WorkArea& z = dbf::workspace().area(area::ORDER_LINES);
     bool entfernt = false;
     const double weg = millis([&] { entfernt = markierteEntfernen(z); });
+    const std::uint64_t wegSyncs = lastStepSyncs();
     std::printf("capture_remove_marked_200 %.2f ms (%s)\n", weg, entfernt ? "removed" : "refused");
+    std::printf("capture_remove_marked_200_syncs %llu\n", static_cast<unsigned long long>(wegSyncs));
     z.close();
 
     script.dialog("H1900").key(ui::key::Esc);
     const double jahr = millis([] { bestell3([] { return xb::Date::fromYmd(2031, 1, 2); }); });
+    const std::uint64_t jahrSyncs = lastStepSyncs();
     std::printf("yearfile_first_start %.1f ms (the year file and its indexes made, the entry dialog shown)\n", jahr);
+    std::printf("yearfile_first_start_syncs %llu\n", static_cast<unsigned long long>(jahrSyncs));
     if (!script.done()) std::fprintf(stderr, "%s\n", script.transcript().c_str());
     return 0;
 }

@@ -25,6 +25,7 @@ static const int kUnbuffered = std::setvbuf(stdout, nullptr, _IONBF, 0);
 #include "tables/catalogue.h"
 #include "ui/headless/script.h"
 #include "ui/keys.h"
+#include "syncs.h"
 
 namespace {
 
@@ -75,9 +76,11 @@ int run(int customers) {
     script.message("H2937");
     script.message("H2937");
     const auto t0 = Clock::now();
+    restartStepSyncs();
     aufdru35();
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     std::printf("aufdru35_all %.0f ms (%d customers with cards)\n", ms, customers);
+    stepSyncs().print("aufdru35_all");
     if (!script.done()) std::fprintf(stderr, "%s\n", script.transcript().c_str());
     return script.done() ? 0 : 1;
 }

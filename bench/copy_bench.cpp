@@ -28,6 +28,7 @@
 #include "tables/stamsatz.h"
 #include "ui/headless/script.h"
 #include "ui/keys.h"
+#include "syncs.h"
 
 namespace {
 
@@ -71,6 +72,7 @@ int main() {
     dbf::WorkArea& doc = ws.area(area::DOCUMENT);
     if (g<DialogState>().esca || !doc.used()) return 1;
     auto t0 = Clock::now();
+    restartStepSyncs();
     SourceJob s;
     s.art = "V";
     s.nummer2df = 1234;
@@ -80,6 +82,7 @@ int main() {
     for (source.goTop(); !source.eof(); source.skip()) pass.take(source);
     if (!pass.write() || pass.size() != 5000) return 1;
     const double all = msSince(t0);
+    const std::uint64_t allSyncs = stepSyncs().count();
     source.close();
 
     // The view opened on V1234, then 1,000 lines marked and copied after the last line.
@@ -91,18 +94,32 @@ int main() {
     script.dialog("H10030").type("art", "V").type("nummer2df", "1234").press("OK");
     auto& view = script.dialog("Ansicht des Auftrags V1234");
     double opened = 0, transfer = 0;
-    view.check([&](ui::Dialog&) { opened = msSince(t0); });
+    std::uint64_t openedSyncs = 0, transferSyncs = 0;
+    view.check([&](ui::Dialog&) {
+        opened = msSince(t0);
+        openedSyncs = stepSyncs().count();
+    });
     for (int n = 0; n < 1000; ++n) view.key('y').key(ui::key::Down);
     Clock::time_point t1;
-    view.check([&](ui::Dialog&) { t1 = Clock::now(); }).key(U'Ü');
+    view.check([&](ui::Dialog&) {
+          t1 = Clock::now();
+          restartStepSyncs();
+      }).key(U'Ü');
     script.dialog("H10033").type("znueber", "N").press("OK");
-    view.check([&](ui::Dialog&) { transfer = msSince(t1); }).press("Ende");
+    view.check([&](ui::Dialog&) {
+          transfer = msSince(t1);
+          transferSyncs = stepSyncs().count();
+      }).press("Ende");
     t0 = Clock::now();
+    restartStepSyncs();
     avergleich();
     script.verify();
 
     std::printf("vorcopy_all_5000 %.1f ms\n", all);
+    std::printf("vorcopy_all_5000_syncs %llu\n", static_cast<unsigned long long>(allSyncs));
     std::printf("avergleich_open_5000 %.1f ms\n", opened);
+    std::printf("avergleich_open_5000_syncs %llu\n", static_cast<unsigned long long>(openedSyncs));
     std::printf("rcopy_1000 %.1f ms\n", transfer);
+    std::printf("rcopy_1000_syncs %llu\n", static_cast<unsigned long long>(transferSyncs));
     return 0;
 }

@@ -24,6 +24,7 @@ static const int kUnbuffered = std::setvbuf(stdout, nullptr, _IONBF, 0);
 #include "tables/stamsatz.h"
 #include "ui/headless/script.h"
 #include "ui/keys.h"
+#include "syncs.h"
 
 namespace {
 
@@ -65,11 +66,14 @@ int run(int customers, int rows) {
     script.preview().close();
     script.message("H3166");
     const auto t0 = Clock::now();
+    restartStepSyncs();
     datevstam(r);
     const auto t1 = Clock::now();
     script.verify();
     std::printf("datevstam_%d_of_%d %.0f ms (selection, review, the file in both folders, the protocol)\n", rows,
                 customers, std::chrono::duration<double, std::milli>(t1 - t0).count());
+    std::printf("datevstam_%d_of_%d_syncs %llu\n", rows, customers,
+                static_cast<unsigned long long>(stepSyncs().count()));
     return 0;
 }
 

@@ -14,6 +14,7 @@
 #include "state/areas.h"
 #include "state/folders.h"
 #include "ui/headless/script.h"
+#include "syncs.h"
 
 int run() {
     using namespace veq;
@@ -40,13 +41,16 @@ int run() {
     script.message("H9001");
     script.preview("Datanormprotokoll").close();
     const auto t0 = std::chrono::steady_clock::now();
+    restartStepSyncs();
     datprot();
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    const std::uint64_t syncs = stepSyncs().count();
     if (!script.done()) {
         std::fprintf(stderr, "%s\n", script.transcript().c_str());
         return 1;
     }
     std::printf("datprot_print_10000 %.0f ms\n", ms);
+    std::printf("datprot_print_10000_syncs %llu\n", static_cast<unsigned long long>(syncs));
     return 0;
 }
 

@@ -21,6 +21,7 @@
 #include "dbf/fileops.h"
 #include "dbf/table.h"
 #include "dbf/workspace.h"
+#include "syncs.h"
 #include "xb/date.h"
 
 namespace {
@@ -34,6 +35,14 @@ double seconds(Clock::time_point since) {
 std::string withoutExtension(const std::string& path) { return path.substr(0, path.rfind('.')); }
 
 void print(const char* name, double value, const char* unit) { std::printf("%s %.3f %s\n", name, value, unit); }
+void printSyncs(const char* name, std::uint64_t n) {
+    std::printf("%s_syncs %llu\n", name, static_cast<unsigned long long>(n));
+}
+// The figure with the syncs of its step beside it.
+void print(const char* name, double value, const char* unit, const SyncsSince& syncs) {
+    print(name, value, unit);
+    syncs.print(name);
+}
 void ratio(const char* name, double ours, double theirs) { std::printf("%s_ratio %.3f\n", name, ours / theirs); }
 
 // A realistic article record: 16 fields, 244 bytes.
@@ -227,12 +236,14 @@ int main(int argc, char** argv) {
 
     // Bulk append with one index maintained, durable (the default) and with the syncs off.
     double ours = 0, theirs = 0;
+    std::uint64_t bulkSyncs = 0;
     auto bulkAppend = [&](const std::string& path) {
         dbf::Table::create(path, kArticle);
         dbf::Workspace ws;
         dbf::WorkArea& a = ws.select(1);
         a.open(path, "", dbf::OpenMode::Exclusive);
         a.createIndex(withoutExtension(path) + ".NTX", "ARTSCH+LIEFERER");
+        const SyncsSince syncs;
         auto start = Clock::now();
         for (const Article& r : rows) {
             a.appendBlank();
@@ -240,16 +251,21 @@ int main(int argc, char** argv) {
         }
         a.commit();
         a.close();
+        bulkSyncs = syncs.count();
         return seconds(start);
     };
     dbf::setSyncedChanges(false);
     const double bulkFast = bulkAppend(folder + "/ARTFAST.DBF");
+    const std::uint64_t bulkFastSyncs = bulkSyncs;
     dbf::setSyncedChanges(true);
     ours = bulkAppend(table);
+    const std::uint64_t appendSyncs = bulkSyncs;
     theirs = sqliteAppend(rows, folder + "/artikel.sqlite");
     print("append_dbf", ours, "s");
+    printSyncs("append_dbf", appendSyncs);
     print("append_dbf_nosync", bulkFast, "s");
-    print("append_sqlite", theirs, "s");
+    printSyncs("append_dbf_nosync", bulkFastSyncs);
+    print("append_sqlite", theirs, "s");  // its syncs are SQLite's own, not counted here
     ratio("append", ours, theirs);
 
     // Appends as a workstation makes them, each locked and committed (shared open, change
@@ -267,14 +283,22 @@ int main(int argc, char** argv) {
         a.close();
         a.open(shared, "", dbf::OpenMode::Shared);
         a.addIndex(withoutExtension(shared) + ".NTX");
+        // The syncs printed are those of one record (of the whole run divided by its records).
         const std::size_t m = std::min<std::size_t>(rows.size(), synced ? 2000 : 100000);
+        auto perRecord = [m](const char* name, const SyncsSince& syncs) {
+            std::printf("%s_syncs %.1f\n", name, static_cast<double>(syncs.count()) / static_cast<double>(m));
+        };
+        const std::string append = std::string("append_shared") + mode, edit = std::string("edit_shared") + mode;
+        SyncsSince syncs;
         auto start = Clock::now();
         for (std::size_t i = 0; i < m; ++i) {
             a.appendBlank();
             put(a, rows[i]);
             a.unlock();
         }
-        print((std::string("append_shared") + mode).c_str(), seconds(start) / static_cast<double>(m) * 1e6, "us");
+        print(append.c_str(), seconds(start) / static_cast<double>(m) * 1e6, "us");
+        perRecord(append.c_str(), syncs);
+        syncs = SyncsSince();
         start = Clock::now();
         for (std::size_t i = 0; i < m; ++i) {
             a.goTo(static_cast<std::uint32_t>(i + 1));
@@ -282,18 +306,22 @@ int main(int argc, char** argv) {
             a.fieldPut("ARTSCH", xb::Value(rows[m - 1 - i].artsch));
             a.unlock();
         }
-        print((std::string("edit_shared") + mode).c_str(), seconds(start) / static_cast<double>(m) * 1e6, "us");
+        print(edit.c_str(), seconds(start) / static_cast<double>(m) * 1e6, "us");
+        perRecord(edit.c_str(), syncs);
     }
     dbf::setSyncedChanges(true);
 
     // Index build over a C20 key against sorting the same keys in memory.
+    std::uint64_t oursSyncs = 0;
     {
         dbf::Workspace ws;
         dbf::WorkArea& a = ws.select(1);
         a.open(table, "", dbf::OpenMode::Exclusive);
+        const SyncsSince syncs;
         auto start = Clock::now();
         a.createIndex(folder + "/ARTMATCH.NTX", "MATCH");
         ours = seconds(start);
+        oursSyncs = syncs.count();
     }
     {
         std::vector<std::string> keys;
@@ -308,6 +336,7 @@ int main(int argc, char** argv) {
         theirs = seconds(start);
     }
     print("index_build", ours, "s");
+    printSyncs("index_build", oursSyncs);
     print("index_sort", theirs, "s");
     ratio("index_build", ours, theirs);
     rows.clear();
@@ -323,6 +352,7 @@ int main(int argc, char** argv) {
         std::string text;
         double sum = 0;
         std::size_t matches = 0;
+        const SyncsSince syncs;
         auto start = Clock::now();
         for (a.goTop(); !a.eof(); a.skip()) {
             if (a.fieldView(1).raw().starts_with("00")) {
@@ -332,6 +362,7 @@ int main(int argc, char** argv) {
             sum += a.fieldView(6).number();
         }
         ours = seconds(start);
+        oursSyncs = syncs.count();
         int fd = ::open(table.c_str(), O_RDONLY);
         std::vector<char> buf(256 * 1024);
         std::size_t total = 0;
@@ -342,6 +373,7 @@ int main(int argc, char** argv) {
         if (sum < 0 || total == 0 || matches == 0) std::printf("# unexpected\n");
     }
     print("scan_dbf", ours, "s");
+    printSyncs("scan_dbf", oursSyncs);
     print("scan_read", theirs, "s");
     ratio("scan", ours, theirs);
 
@@ -364,10 +396,11 @@ int main(int argc, char** argv) {
             a.addIndex(folder + "/ARTIKEL.NTX");
             for (const xb::Value& k : keys) a.seek(k);  // warm: every page met once
             int found = 0;
+            const SyncsSince syncs;
             auto start = Clock::now();
             for (const xb::Value& k : keys) found += a.seek(k);
             double t = seconds(start);
-            print(name, t / seeks * 1e6, "us");
+            print(name, t / seeks * 1e6, "us", syncs);
             if (found != seeks) std::printf("# only %d of %d seeks found their key\n", found, seeks);
         }
     }

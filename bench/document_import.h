@@ -13,6 +13,7 @@
 #include "tables/stamsatz.h"
 #include "ui/backend.h"
 #include "ui/dialog.h"
+#include "syncs.h"
 
 class Unattended : public ui::Backend {
 public:
@@ -34,9 +35,10 @@ inline bool emptyOffer(veq::test::Installation& inst) {
     return dbf::workspace().area(veq::area::DOCUMENT).used();
 }
 
-// Milliseconds `fn` takes.
+// Milliseconds `fn` takes; its syncs are counted from here on (stepSyncs).
 template <typename Fn>
 double timed(Fn fn) {
+    restartStepSyncs();
     const auto t0 = std::chrono::steady_clock::now();
     fn();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();

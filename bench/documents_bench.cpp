@@ -22,6 +22,7 @@
 #include "support/catalogue_tables.h"
 #include "support/installation.h"
 #include "tables/stamsatz.h"
+#include "syncs.h"
 
 namespace {
 
@@ -63,16 +64,20 @@ int main(int argc, char** argv) {
     testsupport::makeTableByName(inst.folder("VORGANG") / "V1234.DBF", SATZAUF(40), lines(count), {{"V1234.NTX", "APOS"}});
 
     auto t0 = Clock::now();
+    restartStepSyncs();
     vorerf1();
     const double openMs = Ms(Clock::now() - t0).count();
+    const std::uint64_t openMsSyncs = stepSyncs().count();
     if (g<DialogState>().esca) return 1;
     dbf::workspace().closeAll();
     if (!datopen("S").ok) return 1;
 
     const CopyRequest r{1234, "V", "R", g<Folders>().recpfad, "R1234", g<Folders>().vorpfad + "V1234"};
     t0 = Clock::now();
+    restartStepSyncs();
     if (!COPYUP(r)) return 1;
     const double copyMs = Ms(Clock::now() - t0).count();
+    const std::uint64_t copyMsSyncs = stepSyncs().count();
     dbf::workspace().closeAll();
 
     std::vector<testsupport::NamedRow> list = lines(listCount);
@@ -86,11 +91,16 @@ int main(int argc, char** argv) {
     run.setDataDir(inst.folder("LISTEN").string());
     run.setOutputFile((inst.folder("LISTEN") / "vorgang.pdf").string());
     t0 = Clock::now();
+    restartStepSyncs();
     if (run.execute().status != 'N') return 1;
     const double pdfMs = Ms(Clock::now() - t0).count();
+    const std::uint64_t pdfMsSyncs = stepSyncs().count();
 
     std::printf("document_open_ms %.1f ms\n", openMs);
+    std::printf("document_open_ms_syncs %llu\n", static_cast<unsigned long long>(openMsSyncs));
     std::printf("document_copy_ms %.1f ms\n", copyMs);
+    std::printf("document_copy_ms_syncs %llu\n", static_cast<unsigned long long>(copyMsSyncs));
     std::printf("position_list_pdf_ms %.1f ms\n", pdfMs);
+    std::printf("position_list_pdf_ms_syncs %llu\n", static_cast<unsigned long long>(pdfMsSyncs));
     return 0;
 }

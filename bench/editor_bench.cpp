@@ -19,6 +19,7 @@
 #include "ui/backend.h"
 #include "ui/browse.h"
 #include "ui/dialog.h"
+#include "syncs.h"
 
 namespace {
 
@@ -66,10 +67,12 @@ int main(int argc, char** argv) {
     FirstScreen screen;
     ui::Backend* previous = ui::setBackend(&screen);
     const auto t0 = Clock::now();
+    restartStepSyncs();
     veq::vorerf1();
     veq::vormaske(veq::area::DOCUMENT);
     ui::setBackend(previous);
     if (veq::g<veq::DialogState>().esca == false || screen.rows == 0) return 1;
     std::printf("editor_open_ms %.1f ms\n", std::chrono::duration<double, std::milli>(screen.shown - t0).count());
+    stepSyncs().print("editor_open_ms");
     return 0;
 }

@@ -27,6 +27,7 @@ static const int kUnbuffered = std::setvbuf(stdout, nullptr, _IONBF, 0);
 #include "ui/headless/script.h"
 #include "ui/keys.h"
 #include "xb/text.h"
+#include "syncs.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ using Clock = std::chrono::steady_clock;
 template <typename F>
 double seconds(F f) {
     const auto t0 = Clock::now();
+    restartStepSyncs();
     f();
     return std::chrono::duration<double>(Clock::now() - t0).count();
 }
@@ -119,8 +121,10 @@ int run(int articles, int groups) {
         .key(ui::key::Enter);
     std::string artschdf(15, ' ');
     const double picker = seconds([&] { grartwahl(artschdf); });
+    const std::uint64_t pickerSyncs = stepSyncs().count();
     std::printf("grartwahl_search_ms %.1f ms (%d groups, %s chosen)\n", picker * 1000, groups,
                 xb::rtrim(artschdf).c_str());
+    std::printf("grartwahl_search_ms_syncs %llu\n", static_cast<unsigned long long>(pickerSyncs));
 
     constexpr int kLookups = 200;
     dbf::workspace().select(area::GRUPPART);
@@ -131,25 +135,33 @@ int run(int articles, int groups) {
             grsuch(row);
         }
     });
+    const std::uint64_t lookupsSyncs = stepSyncs().count();
     std::printf("grsuch_by_key_ms %.3f ms (average of %d)\n", lookups * 1000 / kLookups, kLookups);
+    std::printf("grsuch_by_key_ms_syncs %llu\n", static_cast<unsigned long long>(lookupsSyncs));
 
     script.dialog("H0100").type("artschdf", groupNumber(5)).key(ui::key::Enter);
     script.dialog("H0101").type("arttext2df", "geändert").press("OK");
     script.dialog("H0102").press("Ende");
     script.dialog("H0105").type("antwort", "N").key(ui::key::Enter);
     const double save = seconds([] { grarterf(); });
+    const std::uint64_t saveSyncs = stepSyncs().count();
     std::printf("grarterf_save_ms %.1f ms (18 rows checked, dialogs included)\n", save * 1000);
+    std::printf("grarterf_save_ms_syncs %llu\n", static_cast<unsigned long long>(saveSyncs));
 
     const double table = seconds([] { gruplistTable(); });
+    const std::uint64_t tableSyncs = stepSyncs().count();
     dbf::workspace().area(area::PRINT_LINES).close();
     std::printf("pgruppar_all_s %.2f s (%d groups)\n", table, groups);
+    std::printf("pgruppar_all_s_syncs %llu\n", static_cast<unsigned long long>(tableSyncs));
 
     const int printed = groups < 2000 ? groups : 2000;
     dbf::workspace().area(area::GRUPPART).setFilter(".not. dele() .and. ARTSCH < \"" + groupNumber(printed) + "\"");
     script.message("H9001");
     script.preview("Gruppenartikel").close();
     const double pdf = seconds([] { gruplist(); });
+    const std::uint64_t pdfSyncs = stepSyncs().count();
     std::printf("gruplist_pdf_s %.2f s (%d groups)\n", pdf, printed);
+    std::printf("gruplist_pdf_s_syncs %llu\n", static_cast<unsigned long long>(pdfSyncs));
     if (!script.done()) std::fprintf(stderr, "%s\n", script.transcript().c_str());
     return 0;
 }

@@ -19,6 +19,7 @@
 #include "support/installation.h"
 #include "ui/headless/script.h"
 #include "xb/number.h"
+#include "syncs.h"
 
 using namespace veq;
 
@@ -59,9 +60,12 @@ int main(int argc, char** argv) {
     ui::headless::Script script;
     script.message("").answer(true);  // the confirmation
     const auto start = std::chrono::steady_clock::now();
+    restartStepSyncs();
     const bool written = SORECH3();
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const std::uint64_t msSyncs = stepSyncs().count();
     if (!written) return 1;
     std::printf("handover_invoice_settling_50 %.3f ms\n", ms);
+    std::printf("handover_invoice_settling_50_syncs %llu\n", static_cast<unsigned long long>(msSyncs));
     return 0;
 }

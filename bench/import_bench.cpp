@@ -78,11 +78,13 @@ int main() {
     if (!emptyOffer(inst)) return 1;
     front.file = "F:\\IMPORT\\liste.ugl";
     const double ugl = timed([&] { veq::uglueber(v); });
+    const std::uint64_t uglSyncs = stepSyncs().count();
     const auto uglLines = dbf::workspace().area(veq::area::DOCUMENT).recCount();
 
     if (!emptyOffer(inst)) return 1;
     front.file = "F:\\IMPORT\\liste.ht";
     const double ht = timed([&] { veq::gisueber(v); });
+    const std::uint64_t htSyncs = stepSyncs().count();
     const auto htLines = dbf::workspace().area(veq::area::DOCUMENT).recCount();
     ui::setBackend(previous);
     if (uglLines != 9998 || htLines != 9998) {
@@ -90,6 +92,8 @@ int main() {
         return 1;
     }
     std::printf("ugl_import_10000 %.1f ms\n", ugl);
+    std::printf("ugl_import_10000_syncs %llu\n", static_cast<unsigned long long>(uglSyncs));
     std::printf("ht_import_10000 %.1f ms\n", ht);
+    std::printf("ht_import_10000_syncs %llu\n", static_cast<unsigned long long>(htSyncs));
     return 0;
 }

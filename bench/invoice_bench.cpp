@@ -19,6 +19,7 @@
 #include "print/invoiceprint.h"
 #include "print/sorech.h"
 #include "report/measure.h"
+#include "syncs.h"
 #include "state/actions.h"
 #include "state/firm.h"
 #include "state/folders.h"
@@ -47,10 +48,15 @@ std::vector<testsupport::NamedRow> lines(int count) {
     return rows;
 }
 
-double seconds(void (*print)()) {
+// Prints the time of `print` as NAME and its syncs as NAME_syncs.
+void measure(const char* name, void (*print)(), ui::headless::Script& s) {
+    const SyncsSince syncs;
     const auto start = Clock::now();
     print();
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    const double took = std::chrono::duration<double>(Clock::now() - start).count();
+    if (!s.done()) throw std::runtime_error(s.transcript());
+    std::printf("%s %.3f s\n", name, took);
+    syncs.print(name);
 }
 
 }  // namespace
@@ -93,9 +99,7 @@ int main() {
         s.preview().close();
         s.message("H9001");
         s.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
-        const double invoice = seconds(rechnung);
-        if (!s.done()) throw std::runtime_error(s.transcript());
-        std::printf("invoice_1000_seconds %.3f s\n", invoice);
+        measure("invoice_1000_seconds", rechnung, s);
 
         g<FirmSettings>().rrkopie = "N";
         s.dialog("H1700").type("nummerdf", "42").key(ui::key::PgDn);
@@ -106,9 +110,7 @@ int main() {
         s.preview().close();
         s.message("H9001");
         s.dialog("H1706").type("antwort", "N").key(ui::key::Enter);
-        const double partial = seconds(tzrech);
-        if (!s.done()) throw std::runtime_error(s.transcript());
-        std::printf("partial_1000_seconds %.3f s\n", partial);
+        measure("partial_1000_seconds", tzrech, s);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "invoice_bench: %s\n", e.what());
         return 1;

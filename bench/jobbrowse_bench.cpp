@@ -28,6 +28,7 @@
 #include "ui/headless/script.h"
 #include "ui/keys.h"
 #include "xb/date.h"
+#include "syncs.h"
 
 namespace {
 
@@ -74,13 +75,16 @@ int main(int argc, char** argv) {
 
     ui::headless::Script script;
     double open = 0, search = 0;
+    std::uint64_t openSyncs = 0, searchSyncs = 0;
     for (int order = 1; order <= 5; ++order) {
         jobs.setOrder(order);
         jobs.goTop();
         const auto t0 = Clock::now();
+        restartStepSyncs();
         script.dialog("Anzeige der Aufträge").check([&](ui::Dialog& d) {
             readPage(d);
             open = std::max(open, Ms(Clock::now() - t0).count());
+            openSyncs = std::max(openSyncs, stepSyncs().count());
             if (std::getenv("VEQ_BENCH_VERBOSE")) std::printf("order %d: %.1f ms\n", order, Ms(Clock::now() - t0).count());
         }).key(ui::key::Esc);
         veq::aufsuch(std::nullopt, false);
@@ -90,16 +94,22 @@ int main(int argc, char** argv) {
     jobs.goTop();
     Clock::time_point t0;
     auto& w = script.dialog("Anzeige der Aufträge");
-    w.check([&](ui::Dialog&) { t0 = Clock::now(); }).key('s');
+    w.check([&](ui::Dialog&) {
+         t0 = Clock::now();
+         restartStepSyncs();
+     }).key('s');
     script.dialog("Suche nach Auftragsnummer (5 Ziffern)").type("suchstring", "54321").press("OK");
     w.check([&](ui::Dialog& d) {
         readPage(d);
         search = Ms(Clock::now() - t0).count();
+        searchSyncs = stepSyncs().count();
     }).key(ui::key::Esc);
     veq::aufsuch(std::nullopt, false);
     script.verify();
 
     std::printf("jobbrowse_open_ms %.1f ms\n", open);
+    std::printf("jobbrowse_open_ms_syncs %llu\n", static_cast<unsigned long long>(openSyncs));
     std::printf("jobbrowse_search_ms %.1f ms\n", search);
+    std::printf("jobbrowse_search_ms_syncs %llu\n", static_cast<unsigned long long>(searchSyncs));
     return 0;
 }

@@ -28,6 +28,7 @@
 #include "tables/catalogue.h"
 #include "tables/stamsatz.h"
 #include "ui/headless/script.h"
+#include "syncs.h"
 
 namespace {
 
@@ -84,25 +85,34 @@ int main(int argc, char** argv) {
 
     if (!veq::jobMasterOpen()) return 1;
     auto t0 = Clock::now();
+    restartStepSyncs();
     const double proposal = veq::firstFreeJobNumber(1).value_or(0);
     const double proposalMs = Ms(Clock::now() - t0).count();
+    const std::uint64_t proposalMsSyncs = stepSyncs().count();
 
     ui::headless::Script script;
     script.dialog("H0710").type("vordf1", "1").type("vordf2", std::to_string(count)).type("vorart", "N").press("OK");
     t0 = Clock::now();
+    restartStepSyncs();
     veq::vdatlist();
     const double listMs = Ms(Clock::now() - t0).count();
+    const std::uint64_t listMsSyncs = stepSyncs().count();
 
     script.dialog("H0730").press("OK");
     script.message("H0731");
     t0 = Clock::now();
+    restartStepSyncs();
     veq::vdaterf2();
     const double reorgMs = Ms(Clock::now() - t0).count();
+    const std::uint64_t reorgMsSyncs = stepSyncs().count();
     script.verify();
     veq::setReportRuntime(nullptr);
 
     std::printf("jobnumber_proposal_ms %.1f ms (proposal %.0f)\n", proposalMs, proposal);
+    std::printf("jobnumber_proposal_ms_syncs %llu\n", static_cast<unsigned long long>(proposalMsSyncs));
     std::printf("jobmaster_list_ms %.1f ms\n", listMs);
+    std::printf("jobmaster_list_ms_syncs %llu\n", static_cast<unsigned long long>(listMsSyncs));
     std::printf("jobmaster_reorg_ms %.1f ms\n", reorgMs);
+    std::printf("jobmaster_reorg_ms_syncs %llu\n", static_cast<unsigned long long>(reorgMsSyncs));
     return 0;
 }

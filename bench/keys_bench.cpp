@@ -22,6 +22,7 @@
 #include "tables/stamsatz.h"
 #include "ui/headless/script.h"
 #include "ui/keys.h"
+#include "syncs.h"
 
 namespace {
 
@@ -61,12 +62,16 @@ int main() {
 
     script.dialog("Anpassung Minutenfaktor").type("aufmin", "0.85").press("OK");
     auto t0 = Clock::now();
+    restartStepSyncs();
     veq::keyX(v);
     const double x = msSince(t0);
+    const std::uint64_t xSyncs = stepSyncs().count();
 
     t0 = Clock::now();
+    restartStepSyncs();
     veq::keyStern(v);
     const double star = msSince(t0);
+    const std::uint64_t starSyncs = stepSyncs().count();
     if (dbf::workspace().area(veq::area::DOCUMENT).recCount() != 18000) return 1;
 
     dbf::Structure withIds = veq::SATZAUF(40);
@@ -75,11 +80,16 @@ int main() {
     veq::g<veq::Folders>().idspfad = inst.driveFolder("IDS");
     dbf::workspace().area(veq::area::DOCUMENT).goTop();
     t0 = Clock::now();
+    restartStepSyncs();
     veq::ids();
     const double ids = msSince(t0);
+    const std::uint64_t idsSyncs = stepSyncs().count();
 
     std::printf("key_x_20000_lines %.1f ms\n", x);
+    std::printf("key_x_20000_lines_syncs %llu\n", static_cast<unsigned long long>(xSyncs));
     std::printf("key_star_20000_lines %.1f ms\n", star);
+    std::printf("key_star_20000_lines_syncs %llu\n", static_cast<unsigned long long>(starSyncs));
     std::printf("ids_export_1000_lines %.1f ms\n", ids);
+    std::printf("ids_export_1000_lines_syncs %llu\n", static_cast<unsigned long long>(idsSyncs));
     return 0;
 }

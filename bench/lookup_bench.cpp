@@ -24,6 +24,7 @@
 #include "ui/headless/script.h"
 #include "ui/keys.h"
 #include "xb/number.h"
+#include "syncs.h"
 
 namespace {
 
@@ -69,40 +70,56 @@ int main(int argc, char** argv) {
 
     ui::headless::Script script;
     Clock::time_point start, opened, switched, searched, done;
+    std::uint64_t phaseSyncs[3] = {};
     const std::string title = "Auswahl des Kunden für diese Eingabe";
     script.dialog(title)
         .check([&](ui::Dialog& d) {
             screen(d);
             opened = Clock::now();
+            phaseSyncs[0] = stepSyncs().count();
+            restartStepSyncs();
         })
         .key(ui::key::fn(4))
         .check([&](ui::Dialog& d) {
             screen(d);
             switched = Clock::now();
+            phaseSyncs[1] = stepSyncs().count();
         })
         .key('s')
         .check([&](ui::Dialog& d) {
             screen(d);
             done = Clock::now();
+            phaseSyncs[2] = stepSyncs().count();
         })
         .key(ui::key::Enter);
     script.dialog("Suche nach Ort")
         .type("suchwert", "ulm")
-        .check([&](ui::Dialog&) { searched = Clock::now(); })
+        .check([&](ui::Dialog&) {
+            searched = Clock::now();
+            restartStepSyncs();
+        })
         .press("OK");
     start = Clock::now();
+    restartStepSyncs();
     perssuch("K05", 2, area::PERSDAT);
     std::printf("perssuch_open_shortname %.3f ms\n", ms(start, opened));
+    std::printf("perssuch_open_shortname_syncs %llu\n", static_cast<unsigned long long>(phaseSyncs[0]));
     std::printf("perssuch_order_switch %.3f ms\n", ms(opened, switched));
+    std::printf("perssuch_order_switch_syncs %llu\n", static_cast<unsigned long long>(phaseSyncs[1]));
     std::printf("perssuch_search %.3f ms\n", ms(searched, done));
+    std::printf("perssuch_search_syncs %llu\n", static_cast<unsigned long long>(phaseSyncs[2]));
 
     double worst = 0;
+    std::uint64_t worstSyncs = 0;  // the most of any lookup
     for (int i = 0; i < 200; ++i) {
         const auto t0 = Clock::now();
+        restartStepSyncs();
         kdsuche(std::to_string(1 + (i * 7537) % (records - 1)), false);
         worst = std::max(worst, ms(t0, Clock::now()));
+        worstSyncs = std::max(worstSyncs, stepSyncs().count());
     }
     std::printf("kdsuchn_number_worst %.3f ms\n", worst);
+    std::printf("kdsuchn_number_worst_syncs %llu\n", static_cast<unsigned long long>(worstSyncs));
     dbf::workspace().closeAll();
     return 0;
 }

@@ -23,6 +23,7 @@
 #include "tables/stamsatz.h"
 #include "ui/headless/script.h"
 #include "xb/date.h"
+#include "syncs.h"
 
 namespace {
 
@@ -75,21 +76,30 @@ int main() {
     v.neupos1 = 100002;
     script.dialog("Zulage auf eine Position").type("aposver2", "100000").type("zulagen1", "Zuschlag").press("OK");
     auto t0 = Clock::now();
+    restartStepSyncs();
     if (!veq::zulage()) return 1;
     const double z = msSince(t0);
+    const std::uint64_t zSyncs = stepSyncs().count();
 
     script.dialog("Anzeige Teilzahlungen").press("OK");
     t0 = Clock::now();
+    restartStepSyncs();
     if (!veq::anzahl()) return 1;
     const double r = msSince(t0);
+    const std::uint64_t rSyncs = stepSyncs().count();
 
     script.dialog("Eingabe Insgemeinzuschlag").type("inssatz", "8").press("OK");
     t0 = Clock::now();
+    restartStepSyncs();
     if (!veq::insgemei()) return 1;
     const double i = msSince(t0);
+    const std::uint64_t iSyncs = stepSyncs().count();
 
     std::printf("zulage_20000_lines %.1f ms\n", z);
+    std::printf("zulage_20000_lines_syncs %llu\n", static_cast<unsigned long long>(zSyncs));
     std::printf("anzahl_20000_lines %.1f ms\n", r);
+    std::printf("anzahl_20000_lines_syncs %llu\n", static_cast<unsigned long long>(rSyncs));
     std::printf("insgemei_20000_lines %.1f ms\n", i);
+    std::printf("insgemei_20000_lines_syncs %llu\n", static_cast<unsigned long long>(iSyncs));
     return 0;
 }

@@ -35,6 +35,7 @@
 #include "tables/catalogue.h"
 #include "tables/stamsatz.h"
 #include "ui/headless/script.h"
+#include "syncs.h"
 
 namespace {
 
@@ -65,9 +66,12 @@ std::string code(int n) { return std::string(1, static_cast<char>('A' + n / 26 %
 
 template <typename F>
 double timed(F f) {
+    const SyncsSince syncs;
     const auto t0 = Clock::now();
     f();
-    return Ms(Clock::now() - t0).count();
+    const double took = Ms(Clock::now() - t0).count();
+    lastStepSyncs() = syncs.count();
+    return took;
 }
 
 class NoPrint : public veq::ReportRuntime {
@@ -131,21 +135,27 @@ int main(int argc, char** argv) {
             {"PERSDAT", "PERSKURZ", "PERSDAT2", "PERSPLZ", "PERSORT", "PERSADR3", "PERSTEL", "PERSNAM", "PERSVOR"});
     double proposal = 0;
     const double proposalMs = timed([&] { proposal = nextFreeNumber(pers); });
+    const std::uint64_t proposalMsSyncs = lastStepSyncs();
     g<LookupState>().foart = "K";
     const double lookupMs = timed([&] { kdsuche(std::to_string(customers / 2), true); });
+    const std::uint64_t lookupMsSyncs = lastStepSyncs();
     pers.lockRecord();  // as the customer dialog holds it
     std::string plzdf = "20000   ", ortdf(35, ' ');
     const std::string ikzdf = "D  ";
     const double plzMs = timed([&] { plzneu({plzdf, ortdf, ikzdf, pers}); });
+    const std::uint64_t plzMsSyncs = lastStepSyncs();
     pers.unlock();
     dbf::workspace().select(area::VORDAT);
     netopen("VORDAT", "S", 5, 2, g<Folders>().stpfad, {"VORDAT", "VORDATA", "VORDATP", "VORDATD", "VORDATK"});
     dbf::workspace().select(area::PERSDAT);
     JobHistory history;
     const double historyMs = timed([&] { auftraege(false, history); });
+    const std::uint64_t historyMsSyncs = lastStepSyncs();
     SupplierReferences refs;
     const double openingMs = timed([&] { refs = supplierReferences(code(8)); });  // opens the article tables
     const double refsMs = timed([&] { refs = supplierReferences(code(7)); });
+    const std::uint64_t refsMsSyncs = lastStepSyncs();
+
 
     g<PrintOptions>().rrwpfad = inst.driveFolder("FORMS");
     for (const char* form : {"perslist.rrw", "lieflist.rrw"})
@@ -160,17 +170,26 @@ int main(int argc, char** argv) {
     g<PrintOptions>().vvar = "ANA";
     script.dialog("H0510").press("OK");
     const double perslistMs = timed([] { perslist([] { return false; }); }) + pdfOf(inst, "perslist.rrw");
+    const std::uint64_t perslistMsSyncs = lastStepSyncs();
     script.dialog("H0610").press("OK");
     const double lieflistMs = timed([] { lieflist([] { return false; }); }) + pdfOf(inst, "lieflist.rrw");
+    const std::uint64_t lieflistMsSyncs = lastStepSyncs();
     setReportRuntime(nullptr);
 
     std::printf("customer_proposal_ms %.2f ms (proposal %.0f)\n", proposalMs, proposal);
+    std::printf("customer_proposal_ms_syncs %llu\n", static_cast<unsigned long long>(proposalMsSyncs));
     std::printf("customer_lookup_ms %.2f ms\n", lookupMs);
+    std::printf("customer_lookup_ms_syncs %llu\n", static_cast<unsigned long long>(lookupMsSyncs));
     std::printf("postcode_lookup_ms %.2f ms\n", plzMs);
+    std::printf("postcode_lookup_ms_syncs %llu\n", static_cast<unsigned long long>(plzMsSyncs));
     std::printf("job_history_ms %.2f ms (turnover %.2f)\n", historyMs, history.sumaumsatz);
+    std::printf("job_history_ms_syncs %llu\n", static_cast<unsigned long long>(historyMsSyncs));
     std::printf("supplier_code_check_ms %.2f ms (%s; %.2f ms with the tables' opening)\n", refsMs,
                 refs.any() ? "carried" : "free", openingMs);
+    std::printf("supplier_code_check_ms_syncs %llu\n", static_cast<unsigned long long>(refsMsSyncs));
     std::printf("perslist_pdf_ms %.0f ms\n", perslistMs);
+    std::printf("perslist_pdf_ms_syncs %llu\n", static_cast<unsigned long long>(perslistMsSyncs));
     std::printf("lieflist_pdf_ms %.0f ms\n", lieflistMs);
+    std::printf("lieflist_pdf_ms_syncs %llu\n", static_cast<unsigned long long>(lieflistMsSyncs));
     return 0;
 }

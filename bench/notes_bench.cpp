@@ -23,6 +23,7 @@
 #include "tables/stamsatz.h"
 #include "ui/headless/script.h"
 #include "xb/number.h"
+#include "syncs.h"
 
 namespace {
 
@@ -31,9 +32,12 @@ using Ms = std::chrono::duration<double, std::milli>;
 
 template <typename F>
 double timed(F f) {
+    const SyncsSince syncs;
     const auto t0 = Clock::now();
     f();
-    return Ms(Clock::now() - t0).count();
+    const double took = Ms(Clock::now() - t0).count();
+    lastStepSyncs() = syncs.count();
+    return took;
 }
 
 // `count` notes with keys made by `key`, and the index on `keyField`.
@@ -83,17 +87,25 @@ int main(int argc, char** argv) {
                                    kmemopruef(true);
                                }
                            }) / rounds;
+    const std::uint64_t checkMsSyncs = lastStepSyncs();
 
     dbf::workspace().select(area::PERSDAT);
     netopen("PERSDAT", "S", 1, 0, g<Folders>().stpfad, {"persdat"});
     script.dialog("H9105").type("persnrsuch", "4711").press("OK");
     double openMs = 0;
+    std::uint64_t openSyncs = 0;
+    const SyncsSince opening;
     const auto started = Clock::now();
-    script.dialog("").check([&](ui::Dialog&) { openMs = Ms(Clock::now() - started).count(); })
+    script.dialog("").check([&](ui::Dialog&) {
+        openMs = Ms(Clock::now() - started).count();
+        openSyncs = opening.count();
+    })
         .press("ABBRECHEN");
     memozeig();
 
     std::printf("kmemopruef_ms %.3f ms (%s)\n", checkMs, g<FrameState>().mzeigfeld.c_str());
+    std::printf("kmemopruef_ms_syncs %llu\n", static_cast<unsigned long long>(checkMsSyncs));
     std::printf("notes_window_open_ms %.1f ms\n", openMs);
+    std::printf("notes_window_open_ms_syncs %llu\n", static_cast<unsigned long long>(openSyncs));
     return 0;
 }

@@ -101,19 +101,25 @@ int run() {
     std::string gewaehlt;
     script.dialog("W1xxxx").key(ui::key::Esc);
     const double browse = millis([&] { bestsuch(gewaehlt); });
+    const std::uint64_t browseSyncs = lastStepSyncs();
     std::printf("bestsuch_open_50000 %.1f ms (the register opened and its browse shown)\n", browse);
+    std::printf("bestsuch_open_50000_syncs %llu\n", static_cast<unsigned long long>(browseSyncs));
 
     dbf::WorkArea& z = zeilen(veq28(40), true);
     double letzte = 0;
     const double proposal = millis([&] { letzte = letzteZeile(z, nummer(1234), 0) + 100; });
+    const std::uint64_t proposalSyncs = lastStepSyncs();
     std::printf("beingabe_proposal_200000 %.2f ms (proposal %.0f)\n", proposal, letzte);
+    std::printf("beingabe_proposal_200000_syncs %llu\n", static_cast<unsigned long long>(proposalSyncs));
 
     z.setFilter("bestnr==\"" + xb::padr(nummer(777), 15) + "\"");
     z.goTop();
     for (int k = 0; k < 10 && !z.eof(); ++k, z.skip()) z.fieldPut("M", xb::Value(std::string("*")));
     z.goTop();
     const double pack = millis([] { mkeyStern(); });
+    const std::uint64_t packSyncs = lastStepSyncs();
     std::printf("order_pack_200000 %.0f ms (%u lines left)\n", pack, z.recCount());
+    std::printf("order_pack_200000_syncs %llu\n", static_cast<unsigned long long>(packSyncs));
 
     dbf::Structure alt;
     for (const dbf::FieldDef& f : veq28(40))
@@ -121,7 +127,9 @@ int run() {
     dbf::WorkArea& a = zeilen(alt, false);
     std::string meldung;
     const double widen = millis([&] { meldung = bestellzeilenErweitern(a); });
+    const std::uint64_t widenSyncs = lastStepSyncs();
     std::printf("widen_order_lines_200000 %.0f ms\n", widen);
+    std::printf("widen_order_lines_200000_syncs %llu\n", static_cast<unsigned long long>(widenSyncs));
     if (!meldung.empty()) std::fprintf(stderr, "%s\n", meldung.c_str());
     if (!script.done()) std::fprintf(stderr, "%s\n", script.transcript().c_str());
     return 0;

@@ -11,6 +11,7 @@
 
 #include "os/drivemap.h"
 #include "os/path.h"
+#include "syncs.h"
 
 int main() {
     auto dir = std::filesystem::temp_directory_path() / ("veq-path-bench-" + std::to_string(::getpid()));
@@ -27,10 +28,12 @@ int main() {
     for (const auto& c : cases) {
         std::size_t sum = 0;
         auto t0 = std::chrono::steady_clock::now();
+        restartStepSyncs();
         for (int i = 0; i < calls; ++i) sum += os::native(c.name).size();
         auto t1 = std::chrono::steady_clock::now();
         std::printf("native_us %.2f %s (%zu)\n",
                     std::chrono::duration<double, std::micro>(t1 - t0).count() / calls, c.label, sum / calls);
+        stepSyncs().print("native_us");
     }
     std::filesystem::remove_all(dir);
     return 0;

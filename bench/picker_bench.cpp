@@ -21,6 +21,7 @@
 #include "support/installation.h"
 #include "tables/stamsatz.h"
 #include "ui/headless/script.h"
+#include "syncs.h"
 
 namespace {
 
@@ -71,20 +72,26 @@ int main(int argc, char** argv) {
     const double pick = best(5, [&] {
         ws.area(8).close();
         const auto t0 = Clock::now();
+        restartStepSyncs();
         const JobPick p = numsuch(job);
         const double t = ms(t0);
         if (!p.picked()) std::exit(1);
         return t;
     });
+    const std::uint64_t pickSyncs = stepSyncs().count();
     std::printf("numsuch_%d_jobs_%d_lines %.3f ms\n", jobs, lines, pick);
+    std::printf("numsuch_%d_jobs_%d_lines_syncs %llu\n", jobs, lines, static_cast<unsigned long long>(pickSyncs));
 
     ui::headless::Script script;
     const double browse = best(5, [&] {
         script.dialog("Auswahl der Zeilennummer").press("OK");
         const auto t0 = Clock::now();
+        restartStepSyncs();
         suchdb(lines * 5 + 5, 8);
         return ms(t0);
     });
+    const std::uint64_t browseSyncs = stepSyncs().count();
     std::printf("suchdb_%d_lines_open %.3f ms\n", lines, browse);
+    std::printf("suchdb_%d_lines_open_syncs %llu\n", lines, static_cast<unsigned long long>(browseSyncs));
     return 0;
 }

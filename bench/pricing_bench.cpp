@@ -18,6 +18,7 @@
 #include "state/wertmaske.h"
 #include "tables/stamsatz.h"
 #include "xb/text.h"
+#include "syncs.h"
 
 namespace {
 
@@ -86,6 +87,7 @@ int main() {
     m.liefex = true;
     m.ga1df = "N";
     const auto t0 = Clock::now();
+    restartStepSyncs();
     for (std::uint32_t r = 1; r <= kLines; ++r) {
         ws.select(veq::area::DOCUMENT);
         doc.goTo(r);
@@ -94,8 +96,10 @@ int main() {
         veq::vormask4a();
     }
     const double ms = msSince(t0);
+    const std::uint64_t msSyncs = stepSyncs().count();
     doc.goTo(kLines);
     if (doc.fieldGet("BPREIS").number() <= 0 && doc.fieldGet("LOHN").number() <= 0) return 1;
     std::printf("reprice_2000_lines %.1f ms\n", ms);
+    std::printf("reprice_2000_lines_syncs %llu\n", static_cast<unsigned long long>(msSyncs));
     return 0;
 }

@@ -10,7 +10,8 @@
 //                          lines table written and the form "LS" run to a PDF
 //   measure_1000_seconds   a measurement list of 1,000 positions with 5 measurements
 //                          each: the lines formed, written and the form "aufmlist" run
-// Each result is printed as "name value unit".
+// Each result is printed as "name value unit", its syncs beside it as "name_syncs N". The
+// print work tables are opened as the program opens them: work tables, without journal.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "print/walk.h"
 #include "report/measure.h"
 #include "report/run.h"
+#include "syncs.h"
 #include "tables/listlayouts.h"
 #include "tables/printlayouts.h"
 #include "tables/stamsatz.h"
@@ -36,6 +38,13 @@ using Clock = std::chrono::steady_clock;
 double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 void put(dbf::WorkArea& a, const char* field, xb::Value v) { a.fieldPut(field, v); }
+
+// A print work table opened into area `no` as the program opens it.
+dbf::WorkArea& workTable(int no, const fs::path& file, const char* alias) {
+    dbf::WorkArea& a = dbf::workspace().area(no);
+    a.open(file.string(), alias, dbf::OpenMode::Exclusive, true);
+    return a;
+}
 
 // A document of `lines` lines: titles of 48 positions, a group article in each title,
 // text lines and positions with material and wage.
@@ -88,19 +97,18 @@ veq::Document readAt(const fs::path& file) {
 // The 1,000-line document walked into print lines, the lines and header written and
 // the shipped form `form` run to a PDF; reported under `name`.
 void printThrough(const fs::path& folder, const std::string& form, const std::string& name) {
+    const SyncsSince syncs;
     const auto start = Clock::now();
     veq::PassVars c;
     c.ustzdf = 19;
     veq::LineSink sink;
     c.sink = &sink;
     veq::walkDocument(c, readAt(folder / "r1000.dbf"));
-    dbf::WorkArea& lines = dbf::workspace().area(201);
-    lines.open((folder / "pdruck.dbf").string(), "PDRUCK", dbf::OpenMode::Exclusive);
+    dbf::WorkArea& lines = workTable(201, folder / "pdruck.dbf", "PDRUCK");
     lines.zap();
     veq::writePrintLines(lines, sink);
     lines.close();
-    dbf::WorkArea& header = dbf::workspace().area(202);
-    header.open((folder / "psdruck.dbf").string(), "PSDRUCK", dbf::OpenMode::Exclusive);
+    dbf::WorkArea& header = workTable(202, folder / "psdruck.dbf", "PSDRUCK");
     header.zap();
     header.appendBlank();
     put(header, "LINK", xb::Value("1"));
@@ -117,6 +125,7 @@ void printThrough(const fs::path& folder, const std::string& form, const std::st
     const report::Run::Result r = run.execute();
     if (r.status != 'N') throw std::runtime_error(run.lastError().text);
     std::printf("%s_seconds %.3f s\n", name.c_str(), since(start));
+    syncs.print((name + "_seconds").c_str());
     std::printf("%s_pages %d pages\n", name.c_str(), r.pages);
     std::printf("%s_lines %zu lines\n", name.c_str(), sink.lines.size());
 }
@@ -138,8 +147,7 @@ void oneHeader(const fs::path& folder, const char* name, dbf::Structure layout) 
     const fs::path file = folder / (std::string(name) + ".dbf");
     fs::remove(file);
     dbf::Table::create(file.string(), layout);
-    dbf::WorkArea& header = dbf::workspace().area(202);
-    header.open(file.string(), name, dbf::OpenMode::Exclusive);
+    dbf::WorkArea& header = workTable(202, file, name);
     header.appendBlank();
     put(header, "LINK", xb::Value("1"));
     header.close();
@@ -150,10 +158,10 @@ void deliveryNote(const fs::path& folder) {
     const fs::path file = folder / "pliefdru.dbf";
     fs::remove(file);
     dbf::Table::create(file.string(), veq::pliefdrustruct());
+    const SyncsSince syncs;
     const auto start = Clock::now();
     const std::vector<veq::LiefLine> lines = veq::lieferLines(readAt(folder / "r1000.dbf"), 0, veq::LiefOptions{});
-    dbf::WorkArea& a = dbf::workspace().area(201);
-    a.open(file.string(), "PLIEFDRU", dbf::OpenMode::Exclusive);
+    dbf::WorkArea& a = workTable(201, file, "PLIEFDRU");
     for (const veq::LiefLine& l : lines) {
         a.appendBlank();
         put(a, "LINK", xb::Value("1"));
@@ -166,6 +174,7 @@ void deliveryNote(const fs::path& folder) {
     a.close();
     const int pages = runForm(folder, "LS");
     std::printf("delivery_1000_seconds %.3f s\n", since(start));
+    syncs.print("delivery_1000_seconds");
     std::printf("delivery_1000_pages %d pages\n", pages);
 }
 
@@ -191,11 +200,11 @@ void measurementList(const fs::path& folder) {
             x.mtext1 = "Raum " + std::to_string(k);
         }
     }
+    const SyncsSince syncs;
     const auto start = Clock::now();
     veq::MeasureOptions o;
     const std::vector<veq::MeasureLine> lines = veq::measurementLines(d, m, o);
-    dbf::WorkArea& a = dbf::workspace().area(201);
-    a.open(file.string(), "PAUFMLIS", dbf::OpenMode::Exclusive);
+    dbf::WorkArea& a = workTable(201, file, "PAUFMLIS");
     for (const veq::MeasureLine& l : lines) {
         a.appendBlank();
         put(a, "LINK", xb::Value("1"));
@@ -210,6 +219,7 @@ void measurementList(const fs::path& folder) {
     a.close();
     const int pages = runForm(folder, "aufmlist");
     std::printf("measure_1000_seconds %.3f s\n", since(start));
+    syncs.print("measure_1000_seconds");
     std::printf("measure_1000_pages %d pages\n", pages);
 }
 
@@ -227,18 +237,19 @@ int main(int argc, char** argv) {
         makeDocument(folder / "r1000.dbf", 1000);
         makeDocument(folder / "a10000.dbf", 10000);
         for (const char* t : {"pdruck.dbf", "psdruck.dbf", "psmemo.dbf", "psfirma.dbf", "bench.pdf"}) fs::remove(folder / t);
-        dbf::Table::create((folder / "psfirma.dbf").string(), {{"LINK", 'C', 1, 0}, {"FIKOPF1", 'C', 150, 0},
-                                                              {"FIKOPF7", 'C', 150, 0}});
+        dbf::Table::create((folder / "psfirma.dbf").string(), veq::st28());
         dbf::Table::create((folder / "pdruck.dbf").string(), veq::pdruckstruct());
         dbf::Table::create((folder / "psdruck.dbf").string(), veq::psdruckstruct());
         dbf::Table::create((folder / "psmemo.dbf").string(), veq::psmemostruct());
 
+        const SyncsSince syncs;
         auto start = Clock::now();
         veq::PassVars analysis;
         analysis.vvar = "ANA";
         analysis.ustzdf = 19;
         veq::walkDocument(analysis, readAt(folder / "a10000.dbf"));
         std::printf("analysis_10000_seconds %.3f s\n", since(start));
+        syncs.print("analysis_10000_seconds");
 
         printThrough(folder, "dokbasis", "print_1000");
         printThrough(folder, "euro1", "offer_1000");

@@ -83,33 +83,44 @@ int run(int receivables) {
     between.m_rnr = xb::padr(std::to_string(100000 + receivables / 2) + "5", 16);
     name.m_rnr = xb::padr(shortName(4711).substr(0, 4), 16);
     const double tExact = millis([&] { rnrsuche(exact); });
+    const std::uint64_t tExactSyncs = lastStepSyncs();
     script.dialog("Bearbeitung des gewünschten Auftrags").key(ui::key::Enter);
     const double tBetween = millis([&] { rnrsuche(between); });
+    const std::uint64_t tBetweenSyncs = lastStepSyncs();
     script.dialog("Bearbeitung des gewünschten Auftrags").key(ui::key::Enter);
     const double tName = millis([&] { rnrsuche(name); });
+    const std::uint64_t tNameSyncs = lastStepSyncs();
     DunningEntry sorted;
     sorted.m_rnr = xb::padr(std::to_string(100000 + receivables / 3) + "5", 16);
     script.dialog("Bearbeitung des gewünschten Auftrags").key(ui::key::fn(4)).key(ui::key::fn(2)).key(ui::key::Enter);
     const double tSorted = millis([&] { rnrsuche(sorted); });
+    const std::uint64_t tSortedSyncs = lastStepSyncs();
     std::printf("rnrsuche_open_seek_ms %.1f ms (exact %.1f, by number %.1f, short name %.1f, re-sorted by due date "
                 "and short name %.1f; %d receivables)\n",
                 std::max({tExact, tBetween, tName, tSorted}), tExact, tBetween, tName, tSorted, receivables);
+    std::printf("rnrsuche_open_seek_ms_syncs %llu\n", static_cast<unsigned long long>(std::max({tExactSyncs, tBetweenSyncs, tNameSyncs, tSortedSyncs})));
 
     script.dialog("H2970").type("persnrsuch", "1").key(ui::key::Tab).type("fallop", "N").press("OK");
     script.message("H9001");
     script.preview().close();
     script.dialog("H2971").type("antwort", "N").key(ui::key::Enter);
     const double statement = millis([] { kauszug(); });
+    const std::uint64_t statementSyncs = lastStepSyncs();
     std::printf("kauszug_500_pdf_ms %.0f ms (500 receivables of one customer)\n", statement);
+    std::printf("kauszug_500_pdf_ms_syncs %llu\n", static_cast<unsigned long long>(statementSyncs));
 
     long carriers = 0;
     const double check = millis([&] { carriers = customersWithAccount("12345"); });
+    const std::uint64_t checkSyncs = lastStepSyncs();
     std::printf("debdel_check_50000_ms %.1f ms (%ld of %d customers carry the account)\n", check, carriers, customers);
+    std::printf("debdel_check_50000_ms_syncs %llu\n", static_cast<unsigned long long>(checkSyncs));
 
     script.message("H9001");
     script.preview("Debitorenkonten").close();
     const double list = millis([] { debdru([] { return false; }); });
+    const std::uint64_t listSyncs = lastStepSyncs();
     std::printf("debdru_5000_pdf_ms %.0f ms (5000 accounts)\n", list);
+    std::printf("debdru_5000_pdf_ms_syncs %llu\n", static_cast<unsigned long long>(listSyncs));
     if (!script.done()) std::fprintf(stderr, "%s\n", script.transcript().c_str());
     return script.done() ? 0 : 1;
 }

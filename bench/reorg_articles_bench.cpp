@@ -36,6 +36,7 @@
 #include "tables/stamsatz.h"
 #include "ui/headless/script.h"
 #include "xb/number.h"
+#include "syncs.h"
 
 namespace {
 
@@ -74,13 +75,16 @@ void fillTable(const std::string& name, const std::string& var, int count,
 
 // A document of `lines` lines; `edited`: in reverse order, every tenth marked deleted.
 // The first of each kind is written, the others are copies of its files.
+// The first document of each kind, which the others copy: by line count and edited.
+std::map<std::pair<int, bool>, std::pair<std::string, std::string>> made;
+
 void document(const std::string& name, const std::string& var, int lines, bool edited) {
-    static std::map<std::pair<int, bool>, std::pair<std::string, std::string>> made;
     const veq::TableDef& def = *veq::findTable(name, var);
     const std::string index = indexPath(def, def.indexes.front(), name, var);
     if (auto it = made.find({lines, edited}); it != made.end()) {
-        std::filesystem::copy_file(it->second.first, pathOf(name, var));
-        std::filesystem::copy_file(it->second.second, index);
+        const auto overwrite = std::filesystem::copy_options::overwrite_existing;
+        std::filesystem::copy_file(it->second.first, pathOf(name, var), overwrite);
+        std::filesystem::copy_file(it->second.second, index, overwrite);
         return;
     }
     fillTable(name, var, lines, [lines, edited](dbf::WorkArea& a, int n) {
@@ -94,29 +98,20 @@ void document(const std::string& name, const std::string& var, int lines, bool e
 
 template <typename F>
 double timed(F f) {
+    const SyncsSince syncs;
     const auto t0 = Clock::now();
     f();
-    return Ms(Clock::now() - t0).count();
+    const double took = Ms(Clock::now() - t0).count();
+    lastStepSyncs() = syncs.count();
+    return took;
 }
 
-void report(ui::headless::Script& s) {
-    if (!s.done()) std::fprintf(stderr, "%s\n", s.transcript().c_str());
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
+// The tables and documents the runs work on, made afresh (every run before changed
+// them). Without the engine's syncs, which only the measured runs need.
+void makeData(int articles, int jobs) {
     using namespace veq;
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure as soon as it is measured
-    const int articles = argc > 1 ? std::atoi(argv[1]) : 1000000;
-    const int jobs = argc > 2 ? std::atoi(argv[2]) : 20000;
-    test::FrameInstallation inst;
-    actionTable() = programActions();
-    varinit();
-    dbf::workspace().closeAll();
-    dbf::workspace().setHideDeleted(true);
-    // The installation is made without the engine's syncs, which only the measured runs need.
     dbf::setSyncedChanges(false);
+    made.clear();
 
     // Every hundredth article is an older copy of the one before it.
     fillTable("ARTIKEL", "veqpfad", articles, [](dbf::WorkArea& a, int n) {
@@ -166,21 +161,43 @@ int main(int argc, char** argv) {
     document("A99999", "angpfad", 5000, true);
     dbf::workspace().closeAll();
     dbf::setSyncedChanges(true);
+}
+
+void report(ui::headless::Script& s) {
+    if (!s.done()) std::fprintf(stderr, "%s\n", s.transcript().c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace veq;
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure as soon as it is measured
+    const int articles = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    const int jobs = argc > 2 ? std::atoi(argv[2]) : 20000;
+    test::FrameInstallation inst;
+    actionTable() = programActions();
+    varinit();
+    dbf::workspace().closeAll();
+    dbf::workspace().setHideDeleted(true);
+    makeData(articles, jobs);
 
     {
         dbf::workspace().select(area::ARTIKEL);
         netopen("ARTIKEL", "E", 1, 0, g<Folders>().veqpfad, {"artikel"});
         std::printf("artikel_txt_1000000 %.2f s\n", timed([] { writeArtikelText(); }) / 1000.0);
+        printStepSyncs("artikel_txt_1000000");
         dbf::workspace().closeAll();
     }
     {
         ui::headless::Script script;
         RunReport r;
         std::printf("rgfehler_1000000 %.2f s\n", timed([&] { rgfehler(StepContext{}, r); }) / 1000.0);
+        printStepSyncs("rgfehler_1000000");
         report(script);
         dbf::workspace().closeAll();
     }
     std::printf("reorgauf_5000 %.1f ms\n", timed([] { reorgauf(g<Folders>().angpfad, "A99999"); }));
+    printStepSyncs("reorgauf_5000");
     {
         ui::headless::Script script;
         script.window();
@@ -196,6 +213,7 @@ int main(int argc, char** argv) {
             dbf::workspace().closeAll();
         });
         std::printf("reorg_articles %.2f s\n", ms / 1000.0);
+        printStepSyncs("reorg_articles");
         report(script);
     }
     {
@@ -206,9 +224,12 @@ int main(int argc, char** argv) {
         StepContext ctx;
         RunReport r;
         std::printf("reorg_jobfiles_%d %.2f s\n", jobs, timed([&] { jobFilesStage(answers, ctx, r); }) / 1000.0);
+        printStepSyncs(("reorg_jobfiles_" + std::to_string(jobs)).c_str());
         report(script);
         dbf::workspace().closeAll();
     }
+    // The whole run on data as fresh as the stages had them, not on what they cleaned.
+    makeData(articles, jobs);
     {
         ui::headless::Script script;
         script.dialog("H3000").type("antwort", "J").type("aantwort", "J").type("dantwort", "J").type("rantwort", "J")
@@ -219,6 +240,7 @@ int main(int argc, char** argv) {
         script.dialog("H3005").press("OK");
         script.message("H3002");
         std::printf("reorg_full %.2f s\n", timed([] { callAction("reorg(.F.)"); }) / 1000.0);
+        printStepSyncs("reorg_full");
         report(script);
     }
     return 0;

@@ -26,6 +26,7 @@
 #include "tables/catalogue.h"
 #include "ui/headless/script.h"
 #include "xb/number.h"
+#include "syncs.h"
 
 namespace {
 
@@ -58,9 +59,12 @@ void fillTable(const char* name, const std::string& var, int count, const std::f
 
 template <typename F>
 double timed(F f) {
+    const SyncsSince syncs;
     const auto t0 = Clock::now();
     f();
-    return Ms(Clock::now() - t0).count();
+    const double took = Ms(Clock::now() - t0).count();
+    lastStepSyncs() = syncs.count();
+    return took;
 }
 
 void expectRun(ui::headless::Script& s, bool resumes) {
@@ -118,6 +122,7 @@ int main(int argc, char** argv) {
         ui::headless::Script script;
         expectRun(script, false);
         std::printf("reorg_masters %.2f s\n", timed([] { callAction("reorg(.F.)"); }) / 1000.0);
+        printStepSyncs("reorg_masters");
         if (!script.done()) std::fprintf(stderr, "%s\n", script.transcript().c_str());
     }
     {
@@ -132,6 +137,7 @@ int main(int argc, char** argv) {
         ui::headless::Script script;
         expectRun(script, true);
         std::printf("reorg_resume %.1f ms\n", timed([] { callAction("reorg(.F.)"); }));
+        printStepSyncs("reorg_resume");
         if (!script.done()) std::fprintf(stderr, "%s\n", script.transcript().c_str());
     }
     {
@@ -145,6 +151,7 @@ int main(int argc, char** argv) {
         });
         dbf::workspace().closeAll();
         std::printf("monreorg_100000 %.1f ms\n", timed([] { monreorg(); }));
+        printStepSyncs("monreorg_100000");
     }
     return 0;
 }

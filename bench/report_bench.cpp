@@ -13,6 +13,7 @@
 #include "report/measure.h"
 #include "report/output.h"
 #include "sample_data.h"
+#include "syncs.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
         report::sample::sectionRows(data, form);
         auto render = [&](report::DataSet& rows, const char* file) {
             const auto start = std::chrono::steady_clock::now();
+            restartStepSyncs();
             const report::Document doc = report::layout(form, rows);
             const int pages = report::writePdf(doc, (folder / file).string());
             const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
@@ -41,11 +43,13 @@ int main(int argc, char** argv) {
         const auto [pages, seconds] = render(data, "bench.pdf");
         std::printf("pages %d pages\n", pages);
         std::printf("render_seconds %.3f s\n", seconds);
+        stepSyncs().print("render_seconds");
         report::DataSet run = report::sample::documents(200, 10);
         report::sample::sectionRows(run, form);
         const auto [runPages, runSeconds] = render(run, "run.pdf");
         std::printf("run_200_documents_pages %d pages\n", runPages);
         std::printf("run_200_documents_seconds %.3f s\n", runSeconds);
+        stepSyncs().print("run_200_documents_seconds");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "report_bench: %s\n", e.what());
         return 1;

@@ -36,6 +36,7 @@
 #include "ui/headless/script.h"
 #include "xb/number.h"
 #include "xb/text.h"
+#include "syncs.h"
 
 namespace {
 
@@ -109,11 +110,13 @@ std::string catalogue(int entries, int articles) {
 
 bool timed(const char* name, const std::function<bool()>& run) {
     const auto t0 = Clock::now();
+    restartStepSyncs();
     if (!run()) {
         std::fprintf(stderr, "%s failed\n", name);
         return false;
     }
     std::printf("%s %.1f ms\n", name, msSince(t0));
+    stepSyncs().print(name);
     return true;
 }
 

@@ -20,6 +20,7 @@
 #include "support/installation.h"
 #include "support/tables.h"
 #include "ui/headless/script.h"
+#include "syncs.h"
 
 namespace {
 
@@ -57,15 +58,19 @@ int main(int argc, char** argv) {
     ui::headless::Script script;
     const double customer = 10000 + objects / 20;  // halfway through the table
     double best = 1e300;
+    std::uint64_t bestSyncs = 0;  // of the last run
     for (int run = 0; run < 5; ++run) {
         g<Session>().persnrdf = customer;
         g<PickerState>().obnrdf = "099";
         script.dialog("H2909").press("OK");
         const auto t0 = Clock::now();
+        restartStepSyncs();
         const ObjektFund fund = obsuch1();
         best = std::min(best, ms(t0));
+        bestSyncs = stepSyncs().count();
         if (fund != ObjektFund::Gewaehlt || g<PickerState>().obnrdf != "001") return 1;
     }
     std::printf("obsuch1_open %.3f ms\n", best);
+    std::printf("obsuch1_open_syncs %llu\n", static_cast<unsigned long long>(bestSyncs));
     return 0;
 }

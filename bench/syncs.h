@@ -18,3 +18,21 @@ public:
 private:
     std::uint64_t start_;
 };
+
+// The syncs of the step a benchmark's timing helper (millis, timed) measured last, for
+// the line after its figure: `NAME_syncs N`.
+inline std::uint64_t& lastStepSyncs() {
+    static std::uint64_t n = 0;
+    return n;
+}
+inline void printStepSyncs(const char* name) {
+    std::printf("%s_syncs %llu\n", name, static_cast<unsigned long long>(lastStepSyncs()));
+}
+
+// The syncs since the start of the step a benchmark times by hand (restarted where its
+// clock is read at the start).
+inline SyncsSince& stepSyncs() {
+    static SyncsSince s;
+    return s;
+}
+inline void restartStepSyncs() { stepSyncs() = SyncsSince(); }

@@ -31,6 +31,7 @@
 #include "ui/keys.h"
 #include "xb/number.h"
 #include "xb/text.h"
+#include "syncs.h"
 
 namespace {
 
@@ -57,9 +58,12 @@ void makeTable(const std::filesystem::path& dir, const char* name, int count,
 
 template <typename F>
 double timed(F f) {
+    const SyncsSince syncs;
     const auto t0 = Clock::now();
     f();
-    return Ms(Clock::now() - t0).count();
+    const double took = Ms(Clock::now() - t0).count();
+    lastStepSyncs() = syncs.count();
+    return took;
 }
 
 std::string textKey(int t) { return "LT" + xb::strzero(t, 6); }
@@ -100,11 +104,14 @@ int main(int argc, char** argv) {
         p.dimenstext[0] = xb::padr("geändert", p.lartlaenge);
         writeLongText(p, numberedLines(p), xb::Date::today());
     });
+    const std::uint64_t writeMsSyncs = lastStepSyncs();
     const double deleteMs = timed([&] { deleteLongText("SO", textKey(texts / 3)); });
+    const std::uint64_t deleteMsSyncs = lastStepSyncs();
     std::string lkz = "SO", key = textKey(texts / 4);
     script.dialog("Auswahl des Langtextes").key('S').key(ui::key::Enter);
     script.dialog("H0064").type("suchstring", textKey(texts / 5)).key(ui::key::Enter);
     const double browseMs = timed([&] { ltextsuch(lkz, key); });
+    const std::uint64_t browseMsSyncs = lastStepSyncs();
 
     dbf::workspace().select(area::FLOSKEL);
     netopen("FLOSKEL", "S", 1, 2, g<Folders>().flpfad, {"FLOSKEL"});
@@ -118,12 +125,17 @@ int main(int argc, char** argv) {
         run.setOutputFile((inst.folder("LISTEN") / "floskeln.pdf").string());
         run.execute();
     });
+    const std::uint64_t listMsSyncs = lastStepSyncs();
 
     std::printf("langtext_lines %d lines\n", texts * 99);
     std::printf("lterf_writeback_99 %.2f ms\n", writeMs);
+    std::printf("lterf_writeback_99_syncs %llu\n", static_cast<unsigned long long>(writeMsSyncs));
     std::printf("ltextdel_99 %.2f ms\n", deleteMs);
+    std::printf("ltextdel_99_syncs %llu\n", static_cast<unsigned long long>(deleteMsSyncs));
     std::printf("ltextsuch_open_search %.2f ms\n", browseMs);
+    std::printf("ltextsuch_open_search_syncs %llu\n", static_cast<unsigned long long>(browseMsSyncs));
     std::printf("floskdru_pdf_%d %.0f ms\n", blocks, listMs);
+    std::printf("floskdru_pdf_%d_syncs %llu\n", blocks, static_cast<unsigned long long>(listMsSyncs));
     std::printf("browse_chose %s %s\n", lkz.c_str(), xb::rtrim(key).c_str());
     return 0;
 }

@@ -16,6 +16,7 @@
 #include "state/document.h"
 #include "state/session.h"
 #include "tables/stamsatz.h"
+#include "syncs.h"
 
 namespace {
 
@@ -60,15 +61,21 @@ int main() {
     if (veq::g<veq::DialogState>().esca || !doc.used() || doc.recCount() != 2000) return 1;
 
     auto t0 = Clock::now();
+    restartStepSyncs();
     const veq::PassVars walk = veq::analysisWalk(veq::TotalsRange{});
     const double f6 = msSince(t0);
+    const std::uint64_t f6Syncs = stepSyncs().count();
     if (walk.titles.size() != 20 || walk.netsumme <= 0) return 1;
 
     t0 = Clock::now();
+    restartStepSyncs();
     veq::numberPositions(doc);
     const double numbering = msSince(t0);
+    const std::uint64_t numberingSyncs = stepSyncs().count();
 
     std::printf("f6_total_2000_lines %.1f ms\n", f6);
+    std::printf("f6_total_2000_lines_syncs %llu\n", static_cast<unsigned long long>(f6Syncs));
     std::printf("vornum_2000_lines %.1f ms\n", numbering);
+    std::printf("vornum_2000_lines_syncs %llu\n", static_cast<unsigned long long>(numberingSyncs));
     return 0;
 }

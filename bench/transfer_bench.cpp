@@ -24,6 +24,7 @@
 #include "state/actions.h"
 #include "state/firm.h"
 #include "ui/headless/script.h"
+#include "syncs.h"
 
 namespace {
 
@@ -31,9 +32,12 @@ using Clock = std::chrono::steady_clock;
 
 template <typename F>
 double timed(F f) {
+    const SyncsSince syncs;
     const auto t0 = Clock::now();
     f();
-    return std::chrono::duration<double>(Clock::now() - t0).count();
+    const double took = std::chrono::duration<double>(Clock::now() - t0).count();
+    lastStepSyncs() = syncs.count();
+    return took;
 }
 
 void check(const ui::headless::Script& script) {
@@ -72,6 +76,7 @@ int main(int argc, char** argv) {
         script.message("H3103");
         script.dialog("H3102").type("antwort", "N").press("OK");
         std::printf("aufsich_%d %.2f s\n", saved, timed([] { aufsich(); }));
+        printStepSyncs(("aufsich_" + std::to_string(saved)).c_str());
         check(script);
     }
     dbf::workspace().closeAll();
@@ -81,6 +86,7 @@ int main(int argc, char** argv) {
         const std::string folder = os::native(netpath("", folderOf("vorpfad")));
         const double s = timed([&] { datzeige(folder, netpath("", folderOf("vorpfad")), "V", "C"); });
         std::printf("dirlist_%d %.0f ms\n", jobs, s * 1000);
+        printStepSyncs(("dirlist_" + std::to_string(jobs)).c_str());
         check(script);
     }
     {
@@ -89,6 +95,7 @@ int main(int argc, char** argv) {
         script.dialog("H3130").type("lkz", "EI").press("OK");
         script.message("H3133");
         std::printf("wgartsic_%d %.2f s\n", supplier, timed([] { wgartsic(); }));
+        printStepSyncs(("wgartsic_" + std::to_string(supplier)).c_str());
         check(script);
     }
     dbf::workspace().closeAll();
@@ -100,6 +107,7 @@ int main(int argc, char** argv) {
         script.window();
         script.message("H3145");
         std::printf("wgartkop_%d %.2f s\n", supplier, timed([] { wgartkop(); }));
+        printStepSyncs(("wgartkop_" + std::to_string(supplier)).c_str());
         check(script);
     }
     return 0;

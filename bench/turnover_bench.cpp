@@ -68,7 +68,9 @@ int run(int count) {
     script.dialog("H1090").press("OK");
     script.dialog("H1091").press("OK");
     const double year_ms = millis([] { mumsatz(); });
+    const std::uint64_t year_msSyncs = lastStepSyncs();
     std::printf("mumsatz_year %.0f ms (%d bookings of one year)\n", year_ms, count);
+    std::printf("mumsatz_year_syncs %llu\n", static_cast<unsigned long long>(year_msSyncs));
     dbf::workspace().closeAll();
 
     // 2,000 bookings: the days that hold them.
@@ -79,7 +81,9 @@ int run(int count) {
     script.message("H9001");
     script.preview().close();
     const double list = millis([] { rnrliste(); });
+    const std::uint64_t listSyncs = lastStepSyncs();
     std::printf("rnrliste_2000_pdf %.0f ms (%d days of %d bookings)\n", list, days, count);
+    std::printf("rnrliste_2000_pdf_syncs %llu\n", static_cast<unsigned long long>(listSyncs));
     dbf::workspace().closeAll();
 
     const int overviewDays = 20000 * 365 / count;
@@ -88,7 +92,9 @@ int run(int count) {
     script.message("H9001");
     script.preview().close();
     const double overview = millis([] { rechueb(); });
+    const std::uint64_t overviewSyncs = lastStepSyncs();
     std::printf("rechueb_20000_pdf %.0f ms (%d days of %d receivables)\n", overview, overviewDays, count);
+    std::printf("rechueb_20000_pdf_syncs %llu\n", static_cast<unsigned long long>(overviewSyncs));
     if (!script.done()) std::fprintf(stderr, "%s\n", script.transcript().c_str());
     return script.done() ? 0 : 1;
 }

@@ -24,6 +24,7 @@
 #include "ui/qt/backend.h"
 #include "ui/qt/dialogview.h"
 #include "ui/workarea_source.h"
+#include "syncs.h"
 
 namespace {
 
@@ -114,27 +115,35 @@ int main(int argc, char** argv) {
     area.open(table);
 
     auto t0 = std::chrono::steady_clock::now();
+    restartStepSyncs();
     Opened natural = openBrowse(be, area);
     std::printf("browse_open_ms %.1f\n", ms(t0));
+    stepSyncs().print("browse_open_ms");
 
     t0 = std::chrono::steady_clock::now();
+    restartStepSyncs();
     natural.dialog->key(ui::key::End);  // the dialog moves the browse to its last row
     natural.view->sync();
     natural.view->repaint();
     QApplication::processEvents();
     std::printf("browse_end_ms %.1f\n", ms(t0));
+    stepSyncs().print("browse_end_ms");
     be.close(*natural.dialog);
     area.goTop();
     t0 = std::chrono::steady_clock::now();
+    restartStepSyncs();
     Opened again = openBrowse(be, area);
     std::printf("browse_reopen_ms %.1f\n", ms(t0));
+    stepSyncs().print("browse_reopen_ms");
     be.close(*again.dialog);
 
     area.createIndex((dir / "ARTNAME.NTX").string(), "NAME");
     area.goTop();
     t0 = std::chrono::steady_clock::now();
+    restartStepSyncs();
     Opened indexed = openBrowse(be, area);
     std::printf("browse_open_index_ms %.1f\n", ms(t0));
+    stepSyncs().print("browse_open_index_ms");
     be.close(*indexed.dialog);
 
     area.close();

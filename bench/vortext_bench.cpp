@@ -18,6 +18,7 @@
 #include "state/areas.h"
 #include "tables/artikellayouts.h"
 #include "tables/stamsatz.h"
+#include "syncs.h"
 
 int main(int argc, char** argv) {
     const int lines = argc > 1 ? std::atoi(argv[1]) : 20000;
@@ -39,12 +40,14 @@ int main(int argc, char** argv) {
     // The position line before the block; the block spans numbers 10 apart.
     if (!a.seek(xb::Value(blockAt * 10.0, 0))) return 1;
     const auto t0 = std::chrono::steady_clock::now();
+    restartStepSyncs();
     veq::TextBlock b = veq::readTextBlock(a, veq::textkey::TEXTZEILE);
     const bool ok = veq::sepschreibe(a, {veq::textkey::TEXTZEILE, veq::gridRows(b.texts), b.actapos, b.records,
                                          b.actrecno, {}});
     const auto t1 = std::chrono::steady_clock::now();
     if (!ok || b.records.size() != static_cast<std::size_t>(veq::kBlockLines)) return 1;
     std::printf("text_block_rewrite_ms %.1f ms\n", std::chrono::duration<double, std::milli>(t1 - t0).count());
+    stepSyncs().print("text_block_rewrite_ms");
 
     std::vector<testsupport::NamedRow> longText;
     for (int i = 1; i <= 145; ++i)
@@ -71,9 +74,11 @@ int main(int argc, char** argv) {
     double aposdf = a.fieldGet("APOS").number();
     veq::TextTakeOver t{a, aposdf, "1"};
     const auto t2 = std::chrono::steady_clock::now();
+    restartStepSyncs();
     veq::leinl(t, "A");
     const auto t3 = std::chrono::steady_clock::now();
     if (aposdf != lines * 10.0 + 2 * 73) return 1;
     std::printf("long_text_takeover_ms %.1f ms\n", std::chrono::duration<double, std::milli>(t3 - t2).count());
+    stepSyncs().print("long_text_takeover_ms");
     return 0;
 }

@@ -12,6 +12,7 @@
 
 #include "os/drivemap.h"
 #include "wordindex/engine.h"
+#include "syncs.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
 
     wordindex::Engine engine;
     auto t0 = std::chrono::steady_clock::now();
+    restartStepSyncs();
     wordindex::Answer a = engine.run("&C&C:\\ARTIKEL.WRT&&1&I1,C,N&I1,C,N&I1,C,N");
     for (int n = 1; n <= count && a.error == 0; ++n) a = engine.run("B\\1\\" + articleText(n));
     if (a.error == 0) a = engine.run("B\\1\\0");
@@ -45,14 +47,17 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("wordindex_build_ms %.0f %d\n", Ms(t1 - t0).count(), count);
+    stepSyncs().print("wordindex_build_ms");
 
     engine.run("&O&C:\\ARTIKEL.WRT&1");
     for (const char* search : {"kabel 22mm", "schalter serie", "a10 x12"}) {
         auto s0 = std::chrono::steady_clock::now();
+        restartStepSyncs();
         a = engine.run(std::string("S\\1\\\\0\\") + search);
         std::int32_t hits = engine.run("T\\1").value;
         auto s1 = std::chrono::steady_clock::now();
         std::printf("wordindex_search_ms %.2f \"%s\" %d\n", Ms(s1 - s0).count(), search, hits);
+        stepSyncs().print("wordindex_search_ms");
     }
     engine.run("K\\1");
     std::filesystem::remove_all(dir);

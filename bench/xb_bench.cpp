@@ -9,6 +9,7 @@
 
 #include "xb/expr.h"
 #include "xb/text.h"
+#include "syncs.h"
 
 namespace {
 
@@ -75,8 +76,10 @@ int main() {
     xb::Value out;
     std::size_t checksum = 0;
     double best = 1e30;
+    std::uint64_t bestSyncs = 0;  // of the last run
     for (int round = 0; round < kRounds; ++round) {
         const auto start = std::chrono::steady_clock::now();
+        restartStepSyncs();
         for (std::size_t i = 0; i < kRecords; ++i) {
             resolver.current = i;
             key.evalInto(resolver, out);
@@ -84,8 +87,10 @@ int main() {
         }
         const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
         best = std::min(best, took.count() / kRecords);
+        bestSyncs = stepSyncs().count();
     }
     std::printf("expr_eval_ns %.1f\n", best);
+    std::printf("expr_eval_ns_syncs %llu\n", static_cast<unsigned long long>(bestSyncs));
     std::printf("checksum %zu\n", checksum);
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "data/xfinder.h"
 #include "dbf/table.h"
 #include "dbf/workspace.h"
+#include "syncs.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
     veq::XFinder finder((dir / "ARTIKEL").string(), {{"ARTSCH", "ARTTEXT1", "ARTTEXT2"}});
     finder.setCallback("PrintItNow(dwRecords)");
     auto t0 = std::chrono::steady_clock::now();
+    restartStepSyncs();
     int rc = finder.createindex();
     auto t1 = std::chrono::steady_clock::now();
     if (rc != 0) {
@@ -53,12 +55,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("xfinder_build_ms %.0f %d\n", Ms(t1 - t0).count(), count);
+    stepSyncs().print("xfinder_build_ms");
 
     auto s0 = std::chrono::steady_clock::now();
+    restartStepSyncs();
     rc = finder.search({"kabel 22mm"});
     std::int32_t hits = rc == 0 ? finder.records() : 0;
     auto s1 = std::chrono::steady_clock::now();
     std::printf("xfinder_search_ms %.2f %d\n", Ms(s1 - s0).count(), hits);
+    stepSyncs().print("xfinder_search_ms");
 
     dbf::workspace().closeAll();
     std::filesystem::remove_all(dir);

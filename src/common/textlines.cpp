@@ -7,6 +7,7 @@
 #include "common/workareas.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
+#include "dbf/tablechange.h"
 #include "dbf/workspace.h"
 #include "state/dialogstate.h"
 #include "state/session.h"
@@ -97,25 +98,27 @@ void deleteRecords(dbf::WorkArea& a, const std::vector<std::uint32_t>& recs) {
 bool writeTextBlock(dbf::WorkArea& a, const TextBlockWrite& w, const NewLines& n) {
     bool done = w.rows.empty() || numbersAccepted(a, w, n.step);
     if (done) {
-        std::vector<std::uint32_t> written;
-        double apos = w.startApos;
-        for (const TextRow& r : w.rows) {
-            if (!addrec()) {
-                done = false;
-                break;
+        {
+            // The new lines and the removal of the old ones as one change: another
+            // workstation sees the old block or the new one, and the disk is waited for once.
+            const dbf::TableChange change(a);
+            std::vector<std::uint32_t> written;
+            double apos = w.startApos;
+            for (const TextRow& r : w.rows) {
+                if (!addrec()) {
+                    done = false;
+                    break;
+                }
+                written.push_back(a.recno());
+                fill(a, w, n, r, apos);
+                a.unlock();
+                apos += n.step;
             }
-            written.push_back(a.recno());
-            fill(a, w, n, r, apos);
-            a.unlock();
-            apos += n.step;
+            deleteRecords(a, done ? w.oldRecords : written);
         }
-        if (done) {
-            deleteRecords(a, w.oldRecords);
-        } else {
-            deleteRecords(a, written);
+        if (!done)
             nbox(1, g<DialogState>().wnr, 2,
                  {"Eine Textzeile konnte nicht angefügt werden.", "Die bisherigen Textzeilen bleiben unverändert."});
-        }
     }
     if (w.returnRecord != 0) a.goTo(w.returnRecord);
     return done;

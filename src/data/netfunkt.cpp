@@ -176,6 +176,16 @@ bool indexist(std::string_view dataname, std::string_view folder, const std::vec
     return false;
 }
 
+namespace {
+
+// A work table of the catalogue opened from its own folder (TableDef::workTable).
+bool isWorkTable(std::string_view dataname, std::string_view dospfad) {
+    const TableDef* def = findTable(xb::alltrim(dataname));
+    return def && def->workTable && folderOf(def->folder) == dospfad;
+}
+
+}  // namespace
+
 bool netopen(std::string_view dataname, std::string_view opart, int xpara, int nettime,
              std::string_view dospfad, const std::vector<std::string>& indexes,
              std::string_view abbart, std::string_view zlw) {
@@ -193,11 +203,12 @@ bool netopen(std::string_view dataname, std::string_view opart, int xpara, int n
     const std::string path = os::native(datname1 + ".dbf");
     const dbf::OpenMode mode = modeOf(opart);
     const std::string alias = xb::upper(xb::alltrim(dataname));
+    const bool scratch = mode == dbf::OpenMode::Exclusive && isWorkTable(dataname, dospfad);
     if (nettime <= 0) {
-        if (!area.open(path, alias, mode)) return false;
+        if (!area.open(path, alias, mode, scratch)) return false;
     } else {
         int netzahl = 0;
-        while (!area.open(path, alias, mode)) {
+        while (!area.open(path, alias, mode, scratch)) {
             ++netzahl;
             zeige(g<Messages>().wz, "H9010",
                   {"Datei " + datname1 + " von einer anderen Anwendung im Netz gesperrt",

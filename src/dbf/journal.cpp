@@ -206,8 +206,8 @@ std::vector<Entry> parse(const std::vector<unsigned char>& f, const std::string&
 }
 
 // Makes the renames and removals in a folder survive a power failure.
-void syncFolder(const std::string& dir) {
-    if (!syncedChanges()) return;
+void syncFolder(const std::string& dir, bool durable = syncedChanges()) {
+    if (!durable) return;
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) throw Error(dir, std::string("cannot open the folder: ") + std::strerror(errno));
     FileHandle h(fd);
@@ -238,9 +238,9 @@ void completeRenames(const std::vector<Entry>& entries, const std::string& dir, 
 
 }  // namespace
 
-Journal::Journal(const std::string& tablePath, const FileHandle& lockFile, bool shared, bool workCopy)
+Journal::Journal(const std::string& tablePath, const FileHandle& lockFile, bool shared, bool workCopy, bool scratch)
     : table_(tablePath), path_(journalPathFor(tablePath)), lockFile_(lockFile), shared_(shared), nonce_(freshNonce()),
-      direct_(workCopy && !shared) {
+      direct_((workCopy || scratch) && !shared), scratch_(scratch && !shared) {
     fs::path p(path_);
     dir_ = p.has_parent_path() ? p.parent_path().string() : ".";
 }
@@ -673,7 +673,7 @@ void Journal::prepareCommit() {
     if (end_ == 0 && !direct_) return;
     land();
     landedUnframed_ = false;
-    if (!syncedChanges()) return;
+    if (!durable()) return;
     for (FileState& s : files_) {
         if (!s.own) continue;
         s.own.sync((fs::path(dir_) / s.name).string());
@@ -733,7 +733,7 @@ void Journal::switchFiles(const std::vector<std::pair<std::string, std::string>>
         std::string w = nameOf(work), t = nameOf(target);
         if (w.size() > 255 || t.size() > 255) throw Error(target, "the file name is too long for the journal");
         // A work file is whole on the disk before it may take the place of its target.
-        if (syncedChanges()) FileHandle::open(work, false).sync(work);
+        if (durable()) FileHandle::open(work, false).sync(work);
         addEntry(Rename, w, 0, t.data(), t.size());
     }
     write();
@@ -742,7 +742,7 @@ void Journal::switchFiles(const std::vector<std::pair<std::string, std::string>>
         if (os::renameEntry(work, target) != 0)
             throw Error(target, std::string("cannot put the new file in place: ") + std::strerror(errno));
     }
-    syncFolder(dir_);
+    syncFolder(dir_, durable());
     commit();
 }
 
@@ -753,7 +753,7 @@ void Journal::switchAtCommit(const std::vector<std::pair<std::string, std::strin
         if (fs::path(work).parent_path() != fs::path(target).parent_path())
             throw Error(work, "a file switched in a change must lie in its target's folder");
         // A work file is whole on the disk before the frame naming it may count.
-        if (syncedChanges()) FileHandle::open(work, false).sync(work);
+        if (durable()) FileHandle::open(work, false).sync(work);
         addEntry(Rename, w, 0, t.data(), t.size());
         switches_.emplace_back(work, target);
     }
@@ -770,7 +770,7 @@ void Journal::makeSwitches() {
         if (os::renameEntry(work, target) != 0)
             throw Error(target, std::string("cannot put the new file in place: ") + std::strerror(errno));
     }
-    syncFolder(dir_);
+    syncFolder(dir_, durable());
     switches_.clear();
 }
 

@@ -43,12 +43,19 @@ public:
     // memory until the commit as any exclusive change does (a change that fails before
     // is taken back), then land and are synced, so the copy is on the disk before the
     // rename that commits it.
-    Journal(const std::string& tablePath, const FileHandle& lockFile, bool shared, bool workCopy = false);
+    // `scratch`: a work table held exclusively that a run makes afresh and throws away
+    // (a print work table): like a work copy it has no journal file, and nothing of it
+    // is ever synced, since a crash leaves nothing anyone needs.
+    Journal(const std::string& tablePath, const FileHandle& lockFile, bool shared, bool workCopy = false,
+            bool scratch = false);
     ~Journal();
     Journal(const Journal&) = delete;
     Journal& operator=(const Journal&) = delete;
 
     const std::string& path() const { return path_; }
+    // Whether the writes of the table's changes reach the disk in the order a power cut
+    // survives (syncs on, and no scratch table).
+    bool durable() const { return !scratch_ && syncedChanges(); }
 
     // A change of a shared table, nesting: the outermost takes the change lock (and
     // rolls back what a dead process left), its end commits and releases it. A failure
@@ -230,6 +237,7 @@ private:
     std::vector<std::pair<std::string, std::string>> switches_;  // made at the commit
     bool joined_ = false;  // the running change joined a group
     const bool direct_;    // a work copy: no journal file (see the constructor)
+    const bool scratch_;   // a scratch table: no journal file and no sync
     bool landedUnframed_ = false;  // the running change of a work copy put out bytes early
     bool spoiled_ = false;         // a change of a work copy failed after that
 };

@@ -71,11 +71,13 @@ public:
 
     // Builds a complete index from unsorted (key, recno) pairs into a new file beside
     // `path` and renames it over `path` only when complete. Keys are padded or cut to
-    // h.keyLen. Honours unique (first record of equal keys kept) and descend.
-    static void build(const std::string& path, const NtxHeader& h, NtxKeyList keys);
+    // h.keyLen. Honours unique (first record of equal keys kept) and descend. Without
+    // `durable` (the index of a scratch table) the new file is not synced first.
+    static void build(const std::string& path, const NtxHeader& h, NtxKeyList keys, bool durable = true);
     // The same into a new work file `work`, which the caller puts in place (the order
     // name in the header is taken from `path`).
-    static void buildInto(const std::string& work, const std::string& path, const NtxHeader& h, NtxKeyList keys);
+    static void buildInto(const std::string& work, const std::string& path, const NtxHeader& h, NtxKeyList keys,
+                          bool durable = true);
     // Several such builds, side by side in threads of their own (one after another while
     // a test watches the engine's writes, see filelock.h). When any fails, every work
     // file is removed and the first failure (in the order of `jobs`) is thrown.

@@ -214,10 +214,10 @@ void fillHeader(unsigned char* hdr, const std::string& path, const NtxHeader& h,
 
 }  // namespace
 
-void NtxIndex::build(const std::string& path, const NtxHeader& h, NtxKeyList keys) {
+void NtxIndex::build(const std::string& path, const NtxHeader& h, NtxKeyList keys, bool durable) {
     std::string temp = siblingTemp(path);
     try {
-        buildInto(temp, path, h, std::move(keys));
+        buildInto(temp, path, h, std::move(keys), durable);
         replaceFile(path, temp);
     } catch (...) {
         os::removeEntry(temp);
@@ -241,9 +241,9 @@ FileHandle createWork(const std::string& work, const std::string& path) {
     return FileHandle(raw);
 }
 
-// Sorts the keys and writes the whole file into `fd`, made safe on the disk.
+// Sorts the keys and writes the whole file into `fd`, made safe on the disk when `durable`.
 void writeIndex(const FileHandle& fd, const std::string& work, const std::string& path, const NtxHeader& h,
-                NtxKeyList keys) {
+                NtxKeyList keys, bool durable = true) {
     const int maxItems = maxItemsFor(h.keyLen);
     std::vector<SortRec> recs = sortKeys(keys, h.descend, h.unique);
     PageWriter out(fd, work);
@@ -252,16 +252,17 @@ void writeIndex(const FileHandle& fd, const std::string& work, const std::string
     unsigned char hdr[kPageSize];
     fillHeader(hdr, path, h, root, maxItems);
     fd.pwrite(hdr, kPageSize, 0, work);
-    fd.sync(work);
+    if (durable) fd.sync(work);
 }
 
 }  // namespace
 
-void NtxIndex::buildInto(const std::string& temp, const std::string& path, const NtxHeader& h, NtxKeyList keys) {
+void NtxIndex::buildInto(const std::string& temp, const std::string& path, const NtxHeader& h, NtxKeyList keys,
+                         bool durable) {
     checkBuild(path, h, keys);
     FileHandle fd = createWork(temp, path);
     try {
-        writeIndex(fd, temp, path, h, std::move(keys));
+        writeIndex(fd, temp, path, h, std::move(keys), durable);
     } catch (...) {
         fd.close();
         os::removeEntry(temp);

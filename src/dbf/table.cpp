@@ -280,7 +280,7 @@ void Table::create(const std::string& path, const Structure& given) {
     }
 }
 
-std::unique_ptr<Table> Table::tryOpen(const std::string& path, OpenMode mode) {
+std::unique_ptr<Table> Table::tryOpen(const std::string& path, OpenMode mode, bool scratch) {
     std::unique_ptr<Table> t(new Table);
     t->path_ = findFile(path);
     t->mode_ = mode;
@@ -289,7 +289,10 @@ std::unique_ptr<Table> Table::tryOpen(const std::string& path, OpenMode mode) {
     if (!t->fd_.tryLock(region::open, 1, mode == OpenMode::Exclusive)) return nullptr;
     // A work file of this process, held alone, is a copy that a rename puts in place.
     const bool workCopy = mode == OpenMode::Exclusive && isOwnWorkFile(t->path_);
-    t->journal_ = std::make_unique<Journal>(t->path_, t->fd_, mode != OpenMode::Exclusive, workCopy);
+    scratch = scratch && mode == OpenMode::Exclusive;
+    // A journal left from when the table was not yet opened as scratch never applies.
+    if (scratch) Journal::settle(t->path_, false);
+    t->journal_ = std::make_unique<Journal>(t->path_, t->fd_, mode != OpenMode::Exclusive, workCopy, scratch);
     if (t->journal_->recoverAtOpen(mode == OpenMode::Exclusive)) {
         // The rollback may have put a new file in the place of the one opened.
         t->fd_ = FileHandle::open(t->path_, mode != OpenMode::ReadOnly);
@@ -766,7 +769,10 @@ void Table::putField(char* rec, int field, const xb::Value& v) {
 // A scan's read-ahead block was read before the lock: the records it holds may have been
 // changed since by their lock holders, and a locked record must not be served from it.
 bool Table::lockRecord(std::uint32_t recno) {
-    if (tableLocked_ || recordLocked(recno)) return true;
+    if (recordLocked(recno)) {
+        std::erase(unlockDue_, recno);  // held for the change, and wanted again
+        return true;
+    }
     if (!fd_.tryLock(region::records + recno, 1, true)) return false;
     lockedRecords_.push_back(recno);
     blockCount_ = 0;
@@ -776,8 +782,23 @@ bool Table::lockRecord(std::uint32_t recno) {
 void Table::unlockRecord(std::uint32_t recno) {
     auto it = std::find(lockedRecords_.begin(), lockedRecords_.end(), recno);
     if (it == lockedRecords_.end()) return;
+    if (holdDepth_ > 0) {
+        unlockDue_.push_back(recno);
+        return;
+    }
     lockedRecords_.erase(it);
     if (!tableLocked_) fd_.unlock(region::records + recno, 1);
+}
+
+void Table::releaseHeldLocks() {
+    if (holdDepth_ == 0 || --holdDepth_ > 0) return;
+    std::vector<std::uint32_t> due;
+    due.swap(unlockDue_);
+    if (std::exchange(tableUnlockDue_, false)) {
+        unlockAll();
+        return;
+    }
+    for (std::uint32_t r : due) unlockRecord(r);
 }
 
 bool Table::recordLocked(std::uint32_t recno) const {
@@ -785,6 +806,7 @@ bool Table::recordLocked(std::uint32_t recno) const {
 }
 
 bool Table::lockTable() {
+    tableUnlockDue_ = false;
     if (tableLocked_) return true;
     if (!fd_.tryLock(region::records, region::recordSpan, true)) return false;
     tableLocked_ = true;
@@ -792,7 +814,33 @@ bool Table::lockTable() {
     return true;
 }
 
+namespace {
+constexpr std::uint64_t appendReservation = region::records + region::recordSpan - 1;
+}
+
+std::uint32_t Table::reserveAppend() {
+    const std::uint32_t next = refresh() + 1;
+    if (mode_ != OpenMode::Shared || tableLocked_) return next;
+    if (!fd_.tryLock(appendReservation, 1, false)) return 0;
+    if (!fd_.tryLock(region::records + next, 1, true)) {
+        fd_.unlock(appendReservation, 1);
+        return 0;
+    }
+    fd_.unlock(region::records + next, 1);
+    return next;
+}
+
+void Table::releaseAppend() {
+    if (mode_ != OpenMode::Shared || tableLocked_) return;
+    fd_.unlock(appendReservation, 1);
+}
+
 void Table::unlockAll() {
+    if (holdDepth_ > 0) {
+        unlockDue_.insert(unlockDue_.end(), lockedRecords_.begin(), lockedRecords_.end());
+        tableUnlockDue_ = tableUnlockDue_ || tableLocked_;
+        return;
+    }
     fd_.unlock(region::records, region::recordSpan);
     lockedRecords_.clear();
     tableLocked_ = false;
@@ -878,7 +926,7 @@ void Table::rewrite(const std::vector<std::uint32_t>* sequence, const char* chan
         stampDate(h);
         wr32(h + 4, count);
         out.pwrite(head.data(), head.size(), 0, tmp);
-        out.sync(tmp);
+        if (journal_->durable()) out.sync(tmp);
         renames.emplace_back(tmp, path_);
         if (newMemo && memo_) {
             mtmp = siblingTemp(memo_->path());

@@ -38,7 +38,9 @@ public:
     // opener prevents the mode (exclusive while anyone has it open, shared while someone
     // holds it exclusive). Throws dbf::Error for a missing or damaged file, or a missing
     // memo file of a table that has memo fields.
-    static std::unique_ptr<Table> tryOpen(const std::string& path, OpenMode mode);
+    // `scratch` (with OpenMode::Exclusive): a work table that a run makes afresh and
+    // throws away, changed without journal and sync (see Journal).
+    static std::unique_ptr<Table> tryOpen(const std::string& path, OpenMode mode, bool scratch = false);
     // Creates an empty table (and its memo file when `s` has memo fields), written beside
     // and renamed over `path`. Replacing an existing table first takes it exclusively:
     // throws dbf::Error when someone has it open, or when the structure is invalid.
@@ -124,9 +126,22 @@ public:
     bool lockRecord(std::uint32_t recno);
     void unlockRecord(std::uint32_t recno);
     bool lockTable();
+    // Holds the table lock off for an append to come (a shared lock on a place of the
+    // lock region no record number reaches, which any number of appenders share and a
+    // table lock needs alone) and answers the number the record would take now; 0 when
+    // another opener holds the table lock or that number's lock (an append under way).
+    // releaseAppend() lets it go (kept while this opener holds the table lock, which
+    // took its place).
+    std::uint32_t reserveAppend();
+    void releaseAppend();
     void unlockAll();
     bool tableLocked() const { return tableLocked_; }
     bool recordLocked(std::uint32_t recno) const;
+    // Between holdLocks() and releaseHeldLocks() (nesting) the locks an unlock gives up
+    // stay until the release: the records a change writes stay locked until it has
+    // committed, so that no other workstation reads one half way or writes over it.
+    void holdLocks() { ++holdDepth_; }
+    void releaseHeldLocks();
 
     // Empties the table (records and memos) in place of the old files: new files beside,
     // then renamed over. Needs an exclusive open.
@@ -189,6 +204,9 @@ private:
     std::uint32_t recCount_ = 0;
     bool tableLocked_ = false;
     std::vector<std::uint32_t> lockedRecords_;
+    int holdDepth_ = 0;
+    std::vector<std::uint32_t> unlockDue_;  // given up while held
+    bool tableUnlockDue_ = false;
     // Read-ahead block: records [blockFirst_, blockFirst_ + blockCount_).
     std::vector<char> block_;
     std::uint32_t blockFirst_ = 0;

@@ -2,12 +2,17 @@
 
 #include <exception>
 
+#include "dbf/table.h"
 #include "dbf/workspace.h"
 
 namespace dbf {
 
 TableChange::TableChange(WorkArea& area)
-    : area_(area), uncaught_(std::uncaught_exceptions()), forget_{area, uncaught_}, scope_(committed(area)) {}
+    : area_(area), uncaught_(std::uncaught_exceptions()), forget_{area, uncaught_}, held_(area), scope_(committed(area)) {}
+
+TableChange::HeldLocks::HeldLocks(WorkArea& area) : table(area.table()) { table.holdLocks(); }
+
+TableChange::HeldLocks::~HeldLocks() { table.releaseHeldLocks(); }
 
 Journal& TableChange::committed(WorkArea& area) {
     area.commit();

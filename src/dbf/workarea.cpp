@@ -102,14 +102,14 @@ OpenMode WorkArea::mode() const {
 
 // --- opening and closing ---------------------------------------------------------------
 
-bool WorkArea::open(const std::string& path, std::string_view alias, OpenMode mode) {
+bool WorkArea::open(const std::string& path, std::string_view alias, OpenMode mode, bool scratch) {
     close();
     netErr_ = false;
     std::string file = findFile(withExtension(path, ".dbf"));
     std::string name = alias.empty() ? xb::upper(fs::path(file).stem().string()) : xb::upper(xb::alltrim(alias));
     if (WorkArea* other = ws_.findAlias(name); other && other != this)
         throw Error(file, "the alias " + name + " is in use in work area " + std::to_string(other->number()));
-    std::unique_ptr<Table> t = Table::tryOpen(file, mode);
+    std::unique_ptr<Table> t = Table::tryOpen(file, mode, scratch);
     if (!t) {
         netErr_ = true;
         return false;
@@ -151,7 +151,7 @@ void WorkArea::close() {
     eof_ = true;
     bof_ = false;
     found_ = false;
-    dirty_ = unindexed_ = origSaved_ = cursorOk_ = false;
+    dirty_ = unindexed_ = origSaved_ = cursorOk_ = appendDue_ = false;
     // Relations of other areas into this one end with it.
     for (int n = 1; n < static_cast<int>(ws_.areas_.size()); ++n) {
         if (WorkArea* a = ws_.areas_[n].get()) {
@@ -179,7 +179,8 @@ void WorkArea::commit() {
 
 void WorkArea::discardChanges() noexcept {
     if (!table_) return;
-    dirty_ = unindexed_ = origSaved_ = cursorOk_ = false;
+    if (appendDue_) table_->releaseAppend();
+    dirty_ = unindexed_ = origSaved_ = cursorOk_ = appendDue_ = false;
     try {
         for (auto& o : orders_) o->index->forgetChanges();
         const std::uint32_t count = table_->refresh();
@@ -262,7 +263,7 @@ void WorkArea::saveOriginal() {
 // A change of the current record needs a writable table and, when shared, its lock.
 void WorkArea::requireWritable(const char* change) const {
     if (table_->readOnly()) throw Error(table_->path(), "the table is open read-only");
-    if (table_->mode() == OpenMode::Shared && !table_->recordLocked(recno_))
+    if (table_->mode() == OpenMode::Shared && !appendDue_ && !table_->recordLocked(recno_))
         throw Error(table_->path(), "record " + std::to_string(recno_) + " is " + change + " without a lock");
 }
 
@@ -331,6 +332,10 @@ std::string WorkArea::seekBytes(const Order& o, const xb::Value& key) const {
 // stays pending, and a shared table is as it was.
 void WorkArea::flushRecord() {
     if (!dirty_ || !table_) return;
+    if (appendDue_) {
+        appendDue();
+        return;
+    }
     {
         Journal::Scope change(table_->journal());
         table_->writeRecord(recno_, rec_.data(), origSaved_ ? orig_.data() : nullptr);
@@ -360,6 +365,36 @@ void WorkArea::flushRecord() {
             }
         }
     }
+    dirty_ = false;
+    unindexed_ = false;
+    origSaved_ = false;
+    cursorOk_ = false;
+    notifyObservers(Notice::Written);
+}
+
+// The record appended to a shared table goes into the file with its keys, as one change.
+void WorkArea::appendDue() {
+    appendDue_ = false;  // the keys may ask for RECNO(); a failure drops the record
+    std::uint32_t r = 0;
+    try {
+        Journal::Scope change(table_->journal());
+        r = table_->appendRecord(rec_.data(), true);
+        // No table lock elsewhere while the reservation holds; the record lock is refused
+        // only where a dead change left the new number locked.
+        if (r == 0) throw Error(table_->path(), "the new record's number is locked: the record was not written");
+        recno_ = r;
+        for (auto& o : orders_) o->index->insert(keyOf(*o, rec_.data()), r);
+    } catch (...) {
+        // As an append that failed: no new record, the area at the end of the table (a
+        // guard's unlock on the way out then has nothing to write again).
+        if (r != 0) table_->unlockRecord(r);
+        table_->releaseAppend();
+        dirty_ = unindexed_ = false;
+        setEof();
+        throw;
+    }
+    table_->releaseAppend();
+    lockedRec_ = r;
     dirty_ = false;
     unindexed_ = false;
     origSaved_ = false;
@@ -566,6 +601,7 @@ void WorkArea::afterMove(Notice n) {
 
 std::uint32_t WorkArea::recCount() {
     if (!table_) return 0;
+    if (appendDue_) flushRecord();
     return table_->refresh();
 }
 
@@ -642,30 +678,37 @@ bool WorkArea::appendRecord(std::string_view bytes) {
     if (table_->readOnly()) throw Error(table_->path(), "the table is open read-only");
     if (lockedRec_) table_->unlockRecord(lockedRec_);
     lockedRec_ = 0;
-    const bool shared = table_->mode() == OpenMode::Shared;
-    std::uint32_t r;
-    {
-        // Another workstation sees the record at once: in a shared table its keys go into
-        // the indexes in the same change, so that no kill leaves it unindexed. An exclusive
-        // opener's change runs to the next commit and takes the keys at the next write.
-        Journal::Scope change(table_->journal());
-        r = table_->appendRecord(bytes.data(), true);
-        if (r != 0 && shared)
-            for (auto& o : orders_) o->index->insert(keyOf(*o, bytes.data()), r);
+    if (table_->mode() == OpenMode::Shared) {
+        // The record waits in the area until its first write (appendDue), which puts it
+        // into the file with its fields and keys as one change; its number until then is
+        // the one it would have now.
+        const std::uint32_t next = table_->reserveAppend();
+        if (next == 0) {
+            netErr_ = true;
+            return false;
+        }
+        rec_.assign(bytes.begin(), bytes.end());
+        useOwnRecord();
+        orig_ = rec_;
+        recno_ = next;
+        eof_ = bof_ = false;
+        origSaved_ = false;
+        dirty_ = unindexed_ = appendDue_ = true;
+        cursorOk_ = false;
+        notifyObservers(Notice::Appended);
+        return true;
     }
-    if (r == 0) {
-        netErr_ = true;
-        return false;
-    }
+    // An exclusive opener's change runs to the next commit and takes the keys at the
+    // next write.
+    const std::uint32_t r = table_->appendRecord(bytes.data(), true);
     lockedRec_ = r;
     rec_.assign(bytes.begin(), bytes.end());
     useOwnRecord();
     orig_ = rec_;
     recno_ = r;
     eof_ = bof_ = false;
-    origSaved_ = shared;
-    dirty_ = !shared && !orders_.empty();
-    unindexed_ = dirty_;
+    origSaved_ = false;
+    dirty_ = unindexed_ = !orders_.empty();
     cursorOk_ = false;
     notifyObservers(Notice::Appended);
     return true;
@@ -814,7 +857,7 @@ void WorkArea::buildOrder(const std::string& path, const std::string& keyExpr, b
         throw;
     }
     evalRec_ = nullptr;
-    NtxIndex::build(path, h, std::move(keys));
+    NtxIndex::build(path, h, std::move(keys), table_->journal().durable());
 }
 
 void WorkArea::createIndex(const std::string& path, std::string_view keyExpr, bool unique, bool descending) {

@@ -81,7 +81,10 @@ public:
     // whatever the case of its name) under `alias` (empty: the file's base name in upper
     // case). Closes what the area held. Answers false with netErr() set when another
     // opener prevents the mode; throws dbf::Error for a missing or damaged file.
-    bool open(const std::string& path, std::string_view alias = {}, OpenMode mode = OpenMode::Shared);
+    // `scratch` (exclusive only): a work table changed without journal and sync
+    // (Table::tryOpen).
+    bool open(const std::string& path, std::string_view alias = {}, OpenMode mode = OpenMode::Shared,
+              bool scratch = false);
     bool netErr() const { return netErr_; }
     void close();                 // tells observers Closing first; writes pending changes
     void commit();                // writes the current record and the header
@@ -132,7 +135,12 @@ public:
     }
     void goTo(std::uint32_t recno);  // beyond the last record: eof, recno reccount+1
     // The current record number (reccount + 1 at eof), also the resolver's RECNO().
-    double recno() const override { return recno_; }
+    // A record appended to a shared table and not yet written is written first (its
+    // number is known once it is in the file).
+    double recno() const override {
+        if (appendDue_) const_cast<WorkArea*>(this)->flushRecord();
+        return recno_;
+    }
     std::uint32_t recCount();        // re-reads the header: other processes append
     bool bof() const { return bof_; }
     bool eof() const { return eof_; }
@@ -149,7 +157,11 @@ public:
     bool lockAlso();
     bool lockTable();
     // Appends a blank record that becomes current and stays locked; false with netErr()
-    // set when another workstation's table lock prevents it.
+    // set when another workstation's table lock prevents it. In a shared table the
+    // record reaches the file at its first write (when the pointer moves, on unlock,
+    // commit or close, or when its number is asked for), with its fields and its keys as
+    // one change: other workstations never see it blank. Should a table lock taken
+    // elsewhere meanwhile refuse it, that write throws dbf::Error.
     bool appendBlank();
     // The same with a record of these bytes (recordLength() of them, the deleted flag
     // first, as record() gives them): a copy of a record of a table of the same layout
@@ -254,6 +266,7 @@ private:
     void skipBy(long n);
     [[noreturn]] void throwBadView(int pos) const;
     void flushRecord();
+    void appendDue();
     void ownRecord();
     void useOwnRecord() {
         cur_ = rec_.data();
@@ -319,6 +332,7 @@ private:
     bool origSaved_ = false;
     bool dirty_ = false;
     bool unindexed_ = false;      // appended, its keys not yet in the indexes
+    bool appendDue_ = false;      // appended to a shared table, the record not yet in the file
     bool cursorOk_ = false;       // the controlling index's cursor stands on the record
     bool indexesDeferred_ = false;  // writes leave the index files alone (deferIndexes)
     std::uint32_t lockedRec_ = 0;

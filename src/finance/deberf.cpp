@@ -68,6 +68,7 @@ bool appendAccount(const std::string& konto, const std::string& ktobez) {
     if (!addrec()) return false;
     a.fieldPut("KONTO", xb::Value(konto));
     a.fieldPut("KTOBEZ", xb::Value(ktobez));
+    a.commit();  // the new record written here, where a full disk reaches the caller
     return true;
 }
 

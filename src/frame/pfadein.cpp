@@ -9,6 +9,7 @@
 #include "data/guards.h"
 #include "data/listfolder.h"
 #include "data/netfunkt.h"
+#include "dbf/tablechange.h"
 #include "dbf/workspace.h"
 #include "jobs/jobdocuments.h"
 #include "os/filetools.h"
@@ -137,7 +138,11 @@ std::string pfade(std::string_view suchpfad) {
 }
 
 bool pfadeinlese() {
-    for (const auto& k : kKeys) pfadsuch(k.key, k.defaultPfad);
+    {
+        // The rows of the keys missing (every key on a new installation) as one change.
+        const dbf::TableChange seeding(current());
+        for (const auto& k : kKeys) pfadsuch(k.key, k.defaultPfad);
+    }
     xb::setExactSetting(true);
 
     g<Folders>().pfad = pfade("VEQ");

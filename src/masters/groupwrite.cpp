@@ -49,6 +49,7 @@ Appended appendGroup(int area, const char* keyField, const std::string& code,
     if (!addrec()) return Appended::Refused;
     groups.fieldPut(keyField, xb::Value(code));
     fill(groups);
+    groups.commit();  // the new record written here, where a failure reaches the caller
     return Appended::Yes;
 }
 

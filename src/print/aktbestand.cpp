@@ -1,11 +1,13 @@
 #include "print/aktbestand.h"
 
+#include <map>
 #include <string>
 
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/readgui.h"
+#include "dbf/tablechange.h"
 #include "dbf/workspace.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -49,6 +51,21 @@ bool negativeAccepted(const std::string& artsch, double neu) {
     return ok;
 }
 
+// The confirmed stocks as one change, each article under its lock (kept until the
+// change is on the disk); an article another workstation holds keeps its stock.
+void writeStocks(dbf::WorkArea& art, const std::map<std::uint32_t, double>& stocks) {
+    if (stocks.empty()) return;
+    dbf::workspace().select(area::ARTIKEL);
+    const dbf::TableChange change(art);
+    for (const auto& [recno, neu] : stocks) {
+        art.goTo(recno);
+        const RecordLock lock;
+        if (!lock.held()) continue;
+        art.fieldPut("BESTAND", xb::Value(neu, 2));
+        art.commit();
+    }
+}
+
 }  // namespace
 
 bool aktbestand(const char* rechart) {
@@ -62,22 +79,24 @@ bool aktbestand(const char* rechart) {
         const bool abgang = std::string(rechart) == "R";
         if (art.used() && art.hasField("BESTAND") && lines.used() && art.orderCount() >= 3) {
             art.setOrder(3);
+            // The stocks confirmed line by line, by article record (an article on two
+            // lines shows the stock the first left), written after the questions.
+            std::map<std::uint32_t, double> confirmed;
             for (lines.goTop(); !lines.eof(); lines.skip()) {
                 const std::string key = xb::upper(fieldText(lines, "LIEFERER") + fieldText(lines, "ARTSCH"));
                 double nabgang = fieldNumber(lines, "MENGE");
                 if (!art.seek(xb::Value(key))) continue;
-                const double bestand = fieldNumber(art, "BESTAND");
+                const auto recno = static_cast<std::uint32_t>(art.recno());
+                const auto earlier = confirmed.find(recno);
+                const double bestand = earlier != confirmed.end() ? earlier->second : fieldNumber(art, "BESTAND");
                 // Goods come back whatever the stock holds; only what is there can leave.
                 if (abgang && bestand <= 0) continue;
                 if (!askQuantity(fieldText(art, "ARTSCH"), bestand, abgang, nabgang) || nabgang <= 0) continue;
                 const double neu = abgang ? bestand - nabgang : bestand + nabgang;
                 if (neu < 0 && !negativeAccepted(fieldText(art, "ARTSCH"), neu)) continue;
-                ws.select(area::ARTIKEL);
-                const RecordLock lock;
-                if (!lock.held()) continue;
-                art.fieldPut("BESTAND", xb::Value(neu, 2));
-                art.commit();
+                confirmed[recno] = neu;
             }
+            writeStocks(art, confirmed);
         }
     }
     aufzu(doc);

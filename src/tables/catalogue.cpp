@@ -309,10 +309,28 @@ bool matches(std::string_view pattern, std::string_view name) {
     return std::all_of(rest.begin(), rest.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
+// The work tables of the list folder (TableDef::workTable): the print work tables, the
+// full-text result and the line buffers of the files written for other programs. Not
+// the letterhead PSFIRMA (in the list folder it may be the firm's only one), nor the
+// notes and the note pad, nor what an import or the archive carries from one run on.
+constexpr std::string_view kWorkTables[] = {
+    "ARTTEMP",  "PDATPROT", "PDIRLIST", "PFORMLIST", "PGRUPPAR", "PNEUPREI", "PSMEMO",   "PDRUCK",
+    "PRG",      "PSUMSATZ", "PUMSATZ",  "PDEBIT",    "PBVUMS",   "PSBVUMS",  "PSBV",     "PBV",
+    "PWG",      "PARTVKLS", "PLAGERLST", "SARTLIST", "PARTLIST", "PALILIST", "PSDRUCK",  "PSBESTEL",
+    "PBESTELL", "UGL",      "GAEB9084", "GAEB84S",   "GAEB84",   "GAEB84V",  "PSLIEFDR", "PLIEFDRU",
+    "PSAUFMLI", "PAUFMLIS", "PFLOSKEL", "PBFLOSKL",  "PSTCKLIS", "PVORDAT",  "PVORGANG"};
+
+std::vector<TableDef> withWorkTables(std::vector<TableDef> t) {
+    for (TableDef& def : t)
+        def.workTable = def.folder == "alpfad" && std::find(std::begin(kWorkTables), std::end(kWorkTables), def.name) !=
+                                                      std::end(kWorkTables);
+    return t;
+}
+
 }  // namespace
 
 std::span<const TableDef> catalogue() {
-    static const std::vector<TableDef> tables = build();
+    static const std::vector<TableDef> tables = withWorkTables(build());
     return tables;
 }
 

@@ -45,6 +45,11 @@ struct TableDef {
     std::vector<IndexDef> indexes;
     std::vector<RelationDef> relations;
     bool onRequest = false;   // made only when the firm asks for it, never by an installation
+    // A work table: each workstation's run (a printout, a search, a file written for
+    // another program) makes it afresh and throws it away, so its changes go without
+    // journal and sync (a crash leaves nothing anyone needs). Set for the names of
+    // kWorkTables in catalogue.cpp, the one list of them.
+    bool workTable = false;
 };
 
 // What the variable keys depend on.

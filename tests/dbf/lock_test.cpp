@@ -7,11 +7,13 @@
 
 #include "dbf/filelock.h"
 #include "dbf/table.h"
+#include "dbf/tablechange.h"
 #include "dbf/workspace.h"
 #include "ntx_walker.h"
 #include "support/tables.h"
 #include "support/tempdir.h"
 #include "xb/codepage.h"
+#include "xb/text.h"
 
 namespace {
 
@@ -130,6 +132,61 @@ TEST_F(Locks, TwoAreasOfOneProcessConflictLikeTwoProcesses) {
     ws.closeAll();
     ASSERT_TRUE(ws.area(1).open(table, "A1", OpenMode::Exclusive));
     EXPECT_FALSE(ws.area(2).open(table, "A2", OpenMode::Shared));
+}
+
+// A batch writes its records as one change, locking each in turn: each stays locked
+// against the others until the change has committed, and is free after it.
+TEST_F(Locks, ABatchKeepsTheRecordsItWroteLockedUntilItsChangeCommits) {
+    dbf::Workspace ws;
+    dbf::WorkArea& batch = ws.area(1);
+    dbf::WorkArea& other = ws.area(2);
+    ASSERT_TRUE(batch.open(table, "A1", OpenMode::Shared));
+    ASSERT_TRUE(other.open(table, "A2", OpenMode::Shared));
+    {
+        dbf::TableChange change(batch);
+        for (std::uint32_t r = 1; r <= 3; ++r) {
+            batch.goTo(r);
+            ASSERT_TRUE(batch.lockRecord());
+            batch.fieldPut("NR", xb::Value(int(r) * 10));
+            batch.unlock();
+        }
+        for (std::uint32_t r = 1; r <= 3; ++r) {
+            other.goTo(r);
+            EXPECT_FALSE(other.lockRecord()) << "record " << r << " written, its change not yet committed";
+        }
+        other.goTo(4);
+        EXPECT_TRUE(other.lockRecord()) << "a record the batch never locked";
+        other.unlock();
+    }
+    for (std::uint32_t r = 1; r <= 3; ++r) {
+        other.goTo(r);
+        ASSERT_TRUE(other.lockRecord()) << "record " << r << " after the commit";
+        EXPECT_DOUBLE_EQ(other.fieldGet("NR").number(), r * 10.0);
+        other.unlock();
+    }
+}
+
+// A record appended to a shared table reaches the file at its first write, whole: until
+// then another opener sees no record and can't lock the table under it.
+TEST_F(Locks, AnAppendedRecordReachesTheFileWholeAtItsFirstWrite) {
+    dbf::Workspace ws;
+    dbf::WorkArea& a = ws.area(1);
+    dbf::WorkArea& other = ws.area(2);
+    ASSERT_TRUE(a.open(table, "A1", OpenMode::Shared));
+    ASSERT_TRUE(other.open(table, "A2", OpenMode::Shared));
+    ASSERT_TRUE(a.appendBlank());
+    a.fieldPut("ARTSCH", xb::Value("NEU"));
+    EXPECT_EQ(other.recCount(), 5u) << "no blank record for the others to see";
+    EXPECT_FALSE(other.lockTable()) << "the append to come keeps the table lock off";
+    a.fieldPut("NR", xb::Value(6));
+    a.unlock();
+    ASSERT_EQ(other.recCount(), 6u);
+    other.goTo(6);
+    EXPECT_EQ(xb::rtrim(other.fieldGet("ARTSCH").text()), "NEU");
+    EXPECT_DOUBLE_EQ(other.fieldGet("NR").number(), 6);
+    EXPECT_TRUE(other.lockTable());
+    EXPECT_FALSE(a.appendBlank()) << "the table lock held elsewhere refuses the append";
+    EXPECT_TRUE(a.netErr());
 }
 
 TEST_F(Locks, RecordAndTableLocksBetweenProcesses) {

@@ -293,35 +293,42 @@ TEST_F(ImportTest, AListWithoutLinesSaysSoAndLeavesTheDocumentUnchanged) {
     EXPECT_EQ(storedBytes(), before);
 }
 
-TEST_F(ImportTest, AListThatCannotBeWrittenWholeLeavesTheDocumentAsItWas) {
+// The lines of a list are one change: while it is written, another workstation can't
+// take the document's table lock under the lines written so far; a table lock held
+// before the list refuses it, and the document stays as it was.
+TEST_F(ImportTest, AListIsWrittenWholeOrRefusedLeavingTheDocumentAsItWas) {
     offer({line(100, "4712")});
     shareDocument();
     const auto before = shown();
     file("plan.ht", htFile({{"4711", "00001000"}, {"4712", "00002000"}}));
-    // After the first line another workstation holds the document: the second can't be added.
-    std::unique_ptr<OtherWorkstation> holder;
+    const std::string table = (inst.folder("ANG") / "A1234.dbf").string();
+    std::vector<bool> heldMidway;
     registerAction("vormask4", [&] {
-        if (!holder) holder = std::make_unique<OtherWorkstation>(
-                         OtherWorkstation::locksTable((inst.folder("ANG") / "A1234.dbf").string()));
+        const OtherWorkstation other(OtherWorkstation::locksTable(table));
+        heldMidway.push_back(other.held());
     });
+    script.message("");  // "Daten werden eingelesen"
+    gisueber(v);
+    EXPECT_TRUE(script.done()) << script.transcript();
+    EXPECT_EQ(heldMidway, (std::vector<bool>{false, false})) << "a table lock under the lines being written";
+    EXPECT_EQ(shown().size(), before.size() + 2);
+
+    const auto written = shown();
+    file("plan.ht", htFile({{"4711", "00001000"}, {"4712", "00002000"}}));
+    OtherWorkstation holder(OtherWorkstation::locksTable(table));
+    ASSERT_TRUE(holder.held());
     g<Network>().abbart = "H";
     const int wait = veq::testing::lockWaitMillis;
     veq::testing::lockWaitMillis = 1;
     script.message("");  // "Daten werden eingelesen"
-    script.dialog("Netzzugriff gesperrt")
-        .check([&](ui::Dialog&) {
-            ASSERT_TRUE(holder && holder->held());
-            holder->release();
-        })
-        .type("zugriff", "N")
-        .key(Enter);
+    script.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(Enter);
     script.message("H9010");
     auto& refused = script.message("");
     gisueber(v);
     veq::testing::lockWaitMillis = wait;
     EXPECT_TRUE(script.done()) << script.transcript();
     EXPECT_EQ(refused.lines().at(1), "Satz kann nicht angelegt werden       ");
-    EXPECT_EQ(shown(), before);
+    EXPECT_EQ(shown(), written);
 }
 
 // An import in another process, which ends at the engine's write number

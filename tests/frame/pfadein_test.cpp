@@ -1,16 +1,21 @@
 // Locating the path table, seeding its keys and reading the folder variables.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <set>
 
 #include "data/netfunkt.h"
+#include "dbf/filelock.h"
 #include "dbf/workspace.h"
 #include "frame/pfadein.h"
 #include "frame_support.h"
 #include "os/drivemap.h"
 #include "os/path.h"
+#include "os/syncs.h"
 #include "state/areas.h"
 #include "state/folders.h"
 #include "state/framestate.h"
@@ -143,6 +148,56 @@ TEST(Pfadeinlese, SeedingAnEmptyTableCreatesEveryKeyOnce) {
     EXPECT_TRUE(xb::exactSetting());
     for (auto folder : {"F:\\VEQ\\STAMM", "F:\\VEQ\\KORVAL", "F:\\VEQ\\OFFICE", "F:\\VEQ\\UGS", "C:\\VEQ\\KORVAL"})
         EXPECT_TRUE(fs::is_directory(os::native(folder))) << folder;
+}
+
+// The seeding of a new installation's path table is one change: its syncs stay within
+// the bound of a batch action, and a process killed at any of its writes leaves every
+// row or none to the next opener.
+TEST(Pfadeinlese, SeedingIsOneChangeWholeOrNotAtAll) {
+    std::set<std::string> keys;
+    for (const auto& k : pfadKeys()) keys.emplace(k.key);
+    const std::size_t rows = keys.size();
+    auto seeded = [](const fs::path& table) {
+        dbf::Workspace ws;
+        dbf::WorkArea& a = ws.area(1);
+        a.open(table.string(), "P", dbf::OpenMode::Shared);
+        return a.recCount();
+    };
+    {
+        TwoDrives d;
+        makePfade(d.f / "veq", "pfade");
+        ui::headless::Script s;
+        dbf::workspace().select(area::XPFADE);
+        ASSERT_TRUE(pfadopen());
+        const std::uint64_t before = os::syncCount();
+        pfadeinlese();
+        const std::uint64_t syncs = os::syncCount() - before;
+        EXPECT_LE(syncs, 10u + rows / 500) << "syncs of seeding " << rows << " rows";
+        EXPECT_EQ(seeded(d.f / "veq" / "pfade.dbf"), rows);
+    }
+    for (const int killedAt : {1, 3, 6, 12}) {
+        TwoDrives d;
+        makePfade(d.f / "veq", "pfade");
+        std::fflush(nullptr);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            static int writes = 0;
+            static int at = killedAt;
+            dbf::testing::beforeWrite = [] {
+                if (++writes == at) ::_exit(0);
+            };
+            ui::headless::Script s;
+            dbf::workspace().select(area::XPFADE);
+            if (pfadopen()) pfadeinlese();
+            ::_exit(1);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        const std::uint32_t found = seeded(d.f / "veq" / "pfade.dbf");
+        EXPECT_TRUE(found == 0 || found == rows) << "killed at write " << killedAt << ": " << found << " rows";
+    }
 }
 
 TEST(Pfadeinlese, StoredFoldersAndCorrections) {

@@ -2,6 +2,7 @@
 // with their copy, handed over to receivables and bookings, written back to the job and
 // the stock; and the ways they stop without writing anything.
 #include "invoice_fixture.h"
+#include "os/syncs.h"
 #include "print/aktbestand.h"
 
 namespace veq {
@@ -193,6 +194,27 @@ TEST_F(Invoices, StockIsAskedBeforeGoingNegativeAndCreditNotesBookBackWhateverTh
     EXPECT_EQ(stock(), -1.00);
     book("G", 2, std::nullopt);
     EXPECT_EQ(stock(), 1.00);
+}
+
+// The stocks an invoice of many lines confirms are written as one change after the
+// questions: the disk is waited for once, not once per line, and each line asks with the
+// stock the lines before it left.
+TEST_F(Invoices, TheStocksOfAnInvoiceAreWrittenAsOneChange) {
+    g<FirmSettings>().xbestand = "J";
+    g<DocumentContext>().vorselect = area::DOCUMENT;
+    constexpr int kLines = 600;
+    std::vector<Line> lines;
+    for (int i = 1; i <= kLines; ++i) lines.push_back(position(i, 0.1, 8.00, "N", "4711"));
+    document("R", lines);
+    dbf::workspace().select(area::DOCUMENT);
+    ASSERT_TRUE(netopen("R42", "E", 1, 0, g<Folders>().recpfad, {"R42"}));
+    for (int i = 0; i < kLines; ++i) s.dialog("Aktualisierung Bestand").key(ui::key::Enter);
+    const std::uint64_t before = os::syncCount();
+    aktbestand("R");
+    const std::uint64_t syncs = os::syncCount() - before;
+    ASSERT_TRUE(s.done()) << s.transcript();
+    EXPECT_LE(syncs, 10u + kLines / 500) << "syncs of the stocks of " << kLines << " lines";
+    EXPECT_NEAR(stock(), 40.00, 1e-9) << "each line took its quantity from what the lines before left";
 }
 
 // A number another job's invoice carries is refused before anything is printed.

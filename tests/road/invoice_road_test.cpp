@@ -13,6 +13,7 @@
 #include <pugixml.hpp>
 
 #include "finance/extf_checker.h"
+#include "os/syncs.h"
 #include "support/cii_validator.h"
 #include "support/facturx_checker.h"
 #include "support/tempdir.h"
@@ -203,7 +204,9 @@ protected:
 };
 
 TEST_F(InvoiceRoad, FromANewCustomerToTheInvoice) {
+    std::uint64_t syncs = 0;
     drive([&] {
+        const std::uint64_t before = os::syncCount();
         customer();
         supplier();
         article();
@@ -213,8 +216,14 @@ TEST_F(InvoiceRoad, FromANewCustomerToTheInvoice) {
         print({"~Ausdrucke", "Auftrags~bestätigung"});
         print({"~Ausdrucke", "L~ieferschein"}, false);
         printInvoice(today());  // the delivery note's date
+        syncs = os::syncCount() - before;
     });
     EXPECT_EQ(editorTotal, "275.00") << "10 x (12.50 material + 15 minutes at 1.00)";
+    // The disk is waited for per confirmed change (the masters saved, the job, its lines,
+    // four printouts with their numbers and write-backs: about 250 syncs), never for the
+    // work tables a printout fills, which would add 30 for each.
+    std::printf("journey_customer_to_invoice_syncs %llu\n", static_cast<unsigned long long>(syncs));
+    EXPECT_LE(syncs, 300u) << "syncs of the journey from a new customer to the printed invoice";
 
     const auto suppliers = rows("LIEFDAT");
     ASSERT_EQ(suppliers.size(), 2u);
