@@ -58,8 +58,10 @@ constexpr Grund kGruende[] = {
     // The limits of the formats
     {"the table would grow past the 2 GB other dBASE programs read",
      "die Tabelle würde über die 2 GB hinaus wachsen, die andere dBASE-Programme lesen"},
-    {"the table would hold more than the 4,294,967,295 records a table can count",
-     "die Tabelle hätte mehr als die 4.294.967.295 Sätze, die eine Tabelle zählen kann"},
+    {"the table would hold more than the 4,294,967,294 records a table can hold",
+     "die Tabelle hätte mehr als die 4.294.967.294 Sätze, die eine Tabelle fassen kann"},
+    {"the new record's number is locked: the record was not written",
+     "die Nummer des neuen Satzes ist gesperrt: der Satz wurde nicht geschrieben"},
     {"cannot create the table file", "die Tabellendatei kann nicht angelegt werden"},
     // Memo files
     {"memo file header is truncated", "der Kopf der Memodatei ist abgeschnitten"},

@@ -40,7 +40,7 @@ std::uint64_t tableBytes() {
 
 void checkTable(const std::string& path, std::uint64_t headerLen, std::uint64_t recordLen, std::uint64_t records) {
     if (records > maxRecords)
-        throw Error(path, "the table would hold more than the 4,294,967,295 records a table can count");
+        throw Error(path, "the table would hold more than the 4,294,967,294 records a table can hold");
     // The end-of-file byte follows the last record.
     if (headerLen + records * recordLen + 1 > tableBytes())
         throw Error(path, "the table would grow past the 2 GB other dBASE programs read");

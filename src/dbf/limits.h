@@ -8,8 +8,9 @@
 
 namespace dbf::limits {
 
-// A table's record count is 32 bits in its header.
-constexpr std::uint64_t maxRecords = 0xFFFFFFFFull;
+// A table's record count is 32 bits in its header; the lock byte of the last number it
+// could count reserves a shared table's appends, so one number less is left to records.
+constexpr std::uint64_t maxRecords = 0xFFFFFFFEull;
 // The record length is 16 bits in the header (the deleted flag included).
 constexpr std::uint64_t maxRecordBytes = 65535;
 // Many dBASE readers seek with signed 32-bit offsets: they read a table up to 2 GB.

@@ -820,13 +820,13 @@ constexpr std::uint64_t appendReservation = region::records + region::recordSpan
 
 std::uint32_t Table::reserveAppend() {
     const std::uint32_t next = refresh() + 1;
+    limits::checkTable(path_, headerLen_, recordLen_, next);
     if (mode_ != OpenMode::Shared || tableLocked_) return next;
+    // The reservation keeps other workstations' table locks off until the record is
+    // written. Its number is locked only when it goes into the file, under the change
+    // lock: a lock of that number tried now, outside the change, would refuse another
+    // workstation's append that is putting a record under it at this moment.
     if (!fd_.tryLock(appendReservation, 1, false)) return 0;
-    if (!fd_.tryLock(region::records + next, 1, true)) {
-        fd_.unlock(appendReservation, 1);
-        return 0;
-    }
-    fd_.unlock(region::records + next, 1);
     return next;
 }
 

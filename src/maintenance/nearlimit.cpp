@@ -13,7 +13,7 @@ namespace {
 const char* limitText(dbf::limits::Limit l) {
     switch (l) {
     case dbf::limits::Limit::OtherReaders: return "der 2 GB, die andere dBASE-Programme lesen";
-    case dbf::limits::Limit::Records: return "der 4.294.967.295 Sätze einer Tabelle";
+    case dbf::limits::Limit::Records: return "der 4.294.967.294 Sätze einer Tabelle";
     case dbf::limits::Limit::MemoFile: return "der 2 TB einer Memodatei";
     case dbf::limits::Limit::IndexFile: return "der 4 GB einer Indexdatei";
     }

@@ -96,7 +96,8 @@ TEST_F(Limits, ATableStopsAtTheSizeOtherReadersTake) {
     }
 }
 
-// The header counts records in 32 bits: the last count it holds, then a refusal.
+// The header counts records in 32 bits, the last number kept for reserving appends: the
+// last count a table holds, then a refusal.
 TEST_F(Limits, ATableStopsAtTheRecordsItsHeaderCounts) {
     limits::setTablesBeyondOtherReaders(true);
     dbf::Table::create(table, {{"NAME", 'C', 1, 0}});
@@ -105,7 +106,7 @@ TEST_F(Limits, ATableStopsAtTheRecordsItsHeaderCounts) {
     EXPECT_EQ(countInHeader(table), limits::maxRecords);
     const auto size = std::filesystem::file_size(table);
     const std::string refused = appendIn(OpenMode::Shared, "B");
-    EXPECT_NE(refused.find("4,294,967,295 records"), std::string::npos) << refused;
+    EXPECT_NE(refused.find("4,294,967,294 records"), std::string::npos) << refused;
     EXPECT_EQ(std::filesystem::file_size(table), size);
     EXPECT_EQ(countInHeader(table), limits::maxRecords);
 }

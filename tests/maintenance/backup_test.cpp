@@ -226,7 +226,7 @@ TEST_F(BackupTest, SealingASetNamesATableNearItsFormatsLimit) {
         for (int k = 0; k < 4; ++k) f.put(static_cast<char>(count >> (8 * k)));
     }
     EXPECT_EQ(sealSet(setFolder().string(), "Stammdaten"),
-              std::vector<std::string>{"GROSS.DBF hat 95 % der 4.294.967.295 Sätze einer Tabelle erreicht"});
+              std::vector<std::string>{"GROSS.DBF hat 95 % der 4.294.967.294 Sätze einer Tabelle erreicht"});
 }
 
 // A full backup disk: the tables that found no room are named, their older copies and

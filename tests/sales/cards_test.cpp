@@ -166,8 +166,12 @@ TEST_F(Cards, APostcodeAreasSerialLetterAddressesAndTheirCards) {
     EXPECT_EQ(vcf.find("Schulz"), std::string::npos) << "Berlin lies outside 80";
     EXPECT_EQ(vcf.find("Nina"), std::string::npos) << "no serial letters, no card";
 
+    // The hand-over table is in the office program's code page 1252, as its header says.
     std::vector<std::string> handed;
-    for (const auto& r : rows("ADRESSE", g<Folders>().localpfad)) handed.push_back(xb::rtrim(r.at("KURZNAME").text()));
+    for (const auto& r : rows("ADRESSE", g<Folders>().localpfad)) {
+        const std::string bytes = xb::fromUtf8(r.at("KURZNAME").text(), xb::CodePage::CP850);
+        handed.push_back(xb::rtrim(xb::toUtf8(bytes, xb::CodePage::CP1252)));
+    }
     EXPECT_EQ(handed, (std::vector<std::string>{"MÜLLER", "OHNE", "SEKUNDE"})) << "by postcode";
     ASSERT_EQ(office->calls().size(), 1u);
     EXPECT_EQ(office->calls()[0].program, "xdg-open");
