@@ -170,6 +170,11 @@ void FileHandle::syncIfDurable(const std::string& path) const {
     if (syncedChanges()) sync(path);
 }
 
+void FileHandle::syncFileSystem(const std::string& path) const {
+    if (os::syncfsCounted(fd_) != 0) throw Error(path, sysError("sync failed"));
+    if (testing::watch) testing::watch->syncedAll(fd_);
+}
+
 bool FileHandle::onLocalFileSystem() const {
     struct statfs fs;
     if (::fstatfs(fd_, &fs) != 0) return false;

@@ -32,6 +32,9 @@ public:
     virtual void write(int fd, std::uint64_t off, const void* bytes, std::size_t len) = 0;
     virtual void resize(int fd, std::uint64_t size) = 0;
     virtual void synced(int fd) = 0;
+    // The whole file system that holds `fd` was synced (its files and folder entries):
+    // a watch that keeps nothing unsynced has nothing to do.
+    virtual void syncedAll(int /*fd*/) {}
 };
 extern FileWatch* watch;
 
@@ -91,6 +94,9 @@ public:
     void sync(const std::string& path) const;
     // sync() only while synced changes are on.
     void syncIfDurable(const std::string& path) const;
+    // Syncs every file and folder of the file system that holds this file: one sync for
+    // many files just written, cheaper than one each.
+    void syncFileSystem(const std::string& path) const;
     // Whether every process that sees the file shares one page cache (a local disk, no
     // network share): only then can a mapping of it be read without a lock.
     bool onLocalFileSystem() const;

@@ -241,7 +241,9 @@ FileHandle createWork(const std::string& work, const std::string& path) {
     return FileHandle(raw);
 }
 
-// Sorts the keys and writes the whole file into `fd`, made safe on the disk when `durable`.
+// Sorts the keys and writes the whole file into `fd`, made safe on the disk when `durable`
+// and synced changes are on (a caller that turned them off syncs the file itself before
+// its rename).
 void writeIndex(const FileHandle& fd, const std::string& work, const std::string& path, const NtxHeader& h,
                 NtxKeyList keys, bool durable = true) {
     const int maxItems = maxItemsFor(h.keyLen);
@@ -252,7 +254,7 @@ void writeIndex(const FileHandle& fd, const std::string& work, const std::string
     unsigned char hdr[kPageSize];
     fillHeader(hdr, path, h, root, maxItems);
     fd.pwrite(hdr, kPageSize, 0, work);
-    if (durable) fd.sync(work);
+    if (durable) fd.syncIfDurable(work);
 }
 
 }  // namespace

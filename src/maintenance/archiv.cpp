@@ -309,6 +309,14 @@ private:
     // The copies renamed over their archived names, the renames on the disk before
     // anything of a working job goes.
     void placeCopies() {
+        std::vector<StagedTable> staged;
+        for (const Job& j : jobs_) staged.insert(staged.end(), j.staged.begin(), j.staged.end());
+        try {
+            syncStaged(staged);
+        } catch (const std::exception& e) {
+            for (Job& j : jobs_) skip(j, std::string("nicht kopiert (") + e.what() + ")");
+            return;
+        }
         std::vector<StagedTable> placed;
         for (Job& j : jobs_) {
             try {

@@ -156,6 +156,13 @@ MoveSummary srueberJob(double job, const TakeOutAnswers& answers, const ArchiveF
         for (const StagedTable& t : staged) dropStaged(t);
         release();
     };
+    if (refused.empty()) {
+        try {
+            syncStaged(staged);
+        } catch (const std::exception& e) {
+            refused.push_back("nicht kopiert (" + std::string(e.what()) + ")");
+        }
+    }
     if (!refused.empty()) {
         dropAll();
         summary.skipped.insert(summary.skipped.end(), refused.begin(), refused.end());

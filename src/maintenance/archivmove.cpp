@@ -1,5 +1,7 @@
 #include "maintenance/archivmove.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <set>
 #include <stdexcept>
@@ -28,21 +30,30 @@ std::uint32_t visibleRecords(dbf::WorkArea& source) {
 
 // While a work file not yet in place is written, the engine's syncs are off: its
 // journal would guard a file nobody reads, since a crash before the rename leaves only a
-// dead work file and the target as it was. The file is synced once, whole, before it
-// is renamed into place.
+// dead work file and the target as it was. The copies are synced together, whole,
+// before they are renamed into place (syncStaged).
 class UnsyncedWorkFile {
 public:
     UnsyncedWorkFile() : durable_(dbf::syncedChanges()) { dbf::setSyncedChanges(false); }
     ~UnsyncedWorkFile() { dbf::setSyncedChanges(durable_); }
     UnsyncedWorkFile(const UnsyncedWorkFile&) = delete;
     UnsyncedWorkFile& operator=(const UnsyncedWorkFile&) = delete;
-    bool durable() const { return durable_; }
 
 private:
     bool durable_;
 };
 
-void syncFile(const std::string& path) { dbf::FileHandle::open(path, false).sync(path); }
+// The disks that hold `files`, each synced whole once (their files and folder entries):
+// one sync for the many files of a batch.
+void syncDisks(const std::vector<std::string>& files) {
+    if (!dbf::syncedChanges()) return;
+    std::set<dev_t> disks;
+    for (const std::string& f : files) {
+        struct stat st{};
+        if (::stat(f.c_str(), &st) != 0) throw dbf::Error(f, "missing after the copy");
+        if (disks.insert(st.st_dev).second) dbf::FileHandle::open(f, false).syncFileSystem(f);
+    }
+}
 
 // The last part of a name in the system's form ("V1000" of "C:\ARCHIV\VOR\V1000").
 std::string fileName(const std::string& stem) {
@@ -75,8 +86,6 @@ StagedTable stageCopy(dbf::WorkArea& source, const std::string& targetStem, cons
         if (s.records != expected || arrived != expected)
             throw dbf::Error(targetStem, "copied " + std::to_string(arrived) + " of " + std::to_string(expected) +
                                              " records");
-        // The index build writes its file synced already.
-        if (unsynced.durable()) syncFile(s.table);
     } catch (...) {
         dbf::workspace().area(area::ARCHIVE_STAGE).close();
         dropStaged(s);
@@ -85,16 +94,21 @@ StagedTable stageCopy(dbf::WorkArea& source, const std::string& targetStem, cons
     return s;
 }
 
+void syncStaged(const std::vector<StagedTable>& staged) {
+    std::vector<std::string> files;
+    for (const StagedTable& s : staged) files.push_back(s.table);
+    syncDisks(files);
+}
+
 void commitStaged(const StagedTable& s) {
     dbf::replaceFile(s.targetTable, s.table);
     dbf::replaceFile(s.targetIndex, s.index);
 }
 
 void syncFolders(const std::vector<StagedTable>& committed) {
-    if (!dbf::syncedChanges()) return;
-    std::set<std::string> folders;
-    for (const StagedTable& s : committed) folders.insert(std::filesystem::path(s.targetTable).parent_path().string());
-    for (const std::string& folder : folders) syncFile(folder);
+    std::vector<std::string> files;
+    for (const StagedTable& s : committed) files.push_back(s.targetTable);
+    syncDisks(files);
 }
 
 void dropStaged(const StagedTable& s) noexcept {

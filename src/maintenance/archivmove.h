@@ -1,7 +1,8 @@
 #pragma once
 // Moving tables between the working folders and the archive without ever leaving one
 // half written: a table is copied beside its target with its index on the line number,
-// its records counted, synced once whole, and only then renamed into place.
+// its records counted, synced with the other copies of its batch, and only then renamed
+// into place.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -32,10 +33,13 @@ struct StagedTable {
 // it wrote.
 StagedTable stageCopy(dbf::WorkArea& source, const std::string& targetStem, const std::string& key = "apos",
                       const std::string& workFolder = {});
+// Makes the copies and their indexes safe on the disk before they are renamed into
+// place: one sync for each disk they lie on, however many they are.
+void syncStaged(const std::vector<StagedTable>& staged);
 // Renames the copy and its index over the target's files. Throws dbf::Error while the
 // target is open elsewhere (a viewer looking at an earlier copy).
 void commitStaged(const StagedTable& staged);
-// Makes the renames of copies put into place reach the disk (each folder synced once),
+// Makes the renames of copies put into place reach the disk (each disk synced once),
 // before the files they replace elsewhere are erased.
 void syncFolders(const std::vector<StagedTable>& committed);
 // Removes the work files of a copy not put into place.

@@ -116,6 +116,12 @@ void archivneu() {
         const StagedTable staged = stageCopy(src, ziel);
         src.close();
         try {
+            syncStaged({staged});
+        } catch (...) {
+            dropStaged(staged);
+            throw;
+        }
+        try {
             commitStaged(staged);
         } catch (const dbf::Error&) {
             dropStaged(staged);

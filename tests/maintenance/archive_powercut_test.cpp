@@ -1,7 +1,7 @@
 // Power cuts while jobs move into the archive and back. What the disk had not made safe
 // is lost, cut short or zeroed, and so are the names a target folder had not synced;
-// after every cut each table of a job is whole in one place at least, and its job master
-// in the live master or in the archive's.
+// after every cut each table of a job is whole in one place at least, every table found
+// is whole, and its job master in the live master or in the archive's.
 #include "maintenance/archive_fixture.h"
 
 #include <cstdlib>
@@ -85,7 +85,11 @@ protected:
         for (const auto& [job, kinds] : jobs_) {
             for (char k : kinds) {
                 const std::string kind(1, k), stem = kind + name(job);
-                EXPECT_TRUE(whole(documentFolder(kind) + stem) || whole(av.ofKind(kind) + stem)) << what << ": " << stem;
+                const std::string live = documentFolder(kind) + stem, archived = av.ofKind(kind) + stem;
+                EXPECT_TRUE(whole(live) || whole(archived)) << what << ": " << stem;
+                // A copy is whole on the disk before its name is.
+                for (const std::string& at : {live, archived})
+                    EXPECT_TRUE(!dbf::fileExists(file(at)) || whole(at)) << what << ": " << at;
             }
             EXPECT_TRUE(holds(g<Folders>().stpfad, "VORDAT", job) || holds(av.stamm, "AVORDAT", job))
                 << what << ": job master " << name(job);
