@@ -46,6 +46,7 @@ std::string shown(double v) {
 }
 
 // The check of a factor field left: the factors in range, and the volume at them shown.
+// (`aufsummkalk1`, which set both factors to 1, is called by nothing and not built.)
 bool aufsummkalk(TargetSum& t, std::string& volume) {
     if (!jobFactorInRange(t.fdf1) || !jobFactorInRange(t.fdf2)) return false;
     t.umsatz = volumeAt(t.fdf1, t.fdf2);

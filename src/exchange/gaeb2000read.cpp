@@ -216,6 +216,7 @@ private:
         i_ = end;
     }
 
+    // An article block (`ozbest`).
     void article() {
         const std::size_t end = end_[i_];
         std::string ga, artnr, me, text1, text2;

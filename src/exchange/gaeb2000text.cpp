@@ -38,7 +38,8 @@ std::string windowsLetter(std::string_view two) {
     return xb::toUtf8(std::string_view(&byte, 1), xb::CodePage::CP1252);
 }
 
-// An escape at `at` (a backslash): its letter and its length; length 0 when none.
+// An escape at `at` (a backslash): its letter and its length; length 0 when none
+// (`umlauters`, the step of `umlautkor`).
 std::pair<std::string, std::size_t> escapeAt(std::string_view t, std::size_t at) {
     if (at + 3 < t.size() && t[at + 1] == '\'' && hex(t[at + 2]) && hex(t[at + 3]))
         return {windowsLetter(t.substr(at + 2, 2)), 4};

@@ -88,6 +88,7 @@ Written writeD84(const std::vector<ExportRow>& rows, const FileHead& head, const
         }
         if (row.id == "TX") {
             w.rows.push_back(plain(r.block20(), false));
+            // Each line of the block a record 26 (`txgaeb`).
             for (; i < rows.size() && rows[i].id == "TX"; ++i)
                 for (const std::string& line : blockLines(rows[i].kurztext)) {
                     const std::string rec = r.block26(line);

@@ -28,6 +28,7 @@ struct Written {
 
 // Throws NotWritable when a value does not fit its columns. With `listPrices` false the
 // list's position rows carry no prices; the file always does (an offer is a bid).
+// `gaeb84` and `gaeb82`.
 Written writeD84(const std::vector<ExportRow>& rows, const FileHead& head, const Scheme& scheme, bool listPrices);
 Written writeD82(const std::vector<ExportRow>& rows, const FileHead& head, const Scheme& scheme);
 

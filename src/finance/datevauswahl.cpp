@@ -101,7 +101,7 @@ bool buchungenPruefen(std::vector<std::uint32_t>& auswahl, dbf::WorkArea& debit)
     standardButtons(gl);
     const double knopf = w.wrow - 1 - w.vv;
     gl.button(knopf, 2 * (w.button1 + 3), "F1 Hilfe", [](ui::Dialog&) { helpme(); }, w.button1, 1);
-    gl.button(knopf, 3 * (w.button1 + 3), "L Löschen",
+    gl.button(knopf, 3 * (w.button1 + 3), "L Löschen",  // `oposkeyL`
               [source](ui::Dialog& d) {
                   source->leaveOut();
                   d.refresh();

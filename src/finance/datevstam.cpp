@@ -129,7 +129,7 @@ bool stammPruefen(dbf::WorkArea& opos2, std::vector<std::uint32_t>& zeilen) {
     source->setRowColours(w.color7, w.color8);
     gl.browse(3, 2, w.wcol * w.wx + w.wx1, (w.wrow - 6) * w.wy + w.wy1, source).withId("oBrowse").withFont(w.tabfont);
     standardButtons(gl);
-    const auto loeschen = [source, &opos2](ui::Dialog& d) {
+    const auto oposkeyL = [source, &opos2](ui::Dialog& d) {
         if (source->atEnd()) return;
         source->field("PERSNR");  // stands the table on the row under the cursor
         opos2.deleteRecord();
@@ -139,11 +139,11 @@ bool stammPruefen(dbf::WorkArea& opos2, std::vector<std::uint32_t>& zeilen) {
     };
     const double knopf = w.wrow - 1 - w.vv;
     gl.button(knopf, 2 * (w.button1 + 3), "F1 Hilfe", [](ui::Dialog&) { helpme(); }, w.button1, 1);
-    gl.button(knopf, 3 * (w.button1 + 3), "L Löschen", loeschen, w.button1, 1);
+    gl.button(knopf, 3 * (w.button1 + 3), "L Löschen", oposkeyL, w.button1, 1);
     closingText(gl);
     ui::ReadOptions o = dialogOptions();
     o.helpId = ds.wnr;
-    o.handler = [source, &opos2, loeschen](const ui::Event& e, ui::Dialog& d, ui::Item*) {
+    o.handler = [source, &opos2, oposkeyL](const ui::Event& e, ui::Dialog& d, ui::Item*) {
         if (e.kind != ui::KeyboardEvent) return ui::Default;
         if (e.mp1 == ui::key::Enter) return ui::Confirmed;
         if (e.mp1 == ui::key::Esc) return ui::Cancelled;
@@ -152,7 +152,7 @@ bool stammPruefen(dbf::WorkArea& opos2, std::vector<std::uint32_t>& zeilen) {
             return ui::Swallow;
         }
         if (e.mp1 == 'L' || e.mp1 == 'l') {
-            loeschen(d);
+            oposkeyL(d);
             return ui::Swallow;
         }
         // The customer services act on the row's customer; the job and article services

@@ -95,6 +95,7 @@ std::vector<std::string> anatit(const AnalistRates& r, const std::string& vor, d
             std::string(116, '-')};
 }
 
+// The rows from the current line to the end, each line's as `analiste` makes it.
 std::vector<std::string> analistRows(dbf::WorkArea& doc, const AnalistRates& r) {
     std::vector<std::string> rows;
     double grmenge = 1;

@@ -164,6 +164,7 @@ void print(const Pass& p) {
     ws.area(area::PSFIRMA).close();
 }
 
+// The windows write numbers with zahlstr; this module's `nwandel` is called by nobody.
 std::string factor(double v) { return zahlstr(xb::Value(v, 3), 2, zahlart::Plain, 2, g<Session>().dz); }
 std::string hoursAndMinutes(double h, double m) {
     return xb::alltrim(xb::str(h, 10, 0)) + " h      " + wholeMinutes(m) + " min";

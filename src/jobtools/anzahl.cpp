@@ -286,14 +286,14 @@ bool downPayment(dbf::WorkArea& doc, const std::string& job) {
     ui::GetList gl;
     frameTop(gl);
     gl.text(10, 5, "Anzahlungsbetrag incl. Ust   ");
-    gl.get(10 + hz, 33, ui::anchor(d.inssatz, "inssatz", 2), "999999.99").withValid([&d] {
+    gl.get(10 + hz, 33, ui::anchor(d.inssatz, "inssatz", 2), "999999.99").withValid([&d] {  // `lopruef`
         showNet(d);
         return true;
     });
     gl.text(10, 44, "Nettobetrag ohne Ust:" + xb::str(netOf(d.inssatz, d.lohndf), 9, 2) + " " + g<Session>().waehrungdf)
         .withId("nettobetrag");
     gl.text(12, 5, "Ust.-Satz                ");
-    gl.get(12.5 + hz, 33, ui::anchor(d.lohndf, "lohndf", 1), "99.9").withValid([&d] {
+    gl.get(12.5 + hz, 33, ui::anchor(d.lohndf, "lohndf", 1), "99.9").withValid([&d] {  // `nettozeig`
         showNet(d);
         return true;
     });

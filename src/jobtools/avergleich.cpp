@@ -255,7 +255,7 @@ void avergleich() {
     const double hz = g<Workstation>().hz;
     gl.text(1, 60, d.wnr);
     gl.text(3, 5, "einkopieren aus V/A/R");
-    gl.get(3 + hz, 30, ui::anchor(s.art, "art"), "!").withValid(oneOf(s.art, "VAR"));
+    gl.get(3 + hz, 30, ui::anchor(s.art, "art"), "!").withValid(oneOf(s.art, "VAR"));  // `vgart`
     gl.text(4.5, 5, "Vergleichsauftrag");
     bool refused = false;  // the number's check said why
     gl.get(4.5 + hz, 30, ui::anchor(s.nummer2df, "nummer2df"), "99999").withValid([&s, own, &refused] {

@@ -41,7 +41,8 @@ public:
     // `lkz`: the supplier code lines of a source without supplier column get.
     Pass(dbf::WorkArea& target, Numbering numbering, Columns columns, std::string lkz);
 
-    // Takes the source's current line into the pass; the source stays where it stands.
+    // Takes the source's current line into the pass; the source stays where it stands
+    // (`einfuegen`; its unused sibling `verzpruef` is not built).
     void take(const dbf::WorkArea& source);
     // The same for a line of the comparison view: every field as it stands, under the
     // title `teil`, the optional fields where the target has them.

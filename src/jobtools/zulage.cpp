@@ -161,6 +161,7 @@ ui::GetList& newDialog(ui::GetList& gl, Zulage& z) {
         return true;
     });
     gl.text(14, 5, "Eingabetext");
+    // The text fields take every entry (`kuerzel` changes nothing).
     gl.get(15.5 + hz, 5, ui::anchor(z.zulagen[0], "zulagen1"));
     gl.get(17 + hz, 5, ui::anchor(z.zulagen[1], "zulagen2"));
     gl.text(18.5, 5, "Zulagentext aus Stammdaten:");

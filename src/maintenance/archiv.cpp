@@ -530,7 +530,7 @@ void ARCHIVERF() {
             ds.esca = true;
             return;
         }
-        if (chosen->empty()) {
+        if (chosen->empty()) {  // `avabbruch`: the choice left no job to archive
             nbox(g<Messages>().wz, "H3199", 1, {"Keine Aufträge ausgewählt"});
         } else {
             const MoveSummary summary = archiveJobs(*chosen, answers, folders);

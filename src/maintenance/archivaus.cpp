@@ -123,8 +123,8 @@ MoveSummary srueberJob(double job, const TakeOutAnswers& answers, const ArchiveF
         archived.unlock();
     };
 
-    // Each kind copied beside its working name in line order; put into place only once
-    // every kind is copied and the job master is written.
+    // Each kind back (`srueber`): copied beside its working name in line order; put into
+    // place only once every kind is copied and the job master is written.
     std::vector<std::string> verified;  // kinds whose archived table comes back
     std::vector<StagedTable> staged;
     std::vector<std::string> refused;

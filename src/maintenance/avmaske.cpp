@@ -195,6 +195,7 @@ bool avrvormaske(const std::string& rvordf, const std::string& jobDate) {
     ui::ReadOptions o = dialogOptions();
     o.colours = ui::Colours{};  // the window in the kit's own colours
     o.reference = "rbrowse";
+    // `MyHandlerAV` (the unused `AVRHandler` is not built: "Anzeige" and E show a line).
     o.handler = [docArea, showLine](const ui::Event& e, ui::Dialog& d, ui::Item*) {
         dbf::workspace().select(docArea);
         if (e.kind != ui::KeyboardEvent) return ui::Default;

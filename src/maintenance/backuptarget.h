@@ -17,11 +17,12 @@ std::string backupFolderName(const std::string& lwziel, const std::string& sichn
 
 // Why the folder may not take a backup ("Sicherungspfad darf nicht C:\VEQ\STAMM sein"),
 // empty when it may: it is, lies in or holds a live data folder.
-std::string targetRefusal(const std::string& systemFolder);
+std::string targetRefusal(const std::string& systemFolder);  // `mdirtest1`, `mdirtest`
 
 // The backup folder checked and, after the question "Soll Verzeichnis angelegt
 // werden", created: its native path, nullopt when refused (with the message), declined
 // or not created (with the message).
+// `mdirneu`.
 std::optional<std::string> prepareBackupFolder(const std::string& lwziel, const std::string& sichneu);
 
 // The pop-up of a folder field: the file dialog over the tables of the folder in the

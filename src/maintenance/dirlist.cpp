@@ -113,7 +113,7 @@ void printList(const std::vector<DirEntry>& entries, const std::string& shown, c
     dbf::WorkArea& out = ws.area(area::PRINT_LINES);
     out.zap();
     const std::string kopf = letterheadLine();
-    for (std::size_t n = 0; n < entries.size(); n += 3) {
+    for (std::size_t n = 0; n < entries.size(); n += 3) {  // a line of three (`p_dirlist`)
         out.appendBlank();
         for (std::size_t i = 0; i < 3; ++i) {
             const std::string no = std::to_string(i + 1);

@@ -29,6 +29,7 @@ struct CopyOutcome {
 // `target` as NAME.DBF (and NAME.DBT), through the table opened alone: the copy is
 // written beside and renamed over an older one, so a failed copy (a full disk) keeps
 // the older. Its records are the visible ones, deleted ones left out.
+// `ueber`.
 CopyOutcome copyIntoSet(const std::string& name, const std::string& folder, const std::string& target);
 
 }  // namespace veq

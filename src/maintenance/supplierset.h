@@ -39,6 +39,7 @@ struct SupplierCopy {
 // Writes the supplier's records of `t` into the native folder `target`, beside and
 // renamed over an older file: the records counted are the ones written. Uses the table
 // where the master set holds it open, else opens it alone.
+// `liefsich`.
 SupplierCopy copySupplier(const SupplierTable& t, const std::string& lkz, const std::string& target);
 
 }  // namespace veq

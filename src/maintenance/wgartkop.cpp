@@ -113,7 +113,7 @@ std::string hold(Plan& p, const std::string& lkz, xb::Date day) {
     return {};
 }
 
-// The new table: the live records of the other suppliers, then the set's records.
+// The new table: the live records of the other suppliers, then the set's records (`lieflese`).
 void build(Plan& p, const std::string& lkz) {
     dbf::Table& t = dbf::workspace().area(p.t->area).table();
     p.work = dbf::siblingTemp(p.live);

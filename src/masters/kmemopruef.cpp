@@ -61,6 +61,7 @@ bool kmemopruef(bool aufnrex) {
     } else {
         kmemoex = noteWithText(area::LIMEMO, "limemo", f.stpfad, "PERSNR", {owner, right});
     }
+    // `memopzeig`: the marker from the flags.
     fs.mzeigfeld = std::string(kmemoex ? "K" : "-") + (fs.obnrex ? (obmemoex ? "O" : "-") : "") +
                    (aufmemoex ? "A" : "-") + std::string(6, ' ');
     return true;

@@ -107,7 +107,7 @@ Fill fill(const MasterList& l, dbf::WorkArea& people, const std::string& from, c
         const std::string name = xb::upper(people.fieldGet("KURZNAME").text());
         if (!hi.empty() && xb::compare(name, hi, false) > 0) break;
         if (!inNameRange(name, from, to)) continue;
-        out.appendBlank();
+        out.appendBlank();  // a person's line (`plieflist` for the suppliers)
         for (const std::string& f : l.fields)
             if (out.hasField(f) && people.hasField(f)) out.fieldPut(f, people.fieldGet(f));
         out.fieldPut("KOPF", xb::Value(kopf));

@@ -117,6 +117,7 @@ void druckTabelle(Erfassungskontext& e, ui::Dialog& d) {
 // list printed through the material order dialog, then the window ends cancelled.
 void druckJahr(Erfassungskontext& e, ui::Dialog& d) {
     dbf::WorkArea& z = zeilen();
+    // `blieferlese`: the suppliers of the order lines.
     e.lieferliste = "|";
     const auto rec = static_cast<std::uint32_t>(z.recno());
     for (z.goTop(); !z.eof(); z.skip()) {

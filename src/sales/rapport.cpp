@@ -241,6 +241,7 @@ bool actaltR() {
         d.redraw();
     }, breite, 1);
     gl.button(row, 2 * (breite + 3), "Abbruch", ui::ends(ui::Cancelled), breite, 1);
+    // No "F5 Druck": its `rpdruck` prints nothing.
     ui::ReadOptions o = dialogOptions();
     o.reference = "obrowserp";
     // The editor's large-screen variant keeps the configured window size.
