@@ -15,6 +15,7 @@
 #include "support/files.h"
 #include "support/mounted.h"
 #include "ui/keys.h"
+#include "xb/codepage.h"
 
 namespace veq::test {
 namespace {
