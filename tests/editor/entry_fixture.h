@@ -52,15 +52,19 @@ protected:
         Row replaced = article("ALT", "GC", 0, 0);
         replaced["GA"] = V("X");
         replaced["ARTTEXT1"] = V("NEU");
-        // 4714 is priced per 100; 4715's group factor gives 1.40 beside its list price 1.35.
+        // 4714 is priced per 100; 4715's group factor gives 1.40 beside its list price 1.35,
+        // 4716's 1.40 beside 1.43; 4717's 1,500.00 lies a ten-thousandth of its list price off.
         Row perHundred = article("4714", "GC", 1, 250);
         perHundred["PE"] = V(100.0, 0);
         Row nearList = article("4715", "GC", 1, 1.35);
         nearList["KG"] = V("K2");
+        Row nearerList = article("4716", "GC", 1, 1.43);
+        nearerList["KG"] = V("K2");
         makeCatalogueTable(driveF / "VEQ", "ARTIKEL",
                            {article("4711", "GC", 10, 20, 12), article("4712", "GC", 5, 8), perHundred, nearList,
                             article("MONTAGE", "GC", 0, 45, 60, "L"), article("GRP", "GC", 0, 0, 0, " ", "J"),
-                            replaced, article("4711", "HZ", 11, 21), article("4713", "GC", 1, 50)});
+                            replaced, article("4711", "HZ", 11, 21), article("4713", "GC", 1, 50), nearerList,
+                            article("4717", "GC", 1000, 1500.10)});
         makeCatalogueTable(driveF / "VEQ", "KG",
                            {{{"KG", V("K1")}, {"KGSATZ", V(1.5, 4)}}, {{"KG", V("K2")}, {"KGSATZ", V(1.4, 4)}}});
         makeCatalogueTable(driveF / "VEQ", "RG", {{{"RG", V("R1")}, {"RGSATZ", V(0.5, 4)}}});

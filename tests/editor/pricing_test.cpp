@@ -137,6 +137,18 @@ TEST_F(StoredLine, FactorPrecedenceOfALineWithoutSalesPrice) {
     }
 }
 
+// A corrected line keeps the minutes it has, whatever the minutes rule, though its
+// article has others.
+TEST_F(StoredLine, ACorrectedLineKeepsItsOwnMinutes) {
+    for (const char* rule : {"J", "N"}) {
+        SCOPED_TRACE(rule);
+        g<FirmSettings>().minschalter = rule;
+        price("NYM3X1.5", true, {{"MIN", xb::Value(20.0, 3)}});
+        EXPECT_DOUBLE_EQ(lineNumber("MIN"), 20) << "the article has 12";
+    }
+    g<FirmSettings>().minschalter = "J";
+}
+
 TEST_F(StoredLine, NewArticleTakesItsDataAndItsPricePerUnit) {
     // 250.00 for 100 units at discount 0.6 and factor 1.5: 2.25 a unit.
     masters({article("SCHRAUBE", 250, 0, "K1", "R1", "A", 100)}, {group("KG", "K1", "KGSATZ", 1.5)},
@@ -275,6 +287,31 @@ TEST_F(Repricing, DiffersFromTheMaskInFactorMinutesAndListPrice) {
     f7("SCHRAUBE", {{"BPREIS", xb::Value(9.0, 2)}});
     EXPECT_DOUBLE_EQ(lineNumber("BPREIS"), 2.5);
     docState.lpvkdf = "N";
+}
+
+// The job's uniform factor comes before the line's and the group's; the line keeps its
+// own minutes though the article has others.
+TEST_F(Repricing, TheJobsFactorAndTheLinesMinutesWin) {
+    struct Case {
+        const char* what;
+        double jobFactor, lineKf, bpreis, kf;
+    };
+    const Case cases[] = {
+        {"group factor", 0, 0, 90, 1.5},
+        {"line factor over the group's", 0, 1.3, 78, 1.3},
+        {"job factor over the group's", 1.2, 0, 72, 1.2},
+        {"job factor over the line's", 1.2, 1.3, 72, 1.2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        masters({article("NYM3X1.5", 100, 60, "K1")}, {group("KG", "K1", "KGSATZ", 1.5)}, {group("RG", "R1", "RGSATZ", 0.6)});
+        docState.kg1df = c.jobFactor;
+        f7("NYM3X1.5", {{"KF", xb::Value(c.lineKf, 4)}, {"MIN", xb::Value(20.0, 3)}});
+        docState.kg1df = 0;
+        EXPECT_DOUBLE_EQ(lineNumber("BPREIS"), c.bpreis);
+        EXPECT_DOUBLE_EQ(lineNumber("KF"), c.kf);
+        EXPECT_DOUBLE_EQ(lineNumber("MIN"), 20) << "the article has 12";
+    }
 }
 
 TEST_F(Repricing, WageArticleWithTheJobsMinutePrice) {

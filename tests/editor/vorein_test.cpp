@@ -359,8 +359,10 @@ TEST_F(EntryTest, RereadPricesTheLineByTheValueMasksRules) {
         double bpreis;
     };
     // The list price of 100 pieces gives the price of one; 1.40 lies 0.05 from the list
-    // price 1.35, not a binary hair less, and stays.
-    for (const Case& c : std::vector<Case>{{"4714", "J", 2.5}, {"4715", " ", 1.4}, {"4713", "J", 50}}) {
+    // price 1.35, not a binary hair less, and stays; 1.40 beside 1.43 becomes the list
+    // price, and so does 1,500.00 beside 1,500.10 (less than a ten-thousandth off).
+    for (const Case& c : std::vector<Case>{{"4714", "J", 2.5}, {"4715", " ", 1.4}, {"4713", "J", 50},
+                                           {"4716", " ", 1.43}, {"4717", " ", 1500.10}}) {
         Line l = line(100, c.artsch);
         l["LIEFERER"] = V("GC");
         offer({l});

@@ -376,6 +376,36 @@ TEST_F(JobEntry, TwoWorkstationsNeverMakeOneNumberTwice) {
     EXPECT_EQ(records, 1);
 }
 
+// A job table another workstation holds locked: the question whether to try the new
+// record again stands with the job counter free (a third workstation takes it meanwhile),
+// and tried again once the table is free the number is taken.
+TEST_F(JobEntry, TheTableLockQuestionStandsWithTheCounterFree) {
+    ws.closeAll();
+    auto table = std::make_unique<test::OtherWorkstation>(
+        test::OtherWorkstation::locksTable((stamm / "vordat.dbf").string()));
+    ASSERT_TRUE(table->held());
+    openMasters();
+    JobContext& js = g<JobContext>();
+    js.vordf = 10020;
+    js.reserved = 0;
+    bool counterFree = false;
+    script.dialog("Netzzugriff gesperrt")
+        .check([&](ui::Dialog&) {
+            table->release();  // first: a later workstation would share its pipe
+            test::OtherWorkstation third(test::OtherWorkstation::locksRecord((stamm / "fikonst1.dbf").string(), 1));
+            counterFree = third.held();
+        })
+        .type("zugriff", "J")
+        .key(ui::key::Enter);
+    aufsuche();
+    script.verify();
+    EXPECT_TRUE(counterFree) << "no question stands while the counter is held";
+    EXPECT_FALSE(g<DialogState>().esca);
+    EXPECT_EQ(js.reserved, 10020);
+    EXPECT_FALSE(record(10020).empty());
+    EXPECT_EQ(counter(), 10020);
+}
+
 // The script, with `onMessage` run once before the next message is answered.
 class HookedScript : public ui::headless::Script {
 public:

@@ -185,6 +185,40 @@ TEST_F(Archiving, AReusedNumberIsAskedBeforeItsArchivedJobIsReplaced) {
     EXPECT_EQ(rows(av.stamm + "AVORDAT", true).size(), 2u) << "the replaced record stays deleted";
 }
 
+// A copy that arrives with fewer records than the job's table holds (a disk that lost
+// the last one: the copy's header, as written, counts one record less) is not put in
+// the archive: the job stays live and whole, and the run names it.
+TEST_F(Archiving, ACopyShortOfRecordsKeepsTheJobLive) {
+    struct LosesARecord : dbf::testing::FileWatch {
+        bool lost = false;
+        void write(int fd, std::uint64_t off, const void* bytes, std::size_t len) override {
+            const std::string name = fs::read_symlink("/proc/self/fd/" + std::to_string(fd)).filename().string();
+            if (lost || name.find(".~") == std::string::npos || xb::upper(name).rfind("V1003", 0) != 0 ||
+                !xb::upper(name).ends_with(".DBF") || off > 4 || off + len < 8)
+                return;
+            auto* count = static_cast<unsigned char*>(const_cast<void*>(bytes)) + (4 - off);
+            if (count[0] == 0) return;  // the header before any record
+            --count[0];
+            lost = true;
+        }
+        void resize(int, std::uint64_t) override {}
+        void synced(int) override {}
+    } disk;
+    openMasters();
+    dbf::testing::watch = &disk;
+    const MoveSummary s = archiveJobs(nums({1003}), ArchivingAnswers{}, av);
+    dbf::testing::watch = nullptr;
+    ASSERT_TRUE(disk.lost) << "the copy was written";
+    EXPECT_EQ(s.jobs, 0);
+    EXPECT_TRUE(said(s.skipped, "Auftrag 1003: nicht kopiert")) << ::testing::PrintToString(s.skipped);
+    for (const char* kind : {"V", "A", "M"}) {
+        EXPECT_EQ(rows(working(kind, "1003")).size(), 2u) << kind;
+        EXPECT_FALSE(exists(archived(kind, "1003"))) << kind;
+    }
+    EXPECT_EQ(live().at(1).at("V"), "J") << "the job's letters as they were";
+    EXPECT_TRUE(archivedJobs().empty());
+}
+
 // A replacing record the archive refuses (another workstation holds the place it would
 // take) leaves the record it was to replace and the job live; a customer the archive
 // could not take is not deleted.

@@ -128,5 +128,36 @@ TEST_F(RepairsTest, TheJobNumberCounterIsNeverLowered) {
     EXPECT_EQ(records("VORDAT", "stpfad").size(), 4u);
 }
 
+// The job counter after the reorganisation: the highest of itself, the job master and
+// the archive's job master, step by step as jobs come.
+TEST_F(ReorgTest, TheJobCounterReachesTheHighestNumberLiveOrArchived) {
+    auto counter = [](double vnr) {
+        dbf::WorkArea& a = dbf::workspace().select(0);
+        ASSERT_TRUE(a.open(tablePath("FIKONST1", "stpfad"), "FIKONST1", dbf::OpenMode::Exclusive));
+        a.goTop();
+        a.fieldPut("VNR", n(vnr));
+        a.close();
+    };
+    struct Step {
+        const char* what;
+        double setCounter, live, archived, after;  // 0: not set, none added
+    };
+    const Step steps[] = {
+        {"the archive's job highest", 10003, 10005, 10009, 10009},
+        {"a live job highest", 0, 10012, 0, 10012},
+        {"the counter highest is kept", 10020, 0, 10015, 10020},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        if (s.setCounter != 0) counter(s.setCounter);
+        if (s.live != 0) append("VORDAT", "stpfad", {{{"VORGANG", n(s.live)}, {"PERSNR", t("00001")}}});
+        if (s.archived != 0) append("AVORDAT", "avstammpfad", {{{"VORGANG", n(s.archived)}, {"PERSNR", t("00001")}}});
+        RunReport report;
+        EXPECT_EQ(raiseJobNumber(report), StepResult::Done);
+        dbf::workspace().closeAll();
+        EXPECT_EQ(records("FIKONST1", "stpfad").at(0).at("VNR"), xb::alltrim(xb::str(s.after, 12, 4)));
+    }
+}
+
 }  // namespace
 }  // namespace veq::test

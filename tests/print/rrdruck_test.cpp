@@ -1,5 +1,6 @@
 // The print entry: the run plan of every switching mode, what it answers, the PDF
 // route through the engine, and the target names.
+#include <functional>
 #include <sstream>
 
 #include "print/pkorval.h"
@@ -146,6 +147,40 @@ TEST_F(PrintEntry, AnswersFalseAndRestoresOptionsWhenNothingPrinted) {
     EXPECT_EQ(g<PrintOptions>().schacht, "K");
     EXPECT_EQ(g<PrintOptions>().kopiezahl, 2);
     s.verify();
+}
+
+class ThroughTheEngine : public test::PrintInstallation {};
+
+// Through the report engine: a preview for a real printer that is only looked at and
+// closed has made nothing, so the printout answers "not printed" (and nothing is booked);
+// the same preview printed or saved as a PDF has.
+TEST_F(ThroughTheEngine, APreviewClosedWithoutPrintingIsNotPrinted) {
+    test::setPrinters("HP1", "---", "---");
+    g<PrintOptions>().vvar = "ANA";  // no preparation notice
+    g<PrintOptions>().schacht = "N";
+    g<PrintOptions>().rkopie = "N";
+    g<PrintOptions>().durchlauf = 1;
+    g<PrintOptions>().kopiezahl = 1;
+    const std::string saved = (inst_.folder("LOCAL") / "gespeichert.pdf").string();
+    struct Case {
+        const char* what;
+        std::function<void(ui::headless::PreviewExpectation&)> answer;
+        bool printed;
+    };
+    const Case cases[] = {
+        {"closed", [](ui::headless::PreviewExpectation& p) { p.close(); }, false},
+        {"cancelled", [](ui::headless::PreviewExpectation& p) { p.cancel(); }, false},
+        {"saved as PDF", [&saved](ui::headless::PreviewExpectation& p) { p.savePdf(saved); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g<PrintOptions>().vorschau1 = "J";
+        ui::headless::Script s;
+        c.answer(s.preview());
+        EXPECT_EQ(rrdruck("rech", "M"), c.printed);
+        EXPECT_TRUE(s.done()) << s.transcript();
+    }
+    EXPECT_TRUE(std::filesystem::is_regular_file(saved));
 }
 
 TEST_F(PrintEntry, PrinterMessageAnsweredTruePrintsNothing) {

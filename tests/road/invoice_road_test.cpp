@@ -262,6 +262,70 @@ TEST_F(InvoiceRoad, FromANewCustomerToTheInvoice) {
     for (const auto& [field, value] : job) EXPECT_EQ(jobs[0].at(field), value) << field;
 }
 
+// The value mask's display that follows `caption` on its row.
+std::string shownAfter(ui::Dialog& d, const std::string& caption) {
+    const ui::Item* label = nullptr;
+    for (const auto& i : d.items())
+        if (xb::alltrim(i.caption) == caption) label = &i;
+    if (!label) return "(no " + caption + ")";
+    const ui::Item* next = nullptr;
+    for (const auto& i : d.items())
+        if (i.id.rfind("ANZEIGE_", 0) == 0 && i.row == label->row && i.col > label->col && (!next || i.col < next->col))
+            next = &i;
+    return next ? xb::alltrim(next->caption) : "(nothing after " + caption + ")";
+}
+
+// A wage article (55.00 an hour) in a job list, 3 hours of it: the value mask shows the
+// hour's price and the line's amount, and the offer and the invoice print them.
+TEST_F(InvoiceRoad, AWageArticlesLinePrintsTheWageTheMaskShowed) {
+    std::string perHour, amount;
+    drive([&] {
+        customer();
+        user.dialog("Artikelschlüssel eingeben").type("artschdf", "MONTEUR").press("OK");
+        user.dialog("Bearbeitung eines Artikeldatensatzes").type("TKZ1", "L").type("ARTTEXT1", "Monteurstunde")
+            .type("LPREIS", "55.00").press("OK");
+        user.dialog("Erfassung Stammdaten Auftrag").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Artikel", "~Artikelerfassung/ Korrektur"});
+
+        user.dialog("H0700").press("OK");
+        user.dialog("H0702").type("persnrsuch", "1").press("OK");
+        user.dialog("H0703").type("PROJEKT", "Neubau Meier").press("OK");
+        user.dialog(kEditor).key('n').key(ui::key::fn(2));
+        user.dialog("H1005").type("menge1df", "3").type("artschdf", "MONTEUR").key(ui::key::Enter);
+        user.dialog("H0706").key(ui::key::Tab).check([&](ui::Dialog& d) {
+            perHour = shownAfter(d, "Montage-VK");
+            amount = shownAfter(d, "VK*Menge");
+        }).press("OK");
+        user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
+        user.dialog(kEditor).key(ui::key::Esc);
+        choose({"~Stammdaten", "~Stammdaten Auftrag", "~Korrektur/Erfassung Auftragsstamm"});
+        invoiceFromOffer();
+        print({"~Ausdrucke", "~Angebot"});
+        printInvoice("");
+    });
+    EXPECT_EQ(perHour, "55.00");
+    EXPECT_EQ(amount, "165.00");
+    const auto article = rows("ARTIKEL").at(0);
+    EXPECT_EQ(article.at("TKZ1"), "L");
+    EXPECT_EQ(article.at("ME"), "Std");
+    const Folders& f = g<Folders>();
+    for (const std::string& list : {f.vorpfad + "V10000", f.angpfad + "A10000", f.recpfad + "R10000"}) {
+        const auto lines = rows(list);
+        ASSERT_EQ(lines.size(), 1u) << list;
+        EXPECT_EQ(lines[0].at("GA"), "L") << list;
+        EXPECT_EQ(lines[0].at("LOHN"), "55.00") << list;
+        EXPECT_EQ(lines[0].at("MENGE"), "3.00") << list;
+    }
+    for (const char* name : {"A10000", "R10000"}) {
+        SCOPED_TRACE(name);
+        const std::string text = pdf(name);
+        expectIn(text, {"Monteurstunde", "3,00", "55,00", "165,00", "Nettobetrag", "zzgl. 19,0 % MwSt.", "31,35",
+                        "196,35"});
+        expectSoundPrint(text);
+    }
+    EXPECT_EQ(rows("FORD").at(0).at("RBETRAG"), "196.35");
+}
+
 // The offer's and the invoice's header pages tell of the customer's note.
 TEST_F(InvoiceRoad, TheOfferAndTheInvoiceOfACustomerWithANoteShowItsMarker) {
     std::string offerShown, invoiceShown;
