@@ -154,6 +154,7 @@ constexpr Grund kGruende[] = {
     {"cannot cut the file: {}", "die Datei kann nicht gekürzt werden: {1}"},
     {"cannot open: {}", "kann nicht geöffnet werden: {1}"},
     {"lock failed: {}", "die Sperre misslang: {1}"},
+    {"lock test failed: {}", "die Prüfung der Sperre misslang: {1}"},
     {"read failed: {}", "Lesen misslang: {1}"},
     {"write failed: {}", "Schreiben misslang: {1}"},
     {"sync failed: {}", "Sichern auf den Datenträger misslang: {1}"},

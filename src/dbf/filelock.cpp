@@ -93,6 +93,12 @@ bool FileHandle::tryLock(std::uint64_t start, std::uint64_t len, bool exclusive)
     throw Error("(lock)", sysError("lock failed"));
 }
 
+bool FileHandle::lockedElsewhere(std::uint64_t start, std::uint64_t len) const {
+    struct flock fl = ofdRegion(F_WRLCK, start, len);
+    if (::fcntl(fd_, F_OFD_GETLK, &fl) != 0) throw Error("(lock)", sysError("lock test failed"));
+    return fl.l_type != F_UNLCK;
+}
+
 void FileHandle::waitLock(std::uint64_t start, std::uint64_t len, bool exclusive) const {
     if (tryLock(start, len, exclusive)) return;
     struct flock fl = ofdRegion(exclusive ? F_WRLCK : F_RDLCK, start, len);

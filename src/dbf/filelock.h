@@ -76,6 +76,9 @@ public:
 
     // Non-blocking; false when another opener's lock conflicts.
     bool tryLock(std::uint64_t start, std::uint64_t len, bool exclusive) const;
+    // Whether another opener holds a lock in the region, without taking one: a look that
+    // no other opener can meet as a lock.
+    bool lockedElsewhere(std::uint64_t start, std::uint64_t len) const;
     // Waits; for the engine's own short holds (header updates).
     void waitLock(std::uint64_t start, std::uint64_t len, bool exclusive) const;
     void unlock(std::uint64_t start, std::uint64_t len) const;

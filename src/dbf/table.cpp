@@ -819,15 +819,27 @@ constexpr std::uint64_t appendReservation = region::records + region::recordSpan
 }
 
 std::uint32_t Table::reserveAppend() {
-    const std::uint32_t next = refresh() + 1;
+    std::uint32_t next = refresh() + 1;
     limits::checkTable(path_, headerLen_, recordLen_, next);
     if (mode_ != OpenMode::Shared || tableLocked_) return next;
     // The reservation keeps other workstations' table locks off until the record is
-    // written. Its number is locked only when it goes into the file, under the change
-    // lock: a lock of that number tried now, outside the change, would refuse another
-    // workstation's append that is putting a record under it at this moment.
+    // written under the change lock, where its number is locked.
     if (!fd_.tryLock(appendReservation, 1, false)) return 0;
-    return next;
+    for (;;) {
+        // Only looked at, not locked: a lock tried here, outside the change, would refuse
+        // another workstation's append that is putting a record under this number now.
+        if (!fd_.lockedElsewhere(region::records + next, 1)) return next;
+        // Another workstation's append holds the number until its change commits: waited
+        // for behind the change lock, the count read again. A number still held while the
+        // count stays belongs to an append not written: refused, as the write would be.
+        { Journal::Scope settled(*journal_); }
+        const std::uint32_t now = refresh() + 1;
+        if (now == next) break;
+        limits::checkTable(path_, headerLen_, recordLen_, now);
+        next = now;
+    }
+    fd_.unlock(appendReservation, 1);
+    return 0;
 }
 
 void Table::releaseAppend() {
