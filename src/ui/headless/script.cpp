@@ -415,26 +415,20 @@ int Script::openWindows() const {
 }
 
 bool Script::messageBox(const MessageBox& box) {
-    if (toleratedFor(SeenKind::Message, box.title, box.helpId)) {
-        // Shown as long as the screen shows it: a retry behind the notice comes as late
-        // as it does for a user.
-        std::this_thread::sleep_for(std::chrono::duration<double>(box.wait));
-        Seen s;
-        s.kind = SeenKind::Message;
-        s.title = box.title;
-        s.helpId = box.helpId;
-        s.lines = box.lines;
-        s.box = box;
-        seen_.push_back(s);
-        return true;
-    }
-    Expected e = take(SeenKind::Message, messageDump(box), box.title, box.helpId);
     Seen s;
     s.kind = SeenKind::Message;
     s.title = box.title;
     s.helpId = box.helpId;
     s.lines = box.lines;
     s.box = box;
+    if (toleratedFor(SeenKind::Message, box.title, box.helpId)) {
+        // Shown as long as the screen shows it: a retry behind the notice comes as late
+        // as it does for a user.
+        std::this_thread::sleep_for(std::chrono::duration<double>(box.wait));
+        seen_.push_back(s);
+        return true;
+    }
+    Expected e = take(SeenKind::Message, messageDump(box), box.title, box.helpId);
     seen_.push_back(s);
     e.message->seen_ = seen_.size() - 1;
     return e.message->answer_;
