@@ -92,7 +92,9 @@ protected:
         auto same = [](const std::string& name, const std::string& x, const std::string& y) {
             if (fs::path(name).extension() != ".NTX") return x == y;
             auto keys = [&](const std::string& bytes) {
-                const std::string file = (fs::temp_directory_path() / ("veq_exchange_" + name)).string();
+                // One name a process: the tests of this file run side by side.
+                const std::string file =
+                    (fs::temp_directory_path() / ("veq_exchange_" + std::to_string(::getpid()) + "_" + name)).string();
                 std::ofstream(file, std::ios::binary) << bytes;
                 const ntxtest::Walk w = ntxtest::walk(file, true);
                 fs::remove(file);
