@@ -53,6 +53,20 @@ void noteResize(int fd, std::uint64_t size);
 void setSyncedChanges(bool on);
 bool syncedChanges();
 
+// While it lives, this process's changes go without syncs; the setting before it comes
+// back at its end. For files whose loss a crash can't make matter: work tables filled
+// afresh, or copies that are brought to the disk together before they count.
+class SyncsOff {
+public:
+    SyncsOff() : was_(syncedChanges()) { setSyncedChanges(false); }
+    ~SyncsOff() { setSyncedChanges(was_); }
+    SyncsOff(const SyncsOff&) = delete;
+    SyncsOff& operator=(const SyncsOff&) = delete;
+
+private:
+    bool was_;
+};
+
 // The lock tries of this process that another opener refused (a record, the table, a
 // change or an open held elsewhere), each retry counted: how often workstations had to
 // wait for each other.

@@ -12,6 +12,7 @@
 
 #include "common/nbox.h"
 #include "common/workareas.h"
+#include "dbf/filelock.h"
 #include "dbf/workspace.h"
 #include "finance/datevrun.h"
 #include "finance/erlmarks.h"
@@ -196,7 +197,7 @@ bool datevBuchen(DatevRun& r) {
     const std::set<std::uint32_t> markiert(r.gebucht.begin(), r.gebucht.end());
     dbf::WorkArea& datev = dbf::workspace().area(area::DATEV);
     {
-        const UnsyncedWorkTables unsynced;
+        const dbf::SyncsOff unsynced;
         for (const Zeile& z : zeilen) {
             if (markiert.count(z.recno)) schreiben(datev, z);
             else ausgelassen.push_back(belegText(z) + "an einem anderen Arbeitsplatz gesperrt oder geändert");

@@ -6,6 +6,7 @@
 
 #include "common/nbox.h"
 #include "common/workareas.h"
+#include "dbf/filelock.h"
 #include "dbf/fileops.h"
 #include "dbf/workspace.h"
 #include "finance/ablage.h"
@@ -121,7 +122,7 @@ bool datevDatei(DatevRun& r) {
     ds.wnr = "H3164     ";
     nbox(g<Messages>().wz, ds.wnr, 1, {"Die Übergabe OPOS-Bewegungsdaten ist beendet. "});
     {
-        const UnsyncedWorkTables unsynced;
+        const dbf::SyncsOff unsynced;
         dbf::workspace().area(area::DATEV).zap();
         dbf::workspace().area(area::DATEV).close();
     }

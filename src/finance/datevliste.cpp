@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/workareas.h"
+#include "dbf/filelock.h"
 #include "dbf/workspace.h"
 #include "finance/datevrun.h"
 #include "finance/extf.h"
@@ -36,7 +37,7 @@ std::string konten(const DatevRun& r) {
 
 void exportListe(const std::string& titel, const std::string& bereich, const std::string& kontenText,
                  const std::vector<Listenzeile>& zeilen, const std::string& ziel) {
-    const UnsyncedWorkTables unsynced;  // the list's table, filled afresh for this print
+    const dbf::SyncsOff unsynced;  // the list's table, filled afresh for this print
     if (!openListTable(area::PRINT_LINES, "POPOS", &poposstruct)) return;
     dbf::WorkArea& out = dbf::workspace().area(area::PRINT_LINES);
     const std::string kopf = letterheadLine();

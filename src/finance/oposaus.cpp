@@ -18,6 +18,7 @@
 #include "data/guards.h"
 #include "data/readgui.h"
 #include "dbf/error.h"
+#include "dbf/filelock.h"
 #include "dbf/transfer.h"
 #include "dbf/workspace.h"
 #include "finance/datevrun.h"
@@ -105,7 +106,7 @@ std::vector<std::string> zuBreit(const DatevRun& r, dbf::WorkArea& debit) {
 
 // The marked bookings with an amount become rows of OPOS1, and lines of the list.
 std::vector<Listenzeile> buchen(const DatevRun& r, dbf::WorkArea& debit, dbf::WorkArea& opos1) {
-    const UnsyncedWorkTables unsynced;
+    const dbf::SyncsOff unsynced;
     std::vector<Listenzeile> liste;
     for (std::uint32_t recno : r.gebucht) {
         debit.goTo(recno);
@@ -147,7 +148,7 @@ std::string kurzname(const std::string& persnr) {
 bool datei(const DatevRun& r, dbf::WorkArea& opos1, dbf::WorkArea& opos) {
     const char t = r.trenner.empty() ? ';' : r.trenner[0];
     {
-        const UnsyncedWorkTables unsynced;
+        const dbf::SyncsOff unsynced;
         for (opos1.goTop(); !opos1.eof(); opos1.skip(1)) {
             const std::string line = oposZeile(opos1, t, kurzname(fieldText(opos1, "PERSNR")));
             opos.appendBlank();
@@ -224,7 +225,7 @@ void lauf(DatevRun& r) {
         if (os::isFile(r.lwziel + alt)) os::deleteFile(r.lwziel + alt);
     meldung("H3164", {"Die Übergabe OPOS-Bewegungsdaten ist beendet."});
     {
-        const UnsyncedWorkTables unsynced;
+        const dbf::SyncsOff unsynced;
         opos1.zap();
         opos1.close();
     }

@@ -17,9 +17,6 @@
 
 namespace veq {
 
-UnsyncedWorkTables::UnsyncedWorkTables() : durable_(dbf::syncedChanges()) { dbf::setSyncedChanges(false); }
-UnsyncedWorkTables::~UnsyncedWorkTables() { dbf::setSyncedChanges(durable_); }
-
 bool exclusiveWorkTable(int area, const char* name) {
     const std::string path = netpath(name, g<Folders>().faktpfad);
     if (!os::isFile(path + ".DBF")) {
@@ -35,7 +32,7 @@ bool exclusiveWorkTable(int area, const char* name) {
         return false;
     }
     if (a.recCount() > 0) {
-        const UnsyncedWorkTables unsynced;
+        const dbf::SyncsOff unsynced;
         a.zap();  // an empty table is left as it is: no rewrite
     }
     return true;

@@ -3,22 +3,11 @@
 // run at a time uses them, and emptied.
 namespace veq {
 
-// While it lives, the writes to a run's work tables (DATEV, OPOS1, OPOS, the list's
-// POPOS) go without the journal's syncs: nothing but the run itself reads them, it fills
-// them afresh, and a crash leaves a table the next run empties at its start. What other
-// stages and programs read (the marks in DEBIT, the settings, OPOSCONT, the files) is
-// written outside it, durable as every change.
-class UnsyncedWorkTables {
-public:
-    UnsyncedWorkTables();
-    ~UnsyncedWorkTables();
-    UnsyncedWorkTables(const UnsyncedWorkTables&) = delete;
-    UnsyncedWorkTables& operator=(const UnsyncedWorkTables&) = delete;
-
-private:
-    bool durable_;
-};
-
+// A run's work tables (DATEV, OPOS1, OPOS, the list's POPOS) are written under
+// dbf::SyncsOff: nothing but the run itself reads them, it fills them afresh, and a crash
+// leaves a table the next run empties at its start. What other stages and programs read
+// (the marks in DEBIT, the settings, OPOSCONT, the files) is written outside it, durable
+// as every change.
 // Opens the catalogue's table `name` exclusive into `area` (made from its layout when
 // the folder lacks it) and empties it. False when another workstation holds it: the
 // opener told the user, and a message says that a run goes on elsewhere.

@@ -28,21 +28,6 @@ std::uint32_t visibleRecords(dbf::WorkArea& source) {
     return n;
 }
 
-// While a work file not yet in place is written, the engine's syncs are off: its
-// journal would guard a file nobody reads, since a crash before the rename leaves only a
-// dead work file and the target as it was. The copies are synced together, whole,
-// before they are renamed into place (syncStaged).
-class UnsyncedWorkFile {
-public:
-    UnsyncedWorkFile() : durable_(dbf::syncedChanges()) { dbf::setSyncedChanges(false); }
-    ~UnsyncedWorkFile() { dbf::setSyncedChanges(durable_); }
-    UnsyncedWorkFile(const UnsyncedWorkFile&) = delete;
-    UnsyncedWorkFile& operator=(const UnsyncedWorkFile&) = delete;
-
-private:
-    bool durable_;
-};
-
 // The disks that hold `files`, each synced whole once (their files and folder entries):
 // one sync for the many files of a batch.
 void syncDisks(const std::vector<std::string>& files) {
@@ -76,7 +61,10 @@ StagedTable stageCopy(dbf::WorkArea& source, const std::string& targetStem, cons
     s.index = dbf::siblingTemp(workFolder.empty() ? s.targetIndex : os::native(stem + ".NTX"));
     try {
         const std::uint32_t expected = visibleRecords(source);
-        const UnsyncedWorkFile unsynced;
+        // A work file not yet in place needs no journal's syncs: a crash before the
+        // rename leaves only a dead work file and the target as it was. The copies are
+        // synced together, whole, before they are renamed into place (syncStaged).
+        const dbf::SyncsOff unsynced;
         s.records = source.copyTo(s.table);
         dbf::WorkArea& copy = dbf::workspace().area(area::ARCHIVE_STAGE);
         copy.open(s.table, "STAGE", dbf::OpenMode::Exclusive);

@@ -11,6 +11,7 @@
 #include "common/nbox.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
+#include "dbf/filelock.h"
 #include "dbf/fileops.h"
 #include "dbf/table.h"
 #include "dbf/workspace.h"
@@ -110,7 +111,7 @@ void runPass(const Pass& p) {
     int copied = 0;
     std::uint32_t records = 0;
     std::vector<std::string> skipped;
-    UnsyncedCopies batch;
+    const dbf::SyncsOff batch;
     for (long job : jobsOf(von, bis, p.ab)) {
         for (int k = 0; k < 5; ++k) {
             if (p.kop[k] != "J") continue;

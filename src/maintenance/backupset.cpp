@@ -250,9 +250,6 @@ std::vector<std::string> setFaultsOf(const std::string& nativeFolder, const Mani
     return faults;
 }
 
-UnsyncedCopies::UnsyncedCopies() : was_(dbf::syncedChanges()) { dbf::setSyncedChanges(false); }
-UnsyncedCopies::~UnsyncedCopies() { dbf::setSyncedChanges(was_); }
-
 std::vector<std::string> sealSet(const std::string& nativeFolder, const std::string& kind) {
     if (!synced(nativeFolder, true)) throw std::runtime_error("Sicherung in " + nativeFolder + " nicht auf die Platte gebracht");
     Manifest m;

@@ -39,19 +39,9 @@ void writeManifest(const std::string& nativeFolder, Manifest m, const std::vecto
 // the limit of its format (nearLimitLines), for the backup's summary.
 std::vector<std::string> sealSet(const std::string& nativeFolder, const std::string& kind);
 
-// While it lives, the copies into a set are written without a sync each: the set
+// The copies into a set are written under dbf::SyncsOff, without a sync each: the set
 // reaches the disk as a whole when it is sealed. A set cut short by a crash does not
 // fit its manifest and is refused on restore, as it would be with each copy synced.
-class UnsyncedCopies {
-public:
-    UnsyncedCopies();
-    ~UnsyncedCopies();
-    UnsyncedCopies(const UnsyncedCopies&) = delete;
-    UnsyncedCopies& operator=(const UnsyncedCopies&) = delete;
-
-private:
-    bool was_;
-};
 
 // The manifest of a set; nullopt when the set has none (an older backup). Throws
 // std::runtime_error for a manifest that cannot be read as one.

@@ -13,6 +13,7 @@
 #include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/error.h"
+#include "dbf/filelock.h"
 #include "dbf/fileops.h"
 #include "dbf/journal.h"
 #include "dbf/table.h"
@@ -254,7 +255,7 @@ void exportJob(const Drive& drive) {
     }
     zuneu(area::VORDATX, area::PERSDATX);
     std::string copied;
-    UnsyncedCopies batch;
+    const dbf::SyncsOff batch;
     for (const Kind& k : kKinds) {
         const std::string name = k.letter + job;
         const CopyOutcome c = copyIntoSet(name, folderOf(k.folder), drive.native);

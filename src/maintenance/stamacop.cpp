@@ -11,6 +11,7 @@
 #include "common/nbox.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
+#include "dbf/filelock.h"
 #include "dbf/fileops.h"
 #include "dbf/workspace.h"
 #include "maintenance/backupset.h"
@@ -90,7 +91,7 @@ void stamacop() {
     std::uint32_t records = 0;
     int copied = 0;
     bool articles = auchart == "J";
-    UnsyncedCopies batch;
+    const dbf::SyncsOff batch;
     for (const MasterTable& t : masterTables()) {
         if (t.article) {
             if (!articles) continue;

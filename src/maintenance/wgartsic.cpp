@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/nbox.h"
+#include "dbf/filelock.h"
 #include "dbf/workspace.h"
 #include "maintenance/backupset.h"
 #include "maintenance/backuptarget.h"
@@ -27,7 +28,7 @@ void wgartsic() {
     if (!target) return;
 
     std::vector<std::string> lines, skipped;
-    UnsyncedCopies batch;
+    const dbf::SyncsOff batch;
     for (const SupplierTable& t : supplierTables()) {
         const SupplierCopy c = copySupplier(t, lkz, *target);
         if (!c.skipped.empty()) {
