@@ -62,11 +62,16 @@ def in_unit(value, unit, wanted):
     return value
 
 
+def number(value):
+    """A figure as people read it: four digits, large ones whole with thousands marks."""
+    return f"{value:,.0f}" if abs(value) >= 10000 else f"{value:.4g}"
+
+
 def row(goal_line, figures):
     """The table's row of one figure and whether it missed its goal or bound."""
     name, goal, at_least, unit, bound, syncs_name = goal_line
-    shown_goal = "—" if goal is None else f"{'≥ ' if at_least else '< '}{goal:g} {unit}"
-    shown_bound = "—" if bound is None else f"{bound:g}"
+    shown_goal = "—" if goal is None else f"{'≥ ' if at_least else '< '}{number(goal)} {unit}"
+    shown_bound = "—" if bound is None else number(bound)
     if name not in figures:
         held = goal is not None or bound is not None
         return f"| `{name}` | {shown_goal} | not printed | | {shown_bound} | {'✗' if held else ''} |", held
@@ -76,8 +81,8 @@ def row(goal_line, figures):
     over_goal = goal is not None and (value < goal if at_least else value > goal)
     over_bound = bound is not None and syncs is not None and syncs > bound
     mark = "✗" if over_goal or over_bound else "✓" if goal is not None or bound is not None else ""
-    shown_syncs = "" if syncs is None else f"{syncs:g}"
-    shown_value = f"{value:.4g} {unit}" + (f" (load {load})" if load else "")
+    shown_syncs = "" if syncs is None else number(syncs)
+    shown_value = f"{number(value)} {unit}" + (f" (load {load})" if load else "")
     return f"| `{name}` | {shown_goal} | {shown_value} | {shown_syncs} | {shown_bound} | {mark} |", mark == "✗"
 
 
@@ -85,7 +90,7 @@ def main():
     if len(sys.argv) != 3:
         sys.exit("usage: bench-goals.py GOALS RESULTS")
     goals, figures = read_goals(sys.argv[1]), read_results(sys.argv[2])
-    print("| figure | goal | measured | syncs | bound | |")
+    print("| figure | goal | time | syncs | bound | |")
     print("|---|---|---|---|---|---|")
     missed = 0
     for goal_line in goals:
