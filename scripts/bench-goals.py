@@ -1,0 +1,105 @@
+#!/usr/bin/env python3
+"""Holds the figures of a benchmark run against their goals.
+
+    bench-goals.py GOALS RESULTS
+
+GOALS (bench/goals.txt) has a line per figure: its name, its goal, its unit, the bound
+of its syncs, and the name of its syncs figure when that is not NAME_syncs; "#" starts a
+comment. A goal is a most ("0.5": at most), a least (">=1000000", for rates) or "-" for
+none; a bound is a most or "-". RESULTS holds the benchmarks' `name value unit` lines as
+scripts/benchmarks.sh collects them, each benchmark's after its line `# NAME (load L)`.
+A figure printed more than once (one search of several) counts with its worst value.
+
+Prints a markdown table of every figure of GOALS with its syncs and the load it was
+measured at, and exits 1 when a figure is over its goal, its syncs are over their bound,
+or a figure with a goal or bound was not printed.
+"""
+import re
+import sys
+
+SECONDS = {"s": 1.0, "ms": 1e-3, "us": 1e-6, "ns": 1e-9}
+LOAD = re.compile(r"# \S+ \(load ([0-9.]+)\)")
+
+
+def read_goals(path):
+    """[(name, goal, at_least, unit, bound, syncs_name)]; goal and bound None where unset."""
+    goals = []
+    for line in open(path, encoding="utf-8"):
+        words = line.split("#", 1)[0].split()
+        if not words:
+            continue
+        name, goal, unit, bound = words[:4]
+        syncs_name = words[4] if len(words) > 4 else name + "_syncs"
+        at_least = goal.startswith(">=")
+        goal = goal.removeprefix(">=")
+        goals.append((name, None if goal == "-" else float(goal), at_least, unit,
+                      None if bound == "-" else float(bound), syncs_name))
+    return goals
+
+
+def read_results(path):
+    """{name: [(value, unit or None, load)]}: every time a figure was printed."""
+    figures, load = {}, ""
+    for line in open(path, encoding="utf-8"):
+        if line.startswith("#"):
+            match = LOAD.match(line)
+            load = match.group(1) if match else load
+            continue
+        words = line.split()
+        try:
+            value = float(words[1])
+        except (IndexError, ValueError):
+            continue
+        unit = words[2] if len(words) > 2 and not re.match(r"[-0-9\"(]", words[2]) else None
+        figures.setdefault(words[0], []).append((value, unit, load))
+    return figures
+
+
+def in_unit(value, unit, wanted):
+    """The value in the goal's unit; a figure printed without a unit is in the goal's."""
+    if unit in SECONDS and wanted in SECONDS:
+        return value * SECONDS[unit] / SECONDS[wanted]
+    return value
+
+
+def number(value):
+    """A figure as people read it: four digits, large ones whole with thousands marks."""
+    return f"{value:,.0f}" if abs(value) >= 10000 else f"{value:.4g}"
+
+
+def row(goal_line, figures):
+    """The table's row of one figure and whether it missed its goal or bound."""
+    name, goal, at_least, unit, bound, syncs_name = goal_line
+    shown_goal = "—" if goal is None else f"{'≥ ' if at_least else '< '}{number(goal)} {unit}"
+    shown_bound = "—" if bound is None else number(bound)
+    if name not in figures:
+        held = goal is not None or bound is not None
+        return f"| `{name}` | {shown_goal} | not printed | | {shown_bound} | {'✗' if held else ''} |", held
+    values = [(in_unit(v, u, unit), load) for v, u, load in figures[name]]
+    value, load = (min if at_least else max)(values)
+    syncs = max((v for v, _, _ in figures.get(syncs_name, [])), default=None)
+    over_goal = goal is not None and (value < goal if at_least else value > goal)
+    over_bound = bound is not None and syncs is not None and syncs > bound
+    mark = "✗" if over_goal or over_bound else "✓" if goal is not None or bound is not None else ""
+    shown_syncs = "" if syncs is None else number(syncs)
+    shown_value = f"{number(value)} {unit}" + (f" (load {load})" if load else "")
+    return f"| `{name}` | {shown_goal} | {shown_value} | {shown_syncs} | {shown_bound} | {mark} |", mark == "✗"
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit("usage: bench-goals.py GOALS RESULTS")
+    goals, figures = read_goals(sys.argv[1]), read_results(sys.argv[2])
+    print("| figure | goal | time | syncs | bound | |")
+    print("|---|---|---|---|---|---|")
+    missed = 0
+    for goal_line in goals:
+        line, bad = row(goal_line, figures)
+        print(line)
+        missed += bad
+    print(f"\n{missed} of {len(goals)} figures over their goal or bound, or not printed.")
+    return 1 if missed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
