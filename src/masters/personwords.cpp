@@ -23,6 +23,7 @@
 #include "tables/stamsatz.h"
 #include "xb/codepage.h"
 #include "xb/number.h"
+#include "xb/spelling.h"
 #include "xb/text.h"
 
 namespace veq {
@@ -107,10 +108,10 @@ dbf::WorkArea* emptyResultTable() {
     return &t;
 }
 
-// Both the record and the term with their spelling folded, as the article search folds
-// it: "Mueller" finds "Müller".
+// The record and the term with their spelling folded, and the term met as the article
+// search meets its words: "Mueller" and "muller" find "Müller".
 bool holds(std::string_view record, const std::string& term) {
-    return xb::foldSpelling(xb::toUtf8(record, xb::CodePage::CP850)).find(term) != std::string::npos;
+    return xb::holdsTyped(xb::foldSpelling(xb::toUtf8(record, xb::CodePage::CP850)), term);
 }
 
 std::string scanTerm(const std::string& typed) { return xb::foldSpelling(xb::alltrim(typed)); }

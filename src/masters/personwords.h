@@ -26,7 +26,8 @@ std::string personWordRecord(const dbf::WorkArea& master);
 bool pschreibe(const std::string& pdatart);
 
 // The full-text scan: the persons whose word record holds `suche1` (and `suche2` unless
-// it is blank), case and surrounding blanks ignored, copied in file order into PTEMP
+// it is blank), case and surrounding blanks ignored and German spelling met as
+// xb/spelling.h says ("muller" holds in "MÜLLER"), copied in file order into PTEMP
 // (work area 200, made in our layout when missing, emptied first), at most 4,999 of
 // them. A word file missing or older than its master is written first. Answers the
 // number of hits, also those past the limit; PTEMP is current when it holds any.

@@ -6,8 +6,10 @@
 // reason of a failure).
 //
 // Search: a record's words are the runs of letters and digits of its fields,
-// without regard to case; every word of a group's search text must begin a word
-// of the record's fields of that group; hits come in record-number order.
+// without regard to case and with German spelling folded; every word of a group's
+// search text must begin a word of the record's fields of that group, in one of the
+// spellings a user may type it in (protocol.h, indexWords); hits come in record-number
+// order.
 //
 // Several workstations share an index: searches see the others' changes at once,
 // and every change takes the index's write lock only for that change.

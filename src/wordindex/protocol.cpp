@@ -2,7 +2,9 @@
 
 #include <xapian.h>
 
-#include "xb/text.h"
+#include <algorithm>
+
+#include "xb/spelling.h"
 
 namespace wordindex {
 
@@ -76,12 +78,6 @@ std::vector<std::string> splitValues(std::string_view joined) {
 
 namespace {
 
-// German spelling folded, after lower case, as every search folds it.
-void appendFolded(std::string& word, unsigned ch) {
-    if (const char* folded = xb::foldedSpelling(ch)) word += folded;
-    else Xapian::Unicode::append_utf8(word, ch);
-}
-
 bool isDigit(unsigned ch) { return ch >= '0' && ch <= '9'; }
 
 }  // namespace
@@ -91,8 +87,17 @@ std::vector<std::string> words(std::string_view text) {
     for (Xapian::Utf8Iterator it(text.data(), text.size()); it != Xapian::Utf8Iterator(); ++it) chars.push_back(*it);
     std::vector<std::string> out;
     std::string word;
+    // German spelling folded as every search folds it, then kept to kMaxWordBytes on a
+    // whole character.
     auto finish = [&] {
-        if (!word.empty()) out.push_back(std::move(word));
+        if (!word.empty()) {
+            std::string folded = xb::foldSpelling(word);
+            std::size_t keep = std::min(folded.size(), kMaxWordBytes);
+            if (keep < folded.size())
+                while (keep > 0 && (static_cast<unsigned char>(folded[keep]) & 0xC0) == 0x80) --keep;
+            folded.resize(keep);
+            out.push_back(std::move(folded));
+        }
         word.clear();
     };
     for (std::size_t i = 0; i < chars.size(); ++i) {
@@ -104,19 +109,18 @@ std::vector<std::string> words(std::string_view text) {
             finish();
             continue;
         }
-        std::string one;
-        appendFolded(one, Xapian::Unicode::tolower(ch));
-        if (word.size() + one.size() <= kMaxWordBytes) word += one;
+        Xapian::Unicode::append_utf8(word, Xapian::Unicode::tolower(ch));
     }
     finish();
     return out;
 }
 
 std::vector<std::string> indexWords(std::string_view text) {
-    std::vector<std::string> out = words(text);
-    const std::size_t whole = out.size();
-    for (std::size_t w = 0; w < whole; ++w) {
-        const std::string word = out[w];  // a copy: the numbers go to the same list
+    const std::vector<std::string> whole = words(text);
+    std::vector<std::string> out;
+    for (const std::string& word : whole)
+        for (std::string& spelling : xb::typedSpellings(word)) out.push_back(std::move(spelling));
+    for (const std::string& word : whole) {
         // Each decimal number that follows a letter within the word: "1,5" of "3x1,5".
         for (std::size_t i = 1; i < word.size(); ++i) {
             if (!isDigit(static_cast<unsigned char>(word[i])) || isDigit(static_cast<unsigned char>(word[i - 1])))

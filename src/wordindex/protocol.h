@@ -49,10 +49,13 @@ std::vector<std::string> splitValues(std::string_view joined);
 // spelling folded (ä, ö, ü, ß as ae, oe, ue, ss), so that either spelling finds the
 // other; a comma or point between two digits belongs to the number ("3x1,5" is one word).
 std::vector<std::string> words(std::string_view text);
-// The words a value is indexed under: its words, and each decimal number inside a word
-// on its own ("1,5" of "3x1,5"), so that a search for the number finds it.
+// The words a value is indexed under: its words, each also in the spellings a user may
+// type it in (xb::typedSpellings: "mueller" also as "muller"), and each decimal number
+// inside a word on its own ("1,5" of "3x1,5"), so that a search for the number finds it.
 std::vector<std::string> indexWords(std::string_view text);
-// The word rule the index was built with; an index of another rule is built anew.
-inline constexpr std::string_view kWordRule = "2";
+// The word rule the index was built with; an index of another rule is not opened, and its
+// user builds it anew (an installation's index thus follows a new rule on its own).
+// "3": words are kept in their typed spellings as well.
+inline constexpr std::string_view kWordRule = "3";
 
 }  // namespace wordindex

@@ -232,27 +232,6 @@ std::string lower(std::string_view s) {
     return out;
 }
 
-const char* foldedSpelling(char32_t c) {
-    switch (c) {
-    case U'ä': return "ae";
-    case U'ö': return "oe";
-    case U'ü': return "ue";
-    case U'ß': return "ss";
-    default: return nullptr;
-    }
-}
-
-std::string foldSpelling(std::string_view s) {
-    std::string out = lower(s);
-    for (char32_t c : {U'ä', U'ö', U'ü', U'ß'}) {
-        std::string letter;
-        letter += static_cast<char>(0xC0 | (c >> 6));
-        letter += static_cast<char>(0x80 | (c & 0x3F));
-        out = strtran(out, letter, foldedSpelling(c));
-    }
-    return out;
-}
-
 char32_t upperChar(char32_t c) {
     if (c >= 'a' && c <= 'z') return c - 0x20;
     if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;

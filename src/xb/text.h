@@ -32,12 +32,6 @@ std::string lower(std::string_view s);
 // The same in place, for texts that are reused (keys, fields); the byte length stays.
 void upperInPlace(std::string& s);
 void lowerInPlace(std::string& s);
-// German spelling folded for a search, after lower case: ä, ö, ü and ß are written ae,
-// oe, ue and ss, as a keyboard without them writes them; none for another character.
-const char* foldedSpelling(char32_t lowerCase);
-// A text in lower case with its German spelling so folded: "Müller" and "MUELLER" are
-// both "mueller".
-std::string foldSpelling(std::string_view s);
 // One character: a-z and the Latin-1 letters (ä ö ü …); ß and ÿ stay.
 char32_t upperChar(char32_t c);
 char32_t lowerChar(char32_t c);

@@ -30,6 +30,15 @@ protected:
         script.dialog("H10030").type("art", "V").type("nummer2df", "1234").press("OK");
         return script.dialog("Ansicht des Auftrags V1234");
     }
+    // The mark of each line of the view, in line order.
+    std::string marks() {
+        dbf::WorkArea& view = ws.area(73);
+        const auto here = view.recno();
+        std::string out;
+        for (view.goTop(); !view.eof(); view.skip()) out += view.fieldGet("M").text();
+        view.goTo(static_cast<std::uint32_t>(here));
+        return out;
+    }
 };
 
 TEST_F(ViewTest, TheDocumentBeingEditedIsRefusedAndAMissingOneNamed) {
@@ -85,6 +94,47 @@ TEST_F(ViewTest, MarkedLinesGoBetweenTheEditorsLineAndTheNextOrAreRefusedWhenThe
             .type("znueber", "A")
             .press("OK");
         if (c.marked == 5) script.message("H10033");
+        w.press("Ende");
+        avergleich();
+        script.verify();
+        std::vector<double> numbers;
+        for (const Row& r : rows()) numbers.push_back(r.apos);
+        EXPECT_EQ(numbers, c.numbers);
+        scope.reset();
+        doc().close();
+    }
+}
+
+// The marks the view shows after a transfer: a line written into the offer is unmarked, so
+// that it goes again only when marked again; a refused transfer keeps every mark.
+TEST_F(ViewTest, AWrittenLineLosesItsMarkAndARefusedTransferKeepsThem) {
+    struct Case {
+        std::vector<int> marked;  // rows of the view, from the top
+        const char* numbering;
+        bool refused;
+        const char* marksAfter;  // of the lines 10 to 50
+        std::vector<double> numbers;  // of the offer afterwards
+    };
+    const Case cases[] = {
+        {{0, 2}, "N", false, "     ", {1000, 1004, 1104, 1204}},
+        {{1, 4}, "J", false, "     ", {20, 50, 1000, 1004}},
+        {{0, 1, 2, 3, 4}, "A", true, "XXXXX", {1000, 1004}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.numbering);
+        other({line(10, "A"), line(20, "B"), line(30, "C"), line(40, "D"), line(50, "E")});
+        auto& w = view({line(1000, "X1"), line(1004, "X2")}, 1000);
+        for (int row = 0, next = 0; row < 5; ++row) {
+            if (next < static_cast<int>(c.marked.size()) && c.marked[static_cast<std::size_t>(next)] == row) {
+                w.key('y');
+                ++next;
+            }
+            w.key(Down);
+        }
+        w.key(U'Ü');
+        script.dialog("H10033").type("znueber", c.numbering).press("OK");
+        if (c.refused) script.message("H10033");
+        w.check([&](ui::Dialog&) { EXPECT_EQ(marks(), c.marksAfter); });
         w.press("Ende");
         avergleich();
         script.verify();

@@ -116,6 +116,32 @@ TEST_F(CopyTest, ARangeIsRenumberedFromTheStartLineOrKeepsItsNumbersUnlessTheTar
     }
 }
 
+// A line numbered 0 is a record to be removed: a range that holds such lines leaves them
+// out, also where the copied lines keep their numbers.
+TEST_F(CopyTest, ARangeLeavesOutTheLinesNumberedZero) {
+    struct Case {
+        const char* keep;
+        std::vector<Row> rows;  // of the target afterwards
+    };
+    const Case cases[] = {
+        {"J", {{10, "A"}, {20, "B"}}},
+        {"N", {{500, "A"}, {600, "B"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keep);
+        target({});
+        source("V", 1234, {line(10, "A"), line(0, "NULL"), line(20, "B"), line(0, "NULL"), line(30, "C")});
+        upToSource("500", "100", "V", "1234");
+        modeDialog("Z").press("OK");
+        script.dialog("H1083").type("apos2df", "0").type("apos3df", "20").type("aposalt", c.keep).press("OK");
+        script.dialog("H1084").type("mark", "N").key(Enter);
+        finish();
+        vorcopy();
+        script.verify();
+        EXPECT_EQ(targetRows(), c.rows);
+    }
+}
+
 TEST_F(CopyTest, MarkedLinesAreTakenInTheOrderPickedAndACancelTakesNone) {
     for (const bool confirm : {true, false}) {
         SCOPED_TRACE(confirm);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <xapian.h>
 
 #include "article_fixture.h"
 #include "data/xfinder.h"
@@ -26,6 +27,16 @@ protected:
         auto& e = script.dialog(kTerms);
         if (!lieferer.empty()) e.type("lieferdf", lieferer);
         e.type("suche1", t1).type("suche2", t2).press("OK");
+    }
+    // An article of supplier GR appended to the master, in the index at once.
+    void add(const char* artsch, const char* text1, const char* text2) {
+        dbf::WorkArea& art = ws.select(1);
+        ASSERT_TRUE(art.appendBlank());
+        art.fieldPut("ARTSCH", xb::Value(artsch));
+        art.fieldPut("LIEFERER", xb::Value("GR"));
+        art.fieldPut("ARTTEXT1", xb::Value(text1));
+        art.fieldPut("ARTTEXT2", xb::Value(text2));
+        art.unlock();
     }
     std::vector<std::string> found() {
         std::vector<std::string> out;
@@ -126,6 +137,58 @@ TEST_F(FullText, GermanSpellingAndDecimalNumbersFindTheirArticles) {
         EXPECT_TRUE(xfsuche());
         EXPECT_EQ(found(), std::vector<std::string>{"NYM7X4,25/GR"});
     }
+    script.verify();
+}
+
+// The spellings users type for a word with an umlaut: without it and without its e too,
+// whether the article holds the umlaut or writes it out.
+TEST_F(FullText, AWordIsFoundTypedWithoutItsUmlautOrItsE) {
+    add("FL1", "Feuerlöscher 6 kg", "Müller");
+    add("KL1", "KUEHLUNG", "Schaefer");
+    add("ST1", "Gerät", "Schäfer");
+    const struct {
+        const char* term;
+        std::vector<std::string> hits;
+    } cases[] = {
+        {"muller", {"FL1/GR"}},
+        {"feuerloscher", {"FL1/GR"}},
+        {"kuhlung", {"KL1/GR"}},
+        {"Schafer", {"KL1/GR", "ST1/GR"}},
+        {"gerat", {"ST1/GR"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.term);
+        terms("", c.term, "");
+        EXPECT_TRUE(xfsuche());
+        EXPECT_EQ(found(), c.hits);
+    }
+    script.verify();
+}
+
+// An installation's index made by the former word rule, which kept no typed spellings, is
+// built anew at the first search, without a question.
+TEST_F(FullText, AnIndexOfTheFormerWordRuleIsBuiltAnewAtTheNextSearch) {
+    add("FL1", "Müller", "");
+    {
+        std::filesystem::path index;
+        for (const auto& e : std::filesystem::directory_iterator(driveF / "VEQ"))
+            if (xb::upper(e.path().filename().string()) == "ARTIKEL.WRT") index = e.path();
+        Xapian::WritableDatabase db(index.string(), Xapian::DB_OPEN);
+        std::vector<Xapian::docid> holding(db.postlist_begin("G1:muller"), db.postlist_end("G1:muller"));
+        ASSERT_FALSE(holding.empty());
+        for (Xapian::docid id : holding) {
+            Xapian::Document doc = db.get_document(id);
+            doc.remove_term("G1:muller");
+            db.replace_document(id, doc);
+        }
+        db.set_metadata("veq.words", "2");
+        db.commit();
+    }
+    bindArticleIndex();  // as the program's start binds it
+    terms("", "muller", "");
+    script.window();
+    EXPECT_TRUE(xfsuche());
+    EXPECT_EQ(found(), std::vector<std::string>{"FL1/GR"});
     script.verify();
 }
 

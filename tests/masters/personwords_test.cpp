@@ -122,6 +122,34 @@ TEST_F(PersonWords, TheScanFindsTermsInTheRecordOnly) {
     EXPECT_TRUE(fs::exists(stamm / "liefvoll.txt"));  // the missing supplier file was written first
 }
 
+// The spellings users type for a name with an umlaut: without it and without its e too,
+// whether the name is stored with the umlaut or written out.
+TEST_F(PersonWords, ANameIsFoundTypedWithoutItsUmlautOrItsE) {
+    auto person = [](const char* nr, const char* name, const char* vorname, const char* street) {
+        return test::Row{{"PERSNR", xb::Value(nr)}, {"KURZNAME", xb::Value(name)}, {"NAME", xb::Value(name)},
+                         {"VORNAME", xb::Value(vorname)}, {"ADR3", xb::Value(street)}};
+    };
+    test::makeCatalogueTable(stamm, "PERSDAT",
+                             {person("00010", "Müller", "Jürgen", "Lindenstraße 4"),
+                              person("00011", "Mueller", "Anna", "Ring 1"),
+                              person("00012", "Schäfer", "Paul", "Feuerwehrstrasse 2"),
+                              person("00013", "Schaefer", "Eva", "Weg 3"),
+                              person("00014", "Muller", "Jean", "Rue 5")});
+    struct Case {
+        const char* t1;
+        const char* t2;
+        const char* want;
+    } cases[] = {
+        {"muller", "", "00010;00011;00014;"},
+        {"Muller", "", "00010;00011;00014;"},
+        {"SCHAFER", "", "00012;00013;"},
+        {"schafer", "feuerwehrstrasse", "00012;"},
+        {"jurgen", "", "00010;"},
+        {"muller", "lindenstrasse", "00010;"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(found("K", c.t1, c.t2), c.want) << c.t1 << "/" << c.t2;
+}
+
 TEST_F(PersonWords, TheLimitKeepsTheFirstHitsAndCountsTheRest) {
     std::vector<test::Row> rows;
     for (int n = 1; n <= 5100; ++n)
