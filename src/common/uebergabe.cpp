@@ -118,6 +118,8 @@ bool serialRecords(dbf::WorkArea& src, const UebergabeDateien& f, const Uebergab
     sorted.createIndex(sortCopy + ".ntx", "plz+kurzname");
     const bool onlySerial = xb::eq(v.skunden, "J");
     bool complete = true;
+    // The hand-over table is held exclusively: its appends are one change, committed
+    // when it is closed below.
     for (sorted.goTop(); !sorted.eof(); sorted.skip()) {
         if (onlySerial &&
             !(sorted.hasField("SERIEN") && xb::eq(sorted.fieldGet("SERIEN").text(), "J")))

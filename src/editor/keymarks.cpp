@@ -1,13 +1,14 @@
 #include "editor/keymarks.h"
 
 #include <optional>
+#include <set>
+#include <vector>
 
 #include "common/dialogkit.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/readgui.h"
-#include "dbf/tablechange.h"
 #include "dbf/workspace.h"
 #include "editor/linefields.h"
 #include "state/dialogstate.h"
@@ -81,19 +82,21 @@ std::optional<std::string> askTitleNumber() {
     return teil;
 }
 
-// Deletes every line marked "*" (each under its lock) and packs the table, which also
-// removes lines other commands deleted; the lines stand in number order afterwards.
+// Removes every line marked "*" and the lines other commands deleted, in one rewrite of
+// the document (held exclusively, as a pack needs it): one change of its files, so a
+// kill leaves the lines before or after, never a part. The lines stand in number order
+// afterwards.
 void deleteMarked(dbf::WorkArea& a) {
-    {
-        // The deletion marks as one change of the document: one journal cycle.
-        const dbf::TableChange change(a);
-        for (a.goTop(); !a.eof(); a.skip())
-            if (xb::eq(lineText(a, "M"), kMarked)) {
-                const RecordLock lock;
-                if (lock.held()) a.deleteRecord();
-            }
+    std::set<std::uint32_t> marked;
+    for (a.goTop(); !a.eof(); a.skip())
+        if (xb::eq(lineText(a, "M"), kMarked)) marked.insert(static_cast<std::uint32_t>(a.recno()));
+    std::vector<std::uint32_t> kept;
+    const std::uint32_t records = a.recCount();
+    for (std::uint32_t r = 1; r <= records; ++r) {
+        a.goTo(r);
+        if (!a.deleted() && !marked.contains(r)) kept.push_back(r);
     }
-    a.pack();
+    a.rewriteWith(kept);
     byLineNumber(a);
 }
 

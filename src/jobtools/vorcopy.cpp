@@ -11,6 +11,7 @@
 #include "data/readgui.h"
 #include "dbf/journal.h"
 #include "dbf/table.h"
+#include "dbf/tablechange.h"
 #include "dbf/workspace.h"
 #include "editor/editorstate.h"
 #include "editor/linefields.h"
@@ -350,16 +351,13 @@ bool clearMarksAsked(std::string& answer) {
     return ReadGui(gl, "Markierungen löschen?");
 }
 
-// The source's copy marks cleared, record by record under its lock.
+// The source's copy marks cleared, all as one change of it: the source is held
+// exclusively (copysource opens it so), so no other workstation holds one of its lines.
 void clearMarks(dbf::WorkArea& source) {
     if (!source.hasField("M")) return;
-    for (source.goTop(); !source.eof(); source.skip()) {
-        if (!isMarked(source)) continue;
-        if (!source.lockRecord()) break;
-        source.fieldPut("M", xb::Value(" "));
-        source.unlock();
-    }
-    source.commit();
+    const dbf::TableChange change(source);
+    for (source.goTop(); !source.eof(); source.skip())
+        if (isMarked(source)) source.fieldPut("M", xb::Value(" "));
 }
 
 // The record the editor opens on: 25 lines above the target's last.

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <fstream>
 
 #include "common/uebergabe.h"
+#include "dbf/filelock.h"
+#include "os/syncs.h"
 #include "os/launcher.h"
 #include "state/areas.h"
 #include "state/folders.h"
@@ -221,6 +227,93 @@ TEST_F(Uebergabe, SerialLetterSortedByPostcodeAndShortName) {
     uebergabe("brief", "M", "H0200", v);
     EXPECT_EQ(raw(local / "adresse.dbf", "KURZNAME"),
               (std::vector<std::string>{pad("BETA", 15), pad("ZETA", 15), pad("ALPHA", 15)}));
+}
+
+// A serial letter of many addresses: the hand-over table is filled as one change, and
+// the conversion writes it as one more, so its syncs are those of a few addresses; a
+// process killed while it is filled leaves it empty or whole, never half a list for the
+// office program.
+class UebergabeVieler : public Uebergabe {
+protected:
+    static constexpr int kAddresses = 1500;
+    void SetUp() override {
+        Uebergabe::SetUp();
+        addresses(kAddresses);
+    }
+    void addresses(int n) {
+        std::vector<std::vector<xb::Value>> rows;
+        for (int i = 0; i < n; ++i) {
+            const std::string nr = std::to_string(i + 1);
+            rows.push_back(address(nr.c_str(), ("K" + nr).c_str(), "Zeile " + kLetters, "70173", "J"));
+        }
+        dbf::WorkArea& p = ws.select(area::PERSDAT);
+        p.close();
+        test::makeTable(stamm / "persdat.dbf", kAddress, rows, {{"persdat.ntx", "val(persnr)"}});
+        p.open((stamm / "persdat.dbf").string(), "PERSDAT");
+        p.addIndex((stamm / "persdat.ntx").string());
+        p.goTop();
+        test::makeTable(local / "adresse.dbf", kAddress, {address("9", "ALT", "alt", "1", "J")});
+    }
+    void handOver() {
+        ui::headless::Script s;
+        s.message("H0200");
+        s.message("H0200");
+        uebergabe("brief", "M", "H0200", v);
+    }
+    std::uint64_t syncsOfAHandOver() {
+        const std::uint64_t before = os::syncCount();
+        handOver();
+        return os::syncCount() - before;
+    }
+};
+
+// The hand-over's own files (the sorted copy, the emptied table, the conversion) cost the
+// same syncs for any number of addresses; the addresses add those of a batch at most.
+TEST_F(UebergabeVieler, ManyAddressesCostTheSyncsOfABatch) {
+    const std::uint64_t many = syncsOfAHandOver();
+    const auto names = raw(local / "adresse.dbf", "ADR1");
+    ASSERT_EQ(names.size(), std::size_t(kAddresses));
+    EXPECT_EQ(names.back(), pad(cp1252("Zeile " + kLetters), 20));
+    addresses(3);
+    const std::uint64_t few = syncsOfAHandOver();
+    EXPECT_LE(many, few + kAddresses / 500) << kAddresses << " addresses against 3";
+}
+
+TEST_F(UebergabeVieler, AKillWhileItIsFilledLeavesTheTableEmptyOrWhole) {
+    static int writes = 0;
+    dbf::testing::beforeWrite = [] { ++writes; };
+    handOver();
+    dbf::testing::beforeWrite = nullptr;
+    const int all = writes;
+    ASSERT_GT(all, 0);
+    for (int killedAt = 1; killedAt <= all; ++killedAt) {
+        test::makeTable(local / "adresse.dbf", kAddress, {address("9", "ALT", "alt", "1", "J")});
+        std::fflush(nullptr);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            static int at = 0;
+            writes = 0;
+            at = killedAt;
+            dbf::testing::beforeWrite = [] {
+                if (++writes == at) ::_exit(0);
+            };
+            handOver();
+            ::_exit(1);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the hand-over ended before write " << killedAt;
+        // The next opener takes back what the killed change left.
+        {
+            dbf::Workspace own;
+            dbf::WorkArea& a = own.area(1);
+            ASSERT_TRUE(a.open((local / "adresse.dbf").string(), "ADRESSE", dbf::OpenMode::Exclusive));
+        }
+        const std::size_t n = raw(local / "adresse.dbf", "ADR1").size();
+        EXPECT_TRUE(n <= 1 || n == std::size_t(kAddresses)) << "killed at write " << killedAt << ": " << n << " addresses";
+    }
 }
 
 TEST_F(Uebergabe, WholeTableInItsOrderAndFilter) {

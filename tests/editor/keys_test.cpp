@@ -1,11 +1,18 @@
 // The editor's letter commands on documents made by code: what each writes, the marks
 // as transitions, the new-line loop, the search, the copper note, the wages, and the
 // hot keys each leaves behind.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "dbf/filelock.h"
 #include "editor/editoractions.h"
 #include "editor/keyactions.h"
 #include "editor/keys.h"
 #include "editor/myhandlerv.h"
 #include "editor_fixture.h"
+#include "os/syncs.h"
 #include "state/wertmaske.h"
 #include "xb/text.h"
 
@@ -219,6 +226,61 @@ TEST_F(KeysTest, DeletingMarkedLinesPacksAndFindsTheNextNumber) {
     run("keyStern");
     EXPECT_EQ(currentApos(), 200);
     EXPECT_EQ(doc().recCount(), 2u);
+}
+
+// Marked lines deleted: one rewrite of the document, not a change per line, and a kill
+// at any of its writes leaves every line or the unmarked ones only.
+TEST_F(KeysTest, DeletingManyMarkedLinesIsOneChangeWithinTheBoundOfABatch) {
+    constexpr int kLines = 600;
+    std::vector<Line> lines;
+    for (int i = 1; i <= 2 * kLines; ++i) lines.push_back(line(10.0 * i, "A" + std::to_string(i), i % 2 ? "*" : " "));
+    open(lines);
+    const std::uint64_t before = os::syncCount();
+    run("keyStern");
+    const std::uint64_t syncs = os::syncCount() - before;
+    EXPECT_LE(syncs, 10u + kLines / 500) << "syncs of " << kLines << " lines deleted";
+    EXPECT_EQ(doc().recCount(), std::uint32_t(kLines));
+
+    static int writes = 0;
+    const auto fresh = [&] {
+        scope.reset();
+        ws.closeAll();
+        open(lines);
+    };
+    fresh();
+    dbf::testing::beforeWrite = [] { ++writes; };
+    run("keyStern");
+    dbf::testing::beforeWrite = nullptr;
+    const int all = writes;
+    ASSERT_GT(all, 0);
+    for (int killedAt = 1; killedAt <= all; ++killedAt) {
+        fresh();
+        std::fflush(nullptr);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            static int at = 0;
+            writes = 0;
+            at = killedAt;
+            dbf::testing::beforeWrite = [] {
+                if (++writes == at) ::_exit(0);
+            };
+            callAction("keyStern");
+            ::_exit(1);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the lines were deleted before write " << killedAt;
+        scope.reset();
+        ws.closeAll();
+        dbf::Workspace own;
+        dbf::WorkArea& a = own.area(1);
+        ASSERT_TRUE(a.open((inst.folder("ANG") / "A1234.dbf").string(), "A", dbf::OpenMode::Exclusive));
+        std::uint32_t left = 0;
+        for (a.goTop(); !a.eof(); a.skip()) left += !a.deleted();
+        EXPECT_TRUE(left == 2 * kLines || left == kLines) << "killed at write " << killedAt << ": " << left << " lines";
+    }
 }
 
 TEST_F(KeysTest, NewLinesLoopUntilTheQuestionSaysNo) {

@@ -1,6 +1,13 @@
 // The copy into a document through its dialogs: the proposals of a pass, the three
 // reading modes and what a pass refuses.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+
 #include "copy_fixture.h"
+#include "dbf/filelock.h"
+#include "os/syncs.h"
 
 namespace veq::test {
 namespace {
@@ -166,6 +173,89 @@ TEST_F(CopyTest, MarkedLinesAreTakenInTheOrderPickedAndACancelTakesNone) {
         const std::vector<Row> expected = confirm ? std::vector<Row>{{600, "C"}, {700, "A"}} : std::vector<Row>{};
         EXPECT_EQ(targetRows(), expected);
         EXPECT_EQ(bytes(file), before);
+    }
+}
+
+// The marks of a range cleared in the source after the copy: one change of the source,
+// not one per line, and a process killed while they are cleared leaves all of them or
+// none.
+class ClearedMarks : public CopyTest {
+protected:
+    static constexpr int kLines = 600;
+    fs::path file;
+    void SetUp() override {
+        CopyTest::SetUp();
+        prepare();
+    }
+    void prepare() {
+        target({});
+        std::vector<Line> lines;
+        for (int i = 1; i <= kLines; ++i) lines.push_back(line(10.0 * i, "ART" + std::to_string(i), "X"));
+        file = source("V", 1234, lines);
+    }
+    void copyAndClear() {
+        ui::headless::Script s;
+        s.dialog("H1080").type("nummerdf", "1234").press("OK");
+        s.dialog("H1081").type("aposneu", "100000").type("stepdf", "10").type("lwziel", "F").press("OK");
+        s.dialog("H1090").type("art", "V").type("nummer2df", "1234").press("OK");
+        s.dialog("H1090").type("antwort2", "Z").press("OK");
+        s.dialog("H1083").type("apos2df", "10").type("apos3df", std::to_string(10 * kLines)).press("OK");
+        s.message("H1084");  // "Bitte etwas Geduld"
+        s.dialog("H1084").type("mark", "J").key(Enter);
+        s.dialog("H1085").type("antwort", "N").key(Enter);
+        s.dialog("Bearbeitung des gewünschten Auftrags").key(Esc);
+        vorcopy();
+        s.verify();
+    }
+    // The lines of the source still marked.
+    int marked() {
+        ws.closeAll();
+        dbf::WorkArea& a = ws.area(50);
+        EXPECT_TRUE(a.open(file.string(), "Q", dbf::OpenMode::Exclusive));
+        int n = 0;
+        for (a.goTop(); !a.eof(); a.skip()) n += a.fieldGet("M").text() == "X";
+        a.close();
+        return n;
+    }
+};
+
+TEST_F(ClearedMarks, TheyAreClearedWithinTheBoundOfABatch) {
+    const std::uint64_t before = os::syncCount();
+    copyAndClear();
+    const std::uint64_t syncs = os::syncCount() - before;
+    EXPECT_LE(syncs, 10u + kLines / 500) << "syncs of " << kLines << " lines copied and their marks cleared";
+    EXPECT_EQ(marked(), 0);
+    EXPECT_EQ(targetRows().size(), std::size_t(kLines));
+}
+
+TEST_F(ClearedMarks, AKillWhileTheyAreClearedLeavesAllOrNone) {
+    static int writes = 0;
+    dbf::testing::beforeWrite = [] { ++writes; };
+    copyAndClear();
+    dbf::testing::beforeWrite = nullptr;
+    const int all = writes;
+    ASSERT_GT(all, 0);
+    for (int killedAt = 1; killedAt <= all; ++killedAt) {
+        prepare();
+        std::fflush(nullptr);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            static int at = 0;
+            writes = 0;
+            at = killedAt;
+            dbf::testing::beforeWrite = [] {
+                if (++writes == at) ::_exit(0);
+            };
+            copyAndClear();
+            ::_exit(1);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the copy ended before write " << killedAt;
+        const int left = marked();
+        EXPECT_TRUE(left == 0 || left == kLines) << "killed at write " << killedAt << ": " << left << " marks left";
     }
 }
 

@@ -1,6 +1,10 @@
 // The serial letters: the filters of the address table, its passes, the letter
 // document and its picker, the re-sort and the hand-over to the office program.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +17,7 @@
 #include "masters/auftraeges.h"
 #include "masters/serbrief.h"
 #include "os/launcher.h"
+#include "os/syncs.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/folders.h"
@@ -241,6 +246,84 @@ TEST_F(SerialLetters, PassesAddUpAndACustomerAndASupplierOfOneNumberStayTwo) {
     w.ufolg = "J";
     ASSERT_TRUE(serbriefPass(w));
     EXPECT_EQ(numbers(), "1;2;");
+}
+
+// A pass of many addresses appends them as one change: its syncs are those of a pass of a
+// few, and a process killed during it leaves the table as it was or with all of them.
+TEST_F(SerialLetters, APassOfManyAddressesIsOneChange) {
+    constexpr int kPersons = 600;
+    openMasters();
+    SerbriefVars v;
+    std::uint64_t before = os::syncCount();
+    const std::string few = pass(v);
+    const std::uint64_t syncsOfFew = os::syncCount() - before;
+    const int had = static_cast<int>(ws.area(area::SERIAL_ADDRESSES).recCount());
+    ASSERT_GT(had, 0);
+
+    ws.area(area::PERSDAT).close();
+    std::vector<Row> persons;
+    for (int i = 1; i <= kPersons; ++i) {
+        const std::string nr = std::to_string(100 + i);
+        persons.push_back(person(nr.c_str(), ("K" + nr).c_str(), ("Adresse " + nr).c_str(), "70173", "Stuttgart", "J"));
+    }
+    test::makeCatalogueTable(stamm, "PERSDAT", persons);
+    ws.select(area::PERSDAT).open((stamm / "persdat.dbf").string(), "PERSDAT");
+    const auto addMany = [&] {
+        SerbriefVars more;
+        more.adressdel = "N";
+        return openAdressbank(more, true, "H3900") && serbriefPass(more);
+    };
+    const auto records = [&] {
+        ws.area(area::SERIAL_ADDRESSES).close();
+        dbf::Workspace own;
+        dbf::WorkArea& a = own.area(1);
+        EXPECT_TRUE(a.open(onDisk(local, "seriendata.dbf").string(), "S", dbf::OpenMode::Exclusive));
+        return static_cast<int>(a.recCount());
+    };
+    // The folder's files as they are before the pass, put back before each try.
+    std::vector<std::pair<fs::path, std::string>> saved;
+    ws.area(area::SERIAL_ADDRESSES).close();
+    for (const auto& e : fs::directory_iterator(local)) saved.emplace_back(e.path(), testsupport::readFile(e.path()));
+    const auto restore = [&] {
+        ws.area(area::SERIAL_ADDRESSES).close();
+        for (const auto& e : fs::directory_iterator(local)) fs::remove(e.path());
+        for (const auto& [file, bytes] : saved) testsupport::writeFile(file, bytes);
+    };
+
+    static int writes = 0;
+    dbf::testing::beforeWrite = [] { ++writes; };
+    before = os::syncCount();
+    ASSERT_TRUE(addMany());
+    ws.area(area::SERIAL_ADDRESSES).close();
+    const std::uint64_t syncsOfMany = os::syncCount() - before;
+    dbf::testing::beforeWrite = nullptr;
+    EXPECT_LE(syncsOfMany, syncsOfFew + kPersons / 500) << kPersons << " addresses against " << few;
+    EXPECT_EQ(records(), had + kPersons);
+
+    const int all = writes;
+    for (int killedAt = 1; killedAt <= all; ++killedAt) {
+        restore();
+        std::fflush(nullptr);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            static int at = 0;
+            writes = 0;
+            at = killedAt;
+            dbf::testing::beforeWrite = [] {
+                if (++writes == at) ::_exit(0);
+            };
+            addMany();
+            ws.area(area::SERIAL_ADDRESSES).close();
+            ::_exit(1);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the pass ended before write " << killedAt;
+        const int n = records();
+        EXPECT_TRUE(n == had || n == had + kPersons) << "killed at write " << killedAt << ": " << n << " addresses";
+    }
 }
 
 TEST_F(SerialLetters, TheYearChecksAndTheFieldChecks) {
