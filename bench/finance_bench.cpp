@@ -10,11 +10,11 @@
 
 static const int kUnbuffered = std::setvbuf(stdout, nullptr, _IONBF, 0);
 
+#include "data/erlmarks.h"
 #include "data/netfunkt.h"
 #include "dbf/filelock.h"
 #include "dbf/workspace.h"
 #include "finance/datevrun.h"
-#include "finance/erlmarks.h"
 #include "frame/frame_support.h"
 #include "frame/varinit.h"
 #include "millis.h"

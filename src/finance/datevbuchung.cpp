@@ -12,10 +12,10 @@
 
 #include "common/nbox.h"
 #include "common/workareas.h"
+#include "data/erlmarks.h"
 #include "dbf/filelock.h"
 #include "dbf/workspace.h"
 #include "finance/datevrun.h"
-#include "finance/erlmarks.h"
 #include "finance/extf.h"
 #include "finance/worktables.h"
 #include "state/areas.h"

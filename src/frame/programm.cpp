@@ -1,5 +1,6 @@
 #include "frame/programm.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -8,7 +9,7 @@
 #include "common/dialogkit.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
-#include "data/guards.h"
+#include "data/lockedchange.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
@@ -162,18 +163,33 @@ bool editor(bool shared) {
         return true;
     }
 
-    // Each row goes back into the record it was read from; a row without one into a new
-    // record. Rows beyond the ninth stay as they are.
-    for (const Row& r : rows) {
-        ws.select(area::PROGRAMM);
-        if (r.recno != 0) a.goTo(r.recno);
-        const RecordLock lock(r.recno != 0 ? RecordLock::CurrentRecord : RecordLock::NewRecord);
-        if (!lock.held()) {
-            if (shared && r.recno != 0) continue;
-            a.close();  // the rows before stay written; the list is not reloaded
-            return true;
-        }
-        put(a, r, !shared);
+    // The rows go back as one change: each into the record it was read from (one that
+    // another workstation holds keeps its row), a row without one into a new record.
+    // Rows beyond the ninth stay as they are. A table held whole elsewhere refuses the
+    // new records: then no row is written and the list is not reloaded.
+    ws.select(area::PROGRAMM);
+    std::vector<std::uint32_t> recnos;
+    for (const Row& r : rows)
+        if (r.recno != 0) recnos.push_back(r.recno);
+    struct Refused {};
+    try {
+        changeLockedRecords(a, recnos, {}, [&](const std::vector<std::uint32_t>& held) {
+            for (const Row& r : rows) {
+                if (r.recno == 0) {
+                    if (!a.appendBlank()) throw Refused{};
+                } else if (std::find(held.begin(), held.end(), r.recno) != held.end()) {
+                    a.goTo(r.recno);
+                } else {
+                    continue;
+                }
+                put(a, r, !shared);
+            }
+        });
+    } catch (const Refused&) {
+        a.close();
+        nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
+             {"Die Programmliste ist an einem anderen Arbeitsplatz gesperrt", "Es wurde nichts gespeichert"});
+        return true;
     }
     if (!shared) a.reindex();
     refreshAfterSave();

@@ -9,6 +9,7 @@
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/guards.h"
+#include "data/lockedchange.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
@@ -303,16 +304,20 @@ std::size_t querWidth() {
     return width;
 }
 
-// Writes the sums of all measurements into the positions' quantities.
+// Writes the sums of all measurements into the positions' quantities, as one change of
+// the document; a line another workstation holds keeps its quantity.
 void takeQuantities(const Document& d, const std::vector<Measurement>& m) {
     const KeepSelected keep;
     dbf::WorkArea& doc = dbf::workspace().select(area::DOCUMENT);
-    for (const auto& [recno, sum] : measuredSums(d, m)) {
-        doc.goTo(recno);
-        const RecordLock lock;
-        if (lock.held()) doc.fieldPut("MENGE", xb::Value(sum, 2));
-    }
-    doc.commit();
+    const std::map<std::uint32_t, double> sums = measuredSums(d, m);
+    std::vector<std::uint32_t> recnos;
+    for (const auto& [recno, sum] : sums) recnos.push_back(recno);
+    changeLockedRecords(doc, recnos, {}, [&](const std::vector<std::uint32_t>& held) {
+        for (std::uint32_t recno : held) {
+            doc.goTo(recno);
+            doc.fieldPut("MENGE", xb::Value(sums.at(recno), 2));
+        }
+    });
 }
 
 // One list: the tables filled and printed, then the quantities when asked. False when

@@ -1,10 +1,13 @@
 #include "print/sorech3.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "common/dialogkit.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
+#include "data/erlmarks.h"
 #include "data/guards.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
@@ -335,18 +338,18 @@ bool datevdebit() {
         putIfThere(debit, "USTZ", xb::Value(g<FirmSettings>().ustzdf, 1));
         putIfThere(debit, "VORGANG", xb::Value(job));
     }
-    // The job's invoice carries the whole amount: its partial invoices are booked out.
+    // The job's invoice carries the whole amount: its partial invoices are booked out,
+    // all in one change.
     if (xb::alltrim(doc().trnrdf) == "AR" && debit.hasField("VORGANG")) {
         const std::string job = xb::ltrim(xb::str(doc().vorgangdf, 5));
+        const auto partialInvoice = [](const dbf::WorkArea& a) { return xb::alltrim(a.fieldGet("ART").text()) == "TR"; };
         debit.setOrder(3);
+        std::vector<std::uint32_t> partials;
         bool weiter = debit.seek(fullKey(debit, "VORGANG", job));
-        for (; weiter && !debit.eof() && xb::rtrim(debit.fieldGet("VORGANG").text()) == job; debit.skip()) {
-            if (xb::alltrim(debit.fieldGet("ART").text()) != "TR") continue;
-            RecordLock lock;
-            if (!lock.held()) break;
-            debit.fieldPut("ERL", xb::Value("J"));
-        }
+        for (; weiter && !debit.eof() && xb::rtrim(debit.fieldGet("VORGANG").text()) == job; debit.skip())
+            if (partialInvoice(debit)) partials.push_back(static_cast<std::uint32_t>(debit.recno()));
         debit.setOrder(1);
+        markRows(debit, partials, "J", partialInvoice);
     }
     selectArea(area::FORD).setOrder(1);
     return true;

@@ -10,6 +10,7 @@
 #include "data/guards.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
+#include "dbf/tablechange.h"
 #include "dbf/workspace.h"
 #include "os/filetools.h"
 #include "os/path.h"
@@ -235,25 +236,26 @@ std::map<std::string, double> measured(double job, const std::string* lfdnr) {
 
 // The measured quantities become the positions' quantities; positions without any go,
 // titles and text lines too unless they are to be printed. The document keeps its own.
+// The work table is held alone: its lines change as one change, not one each.
 bool aufmark(const TeilVars& v) {
     const bool numbered = g<Network>().massneu;
     const std::map<std::string, double> sums =
         measured(g<Session>().nummerdf, numbered ? &g<JobContext>().lfdnrdf : nullptr);
     dbf::WorkArea& doc = selectArea(area::DOCUMENT);
-    for (doc.goTop(); !doc.eof(); doc.skip()) {
-        const auto it = sums.find(digits(fieldNumber(doc, "APOS")));
-        const RecordLock lock;
-        if (!lock.held()) continue;
-        if (it != sums.end() && it->second > 0) {
-            doc.fieldPut("MENGE", xb::Value(it->second, 2));
-            continue;
+    {
+        const dbf::TableChange change(doc);
+        for (doc.goTop(); !doc.eof(); doc.skip()) {
+            const auto it = sums.find(digits(fieldNumber(doc, "APOS")));
+            if (it != sums.end() && it->second > 0) {
+                doc.fieldPut("MENGE", xb::Value(it->second, 2));
+                continue;
+            }
+            const std::string word = xb::upper(xb::alltrim(fieldText(doc, "ARTSCH")));
+            if ((word == "TITELANFANG" || word == "TITELENDE") && v.mark3 == "J") continue;
+            if (word == "TEXTZEILE" && v.mark4 == "J") continue;
+            doc.deleteRecord();
         }
-        const std::string word = xb::upper(xb::alltrim(fieldText(doc, "ARTSCH")));
-        if ((word == "TITELANFANG" || word == "TITELENDE") && v.mark3 == "J") continue;
-        if (word == "TEXTZEILE" && v.mark4 == "J") continue;
-        doc.deleteRecord();
     }
-    doc.commit();
     doc.goTop();
     return true;
 }

@@ -6,6 +6,7 @@
 
 #include "data/frontend.h"
 #include "data/guards.h"
+#include "data/lockedchange.h"
 #include "data/netfunkt.h"
 #include "data/workstation.h"
 #include "dbf/error.h"
@@ -13,6 +14,7 @@
 #include "dbf/workspace.h"
 #include "state/network.h"
 #include "ui/read.h"
+#include "xb/text.h"
 
 namespace veq {
 namespace {
@@ -184,6 +186,53 @@ TEST_F(Locks, ARecordLockWhoseWriteFailsLetsGoAndTellsTheCaller) {
     test::OtherWorkstation probe(test::OtherWorkstation::locksRecord(path, 2));
     EXPECT_TRUE(probe.held()) << "the lock was let go";
     EXPECT_EQ(ws.current().fieldGet("PERSNR").text(), "     ");
+}
+
+// Records written as one change under their locks: a record another workstation holds is
+// put to the user and, refused, left out; what `take` refuses stays; a failure inside
+// takes the whole change back; no lock outlasts the call.
+TEST_F(Locks, LockedRecordsAreWrittenAsOneChangeAndLetGo) {
+    dbf::WorkArea& a = ws.current();
+    const auto persnr = [&](std::uint32_t recno) {
+        a.goTo(recno);
+        return xb::rtrim(a.fieldGet("PERSNR").text());
+    };
+    const auto put = [&](const std::string& value) {
+        return [&a, value](const std::vector<std::uint32_t>& held) {
+            for (std::uint32_t recno : held) {
+                a.goTo(recno);
+                a.fieldPut("PERSNR", xb::Value(value));
+            }
+        };
+    };
+    const auto bothFree = [&] {
+        test::OtherWorkstation first(test::OtherWorkstation::locksRecord(path, 1));
+        test::OtherWorkstation second(test::OtherWorkstation::locksRecord(path, 2));
+        return first.held() && second.held();
+    };
+    g<Network>().abbart = "H";
+    {
+        test::OtherWorkstation other(test::OtherWorkstation::locksRecord(path, 2));
+        ASSERT_TRUE(other.held());
+        front.answerRetry("N");
+        front.expectMessage("H9010");
+        EXPECT_EQ(changeLockedRecords(a, {1, 2}, {}, put("1")), std::vector<std::uint32_t>{1});
+    }
+    EXPECT_EQ(persnr(1) + "|" + persnr(2), "1|");
+    EXPECT_TRUE(bothFree());
+
+    const auto second = [](const dbf::WorkArea& r) { return r.recno() == 2; };
+    EXPECT_EQ(changeLockedRecords(a, {1, 2}, second, put("2")), std::vector<std::uint32_t>{2});
+    EXPECT_EQ(persnr(1) + "|" + persnr(2), "1|2");
+    EXPECT_TRUE(bothFree());
+
+    const auto failing = [&](const std::vector<std::uint32_t>& held) {
+        put("3")(held);
+        throw dbf::Error(path, "Auf dem Datenträger ist kein Platz mehr");
+    };
+    EXPECT_THROW(changeLockedRecords(a, {1, 2}, {}, failing), dbf::Error);
+    EXPECT_EQ(persnr(1) + "|" + persnr(2), "1|2");
+    EXPECT_TRUE(bothFree());
 }
 
 }  // namespace

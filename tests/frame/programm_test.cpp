@@ -1,19 +1,27 @@
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
+#include "data/netfunkt.h"
+#include "data/workstation.h"
+#include "dbf/crash_fixture.h"
 #include "frame/menubar.h"
 #include "frame/programm.h"
 #include "frame_fixture.h"
 #include "os/launcher.h"
+#include "os/syncs.h"
 #include "state/areas.h"
 #include "state/folders.h"
 #include "state/framestate.h"
+#include "state/network.h"
 #include "state/printoptions.h"
 #include "state/session.h"
 #include "ui/keys.h"
 
 namespace veq {
 namespace {
+
+namespace fs = std::filesystem;
 
 struct ProgRow {
     std::string lfd, name, path, kenn = " ", typ = "  ", endung = "    ", ansi = "N";
@@ -114,6 +122,82 @@ TEST_F(Programs, TheEditorWritesEachRowBackToItsOwnRecord) {
     ASSERT_EQ(launcher->calls().size(), 1u);
     EXPECT_EQ(launcher->calls()[0].program, "/p/eins-neu");
     EXPECT_TRUE(ws.used(area::PROGRAMM)) << "left open shared";
+}
+
+// The rows of a save are one change, in either editor: its syncs stay few, and killed at
+// any write the table holds every old row or every new one.
+TEST_F(Programs, TheEditorSavesItsRowsAsOneChange) {
+    const std::vector<std::string> old = {"1|Eins|/p/eins", "2|Zwei|/p/zwei", "3|Drei|/p/drei"};
+    // The editor alone checks the running numbers: a blank one becomes "9".
+    const auto savedRows = [](const char* blank) {
+        std::vector<std::string> out = {"1|Eins|/p/neu", "2|Zwei|/p/neu", "3|Drei|/p/neu"};
+        out.resize(9, std::string(blank) + "||");
+        return out;
+    };
+    const auto save = [this](bool shared) {
+        auto& edit = front.script().dialog("Programmaufruf");
+        for (const char* field : {"progpfad1", "progpfad2", "progpfad3"}) edit.type(field, "/p/neu");
+        edit.press("OK");
+        if (shared) xprogedit();
+        else progedit();
+    };
+    const auto fresh = [&] {
+        ws.closeAll();
+        for (const auto& e : fs::directory_iterator(inst.folder("LOCAL")))
+            if (xb::upper(e.path().stem().string()) == "PROGRAMM") fs::remove(e.path());
+        rows({{"1", "Eins", "/p/eins"}, {"2", "Zwei", "/p/zwei"}, {"3", "Drei", "/p/drei"}});
+        ASSERT_TRUE(programmlesen());
+    };
+    // The editor alone then builds the table's index afresh, at what a build costs.
+    const auto syncsOfIndexBuild = [this] {
+        ws.select(area::PROGRAMM);
+        EXPECT_TRUE(netopen("PROGRAMM", "E", 1, g<Network>().netdf, g<Folders>().progpfad1, {"programm"}));
+        const std::uint64_t before = os::syncCount();
+        ws.area(area::PROGRAMM).reindex();
+        const std::uint64_t syncs = os::syncCount() - before;
+        ws.area(area::PROGRAMM).close();
+        return syncs;
+    };
+    for (bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "shared" : "alone");
+        const std::vector<std::string> saved = savedRows(shared ? "" : "9");
+        fresh();
+        const std::uint64_t rebuild = shared ? 0 : syncsOfIndexBuild();
+        const std::uint64_t before = os::syncCount();
+        save(shared);
+        EXPECT_LE(os::syncCount() - before, 10u + rebuild);
+        EXPECT_EQ(records(), saved);
+
+        int killed = 0;
+        for (int at = 1;; ++at) {
+            fresh();
+            const crashtest::WriterRun w = crashtest::runWriter([&](const crashtest::Committed&) { save(shared); },
+                                                                [at] { crashtest::killAtWrite(at); });
+            ws.closeAll();
+            const std::vector<std::string> now = records();
+            EXPECT_TRUE(now == old || now == saved) << "killed at write " << at;
+            if (!w.killed) break;
+            ++killed;
+        }
+        EXPECT_GE(killed, 3);
+    }
+}
+
+// A table another workstation holds whole refuses the new rows: nothing is saved, and
+// the user is told.
+TEST_F(Programs, ATableHeldElsewhereSavesNothingAndSaysSo) {
+    rows({});
+    ASSERT_TRUE(programmlesen());
+    test::OtherWorkstation other(test::OtherWorkstation::locksTable((inst.folder("LOCAL") / "programm.dbf").string()));
+    ASSERT_TRUE(other.held());
+    front.script().dialog("Programmaufruf").type("progname1", "Neu").press("OK");
+    front.expectMessage("H5200");
+    xprogedit();
+    other.release();
+    ASSERT_EQ(front.messages().size(), 1u);
+    EXPECT_EQ(front.messages()[0].lines, (std::vector<std::string>{"Die Programmliste ist an einem anderen Arbeitsplatz gesperrt",
+                                                                   "Es wurde nichts gespeichert"}));
+    EXPECT_EQ(records(), std::vector<std::string>{});
 }
 
 TEST_F(Programs, CancellingTheEditorWritesNothing) {

@@ -2,7 +2,14 @@
 // a new installation, and the ways they stop without writing anything.
 #include "offer_fixture.h"
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <functional>
+
 #include "data/workstation.h"
+#include "dbf/crash_fixture.h"
+#include "os/syncs.h"
 
 #include "lookup/numsuch.h"
 #include "print/aufbest.h"
@@ -416,6 +423,82 @@ TEST_F(Lists, EmptyListsSaySoAndPrintNothing) {
     stcklist();
     ASSERT_TRUE(s.done()) << s.transcript();
     EXPECT_FALSE(fs::exists(fs::path(os::native(g<PrintOptions>().pdfpfad)) / "S42.PDF"));
+}
+
+// Taken for a long job, the measured quantities are one change of the document: the
+// syncs stay few however many lines, and killed at any write after the question the
+// document keeps every old quantity or holds every measured one.
+TEST_F(Lists, TakenQuantitiesOfALongJobAreOneChange) {
+    constexpr int kLines = 400;
+    std::vector<Line> lines, rows;
+    for (int apos = 1; apos <= kLines; ++apos) {
+        lines.push_back(position(apos, 7, 10.00));
+        rows.push_back({{"APOS", xb::Value(std::to_string(apos))}, {"NR", xb::Value("01")},
+                        {"MENGE", xb::Value(3.0, 2)}, {"MTEXT1", xb::Value("Raum")}});
+    }
+    testsupport::makeTableByName(fs::path(os::native(g<Folders>().masspfad)) / "M42.DBF", MSATZAUF(40), rows);
+    const std::string file = os::native(g<Folders>().angpfad + "A42.dbf");
+    auto quantities = [&] {
+        std::vector<double> out;
+        dbf::Workspace reader;
+        dbf::WorkArea& a = reader.select(1);
+        EXPECT_TRUE(a.open(file, "DOC", dbf::OpenMode::Shared));  // rolls back what a killed run left
+        for (a.goTop(); !a.eof(); a.skip()) out.push_back(a.fieldGet("MENGE").number());
+        return out;
+    };
+    const std::vector<double> before(kLines, 7), taken(kLines, 3);
+    // The list with the quantities taken; `arm` runs at the question.
+    auto take = [&](const std::function<void()>& arm) {
+        s.dialog("Ausdruck Aufmaßliste").type("vor", "A").type("nummerdf", "42").key(ui::key::PgDn);
+        s.message("H9001");
+        s.preview().close();
+        s.dialog("Ausdruck Aufmaßliste").type("antwort", "J").check([arm](ui::Dialog&) { if (arm) arm(); })
+            .key(ui::key::Enter);
+        s.dialog("Ausdruck Aufmaßliste ").type("antwort", "N").key(ui::key::Enter);
+        aufmlist();
+    };
+
+    document("A", lines);
+    const std::uint64_t syncs = os::syncCount();
+    take({});
+    ASSERT_TRUE(s.done()) << s.transcript();
+    EXPECT_LE(os::syncCount() - syncs, 10u + kLines / 500);
+    EXPECT_EQ(quantities(), taken);
+
+    // The writes after the question, counted in a run of its own.
+    static int written, killAt;
+    auto counting = [] {
+        written = 0;
+        dbf::testing::beforeWrite = [] {
+            if (++written == killAt) ::kill(::getpid(), SIGKILL);
+        };
+    };
+    auto run = [&](int at) {
+        dbf::workspace().closeAll();
+        document("A", lines);
+        fs::remove(fs::path(file).replace_extension(".JNL"));
+        killAt = at;
+        const crashtest::WriterRun w = crashtest::runWriter(
+            [&](const crashtest::Committed& say) {
+                take(counting);
+                say(std::to_string(written));
+            },
+            {});
+        return w;
+    };
+    const crashtest::WriterRun full = run(0);
+    ASSERT_FALSE(full.killed);
+    ASSERT_EQ(full.committed.size(), 1u);
+    const int writes = std::stoi(full.committed[0]);
+    ASSERT_GT(writes, 3);
+    int killed = 0;
+    for (int at = 1; at <= writes; at += std::max(1, writes / 30)) {
+        const crashtest::WriterRun w = run(at);
+        const std::vector<double> now = quantities();
+        EXPECT_TRUE(now == before || now == taken) << "killed at write " << at << " of " << writes;
+        killed += w.killed;
+    }
+    EXPECT_GE(killed, 3) << writes;
 }
 
 // The parts list prints with its own key-word list and no copy: the position entry and

@@ -1,6 +1,7 @@
 // Immediate and partial invoices end to end on a new installation, the partial payments
 // they record and their deletion.
 #include "invoice_fixture.h"
+#include "os/syncs.h"
 #include "print/sorech.h"
 
 namespace veq {
@@ -133,18 +134,22 @@ protected:
     // unit, of which the even ones have measurements.
     void SetUp() override {
         Sofort::SetUp();
+        jobList(39);
+        registerAction("vormaske(8)", [] {});
+    }
+    // The job list: a title around the positions 2 to `last`; the even ones measured.
+    static void jobList(int last) {
         std::vector<Line> lines = {key(1, "TITELANFANG", "Rohbau")};
-        for (int apos = 2; apos <= 39; ++apos) lines.push_back(position(apos, 1, 10.00));
-        lines.push_back(key(40, "TITELENDE", "Rohbau"));
+        for (int apos = 2; apos <= last; ++apos) lines.push_back(position(apos, 1, 10.00));
+        lines.push_back(key(last + 1, "TITELENDE", "Rohbau"));
         testsupport::makeTableByName(std::filesystem::path(os::native(g<Folders>().vorpfad)) / "V42.dbf", SATZAUF(40),
                                      lines, {{"V42.ntx", "APOS"}});
         std::vector<Line> measurements;
-        for (int apos = 2; apos <= 39; apos += 2)
+        for (int apos = 2; apos <= last; apos += 2)
             measurements.push_back({{"APOS", xb::Value(xb::padr(std::to_string(apos), 6))}, {"NR", "01"},
                                     {"LFDNR", "01"}, {"MENGE", xb::Value(3.0, 2)}});
         testsupport::makeTableByName(std::filesystem::path(os::native(g<Folders>().masspfad)) / "M42.dbf",
                                      MSATZAUF(40), measurements, {{"M42.ntx", "APOS+NR"}});
-        registerAction("vormaske(8)", [] {});
     }
     void onePartialInvoice(const char* answer) {
         s.dialog("H1700").type("nummerdf", "42").key(ui::key::Tab).key(ui::key::PgDn);
@@ -183,6 +188,26 @@ TEST_F(Partial, APartialInvoiceTakesTheMeasuredQuantitiesAndRecordsItsOwnPartial
     EXPECT_EQ(xb::alltrim(payments[0].at("BEMERKUNG").text()), "1. Abschlag");
     // The job list keeps its own quantities.
     EXPECT_EQ(records(g<Folders>().vorpfad, "V42").at(1).at("MENGE").number(), 1.0);
+}
+
+// A long job list takes its measured quantities into the partial invoice as one change
+// of the work table: they add next to nothing to the syncs of the partial invoice.
+TEST_F(Partial, ALongJobListTakesItsMeasuredQuantitiesInOneChange) {
+    const auto syncsOfOnePartialInvoice = [&] {
+        const std::uint64_t before = os::syncCount();
+        onePartialInvoice("N");
+        tzrech();
+        EXPECT_TRUE(s.done()) << s.transcript();
+        return os::syncCount() - before;
+    };
+    const std::uint64_t few = syncsOfOnePartialInvoice();
+    constexpr int kLast = 601;
+    jobList(kLast);
+    EXPECT_LE(syncsOfOnePartialInvoice(), few + 10 + kLast / 500);
+    // The measured positions with their quantities and the titles; the rest went.
+    std::size_t kept = 0;
+    for (const Line& l : records(g<Folders>().alpfad, "TZRECH")) kept += l.at("MENGE").number() == 3.0;
+    EXPECT_EQ(kept, (kLast - 1) / 2);
 }
 
 // What the editor answers decides the partial invoice: the lines as the editor left them

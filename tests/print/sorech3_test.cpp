@@ -2,9 +2,14 @@
 // partial invoices, the accounting import record and the job's invoice date.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
+
 #include "data/netfunkt.h"
+#include "dbf/crash_fixture.h"
 #include "dbf/workspace.h"
 #include "print/sorech3.h"
+#include "os/syncs.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/firm.h"
@@ -24,6 +29,7 @@
 namespace veq {
 namespace {
 
+namespace fs = std::filesystem;
 using test::Row;
 
 const dbf::Structure kBuchfiko = {{"PROGRAMM", 'C', 10, 0}, {"KONTO", 'C', 8, 0},  {"GKONTO", 'C', 8, 0},
@@ -163,6 +169,64 @@ TEST_F(HandOver, InvoiceWritesReceivableBookingImportAndJobDate) {
     EXPECT_EQ(imp[0]["BELEG"].text(), "20261219");
     EXPECT_EQ(jobDate(815), xb::Date::fromYmd(2026, 12, 18));
     EXPECT_EQ(dbf::workspace().selected(), area::DOCUMENT);
+}
+
+// A job of many partial invoices: they are booked out as one change, so that they add
+// next to nothing to the hand-over's syncs, and killed at any write the hand-over leaves
+// every partial invoice open or every one booked out.
+TEST_F(HandOver, ManyPartialInvoicesAreBookedOutAsOneChange) {
+    constexpr int kPartials = 600;
+    const auto partials = [](int n) {
+        std::vector<Row> debit;
+        for (int k = 1; k <= n; ++k) debit.push_back({{"RNR", "T" + std::to_string(k)}, {"ART", "TR"}, {"VORGANG", "815"}});
+        debit.push_back({{"RNR", "X1"}, {"ART", "TR"}, {"VORGANG", "8150"}});
+        return debit;
+    };
+    // The receivables and bookings made anew, with what a killed run left removed.
+    const fs::path folder = inst_.folder("FAKT");
+    const auto fresh = [&](const std::vector<Row>& debit) {
+        dbf::workspace().closeAll();
+        for (const auto& e : fs::directory_iterator(folder))
+            if (xb::upper(e.path().extension().string()) != ".DBF") fs::remove(e.path());
+        test::makeCatalogueTable(folder, "FORD");
+        test::makeCatalogueTable(folder, "DEBIT", debit);
+        open(area::PERSDAT, "PERSDAT", {"PERSDAT"});
+        open(area::VORDAT, "VORDAT", {"VORDAT"});
+        invoice("R-2026/100", "AR", 119, 815);
+    };
+    const auto syncsOfHandOver = [&] {
+        const std::uint64_t before = os::syncCount();
+        EXPECT_TRUE(handOver(1));
+        return os::syncCount() - before;
+    };
+    // The marks of the job's partial invoices, as the next opener finds them.
+    const auto settled = [&] {
+        dbf::workspace().closeAll();
+        std::set<std::string> marks;
+        for (auto& r : rows("FAKT", "debit.dbf"))
+            if (xb::rtrim(r["VORGANG"].text()) == "815" && r["ART"].text() == "TR") marks.insert(r["ERL"].text());
+        return marks;
+    };
+    const std::set<std::string> unsettled{" "}, bookedOut{"J"};
+
+    fresh(partials(1));
+    const std::uint64_t one = syncsOfHandOver();
+    fresh(partials(kPartials));
+    EXPECT_LE(syncsOfHandOver(), one + 10 + kPartials / 500);
+    EXPECT_EQ(settled(), bookedOut);
+    EXPECT_EQ(xb::rtrim(booking("X1")["ERL"].text()), "");
+
+    int killed = 0;
+    for (int at = 1;; at += 2) {
+        fresh(partials(kPartials));
+        const crashtest::WriterRun w = crashtest::runWriter([&](const crashtest::Committed&) { handOver(1); },
+                                                            [at] { crashtest::killAtWrite(at); });
+        const std::set<std::string> now = settled();
+        EXPECT_TRUE(now == unsettled || now == bookedOut) << "killed at write " << at;
+        if (!w.killed) break;
+        ++killed;
+    }
+    EXPECT_GE(killed, 5);
 }
 
 TEST_F(HandOver, CreditNoteImmediateAndPartialInvoicesSettleNothing) {
