@@ -1,5 +1,6 @@
 #include "jobs/vdaterf2.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <unordered_set>
@@ -7,6 +8,8 @@
 
 #include "common/nbox.h"
 #include "state/areas.h"
+#include "data/guards.h"
+#include "data/lockedchange.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
 #include "state/dialogstate.h"
@@ -25,6 +28,8 @@
 namespace veq {
 
 namespace {
+
+constexpr std::size_t kJobsPerChange = 1000;
 
 bool confirmed() {
     DialogState& ds = g<DialogState>();
@@ -95,25 +100,36 @@ void vdaterf2() {
     std::vector<std::pair<Listing, Listing>> listings;  // kind folder, archive folder
     for (const DocumentKind& k : documentKinds())
         listings.emplace_back(Listing(k.folder()), Listing(g<Folders>().archpfad + k.archiveFolder));
-    int skipped = 0;
+    // The letters a job gets from what lies on disk, as the record stands now.
     const auto& kinds = documentKinds();
-    for (jobs.goTop(); !jobs.eof(); jobs.skip(1)) {
-        const double x = jobs.fieldGet("VORGANG").number();
+    auto changesOf = [&](const dbf::WorkArea& job) {
         std::vector<std::pair<std::string, std::string>> changes;  // field, new letter
+        const double x = job.fieldGet("VORGANG").number();
         for (std::size_t n = 0; n < kinds.size(); ++n) {
             const std::string stem = documentStem("", kinds[n], x);
-            const std::string before = xb::padr(jobs.fieldGet(kinds[n].letter).text(), 1);
+            const std::string before = xb::padr(job.fieldGet(kinds[n].letter).text(), 1);
             const std::string after = letterFor(before, listings[n].first.has(stem), listings[n].second.has(stem));
             if (after != before) changes.emplace_back(kinds[n].letter, after);
         }
-        // Only a job whose letters change is locked and written.
-        if (changes.empty()) continue;
-        if (!reclockOrSkip()) {
-            ++skipped;
-            continue;
-        }
-        for (const auto& [field, letter] : changes) jobs.fieldPut(field, xb::Value(letter));
-        jobs.unlock();
+        return changes;
+    };
+    // Only a job whose letters change is locked and written, a batch of them in one
+    // change: the disk is waited for per batch, not per job.
+    std::vector<std::uint32_t> changing;
+    for (jobs.goTop(); !jobs.eof(); jobs.skip(1))
+        if (!changesOf(jobs).empty()) changing.push_back(static_cast<std::uint32_t>(jobs.recno()));
+    std::size_t skipped = 0;
+    const LockGivesUp givingUp;
+    for (std::size_t from = 0; from < changing.size(); from += kJobsPerChange) {
+        const std::vector<std::uint32_t> batch(changing.begin() + from,
+                                               changing.begin() + std::min(changing.size(), from + kJobsPerChange));
+        const auto written = changeLockedRecords(jobs, batch, {}, [&](const std::vector<std::uint32_t>& held) {
+            for (std::uint32_t recno : held) {
+                jobs.goTo(recno);
+                for (const auto& [field, letter] : changesOf(jobs)) jobs.fieldPut(field, xb::Value(letter));
+            }
+        });
+        skipped += batch.size() - written.size();
     }
     ds.wnr = "H0731";
     msgs.msg1 = "Die Aktualisierung der Auftragsstammdaten ist abgeschlossen";

@@ -5,6 +5,7 @@
 #include "data/workstation.h"
 #include "job_fixture.h"
 #include "jobs/vdaterf2.h"
+#include "os/syncs.h"
 #include "ui/keys.h"
 #include "state/dialogstate.h"
 #include "state/folders.h"
@@ -78,6 +79,21 @@ TEST_F(Vdaterf2, AnUnreachableKindFolderStopsTheRun) {
     EXPECT_EQ(test::shownLines(msg)[0], "Der Ordner F:\\FEHLT\\ (Gutschrift) ist nicht erreichbar");
     EXPECT_EQ(letter(10001, "R"), "D");
     EXPECT_EQ(letter(10001, "V"), "N");
+    script.verify();
+}
+
+// Many jobs whose letters change wait for the disk per batch of them, not per job.
+TEST_F(Vdaterf2, ManyJobsAreWrittenInFewChanges) {
+    std::vector<Job> many;
+    for (int nr = 10001; nr <= 11200; ++nr) many.push_back(job(nr, {{"G", xb::Value("J")}}));
+    makeJobs(many);
+    confirm();
+    script.message("H0731");
+    const std::uint64_t before = os::syncCount();
+    vdaterf2();
+    EXPECT_LE(os::syncCount() - before, 10u + 1200 / 500);
+    EXPECT_EQ(letter(10001, "G"), "N");
+    EXPECT_EQ(letter(11200, "G"), "N");
     script.verify();
 }
 
