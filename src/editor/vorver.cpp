@@ -1,10 +1,12 @@
 #include "editor/vorver.h"
 
+#include <map>
 #include <vector>
 
 #include "common/dialogkit.h"
 #include "common/workareas.h"
 #include "data/guards.h"
+#include "data/lockedchange.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
 #include "editor/aufmass.h"
@@ -35,18 +37,21 @@ bool aufmasspruef(const std::map<double, double>& renumbered) {
     const KeepSelected keep;
     if (!amassex()) return false;
     dbf::WorkArea& mass = dbf::workspace().select(area::MEASUREMENT);
-    std::vector<std::pair<std::uint32_t, std::string>> changes;
+    std::map<std::uint32_t, std::string> changes;  // record, its new line number
     for (mass.goTop(); !mass.eof(); mass.skip()) {
         const std::string old = xb::alltrim(fieldText(mass, "APOS"));
         for (const auto& [from, to] : renumbered)
-            if (old == numberText(from)) changes.emplace_back(static_cast<std::uint32_t>(mass.recno()), numberText(to));
+            if (old == numberText(from)) changes.emplace(static_cast<std::uint32_t>(mass.recno()), numberText(to));
     }
-    for (const auto& [rec, apos] : changes) {
-        mass.goTo(rec);
-        const RecordLock lock;
-        if (lock.held()) mass.fieldPut("APOS", xb::Value(apos));
-    }
-    mass.commit();
+    std::vector<std::uint32_t> records;
+    for (const auto& change : changes) records.push_back(change.first);
+    // The measurement lines of a renumbered document as one change: all renumbered or none.
+    changeLockedRecords(mass, records, {}, [&](const std::vector<std::uint32_t>& held) {
+        for (std::uint32_t rec : held) {
+            mass.goTo(rec);
+            mass.fieldPut("APOS", xb::Value(changes.at(rec)));
+        }
+    });
     return true;
 }
 

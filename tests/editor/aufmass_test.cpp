@@ -1,6 +1,12 @@
 // Measurement lines of a position: entry, display, the sum in the quantity and the marks.
 #include "editor/aufmass.h"
 
+#include <map>
+
+#include "editor/vorver.h"
+#include "os/syncs.h"
+#include "state/areas.h"
+
 #include "editor_fixture.h"
 
 namespace veq::test {
@@ -67,6 +73,23 @@ TEST_F(AufmassTest, EntryCreatesTheTableSumsTheLinesAndCarriesTheTexts) {
     EXPECT_EQ(menge(), 5.5);
     EXPECT_EQ(mark(), "A");
     EXPECT_FALSE(g<DialogState>().esca);
+}
+
+// Positions moved up take their measurement lines along, all of them in one change.
+TEST_F(AufmassTest, RenumberedPositionsTakeTheirMeasurementLinesInOneChange) {
+    std::vector<Mass> rows;
+    for (int n = 1; n <= 600; ++n) rows.push_back(mass(n % 2 ? "100" : "200", std::to_string(n), 1));
+    table(rows);
+    position(5, "A");
+    g<DocumentContext>().mvor = "M1234";
+    const std::uint64_t before = os::syncCount();
+    EXPECT_TRUE(aufmasspruef({{100, 110}, {200, 210}}));
+    EXPECT_LE(os::syncCount() - before, 10u + 600 / 500);
+    ASSERT_TRUE(amassex());
+    dbf::WorkArea& m = ws.area(area::MEASUREMENT);
+    std::map<std::string, int> byPosition;
+    for (m.goTop(); !m.eof(); m.skip()) ++byPosition[xb::alltrim(m.fieldGet("APOS").text())];
+    EXPECT_EQ(byPosition, (std::map<std::string, int>{{"110", 300}, {"210", 300}}));
 }
 
 TEST_F(AufmassTest, MarksAfterTheWindowByTheSum) {
