@@ -647,6 +647,8 @@ void NtxIndex::setJournal(Journal* j) {
 
 void NtxIndex::setCacheLimit(std::size_t pages) { impl().cacheLimit = std::max<std::size_t>(pages, 64); }
 
+const FileHandle& NtxIndex::file() const { return impl_->fd; }
+
 std::uint32_t NtxIndex::keyCount() {
     return impl().read(*this, [&] { return impl().subtreeCount(impl().root, 0); });
 }

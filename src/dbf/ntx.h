@@ -26,6 +26,7 @@
 
 namespace dbf {
 
+class FileHandle;
 class Journal;
 
 struct NtxHeader {
@@ -93,6 +94,8 @@ public:
 
     const std::string& path() const { return path_; }
     const NtxHeader& header() const { return header_; }
+    // The open index file (to tell whether it changed since: matchedindexes.h).
+    const FileHandle& file() const;
     bool readOnly() const { return readOnly_; }
 
     // --- cursor -------------------------------------------------------------------

@@ -65,6 +65,8 @@ public:
     bool hasMemo() const { return memo_ != nullptr; }
     // The rollback journal every change of the table and its indexes goes through.
     Journal& journal() { return *journal_; }
+    // The open table file (what matchedindexes.h notes go with).
+    const FileHandle& file() const { return fd_; }
 
     // Records in the file. refresh() re-reads the count from the header (another process
     // may have appended). The count never exceeds the complete records in the file.

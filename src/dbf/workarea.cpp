@@ -6,6 +6,7 @@
 #include "dbf/fileops.h"
 #include "dbf/indexkey.h"
 #include "dbf/journal.h"
+#include "dbf/matchedindexes.h"
 #include "dbf/ntx.h"
 #include "dbf/workspace.h"
 #include "os/listing.h"
@@ -135,6 +136,7 @@ void WorkArea::close() {
         table_.reset();
         throw;
     }
+    noteCheckedOrders();
     table_->unlockAll();
     orders_.clear();
     table_.reset();
@@ -775,10 +777,26 @@ void WorkArea::openOrder(const std::string& path, bool built) {
 
 // Checked when the table is held exclusively: every record has its key (one at most
 // in a unique index), and no key more; the same count with one record twice and
-// another missing is no match. An index with a condition is left alone.
+// another missing is no match. An index with a condition is left alone. The walk is
+// spared where the file is unchanged since this engine last knew it to match as many
+// records (matchedindexes.h).
 bool WorkArea::keysMatchRecords(NtxIndex& ix) {
-    if (!table_->exclusive() || !ix.header().forExpr.empty()) return true;
+    if (!checksKeys(ix)) return true;
+    if (knownToMatch(table_->file(), ix.file(), table_->recCount())) return true;
     return ix.namesRecordsOnce(table_->recCount(), !ix.header().unique);
+}
+
+bool WorkArea::checksKeys(const NtxIndex& ix) const { return table_->exclusive() && ix.header().forExpr.empty(); }
+
+// At the close of a table held alone, its changes committed: the orders open followed
+// every change since they were checked or built, so each names every record once.
+// (Orders left alone while a change group builds them afresh are not noted.)
+void WorkArea::noteCheckedOrders() {
+    if (indexesDeferred_) return;
+    std::vector<const FileHandle*> files;
+    for (const auto& o : orders_)
+        if (checksKeys(*o->index)) files.push_back(&o->index->file());
+    if (!files.empty()) noteMatching(table_->file(), files, table_->recCount());
 }
 
 void WorkArea::addIndex(const std::string& path) {

@@ -296,6 +296,8 @@ private:
     // `built`: the file was just built over this table, so its keys aren't counted.
     void openOrder(const std::string& path, bool built = false);
     bool keysMatchRecords(NtxIndex& ix);
+    bool checksKeys(const NtxIndex& ix) const;
+    void noteCheckedOrders();
     void buildOrder(const std::string& path, const std::string& keyExpr, bool unique, bool descending);
     // A change group's build of indexes at its commit (changegroup.h): the writes leave
     // the index files alone from deferIndexes() on; buildDeferredIndexes() writes each

@@ -1,0 +1,127 @@
+#include "dbf/matchedindexes.h"
+
+#include <algorithm>
+#include <cstring>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+
+#include "dbf/filelock.h"
+
+namespace dbf {
+
+namespace {
+
+constexpr const char* kAttribute = "user.veq.indexes";
+constexpr std::uint32_t kMagic = 0x31495156;  // "VQI1"
+// A table has a few indexes; notes of files long gone are dropped past these.
+constexpr std::size_t kMaxNotes = 32;
+
+struct Note {
+    std::uint64_t dev = 0, ino = 0;
+    std::int64_t changedSec = 0;
+    std::uint32_t changedNsec = 0, records = 0;
+
+    bool sameFile(const Note& o) const { return dev == o.dev && ino == o.ino; }
+    bool operator==(const Note&) const = default;
+};
+static_assert(sizeof(Note) == 32);
+
+bool noteOf(const FileHandle& f, std::uint32_t records, Note& out) {
+    struct stat st{};
+    if (::fstat(f.fd(), &st) != 0) return false;
+    out = {std::uint64_t(st.st_dev), std::uint64_t(st.st_ino), std::int64_t(st.st_ctim.tv_sec),
+           std::uint32_t(st.st_ctim.tv_nsec), records};
+    return true;
+}
+
+// The notes of a table, and how many times they were written: each write differs from
+// the one before, so that it moves the table's change time.
+struct Notes {
+    std::uint32_t writes = 0;
+    std::vector<Note> list;
+};
+constexpr std::size_t kHead = 8;
+
+// None where the table has no attribute or one of another form.
+Notes read(const FileHandle& table) {
+    unsigned char buf[kHead + kMaxNotes * sizeof(Note)];
+    const ssize_t n = ::fgetxattr(table.fd(), kAttribute, buf, sizeof buf);
+    std::uint32_t magic = 0;
+    if (n < ssize_t(kHead) || (std::size_t(n) - kHead) % sizeof(Note) != 0) return {};
+    std::memcpy(&magic, buf, 4);
+    if (magic != kMagic) return {};
+    Notes out;
+    std::memcpy(&out.writes, buf + 4, 4);
+    out.list.resize((std::size_t(n) - kHead) / sizeof(Note));
+    std::memcpy(out.list.data(), buf + kHead, out.list.size() * sizeof(Note));
+    return out;
+}
+
+bool write(const FileHandle& table, Notes& notes) {
+    if (notes.list.empty()) return ::fremovexattr(table.fd(), kAttribute) == 0;
+    ++notes.writes;
+    std::vector<unsigned char> buf(kHead + notes.list.size() * sizeof(Note));
+    std::memcpy(buf.data(), &kMagic, 4);
+    std::memcpy(buf.data() + 4, &notes.writes, 4);
+    std::memcpy(buf.data() + kHead, notes.list.data(), notes.list.size() * sizeof(Note));
+    return ::fsetxattr(table.fd(), kAttribute, buf.data(), buf.size(), 0) == 0;
+}
+
+// The table's change time, as the file system's clock gave it.
+bool changedAt(const FileHandle& f, struct timespec& out) {
+    struct stat st{};
+    if (::fstat(f.fd(), &st) != 0) return false;
+    out = st.st_ctim;
+    return true;
+}
+
+bool notBefore(const Note& n, const struct timespec& t) {
+    return n.changedSec > t.tv_sec || (n.changedSec == t.tv_sec && n.changedNsec >= std::uint32_t(t.tv_nsec));
+}
+
+}  // namespace
+
+bool knownToMatch(const FileHandle& table, const FileHandle& index, std::uint32_t records) {
+    Note now;
+    if (!noteOf(index, records, now)) return false;
+    const std::vector<Note> notes = read(table).list;
+    return std::find(notes.begin(), notes.end(), now) != notes.end();
+}
+
+void noteMatching(const FileHandle& table, const std::vector<const FileHandle*>& indexes, std::uint32_t records) {
+    Notes notes = read(table);
+    const std::vector<Note> old = notes.list;
+    std::vector<Note> fresh;
+    for (const FileHandle* ix : indexes) {
+        Note n;
+        if (noteOf(*ix, records, n)) fresh.push_back(n);
+    }
+    notes.list = fresh;
+    for (const Note& o : old)
+        if (notes.list.size() < kMaxNotes &&
+            std::none_of(fresh.begin(), fresh.end(), [&](const Note& f) { return f.sameFile(o); }))
+            notes.list.push_back(o);
+    if (notes.list == old) return;
+    // A note whose index changed within the tick of the note's own write would miss a
+    // write in the same tick after it. The table's time is looked at before each write:
+    // a file system that gives a change a finer time once its time was looked at (where
+    // a change may still take the time another file's change had last) then gives the
+    // second write a time of its own. Where the tick has not passed even then, those
+    // notes go.
+    struct timespec written{};
+    const auto racy = [&](const Note& n) {
+        return notBefore(n, written) && std::find(fresh.begin(), fresh.end(), n) != fresh.end();
+    };
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!changedAt(table, written) || !write(table, notes) || !changedAt(table, written)) break;
+        if (std::none_of(notes.list.begin(), notes.list.end(), racy)) return;
+        if (attempt == 1) {
+            notes.list.erase(std::remove_if(notes.list.begin(), notes.list.end(), racy), notes.list.end());
+            if (write(table, notes)) return;
+        }
+    }
+    // What a failed step may have left is no note to trust.
+    ::fremovexattr(table.fd(), kAttribute);
+}
+
+}  // namespace dbf

@@ -1,0 +1,148 @@
+// An index this engine knew to match its table at a clean exclusive close, changed
+// behind its back since (by another program, or put back from a copy), is still found by
+// the next exclusive opener and rebuilt: the walk is spared only for the very file,
+// unchanged, and as many records.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "dbf/bytes.h"
+#include "dbf/matchedindexes.h"
+#include "dbf/ntx.h"
+#include "dbf/table.h"
+#include "dbf/workspace.h"
+#include "support/files.h"
+#include "support/tempdir.h"
+
+namespace {
+
+using dbf::OpenMode;
+namespace fs = std::filesystem;
+
+struct MatchedIndexes : ::testing::Test {
+    testsupport::TempDir dir;
+    std::string table = dir.file("LISTE.DBF"), index = dir.file("NR.NTX");
+    std::string olderCopy;  // the index as it was at four records
+
+    // Four records and their index, a copy of the index, then a fifth record: the
+    // engine closes the table held alone with its index matching five records.
+    void prepare() {
+        dbf::Table::create(table, {{"NR", 'C', 5, 0}});
+        dbf::Workspace ws;
+        dbf::WorkArea& a = ws.select(1);
+        ASSERT_TRUE(a.open(table, "", OpenMode::Exclusive));
+        for (const char* nr : {"10", "20", "30", "40"}) append(a, nr);
+        a.createIndex(index, "NR");
+        a.close();
+        olderCopy = testsupport::readFile(index);
+        ASSERT_TRUE(a.open(table, "", OpenMode::Exclusive));
+        a.addIndex(index);
+        append(a, "50");
+        a.close();
+    }
+
+    static void append(dbf::WorkArea& a, const char* nr) {
+        a.appendBlank();
+        a.fieldPut("NR", xb::Value(nr));
+    }
+
+    // Whether the engine knows the index, as it is now, to match the table.
+    bool known() {
+        auto t = dbf::Table::tryOpen(table, OpenMode::Exclusive);
+        auto ix = dbf::NtxIndex::open(index, false, true);
+        return dbf::knownToMatch(t->file(), ix->file(), t->recCount());
+    }
+
+    // The index file with the pages of an index built from `keys` under its own header:
+    // a writer that put its pages out and died before the header.
+    void pagesOf(const std::vector<std::pair<std::string, std::uint32_t>>& keys) {
+        dbf::NtxHeader h;
+        h.keyExpr = "NR";
+        h.keyLen = 5;
+        const std::string other = dir.file("OTHER.NTX");
+        dbf::NtxIndex::build(other, h, keys);
+        std::string live = testsupport::readFile(index), built = testsupport::readFile(other);
+        ASSERT_EQ(live.size(), built.size());
+        ASSERT_EQ(dbf::rd32(reinterpret_cast<const unsigned char*>(live.data()) + 4),
+                  dbf::rd32(reinterpret_cast<const unsigned char*>(built.data()) + 4));  // the same root
+        testsupport::writeFile(index, live.substr(0, 1024) + built.substr(1024));
+    }
+
+    // Another program's record at the end of the table, counted in the header, its key
+    // not in the index.
+    void appendRaw(const std::string& nr) {
+        std::string t = testsupport::readFile(table);
+        auto* head = reinterpret_cast<unsigned char*>(t.data());
+        const std::uint32_t count = dbf::rd32(head + 4);
+        const std::size_t at = dbf::rd16(head + 8) + std::size_t(count) * dbf::rd16(head + 10);
+        std::string record = " " + nr;
+        record.resize(dbf::rd16(head + 10), ' ');
+        t = t.substr(0, at) + record + "\x1A";
+        dbf::wr32(reinterpret_cast<unsigned char*>(t.data()) + 4, count + 1);
+        testsupport::writeFile(table, t);
+    }
+};
+
+TEST_F(MatchedIndexes, AnIndexChangedBehindTheEngineIsRebuilt) {
+    struct Case {
+        const char* what;
+        std::function<void(MatchedIndexes&)> change;
+        std::uint32_t records;
+        const char* told;
+    } cases[] = {
+        {"another program appended a record and died before its key", [](MatchedIndexes& f) { f.appendRaw("60"); },
+         6, "5 keys for 6 records"},
+        {"another program put out the page of a key and died before its record",
+         [](MatchedIndexes& f) { f.pagesOf({{"10", 1}, {"20", 2}, {"30", 3}, {"40", 4}, {"50", 5}, {"60", 6}}); }, 5,
+         "6 keys for 5 records"},
+        {"another program put out a page without a key and died before the header",
+         [](MatchedIndexes& f) { f.pagesOf({{"10", 1}, {"20", 2}, {"40", 4}, {"50", 5}}); }, 5,
+         "4 keys for 5 records"},
+        {"the index was written over with an older copy",
+         [](MatchedIndexes& f) { testsupport::writeFile(f.index, f.olderCopy); }, 5, "4 keys for 5 records"},
+        {"an older copy was renamed over the index",
+         [](MatchedIndexes& f) {
+             testsupport::writeFile(f.dir.file("COPY.NTX"), f.olderCopy);
+             fs::rename(f.dir.file("COPY.NTX"), f.index);
+         },
+         5, "4 keys for 5 records"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prepare();
+        ASSERT_TRUE(known()) << "the engine knew the index to match at its close";
+        c.change(*this);
+        std::vector<std::string> told;
+        dbf::Workspace ws;
+        ws.setRepairReporter([&](const std::string& file, const std::string& text) { told.push_back(file + ": " + text); });
+        dbf::WorkArea& a = ws.select(1);
+        ASSERT_TRUE(a.open(table, "", OpenMode::Exclusive));
+        a.addIndex(index);
+        EXPECT_EQ(a.keyCount(), c.records);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find(c.told), std::string::npos) << told[0];
+        a.close();
+        EXPECT_TRUE(known()) << "the rebuilt index is known at the close";
+    }
+}
+
+// Opened and closed again without a change, the index is still known; a table opened
+// shared leaves the note alone.
+TEST_F(MatchedIndexes, AnUnchangedIndexStaysKnown) {
+    prepare();
+    for (OpenMode mode : {OpenMode::Exclusive, OpenMode::Shared}) {
+        std::vector<std::string> told;
+        dbf::Workspace ws;
+        ws.setRepairReporter([&](const std::string& file, const std::string& text) { told.push_back(file + ": " + text); });
+        dbf::WorkArea& a = ws.select(1);
+        ASSERT_TRUE(a.open(table, "", mode));
+        a.addIndex(index);
+        EXPECT_EQ(a.keyCount(), 5u);
+        a.close();
+        EXPECT_TRUE(told.empty());
+        EXPECT_TRUE(known());
+    }
+}
+
+}  // namespace
