@@ -1,6 +1,6 @@
 // The print walk between the tables: the document read from its work area, the
-// header completed, the lines and the instalment list written, the report run and
-// the job's turnover written back once the output exists.
+// header completed, the lines and the instalment list written and the report run; the
+// job's turnover the caller writes back once the output exists.
 #include "print/anmaske1.h"
 
 #include <thread>
@@ -198,20 +198,19 @@ bool outsideTitlesAccepted(const Document& d) {
     return ui::backend().messageBox(box);
 }
 
-void writeTurnover(const PassVars& c) {
-    dbf::WorkArea& v = dbf::workspace().area(area::VORDAT);
-    if (c.vor != "R" || !v.used()) return;
-    const KeepSelected keep;
-    dbf::workspace().select(area::VORDAT);
-    v.setOrder(1);
-    if (!v.seek(xb::Value(g<Session>().nummerdf, 0))) return;
-    const RecordLock lock;
-    if (!lock.held()) return;
+}  // namespace
+
+JobWriteBack jobTurnover(const PassVars& c) {
+    JobWriteBack job;
+    if (c.vor != "R") return job;
+    job.vorgang = g<Session>().nummerdf;
     const double f = (c.faktor1 != 0 ? c.faktor1 : 1) * (c.faktor2 != 0 ? c.faktor2 : 1);
-    if (std::abs(c.netsumme) <= kTurnoverLimit) v.fieldPut("UMSATZ", xb::Value(c.netsumme, 2));
-    if (std::abs(c.netsumme / f) <= kTurnoverLimit)
-        v.fieldPut("OUMSATZ", xb::Value(xb::round(c.netsumme / f, 2), 2));
+    if (std::abs(c.netsumme) <= kTurnoverLimit) job.set("UMSATZ", xb::Value(c.netsumme, 2));
+    if (std::abs(c.netsumme / f) <= kTurnoverLimit) job.set("OUMSATZ", xb::Value(xb::round(c.netsumme / f, 2), 2));
+    return job;
 }
+
+namespace {
 
 // The invoice copy: its own title and PDF name, the same form once more.
 bool printCopy(const PrintPass& p, const std::string& form) {
@@ -454,7 +453,6 @@ WalkOutcome anmaske1(PassVars& c, const PrintPass& p) {
     // the settings promise.
     out.printed = rrdruck(form, "M");
     if (p.rkopie == "J") printCopy(p, form);
-    if (out.printed) writeTurnover(c);
     c.rzahlung = g<DocumentContext>().rzahlung = false;
     lastWalk().rzahlung = false;
     g<PrintOptions>().durchlauf = 1;
