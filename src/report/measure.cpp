@@ -31,30 +31,30 @@ constexpr double kMmPerDot = 25.4 / kDpi;
 
 struct Measure::Impl {
     QImage device{1, 1, QImage::Format_ARGB32};
-    std::vector<FontMetrics> fonts;
+    std::vector<FontMetrics*> fonts;
 };
 
 Measure::Measure(const std::vector<Font>& fonts) : impl_(std::make_unique<Impl>()) {
     ensureGuiApplication();
     impl_->device.setDotsPerMeterX(static_cast<int>(kDpi / 0.0254 + 0.5));
     impl_->device.setDotsPerMeterY(static_cast<int>(kDpi / 0.0254 + 0.5));
-    for (const Font& f : fonts) impl_->fonts.emplace_back(qtFont(f), &impl_->device);
+    for (const Font& f : fonts) impl_->fonts.push_back(&FontMetrics::of(qtFont(f), &impl_->device));
 }
 
 Measure::~Measure() = default;
 
 double Measure::width(int font, std::string_view text) const {
     return impl_->fonts.at(static_cast<std::size_t>(font))
-               .width(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))) *
+               ->width(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))) *
            kMmPerDot;
 }
 
 double Measure::lineHeight(int font) const {
-    return impl_->fonts.at(static_cast<std::size_t>(font)).lineSpacing() * kMmPerDot;
+    return impl_->fonts.at(static_cast<std::size_t>(font))->lineSpacing() * kMmPerDot;
 }
 
 std::vector<std::string> Measure::wrap(int font, std::string_view text, double width) const {
-    FontMetrics& fm = impl_->fonts.at(static_cast<std::size_t>(font));
+    FontMetrics& fm = *impl_->fonts.at(static_cast<std::size_t>(font));
     const double limit = width / kMmPerDot;
     std::vector<std::string> out;
     QString all = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));

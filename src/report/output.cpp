@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include <QImage>
 #include <QPageSize>
@@ -49,47 +50,45 @@ public:
     explicit TextPainter(const Document& doc) : doc_(doc) {}
 
     // A one-line text in its box, aligned, its top at the box's top. A text of plain
-    // characters is placed here and drawn from its baseline, as Qt's line layout would
-    // place it (the box's top in 64ths of a dot, then the font's ascent; a right or
-    // centred text moved by its width), without laying out a line for it; any other
-    // text is laid out by Qt.
+    // characters is placed here as Qt's line layout would place it (the box's top, then
+    // the font's ascent; a right or centred text moved by its width) and drawn from its
+    // baseline, as the glyph run its characters make where shaping it would give the
+    // same (FontMetrics), without laying out a line for it; any other text is laid out
+    // by Qt.
     void draw(QPainter& p, const TextRun& t, const QRectF& box) {
         const QString text = QString::fromStdString(t.text);
         if (!FontMetrics::plain(text)) {
             p.drawText(box, qtAlign(t.align) | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine, text);
             return;
         }
-        FontMetrics& fm = metrics(p, t);
+        FontMetrics& fm = *metrics_;
         double x = box.x();
         if (t.align == Align::Right) x += box.width() - fm.width(text);
         else if (t.align == Align::Center) x += (box.width() - fm.width(text)) / 2;
-        // Qt's fixed point keeps the top's 64ths, cut toward zero, as its layout does.
-        const double top = static_cast<double>(static_cast<int>(box.y() * 64)) / 64;
-        p.drawText(QPointF(x, top + fm.ascent()), text);
+        // Qt's fixed point keeps the 64ths of a place, cut toward zero, as its layout does.
+        const double baseline = inFixed(box.y()) + fm.ascent();
+        if (const std::optional<QGlyphRun> run = fm.glyphRun(text)) p.drawGlyphRun(QPointF(inFixed(x), baseline), *run);
+        else p.drawText(QPointF(x, baseline), text);
     }
 
     // The painter's font as a page starts: the one it had before the page was begun.
-    void pageBegun() { font_ = -1, size_ = -1; }
+    void pageBegun() { font_ = -1, size_ = -1, metrics_ = nullptr; }
 
     void setFont(QPainter& p, const TextRun& t) {
         if (t.font == font_ && t.size == size_) return;
         Font f = doc_.fonts.at(static_cast<std::size_t>(t.font));
         if (t.size > 0) f.size = t.size;
         p.setFont(qtFont(f));
+        metrics_ = &FontMetrics::of(p.font(), p.device());
         font_ = t.font;
         size_ = t.size;
     }
 
 private:
-    FontMetrics& metrics(QPainter& p, const TextRun& t) {
-        const std::pair<int, double> key{t.font, t.size};
-        auto it = metrics_.find(key);
-        if (it == metrics_.end()) it = metrics_.emplace(key, FontMetrics(p.font(), p.device())).first;
-        return it->second;
-    }
+    static double inFixed(double place) { return static_cast<double>(static_cast<int>(place * 64)) / 64; }
 
     const Document& doc_;
-    std::map<std::pair<int, double>, FontMetrics> metrics_;
+    FontMetrics* metrics_ = nullptr;  // of the painter's font
     int font_ = -1;
     double size_ = -1;
 };
