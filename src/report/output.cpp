@@ -65,10 +65,9 @@ public:
         double x = box.x();
         if (t.align == Align::Right) x += box.width() - fm.width(text);
         else if (t.align == Align::Center) x += (box.width() - fm.width(text)) / 2;
-        // Qt's fixed point keeps the 64ths of a place, cut toward zero, as its layout does.
-        const double baseline = inFixed(box.y()) + fm.ascent();
-        if (const std::optional<QGlyphRun> run = fm.glyphRun(text)) p.drawGlyphRun(QPointF(inFixed(x), baseline), *run);
-        else p.drawText(QPointF(x, baseline), text);
+        const QPointF baseline(x, box.y() + fm.ascent());
+        if (const std::optional<QGlyphRun> run = fm.glyphRun(text)) p.drawGlyphRun(baseline, *run);
+        else p.drawText(baseline, text);
     }
 
     // The painter's font as a page starts: the one it had before the page was begun.
@@ -85,8 +84,6 @@ public:
     }
 
 private:
-    static double inFixed(double place) { return static_cast<double>(static_cast<int>(place * 64)) / 64; }
-
     const Document& doc_;
     FontMetrics* metrics_ = nullptr;  // of the painter's font
     int font_ = -1;
