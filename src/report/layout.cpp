@@ -850,11 +850,13 @@ private:
             // Whole where it fits; a band taller than a whole page runs over the margin.
             if (lb.height <= avail + kEps || (fresh && (lb.keep || bestSplit(lb, avail) <= 0))) {
                 const Page& page = doc_.pages.back();
-                lastPlaced_ = Placed{doc_.pages.size() - 1, page.texts.size(), page.lines.size(), page.boxes.size(),
-                                     page.images.size(), pageNumbers_.size(), y_, lb, sumsBefore, detail};
+                Placed placed{doc_.pages.size() - 1, page.texts.size(), page.lines.size(), page.boxes.size(),
+                              page.images.size(), pageNumbers_.size(), y_, {}, sumsBefore, detail};
                 add(lb, y_);
                 y_ += lb.height;
                 detailPlaced_ = detailPlaced_ || detail;
+                placed.laid = std::move(lb);
+                lastPlaced_ = std::move(placed);
                 return;
             }
             const double cut = lb.keep ? 0 : bestSplit(lb, avail);
