@@ -18,7 +18,10 @@ FontMetrics& FontMetrics::of(const QFont& font, const QPaintDevice* device) {
     // Qt's fonts belong to the thread that uses them: each thread keeps its own.
     thread_local std::map<std::pair<QString, int>, std::unique_ptr<FontMetrics>> kept;
     const QFont resolved(font, device);
-    const std::pair<QString, int> key{resolved.key(), device ? device->logicalDpiY() : 0};
+    // The font's key leaves out what shaping also depends on.
+    const QString name = resolved.key() + QChar(resolved.kerning() ? 'K' : 'k') +
+                         QString::number(static_cast<int>(resolved.hintingPreference()));
+    const std::pair<QString, int> key{name, device->logicalDpiY()};
     auto it = kept.find(key);
     if (it == kept.end()) it = kept.emplace(key, std::make_unique<FontMetrics>(font, device)).first;
     return *it->second;
