@@ -1,9 +1,11 @@
 // The print walk between the tables: the document read from its work area, the
-// header completed, the lines and the instalment list written, the report run and
-// the job's turnover written back once the output exists.
+// header completed, the lines and the instalment list written and the report run; the
+// job's turnover the caller writes back once the output exists.
 #include "print/anmaske1.h"
 
+#include <string_view>
 #include <thread>
+#include <unordered_map>
 
 #include "common/computations.h"
 #include "common/nbox.h"
@@ -198,20 +200,19 @@ bool outsideTitlesAccepted(const Document& d) {
     return ui::backend().messageBox(box);
 }
 
-void writeTurnover(const PassVars& c) {
-    dbf::WorkArea& v = dbf::workspace().area(area::VORDAT);
-    if (c.vor != "R" || !v.used()) return;
-    const KeepSelected keep;
-    dbf::workspace().select(area::VORDAT);
-    v.setOrder(1);
-    if (!v.seek(xb::Value(g<Session>().nummerdf, 0))) return;
-    const RecordLock lock;
-    if (!lock.held()) return;
+}  // namespace
+
+JobWriteBack jobTurnover(const PassVars& c) {
+    JobWriteBack job;
+    if (c.vor != "R") return job;
+    job.vorgang = g<Session>().nummerdf;
     const double f = (c.faktor1 != 0 ? c.faktor1 : 1) * (c.faktor2 != 0 ? c.faktor2 : 1);
-    if (std::abs(c.netsumme) <= kTurnoverLimit) v.fieldPut("UMSATZ", xb::Value(c.netsumme, 2));
-    if (std::abs(c.netsumme / f) <= kTurnoverLimit)
-        v.fieldPut("OUMSATZ", xb::Value(xb::round(c.netsumme / f, 2), 2));
+    if (std::abs(c.netsumme) <= kTurnoverLimit) job.set("UMSATZ", xb::Value(c.netsumme, 2));
+    if (std::abs(c.netsumme / f) <= kTurnoverLimit) job.set("OUMSATZ", xb::Value(xb::round(c.netsumme / f, 2), 2));
+    return job;
 }
+
+namespace {
 
 // The invoice copy: its own title and PDF name, the same form once more.
 bool printCopy(const PrintPass& p, const std::string& form) {
@@ -265,6 +266,14 @@ Document readDocument(dbf::WorkArea& a) {
 }
 
 void writePrintLines(dbf::WorkArea& a, const LineSink& s) {
+    // Each field's place is looked up once for all the lines; a field the table lacks is
+    // left out, as putField does.
+    std::unordered_map<std::string_view, int> places;
+    const auto put = [&](std::string_view field, const xb::Value& v) {
+        auto it = places.find(field);
+        if (it == places.end()) it = places.emplace(field, a.fieldPos(field)).first;
+        if (it->second > 0) a.fieldPut(it->second, v);
+    };
     const PrintLine* last = nullptr;
     for (const PrintLine& l : s.lines)
         if (!l.deleted) last = &l;
@@ -272,32 +281,32 @@ void writePrintLines(dbf::WorkArea& a, const LineSink& s) {
         if (l.deleted) continue;
         a.appendBlank();
         a.fieldPut("LINK", xb::Value("1"));
-        putField(a, "POS", xb::Value(l.POS));
-        putField(a, "ARTTEXT", xb::Value(l.ARTTEXT));
+        put("POS", xb::Value(l.POS));
+        put("ARTTEXT", xb::Value(l.ARTTEXT));
         if (l.continuation) continue;
-        putField(a, "MENGE", xb::Value(l.MENGE, 2));
-        putField(a, "ME", xb::Value(l.ME));
-        putField(a, "ARTSCH", xb::Value(l.ARTSCH));
-        putField(a, "TITEL", xb::Value(l.TITEL));
-        putField(a, "TTITEL", xb::Value(l.TTITEL));
-        putField(a, "ZWPREIS", xb::Value(l.ZWPREIS, 2));
-        putField(a, "EPREIS", xb::Value(l.EPREIS, 2));
-        putField(a, "LPREIS", xb::Value(l.LPREIS, 2));
-        putField(a, "GPREIS", xb::Value(l.GPREIS, 2));
-        putField(a, "AGPREIS", xb::Value(l.AGPREIS));
-        putField(a, "LOHN", xb::Value(l.LOHN, 2));
-        putField(a, "LOHN0", xb::Value(l.LOHN0, 2));
-        putField(a, "ISTLOHN", xb::Value(l.ISTLOHN));
-        putField(a, "UMBRUCH", xb::Value(l.UMBRUCH));
-        putField(a, "VALUTA", xb::Value(l.VALUTA));
-        putField(a, "ALT", xb::Value(l.ALT));
-        putField(a, "PH", xb::Value(l.PH));
-        putField(a, "GF", xb::Value(&l == last));
-        putField(a, "LVTEXT", xb::Value(l.LVTEXT));
-        putField(a, "SKMERKER", xb::Value(l.SKMERKER));
-        putField(a, "BILD", xb::Value(l.BILD));
-        putField(a, "BILDTEXT", xb::Value(l.BILDTEXT));
-        putField(a, "BILDEX", xb::Value(l.BILDEX));
+        put("MENGE", xb::Value(l.MENGE, 2));
+        put("ME", xb::Value(l.ME));
+        put("ARTSCH", xb::Value(l.ARTSCH));
+        put("TITEL", xb::Value(l.TITEL));
+        put("TTITEL", xb::Value(l.TTITEL));
+        put("ZWPREIS", xb::Value(l.ZWPREIS, 2));
+        put("EPREIS", xb::Value(l.EPREIS, 2));
+        put("LPREIS", xb::Value(l.LPREIS, 2));
+        put("GPREIS", xb::Value(l.GPREIS, 2));
+        put("AGPREIS", xb::Value(l.AGPREIS));
+        put("LOHN", xb::Value(l.LOHN, 2));
+        put("LOHN0", xb::Value(l.LOHN0, 2));
+        put("ISTLOHN", xb::Value(l.ISTLOHN));
+        put("UMBRUCH", xb::Value(l.UMBRUCH));
+        put("VALUTA", xb::Value(l.VALUTA));
+        put("ALT", xb::Value(l.ALT));
+        put("PH", xb::Value(l.PH));
+        put("GF", xb::Value(&l == last));
+        put("LVTEXT", xb::Value(l.LVTEXT));
+        put("SKMERKER", xb::Value(l.SKMERKER));
+        put("BILD", xb::Value(l.BILD));
+        put("BILDTEXT", xb::Value(l.BILDTEXT));
+        put("BILDEX", xb::Value(l.BILDEX));
     }
     a.commit();
 }
@@ -454,7 +463,6 @@ WalkOutcome anmaske1(PassVars& c, const PrintPass& p) {
     // the settings promise.
     out.printed = rrdruck(form, "M");
     if (p.rkopie == "J") printCopy(p, form);
-    if (out.printed) writeTurnover(c);
     c.rzahlung = g<DocumentContext>().rzahlung = false;
     lastWalk().rzahlung = false;
     g<PrintOptions>().durchlauf = 1;

@@ -6,13 +6,14 @@
 //   c.vvar = "ANA";                    // analysis: sums and title table, no table written
 //   c.lz = ...; c.skzeige = ...;       // the printout's own options
 //   anmaske1(c, forms);                // print pass: PDRUCK, header, PSMEMO, report run
-//   if (c.printed) ...write back...    // only once the output exists
+//   if (printed) jobTurnover(c)...     // written back only once the output exists
 //
 // The document is the table open in work area 8 (its line-number order); the job is
 // found in VORDAT by `nummerdf` and the customer is the current PERSDAT record.
 #include <string>
 #include <vector>
 
+#include "print/jobwriteback.h"
 #include "print/passvars.h"
 
 namespace dbf {
@@ -56,9 +57,14 @@ const std::string& chooseForm(const PrintPass& p, const std::string& skzeige, bo
 // The walk over the document of area 8. The analysis pass writes no table. The print
 // pass writes the lines (area 111, when open), completes the header (area 112, opened
 // from the list folder when free), fills PSMEMO for an instalment list, prints through
-// the report printing, prints the invoice copy, and writes the job's turnover only
-// after the output exists.
+// the report printing and prints the invoice copy. It writes nothing back into the job:
+// the caller does once the output exists (jobTurnover).
 WalkOutcome anmaske1(PassVars& c, const PrintPass& p = {});
+
+// The job's turnover after an invoice's print pass (`c.vor` "R"; no fields for other
+// documents): the net sum, and divided by the job's factors, where the fields hold them.
+// The job is the one `nummerdf` names.
+JobWriteBack jobTurnover(const PassVars& c);
 
 // The walk's state after the last pass: the editor's totals window reads the sums and
 // the title table from here.

@@ -125,7 +125,7 @@ bool skonto(const std::string& titelzeile, CashDiscount& t, xb::Date datumdf, do
 void registerPrintWalkActions(ActionTable& table) {
     registerAction(table, "anmaske1", [] {
         PassVars c = walkInput();
-        anmaske1(c);
+        if (anmaske1(c).printed) jobTurnover(c).write();
     });
     registerAction(table, "anmaske30(f8)", [] { anmaske30("f8", walkInput()); });
 }

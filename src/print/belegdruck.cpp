@@ -25,22 +25,11 @@ namespace {
 // The sibling invoicing program's receivables hold no more.
 constexpr double kGroessterBetrag = 999999;
 
-// The job's record with the document's status, number and date; false when the job is
-// gone or its record is held by another workstation.
-bool auftragSchreiben(const Beleg& b, const std::string& nummer) {
-    if (b.statusFeld.empty() || b.vorgang <= 0) return false;
-    const KeepSelected keep;
-    dbf::WorkArea& job = selectArea(area::VORDAT);
-    if (!job.used()) return false;
-    job.setOrder(1);
-    if (!job.seek(xb::Value(b.vorgang, 0))) return false;
-    const RecordLock lock;
-    if (!lock.held()) return false;
-    job.fieldPut(b.statusFeld, xb::Value(std::string("D")));
-    job.fieldPut(b.nummerFeld, xb::Value(nummer));
-    job.fieldPut(b.datumFeld, xb::Value(b.datum));
-    job.commit();
-    return true;
+// The document's status, number and date in its job's record.
+void auftragsfelder(const Beleg& b, const std::string& nummer, JobWriteBack& job) {
+    job.set(b.statusFeld, xb::Value(std::string("D")));
+    job.set(b.nummerFeld, xb::Value(nummer));
+    job.set(b.datumFeld, xb::Value(b.datum));
 }
 
 }  // namespace
@@ -145,9 +134,17 @@ bool belegZurueckschreiben(const Beleg& b, const GezogeneNummer& n, const PassVa
     g<JobContext>().datumdf = b.datum;
     g<FirmSettings>().ustzdf = b.ustzdf;
     selectArea(area::DOCUMENT);
-    SORECH3();
-    const bool imAuftrag = auftragSchreiben(b, n.nummer);
-    if (!imAuftrag && !b.statusFeld.empty() && b.vorgang > 0)
+    // The job's fields, turnover, invoice date, status, number and date, are one change
+    // at the end of the write-back.
+    JobWriteBack job{b.vorgang, {}};
+    const JobWriteBack turnover = jobTurnover(c);
+    if (turnover.vorgang == job.vorgang) job.take(turnover);
+    else turnover.write();
+    SORECH3(&job);
+    const bool mitStatus = !b.statusFeld.empty() && b.vorgang > 0;
+    if (mitStatus) auftragsfelder(b, n.nummer, job);
+    const bool imAuftrag = job.write() && mitStatus;
+    if (!imAuftrag && mitStatus)
         nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
              {"Beleg " + xb::alltrim(n.nummer) + " ist gedruckt, aber nicht im Auftrag " +
                   xb::alltrim(xb::str(b.vorgang, 10, 0)) + " vermerkt",

@@ -67,8 +67,9 @@ bool vorschlagBehalten(const std::string& annummer, const std::string& vorschlag
 // written (the functions called have said why).
 GezogeneNummer belegVorbereiten(const Beleg& b);
 
-// After the print pass with output: receivable and booking (`SORECH3`), the job's status
-// fields, the stock; `c` holds the print pass's totals. Answers whether the job took
+// After the print pass with output: receivable and booking (`SORECH3`), then the job's
+// turnover, invoice date, status, number and date as one change of its record, the
+// stock; `c` holds the print pass's totals. Answers whether the job took
 // the document; a job that could not take it is reported by name.
 bool belegZurueckschreiben(const Beleg& b, const GezogeneNummer& n, const PassVars& c);
 

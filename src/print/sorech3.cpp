@@ -170,18 +170,6 @@ void forderungSchreiben(dbf::WorkArea& ford, bool neu, const Zuordnung& z, const
     putIfThere(ford, "USTZ", xb::Value(g<FirmSettings>().ustzdf, 1));
 }
 
-// The job's invoice date; the lock is given back at once.
-void rechnungsdatumImAuftrag() {
-    dbf::WorkArea& vordat = dbf::workspace().area(area::VORDAT);
-    if (!vordat.used() || doc().vorgangdf <= 0) return;
-    KeepSelected keep;
-    dbf::workspace().select(area::VORDAT);
-    vordat.setOrder(1);
-    if (!vordat.seek(xb::Value(doc().vorgangdf, 0))) return;
-    RecordLock lock;
-    if (lock.held()) vordat.fieldPut("RDAT", xb::Value(g<JobContext>().datumdf));
-}
-
 }  // namespace
 
 bool fordDa() {
@@ -239,7 +227,7 @@ bool belegnummerFrei(std::string_view nummer, std::string_view trnr) {
     return frei;
 }
 
-bool SORECH3() {
+bool SORECH3(JobWriteBack* job) {
     InvoiceHandOver& d = doc();
     d.betrag = d.msumme;
     d.faktant = "J";
@@ -301,7 +289,12 @@ bool SORECH3() {
     }
     xb::setExactSetting(true);
     // A credit note's date is no invoice date: the job keeps the date of its invoice.
-    if (!istGutschrift(d.trnrdf)) rechnungsdatumImAuftrag();
+    if (!istGutschrift(d.trnrdf)) {
+        JobWriteBack invoiceDate{d.vorgangdf, {}};
+        invoiceDate.set("RDAT", xb::Value(g<JobContext>().datumdf));
+        if (job) job->take(invoiceDate);
+        else invoiceDate.write();
+    }
     selectArea(area::DOCUMENT);
     return geschrieben;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "print/jobwriteback.h"
+
 namespace veq {
 
 // The receivables (area 14) and the bookings (area 70) of the invoicing folder, opened
@@ -34,8 +36,10 @@ std::size_t buchungsnummerBreite();
 bool belegnummerFrei(std::string_view nummer, std::string_view trnr);
 
 // The hand-over of the document InvoiceHandOver describes. Answers whether the
-// receivable was written; a refused or cancelled hand-over is reported.
-bool SORECH3();
+// receivable was written; a refused or cancelled hand-over is reported. The invoice
+// date goes into the job: into `job` when given, for the caller to write with the rest
+// of its write-back; else at once.
+bool SORECH3(JobWriteBack* job = nullptr);
 
 // The booking of the receivable in work area 14, and for an invoice the settling of its
 // job's partial-invoice bookings. False, after a message naming the booking that was not

@@ -223,6 +223,7 @@ struct CBand {
 };
 struct CGroup {
     const Group* g;
+    std::string where;  // "<group NAME> on", for its errors
     xb::Expr on;
     std::optional<CBand> header, footer;
 };
@@ -300,8 +301,8 @@ struct PageNumberRef {
 
 class Layouter {
 public:
-    Layouter(const Form& f, const Tables& t, const std::vector<int>* knownCounts)
-        : form_(f), t_(t), known_(knownCounts), measure_(f.fonts) {
+    Layouter(const Form& f, const Tables& t, const std::vector<int>* knownCounts, Measure& measure)
+        : form_(f), t_(t), known_(knownCounts), measure_(measure) {
         res_.sources.resize(3 + f.sections.size());
         setSource(0, form_.lines, t_.lines);
         setSource(1, form_.header, t_.header);
@@ -509,7 +510,8 @@ private:
         CBody body;
         body.source = source;
         for (const Group& g : groups) {
-            CGroup cg{&g, compile(g.on, "<group " + g.name + "> on"), {}, {}};
+            const std::string where = "<group " + g.name + "> on";
+            CGroup cg{&g, where, compile(g.on, where), {}, {}};
             one(g.header, cg.header);
             one(g.footer, cg.footer);
             body.groups.push_back(std::move(cg));
@@ -550,31 +552,33 @@ private:
     }
 
     // --- evaluating ------------------------------------------------------------------
+    // An error names the element where it was met and what of it (" when", " order"
+    // ...): the name is put together only then, not for every row.
     template <typename F>
-    auto guarded(const std::string& where, F&& f) -> decltype(f()) {
+    auto guarded(const std::string& where, const char* what, F&& f) -> decltype(f()) {
         try {
             return f();
         } catch (const xb::EvalError& e) {
-            throw FormError(form_.name, where, e.what());
+            throw FormError(form_.name, where + what, e.what());
         } catch (const xb::TypeError& e) {
-            throw FormError(form_.name, where, e.what());
+            throw FormError(form_.name, where + what, e.what());
         }
     }
 
-    bool holds(const xb::Expr& cond, const std::string& where) {
+    bool holds(const xb::Expr& cond, const std::string& where, const char* what) {
         if (!cond.valid()) return true;
-        return guarded(where, [&] { return cond.test(res_); });
+        return guarded(where, what, [&] { return cond.test(res_); });
     }
-    bool holds(const CBand& b) { return holds(b.when, b.b->where + " when"); }
+    bool holds(const CBand& b) { return holds(b.when, b.b->where, " when"); }
 
-    xb::Value eval(const xb::Expr& e, const std::string& where) {
-        return guarded(where, [&] { return e.eval(res_); });
+    xb::Value eval(const xb::Expr& e, const std::string& where, const char* what = "") {
+        return guarded(where, what, [&] { return e.eval(res_); });
     }
 
     void accumulate(const CBody& body) {
         for (std::size_t i : body.sums) {
             const CSum& s = csums_[i];
-            if (!holds(s.when, s.s->where + " when")) continue;
+            if (!holds(s.when, s.s->where, " when")) continue;
             xb::Value v = eval(s.value, s.s->where);
             if (!v.isNumber())
                 throw FormError(form_.name, s.s->where, "the value of a sum must be a number");
@@ -658,7 +662,7 @@ private:
         double y = e.y;
         for (const CElement& line : ce.lines) {
             const Element& le = *line.e;
-            if (!holds(line.when, le.where + " when")) continue;
+            if (!holds(line.when, le.where, " when")) continue;
             xb::Value v = le.kind == ElementKind::Text ? xb::Value(le.text) : eval(line.value, le.where);
             std::string text = le.kind == ElementKind::Text ? le.text : valueText(v, le.picture);
             if (xb::alltrim(text).empty()) continue;
@@ -679,7 +683,7 @@ private:
         lb.keepPrevious = cb.b->keepPrevious;
         for (const CElement& ce : cb.els) {
             const Element& e = *ce.e;
-            if (!holds(ce.when, e.where + " when")) continue;
+            if (!holds(ce.when, e.where, " when")) continue;
             const double lh = e.h > 0 ? e.h : measure_.lineHeight(e.font);
             const double x = e.fromPage ? e.x : form_.left + e.x;
             auto push = [&](auto item, std::string format = {}) {
@@ -846,11 +850,13 @@ private:
             // Whole where it fits; a band taller than a whole page runs over the margin.
             if (lb.height <= avail + kEps || (fresh && (lb.keep || bestSplit(lb, avail) <= 0))) {
                 const Page& page = doc_.pages.back();
-                lastPlaced_ = Placed{doc_.pages.size() - 1, page.texts.size(), page.lines.size(), page.boxes.size(),
-                                     page.images.size(), pageNumbers_.size(), y_, lb, sumsBefore, detail};
+                Placed placed{doc_.pages.size() - 1, page.texts.size(), page.lines.size(), page.boxes.size(),
+                              page.images.size(), pageNumbers_.size(), y_, {}, sumsBefore, detail};
                 add(lb, y_);
                 y_ += lb.height;
                 detailPlaced_ = detailPlaced_ || detail;
+                placed.laid = std::move(lb);
+                lastPlaced_ = std::move(placed);
                 return;
             }
             const double cut = lb.keep ? 0 : bestSplit(lb, avail);
@@ -988,8 +994,8 @@ private:
         std::vector<std::pair<xb::Value, const Row*>> chosen;
         for (const Row* r : sectionRows(s, rows, header, headers)) {
             src.row = r;
-            if (!holds(s.filter, s.s->where + " filter")) continue;
-            chosen.emplace_back(s.order.valid() ? eval(s.order, s.s->where + " order") : xb::Value(), r);
+            if (!holds(s.filter, s.s->where, " filter")) continue;
+            chosen.emplace_back(s.order.valid() ? eval(s.order, s.s->where, " order") : xb::Value(), r);
         }
         src.row = nullptr;
         if (chosen.empty()) return;
@@ -1023,7 +1029,7 @@ private:
         for (std::size_t i = 0; i < rows.size(); ++i) {
             src.row = rows[i];
             for (std::size_t g = 0; g < groupCount; ++g)
-                keys[g] = eval(body.groups[g].on, "<group " + body.groups[g].g->name + "> on");
+                keys[g] = eval(body.groups[g].on, body.groups[g].where);
             std::size_t changed = 0;
             if (i > 0) {
                 while (changed < groupCount && keys[changed] == prev[changed]) ++changed;
@@ -1056,10 +1062,10 @@ private:
             const std::optional<Running> heading = running_;
             place(std::move(lb), before, true);
             if (!variant->b->repeat && heading && running_ && running_->band == heading->band &&
-                heading->band->until.valid() && holds(heading->band->until, heading->band->b->where + " until"))
+                heading->band->until.valid() && holds(heading->band->until, heading->band->b->where, " until"))
                 running_.reset();
             if (variant->breakAfter.valid() && i + 1 < rows.size() &&
-                holds(variant->breakAfter, variant->b->where + " breakafter")) {
+                holds(variant->breakAfter, variant->b->where, " breakafter")) {
                 flushPending();
                 pageBreak(sums_, true);
             }
@@ -1085,7 +1091,7 @@ private:
     const Form& form_;
     const Tables& t_;
     const std::vector<int>* known_;  // page counts of the documents, from a first pass
-    Measure measure_;
+    Measure& measure_;
     DataResolver res_;
     std::vector<xb::Value> sums_;
     std::optional<CBand> firstPageHeader_, pageHeader_, carryHeader_, reportHeader_, carryFooter_,
@@ -1111,13 +1117,14 @@ private:
 
 Document layout(const Form& form, DataSet& data) {
     const Tables tables = readTables(form, data);
-    Layouter first(form, tables, nullptr);
+    Measure measure(form.fonts);
+    Layouter first(form, tables, nullptr, measure);
     Document doc = first.run();
     if (!first.pageCountUsed()) return doc;
     // The page count is known only once the pages are laid out: a second pass over the
     // same rows gives it to the expressions.
     const std::vector<int> counts = first.documentPageCounts();
-    return Layouter(form, tables, &counts).run();
+    return Layouter(form, tables, &counts, measure).run();
 }
 
 }  // namespace report

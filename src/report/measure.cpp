@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QString>
 
+#include "report/fontmetrics.h"
 #include "report/fonts.h"
 
 namespace report {
@@ -30,29 +31,30 @@ constexpr double kMmPerDot = 25.4 / kDpi;
 
 struct Measure::Impl {
     QImage device{1, 1, QImage::Format_ARGB32};
-    std::vector<QFontMetricsF> metrics;
+    std::vector<FontMetrics*> fonts;
 };
 
 Measure::Measure(const std::vector<Font>& fonts) : impl_(std::make_unique<Impl>()) {
     ensureGuiApplication();
     impl_->device.setDotsPerMeterX(static_cast<int>(kDpi / 0.0254 + 0.5));
     impl_->device.setDotsPerMeterY(static_cast<int>(kDpi / 0.0254 + 0.5));
-    for (const Font& f : fonts) impl_->metrics.emplace_back(qtFont(f), &impl_->device);
+    for (const Font& f : fonts) impl_->fonts.push_back(&FontMetrics::of(qtFont(f), &impl_->device));
 }
 
 Measure::~Measure() = default;
 
 double Measure::width(int font, std::string_view text) const {
-    return impl_->metrics.at(font).horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))) *
+    return impl_->fonts.at(static_cast<std::size_t>(font))
+               ->width(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))) *
            kMmPerDot;
 }
 
 double Measure::lineHeight(int font) const {
-    return impl_->metrics.at(font).lineSpacing() * kMmPerDot;
+    return impl_->fonts.at(static_cast<std::size_t>(font))->lineSpacing() * kMmPerDot;
 }
 
 std::vector<std::string> Measure::wrap(int font, std::string_view text, double width) const {
-    const QFontMetricsF& fm = impl_->metrics.at(font);
+    FontMetrics& fm = *impl_->fonts.at(static_cast<std::size_t>(font));
     const double limit = width / kMmPerDot;
     std::vector<std::string> out;
     QString all = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -61,7 +63,7 @@ std::vector<std::string> Measure::wrap(int font, std::string_view text, double w
         QString rest = para;
         while (true) {
             while (rest.endsWith(QChar(' '))) rest.chop(1);
-            if (fm.horizontalAdvance(rest) <= limit) {
+            if (fm.width(rest) <= limit) {
                 out.push_back(rest.toStdString());
                 break;
             }
@@ -69,7 +71,7 @@ std::vector<std::string> Measure::wrap(int font, std::string_view text, double w
             qsizetype fit = 0;
             double used = 0;
             while (fit < rest.size()) {
-                double next = used + fm.horizontalAdvance(rest.at(fit));
+                double next = used + fm.advance(rest.at(fit));
                 if (next > limit) break;
                 used = next;
                 ++fit;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include <QImage>
 #include <QPageSize>
@@ -12,6 +13,7 @@
 #include <QPrinterInfo>
 
 #include "report/error.h"
+#include "report/fontmetrics.h"
 #include "report/fonts.h"
 #include "report/measure.h"
 
@@ -41,21 +43,56 @@ int qtAlign(Align a) {
     }
 }
 
-// Paints the pages of a range onto a device that has begun; newPage moves on.
-template <typename NewPage>
-int paintPages(QPainter& p, const Document& doc, PageRange range, double dotsPerMm, NewPage newPage) {
-    auto [first, last] = pagesOf(doc, range);
-    for (int n = first; n <= last; ++n) {
-        if (n > first) newPage();
-        paintPage(p, doc, doc.pages[static_cast<std::size_t>(n - 1)], dotsPerMm);
+// The texts of a document drawn on one device, the metrics of each font and size kept
+// from page to page.
+class TextPainter {
+public:
+    explicit TextPainter(const Document& doc) : doc_(doc) {}
+
+    // A one-line text in its box, aligned, its top at the box's top. A text of plain
+    // characters is placed here as Qt's line layout would place it (the box's top, then
+    // the font's ascent; a right or centred text moved by its width) and drawn from its
+    // baseline, as the glyph run its characters make where shaping it would give the
+    // same (FontMetrics), without laying out a line for it; any other text is laid out
+    // by Qt.
+    void draw(QPainter& p, const TextRun& t, const QRectF& box) {
+        const QString text = QString::fromStdString(t.text);
+        if (!FontMetrics::plain(text)) {
+            p.drawText(box, qtAlign(t.align) | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine, text);
+            return;
+        }
+        FontMetrics& fm = *metrics_;
+        double x = box.x();
+        if (t.align == Align::Right) x += box.width() - fm.width(text);
+        else if (t.align == Align::Center) x += (box.width() - fm.width(text)) / 2;
+        const QPointF baseline(x, box.y() + fm.ascent());
+        if (const std::optional<QGlyphRun> run = fm.glyphRun(text)) p.drawGlyphRun(baseline, *run);
+        else p.drawText(baseline, text);
     }
-    return std::max(0, last - first + 1);
-}
 
-}  // namespace
+    // The painter's font as a page starts: the one it had before the page was begun.
+    void pageBegun() { font_ = -1, size_ = -1, metrics_ = nullptr; }
 
-void paintPage(QPainter& p, const Document& doc, const Page& page, double dotsPerMm) {
+    void setFont(QPainter& p, const TextRun& t) {
+        if (t.font == font_ && t.size == size_) return;
+        Font f = doc_.fonts.at(static_cast<std::size_t>(t.font));
+        if (t.size > 0) f.size = t.size;
+        p.setFont(qtFont(f));
+        metrics_ = &FontMetrics::of(p.font(), p.device());
+        font_ = t.font;
+        size_ = t.size;
+    }
+
+private:
+    const Document& doc_;
+    FontMetrics* metrics_ = nullptr;  // of the painter's font
+    int font_ = -1;
+    double size_ = -1;
+};
+
+void paintPage(QPainter& p, const Page& page, double dotsPerMm, TextPainter& texts) {
     p.save();
+    texts.pageBegun();
     // Font sizes are points, which the device turns into its own dots: a screen at 96
     // dpi draws them as large as a page at full size would. The page is therefore drawn
     // at the device's own dots per millimetre and scaled as a whole to the size asked
@@ -83,21 +120,30 @@ void paintPage(QPainter& p, const Document& doc, const Page& page, double dotsPe
         p.drawImage(QRectF(i.x * s, i.y * s, size.width(), size.height()), img);
     }
     p.setPen(Qt::black);
-    int currentFont = -1;
-    double currentSize = -1;
     for (const TextRun& t : page.texts) {
-        if (t.font != currentFont || t.size != currentSize) {
-            Font f = doc.fonts.at(static_cast<std::size_t>(t.font));
-            if (t.size > 0) f.size = t.size;
-            p.setFont(qtFont(f));
-            currentFont = t.font;
-            currentSize = t.size;
-        }
-        p.drawText(QRectF(t.x * s, t.y * s, t.w * s, t.h * s),
-                   qtAlign(t.align) | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine,
-                   QString::fromStdString(t.text));
+        texts.setFont(p, t);
+        texts.draw(p, t, QRectF(t.x * s, t.y * s, t.w * s, t.h * s));
     }
     p.restore();
+}
+
+// Paints the pages of a range onto a device that has begun; newPage moves on.
+template <typename NewPage>
+int paintPages(QPainter& p, const Document& doc, PageRange range, double dotsPerMm, NewPage newPage) {
+    auto [first, last] = pagesOf(doc, range);
+    TextPainter texts(doc);
+    for (int n = first; n <= last; ++n) {
+        if (n > first) newPage();
+        paintPage(p, doc.pages[static_cast<std::size_t>(n - 1)], dotsPerMm, texts);
+    }
+    return std::max(0, last - first + 1);
+}
+
+}  // namespace
+
+void paintPage(QPainter& p, const Document& doc, const Page& page, double dotsPerMm) {
+    TextPainter texts(doc);
+    paintPage(p, page, dotsPerMm, texts);
 }
 
 int writePdf(const Document& doc, const std::string& path, PageRange range) {

@@ -33,11 +33,17 @@ std::string renderPageText(const Page& page) {
         }
         std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.col < b.col; });
         std::string line;
+        long have = 0;  // the line's characters so far
         for (const Placed& p : placed) {
-            long have = static_cast<long>(xb::len(line));
-            if (have < p.col) line = xb::padr(line, p.col);
-            else if (!line.empty()) line += ' ';
+            if (have < p.col) {
+                line.append(static_cast<std::size_t>(p.col - have), ' ');
+                have = p.col;
+            } else if (!line.empty()) {
+                line += ' ';
+                ++have;
+            }
             line += p.run->text;
+            have += static_cast<long>(xb::len(p.run->text));
         }
         out += xb::rtrim(line) + "\n";
     }

@@ -217,6 +217,27 @@ TEST_F(Invoices, TheStocksOfAnInvoiceAreWrittenAsOneChange) {
     EXPECT_NEAR(stock(), 40.00, 1e-9) << "each line took its quantity from what the lines before left";
 }
 
+// An invoice waits for the disk only for its changes: the counter, the receivable, the
+// booking and the job, each one change, the job's turnover, invoice date, status, number
+// and date together.
+TEST_F(Invoices, AnInvoicePrintWaitsForTheDiskOncePerTableItWrites) {
+    document("R", {position(1, 1, 100.00)});
+    s.dialog("Ausdruck Rechnung").type("nummerdf", "42").key(ui::key::PgDn);
+    s.dialog("H2302").key(ui::key::PgDn);
+    s.dialog("H1057").key(ui::key::PgDn);
+    s.message("H9001");
+    s.preview().close();
+    s.message("H9001");
+    s.dialog("Ausdruck Rechnung").type("antwort", "N").key(ui::key::Enter);
+    const std::uint64_t before = os::syncCount();
+    rechnung();
+    const std::uint64_t syncs = os::syncCount() - before;
+    ASSERT_TRUE(s.done()) << s.transcript();
+    EXPECT_EQ(jobText("R") + " " + jobText("RNR"), "D R1000");
+    EXPECT_EQ(job("UMSATZ").number(), 100.00);
+    EXPECT_LE(syncs, 30u) << "syncs of one invoice print";
+}
+
 // A number another job's invoice carries is refused before anything is printed.
 TEST_F(Invoices, ATypedNumberInUseIsRefused) {
     test::makeCatalogueTable(std::filesystem::path(os::native(g<Folders>().faktpfad)), "FORD",
@@ -420,16 +441,11 @@ TEST_F(Invoices, AJobThatCannotTakeTheInvoiceIsReported) {
     s.dialog("H1057").key(ui::key::PgDn);
     s.message("H9001");
     s.preview().close();
-    // The turnover, the invoice's own fields and the invoice date in the job: each lock
-    // asked for and given up.
-    auto refused = [&] {
-        s.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
-        s.message("H9010");
-    };
-    refused();
-    s.message("");
-    refused();
-    refused();
+    s.message("");  // handed over
+    // The turnover, the invoice date and the invoice's own fields in the job: one change,
+    // its lock asked for once and given up, and nothing of it written.
+    s.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
+    s.message("H9010");
     s.message("");
     s.dialog("Ausdruck Rechnung").type("antwort", "N").key(ui::key::Enter);
     rechnung();
@@ -442,6 +458,7 @@ TEST_F(Invoices, AJobThatCannotTakeTheInvoiceIsReported) {
     EXPECT_TRUE(reported) << s.transcript();
     EXPECT_EQ(records(g<Folders>().faktpfad, "FORD").size(), 1u);
     EXPECT_EQ(jobText("RNR"), "");
+    EXPECT_EQ(job("UMSATZ").number(), 0);
 }
 
 // "Druckanzahl" 0 would print nothing and still number and book the document: the

@@ -39,6 +39,8 @@ TEST_F(PrintWalkTables, PrintPassWritesLinesAndHeaderThenTheTurnover) {
     EXPECT_DOUBLE_EQ(listValue("PSDRUCK", "SBRUTTO").number(), 297.50);
     EXPECT_EQ(listValue("PSDRUCK", "WAEHRUNG").text(), "EUR ");
     EXPECT_TRUE(listValue("PSDRUCK", "EURO").logical());
+    EXPECT_DOUBLE_EQ(jobTurnover(), 5.00) << "the pass itself writes nothing back";
+    EXPECT_TRUE(veq::jobTurnover(c).write());
     EXPECT_DOUBLE_EQ(jobTurnover(), 250.00);
     EXPECT_FALSE(dbf::workspace().used(area::PRINT_LINES));
 
@@ -180,6 +182,7 @@ TEST_F(PrintWalkTablesMended, TurnoverWithoutFactorsIsTestedAgainstItsOwnWidth) 
     ASSERT_TRUE(emptyPrintTables());
     PassVars c = printPass();
     ASSERT_TRUE(anmaske1(c, forms).printed);
+    EXPECT_TRUE(veq::jobTurnover(c).write());
     job.goTop();
     EXPECT_DOUBLE_EQ(job.fieldGet("UMSATZ").number(), 6000000.00);
     EXPECT_DOUBLE_EQ(job.fieldGet("OUMSATZ").number(), 0);

@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 
 #include "report/error.h"
+#include "report/fonts.h"
 #include "report/layout.h"
 #include "report/output.h"
 #include "report/preview.h"
@@ -204,6 +207,81 @@ TEST_F(OutputTest, PreviewPrintsOrSavesAPdf) {
         EXPECT_EQ(w.answer().choice, ui::PreviewAnswer::Closed);
     }
     s.verify();
+}
+
+}  // namespace
+}  // namespace report
+
+namespace report {
+namespace {
+
+// Each text of a page in the PDF stands where Qt's own line layout puts it in its box,
+// glyph for glyph: plain texts of every alignment, ligatures, a tab, a line break, a
+// combining accent and blanks at either end, in two fonts and a shrunk size. The
+// reference is drawn with QPainter::drawText in the box; qpdf reads both pages' content
+// out, poppler their text.
+TEST(PdfTexts, StandWhereQtsLineLayoutPutsThem) {
+    testsupport::TempDir dir;
+    Document doc;
+    doc.fonts = {Font{"DejaVu Sans", 9, false, false}, Font{"DejaVu Sans", 10, true, false}};
+    const char* texts[] = {"Installationsmaterial 123", "1.234,56 €", "Stoff und Auflage", "Spalte\tzwei",
+                           "erste\nzweite", "Cafe\u0301 au lait", "  Fläche  ", "Größe – „Maß“"};
+    Page page;
+    double y = 20.3;
+    for (int font = 0; font < 2; ++font)
+        for (const char* text : texts)
+            for (Align align : {Align::Left, Align::Right, Align::Center}) {
+                TextRun t;
+                t.x = 15.7, t.y = y, t.w = 80.3, t.h = 4.2;
+                t.font = font;
+                t.size = align == Align::Center && font == 1 ? 7.5 : 0;
+                t.align = align;
+                t.text = text;
+                page.texts.push_back(t);
+                y += 5.1;
+            }
+    doc.pages.push_back(page);
+    const std::string written = dir.file("geschrieben.pdf");
+    writePdf(doc, written);
+
+    const std::string drawn = dir.file("qt.pdf");
+    {
+        QPdfWriter pdf(QString::fromStdString(drawn));
+        pdf.setResolution(1200);
+        pdf.setPageSize(QPageSize(QSizeF(doc.width, doc.height), QPageSize::Millimeter));
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter p(&pdf);
+        const double s = 1200 / 25.4;
+        for (const TextRun& t : page.texts) {
+            Font f = doc.fonts[static_cast<std::size_t>(t.font)];
+            if (t.size > 0) f.size = t.size;
+            p.setFont(qtFont(f));
+            const int align = t.align == Align::Right ? Qt::AlignRight : t.align == Align::Center ? Qt::AlignHCenter : Qt::AlignLeft;
+            p.drawText(QRectF(t.x * s, t.y * s, t.w * s, t.h * s),
+                       align | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine, QString::fromStdString(t.text));
+        }
+    }
+    // The text objects of the page as qpdf reads them out: every glyph and every place.
+    const auto content = [](const std::string& pdf) {
+        std::istringstream pages(testsupport::capture("qpdf --show-pages '" + pdf + "'"));
+        std::string line, object;
+        while (std::getline(pages, line) && line.find("content:") == std::string::npos) continue;
+        pages >> object;
+        std::istringstream stream(
+            testsupport::capture("qpdf --show-object=" + object + " --filtered-stream-data '" + pdf + "'"));
+        std::string texts;
+        bool inText = false;
+        while (std::getline(stream, line)) {
+            inText = inText || line == "BT";
+            if (inText) texts += line + "\n";
+            inText = inText && line != "ET";
+        }
+        return texts;
+    };
+    EXPECT_EQ(content(written), content(drawn));
+    const auto words = [](const std::string& pdf) { return testsupport::capture("pdftotext '" + pdf + "' -"); };
+    EXPECT_EQ(words(written), words(drawn));
+    EXPECT_NE(words(written).find("Installationsmaterial"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,28 @@
+#pragma once
+// What a printout writes back into its job's record (VORDAT): the turnover, the
+// document's status letter, number and date. The steps of the write-back gather the
+// fields here; write() puts them into the record at the end, under its lock, as one
+// change, so that a kill leaves the job with all of them or with none.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "xb/value.h"
+
+namespace veq {
+
+struct JobWriteBack {
+    double vorgang = 0;  // the job by its number; 0: none
+    std::vector<std::pair<std::string, xb::Value>> fields;
+
+    // A field to write; a later value of the same field replaces the earlier one.
+    void set(const std::string& field, xb::Value value);
+    // The fields of `other` (the same job) after these.
+    void take(const JobWriteBack& other);
+    // Seeks the job, locks its record, writes the fields and gives the lock back, the
+    // fields one change. False, with nothing written, when there is nothing to write,
+    // the job is not open or gone, or another workstation holds its record.
+    bool write() const;
+};
+
+}  // namespace veq
