@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -33,6 +34,17 @@ bool stampOf(const std::string& folder, Stamp& out) {
     if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
     out = {st.st_dev, st.st_ino, st.st_mtim};
     return true;
+}
+
+// Whether the folder's time stamp is not older than the tick of the clock that is
+// running now (local file systems stamp changes with that coarse clock): a change made
+// later in the same tick leaves the stamp as it is, so a listing read now is read anew at
+// the next look. A server's stamp ahead of this clock counts as this tick's.
+bool stampOfThisTick(const Stamp& stamp) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return stamp.modified.tv_sec > now.tv_sec ||
+           (stamp.modified.tv_sec == now.tv_sec && stamp.modified.tv_nsec >= now.tv_nsec);
 }
 
 bool exists(const std::string& path) {
@@ -67,6 +79,7 @@ std::string inFolder(const std::string& folder, std::string_view name) {
 struct Listing {
     Stamp stamp;
     std::chrono::steady_clock::time_point read;
+    bool settled = true;  // false when read in the tick of its stamp
     std::uint64_t generation = 0;
     // folded name -> the names on disk that fold to it (two may differ only in case)
     std::unordered_map<std::string, std::set<std::string>> names;
@@ -137,11 +150,13 @@ private:
         if (!stampOf(folder, now)) return nullptr;
         const auto clock = std::chrono::steady_clock::now();
         auto it = listings_.find(folder);
-        if (it == listings_.end() || !(it->second.stamp == now) || clock - it->second.read > kFresh) {
+        if (it == listings_.end() || !(it->second.stamp == now) || !it->second.settled ||
+            clock - it->second.read > kFresh) {
             if (listings_.size() >= kMaxFolders) listings_.clear();
             Listing listing = readListing(folder);
             listing.stamp = now;
             listing.read = clock;
+            listing.settled = !stampOfThisTick(now);
             listing.generation = ++generations_;
             it = listings_.insert_or_assign(folder, std::move(listing)).first;
         }
