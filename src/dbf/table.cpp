@@ -938,7 +938,8 @@ void Table::rewrite(const std::vector<std::uint32_t>* sequence, const char* chan
         stampDate(h);
         wr32(h + 4, count);
         out.pwrite(head.data(), head.size(), 0, tmp);
-        if (journal_->durable()) out.sync(tmp);
+        // Not synced here: the switch syncs each work file once, before the journal's
+        // frame that names it.
         renames.emplace_back(tmp, path_);
         if (newMemo && memo_) {
             mtmp = siblingTemp(memo_->path());
