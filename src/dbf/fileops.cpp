@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <vector>
 #include <mutex>
+#include <set>
 #include <map>
 #include <functional>
 #include <filesystem>
@@ -51,6 +52,16 @@ std::string memoPathFor(const std::string& tablePath) {
     bool upperExt = !ext.empty() && ext == xb::upper(ext);
     p.replace_extension(upperExt ? ".DBT" : ".dbt");
     return findFile(p.string());
+}
+
+void syncDisks(const std::vector<std::string>& files) {
+    if (!syncedChanges()) return;
+    std::set<dev_t> disks;
+    for (const std::string& f : files) {
+        struct stat st{};
+        if (::stat(f.c_str(), &st) != 0) throw Error(f, "missing before its sync");
+        if (disks.insert(st.st_dev).second) FileHandle::open(f, false).syncFileSystem(f);
+    }
 }
 
 std::string siblingTemp(const std::string& path) {

@@ -1,9 +1,6 @@
 #include "maintenance/archivmove.h"
 
-#include <sys/stat.h>
-
 #include <filesystem>
-#include <set>
 #include <stdexcept>
 
 #include "dbf/error.h"
@@ -42,18 +39,6 @@ public:
 private:
     bool durable_;
 };
-
-// The disks that hold `files`, each synced whole once (their files and folder entries):
-// one sync for the many files of a batch.
-void syncDisks(const std::vector<std::string>& files) {
-    if (!dbf::syncedChanges()) return;
-    std::set<dev_t> disks;
-    for (const std::string& f : files) {
-        struct stat st{};
-        if (::stat(f.c_str(), &st) != 0) throw dbf::Error(f, "missing after the copy");
-        if (disks.insert(st.st_dev).second) dbf::FileHandle::open(f, false).syncFileSystem(f);
-    }
-}
 
 // The last part of a name in the system's form ("V1000" of "C:\ARCHIV\VOR\V1000").
 std::string fileName(const std::string& stem) {
@@ -97,7 +82,7 @@ StagedTable stageCopy(dbf::WorkArea& source, const std::string& targetStem, cons
 void syncStaged(const std::vector<StagedTable>& staged) {
     std::vector<std::string> files;
     for (const StagedTable& s : staged) files.push_back(s.table);
-    syncDisks(files);
+    dbf::syncDisks(files);
 }
 
 void commitStaged(const StagedTable& s) {
@@ -108,7 +93,7 @@ void commitStaged(const StagedTable& s) {
 void syncFolders(const std::vector<StagedTable>& committed) {
     std::vector<std::string> files;
     for (const StagedTable& s : committed) files.push_back(s.targetTable);
-    syncDisks(files);
+    dbf::syncDisks(files);
 }
 
 void dropStaged(const StagedTable& s) noexcept {
