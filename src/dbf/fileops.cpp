@@ -99,6 +99,8 @@ namespace {
 // holds open. The names come from the folder's cached listing, which keeps up with this
 // process's own changes: a sweep costs a look at the few work files there are, not a
 // listing of the folder.
+void settleFolderJournals(const std::string& dir);
+
 void removeDead(const std::string& dir, const std::vector<std::string>& names,
                 const std::function<std::size_t(const std::string&)>& matches) {
     std::vector<std::string> dead;
@@ -116,7 +118,14 @@ void removeDead(const std::string& dir, const std::vector<std::string>& names,
         if (pid <= 0 || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
         dead.push_back((fs::path(dir) / onDisk).string());
     }
+    if (dead.empty()) return;
+    // A dead process's switch of files whose journal counts it names work files of its
+    // own that are still to be renamed in: its table is settled first, which puts them
+    // in place, so that a sweep from another table's open never leaves a table with its
+    // new file and its old index.
+    settleFolderJournals(dir);
     for (const std::string& f : dead) {
+        if (!fileExists(f)) continue;
         OpenClaim c = OpenClaim::tryClaim(f, true);
         if (c) os::removeEntry(f);
     }
@@ -234,19 +243,11 @@ void replaceFile(const std::string& target, const std::string& fresh) {
     if (c && isTable(real)) Journal::settle(real, false);
 }
 
-JournalCheck settleJournals(const std::string& folder) {
+namespace {
+
+// Each table's journal settled, where nobody holds the table.
+JournalCheck settleTables(std::vector<std::string> tables) {
     JournalCheck out;
-    std::vector<std::string> tables;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
-        if (!it->is_regular_file(ec) || xb::upper(it->path().extension().string()) != ".JNL") continue;
-        fs::path t = it->path();
-        const bool lower = t.extension().string() == ".jnl";
-        std::string table = findFile(t.replace_extension(lower ? ".dbf" : ".DBF").string());
-        if (fileExists(table)) tables.push_back(table);
-    }
-    if (ec) throw Error(folder, "cannot read the folder: " + ec.message());
     std::sort(tables.begin(), tables.end());
     for (const std::string& table : tables) {
         OpenClaim claim = OpenClaim::tryClaim(table, true);
@@ -262,6 +263,32 @@ JournalCheck settleJournals(const std::string& folder) {
         }
     }
     return out;
+}
+
+// The tables of the journals in `folder` (and its subfolders when `deep`).
+template <typename Walk>
+std::vector<std::string> journalTables(const std::string& folder) {
+    std::vector<std::string> tables;
+    std::error_code ec;
+    for (auto it = Walk(folder, ec); !ec && it != Walk(); it.increment(ec)) {
+        if (!it->is_regular_file(ec) || xb::upper(it->path().extension().string()) != ".JNL") continue;
+        fs::path t = it->path();
+        const bool lower = t.extension().string() == ".jnl";
+        std::string table = findFile(t.replace_extension(lower ? ".dbf" : ".DBF").string());
+        if (fileExists(table)) tables.push_back(table);
+    }
+    if (ec) throw Error(folder, "cannot read the folder: " + ec.message());
+    return tables;
+}
+
+// The journals of one folder settled where nobody holds their tables; one that is
+// refused is left to its table's opener, which reports it.
+void settleFolderJournals(const std::string& dir) { settleTables(journalTables<fs::directory_iterator>(dir)); }
+
+}  // namespace
+
+JournalCheck settleJournals(const std::string& folder) {
+    return settleTables(journalTables<fs::recursive_directory_iterator>(folder));
 }
 
 }  // namespace dbf
