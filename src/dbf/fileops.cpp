@@ -94,13 +94,13 @@ bool isOwnWorkFile(const std::string& path) {
 
 namespace {
 
+void settleFolderJournals(const std::string& dir);
+
 // The work files in `dir` that `matches` names (by the upper-case name, answering the
 // length of the part before the process number) whose process is gone and which nobody
 // holds open. The names come from the folder's cached listing, which keeps up with this
 // process's own changes: a sweep costs a look at the few work files there are, not a
 // listing of the folder.
-void settleFolderJournals(const std::string& dir);
-
 void removeDead(const std::string& dir, const std::vector<std::string>& names,
                 const std::function<std::size_t(const std::string&)>& matches) {
     std::vector<std::string> dead;
@@ -123,7 +123,12 @@ void removeDead(const std::string& dir, const std::vector<std::string>& names,
     // own that are still to be renamed in: its table is settled first, which puts them
     // in place, so that a sweep from another table's open never leaves a table with its
     // new file and its old index.
-    settleFolderJournals(dir);
+    // A folder that can't be read for them keeps its dead work files.
+    try {
+        settleFolderJournals(dir);
+    } catch (const Error&) {
+        return;
+    }
     for (const std::string& f : dead) {
         if (!fileExists(f)) continue;
         OpenClaim c = OpenClaim::tryClaim(f, true);
@@ -265,7 +270,7 @@ JournalCheck settleTables(std::vector<std::string> tables) {
     return out;
 }
 
-// The tables of the journals in `folder` (and its subfolders when `deep`).
+// The tables of the journals in `folder`, walked by `Walk` (into its subfolders or not).
 template <typename Walk>
 std::vector<std::string> journalTables(const std::string& folder) {
     std::vector<std::string> tables;
