@@ -155,6 +155,16 @@ bool frameAt(const std::vector<unsigned char>& f, std::size_t at, std::uint64_t 
                              "): the table, its memo file and its indexes were left as they are");
 }
 
+// Whether a whole count slot among the first `n` bytes of a journal file counts a frame.
+// A file cut short that counts none never guarded an overwrite: its first count follows
+// a sync of the file made at its full size, so only a power cut before that sync leaves
+// it short (its size lost, the bytes of its first frame kept).
+bool countsFrames(const unsigned char* f, std::size_t n) {
+    for (std::size_t at : kSlotAt)
+        if (at + kSlotSize <= n && get64(f + at + 16) == slotCheck(f + at) && rd32(f + at + 8) > 0) return true;
+    return false;
+}
+
 // The entries of the change a journal file holds: none where no slot is whole (the
 // change's first frame never guarded an overwrite). Every counted frame must be whole;
 // what follows the last is ignored. Anything else is refused.
@@ -163,7 +173,10 @@ std::vector<Entry> parse(const std::vector<unsigned char>& f, const std::string&
     if (f.size() >= 8 && std::memcmp(f.data(), kOldMagic, 8) == 0)
         refuse(journal, "written by an older version of the program");
     if (f.size() < 8 || std::memcmp(f.data(), kMagic, 8) != 0) return out;
-    if (f.size() < minSize) refuse(journal, "the file is cut short");
+    if (f.size() < minSize) {
+        if (countsFrames(f.data(), f.size())) refuse(journal, "the file is cut short");
+        return out;  // cut before its first sync: see countsFrames
+    }
     std::uint64_t nonce = 0;
     std::uint32_t counted = 0;
     bool any = false;
@@ -602,10 +615,19 @@ bool Journal::openFile(bool create) {
     int mode = ::fcntl(raw, F_GETFL) & O_ACCMODE;
     // The file is made at its full size at once: shorter, it was cut, and what it held
     // may have guarded overwrites already made.
-    const std::uint64_t size = fd_.size(path_);
+    std::uint64_t size = fd_.size(path_);
     if (size > 0 && size < kMapped) {
-        fd_.close();
-        refuse(path_, "the file is cut short");
+        unsigned char head[kHeaderSize] = {};
+        const std::size_t got = fd_.preadSome(head, sizeof head, 0, path_);
+        if (countsFrames(head, got)) {
+            fd_.close();
+            refuse(path_, "the file is cut short");
+        }
+        // Cut before its first sync, it guarded nothing (countsFrames): made anew.
+        if (mode == O_RDWR) {
+            fd_.truncate(0, path_);
+            size = 0;
+        }
     }
     // The file only grows while anyone may hold it; only an exclusive opener removes it.
     if (mode == O_RDWR && size == 0) {
