@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <vector>
 #include <mutex>
+#include <set>
 #include <map>
 #include <functional>
 #include <filesystem>
@@ -53,6 +54,16 @@ std::string memoPathFor(const std::string& tablePath) {
     return findFile(p.string());
 }
 
+void syncDisks(const std::vector<std::string>& files) {
+    if (!syncedChanges()) return;
+    std::set<dev_t> disks;
+    for (const std::string& f : files) {
+        struct stat st{};
+        if (::stat(f.c_str(), &st) != 0) throw Error(f, "missing before its sync");
+        if (disks.insert(st.st_dev).second) FileHandle::open(f, false).syncFileSystem(f);
+    }
+}
+
 std::string siblingTemp(const std::string& path) {
     static std::atomic<unsigned> counter{0};
     fs::path p(path);
@@ -83,6 +94,8 @@ bool isOwnWorkFile(const std::string& path) {
 
 namespace {
 
+void settleFolderJournals(const std::string& dir);
+
 // The work files in `dir` that `matches` names (by the upper-case name, answering the
 // length of the part before the process number) whose process is gone and which nobody
 // holds open. The names come from the folder's cached listing, which keeps up with this
@@ -105,7 +118,19 @@ void removeDead(const std::string& dir, const std::vector<std::string>& names,
         if (pid <= 0 || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
         dead.push_back((fs::path(dir) / onDisk).string());
     }
+    if (dead.empty()) return;
+    // A dead process's switch of files whose journal counts it names work files of its
+    // own that are still to be renamed in: its table is settled first, which puts them
+    // in place, so that a sweep from another table's open never leaves a table with its
+    // new file and its old index.
+    // A folder that can't be read for them keeps its dead work files.
+    try {
+        settleFolderJournals(dir);
+    } catch (const Error&) {
+        return;
+    }
     for (const std::string& f : dead) {
+        if (!fileExists(f)) continue;
         OpenClaim c = OpenClaim::tryClaim(f, true);
         if (c) os::removeEntry(f);
     }
@@ -223,19 +248,11 @@ void replaceFile(const std::string& target, const std::string& fresh) {
     if (c && isTable(real)) Journal::settle(real, false);
 }
 
-JournalCheck settleJournals(const std::string& folder) {
+namespace {
+
+// Each table's journal settled, where nobody holds the table.
+JournalCheck settleTables(std::vector<std::string> tables) {
     JournalCheck out;
-    std::vector<std::string> tables;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
-        if (!it->is_regular_file(ec) || xb::upper(it->path().extension().string()) != ".JNL") continue;
-        fs::path t = it->path();
-        const bool lower = t.extension().string() == ".jnl";
-        std::string table = findFile(t.replace_extension(lower ? ".dbf" : ".DBF").string());
-        if (fileExists(table)) tables.push_back(table);
-    }
-    if (ec) throw Error(folder, "cannot read the folder: " + ec.message());
     std::sort(tables.begin(), tables.end());
     for (const std::string& table : tables) {
         OpenClaim claim = OpenClaim::tryClaim(table, true);
@@ -251,6 +268,32 @@ JournalCheck settleJournals(const std::string& folder) {
         }
     }
     return out;
+}
+
+// The tables of the journals in `folder`, walked by `Walk` (into its subfolders or not).
+template <typename Walk>
+std::vector<std::string> journalTables(const std::string& folder) {
+    std::vector<std::string> tables;
+    std::error_code ec;
+    for (auto it = Walk(folder, ec); !ec && it != Walk(); it.increment(ec)) {
+        if (!it->is_regular_file(ec) || xb::upper(it->path().extension().string()) != ".JNL") continue;
+        fs::path t = it->path();
+        const bool lower = t.extension().string() == ".jnl";
+        std::string table = findFile(t.replace_extension(lower ? ".dbf" : ".DBF").string());
+        if (fileExists(table)) tables.push_back(table);
+    }
+    if (ec) throw Error(folder, "cannot read the folder: " + ec.message());
+    return tables;
+}
+
+// The journals of one folder settled where nobody holds their tables; one that is
+// refused is left to its table's opener, which reports it.
+void settleFolderJournals(const std::string& dir) { settleTables(journalTables<fs::directory_iterator>(dir)); }
+
+}  // namespace
+
+JournalCheck settleJournals(const std::string& folder) {
+    return settleTables(journalTables<fs::recursive_directory_iterator>(folder));
 }
 
 }  // namespace dbf

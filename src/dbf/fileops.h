@@ -25,6 +25,11 @@ bool inUse(const std::string& path);
 // exclusively; throws dbf::Error while `target` is in use.
 void replaceFile(const std::string& target, const std::string& fresh);
 
+// Makes `files` and the folder entries of their names safe on the disk: each disk that
+// holds one of them synced whole once, however many they are (nothing while synced
+// changes are off). Throws dbf::Error for a file that is missing or a failed sync.
+void syncDisks(const std::vector<std::string>& files);
+
 // The memo file beside a table: the same name with ".dbt" (case as found on disk).
 std::string memoPathFor(const std::string& tablePath);
 // A work file name beside `path` with the same extension, unique to this process.

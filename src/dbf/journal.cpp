@@ -155,6 +155,16 @@ bool frameAt(const std::vector<unsigned char>& f, std::size_t at, std::uint64_t 
                              "): the table, its memo file and its indexes were left as they are");
 }
 
+// Whether a whole count slot among the first `n` bytes of a journal file counts a frame.
+// A file cut short that counts none never guarded an overwrite: its first count follows
+// a sync of the file made at its full size, so only a power cut before that sync leaves
+// it short (its size lost, the bytes of its first frame kept).
+bool countsFrames(const unsigned char* f, std::size_t n) {
+    for (std::size_t at : kSlotAt)
+        if (at + kSlotSize <= n && get64(f + at + 16) == slotCheck(f + at) && rd32(f + at + 8) > 0) return true;
+    return false;
+}
+
 // The entries of the change a journal file holds: none where no slot is whole (the
 // change's first frame never guarded an overwrite). Every counted frame must be whole;
 // what follows the last is ignored. Anything else is refused.
@@ -163,7 +173,10 @@ std::vector<Entry> parse(const std::vector<unsigned char>& f, const std::string&
     if (f.size() >= 8 && std::memcmp(f.data(), kOldMagic, 8) == 0)
         refuse(journal, "written by an older version of the program");
     if (f.size() < 8 || std::memcmp(f.data(), kMagic, 8) != 0) return out;
-    if (f.size() < minSize) refuse(journal, "the file is cut short");
+    if (f.size() < minSize) {
+        if (countsFrames(f.data(), f.size())) refuse(journal, "the file is cut short");
+        return out;  // cut before its first sync: see countsFrames
+    }
     std::uint64_t nonce = 0;
     std::uint32_t counted = 0;
     bool any = false;
@@ -602,10 +615,19 @@ bool Journal::openFile(bool create) {
     int mode = ::fcntl(raw, F_GETFL) & O_ACCMODE;
     // The file is made at its full size at once: shorter, it was cut, and what it held
     // may have guarded overwrites already made.
-    const std::uint64_t size = fd_.size(path_);
+    std::uint64_t size = fd_.size(path_);
     if (size > 0 && size < kMapped) {
-        fd_.close();
-        refuse(path_, "the file is cut short");
+        unsigned char head[kHeaderSize] = {};
+        const std::size_t got = fd_.preadSome(head, sizeof head, 0, path_);
+        if (countsFrames(head, got)) {
+            fd_.close();
+            refuse(path_, "the file is cut short");
+        }
+        // Cut before its first sync, it guarded nothing (countsFrames): made anew.
+        if (mode == O_RDWR) {
+            fd_.truncate(0, path_);
+            size = 0;
+        }
     }
     // The file only grows while anyone may hold it; only an exclusive opener removes it.
     if (mode == O_RDWR && size == 0) {
@@ -630,8 +652,20 @@ bool Journal::openFile(bool create) {
 void Journal::put(const void* bytes, std::size_t len, std::uint64_t off) { fd_.pwrite(bytes, len, off, path_); }
 
 void Journal::write() {
+    if (!putFrame()) return;
+    fd_.syncIfDurable(path_);
+    // Counted once whole on the disk, and the count on the disk before the first
+    // overwrite the frame guards.
+    countFrame();
+    fd_.syncIfDurable(path_);
+}
+
+// What the change kept since its last frame, as its next frame in the journal file (the
+// header before the first): written, neither synced nor counted. Answers whether there
+// was anything to write.
+bool Journal::putFrame() {
     if (direct_) pending_.clear();  // no journal file: the originals are never needed
-    if (pending_.empty()) return;
+    if (pending_.empty()) return false;
     openFile(true);
     // An exclusive opener's change whose rollback failed left the journal full: no new
     // change may take its place (its originals would be lost) nor build on what the failed
@@ -653,16 +687,17 @@ void Journal::write() {
     frame_.insert(frame_.end(), pending_.begin(), pending_.end());
     frame_.resize(padded8(frame_.size()), 0);
     put(frame_.data(), frame_.size(), end_);
-    fd_.syncIfDurable(path_);
     end_ += frame_.size();
     ++frames_;
     pending_.clear();
-    // Counted once whole on the disk, and the count on the disk before the first
-    // overwrite the frame guards.
+    return true;
+}
+
+// The frames written so far counted, in the slot the previous count is not in.
+void Journal::countFrame() {
     frame_.clear();
     putSlot(frame_, nonce_, frames_);
     put(frame_.data(), frame_.size(), kSlotAt[frames_ % 2]);
-    fd_.syncIfDurable(path_);
 }
 
 // The first half of a commit: what the change kept goes into the journal as one synced
@@ -728,34 +763,59 @@ void Journal::reset() {
 
 void Journal::switchFiles(const std::vector<std::pair<std::string, std::string>>& renames) {
     if (testing::beforeReplace && !renames.empty()) testing::beforeReplace(renames.front().second);
-    auto nameOf = [](const std::string& p) { return fs::path(p).filename().string(); };
-    for (const auto& [work, target] : renames) {
-        std::string w = nameOf(work), t = nameOf(target);
-        if (w.size() > 255 || t.size() > 255) throw Error(target, "the file name is too long for the journal");
-        // A work file is whole on the disk before it may take the place of its target.
-        if (durable()) FileHandle::open(work, false).sync(work);
-        addEntry(Rename, w, 0, t.data(), t.size());
+    try {
+        noteSwitch(renames, true);
+        write();
+        makeSwitches();
+    } catch (...) {
+        switches_.clear();  // the caller removes the work files
+        throw;
     }
-    write();
-    for (const auto& [work, target] : renames) {
-        if (testing::beforeWrite) testing::beforeWrite();
-        if (os::renameEntry(work, target) != 0)
-            throw Error(target, std::string("cannot put the new file in place: ") + std::strerror(errno));
-    }
-    syncFolder(dir_, durable());
     commit();
 }
 
 void Journal::switchAtCommit(const std::vector<std::pair<std::string, std::string>>& renames) {
+    noteSwitch(renames, true);
+}
+
+// The renames of a switch noted for the change's frame and its commit; `sync`: each work
+// file synced first, since it is whole on the disk before the frame naming it may count.
+void Journal::noteSwitch(const std::vector<std::pair<std::string, std::string>>& renames, bool sync) {
     for (const auto& [work, target] : renames) {
         const std::string w = fs::path(work).filename().string(), t = fs::path(target).filename().string();
         if (w.size() > 255 || t.size() > 255) throw Error(target, "the file name is too long for the journal");
         if (fs::path(work).parent_path() != fs::path(target).parent_path())
             throw Error(work, "a file switched in a change must lie in its target's folder");
-        // A work file is whole on the disk before the frame naming it may count.
-        if (durable()) FileHandle::open(work, false).sync(work);
+        if (sync && durable()) FileHandle::open(work, false).sync(work);
         addEntry(Rename, w, 0, t.data(), t.size());
         switches_.emplace_back(work, target);
+    }
+}
+
+void Journal::stageSwitch(const std::vector<std::pair<std::string, std::string>>& renames) {
+    if (testing::beforeReplace && !renames.empty()) testing::beforeReplace(renames.front().second);
+    noteSwitch(renames, false);
+    putFrame();
+}
+
+void Journal::countSwitch() { countFrame(); }
+
+void Journal::renameSwitch() { renameSwitches(); }
+
+void Journal::endSwitch() {
+    markEmpty();
+    reset();
+    removeFile();
+}
+
+void Journal::dropStagedSwitch() noexcept {
+    dropSwitches();
+    try {
+        if (end_ > 0) markEmpty();
+        reset();
+        removeFile();
+    } catch (...) {
+        reset();  // an uncounted frame: whoever opens next finds no change in it
     }
 }
 
@@ -765,12 +825,16 @@ void Journal::dropSwitches() noexcept {
 }
 
 void Journal::makeSwitches() {
+    renameSwitches();
+    syncFolder(dir_, durable());
+}
+
+void Journal::renameSwitches() {
     for (const auto& [work, target] : switches_) {
         if (testing::beforeWrite) testing::beforeWrite();
         if (os::renameEntry(work, target) != 0)
             throw Error(target, std::string("cannot put the new file in place: ") + std::strerror(errno));
     }
-    syncFolder(dir_, durable());
     switches_.clear();
 }
 

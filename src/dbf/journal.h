@@ -128,6 +128,18 @@ public:
     // killed half way leaves the journal, and the next opener does the other renames.
     // Needs the table exclusively, with no change running.
     void switchFiles(const std::vector<std::pair<std::string, std::string>>& renames);
+    // switchFiles in steps, for a batch of tables whose steps share one sync of each disk
+    // between them (rewritebatch.h argues the order): stageSwitch puts the renames into
+    // the change's frame, written but neither synced nor counted (the work files are not
+    // synced either); once they and the frame are on the disk, countSwitch counts the
+    // frame; once the count is, renameSwitch makes the renames; once they are, endSwitch
+    // marks the journal empty, unsynced, and removes it. dropStagedSwitch forgets a
+    // switch whose frame was never counted: its work files go, the table stays.
+    void stageSwitch(const std::vector<std::pair<std::string, std::string>>& renames);
+    void countSwitch();
+    void renameSwitch();
+    void endSwitch();
+    void dropStagedSwitch() noexcept;
 
     // Renames each work file over its target (same folder) as part of the running
     // change of a group (joinGroup follows): the renames are made once the group's marker
@@ -196,6 +208,10 @@ private:
     void patchHeld(const std::string& file, std::uint64_t off, void* buf, std::size_t len) const;
     void hold(FileState& s, std::uint64_t off, const unsigned char* bytes, std::size_t len);
     void write();
+    bool putFrame();
+    void countFrame();
+    void noteSwitch(const std::vector<std::pair<std::string, std::string>>& renames, bool sync);
+    void renameSwitches();
     void commitOrUndo();
     void land();
     void prepareCommit();

@@ -272,6 +272,8 @@ void NtxIndex::buildInto(const std::string& temp, const std::string& path, const
     }
 }
 
+// The work files are not synced here: every caller switches them in through the journal
+// (switchFiles, switchAtCommit), which syncs each once before the frame that names it.
 void NtxIndex::buildAllInto(std::vector<BuildJob>& jobs) {
     for (const BuildJob& j : jobs) checkBuild(j.path, j.header, j.keys);
     // A test that counts or keeps the engine's writes sees them one file after another.
@@ -279,7 +281,7 @@ void NtxIndex::buildAllInto(std::vector<BuildJob>& jobs) {
         std::size_t done = 0;
         try {
             for (; done < jobs.size(); ++done)
-                buildInto(jobs[done].work, jobs[done].path, jobs[done].header, std::move(jobs[done].keys));
+                buildInto(jobs[done].work, jobs[done].path, jobs[done].header, std::move(jobs[done].keys), false);
         } catch (...) {
             for (std::size_t i = 0; i < done; ++i) os::removeEntry(jobs[i].work);
             throw;
@@ -297,7 +299,7 @@ void NtxIndex::buildAllInto(std::vector<BuildJob>& jobs) {
         for (std::size_t i = 0; i < jobs.size(); ++i) {
             auto build = [&, i] {
                 try {
-                    writeIndex(files[i], jobs[i].work, jobs[i].path, jobs[i].header, std::move(jobs[i].keys));
+                    writeIndex(files[i], jobs[i].work, jobs[i].path, jobs[i].header, std::move(jobs[i].keys), false);
                 } catch (...) {
                     failed[i] = std::current_exception();
                 }

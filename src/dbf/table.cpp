@@ -19,6 +19,7 @@
 #include "dbf/journal.h"
 #include "dbf/limits.h"
 #include "dbf/memo.h"
+#include "dbf/rewritebatch.h"
 #include "dbf/storednumber.h"
 #include "os/listing.h"
 #include "xb/codepage.h"
@@ -882,16 +883,16 @@ void Table::rebuild(bool keepRecords, const KeptRecord& kept, const NewFiles& ne
 }
 
 void Table::rebuildInOrder(const std::vector<std::uint32_t>& sequence, const KeptRecord& kept,
-                           const NewFiles& newFiles) {
+                           const NewFiles& newFiles, RewriteBatch* batch) {
     for (std::uint32_t r : sequence)
         if (r < 1 || r > recCount_) throw Error(path_, "no record " + std::to_string(r) + " to rewrite");
-    rewrite(&sequence, "sort", false, kept, newFiles);
+    rewrite(&sequence, "sort", false, kept, newFiles, batch);
 }
 
 // `sequence`: the records of the new table in their order; null: every record not
 // marked deleted, in record order.
 void Table::rewrite(const std::vector<std::uint32_t>* sequence, const char* change, bool newMemo,
-                    const KeptRecord& kept, const NewFiles& newFiles) {
+                    const KeptRecord& kept, const NewFiles& newFiles, RewriteBatch* batch) {
     requireExclusive(change);
     flush();
     removeDeadWorkFiles(path_);
@@ -938,7 +939,8 @@ void Table::rewrite(const std::vector<std::uint32_t>* sequence, const char* chan
         stampDate(h);
         wr32(h + 4, count);
         out.pwrite(head.data(), head.size(), 0, tmp);
-        if (journal_->durable()) out.sync(tmp);
+        // Not synced here: the switch syncs each work file once, before the journal's
+        // frame that names it.
         renames.emplace_back(tmp, path_);
         if (newMemo && memo_) {
             mtmp = siblingTemp(memo_->path());
@@ -947,6 +949,13 @@ void Table::rewrite(const std::vector<std::uint32_t>* sequence, const char* chan
         }
         if (newFiles)
             for (auto& r : newFiles()) renames.push_back(std::move(r));
+        if (batch) {
+            // The batch holds the table's open lock through a descriptor of its own open.
+            const int held = ::fcntl(fd_.fd(), F_DUPFD_CLOEXEC, 0);
+            if (held < 0) throw Error(path_, std::string("cannot keep the table for its switch: ") + std::strerror(errno));
+            batch->add(path_, std::move(renames), FileHandle(held), std::move(out), count, off + buf.size());
+            return;
+        }
         journal_->switchFiles(renames);
     } catch (...) {
         dropWork();

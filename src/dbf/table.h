@@ -19,6 +19,7 @@ namespace dbf {
 
 class Journal;
 class MemoFile;
+class RewriteBatch;
 
 enum class OpenMode { Shared, Exclusive, ReadOnly };
 
@@ -163,13 +164,16 @@ public:
     using NewFiles = std::function<std::vector<std::pair<std::string, std::string>>()>;
     void rebuild(bool keepRecords, const KeptRecord& kept, const NewFiles& newFiles);
     // As rebuild keeping records, but the new table holds exactly the records of
-    // `sequence` (record numbers, each at most once), in that order.
-    void rebuildInOrder(const std::vector<std::uint32_t>& sequence, const KeptRecord& kept, const NewFiles& newFiles);
+    // `sequence` (record numbers, each at most once), in that order. With `batch` the new
+    // files are only written, unsynced, and handed to the batch to switch later, with the
+    // table's lock (rewritebatch.h): the table stays as it is and is closed next.
+    void rebuildInOrder(const std::vector<std::uint32_t>& sequence, const KeptRecord& kept, const NewFiles& newFiles,
+                        RewriteBatch* batch = nullptr);
 
 private:
     Table() = default;
     void rewrite(const std::vector<std::uint32_t>* sequence, const char* change, bool newMemo, const KeptRecord& kept,
-                 const NewFiles& newFiles);
+                 const NewFiles& newFiles, RewriteBatch* batch = nullptr);
     void readHeader();
     // Writes the appends held back, as part of the running change.
     void writePending();

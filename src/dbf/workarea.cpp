@@ -1086,9 +1086,16 @@ void WorkArea::rewriteWith(const std::vector<std::uint32_t>& sequence) {
     rewriteTable(true, &sequence);
 }
 
+void WorkArea::rewriteInto(RewriteBatch& batch, const std::vector<std::uint32_t>& sequence) {
+    requireUsed();
+    commit();
+    rewriteTable(true, &sequence, &batch);
+    close();
+}
+
 // Rewrites the whole table file; its indexes are built for the new file before the
-// switch and switch with it.
-void WorkArea::rewriteTable(bool keepRecords, const std::vector<std::uint32_t>* sequence) {
+// switch and switch with it (or with `batch`).
+void WorkArea::rewriteTable(bool keepRecords, const std::vector<std::uint32_t>* sequence, RewriteBatch* batch) {
     requireUsed();
     commit();
     ownRecord();  // the switch of files takes the mapped window away
@@ -1102,13 +1109,17 @@ void WorkArea::rewriteTable(bool keepRecords, const std::vector<std::uint32_t>* 
             switched = true;
             return renames;
         };
-        if (sequence) table_->rebuildInOrder(*sequence, kept, newFiles);
+        if (sequence) table_->rebuildInOrder(*sequence, kept, newFiles, batch);
         else table_->rebuild(keepRecords, kept, newFiles);
     } catch (...) {
         if (switched) reopenOrders();
         throw;
     }
     lockedRec_ = 0;
+    if (batch) {
+        reopen_.clear();  // the old indexes, which the caller closes with the table
+        return;
+    }
     if (switched) reopenOrders();
     goTop();
 }

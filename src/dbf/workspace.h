@@ -20,6 +20,7 @@ namespace dbf {
 
 class NtxIndex;
 class NtxKeyList;
+class RewriteBatch;
 class Workspace;
 class WorkArea;
 
@@ -233,6 +234,11 @@ public:
     // numbers, each at most once), in that order, the others dropped, then reindexes:
     // a pack that also leaves out chosen records, as one change of files.
     void rewriteWith(const std::vector<std::uint32_t>& sequence);
+    // As rewriteWith, but the new files are only written and handed to `batch`, which
+    // switches them later together with other tables' (rewritebatch.h); the area is
+    // closed, its table held by the batch until then. A failure leaves the area open
+    // as it was.
+    void rewriteInto(RewriteBatch& batch, const std::vector<std::uint32_t>& sequence);
     // Appends every record of another table (deleted ones skipped when hide-deleted is
     // set), copying the fields of matching names. Answers the records appended.
     std::uint32_t appendFrom(const std::string& path);
@@ -284,7 +290,8 @@ private:
     void saveOriginal();
     void requireWritable(const char* change) const;
     void markDeleted(bool on, const char* change);
-    void rewriteTable(bool keepRecords, const std::vector<std::uint32_t>* sequence = nullptr);
+    void rewriteTable(bool keepRecords, const std::vector<std::uint32_t>* sequence = nullptr,
+                      RewriteBatch* batch = nullptr);
     void gatherKeys(std::vector<NtxKeyList>& keys, const char* rec, std::uint32_t recno);
     std::vector<std::pair<std::string, std::string>> writeOrders(std::vector<NtxKeyList>& keys);
     void reopenOrders();

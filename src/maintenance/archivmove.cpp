@@ -1,9 +1,6 @@
 #include "maintenance/archivmove.h"
 
-#include <sys/stat.h>
-
 #include <filesystem>
-#include <set>
 #include <stdexcept>
 
 #include "dbf/error.h"
@@ -28,17 +25,6 @@ std::uint32_t visibleRecords(dbf::WorkArea& source) {
     return n;
 }
 
-// The disks that hold `files`, each synced whole once (their files and folder entries):
-// one sync for the many files of a batch.
-void syncDisks(const std::vector<std::string>& files) {
-    if (!dbf::syncedChanges()) return;
-    std::set<dev_t> disks;
-    for (const std::string& f : files) {
-        struct stat st{};
-        if (::stat(f.c_str(), &st) != 0) throw dbf::Error(f, "missing after the copy");
-        if (disks.insert(st.st_dev).second) dbf::FileHandle::open(f, false).syncFileSystem(f);
-    }
-}
 
 // The last part of a name in the system's form ("V1000" of "C:\ARCHIV\VOR\V1000").
 std::string fileName(const std::string& stem) {
@@ -85,7 +71,7 @@ StagedTable stageCopy(dbf::WorkArea& source, const std::string& targetStem, cons
 void syncStaged(const std::vector<StagedTable>& staged) {
     std::vector<std::string> files;
     for (const StagedTable& s : staged) files.push_back(s.table);
-    syncDisks(files);
+    dbf::syncDisks(files);
 }
 
 void commitStaged(const StagedTable& s) {
@@ -96,7 +82,7 @@ void commitStaged(const StagedTable& s) {
 void syncFolders(const std::vector<StagedTable>& committed) {
     std::vector<std::string> files;
     for (const StagedTable& s : committed) files.push_back(s.targetTable);
-    syncDisks(files);
+    dbf::syncDisks(files);
 }
 
 void dropStaged(const StagedTable& s) noexcept {

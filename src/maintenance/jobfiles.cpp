@@ -11,6 +11,7 @@
 #include "data/netfunkt.h"
 #include "dbf/error.h"
 #include "dbf/fileops.h"
+#include "dbf/rewritebatch.h"
 #include "dbf/workspace.h"
 #include "editor/aufmass.h"
 #include "maintenance/reorgdialogs.h"
@@ -82,8 +83,22 @@ LineOrder lineOrder(dbf::WorkArea& a) {
     return o;
 }
 
-// reorgauf with the document's catalogue entry found by the caller.
-Rewrite rewriteDocument(const TableDef& def, const std::string& uverz, const std::string& datei, std::string* why) {
+// The stage rewrites the documents of several jobs as one batch, switched together: its
+// syncs grow with the batches (three for each disk a batch writes on), not with the
+// documents. A batch is switched once its new files hold about this much, or this many
+// documents (each holds a few descriptors open meanwhile).
+constexpr std::uint64_t kBatchRecords = 1500;
+constexpr std::uint64_t kBatchBytes = 1 << 20;
+constexpr std::size_t kBatchDocuments = 100;
+
+bool batchFull(const dbf::RewriteBatch& b) {
+    return b.records() >= kBatchRecords || b.bytes() >= kBatchBytes || b.tables() >= kBatchDocuments;
+}
+
+// reorgauf with the document's catalogue entry found by the caller; with `batch` the
+// new files are switched by it, later.
+Rewrite rewriteDocument(const TableDef& def, const std::string& uverz, const std::string& datei, std::string* why,
+                        dbf::RewriteBatch* batch = nullptr) {
     dbf::Workspace& ws = dbf::workspace();
     // The folder listing is cached: a range of jobs looks up many absent documents.
     const std::string path = os::native(netpath(datei, uverz) + ".dbf");
@@ -104,7 +119,8 @@ Rewrite rewriteDocument(const TableDef& def, const std::string& uverz, const std
         // as it is: a rewrite would give the same file. Otherwise its lines go in line
         // order into a new file with its index: old or new files, never a mix.
         const LineOrder order = lineOrder(a);
-        if (!order.inPlace) a.rewriteWith(order.records);
+        if (!order.inPlace && batch) a.rewriteInto(*batch, order.records);
+        else if (!order.inPlace) a.rewriteWith(order.records);
         a.close();
     } catch (const dbf::Error& e) {
         a.discardChanges();
@@ -157,7 +173,26 @@ StepResult jobFilesStage(const RunAnswers& answers, StepContext& ctx, RunReport&
     for (const Kind& k : kKinds) tables.push_back(&catalogueEntry(k));
     long rewritten = 0, done = 0;
     std::vector<std::string> held;
-    std::string stopped;
+    std::string stopped, failed;
+    // The jobs whose documents wait in the batch count as finished once it is switched.
+    dbf::RewriteBatch batch;
+    std::vector<std::string> waiting;
+    const auto switchBatch = [&] {
+        try {
+            batch.switchAll();
+        } catch (const dbf::Error& e) {
+            failed = e.what();
+            g<DialogState>().wnr = "H3001";
+            nbox(g<Messages>().wz, "H3001", 3,
+                 {"Die Belegdateien von " + waiting.front() + " bis " + waiting.back() +
+                      " konnten nicht umgestellt werden:",
+                  e.what(), "Jede ist unverändert oder ganz neu geschrieben."});
+            return false;
+        }
+        for (const std::string& name : waiting) ctx.finished(name);
+        waiting.clear();
+        return true;
+    };
     jobs.seek(xb::Value(static_cast<double>(first), 0), true);
     for (; !jobs.eof(); jobs.skip(1)) {
         const long job = std::lround(jobs.fieldGet("VORGANG").number());
@@ -172,7 +207,7 @@ StepResult jobFilesStage(const RunAnswers& answers, StepContext& ctx, RunReport&
         for (std::size_t n = 0; n < std::size(kKinds); ++n) {
             const std::string datei = kKinds[n].letter + std::to_string(job);
             std::string why;
-            switch (rewriteDocument(*tables[n], g<Folders>().*kKinds[n].folder, datei, &why)) {
+            switch (rewriteDocument(*tables[n], g<Folders>().*kKinds[n].folder, datei, &why, &batch)) {
             case Rewrite::Done: ++rewritten; break;
             case Rewrite::Absent: break;
             case Rewrite::Held:
@@ -182,14 +217,20 @@ StepResult jobFilesStage(const RunAnswers& answers, StepContext& ctx, RunReport&
         measurementIndex(job);
         ws.select(area::VORDAT);
         ++done;
-        ctx.finished(name);
+        waiting.push_back(name);
+        if (batchFull(batch) && !switchBatch()) break;
     }
+    if (failed.empty()) switchBatch();
     jobs.close();
     rep.before = rep.after = static_cast<std::uint32_t>(done);
     rep.repairs.emplace_back("Aufträge " + std::to_string(first) + " bis " + std::to_string(last) +
                                  ": Belegdateien neu geschrieben",
                              rewritten);
     for (const std::string& h : held) report.partly("Auftragsdateien: " + h + " übersprungen");
+    if (!failed.empty()) {
+        report.stopped("Belegdateien nicht umgestellt (" + failed + ") - die nächste Reorganisation kann dort fortsetzen");
+        return StepResult::Stopped;
+    }
     if (!stopped.empty()) {
         report.stopped("vor " + stopped + " vom Benutzer angehalten - die nächste Reorganisation kann dort fortsetzen");
         return StepResult::Stopped;

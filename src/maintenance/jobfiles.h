@@ -25,8 +25,12 @@ enum class Rewrite {
 Rewrite reorgauf(const std::string& uverz, const std::string& datei, std::string* why = nullptr);
 
 // The stage: asks for the range of jobs, then rewrites the five documents and the
-// measurement index of every job of VORDAT in it. "Abbruch" stops between jobs; the
-// jobs done are kept in the run's journal, and a resumed run goes on after them.
+// measurement index of every job of VORDAT in it. The documents of several jobs (about
+// 1,500 records) are switched to their new files together, each whole on its own
+// (dbf::RewriteBatch); a job counts as done once its batch is switched. "Abbruch" stops
+// between jobs, after switching the batch begun; the jobs done are kept in the run's
+// journal, and a resumed run goes on after them. A batch that can't be switched (a
+// failed sync or rename) stops the stage.
 // Cancelled, or no jobs chosen: nothing is touched, and the run goes on.
 StepResult jobFilesStage(const RunAnswers& answers, StepContext& ctx, RunReport& report);
 

@@ -9,10 +9,14 @@
 #include <filesystem>
 
 #include "data/workstation.h"
+#include "dbf/crash_fixture.h"
 #include "dbf/filelock.h"
+#include "dbf/powercut.h"
 #include "maintenance/jobfiles.h"
 #include "maintenance/reorg_fixture.h"
 #include "maintenance/reorgdialogs.h"
+#include "os/syncs.h"
+#include "support/tempdir.h"
 #include "tables/stamsatz.h"
 
 namespace veq::test {
@@ -36,6 +40,31 @@ protected:
         std::vector<std::string> out;
         for (const auto& r : records(name, var)) out.push_back(r.at("APOS") + r.at("M") + r.at("*"));
         return out;
+    }
+    // A document as document() makes it, with its catalogue index, as the stage finds one.
+    static void indexedDocument(const std::string& name, const std::string& var, const std::vector<int>& lines,
+                                const std::vector<bool>& deleted = {}) {
+        document(name, var, lines, deleted);
+        const TableDef& def = *findTable(name, var);
+        dbf::WorkArea& a = dbf::workspace().select(0);
+        ASSERT_TRUE(a.open(tablePath(name, var), name, dbf::OpenMode::Exclusive));
+        a.createIndex(os::native(netpath(name, folderOf(var)) + ".ntx"), std::string(indexKey(def.indexes.front(), {})));
+        a.close();
+    }
+    // Jobs 1 to `count` in the job master.
+    static void jobMasters(int count) {
+        std::vector<Row> jobs;
+        for (int j = 1; j <= count; ++j)
+            jobs.push_back({{"VORGANG", Value(j)}, {"PERSNR", Value("00001")}, {"KURZNAME", Value("JOB")}});
+        append("VORDAT", "stpfad", jobs);
+    }
+    // The stage over jobs `first` to `last`, the range typed into its dialog.
+    static StepResult stage(ui::headless::Script& script, int first, int last, StepContext& ctx) {
+        script.dialog("").type("datei1", std::to_string(first)).type("datei2", std::to_string(last)).press("OK");
+        RunAnswers answers;
+        answers.aufantwort = "J";
+        RunReport report;
+        return jobFilesStage(answers, ctx, report);
     }
     static std::set<std::string> folderFiles(const std::string& var) {
         std::set<std::string> out;
@@ -231,6 +260,107 @@ TEST_F(JobFilesTest, TheStageTakesTheRangeOfJobs) {
     EXPECT_EQ(lineOrder("V12", "vorpfad").front(), "1.0000");
     EXPECT_NE(report.lines().front().find("AUFTRAGSDATEIEN: 8 Sätze vorher"), std::string::npos)
         << report.lines().front();
+}
+
+// The stage over many edited documents switches them in batches of about 1,500 records:
+// its syncs grow with the batches, not with the documents (10 + records/500 at most).
+TEST_F(JobFilesTest, TheStageSyncsPerBatchNotPerDocument) {
+    constexpr int kJobs = 40, kLines = 50;
+    jobMasters(kJobs);
+    std::vector<int> backwards;
+    for (int l = kLines; l >= 1; --l) backwards.push_back(l);
+    dbf::setSyncedChanges(false);  // the documents made fast
+    for (int j = 1; j <= kJobs; ++j) indexedDocument("V" + std::to_string(j), "vorpfad", backwards);
+    dbf::setSyncedChanges(true);
+    StepContext ctx;
+    const std::uint64_t before = os::syncCount();
+    EXPECT_EQ(stage(script, 1, kJobs, ctx), StepResult::Done);
+    EXPECT_LE(os::syncCount() - before, 10u + kJobs * kLines / 500);
+    EXPECT_TRUE(script.done()) << script.transcript();
+    for (int j = 1; j <= kJobs; ++j) {
+        const std::vector<std::string> order = lineOrder("V" + std::to_string(j), "vorpfad");
+        ASSERT_EQ(order.size(), std::size_t(kLines));
+        EXPECT_TRUE(order.front() == "1.0000" && order.back() == "50.0000") << j;
+        expectIndexesAgree("V" + std::to_string(j), "vorpfad");
+    }
+}
+
+// The stage killed, or cut off by a power failure that loses what the document folders
+// had not synced (their names too), at writes spread over all it makes: every document
+// is then its old file or its new one, whole, with its index agreeing, and all are new
+// once the stage returned. VEQ_CRASH_EVERY: at every write.
+TEST_F(JobFilesTest, TheStageCutOffAnywhereLeavesEachDocumentOldOrNew) {
+    constexpr int kJobs = 6;
+    jobMasters(kJobs);
+    const std::vector<std::string> oldV{"3.0000", "1.0000", "4.0000*", "2.0000"}, newV{"1.0000", "2.0000", "3.0000"};
+    const std::vector<std::string> oldR{"2.0000", "1.0000"}, newR{"1.0000", "2.0000"};
+    const auto make = [&] {
+        dbf::workspace().closeAll();
+        dbf::setSyncedChanges(false);
+        for (const char* var : {"vorpfad", "recpfad"})
+            for (const auto& e : std::filesystem::directory_iterator(os::native(folderOf(var))))
+                if (std::string("VR").find(char(std::toupper(e.path().filename().string()[0]))) != std::string::npos)
+                    std::filesystem::remove(e.path());
+        for (int j = 1; j <= kJobs; ++j) {
+            indexedDocument("V" + std::to_string(j), "vorpfad", {3, 1, 4, 2}, {false, false, true, false});
+            if (j % 2 == 0) indexedDocument("R" + std::to_string(j), "recpfad", {2, 1});
+        }
+        dbf::setSyncedChanges(true);
+        os::forgetListings();
+    };
+    const auto work = [&](const crashtest::Committed& committed) {
+        StepContext ctx;
+        if (stage(script, 1, kJobs, ctx) != StepResult::Done) throw std::runtime_error("stage not done");
+        committed("#done");
+        if (dbf::testing::beforeWrite) dbf::testing::beforeWrite();  // the moment after the end
+    };
+    const auto check = [&](const crashtest::WriterRun& r, const std::string& what) {
+        dbf::workspace().closeAll();
+        os::forgetListings();
+        for (int j = 1; j <= kJobs; ++j)
+            for (const char* kind : j % 2 == 0 ? std::vector<const char*>{"V", "R"} : std::vector<const char*>{"V"}) {
+                const bool v = kind[0] == 'V';
+                const std::string name = kind + std::to_string(j), var = v ? "vorpfad" : "recpfad";
+                {
+                    // Opened alone, as the next opener settles it: its index unopened, whose
+                    // check would rebuild it.
+                    dbf::Workspace ws;
+                    ASSERT_TRUE(ws.select(1).open(tablePath(name, var), name, dbf::OpenMode::Exclusive)) << what;
+                }
+                const std::vector<std::string> order = lineOrder(name, var);
+                const std::vector<std::string>&was = v ? oldV : oldR, &now = v ? newV : newR;
+                EXPECT_TRUE(order == now || (order == was && r.committed.empty()))
+                    << what << ": " << name << " " << ::testing::PrintToString(order);
+                SCOPED_TRACE(what + ": " + name);
+                expectIndexesAgree(name, var);
+            }
+    };
+    make();
+    const crashtest::WriterRun full = crashtest::runWriter(work, {});
+    ASSERT_FALSE(full.killed);
+    check(full, "not cut");
+    const int step = std::getenv("VEQ_CRASH_EVERY") ? 1 : std::max(1, full.writes / 30);
+    testsupport::TempDir shadow;
+    for (int at = 1; at <= full.writes && !HasFailure(); at += step) {
+        make();
+        const crashtest::WriterRun killed = crashtest::runWriter(work, [at] { crashtest::killAtWrite(at); });
+        ASSERT_TRUE(killed.killed);
+        check(killed, "killed at write " + std::to_string(at) + " of " + std::to_string(full.writes));
+        make();
+        std::filesystem::remove_all(shadow.path());
+        std::filesystem::create_directories(shadow.path());
+        std::vector<crashtest::PowerCut::Folder> folders;
+        for (const char* var : {"vorpfad", "recpfad"}) {
+            std::string f = os::native(folderOf(var));
+            if (!f.empty() && f.back() == '/') f.pop_back();
+            folders.push_back({f, true});
+        }
+        const std::uint64_t seed = 0x5DEECE66DULL * std::uint64_t(at) * 4 + std::uint64_t(at % 4);
+        crashtest::PowerCut cut(folders, shadow.path().string(), at, seed);
+        const crashtest::WriterRun r = crashtest::runWriter(work, [&] { crashtest::PowerCut::arm(cut); });
+        ASSERT_TRUE(r.killed);
+        check(r, "power cut at write " + std::to_string(at) + " (seed " + std::to_string(seed) + ")");
+    }
 }
 
 }  // namespace
