@@ -145,6 +145,8 @@ constexpr Grund kGruende[] = {
     {"cannot put the change group's marker in place: {}", "die Marke der Änderungsgruppe kann nicht abgelegt werden: {1}"},
     {"cannot keep the file for the commit: {}", "die Datei kann für die Übernahme nicht gehalten werden: {1}"},
     {"cannot put the new file in place: {}", "die neue Datei kann nicht an ihre Stelle: {1}"},
+    {"cannot keep the table for its switch: {}", "die Tabelle kann für ihren Austausch nicht gehalten werden: {1}"},
+    {"missing before its sync", "fehlt, bevor sie auf die Platte gebracht ist"},
     // The operating system's operations
     {"cannot open the folder: {}", "der Ordner kann nicht geöffnet werden: {1}"},
     {"cannot read the folder: {}", "der Ordner kann nicht gelesen werden: {1}"},
