@@ -485,7 +485,9 @@ void Journal::hold(FileState& s, std::uint64_t off, const unsigned char* bytes, 
         start = std::min(start, last->first);
         stop = std::max<std::uint64_t>(stop, last->first + last->second.size());
     }
-    std::vector<unsigned char> merged(static_cast<std::size_t>(stop - start));
+    std::vector<unsigned char> merged = std::move(spare_);
+    spare_ = {};
+    merged.assign(static_cast<std::size_t>(stop - start), 0);
     for (auto it = first; it != last; ++it) {
         std::memcpy(merged.data() + (it->first - start), it->second.data(), it->second.size());
         held_ -= it->second.size();
@@ -567,6 +569,8 @@ void Journal::land() {
         } unlock{s, lockReaders};
         for (auto it = s.held.rbegin(); it != s.held.rend(); ++it)
             s.own.pwrite(it->second.data(), it->second.size(), it->first, where);
+        for (auto& range : s.held)
+            if (range.second.capacity() > spare_.capacity()) spare_.swap(range.second);
         s.held.clear();
     }
     held_ = 0;
@@ -723,6 +727,7 @@ void Journal::reset() {
     pending_.clear();
     files_.clear();
     held_ = 0;
+    spare_ = {};  // no memory kept between changes
     nonce_ = freshNonce();
 }
 

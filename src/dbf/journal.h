@@ -233,6 +233,9 @@ private:
     std::vector<unsigned char> frame_;
     std::deque<FileState> files_;
     std::size_t held_ = 0;  // bytes the files' `held` maps hold
+    // The largest buffer of writes that landed, for the next range a long change holds: it
+    // grows without copying nor fresh pages from one spill to the next.
+    std::vector<unsigned char> spare_;
     std::uint64_t drops_ = 0;
     std::vector<std::pair<std::string, std::string>> switches_;  // made at the commit
     bool joined_ = false;  // the running change joined a group
