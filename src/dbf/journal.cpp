@@ -372,12 +372,10 @@ void Journal::unlock() {
 Journal::FileState& Journal::state(const std::string& file, const FileHandle& fd) { return state(file, &fd, 0); }
 
 Journal::FileState& Journal::state(const std::string& file, const FileHandle* fd, std::uint64_t size) {
-    std::string_view name = file;
-    if (auto slash = name.rfind('/'); slash != std::string_view::npos) name.remove_prefix(slash + 1);
-    FileState* found = nullptr;
-    for (FileState& s : files_)
-        if (s.name == name) found = &s;
+    auto* found = const_cast<FileState*>(find(file));
     if (!found) {
+        std::string_view name = file;
+        if (auto slash = name.rfind('/'); slash != std::string_view::npos) name.remove_prefix(slash + 1);
         if (name.size() > 255) throw Error(file, "the file name is too long for the journal");
         FileState s;
         s.name = name;
@@ -394,11 +392,23 @@ Journal::FileState& Journal::state(const std::string& file, const FileHandle* fd
     return *found;
 }
 
+namespace {
+
+// Whether `name` (no slash in it) is the last part of the path `file`.
+bool namesFile(std::string_view name, std::string_view file) {
+    return file.ends_with(name) && (file.size() == name.size() || file[file.size() - name.size() - 1] == '/');
+}
+
+}  // namespace
+
+// Each record read or written asks for its file: the one found last is tried first.
 const Journal::FileState* Journal::find(const std::string& file) const {
-    std::string_view name = file;
-    if (auto slash = name.rfind('/'); slash != std::string_view::npos) name.remove_prefix(slash + 1);
-    for (const FileState& s : files_)
-        if (s.name == name) return &s;
+    if (lastFound_ < files_.size() && namesFile(files_[lastFound_].name, file)) return &files_[lastFound_];
+    for (std::size_t i = 0; i < files_.size(); ++i)
+        if (namesFile(files_[i].name, file)) {
+            lastFound_ = i;
+            return &files_[i];
+        }
     return nullptr;
 }
 
