@@ -385,12 +385,10 @@ void Journal::unlock() {
 Journal::FileState& Journal::state(const std::string& file, const FileHandle& fd) { return state(file, &fd, 0); }
 
 Journal::FileState& Journal::state(const std::string& file, const FileHandle* fd, std::uint64_t size) {
-    std::string_view name = file;
-    if (auto slash = name.rfind('/'); slash != std::string_view::npos) name.remove_prefix(slash + 1);
-    FileState* found = nullptr;
-    for (FileState& s : files_)
-        if (s.name == name) found = &s;
+    auto* found = const_cast<FileState*>(find(file));
     if (!found) {
+        std::string_view name = file;
+        if (auto slash = name.rfind('/'); slash != std::string_view::npos) name.remove_prefix(slash + 1);
         if (name.size() > 255) throw Error(file, "the file name is too long for the journal");
         FileState s;
         s.name = name;
@@ -407,11 +405,23 @@ Journal::FileState& Journal::state(const std::string& file, const FileHandle* fd
     return *found;
 }
 
+namespace {
+
+// Whether `name` (no slash in it) is the last part of the path `file`.
+bool namesFile(std::string_view name, std::string_view file) {
+    return file.ends_with(name) && (file.size() == name.size() || file[file.size() - name.size() - 1] == '/');
+}
+
+}  // namespace
+
+// Each record read or written asks for its file: the one found last is tried first.
 const Journal::FileState* Journal::find(const std::string& file) const {
-    std::string_view name = file;
-    if (auto slash = name.rfind('/'); slash != std::string_view::npos) name.remove_prefix(slash + 1);
-    for (const FileState& s : files_)
-        if (s.name == name) return &s;
+    if (lastFound_ < files_.size() && namesFile(files_[lastFound_].name, file)) return &files_[lastFound_];
+    for (std::size_t i = 0; i < files_.size(); ++i)
+        if (namesFile(files_[i].name, file)) {
+            lastFound_ = i;
+            return &files_[i];
+        }
     return nullptr;
 }
 
@@ -498,7 +508,9 @@ void Journal::hold(FileState& s, std::uint64_t off, const unsigned char* bytes, 
         start = std::min(start, last->first);
         stop = std::max<std::uint64_t>(stop, last->first + last->second.size());
     }
-    std::vector<unsigned char> merged(static_cast<std::size_t>(stop - start));
+    std::vector<unsigned char> merged = std::move(spare_);
+    spare_ = {};
+    merged.assign(static_cast<std::size_t>(stop - start), 0);
     for (auto it = first; it != last; ++it) {
         std::memcpy(merged.data() + (it->first - start), it->second.data(), it->second.size());
         held_ -= it->second.size();
@@ -580,6 +592,8 @@ void Journal::land() {
         } unlock{s, lockReaders};
         for (auto it = s.held.rbegin(); it != s.held.rend(); ++it)
             s.own.pwrite(it->second.data(), it->second.size(), it->first, where);
+        for (auto& range : s.held)
+            if (range.second.capacity() > spare_.capacity()) spare_.swap(range.second);
         s.held.clear();
     }
     held_ = 0;
@@ -758,6 +772,7 @@ void Journal::reset() {
     pending_.clear();
     files_.clear();
     held_ = 0;
+    spare_ = {};  // no memory kept between changes
     nonce_ = freshNonce();
 }
 

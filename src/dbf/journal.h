@@ -248,7 +248,11 @@ private:
     std::vector<unsigned char> pending_;
     std::vector<unsigned char> frame_;
     std::deque<FileState> files_;
+    mutable std::size_t lastFound_ = 0;  // the place in files_ find() answered last
     std::size_t held_ = 0;  // bytes the files' `held` maps hold
+    // The largest buffer of writes that landed, for the next range a long change holds: it
+    // grows without copying nor fresh pages from one spill to the next.
+    std::vector<unsigned char> spare_;
     std::uint64_t drops_ = 0;
     std::vector<std::pair<std::string, std::string>> switches_;  // made at the commit
     bool joined_ = false;  // the running change joined a group
