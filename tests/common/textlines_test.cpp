@@ -1,9 +1,6 @@
 // A block of text lines written into a shared document as one change.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -12,6 +9,7 @@
 #include "dbf/workspace.h"
 #include "os/syncs.h"
 #include "state/network.h"
+#include "support/killpoints.h"
 #include "support/tables.h"
 #include "support/tempdir.h"
 #include "tables/stamsatz.h"
@@ -66,35 +64,15 @@ TEST_F(TextBlock, ItsLinesAreOneChangeWithinTheBoundOfABatch) {
 
 // A process killed at any of the block's writes leaves the old line or the whole block.
 TEST_F(TextBlock, AKillLeavesTheOldLineOrTheWholeBlock) {
-    static int writes = 0;
-    dbf::testing::beforeWrite = [] { ++writes; };
-    {
+    const auto write = [&] {
         ui::headless::Script s;
         writeInto();
-    }
-    dbf::testing::beforeWrite = nullptr;
-    const int all = writes;
+    };
+    const int all = testsupport::writesOf(write);
     ASSERT_GT(all, 0);
     for (int killedAt = 1; killedAt <= all; ++killedAt) {
         SetUp();
-        std::fflush(nullptr);
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            static int at = 0;
-            writes = 0;
-            at = killedAt;
-            dbf::testing::beforeWrite = [] {
-                if (++writes == at) ::_exit(0);
-            };
-            ui::headless::Script s;
-            writeInto();
-            ::_exit(1);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "the block was written before write " << killedAt;
+        EXPECT_TRUE(testsupport::endedAtWrite(killedAt, write)) << "the block was written before write " << killedAt;
         const std::vector<std::string> now = lines();
         EXPECT_TRUE(now == std::vector<std::string>{"ALT"} || now.size() == std::size_t(kRows))
             << "killed at write " << killedAt << ": " << now.size() << " lines";

@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <fstream>
 
 #include "common/uebergabe.h"
@@ -14,6 +10,7 @@
 #include "state/folders.h"
 #include "state/messages.h"
 #include "state/session.h"
+#include "support/killpoints.h"
 #include "utility_support.h"
 #include "xb/codepage.h"
 #include "xb/text.h"
@@ -280,31 +277,12 @@ TEST_F(UebergabeVieler, ManyAddressesCostTheSyncsOfABatch) {
 }
 
 TEST_F(UebergabeVieler, AKillWhileItIsFilledLeavesTheTableEmptyOrWhole) {
-    static int writes = 0;
-    dbf::testing::beforeWrite = [] { ++writes; };
-    handOver();
-    dbf::testing::beforeWrite = nullptr;
-    const int all = writes;
+    const int all = testsupport::writesOf([&] { handOver(); });
     ASSERT_GT(all, 0);
     for (int killedAt = 1; killedAt <= all; ++killedAt) {
         test::makeTable(local / "adresse.dbf", kAddress, {address("9", "ALT", "alt", "1", "J")});
-        std::fflush(nullptr);
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            static int at = 0;
-            writes = 0;
-            at = killedAt;
-            dbf::testing::beforeWrite = [] {
-                if (++writes == at) ::_exit(0);
-            };
-            handOver();
-            ::_exit(1);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "the hand-over ended before write " << killedAt;
+        EXPECT_TRUE(testsupport::endedAtWrite(killedAt, [&] { handOver(); }))
+            << "the hand-over ended before write " << killedAt;
         // The next opener takes back what the killed change left.
         {
             dbf::Workspace own;

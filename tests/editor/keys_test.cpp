@@ -1,10 +1,6 @@
 // The editor's letter commands on documents made by code: what each writes, the marks
 // as transitions, the new-line loop, the search, the copper note, the wages, and the
 // hot keys each leaves behind.
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 
 #include "dbf/filelock.h"
 #include "editor/editoractions.h"
@@ -14,6 +10,7 @@
 #include "editor_fixture.h"
 #include "os/syncs.h"
 #include "state/wertmaske.h"
+#include "support/killpoints.h"
 #include "xb/text.h"
 
 namespace veq::test {
@@ -241,37 +238,18 @@ TEST_F(KeysTest, DeletingManyMarkedLinesIsOneChangeWithinTheBoundOfABatch) {
     EXPECT_LE(syncs, 10u + kLines / 500) << "syncs of " << kLines << " lines deleted";
     EXPECT_EQ(doc().recCount(), std::uint32_t(kLines));
 
-    static int writes = 0;
     const auto fresh = [&] {
         scope.reset();
         ws.closeAll();
         open(lines);
     };
     fresh();
-    dbf::testing::beforeWrite = [] { ++writes; };
-    run("keyStern");
-    dbf::testing::beforeWrite = nullptr;
-    const int all = writes;
+    const int all = testsupport::writesOf([&] { run("keyStern"); });
     ASSERT_GT(all, 0);
     for (int killedAt = 1; killedAt <= all; ++killedAt) {
         fresh();
-        std::fflush(nullptr);
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            static int at = 0;
-            writes = 0;
-            at = killedAt;
-            dbf::testing::beforeWrite = [] {
-                if (++writes == at) ::_exit(0);
-            };
-            callAction("keyStern");
-            ::_exit(1);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "the lines were deleted before write " << killedAt;
+        EXPECT_TRUE(testsupport::endedAtWrite(killedAt, [&] { callAction("keyStern"); }))
+            << "the lines were deleted before write " << killedAt;
         scope.reset();
         ws.closeAll();
         dbf::Workspace own;

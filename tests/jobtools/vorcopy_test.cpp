@@ -1,13 +1,10 @@
 // The copy into a document through its dialogs: the proposals of a pass, the three
 // reading modes and what a pass refuses.
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 
 #include "copy_fixture.h"
 #include "dbf/filelock.h"
 #include "os/syncs.h"
+#include "support/killpoints.h"
 
 namespace veq::test {
 namespace {
@@ -229,31 +226,12 @@ TEST_F(ClearedMarks, TheyAreClearedWithinTheBoundOfABatch) {
 }
 
 TEST_F(ClearedMarks, AKillWhileTheyAreClearedLeavesAllOrNone) {
-    static int writes = 0;
-    dbf::testing::beforeWrite = [] { ++writes; };
-    copyAndClear();
-    dbf::testing::beforeWrite = nullptr;
-    const int all = writes;
+    const int all = testsupport::writesOf([&] { copyAndClear(); });
     ASSERT_GT(all, 0);
     for (int killedAt = 1; killedAt <= all; ++killedAt) {
         prepare();
-        std::fflush(nullptr);
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            static int at = 0;
-            writes = 0;
-            at = killedAt;
-            dbf::testing::beforeWrite = [] {
-                if (++writes == at) ::_exit(0);
-            };
-            copyAndClear();
-            ::_exit(1);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "the copy ended before write " << killedAt;
+        EXPECT_TRUE(testsupport::endedAtWrite(killedAt, [&] { copyAndClear(); }))
+            << "the copy ended before write " << killedAt;
         const int left = marked();
         EXPECT_TRUE(left == 0 || left == kLines) << "killed at write " << killedAt << ": " << left << " marks left";
     }

@@ -1,10 +1,6 @@
 // The serial letters: the filters of the address table, its passes, the letter
 // document and its picker, the re-sort and the hand-over to the office program.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 
 #include <filesystem>
 #include <fstream>
@@ -26,6 +22,7 @@
 #include "support/catalogue_tables.h"
 #include "support/files.h"
 #include "support/installation.h"
+#include "support/killpoints.h"
 #include "tables/stamsatz.h"
 #include "ui/headless/script.h"
 #include "ui/keys.h"
@@ -290,37 +287,23 @@ TEST_F(SerialLetters, APassOfManyAddressesIsOneChange) {
         for (const auto& [file, bytes] : saved) testsupport::writeFile(file, bytes);
     };
 
-    static int writes = 0;
-    dbf::testing::beforeWrite = [] { ++writes; };
     before = os::syncCount();
-    ASSERT_TRUE(addMany());
-    ws.area(area::SERIAL_ADDRESSES).close();
+    bool added = false;
+    const int all = testsupport::writesOf([&] {
+        added = addMany();
+        ws.area(area::SERIAL_ADDRESSES).close();
+    });
+    ASSERT_TRUE(added);
     const std::uint64_t syncsOfMany = os::syncCount() - before;
-    dbf::testing::beforeWrite = nullptr;
     EXPECT_LE(syncsOfMany, syncsOfFew + kPersons / 500) << kPersons << " addresses against " << few;
     EXPECT_EQ(records(), had + kPersons);
 
-    const int all = writes;
     for (int killedAt = 1; killedAt <= all; ++killedAt) {
         restore();
-        std::fflush(nullptr);
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            static int at = 0;
-            writes = 0;
-            at = killedAt;
-            dbf::testing::beforeWrite = [] {
-                if (++writes == at) ::_exit(0);
-            };
+        EXPECT_TRUE(testsupport::endedAtWrite(killedAt, [&] {
             addMany();
             ws.area(area::SERIAL_ADDRESSES).close();
-            ::_exit(1);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "the pass ended before write " << killedAt;
+        })) << "the pass ended before write " << killedAt;
         const int n = records();
         EXPECT_TRUE(n == had || n == had + kPersons) << "killed at write " << killedAt << ": " << n << " addresses";
     }
