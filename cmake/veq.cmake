@@ -9,32 +9,67 @@ function(veq_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
 endfunction()
 
+# veq_testsupport: the shared test support that is compiled once, for tests and
+#   benchmarks: the paths of the checkout (VEQ_SOURCE_DIR, VEQ_FIXTURES, VEQ_BUILD_DIR of
+#   tests/support/sourcepaths.h, included in each of their sources), held in one
+#   generated source per build, since a path in every compile line would keep ccache from
+#   serving one clone's objects to another; and the patterns of support/pdftext.h.
+#   Tests and benchmarks take the header through veq_sourcepaths_included.
+configure_file(${PROJECT_SOURCE_DIR}/cmake/sourcepaths.cpp.in ${PROJECT_BINARY_DIR}/sourcepaths.cpp @ONLY)
+add_library(veq_testsupport STATIC ${PROJECT_BINARY_DIR}/sourcepaths.cpp ${PROJECT_SOURCE_DIR}/tests/support/pdftext.cpp)
+target_include_directories(veq_testsupport PUBLIC ${PROJECT_SOURCE_DIR}/tests)
+add_library(veq_sourcepaths_included INTERFACE)
+target_link_libraries(veq_sourcepaths_included INTERFACE veq_testsupport)
+target_compile_options(veq_sourcepaths_included INTERFACE -include support/sourcepaths.h)
+
 # veq_test(NAME SOURCES... DEPENDS libs...)
-#   A GoogleTest executable registered with CTest. VEQ_FIXTURES points at the
-#   shared fixtures folder, VEQ_SOURCE_DIR at the project root; tests/ is on the
-#   include path, for the shared test support in tests/support.
+#   A GoogleTest executable registered with CTest, with veq_testsupport;
+#   tests/ is on the include path, for the shared test support in tests/support.
 function(veq_test name)
   if(NOT VEQ_TESTS)
     return()
   endif()
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} veq_sourcepaths_included GTest::gtest GTest::gtest_main)
   # Shared test support is included as "support/…".
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_compile_definitions(${name} PRIVATE
-    VEQ_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    VEQ_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  veq_test_shards(${name})
+endfunction()
+
+# veq_test_shards(TARGET [PREFIX prefix] [ENVIRONMENT var=value...])
+#   Registers the tests of the GoogleTest program TARGET with CTest in shards of about
+#   eight tests, each shard one process (cmake/testshards.cmake), listed once the program
+#   is built; on the offscreen Qt platform. A failing shard names its failed tests.
+#   Run one test alone with the program's --gtest_filter.
+function(veq_test_shards name)
+  cmake_parse_arguments(ARG "" "PREFIX" "ENVIRONMENT" ${ARGN})
+  set(listing "${CMAKE_CURRENT_BINARY_DIR}/${ARG_PREFIX}${name}_shards.cmake")
+  list(JOIN ARG_ENVIRONMENT "|" environment)
+  if(environment)
+    set(environment "QT_QPA_PLATFORM=offscreen|${environment}")
+  else()
+    set(environment "QT_QPA_PLATFORM=offscreen")
+  endif()
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${name}> -D WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}
+            -D OUT=${listing} -D PREFIX=${ARG_PREFIX} -D SHARD_SIZE=8 "-D ENVIRONMENT=${environment}"
+            -P ${PROJECT_SOURCE_DIR}/cmake/testshards.cmake
+    BYPRODUCTS ${listing} VERBATIM)
+  set(include "${CMAKE_CURRENT_BINARY_DIR}/${ARG_PREFIX}${name}_include.cmake")
+  file(WRITE ${include} "if(EXISTS [=[${listing}]=])\n  include([=[${listing}]=])\nelse()\n"
+       "  add_test([=[${ARG_PREFIX}${name}_NOT_BUILT]=] [=[${ARG_PREFIX}${name}_NOT_BUILT]=])\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
 endfunction()
 
 # veq_bench(NAME SOURCES... DEPENDS libs...)
-#   A benchmark program: built with the rest, never run by the tests.
+#   A benchmark program: built with the rest, never run by the tests; it has
+#   veq_testsupport.
 function(veq_bench name)
   if(NOT VEQ_BENCH)
     return()
   endif()
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} veq_sourcepaths_included)
 endfunction()

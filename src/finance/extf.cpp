@@ -23,13 +23,15 @@ std::string yyyymmdd(xb::Date d) { return d.empty() ? std::string() : xb::dtos(d
 std::string headerLine(const Header& h) {
     // A batch's period and booking fields are numbers; master data leave them bare and
     // empty. Every text field is quoted, empty or not, as the published headers write them.
+    // extf::quoted, not std::quoted, which the arguments' namespace would offer.
     const bool batch = h.category == 21;
-    return joinFields({quoted("EXTF"), "700", std::to_string(h.category), quoted(h.formatName),
-                       std::to_string(h.formatVersion), h.created, "", quoted(""), quoted(""), quoted(""),
-                       std::to_string(h.consultant), std::to_string(h.client), yyyymmdd(h.fiscalYearStart),
-                       std::to_string(h.accountLength), yyyymmdd(h.from), yyyymmdd(h.to), quoted(xb::left(h.label, 30)),
-                       quoted(""), batch ? "1" : "", batch ? "0" : "", batch ? "0" : "", quoted(batch ? h.currency : ""),
-                       "", quoted(""), "", "", quoted(""), "", "", quoted(""), quoted("")});
+    return joinFields({extf::quoted("EXTF"), "700", std::to_string(h.category), extf::quoted(h.formatName),
+                       std::to_string(h.formatVersion), h.created, "", extf::quoted(""), extf::quoted(""),
+                       extf::quoted(""), std::to_string(h.consultant), std::to_string(h.client),
+                       yyyymmdd(h.fiscalYearStart), std::to_string(h.accountLength), yyyymmdd(h.from), yyyymmdd(h.to),
+                       extf::quoted(xb::left(h.label, 30)), extf::quoted(""), batch ? "1" : "", batch ? "0" : "",
+                       batch ? "0" : "", extf::quoted(batch ? h.currency : ""), "", extf::quoted(""), "", "",
+                       extf::quoted(""), "", "", extf::quoted(""), extf::quoted("")});
 }
 
 bool personAccount(std::string_view konto, int accountLength) {

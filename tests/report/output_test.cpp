@@ -90,10 +90,10 @@ TEST_F(OutputTest, PageRangeAndPngOfPageOne) {
     EXPECT_EQ(std::stoul(info.substr(at + 6)), doc_->pages.size() - 1) << info;
     EXPECT_EQ(testsupport::pdfText(pdf).find("Karl Kunde"), std::string::npos);
 
-    // Page 1 as a PNG in the build folder, for a reviewer to look at.
+    // Page 1 as a PNG in the build folder of these tests, for a reviewer to look at.
     const std::string whole = dir_.file("ganz.pdf");
     writePdf(*doc_, whole, {1, 1});
-    const std::string png = std::string(VEQ_REPORT_ARTIFACTS) + "/dokument_seite1";
+    const std::string png = std::string(VEQ_BUILD_DIR) + "/tests/report/dokument_seite1";
     std::filesystem::remove(png + ".png");
     testsupport::capture("pdftoppm -png -r 80 -singlefile '" + whole + "' '" + png + "'");
     QImage img(QString::fromStdString(png + ".png"));

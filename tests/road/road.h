@@ -31,7 +31,6 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -218,9 +217,7 @@ protected:
     }
     // Every date of a document has its century: no "18.01.27" beside "19.12.2026".
     static void expectOneDateFormat(const std::string& text) {
-        static const std::regex shortDate(R"((^|[^0-9.])[0-3][0-9]\.[01][0-9]\.[0-9]{2}($|[^0-9]))");
-        std::smatch m;
-        EXPECT_FALSE(std::regex_search(text, m, shortDate)) << "a date without its century: " << m.str() << "\n" << text;
+        EXPECT_EQ(testsupport::shortDate(text), "") << "a date without its century\n" << text;
     }
     // What every printed document keeps to: each amount with the decimal comma, the
     // titles recapped at most once, and no carry-over ("Übertrag") after the totals.

@@ -2,7 +2,6 @@
 // What a command prints, and the text of a PDF file as pdftotext reads it back (pages
 // end with a form feed).
 #include <cstdio>
-#include <regex>
 #include <string>
 
 namespace testsupport {
@@ -28,11 +27,12 @@ inline std::string pdfLayoutText(const std::string& pdf) {
 
 // The first amount of a printout's text written with a decimal point ("500.00",
 // "1,500.00"), empty when every amount has the decimal comma; dates ("05.03.2024") are
-// no amounts.
-inline std::string pointAmount(const std::string& text) {
-    static const std::regex amount(R"((^|[^0-9.,])([0-9]{1,3}(,[0-9]{3})*|[0-9]+)\.[0-9]{2}($|[^0-9.]))");
-    std::smatch m;
-    return std::regex_search(text, m, amount) ? m.str() : std::string();
-}
+// no amounts. (The patterns are compiled in pdftext.cpp, once: std::regex costs seconds
+// of compiling in every source that uses it.)
+std::string pointAmount(const std::string& text);
+
+// The first date of a printout's text without its century ("18.01.27"), empty when
+// every date has it ("19.12.2026").
+std::string shortDate(const std::string& text);
 
 }  // namespace testsupport
