@@ -12,10 +12,21 @@ scripts/deps.sh
 scripts/check-includes.sh
 
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEQ_SANITIZE=ON -DVEQ_BENCH=OFF -DBUILD_SHARED_LIBS=ON >/dev/null
+scripts/check-compile-paths.sh build/test
 cmake --build build/test -j "$(nproc)"
 cmake -S . -B build/optimised -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+scripts/check-compile-paths.sh build/optimised
 cmake --build build/optimised -j "$(nproc)"
 
+# The tests' folders (TempDir, under TMPDIR) in memory where the machine has a tmpfs for
+# them: the table engine syncs its journal at every change, and on a disk those syncs
+# rather than the tests' work set the pace (the sanitizer run took twice as long on disk).
+# Each process still makes and counts every sync it made before.
+if [[ $(stat -f -c %T /dev/shm 2>/dev/null) == tmpfs && -w /dev/shm ]]; then
+  TMPDIR=$(mktemp -d /dev/shm/veq-tests.XXXXXX)
+  export TMPDIR
+  trap 'rm -rf "$TMPDIR"' EXIT
+fi
 export ASAN_OPTIONS=abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1
 export QT_QPA_PLATFORM=offscreen
