@@ -38,9 +38,7 @@ namespace veq {
 
 namespace {
 
-constexpr const char* kTitel = "Archivierung von Aufträgen";
-
-std::string numberText(double n) { return xb::alltrim(xb::str(n, 10, 0)); }
+constexpr const char* kArchivTitel = "Archivierung von Aufträgen";
 
 // The customer browse and detail window read the archived customers while the action
 // runs; the live ones again on every way out.
@@ -92,7 +90,7 @@ std::optional<std::vector<double>> byRange(ArchivingAnswers& a) {
     gl.text(10.5, 45, js.cauftrag1).withId("cauftrag1");
     answerLines(gl, 12.5, a);
     frameButtons(gl);
-    const bool ok = ReadGui(gl, kTitel) && !g<DialogState>().esca;
+    const bool ok = ReadGui(gl, kArchivTitel) && !g<DialogState>().esca;
     aufzu(area::DOCUMENT);  // a picker may have opened a job's document there
     if (!ok) return std::nullopt;
     return jobsInRange(xb::val(js.cnummerdf).value, xb::val(js.cnummer1df).value);
@@ -119,7 +117,7 @@ std::optional<std::vector<double>> byCustomer(ArchivingAnswers& a) {
     gl.text(9, 45, js.kundenname).withId("kundenname");
     answerLines(gl, 11, a);
     frameButtons(gl);
-    if (!ReadGui(gl, kTitel) || g<DialogState>().esca) return std::nullopt;
+    if (!ReadGui(gl, kArchivTitel) || g<DialogState>().esca) return std::nullopt;
     return jobsOfCustomer(xb::alltrim(persnrsuch));
 }
 
@@ -136,7 +134,7 @@ std::optional<std::vector<double>> byDate(ArchivingAnswers& a) {
     gl.get(9 + hz, 45, ui::anchor(to, "datvor1df"));
     answerLines(gl, 11, a);
     frameButtons(gl);
-    if (!ReadGui(gl, kTitel) || g<DialogState>().esca) return std::nullopt;
+    if (!ReadGui(gl, kArchivTitel) || g<DialogState>().esca) return std::nullopt;
     return jobsDated(from, to);
 }
 
@@ -153,7 +151,7 @@ std::optional<std::vector<double>> choose(ArchivingAnswers& a) {
     gl.text(9, 45, "K = Kunden");
     gl.text(10, 45, "D = Datum");
     frameButtons(gl);
-    if (!ReadGui(gl, kTitel) || ds.esca) return std::nullopt;
+    if (!ReadGui(gl, kArchivTitel) || ds.esca) return std::nullopt;
     a = ArchivingAnswers{};
     if (filter == "K") return byCustomer(a);
     if (filter == "D") return byDate(a);
@@ -180,13 +178,6 @@ public:
 private:
     std::map<std::string, std::string> of_;
 };
-
-std::string workingFolder(const std::string& kind) {
-    if (kind == "M") return g<Folders>().masspfad;
-    for (const DocumentKind& k : documentKinds())
-        if (k.letter == kind) return k.folder();
-    return {};
-}
 
 bool seekNumber(dbf::WorkArea& a, double number) {
     a.setOrder(1);
@@ -217,7 +208,7 @@ public:
 
     // Holds the job and copies it, or names in the summary why it stays.
     void add(double number) {
-        Job j{number, numberText(number)};
+        Job j{number, jobNumberText(number)};
         const std::string why = hold(j);
         if (!why.empty()) {
             skip(j, why);
@@ -539,7 +530,7 @@ void ARCHIVERF() {
         }
         std::string antwort = "J";
         ds.wnr = "31502";
-        if (!askAgain(antwort, "Noch eine Eingabe J/N ", 3, 30, kTitel) || ds.esca || antwort != "J") return;
+        if (!askAgain(antwort, "Noch eine Eingabe J/N ", 3, 30, kArchivTitel) || ds.esca || antwort != "J") return;
     }
 }
 

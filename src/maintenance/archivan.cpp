@@ -32,7 +32,7 @@ namespace veq {
 
 namespace {
 
-constexpr const char* kTitel = "Eingabe Betrachtungszeitraum";
+constexpr const char* kZeitraumTitel = "Eingabe Betrachtungszeitraum";
 
 std::string sortText(bool byNumber) { return byNumber ? "sortiert nach Kundennummer" : "sortiert nach Kurzname"; }
 
@@ -161,7 +161,7 @@ void archivan() {
         gl.get(16 + hz, 45, ui::anchor(ohneauf, "ohneauf"), "!").withValid(oneOf(ohneauf, "JN"));
         gl.text(20, 5, "Die Analyse kann einige Momente dauern");
         frameButtons(gl);
-        return ReadGui(gl, kTitel);
+        return ReadGui(gl, kZeitraumTitel);
     };
     for (;;) {
         if (!dialog() || ds.esca) {

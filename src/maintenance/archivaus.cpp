@@ -27,16 +27,7 @@ namespace veq {
 
 namespace {
 
-constexpr const char* kTitel = "Herausnahme eines Auftrags aus dem Archiv";
-
-std::string numberText(double n) { return xb::alltrim(xb::str(n, 10, 0)); }
-
-std::string workingFolder(const std::string& kind) {
-    if (kind == "M") return g<Folders>().masspfad;
-    for (const DocumentKind& k : documentKinds())
-        if (k.letter == kind) return k.folder();
-    return {};
-}
+constexpr const char* kHerausnahmeTitel = "Herausnahme eines Auftrags aus dem Archiv";
 
 // The key of a kind's working index: the measurement table's own, the line number else.
 std::string workingKey(const std::string& kind) {
@@ -62,8 +53,8 @@ bool askJob(ArchivePick& pick, TakeOutAnswers& a) {
     pick.cauftrag = std::string(30, ' ');
     pick.vor = "V";
     ui::GetList gl;
-    standardFrame(gl, kTitel, "", "", 2);
-    gl.text(7, 5, kTitel).withFont(g<Workstation>().textfont1);
+    standardFrame(gl, kHerausnahmeTitel, "", "", 2);
+    gl.text(7, 5, kHerausnahmeTitel).withFont(g<Workstation>().textfont1);
     gl.text(9, 5, "Auftrag Nr.");
     gl.get(9 + hz, 40, ui::anchor(pick.cnummerdf, "cnummerdf"), "!!!!!").withValid([&pick] {
         archivedJobField(pick);
@@ -76,7 +67,7 @@ bool askJob(ArchivePick& pick, TakeOutAnswers& a) {
     gl.text(12, 5, "Auftrag im Archiv löschen J/N");
     gl.get(12 + hz, 40, ui::anchor(a.rantwort, "rantwort"), "!").withValid(oneOf(a.rantwort, "JN"));
     frameButtons(gl);
-    return ReadGuiPGDN(gl, kTitel) && !g<DialogState>().esca && xb::alltrim(pick.cnummerdf) != "0" &&
+    return ReadGuiPGDN(gl, kHerausnahmeTitel) && !g<DialogState>().esca && xb::alltrim(pick.cnummerdf) != "0" &&
            !xb::alltrim(pick.cnummerdf).empty();
 }
 
@@ -85,7 +76,7 @@ bool askJob(ArchivePick& pick, TakeOutAnswers& a) {
 MoveSummary srueberJob(double job, const TakeOutAnswers& answers, const ArchiveFolders& folders) {
     MoveSummary summary;
     dbf::Workspace& ws = dbf::workspace();
-    const std::string name = numberText(job);
+    const std::string name = jobNumberText(job);
     auto skip = [&summary, &name](const std::string& why) {
         summary.skipped.push_back("Auftrag " + name + ": " + why);
         return summary;
@@ -245,7 +236,7 @@ void archivaus() {
         nbox(g<Messages>().wz, "H31598", static_cast<double>(lines.size()), lines);
         std::string antwort = "J";
         ds.wnr = "H31599";
-        if (!askAgain(antwort, "Noch eine Eingabe J/N ", 3, 30, kTitel) || ds.esca || antwort != "J") return;
+        if (!askAgain(antwort, "Noch eine Eingabe J/N ", 3, 30, kHerausnahmeTitel) || ds.esca || antwort != "J") return;
     }
 }
 

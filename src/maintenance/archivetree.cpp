@@ -19,9 +19,19 @@
 #include "state/messages.h"
 #include "state/network.h"
 #include "tables/catalogue.h"
+#include "xb/number.h"
 #include "xb/text.h"
 
 namespace veq {
+
+std::string workingFolder(const std::string& kind) {
+    if (kind == "M") return g<Folders>().masspfad;
+    for (const DocumentKind& k : documentKinds())
+        if (k.letter == kind) return k.folder();
+    return {};
+}
+
+std::string jobNumberText(double number) { return xb::alltrim(xb::str(number, 10, 0)); }
 
 bool openShared(const char* name, int areaNo, const std::string& folder) {
     dbf::WorkArea& a = dbf::workspace().select(areaNo);

@@ -28,6 +28,13 @@ struct ArchiveFolders {
     std::string workFor(std::string_view kind) const;
 };
 
+// The working folder of a document kind's tables ("V", "A", "R", "G", "L"; "M" the
+// measurement tables'); empty for any other letter.
+std::string workingFolder(const std::string& kind);
+
+// A job number as the archive's fields and file names take it: no blanks ("10001").
+std::string jobNumberText(double number);
+
 // The archive folder of the kind `vor`, or `uvverz` unchanged for a letter that names
 // no archived kind.
 std::string uvverzlese(const ArchiveFolders& folders, std::string_view vor, const std::string& uvverz);

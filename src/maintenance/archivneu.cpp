@@ -27,7 +27,7 @@ namespace veq {
 
 namespace {
 
-constexpr const char* kTitel = "Eingabe Übergabedaten";
+constexpr const char* kUebergabeTitel = "Eingabe Übergabedaten";
 
 // The target job's job list "V" := "J", under the record's lock.
 void markJobList(double job) {
@@ -74,7 +74,7 @@ void archivneu() {
     });
     gl.text(13, 50, "");
     frameButtons(gl);
-    const bool confirmed = ReadGui(gl, kTitel) && !ds.esca;
+    const bool confirmed = ReadGui(gl, kUebergabeTitel) && !ds.esca;
     aufzu(area::DOCUMENT);
     if (!confirmed) {
         ds.esca = true;

@@ -47,11 +47,9 @@ private:
     double vorselect_;
 };
 
-std::string numberText(double n) { return xb::alltrim(xb::str(n, 10, 0)); }
-
 void settle(ArchivePick& pick, const dbf::WorkArea& jobs) {
     pick.nummerdf = fieldNumber(jobs, "VORGANG");
-    pick.cnummerdf = pick.qnummerdf = numberText(pick.nummerdf);
+    pick.cnummerdf = pick.qnummerdf = jobNumberText(pick.nummerdf);
     pick.cauftrag = fieldText(jobs, "KURZNAME");
     pick.persnrsuch = fieldText(jobs, "PERSNR");
     pick.settled = true;

@@ -45,16 +45,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kWorkArea = 99;
+constexpr int kImportArea = 99;
 constexpr const char* kJobs = "VORDATX";
 constexpr const char* kCustomers = "PERSDATX";
 
-struct Kind {
+struct KindFolder {
     const char* letter;
     const char* folder;
 };
 // In the order the export writes them.
-constexpr Kind kKinds[] = {{"V", "vorpfad"}, {"A", "angpfad"}, {"R", "recpfad"}, {"G", "gutpfad"}, {"L", "lvzpfad"}};
+constexpr KindFolder kKindFolders[] = {{"V", "vorpfad"}, {"A", "angpfad"}, {"R", "recpfad"}, {"G", "gutpfad"}, {"L", "lvzpfad"}};
 
 using Record = std::map<std::string, xb::Value>;
 
@@ -145,7 +145,7 @@ void rewriteTransferTable(int area, const std::string& field, const xb::Value& k
     const std::string work = dbf::siblingTemp(path);
     const std::string index = dbf::findFile(fs::path(path).replace_extension(".NTX").string());
     const std::string workIndex = dbf::siblingTemp(fs::path(work).replace_extension(".NTX").string());
-    dbf::WorkArea& w = dbf::workspace().area(kWorkArea);
+    dbf::WorkArea& w = dbf::workspace().area(kImportArea);
     try {
         a.setOrder(0);
         a.setFilter(key.isText() ? "rtrim(" + field + ") <> '" + xb::rtrim(key.text()) + "' .and. .not. dele()"
@@ -256,7 +256,7 @@ void exportJob(const Drive& drive) {
     zuneu(area::VORDATX, area::PERSDATX);
     std::string copied;
     const dbf::SyncsOff batch;
-    for (const Kind& k : kKinds) {
+    for (const KindFolder& k : kKindFolders) {
         const std::string name = k.letter + job;
         const CopyOutcome c = copyIntoSet(name, folderOf(k.folder), drive.native);
         if (!c.present) continue;
@@ -331,7 +331,7 @@ void dropDocs(const std::vector<DocPlan>& docs) {
         fs::remove(p.work, ec);
         fs::remove(dbf::memoPathFor(p.work), ec);
     }
-    dbf::workspace().area(kWorkArea).close();
+    dbf::workspace().area(kImportArea).close();
 }
 
 // The live table held alone and the drive's copied beside it; empty when done, else why not.
@@ -349,7 +349,7 @@ std::string prepareDoc(DocPlan& p) {
     }
     fs::create_directories(fs::path(p.live).parent_path());
     p.work = dbf::siblingTemp(p.live);
-    dbf::WorkArea& s = dbf::workspace().area(kWorkArea);
+    dbf::WorkArea& s = dbf::workspace().area(kImportArea);
     s.close();
     if (!s.open(p.source, "QUELLE", dbf::OpenMode::ReadOnly)) return "Datei " + p.name + " der Übergabe in Gebrauch";
     s.setFilter(".not. dele()");
@@ -411,7 +411,7 @@ void importJob(const Drive& drive) {
     }
     const std::string job = numberText(vordf);
     SetCheck check{drive.native, drive.name, {}, false, d.titelzeile};
-    for (const Kind& k : kKinds) check.files.push_back(k.letter + job + ".DBF");
+    for (const KindFolder& k : kKindFolders) check.files.push_back(k.letter + job + ".DBF");
     check.files.push_back(std::string(kJobs) + ".DBF");
     check.files.push_back(std::string(kCustomers) + ".DBF");
     std::string written;
@@ -442,7 +442,7 @@ void importJob(const Drive& drive) {
     }
     std::vector<DocPlan> docs;
     std::vector<std::string> liveDocs;
-    for (const Kind& k : kKinds) {
+    for (const KindFolder& k : kKindFolders) {
         DocPlan p;
         p.name = k.letter + job;
         p.folder = k.folder;
@@ -509,7 +509,7 @@ void importJob(const Drive& drive) {
     }
     dropDocs(docs);
     // Each document of the job with its index, also one the transfer did not bring.
-    for (const Kind& k : kKinds) {
+    for (const KindFolder& k : kKindFolders) {
         std::string why;
         const Rewrite r = reorgauf(folderOf(k.folder), k.letter + job, &why);
         if (r == Rewrite::Held || r == Rewrite::Failed)

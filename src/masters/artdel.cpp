@@ -12,6 +12,7 @@
 #include "dbf/workspace.h"
 #include "lookup/artsuch.h"
 #include "masters/groupwrite.h"
+#include "masters/masterkit.h"
 #include "state/areas.h"
 #include "state/articlesearch.h"
 #include "state/dialogstate.h"
@@ -29,7 +30,7 @@ namespace veq {
 
 namespace {
 
-const char* const kTitle = "Löschung Artikel   ";
+const char* const kArticleDeleteTitle = "Löschung Artikel   ";
 const char* const kKeyTitle = "Eingabe Artikelschlüssel    ";
 
 struct Chosen {
@@ -89,7 +90,7 @@ bool searchRoad() {
 bool confirm(const Chosen& c, std::string& antwort2) {
     DialogState& ds = g<DialogState>();
     ds.wnr = "H0021";
-    ds.titelzeile = kTitle;
+    ds.titelzeile = kArticleDeleteTitle;
     ui::GetList gl;
     frameTop(gl);
     gl.text(10, 5, "Artikelschlüssel " + c.artsch);
@@ -163,9 +164,7 @@ void remove(const Chosen& c) {
     if (!deleteKeyed(area::ARTIKEL, xb::upper(c.artsch) + c.lieferer)) stays(c, "der Artikel ist");
 }
 
-enum class Pass { Next, End };
-
-Pass onePass(std::string& antwort, std::string& antwort2) {
+Step onePass(std::string& antwort, std::string& antwort2) {
     DialogState& ds = g<DialogState>();
     DocumentContext& doc = g<DocumentContext>();
     ArticleSearch& s = g<ArticleSearch>();
@@ -177,28 +176,28 @@ Pass onePass(std::string& antwort, std::string& antwort2) {
     s.artauswahl = false;
     if (!keyDialog()) {
         ds.esca = true;
-        return Pass::End;
+        return Step::End;
     }
     const std::string typed = doc.artschdf;
     if (xb::alltrim(typed).empty() || xb::eq(typed, "A")) {
         if (!searchRoad()) {
             g<RunState>().artstamm = false;
-            return Pass::End;
+            return Step::End;
         }
     }
     const Chosen c = lookUp(doc.artschdf, doc.welief);
     if (!c.found || c.group) {
-        if (!refuse(typed, c, antwort)) return Pass::End;
-        return Pass::Next;
+        if (!refuse(typed, c, antwort)) return Step::End;
+        return Step::Next;
     }
     if (!confirm(c, antwort2)) {
         ds.esca = true;
-        return Pass::End;
+        return Step::End;
     }
     if (antwort2 == "J") remove(c);
     ds.wnr = "H0023";
-    if (!jnQuestion(antwort, "Noch eine Löschung J/N    ", 30, 60, kTitle) || ds.esca) return Pass::End;
-    return Pass::Next;
+    if (!jnQuestion(antwort, "Noch eine Löschung J/N    ", 30, 60, kArticleDeleteTitle) || ds.esca) return Step::End;
+    return Step::Next;
 }
 
 }  // namespace
@@ -214,7 +213,7 @@ void artdel() {
     dbf::workspace().select(area::ARTIKEL).setOrder(1);
     std::string antwort = "J", antwort2 = "N";
     while (antwort == "J")
-        if (onePass(antwort, antwort2) == Pass::End) return;
+        if (onePass(antwort, antwort2) == Step::End) return;
 }
 
 }  // namespace veq

@@ -9,6 +9,7 @@
 #include "dbf/workspace.h"
 #include "lookup/groupwahl.h"
 #include "masters/articlevalues.h"
+#include "masters/masterkit.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/firm.h"
@@ -22,8 +23,6 @@ namespace veq {
 namespace {
 
 constexpr int kCodeWidth = 6;
-
-bool blank(const std::string& s) { return xb::alltrim(s).empty(); }
 
 // The group of exactly that code in the group table of `area`, whose factor is `field`.
 std::optional<double> groupFactor(int area, const char* keyField, const char* field, const std::string& code) {

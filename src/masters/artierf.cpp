@@ -10,6 +10,7 @@
 #include "masters/artierfl.h"
 #include "masters/articlevalues.h"
 #include "masters/articlesave.h"
+#include "masters/masterkit.h"
 #include "state/actions.h"
 #include "state/areas.h"
 #include "state/articleentry.h"
@@ -114,9 +115,7 @@ public:
     }
 };
 
-enum class Pass { Next, End };
-
-Pass onePass(ArticleValues& settings) {
+Step onePass(ArticleValues& settings) {
     DocumentContext& doc = g<DocumentContext>();
     DialogState& ds = g<DialogState>();
     ArticleEntry& entry = g<ArticleEntry>();
@@ -137,23 +136,23 @@ Pass onePass(ArticleValues& settings) {
     if (entry.isartdoppel) {
         doc.artschdf = entry.artschdoppel;
     } else if (!keyDialog()) {
-        return Pass::End;
+        return Step::End;
     }
     if (!search.volltextfehler) {
         entry.isartdoppel = false;
         // An article is never made without a number.
-        if (xb::alltrim(doc.artschdf).empty()) return Pass::End;
+        if (xb::alltrim(doc.artschdf).empty()) return Step::End;
         dbf::WorkArea& art = dbf::workspace().select(area::ARTIKEL);
         if (!art.hasField("PE2")) g<Network>().ispe2 = false;
         const PassLocks locks;
         if (articleRecord(doc.welief, doc.artschdf) == 0) {
-            if (run.xfleer) return Pass::End;
+            if (run.xfleer) return Step::End;
             m.neusatz = true;
             m.satz.load(art);
             newArticle(m, doc.artschdf);
         } else {
             m.voreinkor = doc.voreinkor = true;
-            if (!reclock() || ds.esca) return Pass::End;
+            if (!reclock() || ds.esca) return Step::End;
             m.recno = static_cast<std::uint32_t>(art.recno());
             m.satz.load(art);
         }
@@ -166,12 +165,12 @@ Pass onePass(ArticleValues& settings) {
         }
     }
     search.volltextfehler = false;
-    if (entry.isartdoppel) return Pass::Next;
+    if (entry.isartdoppel) return Step::Next;
     std::string antwort6 = "J";
     ds.wnr = doc.wnr6;
     if (!askAgain(antwort6, "Noch eine Erfassung", 3 + g<Workstation>().hz, 29, "Erfassung Stammdaten Auftrag"))
-        return Pass::End;
-    return antwort6 == "J" ? Pass::Next : Pass::End;
+        return Step::End;
+    return antwort6 == "J" ? Step::Next : Step::End;
 }
 
 }  // namespace
@@ -198,7 +197,7 @@ void artierf() {
         if (art.used()) {
             g<Network>().artzahl = art.recCount();
             art.goTop();
-            while (onePass(settings) == Pass::Next) {
+            while (onePass(settings) == Step::Next) {
             }
         }
     }

@@ -17,6 +17,7 @@
 #include "masters/bilddatei.h"
 #include "masters/dimtanz.h"
 #include "masters/ltanz.h"
+#include "masters/masterkit.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/document.h"
@@ -39,7 +40,6 @@ constexpr double kLine = 1.5;
 
 std::string price(double v) { return zahlstr(xb::Value(v, 2), 2, zahlart::Plain, 6, g<Session>().dz); }
 std::string factor(double v) { return zahlstr(xb::Value(v, 4), 4, zahlart::Plain, 1, g<Session>().dz); }
-bool blank(const std::string& s) { return xb::alltrim(s).empty(); }
 bool own(const ArticleValues& m) { return xb::rtrim(m.satz.text("LIEFERER")) == "EI"; }
 
 // The match-code record of the article, as the entry found it in ARTIKELB.

@@ -28,7 +28,7 @@ namespace {
 constexpr double kValueCol = 22, kSecondCol = 65, kSecondValueCol = 80, kThirdCol = 110, kThirdValueCol = 130;
 
 
-void setUp(ArticleValues& m) {
+void setUpWage(ArticleValues& m) {
     const RecordBuffer& s = m.satz;
     m.lieferdf = m.lieferer = s.text("LIEFERER");
     m.liefname = supplierName(m.lieferdf);
@@ -48,16 +48,16 @@ void setUp(ArticleValues& m) {
 }
 
 // The dialog's values into a record buffer, as the save writes them.
-void takeValues(const ArticleValues& m, RecordBuffer& s) {
+void takeWageValues(const ArticleValues& m, RecordBuffer& s) {
     s.set("MIN", m.mindf);
     s.set("PMIN", m.pmindf);
     s.set("PE", m.pedf);
     if (!xb::alltrim(m.lieferdf).empty()) s.set("LIEFERER", m.lieferdf);
 }
 
-void print(const ArticleValues& m) {
+void printWage(const ArticleValues& m) {
     RecordBuffer sheet = m.satz;
-    takeValues(m, sheet);
+    takeWageValues(m, sheet);
     artdruck(sheet);
 }
 
@@ -67,7 +67,7 @@ bool artierfL(ArticleValues& m) {
     const Workstation& w = g<Workstation>();
     DialogState& ds = g<DialogState>();
     beginArticleDialog("Bearbeitung eines Lohnartikelsatzes");
-    setUp(m);
+    setUpWage(m);
     g<ArticleSearch>().ltkzdf = "L";
     const double hz = w.hz;
     Captions show;
@@ -117,11 +117,11 @@ bool artierfL(ArticleValues& m) {
         list.get(row + hz, kValueCol, ui::anchor(m.bildanz, "bildanz"), "!")
             .withValid([&answered, jn = oneOf(m.bildanz, "JN")] { return answered = jn(); });
     }
-    articleButtons(list, [&m] { print(m); });
+    articleButtons(list, [&m] { printWage(m); });
     ds.titelzeile = "Bearbeitung eines Lohnartikeldatensatzes";
     show.refresh(list);
-    if (!readArticleDialog(list, ds.titelzeile, [&m] { print(m); })) return true;
-    takeValues(m, m.satz);
+    if (!readArticleDialog(list, ds.titelzeile, [&m] { printWage(m); })) return true;
+    takeWageValues(m, m.satz);
     if (!saveConfirmedDialog(m, answered)) return true;
     dbf::workspace().select(area::ARTIKEL);
     if (m.bildanz == "J") bilddateia();

@@ -9,6 +9,7 @@
 #include "dbf/workspace.h"
 #include "lookup/wgsuche.h"
 #include "lookup/worktables.h"
+#include "masters/masterkit.h"
 #include "print/pkorval.h"
 #include "print/printkit.h"
 #include "state/areas.h"
@@ -97,7 +98,7 @@ void mailPartner(const std::string& lkz) {
     }
 }
 
-std::string supplierName(const std::string& lkz) {
+std::string listSupplierName(const std::string& lkz) {
     dbf::WorkArea& lief = dbf::workspace().area(area::LIEFDAT);
     if (!lief.used() || xb::alltrim(lkz).size() != 2) return {};
     const KeepSelected keep;
@@ -157,11 +158,9 @@ bool header(const std::string& lkz, const std::string& group) {
     h.fieldPut("LINK", xb::Value(std::string("1")));
     h.fieldPut("LIEFERER", xb::Value(lkz));
     h.fieldPut("WG", xb::Value(group));
-    h.fieldPut("NAME", xb::Value(supplierName(lkz)));
+    h.fieldPut("NAME", xb::Value(listSupplierName(lkz)));
     return true;
 }
-
-enum class Walk { Done, Cancelled };
 
 // The articles of a supplier code (starts-with: empty all, one letter the codes it
 // begins) in product-group order, or of one group; a heading at every change of group

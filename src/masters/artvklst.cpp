@@ -8,6 +8,7 @@
 #include "lookup/wgsuche.h"
 #include "lookup/worktables.h"
 #include "masters/groupwrite.h"
+#include "masters/masterkit.h"
 #include "print/pkorval.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -107,8 +108,6 @@ void artvklst1(const PriceListOptions& o, const std::string& kopf, const std::st
     const bool second = o.artzeige == "J" && !xb::alltrim(xb::left(text2, 15)).empty();
     partvklst(second ? text2 : " ", " ", 0, " ", 0, " ", " ", 0, " ", kopf, bereich);
 }
-
-enum class Walk { Done, Cancelled };
 
 Walk fill(const GroupFields& f, const PriceListOptions& o, const std::string& asort, const std::string& kopf,
           const std::string& bereich, const CancelToken& cancelled) {

@@ -7,6 +7,7 @@
 #include "data/readgui.h"
 #include "dbf/workspace.h"
 #include "masters/artikelbild.h"
+#include "masters/masterkit.h"
 #include "state/actions.h"
 #include "state/articleentry.h"
 #include "state/dialogstate.h"
@@ -18,8 +19,6 @@
 namespace veq {
 
 namespace {
-
-bool blank(const std::string& s) { return xb::alltrim(s).empty(); }
 
 // The dialog over the record's picture and caption: the entry fields write the record
 // as they are left and a cancel puts back what they wrote. Answers whether it was

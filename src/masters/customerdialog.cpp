@@ -9,6 +9,7 @@
 #include "masters/bankchecks.h"
 #include "masters/customerrules.h"
 #include "masters/debtoraccounts.h"
+#include "masters/masterkit.h"
 #include "masters/masterlayout.h"
 #include "masters/masteractions.h"
 #include "masters/postcodes.h"
@@ -32,10 +33,8 @@ namespace veq {
 
 namespace {
 
-const std::string kNbsp = "\u00A0";
-
 // Every field a check may have changed is shown again, the account name too.
-bool shownAgain(const CustomerEntry& e) {
+bool customerShownAgain(const CustomerEntry& e) {
     if (ui::Dialog* d = ui::runningDialog())
         if (ui::Item* account = d->item("ktobezdf")) account->caption = e.ktobezdf;
     return veq::shownAgain();
@@ -59,7 +58,7 @@ void nameItems(MasterLayout& l, CustomerEntry& e) {
         l.prompt(9, l.scaled(a4), "Vorname");
         l.field(9, l.scaled(a5), "VORNAME").withValid([&e] {
             ganznamezeig();
-            return shownAgain(e);
+            return customerShownAgain(e);
         });
         l.prompt(10.5, 5, "Namenzusatz");
         l.field(10.5, 23, "ADR2");
@@ -85,7 +84,7 @@ void addressItems(MasterLayout& l, CustomerEntry& e, dbf::WorkArea& pers) {
     l.prompt(18, 31, "PLZ");
     l.copy(18, 39, e.plzdf, "plzdf", "!XXXX").withValid([&e, &pers] {
         plzneu({e.plzdf, e.ortdf, e.ikzdf, pers});
-        return shownAgain(e);
+        return customerShownAgain(e);
     });
     l.prompt(18, l.scaled(a2), "Ort");
     l.copy(18, l.scaled(a3), e.ortdf, "ortdf");
@@ -112,12 +111,12 @@ void bankAndTermItems(MasterLayout& l, CustomerEntry& e, dbf::WorkArea& pers) {
     // The IBAN holds 22 characters, letters among them.
     l.copy(25.5, 23, e.ibandf, "ibandf", std::string(22, '!')).withValid([&e] {
         pruefiban(e.ibandf, e.m_blz);
-        return shownAgain(e);
+        return customerShownAgain(e);
     });
     l.prompt(25.5, l.scaled(a2), "BIC");
     l.copy(25.5, l.scaled(a3), e.bicdf, "bicdf", std::string(11, '!')).withValid([&e] {
         pruefbic(e.m_blz, e.bicdf);
-        return shownAgain(e);
+        return customerShownAgain(e);
     });
     l.prompt(27, 5, "Skonto 1");
     l.field(27, l.scaled(23), "SKZEIT1", "99");
@@ -187,7 +186,7 @@ bool customerDialog(CustomerEntry& e) {
     l.prompt(7.5, 5, "Kurzname");
     l.field(7.5, 23, "KURZNAME", "!XXXXXXXXXXXXXX").withValid([&e] {
         debkrsuche(e.ktobezdf);
-        return shownAgain(e);
+        return customerShownAgain(e);
     });
     l.prompt(7.5, l.scaled(a2), "Anrede");
     l.copy(7.5, l.scaled(a3), e.anrededf, "anrededf", "@K");

@@ -1,5 +1,6 @@
 #include "masters/debtoraccounts.h"
 
+#include "masters/masterkit.h"
 #include "masters/sharedtable.h"
 
 #include "common/dialogkit.h"
@@ -33,8 +34,6 @@ dbf::WorkArea* customerWithAccount() {
     dbf::WorkArea& pers = dbf::workspace().area(area::PERSDAT);
     return pers.used() && pers.hasField("DEBKTO") ? &pers : nullptr;
 }
-
-bool blank(const std::string& s) { return xb::alltrim(s).empty(); }
 
 bool accountFound(dbf::WorkArea& accounts, const std::string& konto) {
     accounts.setOrder(1);

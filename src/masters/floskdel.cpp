@@ -10,6 +10,7 @@
 #include "dbf/workspace.h"
 #include "masters/blocktable.h"
 #include "masters/floskerf.h"
+#include "masters/masterkit.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/messages.h"
@@ -22,8 +23,6 @@ namespace veq {
 
 namespace {
 
-enum class Step { Next, End };
-
 std::string deletionTitle() { return xb::padr("Löschung von " + blockWord() + "bausteinen", 30); }
 
 void notFound(const std::string& artschdf) {
@@ -31,7 +30,7 @@ void notFound(const std::string& artschdf) {
     nbox(g<Messages>().wz, "H0822", 1, {blockWord() + "baustein " + xb::padr(artschdf, 15) + " nicht gefunden "});
 }
 
-bool keyDialog(std::string& artschdf) {
+bool blockDeleteKey(std::string& artschdf) {
     DialogState& d = g<DialogState>();
     d.wnr = "H0820";
     d.titelzeile = deletionTitle();
@@ -49,7 +48,7 @@ bool keyDialog(std::string& artschdf) {
     return ReadGui(gl, d.titelzeile) && !d.esca;
 }
 
-bool confirmed(const dbf::WorkArea& blocks, std::string& antwort2) {
+bool blockDeleteConfirmed(const dbf::WorkArea& blocks, std::string& antwort2) {
     DialogState& d = g<DialogState>();
     d.wnr = "H0821";
     const double hz = g<Workstation>().hz;
@@ -61,17 +60,17 @@ bool confirmed(const dbf::WorkArea& blocks, std::string& antwort2) {
     return ReadGui(gl, xb::padr("Löschung Baustein", 20)) && !d.esca;
 }
 
-Step deleteOne(std::string& antwort2) {
+Step deleteOneBlock(std::string& antwort2) {
     g<DialogState>().esca = false;
     std::string artschdf(15, ' ');
-    if (!keyDialog(artschdf)) return Step::End;
+    if (!blockDeleteKey(artschdf)) return Step::End;
     const std::string key = xb::upper(xb::alltrim(artschdf));
     if (!seekBlock(key)) {
         notFound(artschdf);
         return Step::Next;
     }
     dbf::WorkArea& blocks = dbf::workspace().area(area::FLOSKEL);
-    if (!confirmed(blocks, antwort2)) return Step::End;
+    if (!blockDeleteConfirmed(blocks, antwort2)) return Step::End;
     if (antwort2 != "J") return Step::Next;
     dbf::workspace().select(area::FLOSKEL);
     const RecordLock lock;
@@ -97,7 +96,7 @@ void floskdel() {
     if (!table.area()) return;
     std::string antwort = "J", antwort2 = "N";
     while (antwort == "J") {
-        if (deleteOne(antwort2) == Step::End) {
+        if (deleteOneBlock(antwort2) == Step::End) {
             d.esca = true;
             return;
         }

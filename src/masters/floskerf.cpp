@@ -12,9 +12,9 @@
 #include "dbf/workspace.h"
 #include "lookup/flowahl.h"
 #include "masters/blocktable.h"
+#include "masters/masterkit.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
-#include "state/messages.h"
 #include "state/network.h"
 #include "state/workstation.h"
 #include "ui/anchor.h"
@@ -29,16 +29,9 @@ namespace {
 constexpr int kKeyWidth = 15, kDescriptionWidth = 40, kEditorRows = 16;
 constexpr int kHardBlank = 0xA0;  // CHR(255) of code page 850
 
-enum class Step { Next, End };
-
 std::string entryTitle() { return xb::padr("Erfassung " + blockWord() + "bausteine", 30); }
 
-void message(const std::string& wnr, const std::vector<std::string>& lines) {
-    g<DialogState>().wnr = wnr;
-    nbox(g<Messages>().wz, wnr, static_cast<double>(lines.size()), lines);
-}
-
-bool keyDialog(std::string& artschdf, std::string& arttext1df) {
+bool blockEntryKey(std::string& artschdf, std::string& arttext1df) {
     DialogState& d = g<DialogState>();
     d.wnr = "H0800";
     d.titelzeile = entryTitle();
@@ -67,10 +60,10 @@ void store(dbf::WorkArea& blocks, const TextEdit& m) {
 
 Step entryPass() {
     std::string artschdf(kKeyWidth, ' '), arttext1df(kDescriptionWidth, ' ');
-    if (!keyDialog(artschdf, arttext1df)) return Step::End;
+    if (!blockEntryKey(artschdf, arttext1df)) return Step::End;
     const std::string key = xb::upper(xb::alltrim(artschdf));
     if (key.empty()) {
-        message("H0805", {"Kein " + blockWord() + "bausteinkürzel eingegeben - es wurde nichts gespeichert"});
+        tell("H0805", {"Kein " + blockWord() + "bausteinkürzel eingegeben - es wurde nichts gespeichert"});
         return Step::Next;
     }
     dbf::WorkArea& blocks = dbf::workspace().select(area::FLOSKEL);
@@ -100,7 +93,7 @@ Step entryPass() {
     }
     // A key new when the editor opened may have been taken elsewhere meanwhile.
     if (seekBlock(key)) {
-        message("H0806", {blockWord() + "baustein " + key + " wurde inzwischen an einem anderen Arbeitsplatz angelegt",
+        tell("H0806", {blockWord() + "baustein " + key + " wurde inzwischen an einem anderen Arbeitsplatz angelegt",
                           "Der eingegebene Text wurde nicht gespeichert"});
         return Step::Next;
     }

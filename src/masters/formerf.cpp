@@ -29,7 +29,7 @@ namespace veq {
 
 namespace {
 
-constexpr const char* kTitle = "Formularerfassung / Korrektur";
+constexpr const char* kFormEntryTitle = "Formularerfassung / Korrektur";
 
 // What the record dialog edits: copies of the entry's fields, written on OK.
 struct FormEntry {
@@ -87,7 +87,7 @@ bool keyDialog(std::string& kd_formular, std::string& formexist) {
     });
     list.text(10, 45, formexist).withId("formexist");
     frameButtons(list);
-    return ReadGui(list, kTitle) && !g<DialogState>().esca;
+    return ReadGui(list, kFormEntryTitle) && !g<DialogState>().esca;
 }
 
 // The record dialog over the copies; false when it was cancelled.
@@ -131,7 +131,7 @@ bool recordDialog(const std::string& name, const std::string& formexist, FormEnt
     list.text(19, 5, "Beschreibung");
     list.get(19 + w.hz, 25, ui::anchor(e.beschreib, "beschreib"));
     frameButtons(list);
-    return ReadGuiPGDN(list, kTitle) && !ds.esca;
+    return ReadGuiPGDN(list, kFormEntryTitle) && !ds.esca;
 }
 
 // The new entry's file as a copy of a catalogued form; never over a file that is there.
@@ -234,7 +234,7 @@ void formerf() {
             }
         }
         ds.wnr = "H0973";
-        if (!askAgain(antwort, "Noch eine Eingabe J/N", 3 + w.hz, 28, kTitle) || ds.esca) {
+        if (!askAgain(antwort, "Noch eine Eingabe J/N", 3 + w.hz, 28, kFormEntryTitle) || ds.esca) {
             ds.esca = true;
             return;
         }

@@ -27,7 +27,7 @@ namespace veq {
 
 namespace {
 
-constexpr const char* kTitle = "Auswahl des Formulars";
+constexpr const char* kFormPickTitle = "Auswahl des Formulars";
 bool emptyChoice = false;  // set by getleer() while a list window is open
 
 bool blank(std::string_view s) { return xb::alltrim(s).empty(); }
@@ -118,12 +118,12 @@ PickButton searchFormButton() {
 bool listWindow(dbf::WorkArea& cat, bool variant) {
     DialogState& ds = g<DialogState>();
     Workstation& w = g<Workstation>();
-    ds.titelzeile = kTitle;
+    ds.titelzeile = kFormPickTitle;
     ds.wnr = variant ? "Sxxx" : "H0971";
     g<StartUp>().ovar = "obrowse";
     w.fa = w.fa1 - 1;
     PickWindow win;
-    pickHeading(win, kTitle, 2, 150, "", true);
+    pickHeading(win, kFormPickTitle, 2, 150, "", true);
     win.source = pickSource(cat, {{"Formular", "FORMULAR", 25},
                                   {"Beschreibung", "BESCHREIB", 40},
                                   {"Art", "ART", 2},
@@ -140,7 +140,7 @@ bool listWindow(dbf::WorkArea& cat, bool variant) {
     win.handler = MyHandlerf;
     cat.goTop();
     emptyChoice = false;
-    return runPickWindow(win, kTitle);
+    return runPickWindow(win, kFormPickTitle);
 }
 
 FormPick pick(const Call& c, std::string_view typed) {

@@ -14,6 +14,7 @@
 #include "dbf/workspace.h"
 #include "masters/grartrows.h"
 #include "masters/grartwahl.h"
+#include "masters/masterkit.h"
 #include "masters/sharedtable.h"
 #include "state/areas.h"
 #include "state/articlesearch.h"
@@ -34,13 +35,7 @@ namespace veq {
 
 namespace {
 
-const std::string kTitle = "Gruppenartikelerfassung";
-const std::string kNbsp = "\u00A0";  // CHR(255) of code page 850
 constexpr int kNumberWidth = 15, kTextWidth = 40;
-
-enum class Step { Next, End };
-
-bool blank(const std::string& s) { return xb::alltrim(s).empty(); }
 
 // What a pass edits: copies of the group's two records, written only when the component
 // rows are confirmed. A record number 0: that record is new.
@@ -83,7 +78,7 @@ bool keyDialog(std::string& artschdf) {
     d.wnr = "H0100";
     w.w_rahmtext1 = "Erfassung oder Korrektur eines Gruppenartikels   ";
     w.w_rahmtext2 = " ";
-    d.titelzeile = kTitle + "   ";
+    d.titelzeile = kGroupArticleTitle + "   ";
     d.esca = false;
     ui::GetList gl;
     frameTop(gl);
@@ -240,7 +235,7 @@ bool headDialog(GroupEntry& e) {
     d.wnr = "H0101";
     w.w_rahmtext1 = "Zusammenstellung des Gruppenartikels";
     w.w_rahmtext2 = " ";
-    d.titelzeile = kTitle + "   ";
+    d.titelzeile = kGroupArticleTitle + "   ";
     d.esca = false;
     ui::GetList gl;
     frameTop(gl);
@@ -267,7 +262,7 @@ bool componentDialog(GroupEntry& e) {
     d.wnr = "H0102";
     w.w_rahmtext1 = "Zusammenstellung des Gruppenartikels";
     w.w_rahmtext2 = " ";
-    d.titelzeile = kTitle + "   ";
+    d.titelzeile = kGroupArticleTitle + "   ";
     d.esca = false;
     ui::GetList gl;
     frameTop(gl);
@@ -309,7 +304,7 @@ bool rowsAccepted(const GroupEntry& e) {
     row += 0.5;
     gl.text(row, 5, "Trotzdem speichern J/N");
     gl.get(row + g<Workstation>().hz, 30, ui::anchor(antwort3, "antwort3"), "!").withValid(oneOf(antwort3, "JN"));
-    const bool confirmed = ReadGui(gl, kTitle + "   ") && !d.esca;
+    const bool confirmed = ReadGui(gl, kGroupArticleTitle + "   ") && !d.esca;
     d.esca = false;
     return confirmed && antwort3 == "J";
 }
@@ -405,7 +400,7 @@ void grarterf() {
             return;
         }
         d.wnr = "H0105";
-        const bool asked = askAgain(antwort, "Noch eine Eingabe J/N", 3 + w.hz, 29, kTitle + kNbsp + kNbsp + kNbsp);
+        const bool asked = askAgain(antwort, "Noch eine Eingabe J/N", 3 + w.hz, 29, kGroupArticleTitle + kNbsp + kNbsp + kNbsp);
         g<RunState>().artstamm = false;
         if (!asked || d.esca) {
             d.esca = true;

@@ -6,6 +6,7 @@
 #include "data/guards.h"
 #include "dbf/workspace.h"
 #include "lookup/artsuch.h"
+#include "masters/masterkit.h"
 #include "masters/sharedtable.h"
 #include "state/areas.h"
 #include "state/articlesearch.h"
@@ -21,7 +22,6 @@ namespace veq {
 
 namespace {
 
-const std::string kNbsp = "\u00A0";  // CHR(255) of code page 850
 const std::string kKdKey = "KD";
 
 // The columns of the two blocks: number, article, supplier, quantity.

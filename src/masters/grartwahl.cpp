@@ -22,8 +22,6 @@ namespace veq {
 
 namespace {
 
-const std::string kTitle = "Gruppenartikelerfassung";
-
 // The group's own article record: its number with a blank supplier code, marked "J".
 const dbf::WorkArea* groupRecord(const std::string& number) {
     dbf::WorkArea& art = dbf::workspace().area(area::ARTIKEL);
@@ -73,7 +71,7 @@ bool grartwahl(std::string& artschdf) {
     s.stype = "C";
     gruppart.seek(xb::Value(std::string(15, ' ')), true);
     d.esca = false;
-    d.titelzeile = xb::padr(kTitle, xb::len(kTitle) + 4);
+    d.titelzeile = xb::padr(kGroupArticleTitle, xb::len(kGroupArticleTitle) + 4);
     s.browsetitel = "Auswahl des Gruppenartikels für diese Eingabe";
     w.fa = w.fa1 - 1;
 
@@ -110,7 +108,7 @@ bool grartzeig(std::string& artschdf) {
         list.text(1, 60, d.wnr);
         list.text(3, 5, "Gruppenart.suche");
         list.get(3 + g<Workstation>().hz, 22, ui::anchor(artschdf, "artschdf"), std::string(15, '!'));
-        d.titelzeile = kTitle + "\u00A0\u00A0\u00A0";
+        d.titelzeile = kGroupArticleTitle + "\u00A0\u00A0\u00A0";
         if (!ReadGui(list, d.titelzeile) || d.esca) {
             d.esca = true;
             return true;

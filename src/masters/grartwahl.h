@@ -6,6 +6,9 @@
 
 namespace veq {
 
+// The title of the group article entry, whose picker shows it too.
+inline const std::string kGroupArticleTitle = "Gruppenartikelerfassung";
+
 // With `artschdf` blank (and the caller's last key not Esc) the list opens on the first
 // group article. Chosen: `artschdf` holds its number, true. Left without a choice (also
 // OK on an empty list or past the last group): `artschdf` unchanged, `esca` set, false.

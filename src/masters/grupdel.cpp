@@ -11,6 +11,7 @@
 #include "dbf/workspace.h"
 #include "masters/grartwahl.h"
 #include "masters/masterentry.h"
+#include "masters/masterkit.h"
 #include "masters/sharedtable.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -27,9 +28,7 @@ namespace veq {
 
 namespace {
 
-const std::string kTitle = "Löschung von Gruppenartikeln";
-
-enum class Step { Next, End };
+const std::string kGroupDeleteTitle = "Löschung von Gruppenartikeln";
 
 // Seeks the group's two records; answers which were found (the areas stand on them).
 struct Found {
@@ -51,7 +50,7 @@ Step deleteOne(std::string& antwort2) {
     DialogState& ds = g<DialogState>();
     Workstation& w = g<Workstation>();
     dbf::workspace().select(area::GRUPPART);
-    ds.titelzeile = kTitle;
+    ds.titelzeile = kGroupDeleteTitle;
     ds.wnr = "H0120";
     ds.esca = false;
     std::string artschdf(15, ' ');
@@ -103,7 +102,7 @@ Step deleteOne(std::string& antwort2) {
                                 : !f.article ? "Artikelsatz des Gruppenartikels fehlt - der Gruppenartikelsatz wird gelöscht"
                                              : std::string();
     ds.wnr = "H0121";
-    ds.titelzeile = kTitle;
+    ds.titelzeile = kGroupDeleteTitle;
     ds.esca = false;
     ui::GetList confirm;
     frameTop(confirm);
@@ -145,7 +144,7 @@ void grupdel() {
     std::string antwort = "J", antwort2 = "N";
     while (antwort == "J" && deleteOne(antwort2) == Step::Next) {
         ds.wnr = "H0123";
-        ds.titelzeile = kTitle;
+        ds.titelzeile = kGroupDeleteTitle;
         if (!askAgain(antwort, "Noch eine Löschung J/N", 3 + w.hz, 29, ds.titelzeile)) break;
     }
 }

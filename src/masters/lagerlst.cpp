@@ -10,6 +10,7 @@
 #include "lookup/liefsuch.h"
 #include "lookup/worktables.h"
 #include "masters/groupwrite.h"
+#include "masters/masterkit.h"
 #include "print/pkorval.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -54,7 +55,7 @@ bool supplierConfirmed(std::string& lieferdf, std::string& liefname) {
 }
 
 // The supplier names by code, for the groups of the all-suppliers list.
-std::string supplierName(const std::string& li) {
+std::string stockSupplierName(const std::string& li) {
     dbf::WorkArea& lief = dbf::workspace().area(area::LIEFDAT);
     if (!lief.used()) return {};
     const KeepSelected keep;
@@ -84,15 +85,13 @@ void lagerlst1(const std::string& liefname, const std::string& kopf, const std::
     out.fieldPut("BEREICH", xb::Value(bereich));
 }
 
-enum class Walk { Done, Cancelled };
-
 // One supplier from the seek of its code, or every supplier in the order by supplier
 // and article number: the articles with stock.
 Walk fill(const std::string& lieferdf, const CancelToken& cancelled) {
     dbf::WorkArea& art = dbf::workspace().select(area::ARTIKEL);
     const bool all = lieferdf == kAll;
     const std::string kopf = letterheadLine(),
-                      bereich = all ? "alle Lieferer" : "Lieferer " + lieferdf + " " + supplierName(lieferdf);
+                      bereich = all ? "alle Lieferer" : "Lieferer " + lieferdf + " " + stockSupplierName(lieferdf);
     art.setOrder(3);
     if (all) art.goTop();
     else art.seek(xb::Value(lieferdf), true);
@@ -101,7 +100,7 @@ Walk fill(const std::string& lieferdf, const CancelToken& cancelled) {
         if (art.fieldGet("BESTAND").number() == 0) continue;
         if (art.fieldGet("LIEFERER").text() != li || name.empty()) {
             li = art.fieldGet("LIEFERER").text();
-            name = supplierName(li);
+            name = stockSupplierName(li);
             if (name.empty()) name = li;
         }
         lagerlst1(name, kopf, bereich);

@@ -13,6 +13,7 @@
 #include "masters/grartrows.h"
 #include "masters/groupwrite.h"
 #include "masters/masterentry.h"
+#include "masters/masterkit.h"
 #include "masters/reorge.h"
 #include "masters/supplierrefs.h"
 #include "os/filetools.h"
@@ -35,7 +36,7 @@ namespace veq {
 
 namespace {
 
-const char* const kTitle = "Herausnahme eines Lieferers";
+const char* const kSupplierRemoveTitle = "Herausnahme eines Lieferers";
 
 void tell(const char* helpId, double display, const std::vector<std::string>& lines) {
     g<DialogState>().wnr = helpId;
@@ -199,49 +200,47 @@ struct Run {
     bool exclusive = false;  // the tables are held exclusively, for the rest of the run
 };
 
-enum class Pass { Next, End };
-
-Pass onePass(Run& run) {
+Step onePass(Run& run) {
     DialogState& ds = g<DialogState>();
     Session& s = g<Session>();
     ds.wnr = "H0031";
     g<DocumentContext>().wnr1 = "H0036";
     g<LookupState>().foart = "L";
-    ds.titelzeile = kTitle;
+    ds.titelzeile = kSupplierRemoveTitle;
     s.persnrdf = 0;
     std::string persnrsuch(5, ' '), rgdel = "N";
     if (keyEntry(persnrsuch, {"Eingabe Lieferernummer", "Eingabe Kundennummer/Suchbegriff", 10, false}) !=
         KeyEntry::Confirmed)
-        return Pass::End;
+        return Step::End;
     dbf::WorkArea& lief = dbf::workspace().select(area::LIEFDAT);
     lief.setOrder(1);
-    if (s.persnrdf == 0 || !lief.seek(xb::Value(s.persnrdf, 0))) return Pass::Next;
+    if (s.persnrdf == 0 || !lief.seek(xb::Value(s.persnrdf, 0))) return Step::Next;
     const std::string lkz = xb::padr(lief.fieldGet("LI").text(), 2);
     // Everything the supplier's code keys counts: a run broken off after the articles
     // has left texts or groups, and running it again finishes it.
     const SupplierReferences refs = supplierReferences(lkz);
     if (!refs.unreadable.empty()) {
         tell("H0034", g<Messages>().wz + 2, {"Keine Herausnahme: " + refs.reason()});
-        return Pass::Next;
+        return Step::Next;
     }
     if (xb::alltrim(lkz).empty() || !refs.any()) {
         tell("H0034", g<Messages>().wz + 2,
              {"Keine Artikelsätze des Lieferers " + xb::alltrim(lief.fieldGet("KURZNAME").text()) + " in der Artikeldatei"});
-        return Pass::Next;
+        return Step::Next;
     }
     dbf::workspace().select(area::LIEFDAT);
     lief.setOrder(1);
     lief.seek(xb::Value(s.persnrdf, 0));
     ds.wnr = "H0032";
-    ds.titelzeile = kTitle;
-    if (!confirm(lief, run.antwort2, rgdel, groupArticlesNaming(lkz))) return Pass::End;
-    if (run.antwort2 != "J") return Pass::Next;
+    ds.titelzeile = kSupplierRemoveTitle;
+    if (!confirm(lief, run.antwort2, rgdel, groupArticlesNaming(lkz))) return Step::End;
+    if (run.antwort2 != "J") return Step::Next;
     // Only a removal that will delete takes the tables from the other workstations: a
     // supplier without records leaves them shared.
     if (g<Network>().netz && !run.exclusive) {
         if (!takeExclusively()) {
             datopen("S");
-            return Pass::End;
+            return Step::End;
         }
         run.exclusive = true;
         ds.wnr = "H0032";
@@ -251,7 +250,7 @@ Pass onePass(Run& run) {
     run.deleted = true;
     run.groupsDeleted = run.groupsDeleted || groups;
     walk(lkz, groups);
-    return Pass::Next;
+    return Step::Next;
 }
 
 void pack(const Run& run) {
@@ -285,11 +284,11 @@ void lartdel() {
     {
         const RefusalGivesUp givesUp;
         while (run.antwort == "J" && !cancelled) {
-            cancelled = onePass(run) == Pass::End;
+            cancelled = onePass(run) == Step::End;
             if (cancelled) break;
             ds.esca = false;
-            ds.titelzeile = kTitle;
-            cancelled = !jnQuestion(run.antwort, "Noch eine Löschung J/N", 29, 50, kTitle) || ds.esca;
+            ds.titelzeile = kSupplierRemoveTitle;
+            cancelled = !jnQuestion(run.antwort, "Noch eine Löschung J/N", 29, 50, kSupplierRemoveTitle) || ds.esca;
         }
     }
     // A cancel after a deleting pass packs too: the suppliers removed before it are not

@@ -28,24 +28,17 @@ namespace veq {
 
 namespace {
 
-const std::string kTitle = "Erfassung und Korrektur von Liefererstammdaten";
+const std::string kSupplierEntryTitle = "Erfassung und Korrektur von Liefererstammdaten";
 const std::vector<std::string> kSupplierIndexes = {"LIEFDAT", "LIEFKURZ", "LIEFDAT2", "LKZ",
                                                    "LIEFORT", "LIEFADR1", "LIEFTEL"};
 
-struct Released {
-    dbf::WorkArea& a;
-    ~Released() { a.unlock(); }
-};
-
-enum class Pass { Again, Saved, End };
-
-std::string startPass(dbf::WorkArea& lief) {
+std::string startSupplierPass(dbf::WorkArea& lief) {
     DialogState& ds = g<DialogState>();
     ds.wnr = "H0600";
     g<DocumentContext>().wnr1 = "H0603";
     g<JobContext>().kurznamedf.clear();
     g<LookupState>().foart = "L";
-    ds.titelzeile = kTitle;
+    ds.titelzeile = kSupplierEntryTitle;
     lief.setOrder(1);
     const double next = nextFreeNumber(lief);
     g<Session>().persnrdf = next;
@@ -56,26 +49,26 @@ std::string startPass(dbf::WorkArea& lief) {
     return numberField(next);
 }
 
-Pass onePass(SupplierEntry& e, bool oneOnly, std::string& antwort) {
+EntryPass onePass(SupplierEntry& e, bool oneOnly, std::string& antwort) {
     dbf::Workspace& ws = dbf::workspace();
     DialogState& ds = g<DialogState>();
     Session& ses = g<Session>();
     dbf::WorkArea& lief = ws.select(area::LIEFDAT);
-    std::string persnrsuch = startPass(lief);
+    std::string persnrsuch = startSupplierPass(lief);
     if (keyEntry(persnrsuch, {"Lieferernummer", "Eingabe Lieferernummer/Suchbegriff", 8, true}) != KeyEntry::Confirmed)
-        return Pass::End;
+        return EntryPass::End;
     g<JobContext>().neusatz = false;
     const double number = ses.persnrdf;
-    if (number < 1 || number > 99999) return Pass::Again;
+    if (number < 1 || number > 99999) return EntryPass::Again;
     ws.select(area::LIEFDAT);
     lief.setOrder(1);
     const bool found = lief.seek(xb::Value(number, 0));
     if (found) {
-        if (!reclock()) return Pass::End;
+        if (!reclock()) return EntryPass::End;
     } else {
         const Claim claim = claimNumber(lief, number, "Lieferernummer");
-        if (claim == Claim::Taken) return Pass::Again;
-        if (claim == Claim::Refused) return Pass::End;
+        if (claim == Claim::Taken) return EntryPass::Again;
+        if (claim == Claim::Refused) return EntryPass::End;
         lief.fieldPut("ANREDE", xb::Value(e.anrededf));
     }
     const Released released{lief};
@@ -84,7 +77,7 @@ Pass onePass(SupplierEntry& e, bool oneOnly, std::string& antwort) {
     loadSupplierCopies(lief, e);
     e.m_blz.clear();  // the bank code of this supplier's IBAN only
     ds.wnr = "H0601";
-    ds.titelzeile = kTitle;
+    ds.titelzeile = kSupplierEntryTitle;
     if (available("kmemopruef(.F.)")) callAction("kmemopruef(.F.)");
     ws.select(area::LIEFDAT);
     if (!supplierDialog(e)) {
@@ -92,21 +85,21 @@ Pass onePass(SupplierEntry& e, bool oneOnly, std::string& antwort) {
         if (found) before.restore(lief);
         else lief.deleteRecord();
         ses.persnrdf = 0;
-        return Pass::End;
+        return EntryPass::End;
     }
     ws.select(area::LIEFDAT);
-    if (!reclock()) return Pass::End;
+    if (!reclock()) return EntryPass::End;
     writeSupplierCopies(lief, e);
     paymentTerms(lief);
     lief.commit();
     plzerg(e.plzdf, e.ortdf, e.ikzdf);
     ses.persnrdf = xb::val(lief.fieldGet("PERSNR").text()).value;
-    if (oneOnly) return Pass::Saved;
+    if (oneOnly) return EntryPass::Saved;
     ds.wnr = "H0604";
     ds.titelzeile = "Lieferererfassung";
     antwort = "J";
-    if (!askAgain(antwort, "Noch eine Erfassung J/N", 3 + g<Workstation>().hz, 30, ds.titelzeile)) return Pass::End;
-    return Pass::Saved;
+    if (!askAgain(antwort, "Noch eine Erfassung J/N", 3 + g<Workstation>().hz, 30, ds.titelzeile)) return EntryPass::End;
+    return EntryPass::Saved;
 }
 
 }  // namespace
@@ -126,7 +119,7 @@ void ldaterf() {
     fs.bridge2 = false;
     fs.capp = "L";
     fs.mzeigfeld = "   ";
-    g<Workstation>().w_rahmtext1 = kTitle;
+    g<Workstation>().w_rahmtext1 = kSupplierEntryTitle;
     g<Workstation>().w_rahmtext2.clear();
     g<Session>().faktart = "L";
     SupplierEntry e;
@@ -138,9 +131,9 @@ void ldaterf() {
     run.parentproc = 1;
     std::string antwort = "J";
     while (antwort == "J") {
-        const Pass pass = onePass(e, fromList, antwort);
-        if (pass == Pass::End || (pass == Pass::Saved && fromList)) break;
-        if (pass == Pass::Again) antwort = "J";
+        const EntryPass pass = onePass(e, fromList, antwort);
+        if (pass == EntryPass::End || (pass == EntryPass::Saved && fromList)) break;
+        if (pass == EntryPass::Again) antwort = "J";
     }
 }
 

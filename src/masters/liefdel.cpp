@@ -6,6 +6,7 @@
 #include "data/readgui.h"
 #include "dbf/workspace.h"
 #include "masters/masterentry.h"
+#include "masters/masterkit.h"
 #include "masters/sharedtable.h"
 #include "masters/supplierrefs.h"
 #include "state/areas.h"
@@ -26,21 +27,19 @@ namespace veq {
 
 namespace {
 
-const std::string kTitle = "Löschung eines Lieferers";
+const std::string kSupplierDeleteTitle = "Löschung eines Lieferers";
 
 std::string supplierLine(const dbf::WorkArea& lief) {
     return xb::alltrim(lief.fieldGet("ADR1").text()) + "  " + xb::alltrim(lief.fieldGet("ADR2").text()) + "  " +
            xb::alltrim(lief.fieldGet("ORT").text());
 }
 
-enum class Step { Next, End };
-
 Step deleteOne() {
     DialogState& ds = g<DialogState>();
     ds.wnr = "H0620";
     g<DocumentContext>().wnr1 = "H0623";
     g<LookupState>().foart = "L";
-    ds.titelzeile = kTitle;
+    ds.titelzeile = kSupplierDeleteTitle;
     g<Session>().persnrdf = 0;
     std::string persnrsuch(5, ' ');
     if (keyEntry(persnrsuch, {"Eingabe Lieferernummer", "Eingabe Lieferernummer/Suchbegriff", 10, false}) !=
@@ -110,7 +109,7 @@ void liefdel() {
     std::string antwort = "J";
     while (antwort == "J" && deleteOne() == Step::Next) {
         ds.wnr = "H0623";
-        ds.titelzeile = kTitle;
+        ds.titelzeile = kSupplierDeleteTitle;
         if (!askAgain(antwort, "Noch eine Löschung J/N", 3 + w.hz, 29, ds.titelzeile)) break;
     }
 }

@@ -3,6 +3,7 @@
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "dbf/workspace.h"
+#include "masters/masterkit.h"
 #include "masters/textwindow.h"
 #include "state/areas.h"
 #include "state/network.h"
@@ -13,7 +14,6 @@ namespace veq {
 namespace {
 
 constexpr std::size_t kMostLines = 99;
-const std::string kNbsp = "\u00A0";
 
 }  // namespace
 

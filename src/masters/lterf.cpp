@@ -13,12 +13,12 @@
 #include "dbf/tablechange.h"
 #include "dbf/workspace.h"
 #include "masters/ltextsuch.h"
+#include "masters/masterkit.h"
 #include "masters/sharedtable.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/document.h"
 #include "state/folders.h"
-#include "state/messages.h"
 #include "state/session.h"
 #include "state/workstation.h"
 #include "ui/anchor.h"
@@ -29,15 +29,8 @@ namespace veq {
 
 namespace {
 
-const std::string kTitle = "Erfassung/Korrektur Langtext";
+const std::string kLongTextTitle = "Erfassung/Korrektur Langtext";
 constexpr int kPerPage = 50;
-
-bool blank(const std::string& s) { return xb::alltrim(s).empty(); }
-
-void message(const std::string& wnr, const std::vector<std::string>& lines) {
-    g<DialogState>().wnr = wnr;
-    nbox(g<Messages>().wz, wnr, static_cast<double>(lines.size()), lines);
-}
 
 // The table in work area 11, as the master set opens it.
 dbf::WorkArea* longTextTable() {
@@ -60,7 +53,7 @@ bool keyDialog(LongTextPages& p) {
     DialogState& d = g<DialogState>();
     const Workstation& w = g<Workstation>();
     d.wnr = "H0050";
-    d.titelzeile = kTitle;
+    d.titelzeile = kLongTextTitle;
     ui::GetList gl;
     frameTop(gl);
     gl.text(10, 5, "Eingabe Liefererkürzel");
@@ -81,7 +74,7 @@ bool page(LongTextPages& p, int first) {
     DialogState& d = g<DialogState>();
     const Workstation& w = g<Workstation>();
     d.wnr = "H0051";
-    d.titelzeile = kTitle;
+    d.titelzeile = kLongTextTitle;
     ui::GetList gl;
     frameTop(gl);
     gl.text(8, 5, xb::padr("Liefererkürzel", 20) + p.lkz);
@@ -118,7 +111,7 @@ bool deletionWanted() {
     gl.text(4.5, 5, "Soll der Langtext gelöscht werden J/N");
     gl.get(4.5 + hz, 45, ui::anchor(antwort, "antwort"), "!").withValid(oneOf(antwort, "JN"));
     frameButtons(gl);
-    return ReadGui(gl, kTitle) && !g<DialogState>().esca && antwort == "J";
+    return ReadGui(gl, kLongTextTitle) && !g<DialogState>().esca && antwort == "J";
 }
 
 }  // namespace
@@ -211,12 +204,12 @@ void lterf() {
     s.lkz = p.lkz;
     g<DocumentContext>().rahmtext1 = "Langtext " + p.artschdf;
     if (blank(p.lkz) || blank(p.artschdf)) {
-        message("H0052", {"Bitte Liefererkürzel und Langtextschlüssel eingeben", "Es wurde nichts gespeichert"});
+        tell("H0052", {"Bitte Liefererkürzel und Langtextschlüssel eingeben", "Es wurde nichts gespeichert"});
         return;
     }
     const ReleaseLines release{*lt};
     if (!readLongText(p)) {
-        message("H0053", {"Der Langtext " + xb::alltrim(p.artschdf) + " wird an einem anderen Arbeitsplatz bearbeitet",
+        tell("H0053", {"Der Langtext " + xb::alltrim(p.artschdf) + " wird an einem anderen Arbeitsplatz bearbeitet",
                           "Er bleibt unverändert"});
         return;
     }
@@ -227,14 +220,14 @@ void lterf() {
     if (lines.empty() && (neu || !deletionWanted())) return;
     // A text new when the pages opened may have been made elsewhere meanwhile.
     if (neu && seekLongText(p.lkz, p.artschdf)) {
-        message("H0055", {"Der Langtext " + xb::alltrim(p.artschdf) + " wurde inzwischen an einem anderen",
+        tell("H0055", {"Der Langtext " + xb::alltrim(p.artschdf) + " wurde inzwischen an einem anderen",
                           "Arbeitsplatz angelegt und wird nicht überschrieben"});
         return;
     }
     try {
         writeLongText(p, lines, s.arbdatum);
     } catch (const std::exception& e) {
-        message("H0056", {"Der Langtext konnte nicht gespeichert werden:", e.what(),
+        tell("H0056", {"Der Langtext konnte nicht gespeichert werden:", e.what(),
                           "Der bisherige Text ist unverändert erhalten"});
     }
 }

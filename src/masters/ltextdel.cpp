@@ -12,6 +12,7 @@
 #include "dbf/tablechange.h"
 #include "dbf/workspace.h"
 #include "masters/ltextsuch.h"
+#include "masters/masterkit.h"
 #include "masters/sharedtable.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -27,8 +28,6 @@
 namespace veq {
 
 namespace {
-
-enum class Step { Next, End };
 
 bool keyDialog(std::string& lkz, std::string& artschdf) {
     const Workstation& w = g<Workstation>();

@@ -6,6 +6,7 @@
 #include "lookup/liefsuch.h"
 #include "lookup/perssuches.h"
 #include "lookup/pickwindow.h"
+#include "masters/masterkit.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/session.h"
@@ -15,8 +16,6 @@
 namespace veq {
 
 namespace {
-
-const std::string kNbsp = "\u00a0";
 
 std::string textKey(const std::string& lkz, const std::string& ltnr) { return xb::padr(lkz, 2) + xb::padr(ltnr, 8); }
 

@@ -148,4 +148,6 @@ void paymentTerms(dbf::WorkArea& a) {
     if (a.hasField("SKZEIT2") && a.fieldGet("SKZEIT2").number() < first) a.fieldPut("SKZEIT2", xb::Value(first, 0));
 }
 
+Released::~Released() { a.unlock(); }
+
 }  // namespace veq

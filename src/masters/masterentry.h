@@ -61,6 +61,16 @@ private:
     std::vector<xb::Value> fields_;
 };
 
+// How one pass of the customer or supplier entry ends: the key entry again, the record
+// saved, or the entry over.
+enum class EntryPass { Again, Saved, End };
+
+// Releases the record's lock on every way out of a pass.
+struct Released {
+    dbf::WorkArea& a;
+    ~Released();
+};
+
 // At the save: a cash-discount period longer than the payment target is cut to it and
 // loses its rate; a second period shorter than the first is raised to it.
 void paymentTerms(dbf::WorkArea& a);

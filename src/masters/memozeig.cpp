@@ -29,7 +29,7 @@ namespace veq {
 
 namespace {
 
-constexpr const char* kTitle = "Anzeige Memodatei";
+constexpr const char* kMemoTitle = "Anzeige Memodatei";
 constexpr const char* kToggle = "99999";
 
 struct Mode {
@@ -63,7 +63,7 @@ Key keyDialog(Mode& m) {
     for (;;) {
         bool toggled = false, found = false;
         ds.wnr = "H9105";
-        ds.titelzeile = kTitle;
+        ds.titelzeile = kMemoTitle;
         g<LookupState>().foart = m.suppliers ? "L" : "K";
         std::string kundenname =
             std::string(m.suppliers ? "Eingabe Lieferernummer/Suchbegriff" : "Eingabe Kundennummer/Suchbegriff") +
@@ -142,7 +142,7 @@ void memozeig(NotesEntry entry) {
                   std::string(m.suppliers ? "Notiz zum Lieferer" : "Notiz zum Kunden") + " " + key + "  " + kurzname, nullptr,
                   entry == NotesEntry::Memozeiga};
     if (editNote(r) != NoteEdit::Saved) return;
-    if (!printAsked(entry == NotesEntry::Memozeiga ? "H9106" : "H9105", kTitle)) return;
+    if (!printAsked(entry == NotesEntry::Memozeiga ? "H9106" : "H9105", kMemoTitle)) return;
     dbf::WorkArea& notes = ws.area(m.notes());
     NotePrint n;
     if (seekNote(notes, "PERSNR", key)) n.paper = notes.fieldGet("PAPER").text();

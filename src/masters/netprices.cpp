@@ -33,7 +33,7 @@ namespace {
 constexpr const char* kRunFile = "NPLAUF.TXT";
 
 // What a walk over listed groups came to.
-enum class Walk { Done, Stopped, NoticeCancelled };
+enum class PriceWalk { Done, Stopped, NoticeCancelled };
 
 // The codes of a list in its form, joined for a message: at most five, then "…".
 std::string listedCodes(std::string list) {
@@ -84,7 +84,7 @@ std::string entries(const std::string& list) {
 // `declined` is an earlier run the user chose not to finish now: an earlier list stays in
 // the run file after the new groups (a crash keeps both); an earlier whole-file run keeps
 // the run file as it stands, as it still covers every group after its last one done.
-Walk walkListedGroups(std::string list, const CancelToken& cancelled, const NetPriceRun* declined = nullptr) {
+PriceWalk walkListedGroups(std::string list, const CancelToken& cancelled, const NetPriceRun* declined = nullptr) {
     dbf::Workspace& ws = dbf::workspace();
     dbf::WorkArea& rg = ws.area(area::RG);
     dbf::WorkArea& art = ws.select(area::ARTIKEL);
@@ -169,11 +169,11 @@ Walk walkListedGroups(std::string list, const CancelToken& cancelled, const NetP
     if (stopped) {
         record();
         art.unlock();
-        return stoppedNotice(*code) ? Walk::Stopped : Walk::NoticeCancelled;
+        return stoppedNotice(*code) ? PriceWalk::Stopped : PriceWalk::NoticeCancelled;
     }
     if (recorded && retry.empty() && kept.empty()) removeRun();
     if (refusedNow > 0) refusedReport(refusedNow);
-    return Walk::Done;
+    return PriceWalk::Done;
 }
 
 }  // namespace
@@ -259,7 +259,7 @@ std::string earlierRunText(const NetPriceRun& run) {
 }
 
 bool finishEarlierRun(const NetPriceRun& run, const CancelToken& cancelled) {
-    if (run.kind == "updaten") return walkListedGroups(run.pending + "$", cancelled) == Walk::Done;
+    if (run.kind == "updaten") return walkListedGroups(run.pending + "$", cancelled) == PriceWalk::Done;
     const AllGroupsResult r = recalculateAllGroups(run.lastDone, cancelled);
     return r.opened && !r.stopped;
 }
@@ -285,9 +285,9 @@ Recalculated recalculateListed(RgHandOver& h, const CancelToken& cancelled) {
         declined = &*earlier;
     }
     switch (walkListedGroups(list, cancelled, declined)) {
-    case Walk::Stopped: return Recalculated::Stopped;
-    case Walk::NoticeCancelled: return Recalculated::NoticeCancelled;
-    case Walk::Done: break;
+    case PriceWalk::Stopped: return Recalculated::Stopped;
+    case PriceWalk::NoticeCancelled: return Recalculated::NoticeCancelled;
+    case PriceWalk::Done: break;
     }
     return readRun() ? Recalculated::DoneEarlierLeft : Recalculated::Done;
 }

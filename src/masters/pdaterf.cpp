@@ -33,7 +33,7 @@ namespace veq {
 
 namespace {
 
-const std::string kTitle = "Erfassung und Korrektur von Kundenstammdaten";
+const std::string kCustomerEntryTitle = "Erfassung und Korrektur von Kundenstammdaten";
 const std::vector<std::string> kCustomerIndexes = {"PERSDAT", "PERSKURZ", "PERSDAT2", "PERSPLZ", "PERSORT",
                                                    "PERSADR3", "PERSTEL", "PERSNAM", "PERSVOR"};
 
@@ -113,14 +113,6 @@ void writeCopies(dbf::WorkArea& pers, const CustomerEntry& e) {
     if (pers.hasField("XRECHNUNG")) pers.fieldPut("XRECHNUNG", xb::Value(e.xrechnungdf));
 }
 
-// Releases the customer's lock on every way out of a pass.
-struct Released {
-    dbf::WorkArea& a;
-    ~Released() { a.unlock(); }
-};
-
-enum class Pass { Again, Saved, End };
-
 // The key entry's proposal and the values each pass starts from.
 std::string startPass(dbf::WorkArea& pers) {
     DialogState& ds = g<DialogState>();
@@ -130,7 +122,7 @@ std::string startPass(dbf::WorkArea& pers) {
     g<FirmSettings>().ustzdf = g<FirmSettings>().mustz;
     g<Session>().c1 = 30;
     g<LookupState>().foart = "K";
-    ds.titelzeile = kTitle;
+    ds.titelzeile = kCustomerEntryTitle;
     g<StartUp>().ovar = "ostatic1";
     pers.setOrder(1);
     const double next = nextFreeNumber(pers);
@@ -142,28 +134,28 @@ std::string startPass(dbf::WorkArea& pers) {
     return numberField(next);
 }
 
-Pass onePass(CustomerEntry& e, const FirmDefaults& firm, std::string& antwort) {
+EntryPass onePass(CustomerEntry& e, const FirmDefaults& firm, std::string& antwort) {
     dbf::Workspace& ws = dbf::workspace();
     DialogState& ds = g<DialogState>();
     Session& ses = g<Session>();
     dbf::WorkArea& pers = ws.select(area::PERSDAT);
     std::string persnrsuch = startPass(pers);
     if (keyEntry(persnrsuch, {"Kundennummer", "Eingabe Kundennummer/Suchbegriff", 8, true}) != KeyEntry::Confirmed)
-        return Pass::End;
+        return EntryPass::End;
     g<JobContext>().neusatz = false;
     const double number = ses.persnrdf;
     // A search that found nobody names no number: nothing is made.
-    if (number < 1 || number > 99999) return Pass::Again;
+    if (number < 1 || number > 99999) return EntryPass::Again;
     ws.select(area::PERSDAT);
     pers.setOrder(1);
     const bool found = pers.seek(xb::Value(number, 0));
     if (found) {
         if (pers.hasField("LPVK")) g<DocumentContext>().lpvkdf = text(pers, "LPVK");
-        if (!reclock()) return Pass::End;
+        if (!reclock()) return EntryPass::End;
     } else {
         const Claim claim = claimNumber(pers, number, "Kundennummer");
-        if (claim == Claim::Taken) return Pass::Again;
-        if (claim == Claim::Refused) return Pass::End;
+        if (claim == Claim::Taken) return EntryPass::Again;
+        if (claim == Claim::Refused) return EntryPass::End;
         newCustomerDefaults(pers, e, firm);
     }
     const Released released{pers};
@@ -182,11 +174,11 @@ Pass onePass(CustomerEntry& e, const FirmDefaults& firm, std::string& antwort) {
         if (found) before.restore(pers);
         else pers.deleteRecord();
         ses.persnrdf = 0;
-        return Pass::End;
+        return EntryPass::End;
     }
     if (g<FirmSettings>().debkrex == "J") debkonto1(e.ktobezdf);
     ws.select(area::PERSDAT);
-    if (!reclock()) return Pass::End;
+    if (!reclock()) return EntryPass::End;
     writeCopies(pers, e);
     pers.commit();
     plzerg(e.plzdf, e.ortdf, e.ikzdf);
@@ -197,9 +189,9 @@ Pass onePass(CustomerEntry& e, const FirmDefaults& firm, std::string& antwort) {
         ds.wnr = "H0503";
         antwort = "N";
         if (!askAgain(antwort, "Noch eine Erfassung J/N", 3 + g<Workstation>().hz, 30, ds.titelzeile))
-            return Pass::End;
+            return EntryPass::End;
     }
-    return Pass::Saved;
+    return EntryPass::Saved;
 }
 
 }  // namespace
@@ -227,17 +219,17 @@ void pdaterf() {
     e.sk = g<FirmSettings>().skzeige;
     FirmDefaults firm;
     if (!firmDefaults(firm)) return;
-    g<Workstation>().w_rahmtext1 = kTitle;
+    g<Workstation>().w_rahmtext1 = kCustomerEntryTitle;
     g<Workstation>().w_rahmtext2.clear();
     g<Session>().faktart = "K";
     if (!sharedTable(area::PERSDAT, "PERSDAT", g<Folders>().stpfad, kCustomerIndexes, "H")) return;
     e.anrededf = "Herrn" + std::string(15, ' ');
     std::string antwort = "J";
     while (antwort == "J") {
-        const Pass pass = onePass(e, firm, antwort);
+        const EntryPass pass = onePass(e, firm, antwort);
         fs.bridge3 = false;
-        if (pass == Pass::End || (pass == Pass::Saved && fs.bridge2)) break;
-        if (pass == Pass::Again) antwort = "J";
+        if (pass == EntryPass::End || (pass == EntryPass::Saved && fs.bridge2)) break;
+        if (pass == EntryPass::Again) antwort = "J";
     }
 }
 

@@ -12,6 +12,7 @@
 #include "data/readgui.h"
 #include "masters/masterentry.h"
 #include "dbf/workspace.h"
+#include "masters/masterkit.h"
 #include "os/filetools.h"
 #include "state/actions.h"
 #include "state/areas.h"
@@ -40,7 +41,6 @@ namespace {
 constexpr const char* kLookup = "kdsuchn(persnrsuch,\"Q\",.F.)";
 // VORDAT's order by customer number.
 constexpr int kJobsByCustomer = 5;
-const std::string kNbsp = "\u00A0";
 const std::string kThreeNbsp = kNbsp + kNbsp + kNbsp;
 
 bool tableFile(const std::string& name, const std::string& folder) {
@@ -154,8 +154,6 @@ Checks deletionChecks(const std::string& persnr, const std::string& ganzzeile) {
     }
     return allowed ? Checks::Allowed : Checks::Refused;
 }
-
-enum class Step { Next, End };
 
 // One customer: entry, confirmation, checks and the deletion mark.
 Step deleteOne() {

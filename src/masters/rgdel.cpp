@@ -6,6 +6,7 @@
 #include "data/readgui.h"
 #include "dbf/workspace.h"
 #include "masters/groupwrite.h"
+#include "masters/masterkit.h"
 #include "masters/rggroups.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -19,8 +20,6 @@
 namespace veq {
 
 namespace {
-
-enum class Step { Next, End };
 
 void tell(const char* helpId, const std::vector<std::string>& lines) {
     g<DialogState>().wnr = helpId;

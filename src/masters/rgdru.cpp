@@ -9,6 +9,7 @@
 #include "lookup/groupwahl.h"
 #include "lookup/worktables.h"
 #include "masters/groupwrite.h"
+#include "masters/masterkit.h"
 #include "masters/masterlist.h"
 #include "masters/rggroups.h"
 #include "print/pkorval.h"
@@ -25,8 +26,6 @@
 namespace veq {
 
 namespace {
-
-bool blank(const std::string& s) { return xb::alltrim(s).empty(); }
 
 const WorkTable& prg() {
     static const WorkTable t{"PRG", prgstruct(), {}};

@@ -8,6 +8,7 @@
 #include "dbf/workspace.h"
 #include "lookup/groupwahl.h"
 #include "masters/groupwrite.h"
+#include "masters/masterkit.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/firm.h"
@@ -27,9 +28,8 @@ namespace veq {
 
 namespace {
 
-const std::string kTitle = "Rabattgruppenerfassung";
+const std::string kDiscountGroupTitle = "Rabattgruppenerfassung";
 
-bool blank(const std::string& s) { return xb::alltrim(s).empty(); }
 std::string code6(const std::string& s) { return xb::padr(xb::alltrim(s), 6); }
 void refreshed() {
     refreshRunning();
@@ -52,7 +52,7 @@ bool rgRecordDialog(std::string& code, std::string& bez, double& satz, bool code
     gl.text(13, 5, "Rabattfaktor");
     gl.get(13 + w.hz, 25, ui::anchor(satz, "RGSATZ", 4), "9.9999").withValid([&satz] { return discountFactorAllowed(satz); });
     frameButtons(gl);
-    return ReadGuiPGDN(gl, kTitle) && !ds.esca;
+    return ReadGuiPGDN(gl, kDiscountGroupTitle) && !ds.esca;
 }
 
 bool kgRecordDialog(RgerfVars& v, bool codeEntry) {
@@ -85,7 +85,7 @@ bool kgRecordDialog(RgerfVars& v, bool codeEntry) {
         gl.text(18, 70, xb::alltrim(xb::str(v.vklist, 12, 5)));
     }
     frameButtons(gl);
-    return ReadGuiPGDN(gl, kTitle) && !ds.esca;
+    return ReadGuiPGDN(gl, kDiscountGroupTitle) && !ds.esca;
 }
 
 // The calculation group of the dialog written: an existing one under its lock, a new
@@ -118,7 +118,7 @@ Pass onePass(RgerfVars& v) {
     ds.wnr = "H0300";
     w.w_rahmtext1 = "Erfassung oder Korrektur einer Rabattgruppe";
     w.w_rahmtext2 = " ";
-    ds.titelzeile = kTitle;
+    ds.titelzeile = kDiscountGroupTitle;
     {
         ui::GetList gl;
         frameTop(gl);
@@ -129,7 +129,7 @@ Pass onePass(RgerfVars& v) {
             return true;
         });
         frameButtons(gl);
-        if (!ReadGui(gl, kTitle) || ds.esca) {
+        if (!ReadGui(gl, kDiscountGroupTitle) || ds.esca) {
             ds.esca = true;
             return Pass::End;
         }
@@ -153,7 +153,7 @@ Pass onePass(RgerfVars& v) {
     } else {
         ds.wnr = "H0308";
         v.nantwort = "N";
-        if (!jnQuestion(v.nantwort, "Soll eine neue Rabattgruppe erstellt werden?", 51, 5, kTitle, "nantwort") ||
+        if (!jnQuestion(v.nantwort, "Soll eine neue Rabattgruppe erstellt werden?", 51, 5, kDiscountGroupTitle, "nantwort") ||
             ds.esca) {
             ds.esca = true;
             return Pass::End;
@@ -193,7 +193,7 @@ Pass onePass(RgerfVars& v) {
     writeCalculationGroup(v);
 
     ds.wnr = "H0304";
-    if (!jnQuestion(v.antwort, "Noch eine Eingabe J/N", 28, 60, kTitle) || ds.esca) return Pass::Recalculate;
+    if (!jnQuestion(v.antwort, "Noch eine Eingabe J/N", 28, 60, kDiscountGroupTitle) || ds.esca) return Pass::Recalculate;
     return v.antwort == "J" ? Pass::Next : Pass::Recalculate;
 }
 
@@ -256,7 +256,7 @@ void rgerf(const CancelToken& cancelled) {
     DialogState& ds = g<DialogState>();
     ds.wnr = "H0304";
     ds.esca = false;
-    if (!jnQuestion(v.handOver.npantwort, "Nettopreise neu berechnen J/N", 35, 60, kTitle, "npantwort") || ds.esca) {
+    if (!jnQuestion(v.handOver.npantwort, "Nettopreise neu berechnen J/N", 35, 60, kDiscountGroupTitle, "npantwort") || ds.esca) {
         ds.esca = true;
         return;
     }

@@ -9,6 +9,7 @@
 #include "dbf/workspace.h"
 #include "lookup/liefsuch.h"
 #include "masters/groupwrite.h"
+#include "masters/masterkit.h"
 #include "masters/rgerf.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -25,11 +26,9 @@ namespace veq {
 
 namespace {
 
-const std::string kTitle = "Rabattgruppenerkennung";
+const std::string kDiscountRecognitionTitle = "Rabattgruppenerkennung";
 const std::string kNotice =
     "Die Rabattgruppenerkennung kann bei großen Artikeldateien lange dauern, das Ende wird angezeigt";
-
-bool blank(const std::string& s) { return xb::alltrim(s).empty(); }
 
 void note(std::map<std::string, DerivedGroup>& groups, const std::string& code, std::optional<double> factor) {
     const auto [it, added] = groups.try_emplace(code, DerivedGroup{factor, false});
@@ -119,7 +118,7 @@ void top(ui::GetList& gl, Dialogs& d, bool supplierEntry) {
 
 bool run(ui::GetList& gl) {
     DialogState& ds = g<DialogState>();
-    const bool ok = ReadGui(gl, kTitle) && !ds.esca;
+    const bool ok = ReadGui(gl, kDiscountRecognitionTitle) && !ds.esca;
     if (!ok) ds.esca = true;
     return ok;
 }
@@ -161,7 +160,7 @@ bool asked(Dialogs& d) {
     gl.get(10 + w.hz, 70, ui::anchor(d.start, "start"), "!");
     frameButtons(gl);
     // The start window stays on screen while the articles are read.
-    const bool ok = ReadGuiNoDestroy(gl, kTitle) && !ds.esca;
+    const bool ok = ReadGuiNoDestroy(gl, kDiscountRecognitionTitle) && !ds.esca;
     if (!ok) ds.esca = true;
     return ok && d.start != "N";
 }
@@ -225,7 +224,7 @@ void rgerm(const CancelToken& cancelled) {
     ds.wnr = "H0300";
     w.w_rahmtext1 = "Erfassung von Rabattgruppen aus Artikeldatei";
     w.w_rahmtext2 = " ";
-    ds.titelzeile = kTitle;
+    ds.titelzeile = kDiscountRecognitionTitle;
     const RefusalGivesUp givesUp;
     Dialogs d;
     const KeptWindow startWindow;

@@ -2,6 +2,7 @@
 #include "data/guards.h"
 #include "dbf/workspace.h"
 #include "masters/groupwrite.h"
+#include "masters/masterkit.h"
 #include "masters/rgerf.h"
 #include "masters/wggroups.h"
 #include "state/areas.h"
@@ -10,8 +11,6 @@
 namespace veq {
 
 namespace {
-
-bool blank(const std::string& s) { return xb::alltrim(s).empty(); }
 
 }  // namespace
 

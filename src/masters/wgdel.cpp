@@ -9,6 +9,7 @@
 #include "dbf/workspace.h"
 #include "lookup/wgsuche.h"
 #include "masters/groupwrite.h"
+#include "masters/masterkit.h"
 #include "masters/reorge.h"
 #include "masters/wggroups.h"
 #include "state/areas.h"
@@ -98,9 +99,7 @@ void unlockAll() {
         if (dbf::workspace().area(a).used()) dbf::workspace().area(a).unlock();
 }
 
-enum class Pass { Next, End };
-
-Pass onePass(GroupFields& f, std::string& antwort2, long& lmenge) {
+Step onePass(GroupFields& f, std::string& antwort2, long& lmenge) {
     DialogState& ds = g<DialogState>();
     Workstation& w = g<Workstation>();
     ds.esca = false;
@@ -121,13 +120,13 @@ Pass onePass(GroupFields& f, std::string& antwort2, long& lmenge) {
         frameButtons(gl);
         if (!ReadGui(gl, ds.titelzeile) || ds.esca) {
             ds.esca = true;
-            return Pass::End;
+            return Step::End;
         }
     }
     const std::string key = xb::padr(f.wgdfs, 5);
     if (antwort2 != "J") {
         tell("H0223", {"die Artikel der Warengruppe " + key + " wurden nicht gelöscht"});
-        return Pass::Next;
+        return Step::Next;
     }
     tell("H0222", {"Bitte etwas Geduld - die Artikel der Warengruppe " + key + " werden gelöscht"});
     struct Unlock {
@@ -135,13 +134,13 @@ Pass onePass(GroupFields& f, std::string& antwort2, long& lmenge) {
     } unlock;
     dbf::WorkArea& wg = dbf::workspace().select(area::WG);
     const bool group = seekGroup(wg, "WG", key);
-    if (group && !reclock()) return Pass::End;
-    if (!lockTables()) return Pass::End;
+    if (group && !reclock()) return Step::End;
+    if (!lockTables()) return Step::End;
     // The articles go first: a run broken off meanwhile can be repeated on the group.
     lmenge += deleteArticles(key);
     dbf::workspace().select(area::WG);
     if (group && seekGroup(wg, "WG", key)) wg.deleteRecord();
-    return Pass::Next;
+    return Step::Next;
 }
 
 }  // namespace
@@ -161,7 +160,7 @@ void wgdel() {
     std::string antwort = "J", antwort2 = "N";
     long lmenge = 0;
     while (antwort == "J") {
-        if (onePass(f, antwort2, lmenge) == Pass::End) return;
+        if (onePass(f, antwort2, lmenge) == Step::End) return;
         ds.wnr = "H0224";
         ds.esca = false;
         if (!jnQuestion(antwort, "Noch eine Löschung J/N", 29, 60, "Löschung Warengruppe") || ds.esca) {

@@ -8,6 +8,7 @@
 #include "dbf/workspace.h"
 #include "lookup/wgsuche.h"
 #include "masters/groupwrite.h"
+#include "masters/masterkit.h"
 #include "masters/wggroups.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -23,9 +24,7 @@ namespace veq {
 
 namespace {
 
-const std::string kTitle = "Warengruppenerfassung / Korrektur";
-
-bool blank(const std::string& s) { return xb::alltrim(s).empty(); }
+const std::string kProductGroupTitle = "Warengruppenerfassung / Korrektur";
 
 std::string supplierName(const std::string& lkz) {
     const KeepSelected keep;
@@ -63,7 +62,7 @@ bool recordDialog(std::string& key, std::string& wgbezdf, bool keyEntry) {
     gl.text(11.5, 5, "Bezeichnung");
     gl.get(11.5 + w.hz, 20, ui::anchor(wgbezdf, "wgbezdf"), std::string(30, 'X'));
     frameButtons(gl);
-    return ReadGui(gl, kTitle) && !ds.esca;
+    return ReadGui(gl, kProductGroupTitle) && !ds.esca;
 }
 
 void fillGroup(dbf::WorkArea& a, const std::string& key, const std::string& wgbezdf) {
@@ -73,9 +72,7 @@ void fillGroup(dbf::WorkArea& a, const std::string& key, const std::string& wgbe
     a.fieldPut("WGBEZ", xb::Value(wgbezdf));
 }
 
-enum class Pass { Next, End };
-
-Pass onePass(GroupFields& f, std::string& antwort) {
+Step onePass(GroupFields& f, std::string& antwort) {
     DialogState& ds = g<DialogState>();
     Workstation& w = g<Workstation>();
     ds.esca = false;
@@ -90,9 +87,9 @@ Pass onePass(GroupFields& f, std::string& antwort) {
             return true;
         });
         frameButtons(gl);
-        if (!ReadGui(gl, kTitle) || ds.esca) {
+        if (!ReadGui(gl, kProductGroupTitle) || ds.esca) {
             ds.esca = true;
-            return Pass::End;
+            return Step::End;
         }
     }
     const std::string key = xb::padr(f.wgdfs, 5);
@@ -104,27 +101,27 @@ Pass onePass(GroupFields& f, std::string& antwort) {
     } unlock{wg};
     std::string wgbezdf(30, ' ');
     if (existing) {
-        if (!reclock()) return Pass::End;
+        if (!reclock()) return Step::End;
         wgbezdf = fieldText(wg, "WGBEZ");
     }
     std::string shown = key;
     if (!recordDialog(shown, wgbezdf, false)) {
         ds.esca = true;
-        return Pass::End;
+        return Step::End;
     }
     if (existing) {
         fillGroup(wg, key, wgbezdf);
         wg.unlock();
     } else if (appendGroup(area::WG, "WG", key, [&](dbf::WorkArea& a) { fillGroup(a, key, wgbezdf); },
                            "Die Warengruppe") == Appended::Refused) {
-        return Pass::End;
+        return Step::End;
     }
     ds.wnr = "H0202";
-    if (!jnQuestion(antwort, "Noch eine Eingabe J/N", 28, 60, kTitle) || ds.esca) {
+    if (!jnQuestion(antwort, "Noch eine Eingabe J/N", 28, 60, kProductGroupTitle) || ds.esca) {
         ds.esca = true;
-        return Pass::End;
+        return Step::End;
     }
-    return antwort == "J" ? Pass::Next : Pass::End;
+    return antwort == "J" ? Step::Next : Step::End;
 }
 
 }  // namespace
@@ -137,7 +134,7 @@ void wgerf() {
     const RefusalGivesUp givesUp;
     GroupFields f;
     std::string antwort = "J";
-    while (antwort == "J" && onePass(f, antwort) == Pass::Next) {
+    while (antwort == "J" && onePass(f, antwort) == Step::Next) {
     }
 }
 

@@ -11,7 +11,7 @@ namespace veq {
 
 namespace {
 
-const std::string kBlank40(40, ' ');
+const std::string kBlankTextLine(40, ' ');
 
 // The first line whose number is not below `apos` (the end when none).
 std::size_t softSeek(const Document& d, double apos) {
@@ -113,7 +113,7 @@ void textBlock(PassVars& c, std::string_view word, std::vector<std::string>& lis
         c.skip();
     }
     c.pos = start;
-    list.assign(std::max<std::size_t>({30, 2 * lines, list.size()}), kBlank40);
+    list.assign(std::max<std::size_t>({30, 2 * lines, list.size()}), kBlankTextLine);
     std::size_t filled = 0;
     while (!c.eof() && isKey(c.cur().ARTSCH, word)) {
         list[filled++] = c.cur().ARTTEXT1;

@@ -39,7 +39,7 @@ namespace veq {
 
 namespace {
 
-bool blank(const std::string& s, std::size_t n) { return xb::alltrim(xb::left(s, n)).empty(); }
+bool blankPrefix(const std::string& s, std::size_t n) { return xb::alltrim(xb::left(s, n)).empty(); }
 
 // The length a text shows: its characters, not its bytes.
 std::size_t shown(const std::string& s) {
@@ -95,11 +95,11 @@ void groupMembers(const Document& d, std::size_t& n, double sum, const MeasureOp
                   m.EPOS + "  " + m.ARTSCH + " " + m.ARTTEXT1 + " " + listMenge(m.MENGE, 7) + " " +
                       listMenge(sum, 7) + " " + m.ME,
                   o.ldatum);
-            if (!blank(m.ARTTEXT2, 40))
+            if (!blankPrefix(m.ARTTEXT2, 40))
                 w.add(m.EPOS, " ", m.ARTSCH, m.ARTTEXT2, 0, sum, m.ME, std::string(40, ' ') + m.ARTTEXT2, o.ldatum);
         } else {
             w.add(" ", " ", m.ARTSCH, m.ARTTEXT1, m.MENGE, 0, " ", " ", o.ldatum);
-            if (!blank(m.ARTTEXT2, 40)) w.text(m.ARTTEXT2, o.ldatum);
+            if (!blankPrefix(m.ARTTEXT2, 40)) w.text(m.ARTTEXT2, o.ldatum);
         }
     }
     --n;  // the walk goes on after the last member
@@ -136,7 +136,7 @@ std::vector<MeasureLine> measurementLines(const Document& d, const std::vector<M
         } else {
             w.add(l.EPOS, " ", l.ARTSCH, l.ARTTEXT1, 0, sum, l.ME, " ", o.ldatum);
             if (o.alletexte) w.text(l.ARTTEXT1, {}, l.EPOS);
-            if (!blank(l.ARTTEXT2, 40)) w.text(l.ARTTEXT2, o.arbdatum);
+            if (!blankPrefix(l.ARTTEXT2, 40)) w.text(l.ARTTEXT2, o.arbdatum);
             w.text(quermenge, o.arbdatum);
         }
         for (const Measurement* m : lines) {
@@ -172,7 +172,7 @@ std::map<std::uint32_t, double> measuredSums(const Document& d, const std::vecto
 
 namespace {
 
-constexpr const char* kTitle = "Ausdruck Aufmaßliste";
+constexpr const char* kMeasureTitle = "Ausdruck Aufmaßliste";
 
 struct AufmVars {
     std::string quer = "N", alletexte = "N", mitdatum = "J", lfdnrdf = "01", antwort = "J";
@@ -234,7 +234,7 @@ bool dialog(AufmVars& v) {
     for (std::size_t n = 0; n < 4; ++n)
         gl.get(rows[n] + hz, 27, ui::anchor(v.nt[n], "nt" + std::to_string(n + 1) + "df"));
     if (!numbered || xb::val(v.lfdnrdf).value == 0) v.lfdnrdf = "99";
-    const bool confirmed = ReadGuiPGDNunfit(gl, kTitle);
+    const bool confirmed = ReadGuiPGDNunfit(gl, kMeasureTitle);
     if (!confirmed || g<DialogState>().esca) {
         g<DialogState>().esca = true;
         return false;
@@ -358,7 +358,7 @@ bool printList(const AufmVars& v) {
     const bool printed = rrdruck(o.quer ? "aufqlist" : "aufmlist", "R");
     std::string take = "N";
     g<DialogState>().wnr = "H2652";
-    if (printed && askAgain(take, "Mengen übernehmen J/N", 3 + g<Workstation>().hz, 32, kTitle) && take == "J")
+    if (printed && askAgain(take, "Mengen übernehmen J/N", 3 + g<Workstation>().hz, 32, kMeasureTitle) && take == "J")
         takeQuantities(d, measurements);
     zuneu(area::DOCUMENT, area::MEASUREMENT);
     return true;
@@ -392,7 +392,7 @@ void aufmlist() {
         net.massneu = v.massneu1;
         g<DialogState>().wnr = "H2652";
         v.antwort = "J";
-        if (!askAgain(v.antwort, "Noch eine Aufmaßliste J/N", 3 + g<Workstation>().hz, 32, kTitle + std::string(" "))) {
+        if (!askAgain(v.antwort, "Noch eine Aufmaßliste J/N", 3 + g<Workstation>().hz, 32, kMeasureTitle + std::string(" "))) {
             g<DialogState>().esca = true;
             return;
         }

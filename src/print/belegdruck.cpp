@@ -23,7 +23,7 @@ namespace veq {
 namespace {
 
 // The sibling invoicing program's receivables hold no more.
-constexpr double kGroessterBetrag = 999999;
+constexpr double kGroessterBelegBetrag = 999999;
 
 // The document's status, number and date in its job's record.
 void auftragsfelder(const Beleg& b, const std::string& nummer, JobWriteBack& job) {
@@ -104,7 +104,7 @@ bool betragUebergebbar(const PassVars& c, const PrintPass& p) {
     analysis.vvar = "ANA";
     anmaske1(analysis, p);
     const double msumme = analysis.msumme;
-    if (std::abs(msumme) <= kGroessterBetrag) return true;
+    if (std::abs(msumme) <= kGroessterBelegBetrag) return true;
     nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
          {"Der Betrag " + xb::alltrim(xb::str(msumme, 15, 2)) + " ist größer als 999.999,00",
           "Der Beleg kann nicht als Forderung übergeben werden und wird nicht gedruckt"});

@@ -48,7 +48,7 @@ int ziffernVergleich(std::string a, std::string b) {
     return a.compare(b) < 0 ? -1 : a.compare(b) > 0 ? 1 : 0;
 }
 
-bool istGutschrift(std::string_view trnr) { return xb::alltrim(trnr) == "GR"; }
+bool istGutschriftBeleg(std::string_view trnr) { return xb::alltrim(trnr) == "GR"; }
 
 void melde(const std::string& z1, const std::string& z2) {
     nbox(g<Messages>().wz, g<DialogState>().wnr, 2, {z1, z2});
@@ -108,7 +108,7 @@ void fordPruefen(const std::string& nummer, double vorgang, std::string_view trn
     for (const auto& f : ford.structure())
         if (f.name == "RNR") key = xb::padr(nummer, f.len);
     if (ford.seek(xb::Value(key)) && xb::rtrim(ford.fieldGet("RNR").text()) == nummer) {
-        const bool gleicheArt = istGutschrift(ford.fieldGet("TRNR").text()) == istGutschrift(trnr);
+        const bool gleicheArt = istGutschriftBeleg(ford.fieldGet("TRNR").text()) == istGutschriftBeleg(trnr);
         const bool gleicherAuftrag = xb::alltrim(ford.fieldGet("VORGANG").text()) == auftragstext(vorgang);
         (gleicheArt && gleicherAuftrag ? t.eigen : t.fremd) = true;
     }
@@ -118,7 +118,7 @@ void fordPruefen(const std::string& nummer, double vorgang, std::string_view trn
 
 void auftraegePruefen(const std::string& nummer, double vorgang, std::string_view trnr, Traeger& t) {
     dbf::WorkArea& vordat = dbf::workspace().area(area::VORDAT);
-    const char* feld = istGutschrift(trnr) ? "GNR" : "RNR";
+    const char* feld = istGutschriftBeleg(trnr) ? "GNR" : "RNR";
     if (!vordat.used() || !vordat.hasField(feld)) return;
     const int order = vordat.order();
     const std::uint32_t recno = static_cast<std::uint32_t>(vordat.recno());

@@ -41,7 +41,7 @@ namespace veq {
 
 namespace {
 
-const char* const kTitle = "Ausdruck Gutschrift    ";
+const char* const kCreditTitle = "Ausdruck Gutschrift    ";
 
 // A credit note prints its first page as the others, and no cash discount.
 DocumentOptions creditDefaults() {
@@ -65,7 +65,7 @@ struct CreditVars {
     CashDiscount terms;  // the receivable's payment terms
 };
 
-std::string jobText(double job) { return xb::alltrim(xb::str(job, 10, 0)); }
+std::string jobNumberText(double job) { return xb::alltrim(xb::str(job, 10, 0)); }
 
 // The firm settings, each table opened shared; false when one could not be opened.
 bool readSettings(CreditVars& v) {
@@ -102,7 +102,7 @@ bool jobDialog() {
     g<DocumentContext>().vor = "G";
     g<Session>().faktart = "K";
     g<JobContext>().kundenname.clear();
-    ds.titelzeile = kTitle;
+    ds.titelzeile = kCreditTitle;
     dbf::WorkArea& job = selectArea(area::VORDAT);
     if (job.used()) job.setOrder(1);
     ui::GetList gl;
@@ -112,7 +112,7 @@ bool jobDialog() {
         return numsuch(g<Session>().nummerdf).fieldAccepts();
     });
     frameButtons(gl);
-    if (!ReadGuiPGDN(gl, kTitle) || ds.esca) {
+    if (!ReadGuiPGDN(gl, kCreditTitle) || ds.esca) {
         ds.esca = true;
         return false;
     }
@@ -180,7 +180,7 @@ bool optionsDialog(CreditVars& v) {
     PrintOptions& p = g<PrintOptions>();
     DialogState& ds = g<DialogState>();
     ds.wnr = "H2402";
-    ds.titelzeile = kTitle;
+    ds.titelzeile = kCreditTitle;
     v.datumdf = g<Session>().arbdatum;
     const double hz = g<Workstation>().hz;
     constexpr double c1 = 70, c2 = 90, c3 = 110, c4 = 128;
@@ -193,7 +193,7 @@ bool optionsDialog(CreditVars& v) {
     };
     noteMarker(gl, 2, 100, true);
     gl.text(8, 5, "Auftrags-Nummer");
-    gl.text(8, 25, jobText(v.vorgang));
+    gl.text(8, 25, jobNumberText(v.vorgang));
     gl.text(8, 45, g<JobContext>().kundenname + "   ");
     gl.text(9.5, 5, "Gutschrift-Nummer");
     gl.get(9.5 + hz, 25, ui::anchor(v.annummer, "annummer"), "@K");
@@ -227,7 +227,7 @@ bool optionsDialog(CreditVars& v) {
     for (std::size_t n = 0; n < 4; ++n)
         gl.get(21.5 + 1.5 * static_cast<double>(n) + hz, 5, ui::anchor(v.ntdf[n], "ntdf" + std::to_string(n + 1)));
     frameButtons(gl);
-    const bool confirmed = ReadGuiPGDNunfit(gl, kTitle);
+    const bool confirmed = ReadGuiPGDNunfit(gl, kCreditTitle);
     p.sformular = v.formular;
     if (!confirmed || ds.esca) {
         ds.esca = true;

@@ -36,7 +36,7 @@ namespace veq {
 
 namespace {
 
-constexpr const char* kTitle = "Ausdruck Lieferschein";
+constexpr const char* kDeliveryTitle = "Ausdruck Lieferschein";
 
 struct LieferVars {
     LiefOptions o;
@@ -106,7 +106,7 @@ bool firstDialog(LieferVars& v, LieferFrom from) {
     gl.text(9.5, 45, "Datum");
     gl.get(9.5 + hz, 55, ui::anchor(v.h.datumdf, "datumdf"));
     frameButtons(gl);
-    const bool confirmed = ReadGui(gl, kTitle);
+    const bool confirmed = ReadGui(gl, kDeliveryTitle);
     if (!confirmed || g<DialogState>().esca) {
         g<DialogState>().esca = true;
         return false;
@@ -192,7 +192,7 @@ bool headerDialog(LieferVars& v) {
         gl.get(22 + 1.5 * static_cast<double>(n) + hz, 5, ui::anchor(v.h.ntdf[n], "ntdf" + std::to_string(n + 1)));
     okCancelButtons(gl, g<Workstation>().wrow - 1 - g<Workstation>().vv);
     closingText(gl);
-    const bool confirmed = ReadGuiPGDN(gl, kTitle);
+    const bool confirmed = ReadGuiPGDN(gl, kDeliveryTitle);
     if (!confirmed || g<DialogState>().esca) {
         g<DialogState>().esca = true;
         return false;
@@ -258,7 +258,7 @@ void run(double nummerdf, LieferFrom from) {
     if (job.used()) job.setOrder(1);
     g<DialogState>().wnr = "H2800";
     d.wnr7 = "H2807";
-    g<DialogState>().titelzeile = kTitle;
+    g<DialogState>().titelzeile = kDeliveryTitle;
     v.vor = d.vor;
     if (from != LieferFrom::Sale) {
         if (!firstDialog(v, from)) return;

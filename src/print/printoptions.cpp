@@ -23,7 +23,7 @@ bool refuse(bool mitbildex, const std::string& text) {
 }
 
 // One of the letters of `allowed`: a single character, as the dialogs' pictures give it.
-bool oneOf(const std::string& value, std::string_view allowed) {
+bool isOneLetterOf(const std::string& value, std::string_view allowed) {
     return value.size() == 1 && allowed.find(value[0]) != std::string_view::npos;
 }
 
@@ -37,7 +37,7 @@ std::string customerField(std::string_view field) {
 }  // namespace
 
 bool mitbildwahl(bool mitbildex) {
-    if (!oneOf(g<PrintOptions>().mitbild, "JNP")) return refuse(mitbildex, "Keine gültige Eingabe - nur J/N/P möglich");
+    if (!isOneLetterOf(g<PrintOptions>().mitbild, "JNP")) return refuse(mitbildex, "Keine gültige Eingabe - nur J/N/P möglich");
     if (g<PrintOptions>().mitbild == "P") {
         g<PrintOptions>().drucker1 = g<PrintOptions>().drucker2 = "PDF";
     } else {
@@ -49,7 +49,7 @@ bool mitbildwahl(bool mitbildex) {
 }
 
 bool schachtwahl(bool mitbildex) {
-    if (!oneOf(g<PrintOptions>().schacht, "1JDKNP")) return refuse(mitbildex, "Keine gültige Eingabe - nur 1/D/J/K/N/P möglich");
+    if (!isOneLetterOf(g<PrintOptions>().schacht, "1JDKNP")) return refuse(mitbildex, "Keine gültige Eingabe - nur 1/D/J/K/N/P möglich");
     g<PrintOptions>().drucker1 = g<PrintOptions>().schacht == "P" ? std::string("PDF") : g<PrintOptions>().drucker1r;
     return true;
 }

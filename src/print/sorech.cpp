@@ -39,7 +39,7 @@ namespace veq {
 
 namespace {
 
-const char* const kRedat = "SORECH";
+const char* const kSorechRedat = "SORECH";
 
 struct SofortVars {
     SofortParameter p;
@@ -50,7 +50,7 @@ struct SofortVars {
 };
 
 // The action's context for the editor, the print engine and the hand-over.
-void setContext() {
+void setSorechContext() {
     DocumentContext& d = g<DocumentContext>();
     d.issorech = d.sof = true;
     d.vor = "S";
@@ -162,18 +162,18 @@ bool openWorkTable(const SofortVars& v) {
     dbf::WorkArea& a = dbf::workspace().select(area::DOCUMENT);
     a.close();
     const std::string& folder = g<Folders>().veqpfad;
-    if (v.antwort2 == "J" && os::isFile(folder + kRedat + ".DBF") &&
-        netopen(kRedat, "E", 1, g<Network>().netdf, folder, {kRedat}) && a.used())
+    if (v.antwort2 == "J" && os::isFile(folder + kSorechRedat + ".DBF") &&
+        netopen(kSorechRedat, "E", 1, g<Network>().netdf, folder, {kSorechRedat}) && a.used())
         return true;
     a.close();
-    if (!neudat(kRedat, folder, "APOS", "SATZAUF") || !a.used()) {
+    if (!neudat(kSorechRedat, folder, "APOS", "SATZAUF") || !a.used()) {
         nbox(g<Messages>().wz, g<DialogState>().wnr, 1, {"Fehler bei der Dateierstellung"});
         return false;
     }
     return true;
 }
 
-void endAction() {
+void endSorech() {
     g<DocumentContext>().issorech = false;
     g<DocumentContext>().sof = false;
     zuneu(area::FIKONST1, area::FORD, 16, 38, 39);
@@ -184,14 +184,14 @@ void endAction() {
 void sorech() {
     DialogState& ds = g<DialogState>();
     ds.esca = false;
-    setContext();
+    setSorechContext();
     const PrintOptionsGuard guard;
     SofortVars v;
     v.beleg.trnr = "SR";
     v.beleg.vor = "S";
     v.beleg.projekt = "---";
     if (!readSettings(v)) {
-        endAction();
+        endSorech();
         return;
     }
     while (v.antwort == "J") {
@@ -227,7 +227,7 @@ void sorech() {
         v.antwort2 = "J";
     }
     zuneu(area::DOCUMENT);
-    endAction();
+    endSorech();
 }
 
 }  // namespace veq

@@ -31,7 +31,7 @@ namespace veq {
 
 namespace {
 
-constexpr const char* kTitle = "Ausdruck Stückliste";
+constexpr const char* kPartsTitle = "Ausdruck Stückliste";
 
 }  // namespace
 
@@ -58,14 +58,14 @@ std::vector<StckLine> stcklistLines(const Document& d, bool alletexte, const std
 
 namespace {
 
-std::string jobText() { return xb::alltrim(xb::str(g<Session>().nummerdf, 10, 0)); }
+std::string sessionJobText() { return xb::alltrim(xb::str(g<Session>().nummerdf, 10, 0)); }
 
 bool dialog(std::string& alletexte) {
     DocumentContext& d = g<DocumentContext>();
     g<DialogState>().wnr = "H2600";
     d.wnr1 = "H2601";
     d.wnr7 = "H2607";
-    g<DialogState>().titelzeile = kTitle;
+    g<DialogState>().titelzeile = kPartsTitle;
     g<DialogState>().esca = false;
     dbf::workspace().select(area::VORDAT);
     const double hz = g<Workstation>().hz;
@@ -82,13 +82,13 @@ bool dialog(std::string& alletexte) {
     gl.text(11.5, 5, "Zusatztext ausgeben");
     gl.get(11.5 + hz, 30, ui::anchor(alletexte, "alletexte"), "!").withValid(oneOf(alletexte, "JN"));
     frameButtons(gl);
-    if (!ReadGuiPGDN(gl, kTitle) || g<DialogState>().esca) {
+    if (!ReadGuiPGDN(gl, kPartsTitle) || g<DialogState>().esca) {
         g<DialogState>().esca = true;
         return false;
     }
     // Confirmed before the picker ran for the number shown: it runs now.
     const dbf::WorkArea& doc = dbf::workspace().area(area::DOCUMENT);
-    const bool open = doc.used() && xb::upper(doc.alias()) == xb::upper(d.vor) + jobText();
+    const bool open = doc.used() && xb::upper(doc.alias()) == xb::upper(d.vor) + sessionJobText();
     return (open || numsuch(g<Session>().nummerdf).picked()) && jobStillThere();
 }
 
@@ -138,8 +138,8 @@ bool stckmask(bool alletexte) {
     const std::string rkopie = p.rkopie;
     p.rkopie = "N";
     p.schacht = "N";
-    p.cbetreff = "Stückliste " + jobText();
-    p.ctarget = "S" + jobText();
+    p.cbetreff = "Stückliste " + sessionJobText();
+    p.ctarget = "S" + sessionJobText();
     rrdruck("stcklist", "R");
     p.rkopie = rkopie;
     g<Session>().drzahl = static_cast<int>(g<PrintOptions>().druck);
@@ -170,7 +170,7 @@ void stcklist() {
         positionCustomer();
         PrintOptions& p = g<PrintOptions>();
         p.persnrdff = g<Session>().persnrdf;
-        p.dokname1 = "S" + jobText();
+        p.dokname1 = "S" + sessionJobText();
         d.vorselect = area::DOCUMENT;
         g<DialogState>().wnr = "H2602";
         const bool goOn = d.posana ? positionAnalysis() : stckmask(alletexte == "J");

@@ -32,8 +32,6 @@ dbf::WorkArea& kopf() { return dbf::workspace().area(area::PRINT_HEADER); }
 
 void setzen(const char* feld, const std::string& wert) { putField(kopf(), feld, xb::Value(wert)); }
 
-std::string kundeAlsText(double persnr) { return xb::alltrim(xb::str(persnr, 10, 0)); }
-
 void buero(const BestellVars& v) {
     setzen("LNAME", v.lnamedf);
     setzen("LNAME2", v.lname2df);

@@ -17,8 +17,6 @@ namespace veq {
 
 namespace {
 
-const std::string kFreeLine = xb::padr("E", 15);
-
 // What the lookup hands to the dialog: the number, the supplier and the first text.
 void take(const std::string& artsch, const std::string& lieferer, const std::string& text1) {
     g<DocumentContext>().artschdf = xb::padr(artsch, 15);

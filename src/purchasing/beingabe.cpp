@@ -30,7 +30,6 @@ namespace veq {
 namespace {
 
 constexpr int kGroupSlots = 18;
-const std::string kFreeLine = xb::padr("E", 15);
 
 // A line without an article of the master: the number, no texts, no prices, "Stck".
 void ohneArtikel(dbf::WorkArea& z, const std::string& artsch) {
@@ -43,8 +42,6 @@ void ohneArtikel(dbf::WorkArea& z, const std::string& artsch) {
     putIfField(z, "PE", xb::Value(1.0, 0));
     z.fieldPut("ME", xb::Value(std::string("Stck")));
 }
-
-dbf::WorkArea& zeilen() { return dbf::workspace().select(g<OrderCapture>().mselect); }
 
 // The supplier field of the dialogs: the code looked up, the picker where none has it.
 ui::Rule lieferercheck() {
@@ -182,7 +179,7 @@ bool beingabe() {
     w.w_rahmtext2.clear();
     s.artauswahl = s.f7lese = d.ueberartsuch = false;
     o.kdnr = std::string(5, ' ');
-    dbf::WorkArea& z = zeilen();
+    dbf::WorkArea& z = erfassungsZeilen();
     d.artschdf = xb::padr((z.used() && !z.eof() ? fieldText(z, "ARTSCH") : std::string()), 15);
     d.aposdf = z.used() && !z.eof() ? fieldNumber(z, "APOS") : 0;
     dbf::WorkArea& art = dbf::workspace().area(area::ARTIKEL);
@@ -193,7 +190,7 @@ bool beingabe() {
     d.kor = false;
     if (!d.neuein) {
         bmaske4();
-        zeilen();
+        erfassungsZeilen();
         return true;
     }
 
@@ -209,7 +206,7 @@ bool beingabe() {
     }
     const auto zeile = static_cast<std::uint32_t>(z.recno());
     if (!ersterDialog(z)) {
-        zeilen().goTo(zeile);
+        erfassungsZeilen().goTo(zeile);
         entferne(z, unterCursor);
         d.aposdf -= 100;
         g<DialogState>().esca = true;
@@ -217,7 +214,7 @@ bool beingabe() {
     }
 
     // The article picked, a free line or the group's head.
-    zeilen().goTo(zeile);
+    erfassungsZeilen().goTo(zeile);
     o.mgrupp = false;
     bool geschrieben = false;
     {
@@ -249,22 +246,22 @@ bool beingabe() {
         if (!grupp.used()) return true;
         grupp.setOrder(1);
         if (!grupp.seek(xb::Value(xb::upper(kopf)))) return true;
-        zeilen().goTo(zeile);
+        erfassungsZeilen().goTo(zeile);
         z.fieldPut("ARTSCH", xb::Value(std::string("GRUPPENARTIKEL")));
         putIfField(z, "GA", xb::Value(std::string("G")));
         komponenten(z, kopf);
-        zeilen();
+        erfassungsZeilen();
         return true;
     }
 
-    zeilen().goTo(zeile);
+    erfassungsZeilen().goTo(zeile);
     if (!zweiterDialog(z)) {
-        zeilen().goTo(zeile);
+        erfassungsZeilen().goTo(zeile);
         entferne(z, unterCursor);
         g<DialogState>().esca = true;
         return true;
     }
-    zeilen().goTo(zeile);
+    erfassungsZeilen().goTo(zeile);
     {
         const RecordLock lock;
         if (lock.held()) {
@@ -274,7 +271,7 @@ bool beingabe() {
             z.fieldPut("LKZ", xb::Value(g<Session>().lkz));
         }
     }
-    zeilen();
+    erfassungsZeilen();
     return true;
 }
 

@@ -4,7 +4,6 @@
 
 #include "common/dialogkit.h"
 #include "common/docnumbers.h"
-#include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/netfunkt.h"
@@ -17,6 +16,7 @@
 #include "print/printkit.h"
 #include "purchasing/adressfeld.h"
 #include "purchasing/bestell1.h"
+#include "purchasing/bestellmeldung.h"
 #include "purchasing/bestellregeln.h"
 #include "purchasing/bestellvars.h"
 #include "purchasing/bestnummer.h"
@@ -42,24 +42,20 @@ namespace veq {
 
 namespace {
 
-void melde(const std::string& z1, const std::string& z2 = {}) {
-    nbox(g<Messages>().wz, g<DialogState>().wnr, z2.empty() ? 1 : 2, {z1, z2});
-}
-
 // A table the run needs, opened shared into `area` unless it is open there. A missing
 // or damaged table is told and ends the run, never the program.
 bool tabelle(int area, const char* name, const std::string& folder, const std::vector<std::string>& indexes = {}) {
     dbf::WorkArea& a = selectArea(area);
     if (a.used()) return true;
     if (!os::isFile(netpath(name, folder) + ".DBF")) {
-        melde("Die Tabelle " + xb::upper(name) + " fehlt in " + folder, "Die Materialbestellung wird beendet");
+        bestellMeldung("Die Tabelle " + xb::upper(name) + " fehlt in " + folder, "Die Materialbestellung wird beendet");
         return false;
     }
     try {
         return netopen(name, "S", static_cast<int>(indexes.size()), g<Network>().netdf, folder, indexes) && a.used();
     } catch (const dbf::Error& e) {
         a.close();
-        melde("Die Tabelle " + xb::upper(name) + " ist beschädigt: " + e.what(), "Die Materialbestellung wird beendet");
+        bestellMeldung("Die Tabelle " + xb::upper(name) + " ist beschädigt: " + e.what(), "Die Materialbestellung wird beendet");
         return false;
     }
 }
@@ -99,7 +95,7 @@ bool bestellVorbereiten(BestellVars& v) {
         try {
             k.goTop();
             if (k.eof()) {
-                melde("Die Bestellparameter FIKONST9 haben keinen Satz", "Die Materialbestellung wird beendet");
+                bestellMeldung("Die Bestellparameter FIKONST9 haben keinen Satz", "Die Materialbestellung wird beendet");
                 return false;
             }
             for (std::size_t n = 0; n < 4; ++n) v.ntdf[n] = xb::padr(fieldText(k, "NT" + std::to_string(n + 1)), 96);
@@ -118,8 +114,8 @@ bool bestellVorbereiten(BestellVars& v) {
                 v.ladr = xb::padr(fieldText(k, "UGLADR"), 1);
             }
         } catch (const dbf::Error& e) {
-            melde("Die Bestellparameter FIKONST9 sind beschädigt: " + std::string(e.what()),
-                  "Die Materialbestellung wird beendet");
+            bestellMeldung("Die Bestellparameter FIKONST9 sind beschädigt: " + std::string(e.what()),
+                           "Die Materialbestellung wird beendet");
             return false;
         }
     }
@@ -287,8 +283,8 @@ bool dialog(BestellVars& v, LieferKennung& k) {
 bool alleArtikelJedemLieferer() {
     DialogState& ds = g<DialogState>();
     ds.wnr = "H2756";
-    melde("Bei Bestell-LKZ 99 (alle Lieferer) und Artikelart A bestellt jede Liste alle Artikel des Auftrags",
-          "Artikelart L bestellt bei jedem Lieferer nur seine Artikel");
+    bestellMeldung("Bei Bestell-LKZ 99 (alle Lieferer) und Artikelart A bestellt jede Liste alle Artikel des Auftrags",
+                   "Artikelart L bestellt bei jedem Lieferer nur seine Artikel");
     std::string antwort = "N";
     const bool ja = askAgain(antwort, "Trotzdem so ausgeben J/N", 3 + g<Workstation>().hz, 34, ds.titelzeile) &&
                     antwort == "J";
@@ -300,28 +296,28 @@ bool alleArtikelJedemLieferer() {
 bool vollstaendig(const BestellVars& v, const LieferKennung& k) {
     g<DialogState>().wnr = "H2750";
     if (v.matvor && v.nummerdf == 0) {
-        melde("Auftragsnummer darf nicht 0 sein");
+        bestellMeldung("Auftragsnummer darf nicht 0 sein");
         return false;
     }
     if (v.matvor && !dbf::workspace().area(area::DOCUMENT).used()) {
-        melde("Das Dokument des Auftrags " + jobText(v.nummerdf) + " ist nicht geöffnet", "Bitte den Auftrag wählen");
+        bestellMeldung("Das Dokument des Auftrags " + jobText(v.nummerdf) + " ist nicht geöffnet", "Bitte den Auftrag wählen");
         return false;
     }
     if (v.lieferer == "99" && xb::len(v.lieferliste) < 4) {
-        melde("Im Auftrag stehen keine Artikel mit Lieferer", "Bitte ein Bestell-LKZ eingeben");
+        bestellMeldung("Im Auftrag stehen keine Artikel mit Lieferer", "Bitte ein Bestell-LKZ eingeben");
         return false;
     }
     if (v.lieferer != "99" && !k.bekannt && v.matvor) {
-        melde("Der Lieferer " + xb::alltrim(v.lieferer) + " ist nicht angelegt", "Bitte einen Lieferer wählen");
+        bestellMeldung("Der Lieferer " + xb::alltrim(v.lieferer) + " ist nicht angelegt", "Bitte einen Lieferer wählen");
         return false;
     }
     const std::string l = v.lanfrage;
     if (l != "B" && l != "M" && l != "A" && l != "P" && l != "S") {
-        melde("Art der Liste: nur B (Bestellung), A (Anfrage) oder S (Sonstige Liste)");
+        bestellMeldung("Art der Liste: nur B (Bestellung), A (Anfrage) oder S (Sonstige Liste)");
         return false;
     }
     if (l == "S" && xb::alltrim(v.druckformdf).empty()) {
-        melde("Für eine sonstige Liste bitte ein Formular angeben");
+        bestellMeldung("Für eine sonstige Liste bitte ein Formular angeben");
         return false;
     }
     return v.lieferer != "99" || v.eka != "A" || alleArtikelJedemLieferer();
@@ -454,7 +450,7 @@ bool bestellListen(BestellVars& v, const LieferKennung& k) {
         po.dokname1 = po.ctarget;
         v.vorselect = v.matvor ? area::DOCUMENT : area::ORDER_LINES;
         if (!dbf::workspace().area(v.vorselect).used()) {
-            melde("Die Zeilen der Bestellung sind nicht geöffnet", "Die Materialbestellung wird beendet");
+            bestellMeldung("Die Zeilen der Bestellung sind nicht geöffnet", "Die Materialbestellung wird beendet");
             return false;
         }
         const Listenlauf l = bestell1(v);

@@ -7,7 +7,6 @@
 
 #include "common/dialogkit.h"
 #include "common/docnumbers.h"
-#include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/netfunkt.h"
@@ -17,6 +16,7 @@
 #include "dbf/workspace.h"
 #include "lookup/numsuch.h"
 #include "print/printkit.h"
+#include "purchasing/bestellmeldung.h"
 #include "purchasing/bestellregeln.h"
 #include "purchasing/bestellvars.h"
 #include "purchasing/bestellwahl.h"
@@ -32,7 +32,6 @@
 #include "state/firm.h"
 #include "state/folders.h"
 #include "state/jobcontext.h"
-#include "state/messages.h"
 #include "state/network.h"
 #include "state/session.h"
 #include "state/workstation.h"
@@ -44,10 +43,6 @@
 namespace veq {
 
 namespace {
-
-void melde(const std::string& z1, const std::string& z2 = {}) {
-    nbox(g<Messages>().wz, g<DialogState>().wnr, z2.empty() ? 1 : 2, {z1, z2});
-}
 
 // The order lines the walk hands on, gathered before any is written.
 struct Uebernahme : Zeilenziel {
@@ -77,7 +72,7 @@ double bestellumsatz(dbf::WorkArea& z, const std::string& bestnr) {
 }
 
 // The job field: the job's document of kind `vor` opened in area 8.
-bool auftragPruefen(BestellVars& v) {
+bool erfassungsAuftragPruefen(BestellVars& v) {
     g<DocumentContext>().vor = v.vor;
     uvsuch(v.vor);
     const JobPick p = numsuch(v.nummerdf);
@@ -86,7 +81,7 @@ bool auftragPruefen(BestellVars& v) {
     return p.fieldAccepts();
 }
 
-bool dialog(BestellVars& v, LieferKennung& k) {
+bool erfassungDialog(BestellVars& v, LieferKennung& k) {
     Workstation& w = g<Workstation>();
     DialogState& ds = g<DialogState>();
     const double hz = w.hz;
@@ -98,7 +93,7 @@ bool dialog(BestellVars& v, LieferKennung& k) {
     frameTop(gl);
     gl.text(10, 5, "Auftrag");
     gl.get(10 + hz, 28, ui::anchor(v.nummerdf, "nummerdf"), "99999").withValid([&v] {
-        const bool ok = auftragPruefen(v);
+        const bool ok = erfassungsAuftragPruefen(v);
         refreshRunning();
         return ok;
     });
@@ -135,23 +130,23 @@ bool dialog(BestellVars& v, LieferKennung& k) {
 }
 
 // What the confirmed dialog must hold before anything is captured; told when it does not.
-bool vollstaendig(const BestellVars& v, const LieferKennung& k) {
+bool erfassungVollstaendig(const BestellVars& v, const LieferKennung& k) {
     g<DialogState>().wnr = "H1920";
     if (!dbf::workspace().area(area::DOCUMENT).used()) {
-        melde("Das Dokument des Auftrags ist nicht geöffnet", "Bitte den Auftrag wählen");
+        bestellMeldung("Das Dokument des Auftrags ist nicht geöffnet", "Bitte den Auftrag wählen");
         return false;
     }
     const std::string nummer = xb::alltrim(v.bestnrdf);
     if (nummer.empty()) {
-        melde("Bitte eine Bestell-Nummer eingeben");
+        bestellMeldung("Bitte eine Bestell-Nummer eingeben");
         return false;
     }
     if (xb::len(nummer) > 15) {
-        melde("Die Bestell-Nummer " + nummer + " ist länger als 15 Zeichen", "Bitte eine kürzere Nummer eingeben");
+        bestellMeldung("Die Bestell-Nummer " + nummer + " ist länger als 15 Zeichen", "Bitte eine kürzere Nummer eingeben");
         return false;
     }
     if (k.lieferer != "  " && !k.bekannt) {
-        melde("Der Lieferer " + xb::alltrim(k.lieferer) + " ist nicht angelegt", "Bitte einen Lieferer wählen");
+        bestellMeldung("Der Lieferer " + xb::alltrim(k.lieferer) + " ist nicht angelegt", "Bitte einen Lieferer wählen");
         return false;
     }
     return true;
@@ -176,7 +171,7 @@ bool uebernehmen(BestellVars& v, const LieferKennung& k, const std::string& jahr
         return false;
     }
     if (std::none_of(u.zeilen.begin(), u.zeilen.end(), [](const Quellzeile& z) { return z.menge != 0; })) {
-        melde("Keine Inhalte für diesen Lieferer: " + (w.lkz == "  " ? std::string("alle Lieferer") : xb::alltrim(v.lieferername)));
+        bestellMeldung("Keine Inhalte für diesen Lieferer: " + (w.lkz == "  " ? std::string("alle Lieferer") : xb::alltrim(v.lieferername)));
         return true;
     }
     const std::string nummer = xb::upper(xb::alltrim(v.bestnrdf));
@@ -217,8 +212,8 @@ bool uebernehmen(BestellVars& v, const LieferKennung& k, const std::string& jahr
             throw;
         }
     } catch (const dbf::Error& e) {
-        melde("Die Materialliste wurde nicht übernommen: " + std::string(e.what()),
-              "Die Bestelldatei " + jahresdatei + " bleibt, wie sie war");
+        bestellMeldung("Die Materialliste wurde nicht übernommen: " + std::string(e.what()),
+                       "Die Bestelldatei " + jahresdatei + " bleibt, wie sie war");
         return false;
     }
     return true;
@@ -279,14 +274,14 @@ void bestellav(const std::function<xb::Date()>& heute) {
             lkzsuchx(false, k);
             v.lieferername = k.lieferername;
         }
-        if (v.nummerdf != 0 && !auftragPruefen(v)) v.nummerdf = 0;
+        if (v.nummerdf != 0 && !erfassungsAuftragPruefen(v)) v.nummerdf = 0;
         bool bestaetigt = false;
         while (!bestaetigt) {
-            if (!dialog(v, k)) {
+            if (!erfassungDialog(v, k)) {
                 ds.esca = true;
                 return;
             }
-            bestaetigt = vollstaendig(v, k);
+            bestaetigt = erfassungVollstaendig(v, k);
         }
         lkz = xb::padr(k.lieferer, 2);
         if (!uebernehmen(v, k, jahresdatei)) return;

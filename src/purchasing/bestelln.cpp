@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "common/dialogkit.h"
-#include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/netfunkt.h"
@@ -14,6 +13,7 @@
 #include "os/path.h"
 #include "print/printkit.h"
 #include "purchasing/bestell.h"
+#include "purchasing/bestellmeldung.h"
 #include "purchasing/bestellregeln.h"
 #include "purchasing/bestellvars.h"
 #include "purchasing/bestnummer.h"
@@ -41,11 +41,7 @@ namespace {
 // The order register of the settings folder is open as BESTELL while a number is picked.
 constexpr const char* kZeilenAlias = "BESTZEIL";
 
-void melde(const std::string& z1, const std::string& z2 = {}) {
-    nbox(g<Messages>().wz, g<DialogState>().wnr, z2.empty() ? 1 : 2, {z1, z2});
-}
-
-bool dialog(BestellVars& v, LieferKennung& k) {
+bool bestellungDialog(BestellVars& v, LieferKennung& k) {
     Workstation& w = g<Workstation>();
     DialogState& ds = g<DialogState>();
     const double hz = w.hz;
@@ -99,22 +95,22 @@ bool dialog(BestellVars& v, LieferKennung& k) {
     return ReadGuiPGDNunfit(gl, ds.titelzeile);
 }
 
-bool vollstaendig(const BestellVars& v, const LieferKennung& k) {
+bool bestellungVollstaendig(const BestellVars& v, const LieferKennung& k) {
     g<DialogState>().wnr = "H2750";
     if (xb::alltrim(v.bestnrdf).empty()) {
-        melde("Bitte eine Bestell-Nummer eingeben");
+        bestellMeldung("Bitte eine Bestell-Nummer eingeben");
         return false;
     }
     if (!textKonstante(v.bestnrdf)) {
-        melde("Die Bestell-Nummer darf nicht beide Anführungszeichen enthalten");
+        bestellMeldung("Die Bestell-Nummer darf nicht beide Anführungszeichen enthalten");
         return false;
     }
     if (v.lieferer != "99" && !k.bekannt) {
-        melde("Der Lieferer " + xb::alltrim(v.lieferer) + " ist nicht angelegt", "Bitte einen Lieferer wählen");
+        bestellMeldung("Der Lieferer " + xb::alltrim(v.lieferer) + " ist nicht angelegt", "Bitte einen Lieferer wählen");
         return false;
     }
     if (v.lanfrage == "S" && xb::alltrim(v.druckformdf).empty()) {
-        melde("Für eine sonstige Liste bitte ein Formular angeben");
+        bestellMeldung("Für eine sonstige Liste bitte ein Formular angeben");
         return false;
     }
     return true;
@@ -149,13 +145,13 @@ bool bestelltabelleOeffnen() {
             z.close();
         }
         if (!z.open(datei, kZeilenAlias, dbf::OpenMode::Exclusive)) {
-            melde("Die Bestelltabelle BESTELL ist an einem anderen Arbeitsplatz geöffnet",
-                  "Bitte dort die Materialbestellung beenden");
+            bestellMeldung("Die Bestelltabelle BESTELL ist an einem anderen Arbeitsplatz geöffnet",
+                           "Bitte dort die Materialbestellung beenden");
             return false;
         }
         if (const std::string fehler = bestellzeilenErweitern(z); !fehler.empty()) {
             z.close();
-            melde(fehler);
+            bestellMeldung(fehler);
             return false;
         }
         bestellindexe(z, ordner, {{"BESTELL1", "bestnr+aposstr"}, {"BESTELL2", "lkz+bestnr+aposstr"}});
@@ -163,8 +159,8 @@ bool bestelltabelleOeffnen() {
         return true;
     } catch (const dbf::Error& e) {
         z.close();
-        melde("Die Bestelltabelle BESTELL ist beschädigt: " + std::string(e.what()),
-              "Die Materialbestellung wird beendet");
+        bestellMeldung("Die Bestelltabelle BESTELL ist beschädigt: " + std::string(e.what()),
+                       "Die Materialbestellung wird beendet");
         return false;
     }
 }
@@ -232,11 +228,11 @@ void bestelln() {
         v.lieferer = lkz;
         bool bestaetigt = false;
         while (!bestaetigt) {
-            if (!dialog(v, k)) {
+            if (!bestellungDialog(v, k)) {
                 ds.esca = true;
                 return;
             }
-            bestaetigt = vollstaendig(v, k);
+            bestaetigt = bestellungVollstaendig(v, k);
         }
         lkz = v.lieferer;
         v.druckformdf = xb::alltrim(v.druckformdf);

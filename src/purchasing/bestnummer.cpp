@@ -4,7 +4,6 @@
 #include <thread>
 
 #include "common/docnumbers.h"
-#include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/netfunkt.h"
@@ -13,10 +12,9 @@
 #include "dbf/workspace.h"
 #include "os/filetools.h"
 #include "print/belegnummer.h"
+#include "purchasing/bestellmeldung.h"
 #include "state/areas.h"
-#include "state/dialogstate.h"
 #include "state/folders.h"
-#include "state/messages.h"
 #include "state/network.h"
 #include "state/session.h"
 #include "xb/text.h"
@@ -24,8 +22,6 @@
 namespace veq {
 
 namespace {
-
-void melde(const std::string& z1, const std::string& z2) { nbox(g<Messages>().wz, g<DialogState>().wnr, 2, {z1, z2}); }
 
 // The table and field that hold the counter.
 struct Zaehler {
@@ -57,8 +53,8 @@ public:
             }
             a.goTop();
             if (a.eof()) {
-                melde("Die Tabelle " + xb::upper(z_.table) + " hat keinen Satz mit dem Bestellnummernzähler",
-                      "Es wird keine Bestellnummer vergeben");
+                bestellMeldung("Die Tabelle " + xb::upper(z_.table) + " hat keinen Satz mit dem Bestellnummernzähler",
+                               "Es wird keine Bestellnummer vergeben");
                 return;
             }
             for (int versuch = 0; versuch < 200 && !locked_; ++versuch) {
@@ -66,15 +62,15 @@ public:
                 if (!locked_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
             if (!locked_) {
-                melde("Der Bestellnummernzähler wird an einem anderen Arbeitsplatz benutzt",
-                      "Es wird keine Bestellnummer vergeben; bitte später noch einmal");
+                bestellMeldung("Der Bestellnummernzähler wird an einem anderen Arbeitsplatz benutzt",
+                               "Es wird keine Bestellnummer vergeben; bitte später noch einmal");
                 return;
             }
             a.goTo(static_cast<std::uint32_t>(a.recno()));  // read again under the lock
             area_ = &a;
         } catch (const dbf::Error& e) {
-            melde("Der Bestellnummernzähler ist nicht lesbar: " + std::string(e.what()),
-                  "Es wird keine Bestellnummer vergeben");
+            bestellMeldung("Der Bestellnummernzähler ist nicht lesbar: " + std::string(e.what()),
+                           "Es wird keine Bestellnummer vergeben");
             area_ = nullptr;
         }
     }
@@ -175,7 +171,7 @@ std::optional<std::string> bestellnummerVorschlag() {
         dbf::WorkArea* reg = registerDa ? register_() : nullptr;
         return reg ? frei(*reg, nummer) : nummer;
     } catch (const dbf::Error& e) {
-        melde("Die Bestellparameter sind nicht lesbar: " + std::string(e.what()), "Die Materialbestellung wird beendet");
+        bestellMeldung("Die Bestellparameter sind nicht lesbar: " + std::string(e.what()), "Die Materialbestellung wird beendet");
         return std::nullopt;
     }
 }
@@ -190,33 +186,33 @@ Bestellnummer bestellnummerZiehen(std::string_view vorschlag, bool vorschlagBeha
     n.vorher = xb::alltrim(fieldText(*satz, zaehler.feld()));
     n.nummer = vorschlagBehalten ? stand(*satz, zaehler.feld()) : xb::upper(xb::alltrim(vorschlag));
     if (n.nummer.empty()) {
-        melde("Die Bestellung hat keine Bestellnummer", "Bitte eine Nummer eingeben");
+        bestellMeldung("Die Bestellung hat keine Bestellnummer", "Bitte eine Nummer eingeben");
         return n;
     }
     if (xb::len(n.nummer) > kStellen) {
-        melde("Die Bestellnummer " + n.nummer + " ist länger als 15 Zeichen", "Bitte eine kürzere Nummer eingeben");
+        bestellMeldung("Die Bestellnummer " + n.nummer + " ist länger als 15 Zeichen", "Bitte eine kürzere Nummer eingeben");
         return n;
     }
     dbf::WorkArea* reg = register_();
     if (!reg) {
-        melde("Das Bestellregister BESTELL ist nicht zugänglich", "Es wird keine Bestellnummer vergeben");
+        bestellMeldung("Das Bestellregister BESTELL ist nicht zugänglich", "Es wird keine Bestellnummer vergeben");
         return n;
     }
     if (vorschlagBehalten) n.nummer = frei(*reg, n.nummer);
     if (eingetragen(*reg, n.nummer)) {
-        melde("Die Bestellnummer " + n.nummer + " ist schon vergeben", "Bitte eine andere Nummer wählen");
+        bestellMeldung("Die Bestellnummer " + n.nummer + " ist schon vergeben", "Bitte eine andere Nummer wählen");
         return n;
     }
     const bool vorruecken = belegnummernVergleich(n.nummer, stand(*satz, zaehler.feld())) >= 0;
     const std::optional<std::string> naechste = nachfolger(n.nummer);
     if (vorruecken && !naechste) {
-        melde("Nach der Bestellnummer " + n.nummer + " hat keine Nummer mehr in 15 Stellen Platz",
-              "Bitte eine kürzere Nummer wählen oder den Zähler in den Bestellparametern neu setzen");
+        bestellMeldung("Nach der Bestellnummer " + n.nummer + " hat keine Nummer mehr in 15 Stellen Platz",
+                       "Bitte eine kürzere Nummer wählen oder den Zähler in den Bestellparametern neu setzen");
         return n;
     }
     if (!eintragSchreiben(*reg, n.nummer, true, lkz, komm, std::nullopt)) {
-        melde("Das Bestellregister BESTELL ist an einem anderen Arbeitsplatz gesperrt",
-              "Es wird keine Bestellnummer vergeben");
+        bestellMeldung("Das Bestellregister BESTELL ist an einem anderen Arbeitsplatz gesperrt",
+                       "Es wird keine Bestellnummer vergeben");
         return n;
     }
     n.eingetragen = true;
@@ -255,7 +251,7 @@ Bestellnummer bestellnummerVerbuchen(std::string_view nummer, std::string_view l
     const std::string n = xb::upper(xb::alltrim(nummer));
     dbf::WorkArea* reg = register_();
     if (!reg) {
-        melde("Das Bestellregister BESTELL ist nicht zugänglich", "Die Bestellnummer wird nicht verbucht");
+        bestellMeldung("Das Bestellregister BESTELL ist nicht zugänglich", "Die Bestellnummer wird nicht verbucht");
         return b;
     }
     b.nummer = n;
@@ -272,8 +268,8 @@ Bestellnummer bestellnummerVerbuchen(std::string_view nummer, std::string_view l
             satz->commit();
             b.vorgerueckt = true;
         } else {
-            melde("Nach der Bestellnummer " + n + " hat keine Nummer mehr in 15 Stellen Platz",
-                  "Der Zähler bleibt stehen; bitte in den Bestellparametern neu setzen");
+            bestellMeldung("Nach der Bestellnummer " + n + " hat keine Nummer mehr in 15 Stellen Platz",
+                           "Der Zähler bleibt stehen; bitte in den Bestellparametern neu setzen");
         }
     }
     b.ok = true;

@@ -10,6 +10,7 @@
 #include "os/filetools.h"
 #include "os/path.h"
 #include "state/network.h"
+#include "state/ordercapture.h"
 #include "tables/dateineu.h"
 #include "tables/stamsatz.h"
 #include "state/session.h"
@@ -17,6 +18,10 @@
 #include "xb/text.h"
 
 namespace veq {
+
+const std::string kFreeLine = xb::padr("E", 15);
+
+dbf::WorkArea& erfassungsZeilen() { return dbf::workspace().select(g<OrderCapture>().mselect); }
 
 void putIfField(dbf::WorkArea& a, std::string_view field, const xb::Value& v) {
     if (a.hasField(field)) a.fieldPut(field, v);

@@ -17,6 +17,12 @@ class WorkArea;
 
 namespace veq {
 
+// The article key of a free line, one not taken from the article master: "E", padded.
+extern const std::string kFreeLine;
+
+// The order lines of the running capture: work area `mselect`, selected.
+dbf::WorkArea& erfassungsZeilen();
+
 // APOS and, where the table has it, APOSSTR: the number right-aligned in six places, so
 // that the text key sorts as the number.
 void setzeApos(dbf::WorkArea& zeile, double apos);

@@ -51,8 +51,6 @@ namespace veq {
 
 namespace {
 
-dbf::WorkArea& zeilen() { return dbf::workspace().select(g<OrderCapture>().mselect); }
-
 // A text as a constant of a filter expression ("" when it holds both quotes, which the
 // order-number field refuses).
 std::string konstante(const std::string& text) {
@@ -109,14 +107,14 @@ void druckTabelle(Erfassungskontext& e, ui::Dialog& d) {
     bdruckn(p);
     e.uglabfrage = p.uglabfrage;
     e.mark = p.mark;
-    zeilen();
+    erfassungsZeilen();
     d.end(ui::Confirmed);
 }
 
 // F5 of the window over the year file: the suppliers of the order collected, the order
 // list printed through the material order dialog, then the window ends cancelled.
 void druckJahr(Erfassungskontext& e, ui::Dialog& d) {
-    dbf::WorkArea& z = zeilen();
+    dbf::WorkArea& z = erfassungsZeilen();
     // `blieferlese`: the suppliers of the order lines.
     e.lieferliste = "|";
     const auto rec = static_cast<std::uint32_t>(z.recno());
@@ -263,7 +261,7 @@ void erfassungsfilter(Erfassungskontext& e) {
         if (e.afilter == "J") art.setFilter("lieferer == " + konstante(lkz));
         else art.clearFilter();
     }
-    dbf::WorkArea& z = zeilen();
+    dbf::WorkArea& z = erfassungsZeilen();
     std::string filter = "bestnr == " + konstante(xb::padr(o.bestnrdf, 15));
     if (e.zfilter == "J") filter += " .and. lkz == " + konstante(lkz);
     z.setFilter(filter);
@@ -277,7 +275,7 @@ bool bestellerfassung(Erfassungskontext& e) {
     Session& s = g<Session>();
     const OrderCapture& o = g<OrderCapture>();
     const Workstation& w = g<Workstation>();
-    dbf::WorkArea& z = zeilen();
+    dbf::WorkArea& z = erfassungsZeilen();
     ds.esca = false;
     ds.wnr = "H1903    ";
     s.browsetitel = "Bestellerfassung    ";
@@ -355,7 +353,7 @@ bool bestellerfassung(Erfassungskontext& e) {
                    {ui::key::shift(ui::key::fn(9)), danach(netz)},
                    {ui::key::fn(10), [](ui::Dialog&) { mdetailansicht(); }},
                    {ui::key::ctrl('L'), [zeichnen](ui::Dialog& d) {
-                        zeilen();
+                        erfassungsZeilen();
                         mAltL();
                         zeichnen(d);
                     }}};
@@ -363,12 +361,12 @@ bool bestellerfassung(Erfassungskontext& e) {
     // after it, on the record it left.
     win.handler = [browseOrder](const ui::Event& ev, ui::Dialog& d, ui::Item* browse) {
         const int antwort = MyHandlerm(ev, d, browse);
-        dbf::WorkArea& n = zeilen();
+        dbf::WorkArea& n = erfassungsZeilen();
         if (n.used() && browseOrder > 0 && n.order() != browseOrder) n.setOrder(browseOrder);
         return antwort;
     };
     const bool ok = runPickWindow(win, ds.titelzeile);
-    dbf::WorkArea& nach = zeilen();
+    dbf::WorkArea& nach = erfassungsZeilen();
     if (nach.used() && nach.orderCount() > 0) nach.setOrder(1);
     return ok;
 }
@@ -474,7 +472,7 @@ bool liste(Erfassungskontext& e) {
         g<DialogState>().esca = true;
         return false;
     }
-    dbf::WorkArea& z = zeilen();
+    dbf::WorkArea& z = erfassungsZeilen();
     if (!markierteEntfernen(z)) return false;
     z.clearFilter();
     return true;
@@ -484,7 +482,7 @@ bool liste(Erfassungskontext& e) {
 // not write, the lines written before stay. An order left without a line gives its
 // number back, so that the failure spends none.
 void schreibfehler(const Bestellnummer& n, const dbf::Error& fehler) {
-    dbf::WorkArea& z = zeilen();
+    dbf::WorkArea& z = erfassungsZeilen();
     std::string folge = "Die bis dahin erfassten Zeilen bleiben erhalten";
     try {
         z.clearFilter();

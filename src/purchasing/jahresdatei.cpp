@@ -4,26 +4,22 @@
 #include <utility>
 #include <vector>
 
-#include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/netfunkt.h"
 #include "dbf/error.h"
 #include "dbf/workspace.h"
 #include "os/filetools.h"
 #include "os/path.h"
+#include "purchasing/bestellmeldung.h"
 #include "purchasing/bestzeile.h"
 #include "state/areas.h"
-#include "state/dialogstate.h"
 #include "state/folders.h"
-#include "state/messages.h"
 #include "tables/neudat.h"
 #include "xb/text.h"
 
 namespace veq {
 
 namespace {
-
-void melde(const std::string& z1, const std::string& z2) { nbox(g<Messages>().wz, g<DialogState>().wnr, 2, {z1, z2}); }
 
 }  // namespace
 
@@ -42,13 +38,13 @@ bool jahresdateiOeffnen(int jahr) {
         const bool neu = !os::isFile(netpath(name, ordner) + ".DBF");
         if (neu && (!neudat(name, ordner, "apos", "veq28") || !z.used())) return false;
         if (!neu && !z.open(os::native(netpath(name, ordner) + ".DBF"), name, dbf::OpenMode::Exclusive)) {
-            melde("Die Bestelldatei " + name + " ist an einem anderen Arbeitsplatz geöffnet",
-                  "Bitte dort die Materialbestellung beenden");
+            bestellMeldung("Die Bestelldatei " + name + " ist an einem anderen Arbeitsplatz geöffnet",
+                           "Bitte dort die Materialbestellung beenden");
             return false;
         }
         if (const std::string fehler = bestellzeilenErweitern(z); !fehler.empty()) {
             z.close();
-            melde(fehler, "Die Materialbestellung wird beendet");
+            bestellMeldung(fehler, "Die Materialbestellung wird beendet");
             return false;
         }
         bestellindexe(z, ordner, indexe);
@@ -57,7 +53,7 @@ bool jahresdateiOeffnen(int jahr) {
         return true;
     } catch (const dbf::Error& e) {
         z.close();
-        melde("Die Bestelldatei " + name + " ist beschädigt: " + std::string(e.what()), "Die Materialbestellung wird beendet");
+        bestellMeldung("Die Bestelldatei " + name + " ist beschädigt: " + std::string(e.what()), "Die Materialbestellung wird beendet");
         return false;
     }
 }

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "common/dialogkit.h"
-#include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/netfunkt.h"
@@ -12,6 +11,7 @@
 #include "os/filetools.h"
 #include "purchasing/bdruck.h"
 #include "purchasing/bestell.h"
+#include "purchasing/bestellmeldung.h"
 #include "purchasing/bestelln.h"
 #include "purchasing/bestellvars.h"
 #include "purchasing/bestsuch.h"
@@ -20,7 +20,6 @@
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/folders.h"
-#include "state/messages.h"
 #include "state/workstation.h"
 #include "ui/anchor.h"
 #include "ui/getlist.h"
@@ -29,10 +28,6 @@
 namespace veq {
 
 namespace {
-
-void melde(const std::string& z1, const std::string& z2 = {}) {
-    nbox(g<Messages>().wz, g<DialogState>().wnr, z2.empty() ? 1 : 2, {z1, z2});
-}
 
 // What the year file's order list is printed for.
 struct Jahresbestellung {
@@ -87,20 +82,20 @@ bool vollstaendig(const Jahresbestellung& b) {
     g<DialogState>().wnr = "H1900   ";
     const std::string datei = jahresdateiName(jahrDerDatei(b));
     if (b.jahr < 1 || !os::isFile(netpath(datei, g<Folders>().veqpfad) + ".DBF")) {
-        melde("Für das Jahr " + std::to_string(jahrDerDatei(b)) + " gibt es keine Bestelldatei " + datei,
-              "Bitte ein anderes Jahr eingeben");
+        bestellMeldung("Für das Jahr " + std::to_string(jahrDerDatei(b)) + " gibt es keine Bestelldatei " + datei,
+                       "Bitte ein anderes Jahr eingeben");
         return false;
     }
     if (xb::alltrim(b.bestnrdf).empty()) {
-        melde("Bitte eine Bestell-Nummer eingeben");
+        bestellMeldung("Bitte eine Bestell-Nummer eingeben");
         return false;
     }
     if (!textKonstante(b.bestnrdf)) {
-        melde("Die Bestell-Nummer darf nicht beide Anführungszeichen enthalten");
+        bestellMeldung("Die Bestell-Nummer darf nicht beide Anführungszeichen enthalten");
         return false;
     }
     if (b.k.lieferer != "  " && !b.k.bekannt) {
-        melde("Der Lieferer " + xb::alltrim(b.k.lieferer) + " ist nicht angelegt", "Bitte einen Lieferer wählen");
+        bestellMeldung("Der Lieferer " + xb::alltrim(b.k.lieferer) + " ist nicht angelegt", "Bitte einen Lieferer wählen");
         return false;
     }
     return true;
@@ -135,7 +130,7 @@ void jahresbestellungDrucken(const std::function<xb::Date()>& heute) {
     zeilen.goTop();
     if (zeilen.eof()) {
         ds.wnr = "H1900   ";
-        melde("Die Bestellung " + xb::alltrim(nummer) + " steht nicht in der Bestelldatei " + jahresdateiName(jahr));
+        bestellMeldung("Die Bestellung " + xb::alltrim(nummer) + " steht nicht in der Bestelldatei " + jahresdateiName(jahr));
         return;
     }
 

@@ -20,11 +20,7 @@
 
 namespace veq {
 
-namespace {
-
 std::string kundeAlsText(double persnr) { return xb::alltrim(xb::str(persnr, 10, 0)); }
-
-}  // namespace
 
 bool kundendienstTabelle(int area, const char* table, const std::string& folder, const char* index) {
     dbf::WorkArea& a = selectArea(area);

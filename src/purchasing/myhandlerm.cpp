@@ -33,8 +33,6 @@ int letterOf(int code) {
     return code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code;
 }
 
-dbf::WorkArea& zeilen() { return dbf::workspace().select(g<OrderCapture>().mselect); }
-
 bool keyWord(const dbf::WorkArea& z, const char* wort) { return xb::eq(lineText(z, "ARTSCH"), wort); }
 
 void refresh(ui::Dialog& d) { d.redraw(); }
@@ -50,7 +48,7 @@ void lieferWieder() {
         lief.setOrder(1);
         lief.seek(xb::Value(g<Session>().persnrdf, 0));
     }
-    zeilen();
+    erfassungsZeilen();
 }
 
 void setzeMark(const char* mark) {
@@ -65,10 +63,10 @@ int correct(ui::Dialog& d) {
     DocumentContext& doc = g<DocumentContext>();
     doc.kor = true;
     doc.neuein = false;
-    dbf::WorkArea& z = zeilen();
+    dbf::WorkArea& z = erfassungsZeilen();
     if (keyWord(z, "TEXTZEILE")) btextein();
     else beingabe();
-    zeilen();
+    erfassungsZeilen();
     refresh(d);
     return ui::Swallow;
 }
@@ -76,7 +74,7 @@ int correct(ui::Dialog& d) {
 void newLineAltN() {
     DocumentContext& doc = g<DocumentContext>();
     doc.kor = false;
-    byLineNumber(zeilen());
+    byLineNumber(erfassungsZeilen());
     doc.neuein = true;
     beingabe();
     lieferWieder();
@@ -84,12 +82,12 @@ void newLineAltN() {
 
 void textLines() {
     mkeyT();
-    dbf::WorkArea& z = zeilen();
+    dbf::WorkArea& z = erfassungsZeilen();
     if (z.used() && !z.eof() && xb::alltrim(fieldText(z, "ARTSCH")).empty()) z.deleteRecord();
 }
 
 void pageBreak() {
-    dbf::WorkArea& z = zeilen();
+    dbf::WorkArea& z = erfassungsZeilen();
     if (!z.used() || z.eof()) return;
     {
         const RecordLock lock;
@@ -109,7 +107,7 @@ int MyHandlerm(const ui::Event& e, ui::Dialog& d, ui::Item* browse) {
         return ui::Cancelled;
     }
     if (code == kAltL || code == ui::key::ctrl('L')) {
-        zeilen();
+        erfassungsZeilen();
         mAltL();
         refresh(d);
         return ui::Default;
@@ -120,7 +118,7 @@ int MyHandlerm(const ui::Event& e, ui::Dialog& d, ui::Item* browse) {
         refresh(d);
         return ui::Default;
     }
-    dbf::WorkArea& z = zeilen();
+    dbf::WorkArea& z = erfassungsZeilen();
     switch (letterOf(code)) {
         case 'L':
             byLineNumber(z);
@@ -128,7 +126,7 @@ int MyHandlerm(const ui::Event& e, ui::Dialog& d, ui::Item* browse) {
             break;
         case 'N':
             mkeyN();
-            zeilen();
+            erfassungsZeilen();
             refresh(d);
             focusBrowse(d, browse);
             return ui::Default;
@@ -138,21 +136,21 @@ int MyHandlerm(const ui::Event& e, ui::Dialog& d, ui::Item* browse) {
             // Back on the line the cursor stood on, or the next one left.
             const double aktu = lineNumber(z, "APOS");
             mkeyStern();
-            dbf::WorkArea& n = zeilen();
+            dbf::WorkArea& n = erfassungsZeilen();
             zeileSuchen(n, g<OrderCapture>().bestnrdf, aktu, true);
             if (n.eof()) n.goTop();
             break;
         }
         case 'T': {
             textLines();
-            zeileSuchen(zeilen(), g<OrderCapture>().bestnrdf, g<OrderCapture>().actapos, false);
+            zeileSuchen(erfassungsZeilen(), g<OrderCapture>().bestnrdf, g<OrderCapture>().actapos, false);
             break;
         }
         case 'U': pageBreak(); break;
         case 'W': setzeMark(" "); break;
         default: return ui::Default;
     }
-    zeilen();
+    erfassungsZeilen();
     refresh(d);
     return ui::Swallow;
 }
@@ -160,7 +158,7 @@ int MyHandlerm(const ui::Event& e, ui::Dialog& d, ui::Item* browse) {
 bool mkeyEnter() {
     DocumentContext& doc = g<DocumentContext>();
     doc.kor = true;
-    dbf::WorkArea& z = zeilen();
+    dbf::WorkArea& z = erfassungsZeilen();
     doc.neuein = false;
     doc.voreinkor = true;
     if (keyWord(z, "TEXTZEILE")) btextein();
@@ -172,7 +170,7 @@ bool mkeyEnter() {
 bool mkeyN() {
     DocumentContext& doc = g<DocumentContext>();
     doc.kor = false;
-    byLineNumber(zeilen());
+    byLineNumber(erfassungsZeilen());
     doc.voreinkor = false;
     doc.neuein = true;
     beingabe();
@@ -181,7 +179,7 @@ bool mkeyN() {
 }
 
 bool mkeyT() {
-    dbf::WorkArea& z = zeilen();
+    dbf::WorkArea& z = erfassungsZeilen();
     if (keyWord(z, "TEXTZEILE")) g<DialogState>().esca = false;
     g<OrderCapture>().actapos = vortext2t(g<OrderCapture>().bestnrdf);
     return true;

@@ -365,12 +365,12 @@ public:
             }
             if (newDocument) docStarts_.push_back(doc_.pages.size());
             startPage(newDocument);
-            emit(reportHeader_);
+            emitBand(reportHeader_);
             sections(Section::Place::BeforeLines, headers[hi]);
             walk(main_, rows);
             linesDone_ = true;
             sections(Section::Place::AfterLines, headers[hi]);
-            emit(reportFooter_);
+            emitBand(reportFooter_);
             sections(Section::Place::AfterFooter, headers[hi]);
         }
         flushPending();
@@ -952,7 +952,7 @@ private:
         res_.page[kContinued] = xb::Value(false);
     }
 
-    void emit(const std::optional<CBand>& band, int opensGroup = -1) {
+    void emitBand(const std::optional<CBand>& band, int opensGroup = -1) {
         if (!band || !holds(*band)) return;
         Laid lb = build(*band);
         lb.opensGroup = opensGroup;
@@ -1006,9 +1006,9 @@ private:
         for (const auto& c : chosen) ordered.push_back(c.second);
         for (std::size_t i : s.body.sums) sums_[i] = xb::Value(0.0, 0);
         src.row = ordered.front();
-        emit(s.header);
+        emitBand(s.header);
         walk(s.body, ordered);
-        emit(s.footer);
+        emitBand(s.footer);
         src.row = nullptr;
     }
 
@@ -1040,7 +1040,7 @@ private:
             for (std::size_t g = changed; g < groupCount; ++g) {
                 for (std::size_t s : body.sums)
                     if (csums_[s].group >= static_cast<int>(g)) sums_[s] = xb::Value(0.0, 0);
-                emit(body.groups[g].header, static_cast<int>(g));
+                emitBand(body.groups[g].header, static_cast<int>(g));
                 groupSections(body, Section::Place::GroupHeader, g, keys[g]);
             }
             prev = keys;
@@ -1079,7 +1079,7 @@ private:
 
     void closeGroup(const CBody& body, std::size_t g, const xb::Value& key) {
         openGroups_[g] = false;
-        emit(body.groups[g].footer);
+        emitBand(body.groups[g].footer);
         groupSections(body, Section::Place::GroupFooter, g, key);
     }
 

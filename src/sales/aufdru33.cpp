@@ -6,6 +6,7 @@
 #include "common/savedvars.h"
 #include "data/readgui.h"
 #include "print/pkorval.h"
+#include "sales/kdformdialog.h"
 #include "sales/kdformpruef.h"
 #include "state/dialogstate.h"
 #include "state/document.h"
@@ -21,9 +22,7 @@ namespace veq {
 
 namespace {
 
-constexpr const char* kTitel = "Ausdruck Eigene Listen";
-
-std::string settingsFile() { return g<Folders>().alpfad + "kdform.xbm"; }
+constexpr const char* kEigeneListenTitel = "Ausdruck Eigene Listen";
 
 // The form window; false when it was left.
 bool formfenster() {
@@ -49,18 +48,18 @@ bool aufdru33() {
     while (antwort == "J") {
         ds.esca = false;
         ff.formname33 = std::string(8, ' ');
-        restoreVariables(settingsFile(), [](std::string_view n) { return n.starts_with("formname"); });
+        restoreVariables(kdformDatei(), [](std::string_view n) { return n.starts_with("formname"); });
         ff.formname33 = xb::padr(xb::upper(ff.formname33), 8);
         ds.wnr = "H2920";
         dc.wnr7 = "H2926";
         dc.wnr8 = "H2924";
-        ds.titelzeile = kTitel;
+        ds.titelzeile = kEigeneListenTitel;
         if (!formfenster()) {
             ds.esca = true;
             return true;
         }
         const std::string name = xb::alltrim(ff.formname33);
-        saveVariables(settingsFile(), "formname");
+        saveVariables(kdformDatei(), "formname");
         // A missing form is told once, by the check; the question then decides.
         if (formnamepruef(ff.formname33)) {
             g<PrintOptions>().schacht = "N";

@@ -36,7 +36,7 @@ namespace veq {
 
 namespace {
 
-constexpr const char* kTitel = "Übergabe an ein Office-Programm";
+constexpr const char* kOfficeTitel = "Übergabe an ein Office-Programm";
 constexpr const char* kKundenname = "Eingabe Kundennummer/Suchbegriff";
 
 bool buchstabeOderZiffer(char c) {
@@ -84,17 +84,15 @@ void melde(const std::string& wnr, const std::vector<std::string>& zeilen) {
     nbox(g<Messages>().wz, wnr, static_cast<double>(zeilen.size()), zeilen);
 }
 
-int netdf() { return static_cast<int>(g<Network>().netdf); }
-
 // The master table of `foart` in its work area, opened shared when it is not open.
 dbf::WorkArea* stammtabelle(const std::string& foart) {
     const bool lieferer = foart == "L";
     dbf::WorkArea& a = dbf::workspace().select(lieferer ? area::LIEFDAT : area::PERSDAT);
     if (a.used()) return &a;
     const bool offen =
-        lieferer ? netopen("liefdat", "S", 7, netdf(), g<Folders>().stpfad,
+        lieferer ? netopen("liefdat", "S", 7, g<Network>().netdf, g<Folders>().stpfad,
                            {"liefdat", "liefkurz", "liefdat2", "lkz", "liefort", "liefadr1", "lieftel"})
-                 : netopen("persdat", "S", 9, netdf(), g<Folders>().stpfad,
+                 : netopen("persdat", "S", 9, g<Network>().netdf, g<Folders>().stpfad,
                            {"persdat", "perskurz", "persdat2", "persplz", "persort", "persadr3", "perstel", "persnam",
                             "persvor"});
     return offen && a.used() ? &a : nullptr;
@@ -290,7 +288,7 @@ bool aufdru35() {
     Aufdru35Werte w;
     w.endung = xb::padr(xb::alltrim(s.progendung), 6);
     ds.wnr = "H2930";
-    ds.titelzeile = kTitel;
+    ds.titelzeile = kOfficeTitel;
     if (!hauptfenster(w)) {
         ds.esca = true;
         return true;

@@ -45,13 +45,11 @@ const std::vector<Datei>& kddateien() {
     return d;
 }
 
-int netdf() { return static_cast<int>(g<Network>().netdf); }
-
 // Opens one of the service program's settings tables shared and closes it again; the
 // printer proposal is read from KDFIKO2 while it is open.
 bool einstellungPruefen(int nr, const char* name, bool druckerVorschlag) {
     dbf::WorkArea& a = dbf::workspace().select(nr);
-    if (!netopen(name, "S", 0, netdf(), g<Folders>().stpfad) || !a.used()) return false;
+    if (!netopen(name, "S", 0, g<Network>().netdf, g<Folders>().stpfad) || !a.used()) return false;
     if (nr == area::KDFIKO2 && druckerVorschlag) {
         PrintOptions& o = g<PrintOptions>();
         o.drucker1 = a.hasField("RDRUCKER1") ? fieldText(a, "RDRUCKER1") : o.rdrucker1;
@@ -60,9 +58,9 @@ bool einstellungPruefen(int nr, const char* name, bool druckerVorschlag) {
     return true;
 }
 
-std::string settingsFile() { return g<Folders>().alpfad + "kdform.xbm"; }
-
 }  // namespace
+
+std::string kdformDatei() { return g<Folders>().alpfad + "kdform.xbm"; }
 
 KdDaten kddaten() {
     const Folders& f = g<Folders>();
@@ -80,23 +78,24 @@ void kdmelde(const std::string& wnr, const std::string& zeile) {
 
 bool kdtabellenOeffnen(bool druckerVorschlag) {
     dbf::WorkArea& objekte = dbf::workspace().select(area::KDOBJEKT);
-    if (!objekte.used() && !netopen("kdobjekt", "S", 1, netdf(), g<Folders>().kdpfad, {"kdobjekt"})) return false;
+    if (!objekte.used() && !netopen("kdobjekt", "S", 1, g<Network>().netdf, g<Folders>().kdpfad, {"kdobjekt"}))
+        return false;
     if (!einstellungPruefen(area::KDFIKO1, "kdfiko1", false) ||
         !einstellungPruefen(area::KDFIKO2, "kdfiko2", druckerVorschlag) ||
         !einstellungPruefen(area::KDFIKO4, "kdfiko4", false) || !einstellungPruefen(area::FIKONST, "fikonst", false))
         return false;
     dbf::workspace().select(area::KDBAUST);
-    return netopen("kdbaust", "S", 0, netdf(), g<Folders>().kdpfad);
+    return netopen("kdbaust", "S", 0, g<Network>().netdf, g<Folders>().kdpfad);
 }
 
 // The form last taken is proposed; the file restores nothing else.
 void kdformLesen() {
-    restoreVariables(settingsFile(), [](std::string_view n) { return n.starts_with("formname"); });
+    restoreVariables(kdformDatei(), [](std::string_view n) { return n.starts_with("formname"); });
     const std::string letztes = xb::alltrim(g<FormFields>().formname1);
     if (!letztes.empty()) g<FormFields>().kd_formular = xb::padr(letztes, 10);
 }
 
-void kdformSichern() { saveVariables(settingsFile(), "formname"); }
+void kdformSichern() { saveVariables(kdformDatei(), "formname"); }
 
 void kdformFelder(ui::GetList& gl, KdFormWerte& w, bool mitObjekten, double row,
                   const std::function<void()>& kundeGewaehlt) {

@@ -33,6 +33,9 @@ void kdmelde(const std::string& wnr, const std::string& zeile);
 // when it has no such field). False when one can't be opened (the opener has told).
 bool kdtabellenOeffnen(bool druckerVorschlag);
 
+// The settings file `kdform.xbm` in the list folder, which the own lists share.
+std::string kdformDatei();
+
 // The settings file `kdform.xbm` in the list folder: its "formname" variables restored,
 // the last form taken proposed as `kd_formular`; and saved after a confirmed dialog.
 void kdformLesen();

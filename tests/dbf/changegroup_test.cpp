@@ -11,11 +11,8 @@
 #include "dbf/changegroup.h"
 #include "dbf/error.h"
 
+namespace crashtest {
 namespace {
-
-using crashtest::kIndexes;
-using crashtest::kLayout;
-using dbf::OpenMode;
 
 struct ChangeGroupTest : ::testing::Test {
     testsupport::TempDir dir;
@@ -265,3 +262,4 @@ TEST_F(ChangeGroupTest, RefusesASharedTable) {
 }
 
 }  // namespace
+}  // namespace crashtest

@@ -16,10 +16,8 @@
 #include "support/tempdir.h"
 #include "xb/text.h"
 
+namespace crashtest {
 namespace {
-
-using namespace crashtest;
-using dbf::OpenMode;
 
 // Shared appends, each locked and committed, splitting index pages on the way; and key
 // changes of records already there.
@@ -578,3 +576,4 @@ TEST_F(CrashFixture, SettlingTheJournalsOfAFolder) {
 }
 
 }  // namespace
+}  // namespace crashtest

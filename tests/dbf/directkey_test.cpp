@@ -21,7 +21,7 @@ namespace {
 using dbf::OpenMode;
 using testsupport::TempDir;
 
-const dbf::Structure kLayout = {
+const dbf::Structure kKeyLayout = {
     {"ARTSCH", 'C', 12, 0}, {"LIEFERER", 'C', 4, 0}, {"ARTTEXT1", 'C', 30, 0},
     {"MENGE", 'N', 6, 2},   {"DATUM", 'D', 8, 0},
 };
@@ -73,12 +73,12 @@ std::vector<std::string> records(const dbf::Table& t) {
     return out;
 }
 
-struct Case {
+struct ExprCase {
     const char* expr;
     bool direct;  // taken straight from the bytes
 };
 
-const Case kCases[] = {
+const ExprCase kExprCases[] = {
     {"ARTSCH", true},
     {"upper(ARTSCH)+LIEFERER", true},
     {"upper(left(ARTTEXT1,25))", true},
@@ -103,12 +103,12 @@ const Case kCases[] = {
 TEST(DirectKey, GivesTheEvaluatorsKeyForEveryStoredByte) {
     TempDir dir;
     const std::string path = dir.file("ART.DBF");
-    dbf::Table::create(path, kLayout);
+    dbf::Table::create(path, kKeyLayout);
     auto table = dbf::Table::tryOpen(path, OpenMode::Exclusive);
     ASSERT_TRUE(table);
     RecordResolver resolver(*table);
     const std::vector<std::string> recs = records(*table);
-    for (const Case& c : kCases) {
+    for (const ExprCase& c : kExprCases) {
         SCOPED_TRACE(c.expr);
         xb::Expr expr = xb::Expr::compile(c.expr, resolver);
         for (int keyLen : {1, 7, 31, 60}) {
@@ -130,7 +130,7 @@ TEST(DirectKey, GivesTheEvaluatorsKeyForEveryStoredByte) {
 TEST(DirectKey, OnlyFieldsOfTheTableItself) {
     TempDir dir;
     const std::string path = dir.file("ART.DBF");
-    dbf::Table::create(path, kLayout);
+    dbf::Table::create(path, kKeyLayout);
     auto table = dbf::Table::tryOpen(path, OpenMode::Exclusive);
     RecordResolver resolver(*table);
     xb::Expr expr = xb::Expr::compile("upper(ARTSCH)+LIEFERER", resolver);
@@ -149,7 +149,7 @@ std::set<std::string> filesIn(const TempDir& dir) {
 TEST(DirectKey, ReindexWritesTheFilesTheEvaluatorWrote) {
     TempDir dir;
     const std::string path = dir.file("ART.DBF");
-    dbf::Table::create(path, kLayout);
+    dbf::Table::create(path, kKeyLayout);
     const char* const keys[] = {"upper(ARTSCH)+LIEFERER", "upper(left(ARTTEXT1,25))", "LIEFERER+ARTSCH", "MENGE"};
     std::vector<std::string> built;
     {

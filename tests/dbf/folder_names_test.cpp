@@ -27,7 +27,7 @@ namespace {
 using testsupport::TempDir;
 namespace fs = std::filesystem;
 
-const dbf::Structure kLayout = {{"NR", 'C', 5, 0}};
+const dbf::Structure kNrLayout = {{"NR", 'C', 5, 0}};
 
 void behindTheBack(const TempDir& dir, const std::string& name) { std::ofstream(dir.file(name)) << "x"; }
 
@@ -43,7 +43,7 @@ struct NameCase {
     const char* expected;  // the name found; "" none
 };
 
-const NameCase kCases[] = {
+const NameCase kNameCases[] = {
     {"as stored", {"KUNDEN.DBF"}, "KUNDEN.DBF", "KUNDEN.DBF"},
     {"stored in lower case", {"kunden.dbf"}, "KUNDEN.DBF", "kunden.dbf"},
     {"stored in upper case, asked in lower", {"KUNDEN.DBF"}, "kunden.dbf", "KUNDEN.DBF"},
@@ -56,20 +56,20 @@ const NameCase kCases[] = {
 };
 
 TEST(FolderNames, FilesMadeBehindTheEnginesBackAreFoundInAnyCase) {
-    for (const NameCase& c : kCases) {
+    for (const NameCase& c : kNameCases) {
         // In the order given and reversed: the answer never depends on the listing.
         for (bool reversed : {false, true}) {
             TempDir dir;
             // The engine has looked at the folder and changed it before: its listing is
             // cached and kept by its own change.
-            dbf::Table::create(dir.file("ANDERE.DBF"), kLayout);
+            dbf::Table::create(dir.file("ANDERE.DBF"), kNrLayout);
             EXPECT_EQ(found(dir, c.asked), "") << c.what;
             std::vector<std::string> names = c.onDisk;
             if (reversed) std::reverse(names.begin(), names.end());
             for (const std::string& n : names) behindTheBack(dir, n);
             EXPECT_EQ(found(dir, c.asked), c.expected) << c.what << (reversed ? " (made in reverse)" : "");
             // The engine's own change after it keeps what the other workstation made.
-            dbf::Table::create(dir.file("DRITTE.DBF"), kLayout);
+            dbf::Table::create(dir.file("DRITTE.DBF"), kNrLayout);
             EXPECT_EQ(found(dir, c.asked), c.expected) << c.what << ", after a change of the engine";
         }
     }
@@ -80,16 +80,16 @@ TEST(FolderNames, FilesMadeBehindTheEnginesBackAreFoundInAnyCase) {
 // the folder first) must not keep the listing it had.
 TEST(FolderNames, AChangeOfAnotherWorkstationBetweenTheEnginesOwnIsSeen) {
     TempDir dir;
-    dbf::Table::create(dir.file("EIGEN1.DBF"), kLayout);
+    dbf::Table::create(dir.file("EIGEN1.DBF"), kNrLayout);
     EXPECT_EQ(found(dir, "FREMD.DBF"), "");
     behindTheBack(dir, "Fremd.Dbf");
-    dbf::Table::create(dbf::siblingTemp(dir.file("EIGEN2.DBF")), kLayout);
+    dbf::Table::create(dbf::siblingTemp(dir.file("EIGEN2.DBF")), kNrLayout);
     EXPECT_EQ(found(dir, "FREMD.DBF"), "Fremd.Dbf");
     // And one removed behind its back is gone.
     fs::remove(dir.file("Fremd.Dbf"));
-    dbf::Table::create(dbf::siblingTemp(dir.file("EIGEN3.DBF")), kLayout);
+    dbf::Table::create(dbf::siblingTemp(dir.file("EIGEN3.DBF")), kNrLayout);
     EXPECT_EQ(found(dir, "FREMD.DBF"), "");
-    dbf::Table::create(dir.file("EIGEN3.DBF"), kLayout);
+    dbf::Table::create(dir.file("EIGEN3.DBF"), kNrLayout);
     // The engine's own files are found in another case without a new listing too.
     EXPECT_EQ(found(dir, "Eigen3.dbf"), "EIGEN3.DBF");
     dbf::eraseFile(dir.file("EIGEN3.DBF"));
@@ -136,7 +136,7 @@ TEST(FolderNames, AWorkFileOfTheEngineIsNeverTakenForAnotherCase) {
     for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     behindTheBack(dir, lower);
     EXPECT_EQ(dbf::findFile(work), work);
-    dbf::Table::create(work, kLayout);
+    dbf::Table::create(work, kNrLayout);
     EXPECT_EQ(dbf::findFile(work), work);
     EXPECT_EQ(fs::file_size(dir.file(lower)), 1u) << "the other file stays as it was";
 }
@@ -146,7 +146,7 @@ TEST(FolderNames, AWorkFileOfTheEngineIsNeverTakenForAnotherCase) {
 TEST(FolderNames, AWorkCopyNeedsNoJournal) {
     TempDir dir;
     const std::string work = dbf::siblingTemp(dir.file("KOPIE.DBF"));
-    dbf::Table::create(work, kLayout);
+    dbf::Table::create(work, kNrLayout);
     {
         dbf::Workspace ws;
         dbf::WorkArea& a = ws.select(1);
@@ -171,7 +171,7 @@ TEST(FolderNames, AWorkCopyNeedsNoJournal) {
     ASSERT_TRUE(t);
     EXPECT_EQ(t->recCount(), 3u);
     // A table of the same folder that is no work file keeps its journal while it changes.
-    dbf::Table::create(dir.file("LIVE.DBF"), kLayout);
+    dbf::Table::create(dir.file("LIVE.DBF"), kNrLayout);
     dbf::Workspace ws;
     dbf::WorkArea& live = ws.select(1);
     ASSERT_TRUE(live.open(dir.file("LIVE.DBF"), "", dbf::OpenMode::Exclusive));

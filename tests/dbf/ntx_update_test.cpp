@@ -17,7 +17,7 @@ using dbf::NtxIndex;
 using Entry = std::pair<std::string, std::uint32_t>;
 using Keys = std::vector<Entry>;
 
-NtxHeader header(int keyLen, bool unique, bool descend) {
+NtxHeader upperNameHeader(int keyLen, bool unique, bool descend) {
     NtxHeader h;
     h.keyExpr = "UPPER(NAME)";
     h.keyLen = keyLen;
@@ -82,7 +82,7 @@ TEST_P(NtxRandomChanges, MatchTheModel) {
     Keys initial;
     std::uint32_t nextRecno = 1;
     for (std::size_t i = 0; i < c.initial; ++i) initial.emplace_back(randomKey(), nextRecno++);
-    NtxIndex::build(path, header(c.keyLen, c.unique, c.descend), initial);
+    NtxIndex::build(path, upperNameHeader(c.keyLen, c.unique, c.descend), initial);
     for (auto& e : initial) model.insert(e);
 
     auto ix = NtxIndex::open(path, false, c.mode == Mode::Exclusive);
@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(NtxInsert, AscendingKeysFillPages) {
     testsupport::TempDir dir;
     std::string path = dir.file("A.NTX");
-    NtxIndex::build(path, header(10, false, false), Keys{});
+    NtxIndex::build(path, upperNameHeader(10, false, false), Keys{});
     auto ix = NtxIndex::open(path, false, true);
     ix->setCacheLimit(64);
     const int n = 20000;
@@ -181,7 +181,7 @@ TEST(NtxInsert, AscendingKeysFillPages) {
 TEST(NtxInsert, UniqueKeepsTheFirstAndReadOnlyRefuses) {
     testsupport::TempDir dir;
     std::string path = dir.file("Q.NTX");
-    NtxIndex::build(path, header(4, true, false), Keys{{"B", 2}, {"A", 3}, {"B", 1}});
+    NtxIndex::build(path, upperNameHeader(4, true, false), Keys{{"B", 2}, {"A", 3}, {"B", 1}});
     auto ix = NtxIndex::open(path, false);
     EXPECT_TRUE(ix->seek("B", false));
     EXPECT_EQ(ix->recno(), 1u);
@@ -199,7 +199,7 @@ TEST(NtxInsert, UniqueKeepsTheFirstAndReadOnlyRefuses) {
 TEST(NtxInsert, ExclusiveWritesAtFlush) {
     testsupport::TempDir dir;
     std::string path = dir.file("X.NTX");
-    NtxIndex::build(path, header(4, false, false), Keys{{"A", 1}});
+    NtxIndex::build(path, upperNameHeader(4, false, false), Keys{{"A", 1}});
     {
         auto ix = NtxIndex::open(path, false, true);
         ix->insert("B", 2);

@@ -13,10 +13,8 @@
 #include "dbf/journal.h"
 #include "dbf/tablechange.h"
 
+namespace crashtest {
 namespace {
-
-using namespace crashtest;
-using dbf::OpenMode;
 
 struct PowerCutFixture : CrashFixture {
     // `cuts` runs, each cut at another write with another choice of what survives.
@@ -289,3 +287,4 @@ TEST_F(PowerCutFixture, DamagedJournalsAreRolledBackWholeOrRefused) {
 }
 
 }  // namespace
+}  // namespace crashtest

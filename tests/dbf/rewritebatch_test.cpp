@@ -9,9 +9,9 @@
 
 #include "dbf/rewritebatch.h"
 
+namespace crashtest {
 namespace {
 
-using namespace crashtest;
 namespace fs = std::filesystem;
 
 constexpr int kTables = 3;
@@ -136,3 +136,4 @@ TEST_F(RewriteBatchTest, CutOffAtAnyWriteEachTableIsOldOrNew) {
 }
 
 }  // namespace
+}  // namespace crashtest

@@ -21,14 +21,6 @@ namespace {
 
 using namespace ui::key;
 
-Line textLine(double apos, const std::string& kind, const std::string& t1, const std::string& t2 = "",
-              const std::string& ga = "N") {
-    Line l = line(apos, kind, " ", ga);
-    l["ARTTEXT1"] = xb::Value(t1);
-    l["ARTTEXT2"] = xb::Value(t2);
-    return l;
-}
-
 // A line as compared: number, key word, both texts, title number, record kind.
 using Shown = std::tuple<double, std::string, std::string, std::string, std::string, std::string>;
 

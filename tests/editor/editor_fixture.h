@@ -46,6 +46,15 @@ inline Line line(double apos, const std::string& artsch, const std::string& m = 
             {"GA", xb::Value(ga)},        {"MENGE", xb::Value(menge, 2)}, {"TEIL", xb::Value("1")}};
 }
 
+// A text line: line number, key word, both texts, kind.
+inline Line textLine(double apos, const std::string& kind, const std::string& t1, const std::string& t2 = "",
+                     const std::string& ga = "N") {
+    Line l = line(apos, kind, " ", ga);
+    l["ARTTEXT1"] = xb::Value(t1);
+    l["ARTTEXT2"] = xb::Value(t2);
+    return l;
+}
+
 class EditorTest : public ::testing::Test {
 protected:
     Installation inst;

@@ -20,20 +20,13 @@ namespace {
 
 using namespace ui::key;
 
-Line textLine(double apos, const std::string& kind, const std::string& t1, const std::string& t2 = "") {
-    Line l = line(apos, kind);
-    l["ARTTEXT1"] = xb::Value(t1);
-    l["ARTTEXT2"] = xb::Value(t2);
-    return l;
-}
-
 // A line of the document as the tests compare it: number, key word, both texts.
-using Shown = std::tuple<double, std::string, std::string, std::string>;
+using ShownText = std::tuple<double, std::string, std::string, std::string>;
 
 class TextTest : public EditorTest {
 protected:
-    std::vector<Shown> shown() {
-        std::vector<Shown> out;
+    std::vector<ShownText> shown() {
+        std::vector<ShownText> out;
         dbf::WorkArea& d = doc();
         const auto here = d.recno();
         for (d.goTop(); !d.eof(); d.skip())
@@ -87,7 +80,7 @@ TEST_F(TextTest, CtrlTEditsTheBlockAfterThePositionAndWritesItBack) {
     page1().type("dimenstext1", "neu eins").press("OK");
     callAction("vortext2s");
     EXPECT_TRUE(script.done());
-    EXPECT_EQ(shown(), (std::vector<Shown>{{100, "4711", "", ""},
+    EXPECT_EQ(shown(), (std::vector<ShownText>{{100, "4711", "", ""},
                                            {104, "TEXTZEILE", "neu eins", "alt zwei"},
                                            {106, "TEXTZEILE", "alt drei", ""},
                                            {108, "TEXTZEILE", "", ""},
@@ -99,7 +92,7 @@ TEST_F(TextTest, OnThePositionLineTheBlockStartsTwoAbove) {
     cursorOn(100);
     page1().type("dimenstext1", "Text").press("OK");
     vortext2d();
-    EXPECT_EQ(shown(), (std::vector<Shown>{{100, "4711", "", ""},
+    EXPECT_EQ(shown(), (std::vector<ShownText>{{100, "4711", "", ""},
                                            {102, "DIMTEXT", "Text", ""},
                                            {104, "DIMTEXT", "", ""},
                                            {200, "4712", "", ""}}));
@@ -109,7 +102,7 @@ TEST_F(TextTest, EmptyDocumentAndOnlyLineStartAt100) {
     offer({});
     page1().type("dimenstext1", "erste").press("OK");
     vortext2d();
-    EXPECT_EQ(shown(), (std::vector<Shown>{{100, "DIMTEXT", "erste", ""}, {102, "DIMTEXT", "", ""}}));
+    EXPECT_EQ(shown(), (std::vector<ShownText>{{100, "DIMTEXT", "erste", ""}, {102, "DIMTEXT", "", ""}}));
 }
 
 TEST_F(TextTest, CancelOnAnyPageLeavesTheDocumentRecordForRecord) {
@@ -143,9 +136,9 @@ TEST_F(TextTest, ABlankText33DoesNotLoseTheLinesOfPageTwo) {
     EXPECT_TRUE(script.done());
     const auto s = shown();
     ASSERT_EQ(s.size(), 22u);  // the position, 20 lines and the closing empty line
-    EXPECT_EQ(s[17], (Shown{134, "TEXTZEILE", "", ""}));
-    EXPECT_EQ(s[20], (Shown{140, "TEXTZEILE", "Zeile 20", ""}));
-    EXPECT_EQ(s[21], (Shown{142, "TEXTZEILE", "", ""}));
+    EXPECT_EQ(s[17], (ShownText{134, "TEXTZEILE", "", ""}));
+    EXPECT_EQ(s[20], (ShownText{140, "TEXTZEILE", "Zeile 20", ""}));
+    EXPECT_EQ(s[21], (ShownText{142, "TEXTZEILE", "", ""}));
 }
 
 TEST_F(TextTest, NumbersPassingTheNextLineAreAskedFirst) {
@@ -160,7 +153,7 @@ TEST_F(TextTest, NumbersPassingTheNextLineAreAskedFirst) {
         if (std::string(answer) == "N") {
             EXPECT_EQ(records(), before);
         } else {
-            EXPECT_EQ(shown(), (std::vector<Shown>{{100, "4711", "", ""},
+            EXPECT_EQ(shown(), (std::vector<ShownText>{{100, "4711", "", ""},
                                                    {102, "TEXTZEILE", "eins", ""},
                                                    {104, "4712", "", ""},
                                                    {104, "TEXTZEILE", "zwei", ""},
@@ -279,7 +272,7 @@ TEST_F(TextTest, TextLineEntryConfirmedOrCancelled) {
     script.dialog("Textzeile einlesen").type("ARTTEXT2", "zweite").press("OK");
     vortext(v);
     EXPECT_TRUE(script.done());
-    EXPECT_EQ(shown(), (std::vector<Shown>{{310, "TEXTZEILE", "Kabel", "zweite"}}));
+    EXPECT_EQ(shown(), (std::vector<ShownText>{{310, "TEXTZEILE", "Kabel", "zweite"}}));
     EXPECT_EQ(field(area::DOCUMENT, "GA"), "N");
     EXPECT_EQ(xb::rtrim(field(area::DOCUMENT, "TEIL")), "2");
     EXPECT_EQ(doc().fieldGet("MENGE").number(), 5);

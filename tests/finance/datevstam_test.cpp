@@ -20,7 +20,7 @@
 namespace veq::test {
 namespace {
 
-std::string faults(const std::string& bytes) {
+std::string debtorFaults(const std::string& bytes) {
     std::string out;
     for (const auto& f : extfcheck::checkDebtors(bytes)) out += f + "\n";
     return out;
@@ -149,7 +149,7 @@ TEST_F(Datevstam, OneLinePerCustomerInTextOrderWithoutTheRemovedRow) {
                {"R5", tag(2026, 3, 9), 50, 19, "AR", "", "55", 55}});  // no such customer
     stammlauf({ui::key::Down, 'L'}, false);
     const std::string bytes = file("C:\\DATEV\\oposstam.txt");
-    EXPECT_EQ(faults(bytes), "") << bytes.substr(0, 300);
+    EXPECT_EQ(debtorFaults(bytes), "") << bytes.substr(0, 300);
     const auto lines = dataLines(bytes);
     ASSERT_EQ(lines.size(), 2u) << "10 twice gives one line, 100 removed, 55 unknown";
     EXPECT_EQ(lines[0].substr(0, 15), "10010;;;\"Zehn\";") << "the customer number moved into the debtors";
@@ -166,7 +166,7 @@ TEST_F(Datevstam, TheDebtorAccountNamesTheCustomer) {
     kunden({{"7", "Sieben"}});
     buchungen({{"R1", tag(2026, 3, 5), 10, 19, "AR", "", "7", 10007}});
     stammlauf({}, false);
-    EXPECT_EQ(faults(file("C:\\DATEV\\oposstam.txt")), "");
+    EXPECT_EQ(debtorFaults(file("C:\\DATEV\\oposstam.txt")), "");
     const auto lines = dataLines(file("C:\\DATEV\\oposstam.txt"));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].substr(0, 6), "10007;") << "the account of the bookings, not the customer number";

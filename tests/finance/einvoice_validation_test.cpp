@@ -73,15 +73,15 @@ PrintedInvoice& totals(PrintedInvoice& p, double net) {
     return p;
 }
 
-struct Case {
+struct InvoiceCase {
     std::string name;
     PrintedInvoice invoice;
     EinvoiceParties parties = veq::parties();
     std::function<void(const CiiInvoice&)> expect = [](const CiiInvoice&) {};
 };
 
-std::vector<Case> cases() {
-    std::vector<Case> c;
+std::vector<InvoiceCase> invoiceCases() {
+    std::vector<InvoiceCase> c;
     {
         PrintedInvoice p = printed();
         c.push_back({"one-rate", totals(p, 275), parties(), [](const CiiInvoice& inv) {
@@ -223,7 +223,7 @@ TEST(EInvoiceValidation, EveryInvoiceKindPassesTheSchemaAndTheRules) {
     testsupport::TempDir dir;
     testsupport::CiiBatch batch(dir.path());
     std::vector<std::string> names;
-    for (const Case& c : cases()) {
+    for (const InvoiceCase& c : invoiceCases()) {
         SCOPED_TRACE(c.name);
         const CiiInvoice inv = einvoiceOf(c.invoice, c.parties);
         c.expect(inv);
@@ -233,7 +233,7 @@ TEST(EInvoiceValidation, EveryInvoiceKindPassesTheSchemaAndTheRules) {
         names.push_back(c.name);
     }
     // The proof that the check is live: a grand total that is not net plus VAT.
-    CiiInvoice wrong = einvoiceOf(cases().front().invoice, parties());
+    CiiInvoice wrong = einvoiceOf(invoiceCases().front().invoice, parties());
     wrong.gross += 1;
     batch.add("deliberately-wrong", ciiXml(wrong));
 

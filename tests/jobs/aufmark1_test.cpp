@@ -100,21 +100,21 @@ TEST_F(ReadInTest, AJobWithoutMeasurementsGetsAnEmptyTable) {
     EXPECT_EQ(result().size(), 8u);  // the job list without its lone group head
 }
 
-struct Refusal {
+struct ReadInRefusal {
     const char* name;
     std::function<void(ReadInTest&)> arrange;
 };
 
 TEST_F(ReadInTest, ARefusedReadInLeavesTheDocumentAsItWas) {
     g<Network>().netz = true;
-    const std::vector<Refusal> refusals = {
+    const std::vector<ReadInRefusal> refusals = {
         {"no document open", [](ReadInTest& t) { t.ws.area(area::DOCUMENT).close(); t.script.message(""); }},
         {"no job list", [](ReadInTest& t) { fs::remove(t.documentFile("V")); t.script.message(""); }},
         {"lines kept on N", [](ReadInTest& t) {
              t.script.dialog("").type("antwort", "N").key(Enter);
          }},
     };
-    for (const Refusal& c : refusals) {
+    for (const ReadInRefusal& c : refusals) {
         SCOPED_TRACE(c.name);
         jobList();
         document("R", {line(100, "ALT")});

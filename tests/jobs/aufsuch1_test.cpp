@@ -15,7 +15,7 @@ namespace {
 using test::day;
 using test::Job;
 
-const std::vector<Job> kJobs = {
+const std::vector<Job> kBrowsedJobs = {
     {10001, "00001", "MEIER", "Dach", day(1, 2, 2024), "J"},
     {10002, "00002", "ABEL", "Keller", day(2, 2, 2024), "N"},
     {10003, "00003", "ZANDER", "Bad", day(3, 2, 2024), "D"},
@@ -27,7 +27,7 @@ class Aufsuch1 : public test::JobFixture {
 protected:
     ui::headless::Script script;
     void SetUp() override {
-        makeJobs(kJobs);
+        makeJobs(kBrowsedJobs);
         jobs().setOrder(1);
     }
 };
@@ -122,7 +122,7 @@ class Caufsuch : public test::JobFixture {
 protected:
     ui::headless::Script script;
     void SetUp() override {
-        makeJobs(kJobs);
+        makeJobs(kBrowsedJobs);
         g<FirmSettings>().auffiltern = "N";  // not consulted: the kind always filters
     }
     ui::headless::DialogExpectation& window() { return script.dialog("Anzeige der Aufträge"); }

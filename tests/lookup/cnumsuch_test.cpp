@@ -6,7 +6,7 @@
 namespace veq {
 namespace {
 
-using Outcome = JobPick::Outcome;
+using JobOutcome = JobPick::Outcome;
 namespace fs = std::filesystem;
 
 class Cnumsuch : public test::PickerTest {
@@ -29,7 +29,7 @@ protected:
 TEST_F(Cnumsuch, AJobNumberIsTakenAtOnceWithoutItsDocument) {
     g<FirmSettings>().minschalter = "?";
     JobPick pick = cnumsuch("1300 ");
-    EXPECT_EQ(pick.outcome, Outcome::Taken);
+    EXPECT_EQ(pick.outcome, JobOutcome::Taken);
     EXPECT_TRUE(pick.fieldAccepts());
     EXPECT_EQ(g<Session>().nummerdf, 1300);
     EXPECT_EQ(g<JobContext>().cnummerdf, "1300");
@@ -40,7 +40,7 @@ TEST_F(Cnumsuch, AJobNumberIsTakenAtOnceWithoutItsDocument) {
 
     g<JobContext>().cnummerdf = "x";
     pick = cnumsuch1("1234");
-    EXPECT_EQ(pick.outcome, Outcome::Taken);
+    EXPECT_EQ(pick.outcome, JobOutcome::Taken);
     EXPECT_EQ(g<JobContext>().cauftrag1, xb::padr("MEIER", 15));
     EXPECT_EQ(g<JobContext>().cnummerdf, "x");
     EXPECT_TRUE(g<JobContext>().cnummer1df.empty());
@@ -49,11 +49,11 @@ TEST_F(Cnumsuch, AJobNumberIsTakenAtOnceWithoutItsDocument) {
 
 TEST_F(Cnumsuch, TheShortNameOfACustomerWithOneJobTakesIt) {
     JobPick pick = cnumsuch("SCHULZ");
-    EXPECT_EQ(pick.outcome, Outcome::Taken);
+    EXPECT_EQ(pick.outcome, JobOutcome::Taken);
     EXPECT_EQ(g<Session>().nummerdf, 1300);
     EXPECT_TRUE(g<JobContext>().cnummerdf.empty());  // the field keeps what was typed
     pick = cnumsuch1("SCHULZ");
-    EXPECT_EQ(pick.outcome, Outcome::Taken);
+    EXPECT_EQ(pick.outcome, JobOutcome::Taken);
     EXPECT_EQ(g<JobContext>().cauftrag1, xb::padr("SCHULZ", 15));
     EXPECT_TRUE(browsedAt.empty());
 }
@@ -73,7 +73,7 @@ TEST_F(Cnumsuch, OtherEntriesOpenTheBrowseWhereTheyWouldStand) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         browsedAt.clear();
-        EXPECT_EQ(cnumsuch(c.typed).outcome, Outcome::Cancelled);
+        EXPECT_EQ(cnumsuch(c.typed).outcome, JobOutcome::Cancelled);
         EXPECT_TRUE(g<DialogState>().esca);
         EXPECT_EQ(ws.selected(), 3);
         ASSERT_EQ(browsedAt.size(), 1u);
@@ -89,7 +89,7 @@ TEST_F(Cnumsuch, AJobChosenInTheBrowseIsPickedWithItsDocument) {
         vordat.seek(xb::Value(1400, 0));
     };
     JobPick pick = cnumsuch1("MEIER");
-    EXPECT_EQ(pick.outcome, Outcome::Picked);
+    EXPECT_EQ(pick.outcome, JobOutcome::Picked);
     EXPECT_EQ(pick.number, 1400);
     EXPECT_EQ(g<JobContext>().cnummer1df, "1400");
     EXPECT_EQ(number(8, "APOS"), 10);
@@ -103,7 +103,7 @@ TEST_F(Cnumsuch, AJobChosenInTheBrowseIsPickedWithItsDocument) {
     fs::remove(ang / "A1400.dbf");
     script.dialog("Auswahl Auftrag").press("OK");
     pick = cnumsuch("MEIER");
-    EXPECT_EQ(pick.outcome, Outcome::Refused);
+    EXPECT_EQ(pick.outcome, JobOutcome::Refused);
     EXPECT_FALSE(pick.fieldAccepts());
     EXPECT_EQ(g<JobContext>().cnummerdf, "1400");
     script.verify();

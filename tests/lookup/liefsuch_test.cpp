@@ -7,7 +7,7 @@
 namespace veq {
 namespace {
 
-constexpr const char* kTitle = "Auswahl des Lieferers für diese Eingabe";
+constexpr const char* kSupplierTitle = "Auswahl des Lieferers für diese Eingabe";
 
 class Liefsuch : public test::PickerTest {
 protected:
@@ -25,7 +25,7 @@ protected:
     }
     // The browse expected next: the code under the cursor when it opened goes to `at`.
     ui::headless::DialogExpectation& browse(std::string& at) {
-        return script.dialog(kTitle).check([this, &at](ui::Dialog&) {
+        return script.dialog(kSupplierTitle).check([this, &at](ui::Dialog&) {
             at = ws.area(10).eof() ? "<eof>" : field(10, "LI");
         });
     }
@@ -76,7 +76,7 @@ TEST_F(Liefsuch, ACancelledBrowseChangesNothing) {
         SCOPED_TRACE(how);
         f = {};
         f.lkz = "FA";
-        auto& e = script.dialog(kTitle).key(ui::key::Down);
+        auto& e = script.dialog(kSupplierTitle).key(ui::key::Down);
         if (std::string(how) == "Esc") e.key(ui::key::Esc);
         else e.press("Abbruch");
         lkzsuch(f);
@@ -88,7 +88,7 @@ TEST_F(Liefsuch, ACancelledBrowseChangesNothing) {
     }
     f = {};
     f.lieferdf = "XX";
-    script.dialog(kTitle).key(ui::key::Esc);
+    script.dialog(kSupplierTitle).key(ui::key::Esc);
     EXPECT_EQ(liefsuch("FA", f), std::nullopt);
     EXPECT_EQ(f.lieferdf, "XX");
     EXPECT_TRUE(g<DialogState>().esca);
@@ -99,7 +99,7 @@ TEST_F(Liefsuch, TheSupplierBrowseLeftWithoutAChoicePutsTheTableBack) {
     ws.area(10).setOrder(2);
     ws.area(10).goTop();
     const std::string first = field(10, "LI");
-    script.dialog(kTitle).key(ui::key::Down).key(ui::key::Down).key(ui::key::Esc);
+    script.dialog(kSupplierTitle).key(ui::key::Down).key(ui::key::Down).key(ui::key::Esc);
     EXPECT_EQ(liefwahl(f), std::nullopt);
     EXPECT_TRUE(g<DialogState>().esca);
     EXPECT_EQ(ws.area(10).order(), 2);
@@ -109,7 +109,7 @@ TEST_F(Liefsuch, TheSupplierBrowseLeftWithoutAChoicePutsTheTableBack) {
 
 TEST_F(Liefsuch, ASearchBoxCancelledInsideDoesNotCancelTheChoice) {
     f.lkz = "  ";
-    script.dialog(kTitle).key(ui::key::End).press("S Suche").focus("oBrowse").key(ui::key::Enter);
+    script.dialog(kSupplierTitle).key(ui::key::End).press("S Suche").focus("oBrowse").key(ui::key::Enter);
     script.dialog("Auswahl der Lieferer aus der Liefererdatei").key(ui::key::Esc);
     lkzsuch(f);
     EXPECT_FALSE(g<DialogState>().esca);

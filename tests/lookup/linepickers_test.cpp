@@ -15,8 +15,8 @@
 namespace veq {
 namespace {
 
-using Outcome = LineChoice::Outcome;
-constexpr const char* kTitle = "Auswahl der Zeilennummer";
+using LineOutcome = LineChoice::Outcome;
+constexpr const char* kLineTitle = "Auswahl der Zeilennummer";
 
 class LinePickers : public test::PickerTest {
 protected:
@@ -35,7 +35,7 @@ protected:
     // The window expected next: the line under the cursor when it opened goes to `at`
     // (-1 at the end of the table); then the user moves `down` rows and ends with `key`.
     ui::headless::DialogExpectation& window(std::optional<double>& at, int down, int key, int area = 8) {
-        auto& e = script.dialog(kTitle).check([this, &at, area](ui::Dialog&) {
+        auto& e = script.dialog(kLineTitle).check([this, &at, area](ui::Dialog&) {
             at = ws.area(area).eof() ? -1 : line(area);
         });
         for (int i = 0; i < down; ++i) e.key(ui::key::Down);
@@ -59,11 +59,11 @@ TEST_F(LinePickers, TheLineBrowseOpensOnTheLineAskedForOrTheNext) {
         const LineChoice choice = suchdb(c.asked, 8);
         EXPECT_EQ(at, c.opensOn);
         EXPECT_EQ(p.aposver3, c.aposver3);
-        EXPECT_EQ(choice.outcome, Outcome::Chosen);
+        EXPECT_EQ(choice.outcome, LineOutcome::Chosen);
         EXPECT_EQ(choice.line, c.opensOn < 0 ? 0 : c.opensOn);
         EXPECT_EQ(p.aposneu, choice.line + 10);
     }
-    EXPECT_EQ(g<DialogState>().titelzeile, kTitle);
+    EXPECT_EQ(g<DialogState>().titelzeile, kLineTitle);
     EXPECT_EQ(g<Session>().browsetitel, "Anzeige der Zeilen");
     EXPECT_EQ(p.calias1, "A1");
     script.verify();
@@ -72,7 +72,7 @@ TEST_F(LinePickers, TheLineBrowseOpensOnTheLineAskedForOrTheNext) {
 TEST_F(LinePickers, AnExistingLineIsTakenWithoutTheWindowUnlessForced) {
     open({300, 100, 200});
     LineChoice choice = suchdb(200, 8);
-    EXPECT_EQ(choice.outcome, Outcome::Found);
+    EXPECT_EQ(choice.outcome, LineOutcome::Found);
     EXPECT_EQ(choice.line, 200);
     EXPECT_EQ(p.aposver3, 201);
     EXPECT_EQ(line(), 200);
@@ -93,11 +93,11 @@ TEST_F(LinePickers, ACancelledBrowseTakesNothing) {
     g<DialogState>().wnr9 = "H4711";
     p.aposneu = 7;
     for (int how : {0, 1}) {
-        auto& e = script.dialog(kTitle).key(ui::key::Down);
+        auto& e = script.dialog(kLineTitle).key(ui::key::Down);
         if (how == 0) e.key(ui::key::Esc);
         else e.press("Abbruch");
         const LineChoice choice = suchdb(150, 8);
-        EXPECT_EQ(choice.outcome, Outcome::Cancelled);
+        EXPECT_EQ(choice.outcome, LineOutcome::Cancelled);
         EXPECT_TRUE(g<DialogState>().esca);
         EXPECT_EQ(p.aposneu, 7);
         EXPECT_EQ(line(), 300);  // where it stood before
@@ -111,7 +111,7 @@ TEST_F(LinePickers, ACancelledLineBrowseLeavesTheDocumentWhereItStood) {
     open({300, 100, 200});
     ws.area(8).goTo(3);  // line 200
     p.aposver1 = 7;
-    script.dialog(kTitle).key(ui::key::Down).key(ui::key::Esc);
+    script.dialog(kLineTitle).key(ui::key::Down).key(ui::key::Esc);
     apossuch(250, p.aposver1);
     EXPECT_EQ(p.aposver1, 7);
     EXPECT_EQ(line(), 200);
@@ -120,7 +120,7 @@ TEST_F(LinePickers, ACancelledLineBrowseLeavesTheDocumentWhereItStood) {
 
 TEST_F(LinePickers, AnEmptyDocumentOpensAnEmptyBrowse) {
     open({});
-    script.dialog(kTitle).press("OK");
+    script.dialog(kLineTitle).press("OK");
     const LineChoice choice = suchdb(0, 8);
     EXPECT_EQ(choice.line, 0);
     EXPECT_EQ(p.aposneu, 10);
@@ -152,7 +152,7 @@ TEST_F(LinePickers, TheFirstLineToMove) {
     EXPECT_EQ(p.temp, 300);
 
     // Above the last line number: the browse, then the refusal; nothing changes.
-    script.dialog(kTitle).key(ui::key::End).key(ui::key::Enter);
+    script.dialog(kLineTitle).key(ui::key::End).key(ui::key::Enter);
     script.message("H9003");
     p.aposver1 = 999995;
     apossuch(999995, p.aposver1);
@@ -163,14 +163,14 @@ TEST_F(LinePickers, TheFirstLineToMove) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(xb::rtrim(shown[0].lines[0]), "Zeilennummer zu groß - keine Verarbeitung möglich");
 
-    script.dialog(kTitle).key(ui::key::End).key(ui::key::Enter);
+    script.dialog(kLineTitle).key(ui::key::End).key(ui::key::Enter);
     g<DialogState>().esca = false;
     apossuch(999990, p.aposver1);
     EXPECT_FALSE(g<DialogState>().esca);
     EXPECT_EQ(p.aposver1, 300);
 
     // Cancelled: the field and the stored line stay.
-    script.dialog(kTitle).key(ui::key::Esc);
+    script.dialog(kLineTitle).key(ui::key::Esc);
     p.aposver1 = 150;
     apossuch(150, p.aposver1);
     EXPECT_EQ(p.aposver1, 150);
@@ -211,11 +211,11 @@ TEST_F(LinePickers, TheCopyRangeFromFirstToLastLine) {
     EXPECT_EQ(ws.selected(), 8);
     // Cancelled: nothing written.
     p.aposver2 = 42;
-    script.dialog(kTitle).key(ui::key::Down).press("Abbruch");
+    script.dialog(kLineTitle).key(ui::key::Down).press("Abbruch");
     EXPECT_EQ(apossuch2a(p.aposver2), std::nullopt);
     EXPECT_EQ(p.aposver2, 42);
     EXPECT_EQ(p.aposneu, 210);
-    script.dialog(kTitle).key(ui::key::Esc);
+    script.dialog(kLineTitle).key(ui::key::Esc);
     EXPECT_EQ(apossuch2(0, p.aposver1), std::nullopt);
     EXPECT_EQ(p.aposver1, 300);
     EXPECT_EQ(p.temp, 100);

@@ -9,7 +9,7 @@ namespace veq {
 namespace {
 
 namespace fs = std::filesystem;
-constexpr const char* kTitle = "Auswahl der Warengruppe für diese Eingabe";
+constexpr const char* kGroupTitle = "Auswahl der Warengruppe für diese Eingabe";
 
 class Wgsuche : public test::PickerTest {
 protected:
@@ -32,7 +32,7 @@ protected:
     }
     // The browse expected next: the key under the cursor when it opened goes to `at`.
     ui::headless::DialogExpectation& browse(std::string& at) {
-        return script.dialog(kTitle).check([this, &at](ui::Dialog&) {
+        return script.dialog(kGroupTitle).check([this, &at](ui::Dialog&) {
             at = ws.area(2).eof() ? "<eof>" : field(2, "WG");
         });
     }
@@ -110,7 +110,7 @@ TEST_F(Wgsuche, EveryCancelledBrowseChangesNothing) {
     f.wgbezdf = "vorher";
     const GroupFields before = f;
     auto cancel = [&](int how) {
-        auto& e = script.dialog(kTitle).key(ui::key::Down);
+        auto& e = script.dialog(kGroupTitle).key(ui::key::Down);
         if (how == 0) e.key(ui::key::Esc);
         else e.press("Abbruch");
     };
@@ -140,7 +140,7 @@ TEST_F(Wgsuche, ACancelledBrowsePutsTheGroupsBackWhereTheyStood) {
         ws.area(2).goTop();
         ws.area(2).skip(1);  // EI120
     };
-    auto cancel = [&] { script.dialog(kTitle).key(ui::key::Down).key(ui::key::Esc); };
+    auto cancel = [&] { script.dialog(kGroupTitle).key(ui::key::Down).key(ui::key::Esc); };
     at();
     cancel();
     wgsuche(f);

@@ -30,6 +30,10 @@ inline xb::Value day(int y, int m, int d) { return xb::Value(xb::Date::fromYmd(y
 
 class ArticleTest : public PrintoutTest {
 protected:
+    // The titles of the article dialogs: material and wage articles.
+    static constexpr const char* kMaterial = "Bearbeitung eines Artikeldatensatzes";
+    static constexpr const char* kWage = "Bearbeitung eines Lohnartikeldatensatzes";
+
     ui::headless::Script script;
     // The supplier the scripted search takes when an article number has several.
     std::string supplierChosen;

@@ -8,9 +8,6 @@
 namespace veq::test {
 namespace {
 
-constexpr const char* kMaterial = "Bearbeitung eines Artikeldatensatzes";
-constexpr const char* kWage = "Bearbeitung eines Lohnartikeldatensatzes";
-
 class ArticleCopy : public ArticleTest {
 protected:
     void copyAnswer(const char* answer) { script.dialog("H00013").type("antwort", answer).key(ui::key::Enter); }

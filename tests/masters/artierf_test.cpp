@@ -13,9 +13,6 @@
 namespace veq::test {
 namespace {
 
-constexpr const char* kMaterial = "Bearbeitung eines Artikeldatensatzes";
-constexpr const char* kWage = "Bearbeitung eines Lohnartikeldatensatzes";
-
 using Entry = ArticleTest;
 
 TEST_F(Entry, ANewOwnArticleIsAppendedOnlyOnOkWithItsDefaults) {

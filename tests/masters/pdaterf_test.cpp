@@ -32,7 +32,8 @@
 namespace veq {
 namespace {
 
-test::Row customer(const char* nr, const char* name, double skzeit1 = 0, double fallzeit = 30, double skzeit2 = 0) {
+test::Row termsCustomer(const char* nr, const char* name, double skzeit1 = 0, double fallzeit = 30,
+                        double skzeit2 = 0) {
     return {{"PERSNR", xb::Value(std::string(nr))},   {"KURZNAME", xb::Value(std::string(name))},
             {"ADR1", xb::Value(std::string(name))},   {"ANREDE", xb::Value(std::string("Frau"))},
             {"PLZ", xb::Value(std::string("53111"))}, {"ORT", xb::Value(std::string("Bonn"))},
@@ -97,13 +98,13 @@ TEST_F(CustomerEntry, TheProposalCountsDeletedCustomersAndAnEmptyTableStartsAtOn
     customers({});
     EXPECT_EQ(proposal(), "1");
     dbf::workspace().closeAll();
-    customers({customer("1", "A"), customer("123", "B"), customer("124", "WEG")}, {"124"});
+    customers({termsCustomer("1", "A"), termsCustomer("123", "B"), termsCustomer("124", "WEG")}, {"124"});
     EXPECT_EQ(proposal(), "125");  // 124's notes and account keep its number
     script.verify();
 }
 
 TEST_F(CustomerEntry, EntriesFindTakeOrRefuseANumber) {
-    customers({customer("1", "MEIER"), customer("124", "WEG")}, {"124"});
+    customers({termsCustomer("1", "MEIER"), termsCustomer("124", "WEG")}, {"124"});
     entry("500");
     record().press("OK");
     another("J");
@@ -126,7 +127,7 @@ TEST_F(CustomerEntry, EntriesFindTakeOrRefuseANumber) {
 }
 
 TEST_F(CustomerEntry, EnterConfirmsTheKeyEntry) {
-    customers({customer("1", "MEIER")});
+    customers({termsCustomer("1", "MEIER")});
     script.dialog("H0500").type("persnrsuch", "1").key(ui::key::Enter);
     record().press("Abbruch");
     pdaterfneu();
@@ -134,7 +135,7 @@ TEST_F(CustomerEntry, EnterConfirmsTheKeyEntry) {
 }
 
 TEST_F(CustomerEntry, ATakenNumberIsToldAndAtTheTopNoNumberIsProposed) {
-    customers({customer("99999", "LETZTER"), customer("7", "WEG")}, {"7"});
+    customers({termsCustomer("99999", "LETZTER"), termsCustomer("7", "WEG")}, {"7"});
     script.message("H0500");  // "Keine freie Kundennummer"
     entry("7");
     script.message("H0500");
@@ -146,7 +147,7 @@ TEST_F(CustomerEntry, ATakenNumberIsToldAndAtTheTopNoNumberIsProposed) {
 }
 
 TEST_F(CustomerEntry, ANumberAnotherWorkstationTookMeanwhileIsRefused) {
-    customers({customer("1", "MEIER")});
+    customers({termsCustomer("1", "MEIER")});
     dbf::WorkArea& pers = dbf::workspace().select(area::PERSDAT);
     const double proposed = nextFreeNumber(pers);
     const std::filesystem::path dir = stamm;
@@ -175,7 +176,7 @@ TEST_F(CustomerEntry, ANumberAnotherWorkstationTookMeanwhileIsRefused) {
 // Another workstation has a customer open in its dialog (the record locked): a new
 // customer is claimed at once, without waiting for a moment when no record is locked.
 TEST_F(CustomerEntry, ANewNumberIsClaimedWhileAnotherWorkstationEditsACustomer) {
-    customers({customer("1", "MEIER")});
+    customers({termsCustomer("1", "MEIER")});
     test::OtherWorkstation editing(test::OtherWorkstation::locksRecord((stamm / "persdat.dbf").string(), 1));
     ASSERT_TRUE(editing.held());
     dbf::WorkArea& pers = dbf::workspace().select(area::PERSDAT);
@@ -186,7 +187,7 @@ TEST_F(CustomerEntry, ANewNumberIsClaimedWhileAnotherWorkstationEditsACustomer) 
 }
 
 TEST_F(CustomerEntry, ACancelLeavesTheCustomerAsItWasAndRemovesANewOne) {
-    customers({customer("1", "MEIER")});
+    customers({termsCustomer("1", "MEIER")});
     entry("1");
     record().type("KURZNAME", "Anders").type("anrededf", "Herrn Dr.").type("ADR1", "Anderer Name")
         .type("plzdf", "10115").type("ortdf", "Berlin").press("Abbruch");
@@ -203,7 +204,8 @@ TEST_F(CustomerEntry, ACancelLeavesTheCustomerAsItWasAndRemovesANewOne) {
 }
 
 TEST_F(CustomerEntry, TheSaveWritesTheCopiesAndMakesThePaymentTermsConsistent) {
-    customers({customer("1", "MEIER", 14, 10), customer("2", "BAUER", 8, 30, 0), customer("3", "ZEHN", 10, 10)});
+    customers({termsCustomer("1", "MEIER", 14, 10), termsCustomer("2", "BAUER", 8, 30, 0),
+               termsCustomer("3", "ZEHN", 10, 10)});
     for (const char* nr : {"1", "2"}) {
         entry(nr);
         record().type("anrededf", "Firma").type("seriendf", "J").press("OK");
@@ -224,7 +226,7 @@ TEST_F(CustomerEntry, TheSaveWritesTheCopiesAndMakesThePaymentTermsConsistent) {
 }
 
 TEST_F(CustomerEntry, FromTheListOneCustomerIsEnteredWithoutTheQuestion) {
-    customers({customer("1", "MEIER")});
+    customers({termsCustomer("1", "MEIER")});
     entry("40");
     record().type("KURZNAME", "VIERZIG").press("OK");
     g<FrameState>().bridge3 = true;
@@ -236,7 +238,7 @@ TEST_F(CustomerEntry, FromTheListOneCustomerIsEnteredWithoutTheQuestion) {
 }
 
 TEST_F(CustomerEntry, TheFolderIsMadeOnceAndAFailureIsTold) {
-    customers({customer("1", "MEIER"), customer("2", "SCHULZ/BAU")});
+    customers({termsCustomer("1", "MEIER"), termsCustomer("2", "SCHULZ/BAU")});
     g<Session>().exepfad = inst.driveFolder("PROG");
     std::ofstream(inst.folder("PROG") / "kverzeichnis.xbm") << "saved\n";
     int restored = 0;
@@ -277,7 +279,7 @@ TEST_F(CustomerEntry, TheFolderIsMadeOnceAndAFailureIsTold) {
 }
 
 TEST_F(CustomerEntry, TheBankCodeOfOneCustomerIsNotCheckedForTheNext) {
-    customers({customer("1", "MEIER"), customer("2", "SCHULZ")});
+    customers({termsCustomer("1", "MEIER"), termsCustomer("2", "SCHULZ")});
     testsupport::makeTableByName(inst.folder("FAKT") / "veqblz.dbf",
                                  {{"BLZ", 'C', 8, 0}, {"BIC", 'C', 11, 0}, {"BANKNAME", 'C', 40, 0}},
                                  {{{"BLZ", xb::Value("37040044")}, {"BIC", xb::Value("COBADEFFXXX")}}},
@@ -299,7 +301,7 @@ TEST_F(CustomerEntry, TheBankCodeOfOneCustomerIsNotCheckedForTheNext) {
 }
 
 TEST_F(CustomerEntry, NoFolderIsMadeWhenTheAnswerIsN) {
-    customers({customer("1", "MEIER")});
+    customers({termsCustomer("1", "MEIER")});
     g<Session>().exepfad = inst.driveFolder("PROG");
     std::ofstream(inst.folder("PROG") / "kverzeichnis.xbm") << "saved\n";
     folderSchemeReader() = [](const std::string&) {
@@ -322,7 +324,7 @@ TEST_F(CustomerEntry, NoFolderIsMadeWhenTheAnswerIsN) {
 }
 
 TEST_F(CustomerEntry, TheNameLineIsBuiltFromItsPartsWhenTheFirstNameIsLeft) {
-    customers({customer("1", "MEIER")});
+    customers({termsCustomer("1", "MEIER")});
     struct Case { const char* titel; const char* vorname; std::string name; std::string adr1; };
     const std::vector<Case> cases = {
         {"Dr.", "Hans", "Maier", "Dr. Hans Maier"},
@@ -364,7 +366,7 @@ TEST_F(CustomerEntry, TheNameLineIsBuiltFromItsPartsWhenTheFirstNameIsLeft) {
 }
 
 TEST_F(CustomerEntry, TheDialogsKeysAndSwitchesWork) {
-    customers({customer("1", "MEIER")});
+    customers({termsCustomer("1", "MEIER")});
     test::makeCatalogueTable(stamm, "VORDAT",
                              {{{"VORGANG", xb::Value(10001, 0)}, {"PERSNR", xb::Value("1")}, {"UMSATZ", xb::Value(50.0, 2)}}});
     g<Folders>().progpfad1 = inst.driveFolder("LOCAL");

@@ -14,8 +14,6 @@ namespace {
 
 using road::Road;
 
-constexpr const char* kEditor = "Bearbeitung des gewünschten Auftrags";
-
 class AnalysisRoad : public Road {
 protected:
     // The customer MEIER (number 1) and the socket DOSE1 at 4.00, through their masters.

@@ -8,8 +8,6 @@ namespace {
 
 using road::Road;
 
-constexpr const char* kEditor = "Bearbeitung des gewünschten Auftrags";
-
 class CopyRoad : public Road {
 protected:
     void customer() {

@@ -19,8 +19,6 @@ using road::Road;
 using test::d83;
 using test::rec;
 
-constexpr const char* kEditor = "Bearbeitung des gewünschten Auftrags";
-
 class GaebRoad : public Road {
 protected:
     void customer() {

@@ -14,8 +14,6 @@ namespace {
 
 using road::Road;
 
-constexpr const char* kEditor = "Bearbeitung des gewünschten Auftrags";
-
 class GroupArticlesRoad : public Road {
 protected:
     const std::vector<std::string> groups = {"~Stammdaten", "~Gruppenartikel"};

@@ -25,8 +25,6 @@ namespace {
 using road::Road;
 namespace fs = std::filesystem;
 
-constexpr const char* kEditor = "Bearbeitung des gewünschten Auftrags";
-
 // Every e-invoice the journeys write, checked at the end of the run by the published
 // schema and rules in one batch (one Java start for all), each under its test's name.
 class EInvoiceChecks : public ::testing::Environment {

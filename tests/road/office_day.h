@@ -48,7 +48,6 @@ struct ActionFigures {
 
 class OfficeDay : public Road {
 protected:
-    static constexpr const char* kEditor = "Bearbeitung des gewünschten Auftrags";
     static constexpr int kLines = 10;  // the lines of each job, and so of its invoice
 
     // The day: `stations` workstations of `rounds` rounds each (a round: a customer, a

@@ -12,8 +12,6 @@ namespace {
 using road::Road;
 namespace fs = std::filesystem;
 
-constexpr const char* kEditor = "Bearbeitung des gewünschten Auftrags";
-
 class PurchasingRoad : public Road {
 protected:
     void customer() {

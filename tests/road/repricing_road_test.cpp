@@ -10,7 +10,6 @@ namespace {
 
 using road::Road;
 
-constexpr const char* kEditor = "Bearbeitung des gewünschten Auftrags";
 const std::vector<std::string> kRepricing = {"~Bearbeitung", "~Vorgangsbearbeitung",
                                              "~Preis- und Lohnaktualisierung aus Artikelstammdaten"};
 

@@ -82,6 +82,9 @@ protected:
     ui::headless::Script user;     // the user: what comes, what is typed
     Firm firm;
 
+    // The title of the job editor, which many journeys pass through.
+    static constexpr const char* kEditor = "Bearbeitung des gewünschten Auftrags";
+
     Road() : saved_(actionTable()) {}
     ~Road() override {
         actionTable() = saved_;

@@ -14,8 +14,6 @@ namespace {
 
 using road::Road;
 
-constexpr const char* kEditor = "Bearbeitung des gewünschten Auftrags";
-
 class SalesRoad : public Road {
 protected:
     void customer() {

@@ -16,13 +16,12 @@
 #include "ui/dialog.h"
 #include "ui/qt/dialogview.h"
 #include "ui/qt/mainwindowview.h"
+#include "ui/qt/style.h"
 #include "xb/text.h"
 
 namespace uiqt {
 
 namespace {
-
-QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 // A window shown without waiting that the user can act in (a progress window's
 // "Abbruch"): it takes the input while the program works, and nothing else does.

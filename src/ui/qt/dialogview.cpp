@@ -42,8 +42,6 @@ namespace uiqt {
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
-
 // The text of a memo as the edit widget shows it (line ends as single line feeds), and
 // the widget's cursor position for a position in the item's text.
 QString memoShown(const std::string& buffer) { return qs(xb::strtran(buffer, "\r\n", "\n")); }

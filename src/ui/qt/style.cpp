@@ -78,6 +78,8 @@ QString installedFace(const std::string& face, QFont::StyleHint hint) {
 
 }  // namespace
 
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
 QFont fontOf(std::string_view compound, const QFont& fallback) {
     const std::string s = xb::alltrim(compound);
     const auto dot = s.find('.');

@@ -8,6 +8,9 @@
 
 namespace uiqt {
 
+// A text of the system (UTF-8) in Qt's terms.
+QString qs(const std::string& s);
+
 // A compound font name: point size, a full stop, the face name and optional style
 // words ("10.Arial", "9.Arial fett", "10.Courier.Bold"). A face that is not installed
 // is replaced by the nearest installed one of its kind (fixed, serif or sans serif).
