@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QRawFont>
 #include <QTextLayout>
 
 #include "report/fontmetrics.h"
@@ -70,6 +71,33 @@ TEST_P(FontMetricsTest, WidthsAndGlyphRunsAreTheShapedOnes) {
         for (qsizetype i = 0; i < at.size(); ++i)
             EXPECT_EQ(run->positions()[i], QPointF(at[i].x() - at[0].x(), 0)) << "glyph " << i;
     }
+}
+
+// Every plain character keeps what was measured of it and of it beside another: each
+// is measured and drawn in a text of its own after all the others were.
+TEST_P(FontMetricsTest, EachPlainCharacterKeepsItsOwnMetrics) {
+    FontMetrics metrics(font_, &device_);
+    const QFontMetricsF qt(font_, &device_);
+    std::vector<QString> texts;
+    auto add = [&](char16_t first, char16_t last) {
+        for (char16_t c = first; c <= last; ++c) texts.push_back(QString(QChar(c)) + QChar(c) + QChar('x') + QChar(c));
+    };
+    add(0x20, 0x7F);
+    add(0xA0, 0x17F);
+    add(0x2010, 0x2027);
+    add(0x20AC, 0x20AC);
+    for (int pass = 0; pass < 2; ++pass)
+        for (const QString& text : texts) {
+            SCOPED_TRACE(text.toStdString() + " pass " + std::to_string(pass));
+            ASSERT_EQ(metrics.width(text), qt.horizontalAdvance(text));
+            const std::optional<QGlyphRun> run = metrics.glyphRun(text);
+            if (!run) continue;
+            EXPECT_EQ(run->glyphIndexes(), QRawFont::fromFont(font_).glyphIndexesForString(text));
+        }
+    // The soft hyphen and DEL are not plain: they go to the shaping.
+    EXPECT_FALSE(FontMetrics::plain(QString(QChar(0xAD))));
+    EXPECT_FALSE(FontMetrics::plain(QString(QChar(0x7F))));
+    EXPECT_TRUE(FontMetrics::plain(QString(QChar(0x17F)) + QChar(0x20AC)));
 }
 
 INSTANTIATE_TEST_SUITE_P(RegularAndBold, FontMetricsTest, ::testing::Bool());
