@@ -138,6 +138,15 @@ bool FontMetrics::mappedPair(const Char& a, const Char& b, int ia, int ib) {
 }
 
 std::optional<QGlyphRun> FontMetrics::glyphRun(const QString& text) {
+    // Kept up to a bound, so that a long report's unique texts don't pile up.
+    constexpr qsizetype kKeptRuns = 4096;
+    auto it = runs_.constFind(text);
+    if (it != runs_.constEnd()) return *it;
+    if (runs_.size() >= kKeptRuns) runs_.clear();
+    return *runs_.insert(text, madeGlyphRun(text));
+}
+
+std::optional<QGlyphRun> FontMetrics::madeGlyphRun(const QString& text) {
     if (text.isEmpty() || !summed(text)) return std::nullopt;
     QList<quint32> glyphs;
     QList<QPointF> positions;

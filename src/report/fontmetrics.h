@@ -24,6 +24,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QHash>
 #include <QRawFont>
 #include <QString>
 
@@ -47,6 +48,8 @@ public:
     double width(const QString& text);
     // The glyphs of a text as shaping it gives them, each placed from the run's start;
     // none when the text is not plain or shaping it may do more than map and advance.
+    // The runs of the texts drawn last are kept: a report draws the same texts (units,
+    // labels, amounts) on line after line.
     std::optional<QGlyphRun> glyphRun(const QString& text);
     // Every character of the text is plain (see above).
     static bool plain(const QString& text);
@@ -76,6 +79,7 @@ private:
     bool shapedAsMapped(const QString& text, const QList<quint32>& glyphs, const std::int64_t* fixed) const;
     bool mapped(Char& c, QChar ch);
     bool mappedPair(const Char& a, const Char& b, int ia, int ib);
+    std::optional<QGlyphRun> madeGlyphRun(const QString& text);
     std::uint8_t& pair(int a, int b);
 
     QFont font_;  // resolved for the device
@@ -85,6 +89,7 @@ private:
     std::array<Char, kPlainCount> plainChars_;  // by plainIndex
     std::unordered_map<char16_t, Char> otherChars_;
     std::vector<std::uint8_t> pairs_;  // PairFacts by a * kPlainCount + b, made at the first pair
+    QHash<QString, std::optional<QGlyphRun>> runs_;
 };
 
 }  // namespace report

@@ -58,7 +58,12 @@ TEST_P(FontMetricsTest, WidthsAndGlyphRunsAreTheShapedOnes) {
         EXPECT_EQ(metrics.width(text), qt.horizontalAdvance(text));
         const std::optional<QGlyphRun> run = metrics.glyphRun(text);
         ASSERT_EQ(run.has_value(), c.glyphRun);
+        // Once more, from what was kept.
+        const std::optional<QGlyphRun> again = metrics.glyphRun(text);
+        ASSERT_EQ(again.has_value(), c.glyphRun);
         if (!run) continue;
+        EXPECT_EQ(again->glyphIndexes(), run->glyphIndexes());
+        EXPECT_EQ(again->positions(), run->positions());
         QTextLayout layout(text, font_);
         layout.beginLayout();
         layout.createLine();
@@ -98,6 +103,25 @@ TEST_P(FontMetricsTest, EachPlainCharacterKeepsItsOwnMetrics) {
     EXPECT_FALSE(FontMetrics::plain(QString(QChar(0xAD))));
     EXPECT_FALSE(FontMetrics::plain(QString(QChar(0x7F))));
     EXPECT_TRUE(FontMetrics::plain(QString(QChar(0x17F)) + QChar(0x20AC)));
+}
+
+// The glyph runs kept for a text are the font's own: another font or size asked for
+// the same texts gives its own glyphs and places.
+TEST_P(FontMetricsTest, KeptGlyphRunsBelongToTheirFont) {
+    Font f;
+    f.size = 12;
+    f.bold = !GetParam();
+    const QFont other(qtFont(f), &device_);
+    FontMetrics mine(font_, &device_), theirs(other, &device_);
+    const QRawFont raw = QRawFont::fromFont(other);
+    for (const char* text : {"Installationsmaterial 123", "1.234,56 €", "Stk"}) {
+        const QString t = QString::fromUtf8(text);
+        ASSERT_TRUE(mine.glyphRun(t));
+        const std::optional<QGlyphRun> run = theirs.glyphRun(t);
+        ASSERT_TRUE(run);
+        EXPECT_EQ(run->glyphIndexes(), raw.glyphIndexesForString(t)) << text;
+        EXPECT_EQ(run->positions().last().x(), theirs.width(t) - theirs.advance(t.back())) << text;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(RegularAndBold, FontMetricsTest, ::testing::Bool());
