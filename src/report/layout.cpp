@@ -87,19 +87,17 @@ Rows readAll(RowSource* src) {
 Rows unfold(const Rows& in, const Section& s) {
     constexpr std::size_t none = std::string::npos;
     const std::size_t names = s.numbered.size(), count = static_cast<std::size_t>(s.count);
-    // Where field n of each numbered name stands in the record.
+    // Where field n of each numbered name stands in the record; the numbered names are
+    // spelt out once, not for every field of the record.
+    std::unordered_map<std::string, std::pair<std::size_t, std::size_t>> numberedField;
+    for (std::size_t k = names; k-- > 0;)
+        for (std::size_t n = count; n >= 1; --n) numberedField[xb::upper(s.numbered[k]) + std::to_string(n)] = {k, n};
     std::vector<std::vector<std::size_t>> at(names, std::vector<std::size_t>(count + 1, none));
     std::vector<std::size_t> kept;
     for (std::size_t i = 0; i < in.fields.size(); ++i) {
-        const std::string field = xb::upper(xb::alltrim(in.fields[i]));
-        bool isNumbered = false;
-        for (std::size_t k = 0; k < names && !isNumbered; ++k)
-            for (std::size_t n = 1; n <= count && !isNumbered; ++n)
-                if (field == xb::upper(s.numbered[k]) + std::to_string(n)) {
-                    at[k][n] = i;
-                    isNumbered = true;
-                }
-        if (!isNumbered) kept.push_back(i);
+        const auto it = numberedField.find(xb::upper(xb::alltrim(in.fields[i])));
+        if (it == numberedField.end()) kept.push_back(i);
+        else at[it->second.first][it->second.second] = i;
     }
     Rows out;
     out.name = in.name;
