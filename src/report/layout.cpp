@@ -39,7 +39,20 @@ std::string valueText(const xb::Value& v, const std::string& picture) {
 }
 
 bool sameName(std::string_view a, std::string_view b) {
-    return xb::upper(xb::alltrim(a)) == xb::upper(xb::alltrim(b));
+    // Names are ASCII as a rule, compared here in place: binding a form's names compares
+    // each with every field of the tables. Any other goes through upper().
+    const auto inner = [](std::string_view s) {
+        while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+        while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+        return s;
+    };
+    const auto ascii = [](std::string_view s) {
+        return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    };
+    const std::string_view x = inner(a), y = inner(b);
+    if (!ascii(x) || !ascii(y)) return xb::upper(x) == xb::upper(y);
+    const auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin(), [&](char p, char q) { return up(p) == up(q); });
 }
 
 namespace {
