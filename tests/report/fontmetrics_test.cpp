@@ -87,7 +87,7 @@ TEST_P(FontMetricsTest, EachPlainCharacterKeepsItsOwnMetrics) {
     auto add = [&](char16_t first, char16_t last) {
         for (char16_t c = first; c <= last; ++c) texts.push_back(QString(QChar(c)) + QChar(c) + QChar('x') + QChar(c));
     };
-    add(0x20, 0x7F);
+    add(0x20, 0x7E);
     add(0xA0, 0x17F);
     add(0x2010, 0x2027);
     add(0x20AC, 0x20AC);
