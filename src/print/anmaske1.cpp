@@ -3,9 +3,9 @@
 // job's turnover the caller writes back once the output exists.
 #include "print/anmaske1.h"
 
+#include <array>
 #include <string_view>
 #include <thread>
-#include <unordered_map>
 
 #include "common/computations.h"
 #include "common/nbox.h"
@@ -265,14 +265,27 @@ Document readDocument(dbf::WorkArea& a) {
     return d;
 }
 
+namespace {
+
+// The fields of a print line, in the order they are written.
+enum PrintField {
+    kPOS, kARTTEXT, kMENGE, kME, kARTSCH, kTITEL, kTTITEL, kZWPREIS, kEPREIS, kLPREIS, kGPREIS, kAGPREIS,
+    kLOHN, kLOHN0, kISTLOHN, kUMBRUCH, kVALUTA, kALT, kPH, kGF, kLVTEXT, kSKMERKER, kBILD, kBILDTEXT, kBILDEX,
+    kPrintFields
+};
+constexpr std::array<std::string_view, kPrintFields> kPrintFieldNames = {
+    "POS", "ARTTEXT", "MENGE", "ME", "ARTSCH", "TITEL", "TTITEL", "ZWPREIS", "EPREIS", "LPREIS", "GPREIS", "AGPREIS",
+    "LOHN", "LOHN0", "ISTLOHN", "UMBRUCH", "VALUTA", "ALT", "PH", "GF", "LVTEXT", "SKMERKER", "BILD", "BILDTEXT", "BILDEX"};
+
+}  // namespace
+
 void writePrintLines(dbf::WorkArea& a, const LineSink& s) {
     // Each field's place is looked up once for all the lines; a field the table lacks is
     // left out, as putField does.
-    std::unordered_map<std::string_view, int> places;
-    const auto put = [&](std::string_view field, const xb::Value& v) {
-        auto it = places.find(field);
-        if (it == places.end()) it = places.emplace(field, a.fieldPos(field)).first;
-        if (it->second > 0) a.fieldPut(it->second, v);
+    std::array<int, kPrintFields> places{};
+    for (std::size_t f = 0; f < places.size(); ++f) places[f] = a.fieldPos(kPrintFieldNames[f]);
+    const auto put = [&](PrintField field, const xb::Value& v) {
+        if (places[field] > 0) a.fieldPut(places[field], v);
     };
     const PrintLine* last = nullptr;
     for (const PrintLine& l : s.lines)
@@ -281,32 +294,32 @@ void writePrintLines(dbf::WorkArea& a, const LineSink& s) {
         if (l.deleted) continue;
         a.appendBlank();
         a.fieldPut("LINK", xb::Value("1"));
-        put("POS", xb::Value(l.POS));
-        put("ARTTEXT", xb::Value(l.ARTTEXT));
+        put(kPOS, xb::Value(l.POS));
+        put(kARTTEXT, xb::Value(l.ARTTEXT));
         if (l.continuation) continue;
-        put("MENGE", xb::Value(l.MENGE, 2));
-        put("ME", xb::Value(l.ME));
-        put("ARTSCH", xb::Value(l.ARTSCH));
-        put("TITEL", xb::Value(l.TITEL));
-        put("TTITEL", xb::Value(l.TTITEL));
-        put("ZWPREIS", xb::Value(l.ZWPREIS, 2));
-        put("EPREIS", xb::Value(l.EPREIS, 2));
-        put("LPREIS", xb::Value(l.LPREIS, 2));
-        put("GPREIS", xb::Value(l.GPREIS, 2));
-        put("AGPREIS", xb::Value(l.AGPREIS));
-        put("LOHN", xb::Value(l.LOHN, 2));
-        put("LOHN0", xb::Value(l.LOHN0, 2));
-        put("ISTLOHN", xb::Value(l.ISTLOHN));
-        put("UMBRUCH", xb::Value(l.UMBRUCH));
-        put("VALUTA", xb::Value(l.VALUTA));
-        put("ALT", xb::Value(l.ALT));
-        put("PH", xb::Value(l.PH));
-        put("GF", xb::Value(&l == last));
-        put("LVTEXT", xb::Value(l.LVTEXT));
-        put("SKMERKER", xb::Value(l.SKMERKER));
-        put("BILD", xb::Value(l.BILD));
-        put("BILDTEXT", xb::Value(l.BILDTEXT));
-        put("BILDEX", xb::Value(l.BILDEX));
+        put(kMENGE, xb::Value(l.MENGE, 2));
+        put(kME, xb::Value(l.ME));
+        put(kARTSCH, xb::Value(l.ARTSCH));
+        put(kTITEL, xb::Value(l.TITEL));
+        put(kTTITEL, xb::Value(l.TTITEL));
+        put(kZWPREIS, xb::Value(l.ZWPREIS, 2));
+        put(kEPREIS, xb::Value(l.EPREIS, 2));
+        put(kLPREIS, xb::Value(l.LPREIS, 2));
+        put(kGPREIS, xb::Value(l.GPREIS, 2));
+        put(kAGPREIS, xb::Value(l.AGPREIS));
+        put(kLOHN, xb::Value(l.LOHN, 2));
+        put(kLOHN0, xb::Value(l.LOHN0, 2));
+        put(kISTLOHN, xb::Value(l.ISTLOHN));
+        put(kUMBRUCH, xb::Value(l.UMBRUCH));
+        put(kVALUTA, xb::Value(l.VALUTA));
+        put(kALT, xb::Value(l.ALT));
+        put(kPH, xb::Value(l.PH));
+        put(kGF, xb::Value(&l == last));
+        put(kLVTEXT, xb::Value(l.LVTEXT));
+        put(kSKMERKER, xb::Value(l.SKMERKER));
+        put(kBILD, xb::Value(l.BILD));
+        put(kBILDTEXT, xb::Value(l.BILDTEXT));
+        put(kBILDEX, xb::Value(l.BILDEX));
     }
     a.commit();
 }

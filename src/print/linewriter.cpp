@@ -35,7 +35,11 @@ bool startsWith(std::string_view text, std::string_view start) {
     return text.size() >= start.size() && text.substr(0, start.size()) == start;
 }
 
-bool isKey(std::string_view artsch, std::string_view word) { return xb::rtrim(artsch) == word; }
+bool isKey(std::string_view artsch, std::string_view word) {
+    // The article number without its padding, compared in place: asked for each line.
+    while (!artsch.empty() && artsch.back() == ' ') artsch.remove_suffix(1);
+    return artsch == word;
+}
 
 bool blank40(std::string_view text) { return xb::alltrim(xb::left(text, 40)).empty(); }
 

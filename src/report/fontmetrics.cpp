@@ -11,7 +11,6 @@ namespace report {
 
 namespace {
 std::int64_t inFixed(double dots) { return qRound64(dots * 64); }
-std::uint32_t pairKey(char16_t a, char16_t b) { return static_cast<std::uint32_t>(a) << 16 | b; }
 }  // namespace
 
 FontMetrics& FontMetrics::of(const QFont& font, const QPaintDevice* device) {
@@ -34,10 +33,20 @@ FontMetrics::FontMetrics(const QFont& font, const QPaintDevice* device)
       lineSpacing_(fm_.lineSpacing()),
       ascent_(fm_.ascent()) {}
 
-bool FontMetrics::plain(char16_t c) {
-    return (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c <= 0x17F && c != 0xAD) || (c >= 0x2010 && c <= 0x2027) ||
-           c == 0x20AC;
+int FontMetrics::plainIndex(char16_t c) {
+    if (c >= 0x20 && c < 0x7F) return c - 0x20;                            // 0 … 94
+    if (c >= 0xA0 && c <= 0x17F) return c == 0xAD ? -1 : 95 + (c - 0xA0);  // 95 … 318
+    if (c >= 0x2010 && c <= 0x2027) return 319 + (c - 0x2010);             // 319 … 342
+    if (c == 0x20AC) return 343;
+    return -1;
 }
+
+namespace {
+// The plain character numbered `i` (FontMetrics::plainIndex backwards).
+QChar plainChar(int i) {
+    return QChar(static_cast<char16_t>(i < 95 ? 0x20 + i : i < 319 ? 0xA0 + (i - 95) : i < 343 ? 0x2010 + (i - 319) : 0x20AC));
+}
+}  // namespace
 
 bool FontMetrics::plain(const QString& text) {
     for (const QChar c : text)
@@ -45,35 +54,47 @@ bool FontMetrics::plain(const QString& text) {
     return true;
 }
 
-const FontMetrics::Char& FontMetrics::of(QChar c) {
-    auto it = chars_.find(c.unicode());
-    if (it == chars_.end()) {
-        const double a = fm_.horizontalAdvance(c);
-        const bool summable = plain(c.unicode()) && inFixed(fm_.horizontalAdvance(QString(c))) == inFixed(a);
-        it = chars_.emplace(c.unicode(), Char{a, inFixed(a), summable}).first;
+FontMetrics::Char& FontMetrics::measured(Char& m, QChar c) {
+    if (!m.measured) {
+        m.advance = fm_.horizontalAdvance(c);
+        m.fixed = inFixed(m.advance);
+        m.summable = plain(c.unicode()) && inFixed(fm_.horizontalAdvance(QString(c))) == m.fixed;
+        m.measured = true;
     }
-    return it->second;
+    return m;
 }
 
-bool FontMetrics::additive(char16_t a, char16_t b, std::int64_t sum) {
-    auto it = pairs_.find(pairKey(a, b));
-    if (it == pairs_.end()) {
-        const QChar both[2] = {QChar(a), QChar(b)};
-        it = pairs_.emplace(pairKey(a, b), inFixed(fm_.horizontalAdvance(QString(both, 2))) == sum).first;
+const FontMetrics::Char& FontMetrics::of(QChar c) {
+    const int i = plainIndex(c.unicode());
+    return measured(i >= 0 ? plainChars_[static_cast<std::size_t>(i)] : otherChars_[c.unicode()], c);
+}
+
+std::uint8_t& FontMetrics::pair(int a, int b) {
+    if (pairs_.empty()) pairs_.assign(static_cast<std::size_t>(kPlainCount) * kPlainCount, 0);
+    return pairs_[static_cast<std::size_t>(a) * kPlainCount + static_cast<std::size_t>(b)];
+}
+
+bool FontMetrics::additive(int a, int b, std::int64_t sum) {
+    std::uint8_t& facts = pair(a, b);
+    if (!(facts & kAdditiveAsked)) {
+        const QChar both[2] = {plainChar(a), plainChar(b)};
+        const bool adds = inFixed(fm_.horizontalAdvance(QString(both, 2))) == sum;
+        facts |= kAdditiveAsked | (adds ? kAdditive : 0);
     }
-    return it->second;
+    return facts & kAdditive;
 }
 
 std::optional<std::int64_t> FontMetrics::summed(const QString& text) {
     std::int64_t sum = 0, previousFixed = 0;
-    char16_t previous = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        const Char& m = of(c);
+    int previous = -1;
+    for (const QChar c : text) {
+        const int i = plainIndex(c.unicode());
+        if (i < 0) return std::nullopt;
+        const Char& m = measured(plainChars_[static_cast<std::size_t>(i)], c);
         if (!m.summable) return std::nullopt;
-        if (i > 0 && !additive(previous, c.unicode(), previousFixed + m.fixed)) return std::nullopt;
+        if (previous >= 0 && !additive(previous, i, previousFixed + m.fixed)) return std::nullopt;
         sum += m.fixed;
-        previous = c.unicode();
+        previous = i;
         previousFixed = m.fixed;
     }
     return sum;
@@ -106,16 +127,26 @@ bool FontMetrics::mapped(Char& c, QChar ch) {
     return c.glyphs == 1;
 }
 
-bool FontMetrics::mappedPair(const Char& a, const Char& b, char16_t ca, char16_t cb) {
-    auto it = glyphPairs_.find(pairKey(ca, cb));
-    if (it == glyphPairs_.end()) {
-        const QChar both[2] = {QChar(ca), QChar(cb)};
-        it = glyphPairs_.emplace(pairKey(ca, cb), shapedAsMapped(QString(both, 2), {a.glyph, b.glyph}, &a.fixed)).first;
+bool FontMetrics::mappedPair(const Char& a, const Char& b, int ia, int ib) {
+    std::uint8_t& facts = pair(ia, ib);
+    if (!(facts & kMappedAsked)) {
+        const QChar both[2] = {plainChar(ia), plainChar(ib)};
+        const bool mapped = shapedAsMapped(QString(both, 2), {a.glyph, b.glyph}, &a.fixed);
+        facts |= kMappedAsked | (mapped ? kMapped : 0);
     }
-    return it->second;
+    return facts & kMapped;
 }
 
 std::optional<QGlyphRun> FontMetrics::glyphRun(const QString& text) {
+    // Kept up to a bound, so that a long report's unique texts don't pile up.
+    constexpr qsizetype kKeptRuns = 4096;
+    auto it = runs_.constFind(text);
+    if (it != runs_.constEnd()) return *it;
+    if (runs_.size() >= kKeptRuns) runs_.clear();
+    return *runs_.insert(text, madeGlyphRun(text));
+}
+
+std::optional<QGlyphRun> FontMetrics::madeGlyphRun(const QString& text) {
     if (text.isEmpty() || !summed(text)) return std::nullopt;
     QList<quint32> glyphs;
     QList<QPointF> positions;
@@ -123,16 +154,18 @@ std::optional<QGlyphRun> FontMetrics::glyphRun(const QString& text) {
     positions.reserve(text.size());
     std::int64_t x = 0;
     const Char* previous = nullptr;
-    char16_t previousChar = 0;
+    int previousIndex = -1;
     for (const QChar ch : text) {
-        Char& c = chars_.find(ch.unicode())->second;
+        // Every character is plain and measured: summed() said so.
+        const int i = plainIndex(ch.unicode());
+        Char& c = plainChars_[static_cast<std::size_t>(i)];
         if (!mapped(c, ch)) return std::nullopt;
-        if (previous && !mappedPair(*previous, c, previousChar, ch.unicode())) return std::nullopt;
+        if (previous && !mappedPair(*previous, c, previousIndex, i)) return std::nullopt;
         glyphs.push_back(c.glyph);
         positions.push_back(QPointF(static_cast<double>(x) / 64, 0));
         x += c.fixed;
         previous = &c;
-        previousChar = ch.unicode();
+        previousIndex = i;
     }
     QGlyphRun run;
     run.setRawFont(raw_);

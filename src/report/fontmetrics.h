@@ -15,13 +15,16 @@
 // glyphs the font maps the characters to, one after the other at their advances, a
 // text's glyph run is put together from them; the painter then draws exactly what
 // shaping the text would have drawn.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QHash>
 #include <QRawFont>
 #include <QString>
 
@@ -45,34 +48,48 @@ public:
     double width(const QString& text);
     // The glyphs of a text as shaping it gives them, each placed from the run's start;
     // none when the text is not plain or shaping it may do more than map and advance.
+    // The runs of the texts drawn last are kept: a report draws the same texts (units,
+    // labels, amounts) on line after line.
     std::optional<QGlyphRun> glyphRun(const QString& text);
     // Every character of the text is plain (see above).
     static bool plain(const QString& text);
 
 private:
     struct Char {
-        double advance;
-        std::int64_t fixed;     // the advance in the 64ths of a dot the metrics count in
-        bool summable;          // plain, and shaped alone it advances as far
+        double advance = 0;
+        std::int64_t fixed = 0;   // the advance in the 64ths of a dot the metrics count in
+        bool summable = false;    // plain, and shaped alone it advances as far
+        bool measured = false;
         std::int8_t glyphs = -1;  // shaped alone it gives its mapped glyph (1) or not (0); -1: not asked yet
         quint32 glyph = 0;
     };
-    static bool plain(char16_t c);
+    // What is known of a pair of plain characters, shaped together: whether their
+    // advances add up, and whether their glyphs are the mapped ones (kAsked + kHolds
+    // for each).
+    enum PairFact : std::uint8_t { kAdditiveAsked = 1, kAdditive = 2, kMappedAsked = 4, kMapped = 8 };
+    // The plain characters are numbered 0 … kPlainCount - 1; -1 for any other.
+    static constexpr int kPlainCount = 344;
+    static int plainIndex(char16_t c);
+    static bool plain(char16_t c) { return plainIndex(c) >= 0; }
     const Char& of(QChar c);
-    bool additive(char16_t a, char16_t b, std::int64_t sum);
+    Char& measured(Char& m, QChar c);
+    bool additive(int a, int b, std::int64_t sum);
     std::optional<std::int64_t> summed(const QString& text);
     // Shaping `text` gives `glyphs` one after the other at the advances `fixed`.
     bool shapedAsMapped(const QString& text, const QList<quint32>& glyphs, const std::int64_t* fixed) const;
     bool mapped(Char& c, QChar ch);
-    bool mappedPair(const Char& a, const Char& b, char16_t ca, char16_t cb);
+    bool mappedPair(const Char& a, const Char& b, int ia, int ib);
+    std::optional<QGlyphRun> madeGlyphRun(const QString& text);
+    std::uint8_t& pair(int a, int b);
 
     QFont font_;  // resolved for the device
     QFontMetricsF fm_;
     QRawFont raw_;
     double lineSpacing_, ascent_;
-    std::unordered_map<char16_t, Char> chars_;
-    std::unordered_map<std::uint32_t, bool> pairs_;       // their advances add up
-    std::unordered_map<std::uint32_t, bool> glyphPairs_;  // their glyphs are the mapped ones
+    std::array<Char, kPlainCount> plainChars_;  // by plainIndex
+    std::unordered_map<char16_t, Char> otherChars_;
+    std::vector<std::uint8_t> pairs_;  // PairFacts by a * kPlainCount + b, made at the first pair
+    QHash<QString, std::optional<QGlyphRun>> runs_;
 };
 
 }  // namespace report

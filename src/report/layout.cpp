@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <filesystem>
 #include <optional>
 #include <unordered_map>
@@ -37,6 +38,23 @@ std::string valueText(const xb::Value& v, const std::string& picture) {
     }
 }
 
+bool sameName(std::string_view a, std::string_view b) {
+    // Names are ASCII as a rule, compared here in place: binding a form's names compares
+    // each with every field of the tables. Any other goes through upper().
+    const auto inner = [](std::string_view s) {
+        while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+        while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+        return s;
+    };
+    const auto ascii = [](std::string_view s) {
+        return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    };
+    const std::string_view x = inner(a), y = inner(b);
+    if (!ascii(x) || !ascii(y)) return xb::upper(x) == xb::upper(y);
+    const auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin(), [&](char p, char q) { return up(p) == up(q); });
+}
+
 namespace {
 
 constexpr double kEps = 1e-6;
@@ -65,8 +83,7 @@ Rows readAll(RowSource* src) {
     if (!src) return r;
     r.name = src->name();
     r.fields = src->fieldNames();
-    Row row;
-    while (src->next(row)) r.rows.push_back(row);
+    for (Row row; src->next(row); row = Row()) r.rows.push_back(std::move(row));
     // The empty value of each field, taken from the first row's types.
     for (std::size_t i = 0; i < r.fields.size(); ++i) {
         const xb::Value* sample = r.rows.empty() ? nullptr : &r.rows[0][i];
@@ -78,28 +95,22 @@ Rows readAll(RowSource* src) {
     return r;
 }
 
-bool sameName(std::string_view a, std::string_view b) {
-    return xb::upper(xb::alltrim(a)) == xb::upper(xb::alltrim(b));
-}
-
 // A record's numbered fields (RBETRAG1 … RBETRAG20) as rows of one field each
 // (RBETRAG), numbered in NR; the record's other fields stand in every row.
 Rows unfold(const Rows& in, const Section& s) {
     constexpr std::size_t none = std::string::npos;
     const std::size_t names = s.numbered.size(), count = static_cast<std::size_t>(s.count);
-    // Where field n of each numbered name stands in the record.
+    // Where field n of each numbered name stands in the record; the numbered names are
+    // spelt out once, not for every field of the record.
+    std::unordered_map<std::string, std::pair<std::size_t, std::size_t>> numberedField;
+    for (std::size_t k = names; k-- > 0;)
+        for (std::size_t n = count; n >= 1; --n) numberedField[xb::upper(s.numbered[k]) + std::to_string(n)] = {k, n};
     std::vector<std::vector<std::size_t>> at(names, std::vector<std::size_t>(count + 1, none));
     std::vector<std::size_t> kept;
     for (std::size_t i = 0; i < in.fields.size(); ++i) {
-        const std::string field = xb::upper(xb::alltrim(in.fields[i]));
-        bool isNumbered = false;
-        for (std::size_t k = 0; k < names && !isNumbered; ++k)
-            for (std::size_t n = 1; n <= count && !isNumbered; ++n)
-                if (field == xb::upper(s.numbered[k]) + std::to_string(n)) {
-                    at[k][n] = i;
-                    isNumbered = true;
-                }
-        if (!isNumbered) kept.push_back(i);
+        const auto it = numberedField.find(xb::upper(xb::alltrim(in.fields[i])));
+        if (it == numberedField.end()) kept.push_back(i);
+        else at[it->second.first][it->second.second] = i;
     }
     Rows out;
     out.name = in.name;
@@ -126,36 +137,39 @@ Rows unfold(const Rows& in, const Section& s) {
     return out;
 }
 
-// The tables of a report, read once for every pass over them.
+// The tables of a report, read once for every pass over them. A section over a table
+// the report reads already shares its rows.
 struct Tables {
+    Tables(const Form& form, DataSet& data);
+    Tables(const Tables&) = delete;
+    Tables& operator=(const Tables&) = delete;
+
     Rows lines, header, letter;
-    std::vector<Rows> sections;
+    std::vector<const Rows*> sections;  // in the order of the form's sections
+
+private:
+    std::deque<Rows> own_;  // the sections' rows that no other table has
 };
 
-Tables readTables(const Form& form, DataSet& data) {
-    Tables t;
-    t.lines = readAll(data.lines.get());
-    t.header = readAll(data.header.get());
-    t.letter = readAll(data.letterhead.get());
+Tables::Tables(const Form& form, DataSet& data)
+    : lines(readAll(data.lines.get())), header(readAll(data.header.get())), letter(readAll(data.letterhead.get())) {
     for (std::size_t i = 0; i < form.sections.size(); ++i) {
         const Section& s = form.sections[i];
-        Rows rows;
+        const Rows* rows = nullptr;
         if (i < data.sections.size() && data.sections[i]) {
-            rows = readAll(data.sections[i].get());
+            rows = &own_.emplace_back(readAll(data.sections[i].get()));
         } else {
             // Without rows of its own a section reads a table the report reads already.
-            const Rows* same = nullptr;
-            if (sameName(s.table.table, form.lines.table)) same = &t.lines;
-            else if (sameName(s.table.table, form.header.table)) same = &t.header;
-            for (std::size_t j = 0; j < i && !same; ++j)
+            if (sameName(s.table.table, form.lines.table)) rows = &lines;
+            else if (sameName(s.table.table, form.header.table)) rows = &header;
+            for (std::size_t j = 0; j < i && !rows; ++j)
                 if (sameName(s.table.table, form.sections[j].table.table) && form.sections[j].numbered.empty())
-                    same = &t.sections[j];
-            if (!same) throw FormError(form.name, s.where, "no rows given for table " + s.table.table);
-            rows = *same;
+                    rows = sections[j];
+            if (!rows) throw FormError(form.name, s.where, "no rows given for table " + s.table.table);
         }
-        t.sections.push_back(s.numbered.empty() ? std::move(rows) : unfold(rows, s));
+        if (!s.numbered.empty()) rows = &own_.emplace_back(unfold(*rows, s));
+        sections.push_back(rows);
     }
-    return t;
 }
 
 // The names a form's expressions see: the fields of a section's row (in its bands),
@@ -308,7 +322,7 @@ public:
         setSource(1, form_.header, t_.header);
         setSource(2, form_.letterhead, t_.letter);
         for (std::size_t i = 0; i < f.sections.size(); ++i)
-            setSource(static_cast<int>(3 + i), f.sections[i].table, t_.sections[i]);
+            setSource(static_cast<int>(3 + i), f.sections[i].table, *t_.sections[i]);
         if (!t_.letter.rows.empty()) res_.sources[2].row = &t_.letter.rows[0];
         auto addSums = [this](const std::vector<Sum>& sums) {
             for (const Sum& s : sums) {
@@ -989,7 +1003,7 @@ private:
     // has no rows.
     void section(CSection& s, const Row* header, const Rows& headers) {
         const std::size_t index = static_cast<std::size_t>(s.body.source - 3);
-        const Rows& rows = t_.sections[index];
+        const Rows& rows = *t_.sections[index];
         DataResolver::Source& src = res_.sources[static_cast<std::size_t>(s.body.source)];
         std::vector<std::pair<xb::Value, const Row*>> chosen;
         for (const Row* r : sectionRows(s, rows, header, headers)) {
@@ -1116,7 +1130,7 @@ private:
 }  // namespace
 
 Document layout(const Form& form, DataSet& data) {
-    const Tables tables = readTables(form, data);
+    const Tables tables(form, data);
     Measure measure(form.fonts);
     Layouter first(form, tables, nullptr, measure);
     Document doc = first.run();

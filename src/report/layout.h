@@ -4,6 +4,7 @@
 // detail variants line by line, carry-over bands at every page break inside the
 // report, wrapped texts split across pages, page numbers "Seite n von m".
 #include <string>
+#include <string_view>
 
 #include "report/form.h"
 #include "report/page.h"
@@ -20,5 +21,8 @@ Document layout(const Form& form, DataSet& data);
 // without their padding), else texts without trailing blanks, numbers with their
 // decimals, dates as TT.MM.JJJJ, logicals as J or N.
 std::string valueText(const xb::Value& v, const std::string& picture);
+
+// Names of tables, fields and aliases are the same whatever their case and blanks.
+bool sameName(std::string_view a, std::string_view b);
 
 }  // namespace report

@@ -73,18 +73,31 @@ public:
     // The painter's font as a page starts: the one it had before the page was begun.
     void pageBegun() { font_ = -1, size_ = -1, metrics_ = nullptr; }
 
+    // Each font and size of the document is made once for the device, not at each
+    // change of the painter's font.
     void setFont(QPainter& p, const TextRun& t) {
         if (t.font == font_ && t.size == size_) return;
-        Font f = doc_.fonts.at(static_cast<std::size_t>(t.font));
-        if (t.size > 0) f.size = t.size;
-        p.setFont(qtFont(f));
-        metrics_ = &FontMetrics::of(p.font(), p.device());
+        auto it = made_.find({t.font, t.size});
+        if (it == made_.end()) {
+            Font f = doc_.fonts.at(static_cast<std::size_t>(t.font));
+            if (t.size > 0) f.size = t.size;
+            p.setFont(qtFont(f));
+            it = made_.emplace(std::pair{t.font, t.size}, Made{p.font(), &FontMetrics::of(p.font(), p.device())}).first;
+        } else {
+            p.setFont(it->second.font);
+        }
+        metrics_ = it->second.metrics;
         font_ = t.font;
         size_ = t.size;
     }
 
 private:
+    struct Made {
+        QFont font;
+        FontMetrics* metrics;
+    };
     const Document& doc_;
+    std::map<std::pair<int, double>, Made> made_;
     FontMetrics* metrics_ = nullptr;  // of the painter's font
     int font_ = -1;
     double size_ = -1;

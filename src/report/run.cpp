@@ -164,7 +164,12 @@ DataSet Run::loadData() {
     if (!form_->header.table.empty()) d.header = openTable(dataDir_, form_->header.table);
     if (!form_->lines.table.empty()) d.lines = openTable(dataDir_, form_->lines.table);
     if (!form_->letterhead.table.empty()) d.letterhead = openTable(dataDir_, form_->letterhead.table);
-    for (const Section& s : form_->sections) d.sections.push_back(openTable(dataDir_, s.table.table));
+    // A section over the lines' or the header's table reads the rows the layout reads
+    // for those, not the file a second time.
+    for (const Section& s : form_->sections) {
+        const bool readAlready = sameName(s.table.table, form_->lines.table) || sameName(s.table.table, form_->header.table);
+        d.sections.push_back(readAlready ? nullptr : openTable(dataDir_, s.table.table));
+    }
     return d;
 }
 

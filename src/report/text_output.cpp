@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <vector>
 
 #include "xb/text.h"
 
@@ -13,28 +13,31 @@ constexpr double kMmPerColumn = 2.0;
 }
 
 std::string renderPageText(const Page& page) {
-    // Rows keyed by the run's top in half millimetres.
-    std::map<long, std::vector<const TextRun*>> rows;
-    for (const TextRun& t : page.texts)
-        if (!t.text.empty()) rows[std::lround(t.y * 2)].push_back(&t);
-    std::string out;
-    for (auto& [key, runs] : rows) {
-        struct Placed {
-            long col;
-            const TextRun* run;
-        };
-        std::vector<Placed> placed;
-        for (const TextRun* t : runs) {
-            long width = static_cast<long>(xb::len(t->text));
-            long col = std::lround(t->x / kMmPerColumn);
-            if (t->align == Align::Right) col = std::lround((t->x + t->w) / kMmPerColumn) - width;
-            else if (t->align == Align::Center) col = std::lround((t->x + t->w / 2) / kMmPerColumn) - width / 2;
-            placed.push_back({std::max(0L, col), t});
-        }
-        std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.col < b.col; });
-        std::string line;
+    // Rows keyed by the run's top in half millimetres; within a row, by column, in the
+    // order the runs were laid out where they start in the same column.
+    struct Placed {
+        long row, col;
+        const TextRun* run;
+    };
+    std::vector<Placed> placed;
+    placed.reserve(page.texts.size());
+    for (const TextRun& t : page.texts) {
+        if (t.text.empty()) continue;
+        const long width = static_cast<long>(xb::len(t.text));
+        long col = std::lround(t.x / kMmPerColumn);
+        if (t.align == Align::Right) col = std::lround((t.x + t.w) / kMmPerColumn) - width;
+        else if (t.align == Align::Center) col = std::lround((t.x + t.w / 2) / kMmPerColumn) - width / 2;
+        placed.push_back({std::lround(t.y * 2), std::max(0L, col), &t});
+    }
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const Placed& a, const Placed& b) { return a.row != b.row ? a.row < b.row : a.col < b.col; });
+    std::string out, line;
+    for (std::size_t i = 0; i < placed.size();) {
+        line.clear();
         long have = 0;  // the line's characters so far
-        for (const Placed& p : placed) {
+        const long row = placed[i].row;
+        for (; i < placed.size() && placed[i].row == row; ++i) {
+            const Placed& p = placed[i];
             if (have < p.col) {
                 line.append(static_cast<std::size_t>(p.col - have), ' ');
                 have = p.col;
@@ -45,7 +48,8 @@ std::string renderPageText(const Page& page) {
             line += p.run->text;
             have += static_cast<long>(xb::len(p.run->text));
         }
-        out += xb::rtrim(line) + "\n";
+        out += xb::rtrim(line);
+        out += '\n';
     }
     return out;
 }

@@ -1,5 +1,9 @@
 #include "xb/value.h"
 
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
 namespace xb {
 namespace {
 
@@ -73,15 +77,32 @@ bool Value::operator==(const Value& other) const {
     return false;
 }
 
+namespace {
+
+// Only blanks, tabs and line ends. A field's padding is skipped eight blanks at a time:
+// EMPTY() of wide, blank text fields is asked on every line of a report.
+bool blank(std::string_view text) {
+    constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
+    std::size_t i = 0;
+    for (std::uint64_t word; i + 8 <= text.size(); i += 8) {
+        std::memcpy(&word, text.data() + i, 8);
+        if (word != kBlanks) break;
+    }
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool empty(const Value& v) {
     switch (v.type()) {
         case Type::Nil: return true;
         case Type::Logical: return !v.logical();
         case Type::Number: return v.number() == 0.0;
-        case Type::Text:
-            for (char c : v.text())
-                if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return false;
-            return true;
+        case Type::Text: return blank(v.text());
         case Type::Date: return v.date().empty();
         case Type::Array: return v.array().empty();
     }

@@ -5,20 +5,58 @@
 #include <fstream>
 #include <iostream>
 
+#include "dbf/table.h"
 #include "print/walk.h"
 #include "state/document.h"
 #include "state/network.h"
 #include "state/printoptions.h"
 #include "state/session.h"
+#include "support/tempdir.h"
 #include "tables/printlayouts.h"
 #include "ui/headless/script.h"
 #include "ui/keys.h"
 #include "walk_fixture.h"
+#include "xb/text.h"
 
 namespace veq {
 namespace {
 
 class PrintWalkTables : public test::DocumentPrintout {};
+
+// Every value of a print line lands in its own field of the lines table.
+TEST(PrintLines, EachValueInItsField) {
+    testsupport::TempDir dir;
+    const std::string path = dir.file("PDRUCK.DBF");
+    dbf::Table::create(path, pdruckstruct());
+    PrintLine l;
+    l.POS = "7", l.ARTTEXT = "Kabel NYM", l.ME = "m", l.ARTSCH = "A1", l.TITEL = "Titel", l.TTITEL = "01";
+    l.MENGE = 2, l.ZWPREIS = 1.5, l.EPREIS = 2.5, l.LPREIS = 3.5, l.GPREIS = 4.5, l.LOHN = 5.5, l.LOHN0 = 6.5;
+    l.AGPREIS = "(9,00)", l.ISTLOHN = "J", l.VALUTA = "EUR", l.ALT = "S", l.LVTEXT = "lv", l.SKMERKER = "N";
+    l.BILD = "bild.png", l.BILDTEXT = "Ansicht", l.UMBRUCH = true, l.PH = true, l.BILDEX = true;
+    LineSink sink;
+    sink.lines = {l};
+    dbf::WorkArea& a = dbf::workspace().area(250);
+    ASSERT_TRUE(a.open(path, "PDRUCK", dbf::OpenMode::Exclusive));
+    writePrintLines(a, sink);
+    a.goTop();
+    const std::vector<std::pair<const char*, xb::Value>> expected = {
+        {"LINK", xb::Value("1")}, {"POS", xb::Value("7")}, {"ARTTEXT", xb::Value("Kabel NYM")},
+        {"ME", xb::Value("m")}, {"ARTSCH", xb::Value("A1")}, {"TITEL", xb::Value("Titel")},
+        {"TTITEL", xb::Value("01")}, {"MENGE", xb::Value(2.0, 2)}, {"ZWPREIS", xb::Value(1.5, 2)},
+        {"EPREIS", xb::Value(2.5, 2)}, {"LPREIS", xb::Value(3.5, 2)}, {"GPREIS", xb::Value(4.5, 2)},
+        {"LOHN", xb::Value(5.5, 2)}, {"LOHN0", xb::Value(6.5, 2)}, {"AGPREIS", xb::Value("(9,00)")},
+        {"ISTLOHN", xb::Value("J")}, {"VALUTA", xb::Value("EUR")}, {"ALT", xb::Value("S")},
+        {"LVTEXT", xb::Value("lv")}, {"SKMERKER", xb::Value("N")}, {"BILD", xb::Value("bild.png")},
+        {"BILDTEXT", xb::Value("Ansicht")}, {"UMBRUCH", xb::Value(true)}, {"PH", xb::Value(true)},
+        {"GF", xb::Value(true)}, {"BILDEX", xb::Value(true)}};
+    for (const auto& [field, value] : expected) {
+        const xb::Value got = a.fieldGet(field);
+        if (value.isNumber()) EXPECT_DOUBLE_EQ(got.number(), value.number()) << field;
+        else if (value.isLogical()) EXPECT_EQ(got.logical(), value.logical()) << field;
+        else EXPECT_EQ(xb::rtrim(got.text()), value.text()) << field;
+    }
+    a.close();
+}
 
 TEST_F(PrintWalkTables, PrintPassWritesLinesAndHeaderThenTheTurnover) {
     ui::headless::Script s;

@@ -63,6 +63,18 @@ struct Walk {
     static std::string xb_text(const std::string& s) { return s.substr(0, s.find_last_not_of(' ') + 1); }
 };
 
+// A line's article number names a special article (the fitter's hours, a dimension
+// text) with its padding, in its own case and from its first character.
+TEST(PrintWalk, SpecialArticleNumbers) {
+    EXPECT_TRUE(isKey("DIMTEXT        ", "DIMTEXT"));
+    EXPECT_TRUE(isKey("DIMTEXT", "DIMTEXT"));
+    EXPECT_FALSE(isKey(" DIMTEXT", "DIMTEXT"));
+    EXPECT_FALSE(isKey("DIMTEXT2", "DIMTEXT"));
+    EXPECT_FALSE(isKey("DIMTEX", "DIMTEXT"));
+    EXPECT_FALSE(isKey("dimtext", "DIMTEXT"));
+    EXPECT_FALSE(isKey("               ", "DIMTEXT"));
+}
+
 TEST(PrintWalk, LayoutsRoundTheirUnitPricesAtTheirOwnPlaces) {
     struct Case {
         std::string kurz;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QRawFont>
 #include <QTextLayout>
 
 #include "report/fontmetrics.h"
@@ -57,7 +58,12 @@ TEST_P(FontMetricsTest, WidthsAndGlyphRunsAreTheShapedOnes) {
         EXPECT_EQ(metrics.width(text), qt.horizontalAdvance(text));
         const std::optional<QGlyphRun> run = metrics.glyphRun(text);
         ASSERT_EQ(run.has_value(), c.glyphRun);
+        // Once more, from what was kept.
+        const std::optional<QGlyphRun> again = metrics.glyphRun(text);
+        ASSERT_EQ(again.has_value(), c.glyphRun);
         if (!run) continue;
+        EXPECT_EQ(again->glyphIndexes(), run->glyphIndexes());
+        EXPECT_EQ(again->positions(), run->positions());
         QTextLayout layout(text, font_);
         layout.beginLayout();
         layout.createLine();
@@ -69,6 +75,52 @@ TEST_P(FontMetricsTest, WidthsAndGlyphRunsAreTheShapedOnes) {
         ASSERT_EQ(run->positions().size(), at.size());
         for (qsizetype i = 0; i < at.size(); ++i)
             EXPECT_EQ(run->positions()[i], QPointF(at[i].x() - at[0].x(), 0)) << "glyph " << i;
+    }
+}
+
+// Every plain character keeps what was measured of it and of it beside another: each
+// is measured and drawn in a text of its own after all the others were.
+TEST_P(FontMetricsTest, EachPlainCharacterKeepsItsOwnMetrics) {
+    FontMetrics metrics(font_, &device_);
+    const QFontMetricsF qt(font_, &device_);
+    std::vector<QString> texts;
+    auto add = [&](char16_t first, char16_t last) {
+        for (char16_t c = first; c <= last; ++c) texts.push_back(QString(QChar(c)) + QChar(c) + QChar('x') + QChar(c));
+    };
+    add(0x20, 0x7E);
+    add(0xA0, 0x17F);
+    add(0x2010, 0x2027);
+    add(0x20AC, 0x20AC);
+    for (int pass = 0; pass < 2; ++pass)
+        for (const QString& text : texts) {
+            SCOPED_TRACE(text.toStdString() + " pass " + std::to_string(pass));
+            ASSERT_EQ(metrics.width(text), qt.horizontalAdvance(text));
+            const std::optional<QGlyphRun> run = metrics.glyphRun(text);
+            if (!run) continue;
+            EXPECT_EQ(run->glyphIndexes(), QRawFont::fromFont(font_).glyphIndexesForString(text));
+        }
+    // The soft hyphen and DEL are not plain: they go to the shaping.
+    EXPECT_FALSE(FontMetrics::plain(QString(QChar(0xAD))));
+    EXPECT_FALSE(FontMetrics::plain(QString(QChar(0x7F))));
+    EXPECT_TRUE(FontMetrics::plain(QString(QChar(0x17F)) + QChar(0x20AC)));
+}
+
+// The glyph runs kept for a text are the font's own: another font or size asked for
+// the same texts gives its own glyphs and places.
+TEST_P(FontMetricsTest, KeptGlyphRunsBelongToTheirFont) {
+    Font f;
+    f.size = 12;
+    f.bold = !GetParam();
+    const QFont other(qtFont(f), &device_);
+    FontMetrics mine(font_, &device_), theirs(other, &device_);
+    const QRawFont raw = QRawFont::fromFont(other);
+    for (const char* text : {"Installationsmaterial 123", "1.234,56 €", "Stk"}) {
+        const QString t = QString::fromUtf8(text);
+        ASSERT_TRUE(mine.glyphRun(t));
+        const std::optional<QGlyphRun> run = theirs.glyphRun(t);
+        ASSERT_TRUE(run);
+        EXPECT_EQ(run->glyphIndexes(), raw.glyphIndexesForString(t)) << text;
+        EXPECT_EQ(run->positions().last().x(), theirs.width(t) - theirs.advance(t.back())) << text;
     }
 }
 

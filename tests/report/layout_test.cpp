@@ -23,6 +23,25 @@ const char* kListBands = R"~(
       <reportfooter height="6"><text>Summe</text><field name="UEB" x="40" w="40" align="right" picture="@E 9,999.99"/></reportfooter>
       <pagefooter height="6"><pageno w="80" align="right"/></pagefooter>)~";
 
+// Names of tables, fields and aliases match whatever their case and their blanks at
+// either end; umlauts too.
+TEST(LayoutTest, NamesMatchWhateverTheirCase) {
+    const struct {
+        const char* a;
+        const char* b;
+        bool same;
+    } cases[] = {
+        {"PDRUCK", "pdruck", true},   {" Menge ", "MENGE", true},    {"MENGE", "MENGEN", false},
+        {"A B", "a b", true},         {"AB", "A B", false},          {"", "   ", true},
+        {"größe", "GRÖßE", true},     {"größe", "GROSSE", false},    {"Kopf->X", "KOPF->x", true},
+        {"ZWPREIS", "EPREIS", false}, {"f_1", "F_1", true},          {"@", "`", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(sameName(c.a, c.b), c.same) << c.a << " / " << c.b;
+        EXPECT_EQ(sameName(c.b, c.a), c.same) << c.b << " / " << c.a;
+    }
+}
+
 TEST(LayoutTest, LinesOverThreePagesRepeatHeaderCarrySumsAndNumberPages) {
     Document d = run(smallForm(kListBands), numbered(25));
     ASSERT_EQ(d.pages.size(), 3u);

@@ -16,6 +16,7 @@
 #include "report/layout.h"
 #include "report/output.h"
 #include "report/preview.h"
+#include "report/text_output.h"
 #include "sample_data.h"
 #include "support/pdftext.h"
 #include "support/tempdir.h"
@@ -282,6 +283,25 @@ TEST(PdfTexts, StandWhereQtsLineLayoutPutsThem) {
     const auto words = [](const std::string& pdf) { return testsupport::capture("pdftotext '" + pdf + "' -"); };
     EXPECT_EQ(words(written), words(drawn));
     EXPECT_NE(words(written).find("Installationsmaterial"), std::string::npos);
+}
+
+// The text of a page: rows top to bottom, each row's runs by column (runs in the same
+// column in the order laid out), a right-aligned run ending at its box's right edge.
+TEST(PageText, RowsAndColumns) {
+    Page page;
+    auto text = [&](double x, double y, const char* t, Align a = Align::Left, double w = 20) {
+        TextRun r;
+        r.x = x, r.y = y, r.w = w, r.align = a, r.text = t;
+        page.texts.push_back(r);
+    };
+    text(20, 10, "rechts");
+    text(0, 10, "links");
+    text(0, 5, "oben");
+    text(20, 10, "darauf");
+    text(0, 10.2, "dicht");  // the same half millimetre
+    text(0, 15, "");
+    text(0, 15, "Betrag", Align::Right, 20);
+    EXPECT_EQ(renderPageText(page), "oben\nlinks dicht rechts darauf\n    Betrag\n");
 }
 
 }  // namespace

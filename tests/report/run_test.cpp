@@ -6,6 +6,7 @@
 
 #include "report/run.h"
 #include "report/text_output.h"
+#include "layout_helpers.h"
 #include "sample_data.h"
 #include "sample_tables.h"
 #include "support/tempdir.h"
@@ -162,6 +163,33 @@ TEST_F(RunTest, WhatThePreviewLeadsTo) {
     r.setOutputDest("D");
     r.setDataDir(data_.path().string());
     EXPECT_EQ(r.execute().status, 'N');
+}
+
+// The form's sections over the lines' table (the closing text) and the header's (the
+// totals) read the rows of those tables, read from the folder once for the report.
+TEST_F(RunTest, SectionsOverTheLinesAndTheHeaderTable) {
+    DataSet d = sample::document(3);
+    auto lines = std::make_unique<MemoryRows>("PDRUCK.DBF", sample::documentLineFields());
+    for (std::vector<xb::Value> row; d.lines->next(row);) lines->add(row);
+    for (const char* text : {"Vielen Dank für Ihren Auftrag.", "Gestrichener Schlusstext"}) {
+        std::vector<xb::Value> closing = sample::position(0, 0, 0, text);
+        closing[13] = "NT";
+        lines->add(closing);
+    }
+    std::vector<xb::Value> last = sample::position(4, 1, 10, "Nachgetragene Position");
+    last[13] = "S";
+    lines->add(last);
+    writeTable(data_.file("pdruck.dbf"), *lines, 5);  // the second closing text deleted
+    report::Run r;
+    ASSERT_TRUE(r.open(form_));
+    r.setOutputFile(out_.file("schluss.pdf"));
+    r.setDataDir(data_.path().string());
+    ASSERT_EQ(r.execute().status, 'N') << r.lastError().text;
+    const std::string text = renderText(*r.document());
+    EXPECT_EQ(count(text, "Nettobetrag"), 1);
+    EXPECT_EQ(count(text, "Vielen Dank für Ihren Auftrag."), 1);
+    EXPECT_LT(text.find("Gesamtbetrag"), text.find("Vielen Dank"));
+    EXPECT_EQ(count(text, "Gestrichener Schlusstext"), 0);
 }
 
 TEST_F(RunTest, RowsGivenInMemoryAndAPageRangePastTheEnd) {

@@ -67,6 +67,12 @@ TEST(Value, Empty) {
         {xb::Value(""), true},        {xb::Value("   "), true},    {xb::Value(" \t\r\n"), true},
         {xb::Value(" a "), false},    {xb::Value(xb::Date()), true}, {xb::Value(xb::Date::fromYmd(2024, 1, 1)), false},
         {xb::Value(xb::Array{}), true}, {xb::Value(xb::Array{xb::Value()}), false},
+        // Wide fields: the padding around and beyond whole words of eight.
+        {xb::Value(std::string(120, ' ')), true}, {xb::Value(std::string(119, ' ') + "x"), false},
+        {xb::Value(std::string(7, ' ') + "x" + std::string(8, ' ')), false},
+        {xb::Value(std::string(8, ' ') + "x" + std::string(8, ' ')), false},
+        {xb::Value(std::string(16, ' ') + "\t" + std::string(9, ' ')), true},
+        {xb::Value(std::string(8, ' ') + "\r\n" + std::string(6, ' ') + "a"), false},
     };
     for (const auto& c : cases) EXPECT_EQ(xb::empty(c.v), c.empty) << c.v.typeCode();
 }
