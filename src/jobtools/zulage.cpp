@@ -189,8 +189,6 @@ ui::GetList& editDialog(ui::GetList& gl, Zulage& z) {
     return gl;
 }
 
-bool blank(const std::string& s) { return xb::alltrim(s).empty(); }
-
 // The numbers of a block of `count` lines after `base`: in steps of 2 where they stay
 // below the next line, else in steps of 1; none when even those would reach it.
 std::optional<std::vector<double>> blockNumbers(dbf::WorkArea& doc, double base, std::size_t count) {
@@ -211,12 +209,12 @@ std::optional<std::vector<double>> blockNumbers(dbf::WorkArea& doc, double base,
 std::vector<markers::NewLine> surchargeBlock(const Zulage& z, const std::string& teil) {
     const PickerState& p = g<PickerState>();
     std::array<std::string, 12> t = z.zulagen;
-    if (blank(t[0]) && blank(t[1])) {  // the first wording becomes the marker's own text
+    if (xb::blank(t[0]) && xb::blank(t[1])) {  // the first wording becomes the marker's own text
         for (std::size_t n = 0; n < 6; ++n) t[n] = t[n + 2];
         t[6] = t[7] = std::string();
     }
     auto wording = [&](std::vector<markers::NewLine>& out, std::size_t pair) {
-        if (blank(t[2 * pair]) && blank(t[2 * pair + 1])) return;
+        if (xb::blank(t[2 * pair]) && xb::blank(t[2 * pair + 1])) return;
         out.push_back({{"ARTSCH", xb::Value("TEXTZEILE")}, {"TEIL", xb::Value(teil)}, {"GA", xb::Value("N")},
                        {"ARTTEXT1", xb::Value(t[2 * pair])}, {"ARTTEXT2", xb::Value(t[2 * pair + 1])}});
     };

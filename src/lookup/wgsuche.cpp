@@ -22,8 +22,6 @@ namespace veq {
 
 namespace {
 
-bool blank(std::string_view s) { return xb::alltrim(s).empty(); }
-
 dbf::WorkArea& groups() { return selectArea(area::WG); }
 
 std::string key(const dbf::WorkArea& wg) { return fieldText(wg, "WG"); }
@@ -85,7 +83,7 @@ void wgsuche(GroupFields& f) {
     TablePlace place(wg);
     const std::string wanted = f.lieferdf + xb::alltrim(f.wgdf);
     const bool found = wg.seek(xb::Value(wanted), false);
-    if (!found || blank(f.wgdf)) {
+    if (!found || xb::blank(f.wgdf)) {
         if (!choose(place, wanted)) return;
         if (!xb::eq(fieldText(wg, "LIEFERER"), f.lieferdf)) {
             refuseOtherSupplier(wg, f.lieferdf);
@@ -102,7 +100,7 @@ void wgsuche1(GroupFields& f) {
     dbf::WorkArea& wg = groups();
     TablePlace place(wg);
     const bool found = wg.seek(xb::Value(f.wgdfs), false);
-    if (blank(f.wgdfs) || blank(xb::substr(f.wgdfs, 3, 3))) {
+    if (xb::blank(f.wgdfs) || xb::blank(xb::substr(f.wgdfs, 3, 3))) {
         if (!choose(place, f.wgdfs)) return;
     } else if (!found) {
         return;  // a new group
@@ -143,7 +141,7 @@ bool wgsuche3(std::string_view wgdfs, GroupFields& f) {
     }
     if (xb::len(xb::rtrim(typed)) == 2) return true;
     const bool found = wg.seek(xb::Value(typed), true);
-    if ((!found || blank(typed)) && !choose(place, typed)) return true;
+    if ((!found || xb::blank(typed)) && !choose(place, typed)) return true;
     f.wgdf1 = key(wg);
     f.wgbezdf = fieldText(wg, "WGBEZ");
     return true;

@@ -23,6 +23,8 @@ std::string padc(std::string_view s, long width, char32_t fill = U' ');
 std::string alltrim(std::string_view s);
 std::string ltrim(std::string_view s);
 std::string rtrim(std::string_view s);  // also known as trim
+// Whether `s` holds nothing but blanks (the empty text too).
+bool blank(std::string_view s);
 // Position (1-based, in characters) of `needle` in `hay`; 0 when absent or `needle` is empty.
 std::size_t at(std::string_view needle, std::string_view hay);
 std::size_t rat(std::string_view needle, std::string_view hay);
