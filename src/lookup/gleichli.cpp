@@ -20,7 +20,7 @@ namespace veq {
 
 namespace {
 
-const std::string kOwnArticle = "E" + std::string(14, ' ');
+const std::string kOwnArticleKey = "E" + std::string(14, ' ');
 // The vertical line of code page 850 (character 179).
 const std::string kBar = "\u2502";
 
@@ -41,7 +41,7 @@ bool gleichli() {
     DocumentContext& doc = g<DocumentContext>();
     ArticleSearch& s = g<ArticleSearch>();
     if (doc.ueberartsuch) return true;
-    if (doc.artschdf == kOwnArticle) {
+    if (doc.artschdf == kOwnArticleKey) {
         doc.welief = s.liefererdf = "EI";
         return true;
     }
