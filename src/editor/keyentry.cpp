@@ -20,7 +20,6 @@ namespace veq {
 
 namespace {
 
-dbf::WorkArea& document(const Vormaske& v) { return dbf::workspace().select(v.vorselect); }
 
 void restoreRecord(int area, double recno) {
     dbf::WorkArea& a = dbf::workspace().select(area);
