@@ -43,7 +43,7 @@ struct Zulage {
 };
 
 std::string helpOf(std::size_t n) { return g<DocumentContext>().vwnr[n] + std::string(5, ' '); }
-void say(std::initializer_list<std::string> lines) {
+void sayAllowance(std::initializer_list<std::string> lines) {
     nbox(g<Messages>().wz, g<DialogState>().wnr, static_cast<int>(lines.size()), lines);
 }
 
@@ -75,7 +75,7 @@ void zuart(Zulage& z) {
 bool materialFits(double zumat) {
     const double stored = xb::round(zumat, 1);
     if (stored >= -99.9 && stored <= 999.9) return true;
-    say({"Der Materialzuschlag muss zwischen -99,9 und 999,9 % liegen"});
+    sayAllowance({"Der Materialzuschlag muss zwischen -99,9 und 999,9 % liegen"});
     return false;
 }
 
@@ -89,12 +89,12 @@ bool rangeAccepted(dbf::WorkArea& doc) {
     const PickerState& p = g<PickerState>();
     for (double apos : {p.aposver1, p.aposver2})
         if (!isLine(doc, apos)) {
-            say({"Die Zeile " + xb::alltrim(xb::str(apos, 10, 0)) + " gibt es im Dokument nicht,",
+            sayAllowance({"Die Zeile " + xb::alltrim(xb::str(apos, 10, 0)) + " gibt es im Dokument nicht,",
                  "bitte erste und letzte zu berechnende Zeile angeben"});
             return false;
         }
     if (p.aposver1 > p.aposver2) {
-        say({"Die erste zu berechnende Zeile liegt hinter der letzten"});
+        sayAllowance({"Die erste zu berechnende Zeile liegt hinter der letzten"});
         return false;
     }
     return true;
@@ -249,7 +249,7 @@ bool newSurcharge(dbf::WorkArea& doc, Zulage& z, std::uint32_t cursor) {
     DialogState& ds = g<DialogState>();
     if (surchargeFollows(doc)) {
         ds.wnr = helpOf(36);
-        say({"Bestehende Zulage zuerst löschen", "oder Textzeile(n) bzw. Zulagenzeile direkt zur Änderung aufrufen"});
+        sayAllowance({"Bestehende Zulage zuerst löschen", "oder Textzeile(n) bzw. Zulagenzeile direkt zur Änderung aufrufen"});
         return false;
     }
     z.artlaengex = std::min(fieldWidth(doc, "ARTTEXT1"), fieldWidth(doc, "ARTTEXT2"));
@@ -267,7 +267,7 @@ bool newSurcharge(dbf::WorkArea& doc, Zulage& z, std::uint32_t cursor) {
         if (!rangeAccepted(doc) || !materialFits(z.zumat)) return false;
         const auto n = blockNumbers(doc, z.neupos1, surchargeBlock(z, "").size());
         if (!n) {
-            say({"Hinter Zeile " + xb::alltrim(xb::str(z.neupos1, 10, 0)) + " ist kein Platz für die Zeilen der Zulage,",
+            sayAllowance({"Hinter Zeile " + xb::alltrim(xb::str(z.neupos1, 10, 0)) + " ist kein Platz für die Zeilen der Zulage,",
                  "bitte eine andere Zeilennummer für die Zulage angeben"});
             return false;
         }
@@ -300,7 +300,7 @@ bool editSurcharge(dbf::WorkArea& doc, Zulage& z, std::uint32_t marker) {
     const bool ok = runDialog(editDialog, z, [&] {
         if (!rangeAccepted(doc) || !materialFits(z.zumat)) return false;
         if (z.neupos1 != own && isLine(doc, z.neupos1)) {
-            say({"Die Zeilennummer " + xb::alltrim(xb::str(z.neupos1, 10, 0)) + " trägt bereits eine andere Zeile"});
+            sayAllowance({"Die Zeilennummer " + xb::alltrim(xb::str(z.neupos1, 10, 0)) + " trägt bereits eine andere Zeile"});
             return false;
         }
         return true;
