@@ -26,6 +26,8 @@ std::string rtrim(std::string_view s);  // also known as trim
 // The hard blank (byte 0xFF of code page 850), which the screens put where a blank
 // must not be trimmed.
 inline const std::string kHardBlank = "\u00A0";
+// The text without blanks around it, in upper case.
+std::string upperTrim(std::string_view s);
 // Whether `s` holds nothing but blanks (the empty text too).
 bool blank(std::string_view s);
 // Position (1-based, in characters) of `needle` in `hay`; 0 when absent or `needle` is empty.
