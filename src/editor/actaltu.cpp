@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "common/format.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/guards.h"
@@ -44,7 +43,6 @@ std::vector<std::string> yearlyTables() {
     }
     return out;
 }
-
 
 }  // namespace
 

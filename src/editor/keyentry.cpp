@@ -20,7 +20,6 @@ namespace veq {
 
 namespace {
 
-
 void restoreRecord(int area, double recno) {
     dbf::WorkArea& a = dbf::workspace().select(area);
     if (a.used() && recno > 0) a.goTo(static_cast<std::uint32_t>(recno));

@@ -23,7 +23,6 @@ namespace {
 
 const char* const kMarked = "*";
 
-
 // Writes the fields of the current line under its lock; a refused lock leaves the line.
 void writeLine(dbf::WorkArea& a, std::initializer_list<std::pair<const char*, std::string>> fields) {
     const RecordLock lock;

@@ -31,7 +31,6 @@ namespace {
 
 bool is(const std::string& entry, std::string_view keyword) { return xb::eq(entry, keyword); }
 
-
 void fitterHours(Eingabe& e) {
     DialogState& ds = g<DialogState>();
     Workstation& w = g<Workstation>();

@@ -35,7 +35,6 @@ namespace {
 
 constexpr const char* kUpperKey = "!!!!!!!!!!!!!!!";
 
-
 bool openBlocks() {
     g<DocumentContext>().baudatei = "FLOSKEL";
     dbf::WorkArea& blocks = selectArea(area::FLOSKEL);

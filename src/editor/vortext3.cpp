@@ -30,7 +30,6 @@ std::vector<TextRow> gridRows(const std::vector<std::string>& texts) {
 
 namespace {
 
-
 // The memo editor over `text` at `width`: its soft line breaks become hard ones.
 std::string memoEdit(std::string text, int width) {
     ui::GetList gl;

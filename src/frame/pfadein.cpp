@@ -52,7 +52,6 @@ constexpr std::string_view kBriskalDefault = "\\VEQ\\BRISKAL\\";
 // The folder of the accounting program's import file.
 constexpr std::string_view kBuchexPfad = "\\veq\\buchex\\";
 
-
 dbf::WorkArea& current() { return dbf::workspace().current(); }
 
 bool seekKey(std::string_view key) {

@@ -78,7 +78,6 @@ bool allNone(const dbf::WorkArea& jobs) {
     return true;
 }
 
-
 // The master-data question for a job left without documents; its record is deleted on "J".
 void offerMasterDeletion(dbf::WorkArea& jobs, double x) {
     DialogState& ds = g<DialogState>();

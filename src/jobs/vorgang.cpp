@@ -50,7 +50,6 @@ std::string slots(std::initializer_list<const char*> words) {
     return s;
 }
 
-
 // The values of one pass of the dialog.
 struct Pass {
     std::string drtext = xb::padr("Auftrag", 17);

@@ -54,8 +54,6 @@ void sayComparison(const std::string& helpId, std::vector<std::string> lines) {
     nbox(g<Messages>().wz, helpId, static_cast<double>(lines.size()), lines);
 }
 
-
-
 // The comparison table in the local folder: the document lines' layout with the
 // delivery date and VAT rate the other document carries, filled from its export.
 bool fillComparison(const std::string& exported) {

@@ -37,7 +37,6 @@ bool refuse(const std::string& helpId, const std::string& line) {
     return false;
 }
 
-
 // The browse over the jobs with a document of the kind (every job for another letter),
 // starting at the top of the short-name order. The job under the cursor is taken unless
 // the browse was left with Esc.

@@ -46,7 +46,6 @@ namespace {
 
 constexpr const char* kCopyJobTitle = "Einkopieren Auftrag";
 
-
 // The drive of this installation's documents: the data drive, or the program drive
 // where the firm names none, so that a blank setting does not send every copy to the
 // file dialog.
