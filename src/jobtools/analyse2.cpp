@@ -10,6 +10,7 @@
 #include "dbf/workspace.h"
 #include "editor/linefields.h"
 #include "editor/vorerf1.h"
+#include "jobs/jobtexts.h"
 #include "jobtools/analyse3.h"
 #include "jobtools/analysisview.h"
 #include "jobtools/repricing.h"
@@ -34,7 +35,6 @@ namespace {
 
 const char* const kOfferInvoiceTitle = "Vergleich eines Angebotes mit der dazugehörenden Rechnung";
 
-std::string jobText(double job) { return xb::alltrim(xb::str(job, 10, 0)); }
 std::string whole(double v) { return xb::alltrim(xb::str(std::trunc(v), 12, 0)); }
 std::string hoursText(const FittingTime& t) { return whole(t.hours) + " h   " + whole(t.minutes) + " m"; }
 

@@ -30,7 +30,6 @@ namespace {
 
 const std::string kBlankKey(15, ' ');
 const std::string kCustomerKey = "KD" + std::string(13, ' ');
-const std::string kOwnArticle = "E" + std::string(14, ' ');
 
 // Drops any filter of the area but the one that hides records marked deleted: clearing
 // that would show deleted articles.

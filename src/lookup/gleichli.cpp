@@ -6,6 +6,7 @@
 #include "common/dialogkit.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
+#include "lookup/artsuch.h"
 #include "state/areas.h"
 #include "state/articlesearch.h"
 #include "state/dialogstate.h"
@@ -20,7 +21,6 @@ namespace veq {
 
 namespace {
 
-const std::string kOwnArticleKey = "E" + std::string(14, ' ');
 // The vertical line of code page 850 (character 179).
 const std::string kBar = "\u2502";
 
@@ -41,7 +41,7 @@ bool gleichli() {
     DocumentContext& doc = g<DocumentContext>();
     ArticleSearch& s = g<ArticleSearch>();
     if (doc.ueberartsuch) return true;
-    if (doc.artschdf == kOwnArticleKey) {
+    if (doc.artschdf == kOwnArticle) {
         doc.welief = s.liefererdf = "EI";
         return true;
     }
