@@ -12,7 +12,7 @@ namespace dbf {
 namespace {
 
 constexpr const char* kAttribute = "user.veq.indexes";
-constexpr std::uint32_t kMagic = 0x31495156;  // "VQI1"
+constexpr std::uint32_t kMatchedIndexesMagic = 0x31495156;  // "VQI1"
 // A table has a few indexes; notes of files long gone are dropped past these.
 constexpr std::size_t kMaxNotes = 32;
 
@@ -49,7 +49,7 @@ Notes read(const FileHandle& table) {
     std::uint32_t magic = 0;
     if (n < ssize_t(kHead) || (std::size_t(n) - kHead) % sizeof(Note) != 0) return {};
     std::memcpy(&magic, buf, 4);
-    if (magic != kMagic) return {};
+    if (magic != kMatchedIndexesMagic) return {};
     Notes out;
     std::memcpy(&out.writes, buf + 4, 4);
     out.list.resize((std::size_t(n) - kHead) / sizeof(Note));
@@ -61,7 +61,7 @@ bool write(const FileHandle& table, Notes& notes) {
     if (notes.list.empty()) return ::fremovexattr(table.fd(), kAttribute) == 0;
     ++notes.writes;
     std::vector<unsigned char> buf(kHead + notes.list.size() * sizeof(Note));
-    std::memcpy(buf.data(), &kMagic, 4);
+    std::memcpy(buf.data(), &kMatchedIndexesMagic, 4);
     std::memcpy(buf.data() + 4, &notes.writes, 4);
     std::memcpy(buf.data() + kHead, notes.list.data(), notes.list.size() * sizeof(Note));
     return ::fsetxattr(table.fd(), kAttribute, buf.data(), buf.size(), 0) == 0;

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "common/format.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
+#include "editor/summzeige.h"
 #include "os/filetools.h"
 #include "os/path.h"
 #include "state/areas.h"
@@ -43,8 +43,6 @@ std::vector<std::string> yearlyTables() {
     }
     return out;
 }
-
-std::string amount(double v) { return zahlstr(xb::Value(v, 2), 2, zahlart::Currency, 6, g<Session>().dz); }
 
 }  // namespace
 
@@ -128,14 +126,14 @@ bool actaltU() {
     for (const SupplierInvoice& i : list) {
         out.text(row, s + 5, i.rnr);
         out.text(row, s + 22, xb::dtoc(i.rdat));
-        out.text(row, s + 32, amount(i.rbetrag));
+        out.text(row, s + 32, sumAmount(i.rbetrag));
         out.text(row, s + 48, i.fa);
         rsumme += i.rbetrag;
         row += 1;
     }
     out.text(row, s + 5, std::string(77, '-'));
     out.text(row + 1, s + 22, "Summe");
-    out.text(row + 1, s + 32, amount(rsumme)).withId("rsumme");
+    out.text(row + 1, s + 32, sumAmount(rsumme)).withId("rsumme");
     out.button(row + 2, 5, "OK", ui::ends(6), g<Workstation>().button1);
     ReadGuiOK(out, ds.titelzeile);
     return true;

@@ -32,7 +32,7 @@ struct Bildschritt {
     std::string bild, bildtext;
     bool bildleer = true;            // the article gives no usable picture
 };
-Bildschritt* running = nullptr;
+Bildschritt* runningStep = nullptr;
 
 void setMark(dbf::WorkArea& line, const std::string& m) {
     if (line.hasField("M")) line.fieldPut("M", xb::Value(m));
@@ -179,17 +179,17 @@ bool bilddel() {
     dbf::WorkArea& a = dbf::workspace().current();
     putPicture(a, "", "");
     setMark(a, markWithoutPicture(mark(a)));
-    if (running) running->isbilddel = true;
+    if (runningStep) runningStep->isbilddel = true;
     return true;
 }
 
 bool bilddatei(bool bildaufruf) {
     Bildschritt s;
-    Bildschritt* const outer = running;
-    running = &s;
+    Bildschritt* const outer = runningStep;
+    runningStep = &s;
     struct Restore {
         Bildschritt* outer;
-        ~Restore() { running = outer; }
+        ~Restore() { runningStep = outer; }
     } restore{outer};
 
     dbf::WorkArea& line = selectArea(static_cast<int>(g<DocumentContext>().vorselect));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dbf/workspace.h"
 #include "state/actions.h"
 #include "xb/date.h"
 #include "xb/value.h"
@@ -119,5 +120,8 @@ private:
     Vormaske* previous_;
     double vorselect_;
 };
+
+// The work area of the document the editor run `v` edits.
+inline dbf::WorkArea& document(const Vormaske& v) { return dbf::workspace().select(v.vorselect); }
 
 }  // namespace veq

@@ -20,8 +20,6 @@ namespace veq {
 
 namespace {
 
-dbf::WorkArea& document(const Vormaske& v) { return dbf::workspace().select(v.vorselect); }
-
 void restoreRecord(int area, double recno) {
     dbf::WorkArea& a = dbf::workspace().select(area);
     if (a.used() && recno > 0) a.goTo(static_cast<std::uint32_t>(recno));

@@ -23,8 +23,6 @@ namespace {
 
 const char* const kMarked = "*";
 
-bool keyWord(const dbf::WorkArea& a, std::string_view word) { return xb::eq(xb::rtrim(lineText(a, "ARTSCH")), word); }
-
 // Writes the fields of the current line under its lock; a refused lock leaves the line.
 void writeLine(dbf::WorkArea& a, std::initializer_list<std::pair<const char*, std::string>> fields) {
     const RecordLock lock;

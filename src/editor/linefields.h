@@ -6,6 +6,7 @@
 
 #include "common/workareas.h"
 #include "dbf/workspace.h"
+#include "xb/text.h"
 
 namespace veq {
 
@@ -16,6 +17,10 @@ inline std::string lineText(const dbf::WorkArea& a, std::string_view field) {
 // 0 in the same cases.
 inline double lineNumber(const dbf::WorkArea& a, std::string_view field) {
     return a.used() && !a.eof() && a.hasField(field) ? fieldNumber(a, field) : 0;
+}
+// The line's article key is the marker `word` ("TITEL", "SUMME" …), trailing blanks ignored.
+inline bool keyWord(const dbf::WorkArea& a, std::string_view word) {
+    return xb::eq(xb::rtrim(lineText(a, "ARTSCH")), word);
 }
 
 // Puts the lines in line-number order (the document's first index); a work table of

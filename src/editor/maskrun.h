@@ -17,6 +17,17 @@ class WorkArea;
 
 namespace veq {
 
+// The article key of a free line, which no article master record stands behind.
+inline const std::string kFreeKey = "E";
+
+// a / b, and 0 where b is 0.
+inline double divided(double a, double b) { return b != 0 ? a / b : 0; }
+
+// A field the older layout lacks reads the variable of the same name.
+inline double lineOr(const MaskLine& l, std::string_view field, double variable) {
+    return l.has(field) ? l.number(field) : variable;
+}
+
 // The article master's current record, read without regard to fields an older table
 // lacks (blank or 0 then, as at the end of the table).
 dbf::WorkArea& articleArea();

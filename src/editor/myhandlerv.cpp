@@ -98,7 +98,7 @@ void runLetter(Vormaske& v, const Letter& l, ui::Dialog& d, ui::Item* browse) {
 }
 
 // The job total: whether the document has title blocks, then the totals window.
-void jobTotal(Vormaske& v, ui::Dialog& d, ui::Item* browse) {
+void jobTotalOnKey(Vormaske& v, ui::Dialog& d, ui::Item* browse) {
     Summenanzeige& s = v.summen;
     s = Summenanzeige{};
     dbf::WorkArea& doc = dbf::workspace().select(v.vorselect);
@@ -151,7 +151,7 @@ int serveRequest(Vormaske& v, ui::Dialog& d, ui::Item* browse) {
         return ui::Confirmed;
     }
     if (v.f6summe) {
-        jobTotal(v, d, browse);
+        jobTotalOnKey(v, d, browse);
     } else if (r.vteilsumme) {
         // A request whose server is missing is dropped, so that it cannot hold up the others.
         if (!callAction(cmd::vteilsumme1)) r.vteilsumme = false;

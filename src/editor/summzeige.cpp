@@ -27,7 +27,7 @@ namespace veq {
 
 namespace {
 
-bool keyWord(const std::string& artsch, std::string_view word) { return xb::eq(xb::rtrim(artsch), word); }
+bool keyTextIs(const std::string& artsch, std::string_view word) { return xb::eq(xb::rtrim(artsch), word); }
 
 // The range of the document: from the start line up to the last line not above aposmax.
 Document rangeOf(const Document& all, const TotalsRange& r) {
@@ -43,8 +43,8 @@ Document rangeOf(const Document& all, const TotalsRange& r) {
     // A title the range ends in is closed at the range's end.
     const DocLine* openHead = nullptr;
     for (const DocLine& l : d.lines) {
-        if (keyWord(l.ARTSCH, "TITELANFANG")) openHead = &l;
-        else if (keyWord(l.ARTSCH, "TITELENDE")) openHead = nullptr;
+        if (keyTextIs(l.ARTSCH, "TITELANFANG")) openHead = &l;
+        else if (keyTextIs(l.ARTSCH, "TITELENDE")) openHead = nullptr;
     }
     if (openHead) {
         DocLine end = *openHead;
@@ -66,7 +66,6 @@ void jobFactors(PassVars& c) {
     c.sumsatz = fieldNumber(job, "SUMSATZ");
 }
 
-std::string amount(double v) { return zahlstr(xb::Value(v, 2), 2, zahlart::Currency, 6, g<Session>().dz); }
 std::string hours(long v) { return zahlstr(xb::Value(static_cast<double>(v), 0), 0, zahlart::Hours, 4, g<Session>().dz); }
 std::string minutesOfHour(long v) {
     return zahlstr(xb::Value(static_cast<double>(v), 0), 0, zahlart::Minutes, 2, g<Session>().dz);
@@ -109,7 +108,7 @@ void jobTotalWindow(Vormaske& v, const TotalsCall& call, const PassVars& walk, c
     ui::GetList gl;
     gl.text(1, 60, ds.wnr).withFont(font);
     gl.text(4.5, 5, v.summen.summtext).withFont(font);
-    gl.text(4.5, 40, amount(xsumme)).withId("xsumme").withFont(font);
+    gl.text(4.5, 40, sumAmount(xsumme)).withId("xsumme").withFont(font);
     timeRow(gl, 6, "Arbeitszeit", "[ Arbeitszeit:", positions, withWage);
     if (fitters.stunde > 0 || fitters.minute1 > 0) {
         timeRow(gl, 7.5, "eingelesene Monteurstunden:", "[ Montagezeit:", fitters, withWage);
@@ -146,6 +145,8 @@ bool askWage(Vormaske& v) {
 }
 
 }  // namespace
+
+std::string sumAmount(double v) { return zahlstr(xb::Value(v, 2), 2, zahlart::Currency, 6, g<Session>().dz); }
 
 PassVars analysisWalk(const TotalsRange& range) {
     PassVars c = walkInput();

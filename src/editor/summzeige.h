@@ -32,6 +32,9 @@ WorkingTime workingTime(double minutes);
 // Positions and fitter hours added, one carry of an hour.
 WorkingTime addTimes(const WorkingTime& a, const WorkingTime& b);
 
+// An amount as the totals windows show it: currency, two places, six integer places.
+std::string sumAmount(double v);
+
 // The minute price of the job: the job's, else the customer's, else the firm's.
 double jobMinutePrice();
 

@@ -13,7 +13,6 @@
 namespace veq {
 
 namespace {
-bool keyWord(const dbf::WorkArea& a, std::string_view word) { return xb::eq(xb::rtrim(lineText(a, "ARTSCH")), word); }
 }  // namespace
 
 void unbindF10() { clearKeyAction(ui::key::fn(10)); }

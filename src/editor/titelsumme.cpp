@@ -22,8 +22,7 @@ bool alternative(const TitleEntry& t) { return !t.tl.empty() && t.tl[0] == 'A'; 
 double calculatedWage(const TitleEntry& t, double pm) { return t.gruppmin * pm; }
 double calculatedTotal(const TitleEntry& t, double pm) { return t.gruppsumme + calculatedWage(t, pm) - t.grupplohn; }
 
-std::string amount(double v) { return zahlstr(xb::Value(v, 2), 2, zahlart::Currency, 6, g<Session>().dz); }
-std::string bracketed(double v) { return "[" + amount(v) + "]"; }
+std::string bracketed(double v) { return "[" + sumAmount(v) + "]"; }
 std::string minutes(double v) { return zahlstr(xb::Value(v, 0), 0, zahlart::Minutes, 5, g<Session>().dz); }
 std::string factor(double v) { return zahlstr(xb::Value(v, 2), 2, zahlart::Parens, 2, g<Session>().dz); }
 std::string plain(double v) { return xb::alltrim(xb::str(v, 10, 2)); }
@@ -89,43 +88,43 @@ void titelsumme(Vormaske& v, const PassVars& walk, const std::string& lzantwort)
         gl.text(row, 5, "Titel " + xb::alltrim(e.tl)).withFont(font);
         gl.text(row, 15, e.tx).withFont(font);
         if (longSet) {
-            gl.text(row, 50, amount(e.gruppsumme)).withFont(font);
+            gl.text(row, 50, sumAmount(e.gruppsumme)).withFont(font);
             gl.text(row, 66, bracketed(calculatedTotal(e, pm)));
             gl.text(row, 88, minutes(e.gruppmin)).withFont(font);
-            gl.text(row, 103, amount(e.grupplohn)).withFont(font);
+            gl.text(row, 103, sumAmount(e.grupplohn)).withFont(font);
             gl.text(row, 119, bracketed(calculatedWage(e, pm)));
             gl.text(row, 140, "Lohn in Auftragsdatei").withFont(font);
             gl.text(row, 163, "[ min* " + plain(pm) + " (MF) ]");
             gl.text(row, 182, xb::alltrim(xb::str(e.gruppmin / 60 / 8, 10, 2))).withFont(font);
         } else if (wage) {
-            gl.text(row, 50, amount(calculatedTotal(e, pm))).withFont(font);
+            gl.text(row, 50, sumAmount(calculatedTotal(e, pm))).withFont(font);
             gl.text(row, 66, minutes(e.gruppmin)).withFont(font);
-            gl.text(row, 78, amount(calculatedWage(e, pm))).withFont(font);
+            gl.text(row, 78, sumAmount(calculatedWage(e, pm))).withFont(font);
         } else {
-            gl.text(row, 50, amount(e.gruppsumme)).withFont(font);
+            gl.text(row, 50, sumAmount(e.gruppsumme)).withFont(font);
         }
     }
     rule(5.5 + x1 + 1, true);
     const double sumRow = 5.5 + x1 + 2.5;
     gl.text(sumRow, 5, "Summe aller Titel").withFont(font);
-    gl.text(sumRow, 50, amount(t.gruppsummen)).withId("gruppsummen").withFont(font);
+    gl.text(sumRow, 50, sumAmount(t.gruppsummen)).withId("gruppsummen").withFont(font);
     if (longSet) {
         gl.text(sumRow, 66, bracketed(t.gruppsummen2));
         gl.text(sumRow, 88, minutes(t.minsummen)).withFont(font);
-        gl.text(sumRow, 103, amount(t.lohnsummen)).withFont(font);
+        gl.text(sumRow, 103, sumAmount(t.lohnsummen)).withFont(font);
         gl.text(sumRow, 119, bracketed(t.lohnsummen2));
     } else if (wage) {
         gl.text(sumRow, 66, minutes(t.minsummen)).withFont(font);
-        gl.text(sumRow, 78, amount(t.lohnsummen)).withFont(font);
+        gl.text(sumRow, 78, sumAmount(t.lohnsummen)).withFont(font);
     }
     if (walk.artohne > 0) {
         const double row = 5.5 + x1 + 5;
         gl.text(row, 5, "[summe von Artikeln außerhalb von Titeln").withFont(font);
-        gl.text(row, 50, amount(t.outside)).withId("artohne").withFont(font);
+        gl.text(row, 50, sumAmount(t.outside)).withId("artohne").withFont(font);
         if (wage) {
             const double c = longSet ? 88 : 66;
             gl.text(row, c, minutes(walk.artohnemin)).withFont(font);
-            gl.text(row, longSet ? 103 : 78, amount(walk.artohnemin * pm)).withFont(font);
+            gl.text(row, longSet ? 103 : 78, sumAmount(walk.artohnemin * pm)).withFont(font);
             gl.text(row, longSet ? 140 : 100, "min * " + plain(pm) + "  (MF)").withFont(font);
         }
         gl.text(6.5 + x1 + 5, 5, "Diese Artikel werden in einen Ausdruck mit Titeln nicht verarbeitet.]").withFont(font);

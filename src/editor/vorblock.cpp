@@ -23,11 +23,10 @@ namespace veq {
 
 namespace {
 
-bool keyWord(const dbf::WorkArea& a, std::string_view word) { return xb::eq(xb::rtrim(lineText(a, "ARTSCH")), word); }
 bool titleLine(const dbf::WorkArea& a) { return keyWord(a, "TITELANFANG") || keyWord(a, "TITELENDE"); }
 
-std::string helpId() { return g<DocumentContext>().vwnr[7] + std::string(5, ' '); }
-void say(const std::string& text) { nbox(g<Messages>().wz, helpId(), 1, {text}); }
+std::string blockHelpId() { return g<DocumentContext>().vwnr[7] + std::string(5, ' '); }
+void sayInBlock(const std::string& text) { nbox(g<Messages>().wz, blockHelpId(), 1, {text}); }
 
 struct Neighbours {
     std::optional<double> before, after;  // the nearest numbers outside the range
@@ -134,7 +133,7 @@ bool titleDialog(TitleBlock& t) {
     p.aposver1 = t.first;
     p.aposver2 = t.last;
     DialogState& ds = g<DialogState>();
-    ds.wnr = helpId();
+    ds.wnr = blockHelpId();
     ds.titelzeile = "Titel einfügen";
     g<Workstation>().w_rahmtext1 = "Titel eingrenzen";
     g<Workstation>().w_rahmtext2 = " ";
@@ -177,7 +176,7 @@ void vorblock() {
     t.epos = std::string(15, ' ');
     std::uint32_t oldHead = 0, oldEnd = 0;
     if (keyWord(doc, "TITELENDE")) {
-        say("Direktaufruf Titelende nicht möglich");
+        sayInBlock("Direktaufruf Titelende nicht möglich");
         return;
     }
     if (keyWord(doc, "TITELANFANG")) {
@@ -190,7 +189,7 @@ void vorblock() {
         t.teil = xb::padr(lineText(doc, "TEIL"), 3);
         while (!doc.eof() && !keyWord(doc, "TITELENDE")) doc.skip();
         if (doc.eof()) {
-            say("Titelende nicht vorhanden");
+            sayInBlock("Titelende nicht vorhanden");
             return;
         }
         oldEnd = static_cast<std::uint32_t>(doc.recno());
@@ -204,7 +203,7 @@ void vorblock() {
         t.ga = ga.empty() ? "N" : ga;
     }
     if (!titleDialog(t)) return;
-    if (const auto refused = writeTitle(t, oldHead, oldEnd)) say(*refused);
+    if (const auto refused = writeTitle(t, oldHead, oldEnd)) sayInBlock(*refused);
 }
 
 }  // namespace veq

@@ -93,4 +93,7 @@ void gemeinsamesEnde(Eingabe& e);
 // The customer article's value mask (key "KD").
 void vormask3(Vormaske& v);
 
+// The work area of the document the entry `e` writes to.
+inline dbf::WorkArea& document(Eingabe& e) { return document(e.editor); }
+
 }  // namespace veq

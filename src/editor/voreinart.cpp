@@ -27,7 +27,6 @@ namespace veq {
 
 namespace {
 
-dbf::WorkArea& document(Eingabe& e) { return dbf::workspace().select(e.editor.vorselect); }
 dbf::WorkArea& articles() { return dbf::workspace().area(area::ARTIKEL); }
 
 // The question whether the quantity goes to the line that holds the article already.

@@ -31,8 +31,6 @@ namespace {
 
 bool is(const std::string& entry, std::string_view keyword) { return xb::eq(entry, keyword); }
 
-dbf::WorkArea& document(Eingabe& e) { return dbf::workspace().select(e.editor.vorselect); }
-
 void fitterHours(Eingabe& e) {
     DialogState& ds = g<DialogState>();
     Workstation& w = g<Workstation>();

@@ -35,8 +35,6 @@ namespace {
 
 constexpr const char* kUpperKey = "!!!!!!!!!!!!!!!";
 
-dbf::WorkArea& document(const Vormaske& v) { return dbf::workspace().select(v.vorselect); }
-
 bool openBlocks() {
     g<DocumentContext>().baudatei = "FLOSKEL";
     dbf::WorkArea& blocks = selectArea(area::FLOSKEL);

@@ -17,10 +17,6 @@ namespace veq {
 
 namespace {
 
-double lineOr(const MaskLine& l, std::string_view field, double variable) {
-    return l.has(field) ? l.number(field) : variable;
-}
-
 bool lookUp(const MaskLine& l, const Wertmaske& m) {
     const DocumentContext& doc = g<DocumentContext>();
     dbf::WorkArea& art = articleArea();

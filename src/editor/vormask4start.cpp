@@ -24,10 +24,6 @@ namespace veq {
 
 namespace {
 
-const std::string kFreeKey = "E";
-
-double divided(double a, double b) { return b != 0 ? a / b : 0; }
-
 bool openOptions(OpenedTables& opened) {
     const std::string stpfad = g<Folders>().stpfad;
     opened.add(area::FIKONST7);

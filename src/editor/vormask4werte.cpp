@@ -17,15 +17,6 @@ namespace veq {
 
 namespace {
 
-const std::string kFreeKey = "E";
-
-double divided(double a, double b) { return b != 0 ? a / b : 0; }
-
-// A field the older layout lacks reads the variable of the same name.
-double lineOr(const MaskLine& l, std::string_view field, double variable) {
-    return l.has(field) ? l.number(field) : variable;
-}
-
 bool wageLine(const MaskLine& l) { return xb::alltrim(xb::upper(l.text("GA"))) == "L"; }
 
 void groups(MaskRun& r) {

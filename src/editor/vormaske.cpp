@@ -44,7 +44,7 @@ std::string dateText(const dbf::WorkArea& a, std::string_view field) {
     return xb::dtoc(v.isDate() ? v.date() : xb::Date());
 }
 
-bool oneOf(const std::string& vor, std::string_view letters) {
+bool kindIsOneOf(const std::string& vor, std::string_view letters) {
     return xb::len(vor) == 1 && letters.find(vor) != std::string_view::npos;
 }
 
@@ -215,9 +215,9 @@ std::string browsetitel(const std::string& text2) {
     const dbf::WorkArea& persdat = ws.area(area::PERSDAT);
     const dbf::WorkArea& vordat = ws.area(area::VORDAT);
     std::string t;
-    if (oneOf(g<DocumentContext>().vor, "VARGLTB"))
+    if (kindIsOneOf(g<DocumentContext>().vor, "VARGLTB"))
         t = xb::alltrim(g<DocumentContext>().text1) + " " + xb::str(g<Session>().nummerdf, 10, 0) + std::string(6, ' ') + text2;
-    else if (oneOf(g<DocumentContext>().vor, "BVSR"))
+    else if (kindIsOneOf(g<DocumentContext>().vor, "BVSR"))
         t = g<DocumentContext>().text1 + "Kunde: " + lineText(persdat, "KURZNAME") + std::string(10, ' ') + "Tel.: " +
             xb::alltrim(lineText(persdat, "TELEFON"));
     else if (g<DocumentContext>().vor == "M")
@@ -252,7 +252,7 @@ bool setUp(Vormaske& v) {
     dbf::WorkArea& doc = ws.select(v.vorselect);
     startLine(v, doc);
     v.text2 = projektzeile();
-    v.lz = oneOf(g<DocumentContext>().vor, "ABL") ? g<PrintOptions>().alz : oneOf(g<DocumentContext>().vor, "RGS") ? g<PrintOptions>().rlz : "J";
+    v.lz = kindIsOneOf(g<DocumentContext>().vor, "ABL") ? g<PrintOptions>().alz : kindIsOneOf(g<DocumentContext>().vor, "RGS") ? g<PrintOptions>().rlz : "J";
     v.text3 = browsetitel(v.text2);
     v.obnrex = false;
     callAction(cmd::kmemopruef);

@@ -26,7 +26,7 @@ namespace veq {
 
 namespace {
 
-// Lines that take no position number and do not advance the running number. Title,
+// Lines that take no position number and do not advance the runningNumber number. Title,
 // overhead and group lines are caught before this list is asked.
 constexpr std::array<std::string_view, 16> unnumbered = {
     "INSGEMEIN", "DIMTEXT", "TEXTZEILE", "TITELANFANG", "PROJEKT",  "KUPFERBASIS", "TITELENDE",
@@ -51,7 +51,7 @@ std::string lineHead(const std::string& tl) {
 }
 
 // Three digits; a title past 999 numbered lines goes on with four.
-std::string running(int x) {
+std::string runningNumber(int x) {
     std::string n = std::to_string(x);
     return n.size() < 3 ? std::string(3 - n.size(), '0') + n : n;
 }
@@ -98,16 +98,16 @@ void numberPositions(dbf::WorkArea& doc) {
             put(doc, plainHead(tl));
             doc.skip();
         } else if (isKeyWord(artsch, "INSGEMEIN")) {
-            put(doc, plainHead(tl) + "-" + running(x++));
+            put(doc, plainHead(tl) + "-" + runningNumber(x++));
             blankBlock(doc, teilalt, [](dbf::WorkArea& d) { return isKeyWord(fieldText(d, "ARTSCH"), "INSGEMEIN"); });
         } else if (isKeyWord(artsch, "GRUPPENARTIKEL")) {
-            put(doc, lineHead(tl) + "-" + running(x++));
+            put(doc, lineHead(tl) + "-" + runningNumber(x++));
             blankBlock(doc, teilalt, [](dbf::WorkArea& d) { return xb::upper(fieldText(d, "GA")) == "J"; });
         } else if (unnumberedLine(artsch)) {
             put(doc, "");
             doc.skip();
         } else {
-            put(doc, lineHead(tl) + "-" + running(x++));
+            put(doc, lineHead(tl) + "-" + runningNumber(x++));
             doc.skip();
         }
     }

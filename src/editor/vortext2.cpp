@@ -184,8 +184,6 @@ double vortext2t(const std::string& bestnr) {
 
 namespace {
 
-std::string withoutLineEnds(const std::string& s) { return xb::strtran(xb::strtran(s, "\r", ""), "\n", ""); }
-
 // A memo line as a text of the line: a leading line feed goes.
 std::string lineTextOf(const std::string& memoLine) {
     return memoLine.rfind('\n', 0) == 0 ? memoLine.substr(1) : memoLine;

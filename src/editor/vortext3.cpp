@@ -30,8 +30,6 @@ std::vector<TextRow> gridRows(const std::vector<std::string>& texts) {
 
 namespace {
 
-std::string withoutLineEnds(const std::string& s) { return xb::strtran(xb::strtran(s, "\r", ""), "\n", ""); }
-
 // The memo editor over `text` at `width`: its soft line breaks become hard ones.
 std::string memoEdit(std::string text, int width) {
     ui::GetList gl;
@@ -46,6 +44,8 @@ std::string memoEdit(std::string text, int width) {
 }
 
 }  // namespace
+
+std::string withoutLineEnds(const std::string& s) { return xb::strtran(xb::strtran(s, "\r", ""), "\n", ""); }
 
 void arttextcrlese(Vormaske& v) {
     const dbf::WorkArea& a = dbf::workspace().current();

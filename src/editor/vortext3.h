@@ -13,6 +13,9 @@ namespace veq {
 // and of each run of blank rows only the first, as an empty line.
 std::vector<TextRow> gridRows(const std::vector<std::string>& texts);
 
+// The text without its carriage returns and line feeds.
+std::string withoutLineEnds(const std::string& s);
+
 struct Vormaske;
 
 // The current line's two texts appended to the memo buffer textfelddf: as stored, or

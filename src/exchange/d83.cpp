@@ -24,8 +24,6 @@ std::vector<std::string> records(std::string_view bytes, xb::CodePage cp) {
 
 namespace {
 
-constexpr double kLargestQuantity = 9999.99;  // what MENGE (N7.2) holds
-
 bool digitsAndBlanks(std::string_view s) {
     for (char c : s)
         if (c != ' ' && (c < '0' || c > '9')) return false;

@@ -14,6 +14,9 @@
 
 namespace veq::gaeb {
 
+// The largest quantity a document line holds (MENGE, N7.2).
+inline constexpr double kLargestQuantity = 9999.99;
+
 // The records of a file: its lines, each ended by CR LF, LF or CR (the last one also
 // without), as text (the bytes read in the code page, 850 unless told).
 std::vector<std::string> records(std::string_view bytes, xb::CodePage cp = xb::CodePage::CP850);

@@ -21,8 +21,8 @@ struct DiscountLayout {
     int fields, code, kind, value, description;
 };
 
-constexpr DiscountLayout kVersion4{5, 1, 2, 3, 4};
-constexpr DiscountLayout kVersion5{4, 0, 1, 2, 3};
+constexpr DiscountLayout kDiscountVersion4{5, 1, 2, 3, 4};
+constexpr DiscountLayout kDiscountVersion5{4, 0, 1, 2, 3};
 
 // The gross factor: the reciprocal of the discount factor, which a factor 0 has none of.
 void grossFactor(const DatanormRun& run, dbf::WorkArea& kg, const std::string& key, double rgsatz) {
@@ -78,8 +78,8 @@ double discountFactor(const std::string& kind, double value) {
 }
 
 void registerDiscountRecords() {
-    registerRecordHandler("dat4rab", handler(kVersion4));
-    registerRecordHandler("datarab", handler(kVersion5));
+    registerRecordHandler("dat4rab", handler(kDiscountVersion4));
+    registerRecordHandler("datarab", handler(kDiscountVersion5));
 }
 
 }  // namespace veq

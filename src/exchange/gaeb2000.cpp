@@ -22,7 +22,7 @@ namespace veq {
 
 namespace {
 
-struct Answers {
+struct Gaeb2000Answers {
     std::string antwort1 = "J";
     std::string ansichr = "J", ttj = "J", langtext = "N", lpvk = "N";
     std::string lkz = "  ";
@@ -36,7 +36,7 @@ void frame(const std::string& wnr) {
 
 // "Soll Inhalt des aktuellen Auftrags gelöscht werden": the old lines go only when the
 // new ones are written, in the same step.
-bool emptyingAsked(Answers& a) {
+bool emptyingAsked(Gaeb2000Answers& a) {
     frame("H1998     ");
     const double hz = g<Workstation>().hz;
     ui::GetList gl;
@@ -50,7 +50,7 @@ bool emptyingAsked(Answers& a) {
     return confirmed;
 }
 
-bool optionsConfirmed(Answers& a) {
+bool gaeb2000OptionsConfirmed(Gaeb2000Answers& a) {
     frame("H1998     ");
     const double hz = g<Workstation>().hz;
     SupplierFields supplier;
@@ -93,12 +93,12 @@ std::vector<std::uint32_t> liveRecords(dbf::WorkArea& doc) {
 
 void gaeb2000(Vormaske& v) {
     const F10Frei f10;
-    Answers a;
+    Gaeb2000Answers a;
     if (!emptyingAsked(a)) return;
     frame("H1998     ");
     const auto file = importDatei(g<Folders>().gaebpfad, "*.*", "GAEB-Importdatei auswählen");
     if (!file) return;
-    if (!optionsConfirmed(a)) return;
+    if (!gaeb2000OptionsConfirmed(a)) return;
     const auto bytes = dateiInhalt(*file);
     if (!bytes) {
         importAbgelehnt("Die Datei " + *file + " kann nicht gelesen werden");

@@ -12,8 +12,6 @@ namespace veq::gaeb {
 
 namespace {
 
-constexpr double kLargestQuantity = 9999.99;  // what MENGE (N7.2) holds
-
 bool startsWith(const std::string& line, std::string_view head) {
     return xb::upper(xb::left(line, static_cast<long>(xb::len(head)))) == xb::upper(head);
 }
@@ -32,9 +30,9 @@ struct Area {
     std::string number, label;
 };
 
-class Walk {
+class Gaeb2000Walk {
 public:
-    Walk(std::vector<std::string> lines, const G2000Options& o, const D83Target& t)
+    Gaeb2000Walk(std::vector<std::string> lines, const G2000Options& o, const D83Target& t)
         : l_(std::move(lines)), o_(o), w1_(std::max(1L, t.textWidth)), w2_(std::max(1L, t.textWidth2)),
           out_(t.lastLine) {
         for (auto& line : l_) line = xb::alltrim(line);
@@ -293,7 +291,7 @@ std::optional<Quantity> number2000(std::string_view text) {
 
 D83Result read2000(std::string_view bytes, const G2000Options& options, const D83Target& target) {
     try {
-        return Walk(records(bytes, options.ansi ? xb::CodePage::CP1252 : xb::CodePage::CP850), options, target).run();
+        return Gaeb2000Walk(records(bytes, options.ansi ? xb::CodePage::CP1252 : xb::CodePage::CP850), options, target).run();
     } catch (const Refused& r) {
         D83Result refused;
         refused.refusal = r.why;

@@ -11,7 +11,6 @@ namespace {
 
 bool is(const DocLine& l, const char* word) { return xb::rtrim(l.artsch) == word; }
 bool textLine(const DocLine& l) { return is(l, "TEXTZEILE") || is(l, "DIMTEXT") || is(l, "LEERZEILE"); }
-bool blank(const std::string& s) { return xb::alltrim(s).empty(); }
 std::string kindOf(const DocLine& l) { return xb::rtrim(l.ga) == "A" ? "A" : "N"; }
 
 ExportRow row(std::string id, std::string art) {
@@ -54,7 +53,7 @@ std::vector<ExportRow> rows84(const std::vector<DocLine>& lines) {
             ExportRow t = row("TX", "N");
             t.kurztext = l.text1;
             out.push_back(t);
-            if (!blank(l.text2)) {
+            if (!xb::blank(l.text2)) {
                 t.kurztext = l.text2;
                 out.push_back(t);
             }
@@ -68,7 +67,7 @@ std::vector<ExportRow> rows84(const std::vector<DocLine>& lines) {
             t.einheit = xb::alltrim(l.me);
             out.push_back(t);
             open.push_back(t);
-            if (!blank(l.text2)) {
+            if (!xb::blank(l.text2)) {
                 t.kurztext = xb::alltrim(l.text2);
                 t.menge = 0;
                 t.einheit.clear();
@@ -76,7 +75,7 @@ std::vector<ExportRow> rows84(const std::vector<DocLine>& lines) {
             }
             continue;
         }
-        if (blank(l.epos)) {
+        if (xb::blank(l.epos)) {
             if (is(l, "TITELENDE") && !open.empty()) open.pop_back();
             continue;
         }
@@ -100,7 +99,7 @@ std::vector<ExportRow> rows84(const std::vector<DocLine>& lines) {
         p.ep = price(l);
         p.gb = p.art == "A" ? 0 : xb::round(l.menge * p.ep, 2);
         out.push_back(p);
-        if (!blank(l.text2)) {
+        if (!xb::blank(l.text2)) {
             ExportRow second = row("26", p.art);
             second.oz = p.oz;
             second.kurztext = xb::alltrim(l.text2);

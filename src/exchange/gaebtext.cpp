@@ -6,8 +6,6 @@ namespace veq::gaeb {
 
 namespace {
 
-bool blank(std::string_view s) { return xb::alltrim(s).empty(); }
-
 std::string withoutTrailingPoint(std::string s) {
     s = xb::alltrim(s);
     if (s.ends_with('.')) s.pop_back();
@@ -64,7 +62,7 @@ std::string titleDigits(std::string_view form) {
 PositionNumber positionNumber(std::string_view p, std::string_view q, int w) {
     PositionNumber n;
     const std::string qt = xb::alltrim(q);
-    if (blank(p)) {
+    if (xb::blank(p)) {
         n.form = qt;
     } else if (w < 3) {
         n.form = std::string(p) + "." + qt;

@@ -25,10 +25,10 @@ struct GroupLayout {
     int fields, code, description, secondCode, secondDescription;
 };
 
-constexpr GroupLayout kVersion4{false, 5, 1, 2, 3, 4};
-constexpr GroupLayout kVersion5{true, 3, 0, 2, 1, 2};
+constexpr GroupLayout kGroupVersion4{false, 5, 1, 2, 3, 4};
+constexpr GroupLayout kGroupVersion5{true, 3, 0, 2, 1, 2};
 
-const GroupLayout& layoutOf(const DatanormRun& run) { return run.header.dataversion == '5' ? kVersion5 : kVersion4; }
+const GroupLayout& layoutOf(const DatanormRun& run) { return run.header.dataversion == '5' ? kGroupVersion5 : kGroupVersion4; }
 
 std::string groupKey(const DatanormRun& run, std::string_view code) { return run.lkz + xb::rtrim(xb::upper(code)); }
 
@@ -78,8 +78,8 @@ RecordHandler handler(const GroupLayout& l) {
 }  // namespace
 
 void registerGroupRecords() {
-    registerRecordHandler("dat4wgru", handler(kVersion4));
-    registerRecordHandler("datawgru", handler(kVersion5));
+    registerRecordHandler("dat4wgru", handler(kGroupVersion4));
+    registerRecordHandler("datawgru", handler(kGroupVersion5));
 }
 
 bool askNewGroups(std::string_view bytes, DatanormRun& run) {

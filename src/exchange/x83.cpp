@@ -20,8 +20,6 @@ bool looksLikeXml(std::string_view bytes) {
 
 namespace {
 
-constexpr double kLargestQuantity = 9999.99;  // what MENGE (N7.2) holds
-
 bool named(const pugi::xml_node& n, const char* name) {
     const std::string_view full = n.name();
     const auto colon = full.find(':');

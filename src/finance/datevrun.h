@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "common/nbox.h"
+#include "state/messages.h"
 #include "xb/date.h"
 
 namespace dbf {
@@ -151,5 +153,10 @@ std::string debitorFile(const DatevRun& run, const std::vector<std::uint32_t>& z
 // The file's bytes from the rows of DATEV (area 98): the booking batch or the online file.
 std::string batchFile(const DatevRun& run);
 std::string onlineFile(const DatevRun& run);
+
+// The hand-over's message window: help id `wnr`, the lines `zeilen`.
+inline void meldung(const char* wnr, const std::vector<std::string>& zeilen) {
+    nbox(g<Messages>().wz, wnr, static_cast<int>(zeilen.size()), zeilen);
+}
 
 }  // namespace veq

@@ -49,11 +49,7 @@ namespace veq {
 
 namespace {
 
-constexpr const char* kTitel = "Bearbeitung der OPOS-Stammdaten";
-
-void meldung(const char* wnr, std::vector<std::string> zeilen) {
-    nbox(g<Messages>().wz, wnr, static_cast<int>(zeilen.size()), zeilen);
-}
+constexpr const char* kMasterDataTitle = "Bearbeitung der OPOS-Stammdaten";
 
 }  // namespace
 
@@ -117,7 +113,7 @@ bool stammPruefen(dbf::WorkArea& opos2, std::vector<std::uint32_t>& zeilen) {
     ui::GetList gl;
     gl.text(1, 3, "Bearbeitung für die Übergabe der Stammdaten an OPOS").withFont(w.textfont1);
     gl.text(1, 60, ds.wnr).withFont(w.textfont1);
-    gl.text(2, 3, kTitel);
+    gl.text(2, 3, kMasterDataTitle);
     auto source = std::make_shared<SelectionSource>(opos2, zeilen);
     const std::pair<const char*, const char*> spalten[] = {
         {"KD-Nr", "PERSNR"}, {"Anrede", "ANREDE"}, {"Kurzname", "KURZNAME"}, {"Name", "NAME"},
@@ -344,7 +340,7 @@ std::string debitorFile(const DatevRun& r, const std::vector<std::uint32_t>& zei
 
 void datevstam(const DatevRun& r) {
     DialogState& ds = g<DialogState>();
-    ds.titelzeile = kTitel;
+    ds.titelzeile = kMasterDataTitle;
     ds.esca = false;
     try {
         stammdaten(r);

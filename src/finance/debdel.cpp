@@ -22,7 +22,7 @@ namespace veq {
 
 namespace {
 
-const std::string kTitle = "Debitorenkontenlöschung   ";
+const std::string kDeleteAccountsTitle = "Debitorenkontenlöschung   ";
 
 bool deletionDialog(DebtorAccountFields& f, std::string& antwort2) {
     DialogState& ds = g<DialogState>();
@@ -88,7 +88,7 @@ void debdel() {
     while (antwort == "J") {
         ds.esca = false;
         ds.wnr = "H0780";
-        ds.titelzeile = kTitle;
+        ds.titelzeile = kDeleteAccountsTitle;
         DebtorAccountFields f;
         f.ktobezdf = "---" + std::string(40, ' ');
         std::string antwort2 = "N";  // a deletion is confirmed anew in every pass

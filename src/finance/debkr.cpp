@@ -20,8 +20,6 @@ namespace veq {
 
 namespace {
 
-bool blank(const std::string& s) { return xb::alltrim(s).empty(); }
-
 dbf::WorkArea& accounts() { return dbf::workspace().area(area::DEBKR); }
 
 void takeAccount(DebtorAccountFields& f) {
@@ -67,7 +65,7 @@ bool seekAccount(const std::string& konto) {
 }
 
 bool debsuche1(DebtorAccountFields& f) {
-    if (blank(f.kontodf)) return debsuche(f);
+    if (xb::blank(f.kontodf)) return debsuche(f);
     const KeepSelected keep;
     dbf::workspace().select(area::DEBKR);
     if (seekAccount(f.kontodf)) takeAccount(f);
@@ -75,7 +73,7 @@ bool debsuche1(DebtorAccountFields& f) {
 }
 
 bool debsuche2(DebtorAccountFields& f) {
-    if (blank(f.kontodf)) return debsuche(f);
+    if (xb::blank(f.kontodf)) return debsuche(f);
     const KeepSelected keep;
     dbf::workspace().select(area::DEBKR);
     if (seekAccount(f.kontodf)) takeAccount(f);
@@ -86,7 +84,7 @@ bool debsuche2(DebtorAccountFields& f) {
 bool debsuche(DebtorAccountFields& f) {
     const KeepSelected keep;
     dbf::workspace().select(area::DEBKR);
-    if (blank(f.kontodf) || !seekAccount(f.kontodf)) {
+    if (xb::blank(f.kontodf) || !seekAccount(f.kontodf)) {
         if (!debwahl(f.kontodf)) {
             f.kontodf = std::string(5, ' ');
             g<DialogState>().esca = false;

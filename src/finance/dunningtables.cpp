@@ -19,7 +19,7 @@ namespace veq {
 
 namespace {
 
-std::string text(const dbf::WorkArea& a, const char* field) {
+std::string textIfPresent(const dbf::WorkArea& a, const char* field) {
     return a.hasField(field) ? a.fieldGet(field).text() : std::string();
 }
 
@@ -103,7 +103,7 @@ dbf::WorkArea& customerHeader(const dbf::WorkArea& pers) {
     header.fieldPut("LINK", xb::Value("1"));
     for (const char* field : {"PERSNR", "KURZNAME", "ADR3", "PLZ", "ORT", "FALLZEIT", "SKZEIT1", "SKSATZ1", "SKZEIT2"})
         if (pers.hasField(field)) putField(header, field, pers.fieldGet(field));
-    const std::string anrede = text(pers, "ANREDE"), adr1 = text(pers, "ADR1"), adr2 = text(pers, "ADR2");
+    const std::string anrede = textIfPresent(pers, "ANREDE"), adr1 = textIfPresent(pers, "ADR1"), adr2 = textIfPresent(pers, "ADR2");
     const bool shift = xb::alltrim(adr2).empty();
     header.fieldPut("ANREDE", xb::Value(shift ? std::string() : anrede));
     header.fieldPut("ADR1", xb::Value(shift ? anrede : adr1));

@@ -96,9 +96,9 @@ long fillStatement(const dbf::WorkArea& pers, bool dueOnly, xb::Date on) {
     return lines;
 }
 
-enum class Pass { Next, End };
+enum class StatementPass { Next, End };
 
-Pass onePass(std::string& antwort) {
+StatementPass onePass(std::string& antwort) {
     DialogState& ds = g<DialogState>();
     Session& s = g<Session>();
     PrintOptions& po = g<PrintOptions>();
@@ -109,14 +109,14 @@ Pass onePass(std::string& antwort) {
     StatementEntry v;
     if (!statementDialog(v)) {
         ds.esca = true;
-        return Pass::End;
+        return StatementPass::End;
     }
     if (s.persnrdf <= 0 || !seekCustomer(xb::str(s.persnrdf, 5, 0))) {
         nbox(g<Messages>().wz, ds.wnr, 1, {"Bitte Kunden wählen"});
-        return Pass::Next;
+        return StatementPass::Next;
     }
     const dbf::WorkArea& pers = dbf::workspace().area(area::PERSDAT);
-    if (!openReceivables() || !letterhead() || !emptyDunningTables()) return Pass::End;
+    if (!openReceivables() || !letterhead() || !emptyDunningTables()) return StatementPass::End;
     const long lines = fillStatement(pers, v.fallop == "J", s.arbdatum);
     dbf::workspace().area(area::PRINT_LINES).close();
     dbf::workspace().area(area::PRINT_HEADER).close();
@@ -136,9 +136,9 @@ Pass onePass(std::string& antwort) {
     ds.wnr = "H2971    ";
     if (!askAgain(antwort, "Noch ein Kontoauszug J/N", 3, 30, ds.titelzeile) || ds.esca) {
         ds.esca = true;
-        return Pass::End;
+        return StatementPass::End;
     }
-    return antwort == "J" ? Pass::Next : Pass::End;
+    return antwort == "J" ? StatementPass::Next : StatementPass::End;
 }
 
 }  // namespace
@@ -153,7 +153,7 @@ void kauszug() {
     g<PrintOptions>().drucker1 = g<PrintOptions>().rdrucker1;
     const KeepSelected keep;
     std::string antwort = "J";
-    while (antwort == "J" && onePass(antwort) == Pass::Next) {
+    while (antwort == "J" && onePass(antwort) == StatementPass::Next) {
     }
     dbf::workspace().select(area::PERSDAT);
     if (dbf::workspace().area(area::PERSDAT).used()) dbf::workspace().area(area::PERSDAT).setOrder(1);

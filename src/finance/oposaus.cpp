@@ -44,11 +44,7 @@ namespace veq {
 
 namespace {
 
-constexpr const char* kTitel = "Übergabe an OPOS";
-
-void meldung(const char* wnr, const std::vector<std::string>& zeilen) {
-    nbox(g<Messages>().wz, wnr, static_cast<int>(zeilen.size()), zeilen);
-}
+constexpr const char* kOposTitle = "Übergabe an OPOS";
 
 // The settings dialog; the drive one letter, the date 6 or 8 characters long.
 bool dialog(DatevRun& r, std::string& laufwerk) {
@@ -56,7 +52,7 @@ bool dialog(DatevRun& r, std::string& laufwerk) {
     DialogState& ds = g<DialogState>();
     ds.esca = false;
     ds.wnr = "H3160";
-    ds.titelzeile = kTitel;
+    ds.titelzeile = kOposTitle;
     w.w_rahmtext1 = "Ausgabe OPOS-Daten";
     w.w_rahmtext2.clear();
     ui::GetList gl;
@@ -82,7 +78,7 @@ bool dialog(DatevRun& r, std::string& laufwerk) {
 }
 
 // Every booking not booked out ("J" in either case), in invoice-number order.
-void auswaehlen(DatevRun& r, dbf::WorkArea& debit) {
+void auswaehlenOpos(DatevRun& r, dbf::WorkArea& debit) {
     std::vector<std::pair<std::string, std::uint32_t>> rows;
     for (debit.goTop(); !debit.eof(); debit.skip(1))
         if (xb::upper(xb::alltrim(fieldText(debit, "ERL"))) != "J")
@@ -174,7 +170,7 @@ bool datei(const DatevRun& r, dbf::WorkArea& opos1, dbf::WorkArea& opos) {
 bool bestaetigung(const DatevRun& r, std::string& stamja) {
     DialogState& ds = g<DialogState>();
     ds.wnr = "H3163";
-    ds.titelzeile = kTitel;
+    ds.titelzeile = kOposTitle;
     ui::GetList gl;
     frameTop(gl);
     const std::pair<std::string, std::string> zeilen[] = {
@@ -202,8 +198,8 @@ void lauf(DatevRun& r) {
     }
     if (!exclusiveWorkTable(area::OPOS1, "OPOS1") || !exclusiveWorkTable(area::OPOS, "OPOS")) return;
     dbf::WorkArea& debit = selectArea(area::DEBIT);
-    auswaehlen(r, debit);
-    g<DialogState>().titelzeile = kTitel;
+    auswaehlenOpos(r, debit);
+    g<DialogState>().titelzeile = kOposTitle;
     if (!buchungenPruefen(r.auswahl, debit)) return;
     if (const auto breit = zuBreit(r, debit); !breit.empty()) {
         std::vector<std::string> zeilen = {"Diese Beträge passen nicht in 13 Stellen, es wurde nichts übergeben:"};

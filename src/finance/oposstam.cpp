@@ -26,10 +26,6 @@ namespace veq {
 
 namespace {
 
-void meldung(const char* wnr, const std::vector<std::string>& zeilen) {
-    nbox(g<Messages>().wz, wnr, static_cast<int>(zeilen.size()), zeilen);
-}
-
 // The lines of the reviewed rows through OPOSSTAM; true only when the file holds them all.
 bool datei(const std::string& ziel, dbf::WorkArea& opos2, const std::vector<std::uint32_t>& zeilen,
            dbf::WorkArea& stam) {
@@ -49,7 +45,7 @@ bool datei(const std::string& ziel, dbf::WorkArea& opos2, const std::vector<std:
     }
 }
 
-void stammdaten(const DatevRun& r) {
+void stammdatenOpos(const DatevRun& r) {
     if (!dbf::workspace().area(area::PERSDAT).used()) {
         meldung("H3164", {"Die Kundendatei ist nicht geöffnet", "Es wurden keine Stammdaten übergeben"});
         return;
@@ -89,7 +85,7 @@ void oposstam(const DatevRun& r) {
     ds.titelzeile = "Bearbeitung der OPOS-Stammdaten";
     ds.esca = false;
     try {
-        stammdaten(r);
+        stammdatenOpos(r);
     } catch (const dbf::Error& e) {
         meldung("H3164", {"Die Übergabe der Stammdaten wurde abgebrochen:", e.what(), "Es wurde keine Datei geschrieben"});
     }

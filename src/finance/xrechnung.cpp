@@ -37,7 +37,7 @@ std::string joined(const std::string& a, const std::string& b) {
     return b.empty() ? a : a + " " + b;
 }
 
-double cents(double v) { return std::round(v * 100) / 100; }
+double roundedToCents(double v) { return std::round(v * 100) / 100; }
 
 std::string percent(double v) { return xb::alltrim(xb::str(v, 5, 1)) + " %"; }
 
@@ -130,7 +130,7 @@ std::vector<CiiLine> pricedLines(const std::vector<PrintLine>& printed) {
             if (breakdown || priced(b) || xb::alltrim(b.ARTTEXT + b.TITEL).empty()) break;
         }
         if (c.netPrice < 0) c.netPrice = -c.netPrice, c.quantity = -c.quantity;
-        c.lineNet = cents(c.lineNet);
+        c.lineNet = roundedToCents(c.lineNet);
         lines.push_back(c);
     }
     return lines;
@@ -138,7 +138,7 @@ std::vector<CiiLine> pricedLines(const std::vector<PrintLine>& printed) {
 
 void adjust(std::vector<CiiAdjustment>& list, double amount, const std::string& reason) {
     if (std::abs(amount) < 0.005) return;
-    list.push_back({amount > 0, cents(std::abs(amount)), reason});
+    list.push_back({amount > 0, roundedToCents(std::abs(amount)), reason});
 }
 
 // The first title the printout shows, the name of a lump sum.
@@ -161,7 +161,7 @@ std::vector<CiiAdjustment> adjustments(const PassVars& w, const std::vector<Prin
     double rest = w.al_snetto;
     for (const CiiLine& l : lines) rest -= l.lineNet;
     for (const CiiAdjustment& a : list) rest -= a.charge ? a.amount : -a.amount;
-    rest = cents(rest);
+    rest = roundedToCents(rest);
     if (lines.empty() && std::abs(rest) >= 0.005)
         lines.push_back({"1", "", firstTitle(printed), "psch", rest < 0 ? -1.0 : 1.0, std::abs(rest), rest});
     else
@@ -223,10 +223,10 @@ CiiInvoice einvoiceOf(const PrintedInvoice& p, const EinvoiceParties& parties) {
     inv.adjustments = adjustments(p.walk, p.lines, inv.lines);
     const bool vat = p.walk.mitust == "J" && p.walk.usteuer != "N";
     inv.vatRate = vat ? p.walk.al_mwst : 0;
-    inv.net = cents(p.walk.al_snetto);
-    inv.vat = vat ? cents(p.walk.al_sust) : 0;
-    inv.gross = cents(inv.net + inv.vat);
-    inv.prepaid = cents(p.walk.al_vsumme);
+    inv.net = roundedToCents(p.walk.al_snetto);
+    inv.vat = vat ? roundedToCents(p.walk.al_sust) : 0;
+    inv.gross = roundedToCents(inv.net + inv.vat);
+    inv.prepaid = roundedToCents(p.walk.al_vsumme);
     return inv;
 }
 

@@ -43,7 +43,7 @@ enum Table { K2, K7, USR };
 
 // One switch row: prompt, name of its value, stored field, where it stands, what it
 // accepts.
-struct Row {
+struct SwitchRow {
     const char* prompt;
     const char* name;
     const char* field;
@@ -54,8 +54,8 @@ struct Row {
     bool blankOk = false;
 };
 
-const std::vector<Row>& rows() {
-    static const std::vector<Row> r = {
+const std::vector<SwitchRow>& rows() {
+    static const std::vector<SwitchRow> r = {
         {"Hilfen bei Bearbeitung J/N", "hilfen", "HILFEN", K2, 10, 1},
         {"Kupfernotiz J/N", "cu", "CU", K2, 11.5, 1},
         {"Dimensionstexte verarb. J/N", "dt", "DT", K2, 13, 1},
@@ -101,7 +101,7 @@ const std::vector<Row>& rows() {
     return r;
 }
 
-struct Vars {
+struct SwitchVars {
     std::map<std::string, std::string> value;   // by row name, one letter
     std::map<std::string, std::string> opened;  // as read
     std::map<std::string, bool> shown;          // rows left out keep their value
@@ -113,7 +113,7 @@ struct Vars {
     std::string matchalt;
 };
 
-bool userTable() { return os::isFile("C:\\VEQ\\user.dbf") && os::isFile("C:\\VEQ\\setres.exe"); }
+bool userSwitchesInstalled() { return os::isFile("C:\\VEQ\\user.dbf") && os::isFile("C:\\VEQ\\setres.exe"); }
 
 // Whether a table of the catalogue has a field: asked of the open area, or of the file.
 bool tableHasField(const char* name, std::string_view field) {
@@ -140,9 +140,9 @@ dbf::WorkArea& areaOf(Table t) {
     return dbf::workspace().area(t == K2 ? area::FIKONST2 : t == K7 ? area::FIKONST7 : area::USER);
 }
 
-bool load(Vars& v) {
+bool loadSwitches(SwitchVars& v) {
     dbf::Workspace& ws = dbf::workspace();
-    v.user = userTable();
+    v.user = userSwitchesInstalled();
     if (v.user) {
         dbf::WorkArea& u = ws.select(area::USER);
         u.close();
@@ -162,7 +162,7 @@ bool load(Vars& v) {
     v.hasV850 = k7.hasField("V850");
     v.hasV814 = k7.hasField("V814");
     v.hasTest = k2.hasField("TEST");
-    for (const Row& r : rows()) {
+    for (const SwitchRow& r : rows()) {
         dbf::WorkArea& a = areaOf(r.table);
         std::string s = " ";
         if (a.used() && a.hasField(r.field)) s = xb::padr(xb::left(fieldText(a, r.field), 1), 1);
@@ -187,11 +187,11 @@ bool load(Vars& v) {
     return true;
 }
 
-void closeAll() { zuneu(area::FIKONST2, area::FIKONST7, area::USER); }
+void closeSwitchTables() { zuneu(area::FIKONST2, area::FIKONST7, area::USER); }
 
 // A rule over the switch set of a row; a value the user did not change stays, even
 // when an older record left it blank.
-ui::Rule rule(Vars& v, const Row& r) {
+ui::Rule rule(SwitchVars& v, const SwitchRow& r) {
     const std::string name = r.name;
     return [&v, name, allowed = std::string(r.allowed), blankOk = r.blankOk] {
         const std::string& s = v.value[name];
@@ -200,7 +200,7 @@ ui::Rule rule(Vars& v, const Row& r) {
     };
 }
 
-bool dialog(Vars& v) {
+bool dialog(SwitchVars& v) {
     g<Workstation>().w_rahmtext1 = "Eingabe von Schalterstellungen für";
     g<Workstation>().w_rahmtext2 = "den optionalen Aufruf von Bedienungselementen";
     g<DialogState>().wnr = xb::padr("H0460", 10);
@@ -209,12 +209,12 @@ bool dialog(Vars& v) {
     fiko::frameStart(gl);
     const double promptCol[] = {0, 5, 45, 93, 140};
     const double fieldCol[] = {0, 34, 80, 128, 175};
-    auto add = [&](const Row& r) {
+    auto add = [&](const SwitchRow& r) {
         if (!v.shown[r.name]) return;
         gl.text(r.row, promptCol[r.column], r.prompt);
         gl.get(r.row + g<Workstation>().hz, fieldCol[r.column], ui::anchor(v.value[r.name], r.name), "!").withValid(rule(v, r));
     };
-    for (const Row& r : rows()) {
+    for (const SwitchRow& r : rows()) {
         if (r.column > 2) continue;
         if (std::string_view(r.name) == "neuende") {
             gl.text(25, 45, "Markierungszeichen");
@@ -230,7 +230,7 @@ bool dialog(Vars& v) {
         gl.text(28, 45, "Start Suche bei");
         gl.get(28 + g<Workstation>().hz, 80, ui::anchor(v.aufstart, "aufstart"), "99999");
     }
-    for (const Row& r : rows())
+    for (const SwitchRow& r : rows())
         if (r.column > 2) add(r);
     gl.text(30, 5, "Firmenkopftext");
     gl.get(31.5 + g<Workstation>().hz, 5, ui::anchor(v.fitext, "fitext"));
@@ -245,10 +245,10 @@ void putSwitch(dbf::WorkArea& a, const char* field, const std::string& value) {
     a.fieldPut(field, xb::padr(value, width));
 }
 
-bool writeFikonst2(const Vars& v) {
+bool writeFikonst2(const SwitchVars& v) {
     if (!fiko::lockRecordOf(area::FIKONST2)) return false;
     dbf::WorkArea& a = dbf::workspace().area(area::FIKONST2);
-    for (const Row& r : rows())
+    for (const SwitchRow& r : rows())
         if (r.table == K2) putSwitch(a, r.field, v.value.at(r.name));
     a.fieldPut("FITEXT", v.fitext);
     a.unlock();
@@ -281,10 +281,10 @@ void refreshFikonst2() {
 }
 
 // The FIKONST7 record under its lock, and the globals that follow it.
-bool writeFikonst7(const Vars& v) {
+bool writeFikonst7(const SwitchVars& v) {
     if (!fiko::lockRecordOf(area::FIKONST7)) return false;
     dbf::WorkArea& a = dbf::workspace().area(area::FIKONST7);
-    for (const Row& r : rows()) {
+    for (const SwitchRow& r : rows()) {
         if (r.table != K7) continue;
         if (std::string_view(r.name) == "v850" && !v.hasV850) continue;
         putSwitch(a, r.field, v.value.at(r.name));
@@ -313,7 +313,7 @@ bool writeFikonst7(const Vars& v) {
     return true;
 }
 
-void report(const std::vector<std::string>& lines) {
+void reportUnsavedSwitches(const std::vector<std::string>& lines) {
     if (lines.empty()) return;
     std::vector<std::string> part = {"Folgende Werte wurden nicht gespeichert:"};
     for (std::size_t i = 0; i < lines.size() && i < 6; ++i) part.push_back(lines[i]);
@@ -322,7 +322,7 @@ void report(const std::vector<std::string>& lines) {
 
 // The debtor accounts switched on in a firm without a chart of them: made empty on
 // request, and the menu offers them at once.
-void offerDebtorAccounts(const Vars& v) {
+void offerDebtorAccounts(const SwitchVars& v) {
     if (xb::alltrim(v.value.at("v835")) != "J") return;
     const TableDef& def = *findTable("DEBKR");
     if (os::isFile(netpath(std::string(def.name), folderOf(def.folder)) + ".DBF")) return;
@@ -337,7 +337,7 @@ void offerDebtorAccounts(const Vars& v) {
     rebuildMenuBar();
 }
 
-void save(Vars& v) {
+void save(SwitchVars& v) {
     std::vector<std::string> refused;
     if (!writeFikonst2(v)) refused.push_back("Schalter der Firmenkonstanten (FIKONST2)");
     refreshFikonst2();
@@ -368,7 +368,7 @@ void save(Vars& v) {
             refused.push_back("Mehrfachaufruf (USER)");
         }
     }
-    report(refused);
+    reportUnsavedSwitches(refused);
 }
 
 }  // namespace
@@ -414,16 +414,16 @@ bool matchneu() {
 }
 
 void fikosch() {
-    Vars v;
-    if (!load(v)) return;
+    SwitchVars v;
+    if (!loadSwitches(v)) return;
     dbf::workspace().select(area::FIKONST2);
     if (!dialog(v)) {
         g<DialogState>().esca = true;
-        closeAll();
+        closeSwitchTables();
         return;
     }
     save(v);
-    closeAll();
+    closeSwitchTables();
 }
 
 }  // namespace veq

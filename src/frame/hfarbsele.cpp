@@ -32,7 +32,7 @@ dbf::WorkArea& areaOf(int n) { return dbf::workspace().area(n); }
 
 
 // A rule that accepts the record field's value within [lo, hi].
-ui::Rule within(dbf::WorkArea& a, std::string field, double lo, double hi) {
+ui::Rule fieldWithin(dbf::WorkArea& a, std::string field, double lo, double hi) {
     return [&a, field, lo, hi] {
         const double v = fieldNumber(a, field);
         return v >= lo && v <= hi;
@@ -162,9 +162,9 @@ void hfarbsele() {
         label(12.5, 5, "Schriftart Memofeld");
         list.get(12.5 + hz, 31, ui::anchor(memofontdf, "memofontdf")).withFontPopup();
         label(14, 5, "Spaltenzahl");
-        field(14, 31, "WCOL").withValid(within(w, "WCOL", 100, 210));
+        field(14, 31, "WCOL").withValid(fieldWithin(w, "WCOL", 100, 210));
         label(14, 60, "Zeilenzahl");
-        field(14, 91, "WROW").withValid(within(w, "WROW", 35, 42));
+        field(14, 91, "WROW").withValid(fieldWithin(w, "WROW", 35, 42));
         label(15.5, 5, "Bildschirm Höhe (Pixel)");
         field(15.5, 31, "WINY");
         label(15.5, 60, "Bildschirm Breite");
@@ -180,7 +180,7 @@ void hfarbsele() {
             const double row = 19 + 1.5 * (k / 2);
             const bool rightSide = k % 2 == 1;
             label(row, rightSide ? 60 : 5, colourLabels[k]);
-            field(row, rightSide ? 91 : 31, colourFields[k]).withValid(within(w, colourFields[k], -5, 15));
+            field(row, rightSide ? 91 : 31, colourFields[k]).withValid(fieldWithin(w, colourFields[k], -5, 15));
         }
         label(26.5, 5, "Wartezeit Druck");
         field(26.5, 31, "PWARTEZEIT").withPicture("99");
@@ -196,16 +196,16 @@ void hfarbsele() {
             return geringbs == "J" || geringbs == "N" || geringbs == "X";
         });
         label(29.5, 5, "Buttongröße F");
-        field(29.5, 31, "BUTTON1").withValid(within(w, "BUTTON1", 14, 18));
+        field(29.5, 31, "BUTTON1").withValid(fieldWithin(w, "BUTTON1", 14, 18));
         label(29.5, 60, "Buttongröße SH F");
         field(29.5, 91, "BUTTON2").withValid([&w] {
             const double v = fieldNumber(w, "BUTTON2");
             return v >= fieldNumber(w, "BUTTON1") && v <= 22;
         });
         label(31, 5, "Abstand zw. Buttons");
-        field(31, 31, "HV").withValid(within(w, "HV", 1, 4));
+        field(31, 31, "HV").withValid(fieldWithin(w, "HV", 1, 4));
         label(31, 60, "Höhersetzung Buttons");
-        field(31, 91, "VV").withValid(within(w, "VV", 0, 2));
+        field(31, 91, "VV").withValid(fieldWithin(w, "VV", 0, 2));
         label(32.5, 5, "Farbe Startbildschirm");
         field(32.5, 31, "BSFARBE");
         label(32.5, 60, "Schrift Startbildschirm");
@@ -217,7 +217,7 @@ void hfarbsele() {
                 const bool rightSide = k % 2 == 1;
                 const std::string f = "COLOR" + std::to_string(11 + k);
                 label(row, rightSide ? 145 : 105, colourLabels[k]);
-                field(row, rightSide ? 176 : 136, f).withValid(within(w, f, -5, 15));
+                field(row, rightSide ? 176 : 136, f).withValid(fieldWithin(w, f, -5, 15));
             }
         }
         const double buttonRow = g<Workstation>().wrow - 1 - g<Workstation>().vv;
@@ -259,13 +259,13 @@ void hfarbsele() {
             }
             test.text(row += 1.5, 5, "Vergrößerungsfaktor");
             test.text(row += 1.5, 5, "Horizontal (Spalten)");
-            test.get(row + hz, 31, ui::fieldAnchor(w, "WX"), "9.99").withValid(within(w, "WX", 1, 1.5));
+            test.get(row + hz, 31, ui::fieldAnchor(w, "WX"), "9.99").withValid(fieldWithin(w, "WX", 1, 1.5));
             test.text(row += 1.5, 5, "Vertikal (Zeilen)");
-            test.get(row + hz, 31, ui::fieldAnchor(w, "WY"), "9.99").withValid(within(w, "WY", 1, 1.5));
+            test.get(row + hz, 31, ui::fieldAnchor(w, "WY"), "9.99").withValid(fieldWithin(w, "WY", 1, 1.5));
             test.text(row += 1.5, 5, "Versch. Spalten  abs.");
-            test.get(row + hz, 31, ui::fieldAnchor(w, "WX1"), "99").withValid(within(w, "WX1", -20, 99));
+            test.get(row + hz, 31, ui::fieldAnchor(w, "WX1"), "99").withValid(fieldWithin(w, "WX1", -20, 99));
             test.text(row += 1.5, 5, "Versch. Zeilen absolut");
-            test.get(row + hz, 31, ui::fieldAnchor(w, "WY1"), "99").withValid(within(w, "WY1", -5, 10));
+            test.get(row + hz, 31, ui::fieldAnchor(w, "WY1"), "99").withValid(fieldWithin(w, "WY1", -5, 10));
             if (!ReadGuiPGDN(test, t)) {
                 w.close();
                 return;

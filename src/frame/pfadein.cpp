@@ -52,8 +52,6 @@ constexpr std::string_view kBriskalDefault = "\\VEQ\\BRISKAL\\";
 // The folder of the accounting program's import file.
 constexpr std::string_view kBuchexPfad = "\\veq\\buchex\\";
 
-std::string upperTrim(std::string_view s) { return xb::upper(xb::alltrim(s)); }
-
 dbf::WorkArea& current() { return dbf::workspace().current(); }
 
 bool seekKey(std::string_view key) {
@@ -222,7 +220,7 @@ bool pfadopen() {
         if (xb::substr(here, 2, 1) == ":") here = xb::substr(here, 3);
         return cdslash(here);
     };
-    const std::string firm = upperTrim(g<FrameState>().kundenfirma);
+    const std::string firm = xb::upperTrim(g<FrameState>().kundenfirma);
     const bool exact = xb::exactSetting();
 
     if (os::isFile("kunden.txt")) {

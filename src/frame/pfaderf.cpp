@@ -29,7 +29,7 @@ namespace {
 
 dbf::WorkArea& pfadArea() { return dbf::workspace().area(area::XPFADE); }
 
-std::string fieldText(std::string_view f) {
+std::string pfadText(std::string_view f) {
     dbf::WorkArea& a = pfadArea();
     if (!a.used() || a.eof()) return {};
     return a.fieldGet(f).text();
@@ -123,14 +123,14 @@ bool pfadsuche(Pfaderf& st) {
     const bool blank = xb::alltrim(st.anwdf).empty();
     const bool found = !blank && a.seek(xb::Value(xb::padr(xb::upper(st.anwdf), 8)), st.softseek);
     if (found) {
-        st.pfaddf = xb::padr(fieldText("PFAD"), 40);
+        st.pfaddf = xb::padr(pfadText("PFAD"), 40);
         return true;
     }
     if (blank) a.goTop();
     else if (!st.softseek) a.goTo(a.recCount() + 1);
     pfadwahl(st);
-    st.pfaddf = xb::padr(fieldText("PFAD"), 40);
-    st.anwdf = xb::padr(fieldText("ANWENDUNG"), 8);
+    st.pfaddf = xb::padr(pfadText("PFAD"), 40);
+    st.anwdf = xb::padr(pfadText("ANWENDUNG"), 8);
     return true;
 }
 

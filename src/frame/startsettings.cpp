@@ -36,7 +36,6 @@ namespace veq::start {
 
 namespace {
 
-std::string upperTrim(std::string_view s) { return xb::upper(xb::alltrim(s)); }
 // A one-letter flag compared as exact comparison does: the letter, then blanks only.
 bool is(dbf::WorkArea& a, std::string_view f, std::string_view letter) {
     return a.hasField(f) && xb::rtrim(fieldText(a, f)) == letter;
@@ -169,14 +168,14 @@ bool testSwitches() {
     }
     const std::string fiko6 = textOr(a, "FIKO6", "N");
     if (a.hasField("TEST")) {
-        const std::string t = upperTrim(fieldText(a, "TEST"));
+        const std::string t = xb::upperTrim(fieldText(a, "TEST"));
         if (t == "X") g<FrameState>().istest = g<FrameState>().istest1 = g<FrameState>().istest2 = g<FrameState>().istest3 = g<FrameState>().istest4 = true;
         else if (t == "1") g<FrameState>().istest1 = true;
         else if (t == "2") g<FrameState>().istest2 = true;
         else if (t == "3") g<FrameState>().istest3 = true;
         else if (t == "4") g<FrameState>().istest4 = true;
     }
-    const std::string f6 = upperTrim(fiko6);
+    const std::string f6 = xb::upperTrim(fiko6);
     g<FirmSettings>().prozfarbe = (f6.empty() || f6 == "N") ? 7 : xb::val(fiko6).value;
     return true;
 }

@@ -30,8 +30,6 @@ namespace veq {
 
 namespace {
 
-std::string upperTrim(std::string_view s) { return xb::upper(xb::alltrim(s)); }
-
 
 
 // The program ends in an orderly way: everything written and closed.
@@ -168,8 +166,8 @@ bool serverDrive(const std::string& plwdf1) {
     g<DialogState>().titelzeile = "Falsches Serverlaufwerk     ";
     if (netopen("fikonst1", "S", 0, g<Network>().netdf, g<Folders>().stpfad)) {
         std::string plw1 = plwdf1;
-        const std::string plw = upperTrim(fieldText(a, "PLW"));
-        if (upperTrim(plwdf1) != plw && plw != "+") {
+        const std::string plw = xb::upperTrim(fieldText(a, "PLW"));
+        if (xb::upperTrim(plwdf1) != plw && plw != "+") {
             // The record is locked only to write the value entered, never while the
             // dialog is on screen.
             g<DialogState>().wnr = "H9999    ";
@@ -187,7 +185,7 @@ bool serverDrive(const std::string& plwdf1) {
             }
             a.fieldPut("PLW", xb::Value(xb::upper(plw1)));
             a.commit();
-            g<Network>().plwdf = upperTrim(plw1);
+            g<Network>().plwdf = xb::upperTrim(plw1);
         }
     }
     a.close();

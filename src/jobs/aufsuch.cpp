@@ -55,7 +55,7 @@ private:
     std::string before_;
 };
 
-double jobNumber(const dbf::WorkArea& jobs) { return jobs.fieldGet("VORGANG").number(); }
+double jobNumberOf(const dbf::WorkArea& jobs) { return jobs.fieldGet("VORGANG").number(); }
 
 // Where a document browse starts and how it treats its choice.
 struct Choice {
@@ -138,12 +138,12 @@ bool takeChoice(const Choice& how) {
     dbf::WorkArea& jobs = ws.select(area::VORDAT);
     if (doc.vdaterf) {
         js.neusatz = false;
-        js.vordf = jobNumber(jobs);
+        js.vordf = jobNumberOf(jobs);
         ses.nummerdf = js.vordf;
         jobs.setOrder(1);
         doc.vdaterf = false;
     }
-    ses.nummerdf = jobNumber(jobs);
+    ses.nummerdf = jobNumberOf(jobs);
     if (how.setsVordf) js.vordf = ses.nummerdf;
     const std::string datei = doc.vor + xb::alltrim(xb::str(ses.nummerdf, 10, 0));
     js.datei = datei;
@@ -183,7 +183,7 @@ dbf::WorkArea& prepare() {
 }
 
 void noteStart(dbf::WorkArea& jobs) {
-    g<Session>().nummerdf = jobNumber(jobs);
+    g<Session>().nummerdf = jobNumberOf(jobs);
     g<DialogState>().persnrsuch = fieldText(jobs, "PERSNR");
     g<JobContext>().text3.clear();
 }
@@ -196,7 +196,7 @@ bool browseAndChoose(KindFilter& filter, const Choice& how) {
     const bool confirmed = runJobBrowse(documentBrowseLook());
     dbf::workspace().select(area::VORDAT);
     filter.remove();
-    if (!confirmed || ds.esca || jobNumber(jobs) == 0) {
+    if (!confirmed || ds.esca || jobNumberOf(jobs) == 0) {
         ds.esca = true;
         return true;
     }
@@ -245,7 +245,7 @@ bool aufsuch1(std::string_view reihe) {
     // job-number order; the order picked in the window stays afterwards.
     jobs.setOrder(1);
     jobs.goTop();
-    ses.nummerdf = jobNumber(jobs);
+    ses.nummerdf = jobNumberOf(jobs);
     js.text3.clear();
     if (lower) js.vordf3 = js.vordf1;
     if (jobs.seek(xb::Value(lower ? js.vordf1 : js.vordf2, 0), true)) return true;
@@ -258,7 +258,7 @@ bool aufsuch1(std::string_view reihe) {
         ds.esca = true;
         return true;
     }
-    const double chosen = jobNumber(jobs);
+    const double chosen = jobNumberOf(jobs);
     if (lower) js.vordf1 = js.vordf3 = chosen;
     else js.vordf2 = chosen;
     return true;

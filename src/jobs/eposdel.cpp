@@ -24,12 +24,12 @@ namespace veq {
 
 namespace {
 
-constexpr const char* kTitle = "Löschung aller Eingabepositionen (EPOS)";
+constexpr const char* kDeleteEntryLinesTitle = "Löschung aller Eingabepositionen (EPOS)";
 
 bool jobDialog(double& picked) {
     g<DialogState>().wnr = g<DocumentContext>().wnr0;
     ui::GetList gl;
-    standardFrame(gl, kTitle, " ", g<Workstation>().w_rahmtext3, 2);
+    standardFrame(gl, kDeleteEntryLinesTitle, " ", g<Workstation>().w_rahmtext3, 2);
     gl.text(10, 5, "Eingabe der Auftragsnummer");
     gl.get(10, 33, ui::anchor(g<Session>().nummerdf, "nummerdf"), "99999").withValid([&picked] {
         const JobPick pick = numsuch(g<Session>().nummerdf);
@@ -37,7 +37,7 @@ bool jobDialog(double& picked) {
         return pick.fieldAccepts();
     });
     frameButtons(gl);
-    return ReadGui(gl, std::string(kTitle) + "    ") && !g<DialogState>().esca;
+    return ReadGui(gl, std::string(kDeleteEntryLinesTitle) + "    ") && !g<DialogState>().esca;
 }
 
 }  // namespace
@@ -48,7 +48,7 @@ void eposdel() {
     Session& s = g<Session>();
     Workstation& w = g<Workstation>();
     d.esca = false;
-    w.w_rahmtext1 = kTitle;
+    w.w_rahmtext1 = kDeleteEntryLinesTitle;
     w.w_rahmtext2 = " ";
     vortit2();
     s.nummerdf = doc.num ? doc.numdf : 0;

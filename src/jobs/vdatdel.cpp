@@ -21,13 +21,13 @@ namespace veq {
 
 namespace {
 
-const char* kTitle = "Löschen von Auftragsstammdaten";
+const char* kDeleteJobsTitle = "Löschen von Auftragsstammdaten";
 
-bool rangeConfirmed() {
+bool deleteRangeConfirmed() {
     DialogState& ds = g<DialogState>();
     JobContext& js = g<JobContext>();
     ds.wnr = "H0725";
-    ds.titelzeile = kTitle;
+    ds.titelzeile = kDeleteJobsTitle;
     js.vordf3 = 0;
     ui::GetList list;
     frameTop(list);
@@ -36,7 +36,7 @@ bool rangeConfirmed() {
     return ReadGui(list, ds.titelzeile) && !ds.esca;
 }
 
-std::string jobText(double x) { return xb::alltrim(xb::str(x, 5, 0)); }
+std::string fiveDigitJobText(double x) { return xb::alltrim(xb::str(x, 5, 0)); }
 
 // The kinds whose document table job `x` has.
 std::vector<const DocumentKind*> documentsOf(double x) {
@@ -49,13 +49,13 @@ std::vector<const DocumentKind*> documentsOf(double x) {
 bool asked(double x, const std::vector<const DocumentKind*>& docs, std::string& antwort2) {
     DialogState& ds = g<DialogState>();
     ds.wnr = "H0723";
-    ds.titelzeile = kTitle;
+    ds.titelzeile = kDeleteJobsTitle;
     if (docs.empty())
-        return askJN({"Sollen Auftragsstammdaten Auftrag " + jobText(x) + " gelöscht werden J/N"}, antwort2, ds.titelzeile);
+        return askJN({"Sollen Auftragsstammdaten Auftrag " + fiveDigitJobText(x) + " gelöscht werden J/N"}, antwort2, ds.titelzeile);
     std::string names;
     for (const DocumentKind* k : docs) names += (names.empty() ? "" : ",  ") + k->name;
     return askJN({"Es existieren folgende Auftragsdateien: " + names,
-                  "Sollen Auftragsdateien und Auftragsstammdaten Auftrag " + jobText(x) + " gelöscht werden J/N"},
+                  "Sollen Auftragsdateien und Auftragsstammdaten Auftrag " + fiveDigitJobText(x) + " gelöscht werden J/N"},
                  antwort2, ds.titelzeile);
 }
 
@@ -111,7 +111,7 @@ void vdatdel() {
     if (dbf::WorkArea& pers = dbf::workspace().area(area::PERSDAT); pers.used() && pers.orderCount() >= 3)
         pers.setOrder(3);
     if (!jobMasterOpen()) return;
-    if (!rangeConfirmed()) {
+    if (!deleteRangeConfirmed()) {
         g<DialogState>().esca = true;
         return;
     }

@@ -19,6 +19,7 @@
 #include "jobs/jobdialogs.h"
 #include "jobs/jobdocuments.h"
 #include "jobs/jobmaster.h"
+#include "jobs/jobtexts.h"
 #include "state/jobcontext.h"
 #include "ui/anchor.h"
 #include "xb/number.h"
@@ -40,14 +41,14 @@ VordeleState& state() {
     return s;
 }
 
-const char* kTitle = "Löschung von Auftragsvordfen";
+const char* kDeleteDocumentsTitle = "Löschung von Auftragsvordfen";
 const char* kPrompts[] = {"Vorgang", "Angebot", "Rechnung", "LVZ", "Gutschrift"};
 
 bool dialogConfirmed() {
     DialogState& ds = g<DialogState>();
     VordeleState& st = state();
     ds.wnr = "H3200";
-    ds.titelzeile = kTitle;
+    ds.titelzeile = kDeleteDocumentsTitle;
     st.kop.fill("N");
     ds.esca = false;
     ui::GetList list;
@@ -76,8 +77,6 @@ bool allNone(const dbf::WorkArea& jobs) {
         if (xb::rtrim(jobs.fieldGet(k.letter).text()) != "N") return false;
     return true;
 }
-
-std::string jobText(double x) { return xb::alltrim(xb::str(x, 10, 0)); }
 
 // The master-data question for a job left without documents; its record is deleted on "J".
 void offerMasterDeletion(dbf::WorkArea& jobs, double x) {

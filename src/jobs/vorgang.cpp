@@ -12,6 +12,7 @@
 #include "dbf/workspace.h"
 #include "jobs/documentbuild.h"
 #include "jobs/jobdialogs.h"
+#include "jobs/jobtexts.h"
 #include "lookup/detail.h"
 #include "lookup/numsuch.h"
 #include "os/filetools.h"
@@ -39,7 +40,7 @@ namespace veq {
 
 namespace {
 
-constexpr const char* kTitle = "Ausdruck Vorgangsliste";
+constexpr const char* kJobListTitle = "Ausdruck Vorgangsliste";
 constexpr const char* kFields[] = {"APOS", "EPOS",  "GA",   "ARTSCH", "ARTTEXT1", "ARTTEXT2", "LOHN", "MENGE", "MIN",
                                    "MIN2", "TEIL", "ME",   "BPREIS", "NPREIS",   "KF",       "PMIN"};
 
@@ -48,8 +49,6 @@ std::string slots(std::initializer_list<const char*> words) {
     for (const char* w : words) s += xb::padr(w, 15);
     return s;
 }
-
-std::string jobText(double job) { return xb::alltrim(xb::str(job, 10, 0)); }
 
 // The values of one pass of the dialog.
 struct Pass {
@@ -95,11 +94,11 @@ bool parameters(Pass& p, double& checked) {
     gl.text(14.5, 5, "Druck Titel J/N");
     gl.get(14.5, 30, ui::anchor(p.mittitel, "mittitel"), "!").withValid(oneOf(p.mittitel, "JN"));
     frameButtons(gl);
-    return ReadGui1(gl, kTitle, customerDetailOnF10) && !g<DialogState>().esca;
+    return ReadGui1(gl, kJobListTitle, customerDetailOnF10) && !g<DialogState>().esca;
 }
 
 // PVORGANG open exclusive and empty in work area 111, made from its layout when missing.
-bool openWorkTable() {
+bool openJobListTable() {
     const std::string alpfad = g<Folders>().alpfad;
     dbf::workspace().select(area::PRINT_LINES).close();
     if (!os::isFile(netpath("PVORGANG", alpfad) + ".DBF")) {
@@ -159,7 +158,7 @@ bool printPass(const Pass& p) {
             return false;
         }
     }
-    if (!openWorkTable()) return false;
+    if (!openJobListTable()) return false;
     fillWorkTable(dbf::workspace().area(area::DOCUMENT), p, h);
 
     po.rkopie = "N";
@@ -228,7 +227,7 @@ void vorgang() {
         doc.wnr1 = "H2502";
         doc.wnr7 = "H2507";
         g<JobContext>().datumdf = s.arbdatum;
-        d.titelzeile = kTitle;
+        d.titelzeile = kJobListTitle;
         selectArea(area::VORDAT);
         double checked = -1;
         if (!parameters(p, checked)) {
@@ -240,7 +239,7 @@ void vorgang() {
         if (checked != s.nummerdf || !dbf::workspace().used(area::DOCUMENT)) {
             if (!checkJob(checked) || checked != s.nummerdf) continue;
         }
-        d.titelzeile = kTitle;
+        d.titelzeile = kJobListTitle;
         if (!printPass(p)) return;
 
         d.wnr = "H2501";

@@ -103,7 +103,7 @@ std::string proposal(double nummerdf) {
 }
 
 // The job dialog; answers whether it ended confirmed with a job found.
-bool jobDialog() {
+bool searchJobDialog() {
     DialogState& d = g<DialogState>();
     JobContext& job = g<JobContext>();
     FirmSettings& firm = g<FirmSettings>();
@@ -266,7 +266,7 @@ void vorsuch() {
 
     if (!doc.fcopy) {
         doc.antwort = "J";
-        if (!jobDialog()) {
+        if (!searchJobDialog()) {
             d.esca = true;
             return;
         }

@@ -10,6 +10,7 @@
 #include "dbf/workspace.h"
 #include "editor/linefields.h"
 #include "editor/vorerf1.h"
+#include "jobs/jobtexts.h"
 #include "jobtools/analyse3.h"
 #include "jobtools/analysisview.h"
 #include "jobtools/repricing.h"
@@ -32,14 +33,13 @@ namespace veq {
 
 namespace {
 
-const char* const kTitle = "Vergleich eines Angebotes mit der dazugehörenden Rechnung";
+const char* const kOfferInvoiceTitle = "Vergleich eines Angebotes mit der dazugehörenden Rechnung";
 
-std::string jobText(double job) { return xb::alltrim(xb::str(job, 10, 0)); }
 std::string whole(double v) { return xb::alltrim(xb::str(std::trunc(v), 12, 0)); }
 std::string hoursText(const FittingTime& t) { return whole(t.hours) + " h   " + whole(t.minutes) + " m"; }
 
 // The job of the offer, its offer open in area 8; false when the user ended.
-bool jobDialog() {
+bool comparedJobDialog() {
     DialogState& ds = g<DialogState>();
     Session& s = g<Session>();
     DocumentContext& dc = g<DocumentContext>();
@@ -52,7 +52,7 @@ bool jobDialog() {
     gl.get(10 + g<Workstation>().hz, 30, ui::anchor(s.nummerdf, "nummerdf"), "99999").withValid([&checked] { return repricing::checkJobField(checked); });
     frameButtons(gl);
     ds.esca = false;
-    if (!ReadGui(gl, kTitle) || ds.esca) return false;
+    if (!ReadGui(gl, kOfferInvoiceTitle) || ds.esca) return false;
     // A number confirmed before its check ran (or still 0) is checked, or chosen, now.
     if (checked && repricing::documentOfJob(s.nummerdf)) return true;
     return numsuch(s.nummerdf).picked() && repricing::documentOfJob(s.nummerdf);
@@ -117,7 +117,7 @@ bool comparisonScreen(double job, const Side& offer, const Side* invoice) {
     frameButtons(gl);
     ui::ReadOptions o = dialogOptions();
     o.handler = jobNote(job);
-    return ui::read(gl, kTitle, std::move(o)) && !ds.esca;
+    return ui::read(gl, kOfferInvoiceTitle, std::move(o)) && !ds.esca;
 }
 
 bool anotherComparison(std::string& antwort) {
@@ -130,7 +130,7 @@ bool anotherComparison(std::string& antwort) {
 bool oneComparison(std::string& antwort) {
     Session& s = g<Session>();
     DocumentContext& dc = g<DocumentContext>();
-    if (!jobDialog()) return false;
+    if (!comparedJobDialog()) return false;
     const double job = s.nummerdf;
     dbf::WorkArea& vordat = dbf::workspace().area(area::VORDAT);
     vordat.setOrder(1);

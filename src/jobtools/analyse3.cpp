@@ -45,14 +45,14 @@ constexpr std::array<const char*, 17> kExcluded = {
     "KUPFERBASIS", "TITELENDE",     "RESTZAHLUNG",    "SEITENUMBRUCH", "GRUPPENARTIKEL", "NACHTEXT",
     "PROTEXT",     "INSTEXT",       "NACHLASS",       "LOHN",      "E"};
 
-const char* const kTitle = "Auftragsanalyse";
+const char* const kAnalysisTitle = "Auftragsanalyse";
 
 std::string percent(double v) { return zahlstr(xb::Value(v, 1), 1, zahlart::Percent, 6, g<Session>().dz); }
 std::string wholeMinutes(double m) { return std::to_string(static_cast<long>(std::trunc(m))); }
 std::string jobNumber(double job) { return xb::str(job, 10, 0); }
 
 // The job and the marked-lines switch; true with the job's document open in area 8.
-bool jobDialog(std::string& mfilter) {
+bool analysedJobDialog(std::string& mfilter) {
     DialogState& ds = g<DialogState>();
     Session& s = g<Session>();
     ds.wnr = g<DocumentContext>().wnr0 + "   ";
@@ -66,7 +66,7 @@ bool jobDialog(std::string& mfilter) {
     gl.get(10 + hz, 30, ui::anchor(mfilter, "mfilter"), "!").withValid(oneOf(mfilter, "JN"));
     frameButtons(gl);
     ds.esca = false;
-    if (!ReadGui(gl, kTitle) || ds.esca) return false;
+    if (!ReadGui(gl, kAnalysisTitle) || ds.esca) return false;
     // A number confirmed before its check ran is checked now.
     if (checked && repricing::documentOfJob(s.nummerdf)) return true;
     return numsuch(s.nummerdf).picked() && repricing::documentOfJob(s.nummerdf);
@@ -118,7 +118,7 @@ bool resultScreen(const Pass& p, std::string& antwort2) {
     ui::ReadOptions o = dialogOptions();
     o.handler = jobNote(p.job);
     ds.wnr9 = ds.wnr;
-    return ui::read(gl, kTitle, std::move(o)) && !ds.esca;
+    return ui::read(gl, kAnalysisTitle, std::move(o)) && !ds.esca;
 }
 
 void panalyse(const Pass& p) {
@@ -233,7 +233,7 @@ bool recalculation(const Pass& p, double& matfaktor, double& lohnfaktor) {
     std::string antwort3 = "N";
     // The result screen's help, also after a printout's dialogs.
     ds.wnr = g<DocumentContext>().wnr2;
-    if (!jnQuestion(antwort3, "Neuberechnung  J/N", 30, 60, kTitle, "antwort3") || ds.esca) return false;
+    if (!jnQuestion(antwort3, "Neuberechnung  J/N", 30, 60, kAnalysisTitle, "antwort3") || ds.esca) return false;
     ds.esca = false;
     while (antwort3 == "J") {
         if (!factorDialog(matfaktor, lohnfaktor)) return false;
@@ -265,7 +265,7 @@ bool changePrices(const Pass& p, double matfaktor, double lohnfaktor) {
 
 bool anotherAnalysis(std::string& antwort) {
     g<DialogState>().wnr = g<DocumentContext>().wnr6;
-    return jnQuestion(antwort, "Noch eine Analyse J/N", 28, 60, kTitle) && !g<DialogState>().esca;
+    return jnQuestion(antwort, "Noch eine Analyse J/N", 28, 60, kAnalysisTitle) && !g<DialogState>().esca;
 }
 
 // One pass: false when the user ended the analysis.
@@ -277,7 +277,7 @@ bool onePass(std::string& antwort) {
         if (!openListTable("PANALYSE", panalysestruct())) return false;
     }
     std::string mfilter = "N";
-    if (!jobDialog(mfilter)) {
+    if (!analysedJobDialog(mfilter)) {
         ws.area(area::PRINT_LINES).close();
         ds.esca = true;
         return false;

@@ -42,7 +42,7 @@ constexpr int kResultArea = 200;
 constexpr int kLinesArea = 203;
 constexpr int kDocumentArea = 204;
 
-const char* const kTitle = "Auftragsanalyse 2";
+const char* const kAnalysis2Title = "Auftragsanalyse 2";
 // The word file of the gathered lines, built and searched under one name.
 std::string wordFile() { return g<Folders>().alpfad + "panalyse4"; }
 const std::vector<std::vector<std::string>> kIndexed = {{"ARTSCH", "ARTTEXT1", "ARTTEXT2"}};
@@ -90,7 +90,7 @@ bool dialog(JobSelection& s) {
     gl.get(11.5 + hz, 30, ui::anchor(s.kind, "vorart"), "!").withValid(oneOf(s.kind, "VARGL"));
     frameButtons(gl);
     ds.esca = false;
-    return ReadGui(gl, kTitle) && !ds.esca;
+    return ReadGui(gl, kAnalysis2Title) && !ds.esca;
 }
 
 // The result's hits in a browse of the columns the search fills.
@@ -112,7 +112,7 @@ void showHits() {
     frameTop(gl);
     gl.browse(6, 5, 150, std::max(4.0, g<Workstation>().wrow - 9), source).withId("treffer");
     frameButtons(gl);
-    ReadGui(gl, kTitle);
+    ReadGui(gl, kAnalysis2Title);
 }
 
 }  // namespace

@@ -41,10 +41,10 @@ namespace veq {
 namespace {
 
 constexpr std::size_t kRowsPerPage = 20;
-const char* const kTitle = " Anzeige Teilzahlungen    ";
+const char* const kInstalmentsTitle = " Anzeige Teilzahlungen    ";
 
 std::string jobDigits(double job) { return xb::alltrim(xb::str(job, 5, 0)); }
-void say(std::initializer_list<std::string> lines) {
+void sayInstalments(std::initializer_list<std::string> lines) {
     nbox(g<Messages>().wz, g<DialogState>().wnr, static_cast<int>(lines.size()), lines);
 }
 
@@ -105,7 +105,7 @@ bool runList(std::vector<Row>& rows) {
     }
     gl.button(36.6, 0, "OK", ui::ends(ui::Confirmed), g<Workstation>().button1, 1);
     gl.text(37.5, 0, "");
-    return ReadGuiPGDN(gl, kTitle);
+    return ReadGuiPGDN(gl, kInstalmentsTitle);
 }
 
 // The payments as confirmed into the table's current records and new ones.
@@ -149,7 +149,7 @@ bool storeWithBlock(dbf::WorkArea& t, const std::vector<Row>& rows, const std::s
     for (const Row& r : rows) any = any || r.record != 0 || typedPayment(r);
     if (!any) return markers::writeBlock(doc, lines, old);
     if (!exclusivePayments(t)) {
-        say({"Die Teilzahlungen sind an einem anderen Arbeitsplatz geöffnet:", "es wurde nichts gespeichert"});
+        sayInstalments({"Die Teilzahlungen sind an einem anderen Arbeitsplatz geöffnet:", "es wurde nichts gespeichert"});
         return false;
     }
     struct Refused {};
@@ -183,7 +183,7 @@ markers::NewLine paymentLine(const dbf::WorkArea& doc, const Row& r) {
 // The block's lines numbered from its start; none when the numbers would pass the last.
 bool numbered(std::vector<markers::NewLine>& lines, const std::vector<double>& offsets, double start) {
     if (!offsets.empty() && start + offsets.back() > markers::kLastLineNumber) {
-        say({"Am Ende des Dokuments ist keine Zeilennummer mehr frei,", "es wurde nichts geschrieben"});
+        sayInstalments({"Am Ende des Dokuments ist keine Zeilennummer mehr frei,", "es wurde nichts geschrieben"});
         return false;
     }
     for (std::size_t i = 0; i < lines.size(); ++i) lines[i].push_back({"APOS", xb::Value(start + offsets[i], 0)});
@@ -196,7 +196,7 @@ bool opened(const std::function<bool()>& open, const char* what) {
     try {
         return open();
     } catch (const dbf::Error& e) {
-        say({std::string(what) + " können nicht gelesen werden:", e.what(), "das Dokument bleibt unverändert"});
+        sayInstalments({std::string(what) + " können nicht gelesen werden:", e.what(), "das Dokument bleibt unverändert"});
         return false;
     }
 }
@@ -280,7 +280,7 @@ bool downPayment(dbf::WorkArea& doc, const std::string& job) {
     d.lohndf = ust;
     if (d.inssatz > rust && d.inssatz / (1 + ust / 100) < rust) {
         g<DialogState>().wnr = "H10-08    ";
-        say({"Betrag prüfen!"});
+        sayInstalments({"Betrag prüfen!"});
     }
     const double hz = g<Workstation>().hz;
     ui::GetList gl;
@@ -302,7 +302,7 @@ bool downPayment(dbf::WorkArea& doc, const std::string& job) {
         gl.get(25 + n + (n ? 0.5 : 0) + hz, 33, ui::anchor(d.text[n], "arttext" + std::to_string(n + 1) + "df"));
     }
     frameButtons(gl);
-    if (!ReadGui(gl, kTitle)) {
+    if (!ReadGui(gl, kInstalmentsTitle)) {
         g<DialogState>().esca = true;
         return false;
     }

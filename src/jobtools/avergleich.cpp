@@ -49,14 +49,10 @@ struct ViewState {
     std::string rvordf;
 };
 
-void say(const std::string& helpId, std::vector<std::string> lines) {
+void sayComparison(const std::string& helpId, std::vector<std::string> lines) {
     g<DialogState>().wnr = helpId;
     nbox(g<Messages>().wz, helpId, static_cast<double>(lines.size()), lines);
 }
-
-std::string digits(double n) { return std::to_string(static_cast<long long>(n)); }
-
-bool isMarked(const dbf::WorkArea& line) { return lineText(line, "M") == g<FirmSettings>().markzeichen; }
 
 // The comparison table in the local folder: the document lines' layout with the
 // delivery date and VAT rate the other document carries, filled from its export.
@@ -84,7 +80,7 @@ bool fillComparison(const std::string& exported) {
         view.goTop();
     } catch (const dbf::Error&) {
         view.close();
-        say("S1020  w", {"temporäre Datei kann nicht erstellt werden"});
+        sayComparison("S1020  w", {"temporäre Datei kann nicht erstellt werden"});
         return false;
     }
     return true;
@@ -126,7 +122,7 @@ void rcopy(ViewState& st) {
         ~Back() { dbf::workspace().select(kComparisonArea); }
     } back;
     if (!doc.hasField("M")) {
-        say("H10032", {"Feld M nicht in Vergleichsdatei enthalten", "Einkopieren nicht möglich"});
+        sayComparison("H10032", {"Feld M nicht in Vergleichsdatei enthalten", "Einkopieren nicht möglich"});
         return;
     }
     std::vector<std::uint32_t> marked;
@@ -272,8 +268,8 @@ void avergleich() {
     const std::string& kind = s.art;
     const std::string name = kind + digits(s.nummer2df);
     const std::string folder = kind == "A" ? g<Folders>().angpfad : kind == "R" ? g<Folders>().recpfad : g<Folders>().vorpfad;
-    if (!os::isFile(folder + name + ".dbf")) return say("H10030", {"Auftrag nicht vorhanden"});
-    if (name == xb::rtrim(editor->calias1)) return say(kSame.helpId, {kSame.text});
+    if (!os::isFile(folder + name + ".dbf")) return sayComparison("H10030", {"Auftrag nicht vorhanden"});
+    if (name == xb::rtrim(editor->calias1)) return sayComparison(kSame.helpId, {kSame.text});
     if (s.opened != name && !numsuch2(s, own, kSame)) return;
 
     ViewState st{*editor};
@@ -294,7 +290,7 @@ void avergleich() {
         other.copyTo(exported);
     } catch (const dbf::Error&) {
         other.close();
-        return say("S1020  w", {"temporäre Datei kann nicht erstellt werden"});
+        return sayComparison("S1020  w", {"temporäre Datei kann nicht erstellt werden"});
     }
     other.close();
     if (!fillComparison(exported)) return;

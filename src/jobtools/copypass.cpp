@@ -35,7 +35,7 @@ bool excluded(const std::string& artsch) {
 
 std::string number(double n) { return xb::alltrim(xb::str(n, 10, 0)); }
 
-void say(std::vector<std::string> lines) {
+void sayCopy(std::vector<std::string> lines) {
     if (lines.size() > 7) {
         const std::size_t more = lines.size() - 6;
         lines.resize(6);
@@ -187,13 +187,13 @@ void Pass::dropOrphanSurcharges() {
     });
     if (dropped.empty()) return;
     dropped.insert(dropped.begin(), "Ohne ihre Zeilen nicht eingelesen:");
-    say(std::move(dropped));
+    sayCopy(std::move(dropped));
 }
 
 bool Pass::numbersFree() {
     for (const Line& l : lines_)
         if (l.pastEnd) {
-            say({"Zeilennummern über 999999 - nichts eingelesen",
+            sayCopy({"Zeilennummern über 999999 - nichts eingelesen",
                  "Bitte eine kleinere Startzeile oder Schrittweite angeben"});
             return false;
         }
@@ -209,7 +209,7 @@ bool Pass::numbersFree() {
     }
     target_.goTo(static_cast<std::uint32_t>(here));
     if (!taken) return true;
-    say({"Die Zeile " + number(*taken) + " gibt es im Dokument schon - nichts eingelesen"});
+    sayCopy({"Die Zeile " + number(*taken) + " gibt es im Dokument schon - nichts eingelesen"});
     return false;
 }
 
@@ -217,7 +217,7 @@ void Pass::reportImplausible() const {
     if (implausible_.empty()) return;
     std::vector<std::string> lines{"Kein plausibler Wert für Minutenpreis, Minutenpreis auf 0 gesetzt:"};
     lines.insert(lines.end(), implausible_.begin(), implausible_.end());
-    say(std::move(lines));
+    sayCopy(std::move(lines));
 }
 
 // All lines as one change of the target's table: a process killed on the way leaves
@@ -261,7 +261,7 @@ bool Pass::append() {
     written_.clear();
     std::vector<std::string> lines{"Die Zeilen konnten nicht geschrieben werden,", "das Dokument bleibt unverändert"};
     if (!reason.empty()) lines.push_back(reason);
-    say(std::move(lines));
+    sayCopy(std::move(lines));
     return false;
 }
 

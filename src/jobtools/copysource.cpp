@@ -8,12 +8,14 @@
 #include "data/netfunkt.h"
 #include "dbf/error.h"
 #include "dbf/workspace.h"
+#include "editor/linefields.h"
 #include "jobs/jobbrowse.h"
 #include "os/filetools.h"
 #include "os/path.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/document.h"
+#include "state/firm.h"
 #include "state/folders.h"
 #include "state/messages.h"
 #include "state/network.h"
@@ -24,18 +26,16 @@ namespace veq {
 
 namespace {
 
-void say(const std::string& helpId, const std::string& line) {
+void sayCopySource(const std::string& helpId, const std::string& line) {
     g<DialogState>().wnr = helpId;
     nbox(g<Messages>().wz, helpId, 1, {line});
 }
 
 bool refuse(const std::string& helpId, const std::string& line) {
-    say(helpId, line);
+    sayCopySource(helpId, line);
     g<DialogState>().esca = true;
     return false;
 }
-
-std::string digits(double n) { return std::to_string(static_cast<long long>(n)); }
 
 // The browse over the jobs with a document of the kind (every job for another letter),
 // starting at the top of the short-name order. The job under the cursor is taken unless
@@ -54,6 +54,10 @@ bool browseJobs(const std::string& art) {
 }
 
 }  // namespace
+
+std::string digits(double n) { return std::to_string(static_cast<long long>(n)); }
+
+bool isMarked(const dbf::WorkArea& line) { return lineText(line, "M") == g<FirmSettings>().markzeichen; }
 
 void orderByLine() {
     dbf::WorkArea& source = dbf::workspace().area(kSourceArea);

@@ -5,6 +5,10 @@
 // read-only, and its line order is an index in the workstation's local folder.
 #include <string>
 
+namespace dbf {
+class WorkArea;
+}
+
 namespace veq {
 
 // The work area of a copy's source.
@@ -38,5 +42,11 @@ bool openImportTable(const std::string& path);
 
 // The source's lines in line order: the index of area 85 built in the local folder.
 void orderByLine();
+
+// A job or line number as its digits, without blanks.
+std::string digits(double n);
+
+// The line carries the firm's mark (field M).
+bool isMarked(const dbf::WorkArea& line);
 
 }  // namespace veq

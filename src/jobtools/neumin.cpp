@@ -61,7 +61,7 @@ MinuteUpdate minuteLines(dbf::WorkArea& doc, double pmin) {
 
 namespace {
 
-bool jobDialog(bool& checked) {
+bool minuteJobDialog(bool& checked) {
     DialogState& ds = g<DialogState>();
     DocumentContext& dc = g<DocumentContext>();
     Session& s = g<Session>();
@@ -91,7 +91,7 @@ void neumin() {
     dc.ausschluss = repricing::nonArticleList();
     s.nummerdf = dc.num ? dc.numdf : 0;
     bool checked = false;
-    if (!jobDialog(checked)) {
+    if (!minuteJobDialog(checked)) {
         ds.esca = true;
         return;
     }

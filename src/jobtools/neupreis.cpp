@@ -248,7 +248,7 @@ ListStep unpricedList(const std::vector<std::string>& fehlart) {
     return ListStep::Done;
 }
 
-bool jobDialog(bool& checked) {
+bool repriceJobDialog(bool& checked) {
     DialogState& ds = g<DialogState>();
     Session& s = g<Session>();
     ds.wnr = g<DocumentContext>().wnr0;
@@ -274,7 +274,7 @@ void neupreis() {
     dc.ausschluss = repricing::nonArticleList();
     s.nummerdf = dc.num ? dc.numdf : 0;
     bool checked = false;
-    if (!jobDialog(checked)) {
+    if (!repriceJobDialog(checked)) {
         ds.esca = true;
         return;
     }

@@ -44,9 +44,7 @@ namespace veq {
 
 namespace {
 
-constexpr const char* kTitle = "Einkopieren Auftrag";
-
-std::string digits(double n) { return std::to_string(static_cast<long long>(n)); }
+constexpr const char* kCopyJobTitle = "Einkopieren Auftrag";
 
 // The drive of this installation's documents: the data drive, or the program drive
 // where the firm names none, so that a blank setting does not send every copy to the
@@ -93,7 +91,7 @@ void passRows(ui::GetList& gl, const Run& r) {
     gl.text(12.5, 30, r.lwziel);
 }
 
-bool jobDialog() {
+bool sourceJobDialog() {
     DialogState& d = g<DialogState>();
     d.wnr = "H1080";
     g<JobContext>().kurznamedf.clear();
@@ -102,7 +100,7 @@ bool jobDialog() {
     frameTop(gl);
     targetRow(gl, true);
     frameButtons(gl);
-    return ReadGui(gl, kTitle) && !d.esca;
+    return ReadGui(gl, kCopyJobTitle) && !d.esca;
 }
 
 // The target job's minute price: the firm's, the customer's where it has one, the job's
@@ -151,7 +149,7 @@ bool startDialog(Run& r, dbf::WorkArea& target) {
     gl.text(12.5, 5, "Laufwerk Quelldatei");
     gl.get(12.5 + hz, 25, ui::anchor(r.lwziel, "lwziel"), "!").withValid([&r] { return isdrive(r.lwziel); });
     frameButtons(gl);
-    const bool ok = ReadGui(gl, kTitle);
+    const bool ok = ReadGui(gl, kCopyJobTitle);
     r.source.nummer2df = 0;
     return ok && !d.esca;
 }
@@ -179,7 +177,7 @@ bool jobSource(Run& r) {
     gl.get(15.5 + hz, 45, ui::anchor(s.kurzname2df, "kurzname2df")).withReadOnly();
     gl.get(16.5 + hz, 45, ui::anchor(s.projekt2df, "projekt2df")).withReadOnly();
     frameButtons(gl);
-    if (!ReadGuiPGDN(gl, kTitle) || d.esca) return false;
+    if (!ReadGuiPGDN(gl, kCopyJobTitle) || d.esca) return false;
     // Confirmed before the number's check ran, or with the kind changed after it.
     if (s.opened != s.art + digits(s.nummer2df) && !numsuch2(s, target, sameJob())) return false;
     return true;
@@ -231,13 +229,12 @@ bool modeDialog(Run& r) {
         });
     }
     frameButtons(gl);
-    if (!ReadGui(gl, d.titelzeile.empty() ? kTitle : d.titelzeile) || d.esca) return false;
+    if (!ReadGui(gl, d.titelzeile.empty() ? kCopyJobTitle : d.titelzeile) || d.esca) return false;
     if (xb::alltrim(r.mode).empty()) r.mode = "A";
     return true;
 }
 
 bool isWord(const dbf::WorkArea& line, std::string_view word) { return xb::rtrim(lineText(line, "ARTSCH")) == word; }
-bool isMarked(const dbf::WorkArea& line) { return lineText(line, "M") == g<FirmSettings>().markzeichen; }
 std::string wordOf(const dbf::WorkArea& line) { return xb::rtrim(lineText(line, "ARTSCH")); }
 
 // Mode A: every line of the source but those numbered 0, in line order.
@@ -311,7 +308,7 @@ bool rangeDialog(RangeAnswers& a, dbf::WorkArea& source) {
         gl.get(14.5 + hz, 35, ui::anchor(a.onlyMarked, "mark"), "!").withValid(oneOf(a.onlyMarked, "JN"));
     }
     frameButtons(gl);
-    return ReadGui(gl, kTitle) && !d.esca;
+    return ReadGui(gl, kCopyJobTitle) && !d.esca;
 }
 
 // Mode Z: the lines of a range, a first line the source lacks starting at the next;
@@ -458,8 +455,8 @@ void vorcopy() {
     Run r;
     r.lwziel = dataDrive();
     r.source.art = doc.vor;
-    d.titelzeile = kTitle;
-    if (!jobDialog()) {
+    d.titelzeile = kCopyJobTitle;
+    if (!sourceJobDialog()) {
         d.esca = true;
         return;
     }
@@ -481,7 +478,7 @@ void vorcopy() {
         r.source.art = doc.vor;
         if (!startDialog(r, target)) return giveUp();
         d.wnr = "H1090";
-        d.titelzeile = kTitle;
+        d.titelzeile = kCopyJobTitle;
         const bool opened = xb::upper(r.lwziel) == xb::upper(dataDrive()) ? jobSource(r) : fileSource(r);
         if (!opened) return giveUp();
         if (!modeDialog(r)) return giveUp();
@@ -490,7 +487,7 @@ void vorcopy() {
         if (end == PassEnd::Cancelled) return giveUp();
         d.wnr = "H1085";
         again = "J";
-        if (!askAgain(again, "Noch einen Auftrag einlesen J/N", 3, 38, kTitle) || d.esca) return giveUp();
+        if (!askAgain(again, "Noch einen Auftrag einlesen J/N", 3, 38, kCopyJobTitle) || d.esca) return giveUp();
     }
 
     reloadContext(target);

@@ -43,7 +43,7 @@ struct Zulage {
 };
 
 std::string helpOf(std::size_t n) { return g<DocumentContext>().vwnr[n] + std::string(5, ' '); }
-void say(std::initializer_list<std::string> lines) {
+void sayAllowance(std::initializer_list<std::string> lines) {
     nbox(g<Messages>().wz, g<DialogState>().wnr, static_cast<int>(lines.size()), lines);
 }
 
@@ -75,7 +75,7 @@ void zuart(Zulage& z) {
 bool materialFits(double zumat) {
     const double stored = xb::round(zumat, 1);
     if (stored >= -99.9 && stored <= 999.9) return true;
-    say({"Der Materialzuschlag muss zwischen -99,9 und 999,9 % liegen"});
+    sayAllowance({"Der Materialzuschlag muss zwischen -99,9 und 999,9 % liegen"});
     return false;
 }
 
@@ -89,12 +89,12 @@ bool rangeAccepted(dbf::WorkArea& doc) {
     const PickerState& p = g<PickerState>();
     for (double apos : {p.aposver1, p.aposver2})
         if (!isLine(doc, apos)) {
-            say({"Die Zeile " + xb::alltrim(xb::str(apos, 10, 0)) + " gibt es im Dokument nicht,",
+            sayAllowance({"Die Zeile " + xb::alltrim(xb::str(apos, 10, 0)) + " gibt es im Dokument nicht,",
                  "bitte erste und letzte zu berechnende Zeile angeben"});
             return false;
         }
     if (p.aposver1 > p.aposver2) {
-        say({"Die erste zu berechnende Zeile liegt hinter der letzten"});
+        sayAllowance({"Die erste zu berechnende Zeile liegt hinter der letzten"});
         return false;
     }
     return true;
@@ -189,8 +189,6 @@ ui::GetList& editDialog(ui::GetList& gl, Zulage& z) {
     return gl;
 }
 
-bool blank(const std::string& s) { return xb::alltrim(s).empty(); }
-
 // The numbers of a block of `count` lines after `base`: in steps of 2 where they stay
 // below the next line, else in steps of 1; none when even those would reach it.
 std::optional<std::vector<double>> blockNumbers(dbf::WorkArea& doc, double base, std::size_t count) {
@@ -211,12 +209,12 @@ std::optional<std::vector<double>> blockNumbers(dbf::WorkArea& doc, double base,
 std::vector<markers::NewLine> surchargeBlock(const Zulage& z, const std::string& teil) {
     const PickerState& p = g<PickerState>();
     std::array<std::string, 12> t = z.zulagen;
-    if (blank(t[0]) && blank(t[1])) {  // the first wording becomes the marker's own text
+    if (xb::blank(t[0]) && xb::blank(t[1])) {  // the first wording becomes the marker's own text
         for (std::size_t n = 0; n < 6; ++n) t[n] = t[n + 2];
         t[6] = t[7] = std::string();
     }
     auto wording = [&](std::vector<markers::NewLine>& out, std::size_t pair) {
-        if (blank(t[2 * pair]) && blank(t[2 * pair + 1])) return;
+        if (xb::blank(t[2 * pair]) && xb::blank(t[2 * pair + 1])) return;
         out.push_back({{"ARTSCH", xb::Value("TEXTZEILE")}, {"TEIL", xb::Value(teil)}, {"GA", xb::Value("N")},
                        {"ARTTEXT1", xb::Value(t[2 * pair])}, {"ARTTEXT2", xb::Value(t[2 * pair + 1])}});
     };
@@ -251,7 +249,7 @@ bool newSurcharge(dbf::WorkArea& doc, Zulage& z, std::uint32_t cursor) {
     DialogState& ds = g<DialogState>();
     if (surchargeFollows(doc)) {
         ds.wnr = helpOf(36);
-        say({"Bestehende Zulage zuerst löschen", "oder Textzeile(n) bzw. Zulagenzeile direkt zur Änderung aufrufen"});
+        sayAllowance({"Bestehende Zulage zuerst löschen", "oder Textzeile(n) bzw. Zulagenzeile direkt zur Änderung aufrufen"});
         return false;
     }
     z.artlaengex = std::min(fieldWidth(doc, "ARTTEXT1"), fieldWidth(doc, "ARTTEXT2"));
@@ -269,7 +267,7 @@ bool newSurcharge(dbf::WorkArea& doc, Zulage& z, std::uint32_t cursor) {
         if (!rangeAccepted(doc) || !materialFits(z.zumat)) return false;
         const auto n = blockNumbers(doc, z.neupos1, surchargeBlock(z, "").size());
         if (!n) {
-            say({"Hinter Zeile " + xb::alltrim(xb::str(z.neupos1, 10, 0)) + " ist kein Platz für die Zeilen der Zulage,",
+            sayAllowance({"Hinter Zeile " + xb::alltrim(xb::str(z.neupos1, 10, 0)) + " ist kein Platz für die Zeilen der Zulage,",
                  "bitte eine andere Zeilennummer für die Zulage angeben"});
             return false;
         }
@@ -302,7 +300,7 @@ bool editSurcharge(dbf::WorkArea& doc, Zulage& z, std::uint32_t marker) {
     const bool ok = runDialog(editDialog, z, [&] {
         if (!rangeAccepted(doc) || !materialFits(z.zumat)) return false;
         if (z.neupos1 != own && isLine(doc, z.neupos1)) {
-            say({"Die Zeilennummer " + xb::alltrim(xb::str(z.neupos1, 10, 0)) + " trägt bereits eine andere Zeile"});
+            sayAllowance({"Die Zeilennummer " + xb::alltrim(xb::str(z.neupos1, 10, 0)) + " trägt bereits eine andere Zeile"});
             return false;
         }
         return true;

@@ -23,32 +23,32 @@ namespace {
 
 const std::string kUpper15 = "!!!!!!!!!!!!!!!";
 
-struct Method {
+struct StartMethod {
     const char* art12;
     const char* label;
     int order;
     const char* field;
 };
 
-const Method kMethods[] = {
+const StartMethod kMethods[] = {
     {"1", "Textanfang in Artikeltext 1  ", 2, "ARTTEXT1"},
     {"2", "Textanfang in Artikeltext 2  ", 5, "ARTTEXT2"},
     {"0", "Anfang in Artikelschlüssel   ", 1, "ARTSCH"},
 };
 
-const Method& methodOf(const std::string& art12) {
-    for (const Method& m : kMethods)
+const StartMethod& methodOf(const std::string& art12) {
+    for (const StartMethod& m : kMethods)
         if (art12 == m.art12) return m;
     return kMethods[2];
 }
 
-struct Entry {
+struct StartEntry {
     std::string suche, suche1 = std::string(15, ' '), suche2 = std::string(15, ' ');
     std::string wahlver = "V";
     double suchmax = 200;
 };
 
-bool askEntry(const Method& m, Entry& e) {
+bool askEntry(const StartMethod& m, StartEntry& e) {
     const double hz = g<Workstation>().hz;
     constexpr double c1 = 33;
     ui::GetList gl;
@@ -75,7 +75,7 @@ bool holds(const std::string& term, const std::string& text1, const std::string&
 
 StartTextScan startTextScan(const std::string& art12, const std::string& startText, const std::string& term1,
                             const std::string& term2, bool linked, double suchmax) {
-    const Method& m = methodOf(art12);
+    const StartMethod& m = methodOf(art12);
     dbf::WorkArea& art = dbf::workspace().select(area::ARTIKEL);
     const std::string start = xb::alltrim(startText);
     const std::string t1 = xb::upper(xb::alltrim(term1)), t2 = xb::upper(xb::alltrim(term2));
@@ -128,8 +128,8 @@ StartTextScan startTextScan(const std::string& art12, const std::string& startTe
 bool arrsuche1pr(const std::string& art12, const std::string& artschdf) {
     DialogState& d = g<DialogState>();
     RunState& r = g<RunState>();
-    const Method& m = methodOf(art12);
-    Entry e;
+    const StartMethod& m = methodOf(art12);
+    StartEntry e;
     e.suche = xb::padr(artschdf, 15);
     if (!askEntry(m, e)) {
         d.esca = true;

@@ -30,9 +30,6 @@ namespace {
 
 const std::string kBlankKey(15, ' ');
 const std::string kCustomerKey = "KD" + std::string(13, ' ');
-const std::string kOwnArticle = "E" + std::string(14, ' ');
-
-bool blank(const std::string& key) { return xb::alltrim(key).empty(); }
 
 // Drops any filter of the area but the one that hides records marked deleted: clearing
 // that would show deleted articles.
@@ -68,8 +65,8 @@ bool customerArticle() {
         ws.select(area::KDSTAMM);
         s.rg = kd.hasField("RG") ? kd.fieldGet("RG").text() : std::string();
         s.kg = kd.hasField("RG") && kd.hasField("KG") ? kd.fieldGet("KG").text() : std::string();
-        if (blank(s.rg)) s.rg = "KD9999";
-        if (blank(s.kg)) s.kg = "KD9999";
+        if (xb::blank(s.rg)) s.rg = "KD9999";
+        if (xb::blank(s.kg)) s.kg = "KD9999";
         s.rgdf = s.rg;
         s.kgdf = s.kg;
         s.rgsatzdf = groupFactor(area::RG, "RGSATZ", s.rg);
@@ -266,7 +263,7 @@ bool artsuch(const std::string& typed, bool keinleersuch) {
     const std::string key = xb::upper(sartsuchdf);
     const bool found = art.used() && art.seek(xb::Value(key), true);
 
-    if (g<RunState>().artstamm && !blank(key)) {
+    if (g<RunState>().artstamm && !xb::blank(key)) {
         if (found) {
             takeRecordType(art);
             doc.artschdf = key;
@@ -281,7 +278,7 @@ bool artsuch(const std::string& typed, bool keinleersuch) {
         ws.select(selealt);
         return true;
     }
-    if (found && !blank(key)) {
+    if (found && !xb::blank(key)) {
         doc.welief = fieldText(art, "LIEFERER");
         takeRecordType(art);
         doc.artschdf = key;

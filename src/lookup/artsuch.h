@@ -8,6 +8,9 @@
 
 namespace veq {
 
+// The article key of a free own article.
+inline const std::string kOwnArticle = "E" + std::string(14, ' ');
+
 // The names under which the search reaches the line entry's functions.
 inline constexpr const char* kKdartsuch = "kdartsuch";
 inline constexpr const char* kArtlese = "artlese";

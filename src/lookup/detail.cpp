@@ -28,8 +28,6 @@ namespace veq {
 
 namespace {
 
-const std::string nbsp = "\u00A0";
-
 // A field of the current record as shown: texts as stored, numbers in their plain
 // form, logicals J or N; empty when the table has no such field.
 std::string shown(dbf::WorkArea& a, const char* field) {
@@ -63,7 +61,7 @@ void customerBlock(Layout& l, dbf::WorkArea& c, bool suppliers) {
     l.label(2, 7, "Anschrift:    ");
     l.value(2, c1, shown(c, "ADR1") + "   ");
     l.value(3, c1, shown(c, "ADR2") + "   ");
-    l.label(3, c4, "Zahlungsbedingungen:" + nbsp + std::string(9, ' '), true);
+    l.label(3, c4, "Zahlungsbedingungen:" + xb::kHardBlank + std::string(9, ' '), true);
     l.value(4, c1, shown(c, "ADR3") + "   ");
     l.label(4, c4, "Skonto 1:    ");
     l.value(4, c2,
@@ -145,11 +143,11 @@ void addressBlocks(Layout& l, dbf::WorkArea& j) {
     }
 }
 
-struct Texts {
+struct DetailTexts {
     std::string frame, title;
 };
 
-Texts textsOf(const std::string& alias, const std::string& persnr) {
+DetailTexts textsOf(const std::string& alias, const std::string& persnr) {
     const std::string tail(8, ' ');
     if (alias == "PERSDAT") return {"Anzeige der Kundendetails Kunde " + persnr + tail, "Detailanzeige Kundendaten"};
     if (alias == "LIEFDAT")
@@ -179,11 +177,11 @@ bool detail() {
         if (!onJob || !c.seek(numberValue(valOf(shown(job, "PERSNR"))))) c.goTo(c.recCount() + 1);
     }
 
-    const Texts t = textsOf(alias, shown(c, "PERSNR"));
+    const DetailTexts t = textsOf(alias, shown(c, "PERSNR"));
     g<Workstation>().w_rahmtext1 = t.frame;
     g<Session>().browsetitel = t.title;
     g<Workstation>().w_rahmtext2.clear();
-    g<DialogState>().wnr = "H0705" + std::string(8, ' ') + nbsp;
+    g<DialogState>().wnr = "H0705" + std::string(8, ' ') + xb::kHardBlank;
     g<PrintOptions>().hzeil = 7;
     g<Session>().c1 = 30;
     g<StartUp>().ovar = "ostatic1";

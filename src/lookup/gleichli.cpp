@@ -6,6 +6,7 @@
 #include "common/dialogkit.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
+#include "lookup/artsuch.h"
 #include "state/areas.h"
 #include "state/articlesearch.h"
 #include "state/dialogstate.h"
@@ -20,7 +21,6 @@ namespace veq {
 
 namespace {
 
-const std::string kOwnArticle = "E" + std::string(14, ' ');
 // The vertical line of code page 850 (character 179).
 const std::string kBar = "\u2502";
 

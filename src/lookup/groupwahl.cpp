@@ -4,6 +4,7 @@
 #include "common/workareas.h"
 #include "dbf/workspace.h"
 #include "lookup/perssuches.h"
+#include "lookup/pickwindow.h"
 #include "state/actions.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -67,13 +68,6 @@ bool pickGroup(const GroupPicker& p, std::string_view typed) {
     const bool chosen = ok && !groups.eof();
     d.esca = !chosen;
     return chosen;
-}
-
-int enterOrEsc(const ui::Event& e, ui::Dialog&, ui::Item*) {
-    if (e.kind != ui::KeyboardEvent) return ui::Default;
-    if (e.mp1 == ui::key::Enter) return ui::Confirmed;
-    if (e.mp1 == ui::key::Esc) return ui::Cancelled;
-    return ui::Default;
 }
 
 }  // namespace

@@ -21,8 +21,6 @@ namespace {
 constexpr int kCodeOrder = 4;
 const std::string kBlankCode = "  ";
 
-bool blank(std::string_view code) { return xb::alltrim(code).empty(); }
-
 void takeSupplier(const dbf::WorkArea& liefdat, SupplierFields& f) {
     f.lkz = fieldText(liefdat, "LI");
     f.kurzname = fieldText(liefdat, "KURZNAME");
@@ -97,13 +95,13 @@ void lkzsuch1(SupplierFields& f) {
 
 std::optional<std::string> liefsuch(std::string_view liefdf, SupplierFields& f,
                                     std::map<std::string, xb::Value>* record) {
-    if (!record && blank(liefdf)) return std::nullopt;
+    if (!record && xb::blank(liefdf)) return std::nullopt;
     KeepSelected keep;
     TablePlace before(dbf::workspace().area(area::LIEFDAT));
     dbf::WorkArea& liefdat = suppliersByCode();
     const bool found = liefdat.seek(xb::Value(std::string(liefdf)), true);
     g<DialogState>().esca = false;
-    if (found && !blank(liefdf)) {
+    if (found && !xb::blank(liefdf)) {
         f.liefname = fieldText(liefdat, "ADR1");
         return std::nullopt;
     }

@@ -33,8 +33,6 @@ namespace {
 
 namespace key = ui::key;
 
-const std::string nbsp = "\u00A0";  // byte 0xFF of the tables' code page
-
 // Which list runs: it decides texts, columns, buttons and keys.
 struct Kind {
     bool suppliers = false;
@@ -231,7 +229,7 @@ struct HotKey {
     Act action;
 };
 
-const std::vector<HotKey> hotKeys = {
+const std::vector<HotKey> kHotKeys = {
     {'A', Shown::All, {Do::Cancel}},
     {'O', Shown::All, {Do::Confirm}},
     {'S', Shown::All, {Do::Search}},
@@ -264,7 +262,7 @@ bool matches(const HotKey& h, int code) {
 int listHandler(const ui::Event& e, ui::Dialog& d, ui::Item* browse, ListRun& r) {
     const int code = MyHandler4A(e, d, browse);
     if (code != 1 || e.kind != ui::KeyboardEvent) return code;
-    for (const HotKey& h : hotKeys) {
+    for (const HotKey& h : kHotKeys) {
         if (!matches(h, e.mp1) || !shownIn(h.shown, r.kind)) continue;
         act(d, r, h.action);
         return d.ended() ? d.endCode() : ui::Swallow;
@@ -277,13 +275,13 @@ struct Texts {
 };
 
 Texts textsOf(const Kind& k) {
-    const std::string tail = "    " + nbsp + nbsp + nbsp;
+    const std::string tail = "    " + xb::kHardBlank + xb::kHardBlank + xb::kHardBlank;
     if (k.suppliers)
         return {"Anzeige der Lieferer der Liefererstammdatei" + tail, "Auswahl des Lieferers für diese Eingabe   ",
                 xb::padr("H0603", 12)};
     const std::string title = "Auswahl des Kunden für diese Eingabe  ";
     if (k.archive)
-        return {"Anzeige der Kunden der Kundenstammdatei im Archiv   " + nbsp + nbsp + nbsp, title,
+        return {"Anzeige der Kunden der Kundenstammdatei im Archiv   " + xb::kHardBlank + xb::kHardBlank + xb::kHardBlank, title,
                 xb::padr("H31580", 12)};
     return {"Anzeige der Kunden der Kundenstammdatei" + tail, title, xb::padr("H0502", 11)};
 }
@@ -306,7 +304,7 @@ bool runList(ListRun& r) {
 
     ui::GetList list;
     list.text(1, 2, g<Session>().browsetitel).withColours(w.color1, std::nullopt);
-    list.text(1, 120, g<DialogState>().wnr + nbsp + nbsp);
+    list.text(1, 120, g<DialogState>().wnr + xb::kHardBlank + xb::kHardBlank);
     auto source = std::make_shared<ui::WorkAreaSource>(r.area);
     source->setRowColours(w.color7, w.color8);
     addPersColumns(*source, r.kind.suppliers, r.kind.named);
@@ -338,15 +336,15 @@ bool runList(ListRun& r) {
     return ui::read(list, g<FrameState>().ctitle, o);
 }
 
-struct Position {
+struct OrderAndRecord {
     int order = 0;
     std::uint32_t recno = 0;
     bool eof = true;
 };
 
-Position positionOf(dbf::WorkArea& a) { return {a.order(), static_cast<std::uint32_t>(a.recno()), a.eof()}; }
+OrderAndRecord orderAndRecordOf(dbf::WorkArea& a) { return {a.order(), static_cast<std::uint32_t>(a.recno()), a.eof()}; }
 
-void restore(dbf::WorkArea& a, const Position& p) {
+void restoreOrderAndRecord(dbf::WorkArea& a, const OrderAndRecord& p) {
     a.setOrder(p.order);
     a.goTo(p.eof ? a.recCount() + 1 : p.recno);
 }
@@ -379,7 +377,7 @@ xb::Value perssuch(const std::string& p_persnrsuch, int indexord, int pselect) {
     if (!a.used()) return xb::Value(false);
     L.persalias = a.alias();
     g<Session>().stype = "C";
-    const Position before = positionOf(a);
+    const OrderAndRecord before = orderAndRecordOf(a);
     a.setOrder(indexord);
     a.seek(xb::Value(p_persnrsuch), true);
     if (g<FrameState>().bridge3) {
@@ -395,7 +393,7 @@ xb::Value perssuch(const std::string& p_persnrsuch, int indexord, int pselect) {
 
     ws.select(a.number());
     if (!confirmed || a.eof()) {
-        restore(a, before);
+        restoreOrderAndRecord(a, before);
         return xb::Value(false);
     }
     const std::string persnr = a.fieldGet("PERSNR").text();

@@ -67,7 +67,7 @@ void restore(dbf::WorkArea& a, const Position& p) {
 }
 
 // How the customer and supplier boxes ask and seek the value of one order.
-enum class Key {
+enum class SeekForm {
     Trimmed,      // without blanks around it, in upper case
     TrimmedOnly,  // without blanks around it
     Unchanged,    // the entry as typed (15 characters)
@@ -79,30 +79,30 @@ struct OrderBox {
     const char* title;
     const char* prompt;
     const char* picture;
-    Key key;
+    SeekForm key;
 };
 
 // Customer box; the last row serves order 1 and every order the table does not list.
 const std::vector<OrderBox> customerBoxes = {
-    {3, "Suche nach Kundennummer (5 Ziffern)      ", "Kundennummer eingeben        ", "99999", Key::Trimmed},
-    {2, "Suche nach Kurzname        ", "Kurzname eingeben         ", "!!!!!!!!!!!!!!!", Key::Trimmed},
-    {5, "Suche nach Ort        ", "Ort eingeben          ", "!!!!!!!!!!!!!!!", Key::Unchanged},
-    {4, "Suche nach PLZ        ", "PLZ eingeben        ", "99999", Key::TrimmedOnly},
-    {6, "Suche nach Straße        ", "Straße eingeben        ", "!!!!!!!!!!!!!!!", Key::Unchanged},
-    {8, "Suche nach Name       ", "Name eingeben        ", "!!!!!!!!!!!!!!!", Key::Unchanged},
-    {9, "Suche nach Vorname        ", "Vorname eingeben        ", "!!!!!!!!!!!!!!!", Key::Unchanged},
-    {7, "Suche nach Telefon        ", "Telefonnummer eingeben        ", "!!!!!!!!!!!!!!!", Key::Unchanged},
-    {1, "Suche nach Kundennummer (5 Ziffern)         ", "Kundennummer eingeben         ", "99999", Key::Number},
+    {3, "Suche nach Kundennummer (5 Ziffern)      ", "Kundennummer eingeben        ", "99999", SeekForm::Trimmed},
+    {2, "Suche nach Kurzname        ", "Kurzname eingeben         ", "!!!!!!!!!!!!!!!", SeekForm::Trimmed},
+    {5, "Suche nach Ort        ", "Ort eingeben          ", "!!!!!!!!!!!!!!!", SeekForm::Unchanged},
+    {4, "Suche nach PLZ        ", "PLZ eingeben        ", "99999", SeekForm::TrimmedOnly},
+    {6, "Suche nach Straße        ", "Straße eingeben        ", "!!!!!!!!!!!!!!!", SeekForm::Unchanged},
+    {8, "Suche nach Name       ", "Name eingeben        ", "!!!!!!!!!!!!!!!", SeekForm::Unchanged},
+    {9, "Suche nach Vorname        ", "Vorname eingeben        ", "!!!!!!!!!!!!!!!", SeekForm::Unchanged},
+    {7, "Suche nach Telefon        ", "Telefonnummer eingeben        ", "!!!!!!!!!!!!!!!", SeekForm::Unchanged},
+    {1, "Suche nach Kundennummer (5 Ziffern)         ", "Kundennummer eingeben         ", "99999", SeekForm::Number},
 };
 
 const std::vector<OrderBox> supplierBoxes = {
-    {3, "Suche nach Lieferernummer (5 Ziffern)      ", "Lieferernummer eingeben      ", "99999", Key::Trimmed},
-    {2, "Suche nach Kurzname      ", "Kurzname eingeben      ", "!!!!!!!!!!!!!!!", Key::Trimmed},
-    {5, "Suche nach Ort     ", "Ort eingeben       ", "!!!!!!!!!!!!!!!", Key::Trimmed},
-    {4, "Suche nach LKZ     ", "Liefererkürzel eingeben     ", "!!", Key::Trimmed},
-    {6, "Suche nach Firma      ", "Firma eingeben     ", "!!!!!!!!!!!!!!!", Key::Trimmed},
-    {7, "Suche nach Telefon     ", "Telefonnummer eingeben     ", "!!!!!!!!!!!!!!!", Key::Trimmed},
-    {1, "Suche nach Lieferernummer (5 Ziffern)      ", "Lieferernummer eingeben      ", "99999", Key::Number},
+    {3, "Suche nach Lieferernummer (5 Ziffern)      ", "Lieferernummer eingeben      ", "99999", SeekForm::Trimmed},
+    {2, "Suche nach Kurzname      ", "Kurzname eingeben      ", "!!!!!!!!!!!!!!!", SeekForm::Trimmed},
+    {5, "Suche nach Ort     ", "Ort eingeben       ", "!!!!!!!!!!!!!!!", SeekForm::Trimmed},
+    {4, "Suche nach LKZ     ", "Liefererkürzel eingeben     ", "!!", SeekForm::Trimmed},
+    {6, "Suche nach Firma      ", "Firma eingeben     ", "!!!!!!!!!!!!!!!", SeekForm::Trimmed},
+    {7, "Suche nach Telefon     ", "Telefonnummer eingeben     ", "!!!!!!!!!!!!!!!", SeekForm::Trimmed},
+    {1, "Suche nach Lieferernummer (5 Ziffern)      ", "Lieferernummer eingeben      ", "99999", SeekForm::Number},
 };
 
 // The row of the current order; the number row for any other order, whose key is the
@@ -111,16 +111,16 @@ OrderBox boxOf(const std::vector<OrderBox>& boxes, int order, bool suppliers) {
     for (const auto& b : boxes)
         if (b.order == order) return b;
     OrderBox other = boxes.back();
-    other.key = suppliers && order > 7 ? Key::Trimmed : Key::Unchanged;
+    other.key = suppliers && order > 7 ? SeekForm::Trimmed : SeekForm::Unchanged;
     return other;
 }
 
-xb::Value orderKey(Key k, const std::string& entry) {
+xb::Value orderKey(SeekForm k, const std::string& entry) {
     switch (k) {
-        case Key::Trimmed: return xb::Value(xb::upper(xb::alltrim(entry)));
-        case Key::TrimmedOnly: return xb::Value(xb::alltrim(entry));
-        case Key::Number: return numberValue(valOf(entry));
-        case Key::Unchanged: break;
+        case SeekForm::Trimmed: return xb::Value(xb::upper(xb::alltrim(entry)));
+        case SeekForm::TrimmedOnly: return xb::Value(xb::alltrim(entry));
+        case SeekForm::Number: return numberValue(valOf(entry));
+        case SeekForm::Unchanged: break;
     }
     return xb::Value(entry);
 }

@@ -23,14 +23,14 @@ void keyOverview(ui::Dialog&) {
     if (const auto& overview = pickerServices().detailansicht) overview();
 }
 
+}  // namespace
+
 int enterOrEsc(const ui::Event& e, ui::Dialog&, ui::Item*) {
     if (e.kind != ui::KeyboardEvent) return ui::Default;
     if (e.mp1 == ui::key::Enter) return ui::Confirmed;
     if (e.mp1 == ui::key::Esc) return ui::Cancelled;
     return ui::Default;
 }
-
-}  // namespace
 
 std::shared_ptr<ui::WorkAreaSource> pickSource(dbf::WorkArea& area, std::initializer_list<PickColumn> columns) {
     auto source = std::make_shared<ui::WorkAreaSource>(area);

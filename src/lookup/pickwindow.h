@@ -62,6 +62,10 @@ PickButton helpButton();          // "F1 Hilfe": help of `wnr`, the browse drawn
 PickButton searchButton();        // "S Suche": the search box, the browse drawn again
 // The hot key F1: help of `wnr`.
 std::pair<int, ui::Action> helpKey();
+
+// The key handler of a pick window without keys of its own: Enter confirms, Esc cancels.
+int enterOrEsc(const ui::Event& e, ui::Dialog&, ui::Item*);
+
 // The buttons of the line browses: OK, Abbruch, "S Suche", "F1 Hilfe" and "F10 Kürzel"
 // (the editor's key overview), and their hot keys F1 and F10.
 std::vector<PickButton> lineBrowseButtons();

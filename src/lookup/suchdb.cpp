@@ -15,7 +15,7 @@ namespace veq {
 
 namespace {
 
-using Outcome = LineChoice::Outcome;
+using LineOutcome = LineChoice::Outcome;
 
 std::shared_ptr<ui::WorkAreaSource> documentLines(dbf::WorkArea& doc) {
     return pickSource(doc, {
@@ -46,7 +46,7 @@ LineChoice suchdb(double apossuche, int p_select) {
     const bool found = doc.seek(xb::Value(apossuche, 0), true);
     if (found && !p.tsuche) {
         p.aposver3 = fieldNumber(doc, "APOS") + 1;
-        return {Outcome::Found, fieldNumber(doc, "APOS")};
+        return {LineOutcome::Found, fieldNumber(doc, "APOS")};
     }
     if (apossuche == 0) {
         // The first line in line order, whatever order the lines were stored in.
@@ -74,11 +74,11 @@ LineChoice suchdb(double apossuche, int p_select) {
     if (!ok) {
         d.esca = true;
         before.restore();
-        return {Outcome::Cancelled, 0};
+        return {LineOutcome::Cancelled, 0};
     }
     const double line = fieldNumber(shown, "APOS");
     p.aposneu = line + 10;
-    return {Outcome::Chosen, line};
+    return {LineOutcome::Chosen, line};
 }
 
 }  // namespace veq

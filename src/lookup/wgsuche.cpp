@@ -22,11 +22,9 @@ namespace veq {
 
 namespace {
 
-bool blank(std::string_view s) { return xb::alltrim(s).empty(); }
-
 dbf::WorkArea& groups() { return selectArea(area::WG); }
 
-std::string key(const dbf::WorkArea& wg) { return fieldText(wg, "WG"); }
+std::string groupKey(const dbf::WorkArea& wg) { return fieldText(wg, "WG"); }
 
 // The browse from `from`; a cancel puts the group table back where the resolver found it.
 bool choose(TablePlace& place, std::string_view from) {
@@ -37,7 +35,7 @@ bool choose(TablePlace& place, std::string_view from) {
 
 void refuseOtherSupplier(const dbf::WorkArea& wg, const std::string& lieferdf) {
     Messages& m = g<Messages>();
-    m.msg1 = "Die Warengruppe " + xb::rtrim(key(wg)) + " gehört zum Lieferer " + fieldText(wg, "LIEFERER");
+    m.msg1 = "Die Warengruppe " + xb::rtrim(groupKey(wg)) + " gehört zum Lieferer " + fieldText(wg, "LIEFERER");
     m.msg2 = "und nicht zum Lieferer " + lieferdf + " des Artikels";
     g<DialogState>().wnr = "H0011";
     nbox(m.wz, "H0011", 2, {m.msg1, m.msg2});
@@ -85,7 +83,7 @@ void wgsuche(GroupFields& f) {
     TablePlace place(wg);
     const std::string wanted = f.lieferdf + xb::alltrim(f.wgdf);
     const bool found = wg.seek(xb::Value(wanted), false);
-    if (!found || blank(f.wgdf)) {
+    if (!found || xb::blank(f.wgdf)) {
         if (!choose(place, wanted)) return;
         if (!xb::eq(fieldText(wg, "LIEFERER"), f.lieferdf)) {
             refuseOtherSupplier(wg, f.lieferdf);
@@ -93,7 +91,7 @@ void wgsuche(GroupFields& f) {
             return;
         }
     }
-    f.wgdf = xb::substr(key(wg), 3, 3);
+    f.wgdf = xb::substr(groupKey(wg), 3, 3);
     f.wgbezdf = fieldText(wg, "WGBEZ");
 }
 
@@ -102,12 +100,12 @@ void wgsuche1(GroupFields& f) {
     dbf::WorkArea& wg = groups();
     TablePlace place(wg);
     const bool found = wg.seek(xb::Value(f.wgdfs), false);
-    if (blank(f.wgdfs) || blank(xb::substr(f.wgdfs, 3, 3))) {
+    if (xb::blank(f.wgdfs) || xb::blank(xb::substr(f.wgdfs, 3, 3))) {
         if (!choose(place, f.wgdfs)) return;
     } else if (!found) {
         return;  // a new group
     }
-    f.wgdfs = key(wg);
+    f.wgdfs = groupKey(wg);
     f.wgbezdf = fieldText(wg, "WGBEZ");
 }
 
@@ -122,7 +120,7 @@ std::optional<std::string> wgsuche2(std::string_view wgdfs, std::string_view wgv
         if (wg.seek(xb::Value(code), true)) return std::nullopt;
     }
     if (!choose(place, typed)) return std::nullopt;
-    const std::string chosen = key(wg);
+    const std::string chosen = groupKey(wg);
     f.wgbezdf = fieldText(wg, "WGBEZ");
     (wgvar == "1" ? f.wgdf1 : f.wgdf2) = chosen;
     return chosen;
@@ -143,8 +141,8 @@ bool wgsuche3(std::string_view wgdfs, GroupFields& f) {
     }
     if (xb::len(xb::rtrim(typed)) == 2) return true;
     const bool found = wg.seek(xb::Value(typed), true);
-    if ((!found || blank(typed)) && !choose(place, typed)) return true;
-    f.wgdf1 = key(wg);
+    if ((!found || xb::blank(typed)) && !choose(place, typed)) return true;
+    f.wgdf1 = groupKey(wg);
     f.wgbezdf = fieldText(wg, "WGBEZ");
     return true;
 }

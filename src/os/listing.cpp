@@ -47,11 +47,6 @@ bool stampOfThisTick(const Stamp& stamp) {
            (stamp.modified.tv_sec == now.tv_sec && stamp.modified.tv_nsec >= now.tv_nsec);
 }
 
-bool exists(const std::string& path) {
-    struct stat st;
-    return ::lstat(path.c_str(), &st) == 0;
-}
-
 // The upper-case form of a name as foldCase compares it.
 std::string upperCase(std::string_view s) {
     std::string out(s);
@@ -207,6 +202,11 @@ int ownChange(const std::string& folder, const std::string& added, const std::st
 
 }  // namespace
 
+bool entryExists(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
 std::string foldCase(std::string_view s) {
     std::string out(s);
     for (std::size_t i = 0; i < out.size(); ++i) {
@@ -226,7 +226,7 @@ std::string nameInFolder(const std::string& folder, std::string_view name) {
     // By stat first: most names are asked as they are stored, in upper or in lower case,
     // and a stat costs nothing like a listing of a large folder.
     for (const std::string& form : {std::string(name), upperCase(name), foldCase(name)})
-        if (exists(inFolder(folder, form))) return form;
+        if (entryExists(inFolder(folder, form))) return form;
     return cache().find(folder, name);
 }
 

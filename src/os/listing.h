@@ -47,6 +47,9 @@ int renameEntry(const std::string& from, const std::string& to);
 // letters of UTF-8 (À..Þ, the German umlauts among them) in lower case.
 std::string foldCase(std::string_view s);
 
+// Whether `path` (native) names an entry, a dangling symbolic link too.
+bool entryExists(const std::string& path);
+
 // Drops every cached listing.
 void forgetListings();
 

@@ -1,6 +1,5 @@
 #include "os/path.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -19,11 +18,6 @@ namespace {
 using Parts = std::vector<std::string>;
 
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
-
-bool exists(const std::string& path) {
-    struct stat st;
-    return ::lstat(path.c_str(), &st) == 0;
-}
 
 Parts splitParts(std::string_view s) {
     Parts parts;
@@ -48,7 +42,7 @@ std::string join(const Parts& parts, std::size_t count) {
     return out;
 }
 
-std::string trimmed(std::string_view s) {
+std::string trimmedName(std::string_view s) {
     auto b = s.find_first_not_of(" \t");
     if (b == std::string_view::npos) return {};
     auto e = s.find_last_not_of(" \t");
@@ -108,7 +102,7 @@ std::string currentFolder() {
 }
 
 std::string native(std::string_view name) {
-    std::string s = trimmed(name);
+    std::string s = trimmedName(name);
     if (s.empty()) return currentFolder();
     const DriveMap& map = drives();
     const bool trailing = s.size() > 1 && isSeparator(s.back());
@@ -174,7 +168,7 @@ std::string native(std::string_view name) {
     }
 
     std::string path = join(parts, parts.size());
-    if (!exists(path)) {
+    if (!entryExists(path)) {
         path = join(parts, known);
         std::size_t i = known;
         for (; i < parts.size(); ++i) {

@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "tables/fieldlist.h"
+
 namespace veq {
 
 namespace {
-
-void add(dbf::Structure& s, std::string name, char type, int len, int dec = 0) {
-    s.push_back({std::move(name), type, len, dec});
-}
 
 int textWidth(int artlaenge) { return std::clamp(artlaenge, 1, 72); }
 

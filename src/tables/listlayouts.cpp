@@ -2,17 +2,11 @@
 
 #include <string>
 
+#include "tables/fieldlist.h"
+
 namespace veq {
 
 namespace {
-
-void add(dbf::Structure& s, std::string name, char type, int len, int dec = 0) {
-    s.push_back({std::move(name), type, len, dec});
-}
-
-void numbered(dbf::Structure& s, const std::string& stem, int from, int to, char type, int len) {
-    for (int n = from; n <= to; ++n) add(s, stem + std::to_string(n), type, len);
-}
 
 // The letterhead, address and document labels every list header carries.
 void letterHead(dbf::Structure& s) {

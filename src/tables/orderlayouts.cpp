@@ -2,15 +2,9 @@
 
 #include <string>
 
+#include "tables/fieldlist.h"
+
 namespace veq {
-
-namespace {
-
-void add(dbf::Structure& s, std::string name, char type, int len, int dec = 0) {
-    s.push_back({std::move(name), type, len, dec});
-}
-
-}  // namespace
 
 dbf::Structure psbestelstruct() {
     dbf::Structure s;

@@ -2,19 +2,9 @@
 
 #include <string>
 
+#include "tables/fieldlist.h"
+
 namespace veq {
-
-namespace {
-
-void add(dbf::Structure& s, std::string name, char type, int len, int dec = 0) {
-    s.push_back({std::move(name), type, len, dec});
-}
-
-void numbered(dbf::Structure& s, const std::string& stem, int from, int to, char type, int len, int dec = 0) {
-    for (int n = from; n <= to; ++n) add(s, stem + std::to_string(n), type, len, dec);
-}
-
-}  // namespace
 
 dbf::Structure psdruckstruct() {
     dbf::Structure s;

@@ -205,6 +205,10 @@ std::string alltrim(std::string_view s) {
     return std::string(s.substr(i, n - i));
 }
 
+std::string upperTrim(std::string_view s) { return upper(alltrim(s)); }
+
+bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+
 std::size_t at(std::string_view needle, std::string_view hay) {
     if (needle.empty()) return 0;
     const std::size_t p = hay.find(needle);

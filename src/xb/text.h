@@ -23,6 +23,13 @@ std::string padc(std::string_view s, long width, char32_t fill = U' ');
 std::string alltrim(std::string_view s);
 std::string ltrim(std::string_view s);
 std::string rtrim(std::string_view s);  // also known as trim
+// The hard blank (byte 0xFF of code page 850), which the screens put where a blank
+// must not be trimmed.
+inline const std::string kHardBlank = "\u00A0";
+// The text without blanks around it, in upper case.
+std::string upperTrim(std::string_view s);
+// Whether `s` holds nothing but blanks (the empty text too).
+bool blank(std::string_view s);
 // Position (1-based, in characters) of `needle` in `hay`; 0 when absent or `needle` is empty.
 std::size_t at(std::string_view needle, std::string_view hay);
 std::size_t rat(std::string_view needle, std::string_view hay);
