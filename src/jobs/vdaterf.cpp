@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/guards.h"
+#include "data/lockwatch.h"
 #include "state/areas.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
@@ -51,7 +51,7 @@ constexpr double kLastJob = 99999;
 enum class CounterLock { None, Once, UntilGiven };
 
 // The workstation that takes a number holds the counter for a seek and an append only;
-// it is waited for this long before the user is told.
+// it is waited for this long before the user is told, each pause spent watching it.
 constexpr int kCounterTries = 50;
 constexpr auto kCounterWait = std::chrono::milliseconds(20);
 
@@ -59,8 +59,7 @@ bool counterLockWaited(dbf::WorkArea& f) {
     if (!g<Network>().netz) return true;
     while (true) {
         for (int n = 0; n < kCounterTries; ++n) {
-            if (f.lockRecord()) return true;
-            std::this_thread::sleep_for(kCounterWait);
+            if (f.lockRecord() || watchedPause([&f] { return f.lockRecord(); }, kCounterWait)) return true;
         }
         bool waits = true;
         nbox(g<Messages>().wz, g<DialogState>().wnr, 2,

@@ -2,6 +2,7 @@
 // main dialogs, the defaults of a new job, cancelling at each window, the counter.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <utility>
@@ -427,7 +428,9 @@ TEST_F(JobEntry, ACounterHeldElsewhereIsWaitedForUntilItIsFreeOrTheUserLeaves) {
     auto& left = hooked.message("").answer(false);
     js.vordf = 10010;
     js.reserved = 0;
+    const auto start = std::chrono::steady_clock::now();
     aufsuche();
+    EXPECT_GT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(950)) << "told after the wait";
     hooked.verify();
     EXPECT_EQ(left.lines().at(1), "Zugriff durch anderen Benutzer bei der Anlage eines Auftrags gesperrt");
     EXPECT_EQ(left.lines().at(2), "Abwarten oder Ende mit ESC");
