@@ -10,6 +10,7 @@
 
 #include "common/nbox.h"
 #include "common/workareas.h"
+#include "data/lockwatch.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
 #include "os/filetools.h"
@@ -104,11 +105,11 @@ void waitBeforeRetry() {
 
 // Another workstation holds a record only while it writes it, a moment that grows with
 // the load of the machines: the tries of a record lock are spaced by pauses that double
-// from a few milliseconds, so a moment's lock is waited for and a lock that stays brings
-// the question after about two seconds. `failed` counts the failed tries before.
-void pauseForARecord(int failed) {
-    const long long micros = (static_cast<long long>(testing::lockWaitMillis) * 1000 << failed) / 128;
-    std::this_thread::sleep_for(std::chrono::microseconds(micros));
+// from a few milliseconds, so a lock that stays brings the question after about two
+// seconds; each pause is spent watching the lock, so a moment's lock is taken as soon as
+// it is given back. `failed` counts the failed tries before.
+std::chrono::microseconds pauseForARecord(int failed) {
+    return std::chrono::microseconds((static_cast<long long>(testing::lockWaitMillis) * 1000 << failed) / 128);
 }
 
 enum class Pause { Record, Second };
@@ -128,8 +129,9 @@ bool retryLock(Attempt attempt, std::string_view what, Pause pause) {
         if (netzahl == kTriesBeforeQuestion) {
             if (!netmelde("J", std::string(what) + alias, alias, g<Network>().abbart)) return false;
             netzahl = 0;
-        } else if (pause == Pause::Record) {
-            pauseForARecord(netzahl - 1);
+        } else if (pause == Pause::Record &&
+                   watchedPause([&] { return attempt(area); }, pauseForARecord(netzahl - 1))) {
+            return true;
         }
     }
     return false;

@@ -52,9 +52,9 @@ bool IsFileOpened(std::string_view file);
 
 // Locks of the current work area, retried and put to the user at the ninth failure;
 // the global `abbart` decides what a refusal leads to. Without `netz` nothing is locked.
-// A record lock's tries are spaced by growing pauses (about two seconds in all), so a
-// record another workstation writes at that moment is waited for; an append's and a
-// table lock's by one second each.
+// A record lock's tries are spaced by growing pauses (about two seconds in all), each
+// spent watching the lock, so a record another workstation writes at that moment is
+// taken as soon as it is given back; an append's and a table lock's by one second each.
 bool reclock();
 // reclock for one of several records held together: the area's other locks stay.
 bool reclockAlso();

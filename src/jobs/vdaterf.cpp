@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/guards.h"
+#include "data/lockwatch.h"
 #include "state/areas.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
@@ -51,7 +51,7 @@ constexpr double kLastJob = 99999;
 enum class CounterLock { None, Once, UntilGiven };
 
 // The workstation that takes a number holds the counter for a seek and an append only;
-// it is waited for this long before the user is told.
+// it is waited for this long before the user is told, each pause spent watching it.
 constexpr int kCounterTries = 50;
 constexpr auto kCounterWait = std::chrono::milliseconds(20);
 
@@ -59,8 +59,7 @@ bool counterLockWaited(dbf::WorkArea& f) {
     if (!g<Network>().netz) return true;
     while (true) {
         for (int n = 0; n < kCounterTries; ++n) {
-            if (f.lockRecord()) return true;
-            std::this_thread::sleep_for(kCounterWait);
+            if (f.lockRecord() || watchedPause([&f] { return f.lockRecord(); }, kCounterWait)) return true;
         }
         bool waits = true;
         nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
@@ -150,20 +149,51 @@ struct ReservationRelease {
     }
 };
 
-enum class Taken { Reserved, Exists, Refused, TableLocked, Archived };
+enum class Taken { Reserved, Exists, Refused, TableLocked, Archived, NoneFree };
 
-bool inArchive(double vordf);
+bool markArchivedJobs(std::vector<bool>& taken);
+
+// Whether an archived job carries a number: it comes back under it when taken out. The
+// archive's numbers are read at the first question; an archive whose job master is there
+// but can't be read (the open told why) carries every number.
+class ArchivedNumbers {
+public:
+    bool carry(double n) {
+        if (taken_.empty()) {
+            taken_.assign(static_cast<std::size_t>(kLastJob) + 1, false);
+            readable_ = markArchivedJobs(taken_);
+        }
+        return !readable_ || (n >= 1 && n <= kLastJob && taken_[static_cast<std::size_t>(n)]);
+    }
+    bool readable() const { return readable_; }
+
+private:
+    std::vector<bool> taken_;
+    bool readable_ = true;
+};
 
 // Under the counter's lock: the number, when no job holds it, reserved by a locked
 // record of its own and, with `raise`, the counter raised to it. Two workstations never
 // make one number; no question stands while the counter is held, so one append is tried
-// only.
-Taken takeNumber(dbf::WorkArea& jobs, double vordf, bool raise) {
+// only. With `movesOn` (the number as proposed) a number another workstation took since
+// the proposal moves on to the next free one in the same hold: workstations proposed the
+// same number each wait for the counter once, not once more for every number taken
+// before them.
+Taken takeNumber(dbf::WorkArea& jobs, double& vordf, bool raise, bool movesOn) {
     JobContext& js = g<JobContext>();
     Counter counter(CounterLock::UntilGiven);
     if (!counter.locked()) return Taken::Refused;
-    if (jobs.seek(xb::Value(vordf, 0))) return Taken::Exists;
-    if (inArchive(vordf)) return Taken::Archived;
+    ArchivedNumbers archived;
+    for (;; ++vordf) {
+        if (jobs.seek(xb::Value(vordf, 0))) {
+            if (!movesOn) return Taken::Exists;
+        } else if (!archived.carry(vordf)) {
+            break;
+        } else if (!movesOn || !archived.readable()) {
+            return Taken::Archived;
+        }
+        if (vordf >= kLastJob) return Taken::NoneFree;
+    }
     dbf::workspace().select(area::VORDAT);
     if (!jobs.appendBlank()) return Taken::TableLocked;
     jobs.fieldPut("VORGANG", xb::Value(vordf, 0));
@@ -176,12 +206,12 @@ Taken takeNumber(dbf::WorkArea& jobs, double vordf, bool raise) {
 
 // takeNumber, asked again while another workstation holds the job table (with the
 // counter free again); the job master afterwards in number order.
-Taken takeNumberAsked(double vordf, bool raise) {
+Taken takeNumberAsked(double& vordf, bool raise, bool movesOn) {
     dbf::WorkArea& jobs = jobsInNumberOrder();
     jobs.unlock();
-    Taken taken = takeNumber(jobs, vordf, raise);
+    Taken taken = takeNumber(jobs, vordf, raise, movesOn);
     while (taken == Taken::TableLocked && netmelde("J", "Neuer Satz in " + jobs.alias(), jobs.alias(), "H"))
-        taken = takeNumber(jobs, vordf, raise);
+        taken = takeNumber(jobs, vordf, raise, movesOn);
     jobsInNumberOrder();
     return taken;
 }
@@ -200,9 +230,9 @@ void jobHelpIds() {
     for (int n = 0; n < 9; ++n) *helpIds[n] = "H070" + std::to_string(n);
 }
 
-double proposal(double vnr, const std::string& neuende, double aufstart);
-
 // Opens the job of number `vordf` for this entry or reserves the number for a new job.
+// The number as proposed, which another workstation took since the proposal, stays the
+// new job the user meant, under the next free number.
 void openOrReserve(double vordf) {
     DialogState& ds = g<DialogState>();
     Messages& msgs = g<Messages>();
@@ -212,24 +242,14 @@ void openOrReserve(double vordf) {
         return;
     }
     dropReservation();
-    switch (takeNumberAsked(vordf, true)) {
+    const bool proposed = vordf == js.vordfneu;
+    switch (takeNumberAsked(vordf, true, proposed)) {
         case Taken::Reserved:
+            if (proposed) js.vordf = js.vordfneu = vordf;
             js.neusatz = true;
             ds.esca = false;
             return;
         case Taken::Exists:
-            // The number as proposed, which another workstation took since the proposal:
-            // the entry stays the new job the user meant, under the next free number.
-            if (vordf == js.vordfneu) {
-                const double next = proposal(vordf, "J", 0);
-                if (next == 0) {
-                    ds.esca = true;
-                    return;
-                }
-                js.vordf = js.vordfneu = next;
-                openOrReserve(next);
-                return;
-            }
             js.neusatz = false;
             if (!reclockOrSkip()) {
                 msgs.msg1 = "Satz von anderem Anwender gesperrt";
@@ -249,6 +269,10 @@ void openOrReserve(double vordf) {
             js.neusatz = true;
             ds.wnr = "H07-99";
             nbox(msgs.wz, ds.wnr, 1, {"Satz kann nicht angelegt werden"});
+            ds.esca = true;
+            return;
+        case Taken::NoneFree:
+            noFreeNumber();
             ds.esca = true;
             return;
     }
@@ -289,14 +313,6 @@ bool markArchivedJobs(std::vector<bool>& taken) {
     markJobs(archived, taken);
     archived.close();
     return true;
-}
-
-// Whether an archived job carries the number: it comes back under it when taken out.
-// True too when the archive's job master is there but can't be read (the open told why).
-bool inArchive(double vordf) {
-    std::vector<bool> taken(static_cast<std::size_t>(kLastJob) + 1, false);
-    if (!markArchivedJobs(taken)) return true;
-    return vordf >= 1 && vordf <= kLastJob && taken[static_cast<std::size_t>(vordf)];
 }
 
 // The proposed number; 0 when none is free or the archive's numbers could not be read.
@@ -383,7 +399,7 @@ bool enterJobWithNumber(double vordf) {
         return false;
     }
     const ReservationRelease release;
-    if (takeNumberAsked(vordf, false) != Taken::Reserved) {
+    if (takeNumberAsked(vordf, false, false) != Taken::Reserved) {
         ds.esca = true;
         return false;
     }

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 #include <vector>
 
 #include "common/docnumbers.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/guards.h"
+#include "data/lockwatch.h"
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
 #include "os/filetools.h"
@@ -58,7 +58,7 @@ std::string auftragstext(double vorgang) { return xb::ltrim(xb::str(vorgang, 5))
 
 // The counter record of FIKONST1, locked for the scope; opened shared when not open.
 // Another workstation holds that lock only for the moment of its own draw, so it is
-// waited for a little before the conflict question comes.
+// waited for a little, watching it, before the conflict question comes.
 class Zaehlersatz {
 public:
     Zaehlersatz() {
@@ -82,8 +82,8 @@ private:
     static bool sperren(dbf::WorkArea& a) {
         if (!g<Network>().netz) return true;
         for (int versuch = 0; versuch < 300; ++versuch) {
-            if (a.lockRecord()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (a.lockRecord() || watchedPause([&a] { return a.lockRecord(); }, std::chrono::milliseconds(10)))
+                return true;
         }
         return reclock();
     }

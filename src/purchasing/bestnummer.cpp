@@ -1,11 +1,11 @@
 #include "purchasing/bestnummer.h"
 
 #include <chrono>
-#include <thread>
 
 #include "common/docnumbers.h"
 #include "common/workareas.h"
 #include "data/guards.h"
+#include "data/lockwatch.h"
 #include "data/netfunkt.h"
 #include "dbf/error.h"
 #include "dbf/tablechange.h"
@@ -41,7 +41,7 @@ std::string stand(const dbf::WorkArea& a, const char* field) {
 
 // The counter record, opened shared when its area is free and locked for the scope.
 // Another workstation holds the lock only for the moment of its draw, so it is waited
-// for a little before the draw is given up.
+// for a little, watching it, before the draw is given up.
 class Zaehlersatz {
 public:
     Zaehlersatz() : z_(zaehler()) {
@@ -58,8 +58,8 @@ public:
                 return;
             }
             for (int versuch = 0; versuch < 200 && !locked_; ++versuch) {
-                locked_ = !g<Network>().netz || a.lockRecord();
-                if (!locked_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                locked_ = !g<Network>().netz || a.lockRecord() ||
+                          watchedPause([&a] { return a.lockRecord(); }, std::chrono::milliseconds(10));
             }
             if (!locked_) {
                 bestellMeldung("Der Bestellnummernzähler wird an einem anderen Arbeitsplatz benutzt",

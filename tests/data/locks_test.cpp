@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -79,16 +80,38 @@ TEST_F(Locks, RecordLockGrantedWhenTheOtherLetsGo) {
     EXPECT_EQ(front.questions(), 1);
 }
 
-TEST_F(Locks, ARecordAnotherWorkstationWritesForAMomentIsWaitedForWithoutTheQuestion) {
-    testing::lockWaitMillis = 1000;  // the pauses as the program has them
-    test::OtherWorkstation other(test::OtherWorkstation::locksRecord(path, 2));
-    ASSERT_TRUE(other.held());
-    const std::jthread letsGo([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        other.release();
-    });
-    EXPECT_TRUE(reclock());
-    EXPECT_EQ(front.questions(), 0) << "a moment's lock is no conflict to put to the user";
+// With the pauses as the program has them: a record another workstation writes for a
+// moment is taken as soon as it is given back, not at the next try after a pause (given
+// back after 150 ms, a pause that doubled to 125 ms would take it at about 240 ms); one
+// that stays is put to the user after the tries' two seconds, as before.
+TEST_F(Locks, ARecordHeldForAMomentIsTakenAtItsReleaseAndOneThatStaysIsPutToTheUserAfterTwoSeconds) {
+    using Clock = std::chrono::steady_clock;
+    testing::lockWaitMillis = 1000;
+    {
+        test::OtherWorkstation other(test::OtherWorkstation::locksRecord(path, 2));
+        ASSERT_TRUE(other.held());
+        std::atomic<Clock::time_point> lettingGo{Clock::time_point::max()};
+        const std::jthread letsGo([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            lettingGo = Clock::now();
+            other.release();
+        });
+        EXPECT_TRUE(reclock());
+        const auto taken = Clock::now();
+        EXPECT_EQ(front.questions(), 0) << "a moment's lock is no conflict to put to the user";
+        EXPECT_LT(taken - lettingGo.load(), std::chrono::milliseconds(40)) << "taken within a few ms of its release";
+    }
+    ws.current().unlock();
+    test::OtherWorkstation stays(test::OtherWorkstation::locksRecord(path, 2));
+    ASSERT_TRUE(stays.held());
+    g<Network>().abbart = "H";
+    const auto start = Clock::now();
+    Clock::duration asked{};
+    front.answerRetry("N", [&] { asked = Clock::now() - start; });
+    front.expectMessage("H9010");
+    EXPECT_FALSE(reclock());
+    EXPECT_EQ(front.questions(), 1);
+    EXPECT_GT(asked, std::chrono::milliseconds(1950)) << "the question after the whole wait";
 }
 
 TEST_F(Locks, AbortLetterOfTheGlobalDecidesWhatARefusalDoes) {

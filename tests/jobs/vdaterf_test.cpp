@@ -2,6 +2,7 @@
 // main dialogs, the defaults of a new job, cancelling at each window, the counter.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <utility>
@@ -181,34 +182,65 @@ TEST_F(JobEntry, ANewJobTakesItsCustomerAndTheDefaults) {
     EXPECT_TRUE(std::filesystem::exists(inst.folder("VORGANG") / "V10007.DBF"));
 }
 
-// The proposal is taken by another workstation while the number window stands: the
-// confirmed proposal becomes a new job under the next free number, and the other's job
-// is left alone. A number typed over the proposal still opens the job it names.
+// The proposal is taken by other workstations while the number window stands, with the
+// numbers after it taken or archived: the confirmed proposal becomes a new job under the
+// next free number, and the others' jobs are left alone; with none left the entry ends
+// with the message. A number typed over the proposal still opens the job it names.
 TEST_F(JobEntry, AProposalTakenMeanwhileMovesOnToTheNextFreeNumber) {
+    const struct {
+        const char* what;
+        double vnr;
+        std::vector<int> takenMeanwhile, archived;
+        int job;  // 0: none free
+    } cases[] = {
+        {"the proposal and the next taken", 10006, {10007, 10008}, {}, 10009},
+        {"the next archived", 10010, {10011}, {10012}, 10013},
+        {"none left", 99997, {99998, 99999}, {}, 0},
+    };
     const std::string jobs = (stamm / "vordat.dbf").string(), index = (stamm / "vordat.ntx").string();
-    numberWindow().check([&](ui::Dialog&) {
-        EXPECT_EQ(g<JobContext>().vordf, 10007);
-        test::OtherWorkstation other([jobs, index] {
-            dbf::Workspace w;
-            dbf::WorkArea& a = w.select(1);
-            a.open(jobs, "VORDAT");
-            a.addIndex(index);
-            if (!a.appendBlank()) return false;
-            a.fieldPut("VORGANG", xb::Value(10007, 0));
-            a.fieldPut("PERSNR", xb::Value("2"));
-            a.fieldPut("PROJEKT", xb::Value("Anderer Platz"));
-            a.unlock();
-            return true;
-        });
-        EXPECT_TRUE(other.held());
-    }).press("OK");
-    customerWindow().type("persnrsuch", "1").press("OK");
-    mainWindow().press("OK");
-    editorOn(10008);
-    vdaterf9();
-    script.verify();
-    EXPECT_EQ(text(record(10007), "PROJEKT"), "Anderer Platz");
-    EXPECT_EQ(text(record(10008), "PERSNR"), "1");
+    g<Folders>().avstammpfad = inst.driveFolder("ARCHIV\\STAMM");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<test::Row> archived;
+        for (int nr : c.archived) archived.push_back(test::jobRow({nr, "1", "MEIER", "", day(1, 2, 2024)}));
+        test::makeCatalogueTable(inst.folder("ARCHIV/STAMM"), "AVORDAT", archived);
+        setJobs({});
+        firm("J", "10000", c.vnr);
+        numberWindow().check([&](ui::Dialog&) {
+            EXPECT_EQ(g<JobContext>().vordf, c.takenMeanwhile.front());
+            test::OtherWorkstation other([jobs, index, taken = c.takenMeanwhile] {
+                dbf::Workspace w;
+                dbf::WorkArea& a = w.select(1);
+                a.open(jobs, "VORDAT");
+                a.addIndex(index);
+                for (int job : taken) {
+                    if (!a.appendBlank()) return false;
+                    a.fieldPut("VORGANG", xb::Value(job, 0));
+                    a.fieldPut("PERSNR", xb::Value("2"));
+                    a.fieldPut("PROJEKT", xb::Value("Anderer Platz"));
+                    a.unlock();
+                }
+                return true;
+            });
+            EXPECT_TRUE(other.held());
+        }).press("OK");
+        if (c.job == 0) {
+            auto& none = script.message("H0700");
+            vdaterf9();
+            script.verify();
+            EXPECT_EQ(none.lines().at(1), "Keine freie Auftragsnummer");
+            EXPECT_EQ(counter(), c.vnr);
+            continue;
+        }
+        customerWindow().type("persnrsuch", "1").press("OK");
+        mainWindow().press("OK");
+        editorOn(c.job);
+        vdaterf9();
+        script.verify();
+        for (int job : c.takenMeanwhile) EXPECT_EQ(text(record(job), "PROJEKT"), "Anderer Platz");
+        EXPECT_EQ(text(record(c.job), "PERSNR"), "1");
+        EXPECT_EQ(counter(), c.job);
+    }
 }
 
 TEST_F(JobEntry, ACustomerWithoutDefaultsGetsTheFirmsAndAnEuroBecomesEur) {
@@ -427,7 +459,9 @@ TEST_F(JobEntry, ACounterHeldElsewhereIsWaitedForUntilItIsFreeOrTheUserLeaves) {
     auto& left = hooked.message("").answer(false);
     js.vordf = 10010;
     js.reserved = 0;
+    const auto start = std::chrono::steady_clock::now();
     aufsuche();
+    EXPECT_GT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(950)) << "told after the wait";
     hooked.verify();
     EXPECT_EQ(left.lines().at(1), "Zugriff durch anderen Benutzer bei der Anlage eines Auftrags gesperrt");
     EXPECT_EQ(left.lines().at(2), "Abwarten oder Ende mit ESC");
