@@ -323,6 +323,23 @@ TEST_F(CrashFixture, AFailureInsideAnExclusiveChangeTakesItBack) {
     }
 }
 
+// A journal of the previous format (frames at 8-byte boundaries) that a killed writer
+// left is rolled back by this version, by an exclusive opener and by a shared one.
+TEST_F(CrashFixture, AJournalOfThePreviousFormatIsRolledBack) {
+    const std::string fixtures = std::string(VEQ_FIXTURES) + "/journal/";
+    const std::string before = testsupport::readFile(fixtures + "packed-before/T.DBF");
+    for (const OpenMode mode : {OpenMode::Exclusive, OpenMode::Shared}) {
+        for (const char* f : {"T.DBF", "NAME.NTX", "CODE.NTX", "T.JNL"})
+            std::filesystem::copy_file(fixtures + "packed-hot/" + f, dir.file(f),
+                                       std::filesystem::copy_options::overwrite_existing);
+        ASSERT_NE(testsupport::readFile(table), before);
+        const std::vector<Record> recs = recoverAndRead(mode);
+        const std::string what = mode == OpenMode::Shared ? "shared" : "exclusive";
+        expectAgreement(recs, what);
+        EXPECT_EQ(testsupport::readFile(table), before) << what;
+    }
+}
+
 // An exclusive opener's appends and changes, committed together: all or none.
 TEST_F(CrashFixture, ExclusiveCommit) {
     killEverywhere([&] { make(40); },
