@@ -455,6 +455,25 @@ void Journal::addEntry(unsigned char kind, const std::string& name, std::uint64_
     put32(pending_, static_cast<std::uint32_t>(len));
     const auto* b = static_cast<const unsigned char*>(bytes);
     if (len) pending_.insert(pending_.end(), b, b + len);
+    lastEntry_ = {};
+}
+
+void Journal::clearPending() {
+    pending_.clear();
+    lastEntry_ = {};
+}
+
+// A range that goes on where the last entry of the frame ends (a change writing record
+// after record) lengthens that entry: one entry instead of one for each record.
+bool Journal::lengthenLastEntry(const FileState& s, std::uint64_t off, const void* original, std::size_t len) {
+    if (lastEntry_.file != &s || lastEntry_.end != off || pending_.size() != lastEntry_.bytesEnd) return false;
+    if (len > UINT32_MAX - rd32(&pending_[lastEntry_.lenAt])) return false;
+    const auto* b = static_cast<const unsigned char*>(original);
+    pending_.insert(pending_.end(), b, b + len);
+    wr32(&pending_[lastEntry_.lenAt], rd32(&pending_[lastEntry_.lenAt]) + static_cast<std::uint32_t>(len));
+    lastEntry_.end += len;
+    lastEntry_.bytesEnd = pending_.size();
+    return true;
 }
 
 void Journal::grows(const std::string& file, const FileHandle& fd) { state(file, fd); }
@@ -468,12 +487,23 @@ void Journal::keep(const std::string& file, const FileHandle& fd, std::uint64_t 
     if (off >= s.size) return;  // new bytes: cutting the file back undoes them
     len = static_cast<std::size_t>(std::min<std::uint64_t>(len, s.size - off));
     if (indexHeader) s.index = true;
-    // Changes mostly go through a file from its start to its end: the new range is then the
-    // last, and the hint spares the search.
-    const std::size_t keptBefore = s.kept.size();
-    s.kept.emplace_hint(s.kept.end(), off, len);
-    if (s.kept.size() == keptBefore) return;
+    // The kept ranges, those that meet joined: a range within one was kept already (what
+    // it holds now is no original). Changes mostly go through a file from its start to its
+    // end: the new range then follows the last.
+    auto next = s.kept.upper_bound({off, SIZE_MAX});
+    if (next != s.kept.begin()) {
+        const auto prev = std::prev(next);
+        if (prev->first + prev->second >= off + len) return;
+        if (!indexHeader && prev->first + prev->second == off && lengthenLastEntry(s, off, original, len)) {
+            auto joined = s.kept.extract(prev);
+            joined.value().second += len;
+            s.kept.insert(next, std::move(joined));
+            return;
+        }
+    }
+    s.kept.emplace_hint(next, off, len);
     addEntry(indexHeader ? IndexHeader : Bytes, s.name, off, original, len);
+    if (!indexHeader) lastEntry_ = {&s, off + len, pending_.size() - len - 4, pending_.size()};
 }
 
 void Journal::overwrite(const std::string& file, const FileHandle& fd, std::uint64_t off, const void* bytes,
@@ -699,7 +729,7 @@ void Journal::write() {
 // header before the first): written, neither synced nor counted. Answers whether there
 // was anything to write.
 bool Journal::putFrame() {
-    if (direct_) pending_.clear();  // no journal file: the originals are never needed
+    if (direct_) clearPending();  // no journal file: the originals are never needed
     if (pending_.empty()) return false;
     openFile(true);
     // An exclusive opener's change whose rollback failed left the journal full: no new
@@ -725,7 +755,7 @@ bool Journal::putFrame() {
     putFrameBytes(pending_.data(), pending_.size(), end_);
     end_ += pending_.size();
     ++frames_;
-    pending_.clear();
+    clearPending();
     return true;
 }
 
@@ -830,7 +860,7 @@ void Journal::reset() {
     joined_ = false;
     end_ = 0;
     frames_ = 0;
-    pending_.clear();
+    clearPending();
     files_.clear();
     held_ = 0;
     spare_ = {};  // no memory kept between changes
@@ -928,7 +958,7 @@ void Journal::joinGroup(const std::string& markerPath) {
 void Journal::rollbackRunning() {
     dropSwitches();    // noted for the commit, never made
     drop();            // held, never written
-    pending_.clear();  // kept but not yet written: its overwrite never happened
+    clearPending();  // kept but not yet written: its overwrite never happened
     commitDue_ = false;
     if (end_ == 0) {
         reset();

@@ -229,6 +229,8 @@ private:
     void putFrameBytes(const unsigned char* bytes, std::size_t len, std::uint64_t off);
     bool uncachedOpen();
     void addEntry(unsigned char kind, const std::string& name, std::uint64_t off, const void* bytes, std::size_t len);
+    bool lengthenLastEntry(const FileState& s, std::uint64_t off, const void* original, std::size_t len);
+    void clearPending();
     void markEmpty();
     void unmap();
     void closeFile();
@@ -257,6 +259,13 @@ private:
     // What the change kept since its last frame: room for the frame's head (and before the
     // first, the journal's header), then the entries; the frame is written from here.
     std::vector<unsigned char, PageAligned<unsigned char>> pending_;
+    // The original bytes last put into pending_, while nothing followed them: whose file,
+    // the offset in it they reach, where the entry's length field and its bytes end.
+    struct LastEntry {
+        const FileState* file = nullptr;
+        std::uint64_t end = 0;
+        std::size_t lenAt = 0, bytesEnd = 0;
+    } lastEntry_;
     std::vector<unsigned char> frame_;
     std::deque<FileState> files_;
     mutable std::size_t lastFound_ = 0;  // the place in files_ find() answered last
