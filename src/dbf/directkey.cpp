@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 
 #include "xb/codepage.h"
@@ -82,6 +83,11 @@ bool DirectKey::make(const char* rec, char* out) const {
     }
     std::fill(out + pos, out + end, ' ');
     return true;
+}
+
+bool DirectKey::sameIn(const char* a, const char* b) const {
+    return std::all_of(parts_.begin(), parts_.end(),
+                       [&](const Part& p) { return std::memcmp(a + p.offset, b + p.offset, p.len) == 0; });
 }
 
 }  // namespace dbf

@@ -25,6 +25,9 @@ public:
     // for a record holding a byte that doesn't stand for one key byte of its own: the
     // caller evaluates the key.
     bool make(const char* rec, char* out) const;
+    // Whether the records `a` and `b` hold the same bytes everywhere the key takes from:
+    // then their keys are the same, however they are made.
+    bool sameIn(const char* a, const char* b) const;
 
 private:
     struct Part {

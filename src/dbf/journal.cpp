@@ -32,7 +32,8 @@ std::size_t heldLimit = 8 << 20;
 namespace {
 
 // The journal file: a header of magic and two count slots, then a frame for each time the
-// change put what it kept, at 8-byte boundaries:
+// change put what it kept, the first right after the header, each later one at the next
+// page boundary (kFrameAlign) after the one before:
 //   slot:  nonce (8), frames counted (4), zero (4), check (8)
 //   frame: sequence (4), length (4), check (8), entries (length bytes), padding to 8
 // where a frame's check covers the nonce, its sequence, its length and its entries. An
@@ -48,19 +49,32 @@ namespace {
 // slot being written (the other still holds the count before). A counted frame that is
 // not whole is damage no power failure leaves, and is refused. Marking the journal empty
 // clears magic and slots; frames of an earlier change left behind fail the check.
-constexpr char kMagic[8] = {'V', 'E', 'Q', 'J', 'R', 'N', 'L', '2'};
+//
+// Frames on page boundaries can be written past the page cache (O_DIRECT): a journal's
+// frames are read only by a recovery, and the pages a large change would otherwise fill
+// with them (hundreds of megabytes for a whole-file import) each cost the kernel a fresh
+// page. The previous version ("VEQJRNL2") put every frame at the next 8-byte boundary;
+// its journals are still read.
+constexpr char kMagic[8] = {'V', 'E', 'Q', 'J', 'R', 'N', 'L', '3'};
+constexpr char kPackedMagic[8] = {'V', 'E', 'Q', 'J', 'R', 'N', 'L', '2'};
 constexpr char kOldMagic[8] = {'V', 'E', 'Q', 'J', 'R', 'N', 'L', '1'};
 constexpr std::size_t kSlotSize = 24;
 constexpr std::size_t kSlotAt[2] = {8, 8 + kSlotSize};
 constexpr std::size_t kHeaderSize = 64;
 constexpr std::size_t kFrameHead = 16;
+constexpr std::size_t kFrameAlign = kPageAlign;
 enum Kind : unsigned char { Bytes = 'P', IndexHeader = 'H', Size = 'S', Rename = 'R', Group = 'G' };
 
-void put32(std::vector<unsigned char>& out, std::uint32_t v) {
+template <class Bytes>
+void put32(Bytes& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
 }
-void put64(std::vector<unsigned char>& out, std::uint64_t v) {
+template <class Bytes>
+void put64(Bytes& out, std::uint64_t v) {
     for (int i = 0; i < 8; ++i) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
+}
+void wr64(unsigned char* p, std::uint64_t v) {
+    for (int i = 0; i < 8; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
 }
 std::uint64_t get64(const unsigned char* p) {
     std::uint64_t v = 0;
@@ -68,6 +82,7 @@ std::uint64_t get64(const unsigned char* p) {
     return v;
 }
 std::size_t padded8(std::size_t n) { return (n + 7) / 8 * 8; }
+std::uint64_t aligned(std::uint64_t n) { return (n + kFrameAlign - 1) / kFrameAlign * kFrameAlign; }
 
 // A word at a time: pages pass through here on every change.
 std::uint64_t check(std::uint64_t seed, const unsigned char* p, std::size_t n) {
@@ -172,7 +187,8 @@ std::vector<Entry> parse(const std::vector<unsigned char>& f, const std::string&
     std::vector<Entry> out;
     if (f.size() >= 8 && std::memcmp(f.data(), kOldMagic, 8) == 0)
         refuse(journal, "written by an older version of the program");
-    if (f.size() < 8 || std::memcmp(f.data(), kMagic, 8) != 0) return out;
+    const bool packed = f.size() >= 8 && std::memcmp(f.data(), kPackedMagic, 8) == 0;
+    if (f.size() < 8 || (!packed && std::memcmp(f.data(), kMagic, 8) != 0)) return out;
     if (f.size() < minSize) {
         if (countsFrames(f.data(), f.size())) refuse(journal, "the file is cut short");
         return out;  // cut before its first sync: see countsFrames
@@ -213,7 +229,7 @@ std::vector<Entry> parse(const std::vector<unsigned char>& f, const std::string&
             out.push_back({kind, std::move(name), off, p, n});
             p += n;
         }
-        at += kFrameHead + padded8(len);
+        at = packed ? at + kFrameHead + padded8(len) : aligned(at + kFrameHead + len);
     }
     return out;
 }
@@ -268,6 +284,13 @@ void Journal::unmap() {
     map_ = nullptr;
 }
 
+void Journal::closeFile() {
+    unmap();
+    fd_.close();
+    uncached_.close();
+    uncachedRefused_ = false;
+}
+
 // --- a change -----------------------------------------------------------------------------
 
 Journal::Scope::Scope(Journal& j) : j_(j), uncaught_(std::uncaught_exceptions()) { j_.begin(); }
@@ -295,10 +318,7 @@ void Journal::begin() {
         // one in its place); once looked at under the lock, it stays while we are open.
         if (fd_ && !confirmed_) {
             struct stat st{};
-            if (::fstat(fd_.fd(), &st) != 0 || st.st_nlink == 0) {
-                unmap();
-                fd_.close();
-            }
+            if (::fstat(fd_.fd(), &st) != 0 || st.st_nlink == 0) closeFile();
             confirmed_ = true;
         }
         if (holdsChange()) rollback();  // its process died: we hold the lock it held
@@ -427,6 +447,7 @@ const Journal::FileState* Journal::find(const std::string& file) const {
 
 void Journal::addEntry(unsigned char kind, const std::string& name, std::uint64_t off, const void* bytes,
                        std::size_t len) {
+    if (pending_.empty()) pending_.resize(frameRoom());
     pending_.push_back(kind);
     pending_.push_back(static_cast<unsigned char>(name.size()));
     pending_.insert(pending_.end(), name.begin(), name.end());
@@ -434,6 +455,25 @@ void Journal::addEntry(unsigned char kind, const std::string& name, std::uint64_
     put32(pending_, static_cast<std::uint32_t>(len));
     const auto* b = static_cast<const unsigned char*>(bytes);
     if (len) pending_.insert(pending_.end(), b, b + len);
+    lastEntry_ = {};
+}
+
+void Journal::clearPending() {
+    pending_.clear();
+    lastEntry_ = {};
+}
+
+// A range that goes on where the last entry of the frame ends (a change writing record
+// after record) lengthens that entry: one entry instead of one for each record.
+bool Journal::lengthenLastEntry(const FileState& s, std::uint64_t off, const void* original, std::size_t len) {
+    if (lastEntry_.file != &s || lastEntry_.end != off || pending_.size() != lastEntry_.bytesEnd) return false;
+    if (len > UINT32_MAX - rd32(&pending_[lastEntry_.lenAt])) return false;
+    const auto* b = static_cast<const unsigned char*>(original);
+    pending_.insert(pending_.end(), b, b + len);
+    wr32(&pending_[lastEntry_.lenAt], rd32(&pending_[lastEntry_.lenAt]) + static_cast<std::uint32_t>(len));
+    lastEntry_.end += len;
+    lastEntry_.bytesEnd = pending_.size();
+    return true;
 }
 
 void Journal::grows(const std::string& file, const FileHandle& fd) { state(file, fd); }
@@ -447,12 +487,23 @@ void Journal::keep(const std::string& file, const FileHandle& fd, std::uint64_t 
     if (off >= s.size) return;  // new bytes: cutting the file back undoes them
     len = static_cast<std::size_t>(std::min<std::uint64_t>(len, s.size - off));
     if (indexHeader) s.index = true;
-    // Changes mostly go through a file from its start to its end: the new range is then the
-    // last, and the hint spares the search.
-    const std::size_t keptBefore = s.kept.size();
-    s.kept.emplace_hint(s.kept.end(), off, len);
-    if (s.kept.size() == keptBefore) return;
+    // The kept ranges, those that meet joined: a range within one was kept already (what
+    // it holds now is no original). Changes mostly go through a file from its start to its
+    // end: the new range then follows the last.
+    auto next = s.kept.upper_bound({off, SIZE_MAX});
+    if (next != s.kept.begin()) {
+        const auto prev = std::prev(next);
+        if (prev->first + prev->second >= off + len) return;
+        if (!indexHeader && prev->first + prev->second == off && lengthenLastEntry(s, off, original, len)) {
+            auto joined = s.kept.extract(prev);
+            joined.value().second += len;
+            s.kept.insert(next, std::move(joined));
+            return;
+        }
+    }
+    s.kept.emplace_hint(next, off, len);
     addEntry(indexHeader ? IndexHeader : Bytes, s.name, off, original, len);
+    if (!indexHeader) lastEntry_ = {&s, off + len, pending_.size() - len - 4, pending_.size()};
 }
 
 void Journal::overwrite(const std::string& file, const FileHandle& fd, std::uint64_t off, const void* bytes,
@@ -678,7 +729,7 @@ void Journal::write() {
 // header before the first): written, neither synced nor counted. Answers whether there
 // was anything to write.
 bool Journal::putFrame() {
-    if (direct_) pending_.clear();  // no journal file: the originals are never needed
+    if (direct_) clearPending();  // no journal file: the originals are never needed
     if (pending_.empty()) return false;
     openFile(true);
     // An exclusive opener's change whose rollback failed left the journal full: no new
@@ -687,23 +738,63 @@ bool Journal::putFrame() {
     if (end_ == 0 && !shared_ && holdsChange())
         throw Error(path_, "a change that failed could not be taken back: the table must be closed and opened "
                            "again, which takes it back");
-    frame_.clear();
-    if (end_ == 0) {
-        frame_.insert(frame_.end(), kMagic, kMagic + 8);
+    const std::size_t room = frameRoom();
+    if (end_ == 0) {  // the header, in the zeros addEntry left for it
+        std::memcpy(pending_.data(), kMagic, sizeof kMagic);
+        frame_.clear();
         putSlot(frame_, nonce_, 0);
-        putSlot(frame_, nonce_, 0);
-        frame_.resize(kHeaderSize, 0);
+        for (std::size_t at : kSlotAt) std::memcpy(pending_.data() + at, frame_.data(), kSlotSize);
     }
-    const auto len = static_cast<std::uint32_t>(pending_.size());
-    put32(frame_, frames_);
-    put32(frame_, len);
-    put64(frame_, frameCheck(nonce_, frames_, len, pending_.data()));
-    frame_.insert(frame_.end(), pending_.begin(), pending_.end());
-    frame_.resize(padded8(frame_.size()), 0);
-    put(frame_.data(), frame_.size(), end_);
-    end_ += frame_.size();
+    const auto len = static_cast<std::uint32_t>(pending_.size() - room);
+    unsigned char* head = pending_.data() + room - kFrameHead;
+    wr32(head, frames_);
+    wr32(head + 4, len);
+    wr64(head + 8, frameCheck(nonce_, frames_, len, head + kFrameHead));
+    // Zeros up to the next frame's place: a write past the page cache takes whole pages.
+    pending_.resize(static_cast<std::size_t>(aligned(end_ + pending_.size()) - end_), 0);
+    putFrameBytes(pending_.data(), pending_.size(), end_);
+    end_ += pending_.size();
     ++frames_;
-    pending_.clear();
+    clearPending();
+    return true;
+}
+
+// The first frame follows the journal's header in the buffer, every frame its head.
+std::size_t Journal::frameRoom() const { return (end_ == 0 ? kHeaderSize : 0) + kFrameHead; }
+
+// A frame's bytes beyond the mapped first pages go past the page cache where the file
+// system allows it (a local disk): a mapped page must never miss a write, and a network
+// share's cache is its own business. Where the file system refuses such a write, the
+// journal writes through the page cache from then on.
+void Journal::putFrameBytes(const unsigned char* bytes, std::size_t len, std::uint64_t off) {
+    const std::size_t cached = off < kMapped ? static_cast<std::size_t>(std::min<std::uint64_t>(len, kMapped - off)) : 0;
+    if (cached > 0) put(bytes, cached, off);
+    if (len == cached) return;
+    bytes += cached;
+    len -= cached;
+    off += cached;
+    if (uncachedOpen()) {
+        try {
+            uncached_.pwrite(bytes, len, off, path_);
+            return;
+        } catch (const Error&) {
+            uncached_.close();
+            uncachedRefused_ = true;  // a real failure fails again just below
+        }
+    }
+    put(bytes, len, off);
+}
+
+bool Journal::uncachedOpen() {
+    if (uncached_ || uncachedRefused_) return bool(uncached_);
+    uncachedRefused_ = true;
+    if (!fd_.onLocalFileSystem()) return false;
+    // The same file as fd_, whatever its name now holds.
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_.fd());
+    const int raw = ::open(self.c_str(), O_WRONLY | O_DIRECT | O_CLOEXEC);
+    if (raw < 0) return false;
+    uncached_ = FileHandle(raw);
+    uncachedRefused_ = false;
     return true;
 }
 
@@ -769,7 +860,7 @@ void Journal::reset() {
     joined_ = false;
     end_ = 0;
     frames_ = 0;
-    pending_.clear();
+    clearPending();
     files_.clear();
     held_ = 0;
     spare_ = {};  // no memory kept between changes
@@ -867,7 +958,7 @@ void Journal::joinGroup(const std::string& markerPath) {
 void Journal::rollbackRunning() {
     dropSwitches();    // noted for the commit, never made
     drop();            // held, never written
-    pending_.clear();  // kept but not yet written: its overwrite never happened
+    clearPending();  // kept but not yet written: its overwrite never happened
     commitDue_ = false;
     if (end_ == 0) {
         reset();
@@ -1036,8 +1127,7 @@ void Journal::settle(const std::string& tablePath, bool keep) {
         FileHandle table = FileHandle::open(tablePath, true);
         Journal j(tablePath, table, false);
         j.recoverAtOpen(true);
-        j.unmap();
-        j.fd_.close();
+        j.closeFile();
     }
     if (testing::beforeWrite) testing::beforeWrite();
     os::removeEntry(path);
@@ -1070,8 +1160,7 @@ void Journal::removeIfLast() {
 void Journal::removeFile() {
     if (direct_) return;  // it never had a file
     if (holdsChange()) return;
-    unmap();
-    fd_.close();
+    closeFile();
     os::removeEntry(path_);
 }
 

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "dbf/filelock.h"
+#include "dbf/pagealigned.h"
 #include "dbf/sharedmap.h"
 
 namespace dbf {
@@ -224,9 +225,15 @@ private:
     void unlock();
     bool openFile(bool create);
     void put(const void* bytes, std::size_t len, std::uint64_t off);
+    std::size_t frameRoom() const;
+    void putFrameBytes(const unsigned char* bytes, std::size_t len, std::uint64_t off);
+    bool uncachedOpen();
     void addEntry(unsigned char kind, const std::string& name, std::uint64_t off, const void* bytes, std::size_t len);
+    bool lengthenLastEntry(const FileState& s, std::uint64_t off, const void* original, std::size_t len);
+    void clearPending();
     void markEmpty();
     void unmap();
+    void closeFile();
     void rollback();
     void makeSwitches();
     void reset();
@@ -237,6 +244,10 @@ private:
     const FileHandle& lockFile_;
     bool shared_;
     FileHandle fd_;
+    // fd_ opened again past the page cache for the frames (see putFrameBytes), once the
+    // first frame goes beyond the mapped pages; refused: the file system can't.
+    FileHandle uncached_;
+    bool uncachedRefused_ = false;
     unsigned char* map_ = nullptr;
     int depth_ = 0;
     bool commitDue_ = false;  // an exclusive flush inside a scope waits for its end
@@ -245,7 +256,16 @@ private:
     std::uint64_t nonce_ = 0;
     std::uint64_t end_ = 0;     // where the next entry goes; 0: nothing written yet
     std::uint32_t frames_ = 0;  // frames written of the running change
-    std::vector<unsigned char> pending_;
+    // What the change kept since its last frame: room for the frame's head (and before the
+    // first, the journal's header), then the entries; the frame is written from here.
+    std::vector<unsigned char, PageAligned<unsigned char>> pending_;
+    // The original bytes last put into pending_, while nothing followed them: whose file,
+    // the offset in it they reach, where the entry's length field and its bytes end.
+    struct LastEntry {
+        const FileState* file = nullptr;
+        std::uint64_t end = 0;
+        std::size_t lenAt = 0, bytesEnd = 0;
+    } lastEntry_;
     std::vector<unsigned char> frame_;
     std::deque<FileState> files_;
     mutable std::size_t lastFound_ = 0;  // the place in files_ find() answered last

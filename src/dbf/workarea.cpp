@@ -343,11 +343,14 @@ void WorkArea::flushRecord() {
         table_->writeRecord(recno_, rec_.data(), origSaved_ ? orig_.data() : nullptr);
         for (auto& o : orders_) {
             if (indexesDeferred_) break;
-            std::string now = keyOf(*o, rec_.data());
             if (unindexed_) {
-                o->index->insert(now, recno_);
+                o->index->insert(keyOf(*o, rec_.data()), recno_);
                 continue;
             }
+            // A key of fields the write left as they were stays: a whole-file update that
+            // changes prices builds no key.
+            if (o->direct && o->direct->sameIn(orig_.data(), rec_.data())) continue;
+            std::string now = keyOf(*o, rec_.data());
             std::string before = keyOf(*o, orig_.data());
             if (before != now) {
                 // One lock and one write of the pages for both.

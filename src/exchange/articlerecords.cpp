@@ -182,6 +182,7 @@ RecordHandler handler(const ArticleLayout& l) {
     h.check = [&l](const std::vector<std::string_view>& b) { return check(l, b); };
     h.write = [&l](DatanormRun& run, const std::vector<std::string>& b) { writeArticle(run, l, b); };
     h.addsArticles = true;
+    h.articleNumber = l.number;
     return h;
 }
 

@@ -252,7 +252,7 @@ bool readOwn(DatanormRun& run, const std::string& file) {
             }
         } unkeyed{run};
         dbf::ChangeGroup change(areas);
-        if (growsByAQuarter(ws.area(area::ARTIKEL), checked.articleRecords)) {
+        if (growsByAQuarter(ws.area(area::ARTIKEL), articlesAdded(run, checked))) {
             change.buildIndexesAtCommit(ws.area(area::ARTIKEL));
             run.articlesIndexedAtCommit = true;
             run.articlesKeyed.reserve(checked.articleRecords);

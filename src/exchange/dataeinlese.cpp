@@ -1,5 +1,6 @@
 #include "exchange/dataeinlese.h"
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <thread>
@@ -10,6 +11,7 @@
 #include "exchange/datanormrun.h"
 #include "exchange/datein.h"
 #include "exchange/fieldplaces.h"
+#include "exchange/recordfields.h"
 #include "state/areas.h"
 #include "xb/codepage.h"
 #include "xb/text.h"
@@ -34,6 +36,16 @@ std::string shownStart(std::string_view raw, const SourceText& text) {
 }
 
 bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+
+// Keeps one article number more; a full sample keeps every other one, and the stride
+// doubles, so that it spreads evenly over the file however long.
+void sampleArticle(std::vector<std::string>& sample, std::string number, std::size_t& stride) {
+    sample.push_back(std::move(number));
+    if (sample.size() < 2 * kArticleSample) return;
+    for (std::size_t i = 0; i < kArticleSample; ++i) sample[i] = std::move(sample[2 * i]);
+    sample.resize(kArticleSample);
+    stride *= 2;
+}
 
 
 // Marks deleted the supplier's stored lines of a text; answers whether it had any.
@@ -86,6 +98,14 @@ bool sameTextLayout(const dbf::WorkArea& work, const dbf::WorkArea& texts) {
 
 bool growsByAQuarter(dbf::WorkArea& table, std::uint64_t added) { return added * 4 > table.recCount() + added; }
 
+std::uint64_t articlesAdded(const DatanormRun& run, const CheckedFile& checked) {
+    const std::vector<std::string>& sample = checked.sampledArticles;
+    if (sample.empty()) return checked.articleRecords;
+    const auto missing = static_cast<std::uint64_t>(
+        std::count_if(sample.begin(), sample.end(), [&](const std::string& n) { return !seekArticle(run, n); }));
+    return (checked.articleRecords * missing + sample.size() - 1) / sample.size();
+}
+
 CheckedFile checkFile(std::string_view bytes, const DatanormRun& run) {
     CheckedFile out;
     const char version = run.header.dataversion;
@@ -96,6 +116,7 @@ CheckedFile checkFile(std::string_view bytes, const DatanormRun& run) {
     std::size_t lastNumber = 0;
     std::string_view lastLine;
     bool ended = false;
+    std::size_t sampleStride = 1;  // every how many article records one is sampled
     auto refuse = [&](std::size_t number, std::string_view raw, std::size_t column, std::string why) {
         out.fault = {number, column, shownStart(raw, text), std::move(why)};
     };
@@ -122,6 +143,8 @@ CheckedFile checkFile(std::string_view bytes, const DatanormRun& run) {
                 if (h->check) {
                     blocklese(fieldText(line, r), h->fields, block);
                     why = h->check(block);
+                    if (why.empty() && h->articleNumber >= 0 && out.articleRecords % sampleStride == 0)
+                        sampleArticle(out.sampledArticles, text(block.at(std::size_t(h->articleNumber))), sampleStride);
                 }
                 if (h->addsArticles) ++out.articleRecords;
                 if (r.area == area::XLANGTEXT) ++out.textRecords;

@@ -34,6 +34,10 @@ struct CheckedFile {
     bool groupRecords = false;     // the file asks about new product groups
     std::size_t lines = 0;         // lines up to the end (the version 5 end record included)
     std::size_t articleRecords = 0;  // records whose writer may append to ARTIKEL
+    // The article numbers of an even spread of those records, all of them in a small file
+    // (at most 2 × kArticleSample): how many of them are stored tells how many the file
+    // adds (articlesAdded).
+    std::vector<std::string> sampledArticles;
     std::size_t textRecords = 0;     // records collected in the work table XLANGTEXT
     bool collectedTextsSought = false;  // a writer of them looks up lines collected before
     std::size_t controls = 0;        // control characters in the records, mapped to glyphs
@@ -42,6 +46,12 @@ struct CheckedFile {
 // Whether `added` records make more than a quarter of what the table will hold: its
 // indexes are then built once at the file's commit (dbf::ChangeGroup::buildIndexesAtCommit).
 bool growsByAQuarter(dbf::WorkArea& table, std::uint64_t added);
+
+inline constexpr std::size_t kArticleSample = 1024;
+
+// How many articles the checked file appends to ARTIKEL, as the share of its sampled
+// numbers that ARTIKEL lacks tells (a file of a supplier's stored articles adds few).
+std::uint64_t articlesAdded(const DatanormRun& run, const CheckedFile& checked);
 
 // Checks every line of `bytes` (the whole file, up to its end byte) as the run's version
 // and options route it: in a UTF-8 file every line valid UTF-8, the last record ended by

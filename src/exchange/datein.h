@@ -36,6 +36,7 @@ struct RecordHandler {
     std::function<std::string(const std::vector<std::string_view>& block)> check;
     std::function<void(DatanormRun& run, const std::vector<std::string>& block)> write;
     bool addsArticles = false;  // the writer may append to ARTIKEL
+    int articleNumber = -1;     // of such a writer: the field of the article's number
     bool seeksCollectedTexts = false;  // the writer looks up lines collected in XLANGTEXT
 };
 

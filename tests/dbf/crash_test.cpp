@@ -276,8 +276,10 @@ TEST_F(CrashFixture, AFailedExclusiveCommitIsTakenBack) {
 }
 
 // A failure inside an exclusive opener's change scope takes the scope's writes back,
-// whether they still waited in memory or a long change had put them out already: the
-// next commit brings none of them.
+// whether they still waited in memory or a long change had put them out already (one
+// frame for each record, so that the later frames lie past the journal's mapped first
+// pages, written past the page cache, and are read back by this same process): the next
+// commit brings none of them.
 TEST_F(CrashFixture, AFailureInsideAnExclusiveChangeTakesItBack) {
     const std::size_t limit = dbf::testing::heldLimit;
     for (std::size_t held : {limit, std::size_t(1)}) {
@@ -298,8 +300,11 @@ TEST_F(CrashFixture, AFailureInsideAnExclusiveChangeTakesItBack) {
                     a.fieldPut("CODE", xb::Value(codeOf(k)));
                     a.commit();
                 }
-                a.goTo(2);
-                a.fieldPut("NAME", xb::Value(std::string("CHANGED")));
+                for (std::uint32_t r = 1; r <= 20; ++r) {
+                    a.goTo(r);
+                    a.fieldPut("NAME", xb::Value(std::string("CHANGED")));
+                    a.commit();
+                }
                 throw std::runtime_error("refused");
             } catch (const std::runtime_error&) {
             }
@@ -311,6 +316,23 @@ TEST_F(CrashFixture, AFailureInsideAnExclusiveChangeTakesItBack) {
             a.commit();
         }
         std::vector<Record> recs = recoverAndRead(OpenMode::Exclusive);
+        expectAgreement(recs, what);
+        EXPECT_EQ(testsupport::readFile(table), before) << what;
+    }
+}
+
+// A journal of the previous format (frames at 8-byte boundaries) that a killed writer
+// left is rolled back by this version, by an exclusive opener and by a shared one.
+TEST_F(CrashFixture, AJournalOfThePreviousFormatIsRolledBack) {
+    const std::string fixtures = std::string(VEQ_FIXTURES) + "/journal/";
+    const std::string before = testsupport::readFile(fixtures + "packed-before/T.DBF");
+    for (const OpenMode mode : {OpenMode::Exclusive, OpenMode::Shared}) {
+        for (const char* f : {"T.DBF", "NAME.NTX", "CODE.NTX", "T.JNL"})
+            std::filesystem::copy_file(fixtures + "packed-hot/" + f, dir.file(f),
+                                       std::filesystem::copy_options::overwrite_existing);
+        ASSERT_NE(testsupport::readFile(table), before);
+        const std::vector<Record> recs = recoverAndRead(mode);
+        const std::string what = mode == OpenMode::Shared ? "shared" : "exclusive";
         expectAgreement(recs, what);
         EXPECT_EQ(testsupport::readFile(table), before) << what;
     }
@@ -526,7 +548,7 @@ TEST_F(CrashFixture, AWriterAlreadyOpenRollsBackADeadWritersChange) {
         for (const char* ix : kIndexes) a.addIndex(dir.file(ix));
         a.goTop();
         ASSERT_TRUE(runWriter(other, [n] { killAtWrite(n); }).killed);
-        const bool hot = testsupport::readFile(dir.file("T.JNL")).compare(0, 8, "VEQJRNL2") == 0;
+        const bool hot = testsupport::readFile(dir.file("T.JNL")).compare(0, 7, "VEQJRNL") == 0;
         ASSERT_TRUE(a.appendBlank());
         a.fieldPut("NAME", xb::Value(std::string("SURVIVOR")));
         a.fieldPut("CODE", xb::Value(std::string("S")));

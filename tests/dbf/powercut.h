@@ -121,8 +121,13 @@ private:
         if (it != files_.end()) return it->second;
         File f;
         f.onDisk.resize(static_cast<std::size_t>(st.st_size));
-        if (st.st_size > 0 && ::pread(fd, f.onDisk.data(), f.onDisk.size(), 0) != ssize_t(f.onDisk.size()))
-            std::_Exit(94);
+        // Read through a descriptor of its own: the engine's may bypass the page cache
+        // (O_DIRECT), which takes no read into an unaligned buffer.
+        const int own = ::open(("/proc/self/fd/" + std::to_string(fd)).c_str(), O_RDONLY | O_CLOEXEC);
+        if (own < 0) std::_Exit(94);
+        const bool read = st.st_size == 0 || ::pread(own, f.onDisk.data(), f.onDisk.size(), 0) == ssize_t(f.onDisk.size());
+        ::close(own);
+        if (!read) std::_Exit(94);
         return files_.emplace(st.st_ino, std::move(f)).first->second;
     }
 

@@ -128,6 +128,46 @@ TEST_F(PowerCutFixture, OneChangeOfManyRecordsWholeOrNotAtAll) {
     }
 }
 
+// An exclusive change rewriting every record, put out a few records at a time: its many
+// frames reach past the journal's mapped first pages, where they are written past the
+// page cache. A cut anywhere leaves every record as before or all as after.
+TEST_F(PowerCutFixture, AChangeOfManyFramesRewritingRecordsWholeOrNotAtAll) {
+    constexpr int kRecords = 60;
+    auto rewritten = [](int k) { return "REWRITTEN " + std::to_string(k); };
+    auto trimmed = [](const std::string& s) { return s.substr(0, s.find_last_not_of(' ') + 1); };
+    const std::size_t was = dbf::testing::heldLimit;
+    dbf::testing::heldLimit = 300;
+    cutEverywhere([&] { make(kRecords); },
+                  [&](const Committed& committed) {
+                      dbf::Workspace ws;
+                      dbf::WorkArea& a = ws.select(1);
+                      a.open(table, "", OpenMode::Exclusive);
+                      for (const char* ix : kIndexes) a.addIndex(dir.file(ix));
+                      a.setOrder(0);
+                      {
+                          dbf::TableChange change(a);
+                          for (int k = 1; k <= kRecords; ++k) {
+                              a.goTo(std::uint32_t(k));
+                              a.fieldPut("NAME", xb::Value(rewritten(k)));
+                              a.commit();
+                          }
+                      }
+                      committed("all");
+                  },
+                  [&](const WriterRun& r, const std::vector<Record>& recs, const std::string& what) {
+                      ASSERT_EQ(recs.size(), std::size_t(kRecords)) << what;
+                      int changed = 0;
+                      for (int k = 1; k <= kRecords; ++k) {
+                          const std::string name = trimmed(recs[std::size_t(k - 1)].name);
+                          if (name == rewritten(k)) ++changed;
+                          else EXPECT_EQ(name, nameOf(k)) << what;
+                      }
+                      EXPECT_TRUE(changed == 0 || changed == kRecords) << what << ": " << changed << " rewritten";
+                      if (!r.committed.empty()) EXPECT_EQ(changed, kRecords) << what;
+                  });
+    dbf::testing::heldLimit = was;
+}
+
 TEST_F(PowerCutFixture, ExclusiveCommits) {
     cutEverywhere([&] { make(40); },
                   [&](const Committed& committed) {
