@@ -30,7 +30,8 @@ fi
 export ASAN_OPTIONS=abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1
 export QT_QPA_PLATFORM=offscreen
-for build in build/test build/optimised; do
-  echo "test.sh: the tests of $build"
-  (cd "$build" && ctest --output-on-failure -j "$(nproc)")
-done
+# Both builds' tests in one run, the sanitized ones first: the optimised build's short
+# shards fill the cores that the sanitized build's last long ones leave.
+echo "test.sh: the tests of build/test and build/optimised"
+echo 'subdirs("test" "optimised")' > build/CTestTestfile.cmake
+(cd build && ctest --output-on-failure -j "$(nproc)")

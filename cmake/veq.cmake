@@ -40,10 +40,13 @@ endfunction()
 # veq_test_shards(TARGET [PREFIX prefix] [ENVIRONMENT var=value...])
 #   Registers the tests of the GoogleTest program TARGET with CTest in shards of about
 #   eight tests, each shard one process (cmake/testshards.cmake), listed once the program
-#   is built; on the offscreen Qt platform. A failing shard names its failed tests.
-#   Run one test alone with the program's --gtest_filter.
+#   is built; on the offscreen Qt platform. A shard's name begins with the build's folder
+#   ("test/road_tests.3of10"), so that one CTest run over both builds (test.sh) tells
+#   them apart. A failing shard names its failed tests. Run one test alone with the
+#   program's --gtest_filter.
 function(veq_test_shards name)
   cmake_parse_arguments(ARG "" "PREFIX" "ENVIRONMENT" ${ARGN})
+  get_filename_component(build "${PROJECT_BINARY_DIR}" NAME)
   set(listing "${CMAKE_CURRENT_BINARY_DIR}/${ARG_PREFIX}${name}_shards.cmake")
   list(JOIN ARG_ENVIRONMENT "|" environment)
   if(environment)
@@ -53,12 +56,12 @@ function(veq_test_shards name)
   endif()
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${name}> -D WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}
-            -D OUT=${listing} -D PREFIX=${ARG_PREFIX} -D SHARD_SIZE=8 "-D ENVIRONMENT=${environment}"
+            -D OUT=${listing} -D PREFIX=${build}/${ARG_PREFIX} -D SHARD_SIZE=8 "-D ENVIRONMENT=${environment}"
             -P ${PROJECT_SOURCE_DIR}/cmake/testshards.cmake
     BYPRODUCTS ${listing} VERBATIM)
   set(include "${CMAKE_CURRENT_BINARY_DIR}/${ARG_PREFIX}${name}_include.cmake")
   file(WRITE ${include} "if(EXISTS [=[${listing}]=])\n  include([=[${listing}]=])\nelse()\n"
-       "  add_test([=[${ARG_PREFIX}${name}_NOT_BUILT]=] [=[${ARG_PREFIX}${name}_NOT_BUILT]=])\nendif()\n")
+       "  add_test([=[${build}/${ARG_PREFIX}${name}_NOT_BUILT]=] [=[${ARG_PREFIX}${name}_NOT_BUILT]=])\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
 endfunction()
 
