@@ -58,7 +58,7 @@ void store(dbf::WorkArea& blocks, const TextEdit& m) {
     blocks.fieldPut("BAUSTEIN", xb::Value(m.cmemo));
 }
 
-Step entryPass() {
+Step textBlockEntryPass() {
     std::string artschdf(kKeyWidth, ' '), arttext1df(kDescriptionWidth, ' ');
     if (!blockEntryKey(artschdf, arttext1df)) return Step::End;
     const std::string key = xb::upper(xb::alltrim(artschdf));
@@ -166,7 +166,7 @@ void floskerf() {
     if (!table.area()) return;
     std::string antwort = "J";
     while (antwort == "J") {
-        if (entryPass() == Step::End) {
+        if (textBlockEntryPass() == Step::End) {
             d.esca = true;
             return;
         }

@@ -49,7 +49,7 @@ struct GroupEntry {
 };
 
 // The group's GRUPPART record, the area standing on it.
-bool seekGroup(const std::string& number) {
+bool seekGroupRecord(const std::string& number) {
     dbf::WorkArea& a = dbf::workspace().select(area::GRUPPART);
     return a.seek(xb::Value(number)) && fieldText(a, "ARTSCH") == number;
 }
@@ -186,7 +186,7 @@ std::vector<std::string> writeGroup(const GroupEntry& e) {
     const std::string& number = e.artschdf;
     const std::string group = "Der Gruppenartikel " + xb::rtrim(number);
     const Written groupWritten = writeRecord(
-        area::GRUPPART, e.groupRecno, [&number] { return seekGroup(number); },
+        area::GRUPPART, e.groupRecno, [&number] { return seekGroupRecord(number); },
         [&e](dbf::WorkArea& a) {
             a.fieldPut("ARTSCH", xb::Value(e.artschdf));
             putGroup(a, e);
@@ -319,7 +319,7 @@ bool holdWhileEdited(std::optional<RecordLock>& lock, int areaNo, const std::str
     return false;
 }
 
-Step entryPass() {
+Step groupArticleEntryPass() {
     const std::optional<std::string> number = groupNumber();
     if (!number) return Step::End;
     GroupEntry e;
@@ -327,7 +327,7 @@ Step entryPass() {
     // Each of the two records is found on its own; the one found stays locked while it
     // is edited, and is read again under its lock.
     std::optional<RecordLock> groupLock, articleLock;
-    if (seekGroup(*number)) {
+    if (seekGroupRecord(*number)) {
         e.groupRecno = dbf::workspace().area(area::GRUPPART).recno();
         if (!holdWhileEdited(groupLock, area::GRUPPART, *number)) return Step::End;
         readGroup(e);
@@ -395,7 +395,7 @@ void grarterf() {
     g<Session>().lkz = "  ";
     std::string antwort = "J";
     while (antwort == "J") {
-        if (entryPass() == Step::End) {
+        if (groupArticleEntryPass() == Step::End) {
             d.esca = true;
             return;
         }

@@ -35,7 +35,7 @@ const WorkTable& prg() {
 // A supplier's short code alone: the end then takes every code that begins with it.
 bool supplierOnly(const std::string& code) { return blank(xb::substr(code, 3, 4)); }
 
-std::string rangeText(const std::string& start, const std::string& end) {
+std::string discountGroupRangeText(const std::string& start, const std::string& end) {
     if (blank(start)) return "alle Rabattgruppen";
     return "Rabattgruppe " + xb::alltrim(start) + " bis " + xb::alltrim(end);
 }
@@ -129,7 +129,7 @@ void rgdru() {
     }
     if (!blank(r.rgdf1) && blank(r.rgdf2)) r.rgdf2 = r.rgdf1;
     if (!openListTable(prg())) return;
-    const std::string kopf = letterheadLine(), bereich = rangeText(r.rgdf1, r.rgdf2);
+    const std::string kopf = letterheadLine(), bereich = discountGroupRangeText(r.rgdf1, r.rgdf2);
     dbf::WorkArea& rg = dbf::workspace().select(area::RG);
     dbf::WorkArea& kg = dbf::workspace().area(area::KG);
     if (blank(r.rgdf1)) rg.goTop();
