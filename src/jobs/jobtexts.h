@@ -3,8 +3,7 @@
 // their texts end with.
 #include <string>
 
-#include "xb/number.h"
-#include "xb/text.h"
+#include "common/format.h"
 
 namespace veq {
 
@@ -15,8 +14,5 @@ inline std::string nbsps(int n) {
     for (int k = 0; k < n; ++k) s += "\u00A0";
     return s;
 }
-
-// A job number without blanks around it.
-inline std::string jobText(double job) { return xb::alltrim(xb::str(job, 10, 0)); }
 
 }  // namespace veq

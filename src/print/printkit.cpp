@@ -77,8 +77,6 @@ void putField(dbf::WorkArea& a, std::string_view field, const xb::Value& v) {
     if (a.hasField(field)) a.fieldPut(field, v);
 }
 
-std::string jobText(double job) { return xb::alltrim(xb::str(job, 10, 0)); }
-
 std::string psfirmaOrdner() {
     for (const std::string* folder : {&g<Folders>().localpfad, &g<Folders>().vorlagenpfad, &g<Folders>().korvalpfad})
         if (!folder->empty() && os::isFile(netpath("PSFIRMA", *folder) + ".DBF")) return *folder;

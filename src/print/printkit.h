@@ -53,9 +53,6 @@ bool letterhead();
 // message, when a table is held by someone else.
 bool emptyPrintTables();
 
-// The job number as the texts of a printout show it: whole, without blanks.
-std::string jobText(double job);
-
 // The header's address block from the customer (area 9): with a blank second address
 // line the salutation moves into NAME and the first address line into NAME2; the
 // street, postcode, town, phones and district; the header picture, country and extra
