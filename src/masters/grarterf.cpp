@@ -82,9 +82,9 @@ bool keyDialog(std::string& artschdf) {
     d.esca = false;
     ui::GetList gl;
     frameTop(gl);
-    gl.text(10, 5, "Gruppenartikelnummer   " + kNbsp + kNbsp);
+    gl.text(10, 5, "Gruppenartikelnummer   " + xb::kHardBlank + xb::kHardBlank);
     gl.get(10 + w.hz, 30, ui::anchor(artschdf, "artschdf"), std::string(kNumberWidth, '!')).withValid([&artschdf] {
-        if (!blank(artschdf)) return true;
+        if (!xb::blank(artschdf)) return true;
         grartwahl(artschdf);
         // The list's own ending counts: left without a choice, the field stays empty.
         g<DialogState>().esca = false;
@@ -102,7 +102,7 @@ std::optional<std::string> groupNumber() {
         std::string artschdf;
         if (!keyDialog(artschdf)) return std::nullopt;
         const std::string number = xb::upper(xb::padr(artschdf, kNumberWidth));
-        if (blank(number)) {
+        if (xb::blank(number)) {
             tell("H0100", {"Keine Gruppenartikelnummer eingegeben"});
             continue;
         }
@@ -400,7 +400,8 @@ void grarterf() {
             return;
         }
         d.wnr = "H0105";
-        const bool asked = askAgain(antwort, "Noch eine Eingabe J/N", 3 + w.hz, 29, kGroupArticleTitle + kNbsp + kNbsp + kNbsp);
+        const bool asked = askAgain(antwort, "Noch eine Eingabe J/N", 3 + w.hz, 29,
+                                    kGroupArticleTitle + xb::replicate(xb::kHardBlank, 3));
         g<RunState>().artstamm = false;
         if (!asked || d.esca) {
             d.esca = true;

@@ -41,7 +41,7 @@ namespace {
 constexpr const char* kLookup = "kdsuchn(persnrsuch,\"Q\",.F.)";
 // VORDAT's order by customer number.
 constexpr int kJobsByCustomer = 5;
-const std::string kThreeNbsp = kNbsp + kNbsp + kNbsp;
+const std::string kThreeNbsp = xb::replicate(xb::kHardBlank, 3);
 
 bool tableFile(const std::string& name, const std::string& folder) {
     return os::isFile(netpath(name, folder) + ".DBF");
@@ -130,7 +130,8 @@ Checks deletionChecks(const std::string& persnr, const std::string& ganzzeile) {
     if (tableFile("VORDAT", dirs.stpfad)) {
         if (const std::optional<double> job = lowestJob(persnr)) {
             refuse("H0522", ganzzeile,
-                   "Löschung abgelehnt - Kundendaten  mindestens in Auftrag:" + kNbsp + xb::str(*job, 5, 0) + kThreeNbsp);
+                   "Löschung abgelehnt - Kundendaten  mindestens in Auftrag:" + xb::kHardBlank + xb::str(*job, 5, 0) +
+                       kThreeNbsp);
             allowed = false;
         }
     }
