@@ -39,7 +39,6 @@ namespace veq {
 
 namespace {
 
-bool blankPrefix(const std::string& s, std::size_t n) { return xb::alltrim(xb::left(s, n)).empty(); }
 
 // The length a text shows: its characters, not its bytes.
 std::size_t shown(const std::string& s) {
@@ -95,11 +94,11 @@ void groupMembers(const Document& d, std::size_t& n, double sum, const MeasureOp
                   m.EPOS + "  " + m.ARTSCH + " " + m.ARTTEXT1 + " " + listMenge(m.MENGE, 7) + " " +
                       listMenge(sum, 7) + " " + m.ME,
                   o.ldatum);
-            if (!blankPrefix(m.ARTTEXT2, 40))
+            if (!xb::blank(xb::left(m.ARTTEXT2, 40)))
                 w.add(m.EPOS, " ", m.ARTSCH, m.ARTTEXT2, 0, sum, m.ME, std::string(40, ' ') + m.ARTTEXT2, o.ldatum);
         } else {
             w.add(" ", " ", m.ARTSCH, m.ARTTEXT1, m.MENGE, 0, " ", " ", o.ldatum);
-            if (!blankPrefix(m.ARTTEXT2, 40)) w.text(m.ARTTEXT2, o.ldatum);
+            if (!xb::blank(xb::left(m.ARTTEXT2, 40))) w.text(m.ARTTEXT2, o.ldatum);
         }
     }
     --n;  // the walk goes on after the last member
@@ -136,7 +135,7 @@ std::vector<MeasureLine> measurementLines(const Document& d, const std::vector<M
         } else {
             w.add(l.EPOS, " ", l.ARTSCH, l.ARTTEXT1, 0, sum, l.ME, " ", o.ldatum);
             if (o.alletexte) w.text(l.ARTTEXT1, {}, l.EPOS);
-            if (!blankPrefix(l.ARTTEXT2, 40)) w.text(l.ARTTEXT2, o.arbdatum);
+            if (!xb::blank(xb::left(l.ARTTEXT2, 40))) w.text(l.ARTTEXT2, o.arbdatum);
             w.text(quermenge, o.arbdatum);
         }
         for (const Measurement* m : lines) {
