@@ -77,6 +77,8 @@ std::string dtoc4(xb::Date d) {
     return s.substr(6, 2) + "." + s.substr(4, 2) + "." + s.substr(0, 4);
 }
 
+std::string jobText(double job) { return xb::alltrim(xb::str(job, 10, 0)); }
+
 std::string strtrim(const xb::Value& n_wert) {
     switch (n_wert.type()) {
     case xb::Type::Number: return xb::plain(n_wert.num());

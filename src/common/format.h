@@ -37,6 +37,8 @@ std::string dtoc4(xb::Date d);
 // A number as its plain rendering, a text without blanks around it, a date in the
 // current date setting; anything else gives an empty text.
 std::string strtrim(const xb::Value& n_wert);
+// A job number (or another whole number) without blanks around it.
+std::string jobText(double job);
 
 // The pieces without their trailing blanks, joined, filled with `chrz` once per missing
 // character and cut to `claenge` characters.

@@ -15,16 +15,9 @@
 
 namespace veq {
 
-namespace {
-
-// Character 255 of code page 850, as the tables hand it over.
-constexpr const char* kHardBlank = "\u00A0";
-
-}  // namespace
-
 std::string mailAddress(std::string_view stored) {
     // Only the character goes: what follows it is still the address.
-    return xb::alltrim(xb::strtran(stored, kHardBlank, ""));
+    return xb::alltrim(xb::strtran(stored, xb::kHardBlank, ""));
 }
 
 bool mail() {

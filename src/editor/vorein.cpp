@@ -120,7 +120,6 @@ bool entryDialog(Eingabe& e) {
     DialogState& ds = g<DialogState>();
     Wertmaske& m = g<Wertmaske>();
     const double hz = g<Workstation>().hz;
-    const std::string nbsp = "\u00A0";
     ds.wnr = dc.wnr4 + "      ";
     ui::GetList gl;
     standardFrame(gl, "Bearbeitung des Auftrags       ", frameLine2(), g<Workstation>().w_rahmtext3 + "      ", 2);
@@ -136,14 +135,14 @@ bool entryDialog(Eingabe& e) {
     });
     gl.text(8, 60, "Listenpreis als VK:   ");
     gl.text(8, 80, dc.lpvkdf + "  ");
-    gl.text(9.5, 5, "Pos-Nr." + nbsp);
+    gl.text(9.5, 5, "Pos-Nr." + xb::kHardBlank);
     gl.get(9.5 + hz, 23, ui::anchor(m.epos1df, "epos1df"), std::string(15, '!'));
     gl.text(9.5, 60, "Satzart ");
     gl.get(9.5 + hz, 70, ui::anchor(m.ga1df, "ga1df"), "!").withValid([&m] {
         const std::string ga = xb::upper(xb::alltrim(m.ga1df));
         return ga.size() == 1 && std::string_view("JNAGLR012").find(ga) != std::string_view::npos;
     });
-    gl.text(9.5, 80, "Menge" + nbsp + nbsp + "     ");
+    gl.text(9.5, 80, "Menge" + xb::kHardBlank + xb::kHardBlank + "     ");
     gl.get(9.5 + hz, 90, ui::anchor(m.menge1df, "menge1df", 2), "9999.99");
     gl.text(11, 5, "Artikelnummer       ");
     gl.get(11 + hz, 23, ui::anchor(dc.artschdf, "artschdf"), std::string(15, '!')).withValid([&e] {

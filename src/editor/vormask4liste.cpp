@@ -132,10 +132,9 @@ void MaskBuilder::upperRows() {
 
     dbf::WorkArea& b = dbf::workspace().area(area::ARTIKELB);
     const std::string kat = m_.artbex && b.used() && b.hasField("KAT") ? fieldText(b, "KAT") : std::string();
-    const std::string nbsp = "\u00A0";  // the char-255 blank of the old font
     if (!xb::alltrim(kat).empty()) {
-        gl_.text(top_ + 6.5, c7_, "Katalog S." + nbsp + "     ");
-        value(top_ + 6.5, c8_, kat + nbsp + "     ");
+        gl_.text(top_ + 6.5, c7_, "Katalog S." + xb::kHardBlank + "     ");
+        value(top_ + 6.5, c8_, kat + xb::kHardBlank + "     ");
     }
     if (m_.cum != 0) {
         gl_.text(top_ + 7, 45, "CU-Basis");

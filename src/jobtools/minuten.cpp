@@ -37,7 +37,6 @@ namespace fs = std::filesystem;
 constexpr std::size_t kBlock = 130, kEntries = 6, kNumber = 15, kTime = 5;
 constexpr std::uint64_t kBlocksAChange = 500;
 
-bool blankText(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
 // A working time: digits, blanks around them; all blank is 0. Empty when it is no number.
 std::optional<double> tenths(std::string_view field) {
@@ -78,7 +77,7 @@ Catalogue readCatalogue(const std::string& bytes) {
             c.entries.push_back({xb::upper(std::string(number)), *minutes, block});
             if (place + 1 == kEntries) sixth = time;
         }
-        if (sixth.empty() || blankText(sixth)) break;
+        if (sixth.empty() || xb::blank(sixth)) break;
     }
     return c;
 }

@@ -34,16 +34,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Kind {
+struct BackedUpKind {
     const char* letter;
     const char* prompt;
     const char* folder;
 };
-constexpr Kind kKinds[] = {{"V", "Vorgang", "vorpfad"},
-                           {"A", "Angebot", "angpfad"},
-                           {"R", "Rechnung", "recpfad"},
-                           {"L", "LVZ", "lvzpfad"},
-                           {"G", "Gutschrift", "gutpfad"}};
+constexpr BackedUpKind kBackedUpKinds[] = {{"V", "Vorgang", "vorpfad"},
+                                           {"A", "Angebot", "angpfad"},
+                                           {"R", "Rechnung", "recpfad"},
+                                           {"L", "LVZ", "lvzpfad"},
+                                           {"G", "Gutschrift", "gutpfad"}};
 
 struct Pass {
     std::string lwziel;
@@ -74,7 +74,7 @@ bool askPass(Pass& p) {
     gl.text(15.5, 5, "Welche Dateien sollen kopiert werden:");
     static const char* names[] = {"vkop", "akop", "rkop", "lkop", "gkop"};
     for (int k = 0; k < 5; ++k) {
-        gl.text(17 + k * 1.5, 5, kKinds[k].prompt);
+        gl.text(17 + k * 1.5, 5, kBackedUpKinds[k].prompt);
         gl.get(17 + k * 1.5, 35, ui::anchor(p.kop[k], names[k]), "!").withValid(oneOf(p.kop[k], "JN"));
     }
     frameButtons(gl);
@@ -115,8 +115,8 @@ void runPass(const Pass& p) {
     for (long job : jobsOf(von, bis, p.ab)) {
         for (int k = 0; k < 5; ++k) {
             if (p.kop[k] != "J") continue;
-            const std::string name = kKinds[k].letter + std::to_string(job);
-            const CopyOutcome c = copyIntoSet(name, folderOf(kKinds[k].folder), *target);
+            const std::string name = kBackedUpKinds[k].letter + std::to_string(job);
+            const CopyOutcome c = copyIntoSet(name, folderOf(kBackedUpKinds[k].folder), *target);
             if (!c.present) continue;
             if (!c.skipped.empty()) {
                 skipped.push_back(name + ": " + c.skipped);

@@ -32,23 +32,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Kind {
+struct ListedKind {
     const char* letter;
     const char* question;
     const char* folder;
     const char* text;  // in the printout
 };
-constexpr Kind kKinds[] = {{"V", "Anzeige der Vorgangsdateien", "vorpfad", "Vorgang"},
-                           {"A", "Anzeige der Angebotsdateien", "angpfad", "Angebot"},
-                           {"R", "Anzeige der Rechnungssdateien", "recpfad", "Rechnung"},
-                           {"L", "Anzeige der LVZ-Dateien", "lvzpfad", "LV"},
-                           {"G", "Anzeige der Gutschriftsdat.", "gutpfad", "Gutschrift"}};
+constexpr ListedKind kListedKinds[] = {{"V", "Anzeige der Vorgangsdateien", "vorpfad", "Vorgang"},
+                                       {"A", "Anzeige der Angebotsdateien", "angpfad", "Angebot"},
+                                       {"R", "Anzeige der Rechnungssdateien", "recpfad", "Rechnung"},
+                                       {"L", "Anzeige der LVZ-Dateien", "lvzpfad", "LV"},
+                                       {"G", "Anzeige der Gutschriftsdat.", "gutpfad", "Gutschrift"}};
 
 constexpr const char* kHeader = "Datei       Größe      Datum";
 constexpr int kRows = 16;
 
 std::string kindText(const std::string& kind) {
-    for (const Kind& k : kKinds)
+    for (const ListedKind& k : kListedKinds)
         if (kind == k.letter) return k.text;
     return {};
 }
@@ -230,7 +230,7 @@ void dirlist() {
             return;
         }
     }
-    for (const Kind& k : kKinds) {
+    for (const ListedKind& k : kListedKinds) {
         const std::string shown =
             programDrive ? netpath("", folderOf(k.folder)) : backupFolderName(lwziel, sichneu) + "\\";
         const std::string answer = askJN("H3302", {}, k.question, "antwort");

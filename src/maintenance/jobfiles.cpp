@@ -35,19 +35,19 @@ void tellNoJobs(const std::string& line) {
     nbox(g<Messages>().wz, "H3004", 1, {line});
 }
 
-struct Kind {
+struct DocumentTable {
     const char* letter;
     const char* table;  // its entry in the catalogue
     std::string Folders::*folder;
 };
 
-constexpr Kind kKinds[] = {{"V", "V#", &Folders::vorpfad},
-                           {"A", "A#", &Folders::angpfad},
-                           {"R", "R#", &Folders::recpfad},
-                           {"L", "L#", &Folders::lvzpfad},
-                           {"G", "G#", &Folders::gutpfad}};
+constexpr DocumentTable kDocumentTables[] = {{"V", "V#", &Folders::vorpfad},
+                                             {"A", "A#", &Folders::angpfad},
+                                             {"R", "R#", &Folders::recpfad},
+                                             {"L", "L#", &Folders::lvzpfad},
+                                             {"G", "G#", &Folders::gutpfad}};
 
-const TableDef& catalogueEntry(const Kind& k) {
+const TableDef& catalogueEntry(const DocumentTable& k) {
     for (const TableDef& t : catalogue())
         if (t.name == k.table) return t;
     throw std::logic_error(std::string("no catalogue entry ") + k.table);
@@ -170,7 +170,7 @@ StepResult jobFilesStage(const RunAnswers& answers, StepContext& ctx, RunReport&
     jobs.setOrder(1);
     TableReport& rep = report.add("AUFTRAGSDATEIEN");
     std::vector<const TableDef*> tables;
-    for (const Kind& k : kKinds) tables.push_back(&catalogueEntry(k));
+    for (const DocumentTable& k : kDocumentTables) tables.push_back(&catalogueEntry(k));
     long rewritten = 0, done = 0;
     std::vector<std::string> held;
     std::string stopped, failed;
@@ -204,10 +204,10 @@ StepResult jobFilesStage(const RunAnswers& answers, StepContext& ctx, RunReport&
             stopped = name;
             break;
         }
-        for (std::size_t n = 0; n < std::size(kKinds); ++n) {
-            const std::string datei = kKinds[n].letter + std::to_string(job);
+        for (std::size_t n = 0; n < std::size(kDocumentTables); ++n) {
+            const std::string datei = kDocumentTables[n].letter + std::to_string(job);
             std::string why;
-            switch (rewriteDocument(*tables[n], g<Folders>().*kKinds[n].folder, datei, &why, &batch)) {
+            switch (rewriteDocument(*tables[n], g<Folders>().*kDocumentTables[n].folder, datei, &why, &batch)) {
             case Rewrite::Done: ++rewritten; break;
             case Rewrite::Absent: break;
             case Rewrite::Held:

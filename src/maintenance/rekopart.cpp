@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kTitle = "Rücksicherung von Stammdateien";
+constexpr const char* kRestoreTitle = "Rücksicherung von Stammdateien";
 
 // One J/A/N (or J/N) entry dialog; "" when cancelled.
 std::string answerOf(const std::string& helpId, const std::vector<std::string>& lines, const std::string& prompt,
@@ -47,7 +47,7 @@ std::string answerOf(const std::string& helpId, const std::vector<std::string>& 
     gl.text(row + 0.5, 5, prompt);
     gl.get(row + 0.5, 60, ui::anchor(answer, name), "!").withValid(oneOf(answer, allowed));
     frameButtons(gl);
-    if (!ReadGui(gl, kTitle) || d.esca) return {};
+    if (!ReadGui(gl, kRestoreTitle) || d.esca) return {};
     return answer;
 }
 
@@ -76,7 +76,7 @@ void rekopart() {
         gl.text(9.5, 5, "Sicherungslaufwerk");
         gl.get(9.5, 30, ui::anchor(lwziel, "lwziel"), "!");
         frameButtons(gl);
-        if (!ReadGui(gl, kTitle) || d.esca) return cancelled();
+        if (!ReadGui(gl, kRestoreTitle) || d.esca) return cancelled();
     }
     const std::string name = backupFolderName(lwziel, g<Folders>().sichpfad);
     std::string native;
@@ -89,7 +89,7 @@ void rekopart() {
         tell("H3121", {"Sicherungsverzeichnis " + name + " nicht erreichbar", "Es wurde nichts zurückgesichert."});
         return;
     }
-    SetCheck check{native, name, {}, true, kTitle};
+    SetCheck check{native, name, {}, true, kRestoreTitle};
     for (const MasterTable& t : masterTables()) {
         const std::string path = dbf::findFile((fs::path(native) / (t.name + ".DBF")).string());
         if (dbf::fileExists(path)) check.files.push_back(t.name + ".DBF");

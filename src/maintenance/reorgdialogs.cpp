@@ -11,7 +11,7 @@ namespace veq {
 
 namespace {
 
-const char* kTitle = "Reorganisation der Datenbank";
+const char* kReorgTitle = "Reorganisation der Datenbank";
 
 void frameTexts(const std::string& t1, const std::string& t2) {
     Workstation& w = g<Workstation>();
@@ -52,7 +52,7 @@ bool askRunQuestions(bool isnorm, RunAnswers& answers) {
     list.text(row, 5, "Artikelsuchdatei aktualisieren J/N  ");
     list.get(row + hz, 41, ui::anchor(answers.santwort, "santwort"), "!").withValid(oneOf(answers.santwort, "JN"));
     frameButtons(list);
-    return ReadGui(list, kTitle);
+    return ReadGui(list, kReorgTitle);
 }
 
 bool askJobRange(const RunAnswers& answers, double& datei1, double& datei2) {
@@ -78,7 +78,7 @@ bool askJobRange(const RunAnswers& answers, double& datei1, double& datei2) {
     list.text(21, 45, "Eingabe letzter Auftrag");
     list.get(21 + hz, 75, ui::anchor(datei2, "datei2"), "99999");
     frameButtons(list);
-    return ReadGui(list, kTitle);
+    return ReadGui(list, kReorgTitle);
 }
 
 bool askYesNo(const std::string& helpId, const std::vector<std::string>& lines, const std::string& question,
@@ -93,7 +93,7 @@ bool askYesNo(const std::string& helpId, const std::vector<std::string>& lines, 
     list.get(row + 1 + g<Workstation>().hz, 5 + xb::len(question) + 2, ui::anchor(answer, "antwort"), "!")
         .withValid(oneOf(answer, "JN"));
     frameButtons(list);
-    return ReadGui(list, kTitle) && answer == "J";
+    return ReadGui(list, kReorgTitle) && answer == "J";
 }
 
 void showSummary(const std::vector<std::string>& lines) {
@@ -105,7 +105,7 @@ void showSummary(const std::vector<std::string>& lines) {
     frameTop(list);
     list.memo(8, 5, 110, 14, ui::anchor(text, "bericht")).withReadOnly();
     frameButtons(list);
-    ReadGui(list, kTitle);
+    ReadGui(list, kReorgTitle);
 }
 
 }  // namespace veq

@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kRestoreArea = 98;
-constexpr int kWorkArea = 99;
+constexpr int kNewTableArea = 99;
 
 bool sameKey(const xb::Value& a, const xb::Value& b) {
     if (a.isText() && b.isText()) return xb::rtrim(a.text()) == xb::rtrim(b.text());
@@ -100,7 +100,7 @@ std::uint32_t buildWork(const RestoreStep& s, const std::string& answer, dbf::Wo
                         const std::string& backup, const std::string& work) {
     dbf::Workspace& ws = dbf::workspace();
     if (answer == "J") {
-        dbf::WorkArea& b = ws.select(kWorkArea);
+        dbf::WorkArea& b = ws.select(kNewTableArea);
         b.close();
         if (!b.open(backup, "SICHERUNG", dbf::OpenMode::ReadOnly)) throw dbf::Error(backup, "nicht lesbar");
         b.setFilter(".not. dele()");
@@ -112,7 +112,7 @@ std::uint32_t buildWork(const RestoreStep& s, const std::string& answer, dbf::Wo
     live.setOrder(0);
     live.goTop();
     live.copyTo(work);
-    dbf::WorkArea& w = ws.select(kWorkArea);
+    dbf::WorkArea& w = ws.select(kNewTableArea);
     w.close();
     if (!w.open(work, "NEU", dbf::OpenMode::Exclusive)) throw dbf::Error(work, "nicht zu öffnen");
     w.appendFrom(backup);
@@ -203,7 +203,7 @@ RestoreOutcome rueber(const RestoreStep& s) {
         }
         a.close();
     } catch (const std::exception& e) {
-        ws.area(kWorkArea).close();
+        ws.area(kNewTableArea).close();
         a.close();
         dropWork(work);
         out.why = std::string("nicht zurückgesichert, die aktuelle Datei ist unverändert (") + e.what() + ")";

@@ -25,7 +25,7 @@ namespace veq {
 namespace {
 
 std::string text(dbf::WorkArea& a, const std::string& field) { return a.fieldGet(field).text(); }
-bool blank(dbf::WorkArea& a, const std::string& field) { return xb::alltrim(text(a, field)).empty(); }
+bool blank(dbf::WorkArea& a, const std::string& field) { return xb::blank(text(a, field)); }
 double number(dbf::WorkArea& a, const std::string& field) { return a.fieldGet(field).number(); }
 
 // The first of the folders that holds the file; `otherwise` when none does.

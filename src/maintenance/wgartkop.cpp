@@ -37,8 +37,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kTitle = "Artikelsicherung";
-constexpr int kWorkArea = 99;
+constexpr const char* kArticleBackupTitle = "Artikelsicherung";
+constexpr int kRestoredTableArea = 99;
 
 // One table of the restore: the live table held alone, the set's file, and the new
 // table built beside the live one.
@@ -67,7 +67,7 @@ xb::Date setDay(const std::string& written, const std::string& file) {
 }
 
 void closeHeld(const std::vector<Plan>& plans) {
-    dbf::workspace().area(kWorkArea).close();
+    dbf::workspace().area(kRestoredTableArea).close();
     for (const Plan& p : plans) dbf::workspace().area(p.t->area).close();
 }
 
@@ -136,7 +136,7 @@ void build(Plan& p, const std::string& lkz) {
         }
         out->flush();
     }
-    dbf::WorkArea& w = dbf::workspace().select(kWorkArea);
+    dbf::WorkArea& w = dbf::workspace().select(kRestoredTableArea);
     if (!w.open(p.work, "NEU", dbf::OpenMode::Exclusive)) throw dbf::Error(p.work, "Arbeitsdatei in Gebrauch");
     w.appendFrom(p.backup);
     w.commit();
@@ -169,7 +169,7 @@ bool confirm(const std::vector<Plan>& plans, const std::string& lkz, const std::
     gl.text(row + 0.5, 5, "Lieferersicherung einlesen J/N");
     gl.get(row + 0.5, 60, ui::anchor(antwort, "antwort"), "!").withValid(oneOf(antwort, "JN"));
     frameButtons(gl);
-    return ReadGui(gl, kTitle) && !d.esca && antwort == "J";
+    return ReadGui(gl, kArticleBackupTitle) && !d.esca && antwort == "J";
 }
 
 }  // namespace
@@ -181,7 +181,7 @@ void wgartkop() {
     w.w_rahmtext2.clear();
     const std::string lwziel = xb::upper(xb::alltrim(g<FirmSettings>().dlwdf)).substr(0, 1);
     std::string lkz, sichneu;
-    if (!askSupplierSet("H3141", kTitle, lkz, sichneu)) return;
+    if (!askSupplierSet("H3141", kArticleBackupTitle, lkz, sichneu)) return;
     const std::string name = backupFolderName(lwziel, sichneu);
     std::string native;
     try {
@@ -215,7 +215,7 @@ void wgartkop() {
         return;
     }
     std::string written;
-    if (!setAccepted({native, name, files, false, kTitle}, written)) {
+    if (!setAccepted({native, name, files, false, kArticleBackupTitle}, written)) {
         d.esca = true;
         return;
     }

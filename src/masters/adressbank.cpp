@@ -28,7 +28,7 @@ namespace {
 // The width of the document field: a longer name could not be shown nor typed.
 constexpr long kDokdateiWidth = 11;
 
-void say(const std::string& wnr, const std::vector<std::string>& lines) {
+void tellKept(const std::string& wnr, const std::vector<std::string>& lines) {
     g<DialogState>().wnr = wnr;
     g<Messages>().msg1 = lines.front();
     nbox(g<Messages>().wz, wnr, static_cast<double>(lines.size()), lines);
@@ -58,8 +58,8 @@ std::string adressbankFolder(const std::string& name) {
 bool openAdressbank(SerbriefVars& v, bool create, const std::string& wnr) {
     const std::string name = xb::alltrim(v.adressbank);
     if (name.empty() || name.find_first_of("\\/:.*?\"<>| ") != std::string::npos) {
-        say(wnr, {"Der Name der Adressdatenbank \"" + name + "\" ist kein Dateiname",
-                  "Er besteht aus Buchstaben und Ziffern, ohne Verzeichnis und Endung"});
+        tellKept(wnr, {"Der Name der Adressdatenbank \"" + name + "\" ist kein Dateiname",
+                       "Er besteht aus Buchstaben und Ziffern, ohne Verzeichnis und Endung"});
         return false;
     }
     dbf::WorkArea& a = dbf::workspace().select(area::SERIAL_ADDRESSES);
@@ -67,9 +67,9 @@ bool openAdressbank(SerbriefVars& v, bool create, const std::string& wnr) {
     v.actpfad = adressbankFolder(name);
     if (!os::isFile(netpath(name, v.actpfad) + ".dbf")) {
         if (!create) {
-            say(wnr, {"Die Adressdatenbank " + name + ".dbf existiert weder in " + g<Folders>().localpfad + " noch in " +
-                          g<Folders>().vorlagenpfad,
-                      "Sie muss zuvor über Adressdatenbank erstellen angelegt werden"});
+            tellKept(wnr, {"Die Adressdatenbank " + name + ".dbf existiert weder in " + g<Folders>().localpfad +
+                               " noch in " + g<Folders>().vorlagenpfad,
+                           "Sie muss zuvor über Adressdatenbank erstellen angelegt werden"});
             return false;
         }
         neudat(name, v.actpfad, "", "st1");
@@ -89,8 +89,8 @@ bool resortAdressbank(const SerbriefVars& v, const std::string& wnr) {
         a.goTop();
         return true;
     } catch (const std::exception& e) {
-        say(wnr, {"Die Adressdatenbank " + xb::alltrim(v.adressbank) + " konnte nicht sortiert werden:", e.what(),
-                  "Sie ist unverändert erhalten"});
+        tellKept(wnr, {"Die Adressdatenbank " + xb::alltrim(v.adressbank) + " konnte nicht sortiert werden:", e.what(),
+                       "Sie ist unverändert erhalten"});
         return false;
     }
 }
@@ -104,8 +104,8 @@ bool dokdateiExists(const std::string& dokdatei) {
 }
 
 void dokdateiMissing(const std::string& dokdatei, const std::string& wnr) {
-    say(wnr, {"Die Datei " + xb::alltrim(dokdatei) +
-              " existiert nicht, sie muss zuvor im Officeprogramm erstellt worden sein"});
+    tellKept(wnr, {"Die Datei " + xb::alltrim(dokdatei) +
+                   " existiert nicht, sie muss zuvor im Officeprogramm erstellt worden sein"});
 }
 
 bool doksuche(SerbriefVars& v) {
@@ -122,11 +122,11 @@ bool doksuche(SerbriefVars& v) {
     const std::string file = cut == std::string::npos ? path : path.substr(cut + 1);
     const std::string base = file.substr(0, file.find('.'));
     if (cut == std::string::npos || !sameFolder(path.substr(0, cut + 1), folder)) {
-        say("S3xxx", {"Der Serienbrief " + file + " liegt nicht im Vorlagenverzeichnis " + folder,
-                      "Nur Serienbriefe dieses Verzeichnisses werden übergeben"});
+        tellKept("S3xxx", {"Der Serienbrief " + file + " liegt nicht im Vorlagenverzeichnis " + folder,
+                           "Nur Serienbriefe dieses Verzeichnisses werden übergeben"});
     } else if (base.empty() || xb::len(base) > kDokdateiWidth) {
-        say("S3xxx", {"Der Name des Serienbriefes " + file + " ist zu lang",
-                      "Er darf ohne Endung höchstens " + std::to_string(kDokdateiWidth) + " Zeichen haben"});
+        tellKept("S3xxx", {"Der Name des Serienbriefes " + file + " ist zu lang",
+                           "Er darf ohne Endung höchstens " + std::to_string(kDokdateiWidth) + " Zeichen haben"});
     } else {
         v.dokdatei = xb::padr(base, kDokdateiWidth);
     }

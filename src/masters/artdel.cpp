@@ -58,7 +58,7 @@ Chosen lookUp(const std::string& artsch, const std::string& welief) {
 }
 
 // The key dialog; the article search runs as the field's check. False when it ends.
-bool keyDialog() {
+bool articleDeletionKeyDialog() {
     DialogState& ds = g<DialogState>();
     DocumentContext& doc = g<DocumentContext>();
     ds.wnr = "H0020";
@@ -174,7 +174,7 @@ Step onePass(std::string& antwort, std::string& antwort2) {
     doc.welief = "  ";
     doc.kor = doc.voreinkor = false;
     s.artauswahl = false;
-    if (!keyDialog()) {
+    if (!articleDeletionKeyDialog()) {
         ds.esca = true;
         return Step::End;
     }

@@ -23,7 +23,7 @@ namespace veq {
 
 namespace {
 
-const std::vector<std::string> kCopied = {"ARTSCH", "GA",     "LIEFERER", "TKZ1",   "TKZ2",     "ARTTEXT1", "ARTTEXT2",
+const std::vector<std::string> kListed = {"ARTSCH", "GA",     "LIEFERER", "TKZ1",   "TKZ2",     "ARTTEXT1", "ARTTEXT2",
                                           "PKZ",    "PE",     "ME",       "LPREIS", "SPREIS",   "NPREIS",   "SPREISDAT",
                                           "USTZ",   "RG",     "WG",       "KG",     "MIN",      "DATUM",    "LTNR",
                                           "LSATZ",  "WAEHRUNG", "BILD",   "BILDTEXT"};
@@ -33,9 +33,9 @@ const std::vector<std::string> kCopied = {"ARTSCH", "GA",     "LIEFERER", "TKZ1"
 // and the discount and calculation factors in force.
 const WorkTable& partikel() {
     static const WorkTable t = [] {
-        WorkTable w{"PARTIKEL", {}, kCopied};
+        WorkTable w{"PARTIKEL", {}, kListed};
         const dbf::Structure article = artikelstruct(g<Network>().artlaenge);
-        for (const std::string& name : kCopied)
+        for (const std::string& name : kListed)
             for (const auto& f : article)
                 if (f.name == name) w.layout.push_back(f);
         w.layout.push_back({"LIEFNAME", 'C', 56, 0});
@@ -55,7 +55,7 @@ bool artdruck(const RecordBuffer& satz) {
     RecordBuffer source = satz;
     if (!openWorkTable(partikel())) return true;
     dbf::WorkArea& sheet = dbf::workspace().area(area::PRINT_THIRD);
-    for (const std::string& f : kCopied)
+    for (const std::string& f : kListed)
         if (sheet.hasField(f) && source.has(f)) sheet.fieldPut(f, source[f]);
     sheet.fieldPut("LIEFNAME", xb::Value(supplierName(source.text("LIEFERER"))));
     // Only a picture file counts: "---" marks an article whose picture was declined.

@@ -26,7 +26,7 @@ constexpr int kCodeWidth = 6;
 
 // The group of exactly that code in the group table of `area`, whose factor is `field`.
 std::optional<double> groupFactor(int area, const char* keyField, const char* field, const std::string& code) {
-    if (blank(code)) return std::nullopt;
+    if (xb::blank(code)) return std::nullopt;
     const KeepSelected keep;
     dbf::WorkArea& groups = dbf::workspace().select(area);
     if (!groups.used()) return std::nullopt;
@@ -104,7 +104,7 @@ bool npneu(ArticleValues& m) {
 bool suchrabatt(ArticleValues& m) {
     const std::string code = xb::alltrim(m.rgdf);
     if (xb::len(code) == 2 && code == xb::alltrim(m.lieferer)) return true;
-    if (m.rgdf == xb::padr(m.lieferer, kCodeWidth) || blank(m.rgdf)) {
+    if (m.rgdf == xb::padr(m.lieferer, kCodeWidth) || xb::blank(m.rgdf)) {
         m.rgsatzdf = 1;
         return npneu(m);
     }
@@ -125,7 +125,7 @@ bool suchrabatt(ArticleValues& m) {
 }
 
 bool suchkalk(ArticleValues& m) {
-    if (!blank(m.kgdf) && !calculationFactor(m.kgdf))
+    if (!xb::blank(m.kgdf) && !calculationFactor(m.kgdf))
         pickGroup(area::KG, m.kgdf, [&m](std::string& code, double& f) { return kgwahl(code, f, m.kgdf); });
     m.kgsatzdf = calculationFactorInForce(m.kgdf);
     return npneu(m);

@@ -15,11 +15,11 @@ namespace veq {
 namespace {
 
 // ARTIKEL's order by supplier code and article number.
-constexpr int kBySupplier = 3;
+constexpr int kArticlesBySupplier = 3;
 
 dbf::WorkArea& articles() {
     dbf::WorkArea& art = dbf::workspace().select(area::ARTIKEL);
-    art.setOrder(kBySupplier);
+    art.setOrder(kArticlesBySupplier);
     return art;
 }
 

@@ -121,7 +121,7 @@ void takeValues(const ArticleValues& m, RecordBuffer& s) {
         s.set("LPREIS2", s.number("LPREIS"));
     }
     s.set("LTNR", m.ltnr);
-    if (!blank(m.lieferdf)) s.set("LIEFERER", m.lieferdf);
+    if (!xb::blank(m.lieferdf)) s.set("LIEFERER", m.lieferdf);
 }
 
 void print(const ArticleValues& m) {
@@ -154,11 +154,11 @@ double upperBlock(ui::GetList& list, ArticleValues& m, Captions& show, double ro
     }
     list.text(row, 5, "Artikelnummer");
     list.text(row, c1, m.satz.text("ARTSCH") + "  ");
-    if (!blank(mc.match)) {
+    if (!xb::blank(mc.match)) {
         list.text(row, c3, "Match-Code:");
         list.text(row, c4, mc.match + std::string(7, ' '));
     }
-    if (!blank(mc.kat)) {
+    if (!xb::blank(mc.kat)) {
         list.text(row, c5, "Katalog S.");
         list.text(row, c6, mc.kat + "    ");
     }
@@ -266,7 +266,7 @@ Switches lowerBlock(ui::GetList& list, ArticleValues& m, Captions& show, double 
     m.dtanz = g<FirmSettings>().dt == "J" ? "J" : "N";
     on.dim = m.dtanz == "J" && findDimensionText(s.text("LIEFERER"), s.text("ARTSCH"));
     m.ltanz = "N";
-    if (!blank(m.ltnr) && findLongText(m.lieferer, m.ltnr)) m.ltanz = "J";
+    if (!xb::blank(m.ltnr) && findLongText(m.lieferer, m.ltnr)) m.ltanz = "J";
     on.lang = m.ltanz == "J";
     const std::string tkz = s.text("TKZ1");
     on.kennzeichen = tkz != "A" && tkz != "L";
@@ -298,7 +298,7 @@ Switches lowerBlock(ui::GetList& list, ArticleValues& m, Captions& show, double 
 void afterSave(ArticleValues& m) {
     const RecordBuffer& s = m.satz;
     if (m.dtanz == "J" && findDimensionText(s.text("LIEFERER"), s.text("ARTSCH"))) dimtanz();
-    if (m.ltanz == "J" && !blank(s.text("LTNR")) && findLongText(s.text("LIEFERER"), s.text("LTNR"))) LTANZ();
+    if (m.ltanz == "J" && !xb::blank(s.text("LTNR")) && findLongText(s.text("LIEFERER"), s.text("LTNR"))) LTANZ();
     dbf::workspace().select(area::ARTIKEL);
     if (m.bildanz == "J") bilddateia();
 }

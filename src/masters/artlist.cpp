@@ -39,7 +39,7 @@ const char* const kSpacer = "\u00A0";
 
 std::string orMark(const std::string& text) { return xb::alltrim(text).empty() ? std::string("¦") : text; }
 
-void tell(const char* helpId, double display, const std::string& line) {
+void tellLineTimed(const char* helpId, double display, const std::string& line) {
     g<DialogState>().wnr = helpId;
     nbox(display, helpId, 1, {line});
 }
@@ -254,8 +254,9 @@ void artlist(const CancelToken& cancelled) {
     if (selected(lkz, group, letterheadLine(), bereich, cancelled) == Walk::Cancelled) return;
     dbf::workspace().select(area::PRINT_LINES);
     if (dbf::workspace().area(area::PRINT_LINES).recCount() == 0) {
-        tell("H0014", g<Messages>().wz,
-             "Bei WG " + xb::left(entry, 2) + " " + xb::alltrim(group) + " sind keine Daten zur Ansicht vorhanden");
+        tellLineTimed(
+            "H0014", g<Messages>().wz,
+            "Bei WG " + xb::left(entry, 2) + " " + xb::alltrim(group) + " sind keine Daten zur Ansicht vorhanden");
         return;
     }
     dbf::workspace().area(area::PRINT_HEADER).close();
@@ -288,7 +289,7 @@ void lartlist(const CancelToken& cancelled) {
             return;
         }
     }
-    tell("H0091", 2, "Die Artikelliste(n) werden erstellt und gedruckt");
+    tellLineTimed("H0091", 2, "Die Artikelliste(n) werden erstellt und gedruckt");
     // Neither list names a supplier: the mail offers no partner.
     mailPartner("");
     struct List {
@@ -308,7 +309,7 @@ void lartlist(const CancelToken& cancelled) {
         if (!openListTable(partlist())) return;
         if (matching(l.takes, kopf, l.bereich, cancelled) == Walk::Cancelled) return;
         if (dbf::workspace().area(area::PRINT_LINES).recCount() == 0) {
-            tell("H0014", g<Messages>().wz, "Es sind keine Daten zur Ansicht vorhanden");
+            tellLineTimed("H0014", g<Messages>().wz, "Es sind keine Daten zur Ansicht vorhanden");
             continue;
         }
         print(l.form, l.name);

@@ -54,7 +54,7 @@ bool bilddateia() {
     // proposal back with everything else.
     const xb::Value before = rec.fieldGet("BILD");
     const std::string folder = xb::alltrim(g<Folders>().bildpfad);
-    if (blank(xb::left(before.text(), 30)) && xb::len(folder) <= xb::len(before.text()))
+    if (xb::blank(xb::left(before.text(), 30)) && xb::len(folder) <= xb::len(before.text()))
         rec.fieldPut("BILD", xb::Value(folder));
     if (!pictureDialog(rec)) {
         rec.fieldPut("BILD", before);

@@ -181,7 +181,7 @@ bool customerDialog(CustomerEntry& e) {
     masterDialogTop(list);
     MasterLayout l(list, pers);
     l.prompt(6, 5, "Kundennummer");
-    list.text(6, 23, pers.fieldGet("PERSNR").text() + std::string(6, ' ') + kNbsp + kNbsp + kNbsp + kNbsp)
+    list.text(6, 23, pers.fieldGet("PERSNR").text() + std::string(6, ' ') + xb::replicate(xb::kHardBlank, 4))
         .withFont(w.textfont1);
     l.prompt(7.5, 5, "Kurzname");
     l.field(7.5, 23, "KURZNAME", "!XXXXXXXXXXXXXX").withValid([&e] {

@@ -69,14 +69,14 @@ bool debkrsuche(std::string& ktobezdf) {
     dbf::WorkArea* accounts = debtorAccounts("A");
     if (!accounts) return true;
     const std::string persnr = pers->fieldGet("PERSNR").text();
-    if (accountFound(*accounts, persnr) && !blank(accounts->fieldGet("KONTO").text())) {
+    if (accountFound(*accounts, persnr) && !xb::blank(accounts->fieldGet("KONTO").text())) {
         ktobezdf = accounts->fieldGet("KTOBEZ").text();
         return true;
     }
     accounts->setOrder(2);
     const bool collective =
         accounts->seek(xb::Value(debtorGroup(pers->fieldGet("KURZNAME").text()) + kCollective));
-    if (collective && blank(pers->fieldGet("DEBKTO").text())) {
+    if (collective && xb::blank(pers->fieldGet("DEBKTO").text())) {
         ktobezdf = accounts->fieldGet("KTOBEZ").text();
         pers->fieldPut("DEBKTO", accounts->fieldGet("KONTO"));
     }
@@ -89,7 +89,7 @@ bool debkonto1(std::string& ktobezdf) {
     dbf::WorkArea* accounts = pers ? debtorAccounts("H") : nullptr;
     if (accounts) {
         const std::string konto = pers->fieldGet("DEBKTO").text();
-        if (!blank(konto) && !accountFound(*accounts, konto)) {
+        if (!xb::blank(konto) && !accountFound(*accounts, konto)) {
             ktobezdf = xb::padr(pers->fieldGet("KURZNAME").text(), kNameWidth);
             if (accountNamed(ktobezdf)) {
                 dbf::workspace().select(area::DEBKR);

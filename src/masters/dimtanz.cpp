@@ -16,7 +16,7 @@ namespace veq {
 namespace {
 
 // DIMTEXT's order by supplier code and article number.
-constexpr int kBySupplier = 4;
+constexpr int kDimTextsBySupplier = 4;
 const std::string kNbsp3 = "\u00A0\u00A0\u00A0";
 
 }  // namespace
@@ -24,8 +24,8 @@ const std::string kNbsp3 = "\u00A0\u00A0\u00A0";
 bool findDimensionText(const std::string& lieferer, const std::string& artsch) {
     const KeepSelected keep;
     dbf::WorkArea& dim = dbf::workspace().select(area::DIMTEXT);
-    if (!dim.used() || dim.orderCount() < kBySupplier) return false;
-    dim.setOrder(kBySupplier);
+    if (!dim.used() || dim.orderCount() < kDimTextsBySupplier) return false;
+    dim.setOrder(kDimTextsBySupplier);
     const std::string key = xb::padr(lieferer, 2) + xb::padr(artsch, 15);
     return dim.seek(xb::Value(key)) && fieldText(dim, "LIEFERER") + fieldText(dim, "ARTSCH") == key;
 }

@@ -27,7 +27,7 @@ namespace veq {
 namespace {
 
 constexpr int kKeyWidth = 15, kDescriptionWidth = 40, kEditorRows = 16;
-constexpr int kHardBlank = 0xA0;  // CHR(255) of code page 850
+constexpr int kHardBlankKey = 0xA0;  // CHR(255) of code page 850
 
 std::string entryTitle() { return xb::padr("Erfassung " + blockWord() + "bausteine", 30); }
 
@@ -58,7 +58,7 @@ void store(dbf::WorkArea& blocks, const TextEdit& m) {
     blocks.fieldPut("BAUSTEIN", xb::Value(m.cmemo));
 }
 
-Step entryPass() {
+Step textBlockEntryPass() {
     std::string artschdf(kKeyWidth, ' '), arttext1df(kDescriptionWidth, ' ');
     if (!blockEntryKey(artschdf, arttext1df)) return Step::End;
     const std::string key = xb::upper(xb::alltrim(artschdf));
@@ -142,8 +142,8 @@ std::string blockDescription(const std::string& text, int width) {
 }
 
 bool altl() {
-    if (ui::Dialog* d = ui::runningDialog()) d->key(kHardBlank);
-    else ui::keyboard(kHardBlank);
+    if (ui::Dialog* d = ui::runningDialog()) d->key(kHardBlankKey);
+    else ui::keyboard(kHardBlankKey);
     return true;
 }
 
@@ -166,7 +166,7 @@ void floskerf() {
     if (!table.area()) return;
     std::string antwort = "J";
     while (antwort == "J") {
-        if (entryPass() == Step::End) {
+        if (textBlockEntryPass() == Step::End) {
             d.esca = true;
             return;
         }

@@ -24,7 +24,7 @@ namespace veq {
 
 namespace {
 
-constexpr const char* kWorkTable = "PFORMLIST";
+constexpr const char* kFormListTable = "PFORMLIST";
 
 bool typeAsked(std::string& artdf) {
     const Workstation& w = g<Workstation>();
@@ -88,7 +88,7 @@ void formlist() {
         return;
     }
     artdf = xb::padr(xb::left(artdf, 2), 2);
-    if (!freshListTable(area::PRINT_LINES, kWorkTable, st35())) return;
+    if (!freshListTable(area::PRINT_LINES, kFormListTable, st35())) return;
     copyEntries(cat, artdf);
     cat.close();
     PrintOptions& po = g<PrintOptions>();

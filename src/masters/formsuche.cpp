@@ -30,8 +30,6 @@ namespace {
 constexpr const char* kFormPickTitle = "Auswahl des Formulars";
 bool emptyChoice = false;  // set by getleer() while a list window is open
 
-bool blank(std::string_view s) { return xb::alltrim(s).empty(); }
-
 // The filter a call sets on the catalogue, taken off again when the call ends, so that
 // the next function sees the catalogue as it was.
 class FilterBack {
@@ -151,7 +149,7 @@ FormPick pick(const Call& c, std::string_view typed) {
         if (ds.esca) zuneu(area::PRINT_LINES, area::PRINT_HEADER);
         return answer(FormPick::Outcome::NoCatalogue);
     }
-    if (c.variant && !c.maintenance() && blank(typed)) {
+    if (c.variant && !c.maintenance() && xb::blank(typed)) {
         FormPick p = answer(FormPick::Outcome::Blank);
         p.description = std::string(30, ' ');
         return p;
@@ -162,7 +160,7 @@ FormPick pick(const Call& c, std::string_view typed) {
     cat.setFilter(listFilter(c, back.before()));
     cat.setOrder(1);
 
-    if (c.maintenance() && !blank(typed)) {
+    if (c.maintenance() && !xb::blank(typed)) {
         FormPick p = answer(FormPick::Outcome::Classified);
         p.catalogued = seekForm(cat, typed);
         p.status = p.catalogued ? xb::padr("Bearbeitung", c.variant ? 14 : 17)

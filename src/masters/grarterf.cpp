@@ -49,7 +49,7 @@ struct GroupEntry {
 };
 
 // The group's GRUPPART record, the area standing on it.
-bool seekGroup(const std::string& number) {
+bool seekGroupRecord(const std::string& number) {
     dbf::WorkArea& a = dbf::workspace().select(area::GRUPPART);
     return a.seek(xb::Value(number)) && fieldText(a, "ARTSCH") == number;
 }
@@ -82,9 +82,9 @@ bool keyDialog(std::string& artschdf) {
     d.esca = false;
     ui::GetList gl;
     frameTop(gl);
-    gl.text(10, 5, "Gruppenartikelnummer   " + kNbsp + kNbsp);
+    gl.text(10, 5, "Gruppenartikelnummer   " + xb::kHardBlank + xb::kHardBlank);
     gl.get(10 + w.hz, 30, ui::anchor(artschdf, "artschdf"), std::string(kNumberWidth, '!')).withValid([&artschdf] {
-        if (!blank(artschdf)) return true;
+        if (!xb::blank(artschdf)) return true;
         grartwahl(artschdf);
         // The list's own ending counts: left without a choice, the field stays empty.
         g<DialogState>().esca = false;
@@ -102,7 +102,7 @@ std::optional<std::string> groupNumber() {
         std::string artschdf;
         if (!keyDialog(artschdf)) return std::nullopt;
         const std::string number = xb::upper(xb::padr(artschdf, kNumberWidth));
-        if (blank(number)) {
+        if (xb::blank(number)) {
             tell("H0100", {"Keine Gruppenartikelnummer eingegeben"});
             continue;
         }
@@ -186,7 +186,7 @@ std::vector<std::string> writeGroup(const GroupEntry& e) {
     const std::string& number = e.artschdf;
     const std::string group = "Der Gruppenartikel " + xb::rtrim(number);
     const Written groupWritten = writeRecord(
-        area::GRUPPART, e.groupRecno, [&number] { return seekGroup(number); },
+        area::GRUPPART, e.groupRecno, [&number] { return seekGroupRecord(number); },
         [&e](dbf::WorkArea& a) {
             a.fieldPut("ARTSCH", xb::Value(e.artschdf));
             putGroup(a, e);
@@ -319,7 +319,7 @@ bool holdWhileEdited(std::optional<RecordLock>& lock, int areaNo, const std::str
     return false;
 }
 
-Step entryPass() {
+Step groupArticleEntryPass() {
     const std::optional<std::string> number = groupNumber();
     if (!number) return Step::End;
     GroupEntry e;
@@ -327,7 +327,7 @@ Step entryPass() {
     // Each of the two records is found on its own; the one found stays locked while it
     // is edited, and is read again under its lock.
     std::optional<RecordLock> groupLock, articleLock;
-    if (seekGroup(*number)) {
+    if (seekGroupRecord(*number)) {
         e.groupRecno = dbf::workspace().area(area::GRUPPART).recno();
         if (!holdWhileEdited(groupLock, area::GRUPPART, *number)) return Step::End;
         readGroup(e);
@@ -395,12 +395,13 @@ void grarterf() {
     g<Session>().lkz = "  ";
     std::string antwort = "J";
     while (antwort == "J") {
-        if (entryPass() == Step::End) {
+        if (groupArticleEntryPass() == Step::End) {
             d.esca = true;
             return;
         }
         d.wnr = "H0105";
-        const bool asked = askAgain(antwort, "Noch eine Eingabe J/N", 3 + w.hz, 29, kGroupArticleTitle + kNbsp + kNbsp + kNbsp);
+        const bool asked = askAgain(antwort, "Noch eine Eingabe J/N", 3 + w.hz, 29,
+                                    kGroupArticleTitle + xb::replicate(xb::kHardBlank, 3));
         g<RunState>().artstamm = false;
         if (!asked || d.esca) {
             d.esca = true;

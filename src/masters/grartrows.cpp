@@ -38,14 +38,14 @@ bool blankOrPlaceholder(const std::string& art) {
 }
 
 std::string rowLabel(int n) {
-    return n < 10 ? " " + std::to_string(n) + "  " : std::to_string(n) + "  " + kNbsp;
+    return n < 10 ? " " + std::to_string(n) + "  " : std::to_string(n) + "  " + xb::kHardBlank;
 }
 
 void headings(ui::GetList& gl, const Block& b) {
     gl.text(16, b.nr, "Nr. ");
     gl.text(16, b.art, "Artikelnummern ");
     gl.text(16, b.li - 1, "Lieferer ");
-    gl.text(16, b.menge, "Menge " + kNbsp + kNbsp);
+    gl.text(16, b.menge, "Menge " + xb::kHardBlank + xb::kHardBlank);
 }
 
 bool kdArticlesThere() {

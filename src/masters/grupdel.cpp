@@ -46,7 +46,7 @@ Found findGroup(const std::string& number) {
     return f;
 }
 
-Step deleteOne(std::string& antwort2) {
+Step deleteGroupArticle(std::string& antwort2) {
     DialogState& ds = g<DialogState>();
     Workstation& w = g<Workstation>();
     dbf::workspace().select(area::GRUPPART);
@@ -142,7 +142,7 @@ void grupdel() {
     }
     if (!sharedTable(area::GRUPPART, "GRUPPART", g<Folders>().pfad, {"GRUPPART"}, "H")) return;
     std::string antwort = "J", antwort2 = "N";
-    while (antwort == "J" && deleteOne(antwort2) == Step::Next) {
+    while (antwort == "J" && deleteGroupArticle(antwort2) == Step::Next) {
         ds.wnr = "H0123";
         ds.titelzeile = kGroupDeleteTitle;
         if (!askAgain(antwort, "Noch eine Löschung J/N", 3 + w.hz, 29, ds.titelzeile)) break;

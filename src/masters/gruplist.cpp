@@ -17,8 +17,7 @@ namespace veq {
 
 namespace {
 
-constexpr const char* kWorkTable = "PGRUPPAR";
-
+constexpr const char* kGroupListTable = "PGRUPPAR";
 
 std::string slotField(const char* name, int n) { return name + std::to_string(n); }
 
@@ -48,7 +47,7 @@ bool gruplistTable() {
     if (!found) return false;
     dbf::WorkArea& gruppart = *found;
     const bool suppliers = gruppart.hasField("LI1");
-    if (!freshListTable(area::PRINT_LINES, kWorkTable, pgrupparstruct())) return false;
+    if (!freshListTable(area::PRINT_LINES, kGroupListTable, pgrupparstruct())) return false;
     dbf::WorkArea& art = dbf::workspace().area(area::ARTIKEL);
     gruppart.setOrder(1);
     for (gruppart.goTop(); !gruppart.eof(); gruppart.skip(1)) {

@@ -36,7 +36,7 @@ dbf::WorkArea& party() {
                                                               : area::LIEFDAT);
 }
 
-void say(std::string_view helpId, std::string line) {
+void tellLine(std::string_view helpId, std::string line) {
     g<Messages>().msg1 = std::move(line);
     nbox(g<Messages>().wz, helpId, 1, {g<Messages>().msg1});
 }
@@ -97,7 +97,7 @@ bool urluebergabe(std::string_view dokuname) {
         return true;
     }
     g<DialogState>().wnr = "H2938";
-    say("H2938", "Internet-Browser mit der Kennung I1 nicht vorhanden");
+    tellLine("H2938", "Internet-Browser mit der Kennung I1 nicht vorhanden");
     return true;
 }
 
@@ -134,7 +134,7 @@ bool pmail() {
     if (!p.used() || p.eof()) return true;
     const std::string address = xb::alltrim(xb::strtran(p.fieldGet("ADR4").text(), "\u00A0", ""));
     if (address.empty()) {
-        say(g<DialogState>().wnr, "Keine Email-Adresse erfasst");
+        tellLine(g<DialogState>().wnr, "Keine Email-Adresse erfasst");
         return true;
     }
     const std::string subject = customer ? "KD-Nummer: " + p.fieldGet("PERSNR").text()

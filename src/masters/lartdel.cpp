@@ -38,7 +38,7 @@ namespace {
 
 const char* const kSupplierRemoveTitle = "Herausnahme eines Lieferers";
 
-void tell(const char* helpId, double display, const std::vector<std::string>& lines) {
+void tellTimed(const char* helpId, double display, const std::vector<std::string>& lines) {
     g<DialogState>().wnr = helpId;
     nbox(display, helpId, static_cast<double>(lines.size()), lines);
 }
@@ -63,9 +63,9 @@ std::vector<std::string> indexFiles(const char* table) {
 // With several workstations: each table closed in its area and opened there exclusively.
 // False when one is refused (the opener asked the user): the ones taken are closed again.
 bool takeExclusively() {
-    tell("H0030", g<Messages>().wz,
-         {"Während des längeren Löschvorgangs sind die Artikeldateien für andere",
-          "Anwendungen im Netz gesperrt, die Anwender werden im Programm informiert"});
+    tellTimed("H0030", g<Messages>().wz,
+              {"Während des längeren Löschvorgangs sind die Artikeldateien für andere",
+               "Anwendungen im Netz gesperrt, die Anwender werden im Programm informiert"});
     std::vector<int> taken;
     for (const Held& h : kHeld) {
         dbf::WorkArea& a = dbf::workspace().select(h.area);
@@ -130,9 +130,9 @@ bool walk(const std::string& lkz, bool groups) {
                     "Herausnahme der Artikel eines Lieferanten");
         if (!deleteAll(steps[i].area, steps[i].order, lkz, steps[i].carries)) {
             ProgressBar(2);
-            tell("H0032", g<Messages>().wz,
-                 {std::string("Die ") + steps[i].what + " des Lieferers " + lkz + " sind gesperrt und bleiben,",
-                  "mit ihnen alles, was an ihnen hängt; bitte die Herausnahme wiederholen."});
+            tellTimed("H0032", g<Messages>().wz,
+                      {std::string("Die ") + steps[i].what + " des Lieferers " + lkz + " sind gesperrt und bleiben,",
+                       "mit ihnen alles, was an ihnen hängt; bitte die Herausnahme wiederholen."});
             return false;
         }
     }
@@ -220,12 +220,13 @@ Step onePass(Run& run) {
     // has left texts or groups, and running it again finishes it.
     const SupplierReferences refs = supplierReferences(lkz);
     if (!refs.unreadable.empty()) {
-        tell("H0034", g<Messages>().wz + 2, {"Keine Herausnahme: " + refs.reason()});
+        tellTimed("H0034", g<Messages>().wz + 2, {"Keine Herausnahme: " + refs.reason()});
         return Step::Next;
     }
     if (xb::alltrim(lkz).empty() || !refs.any()) {
-        tell("H0034", g<Messages>().wz + 2,
-             {"Keine Artikelsätze des Lieferers " + xb::alltrim(lief.fieldGet("KURZNAME").text()) + " in der Artikeldatei"});
+        tellTimed("H0034", g<Messages>().wz + 2,
+                  {"Keine Artikelsätze des Lieferers " + xb::alltrim(lief.fieldGet("KURZNAME").text()) +
+                   " in der Artikeldatei"});
         return Step::Next;
     }
     dbf::workspace().select(area::LIEFDAT);
@@ -255,7 +256,7 @@ Step onePass(Run& run) {
 
 void pack(const Run& run) {
     if (!run.deleted) return;
-    tell(g<DialogState>().wnr.c_str(), 1, {"Die Artikeldateien werden reorganisiert", "Bitte etwas Geduld"});
+    tellTimed(g<DialogState>().wnr.c_str(), 1, {"Die Artikeldateien werden reorganisiert", "Bitte etwas Geduld"});
     artbreorge();
     dimreorge();
     langreorge();
@@ -276,7 +277,8 @@ void lartdel() {
     g<Session>().faktart = "L";
     for (const Held& h : kHeld)
         if (!dbf::workspace().area(h.area).used()) {
-            tell("H0030", g<Messages>().wz, {"Die Artikeldateien sind nicht geöffnet - keine Herausnahme möglich"});
+            tellTimed("H0030", g<Messages>().wz,
+                      {"Die Artikeldateien sind nicht geöffnet - keine Herausnahme möglich"});
             return;
         }
     Run run;
@@ -299,7 +301,7 @@ void lartdel() {
         for (const Held& h : kHeld) dbf::workspace().area(h.area).close();
         datopen("S");
     }
-    if (!cancelled || run.deleted) tell(ds.wnr.c_str(), 1, {"Herausnahme Liefersortiment beendet"});
+    if (!cancelled || run.deleted) tellTimed(ds.wnr.c_str(), 1, {"Herausnahme Liefersortiment beendet"});
 }
 
 }  // namespace veq

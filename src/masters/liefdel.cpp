@@ -34,7 +34,7 @@ std::string supplierLine(const dbf::WorkArea& lief) {
            xb::alltrim(lief.fieldGet("ORT").text());
 }
 
-Step deleteOne() {
+Step deleteSupplier() {
     DialogState& ds = g<DialogState>();
     ds.wnr = "H0620";
     g<DocumentContext>().wnr1 = "H0623";
@@ -107,7 +107,7 @@ void liefdel() {
         return;
     g<FrameState>().bridge2 = false;
     std::string antwort = "J";
-    while (antwort == "J" && deleteOne() == Step::Next) {
+    while (antwort == "J" && deleteSupplier() == Step::Next) {
         ds.wnr = "H0623";
         ds.titelzeile = kSupplierDeleteTitle;
         if (!askAgain(antwort, "Noch eine Löschung J/N", 3 + w.hz, 29, ds.titelzeile)) break;

@@ -55,7 +55,7 @@ void LTANZ() {
     f.perColumn = 33;
     f.columns[1] = 5 + (w + 2);
     f.columns[2] = 5 + 2 * (w + 2);
-    f.endings[0] = kNbsp + kNbsp + kNbsp + kNbsp;
+    f.endings[0] = xb::replicate(xb::kHardBlank, 4);
     showTextWindow(f, lines);
 }
 

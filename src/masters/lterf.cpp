@@ -97,7 +97,7 @@ bool page(LongTextPages& p, int first) {
 // Page 2 comes when the text reaches it: entry 50 numbered, or lines read beyond it.
 bool needsSecondPage(const LongTextPages& p) {
     return std::any_of(p.dimensznr.begin() + (kPerPage - 1), p.dimensznr.end(),
-                       [](const std::string& n) { return !blank(n); });
+                       [](const std::string& n) { return !xb::blank(n); });
 }
 
 // Blanking every number of an existing text deletes it, asked first.
@@ -127,7 +127,7 @@ bool ltnrsuch1(std::string& lkz, std::string& artschdf) {
 }
 
 bool ltnrsuch(std::string& lkz, std::string& artschdf) {
-    if (blank(artschdf)) ltnrsuch1(lkz, artschdf);
+    if (xb::blank(artschdf)) ltnrsuch1(lkz, artschdf);
     return true;
 }
 
@@ -158,7 +158,7 @@ bool readLongText(LongTextPages& p) {
 std::vector<std::pair<std::string, std::string>> numberedLines(const LongTextPages& p) {
     std::vector<std::pair<std::string, std::string>> out;
     for (std::size_t i = 0; i < p.dimensznr.size(); ++i)
-        if (!blank(p.dimensznr[i])) out.emplace_back(storedLineNumber(p.dimensznr[i]), p.dimenstext[i]);
+        if (!xb::blank(p.dimensznr[i])) out.emplace_back(storedLineNumber(p.dimensznr[i]), p.dimenstext[i]);
     return out;
 }
 
@@ -203,7 +203,7 @@ void lterf() {
     }
     s.lkz = p.lkz;
     g<DocumentContext>().rahmtext1 = "Langtext " + p.artschdf;
-    if (blank(p.lkz) || blank(p.artschdf)) {
+    if (xb::blank(p.lkz) || xb::blank(p.artschdf)) {
         tell("H0052", {"Bitte Liefererkürzel und Langtextschlüssel eingeben", "Es wurde nichts gespeichert"});
         return;
     }

@@ -29,7 +29,7 @@ namespace veq {
 
 namespace {
 
-bool keyDialog(std::string& lkz, std::string& artschdf) {
+bool longTextKeyDialog(std::string& lkz, std::string& artschdf) {
     const Workstation& w = g<Workstation>();
     ui::GetList gl;
     frameTop(gl);
@@ -57,13 +57,13 @@ bool confirmed(const dbf::WorkArea& lt, std::string& antwort2) {
     return ReadGui(gl, g<DialogState>().titelzeile) && !g<DialogState>().esca;
 }
 
-Step deleteOne(std::string& antwort2) {
+Step longTextPass(std::string& antwort2) {
     DialogState& d = g<DialogState>();
     std::string lkz = "  ", artschdf(8, ' ');
     g<Session>().faktart = "L";
     d.titelzeile = g<Workstation>().w_rahmtext1;
     d.wnr = "H0060";
-    if (!keyDialog(lkz, artschdf)) return Step::End;
+    if (!longTextKeyDialog(lkz, artschdf)) return Step::End;
     g<Session>().lkz = lkz;
     if (!seekLongText(lkz, artschdf)) {
         d.wnr = "H0063";
@@ -122,7 +122,7 @@ void ltextdel() {
     if (!lt) return;
     lt->setOrder(1);
     std::string antwort = "J", antwort2 = "N";
-    while (antwort == "J" && deleteOne(antwort2) == Step::Next) {
+    while (antwort == "J" && longTextPass(antwort2) == Step::Next) {
         d.wnr = "H0062";
         d.titelzeile = w.w_rahmtext1;
         if (!askAgain(antwort, "Noch eine Löschung J/N   ", 3 + w.hz, 29, d.titelzeile) || d.esca) break;

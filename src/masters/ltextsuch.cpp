@@ -56,7 +56,7 @@ bool ltextsuch(std::string& lkz, std::string& artschdf) {
     // The search box asks a long-text number, whatever the supplier browse left.
     s.stype = "LT";
     s.lkz = lkz;
-    s.browsetitel = "Anzeige der Langtexte" + kNbsp + kNbsp + kNbsp;
+    s.browsetitel = "Anzeige der Langtexte" + xb::replicate(xb::kHardBlank, 3);
     d.titelzeile = "Auswahl des Langtextes    ";
     d.wnr = "H0064";
     d.wnr9 = d.wnr;
@@ -67,7 +67,7 @@ bool ltextsuch(std::string& lkz, std::string& artschdf) {
 
     PickWindow win;
     win.texts.push_back({1, 2, s.browsetitel, false, true});
-    win.texts.push_back({1, 120, d.wnr + kNbsp + kNbsp, false, false});
+    win.texts.push_back({1, 120, d.wnr + xb::kHardBlank + xb::kHardBlank, false, false});
     win.source = pickSource(lt, {{"LT-Nr", "LTNR", 8},
                                  {"Lieferer", "LIEFERER", 2},
                                  {"ZNR", "ZNR", 2},

@@ -74,7 +74,7 @@ std::string letterheadLine() {
 
 namespace {
 
-std::string rangeText(const std::string& from, const std::string& to) {
+std::string shortNameRangeText(const std::string& from, const std::string& to) {
     const std::string lo = xb::alltrim(from), hi = xb::alltrim(to);
     if (lo.empty() && hi.empty()) return "alle Kurznamen, sortiert nach Kurzname";
     return "Kurzname " + (lo.empty() ? std::string("Anfang") : lo) + " bis " + (hi.empty() ? std::string("Ende") : hi) +
@@ -98,7 +98,7 @@ enum class Fill { Done, Cancelled };
 Fill fill(const MasterList& l, dbf::WorkArea& people, const std::string& from, const std::string& to,
           const CancelToken& cancelled) {
     dbf::WorkArea& out = dbf::workspace().area(area::PRINT_LINES);
-    const std::string kopf = letterheadLine(), bereich = rangeText(from, to);
+    const std::string kopf = letterheadLine(), bereich = shortNameRangeText(from, to);
     const std::string lo = xb::alltrim(from), hi = xb::alltrim(to);
     people.setOrder(2);
     if (lo.empty()) people.goTop();

@@ -41,7 +41,7 @@ namespace {
 constexpr const char* kLookup = "kdsuchn(persnrsuch,\"Q\",.F.)";
 // VORDAT's order by customer number.
 constexpr int kJobsByCustomer = 5;
-const std::string kThreeNbsp = kNbsp + kNbsp + kNbsp;
+const std::string kThreeNbsp = xb::replicate(xb::kHardBlank, 3);
 
 bool tableFile(const std::string& name, const std::string& folder) {
     return os::isFile(netpath(name, folder) + ".DBF");
@@ -56,7 +56,7 @@ bool opened(int area, const char* name, const std::string& folder, const std::ve
 }
 
 // The customer's number entry; the lookup leaves the customer's number in persnrdf.
-bool keyEntry(std::string& persnrsuch) {
+bool customerKeyEntry(std::string& persnrsuch) {
     Workstation& w = g<Workstation>();
     DialogState& ds = g<DialogState>();
     Session& ses = g<Session>();
@@ -130,7 +130,8 @@ Checks deletionChecks(const std::string& persnr, const std::string& ganzzeile) {
     if (tableFile("VORDAT", dirs.stpfad)) {
         if (const std::optional<double> job = lowestJob(persnr)) {
             refuse("H0522", ganzzeile,
-                   "Löschung abgelehnt - Kundendaten  mindestens in Auftrag:" + kNbsp + xb::str(*job, 5, 0) + kThreeNbsp);
+                   "Löschung abgelehnt - Kundendaten  mindestens in Auftrag:" + xb::kHardBlank + xb::str(*job, 5, 0) +
+                       kThreeNbsp);
             allowed = false;
         }
     }
@@ -156,9 +157,9 @@ Checks deletionChecks(const std::string& persnr, const std::string& ganzzeile) {
 }
 
 // One customer: entry, confirmation, checks and the deletion mark.
-Step deleteOne() {
+Step deleteCustomer() {
     std::string persnrsuch;
-    if (!keyEntry(persnrsuch)) return Step::End;
+    if (!customerKeyEntry(persnrsuch)) return Step::End;
     dbf::WorkArea& pers = dbf::workspace().select(area::PERSDAT);
     pers.setOrder(1);
     const double persnrdf = g<Session>().persnrdf;
@@ -209,7 +210,7 @@ void persdel() {
         opened(area::PERSDAT, "PERSDAT", dirs.stpfad,
                {"PERSDAT", "PERSKURZ", "PERSDAT2", "PERSPLZ", "PERSORT", "PERSADR3", "PERSTEL", "PERSNAM", "PERSVOR"});
     std::string antwort = "J";
-    while (tablesOpen && antwort == "J" && deleteOne() == Step::Next) {
+    while (tablesOpen && antwort == "J" && deleteCustomer() == Step::Next) {
         ds.wnr = "H0525";
         if (!askAgain(antwort, "Noch eine Löschung J/N", 3 + w.hz, 29, ds.titelzeile)) break;
     }

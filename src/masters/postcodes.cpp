@@ -46,20 +46,20 @@ bool seekExactly(dbf::WorkArea& plz, const std::string& entry) {
     return plz.seek(xb::Value(typed)) && xb::rtrim(plz.fieldGet("PLZ").text()) == xb::rtrim(typed);
 }
 
-enum class Lookup { Taken, Missed, Kept };
+enum class PostcodeLookup { Taken, Missed, Kept };
 
 // The steps every postcode entry shares: a hit is taken; a miss in a short list is
 // Missed; in the complete list the picker opens on the nearest postcode (or on the town
 // that begins with the letters typed) and its highlighted row is taken, unless it was
 // left without a choice or is not there (Kept: the entry stays as typed).
-Lookup lookUp(dbf::WorkArea& plz, const std::string& entry, PostcodeRow& row) {
+PostcodeLookup lookUp(dbf::WorkArea& plz, const std::string& entry, PostcodeRow& row) {
     const bool complete = plz.recCount() > kCompleteList;
     if (seekExactly(plz, entry)) {
         row = rowOf(plz);
-        return Lookup::Taken;
+        return PostcodeLookup::Taken;
     }
-    if (!complete) return Lookup::Missed;
-    if (!available("plzwahl")) return Lookup::Kept;
+    if (!complete) return PostcodeLookup::Missed;
+    if (!available("plzwahl")) return PostcodeLookup::Kept;
     plz.setOrder(xb::val(entry).value == 0 ? 2 : 1);
     plz.seek(xb::Value(xb::upper(xb::ltrim(entry))), true);
     if (plz.eof()) plz.goBottom();
@@ -76,7 +76,7 @@ Lookup lookUp(dbf::WorkArea& plz, const std::string& entry, PostcodeRow& row) {
     if (chosen) row = rowOf(plz);
     plz.setOrder(1);
     plz.goTop();
-    return chosen ? Lookup::Taken : Lookup::Kept;
+    return chosen ? PostcodeLookup::Taken : PostcodeLookup::Kept;
 }
 
 bool german(const std::string& ikzdf) {
@@ -111,13 +111,16 @@ bool pplzneu(PostcodeEntry e) {
     if (!plz || xb::eq(e.entry, stored)) return true;
     PostcodeRow row;
     switch (lookUp(*plz, e.entry, row)) {
-        case Lookup::Taken:
+        case PostcodeLookup::Taken:
             e.stored = xb::Value(row.plz);
             e.town = xb::Value(xb::left(row.ort, kTownWidth));
             e.entry = row.plz;
             break;
-        case Lookup::Missed: e.town = xb::Value(std::string()); break;
-        case Lookup::Kept: break;
+        case PostcodeLookup::Missed:
+            e.town = xb::Value(std::string());
+            break;
+        case PostcodeLookup::Kept:
+            break;
     }
     return true;
 }
@@ -140,12 +143,12 @@ bool plzneu(AddressEntry e) {
     dbf::WorkArea* plz = postcodeTable();
     if (!plz) return true;
     PostcodeRow row;
-    const Lookup found = lookUp(*plz, e.plzdf, row);
-    if (found == Lookup::Kept) return true;
+    const PostcodeLookup found = lookUp(*plz, e.plzdf, row);
+    if (found == PostcodeLookup::Kept) return true;
     const KeepSelected keep;
     dbf::workspace().select(e.record.number());
     const bool locked = reclock();
-    if (found == Lookup::Missed) {
+    if (found == PostcodeLookup::Missed) {
         e.ortdf = asWide("", e.ortdf, 35);
         if (locked) e.record.fieldPut("ORT", xb::Value(std::string()));
         return true;

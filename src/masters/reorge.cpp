@@ -62,7 +62,7 @@ std::vector<std::uint32_t> survivors(dbf::WorkArea& a, const DuplicateKey& key) 
     return keep;
 }
 
-void tell(const std::string& what, const std::vector<std::string>& why) {
+void tellNotReorganised(const std::string& what, const std::vector<std::string>& why) {
     g<DialogState>().wnr = "H0225";
     std::vector<std::string> lines{what + " wurde nicht reorganisiert:"};
     lines.insert(lines.end(), why.begin(), why.end());
@@ -81,7 +81,7 @@ ReorgeResult reorge(const char* name, int areaNo, const std::string& what, const
     if (!dbf::fileExists(path)) {
         r.missing = true;
         r.failure = "Datei " + os::systemName(path) + " fehlt";
-        tell(what, {r.failure});
+        tellNotReorganised(what, {r.failure});
         return r;
     }
     dbf::WorkArea& a = dbf::workspace().select(areaNo);
@@ -91,7 +91,7 @@ ReorgeResult reorge(const char* name, int areaNo, const std::string& what, const
             a.close();
             r.held = true;
             r.failure = "von einer anderen Anwendung im Netz gesperrt";
-            tell(what, {"sie ist von einer anderen Anwendung geöffnet."});
+            tellNotReorganised(what, {"sie ist von einer anderen Anwendung geöffnet."});
             return r;
         }
         a.clearFilter();
@@ -116,7 +116,7 @@ ReorgeResult reorge(const char* name, int areaNo, const std::string& what, const
         a.discardChanges();
         a.close();
         r.failure = std::string("nicht reorganisiert (") + e.what() + ")";
-        tell(what, {e.what(), "Sie ist unverändert."});
+        tellNotReorganised(what, {e.what(), "Sie ist unverändert."});
         return r;
     }
     r.done = true;

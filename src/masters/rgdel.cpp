@@ -21,12 +21,7 @@ namespace veq {
 
 namespace {
 
-void tell(const char* helpId, const std::vector<std::string>& lines) {
-    g<DialogState>().wnr = helpId;
-    nbox(g<Messages>().wz, helpId, static_cast<double>(lines.size()), lines);
-}
-
-Step deleteOne(RgRange& r, std::string& antwort2) {
+Step deleteDiscountGroup(RgRange& r, std::string& antwort2) {
     DialogState& ds = g<DialogState>();
     Workstation& w = g<Workstation>();
     r.rgdf1 = std::string(6, ' ');
@@ -133,7 +128,7 @@ void rgdel() {
     std::string antwort2 = "N", antwort = "J";
     g<DialogState>().esca = false;
     while (antwort == "J" && !g<DialogState>().esca) {
-        if (deleteOne(r, antwort2) == Step::End) return;
+        if (deleteDiscountGroup(r, antwort2) == Step::End) return;
         DialogState& ds = g<DialogState>();
         ds.wnr = "H0323";
         ds.titelzeile = "Löschungsabfrage";

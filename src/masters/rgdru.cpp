@@ -33,10 +33,10 @@ const WorkTable& prg() {
 }
 
 // A supplier's short code alone: the end then takes every code that begins with it.
-bool supplierOnly(const std::string& code) { return blank(xb::substr(code, 3, 4)); }
+bool supplierOnly(const std::string& code) { return xb::blank(xb::substr(code, 3, 4)); }
 
-std::string rangeText(const std::string& start, const std::string& end) {
-    if (blank(start)) return "alle Rabattgruppen";
+std::string discountGroupRangeText(const std::string& start, const std::string& end) {
+    if (xb::blank(start)) return "alle Rabattgruppen";
     return "Rabattgruppe " + xb::alltrim(start) + " bis " + xb::alltrim(end);
 }
 
@@ -48,7 +48,7 @@ bool rangeConfirmed(RgRange& r) {
         // A blank bound is no bound (the list from the first group, or to the last): it
         // opens no picker.
         return [&r, &field, var] {
-            if (blank(field)) return true;
+            if (xb::blank(field)) return true;
             rgsuch2(field, var, r);
             refreshRunning();
             return true;
@@ -85,7 +85,7 @@ bool rgsuch2(const std::string& rgdfs, const std::string& rgvar, RgRange& r) {
 
 bool inRgRange(const std::string& code, const std::string& start, const std::string& end) {
     const std::string c = xb::padr(code, 6);
-    if (blank(start)) return true;
+    if (xb::blank(start)) return true;
     if (c < xb::padr(start, 6)) return false;
     if (supplierOnly(end)) return c.starts_with(xb::alltrim(end)) || c < xb::padr(end, 6);
     return c <= xb::padr(end, 6);
@@ -127,12 +127,12 @@ void rgdru() {
         ds.esca = true;
         return;
     }
-    if (!blank(r.rgdf1) && blank(r.rgdf2)) r.rgdf2 = r.rgdf1;
+    if (!xb::blank(r.rgdf1) && xb::blank(r.rgdf2)) r.rgdf2 = r.rgdf1;
     if (!openListTable(prg())) return;
-    const std::string kopf = letterheadLine(), bereich = rangeText(r.rgdf1, r.rgdf2);
+    const std::string kopf = letterheadLine(), bereich = discountGroupRangeText(r.rgdf1, r.rgdf2);
     dbf::WorkArea& rg = dbf::workspace().select(area::RG);
     dbf::WorkArea& kg = dbf::workspace().area(area::KG);
-    if (blank(r.rgdf1)) rg.goTop();
+    if (xb::blank(r.rgdf1)) rg.goTop();
     else rg.seek(xb::Value(xb::padr(r.rgdf1, 6)), true);
     for (; !rg.eof() && inRgRange(rg.fieldGet("RG").text(), r.rgdf1, r.rgdf2); rg.skip(1)) {
         const std::string code = rg.fieldGet("RG").text();

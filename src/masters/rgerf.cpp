@@ -45,7 +45,8 @@ bool rgRecordDialog(std::string& code, std::string& bez, double& satz, bool code
     ui::GetList gl;
     frameTop(gl);
     gl.text(10, 5, "Rabattgruppe");
-    if (codeEntry) gl.get(10 + w.hz, 25, ui::anchor(code, "rgdf"), "!!!!!!").withValid([&code] { return !blank(code); });
+    if (codeEntry)
+        gl.get(10 + w.hz, 25, ui::anchor(code, "rgdf"), "!!!!!!").withValid([&code] { return !xb::blank(code); });
     else gl.text(10, 25, code);
     gl.text(11.5, 5, "Bezeichnung");
     gl.get(11.5 + w.hz, 25, ui::anchor(bez, "RGBEZ"), std::string(40, 'X'));
@@ -74,7 +75,7 @@ bool kgRecordDialog(RgerfVars& v, bool codeEntry) {
     gl.get(15 + w.hz, 25, ui::anchor(v.kgdf, "kgdf"), "!!!!!!").withValid([&v] {
         kgsuch3(v);
         refreshed();
-        return !blank(v.kgdf);
+        return !xb::blank(v.kgdf);
     });
     gl.text(16.5, 5, "Bezeichnung");
     gl.get(16.5 + w.hz, 25, ui::anchor(v.kgbezdf, "kgbezdf"), std::string(40, 'X'));
@@ -185,7 +186,7 @@ Pass onePass(RgerfVars& v) {
     v.vklist = vkListFactor(v.rgsatzdf);
     const bool kgFound = seekGroup(kg, "KG", v.kgdf);
     v.kgbezdf = kgFound ? fieldText(kg, "KGBEZ") : std::string();
-    if (blank(v.kgbezdf)) v.kgbezdf = v.rgbezdf;
+    if (xb::blank(v.kgbezdf)) v.kgbezdf = v.rgbezdf;
     v.kgsatzdf = kgFound ? fieldNumber(kg, "KGSATZ") : 0;
     // A cancelled calculation group leaves the discount group written and listed: its
     // recalculation is still offered.
@@ -222,7 +223,7 @@ bool discountFactorAllowed(double rgsatz) {
 
 bool rgsuch(RgerfVars& v) {
     dbf::WorkArea& rg = dbf::workspace().select(area::RG);
-    if (blank(v.rgdf)) {
+    if (xb::blank(v.rgdf)) {
         rg.goTop();
         std::string chosen = v.rgdf;
         if (!rgwahl(chosen, v.rgsatzdf, v.rgdf)) {

@@ -195,11 +195,11 @@ bool deriveGroups(const std::string& lieferdf, std::optional<double> uniform, bo
         const std::string rg = art.fieldGet("RG").text(), kg = art.fieldGet("KG").text();
         const std::optional<double> f =
             derivedFactor(fieldNumber(art, "LPREIS"), fieldNumber(art, "NPREIS"), fieldNumber(art, "PE"));
-        if (blank(rg) || !f || !discountFactorAllowed(*f)) {
+        if (xb::blank(rg) || !f || !discountFactorAllowed(*f)) {
             ++d.skipped;
         } else {
             note(d.rg, rg, *f);
-            if (!blank(kg)) {
+            if (!xb::blank(kg)) {
                 if (uniform) note(d.kg, kg, *uniform);
                 else if (toListPrice) note(d.kg, kg, xb::round(1 / *f, 4));
                 else note(d.kg, kg, std::nullopt);

@@ -30,10 +30,9 @@ namespace veq {
 namespace {
 
 // The fields an address takes from its customer or supplier record.
-constexpr const char* kCopied[] = {"PERSNR",  "KURZNAME", "ANREDE",  "PLZ",     "ORT",      "ADR1",    "ADR2",
-                                   "ADR3",    "ADR4",     "ADR5",    "IKZ",     "TELEFON",  "FAX",     "FUNKTEL",
-                                   "BANKNAME", "IBAN",    "BIC",     "SKZEIT1", "SKSATZ1",  "SKZEIT2", "FALLZEIT",
-                                   "USTZ",    "SK",       "MKZ"};
+constexpr const char* kTaken[] = {"PERSNR", "KURZNAME", "ANREDE",  "PLZ",     "ORT",      "ADR1",    "ADR2",     "ADR3",
+                                  "ADR4",   "ADR5",     "IKZ",     "TELEFON", "FAX",      "FUNKTEL", "BANKNAME", "IBAN",
+                                  "BIC",    "SKZEIT1",  "SKSATZ1", "SKZEIT2", "FALLZEIT", "USTZ",    "SK",       "MKZ"};
 
 // An address of the table: the same number stands for a customer and for a supplier.
 using AddressKey = std::tuple<std::string, std::string, std::string>;
@@ -59,7 +58,7 @@ bool passesFilters(SerbriefVars& v, dbf::WorkArea& source) {
 }
 
 void fill(dbf::WorkArea& out, const dbf::WorkArea& source, const SerbriefVars& v) {
-    for (const char* name : kCopied)
+    for (const char* name : kTaken)
         if (out.hasField(name) && source.hasField(name)) out.fieldPut(name, source.fieldGet(name));
     if (out.hasField("SERIEN")) out.fieldPut("SERIEN", xb::Value(v.seriendf));
     if (out.hasField("UMSATZ")) out.fieldPut("UMSATZ", xb::Value(v.sumaumsatz, 2));

@@ -29,7 +29,7 @@ namespace {
 // The failed folders named in the closing message; the rest are counted.
 constexpr std::size_t kNamedFailures = 4;
 
-void say(const std::vector<std::string>& lines) {
+void tellUnderCurrentId(const std::vector<std::string>& lines) {
     g<Messages>().msg1 = lines.front();
     nbox(g<Messages>().wz, g<DialogState>().wnr, static_cast<double>(lines.size()), lines);
 }
@@ -149,7 +149,7 @@ void verzanlage() {
     if (!f.kfelduverz.empty()) os::makeFolder(f.kfeldhverz + f.kfelduverz);
     for (std::string* k : {&f.kfeld1, &f.kfeld2, &f.kfeld3, &f.kfeld4}) *k = xb::alltrim(*k);
     if ((f.kfeld1 + f.kfeld2 + f.kfeld3 + f.kfeld4).empty()) {
-        say({"Kein Feldname eingetragen "});
+        tellUnderCurrentId({"Kein Feldname eingetragen "});
         return;
     }
 
@@ -162,8 +162,8 @@ void verzanlage() {
     dbf::WorkArea& pers = ws.select(area::PERSDAT);
     for (const std::string* k : {&f.kfeld1, &f.kfeld2, &f.kfeld3, &f.kfeld4})
         if (!k->empty() && !isFolderField(pers, *k)) {
-            say({"Das Feld " + *k + " ist kein Textfeld der Kundenstammdaten",
-                 "Ordnernamen werden nur aus Textfeldern der Kunden gebildet"});
+            tellUnderCurrentId({"Das Feld " + *k + " ist kein Textfeld der Kundenstammdaten",
+                                "Ordnernamen werden nur aus Textfeldern der Kunden gebildet"});
             return;
         }
     pers.setOrder(1);
@@ -176,13 +176,13 @@ void verzanlage() {
         kverz1(pers);
         const int made = f.kfeld.empty() ? -1 : os::makeFolder(f.kfeld);
         if (made == os::code::kPathNotFound) {
-            say({"Verzeichnis " + f.kfeld + " konnte nicht angelegt werden      "});
+            tellUnderCurrentId({"Verzeichnis " + f.kfeld + " konnte nicht angelegt werden      "});
             return;
         }
         if (made != 0 && made != os::code::kAlreadyExists) failed.push_back(f.kfeld.empty() ? f.verzeichnis : f.kfeld);
     }
     if (!folderSchemeWriter() || !folderSchemeWriter()(folderSchemeFile())) {
-        say({"Die Einstellungen konnten nicht in " + folderSchemeFile() + " gespeichert werden"});
+        tellUnderCurrentId({"Die Einstellungen konnten nicht in " + folderSchemeFile() + " gespeichert werden"});
         return;
     }
     std::vector<std::string> lines = {"Die Verzeichnisse wurden im Verzeichnis " + f.kfeldhverz + f.kfelduverz +
@@ -192,7 +192,7 @@ void verzanlage() {
         for (std::size_t k = 0; k < failed.size() && k < kNamedFailures; ++k) lines.push_back(failed[k]);
         if (failed.size() > kNamedFailures) lines.push_back("und " + std::to_string(failed.size() - kNamedFailures) + " weitere");
     }
-    say(lines);
+    tellUnderCurrentId(lines);
 }
 
 }  // namespace veq

@@ -17,7 +17,7 @@ namespace {
 bool wgdatneu(WgdatneuVars& v) {
     const KeepSelected keep;
     v.wgdf = v.block10;
-    if (blank(v.block10)) {
+    if (xb::blank(v.block10)) {
         ++v.skipped;
     } else {
         const std::string key = xb::padr(v.lkz, 2) + xb::padr(xb::alltrim(v.block10), 3);
@@ -34,7 +34,7 @@ bool wgdatneu(WgdatneuVars& v) {
         }
     }
     ++v.satznr;
-    if (blank(v.block9)) {
+    if (xb::blank(v.block9)) {
         ++v.skipped;
         return true;
     }

@@ -27,11 +27,6 @@ namespace {
 
 constexpr long kPackAbove = 50;
 
-void tell(const char* helpId, const std::vector<std::string>& lines) {
-    g<DialogState>().wnr = helpId;
-    nbox(g<Messages>().wz, helpId, static_cast<double>(lines.size()), lines);
-}
-
 // Every record of `area` in the order `order` from the key `key` on whose ARTSCH and
 // LIEFERER are the article's, marked deleted.
 void deleteOfArticle(int areaNo, int order, const std::string& key, const std::string& artsch,

@@ -28,7 +28,7 @@ const WorkTable& pwg() {
     return t;
 }
 
-std::string rangeText(const std::string& lo, const std::string& hi) {
+std::string productGroupRangeText(const std::string& lo, const std::string& hi) {
     if (lo.empty() && hi.empty()) return "alle Warengruppen";
     return "Warengruppe " + (lo.empty() ? std::string("Anfang") : lo) + " bis " + (hi.empty() ? std::string("Ende") : hi);
 }
@@ -106,7 +106,7 @@ void wgdru(const CancelToken& cancelled) {
     std::string lo = f.wgdf1, hi = f.wgdf2;
     orderBounds(lo, hi);
     if (!openListTable(pwg())) return;
-    const std::string kopf = letterheadLine(), bereich = rangeText(lo, hi);
+    const std::string kopf = letterheadLine(), bereich = productGroupRangeText(lo, hi);
     dbf::workspace().select(area::WG);
     if (lo.empty()) wg.goTop();
     else wg.seek(xb::Value(lo), true);

@@ -39,7 +39,7 @@ std::string supplierName(const std::string& lkz) {
 }
 
 // A key the groups can have: a supplier code of two and a group part that is not blank.
-bool wholeKey(const std::string& key) { return !blank(xb::left(key, 2)) && !blank(xb::substr(key, 3, 3)); }
+bool wholeKey(const std::string& key) { return !xb::blank(xb::left(key, 2)) && !xb::blank(xb::substr(key, 3, 3)); }
 
 bool recordDialog(std::string& key, std::string& wgbezdf, bool keyEntry) {
     DialogState& ds = g<DialogState>();

@@ -23,7 +23,7 @@ namespace veq {
 
 namespace {
 
-std::string numberText(double n) { return xb::alltrim(xb::str(n, 12, n == static_cast<long>(n) ? 0 : 2)); }
+std::string stockText(double n) { return xb::alltrim(xb::str(n, 12, n == static_cast<long>(n) ? 0 : 2)); }
 
 // The stock dialog of one article; false when cancelled.
 bool askQuantity(const std::string& artsch, double bestand, bool abgang, double& nabgang) {
@@ -35,7 +35,7 @@ bool askQuantity(const std::string& artsch, double bestand, bool abgang, double&
     gl.text(3, 5, "Artikel");
     gl.text(3, 12, xb::alltrim(artsch) + std::string(8, ' '));
     gl.text(3, 30, "Bestand:");
-    gl.text(3, 40, numberText(bestand) + std::string(8, ' '));
+    gl.text(3, 40, stockText(bestand) + std::string(8, ' '));
     gl.text(4.5, 30, abgang ? "Abgang:" : "Zugang:");
     gl.get(4.5 + g<Workstation>().hz, 40, ui::anchor(nabgang, "nabgang", 2));
     return ReadGui(gl, d.titelzeile);
@@ -45,7 +45,7 @@ bool askQuantity(const std::string& artsch, double bestand, bool abgang, double&
 bool negativeAccepted(const std::string& artsch, double neu) {
     bool ok = false;
     nbox(g<Messages>().wz, "H2320", 3,
-         {"Der Bestand von Artikel " + xb::alltrim(artsch) + " wird negativ: " + numberText(neu),
+         {"Der Bestand von Artikel " + xb::alltrim(artsch) + " wird negativ: " + stockText(neu),
           "Die Menge ist größer als der Bestand", "Trotzdem buchen?"},
          &ok);
     return ok;

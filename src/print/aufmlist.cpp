@@ -39,7 +39,6 @@ namespace veq {
 
 namespace {
 
-bool blankPrefix(const std::string& s, std::size_t n) { return xb::alltrim(xb::left(s, n)).empty(); }
 
 // The length a text shows: its characters, not its bytes.
 std::size_t shown(const std::string& s) {
@@ -95,11 +94,11 @@ void groupMembers(const Document& d, std::size_t& n, double sum, const MeasureOp
                   m.EPOS + "  " + m.ARTSCH + " " + m.ARTTEXT1 + " " + listMenge(m.MENGE, 7) + " " +
                       listMenge(sum, 7) + " " + m.ME,
                   o.ldatum);
-            if (!blankPrefix(m.ARTTEXT2, 40))
+            if (!xb::blank(xb::left(m.ARTTEXT2, 40)))
                 w.add(m.EPOS, " ", m.ARTSCH, m.ARTTEXT2, 0, sum, m.ME, std::string(40, ' ') + m.ARTTEXT2, o.ldatum);
         } else {
             w.add(" ", " ", m.ARTSCH, m.ARTTEXT1, m.MENGE, 0, " ", " ", o.ldatum);
-            if (!blankPrefix(m.ARTTEXT2, 40)) w.text(m.ARTTEXT2, o.ldatum);
+            if (!xb::blank(xb::left(m.ARTTEXT2, 40))) w.text(m.ARTTEXT2, o.ldatum);
         }
     }
     --n;  // the walk goes on after the last member
@@ -136,7 +135,7 @@ std::vector<MeasureLine> measurementLines(const Document& d, const std::vector<M
         } else {
             w.add(l.EPOS, " ", l.ARTSCH, l.ARTTEXT1, 0, sum, l.ME, " ", o.ldatum);
             if (o.alletexte) w.text(l.ARTTEXT1, {}, l.EPOS);
-            if (!blankPrefix(l.ARTTEXT2, 40)) w.text(l.ARTTEXT2, o.arbdatum);
+            if (!xb::blank(xb::left(l.ARTTEXT2, 40))) w.text(l.ARTTEXT2, o.arbdatum);
             w.text(quermenge, o.arbdatum);
         }
         for (const Measurement* m : lines) {
@@ -181,7 +180,7 @@ struct AufmVars {
     bool massneu1 = false;
 };
 
-std::string jobText() { return xb::alltrim(xb::str(g<Session>().nummerdf, 10, 0)); }
+std::string currentJobText() { return xb::alltrim(xb::str(g<Session>().nummerdf, 10, 0)); }
 
 bool readSettings(AufmVars& v) {
     const KeepSelected keep;
@@ -244,7 +243,7 @@ bool dialog(AufmVars& v) {
     // Confirmed before the picker ran for the number shown: it runs now, so that the
     // list is the one of that job.
     const dbf::WorkArea& doc = dbf::workspace().area(area::DOCUMENT);
-    const bool open = doc.used() && xb::upper(doc.alias()) == xb::upper(d.vor) + jobText();
+    const bool open = doc.used() && xb::upper(doc.alias()) == xb::upper(d.vor) + currentJobText();
     return (open || numsuch(g<Session>().nummerdf).picked()) && jobStillThere();
 }
 
@@ -275,7 +274,7 @@ bool readMeasurements(std::vector<Measurement>& out, bool numbered) {
 bool writeLines(const std::vector<MeasureLine>& lines) {
     if (!emptyListLines(area::PRINT_LINES, "PAUFMLIS", &paufmlisstruct)) return false;
     dbf::WorkArea& a = dbf::workspace().area(area::PRINT_LINES);
-    const std::string job = jobText();
+    const std::string job = currentJobText();
     for (const MeasureLine& l : lines) {
         a.appendBlank();
         a.fieldPut("LINK", xb::Value("1"));
@@ -335,7 +334,7 @@ bool printList(const AufmVars& v) {
     o.querlang = querWidth();
     std::vector<Measurement> measurements;
     dbf::WorkArea& doc = dbf::workspace().area(area::DOCUMENT);
-    g<DocumentContext>().mvor = "M" + jobText();
+    g<DocumentContext>().mvor = "M" + currentJobText();
     if (!doc.used() || !readMeasurements(measurements, o.numbered)) return false;
     const Document d = readDocument(doc);
     const dbf::WorkArea& job = dbf::workspace().area(area::VORDAT);
@@ -353,7 +352,7 @@ bool printList(const AufmVars& v) {
     p.rkopie = "N";
     p.schacht = "N";
     // One name for the PDF and the mail step.
-    p.ctarget = p.dokname1 = "M" + jobText();
+    p.ctarget = p.dokname1 = "M" + currentJobText();
     p.cbetreff = p.ctarget;
     const bool printed = rrdruck(o.quer ? "aufqlist" : "aufmlist", "R");
     std::string take = "N";
@@ -383,7 +382,7 @@ void aufmlist() {
     while (v.antwort == "J") {
         if (!dialog(v)) return;
         g<PrintOptions>().persnrdff = g<Session>().persnrdf;
-        if (!os::isFile(g<Folders>().masspfad + "M" + jobText() + ".DBF")) {
+        if (!os::isFile(g<Folders>().masspfad + "M" + currentJobText() + ".DBF")) {
             nbox(g<Messages>().wz, "H2651", 1,
                  {"Kein Aufmass erstellt für Auftrag " + xb::str(g<Session>().nummerdf, 5, 0) + " erstellt "});
             return;

@@ -65,8 +65,6 @@ struct CreditVars {
     CashDiscount terms;  // the receivable's payment terms
 };
 
-std::string jobNumberText(double job) { return xb::alltrim(xb::str(job, 10, 0)); }
-
 // The firm settings, each table opened shared; false when one could not be opened.
 bool readSettings(CreditVars& v) {
     const KeepSelected keep;
@@ -193,7 +191,7 @@ bool optionsDialog(CreditVars& v) {
     };
     noteMarker(gl, 2, 100, true);
     gl.text(8, 5, "Auftrags-Nummer");
-    gl.text(8, 25, jobNumberText(v.vorgang));
+    gl.text(8, 25, jobText(v.vorgang));
     gl.text(8, 45, g<JobContext>().kundenname + "   ");
     gl.text(9.5, 5, "Gutschrift-Nummer");
     gl.get(9.5 + hz, 25, ui::anchor(v.annummer, "annummer"), "@K");

@@ -30,7 +30,6 @@ namespace veq {
 
 namespace {
 
-bool blank(const std::string& s, std::size_t n) { return xb::alltrim(xb::left(s, n)).empty(); }
 
 // The walk's output with the mark filter: a line not marked writes nothing.
 class Lines {
@@ -74,7 +73,7 @@ std::vector<LiefLine> lieferLines(const Document& d, std::size_t first, const Li
         if (kind == "L" && o.lz == "N") continue;
         if ((word == "DIMTEXT" || word == "TEXTZEILE") && o.kurz == "N") {
             print.text(l.ARTTEXT1);
-            if (!blank(l.ARTTEXT2, 40)) print.text(l.ARTTEXT2);
+            if (!xb::blank(xb::left(l.ARTTEXT2, 40))) print.text(l.ARTTEXT2);
         }
         if (word == "TITELANFANG" || word == "TITELENDE") {
             print.text(" ");
@@ -95,11 +94,11 @@ std::vector<LiefLine> lieferLines(const Document& d, std::size_t first, const Li
             grupartikel = true;
             print.text("Gruppenartikel: " + l.ARTTEXT1);
         } else if (kind == "K") {
-            if (!blank(l.ARTSCH, 10)) print.text(l.ARTTEXT1);
-        } else if (!blank(l.ARTSCH, 10)) {
+            if (!xb::blank(xb::left(l.ARTSCH, 10))) print.text(l.ARTTEXT1);
+        } else if (!xb::blank(xb::left(l.ARTSCH, 10))) {
             print.article(number, l.MENGE * grupmenge, l);
         }
-        if (!blank(l.ARTTEXT2, 40)) print.text(l.ARTTEXT2);
+        if (!xb::blank(xb::left(l.ARTTEXT2, 40))) print.text(l.ARTTEXT2);
     }
     return out;
 }

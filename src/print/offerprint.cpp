@@ -124,10 +124,6 @@ bool writeSettingsLocked(int no, const char* table, const std::function<void(dbf
 
 bool numbered(const std::string& epos) { return !xb::alltrim(xb::left(epos, 7)).empty(); }
 
-namespace {
-std::string jobText(double job) { return xb::alltrim(xb::str(job, 10, 0)); }
-}  // namespace
-
 // The job's record in VORDAT, found again by its number: another workstation may have
 // removed it since the dialog.
 bool jobStillThere() {

@@ -75,8 +75,6 @@ struct InvoiceVars {
 
 constexpr std::size_t kServiceDateWidth = 23;  // "01.12.2026 - 15.12.2026"
 
-std::string jobText(double job) { return xb::alltrim(xb::str(job, 10, 0)); }
-
 // The forms as the dialog shows them: the VAT and labour choice of the moment.
 PrintPass formsFor(const InvoiceVars& v) {
     return invoiceForms(v.standard, {v.o.mitust, v.o.ustzdf, v.alohn, v.formular});

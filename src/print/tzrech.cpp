@@ -43,7 +43,7 @@ namespace veq {
 namespace {
 
 const char* const kRedat = "TZRECH";
-const char* const kTitle = "Eingabe Teilrechnung";
+const char* const kPartialInvoiceTitle = "Eingabe Teilrechnung";
 
 struct TeilVars {
     SofortParameter p;
@@ -71,7 +71,7 @@ bool readSettings(TeilVars& v) {
 bool run(ui::GetList& gl, const char* wnr) {
     g<DialogState>().wnr = wnr;
     frameButtons(gl);
-    const bool ok = ReadGuiPGDN(gl, kTitle);
+    const bool ok = ReadGuiPGDN(gl, kPartialInvoiceTitle);
     if (!ok || g<DialogState>().esca) {
         g<DialogState>().esca = true;
         return false;
@@ -384,7 +384,7 @@ void tzrech() {
             return endAction();
         ds.wnr = "H1706";
         v.antwort = "J";
-        if (!askAgain(v.antwort, "Noch eine Teilrechnung J/N", 3 + g<Workstation>().hz, 33, kTitle)) {
+        if (!askAgain(v.antwort, "Noch eine Teilrechnung J/N", 3 + g<Workstation>().hz, 33, kPartialInvoiceTitle)) {
             ds.esca = true;
             return endAction();
         }

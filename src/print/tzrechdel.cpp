@@ -27,7 +27,7 @@ namespace {
 
 const char* const kFrame = "Löschung von Teilzahlungen aus der Liste";
 
-bool jobDialog() {
+bool installmentJobDialog() {
     DialogState& ds = g<DialogState>();
     const double hz = g<Workstation>().hz;
     ui::GetList gl;
@@ -85,7 +85,7 @@ void tzrechdel() {
     const bool kept = os::isFile(folder + "teilzahl.dbf");
     if (kept && (!netopen("teilzahl", "S", 2, g<Network>().netdf, folder, {"teilzahl", "teilzahl2"}) || !t.used()))
         return;
-    if (!jobDialog()) return;
+    if (!installmentJobDialog()) return;
     ds.wnr = "H1708";
     const std::string job = xb::alltrim(xb::str(g<Session>().nummerdf, 10, 0));
     int deleted = 0;

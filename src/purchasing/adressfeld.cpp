@@ -28,9 +28,7 @@ namespace veq {
 
 namespace {
 
-dbf::WorkArea& kopf() { return dbf::workspace().area(area::PRINT_HEADER); }
-
-void setzen(const char* feld, const std::string& wert) { putField(kopf(), feld, xb::Value(wert)); }
+void setzen(const char* feld, const std::string& wert) { putField(bestellkopf(), feld, xb::Value(wert)); }
 
 void buero(const BestellVars& v) {
     setzen("LNAME", v.lnamedf);
@@ -150,13 +148,13 @@ void objektadresse(BestellVars& v, bool serviceauftrag) {
 bool adressfeld1(BestellVars& v, const std::string& typ) {
     const KeepSelected keep;
     if (!openListTable(area::PRINT_HEADER, "PSBESTEL", &psbestelstruct)) return false;
-    einLeererSatz(kopf());
-    putField(kopf(), "LINK", xb::Value(std::string("1")));
+    einLeererSatz(bestellkopf());
+    putField(bestellkopf(), "LINK", xb::Value(std::string("1")));
     if (typ == "B") buero(v);
     else if (typ == "K") kundenadresse(v);
     else if (typ == "O") objektadresse(v, false);
     else if (typ == "S") objektadresse(v, true);
-    kopf().commit();
+    bestellkopf().commit();
     return true;
 }
 
@@ -180,7 +178,7 @@ bool adressfeld(BestellVars& v) {
                                  {"LPLZ", "PLZ", 19, ""},             {"LORT", "Ort", 20.5, ""},
                                  {"LSTRASSE", "Strasse", 22, ""}};
     const auto lesen = [&zeilen] {
-        for (Zeile& z : zeilen) z.wert = kopf().hasField(z.feld) ? fieldText(kopf(), z.feld) : "";
+        for (Zeile& z : zeilen) z.wert = bestellkopf().hasField(z.feld) ? fieldText(bestellkopf(), z.feld) : "";
     };
     lesen();
     ds.esca = false;
@@ -201,7 +199,7 @@ bool adressfeld(BestellVars& v) {
         return true;
     });
     for (Zeile& z : zeilen) {
-        if (!kopf().hasField(z.feld)) continue;
+        if (!bestellkopf().hasField(z.feld)) continue;
         gl.text(z.row, 5, z.label);
         gl.get(z.row + w.hz, 25, ui::anchor(z.wert, z.feld));
     }
@@ -212,8 +210,8 @@ bool adressfeld(BestellVars& v) {
         ds.esca = true;
         return false;
     }
-    for (const Zeile& z : zeilen) putField(kopf(), z.feld, xb::Value(z.wert));
-    kopf().commit();
+    for (const Zeile& z : zeilen) putField(bestellkopf(), z.feld, xb::Value(z.wert));
+    bestellkopf().commit();
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "common/dialogkit.h"
 #include "common/docnumbers.h"
+#include "common/format.h"
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/netfunkt.h"
@@ -59,8 +60,6 @@ bool tabelle(int area, const char* name, const std::string& folder, const std::v
         return false;
     }
 }
-
-std::string jobText(double n) { return xb::alltrim(xb::str(n, 10, 0)); }
 
 }  // namespace
 

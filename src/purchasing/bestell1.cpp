@@ -75,15 +75,13 @@ struct Walk : Zeilenziel {
     }
 };
 
-dbf::WorkArea& kopf() { return dbf::workspace().area(area::PRINT_HEADER); }
-
-void put(const char* feld, const xb::Value& wert) { putField(kopf(), feld, wert); }
-void put(const char* feld, const std::string& wert) { putField(kopf(), feld, xb::Value(wert)); }
+void put(const char* feld, const xb::Value& wert) { putField(bestellkopf(), feld, wert); }
+void put(const char* feld, const std::string& wert) { putField(bestellkopf(), feld, xb::Value(wert)); }
 
 // The header record: the supplier's address from LIEFDAT, which stands on him.
 void kopfsatz(const BestellVars& v) {
     const dbf::WorkArea& lief = dbf::workspace().area(area::LIEFDAT);
-    letterheadLines(kopf());
+    letterheadLines(bestellkopf());
     if (v.lkz != "  " && lief.used() && !lief.eof()) {
         const bool zweiteLeer = xb::alltrim(fieldText(lief, "ADR2")).empty();
         put("ANREDE", zweiteLeer ? std::string() : fieldText(lief, "ANREDE"));
@@ -180,7 +178,7 @@ bool bestellkopf(const BestellVars& v) {
     dbf::WorkArea& briefkopf = dbf::workspace().area(area::PSFIRMA);
     if (!briefkopf.used() && !letterhead()) return false;
     briefkopf.goTop();
-    dbf::WorkArea& header = kopf();
+    dbf::WorkArea& header = bestellkopf();
     if (!header.used()) {
         if (!openListTable(area::PRINT_HEADER, "PSBESTEL", &psbestelstruct)) return false;
         einLeererSatz(header);

@@ -44,6 +44,8 @@ void pbestell(const Druckzeile& z, std::string_view ugltext) {
     a.fieldPut("LINK", xb::Value(std::string("1")));
 }
 
+dbf::WorkArea& bestellkopf() { return dbf::workspace().area(area::PRINT_HEADER); }
+
 void einLeererSatz(dbf::WorkArea& a) {
     if (a.recCount() != 1) {
         a.zap();

@@ -27,6 +27,9 @@ struct Druckzeile {
 // when that line is blank, nor while `ugltext` is "1" (first text lines only).
 void pbestell(const Druckzeile& z, std::string_view ugltext);
 
+// The order's print header PSBESTEL, open in work area 112.
+dbf::WorkArea& bestellkopf();
+
 // The one blank record of a work table that holds one record (the order's print header):
 // the record there is emptied, or the table emptied and the record appended.
 void einLeererSatz(dbf::WorkArea& a);

@@ -78,7 +78,7 @@ ui::Rule plzRegel(const std::string& var) {
     };
 }
 
-void melde(const std::string& wnr, const std::vector<std::string>& zeilen) {
+void meldeUnter(const std::string& wnr, const std::vector<std::string>& zeilen) {
     g<DialogState>().wnr = wnr;
     g<Messages>().msg1 = zeilen.front();
     nbox(g<Messages>().wz, wnr, static_cast<double>(zeilen.size()), zeilen);
@@ -107,8 +107,8 @@ bool mitEmail(const dbf::WorkArea& a) {
 bool kartenSchreiben(const std::string& datei, const std::string& karten) {
     const int code = os::replaceFileCode(datei, karten);
     if (code == os::code::kOk) return true;
-    melde("H2936", {"Die Visitenkarten konnten nicht nach " + datei + " geschrieben werden", writeFailure(code),
-                    "Eine vorhandene Datei bleibt unverändert"});
+    meldeUnter("H2936", {"Die Visitenkarten konnten nicht nach " + datei + " geschrieben werden", writeFailure(code),
+                         "Eine vorhandene Datei bleibt unverändert"});
     return false;
 }
 
@@ -184,7 +184,7 @@ void einzeln(Aufdru35Werte& w) {
     const bool karte = mitEmail(a);
     if (karte) vcfwrite(karten);
     if (kartenSchreiben(vcfDatei(w.foart), karten) && karte)
-        melde("H2936", {"1 Satz mit Email an Visitenkarte übergeben"});
+        meldeUnter("H2936", {"1 Satz mit Email an Visitenkarte übergeben"});
     dbf::workspace().select(w.foart == "L" ? area::LIEFDAT : area::PERSDAT);
     ds.wnr = "H2937";
     Uebergabe u;
@@ -263,7 +263,7 @@ void alle(Aufdru35Werte& w) {
             ++anzahl;
         }
     if (kartenSchreiben(vcfDatei(w.foart), karten))
-        melde("H2936", {std::to_string(anzahl) + " Sätze mit Email an Visitenkarte übergeben"});
+        meldeUnter("H2936", {std::to_string(anzahl) + " Sätze mit Email an Visitenkarte übergeben"});
     dbf::workspace().select(a.number());
     ds.wnr = "H2937";
     Uebergabe u;

@@ -63,7 +63,7 @@ struct BvLauf {
     std::string titel;        // the header dialog's title: the editor's title line
 };
 
-void melde(const std::string& z1, const std::string& z2) {
+void meldeBarverkauf(const std::string& z1, const std::string& z2) {
     nbox(g<Messages>().wz, g<DialogState>().wnr, 2, {z1, z2});
 }
 
@@ -248,9 +248,9 @@ bool umsatzReservieren(const std::string& nummer, const BvLauf& l, double brutto
         zeile = 0;
     }
     if (zeile == 0)
-        melde("Barverkauf Nr. " + nummer + " über " + betrag(brutto) + " " + g<Session>().waehrungdf +
-                  " konnte nicht in BVUMSATZ gespeichert werden",
-              "Der Barverkauf wird nicht gedruckt");
+        meldeBarverkauf("Barverkauf Nr. " + nummer + " über " + betrag(brutto) + " " + g<Session>().waehrungdf +
+                            " konnte nicht in BVUMSATZ gespeichert werden",
+                        "Der Barverkauf wird nicht gedruckt");
     return zeile != 0;
 }
 
@@ -266,16 +266,16 @@ Verkauf verbuchen(BvLauf& l) {
     dbf::WorkArea& positionen = dbf::workspace().select(area::DOCUMENT);
     const BvBeleg beleg = bvBeleg(positionen, l.lz != "N", g<FirmSettings>().ustzdf);
     if (beleg.zeilen.empty()) {
-        melde("Der Barverkauf hat keine Zeilen", "Es wird nichts gedruckt und nichts erfasst");
+        meldeBarverkauf("Der Barverkauf hat keine Zeilen", "Es wird nichts gedruckt und nichts erfasst");
         return Verkauf::Beendet;
     }
     if (o.kopiezahl < 1) {
-        melde("Die Druckanzahl ist 0", "Der Barverkauf wird nicht gedruckt");
+        meldeBarverkauf("Die Druckanzahl ist 0", "Der Barverkauf wird nicht gedruckt");
         return Verkauf::Zurueck;
     }
     if (!umsatzPasst(beleg.brutto)) {
-        melde("Der Betrag " + betrag(beleg.brutto) + " ist größer, als BVUMSATZ speichern kann",
-              "Der Barverkauf wird nicht gedruckt");
+        meldeBarverkauf("Der Betrag " + betrag(beleg.brutto) + " ist größer, als BVUMSATZ speichern kann",
+                        "Der Barverkauf wird nicht gedruckt");
         return Verkauf::Zurueck;
     }
     // A proposal kept takes the next number as it stands now: another workstation may
@@ -328,8 +328,8 @@ Verkauf verbuchen(BvLauf& l) {
     try {
         umsatzBuchen(zeile);
     } catch (const std::exception&) {
-        melde("Barverkauf Nr. " + n.nummer + " konnte nicht zu Ende gebucht werden",
-              "Der Umsatz wird beim nächsten Öffnen von BVUMSATZ gebucht");
+        meldeBarverkauf("Barverkauf Nr. " + n.nummer + " konnte nicht zu Ende gebucht werden",
+                        "Der Umsatz wird beim nächsten Öffnen von BVUMSATZ gebucht");
         return Verkauf::Beendet;
     }
     return Verkauf::Erfasst;

@@ -32,7 +32,7 @@ void makeBvumsatz(const TableDef& def) {
     a.close();
 }
 
-dbf::WorkArea& bvumsatz() { return dbf::workspace().area(area::BVUMSATZ); }
+dbf::WorkArea& bvumsatzTabelle() { return dbf::workspace().area(area::BVUMSATZ); }
 
 void schreiben(dbf::WorkArea& a, const BvUmsatz& u) {
     a.fieldPut("BVNR", xb::Value(xb::val(u.bvnr).value, 0));
@@ -76,7 +76,7 @@ bool openBvumsatz() {
 }
 
 std::uint32_t umsatzVormerken(const BvUmsatz& u) {
-    dbf::WorkArea& a = bvumsatz();
+    dbf::WorkArea& a = bvumsatzTabelle();
     const dbf::TableChange change(a);
     if (!leereZeileNehmen(a) && !a.appendBlank()) return 0;
     schreiben(a, u);
@@ -85,7 +85,7 @@ std::uint32_t umsatzVormerken(const BvUmsatz& u) {
 }
 
 void umsatzBuchen(std::uint32_t recno) {
-    dbf::WorkArea& a = bvumsatz();
+    dbf::WorkArea& a = bvumsatzTabelle();
     {
         const AllRecords alle(a);
         const dbf::TableChange change(a);
@@ -96,7 +96,7 @@ void umsatzBuchen(std::uint32_t recno) {
 }
 
 void umsatzVerwerfen(std::uint32_t recno) {
-    dbf::WorkArea& a = bvumsatz();
+    dbf::WorkArea& a = bvumsatzTabelle();
     {
         const AllRecords alle(a);
         const dbf::TableChange change(a);
@@ -109,7 +109,7 @@ void umsatzVerwerfen(std::uint32_t recno) {
 bool gebucht(const dbf::WorkArea& bvu) { return !bvu.deleted(); }
 
 std::vector<std::string> verwaisteUmsaetzeBuchen() {
-    dbf::WorkArea& a = bvumsatz();
+    dbf::WorkArea& a = bvumsatzTabelle();
     std::vector<std::string> nummern;
     if (!a.used()) return nummern;
     const KeepSelected keep;

@@ -20,7 +20,7 @@ namespace {
 
 bool ziffer(char c) { return c >= '0' && c <= '9'; }
 
-void melde(const std::string& zeile1, const std::string& zeile2) {
+void meldeZaehler(const std::string& zeile1, const std::string& zeile2) {
     g<DialogState>().wnr = "H2945";
     nbox(g<Messages>().wz, "H2945", 2, {zeile1, zeile2});
 }
@@ -62,16 +62,16 @@ bool kdaufcount() {
     if (!a.used()) {
         // A service program without its settings table: told here, not an end of the program.
         if (!os::isFile(f.stpfad + "kdfiko2.dbf")) {
-            melde("Die Kundendienst-Einstellungen (kdfiko2) sind nicht vorhanden",
-                  "Es wurde keine Auftragsnummer vergeben");
+            meldeZaehler("Die Kundendienst-Einstellungen (kdfiko2) sind nicht vorhanden",
+                         "Es wurde keine Auftragsnummer vergeben");
             return true;
         }
         opened.add(area::KDFIKO2);
         if (!netopen("kdfiko2", "S", 0, static_cast<int>(g<Network>().netdf), f.stpfad) || !a.used()) return true;
     }
     if (!a.hasField("KDAUFTRAG") || a.recCount() == 0) {
-        melde("Die Kundendienst-Einstellungen (kdfiko2) haben keinen Auftragszähler",
-              "Es wurde keine Auftragsnummer vergeben");
+        meldeZaehler("Die Kundendienst-Einstellungen (kdfiko2) haben keinen Auftragszähler",
+                     "Es wurde keine Auftragsnummer vergeben");
         return true;
     }
     a.goTop();
@@ -86,8 +86,8 @@ bool kdaufcount() {
     const std::string gespeichert = fieldText(a, "KDAUFTRAG");
     const std::optional<std::string> neu = naechsteKdNummer(gespeichert, xb::len(gespeichert));
     if (!neu) {
-        melde("Die Kundendienst-Auftragsnummer " + xb::alltrim(gespeichert) + " kann nicht weitergezählt werden",
-              "Die nächste Nummer hätte mehr als " + std::to_string(xb::len(gespeichert)) + " Stellen");
+        meldeZaehler("Die Kundendienst-Auftragsnummer " + xb::alltrim(gespeichert) + " kann nicht weitergezählt werden",
+                     "Die nächste Nummer hätte mehr als " + std::to_string(xb::len(gespeichert)) + " Stellen");
         return true;
     }
     a.fieldPut("KDAUFTRAG", xb::Value(*neu));

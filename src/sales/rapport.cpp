@@ -43,18 +43,18 @@ constexpr Spalte kSpalten[] = {{"M", "M"},           {"LFD", "lfd"},       {"PER
                                {"MONTNAME", "Monteur"}, {"MATERIAL", "Material"}, {"TEXT", "Text "},
                                {"R", "R"},           {"G", "G"},           {"KD", "KD"}};
 
-struct Eingabe {
+struct Eingabefeld {
     const char* feld;
     const char* prompt;
     const char* picture;
 };
-constexpr Eingabe kEingaben[] = {{"AUFTRAG", "Auftrag ", ""},    {"OBAUF", "KD-Auftrag     ", "9999.99"},
-                                 {"DATUM", "Datum     ", ""},    {"MONTNAME", "Monteuerk.", ""},
-                                 {"MATERIAL", "Material ", ""},  {"TEXT", "Text", ""},
-                                 {"R", "R    ", ""},             {"G", "G   ", ""},
-                                 {"KD", "KD    ", ""}};
+constexpr Eingabefeld kEingaben[] = {{"AUFTRAG", "Auftrag ", ""},    {"OBAUF", "KD-Auftrag     ", "9999.99"},
+                                     {"DATUM", "Datum     ", ""},    {"MONTNAME", "Monteuerk.", ""},
+                                     {"MATERIAL", "Material ", ""},  {"TEXT", "Text", ""},
+                                     {"R", "R    ", ""},             {"G", "G   ", ""},
+                                     {"KD", "KD    ", ""}};
 
-void melde(const std::vector<std::string>& zeilen) {
+void meldeRapport(const std::vector<std::string>& zeilen) {
     nbox(g<Messages>().wz, g<DialogState>().wnr, static_cast<double>(zeilen.size()), zeilen);
 }
 
@@ -84,7 +84,7 @@ const dbf::FieldDef* feldDef(const dbf::Structure& s, std::string_view name) {
 }
 
 struct Wert {
-    const Eingabe* eingabe;
+    const Eingabefeld* eingabe;
     char typ;
     xb::Value wert;
 };
@@ -141,7 +141,7 @@ bool rpvorein(RapportLauf& lauf, bool neu) {
     }
     const dbf::Structure s = a.structure();
     std::vector<Wert> werte;
-    for (const Eingabe& e : kEingaben) {
+    for (const Eingabefeld& e : kEingaben) {
         const dbf::FieldDef* f = feldDef(s, e.feld);
         if (!f) continue;
         werte.push_back({&e, f->type, neu ? leer(*f) : a.fieldGet(e.feld)});
@@ -196,15 +196,16 @@ bool actaltR() {
         if (gefunden) lauf.xpersnr = fieldText(jobs, "PERSNR");
         if (jobs.used()) jobs.setOrder(order);
         if (!gefunden || xb::alltrim(lauf.xpersnr).empty()) {
-            melde({gefunden ? "Der Auftrag " + nummer + " hat keinen Kunden" : "Der Auftrag " + nummer + " ist nicht vorhanden",
-                   "Es gibt keine Rapports zu zeigen"});
+            meldeRapport({gefunden ? "Der Auftrag " + nummer + " hat keinen Kunden"
+                                   : "Der Auftrag " + nummer + " ist nicht vorhanden",
+                          "Es gibt keine Rapports zu zeigen"});
             zurVorauswahl();
             return true;
         }
     }
     const Folders& f = g<Folders>();
     if (!os::isFile(f.kdpfad + "rapport.dbf") || !os::isFile(f.kdpfad + "rapport.ntx")) {
-        melde(std::vector<std::string>{"Die Rapports des Kundendienstes (rapport) sind nicht vorhanden"});
+        meldeRapport(std::vector<std::string>{"Die Rapports des Kundendienstes (rapport) sind nicht vorhanden"});
         zurVorauswahl();
         return true;
     }

@@ -16,7 +16,7 @@ namespace {
 using dbf::NtxIndex;
 using Keys = std::vector<std::pair<std::string, std::uint32_t>>;
 
-const std::string kForeign = std::string(VEQ_FIXTURES) + "/foreign/";
+const std::string kForeignFolder = std::string(VEQ_FIXTURES) + "/foreign/";
 
 // HIREDATE of every record of TEST10K.DBF (index = record number - 1), read straight
 // from the file's layout.
@@ -43,7 +43,7 @@ class ForeignNtx : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const char* name : {"10kDate.ntx", "TEST10K.DBF"}) {
-            std::filesystem::copy_file(kForeign + name, dir.file(name));
+            std::filesystem::copy_file(kForeignFolder + name, dir.file(name));
             std::filesystem::permissions(dir.file(name), std::filesystem::perms::owner_write,
                                          std::filesystem::perm_options::add);
         }
@@ -60,7 +60,7 @@ TEST_F(ForeignNtx, PagesMatchTheDump) {
     EXPECT_EQ(w.root, 193536u);
     EXPECT_EQ(w.entries.size(), 10000u);
 
-    std::ifstream in(kForeign + "10kDate.ntx.DMP");
+    std::ifstream in(kForeignFolder + "10kDate.ntx.DMP");
     std::vector<std::string> dump;
     for (std::string line; std::getline(in, line);) {
         while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();

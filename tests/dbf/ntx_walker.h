@@ -86,12 +86,12 @@ inline Walk walk(const std::string& path, bool strict) {
         Page pg{off, {}, 0};
         int n = int(u16(f, off));
         if (n > w.maxItems) return bad("page " + std::to_string(off) + " item count");
-        std::set<std::uint32_t> slots;
+        std::set<std::uint32_t> usedSlots;
         int entries = strict ? w.maxItems + 1 : n + 1;
         for (int i = 0; i < entries; ++i) {
             std::uint32_t s = u16(f, off + 2 + 2 * i);
             if (s < std::uint32_t(first) || s + w.itemSize > 1024 || (s - first) % w.itemSize != 0 ||
-                !slots.insert(s).second)
+                !usedSlots.insert(s).second)
                 return bad("page " + std::to_string(off) + " offset table entry " + std::to_string(i));
         }
         for (int i = 0; i <= n; ++i) {

@@ -65,15 +65,15 @@ protected:
     std::string current(const char* f) { return xb::rtrim(field(area::DOCUMENT, f)); }
 };
 
-Line titled(double apos, const std::string& artsch, const std::string& teil = "7") {
+Line titledLine(double apos, const std::string& artsch, const std::string& teil = "7") {
     Line l = line(apos, artsch);
     l["TEIL"] = xb::Value(teil);
     return l;
 }
 
 std::vector<Line> titleBlock() {
-    return {titled(100, "TITELANFANG"), titled(110, "A"), titled(120, "B"), titled(130, "C"),
-            titled(140, "TITELENDE"), line(200, "D")};
+    return {titledLine(100, "TITELANFANG"), titledLine(110, "A"), titledLine(120, "B"), titledLine(130, "C"),
+            titledLine(140, "TITELENDE"), line(200, "D")};
 }
 
 TEST_F(KeysTest, LettersBindInEitherCaseAndNeverFromFunctionOrAltKeys) {
@@ -131,7 +131,7 @@ TEST_F(KeysTest, MarkedHeadDissolvesItsTitleAndTheEndFollowsBothWays) {
 }
 
 TEST_F(KeysTest, HeadWithoutEndIsRefusedByLAndW) {
-    open({titled(100, "TITELANFANG"), titled(110, "A"), line(200, "B")});
+    open({titledLine(100, "TITELANFANG"), titledLine(110, "A"), line(200, "B")});
     const auto before = rows();
     for (const char* command : {"keyL", "keyW"}) {
         at(100);
@@ -145,8 +145,8 @@ TEST_F(KeysTest, HeadWithoutEndIsRefusedByLAndW) {
 // The end of the next title after a head without its own end is not this head's: L and
 // W refuse and leave the next title as it is.
 TEST_F(KeysTest, TheNextTitlesEndIsNotTheHeadsOwn) {
-    open({titled(100, "TITELANFANG"), titled(110, "A"), titled(150, "TITELANFANG", "8"), titled(160, "B", "8"),
-          titled(170, "TITELENDE", "8"), line(200, "C")});
+    open({titledLine(100, "TITELANFANG"), titledLine(110, "A"), titledLine(150, "TITELANFANG", "8"),
+          titledLine(160, "B", "8"), titledLine(170, "TITELENDE", "8"), line(200, "C")});
     const auto before = rows();
     for (const char* command : {"keyL", "keyW"}) {
         at(100);

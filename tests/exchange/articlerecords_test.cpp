@@ -18,11 +18,11 @@
 namespace veq::test {
 namespace {
 
-using Row = std::map<std::string, std::string>;
+using TextRow = std::map<std::string, std::string>;
 
 class ArticleRecords : public DatanormImport {
 protected:
-    static void expectFields(const Row& r, const Row& want) {
+    static void expectFields(const TextRow& r, const TextRow& want) {
         for (const auto& [field, value] : want) EXPECT_EQ(r.at(field), value) << r.at("ARTSCH") << " " << field;
     }
 };

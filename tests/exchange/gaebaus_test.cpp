@@ -15,8 +15,6 @@
 namespace veq::test {
 namespace {
 
-using Row = testsupport::NamedRow;
-
 Row docRow(double apos, const std::string& artsch, const std::string& epos, const std::string& text, double menge = 0,
            double bpreis = 0, double lohn = 0) {
     return {{"APOS", xb::Value(apos, 0)},   {"ARTSCH", xb::Value(artsch)},  {"EPOS", xb::Value(epos)},

@@ -18,8 +18,8 @@ namespace {
 
 using gaeb::DocLine;
 
-DocLine docLine(const std::string& artsch, const std::string& epos, const std::string& text1, double menge = 0,
-                double bpreis = 0, const std::string& text2 = "", const std::string& ga = "N") {
+DocLine xmlDocLine(const std::string& artsch, const std::string& epos, const std::string& text1, double menge = 0,
+                   double bpreis = 0, const std::string& text2 = "", const std::string& ga = "N") {
     DocLine l;
     l.artsch = artsch;
     l.epos = xb::padr(epos, 15);
@@ -33,20 +33,20 @@ DocLine docLine(const std::string& artsch, const std::string& epos, const std::s
 }
 
 std::vector<DocLine> nested() {
-    return {docLine("TITELANFANG", "01", "Rohbau"),
-            docLine("TITELANFANG", "01.01", "Elektroinstallation für Müller"),
-            docLine("4711", "01.01.0010", "Kabelkanal verlegen", 12.35, 9.99, "aus Kunststoff, grau"),
-            docLine("TEXTZEILE", "", "Hinweis"),
-            docLine("4712", "01.01.0020", "Alternative Leuchte", 2, 50, "", "A"),
-            docLine("TITELENDE", "01.01", ""),
-            docLine("TEXTZEILE", "", "Zwischen den Titeln"),
-            docLine("TITELANFANG", "01.02", "Erdung"),
-            docLine("4713", "01.02.0030", "Erder setzen", 1, 120),
-            docLine("TITELENDE", "01.02", ""),
-            docLine("TITELENDE", "01", "")};
+    return {xmlDocLine("TITELANFANG", "01", "Rohbau"),
+            xmlDocLine("TITELANFANG", "01.01", "Elektroinstallation für Müller"),
+            xmlDocLine("4711", "01.01.0010", "Kabelkanal verlegen", 12.35, 9.99, "aus Kunststoff, grau"),
+            xmlDocLine("TEXTZEILE", "", "Hinweis"),
+            xmlDocLine("4712", "01.01.0020", "Alternative Leuchte", 2, 50, "", "A"),
+            xmlDocLine("TITELENDE", "01.01", ""),
+            xmlDocLine("TEXTZEILE", "", "Zwischen den Titeln"),
+            xmlDocLine("TITELANFANG", "01.02", "Erdung"),
+            xmlDocLine("4713", "01.02.0030", "Erder setzen", 1, 120),
+            xmlDocLine("TITELENDE", "01.02", ""),
+            xmlDocLine("TITELENDE", "01", "")};
 }
 
-gaeb::FileHead head() {
+gaeb::FileHead xmlHead() {
     gaeb::FileHead h;
     h.date = xb::ctod("15.05.2024");
     h.project = "Neubau Halle";
@@ -78,14 +78,15 @@ TEST(GaebXmlTwin, AnOfferTwinIsValidAndReadsBackAsTheD84Does) {
     const auto lines = nested();
     const auto rows = gaeb::rows84(lines);
     const auto scheme = gaeb::scheme84(lines);
-    const std::string xml = gaeb::xmlTwin(rows, head(), scheme, "84", "A1234");
+    const std::string xml = gaeb::xmlTwin(rows, xmlHead(), scheme, "84", "A1234");
     GaebXmlChecker checker;
     EXPECT_EQ(checker.check(xml, "84"), std::vector<std::string>{}) << xml;
     EXPECT_EQ(testsupport::gaebSchemaProblems(xml, "84"), "") << xml;
     EXPECT_EQ(checker.items(), 3);
     const auto fromXml = gaeb::readX83(xml, {false, false, true}, {});
     ASSERT_TRUE(fromXml.ok()) << fromXml.refusal;
-    const auto fromD84 = gaeb::readD83(gaeb::fileBytes(gaeb::writeD84(rows, head(), scheme, true)), {false, false, true}, {});
+    const auto fromD84 =
+        gaeb::readD83(gaeb::fileBytes(gaeb::writeD84(rows, xmlHead(), scheme, true)), {false, false, true}, {});
     ASSERT_TRUE(fromD84.ok()) << fromD84.refusal;
     // An offer answers the request's bill by number, quantity and price: no texts or units.
     EXPECT_EQ(positions(fromXml, {"EPOS", "MENGE", "EP"}), positions(fromD84, {"EPOS", "MENGE", "EP"}));
@@ -95,7 +96,7 @@ TEST(GaebXmlTwin, AnOfferTwinIsValidAndReadsBackAsTheD84Does) {
 
 TEST(GaebXmlTwin, ACostEstimateTwinIsValid) {
     const auto lines = nested();
-    const std::string xml = gaeb::xmlTwin(gaeb::rows82(lines, false), head(), gaeb::scheme82(lines), "82", "A1234");
+    const std::string xml = gaeb::xmlTwin(gaeb::rows82(lines, false), xmlHead(), gaeb::scheme82(lines), "82", "A1234");
     GaebXmlChecker checker;
     EXPECT_EQ(checker.check(xml, "82"), std::vector<std::string>{}) << xml;
     EXPECT_EQ(testsupport::gaebSchemaProblems(xml, "82"), "") << xml;
@@ -108,17 +109,17 @@ TEST(GaebXmlTwin, ACostEstimateTwinIsValid) {
 TEST(GaebXmlTwin, WhatTheSchemaForbidsIsNotWritten) {
     // Positions beside titles on one level, and an offer without the firm's address.
     auto lines = nested();
-    lines.insert(lines.end() - 1, docLine("4714", "01.0040", "Neben den Titeln", 1, 10));
+    lines.insert(lines.end() - 1, xmlDocLine("4714", "01.0040", "Neben den Titeln", 1, 10));
     for (const char* phase : {"84", "82"}) {
         const auto rows = std::string(phase) == "84" ? gaeb::rows84(lines) : gaeb::rows82(lines, false);
         try {
-            gaeb::xmlTwin(rows, head(), gaeb::scheme84(lines), phase, "A1234");
+            gaeb::xmlTwin(rows, xmlHead(), gaeb::scheme84(lines), phase, "A1234");
             ADD_FAILURE() << phase << " written";
         } catch (const gaeb::NotWritable& e) {
             EXPECT_NE(e.why.find("01.0040"), std::string::npos) << e.why;
         }
     }
-    gaeb::FileHead h = head();
+    gaeb::FileHead h = xmlHead();
     h.firmAddress.postcode.clear();
     EXPECT_THROW(gaeb::xmlTwin(gaeb::rows84(nested()), h, gaeb::scheme84(nested()), "84", "A1234"), gaeb::NotWritable);
     h.clientAddress.postcode.clear();  // a cost estimate leaves an incomplete owner out
@@ -129,7 +130,7 @@ TEST(GaebXmlTwin, WhatTheSchemaForbidsIsNotWritten) {
 
 TEST(GaebXmlTwin, TheSchemaRefusesAnOfferInTheWrongOrder) {
     // The award's bidder behind the bill, as no offer may have it.
-    std::string xml = gaeb::xmlTwin(gaeb::rows84(nested()), head(), gaeb::scheme84(nested()), "84", "A1234");
+    std::string xml = gaeb::xmlTwin(gaeb::rows84(nested()), xmlHead(), gaeb::scheme84(nested()), "84", "A1234");
     const std::size_t ctr = xml.find("<CTR>"), end = xml.find("</CTR>") + 6;
     const std::string bidder = xml.substr(ctr, end - ctr);
     xml.erase(ctr, end - ctr);
