@@ -21,8 +21,10 @@ cmake --build build/optimised -j "$(nproc)"
 # The tests' folders (TempDir, under TMPDIR) in memory where the machine has a tmpfs for
 # them: the table engine syncs its journal at every change, and on a disk those syncs
 # rather than the tests' work set the pace (the sanitizer run took twice as long on disk).
-# Each process still makes and counts every sync it made before.
-if [[ $(stat -f -c %T /dev/shm 2>/dev/null) == tmpfs && -w /dev/shm ]]; then
+# Each process still makes and counts every sync it made before. Only where it has room
+# for them (4 GB; a container's /dev/shm is often 64 MB).
+shm_free_kb=$(df --output=avail -k /dev/shm 2>/dev/null | tail -1 || echo 0)
+if [[ $(stat -f -c %T /dev/shm 2>/dev/null) == tmpfs && -w /dev/shm && ${shm_free_kb:-0} -ge 4194304 ]]; then
   TMPDIR=$(mktemp -d /dev/shm/veq-tests.XXXXXX)
   export TMPDIR
   trap 'rm -rf "$TMPDIR"' EXIT
