@@ -17,6 +17,10 @@ cmake --build build/test -j "$(nproc)"
 cmake -S . -B build/optimised -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 scripts/check-compile-paths.sh build/optimised
 cmake --build build/optimised -j "$(nproc)"
+# The benchmarks, which the tests do not run, compile beside the tests at the lowest
+# priority, on the cores the tests leave idle; one that does not compile fails the run.
+nice -n 19 cmake --build build/optimised --target benchmarks -j "$(nproc)" >build/benchmarks.log 2>&1 &
+benchmarks=$!
 
 # The tests' folders (TempDir, under TMPDIR) in memory where the machine has a tmpfs for
 # them: the table engine syncs its journal at every change, and on a disk those syncs
@@ -32,8 +36,19 @@ fi
 export ASAN_OPTIONS=abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1
 export QT_QPA_PLATFORM=offscreen
-# Both builds' tests in one run, the sanitized ones first: the optimised build's short
-# shards fill the cores that the sanitized build's last long ones leave.
+# Both builds' tests in one run: the optimised build's short shards fill the cores that
+# the sanitized build's long ones leave.
 echo "test.sh: the tests of build/test and build/optimised"
 echo 'subdirs("test" "optimised")' > build/CTestTestfile.cmake
-(cd build && ctest --output-on-failure -j "$(nproc)")
+# CTest starts the tests that took longest first, by the times it keeps of the runs before;
+# a fresh clone has none and takes those of a run kept with the tests.
+costs=build/Testing/Temporary/CTestCostData.txt
+[[ -f $costs ]] || install -D -m 644 tests/ctest-costs.txt "$costs"
+status=0
+(cd build && ctest --output-on-failure -j "$(nproc)") || status=$?
+if ! wait "$benchmarks"; then
+  cat build/benchmarks.log
+  echo "test.sh: the benchmarks do not compile" >&2
+  status=1
+fi
+exit "$status"

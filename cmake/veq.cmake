@@ -66,13 +66,14 @@ function(veq_test_shards name)
 endfunction()
 
 # veq_bench(NAME SOURCES... DEPENDS libs...)
-#   A benchmark program: built with the rest, never run by the tests; it has
-#   veq_testsupport.
+#   A benchmark program: built by the target `benchmarks` (test.sh builds it beside the
+#   tests) or by its own name, never run by the tests; it has veq_testsupport.
 function(veq_bench name)
   if(NOT VEQ_BENCH)
     return()
   endif()
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  add_executable(${name} EXCLUDE_FROM_ALL ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} veq_sourcepaths_included)
+  add_dependencies(benchmarks ${name})
 endfunction()

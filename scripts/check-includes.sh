@@ -5,32 +5,20 @@
 set -euo pipefail
 cd "$(dirname "$0")/../src"
 
-# The rank of a folder; the platform layers share the lowest, the base folders one rank.
-rank() {
-    case "$1" in
-        xb | os | dbf | ui | report | wordindex) echo 0 ;;
-        state) echo 1 ;;
-        tables | data | common) echo 2 ;;
-        lookup) echo 3 ;;
-        print) echo 4 ;;
-        editor) echo 5 ;;
-        masters) echo 6 ;;
-        jobs) echo 7 ;;
-        jobtools) echo 8 ;;
-        purchasing) echo 9 ;;
-        sales) echo 10 ;;
-        finance) echo 11 ;;
-        exchange) echo 12 ;;
-        maintenance) echo 13 ;;
-        frame) echo 14 ;;
-        *) echo -1 ;;
-    esac
-}
+# The rank of each folder; the platform layers share the lowest, the base folders one rank.
+# (A table, not a function: a lookup per include line must not start a process.)
+declare -A rank=(
+    [xb]=0 [os]=0 [dbf]=0 [ui]=0 [report]=0 [wordindex]=0
+    [state]=1
+    [tables]=2 [data]=2 [common]=2
+    [lookup]=3 [print]=4 [editor]=5 [masters]=6 [jobs]=7 [jobtools]=8 [purchasing]=9
+    [sales]=10 [finance]=11 [exchange]=12 [maintenance]=13 [frame]=14
+)
 
 failed=0
 for dir in */; do
     folder=${dir%/}
-    own=$(rank "$folder")
+    own=${rank[$folder]:--1}
     if [ "$own" -lt 0 ]; then
         echo "src/$folder: no place in the order of src/README.md" >&2
         failed=1
@@ -38,7 +26,7 @@ for dir in */; do
     fi
     while IFS=: read -r file line target; do
         [ -n "$file" ] || continue
-        other=$(rank "$target")
+        other=${rank[$target]:--1}
         # A platform layer includes no folder of the system's own code.
         if [ "$other" -lt 0 ] || [ "$other" -gt "$own" ] || { [ "$own" -eq 0 ] && [ "$other" -gt 0 ]; }; then
             echo "src/$file:$line: includes \"$target/...\" against the order of src/README.md" >&2
