@@ -80,10 +80,10 @@ public:
     void flush(QPainter& p) {
         if (glyphs_.isEmpty()) return;
         QGlyphRun run;
-        run.setRawFont(lineFont_);
+        run.setRawFont(gatheredFont_);
         run.setGlyphIndexes(glyphs_);
         run.setPositions(positions_);
-        p.drawGlyphRun(QPointF(0, lineY_), run);
+        p.drawGlyphRun(QPointF(0, 0), run);
         glyphs_.clear();
         positions_.clear();
     }
@@ -111,17 +111,14 @@ public:
 
 private:
     // The PDF writer wraps each glyph run drawn in a text object of its own, with its
-    // font, colour and state: the texts that follow one another on one baseline in one
-    // font (the fields of a printed line) are gathered into one run, each glyph at the
-    // place its own text's run would have given it.
+    // font, colour and state: the texts that follow one another in one font (the fields
+    // of the printed lines) are gathered into one run, each glyph at the place its own
+    // text's run would have given it.
     void add(QPainter& p, const QPointF& baseline, const QGlyphRun& run) {
-        if (!glyphs_.isEmpty() && (baseline.y() != lineY_ || run.rawFont() != lineFont_)) flush(p);
-        if (glyphs_.isEmpty()) {
-            lineFont_ = run.rawFont();
-            lineY_ = baseline.y();
-        }
+        if (!glyphs_.isEmpty() && run.rawFont() != gatheredFont_) flush(p);
+        if (glyphs_.isEmpty()) gatheredFont_ = run.rawFont();
         glyphs_.append(run.glyphIndexes());
-        for (const QPointF& at : run.positions()) positions_.append(QPointF(baseline.x() + at.x(), at.y()));
+        for (const QPointF& at : run.positions()) positions_.append(baseline + at);
     }
 
     struct Made {
@@ -133,8 +130,7 @@ private:
     FontMetrics* metrics_ = nullptr;  // of the painter's font
     int font_ = -1;
     double size_ = -1;
-    QRawFont lineFont_;
-    double lineY_ = 0;
+    QRawFont gatheredFont_;
     QList<quint32> glyphs_;
     QList<QPointF> positions_;
 };

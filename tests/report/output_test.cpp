@@ -1,4 +1,5 @@
 // The drawn outputs: PDF read back by poppler, a PNG of page 1, the preview window.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -253,7 +254,8 @@ std::string textObjects(const std::string& pdf) {
     return texts;
 }
 
-// Each glyph of page 1 with its font and its place, whichever text object holds it.
+// Each glyph of page 1 with its font and size and its place, whichever text object
+// holds it.
 struct PlacedGlyph {
     std::string font, glyph;
     double x = 0, y = 0;
@@ -269,7 +271,7 @@ std::vector<PlacedGlyph> placedGlyphs(const std::string& pdf) {
         std::string first, second, op, glyph;
         words >> first >> second >> op >> glyph;
         if (line == "BT") x = 0, y = 0;
-        else if (op == "Tf" || second == "Tf") font = first;
+        else if (op == "Tf") font = first + " " + second;
         else if (op == "Td") out.push_back({font, glyph, x += std::stod(first), y += std::stod(second)});
     }
     return out;
@@ -279,13 +281,32 @@ std::string words(const std::string& pdf) {
     return testsupport::capture("pdftotext '" + pdf + "' -");
 }
 
+// Page 1 of `doc` as writePdf writes it holds Qt's glyphs at Qt's places, in whichever
+// text objects, and reads back as Qt's page does. Answers its text.
+std::string expectGlyphsWhereQtPutsThem(const Document& doc) {
+    testsupport::TempDir dir;
+    const std::string written = dir.file("geschrieben.pdf");
+    writePdf(doc, written);
+    const std::string drawn = dir.file("qt.pdf");
+    drawWithQt(doc, drawn);
+    const std::vector<PlacedGlyph> mine = placedGlyphs(written), qts = placedGlyphs(drawn);
+    EXPECT_EQ(mine.size(), qts.size());
+    for (std::size_t i = 0; i < std::min(mine.size(), qts.size()); ++i) {
+        EXPECT_EQ(mine[i].font, qts[i].font) << i;
+        EXPECT_EQ(mine[i].glyph, qts[i].glyph) << i;
+        EXPECT_NEAR(mine[i].x, qts[i].x, 1e-3) << i;
+        EXPECT_NEAR(mine[i].y, qts[i].y, 1e-3) << i;
+    }
+    EXPECT_EQ(words(written), words(drawn));
+    return words(written);
+}
+
 // Each text of a page in the PDF stands where Qt's own line layout puts it in its box,
 // glyph for glyph: plain texts of every alignment, ligatures, a tab, a line break, a
 // combining accent and blanks at either end, in two fonts and a shrunk size. The
 // reference is drawn with QPainter::drawText in the box; qpdf reads both pages' content
 // out, poppler their text.
 TEST(PdfTexts, StandWhereQtsLineLayoutPutsThem) {
-    testsupport::TempDir dir;
     Document doc;
     doc.fonts = {Font{"DejaVu Sans", 9, false, false}, Font{"DejaVu Sans", 10, true, false}};
     const char* texts[] = {"Installationsmaterial 123", "1.234,56 €", "Stoff und Auflage", "Spalte\tzwei",
@@ -305,22 +326,15 @@ TEST(PdfTexts, StandWhereQtsLineLayoutPutsThem) {
                 y += 5.1;
             }
     doc.pages.push_back(page);
-    const std::string written = dir.file("geschrieben.pdf");
-    writePdf(doc, written);
-    const std::string drawn = dir.file("qt.pdf");
-    drawWithQt(doc, drawn);
-    EXPECT_EQ(textObjects(written), textObjects(drawn));
-    EXPECT_EQ(words(written), words(drawn));
-    EXPECT_NE(words(written).find("Installationsmaterial"), std::string::npos);
+    EXPECT_NE(expectGlyphsWhereQtPutsThem(doc).find("Installationsmaterial"), std::string::npos);
 }
 
 // The fields of printed lines, which the PDF holds as one text object for each run of
-// fields on a baseline in one font, keep each glyph where Qt's line layout puts it in
-// its field's box, and read back as the fields drawn one by one: columns of either
-// alignment, the fonts changing within a line, a text Qt lays out itself between them,
-// and two lines of different heights.
-TEST(PdfTexts, FieldsOfALineStandWhereEachAloneStands) {
-    testsupport::TempDir dir;
+// fields in one font, keep each glyph where Qt's line layout puts it in its field's box,
+// and read back as the fields drawn one by one: columns of either alignment, the font
+// changing within a line, a text Qt lays out itself between them, lines at uneven
+// distances.
+TEST(PdfTexts, FieldsOfTheLinesStandWhereEachAloneStands) {
     Document doc;
     doc.fonts = {Font{"DejaVu Sans", 9, false, false}, Font{"DejaVu Sans", 9, true, false}};
     struct Field {
@@ -345,19 +359,7 @@ TEST(PdfTexts, FieldsOfALineStandWhereEachAloneStands) {
         }
     }
     doc.pages.push_back(page);
-    const std::string written = dir.file("geschrieben.pdf");
-    writePdf(doc, written);
-    const std::string drawn = dir.file("qt.pdf");
-    drawWithQt(doc, drawn);
-    const std::vector<PlacedGlyph> mine = placedGlyphs(written), qts = placedGlyphs(drawn);
-    ASSERT_EQ(mine.size(), qts.size());
-    for (std::size_t i = 0; i < mine.size(); ++i) {
-        EXPECT_EQ(mine[i].font, qts[i].font) << i;
-        EXPECT_EQ(mine[i].glyph, qts[i].glyph) << i;
-        EXPECT_NEAR(mine[i].x, qts[i].x, 1e-3) << i;
-        EXPECT_NEAR(mine[i].y, qts[i].y, 1e-3) << i;
-    }
-    EXPECT_EQ(words(written), words(drawn));
+    expectGlyphsWhereQtPutsThem(doc);
 }
 
 // The text of a page: rows top to bottom, each row's runs by column (runs in the same
