@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <regex>
 #include <utility>
+#include <vector>
 
 namespace veq {
 
@@ -200,10 +203,27 @@ constexpr std::pair<int, const char*> kSystem[] = {
     {EHOSTDOWN, "der Rechner ist nicht erreichbar"},
 };
 
-struct Muster {
-    std::string anker;  // its longest text: a line without it is not searched
-    std::regex englisch;
-    std::string deutsch;
+std::regex kompiliert(std::string_view englisch);
+
+// A reason's pattern is compiled when a line first holds its longest text, so that a
+// message with ": " (a printout's "Umsatz: …") compiles only the few it may match.
+class Muster {
+public:
+    Muster(std::string anker, const char* englisch, std::string deutsch)
+        : anker(std::move(anker)), deutsch(std::move(deutsch)), englisch_(englisch) {}
+
+    const std::regex& englisch() const {
+        std::call_once(compiled_, [this] { regex_ = kompiliert(englisch_); });
+        return regex_;
+    }
+
+    const std::string anker;  // its longest text: a line without it is not searched
+    const std::string deutsch;
+
+private:
+    const char* englisch_;
+    mutable std::once_flag compiled_;
+    mutable std::regex regex_;
 };
 
 std::string laengsterText(std::string_view englisch) {
@@ -242,16 +262,16 @@ std::regex kompiliert(std::string_view englisch) {
     return std::regex(re);
 }
 
-const std::vector<Muster>& muster() {
-    static const std::vector<Muster> alle = [] {
+const std::deque<Muster>& muster() {
+    static const std::deque<Muster> alle = [] {
         std::vector<const Grund*> order;
         for (const Grund& g : kGruende) order.push_back(&g);
         // The longer reason first, so that one that begins like another wins.
         std::stable_sort(order.begin(), order.end(), [](const Grund* a, const Grund* b) {
             return std::strlen(a->englisch) > std::strlen(b->englisch);
         });
-        std::vector<Muster> m;
-        for (const Grund* g : order) m.push_back({laengsterText(g->englisch), kompiliert(g->englisch), g->deutsch});
+        std::deque<Muster> m;
+        for (const Grund* g : order) m.emplace_back(laengsterText(g->englisch), g->englisch, g->deutsch);
         return m;
     }();
     return alle;
@@ -286,7 +306,7 @@ std::string uebersetzt(const std::string& text, int tiefe) {
     std::string out = text;
     for (const Muster& mu : muster()) {
         std::smatch m;
-        if (out.find(mu.anker) == std::string::npos || !std::regex_search(out, m, mu.englisch)) continue;
+        if (out.find(mu.anker) == std::string::npos || !std::regex_search(out, m, mu.englisch())) continue;
         out = m.prefix().str() + einsetzen(mu.deutsch, m, tiefe) + uebersetzt(m.suffix().str(), tiefe + 1);
         break;
     }

@@ -58,6 +58,7 @@ public:
     void draw(QPainter& p, const TextRun& t, const QRectF& box) {
         const QString text = QString::fromStdString(t.text);
         if (!FontMetrics::plain(text)) {
+            flush(p);
             p.drawText(box, qtAlign(t.align) | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine, text);
             return;
         }
@@ -66,8 +67,25 @@ public:
         if (t.align == Align::Right) x += box.width() - fm.width(text);
         else if (t.align == Align::Center) x += (box.width() - fm.width(text)) / 2;
         const QPointF baseline(x, box.y() + fm.ascent());
-        if (const std::optional<QGlyphRun> run = fm.glyphRun(text)) p.drawGlyphRun(baseline, *run);
-        else p.drawText(baseline, text);
+        if (const std::optional<QGlyphRun> run = fm.glyphRun(text)) {
+            add(p, baseline, *run);
+        } else {
+            flush(p);
+            p.drawText(baseline, text);
+        }
+    }
+
+    // Draws the glyphs gathered and not drawn yet; at the end of a page and before any
+    // text drawn otherwise, so that texts are drawn in their order.
+    void flush(QPainter& p) {
+        if (glyphs_.isEmpty()) return;
+        QGlyphRun run;
+        run.setRawFont(gatheredFont_);
+        run.setGlyphIndexes(glyphs_);
+        run.setPositions(positions_);
+        p.drawGlyphRun(QPointF(0, 0), run);
+        glyphs_.clear();
+        positions_.clear();
     }
 
     // The painter's font as a page starts: the one it had before the page was begun.
@@ -92,6 +110,17 @@ public:
     }
 
 private:
+    // The PDF writer wraps each glyph run drawn in a text object of its own, with its
+    // font, colour and state: the texts that follow one another in one font (the fields
+    // of the printed lines) are gathered into one run, each glyph at the place its own
+    // text's run would have given it.
+    void add(QPainter& p, const QPointF& baseline, const QGlyphRun& run) {
+        if (!glyphs_.isEmpty() && run.rawFont() != gatheredFont_) flush(p);
+        if (glyphs_.isEmpty()) gatheredFont_ = run.rawFont();
+        glyphs_.append(run.glyphIndexes());
+        for (const QPointF& at : run.positions()) positions_.append(baseline + at);
+    }
+
     struct Made {
         QFont font;
         FontMetrics* metrics;
@@ -101,6 +130,9 @@ private:
     FontMetrics* metrics_ = nullptr;  // of the painter's font
     int font_ = -1;
     double size_ = -1;
+    QRawFont gatheredFont_;
+    QList<quint32> glyphs_;
+    QList<QPointF> positions_;
 };
 
 void paintPage(QPainter& p, const Page& page, double dotsPerMm, TextPainter& texts) {
@@ -137,6 +169,7 @@ void paintPage(QPainter& p, const Page& page, double dotsPerMm, TextPainter& tex
         texts.setFont(p, t);
         texts.draw(p, t, QRectF(t.x * s, t.y * s, t.w * s, t.h * s));
     }
+    texts.flush(p);
     p.restore();
 }
 

@@ -1,7 +1,9 @@
 // The drawn outputs: PDF read back by poppler, a PNG of page 1, the preview window.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -216,13 +218,95 @@ TEST_F(OutputTest, PreviewPrintsOrSavesAPdf) {
 namespace report {
 namespace {
 
+// The reference: each text of page 1 drawn by QPainter::drawText in its box, where Qt's
+// own line layout puts it.
+void drawWithQt(const Document& doc, const std::string& file) {
+    QPdfWriter pdf(QString::fromStdString(file));
+    pdf.setResolution(1200);
+    pdf.setPageSize(QPageSize(QSizeF(doc.width, doc.height), QPageSize::Millimeter));
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter p(&pdf);
+    const double s = 1200 / 25.4;
+    for (const TextRun& t : doc.pages.at(0).texts) {
+        Font f = doc.fonts[static_cast<std::size_t>(t.font)];
+        if (t.size > 0) f.size = t.size;
+        p.setFont(qtFont(f));
+        const int align = t.align == Align::Right ? Qt::AlignRight : t.align == Align::Center ? Qt::AlignHCenter : Qt::AlignLeft;
+        p.drawText(QRectF(t.x * s, t.y * s, t.w * s, t.h * s), align | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine,
+                   QString::fromStdString(t.text));
+    }
+}
+
+// The text objects of page 1 as qpdf reads them out: every glyph and every place.
+std::string textObjects(const std::string& pdf) {
+    std::istringstream pages(testsupport::capture("qpdf --show-pages '" + pdf + "'"));
+    std::string line, object;
+    while (std::getline(pages, line) && line.find("content:") == std::string::npos) continue;
+    pages >> object;
+    std::istringstream stream(testsupport::capture("qpdf --show-object=" + object + " --filtered-stream-data '" + pdf + "'"));
+    std::string texts;
+    bool inText = false;
+    while (std::getline(stream, line)) {
+        inText = inText || line == "BT";
+        if (inText) texts += line + "\n";
+        inText = inText && line != "ET";
+    }
+    return texts;
+}
+
+// Each glyph of page 1 with its font and size and its place, whichever text object
+// holds it.
+struct PlacedGlyph {
+    std::string font, glyph;
+    double x = 0, y = 0;
+};
+
+std::vector<PlacedGlyph> placedGlyphs(const std::string& pdf) {
+    std::istringstream objects(textObjects(pdf));
+    std::vector<PlacedGlyph> out;
+    std::string line, font;
+    double x = 0, y = 0;
+    while (std::getline(objects, line)) {
+        std::istringstream words(line);
+        std::string first, second, op, glyph;
+        words >> first >> second >> op >> glyph;
+        if (line == "BT") x = 0, y = 0;
+        else if (op == "Tf") font = first + " " + second;
+        else if (op == "Td") out.push_back({font, glyph, x += std::stod(first), y += std::stod(second)});
+    }
+    return out;
+}
+
+std::string words(const std::string& pdf) {
+    return testsupport::capture("pdftotext '" + pdf + "' -");
+}
+
+// Page 1 of `doc` as writePdf writes it holds Qt's glyphs at Qt's places, in whichever
+// text objects, and reads back as Qt's page does. Answers its text.
+std::string expectGlyphsWhereQtPutsThem(const Document& doc) {
+    testsupport::TempDir dir;
+    const std::string written = dir.file("geschrieben.pdf");
+    writePdf(doc, written);
+    const std::string drawn = dir.file("qt.pdf");
+    drawWithQt(doc, drawn);
+    const std::vector<PlacedGlyph> mine = placedGlyphs(written), qts = placedGlyphs(drawn);
+    EXPECT_EQ(mine.size(), qts.size());
+    for (std::size_t i = 0; i < std::min(mine.size(), qts.size()); ++i) {
+        EXPECT_EQ(mine[i].font, qts[i].font) << i;
+        EXPECT_EQ(mine[i].glyph, qts[i].glyph) << i;
+        EXPECT_NEAR(mine[i].x, qts[i].x, 1e-3) << i;
+        EXPECT_NEAR(mine[i].y, qts[i].y, 1e-3) << i;
+    }
+    EXPECT_EQ(words(written), words(drawn));
+    return words(written);
+}
+
 // Each text of a page in the PDF stands where Qt's own line layout puts it in its box,
 // glyph for glyph: plain texts of every alignment, ligatures, a tab, a line break, a
 // combining accent and blanks at either end, in two fonts and a shrunk size. The
 // reference is drawn with QPainter::drawText in the box; qpdf reads both pages' content
 // out, poppler their text.
 TEST(PdfTexts, StandWhereQtsLineLayoutPutsThem) {
-    testsupport::TempDir dir;
     Document doc;
     doc.fonts = {Font{"DejaVu Sans", 9, false, false}, Font{"DejaVu Sans", 10, true, false}};
     const char* texts[] = {"Installationsmaterial 123", "1.234,56 €", "Stoff und Auflage", "Spalte\tzwei",
@@ -242,47 +326,40 @@ TEST(PdfTexts, StandWhereQtsLineLayoutPutsThem) {
                 y += 5.1;
             }
     doc.pages.push_back(page);
-    const std::string written = dir.file("geschrieben.pdf");
-    writePdf(doc, written);
+    EXPECT_NE(expectGlyphsWhereQtPutsThem(doc).find("Installationsmaterial"), std::string::npos);
+}
 
-    const std::string drawn = dir.file("qt.pdf");
-    {
-        QPdfWriter pdf(QString::fromStdString(drawn));
-        pdf.setResolution(1200);
-        pdf.setPageSize(QPageSize(QSizeF(doc.width, doc.height), QPageSize::Millimeter));
-        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-        QPainter p(&pdf);
-        const double s = 1200 / 25.4;
-        for (const TextRun& t : page.texts) {
-            Font f = doc.fonts[static_cast<std::size_t>(t.font)];
-            if (t.size > 0) f.size = t.size;
-            p.setFont(qtFont(f));
-            const int align = t.align == Align::Right ? Qt::AlignRight : t.align == Align::Center ? Qt::AlignHCenter : Qt::AlignLeft;
-            p.drawText(QRectF(t.x * s, t.y * s, t.w * s, t.h * s),
-                       align | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine, QString::fromStdString(t.text));
+// The fields of printed lines, which the PDF holds as one text object for each run of
+// fields in one font, keep each glyph where Qt's line layout puts it in its field's box,
+// and read back as the fields drawn one by one: columns of either alignment, the font
+// changing within a line, a text Qt lays out itself between them, lines at uneven
+// distances.
+TEST(PdfTexts, FieldsOfTheLinesStandWhereEachAloneStands) {
+    Document doc;
+    doc.fonts = {Font{"DejaVu Sans", 9, false, false}, Font{"DejaVu Sans", 9, true, false}};
+    struct Field {
+        double x, w;
+        int font;
+        Align align;
+        const char* text;
+    };
+    const std::vector<Field> fields = {{15.3, 9.7, 0, Align::Right, "12,00"}, {26.1, 8, 0, Align::Left, "Stk"},
+                                       {35.2, 70, 0, Align::Left, "Installationsmaterial 17"},
+                                       {106.4, 22.2, 0, Align::Right, "1.234,56"}, {129.7, 22.2, 1, Align::Right, "14.814,72"},
+                                       {153.3, 30, 0, Align::Center, "Cafe\u0301"}, {184.1, 12, 0, Align::Right, "19 %"}};
+    Page page;
+    for (double y : {40.25, 44.6, 49.1}) {
+        for (const Field& f : fields) {
+            TextRun t;
+            t.x = f.x, t.y = y, t.w = f.w, t.h = 4.2;
+            t.font = f.font;
+            t.align = f.align;
+            t.text = f.text;
+            page.texts.push_back(t);
         }
     }
-    // The text objects of the page as qpdf reads them out: every glyph and every place.
-    const auto content = [](const std::string& pdf) {
-        std::istringstream pages(testsupport::capture("qpdf --show-pages '" + pdf + "'"));
-        std::string line, object;
-        while (std::getline(pages, line) && line.find("content:") == std::string::npos) continue;
-        pages >> object;
-        std::istringstream stream(
-            testsupport::capture("qpdf --show-object=" + object + " --filtered-stream-data '" + pdf + "'"));
-        std::string texts;
-        bool inText = false;
-        while (std::getline(stream, line)) {
-            inText = inText || line == "BT";
-            if (inText) texts += line + "\n";
-            inText = inText && line != "ET";
-        }
-        return texts;
-    };
-    EXPECT_EQ(content(written), content(drawn));
-    const auto words = [](const std::string& pdf) { return testsupport::capture("pdftotext '" + pdf + "' -"); };
-    EXPECT_EQ(words(written), words(drawn));
-    EXPECT_NE(words(written).find("Installationsmaterial"), std::string::npos);
+    doc.pages.push_back(page);
+    expectGlyphsWhereQtPutsThem(doc);
 }
 
 // The text of a page: rows top to bottom, each row's runs by column (runs in the same
