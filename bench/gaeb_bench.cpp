@@ -56,9 +56,9 @@ int main() {
         int n = 0;
         d83 << record("00", {{63, "PPPPP    "}}, ++n);
         for (int i = 0; i < 10000; ++i) {
-            d83 << record("21", {{3, ordinal(i)}, {12, "N"}, {24, "00000012500"}, {35, "m"}}, ++n)
-                << record("23", {{13, "0000012345"}}, ++n)
-                << record("25", {{3, "Mantelleitung NYM-J 3x1,5 verlegen " + std::to_string(i)}}, ++n);
+            d83 << record("21", {{3, ordinal(i)}, {12, "N"}, {24, "00000012500"}, {35, "m"}}, ++n);
+            d83 << record("23", {{13, "0000012345"}}, ++n);
+            d83 << record("25", {{3, "Mantelleitung NYM-J 3x1,5 verlegen " + std::to_string(i)}}, ++n);
         }
         d83 << record("99", {}, ++n);
         std::ofstream x83(dir / "lv.x83", std::ios::binary);

@@ -41,7 +41,10 @@ std::vector<Row> document() {
             rows.push_back(row(++n, "GRUPPENARTIKEL", teil, "G", 2, 0));
             for (int m = 0; m < 4; ++m) rows.push_back(row(++n, "M" + std::to_string(m), teil, "J", 1, 3.5));
         }
-        while (rows.size() % 100 != 99) rows.push_back(row(++n, "ART" + std::to_string(n), teil, "N", n % 7 + 1, 2.25));
+        while (rows.size() % 100 != 99) {
+            ++n;
+            rows.push_back(row(n, "ART" + std::to_string(n), teil, "N", n % 7 + 1, 2.25));
+        }
         rows.push_back(row(++n, "TITELENDE", teil, "N", 0, 0));
     }
     return rows;

@@ -86,7 +86,7 @@ bool firmSwitches(Vormaske& v) {
 }
 
 // The record the browse opens on: 25 lines above the last one unless the caller chose one.
-void startLine(Vormaske& v, dbf::WorkArea& doc) {
+void startLine(dbf::WorkArea& doc) {
     if (g<DocumentContext>().einkopnr <= 1) {
         doc.goBottom();
         g<DocumentContext>().einkopnr = std::max(1.0, doc.recno() - 25);
@@ -250,7 +250,7 @@ bool setUp(Vormaske& v) {
     if (dbf::WorkArea& liefdat = ws.select(area::LIEFDAT); liefdat.used()) liefdat.setOrder(1);
 
     dbf::WorkArea& doc = ws.select(v.vorselect);
-    startLine(v, doc);
+    startLine(doc);
     v.text2 = projektzeile();
     v.lz = kindIsOneOf(g<DocumentContext>().vor, "ABL") ? g<PrintOptions>().alz : kindIsOneOf(g<DocumentContext>().vor, "RGS") ? g<PrintOptions>().rlz : "J";
     v.text3 = browsetitel(v.text2);

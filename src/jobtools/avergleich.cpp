@@ -46,7 +46,7 @@ struct ViewState {
     Vormaske& editor;
     double aposdf = 0, apos3df = 0;
     double neupos2 = 100;
-    std::string rvordf;
+    std::string rvordf{};
 };
 
 void sayComparison(const std::string& helpId, std::vector<std::string> lines) {

@@ -234,7 +234,6 @@ bool modeDialog(Run& r) {
     return true;
 }
 
-bool isWord(const dbf::WorkArea& line, std::string_view word) { return xb::rtrim(lineText(line, "ARTSCH")) == word; }
 std::string wordOf(const dbf::WorkArea& line) { return xb::rtrim(lineText(line, "ARTSCH")); }
 
 // Mode A: every line of the source but those numbered 0, in line order.

@@ -239,12 +239,12 @@ public:
 
 private:
     struct Job {
-        double number;
-        std::string name;
-        std::string persnr;
+        double number = 0;
+        std::string name{};
+        std::string persnr{};
         bool rearchived = false, withCustomer = false, customerArchived = false;
-        std::vector<WorkingTable> tables;
-        std::vector<StagedTable> staged;
+        std::vector<WorkingTable> tables{};
+        std::vector<StagedTable> staged{};
         bool moving = true;
     };
 

@@ -22,14 +22,14 @@ namespace veq {
 // the record is deleted). A repair with a question overwrites what a user may have
 // set: it is put to the user with its count before anything changes.
 struct Repair {
-    std::string what;  // for the summary: "Sätze ohne Kundennummer gelöscht"
-    std::function<bool(dbf::WorkArea&)> applies;
-    std::function<void(dbf::WorkArea&)> change;  // empty: delete the record
+    std::string what{};  // for the summary: "Sätze ohne Kundennummer gelöscht"
+    std::function<bool(dbf::WorkArea&)> applies{};
+    std::function<void(dbf::WorkArea&)> change{};  // empty: delete the record
     // "%" stands for the count: "% Lohnartikel auf 60 Minuten setzen J/N".
-    std::string question;
+    std::string question{};
     bool afterPack = false;
     // Before the first change, when there is one to make (a copy of what goes).
-    std::function<void(dbf::WorkArea&)> first;
+    std::function<void(dbf::WorkArea&)> first{};
 };
 
 enum class Treatment {

@@ -21,6 +21,25 @@ namespace veq {
 
 namespace {
 
+// A group that articles still carry would leave them with a code no group has: the
+// discount group and the calculation group of its code, which goes with it. The lines
+// saying why the group stays; none when it may go.
+std::vector<std::string> whyKept(const std::string& code) {
+    const std::string head = "Rabattgruppe " + xb::rtrim(code) + " nicht gelöscht:";
+    const std::string notOpen = "die Artikeldatei ist nicht geöffnet";
+    const std::optional<long> carried = articlesOfGroup(code);
+    if (!carried) return {head, notOpen};
+    const std::optional<long> calculated = articlesOfCalculationGroup(code);
+    if (!calculated) return {head, notOpen};
+    std::vector<std::string> why;
+    if (*carried > 0) why.push_back("sie ist noch " + std::to_string(*carried) + " Artikeln zugeordnet");
+    if (*calculated > 0)
+        why.push_back("die Kalkulationsgruppe " + xb::rtrim(code) + " ist noch " + std::to_string(*calculated) +
+                      " Artikeln zugeordnet");
+    if (!why.empty()) why.insert(why.begin(), head);
+    return why;
+}
+
 Step deleteDiscountGroup(RgRange& r, std::string& antwort2) {
     DialogState& ds = g<DialogState>();
     Workstation& w = g<Workstation>();
@@ -49,18 +68,8 @@ Step deleteDiscountGroup(RgRange& r, std::string& antwort2) {
         tell("H0322", {"Rabattgruppe nicht vorhanden"});
         return Step::Next;
     }
-    // A group that articles still carry would leave them with a code no group has: the
-    // discount group and the calculation group of its code, which goes with it.
-    const std::optional<long> carried = articlesOfGroup(code);
-    const std::optional<long> calculated = carried ? articlesOfCalculationGroup(code) : std::nullopt;
-    if (!carried || !calculated || *carried > 0 || *calculated > 0) {
-        std::vector<std::string> lines{"Rabattgruppe " + xb::rtrim(code) + " nicht gelöscht:"};
-        if (!carried || !calculated) lines.push_back("die Artikeldatei ist nicht geöffnet");
-        if (carried && *carried > 0) lines.push_back("sie ist noch " + std::to_string(*carried) + " Artikeln zugeordnet");
-        if (calculated && *calculated > 0)
-            lines.push_back("die Kalkulationsgruppe " + xb::rtrim(code) + " ist noch " + std::to_string(*calculated) +
-                            " Artikeln zugeordnet");
-        tell("H0324", lines);
+    if (const std::vector<std::string> why = whyKept(code); !why.empty()) {
+        tell("H0324", why);
         return Step::Next;
     }
     // The count moved the articles, and RG with them through their relation.

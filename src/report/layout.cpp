@@ -260,8 +260,8 @@ struct CSection {
     xb::Expr filter, order;
     // Its rows, and by the text of their link field, gathered at the first pass.
     bool gathered = false;
-    std::vector<const Row*> all;
-    std::unordered_map<std::string, std::vector<const Row*>> byLink;
+    std::vector<const Row*> all{};
+    std::unordered_map<std::string, std::vector<const Row*>> byLink{};
 };
 
 // One item of a laid-out band, its y relative to the band's top, unless it is placed

@@ -161,9 +161,10 @@ struct CrashFixture : ::testing::Test {
             EXPECT_TRUE(a.open(table, "", mode));
             for (const char* ix : kIndexes) a.addIndex(dir.file(ix));
         }
-        if (mode == OpenMode::Exclusive)
+        if (mode == OpenMode::Exclusive) {
             for (auto& e : std::filesystem::directory_iterator(dir.path()))
                 EXPECT_EQ(e.path().filename().string().find(".~"), std::string::npos) << e.path() << " left behind";
+        }
         return readTable(table);
     }
 

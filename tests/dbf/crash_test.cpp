@@ -88,7 +88,7 @@ TEST_F(CrashFixture, SharedChangeOfSeveralRecords) {
                        for (const Record& rec : recs)
                            if (!rec.deleted) live.insert(rec.name.substr(0, rec.name.find_last_not_of(' ') + 1));
                        EXPECT_TRUE(live == before || live == after) << what << ": " << live.size() << " live records";
-                       if (!r.committed.empty()) EXPECT_EQ(live, after) << what;
+                       if (!r.committed.empty()) { EXPECT_EQ(live, after) << what; }
                    });
 }
 
@@ -126,7 +126,7 @@ TEST_F(CrashFixture, SeveralRecordsOfOneChangeChangeWholeOrNotAtAll) {
                        for (const Record& rec : recs)
                            if (!rec.deleted) live.insert(rec.name.substr(0, rec.name.find_last_not_of(' ') + 1));
                        EXPECT_TRUE(live == before || live == after) << what << ": " << live.size() << " live records";
-                       if (!r.committed.empty()) EXPECT_EQ(live, after) << what;
+                       if (!r.committed.empty()) { EXPECT_EQ(live, after) << what; }
                    });
 }
 
@@ -436,7 +436,7 @@ TEST_F(CrashFixture, PartsOfRecordsChangedInOneExclusiveChangeAreWholeOrNone) {
                    [&](const WriterRun& r, const std::vector<Record>& recs, const std::string& what) {
                        const std::vector<std::string> now = records(recs);
                        EXPECT_TRUE(now == before || now == after) << what;
-                       if (!r.committed.empty()) EXPECT_EQ(now, after) << what;
+                       if (!r.committed.empty()) { EXPECT_EQ(now, after) << what; }
                    });
 }
 

@@ -72,8 +72,9 @@ TEST_F(PowerCutFixture, SharedAppendsKeyChangesAndDeletions) {
                   [&](const WriterRun& r, const std::vector<Record>& recs, const std::string& what) {
                       expectCommitted(r, recs, what);
                       EXPECT_LE(recs.size(), 21 + r.committed.size()) << what;
-                      if (std::find(r.committed.begin(), r.committed.end(), "#deleted 4") != r.committed.end())
+                      if (std::find(r.committed.begin(), r.committed.end(), "#deleted 4") != r.committed.end()) {
                           EXPECT_TRUE(recs.at(3).deleted) << what;
+                      }
                   });
 }
 
@@ -121,7 +122,7 @@ TEST_F(PowerCutFixture, OneChangeOfManyRecordsWholeOrNotAtAll) {
                           for (const Record& rec : recs)
                               if (!rec.deleted) live.insert(rec.name.substr(0, rec.name.find_last_not_of(' ') + 1));
                           EXPECT_TRUE(live == before || live == after) << what << ": " << live.size() << " live records";
-                          if (!r.committed.empty()) EXPECT_EQ(live, after) << what;
+                          if (!r.committed.empty()) { EXPECT_EQ(live, after) << what; }
                       });
         dbf::testing::heldLimit = was;
         if (HasFailure()) return;
@@ -163,7 +164,7 @@ TEST_F(PowerCutFixture, AChangeOfManyFramesRewritingRecordsWholeOrNotAtAll) {
                           else EXPECT_EQ(name, nameOf(k)) << what;
                       }
                       EXPECT_TRUE(changed == 0 || changed == kRecords) << what << ": " << changed << " rewritten";
-                      if (!r.committed.empty()) EXPECT_EQ(changed, kRecords) << what;
+                      if (!r.committed.empty()) { EXPECT_EQ(changed, kRecords) << what; }
                   });
     dbf::testing::heldLimit = was;
 }

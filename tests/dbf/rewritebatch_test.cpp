@@ -78,7 +78,7 @@ struct RewriteBatchTest : ::testing::Test {
             for (int k = 1; k <= records(t); ++k) before.push_back(nameOf(k));
             for (std::uint32_t k : sequence(t)) after.push_back(nameOf(static_cast<int>(k)));
             EXPECT_TRUE(got == before || got == after) << what << ": T" << t << " " << ::testing::PrintToString(got);
-            if (!r.committed.empty()) EXPECT_EQ(got, after) << what << ": T" << t;
+            if (!r.committed.empty()) { EXPECT_EQ(got, after) << what << ": T" << t; }
             const ntxtest::Walk w = ntxtest::walk(index(t), true);
             ASSERT_EQ(w.problems, std::vector<std::string>{}) << what << ": T" << t;
             std::multiset<std::pair<std::string, std::uint32_t>> want, in(w.entries.begin(), w.entries.end());

@@ -174,7 +174,7 @@ TEST(Table, NumbersWrittenAsPrintfWritesThem) {
                 const int n = dbf::fixedNumber(fast, width, dec, x);
                 const int m = std::snprintf(slow, sizeof slow, "%*.*f", width, dec, x);
                 ASSERT_EQ(n > width, m > width) << x << " " << width << "." << dec;
-                if (m <= width) ASSERT_EQ(std::string(fast, width), std::string(slow, width)) << x;
+                if (m <= width) { ASSERT_EQ(std::string(fast, width), std::string(slow, width)) << x; }
             }
 }
 

@@ -121,7 +121,7 @@ TEST(EditorControls, LowerRowsPlaceTheShiftedButtonsAfterAbbruch) {
     ControlSetting s = sales(false);
     s.bs1280 = true;
     for (const auto& b : editorControls(s).buttons)
-        if (b.caption == "SH F1 Schnittst. ") EXPECT_EQ(b.col, 11);
+        if (b.caption == "SH F1 Schnittst. ") { EXPECT_EQ(b.col, 11); }
 }
 
 }  // namespace

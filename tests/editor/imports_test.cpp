@@ -333,7 +333,7 @@ TEST_F(ImportTest, AListIsWrittenWholeOrRefusedLeavingTheDocumentAsItWas) {
 
 // An import in another process, which ends at the engine's write number
 // `killAt` (0: never); answers the writes it made when it ran to its end.
-int importInChild(ImportTest& t, const std::function<void()>& import, int killAt, const fs::path& countFile) {
+int importInChild(const std::function<void()>& import, int killAt, const fs::path& countFile) {
     const pid_t child = ::fork();
     if (child == 0) {
         static int writes = 0;
@@ -369,7 +369,7 @@ TEST_F(ImportTest, AnImportKilledHalfWayLeavesTheDocumentAsItWas) {
     };
     start();
     const auto before = shown();
-    ASSERT_EQ(importInChild(*this, import, 0, countFile), 1);
+    ASSERT_EQ(importInChild(import, 0, countFile), 1);
     int total = 0;
     std::ifstream(countFile) >> total;
     // The lines are one change of the document: killed at any write of it, the next
@@ -378,7 +378,7 @@ TEST_F(ImportTest, AnImportKilledHalfWayLeavesTheDocumentAsItWas) {
     for (int killAt = 1; killAt <= total; ++killAt) {
         SCOPED_TRACE(killAt);
         start();
-        EXPECT_EQ(importInChild(*this, import, killAt, countFile), 0);
+        EXPECT_EQ(importInChild(import, killAt, countFile), 0);
         ws.closeAll();
         ASSERT_TRUE(datopen("S").ok);
         shareDocument();

@@ -92,7 +92,7 @@ TEST_F(KeysTest, LettersBindInEitherCaseAndNeverFromFunctionOrAltKeys) {
             EXPECT_STREQ(got, c.command) << c.code;
         else
             EXPECT_EQ(got, nullptr) << c.code;
-        if (c.command) EXPECT_TRUE(available(c.command)) << c.command;
+        if (c.command) { EXPECT_TRUE(available(c.command)) << c.command; }
     }
 }
 

@@ -453,12 +453,14 @@ TEST_F(Import, HandOverToTheOutsideProgram) {
         d4tein1();
         script.verify();
         EXPECT_EQ(seen->started.size(), 1u);
-        if (summary) EXPECT_NE(summary->seen().dump.find("      3"), std::string::npos) << summary->seen().dump;  // 5 - 2 updated
+        if (summary) {
+            EXPECT_NE(summary->seen().dump.find("      3"), std::string::npos) << summary->seen().dump;  // 5 - 2 updated
+        }
         // The options went out; a failure shows its window and leaves no header lines.
         EXPECT_EQ(seen->ddatei, g<Folders>().datanormpfad + "DATANORM.001");
         EXPECT_EQ(seen->derw, "001");
         EXPECT_EQ(protocolKeys().size(), lines + (ok ? 3u : 0u));
-        if (!ok) EXPECT_NE(failure->seen().dump.find("Fehler beim Einlesen des Datenträgers"), std::string::npos);
+        if (!ok) { EXPECT_NE(failure->seen().dump.find("Fehler beim Einlesen des Datenträgers"), std::string::npos); }
         EXPECT_TRUE(articles().empty());  // the program wrote them, not the system
         os::setLauncher(std::move(previous));
     }

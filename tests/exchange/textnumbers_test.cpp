@@ -23,7 +23,7 @@ TEST(TextNumbers, EachNumberOnceAtItsFirstPlace) {
         set.insert(number(i));
         set.insert(number(i));                   // its second line
         if (i % 7 == 3) set.insert(number(i / 2));  // a text again after others
-        if (i == 1500) EXPECT_EQ(set.size(), 1501u);  // asked in between, then added to
+        if (i == 1500) { EXPECT_EQ(set.size(), 1501u); }  // asked in between, then added to
         first.push_back(number(i));
     }
     ASSERT_EQ(set.size(), 3000u);

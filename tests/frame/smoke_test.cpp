@@ -184,7 +184,7 @@ TEST_P(SmokeRun, EveryEnabledMenuItemOpensAndLeavesOnANewInstallation) {
     const ActionTable program = programActions();
     for (const auto& [id, e] : menuBar().entries) {
         if (e.kind != ItemKind::Framed || !program.contains(xb::lower(e.function))) continue;
-        if (mainWindow().enabled(id)) EXPECT_TRUE(shell.walked.contains(id)) << e.caption << " " << e.function;
+        if (mainWindow().enabled(id)) { EXPECT_TRUE(shell.walked.contains(id)) << e.caption << " " << e.function; }
     }
     EXPECT_GE(shell.walked.size(), 10u) << "the walk reached the menu";
     EXPECT_FALSE(fs::exists(os::native(errorLogName()))) << "an action failed";

@@ -33,7 +33,7 @@ TEST(FreshInstallation, APositionListPrintsToPdf) {
     ASSERT_TRUE(fs::is_regular_file(os::native(g<PrintOptions>().rrwpfad + "Vorgang.rrw")));
     {
         dbf::WorkArea& jobs = dbf::workspace().select(area::VORDAT);
-        if (!jobs.used()) ASSERT_TRUE(netopen("VORDAT", "S", 1, 0, g<Folders>().stpfad, {"VORDAT"}));
+        if (!jobs.used()) { ASSERT_TRUE(netopen("VORDAT", "S", 1, 0, g<Folders>().stpfad, {"VORDAT"})); }
         jobs.appendBlank();
         jobs.fieldPut("VORGANG", xb::Value(1234.0, 0));
         jobs.fieldPut("V", xb::Value("J"));

@@ -124,8 +124,8 @@ TEST_F(PassTest, OptionalColumnsComeOnlyWhereBothTablesHaveThemAndMarksNever) {
         EXPECT_EQ(targetField(100, "LPREIS").number(), c.lpreis);
         EXPECT_EQ(targetField(100, "PMIN").number(), c.pmin);
         EXPECT_EQ(xb::rtrim(targetField(100, "M").text()), "");
-        if (*c.currency) EXPECT_EQ(xb::rtrim(targetField(100, "WAEHRUNG").text()), c.currency);
-        if (*c.supplier) EXPECT_EQ(xb::rtrim(targetField(100, "LIEFERER").text()), c.supplier);
+        if (*c.currency) { EXPECT_EQ(xb::rtrim(targetField(100, "WAEHRUNG").text()), c.currency); }
+        if (*c.supplier) { EXPECT_EQ(xb::rtrim(targetField(100, "LIEFERER").text()), c.supplier); }
     }
 }
 

@@ -115,7 +115,7 @@ TEST_F(SourceTest, AnOutsideTableIsReadWhateverTheCaseOfItsNameAndNeedsALineNumb
         }
         vorcopy();
         script.verify();
-        if (refusal) EXPECT_NE(said(*refusal).find(c.refusal), std::string::npos) << said(*refusal);
+        if (refusal) { EXPECT_NE(said(*refusal).find(c.refusal), std::string::npos) << said(*refusal); }
         const std::vector<Row> expected = *c.refusal ? std::vector<Row>{} : std::vector<Row>{{200, "IMPORT"}};
         EXPECT_EQ(targetRows(), expected);
         EXPECT_EQ(bytes(driveG / c.file), before);

@@ -453,7 +453,7 @@ protected:
     std::map<std::string, double> factors() {
         std::map<std::string, double> out;
         dbf::WorkArea& kg = ws.area(area::KG);
-        if (!kg.used()) EXPECT_TRUE(datopen("S").ok);
+        if (!kg.used()) { EXPECT_TRUE(datopen("S").ok); }
         for (kg.goTop(); !kg.eof(); kg.skip()) out[xb::rtrim(kg.fieldGet("KG").text())] = kg.fieldGet("KGSATZ").number();
         return out;
     }

@@ -164,7 +164,7 @@ TEST_F(Liefsuch, TheChosenCodeGoesIntoTheCallersRecordOnly) {
         EXPECT_EQ(f.clkz, "MU");
         EXPECT_EQ(f.lkz, "QQ");  // the caller's own code stays
         EXPECT_EQ(buffer.count("LIEFERER"), c.hasLieferer ? 1u : 0u);
-        if (c.lieferer) EXPECT_EQ(buffer["LIEFERER"], xb::Value(c.lieferer));
+        if (c.lieferer) { EXPECT_EQ(buffer["LIEFERER"], xb::Value(c.lieferer)); }
         EXPECT_EQ(ws.selected(), 3);
     }
     // The supplier table itself is never written.

@@ -110,8 +110,9 @@ protected:
             ASSERT_TRUE(dbf::fileExists(found)) << file;
             const ntxtest::Walk w = ntxtest::walk(found, true);
             EXPECT_TRUE(w.problems.empty()) << file << ": " << w.problems.front();
-            if (keyChecked || ix.rule != KeyRule::JobDate)
+            if (keyChecked || ix.rule != KeyRule::JobDate) {
                 EXPECT_EQ(xb::upper(w.keyExpr), xb::upper(std::string(indexKey(ix, options)))) << file;
+            }
             EXPECT_EQ(w.descend, ix.descending) << file;
             std::vector<std::uint32_t> recnos;
             for (const auto& e : w.entries) recnos.push_back(e.second);

@@ -188,8 +188,8 @@ TEST_F(PriceRules, RecordTypeRulesHoldARefusedType) {
         m.preisname = "Listenpreis/St.";
         ui::headless::MessageExpectation* msg = c.message ? &script.message("") : nullptr;
         EXPECT_EQ(tkzpruef(m), c.ok) << c.lieferer << c.tkz;
-        if (msg) EXPECT_EQ(msg->lines().back(), c.message);
-        if (!c.ok) EXPECT_EQ(m.preisname, "Listenpreis/St.");
+        if (msg) { EXPECT_EQ(msg->lines().back(), c.message); }
+        if (!c.ok) { EXPECT_EQ(m.preisname, "Listenpreis/St."); }
     }
     ArticleValues m = mask(1, 1, 1);
     m.satz.set("LIEFERER", std::string("EI"));

@@ -278,7 +278,7 @@ TEST_F(Grarterf, AFailedWriteLeavesEachTableWholeAndTheNextSaveCompletesIt) {
         script.verify();
         EXPECT_NE(told.lines().at(2).find("Kein Platz"), std::string::npos);
         EXPECT_FALSE(hasArticle(nr.c_str(), "  ")) << "the article record comes only after the composition";
-        if (hasGroup(nr.c_str())) EXPECT_EQ(groupField(nr.c_str(), "ART1"), "ROHR") << "never half a composition";
+        if (hasGroup(nr.c_str())) { EXPECT_EQ(groupField(nr.c_str(), "ART1"), "ROHR") << "never half a composition"; }
     }
     // The next save completes a composition left without its article record.
     const std::string last = "NEU" + std::to_string(writes);
@@ -355,7 +355,7 @@ TEST_F(Grsuch, AnEntryBecomesAChosenArticleOrLeavesTheRowAsItWas) {
         script.verify();
         EXPECT_EQ(xb::rtrim(row.art), c.art);
         EXPECT_EQ(row.li, c.li);
-        if (told) EXPECT_EQ(told->lines().back(), "Die Zeile bleibt unverändert");
+        if (told) { EXPECT_EQ(told->lines().back(), "Die Zeile bleibt unverändert"); }
         EXPECT_FALSE(d.esca);
         EXPECT_EQ(ws.selected(), area::GRUPPART);
     }

@@ -387,6 +387,21 @@ TEST_F(Groups, AGroupArticlesCarryIsNotDeleted) {
     EXPECT_FALSE(rows("KG", "KG").contains("AB2000"));
 }
 
+TEST_F(Groups, AGroupStaysWhenTheArticleFileIsNotOpen) {
+    discountGroup("AB1000", 0.5);
+    calculationGroup("AB1000", 1.2);
+    area(area::ARTIKEL).close();  // nothing tells whether articles carry the group
+    script.dialog("H0320").type("rgdf1", "AB1000").press("OK");
+    auto& refused = script.message("H0324");
+    script.dialog("H0323").type("antwort", "N").key(ui::key::Enter);
+    rgdel();
+    script.verify();
+    const std::vector<std::string> told(refused.lines().begin() + 1, refused.lines().end());  // after the help id
+    EXPECT_EQ(told, (std::vector<std::string>{"Rabattgruppe AB1000 nicht gelöscht:", "die Artikeldatei ist nicht geöffnet"}));
+    EXPECT_TRUE(rows("RG", "RG").contains("AB1000"));
+    EXPECT_TRUE(rows("KG", "KG").contains("AB1000"));
+}
+
 TEST_F(Groups, DerivedGroupsAreWrittenAfterTheWholeRead) {
     article({"A1", "AB", "AB12", "AB12", "001", 250.00, 1.50, 100});
     article({"A2", "AB", "AB12", "AB12", "001", 100.00, 0.60, 100});

@@ -266,7 +266,7 @@ TEST_F(LongTexts, KilledInTheWriteBackTheTextIsOldOrNewWhole) {
         ASSERT_TRUE(finished ? WEXITSTATUS(status) == 0 : WIFSIGNALED(status)) << killAt;
         const auto lines = text("SO L7");
         EXPECT_TRUE(lines == oldText || lines == newText) << "killed at write " << killAt << ": " << lines.size();
-        if (finished) EXPECT_EQ(lines, newText);
+        if (finished) { EXPECT_EQ(lines, newText); }
     }
     EXPECT_TRUE(finished);
 }

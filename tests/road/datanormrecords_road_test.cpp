@@ -128,7 +128,7 @@ TEST_F(DatanormRecordsRoad, TheSuppliersFilesIntoArticlesPricesAndAnOffer) {
     // the calculation factor 1.25 the discount file set.
     expectIn(pdf("A10000"), {"Wechselschalter", "reinweiss", "2,00 St", "13,13", "26,26"});
     for (const auto& r : rows("KG"))
-        if (r.at("KG") == "EIRG1") EXPECT_EQ(r.at("KGSATZ"), "1.2500");
+        if (r.at("KG") == "EIRG1") { EXPECT_EQ(r.at("KGSATZ"), "1.2500"); }
 }
 
 }  // namespace

@@ -97,8 +97,9 @@ TEST_F(Objektwahl, OutcomesByCustomerAndNumber) {
         EXPECT_EQ(zeilen, f.zeilen);
         EXPECT_EQ(erste, f.geoeffnetAuf);
         EXPECT_EQ(dbf::workspace().selected(), area::PERSDAT) << "the caller's area again";
-        if (f.kundeDanach)
+        if (f.kundeDanach) {
             EXPECT_EQ(xb::rtrim(fieldText(dbf::workspace().area(area::PERSDAT), "PERSNR")), f.kundeDanach);
+        }
     }
     EXPECT_NE(script.transcript().find("Kein Objekt für diesen Auftrag vorhanden"), std::string::npos);
 }

@@ -93,12 +93,14 @@ TEST_F(OverTheMainWindow, DialogsLieInsideTheMainWindowAndTheScreen) {
             expectInside(v, screenArea(), c.what);
             // Inside the main window where it fits there, over its middle otherwise.
             const QRect outer = main.frameGeometry(), inner = v.frameGeometry();
-            if (inner.width() <= outer.width())
+            if (inner.width() <= outer.width()) {
                 EXPECT_TRUE(inner.left() >= outer.left() && inner.right() <= outer.right()) << c.what;
-            if (inner.height() <= outer.height())
+            }
+            if (inner.height() <= outer.height()) {
                 EXPECT_TRUE(inner.top() >= outer.top() && inner.bottom() <= outer.bottom()) << c.what;
+            }
             // A grid as large as the screen or larger shows smaller, not cut off.
-            if (c.winx > screenArea().width()) EXPECT_LT(v.scale(), 1) << c.what;
+            if (c.winx > screenArea().width()) { EXPECT_LT(v.scale(), 1) << c.what; }
         });
         ui::ReadOptions o;
         o.fit = c.fit;
