@@ -18,7 +18,9 @@
 #include "state/dialogstate.h"
 #include "state/folders.h"
 #include "os/launcher.h"
+#include "os/syncs.h"
 #include "state/framestate.h"
+#include "state/network.h"
 #include "state/printoptions.h"
 #include "state/runstate.h"
 #include "state/session.h"
@@ -223,6 +225,34 @@ TEST_F(CustomerEntry, TheSaveWritesTheCopiesAndMakesThePaymentTermsConsistent) {
     EXPECT_EQ(field("3", "SKSATZ1"), "2.0");
     EXPECT_EQ(field("1", "ANREDE"), "Firma");
     EXPECT_EQ(field("2", "SERIEN"), "J");
+}
+
+// A new customer reaches the table once, with its defaults, before its dialog; the save
+// writes what the dialog typed into the record and the copies as one change. Changes
+// are counted by their syncs: one change of PERSDAT costs at most its journal's frame
+// and count, the table, each index whose keys it touched, and the journal's done mark.
+TEST_F(CustomerEntry, TheNewRecordAndTheSaveAreOneChangeEach) {
+    customers({termsCustomer("1", "MEIER")});
+    g<Network>().netz = true;
+    const auto syncs = std::make_shared<std::uint64_t>();
+    const auto mark = [syncs](ui::Dialog&) { *syncs = os::syncCount(); };
+    std::uint64_t claimed = 0, saved = 0;
+    script.dialog("H0500").type("persnrsuch", "2").check(mark).press("OK");
+    record().check([&](ui::Dialog&) { claimed = os::syncCount() - *syncs; }).press("OK");
+    another("N");
+    entry("1");
+    record().type("ADR4", "meier@example.de").type("seriendf", "J").check(mark).press("OK");
+    script.dialog("H0503").check([&](ui::Dialog&) { saved = os::syncCount() - *syncs; }).type("antwort", "N")
+        .key(ui::key::Enter);
+    pdaterfneu();
+    pdaterfneu();
+    script.verify();
+    EXPECT_LE(claimed, 3u + 9u + 1u) << "the new record with its defaults and its nine keys";
+    EXPECT_LE(saved, 3u + 1u) << "the typed field and the copy, no key among them";
+    EXPECT_EQ(field("2", "SERIEN"), "N");
+    EXPECT_EQ(field("2", "IKZ"), "D");
+    EXPECT_EQ(field("1", "ADR4"), "meier@example.de");
+    EXPECT_EQ(field("1", "SERIEN"), "J");
 }
 
 TEST_F(CustomerEntry, FromTheListOneCustomerIsEnteredWithoutTheQuestion) {
