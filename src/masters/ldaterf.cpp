@@ -89,7 +89,7 @@ EntryPass onePass(SupplierEntry& e, bool oneOnly, std::string& antwort) {
         return EntryPass::End;
     }
     ws.select(area::LIEFDAT);
-    if (!reclock()) return EntryPass::End;
+    if (!reclockHeld()) return EntryPass::End;
     writeSupplierCopies(lief, e);
     paymentTerms(lief);
     lief.commit();

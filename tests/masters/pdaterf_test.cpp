@@ -20,7 +20,6 @@
 #include "os/launcher.h"
 #include "os/syncs.h"
 #include "state/framestate.h"
-#include "state/network.h"
 #include "state/printoptions.h"
 #include "state/runstate.h"
 #include "state/session.h"
@@ -233,7 +232,6 @@ TEST_F(CustomerEntry, TheSaveWritesTheCopiesAndMakesThePaymentTermsConsistent) {
 // and count, the table, each index whose keys it touched, and the journal's done mark.
 TEST_F(CustomerEntry, TheNewRecordAndTheSaveAreOneChangeEach) {
     customers({termsCustomer("1", "MEIER")});
-    g<Network>().netz = true;
     const auto syncs = std::make_shared<std::uint64_t>();
     const auto mark = [syncs](ui::Dialog&) { *syncs = os::syncCount(); };
     std::uint64_t claimed = 0, saved = 0;
@@ -373,6 +371,12 @@ TEST_F(CustomerEntry, TheNameLineIsBuiltFromItsPartsWhenTheFirstNameIsLeft) {
         const std::string want = c.adr1.empty() ? xb::left(std::string(c.titel) + " " + c.vorname + " " + c.name, 56) : c.adr1;
         EXPECT_EQ(xb::rtrim(p.fieldGet("ADR1").text()), want) << c.titel << "/" << c.vorname;
     }
+    // The held record keeps the name line for the save: on file nothing changed yet.
+    dbf::WorkArea& other = dbf::workspace().area(area::PERSDAT + 1);
+    other.open((stamm / "persdat.dbf").string(), "ANDERER", dbf::OpenMode::ReadOnly);
+    other.goTop();
+    EXPECT_EQ(xb::rtrim(other.fieldGet("ADR1").text()), "MEIER");
+    other.close();
     p.unlock();
 
     g<RunState>().mitname = "J";

@@ -237,7 +237,6 @@ TEST_F(AddressPostcodes, AHitFillsEntriesAndRecordAndAMissInAShortListEmptiesThe
 // The postcode found while the dialog holds its record goes into the record beside what
 // the dialog typed there: another workstation sees none of it before the save.
 TEST_F(AddressPostcodes, AHitWaitsInTheHeldRecordForTheSave) {
-    g<Network>().netz = true;
     table(2);
     pers().fieldPut("ADR1", xb::Value(std::string("Neuer Name")));
     leave("10115");
