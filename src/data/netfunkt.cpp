@@ -296,6 +296,8 @@ bool reclockAlso() {
     return retryLock([](dbf::WorkArea& a) { return a.lockAlso(); }, "Satz in ", Pause::Record);
 }
 
+bool reclockHeld() { return dbf::workspace().current().holdsCurrent() || reclock(); }
+
 bool addrec() {
     if (!g<Network>().netz) return dbf::workspace().current().appendBlank();
     return retryLock([](dbf::WorkArea& a) { return a.appendBlank(); }, "Neuer Satz in ", Pause::Second);

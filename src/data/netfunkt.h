@@ -58,6 +58,10 @@ bool IsFileOpened(std::string_view file);
 bool reclock();
 // reclock for one of several records held together: the area's other locks stay.
 bool reclockAlso();
+// reclock where the area may hold its record already (the record of a dialog, locked
+// since it opened): held, it stays so, and what the dialog wrote into it waits for the
+// save instead of reaching the table now as a change of its own.
+bool reclockHeld();
 bool addrec();
 bool fillock();
 

@@ -156,6 +156,8 @@ public:
     // (the lines of one text, held together while they are edited); unlock() releases
     // them all.
     bool lockAlso();
+    // Whether this area holds the lock of its current record (lockRecord, appendBlank).
+    bool holdsCurrent() const { return lockedRec_ != 0 && lockedRec_ == recno_; }
     bool lockTable();
     // Appends a blank record that becomes current and stays locked; false with netErr()
     // set when another workstation's table lock prevents it. In a shared table the

@@ -13,6 +13,7 @@
 #include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/fileops.h"
+#include "dbf/tablechange.h"
 #include "dbf/workspace.h"
 #include "os/path.h"
 #include "state/dialogstate.h"
@@ -50,8 +51,8 @@ constexpr double kLastJob = 99999;
 // waited for, and while it stays refused the user waits or leaves with ESC.
 enum class CounterLock { None, Once, UntilGiven };
 
-// The workstation that takes a number holds the counter for a seek and an append only;
-// it is waited for this long before the user is told, each pause spent watching it.
+// The workstation that takes a number holds the counter for its write only; it is
+// waited for this long before the user is told, each pause spent watching it.
 constexpr int kCounterTries = 50;
 constexpr auto kCounterWait = std::chrono::milliseconds(20);
 
@@ -120,22 +121,30 @@ void giveBack(double number, double before) {
     if (c.locked() && c.vnr() == number) c.setVnr(before);
 }
 
-// The record this entry appended for a number the user then left: deleted, and the
-// counter given back for it.
-void dropReservation() {
+// The record this entry appended for `number`, while it still names no customer:
+// deleted, so the number is free again.
+void deleteReserved(double number) {
     DialogState& ds = g<DialogState>();
-    JobContext& js = g<JobContext>();
-    if (js.reserved == 0) return;
     const bool esca = ds.esca;
-    const double number = js.reserved;
-    js.reserved = 0;
     dbf::WorkArea& jobs = jobsInNumberOrder();
     if (jobs.seek(xb::Value(number, 0)) && xb::alltrim(fieldText(jobs, "PERSNR")).empty() && reclockOrSkip()) {
         jobs.deleteRecord();
         jobs.unlock();
     }
-    giveBack(number, js.vnrBefore);
     ds.esca = esca;
+}
+
+// The record this entry appended for a number the user then left: deleted, and the
+// counter given back for it.
+void dropReservation() {
+    JobContext& js = g<JobContext>();
+    if (js.reserved == 0) return;
+    const double number = js.reserved;
+    js.reserved = 0;
+    deleteReserved(number);
+    const bool esca = g<DialogState>().esca;
+    giveBack(number, js.vnrBefore);
+    g<DialogState>().esca = esca;
 }
 
 // Whatever way an entry ends, the job it held is given free.
@@ -172,40 +181,50 @@ private:
     bool readable_ = true;
 };
 
-// Under the counter's lock: the number, when no job holds it, reserved by a locked
-// record of its own and, with `raise`, the counter raised to it. Two workstations never
-// make one number; no question stands while the counter is held, so one append is tried
-// only. With `movesOn` (the number as proposed) a number another workstation took since
-// the proposal moves on to the next free one in the same hold: workstations proposed the
-// same number each wait for the counter once, not once more for every number taken
-// before them.
+// The number, when no job holds it, secured by a locked record of its own, and then,
+// with `raise`, the counter raised to it. The seek and the append are one change of the
+// job table, so two workstations never make one number, and the counter is held only
+// for its own write: the draws of the other workstations wait for neither the job table
+// nor the counter meanwhile. No question stands inside the change, so one append is
+// tried only. With `movesOn` (the number as proposed) a number another workstation took
+// since the proposal moves on to the next free one in the same change: workstations
+// proposed the same number each wait for the table once, not once more for every
+// number taken before them. A counter the user stops waiting for gives the record up.
 Taken takeNumber(dbf::WorkArea& jobs, double& vordf, bool raise, bool movesOn) {
     JobContext& js = g<JobContext>();
-    Counter counter(CounterLock::UntilGiven);
-    if (!counter.locked()) return Taken::Refused;
     ArchivedNumbers archived;
-    for (;; ++vordf) {
-        if (jobs.seek(xb::Value(vordf, 0))) {
-            if (!movesOn) return Taken::Exists;
-        } else if (!archived.carry(vordf)) {
-            break;
-        } else if (!movesOn || !archived.readable()) {
-            return Taken::Archived;
-        }
-        if (vordf >= kLastJob) return Taken::NoneFree;
-    }
+    // Read before the change: the archive is no table of the change.
+    archived.carry(vordf);
     dbf::workspace().select(area::VORDAT);
-    if (!jobs.appendBlank()) return Taken::TableLocked;
-    jobs.fieldPut("VORGANG", xb::Value(vordf, 0));
-    jobs.commit();
+    {
+        const dbf::TableChange change(jobs);
+        for (;; ++vordf) {
+            if (jobs.seek(xb::Value(vordf, 0))) {
+                if (!movesOn) return Taken::Exists;
+            } else if (!archived.carry(vordf)) {
+                break;
+            } else if (!movesOn || !archived.readable()) {
+                return Taken::Archived;
+            }
+            if (vordf >= kLastJob) return Taken::NoneFree;
+        }
+        if (!jobs.appendBlank()) return Taken::TableLocked;
+        jobs.fieldPut("VORGANG", xb::Value(vordf, 0));
+    }
+    Counter counter(CounterLock::UntilGiven);
+    if (!counter.locked()) {
+        // Nobody raised the counter for it: the number is only given up.
+        deleteReserved(vordf);
+        return Taken::Refused;
+    }
     js.reserved = vordf;
     js.vnrBefore = counter.vnr();
     if (raise && vordf > counter.vnr()) counter.setVnr(vordf);
     return Taken::Reserved;
 }
 
-// takeNumber, asked again while another workstation holds the job table (with the
-// counter free again); the job master afterwards in number order.
+// takeNumber, asked again while another workstation holds the job table; the job
+// master afterwards in number order.
 Taken takeNumberAsked(double& vordf, bool raise, bool movesOn) {
     dbf::WorkArea& jobs = jobsInNumberOrder();
     jobs.unlock();

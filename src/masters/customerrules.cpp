@@ -26,7 +26,7 @@ bool xkverzdf(const std::string& kverzdf) { return jnRule(kverzdf, false); }
 
 bool ganznamezeig() {
     dbf::WorkArea& rec = dbf::workspace().current();
-    if (!reclock()) return true;
+    if (!reclockHeld()) return true;
     const std::string line = xb::alltrim(xb::alltrim(rec.fieldGet("TITEL").text()) + " " +
                                          xb::alltrim(rec.fieldGet("VORNAME").text()) + " " +
                                          xb::alltrim(rec.fieldGet("NAME").text()));

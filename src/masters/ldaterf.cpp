@@ -66,10 +66,11 @@ EntryPass onePass(SupplierEntry& e, bool oneOnly, std::string& antwort) {
     if (found) {
         if (!reclock()) return EntryPass::End;
     } else {
-        const Claim claim = claimNumber(lief, number, "Lieferernummer");
+        const Claim claim = claimNumber(lief, number, "Lieferernummer", [&e](dbf::WorkArea& a) {
+            a.fieldPut("ANREDE", xb::Value(e.anrededf));
+        });
         if (claim == Claim::Taken) return EntryPass::Again;
         if (claim == Claim::Refused) return EntryPass::End;
-        lief.fieldPut("ANREDE", xb::Value(e.anrededf));
     }
     const Released released{lief};
     g<JobContext>().neusatz = !found;
@@ -88,7 +89,7 @@ EntryPass onePass(SupplierEntry& e, bool oneOnly, std::string& antwort) {
         return EntryPass::End;
     }
     ws.select(area::LIEFDAT);
-    if (!reclock()) return EntryPass::End;
+    if (!reclockHeld()) return EntryPass::End;
     writeSupplierCopies(lief, e);
     paymentTerms(lief);
     lief.commit();

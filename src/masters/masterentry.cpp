@@ -36,7 +36,7 @@ struct Claimed {
 // one number, while nobody waits for the records others have open in their dialogs (a
 // table lock would wait for a moment when no record at all is locked, which a busy
 // office never has).
-Claimed claimInOneChange(dbf::WorkArea& a, double number) {
+Claimed claimInOneChange(dbf::WorkArea& a, double number, const std::function<void(dbf::WorkArea&)>& fill) {
     Claimed c;
     dbf::TableChange change(a);
     {
@@ -46,6 +46,7 @@ Claimed claimInOneChange(dbf::WorkArea& a, double number) {
     }
     if (c.taken || !a.appendBlank()) return c;
     a.fieldPut("PERSNR", xb::Value(numberField(number)));
+    if (fill) fill(a);
     c.recno = static_cast<std::uint32_t>(a.recno());
     return c;
 }
@@ -62,10 +63,11 @@ double nextFreeNumber(dbf::WorkArea& a) {
     return highest >= kLastNumber ? 0 : highest + 1;
 }
 
-Claim claimNumber(dbf::WorkArea& a, double number, const std::string& noun) {
+Claim claimNumber(dbf::WorkArea& a, double number, const std::string& noun,
+                  const std::function<void(dbf::WorkArea&)>& fill) {
     dbf::workspace().select(a.number());
     for (;;) {
-        const Claimed c = claimInOneChange(a, number);
+        const Claimed c = claimInOneChange(a, number, fill);
         if (c.taken) {
             nbox(g<Messages>().wz, g<DialogState>().wnr, 1,
                  {noun + " " + xb::alltrim(xb::str(number, 5, 0)) + " ist bereits vergeben"});

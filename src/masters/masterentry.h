@@ -2,6 +2,7 @@
 // What the customer and the supplier entries share: the number a new record gets, the
 // key entry that finds or names the record, the record as it stood before its dialog,
 // and the payment terms made consistent at the save.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,10 @@ enum class Claim { Appended, Taken, Refused };
 // appended in one change of the table, so that two workstations never take one number; a
 // number some record carries, also one marked deleted, is refused with "<noun> n ist
 // bereits vergeben". Refused: the table held by another workstation, or the new
-// record's lock, was given up.
-Claim claimNumber(dbf::WorkArea& a, double number, const std::string& noun);
+// record's lock, was given up. `fill` writes the new record's first values in the same
+// change: the record reaches the table once, not once more before its dialog.
+Claim claimNumber(dbf::WorkArea& a, double number, const std::string& noun,
+                  const std::function<void(dbf::WorkArea&)>& fill = {});
 
 // The texts of a key entry window.
 struct KeyEntryTexts {

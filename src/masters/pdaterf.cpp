@@ -153,10 +153,10 @@ EntryPass onePass(CustomerEntry& e, const FirmDefaults& firm, std::string& antwo
         if (pers.hasField("LPVK")) g<DocumentContext>().lpvkdf = text(pers, "LPVK");
         if (!reclock()) return EntryPass::End;
     } else {
-        const Claim claim = claimNumber(pers, number, "Kundennummer");
+        const Claim claim = claimNumber(pers, number, "Kundennummer",
+                                        [&e, &firm](dbf::WorkArea& a) { newCustomerDefaults(a, e, firm); });
         if (claim == Claim::Taken) return EntryPass::Again;
         if (claim == Claim::Refused) return EntryPass::End;
-        newCustomerDefaults(pers, e, firm);
     }
     const Released released{pers};
     g<JobContext>().neusatz = !found;
@@ -178,7 +178,7 @@ EntryPass onePass(CustomerEntry& e, const FirmDefaults& firm, std::string& antwo
     }
     if (g<FirmSettings>().debkrex == "J") debkonto1(e.ktobezdf);
     ws.select(area::PERSDAT);
-    if (!reclock()) return EntryPass::End;
+    if (!reclockHeld()) return EntryPass::End;
     writeCopies(pers, e);
     pers.commit();
     plzerg(e.plzdf, e.ortdf, e.ikzdf);

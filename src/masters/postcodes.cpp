@@ -147,7 +147,7 @@ bool plzneu(AddressEntry e) {
     if (found == PostcodeLookup::Kept) return true;
     const KeepSelected keep;
     dbf::workspace().select(e.record.number());
-    const bool locked = reclock();
+    const bool locked = reclockHeld();
     if (found == PostcodeLookup::Missed) {
         e.ortdf = asWide("", e.ortdf, 35);
         if (locked) e.record.fieldPut("ORT", xb::Value(std::string()));

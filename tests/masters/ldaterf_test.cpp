@@ -11,6 +11,7 @@
 #include "masters/liefdel.h"
 #include "masters/mastersactions.h"
 #include "os/launcher.h"
+#include "os/syncs.h"
 #include "state/actions.h"
 #include "state/areas.h"
 #include "state/folders.h"
@@ -121,6 +122,23 @@ TEST_F(Suppliers, ByNumberCodeOrAFreeNumberWithTheCopiesWrittenBackOnly) {
     EXPECT_EQ(field("2", "USTZ"), "0.0");  // cancelled
     EXPECT_EQ(field("9", "ANREDE"), "Firma");
     EXPECT_EQ(g<RunState>().parentproc, 0);
+}
+
+// What the dialog typed into the record and the copies reach the table as one change:
+// its journal's frame and count, the table and the done mark, no key touched.
+TEST_F(Suppliers, TheSaveIsOneChange) {
+    g<RunState>().mitname = "J";
+    std::uint64_t before = 0, saved = 0;
+    entry("1");
+    record().type("NAME", "Grosso").type("seriendf", "J").check([&](ui::Dialog&) { before = os::syncCount(); })
+        .press("OK");
+    script.dialog("H0604").check([&](ui::Dialog&) { saved = os::syncCount() - before; }).type("antwort", "N")
+        .key(ui::key::Enter);
+    ldaterf();
+    script.verify();
+    EXPECT_LE(saved, 3u + 1u);
+    EXPECT_EQ(field("1", "NAME"), "Grosso");
+    EXPECT_EQ(field("1", "SERIEN"), "J");
 }
 
 TEST_F(Suppliers, ACancelTakesBackTheFieldsEditedInTheRecordAndANewSupplier) {

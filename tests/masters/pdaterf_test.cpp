@@ -18,6 +18,7 @@
 #include "state/dialogstate.h"
 #include "state/folders.h"
 #include "os/launcher.h"
+#include "os/syncs.h"
 #include "state/framestate.h"
 #include "state/printoptions.h"
 #include "state/runstate.h"
@@ -225,6 +226,33 @@ TEST_F(CustomerEntry, TheSaveWritesTheCopiesAndMakesThePaymentTermsConsistent) {
     EXPECT_EQ(field("2", "SERIEN"), "J");
 }
 
+// A new customer reaches the table once, with its defaults, before its dialog; the save
+// writes what the dialog typed into the record and the copies as one change. Changes
+// are counted by their syncs: one change of PERSDAT costs at most its journal's frame
+// and count, the table, each index whose keys it touched, and the journal's done mark.
+TEST_F(CustomerEntry, TheNewRecordAndTheSaveAreOneChangeEach) {
+    customers({termsCustomer("1", "MEIER")});
+    const auto syncs = std::make_shared<std::uint64_t>();
+    const auto mark = [syncs](ui::Dialog&) { *syncs = os::syncCount(); };
+    std::uint64_t claimed = 0, saved = 0;
+    script.dialog("H0500").type("persnrsuch", "2").check(mark).press("OK");
+    record().check([&](ui::Dialog&) { claimed = os::syncCount() - *syncs; }).press("OK");
+    another("N");
+    entry("1");
+    record().type("ADR4", "meier@example.de").type("seriendf", "J").check(mark).press("OK");
+    script.dialog("H0503").check([&](ui::Dialog&) { saved = os::syncCount() - *syncs; }).type("antwort", "N")
+        .key(ui::key::Enter);
+    pdaterfneu();
+    pdaterfneu();
+    script.verify();
+    EXPECT_LE(claimed, 3u + 9u + 1u) << "the new record with its defaults and its nine keys";
+    EXPECT_LE(saved, 3u + 1u) << "the typed field and the copy, no key among them";
+    EXPECT_EQ(field("2", "SERIEN"), "N");
+    EXPECT_EQ(field("2", "IKZ"), "D");
+    EXPECT_EQ(field("1", "ADR4"), "meier@example.de");
+    EXPECT_EQ(field("1", "SERIEN"), "J");
+}
+
 TEST_F(CustomerEntry, FromTheListOneCustomerIsEnteredWithoutTheQuestion) {
     customers({termsCustomer("1", "MEIER")});
     entry("40");
@@ -343,6 +371,12 @@ TEST_F(CustomerEntry, TheNameLineIsBuiltFromItsPartsWhenTheFirstNameIsLeft) {
         const std::string want = c.adr1.empty() ? xb::left(std::string(c.titel) + " " + c.vorname + " " + c.name, 56) : c.adr1;
         EXPECT_EQ(xb::rtrim(p.fieldGet("ADR1").text()), want) << c.titel << "/" << c.vorname;
     }
+    // The held record keeps the name line for the save: on file nothing changed yet.
+    dbf::WorkArea& other = dbf::workspace().area(area::PERSDAT + 1);
+    other.open((stamm / "persdat.dbf").string(), "ANDERER", dbf::OpenMode::ReadOnly);
+    other.goTop();
+    EXPECT_EQ(xb::rtrim(other.fieldGet("ADR1").text()), "MEIER");
+    other.close();
     p.unlock();
 
     g<RunState>().mitname = "J";

@@ -234,6 +234,27 @@ TEST_F(AddressPostcodes, AHitFillsEntriesAndRecordAndAMissInAShortListEmptiesThe
     EXPECT_EQ(xb::rtrim(plz.fieldGet("ORT").text()), "Neustadt");
 }
 
+// The postcode found while the dialog holds its record goes into the record beside what
+// the dialog typed there: another workstation sees none of it before the save.
+TEST_F(AddressPostcodes, AHitWaitsInTheHeldRecordForTheSave) {
+    table(2);
+    pers().fieldPut("ADR1", xb::Value(std::string("Neuer Name")));
+    leave("10115");
+    dbf::WorkArea& other = dbf::workspace().area(area::PERSDAT + 1);
+    const auto seen = [&other, this](const char* f) {
+        other.open((stamm / "persdat.dbf").string(), "ANDERER", dbf::OpenMode::ReadOnly);
+        other.goTop();
+        const std::string v = xb::rtrim(other.fieldGet(f).text());
+        other.close();
+        return v;
+    };
+    EXPECT_EQ(seen("PLZ"), "53111");
+    EXPECT_EQ(seen("ADR1"), "");
+    pers().commit();
+    EXPECT_EQ(seen("PLZ"), "10115");
+    EXPECT_EQ(seen("ADR1"), "Neuer Name");
+}
+
 TEST_F(AddressPostcodes, TheCompleteListOpensThePickerWhoseCancelTakesNothing) {
     table(13001);
     ActionTable saved = actionTable();
