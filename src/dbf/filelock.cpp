@@ -70,6 +70,10 @@ FileHandle FileHandle::open(const std::string& path, bool write) {
     return FileHandle(fd);
 }
 
+FileHandle FileHandle::reopen(int flags) const {
+    return FileHandle(::open(("/proc/self/fd/" + std::to_string(fd_)).c_str(), flags | O_CLOEXEC));
+}
+
 void FileHandle::close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;

@@ -84,6 +84,12 @@ public:
 
     // Opens for reading, or reading and writing. Throws dbf::Error naming `path`.
     static FileHandle open(const std::string& path, bool write);
+    // Another open file description of the same file, whatever its name now holds
+    // (`flags` as for open(2)); an empty handle where the system refuses it. It shares
+    // none of this one's locks: a mapping made through it keeps no lock alive. (The kernel
+    // lets a dead process's mappings go when it frees the process's memory, which for a
+    // process of several threads may come well after the process was reaped.)
+    FileHandle reopen(int flags) const;
     int fd() const { return fd_; }
     explicit operator bool() const { return fd_ >= 0; }
     void close();

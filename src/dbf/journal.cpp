@@ -789,11 +789,8 @@ bool Journal::uncachedOpen() {
     if (uncached_ || uncachedRefused_) return bool(uncached_);
     uncachedRefused_ = true;
     if (!fd_.onLocalFileSystem()) return false;
-    // The same file as fd_, whatever its name now holds.
-    const std::string self = "/proc/self/fd/" + std::to_string(fd_.fd());
-    const int raw = ::open(self.c_str(), O_WRONLY | O_DIRECT | O_CLOEXEC);
-    if (raw < 0) return false;
-    uncached_ = FileHandle(raw);
+    uncached_ = fd_.reopen(O_WRONLY | O_DIRECT);
+    if (!uncached_) return false;
     uncachedRefused_ = false;
     return true;
 }

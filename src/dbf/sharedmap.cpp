@@ -1,5 +1,6 @@
 #include "dbf/sharedmap.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -12,8 +13,11 @@ void SharedMap::map(const FileHandle& fd, bool writable, std::uint64_t length) {
     if (length == 0 || length > SIZE_MAX || !fd.onLocalFileSystem()) return;
     const auto page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
     length = (length + page - 1) / page * page;
+    // Through a description of its own: the mapping keeps none of `fd`'s locks alive.
+    const FileHandle view = fd.reopen(writable ? O_RDWR : O_RDONLY);
+    if (!view) return;
     void* m = ::mmap(nullptr, static_cast<std::size_t>(length), writable ? PROT_READ | PROT_WRITE : PROT_READ,
-                     MAP_SHARED, fd.fd(), 0);
+                     MAP_SHARED, view.fd(), 0);
     if (m == MAP_FAILED) return;
     base_ = static_cast<volatile unsigned char*>(m);
     length_ = length;

@@ -466,7 +466,9 @@ const char* Table::mapped(Window& w, std::uint32_t recno, bool whole) {
     const std::uint64_t end = std::min((size - kTail) / kPage * kPage, whole ? size : start + kWindow);
     if (end < off + recordLen_) return nullptr;  // in the tail: the window stays for the records before
     unmap(w);
-    void* m = ::mmap(nullptr, end - start, PROT_READ, MAP_SHARED, fd_.fd(), static_cast<off_t>(start));
+    const FileHandle view = fd_.reopen(O_RDONLY);  // keeps none of fd_'s locks alive (reopen)
+    if (!view) return nullptr;
+    void* m = ::mmap(nullptr, end - start, PROT_READ, MAP_SHARED, view.fd(), static_cast<off_t>(start));
     if (m == MAP_FAILED) return nullptr;
     if (!whole) ::madvise(m, end - start, MADV_SEQUENTIAL);
     w.base = static_cast<const char*>(m);

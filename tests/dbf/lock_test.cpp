@@ -1,9 +1,11 @@
 // Locks and shared changes between processes (fork) and between two areas of one process.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
+#include <thread>
 
 #include "dbf/filelock.h"
 #include "dbf/table.h"
@@ -330,6 +332,45 @@ TEST_F(Locks, IndexChangesOfAnotherProcessAreSeen) {
     EXPECT_TRUE(a.seek(xb::Value(33)));
     EXPECT_EQ(a.recno(), 3);
     EXPECT_DOUBLE_EQ(a.fieldGet("NR").number(), 33);
+}
+
+// A workstation of several threads killed while it holds a table open with its index:
+// the table is free once the process is gone. (The kernel frees such a process's
+// memory, and with it its mappings of the files, only after it was reaped; a mapping of
+// the descriptor holding the locks would keep them a moment longer.)
+TEST_F(Locks, AKilledProcessOfSeveralThreadsHoldsNoLockPastItsEnd) {
+    {
+        dbf::Workspace ws;
+        ASSERT_TRUE(ws.select(1).open(table, "", OpenMode::Exclusive));
+        ws.select(1).createIndex(dir.file("ARTIKEL.NTX"), "ARTSCH");
+    }
+    for (int round = 0; round < 20; ++round) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            dbf::Workspace ws;
+            dbf::WorkArea& a = ws.select(1);
+            if (!a.open(table, "", OpenMode::Shared)) ::_exit(1);
+            a.addIndex(dir.file("ARTIKEL.NTX"));
+            a.goTop();
+            (void)a.fieldGet("NR");
+            for (int i = 0; i < 8; ++i) std::thread([] { ::pause(); }).detach();
+            char c = 1;
+            if (::write(ready[1], &c, 1) != 1) ::_exit(2);
+            ::pause();
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        char c;
+        ASSERT_EQ(::read(ready[0], &c, 1), 1);
+        ::close(ready[0]);
+        ::kill(pid, SIGKILL);
+        int st = 0;
+        ::waitpid(pid, &st, 0);
+        dbf::Workspace ws;
+        EXPECT_TRUE(ws.select(1).open(table, "", OpenMode::Exclusive)) << "round " << round;
+    }
 }
 
 }  // namespace
