@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -10,6 +11,7 @@
 
 #include "dbf/error.h"
 #include "os/syncs.h"
+#include "os/together.h"
 
 namespace dbf {
 
@@ -178,6 +180,20 @@ void FileHandle::sync(const std::string& path) const {
 
 void FileHandle::syncIfDurable(const std::string& path) const {
     if (syncedChanges()) sync(path);
+}
+
+void syncTogether(const std::vector<FileToSync>& files, bool wholeFileSystem) {
+    std::vector<std::exception_ptr> failed(files.size());
+    os::together(files.size(), [&](std::size_t i) {
+        try {
+            if (wholeFileSystem) files[i].file->syncFileSystem(files[i].path);
+            else files[i].file->sync(files[i].path);
+        } catch (...) {
+            failed[i] = std::current_exception();
+        }
+    });
+    for (const std::exception_ptr& f : failed)
+        if (f) std::rethrow_exception(f);
 }
 
 void FileHandle::syncFileSystem(const std::string& path) const {

@@ -5,6 +5,7 @@
 // processes do, so two work areas on one table see each other's locks.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace dbf {
 
@@ -39,7 +40,8 @@ public:
 extern FileWatch* watch;
 
 // Whether a test counts or keeps the engine's writes (beforeWrite or watch set): the
-// engine then makes them one after another, never from several threads.
+// engine then makes them one after another, never from several threads. (Syncs made
+// together tell the watch from the threads that make them.)
 bool writesWatched();
 
 // What each write path of the engine calls before the write (beforeWrite included).
@@ -127,6 +129,16 @@ public:
 private:
     int fd_ = -1;
 };
+
+// Syncs each file of one change at the same time (os::together): a disk takes them
+// together in little more than the time of one. Returns once every sync has finished;
+// then throws the failure of the first that failed, naming its file. `wholeFileSystem`:
+// syncFileSystem() instead of sync() for each.
+struct FileToSync {
+    const FileHandle* file;
+    std::string path;
+};
+void syncTogether(const std::vector<FileToSync>& files, bool wholeFileSystem = false);
 
 // Holds a file open with a lock on its open region: shared for a user of the file,
 // exclusive for one about to erase, rename or replace it.

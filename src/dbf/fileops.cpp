@@ -57,11 +57,17 @@ std::string memoPathFor(const std::string& tablePath) {
 void syncDisks(const std::vector<std::string>& files) {
     if (!syncedChanges()) return;
     std::set<dev_t> disks;
+    std::vector<FileHandle> handles;
+    std::vector<FileToSync> each;
+    handles.reserve(files.size());
     for (const std::string& f : files) {
         struct stat st{};
         if (::stat(f.c_str(), &st) != 0) throw Error(f, "missing before its sync");
-        if (disks.insert(st.st_dev).second) FileHandle::open(f, false).syncFileSystem(f);
+        if (!disks.insert(st.st_dev).second) continue;
+        handles.push_back(FileHandle::open(f, false));
+        each.push_back({&handles.back(), f});
     }
+    syncTogether(each, true);
 }
 
 std::string siblingTemp(const std::string& path) {

@@ -26,7 +26,7 @@ bool inUse(const std::string& path);
 void replaceFile(const std::string& target, const std::string& fresh);
 
 // Makes `files` and the folder entries of their names safe on the disk: each disk that
-// holds one of them synced whole once, however many they are (nothing while synced
+// holds one of them synced whole once, all at the same time, however many they are (nothing while synced
 // changes are off). Throws dbf::Error for a file that is missing or a failed sync.
 void syncDisks(const std::vector<std::string>& files);
 

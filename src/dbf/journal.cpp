@@ -234,6 +234,14 @@ std::vector<Entry> parse(const std::vector<unsigned char>& f, const std::string&
     return out;
 }
 
+// The files a recovery wrote, synced at the same time.
+void syncFiles(const std::map<std::string, FileHandle>& files, const std::string& dir) {
+    if (!syncedChanges()) return;
+    std::vector<FileToSync> each;
+    for (const auto& [name, fh] : files) each.push_back({&fh, (fs::path(dir) / name).string()});
+    syncTogether(each);
+}
+
 // Makes the renames and removals in a folder survive a power failure.
 void syncFolder(const std::string& dir, bool durable = syncedChanges()) {
     if (!durable) return;
@@ -803,19 +811,20 @@ void Journal::countFrame() {
 }
 
 // The first half of a commit: what the change kept goes into the journal as one synced
-// frame, the held overwrites to the files, and the files are synced. A file's descriptor
-// for this goes once it is synced: calling again costs no second sync.
+// frame, the held overwrites to the files, and the files are synced, all at the same
+// time. The files' descriptors for this go once they are synced: calling again costs no
+// second sync.
 void Journal::prepareCommit() {
     if (held_ > 0) write();
     if (end_ == 0 && !direct_) return;
     land();
     landedUnframed_ = false;
     if (!durable()) return;
-    for (FileState& s : files_) {
-        if (!s.own) continue;
-        s.own.sync((fs::path(dir_) / s.name).string());
-        s.own = FileHandle();
-    }
+    std::vector<FileToSync> written;
+    for (const FileState& s : files_)
+        if (s.own) written.push_back({&s.own, (fs::path(dir_) / s.name).string()});
+    syncTogether(written);
+    for (FileState& s : files_) s.own = FileHandle();
 }
 
 void Journal::commit() {
@@ -884,13 +893,22 @@ void Journal::switchAtCommit(const std::vector<std::pair<std::string, std::strin
 // The renames of a switch noted for the change's frame and its commit; `sync`: each work
 // file synced first, since it is whole on the disk before the frame naming it may count.
 void Journal::noteSwitch(const std::vector<std::pair<std::string, std::string>>& renames, bool sync) {
+    std::vector<FileHandle> works;
+    std::vector<FileToSync> toSync;
+    works.reserve(renames.size());
     for (const auto& [work, target] : renames) {
         const std::string w = fs::path(work).filename().string(), t = fs::path(target).filename().string();
         if (w.size() > 255 || t.size() > 255) throw Error(target, "the file name is too long for the journal");
         if (fs::path(work).parent_path() != fs::path(target).parent_path())
             throw Error(work, "a file switched in a change must lie in its target's folder");
-        if (sync && durable()) FileHandle::open(work, false).sync(work);
-        addEntry(Rename, w, 0, t.data(), t.size());
+        if (!sync || !durable()) continue;
+        works.push_back(FileHandle::open(work, false));
+        toSync.push_back({&works.back(), work});
+    }
+    syncTogether(toSync);
+    for (const auto& [work, target] : renames) {
+        const std::string t = fs::path(target).filename().string();
+        addEntry(Rename, fs::path(work).filename().string(), 0, t.data(), t.size());
         switches_.emplace_back(work, target);
     }
 }
@@ -1071,7 +1089,7 @@ void Journal::rollback() {
     }
     // The files are back on the disk before the journal lets them go; the work files of
     // renames the change never made go with it.
-    for (auto& [name, fh] : files) fh.syncIfDurable(where(name));
+    syncFiles(files, dir_);
     for (const Entry& e : entries)
         if (e.kind == Rename) {
             if (testing::beforeWrite) testing::beforeWrite();

@@ -3,6 +3,7 @@
 // none of them until it commits, then all.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 
 #include "dbf/filelock.h"
@@ -19,9 +20,9 @@ namespace {
 
 using dbf::OpenMode;
 
-// Counts the syncs of the engine's files while it lives.
+// Counts the syncs of the engine's files while it lives (made on several threads).
 struct SyncCount : dbf::testing::FileWatch {
-    int syncs = 0;
+    std::atomic<int> syncs = 0;
     SyncCount() { dbf::testing::watch = this; }
     ~SyncCount() override { dbf::testing::watch = nullptr; }
     void write(int, std::uint64_t, const void*, std::size_t) override {}
@@ -92,7 +93,7 @@ TEST_F(JournalCycle, AChangeSyncsAsOftenForManyRecordsAsForFew) {
         a.unlock();
         // The process's own count, which benchmarks print, sees the same syncs.
         EXPECT_EQ(os::syncCount() - before, static_cast<std::uint64_t>(c.syncs));
-        return c.syncs;
+        return c.syncs.load();
     };
     const int few = syncsOf(100, 3);
     const int many = syncsOf(1000, 600);

@@ -6,15 +6,21 @@
 // Renames and removals count as done when made (the engine syncs the folder after them),
 // except in a folder watched for its entries: there the names made, renamed over or
 // removed since the folder's last sync are lost with the power or kept, as a whole.
+// The engine syncs the files of a change from several threads at once: a sync reported
+// from another thread than the writer's is told late (kSyncTold), so that a writer that
+// went on before that sync had finished would meet the cut with the file unsynced.
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dbf/filelock.h"
@@ -43,6 +49,7 @@ public:
     // Counts every write, size change, rename and removal: the cut may come before any.
     static void arm(PowerCut& cut) {
         self_ = &cut;
+        cut.writer_ = std::this_thread::get_id();
         for (const Folder& f : cut.folders_)
             if (f.entries) cut.remember(f.path);
         dbf::testing::watch = &cut;
@@ -52,11 +59,17 @@ public:
     }
 
     void write(int fd, std::uint64_t off, const void* bytes, std::size_t len) override {
+        std::lock_guard lock(m_);
         File& f = fileOf(fd);
         f.events.push_back({false, off, std::string(static_cast<const char*>(bytes), len)});
     }
-    void resize(int fd, std::uint64_t size) override { fileOf(fd).events.push_back({true, size, {}}); }
+    void resize(int fd, std::uint64_t size) override {
+        std::lock_guard lock(m_);
+        fileOf(fd).events.push_back({true, size, {}});
+    }
     void synced(int fd) override {
+        if (std::this_thread::get_id() != writer_) std::this_thread::sleep_for(kSyncTold);
+        std::lock_guard lock(m_);
         struct stat st{};
         if (::fstat(fd, &st) != 0) return;
         if (!S_ISDIR(st.st_mode)) {
@@ -72,12 +85,16 @@ public:
     // A sync of the whole file system: every file and every watched folder's names as
     // they stand are safe (the test's folders all lie on one disk).
     void syncedAll(int) override {
+        if (std::this_thread::get_id() != writer_) std::this_thread::sleep_for(kSyncTold);
+        std::lock_guard lock(m_);
         files_.clear();
         for (const Folder& f : folders_)
             if (f.entries) remember(f.path);
     }
 
 private:
+    static constexpr std::chrono::microseconds kSyncTold{1000};
+
     struct Event {
         bool resize;
         std::uint64_t at;  // offset, or the new size
@@ -197,6 +214,7 @@ private:
     }
 
     [[noreturn]] void cut() {
+        m_.lock();  // a sync of another thread told from now on is too late: never told
         dbf::testing::watch = nullptr;
         dbf::testing::beforeWrite = nullptr;
         struct Put {
@@ -245,6 +263,8 @@ private:
     std::map<ino_t, File> files_;
     std::map<std::string, Listing> durable_;  // per folder watched for its entries
     std::map<ino_t, std::string> contents_;
+    std::thread::id writer_;
+    std::mutex m_;
 };
 
 }  // namespace crashtest
