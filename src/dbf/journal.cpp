@@ -32,30 +32,69 @@ std::size_t heldLimit = 8 << 20;
 namespace {
 
 // The journal file: a header of magic and two count slots, then a frame for each time the
-// change put what it kept, the first right after the header, each later one at the next
-// page boundary (kFrameAlign) after the one before:
-//   slot:  nonce (8), frames counted (4), zero (4), check (8)
+// change put what it kept, the first right after the header (or where the change before
+// left room: see below), each later one at the next page boundary (kFrameAlign) after
+// the one before:
+//   slot:  nonce (8), frames counted (4), first frame's page (4; 0: after the header), check (8)
 //   frame: sequence (4), length (4), check (8), entries (length bytes), padding to 8
 // where a frame's check covers the nonce, its sequence, its length and its entries. An
 // entry: kind (1), name length (1), name, offset (8), length (4), bytes. Kinds: original
-// bytes, an index's header page, a file's size before the change (the offset field), and
-// a rename of a work file (the name) over its target (the bytes), which recovery
-// completes instead of undoing, and the marker file of a change group (the bytes), whose
-// existence keeps the change instead of undoing it.
+// bytes, an index's header page, a file's size before the change (the offset field), a
+// rename of a work file (the name) over its target (the bytes), which recovery
+// completes instead of undoing, the marker file of a change group (the bytes), whose
+// existence keeps the change instead of undoing it, and what a change leaves: a range it
+// writes (the offset; the bytes: the range's length (4) and a check of its new bytes
+// (8)) and a file's size after it (the offset field).
 //
 // A frame is synced, then its count in the slot the previous count is not in, then the
 // overwrites it guards begin. So every counted frame reached the disk whole, and the one
 // after the last counted never guarded an overwrite: a power failure may tear it, or the
 // slot being written (the other still holds the count before). A counted frame that is
-// not whole is damage no power failure leaves, and is refused. Marking the journal empty
-// clears magic and slots; frames of an earlier change left behind fail the check.
+// not whole is damage no power failure leaves, and is refused. Frames of an earlier change
+// left behind fail the check (another nonce); a slot counting no frame counts nothing.
+//
+// The end of a change: its overwrites land, the files are synced (at the same time), and
+// the journal is marked done. Most changes are small and known whole when their one
+// frame is written (all held until the commit, no renames, no group): their frame says
+// what they leave, and their done mark clears the magic alone, unsynced. Every other
+// change's mark clears magic and slots, synced. A recovery that finds a frame saying
+// what its change leaves first looks whether every range and size is as the change
+// leaves it: then the change is whole in the files (only its mark is missing), it is
+// kept, the files are synced and the journal is marked empty and synced; else the change
+// is rolled back as any other. Why the unsynced mark loses nothing, by what a power cut
+// leaves when the mark of change A has not reached the disk:
+// - no later change: A's header and frame, and the files as A left them (synced before
+//   the mark): A is kept, as reported.
+// - a later change B (of any workstation) had begun: B's header goes where A's is, but
+//   B's first frame goes where A's frame does not lie (firstFrameAt), so A's frame stays
+//   whole until B's first sync has carried B's header to the disk. Before that, the disk
+//   holds A's header, B's (counting nothing), or slots of both: A's slot counts A's
+//   whole frame, B's counts nothing; and B has written nothing to the files before its
+//   count is on the disk, so they are still as A left them: A is kept, B never began.
+//   After B's first sync the disk holds B's header: A's mark is no longer needed.
+// - the journal file removed (the last opener closing, a table erased or replaced): its
+//   removal may be lost with the power, and files changed meanwhile (through a new
+//   journal of the name, or another table put there): A's header would come back beside
+//   them and a failed look have A's originals written over them. So the mark of a
+//   journal to be removed is made whole and synced first (settleDone).
+// A range whose new bytes equal its old ones reads the same before and after A: either
+// state is right. A change landed in part leaves some range or size not as it leaves
+// them (a range torn yet matching its 64-bit check is as unlikely as a torn frame
+// matching its own). A change whose process died before its commit reported it, found
+// whole, is kept: nobody was told it failed. The commit of such a change stands once
+// its files are synced, its mark written or not. A commit that fails before is rolled
+// back by its process (which never keeps it); where that rollback fails too, by the next
+// opener, which keeps the change only if its files are as it leaves them.
 //
 // Frames on page boundaries can be written past the page cache (O_DIRECT): a journal's
 // frames are read only by a recovery, and the pages a large change would otherwise fill
 // with them (hundreds of megabytes for a whole-file import) each cost the kernel a fresh
-// page. The previous version ("VEQJRNL2") put every frame at the next 8-byte boundary;
-// its journals are still read.
-constexpr char kMagic[8] = {'V', 'E', 'Q', 'J', 'R', 'N', 'L', '3'};
+// page. The versions before put every change's first frame after the header, their done
+// marks all synced: "VEQJRNL3" as this one without what a change leaves, "VEQJRNL2" with
+// every frame at the next 8-byte boundary. Journals of both a killed writer left are
+// still rolled back.
+constexpr char kMagic[8] = {'V', 'E', 'Q', 'J', 'R', 'N', 'L', '4'};
+constexpr char kPagedMagic[8] = {'V', 'E', 'Q', 'J', 'R', 'N', 'L', '3'};
 constexpr char kPackedMagic[8] = {'V', 'E', 'Q', 'J', 'R', 'N', 'L', '2'};
 constexpr char kOldMagic[8] = {'V', 'E', 'Q', 'J', 'R', 'N', 'L', '1'};
 constexpr std::size_t kSlotSize = 24;
@@ -63,7 +102,15 @@ constexpr std::size_t kSlotAt[2] = {8, 8 + kSlotSize};
 constexpr std::size_t kHeaderSize = 64;
 constexpr std::size_t kFrameHead = 16;
 constexpr std::size_t kFrameAlign = kPageAlign;
-enum Kind : unsigned char { Bytes = 'P', IndexHeader = 'H', Size = 'S', Rename = 'R', Group = 'G' };
+enum Kind : unsigned char {
+    Bytes = 'P',
+    IndexHeader = 'H',
+    Size = 'S',
+    Rename = 'R',
+    Group = 'G',
+    After = 'A',
+    SizeAfter = 'F'
+};
 
 template <class Bytes>
 void put32(Bytes& out, std::uint32_t v) {
@@ -104,15 +151,25 @@ std::uint64_t check(std::uint64_t seed, const unsigned char* p, std::size_t n) {
 }
 
 std::uint64_t slotCheck(const unsigned char* slot) { return check(0x4A524E4CULL, slot, 16); }
+std::uint64_t afterCheck(const unsigned char* p, std::size_t n) { return check(0x4146544552ULL, p, n); }
 std::uint64_t frameCheck(std::uint64_t nonce, std::uint32_t seq, std::uint32_t len, const unsigned char* p) {
     return check(nonce ^ ((std::uint64_t(seq) << 32 | len) * 0xD6E8FEB86659FD93ULL), p, len);
 }
 
-void putSlot(std::vector<unsigned char>& out, std::uint64_t nonce, std::uint32_t frames) {
+// The first frame's offset as a slot holds it: its page, 0 right after the header.
+std::uint32_t pageOf(std::uint64_t first) {
+    return first == kHeaderSize ? 0 : static_cast<std::uint32_t>(first / kFrameAlign);
+}
+std::uint64_t firstOf(const unsigned char* slot) {
+    const std::uint32_t page = rd32(slot + 12);
+    return page == 0 ? kHeaderSize : std::uint64_t(page) * kFrameAlign;
+}
+
+void putSlot(std::vector<unsigned char>& out, std::uint64_t nonce, std::uint32_t frames, std::uint64_t first) {
     const std::size_t at = out.size();
     put64(out, nonce);
     put32(out, frames);
-    put32(out, 0);
+    put32(out, pageOf(first));
     put64(out, slotCheck(&out[at]));
 }
 
@@ -174,11 +231,12 @@ bool frameAt(const std::vector<unsigned char>& f, std::size_t at, std::uint64_t 
 // A file cut short that counts none never guarded an overwrite: its first count follows
 // a sync of the file made at its full size, so only a power cut before that sync leaves
 // it short (its size lost, the bytes of its first frame kept).
-bool countsFrames(const unsigned char* f, std::size_t n) {
+const unsigned char* countingSlot(const unsigned char* f, std::size_t n) {
     for (std::size_t at : kSlotAt)
-        if (at + kSlotSize <= n && get64(f + at + 16) == slotCheck(f + at) && rd32(f + at + 8) > 0) return true;
-    return false;
+        if (at + kSlotSize <= n && get64(f + at + 16) == slotCheck(f + at) && rd32(f + at + 8) > 0) return f + at;
+    return nullptr;
 }
+bool countsFrames(const unsigned char* f, std::size_t n) { return countingSlot(f, n) != nullptr; }
 
 // The entries of the change a journal file holds: none where no slot is whole (the
 // change's first frame never guarded an overwrite). Every counted frame must be whole;
@@ -188,25 +246,31 @@ std::vector<Entry> parse(const std::vector<unsigned char>& f, const std::string&
     if (f.size() >= 8 && std::memcmp(f.data(), kOldMagic, 8) == 0)
         refuse(journal, "written by an older version of the program");
     const bool packed = f.size() >= 8 && std::memcmp(f.data(), kPackedMagic, 8) == 0;
-    if (f.size() < 8 || (!packed && std::memcmp(f.data(), kMagic, 8) != 0)) return out;
+    const bool paged = f.size() >= 8 && std::memcmp(f.data(), kPagedMagic, 8) == 0;
+    const bool current = f.size() >= 8 && std::memcmp(f.data(), kMagic, 8) == 0;
+    if (!packed && !paged && !current) return out;
     if (f.size() < minSize) {
         if (countsFrames(f.data(), f.size())) refuse(journal, "the file is cut short");
         return out;  // cut before its first sync: see countsFrames
     }
-    std::uint64_t nonce = 0;
+    // A slot counting no frame is the header of a change that never counted one, written
+    // over the header of the change before (see above): it counts nothing.
+    std::uint64_t nonce = 0, first = kHeaderSize;
     std::uint32_t counted = 0;
     bool any = false;
     for (std::size_t at : kSlotAt) {
         const unsigned char* slot = &f[at];
-        if (get64(slot + 16) != slotCheck(slot)) continue;
+        if (get64(slot + 16) != slotCheck(slot) || rd32(slot + 8) == 0) continue;
         const std::uint64_t n = get64(slot);
-        if (any && n != nonce) refuse(journal, "its count slots belong to two changes");
+        const std::uint64_t from = current ? firstOf(slot) : kHeaderSize;
+        if (any && (n != nonce || from != first)) refuse(journal, "its count slots belong to two changes");
         nonce = n;
+        first = from;
         counted = std::max(counted, rd32(slot + 8));
         any = true;
     }
     if (!any) return out;
-    std::size_t at = kHeaderSize;
+    std::size_t at = static_cast<std::size_t>(first);
     for (std::uint32_t want = 0; want < counted; ++want) {
         std::uint32_t seq = 0, len = 0;
         if (!frameAt(f, at, nonce, seq, len) || seq != want)
@@ -223,7 +287,9 @@ std::vector<Entry> parse(const std::vector<unsigned char>& f, const std::string&
             std::size_t n = rd32(p + 10 + nameLen);
             p += 14 + nameLen;
             if (n > std::size_t(end - p)) refuse(journal, "an entry runs past its frame");
-            if ((kind != Bytes && kind != IndexHeader && kind != Size && kind != Rename && kind != Group) || name.empty() ||
+            const bool known = kind == Bytes || kind == IndexHeader || kind == Size || kind == Rename || kind == Group ||
+                               (current && ((kind == After && n == 12) || kind == SizeAfter));
+            if (!known || name.empty() ||
                 name.find('/') != std::string::npos || name == "." || name == "..")
                 refuse(journal, "an entry of an unknown kind or file");
             out.push_back({kind, std::move(name), off, p, n});
@@ -240,6 +306,40 @@ void syncFiles(const std::map<std::string, FileHandle>& files, const std::string
     std::vector<FileToSync> each;
     for (const auto& [name, fh] : files) each.push_back({&fh, (fs::path(dir) / name).string()});
     syncTogether(each);
+}
+
+// Whether the change whose entries these are says what it leaves, and the files are so.
+bool leftWhole(const std::vector<Entry>& entries, const std::map<std::string, FileHandle>& files,
+               const std::string& dir) {
+    bool says = false;
+    std::vector<unsigned char> now;
+    for (const Entry& e : entries) {
+        if (e.kind != After && e.kind != SizeAfter) continue;
+        says = true;
+        const std::string path = (fs::path(dir) / e.name).string();
+        const FileHandle& fh = files.at(e.name);
+        if (e.kind == SizeAfter) {
+            if (fh.size(path) != e.off) return false;
+            continue;
+        }
+        now.resize(rd32(e.bytes));
+        if (fh.preadSome(now.data(), now.size(), e.off, path) != now.size() ||
+            afterCheck(now.data(), now.size()) != get64(e.bytes + 4))
+            return false;
+    }
+    return says;
+}
+
+// A journal whose last change was marked done unsynced (its slots still count a frame)
+// gets its mark whole and synced, before it is removed (see above).
+void settleDone(const FileHandle& fd, const std::string& path) {
+    unsigned char head[kHeaderSize] = {};
+    if (fd.preadSome(head, sizeof head, 0, path) != sizeof head || std::memcmp(head, kMagic, 7) == 0 ||
+        !countsFrames(head, sizeof head))
+        return;
+    static const unsigned char none[kHeaderSize] = {};
+    fd.pwrite(none, sizeof none, 0, path);
+    fd.syncIfDurable(path);
 }
 
 // Makes the renames and removals in a folder survive a power failure.
@@ -329,7 +429,7 @@ void Journal::begin() {
             if (::fstat(fd_.fd(), &st) != 0 || st.st_nlink == 0) closeFile();
             confirmed_ = true;
         }
-        if (holdsChange()) rollback();  // its process died: we hold the lock it held
+        if (holdsChange()) rollback(true);  // its process died: we hold the lock it held
     } catch (...) {
         --depth_;
         unlock();
@@ -747,17 +847,25 @@ bool Journal::putFrame() {
         throw Error(path_, "a change that failed could not be taken back: the table must be closed and opened "
                            "again, which takes it back");
     const std::size_t room = frameRoom();
+    const auto len = static_cast<std::uint32_t>(pending_.size() - room);
     if (end_ == 0) {  // the header, in the zeros addEntry left for it
+        first_ = firstFrameAt(kFrameHead + len);
         std::memcpy(pending_.data(), kMagic, sizeof kMagic);
         frame_.clear();
-        putSlot(frame_, nonce_, 0);
+        putSlot(frame_, nonce_, 0, first_);
         for (std::size_t at : kSlotAt) std::memcpy(pending_.data() + at, frame_.data(), kSlotSize);
     }
-    const auto len = static_cast<std::uint32_t>(pending_.size() - room);
     unsigned char* head = pending_.data() + room - kFrameHead;
     wr32(head, frames_);
     wr32(head + 4, len);
     wr64(head + 8, frameCheck(nonce_, frames_, len, head + kFrameHead));
+    if (end_ == 0 && first_ != kHeaderSize) {
+        // The header on its own, the frame from the start of the buffer (page-aligned for
+        // a write past the page cache) at its place.
+        put(pending_.data(), kHeaderSize, 0);
+        pending_.erase(pending_.begin(), pending_.begin() + kHeaderSize);
+        end_ = first_;
+    }
     // Zeros up to the next frame's place: a write past the page cache takes whole pages.
     pending_.resize(static_cast<std::size_t>(aligned(end_ + pending_.size()) - end_), 0);
     putFrameBytes(pending_.data(), pending_.size(), end_);
@@ -765,6 +873,22 @@ bool Journal::putFrame() {
     ++frames_;
     clearPending();
     return true;
+}
+
+// Where the running change's first frame of `len` bytes goes: right after the header,
+// unless the frame of the change before lies there, its done mark perhaps not yet on the
+// disk (its slots still count it: see above); then at the first page after that frame.
+std::uint64_t Journal::firstFrameAt(std::size_t len) {
+    unsigned char head[kHeaderSize] = {};
+    if (map_) std::memcpy(head, map_, sizeof head);
+    else fd_.preadSome(head, sizeof head, 0, path_);
+    const unsigned char* slot = countingSlot(head, sizeof head);
+    if (!slot) return kHeaderSize;
+    const std::uint64_t before = firstOf(slot);
+    if (before >= kHeaderSize + len) return kHeaderSize;
+    unsigned char frame[kFrameHead] = {};
+    fd_.preadSome(frame, sizeof frame, before, path_);
+    return aligned(before + kFrameHead + rd32(frame + 4));
 }
 
 // The first frame follows the journal's header in the buffer, every frame its head.
@@ -806,7 +930,7 @@ bool Journal::uncachedOpen() {
 // The frames written so far counted, in the slot the previous count is not in.
 void Journal::countFrame() {
     frame_.clear();
-    putSlot(frame_, nonce_, frames_);
+    putSlot(frame_, nonce_, frames_, first_);
     put(frame_.data(), frame_.size(), kSlotAt[frames_ % 2]);
 }
 
@@ -815,7 +939,10 @@ void Journal::countFrame() {
 // time. The files' descriptors for this go once they are synced: calling again costs no
 // second sync.
 void Journal::prepareCommit() {
-    if (held_ > 0) write();
+    if (held_ > 0) {
+        if (frames_ == 0 && switches_.empty() && !direct_ && durable()) noteWhatItLeaves();
+        write();
+    }
     if (end_ == 0 && !direct_) return;
     land();
     landedUnframed_ = false;
@@ -833,7 +960,14 @@ void Journal::commit() {
     if (!switches_.empty() && !joined_) throw Error(path_, "files switched within a change need the change's group");
     prepareCommit();
     if (!switches_.empty()) makeSwitches();
-    if (end_ > 0) {
+    if (end_ > 0 && leavesKnown_) {
+        // The next change's first sync carries the mark to the disk. The change stands
+        // without it: a journal whose mark can't be written is found whole and kept.
+        try {
+            markDone();
+        } catch (const Error&) {
+        }
+    } else if (end_ > 0) {
         // The overwrites are on the disk before the change is marked done, and the mark
         // before the change counts as done.
         markEmpty();
@@ -841,6 +975,24 @@ void Journal::commit() {
     }
     reset();
     commitDue_ = false;
+}
+
+// What the change leaves, in its one frame: the check of each range it writes and each
+// written file's size after it. Nothing of the change has reached the files yet.
+void Journal::noteWhatItLeaves() {
+    for (const FileState& s : files_) {
+        if (s.held.empty()) continue;
+        std::uint64_t size = s.own.size((fs::path(dir_) / s.name).string());
+        for (const auto& [off, bytes] : s.held) {
+            unsigned char range[12];
+            wr32(range, static_cast<std::uint32_t>(bytes.size()));
+            wr64(range + 4, afterCheck(bytes.data(), bytes.size()));
+            addEntry(After, s.name, off, range, sizeof range);
+            size = std::max<std::uint64_t>(size, off + bytes.size());
+        }
+        addEntry(SizeAfter, s.name, size, nullptr, 0);
+    }
+    leavesKnown_ = true;
 }
 
 void Journal::commitFlushed() {
@@ -861,9 +1013,18 @@ void Journal::markEmpty() {
     put(none, sizeof none, 0);
 }
 
+// The magic alone cleared: the slots stay, for the next change to find where the frame
+// lies (firstFrameAt).
+void Journal::markDone() {
+    static const unsigned char none[sizeof kMagic] = {};
+    put(none, sizeof none, 0);
+}
+
 void Journal::reset() {
     switches_.clear();
     joined_ = false;
+    leavesKnown_ = false;
+    first_ = 0;
     end_ = 0;
     frames_ = 0;
     clearPending();
@@ -986,7 +1147,7 @@ void Journal::rollbackRunning() {
         return;
     }
     try {
-        rollback();
+        rollback(false);
     } catch (...) {
         // Nothing of the change stays here: the journal file, still full, is left for the
         // next opener (write refuses a new change of this one meanwhile).
@@ -1005,7 +1166,9 @@ bool Journal::holdsChange() {
     return fd_.preadSome(head, sizeof head, 0, path_) == sizeof head && std::memcmp(head, kMagic, 7) == 0;
 }
 
-void Journal::rollback() {
+// `mayKeep`: a change its process left (not one of ours whose commit failed), which is
+// kept when the files are as it leaves them (see above).
+void Journal::rollback(bool mayKeep) {
     std::vector<unsigned char> f(fd_.size(path_));
     fd_.pread(f.data(), f.size(), 0, path_);
     std::vector<Entry> entries = parse(f, path_, kMapped);
@@ -1045,6 +1208,13 @@ void Journal::rollback() {
         if (e.kind == Group || e.kind == Rename) continue;
         if (!files.count(e.name)) files.emplace(e.name, FileHandle::open(where(e.name), true));
     }
+    if (mayKeep && leftWhole(entries, files, dir_)) {
+        syncFiles(files, dir_);
+        markEmpty();
+        fd_.syncIfDurable(path_);
+        reset();
+        return;
+    }
     // Indexes are restored under their update lock: their readers must not see a page
     // half way back.
     std::vector<FileHandle*> locked;
@@ -1064,7 +1234,7 @@ void Journal::rollback() {
     // The earliest entry of a range holds its original: apply the latest first.
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
         const Entry& e = *it;
-        if (e.kind == Size || e.kind == Group || e.kind == Rename) continue;
+        if (e.kind != Bytes && e.kind != IndexHeader) continue;
         FileHandle& fh = files.at(e.name);
         if (e.kind == IndexHeader && e.len == std::size_t(ntx::kPageSize)) {
             // Counter and change number move past both the undone and the kept state.
@@ -1104,7 +1274,7 @@ bool Journal::recoverAtOpen(bool exclusive) {
     if (direct_) return false;
     if (exclusive) {
         if (!holdsChange()) return false;
-        rollback();
+        rollback(true);
         return true;
     }
     return recoverIfHot();
@@ -1130,7 +1300,7 @@ bool Journal::recoverIfHot() {
         ~Unlock() { t.unlock(region::change, 1); }
     } unlock{t};
     if (!holdsChange()) return false;  // its process finished it meanwhile
-    rollback();
+    rollback(true);
     return true;
 }
 
@@ -1144,6 +1314,7 @@ void Journal::settle(const std::string& tablePath, bool keep) {
         j.recoverAtOpen(true);
         j.closeFile();
     }
+    if (const int raw = ::open(path.c_str(), O_RDWR | O_CLOEXEC); raw >= 0) settleDone(FileHandle(raw), path);
     if (testing::beforeWrite) testing::beforeWrite();
     os::removeEntry(path);
 }
@@ -1175,6 +1346,7 @@ void Journal::removeIfLast() {
 void Journal::removeFile() {
     if (direct_) return;  // it never had a file
     if (holdsChange()) return;
+    if (fd_) settleDone(fd_, path_);
     closeFile();
     os::removeEntry(path_);
 }

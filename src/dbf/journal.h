@@ -117,7 +117,8 @@ public:
     std::uint64_t heldFrom(const std::string& file, std::uint64_t off) const;
     // Ends the running change: what it kept goes into the journal as one synced frame,
     // the held overwrites to the files, and once they are synced the journal is marked
-    // empty.
+    // empty (synced only where the frame can't tell a recovery that the change is
+    // complete: see journal.cpp).
     void commit();
     // The commit of an exclusive opener's flush: at once, or at the end of the
     // outermost scope running.
@@ -232,9 +233,12 @@ private:
     bool lengthenLastEntry(const FileState& s, std::uint64_t off, const void* original, std::size_t len);
     void clearPending();
     void markEmpty();
+    void markDone();
+    void noteWhatItLeaves();
+    std::uint64_t firstFrameAt(std::size_t len);
     void unmap();
     void closeFile();
-    void rollback();
+    void rollback(bool mayKeep);
     void makeSwitches();
     void reset();
 
@@ -276,6 +280,10 @@ private:
     std::uint64_t drops_ = 0;
     std::vector<std::pair<std::string, std::string>> switches_;  // made at the commit
     bool joined_ = false;  // the running change joined a group
+    // The running change's frame says what it leaves (noteWhatItLeaves): its commit needs
+    // no synced done mark.
+    bool leavesKnown_ = false;
+    std::uint64_t first_ = 0;  // where the running change's first frame lies
     const bool direct_;    // a work copy: no journal file (see the constructor)
     const bool scratch_;   // a scratch table: no journal file and no sync
     bool landedUnframed_ = false;  // the running change of a work copy put out bytes early

@@ -538,7 +538,12 @@ TEST_F(CrashFixture, AWriterAlreadyOpenRollsBackADeadWritersChange) {
         }
     };
     make(20);
-    const int writes = runWriter(other, {}).writes;
+    // As many writes as with the table held open here (the last to close writes more).
+    const int writes = [&] {
+        dbf::Workspace ws;
+        EXPECT_TRUE(ws.select(1).open(table, "", OpenMode::Shared));
+        return runWriter(other, {}).writes;
+    }();
     int rolledBack = 0;
     for (int n = 2; n <= writes; n += 3) {
         make(20);

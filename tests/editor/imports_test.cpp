@@ -370,10 +370,15 @@ TEST_F(ImportTest, AnImportKilledHalfWayLeavesTheDocumentAsItWas) {
     start();
     const auto before = shown();
     ASSERT_EQ(importInChild(import, 0, countFile), 1);
+    ws.closeAll();
+    ASSERT_TRUE(datopen("S").ok);
+    shareDocument();
+    const auto after = shown();
     int total = 0;
     std::ifstream(countFile) >> total;
     // The lines are one change of the document: killed at any write of it, the next
-    // opener finds the document as it was.
+    // opener finds the document as it was, or (killed once the change had landed whole,
+    // before its done mark) as the import leaves it; never a part of it.
     ASSERT_GT(total, 4);
     for (int killAt = 1; killAt <= total; ++killAt) {
         SCOPED_TRACE(killAt);
@@ -382,7 +387,8 @@ TEST_F(ImportTest, AnImportKilledHalfWayLeavesTheDocumentAsItWas) {
         ws.closeAll();
         ASSERT_TRUE(datopen("S").ok);
         shareDocument();
-        EXPECT_EQ(shown(), before);
+        const auto now = shown();
+        EXPECT_TRUE(now == before || now == after) << now.size() << " lines";
     }
 }
 

@@ -177,18 +177,22 @@ TEST_F(PassTest, APassKilledHalfWayLeavesTheTargetAsItWas) {
     const fs::path countFile = inst.root() / "writes";
     open({line(1, "ALT")}, many);
     ASSERT_EQ(passInChild(*this, 0, countFile), 1);
+    ws.closeAll();
+    const std::vector<Row> after = targetRows();
     int total = 0;
     std::ifstream(countFile) >> total;
     // The pass is one change of the target, whose writes wait for its commit: killed at
     // any of them (the journal's frame and count, the records and index pages, the
-    // journal's mark), the next opener finds the target as it was.
+    // journal's mark), the next opener finds the target as it was, or (killed once the
+    // change had landed whole, before its done mark) as the pass leaves it.
     ASSERT_GT(total, 4);
     for (int killAt = 1; killAt <= total; ++killAt) {
         SCOPED_TRACE(killAt);
         open({line(1, "ALT")}, many);
         EXPECT_EQ(passInChild(*this, killAt, countFile), 0);  // killed on the way
         ws.closeAll();
-        EXPECT_EQ(targetRows(), (std::vector<Row>{{1, "ALT"}}));
+        const std::vector<Row> now = targetRows();
+        EXPECT_TRUE(now == (std::vector<Row>{{1, "ALT"}}) || now == after) << now.size() << " rows";
     }
 }
 

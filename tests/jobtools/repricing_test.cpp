@@ -357,8 +357,9 @@ TEST_F(RepricingTest, TheListPriceFactorOfACalculationGroup) {
     for (const auto& [rg, kg] : cases) EXPECT_DOUBLE_EQ(listPriceFactor(rg), kg);
 }
 
-// The document is byte for byte what it was after a writer killed half way, and after a
-// run cancelled in its dialog.
+// The document is byte for byte what it was after a writer killed half way (or as the
+// run that gets through leaves it, where the kill came once the change had landed whole,
+// before its done mark), and after a run cancelled in its dialog.
 TEST_F(RepricingTest, AKilledWriterAndEscLeaveTheDocumentAsItWas) {
     article("A100", "EI", 100.00, 1, 0, "", "");
     offer({priced(10, "A100", {{"BPREIS", xb::Value(90.0, 2)}}), priced(20, "A100", {{"BPREIS", xb::Value(80.0, 2)}}),
@@ -368,6 +369,7 @@ TEST_F(RepricingTest, AKilledWriterAndEscLeaveTheDocumentAsItWas) {
     const auto changes = factorLines(doc(), 1.25, 0.60);
     ASSERT_EQ(changes.size(), 3u);
     // Killed at every write the run makes, in turn, until one run gets through.
+    std::vector<std::pair<int, std::string>> killed;
     for (int at = 1;; ++at) {
         const crashtest::WriterRun run = crashtest::runWriter(
             [&](const crashtest::Committed&) { repricing::writeChanges(doc(), changes, "H1105"); },
@@ -379,11 +381,14 @@ TEST_F(RepricingTest, AKilledWriterAndEscLeaveTheDocumentAsItWas) {
         doc().close();
         ASSERT_TRUE(doc().open(path, "A1234", dbf::OpenMode::Exclusive));
         doc().close();
-        ASSERT_EQ(testsupport::readFile(path), before) << "killed at write " << at;
+        killed.emplace_back(at, testsupport::readFile(path));
+        testsupport::writeFile(path, before);
         ASSERT_TRUE(doc().open(path, "A1234", dbf::OpenMode::Exclusive));
     }
     doc().close();
-    EXPECT_NE(testsupport::readFile(path), before) << "the run that got through wrote";
+    const std::string after = testsupport::readFile(path);
+    EXPECT_NE(after, before) << "the run that got through wrote";
+    for (const auto& [at, now] : killed) EXPECT_TRUE(now == before || now == after) << "killed at write " << at;
     testsupport::writeFile(path, before);
 
     g<DocumentContext>().vor = "A";
