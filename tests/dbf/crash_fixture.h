@@ -17,6 +17,7 @@
 
 #include "dbf/filelock.h"
 #include "dbf/workspace.h"
+#include "os/syncs.h"
 #include "ntx_walker.h"
 #include "support/files.h"
 #include "support/tempdir.h"
@@ -62,6 +63,7 @@ inline std::vector<Record> readTable(const std::string& path) {
 struct WriterRun {
     bool killed = false;
     int writes = 0;  // writes made when not killed
+    int syncs = 0;   // and syncs
     std::vector<std::string> committed;
 };
 
@@ -88,6 +90,7 @@ inline WriterRun runWriter(const Work& work, const std::function<void()>& arm) {
         static int made;
         static void (*armed)();
         made = 0;
+        const std::uint64_t syncsBefore = os::syncCount();
         armed = dbf::testing::beforeWrite;
         dbf::testing::beforeWrite = [] {
             ++made;
@@ -103,7 +106,8 @@ inline WriterRun runWriter(const Work& work, const std::function<void()>& arm) {
             std::fprintf(stderr, "writer: %s\n", e.what());
             rc = 1;
         }
-        std::string tail = "#writes " + std::to_string(made) + "\n";
+        std::string tail = "#writes " + std::to_string(made) + "\n#syncs " +
+                           std::to_string(os::syncCount() - syncsBefore) + "\n";
         if (::write(fds[1], tail.data(), tail.size()) != ssize_t(tail.size())) std::_Exit(91);
         std::_Exit(rc);
     }
@@ -123,6 +127,7 @@ inline WriterRun runWriter(const Work& work, const std::function<void()>& arm) {
         std::string line = out.substr(at, nl - at);
         at = nl + 1;
         if (line.rfind("#writes ", 0) == 0) r.writes = std::stoi(line.substr(8));
+        else if (line.rfind("#syncs ", 0) == 0) r.syncs = std::stoi(line.substr(7));
         else r.committed.push_back(line);
     }
     return r;

@@ -321,21 +321,89 @@ TEST_F(CrashFixture, AFailureInsideAnExclusiveChangeTakesItBack) {
     }
 }
 
-// A journal of the previous format (frames at 8-byte boundaries) that a killed writer
-// left is rolled back by this version, by an exclusive opener and by a shared one.
-TEST_F(CrashFixture, AJournalOfThePreviousFormatIsRolledBack) {
+// Journals of earlier formats that a killed writer left (format 2: frames at 8-byte
+// boundaries; format 3: at page boundaries, without what a change leaves) are rolled
+// back by this version, by an exclusive opener and by a shared one.
+TEST_F(CrashFixture, JournalsOfEarlierFormatsAreRolledBack) {
     const std::string fixtures = std::string(VEQ_FIXTURES) + "/journal/";
-    const std::string before = testsupport::readFile(fixtures + "packed-before/T.DBF");
-    for (const OpenMode mode : {OpenMode::Exclusive, OpenMode::Shared}) {
-        for (const char* f : {"T.DBF", "NAME.NTX", "CODE.NTX", "T.JNL"})
-            std::filesystem::copy_file(fixtures + "packed-hot/" + f, dir.file(f),
-                                       std::filesystem::copy_options::overwrite_existing);
-        ASSERT_NE(testsupport::readFile(table), before);
-        const std::vector<Record> recs = recoverAndRead(mode);
-        const std::string what = mode == OpenMode::Shared ? "shared" : "exclusive";
-        expectAgreement(recs, what);
-        EXPECT_EQ(testsupport::readFile(table), before) << what;
+    for (const std::string format : {"packed", "paged"}) {
+        const std::string before = testsupport::readFile(fixtures + format + "-before/T.DBF");
+        for (const OpenMode mode : {OpenMode::Exclusive, OpenMode::Shared}) {
+            for (const char* f : {"T.DBF", "NAME.NTX", "CODE.NTX", "T.JNL"})
+                std::filesystem::copy_file(fixtures + format + "-hot/" + f, dir.file(f),
+                                           std::filesystem::copy_options::overwrite_existing);
+            ASSERT_NE(testsupport::readFile(table), before) << format;
+            const std::vector<Record> recs = recoverAndRead(mode);
+            const std::string what = format + (mode == OpenMode::Shared ? ", shared" : ", exclusive");
+            expectAgreement(recs, what);
+            EXPECT_EQ(testsupport::readFile(table), before) << what;
+        }
     }
+}
+
+// A writer killed at any write of a change: the next opener keeps the change where its
+// files are as the change leaves them (landed and synced, the done mark not yet written),
+// and rolls it back where they are not: landed in part, or changed afterwards in one
+// range or one file's size.
+TEST_F(CrashFixture, ARecoveryKeepsAChangeWholeInTheFilesAndRollsBackAnyOther) {
+    const Work work = [&](const Committed&) {
+        dbf::Workspace ws;
+        dbf::WorkArea& a = ws.select(1);
+        a.open(table, "", OpenMode::Shared);
+        for (const char* ix : kIndexes) a.addIndex(dir.file(ix));
+        if (!a.appendBlank()) throw std::runtime_error("append refused");
+        a.fieldPut("NAME", xb::Value(nameOf(21)));
+        a.fieldPut("CODE", xb::Value(codeOf(21)));
+        a.unlock();
+    };
+    const std::vector<std::string> files = {"T.DBF", "NAME.NTX", "CODE.NTX"};
+    auto contents = [&] {
+        std::vector<std::string> out;
+        for (const std::string& f : files) out.push_back(testsupport::readFile(dir.file(f)));
+        return out;
+    };
+    make(20);
+    const std::string before = testsupport::readFile(table);
+    const int writes = runWriter(work, {}).writes;
+    const std::vector<std::string> after = contents();
+    ASSERT_NE(after[0], before);
+    // What was done to the files the change left whole, before the next opener.
+    const std::pair<const char*, std::function<void()>> meddlings[] = {
+        {"nothing", [] {}},
+        {"a byte of the new record changed",
+         [&] {
+             std::string t = testsupport::readFile(table);
+             t[before.size() - 1] = char(t[before.size() - 1] ^ 0x20);
+             testsupport::writeFile(table, t);
+         }},
+        {"an index one byte longer",
+         [&] { testsupport::writeFile(dir.file(files[2]), testsupport::readFile(dir.file(files[2])) + '\0'); }},
+    };
+    int kept = 0, rolledBack = 0;
+    for (int n = 1; n <= writes; ++n) {
+        for (const auto& [meddling, meddle] : meddlings) {
+            make(20);
+            ASSERT_TRUE(runWriter(work, [n] { killAtWrite(n); }).killed);
+            if (testsupport::readFile(dir.file("T.JNL")).compare(0, 7, "VEQJRNL") != 0) continue;
+            const bool whole = contents() == after, untouched = std::string(meddling) == "nothing";
+            if (!whole && !untouched) continue;
+            meddle();
+            const bool keeps = whole && untouched;
+            const std::string what = "killed at write " + std::to_string(n) + ", " + meddling;
+            const std::vector<Record> recs = recoverAndRead(n % 2 ? OpenMode::Shared : OpenMode::Exclusive);
+            expectAgreement(recs, what);
+            if (keeps) {
+                ++kept;
+                EXPECT_EQ(contents(), after) << what;
+            } else {
+                ++rolledBack;
+                EXPECT_EQ(testsupport::readFile(table), before) << what;
+            }
+            if (HasFailure()) return;
+        }
+    }
+    EXPECT_GT(kept, 0);
+    EXPECT_GT(rolledBack, 0);
 }
 
 // An exclusive opener's appends and changes, committed together: all or none.

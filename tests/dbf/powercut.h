@@ -1,7 +1,7 @@
 #pragma once
 // A power failure as a disk with a write cache makes it: the engine's writes since a
-// file's last sync may reach the disk or not, whole, cut short (a prefix) or as zeros,
-// each on its own. Installed in a writer's child process; at the chosen write the files
+// file's last sync may reach the disk or not, whole, cut short (a prefix), as zeros, or
+// some of its sectors and not the others, each on its own. Installed in a writer's child process; at the chosen write the files
 // of the folder are put in the state the disk would be found in, and the process ends.
 // Renames and removals count as done when made (the engine syncs the folder after them),
 // except in a folder watched for its entries: there the names made, renamed over or
@@ -15,6 +15,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <map>
@@ -43,7 +45,14 @@ public:
     // durable are kept (hard links) for the cut to put back.
     PowerCut(std::vector<Folder> folders, std::string shadow, int at, std::uint64_t seed)
         : folders_(std::move(folders)), shadow_(std::move(shadow)), left_(at), rng_(seed | 1) {
-        mode_ = static_cast<int>(seed % 4);
+        mode_ = static_cast<int>(seed % 5);
+    }
+
+    // The syncs count too (`only`: they alone): the cut may come while one is under way
+    // (it is never told, nor any after it), and ends the process at the next write.
+    void cutAtSyncs(bool only = false) {
+        atSyncs_ = true;
+        syncsOnly_ = only;
     }
 
     // Counts every write, size change, rename and removal: the cut may come before any.
@@ -54,7 +63,7 @@ public:
             if (f.entries) cut.remember(f.path);
         dbf::testing::watch = &cut;
         dbf::testing::beforeWrite = [] {
-            if (--self_->left_ == 0) self_->cut();
+            if (self_->syncLost_ || (!self_->syncsOnly_ && --self_->left_ == 0)) self_->cut();
         };
     }
 
@@ -68,6 +77,7 @@ public:
         fileOf(fd).events.push_back({true, size, {}});
     }
     void synced(int fd) override {
+        if (lostSync()) return;
         if (std::this_thread::get_id() != writer_) std::this_thread::sleep_for(kSyncTold);
         std::lock_guard lock(m_);
         struct stat st{};
@@ -85,6 +95,7 @@ public:
     // A sync of the whole file system: every file and every watched folder's names as
     // they stand are safe (the test's folders all lie on one disk).
     void syncedAll(int) override {
+        if (lostSync()) return;
         if (std::this_thread::get_id() != writer_) std::this_thread::sleep_for(kSyncTold);
         std::lock_guard lock(m_);
         files_.clear();
@@ -94,6 +105,12 @@ public:
 
 private:
     static constexpr std::chrono::microseconds kSyncTold{1000};
+
+    // Whether the sync just made is lost with the power (see cutAtSyncsToo).
+    bool lostSync() {
+        if (atSyncs_ && !syncLost_ && --left_ == 0) syncLost_ = true;
+        return syncLost_;
+    }
 
     struct Event {
         bool resize;
@@ -156,13 +173,17 @@ private:
     }
 
     // What of one unsynced write reaches the disk: by mode, all of them (as a kill
-    // leaves it), none, or each by chance whole, lost, cut short or zeros.
-    enum Fate { Whole, Lost, Prefix, Zeros };
+    // leaves it), none, each by chance whole, lost, cut short, zeros, or each of its
+    // sectors (kSector bytes of the file) whole or lost (a disk writes them in any order),
+    // or every one with its odd sectors kept and its even ones lost.
+    enum Fate { Whole, Lost, Prefix, Zeros, Sectors };
+    static constexpr std::uint64_t kSector = 512;
     Fate fate() {
         switch (mode_) {
         case 0: return Whole;
         case 1: return Lost;
-        default: return static_cast<Fate>(next() % 4);
+        case 4: return Sectors;
+        default: return static_cast<Fate>(next() % 5);
         }
     }
 
@@ -185,6 +206,14 @@ private:
                 continue;
             }
             std::size_t n = e.bytes.size();
+            if (what == Sectors) {
+                if (d.size() < e.at + n) d.resize(e.at + n, '\0');
+                for (std::uint64_t from = e.at, to; from < e.at + n; from = to) {
+                    to = std::min<std::uint64_t>(e.at + n, (from / kSector + 1) * kSector);
+                    if (mode_ == 4 ? (from / kSector) % 2 == 1 : next() % 2 == 1) std::copy_n(e.bytes.begin() + std::ptrdiff_t(from - e.at), to - from, d.begin() + std::ptrdiff_t(from));
+                }
+                continue;
+            }
             if (what == Prefix) n = n ? static_cast<std::size_t>(next() % n) : 0;
             if (d.size() < e.at + e.bytes.size() && what != Prefix) d.resize(e.at + e.bytes.size(), '\0');
             if (d.size() < e.at + n) d.resize(e.at + n, '\0');
@@ -257,7 +286,9 @@ private:
     static inline PowerCut* self_ = nullptr;
     std::vector<Folder> folders_;
     std::string shadow_;
-    int left_;
+    std::atomic<int> left_;
+    bool atSyncs_ = false, syncsOnly_ = false;
+    std::atomic<bool> syncLost_{false};
     std::uint64_t rng_;
     int mode_;
     std::map<ino_t, File> files_;

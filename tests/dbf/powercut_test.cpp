@@ -6,6 +6,7 @@
 #include "crash_fixture.h"
 #include "powercut.h"
 
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -17,23 +18,27 @@ namespace crashtest {
 namespace {
 
 struct PowerCutFixture : CrashFixture {
-    // `cuts` runs, each cut at another write with another choice of what survives.
+    // `cuts` runs, each cut at another write (or sync, `syncsToo`) with another choice of
+    // what survives.
     void cutEverywhere(const std::function<void()>& reset, const Work& work,
                        const std::function<void(const WriterRun&, const std::vector<Record>&, const std::string&)>& check,
-                       int cuts = 60) {
+                       int cuts = 60, bool syncsToo = false) {
         if (const char* env = std::getenv("VEQ_POWER_CUTS")) cuts = std::max(1, std::atoi(env));
         reset();
         WriterRun full = runWriter(work, {});
         ASSERT_FALSE(full.killed);
         ASSERT_GT(full.writes, 0);
+        const std::uint64_t events = std::uint64_t(full.writes) + (syncsToo ? std::uint64_t(full.syncs) : 0);
         for (int i = 0; i < cuts; ++i) {
-            const int at = 1 + static_cast<int>((std::uint64_t(i) * 7919 + 13) % std::uint64_t(full.writes));
+            const int at = 1 + static_cast<int>((std::uint64_t(i) * 7919 + 13) % events);
             const std::uint64_t seed = 0x5DEECE66DULL * std::uint64_t(i + 1) + std::uint64_t(i);
             reset();
             PowerCut cut(dir.path().string(), at, seed);
+            if (syncsToo) cut.cutAtSyncs();
             WriterRun r = runWriter(work, [&] { PowerCut::arm(cut); });
-            const std::string what = "power cut at write " + std::to_string(at) + " of " + std::to_string(full.writes) +
+            const std::string what = "power cut at event " + std::to_string(at) + " of " + std::to_string(events) +
                                      " (seed " + std::to_string(seed) + ")";
+            if (syncsToo && !r.killed) continue;  // at a sync after the last write: nothing lost
             ASSERT_TRUE(r.killed) << what;
             std::vector<Record> recs = recoverAndRead(i % 2 ? OpenMode::Shared : OpenMode::Exclusive);
             expectAgreement(recs, what);
@@ -222,6 +227,118 @@ TEST_F(PowerCutFixture, PackAndReindex) {
                       40);
         if (HasFatalFailure() || HasFailure()) return;
     }
+}
+
+// Appends of two openers, one after the other, each its own change: a cut at every write
+// and sync of them (the frame, its count, the landing, the done mark left unsynced, the
+// next opener's frame written beside the one of the change before and synced), in several
+// ways: every change reported done is there, and at most the one under way besides.
+TEST_F(PowerCutFixture, ChangesOfTwoOpenersOneAfterTheOther) {
+    const Work work = [&](const Committed& committed) {
+        dbf::Workspace first, second;
+        dbf::WorkArea* areas[] = {&first.select(1), &second.select(1)};
+        for (dbf::WorkArea* a : areas) {
+            a->open(table, "", OpenMode::Shared);
+            for (const char* ix : kIndexes) a->addIndex(dir.file(ix));
+        }
+        for (int k = 21; k <= 24; ++k) {
+            dbf::WorkArea& a = *areas[k % 2];
+            if (!a.appendBlank()) throw std::runtime_error("append refused");
+            a.fieldPut("NAME", xb::Value(nameOf(k)));
+            a.fieldPut("CODE", xb::Value(codeOf(k)));
+            a.unlock();
+            committed(nameOf(k));
+        }
+    };
+    make(20);
+    const WriterRun full = runWriter(work, {});
+    auto check = [&](const WriterRun& r, const std::vector<Record>& recs, const std::string& what) {
+        expectAgreement(recs, what);
+        expectCommitted(r, recs, what);
+        EXPECT_LE(recs.size(), 21 + r.committed.size()) << what;
+    };
+    cutEverywhere([&] { make(20); }, work, check, 2 * (full.writes + full.syncs), true);
+    // At every sync, the disk having written every other sector of what it had not
+    // synced (the frame of one change over the other's, if it went there, torn so).
+    for (int at = 1; at <= full.syncs && !HasFailure(); ++at) {
+        make(20);
+        PowerCut cut(dir.path().string(), at, 4);
+        cut.cutAtSyncs(true);
+        const WriterRun r = runWriter(work, [&] { PowerCut::arm(cut); });
+        if (!r.killed) continue;
+        const std::string what = "power cut at sync " + std::to_string(at) + ", every other sector kept";
+        try {
+            check(r, recoverAndRead(OpenMode::Shared), what);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << what << ": " << e.what();
+        }
+    }
+}
+
+// A journal removed by the last opener to close, whose removal the power cut loses (and
+// with it the journal the next opener made): the journal comes back beside files that
+// later changes wrote. It must decide nothing: a change marked done unsynced has its
+// mark made whole on the disk before the journal is removed. (The cut falls on the
+// writes of another table, after both changes of this one were reported done.)
+TEST_F(PowerCutFixture, AJournalRemovedThatComesBackDecidesNothing) {
+    const std::string other = dir.file("U.DBF"), kept = dir.file("KEPT.JNL");
+    auto reset = [&] {
+        make(20);
+        dbf::Table::create(other, {{"NAME", 'C', 10, 0}});
+        // The journal the first change uses, with a second name that outlives its removal.
+        testsupport::writeFile(dir.file("T.JNL"), std::string(64 * 1024, '\0'));
+        std::filesystem::create_hard_link(dir.file("T.JNL"), kept);
+    };
+    const Work work = [&](const Committed& committed) {
+        for (int k = 21; k <= 22; ++k) {
+            dbf::Workspace ws;
+            dbf::WorkArea& a = ws.select(1);
+            a.open(table, "", OpenMode::Shared);
+            for (const char* ix : kIndexes) a.addIndex(dir.file(ix));
+            if (!a.appendBlank()) throw std::runtime_error("append refused");
+            a.fieldPut("NAME", xb::Value(nameOf(k)));
+            a.fieldPut("CODE", xb::Value(codeOf(k)));
+            a.unlock();
+            a.close();
+            committed(nameOf(k));
+        }
+        dbf::Workspace ws;
+        dbf::WorkArea& u = ws.select(1);
+        u.open(other, "", OpenMode::Shared);
+        for (int k = 0; k < 3; ++k) {
+            if (!u.appendBlank()) throw std::runtime_error("append refused");
+            u.fieldPut("NAME", xb::Value(std::string("U")));
+            u.unlock();
+        }
+    };
+    reset();
+    const int writes = runWriter(work, {}).writes;
+    int checked = 0;
+    // From the last write back to the first cut before both changes were reported.
+    for (int at = writes, before = checked; at > 0 && (at == writes || checked > before); --at) {
+        before = checked;
+        for (std::uint64_t mode = 0; mode < 5; ++mode) {
+            reset();
+            const std::uint64_t seed = 0x9E3779B97F4A7C15ULL * std::uint64_t(at) * 5 + mode;
+            PowerCut cut(dir.path().string(), at, seed);
+            WriterRun r = runWriter(work, [&] { PowerCut::arm(cut); });
+            const std::string what = "power cut at write " + std::to_string(at) + " (seed " + std::to_string(seed) + ")";
+            ASSERT_TRUE(r.killed) << what;
+            if (r.committed.size() < 2) continue;
+            ++checked;
+            std::filesystem::rename(kept, dir.file("T.JNL"));
+            std::vector<Record> recs;
+            try {
+                recs = recoverAndRead(OpenMode::Shared);
+            } catch (const std::exception& e) {
+                FAIL() << what << ": " << e.what();
+            }
+            expectAgreement(recs, what);
+            expectCommitted(r, recs, what);
+            if (HasFailure()) return;
+        }
+    }
+    EXPECT_GT(checked, 0);
 }
 
 // A copy written beside its target as a work file (no journal of its own) and renamed
