@@ -32,10 +32,10 @@ std::size_t heldLimit = 8 << 20;
 namespace {
 
 // The journal file: a header of magic and two count slots, then a frame for each time the
-// change put what it kept, the first right after the header (or where the change before
-// left room: see below), each later one at the next page boundary (kFrameAlign) after
-// the one before:
-//   slot:  nonce (8), frames counted (4), first frame's page (4; 0: after the header), check (8)
+// change put what it kept, the first at the page after the header's (or where the change
+// before left room: see below), each later one at the next page boundary (kFrameAlign)
+// after the one before:
+//   slot:  nonce (8), frames counted (4), first frame's page (4), check (8)
 //   frame: sequence (4), length (4), check (8), entries (length bytes), padding to 8
 // where a frame's check covers the nonce, its sequence, its length and its entries. An
 // entry: kind (1), name length (1), name, offset (8), length (4), bytes. Kinds: original
@@ -156,14 +156,9 @@ std::uint64_t frameCheck(std::uint64_t nonce, std::uint32_t seq, std::uint32_t l
     return check(nonce ^ ((std::uint64_t(seq) << 32 | len) * 0xD6E8FEB86659FD93ULL), p, len);
 }
 
-// The first frame's offset as a slot holds it: its page, 0 right after the header.
-std::uint32_t pageOf(std::uint64_t first) {
-    return first == kHeaderSize ? 0 : static_cast<std::uint32_t>(first / kFrameAlign);
-}
-std::uint64_t firstOf(const unsigned char* slot) {
-    const std::uint32_t page = rd32(slot + 12);
-    return page == 0 ? kHeaderSize : std::uint64_t(page) * kFrameAlign;
-}
+// The first frame's offset as a slot holds it: its page.
+std::uint32_t pageOf(std::uint64_t first) { return static_cast<std::uint32_t>(first / kFrameAlign); }
+std::uint64_t firstOf(const unsigned char* slot) { return std::uint64_t(rd32(slot + 12)) * kFrameAlign; }
 
 void putSlot(std::vector<unsigned char>& out, std::uint64_t nonce, std::uint32_t frames, std::uint64_t first) {
     const std::size_t at = out.size();
@@ -840,6 +835,11 @@ bool Journal::putFrame() {
     if (direct_) clearPending();  // no journal file: the originals are never needed
     if (pending_.empty()) return false;
     openFile(true);
+    if (end_ == 0 && unmarked_) {  // this opener's last change, whole, still unmarked
+        markEmpty();
+        fd_.syncIfDurable(path_);
+        unmarked_ = false;
+    }
     // An exclusive opener's change whose rollback failed left the journal full: no new
     // change may take its place (its originals would be lost) nor build on what the failed
     // one left in the files. The next opener rolls it back.
@@ -859,9 +859,10 @@ bool Journal::putFrame() {
     wr32(head, frames_);
     wr32(head + 4, len);
     wr64(head + 8, frameCheck(nonce_, frames_, len, head + kFrameHead));
-    if (end_ == 0 && first_ != kHeaderSize) {
+    if (end_ == 0) {
         // The header on its own, the frame from the start of the buffer (page-aligned for
-        // a write past the page cache) at its place.
+        // a write past the page cache) at its place: a change makes as many writes
+        // wherever its frame goes.
         put(pending_.data(), kHeaderSize, 0);
         pending_.erase(pending_.begin(), pending_.begin() + kHeaderSize);
         end_ = first_;
@@ -875,17 +876,18 @@ bool Journal::putFrame() {
     return true;
 }
 
-// Where the running change's first frame of `len` bytes goes: right after the header,
-// unless the frame of the change before lies there, its done mark perhaps not yet on the
-// disk (its slots still count it: see above); then at the first page after that frame.
+// Where the running change's first frame of `len` bytes goes: at the page after the
+// header, unless the frame of the change before lies there, its done mark perhaps not yet
+// on the disk (its slots still count it: see above); then at the first page after that
+// frame.
 std::uint64_t Journal::firstFrameAt(std::size_t len) {
     unsigned char head[kHeaderSize] = {};
     if (map_) std::memcpy(head, map_, sizeof head);
     else fd_.preadSome(head, sizeof head, 0, path_);
     const unsigned char* slot = countingSlot(head, sizeof head);
-    if (!slot) return kHeaderSize;
+    if (!slot) return kFrameAlign;
     const std::uint64_t before = firstOf(slot);
-    if (before >= kHeaderSize + len) return kHeaderSize;
+    if (before >= aligned(kFrameAlign + len)) return kFrameAlign;
     unsigned char frame[kFrameHead] = {};
     fd_.preadSome(frame, sizeof frame, before, path_);
     return aligned(before + kFrameHead + rd32(frame + 4));
@@ -962,10 +964,13 @@ void Journal::commit() {
     if (!switches_.empty()) makeSwitches();
     if (end_ > 0 && leavesKnown_) {
         // The next change's first sync carries the mark to the disk. The change stands
-        // without it: a journal whose mark can't be written is found whole and kept.
+        // once its files are synced: a mark that can't be written is tried once more as
+        // an empty journal, synced; failing again it leaves a journal that a recovery
+        // finds whole and keeps, and this opener marks it before its next change.
         try {
             markDone();
         } catch (const Error&) {
+            markEmptyOrLeave();
         }
     } else if (end_ > 0) {
         // The overwrites are on the disk before the change is marked done, and the mark
@@ -1011,6 +1016,15 @@ void Journal::takeBack() noexcept {
 void Journal::markEmpty() {
     static const unsigned char none[kHeaderSize] = {};
     put(none, sizeof none, 0);
+}
+
+void Journal::markEmptyOrLeave() noexcept {
+    try {
+        markEmpty();
+        fd_.syncIfDurable(path_);
+    } catch (const Error&) {
+        unmarked_ = true;
+    }
 }
 
 // The magic alone cleared: the slots stay, for the next change to find where the frame
@@ -1212,6 +1226,7 @@ void Journal::rollback(bool mayKeep) {
         syncFiles(files, dir_);
         markEmpty();
         fd_.syncIfDurable(path_);
+        unmarked_ = false;
         reset();
         return;
     }

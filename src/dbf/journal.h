@@ -234,6 +234,7 @@ private:
     void clearPending();
     void markEmpty();
     void markDone();
+    void markEmptyOrLeave() noexcept;
     void noteWhatItLeaves();
     std::uint64_t firstFrameAt(std::size_t len);
     void unmap();
@@ -283,6 +284,9 @@ private:
     // The running change's frame says what it leaves (noteWhatItLeaves): its commit needs
     // no synced done mark.
     bool leavesKnown_ = false;
+    // The done mark of this opener's last change could not be written: the change stands,
+    // its journal is marked empty before the next change begins.
+    bool unmarked_ = false;
     std::uint64_t first_ = 0;  // where the running change's first frame lies
     const bool direct_;    // a work copy: no journal file (see the constructor)
     const bool scratch_;   // a scratch table: no journal file and no sync

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <string>
 
 #include "dbf/filelock.h"
@@ -133,6 +134,57 @@ TEST_F(JournalCycle, AChangeReadsItsOwnWritesAndOthersSeeThemWhenItCommits) {
     expectFound(b, 150);
     b.setOrder(2);
     EXPECT_FALSE(b.seek(xb::Value(std::string("3"))));
+}
+
+// The write of a small change's done mark fails (its files are synced by then): the
+// change stands, for the writer's next change and for the next opener; an exclusive
+// opener marks it before its next change.
+TEST_F(JournalCycle, AChangeWhoseDoneMarkCantBeWrittenStands) {
+    struct FailingMark : dbf::testing::FileWatch {
+        bool failed = false;
+        FailingMark() { dbf::testing::watch = this; }
+        ~FailingMark() override { dbf::testing::watch = nullptr; }
+        void write(int, std::uint64_t off, const void* bytes, std::size_t len) override {
+            static const unsigned char mark[8] = {};
+            if (failed || off != 0 || len != sizeof mark || std::memcmp(bytes, mark, len) != 0) return;
+            failed = true;
+            throw dbf::Error("T.JNL", "write failed");
+        }
+        void resize(int, std::uint64_t) override {}
+        void synced(int) override {}
+    };
+    for (const OpenMode mode : {OpenMode::Shared, OpenMode::Exclusive}) {
+        SCOPED_TRACE(mode == OpenMode::Shared ? "shared" : "exclusive");
+        SetUp();
+        const int first = mode == OpenMode::Shared ? 100 : 200;
+        {
+            dbf::Workspace ws;
+            dbf::WorkArea& a = ws.select(1);
+            ASSERT_TRUE(a.open(table, "", mode));
+            a.addIndex(dir.file("NAME.NTX"));
+            a.addIndex(dir.file("CODE.NTX"));
+            {
+                FailingMark failing;
+                EXPECT_NO_THROW({
+                    dbf::TableChange t(a);
+                    change(a, first, 3);
+                });
+                EXPECT_TRUE(failing.failed);
+            }
+            a.unlock();
+            EXPECT_NO_THROW({
+                dbf::TableChange t(a);
+                change(a, first + 10, 1);
+            });
+            a.unlock();
+        }
+        dbf::Workspace ws;
+        dbf::WorkArea& a = ws.select(1);
+        open(a);
+        EXPECT_EQ(a.recCount(), 24u);
+        expectFound(a, first + 2);
+        expectFound(a, first + 10);
+    }
 }
 
 // A change holding more than its memory allows puts out a frame and its writes early and

@@ -294,9 +294,16 @@ TEST_F(Gaeb2000Test, AWriteFailingMidwayLeavesTheDocumentOld) {
         gaeb2000(v);
         dbf::testing::beforeWrite = nullptr;
         EXPECT_TRUE(script.done()) << failAt;
-        if (left > 0) {
+        // Through where no write failed, or only the mark that its change is done, written
+        // once its files were synced.
+        if (left > 0 || script.record().back().lines[1] != "Die Zeilen konnten nicht geschrieben werden,") {
             EXPECT_GT(failAt, 1) << "the import writes";
             EXPECT_EQ(lineNumbers().size(), 13u) << "the import got through";
+            ws.closeAll();
+            ASSERT_TRUE(datopen("S").ok);
+            vorerf1();
+            ws.select(area::DOCUMENT);
+            EXPECT_EQ(lineNumbers().size(), 13u) << "the stored document";
             break;
         }
         EXPECT_EQ(script.record().back().lines[1], "Die Zeilen konnten nicht geschrieben werden,") << failAt;

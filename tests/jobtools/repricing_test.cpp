@@ -295,7 +295,13 @@ TEST_F(RepricingTest, OneDocumentsFactorsThenThePack) {
     int killed = 0;
     for (int at = 1;; ++at) {
         const crashtest::WriterRun w = crashtest::runWriter(
-            [&](const crashtest::Committed&) { callAction("efaktkor"); },
+            [&](const crashtest::Committed&) {
+                // The writer's own descriptions of the tables: a lock it holds when it is
+                // killed goes with it, as another workstation's would.
+                ws.closeAll();
+                if (!datopen("S").ok) throw std::runtime_error("the tables did not open");
+                callAction("efaktkor");
+            },
             [&, at] {
                 run();
                 crashtest::killAtWrite(at);

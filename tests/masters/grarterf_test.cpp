@@ -15,6 +15,7 @@
 #include "masters/grouparts_fixture.h"
 #include "state/actions.h"
 #include "state/dialogstate.h"
+#include "support/donemarks.h"
 #include "support/tables.h"
 #include "xb/number.h"
 #include "xb/text.h"
@@ -241,7 +242,7 @@ TEST_F(Grarterf, ANumberMadeMeanwhileElsewhereIsNotOverwritten) {
 // A write that fails at any point of the save (a full disk, say) leaves each table
 // whole: nothing, or the group's composition without its article record, which the next
 // save of the number completes.
-int writesLeft = 0, writesSeen = 0;
+int writesLeft = 0;
 TEST_F(Grarterf, AFailedWriteLeavesEachTableWholeAndTheNextSaveCompletesIt) {
     auto enter = [this](const std::string& nr) {
         key(nr);
@@ -256,18 +257,17 @@ TEST_F(Grarterf, AFailedWriteLeavesEachTableWholeAndTheNextSaveCompletesIt) {
     script.verify();
     enter("ZAEHLEN");
     another("N");
-    writesSeen = 0;
-    dbf::testing::beforeWrite = [] { ++writesSeen; };
-    callAction("grarterf");
-    dbf::testing::beforeWrite = nullptr;
+    const testsupport::WritesSeen writes = testsupport::writesSeenIn([&] { callAction("grarterf"); });
     script.verify();
-    ASSERT_GT(writesSeen, 1);
-    const int writes = writesSeen;
-    for (int failAt = 1; failAt <= writes; ++failAt) {
+    ASSERT_GT(writes.count, 1);
+    ASSERT_FALSE(writes.doneMarks.empty());
+    std::string last;  // the last save a write failed
+    for (int failAt = 1; failAt <= writes.count; ++failAt) {
         SCOPED_TRACE(failAt);
         const std::string nr = "NEU" + std::to_string(failAt);
+        const bool stands = writes.marksDone(failAt);
         enter(nr);
-        const auto& told = script.message("H0102");
+        const ui::headless::MessageExpectation* told = stands ? nullptr : &script.message("H0102");
         another("N");
         writesLeft = failAt;
         dbf::testing::beforeWrite = [] {
@@ -276,12 +276,18 @@ TEST_F(Grarterf, AFailedWriteLeavesEachTableWholeAndTheNextSaveCompletesIt) {
         callAction("grarterf");
         dbf::testing::beforeWrite = nullptr;
         script.verify();
-        EXPECT_NE(told.lines().at(2).find("Kein Platz"), std::string::npos);
+        EXPECT_EQ(writesLeft, 0) << "the save makes as many writes";
+        if (stands) {
+            EXPECT_TRUE(hasArticle(nr.c_str(), "  ")) << "the save got through";
+            EXPECT_EQ(groupField(nr.c_str(), "ART1"), "ROHR");
+            continue;
+        }
+        last = nr;
+        EXPECT_NE(told->lines().at(2).find("Kein Platz"), std::string::npos);
         EXPECT_FALSE(hasArticle(nr.c_str(), "  ")) << "the article record comes only after the composition";
         if (hasGroup(nr.c_str())) { EXPECT_EQ(groupField(nr.c_str(), "ART1"), "ROHR") << "never half a composition"; }
     }
     // The next save completes a composition left without its article record.
-    const std::string last = "NEU" + std::to_string(writes);
     ASSERT_TRUE(hasGroup(last.c_str()));
     key(last);
     script.dialog("H0101").type("arttext1df", "Nachgeholt").press("OK");

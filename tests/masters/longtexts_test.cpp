@@ -13,6 +13,7 @@
 #include "masters/ltextdel.h"
 #include "masters/lterf.h"
 #include "masters/ltextsuch.h"
+#include "support/donemarks.h"
 
 namespace veq {
 namespace {
@@ -202,15 +203,28 @@ TEST_F(LongTexts, ALineLockedElsewhereKeepsTheTextAndTheProgram) {
 // leaves the table usable.
 int writesLeft = 0;
 TEST_F(LongTexts, AFailedWriteKeepsTheOldText) {
+    auto edit = [this](const char* first = "neu") {
+        key("SO", "L6");
+        script.dialog("H0051").type("dimenstext1", first).type("dimensznr6", "06").press("OK");
+    };
+    // Every write of the change: its journal's header, frame and count, the records, the
+    // index pages and headers, the journal's mark; counted once the journal is there, as
+    // it is from the second save on.
+    longTexts(numbered("SO", "L6", 5));
+    edit("vorher");
+    lterf();
+    edit();
+    const testsupport::WritesSeen writes = testsupport::writesSeenIn([this] { lterf(); });
+    script.verify();
+    ASSERT_GT(writes.count, 5);
+    ws.select(area::LANGTEXT).close();
     longTexts(numbered("SO", "L6", 5));
     const auto before = stored();
-    // Every write of the change: its journal frame and count, the records, the index
-    // pages and headers, the journal's mark.
-    for (const int failAt : {1, 2, 3, 4, 5, 6, 7, 8}) {
+    for (int failAt = 1; failAt <= writes.count; ++failAt) {
         SCOPED_TRACE(failAt);
-        key("SO", "L6");
-        script.dialog("H0051").type("dimenstext1", "neu").type("dimensznr6", "06").press("OK");
-        script.message("H0056");
+        const bool stands = writes.marksDone(failAt);
+        edit();
+        if (!stands) script.message("H0056");
         writesLeft = failAt;
         dbf::testing::beforeWrite = [] {
             if (writesLeft > 0 && --writesLeft == 0) throw dbf::Error("langtext.dbf", "Kein Platz auf dem Datenträger");
@@ -218,6 +232,13 @@ TEST_F(LongTexts, AFailedWriteKeepsTheOldText) {
         lterf();
         dbf::testing::beforeWrite = nullptr;
         script.verify();
+        EXPECT_EQ(writesLeft, 0) << "the save makes as many writes";
+        if (stands) {
+            EXPECT_EQ(text("SO L6")[0], "SO L6 01|neu") << "the save got through";
+            ws.select(area::LANGTEXT).close();
+            longTexts(numbered("SO", "L6", 5));
+            continue;
+        }
         EXPECT_EQ(stored(), before);
         EXPECT_EQ(deletedCount(), 0u);
     }
