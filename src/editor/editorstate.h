@@ -27,6 +27,12 @@ struct EditorRequests {
     // From the caller: it added lines to the document before the editor opened, so the
     // job's date of change follows as after a change in the editor.
     bool linesAdded = false;
+    // From the caller: it makes the conversion the editor asks for, and the change that
+    // marks the new document on the job carries the job's date of change too, so that
+    // closing the editor and converting write the job master once. The editor then
+    // leaves the date to it: `lastChangeDue`.
+    bool conversionDatesJob = false;
+    bool lastChangeDue = false;
 };
 
 // Inputs and outputs of the job total that the key handler hands to the totals window.

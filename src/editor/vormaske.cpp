@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "common/workareas.h"
-#include "data/guards.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
@@ -13,6 +12,7 @@
 #include "editor/editorbrowse.h"
 #include "editor/editorcommands.h"
 #include "editor/keyactions.h"
+#include "editor/lastchange.h"
 #include "editor/linefields.h"
 #include "editor/myhandlerv.h"
 #include "editor/requests.h"
@@ -168,22 +168,15 @@ private:
     ui::Item** browse_;
 };
 
-// Step 6 of the clean-up: the job's date of the last change, on the job itself.
-void lastChange() {
-    dbf::WorkArea& vordat = dbf::workspace().select(area::VORDAT);
-    if (!vordat.used() || !fieldex("UPDATE")) return;
-    // Commands run from the editor may have moved the job master: the date belongs to
-    // the job of the document.
-    const int order = vordat.order();
-    vordat.setOrder(1);
-    if (vordat.seek(xb::Value(g<Session>().nummerdf, 0))) {
-        RecordLock lock;
-        if (lock.held()) vordat.fieldPut("UPDATE", xb::Value(g<Session>().arbdatum));
-    }
-    vordat.setOrder(order);
+// Step 6 of the clean-up: the job's date of the last change, on the job itself, unless
+// the caller's conversion, which follows, writes it with its own change of the job.
+void lastChange(Vormaske& v, bool conversionDatesJob) {
+    const EditorRequests& r = v.requests;
+    if (conversionDatesJob && (r.vtoa || r.vtor || r.vtol)) v.requests.lastChangeDue = true;
+    else writeLastChange(g<Session>().nummerdf);
 }
 
-void cleanUp(Vormaske& v, bool confirmed) {
+void cleanUp(Vormaske& v, bool confirmed, bool conversionDatesJob) {
     dbf::Workspace& ws = dbf::workspace();
     // The window's own result decides: a cancelled sub-dialog must not make "OK" delete lines.
     g<DialogState>().esca = !confirmed;
@@ -194,7 +187,7 @@ void cleanUp(Vormaske& v, bool confirmed) {
         dbf::WorkArea& persdat = ws.select(area::PERSDAT);
         if (persdat.used()) persdat.seek(xb::Value(g<Session>().persnrdf, 0));
     }
-    if (v.satzneu) lastChange();
+    if (v.satzneu) lastChange(v, conversionDatesJob);
     ws.select(selealte);
     if (!confirmed) markierteLoeschen();
     zuneu(85);
@@ -278,7 +271,9 @@ bool setUp(Vormaske& v) {
 
 bool vormaske(int vorselect, EditorRequests& requests) {
     Vormaske v(vorselect, requests);
+    // What the caller asked of this run (the set-up clears the requests).
     v.satzneu = requests.linesAdded;
+    const bool conversionDatesJob = requests.conversionDatesJob;
     EditorScope scope(v);
     if (!setUp(v)) return true;
     dbf::WorkArea& doc = dbf::workspace().select(vorselect);
@@ -305,7 +300,7 @@ bool vormaske(int vorselect, EditorRequests& requests) {
         d.refresh();
     };
     const bool confirmed = ui::read(gl, g<DialogState>().titelzeile, o);
-    cleanUp(v, confirmed);
+    cleanUp(v, confirmed, conversionDatesJob);
     return true;
 }
 

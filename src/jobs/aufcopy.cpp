@@ -97,6 +97,7 @@ bool aufcopy(const std::optional<EditorConversion>& fromEditor) {
     if (fromEditor) {
         doc.vor = fromEditor->source;
         s.nummerdf = fromEditor->job;
+        r.datesJob = fromEditor->datesJob;
         if (fromEditor->source == "A") w.w_rahmtext1 = "Einkopieren aus der Angebotssdatei";
     }
     doc.vortorech = doc.antorech = false;

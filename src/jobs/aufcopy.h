@@ -9,6 +9,7 @@ namespace veq {
 struct EditorConversion {
     std::string source;  // "V" the job list, "A" the offer
     double job = 0;
+    bool datesJob = false;  // the job's date of change goes with the new document's mark
 };
 
 // Makes the document of the target kind `vor1` (status field `feld`) from the kind

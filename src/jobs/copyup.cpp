@@ -9,6 +9,7 @@
 #include "data/readgui.h"
 #include "dbf/fileops.h"
 #include "dbf/workspace.h"
+#include "editor/lastchange.h"
 #include "common/dialogkit.h"
 #include "jobs/documentbuild.h"
 #include "jobs/jobvalues.h"
@@ -103,6 +104,7 @@ bool COPYUP(const CopyRequest& r) {
         return false;
     }
     vordat.fieldPut(r.vor1, xb::Value(std::string("J")));
+    if (r.datesJob) putLastChange(vordat);
     vordat.commit();
 
     minutesRule(ws.select(area::DOCUMENT));

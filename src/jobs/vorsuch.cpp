@@ -10,6 +10,7 @@
 #include "data/readgui.h"
 #include "dbf/workspace.h"
 #include "editor/aufmass.h"
+#include "editor/lastchange.h"
 #include "editor/requests.h"
 #include "editor/vorerf1.h"
 #include "editor/vormaske.h"
@@ -141,9 +142,16 @@ EditorConversion conversionSource() {
     return c;
 }
 
-void convert(const char* target, const char* text1, const char* rahmtext1) {
+// The conversion the editor asked for. The job's date of change the editor left
+// (`lastChangeDue`) goes into the change that marks the new document on the job, when
+// that is the edited job; a conversion that stopped before it leaves the date to be
+// written afterwards.
+void convert(const char* target, const char* text1, const char* rahmtext1, bool lastChangeDue) {
     DocumentContext& doc = g<DocumentContext>();
-    const EditorConversion source = conversionSource();
+    EditorConversion source = conversionSource();
+    const double edited = g<Session>().nummerdf;
+    source.datesJob = lastChangeDue && source.job == edited;
+    if (lastChangeDue && !source.datesJob) writeLastChange(edited);
     g<Workstation>().w_rahmtext1 = rahmtext1;
     g<Workstation>().w_rahmtext2 = "Vorgangsdatei";
     doc.feld = doc.vor1 = target;
@@ -151,6 +159,7 @@ void convert(const char* target, const char* text1, const char* rahmtext1) {
     doc.text1 = text1;
     doc.wnr1 = "H1011";
     aufcopy(source);
+    if (source.datesJob) writeLastChange(edited);
 }
 
 // What the editor asked for when it closed.
@@ -158,9 +167,9 @@ void afterEditor(const EditorRequests& r) {
     DocumentContext& doc = g<DocumentContext>();
     aufzu(area::MEASUREMENT);
     selectArea(area::VORDAT);
-    if (r.vtoa) convert("A", "Angebot", "Erstellung  einer Angebotsdatei aus einer");
-    else if (r.vtor) convert("R", "Rechnung", "Erstellung  einer Rechnungsdatei aus einer");
-    else if (r.vtol) convert("L", "LV", "Erstellung  einer LV-datei aus einer");
+    if (r.vtoa) convert("A", "Angebot", "Erstellung  einer Angebotsdatei aus einer", r.lastChangeDue);
+    else if (r.vtor) convert("R", "Rechnung", "Erstellung  einer Rechnungsdatei aus einer", r.lastChangeDue);
+    else if (r.vtol) convert("L", "LV", "Erstellung  einer LV-datei aus einer", r.lastChangeDue);
     else if (doc.adruck) {
         // The edited document itself, whatever job an earlier action left proposed.
         doc.num = true;
@@ -302,6 +311,7 @@ void vorsuch() {
     doc.vorselect = area::DOCUMENT;
 
     EditorRequests requests;
+    requests.conversionDatesJob = true;
     vormaske(area::DOCUMENT, requests);
     afterEditor(requests);
 }

@@ -8,6 +8,7 @@
 #include "jobs/auflese.h"
 #include "jobs/copyup.h"
 #include "jobs/vorsuch.h"
+#include "os/syncs.h"
 #include "registration.h"
 
 namespace veq {
@@ -70,6 +71,50 @@ TEST_F(Conversions, TheEditorsConversionKeysMakeTheOtherKindFromTheRightSource) 
         EXPECT_EQ(jobField(c.target), "J");
         EXPECT_FALSE(g<DocumentContext>().vortorech || g<DocumentContext>().antorech);
         EXPECT_FALSE(ws.used(area::DOCUMENT));
+    }
+}
+
+// The job list made into an offer with F2, unchanged and after a change in the editor
+// (a protected empty line): the job's date of change goes into the change that marks the
+// offer on the job, so that it costs the conversion at most three syncs more than the
+// unchanged one (the two indexes ordered by that date among them), and no change of the
+// job master of its own (a journal frame and its count, the table, the indexes),
+// neither before the conversion nor after it. A conversion that stops before it marks the job (the existing offer kept)
+// dates the job all the same.
+TEST_F(Conversions, TheDateOfChangeGoesWithTheConversionsMarkOfTheJob) {
+    struct Case {
+        const char* name;
+        bool lineAdded, offerThere;
+        const char* mark;
+        const char* date;
+    };
+    const std::vector<Case> cases = {
+        {"unchanged", false, false, "J", "20240302"},
+        {"changed", true, false, "J", "20240515"},
+        {"changed, existing offer kept", true, true, "N", "20240515"},
+    };
+    std::uint64_t unchanged = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        if (!c.offerThere) clearTarget("A");
+        jobs({job(1234, "17")});
+        std::uint64_t before = 0;
+        jobDialog();
+        auto& edited = editor();
+        if (c.lineAdded) edited.key(alt(vk('L')));
+        edited.check([&](ui::Dialog&) { before = os::syncCount(); }).key(fn(2));
+        if (c.offerThere) script.dialog("VEQ-Auftragsbearbeitung - Einkopieren Datei").type("antwort2", "N").key(Enter);
+        else editor().key(Esc);
+        vorsuchv();
+        const std::uint64_t converting = os::syncCount() - before;
+        script.verify();
+        EXPECT_EQ(jobField("UPDATE"), c.date);
+        EXPECT_EQ(jobField("A"), c.mark);
+        if (!c.lineAdded) unchanged = converting;
+        if (c.lineAdded && !c.offerThere) {
+            EXPECT_LE(converting, unchanged + 3u);
+        }
     }
 }
 
