@@ -1342,19 +1342,26 @@ void Journal::holdOpen() {
     }
 }
 
-void Journal::removeIfLast() {
-    if (!shared_ || !fd_) return;
-    lock();
-    struct Unlock {
-        Journal& j;
-        ~Unlock() { j.unlock(); }
-    } unlock{*this};
+bool Journal::othersHaveItOpen() const {
     struct flock fl{};
     fl.l_type = F_WRLCK;
     fl.l_whence = SEEK_SET;
     fl.l_start = static_cast<off_t>(region::open);
     fl.l_len = 1;
-    if (::fcntl(lockFile_.fd(), F_OFD_GETLK, &fl) != 0 || fl.l_type != F_UNLCK) return;  // others have it open
+    return ::fcntl(lockFile_.fd(), F_OFD_GETLK, &fl) != 0 || fl.l_type != F_UNLCK;
+}
+
+// A closer that others still have the table open beside is not the last: it leaves
+// without queueing for the change lock behind their changes. Only one that may be the
+// last looks again under the lock, where no opener can come meanwhile.
+void Journal::removeIfLast() {
+    if (!shared_ || !fd_ || othersHaveItOpen()) return;
+    lock();
+    struct Unlock {
+        Journal& j;
+        ~Unlock() { j.unlock(); }
+    } unlock{*this};
+    if (othersHaveItOpen()) return;
     removeFile();
 }
 

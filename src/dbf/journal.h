@@ -192,6 +192,8 @@ public:
     void holdOpen();
 
 private:
+    // Whether another descriptor holds the table open (its open region locked).
+    bool othersHaveItOpen() const;
     struct FileState {
         std::string name;  // file name in the journal's folder
         std::uint64_t size = 0;

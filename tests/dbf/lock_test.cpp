@@ -4,7 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
+#include <future>
 #include <thread>
 
 #include "dbf/filelock.h"
@@ -371,6 +373,38 @@ TEST_F(Locks, AKilledProcessOfSeveralThreadsHoldsNoLockPastItsEnd) {
         dbf::Workspace ws;
         EXPECT_TRUE(ws.select(1).open(table, "", OpenMode::Exclusive)) << "round " << round;
     }
+}
+
+// Closing a table that others still have open waits for none of their changes: only the
+// last opener, which removes the journal, takes the change lock.
+TEST_F(Locks, AClosingOpenerBesideOthersWaitsForNoChange) {
+    Station other([&](Station& s) {
+        dbf::Workspace ws;
+        dbf::WorkArea& a = ws.select(1);
+        if (!a.open(table, "", OpenMode::Shared)) return 1;
+        s.waitStep();
+        dbf::TableChange change(a);
+        a.goTo(1);
+        if (!a.lockRecord()) return 2;
+        a.fieldPut("NR", xb::Value(11));
+        s.step();
+        s.waitStep();  // the change lock held until the parent has closed
+        return 0;
+    });
+    dbf::Workspace ws;
+    dbf::WorkArea& a = ws.select(1);
+    ASSERT_TRUE(a.open(table, "", OpenMode::Shared));
+    a.goTo(2);
+    ASSERT_TRUE(a.lockRecord());
+    a.fieldPut("NR", xb::Value(22));  // a change of its own before: its journal is open
+    a.unlock();
+    other.step();
+    ASSERT_TRUE(other.waitStep());
+    auto closed = std::async(std::launch::async, [&a] { a.close(); });
+    EXPECT_EQ(closed.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    other.step();
+    closed.wait();
+    EXPECT_EQ(other.finish(), 0);
 }
 
 }  // namespace
