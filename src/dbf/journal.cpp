@@ -51,7 +51,9 @@ namespace {
 // after the last counted never guarded an overwrite: a power failure may tear it, or the
 // slot being written (the other still holds the count before). A counted frame that is
 // not whole is damage no power failure leaves, and is refused. Frames of an earlier change
-// left behind fail the check (another nonce); a slot counting no frame counts nothing.
+// left behind fail the check (another nonce); a slot counting no frame counts nothing,
+// except for a small change (below): its count is written unsynced, and its one frame
+// found whole counts without it (uncountedSmallChange).
 //
 // The end of a change: its overwrites land, the files are synced (at the same time), and
 // the journal is marked done. Most changes are small and known whole when their one
@@ -233,6 +235,49 @@ const unsigned char* countingSlot(const unsigned char* f, std::size_t n) {
 }
 bool countsFrames(const unsigned char* f, std::size_t n) { return countingSlot(f, n) != nullptr; }
 
+// The entries of the whole frame at `at` of `len` bytes, appended to `out`.
+void readEntries(const std::vector<unsigned char>& f, std::size_t at, std::uint32_t len, bool current,
+                 const std::string& journal, std::vector<Entry>& out) {
+    const unsigned char* p = &f[at + kFrameHead];
+    const unsigned char* end = p + len;
+    while (p < end) {
+        if (end - p < 14) refuse(journal, "an entry runs past its frame");
+        Kind kind = static_cast<Kind>(p[0]);
+        std::size_t nameLen = p[1];
+        if (std::size_t(end - p) < 14 + nameLen) refuse(journal, "an entry runs past its frame");
+        std::string name(reinterpret_cast<const char*>(p + 2), nameLen);
+        std::uint64_t off = get64(p + 2 + nameLen);
+        std::size_t n = rd32(p + 10 + nameLen);
+        p += 14 + nameLen;
+        if (n > std::size_t(end - p)) refuse(journal, "an entry runs past its frame");
+        const bool known = kind == Bytes || kind == IndexHeader || kind == Size || kind == Rename || kind == Group ||
+                           (current && ((kind == After && n == 12) || kind == SizeAfter));
+        if (!known || name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
+            refuse(journal, "an entry of an unknown kind or file");
+        out.push_back({kind, std::move(name), off, p, n});
+        p += n;
+    }
+}
+
+// A header that counts no frame, of a change whose one frame says what it leaves: such a
+// frame's count is written without a sync (see above), so a power cut may have lost it
+// after the frame was synced and overwrites had begun. The frame found whole counts;
+// a recovery then keeps the change or takes it back, and taking back what was never
+// overwritten writes the same bytes. A frame not whole never guarded an overwrite.
+std::vector<Entry> uncountedSmallChange(const std::vector<unsigned char>& f, const std::string& journal) {
+    for (std::size_t at : kSlotAt) {
+        const unsigned char* slot = &f[at];
+        if (get64(slot + 16) != slotCheck(slot)) continue;
+        std::uint32_t seq = 0, len = 0;
+        const std::size_t first = static_cast<std::size_t>(firstOf(slot));
+        if (first < kHeaderSize || !frameAt(f, first, get64(slot), seq, len) || seq != 0) continue;
+        std::vector<Entry> out;
+        readEntries(f, first, len, true, journal, out);
+        if (std::any_of(out.begin(), out.end(), [](const Entry& e) { return e.kind == After; })) return out;
+    }
+    return {};
+}
+
 // The entries of the change a journal file holds: none where no slot is whole (the
 // change's first frame never guarded an overwrite). Every counted frame must be whole;
 // what follows the last is ignored. Anything else is refused.
@@ -264,32 +309,13 @@ std::vector<Entry> parse(const std::vector<unsigned char>& f, const std::string&
         counted = std::max(counted, rd32(slot + 8));
         any = true;
     }
-    if (!any) return out;
+    if (!any) return current ? uncountedSmallChange(f, journal) : out;
     std::size_t at = static_cast<std::size_t>(first);
     for (std::uint32_t want = 0; want < counted; ++want) {
         std::uint32_t seq = 0, len = 0;
         if (!frameAt(f, at, nonce, seq, len) || seq != want)
             refuse(journal, "frame " + std::to_string(want + 1) + " of " + std::to_string(counted) + " is not whole");
-        const unsigned char* p = &f[at + kFrameHead];
-        const unsigned char* end = p + len;
-        while (p < end) {
-            if (end - p < 14) refuse(journal, "an entry runs past its frame");
-            Kind kind = static_cast<Kind>(p[0]);
-            std::size_t nameLen = p[1];
-            if (std::size_t(end - p) < 14 + nameLen) refuse(journal, "an entry runs past its frame");
-            std::string name(reinterpret_cast<const char*>(p + 2), nameLen);
-            std::uint64_t off = get64(p + 2 + nameLen);
-            std::size_t n = rd32(p + 10 + nameLen);
-            p += 14 + nameLen;
-            if (n > std::size_t(end - p)) refuse(journal, "an entry runs past its frame");
-            const bool known = kind == Bytes || kind == IndexHeader || kind == Size || kind == Rename || kind == Group ||
-                               (current && ((kind == After && n == 12) || kind == SizeAfter));
-            if (!known || name.empty() ||
-                name.find('/') != std::string::npos || name == "." || name == "..")
-                refuse(journal, "an entry of an unknown kind or file");
-            out.push_back({kind, std::move(name), off, p, n});
-            p += n;
-        }
+        readEntries(f, at, len, current, journal, out);
         at = packed ? at + kFrameHead + padded8(len) : aligned(at + kFrameHead + len);
     }
     return out;
@@ -823,9 +849,10 @@ void Journal::write() {
     if (!putFrame()) return;
     fd_.syncIfDurable(path_);
     // Counted once whole on the disk, and the count on the disk before the first
-    // overwrite the frame guards.
+    // overwrite the frame guards; a frame that says what its change leaves is taken
+    // whole without its count (uncountedSmallChange), so its count waits for no sync.
     countFrame();
-    fd_.syncIfDurable(path_);
+    if (!leavesKnown_) fd_.syncIfDurable(path_);
 }
 
 // What the change kept since its last frame, as its next frame in the journal file (the

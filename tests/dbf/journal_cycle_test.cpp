@@ -98,9 +98,9 @@ TEST_F(JournalCycle, AChangeSyncsAsOftenForManyRecordsAsForFew) {
     };
     const int few = syncsOf(100, 3);
     const int many = syncsOf(1000, 600);
-    // The journal's frame and its count, the table, its memo file and two indexes (its
-    // done mark unsynced): however many records.
-    EXPECT_EQ(few, 6);
+    // The journal's frame, the table, its memo file and two indexes (the frame's count
+    // and the done mark unsynced): however many records.
+    EXPECT_EQ(few, 5);
     EXPECT_EQ(many, few);
     expectFound(a, 101);
     expectFound(a, 1599);
