@@ -156,6 +156,16 @@ struct CrashFixture : ::testing::Test {
         a.close();
     }
 
+    // Opens the table in `a` with both indexes; answers whether it opened.
+    bool openIndexed(dbf::WorkArea& a, OpenMode mode) {
+        if (!a.open(table, "", mode)) return false;
+        addIndexes(a);
+        return true;
+    }
+    void addIndexes(dbf::WorkArea& a) {
+        for (const char* ix : kIndexes) a.addIndex(dir.file(ix));
+    }
+
     // The next opener (which rolls back what the killed writer left) closes again;
     // then the files are read without the engine.
     // An exclusive opener also removes the work files the killed writer left.
@@ -163,8 +173,7 @@ struct CrashFixture : ::testing::Test {
         {
             dbf::Workspace ws;
             dbf::WorkArea& a = ws.select(1);
-            EXPECT_TRUE(a.open(table, "", mode));
-            for (const char* ix : kIndexes) a.addIndex(dir.file(ix));
+            EXPECT_TRUE(openIndexed(a, mode));
         }
         if (mode == OpenMode::Exclusive) {
             for (auto& e : std::filesystem::directory_iterator(dir.path()))

@@ -26,8 +26,7 @@ TEST_F(CrashFixture, SharedAppendsAndKeyChanges) {
                    [&](const auto& committed) {
                        dbf::Workspace ws;
                        dbf::WorkArea& a = ws.select(1);
-                       a.open(table, "", OpenMode::Shared);
-                       for (const char* ix : kIndexes) a.addIndex(dir.file(ix));
+                       openIndexed(a, OpenMode::Shared);
                        for (int k = 21; k <= 32; ++k) {
                            if (!a.appendBlank()) throw std::runtime_error("append refused");
                            a.fieldPut("NAME", xb::Value(nameOf(k)));
@@ -61,8 +60,7 @@ TEST_F(CrashFixture, SharedChangeOfSeveralRecords) {
                    [&](const auto& committed) {
                        dbf::Workspace ws;
                        dbf::WorkArea& a = ws.select(1);
-                       a.open(table, "", OpenMode::Shared);
-                       for (const char* ix : kIndexes) a.addIndex(dir.file(ix));
+                       openIndexed(a, OpenMode::Shared);
                        a.setOrder(0);
                        for (std::uint32_t r = 3; r <= 8; ++r) {
                            a.goTo(r);
@@ -102,8 +100,7 @@ TEST_F(CrashFixture, SeveralRecordsOfOneChangeChangeWholeOrNotAtAll) {
                    [&](const auto& committed) {
                        dbf::Workspace ws;
                        dbf::WorkArea& a = ws.select(1);
-                       a.open(table, "", OpenMode::Shared);
-                       for (const char* ix : kIndexes) a.addIndex(dir.file(ix));
+                       openIndexed(a, OpenMode::Shared);
                        a.setOrder(0);
                        std::vector<std::uint32_t> recnos;
                        for (std::uint32_t r = 3; r <= 12; ++r) {
@@ -139,8 +136,7 @@ TEST_F(CrashFixture, AFailedWriteRollsTheChangeBackAndTheAreaGoesOn) {
         {
             dbf::Workspace ws;
             dbf::WorkArea& a = ws.select(1);
-            ASSERT_TRUE(a.open(table, "", OpenMode::Shared));
-            for (const char* ix : kIndexes) a.addIndex(dir.file(ix));
+            ASSERT_TRUE(openIndexed(a, OpenMode::Shared));
             left = failAt;
             dbf::testing::beforeWrite = [] {
                 if (left > 0 && --left == 0) throw dbf::Error("T.DBF", "disk full");
@@ -207,8 +203,7 @@ TEST_F(CrashFixture, AFailedExclusiveCommitIsTakenBack) {
             {
                 dbf::Workspace ws;
                 dbf::WorkArea& a = ws.select(1);
-                ASSERT_TRUE(a.open(table, "", OpenMode::Exclusive));
-                for (const char* ix : kIndexes) a.addIndex(dir.file(ix));
+                ASSERT_TRUE(openIndexed(a, OpenMode::Exclusive));
                 change(a);
                 left = failAt;
                 stays = full;
@@ -289,8 +284,7 @@ TEST_F(CrashFixture, AFailureInsideAnExclusiveChangeTakesItBack) {
         {
             dbf::Workspace ws;
             dbf::WorkArea& a = ws.select(1);
-            ASSERT_TRUE(a.open(table, "", OpenMode::Exclusive));
-            for (const char* ix : kIndexes) a.addIndex(dir.file(ix));
+            ASSERT_TRUE(openIndexed(a, OpenMode::Exclusive));
             dbf::testing::heldLimit = held;
             try {
                 const dbf::TableChange change(a);
@@ -349,8 +343,7 @@ TEST_F(CrashFixture, ARecoveryKeepsAChangeWholeInTheFilesAndRollsBackAnyOther) {
     const Work work = [&](const Committed&) {
         dbf::Workspace ws;
         dbf::WorkArea& a = ws.select(1);
-        a.open(table, "", OpenMode::Shared);
-        for (const char* ix : kIndexes) a.addIndex(dir.file(ix));
+        openIndexed(a, OpenMode::Shared);
         if (!a.appendBlank()) throw std::runtime_error("append refused");
         a.fieldPut("NAME", xb::Value(nameOf(21)));
         a.fieldPut("CODE", xb::Value(codeOf(21)));
@@ -412,8 +405,7 @@ TEST_F(CrashFixture, ExclusiveCommit) {
                    [&](const auto& committed) {
                        dbf::Workspace ws;
                        dbf::WorkArea& a = ws.select(1);
-                       a.open(table, "", OpenMode::Exclusive);
-                       for (const char* ix : kIndexes) a.addIndex(dir.file(ix));
+                       openIndexed(a, OpenMode::Exclusive);
                        for (int round = 0; round < 2; ++round) {
                            std::vector<std::string> added;
                            for (int k = 41 + round * 30; k < 71 + round * 30; ++k) {
@@ -443,8 +435,7 @@ TEST_F(CrashFixture, ALargeExclusiveBatchIsWholeOrNone) {
                    [&](const Committed& committed) {
                        dbf::Workspace ws;
                        dbf::WorkArea& a = ws.select(1);
-                       a.open(table, "", OpenMode::Exclusive);
-                       for (const char* ix : kIndexes) a.addIndex(dir.file(ix));
+                       openIndexed(a, OpenMode::Exclusive);
                        for (int k = 41; k <= 12040; ++k) {
                            a.appendBlank();
                            a.fieldPut("NAME", xb::Value(nameOf(k)));
@@ -483,8 +474,7 @@ TEST_F(CrashFixture, PartsOfRecordsChangedInOneExclusiveChangeAreWholeOrNone) {
                        dbf::testing::heldLimit = 300;
                        dbf::Workspace ws;
                        dbf::WorkArea& a = ws.select(1);
-                       a.open(table, "", OpenMode::Exclusive);
-                       for (const char* ix : kIndexes) a.addIndex(dir.file(ix));
+                       openIndexed(a, OpenMode::Exclusive);
                        a.setOrder(0);
                        for (std::uint32_t k = 1; k <= 30; ++k) {
                            a.goTo(k);
@@ -521,8 +511,7 @@ TEST_F(CrashFixture, PackZapAndReindex) {
                        [&, bulk = bulk](const auto&) {
                            dbf::Workspace ws;
                            dbf::WorkArea& a = ws.select(1);
-                           a.open(table, "", OpenMode::Exclusive);
-                           for (const char* ix : kIndexes) a.addIndex(dir.file(ix));
+                           openIndexed(a, OpenMode::Exclusive);
                            (a.*bulk)();
                        },
                        [&](const WriterRun&, const std::vector<Record>& recs, const std::string& what) {
@@ -547,8 +536,7 @@ TEST_F(CrashFixture, StructureChange) {
                    [&](const auto&) {
                        dbf::Workspace ws;
                        dbf::WorkArea& a = ws.select(1);
-                       a.open(table, "", OpenMode::Exclusive);
-                       for (const char* ix : kIndexes) a.addIndex(dir.file(ix));
+                       openIndexed(a, OpenMode::Exclusive);
                        if (!dbf::changeStructure(a, changed, [](std::uint32_t n) { return n == 23; }))
                            throw std::runtime_error("refused");
                    },
@@ -596,8 +584,7 @@ TEST_F(CrashFixture, AWriterAlreadyOpenRollsBackADeadWritersChange) {
     const Work other = [&](const Committed&) {
         dbf::Workspace ws;
         dbf::WorkArea& a = ws.select(1);
-        a.open(table, "", OpenMode::Shared);
-        for (const char* ix : kIndexes) a.addIndex(dir.file(ix));
+        openIndexed(a, OpenMode::Shared);
         for (int k = 21; k <= 24; ++k) {
             if (!a.appendBlank()) throw std::runtime_error("append refused");
             a.fieldPut("NAME", xb::Value(nameOf(k)));
@@ -617,8 +604,7 @@ TEST_F(CrashFixture, AWriterAlreadyOpenRollsBackADeadWritersChange) {
         make(20);
         dbf::Workspace ws;
         dbf::WorkArea& a = ws.select(1);
-        ASSERT_TRUE(a.open(table, "", OpenMode::Shared));
-        for (const char* ix : kIndexes) a.addIndex(dir.file(ix));
+        ASSERT_TRUE(openIndexed(a, OpenMode::Shared));
         a.goTop();
         ASSERT_TRUE(runWriter(other, [n] { killAtWrite(n); }).killed);
         const bool hot = testsupport::readFile(dir.file("T.JNL")).compare(0, 7, "VEQJRNL") == 0;
@@ -645,8 +631,7 @@ TEST_F(CrashFixture, SettlingTheJournalsOfAFolder) {
                     [&](const Committed&) {
                         dbf::Workspace ws;
                         dbf::WorkArea& a = ws.select(1);
-                        a.open(table, "", OpenMode::Shared);
-                        for (const char* ix : kIndexes) a.addIndex(dir.file(ix));
+                        openIndexed(a, OpenMode::Shared);
                         a.appendBlank();
                         a.fieldPut("NAME", xb::Value(std::string("HALF")));
                         a.unlock();

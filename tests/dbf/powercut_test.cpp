@@ -53,8 +53,7 @@ TEST_F(PowerCutFixture, SharedAppendsKeyChangesAndDeletions) {
                   [&](const Committed& committed) {
                       dbf::Workspace ws;
                       dbf::WorkArea& a = ws.select(1);
-                      a.open(table, "", OpenMode::Shared);
-                      for (const char* ix : kIndexes) a.addIndex(dir.file(ix));
+                      openIndexed(a, OpenMode::Shared);
                       for (int k = 21; k <= 30; ++k) {
                           if (!a.appendBlank()) throw std::runtime_error("append refused");
                           a.fieldPut("NAME", xb::Value(nameOf(k)));
@@ -100,8 +99,7 @@ TEST_F(PowerCutFixture, OneChangeOfManyRecordsWholeOrNotAtAll) {
                       [&](const Committed& committed) {
                           dbf::Workspace ws;
                           dbf::WorkArea& a = ws.select(1);
-                          a.open(table, "", OpenMode::Shared);
-                          for (const char* ix : kIndexes) a.addIndex(dir.file(ix));
+                          openIndexed(a, OpenMode::Shared);
                           a.setOrder(0);
                           for (std::uint32_t r = 3; r <= 8; ++r) {
                               a.goTo(r);
@@ -147,8 +145,7 @@ TEST_F(PowerCutFixture, AChangeOfManyFramesRewritingRecordsWholeOrNotAtAll) {
                   [&](const Committed& committed) {
                       dbf::Workspace ws;
                       dbf::WorkArea& a = ws.select(1);
-                      a.open(table, "", OpenMode::Exclusive);
-                      for (const char* ix : kIndexes) a.addIndex(dir.file(ix));
+                      openIndexed(a, OpenMode::Exclusive);
                       a.setOrder(0);
                       {
                           dbf::TableChange change(a);
@@ -179,8 +176,7 @@ TEST_F(PowerCutFixture, ExclusiveCommits) {
                   [&](const Committed& committed) {
                       dbf::Workspace ws;
                       dbf::WorkArea& a = ws.select(1);
-                      a.open(table, "", OpenMode::Exclusive);
-                      for (const char* ix : kIndexes) a.addIndex(dir.file(ix));
+                      openIndexed(a, OpenMode::Exclusive);
                       for (int round = 0; round < 2; ++round) {
                           std::vector<std::string> added;
                           for (int k = 41 + round * 30; k < 71 + round * 30; ++k) {
@@ -211,8 +207,7 @@ TEST_F(PowerCutFixture, PackAndReindex) {
                       [&, bulk = bulk](const Committed& committed) {
                           dbf::Workspace ws;
                           dbf::WorkArea& a = ws.select(1);
-                          a.open(table, "", OpenMode::Exclusive);
-                          for (const char* ix : kIndexes) a.addIndex(dir.file(ix));
+                          openIndexed(a, OpenMode::Exclusive);
                           (a.*bulk)();
                           committed("#done");
                       },
@@ -293,8 +288,7 @@ TEST_F(PowerCutFixture, AJournalRemovedThatComesBackDecidesNothing) {
         for (int k = 21; k <= 22; ++k) {
             dbf::Workspace ws;
             dbf::WorkArea& a = ws.select(1);
-            a.open(table, "", OpenMode::Shared);
-            for (const char* ix : kIndexes) a.addIndex(dir.file(ix));
+            openIndexed(a, OpenMode::Shared);
             if (!a.appendBlank()) throw std::runtime_error("append refused");
             a.fieldPut("NAME", xb::Value(nameOf(k)));
             a.fieldPut("CODE", xb::Value(codeOf(k)));
@@ -353,7 +347,7 @@ TEST_F(PowerCutFixture, ACopyRenamedOverItsTargetIsWholeOrTheOldOne) {
             dbf::WorkArea& a = ws.select(1);
             ASSERT_TRUE(a.open(table, "", OpenMode::Exclusive));
             a.copyTo(copy);
-            for (const char* ix : kIndexes) a.addIndex(dir.file(ix));
+            addIndexes(a);
             for (int k = 6; k <= 40; ++k) {
                 a.appendBlank();
                 a.fieldPut("NAME", xb::Value(nameOf(k)));
@@ -367,7 +361,7 @@ TEST_F(PowerCutFixture, ACopyRenamedOverItsTargetIsWholeOrTheOldOne) {
             a.copyTo(copy);
             committed("#copied");
             // Writes after the rename, at which the power may fail too.
-            for (const char* ix : kIndexes) a.addIndex(dir.file(ix));
+            addIndexes(a);
             a.appendBlank();
             a.fieldPut("NAME", xb::Value(nameOf(41)));
             a.commit();
@@ -389,8 +383,7 @@ TEST_F(PowerCutFixture, DamagedJournalsAreRolledBackWholeOrRefused) {
     const Work work = [&](const Committed&) {
         dbf::Workspace ws;
         dbf::WorkArea& a = ws.select(1);
-        a.open(table, "", OpenMode::Shared);
-        for (const char* ix : kIndexes) a.addIndex(dir.file(ix));
+        openIndexed(a, OpenMode::Shared);
         for (int k = 21; k <= 26; ++k) {
             if (!a.appendBlank()) throw std::runtime_error("append refused");
             a.fieldPut("NAME", xb::Value(nameOf(k)));
@@ -427,8 +420,7 @@ TEST_F(PowerCutFixture, DamagedJournalsAreRolledBackWholeOrRefused) {
             try {
                 dbf::Workspace ws;
                 dbf::WorkArea& a = ws.select(1);
-                a.open(table, "", OpenMode::Shared);
-                for (const char* ix : kIndexes) a.addIndex(dir.file(ix));
+                openIndexed(a, OpenMode::Shared);
             } catch (const dbf::Error& e) {
                 ++refused;
                 EXPECT_NE(std::string(e.what()).find("T.JNL"), std::string::npos) << what << ": " << e.what();
