@@ -8,20 +8,12 @@
 #include <functional>
 
 #include "dbf/filelock.h"
+#include "support/donemarks.h"
 
 namespace testsupport {
 
 // The writes `work` makes, run in this process.
-inline int writesOf(const std::function<void()>& work) {
-    static int writes;
-    writes = 0;
-    struct Counting {
-        Counting() { dbf::testing::beforeWrite = [] { ++writes; }; }
-        ~Counting() { dbf::testing::beforeWrite = nullptr; }
-    } counting;
-    work();
-    return writes;
-}
+inline int writesOf(const std::function<void()>& work) { return writesSeenIn(work).count; }
 
 // Runs `work` in a child process ended at its `at`-th write. True when the child got
 // there; false when the work ended before that write or failed.
