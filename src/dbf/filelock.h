@@ -130,8 +130,8 @@ private:
     int fd_ = -1;
 };
 
-// Syncs each file of one change at the same time (os::together): a disk takes them
-// together in little more than the time of one. Returns once every sync has finished;
+// Syncs each file of one change at the same time (os::together): a disk takes several
+// together in less time than one after another. Returns once every sync has finished;
 // then throws the failure of the first that failed, naming its file. `wholeFileSystem`:
 // syncFileSystem() instead of sync() for each.
 struct FileToSync {

@@ -70,9 +70,10 @@ namespace {
 // - a later change B (of any workstation) had begun: B's header goes where A's is, but
 //   B's first frame goes where A's frame does not lie (firstFrameAt), so A's frame stays
 //   whole until B's first sync has carried B's header to the disk. Before that, the disk
-//   holds A's header, B's (counting nothing), or slots of both: A's slot counts A's
-//   whole frame, B's counts nothing; and B has written nothing to the files before its
-//   count is on the disk, so they are still as A left them: A is kept, B never began.
+//   holds A's header, B's (counting nothing), or slots of both: A's frame is found whole
+//   (counted or not: uncountedSmallChange), B's is not; and B has written nothing to the
+//   files before its frame is on the disk, so they are still as A left them: A is kept,
+//   B never began.
 //   After B's first sync the disk holds B's header: A's mark is no longer needed.
 // - the journal file removed (the last opener closing, a table erased or replaced): its
 //   removal may be lost with the power, and files changed meanwhile (through a new
@@ -964,8 +965,8 @@ void Journal::countFrame() {
 }
 
 // The first half of a commit: what the change kept goes into the journal as one synced
-// frame, the held overwrites to the files, and the files are synced, all at the same
-// time. The files' descriptors for this go once they are synced: calling again costs no
+// frame, the held overwrites to the files, and the files are synced at the same time.
+// The files' descriptors for this go once they are synced: calling again costs no
 // second sync.
 void Journal::prepareCommit() {
     if (held_ > 0) {

@@ -3,13 +3,15 @@
 // that holds the original bytes of everything a change is about to overwrite in the
 // table, its memo file and its indexes, and the sizes those files had before. The
 // bytes reach the disk in the journal before the overwrite, the overwrites reach it
-// before the change commits by marking the journal empty (unless syncs are turned off:
+// before the change commits by marking the journal done (unless syncs are turned off:
 // setSyncedChanges). The overwrites of a change wait in memory until it commits, so
 // that its originals reach the journal in one synced frame, however many records the
 // change touches (a change holding more than a few megabytes puts a frame and its
-// overwrites out early, and goes on). A journal still marked full belongs to a change whose process died:
-// whoever next opens the table or takes its change lock writes the original bytes back
-// and cuts the files to their old sizes, so a change happens whole or not at all. The
+// overwrites out early, and goes on). A journal still marked full belongs to a change
+// whose process died: whoever next opens the table or takes its change lock keeps it
+// where its frame tells that it reached the files whole, and else writes the original
+// bytes back and cuts the files to their old sizes, so a change happens whole or not at
+// all. The
 // table and index files keep their format; other tools never need the journal.
 //
 // Openers sharing a table take its change lock around each change, so one change runs
@@ -283,8 +285,8 @@ private:
     std::uint64_t drops_ = 0;
     std::vector<std::pair<std::string, std::string>> switches_;  // made at the commit
     bool joined_ = false;  // the running change joined a group
-    // The running change's frame says what it leaves (noteWhatItLeaves): its commit needs
-    // no synced done mark.
+    // The running change's frame says what it leaves (noteWhatItLeaves): neither its
+    // frame's count nor its done mark needs a sync.
     bool leavesKnown_ = false;
     // The done mark of this opener's last change could not be written: the change stands,
     // its journal is marked empty before the next change begins.

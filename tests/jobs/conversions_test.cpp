@@ -79,8 +79,8 @@ TEST_F(Conversions, TheEditorsConversionKeysMakeTheOtherKindFromTheRightSource) 
 // offer on the job, so that it costs the conversion at most three syncs more than the
 // unchanged one (the two indexes ordered by that date among them), and no change of the
 // job master of its own (a journal frame and its count, the table, the indexes),
-// neither before the conversion nor after it. A conversion that stops before it marks the job (the existing offer kept)
-// dates the job all the same.
+// neither before the conversion nor after it. A conversion that stops before it marks
+// the job (the existing offer kept) dates the job all the same.
 TEST_F(Conversions, TheDateOfChangeGoesWithTheConversionsMarkOfTheJob) {
     struct Case {
         const char* name;
