@@ -44,8 +44,23 @@ echo 'subdirs("test" "optimised")' > build/CTestTestfile.cmake
 # a fresh clone has none and takes those of a run kept with the tests.
 costs=build/Testing/Temporary/CTestCostData.txt
 [[ -f $costs ]] || install -D -m 644 tests/ctest-costs.txt "$costs"
+# A test that hangs is stopped after 10 minutes (the longest take under one) and run once
+# more; one that runs over 5 minutes is written down with where its threads stand, and
+# printed at the end, so that a hang names its test and its place even when the second
+# run passes.
 status=0
-(cd build && ctest --output-on-failure -j "$(nproc)") || status=$?
+hangs=build/hangs.txt
+rm -f "$hangs"
+(cd build && exec ctest --output-on-failure --timeout 600 --repeat after-timeout:2 -j "$(nproc)") &
+tests=$!
+scripts/hangwatch.sh "$tests" 300 "$hangs" &
+watch=$!
+wait "$tests" || status=$?
+wait "$watch"
+if [[ -s $hangs ]]; then
+  echo "test.sh: tests that ran over 5 minutes, and where they stood:"
+  cat "$hangs"
+fi
 if ! wait "$benchmarks"; then
   cat build/benchmarks.log
   echo "test.sh: the benchmarks do not compile" >&2

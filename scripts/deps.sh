@@ -18,6 +18,7 @@ packages=(
   fonts-dejavu-core
   xvfb
   xdg-utils
+  gdb psmisc
 )
 
 missing=()

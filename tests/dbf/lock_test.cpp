@@ -31,6 +31,10 @@ public:
     explicit Station(std::function<int(Station&)> body) {
         if (::pipe(toChild_) != 0 || ::pipe(toParent_) != 0) throw std::runtime_error("pipe");
         pid_ = ::fork();
+        // Each side keeps only its own ends, so that a side that ended is seen as such:
+        // waitStep() then returns false instead of waiting on an end it holds itself.
+        ::close(pid_ == 0 ? toChild_[1] : toChild_[0]);
+        ::close(pid_ == 0 ? toParent_[0] : toParent_[1]);
         if (pid_ == 0) {
             child_ = true;
             int rc = 90;
