@@ -29,14 +29,14 @@ struct Batch {
 struct Pool {
     static constexpr int kMostThreads = 15;
     std::mutex m;
-    std::condition_variable work, done;
+    std::condition_variable work, done, quiet;
     std::deque<Batch*> queue;
     int threads = 0, idle = 0;
 
     void serve() {
         std::unique_lock lock(m);
         for (;;) {
-            ++idle;
+            if (++idle == threads) quiet.notify_all();
             work.wait(lock, [&] { return !queue.empty(); });
             --idle;
             Batch* b = queue.front();
@@ -78,12 +78,36 @@ struct Pool {
 };
 
 std::atomic<Pool*> current{nullptr};
+thread_local Pool* heldForFork = nullptr;
+
+// A fork waits until every thread of the pool is back at its wait, and keeps them there
+// until it is made: a thread that is starting, or ending a task, may hold a lock of the
+// allocator or the C library, which the child, lacking that thread, would wait for
+// for ever.
+void holdForFork() {
+    Pool* p = current.load();
+    if (!p) return;
+    std::unique_lock lock(p->m);
+    p->quiet.wait(lock, [p] { return p->idle == p->threads; });
+    lock.release();
+    heldForFork = p;
+}
+
+void releaseAfterFork() {
+    if (heldForFork) heldForFork->m.unlock();
+    heldForFork = nullptr;
+}
 
 // A child process has none of its parent's threads: it makes a pool of its own (the
-// parent's is left as it is, its mutex perhaps held by a thread the child lacks).
+// parent's is left as it is, its mutex held for the fork).
+void forgetInChild() {
+    heldForFork = nullptr;
+    current.store(nullptr);
+}
+
 Pool& pool() {
-    static const int forgetInChild = ::pthread_atfork(nullptr, nullptr, [] { current.store(nullptr); });
-    (void)forgetInChild;
+    static const int handlers = ::pthread_atfork(holdForFork, releaseAfterFork, forgetInChild);
+    (void)handlers;
     Pool* p = current.load();
     if (p) return *p;
     auto* fresh = new Pool;

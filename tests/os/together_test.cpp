@@ -1,7 +1,10 @@
 // Tasks run together: each waits here for all the others, which one after another would
-// never end; and a child process, which has none of its parent's threads, runs them too.
+// never end; a child process, which has none of its parent's threads, runs them too; and
+// a process forked while the threads are still starting or going back to wait gets no
+// lock one of them held (its first allocation would wait for it for ever).
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,6 +49,43 @@ TEST(Together, AChildProcessRunsThemToo) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// Forks and lets the child allocate; whether it ended within a few seconds.
+bool forkedChildAllocates() {
+    const pid_t pid = ::fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        std::vector<std::vector<char>> blocks;
+        for (int i = 0; i < 2000; ++i) blocks.emplace_back(std::size_t(64 + i % 512));
+        ::_exit(0);
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > until) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(Together, AProcessForkedRightAfterTheThreadsStartedCanAllocate) {
+    for (int round = 0; round < 40; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // A fresh pool: its threads start for this call.
+            os::together(8, [](std::size_t) { std::vector<char> v(256); });
+            ::_exit(forkedChildAllocates() ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+    }
 }
 
 }  // namespace
