@@ -56,7 +56,7 @@ tests=$!
 scripts/hangwatch.sh "$tests" 300 "$hangs" &
 watch=$!
 wait "$tests" || status=$?
-wait "$watch"
+wait "$watch" || true
 if [[ -s $hangs ]]; then
   echo "test.sh: tests that ran over 5 minutes, and where they stood:"
   cat "$hangs"
