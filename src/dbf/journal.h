@@ -11,8 +11,7 @@
 // whose process died: whoever next opens the table or takes its change lock keeps it
 // where its frame tells that it reached the files whole, and else writes the original
 // bytes back and cuts the files to their old sizes, so a change happens whole or not at
-// all. The
-// table and index files keep their format; other tools never need the journal.
+// all. The table and index files keep their format; other tools never need the journal.
 //
 // Openers sharing a table take its change lock around each change, so one change runs
 // at a time. An exclusive opener needs no lock: its change runs from its first write
