@@ -11,24 +11,15 @@
 
 #include "dbf/error.h"
 #include "dbf/filelock.h"
+#include "dbf/fileops.h"
 #include "dbf/workspace.h"
 #include "os/listing.h"
-#include "os/syncs.h"
 
 namespace dbf {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-void syncFolderOf(const fs::path& file) {
-    if (!syncedChanges()) return;
-    const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) throw Error(dir.string(), std::string("cannot open the folder: ") + std::strerror(errno));
-    FileHandle h(fd);
-    if (os::fsyncCounted(fd) != 0) throw Error(dir.string(), std::string("cannot sync the folder: ") + std::strerror(errno));
-}
 
 // A name no other group of any process uses: the process, the time and a counter.
 std::string markerName() {

@@ -12,6 +12,7 @@
 #include <map>
 #include <functional>
 #include <filesystem>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include "dbf/filelock.h"
 #include "dbf/journal.h"
 #include "os/listing.h"
+#include "os/syncs.h"
 #include "xb/text.h"
 
 namespace dbf {
@@ -52,6 +54,95 @@ std::string memoPathFor(const std::string& tablePath) {
     bool upperExt = !ext.empty() && ext == xb::upper(ext);
     p.replace_extension(upperExt ? ".DBT" : ".dbt");
     return findFile(p.string());
+}
+
+namespace {
+
+std::string folderOfPath(const fs::path& p) { return p.has_parent_path() ? p.parent_path().string() : "."; }
+
+// The folders holding names made since their last sync, and the files made whose bytes
+// are not yet synced.
+struct NamesMade {
+    std::mutex m;
+    std::set<std::string> folders, files;
+};
+NamesMade& namesMade() {
+    static NamesMade n;
+    return n;
+}
+void stillToSync(const std::string& dir) {
+    NamesMade& n = namesMade();
+    std::lock_guard lock(n.m);
+    n.folders.insert(dir);
+}
+
+}  // namespace
+
+void syncFolder(const std::string& dir) {
+    if (!syncedChanges()) return;
+    {
+        NamesMade& n = namesMade();
+        std::lock_guard lock(n.m);
+        n.folders.erase(dir);
+    }
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) throw Error(dir, std::string("cannot open the folder: ") + std::strerror(errno));
+    FileHandle h(fd);
+    if (os::fsyncFolderCounted(fd) != 0) {
+        stillToSync(dir);
+        throw Error(dir, std::string("cannot sync the folder: ") + std::strerror(errno));
+    }
+    if (testing::watch) testing::watch->synced(fd);
+}
+
+void syncFolderOf(const std::string& file) { syncFolder(folderOfPath(fs::path(file))); }
+
+void nameMade(const std::string& path) { stillToSync(folderOfPath(fs::path(path))); }
+
+void fileMade(const std::string& path) {
+    NamesMade& n = namesMade();
+    std::lock_guard lock(n.m);
+    n.files.insert(path);
+    n.folders.insert(folderOfPath(fs::path(path)));
+}
+
+void syncNamesMade() {
+    if (!syncedChanges()) return;
+    std::set<std::string> due, files;
+    {
+        NamesMade& n = namesMade();
+        std::lock_guard lock(n.m);
+        due.swap(n.folders);
+        files.swap(n.files);
+    }
+    try {
+        // A file gone since (a work table thrown away) needs nothing.
+        std::vector<FileHandle> open;
+        std::vector<FileToSync> each;
+        open.reserve(files.size());
+        for (const std::string& f : files)
+            if (const int fd = ::open(f.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+                open.emplace_back(fd);
+                each.push_back({&open.back(), f});
+            }
+        syncTogether(each);
+    } catch (...) {
+        NamesMade& n = namesMade();
+        std::lock_guard lock(n.m);
+        n.files.insert(files.begin(), files.end());
+        n.folders.insert(due.begin(), due.end());
+        throw;
+    }
+    for (auto it = due.begin(); it != due.end(); ++it) {
+        std::error_code gone;
+        if (!fs::is_directory(*it, gone)) continue;  // removed since, with its names
+        try {
+            syncFolder(*it);
+        } catch (...) {
+            for (; it != due.end(); ++it) stillToSync(*it);
+            throw;
+        }
+    }
 }
 
 void syncDisks(const std::vector<std::string>& files) {
@@ -142,8 +233,6 @@ void removeDead(const std::string& dir, const std::vector<std::string>& names,
     }
 }
 
-std::string folderOfPath(const fs::path& p) { return p.has_parent_path() ? p.parent_path().string() : "."; }
-
 }  // namespace
 
 void removeDeadWorkFiles(const std::string& path) {
@@ -194,9 +283,11 @@ OpenClaim claimExclusive(const std::string& path) {
     return c;
 }
 
-void sysRename(const std::string& from, const std::string& to) {
+void sysRename(const std::string& from, const std::string& to, NameSafe safe) {
     if (testing::beforeWrite) testing::beforeWrite();
     if (os::renameEntry(from, to) != 0) throw Error(to, std::string("rename failed: ") + std::strerror(errno));
+    if (safe == NameSafe::Now) syncFolderOf(to);
+    else nameMade(to);
 }
 
 }  // namespace
@@ -241,15 +332,15 @@ void renameFile(const std::string& from, const std::string& to) {
     if (fileExists(findFile(to))) throw Error(to, "a file of that name exists");
     OpenClaim c = claimExclusive(guardOf(real));
     if (isTable(real)) Journal::settle(real, true);
-    sysRename(real, to);
+    sysRename(real, to, NameSafe::Now);
 }
 
-void replaceFile(const std::string& target, const std::string& fresh) {
+void replaceFile(const std::string& target, const std::string& fresh, NameSafe safe) {
     std::string real = findFile(target);
     OpenClaim c;
     if (fileExists(real)) c = claimExclusive(real);
     if (testing::beforeReplace) testing::beforeReplace(real);
-    sysRename(fresh, real);
+    sysRename(fresh, real, safe);
     // A journal of the table replaced must never be applied to the new one.
     if (c && isTable(real)) Journal::settle(real, false);
 }

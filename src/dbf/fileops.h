@@ -13,6 +13,12 @@ namespace dbf {
 std::string findFile(const std::string& path);
 bool fileExists(const std::string& path);
 
+// When a name a file is given survives a power failure: at once (its folder synced
+// before the call returns: an action reports it done), or before the next change of any
+// table counts (nameMade below: a file a later change may rest on, a new table or a
+// rebuilt index, whose loss alone leaves the files as they were before it).
+enum class NameSafe { Now, BeforeNextChange };
+
 // Erases or renames one file (a table, memo or index file) as the old platform did:
 // only the file named. Throws dbf::Error while another opener (another process or
 // another work area) has it open; a memo file counts as open while its table is.
@@ -22,13 +28,30 @@ void renameFile(const std::string& from, const std::string& to);
 // Whether anyone (this process included) has the file open through the engine.
 bool inUse(const std::string& path);
 // Puts `fresh` in the place of `target` (an atomic rename), after taking `target`
-// exclusively; throws dbf::Error while `target` is in use.
-void replaceFile(const std::string& target, const std::string& fresh);
+// exclusively; throws dbf::Error while `target` is in use. `fresh` must be on the disk
+// already where its new name is to survive a power failure.
+void replaceFile(const std::string& target, const std::string& fresh, NameSafe safe = NameSafe::Now);
 
 // Makes `files` and the folder entries of their names safe on the disk: each disk that
 // holds one of them synced whole once, all at the same time, however many they are (nothing while synced
 // changes are off). Throws dbf::Error for a file that is missing or a failed sync.
 void syncDisks(const std::vector<std::string>& files);
+
+// Makes the names made, renamed and removed in the folder `dir` survive a power failure
+// (nothing while synced changes are off). Throws dbf::Error when it can't.
+void syncFolder(const std::string& dir);
+// The folder that holds `file` synced so.
+void syncFolderOf(const std::string& file);
+// A name this process put in its folder (a table, memo or index file made or renamed in
+// place): until that folder is synced, a power failure may take the name away. Every
+// change that counts first syncs the folders holding such names (syncNamesMade), so that
+// none counts while a file it may rest on (a new document's table, the index it keys)
+// can still vanish; a work table a run makes and throws away costs no sync of its own.
+void nameMade(const std::string& path);
+// The same for a file whose bytes are new and not yet synced either (a table or memo
+// file just made): they are synced with its folder.
+void fileMade(const std::string& path);
+void syncNamesMade();
 
 // The memo file beside a table: the same name with ".dbt" (case as found on disk).
 std::string memoPathFor(const std::string& tablePath);

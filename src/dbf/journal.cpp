@@ -364,15 +364,6 @@ void settleDone(const FileHandle& fd, const std::string& path) {
     fd.syncIfDurable(path);
 }
 
-// Makes the renames and removals in a folder survive a power failure.
-void syncFolder(const std::string& dir, bool durable = syncedChanges()) {
-    if (!durable) return;
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) throw Error(dir, std::string("cannot open the folder: ") + std::strerror(errno));
-    FileHandle h(fd);
-    if (os::fsyncCounted(fd) != 0) throw Error(dir, std::string("cannot sync the folder: ") + std::strerror(errno));
-}
-
 // Makes the renames of a switch of files not yet made (a work file gone was renamed).
 void completeRenames(const std::vector<Entry>& entries, const std::string& dir, const std::string& journal) {
     auto where = [&](const std::string& name) { return (fs::path(dir) / name).string(); };
@@ -416,6 +407,7 @@ void Journal::unmap() {
 
 void Journal::closeFile() {
     unmap();
+    nameDurable_ = false;
     fd_.close();
     uncached_.close();
     uncachedRefused_ = false;
@@ -849,11 +841,23 @@ void Journal::put(const void* bytes, std::size_t len, std::uint64_t off) { fd_.p
 void Journal::write() {
     if (!putFrame()) return;
     fd_.syncIfDurable(path_);
+    makeNamesDurable();
     // Counted once whole on the disk, and the count on the disk before the first
     // overwrite the frame guards; a frame that says what its change leaves is taken
     // whole without its count (uncountedSmallChange), so its count waits for no sync.
     countFrame();
     if (!leavesKnown_) fd_.syncIfDurable(path_);
+}
+
+// A frame counts only once every name the change rests on survives a power failure: the
+// journal's own (its folder synced once for each time this opener opened the file, since
+// one found there may have been made by a process that died before its folder's sync)
+// and those this process made before (fileops.h: nameMade).
+void Journal::makeNamesDurable() {
+    if (!durable()) return;
+    if (!nameDurable_) nameMade(path_);
+    syncNamesMade();
+    nameDurable_ = true;
 }
 
 // What the change kept since its last frame, as its next frame in the journal file (the
@@ -1150,7 +1154,7 @@ void Journal::dropSwitches() noexcept {
 
 void Journal::makeSwitches() {
     renameSwitches();
-    syncFolder(dir_, durable());
+    if (durable()) syncFolder(dir_);
 }
 
 void Journal::renameSwitches() {

@@ -213,6 +213,7 @@ private:
     void patchHeld(const std::string& file, std::uint64_t off, void* buf, std::size_t len) const;
     void hold(FileState& s, std::uint64_t off, const unsigned char* bytes, std::size_t len);
     void write();
+    void makeNamesDurable();
     bool putFrame();
     void countFrame();
     void noteSwitch(const std::vector<std::pair<std::string, std::string>>& renames, bool sync);
@@ -257,6 +258,7 @@ private:
     FileHandle uncached_;
     bool uncachedRefused_ = false;
     unsigned char* map_ = nullptr;
+    bool nameDurable_ = false;  // the open file's name survives a power failure
     int depth_ = 0;
     bool commitDue_ = false;  // an exclusive flush inside a scope waits for its end
     bool locked_ = false;

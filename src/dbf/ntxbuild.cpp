@@ -218,7 +218,9 @@ void NtxIndex::build(const std::string& path, const NtxHeader& h, NtxKeyList key
     std::string temp = siblingTemp(path);
     try {
         buildInto(temp, path, h, std::move(keys), durable);
-        replaceFile(path, temp);
+        // Lost with the power, the index before it comes back, which agrees with the
+        // table until a change, which first makes the new name safe.
+        replaceFile(path, temp, NameSafe::BeforeNextChange);
     } catch (...) {
         os::removeEntry(temp);
         throw;

@@ -272,8 +272,14 @@ void Table::create(const std::string& path, const Structure& given) {
             memoTmp = siblingTemp(memoPathFor(real));
             MemoFile::create(memoTmp);
         }
-        replaceFile(real, tmp);
-        if (memo) replaceFile(memoPathFor(real), memoTmp);
+        // A table made is written to by a change, which first makes it safe on the disk
+        // with its name: a work table thrown away after a run costs no sync.
+        replaceFile(real, tmp, NameSafe::BeforeNextChange);
+        fileMade(real);
+        if (memo) {
+            replaceFile(memoPathFor(real), memoTmp, NameSafe::BeforeNextChange);
+            fileMade(memoPathFor(real));
+        }
     } catch (...) {
         os::removeEntry(tmp);
         if (!memoTmp.empty()) os::removeEntry(memoTmp);

@@ -11,8 +11,13 @@ namespace os {
 int fsyncCounted(int fd);
 int fdatasyncCounted(int fd);
 int syncfsCounted(int fd);
+// fsync(fd) of a folder, which makes the names made, renamed and removed in it survive a
+// power failure: counted among the syncs, and on its own (folderSyncCount).
+int fsyncFolderCounted(int fd);
 
 // The syncs this process has made so far (all threads).
 std::uint64_t syncCount();
+// The folder syncs among them.
+std::uint64_t folderSyncCount();
 
 }  // namespace os

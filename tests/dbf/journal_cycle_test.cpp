@@ -84,9 +84,10 @@ TEST_F(JournalCycle, AChangeSyncsAsOftenForManyRecordsAsForFew) {
     dbf::Workspace ws;
     dbf::WorkArea& a = ws.select(1);
     open(a);
+    const std::uint64_t folderSyncsBefore = os::folderSyncCount();
     auto syncsOf = [&](int first, int count) {
         SyncCount c;
-        const std::uint64_t before = os::syncCount();
+        const std::uint64_t before = os::syncCount(), folderBefore = os::folderSyncCount();
         {
             dbf::TableChange t(a);
             change(a, first, count);
@@ -94,14 +95,16 @@ TEST_F(JournalCycle, AChangeSyncsAsOftenForManyRecordsAsForFew) {
         a.unlock();
         // The process's own count, which benchmarks print, sees the same syncs.
         EXPECT_EQ(os::syncCount() - before, static_cast<std::uint64_t>(c.syncs));
-        return c.syncs.load();
+        return c.syncs.load() - static_cast<int>(os::folderSyncCount() - folderBefore);
     };
     const int few = syncsOf(100, 3);
     const int many = syncsOf(1000, 600);
     // The journal's frame, the table, its memo file and two indexes (the frame's count
-    // and the done mark unsynced): however many records.
+    // and the done mark unsynced): however many records. The folder besides, once for
+    // the journal file (made by the first change) and the names made before it.
     EXPECT_EQ(few, 5);
     EXPECT_EQ(many, few);
+    EXPECT_EQ(os::folderSyncCount() - folderSyncsBefore, 1u);
     expectFound(a, 101);
     expectFound(a, 1599);
     EXPECT_EQ(a.recCount(), 20u + 3 + 600);

@@ -1,6 +1,7 @@
 // Simulated power failures at writes spread over every kind of change: appends that
 // split index pages, key changes, deletions, exclusive commits, pack and reindex. Each
-// cut throws away, cuts short or zero-fills what the disk had not made safe; the next
+// cut throws away, cuts short or zero-fills what the disk had not made safe, and loses
+// the names made in the folder since its last sync (a new journal among them); the next
 // opener then finds every committed change, and the table and its indexes agree.
 // VEQ_POWER_CUTS sets the cuts for each kind of change (a long run: scripts/power-cuts.sh).
 #include "crash_fixture.h"
@@ -18,6 +19,15 @@ namespace crashtest {
 namespace {
 
 struct PowerCutFixture : CrashFixture {
+    testsupport::TempDir shadow;
+
+    // The test's folder, its names durable only once it is synced; the shadow emptied for
+    // the next cut.
+    std::vector<PowerCut::Folder> watched() {
+        for (const auto& e : std::filesystem::directory_iterator(shadow.path())) std::filesystem::remove_all(e.path());
+        return {{dir.path().string(), true}};
+    }
+
     // `cuts` runs, each cut at another write (or sync, `syncsToo`) with another choice of
     // what survives.
     void cutEverywhere(const std::function<void()>& reset, const Work& work,
@@ -33,7 +43,7 @@ struct PowerCutFixture : CrashFixture {
             const int at = 1 + static_cast<int>((std::uint64_t(i) * 7919 + 13) % events);
             const std::uint64_t seed = 0x5DEECE66DULL * std::uint64_t(i + 1) + std::uint64_t(i);
             reset();
-            PowerCut cut(dir.path().string(), at, seed);
+            PowerCut cut(watched(), shadow.path().string(), at, seed);
             if (syncsToo) cut.cutAtSyncs();
             WriterRun r = runWriter(work, [&] { PowerCut::arm(cut); });
             const std::string what = "power cut at event " + std::to_string(at) + " of " + std::to_string(events) +
@@ -257,7 +267,7 @@ TEST_F(PowerCutFixture, ChangesOfTwoOpenersOneAfterTheOther) {
     // synced (the frame of one change over the other's, if it went there, torn so).
     for (int at = 1; at <= full.syncs && !HasFailure(); ++at) {
         make(20);
-        PowerCut cut(dir.path().string(), at, 4);
+        PowerCut cut(watched(), shadow.path().string(), at, 4);
         cut.cutAtSyncs(true);
         const WriterRun r = runWriter(work, [&] { PowerCut::arm(cut); });
         if (!r.killed) continue;
