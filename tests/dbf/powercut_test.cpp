@@ -144,7 +144,9 @@ TEST_F(PowerCutFixture, OneChangeOfManyRecordsWholeOrNotAtAll) {
 
 // An exclusive change rewriting every record, put out a few records at a time: its many
 // frames reach past the journal's mapped first pages, where they are written past the
-// page cache. A cut anywhere leaves every record as before or all as after.
+// page cache. A cut anywhere, at a write or at a sync (where a frame's count, written
+// into the slot the count before is not in, may be lost), leaves every record as before
+// or all as after.
 TEST_F(PowerCutFixture, AChangeOfManyFramesRewritingRecordsWholeOrNotAtAll) {
     constexpr int kRecords = 60;
     auto rewritten = [](int k) { return "REWRITTEN " + std::to_string(k); };
@@ -177,7 +179,8 @@ TEST_F(PowerCutFixture, AChangeOfManyFramesRewritingRecordsWholeOrNotAtAll) {
                       }
                       EXPECT_TRUE(changed == 0 || changed == kRecords) << what << ": " << changed << " rewritten";
                       if (!r.committed.empty()) { EXPECT_EQ(changed, kRecords) << what; }
-                  });
+                  },
+                  60, true);
     dbf::testing::heldLimit = was;
 }
 
