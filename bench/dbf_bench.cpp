@@ -283,10 +283,12 @@ int main(int argc, char** argv) {
         a.close();
         a.open(shared, "", dbf::OpenMode::Shared);
         a.addIndex(withoutExtension(shared) + ".NTX");
-        // The syncs printed are those of one record (of the whole run divided by its records).
+        // The syncs printed are those of one record (of the whole run divided by its records);
+        // the folder syncs those of the whole run: one for the journal file.
         const std::size_t m = std::min<std::size_t>(rows.size(), synced ? 2000 : 100000);
         auto perRecord = [m](const char* name, const SyncsSince& syncs) {
             std::printf("%s_syncs %.1f\n", name, static_cast<double>(syncs.count()) / static_cast<double>(m));
+            printFolderSyncs(name, syncs.folderCount());
         };
         const std::string append = std::string("append_shared") + mode, edit = std::string("edit_shared") + mode;
         SyncsSince syncs;

@@ -225,6 +225,33 @@ bool frameAt(const std::vector<unsigned char>& f, std::size_t at, std::uint64_t 
                              "): the table, its memo file and its indexes were left as they are");
 }
 
+// What the first 8 bytes of a journal file say. A power cut leaves there a magic whole
+// (this version's, or an earlier one's in a journal it left), zeros (a file just made, a
+// change marked done), or magic and zeros mixed (a header or a done mark torn), which hold
+// no change: the slots of a header torn count nothing, and a change is marked done only
+// once it is whole in its files. The magic of a later version, or any other byte, is no
+// journal this one may read, nor one it may take as empty.
+enum class Opening { Empty, Known, Unknown };
+Opening openingOf(const unsigned char* head) {
+    for (const char* magic : {kMagic, kPagedMagic, kPackedMagic, kOldMagic})
+        if (std::memcmp(head, magic, 8) == 0) return Opening::Known;
+    for (std::size_t i = 0; i < 8; ++i) {
+        const bool versionDigit = i == 7 && head[i] >= kOldMagic[7] && head[i] <= kMagic[7];
+        if (head[i] != 0 && head[i] != static_cast<unsigned char>(kMagic[i]) && !versionDigit) return Opening::Unknown;
+    }
+    return Opening::Empty;
+}
+
+// A journal whose first bytes openingOf finds unknown, refused and kept.
+[[noreturn]] void refuseUnknown(const std::string& journal, const unsigned char* head) {
+    if (std::memcmp(head, kMagic, 7) == 0)
+        throw Error(journal, "the journal was written by a later version of the program (format " +
+                                 std::string(1, static_cast<char>(head[7])) +
+                                 "), which this one can't read: the table, its memo file and its indexes were left "
+                                 "as they are; open the table with that version or a later one, which settles it");
+    refuse(journal, "its first bytes are no journal's");
+}
+
 // Whether a whole count slot among the first `n` bytes of a journal file counts a frame.
 // A file cut short that counts none never guarded an overwrite: its first count follows
 // a sync of the file made at its full size, so only a power cut before that sync leaves
@@ -284,11 +311,12 @@ std::vector<Entry> uncountedSmallChange(const std::vector<unsigned char>& f, con
 // what follows the last is ignored. Anything else is refused.
 std::vector<Entry> parse(const std::vector<unsigned char>& f, const std::string& journal, std::size_t minSize) {
     std::vector<Entry> out;
-    if (f.size() >= 8 && std::memcmp(f.data(), kOldMagic, 8) == 0)
-        refuse(journal, "written by an older version of the program");
-    const bool packed = f.size() >= 8 && std::memcmp(f.data(), kPackedMagic, 8) == 0;
-    const bool paged = f.size() >= 8 && std::memcmp(f.data(), kPagedMagic, 8) == 0;
-    const bool current = f.size() >= 8 && std::memcmp(f.data(), kMagic, 8) == 0;
+    if (f.size() < 8) return out;  // see openFile
+    if (openingOf(f.data()) == Opening::Unknown) refuseUnknown(journal, f.data());
+    if (std::memcmp(f.data(), kOldMagic, 8) == 0) refuse(journal, "written by an older version of the program");
+    const bool packed = std::memcmp(f.data(), kPackedMagic, 8) == 0;
+    const bool paged = std::memcmp(f.data(), kPagedMagic, 8) == 0;
+    const bool current = std::memcmp(f.data(), kMagic, 8) == 0;
     if (!packed && !paged && !current) return out;
     if (f.size() < minSize) {
         if (countsFrames(f.data(), f.size())) refuse(journal, "the file is cut short");
@@ -356,7 +384,7 @@ bool leftWhole(const std::vector<Entry>& entries, const std::map<std::string, Fi
 // gets its mark whole and synced, before it is removed (see above).
 void settleDone(const FileHandle& fd, const std::string& path) {
     unsigned char head[kHeaderSize] = {};
-    if (fd.preadSome(head, sizeof head, 0, path) != sizeof head || std::memcmp(head, kMagic, 7) == 0 ||
+    if (fd.preadSome(head, sizeof head, 0, path) != sizeof head || openingOf(head) != Opening::Empty ||
         !countsFrames(head, sizeof head))
         return;
     static const unsigned char none[kHeaderSize] = {};
@@ -810,6 +838,10 @@ bool Journal::openFile(bool create) {
             fd_.close();
             refuse(path_, "the file is cut short");
         }
+        if (openingOf(head) == Opening::Unknown) {
+            fd_.close();
+            refuseUnknown(path_, head);
+        }
         // Cut before its first sync, it guarded nothing (countsFrames): made anew.
         if (mode == O_RDWR) {
             fd_.truncate(0, path_);
@@ -1206,10 +1238,11 @@ void Journal::rollbackRunning() {
 
 bool Journal::holdsChange() {
     if (!fd_ && !openFile(false)) return false;
-    // Any version's magic: a journal this program can't read is refused, never ignored.
-    if (map_) return std::memcmp(map_, kMagic, 7) == 0;
+    // Anything but what holds no change: a journal this program can't read is refused
+    // (by the rollback that follows), never ignored.
+    if (map_) return openingOf(map_) != Opening::Empty;
     unsigned char head[8];
-    return fd_.preadSome(head, sizeof head, 0, path_) == sizeof head && std::memcmp(head, kMagic, 7) == 0;
+    return fd_.preadSome(head, sizeof head, 0, path_) == sizeof head && openingOf(head) != Opening::Empty;
 }
 
 // `mayKeep`: a change its process left (not one of ours whose commit failed), which is

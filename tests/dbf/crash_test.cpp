@@ -4,6 +4,7 @@
 // walker and by reading the table file itself.
 #include "crash_fixture.h"
 
+#include <map>
 #include <stdexcept>
 
 #include "dbf/fileops.h"
@@ -653,6 +654,100 @@ TEST_F(CrashFixture, SettlingTheJournalsOfAFolder) {
     const std::vector<Record> recs = readTable(table);
     EXPECT_EQ(recs.size(), 20u);
     expectAgreement(recs, "settled");
+}
+
+// A journal of a change a killed writer left, its first bytes those of a later version's
+// journal or of no journal at all (no power cut writes them): every open refuses it
+// naming the journal, and so does the check of the folder; the table, its indexes and
+// the journal stay as they are, for the version that can read it. Bytes a power cut may
+// leave there (a header or a done mark torn over zeros) hold no change.
+TEST_F(CrashFixture, AJournalOfAnUnknownFormatIsRefusedAndKept) {
+    const Work work = [&](const Committed&) {
+        dbf::Workspace ws;
+        dbf::WorkArea& a = ws.select(1);
+        openIndexed(a, OpenMode::Shared);
+        for (int k = 21; k <= 26; ++k) {
+            if (!a.appendBlank()) throw std::runtime_error("append refused");
+            a.fieldPut("NAME", xb::Value(nameOf(k)));
+            a.unlock();
+        }
+    };
+    const std::vector<std::string> files = {"T.DBF", kIndexes[0], kIndexes[1]};
+    std::map<std::string, std::string> left;
+    std::string jnl;
+    for (int n = 3; n < 60 && jnl.empty(); ++n) {
+        make(20);
+        ASSERT_TRUE(runWriter(work, [n] { killAtWrite(n); }).killed);
+        const std::string j = testsupport::readFile(dir.file("T.JNL"));
+        std::map<std::string, std::string> now;
+        for (const std::string& f : files) now[f] = testsupport::readFile(dir.file(f));
+        // A change that reached the table: its journal decides what the table becomes.
+        if (j.compare(0, 8, "VEQJRNL4") == 0 && readTable(table).size() > 20) jnl = j, left = now;
+    }
+    ASSERT_FALSE(jnl.empty());
+    auto put = [&](const std::string& opening) {
+        for (const std::string& f : files) testsupport::writeFile(dir.file(f), left.at(f));
+        std::string j = jnl;
+        j.replace(0, opening.size(), opening);
+        testsupport::writeFile(dir.file("T.JNL"), j);
+        return j;
+    };
+    const struct {
+        std::string opening, message;
+    } refused[] = {
+        {"VEQJRNL5", "later version"}, {"VEQJRNL9", "later version"}, {"VEQJRNLZ", "later version"},
+        {"NOJOURNL", "no journal's"},  {"VEQ\x01", "no journal's"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.opening);
+        const std::string j = put(c.opening);
+        for (const OpenMode mode : {OpenMode::Shared, OpenMode::Exclusive}) {
+            try {
+                dbf::Workspace ws;
+                dbf::WorkArea& a = ws.select(1);
+                openIndexed(a, mode);
+                ADD_FAILURE() << "opened";
+            } catch (const dbf::Error& e) {
+                EXPECT_NE(std::string(e.what()).find("T.JNL"), std::string::npos) << e.what();
+                EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+            }
+        }
+        const dbf::JournalCheck check = dbf::settleJournals(dir.path().string());
+        EXPECT_TRUE(check.settled.empty());
+        ASSERT_EQ(check.refused.size(), 1u);
+        EXPECT_NE(check.refused[0].find("T.JNL"), std::string::npos) << check.refused[0];
+        for (const std::string& f : files) EXPECT_EQ(testsupport::readFile(dir.file(f)), left.at(f)) << f;
+        EXPECT_EQ(testsupport::readFile(dir.file("T.JNL")), j);
+    }
+    // The same journal as this version wrote it is read: the change is taken back.
+    put("VEQJRNL4");
+    EXPECT_EQ(recoverAndRead(OpenMode::Shared).size(), 20u);
+    expectAgreement(readTable(table), "rolled back");
+}
+
+TEST(JournalOpening, BytesAPowerCutLeavesHoldNoChange) {
+    testsupport::TempDir dir;
+    const std::string table = dir.file("T.DBF");
+    dbf::Table::create(table, kLayout);
+    {
+        dbf::Workspace ws;
+        ASSERT_TRUE(ws.select(1).open(table, "", OpenMode::Exclusive));
+        ws.select(1).appendBlank();
+    }
+    const std::string before = testsupport::readFile(table);
+    // A header torn short over zeros, a done mark torn over this version's magic or an
+    // earlier one's.
+    for (const std::string& opening : {std::string("VEQJRNL\0", 8), std::string("VEQ\0\0\0\0\0", 8),
+                                      std::string("\0\0\0JRNL4", 8), std::string("\0\0\0\0\0\0\0" "3", 8)}) {
+        std::string j(64 * 1024, '\0');
+        j.replace(0, 8, opening);
+        testsupport::writeFile(dir.file("T.JNL"), j);
+        for (const OpenMode mode : {OpenMode::Shared, OpenMode::Exclusive}) {
+            dbf::Workspace ws;
+            EXPECT_TRUE(ws.select(1).open(table, "", mode)) << testing::PrintToString(opening);
+        }
+        EXPECT_EQ(testsupport::readFile(table), before);
+    }
 }
 
 }  // namespace
