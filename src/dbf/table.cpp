@@ -641,7 +641,7 @@ std::uint32_t Table::appendRecord(const char* buf, bool lock) {
         if (!tableLocked_) fd_.unlock(region::records + recno, 1);
         throw;
     }
-    if (lock) lockedRecords_.push_back(recno);
+    if (lock) lockedRecords_.add(recno);
     else if (!tableLocked_) fd_.unlock(region::records + recno, 1);
     return recno;
 }
@@ -778,53 +778,84 @@ void Table::putField(char* rec, int field, const xb::Value& v) {
 // A scan's read-ahead block was read before the lock: the records it holds may have been
 // changed since by their lock holders, and a locked record must not be served from it.
 bool Table::lockRecord(std::uint32_t recno) {
-    if (recordLocked(recno)) {
-        std::erase(unlockDue_, recno);  // held for the change, and wanted again
+    if (lockedRecords_.holds(recno)) {
+        lockedRecords_.keep(recno);  // held for the change, and wanted again
+        return true;
+    }
+    if (tableLocked_) {
+        // Under the table lock the change took for its locks: still to be held after it.
+        if (tableLockForChange_) lockedRecords_.add(recno);
         return true;
     }
     if (!fd_.tryLock(region::records + recno, 1, true)) return false;
-    lockedRecords_.push_back(recno);
+    lockedRecords_.add(recno);
     blockCount_ = 0;
-    return true;
-}
-
-void Table::unlockRecord(std::uint32_t recno) {
-    auto it = std::find(lockedRecords_.begin(), lockedRecords_.end(), recno);
-    if (it == lockedRecords_.end()) return;
-    if (holdDepth_ > 0) {
-        unlockDue_.push_back(recno);
-        return;
-    }
-    lockedRecords_.erase(it);
-    if (!tableLocked_) fd_.unlock(region::records + recno, 1);
-}
-
-void Table::releaseHeldLocks() {
-    if (holdDepth_ == 0 || --holdDepth_ > 0) return;
-    std::vector<std::uint32_t> due;
-    due.swap(unlockDue_);
-    if (std::exchange(tableUnlockDue_, false)) {
-        unlockAll();
-        return;
-    }
-    for (std::uint32_t r : due) unlockRecord(r);
-}
-
-bool Table::recordLocked(std::uint32_t recno) const {
-    return tableLocked_ || std::find(lockedRecords_.begin(), lockedRecords_.end(), recno) != lockedRecords_.end();
-}
-
-bool Table::lockTable() {
-    tableUnlockDue_ = false;
-    if (tableLocked_) return true;
-    if (!fd_.tryLock(region::records, region::recordSpan, true)) return false;
-    tableLocked_ = true;
-    blockCount_ = 0;  // as for a record lock
+    if (holdDepth_ > 0 && lockedRecords_.runs() >= nextTableLockTry_) lockTableForChange();
     return true;
 }
 
 namespace {
 constexpr std::uint64_t appendReservation = region::records + region::recordSpan - 1;
+}  // namespace
+
+void Table::lockTableForChange() {
+    nextTableLockTry_ = lockedRecords_.runs() + kRunsBeforeTableLock;
+    if (mode_ != OpenMode::Shared || !fd_.tryLock(region::records, region::recordSpan, true)) return;
+    tableLocked_ = tableLockForChange_ = true;
+}
+
+void Table::unlockRecord(std::uint32_t recno) {
+    if (!lockedRecords_.holds(recno)) return;
+    if (holdDepth_ > 0) {
+        lockedRecords_.markDue(recno);
+        return;
+    }
+    lockedRecords_.erase(recno);
+    if (!tableLocked_) fd_.unlock(region::records + recno, 1);
+}
+
+void Table::releaseHeldLocks() {
+    if (holdDepth_ == 0 || --holdDepth_ > 0) return;
+    nextTableLockTry_ = kRunsBeforeTableLock;
+    if (std::exchange(tableUnlockDue_, false)) {
+        unlockAll();
+        return;
+    }
+    if (std::exchange(tableLockForChange_, false)) {
+        tableLocked_ = false;
+        releaseAllBut(lockedRecords_.wanted());
+    } else if (tableLocked_) {
+        lockedRecords_.releaseDue([](std::uint32_t, std::uint32_t) {});
+    } else if (lockedRecords_.size() > 0 && lockedRecords_.allDue()) {
+        releaseAllBut({});
+    } else {
+        lockedRecords_.releaseDue(
+            [this](std::uint32_t first, std::uint32_t count) { fd_.unlock(region::records + first, count); });
+    }
+}
+
+// One call for every gap between the records still wanted (the kernel lets go of what
+// each gap holds in one walk); the reservation of an append under way kept.
+void Table::releaseAllBut(const std::vector<std::uint32_t>& wanted) {
+    if (appendReserved_) fd_.tryLock(appendReservation, 1, false);  // ours alone: never refused
+    std::uint64_t from = region::records;
+    for (std::uint32_t w : wanted) {
+        fd_.unlock(from, region::records + w - from);
+        from = region::records + w + 1;
+    }
+    fd_.unlock(from, appendReservation - from);
+    lockedRecords_.releaseDue([](std::uint32_t, std::uint32_t) {});
+}
+
+bool Table::recordLocked(std::uint32_t recno) const { return tableLocked_ || lockedRecords_.holds(recno); }
+
+bool Table::lockTable() {
+    tableUnlockDue_ = tableLockForChange_ = false;  // asked for: kept after the change
+    if (tableLocked_) return true;
+    if (!fd_.tryLock(region::records, region::recordSpan, true)) return false;
+    tableLocked_ = true;
+    blockCount_ = 0;  // as for a record lock
+    return true;
 }
 
 std::uint32_t Table::reserveAppend() {
@@ -834,6 +865,7 @@ std::uint32_t Table::reserveAppend() {
     // The reservation keeps other workstations' table locks off until the record is
     // written under the change lock, where its number is locked.
     if (!fd_.tryLock(appendReservation, 1, false)) return 0;
+    appendReserved_ = true;
     for (;;) {
         // Only looked at, not locked: a lock tried here, outside the change, would refuse
         // another workstation's append that is putting a record under this number now.
@@ -847,24 +879,24 @@ std::uint32_t Table::reserveAppend() {
         limits::checkTable(path_, headerLen_, recordLen_, now);
         next = now;
     }
-    fd_.unlock(appendReservation, 1);
+    releaseAppend();
     return 0;
 }
 
 void Table::releaseAppend() {
-    if (mode_ != OpenMode::Shared || tableLocked_) return;
+    if (!std::exchange(appendReserved_, false) || tableLocked_) return;
     fd_.unlock(appendReservation, 1);
 }
 
 void Table::unlockAll() {
     if (holdDepth_ > 0) {
-        unlockDue_.insert(unlockDue_.end(), lockedRecords_.begin(), lockedRecords_.end());
-        tableUnlockDue_ = tableUnlockDue_ || tableLocked_;
+        lockedRecords_.markAllDue();
+        tableUnlockDue_ = tableUnlockDue_ || (tableLocked_ && !tableLockForChange_);
         return;
     }
     fd_.unlock(region::records, region::recordSpan);
     lockedRecords_.clear();
-    tableLocked_ = false;
+    tableLocked_ = appendReserved_ = false;
 }
 
 void Table::requireExclusive(const char* what) const {

@@ -11,6 +11,7 @@
 
 #include "dbf/error.h"
 #include "dbf/filelock.h"
+#include "dbf/recordlocks.h"
 #include "dbf/sharedmap.h"
 #include "dbf/structure.h"
 #include "xb/value.h"
@@ -209,9 +210,22 @@ private:
     int recordLen_ = 0;
     std::uint32_t recCount_ = 0;
     bool tableLocked_ = false;
-    std::vector<std::uint32_t> lockedRecords_;
+    // The kernel keeps each run of a table's record locks apart in one list, which it
+    // walks at every lock of the file: a change holding thousands of records here and
+    // there would pay for all of them at each new one, and so would every other
+    // workstation's lock of the table. Past that many runs the change takes the table
+    // lock for the rest of its life where nobody else holds a lock of the table, and
+    // gives it up at its end. Other workstations meanwhile are refused record locks (to
+    // write they would wait for the change lock in any case).
+    static constexpr std::size_t kRunsBeforeTableLock = 1000;
+    void lockTableForChange();
+    // Lets go of every record lock but `wanted` (ascending), the table lock too.
+    void releaseAllBut(const std::vector<std::uint32_t>& wanted);
+    RecordLocks lockedRecords_;  // with those given up while held
     int holdDepth_ = 0;
-    std::vector<std::uint32_t> unlockDue_;  // given up while held
+    std::size_t nextTableLockTry_ = kRunsBeforeTableLock;
+    bool tableLockForChange_ = false;  // the table lock taken by lockTableForChange()
+    bool appendReserved_ = false;      // reserveAppend() holds its lock
     bool tableUnlockDue_ = false;
     // Read-ahead block: records [blockFirst_, blockFirst_ + blockCount_).
     std::vector<char> block_;

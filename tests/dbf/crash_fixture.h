@@ -228,8 +228,11 @@ inline std::set<std::string> names(const std::vector<Record>& recs) {
 // checks it).
 inline void expectCommitted(const WriterRun& r, const std::vector<Record>& recs, const std::string& what) {
     std::set<std::string> have = names(recs);
-    for (const std::string& c : r.committed)
-        if (!c.starts_with('#')) EXPECT_TRUE(have.count(c)) << what << ": committed " << c << " is missing";
+    for (const std::string& c : r.committed) {
+        if (!c.starts_with('#')) {
+            EXPECT_TRUE(have.count(c)) << what << ": committed " << c << " is missing";
+        }
+    }
 }
 
 }  // namespace crashtest

@@ -174,6 +174,67 @@ TEST_F(Locks, ABatchKeepsTheRecordsItWroteLockedUntilItsChangeCommits) {
     }
 }
 
+// However many records a change holds, here and there or side by side: each is locked
+// against the others until the commit, every one is free after it but the record the
+// area still holds; a change holding records in more runs than the kernel walks at ease
+// holds the table lock instead, where nobody else holds a lock of the table.
+TEST(HeldLocks, EveryRecordOfAChangeHeldUntilItsCommitThenFreeButTheOneStillHeld) {
+    struct Case {
+        const char* name;
+        std::uint32_t step, count;
+        bool otherHoldsOne;  // record 2999 locked by the other opener before the change
+        bool tableLock;      // the change holds the table lock
+    };
+    const Case cases[] = {
+        {"1,500 side by side", 1, 1500, false, false},
+        {"1,200 here and there", 2, 1200, false, true},
+        {"1,200 here and there, another opener holding one", 2, 1200, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string table = dir.file("ARTIKEL.DBF");
+        testsupport::makeTable(table, {{"NR", 'N', 6, 0}}, std::vector<testsupport::Row>(3000, {xb::Value(0)}));
+        dbf::Workspace ws;
+        dbf::WorkArea& batch = ws.area(1);
+        dbf::WorkArea& other = ws.area(2);
+        ASSERT_TRUE(batch.open(table, "A1", OpenMode::Shared));
+        ASSERT_TRUE(other.open(table, "A2", OpenMode::Shared));
+        other.goTo(2999);
+        if (c.otherHoldsOne) {
+            ASSERT_TRUE(other.lockRecord());
+        }
+        auto freeFor = [&other](std::uint32_t r) {
+            other.goTo(r);
+            const bool locked = other.lockAlso();
+            if (locked) other.table().unlockRecord(r);
+            return locked;
+        };
+        const std::uint32_t last = 1 + (c.count - 1) * c.step;
+        {
+            dbf::TableChange change(batch);
+            for (std::uint32_t r = 1; r <= last; r += c.step) {
+                batch.goTo(r);
+                ASSERT_TRUE(batch.lockRecord()) << r;
+                batch.fieldPut("NR", xb::Value(int(r)));
+                batch.unlock();
+            }
+            batch.goTo(2998);
+            ASSERT_TRUE(batch.lockRecord());  // held past the change
+            for (std::uint32_t r = 1; r <= last; r += c.step) ASSERT_FALSE(freeFor(r)) << "record " << r << " written";
+            EXPECT_EQ(freeFor(2), c.step != 1 && !c.tableLock) << "a record between";
+            EXPECT_EQ(freeFor(2990), !c.tableLock) << "a record the change never locked";
+        }
+        for (std::uint32_t r = 1; r <= 2997; ++r) ASSERT_TRUE(freeFor(r)) << "record " << r << " after the commit";
+        EXPECT_FALSE(freeFor(2998)) << "the record the area still holds";
+        EXPECT_TRUE(freeFor(3000));
+        other.goTo(last);
+        EXPECT_DOUBLE_EQ(other.fieldGet("NR").number(), last);
+        batch.unlock();
+        EXPECT_TRUE(freeFor(2998));
+    }
+}
+
 // A record appended to a shared table reaches the file at its first write, whole: until
 // then another opener sees no record and can't lock the table under it.
 TEST_F(Locks, AnAppendedRecordReachesTheFileWholeAtItsFirstWrite) {

@@ -1,0 +1,85 @@
+// The record locks a change of a shared table holds until it commits: each record of a
+// batch locked, written over and given up in turn, all of them released at the commit.
+// The cost of one held lock must not grow with the number held.
+//   locks_bench
+// Prints `held_locks_N <value> us` per record for N = 100, 10,000 and 100,000 held
+// neighbours (as a batch over the records it appended, one lock in the kernel), and
+// `held_locks_spread_N` for every other record (where the kernel would keep one lock
+// each, past 1,000 the change holds the table lock instead); each with its syncs.
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "dbf/filelock.h"
+#include "dbf/table.h"
+#include "dbf/tablechange.h"
+#include "dbf/workspace.h"
+#include "syncs.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::uint32_t kRecords = 200000;
+
+// One change holding `count` record locks, `step` apart; the time per record in µs.
+double heldLocks(dbf::WorkArea& a, std::uint32_t count, std::uint32_t step) {
+    const auto start = Clock::now();
+    {
+        dbf::TableChange change(a);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            a.goTo(1 + i * step);
+            if (!a.lockRecord()) {
+                std::fprintf(stderr, "record %u refused\n", 1 + i * step);
+                std::exit(1);
+            }
+            a.unlock();
+        }
+    }
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / count;
+}
+
+}  // namespace
+
+int main() {
+    const auto folder = std::filesystem::temp_directory_path() / ("locks_bench." + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string table = (folder / "LOCKS.DBF").string();
+    dbf::Table::create(table, {{"NR", 'N', 8, 0}});
+    {
+        const dbf::SyncsOff fresh;
+        dbf::Workspace ws;
+        dbf::WorkArea& a = ws.select(1);
+        a.open(table, "", dbf::OpenMode::Exclusive);
+        for (std::uint32_t i = 0; i < kRecords; ++i) a.appendBlank();
+        a.close();
+    }
+    dbf::Workspace ws;
+    dbf::WorkArea& a = ws.select(1);
+    a.open(table, "", dbf::OpenMode::Shared);
+    struct Run {
+        const char* kind;
+        std::uint32_t step;
+        std::vector<std::uint32_t> counts;
+    };
+    for (const Run& run : {Run{"held_locks", 1, {100, 10000, 100000}}, Run{"held_locks_spread", 2, {100, 10000, 100000}}}) {
+        for (const std::uint32_t count : run.counts) {
+            // The small counts repeated, so that each figure covers about as many records.
+            const std::uint32_t rounds = 100000 / count;
+            const SyncsSince syncs;
+            double us = 0;
+            for (std::uint32_t r = 0; r < rounds; ++r) us += heldLocks(a, count, run.step);
+            const std::string name = std::string(run.kind) + "_" + std::to_string(count);
+            std::printf("%s %.3f us\n", name.c_str(), us / rounds);
+            std::printf("%s_syncs %.1f\n", name.c_str(), static_cast<double>(syncs.count()) / rounds);
+        }
+    }
+    a.close();
+    std::filesystem::remove_all(folder);
+    return 0;
+}
