@@ -36,7 +36,8 @@ protected:
         firm("DE123456789", "");
         test::makeCatalogueTable(inst_.folder("STAMM"), "PERSDAT",
                                  {{{"PERSNR", "1"}, {"ADR1", "Müller & Söhne"}, {"ADR3", "Bahnhofstraße 5"},
-                                   {"PLZ", "10115"}, {"ORT", "Berlin"}, {"IKZ", "A"}}},
+                                   {"PLZ", "10115"}, {"ORT", "Berlin"}, {"IKZ", "A"},
+                                   {"ADR4", "einkauf@mueller-soehne.de"}}},
                                  false);
         dbf::workspace().select(area::PERSDAT);
         ASSERT_TRUE(netopen("PERSDAT", "S", 0, 0, g<Folders>().stpfad));
@@ -44,7 +45,7 @@ protected:
         p = {};
         p.number = "10000", p.kdnr = "1";
         p.date = xb::Date::fromYmd(2026, 12, 19);
-        p.dueDate = xb::Date::fromYmd(2027, 1, 2);
+        p.walk.al_skdat3 = xb::Date::fromYmd(2027, 1, 2);
         p.walk.al_snetto = 275, p.walk.al_sust = 52.25, p.walk.al_sbrutto = 327.25, p.walk.al_mwst = 19;
         PrintLine l;
         l.POS = "1", l.ARTTEXT = "Mantelleitung", l.ME = "m", l.MENGE = 10, l.EPREIS = 27.5, l.GPREIS = 275;
@@ -56,7 +57,9 @@ protected:
         dbf::workspace().area(area::EFIRMA).close();
         test::makeCatalogueTable(inst_.folder("STAMM"), "EFIRMA",
                                  {{{"FIRMA", "Elektro Muster GmbH"}, {"USTID", vatId}, {"STEUERNR", taxNumber},
-                                   {"REGISTER", registration}, {"IBAN", "DE02120300000000202051"}}},
+                                   {"REGISTER", registration}, {"IBAN", "DE02120300000000202051"},
+                                   {"PLZ", "12345"}, {"ORT", "Musterstadt"}, {"GF", "Max Muster"},
+                                   {"TELEFON", "0123 456789"}, {"MAIL", "info@elektro-muster.de"}}},
                                  false);
     }
     fs::path file() const { return inst_.folder("PDF") / "10000.xml"; }
