@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "data/netfunkt.h"
+#include "print/vatnote.h"
 #include "report/output.h"
 #include "state/firm.h"
 #include "support/command.h"
@@ -148,6 +149,43 @@ TEST_F(EInvoiceFile, WhatIsMissingIsNamedAndTheOlderFileStays) {
     run();
     EXPECT_NE(content().find("schemeID=\"FC\">12/345/67890<"), std::string::npos) << "with the register entry";
     EXPECT_NE(content().find("HRB 1234"), std::string::npos);
+}
+
+// The printout of an invoice without VAT and its e-invoice state one VAT case: the
+// printed reason is the XML's exemption reason, and an intra-community supply prints
+// the customer's VAT id beside the firm's; with VAT the printout adds nothing.
+TEST_F(EInvoiceFile, ThePrintoutStatesTheVatCaseOfTheEInvoice) {
+    struct Case {
+        const char* name;
+        const char* mark;
+        const char* vatId;
+        const char* category;
+    };
+    for (const Case& c : {Case{"at home", "D", "", "E"}, Case{"Vienna with VAT id", "AUT", "ATU12345678", "K"},
+                          Case{"Vienna without", "A", "", "E"}, Case{"Basel", "CH", "", "G"}}) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        dbf::workspace().area(area::PERSDAT).close();
+        test::makeCatalogueTable(inst_.folder("STAMM"), "PERSDAT",
+                                 {{{"PERSNR", "1"}, {"ADR1", "Huber Bau GmbH"}, {"PLZ", "1010"}, {"ORT", "Wien"},
+                                   {"IKZ", c.mark}, {"USTID", c.vatId}, {"ADR4", "office@huber-bau.at"}}},
+                                 false);
+        dbf::workspace().select(area::PERSDAT);
+        ASSERT_TRUE(netopen("PERSDAT", "S", 0, 0, g<Folders>().stpfad));
+        PrintedInvoice& p = printedInvoice();
+        p.walk.mitust = "N", p.walk.al_sust = 0;
+        const VatNote printed = vatNote(false, "1");
+        const CiiInvoice inv = einvoiceOf(p, partiesOf(p));
+        EXPECT_EQ(vatCategory(inv), c.category);
+        EXPECT_EQ(printed.reason, exemptionReason(inv));
+        EXPECT_FALSE(printed.reason.empty());
+        if (std::string(c.category) == "K") {
+            EXPECT_EQ(printed.vatIds, "USt-IdNr. des Kunden: ATU12345678 · USt-IdNr. der Firma: DE123456789");
+        } else {
+            EXPECT_EQ(printed.vatIds, "");
+        }
+        EXPECT_EQ(vatNote(true, "1").reason, "") << "with VAT no exemption";
+    }
 }
 
 // "E-Rechnung im PDF": the invoice's archive PDF takes the XML file as written; a PDF
