@@ -20,10 +20,12 @@ int main() {
     inv.date = inv.serviceDate = xb::Date::fromYmd(2026, 12, 19);
     inv.dueDate = xb::Date::fromYmd(2027, 1, 2);
     inv.seller.name = "Elektro Muster GmbH", inv.seller.street = "Hauptstraße 1", inv.seller.postcode = "12345";
-    inv.seller.town = "Musterstadt", inv.seller.vatId = "DE123456789";
+    inv.seller.town = "Musterstadt", inv.seller.vatId = "DE123456789", inv.seller.contact = "Max Muster";
+    inv.seller.phone = "0123 456789", inv.seller.mail = "info@elektro-muster.de";
     inv.paymentTerms = "zahlbar ohne Abzug bis 02.01.2027";
     inv.buyer.name = "Müller & Söhne", inv.buyer.street = "Bahnhofstraße 5", inv.buyer.postcode = "10115";
-    inv.buyer.town = "Berlin";
+    inv.buyer.town = "Berlin", inv.buyer.mail = "einkauf@mueller-soehne.de";
+    inv.buyerReference = "1";
     inv.iban = "DE02120300000000202051";
     inv.vatRate = 19;
     for (int i = 1; i <= 1000; ++i) {

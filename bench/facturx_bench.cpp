@@ -34,7 +34,7 @@ int main() {
             report::writePdf(doc, file);
             const SyncsSince since;
             const auto t0 = std::chrono::steady_clock::now();
-            report::embedFacturX(file, xml);
+            report::embedFacturX(file, xml, "XRECHNUNG");
             best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
             syncs = since.count();
         }

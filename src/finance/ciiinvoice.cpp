@@ -2,11 +2,12 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <map>
-#include <set>
+#include <optional>
 #include <sstream>
 
 #include "xb/number.h"
@@ -16,7 +17,12 @@ namespace veq {
 
 namespace {
 
-constexpr const char* kGuideline = "urn:cen.eu:en16931:2017";
+// The German public receivers' form of the norm (BT-24) and the business process (BT-23)
+// their rules name as the one of a plain invoice.
+constexpr const char* kGuideline = "urn:cen.eu:en16931:2017#compliant#urn:xeinkauf.de:kosit:xrechnung_3.0";
+constexpr const char* kProcess = "urn:fdc:peppol.eu:2017:poacc:billing:01:1.0";
+constexpr const char* kFirmData = " (Stammdaten > Firmenkonstanten > Unternehmensdaten)";
+constexpr const char* kCustomerData = " (Stammdaten > Kundenstammdaten)";
 
 std::string amount(double v) {
     char buf[32];
@@ -55,13 +61,6 @@ void money(pugi::xml_node parent, const char* name, double v, bool currency = fa
 
 bool zeroRated(const CiiInvoice& inv) { return std::abs(inv.vatRate) < 0.005; }
 
-bool inEu(const std::string& iso) {
-    static const std::set<std::string> kEu = {"AT", "BE", "BG", "CY", "CZ", "DE", "DK", "EE", "EL", "GR",
-                                              "ES", "FI", "FR", "HR", "HU", "IE", "IT", "LT", "LU", "LV",
-                                              "MT", "NL", "PL", "PT", "RO", "SE", "SI", "SK"};
-    return kEu.count(iso) > 0;
-}
-
 // A VAT id begins with its country's two letters (the norm's BR-CO-09).
 bool prefixed(const std::string& vatId) {
     return vatId.size() > 2 && std::isupper(static_cast<unsigned char>(vatId[0])) &&
@@ -69,6 +68,28 @@ bool prefixed(const std::string& vatId) {
 }
 
 double cents(double v) { return xb::round(v, 2); }
+
+// An e-mail address as the receivers' rules take it: one "@", a dot in the domain, no blanks.
+bool mailAddress(const std::string& m) {
+    const std::size_t at = m.find('@');
+    if (at == 0 || at == std::string::npos || m.find('@', at + 1) != std::string::npos) return false;
+    if (m.find_first_of(" \t") != std::string::npos) return false;
+    const std::string domain = m.substr(at + 1);
+    const std::size_t dot = domain.find('.');
+    return dot != std::string::npos && dot > 0 && domain.back() != '.' && domain.find("..") == std::string::npos;
+}
+
+// A telephone number as the receivers' rules take it: at least three digits.
+bool phoneNumber(const std::string& p) {
+    return std::count_if(p.begin(), p.end(), [](unsigned char c) { return std::isdigit(c); }) >= 3;
+}
+
+// The buyer's electronic address (BT-49) and its scheme: the Leitweg-ID of a public
+// buyer, else his e-mail address.
+std::pair<std::string, const char*> electronicAddress(const CiiParty& p) {
+    if (!p.leitwegId.empty()) return {p.leitwegId, "0204"};
+    return {p.mail, "EM"};
+}
 
 void address(pugi::xml_node party, const CiiParty& p) {
     pugi::xml_node a = party.append_child("ram:PostalTradeAddress");
@@ -98,10 +119,12 @@ void seller(pugi::xml_node agreement, const CiiParty& p) {
         text(s.append_child("ram:SpecifiedTaxRegistration"), "ram:ID", p.taxNumber).append_attribute("schemeID") = "FC";
 }
 
-void party(pugi::xml_node parent, const char* name, const CiiParty& p) {
-    pugi::xml_node b = parent.append_child(name);
+void buyer(pugi::xml_node agreement, const CiiParty& p) {
+    pugi::xml_node b = agreement.append_child("ram:BuyerTradeParty");
     text(b, "ram:Name", p.name);
     address(b, p);
+    const auto [uri, scheme] = electronicAddress(p);
+    if (!uri.empty()) text(b.append_child("ram:URIUniversalCommunication"), "ram:URIID", uri).append_attribute("schemeID") = scheme;
     if (!p.vatId.empty())
         text(b.append_child("ram:SpecifiedTaxRegistration"), "ram:ID", p.vatId).append_attribute("schemeID") = "VA";
 }
@@ -110,7 +133,7 @@ void party(pugi::xml_node parent, const char* name, const CiiParty& p) {
 void categoryTax(pugi::xml_node parent, const char* name, const CiiInvoice& inv) {
     pugi::xml_node t = parent.append_child(name);
     text(t, "ram:TypeCode", "VAT");
-    text(t, "ram:CategoryCode", vatCategory(inv).c_str());
+    text(t, "ram:CategoryCode", vatCategory(inv));
     text(t, "ram:RateApplicablePercent", rate(inv.vatRate));
 }
 
@@ -149,6 +172,19 @@ Sums sums(const CiiInvoice& inv) {
     return s;
 }
 
+// The terms in words, then each cash discount in the form the receivers read
+// ("#SKONTO#TAGE=14#PROZENT=2.00#", each on a line of its own, the last one ended too).
+std::string termsDescription(const CiiInvoice& inv) {
+    std::string d = inv.paymentTerms;
+    for (const CiiDiscount& k : inv.discounts) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "#SKONTO#TAGE=%d#PROZENT=%.2f#", k.days, cents(k.percent) + 0.0);
+        d += "\n" + std::string(buf);
+    }
+    if (!inv.discounts.empty()) d += "\n";
+    return d;
+}
+
 void settlement(pugi::xml_node transaction, const CiiInvoice& inv) {
     pugi::xml_node st = transaction.append_child("ram:ApplicableHeaderTradeSettlement");
     text(st, "ram:PaymentReference", inv.number);
@@ -180,9 +216,9 @@ void settlement(pugi::xml_node transaction, const CiiInvoice& inv) {
         text(ac, "ram:Reason", a.reason);
         categoryTax(ac, "ram:CategoryTradeTax", inv);
     }
-    if (!inv.paymentTerms.empty() || !inv.dueDate.empty()) {
+    if (!inv.paymentTerms.empty() || !inv.discounts.empty() || !inv.dueDate.empty()) {
         pugi::xml_node terms = st.append_child("ram:SpecifiedTradePaymentTerms");
-        if (!inv.paymentTerms.empty()) text(terms, "ram:Description", inv.paymentTerms);
+        if (!inv.paymentTerms.empty() || !inv.discounts.empty()) text(terms, "ram:Description", termsDescription(inv));
         if (!inv.dueDate.empty()) dateTime(terms, "ram:DueDateDateTime", inv.dueDate);
     }
     const Sums s = sums(inv);
@@ -223,35 +259,48 @@ std::string unitCode(const std::string& unit) {
     return it == kCodes.end() ? "C62" : it->second;
 }
 
-std::string isoCountry(const std::string& mark) {
-    static const std::map<std::string, std::string> kCountries = {
-        {"", "DE"},   {"D", "DE"},  {"A", "AT"},   {"CH", "CH"}, {"F", "FR"},  {"I", "IT"},  {"NL", "NL"},
-        {"B", "BE"},  {"L", "LU"},  {"DK", "DK"},  {"PL", "PL"}, {"CZ", "CZ"}, {"E", "ES"},  {"P", "PT"},
-        {"S", "SE"},  {"N", "NO"},  {"FL", "LI"},  {"GB", "GB"}, {"H", "HU"},  {"SK", "SK"}, {"SLO", "SI"},
-        {"HR", "HR"}, {"IRL", "IE"}, {"FIN", "FI"}, {"GR", "GR"}, {"RO", "RO"}, {"BG", "BG"}, {"LT", "LT"},
-        {"LV", "LV"}, {"EST", "EE"}, {"M", "MT"},  {"CY", "CY"}, {"USA", "US"}, {"TR", "TR"},
-    };
-    const std::string key = xb::upper(xb::alltrim(mark));
-    const auto it = kCountries.find(key);
-    if (it != kCountries.end()) return it->second;
-    return key.size() == 2 ? key : "DE";
+void setCountry(CiiParty& party, const std::string& mark) {
+    const std::optional<std::string> iso = isoCountry(mark);
+    party.country = iso.value_or("");
+    party.countryMark = xb::alltrim(mark);
 }
 
 std::string vatCategory(const CiiInvoice& inv) {
-    if (!zeroRated(inv)) return "S";
-    const std::string country = inv.buyer.country.empty() ? "DE" : inv.buyer.country;
-    if (country == "DE") return "E";
-    if (!inEu(country)) return "G";
-    return inv.buyer.vatId.empty() ? "E" : "K";
+    return veq::vatCategory(inv.vatRate, inv.buyer.country, inv.buyer.vatId);
 }
 
-std::string exemptionReason(const CiiInvoice& inv) {
-    const std::string c = vatCategory(inv);
-    if (c == "K") return "Steuerfreie innergemeinschaftliche Lieferung (§ 4 Nr. 1b UStG)";
-    if (c == "G") return "Steuerfreie Ausfuhrlieferung (§ 4 Nr. 1a UStG)";
-    if (c == "E") return "Umsatzsteuerfrei";
-    return {};
+std::string exemptionReason(const CiiInvoice& inv) { return veq::exemptionReason(vatCategory(inv)); }
+
+namespace {
+
+// What the receivers ask of the parties: names, countries, the firm's contact
+// (name, telephone, e-mail: BG-6), its IBAN for the payment (BG-16), the towns and post
+// codes, the buyer's electronic address and reference.
+void partiesMissing(const CiiInvoice& inv, std::vector<std::string>& missing) {
+    auto need = [&missing](bool ok, std::string what) {
+        if (!ok) missing.push_back(std::move(what));
+    };
+    const CiiParty& s = inv.seller;
+    const CiiParty& b = inv.buyer;
+    need(!s.name.empty(), std::string("der Name der Firma") + kFirmData);
+    need(!b.name.empty(), "der Kunde");
+    need(!s.country.empty(), "ein bekanntes Land der Firma statt „" + s.countryMark + "“" + kFirmData);
+    need(!b.country.empty(), "ein bekanntes Länderkennzeichen des Kunden statt „" + b.countryMark + "“" + kCustomerData);
+    need(!s.contact.empty(), std::string("der Geschäftsführer oder Name und Vorname der Firma") + kFirmData);
+    need(phoneNumber(s.phone), std::string("die Telefonnummer der Firma") + kFirmData);
+    need(mailAddress(s.mail), std::string("die Mailadresse der Firma") + kFirmData);
+    need(!inv.iban.empty(), std::string("die IBAN der Firma") + kFirmData);
+    need(!s.town.empty() && !s.postcode.empty(), std::string("PLZ und Ort der Firma") + kFirmData);
+    if (b.name.empty()) return;
+    need(!b.town.empty() && !b.postcode.empty(), std::string("PLZ und Ort des Kunden") + kCustomerData);
+    if (b.needsLeitwegId)
+        need(!b.leitwegId.empty(), std::string("die Leitweg-ID des Kunden (XRechnung J)") + kCustomerData);
+    else
+        need(!b.leitwegId.empty() || mailAddress(b.mail), std::string("die Emailadresse oder Leitweg-ID des Kunden") + kCustomerData);
+    need(!inv.buyerReference.empty(), "die Kundennummer");
 }
+
+}  // namespace
 
 std::vector<std::string> ciiMissing(const CiiInvoice& inv) {
     std::vector<std::string> missing;
@@ -259,9 +308,8 @@ std::vector<std::string> ciiMissing(const CiiInvoice& inv) {
         if (!ok) missing.push_back(std::move(what));
     };
     const CiiParty& s = inv.seller;
+    partiesMissing(inv, missing);
     const std::string category = vatCategory(inv);
-    need(!s.name.empty(), "der Name der Firma");
-    need(!inv.buyer.name.empty(), "der Kunde");
     need(!inv.number.empty(), "die Rechnungsnummer");
     // The seller is known by his VAT id or his register entry; the tax number names no one.
     need(!s.vatId.empty() || !s.registration.empty(), "die USt-IdNr. oder der Registereintrag der Firma");
@@ -304,8 +352,9 @@ std::string ciiXml(const CiiInvoice& inv) {
     root.append_attribute("xmlns:qdt") = "urn:un:unece:uncefact:data:standard:QualifiedDataType:100";
     root.append_attribute("xmlns:udt") = "urn:un:unece:uncefact:data:standard:UnqualifiedDataType:100";
 
-    text(root.append_child("rsm:ExchangedDocumentContext").append_child("ram:GuidelineSpecifiedDocumentContextParameter"),
-         "ram:ID", kGuideline);
+    pugi::xml_node context = root.append_child("rsm:ExchangedDocumentContext");
+    text(context.append_child("ram:BusinessProcessSpecifiedDocumentContextParameter"), "ram:ID", kProcess);
+    text(context.append_child("ram:GuidelineSpecifiedDocumentContextParameter"), "ram:ID", kGuideline);
     pugi::xml_node header = root.append_child("rsm:ExchangedDocument");
     text(header, "ram:ID", inv.number);
     text(header, "ram:TypeCode", typeCode(inv.kind));
@@ -316,8 +365,9 @@ std::string ciiXml(const CiiInvoice& inv) {
     pugi::xml_node transaction = root.append_child("rsm:SupplyChainTradeTransaction");
     for (const CiiLine& l : inv.lines) line(transaction, inv, l);
     pugi::xml_node agreement = transaction.append_child("ram:ApplicableHeaderTradeAgreement");
+    text(agreement, "ram:BuyerReference", inv.buyerReference);
     seller(agreement, inv.seller);
-    party(agreement, "ram:BuyerTradeParty", inv.buyer);
+    buyer(agreement, inv.buyer);
     pugi::xml_node delivery = transaction.append_child("ram:ApplicableHeaderTradeDelivery");
     // An intra-community supply names where it went (BR-IC-12): the buyer's address.
     if (vatCategory(inv) == "K") {

@@ -1,20 +1,26 @@
 #pragma once
 // The electronic invoice as a UN/CEFACT Cross Industry Invoice (D16B) of the European
-// norm's core profile: the data of one printed invoice in, the XML document out. It
-// reads no table; what it is given is what the printout showed.
+// norm, in the German public receivers' form of it (XRechnung 3.0): the data of one
+// printed invoice in, the XML document out. It reads no table; what it is given is
+// what the printout showed.
 #include <string>
 #include <vector>
 
+#include "common/vatcase.h"
 #include "xb/date.h"
 
 namespace veq {
 
 struct CiiParty {
-    std::string name, street, postcode, town, country = "DE";
+    std::string name, street, postcode, town;
+    std::string country = "DE";          // ISO 3166; empty when the master's mark is unknown
+    std::string countryMark;             // the mark as the master holds it, to name an unknown one
     std::string vatId;                   // the VAT identification number, with its country prefix
     std::string taxNumber;               // the seller's tax number (it identifies no seller)
     std::string registration;            // the seller's register entry, its legal registration
-    std::string contact, phone, mail;    // the seller's contact
+    std::string contact, phone, mail;    // the seller's contact; the mail also the buyer's
+    std::string leitwegId;               // a public buyer's routing id, his reference and address
+    bool needsLeitwegId = false;         // the customer is marked as taking nothing without it
 };
 
 struct CiiLine {
@@ -29,6 +35,13 @@ struct CiiAdjustment {
     std::string reason;
 };
 
+// A cash discount step as the printout states it: `percent` when paid within `days`
+// of the invoice date.
+struct CiiDiscount {
+    double percent = 0;
+    int days = 0;
+};
+
 enum class CiiKind { Invoice, PartialInvoice, CreditNote };
 
 struct CiiInvoice {
@@ -40,7 +53,10 @@ struct CiiInvoice {
     std::string corrected;               // a credit note: the number of the invoice it corrects
     xb::Date correctedDate;              // and that invoice's date
     CiiParty seller, buyer;
-    std::string iban, bic, paymentTerms;
+    std::string buyerReference;          // the Leitweg-ID, or what the buyer knows the invoice by
+    std::string iban, bic;
+    std::string paymentTerms;            // the terms in words, as printed
+    std::vector<CiiDiscount> discounts;  // and the cash discounts among them
     std::vector<CiiLine> lines;
     std::vector<CiiAdjustment> adjustments;
     double vatRate = 0;
@@ -52,22 +68,27 @@ struct CiiInvoice {
 // for a unit it does not know.
 std::string unitCode(const std::string& unit);
 
-// The ISO 3166 country code of a vehicle country mark as the masters keep it ("D",
-// "A", "CH"); blank is Germany, an unknown mark of two letters is taken as it stands.
-std::string isoCountry(const std::string& mark);
+// The party's country for the e-invoice: the ISO code of the master's mark, or empty
+// with the mark kept for the message when it is unknown.
+void setCountry(CiiParty& party, const std::string& mark);
 
-// The VAT category of the invoice (UNTDID 5305): "S" at a rate above 0; at 0 % "K" for
-// a buyer in another EU country who gave his VAT id (intra-community supply), "G" for a
-// buyer outside the EU (export), otherwise "E" (exempt).
+// The VAT category of the invoice (vatCategory of common/vatcase.h).
 std::string vatCategory(const CiiInvoice& inv);
 
 // The exemption reason the category asks for; empty for "S".
 std::string exemptionReason(const CiiInvoice& inv);
 
-// What keeps the document from being a valid e-invoice, as the message names it: the
-// parties, a line item, the totals agreeing as the norm's rules ask, non-negative unit
-// prices, the VAT ids the category needs. Empty when nothing is missing.
+// What keeps the document from being a valid e-invoice under the EN 16931 rules and
+// the German public receivers' rules (XRechnung), as the message names it, each with
+// where it is entered: the parties with their countries, the firm's contact, telephone,
+// e-mail and IBAN, the customer's town, post code and electronic address (his e-mail
+// or Leitweg-ID, the Leitweg-ID where he is marked as needing one), a line item, the
+// totals agreeing as the rules ask, non-negative unit prices, the VAT ids the category
+// needs. Empty when nothing is missing.
 std::vector<std::string> ciiMissing(const CiiInvoice& inv);
+
+// The Factur-X conformance level of the XML document: its profile.
+inline constexpr const char* kFacturXLevel = "XRECHNUNG";
 
 // The XML document, UTF-8.
 std::string ciiXml(const CiiInvoice& inv);

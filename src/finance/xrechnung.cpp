@@ -5,21 +5,18 @@
 
 #include "common/nbox.h"
 #include "common/workareas.h"
-#include "data/guards.h"
-#include "data/netfunkt.h"
 #include "dbf/workspace.h"
 #include "os/filetools.h"
 #include "os/path.h"
 #include "print/belegdruck.h"
 #include "print/pkorval.h"
+#include "print/vatnote.h"
 #include "report/error.h"
 #include "report/facturx.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/firm.h"
-#include "state/folders.h"
 #include "state/messages.h"
-#include "state/network.h"
 #include "state/printoptions.h"
 #include "xb/number.h"
 #include "xb/text.h"
@@ -39,36 +36,28 @@ std::string joined(const std::string& a, const std::string& b) {
 
 double roundedToCents(double v) { return std::round(v * 100) / 100; }
 
-std::string percent(double v) { return xb::alltrim(xb::str(v, 5, 1)) + " %"; }
+// "2,0 %", as the printout writes it.
+std::string percent(double v) { return xb::strtran(xb::alltrim(xb::str(v, 5, 1)), ".", ",") + " %"; }
 
-// The firm's record (EFIRMA), opened for the moment when no one has it open.
+// The firm's record (EFIRMA).
 CiiParty seller(std::string& iban, std::string& bic) {
     CiiParty s;
-    const KeepSelected keep;
-    OpenedTables tables;
-    dbf::WorkArea& a = dbf::workspace().area(area::EFIRMA);
-    if (!a.used()) {
-        if (!os::isFile(netpath("EFIRMA", g<Folders>().stpfad) + ".dbf")) return s;
-        tables.add(area::EFIRMA);
-        dbf::workspace().select(area::EFIRMA);
-        if (!netopen("EFIRMA", "S", 0, g<Network>().netdf, g<Folders>().stpfad) || !a.used()) return s;
-    }
-    a.goTop();
-    if (a.eof()) return s;
-    s.name = trimmed(a, "FIRMA");
-    s.street = trimmed(a, "STRASSE");
-    s.postcode = trimmed(a, "PLZ");
-    s.town = trimmed(a, "ORT");
-    s.country = isoCountry(trimmed(a, "LAND"));
-    s.vatId = xb::upper(trimmed(a, "USTID"));
-    s.taxNumber = trimmed(a, "STEUERNR");
-    s.registration = trimmed(a, "REGISTER");
-    s.contact = trimmed(a, "GF");
-    if (s.contact.empty()) s.contact = joined(trimmed(a, "VORNAME"), trimmed(a, "NAME"));
-    s.phone = trimmed(a, "TELEFON");
-    s.mail = trimmed(a, "MAIL");
-    iban = xb::upper(trimmed(a, "IBAN"));
-    bic = xb::upper(trimmed(a, "BIC"));
+    readFirmRecord([&](const dbf::WorkArea& a) {
+        s.name = trimmed(a, "FIRMA");
+        s.street = trimmed(a, "STRASSE");
+        s.postcode = trimmed(a, "PLZ");
+        s.town = trimmed(a, "ORT");
+        setCountry(s, trimmed(a, "LAND"));
+        s.vatId = xb::upper(trimmed(a, "USTID"));
+        s.taxNumber = trimmed(a, "STEUERNR");
+        s.registration = trimmed(a, "REGISTER");
+        s.contact = trimmed(a, "GF");
+        if (s.contact.empty()) s.contact = joined(trimmed(a, "VORNAME"), trimmed(a, "NAME"));
+        s.phone = trimmed(a, "TELEFON");
+        s.mail = trimmed(a, "MAIL");
+        iban = xb::upper(trimmed(a, "IBAN"));
+        bic = xb::upper(trimmed(a, "BIC"));
+    });
     return s;
 }
 
@@ -84,10 +73,11 @@ CiiParty buyer(const std::string& kdnr) {
     b.street = trimmed(a, "ADR3");
     b.postcode = trimmed(a, "PLZ");
     b.town = trimmed(a, "ORT");
-    b.country = isoCountry(trimmed(a, "IKZ"));
-    // The field the structure upgrade added; an installation's own "STEUERID" before it.
-    b.vatId = xb::upper(xb::strtran(trimmed(a, "USTID"), " ", ""));
-    if (b.vatId.empty()) b.vatId = xb::upper(xb::strtran(trimmed(a, "STEUERID"), " ", ""));
+    setCountry(b, trimmed(a, "IKZ"));
+    b.mail = trimmed(a, "ADR4");
+    b.leitwegId = xb::upper(trimmed(a, "LEITWEGID"));
+    b.needsLeitwegId = trimmed(a, "XRECHNUNG") == "J";
+    b.vatId = customerVatId(a);
     return b;
 }
 
@@ -178,12 +168,20 @@ bool period(const std::string& typed, xb::Date& start, xb::Date& end) {
     return !start.empty() && !end.empty() && !(end < start);
 }
 
-std::string paymentTerms(const PrintedInvoice& p) {
+// The terms as the printout states them (the walk's cash discount and due date, which
+// the form prints), in words and, for the cash discount, as its step. A credit note
+// that prints none is settled as the line it printed says: the correction of its invoice.
+void paymentTerms(const PrintedInvoice& p, CiiInvoice& inv) {
+    const PassVars& w = p.walk;
     std::string t;
-    if (p.sk1 > 0 && !p.skdat1.empty()) t = percent(p.sk1) + " Skonto bis " + xb::dtoc(p.skdat1, true);
-    if (p.sk2 > 0 && !p.skdat2.empty()) t += (t.empty() ? "" : ", ") + percent(p.sk2) + " Skonto bis " + xb::dtoc(p.skdat2, true);
-    if (!p.dueDate.empty()) t += (t.empty() ? "" : ", ") + std::string("zahlbar ohne Abzug bis ") + xb::dtoc(p.dueDate, true);
-    return t;
+    if (w.al_sk1 > 0 && !w.al_skdat1.empty()) {
+        t = "Bei Zahlung bis " + xb::dtoc(w.al_skdat1, true) + " abzüglich " + percent(w.al_sk1) + " Skonto";
+        inv.discounts.push_back({w.al_sk1, static_cast<int>(w.al_skdat1 - p.date)});
+    }
+    if (!w.al_skdat3.empty()) t += (t.empty() ? "" : ", ") + std::string("zahlbar bis ") + xb::dtoc(w.al_skdat3, true) + " ohne Abzug";
+    if (t.empty() && p.kind == PrintedInvoice::Kind::CreditNote) t = xb::alltrim(p.bezug);
+    inv.paymentTerms = t;
+    inv.dueDate = w.al_skdat3;
 }
 
 // "zur Rechnung 10000", "zur Gutschrift 90000".
@@ -209,7 +207,6 @@ CiiInvoice einvoiceOf(const PrintedInvoice& p, const EinvoiceParties& parties) {
     inv.corrected = xb::alltrim(p.corrected);
     inv.correctedDate = p.correctedDate;
     inv.date = p.date;
-    inv.dueDate = p.dueDate;
     const std::string service = xb::alltrim(p.service);
     if (service.empty()) inv.serviceDate = p.date;
     else if (!period(service, inv.periodStart, inv.periodEnd) && (inv.serviceDate = xb::ctod(service)).empty())
@@ -218,7 +215,8 @@ CiiInvoice einvoiceOf(const PrintedInvoice& p, const EinvoiceParties& parties) {
     inv.buyer = parties.buyer;
     inv.iban = parties.iban;
     inv.bic = parties.bic;
-    inv.paymentTerms = paymentTerms(p);
+    inv.buyerReference = parties.buyer.leitwegId.empty() ? xb::alltrim(p.kdnr) : parties.buyer.leitwegId;
+    paymentTerms(p, inv);
     inv.lines = pricedLines(p.lines);
     inv.adjustments = adjustments(p.walk, p.lines, inv.lines);
     const bool vat = p.walk.mitust == "J" && p.walk.usteuer != "N";
@@ -267,7 +265,7 @@ void xrechnung() {
     }
     const std::string pdf = os::native(p.pdf);
     try {
-        report::embedFacturX(pdf, xml);
+        report::embedFacturX(pdf, xml, kFacturXLevel);
     } catch (const report::Error& e) {
         say({"Die E-Rechnung ist geschrieben:", file, "Sie kann nicht in das PDF eingebettet werden;",
              "das PDF bleibt ohne E-Rechnung: " + pdf, xb::left(e.what(), 120)});

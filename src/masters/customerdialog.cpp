@@ -143,6 +143,11 @@ void switchItems(MasterLayout& l, ui::GetList& list, CustomerEntry& e, dbf::Work
         l.prompt(30, 37, "XRechnung J/N");
         l.copy(30, 57, e.xrechnungdf, "xrechnungdf", "!").withValid(oneOf(e.xrechnungdf, "JN"));
     }
+    // A public buyer's Leitweg-ID, below his switch: with "J" his e-invoice needs it.
+    if (g<FirmSettings>().isxrechnung && pers.hasField("LEITWEGID")) {
+        l.prompt(34.5, 37, "Leitweg-ID");
+        l.field(34.5, 57, "LEITWEGID", "@!");
+    }
     l.prompt(30, l.scaled(a2), "Minutenfaktor (kundenspez.)");
     l.field(30, l.scaled(a3), "PMIN", "9.999");
     l.prompt(31.5, 5, "Kundenverzeichnis");

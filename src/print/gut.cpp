@@ -295,6 +295,7 @@ bool printRun(CreditVars& v) {
     d.nachtext = std::string(254, ' ');
     d.ntdf = v.ntdf;
     d.bezug = v.bezug;
+    d.vat = vatNote(v.o.mitust == "J" && v.o.ustzdf != 0, v.kdnr);
     const auto printStart = std::filesystem::file_time_type::clock::now();
     WalkOutcome out;
     {
@@ -307,8 +308,8 @@ bool printRun(CreditVars& v) {
         e.number = n.nummer;
         e.corrected = v.rnr;
         e.correctedDate = v.rdat;
+        e.bezug = v.bezug;
         e.date = v.datumdf;
-        e.dueDate = v.terms.fdat;
         e.kdnr = v.kdnr;
         e.walk = c;
         einvoiceAfterPrinting(std::move(e), printStart);

@@ -18,12 +18,11 @@ struct PrintedInvoice {
     Kind kind = Kind::Invoice;
     std::string corrected;     // a credit note: the invoice it corrects, as the job keeps it
     xb::Date correctedDate;
-    xb::Date date, dueDate;
+    std::string bezug;         // and the line the credit note printed about it
+    xb::Date date;
     std::string service;       // the service date or period as typed; blank: the invoice date
     std::string kdnr;          // the customer
-    double sk1 = 0, sk2 = 0;   // cash discount steps
-    xb::Date skdat1, skdat2;
-    PassVars walk;             // the print pass's totals
+    PassVars walk;             // the print pass's totals and the terms it printed
     std::vector<PrintLine> lines;
     std::string pdf;           // the invoice's PDF as written (system form); blank when printed on paper only
 };

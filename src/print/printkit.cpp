@@ -179,6 +179,8 @@ void documentHeader(dbf::WorkArea& header, const DocumentHeader& d) {
     putField(header, "NACHTEXT", xb::Value(d.nachtext));
     putField(header, "LEISTUNG", xb::Value(d.leistung));
     putField(header, "BEZUG", xb::Value(d.bezug));
+    putField(header, "USTHINWEIS", xb::Value(d.vat.reason));
+    putField(header, "USTIDS", xb::Value(d.vat.vatIds));
     for (int n = 1; n <= 4; ++n) {
         const std::string& line = d.ntdf[static_cast<std::size_t>(n - 1)];
         putField(header, "NT" + std::to_string(n), xb::Value(line));

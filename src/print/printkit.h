@@ -9,6 +9,7 @@
 
 #include "dbf/structure.h"
 #include "print/anmaske1.h"
+#include "print/vatnote.h"
 #include "xb/date.h"
 
 namespace dbf {
@@ -75,6 +76,7 @@ struct DocumentHeader {
     std::array<std::string, 4> ntdf;  // the four closing lines
     std::string leistung;   // invoices: the service date line (serviceDateLine)
     std::string bezug;      // credit notes: the invoice they correct (correctedInvoiceLine)
+    VatNote vat;            // invoices and credit notes without VAT: why, and the VAT ids
 };
 // Writes it: the labels "Auftrag:", "Kundennummer:", "Datum:", "Projekt:", the number
 // trimmed, the date as dd.mm.yyyy, the closing lines NT1 to NT4 with their switches

@@ -398,6 +398,7 @@ bool printRun(InvoiceVars& v) {
     d.pform = v.xpform;
     d.ntdf = v.ntdf;
     d.leistung = serviceDateLine(v.leistungdf);
+    d.vat = vatNote(v.o.mitust == "J" && v.o.ustzdf != 0, v.kdnr);
     const auto printStart = std::filesystem::file_time_type::clock::now();
     WalkOutcome out;
     {
@@ -408,10 +409,8 @@ bool printRun(InvoiceVars& v) {
     PrintedInvoice e;
     e.number = n.nummer;
     e.date = v.datumdf;
-    e.dueDate = v.o.terms.fdat;
     e.service = xb::alltrim(v.leistungdf);
     e.kdnr = v.kdnr;
-    e.sk1 = v.o.terms.sk1, e.sk2 = v.o.terms.sk2, e.skdat1 = v.o.terms.skdat1, e.skdat2 = v.o.terms.skdat2;
     e.walk = c;
     einvoiceAfterPrinting(std::move(e), printStart);
     return true;

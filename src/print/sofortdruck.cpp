@@ -163,6 +163,7 @@ SofortErgebnis sofortDrucken(SofortParameter& p, const SofortBeleg& s) {
     d.nachtext = s.nachtext;
     d.ntdf = p.ntdf;
     d.leistung = serviceDateLine({});  // delivered as it is invoiced
+    d.vat = vatNote(p.mitust == "J" && p.ustzdf != 0, s.kdnr);
     const auto printStart = std::filesystem::file_time_type::clock::now();
     WalkOutcome out;
     {
@@ -177,9 +178,7 @@ SofortErgebnis sofortDrucken(SofortParameter& p, const SofortBeleg& s) {
     e.kind = s.trnr == "TR" ? PrintedInvoice::Kind::PartialInvoice : PrintedInvoice::Kind::Invoice;
     e.number = r.nummer.nummer;
     e.date = p.datumdf;
-    e.dueDate = p.terms.fdat;
     e.kdnr = s.kdnr;
-    e.sk1 = p.terms.sk1, e.sk2 = p.terms.sk2, e.skdat1 = p.terms.skdat1, e.skdat2 = p.terms.skdat2;
     e.walk = c;
     einvoiceAfterPrinting(std::move(e), printStart);
     return r;

@@ -24,7 +24,7 @@ constexpr const char* kFacturX = R"(<rdf:Description rdf:about="" xmlns:fx="urn:
 <fx:DocumentType>INVOICE</fx:DocumentType>
 <fx:DocumentFileName>factur-x.xml</fx:DocumentFileName>
 <fx:Version>1.0</fx:Version>
-<fx:ConformanceLevel>EN 16931</fx:ConformanceLevel>
+<fx:ConformanceLevel>@LEVEL@</fx:ConformanceLevel>
 </rdf:Description>
 <rdf:Description rdf:about="" xmlns:pdfaExtension="http://www.aiim.org/pdfa/ns/extension/" xmlns:pdfaSchema="http://www.aiim.org/pdfa/ns/schema#" xmlns:pdfaProperty="http://www.aiim.org/pdfa/ns/property#">
 <pdfaExtension:schemas><rdf:Bag><rdf:li rdf:parseType="Resource">
@@ -46,10 +46,12 @@ std::string pdfNow() { return QUtil::qpdf_time_to_pdf_time(QUtil::get_current_qp
 
 }  // namespace
 
-std::string facturXmp(const std::string& xmp) {
+std::string facturXmp(const std::string& xmp, const std::string& level) {
     const std::size_t end = xmp.rfind("</rdf:RDF>");
     if (end == std::string::npos) throw Error("Die PDF-Datei trägt keine XMP-Metadaten");
-    std::string out = xmp.substr(0, end) + kFacturX + xmp.substr(end);
+    std::string facturX = kFacturX;
+    facturX.replace(facturX.find("@LEVEL@"), 7, level);
+    std::string out = xmp.substr(0, end) + facturX + xmp.substr(end);
     // The identification, as an attribute or as an element, whichever the writer used.
     static const std::regex partAttr(R"re(pdfaid:part=(["'])1(["']))re");
     static const std::regex partElem(R"(<pdfaid:part>1</pdfaid:part>)");
@@ -65,7 +67,7 @@ std::string facturXmp(const std::string& xmp) {
     return out;
 }
 
-void embedFacturX(const std::string& pdfPath, const std::string& xml) {
+void embedFacturX(const std::string& pdfPath, const std::string& xml, const std::string& level) {
     const std::string temp = pdfPath + ".fx";
     try {
         QPDF pdf;
@@ -75,7 +77,7 @@ void embedFacturX(const std::string& pdfPath, const std::string& xml) {
         if (!metadata.isStream()) throw Error("Die PDF-Datei trägt keine XMP-Metadaten");
         const auto data = metadata.getStreamData(qpdf_dl_all);
         const std::string xmp(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
-        QPDFObjectHandle packet = QPDFObjectHandle::newStream(&pdf, facturXmp(xmp));
+        QPDFObjectHandle packet = QPDFObjectHandle::newStream(&pdf, facturXmp(xmp, level));
         packet.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/Metadata"));
         packet.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/XML"));
         root.replaceKey("/Metadata", packet);

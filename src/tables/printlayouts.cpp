@@ -57,6 +57,8 @@ dbf::Structure psdruckstruct() {
     for (const char* sum : {"SKSUMME", "SKEURO", "VSUMME", "VNSUMME", "VUST"}) add(s, sum, 'N', 13, 2);
     add(s, "LEISTUNG", 'C', 80);  // an invoice's service date line
     add(s, "BEZUG", 'C', 80);     // the invoice a credit note corrects
+    add(s, "USTHINWEIS", 'C', 80);  // why an invoice without VAT charges none
+    add(s, "USTIDS", 'C', 100);     // an intra-community supply: the customer's and the firm's VAT id
     return s;
 }
 

@@ -158,6 +158,8 @@ dbf::Structure st1() {
         {"DEBKTO", 'C', 5, 0},
         // The customer's VAT id, which an invoice free of VAT into another EU country names.
         {"USTID", 'C', 14, 0},
+        // A public buyer's Leitweg-ID (at most 46 characters): his e-invoice's reference and address.
+        {"LEITWEGID", 'C', 46, 0},
     });
 }
 

@@ -24,7 +24,8 @@ CiiInvoice base() {
     inv.seller.town = "Musterstadt", inv.seller.vatId = "DE123456789", inv.seller.contact = "Max Muster";
     inv.seller.phone = "0123 456789", inv.seller.mail = "info@elektro-muster.de";
     inv.buyer.name = "Hans Meier", inv.buyer.street = "Bahnhofstraße 5", inv.buyer.postcode = "10115";
-    inv.buyer.town = "Berlin";
+    inv.buyer.town = "Berlin", inv.buyer.mail = "hans.meier@example.de";
+    inv.buyerReference = "1";
     inv.iban = "DE02120300000000202051";
     inv.bic = "BYLADEM1001";
     inv.vatRate = 19;
@@ -83,7 +84,11 @@ TEST(CiiInvoice, TotalsAgreeWithEachOtherAndWithThePrintout) {
         const std::string xml = ciiXml(c.inv);
         pugi::xml_document d;
         ASSERT_TRUE(d.load_string(xml.c_str())) << xml;
-        EXPECT_EQ(value(d, "//rsm:ExchangedDocumentContext//ram:ID"), "urn:cen.eu:en16931:2017");
+        EXPECT_EQ(value(d, "//ram:GuidelineSpecifiedDocumentContextParameter/ram:ID"),
+                  "urn:cen.eu:en16931:2017#compliant#urn:xeinkauf.de:kosit:xrechnung_3.0");
+        EXPECT_EQ(value(d, "//ram:BusinessProcessSpecifiedDocumentContextParameter/ram:ID"),
+                  "urn:fdc:peppol.eu:2017:poacc:billing:01:1.0");
+        EXPECT_EQ(value(d, "//ram:ApplicableHeaderTradeAgreement/ram:BuyerReference"), c.inv.buyerReference);
         EXPECT_EQ(value(d, "//rsm:ExchangedDocument/ram:TypeCode"), c.typeCode);
         EXPECT_EQ(value(d, "//rsm:ExchangedDocument/ram:ID"), c.inv.number);
         EXPECT_EQ(value(d, "//rsm:ExchangedDocument/ram:IssueDateTime/udt:DateTimeString"), "20261219");
@@ -137,9 +142,30 @@ TEST(CiiInvoice, UnitsAndCountriesByTheirTables) {
         {"St", "H87"}, {"Stk.", "H87"}, {"m", "MTR"}, {"lfm", "MTR"}, {"m2", "MTK"}, {"kg", "KGM"},
         {"Std", "HUR"}, {"h", "HUR"}, {"psch", "LS"}, {"", "C62"}, {"Dose", "C62"}};
     for (const auto& [unit, code] : units) EXPECT_EQ(unitCode(unit), code) << unit;
+    // The vehicle marks, the ISO codes of two and of three letters; "" for a mark no one
+    // knows, which is never taken as Germany.
     const std::pair<const char*, const char*> countries[] = {
-        {"", "DE"}, {"D", "DE"}, {"A", "AT"}, {"CH", "CH"}, {"NL", "NL"}, {"FL", "LI"}, {"XY", "XY"}, {"???", "DE"}};
-    for (const auto& [mark, iso] : countries) EXPECT_EQ(isoCountry(mark), iso) << mark;
+        {"", "DE"},     {"D", "DE"},    {"DEU", "DE"},  {"de", "DE"},  {"A", "AT"},   {"AT", "AT"},
+        {"AUT", "AT"},  {" aut ", "AT"}, {"CH", "CH"},  {"CHE", "CH"}, {"FL", "LI"},  {"SLO", "SI"},
+        {"EL", "GR"},   {"UK", "GB"},   {"NL", "NL"},   {"F", "FR"},   {"USA", "US"}, {"XY", ""},
+        {"???", ""},    {"Q", ""},      {"DDR", ""}};
+    for (const auto& [mark, iso] : countries) EXPECT_EQ(isoCountry(mark).value_or(""), iso) << mark;
+}
+
+// An unknown mark refuses the file naming the mark, for the customer and for the firm.
+TEST(CiiInvoice, AnUnknownCountryMarkIsNamedNeverTakenAsGermany) {
+    CiiInvoice inv = base();
+    setCountry(inv.buyer, "AUT");
+    EXPECT_EQ(inv.buyer.country, "AT");
+    EXPECT_TRUE(ciiMissing(inv).empty());
+    setCountry(inv.buyer, "XYZ");
+    ASSERT_EQ(ciiMissing(inv).size(), 1u);
+    EXPECT_NE(ciiMissing(inv)[0].find("„XYZ“"), std::string::npos) << ciiMissing(inv)[0];
+    EXPECT_NE(ciiMissing(inv)[0].find("Kundenstammdaten"), std::string::npos) << "where it is entered";
+    inv = base();
+    setCountry(inv.seller, "ZZ");
+    ASSERT_EQ(ciiMissing(inv).size(), 1u);
+    EXPECT_NE(ciiMissing(inv)[0].find("Land der Firma statt „ZZ“"), std::string::npos) << ciiMissing(inv)[0];
 }
 
 // The tax number does not identify the seller: the register entry must come with it.

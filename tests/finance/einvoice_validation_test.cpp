@@ -1,11 +1,13 @@
 // The e-invoices of every invoice kind, written through the program's own writer from
-// invoices as the print walk hands them over, checked by the published CII D16B schema
-// and the EN 16931 business rules, the whole table in one run of the rules. What the
-// writer can't make valid it refuses, naming what is missing.
+// invoices as the print walk hands them over, checked by the published CII D16B schema,
+// the EN 16931 business rules and the German public receivers' rules (XRechnung 3.0),
+// the whole table in one run of each rule set. What the writer can't make valid it
+// refuses, naming what is missing; a check that could not run fails.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 
 #include "finance/xrechnung.h"
@@ -21,7 +23,7 @@ EinvoiceParties parties() {
     p.seller.town = "Musterstadt", p.seller.vatId = "DE123456789", p.seller.taxNumber = "12/345/67890";
     p.seller.contact = "Max Muster", p.seller.phone = "0123 456789", p.seller.mail = "info@elektro-muster.de";
     p.buyer.name = "Hans Meier", p.buyer.street = "Bahnhofstraße 5", p.buyer.postcode = "10115";
-    p.buyer.town = "Berlin";
+    p.buyer.town = "Berlin", p.buyer.mail = "hans.meier@example.de";
     p.iban = "DE02120300000000202051";
     p.bic = "BYLADEM1001";
     return p;
@@ -58,7 +60,7 @@ PrintedInvoice printed(double rate = 19) {
     PrintedInvoice p;
     p.number = "10000", p.kdnr = "1";
     p.date = xb::Date::fromYmd(2026, 12, 19);
-    p.dueDate = xb::Date::fromYmd(2027, 1, 2);
+    p.walk.al_skdat3 = xb::Date::fromYmd(2027, 1, 2);  // "zahlbar bis … ohne Abzug", as printed
     p.walk.mitust = rate > 0 ? "J" : "N";
     p.walk.al_mwst = rate;
     position(p.lines, "1", "Mantelleitung NYM 3x1,5", 10, 15, 12.5);
@@ -136,7 +138,49 @@ std::vector<InvoiceCase> invoiceCases() {
         PrintedInvoice p = printed();
         p.kind = PrintedInvoice::Kind::CreditNote;
         p.number = "90000", p.corrected = "10000", p.correctedDate = xb::Date::fromYmd(2026, 12, 1);
-        c.push_back({"credit-note", totals(p, 275)});
+        // A credit note prints no terms of payment, only the invoice it corrects.
+        p.walk.al_skdat3 = {};
+        p.bezug = "Korrektur der Rechnung Nr. 10000 vom 01.12.2026";
+        c.push_back({"credit-note", totals(p, 275), parties(), [](const CiiInvoice& inv) {
+                         EXPECT_EQ(inv.paymentTerms, "Korrektur der Rechnung Nr. 10000 vom 01.12.2026");
+                         EXPECT_TRUE(inv.dueDate.empty()) << "no due date the printout does not show";
+                     }});
+        EinvoiceParties pub = parties();
+        pub.buyer.name = "Stadt Musterstadt, Hochbauamt", pub.buyer.mail.clear();
+        pub.buyer.leitwegId = "991-12345-67", pub.buyer.needsLeitwegId = true;
+        c.push_back({"credit-note-to-a-public-buyer", totals(p, 275), pub});
+    }
+    {
+        PrintedInvoice p = printed();
+        EinvoiceParties pub = parties();
+        pub.buyer.name = "Stadt Musterstadt, Hochbauamt", pub.buyer.mail.clear();
+        pub.buyer.leitwegId = "991-12345-67", pub.buyer.needsLeitwegId = true;
+        c.push_back({"public-buyer-with-leitweg-id", totals(p, 275), pub, [](const CiiInvoice& inv) {
+                         EXPECT_EQ(inv.buyerReference, "991-12345-67") << "the Leitweg-ID is his reference";
+                     }});
+        c.push_back({"buyer-known-by-his-customer-number", totals(p, 275), parties(),
+                     [](const CiiInvoice& inv) { EXPECT_EQ(inv.buyerReference, "1"); }});
+    }
+    {
+        // The cash discount the printout shows, in words and in the form the receivers read.
+        PrintedInvoice p = printed();
+        p.walk.al_sk1 = 2, p.walk.al_skdat1 = xb::Date::fromYmd(2026, 12, 29);
+        c.push_back({"cash-discount", totals(p, 275), parties(), [](const CiiInvoice& inv) {
+                         ASSERT_EQ(inv.discounts.size(), 1u);
+                         EXPECT_EQ(inv.discounts[0].days, 10);
+                         EXPECT_NE(inv.paymentTerms.find("2,0 % Skonto"), std::string::npos) << inv.paymentTerms;
+                     }});
+    }
+    {
+        // The three-letter mark of Austria, as a customer's master may hold it.
+        PrintedInvoice p = printed(0);
+        EinvoiceParties vienna = parties();
+        setCountry(vienna.buyer, "AUT");
+        vienna.buyer.vatId = "ATU12345678", vienna.buyer.town = "Wien", vienna.buyer.postcode = "1010";
+        c.push_back({"zero-vienna-by-three-letters", totals(p, 275), vienna, [](const CiiInvoice& inv) {
+                         EXPECT_EQ(inv.buyer.country, "AT");
+                         EXPECT_EQ(vatCategory(inv), "K");
+                     }});
     }
     {
         PrintedInvoice p = printed();
@@ -232,10 +276,18 @@ TEST(EInvoiceValidation, EveryInvoiceKindPassesTheSchemaAndTheRules) {
         batch.add(c.name, ciiXml(inv));
         names.push_back(c.name);
     }
-    // The proof that the check is live: a grand total that is not net plus VAT.
-    CiiInvoice wrong = einvoiceOf(invoiceCases().front().invoice, parties());
+    // The proof that each check is live: a grand total that is not net plus VAT (EN
+    // 16931), an element the schema does not know, no buyer reference (XRechnung).
+    const CiiInvoice right = einvoiceOf(invoiceCases().front().invoice, parties());
+    CiiInvoice wrong = right;
     wrong.gross += 1;
     batch.add("deliberately-wrong", ciiXml(wrong));
+    std::string unknown = ciiXml(right);
+    unknown.replace(unknown.find("<ram:BuyerReference>"), 20, "<ram:Unknown/><ram:BuyerReference>");
+    batch.add("deliberately-schema-invalid", unknown);
+    CiiInvoice unreferenced = right;
+    unreferenced.buyerReference.clear();
+    batch.add("deliberately-without-buyer-reference", ciiXml(unreferenced));
 
     const auto start = std::chrono::steady_clock::now();
     std::string error;
@@ -247,8 +299,38 @@ TEST(EInvoiceValidation, EveryInvoiceKindPassesTheSchemaAndTheRules) {
         ASSERT_TRUE(verdicts.count(name)) << name;
         EXPECT_EQ(verdicts.at(name), "") << name;
     }
-    ASSERT_TRUE(verdicts.count("deliberately-wrong"));
-    EXPECT_NE(verdicts.at("deliberately-wrong").find("BR-CO-15"), std::string::npos) << verdicts.at("deliberately-wrong");
+    const std::pair<const char*, const char*> refused[] = {{"deliberately-wrong", "EN 16931: BR-CO-15"},
+                                                           {"deliberately-schema-invalid", "schema: "},
+                                                           {"deliberately-without-buyer-reference", "XRechnung: BR-DE-15"}};
+    for (const auto& [name, rule] : refused) {
+        ASSERT_TRUE(verdicts.count(name)) << name;
+        EXPECT_NE(verdicts.at(name).find(rule), std::string::npos) << name << ": " << verdicts.at(name);
+    }
+}
+
+// The checks themselves: a kit without its schema or either rule file does not pass a
+// valid invoice, it fails it (or says it could not run).
+TEST(EInvoiceValidation, ACheckThatCouldNotRunFails) {
+    namespace fs = std::filesystem;
+    const fs::path kits = fs::path(VEQ_SOURCE_DIR) / "tests" / "fixtures";
+    const char* parts[] = {"en16931-cii/schema/CrossIndustryInvoice_100pD16B.xsd",
+                           "en16931-cii/EN16931-CII-validation.xslt",
+                           "xrechnung-3.0-cii/XRechnung-CII-validation.xslt"};
+    for (const char* missing : parts) {
+        SCOPED_TRACE(missing);
+        testsupport::TempDir dir;
+        const fs::path fixtures = fs::path(dir.path()) / "fixtures";
+        fs::create_directories(fixtures);
+        for (const char* kit : {"en16931-cii", "xrechnung-3.0-cii"})
+            fs::copy(kits / kit, fixtures / kit, fs::copy_options::recursive);
+        fs::remove(fixtures / missing);
+        testsupport::CiiBatch batch(fs::path(dir.path()) / "batch", fixtures);
+        batch.add("valid", ciiXml(einvoiceOf(invoiceCases().front().invoice, parties())));
+        std::string error;
+        const auto verdicts = batch.check(error);
+        EXPECT_TRUE(!error.empty() || (verdicts.count("valid") && !verdicts.at("valid").empty()))
+            << "a valid invoice passed a check that could not run";
+    }
 }
 
 // What no file can be made valid without is named, and nothing is written.
@@ -277,6 +359,27 @@ TEST(EInvoiceValidation, WhatTheWriterCantMendIsNamed) {
          }, "eine Position"},
         {"a VAT the rate does not give", [](PrintedInvoice& p, EinvoiceParties&) { p.walk.al_sust = 60; },
          "Umsatzsteuer"},
+        {"a country mark no one knows", [](PrintedInvoice&, EinvoiceParties& e) { setCountry(e.buyer, "XYZ"); },
+         "Länderkennzeichen des Kunden statt „XYZ“"},
+        {"the firm's country unknown", [](PrintedInvoice&, EinvoiceParties& e) { setCountry(e.seller, "Q"); },
+         "Land der Firma statt „Q“"},
+        {"no contact of the firm", [](PrintedInvoice&, EinvoiceParties& e) { e.seller.contact.clear(); },
+         "Geschäftsführer"},
+        {"no telephone of the firm", [](PrintedInvoice&, EinvoiceParties& e) { e.seller.phone = "-"; },
+         "Telefonnummer der Firma"},
+        {"no e-mail of the firm", [](PrintedInvoice&, EinvoiceParties& e) { e.seller.mail = "info at muster"; },
+         "Mailadresse der Firma"},
+        {"no IBAN", [](PrintedInvoice&, EinvoiceParties& e) { e.iban.clear(); }, "IBAN der Firma"},
+        {"no town of the firm", [](PrintedInvoice&, EinvoiceParties& e) { e.seller.town.clear(); },
+         "PLZ und Ort der Firma"},
+        {"no post code of the customer", [](PrintedInvoice&, EinvoiceParties& e) { e.buyer.postcode.clear(); },
+         "PLZ und Ort des Kunden"},
+        {"no electronic address of the customer", [](PrintedInvoice&, EinvoiceParties& e) { e.buyer.mail.clear(); },
+         "Emailadresse oder Leitweg-ID des Kunden"},
+        {"a public buyer without his Leitweg-ID", [](PrintedInvoice&, EinvoiceParties& e) { e.buyer.needsLeitwegId = true; },
+         "Leitweg-ID des Kunden (XRechnung J)"},
+        {"no customer number", [](PrintedInvoice& p, EinvoiceParties&) { p.kdnr.clear(); }, "Kundennummer"},
+        {"no terms printed", [](PrintedInvoice& p, EinvoiceParties&) { p.walk.al_skdat3 = {}; }, "das Zahlungsziel"},
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.name);

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "data/netfunkt.h"
+#include "print/vatnote.h"
 #include "report/output.h"
 #include "state/firm.h"
 #include "support/command.h"
@@ -36,7 +37,8 @@ protected:
         firm("DE123456789", "");
         test::makeCatalogueTable(inst_.folder("STAMM"), "PERSDAT",
                                  {{{"PERSNR", "1"}, {"ADR1", "Müller & Söhne"}, {"ADR3", "Bahnhofstraße 5"},
-                                   {"PLZ", "10115"}, {"ORT", "Berlin"}, {"IKZ", "A"}}},
+                                   {"PLZ", "10115"}, {"ORT", "Berlin"}, {"IKZ", "A"},
+                                   {"ADR4", "einkauf@mueller-soehne.de"}}},
                                  false);
         dbf::workspace().select(area::PERSDAT);
         ASSERT_TRUE(netopen("PERSDAT", "S", 0, 0, g<Folders>().stpfad));
@@ -44,7 +46,7 @@ protected:
         p = {};
         p.number = "10000", p.kdnr = "1";
         p.date = xb::Date::fromYmd(2026, 12, 19);
-        p.dueDate = xb::Date::fromYmd(2027, 1, 2);
+        p.walk.al_skdat3 = xb::Date::fromYmd(2027, 1, 2);
         p.walk.al_snetto = 275, p.walk.al_sust = 52.25, p.walk.al_sbrutto = 327.25, p.walk.al_mwst = 19;
         PrintLine l;
         l.POS = "1", l.ARTTEXT = "Mantelleitung", l.ME = "m", l.MENGE = 10, l.EPREIS = 27.5, l.GPREIS = 275;
@@ -56,7 +58,9 @@ protected:
         dbf::workspace().area(area::EFIRMA).close();
         test::makeCatalogueTable(inst_.folder("STAMM"), "EFIRMA",
                                  {{{"FIRMA", "Elektro Muster GmbH"}, {"USTID", vatId}, {"STEUERNR", taxNumber},
-                                   {"REGISTER", registration}, {"IBAN", "DE02120300000000202051"}}},
+                                   {"REGISTER", registration}, {"IBAN", "DE02120300000000202051"},
+                                   {"PLZ", "12345"}, {"ORT", "Musterstadt"}, {"GF", "Max Muster"},
+                                   {"TELEFON", "0123 456789"}, {"MAIL", "info@elektro-muster.de"}}},
                                  false);
     }
     fs::path file() const { return inst_.folder("PDF") / "10000.xml"; }
@@ -145,6 +149,43 @@ TEST_F(EInvoiceFile, WhatIsMissingIsNamedAndTheOlderFileStays) {
     run();
     EXPECT_NE(content().find("schemeID=\"FC\">12/345/67890<"), std::string::npos) << "with the register entry";
     EXPECT_NE(content().find("HRB 1234"), std::string::npos);
+}
+
+// The printout of an invoice without VAT and its e-invoice state one VAT case: the
+// printed reason is the XML's exemption reason, and an intra-community supply prints
+// the customer's VAT id beside the firm's; with VAT the printout adds nothing.
+TEST_F(EInvoiceFile, ThePrintoutStatesTheVatCaseOfTheEInvoice) {
+    struct Case {
+        const char* name;
+        const char* mark;
+        const char* vatId;
+        const char* category;
+    };
+    for (const Case& c : {Case{"at home", "D", "", "E"}, Case{"Vienna with VAT id", "AUT", "ATU12345678", "K"},
+                          Case{"Vienna without", "A", "", "E"}, Case{"Basel", "CH", "", "G"}}) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        dbf::workspace().area(area::PERSDAT).close();
+        test::makeCatalogueTable(inst_.folder("STAMM"), "PERSDAT",
+                                 {{{"PERSNR", "1"}, {"ADR1", "Huber Bau GmbH"}, {"PLZ", "1010"}, {"ORT", "Wien"},
+                                   {"IKZ", c.mark}, {"USTID", c.vatId}, {"ADR4", "office@huber-bau.at"}}},
+                                 false);
+        dbf::workspace().select(area::PERSDAT);
+        ASSERT_TRUE(netopen("PERSDAT", "S", 0, 0, g<Folders>().stpfad));
+        PrintedInvoice& p = printedInvoice();
+        p.walk.mitust = "N", p.walk.al_sust = 0;
+        const VatNote printed = vatNote(false, "1");
+        const CiiInvoice inv = einvoiceOf(p, partiesOf(p));
+        EXPECT_EQ(vatCategory(inv), c.category);
+        EXPECT_EQ(printed.reason, exemptionReason(inv));
+        EXPECT_FALSE(printed.reason.empty());
+        if (std::string(c.category) == "K") {
+            EXPECT_EQ(printed.vatIds, "USt-IdNr. des Kunden: ATU12345678 · USt-IdNr. der Firma: DE123456789");
+        } else {
+            EXPECT_EQ(printed.vatIds, "");
+        }
+        EXPECT_EQ(vatNote(true, "1").reason, "") << "with VAT no exemption";
+    }
 }
 
 // "E-Rechnung im PDF": the invoice's archive PDF takes the XML file as written; a PDF

@@ -237,41 +237,51 @@ namespace veq {
 namespace {
 
 // A customer master of an older layout, without the customer's VAT id, gets the field
-// from the installation tool; its customers and its indexes stay as they were.
-TEST(Install, TheUpgradeGivesTheCustomerMasterTheVatId) {
-    FrameInstallation inst;
-    fs::path table;
-    for (const auto& e : fs::recursive_directory_iterator(inst.root()))
-        if (xb::upper(e.path().filename().string()) == "PERSDAT.DBF") table = e.path();
-    ASSERT_FALSE(table.empty());
-    dbf::Structure older = st1();
-    older.pop_back();
-    ASSERT_EQ(older.back().name, "DEBKTO");
-    {
-        dbf::workspace().closeAll();
-        fs::remove(table);
-        dbf::Table::create(table.string(), older);
+// from the installation tool; its customers and its indexes stay as they were. A table
+// from before the VAT id and one from before the Leitweg-ID both get what they lack.
+TEST(Install, TheUpgradeGivesTheCustomerMasterTheVatIdAndTheLeitwegId) {
+    struct Older {
+        std::size_t dropped;
+        const char* last;
+    };
+    for (const Older& o : {Older{2, "DEBKTO"}, Older{1, "USTID"}}) {
+        SCOPED_TRACE(o.last);
+        FrameInstallation inst;
+        fs::path table;
+        for (const auto& e : fs::recursive_directory_iterator(inst.root()))
+            if (xb::upper(e.path().filename().string()) == "PERSDAT.DBF") table = e.path();
+        ASSERT_FALSE(table.empty());
+        dbf::Structure older = st1();
+        older.resize(older.size() - o.dropped);
+        ASSERT_EQ(older.back().name, o.last);
+        {
+            dbf::workspace().closeAll();
+            fs::remove(table);
+            dbf::Table::create(table.string(), older);
+            dbf::Workspace w;
+            dbf::WorkArea& a = w.select(1);
+            ASSERT_TRUE(a.open(table.string(), "PERSDAT", dbf::OpenMode::Exclusive));
+            ASSERT_TRUE(a.appendBlank());
+            a.fieldPut("PERSNR", xb::Value(std::string("42")));
+            a.fieldPut("ADR1", xb::Value(std::string("Huber Bau GmbH")));
+            a.commit();
+            a.createIndex((table.parent_path() / "PERSDAT.NTX").string(), "val(persnr)");
+        }
+        const InstallResult r = upgradeInstallation(inst.root().string());
+        EXPECT_TRUE(r.ok) << r.message;
+        ASSERT_EQ(r.tables.size(), 1u);
+        EXPECT_NE(xb::upper(r.tables[0]).find("PERSDAT.DBF"), std::string::npos) << r.tables[0];
         dbf::Workspace w;
         dbf::WorkArea& a = w.select(1);
-        ASSERT_TRUE(a.open(table.string(), "PERSDAT", dbf::OpenMode::Exclusive));
-        ASSERT_TRUE(a.appendBlank());
-        a.fieldPut("PERSNR", xb::Value(std::string("42")));
-        a.fieldPut("ADR1", xb::Value(std::string("Huber Bau GmbH")));
-        a.commit();
-        a.createIndex((table.parent_path() / "PERSDAT.NTX").string(), "val(persnr)");
+        ASSERT_TRUE(a.open(table.string(), "PERSDAT", dbf::OpenMode::Shared));
+        a.addIndex((table.parent_path() / "PERSDAT.NTX").string());
+        EXPECT_TRUE(a.hasField("USTID"));
+        EXPECT_TRUE(a.hasField("LEITWEGID"));
+        ASSERT_TRUE(a.seek(xb::Value(42.0, 0)));
+        EXPECT_EQ(xb::alltrim(a.fieldGet("ADR1").text()), "Huber Bau GmbH");
+        a.close();
+        EXPECT_TRUE(upgradeInstallation(inst.root().string()).tables.empty()) << "today's layout is left alone";
     }
-    const InstallResult r = upgradeInstallation(inst.root().string());
-    EXPECT_TRUE(r.ok) << r.message;
-    ASSERT_EQ(r.tables.size(), 1u);
-    EXPECT_NE(xb::upper(r.tables[0]).find("PERSDAT.DBF"), std::string::npos) << r.tables[0];
-    dbf::Workspace w;
-    dbf::WorkArea& a = w.select(1);
-    ASSERT_TRUE(a.open(table.string(), "PERSDAT", dbf::OpenMode::Shared));
-    a.addIndex((table.parent_path() / "PERSDAT.NTX").string());
-    EXPECT_TRUE(a.hasField("USTID"));
-    ASSERT_TRUE(a.seek(xb::Value(42.0, 0)));
-    EXPECT_EQ(xb::alltrim(a.fieldGet("ADR1").text()), "Huber Bau GmbH");
-    EXPECT_TRUE(upgradeInstallation(inst.root().string()).tables.empty()) << "today's layout is left alone";
 }
 
 }  // namespace

@@ -162,6 +162,38 @@ TEST(ExamplesTest, DocumentFormInstalmentPlanAndVatByRate) {
     EXPECT_EQ(t.find("Leistungen nach Steuersätzen", split + 1), std::string::npos) << t;
 }
 
+// The shipped document form on an invoice without VAT: the reason of the exemption and,
+// for an intra-community supply, both VAT ids under the totals; an invoice with VAT
+// prints neither.
+TEST(ExamplesTest, DocumentFormSaysWhyNoVatIsCharged) {
+    const Form form = example("dokbasis.rrw");
+    const auto fields = sample::documentHeaderFields();
+    auto printed = [&](const char* reason, const char* ids) {
+        DataSet d = sample::document(2);
+        std::vector<xb::Value> h;
+        sample::documentHeader(1000)->next(h);
+        auto set = [&](const char* field, xb::Value v) {
+            h[static_cast<std::size_t>(std::find(fields.begin(), fields.end(), field) - fields.begin())] = std::move(v);
+        };
+        set("USTHINWEIS", xb::Value(std::string(reason)));
+        set("USTIDS", xb::Value(std::string(ids)));
+        auto header = std::make_unique<MemoryRows>("PSDRUCK.DBF", fields);
+        header->add(h);
+        d.header = std::move(header);
+        sample::sectionRows(d, form, {});
+        return renderText(layout(form, d));
+    };
+    const std::string k = printed("Steuerfreie innergemeinschaftliche Lieferung (§ 4 Nr. 1b UStG)",
+                                  "USt-IdNr. des Kunden: ATU12345678 · USt-IdNr. der Firma: DE123456789");
+    const std::size_t total = k.find("Gesamtbetrag");
+    ASSERT_NE(total, std::string::npos) << k;
+    EXPECT_GT(k.find("Steuerfreie innergemeinschaftliche Lieferung (§ 4 Nr. 1b UStG)"), total) << k;
+    EXPECT_NE(k.find("USt-IdNr. des Kunden: ATU12345678 · USt-IdNr. der Firma: DE123456789"), std::string::npos) << k;
+    const std::string s = printed("", "");
+    EXPECT_EQ(s.find("Steuerfrei"), std::string::npos) << s;
+    EXPECT_EQ(s.find("USt-IdNr. des Kunden"), std::string::npos) << s;
+}
+
 TEST(ExamplesTest, DeliveryNoteForm) {
     DataSet d;
     d.header = sample::documentHeader(0);

@@ -37,8 +37,8 @@ TEST(FacturX, TheArchivePdfCarriesItsInvoiceAsPdfA3) {
     const std::string plain = dir.file("plain.pdf"), fx = dir.file("R10000.pdf");
     writePdf(invoice(120, false), plain);
     writePdf(d, fx);
-    embedFacturX(fx, kXml);
-    const testsupport::FacturXReport r = testsupport::checkFacturX(fx);
+    embedFacturX(fx, kXml, "XRECHNUNG");
+    const testsupport::FacturXReport r = testsupport::checkFacturX(fx, "XRECHNUNG");
     for (const std::string& p : r.problems) ADD_FAILURE() << p;
     EXPECT_EQ(r.attachment, kXml);
     EXPECT_EQ(testsupport::pdfText(fx), testsupport::pdfText(plain)) << "the same text as the plain PDF";
@@ -50,25 +50,25 @@ TEST(FacturX, APlainPdfIsRefusedAndKept) {
     const std::string plain = dir.file("plain.pdf");
     writePdf(invoice(3, false), plain);
     const auto before = std::filesystem::file_size(plain);
-    EXPECT_THROW(embedFacturX(plain, kXml), Error) << "no archive PDF: no PDF/A-3 claimed";
+    EXPECT_THROW(embedFacturX(plain, kXml, "XRECHNUNG"), Error) << "no archive PDF: no PDF/A-3 claimed";
     EXPECT_EQ(std::filesystem::file_size(plain), before);
     EXPECT_FALSE(std::filesystem::exists(plain + ".fx"));
-    EXPECT_THROW(embedFacturX(dir.file("missing.pdf"), kXml), Error);
+    EXPECT_THROW(embedFacturX(dir.file("missing.pdf"), kXml, "XRECHNUNG"), Error);
     std::ofstream(dir.file("broken.pdf")) << "%PDF-1.4\nnot a pdf";
-    EXPECT_THROW(embedFacturX(dir.file("broken.pdf"), kXml), Error);
+    EXPECT_THROW(embedFacturX(dir.file("broken.pdf"), kXml, "XRECHNUNG"), Error);
 }
 
 TEST(FacturX, TheXmpBecomesPartThreeWithTheFacturXSchema) {
     const std::string in = "<x:xmpmeta><rdf:RDF><rdf:Description pdfaid:part=\"1\" pdfaid:conformance=\"B\"/>"
                            "</rdf:RDF></x:xmpmeta>";
-    const std::string out = facturXmp(in);
+    const std::string out = facturXmp(in, "XRECHNUNG");
     EXPECT_NE(out.find("pdfaid:part=\"3\""), std::string::npos);
     EXPECT_NE(out.find("pdfaid:conformance=\"B\""), std::string::npos);
-    EXPECT_LT(out.find("fx:ConformanceLevel>EN 16931<"), out.find("</rdf:RDF>"));
-    EXPECT_NE(facturXmp("<rdf:RDF><pdfaid:part>1</pdfaid:part></rdf:RDF>").find("<pdfaid:part>3</pdfaid:part>"),
+    EXPECT_LT(out.find("fx:ConformanceLevel>XRECHNUNG<"), out.find("</rdf:RDF>")) << "the level it is given";
+    EXPECT_NE(facturXmp("<rdf:RDF><pdfaid:part>1</pdfaid:part></rdf:RDF>", "EN 16931").find("<pdfaid:part>3</pdfaid:part>"),
               std::string::npos);
-    EXPECT_THROW(facturXmp("<x:xmpmeta/>"), Error);
-    EXPECT_THROW(facturXmp("<rdf:RDF></rdf:RDF>"), Error) << "no PDF/A identification";
+    EXPECT_THROW(facturXmp("<x:xmpmeta/>", "EN 16931"), Error);
+    EXPECT_THROW(facturXmp("<rdf:RDF></rdf:RDF>", "EN 16931"), Error) << "no PDF/A identification";
 }
 
 }  // namespace

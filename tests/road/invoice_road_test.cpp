@@ -12,6 +12,7 @@
 
 #include <pugixml.hpp>
 
+#include "finance/ciiinvoice.h"
 #include "finance/extf_checker.h"
 #include "os/syncs.h"
 #include "support/cii_validator.h"
@@ -24,6 +25,8 @@ namespace {
 
 using road::Road;
 namespace fs = std::filesystem;
+
+const std::string kMeierMail = "hans.meier@example.de";
 
 // Every e-invoice the journeys write, checked at the end of the run by the published
 // schema and rules in one batch (one Java start for all), each under its test's name.
@@ -64,10 +67,12 @@ class InvoiceRoad : public Road {
 protected:
     std::string editorTotal;  // what the line's value mask shows as quantity times price
 
-    void customer() {
+    // Customer 1, Hans Meier in Berlin; with `mail` his e-mail address, where his
+    // e-invoices go.
+    void customer(const std::string& mail = "") {
         user.dialog("H0500").type("persnrsuch", "1").press("OK");
         user.dialog("H0501").type("KURZNAME", "MEIER").type("ADR1", "Hans Meier").type("ADR3", "Bahnhofstraße 5")
-            .type("plzdf", "10115").type("ortdf", "Berlin").press("OK");
+            .type("plzdf", "10115").type("ortdf", "Berlin").type("ADR4", mail).press("OK");
         user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
         choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
     }
@@ -439,7 +444,7 @@ TEST_F(InvoiceRoad, SurchargeDiscountAndAPaymentMadeReachThePrintedInvoice) {
 // the PDF: the same lines, totals, seller and buyer as the printout.
 TEST_F(InvoiceRoad, ThePrintedInvoiceWritesItsEInvoice) {
     drive([&] {
-        customer();
+        customer(kMeierMail);
         article();
         job();
         invoiceFromOffer();
@@ -483,7 +488,7 @@ TEST_F(InvoiceRoad, ThePrintedInvoiceWritesItsEInvoice) {
 // carries the same XML file: qpdf finds it sound and the checker every PDF/A-3 item.
 TEST_F(InvoiceRoad, ThePrintedInvoiceCarriesItsEInvoiceInItsPdf) {
     drive([&] {
-        customer();
+        customer(kMeierMail);
         article();
         job();
         invoiceFromOffer();
@@ -493,7 +498,7 @@ TEST_F(InvoiceRoad, ThePrintedInvoiceCarriesItsEInvoiceInItsPdf) {
     EXPECT_EQ(rows("FIKONST5").at(0).at("RFIKOX"), "J");
     const fs::path file = pdfFile("R10000");
     ASSERT_FALSE(file.empty());
-    const testsupport::FacturXReport r = testsupport::checkFacturX(file.string());
+    const testsupport::FacturXReport r = testsupport::checkFacturX(file.string(), kFacturXLevel);
     for (const std::string& p : r.problems) ADD_FAILURE() << p;
     EInvoiceChecks::batch().addPdf(EInvoiceChecks::caseName("R10000-pdf"), file.string());
     const fs::path xml = einvoice("10000");
@@ -509,7 +514,7 @@ TEST_F(InvoiceRoad, ThePrintedInvoiceCarriesItsEInvoiceInItsPdf) {
 // allowances make the printed net, the payment is prepaid, the rest is due.
 TEST_F(InvoiceRoad, TheEInvoiceCarriesSurchargeDiscountAndPayment) {
     drive([&] {
-        customer();
+        customer(kMeierMail);
         article();
         job();
         markedInvoice();
@@ -587,7 +592,7 @@ TEST_F(InvoiceRoad, APartialInvoiceThenTheFinalInvoice) {
 // naming the invoice it corrects.
 TEST_F(InvoiceRoad, ACreditNoteWritesItsEInvoice) {
     drive([&] {
-        customer();
+        customer(kMeierMail);
         article();
         job();
         invoiceFromOffer();
@@ -618,7 +623,7 @@ TEST_F(InvoiceRoad, ACreditNoteWritesItsEInvoice) {
 // invoice after it keeps what the partial invoice asked as prepaid.
 TEST_F(InvoiceRoad, APartialInvoiceAndTheFinalInvoiceWriteTheirEInvoices) {
     drive([&] {
-        customer();
+        customer(kMeierMail);
         article();
         job();
         einvoiceOn();
@@ -751,7 +756,7 @@ TEST_F(InvoiceRoad, AnImmediateInvoiceIsNumberedAndBooked) {
 // The immediate invoice writes its e-invoice, a job of its own or none.
 TEST_F(InvoiceRoad, AnImmediateInvoiceWritesItsEInvoice) {
     drive([&] {
-        customer();
+        customer(kMeierMail);
         article();
         einvoiceOn();
         user.dialog("H1500").type("persnrsuch", "1").press("OK");
@@ -776,20 +781,23 @@ TEST_F(InvoiceRoad, AnImmediateInvoiceWritesItsEInvoice) {
     EXPECT_EQ(einvoiceValue(xml, "//ram:BilledQuantity"), "10.0");
 }
 
-// A customer in Austria with his VAT id typed into the customer dialog, invoiced
-// without VAT: an intra-community supply (K) naming both VAT ids and where it went.
+// A customer in Vienna, his country entered as "AUT", with his VAT id typed into the
+// customer dialog, invoiced without VAT and the e-invoice in the PDF: an intra-community
+// supply (K) naming both VAT ids and where it went; the printout says why no VAT is
+// charged and names both VAT ids, as its attachment does.
 TEST_F(InvoiceRoad, AnInvoiceWithoutVatToACustomerInAnotherEuCountry) {
     drive([&] {
         user.dialog("H0500").type("persnrsuch", "1").press("OK");
         user.dialog("H0501").type("KURZNAME", "HUBER").type("ADR1", "Huber Bau GmbH").type("ADR3", "Ringstraße 1")
-            .type("ikzdf", "A").type("plzdf", "1010").type("ortdf", "Wien").type("USTID", "atu12345678").press("OK");
-        user.message("H0501");  // "A ist keine deutsche PLZ": no postcode search abroad
+            .type("ikzdf", "AUT").type("plzdf", "1010").type("ortdf", "Wien").type("USTID", "atu12345678")
+            .type("ADR4", "office@huber-bau.at").press("OK");
+        user.message("H0501");  // "AUT ist keine deutsche PLZ": no postcode search abroad
         user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
         choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
         article();
         job();
         invoiceFromOffer();
-        einvoiceOn();
+        facturxOn();
         user.dialog("H2300").type("nummerdf", "10000").press("OK");
         user.dialog("H2302").type("mitust", "N").press("OK");
         user.dialog("H1057").key(ui::key::Enter);
@@ -804,10 +812,103 @@ TEST_F(InvoiceRoad, AnInvoiceWithoutVatToACustomerInAnotherEuCountry) {
     EXPECT_EQ(rows("PERSDAT").at(0).at("USTID"), "ATU12345678");
     const fs::path xml = einvoice("10000");
     ASSERT_FALSE(xml.empty());
-    EXPECT_EQ(einvoiceValue(xml, "//ram:ApplicableHeaderTradeSettlement/ram:ApplicableTradeTax/ram:CategoryCode"), "K");
+    const std::string tax = "//ram:ApplicableHeaderTradeSettlement/ram:ApplicableTradeTax/";
+    EXPECT_EQ(einvoiceValue(xml, tax + "ram:CategoryCode"), "K");
     EXPECT_EQ(einvoiceValue(xml, "//ram:BuyerTradeParty/ram:SpecifiedTaxRegistration/ram:ID"), "ATU12345678");
+    EXPECT_EQ(einvoiceValue(xml, "//ram:BuyerTradeParty//ram:CountryID"), "AT") << "AUT is Austria, never Germany";
     EXPECT_EQ(einvoiceValue(xml, "//ram:ShipToTradeParty//ram:CountryID"), "AT");
     EXPECT_EQ(einvoiceValue(xml, "//ram:SpecifiedTradeSettlementHeaderMonetarySummation/ram:TaxTotalAmount"), "0.00");
+    const std::string reason = einvoiceValue(xml, tax + "ram:ExemptionReason");
+    EXPECT_EQ(reason, "Steuerfreie innergemeinschaftliche Lieferung (§ 4 Nr. 1b UStG)");
+    const std::string invoice = pdf("R10000");
+    expectIn(invoice, {reason, "USt-IdNr. des Kunden: ATU12345678", "USt-IdNr. der Firma: " + firm.vatId});
+    const fs::path file = pdfFile("R10000");
+    const testsupport::FacturXReport r = testsupport::checkFacturX(file.string(), kFacturXLevel);
+    for (const std::string& p : r.problems) ADD_FAILURE() << p;
+    std::ifstream in(xml, std::ios::binary);
+    EXPECT_EQ(r.attachment, std::string(std::istreambuf_iterator<char>(in), {})) << "the PDF carries what it prints";
+    EInvoiceChecks::batch().addPdf(EInvoiceChecks::caseName("R10000-pdf"), file.string());
+}
+
+// A public buyer: the town's building office, marked in the customer dialog as taking
+// XRechnung, with the Leitweg-ID it gave out beside the mark. Its invoice and the credit
+// note after it name the Leitweg-ID as the buyer's reference and address; both pass
+// both published rule sets at the end of the run.
+TEST_F(InvoiceRoad, APublicBuyerGetsItsInvoiceAndCreditNoteUnderItsLeitwegId) {
+    const std::string leitwegId = "04011000-1234512345-06";
+    drive([&] {
+        einvoiceOn();
+        user.dialog("H0500").type("persnrsuch", "1").press("OK");
+        user.dialog("H0501").type("KURZNAME", "STADT").type("ADR1", "Stadt Musterstadt, Hochbauamt")
+            .type("ADR3", "Rathausplatz 1").type("plzdf", "12345").type("ortdf", "Musterstadt")
+            .type("xrechnungdf", "J").type("LEITWEGID", leitwegId).press("OK");
+        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+        article();
+        job();
+        invoiceFromOffer();
+        printInvoice("", "10000", "10000", true);
+        user.dialog("Kopiervorgang").type("nummerdf", "10000").press("OK");
+        user.dialog(kEditor).key(ui::key::Esc);
+        choose({"~Bearbeitung", "~Gutschrifterstellung", "~Kopieren aus Auftragsdatei"});
+        user.dialog("").type("nummerdf", "10000").press("OK");
+        user.dialog("").press("OK");
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").type("mailversand", "N").press("OK");
+        user.message("H9111");
+        user.message("");
+        user.dialog("").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Ausdrucke", "~Gutschrift"});
+    });
+    EXPECT_EQ(rows("PERSDAT").at(0).at("LEITWEGID"), leitwegId);
+    for (const char* number : {"10000", "90000"}) {
+        SCOPED_TRACE(number);
+        const fs::path xml = einvoice(number);
+        ASSERT_FALSE(xml.empty());
+        EXPECT_EQ(einvoiceValue(xml, "//ram:ApplicableHeaderTradeAgreement/ram:BuyerReference"), leitwegId);
+        EXPECT_EQ(einvoiceValue(xml, "//ram:BuyerTradeParty/ram:URIUniversalCommunication/ram:URIID[@schemeID='0204']"),
+                  leitwegId);
+        EXPECT_EQ(einvoiceValue(xml, "//ram:GuidelineSpecifiedDocumentContextParameter/ram:ID"),
+                  "urn:cen.eu:en16931:2017#compliant#urn:xeinkauf.de:kosit:xrechnung_3.0");
+    }
+    EXPECT_EQ(einvoiceValue(einvoice("90000"), "//rsm:ExchangedDocument/ram:TypeCode"), "381");
+}
+
+// A customer marked as taking XRechnung but without his Leitweg-ID: the invoice prints,
+// and the message names the Leitweg-ID and where it is entered; no file is written.
+TEST_F(InvoiceRoad, APublicBuyerWithoutItsLeitwegIdGetsNoEInvoice) {
+    const ui::headless::MessageExpectation* said = nullptr;
+    drive([&] {
+        einvoiceOn();
+        user.dialog("H0500").type("persnrsuch", "1").press("OK");
+        user.dialog("H0501").type("KURZNAME", "STADT").type("ADR1", "Stadt Musterstadt, Hochbauamt")
+            .type("ADR3", "Rathausplatz 1").type("plzdf", "12345").type("ortdf", "Musterstadt")
+            .type("ADR4", "hochbauamt@musterstadt.de").type("xrechnungdf", "J").press("OK");
+        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+        article();
+        job();
+        invoiceFromOffer();
+        user.dialog("H2300").type("nummerdf", "10000").press("OK");
+        user.dialog("H2302").press("OK");
+        user.dialog("H1057").key(ui::key::Enter);
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").type("mailversand", "N").press("OK");
+        user.message("H9111");
+        said = &user.message("");
+        user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Ausdrucke", "~Rechnung"});
+    });
+    ASSERT_TRUE(user.done());
+    const std::string lines = ::testing::PrintToString(said->lines());
+    EXPECT_NE(lines.find("wird nicht geschrieben"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("Leitweg-ID des Kunden (XRechnung J) (Stammdaten > Kundenstammdaten)"), std::string::npos)
+        << lines;
+    expectIn(pdf("R10000"), {"Stadt Musterstadt, Hochbauamt", "327,25"});
+    for (const auto& e : fs::recursive_directory_iterator(inst.root()))
+        EXPECT_NE(e.path().filename(), "10000.xml") << "no e-invoice without its Leitweg-ID";
 }
 
 // After the invoice and a deleted customer, the reorganisation from its menu item with

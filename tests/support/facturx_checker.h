@@ -20,7 +20,8 @@ struct FacturXReport {
     std::string attachment;             // factur-x.xml as qpdf extracts it
 };
 
-inline FacturXReport checkFacturX(const std::string& pdf) {
+// `level`: the conformance level the XMP is to declare.
+inline FacturXReport checkFacturX(const std::string& pdf, const std::string& level) {
     FacturXReport r;
     auto problem = [&r](const std::string& p) { r.problems.push_back(p); };
     const std::string check = commandOutput("qpdf --check '" + pdf + "' 2>&1; echo \"rc=$?\"");
@@ -50,9 +51,10 @@ inline FacturXReport checkFacturX(const std::string& pdf) {
 
     const std::string xmp = streamData(root["/Metadata"]);
     for (const char* item : {"pdfaid:part", "fx:DocumentType>INVOICE<", "fx:DocumentFileName>factur-x.xml<",
-                             "fx:Version>1.0<", "fx:ConformanceLevel>EN 16931<", "pdfaExtension:schemas",
+                             "fx:Version>1.0<", "pdfaExtension:schemas",
                              "urn:factur-x:pdfa:CrossIndustryDocument:invoice:1p0#"})
         if (xmp.find(item) == std::string::npos) problem(std::string("XMP without ") + item);
+    if (xmp.find("fx:ConformanceLevel>" + level + "<") == std::string::npos) problem("XMP without the level " + level);
     const bool part3 = xmp.find("pdfaid:part=\"3\"") != std::string::npos ||
                        xmp.find("pdfaid:part='3'") != std::string::npos || xmp.find("<pdfaid:part>3<") != std::string::npos;
     const bool confB = xmp.find("pdfaid:conformance=\"B\"") != std::string::npos ||

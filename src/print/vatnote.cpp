@@ -1,0 +1,67 @@
+#include "print/vatnote.h"
+
+#include "common/vatcase.h"
+#include "common/workareas.h"
+#include "data/guards.h"
+#include "data/netfunkt.h"
+#include "dbf/workspace.h"
+#include "os/filetools.h"
+#include "print/belegdruck.h"
+#include "state/areas.h"
+#include "state/folders.h"
+#include "state/network.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+std::string trimmed(const dbf::WorkArea& a, const char* field) {
+    return a.hasField(field) ? xb::alltrim(fieldText(a, field)) : std::string();
+}
+
+std::string vatIdOf(const dbf::WorkArea& a, const char* field) {
+    return xb::upper(xb::strtran(trimmed(a, field), " ", ""));
+}
+
+}  // namespace
+
+std::string customerVatId(const dbf::WorkArea& persdat) {
+    const std::string id = vatIdOf(persdat, "USTID");
+    return id.empty() ? vatIdOf(persdat, "STEUERID") : id;
+}
+
+bool readFirmRecord(const std::function<void(const dbf::WorkArea&)>& read) {
+    const KeepSelected keep;
+    OpenedTables tables;
+    dbf::WorkArea& a = dbf::workspace().area(area::EFIRMA);
+    if (!a.used()) {
+        if (!os::isFile(netpath("EFIRMA", g<Folders>().stpfad) + ".dbf")) return false;
+        tables.add(area::EFIRMA);
+        dbf::workspace().select(area::EFIRMA);
+        if (!netopen("EFIRMA", "S", 0, g<Network>().netdf, g<Folders>().stpfad) || !a.used()) return false;
+    }
+    a.goTop();
+    if (a.eof()) return false;
+    read(a);
+    return true;
+}
+
+VatNote vatNote(bool charged, const std::string& kdnr) {
+    if (charged) return {};
+    kundeDesBelegs(kdnr);
+    const dbf::WorkArea& k = dbf::workspace().area(area::PERSDAT);
+    const bool known = k.used() && !k.eof() && xb::alltrim(fieldText(k, "PERSNR")) == xb::alltrim(kdnr);
+    const std::string country = known ? isoCountry(trimmed(k, "IKZ")).value_or("") : "DE";
+    const std::string buyerId = known ? customerVatId(k) : std::string();
+    VatNote n;
+    const std::string category = vatCategory(0, country, buyerId);
+    n.reason = exemptionReason(category);
+    if (category != "K") return n;
+    std::string firmId;
+    readFirmRecord([&firmId](const dbf::WorkArea& f) { firmId = vatIdOf(f, "USTID"); });
+    n.vatIds = "USt-IdNr. des Kunden: " + buyerId + " · USt-IdNr. der Firma: " + firmId;
+    return n;
+}
+
+}  // namespace veq
