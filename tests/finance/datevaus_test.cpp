@@ -505,6 +505,7 @@ TEST_F(Datevaus, ARowBookedOffWhileItWasHeldIsReadAgain) {
     script.verify();
     veq::testing::lockWaitMillis = wait;
     EXPECT_EQ(m.lines().at(2), "Beleg R2: an einem anderen Arbeitsplatz gesperrt oder geändert");
+    EXPECT_EQ(faults(file("C:\\DATEV\\opos.txt")), "");
     const auto lines = dataLines(file("C:\\DATEV\\opos.txt"));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].substr(0, 7), "100,00;");
