@@ -1,17 +1,18 @@
 // A DATEV run from its menu item to the booking-off: the stages in order, the summary
 // with the master-data question, and the booking-off of exactly the rows this run
-// posted. A damaged table ends the run with its message; nothing is booked off then.
+// posted, held under their locks from the posting to it. A damaged table ends the run
+// with its message; nothing is booked off then.
 #include <string>
 
 #include "common/dialogkit.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
-#include "data/erlmarks.h"
 #include "data/guards.h"
 #include "data/readgui.h"
 #include "dbf/error.h"
 #include "dbf/workspace.h"
 #include "finance/datevrun.h"
+#include "finance/gehaltenebuchungen.h"
 #include "finance/stammdaten.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -78,6 +79,7 @@ void lauf(bool online) {
     DatevRun r;
     r.online = online;
     const LockGivesUp givesUp;  // a row another workstation holds is given up, never the program
+    const BuchungenFreigeben freigeben;
     try {
         stufen(r);
     } catch (const dbf::Error& e) {
@@ -93,8 +95,7 @@ void lauf(bool online) {
 }  // namespace
 
 void datevAusbuchen(const DatevRun& r, bool ausbuchen) {
-    markRows(selectArea(area::DEBIT), r.gebucht, ausbuchen ? "J" : "N",
-             [](const dbf::WorkArea& debit) { return xb::alltrim(fieldText(debit, "ERL")) == "X"; });
+    buchungenAusbuchen(selectArea(area::DEBIT), r.gebucht, ausbuchen ? "J" : "N");
 }
 
 void datevaus() { lauf(false); }

@@ -56,17 +56,12 @@ void spalten(const std::shared_ptr<SelectionSource>& s, const dbf::WorkArea& deb
     spalte(*s, s, "erl.", "ERL", 2);
 }
 
-// The rows of the ranges: through the date index when a date is given, both ends
-// belonging to the range and a blank date lying before every date; the invoice number
-// compared as text, trimmed and in capitals. Then in invoice-number order.
+// The rows of the ranges, found through the date index when a date is given, then in
+// invoice-number order.
 void auswaehlen(DatevRun& r, dbf::WorkArea& debit) {
-    const std::string ab = xb::alltrim(r.rnrab), bis = xb::alltrim(r.rnrbis);
     std::vector<std::pair<std::string, std::uint32_t>> rows;
     const auto nimm = [&] {
-        const std::string rnr = debit.fieldGet("RNR").text();
-        const std::string n = xb::alltrim(xb::upper(rnr));
-        if ((ab.empty() || n >= ab) && (bis.empty() || n <= bis))
-            rows.emplace_back(rnr, static_cast<std::uint32_t>(debit.recno()));
+        if (imBereich(r, debit)) rows.emplace_back(debit.fieldGet("RNR").text(), static_cast<std::uint32_t>(debit.recno()));
     };
     const int order = debit.order();
     if (!r.rechab.empty() || !r.rechbis.empty()) {
@@ -85,6 +80,15 @@ void auswaehlen(DatevRun& r, dbf::WorkArea& debit) {
 }
 
 }  // namespace
+
+bool imBereich(const DatevRun& r, const dbf::WorkArea& debit) {
+    const std::string n = xb::alltrim(xb::upper(debit.fieldGet("RNR").text()));
+    const std::string ab = xb::alltrim(r.rnrab), bis = xb::alltrim(r.rnrbis);
+    if ((!ab.empty() && n < ab) || (!bis.empty() && n > bis)) return false;
+    if (r.rechab.empty() && r.rechbis.empty()) return true;
+    const xb::Date rdat = debit.fieldGet("RDAT").date();
+    return rdat >= r.rechab && !r.rechbis.empty() && rdat <= r.rechbis;
+}
 
 bool buchungenPruefen(std::vector<std::uint32_t>& auswahl, dbf::WorkArea& debit) {
     Workstation& w = g<Workstation>();

@@ -3,8 +3,10 @@
 // keeps the whole run from booking (a rate without revenue account, a period across the
 // fiscal year's start) is found before the first row is marked, and the run marks none.
 // A row DATEV can't take (no person account, no invoice date) and a row another
-// workstation holds stay out of the file and unmarked, listed for the next run: the
-// file holds exactly the rows marked "X".
+// workstation holds stay out of the file and unmarked, listed for the next run. Each
+// row's work row is built from the row as read under its lock, and the lock is kept
+// until the booking-off: the file holds exactly the rows marked "X", with the values
+// they have when they are booked off. A run with nothing to hand over writes no file.
 #include <cmath>
 #include <set>
 #include <string>
@@ -12,11 +14,11 @@
 
 #include "common/nbox.h"
 #include "common/workareas.h"
-#include "data/erlmarks.h"
 #include "dbf/filelock.h"
 #include "dbf/workspace.h"
 #include "finance/datevrun.h"
 #include "finance/extf.h"
+#include "finance/gehaltenebuchungen.h"
 #include "finance/worktables.h"
 #include "state/areas.h"
 #include "state/firm.h"
@@ -100,32 +102,27 @@ std::string zeilenFehler(const DatevRun& r, const Zeile& z) {
     return {};
 }
 
-// What keeps the run from booking at all, a line each.
-std::vector<std::string> hindernisse(const DatevRun& r, const std::vector<Zeile>& zeilen) {
+// What keeps one row from being booked, and so the whole run (a rate without revenue
+// account, an invoice number that leaves no Belegfeld 1); empty when nothing does.
+std::vector<std::string> hindernisse(const Zeile& z) {
     std::vector<std::string> out;
-    for (const Zeile& z : zeilen) {
-        const std::string beleg = belegText(z);
-        const std::string gegen = xb::alltrim(z.gegen);
-        if (gegen.empty())
-            out.push_back(beleg + "kein Erlöskonto für " + extf::number(z.ustz, 1) + " % Ust");
-        else if (gegen.find_first_not_of("0123456789") != std::string::npos)
-            out.push_back(beleg + "das Erlöskonto " + gegen + " ist keine Kontonummer");
-        if (extf::belegfeld1(z.beleg1).empty()) out.push_back(beleg + "die Rechnungsnummer ergibt kein Belegfeld 1");
-    }
-    const int tag = static_cast<int>(r.wjtag), monat = static_cast<int>(r.wjmonat);
-    if (!r.online && !zeilen.empty() &&
-        extf::fiscalYearStart(r.erster, tag, monat) != extf::fiscalYearStart(r.letzter, tag, monat))
-        out.push_back("Die Belege reichen über den Beginn des Wirtschaftsjahres");
+    if (xb::alltrim(z.gegen).empty())
+        out.push_back(belegText(z) + "kein Erlöskonto für " + extf::number(z.ustz, 1) + " % Ust");
+    if (extf::belegfeld1(z.beleg1).empty()) out.push_back(belegText(z) + "die Rechnungsnummer ergibt kein Belegfeld 1");
     return out;
 }
 
-// Up to five reasons of `gruende` after the first line, then how many more or `schluss`.
-void melden(std::vector<std::string> lines, const std::vector<std::string>& gruende, const std::string& schluss) {
-    const std::size_t platz = 5;
-    for (std::size_t i = 0; i < gruende.size() && i < platz; ++i) lines.push_back(gruende[i]);
-    if (gruende.size() > platz) lines.push_back("und " + std::to_string(gruende.size() - platz) + " weitere");
-    lines.push_back(schluss);
-    nbox(g<Messages>().wz, "H3161", static_cast<double>(lines.size()), lines);
+xb::Date wjBeginn(const DatevRun& r, xb::Date d) {
+    return extf::fiscalYearStart(d, static_cast<int>(r.wjtag), static_cast<int>(r.wjmonat));
+}
+
+// The first and last invoice date of `zeilen`.
+void zeitraumDerZeilen(DatevRun& r, const std::vector<Zeile>& zeilen) {
+    r.erster = r.letzter = {};
+    for (const Zeile& z : zeilen) {
+        if (r.erster.empty() || z.bdatum < r.erster) r.erster = z.bdatum;
+        if (r.letzter.empty() || z.bdatum > r.letzter) r.letzter = z.bdatum;
+    }
 }
 
 void schreiben(dbf::WorkArea& datev, const Zeile& z) {
@@ -145,6 +142,15 @@ void schreiben(dbf::WorkArea& datev, const Zeile& z) {
 }
 
 }  // namespace
+
+void gruendeMelden(const char* wnr, std::vector<std::string> lines, const std::vector<std::string>& gruende,
+                   const std::string& schluss) {
+    const std::size_t platz = 5;
+    for (std::size_t i = 0; i < gruende.size() && i < platz; ++i) lines.push_back(gruende[i]);
+    if (gruende.size() > platz) lines.push_back("und " + std::to_string(gruende.size() - platz) + " weitere");
+    lines.push_back(schluss);
+    nbox(g<Messages>().wz, wnr, static_cast<double>(lines.size()), lines);
+}
 
 std::string buSchluessel(double ustz, xb::Date rdat) {
     const bool gesenkt = !rdat.empty() && rdat >= xb::Date::fromYmd(2020, 7, 1) && rdat <= xb::Date::fromYmd(2020, 12, 31);
@@ -167,7 +173,7 @@ BuchungsKonto buchungsKonto(const dbf::WorkArea& debit) {
 bool datevBuchen(DatevRun& r) {
     dbf::WorkArea& debit = selectArea(area::DEBIT);
     std::vector<Zeile> zeilen;
-    std::vector<std::string> ausgelassen;
+    std::vector<std::string> ausgelassen, gruende;
     bool kontoFehlt = false;
     for (std::uint32_t recno : r.auswahl) {
         debit.goTo(recno);
@@ -178,40 +184,69 @@ bool datevBuchen(DatevRun& r) {
             ausgelassen.push_back(fehler);
             continue;
         }
+        for (std::string& g : hindernisse(z)) gruende.push_back(std::move(g));
         zeilen.push_back(std::move(z));
     }
-    for (const Zeile& z : zeilen) {
-        if (r.erster.empty() || z.bdatum < r.erster) r.erster = z.bdatum;
-        if (r.letzter.empty() || z.bdatum > r.letzter) r.letzter = z.bdatum;
-    }
-    if (const auto gruende = hindernisse(r, zeilen); !gruende.empty()) {
-        melden({"Die Übergabe wurde abgebrochen, nichts ist markiert:"}, gruende,
+    zeitraumDerZeilen(r, zeilen);
+    const xb::Date wj = wjBeginn(r, r.erster);
+    if (!r.online && !zeilen.empty() && wjBeginn(r, r.letzter) != wj)
+        gruende.push_back("Die Belege reichen über den Beginn des Wirtschaftsjahres");
+    if (!gruende.empty()) {
+        gruendeMelden("H3161", {"Die Übergabe wurde abgebrochen, nichts ist markiert:"}, gruende,
                "Bitte Erlöskonten und Rechnungsnummern prüfen");
         return false;
     }
-    // The rows are marked first, each under its lock and read again there; only what is
-    // marked goes into the work table and so into the file.
+    // Each row is locked, read again and built anew under its lock, and marked: the file
+    // holds the values the row has then. A row changed meanwhile so that it no longer
+    // belongs to the run, or can't be booked now, stays out, unmarked and listed. The
+    // locks stay until the booking-off.
     std::vector<std::uint32_t> recnos;
     for (const Zeile& z : zeilen) recnos.push_back(z.recno);
-    r.gebucht = markRows(debit, recnos, "X", [&r](const dbf::WorkArea& d) { return gebucht(r, d); });
+    std::vector<Zeile> gelesen;
+    std::set<std::uint32_t> begruendet;
+    r.gebucht = buchungenHalten(debit, recnos, [&](const dbf::WorkArea& d) {
+        if (!gebucht(r, d) || !imBereich(r, d)) return false;
+        Zeile z = zeile(r, d);
+        std::vector<std::string> fehler = hindernisse(z);
+        if (const std::string f = zeilenFehler(r, z); !f.empty()) fehler.insert(fehler.begin(), f);
+        if (fehler.empty() && !r.online && wjBeginn(r, z.bdatum) != wj)
+            fehler.push_back(belegText(z) + "liegt jetzt in einem anderen Wirtschaftsjahr");
+        if (!fehler.empty()) {
+            begruendet.insert(z.recno);
+            ausgelassen.push_back(fehler.front() + " (an einem anderen Arbeitsplatz geändert)");
+            return false;
+        }
+        gelesen.push_back(std::move(z));
+        return true;
+    });
     const std::set<std::uint32_t> markiert(r.gebucht.begin(), r.gebucht.end());
+    for (const Zeile& z : zeilen)
+        if (!begruendet.count(z.recno) && !markiert.count(z.recno))
+            ausgelassen.push_back(belegText(z) + "an einem anderen Arbeitsplatz gesperrt oder geändert");
+    zeitraumDerZeilen(r, gelesen);
+    const std::string hinweis = !kontoFehlt ? "Sie werden beim nächsten Aufruf erneut angeboten"
+                                : g<FirmSettings>().debkrex == "J"
+                                    ? "Debitorenkonten: das Konto des Kunden unter \"Erfassung Debitorenkonten\" prüfen"
+                                    : "Debitorenkonten: Firmeneinstellungen \"Debitorenkonto anwenden J\" oder "
+                                      "DATEV-Kennzahlen \"Debitorenkonto = Kundennr. +\"";
+    if (gelesen.empty()) {
+        // Nothing to hand over: no file, the earlier one stays as it is.
+        const std::string warum = ausgelassen.empty() ? "Im gewählten Bereich ist keine Buchung offen" : hinweis;
+        gruendeMelden("H3161", {"Es wurde nichts übergeben, die Datei " + r.lwziel + "opos.txt bleibt, wie sie ist:"}, ausgelassen,
+               warum);
+        return false;
+    }
     dbf::WorkArea& datev = dbf::workspace().area(area::DATEV);
     {
         const dbf::SyncsOff unsynced;
-        for (const Zeile& z : zeilen) {
-            if (markiert.count(z.recno)) schreiben(datev, z);
-            else ausgelassen.push_back(belegText(z) + "an einem anderen Arbeitsplatz gesperrt oder geändert");
-        }
+        for (const Zeile& z : gelesen) schreiben(datev, z);
         datev.commit();
     }
     selectArea(area::DEBIT);
     if (!ausgelassen.empty())
-        melden({std::to_string(r.gebucht.size()) + " Buchungen werden übergeben, " + std::to_string(ausgelassen.size()) +
+        gruendeMelden("H3161", {std::to_string(r.gebucht.size()) + " Buchungen werden übergeben, " + std::to_string(ausgelassen.size()) +
                 " bleiben für die nächste Übergabe:"},
-               ausgelassen,
-               kontoFehlt ? "Debitorenkonten: Firmeneinstellungen \"Debitorenkonto anwenden J\" oder "
-                            "DATEV-Kennzahlen \"Debitorenkonto = Kundennr. +\""
-                          : "Sie werden beim nächsten Aufruf erneut angeboten");
+               ausgelassen, hinweis);
     return true;
 }
 

@@ -19,7 +19,6 @@
 #include "state/dialogstate.h"
 #include "state/folders.h"
 #include "state/messages.h"
-#include "state/session.h"
 #include "xb/number.h"
 #include "xb/text.h"
 
@@ -35,10 +34,12 @@ constexpr const char* kOnlineSpalten =
 std::string feld(const dbf::WorkArea& a, const char* name) { return xb::alltrim(fieldText(a, name)); }
 double zahl(const dbf::WorkArea& a, const char* name) { return a.fieldGet(name).number(); }
 
-// The period of the batch: the run's dates, else the first and last posted date.
+// The period of the batch: the run's dates, else the first and last posted date. A
+// batch holds at least one booking, each dated inside the ranges, so the period holds
+// every booking and never runs backwards.
 void zeitraum(const DatevRun& r, xb::Date& von, xb::Date& bis) {
-    von = !r.rechab.empty() ? r.rechab : !r.erster.empty() ? r.erster : g<Session>().arbdatum;
-    bis = !r.rechbis.empty() ? r.rechbis : !r.letzter.empty() ? r.letzter : von;
+    von = !r.rechab.empty() ? r.rechab : r.erster;
+    bis = !r.rechbis.empty() ? r.rechbis : r.letzter;
 }
 
 }  // namespace
@@ -61,7 +62,8 @@ std::string batchFile(const DatevRun& r) {
     h.accountLength = static_cast<int>(r.ktolaenge);
     zeitraum(r, h.from, h.to);
     h.fiscalYearStart = extf::fiscalYearStart(h.from, static_cast<int>(r.wjtag), static_cast<int>(r.wjmonat));
-    h.label = "Umsätze " + xb::dtoc(h.from, true) + "-" + xb::dtoc(h.to, true);
+    // Letters, digits and ". - /" only: every reading of the label's pattern takes them.
+    h.label = "Umsaetze " + xb::dtoc(h.from, true) + "-" + xb::dtoc(h.to, true);
     const auto& spalten = extf::bookingColumns();
     std::vector<std::string> lines = {extf::headerLine(h), extf::joinFields(spalten)};
     dbf::WorkArea& a = dbf::workspace().area(area::DATEV);

@@ -86,6 +86,13 @@ bool datevZahlenGueltig(const DatevRun& r) {
     return (r.online || kopf) && r.ktolaenge >= 4 && r.ktolaenge <= 8;
 }
 
+// The revenue accounts of both pages, each by the name of its field.
+std::vector<std::pair<std::string, std::string>> erloeskonten(const DatevRun& r) {
+    return {{"Erlöskonto mit 19% Ust", r.m_konto}, {"Erlöskonto mit 16% Ust", r.m2_konto},
+            {"Erlöskonto ohne Ust", r.om_konto},   {"Erlöskonto mit 7% Ust", r.konto7},
+            {"Erlöskonto mit 5% Ust", r.konto5}};
+}
+
 // Stage 2: the dialog; its second page holds the numbers the batch file's header needs.
 bool dialog(DatevRun& r) {
     Workstation& w = g<Workstation>();
@@ -132,12 +139,16 @@ bool dialog(DatevRun& r) {
     }
     row(22, "Übergabe BV-Umsätze", ui::anchor(r.bvueber, "bvueber"), "!").withValid(oneOf(r.bvueber, "JN"));
 
-    row(6, "Beraternummer", ui::anchor(r.berater, "berater"), "9999999", "seite2")
-        .withValid(within(r.berater, 1001, 9999999));
-    row(8, "Mandantennummer", ui::anchor(r.mandant, "mandant"), "99999", "seite2").withValid(within(r.mandant, 1, 99999));
-    row(10, "Wirtschaftsjahr ab Tag", ui::anchor(r.wjtag, "wjtag"), "99", "seite2").withValid(within(r.wjtag, 1, 31));
-    row(12, "Wirtschaftsjahr ab Monat", ui::anchor(r.wjmonat, "wjmonat"), "99", "seite2")
-        .withValid(within(r.wjmonat, 1, 12));
+    // The online file has no header: consultant, client and fiscal year are the batch's.
+    if (!r.online) {
+        row(6, "Beraternummer", ui::anchor(r.berater, "berater"), "9999999", "seite2")
+            .withValid(within(r.berater, 1001, 9999999));
+        row(8, "Mandantennummer", ui::anchor(r.mandant, "mandant"), "99999", "seite2")
+            .withValid(within(r.mandant, 1, 99999));
+        row(10, "Wirtschaftsjahr ab Tag", ui::anchor(r.wjtag, "wjtag"), "99", "seite2").withValid(within(r.wjtag, 1, 31));
+        row(12, "Wirtschaftsjahr ab Monat", ui::anchor(r.wjmonat, "wjmonat"), "99", "seite2")
+            .withValid(within(r.wjmonat, 1, 12));
+    }
     row(14, "Sachkontenlänge", ui::anchor(r.ktolaenge, "ktolaenge"), "9", "seite2").withValid(within(r.ktolaenge, 4, 8));
     row(16, "Erlöskonto mit 7% Ust", ui::anchor(r.konto7, "konto7"), "", "seite2");
     row(18, "Erlöskonto mit 5% Ust", ui::anchor(r.konto5, "konto5"), "", "seite2");
@@ -195,6 +206,34 @@ void speichern(const DatevRun& r) {
 
 }  // namespace
 
+bool erloeskontenPassen(const std::vector<std::pair<std::string, std::string>>& konten, int laenge, const char* wnr) {
+    std::vector<std::string> zeilen = {"Die Erlöskonten passen nicht zur Sachkontenlänge " + std::to_string(laenge) +
+                                       " (Übergabe an DATEV, Seite DATEV-Kennzahlen):"};
+    for (const auto& [name, wert] : konten) {
+        const std::string konto = xb::alltrim(wert);
+        if (konto.empty() || extf::glAccount(konto, laenge)) continue;
+        const bool ziffern = konto.find_first_not_of("0123456789") == std::string::npos;
+        zeilen.push_back("\"" + name + "\" " + konto +
+                         (ziffern ? ": mehr als " + std::to_string(laenge) + " Stellen" : ": keine Kontonummer"));
+    }
+    if (zeilen.size() == 1) return true;
+    nbox(g<Messages>().wz, wnr, static_cast<double>(zeilen.size()), zeilen);
+    return false;
+}
+
+bool datevfikLesen(DatevRun& r) {
+    if (!settingsTable(area::DATEVFIK, "DATEVFIK", &datevfikstruct)) return false;
+    dbf::WorkArea& fik = dbf::workspace().area(area::DATEVFIK);
+    fik.goTop();
+    if (fik.eof()) {
+        dbf::workspace().select(area::DATEVFIK);
+        RecordLock neu(RecordLock::NewRecord);
+        if (neu.held()) datevfikStart(fik);
+    }
+    storedNumbers(r, fik);
+    return true;
+}
+
 bool faktfik3Lesen(DatevRun& r) {
     if (!settingsTable(area::FAKTFIK3, "FAKTFIK3", &faktfik3struct)) return false;
     const dbf::WorkArea& fakt = dbf::workspace().area(area::FAKTFIK3);
@@ -244,16 +283,7 @@ bool datevParameter(DatevRun& r) {
     const std::string& laufwerk = g<FirmSettings>().dlwdf.empty() ? g<Network>().plwdf : g<FirmSettings>().dlwdf;
     r.lwziel = xb::left(laufwerk, 1) + ":\\" + std::string(15, ' ');
     rechfilter(g<Session>().arbdatum, r.rechab, r.rechbis);
-    if (!faktfik3Lesen(r)) return false;
-    if (!settingsTable(area::DATEVFIK, "DATEVFIK", &datevfikstruct)) return false;
-    dbf::WorkArea& fik = dbf::workspace().area(area::DATEVFIK);
-    fik.goTop();
-    if (fik.eof()) {
-        dbf::workspace().select(area::DATEVFIK);
-        RecordLock neu(RecordLock::NewRecord);
-        if (neu.held()) datevfikStart(fik);
-    }
-    storedNumbers(r, fik);
+    if (!faktfik3Lesen(r) || !datevfikLesen(r)) return false;
     g<DialogState>().wnr = "H3160";
     for (;;) {
         if (!dialog(r)) return false;
@@ -267,6 +297,7 @@ bool datevParameter(DatevRun& r) {
                   "Seite DATEV-Kennzahlen: Beginn des Wirtschaftsjahres, Sachkontenlänge 4 bis 8"});
             continue;
         }
+        if (!erloeskontenPassen(erloeskonten(r), static_cast<int>(r.ktolaenge), "H3160")) continue;
         const int tag = static_cast<int>(r.wjtag), monat = static_cast<int>(r.wjmonat);
         if (!r.online && !r.rechab.empty() && !r.rechbis.empty() &&
             extf::fiscalYearStart(r.rechab, tag, monat) != extf::fiscalYearStart(r.rechbis, tag, monat)) {

@@ -6,6 +6,7 @@
 // posting, the file with its list, the summary and the booking-off.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/nbox.h"
@@ -74,9 +75,22 @@ bool datevParameter(DatevRun& run);
 // from its layout when missing, and its settings taken: all of them, or none when OPOS1
 // is blank. False when it can't be opened.
 bool faktfik3Lesen(DatevRun& run);
+// DATEVFIK (the numbers of the booking batch) opened shared in its area, made with its
+// start record when missing, and its numbers taken. False when it can't be opened.
+bool datevfikLesen(DatevRun& r);
+// Whether every revenue account set in `konten` (the name of its field, its value) fits
+// the account length `laenge`: digits, no more than `laenge` of them; a blank one is not
+// set. Else the message (help id `wnr`) names each that does not and the setting.
+bool erloeskontenPassen(const std::vector<std::pair<std::string, std::string>>& konten, int laenge, const char* wnr);
 // The run's settings written into FAKTFIK3's record under its lock; refused, the old
 // settings stay and the run goes on.
 void faktfik3Speichern(const DatevRun& run);
+
+// Whether the DEBIT row `debit` lies inside the run's ranges: the invoice date between
+// `rechab` and `rechbis`, both ends belonging to it and a blank date lying before every
+// date (no range when both are blank); the invoice number, trimmed and in capitals,
+// between `rnrab` and `rnrbis` compared as text.
+bool imBereich(const DatevRun& r, const dbf::WorkArea& debit);
 
 // The review of the DEBIT rows `auswahl` (record numbers): Enter or OK confirms, Esc
 // cancels (`esca`), L leaves the row under the cursor out of this run.
@@ -87,12 +101,15 @@ bool buchungenPruefen(std::vector<std::uint32_t>& auswahl, dbf::WorkArea& debit)
 // leaves a row out of this run. False when the run ends here.
 bool datevAuswahl(DatevRun& run);
 
-// Stage 6: the reviewed rows become rows of DATEV and are marked "X" in DEBIT. False,
+// Stage 6: the reviewed rows become rows of DATEV and are marked "X" in DEBIT, each
+// built from the row as read under its lock, which is held until the booking-off. False,
 // before anything is marked, when a row can't be booked (a rate without revenue account,
 // an invoice number that leaves no Belegfeld 1, a batch across the fiscal year's start);
 // the rows are listed. A row without a person account DATEV takes or without invoice
-// date, and a row whose lock is refused, stay unmarked and out of DATEV; the message
-// lists them and says how many go.
+// date, a row whose lock is refused and one changed meanwhile so that it can't go (out
+// of the ranges, booked off, no longer bookable) stay unmarked and out of DATEV; the
+// message lists them and says how many go. False as well, after telling why, when
+// nothing is left to hand over: then no file is written.
 bool datevBuchen(DatevRun& run);
 
 // The account a booking of DEBIT is handed over under, with the customer number beside
@@ -135,8 +152,8 @@ void exportListe(const std::string& titel, const std::string& bereich, const std
 // booking with its amount under Soll or Haben, and the sums.
 void datevListe(const DatevRun& run);
 
-// Stage 9's booking-off: each row this run posted that still carries "X" becomes "J"
-// (`ausbuchen`) or "N", under its record lock; a row that stays locked keeps "X".
+// Stage 9's booking-off: each row this run posted, held under its lock since the
+// posting, becomes "J" (`ausbuchen`) or "N"; then the locks are released.
 void datevAusbuchen(const DatevRun& run, bool ausbuchen);
 
 // "Stammdaten übergeben J": the customers of the run's rows (OPOSCONT) reviewed and
@@ -153,6 +170,11 @@ std::string debitorFile(const DatevRun& run, const std::vector<std::uint32_t>& z
 // The file's bytes from the rows of DATEV (area 98): the booking batch or the online file.
 std::string batchFile(const DatevRun& run);
 std::string onlineFile(const DatevRun& run);
+
+// The message of a hand-over that leaves rows out: `lines`, up to five of the reasons
+// `gruende` and how many more, then `schluss`; help id `wnr`.
+void gruendeMelden(const char* wnr, std::vector<std::string> lines, const std::vector<std::string>& gruende,
+                   const std::string& schluss);
 
 // The hand-over's message window: help id `wnr`, the lines `zeilen`.
 inline void meldung(const char* wnr, const std::vector<std::string>& zeilen) {

@@ -16,6 +16,12 @@ std::string digits(long n, int width) {
     return s.size() < static_cast<std::size_t>(width) ? std::string(static_cast<std::size_t>(width) - s.size(), '0') + s : s;
 }
 
+bool onlyDigits(std::string_view s) {
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return !s.empty();
+}
+
 }  // namespace
 
 std::string yyyymmdd(xb::Date d) { return d.empty() ? std::string() : xb::dtos(d); }
@@ -35,10 +41,12 @@ std::string headerLine(const Header& h) {
 }
 
 bool personAccount(std::string_view konto, int accountLength) {
-    if (konto.size() != static_cast<std::size_t>(accountLength) + 1) return false;
-    for (char c : konto)
-        if (c < '0' || c > '9') return false;
-    return konto[0] >= '1' && konto[0] <= '6';
+    return konto.size() == static_cast<std::size_t>(accountLength) + 1 && onlyDigits(konto) && konto[0] >= '1' &&
+           konto[0] <= '6';
+}
+
+bool glAccount(std::string_view konto, int accountLength) {
+    return konto.size() <= static_cast<std::size_t>(accountLength) && onlyDigits(konto);
 }
 
 std::string createdNow() {

@@ -38,6 +38,9 @@ std::string headerLine(const Header& h);
 // A debtor's person account as DATEV takes it: digits, one more than the account length
 // (`accountLength`, the Sachkontenlänge), in the debtors' range (10000 to 69999 for 4).
 bool personAccount(std::string_view konto, int accountLength);
+// A G/L account (a revenue account) as DATEV takes it: digits, no more of them than the
+// account length.
+bool glAccount(std::string_view konto, int accountLength);
 // The creation time as the header writes it: JJJJMMTTHHMMSSFFF, now.
 std::string createdNow();
 

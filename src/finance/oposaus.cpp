@@ -1,11 +1,12 @@
 // The older open-items hand-over "Übergabe an ~OPOS": the settings (shared with the
 // DATEV runs in FAKTFIK3), every booking not yet booked out reviewed (L leaves one out
-// of this run), the rows of OPOS1 marked "X", opos.txt in the root of the chosen drive
-// written beside its place, renamed and read back, the list, the master data on request
-// and the booking-off. A file that can't be written books nothing off.
+// of this run), the rows of OPOS1 marked "X" and held under their locks to the
+// booking-off, opos.txt in the root of the chosen drive written beside its place, renamed
+// and read back, the list, the master data on request and the booking-off. A file that
+// can't be written books nothing off; a run with nothing to hand over writes none.
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,7 +16,6 @@
 #include "common/help.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
-#include "data/erlmarks.h"
 #include "data/guards.h"
 #include "data/readgui.h"
 #include "dbf/error.h"
@@ -23,6 +23,7 @@
 #include "dbf/transfer.h"
 #include "dbf/workspace.h"
 #include "finance/datevrun.h"
+#include "finance/gehaltenebuchungen.h"
 #include "finance/oposzeile.h"
 #include "finance/stammdaten.h"
 #include "finance/worktables.h"
@@ -154,11 +155,10 @@ bool datei(const DatevRun& r, dbf::WorkArea& opos1, dbf::WorkArea& opos) {
     }
     const std::string ziel = r.lwziel + "opos.txt";
     meldung("H3162", {"Die Daten werden in das Verzeichnis " + r.lwziel + "opos.txt kopiert", "Bitte etwas Geduld"});
-    const std::uint64_t breite = static_cast<std::uint64_t>(opos.structure().at(0).len) + 2;
     try {
         opos.goTop();
         const std::uint32_t n = dbf::copyToText(opos, os::native(ziel), dbf::TextFormat::Sdf);
-        if (os::isFile(ziel) && std::filesystem::file_size(os::native(ziel)) == n * breite + 1) return true;
+        if (oposDateiVollstaendig(ziel, n, static_cast<std::size_t>(opos.structure().at(0).len))) return true;
     } catch (const dbf::Error&) {
     }
     meldung("H3162", {"Das Laufwerk " + r.lwziel + " verhindert die Speicherung von opos.txt",
@@ -180,14 +180,32 @@ bool bestaetigung(const DatevRun& r, std::string& stamja) {
     return stammFrage(gl, zeilen, stamja);
 }
 
+// The bookings with an amount among `recnos`: only they give lines.
+bool mitBetrag(dbf::WorkArea& debit, const std::vector<std::uint32_t>& recnos) {
+    for (std::uint32_t recno : recnos) {
+        debit.goTo(recno);
+        if (xb::round(debit.fieldGet("UMSATZ").number(), 2) != 0) return true;
+    }
+    return false;
+}
+
+void nichtsUebergeben(const DatevRun& r, const std::vector<std::string>& gruende, const std::string& warum) {
+    gruendeMelden("H3161", {"Es wurde nichts übergeben, die Datei " + r.lwziel + "opos.txt bleibt, wie sie ist:"},
+                  gruende, warum);
+}
+
 void lauf(DatevRun& r) {
-    if (!faktfik3Lesen(r)) return;
+    // The revenue accounts are shared with the DATEV runs: kept at their full width and
+    // checked against the account length of the DATEV numbers.
+    if (!faktfik3Lesen(r) || !datevfikLesen(r)) return;
+    dbf::workspace().area(area::DATEVFIK).close();
     if (r.d_laenge != 8) r.d_laenge = 6;
     const std::string& lw = g<FirmSettings>().dlwdf.empty() ? g<Network>().plwdf : g<FirmSettings>().dlwdf;
     std::string laufwerk = xb::left(xb::upper(lw), 1);
-    r.m_konto = xb::padr(r.m_konto, 5);
-    r.om_konto = xb::padr(r.om_konto, 5);
-    if (!dialog(r, laufwerk)) return;
+    do {
+        if (!dialog(r, laufwerk)) return;
+    } while (!erloeskontenPassen({{"Erlöskonto mit Ust", r.m_konto}, {"Erlöskonto ohne Ust", r.om_konto}},
+                                 static_cast<int>(r.ktolaenge), "H3160"));
     r.lwziel = xb::left(laufwerk, 1) + ":\\";
     r.xm_konto = r.m_konto;
     faktfik3Speichern(r);
@@ -207,11 +225,34 @@ void lauf(DatevRun& r) {
         meldung("H3161", zeilen);
         return;
     }
-    r.gebucht = markRows(selectArea(area::DEBIT), r.auswahl, "X",
-                         [](const dbf::WorkArea& d) { return xb::upper(xb::alltrim(fieldText(d, "ERL"))) != "J"; });
+    if (!mitBetrag(debit, r.auswahl)) {
+        nichtsUebergeben(r, {}, "Keine offene Buchung hat einen Betrag");
+        return;
+    }
+    // Held from here to the booking-off: the lines are read under the locks.
+    r.gebucht = buchungenHalten(selectArea(area::DEBIT), r.auswahl,
+                                [](const dbf::WorkArea& d) { return xb::upper(xb::alltrim(fieldText(d, "ERL"))) != "J"; });
+    std::vector<std::string> ausgelassen;
+    const std::set<std::uint32_t> markiert(r.gebucht.begin(), r.gebucht.end());
+    for (std::uint32_t recno : r.auswahl)
+        if (!markiert.count(recno)) {
+            debit.goTo(recno);
+            ausgelassen.push_back("Rechnung " + xb::alltrim(fieldText(debit, "RNR")) +
+                                  ": an einem anderen Arbeitsplatz gesperrt oder ausgebucht");
+        }
     dbf::WorkArea& opos1 = dbf::workspace().area(area::OPOS1);
     dbf::WorkArea& opos = dbf::workspace().area(area::OPOS);
     const std::vector<Listenzeile> liste = buchen(r, debit, opos1);
+    const std::string hinweis = "Sie werden beim nächsten Aufruf erneut angeboten";
+    if (liste.empty()) {
+        nichtsUebergeben(r, ausgelassen, hinweis);
+        return;
+    }
+    if (!ausgelassen.empty())
+        gruendeMelden("H3161",
+                      {std::to_string(liste.size()) + " Buchungen werden übergeben, " +
+                       std::to_string(ausgelassen.size()) + " bleiben für die nächste Übergabe:"},
+                      ausgelassen, hinweis);
     oposcontAus(area::OPOS1);
     if (!datei(r, opos1, opos)) return;
     exportListe("Übergabe an OPOS", "Datei " + r.lwziel + "opos.txt",
@@ -236,6 +277,7 @@ void lauf(DatevRun& r) {
 void oposaus() {
     DatevRun r;
     const LockGivesUp givesUp;  // a row another workstation holds is given up, never the program
+    const BuchungenFreigeben freigeben;
     try {
         lauf(r);
     } catch (const dbf::Error& e) {

@@ -1,9 +1,12 @@
 #include "finance/oposzeile.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "common/workareas.h"
 #include "dbf/workspace.h"
+#include "os/path.h"
 #include "xb/number.h"
 #include "xb/text.h"
 
@@ -33,6 +36,12 @@ std::string oposZeile(const dbf::WorkArea& a, char trenner, const std::string& k
     const std::string t(1, trenner);
     return "EUR;" + f("UMSATZ") + t + f("GEGENKTO") + t + f("BELEG1") + t + f("DATUM") + t + f("KONTO") + t + t + t +
            t + xb::padr(kurzname, 15);
+}
+
+bool oposDateiVollstaendig(const std::string& path, std::uint64_t zeilen, std::size_t breite) {
+    std::error_code fehler;
+    const std::uintmax_t groesse = std::filesystem::file_size(os::native(path), fehler);
+    return !fehler && groesse == zeilen * (breite + 2) + 1;
 }
 
 std::string oposstamZeile(const dbf::WorkArea& a) {

@@ -45,7 +45,7 @@ dbf::Structure datevstruct() {
 dbf::Structure oposstruct() { return {{"FELD", 'C', 254, 0}}; }
 
 dbf::Structure opos1struct() {
-    return {{"UMSATZ", 'C', 13, 0}, {"GEGENKTO", 'C', 5, 0}, {"KONTO", 'C', 9, 0},
+    return {{"UMSATZ", 'C', 13, 0}, {"GEGENKTO", 'C', 8, 0}, {"KONTO", 'C', 9, 0},
             {"PERSNR", 'C', 5, 0},  {"BELEG1", 'C', 15, 0},  {"DATUM", 'C', 8, 0}};
 }
 

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -41,8 +42,10 @@ struct Buchung {
 struct Antworten {
     std::string lwziel = "C:\\DATEV\\";
     std::string rechab = "01.03.2026", rechbis = "31.03.2026", rnrab, rnrbis;
-    std::string bvueber, trenner, m2_konto, konto5;
-    std::string berater = "29098", mandant = "55003";
+    std::string bvueber, trenner, m_konto, m2_konto, konto5, ktolaenge, debab;
+    std::string berater = "29098", mandant = "55003";  // the online dialog has neither
+    bool online = false;
+    std::function<void(ui::Dialog&)> pruefen;  // looks at the dialog before the answers
     std::vector<int> review;       // keys in the review before Enter
     std::string stamja = "N", ausbuch = "J";
 };
@@ -91,15 +94,20 @@ protected:
     }
     // The parameter dialog and the review as `a` answers them.
     void parameter(const Antworten& a) {
-        auto& d = script.dialog("H3160").type("lwziel", a.lwziel).type("rechab", shown(a.rechab)).type("rechbis", shown(a.rechbis));
+        auto& d = script.dialog("H3160");
+        if (a.pruefen) d.check(a.pruefen);
+        d.type("lwziel", a.lwziel).type("rechab", shown(a.rechab)).type("rechbis", shown(a.rechbis));
         if (!a.rnrab.empty()) d.type("rnrab", a.rnrab);
         if (!a.rnrbis.empty()) d.type("rnrbis", a.rnrbis);
         if (!a.bvueber.empty()) d.type("bvueber", a.bvueber);
         if (!a.trenner.empty()) d.type("trenner", a.trenner);
-        if (!a.m2_konto.empty()) d.type("m2_konto", a.m2_konto);
-        if (!a.konto5.empty()) d.type("konto5", a.konto5);
-        if (!a.berater.empty()) d.type("berater", a.berater);
-        if (!a.mandant.empty()) d.type("mandant", a.mandant);
+        const std::pair<const char*, const std::string*> felder[] = {
+            {"m_konto", &a.m_konto}, {"m2_konto", &a.m2_konto}, {"konto5", &a.konto5},
+            {"ktolaenge", &a.ktolaenge}, {"debab", &a.debab}};
+        for (const auto& [name, wert] : felder)
+            if (!wert->empty()) d.type(name, *wert);
+        if (!a.online && !a.berater.empty()) d.type("berater", a.berater);
+        if (!a.online && !a.mandant.empty()) d.type("mandant", a.mandant);
         d.press("OK");
     }
     void review(const Antworten& a) {
@@ -119,7 +127,8 @@ protected:
         script.dialog("H3165").type("ausbuch", a.ausbuch).press("OK");
     }
     // A whole run that reaches the booking-off.
-    void lauf(const Antworten& a = {}, const char* action = "datevaus") {
+    void lauf(Antworten a = {}, const char* action = "datevaus") {
+        a.online = std::string(action) == "datevonaus";
         parameter(a);
         review(a);
         datei();

@@ -3,6 +3,7 @@
 // rules, L, the booking-off of exactly the run's rows, the online file, and the ways a
 // run ends early without booking anything off.
 
+#include <functional>
 #include <set>
 
 #include "data/workstation.h"
@@ -64,7 +65,7 @@ TEST_F(Datevaus, TheBatchIsWrittenCheckedListedAndItsRowsBookedOff) {
                   "\"M\xFCller & S\xF6hne \"\"Bau\"\"\"" + tail}))
         << "in invoice-number order";
     EXPECT_EQ(bytes.substr(0, 34), "\"EXTF\";700;21;\"Buchungsstapel\";13;");
-    EXPECT_NE(bytes.find(";;\"\";\"\";\"\";29098;55003;20260101;4;20260301;20260331;\"Ums\xE4tze 01.03.2026-31.03.2026\";"
+    EXPECT_NE(bytes.find(";;\"\";\"\";\"\";29098;55003;20260101;4;20260301;20260331;\"Umsaetze 01.03.2026-31.03.2026\";"
                          "\"\";1;0;0;\"EUR\";;\"\";;;\"\";;;\"\";\"\"\r\n"),
               std::string::npos)
         << bytes.substr(0, 200);
@@ -195,21 +196,77 @@ TEST_F(Datevaus, LLeavesARowOutOfThisRunOnly) {
 
 // A row the run can't book stops it before anything is marked, and the rows are named.
 TEST_F(Datevaus, ARateWithoutRevenueAccountStopsTheRunBeforeMarking) {
-    buchungen({{"R1", tag(2026, 3, 5), 100}, {"R2", tag(2026, 3, 6), 116, 16}, {"?!", tag(2026, 3, 7), 10},
-               {"R3", tag(2026, 3, 8), 105, 5}});
-    Antworten a;
-    a.konto5 = "43A0";
-    parameter(a);
+    buchungen({{"R1", tag(2026, 3, 5), 100}, {"R2", tag(2026, 3, 6), 116, 16}, {"?!", tag(2026, 3, 7), 10}});
+    parameter({});
     review({});
     auto& m = script.message("H3161");
     callAction("datevaus");
     script.verify();
-    EXPECT_EQ(marks(), "....");
+    EXPECT_EQ(marks(), "...");
     EXPECT_EQ(m.lines().at(2), "Beleg ?!: die Rechnungsnummer ergibt kein Belegfeld 1");
     EXPECT_EQ(m.lines().at(3), "Beleg R2: kein Erlöskonto für 16,0 % Ust");
-    EXPECT_EQ(m.lines().at(4), "Beleg R3: das Erlöskonto 43A0 ist keine Kontonummer");
     EXPECT_TRUE(rows("DATEV", g<Folders>().faktpfad).empty());
     EXPECT_FALSE(std::filesystem::exists(os::native("C:\\DATEV\\opos.txt")));
+}
+
+// A revenue account the account length can't hold (longer, or not digits) is named with
+// its setting and the dialog comes again: cancelled, nothing is saved, marked or written.
+TEST_F(Datevaus, ARevenueAccountThatDoesNotFitTheAccountLengthStopsTheRun) {
+    buchungen({{"R1", tag(2026, 3, 5), 100}, {"R2", tag(2026, 3, 6), 105, 5}});
+    struct Fall {
+        std::string m_konto, konto5, ktolaenge, zeile;
+    };
+    const std::vector<Fall> faelle = {
+        {"44010", "", "", "\"Erlöskonto mit 19% Ust\" 44010: mehr als 4 Stellen"},
+        {"", "43A0", "", "\"Erlöskonto mit 5% Ust\" 43A0: keine Kontonummer"},
+        {"4401000", "", "6", "\"Erlöskonto mit 19% Ust\" 4401000: mehr als 6 Stellen"},
+    };
+    const std::string installedFaktfik3 = faktfik3();
+    for (const Fall& f : faelle) {
+        Antworten a;
+        a.m_konto = f.m_konto;
+        a.konto5 = f.konto5;
+        a.ktolaenge = f.ktolaenge;
+        parameter(a);
+        auto& m = script.message("H3160");
+        script.dialog("H3160").key(ui::key::Esc);
+        callAction("datevaus");
+        script.verify();
+        EXPECT_EQ(m.lines().at(1), "Die Erlöskonten passen nicht zur Sachkontenlänge " +
+                                       (f.ktolaenge.empty() ? std::string("4") : f.ktolaenge) +
+                                       " (Übergabe an DATEV, Seite DATEV-Kennzahlen):");
+        EXPECT_EQ(m.lines().at(2), f.zeile);
+    }
+    EXPECT_EQ(faktfik3(), installedFaktfik3) << "nothing saved";
+    EXPECT_EQ(rows("DATEVFIK", g<Folders>().faktpfad).at(0).at("KTOLAENGE").number(), 4);
+    EXPECT_EQ(marks(), "..");
+    EXPECT_FALSE(std::filesystem::exists(os::native("C:\\DATEV\\opos.txt")));
+}
+
+// The revenue account as wide as the account length allows, and the header's account
+// length the setting: length 6, person accounts of seven digits.
+TEST_F(Datevaus, TheAccountLengthOfTheSettingsWidensEveryAccount) {
+    buchungen({{"R1", tag(2026, 3, 5), 100}, {"R2", tag(2026, 3, 6), 100, 0}});
+    Antworten a;
+    a.m_konto = "440100";
+    a.ktolaenge = "6";
+    a.debab = "1000000";
+    lauf(a);
+    const std::string bytes = file("C:\\DATEV\\opos.txt");
+    EXPECT_EQ(faults(bytes), "");
+    EXPECT_NE(bytes.find(";29098;55003;20260101;6;20260301;20260331;"), std::string::npos) << bytes.substr(0, 200);
+    const auto lines = dataLines(bytes);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].rfind("100,00;\"S\";\"EUR\";;;;1000001;440100;;0503;", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1].rfind("100,00;\"S\";\"EUR\";;;;1000001;4337;;0603;", 0), 0u) << lines[1];
+    EXPECT_EQ(rows("FAKTFIK3", g<Folders>().faktpfad).at(0).at("OPOS1").text(), "440100  ") << "saved uncut";
+    EXPECT_EQ(rows("DATEVFIK", g<Folders>().faktpfad).at(0).at("KTOLAENGE").number(), 6);
+    // The next run proposes it as saved.
+    std::string shown;
+    script.dialog("H3160").check([&](ui::Dialog& d) { shown = ui::headless::findItem(d, "m_konto")->buffer; }).key(ui::key::Esc);
+    callAction("datevaus");
+    script.verify();
+    EXPECT_EQ(shown, "440100  ");
 }
 
 TEST_F(Datevaus, TheFirstRunAsksForConsultantAndClient) {
@@ -362,6 +419,7 @@ TEST_F(Datevaus, TheOnlineFileNamesTheCustomerByNumber) {
     kunden.commit();
     buchungen({{"R1", tag(2026, 3, 5), 1234.56, 19, "AR", "", "7", 10007}, {"G1", tag(2026, 3, 6), -1234.56, 19, "GR", "", "7", 10007}});
     Antworten a;
+    a.online = true;
     a.rnrab = a.rnrbis = "";
     parameter(a);
     review(a);
@@ -447,6 +505,7 @@ TEST_F(Datevaus, ARowBookedOffWhileItWasHeldIsReadAgain) {
     script.verify();
     veq::testing::lockWaitMillis = wait;
     EXPECT_EQ(m.lines().at(2), "Beleg R2: an einem anderen Arbeitsplatz gesperrt oder geändert");
+    EXPECT_EQ(faults(file("C:\\DATEV\\opos.txt")), "");
     const auto lines = dataLines(file("C:\\DATEV\\opos.txt"));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].substr(0, 7), "100,00;");
@@ -493,6 +552,8 @@ TEST_F(Datevaus, RowsDatevCantTakeStayOutAndAreListed) {
     callAction("datevaus");
     script.verify();
     EXPECT_EQ(m2.lines().at(5), "Beleg R6: Kunde 6, Konto 99999 ist kein Debitorenkonto (5 Stellen, 1… bis 6…)");
+    EXPECT_EQ(m2.lines().at(6), "Debitorenkonten: das Konto des Kunden unter \"Erfassung Debitorenkonten\" prüfen")
+        << "debtor accounts are on: the customer's debtor account is what to mend";
     EXPECT_EQ(faults(file("C:\\DATEV\\opos.txt")), "");
     const auto zeilen = dataLines(file("C:\\DATEV\\opos.txt"));
     ASSERT_EQ(zeilen.size(), 1u);
@@ -504,7 +565,12 @@ TEST_F(Datevaus, RowsDatevCantTakeStayOutAndAreListed) {
 TEST_F(Datevaus, TheOnlineRunAsksNoConsultant) {
     buchungen({{"R1", tag(2026, 3, 5), 100}});
     Antworten a;
-    a.berater = a.mandant = "";
+    a.online = true;
+    std::vector<std::string> gezeigt;
+    a.pruefen = [&](ui::Dialog& d) {
+        for (const char* name : {"berater", "mandant", "wjtag", "wjmonat", "ktolaenge", "konto7", "konto5", "debab"})
+            if (ui::headless::findItem(d, name)) gezeigt.push_back(name);
+    };
     parameter(a);
     review(a);
     script.message("H3162");
@@ -516,6 +582,8 @@ TEST_F(Datevaus, TheOnlineRunAsksNoConsultant) {
     script.dialog("H3165").type("ausbuch", "J").press("OK");
     callAction("datevonaus");
     script.verify();
+    EXPECT_EQ(gezeigt, (std::vector<std::string>{"ktolaenge", "konto7", "konto5", "debab"}))
+        << "only what the online file uses: no consultant, client or fiscal year to hold the cursor";
     EXPECT_EQ(m.lines().at(1), "Für die Debitoren-Stammdaten fehlen Berater- und Mandantennummer");
     EXPECT_NE(file("C:\\DATEV\\opos.txt").find("+100,00;\"R1\""), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(os::native("C:\\DATEV\\oposstam.txt")));
@@ -538,6 +606,149 @@ TEST_F(Datevaus, ARunBesideAnotherWorkstationsEndsWithoutMarking) {
     EXPECT_EQ(m.lines().at(2), "Dort läuft eine DATEV-Übergabe: bitte später erneut aufrufen");
     EXPECT_EQ(marks(), ".");
     EXPECT_FALSE(std::filesystem::exists(os::native("C:\\DATEV\\opos.txt")));
+}
+
+// A row held during the posting and changed before the retry goes out with the values
+// it has under the lock; one changed so that it no longer belongs to the run, or can't
+// be booked now, stays out, unmarked, and is listed. No booking reaches two files.
+TEST_F(Datevaus, AHeldRowChangedBeforeTheRetryGoesOutAsItIsThen) {
+    g<Network>().netdf = 1;
+    const int wait = veq::testing::lockWaitMillis;
+    veq::testing::lockWaitMillis = 1;
+    const std::string pfad = os::native(g<Folders>().faktpfad + "DEBIT.DBF");
+    struct Fall {
+        std::string erste, zweite;  // the invoice numbers of the two rows; the second is held
+        std::function<void(dbf::WorkArea&)> aendern;
+        std::string zeile;          // the second row's line; empty: it stays out
+        std::string grund;          // the message's line for it
+    };
+    const std::vector<Fall> faelle = {
+        {"A1", "C2",
+         [](dbf::WorkArea& a) {
+             a.fieldPut("UMSATZ", xb::Value(250.0, 2));
+             a.fieldPut("RNR", xb::Value(std::string("C2NEU")));
+         },
+         "250,00;\"S\";\"EUR\";;;;10001;4401;;0603;\"C2NEU\";", ""},
+        {"B1", "B2", [](dbf::WorkArea& a) { a.fieldPut("RDAT", xb::Value(xb::Date::fromYmd(2026, 4, 2))); }, "",
+         "Beleg B2: an einem anderen Arbeitsplatz gesperrt oder geändert"},
+        {"D1", "D2", [](dbf::WorkArea& a) { a.fieldPut("USTZ", xb::Value(16.0, 1)); }, "",
+         "Beleg D2: kein Erlöskonto für 16,0 % Ust (an einem anderen Arbeitsplatz geändert)"},
+    };
+    std::vector<std::string> dateien;
+    std::uint32_t recno = 0;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.zweite);
+        buchungen({{f.erste, tag(2026, 3, 5), 100}, {f.zweite, tag(2026, 3, 6), 200}});
+        recno += 2;
+        OtherWorkstation other(OtherWorkstation::locksRecord(pfad, recno));
+        ASSERT_TRUE(other.held());
+        parameter({});
+        review({});
+        script.dialog("Netzzugriff gesperrt")
+            .check([&](ui::Dialog&) {
+                other.release();
+                OtherWorkstation aendert([&] {  // the other workstation changes the row and lets go
+                    dbf::Workspace elsewhere;
+                    dbf::WorkArea& a = elsewhere.select(1);
+                    if (!a.open(pfad, "DEBIT", dbf::OpenMode::Shared)) return false;
+                    for (const char* ix : {"DEBITD", "DEBITZ", "DEBITA", "DEBITK"})  // kept as every workstation keeps them
+                        a.addIndex(os::native(g<Folders>().faktpfad + ix + ".NTX"));
+                    a.goTo(recno);
+                    if (!a.lockRecord()) return false;
+                    f.aendern(a);
+                    a.unlock();
+                    return true;
+                });
+                ASSERT_TRUE(aendert.held());
+            })
+            .type("zugriff", "J")
+            .key(ui::key::Enter);
+        ui::headless::MessageExpectation* m = f.grund.empty() ? nullptr : &script.message("H3161");
+        datei();
+        schluss({});
+        callAction("datevaus");
+        script.verify();
+        const std::string bytes = file("C:\\DATEV\\opos.txt");
+        EXPECT_EQ(faults(bytes), "") << f.zweite;
+        dateien.push_back(bytes);
+        const auto lines = dataLines(bytes);
+        ASSERT_EQ(lines.size(), f.zeile.empty() ? 1u : 2u) << f.zweite;
+        EXPECT_EQ(lines[0].substr(0, 7), "100,00;") << f.zweite;
+        if (!f.zeile.empty()) {
+            EXPECT_EQ(lines[1].substr(0, f.zeile.size()), f.zeile);
+        }
+        if (m) {
+            EXPECT_EQ(m->lines().at(2), f.grund);
+        }
+        EXPECT_EQ(marks().substr(recno - 2), f.zeile.empty() ? "J." : "JJ") << f.zweite;
+        if (!f.zeile.empty()) {
+            const auto kopie = rows("OPOSCONT", g<Folders>().faktpfad);
+            ASSERT_EQ(kopie.size(), 2u);
+            EXPECT_EQ(xb::alltrim(kopie[1].at("BELEG1").text()), "C2NEU");
+            EXPECT_DOUBLE_EQ(kopie[1].at("UMSATZ").number(), 250);
+        }
+    }
+    veq::testing::lockWaitMillis = wait;
+    EXPECT_EQ(extfcheck::twice(dateien), std::vector<std::string>{});
+}
+
+// The run holds its rows from the posting to the booking-off: another workstation can't
+// take one between the file and the answer, every row of the file is booked off, and
+// the next run hands none of them over again. With nothing to hand over it writes no
+// file: the earlier one stays as it is, and the message says why.
+TEST_F(Datevaus, EveryRowOfTheFileIsBookedOffAndNoneGoesTwice) {
+    buchungen({{"R1", tag(2026, 3, 5), 100}, {"R2", tag(2026, 3, 6), 200}});
+    const std::string pfad = os::native(g<Folders>().faktpfad + "DEBIT.DBF");
+    bool gehalten = true;
+    parameter({});
+    review({});
+    datei();
+    script.dialog("H3163")
+        .check([&](ui::Dialog&) {
+            OtherWorkstation other(OtherWorkstation::locksRecord(pfad, 2));
+            gehalten = other.held();
+        })
+        .type("stamja", "N")
+        .press("OK");
+    script.dialog("H3165").type("ausbuch", "J").press("OK");
+    callAction("datevaus");
+    script.verify();
+    EXPECT_FALSE(gehalten) << "the run's own rows are held until they are booked off";
+    EXPECT_EQ(marks(), "JJ");
+    const std::string erste = file("C:\\DATEV\\opos.txt");
+    EXPECT_EQ(faults(erste), "");
+    EXPECT_EQ(dataLines(erste).size(), 2u);
+    OtherWorkstation danach(OtherWorkstation::locksRecord(pfad, 2));
+    EXPECT_TRUE(danach.held()) << "and let go after it";
+    danach.release();
+
+    // Nothing open: no file, the earlier one kept, told why.
+    for (const std::string& rechab : {std::string("01.03.2026"), std::string("  .  .    ")}) {
+        Antworten a;
+        a.rechab = rechab;
+        parameter(a);
+        review(a);
+        auto& m = script.message("H3161");
+        callAction("datevaus");
+        script.verify();
+        ASSERT_EQ(m.lines().size(), 3u);
+        EXPECT_EQ(m.lines().at(1), "Es wurde nichts übergeben, die Datei C:\\DATEV\\opos.txt bleibt, wie sie ist:");
+        EXPECT_EQ(m.lines().at(2), "Im gewählten Bereich ist keine Buchung offen");
+        EXPECT_EQ(file("C:\\DATEV\\opos.txt"), erste) << rechab;
+    }
+    // Every row refused: listed, no file either.
+    buchungen({{"R3", tag(2026, 3, 7), 300, 19, "AR", "", "A1"}});
+    parameter({});
+    review({});
+    auto& m = script.message("H3161");
+    callAction("datevaus");
+    script.verify();
+    ASSERT_EQ(m.lines().size(), 4u);
+    EXPECT_EQ(m.lines().at(1), "Es wurde nichts übergeben, die Datei C:\\DATEV\\opos.txt bleibt, wie sie ist:");
+    EXPECT_EQ(m.lines().at(2), "Beleg R3: Kunde A1, Konto A1 ist kein Debitorenkonto (5 Stellen, 1… bis 6…)");
+    EXPECT_NE(m.lines().at(3).find("Debitorenkonto anwenden J"), std::string::npos);
+    EXPECT_EQ(file("C:\\DATEV\\opos.txt"), erste);
+    EXPECT_EQ(marks(), "JJ.");
 }
 
 }  // namespace

@@ -137,6 +137,9 @@ protected:
         script.dialog("H3165").type("ausbuch", "J").press("OK");
         callAction("datevaus");
         script.verify();
+        std::string out;
+        for (const auto& f : extfcheck::check(file("C:\\DATEV\\opos.txt"))) out += f + "\n";
+        EXPECT_EQ(out, "") << "the booking batch before the master data";
     }
 };
 

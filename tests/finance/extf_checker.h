@@ -10,7 +10,10 @@
 // exact field count, amounts with a decimal comma and never 0, no rate beside a missing
 // currency, no cash discount of 0, the document date as TTMM inside the header's period,
 // person accounts one digit longer than the account length in the debtors' range, G/L
-// accounts no longer than it.
+// accounts no longer than it, a period that never runs backwards, a
+// label without umlauts, at least one booking. twice() finds a booking handed over in
+// more than one file.
+#include <algorithm>
 #include <cctype>
 #include <functional>
 #include <optional>
@@ -175,7 +178,8 @@ inline const std::vector<HeaderField>& headerFields() {
         {"Sachkontenlänge", "[4-8]", "[4-8]"},
         {"Datum vom", R"(\d{8})", ""},
         {"Datum bis", R"(\d{8})", ""},
-        {"Bezeichnung", R"("[^"]{0,30}")", R"("[^"]{0,30}")"},
+        // Published as [\w.\-/ ]: only what every reading of \w takes, no umlaut.
+        {"Bezeichnung", R"("[A-Za-z0-9_.\-/ ]{0,30}")", R"("[A-Za-z0-9_.\-/ ]{0,30}")"},
         {"Diktatkürzel", R"("([A-Z]{2})?")", R"("([A-Z]{2})?")"},
         {"Buchungstyp", "[12]", ""},
         {"Rechnungslegungszweck", "(0|30|40|50|64)", ""},
@@ -284,7 +288,8 @@ inline std::vector<std::string> check(const std::string& bytes) {
     if (c.size() != names.size()) fault("the column line has " + std::to_string(c.size()) + " names");
     for (std::size_t i = 0; i < c.size() && i < names.size(); ++i)
         if (c[i].text != names[i]) fault("column " + std::to_string(i + 1) + " is \"" + c[i].text + "\"");
-    // The data lines.
+    // The data lines: a batch hands over at least one booking.
+    if (lines.size() < 3) fault("a batch without bookings");
     const auto& typed = bookingFields();
     for (std::size_t n = 2; n < lines.size(); ++n) {
         const std::string at = "line " + std::to_string(n + 1) + ": ";
@@ -323,6 +328,25 @@ inline std::vector<std::string> check(const std::string& bytes) {
     return faults;
 }
 
+// The bookings that reach more than one of the batches `files` (in the order written):
+// each booking named by its document number, amount, sign, account and date. A booking
+// is handed over once; one that another file carries as well comes back here.
+inline std::vector<std::string> twice(const std::vector<std::string>& files) {
+    std::vector<std::string> seen, out;
+    for (const std::string& bytes : files) {
+        const std::vector<std::string> lines = fileLines(bytes, [](std::string) {});
+        std::vector<std::string> own;
+        for (std::size_t n = 2; n < lines.size(); ++n) {
+            std::vector<Field> f;
+            if (!split(lines[n], f) || f.size() < 11) continue;
+            own.push_back(f[10].text + " " + f[0].text + " " + f[1].text + " " + f[6].text + " " + f[9].text);
+        }
+        for (const std::string& b : own)
+            if (std::find(seen.begin(), seen.end(), b) != seen.end()) out.push_back(b);
+        seen.insert(seen.end(), own.begin(), own.end());
+    }
+    return out;
+}
 
 inline std::string trimmed(const std::string& s) {
     const std::size_t a = s.find_first_not_of(' '), b = s.find_last_not_of(' ');

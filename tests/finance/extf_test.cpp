@@ -23,7 +23,7 @@ std::string sample() {
     h.fiscalYearStart = xb::Date::fromYmd(2026, 1, 1);
     h.from = xb::Date::fromYmd(2026, 3, 1);
     h.to = xb::Date::fromYmd(2026, 3, 31);
-    h.label = "Umsätze 01.03.2026-31.03.2026";
+    h.label = "Umsaetze 01.03.2026-31.03.2026";
     const std::size_t n = extf::bookingColumns().size();
     return extf::fileBytes(
         {extf::headerLine(h), extf::joinFields(extf::bookingColumns()),
@@ -106,7 +106,10 @@ TEST(Extf, HandBrokenFilesFail) {
         {"a bare text", replaced("\"S\"", "S")},
         {"a quoted number", replaced("1190,00", "\"1190,00\"")},
         {"the header's Herkunft bare", inHeader(";;\"\";\"\";\"\";29098", ";;;\"\";\"\";29098")},
-        {"the header's label bare", inHeader("\"Ums\xE4tze 01.03.2026-31.03.2026\"", "Umsaetze")},
+        {"the header's label bare", inHeader("\"Umsaetze 01.03.2026-31.03.2026\"", "Umsaetze")},
+        {"an umlaut in the header's label", inHeader("\"Umsaetze", "\"Ums\xE4tze")},
+        {"the period backwards", inHeader(";20260301;20260331;", ";20260410;20260331;")},
+        {"a batch without bookings", good.substr(0, lastLine)},
         {"the header's Sachkontenrahmen bare", inHeader(";;;\"\";;;\"\";\"\"\r\n", ";;;;;;\"\";\"\"\r\n")},
         {"the header's currency bare", inHeader(";\"EUR\";", ";EUR;")},
         {"a consultant out of range", inHeader(";29098;", ";999;")},
@@ -167,6 +170,23 @@ TEST(Extf, PersonAccountsByTheAccountLength) {
         {"A1", 4, false},    {"100000", 5, true},  {"10000", 5, false}, {"1000000", 6, true}, {"", 4, false},
         {"123456789", 8, true}, {"09999", 4, false}};
     for (const auto& [konto, laenge, gut] : faelle) EXPECT_EQ(extf::personAccount(konto, laenge), gut) << konto << " " << laenge;
+}
+
+// Every booking goes to one file: one carried by two batches is found, whichever.
+TEST(Extf, ABookingInTwoFilesIsFound) {
+    const std::string good = sample();
+    const std::size_t lastLine = good.rfind("\r\n", good.size() - 3) + 2;
+    std::string other = good;
+    other.replace(other.find("1190,00", lastLine), 7, "250,00");
+    EXPECT_TRUE(check::twice({good, other}).empty()) << "another amount is another booking";
+    EXPECT_EQ(check::twice({good, other, good}), (std::vector<std::string>{"R24-0815 1190,00 S 10023 0503"}));
+}
+
+TEST(Extf, RevenueAccountsByTheAccountLength) {
+    const std::vector<std::tuple<std::string, int, bool>> faelle = {
+        {"4401", 4, true},  {"44010", 4, false}, {"44010", 5, true}, {"440100", 6, true}, {"44A0", 4, false},
+        {"", 4, false},     {"8400", 8, true},   {"123456789", 8, false}};
+    for (const auto& [konto, laenge, gut] : faelle) EXPECT_EQ(extf::glAccount(konto, laenge), gut) << konto << " " << laenge;
 }
 
 TEST(Extf, FieldRules) {

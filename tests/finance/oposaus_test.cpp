@@ -1,11 +1,14 @@
 // The older open-items hand-over "Übergabe an ~OPOS" on a new installation: bookings
 // written by code, the run scripted through its dialogs onto a drive mapped to a folder
 // of the test; opos.txt and oposstam.txt compared byte for byte with files made by hand.
+#include <tuple>
+
 #include "datev_fixture.h"
 #include "dbf/filelock.h"
 #include "os/syncs.h"
 
 #include "data/workstation.h"
+#include "state/network.h"
 #include "finance/datevrun.h"
 #include "finance/oposzeile.h"
 #include "os/drivemap.h"
@@ -70,6 +73,18 @@ protected:
         script.verify();
     }
     std::string opos() const { return file("E:\\opos.txt"); }
+    // A settings table's first record as a test sets it, written by another workstation.
+    static void einstellung(const char* table, const char* field, const xb::Value& value) {
+        dbf::Workspace other;
+        dbf::WorkArea& a = other.select(1);
+        ASSERT_TRUE(a.open(os::native(g<Folders>().faktpfad + table + ".DBF"), table, dbf::OpenMode::Exclusive));
+        a.goTop();
+        if (a.eof()) {
+            ASSERT_TRUE(a.appendBlank());
+        }
+        a.fieldPut(field, value);
+        a.close();
+    }
     // A line as the file holds it: padded to the width of FELD, CR LF (the file ends with
     // the export's end-of-file mark 0x1A).
     static std::string zeile(const std::string& text, std::size_t breite = 254) {
@@ -378,6 +393,126 @@ TEST_F(Oposaus, AnAmountTooWideForItsPlacesIsRefusedBeforeMarking) {
     EXPECT_EQ(refused.lines().at(2), "Rechnung 4799: Betrag 12345678901.00 zu groß");
     EXPECT_EQ(marks(), "..") << "nothing marked";
     EXPECT_FALSE(std::filesystem::exists(laufwerk / "opos.txt"));
+}
+
+// A booking another workstation holds while the run marks is not in the file: listed,
+// left unmarked for the next run. The run's own rows stay held until their booking-off.
+TEST_F(Oposaus, AHeldBookingIsNeverInTheFile) {
+    standard();
+    g<Network>().netdf = 1;
+    const int wait = veq::testing::lockWaitMillis;
+    veq::testing::lockWaitMillis = 1;
+    const std::string pfad = os::native(g<Folders>().faktpfad + "DEBIT.DBF");
+    bool gehalten = true;
+    {
+        OtherWorkstation other(OtherWorkstation::locksRecord(pfad, 1));
+        ASSERT_TRUE(other.held());
+        einstellungen(";", "6");
+        script.dialog("H3161").key(ui::key::Enter);
+        script.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
+        script.message("H9010");
+        auto& m = script.message("H3161");
+        script.message("H3162");
+        script.message("H9001");
+        script.preview().close();
+        script.message("H3164");
+        script.dialog("H3163")
+            .check([&](ui::Dialog&) {
+                OtherWorkstation spaeter(OtherWorkstation::locksRecord(pfad, 2));
+                gehalten = spaeter.held();
+            })
+            .type("stamja", "N")
+            .press("OK");
+        script.dialog("H3165").type("ausbuch", "J").press("OK");
+        callAction("oposaus");
+        script.verify();
+        EXPECT_EQ(m.lines().at(1), "1 Buchungen werden übergeben, 1 bleiben für die nächste Übergabe:");
+        EXPECT_EQ(m.lines().at(2), "Rechnung 4711: an einem anderen Arbeitsplatz gesperrt oder ausgebucht");
+    }
+    veq::testing::lockWaitMillis = wait;
+    EXPECT_FALSE(gehalten) << "a row of the file can't be taken before its booking-off";
+    EXPECT_EQ(opos(), zeile("EUR;-12,50;4337;4712;060324;99999;;;;               ") + "\x1A");
+    EXPECT_EQ(marks(), ".JJj");
+}
+
+// The revenue accounts are the DATEV runs' settings: as wide as the account length
+// allows, kept at their width in the file and the settings, even in an older
+// installation's work table of five characters.
+TEST_F(Oposaus, TheWideRevenueAccountIsKept) {
+    dbf::Structure alt = opos1struct();
+    for (auto& f : alt)
+        if (f.name == "GEGENKTO") f.len = 5;
+    const std::string opos1 = os::native(g<Folders>().faktpfad + "OPOS1.DBF");
+    std::filesystem::remove(opos1);
+    dbf::Table::create(opos1, alt);
+    einstellung("DATEVFIK", "KTOLAENGE", xb::Value(6.0, 0));
+    einstellung("FAKTFIK3", "OPOS1", xb::Value(std::string("440100")));
+    standard();
+    lauf(";", "6", "N", "J");
+    std::string shown;
+    script.dialog("H3160").check([&](ui::Dialog& d) { shown = ui::headless::findItem(d, "m_konto")->buffer; }).key(ui::key::Esc);
+    callAction("oposaus");
+    script.verify();
+    EXPECT_EQ(shown, "440100  ") << "shown at its full width";
+    EXPECT_EQ(opos(), zeile("EUR;1190,00;440100;4711;050324;10023;;;;MUELLER        ") +
+                          zeile("EUR;-12,50;4337;4712;060324;99999;;;;               ") + "\x1A");
+    EXPECT_EQ(rows("FAKTFIK3", g<Folders>().faktpfad).at(0).at("OPOS1").text(), "440100  ") << "saved uncut";
+    EXPECT_EQ(marks(), "JJJj");
+}
+
+// A revenue account the account length can't hold stops the run at its dialog, naming
+// the setting: cancelled, nothing saved, marked or written.
+TEST_F(Oposaus, ARevenueAccountLongerThanTheAccountLengthStopsTheRun) {
+    standard();
+    const std::string vorher = file(g<Folders>().faktpfad + "FAKTFIK3.DBF");
+    script.dialog("H3160").type("lwziel", "E").type("m_konto", "440100").press("OK");
+    auto& m = script.message("H3160");
+    script.dialog("H3160").key(ui::key::Esc);
+    callAction("oposaus");
+    script.verify();
+    EXPECT_EQ(m.lines().at(1), "Die Erlöskonten passen nicht zur Sachkontenlänge 4 (Übergabe an DATEV, Seite DATEV-Kennzahlen):");
+    EXPECT_EQ(m.lines().at(2), "\"Erlöskonto mit Ust\" 440100: mehr als 4 Stellen");
+    EXPECT_EQ(file(g<Folders>().faktpfad + "FAKTFIK3.DBF"), vorher);
+    EXPECT_EQ(marks(), ".N.j");
+    EXPECT_FALSE(std::filesystem::exists(laufwerk / "opos.txt"));
+}
+
+// Nothing to hand over (every booking booked off, or none with an amount): no file, the
+// earlier one stays, and the message says so.
+TEST_F(Oposaus, ARunWithNothingToHandOverWritesNoFile) {
+    standard();
+    lauf(";", "6", "N", "J");
+    const std::string erste = opos();
+    buchungen({{"4715", tag(2024, 3, 9), 0, 19, "AR", "", "10023", 10023}});
+    einstellungen(";", "6");
+    script.dialog("H3161").key(ui::key::Enter);
+    auto& m = script.message("H3161");
+    callAction("oposaus");
+    script.verify();
+    EXPECT_EQ(m.lines().at(1), "Es wurde nichts übergeben, die Datei E:\\opos.txt bleibt, wie sie ist:");
+    EXPECT_EQ(m.lines().at(2), "Keine offene Buchung hat einen Betrag");
+    EXPECT_EQ(opos(), erste);
+    EXPECT_EQ(marks(), "JJJj.");
+}
+
+// The file is taken only when it holds every line at the line table's width and the
+// export's end mark: a file cut short, or longer, or missing, is not.
+TEST(OposZeile, TheFileIsCheckedByItsSize) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "oposgroesse";
+    std::filesystem::create_directories(dir);
+    const std::string pfad = (dir / "opos.txt").string();
+    const auto schreiben = [&](const std::string& bytes) { std::ofstream(pfad, std::ios::binary | std::ios::trunc) << bytes; };
+    const std::string zeile = std::string(5, 'x') + "\r\n";
+    const std::vector<std::tuple<std::string, std::uint64_t, bool>> faelle = {
+        {zeile + zeile + "\x1A", 2, true},     {zeile + zeile, 2, false},  {zeile + "\x1A", 2, false},
+        {zeile + zeile + zeile + "\x1A", 2, false}, {"\x1A", 0, true}, {zeile + "x\x1A", 1, false}};
+    for (const auto& [bytes, zeilen, gut] : faelle) {
+        schreiben(bytes);
+        EXPECT_EQ(oposDateiVollstaendig(pfad, zeilen, 5), gut) << bytes.size() << " bytes, " << zeilen << " lines";
+    }
+    std::filesystem::remove(pfad);
+    EXPECT_FALSE(oposDateiVollstaendig(pfad, 0, 5)) << "no file";
+    std::filesystem::remove_all(dir);
 }
 
 TEST(OposZeile, DatesAndAmounts) {

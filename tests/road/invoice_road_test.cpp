@@ -1130,8 +1130,9 @@ TEST_F(InvoiceRoad, TheInvoiceGoesToDatevOnline) {
 }
 
 // The customer of the month's invoice handed over as DATEV debtor master data after the
-// online run: "Stammdaten übergeben J", the review confirmed, the file checked in both
-// folders, the protocol read back, then the booking-off.
+// online run, whose dialog has no consultant: the numbers typed in a booking batch run
+// first, released ("N"); then "Stammdaten übergeben J", the review confirmed, the file
+// checked in both folders, the protocol read back, then the booking-off.
 TEST_F(InvoiceRoad, TheInvoicesCustomerGoesToDatevAsDebtor) {
     const xb::Date heute = xb::Date::today();
     const xb::Date erster = xb::Date::fromYmd(heute.year(), heute.month(), 1);
@@ -1143,6 +1144,16 @@ TEST_F(InvoiceRoad, TheInvoicesCustomerGoesToDatevAsDebtor) {
         printInvoice("");
         user.dialog("H3160").type("lwziel", "C:\\DATEV\\").type("rechab", xb::dtoc(erster)).type("rechbis", xb::dtoc(heute))
             .type("berater", "29098").type("mandant", "55003").press("OK");
+        user.dialog("H3161").key(ui::key::Enter);
+        user.message("H3162");
+        user.message("H9001");
+        user.preview().close();
+        user.message("H3164");
+        user.dialog("H3163").type("stamja", "N").press("OK");
+        user.dialog("H3165").type("ausbuch", "N").press("OK");
+        choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "Übergabe an ~DATEV"});
+        user.dialog("H3160").type("lwziel", "C:\\DATEV\\").type("rechab", xb::dtoc(erster)).type("rechbis", xb::dtoc(heute))
+            .press("OK");
         user.dialog("H3161").key(ui::key::Enter);
         user.message("H3162");
         user.message("H9001");
@@ -1172,6 +1183,12 @@ TEST_F(InvoiceRoad, TheInvoicesCustomerGoesToDatevAsDebtor) {
     std::ifstream lokal(std::filesystem::path(os::native(g<Folders>().localpfad + "oposstam.txt")), std::ios::binary);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(lokal)), {}), bytes) << "the local copy";
     EXPECT_EQ(rows("DEBIT").at(0).at("ERL"), "J");
+    // The booking batch of the first run, kept in the local folder (the online run writes none there).
+    std::ifstream stapel(std::filesystem::path(os::native(g<Folders>().localpfad + "opos.txt")), std::ios::binary);
+    const std::string batch((std::istreambuf_iterator<char>(stapel)), {});
+    std::string batchFaults;
+    for (const auto& f : test::extfcheck::check(batch)) batchFaults += f + "\n";
+    EXPECT_EQ(batchFaults, "");
 }
 
 // The month's invoice handed to the older open-items program: "Übergabe an ~OPOS" onto

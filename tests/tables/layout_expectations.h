@@ -57,7 +57,7 @@ inline constexpr LayoutExpectation kLayoutExpectations[] = {
     {"faktfik1struct", 4, "VZINS", "MAHNGEB", 23},
     {"datevstruct", 14, "UMSATZ", "BU", 142},
     {"oposstruct", 1, "FELD", "FELD", 254},
-    {"opos1struct", 6, "UMSATZ", "DATUM", 55},
+    {"opos1struct", 6, "UMSATZ", "DATUM", 58},
     {"opos2struct", 24, "PERSNR", "SKSATZ1", 539},
     {"oposstamstruct", 1, "FELD", "FELD", 274},
     {"teilzahlstruct", 6, "VORGANG", "RNR", 93},

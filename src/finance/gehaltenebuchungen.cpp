@@ -1,0 +1,48 @@
+#include "finance/gehaltenebuchungen.h"
+
+#include "data/netfunkt.h"
+#include "dbf/tablechange.h"
+#include "dbf/workspace.h"
+#include "state/areas.h"
+#include "xb/value.h"
+
+namespace veq {
+
+namespace {
+
+void setzen(dbf::WorkArea& debit, const std::vector<std::uint32_t>& recnos, const std::string& mark) {
+    const xb::Value value(mark);
+    const dbf::TableChange change(debit);
+    for (std::uint32_t recno : recnos) {
+        debit.goTo(recno);
+        debit.fieldPut("ERL", value);
+    }
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> buchungenHalten(dbf::WorkArea& debit, const std::vector<std::uint32_t>& recnos,
+                                           const std::function<bool(const dbf::WorkArea&)>& take) {
+    std::vector<std::uint32_t> held;
+    for (std::uint32_t recno : recnos) {
+        debit.goTo(recno);
+        if (debit.eof() || !reclockAlso()) continue;
+        // Read again under the lock: another workstation may have changed the row since.
+        debit.goTo(recno);
+        if (take(debit)) held.push_back(recno);
+    }
+    setzen(debit, held, "X");
+    return held;
+}
+
+void buchungenAusbuchen(dbf::WorkArea& debit, const std::vector<std::uint32_t>& recnos, const std::string& mark) {
+    setzen(debit, recnos, mark);
+    debit.unlock();
+}
+
+BuchungenFreigeben::~BuchungenFreigeben() {
+    dbf::WorkArea& debit = dbf::workspace().area(area::DEBIT);
+    if (debit.used()) debit.unlock();
+}
+
+}  // namespace veq
