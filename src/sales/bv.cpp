@@ -288,7 +288,7 @@ Verkauf verbuchen(BvLauf& l) {
                               return reserviert = umsatzReservieren(nummer, l, beleg.brutto, zeile);
                           });
     if (!n.ok) return reserviert ? Verkauf::Zurueck : Verkauf::Beendet;
-    o.ctarget = "BV" + n.nummer;
+    o.ctarget = bvBelegname(n.nummer);
     o.dokname1 = o.ctarget;
     o.cbetreff = "Barverkauf " + n.nummer;
     o.persnrdff = g<Session>().persnrdf;
@@ -329,7 +329,7 @@ Verkauf verbuchen(BvLauf& l) {
         umsatzBuchen(zeile);
     } catch (const std::exception&) {
         meldeBarverkauf("Barverkauf Nr. " + n.nummer + " konnte nicht zu Ende gebucht werden",
-                        "Der Umsatz wird beim nächsten Öffnen von BVUMSATZ gebucht");
+                        "Er wird beim nächsten Öffnen gebucht, wenn sein PDF vorliegt, sonst storniert");
         return Verkauf::Beendet;
     }
     return Verkauf::Erfasst;
