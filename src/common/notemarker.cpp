@@ -9,6 +9,7 @@ namespace veq {
 void noteMarker(ui::GetList& gl, double row, double col, bool withJob) {
     FrameState& fs = g<FrameState>();
     fs.mzeigfeld = "   ";
+    fs.obnrex = false;  // no printout is about a customer object: none an earlier screen left
     const char* check = withJob ? "kmemopruef(.T.)" : "kmemopruef(.F.)";
     if (available(check)) callAction(check);
     gl.text(row, col, "Memo:");

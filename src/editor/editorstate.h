@@ -76,7 +76,6 @@ struct Vormaske {
     bool bs1280x = false;         // the window keeps the configured size
     std::string svoffice = "A";
     std::string text2, text3, lz, browsetitel;
-    bool obnrex = false;
     double aktu = 0;           // line number current when the editor opened
     std::string feldub6a = "LI", feldub14 = "Min.faktor";
     bool satzneu = false;      // the document was changed in this run

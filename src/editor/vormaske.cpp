@@ -247,7 +247,7 @@ bool setUp(Vormaske& v) {
     v.text2 = projektzeile();
     v.lz = kindIsOneOf(g<DocumentContext>().vor, "ABL") ? g<PrintOptions>().alz : kindIsOneOf(g<DocumentContext>().vor, "RGS") ? g<PrintOptions>().rlz : "J";
     v.text3 = browsetitel(v.text2);
-    v.obnrex = false;
+    g<FrameState>().obnrex = false;  // the editor's marker has no object slot
     callAction(cmd::kmemopruef);
     ws.select(v.vorselect);
     v.aktu = lineNumber(doc, "APOS");

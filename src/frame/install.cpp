@@ -58,6 +58,8 @@ void fikonst1(dbf::WorkArea& a) {
     putText(a, "VAR03", "N");
     putText(a, "VAR04", "40");
     putText(a, "SCHNITT", "PRN");
+    // An offer binds the firm for four weeks, as offices propose it.
+    putNumber(a, "SK2", 28);
     // The counters the printouts draw from: invoice circles, credit notes, material orders.
     for (auto f : {"RNUMMER", "RNUMMER1", "RNUMMER2", "GNUMMER", "BNUMMER"}) putText(a, f, counterStart(f));
 }

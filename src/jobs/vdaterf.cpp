@@ -9,6 +9,7 @@
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/lockwatch.h"
+#include "editor/helpids.h"
 #include "state/areas.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
@@ -247,6 +248,7 @@ void jobHelpIds() {
     std::string* helpIds[] = {&doc.wnr0, &doc.wnr1, &doc.wnr2, &doc.wnr3, &doc.wnr4,
                               &doc.wnr5, &doc.wnr6, &doc.wnr7, &doc.wnr8};
     for (int n = 0; n < 9; ++n) *helpIds[n] = "H070" + std::to_string(n);
+    editorHelpIds();  // the job's lists open in the editor from here
 }
 
 // Opens the job of number `vordf` for this entry or reserves the number for a new job.

@@ -10,6 +10,7 @@
 #include "data/readgui.h"
 #include "dbf/workspace.h"
 #include "editor/aufmass.h"
+#include "editor/helpids.h"
 #include "editor/lastchange.h"
 #include "editor/requests.h"
 #include "editor/vorerf1.h"
@@ -50,7 +51,7 @@ void entry(const KindEntry& k) {
     doc.wnr1 = "H1001";
     std::string* ids[] = {&doc.wnr4, &doc.wnr5, &doc.wnr6, &doc.wnr7, &doc.wnr8, &g<DialogState>().wnr9};
     for (int n = 0; n < 6; ++n) *ids[n] = "H100" + std::to_string(n + 4);
-    for (std::size_t n = 0; n < doc.vwnr.size(); ++n) doc.vwnr[n] = "H10-" + xb::strzero(static_cast<double>(n), 2);
+    editorHelpIds();
     doc.einkopnr = 1;
     doc.kor = false;
     g<DialogState>().esca = false;

@@ -9,6 +9,7 @@
 #include "lookup/worktables.h"
 #include "masters/groupwrite.h"
 #include "masters/masterkit.h"
+#include "masters/netprices.h"
 #include "print/pkorval.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -166,11 +167,9 @@ ArticlePrice artvklstPrice(const PriceListOptions& o) {
         p.kgproz = k * 100 - 100;
         kfaktor = k;
     }
-    // The list shows its prices per price unit, as the list price is; the stored net
-    // price is one piece's.
-    const double npreis = art.hasField("NPREIS") ? art.fieldGet("NPREIS").number() : 0;
-    const double pe = art.fieldGet("PE").number() != 0 ? art.fieldGet("PE").number() : 1;
-    p.vkp = (npreis != 0 ? npreis * pe : lpreis * rfaktor) * kfaktor * surcharge;
+    // Per price unit, as the list price is, exact: never from the stored one-piece price.
+    const double netto = netPricePerUnit(art);
+    p.vkp = (netto != 0 ? netto : lpreis * rfaktor) * kfaktor * surcharge;
     return p;
 }
 

@@ -11,6 +11,7 @@
 #include "lookup/worktables.h"
 #include "masters/groupwrite.h"
 #include "masters/masterkit.h"
+#include "masters/netprices.h"
 #include "print/pkorval.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -75,11 +76,15 @@ void lagerlst1(const std::string& liefname, const std::string& kopf, const std::
     out.appendBlank();
     for (const char* f : {"LIEFERER", "ARTSCH", "ARTTEXT1", "ARTTEXT2", "LPREIS", "BESTAND"})
         out.fieldPut(f, art.fieldGet(f));
-    // Both prices per price unit, as the list price is; the stored net price is one
-    // piece's (the form values the stock, counted in pieces, per piece).
+    // Both prices per price unit, as the list price is; the stock, counted in pieces, is
+    // valued at the exact price of a piece (the net price, the list price where there is
+    // none), so that its value is exact to the cent too.
     const double pe = art.fieldGet("PE").number() != 0 ? art.fieldGet("PE").number() : 1;
-    out.fieldPut("NPREIS", xb::Value(xb::round(art.fieldGet("NPREIS").number() * pe, 2), 2));
+    const double netto = netPricePerUnit(art);
+    const double preis = netto != 0 ? netto : art.fieldGet("LPREIS").number();
+    out.fieldPut("NPREIS", xb::Value(xb::round(netto, 2), 2));
     out.fieldPut("PE", xb::Value(pe, 0));
+    out.fieldPut("WERT", xb::Value(xb::round(art.fieldGet("BESTAND").number() * preis / pe, 2), 2));
     out.fieldPut("LIEFNAME", xb::Value(liefname));
     out.fieldPut("KOPF", xb::Value(kopf));
     out.fieldPut("BEREICH", xb::Value(bereich));

@@ -192,6 +192,14 @@ std::optional<double> netPrice(double lpreis, double rgsatz, double pe) {
     return xb::round(lpreis * rgsatz / (pe != 0 ? pe : 1), 2);
 }
 
+double netPricePerUnit(const dbf::WorkArea& art) {
+    const dbf::WorkArea& rg = dbf::workspace().area(area::RG);
+    const double rgsatz = rg.used() && !rg.eof() && rg.hasField("RGSATZ") ? fieldNumber(rg, "RGSATZ") : 0;
+    if (rgsatz != 0) return fieldNumber(art, "LPREIS") * rgsatz;
+    const double pe = fieldNumber(art, "PE");
+    return (art.hasField("NPREIS") ? fieldNumber(art, "NPREIS") : 0) * (pe != 0 ? pe : 1);
+}
+
 void restoreArticleRelations() {
     dbf::Workspace& ws = dbf::workspace();
     dbf::WorkArea& art = ws.area(area::ARTIKEL);

@@ -33,6 +33,7 @@ struct ReportRun {
     int mode = -1;
     std::string dataDir;
     std::string outputFile;
+    std::string formName;  // the form in the forms folder when `form` is a working copy of it
     bool operator==(const ReportRun&) const = default;
 };
 

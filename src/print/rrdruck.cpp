@@ -47,6 +47,7 @@ namespace {
 class EngineRuntime : public ReportRuntime {
 public:
     char run(RRREPORT& rep, const ReportRun& r) override {
+        rep.setFormName(r.formName);
         rep.Create(r.form, xb::Value(), r.dest);
         rep.setPrinter(r.printer);
         rep.setDataDir(r.dataDir);
@@ -184,7 +185,7 @@ std::vector<ReportRun> runPlan(const PlanInput& in) {
                    int to, double copies, bool errorsOff, int mode = -1) {
         // A run of no copies is none: the copy pass of a single copy prints nothing.
         if (copies < 1) return;
-        out.push_back({form, printer, dest, from, to, copies, errorsOff, mode, in.dataDir, {}});
+        out.push_back({form, printer, dest, from, to, copies, errorsOff, mode, in.dataDir, {}, {}});
     };
     const double rest = in.n - 1;
     if (beginsWith(in.mode, "1")) {
@@ -249,7 +250,7 @@ bool pdfCopyRun(PrintRun& r, const std::string& source, const std::string& targe
         g<Messages>().msg2 = "Drucker1:  " + xb::alltrim(r.pdrucker1);
         nbox(20, g<DialogState>().wnr, 2, {g<Messages>().msg1, g<Messages>().msg2});
     }
-    r.run({target, printer, dest, 1, 999, 1, false, -1, g<PrintOptions>().datapfad, {}});
+    r.run({target, printer, dest, 1, 999, 1, false, -1, g<PrintOptions>().datapfad, {}, isSource ? std::string() : source});
     if (!isSource) os::deleteFile(target);
     return true;
 }
@@ -396,7 +397,8 @@ bool rrdruck1(std::string_view p_datei, std::optional<std::string> p_verz) {
             copied = true;
         }
     }
-    r.run({form, r.pdrucker1, r.pvorschau1, 0, 0, g<PrintOptions>().kopiezahl, false, -1, g<PrintOptions>().datapfad, pdfFile});
+    r.run({form, r.pdrucker1, r.pvorschau1, 0, 0, g<PrintOptions>().kopiezahl, false, -1, g<PrintOptions>().datapfad, pdfFile,
+           copied ? r.csourcefile : std::string()});
     if (copied) os::deleteFile(g<PrintOptions>().ctargetfile);
     return !r.failed;
 }

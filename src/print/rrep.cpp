@@ -24,6 +24,13 @@ std::string nativeOf(std::string_view name) {
 
 constexpr int kNoEngine = 8001;
 
+// The file name of a path in the system's form or this machine's.
+std::string fileNameOf(std::string_view path) {
+    const std::string p = xb::alltrim(std::string(path));
+    const std::size_t at = p.find_last_of("\\/");
+    return at == std::string::npos ? p : p.substr(at + 1);
+}
+
 }  // namespace
 
 RRREPORT::RRREPORT(xb::Value cReport, xb::Value cReportLib, xb::Value cOutDest) {
@@ -51,8 +58,9 @@ RRREPORT& RRREPORT::Create(const xb::Value& cReport, const xb::Value& cReportLib
         if (g<Messages>().meldung <= 20) {
             g<DialogState>().wnr = xb::padr("H9200", 9);
             nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
-                 {"Das Formular " + xb::alltrim(m_cReport) + " kann nicht gelesen werden, es wird nichts gedruckt:",
-                  xb::left(m_run->lastError().text, 120)});
+                 {"Das Formular " + xb::alltrim(m_cFormName.empty() ? m_cReport : m_cFormName) +
+                      " kann nicht gelesen werden, es wird nichts gedruckt:",
+                  xb::left(named(m_run->lastError().text), 120)});
         }
         return *this;
     }
@@ -68,7 +76,15 @@ RRREPORT& RRREPORT::Destroy() {
     m_cReport.clear();
     m_cReportLib.clear();
     m_cOutDest.clear();
+    m_cFormName.clear();
     return *this;
+}
+
+std::string RRREPORT::named(std::string text) const {
+    if (m_cFormName.empty()) return text;
+    const std::string copy = fileNameOf(m_cReport), form = fileNameOf(m_cFormName);
+    if (!copy.empty() && text.starts_with(copy)) text.replace(0, copy.size(), form);
+    return text;
 }
 
 double RRREPORT::RunReport(double) {
@@ -91,7 +107,7 @@ void RRREPORT::OnError() {
     std::string text = "ungültiger DLL Aufruf";
     int code = kNoEngine;
     if (m_run) {
-        text = m_run->lastError().text;
+        text = named(m_run->lastError().text);
         code = m_run->lastError().code;
     }
     if (ErrorCodeBlock) ErrorCodeBlock(text, code);

@@ -37,6 +37,9 @@ public:
     // given before. Without a form name nothing is opened and nothing reported.
     RRREPORT& Create(const xb::Value& cReport = {}, const xb::Value& cReportLib = {},
                      const xb::Value& cOutDest = {});
+    // The form as the user finds it (the file in the forms folder) when `cReport` is a
+    // working copy of it: the messages name it, not the copy. Cleared by Destroy.
+    void setFormName(std::string_view cForm) { m_cFormName = std::string(cForm); }
     // Closes the report and the engine; a second Destroy does nothing.
     RRREPORT& Destroy();
     // Runs the report and answers its page count. `nMode` is accepted for the callers'
@@ -72,12 +75,15 @@ public:
 private:
     bool ready();  // false (after OnError) without a started engine
     void checked(bool taken);
+    // An engine message with the working copy's file name replaced by the form's.
+    std::string named(std::string text) const;
 
     std::unique_ptr<report::Run> m_run;  // the started engine ("library")
     bool m_nReport = false;              // a form is open
     char m_status = 'E';
     bool m_delivered = false;
     std::string m_cReport, m_cReportLib, m_cOutDest;
+    std::string m_cFormName;  // blank: the form is m_cReport itself
 };
 
 }  // namespace veq

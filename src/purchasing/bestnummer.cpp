@@ -226,14 +226,23 @@ Bestellnummer bestellnummerZiehen(std::string_view vorschlag, bool vorschlagBeha
 }
 
 Bestellnummer bestellnummerErfassen(std::string_view getippt, bool vorschlagBehalten, std::string_view lkz,
-                                    std::string_view komm) {
+                                    std::string_view komm, const std::function<bool(const std::string&)>& zeilenDa) {
     if (!vorschlagBehalten) {
         const KeepSelected keep;
         const std::string nummer = xb::upper(xb::alltrim(getippt));
-        if (dbf::WorkArea* reg = register_(); reg && !nummer.empty() && eingetragen(*reg, nummer)) {
+        dbf::WorkArea* reg = register_();
+        if (reg && !nummer.empty() && eingetragen(*reg, nummer) && zeilenDa(nummer)) {
+            const std::string eigener = xb::alltrim(fieldText(*reg, "LKZ"));
+            const std::string getippter = lkz == "99" ? std::string() : xb::upper(xb::alltrim(lkz));
             Bestellnummer n;
-            n.ok = n.vorhanden = true;
             n.nummer = nummer;
+            if (xb::upper(eigener) != getippter) {
+                bestellMeldung("Die Bestellung " + nummer + " ist eine Bestellung " +
+                                   (eigener.empty() ? std::string("für alle Lieferer (99)") : "beim Lieferer " + eigener),
+                               "Bitte diesen Lieferer eingeben oder eine andere Nummer wählen");
+                return n;
+            }
+            n.ok = n.vorhanden = true;
             n.kommission = fieldText(*reg, "KOMMISSION");
             return n;
         }

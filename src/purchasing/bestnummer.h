@@ -10,6 +10,7 @@
 // moves the counter past it (rnwandel); the register entry is written in the same step.
 // A number the register holds is refused, except by a capture, which opens that order
 // again. When nothing of the list was put out, the number is given back.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,11 +42,15 @@ struct Bestellnummer {
 Bestellnummer bestellnummerZiehen(std::string_view vorschlag, bool vorschlagBehalten, std::string_view lkz,
                                   std::string_view komm);
 
-// The number of a capture's entry dialog: a typed number the register holds is that
-// order, opened again to be continued, corrected or printed (`vorhanden`, nothing drawn,
-// nothing to give back); any other number is drawn as bestellnummerZiehen draws it.
+// The number of a capture's entry dialog: a typed number the register holds whose
+// lines `zeilenDa` finds in the capture's table is that order, opened again to be
+// continued, corrected or printed (`vorhanden`, nothing drawn, nothing to give back),
+// when it is the order of supplier `lkz`; the order of another supplier is refused,
+// after a message naming its supplier. Any other number is drawn as bestellnummerZiehen
+// draws it, so a registered one whose lines live elsewhere (a job's material-order
+// list) is refused as spent.
 Bestellnummer bestellnummerErfassen(std::string_view getippt, bool vorschlagBehalten, std::string_view lkz,
-                                    std::string_view komm);
+                                    std::string_view komm, const std::function<bool(const std::string&)>& zeilenDa);
 
 // Books a number an order was put out with that was not drawn here (the capture's own
 // number): the counter moved past it when it is at or above the counter, its register

@@ -441,7 +441,8 @@ std::optional<Bestellnummer> eingabe(Erfassungskontext& e) {
         const bool behalten = xb::upper(xb::alltrim(o.bestnrdf)) == xb::upper(xb::alltrim(*vorschlag));
         const std::string lkz = xb::padr(e.k.lieferer, 2);
         const Bestellnummer n =
-            bestellnummerErfassen(xb::alltrim(o.bestnrdf), behalten, lkz == "  " ? "99" : lkz, o.komm);
+            bestellnummerErfassen(xb::alltrim(o.bestnrdf), behalten, lkz == "  " ? "99" : lkz, o.komm,
+                                  [](const std::string& nummer) { return letzteZeile(erfassungsZeilen(), nummer, -1) >= 0; });
         if (!n.ok) continue;
         o.bestnrdf = xb::padr(n.nummer, 15);
         // An order opened again keeps its commission unless another one was typed.

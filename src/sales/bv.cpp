@@ -10,6 +10,7 @@
 #include "data/readgui.h"
 #include "dbf/tablechange.h"
 #include "dbf/workspace.h"
+#include "editor/helpids.h"
 #include "editor/vormaske.h"
 #include "lookup/kdsuchn.h"
 #include "os/filetools.h"
@@ -88,7 +89,7 @@ void kontextSetzen() {
     // The editor's line dialogs are those of the immediate invoice.
     d.wnr0 = "H1600", d.wnr1 = "H1602", d.wnr2 = "H1601", d.wnr3 = "H1605", d.wnr4 = "H1004", d.wnr5 = "H1006",
     d.wnr6 = "H1005", d.wnr7 = "H1007", d.wnr8 = "H1008";
-    for (std::size_t n = 0; n < d.vwnr.size(); ++n) d.vwnr[n] = "H10-" + xb::strzero(static_cast<double>(n), 2);
+    editorHelpIds();
     g<JobContext>().neusatz = false;
     g<Workstation>().w_rahmtext1 = "Erfassung und Ausdruck von Barverkäufen";
     g<Workstation>().w_rahmtext2 = "";
@@ -288,7 +289,7 @@ Verkauf verbuchen(BvLauf& l) {
                               return reserviert = umsatzReservieren(nummer, l, beleg.brutto, zeile);
                           });
     if (!n.ok) return reserviert ? Verkauf::Zurueck : Verkauf::Beendet;
-    o.ctarget = "BV" + n.nummer;
+    o.ctarget = bvBelegname(n.nummer);
     o.dokname1 = o.ctarget;
     o.cbetreff = "Barverkauf " + n.nummer;
     o.persnrdff = g<Session>().persnrdf;
@@ -329,7 +330,7 @@ Verkauf verbuchen(BvLauf& l) {
         umsatzBuchen(zeile);
     } catch (const std::exception&) {
         meldeBarverkauf("Barverkauf Nr. " + n.nummer + " konnte nicht zu Ende gebucht werden",
-                        "Der Umsatz wird beim nächsten Öffnen von BVUMSATZ gebucht");
+                        "Er wird beim nächsten Öffnen gebucht, wenn sein PDF vorliegt, sonst storniert");
         return Verkauf::Beendet;
     }
     return Verkauf::Erfasst;

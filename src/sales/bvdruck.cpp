@@ -51,6 +51,15 @@ void kopfSchreiben(dbf::WorkArea& h, const BvKopf& k) {
 
 }  // namespace
 
+std::string bvBelegname(const std::string& nummer) { return "BV" + xb::alltrim(nummer); }
+
+bool bvBelegAlsPdf(const std::string& nummer) {
+    const PrintOptions& o = g<PrintOptions>();
+    for (const std::string& ordner : {o.mailpfad, o.pdfpfad})
+        if (!xb::alltrim(ordner).empty() && os::isFile(ordner + bvBelegname(nummer) + ".PDF")) return true;
+    return false;
+}
+
 bool bvVorbereiten(const BvKopf& k) {
     const KeepSelected keep;
     if (!letterhead()) return false;

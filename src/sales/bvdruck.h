@@ -24,6 +24,12 @@ struct BvKopf {
 // when a table can't be taken.
 bool bvVorbereiten(const BvKopf& k);
 
+// The receipt's name as its printout and its PDF carry it: "BV" and the sale's number.
+std::string bvBelegname(const std::string& nummer);
+
+// Whether the receipt of sale `nummer` was written as PDF (in the mail or the PDF folder).
+bool bvBelegAlsPdf(const std::string& nummer);
+
 // Appends one printed line to PBV (area 111); the selected area is kept.
 void pbvaus(const BvZeile& z);
 

@@ -99,8 +99,9 @@ void einzelumsaetze(dbf::WorkArea& bvu, const Periode& p) {
         }
         erste = false;
         const double umsatz = bvu.fieldGet("UMSATZ").number();
-        pbvumsatz(art, bvu.fieldGet("BVNR").number(), kurzname(persdat, fieldText(bvu, "PERSNR")), datumText(d),
-                  umsatz);
+        const std::string kunde =
+            storniert(bvu) ? "storniert: Nummer ohne Verkauf" : kurzname(persdat, fieldText(bvu, "PERSNR"));
+        pbvumsatz(art, bvu.fieldGet("BVNR").number(), kunde, datumText(d), umsatz);
         gruppensumme += umsatz;
         gesamt += umsatz;
     }

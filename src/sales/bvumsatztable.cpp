@@ -7,6 +7,7 @@
 #include "dbf/workspace.h"
 #include "os/filetools.h"
 #include "os/path.h"
+#include "sales/bvdruck.h"
 #include "state/areas.h"
 #include "state/folders.h"
 #include "state/messages.h"
@@ -19,6 +20,9 @@
 namespace veq {
 
 namespace {
+
+// The customer of a cancelled number: no customer number, which has digits only.
+constexpr const char* kStorniert = "STORN";
 
 // The table and its three index files, made afresh in the area, which is closed after.
 void makeBvumsatz(const TableDef& def) {
@@ -40,6 +44,12 @@ void schreiben(dbf::WorkArea& a, const BvUmsatz& u) {
     a.fieldPut("UMSATZ", xb::Value(u.umsatz, 2));
     a.fieldPut("ART", xb::Value(u.art));
     a.fieldPut("DATUM", xb::Value(u.datum));
+}
+
+std::string aufgezaehlt(const std::vector<std::string>& nummern) {
+    std::string s;
+    for (const std::string& n : nummern) s += (s.empty() ? "" : ", ") + n;
+    return s;
 }
 
 // A voided row nobody holds, locked for this workstation; false when there is none.
@@ -64,14 +74,15 @@ bool openBvumsatz() {
             !a.used())
             return false;
     }
-    const std::vector<std::string> nachgebucht = verwaisteUmsaetzeBuchen();
-    if (!nachgebucht.empty()) {
-        std::string nummern;
-        for (const std::string& n : nachgebucht) nummern += (nummern.empty() ? "" : ", ") + n;
+    const Geklaert geklaert = verwaisteUmsaetzeKlaeren(bvBelegAlsPdf);
+    if (!geklaert.gebucht.empty())
         nbox(g<Messages>().wz, "H1606", 2,
-             {"Barverkauf Nr. " + nummern + " wurde nach dem Druck nicht zu Ende gebucht",
+             {"Barverkauf Nr. " + aufgezaehlt(geklaert.gebucht) + " wurde nach dem Druck nicht zu Ende gebucht",
               "Der Umsatz ist jetzt in BVUMSATZ gebucht"});
-    }
+    if (!geklaert.storniert.empty())
+        nbox(g<Messages>().wz, "H1606", 2,
+             {"Barverkauf Nr. " + aufgezaehlt(geklaert.storniert) + " wurde abgebrochen, bevor sein Beleg vorlag",
+              "Die Nummer ist ohne Verkauf vergeben und in der Umsatzliste storniert"});
     return true;
 }
 
@@ -108,31 +119,41 @@ void umsatzVerwerfen(std::uint32_t recno) {
 
 bool gebucht(const dbf::WorkArea& bvu) { return !bvu.deleted(); }
 
-std::vector<std::string> verwaisteUmsaetzeBuchen() {
+bool storniert(const dbf::WorkArea& bvu) {
+    return gebucht(bvu) && xb::alltrim(bvu.fieldGet("PERSNR").text()) == kStorniert;
+}
+
+Geklaert verwaisteUmsaetzeKlaeren(const std::function<bool(const std::string&)>& ausgegeben) {
     dbf::WorkArea& a = bvumsatzTabelle();
-    std::vector<std::string> nummern;
-    if (!a.used()) return nummern;
+    Geklaert geklaert;
+    if (!a.used()) return geklaert;
     const KeepSelected keep;
     const AllRecords alle(a);
     const int order = a.order();
-    std::vector<std::uint32_t> verwaist;
+    std::vector<std::pair<std::uint32_t, bool>> verwaist;  // the row, booked or cancelled
     a.setOrder(0);
     for (a.goTop(); !a.eof(); a.skip(1))
         if (a.deleted() && a.fieldGet("BVNR").number() > 0 && a.lockAlso()) {
-            verwaist.push_back(static_cast<std::uint32_t>(a.recno()));
-            nummern.push_back(xb::alltrim(xb::str(a.fieldGet("BVNR").number(), 7, 0)));
+            const std::string nummer = xb::alltrim(xb::str(a.fieldGet("BVNR").number(), 7, 0));
+            const bool verkauft = ausgegeben(nummer);
+            verwaist.emplace_back(static_cast<std::uint32_t>(a.recno()), verkauft);
+            (verkauft ? geklaert.gebucht : geklaert.storniert).push_back(nummer);
         }
     if (!verwaist.empty()) {
         const dbf::TableChange change(a);
-        for (const std::uint32_t r : verwaist) {
+        for (const auto& [r, verkauft] : verwaist) {
             a.goTo(r);
+            if (!verkauft) {
+                a.fieldPut("PERSNR", xb::Value(kStorniert));
+                a.fieldPut("UMSATZ", xb::Value(0.0, 2));
+            }
             a.recall();
         }
     }
     a.unlock();
     a.setOrder(order);
     a.goTop();
-    return nummern;
+    return geklaert;
 }
 
 }  // namespace veq

@@ -76,7 +76,7 @@ dbf::Structure partvklsstruct() {
 dbf::Structure plagerlststruct() {
     return {{"LIEFERER", 'C', 2, 0}, {"ARTSCH", 'C', 15, 0},  {"ARTTEXT1", 'C', 60, 0}, {"ARTTEXT2", 'C', 60, 0},
             {"LPREIS", 'N', 12, 2},  {"NPREIS", 'N', 12, 2},  {"BESTAND", 'N', 12, 2},  {"LIEFNAME", 'C', 40, 0},
-            {"KOPF", 'C', 150, 0},   {"BEREICH", 'C', 80, 0}, {"PE", 'N', 5, 0}};
+            {"KOPF", 'C', 150, 0},   {"BEREICH", 'C', 80, 0}, {"PE", 'N', 5, 0},     {"WERT", 'N', 14, 2}};
 }
 
 dbf::Structure sartliststruct() {

@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
 
+#include "common/notemarker.h"
 #include "data/netfunkt.h"
 #include "data/workstation.h"
 #include "dbf/workspace.h"
+#include "masters/mastersactions.h"
 #include "masters/memozeig.h"
 #include "print/print_fixture.h"
 #include "report/run.h"
+#include "state/actions.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/document.h"
@@ -24,6 +28,7 @@
 #include "support/command.h"
 #include "support/installation.h"
 #include "support/tables.h"
+#include "ui/getlist.h"
 #include "ui/headless/script.h"
 #include "ui/keys.h"
 #include "xb/text.h"
@@ -299,6 +304,26 @@ TEST_F(Notes, TheMarkerTellsWhichNotesThereAre) {
     kmemopruef(false);
     EXPECT_EQ(g<FrameState>().mzeigfeld, "--      ");
     EXPECT_EQ(dbf::workspace().selected(), area::PERSDAT);
+}
+
+// A printout's marker is about its customer and job only: an object an earlier screen
+// worked on (its slot still set) shows no third slot and no "O" there.
+TEST_F(Notes, APrintoutsMarkerShowsNoObjectAnEarlierScreenLeft) {
+    ActionTable actions;
+    registerMastersActions(actions);
+    const ActionTable before = std::exchange(actionTable(), actions);
+    g<Session>().faktart = "K";
+    g<Session>().persnrdf = 7;
+    g<Session>().nummerdf = 0;
+    g<PickerState>().obnrdf = "002";
+    for (const bool withJob : {false, true}) {
+        g<FrameState>().obnrex = true;  // left by a customer-service form of object 7002
+        ui::GetList gl;
+        noteMarker(gl, 2, 100, withJob);
+        EXPECT_EQ(g<FrameState>().mzeigfeld, "--      ") << withJob;
+        EXPECT_FALSE(g<FrameState>().obnrex);
+    }
+    actionTable() = before;
 }
 
 TEST_F(Notes, ACustomerObjectsNoteAndAnObjectTheCustomerLacks) {

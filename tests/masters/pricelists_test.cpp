@@ -69,30 +69,35 @@ protected:
 
 TEST_F(PriceLists, CalculatedAndListPricesOfTheTable) {
     article({"P1", "AB", "AB60", "AB60", "001", 100, 0});
-    article({"P2", "AB", "AB60", "AB60", "001", 100, 50});   // its net price stands for list price x discount
+    article({"P2", "AB", "AB60", "AB60", "001", 100, 50});   // a stale net price: the group's factor counts
     article({"P3", "AB", "AB60", "AB250", "001", 100, 0});   // a surcharge of 150 %
     article({"P4", "AB", "NONE", "NONE", "001", 100, 0});    // groups without records count 1
     // Per 100 pieces: its price per 100 whether from its net price (one piece's) or not.
     article({"P5", "AB", "AB60", "AB60", "001", 250, 1.50, 100});
     article({"P6", "AB", "AB60", "AB60", "001", 250, 0, 100});
+    // 12.34 per 100: exact to the cent per 100 (12.34 x 0.6 x 1.3 x 1.1 = 10.58772), never
+    // from the one-piece net price 0.07 the recalculation stores, multiplied back.
+    article({"P7", "AB", "AB60", "AB60", "001", 12.34, 0.07, 100});
+    article({"P8", "AB", "AB60", "AB60", "001", 12.34, 0, 100});
+    article({"P9", "AB", "NONE", "AB60", "001", 12.34, 0.07, 100});  // its own net price, as typed
     struct Case {
         const char* mitrab;
         std::vector<double> vkp;
         std::vector<std::string> proz;
     };
     const std::vector<Case> cases = {
-        {"K", {85.80, 71.50, 165.00, 110.00, 214.50, 214.50},
+        {"K", {85.80, 85.80, 165.00, 110.00, 214.50, 214.50, 10.59, 10.59, 10.01},
          {"  40.00   30.00 ", "  40.00   30.00 ", "  40.00  150.00 ", "   0.00    0.00 ", "  40.00   30.00 ",
-          "  40.00   30.00 "}},
-        {"L", {110.00, 110.00, 110.00, 110.00, 275.00, 275.00},
+          "  40.00   30.00 ", "  40.00   30.00 ", "  40.00   30.00 ", "   0.00   30.00 "}},
+        {"L", {110.00, 110.00, 110.00, 110.00, 275.00, 275.00, 13.57, 13.57, 13.57},
          {"   0.00    0.00 ", "   0.00    0.00 ", "   0.00    0.00 ", "   0.00    0.00 ", "   0.00    0.00 ",
-          "   0.00    0.00 "}},
+          "   0.00    0.00 ", "   0.00    0.00 ", "   0.00    0.00 ", "   0.00    0.00 "}},
     };
     for (const Case& c : cases) {
         priceList("AB", c.mitrab, "10", "Preisliste L 7");
         const auto rows = listed("PARTVKLS");
-        ASSERT_EQ(rows.size(), 12u) << c.mitrab;  // each article and its second line
-        for (std::size_t i = 0; i < 6; ++i) {
+        ASSERT_EQ(rows.size(), 18u) << c.mitrab;  // each article and its second line
+        for (std::size_t i = 0; i < 9; ++i) {
             EXPECT_NEAR(rows[2 * i].at("VKPREIS").number(), c.vkp[i], 0.001) << c.mitrab << i;
             EXPECT_EQ(rows[2 * i].at("RGPROZ").text(), c.proz[i]) << c.mitrab << i;
             EXPECT_EQ(xb::rtrim(rows[2 * i + 1].at("ARTSCH").text()), "") << i;
@@ -153,6 +158,25 @@ TEST_F(StockLists, AllSuppliersBySupplierWithTheirStockValues) {
                           "Lagerwert Lieferer AB", "-10,00", "250,00", "200,00", "600,00", "624,00",
                           "Lagerwert gesamt", "614,00", "Seite 1 von 1"})
         EXPECT_NE(text.find(s), std::string::npos) << s << "\n" << text;
+}
+
+// A group's article priced per 100 (12.34, discount 0.6): its net price per 100 and the
+// value of its stock exact to the cent (1000 pieces at 0.07404), from the list price and
+// the factor, not from the one-piece net price 0.07 the recalculation stored.
+TEST_F(StockLists, AGroupsArticleIsPricedAndValuedExactly) {
+    put(area(area::ARTIKEL), {{"ARTSCH", xb::Value(std::string("G1"))}, {"LIEFERER", xb::Value(std::string("AB"))},
+                              {"RG", xb::Value(std::string("AB60"))}, {"ARTTEXT1", xb::Value(std::string("Klemme"))},
+                              {"LPREIS", xb::Value(12.34, 2)}, {"NPREIS", xb::Value(0.07, 2)},
+                              {"BESTAND", xb::Value(1000.0, 2)}, {"PE", xb::Value(100.0, 0)}});
+    stockList("AB", "Lagerliste L 7");
+    const auto rows = listed("PLAGERLST");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].at("NPREIS").number(), 7.40);
+    EXPECT_EQ(rows[0].at("WERT").number(), 74.04);
+    const std::string text = printed("Lagerliste L 7");
+    for (const char* s : {"7,40", "Lagerwert Lieferer AB", "74,04", "Lagerwert gesamt"})
+        EXPECT_NE(text.find(s), std::string::npos) << s << "\n" << text;
+    EXPECT_EQ(text.find("70,00"), std::string::npos) << text;
 }
 
 TEST_F(StockLists, OneSuppliersLongListHasItsHeadingsOnPageTwo) {

@@ -1,5 +1,6 @@
 // The print entry: the run plan of every switching mode, what it answers, the PDF
 // route through the engine, and the target names.
+#include <fstream>
 #include <functional>
 #include <sstream>
 
@@ -266,6 +267,32 @@ TEST_F(PdfRoute, PdfOnlyWritesTargetIntoItsFolder) {
     }
 }
 
+// A damaged form printed as a PDF (through its working copy under the document's name)
+// is named as the user finds it, the file in the forms folder, in both lines of the message.
+TEST_F(PdfRoute, ADamagedFormIsNamedAsTheFormsFolderHoldsIt) {
+    g<PrintOptions>().vvar = "ANA";
+    test::setPrinters("PDF", "---", "---");
+    g<PrintOptions>().ctarget = "Formularliste";
+    std::ofstream(inst_.folder("FORMS") / "formlist.rrw") << "<report><pageheader><text>Hallo";
+    ui::headless::Script s;
+    auto& told = s.message("H9200");
+    EXPECT_FALSE(rrdruck("formlist", "R"));
+    ASSERT_TRUE(s.done()) << s.transcript();
+    ASSERT_EQ(told.lines().size(), 3u);
+    EXPECT_EQ(told.lines().at(1), "Das Formular " + g<PrintOptions>().rrwpfad + "formlist.rrw kann nicht gelesen werden, es wird nichts gedruckt:");
+    EXPECT_EQ(told.lines().at(2).rfind("formlist.rrw: ", 0), 0u) << told.lines().at(2);
+    EXPECT_EQ(s.transcript().find("Formularliste.rrw"), std::string::npos) << s.transcript();
+
+    // The same through the list print, whose working copy lies in the report folder.
+    ui::headless::Script list;
+    auto& toldList = list.message("H9200");
+    EXPECT_FALSE(rrdruck1("formlist", std::string("R")));
+    ASSERT_TRUE(list.done()) << list.transcript();
+    ASSERT_EQ(toldList.lines().size(), 3u);
+    EXPECT_EQ(toldList.lines().at(1), told.lines().at(1));
+    EXPECT_EQ(toldList.lines().at(2).rfind("formlist.rrw: ", 0), 0u) << toldList.lines().at(2);
+}
+
 TEST_F(PdfRoute, AdditionalPdfBesideThePrintout) {
     test::setPrinters("HP1", "HP2", "HP3");
     g<PrintOptions>().vvar = "ANA";
@@ -300,7 +327,7 @@ TEST_F(ListPrint, OnePrinterWithTheCopiesAndNoPages) {
     auto& rec = recordRuns();
     EXPECT_TRUE(rrdruck1("rech", "R"));
     ASSERT_EQ(rec.runs.size(), 1u);
-    EXPECT_EQ(rec.runs[0], (ReportRun{"F:\\FORMS\\rech.rrw", "laser-2", "D", 0, 0, 3, false, -1, "F:\\LISTEN\\", {}}));
+    EXPECT_EQ(rec.runs[0], (ReportRun{"F:\\FORMS\\rech.rrw", "laser-2", "D", 0, 0, 3, false, -1, "F:\\LISTEN\\", {}, {}}));
     EXPECT_FALSE(dbf::workspace().used(area::DRUCKTAB));
 
     // The choice asked for every print, and cancelled: nothing is printed.

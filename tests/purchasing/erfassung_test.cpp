@@ -12,6 +12,7 @@
 #include "dbf/error.h"
 #include "dbf/filelock.h"
 #include "purchasing/bestell3n.h"
+#include "purchasing/bestnummer.h"
 #include "purchasing/erfassung.h"
 #include "state/articlesearch.h"
 #include "state/dialogstate.h"
@@ -216,6 +217,43 @@ TEST_F(Capture, ARegisteredNumberTypedOpensThatOrderAgainAndARefusedOneAsksAgain
     EXPECT_NE(script.transcript().find("keine Nummer mehr in 15 Stellen"), std::string::npos);
     EXPECT_EQ(stand(), "2");
     EXPECT_EQ(rows("BESTELL", g<Folders>().stpfad).size(), 1u);
+}
+
+// A registered order is opened only as its own supplier's, and only where its lines are:
+// typed with another supplier it is refused naming its own, and a number a job's
+// material-order list spent (registered, its lines in the job's document) is spent.
+TEST_F(Capture, ARegisteredNumberOfAnotherSupplierOrWithoutLinesHereIsRefused) {
+    script.dialog("H1900").type("lieferer", "GR").press("OK");
+    auto& w = script.dialog("Bestellerfassung");
+    neueZeile(w, script, "4", "K1");
+    w.press("OK");
+    script.dialog("H1910").type("antwort", "N").key(Enter);
+    bestell3n();
+    ended();
+    ASSERT_TRUE(bestellnummerZiehen("7", false, "GR", "").ok) << "the job's list spends 7";
+
+    struct Fall {
+        const char* lieferer;
+        const char* nummer;
+        std::vector<std::string> meldung;
+    };
+    const std::vector<Fall> faelle = {
+        {"AB", "1", {"Die Bestellung 1 ist eine Bestellung beim Lieferer GR", "Bitte diesen Lieferer eingeben oder eine andere Nummer wählen"}},
+        {"GR", "7", {"Die Bestellnummer 7 ist schon vergeben", "Bitte eine andere Nummer wählen"}},
+    };
+    for (const Fall& f : faelle) {
+        script.dialog("H1900").type("lieferer", f.lieferer).type("bestnrdf", f.nummer).press("OK");
+        auto& refused = script.message("");
+        script.dialog("H1900").key(Esc);
+        bestell3n();
+        ended();
+        EXPECT_EQ(std::vector<std::string>(refused.lines().begin() + 1, refused.lines().end()), f.meldung)
+            << f.lieferer << " " << f.nummer;
+    }
+    EXPECT_EQ(lines("BESTELL"), (std::vector<std::string>{"1 100 K1 4.00 []"}));
+    const auto bestells = rows("BESTELLS", g<Folders>().stpfad);
+    ASSERT_EQ(bestells.size(), 1u);
+    EXPECT_EQ(bestells[0].at("LKZ"), "GR") << "the register keeps the order's supplier";
 }
 
 TEST_F(Capture, AnUnreadableOrderNumberIndexIsBuiltAgain) {

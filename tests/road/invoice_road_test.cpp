@@ -354,8 +354,30 @@ TEST_F(InvoiceRoad, TheOfferAndTheInvoiceOfACustomerWithANoteShowItsMarker) {
         EXPECT_NE(shown->find("\"Memo:\""), std::string::npos) << *shown;
         EXPECT_NE(shown->find("mzeigfeld @2,108 \"K-"), std::string::npos) << *shown;
     }
-    expectDocument(pdf("A10000"), "A-10000");
+    const std::string offer = pdf("A10000");
+    expectDocument(offer, "A-10000");
+    expectIn(offer, {"Angebotsbindung bis " + xb::dtoc(xb::Date::today() + 28, true)});  // four weeks
     expectDocument(pdf("R10000"), "10000");
+}
+
+// The editor opened from the job master gives its windows their own help: B ("Titel
+// einfügen") shows the title window's id, which F1 finds.
+TEST_F(InvoiceRoad, TheJobMastersEditorGivesTheTitleWindowItsOwnHelp) {
+    drive([&] {
+        customer();
+        article();
+        user.dialog("H0700").press("OK");
+        user.dialog("H0702").type("persnrsuch", "1").press("OK");
+        user.dialog("H0703").type("PROJEKT", "Neubau Meier").press("OK");
+        user.dialog(kEditor).key('n').key('b').key(ui::key::Esc);
+        user.dialog("H1005").type("menge1df", "10").type("artschdf", "KABEL1").key(ui::key::Enter);
+        user.dialog("H0706").press("OK");
+        user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
+        user.dialog("H10-07").check([](ui::Dialog& d) {
+            EXPECT_NE(d.dump().find("Erste Zeile des Titels"), std::string::npos) << d.dump();
+        }).key(ui::key::Esc);
+        choose({"~Stammdaten", "~Stammdaten Auftrag", "~Korrektur/Erfassung Auftragsstamm"});
+    });
 }
 
 // A bill of quantities of a job that keeps no number for it is proposed one.

@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include "dbf/filelock.h"
+#include "dbf/workspace.h"
 #include "road/road.h"
+#include "state/areas.h"
 
 namespace veq {
 namespace {
@@ -177,6 +179,75 @@ TEST_F(SalesRoad, TwoWorkstationsOneKilledBetweenPrintAndBooking) {
     const auto bookings = rows("DEBIT");
     ASSERT_EQ(bookings.size(), 1u);
     EXPECT_EQ(bookings[0].at("UMSATZ"), "59.50");
+}
+
+// A workstation killed after it drew number 1 and before its receipt existed: the
+// customer holds nothing, so the next opener books no turnover for it but keeps the
+// number issued, says so and lists it as cancelled; the next sale gets 2, and only its
+// turnover is listed and posted.
+TEST_F(SalesRoad, AWorkstationKilledBeforeItsReceiptExistsBooksNothing) {
+    const xb::Date heute = xb::Date::today();
+    const std::string monat = xb::padl(std::to_string(heute.month()), 2, '0');
+    const std::string jahr = xb::padl(std::to_string(heute.year() % 100), 2, '0');
+    drive([&] {
+        customer();
+        article();
+    });
+    std::fflush(nullptr);
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        drive([&] {
+            // Killed at the first write of the receipt's print tables: the number and
+            // the pending row are written, the receipt is not.
+            upToTheHeader()
+                .check([](ui::Dialog&) {
+                    dbf::testing::beforeWrite = [] {
+                        const dbf::WorkArea& kopf = dbf::workspace().area(area::PRINT_HEADER);
+                        if (kopf.used() && xb::upper(kopf.alias()) == "PSBV") ::kill(::getpid(), SIGKILL);
+                    };
+                })
+                .press("OK");
+            printed();
+            choose({"~Bearbeitung", "~Direktverkauf (Barverkauf)"});
+        });
+        ::_exit(1);  // not killed
+    }
+    int status = 0;
+    ::waitpid(other, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the other workstation was killed";
+    ASSERT_TRUE(pdfFile("BV1").empty()) << "killed before its receipt";
+    ASSERT_EQ(rows("FIKONST1").at(0).at("BVNR"), "1") << "number 1 was drawn";
+    drive([&] {
+        auto& cancelled = user.message("H1606");
+        upToTheHeader().check(proposes("2")).press("OK");
+        printed();
+        user.dialog("H1603").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Bearbeitung", "~Direktverkauf (Barverkauf)"});
+        EXPECT_EQ(cancelled.lines().at(1), "Barverkauf Nr. 1 wurde abgebrochen, bevor sein Beleg vorlag");
+        EXPECT_EQ(cancelled.lines().at(2), "Die Nummer ist ohne Verkauf vergeben und in der Umsatzliste storniert");
+        user.dialog("H2700").press("OK");
+        user.message("H9001");
+        user.preview("BV-Umsatz").close();
+        user.dialog("H9111").type("mailversand", "N").press("OK");
+        choose({"~Ausdrucke", "~Umsatz Barverkäufe"});
+        user.dialog("H3170").type("bvmonat", monat).type("bvjahr", jahr).press("OK");
+        user.message("H3171");
+        choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "~BV-Umsätze einbuchen "});
+    });
+    EXPECT_TRUE(pdfFile("BV1").empty());
+    expectIn(pdf("BV2"), {"Barverkauf Nr. 2", "29,75 EUR"});
+    const auto turnover = rows("BVUMSATZ");
+    ASSERT_EQ(turnover.size(), 2u);
+    EXPECT_EQ(turnover[0].at("BVNR") + " " + turnover[1].at("BVNR"), "1 2");
+    EXPECT_EQ(turnover[0].at("UMSATZ") + " " + turnover[1].at("UMSATZ"), "0.00 29.75");
+    EXPECT_EQ(turnover[0].at("PERSNR"), "STORN") << "no customer bought anything";
+    const std::string liste = pdf("BV-Umsatz");
+    expectIn(liste, {"storniert: Nummer ohne Verkauf", "Umsatz vom " + today(), "29,75"});
+    EXPECT_EQ(liste.find("59,50"), std::string::npos) << liste;
+    const auto bookings = rows("DEBIT");
+    ASSERT_EQ(bookings.size(), 1u);
+    EXPECT_EQ(bookings[0].at("UMSATZ"), "29.75");
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ inline constexpr LayoutExpectation kLayoutExpectations[] = {
     {"prgstruct", 8, "RG", "BEREICH", 298},
     {"pwgstruct", 6, "WG", "BEREICH", 285},
     {"partvklsstruct", 11, "ARTTEXT1", "BEREICH", 360},
-    {"plagerlststruct", 11, "LIEFERER", "PE", 448},
+    {"plagerlststruct", 12, "LIEFERER", "WERT", 462},
     {"sartliststruct", 4, "LINK", "NAME", 46},
     {"partliststruct", 14, "LINK", "BEREICH", 414},
     {"paliliststruct", 5, "LIEFERER", "BEREICH", 262},
