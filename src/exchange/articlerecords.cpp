@@ -30,14 +30,17 @@ struct ArticleLayout {
 constexpr ArticleLayout kVersion4{false, 20, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
 constexpr ArticleLayout kVersion5{true, 22, 0, 20, 1, 2, 4, 5, 3, 6, 7, 8, 21};
 
-std::string check(const ArticleLayout& l, const std::vector<std::string_view>& b) {
-    for (std::string why : {checkKey(b[l.number], "Artikelnummer", 15), checkNumber(b[l.price], "Preis"),
-                            l.version5 ? checkNumber(b[l.priceUnit], "Preiseinheit") : std::string(),
-                            checkWidth(b[l.discountGroup], "Rabattgruppe", 4),
-                            checkWidth(b[l.productGroup], "Warengruppe", 3),
-                            checkWidth(b[l.longText], "Langtextschlüssel", kLongestTextKey)})
-        if (!why.empty()) return why;
-    return {};
+FieldFault check(const ArticleLayout& l, const std::vector<std::string_view>& b) {
+    return firstFault({checkKey(b[l.number], "Artikelnummer", 15), checkNumber(b[l.price], "Preis"),
+                       l.version5 ? checkNumber(b[l.priceUnit], "Preiseinheit") : FieldFault{},
+                       checkWidth(b[l.discountGroup], "Rabattgruppe", 4), checkWidth(b[l.productGroup], "Warengruppe", 3),
+                       checkWidth(b[l.longText], "Langtextschlüssel", kLongestTextKey)});
+}
+
+// The fields up to the last one the writer reads.
+int wholeFields(const ArticleLayout& l) {
+    return 1 + std::max({l.number, l.textMark, l.text1, l.text2, l.priceMark, l.priceUnit, l.unit, l.price,
+                         l.discountGroup, l.productGroup, l.longText});
 }
 
 // The price unit: version 4 writes a code (0 to 3 for 1 to 1000, another its number),
@@ -179,6 +182,7 @@ void writeArticle(DatanormRun& run, const ArticleLayout& l, const std::vector<st
 RecordHandler handler(const ArticleLayout& l) {
     RecordHandler h;
     h.fields = l.fields;
+    h.wholeFields = wholeFields(l);
     h.check = [&l](const std::vector<std::string_view>& b) { return check(l, b); };
     h.write = [&l](DatanormRun& run, const std::vector<std::string>& b) { writeArticle(run, l, b); };
     h.addsArticles = true;

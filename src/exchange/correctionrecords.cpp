@@ -105,12 +105,10 @@ void d4taakor(DatanormRun& run, const std::vector<std::string>& b) {
     a.fieldPut("LIEFERER", xb::Value(run.lkz));
 }
 
-std::string d4taakorCheck(const std::vector<std::string_view>& b) {
-    for (std::string why : {checkKey(b[0], "Artikelnummer", 15), checkNumber(b[7], "Preis"),
-                            checkWidth(b[8], "Rabattgruppe", 4), checkWidth(b[9], "Warengruppe", 3),
-                            checkWidth(b[10], "Langtextschlüssel", kLongestTextKey)})
-        if (!why.empty()) return why;
-    return {};
+FieldFault d4taakorCheck(const std::vector<std::string_view>& b) {
+    return firstFault({checkKey(b[0], "Artikelnummer", 15), checkNumber(b[7], "Preis"),
+                       checkWidth(b[8], "Rabattgruppe", 4), checkWidth(b[9], "Warengruppe", 3),
+                       checkWidth(b[10], "Langtextschlüssel", kLongestTextKey)});
 }
 
 // The records of `area` filed under the key in its current order, by record number.
@@ -193,6 +191,7 @@ void renumberArticle(DatanormRun& run, const std::string& old, const std::string
 RecordHandler deletion(int fields) {
     RecordHandler h;
     h.fields = fields;
+    h.wholeFields = 1;
     h.check = [](const std::vector<std::string_view>& b) { return checkKey(b[0], "Artikelnummer", 15); };
     h.write = deleteArticle;
     return h;
@@ -201,9 +200,9 @@ RecordHandler deletion(int fields) {
 RecordHandler renumbering(int fields, int renamed) {
     RecordHandler h;
     h.fields = fields;
+    h.wholeFields = renamed + 1;
     h.check = [renamed](const std::vector<std::string_view>& b) {
-        std::string why = checkKey(b[0], "Artikelnummer", 15);
-        return why.empty() ? checkKey(b[renamed], "Neue Artikelnummer", 15) : why;
+        return firstFault({checkKey(b[0], "Artikelnummer", 15), checkKey(b[renamed], "Neue Artikelnummer", 15)});
     };
     h.write = [renamed](DatanormRun& run, const std::vector<std::string>& b) {
         renumberArticle(run, b[0], xb::alltrim(b[renamed]));
@@ -216,6 +215,7 @@ RecordHandler renumbering(int fields, int renamed) {
 void registerCorrectionRecords() {
     RecordHandler correction;
     correction.fields = 20;
+    correction.wholeFields = 11;
     correction.check = d4taakorCheck;
     correction.write = d4taakor;
     registerRecordHandler("d4taakor", correction);

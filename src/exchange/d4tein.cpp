@@ -201,6 +201,8 @@ void noteAdaptations(DatanormRun& run, const CheckedFile& checked, std::size_t b
     if (behindEnd) notes.push_back("Hinter dem Dateiende <1A> ignoriert: " + std::to_string(behindEnd) + " Zeichen");
     if (checked.controls)
         notes.push_back(std::to_string(checked.controls) + " Steuerzeichen als Zeichen übernommen (<07> als ·)");
+    for (std::size_t line : checked.utf8Lines)
+        notes.push_back("Zeile " + std::to_string(line) + " in UTF-8 geschrieben: als UTF-8 gelesen");
     for (const auto& [field, n] : run.fieldsNotStored)
         notes.push_back("Feld " + field + " fehlt in ARTIKELB: " + std::to_string(n) + " Werte nicht gespeichert");
     notes.insert(notes.end(), run.notes.begin(), run.notes.end());

@@ -37,6 +37,20 @@ std::string shownStart(std::string_view raw, const SourceText& text) {
 
 bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
+// The fields of a record's field text: each ended by its separator, the last one with or
+// without it.
+std::size_t fieldCount(std::string_view text) {
+    if (text.empty()) return 0;
+    const auto separators = static_cast<std::size_t>(std::count(text.begin(), text.end(), ';'));
+    return separators + (text.back() == ';' ? 0 : 1);
+}
+
+// The column of a field in its line (from 1), 0 when the field is not within it.
+std::size_t columnOf(std::string_view field, std::string_view line) {
+    if (field.data() < line.data() || field.data() > line.data() + line.size()) return 0;
+    return static_cast<std::size_t>(field.data() - line.data()) + 1;
+}
+
 // Keeps one article number more; a full sample keeps every other one, and the stride
 // doubles, so that it spreads evenly over the file however long.
 void sampleArticle(std::vector<std::string>& sample, std::string number, std::size_t& stride) {
@@ -113,15 +127,15 @@ CheckedFile checkFile(std::string_view bytes, const DatanormRun& run) {
     const SourceText text = sourceText(run);
     std::vector<std::string_view> block;
     std::string cleaned;
-    std::size_t lastNumber = 0;
-    std::string_view lastLine;
-    bool ended = false;
     std::size_t sampleStride = 1;  // every how many article records one is sampled
+    const bool lineEnded = !bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r');
     auto refuse = [&](std::size_t number, std::string_view raw, std::size_t column, std::string why) {
-        out.fault = {number, column, shownStart(raw, text), std::move(why)};
+        out.fault = {number, column, shownStart(raw, text.forLine(raw)), std::move(why)};
     };
     out.lines = eachLine(bytes, [&](std::string_view raw, std::size_t number) {
         if (number == 1 || raw.empty()) return true;  // the header was read; empty lines are skipped
+        const SourceText lineText = text.forLine(raw);
+        if (lineText.utf8 && !text.utf8) out.utf8Lines.push_back(number);
         if (text.utf8) {
             if (const std::size_t at = invalidUtf8At(raw); at != std::string_view::npos) {
                 refuse(number, raw, at + 1, "Zeichen, das kein UTF-8 ist");
@@ -136,15 +150,25 @@ CheckedFile checkFile(std::string_view bytes, const DatanormRun& run) {
             line = cleaned;
         }
         std::string why = frameFault(line);
-        const std::size_t column = why.empty() ? 0 : 2;
+        std::size_t column = why.empty() ? 0 : 2;
         const Route r = route(version, line[0], markOf(line), dt);
+        // The last line without its end: a record shorter than its kind was cut off there.
+        const bool unended = !lineEnded && raw.data() + raw.size() == bytes.data() + bytes.size();
         if (why.empty() && !r.handler.empty()) {
             if (const RecordHandler* h = recordHandler(r.handler)) {
-                if (h->check) {
+                const std::size_t fields = fieldCount(fieldText(line, r));
+                if (unended && fields < static_cast<std::size_t>(h->wholeFields)) {
+                    why = "Satz ohne Zeilenende mit " + std::to_string(fields) + " von " +
+                          std::to_string(h->wholeFields) + " Feldern: die Datei endet mitten im Satz (abgeschnitten?)";
+                    column = line.size() + 1;
+                } else if (h->check) {
                     blocklese(fieldText(line, r), h->fields, block);
-                    why = h->check(block);
-                    if (why.empty() && h->articleNumber >= 0 && out.articleRecords % sampleStride == 0)
-                        sampleArticle(out.sampledArticles, text(block.at(std::size_t(h->articleNumber))), sampleStride);
+                    const FieldFault fault = h->check(block);
+                    why = fault.why;
+                    if (fault) column = columnOf(fault.field, line);
+                    if (!fault && h->articleNumber >= 0 && out.articleRecords % sampleStride == 0)
+                        sampleArticle(out.sampledArticles, lineText(block.at(std::size_t(h->articleNumber))),
+                                      sampleStride);
                 }
                 if (h->addsArticles) ++out.articleRecords;
                 if (r.area == area::XLANGTEXT) ++out.textRecords;
@@ -157,16 +181,8 @@ CheckedFile checkFile(std::string_view bytes, const DatanormRun& run) {
         }
         out.discountRecords |= r.factor;
         out.groupRecords |= r.area == area::WG;
-        lastNumber = number;
-        lastLine = raw;
-        ended = r.end;
         return !r.end;
     });
-    // A file that ends inside a record: its last line has no line end (every writer ends
-    // its records with one; only the version 5 end record may stand without it).
-    const bool lineEnded = !bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r');
-    if (!out.fault && !ended && lastNumber > 0 && lastNumber == out.lines && !lineEnded)
-        refuse(lastNumber, lastLine, 0, "Satz ohne Zeilenende: die Datei endet mitten im Satz (abgeschnitten?)");
     return out;
 }
 
@@ -213,7 +229,7 @@ void dataeinlese(std::string_view bytes, DatanormRun& run, const ReadProgress& s
     eachLine(bytes, [&](std::string_view line, std::size_t number) {
         ++run.umlauf;
         if (number > 1 && !line.empty()) {
-            text.into(line, utf8);
+            text.forLine(line).into(line, utf8);
             if (run.controls) mapControls(utf8);
             write(utf8);
             if (!run.missingArticles.empty()) deferred.emplace_back(utf8, std::move(run.missingArticles));

@@ -22,7 +22,7 @@ struct DatanormRun;
 // The first malformed record of a file; none when `line` is 0.
 struct Malformed {
     std::size_t line = 0;
-    std::size_t column = 0;  // the offending byte's, where one is (0: none)
+    std::size_t column = 0;  // the offending byte's or field's, or where a cut record stops (0: none known)
     std::string start;  // its first 60 characters, what is not printable as <XX>
     std::string why;
     explicit operator bool() const { return line != 0; }
@@ -41,6 +41,7 @@ struct CheckedFile {
     std::size_t textRecords = 0;     // records collected in the work table XLANGTEXT
     bool collectedTextsSought = false;  // a writer of them looks up lines collected before
     std::size_t controls = 0;        // control characters in the records, mapped to glyphs
+    std::vector<std::size_t> utf8Lines;  // of a code-page file, the lines read as UTF-8
 };
 
 // Whether `added` records make more than a quarter of what the table will hold: its
@@ -54,8 +55,9 @@ inline constexpr std::size_t kArticleSample = 1024;
 std::uint64_t articlesAdded(const DatanormRun& run, const CheckedFile& checked);
 
 // Checks every line of `bytes` (the whole file, up to its end byte) as the run's version
-// and options route it: in a UTF-8 file every line valid UTF-8, the last record ended by
-// its line end (one without it was cut off; only the version 5 end record may lack it).
+// and options route it: in a UTF-8 file every line valid UTF-8, each record as its writer
+// checks it, the last record, where the file ends without a line end, holding as many
+// fields as its kind carries (one with fewer was cut off).
 CheckedFile checkFile(std::string_view bytes, const DatanormRun& run);
 
 // The lines of the message for a malformed record (help id H4008).

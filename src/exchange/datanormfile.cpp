@@ -162,6 +162,22 @@ std::string SourceText::operator()(std::string_view bytes) const {
     return out;
 }
 
+bool utf8Line(std::string_view line) {
+    bool beyondAscii = false;
+    bool valid = true;
+    walkUtf8(line, [&](bool ok, std::size_t) {
+        beyondAscii = true;
+        valid = ok;
+        return ok;
+    });
+    return beyondAscii && valid;
+}
+
+SourceText SourceText::forLine(std::string_view line) const {
+    if (utf8 || !utf8Line(line)) return *this;
+    return {cp, true};
+}
+
 bool hasControls(std::string_view line) {
     const char* p = line.data();
     const std::size_t n = line.size();

@@ -54,7 +54,13 @@ struct SourceText {
     bool utf8 = false;
     void into(std::string_view bytes, std::string& out) const;
     std::string operator()(std::string_view bytes) const;
+    // How one line of the file becomes UTF-8: a line of a code-page file that is UTF-8
+    // (characters beyond ASCII, every one written as UTF-8: a code page's umlauts almost
+    // never are) as it stands, any other as the file.
+    SourceText forLine(std::string_view line) const;
 };
+// Whether a line of a code-page file is written in UTF-8 (SourceText::forLine).
+bool utf8Line(std::string_view line);
 
 // Control characters (below CHR(32), the tab apart) inside a record's text: DOS code pages
 // show them as glyphs, and suppliers use CHR(7), the bullet, as one. Each becomes the

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "exchange/recordfields.h"
+
 namespace veq {
 
 struct DatanormRun;
@@ -28,12 +30,16 @@ Route datein5(char kind, char mark, bool dt);
 Route route(char dataversion, char kind, char mark, bool dt);
 
 // A record writer. `check` sees the fields as the file holds them (its code page,
-// nothing trimmed) and answers what is wrong with the record, empty when it may be
+// nothing trimmed) and answers what is wrong with the record, nothing when it may be
 // written; `write` gets them in UTF-8 with the run, inside the file's change, the work
 // area of its route selected.
 struct RecordHandler {
     int fields = 0;  // the fields the split takes (blocklese)
-    std::function<std::string(const std::vector<std::string_view>& block)> check;
+    // The fields a whole record of the kind holds at least, up to the last one its writer
+    // reads (of repeated groups, price entries or text lines, the first): a last record
+    // without its line end that holds fewer was cut off.
+    int wholeFields = 0;
+    std::function<FieldFault(const std::vector<std::string_view>& block)> check;
     std::function<void(DatanormRun& run, const std::vector<std::string>& block)> write;
     bool addsArticles = false;  // the writer may append to ARTIKEL
     int articleNumber = -1;     // of such a writer: the field of the article's number

@@ -1,5 +1,6 @@
 #include "exchange/discountrecords.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "dbf/workspace.h"
@@ -58,14 +59,14 @@ void write(DatanormRun& run, const DiscountLayout& l, const std::vector<std::str
     ws.select(area::RG);
 }
 
-std::string check(const DiscountLayout& l, const std::vector<std::string_view>& b) {
-    std::string why = checkKey(b[l.code], "Rabattgruppe", 4);
-    return why.empty() ? checkNumber(b[l.value], "Rabattwert") : why;
+FieldFault check(const DiscountLayout& l, const std::vector<std::string_view>& b) {
+    return firstFault({checkKey(b[l.code], "Rabattgruppe", 4), checkNumber(b[l.value], "Rabattwert")});
 }
 
 RecordHandler handler(const DiscountLayout& l) {
     RecordHandler h;
     h.fields = l.fields;
+    h.wholeFields = 1 + std::max({l.code, l.kind, l.value, l.description});
     h.check = [&l](const std::vector<std::string_view>& b) { return check(l, b); };
     h.write = [&l](DatanormRun& run, const std::vector<std::string>& b) { write(run, l, b); };
     return h;

@@ -1,5 +1,6 @@
 #include "exchange/gaeb2000read.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -27,8 +28,63 @@ std::string begins(const std::string& line) { return blockName(line, "#begin[");
 std::string ends(const std::string& line) { return blockName(line, "#end["); }
 
 struct Area {
-    std::string number, label;
+    std::string number;   // as the document stores it: the parts joined by points
+    std::string compact;  // as the file writes it, without blanks
+    std::string label;
 };
+
+std::string withoutBlanks(const std::string& s) { return xb::strtran(s, " ", ""); }
+
+// The parts of a number the file aligns with blanks (" 1  10"): the runs between them.
+std::vector<std::string> blankParts(const std::string& number) {
+    std::vector<std::string> out;
+    std::string part;
+    for (char c : number + " ") {
+        if (c != ' ') {
+            part += c;
+        } else if (!part.empty()) {
+            out.push_back(part);
+            part.clear();
+        }
+    }
+    return out;
+}
+
+std::string joined(const std::vector<std::string>& parts) {
+    std::string out;
+    for (const auto& p : parts) out += (out.empty() ? "" : ".") + p;
+    return out;
+}
+
+// An ordinal number as the bill's scheme splits it, its parts joined by points: the file
+// writes it with the numbers of the areas it stands in, each part aligned in its width
+// (" 1  10", blanks between the parts, or "010010", zeros filling them). Written with
+// points, it stays as written. Behind the areas' own parts the rest is the number's own.
+std::string ordinalNumber(const std::string& written, const std::vector<Area>& open) {
+    const std::string number = xb::alltrim(written);
+    if (number.find('.') != std::string::npos) {
+        std::vector<std::string> parts;
+        std::string part;
+        for (char c : number + ".") {
+            if (c != '.') {
+                part += c;
+            } else {
+                parts.push_back(xb::alltrim(part));
+                part.clear();
+            }
+        }
+        return joined(parts);
+    }
+    const std::vector<std::string> parts = blankParts(number);
+    if (open.empty()) return joined(parts);
+    const Area& in = open.back();
+    const std::size_t depth = static_cast<std::size_t>(std::count(in.number.begin(), in.number.end(), '.')) + 1;
+    if (parts.size() == depth + 1) return in.number + "." + parts.back();
+    const std::string compact = withoutBlanks(number);
+    if (compact.size() > in.compact.size() && compact.starts_with(in.compact))
+        return in.number + "." + compact.substr(in.compact.size());
+    return in.number + "." + compact;
+}
 
 class Gaeb2000Walk {
 public:
@@ -121,7 +177,8 @@ private:
         for (std::size_t n = i_ + 1; n < end_[i_] && begins(l_[n]).empty(); ++n) {
             const std::string tag = tagOf(l_[n]);
             if (tag == "[OZ]" && !numbered) {
-                a.number = prkuerzen(l_[n]);
+                a.number = ordinalNumber(prkuerzen(l_[n]), open_);
+                a.compact = withoutBlanks(prkuerzen(l_[n]));
                 numbered = true;
             } else if (!tag.empty() && a.label.empty() && tag != "[OZ]") {
                 a.label = umlautkor(prkuerzen(l_[n]));
@@ -173,9 +230,15 @@ private:
         for (std::size_t n = i_ + 1; n < end && oz == 0; ++n)
             if (tagOf(l_[n]) == "[OZ]") oz = n;
         if (oz == 0) throw Refused{lineOf(i_ + 1) + "eine Position ohne Ordnungszahl [OZ]"};
+        // Quantity and unit stand in the position's own lines, before its description or
+        // after it: the blocks inside it (description, articles) are passed over.
         std::string menge, me;
         std::size_t mengeAt = oz;
-        for (std::size_t n = oz + 1; n < end && begins(l_[n]).empty(); ++n) {
+        for (std::size_t n = oz + 1; n < end; ++n) {
+            if (!begins(l_[n]).empty()) {
+                n = end_[n];
+                continue;
+            }
             if (tagOf(l_[n]) == "[MENGE]") {
                 menge = prkuerzen(l_[n]);
                 mengeAt = n;
@@ -198,7 +261,7 @@ private:
         Line& line = out_.append(20, "GAEB", i_ + 1);
         ++result_.positions;
         set(line, "GA", xb::Value("N"));
-        set(line, "EPOS", xb::Value(prkuerzen(l_[oz])));
+        set(line, "EPOS", xb::Value(ordinalNumber(prkuerzen(l_[oz]), open_)));
         if (o_.titles) set(line, "TEIL", xb::Value(teil));
         set(line, "MENGE", xb::Value(quantity(menge, mengeAt + 1), 2));
         set(line, "ME", xb::Value(me));

@@ -180,14 +180,45 @@ void listTables(const Written& w, const FileHead& h, const std::string& gaufnr, 
     lines.commit();
 }
 
+// The twin of the GAEB 90 file, or why it can't be written.
+struct Twin {
+    std::string xml;
+    std::string refused;
+};
+Twin twinOf(const std::vector<ExportRow>& rows, const FileHead& head, const gaeb::Scheme& scheme, const Phase& phase,
+            const std::string& name) {
+    try {
+        return {gaeb::xmlTwin(rows, head, scheme, phase.number, name), {}};
+    } catch (const gaeb::NotWritable& e) {
+        return {{}, e.why};
+    }
+}
+
 // The export's files written beside and renamed; the failure's lines, empty when written.
+// A twin that can't be written leaves the GAEB 90 file written alone, and an older twin,
+// which would no longer answer to it, removed.
 std::vector<std::string> writeFiles(const std::string& gdatei, const std::string& bytes, const std::string& xdatei,
-                                    const std::string& xml) {
+                                    const Twin& twin) {
     if (const int code = os::replaceFileCode(gdatei, bytes); code != os::code::kOk)
         return {gdatei + ": " + writeFailure(code), "eine vorhandene Datei bleibt unverändert"};
-    if (const int code = os::replaceFileCode(xdatei, xml); code != os::code::kOk)
+    if (!twin.refused.empty()) {
+        os::deleteFile(xdatei);
+        return {};
+    }
+    if (const int code = os::replaceFileCode(xdatei, twin.xml); code != os::code::kOk)
         return {xdatei + ": " + writeFailure(code), "die GAEB-90-Datei " + gdatei + " ist geschrieben"};
     return {};
+}
+
+// The GAEB 90 file went out without its twin: the user learns why, and that an older
+// twin is gone.
+void twinRefused(const std::string& gdatei, const std::string& xdatei, const std::string& why, bool olderRemoved) {
+    DialogState& ds = g<DialogState>();
+    ds.wnr = "H10-34    ";
+    std::vector<std::string> lines = {"Die GAEB-Datei " + gdatei + " ist geschrieben,",
+                                      "die GAEB-XML-Datei " + xdatei + " nicht:", why};
+    if (olderRemoved) lines.push_back("Die ältere GAEB-XML-Datei " + xdatei + " ist entfernt");
+    nbox(g<Messages>().wz, ds.wnr, static_cast<double>(lines.size()), lines);
 }
 
 void gaebaus(Vormaske& v, const Phase& phase) {
@@ -198,7 +229,7 @@ void gaebaus(Vormaske& v, const Phase& phase) {
     dbf::WorkArea& doc = ws.select(v.vorselect);
     byLineNumber(doc);
     const std::string gaufnr = xb::alltrim(doc.alias());
-    const std::vector<gaeb::DocLine> lines = gaeb::docLines(doc);
+    const std::vector<gaeb::DocLine> lines = gaeb::numbered(gaeb::docLines(doc));
     doc.goTop();
     bool prices = true;
     if (offer) {
@@ -228,12 +259,14 @@ void gaebaus(Vormaske& v, const Phase& phase) {
         const Written w = offer ? gaeb::writeD84(rows, *head, scheme, prices) : gaeb::writeD82(rows, *head, scheme);
         listTables(w, *head, xb::padr(gaufnr, xb::len(gaufnr) + 10), prices);
         zuneu(area::GAEB84S, area::GAEB84V, area::GAEB9084, area::PSFIRMA);
-        const auto why = writeFiles(gdatei, gaeb::fileBytes(w), xdatei,
-                                    gaeb::xmlTwin(rows, *head, scheme, phase.number, gaufnr));
+        const Twin twin = twinOf(rows, *head, scheme, phase, gaufnr);
+        const bool olderTwin = !twin.refused.empty() && os::isFile(xdatei);
+        const auto why = writeFiles(gdatei, gaeb::fileBytes(w), xdatei, twin);
         if (!why.empty()) {
             failed(why);
             return;
         }
+        if (!twin.refused.empty()) twinRefused(gdatei, xdatei, twin.refused, olderTwin);
     } catch (const gaeb::NotWritable& e) {
         failed({e.why, "die Datei " + gdatei + " wird nicht geschrieben"});
         return;

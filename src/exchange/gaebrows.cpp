@@ -1,5 +1,7 @@
 #include "exchange/gaebrows.h"
 
+#include <set>
+
 #include "common/workareas.h"
 #include "dbf/workspace.h"
 #include "xb/number.h"
@@ -11,6 +13,7 @@ namespace {
 
 bool is(const DocLine& l, const char* word) { return xb::rtrim(l.artsch) == word; }
 bool textLine(const DocLine& l) { return is(l, "TEXTZEILE") || is(l, "DIMTEXT") || is(l, "LEERZEILE"); }
+bool position(const DocLine& l) { return !textLine(l) && !is(l, "TITELANFANG") && !is(l, "TITELENDE"); }
 std::string kindOf(const DocLine& l) { return xb::rtrim(l.ga) == "A" ? "A" : "N"; }
 
 ExportRow row(std::string id, std::string art) {
@@ -40,6 +43,26 @@ std::vector<DocLine> docLines(dbf::WorkArea& doc) {
         out.push_back(std::move(l));
     }
     return out;
+}
+
+std::vector<DocLine> numbered(std::vector<DocLine> lines) {
+    std::set<std::string> taken;
+    for (const DocLine& l : lines)
+        if (position(l)) taken.insert(xb::alltrim(l.epos));
+    std::vector<std::string> titles;  // the numbers of the open titles, innermost last
+    for (DocLine& l : lines) {
+        if (is(l, "TITELANFANG")) titles.push_back(xb::alltrim(l.epos));
+        if (is(l, "TITELENDE") && !titles.empty()) titles.pop_back();
+        // Only a line with a quantity: the cost estimate carries no other (a page break
+        // and the like stay unnumbered, and out of the offer as before).
+        if (!position(l) || l.menge == 0 || !xb::blank(l.epos)) continue;
+        const std::string in = titles.empty() || titles.back().empty() ? std::string() : titles.back() + ".";
+        int n = 1;
+        while (taken.count(in + std::to_string(n))) ++n;
+        l.epos = in + std::to_string(n);
+        taken.insert(l.epos);
+    }
+    return lines;
 }
 
 std::string dotted(const std::string& number) { return xb::strtran(xb::alltrim(number), "-", "."); }

@@ -1,5 +1,6 @@
 #include "exchange/gaebxml.h"
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 #include <pugixml.hpp>
@@ -39,6 +40,20 @@ std::vector<std::string> split(const std::string& number) {
         }
     }
     out.push_back(xb::alltrim(part));
+    return out;
+}
+
+// A part of an ordinal number as the schema takes it: letters, digits and "_", 1 to 14 of
+// them; a character it doesn't take (a blank inside the part) becomes "_".
+std::string rnoPart(const std::string& part, const std::string& number) {
+    if (part.empty() || xb::len(part) > 14)
+        throw NotWritable{"OZ " + number + ": ein Teil der Ordnungszahl ist leer oder länger als 14 Zeichen"};
+    std::string out;
+    for (char c : part) {
+        const bool taken = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+        if (taken) out += c;
+        else if (static_cast<unsigned char>(c) < 0x80 || (static_cast<unsigned char>(c) & 0xC0) == 0xC0) out += '_';
+    }
     return out;
 }
 
@@ -128,7 +143,7 @@ private:
     static void breakdown(pugi::xml_node info, const char* type, int length) {
         pugi::xml_node b = info.append_child("BoQBkdn");
         text(b, "Type", type);
-        text(b, "Length", std::to_string(length));
+        text(b, "Length", std::to_string(std::max(length, 1)));  // the least the schema takes, for a bill without positions
         text(b, "Num", "Yes");
     }
     std::string nextId(const char* prefix) { return prefix + std::to_string(++ids_); }
@@ -156,7 +171,7 @@ private:
             if (open_.back().itemlist) throw mixed(number);
             pugi::xml_node c = open_.back().body.append_child("BoQCtgy");
             c.append_attribute("ID") = nextId("C").c_str();
-            c.append_attribute("RNoPart") = titles[k].c_str();
+            c.append_attribute("RNoPart") = rnoPart(titles[k], number).c_str();
             if (!offer_) {
                 const auto label = labels_.find(number);
                 paragraphs(c.append_child("LblTx"), {label == labels_.end() ? number : label->second});
@@ -206,7 +221,7 @@ private:
     void item(const ExportRow& r, const std::string& oz, const std::string& rno, const std::string& second) {
         pugi::xml_node it = itemlist(oz).append_child("Item");
         it.append_attribute("ID") = nextId("I").c_str();
-        it.append_attribute("RNoPart") = rno.c_str();
+        it.append_attribute("RNoPart") = rnoPart(rno, oz).c_str();
         if (r.art == "A" && !offer_) {
             text(it, "ALNGroupNo", "1");
             text(it, "ALNSerNo", "1");

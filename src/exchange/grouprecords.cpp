@@ -1,5 +1,6 @@
 #include "exchange/grouprecords.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -70,6 +71,7 @@ void write(DatanormRun& run, const GroupLayout& l, const std::vector<std::string
 RecordHandler handler(const GroupLayout& l) {
     RecordHandler h;
     h.fields = l.fields;
+    h.wholeFields = 1 + std::max({l.code, l.description, l.secondCode, l.secondDescription});
     h.check = [&l](const std::vector<std::string_view>& b) { return checkKey(b[l.code], "Warengruppe", 3); };
     h.write = [&l](DatanormRun& run, const std::vector<std::string>& b) { write(run, l, b); };
     return h;
@@ -91,7 +93,7 @@ bool askNewGroups(std::string_view bytes, DatanormRun& run) {
     eachLine(bytes, [&](std::string_view line, std::size_t number) {
         if (number == 1 || line.size() < 2 || line[0] != 'S') return true;
         blocklese(line.substr(2), l.fields, block);
-        const std::string key = groupKey(run, text(block[l.code]));
+        const std::string key = groupKey(run, text.forLine(line)(block[l.code]));
         if (!known.insert(key).second || seekGroup(dbf::workspace().area(area::WG), "WG", key)) return true;
         if (l.version5 && run.wgall == " ") {
             run.wgall = "J";

@@ -100,14 +100,14 @@ void d4tpreis(DatanormRun& run, const std::vector<std::string>& b) {
     }
 }
 
-std::string d4tpreisCheck(const std::vector<std::string_view>& b) {
+FieldFault d4tpreisCheck(const std::vector<std::string_view>& b) {
     for (int at : kEntries) {
         if (blankField(b[at])) continue;
         const std::string_view kind = b[at + 3].substr(0, b[at + 3].find_last_not_of(' ') + 1);
-        for (std::string why : {checkWidth(b[at], "Artikelnummer", 15), checkNumber(b[at + 2], "Preis"),
-                                kind == "1" || kind == "2" ? checkNumber(b[at + 4], "Rabattwert")
-                                                           : checkWidth(b[at + 4], "Rabattgruppe", 4)})
-            if (!why.empty()) return why;
+        if (FieldFault f = firstFault({checkWidth(b[at], "Artikelnummer", 15), checkNumber(b[at + 2], "Preis"),
+                                       kind == "1" || kind == "2" ? checkNumber(b[at + 4], "Rabattwert")
+                                                                  : checkWidth(b[at + 4], "Rabattgruppe", 4)}))
+            return f;
     }
     return {};
 }
@@ -149,12 +149,10 @@ void datpreis(DatanormRun& run, const std::vector<std::string>& b) {
     a->fieldPut("KG", a->fieldGet("RG"));
 }
 
-std::string datpreisCheck(const std::vector<std::string_view>& b) {
+FieldFault datpreisCheck(const std::vector<std::string_view>& b) {
     if (blankField(b[0])) return {};
-    for (std::string why : {checkWidth(b[0], "Artikelnummer", 15), checkNumber(b[3], "Preis"),
-                            checkNumber(b[2], "Preiseinheit"), checkWidth(b[4], "Rabattgruppe", 4)})
-        if (!why.empty()) return why;
-    return {};
+    return firstFault({checkWidth(b[0], "Artikelnummer", 15), checkNumber(b[3], "Preis"),
+                       checkNumber(b[2], "Preiseinheit"), checkWidth(b[4], "Rabattgruppe", 4)});
 }
 
 }  // namespace
@@ -162,11 +160,13 @@ std::string datpreisCheck(const std::vector<std::string_view>& b) {
 void registerPriceRecords() {
     RecordHandler v4;
     v4.fields = 30;
+    v4.wholeFields = kEntries[1];  // the first price entry
     v4.check = d4tpreisCheck;
     v4.write = d4tpreis;
     registerRecordHandler("d4tpreis", v4);
     RecordHandler v5;
     v5.fields = 12;
+    v5.wholeFields = 8;
     v5.check = datpreisCheck;
     v5.write = datpreis;
     registerRecordHandler("datpreis", v5);

@@ -66,27 +66,34 @@ bool datedAfterData(const DatanormRun& run, const dbf::WorkArea& a) {
     return !stored.empty() && stored.dayNumber() > run.header.datumneu.dayNumber();
 }
 
-std::string checkKey(std::string_view s, std::string_view name, std::size_t width) {
-    if (blankField(s)) return std::string(name) + " fehlt";
+FieldFault checkKey(std::string_view s, std::string_view name, std::size_t width) {
+    if (blankField(s)) return {std::string(name) + " fehlt", s};
     return checkWidth(s, name, width);
 }
 
-std::string checkWidth(std::string_view s, std::string_view name, std::size_t width) {
+FieldFault checkWidth(std::string_view s, std::string_view name, std::size_t width) {
     const std::size_t first = s.find_first_not_of(' ');
     const std::size_t size = first == std::string_view::npos ? 0 : s.find_last_not_of(' ') + 1 - first;
-    if (size > width) return std::string(name) + " länger als " + std::to_string(width) + " Zeichen";
+    if (size > width) return {std::string(name) + " länger als " + std::to_string(width) + " Zeichen", s};
     return {};
 }
 
 // Blank, or a whole number with an optional sign, blanks around it.
-std::string checkNumber(std::string_view s, std::string_view name) {
+FieldFault checkNumber(std::string_view s, std::string_view name) {
     std::size_t i = s.find_first_not_of(' ');
     if (i == std::string_view::npos) return {};
     if (s[i] == '-' || s[i] == '+') ++i;
     const std::size_t digits = i;
     while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
     const bool number = i > digits && s.find_first_not_of(' ', i) == std::string_view::npos;
-    return number ? std::string() : std::string(name) + " ist keine Zahl";
+    if (number) return {};
+    return {std::string(name) + " ist keine Zahl", s};
+}
+
+FieldFault firstFault(std::initializer_list<FieldFault> faults) {
+    for (const FieldFault& f : faults)
+        if (f) return f;
+    return {};
 }
 
 bool productGroupStored(DatanormRun& run, const std::string& key) {

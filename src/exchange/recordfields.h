@@ -5,6 +5,7 @@
 // group), looked up by their whole code (seekGroup) and made when missing.
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -46,11 +47,20 @@ void unkeyArticle(DatanormRun& run, const std::string& number);
 // Whether the current record of `a` is dated later than the data: the data then leaves it.
 bool datedAfterData(const DatanormRun& run, const dbf::WorkArea& a);
 
-// The checks of the check pass: each answers what is wrong, empty when nothing is.
-// `name` is the field's name as the message shows it.
-std::string checkKey(std::string_view s, std::string_view name, std::size_t width);
-std::string checkWidth(std::string_view s, std::string_view name, std::size_t width);
-std::string checkNumber(std::string_view s, std::string_view name);
+// What a check of the check pass found wrong with a field: empty when nothing; `field`
+// the field as the record holds it (a view into the record's line), so that the message
+// can name its column.
+struct FieldFault {
+    std::string why;
+    std::string_view field;
+    explicit operator bool() const { return !why.empty(); }
+};
+// The checks; `name` is the field's name as the message shows it.
+FieldFault checkKey(std::string_view s, std::string_view name, std::size_t width);
+FieldFault checkWidth(std::string_view s, std::string_view name, std::size_t width);
+FieldFault checkNumber(std::string_view s, std::string_view name);
+// The first fault of the checks in their order.
+FieldFault firstFault(std::initializer_list<FieldFault> faults);
 
 // Whether the product group `key` (supplier code and group) is stored in WG; a group
 // found once is known for the rest of the pass (groups are never removed by a file).

@@ -71,11 +71,9 @@ void d4tbnorm(DatanormRun& run, const std::vector<std::string>& b) {
     putGiven(run, sup, "REV2", b[13]);
 }
 
-std::string d4tbnormCheck(const std::vector<std::string_view>& b) {
-    for (std::string why : {checkKey(b[0], "Artikelnummer", 15), checkNumber(b[5], "Kupferbasis"),
-                            checkNumber(b[6], "Kupfergewicht"), checkNumber(b[11], "Verpackungsmenge")})
-        if (!why.empty()) return why;
-    return {};
+FieldFault d4tbnormCheck(const std::vector<std::string_view>& b) {
+    return firstFault({checkKey(b[0], "Artikelnummer", 15), checkNumber(b[5], "Kupferbasis"),
+                       checkNumber(b[6], "Kupfergewicht"), checkNumber(b[11], "Verpackungsmenge")});
 }
 
 void dimLine(const DatanormRun& run, dbf::WorkArea& dim, const std::string& number, const std::string& znr,
@@ -126,13 +124,11 @@ void d4tandim(DatanormRun& run, const std::vector<std::string>& b) {
     run.dispzeile2 = std::string(25, ' ') + second + " " + b[8] + std::string(5, ' ');
 }
 
-std::string d4tandimCheck(const std::vector<std::string_view>& b) {
-    for (std::string why : {checkKey(b[0], "Artikelnummer", 15), checkNumber(b[1], "Zeilennummer"),
-                            checkWidth(b[1], "Zeilennummer", 2), checkWidth(b[3], "Langtextnummer", kLongestTextKey),
-                            checkNumber(b[5], "Zeilennummer"), checkWidth(b[5], "Zeilennummer", 2),
-                            checkWidth(b[7], "Langtextnummer", kLongestTextKey)})
-        if (!why.empty()) return why;
-    return {};
+FieldFault d4tandimCheck(const std::vector<std::string_view>& b) {
+    return firstFault({checkKey(b[0], "Artikelnummer", 15), checkNumber(b[1], "Zeilennummer"),
+                       checkWidth(b[1], "Zeilennummer", 2), checkWidth(b[3], "Langtextnummer", kLongestTextKey),
+                       checkNumber(b[5], "Zeilennummer"), checkWidth(b[5], "Zeilennummer", 2),
+                       checkWidth(b[7], "Langtextnummer", kLongestTextKey)});
 }
 
 }  // namespace
@@ -140,11 +136,13 @@ std::string d4tandimCheck(const std::vector<std::string_view>& b) {
 void registerSupplementRecords() {
     RecordHandler sup;
     sup.fields = 20;
+    sup.wholeFields = 14;
     sup.check = d4tbnormCheck;
     sup.write = d4tbnorm;
     registerRecordHandler("d4tbnorm", sup);
     RecordHandler dim;
     dim.fields = 20;
+    dim.wholeFields = 5;  // the first line
     dim.check = d4tandimCheck;
     dim.write = d4tandim;
     registerRecordHandler("d4tandim", dim);

@@ -35,12 +35,12 @@ void collect(DatanormRun& run, const std::string& ltnr, const std::string& znr, 
     run.textsCollected.insert(work.fieldView(f.ltnr).raw());  // as the field holds it
 }
 
-std::string checkLines(const std::vector<std::string_view>& b, std::initializer_list<int> lines) {
-    std::string why = checkKey(b[0], "Langtextnummer", kLongestTextKey);
+FieldFault checkLines(const std::vector<std::string_view>& b, std::initializer_list<int> lines) {
+    FieldFault why = checkKey(b[0], "Langtextnummer", kLongestTextKey);
     for (int at : lines)
-        if (why.empty()) why = checkNumber(b[at], "Zeilennummer");
+        if (!why) why = checkNumber(b[at], "Zeilennummer");
     for (int at : lines)
-        if (why.empty()) why = checkWidth(b[at], "Zeilennummer", 2);
+        if (!why) why = checkWidth(b[at], "Zeilennummer", 2);
     return why;
 }
 
@@ -93,16 +93,19 @@ void datnlang(DatanormRun& run, const std::vector<std::string>& b) {
 void registerTextRecords() {
     RecordHandler v4;
     v4.fields = 20;
+    v4.wholeFields = 5;  // the first line
     v4.check = [](const std::vector<std::string_view>& b) { return checkLines(b, {2, 5}); };
     v4.write = d4tnlang;
     registerRecordHandler("d4tnlang", v4);
     RecordHandler del;
     del.fields = 20;
+    del.wholeFields = 1;
     del.check = [](const std::vector<std::string_view>& b) { return checkKey(b[0], "Langtextnummer", kLongestTextKey); };
     del.write = d4tllang;
     registerRecordHandler("d4tllang", del);
     RecordHandler v5;
     v5.fields = 20;
+    v5.wholeFields = 4;
     v5.check = [](const std::vector<std::string_view>& b) { return checkLines(b, {2}); };
     v5.write = datnlang;
     v5.seeksCollectedTexts = true;

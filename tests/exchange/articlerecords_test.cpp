@@ -145,28 +145,34 @@ TEST_F(ArticleRecords, AMalformedArticleRecordRefusesTheFile) {
     const std::string header = std::string("V 010224EI Elektro Testdaten").append(95, ' ') + "04EUR\r\n";
     const std::string v5 = "V;050;A;20240301;EUR;Artikelstamm;(c) EI;EI;Elektro EI;;;Postfach;12345;Ort;DE\n";
     const std::string good = "A;N;4711;00;Schalter;;1;0;St;100;RG1;WG1;;\r\n";
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {header + good + "A;N;4712;00;Dose;;1;0;St;12a;RG1;WG1;;\r\n", "Preis ist keine Zahl"},
-        {header + good + "A;N;;00;Dose;;1;0;St;100;RG1;WG1;;\r\n", "Artikelnummer fehlt"},
-        {header + good + "A;N;1234567890123456;00;Dose;;1;0;St;100;RG1;WG1;;\r\n",
+    struct Case {
+        std::string bytes;
+        int column;  // of the field found wrong
+        std::string why;
+    };
+    const std::vector<Case> cases = {
+        {header + good + "A;N;4712;00;Dose;;1;0;St;12a;RG1;WG1;;\r\n", 26, "Preis ist keine Zahl"},
+        {header + good + "A;N;;00;Dose;;1;0;St;100;RG1;WG1;;\r\n", 5, "Artikelnummer fehlt"},
+        {header + good + "A;N;1234567890123456;00;Dose;;1;0;St;100;RG1;WG1;;\r\n", 5,
          "Artikelnummer länger als 15 Zeichen"},
-        {header + good + "A;N;4712;00;Dose;;1;0;St;100;RG123;WG1;;\r\n", "Rabattgruppe länger als 4 Zeichen"},
-        {header + good + "A;N;4712;00;Dose;;1;0;St;100;RG1;WG12;;\r\n", "Warengruppe länger als 3 Zeichen"},
-        {header + good + "A;X;4711;;;\r\n", "Neue Artikelnummer fehlt"},
-        {header + good + "P;A;4711;1;12,5;;;;;;;\r\n", "Preis ist keine Zahl"},
-        {header + good + "R;;RG1;1;35%;Rabatt;\r\n", "Rabattwert ist keine Zahl"},
-        {v5 + "A;N;5001;Dose;;St;1;1x;990;RG1;WG1\n" + "A;N;5002;Dose;;St;1;1;990;RG1;WG1\n",
+        {header + good + "A;N;4712;00;Dose;;1;0;St;100;RG123;WG1;;\r\n", 30, "Rabattgruppe länger als 4 Zeichen"},
+        {header + good + "A;N;4712;00;Dose;;1;0;St;100;RG1;WG12;;\r\n", 34, "Warengruppe länger als 3 Zeichen"},
+        {header + good + "A;X;4711;;;\r\n", 11, "Neue Artikelnummer fehlt"},
+        {header + good + "P;A;4711;1;12,5;;;;;;;\r\n", 12, "Preis ist keine Zahl"},
+        {header + good + "R;;RG1;1;35%;Rabatt;\r\n", 10, "Rabattwert ist keine Zahl"},
+        {v5 + "A;N;5001;Dose;;St;1;1x;990;RG1;WG1\n" + "A;N;5002;Dose;;St;1;1;990;RG1;WG1\n", 21,
          "Preiseinheit ist keine Zahl"},
     };
-    for (const auto& [bytes, why] : cases) {
-        upToOptions(put("DATANORM.009", bytes));
+    for (const Case& c : cases) {
+        upToOptions(put("DATANORM.009", c.bytes));
         auto& refused = script.message("H4008");
         d4tein2();
         script.verify();
         ASSERT_GE(refused.lines().size(), 4u);
-        EXPECT_EQ(refused.lines().at(1), bytes.rfind("V;", 0) == 0 ? "Fehlerhafter Satz in Zeile 2" : "Fehlerhafter Satz in Zeile 3");
-        EXPECT_EQ(refused.lines().at(3), why);
-        EXPECT_TRUE(articles().empty()) << why;
+        const std::string line = c.bytes.rfind("V;", 0) == 0 ? "2" : "3";
+        EXPECT_EQ(refused.lines().at(1), "Fehlerhafter Satz in Zeile " + line + ", Spalte " + std::to_string(c.column));
+        EXPECT_EQ(refused.lines().at(3), c.why);
+        EXPECT_TRUE(articles().empty()) << c.why;
     }
 }
 

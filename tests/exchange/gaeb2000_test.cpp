@@ -16,8 +16,8 @@
 namespace veq::test {
 namespace {
 
-std::string fixture() {
-    std::ifstream in(std::string(VEQ_FIXTURES) + "/gaeb/lv2000.txt", std::ios::binary);
+std::string fixture(const std::string& name = "lv2000.txt") {
+    std::ifstream in(std::string(VEQ_FIXTURES) + "/gaeb/" + name, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
@@ -163,6 +163,46 @@ TEST(Gaeb2000Read, TheBlocksOfAFileBecomeTheLinesOfItsBill) {
     EXPECT_EQ(field(r.lines[12], "ARTTEXT1"), "Rohbau") << "the outer area's end closes the outer area";
     EXPECT_EQ(r.roundedQuantities, 1u);
     EXPECT_EQ(r.positions, 3u);
+}
+
+// A bill whose ordinal numbers are aligned in the widths of their parts, by blanks or by
+// zeros (or its areas' by zeros, its positions' by blanks), and whose quantities and units follow the description: each number split by the
+// areas it stands in, the quantities read.
+TEST(Gaeb2000Read, AlignedOrdinalNumbersAreSplitAndQuantitiesBehindTheDescriptionRead) {
+    const std::string aligned = fixture("lv2000oz.txt");
+    std::string zeros = aligned;
+    for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+             {"[OZ] 2 1  10", "[OZ]02010010"}, {"[OZ] 2 1[", "[OZ]0201["}, {"[OZ] 2[", "[OZ]02["},
+             {"[OZ] 1  10", "[OZ]010010"}, {"[OZ] 1  20", "[OZ]010020"}, {"[OZ] 1[", "[OZ]01["}})
+        zeros.replace(zeros.find(from), from.size(), to);
+    // Areas numbered with zeros, their positions aligned by blanks.
+    std::string mixed = aligned;
+    for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+             {"[OZ] 2 1[", "[OZ]0201["}, {"[OZ] 2[", "[OZ]02["}, {"[OZ] 1[", "[OZ]01["}})
+        mixed.replace(mixed.find(from), from.size(), to);
+    struct Case {
+        std::string bytes;
+        std::vector<std::string> numbers;
+    };
+    for (const Case& c : std::vector<Case>{
+             {aligned, {"TITELANFANG 1", "GAEB 1.10", "GAEB 1.20", "TITELENDE 1", "TITELANFANG 2", "TITELANFANG 2.1",
+                        "GAEB 2.1.10", "TITELENDE 2.1", "TITELENDE 2"}},
+             {zeros, {"TITELANFANG 01", "GAEB 01.0010", "GAEB 01.0020", "TITELENDE 01", "TITELANFANG 02",
+                      "TITELANFANG 02.01", "GAEB 02.01.0010", "TITELENDE 02.01", "TITELENDE 02"}},
+             {mixed, {"TITELANFANG 01", "GAEB 01.10", "GAEB 01.20", "TITELENDE 01", "TITELANFANG 02", "TITELANFANG 02.01",
+                      "GAEB 02.01.10", "TITELENDE 02.01", "TITELENDE 02"}}}) {
+        gaeb::G2000Options o;
+        const gaeb::D83Result r = gaeb::read2000(c.bytes, o, {});
+        ASSERT_TRUE(r.ok()) << r.refusal;
+        std::vector<std::string> numbers, quantities;
+        for (const auto& l : r.lines) {
+            if (field(l, "ARTSCH") == "TEXTZEILE") continue;
+            numbers.push_back(field(l, "ARTSCH") + " " + field(l, "EPOS"));
+            if (field(l, "ARTSCH") == "GAEB") quantities.push_back(field(l, "MENGE") + " " + field(l, "ME"));
+        }
+        EXPECT_EQ(numbers, c.numbers);
+        EXPECT_EQ(quantities, (std::vector<std::string>{"120.50 m", "14.00 Stück", "3.00 Stck"}));
+    }
 }
 
 TEST(Gaeb2000Read, WithoutTitlesAreasAreTextLines) {

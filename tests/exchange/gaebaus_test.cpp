@@ -6,10 +6,12 @@
 
 #include "editor/editor_fixture.h"
 #include "exchange/d83.h"
+#include "exchange/gaeb2000read.h"
 #include "exchange/gaebaus.h"
 #include "gaebxml_checker.h"
 #include "support/gaebschema.h"
 #include "os/path.h"
+#include "xb/number.h"
 #include "support/catalogue_tables.h"
 
 namespace veq::test {
@@ -52,6 +54,43 @@ protected:
     std::string bytes(const std::string& name) {
         std::ifstream in(gaebDir / name, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    // The document the exports read, in place of the fixture's.
+    void document(const std::vector<Row>& lines) {
+        scope.reset();
+        ws.area(area::DOCUMENT).close();
+        offer(lines);
+        scope = std::make_unique<EditorScope>(v);
+    }
+    // An offer and a cost estimate of the document through their dialogs.
+    void exportBoth() {
+        script.dialog("H9054").press("OK");
+        script.dialog("H10-34").type("ldruck", "N").press("OK");
+        gaebaus84(v);
+        script.dialog("H10-34").type("ldruck", "N").press("OK");
+        gaebaus82(v);
+        script.verify();
+    }
+    // What a GAEB 90 file offers: its price records and the sum of its end record.
+    std::string offered90(const std::string& name) {
+        const std::string file = bytes(name);
+        int prices = 0;
+        std::string sum;
+        for (std::size_t at = 0; at + 80 <= file.size(); at += 82) {
+            if (file.compare(at, 2, "23") == 0) ++prices;
+            if (file.compare(at, 2, "99") == 0) sum = xb::alltrim(xb::str(std::stod(file.substr(at + 2, 12)) / 100, 20, 2));
+        }
+        return std::to_string(prices) + " Positionen, Summe " + sum;
+    }
+    // What a twin offers, valid by the schema and the checker: its items and its bill's total.
+    std::string offeredXml(const std::string& name, const std::string& phase) {
+        const std::string xml = bytes(name);
+        GaebXmlChecker checker;
+        EXPECT_EQ(checker.check(xml, phase), std::vector<std::string>{}) << name;
+        EXPECT_EQ(testsupport::gaebSchemaProblems(xml, phase), "") << name << "\n" << xml;
+        const std::size_t total = xml.find("<Total>") + 7;
+        const std::string sum = xml.substr(total, xml.find('<', total) - total);
+        return std::to_string(checker.items()) + " Positionen, Summe " + xb::alltrim(xb::str(std::stod(sum), 20, 2));
     }
     // The records of a work table of the list folder with the fields asked for.
     std::vector<Row> list(const std::string& table, const std::vector<std::string>& fields = {}) {
@@ -111,16 +150,73 @@ TEST_F(GaebausTest, AFullDiskNamesTheFileAndKeepsTheOldOne) {
     EXPECT_FALSE(fs::exists(gaebDir / "A1234.x84"));
 }
 
-TEST_F(GaebausTest, AnOfferWithoutTheFirmsAddressIsNotWritten) {
+// The four files of an offer carry the same priced lines and the same total: an offer
+// typed in the editor without ordinal numbers (its positions numbered in their order), and
+// a GAEB 2000 bill whose numbers the file aligns by blanks, with a unit of five letters.
+TEST_F(GaebausTest, TheFourFilesOfAnOfferCarryTheSamePositionsAndTotal) {
+    gaeb::G2000Options o;
+    std::ifstream in(std::string(VEQ_FIXTURES) + "/gaeb/lv2000oz.txt", std::ios::binary);
+    const gaeb::D83Result bill =
+        gaeb::read2000(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), o, {});
+    ASSERT_TRUE(bill.ok()) << bill.refusal;
+    std::vector<Row> billLines;
+    for (const gaeb::Line& l : bill.lines) {
+        Row& r = billLines.emplace_back(l.begin(), l.end());
+        if (xb::rtrim(r["ARTSCH"].text()) == "GAEB") r["BPREIS"] = xb::Value(2.5, 2);
+    }
+    struct Case {
+        const char* what;
+        std::vector<Row> lines;
+        std::string offered;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"typed without numbers",
+              {docRow(100, "4711", "", "Kabel", 3, 2.5), docRow(200, "4712", "", "Dose", 2, 4.2)},
+              "2 Positionen, Summe 15.90"},
+             {"GAEB 2000", billLines, "3 Positionen, Summe 343.75"}}) {
+        SCOPED_TRACE(c.what);
+        document(c.lines);
+        exportBoth();
+        EXPECT_EQ(offered90("A1234.d84"), c.offered);
+        EXPECT_EQ(offered90("A1234.d82"), c.offered);
+        EXPECT_EQ(offeredXml("A1234.x84", "84"), c.offered);
+        EXPECT_EQ(offeredXml("A1234.x82", "82"), c.offered);
+    }
+    EXPECT_NE(bytes("A1234.x84").find("RNoPart=\"20\""), std::string::npos) << "1.20: " << bytes("A1234.x84");
+    EXPECT_NE(bytes("A1234.x82").find("<QU>Stüc</QU>"), std::string::npos) << "the unit cut to the schema's four letters";
+    EXPECT_EQ(bytes("A1234.x84").find("<Length>0</Length>"), std::string::npos);
+}
+
+// A twin the schema wouldn't take (an offer without the firm's address, a cost estimate
+// with a position beside a title) is not written, nor kept from before: the GAEB 90 file
+// is, and the message says why.
+TEST_F(GaebausTest, AFileIsWrittenWhereItsTwinCantBe) {
     makeCatalogueTable(os::native(g<Folders>().stpfad), "EFIRMA", {{{"FIRMA", xb::Value("Elektro Muster GmbH")}}});
+    std::ofstream(gaebDir / "A1234.x84", std::ios::binary) << "alt";
     script.dialog("H9054").press("OK");
-    const auto& failed = script.message("H10-34");
+    const auto& told = script.message("H10-34");
+    script.dialog("H10-34").type("ldruck", "N").press("OK");
     gaebaus84(v);
     script.verify();
-    ASSERT_GE(failed.lines().size(), 3u);
-    EXPECT_EQ(failed.lines().at(2), "Für die GAEB-XML-Datei fehlt die Anschrift der Firma (Name, Straße, PLZ, Ort)");
-    EXPECT_FALSE(fs::exists(gaebDir / "A1234.d84"));
+    ASSERT_FALSE(told.lines().empty());
+    EXPECT_EQ(std::vector<std::string>(told.lines().begin() + 1, told.lines().end()), (std::vector<std::string>{
+                                "Die GAEB-Datei F:\\VEQ\\GAEB\\A1234.d84 ist geschrieben,",
+                                "die GAEB-XML-Datei F:\\VEQ\\GAEB\\A1234.x84 nicht:",
+                                "Für die GAEB-XML-Datei fehlt die Anschrift der Firma (Name, Straße, PLZ, Ort)",
+                                "Die ältere GAEB-XML-Datei F:\\VEQ\\GAEB\\A1234.x84 ist entfernt"}));
+    EXPECT_EQ(offered90("A1234.d84"), "1 Positionen, Summe 37.50");
     EXPECT_FALSE(fs::exists(gaebDir / "A1234.x84"));
+
+    document({docRow(100, "TITELANFANG", "01", "Rohbau"), docRow(200, "4711", "01.001", "Kabel verlegen", 3, 10, 2.5),
+              docRow(300, "TITELENDE", "01", ""), docRow(400, "4712", "0002", "Neben dem Titel", 2, 4)});
+    const auto& told82 = script.message("H10-34");
+    script.dialog("H10-34").type("ldruck", "N").press("OK");
+    gaebaus82(v);
+    script.verify();
+    ASSERT_EQ(told82.lines().size(), 4u);
+    EXPECT_NE(told82.lines().at(3).find("Positionen und Titel stehen auf einer Ebene"), std::string::npos);
+    EXPECT_EQ(offered90("A1234.d82"), "2 Positionen, Summe 45.50");
+    EXPECT_FALSE(fs::exists(gaebDir / "A1234.x82"));
 }
 
 TEST_F(GaebausTest, TheCancelledPriceQuestionWritesNothing) {

@@ -106,6 +106,25 @@ TEST(GaebXmlTwin, ACostEstimateTwinIsValid) {
     EXPECT_EQ(positions(back).at(2), "EPOS=01.02.0030 MENGE=1.00 ME=m³ GA=N ARTTEXT1= ");
 }
 
+// Bills the schema could refuse: numbers stored with blanks inside (as an older import
+// kept them), a number with a character no ordinal number may hold, a bill of text alone.
+TEST(GaebXmlTwin, UnusualBillsGiveValidTwins) {
+    const std::vector<std::vector<DocLine>> bills = {
+        {xmlDocLine("4711", "1  10", "Mit Leerzeichen", 2, 5), xmlDocLine("4712", "1  20", "Zweite", 1, 5)},
+        {xmlDocLine("4711", "1/10", "Mit Schrägstrich", 2, 5)},
+        {xmlDocLine("TEXTZEILE", "", "Nur ein Text")}};
+    for (const auto& lines : bills) {
+        for (const char* phase : {"84", "82"}) {
+            const bool offer = std::string(phase) == "84";
+            const std::string xml =
+                gaeb::xmlTwin(offer ? gaeb::rows84(lines) : gaeb::rows82(lines, false), xmlHead(),
+                              offer ? gaeb::scheme84(lines) : gaeb::scheme82(lines), phase, "A1234");
+            EXPECT_EQ(testsupport::gaebSchemaProblems(xml, phase), "") << xml;
+            EXPECT_EQ(GaebXmlChecker().check(xml, phase), std::vector<std::string>{}) << xml;
+        }
+    }
+}
+
 TEST(GaebXmlTwin, WhatTheSchemaForbidsIsNotWritten) {
     // Positions beside titles on one level, and an offer without the firm's address.
     auto lines = nested();

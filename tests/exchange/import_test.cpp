@@ -65,7 +65,7 @@ void recordingWriter() {
     RecordHandler h;
     h.fields = 20;
     h.check = [](const std::vector<std::string_view>& b) {
-        return b[0].empty() ? std::string("Artikelnummer fehlt") : std::string();
+        return b[0].empty() ? FieldFault{"Artikelnummer fehlt", b[0]} : FieldFault{};
     };
     h.write = [](DatanormRun& run, const std::vector<std::string>& b) {
         dbf::WorkArea& a = dbf::workspace().current();
@@ -159,7 +159,7 @@ TEST_F(Import, UmlautsOfEitherCodePageStoredIn850) {
 TEST_F(Import, TheEndRecordEndsTheReading) {
     RecordHandler h;
     h.fields = 22;
-    h.check = [](const std::vector<std::string_view>& b) { return b[0].empty() ? std::string("leer") : std::string(); };
+    h.check = [](const std::vector<std::string_view>& b) { return b[0].empty() ? FieldFault{"leer", b[0]} : FieldFault{}; };
     h.write = [](DatanormRun& run, const std::vector<std::string>&) { ++run.counts.artneu; };
     registerRecordHandler("datanorm", h);
     const std::string name = put("DATANORM.002", "V;050;A;20240301;EUR;Artikel;(c);EI;;;;;;;\n"
@@ -220,7 +220,7 @@ TEST_F(Import, AMalformedRecordChangesNothing) {
     d4tein2();
     script.verify();
     ASSERT_FALSE(refused.lines().empty());
-    EXPECT_EQ(refused.lines().at(1), "Fehlerhafter Satz in Zeile 7");
+    EXPECT_EQ(refused.lines().at(1), "Fehlerhafter Satz in Zeile 7, Spalte 5");
     EXPECT_EQ(refused.lines().at(2), "A;N;;00;Artikel 7;Zweite Zeile;1;0;St;1250;RG1;WG1;");
     EXPECT_EQ(changed(articleFolder(), before), std::vector<std::string>{});
 }

@@ -82,6 +82,21 @@ TEST_F(ShippedFiles, Utf8TextIsConvertedAndSaidSo) {
     EXPECT_EQ(notes(), std::vector<std::string>{"Datei in UTF-8: Texte umgewandelt"});
 }
 
+// A file in its code page with one line in UTF-8: that line read as UTF-8, and named.
+TEST_F(ShippedFiles, AUtf8LineInACodePageFileIsReadAsUtf8AndNamed) {
+    const std::string header = std::string("V 010224EI Elektro Testdaten").append(95, ' ') + "04EUR\r\n";
+    upToOptions(put("GEMISCHT.001", header + "A;N;4711;00;Gr\x94\xe1" "e M;;1;0;St;100;RG1;WG1;;\r\n" +
+                                        "A;N;4712;00;Pultgeh\xc3\xa4use;;1;0;St;100;RG1;WG1;;\r\n" +
+                                        "A;N;4713;00;T\x81r;;1;0;St;100;RG1;WG1;;\r\n"));
+    summaryAndEnd();
+    d4tein2();
+    script.verify();
+    EXPECT_EQ(row("ARTIKEL", "ARTSCH", "4711").at("ARTTEXT1"), "Größe M");
+    EXPECT_EQ(row("ARTIKEL", "ARTSCH", "4712").at("ARTTEXT1"), "Pultgehäuse");
+    EXPECT_EQ(row("ARTIKEL", "ARTSCH", "4713").at("ARTTEXT1"), "Tür");
+    EXPECT_EQ(notes(), std::vector<std::string>{"Zeile 3 in UTF-8 geschrieben: als UTF-8 gelesen"});
+}
+
 TEST_F(ShippedFiles, RecordsBeforeTheirArticleAreTakenAfterIt) {
     const std::string summary = import("VORHER4.001");
     const auto article = row("ARTIKEL", "ARTSCH", "4711");
@@ -95,16 +110,41 @@ TEST_F(ShippedFiles, RecordsBeforeTheirArticleAreTakenAfterIt) {
                                                  "  z.B. Artikel 9999"}));
 }
 
+// A whole last record without its line end, as some writers end their files: read like
+// every other, in an article, a price and a group file.
+TEST_F(ShippedFiles, AWholeLastRecordWithoutItsLineEndIsRead) {
+    add(area::WG, {{"WG", xb::Value("EIWG2")}, {"WGBEZ", xb::Value("Alt")}});
+    dbf::workspace().closeAll();
+    datopen("S");
+    for (const char* name : {"OHNEENDE.001", "DATPREIS.003", "OHNEENDE.WRG"})
+        ASSERT_NE(fixture(name).back(), '\n') << name << " ends without its line end";
+    import("OHNEENDE.001");
+    EXPECT_EQ(articles(), (std::vector<std::string>{"4711", "4712"}));
+    import("DATPREIS.003");
+    EXPECT_EQ(row("ARTIKEL", "ARTSCH", "4711").at("LPREIS"), "150.00");
+    EXPECT_EQ(row("ARTIKEL", "ARTSCH", "4712").at("LPREIS"), "12.00") << "the last record's price";
+    import("OHNEENDE.WRG");
+    EXPECT_EQ(row("WG", "WG", "EIWG1").at("WGBEZ"), "Schalter");
+    EXPECT_EQ(row("WG", "WG", "EIWG2").at("WGBEZ"), "Dosen") << "the last record's group";
+}
+
 TEST_F(ShippedFiles, RefusedWithTheLineAndWhatIsWrongNothingWritten) {
     struct Case {
         std::string name, bytes;
         std::vector<std::string> lines;  // the message's lines after its help id
     };
     const std::string h5 = "V;050;A;20240301;EUR;Artikelstamm;(c) EI;EI;Elektro EI;;;Postfach;12345;Ort;DE\n";
+    const std::string h4 = std::string("V 010224EI Elektro Testdaten").append(95, ' ') + "04EUR\r\n";
     const std::vector<Case> cases = {
         {"CUT4.001", fixture("CUT4.001"),
-         {"Fehlerhafter Satz in Zeile 3", "A;N;4712;00;Dose;;1;0;St;99",
-          "Satz ohne Zeilenende: die Datei endet mitten im Satz (abgeschnitten?)"}},
+         {"Fehlerhafter Satz in Zeile 3, Spalte 28", "A;N;4712;00;Dose;;1;0;St;99",
+          "Satz ohne Zeilenende mit 8 von 11 Feldern: die Datei endet mitten im Satz (abgeschnitten?)"}},
+        {"DATPREIS.004", h4 + "P;A;4711;1;15000;1;3000;;;;;\r\nP;A;4712;1;12",
+         {"Fehlerhafter Satz in Zeile 3, Spalte 14", "P;A;4712;1;12",
+          "Satz ohne Zeilenende mit 3 von 9 Feldern: die Datei endet mitten im Satz (abgeschnitten?)"}},
+        {"CUT.WRG", h4 + "S;;WG1;Schalter;;;\r\nS;;WG2;Do",
+         {"Fehlerhafter Satz in Zeile 3, Spalte 10", "S;;WG2;Do",
+          "Satz ohne Zeilenende mit 3 von 5 Feldern: die Datei endet mitten im Satz (abgeschnitten?)"}},
         {"BYTE5.001", h5 + "A;N;5001;Gr\xc3\xb6\xc3\x9f" "e;;;1;1;990;RG1;WG1;;;;;;;;;;;;;\n" +
                           "A;N;5002;M\xfcnze\x01;;;1;1;990;RG1;WG1;;;;;;;;;;;;;\n",
          {"Fehlerhafter Satz in Zeile 3, Spalte 11", "A;N;5002;M<FC>nze<01>;;;1;1;990;RG1;WG1;;;;;;;;;;;;;",
@@ -140,10 +180,12 @@ TEST_F(ShippedFiles, FieldsAnOlderSupplementTableLacksAreNamed) {
     datopen("S");
     import("BEIGABEN.001");
     EXPECT_EQ(row("ARTIKELB", "ARTSCH", "4711").at("MATCH"), "MATCH1");
-    EXPECT_EQ(notes(), (std::vector<std::string>{"Feld BILD fehlt in ARTIKELB: 1 Werte nicht gespeichert",
-                                                 "Feld EAN fehlt in ARTIKELB: 1 Werte nicht gespeichert",
-                                                 "1 Sätze B;N ohne Artikel in Datei und Artikelstamm",
-                                                 "  z.B. Artikel 9999"}));
+    std::vector<std::string> want;
+    for (const char* field : {"BILD", "EAN", "KA", "REV1", "REV2", "VM", "WG1"})
+        want.push_back(std::string("Feld ") + field + " fehlt in ARTIKELB: 1 Werte nicht gespeichert");
+    want.push_back("1 Sätze B;N ohne Artikel in Datei und Artikelstamm");
+    want.push_back("  z.B. Artikel 9999");
+    EXPECT_EQ(notes(), want);
     // The installation tool brings the table to today's layout, its supplements kept.
     dbf::workspace().closeAll();
     const InstallResult r = upgradeInstallation(inst.root().string());

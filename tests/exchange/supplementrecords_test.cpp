@@ -31,13 +31,16 @@ TEST_F(SupplementRecords, SupplementsAndDimensionTextsOfStoredArticles) {
 
     const auto supplements = rows("ARTIKELB");
     ASSERT_EQ(supplements.size(), 1u) << "none for an article the master lacks";
-    // The second record brings no match code, second number, page or copper base: kept;
-    // its copper mark 0 clears the weight.
+    // The second record brings no match code, second number, page, copper base, second
+    // group, catalogue mark, packing quantity or revisions: kept; its copper mark 0 clears
+    // the weight.
     const std::map<std::string, std::string> want = {{"ARTSCH", "4711"}, {"LIEFERER", "EI"}, {"MATCH", "MATCH1"},
                                                      {"ARTSCH2", "ZWEIT"}, {"KAT", "K12"},    {"CUM", "0"},
                                                      {"CUK", "150.00"},    {"CUG", "0.000"},
                                                      {"EAN", "4001234567890"}, {"BILD", "bild.jpg"},
-                                                     {"DATUM", "20240201"}};
+                                                     {"WG1", "WG9"},       {"KA", "KA1"},
+                                                     {"VM", "25.00"},      {"REV1", "Rev eins"},
+                                                     {"REV2", "Rev zwei"}, {"DATUM", "20240201"}};
     for (const auto& [field, value] : want) EXPECT_EQ(supplements[0].at(field), value) << field;
     EXPECT_EQ(shownBeside(summary, "Neue B-Artikel"), "1");
     EXPECT_EQ(shownBeside(summary, "Akt. B-Artikel"), "1");

@@ -272,6 +272,40 @@ TEST_F(GaebExportRoad, AGaeb2000FileReplacesTheOfferAndAFullDiskLeavesTheLastExp
     EXPECT_EQ(lines[0].at("ARTTEXT1"), "Projekt: Neubau Meier Wohnhaus in Köln");
     EXPECT_EQ(lines[5].at("ARTTEXT1"), "Kabelkanal für Gebäude verlegen");
     EXPECT_EQ(lines[5].at("MENGE"), "12.35");
+    EXPECT_EQ(testsupport::gaebSchemaProblems(gaebBytes("A10000.x84"), "84"), "") << "the twin of the first export";
+
+    // Room on the disk again: a bill whose ordinal numbers are aligned by blanks, its
+    // quantities behind the descriptions, goes out as an offer and a cost estimate.
+    std::filesystem::remove(gaebPath("A10000.d84") + ".new");
+    drive([&] {
+        user.dialog("Bearbeitung eines Auftrages").type("cnummerdf", "10000").type("minschalter", "J").type("lpvkdf", "N")
+            .press("OK");
+        auto& editor = user.dialog(kEditor);
+        editor.key(kInterfaceKey);
+        user.dialog("H1996").type("uebers", "6").key(ui::key::PgDn);
+        user.dialog("H1998").type("antwort1", "J").press("OK");
+        gaebFile("lv2000oz.txt", fixture("lv2000oz.txt"));
+        user.dialog("H1998").press("OK");
+        user.message("H1998");
+        editor.key(kInterfaceKey);
+        user.dialog("H1996").type("uebers", "5").key(ui::key::PgDn);
+        user.dialog("H9054").press("OK");
+        user.dialog("H10-34").type("ldruck", "N").press("OK");
+        editor.key(kInterfaceKey);
+        user.dialog("H1996").type("uebers", "8").key(ui::key::PgDn);
+        user.dialog("H10-34").type("ldruck", "N").press("OK");
+        editor.key(ui::key::Esc);
+        choose({"~Bearbeitung", "~Angebotsbearbeitung", "~Bearbeiten bestehendes Angebot"});
+    });
+    for (const char* phase : {"84", "82"}) {
+        const std::string twin = gaebBytes(std::string("A10000.x") + phase);
+        EXPECT_EQ(testsupport::gaebSchemaProblems(twin, phase), "") << twin;
+        test::GaebXmlChecker checker;
+        EXPECT_EQ(checker.check(twin, phase), std::vector<std::string>{});
+        EXPECT_EQ(checker.items(), 3);
+        EXPECT_NE(twin.find("<Qty>120.500</Qty>"), std::string::npos) << "the quantity behind the description";
+    }
+    EXPECT_NE(gaebBytes("A10000.d84").find("0000120.500"), std::string::npos) << gaebBytes("A10000.d84");
 }
 
 }  // namespace
