@@ -77,7 +77,9 @@ std::string dtoc4(xb::Date d) {
     return s.substr(6, 2) + "." + s.substr(4, 2) + "." + s.substr(0, 4);
 }
 
-std::string jobText(double job) { return xb::alltrim(xb::str(job, 10, 0)); }
+std::string wholeNumberRounded(double n) { return xb::alltrim(xb::str(n, 10, 0)); }
+
+std::string wholeNumberCut(double n) { return std::to_string(static_cast<long long>(n)); }
 
 std::string strtrim(const xb::Value& n_wert) {
     switch (n_wert.type()) {

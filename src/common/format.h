@@ -37,8 +37,11 @@ std::string dtoc4(xb::Date d);
 // A number as its plain rendering, a text without blanks around it, a date in the
 // current date setting; anything else gives an empty text.
 std::string strtrim(const xb::Value& n_wert);
-// A job number (or another whole number) without blanks around it.
-std::string jobText(double job);
+// A whole number as text without blanks: the nearest one, halves away from zero (a job,
+// customer or line number read from a field: 12.5 gives "13")...
+std::string wholeNumberRounded(double n);
+// ...and the whole part alone, its decimals cut ("12" for 12.9; "-12" for -12.9).
+std::string wholeNumberCut(double n);
 
 // The pieces without their trailing blanks, joined, filled with `chrz` once per missing
 // character and cut to `claenge` characters.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/dialogkit.h"
+#include "common/format.h"
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/lockedchange.h"
@@ -25,8 +26,6 @@ namespace veq {
 
 namespace {
 
-std::string numberText(double n) { return xb::alltrim(xb::str(n, 6, 0)); }
-
 // Lines whose quantity comes from measurement lines, with or without a picture.
 bool measured(const std::string& m) { return m == "A" || m == "X"; }
 
@@ -41,7 +40,7 @@ bool aufmasspruef(const std::map<double, double>& renumbered) {
     for (mass.goTop(); !mass.eof(); mass.skip()) {
         const std::string old = xb::alltrim(fieldText(mass, "APOS"));
         for (const auto& [from, to] : renumbered)
-            if (old == numberText(from)) changes.emplace(static_cast<std::uint32_t>(mass.recno()), numberText(to));
+            if (old == wholeNumberRounded(from)) changes.emplace(static_cast<std::uint32_t>(mass.recno()), wholeNumberRounded(to));
     }
     std::vector<std::uint32_t> records;
     for (const auto& change : changes) records.push_back(change.first);

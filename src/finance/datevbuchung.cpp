@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/nbox.h"
+#include "common/format.h"
 #include "common/workareas.h"
 #include "dbf/filelock.h"
 #include "dbf/workspace.h"
@@ -48,8 +49,6 @@ std::string erloeskonto(const DatevRun& r, double ustz) {
     return {};
 }
 
-std::string zahltext(double v) { return xb::alltrim(xb::str(v, 10, 0)); }
-
 bool gebucht(const DatevRun& r, const dbf::WorkArea& debit) {
     return debit.fieldGet("UMSATZ").number() != 0 && xb::alltrim(fieldText(debit, "ERL")) != "J" &&
            (xb::alltrim(fieldText(debit, "ART")) != "BV" || r.bvueber == "J");
@@ -63,7 +62,7 @@ BuchungsKonto datevKonto(const DatevRun& r, const dbf::WorkArea& debit) {
     const std::string persnr = xb::alltrim(k.persnr);
     const bool ausKundennummer = g<FirmSettings>().debkrex != "J" && !persnr.empty() && xb::alltrim(k.konto) == persnr;
     if (ausKundennummer && r.debab > 0 && persnr.find_first_not_of("0123456789") == std::string::npos)
-        k.konto = zahltext(r.debab + xb::val(persnr).value);
+        k.konto = wholeNumberRounded(r.debab + xb::val(persnr).value);
     return k;
 }
 
@@ -163,7 +162,7 @@ std::string buSchluessel(double ustz, xb::Date rdat) {
 }
 
 BuchungsKonto buchungsKonto(const dbf::WorkArea& debit) {
-    const std::string gegen = zahltext(debit.fieldGet("GEGEN").number());
+    const std::string gegen = wholeNumberRounded(debit.fieldGet("GEGEN").number());
     const std::string persnr = debit.hasField("PERSNR") ? fieldText(debit, "PERSNR") : std::string();
     if (g<FirmSettings>().debkrex == "J") return {gegen, persnr};
     if (!xb::alltrim(persnr).empty()) return {persnr, persnr};

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/dialogkit.h"
+#include "common/format.h"
 #include "common/nbox.h"
 #include "data/guards.h"
 #include "data/netfunkt.h"
@@ -86,8 +87,6 @@ bool chosen(double customer) {
     return persnrdf == 99999 || customer == persnrdf;
 }
 
-std::string digits(double n) { return xb::alltrim(xb::str(n, 10, 0)); }
-
 std::string shortName(const std::string& persnr) {
     return seekCustomer(persnr) ? dbf::workspace().area(area::PERSDAT).fieldGet("KURZNAME").text() : std::string();
 }
@@ -147,8 +146,8 @@ Totals bookings(const OverviewEntry& v) {
         const double umsatz = debit.fieldGet("UMSATZ").number();
         if (!partial) t.rsumme += toCents(umsatz);
         lines.push_back({partial ? "*" : " ", fa, debit.fieldGet("RNR").text(),
-                         debit.hasField("VORGANG") ? debit.fieldGet("VORGANG").text() : std::string(), digits(customer),
-                         digits(gegen), umsatz, debit.hasField("USTZ") ? debit.fieldGet("USTZ").number() : 0, rdat});
+                         debit.hasField("VORGANG") ? debit.fieldGet("VORGANG").text() : std::string(), wholeNumberRounded(customer),
+                         wholeNumberRounded(gegen), umsatz, debit.hasField("USTZ") ? debit.fieldGet("USTZ").number() : 0, rdat});
     }
     if (v.auswahl == "F")
         std::stable_sort(lines.begin(), lines.end(), [](const BookingLine& a, const BookingLine& b) {

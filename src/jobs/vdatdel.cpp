@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/format.h"
 #include "state/areas.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
@@ -36,8 +37,6 @@ bool deleteRangeConfirmed() {
     return ReadGui(list, ds.titelzeile) && !ds.esca;
 }
 
-std::string fiveDigitJobText(double x) { return xb::alltrim(xb::str(x, 5, 0)); }
-
 // The kinds whose document table job `x` has.
 std::vector<const DocumentKind*> documentsOf(double x) {
     std::vector<const DocumentKind*> found;
@@ -51,11 +50,11 @@ bool asked(double x, const std::vector<const DocumentKind*>& docs, std::string& 
     ds.wnr = "H0723";
     ds.titelzeile = kDeleteJobsTitle;
     if (docs.empty())
-        return askJN({"Sollen Auftragsstammdaten Auftrag " + fiveDigitJobText(x) + " gelöscht werden J/N"}, antwort2, ds.titelzeile);
+        return askJN({"Sollen Auftragsstammdaten Auftrag " + wholeNumberRounded(x) + " gelöscht werden J/N"}, antwort2, ds.titelzeile);
     std::string names;
     for (const DocumentKind* k : docs) names += (names.empty() ? "" : ",  ") + k->name;
     return askJN({"Es existieren folgende Auftragsdateien: " + names,
-                  "Sollen Auftragsdateien und Auftragsstammdaten Auftrag " + fiveDigitJobText(x) + " gelöscht werden J/N"},
+                  "Sollen Auftragsdateien und Auftragsstammdaten Auftrag " + wholeNumberRounded(x) + " gelöscht werden J/N"},
                  antwort2, ds.titelzeile);
 }
 

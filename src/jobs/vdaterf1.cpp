@@ -1,5 +1,6 @@
 #include "jobs/vdaterf1.h"
 
+#include "common/format.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "state/areas.h"
@@ -75,17 +76,15 @@ bool customersOpen() {
                              "PERSVOR"});
 }
 
-std::string numberText(double x) { return xb::alltrim(xb::str(x, 10, 0)); }
-
 // The values a new job starts from.
 void newJobValues(JobDialog& d, double vordf, const FirmDefaults& f) {
     FirmSettings& firmSet = g<FirmSettings>();
     JobRecord& r = d.rec;
     r.set("VORGANG", vordf);
     for (const char* kind : {"A", "R", "L", "G"}) r.set(kind, "N");
-    r.set("VNR", "V-" + numberText(vordf));
+    r.set("VNR", "V-" + wholeNumberRounded(vordf));
     r["VDAT"] = xb::Value(g<Session>().arbdatum);
-    r.set("ANR", "A-" + numberText(vordf));
+    r.set("ANR", "A-" + wholeNumberRounded(vordf));
     for (const char* nr : {"LNR", "GNR", "RNR"}) r.set(nr, "");
     r["DATUM"] = xb::Value(g<StartUp>().datumdf);
     r.set("EF", f.einhkalk);
@@ -175,7 +174,7 @@ void takeCustomer(JobDialog& d, const FirmDefaults& f) {
     FirmSettings& firmSet = g<FirmSettings>();
     JobContext& js = g<JobContext>();
     dbf::WorkArea& pers = dbf::workspace().area(area::PERSDAT);
-    d.persnrsuch = numberText(d.persnrdf);
+    d.persnrsuch = wholeNumberRounded(d.persnrdf);
     pers.setOrder(1);
     std::string xlpvkdf = f.ylpvkdf, skzeigep;
     if (pers.seek(xb::Value(d.persnrdf, 0))) {
@@ -190,7 +189,7 @@ void takeCustomer(JobDialog& d, const FirmDefaults& f) {
     if (d.lpvkdf == " " && js.neusatz) d.lpvkdf = xlpvkdf;
     JobRecord& r = d.rec;
     if (r.has("AMINS") && xb::alltrim(r.text("AMINS")).empty()) r.set("AMINS", firmSet.minschalter);
-    r.set("PERSNR", numberText(d.persnrdf));
+    r.set("PERSNR", wholeNumberRounded(d.persnrdf));
     r.set("KURZNAME", d.al_kurz);
     if (js.neusatz) {
         r.set("SK", skzeigep);
@@ -246,7 +245,7 @@ void takeWorkingValues(JobDialog& d) {
     r.set("PMIN", d.pminfidf);
     r.set("LPVK", d.lpvkdf);
     r["DATUM"] = xb::Value(d.datumdf);
-    r.set("PERSNR", numberText(g<JobContext>().al_persnr));
+    r.set("PERSNR", wholeNumberRounded(g<JobContext>().al_persnr));
     r.set("KG", d.kgvordf);
     r.set("KURZNAME", d.al_kurz);
 }
@@ -257,7 +256,7 @@ bool jobListDocument(double job) {
     Folders& dirs = g<Folders>();
     Messages& msgs = g<Messages>();
     JobContext& js = g<JobContext>();
-    const std::string vorstr = "V" + numberText(job);
+    const std::string vorstr = "V" + wholeNumberRounded(job);
     ds.wnr = g<DocumentContext>().wnr3;
     if (os::isFile(netpath(vorstr, dirs.vorpfad) + ".DBF")) {
         // A new job finds the job list an earlier job of its number left.
@@ -318,7 +317,7 @@ void vdaterf1() {
     d.kgvordf = d.rec.number("KG");
     d.lkfikodf = d.rec.number("LKFIKO");
     d.pminfidf = d.rec.number("PMIN") != 0 ? d.rec.number("PMIN") : doc.pminfiko;
-    d.persnrsuch = xb::padr(numberText(d.persnrdf), 5);
+    d.persnrsuch = xb::padr(wholeNumberRounded(d.persnrdf), 5);
     d.kundenname = "Eingabe Kundennummer/Suchbegriff" + blanks(40);
 
     const std::string vorx = doc.vor;

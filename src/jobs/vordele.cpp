@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/docnumbers.h"
+#include "common/format.h"
 #include "state/areas.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
@@ -85,7 +86,7 @@ void offerMasterDeletion(dbf::WorkArea& jobs, double x) {
     if (!jobs.seek(xb::Value(x, 0)) || !allNone(jobs)) return;
     std::string cfrage = "N";
     ds.wnr = "H3202";
-    if (!askJN({"Sollen auch die Stammdaten von Auftrag " + jobText(x) + " gelöscht werden J/N"}, cfrage, ds.titelzeile))
+    if (!askJN({"Sollen auch die Stammdaten von Auftrag " + wholeNumberRounded(x) + " gelöscht werden J/N"}, cfrage, ds.titelzeile))
         return;
     if (cfrage == "J" && reclockOrSkip()) {
         jobs.deleteRecord();

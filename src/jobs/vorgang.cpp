@@ -134,7 +134,7 @@ void registerJobList(double job) {
     if (!lock.held()) return;
     dbf::WorkArea& vordat = dbf::workspace().area(area::VORDAT);
     vordat.fieldPut("VDAT", xb::Value(g<JobContext>().datumdf));
-    vordat.fieldPut("VNR", xb::Value("V" + jobText(job)));
+    vordat.fieldPut("VNR", xb::Value("V" + wholeNumberRounded(job)));
 }
 
 // One job's list; answers false when the pass ends without the closing question.
@@ -146,13 +146,13 @@ bool printPass(const Pass& p) {
     const Headings h = headings(xb::alltrim(p.drtext), kind, job);
 
     PrintOptions& po = g<PrintOptions>();
-    po.dokname1 = kind + jobText(job);
+    po.dokname1 = kind + wholeNumberRounded(job);
     po.persnrdff = xb::val(fieldText(dbf::workspace().area(area::VORDAT), "PERSNR")).value;
 
     dbf::WorkArea& document = selectArea(area::DOCUMENT);
     if (!document.used()) {
         uvsuch(kind);
-        const std::string stem = kind + jobText(job);
+        const std::string stem = kind + wholeNumberRounded(job);
         if (!netopen(stem, "E", 1, g<Network>().netdf, s.uverz, {stem}, "H")) {
             doc.adruck = false;
             return false;
@@ -163,7 +163,7 @@ bool printPass(const Pass& p) {
 
     po.rkopie = "N";
     po.schacht = "N";
-    po.ctarget = kind + jobText(job);
+    po.ctarget = kind + wholeNumberRounded(job);
     po.cbetreff = po.ctarget;
     // An empty selection is said, not printed as an empty page.
     selectArea(area::PRINT_LINES);
@@ -203,7 +203,7 @@ Headings headings(const std::string& drtext, const std::string& vor, double job)
         return vordat.used() && !vordat.eof() ? dtoc4(vordat.fieldGet(field).date()) : std::string(10, ' ');
     };
     Headings h;
-    h.bild = drtext + " " + vor + jobText(job) + " vom: " + date("DATUM");
+    h.bild = drtext + " " + vor + wholeNumberRounded(job) + " vom: " + date("DATUM");
     auto it = prefixes.find(vor);
     const std::string prefix = it == prefixes.end() ? std::string() : it->second;
     h.liste = xb::alltrim(prefix + h.bild + " / letzte Änderung: " + date("UPDATE") + "  ");

@@ -4,6 +4,7 @@
 
 #include "common/dialogkit.h"
 #include "common/docnumbers.h"
+#include "common/format.h"
 #include "common/workareas.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
@@ -94,7 +95,7 @@ bool comparisonScreen(double job, const Side& offer, const Side* invoice) {
     ui::GetList gl;
     frameTop(gl);
     gl.text(10, 5, "Auftragsnummer");
-    gl.text(10, 25, jobText(job));
+    gl.text(10, 25, wholeNumberRounded(job));
     if (!invoice) {
         gl.text(12, 40, "Rechnungsdatei noch nicht erstellt").withId("fehlt");
     } else {

@@ -48,7 +48,6 @@ constexpr std::array<const char*, 17> kExcluded = {
 const char* const kAnalysisTitle = "Auftragsanalyse";
 
 std::string percent(double v) { return zahlstr(xb::Value(v, 1), 1, zahlart::Percent, 6, g<Session>().dz); }
-std::string wholeMinutes(double m) { return std::to_string(static_cast<long>(std::trunc(m))); }
 std::string jobNumber(double job) { return xb::str(job, 10, 0); }
 
 // The job and the marked-lines switch; true with the job's document open in area 8.
@@ -107,9 +106,9 @@ bool resultScreen(const Pass& p, std::string& antwort2) {
     row(16, rule);
     row(17, "Deckungsbeitrag Lohn", "dbl", analysisAmount(f.dbl), percent(f.dblp));
     row(18, "Montagezeit insgesamt in Stunden", "zeit",
-        xb::alltrim(xb::str(f.stunde, 6, 0)) + " h   " + wholeMinutes(f.minute1) + " min  ");
+        wholeNumberRounded(f.stunde) + " h   " + wholeNumberCut(f.minute1) + " min  ");
     gl.text(19, 4, "(Montagezeit Alternativartikel in Stunden");
-    gl.text(19, 50, xb::alltrim(xb::str(f.astunde, 6, 0)) + " h   " + wholeMinutes(f.aminute1) + " min )  ")
+    gl.text(19, 50, wholeNumberRounded(f.astunde) + " h   " + wholeNumberCut(f.aminute1) + " min )  ")
         .withId("azeit");
     row(21, "Deckungsbeitrag gesamt", "dbg", analysisAmount(f.dbg), percent(f.dbgp));
     gl.text(25, 5, "Analyse drucken");
@@ -167,7 +166,7 @@ void print(const Pass& p) {
 // The windows write numbers with zahlstr; this module's `nwandel` is called by nobody.
 std::string factor(double v) { return zahlstr(xb::Value(v, 3), 2, zahlart::Plain, 2, g<Session>().dz); }
 std::string hoursAndMinutes(double h, double m) {
-    return xb::alltrim(xb::str(h, 10, 0)) + " h      " + wholeMinutes(m) + " min";
+    return wholeNumberRounded(h) + " h      " + wholeNumberCut(m) + " min";
 }
 
 bool factorDialog(double& matfaktor, double& lohnfaktor) {

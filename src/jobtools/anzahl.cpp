@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/dialogkit.h"
+#include "common/format.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/guards.h"
@@ -43,7 +44,6 @@ namespace {
 constexpr std::size_t kRowsPerPage = 20;
 const char* const kInstalmentsTitle = " Anzeige Teilzahlungen    ";
 
-std::string jobDigits(double job) { return xb::alltrim(xb::str(job, 5, 0)); }
 void sayInstalments(std::initializer_list<std::string> lines) {
     nbox(g<Messages>().wz, g<DialogState>().wnr, static_cast<int>(lines.size()), lines);
 }
@@ -325,7 +325,7 @@ bool anzahl() {
     g<DialogState>().esca = false;
     g<Workstation>().w_rahmtext1 = "Angabe eines Restzahlungstextes mit";
     g<Workstation>().w_rahmtext2 = "maximal vier Textzzeilen";
-    const std::string job = jobDigits(g<JobContext>().vordf);
+    const std::string job = wholeNumberRounded(g<JobContext>().vordf);
     const bool partial = os::isFile(g<Folders>().veqpfad + "teilzahl.dbf");
     const bool wrote = partial ? partialPayments(doc, job) : downPayment(doc, job);
     dbf::workspace().select(area::DOCUMENT);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/dialogkit.h"
+#include "common/format.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/readgui.h"
@@ -94,7 +95,7 @@ std::optional<std::string> numberingAsked(std::size_t count) {
     std::string znueber = "N";
     ui::GetList gl;
     gl.text(1, 60, d.wnr);
-    gl.text(3, 5, digits(static_cast<double>(count)) + (count == 1 ? " Satz wird eingelesen" : " Sätze werden eingelesen"));
+    gl.text(3, 5, wholeNumberCut(static_cast<double>(count)) + (count == 1 ? " Satz wird eingelesen" : " Sätze werden eingelesen"));
     gl.text(4.5, 5, "Sollen Zeilennummern übernommen werden J/A/N");
     gl.get(4.5 + g<Workstation>().hz, 53, ui::anchor(znueber, "znueber"), "!").withValid(oneOf(znueber, "JAN"));
     frameButtons(gl);
@@ -266,7 +267,7 @@ void avergleich() {
 
     // The kind and number as they stand at OK decide, whatever the number's check opened.
     const std::string& kind = s.art;
-    const std::string name = kind + digits(s.nummer2df);
+    const std::string name = kind + wholeNumberCut(s.nummer2df);
     const std::string folder = kind == "A" ? g<Folders>().angpfad : kind == "R" ? g<Folders>().recpfad : g<Folders>().vorpfad;
     if (!os::isFile(folder + name + ".dbf")) return sayComparison("H10030", {"Auftrag nicht vorhanden"});
     if (name == xb::rtrim(editor->calias1)) return sayComparison(kSame.helpId, {kSame.text});

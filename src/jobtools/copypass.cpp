@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "common/format.h"
 #include "common/nbox.h"
 #include "dbf/error.h"
 #include "dbf/journal.h"
@@ -33,8 +34,6 @@ bool excluded(const std::string& artsch) {
     return false;
 }
 
-std::string number(double n) { return xb::alltrim(xb::str(n, 10, 0)); }
-
 void sayCopy(std::vector<std::string> lines) {
     if (lines.size() > 7) {
         const std::size_t more = lines.size() - 6;
@@ -47,7 +46,7 @@ void sayCopy(std::vector<std::string> lines) {
 }  // namespace
 
 std::string lineLabel(double apos, const std::string& artsch, const std::string& text1) {
-    return "Zeile " + number(apos) + "  " + xb::rtrim(artsch) + "  " + xb::rtrim(text1);
+    return "Zeile " + wholeNumberRounded(apos) + "  " + xb::rtrim(artsch) + "  " + xb::rtrim(text1);
 }
 
 Columns compareColumns(const dbf::WorkArea& source, const dbf::WorkArea& target) {
@@ -181,8 +180,8 @@ void Pass::dropOrphanSurcharges() {
         if (!l.surcharge) return false;
         const double first = value(l, "BPREIS"), last = value(l, "LOHN");
         if (renumbered_.count(first) && renumbered_.count(last)) return false;
-        dropped.push_back("Zulage aus Zeile " + number(l.sourceApos) + " (Zeilen " + number(first) + " bis " +
-                          number(last) + ")");
+        dropped.push_back("Zulage aus Zeile " + wholeNumberRounded(l.sourceApos) + " (Zeilen " + wholeNumberRounded(first) + " bis " +
+                          wholeNumberRounded(last) + ")");
         return true;
     });
     if (dropped.empty()) return;
@@ -209,7 +208,7 @@ bool Pass::numbersFree() {
     }
     target_.goTo(static_cast<std::uint32_t>(here));
     if (!taken) return true;
-    sayCopy({"Die Zeile " + number(*taken) + " gibt es im Dokument schon - nichts eingelesen"});
+    sayCopy({"Die Zeile " + wholeNumberRounded(*taken) + " gibt es im Dokument schon - nichts eingelesen"});
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "common/docnumbers.h"
+#include "common/format.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/netfunkt.h"
@@ -55,8 +56,6 @@ bool browseJobs(const std::string& art) {
 
 }  // namespace
 
-std::string digits(double n) { return std::to_string(static_cast<long long>(n)); }
-
 bool isMarked(const dbf::WorkArea& line) { return lineText(line, "M") == g<FirmSettings>().markzeichen; }
 
 void orderByLine() {
@@ -92,7 +91,7 @@ bool numsuch2(SourceJob& s, double nummerdf, const SameDocument& same) {
     uvsuch(s.art);
     const std::string folder = g<Session>().uverz;
     g<Session>().uverz = callers;
-    const std::string name = s.art + digits(s.nummer2df);
+    const std::string name = s.art + wholeNumberCut(s.nummer2df);
     if (!os::isFile(folder + name + ".dbf")) return refuse("H1087", name + " noch nicht erstellt   ");
 
     dbf::WorkArea& source = selectArea(kSourceArea);

@@ -43,9 +43,6 @@ bool openImportTable(const std::string& path);
 // The source's lines in line order: the index of area 85 built in the local folder.
 void orderByLine();
 
-// A job or line number as its digits, without blanks.
-std::string digits(double n);
-
 // The line carries the firm's mark (field M).
 bool isMarked(const dbf::WorkArea& line);
 

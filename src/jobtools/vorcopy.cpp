@@ -5,6 +5,7 @@
 
 #include "common/dialogkit.h"
 #include "common/drives.h"
+#include "common/format.h"
 #include "common/nbox.h"
 #include "common/popfile.h"
 #include "common/workareas.h"
@@ -75,7 +76,7 @@ void targetRow(ui::GetList& gl, bool entry) {
         gl.text(8, 5, "Aktueller Auftrag");
         gl.get(8 + g<Workstation>().hz, 25, ui::anchor(g<Session>().nummerdf, "nummerdf"), "99999");
     } else {
-        gl.text(8, 5, xb::padr("Aktueller Auftrag", 32) + digits(g<Session>().nummerdf));
+        gl.text(8, 5, xb::padr("Aktueller Auftrag", 32) + wholeNumberCut(g<Session>().nummerdf));
     }
     gl.text(8, 45, job.kurznamedf);
     gl.text(8, 60, job.projektdf);
@@ -84,9 +85,9 @@ void targetRow(ui::GetList& gl, bool entry) {
 // The start line, step and drive as the later dialogs show them.
 void passRows(ui::GetList& gl, const Run& r) {
     gl.text(9.5, 5, "Einlesen ab Zeile");
-    gl.text(9.5, 30, digits(g<PickerState>().aposneu));
+    gl.text(9.5, 30, wholeNumberCut(g<PickerState>().aposneu));
     gl.text(11, 5, "Zeilenschrittweite");
-    gl.text(11, 30, digits(r.step));
+    gl.text(11, 30, wholeNumberCut(r.step));
     gl.text(12.5, 5, "Laufwerk Quelldatei");
     gl.text(12.5, 30, r.lwziel);
 }
@@ -179,7 +180,7 @@ bool jobSource(Run& r) {
     frameButtons(gl);
     if (!ReadGuiPGDN(gl, kCopyJobTitle) || d.esca) return false;
     // Confirmed before the number's check ran, or with the kind changed after it.
-    if (s.opened != s.art + digits(s.nummer2df) && !numsuch2(s, target, sameJob())) return false;
+    if (s.opened != s.art + wholeNumberCut(s.nummer2df) && !numsuch2(s, target, sameJob())) return false;
     return true;
 }
 
@@ -214,7 +215,7 @@ bool modeDialog(Run& r) {
     gl.text(14, 5, "einkopieren aus V/A/R");
     gl.text(14, 30, r.source.art);
     gl.text(15.5, 5, "Einzukop. Auftrag");
-    gl.text(15.5, 30, digits(r.source.nummer2df));
+    gl.text(15.5, 30, wholeNumberCut(r.source.nummer2df));
     gl.text(15.5, 45, r.source.kurzname2df);
     gl.text(16.5, 45, r.source.projekt2df);
     gl.text(17, 5, "Art des Einlesens");

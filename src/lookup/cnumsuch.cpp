@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/docnumbers.h"
+#include "common/format.h"
 #include "common/workareas.h"
 #include "dbf/workspace.h"
 #include "lookup/pickerservices.h"
@@ -33,7 +34,7 @@ JobPick shortcut(const dbf::WorkArea& vordat, Field field, bool byNumber) {
     if (byNumber) takeMinutes(vordat);
     if (field == Field::Second) job.cauftrag1 = fieldText(vordat, "KURZNAME");
     else if (byNumber) {
-        job.cnummerdf = jobpick::numberText(g<Session>().nummerdf);
+        job.cnummerdf = wholeNumberCut(g<Session>().nummerdf);
         job.cauftrag = fieldText(vordat, "KURZNAME");
     }
     return {Outcome::Taken, g<Session>().nummerdf};
@@ -80,7 +81,7 @@ JobPick pickByText(std::string_view p_nummerdf, Field field) {
 
     JobPick pick = jobpick::finish(true);
     if (pick.picked()) {
-        const std::string shown = jobpick::numberText(pick.number);
+        const std::string shown = wholeNumberCut(pick.number);
         (field == Field::First ? job.cnummerdf : job.cnummer1df) = shown;
     }
     return pick;

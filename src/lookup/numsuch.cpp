@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/docnumbers.h"
+#include "common/format.h"
 #include "common/workareas.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
@@ -34,7 +35,6 @@ namespace {
 using Outcome = JobPick::Outcome;
 
 using jobpick::answer;
-using jobpick::numberText;
 
 // Whether the table file has a field of that name, read from its header alone, so that
 // a table another workstation holds exclusive is judged by its layout all the same.
@@ -57,7 +57,7 @@ std::optional<bool> headerHasField(const std::string& nativePath, std::string_vi
 void measurementCheck(double vordf) {
     Network& net = g<Network>();
     net.massneu = g<FirmSettings>().massneu1;
-    g<DocumentContext>().mvor = "M" + numberText(vordf);
+    g<DocumentContext>().mvor = "M" + wholeNumberCut(vordf);
     const std::string file = os::native(g<Folders>().masspfad + g<DocumentContext>().mvor + ".DBF");
     if (!os::isFile(g<Folders>().masspfad + g<DocumentContext>().mvor + ".DBF")) return;
     if (headerHasField(file, "LFDNR") == false) {
@@ -130,8 +130,6 @@ bool openDocument() {
 
 namespace jobpick {
 
-std::string numberText(double n) { return std::to_string(static_cast<long long>(n)); }
-
 JobPick answer(Outcome outcome, double number) {
     dbf::workspace().select(static_cast<int>(g<JobContext>().selealt));
     if (!(outcome == Outcome::Picked || outcome == Outcome::Taken)) g<DialogState>().esca = true;
@@ -155,7 +153,7 @@ JobPick finish(bool textField) {
     vordat.setOrder(1);
     const bool known = vordat.seek(xb::Value(vordf, 0));
     copyJobContext(vordat, textField);
-    const std::string shown = numberText(vordf);
+    const std::string shown = wholeNumberCut(vordf);
     if (!known && xb::eq(g<DocumentContext>().lwdf, g<Network>().plwdf)) {
         if (!textField) job.cnummerdf = shown;
         refusal(true, shown);
@@ -219,7 +217,7 @@ JobPick numsuch(double p_nummerdf) {
     job.vordf = g<Session>().nummerdf;
 
     JobPick pick = jobpick::finish(false);
-    if (pick.picked()) job.vorstr = numberText(p_nummerdf);
+    if (pick.picked()) job.vorstr = wholeNumberCut(p_nummerdf);
     return pick;
 }
 

@@ -46,7 +46,6 @@ JobPick finish(bool textField);
 bool openJobMaster();
 // The outcome, with the caller's work area selected again; `esca` set unless picked.
 JobPick answer(JobPick::Outcome outcome, double number = 0);
-std::string numberText(double n);
 }  // namespace jobpick
 
 }  // namespace veq

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "common/format.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/guards.h"
@@ -18,8 +19,6 @@
 namespace veq {
 
 namespace {
-
-std::string kundeAlsText(double persnr) { return xb::alltrim(xb::str(persnr, 10, 0)); }
 
 std::string objektnummer(const dbf::WorkArea& objekte) { return xb::right(xb::rtrim(fieldText(objekte, "OBNR")), 3); }
 
@@ -52,7 +51,7 @@ void kundeStellen(double persnr) {
 
 }  // namespace
 
-std::string objektSchluessel(double persnr, const std::string& obnr) { return kundeAlsText(persnr) + obnr; }
+std::string objektSchluessel(double persnr, const std::string& obnr) { return wholeNumberRounded(persnr) + obnr; }
 
 bool objektDa(const std::string& schluessel) {
     dbf::WorkArea& objekte = dbf::workspace().area(area::KDOBJEKT);
@@ -98,7 +97,7 @@ ObjektFund obsuch1(const std::optional<std::string>& vorstr) {
     if (!vorstr) kundeStellen(s.persnrdf);
     dbf::WorkArea& objekte = selectArea(area::KDOBJEKT);
     if (!objekte.used()) return ObjektFund::Keine;
-    const std::string kunde = s.persnrdf == 0 ? std::string() : kundeAlsText(s.persnrdf);
+    const std::string kunde = s.persnrdf == 0 ? std::string() : wholeNumberRounded(s.persnrdf);
     if (!vorstr) p.persnrstr = kunde;
     // Without a customer a number names no object: the list of all objects decides.
     if ((vorstr || !kunde.empty()) && objektDa((vorstr ? *vorstr : kunde) + p.obnrdf)) return ObjektFund::Gefunden;

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "common/dialogkit.h"
+#include "common/format.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/guards.h"
@@ -208,7 +209,7 @@ public:
 
     // Holds the job and copies it, or names in the summary why it stays.
     void add(double number) {
-        Job j{number, jobNumberText(number)};
+        Job j{number, wholeNumberRounded(number)};
         const std::string why = hold(j);
         if (!why.empty()) {
             skip(j, why);

@@ -1,6 +1,7 @@
 #include "maintenance/archivaus.h"
 
 #include "common/dialogkit.h"
+#include "common/format.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/guards.h"
@@ -76,7 +77,7 @@ bool askJob(ArchivePick& pick, TakeOutAnswers& a) {
 MoveSummary srueberJob(double job, const TakeOutAnswers& answers, const ArchiveFolders& folders) {
     MoveSummary summary;
     dbf::Workspace& ws = dbf::workspace();
-    const std::string name = jobNumberText(job);
+    const std::string name = wholeNumberRounded(job);
     auto skip = [&summary, &name](const std::string& why) {
         summary.skipped.push_back("Auftrag " + name + ": " + why);
         return summary;

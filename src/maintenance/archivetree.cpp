@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/format.h"
 #include "common/nbox.h"
 #include "data/netfunkt.h"
 #include "dbf/error.h"
@@ -30,8 +31,6 @@ std::string workingFolder(const std::string& kind) {
         if (k.letter == kind) return k.folder();
     return {};
 }
-
-std::string jobNumberText(double number) { return xb::alltrim(xb::str(number, 10, 0)); }
 
 bool openShared(const char* name, int areaNo, const std::string& folder) {
     dbf::WorkArea& a = dbf::workspace().select(areaNo);

@@ -32,9 +32,6 @@ struct ArchiveFolders {
 // measurement tables'); empty for any other letter.
 std::string workingFolder(const std::string& kind);
 
-// A job number as the archive's fields and file names take it: no blanks ("10001").
-std::string jobNumberText(double number);
-
 // The archive folder of the kind `vor`, or `uvverz` unchanged for a letter that names
 // no archived kind.
 std::string uvverzlese(const ArchiveFolders& folders, std::string_view vor, const std::string& uvverz);

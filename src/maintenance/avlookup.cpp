@@ -1,6 +1,7 @@
 #include "maintenance/avlookup.h"
 
 #include "common/dialogkit.h"
+#include "common/format.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/guards.h"
@@ -49,7 +50,7 @@ private:
 
 void settle(ArchivePick& pick, const dbf::WorkArea& jobs) {
     pick.nummerdf = fieldNumber(jobs, "VORGANG");
-    pick.cnummerdf = pick.qnummerdf = jobNumberText(pick.nummerdf);
+    pick.cnummerdf = pick.qnummerdf = wholeNumberRounded(pick.nummerdf);
     pick.cauftrag = fieldText(jobs, "KURZNAME");
     pick.persnrsuch = fieldText(jobs, "PERSNR");
     pick.settled = true;

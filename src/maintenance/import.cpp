@@ -7,6 +7,7 @@
 
 #include "common/dialogkit.h"
 #include "common/drives.h"
+#include "common/format.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/guards.h"
@@ -57,8 +58,6 @@ struct KindFolder {
 constexpr KindFolder kKindFolders[] = {{"V", "vorpfad"}, {"A", "angpfad"}, {"R", "recpfad"}, {"G", "gutpfad"}, {"L", "lvzpfad"}};
 
 using Record = std::map<std::string, xb::Value>;
-
-std::string numberText(double n) { return std::to_string(static_cast<long>(n)); }
 
 // The drive's root in the system's form ("E:\") and as this machine reaches it.
 struct Drive {
@@ -149,7 +148,7 @@ void rewriteTransferTable(int area, const std::string& field, const xb::Value& k
     try {
         a.setOrder(0);
         a.setFilter(key.isText() ? "rtrim(" + field + ") <> '" + xb::rtrim(key.text()) + "' .and. .not. dele()"
-                                 : field + " <> " + numberText(key.number()) + " .and. .not. dele()");
+                                 : field + " <> " + wholeNumberCut(key.number()) + " .and. .not. dele()");
         a.copyTo(work);
         a.clearFilter();
         if (!w.open(work, "NEU", dbf::OpenMode::Exclusive)) throw dbf::Error(work, "Arbeitsdatei in Gebrauch");
@@ -220,7 +219,7 @@ void exportJob(const Drive& drive) {
             return;
         }
     }
-    const std::string job = numberText(vordf);
+    const std::string job = wholeNumberCut(vordf);
     dbf::WorkArea& jobs = dbf::workspace().area(area::VORDAT);
     jobs.setOrder(1);
     if (!jobs.seek(xb::Value(vordf, 0))) {
@@ -409,7 +408,7 @@ void importJob(const Drive& drive) {
             return;
         }
     }
-    const std::string job = numberText(vordf);
+    const std::string job = wholeNumberCut(vordf);
     SetCheck check{drive.native, drive.name, {}, false, d.titelzeile};
     for (const KindFolder& k : kKindFolders) check.files.push_back(k.letter + job + ".DBF");
     check.files.push_back(std::string(kJobs) + ".DBF");
@@ -528,7 +527,7 @@ std::string exlw(const std::string& p_exim) {
 }
 
 bool aaufsuch(const std::string& root, const std::string& lwziel, double vordf) {
-    const std::string wanted = "V" + numberText(vordf) + ".DBF";
+    const std::string wanted = "V" + wholeNumberCut(vordf) + ".DBF";
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(root, ec))
         if (xb::upper(e.path().filename().string()) == wanted) return true;

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "common/dialogkit.h"
+#include "common/format.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/guards.h"
@@ -180,8 +181,6 @@ struct AufmVars {
     bool massneu1 = false;
 };
 
-std::string currentJobText() { return xb::alltrim(xb::str(g<Session>().nummerdf, 10, 0)); }
-
 bool readSettings(AufmVars& v) {
     const KeepSelected keep;
     if (!openSettingsShared(area::FIKONST7, "FIKONST7")) return false;
@@ -243,7 +242,7 @@ bool dialog(AufmVars& v) {
     // Confirmed before the picker ran for the number shown: it runs now, so that the
     // list is the one of that job.
     const dbf::WorkArea& doc = dbf::workspace().area(area::DOCUMENT);
-    const bool open = doc.used() && xb::upper(doc.alias()) == xb::upper(d.vor) + currentJobText();
+    const bool open = doc.used() && xb::upper(doc.alias()) == xb::upper(d.vor) + wholeNumberRounded(g<Session>().nummerdf);
     return (open || numsuch(g<Session>().nummerdf).picked()) && jobStillThere();
 }
 
@@ -274,7 +273,7 @@ bool readMeasurements(std::vector<Measurement>& out, bool numbered) {
 bool writeLines(const std::vector<MeasureLine>& lines) {
     if (!emptyListLines(area::PRINT_LINES, "PAUFMLIS", &paufmlisstruct)) return false;
     dbf::WorkArea& a = dbf::workspace().area(area::PRINT_LINES);
-    const std::string job = currentJobText();
+    const std::string job = wholeNumberRounded(g<Session>().nummerdf);
     for (const MeasureLine& l : lines) {
         a.appendBlank();
         a.fieldPut("LINK", xb::Value("1"));
@@ -334,7 +333,7 @@ bool printList(const AufmVars& v) {
     o.querlang = querWidth();
     std::vector<Measurement> measurements;
     dbf::WorkArea& doc = dbf::workspace().area(area::DOCUMENT);
-    g<DocumentContext>().mvor = "M" + currentJobText();
+    g<DocumentContext>().mvor = "M" + wholeNumberRounded(g<Session>().nummerdf);
     if (!doc.used() || !readMeasurements(measurements, o.numbered)) return false;
     const Document d = readDocument(doc);
     const dbf::WorkArea& job = dbf::workspace().area(area::VORDAT);
@@ -352,7 +351,7 @@ bool printList(const AufmVars& v) {
     p.rkopie = "N";
     p.schacht = "N";
     // One name for the PDF and the mail step.
-    p.ctarget = p.dokname1 = "M" + currentJobText();
+    p.ctarget = p.dokname1 = "M" + wholeNumberRounded(g<Session>().nummerdf);
     p.cbetreff = p.ctarget;
     const bool printed = rrdruck(o.quer ? "aufqlist" : "aufmlist", "R");
     std::string take = "N";
@@ -382,7 +381,7 @@ void aufmlist() {
     while (v.antwort == "J") {
         if (!dialog(v)) return;
         g<PrintOptions>().persnrdff = g<Session>().persnrdf;
-        if (!os::isFile(g<Folders>().masspfad + "M" + currentJobText() + ".DBF")) {
+        if (!os::isFile(g<Folders>().masspfad + "M" + wholeNumberRounded(g<Session>().nummerdf) + ".DBF")) {
             nbox(g<Messages>().wz, "H2651", 1,
                  {"Kein Aufmass erstellt für Auftrag " + xb::str(g<Session>().nummerdf, 5, 0) + " erstellt "});
             return;

@@ -48,8 +48,6 @@ int ziffernVergleich(std::string a, std::string b) {
     return a.compare(b) < 0 ? -1 : a.compare(b) > 0 ? 1 : 0;
 }
 
-bool istGutschriftBeleg(std::string_view trnr) { return xb::alltrim(trnr) == "GR"; }
-
 void melde(const std::string& z1, const std::string& z2) {
     nbox(g<Messages>().wz, g<DialogState>().wnr, 2, {z1, z2});
 }
@@ -108,7 +106,7 @@ void fordPruefen(const std::string& nummer, double vorgang, std::string_view trn
     for (const auto& f : ford.structure())
         if (f.name == "RNR") key = xb::padr(nummer, f.len);
     if (ford.seek(xb::Value(key)) && xb::rtrim(ford.fieldGet("RNR").text()) == nummer) {
-        const bool gleicheArt = istGutschriftBeleg(ford.fieldGet("TRNR").text()) == istGutschriftBeleg(trnr);
+        const bool gleicheArt = istGutschrift(ford.fieldGet("TRNR").text()) == istGutschrift(trnr);
         const bool gleicherAuftrag = xb::alltrim(ford.fieldGet("VORGANG").text()) == auftragstext(vorgang);
         (gleicheArt && gleicherAuftrag ? t.eigen : t.fremd) = true;
     }
@@ -118,7 +116,7 @@ void fordPruefen(const std::string& nummer, double vorgang, std::string_view trn
 
 void auftraegePruefen(const std::string& nummer, double vorgang, std::string_view trnr, Traeger& t) {
     dbf::WorkArea& vordat = dbf::workspace().area(area::VORDAT);
-    const char* feld = istGutschriftBeleg(trnr) ? "GNR" : "RNR";
+    const char* feld = istGutschrift(trnr) ? "GNR" : "RNR";
     if (!vordat.used() || !vordat.hasField(feld)) return;
     const int order = vordat.order();
     const std::uint32_t recno = static_cast<std::uint32_t>(vordat.recno());
@@ -185,6 +183,8 @@ Traeger traeger(const std::string& nummer, double vorgang, std::string_view trnr
 }
 
 }  // namespace
+
+bool istGutschrift(std::string_view trnr) { return xb::alltrim(trnr) == "GR"; }
 
 std::string zaehlerfeld(Belegart art, int rkreis) {
     if (art == Belegart::Gutschrift) return "GNUMMER";

@@ -15,6 +15,9 @@ namespace veq {
 // notes' counters the next one.
 enum class Belegart { Rechnung, Gutschrift, Barverkauf };
 
+// Whether the type code `trnr` ("AR", "GR", "SR", "TR") is a credit note's: "GR".
+bool istGutschrift(std::string_view trnr);
+
 // The counter field: RNUMMER for circle 1 and every circle but 2 and 3, RNUMMER1 for 2,
 // RNUMMER2 for 3, GNUMMER for credit notes, BVNR for cash sales.
 std::string zaehlerfeld(Belegart art, int rkreis);

@@ -191,7 +191,7 @@ bool optionsDialog(CreditVars& v) {
     };
     noteMarker(gl, 2, 100, true);
     gl.text(8, 5, "Auftrags-Nummer");
-    gl.text(8, 25, jobText(v.vorgang));
+    gl.text(8, 25, wholeNumberRounded(v.vorgang));
     gl.text(8, 45, g<JobContext>().kundenname + "   ");
     gl.text(9.5, 5, "Gutschrift-Nummer");
     gl.get(9.5 + hz, 25, ui::anchor(v.annummer, "annummer"), "@K");

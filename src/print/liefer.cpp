@@ -44,8 +44,6 @@ struct LieferVars {
     std::string mitlang, vor;
 };
 
-std::string wholeNumberText(double n) { return xb::alltrim(xb::str(n, 10, 0)); }
-
 // The firm settings of the delivery note. False when a table could not be opened.
 bool readSettings(LieferVars& v) {
     const KeepSelected keep;
@@ -80,7 +78,7 @@ bool readSettings(LieferVars& v) {
 // The document of the kind and job of the dialog is the one open in work area 8.
 bool documentOfJob(const std::string& vor, double job) {
     const dbf::WorkArea& doc = dbf::workspace().area(area::DOCUMENT);
-    return doc.used() && xb::upper(doc.alias()) == xb::upper(xb::alltrim(vor)) + wholeNumberText(job);
+    return doc.used() && xb::upper(doc.alias()) == xb::upper(xb::alltrim(vor)) + wholeNumberRounded(job);
 }
 
 // The first dialog: kind, job and date. From the editor the editor's document is the
@@ -101,7 +99,7 @@ bool firstDialog(LieferVars& v, LieferFrom from) {
         });
     } else {
         gl.text(8, 30, d.vor);
-        gl.text(9.5, 30, wholeNumberText(g<Session>().nummerdf));
+        gl.text(9.5, 30, wholeNumberRounded(g<Session>().nummerdf));
     }
     gl.text(9.5, 45, "Datum");
     gl.get(9.5 + hz, 55, ui::anchor(v.h.datumdf, "datumdf"));

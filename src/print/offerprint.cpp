@@ -133,7 +133,7 @@ bool jobStillThere() {
         if (job.seek(xb::Value(g<Session>().nummerdf, 0))) return true;
     }
     nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
-         {"Auftrag " + jobText(g<Session>().nummerdf) + " ist nicht mehr in der Auftragsliste",
+         {"Auftrag " + wholeNumberRounded(g<Session>().nummerdf) + " ist nicht mehr in der Auftragsliste",
           "Der Ausdruck wird abgebrochen"});
     return false;
 }
@@ -271,7 +271,7 @@ bool OfferSteps::jobDialog() {
     // document open must be this job's, or nothing is printed for it.
     const dbf::WorkArea& doc = dbf::workspace().area(area::DOCUMENT);
     return g<Session>().nummerdf != 0 && doc.used() &&
-           xb::upper(doc.alias()) == kind_.document + jobText(g<Session>().nummerdf) && jobStillThere();
+           xb::upper(doc.alias()) == kind_.document + wholeNumberRounded(g<Session>().nummerdf) && jobStillThere();
 }
 
 // The job's values for the header-page dialog and the header, from the records the
@@ -324,7 +324,7 @@ bool OfferSteps::headerDialog() {
         return field;
     };
     gl.text(8, 5, "Auftrags-Nummer");
-    gl.text(8, 30, jobText(g<Session>().nummerdf));
+    gl.text(8, 30, wholeNumberRounded(g<Session>().nummerdf));
     gl.text(8, 57, g<JobContext>().kundenname);
     gl.text(9.5, 5, kind_.numberCaption);
     gl.get(9.5 + hz, 30, ui::anchor(v.annummer, "annummer"), "@K");
@@ -457,7 +457,7 @@ bool OfferSteps::print() {
         kind_.printsShownForm ? shown : v.euroForm;
     specialForm(v.formular, forms);
     // The output is named by the job, an order confirmation by its own number.
-    const std::string named = kind_.confirmation ? xb::alltrim(v.annummer) : jobText(g<Session>().nummerdf);
+    const std::string named = kind_.confirmation ? xb::alltrim(v.annummer) : wholeNumberRounded(g<Session>().nummerdf);
     forms.trnrdf = kind_.trnr;
     forms.annummer = v.annummer;
     forms.ctarget2 = std::string(kind_.target) + "K" + named;
@@ -474,7 +474,7 @@ bool OfferSteps::print() {
 
     PrintOptions& p = g<PrintOptions>();
     p.ctarget = p.dokname1 = std::string(kind_.target) + named;
-    p.cbetreff = xb::alltrim(g<LabelTexts>().*kind_.label) + " " + kind_.subject + jobText(g<Session>().nummerdf) +
+    p.cbetreff = xb::alltrim(g<LabelTexts>().*kind_.label) + " " + kind_.subject + wholeNumberRounded(g<Session>().nummerdf) +
                  " vom: " + dtoc4(v.datumdf);
     p.persnrdff = g<Session>().persnrdf;
     p.rkopie = "N";

@@ -257,7 +257,7 @@ bool parameterDialog(InvoiceVars& v) {
     };
     noteMarker(gl, 2, 100, true);
     gl.text(8, 5, "Auftrags-Nummer");
-    gl.text(8, 30, jobText(v.vorgang) + std::string(8, ' '));
+    gl.text(8, 30, wholeNumberRounded(v.vorgang) + std::string(8, ' '));
     gl.text(8, 53, g<JobContext>().kundenname);
     if (v.kommex) {
         gl.text(6.5, c4, "Kommission");
@@ -265,7 +265,7 @@ bool parameterDialog(InvoiceVars& v) {
     }
     if (v.rkreis > 0 && v.rkreis < 4) {
         gl.text(8, c4, "Rechnungskreis");
-        gl.text(8, c5, jobText(v.rkreis) + "    ");
+        gl.text(8, c5, wholeNumberRounded(v.rkreis) + "    ");
     }
     gl.text(9.5, 5, "Rechnungs-Nummer");
     gl.get(9.5 + hz, 30, ui::anchor(v.annummer, "annummer"), "@K");

@@ -13,6 +13,7 @@
 #include "data/readgui.h"
 #include "dbf/workspace.h"
 #include "os/filetools.h"
+#include "print/belegnummer.h"
 #include "state/areas.h"
 #include "tables/ledgerlayouts.h"
 #include "state/dialogstate.h"
@@ -68,8 +69,6 @@ bool seekText(dbf::WorkArea& a, int order, std::string_view field, const std::st
 }
 
 std::string belegschluessel(std::string_view nummer) { return xb::upper(xb::alltrim(nummer)); }
-
-bool istGutschrift(std::string_view trnr) { return xb::alltrim(trnr) == "GR"; }
 
 // Opens FORD or DEBIT shared in its work area unless it is open; false when the file is
 // missing or the open was refused.

@@ -58,8 +58,6 @@ std::vector<StckLine> stcklistLines(const Document& d, bool alletexte, const std
 
 namespace {
 
-std::string sessionJobText() { return xb::alltrim(xb::str(g<Session>().nummerdf, 10, 0)); }
-
 bool dialog(std::string& alletexte) {
     DocumentContext& d = g<DocumentContext>();
     g<DialogState>().wnr = "H2600";
@@ -88,7 +86,7 @@ bool dialog(std::string& alletexte) {
     }
     // Confirmed before the picker ran for the number shown: it runs now.
     const dbf::WorkArea& doc = dbf::workspace().area(area::DOCUMENT);
-    const bool open = doc.used() && xb::upper(doc.alias()) == xb::upper(d.vor) + sessionJobText();
+    const bool open = doc.used() && xb::upper(doc.alias()) == xb::upper(d.vor) + wholeNumberRounded(g<Session>().nummerdf);
     return (open || numsuch(g<Session>().nummerdf).picked()) && jobStillThere();
 }
 
@@ -138,8 +136,8 @@ bool stckmask(bool alletexte) {
     const std::string rkopie = p.rkopie;
     p.rkopie = "N";
     p.schacht = "N";
-    p.cbetreff = "Stückliste " + sessionJobText();
-    p.ctarget = "S" + sessionJobText();
+    p.cbetreff = "Stückliste " + wholeNumberRounded(g<Session>().nummerdf);
+    p.ctarget = "S" + wholeNumberRounded(g<Session>().nummerdf);
     rrdruck("stcklist", "R");
     p.rkopie = rkopie;
     g<Session>().drzahl = static_cast<int>(g<PrintOptions>().druck);
@@ -170,7 +168,7 @@ void stcklist() {
         positionCustomer();
         PrintOptions& p = g<PrintOptions>();
         p.persnrdff = g<Session>().persnrdf;
-        p.dokname1 = "S" + sessionJobText();
+        p.dokname1 = "S" + wholeNumberRounded(g<Session>().nummerdf);
         d.vorselect = area::DOCUMENT;
         g<DialogState>().wnr = "H2602";
         const bool goOn = d.posana ? positionAnalysis() : stckmask(alletexte == "J");

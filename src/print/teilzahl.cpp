@@ -1,6 +1,7 @@
 #include "print/teilzahl.h"
 
 #include "common/docnumbers.h"
+#include "common/format.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/guards.h"
@@ -26,11 +27,9 @@ namespace veq {
 
 namespace {
 
-std::string jobDigits(double job) { return xb::alltrim(xb::str(job, 10, 0)); }
-
 // The measurement table of the job: one of the old layout has no running numbers.
 void measurementLayout(double job) {
-    const std::string file = g<Folders>().masspfad + "M" + jobDigits(job) + ".DBF";
+    const std::string file = g<Folders>().masspfad + "M" + wholeNumberRounded(job) + ".DBF";
     if (!os::isFile(file)) return;
     dbf::WorkArea& m = dbf::workspace().area(area::MEASUREMENT);
     m.close();
@@ -95,7 +94,7 @@ bool teilzahlungSchreiben(const Teilzahlung& t) {
     const bool found = a.seek(xb::Value(key)) && xb::rtrim(fieldText(a, "RNR")) == t.rnr;
     const RecordLock lock(found ? RecordLock::CurrentRecord : RecordLock::NewRecord);
     if (!lock.held()) return false;
-    a.fieldPut("VORGANG", xb::Value(jobDigits(t.vorgang)));
+    a.fieldPut("VORGANG", xb::Value(wholeNumberRounded(t.vorgang)));
     a.fieldPut("DATUM", xb::Value(t.datum));
     a.fieldPut("BETRAG", xb::Value(t.betrag, 2));
     a.fieldPut("UST", xb::Value(t.ust, 1));

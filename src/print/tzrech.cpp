@@ -5,6 +5,7 @@
 #include <map>
 
 #include "common/dialogkit.h"
+#include "common/format.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/guards.h"
@@ -53,8 +54,6 @@ struct TeilVars {
     double rkreis = 0;
     CashDiscount firmTerms;
 };
-
-std::string digits(double n) { return xb::alltrim(xb::str(n, 10, 0)); }
 
 // The firm settings; false when a table could not be opened.
 bool readSettings(TeilVars& v) {
@@ -106,7 +105,7 @@ bool entryDialogs(TeilVars& v) {
         }
         if (!run(gl, "H1700")) return false;
     }
-    const std::string job = digits(nummerdf);
+    const std::string job = wholeNumberRounded(nummerdf);
     v.p.xpform = v.baseTitle;
     if (v.einkop != "N") {
         const std::string title = xb::alltrim(v.baseTitle) + " zu " + v.einkop + job;
@@ -225,7 +224,7 @@ std::map<std::string, double> measured(double job, const std::string* lfdnr) {
     std::map<std::string, double> sums;
     dbf::Workspace own;
     dbf::WorkArea& m = own.select(1);
-    const std::string file = g<Folders>().masspfad + "M" + digits(job) + ".DBF";
+    const std::string file = g<Folders>().masspfad + "M" + wholeNumberRounded(job) + ".DBF";
     if (!os::isFile(file) || !m.open(os::native(file), "MESS", dbf::OpenMode::ReadOnly)) return sums;
     for (m.goTop(); !m.eof(); m.skip()) {
         if (m.deleted() || (lfdnr && xb::rtrim(fieldText(m, "LFDNR")) != xb::rtrim(*lfdnr))) continue;
@@ -245,7 +244,7 @@ bool aufmark(const TeilVars& v) {
     {
         const dbf::TableChange change(doc);
         for (doc.goTop(); !doc.eof(); doc.skip()) {
-            const auto it = sums.find(digits(fieldNumber(doc, "APOS")));
+            const auto it = sums.find(wholeNumberRounded(fieldNumber(doc, "APOS")));
             if (it != sums.end() && it->second > 0) {
                 doc.fieldPut("MENGE", xb::Value(it->second, 2));
                 continue;
@@ -274,7 +273,7 @@ bool positions(TeilVars& v) {
     }
     if (v.einkop != "N") {
         const std::string& from = v.einkop == "V" ? g<Folders>().vorpfad : g<Folders>().angpfad;
-        const std::string source = from + v.einkop + digits(g<Session>().nummerdf) + ".DBF";
+        const std::string source = from + v.einkop + wholeNumberRounded(g<Session>().nummerdf) + ".DBF";
         if (!os::isFile(source)) {
             endAction("Quelldatei nicht vorhanden", "H1704");
             return false;

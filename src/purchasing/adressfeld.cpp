@@ -1,6 +1,7 @@
 #include "purchasing/adressfeld.h"
 
 #include "common/dialogkit.h"
+#include "common/format.h"
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/readgui.h"
@@ -116,7 +117,7 @@ void objektadresse(BestellVars& v, bool serviceauftrag) {
         gl.text(3, col + 10, " ").withId("kundenname");
     } else {
         k.gefunden = true;
-        gl.text(3, col, kundeAlsText(g<Session>().persnrdf)).withFont(w.textfont1);
+        gl.text(3, col, wholeNumberRounded(g<Session>().persnrdf)).withFont(w.textfont1);
     }
     gl.text(4.5, 5, "Objektnummer");
     gl.get(4.5 + w.hz, col, ui::anchor(p.obnrdf, "obnrdf"), "999").withValid([] {
@@ -138,7 +139,7 @@ void objektadresse(BestellVars& v, bool serviceauftrag) {
     v.obnrdf = p.obnrdf;
     // The object counts when it is the one asked for: of this customer, by this number.
     const std::string obnr = xb::rtrim(fieldText(objekte, "OBNR"));
-    const bool passt = !objekte.eof() && xb::alltrim(fieldText(objekte, "PERSNR")) == kundeAlsText(g<Session>().persnrdf) &&
+    const bool passt = !objekte.eof() && xb::alltrim(fieldText(objekte, "PERSNR")) == wholeNumberRounded(g<Session>().persnrdf) &&
                        xb::right(obnr, 3) == p.obnrdf;
     if (bestaetigt && !ds.esca && k.gefunden && passt && auftragOk) objekt(objekte);
 }

@@ -299,7 +299,7 @@ bool vollstaendig(const BestellVars& v, const LieferKennung& k) {
         return false;
     }
     if (v.matvor && !dbf::workspace().area(area::DOCUMENT).used()) {
-        bestellMeldung("Das Dokument des Auftrags " + jobText(v.nummerdf) + " ist nicht geöffnet", "Bitte den Auftrag wählen");
+        bestellMeldung("Das Dokument des Auftrags " + wholeNumberRounded(v.nummerdf) + " ist nicht geöffnet", "Bitte den Auftrag wählen");
         return false;
     }
     if (v.lieferer == "99" && xb::len(v.lieferliste) < 4) {
@@ -407,7 +407,7 @@ public:
 }  // namespace
 
 bool bestellListen(BestellVars& v, const LieferKennung& k) {
-    v.aufname = v.vor + jobText(v.nummerdf);
+    v.aufname = v.vor + wholeNumberRounded(v.nummerdf);
     const std::string mlieferer = v.lieferer;
     v.xlieferer = mlieferer == "99" ? lieferercodes(v.lieferliste) : std::vector<std::string>{mlieferer};
     listenart(v);
@@ -443,8 +443,8 @@ bool bestellListen(BestellVars& v, const LieferKennung& k) {
             po.ctarget = "Bestellung_" + xb::alltrim(v.bestnrdf) + (v.xlieferer.size() > 1 && !code.empty() ? "-" + code : "");
             po.cbetreff = v.listenart + " " + xb::alltrim(v.bestnrdf) + " vom: " + xb::dtoc(g<Session>().arbdatum, true);
         } else {
-            po.ctarget = "MB" + jobText(v.nummerdf) + (code.empty() ? "" : "-" + code);
-            po.cbetreff = "Bestellung Auftrag" + jobText(v.nummerdf) + " vom: " + xb::dtoc(g<Session>().arbdatum, true);
+            po.ctarget = "MB" + wholeNumberRounded(v.nummerdf) + (code.empty() ? "" : "-" + code);
+            po.cbetreff = "Bestellung Auftrag" + wholeNumberRounded(v.nummerdf) + " vom: " + xb::dtoc(g<Session>().arbdatum, true);
         }
         po.dokname1 = po.ctarget;
         v.vorselect = v.matvor ? area::DOCUMENT : area::ORDER_LINES;

@@ -1,5 +1,6 @@
 #include "purchasing/kdaufsuch.h"
 
+#include "common/format.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/guards.h"
@@ -19,8 +20,6 @@
 #include "xb/text.h"
 
 namespace veq {
-
-std::string kundeAlsText(double persnr) { return xb::alltrim(xb::str(persnr, 10, 0)); }
 
 bool kundendienstTabelle(int area, const char* table, const std::string& folder, const char* index) {
     dbf::WorkArea& a = selectArea(area);
@@ -49,7 +48,7 @@ bool kdaufsuch(std::string& obaufdf, char suchart) {
     auftraege.seek(xb::Value(objekt + "-" + obaufdf), true);
     const double nummer = zahl(obaufdf);
     if ((nummer != 0 && suchart == 'E') || (suchart == 'F' && nummer != 0 && nummer != 999)) return true;
-    const std::string schluessel = kundeAlsText(g<Session>().persnrdf) + g<PickerState>().obnrdf;
+    const std::string schluessel = wholeNumberRounded(g<Session>().persnrdf) + g<PickerState>().obnrdf;
     auftraege.seek(xb::Value(schluessel), true);
     if (auftraege.eof() || xb::left(fieldText(auftraege, "OBAUF"), static_cast<long>(xb::len(schluessel))) != schluessel) {
         g<DialogState>().wnr = "S0203";
@@ -91,7 +90,7 @@ bool kdaufwahl(std::string& obaufdf) {
 ObjektWahl xobsuch1(double p_persnrdf, std::string p_obnrdf, int folge) {
     ObjektWahl w;
     g<DialogState>().wnr = "S0204";
-    const std::string persnrstr = kundeAlsText(p_persnrdf);
+    const std::string persnrstr = wholeNumberRounded(p_persnrdf);
     if (!kundendienstTabelle(area::PERSKD, "perskd", g<Folders>().kdpfad, "perskd")) return w;
     dbf::WorkArea& link = dbf::workspace().area(area::PERSKD);
     if (!link.seek(xb::Value(persnrstr))) {

@@ -7,9 +7,6 @@
 
 namespace veq {
 
-// The customer number as the customer-service tables hold it: no blanks ("123").
-std::string kundeAlsText(double persnr);
-
 // Opens a table of the customer-service data shared into `area` with its one index,
 // unless it is open there; a missing table is told, never opened. False without it.
 bool kundendienstTabelle(int area, const char* table, const std::string& folder, const char* index);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/dialogkit.h"
+#include "common/format.h"
 #include "common/workareas.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
@@ -30,8 +31,6 @@
 namespace veq {
 
 namespace {
-
-std::string nummerText(double n) { return xb::alltrim(xb::str(n, 10, 0)); }
 
 // What stays from pass to pass: the form, the text lines and the answer.
 struct Lauf {
@@ -95,8 +94,8 @@ bool einDruck(Lauf& lauf) {
     kdobjektSuchen(w, lauf.mitObjekten);
     dbf::workspace().select(area::PERSDAT);
     // The printout is named by its job, the mail's subject by job and working date.
-    o.dokname1 = o.ctarget = "KD" + nummerText(s.nummerdf);
-    o.cbetreff = "KD-Auftrag " + nummerText(s.nummerdf) + " vom: " + xb::dtoc(s.arbdatum);
+    o.dokname1 = o.ctarget = "KD" + wholeNumberRounded(s.nummerdf);
+    o.cbetreff = "KD-Auftrag " + wholeNumberRounded(s.nummerdf) + " vom: " + xb::dtoc(s.arbdatum);
     o.persnrdff = kunde.eof() ? 0 : xb::val(fieldText(kunde, "PERSNR")).value;
     kdformSichern();
     w.rrformname = xb::alltrim(g<FormFields>().kd_formular);

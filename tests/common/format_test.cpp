@@ -94,6 +94,24 @@ TEST(Strtrim, NumbersTextsAndDates) {
     xb::setCenturySetting(century);
 }
 
+// The two readings of a whole number's text, side by side: where they part is what a
+// caller chooses by calling the one or the other.
+TEST(WholeNumber, RoundedOrCut) {
+    const struct {
+        double n;
+        const char* rounded;
+        const char* cut;
+    } cases[] = {
+        {10001, "10001", "10001"}, {0, "0", "0"},         {12.5, "13", "12"},     {12.4, "12", "12"},
+        {12.9, "13", "12"},       {-12.5, "-13", "-12"}, {-12.9, "-13", "-12"}, {999999, "999999", "999999"},
+        {2.675e3, "2675", "2675"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(wholeNumberRounded(c.n), c.rounded) << c.n;
+        EXPECT_EQ(wholeNumberCut(c.n), c.cut) << c.n;
+    }
+}
+
 TEST(Cdslash, FolderNamesGetTheirBackslashes) {
     const std::pair<const char*, const char*> cases[] = {
         {"", "\\"},

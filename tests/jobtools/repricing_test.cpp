@@ -244,14 +244,17 @@ TEST_F(RepricingTest, OneDocumentsFactors) {
            priced(20, "P100", {{"BPREIS", xb::Value(90.0, 2)}}),
            priced(30, "E", {{"BPREIS", xb::Value(90.0, 2)}}),
            priced(40, "ZULAGE", {{"BPREIS", xb::Value(10.0, 2)}}),
-           priced(50, "A100", {{"BPREIS", xb::Value(0.0, 2)}})});
+           priced(50, "A100", {{"BPREIS", xb::Value(0.0, 2)}}),
+           priced(60, "A100", {{"BPREIS", xb::Value(90.0, 2)}})});
+    doc().goTo(6);
+    doc().deleteRecord();  // a deleted line goes with the pack, unpriced
     auto changes = factorLines(doc(), 1.25, 0.60);
     auto a = valuesOf(doc(), changes, 10);
     EXPECT_DOUBLE_EQ(a["BPREIS"], 100.00);
     EXPECT_DOUBLE_EQ(a["NPREIS"], 60.00);
     EXPECT_DOUBLE_EQ(a["KF"], 1.25);
     EXPECT_DOUBLE_EQ(valuesOf(doc(), changes, 20)["BPREIS"], 2.50);  // the price unit 100
-    for (double apos : {30.0, 40.0, 50.0}) EXPECT_TRUE(valuesOf(doc(), changes, apos).empty()) << apos;
+    for (double apos : {30.0, 40.0, 50.0, 60.0}) EXPECT_TRUE(valuesOf(doc(), changes, apos).empty()) << apos;
     auto kept = factorLines(doc(), 0, 0);
     a = valuesOf(doc(), kept, 10);
     EXPECT_EQ(a.count("KF") + a.count("NPREIS"), 0u);
@@ -273,6 +276,7 @@ TEST_F(RepricingTest, OneDocumentsFactorsThenThePack) {
     const std::string before = testsupport::readFile(path);
     struct Seen {
         std::vector<double> apos, bpreis;
+        std::vector<double> deletedBpreis;  // of the lines still marked deleted
         std::size_t records = 0;
     };
     auto seen = [&] {
@@ -285,6 +289,8 @@ TEST_F(RepricingTest, OneDocumentsFactorsThenThePack) {
             if (!d.deleted()) {
                 out.apos.push_back(d.fieldGet("APOS").number());
                 out.bpreis.push_back(d.fieldGet("BPREIS").number());
+            } else {
+                out.deletedBpreis.push_back(d.fieldGet("BPREIS").number());
             }
         return out;
     };
@@ -312,6 +318,7 @@ TEST_F(RepricingTest, OneDocumentsFactorsThenThePack) {
         const bool repriced = now.bpreis == std::vector<double>{100, 100};
         EXPECT_TRUE(asBefore || repriced) << "killed at write " << at;
         EXPECT_TRUE(!asBefore || now.records == 3u) << "packed before it was repriced, at write " << at;
+        EXPECT_EQ(now.deletedBpreis, std::vector<double>(now.records - 2, 80.0)) << "killed at write " << at;
         testsupport::writeFile(path, before);
         if (!w.killed) break;
         ++killed;
@@ -337,6 +344,7 @@ TEST_F(RepricingTest, OneDocumentsFactorsThenThePack) {
     Seen now = seen();
     EXPECT_EQ(now.records, 3u) << "not packed";
     EXPECT_EQ(now.bpreis, (std::vector<double>{100, 100})) << "but repriced";
+    EXPECT_EQ(now.deletedBpreis, std::vector<double>{80}) << "the deleted line left as it was";
 
     run();
     ASSERT_TRUE(callAction("efaktkor"));
@@ -355,6 +363,34 @@ TEST_F(RepricingTest, OneDocumentsFactorsThenThePack) {
     EXPECT_FALSE(d.seek(xb::Value(20.0, 0)));
     ASSERT_TRUE(d.seek(xb::Value(30.0, 0)));
     EXPECT_EQ(d.recno(), 2u);
+}
+
+// The pack follows every confirmed run, also one that reprices nothing: both factors 0.00
+// over lines without article, or factors over a document of text lines only.
+TEST_F(RepricingTest, DeletedLinesGoEvenWhenNothingIsRepriced) {
+    const struct {
+        const char *kfaktor, *rfaktor;
+        std::vector<Line> lines;
+    } cases[] = {
+        {"0.00", "0.00", {priced(10, "A100", {{"BPREIS", xb::Value(90.0, 2)}}), priced(20, "X9", {{"BPREIS", xb::Value(80.0, 2)}}),
+                          priced(30, "A100", {{"BPREIS", xb::Value(70.0, 2)}})}},
+        {"1.25", "0.60", {textLine(10, "TEXTZEILE", "eins"), textLine(20, "TEXTZEILE", "zwei"), textLine(30, "TEXTZEILE", "drei")}},
+    };
+    for (const auto& c : cases) {
+        offer(c.lines);
+        doc().goTo(2);
+        doc().deleteRecord();
+        doc().close();
+        script.dialog("H1105").type("nummerdf", "1234").type("kfaktor", c.kfaktor).type("rfaktor", c.rfaktor).press("OK");
+        ASSERT_TRUE(callAction("efaktkor"));
+        EXPECT_TRUE(script.done()) << script.transcript();
+        dbf::WorkArea& d = ws.select(area::DOCUMENT);
+        EXPECT_EQ(d.recCount(), 2u) << c.kfaktor;
+        std::vector<double> apos;
+        for (d.goTop(); !d.eof(); d.skip()) apos.push_back(d.fieldGet("APOS").number());
+        EXPECT_EQ(apos, (std::vector<double>{10, 30})) << c.kfaktor;
+        d.close();
+    }
 }
 
 TEST_F(RepricingTest, TheListPriceFactorOfACalculationGroup) {

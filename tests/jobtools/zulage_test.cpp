@@ -1,5 +1,11 @@
 // Key Z: a new surcharge over a range of lines with its wording lines, and the marker
 // line edited in place.
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "dbf/error.h"
+#include "dbf/filelock.h"
 #include "marker_fixture.h"
 
 namespace veq::test {
@@ -174,6 +180,43 @@ TEST_F(ZulageTest, CancelAfterEveryFieldChangesNothingNotEvenThePositionNumber) 
     EXPECT_EQ(rows(), before);
     EXPECT_EQ(text(1000, "EPOS"), "");
     EXPECT_TRUE(g<DialogState>().esca);
+    script.verify();
+}
+
+// A disk that fills up as the document grows: every write that would lengthen the offer's
+// table fails.
+struct FullDocumentDisk : dbf::testing::FileWatch {
+    FullDocumentDisk() { dbf::testing::watch = this; }
+    ~FullDocumentDisk() override { dbf::testing::watch = nullptr; }
+    void write(int fd, std::uint64_t off, const void*, std::size_t len) override {
+        const std::string name =
+            std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd)).filename().string();
+        struct stat st {};
+        if (xb::upper(name) == "A1234.DBF" && ::fstat(fd, &st) == 0 && off + len > static_cast<std::uint64_t>(st.st_size))
+            throw dbf::Error(name, "Auf dem Datenträger ist kein Platz mehr");
+    }
+    void resize(int, std::uint64_t) override {}
+    void synced(int) override {}
+};
+
+// The position number typed in the dialog belongs to the block's change: the block not
+// written keeps the cursor line's number as well.
+TEST_F(ZulageTest, ThePositionNumberIsWrittenWithTheBlockOrNotAtAll) {
+    open({line(1000, "A"), line(1100, "B")});
+    const auto before = rows();
+    surcharge("1000", "1000").type("epos", "9").press("OK");
+    auto& notWritten = script.message("H10-17");
+    {
+        const FullDocumentDisk full;
+        letter("keyZ");
+    }
+    EXPECT_NE(said(notWritten).find("das Dokument bleibt unverändert"), std::string::npos) << said(notWritten);
+    // What the table holds, read afresh.
+    doc().close();
+    vorerf1();
+    ws.select(area::DOCUMENT);
+    EXPECT_EQ(rows(), before);
+    EXPECT_EQ(text(1000, "EPOS"), "");
     script.verify();
 }
 
