@@ -5,7 +5,10 @@
 // Prints "name value unit" lines. Goals: artikel_txt_1000000 under 3 s, rgfehler_1000000
 // under 15 s, reorgauf_5000 under 50 ms, reorg_articles (duplicates removed, the word
 // index included) under 60 s, reorg_jobfiles_20000 under 60 s, reorg_full (every answer
-// "J", all jobs) under 150 s.
+// "J", all jobs) under 150 s. The making of the data before the stages and before the
+// whole run is timed too (reorg_setup, reorg_full_setup): it makes 30,000 documents in
+// the job folders, and a folder's listing kept through this process's own changes keeps
+// it linear in their number.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -179,7 +182,7 @@ int main(int argc, char** argv) {
     varinit();
     dbf::workspace().closeAll();
     dbf::workspace().setHideDeleted(true);
-    makeData(articles, jobs);
+    std::printf("reorg_setup %.2f s\n", timed([&] { makeData(articles, jobs); }) / 1000.0);
 
     {
         dbf::workspace().select(area::ARTIKEL);
@@ -229,7 +232,7 @@ int main(int argc, char** argv) {
         dbf::workspace().closeAll();
     }
     // The whole run on data as fresh as the stages had them, not on what they cleaned.
-    makeData(articles, jobs);
+    std::printf("reorg_full_setup %.2f s\n", timed([&] { makeData(articles, jobs); }) / 1000.0);
     {
         ui::headless::Script script;
         script.dialog("H3000").type("antwort", "J").type("aantwort", "J").type("dantwort", "J").type("rantwort", "J")

@@ -12,8 +12,11 @@ A figure printed more than once (one search of several) counts with its worst va
 
 Prints a markdown table of every figure of GOALS with its syncs and the load it was
 measured at, and exits 1 when a figure is over its goal, its syncs are over their bound,
-or a figure with a goal or bound was not printed.
+or a figure with a goal or bound was not printed. issue-goals.txt beside GOALS names the
+figures an issue set a goal for (the figure and the issue, a line each): such a figure
+without a goal in GOALS, or missing from it, fails too, measured or not.
 """
+import os
 import re
 import sys
 
@@ -35,6 +38,18 @@ def read_goals(path):
         goals.append((name, None if goal == "-" else float(goal), at_least, unit,
                       None if bound == "-" else float(bound), syncs_name))
     return goals
+
+
+def read_issue_goals(path):
+    """{name: issue}: the figures an issue set a goal for; none when the file is absent."""
+    if not os.path.exists(path):
+        return {}
+    named = {}
+    for line in open(path, encoding="utf-8"):
+        words = line.split("#", 1)[0].split()
+        if words:
+            named[words[0]] = words[1]
+    return named
 
 
 def read_results(path):
@@ -67,9 +82,12 @@ def number(value):
     return f"{value:,.0f}" if abs(value) >= 10000 else f"{value:.4g}"
 
 
-def row(goal_line, figures):
-    """The table's row of one figure and whether it missed its goal or bound."""
+def row(goal_line, figures, issue=None):
+    """The table's row of one figure and whether it missed its goal or bound; `issue`
+    the one that set the figure a goal, which a figure without one then misses."""
     name, goal, at_least, unit, bound, syncs_name = goal_line
+    if goal is None and issue is not None:
+        return f"| `{name}` | none, issue {issue} set one | | | | ✗ |", True
     shown_goal = "—" if goal is None else f"{'≥ ' if at_least else '< '}{number(goal)} {unit}"
     shown_bound = "—" if bound is None else number(bound)
     if name not in figures:
@@ -90,14 +108,20 @@ def main():
     if len(sys.argv) != 3:
         sys.exit("usage: bench-goals.py GOALS RESULTS")
     goals, figures = read_goals(sys.argv[1]), read_results(sys.argv[2])
+    named = read_issue_goals(os.path.join(os.path.dirname(sys.argv[1]), "issue-goals.txt"))
     print("| figure | goal | time | syncs | bound | |")
     print("|---|---|---|---|---|---|")
     missed = 0
     for goal_line in goals:
-        line, bad = row(goal_line, figures)
+        line, bad = row(goal_line, figures, named.get(goal_line[0]))
         print(line)
         missed += bad
-    print(f"\n{missed} of {len(goals)} figures over their goal or bound, or not printed.")
+    held = {goal_line[0] for goal_line in goals}
+    for name, issue in named.items():
+        if name not in held:
+            print(f"| `{name}` | not in the goals, issue {issue} set one | | | | ✗ |")
+            missed += 1
+    print(f"\n{missed} of {len(goals)} figures over their goal or bound, not printed, or without the goal an issue set.")
     return 1 if missed else 0
 
 

@@ -6,6 +6,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -17,34 +18,65 @@ namespace os {
 
 namespace {
 
+// The coarse clock local file systems stamp changes with, and its tick.
+timespec coarseClock() {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return now;
+}
+
+long tickNanos() {
+    static const long tick = [] {
+        timespec res{};
+        ::clock_getres(CLOCK_REALTIME_COARSE, &res);
+        return res.tv_sec > 0 ? 1000000000L : std::max(res.tv_nsec, 1L);
+    }();
+    return tick;
+}
+
+bool operator==(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+bool operator<(const timespec& a, const timespec& b) {
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+long long nanosBetween(const timespec& from, const timespec& to) {
+    return (static_cast<long long>(to.tv_sec) - from.tv_sec) * 1000000000LL + (to.tv_nsec - from.tv_nsec);
+}
+
 // What changes whenever an entry of the folder is added, removed or renamed (and a
-// folder put in the place of another).
+// folder put in the place of another), with the tick of the coarse clock it was taken
+// in (tv_sec -1 when the clock ticked while it was taken).
 struct Stamp {
     dev_t dev = 0;
     ino_t ino = 0;
     timespec modified{};
-    bool operator==(const Stamp& o) const {
-        return dev == o.dev && ino == o.ino && modified.tv_sec == o.modified.tv_sec &&
-               modified.tv_nsec == o.modified.tv_nsec;
-    }
+    timespec tick{-1, 0};
+    bool operator==(const Stamp& o) const { return dev == o.dev && ino == o.ino && modified == o.modified; }
+    bool tickKnown() const { return tick.tv_sec >= 0; }
+    // Whether the stamp was set in the tick it was taken in (a server's stamp ahead of
+    // this clock counts as this tick's): a change later in the same tick may leave it as
+    // it is on a file system that stamps changes with the coarse clock.
+    bool ofItsTick() const { return !tickKnown() || !(modified < tick); }
 };
 
 bool stampOf(const std::string& folder, Stamp& out) {
+    const timespec first = coarseClock();
     struct stat st;
     if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-    out = {st.st_dev, st.st_ino, st.st_mtim};
+    const timespec last = coarseClock();
+    out = {st.st_dev, st.st_ino, st.st_mtim, first == last ? first : timespec{-1, 0}};
     return true;
 }
 
-// Whether the folder's time stamp is not older than the tick of the clock that is
-// running now (local file systems stamp changes with that coarse clock): a change made
-// later in the same tick leaves the stamp as it is, so a listing read now is read anew at
-// the next look. A server's stamp ahead of this clock counts as this tick's.
-bool stampOfThisTick(const Stamp& stamp) {
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
-    return stamp.modified.tv_sec > now.tv_sec ||
-           (stamp.modified.tv_sec == now.tv_sec && stamp.modified.tv_nsec >= now.tv_nsec);
+// Whether the folder's stamps, as this process's own change just moved them from
+// `before` to `after`, show a file system that gives each change after a look at the
+// stamp a stamp of its own: both were taken in one tick of the coarse clock, the first
+// was set in that tick, and the change still moved it by less than a tick. (Such a file
+// system stamps changes more finely than the clock ticks, or finely once the stamp was
+// looked at; one that stamps with the coarse clock leaves a stamp of this tick as it is.)
+bool showsStampsOfTheirOwn(const Stamp& before, const Stamp& after) {
+    if (!before.tickKnown() || !(before.tick == after.tick) || !before.ofItsTick()) return false;
+    if (!(before.dev == after.dev && before.ino == after.ino) || !(before.modified < after.modified)) return false;
+    return nanosBetween(before.modified, after.modified) < tickNanos();
 }
 
 // The upper-case form of a name as foldCase compares it.
@@ -74,7 +106,10 @@ std::string inFolder(const std::string& folder, std::string_view name) {
 struct Listing {
     Stamp stamp;
     std::chrono::steady_clock::time_point read;
-    bool settled = true;  // false when read in the tick of its stamp
+    timespec readTick{-1, 0};  // the tick of the clock it was last read in
+    // Whether every change after `stamp` was taken moves the stamp: its tick had ended,
+    // or the folder's file system gives each change after a look a stamp of its own.
+    bool settled = true;
     std::uint64_t generation = 0;
     // folded name -> the names on disk that fold to it (two may differ only in case)
     std::unordered_map<std::string, std::set<std::string>> names;
@@ -99,11 +134,20 @@ public:
     // The name on disk that differs from `name` only in case; empty when none.
     std::string find(const std::string& folder, std::string_view name) {
         std::lock_guard lock(mutex_);
-        const Listing* l = current(folder);
-        if (!l) return {};
-        auto hit = l->names.find(foldCase(name));
-        // Of several, the smallest: a std::set holds them in order.
-        return hit == l->names.end() ? std::string() : *hit->second.begin();
+        const std::string folded = foldCase(name);
+        for (bool anew : {false, true}) {
+            if (anew) listings_.erase(folder);
+            const Listing* l = current(folder);
+            if (!l) return {};
+            auto hit = l->names.find(folded);
+            if (hit == l->names.end()) return {};
+            // Of several, the smallest: a std::set holds them in order. A name that is
+            // gone tells of a removal the stamp did not show (tmpfs stamps the folder
+            // with the removed file's time, which within a tick may be the folder's own):
+            // the folder is read anew.
+            if (entryExists(inFolder(folder, *hit->second.begin())) || anew) return *hit->second.begin();
+        }
+        return {};
     }
 
     std::vector<std::string> tilde(const std::string& folder, std::uint64_t& generation) {
@@ -114,19 +158,26 @@ public:
     }
 
     // After this process changed `folder` itself: the listing takes the change when the
-    // folder's stamp just before it was still the listing's, else it goes.
+    // folder's stamp just before it was still the listing's, else it goes. The stamps
+    // before and after the change also tell whether the file system gives every change a
+    // stamp of its own; once it has shown so, a listing read or changed in the tick of its
+    // stamp needs no new reading.
     void note(const std::string& folder, const Stamp& before, const std::string& added, const std::string& removed) {
         std::lock_guard lock(mutex_);
         auto it = listings_.find(folder);
-        if (it == listings_.end()) return;
+        if (it == listings_.end() && ownStamps_.count(before.dev)) return;
         Stamp after;
-        if (!(it->second.stamp == before) || !stampOf(folder, after)) {
+        const bool stamped = stampOf(folder, after);
+        if (stamped && showsStampsOfTheirOwn(before, after)) ownStamps_.insert(before.dev);
+        if (it == listings_.end()) return;
+        if (!(it->second.stamp == before) || !stamped) {
             listings_.erase(it);
             return;
         }
         if (!removed.empty()) it->second.remove(removed);
         if (!added.empty()) it->second.add(added);
         it->second.stamp = after;
+        it->second.settled = settles(after);
     }
 
     void clear() {
@@ -138,20 +189,28 @@ private:
     static constexpr auto kFresh = std::chrono::seconds(2);
     static constexpr std::size_t kMaxFolders = 512;
 
-    // The listing of `folder` as it is now, read anew when the folder changed; null for
-    // no folder.
+    // Whether a listing as of `stamp` sees every later change by the stamp alone.
+    bool settles(const Stamp& stamp) const { return ownStamps_.count(stamp.dev) || !stamp.ofItsTick(); }
+
+    // The listing of `folder` as it is now, read anew when its stamp moved by a change
+    // this process did not make; null for no folder. A listing not settled (a file
+    // system that stamps with the coarse clock, read or changed in its stamp's tick) is
+    // read anew in a later tick, at most once a tick: a change in the tick it was read in
+    // waits for the next tick, as the stamps themselves make it.
     const Listing* current(const std::string& folder) {
         Stamp now;
         if (!stampOf(folder, now)) return nullptr;
         const auto clock = std::chrono::steady_clock::now();
         auto it = listings_.find(folder);
-        if (it == listings_.end() || !(it->second.stamp == now) || !it->second.settled ||
+        if (it == listings_.end() || !(it->second.stamp == now) ||
+            (!it->second.settled && !(now.tickKnown() && now.tick == it->second.readTick)) ||
             clock - it->second.read > kFresh) {
             if (listings_.size() >= kMaxFolders) listings_.clear();
             Listing listing = readListing(folder);
             listing.stamp = now;
             listing.read = clock;
-            listing.settled = !stampOfThisTick(now);
+            listing.readTick = now.tick;
+            listing.settled = settles(now);
             listing.generation = ++generations_;
             it = listings_.insert_or_assign(folder, std::move(listing)).first;
         }
@@ -172,6 +231,7 @@ private:
 
     std::mutex mutex_;
     std::unordered_map<std::string, Listing> listings_;
+    std::set<dev_t> ownStamps_;  // the devices whose file system gives each change a stamp of its own
     std::uint64_t generations_ = 0;
 };
 

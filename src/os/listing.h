@@ -13,9 +13,14 @@
 // new listing. Any other change of the folder (another workstation, another tool)
 // moves its time away from the listing's, and the next lookup reads it anew.
 //
-// A folder whose times are coarse (an older kernel, a network file system) can take two
-// changes within one tick without a new time; a listing is therefore read again after a
-// few seconds whatever its time says.
+// A file system that stamps changes with the coarse clock of the kernel can take two
+// changes within one tick without a new time. One that gives each change after a look
+// at the stamp a stamp of its own shows it through this process's own changes (two in
+// one tick, two stamps); until a folder's file system has shown it, a listing read or
+// changed in the tick of the folder's time is read again at the first look in a later
+// tick. A removal need not move the stamp (tmpfs stamps the folder with the removed
+// file's time): a name the listing answers is checked by stat, and a listing whose name
+// is gone, and any listing after a few seconds, is read anew whatever the time says.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -1,0 +1,164 @@
+// A folder's cached listing: this process's own changes keep it without reading the
+// folder again, and every change another process makes is seen at the next look.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <string>
+
+#include "os/listing.h"
+#include "temp_install.h"
+
+namespace {
+
+class ListingTest : public TempInstall {
+protected:
+    void SetUp() override {
+        TempInstall::SetUp();
+        for (int i = 0; i < 300; ++i) touch("daten/datei" + std::to_string(i) + ".dbf");
+        folder_ = at("daten");
+    }
+
+    // How often the folder's listing was read so far (the generation of its listing
+    // counts every listing this process read, and only this folder's is read here).
+    std::uint64_t reads() const {
+        std::uint64_t generation = 0;
+        os::namesWithTilde(folder_, generation);
+        return generation;
+    }
+    std::string found(const std::string& name) const { return os::nameInFolder(folder_, name); }
+    std::string in(const std::string& name) const { return folder_ + "/" + name; }
+    void create(const std::string& name) const {
+        const int fd = os::createEntry(in(name), O_WRONLY | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0) << name;
+        ::close(fd);
+    }
+
+    std::string folder_;
+};
+
+// Each name is asked in a case its stat forms (as given, upper, lower) miss, so that
+// only the listing can answer.
+TEST_F(ListingTest, OwnCreationsRenamesAndRemovalsKeepTheListing) {
+    ASSERT_EQ(found("Datei7.Dbf"), "datei7.dbf");
+    const std::uint64_t first = reads();
+    for (int i = 0; i < 2000; ++i) {
+        const std::string n = std::to_string(i);
+        ASSERT_EQ(found("Neu" + n + ".Dbf"), "") << i;
+        create("nEu" + n + ".dBf");
+        ASSERT_EQ(found("Neu" + n + ".Dbf"), "nEu" + n + ".dBf") << i;
+        if (i % 10 == 3) {
+            ASSERT_EQ(os::renameEntry(in("nEu" + n + ".dBf"), in("uMbenannt" + n + ".dBf")), 0);
+            EXPECT_EQ(found("Neu" + n + ".Dbf"), "") << i;
+            EXPECT_EQ(found("Umbenannt" + n + ".Dbf"), "uMbenannt" + n + ".dBf") << i;
+        }
+        if (i % 10 == 7) {
+            ASSERT_EQ(os::removeEntry(in("nEu" + n + ".dBf")), 0);
+            EXPECT_EQ(found("Neu" + n + ".Dbf"), "") << i;
+        }
+    }
+    // A handful of readings while the listing learns how the file system stamps its
+    // changes, not one for each look.
+    EXPECT_LE(reads() - first, 5u);
+}
+
+// A second process that makes its changes on its parent's word, each answered once made.
+class Neighbour {
+public:
+    explicit Neighbour(const std::string& folder) {
+        int toChild[2], toParent[2];
+        if (::pipe(toChild) != 0 || ::pipe(toParent) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(toChild[1]);
+            ::close(toParent[0]);
+            serve(folder, toChild[0], toParent[1]);
+        }
+        ::close(toChild[0]);
+        ::close(toParent[1]);
+        out_ = toChild[1];
+        in_ = toParent[0];
+    }
+    ~Neighbour() {
+        if (pid_ <= 0) return;
+        ::close(out_);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        ::close(in_);
+    }
+    bool running() const { return pid_ > 0; }
+
+    // 'c' creates, 'r' removes, 'm' renames `name` to `other`; whether it was done.
+    bool change(char what, const std::string& name, const std::string& other = "") {
+        const std::string line = what + name + "/" + other + "\n";
+        if (::write(out_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return false;
+        char answer = 0;
+        return ::read(in_, &answer, 1) == 1 && answer == '+';
+    }
+
+private:
+    // The child: plain system calls only, no cache of its own.
+    [[noreturn]] static void serve(const std::string& folder, int in, int out) {
+        std::string line;
+        char c = 0;
+        while (::read(in, &c, 1) == 1) {
+            if (c != '\n') {
+                line += c;
+                continue;
+            }
+            const std::size_t slash = line.find('/');
+            const std::string name = folder + "/" + line.substr(1, slash - 1);
+            const std::string other = folder + "/" + line.substr(slash + 1);
+            bool done = false;
+            if (line[0] == 'c') {
+                const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+                done = fd >= 0 && ::close(fd) == 0;
+            } else if (line[0] == 'r') {
+                done = ::unlink(name.c_str()) == 0;
+            } else if (line[0] == 'm') {
+                done = ::rename(name.c_str(), other.c_str()) == 0;
+            }
+            const char answer = done ? '+' : '-';
+            if (::write(out, &answer, 1) != 1) break;
+            line.clear();
+        }
+        ::_exit(0);
+    }
+
+    pid_t pid_ = -1;
+    int out_ = -1;
+    int in_ = -1;
+};
+
+// The other process changes the folder just before or just after one of this process's
+// own changes, all within one tick of the clock: the next look sees it.
+TEST_F(ListingTest, ChangesOfAnotherProcessAreSeenAtTheNextLook) {
+    for (int i = 0; i < 100; ++i) {
+        create("wEg" + std::to_string(i) + ".dbf");
+        create("aLt" + std::to_string(i) + ".dbf");
+    }
+    Neighbour neighbour(folder_);
+    ASSERT_TRUE(neighbour.running());
+    ASSERT_EQ(found("Weg0.Dbf"), "wEg0.dbf");
+    for (int i = 0; i < 100; ++i) {
+        const std::string n = std::to_string(i);
+        ASSERT_TRUE(neighbour.change('c', "fReMd" + n + ".dbf"));
+        create("eIgen" + n + ".dbf");
+        EXPECT_EQ(found("Fremd" + n + ".Dbf"), "fReMd" + n + ".dbf") << i;
+        create("eIgen" + n + "b.dbf");
+        ASSERT_TRUE(neighbour.change('c', "zWeit" + n + ".dbf"));
+        EXPECT_EQ(found("Zweit" + n + ".Dbf"), "zWeit" + n + ".dbf") << i;
+        ASSERT_TRUE(neighbour.change('r', "wEg" + n + ".dbf"));
+        EXPECT_EQ(found("Weg" + n + ".Dbf"), "") << i;
+        ASSERT_TRUE(neighbour.change('m', "aLt" + n + ".dbf", "nEu" + n + ".dbf"));
+        create("eIgen" + n + "c.dbf");
+        EXPECT_EQ(found("Alt" + n + ".Dbf"), "") << i;
+        EXPECT_EQ(found("Neu" + n + ".Dbf"), "nEu" + n + ".dbf") << i;
+        EXPECT_EQ(found("Eigen" + n + "c.Dbf"), "eIgen" + n + "c.dbf") << i;
+    }
+}
+
+}  // namespace
