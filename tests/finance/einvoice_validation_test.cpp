@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "finance/xrechnung.h"
@@ -308,22 +309,27 @@ TEST(EInvoiceValidation, EveryInvoiceKindPassesTheSchemaAndTheRules) {
     }
 }
 
-// The checks themselves: a kit without its schema or either rule file does not pass a
-// valid invoice, it fails it (or says it could not run).
+// The checks themselves: a kit without its schema or either rule file, or with a rule
+// file that reports nothing, does not pass a valid invoice: it fails it, or says it
+// could not run.
 TEST(EInvoiceValidation, ACheckThatCouldNotRunFails) {
     namespace fs = std::filesystem;
     const fs::path kits = fs::path(VEQ_SOURCE_DIR) / "tests" / "fixtures";
-    const char* parts[] = {"en16931-cii/schema/CrossIndustryInvoice_100pD16B.xsd",
-                           "en16931-cii/EN16931-CII-validation.xslt",
-                           "xrechnung-3.0-cii/XRechnung-CII-validation.xslt"};
-    for (const char* missing : parts) {
-        SCOPED_TRACE(missing);
+    const std::string silent = "<xsl:stylesheet version=\"2.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+                               "<xsl:template match=\"/\"><nothing/></xsl:template></xsl:stylesheet>";
+    const std::pair<const char*, bool> broken[] = {{"en16931-cii/schema/CrossIndustryInvoice_100pD16B.xsd", false},
+                                                   {"en16931-cii/EN16931-CII-validation.xslt", false},
+                                                   {"xrechnung-3.0-cii/XRechnung-CII-validation.xslt", false},
+                                                   {"xrechnung-3.0-cii/XRechnung-CII-validation.xslt", true}};
+    for (const auto& [file, replaced] : broken) {
+        SCOPED_TRACE(std::string(file) + (replaced ? " reporting nothing" : " missing"));
         testsupport::TempDir dir;
         const fs::path fixtures = fs::path(dir.path()) / "fixtures";
         fs::create_directories(fixtures);
         for (const char* kit : {"en16931-cii", "xrechnung-3.0-cii"})
             fs::copy(kits / kit, fixtures / kit, fs::copy_options::recursive);
-        fs::remove(fixtures / missing);
+        fs::remove(fixtures / file);
+        if (replaced) std::ofstream(fixtures / file) << silent;
         testsupport::CiiBatch batch(fs::path(dir.path()) / "batch", fixtures);
         batch.add("valid", ciiXml(einvoiceOf(invoiceCases().front().invoice, parties())));
         std::string error;
