@@ -386,6 +386,9 @@ TEST(EInvoiceValidation, WhatTheWriterCantMendIsNamed) {
          "Leitweg-ID des Kunden (XRechnung J)"},
         {"no customer number", [](PrintedInvoice& p, EinvoiceParties&) { p.kdnr.clear(); }, "Kundennummer"},
         {"no terms printed", [](PrintedInvoice& p, EinvoiceParties&) { p.walk.al_skdat3 = {}; }, "das Zahlungsziel"},
+        {"a cash discount before the invoice date", [](PrintedInvoice& p, EinvoiceParties&) {
+             p.walk.al_sk1 = 2, p.walk.al_skdat1 = p.date - 1;
+         }, "Skontodatum"},
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.name);
