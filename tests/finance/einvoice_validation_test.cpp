@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "finance/xrechnung.h"
 #include "support/cii_validator.h"
@@ -289,6 +290,18 @@ TEST(EInvoiceValidation, EveryInvoiceKindPassesTheSchemaAndTheRules) {
     CiiInvoice unreferenced = right;
     unreferenced.buyerReference.clear();
     batch.add("deliberately-without-buyer-reference", ciiXml(unreferenced));
+    // And that they are no stricter than the receivers: the published examples of both
+    // kits pass, the plain EN 16931 one is no XRechnung.
+    const std::filesystem::path kits = std::filesystem::path(VEQ_SOURCE_DIR) / "tests" / "fixtures";
+    auto published = [&kits](const char* file) {
+        std::ifstream in(kits / file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    batch.add("published-xrechnung-01_01a", published("xrechnung-3.0-cii/examples/01.01a-INVOICE_uncefact.xml"));
+    batch.add("published-xrechnung-01_05a", published("xrechnung-3.0-cii/examples/01.05a-INVOICE_uncefact.xml"));
+    batch.add("published-en16931-example1", published("en16931-cii/examples/CII_example1.xml"));
+    names.push_back("published-xrechnung-01_01a");
+    names.push_back("published-xrechnung-01_05a");
 
     const auto start = std::chrono::steady_clock::now();
     std::string error;
@@ -302,7 +315,8 @@ TEST(EInvoiceValidation, EveryInvoiceKindPassesTheSchemaAndTheRules) {
     }
     const std::pair<const char*, const char*> refused[] = {{"deliberately-wrong", "EN 16931: BR-CO-15"},
                                                            {"deliberately-schema-invalid", "schema: "},
-                                                           {"deliberately-without-buyer-reference", "XRechnung: BR-DE-15"}};
+                                                           {"deliberately-without-buyer-reference", "XRechnung: BR-DE-15"},
+                                                           {"published-en16931-example1", "XRechnung: BR-DE-15"}};
     for (const auto& [name, rule] : refused) {
         ASSERT_TRUE(verdicts.count(name)) << name;
         EXPECT_NE(verdicts.at(name).find(rule), std::string::npos) << name << ": " << verdicts.at(name);
