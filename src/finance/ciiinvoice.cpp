@@ -337,6 +337,8 @@ std::vector<std::string> ciiMissing(const CiiInvoice& inv) {
          "ein Bruttobetrag aus Netto und Umsatzsteuer");
     need(inv.gross - inv.prepaid <= 0.005 || !inv.dueDate.empty() || !inv.paymentTerms.empty(),
          "das Zahlungsziel");
+    need(std::all_of(inv.discounts.begin(), inv.discounts.end(), [](const CiiDiscount& k) { return k.days >= 0; }),
+         "ein Skontodatum nicht vor dem Rechnungsdatum");
     return missing;
 }
 

@@ -176,7 +176,7 @@ void paymentTerms(const PrintedInvoice& p, CiiInvoice& inv) {
     std::string t;
     if (w.al_sk1 > 0 && !w.al_skdat1.empty()) {
         t = "Bei Zahlung bis " + xb::dtoc(w.al_skdat1, true) + " abzüglich " + percent(w.al_sk1) + " Skonto";
-        inv.discounts.push_back({w.al_sk1, static_cast<int>(w.al_skdat1 - p.date)});
+        inv.discounts.push_back({w.al_sk1, w.al_skdat1 - p.date});
     }
     if (!w.al_skdat3.empty()) t += (t.empty() ? "" : ", ") + std::string("zahlbar bis ") + xb::dtoc(w.al_skdat3, true) + " ohne Abzug";
     if (t.empty() && p.kind == PrintedInvoice::Kind::CreditNote) t = xb::alltrim(p.bezug);

@@ -8,7 +8,9 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "finance/xrechnung.h"
 #include "support/cii_validator.h"
@@ -288,6 +290,18 @@ TEST(EInvoiceValidation, EveryInvoiceKindPassesTheSchemaAndTheRules) {
     CiiInvoice unreferenced = right;
     unreferenced.buyerReference.clear();
     batch.add("deliberately-without-buyer-reference", ciiXml(unreferenced));
+    // And that they are no stricter than the receivers: the published examples of both
+    // kits pass, the plain EN 16931 one is no XRechnung.
+    const std::filesystem::path kits = std::filesystem::path(VEQ_SOURCE_DIR) / "tests" / "fixtures";
+    auto published = [&kits](const char* file) {
+        std::ifstream in(kits / file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    batch.add("published-xrechnung-01_01a", published("xrechnung-3.0-cii/examples/01.01a-INVOICE_uncefact.xml"));
+    batch.add("published-xrechnung-01_05a", published("xrechnung-3.0-cii/examples/01.05a-INVOICE_uncefact.xml"));
+    batch.add("published-en16931-example1", published("en16931-cii/examples/CII_example1.xml"));
+    names.push_back("published-xrechnung-01_01a");
+    names.push_back("published-xrechnung-01_05a");
 
     const auto start = std::chrono::steady_clock::now();
     std::string error;
@@ -301,29 +315,35 @@ TEST(EInvoiceValidation, EveryInvoiceKindPassesTheSchemaAndTheRules) {
     }
     const std::pair<const char*, const char*> refused[] = {{"deliberately-wrong", "EN 16931: BR-CO-15"},
                                                            {"deliberately-schema-invalid", "schema: "},
-                                                           {"deliberately-without-buyer-reference", "XRechnung: BR-DE-15"}};
+                                                           {"deliberately-without-buyer-reference", "XRechnung: BR-DE-15"},
+                                                           {"published-en16931-example1", "XRechnung: BR-DE-15"}};
     for (const auto& [name, rule] : refused) {
         ASSERT_TRUE(verdicts.count(name)) << name;
         EXPECT_NE(verdicts.at(name).find(rule), std::string::npos) << name << ": " << verdicts.at(name);
     }
 }
 
-// The checks themselves: a kit without its schema or either rule file does not pass a
-// valid invoice, it fails it (or says it could not run).
+// The checks themselves: a kit without its schema or either rule file, or with a rule
+// file that reports nothing, does not pass a valid invoice: it fails it, or says it
+// could not run.
 TEST(EInvoiceValidation, ACheckThatCouldNotRunFails) {
     namespace fs = std::filesystem;
     const fs::path kits = fs::path(VEQ_SOURCE_DIR) / "tests" / "fixtures";
-    const char* parts[] = {"en16931-cii/schema/CrossIndustryInvoice_100pD16B.xsd",
-                           "en16931-cii/EN16931-CII-validation.xslt",
-                           "xrechnung-3.0-cii/XRechnung-CII-validation.xslt"};
-    for (const char* missing : parts) {
-        SCOPED_TRACE(missing);
+    const std::string silent = "<xsl:stylesheet version=\"2.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+                               "<xsl:template match=\"/\"><nothing/></xsl:template></xsl:stylesheet>";
+    const std::pair<const char*, bool> broken[] = {{"en16931-cii/schema/CrossIndustryInvoice_100pD16B.xsd", false},
+                                                   {"en16931-cii/EN16931-CII-validation.xslt", false},
+                                                   {"xrechnung-3.0-cii/XRechnung-CII-validation.xslt", false},
+                                                   {"xrechnung-3.0-cii/XRechnung-CII-validation.xslt", true}};
+    for (const auto& [file, replaced] : broken) {
+        SCOPED_TRACE(std::string(file) + (replaced ? " reporting nothing" : " missing"));
         testsupport::TempDir dir;
         const fs::path fixtures = fs::path(dir.path()) / "fixtures";
         fs::create_directories(fixtures);
         for (const char* kit : {"en16931-cii", "xrechnung-3.0-cii"})
             fs::copy(kits / kit, fixtures / kit, fs::copy_options::recursive);
-        fs::remove(fixtures / missing);
+        fs::remove(fixtures / file);
+        if (replaced) std::ofstream(fixtures / file) << silent;
         testsupport::CiiBatch batch(fs::path(dir.path()) / "batch", fixtures);
         batch.add("valid", ciiXml(einvoiceOf(invoiceCases().front().invoice, parties())));
         std::string error;
@@ -380,6 +400,9 @@ TEST(EInvoiceValidation, WhatTheWriterCantMendIsNamed) {
          "Leitweg-ID des Kunden (XRechnung J)"},
         {"no customer number", [](PrintedInvoice& p, EinvoiceParties&) { p.kdnr.clear(); }, "Kundennummer"},
         {"no terms printed", [](PrintedInvoice& p, EinvoiceParties&) { p.walk.al_skdat3 = {}; }, "das Zahlungsziel"},
+        {"a cash discount before the invoice date", [](PrintedInvoice& p, EinvoiceParties&) {
+             p.walk.al_sk1 = 2, p.walk.al_skdat1 = p.date - 1;
+         }, "Skontodatum"},
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.name);

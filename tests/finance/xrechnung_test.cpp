@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "data/netfunkt.h"
@@ -35,13 +36,7 @@ protected:
         g<PrintOptions>().erechpfad = inst_.driveFolder("PDF");
         g<DialogState>().wnr = "H0001";
         firm("DE123456789", "");
-        test::makeCatalogueTable(inst_.folder("STAMM"), "PERSDAT",
-                                 {{{"PERSNR", "1"}, {"ADR1", "Müller & Söhne"}, {"ADR3", "Bahnhofstraße 5"},
-                                   {"PLZ", "10115"}, {"ORT", "Berlin"}, {"IKZ", "A"},
-                                   {"ADR4", "einkauf@mueller-soehne.de"}}},
-                                 false);
-        dbf::workspace().select(area::PERSDAT);
-        ASSERT_TRUE(netopen("PERSDAT", "S", 0, 0, g<Folders>().stpfad));
+        customer({});
         PrintedInvoice& p = printedInvoice();
         p = {};
         p.number = "10000", p.kdnr = "1";
@@ -62,6 +57,18 @@ protected:
                                    {"PLZ", "12345"}, {"ORT", "Musterstadt"}, {"GF", "Max Muster"},
                                    {"TELEFON", "0123 456789"}, {"MAIL", "info@elektro-muster.de"}}},
                                  false);
+    }
+    // Customer 1 in Berlin under the mark "A", his values changed by `changed`.
+    void customer(const std::map<std::string, std::string>& changed) {
+        dbf::workspace().area(area::PERSDAT).close();
+        test::Row record = {{"PERSNR", "1"}, {"ADR1", "Müller & Söhne"},
+                                                     {"ADR3", "Bahnhofstraße 5"}, {"PLZ", "10115"},
+                                                     {"ORT", "Berlin"}, {"IKZ", "A"},
+                                                     {"ADR4", "einkauf@mueller-soehne.de"}};
+        for (const auto& [field, value] : changed) record[field] = xb::Value(value);
+        test::makeCatalogueTable(inst_.folder("STAMM"), "PERSDAT", {record}, false);
+        dbf::workspace().select(area::PERSDAT);
+        ASSERT_TRUE(netopen("PERSDAT", "S", 0, 0, g<Folders>().stpfad));
     }
     fs::path file() const { return inst_.folder("PDF") / "10000.xml"; }
     std::string content() const {
@@ -127,6 +134,17 @@ TEST_F(EInvoiceFile, WhatIsMissingIsNamedAndTheOlderFileStays) {
         {"no customer", [&] { printedInvoice().kdnr = "2"; }, "der Kunde"},
         {"a missing folder", [&] { g<PrintOptions>().erechpfad = inst_.driveFolder("PDF") + "FEHLT\\"; },
          "ERECHNUN"},
+        {"a country mark no one knows", [&] { customer({{"IKZ", "XYZ"}}); }, "„XYZ“"},
+        {"no e-mail of the customer", [&] { customer({{"ADR4", ""}}); }, "Emailadresse oder Leitweg-ID des Kunden"},
+        {"a public buyer without his Leitweg-ID", [&] { customer({{"XRECHNUNG", "J"}}); }, "Leitweg-ID des Kunden"},
+        {"no telephone of the firm", [&] {
+             dbf::workspace().area(area::EFIRMA).close();
+             test::makeCatalogueTable(inst_.folder("STAMM"), "EFIRMA",
+                                      {{{"FIRMA", "Elektro Muster GmbH"}, {"USTID", "DE123456789"},
+                                        {"IBAN", "DE02120300000000202051"}, {"PLZ", "12345"}, {"ORT", "Musterstadt"},
+                                        {"GF", "Max Muster"}, {"MAIL", "info@elektro-muster.de"}}},
+                                      false);
+         }, "Telefonnummer der Firma"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -806,7 +806,7 @@ TEST_F(InvoiceRoad, AnImmediateInvoiceWritesItsEInvoice) {
 // A customer in Vienna, his country entered as "AUT", with his VAT id typed into the
 // customer dialog, invoiced without VAT and the e-invoice in the PDF: an intra-community
 // supply (K) naming both VAT ids and where it went; the printout says why no VAT is
-// charged and names both VAT ids, as its attachment does.
+// charged and names both VAT ids, as its attachment does; so does the credit note after.
 TEST_F(InvoiceRoad, AnInvoiceWithoutVatToACustomerInAnotherEuCountry) {
     drive([&] {
         user.dialog("H0500").type("persnrsuch", "1").press("OK");
@@ -830,6 +830,18 @@ TEST_F(InvoiceRoad, AnInvoiceWithoutVatToACustomerInAnotherEuCountry) {
         user.message("");
         user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
         choose({"~Ausdrucke", "~Rechnung"});
+        user.dialog("Kopiervorgang").type("nummerdf", "10000").press("OK");
+        user.dialog(kEditor).key(ui::key::Esc);
+        choose({"~Bearbeitung", "~Gutschrifterstellung", "~Kopieren aus Auftragsdatei"});
+        user.dialog("").type("nummerdf", "10000").press("OK");
+        user.dialog("").type("mitust", "N").press("OK");
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").type("mailversand", "N").press("OK");
+        user.message("H9111");
+        user.message("");
+        user.dialog("").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Ausdrucke", "~Gutschrift"});
     });
     EXPECT_EQ(rows("PERSDAT").at(0).at("USTID"), "ATU12345678");
     const fs::path xml = einvoice("10000");
@@ -850,6 +862,43 @@ TEST_F(InvoiceRoad, AnInvoiceWithoutVatToACustomerInAnotherEuCountry) {
     std::ifstream in(xml, std::ios::binary);
     EXPECT_EQ(r.attachment, std::string(std::istreambuf_iterator<char>(in), {})) << "the PDF carries what it prints";
     EInvoiceChecks::batch().addPdf(EInvoiceChecks::caseName("R10000-pdf"), file.string());
+    const fs::path credit = einvoice("90000");
+    ASSERT_FALSE(credit.empty());
+    EXPECT_EQ(einvoiceValue(credit, tax + "ram:CategoryCode"), "K");
+    expectIn(pdf("G90000"), {reason, "USt-IdNr. des Kunden: ATU12345678", "USt-IdNr. der Firma: " + firm.vatId});
+    EInvoiceChecks::batch().addPdf(EInvoiceChecks::caseName("G90000-pdf"), pdfFile("G90000").string());
+}
+
+// An immediate invoice without VAT to a customer at home says why on paper, as its
+// e-invoice does.
+TEST_F(InvoiceRoad, AnImmediateInvoiceWithoutVatSaysWhy) {
+    drive([&] {
+        customer(kMeierMail);
+        article();
+        einvoiceOn();
+        user.dialog("H1500").type("persnrsuch", "1").press("OK");
+        user.dialog(kEditor).key('n').key(ui::key::Esc);
+        user.dialog("H1005").type("menge1df", "10").type("artschdf", "KABEL1").key(ui::key::Enter);
+        user.dialog("H1005").type("mindf", "15").press("OK");
+        user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
+        user.dialog("H1505").type("mitust", "N").key(ui::key::PgDn);
+        user.dialog("H1057").key(ui::key::PgDn);
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").type("mailversand", "N").press("OK");
+        user.message("H9111");
+        user.message("");  // where the e-invoice went
+        user.dialog("H1507").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Bearbeitung", "~Sofortrechnung"});
+    });
+    const fs::path xml = einvoice("10000");
+    ASSERT_FALSE(xml.empty());
+    const std::string tax = "//ram:ApplicableHeaderTradeSettlement/ram:ApplicableTradeTax/";
+    EXPECT_EQ(einvoiceValue(xml, tax + "ram:CategoryCode"), "E");
+    EXPECT_EQ(einvoiceValue(xml, tax + "ram:ExemptionReason"), "Umsatzsteuerfrei");
+    const std::string invoice = pdf("R10000");
+    expectIn(invoice, {"Umsatzsteuerfrei", "275,00"});
+    EXPECT_EQ(invoice.find("USt-IdNr. des Kunden"), std::string::npos) << "no VAT ids at home";
 }
 
 // A public buyer: the town's building office, marked in the customer dialog as taking
