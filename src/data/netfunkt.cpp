@@ -12,6 +12,7 @@
 #include "common/workareas.h"
 #include "data/lockwatch.h"
 #include "data/readgui.h"
+#include "dbf/error.h"
 #include "dbf/workspace.h"
 #include "os/filetools.h"
 #include "os/path.h"
@@ -320,17 +321,41 @@ std::string folderOf(std::string_view variable) {
 
 namespace {
 
+// A master table the engine could not open: the first time, the user learns which file
+// is damaged and how, and how it is mended.
+void tellDamaged(const std::string& table, const dbf::Error& e) {
+    if (!g<Network>().damaged.insert(table).second) return;
+    const std::string what = e.what();
+    const std::string why = what.substr(std::min(what.size(), e.file().size() + 2));
+    zeige(g<Messages>().wz, "H9999",
+          {"Die Datei " + os::systemName(e.file()) + " ist beschädigt: " + why,
+           "Die Tabelle " + table + " bleibt geschlossen. Abhilfe:",
+           "Dienstprogramme - Reorganistaion Dateien baut die Indexdateien neu auf,",
+           "Dienstprogramme - Sicherungen/ Rücksicherungen - Rücksicherung Stammdateien",
+           "holt die Tabelle aus der Sicherung zurück"});
+}
+
+enum class Opened { Yes, No, Damaged };
+
 // Opens a table of the master set into its area unless the area holds one already.
-bool openMaster(int areaNo, std::string_view name, std::string_view mode,
-                std::vector<std::string> indexes, std::string_view abbart = "H") {
+Opened openMaster(int areaNo, std::string_view name, std::string_view mode, std::vector<std::string> indexes,
+                  std::string_view abbart = "H") {
     dbf::WorkArea& area = dbf::workspace().select(areaNo);
-    if (area.used()) return true;
+    if (area.used()) return Opened::Yes;
     const TableDef* def = findTable(name);
     const std::string folder = def ? folderOf(def->folder) : std::string();
-    const bool ok = netopen(name, mode, static_cast<int>(indexes.size()), g<Network>().netdf, folder,
-                            indexes, abbart);
+    bool ok = false;
+    try {
+        ok = netopen(name, mode, static_cast<int>(indexes.size()), g<Network>().netdf, folder, indexes, abbart);
+    } catch (const dbf::Error& e) {
+        area.close();
+        g<Network>().netstatus = false;
+        tellDamaged(xb::upper(std::string(name)), e);
+        return Opened::Damaged;
+    }
     g<Network>().netstatus = ok;
-    return ok;
+    if (ok) g<Network>().damaged.erase(xb::upper(std::string(name)));
+    return ok ? Opened::Yes : Opened::No;
 }
 
 std::vector<std::string> indexesOf(std::string_view name, bool match = true) {
@@ -349,14 +374,18 @@ DatopenResult datopen(std::string_view openart) {
     auto& ws = dbf::workspace();
     auto stop = [](std::string_view table) { return DatopenResult{false, std::string(table)}; };
     const bool match = upperTrim(g<Network>().match) == "J";
+    // A table that opens, or stays closed as damaged (told): the set goes on past it.
+    auto open = [&](int no, std::string_view name, std::vector<std::string> indexes, std::string_view abbart = "H") {
+        return openMaster(no, name, openart, std::move(indexes), abbart) != Opened::No;
+    };
 
     ws.select(area::WHELP);
     if (!g<Network>().plwdf.empty()) os::changeDrive(upperTrim(g<Network>().plwdf)[0]);
-    if (!openMaster(area::WHELP, "WHELP", openart, indexesOf("WHELP"))) return stop("WHELP");
+    if (!open(area::WHELP, "WHELP", indexesOf("WHELP"))) return stop("WHELP");
 
-    if (!openMaster(area::GRUPPART, "GRUPPART", openart, indexesOf("GRUPPART"))) return stop("GRUPPART");
+    if (!open(area::GRUPPART, "GRUPPART", indexesOf("GRUPPART"))) return stop("GRUPPART");
     for (auto [no, name] : {std::pair{area::PERSDAT, "PERSDAT"}, std::pair{area::LIEFDAT, "LIEFDAT"}}) {
-        if (!openMaster(no, name, openart, indexesOf(name))) return stop(name);
+        if (!open(no, name, indexesOf(name))) return stop(name);
         if (ws.area(no).orderCount() > 0) ws.area(no).setOrder(1);
     }
 
@@ -365,43 +394,50 @@ DatopenResult datopen(std::string_view openart) {
         zeige(g<Messages>().wz, "H9022", {"Im Programm neuer Index eingefügt - Reorganisation - Stammdaten aufrufen"});
         return stop("VORDAT");
     }
-    if (!openMaster(area::VORDAT, "VORDAT", "S", indexesOf("VORDAT"), "A")) return stop("VORDAT");
+    if (openMaster(area::VORDAT, "VORDAT", "S", indexesOf("VORDAT"), "A") == Opened::No) return stop("VORDAT");
     ws.area(area::VORDAT).clearRelations();
-    ws.area(area::VORDAT).setRelation(ws.area(area::PERSDAT), "PERSNR");
+    if (ws.used(area::VORDAT) && ws.used(area::PERSDAT))
+        ws.area(area::VORDAT).setRelation(ws.area(area::PERSDAT), "PERSNR");
 
     for (auto [no, name] : {std::pair{area::WG, "WG"}, std::pair{area::RG, "RG"},
                             std::pair{area::KG, "KG"}, std::pair{area::LANGTEXT, "LANGTEXT"}}) {
-        if (!openMaster(no, name, openart, indexesOf(name))) return stop(name);
+        if (!open(no, name, indexesOf(name))) return stop(name);
     }
     // The dimension texts are opened afresh on every call with all their orders.
     ws.area(area::DIMTEXT).close();
-    if (!openMaster(area::DIMTEXT, "DIMTEXT", openart, indexesOf("DIMTEXT")) || g<DialogState>().esca)
-        return stop("DIMTEXT");
+    if (!open(area::DIMTEXT, "DIMTEXT", indexesOf("DIMTEXT")) || g<DialogState>().esca) return stop("DIMTEXT");
 
-    if (!openMaster(area::ARTIKELB, "ARTIKELB", openart, indexesOf("ARTIKELB", match)))
-        return stop("ARTIKELB");
-    if (!openMaster(area::FLOSKEL, "FLOSKEL", openart, indexesOf("FLOSKEL"))) return stop("FLOSKEL");
+    if (!open(area::ARTIKELB, "ARTIKELB", indexesOf("ARTIKELB", match))) return stop("ARTIKELB");
+    if (!open(area::FLOSKEL, "FLOSKEL", indexesOf("FLOSKEL"))) return stop("FLOSKEL");
 
     dbf::WorkArea& artikel = ws.select(area::ARTIKEL);
     if (!artikel.used()) {
-        if (!openMaster(area::ARTIKEL, "ARTIKEL", openart, indexesOf("ARTIKEL"))) return stop("ARTIKEL");
-        g<Network>().artzahl = artikel.recCount();
-        if (fieldex("PE2")) g<Network>().ispe2 = true;
-        if (articlesOpened()) articlesOpened()();
+        if (!open(area::ARTIKEL, "ARTIKEL", indexesOf("ARTIKEL"))) return stop("ARTIKEL");
+        if (artikel.used()) {
+            g<Network>().artzahl = artikel.recCount();
+            if (fieldex("PE2")) g<Network>().ispe2 = true;
+            if (articlesOpened()) articlesOpened()();
+        }
     }
     artikel.clearRelations();
-    artikel.setRelation(ws.area(area::KG), "KG");
-    artikel.setRelation(ws.area(area::RG), "RG");
-    if (match) artikel.setRelation(ws.area(area::ARTIKELB), "ARTSCH");
+    if (artikel.used()) {
+        for (auto [no, key] : {std::pair{area::KG, "KG"}, std::pair{area::RG, "RG"}})
+            if (ws.used(no)) artikel.setRelation(ws.area(no), key);
+        if (match && ws.used(area::ARTIKELB)) artikel.setRelation(ws.area(area::ARTIKELB), "ARTSCH");
+    }
 
     if (os::isFile(netpath("PLZ", g<Folders>().stpfad) + ".DBF")) {
         g<Network>().gesamtplz = false;
-        if (!openMaster(area::PLZ, "PLZ", openart, indexesOf("PLZ"))) return stop("PLZ");
+        if (!open(area::PLZ, "PLZ", indexesOf("PLZ"))) return stop("PLZ");
         dbf::WorkArea& plz = ws.area(area::PLZ);
-        if (plz.recCount() > 13000) g<Network>().gesamtplz = true;
-        plz.goTop();
+        if (plz.used()) {
+            if (plz.recCount() > 13000) g<Network>().gesamtplz = true;
+            plz.goTop();
+        }
     }
     return {};
 }
+
+bool damagedMaster(std::string_view name) { return g<Network>().damaged.count(xb::upper(std::string(name))) > 0; }
 
 }  // namespace veq

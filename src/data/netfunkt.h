@@ -67,13 +67,18 @@ bool fillock();
 
 // The master table set, each table in its fixed work area with its orders and relations.
 // Opens only what is not open yet. Answers whether the whole set is open; on failure
-// `failed` names the table at which it stopped.
+// `failed` names the table at which it stopped. A table whose file or index the engine
+// finds damaged stays closed and the others open: the user is told once which and why,
+// and where the reorganisation and the restore of the backup are, which mend it; the
+// set counts as open, so that every menu action, those two among them, can run.
 struct DatopenResult {
     bool ok = true;
     std::string failed;
     explicit operator bool() const { return ok; }
 };
 DatopenResult datopen(std::string_view openart);
+// Whether the master table `name` ("PERSDAT") was found damaged at its last open.
+bool damagedMaster(std::string_view name);
 // Run by datopen once it has opened the article master in work area 1: the article
 // search binds its word index there, so that every article change is carried into it.
 std::function<void()>& articlesOpened();

@@ -156,7 +156,7 @@ CheckedFile checkFile(std::string_view bytes, const DatanormRun& run) {
         const bool unended = !lineEnded && raw.data() + raw.size() == bytes.data() + bytes.size();
         if (why.empty() && !r.handler.empty()) {
             if (const RecordHandler* h = recordHandler(r.handler)) {
-                const std::size_t fields = fieldCount(fieldText(line, r));
+                const std::size_t fields = unended ? fieldCount(fieldText(line, r)) : 0;
                 if (unended && fields < static_cast<std::size_t>(h->wholeFields)) {
                     why = "Satz ohne Zeilenende mit " + std::to_string(fields) + " von " +
                           std::to_string(h->wholeFields) + " Feldern: die Datei endet mitten im Satz (abgeschnitten?)";

@@ -2,8 +2,12 @@
 // The editor's "(5) Export GAEB D84" and "(8) Export GAEB D82": the open document written
 // as a GAEB 90 offer (phase 84) or cost estimate (phase 82) into the GAEB folder, named by
 // the document (A1234.d84), with its GAEB DA XML twin beside it (A1234.x84), and the
-// transfer list printed on request. A file is written beside the old one and renamed
-// over it: a failure names the file and its cause and leaves the old file as it was.
+// transfer list printed on request. Positions without an ordinal number are numbered in
+// their title, so that the files carry every priced line. A file is written beside the
+// old one and renamed over it: a failure names the file and its cause and leaves the old
+// file as it was. A twin the schema would refuse (a position beside a title, a firm
+// without its full address) is not written, an older one removed, and the user told why:
+// the GAEB 90 file goes out alone.
 namespace veq {
 
 struct Vormaske;

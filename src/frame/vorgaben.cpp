@@ -217,13 +217,16 @@ void windowSettings() {
 
 bool customerAndEinvoice() {
     dbf::WorkArea& p = selectArea(area::PERSDAT);
-    if (!p.used()) {
+    // A damaged customer table stays closed (the master set told why): the start goes on.
+    if (!p.used() && !damagedMaster("PERSDAT")) {
         const std::vector<std::string> ix = {"persdat", "perskurz", "persdat2", "persplz", "persort",
                                              "persadr3", "perstel", "persnam", "persvor"};
         if (!netopen("persdat", "S", 9, g<Network>().netdf, g<Folders>().stpfad, ix)) return false;
     }
-    if (p.orderCount() > 0) p.setOrder(1);
-    g<RunState>().nameex = p.hasField("NAME");
+    if (p.used()) {
+        if (p.orderCount() > 0) p.setOrder(1);
+        g<RunState>().nameex = p.hasField("NAME");
+    }
     dbf::WorkArea& f = selectArea(area::FIKONST5);
     if (!netopen("fikonst5", "S", 0, g<Network>().netdf, g<Folders>().stpfad)) return false;
     g<FirmSettings>().isxrechnung = f.hasField("RFIKO9") && xb::eq(fieldText(f, "RFIKO9"), "J");

@@ -184,10 +184,22 @@ RestoreOutcome rueber(const RestoreStep& s) {
     dbf::Workspace& ws = dbf::workspace();
     dbf::WorkArea& a = ws.select(kRestoreArea);
     a.close();
-    if (liveExists && !netopen(s.table.name, "E", 0, g<Network>().netdf, folder, {}, "H")) {
+    // A live table the engine finds damaged can't be held, nor be appended to: only the
+    // backup's records take its place, renamed over it (no workstation can open it).
+    bool damaged = false;
+    try {
+        if (liveExists && !netopen(s.table.name, "E", 0, g<Network>().netdf, folder, {}, "H")) {
+            a.close();
+            out.why = "von einer anderen Anwendung im Netz gesperrt";
+            return out;
+        }
+    } catch (const dbf::Error& e) {
         a.close();
-        out.why = "von einer anderen Anwendung im Netz gesperrt";
-        return out;
+        if (answer != "J") {
+            out.why = std::string("die aktuelle Datei ist beschädigt (") + e.what() + "), nur J stellt sie wieder her";
+            return out;
+        }
+        damaged = true;
     }
     const std::string target = liveExists ? live : os::native(netpath(s.table.name, folder) + ".DBF");
     const std::string work = dbf::siblingTemp(target);
@@ -196,10 +208,13 @@ RestoreOutcome rueber(const RestoreStep& s) {
         std::vector<std::pair<std::string, std::string>> renames{{work, target}};
         const std::string workMemo = dbf::findFile(dbf::memoPathFor(work));
         if (dbf::fileExists(workMemo)) renames.emplace_back(workMemo, dbf::memoPathFor(target));
-        if (liveExists) {
+        if (liveExists && !damaged) {
             a.table().journal().switchFiles(renames);
         } else {
-            for (const auto& [from, to] : renames) dbf::renameFile(from, to);
+            for (const auto& [from, to] : renames) {
+                if (dbf::fileExists(to)) dbf::replaceFile(to, from);
+                else dbf::renameFile(from, to);
+            }
         }
         a.close();
     } catch (const std::exception& e) {

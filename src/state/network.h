@@ -1,6 +1,7 @@
 #pragma once
 // The network: locking, table opening, the share and its drive, and the few table
 // properties the master set finds when it opens.
+#include <set>
 #include <string>
 
 #include "state/g.h"
@@ -24,6 +25,7 @@ struct Network {
     double artzahl = 0;        // records of ARTIKEL when the master set opened it
     bool ispe2 = false;        // ARTIKEL has the field PE2
     bool gesamtplz = false;    // PLZ holds the complete postcode list
+    std::set<std::string> damaged;  // master tables the set could not open (damaged), told once
 
     // Drives, UNC prefix and the workstation's application number
     std::string uncl = std::string(40, ' ');  // the local drive that belongs to the share

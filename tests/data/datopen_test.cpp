@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 
 #include "data/frontend.h"
 #include "data/masterset.h"
@@ -9,6 +11,7 @@
 #include "dbf/workspace.h"
 #include "state/areas.h"
 #include "state/network.h"
+#include "support/files.h"
 
 namespace veq {
 namespace {
@@ -128,6 +131,54 @@ TEST_F(Datopen, WithoutPostcodeTableTheArticlesAreCurrent) {
     EXPECT_EQ(ws.selected(), area::ARTIKEL);
     EXPECT_FALSE(ws.used(area::PLZ));
     EXPECT_TRUE(g<Network>().gesamtplz);  // unchanged
+}
+
+// A table whose file or index the engine finds damaged stays closed and the set opens
+// the others: the user is told once which file and why, again after it opened once more.
+TEST_F(Datopen, ADamagedTableStaysClosedTheOthersOpenAndTheDamageIsToldOnce) {
+    struct Case {
+        fs::path file;
+        std::streamoff at;  // the header's record count, the index's root
+        int area;
+        std::string told;
+    };
+    const std::vector<Case> cases = {
+        {driveF / "STAMM" / "persdat.dbf", 4, area::PERSDAT, "Die Datei F:\\STAMM\\persdat.dbf ist beschädigt: "},
+        {driveF / "VEQ" / "artikel.ntx", 4, area::ARTIKEL, "Die Datei F:\\VEQ\\artikel.ntx ist beschädigt: "}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        ASSERT_TRUE(fs::exists(c.file));
+        const std::string whole = testsupport::readFile(c.file.string());
+        const auto damage = [&] {
+            std::fstream f(c.file, std::ios::in | std::ios::out | std::ios::binary);
+            f.seekp(c.at);
+            const std::uint32_t past = static_cast<std::uint32_t>(whole.size() + 4096);
+            const char b[4] = {char(past & 255), char((past >> 8) & 255), char((past >> 16) & 255), char(past >> 24)};
+            f.write(b, 4);
+        };
+        for (int round = 0; round < 2; ++round) {
+            damage();
+            front.clear();
+            front.expectMessage("H9999");
+            EXPECT_TRUE(datopen("S").ok);
+            EXPECT_TRUE(datopen("S").ok) << "a second call tells nothing more";
+            ASSERT_EQ(front.messages().size(), 1u) << front.script().transcript();
+            EXPECT_EQ(front.messages()[0].lines.at(0).rfind(c.told, 0), 0u) << front.messages()[0].lines.at(0);
+            EXPECT_FALSE(ws.used(c.area));
+            for (int no : {area::WHELP, area::GRUPPART, area::PERSDAT, area::LIEFDAT, area::VORDAT, area::WG,
+                           area::RG, area::KG, area::LANGTEXT, area::DIMTEXT, area::ARTIKELB, area::FLOSKEL,
+                           area::ARTIKEL, area::PLZ})
+                EXPECT_EQ(ws.used(no), no != c.area) << no;
+            // Mended, the file opens with the set; damaged again, it is told again.
+            ws.closeAll();
+            testsupport::writeFile(c.file.string(), whole);
+            front.clear();
+            EXPECT_TRUE(datopen("S").ok);
+            EXPECT_TRUE(ws.used(c.area));
+            EXPECT_TRUE(front.messages().empty());
+            ws.closeAll();
+        }
+    }
 }
 
 }  // namespace

@@ -168,7 +168,7 @@ TEST_F(StartSequence, AnInstallationWhereLocksStayLocalIsForOneWorkstation) {
 }
 
 // An index that misses a record (a workstation died between the record and its key)
-// is rebuilt when the program next holds the table alone, and the user is told.
+// is rebuilt when the program next holds the table alone, and the user is told in German.
 TEST_F(StartSequence, ARebuiltIndexIsToldInTheMessageWindow) {
     confirmStartPage();
     shell.choose = {{"~Ende", "~Beenden"}};
@@ -197,8 +197,9 @@ TEST_F(StartSequence, ARebuiltIndexIsToldInTheMessageWindow) {
     a.close();
     ASSERT_EQ(front.messages().size(), 1u);
     EXPECT_EQ(front.messages()[0].lines[0], "Indexdatei NR.NTX neu aufgebaut");
-    EXPECT_NE(front.messages()[0].lines[1].find("3 keys for 4 records"), std::string::npos)
-        << front.messages()[0].lines[1];
+    EXPECT_EQ(front.messages()[0].lines[1],
+              "Sie nannte nicht jeden Satz der Tabelle genau einmal und wurde aus der Tabelle neu erstellt.")
+        << "said in German";
 }
 
 TEST_F(StartSequence, ClosingTheWindowRunsTheEndSteps) {

@@ -93,9 +93,11 @@ TEST_F(GroupArticlesRoad, AGroupMadeTakenIntoAnOfferListedAndDeleted) {
     EXPECT_EQ(articles, (std::vector<std::string>{"KABEL1 EI", "DOSE1 EI"}));
 }
 
-// A damaged group article table: the start's opening of the master set meets it and
-// says which file it is; nothing is written. The action fails on purpose and writes the
-// error log, which a journey's drive() takes for a fault, so this runs the menu by itself.
+// A damaged group article table: the start's opening of the master set meets it, says
+// which file it is and goes on to the menu with the table closed; the action that
+// needs it fails with a message naming it, and nothing is written. The action fails on
+// purpose and writes the error log, which a journey's drive() takes for a fault, so
+// this runs the menu by itself.
 TEST(GroupArticlesRoadDamaged, ADamagedGroupTableEndsTheActionWithAMessage) {
     test::FrameInstallation inst;
     const ActionTable saved = actionTable();
@@ -111,12 +113,17 @@ TEST(GroupArticlesRoadDamaged, ADamagedGroupTableEndsTheActionWithAMessage) {
     }
     const auto size = std::filesystem::file_size(file);
     ui::headless::Script s;
+    auto& atStart = s.message("H9999");
+    s.dialog("VEQ Auftragsbearbeitung - Startseite").key(ui::key::Enter);
     auto& told = s.message("H9999");
     test::ScriptShell shell;
     shell.choose = {{"~Stammdaten", "~Gruppenartikel", "~Korrektur/Erfassung Gruppenartikel"}, {"~Ende", "~Beenden"}};
     MAIN("", shell);
     s.verify();
-    std::string all;
+    EXPECT_TRUE(shell.looped) << "the menu was reached";
+    std::string all, named;
+    for (const auto& l : atStart.lines()) named += l + "\n";
+    EXPECT_NE(named.find("GRUPPART.DBF ist beschädigt"), std::string::npos) << named;
     for (const auto& l : told.lines()) all += l + "\n";
     EXPECT_NE(all.find("GRUPPART.DBF"), std::string::npos) << all;
     EXPECT_EQ(std::filesystem::file_size(file), size) << "nothing written";

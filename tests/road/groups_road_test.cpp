@@ -74,9 +74,11 @@ TEST_F(GroupsRoad, GroupsMadeFromTheArticleEntryPricedAndListed) {
     EXPECT_DOUBLE_EQ(std::stod(articles[0].at("NPREIS")), 7.50);
 }
 
-// A damaged discount-group table: the start's opening of the master set meets it and says
-// which file it is; nothing is written. The action fails on purpose and writes the error
-// log, which a journey's drive() takes for a fault, so this runs the menu by itself.
+// A damaged discount-group table: the start's opening of the master set meets it, says
+// which file it is and goes on to the menu with the table closed; the action that
+// needs it fails with a message naming it, and nothing is written. The action fails on
+// purpose and writes the error log, which a journey's drive() takes for a fault, so
+// this runs the menu by itself.
 TEST(GroupsRoadDamaged, ADamagedGroupTableEndsTheActionWithAMessage) {
     test::FrameInstallation inst;
     const ActionTable saved = actionTable();
@@ -91,13 +93,18 @@ TEST(GroupsRoadDamaged, ADamagedGroupTableEndsTheActionWithAMessage) {
         f.write(bad, 4);
     }
     ui::headless::Script s;
+    auto& atStart = s.message("H9999");
+    s.dialog("VEQ Auftragsbearbeitung - Startseite").key(ui::key::Enter);
     auto& told = s.message("H9999");
     test::ScriptShell shell;
     shell.choose = {{"~Stammdaten", "~Rabatt/ Kalkulationsgruppen", "~Korrektur/ Erfassung von Rabatt-/ Kalk.-Gruppen"},
                     {"~Ende", "~Beenden"}};
     MAIN("", shell);
     s.verify();
-    std::string all;
+    EXPECT_TRUE(shell.looped) << "the menu was reached";
+    std::string all, named;
+    for (const auto& l : atStart.lines()) named += l + "\n";
+    EXPECT_NE(named.find("RG.DBF ist beschädigt"), std::string::npos) << named;
     for (const auto& l : told.lines()) all += l + "\n";
     EXPECT_NE(all.find("RG.DBF"), std::string::npos) << all;
     EXPECT_NE(all.find("Fehlerprotokoll"), std::string::npos) << all;

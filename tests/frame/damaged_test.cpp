@@ -1,0 +1,136 @@
+// A fresh installation with a damaged master file started through the headless front
+// end: the start names the damage and opens the menu with the table closed, the
+// reorganisation rebuilds a damaged index and the restore brings back a damaged table
+// from the backup, and the next start is as ever.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+
+#include "data/frontend.h"
+#include "frame/menuframe.h"
+#include "frame/veqmenu.h"
+#include "frame_support.h"
+#include "registration.h"
+#include "script_shell.h"
+#include "state/actions.h"
+#include "ui/headless/script.h"
+#include "ui/keys.h"
+#include "xb/text.h"
+
+namespace veq {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ScriptShell;
+
+const std::vector<std::string> kEndOfProgram = {"~Ende", "~Beenden"};
+
+class DamagedAtStart : public ::testing::Test {
+protected:
+    test::FrameInstallation inst;
+    ActionTable saved = actionTable();
+
+    void SetUp() override {
+        actionTable() = programActions();
+        resetMainWindow();
+    }
+    void TearDown() override {
+        actionTable() = saved;
+        resetMainWindow();
+    }
+    fs::path file(const std::string& name) const {
+        for (const auto& e : fs::recursive_directory_iterator(inst.root()))
+            if (e.path().filename().string() == name) return e.path();
+        ADD_FAILURE() << "no file " << name;
+        return {};
+    }
+    static void put32(const fs::path& path, std::streamoff at, std::uint32_t v) {
+        std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(at);
+        const char b[4] = {char(v & 255), char((v >> 8) & 255), char((v >> 16) & 255), char((v >> 24) & 255)};
+        f.write(b, 4);
+    }
+    // A start to the menu, the menu items of `choose` run and the program ended through
+    // its menu; `answers` scripts the dialogs on the way after the start page. Answers
+    // the messages shown.
+    std::vector<test::ShownMessage> start(const std::vector<std::vector<std::string>>& choose,
+                                          const std::function<void(test::Frontend&)>& answers) {
+        inst.startHere();
+        resetMainWindow();
+        test::Frontend front;
+        answers(front);
+        ScriptShell shell;
+        shell.choose = choose;
+        shell.choose.push_back(kEndOfProgram);
+        EXPECT_EQ(MAIN("", shell), 0);
+        EXPECT_TRUE(shell.looped) << "the menu was reached";
+        EXPECT_EQ(endPath(), EndPath::Menu);
+        EXPECT_TRUE(front.script().done()) << front.script().transcript();
+        return front.messages();
+    }
+    static void startPage(test::Frontend& f) {
+        f.script().dialog("VEQ Auftragsbearbeitung - Startseite").key(ui::key::Enter);
+    }
+    // The damage told at the start: its first two lines.
+    static std::vector<std::string> told(const std::vector<test::ShownMessage>& messages) {
+        if (messages.empty() || messages[0].lines.size() < 2) return {};
+        return {messages[0].lines[0], messages[0].lines[1]};
+    }
+};
+
+TEST_F(DamagedAtStart, AnIndexWhoseRootLiesPastItsEndIsNamedAndTheReorganisationRebuildsIt) {
+    const fs::path index = file("STAMM") / "PERSDAT.NTX";
+    put32(index, 4, static_cast<std::uint32_t>(fs::file_size(index) + 4096));
+    const auto messages = start({{"~Dienstprogramme", "~Reorganistaion Dateien"}}, [](test::Frontend& f) {
+        f.expectMessage("H9999");
+        startPage(f);
+        f.script().dialog("H3000").type("antwort", "J").type("santwort", "N").press("OK");
+        f.script().window();
+        f.script().dialog("H3005").press("OK");
+        f.script().message("H3002");
+    });
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(told(messages)[0].rfind("Die Datei C:\\VEQ\\STAMM\\PERSDAT.NTX ist beschädigt: ", 0), 0u) << told(messages)[0];
+    EXPECT_EQ(told(messages)[1], "Die Tabelle PERSDAT bleibt geschlossen. Abhilfe:");
+    EXPECT_TRUE(start({}, startPage).empty()) << "the next start is as ever";
+}
+
+TEST_F(DamagedAtStart, ATableWhoseHeaderCountsMoreRecordsThanItHoldsIsNamedAndRestoredFromTheBackup) {
+    const std::vector<std::string> backups = {"~Dienstprogramme", "~Sicherungen/ Rücksicherungen"};
+    std::vector<std::string> backUp = backups, restore = backups;
+    backUp.push_back("~Stammdateien Sicherung");
+    restore.push_back("~Rücksicherung Stammdateien");
+    start({backUp}, [](test::Frontend& f) {
+        startPage(f);
+        f.script().dialog("H3110").press("OK");
+        f.script().message("H3111");
+    });
+    const fs::path customers = file("STAMM") / "PERSDAT.DBF";
+    put32(customers, 4, 5000);
+    int tables = 0;
+    for (const auto& e : fs::directory_iterator(file("SICH")))
+        tables += xb::upper(e.path().extension().string()) == ".DBF";
+    // The other master tables open beside the closed one: the suppliers' dialog is there.
+    const auto messages = start({{"~Stammdaten", "~Liefererstammdaten", "~Korrektur/Erfassung Lieferer"}, restore},
+                                [tables](test::Frontend& f) {
+        f.expectMessage("H9999");
+        startPage(f);
+        f.script().dialog("H0600").press("Abbruch");
+        f.script().dialog("H3120").type("antwort", "J").press("OK");
+        f.script().dialog("H3121").press("OK");
+        for (int n = 0; n < tables; ++n) f.script().dialog("H3122").type("antwort", "J").press("OK");
+        f.script().message("H3123");
+    });
+    EXPECT_EQ(told(messages),
+              (std::vector<std::string>{"Die Datei C:\\VEQ\\STAMM\\PERSDAT.DBF ist beschädigt: der Tabellenkopf zählt "
+                                        "5000 Sätze, die Datei enthält 0",
+                                        "Die Tabelle PERSDAT bleibt geschlossen. Abhilfe:"}));
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].lines.back(), "Alle Rücksicherungen durchgeführt");
+    EXPECT_TRUE(start({}, startPage).empty()) << "the next start is as ever";
+}
+
+}  // namespace
+}  // namespace veq
