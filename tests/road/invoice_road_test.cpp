@@ -375,6 +375,36 @@ TEST_F(InvoiceRoad, TheJobMastersEditorGivesTheTitleWindowItsOwnHelp) {
     });
 }
 
+// The window of the documents holds the postal address only: the customer's e-mail and
+// web address stand beside it, in the information block, on the offer and the invoice.
+TEST_F(InvoiceRoad, TheWindowHoldsThePostalAddressTheEMailStandsBesideIt) {
+    drive([&] {
+        user.dialog("H0500").type("persnrsuch", "1").press("OK");
+        user.dialog("H0501").type("KURZNAME", "MEIER").type("ADR1", "Hans Meier").type("ADR4", "hans@meier.de")
+            .type("ADR5", "www.meier.de").type("ADR3", "Bahnhofstraße 5").type("plzdf", "10115").type("ortdf", "Berlin")
+            .press("OK");
+        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+        article();
+        job();
+        invoiceFromOffer();
+        print({"~Ausdrucke", "~Angebot"});
+        printInvoice("");
+    });
+    for (const char* document : {"A10000", "R10000"}) {
+        SCOPED_TRACE(document);
+        const auto name = wordAt(document, "Hans"), street = wordAt(document, "Bahnhofstraße"),
+                   mail = wordAt(document, "hans@meier.de"), web = wordAt(document, "www.meier.de");
+        ASSERT_TRUE(name && street && mail && web) << pdfNames();
+        EXPECT_LT(street->second - name->second, 5.0) << "the street follows the name in the window";
+        for (const auto& beside : {*mail, *web}) {
+            EXPECT_GE(beside.first, 120.0) << "right of the window (20 to 105 mm)";
+            EXPECT_LT(beside.second, 86.0) << "above the document's title";
+        }
+        expectIn(pdf(document), {"E-Mail", "Internet"});
+    }
+}
+
 // A bill of quantities of a job that keeps no number for it is proposed one.
 TEST_F(InvoiceRoad, ABillOfQuantitiesIsPrintedWithANumber) {
     drive([&] {
