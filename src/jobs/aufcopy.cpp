@@ -6,6 +6,7 @@
 #include "common/docnumbers.h"
 #include "common/workareas.h"
 #include "data/readgui.h"
+#include "dbf/tablechange.h"
 #include "dbf/workspace.h"
 #include "editor/requests.h"
 #include "editor/vorerf1.h"
@@ -14,6 +15,7 @@
 #include "jobs/jobvalues.h"
 #include "jobs/vorgang.h"
 #include "lookup/numsuch.h"
+#include "print/walkroutines.h"
 #include "state/actions.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -62,6 +64,16 @@ bool copyDialog(bool minutesRow) {
     });
     frameButtons(gl);
     return ReadGui1(gl, "Kopiervorgang") && !d.esca;
+}
+
+// A credit note credits the lines it copies: the deduction lines of the partial invoices
+// a final invoice carries (RESTZAHLUNG, as the print walk reads them) stay behind, or its
+// printout would take the payments on account off the credit again. Marked deleted as
+// one change; the opening of the document packs them away.
+void ohneAbschlagszeilen(dbf::WorkArea& doc) {
+    const dbf::TableChange change(doc);
+    for (doc.goTop(); !doc.eof(); doc.skip())
+        if (isKey(fieldText(doc, "ARTSCH"), "RESTZAHLUNG")) doc.deleteRecord();
 }
 
 }  // namespace
@@ -128,6 +140,7 @@ bool aufcopy(const std::optional<EditorConversion>& fromEditor) {
         doc.isaufcopy = false;
         return true;
     }
+    if (r.vor1 == "G") ohneAbschlagszeilen(dbf::workspace().area(area::DOCUMENT));
 
     doc.kor = true;
     vortitel();

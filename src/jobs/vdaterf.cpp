@@ -248,7 +248,6 @@ void jobHelpIds() {
     std::string* helpIds[] = {&doc.wnr0, &doc.wnr1, &doc.wnr2, &doc.wnr3, &doc.wnr4,
                               &doc.wnr5, &doc.wnr6, &doc.wnr7, &doc.wnr8};
     for (int n = 0; n < 9; ++n) *helpIds[n] = "H070" + std::to_string(n);
-    editorHelpIds();  // the job's lists open in the editor from here
 }
 
 // Opens the job of number `vordf` for this entry or reserves the number for a new job.
@@ -393,6 +392,7 @@ void openJobList() {
         customers.seek(xb::Value(customer));
     }
     js.datei3 = g<Folders>().veqpfad + "V" + xb::alltrim(xb::str(js.vnrdf, 10, 0));
+    editorHelpIds();
     vorsuch();
     jobMasterOpen("H");
     doc.fcopy = false;

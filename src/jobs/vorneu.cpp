@@ -7,6 +7,7 @@
 #include "data/readgui.h"
 #include "dbf/workspace.h"
 #include "editor/aufmass.h"
+#include "editor/helpids.h"
 #include "editor/vorerf1.h"
 #include "editor/vormaske.h"
 #include "jobs/documentbuild.h"
@@ -181,6 +182,7 @@ void vorneu() {
     doc.teildf = "1  ";
     d.esca = false;
     aufmass().alfdnrdf = "01";
+    editorHelpIds();
     vormaske(area::DOCUMENT);
 
     selectArea(area::DIMTEXT).unlock();

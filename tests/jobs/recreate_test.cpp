@@ -35,7 +35,10 @@ TEST_F(Recreate, AJobWithoutTheDocumentGetsAnEmptyOneInTheEditor) {
     openMasters();
     mainDialog("1234");
     script.dialog("Auswahl Auftrag    ").press("OK");  // "Rechnungsdatei 1234 noch nicht erstellt"
-    editor().press("OK");
+    g<DocumentContext>().vwnr.assign(37, "VWNR");  // as the program starts
+    editor().check([](ui::Dialog&) {
+        EXPECT_EQ(g<DocumentContext>().vwnr[7], "H10-07") << "the editor's windows have their own help (B)";
+    }).press("OK");
     vorneu();
     script.verify();
     EXPECT_FALSE(g<DialogState>().esca);

@@ -395,6 +395,32 @@ TEST_F(YearCapture, TheYearFileTakesTheLinesAndF5PrintsPerSupplierThenClosesIt) 
     EXPECT_EQ(lines("BESTEL24").size(), 2u);
 }
 
+// In the year file too, a registered order opens as its own supplier's only: an order for
+// all suppliers typed with one of them is refused naming it, and opens again with "99".
+TEST_F(YearCapture, ARegisteredOrderOpensOnlyWithItsOwnSupplier) {
+    script.dialog("H1900").type("bestnrdf", "b7").press("OK");
+    auto& w = script.dialog("Bestellerfassung");
+    neueZeile(w, script, "4", "K1");
+    w.press("OK");
+    script.dialog("H1910").type("antwort", "N").key(Enter);
+    bestell3(silvester);
+    ended();
+    script.dialog("H1900").type("lieferer", "GR").type("bestnrdf", "b7").press("OK");
+    auto& refused = script.message("");
+    script.dialog("H1900").type("lieferer", "99").press("OK");
+    script.dialog("Bestellerfassung")
+        .check([](ui::Dialog& d) {
+            EXPECT_NE(d.dump().find("Bestellung B7"), std::string::npos);
+            EXPECT_GE(ui::headless::findItem(d, "oBrowse")->source->lastPos(), 0) << "its line is there";
+        })
+        .press("OK");
+    script.dialog("H1910").type("antwort", "N").key(Enter);
+    bestell3(silvester);
+    ended();
+    EXPECT_EQ(refused.lines().at(1), "Die Bestellung B7 ist eine Bestellung für alle Lieferer (99)");
+    EXPECT_EQ(lines("BESTEL24"), (std::vector<std::string>{"B7 100 K1 4.00 []"}));
+}
+
 // The data folder's disk, full once `voll` is set: a write that would grow a file of
 // the folder fails as the system fails it, one within a file's size goes through.
 struct VollePlatte : dbf::testing::FileWatch {

@@ -37,8 +37,8 @@ protected:
     void importInto(const std::string& name, const std::string& bytes) {
         user.dialog("H1996").type("uebers", "4").key(ui::key::PgDn);
         gaebFile(name, bytes);
-        user.dialog("VWNR").type("ltj", "J").type("ttj", "J").key(ui::key::PgDn);
-        user.message("VWNR");
+        user.dialog("H10-33").type("ltj", "J").type("ttj", "J").key(ui::key::PgDn);
+        user.message("H10-33");
     }
 };
 

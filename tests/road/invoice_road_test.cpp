@@ -380,6 +380,36 @@ TEST_F(InvoiceRoad, TheJobMastersEditorGivesTheTitleWindowItsOwnHelp) {
     });
 }
 
+// The window of the documents holds the postal address only: the customer's e-mail and
+// web address stand beside it, in the information block, on the offer and the invoice.
+TEST_F(InvoiceRoad, TheWindowHoldsThePostalAddressTheEMailStandsBesideIt) {
+    drive([&] {
+        user.dialog("H0500").type("persnrsuch", "1").press("OK");
+        user.dialog("H0501").type("KURZNAME", "MEIER").type("ADR1", "Hans Meier").type("ADR4", "hans@meier.de")
+            .type("ADR5", "www.meier.de").type("ADR3", "Bahnhofstraße 5").type("plzdf", "10115").type("ortdf", "Berlin")
+            .press("OK");
+        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+        article();
+        job();
+        invoiceFromOffer();
+        print({"~Ausdrucke", "~Angebot"});
+        printInvoice("");
+    });
+    for (const char* document : {"A10000", "R10000"}) {
+        SCOPED_TRACE(document);
+        const auto name = wordAt(document, "Hans"), street = wordAt(document, "Bahnhofstraße"),
+                   mail = wordAt(document, "hans@meier.de"), web = wordAt(document, "www.meier.de");
+        ASSERT_TRUE(name && street && mail && web) << pdfNames();
+        EXPECT_LT(street->second - name->second, 5.0) << "the street follows the name in the window";
+        for (const auto& beside : {*mail, *web}) {
+            EXPECT_GE(beside.first, 120.0) << "right of the window (20 to 105 mm)";
+            EXPECT_LT(beside.second, 86.0) << "above the document's title";
+        }
+        expectIn(pdf(document), {"E-Mail", "Internet"});
+    }
+}
+
 // A bill of quantities of a job that keeps no number for it is proposed one.
 TEST_F(InvoiceRoad, ABillOfQuantitiesIsPrintedWithANumber) {
     drive([&] {
@@ -602,7 +632,58 @@ TEST_F(InvoiceRoad, APartialInvoiceThenTheFinalInvoice) {
     ASSERT_EQ(receivables.size(), 2u);
     EXPECT_EQ(receivables[0].at("RNR") + " " + receivables[0].at("TRNR"), "10000 TR");
     EXPECT_EQ(receivables[1].at("RNR") + " " + receivables[1].at("TRNR"), "10001 AR");
+    // Open = gross - paid on account: the partial invoice whole, the final one nothing.
+    EXPECT_EQ(receivables[0].at("RBETRAG") + " " + receivables[0].at("OPSUMME"), "327.25 327.25");
+    EXPECT_EQ(receivables[1].at("RBETRAG") + " " + receivables[1].at("OPSUMME"), "327.25 0.00");
     EXPECT_EQ(rows("VORDAT").at(0).at("RNR"), "10001");
+}
+
+// A credit note copied from a final invoice that deducted a partial invoice credits the
+// invoice's lines, not the deduction again: its printout has no payments on account, and
+// its receivable's gross and open amounts are the negative credit (open = gross - paid
+// on account, nothing paid on a credit note).
+TEST_F(InvoiceRoad, ACreditNoteFromAFinalInvoiceCreditsItsLinesOnly) {
+    drive([&] {
+        customer();
+        article();
+        job();
+        user.dialog("H1700").type("nummerdf", "10000").key(ui::key::Tab).key(ui::key::PgDn);
+        user.dialog("H1701").type("tztext", "1. Abschlag").key(ui::key::PgDn);
+        user.dialog(kEditor).press("OK");
+        user.dialog("H1710").key(ui::key::PgDn);
+        user.dialog("H1057").key(ui::key::PgDn);
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").type("mailversand", "N").press("OK");
+        user.message("H9111");
+        user.dialog("H1706").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Bearbeitung", "~Teilzahlungsrechnung"});
+        user.dialog("Kopiervorgang").type("vor", "A").type("nummerdf", "10000").press("OK");
+        user.dialog(kEditor).key('r').key(ui::key::Esc);
+        user.dialog("Anzeige Teilzahlungen").press("OK");
+        choose({"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
+        printInvoice("", "10001");
+        user.dialog("Kopiervorgang").type("nummerdf", "10000").press("OK");
+        user.dialog(kEditor).key(ui::key::Esc);
+        choose({"~Bearbeitung", "~Gutschrifterstellung", "~Kopieren aus Auftragsdatei"});
+        user.dialog("").type("nummerdf", "10000").press("OK");
+        user.dialog("").press("OK");
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").type("mailversand", "N").press("OK");
+        user.message("H9111");
+        user.dialog("").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Ausdrucke", "~Gutschrift"});
+    });
+    const std::string credit = pdf("G90000");
+    expectIn(credit, {"Gutschrift", "Korrektur der Rechnung Nr. 10001", "Mantelleitung NYM 3x1,5", "275,00", "52,25",
+                      "327,25"});
+    for (const char* deducted : {"Abschlag", "abzüglich"})
+        EXPECT_EQ(credit.find(deducted), std::string::npos) << deducted << " in:\n" << credit;
+    const auto receivables = rows("FORD");
+    ASSERT_EQ(receivables.size(), 3u);
+    EXPECT_EQ(receivables[2].at("RNR") + " " + receivables[2].at("TRNR"), "90000 GR");
+    EXPECT_EQ(receivables[2].at("RBETRAG") + " " + receivables[2].at("OPSUMME"), "-327.25 -327.25");
 }
 
 // Two workstations (two processes on one installation) print the invoices of their jobs

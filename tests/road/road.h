@@ -31,7 +31,9 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/listfolder.h"
@@ -201,6 +203,22 @@ protected:
         for (const auto& e : fs::recursive_directory_iterator(at_->root()))
             if (e.is_regular_file() && xb::upper(e.path().filename().string()) == xb::upper(name + ".PDF")) return e.path();
         return {};
+    }
+    // Where `word` first stands on page 1 of a printout: its left and top edge in mm
+    // from the page's; none when it is not there.
+    std::optional<std::pair<double, double>> wordAt(const std::string& name, const std::string& word) const {
+        const fs::path file = pdfFile(name);
+        if (file.empty()) return std::nullopt;
+        const std::string boxes = testsupport::capture("pdftotext -bbox -f 1 -l 1 -enc UTF-8 '" + file.string() + "' -");
+        const std::string end = ">" + word + "</word>";
+        const std::size_t at = boxes.find(end);
+        if (at == std::string::npos) return std::nullopt;
+        const std::size_t start = boxes.rfind("<word", at);
+        auto attribute = [&](const char* key) {
+            const std::size_t k = boxes.find(std::string(key) + "=\"", start);
+            return std::stod(boxes.substr(k + std::string(key).size() + 2)) * 25.4 / 72;
+        };
+        return std::make_pair(attribute("xMin"), attribute("yMin"));
     }
     std::string pdfNames() const {
         std::string names;

@@ -20,7 +20,8 @@ class SalesRoad : public Road {
 protected:
     void customer() {
         user.dialog("H0500").type("persnrsuch", "1").press("OK");
-        user.dialog("H0501").type("KURZNAME", "MEIER").type("ADR1", "Hans Meier").type("ADR3", "Bahnhofstraße 5")
+        user.dialog("H0501").type("KURZNAME", "MEIER").type("ADR1", "Hans Meier").type("ADR4", "hans@meier.de")
+            .type("ADR3", "Bahnhofstraße 5")
             .type("plzdf", "10115").type("ortdf", "Berlin").press("OK");
         user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
         choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
@@ -86,6 +87,11 @@ TEST_F(SalesRoad, ASaleIsPrintedListedAndPostedOnce) {
                        "4,75", "29,75 EUR", "Betrag bar erhalten", "Seite 1 von 1"});
     expectOneDateFormat(receipt);
     expectSoundPrint(receipt);
+    // The window holds the postal address; the e-mail stands beside it.
+    const auto name = wordAt("BV1", "Hans"), street = wordAt("BV1", "Bahnhofstraße"), mail = wordAt("BV1", "hans@meier.de");
+    ASSERT_TRUE(name && street && mail);
+    EXPECT_LT(street->second - name->second, 5.0);
+    EXPECT_GE(mail->first, 120.0);
 
     const auto turnover = rows("BVUMSATZ");
     ASSERT_EQ(turnover.size(), 1u);

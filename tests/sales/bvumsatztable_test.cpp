@@ -1,8 +1,10 @@
 // The turnover table: a new installation brings it with its orders and the list's form,
 // and an installation that lacks it gets it made at its first use.
 #include <filesystem>
+#include <fstream>
 
 #include "os/filetools.h"
+#include "sales/bvumsatztable.h"
 #include "sales_fixture.h"
 #include "state/printoptions.h"
 
@@ -38,6 +40,40 @@ TEST_F(BvumsatzTable, MadeWhenMissingAndOrderedByNumberGroupAndDate) {
         for (a.goTop(); !a.eof(); a.skip(1)) seen.push_back(a.fieldGet("BVNR").number());
         EXPECT_EQ(seen, numbers) << "order " << order;
     }
+}
+
+// Rows a killed workstation left pending are settled by the next opener: booked where the
+// receipt's PDF was written (in the mail or the PDF folder), cancelled where it was not,
+// the number kept issued with no customer and no amount; both said, and only the booked
+// one's turnover counted.
+TEST_F(BvumsatzTable, PendingRowsAreBookedWithTheirReceiptAndCancelledWithout) {
+    ASSERT_TRUE(openBvumsatz());
+    struct Fall {
+        const char* nummer;
+        std::string ordner;  // where its receipt's PDF lies; blank: nowhere
+    };
+    const std::vector<Fall> faelle = {
+        {"4", g<PrintOptions>().mailpfad}, {"5", ""}, {"6", g<PrintOptions>().pdfpfad}, {"7", ""}};
+    for (const Fall& f : faelle) {
+        ASSERT_NE(umsatzVormerken({f.nummer, "12", "1", 10.0, tag(2024, 5, 28)}), 0u);
+        dbf::workspace().area(area::BVUMSATZ).unlock();  // its workstation ends here
+        if (!f.ordner.empty()) {
+            fs::create_directories(os::native(f.ordner));
+            std::ofstream(os::native(f.ordner + "BV" + f.nummer + ".PDF")) << "%PDF-";
+        }
+    }
+    dbf::workspace().area(area::BVUMSATZ).close();
+    auto& gebucht = script.message("H1606");
+    auto& storniert = script.message("H1606");
+    ASSERT_TRUE(openBvumsatz());
+    script.verify();
+    EXPECT_EQ(gebucht.lines().at(1), "Barverkauf Nr. 4, 6 wurde nach dem Druck nicht zu Ende gebucht");
+    EXPECT_EQ(storniert.lines().at(1), "Barverkauf Nr. 5, 7 wurde abgebrochen, bevor sein Beleg vorlag");
+    std::vector<std::string> zeilen;
+    for (const auto& r : rows("BVUMSATZ", g<Folders>().veqpfad))
+        zeilen.push_back(xb::alltrim(xb::str(r.at("BVNR").number(), 7, 0)) + " " + xb::rtrim(r.at("PERSNR").text()) +
+                         " " + xb::alltrim(xb::str(r.at("UMSATZ").number(), 10, 2)));
+    EXPECT_EQ(zeilen, (std::vector<std::string>{"4 12 10.00", "5 STORN 0.00", "6 12 10.00", "7 STORN 0.00"}));
 }
 
 }  // namespace
