@@ -111,7 +111,7 @@ bool writeTargetSum(const TargetSum& t) {
     if (!lock.held()) {
         nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
              {"Faktoren und Zielsumme wurden nicht in den Auftrag " +
-                  xb::alltrim(xb::str(g<Session>().nummerdf, 10, 0)) + " geschrieben",
+                  wholeNumberRounded(g<Session>().nummerdf) + " geschrieben",
               "Der Auftrag wird an einem anderen Arbeitsplatz bearbeitet"});
         return false;
     }
