@@ -9,6 +9,7 @@
 #include "editor/editorstate.h"
 #include "editor/importzeilen.h"
 #include "editor/linefields.h"
+#include "exchange/gaeboptions.h"
 #include "exchange/gaebtext.h"
 #include "exchange/gaebwrite.h"
 #include "exchange/linewriter.h"
@@ -215,16 +216,12 @@ struct Answers {
 
 bool optionsConfirmed(Answers& a) {
     DialogState& ds = g<DialogState>();
-    const double hz = g<Workstation>().hz;
     ui::GetList gl;
-    gl.text(1, 60, ds.wnr);
-    gl.text(3, 5, "GAEB-Datei importieren");
-    gl.text(4.5, 5, "mit Langtext");
-    gl.get(4.5 + hz, 22, ui::anchor(a.ltj, "ltj"), "!").withValid(oneOf(a.ltj, "JN"));
-    gl.text(6, 5, "mit Titeln");
-    gl.get(6 + hz, 22, ui::anchor(a.ttj, "ttj"), "!").withValid(oneOf(a.ttj, "JN"));
+    optionsHeading(gl);
+    jnRow(gl, 4.5, "mit Langtext", a.ltj, "ltj");
+    jnRow(gl, 6, "mit Titeln", a.ttj, "ttj");
     gl.text(7.5, 5, "Satzlänge");
-    gl.get(7.5 + hz, 22, ui::anchor(a.laenge, "laenge", 0), "99");
+    gl.get(7.5 + g<Workstation>().hz, 22, ui::anchor(a.laenge, "laenge", 0), "99");
     okCancelButtons(gl, 10, 5);
     const bool confirmed = ReadGui(gl, ds.titelzeile) && !ds.esca;
     if (!confirmed) ds.esca = true;
