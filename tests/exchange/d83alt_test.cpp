@@ -155,6 +155,34 @@ TEST(OlderD83, NoTextIsLostAndNoQuantityCut) {
     EXPECT_EQ(fieldOf(r.read.lines[2], "MENGE"), "1250.00");
 }
 
+// What follows a position: its price only directly behind it, two short texts filling
+// both text fields and a third standing as a text of its own, contract texts passed over
+// as if they were not there.
+TEST(OlderD83, TheRecordsBehindAPosition) {
+    const std::vector<std::string> bill = {
+        rec("00", {{63, "11PPPP"}}),
+        rec("21", {{3, "010010"}, {24, "00000001000"}}),
+        rec("27"),
+        rec("23", {{13, "0000001000"}}),
+        rec("21", {{3, "010020"}, {24, "00000001000"}}),
+        rec("25", {{3, "Kurz A"}}),
+        rec("25", {{3, "Rest B"}}),
+        rec("25", {{3, "Dritte"}}),
+        rec("T1", {{3, "Vertragstext"}}),
+        rec("26", {{3, "Dritte und mehr"}}),
+        rec("21", {{3, "010030"}, {24, "00000001000"}}),
+        rec("23", {{13, "0000001000"}}),
+    };
+    const gaeb::OlderRead r = readBill(bill, true, false);
+    expectLines(r, {{"370", "GAEB", "", "01.0010", "<none>"},
+                    {"410", "GAEB", "", "01.0020", "Kurz A"},
+                    {"430", "DIMTEXT", "", "<none>", "Dritte und mehr"},
+                    {"450", "GAEB", "", "01.0030", "<none>"}});
+    EXPECT_EQ(fieldOf(r.read.lines[0], "NPREIS"), "<none>");
+    EXPECT_EQ(fieldOf(r.read.lines[1], "ARTTEXT2"), "Rest B");
+    EXPECT_EQ(fieldOf(r.read.lines[3], "NPREIS"), "10.00");
+}
+
 TEST(OlderD83, ARecordThatCannotBecomeALineRefusesTheFileNamingIt) {
     const struct {
         std::string record;
