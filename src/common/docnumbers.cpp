@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "common/drives.h"
+#include "common/format.h"
 #include "common/nbox.h"
 #include "state/dialogstate.h"
 #include "state/folders.h"
@@ -87,7 +88,7 @@ bool fortkey(int) { return true; }
 
 std::string jobDocumentNumber(std::string_view kept, std::string_view prefix, double job) {
     if (!xb::alltrim(kept).empty()) return std::string(kept);
-    return std::string(prefix) + xb::alltrim(xb::str(job, 10, 0));
+    return std::string(prefix) + wholeNumberRounded(job);
 }
 
 }  // namespace veq

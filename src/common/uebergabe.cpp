@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/format.h"
 #include "common/help.h"
 #include "common/nbox.h"
 #include "dbf/table.h"
@@ -299,7 +300,7 @@ bool uebergabe(std::string_view dokuname, std::string_view dokein, std::string_v
     std::string kopie = xb::rtrim(g<Session>().officepfad) +
                         (mode == "A" || mode == "S"
                              ? "Serien-" + date + endung
-                             : g<Session>().faktart + xb::alltrim(xb::str(g<Session>().persnrdf, 10, 0)) + "-" + date + endung);
+                             : g<Session>().faktart + wholeNumberRounded(g<Session>().persnrdf) + "-" + date + endung);
     if (xb::substr(kopie, 2, 1) != ":" && !xb::alltrim(g<Network>().plwdf).empty()) kopie = xb::alltrim(g<Network>().plwdf) + ":" + kopie;
     os::copyFile(vorlage, kopie);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/format.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/guards.h"
@@ -88,7 +89,7 @@ std::vector<SupplierInvoice> supplierInvoices(const std::string& knummerdf) {
 bool actaltU() {
     DialogState& ds = g<DialogState>();
     ds.wnr = "H10-37";
-    std::string knummerdf = xb::padr(xb::alltrim(xb::str(g<Session>().nummerdf, 10, 0)), 5);
+    std::string knummerdf = xb::padr(wholeNumberRounded(g<Session>().nummerdf), 5);
     std::string neules = "J";
     const std::string font = g<Workstation>().textfont1;
     const double hz = g<Workstation>().hz;

@@ -264,7 +264,7 @@ Aufmass& aufmass() {
 
 void resetAufmass() { aufmass() = Aufmass{}; }
 
-std::string aposKey(double apos) { return xb::padr(xb::alltrim(xb::str(apos, 10, 0)), 6); }
+std::string aposKey(double apos) { return xb::padr(wholeNumberRounded(apos), 6); }
 
 bool aufmassZeile(const std::string& artsch) {
     const std::string padded = xb::padr(artsch, 15);

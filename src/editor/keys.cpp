@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "common/dialogkit.h"
+#include "common/format.h"
 #include "common/keys.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
@@ -110,9 +111,9 @@ bool numbersAccepted(dbf::WorkArea& doc, double first, double last, const std::s
     std::string antwort = "N";
     ui::GetList q;
     q.text(1, 60, ds.wnr);
-    q.text(3, 5, "Die neuen Zeilen erhalten die Nummern " + xb::alltrim(xb::str(first, 10, 0)) + " bis " +
-                     xb::alltrim(xb::str(last, 10, 0)) + ",");
-    q.text(4.5, 5, "die Zeile " + xb::alltrim(xb::str(taken, 10, 0)) + " ist schon vorhanden.");
+    q.text(3, 5, "Die neuen Zeilen erhalten die Nummern " + wholeNumberRounded(first) + " bis " +
+                     wholeNumberRounded(last) + ",");
+    q.text(4.5, 5, "die Zeile " + wholeNumberRounded(taken) + " ist schon vorhanden.");
     q.text(6, 5, "Trotzdem schreiben J/N");
     q.get(6, 33, ui::anchor(antwort, "antwort"), "!").withValid(oneOf(antwort, "JN"));
     frameButtons(q);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/format.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "dbf/workspace.h"
@@ -137,7 +138,7 @@ bool actaltL(Vormaske& v) {
     if (!lineNumberFree(doc, target)) target = apos + 1;
     if (!lineNumberFree(doc, target)) {
         nbox(g<Messages>().wz, g<DialogState>().wnr, 1,
-             {"Keine freie Zeilennummer nach Zeile " + xb::alltrim(xb::str(apos, 10, 0)) + "   "});
+             {"Keine freie Zeilennummer nach Zeile " + wholeNumberRounded(apos) + "   "});
         return true;
     }
     v.aposdf = target;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/dialogkit.h"
+#include "common/format.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/guards.h"
@@ -107,7 +108,7 @@ bool artikelRegel(Eingabe& e) {
 
 std::string frameLine2() {
     std::string t = "Eingabe Auftragspostitionen in Auftrag " +
-                    xb::alltrim(xb::str(g<Session>().nummerdf, 10, 0)) + std::string(20, ' ') +
+                    wholeNumberRounded(g<Session>().nummerdf) + std::string(20, ' ') +
                     xb::dtoc(g<Session>().arbdatum);
     if (g<DocumentContext>().dateialt) t += "   Alter Auftrag";
     return t;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/dialogkit.h"
+#include "common/format.h"
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/netfunkt.h"
@@ -167,7 +168,7 @@ void customerLink(OpenedTables& opened) {
         if (!netopen("PERSKD", "S", 0, static_cast<int>(g<Network>().netdf), g<Folders>().kdpfad)) return;
     }
     const std::string kunde = xb::alltrim(lineText(dbf::workspace().area(area::VORDAT), "PERSNR"));
-    const std::string nummer = kunde.empty() ? xb::alltrim(xb::str(g<Session>().persnrdf, 10, 0)) : kunde;
+    const std::string nummer = kunde.empty() ? wholeNumberRounded(g<Session>().persnrdf) : kunde;
     for (links.goTop(); !links.eof(); links.skip())
         if (xb::alltrim(lineText(links, "PERSNR")) == nummer) return;
 }

@@ -1,5 +1,6 @@
 #include "editor/vorerf1.h"
 
+#include "common/format.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
@@ -17,7 +18,7 @@
 namespace veq {
 
 std::string dokumentname(std::string_view vor, double nummer) {
-    return std::string(vor) + xb::alltrim(xb::str(nummer, 10, 0));
+    return std::string(vor) + wholeNumberRounded(nummer);
 }
 
 void vorerf1() {

@@ -217,7 +217,7 @@ void VORFLOS1(Vormaske& v) {
     const Workstation& w = g<Workstation>();
     ui::GetList gl;
     gl.text(1, 60, d.wnr);
-    gl.text(3, 5, "Eingabe Auftragspostitionen in Auftrag " + xb::alltrim(xb::str(g<JobContext>().vordf, 10, 0)) +
+    gl.text(3, 5, "Eingabe Auftragspostitionen in Auftrag " + wholeNumberRounded(g<JobContext>().vordf) +
                       std::string(20, ' ') + dtoc4(g<Session>().arbdatum))
         .withFont(w.textfont1);
     gl.text(4.5, 5, "Arbeitsposition");

@@ -3,6 +3,7 @@
 // customer's discount as the material sales price, and one dialog for unit, minutes,
 // texts and sales price.
 #include "common/nbox.h"
+#include "common/format.h"
 #include "common/workareas.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
@@ -63,7 +64,7 @@ void vormask3(Vormaske& v) {
     gl.text(11, 5, "Liefereinheit");
     gl.get(11 + hz, 19, ui::fieldAnchor(doc, "ME"));
     gl.text(11, 27, "Menge/E.");
-    gl.text(11, 36, xb::alltrim(xb::str(lineNumber(kd, "PE"), 10, 0))).withFont(w.textfont1);
+    gl.text(11, 36, wholeNumberRounded(lineNumber(kd, "PE"))).withFont(w.textfont1);
     gl.text(11, 45, "Mont. in min");
     gl.get(11 + hz, 60, ui::anchor(mindf, "mindf", 1), "9999.9");
     gl.text(15, 5, "Listenpreis");

@@ -46,7 +46,6 @@ std::string shown(double v) {
 }
 
 // The check of a factor field left: the factors in range, and the volume at them shown.
-// (`aufsummkalk1`, which set both factors to 1, is called by nothing and not built.)
 bool aufsummkalk(TargetSum& t, std::string& volume) {
     if (!jobFactorInRange(t.fdf1) || !jobFactorInRange(t.fdf2)) return false;
     t.umsatz = volumeAt(t.fdf1, t.fdf2);
@@ -88,6 +87,11 @@ bool takeOver() {
 
 bool targetSumRunning() { return running; }
 
+bool aufsummkalk1(TargetSum& t) {
+    if (t.sumsatz != 0) t.fdf1 = t.fdf2 = 1;
+    return true;
+}
+
 bool jobFactorInRange(double f) { return f >= 0.5 && f <= 3; }
 
 double volumeAt(double fdf1, double fdf2) {
@@ -107,7 +111,7 @@ bool writeTargetSum(const TargetSum& t) {
     if (!lock.held()) {
         nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
              {"Faktoren und Zielsumme wurden nicht in den Auftrag " +
-                  xb::alltrim(xb::str(g<Session>().nummerdf, 10, 0)) + " geschrieben",
+                  wholeNumberRounded(g<Session>().nummerdf) + " geschrieben",
               "Der Auftrag wird an einem anderen Arbeitsplatz bearbeitet"});
         return false;
     }

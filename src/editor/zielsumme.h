@@ -12,6 +12,11 @@ struct TargetSum {
     double umsatz = 0;          // the volume at the entered factors
 };
 
+// The factors set back to 1 where a desired sum is given (`sumsatz` not 0), so that the
+// sum alone decides the job's total; any other entry stays. Answers true. No field of the
+// dialog calls it: the dialog keeps the factors typed beside a sum.
+bool aufsummkalk1(TargetSum& t);
+
 // Whether a job factor lies from 0.5 to 3, both included: the job master and the target
 // sum take no other.
 bool jobFactorInRange(double f);

@@ -9,10 +9,12 @@
 #include "exchange/supplementrecords.h"
 #include "exchange/textrecords.h"
 #include "exchange/d4tein.h"
+#include "exchange/d83alt.h"
 #include "exchange/datprot.h"
 #include "exchange/gaeb2000.h"
 #include "exchange/gaebaus.h"
 #include "exchange/gaebein.h"
+#include "exchange/untertitel.h"
 
 namespace veq {
 
@@ -33,6 +35,10 @@ void registerExchangeActions(ActionTable& table) {
     registerAction(table, "gaebaus84", onEditor([](Vormaske& v) { gaebaus84(v); }));
     registerAction(table, "gaebaus82", onEditor([](Vormaske& v) { gaebaus82(v); }));
     registerAction(table, "gaeb2000", onEditor([](Vormaske& v) { gaeb2000(v); }));
+    // Reached by their names alone, on the document open in the editor: the older D83
+    // reader and the closing of a subtitle block.
+    registerAction(table, "gaeb", onEditor([](Vormaske& v) { gaeb::gaeb(v); }));
+    registerAction(table, "untertitel", onEditor([](Vormaske& v) { gaeb::untertitel(v); }));
 }
 
 }  // namespace veq

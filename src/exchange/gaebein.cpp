@@ -9,13 +9,13 @@
 #include "editor/editorstate.h"
 #include "editor/importzeilen.h"
 #include "exchange/d83.h"
+#include "exchange/gaeboptions.h"
 #include "exchange/gaebwrite.h"
 #include "exchange/x83.h"
 #include "state/dialogstate.h"
 #include "state/document.h"
 #include "state/folders.h"
 #include "state/messages.h"
-#include "state/workstation.h"
 #include "ui/getlist.h"
 #include "xb/text.h"
 
@@ -29,16 +29,11 @@ struct Answers {
 
 bool optionsConfirmed(Answers& a) {
     DialogState& ds = g<DialogState>();
-    const double hz = g<Workstation>().hz;
     ui::GetList gl;
-    gl.text(1, 60, ds.wnr);
-    gl.text(3, 5, "GAEB-Datei importieren");
-    gl.text(4.5, 5, "Mit Vertragstext");
-    gl.get(4.5 + hz, 22, ui::anchor(a.vtj, "vtj"), "!").withValid(oneOf(a.vtj, "JN"));
-    gl.text(6, 5, "mit Langtext");
-    gl.get(6 + hz, 22, ui::anchor(a.ltj, "ltj"), "!").withValid(oneOf(a.ltj, "JN"));
-    gl.text(7.5, 5, "mit Titeln");
-    gl.get(7.5 + hz, 22, ui::anchor(a.ttj, "ttj"), "!").withValid(oneOf(a.ttj, "JN"));
+    gaeb::optionsHeading(gl);
+    gaeb::jnRow(gl, 4.5, "Mit Vertragstext", a.vtj, "vtj");
+    gaeb::jnRow(gl, 6, "mit Langtext", a.ltj, "ltj");
+    gaeb::jnRow(gl, 7.5, "mit Titeln", a.ttj, "ttj");
     okCancelButtons(gl, 10, 5);
     const bool confirmed = ReadGuiPGDN(gl, ds.titelzeile) && !ds.esca;
     if (!confirmed) ds.esca = true;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/dialogkit.h"
+#include "common/format.h"
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/netfunkt.h"
@@ -146,7 +147,7 @@ void nameOwnSupplier(const FirmData& before, const FirmData& after) {
         const RecordLock lock(found ? RecordLock::CurrentRecord : RecordLock::NewRecord);
         if (lock.held()) {
             if (!found) {
-                lief.fieldPut("PERSNR", xb::Value(xb::alltrim(xb::str(highest + 1, 10, 0))));
+                lief.fieldPut("PERSNR", xb::Value(wholeNumberRounded(highest + 1)));
                 lief.fieldPut("LI", xb::Value(std::string(kOwnSupplier)));
             }
             lief.fieldPut("ADR1", xb::Value(name));

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/format.h"
 #include "common/workareas.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
@@ -47,7 +48,7 @@ bool question(double counter) {
     g<DialogState>().titelzeile = "Mehrfachaufruf des Programms    ";
     g<FrameState>().userantwort = "N";
     ui::GetList gl;
-    gl.text(10, 5, "Das Programm wurde bereits " + xb::alltrim(xb::str(counter, 10, 0)) + " Mal aufgerufen - ");
+    gl.text(10, 5, "Das Programm wurde bereits " + wholeNumberRounded(counter) + " Mal aufgerufen - ");
     gl.text(12, 5, "Soll es nochmals aufgerufen werden ?     ");
     gl.get(12 + g<Workstation>().hz, 44, ui::anchor(g<FrameState>().userantwort, "userantwort"), "!")
         .withValid([] { return g<FrameState>().userantwort == "J" || g<FrameState>().userantwort == "N"; });

@@ -1,5 +1,6 @@
 #include "frame/veqmenu.h"
 
+#include "common/format.h"
 #include "ui/read.h"
 
 #include <cstdint>
@@ -150,7 +151,7 @@ void appsys() {}
 
 [[noreturn]] void quitte(std::string_view anw, double zeile) {
     const std::string line = "Das Programm wird beendet, Prozedur " + xb::upper(anw) + "  Zeile " +
-                             xb::alltrim(xb::str(zeile, 10, 0)) + std::string(4, ' ');
+                             wholeNumberRounded(zeile) + std::string(4, ' ');
     g<DialogState>().wnr = "H9015";
     nbox(20, "H9015", 1, {line});
     endedBy = EndPath::Abort;

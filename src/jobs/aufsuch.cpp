@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/format.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "state/areas.h"
@@ -145,7 +146,7 @@ bool takeChoice(const Choice& how) {
     }
     ses.nummerdf = jobNumberOf(jobs);
     if (how.setsVordf) js.vordf = ses.nummerdf;
-    const std::string datei = doc.vor + xb::alltrim(xb::str(ses.nummerdf, 10, 0));
+    const std::string datei = doc.vor + wholeNumberRounded(ses.nummerdf);
     js.datei = datei;
     js.datei2 = datei + ".NTX";
     js.datei3 = ses.uverz + datei;

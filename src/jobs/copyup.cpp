@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 
+#include "common/format.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/netfunkt.h"
@@ -72,7 +73,7 @@ bool COPYUP(const CopyRequest& r) {
     const std::string dateineuz = r.neupfad1 + r.dateiz;
     const std::string source = os::native(r.datei3 + ".dbf");
     const std::string target = os::native(dateineuz + ".DBF");
-    const std::string job = xb::alltrim(xb::str(r.job, 10, 0));
+    const std::string job = wholeNumberRounded(r.job);
 
     if (r.job < 1 || r.job > 99999) return refuse({"Keine Auftragsnummer für die Dateierstellung angegeben"});
     dbf::WorkArea& vordat = ws.select(area::VORDAT);

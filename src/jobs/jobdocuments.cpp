@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "common/format.h"
 #include "dbf/error.h"
 #include "dbf/fileops.h"
 #include "state/folders.h"
@@ -32,7 +33,7 @@ const std::vector<DocumentKind>& documentKinds() {
 }
 
 std::string documentStem(const std::string& folder, const DocumentKind& kind, double job) {
-    return folder + kind.letter + xb::alltrim(xb::str(job, 10, 0));
+    return folder + kind.letter + wholeNumberRounded(job);
 }
 
 void makeArchiveTree(const std::string& archpfad) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/format.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/guards.h"
@@ -391,7 +392,7 @@ void openJobList() {
         customers.setOrder(3);
         customers.seek(xb::Value(customer));
     }
-    js.datei3 = g<Folders>().veqpfad + "V" + xb::alltrim(xb::str(js.vnrdf, 10, 0));
+    js.datei3 = g<Folders>().veqpfad + "V" + wholeNumberRounded(js.vnrdf);
     editorHelpIds();
     vorsuch();
     jobMasterOpen("H");

@@ -273,4 +273,6 @@ bool Pass::write() {
     return true;
 }
 
+bool verzpruef() { return true; }
+
 }  // namespace veq::copy

@@ -42,7 +42,7 @@ public:
     Pass(dbf::WorkArea& target, Numbering numbering, Columns columns, std::string lkz);
 
     // Takes the source's current line into the pass; the source stays where it stands
-    // (`einfuegen`; its unused sibling `verzpruef` is not built).
+    // (`einfuegen`).
     void take(const dbf::WorkArea& source);
     // The same for a line of the comparison view: every field as it stands, under the
     // title `teil`, the optional fields where the target has them.
@@ -97,5 +97,9 @@ private:
 
 // "Zeile 1200  ARTSCH  ARTTEXT1" of a line as the messages name it.
 std::string lineLabel(double apos, const std::string& artsch, const std::string& text1);
+
+// The check that stands beside the copy of a line: it asks nothing of the source or the
+// target, changes nothing and answers true. No copy calls it.
+bool verzpruef();
 
 }  // namespace veq::copy

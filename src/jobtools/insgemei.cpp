@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/dialogkit.h"
+#include "common/format.h"
 #include "common/nbox.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
@@ -59,7 +60,7 @@ std::string nextTitle(const std::string& teil) {
     std::size_t digits = 0;
     while (digits < t.size() && t[digits] >= '0' && t[digits] <= '9') ++digits;
     const double n = digits ? std::stod(t.substr(0, digits)) : 0;
-    const std::string next = xb::alltrim(xb::str(n + 1, 10, 0));
+    const std::string next = wholeNumberRounded(n + 1);
     return next.size() < 3 ? xb::padr(next, 3) : next;  // "1000" stays whole
 }
 

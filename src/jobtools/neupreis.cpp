@@ -1,6 +1,7 @@
 #include "jobtools/neupreis.h"
 
 #include "common/dialogkit.h"
+#include "common/format.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/guards.h"
@@ -230,7 +231,7 @@ ListStep unpricedList(const std::vector<std::string>& fehlart) {
     }
     if (antwort != "J") return ListStep::Done;
     const DocumentContext& dc = g<DocumentContext>();
-    const std::string vorgang = dc.vor + xb::alltrim(xb::str(g<Session>().nummerdf, 10, 0));
+    const std::string vorgang = dc.vor + wholeNumberRounded(g<Session>().nummerdf);
     const KeepSelected keep;
     struct Close {
         ~Close() { dbf::workspace().area(area::PRINT_LINES).close(); }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/dialogkit.h"
+#include "common/format.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/readgui.h"
@@ -89,7 +90,7 @@ bool rangeAccepted(dbf::WorkArea& doc) {
     const PickerState& p = g<PickerState>();
     for (double apos : {p.aposver1, p.aposver2})
         if (!isLine(doc, apos)) {
-            sayAllowance({"Die Zeile " + xb::alltrim(xb::str(apos, 10, 0)) + " gibt es im Dokument nicht,",
+            sayAllowance({"Die Zeile " + wholeNumberRounded(apos) + " gibt es im Dokument nicht,",
                  "bitte erste und letzte zu berechnende Zeile angeben"});
             return false;
         }
@@ -267,7 +268,7 @@ bool newSurcharge(dbf::WorkArea& doc, Zulage& z, std::uint32_t cursor) {
         if (!rangeAccepted(doc) || !materialFits(z.zumat)) return false;
         const auto n = blockNumbers(doc, z.neupos1, surchargeBlock(z, "").size());
         if (!n) {
-            sayAllowance({"Hinter Zeile " + xb::alltrim(xb::str(z.neupos1, 10, 0)) + " ist kein Platz für die Zeilen der Zulage,",
+            sayAllowance({"Hinter Zeile " + wholeNumberRounded(z.neupos1) + " ist kein Platz für die Zeilen der Zulage,",
                  "bitte eine andere Zeilennummer für die Zulage angeben"});
             return false;
         }
@@ -300,7 +301,7 @@ bool editSurcharge(dbf::WorkArea& doc, Zulage& z, std::uint32_t marker) {
     const bool ok = runDialog(editDialog, z, [&] {
         if (!rangeAccepted(doc) || !materialFits(z.zumat)) return false;
         if (z.neupos1 != own && isLine(doc, z.neupos1)) {
-            sayAllowance({"Die Zeilennummer " + xb::alltrim(xb::str(z.neupos1, 10, 0)) + " trägt bereits eine andere Zeile"});
+            sayAllowance({"Die Zeilennummer " + wholeNumberRounded(z.neupos1) + " trägt bereits eine andere Zeile"});
             return false;
         }
         return true;

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/format.h"
 #include "common/help.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
@@ -183,7 +184,7 @@ bool artbrowse(double count) {
     gl.get(1, 2, ui::anchor(session.browsetitel, "browsetitel")).withReadOnly().withFont(w.textfont1).withColours(w.color1, std::nullopt);
     gl.get(1, 60, ui::anchor(s.sortzeige, "sortzeige")).withReadOnly();
     gl.text(1, 120, d.wnr + "   ").withFont(w.textfont1);
-    gl.text(1, 150, "Anzahl der Sätze: " + xb::alltrim(xb::str(count, 10, 0))).withFont(w.textfont1);
+    gl.text(1, 150, "Anzahl der Sätze: " + wholeNumberRounded(count)).withFont(w.textfont1);
 
     auto source = std::make_shared<ui::WorkAreaSource>(browsed);
     columns(*source);

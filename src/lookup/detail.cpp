@@ -35,7 +35,7 @@ std::string shown(dbf::WorkArea& a, const char* field) {
     const xb::Value v = a.fieldGet(field);
     if (v.isText()) return v.text();
     if (v.isLogical()) return v.logical() ? "J" : "N";
-    if (v.isNumber()) return xb::alltrim(xb::str(v.number(), 10, 0));
+    if (v.isNumber()) return wholeNumberRounded(v.number());
     return {};
 }
 

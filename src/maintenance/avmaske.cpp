@@ -52,6 +52,14 @@ std::string jobDateOf(double job) {
     return xb::dtoc(jobs.fieldGet("DATUM").date(), true);
 }
 
+// The card of the line under the browse's cursor, the browse shown again behind it.
+void lineCard(int docArea, double job, const std::string& jobDate, ui::Dialog& d) {
+    dbf::workspace().select(docArea);
+    detailanzeige(job, jobDate);
+    dbf::workspace().select(docArea);
+    d.redraw();
+}
+
 }  // namespace
 
 bool avgart(const std::string& vor) { return vor.size() == 1 && xb::contains("ARVLG", vor); }
@@ -153,6 +161,13 @@ void detailanzeige(double job, const std::string& jobDate) {
     ds.wnr = "H31523";
 }
 
+ui::KeyHandler AVRHandler(int docArea, double job, std::string jobDate) {
+    return [docArea, job, jobDate = std::move(jobDate)](const ui::Event& e, ui::Dialog& d, ui::Item*) {
+        if (e.kind == ui::KeyboardEvent && (e.mp1 == 'D' || e.mp1 == 'd')) lineCard(docArea, job, jobDate, d);
+        return ui::Default;
+    };
+}
+
 bool avrvormaske(const std::string& rvordf, const std::string& jobDate) {
     Workstation& w = g<Workstation>();
     DialogState& ds = g<DialogState>();
@@ -183,19 +198,13 @@ bool avrvormaske(const std::string& rvordf, const std::string& jobDate) {
     gl.browse(3, 2, w.wcol * w.wx + w.wx1, g<FrameState>().wrow1 * w.wy + w.wy1, rows)
         .withId("rbrowse")
         .withFont(w.tabfont);
-    auto showLine = [docArea, job, jobDate](ui::Dialog& d) {
-        dbf::workspace().select(docArea);
-        detailanzeige(job, jobDate);
-        dbf::workspace().select(docArea);
-        d.redraw();
-    };
+    auto showLine = [docArea, job, jobDate](ui::Dialog& d) { lineCard(docArea, job, jobDate, d); };
     gl.button(w.wrow - 1, 0, "Ende", ui::ends(ui::Confirmed), w.button1, 1).withFont(w.textfont1);
     gl.button(w.wrow - 1, w.button1 + w.hv, "Anzeige", showLine, w.button1, 1).withFont(w.textfont1);
 
     ui::ReadOptions o = dialogOptions();
     o.colours = ui::Colours{};  // the window in the kit's own colours
     o.reference = "rbrowse";
-    // `MyHandlerAV` (the unused `AVRHandler` is not built: "Anzeige" and E show a line).
     o.handler = [docArea, showLine](const ui::Event& e, ui::Dialog& d, ui::Item*) {
         dbf::workspace().select(docArea);
         if (e.kind != ui::KeyboardEvent) return ui::Default;

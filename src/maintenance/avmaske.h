@@ -5,6 +5,7 @@
 #include <string>
 
 #include "maintenance/avlookup.h"
+#include "ui/dialog.h"
 
 namespace veq {
 
@@ -26,6 +27,11 @@ bool openArchivedDocument(const std::string& folder, const std::string& name, in
 // the document's name and the job's date. Enter, E and "Anzeige" open a line's card;
 // "Ende" and Esc close it. False when it was left with Esc.
 bool avrvormaske(const std::string& rvordf, const std::string& jobDate);
+
+// The lighter key handler of the line browse, which no window installs: D in either case
+// opens the card of the line under the cursor in work area `docArea`; every event, that
+// one included, then goes on to the dialog as usual.
+ui::KeyHandler AVRHandler(int docArea, double job, std::string jobDate);
 
 // The card of the current line of the current work area: its stored values and the
 // sales values per unit "Material-VK", "Montage-VK" and "Gesamt-VK".

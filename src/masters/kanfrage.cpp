@@ -1,5 +1,6 @@
 // The note pad "Kunden-/Lieferernotiz".
 #include "common/dialogkit.h"
+#include "common/format.h"
 #include "common/workareas.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
@@ -51,7 +52,7 @@ void kanfrage() {
     std::string cpersnrdf(20, ' ');
     if (s.persnrdf != 0) {
         L.cfaktart = s.faktart == "L" ? "L" : "K";
-        cpersnrdf = xb::alltrim(xb::str(s.persnrdf, 10, 0)) + std::string(10, ' ');
+        cpersnrdf = wholeNumberRounded(s.persnrdf) + std::string(10, ' ');
     } else if (place.area() == area::LIEFDAT || place.area() == area::PERSDAT) {
         const bool suppliers = place.area() == area::LIEFDAT;
         L.cfaktart = suppliers ? "L" : "K";

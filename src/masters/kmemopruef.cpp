@@ -1,5 +1,6 @@
 // The note markers of the screens.
 #include "dbf/workspace.h"
+#include "common/format.h"
 #include "masters/memozeig.h"
 #include "masters/notes.h"
 #include "state/areas.h"
@@ -43,7 +44,7 @@ bool kmemopruef(bool aufnrex) {
     FrameState& fs = g<FrameState>();
     const bool customer = s.faktart == "K";
     // The owner's key as the master holds it, left- or right-aligned in its five places.
-    const std::string owner = xb::alltrim(xb::str(s.persnrdf, 10, 0));
+    const std::string owner = wholeNumberRounded(s.persnrdf);
     const std::string right = xb::str(s.persnrdf, 5, 0);
     bool kmemoex = false, obmemoex = false, aufmemoex = false;
     if (customer) {

@@ -107,7 +107,7 @@ void groupMembers(const Document& d, std::size_t& n, double sum, const MeasureOp
 
 }  // namespace
 
-std::string measuredPositionKey(double apos) { return xb::padr(xb::alltrim(xb::str(apos, 10, 0)), 6); }
+std::string measuredPositionKey(double apos) { return xb::padr(wholeNumberRounded(apos), 6); }
 
 std::vector<MeasureLine> measurementLines(const Document& d, const std::vector<Measurement>& all,
                                           const MeasureOptions& o) {

@@ -1,6 +1,7 @@
 #include "print/belegdruck.h"
 
 #include "common/computations.h"
+#include "common/format.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/guards.h"
@@ -147,7 +148,7 @@ bool belegZurueckschreiben(const Beleg& b, const GezogeneNummer& n, const PassVa
     if (!imAuftrag && mitStatus)
         nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
              {"Beleg " + xb::alltrim(n.nummer) + " ist gedruckt, aber nicht im Auftrag " +
-                  xb::alltrim(xb::str(b.vorgang, 10, 0)) + " vermerkt",
+                  wholeNumberRounded(b.vorgang) + " vermerkt",
               "Der Auftrag fehlt oder wird an einem anderen Arbeitsplatz bearbeitet"});
     if (b.rechart) aktbestand(b.rechart);
     return imAuftrag;

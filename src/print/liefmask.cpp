@@ -124,7 +124,7 @@ bool fillHeader(const LiefHeader& hd) {
     putField(h, "T_DATUM", xb::Value("Datum:"));
     putField(h, "T_PROJEKT", xb::Value("Kommission:"));
     putField(h, "XNR", xb::Value(xb::alltrim(hd.annummer)));
-    putField(h, "AUFTRAG", xb::Value(xb::alltrim(xb::str(hd.nummerdf, 10, 0))));
+    putField(h, "AUFTRAG", xb::Value(wholeNumberRounded(hd.nummerdf)));
     putField(h, "KDNR", xb::Value(k.used() && !k.eof() ? fieldText(k, "PERSNR") : std::string()));
     putField(h, "DATUM", xb::Value(dtoc4(hd.datumdf)));
     putField(h, "PROJEKT", xb::Value(hd.projekt));

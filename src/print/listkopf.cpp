@@ -1,5 +1,6 @@
 #include "print/listkopf.h"
 
+#include "common/format.h"
 #include "common/workareas.h"
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
@@ -56,7 +57,7 @@ bool writeListHeader(const ListHeader& l) {
         putField(h, "FIKOPF1", xb::Value(g<FirmSettings>().firmtext));
         putField(h, "KDNR", xb::Value(customer ? fieldText(k, "PERSNR") : std::string()));
         putField(h, "KDNAME", xb::Value(customer ? fieldText(k, "ADR1") : std::string()));
-        putField(h, "VORGANG", xb::Value(xb::alltrim(xb::str(g<Session>().nummerdf, 10, 0))));
+        putField(h, "VORGANG", xb::Value(wholeNumberRounded(g<Session>().nummerdf)));
         putField(h, "DATUM", xb::Value(l.datum));
         putField(h, "PROJEKT", xb::Value(l.projekt));
         putField(h, "PROJEKT2", xb::Value(l.projekt2));

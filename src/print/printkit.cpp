@@ -170,7 +170,7 @@ void documentHeader(dbf::WorkArea& header, const DocumentHeader& d) {
     putField(header, "T_PROJEKT", xb::Value("Projekt:"));
     putField(header, "XNR", xb::Value(xb::alltrim(d.annummer)));
     putField(header, "AUFTRAG",
-             xb::Value(d.auftragText.empty() ? xb::alltrim(xb::str(d.auftrag, 10, 0)) : d.auftragText));
+             xb::Value(d.auftragText.empty() ? wholeNumberRounded(d.auftrag) : d.auftragText));
     putField(header, "KDNR", xb::Value(d.kdnr));
     putField(header, "DATUM", xb::Value(dtoc4(d.datum)));
     putField(header, "PROJEKT", xb::Value(d.projekt));

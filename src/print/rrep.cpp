@@ -1,5 +1,6 @@
 #include "print/rrep.h"
 
+#include "common/format.h"
 #include "common/nbox.h"
 #include "os/path.h"
 #include "report/run.h"
@@ -114,7 +115,7 @@ void RRREPORT::OnError() {
     if (g<Messages>().meldung <= 20) return;
     g<Messages>().errorcount += 1;
     g<DialogState>().wnr = xb::padr("H9200", 9);
-    g<Messages>().msg1 = "Meldung Report: " + xb::alltrim(xb::str(g<Messages>().errorcount, 10, 0)) + ":  " + xb::left(text, 120);
+    g<Messages>().msg1 = "Meldung Report: " + wholeNumberRounded(g<Messages>().errorcount) + ":  " + xb::left(text, 120);
     nbox(g<Messages>().wz + 10, g<DialogState>().wnr, 1, {g<Messages>().msg1});
 }
 

@@ -1,5 +1,6 @@
 // Deleting recorded partial payments of a job, one question per payment.
 #include "common/dialogkit.h"
+#include "common/format.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/guards.h"
@@ -87,7 +88,7 @@ void tzrechdel() {
         return;
     if (!installmentJobDialog()) return;
     ds.wnr = "H1708";
-    const std::string job = xb::alltrim(xb::str(g<Session>().nummerdf, 10, 0));
+    const std::string job = wholeNumberRounded(g<Session>().nummerdf);
     int deleted = 0;
     bool any = false;
     if (kept) {

@@ -1,6 +1,7 @@
 #include "purchasing/bdruck.h"
 
 #include "common/dialogkit.h"
+#include "common/format.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/guards.h"
@@ -164,7 +165,7 @@ void drucken(Erfassungsdruck& e, std::string lanfrage, const std::string& druckf
         if (lief.seek(xb::Value(v.lkz))) {
             po.persnrdff = xb::val(fieldText(lief, "PERSNR")).value;
             if (!bestelltabelle) po.dokname1 = po.ctarget = "MB" + xb::alltrim(fieldText(lief, "PERSNR"));
-            po.cbetreff = "Materialbest. " + e.bestnr + "Komm. " + e.komm + " " + xb::alltrim(xb::str(e.persnrdf, 10, 0)) +
+            po.cbetreff = "Materialbest. " + e.bestnr + "Komm. " + e.komm + " " + wholeNumberRounded(e.persnrdf) +
                           "  vom: " + xb::dtoc(g<Session>().arbdatum, true);
             v.lnummer = fieldText(lief, "PERSNR");
             v.knummer = fieldText(lief, "LNR");

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "common/format.h"
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/netfunkt.h"
@@ -99,7 +100,7 @@ bool kopfDrucken(const KdFormWerte& w, double nummer) {
     }
     h.fieldPut("DATUM", xb::Value(w.kdaufdatum));
     h.fieldPut("MONTEUR", xb::Value(w.monteur.montnamedf));
-    h.fieldPut("KDAUFTRAG", xb::Value(nummer != 0 ? xb::alltrim(xb::str(nummer, 10, 0)) : w.kdaufdf));
+    h.fieldPut("KDAUFTRAG", xb::Value(nummer != 0 ? wholeNumberRounded(nummer) : w.kdaufdf));
     for (std::size_t n = 0; n < w.texte.size(); ++n) h.fieldPut("TEXT" + std::to_string(n + 1), xb::Value(w.texte[n]));
     h.commit();
     zuneu(area::PRINT_HEADER);

@@ -188,6 +188,21 @@ TEST(TargetSum, JobFactorsFromHalfToThreeBothIncluded) {
         EXPECT_EQ(jobFactorInRange(f), in) << f;
 }
 
+// A desired sum sets both factors back to 1; without one the factors stay as typed.
+TEST(TargetSum, ADesiredSumSetsTheFactorsBackToOne) {
+    const struct {
+        double fdf1, fdf2, sumsatz, f1, f2;
+    } cases[] = {{1.5, 2, 1000, 1, 1}, {1.5, 2, 0, 1.5, 2}, {0.8, 1, -50, 1, 1}, {1, 1, 1000, 1, 1}};
+    for (const auto& c : cases) {
+        TargetSum t{c.fdf1, c.fdf2, c.sumsatz, 800};
+        EXPECT_TRUE(aufsummkalk1(t));
+        EXPECT_DOUBLE_EQ(t.fdf1, c.f1) << c.sumsatz;
+        EXPECT_DOUBLE_EQ(t.fdf2, c.f2) << c.sumsatz;
+        EXPECT_DOUBLE_EQ(t.sumsatz, c.sumsatz);
+        EXPECT_DOUBLE_EQ(t.umsatz, 800);
+    }
+}
+
 TEST_F(TotalsTest, TargetSumWritesFactorsVolumeAndSum) {
     struct Case {
         double sumsatz, umsatz, f1, f2;

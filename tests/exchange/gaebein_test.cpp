@@ -1,45 +1,23 @@
 // "(4) Gaeb" through its dialogs on the offer of the editor's fixture: the lines behind
 // the last one, and every way out that leaves the document as it was.
-#include <fstream>
-#include <iterator>
-
 #include "d83_fixture.h"
 #include "dbf/error.h"
 #include "dbf/filelock.h"
-#include "editor/editor_fixture.h"
 #include "exchange/gaebein.h"
+#include "gaeb_editor_fixture.h"
 
 namespace veq::test {
 namespace {
 
-class GaebeinTest : public EditorTest {
+class GaebeinTest : public GaebEditorTest {
 protected:
-    EditorRequests requests;
-    Vormaske v{area::DOCUMENT, requests};
-    std::unique_ptr<EditorScope> scope;
-    fs::path gaebDir = driveF / "VEQ" / "GAEB";
-
     void SetUp() override {
-        EditorTest::SetUp();
-        fs::create_directories(gaebDir);
-        g<Folders>().gaebpfad = "F:\\VEQ\\GAEB\\";
-        g<DialogState>().lStatus = true;
+        GaebEditorTest::SetUp();
         g<DocumentContext>().vwnr[33] = "H10-33";
-        offer({line(250, "4712")});
-        scope = std::make_unique<EditorScope>(v);
     }
     void TearDown() override {
         dbf::testing::beforeWrite = nullptr;
-        scope.reset();
-        EditorTest::TearDown();
-    }
-    void file(const std::string& bytes) {
-        std::ofstream(gaebDir / "lv.d83", std::ios::binary) << bytes;
-        script.fileDialog().answer(std::vector<std::string>{"F:\\VEQ\\GAEB\\lv.d83"});
-    }
-    std::string storedBytes() {
-        std::ifstream in(inst.folder("ANG") / "A1234.dbf", std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        GaebEditorTest::TearDown();
     }
     std::vector<std::string> kinds() {
         std::vector<std::string> out;

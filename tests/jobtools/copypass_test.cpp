@@ -69,6 +69,20 @@ TEST_F(PassTest, LinesTakeTheRunningNumberPlusTheStepOrKeepTheirOwn) {
     }
 }
 
+// The check beside the copy answers true and leaves source and target as they stand.
+TEST_F(PassTest, TheCheckBesideTheCopyAnswersTrueAndTouchesNothing) {
+    open({line(10, "A")}, {line(10, "B"), line(20, "C")});
+    const auto before = targetRows();
+    open({line(10, "A")}, {line(10, "B"), line(20, "C")});
+    src().goTo(2);
+    ws.select(85);
+    EXPECT_TRUE(copy::verzpruef());
+    EXPECT_EQ(src().recno(), 2u);
+    EXPECT_EQ(doc().recCount(), 1u);
+    EXPECT_EQ(ws.selected(), 85);
+    EXPECT_EQ(targetRows(), before);
+}
+
 TEST_F(PassTest, MinutePriceComesFromWageAndMinutesWherePlausibleAndOneListNamesTheRest) {
     open({}, {with(line(10, "A"), {{"LOHN", xb::Value(50.0, 2)}, {"MIN", xb::Value(10.0, 3)}}),
               with(line(20, "B"), {{"LOHN", xb::Value(120.0, 2)}, {"MIN", xb::Value(10.0, 3)}}),

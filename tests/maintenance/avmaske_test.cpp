@@ -243,6 +243,38 @@ TEST_F(Viewer, TheCardsPricePairFollowsTheLine) {
     }
 }
 
+// The lighter handler of the line browse: D in either case opens the card of the line
+// under the cursor, whatever area was selected; nothing else does; every event goes on
+// to the dialog as usual.
+TEST_F(Viewer, TheLighterHandlerOpensTheCardOnDAlone) {
+    const std::string stem = document("R", 777, 0, true);
+    dbf::WorkArea& a = dbf::workspace().select(area::ARCHIVE_DOCUMENT);
+    ASSERT_TRUE(a.open(os::native(stem + ".DBF"), "R777", dbf::OpenMode::Exclusive));
+    ASSERT_TRUE(a.appendBlank());
+    a.fieldPut("APOS", n(300, 0));
+    a.fieldPut("ARTSCH", t("ART1"));
+    a.unlock();
+    a.goTop();
+    const ui::KeyHandler handler = AVRHandler(area::ARCHIVE_DOCUMENT, 777, "01.01.2020");
+    ui::Dialog browse(ui::GetList{}, "Ansicht des Auftrags R777", ui::ReadOptions{});
+    const struct {
+        int kind, mp1;
+        bool card;
+    } cases[] = {{ui::KeyboardEvent, 'D', true},         {ui::KeyboardEvent, 'd', true},
+                 {ui::KeyboardEvent, 'E', false},        {ui::KeyboardEvent, ui::key::Enter, false},
+                 {ui::KeyboardEvent, ui::key::Esc, false}, {ui::ActivateEvent, 'D', false}};
+    for (const auto& c : cases) {
+        if (c.card)
+            script.dialog("H31526")
+                .check([](ui::Dialog& d) { EXPECT_EQ(caption(d, "APOS"), "300"); })
+                .key(ui::key::PgDn);
+        dbf::workspace().select(area::ARTIKEL);
+        EXPECT_EQ(handler(ui::Event{c.kind, c.mp1}, browse, nullptr), ui::Default) << c.mp1;
+        EXPECT_TRUE(script.done()) << c.mp1 << script.transcript();
+    }
+    a.close();
+}
+
 TEST_F(Viewer, ADocumentAnotherWorkstationViewsOpensHereToo) {
     const std::string doc = file(av.vor + "V123");
     OtherWorkstation other([doc] {
