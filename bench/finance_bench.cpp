@@ -10,11 +10,11 @@
 
 static const int kUnbuffered = std::setvbuf(stdout, nullptr, _IONBF, 0);
 
-#include "data/erlmarks.h"
 #include "data/netfunkt.h"
 #include "dbf/filelock.h"
 #include "dbf/workspace.h"
 #include "finance/datevrun.h"
+#include "finance/gehaltenebuchungen.h"
 #include "frame/frame_support.h"
 #include "frame/varinit.h"
 #include "millis.h"
@@ -101,7 +101,7 @@ int run(int bookings) {
     // Each changed row is synced through the table's journal before it is overwritten:
     // the same booking-off without the syncs shows what the disk's syncs cost.
     dbf::setSyncedChanges(false);
-    markRows(dbf::workspace().select(area::DEBIT), posting.gebucht, "X", [](const dbf::WorkArea&) { return true; });
+    buchungenHalten(dbf::workspace().select(area::DEBIT), posting.gebucht, [](const dbf::WorkArea&) { return true; });
     const SyncsSince unsyncedSyncs;
     const double unsynced = millis([&] { datevAusbuchen(posting, true); });
     dbf::setSyncedChanges(true);

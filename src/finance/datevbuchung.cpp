@@ -124,6 +124,16 @@ void zeitraumDerZeilen(DatevRun& r, const std::vector<Zeile>& zeilen) {
     }
 }
 
+// The last line of the message on rows left out: where a person account is missing, the
+// setting that gives it (with debtor accounts in use, the customer's debtor account).
+std::string hinweis(bool kontoFehlt) {
+    if (!kontoFehlt) return "Sie werden beim nächsten Aufruf erneut angeboten";
+    if (g<FirmSettings>().debkrex == "J")
+        return "Debitorenkonten: das Konto des Kunden unter \"Erfassung Debitorenkonten\" prüfen";
+    return "Debitorenkonten: Firmeneinstellungen \"Debitorenkonto anwenden J\" oder "
+           "DATEV-Kennzahlen \"Debitorenkonto = Kundennr. +\"";
+}
+
 void schreiben(dbf::WorkArea& datev, const Zeile& z) {
     datev.appendBlank();
     datev.fieldPut("UMSATZ", xb::Value(z.umsatz, 2));
@@ -192,7 +202,7 @@ bool datevBuchen(DatevRun& r) {
         gruende.push_back("Die Belege reichen über den Beginn des Wirtschaftsjahres");
     if (!gruende.empty()) {
         gruendeMelden("H3161", {"Die Übergabe wurde abgebrochen, nichts ist markiert:"}, gruende,
-               "Bitte Erlöskonten und Rechnungsnummern prüfen");
+                      "Bitte Erlöskonten und Rechnungsnummern prüfen");
         return false;
     }
     // Each row is locked, read again and built anew under its lock, and marked: the file
@@ -223,16 +233,11 @@ bool datevBuchen(DatevRun& r) {
         if (!begruendet.count(z.recno) && !markiert.count(z.recno))
             ausgelassen.push_back(belegText(z) + "an einem anderen Arbeitsplatz gesperrt oder geändert");
     zeitraumDerZeilen(r, gelesen);
-    const std::string hinweis = !kontoFehlt ? "Sie werden beim nächsten Aufruf erneut angeboten"
-                                : g<FirmSettings>().debkrex == "J"
-                                    ? "Debitorenkonten: das Konto des Kunden unter \"Erfassung Debitorenkonten\" prüfen"
-                                    : "Debitorenkonten: Firmeneinstellungen \"Debitorenkonto anwenden J\" oder "
-                                      "DATEV-Kennzahlen \"Debitorenkonto = Kundennr. +\"";
+    const std::string schluss = hinweis(kontoFehlt);
     if (gelesen.empty()) {
         // Nothing to hand over: no file, the earlier one stays as it is.
-        const std::string warum = ausgelassen.empty() ? "Im gewählten Bereich ist keine Buchung offen" : hinweis;
-        gruendeMelden("H3161", {"Es wurde nichts übergeben, die Datei " + r.lwziel + "opos.txt bleibt, wie sie ist:"}, ausgelassen,
-               warum);
+        gruendeMelden("H3161", {"Es wurde nichts übergeben, die Datei " + r.lwziel + "opos.txt bleibt, wie sie ist:"},
+                      ausgelassen, ausgelassen.empty() ? "Im gewählten Bereich ist keine Buchung offen" : schluss);
         return false;
     }
     dbf::WorkArea& datev = dbf::workspace().area(area::DATEV);
@@ -243,9 +248,10 @@ bool datevBuchen(DatevRun& r) {
     }
     selectArea(area::DEBIT);
     if (!ausgelassen.empty())
-        gruendeMelden("H3161", {std::to_string(r.gebucht.size()) + " Buchungen werden übergeben, " + std::to_string(ausgelassen.size()) +
-                " bleiben für die nächste Übergabe:"},
-               ausgelassen, hinweis);
+        gruendeMelden("H3161",
+                      {std::to_string(r.gebucht.size()) + " Buchungen werden übergeben, " +
+                       std::to_string(ausgelassen.size()) + " bleiben für die nächste Übergabe:"},
+                      ausgelassen, schluss);
     return true;
 }
 

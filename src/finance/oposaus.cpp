@@ -245,6 +245,8 @@ void lauf(DatevRun& r) {
     const std::vector<Listenzeile> liste = buchen(r, debit, opos1);
     const std::string hinweis = "Sie werden beim nächsten Aufruf erneut angeboten";
     if (liste.empty()) {
+        // Only bookings without amount were taken: released as they would be by "N".
+        buchungenAusbuchen(debit, r.gebucht, "N");
         nichtsUebergeben(r, ausgelassen, hinweis);
         return;
     }

@@ -621,6 +621,7 @@ TEST_F(Datevaus, AHeldRowChangedBeforeTheRetryGoesOutAsItIsThen) {
         std::function<void(dbf::WorkArea&)> aendern;
         std::string zeile;          // the second row's line; empty: it stays out
         std::string grund;          // the message's line for it
+        std::string rechab = "01.03.2026";
     };
     const std::vector<Fall> faelle = {
         {"A1", "C2",
@@ -631,6 +632,8 @@ TEST_F(Datevaus, AHeldRowChangedBeforeTheRetryGoesOutAsItIsThen) {
          "250,00;\"S\";\"EUR\";;;;10001;4401;;0603;\"C2NEU\";", ""},
         {"B1", "B2", [](dbf::WorkArea& a) { a.fieldPut("RDAT", xb::Value(xb::Date::fromYmd(2026, 4, 2))); }, "",
          "Beleg B2: an einem anderen Arbeitsplatz gesperrt oder geändert"},
+        {"E1", "E2", [](dbf::WorkArea& a) { a.fieldPut("RDAT", xb::Value(xb::Date::fromYmd(2025, 12, 15))); }, "",
+         "Beleg E2: liegt jetzt in einem anderen Wirtschaftsjahr (an einem anderen Arbeitsplatz geändert)", "  .  .    "},
         {"D1", "D2", [](dbf::WorkArea& a) { a.fieldPut("USTZ", xb::Value(16.0, 1)); }, "",
          "Beleg D2: kein Erlöskonto für 16,0 % Ust (an einem anderen Arbeitsplatz geändert)"},
     };
@@ -642,7 +645,9 @@ TEST_F(Datevaus, AHeldRowChangedBeforeTheRetryGoesOutAsItIsThen) {
         recno += 2;
         OtherWorkstation other(OtherWorkstation::locksRecord(pfad, recno));
         ASSERT_TRUE(other.held());
-        parameter({});
+        Antworten antworten;
+        antworten.rechab = f.rechab;
+        parameter(antworten);
         review({});
         script.dialog("Netzzugriff gesperrt")
             .check([&](ui::Dialog&) {
@@ -690,6 +695,20 @@ TEST_F(Datevaus, AHeldRowChangedBeforeTheRetryGoesOutAsItIsThen) {
     }
     veq::testing::lockWaitMillis = wait;
     EXPECT_EQ(extfcheck::twice(dateien), std::vector<std::string>{});
+}
+
+// Without a first date the batch's period begins with its first booking, and ends with
+// the last date of the range: every booking inside it.
+TEST_F(Datevaus, WithoutAFirstDateThePeriodBeginsWithTheFirstBooking) {
+    buchungen({{"R1", tag(2026, 3, 20), 100}, {"R2", tag(2026, 2, 5), 200}});
+    Antworten a;
+    a.rechab = "  .  .    ";
+    lauf(a);
+    const std::string bytes = file("C:\\DATEV\\opos.txt");
+    EXPECT_EQ(faults(bytes), "");
+    EXPECT_NE(bytes.find(";20260101;4;20260205;20260331;\"Umsaetze 05.02.2026-31.03.2026\";"), std::string::npos)
+        << bytes.substr(0, 200);
+    EXPECT_EQ(marks(), "JJ");
 }
 
 // The run holds its rows from the posting to the booking-off: another workstation can't

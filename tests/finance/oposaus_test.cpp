@@ -493,6 +493,28 @@ TEST_F(Oposaus, ARunWithNothingToHandOverWritesNoFile) {
     EXPECT_EQ(m.lines().at(2), "Keine offene Buchung hat einen Betrag");
     EXPECT_EQ(opos(), erste);
     EXPECT_EQ(marks(), "JJJj.");
+
+    // The one booking with an amount held by another workstation: listed, no file either.
+    buchungen({{"4716", tag(2024, 3, 9), 80, 19, "AR", "", "10023", 10023}});
+    g<Network>().netdf = 1;
+    const int wait = veq::testing::lockWaitMillis;
+    veq::testing::lockWaitMillis = 1;
+    {
+        OtherWorkstation other(OtherWorkstation::locksRecord(os::native(g<Folders>().faktpfad + "DEBIT.DBF"), 6));
+        ASSERT_TRUE(other.held());
+        einstellungen(";", "6");
+        script.dialog("H3161").key(ui::key::Enter);
+        script.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
+        script.message("H9010");
+        auto& gesperrt = script.message("H3161");
+        callAction("oposaus");
+        script.verify();
+        EXPECT_EQ(gesperrt.lines().at(1), "Es wurde nichts übergeben, die Datei E:\\opos.txt bleibt, wie sie ist:");
+        EXPECT_EQ(gesperrt.lines().at(2), "Rechnung 4716: an einem anderen Arbeitsplatz gesperrt oder ausgebucht");
+    }
+    veq::testing::lockWaitMillis = wait;
+    EXPECT_EQ(opos(), erste);
+    EXPECT_EQ(marks(), "JJJjN.") << "the booking without amount taken and released, for the next file";
 }
 
 // The file is taken only when it holds every line at the line table's width and the
