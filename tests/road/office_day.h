@@ -26,11 +26,13 @@
 #include "dbf/filelock.h"
 #include "dbf/fileops.h"
 #include "dbf/ntx_walker.h"
+#include "os/listing.h"
 #include "os/syncs.h"
 #include "road/road.h"
 #include "state/folders.h"
 #include "state/jobcontext.h"
 #include "xb/number.h"
+#include "xb/text.h"
 
 namespace veq::road {
 
@@ -141,7 +143,7 @@ protected:
         expectOnceWithoutGap(invoices, 10000, "invoice");
         expectOnceWithoutGap(credits, 90000, "credit note");
         EXPECT_EQ(invoices.size(), jobs.size());
-        for (const char* table : {"PERSDAT", "VORDAT", "FORD", "ARTIKEL"}) expectIndexesAgree(table);
+        expectEveryIndexAgrees();
     }
 
     // Per kind of action its median and 99th percentile time and syncs, and the day's.
@@ -405,24 +407,44 @@ private:
             EXPECT_EQ(sorted[i], first + long(i)) << what << " numbers with a gap";
     }
 
-    // Every opened index of the table names each of its records once, as an independent
-    // reader of the index files sees them.
-    void expectIndexesAgree(const std::string& table) const {
-        const TableDef* def = findTable(table);
-        ASSERT_NE(def, nullptr) << table;
-        auto t = dbf::Table::tryOpen(os::native(folderOf(def->folder) + table + ".DBF"), dbf::OpenMode::ReadOnly);
+    // Every index file of every table of the catalogue, in every folder of the
+    // installation (the workstations' list folders and the job folders among them),
+    // names each record of its table once (a unique index each at most once), as an
+    // independent reader of the index files sees them.
+    void expectEveryIndexAgrees() const {
+        std::size_t walked = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(inst.root())) {
+            const fs::path& file = entry.path();
+            if (!entry.is_regular_file() || xb::upper(file.extension().string()) != ".DBF") continue;
+            const std::string stem = file.stem().string();
+            const TableDef* def = findTable(stem);
+            if (!def) continue;
+            for (const std::string& index : openIndexFiles(*def, stem, false)) {
+                const std::string name = os::nameInFolder(file.parent_path().string(), index + ".ntx");
+                if (name.empty()) continue;
+                expectIndexAgrees(file.string(), (file.parent_path() / name).string());
+                ++walked;
+            }
+        }
+        EXPECT_GT(walked, 0u) << "no index walked";
+    }
+
+    static void expectIndexAgrees(const std::string& table, const std::string& index) {
+        auto t = dbf::Table::tryOpen(table, dbf::OpenMode::ReadOnly);
         ASSERT_TRUE(t) << table;
+        const ntxtest::Walk w = ntxtest::walk(index, true);
+        EXPECT_TRUE(w.problems.empty()) << index << ": " << (w.problems.empty() ? "" : w.problems.front());
+        std::vector<std::uint32_t> recnos;
+        for (const auto& e : w.entries) recnos.push_back(e.second);
+        std::sort(recnos.begin(), recnos.end());
         std::vector<std::uint32_t> all;
         for (std::uint32_t r = 1; r <= t->recCount(); ++r) all.push_back(r);
-        for (const std::string& file : openIndexFiles(*def, table)) {
-            const std::string path = dbf::findFile(os::native(netpath(file, folderOf(def->folder)) + ".ntx"));
-            const ntxtest::Walk w = ntxtest::walk(path, true);
-            EXPECT_TRUE(w.problems.empty()) << path << ": " << (w.problems.empty() ? "" : w.problems.front());
-            std::vector<std::uint32_t> recnos;
-            for (const auto& e : w.entries) recnos.push_back(e.second);
-            std::sort(recnos.begin(), recnos.end());
-            EXPECT_EQ(recnos, all) << path;
+        if (!w.unique) {
+            EXPECT_EQ(recnos, all) << index << " of " << table;
+            return;
         }
+        EXPECT_TRUE(std::adjacent_find(recnos.begin(), recnos.end()) == recnos.end()) << index << " names a record twice";
+        EXPECT_TRUE(recnos.empty() || recnos.back() <= t->recCount()) << index << " names a record past the table's end";
     }
 };
 
