@@ -70,6 +70,7 @@ protected:
     bool runDay(int stations, int rounds, int kills = 0, unsigned seed = 1) {
         mapDrive(inst.root(), 'E', inst.root() / "usb");
         drive([&] { prepare(); });
+        customersConfirmed.insert(kSharedCustomer);
         const fs::path out = inst.root() / "day";
         fs::create_directories(out);
         int go[2];
