@@ -4,7 +4,8 @@
 // work. Each workstation draws its round from the office's work by a seeded random
 // choice (a run repeats): customers entered and changed (all of them on one shared
 // customer and one shared article at times), jobs entered with their lines typed,
-// offers, invoices and credit notes printed, cash sales, articles looked up. Each writes
+// offers, invoices, partial invoices and credit notes printed, cash sales, articles
+// looked up. Each writes
 // down what it confirmed as it goes, a synced line each, so that a workstation killed
 // during the day is checked too. When all have left, the DATANORM update and the backup
 // of the master data run, as an office runs them at the day's end. Afterwards the day is
@@ -116,8 +117,8 @@ protected:
     }
 
     // What the workstations confirmed and what the day cost, once runDay() ended.
-    std::multiset<std::string> customersConfirmed, jobsConfirmed, invoicesConfirmed, creditsConfirmed,
-        receiptsConfirmed;
+    std::multiset<std::string> customersConfirmed, jobsConfirmed, invoicesConfirmed, partialsConfirmed,
+        creditsConfirmed, receiptsConfirmed;
     std::map<std::string, ActionFigures> figures;
     // lockWaits: lock tries refused; lockNotices: the waits a user was told of.
     double daySeconds = 0, daySyncs = 0, lockWaits = 0, lockNotices = 0;
@@ -128,28 +129,33 @@ protected:
     // killed (a printout killed after its number was drawn spends it), the cash sales'
     // none (a sale's row is reserved before its number counts).
     void expectEverythingOnFile() {
-        std::multiset<std::string> customers, jobs, invoices, credits, invoicesOfJobs, creditsOfJobs, receipts;
+        std::multiset<std::string> customers, jobs, invoices, partials, credits, invoicesOfJobs, creditsOfJobs,
+            receipts;
         for (const auto& r : rows("PERSDAT")) customers.insert(r.at("PERSNR"));
         for (const auto& r : rows("VORDAT")) {
             jobs.insert(r.at("VORGANG"));
             if (!r.at("RNR").empty()) invoicesOfJobs.insert(r.at("RNR"));
             if (!r.at("GNR").empty()) creditsOfJobs.insert(r.at("GNR"));
         }
-        for (const auto& r : rows("FORD")) (r.at("TRNR") == "GR" ? credits : invoices).insert(r.at("RNR"));
+        for (const auto& r : rows("FORD"))
+            (r.at("TRNR") == "GR" ? credits : r.at("TRNR") == "TR" ? partials : invoices).insert(r.at("RNR"));
         for (const auto& r : rows("BVUMSATZ")) receipts.insert(r.at("BVNR"));
         expectConfirmedOnFile(customersConfirmed, customers, "customer");
         expectConfirmedOnFile(jobsConfirmed, jobs, "job");
         expectConfirmedOnFile(invoicesConfirmed, invoices, "invoice");
+        expectConfirmedOnFile(partialsConfirmed, partials, "partial invoice");
         expectConfirmedOnFile(creditsConfirmed, credits, "credit note");
         expectConfirmedOnFile(receiptsConfirmed, receipts, "cash sale");
         expectOnce(invoicesOfJobs, "invoice of a job");
         expectOnce(creditsOfJobs, "credit note of a job");
         EXPECT_LE(differing(invoices, invoicesOfJobs), std::size_t(killed)) << "each job's invoice booked once";
         EXPECT_LE(differing(credits, creditsOfJobs), std::size_t(killed)) << "each job's credit note booked once";
-        expectOnceWithoutGap(invoices, 10000, killed, "invoice");
+        std::multiset<std::string> invoiceNumbers = invoices;  // the partial invoices' numbers are the invoices'
+        invoiceNumbers.insert(partials.begin(), partials.end());
+        expectOnceWithoutGap(invoiceNumbers, 10000, killed, "invoice");
         expectOnceWithoutGap(credits, 90000, killed, "credit note");
         expectOnceWithoutGap(receipts, 1, 0, "cash sale");
-        for (const char* kind : {"job", "invoice", "credit note", "cash sale"})
+        for (const char* kind : {"job", "invoice", "partial invoice", "credit note", "cash sale"})
             EXPECT_GT(drawn(kind), 0u) << "no " << kind << " number drawn all day";
         expectEveryIndexAgrees();
     }
@@ -341,8 +347,9 @@ private:
         }
 
         // Each round the office's work in an order of its own: a job with its lines
-        // always, its offer, invoice and credit note as drawn, customers entered and
-        // changed, the shared article changed, cash sales, an article looked up.
+        // always, its offer and then a partial invoice, or an invoice and a credit note,
+        // as drawn; customers entered and changed, the shared article changed, cash
+        // sales, an article looked up.
         void work(int rounds) {
             std::bernoulli_distribution often(0.7), sometimes(0.35);
             for (int r = 0; r < rounds; ++r) {
@@ -353,7 +360,9 @@ private:
                     const std::string job = enterJob(customer);
                     if (job.empty()) return;
                     if (often(draw_)) printOffer(job);
-                    if (often(draw_)) {
+                    if (sometimes(draw_)) {
+                        printPartialInvoice(job);
+                    } else if (often(draw_)) {
                         printInvoice(job);
                         if (sometimes(draw_)) printCreditNote(job);
                     }
@@ -486,6 +495,23 @@ private:
             confirmed("invoice", numberOfPrintout(shown));
         }
 
+        // A partial invoice of the job's offer, its lines as they are.
+        void printPartialInvoice(const std::string& job) {
+            auto& u = day_.user;
+            u.dialog("H1700").type("nummerdf", job).key(ui::key::Tab).key(ui::key::PgDn);
+            u.dialog("H1701").type("tztext", "1. Abschlag").key(ui::key::PgDn);
+            u.dialog(kEditor).press("OK");
+            u.dialog("H1710").key(ui::key::PgDn);
+            u.dialog("H1057").key(ui::key::PgDn);
+            u.message("H9001");
+            auto& shown = u.preview().close();
+            u.dialog("H9111").type("mailversand", "N").press("OK");
+            u.message("H9111");
+            u.dialog("H1706").type("antwort", "N").key(ui::key::Enter);
+            day_.timedAction(note_, "teilrechnung_drucken", {"~Bearbeitung", "~Teilzahlungsrechnung"});
+            confirmed("partial", numberOfPrintout(shown));
+        }
+
         void printCreditNote(const std::string& job) {
             auto& u = day_.user;
             u.dialog("Kopiervorgang").type("nummerdf", job).press("OK");
@@ -544,8 +570,8 @@ private:
         for (int k = 0; k < stations; ++k) files.push_back(out / ("station" + std::to_string(k)));
         if (!single.empty()) files.push_back(out / single);
         const std::map<std::string, std::multiset<std::string>*> numbers = {
-            {"customer", &customersConfirmed}, {"job", &jobsConfirmed}, {"invoice", &invoicesConfirmed},
-            {"credit", &creditsConfirmed},     {"receipt", &receiptsConfirmed}};
+            {"customer", &customersConfirmed}, {"job", &jobsConfirmed},       {"invoice", &invoicesConfirmed},
+            {"partial", &partialsConfirmed},   {"credit", &creditsConfirmed}, {"receipt", &receiptsConfirmed}};
         for (const fs::path& file : files) {
             std::ifstream in(file);
             std::string what, a;
@@ -568,7 +594,8 @@ private:
 
     std::size_t drawn(const std::string& kind) const {
         return kind == "job" ? jobsConfirmed.size() : kind == "invoice" ? invoicesConfirmed.size()
-               : kind == "credit note" ? creditsConfirmed.size() : receiptsConfirmed.size();
+               : kind == "partial invoice" ? partialsConfirmed.size() : kind == "credit note" ? creditsConfirmed.size()
+                                                                                : receiptsConfirmed.size();
     }
 
     // Each confirmed number on file once; on file but not confirmed, at most one for
