@@ -4,8 +4,8 @@
 // work. Each workstation draws its round from the office's work by a seeded random
 // choice (a run repeats): customers entered and changed (all of them on one shared
 // customer and one shared article at times), jobs entered with their lines typed,
-// offers, invoices, partial invoices and credit notes printed, cash sales, articles
-// looked up. Each writes
+// offers, invoices, partial invoices and credit notes printed, invoices dunned,
+// customers' statements, cash sales, articles looked up. Each writes
 // down what it confirmed as it goes, a synced line each, so that a workstation killed
 // during the day is checked too. When all have left, the DATANORM update and the backup
 // of the master data run, as an office runs them at the day's end. Afterwards the day is
@@ -347,9 +347,10 @@ private:
         }
 
         // Each round the office's work in an order of its own: a job with its lines
-        // always, its offer and then a partial invoice, or an invoice and a credit note,
-        // as drawn; customers entered and changed, the shared article changed, cash
-        // sales, an article looked up.
+        // always, its offer and then a partial invoice, or an invoice, its dunning
+        // letter, a credit note and the customer's statement, as drawn; customers
+        // entered and changed, the shared article changed, cash sales, an article looked
+        // up.
         void work(int rounds) {
             std::bernoulli_distribution often(0.7), sometimes(0.35);
             for (int r = 0; r < rounds; ++r) {
@@ -363,8 +364,10 @@ private:
                     if (sometimes(draw_)) {
                         printPartialInvoice(job);
                     } else if (often(draw_)) {
-                        printInvoice(job);
+                        const std::string invoice = printInvoice(job);
+                        if (sometimes(draw_)) dun(invoice);
                         if (sometimes(draw_)) printCreditNote(job);
+                        if (sometimes(draw_)) printStatement(customer);
                     }
                 });
                 if (often(draw_)) steps.push_back([this, customer] { changeCustomer(customer); });
@@ -476,8 +479,9 @@ private:
             day_.timedAction(note_, "angebot_drucken", {"~Ausdrucke", "~Angebot"});
         }
 
-        // The invoice copied from the offer and printed, its number as proposed.
-        void printInvoice(const std::string& job) {
+        // The invoice copied from the offer and printed, its number as proposed; answers
+        // the number.
+        std::string printInvoice(const std::string& job) {
             auto& u = day_.user;
             u.dialog("Kopiervorgang").type("vor", "A").type("nummerdf", job).press("OK");
             u.dialog(kEditor).key(ui::key::Esc);
@@ -492,7 +496,32 @@ private:
             u.message("H9111");
             u.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
             day_.timedAction(note_, "rechnung_drucken", {"~Ausdrucke", "~Rechnung"});
-            confirmed("invoice", numberOfPrintout(shown));
+            const std::string number = numberOfPrintout(shown);
+            confirmed("invoice", number);
+            return number;
+        }
+
+        // The dunning letter of an invoice, dated well past its due date.
+        void dun(const std::string& invoice) {
+            auto& u = day_.user;
+            const xb::Date dunned = xb::Date::today() + 90;
+            u.dialog("H2960").type("m_rnr", invoice).key(ui::key::Tab).type("m_mahndat", xb::dtoc(dunned, false))
+                .type("m_zahlbis", xb::dtoc(dunned + 14, false)).press("OK");
+            u.message("H9001");
+            u.preview().close();
+            u.dialog("H9111").type("mailversand", "N").press("OK");
+            day_.timedAction(note_, "mahnung", {"~Ausdrucke", "~Hauptauswahl Formulare", "Einzel~mahnung"});
+        }
+
+        // The account statement of a customer with a receivable: every one, open or not.
+        void printStatement(const std::string& customer) {
+            auto& u = day_.user;
+            u.dialog("H2970").type("persnrsuch", customer).key(ui::key::Tab).type("fallop", "N").press("OK");
+            u.message("H9001");
+            u.preview().close();
+            u.dialog("H9111").type("mailversand", "N").press("OK");
+            u.dialog("H2971").type("antwort", "N").key(ui::key::Enter);
+            day_.timedAction(note_, "kontoauszug", {"~Ausdrucke", "~Hauptauswahl Formulare", "K~ontoauszug"});
         }
 
         // A partial invoice of the job's offer, its lines as they are.
