@@ -3,9 +3,9 @@
 // (a forked process each), all at work at the same moment through the menu as users
 // work. Each workstation draws its round from the office's work by a seeded random
 // choice (a run repeats): customers entered and changed (all of them on one shared
-// customer and one shared article at times), jobs entered with their lines typed,
-// offers, invoices, partial invoices and credit notes printed, invoices dunned,
-// customers' statements, cash sales, articles looked up. Each writes
+// customer and one shared article at times), jobs entered with their lines typed and
+// their material ordered, offers, invoices, partial invoices and credit notes printed,
+// invoices dunned, customers' statements, cash sales, articles looked up. Each writes
 // down what it confirmed as it goes, a synced line each, so that a workstation killed
 // during the day is checked too. When all have left, the DATANORM update and the backup
 // of the master data run, as an office runs them at the day's end. Afterwards the day is
@@ -118,7 +118,7 @@ protected:
 
     // What the workstations confirmed and what the day cost, once runDay() ended.
     std::multiset<std::string> customersConfirmed, jobsConfirmed, invoicesConfirmed, partialsConfirmed,
-        creditsConfirmed, receiptsConfirmed;
+        creditsConfirmed, receiptsConfirmed, ordersConfirmed;
     std::map<std::string, ActionFigures> figures;
     // lockWaits: lock tries refused; lockNotices: the waits a user was told of.
     double daySeconds = 0, daySyncs = 0, lockWaits = 0, lockNotices = 0;
@@ -140,12 +140,15 @@ protected:
         for (const auto& r : rows("FORD"))
             (r.at("TRNR") == "GR" ? credits : r.at("TRNR") == "TR" ? partials : invoices).insert(r.at("RNR"));
         for (const auto& r : rows("BVUMSATZ")) receipts.insert(r.at("BVNR"));
+        std::multiset<std::string> orders;
+        for (const auto& r : rows("BESTELL")) orders.insert(r.at("BESTNR"));
         expectConfirmedOnFile(customersConfirmed, customers, "customer");
         expectConfirmedOnFile(jobsConfirmed, jobs, "job");
         expectConfirmedOnFile(invoicesConfirmed, invoices, "invoice");
         expectConfirmedOnFile(partialsConfirmed, partials, "partial invoice");
         expectConfirmedOnFile(creditsConfirmed, credits, "credit note");
         expectConfirmedOnFile(receiptsConfirmed, receipts, "cash sale");
+        expectConfirmedOnFile(ordersConfirmed, orders, "material order");
         expectOnce(invoicesOfJobs, "invoice of a job");
         expectOnce(creditsOfJobs, "credit note of a job");
         EXPECT_LE(differing(invoices, invoicesOfJobs), std::size_t(killed)) << "each job's invoice booked once";
@@ -155,7 +158,8 @@ protected:
         expectOnceWithoutGap(invoiceNumbers, 10000, killed, "invoice");
         expectOnceWithoutGap(credits, 90000, killed, "credit note");
         expectOnceWithoutGap(receipts, 1, 0, "cash sale");
-        for (const char* kind : {"job", "invoice", "partial invoice", "credit note", "cash sale"})
+        expectOnceWithoutGap(orders, 1, killed, "material order");
+        for (const char* kind : {"job", "invoice", "partial invoice", "credit note", "cash sale", "order"})
             EXPECT_GT(drawn(kind), 0u) << "no " << kind << " number drawn all day";
         expectEveryIndexAgrees();
     }
@@ -177,12 +181,19 @@ protected:
     }
 
 private:
-    // The masters every workstation uses: a supplier, the own article of the job lines,
-    // the customer they all change at times, and the DATANORM update of the day's end.
+    // The masters every workstation uses: the supplier of the article every job line
+    // takes, that article, the customer they all change at times, and the DATANORM
+    // update of the day's end.
     void prepare() {
+        user.dialog("H0600").press("OK");
+        user.dialog("H0601").type("lidf", "GR").type("kurznamedf", "GROSSO").type("ADR1", "Grosso Elektrogroßhandel")
+            .type("adr3df", "Industriestraße 7").type("plzdf", "20095").type("ortdf", "Hamburg").type("lnrdf", "K-4711")
+            .press("OK");
+        user.dialog("H0604").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Liefererstammdaten", "~Korrektur/Erfassung Lieferer"});
         user.dialog("Artikelschlüssel eingeben").type("artschdf", "KABEL1").press("OK");
-        user.dialog("Bearbeitung eines Artikeldatensatzes").type("ARTTEXT1", "Mantelleitung NYM 3x1,5")
-            .type("LPREIS", "12.50").type("npreisdf", "12.50").press("OK");
+        user.dialog("Bearbeitung eines Artikeldatensatzes").type("lieferdf", "GR")
+            .type("ARTTEXT1", "Mantelleitung NYM 3x1,5").type("LPREIS", "12.50").type("npreisdf", "12.50").press("OK");
         user.dialog("Erfassung Stammdaten Auftrag").type("antwort", "N").key(ui::key::Enter);
         choose({"~Stammdaten", "~Artikel", "~Artikelerfassung/ Korrektur"});
         user.dialog("H0500").type("persnrsuch", kSharedCustomer).press("OK");
@@ -317,6 +328,18 @@ private:
         choose(item);
         cost(note, kind, from);
     }
+    // The number an order prints ("Bestell-Nr.: 7"), empty when none.
+    static std::string orderNumber(const ui::headless::PreviewExpectation& shown) {
+        static const std::string label = "Bestell-Nr.:";
+        for (const std::string& page : shown.request().pageTexts) {
+            const std::size_t at = page.find(label);
+            if (at == std::string::npos) continue;
+            const std::size_t from = page.find_first_of("0123456789", at + label.size());
+            return from == std::string::npos ? std::string()
+                                             : page.substr(from, page.find_first_not_of("0123456789", from) - from);
+        }
+        return {};
+    }
     // The number of a printout by the PDF file its preview proposes ("R10003.PDF": 10003).
     static std::string numberOfPrintout(const ui::headless::PreviewExpectation& shown) {
         const std::string stem = fs::path(shown.request().pdfFile).stem().string();
@@ -347,10 +370,10 @@ private:
         }
 
         // Each round the office's work in an order of its own: a job with its lines
-        // always, its offer and then a partial invoice, or an invoice, its dunning
-        // letter, a credit note and the customer's statement, as drawn; customers
-        // entered and changed, the shared article changed, cash sales, an article looked
-        // up.
+        // always (its material ordered as drawn), its offer and then a partial invoice,
+        // or an invoice, its dunning letter, a credit note and the customer's statement,
+        // as drawn; customers entered and changed, the shared article changed, cash
+        // sales, an article looked up.
         void work(int rounds) {
             std::bernoulli_distribution often(0.7), sometimes(0.35);
             for (int r = 0; r < rounds; ++r) {
@@ -358,7 +381,7 @@ private:
                 const std::string customer = std::to_string(1000 * (no_ + 1) + r);
                 enterCustomer(customer);
                 steps.push_back([this, customer, &often, &sometimes] {
-                    const std::string job = enterJob(customer);
+                    const std::string job = enterJob(customer, often(draw_));
                     if (job.empty()) return;
                     if (often(draw_)) printOffer(job);
                     if (sometimes(draw_)) {
@@ -438,11 +461,12 @@ private:
             day_.timedAction(note_, "artikel_aendern", {"~Stammdaten", "~Artikel", "~Artikelerfassung/ Korrektur"});
         }
 
-        // The job as proposed, for `customer`, with its lines typed; answers its number.
+        // The job as proposed, for `customer`, with its lines typed, and when `ordered`
+        // their material ordered from the offer's editor (Ctrl+B); answers its number.
         // Timed on their own: the number taken (from the confirmed proposal to the next
         // dialog, which shows the number the job got), the job's record saved (to the
         // editor) and each line saved (from its value mask's OK to the next question).
-        std::string enterJob(const std::string& customer) {
+        std::string enterJob(const std::string& customer, bool ordered) {
             auto& u = day_.user;
             auto number = std::make_shared<std::string>();
             auto drawing = std::make_shared<Mark>();
@@ -461,10 +485,21 @@ private:
                 savedBy(u.dialog("H1008"), "zeile_speichern", lineSaving)
                     .type("antwort", line < kLines ? "J" : "N").key(ui::key::Enter);
             }
-            u.dialog(kEditor).key(ui::key::Esc);
-            day_.timedAction(note_, "auftrag",
+            const ui::headless::PreviewExpectation* order = nullptr;
+            if (ordered) {
+                u.dialog(kEditor).key(ui::key::ctrl('B')).key(ui::key::Esc);
+                u.dialog("H2750").press("OK");
+                u.message("H9001");
+                order = &u.preview().close();
+                u.dialog("H9111").type("mailversand", "N").press("OK");
+                u.dialog("H2751").type("antwort", "N").key(ui::key::Enter);
+            } else {
+                u.dialog(kEditor).key(ui::key::Esc);
+            }
+            day_.timedAction(note_, ordered ? "auftrag_mit_bestellung" : "auftrag",
                              {"~Stammdaten", "~Stammdaten Auftrag", "~Korrektur/Erfassung Auftragsstamm"});
             confirmed("job", *number);
+            if (order) confirmed("order", orderNumber(*order));
             return *number;
         }
 
@@ -600,7 +635,8 @@ private:
         if (!single.empty()) files.push_back(out / single);
         const std::map<std::string, std::multiset<std::string>*> numbers = {
             {"customer", &customersConfirmed}, {"job", &jobsConfirmed},       {"invoice", &invoicesConfirmed},
-            {"partial", &partialsConfirmed},   {"credit", &creditsConfirmed}, {"receipt", &receiptsConfirmed}};
+            {"partial", &partialsConfirmed},   {"credit", &creditsConfirmed}, {"receipt", &receiptsConfirmed},
+            {"order", &ordersConfirmed}};
         for (const fs::path& file : files) {
             std::ifstream in(file);
             std::string what, a;
@@ -623,8 +659,10 @@ private:
 
     std::size_t drawn(const std::string& kind) const {
         return kind == "job" ? jobsConfirmed.size() : kind == "invoice" ? invoicesConfirmed.size()
-               : kind == "partial invoice" ? partialsConfirmed.size() : kind == "credit note" ? creditsConfirmed.size()
-                                                                                : receiptsConfirmed.size();
+               : kind == "partial invoice" ? partialsConfirmed.size()
+               : kind == "credit note"     ? creditsConfirmed.size()
+               : kind == "order"           ? ordersConfirmed.size()
+                                           : receiptsConfirmed.size();
     }
 
     // Each confirmed number on file once; on file but not confirmed, at most one for
