@@ -5,7 +5,8 @@
 // choice (a run repeats): customers entered and changed (all of them on one shared
 // customer and one shared article at times), jobs entered with their lines typed and
 // their material ordered, offers, invoices, partial invoices and credit notes printed,
-// invoices dunned, customers' statements, cash sales, articles looked up. Each writes
+// invoices dunned, customers' statements, cash sales, articles looked up, the
+// customers browsed. Each writes
 // down what it confirmed as it goes, a synced line each, so that a workstation killed
 // during the day is checked too. When all have left, the DATANORM update and the backup
 // of the master data run, as an office runs them at the day's end. Afterwards the day is
@@ -373,7 +374,7 @@ private:
         // always (its material ordered as drawn), its offer and then a partial invoice,
         // or an invoice, its dunning letter, a credit note and the customer's statement,
         // as drawn; customers entered and changed, the shared article changed, cash
-        // sales, an article looked up.
+        // sales, an article looked up, the customers browsed.
         void work(int rounds) {
             std::bernoulli_distribution often(0.7), sometimes(0.35);
             for (int r = 0; r < rounds; ++r) {
@@ -398,6 +399,7 @@ private:
                 if (sometimes(draw_)) steps.push_back([this] { changeArticle(); });
                 if (often(draw_)) steps.push_back([this, customer] { cashSale(customer); });
                 if (sometimes(draw_)) steps.push_back([this] { lookUpArticle(); });
+                if (sometimes(draw_)) steps.push_back([this] { browseCustomers(); });
                 std::shuffle(steps.begin(), steps.end(), draw_);
                 for (const auto& step : steps) step();
             }
@@ -609,6 +611,17 @@ private:
             u.dialog("H1603").type("antwort", "N").key(ui::key::Enter);
             day_.timedAction(note_, "barverkauf", {"~Bearbeitung", "~Direktverkauf (Barverkauf)"});
             confirmed("receipt", numberOfPrintout(shown));
+        }
+
+        // The customer picker over the whole customer table, opened at a short name
+        // every workstation's customers begin with, and its first row taken and left.
+        void browseCustomers() {
+            auto& u = day_.user;
+            u.dialog("H0500").type("persnrsuch", "KUNDE").press("OK");
+            u.dialog("Auswahl des Kunden für diese Eingabe").key(ui::key::Enter);
+            u.dialog("H0501").press("Abbruch");
+            day_.timedAction(note_, "kunden_blaettern",
+                             {"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
         }
 
         void lookUpArticle() {
