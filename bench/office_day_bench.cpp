@@ -1,9 +1,10 @@
 // An office's day at twenty workstations on one installation, each program a process of
-// its own, through the menu as users work (tests/road/office_day.h), and beside them a
-// DATANORM update and a backup. Prints per kind of action its median and 99th
-// percentile time and its syncs, the day's syncs and the lock tries refused, after the
-// day's checks (nothing lost, every number once, no gap in the invoice numbers, every
-// index agreeing with its table).
+// its own, each round a seeded random mix of the office's work through the menu
+// (tests/road/office_day.h), and at the day's end a DATANORM update and a backup.
+// Prints per kind of action (each save a user waits for on its own) its median and 99th
+// percentile time and syncs, the day's syncs and the lock tries refused, after the day's
+// checks (nothing lost, every number once and without a gap, every index of every folder
+// agreeing with its table).
 //
 //   office_day_bench [ROUNDS]   rounds per workstation, 5 unless given
 #include <algorithm>

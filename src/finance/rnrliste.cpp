@@ -1,5 +1,7 @@
 // The invoice number list: the bookings (DEBIT) of a date or invoice-number range, for
-// one customer or all, in one of four orders, with gross and net; form "rnrliste".
+// one customer or all, in one of four orders, with gross and net; form "rnrliste". A
+// number given out that no receivable carries (a printout killed after its number was
+// drawn) is named in the list of all customers, as "nicht gebucht".
 #include "common/dialogkit.h"
 #include "common/format.h"
 #include "common/nbox.h"
@@ -11,6 +13,7 @@
 #include "finance/turnover.h"
 #include "masters/notes.h"
 #include "masters/sharedtable.h"
+#include "print/belegnummer.h"
 #include "print/pkorval.h"
 #include "print/printkit.h"
 #include "state/areas.h"
@@ -169,6 +172,37 @@ void writeLine(dbf::WorkArea& debit, const ListEntry& v, const Range& r, const O
     putField(line, "KUNDE", xb::Value(kunde));
 }
 
+// A line for a number given out that no booking carries, so that the gap is named.
+void writeGapLine(const std::string& number, const char* what, const ListEntry& v, const Range& r, const Order& o) {
+    dbf::WorkArea& line = dbf::workspace().area(area::PRINT_LINES);
+    line.appendBlank();
+    line.fieldPut("RNR", xb::Value(number));
+    line.fieldPut("KURZNAME", xb::Value(what));
+    line.fieldPut("UMSATZ", xb::Value(0.0, 2));
+    line.fieldPut("BRUTTO", xb::Value(0.0, 2));
+    line.fieldPut("ADATUM", xb::Value(v.adatum));
+    line.fieldPut("EDATUM", xb::Value(v.edatum));
+    putField(line, "FELD1", xb::Value(r.text));
+    line.fieldPut("FELD2", xb::Value(o.caption));
+}
+
+// The gaps of the numbering the list spans: within the number range chosen, or above the
+// lowest number the list holds for a date range; a run of numbers as its first and last.
+void writeGaps(const ListEntry& v, const Range& r, const Order& o, const std::string& lowest) {
+    for (const Nummernluecke& gap : ungebuchteNummern()) {
+        const std::string von = xb::upper(gap.von), bis = xb::upper(gap.bis);
+        const bool spanned = r.byDate ? !lowest.empty() && belegnummernVergleich(von, lowest) > 0
+                                      : bis >= r.lo && von <= r.hi;
+        if (!spanned) continue;
+        if (gap.von == gap.bis) {
+            writeGapLine(gap.von, "nicht gebucht", v, r, o);
+            continue;
+        }
+        writeGapLine(gap.von, "ungebucht von", v, r, o);
+        writeGapLine(gap.bis, "ungebucht bis", v, r, o);
+    }
+}
+
 void fill(dbf::WorkArea& debit, const ListEntry& v) {
     const Range r = rangeOf(v);
     const Order& o = orderOf(v.sort);
@@ -176,14 +210,20 @@ void fill(dbf::WorkArea& debit, const ListEntry& v) {
     const bool stopAfter = start(debit, r, o);
     const double persnrdf = g<Session>().persnrdf;
     const std::string kunde = chosenCustomer();
+    std::string lowest;  // the lowest number listed
     for (; !debit.eof(); debit.skip(1)) {
         if (!r.holds(debit)) {
             if (stopAfter && debit.fieldGet("RDAT").date() > r.to) break;
             continue;
         }
         const double customer = bookingCustomer(debit);
-        if (persnrdf == 99999 || customer == persnrdf) writeLine(debit, v, r, o, customer, kunde);
+        if (persnrdf != 99999 && customer != persnrdf) continue;
+        writeLine(debit, v, r, o, customer, kunde);
+        const std::string rnr = xb::upper(xb::alltrim(debit.fieldGet("RNR").text()));
+        if (lowest.empty() || belegnummernVergleich(rnr, lowest) < 0) lowest = rnr;
     }
+    // A gap is no customer's.
+    if (persnrdf == 99999) writeGaps(v, r, o, lowest);
 }
 
 }  // namespace

@@ -20,7 +20,6 @@
 #include "state/messages.h"
 #include "state/network.h"
 #include "state/workstation.h"
-#include "tables/catalogue.h"
 #include "tables/stamsatz.h"
 
 namespace veq {
@@ -32,7 +31,6 @@ std::string kopfField(int n) { return "FIKOPF" + std::to_string(n); }
 // The copy in list folder `folder` and its index on LINK; false when the copy is held
 // elsewhere. The source is closed afterwards: the copy takes its work area for the index.
 bool copyToListFolder(dbf::WorkArea& source, const std::string& folder) {
-    const TableDef& def = *findTable("PSFIRMA");
     const std::string target = os::native(netpath("psfirma", folder));
     dbf::WorkArea* copy = nullptr;
     try {
@@ -40,9 +38,7 @@ bool copyToListFolder(dbf::WorkArea& source, const std::string& folder) {
         source.close();
         copy = &dbf::workspace().select(area::PSFIRMA);
         if (!netopen("psfirma", "E", 0, g<Network>().netdf, folder) || !copy->used()) return false;
-        for (const IndexDef& ix : def.indexes)
-            copy->createIndex(os::native(netpath(xb::lower(indexFileName(ix, "")), folder)) + ".ntx",
-                              indexKey(ix, KeyOptions{}));
+        indexLetterhead(*copy, folder);
         copy->close();
         return true;
     } catch (const dbf::Error&) {
@@ -129,6 +125,7 @@ bool writeOpenLetterhead(dbf::WorkArea& a, const std::string& actpfad, const std
     for (const auto& [n, line] : lines) a.fieldPut(kopfField(n), xb::Value(line));
     a.fieldPut("LINK", "1");
     a.commit();
+    renewLetterheadIndexes(a, actpfad);
     // Written elsewhere, it is copied into this program's list folder, where the forms
     // read it; written there (the letterhead of a new installation), into the shared
     // list folder, where the other workstations find it.

@@ -11,6 +11,7 @@
 #include "dbf/workspace.h"
 #include "maintenance/articlesteps.h"
 #include "maintenance/jobnumber.h"
+#include "maintenance/numbergaps.h"
 #include "maintenance/reorgdialogs.h"
 #include "masters/personwords.h"
 #include "os/path.h"
@@ -234,6 +235,7 @@ void supplierAndLedgerSteps(std::vector<RunStep>& out) {
                              {}, true});
     out.push_back(step(debit));
     out.push_back(step(table("FORD", "faktpfad", {}, Treatment::Pack, true)));
+    out.push_back(taskStep("RNR", [](StepContext&, RunReport& rep) { return nameUnbookedNumbers(rep); }));
     out.push_back(step(table("OPOS2", "faktpfad", {}, Treatment::IndexOnly, true)));
     out.push_back(step(table("TZRECH", "alpfad", {}, Treatment::IndexOnly, true)));
     out.push_back(step(table("BV", "veqpfad", {}, Treatment::IndexOnly, true)));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <vector>
 
 #include "common/docnumbers.h"
@@ -12,6 +13,7 @@
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
 #include "os/filetools.h"
+#include "os/path.h"
 #include "print/sorech3.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -245,6 +247,94 @@ GezogeneNummer belegnummerZiehen(Belegart art, int rkreis, std::string_view vors
     n.vorgerueckt = true;
     n.ok = true;
     return n;
+}
+
+namespace {
+
+// The value of a number's digits (0 for none) and its text before them, upper case.
+struct Kreisnummer {
+    std::string vorn;
+    long long wert = 0;
+    std::size_t breite = 0;
+};
+
+Kreisnummer kreisnummer(std::string_view nummer) {
+    const Teile t = teile(nummer);
+    Kreisnummer k{xb::upper(t.vorn), 0, t.ziffern.size()};
+    for (char c : t.ziffern.substr(0, 18)) k.wert = k.wert * 10 + (c - '0');
+    return k;
+}
+
+std::string alsNummer(const std::string& vorn, long long wert, std::size_t breite) {
+    std::string ziffern = std::to_string(wert);
+    if (ziffern.size() < breite) ziffern.insert(0, breite - ziffern.size(), '0');
+    return vorn + ziffern;
+}
+
+// The gaps below one counter among the values the receivables carry in its circle.
+void luecken(const Kreisnummer& zaehler, long long untergrenze, const std::vector<long long>& belegt,
+             bool gutschrift, std::vector<Nummernluecke>& out) {
+    std::vector<long long> imKreis;
+    for (long long w : belegt)
+        if (w >= untergrenze && w < zaehler.wert) imKreis.push_back(w);
+    std::sort(imKreis.begin(), imKreis.end());
+    imKreis.erase(std::unique(imKreis.begin(), imKreis.end()), imKreis.end());
+    if (imKreis.empty()) return;
+    imKreis.push_back(zaehler.wert);  // the counter is the next to give out
+    for (std::size_t i = 0; i + 1 < imKreis.size(); ++i)
+        if (imKreis[i + 1] > imKreis[i] + 1)
+            out.push_back({alsNummer(zaehler.vorn, imKreis[i] + 1, zaehler.breite),
+                           alsNummer(zaehler.vorn, imKreis[i + 1] - 1, zaehler.breite), gutschrift});
+}
+
+}  // namespace
+
+std::vector<Nummernluecke> ungebuchteNummern() {
+    const KeepSelected keep;
+    OpenedTables opened;
+    dbf::WorkArea& fikonst1 = dbf::workspace().select(area::FIKONST1);
+    if (!fikonst1.used()) {
+        opened.add(area::FIKONST1);
+        if (!netopen("FIKONST1", "S", 0, g<Network>().netdf, g<Folders>().stpfad) || !fikonst1.used()) return {};
+    }
+    fikonst1.goTop();
+    if (fikonst1.eof()) return {};
+    dbf::WorkArea& ford = dbf::workspace().select(area::FORD);
+    if (!ford.used()) {
+        opened.add(area::FORD);
+        if (!os::isFile(netpath("FORD", g<Folders>().faktpfad) + ".DBF") ||
+            !netopen("FORD", "S", 0, g<Network>().netdf, g<Folders>().faktpfad) || !ford.used())
+            return {};
+    }
+    // The values the receivables carry, by kind (credit notes apart) and text before the digits.
+    // A receivable marked deleted carried its number all the same.
+    std::map<std::pair<bool, std::string>, std::vector<long long>> belegt;
+    {
+        const AllRecords alle(ford);
+        const int order = ford.order();
+        ford.setOrder(0);
+        for (ford.goTop(); !ford.eof(); ford.skip()) {
+            const Kreisnummer k = kreisnummer(xb::alltrim(ford.fieldGet("RNR").text()));
+            if (k.breite > 0) belegt[{istGutschriftBeleg(ford.fieldGet("TRNR").text()), k.vorn}].push_back(k.wert);
+        }
+        ford.setOrder(order);
+    }
+    std::vector<std::pair<bool, Kreisnummer>> zaehler;
+    for (const char* feld : {"RNUMMER", "RNUMMER1", "RNUMMER2", "GNUMMER"})
+        if (fikonst1.hasField(feld))
+            zaehler.emplace_back(std::string_view(feld) == "GNUMMER", kreisnummer(zaehlerstand(fikonst1, feld)));
+    std::vector<Nummernluecke> out;
+    for (const auto& [gutschrift, z] : zaehler) {
+        if (z.breite == 0) continue;
+        // Another circle's counter below this one of the same text ends that circle.
+        long long untergrenze = 0;
+        for (const auto& [andereArt, anderer] : zaehler)
+            if (andereArt == gutschrift && anderer.vorn == z.vorn && anderer.wert < z.wert)
+                untergrenze = std::max(untergrenze, anderer.wert);
+        const auto it = belegt.find({gutschrift, z.vorn});
+        if (it != belegt.end()) luecken(z, untergrenze, it->second, gutschrift, out);
+    }
+    return out;
 }
 
 bool barverkaufVorschlag(double& bvnr) {

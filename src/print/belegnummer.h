@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dbf/workspace.h"
 
@@ -57,5 +58,20 @@ bool barverkaufVorschlag(double& bvnr);
 
 // Puts the counter back when nobody drew a number after `n`. Answers whether it did.
 bool belegnummerZurueckgeben(const GezogeneNummer& n);
+
+// A run of invoice or credit-note numbers given out that no receivable carries: the
+// counter moves before the print run, so a printout killed or failed after its number
+// was drawn spends the number (or a typed number above the counter left those below).
+struct Nummernluecke {
+    std::string von, bis;  // the first and the last number of the run, as printed
+    bool gutschrift = false;
+};
+
+// The gaps of every counter of FIKONST1 for invoices and credit notes against the
+// receivables FORD: within the numbers of a counter's circle (its text before the
+// digits, above the counter of another circle of the same text), from the lowest a
+// receivable carries up to the one before the counter, each number no receivable
+// carries. Opens both tables and closes what it opened; none when FORD can't be read.
+std::vector<Nummernluecke> ungebuchteNummern();
 
 }  // namespace veq

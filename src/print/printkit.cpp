@@ -23,6 +23,7 @@
 #include "state/printoptions.h"
 #include "state/session.h"
 #include "state/workstation.h"
+#include "tables/catalogue.h"
 #include "tables/printlayouts.h"
 #include "ui/keys.h"
 #include "ui/read.h"
@@ -95,7 +96,13 @@ bool letterhead() {
     if (!netopen("psfirma", "S", 0, g<Network>().netdf, actpfad) || !a.used()) return false;
     if (actpfad != g<Folders>().alpfad) {
         try {
-            a.copyTo(os::native(netpath("psfirma", g<Folders>().alpfad) + ".dbf"));
+            const std::string copy = os::native(netpath("psfirma", g<Folders>().alpfad) + ".dbf");
+            a.copyTo(copy);
+            dbf::Workspace own;
+            dbf::WorkArea& copied = own.select(1);
+            if (!copied.open(copy, "PSFIRMA", dbf::OpenMode::Exclusive))
+                throw dbf::Error(copy, "the letterhead's copy is in use");
+            renewLetterheadIndexes(copied, g<Folders>().alpfad);
         } catch (const dbf::Error&) {
             nbox(g<Messages>().wz, "H0401", 2,
                  {"Der Firmenkopf konnte nicht in den Listenordner kopiert werden",
@@ -107,6 +114,21 @@ bool letterhead() {
     a.goTop();
     return true;
 }
+
+namespace {
+
+void buildLetterheadIndexes(dbf::WorkArea& a, const std::string& folder, bool onlyThere) {
+    for (const IndexDef& ix : findTable("PSFIRMA")->indexes) {
+        const std::string name = netpath(xb::lower(indexFileName(ix, "")), folder) + ".ntx";
+        if (!onlyThere || os::isFile(name)) a.createIndex(os::native(name), indexKey(ix, KeyOptions{}));
+    }
+}
+
+}  // namespace
+
+void indexLetterhead(dbf::WorkArea& a, const std::string& folder) { buildLetterheadIndexes(a, folder, false); }
+
+void renewLetterheadIndexes(dbf::WorkArea& a, const std::string& folder) { buildLetterheadIndexes(a, folder, true); }
 
 bool emptyPrintTables() {
     // A list of instalments stays in PSMEMO until a printout with instalments writes

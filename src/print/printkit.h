@@ -48,6 +48,14 @@ std::string psfirmaOrdner();
 // after a message, when it cannot be opened or copied.
 bool letterhead();
 
+// Builds each index of the letterhead (as the catalogue names them) in `folder` over
+// `a`, the letterhead table of that folder opened exclusive: every one, or only those
+// already there. The letterhead is written and copied with no index open, so an index
+// beside it is made again after each write and copy: one left from an earlier state
+// would name none of its record.
+void indexLetterhead(dbf::WorkArea& a, const std::string& folder);
+void renewLetterheadIndexes(dbf::WorkArea& a, const std::string& folder);
+
 // Empties the print work tables in the list folder, each created from its layout when
 // missing: the instalment list PSMEMO, PDRUCK in area 111 with a fresh index on LINK, PSDRUCK in area 112 with its
 // one header record (LINK "1"), which stays current. False, after the opener's

@@ -3,6 +3,7 @@
 // overview hand to their forms, by case tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "data/netfunkt.h"
@@ -261,6 +262,31 @@ TEST_F(Evaluations, TheInvoiceNumberListByRangeCustomerAndSort) {
         const std::string feld1 = c.feld1 ? c.feld1 : "01.01." + y + " bis 15.12." + y;
         EXPECT_EQ(printed("PDEBIT", {"FELD1"}).front(), xb::alltrim(feld1));
         EXPECT_EQ(g<FrameState>().rechart, "X");
+        dbf::workspace().closeAll();
+    }
+}
+
+// R2026 was given out (the counter stands at R2027) and no receivable carries it, as a
+// printout killed after its number was drawn leaves it: the list of all customers names
+// it where the numbers it spans pass it; a customer's list does not.
+TEST_F(Evaluations, TheInvoiceListNamesANumberGivenOutThatNoReceivableCarries) {
+    table("FIKONST1", 1, [](dbf::WorkArea& a, int) { a.fieldPut("RNUMMER", xb::Value(std::string("R2027"))); });
+    struct Case {
+        const char* kind; const char* from; const char* to; const char* customer; bool named;
+    };
+    for (const Case& c : {Case{"R", "R2024", "R2026", "99999", true}, Case{"R", "R2026", "R2026", "99999", true},
+                          Case{"R", "R2024", "R2025", "99999", false}, Case{"D", "", "", "99999", true},
+                          Case{"D", "", "", "1", false}}) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.from + ".." + c.to + " " + c.customer);
+        user.dialog("H2981").type("selektionsart", xb::lower(c.kind)).press("OK");
+        auto& range = user.dialog("H2981");
+        if (std::string(c.kind) == "R") range.type("abrechnr", c.from).type("bisrechnr", c.to);
+        range.type("persnrsuch", c.customer).key(ui::key::Tab).type("sort", "r").press("OK");
+        listPrinted("Rechnungsliste");  // the range without a booking too: the gap is its line
+        rnrliste();
+        user.verify();
+        const std::vector<std::string> lines = printed("PDEBIT", {"RNR", "KURZNAME", "UMSATZ"});
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "R2026 nicht gebucht 0.00"), c.named ? 1 : 0);
         dbf::workspace().closeAll();
     }
 }

@@ -257,6 +257,22 @@ TEST_F(Fikoerf, LetterheadSavedAndCopiedToTheListFolderWithItsIndex) {
     a.close();
 }
 
+// A letterhead table of no record beside its index, as a new installation makes it:
+// the record written in place is named by the index too.
+TEST_F(Fikoerf, LetterheadWrittenInPlaceRenewsTheIndexBesideIt) {
+    test::makeCatalogueTable(inst_.folder("LOCAL"), "PSFIRMA", {}, true);
+    s.dialog("H0400").press("OK");
+    s.dialog("H0401").type("fikopf1", "Elektro Muster GmbH").press("OK");
+    fikoerf();
+    s.verify();
+    auto& a = dbf::workspace().select(0);
+    a.open(file("LOCAL", "PSFIRMA"), "P", dbf::OpenMode::Shared);
+    a.addIndex((inst_.root() / "f" / "LOCAL" / "psfirma.ntx").string());
+    EXPECT_EQ(a.recCount(), 1u);
+    EXPECT_TRUE(a.seek(xb::Value("1")));
+    a.close();
+}
+
 TEST_F(Fikoerf, LetterheadCancelledOrInTheListFolderIsNotCopied) {
     layoutTable("PSFIRMA", {{{"LINK", " "}, {"FIKOPF1", "Lokal"}}}, "LOCAL");
     s.dialog("H0400").press("OK");

@@ -128,6 +128,26 @@ TEST_F(RepairsTest, TheJobNumberCounterIsNeverLowered) {
     EXPECT_EQ(records("VORDAT", "stpfad").size(), 4u);
 }
 
+// Invoice numbers given out that no receivable carries (the counter moved, the printout
+// killed before its booking) are named in the run's summary.
+TEST_F(RepairsTest, InvoiceNumbersGivenOutButNeverBookedAreNamed) {
+    const auto text = [](const char* s) { return xb::Value(std::string(s)); };
+    dbf::WorkArea& a = dbf::workspace().select(0);
+    ASSERT_TRUE(a.open(tablePath("FIKONST1", "stpfad"), "FIKONST1", dbf::OpenMode::Exclusive));
+    a.goTop();
+    a.fieldPut("RNUMMER", text("10005"));
+    a.close();
+    append("FORD", "faktpfad",
+           {{{"RNR", text("10000")}, {"TRNR", text("AR")}}, {{"RNR", text("10001")}, {"TRNR", text("AR")}},
+            {{"RNR", text("10003")}, {"TRNR", text("TR")}}});
+    expectRun({"J", "J", "J"});
+    run();
+    ASSERT_TRUE(script.done()) << script.transcript();
+    const std::string shown = summary();
+    EXPECT_NE(shown.find("Rechnungsnummer 10002 vergeben, nicht gebucht"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Rechnungsnummer 10004 vergeben, nicht gebucht"), std::string::npos) << shown;
+}
+
 // The job counter after the reorganisation: the highest of itself, the job master and
 // the archive's job master, step by step as jobs come.
 TEST_F(ReorgTest, TheJobCounterReachesTheHighestNumberLiveOrArchived) {

@@ -111,6 +111,33 @@ TEST_F(Numbering, TypedAndKeptNumbersMoveTheCounter) {
     EXPECT_EQ(credit.nummer, "90000") << "credit notes in a range of their own";
 }
 
+// A number given out that no receivable carries is named: one a printout drew and never
+// booked (killed after the draw), and those a typed number above the counter left below
+// it; each counter within its own circle, the credit notes apart.
+TEST_F(Numbering, NumbersGivenOutThatNoReceivableCarriesAreNamed) {
+    const auto gaps = [] {
+        std::vector<std::string> out;
+        for (const Nummernluecke& l : ungebuchteNummern())
+            out.push_back(std::string(l.gutschrift ? "G " : "R ") + l.von + (l.bis == l.von ? "" : "-" + l.bis));
+        return out;
+    };
+    using Gaps = std::vector<std::string>;
+    EXPECT_EQ(gaps(), (Gaps{"R 0999"})) << "below the counter 1000: 0997 and 0998 booked";
+
+    ASSERT_TRUE(belegnummerZiehen(Belegart::Rechnung, 1, "", true, 815, "AR").ok);  // its print killed
+    EXPECT_EQ(gaps(), (Gaps{"R 0999-1000"}));
+
+    dbf::workspace().closeAll();
+    counters("1010", "A5", "1003", "G0010");
+    test::makeCatalogueTable(inst_.folder("FAKT"), "FORD",
+                             {{{"RNR", "1000"}, {"TRNR", "AR"}}, {{"RNR", "1002"}, {"TRNR", "AR"}},
+                              {{"RNR", "1004"}, {"TRNR", "TR"}}, {{"RNR", "A3"}, {"TRNR", "AR"}},
+                              {{"RNR", "A4"}, {"TRNR", "AR"}}, {{"RNR", "G0007"}, {"TRNR", "GR"}},
+                              {{"RNR", "1001"}, {"TRNR", "GR"}}});
+    // RNUMMER2 (1003) ends the circle below it; RNUMMER (1010) begins at it.
+    EXPECT_EQ(gaps(), (Gaps{"R 1005-1009", "R 1001", "G G0008-G0009"}));
+}
+
 // The booking file keeps 15 characters of a number: while it exists, a longer number is
 // refused before the counter moves; without it the number is free.
 TEST_F(Numbering, ANumberLongerThanTheBookingFileHoldsIsRefused) {

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "dbf/table.h"
+#include "dbf/workspace.h"
 #include "os/path.h"
 #include "print/anmaske30.h"
 #include "print/printkit.h"
@@ -30,6 +31,22 @@ protected:
         dbf::workspace().area(area::PERSDAT).goTop();
     }
 };
+
+// The letterhead copied into the list folder, where an index of an earlier letterhead
+// (of none, as a new installation makes it) lies beside it: the index is made again, so
+// that it names the record copied.
+TEST_F(PrintoutKit, TheLetterheadCopiedIntoTheListFolderRenewsTheIndexBesideIt) {
+    table("PSFIRMA", "LOCAL", {{{"LINK", "1"}, {"FIKOPF1", "Elektro Muster GmbH"}}});
+    table("PSFIRMA", "LISTEN", {});
+    ASSERT_TRUE(letterhead());
+    dbf::workspace().select(area::PSFIRMA).close();
+    dbf::Workspace reader;
+    dbf::WorkArea& copy = reader.select(1);
+    ASSERT_TRUE(copy.open(os::native(g<Folders>().alpfad + "PSFIRMA.DBF"), "P", dbf::OpenMode::Shared));
+    copy.addIndex(os::native(g<Folders>().alpfad + "PSFIRMA.NTX"));
+    EXPECT_EQ(copy.recCount(), 1u);
+    EXPECT_TRUE(copy.seek(xb::Value("1")));
+}
 
 // A print work table of an older layout lacks fields the forms print: it is made anew
 // from the layout; one with every field is kept as it is.

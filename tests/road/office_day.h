@@ -1,15 +1,23 @@
 #pragma once
 // An office's day at many workstations: one installation, one program per workstation
 // (a forked process each), all at work at the same moment through the menu as users
-// work: customers entered, jobs entered with their lines typed, offers, invoices and
-// credit notes printed, articles looked up, and beside them, once, a DATANORM update of
-// the articles and a backup of the master data. Each workstation keeps what it did and
-// what it took: the numbers it was given and, per kind of action, the time and the
-// syncs. Afterwards the day is checked on the tables: every record a workstation
-// confirmed is on file, every number was given once, the invoice and credit-note
-// numbers have no gap, and every index names each record of its table once.
+// work. Each workstation draws its round from the office's work by a seeded random
+// choice (a run repeats): customers entered and changed (all of them on one shared
+// customer and one shared article at times), jobs entered with their lines typed and
+// their material ordered, offers, invoices, partial invoices and credit notes printed,
+// invoices dunned, customers' statements, cash sales, articles looked up, the
+// customers browsed. Each writes
+// down what it confirmed as it goes, a synced line each, so that a workstation killed
+// during the day is checked too. When all have left, the DATANORM update and the backup
+// of the master data run, as an office runs them at the day's end. Afterwards the day is
+// checked on the tables: every record a workstation confirmed is on file, every number
+// was given once, the numbers have no gap but those a killed printout may leave, and
+// every index of every folder names each record of its table once.
 //
-// The road tests run a short day; bench/office_day a long one and prints its figures.
+// The road tests run a short day with two workstations killed; bench/office_day a long
+// one and prints its figures.
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,20 +25,27 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
+#include <memory>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dbf/filelock.h"
 #include "dbf/fileops.h"
 #include "dbf/ntx_walker.h"
+#include "os/listing.h"
 #include "os/syncs.h"
 #include "road/road.h"
 #include "state/folders.h"
 #include "state/jobcontext.h"
 #include "xb/number.h"
+#include "xb/text.h"
 
 namespace veq::road {
 
@@ -49,22 +64,21 @@ struct ActionFigures {
 class OfficeDay : public Road {
 protected:
     static constexpr int kLines = 10;  // the lines of each job, and so of its invoice
+    static constexpr const char* kSharedCustomer = "500";  // the customer every workstation changes at times
 
-    // The day: `stations` workstations of `rounds` rounds each (a round: a customer, a
-    // job for them with its lines, its offer, its invoice, a credit note on that invoice,
-    // an article looked up), and beside them from the same moment one more reading a
-    // DATANORM update and one backing up the master data. Answers false when a
-    // workstation failed.
-    bool runDay(int stations, int rounds) {
+    // The day: `stations` workstations of `rounds` rounds each, drawn from `seed`; `kills`
+    // of them killed at random moments. When all have left, the DATANORM update and the
+    // backup run. Answers false when a workstation failed (a killed one does not fail).
+    bool runDay(int stations, int rounds, int kills = 0, unsigned seed = 1) {
         mapDrive(inst.root(), 'E', inst.root() / "usb");
         drive([&] { prepare(); });
+        customersConfirmed.insert(kSharedCustomer);
         const fs::path out = inst.root() / "day";
         fs::create_directories(out);
         int go[2];
         if (::pipe(go) != 0) return false;
         std::vector<pid_t> running;
-        // The workstations of the day, and two more beside them: the import, the backup.
-        for (int k = 0; k < stations + 2; ++k) {
+        for (int k = 0; k < stations; ++k) {
             int ready[2];
             if (::pipe(ready) != 0) return false;
             std::fflush(nullptr);
@@ -73,16 +87,14 @@ protected:
             if (pid == 0) {
                 ::close(go[1]);
                 ::close(ready[0]);
-                Station station(*this, k, out / ("station" + std::to_string(k)));
+                Station station(*this, k, out / ("station" + std::to_string(k)), seed);
                 drive(
                     [&] {
                         ::close(ready[1]);
                         char c;
                         if (::read(go[0], &c, 1) != 0) std::_Exit(3);  // all start when the pipe closes
                         station.begin();
-                        if (k == stations) station.datanorm();
-                        else if (k == stations + 1) station.backup();
-                        else station.work(rounds);
+                        station.work(rounds);
                     },
                     k > 0);
                 station.save();
@@ -97,51 +109,60 @@ protected:
         const auto start = std::chrono::steady_clock::now();
         ::close(go[0]);
         ::close(go[1]);
-        bool ok = true;
-        for (std::size_t k = 0; k < running.size(); ++k) {
-            int status = 0;
-            ::waitpid(running[k], &status, 0);
-            const bool passed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-            if (!passed)
-                ADD_FAILURE() << "workstation " << k << " ended with "
-                              << (WIFEXITED(status) ? "status " + std::to_string(WEXITSTATUS(status))
-                                                    : "signal " + std::to_string(WTERMSIG(status)));
-            ok = ok && passed;
-        }
+        const bool ok = awaitDay(running, killSchedule(stations, kills, seed), start);
         daySeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        collect(out, stations + 2);
+        collect(out, stations);
+        dayEnd(out / "dayend");
+        collect(out, 0, "dayend");
         return ok;
     }
 
     // What the workstations confirmed and what the day cost, once runDay() ended.
-    std::multiset<std::string> customersConfirmed, jobsConfirmed;
+    std::multiset<std::string> customersConfirmed, jobsConfirmed, invoicesConfirmed, partialsConfirmed,
+        creditsConfirmed, receiptsConfirmed, ordersConfirmed;
     std::map<std::string, ActionFigures> figures;
     // lockWaits: lock tries refused; lockNotices: the waits a user was told of.
     double daySeconds = 0, daySyncs = 0, lockWaits = 0, lockNotices = 0;
+    int killed = 0;  // the workstations killed before they ended
 
-    // Every record a workstation confirmed is on file and each number was given once:
-    // each job's invoice and credit note booked, their numbers without a gap.
+    // Every record a workstation confirmed is on file and each number was given once;
+    // the invoices' and credit notes' numbers have no gap but one for each workstation
+    // killed (a printout killed after its number was drawn spends it), the cash sales'
+    // none (a sale's row is reserved before its number counts).
     void expectEverythingOnFile() {
-        std::multiset<std::string> customers, jobs, invoices, credits, invoicesOfJobs, creditsOfJobs;
+        std::multiset<std::string> customers, jobs, invoices, partials, credits, invoicesOfJobs, creditsOfJobs,
+            receipts;
         for (const auto& r : rows("PERSDAT")) customers.insert(r.at("PERSNR"));
         for (const auto& r : rows("VORDAT")) {
             jobs.insert(r.at("VORGANG"));
-            invoicesOfJobs.insert(r.at("RNR"));
-            creditsOfJobs.insert(r.at("GNR"));
+            if (!r.at("RNR").empty()) invoicesOfJobs.insert(r.at("RNR"));
+            if (!r.at("GNR").empty()) creditsOfJobs.insert(r.at("GNR"));
         }
-        for (const auto& r : rows("FORD")) (r.at("TRNR") == "GR" ? credits : invoices).insert(r.at("RNR"));
-        expectOnce(customers, "customer");
-        expectOnce(jobs, "job");
-        for (const auto& c : customersConfirmed) EXPECT_EQ(customers.count(c), 1u) << "customer " << c << " lost";
-        for (const auto& j : jobsConfirmed) EXPECT_EQ(jobs.count(j), 1u) << "job " << j << " lost";
-        EXPECT_EQ(customersConfirmed.size(), customers.size());
-        EXPECT_EQ(jobsConfirmed.size(), jobs.size());
-        EXPECT_EQ(invoices, invoicesOfJobs) << "each job's invoice booked once";
-        EXPECT_EQ(credits, creditsOfJobs) << "each job's credit note booked once";
-        expectOnceWithoutGap(invoices, 10000, "invoice");
-        expectOnceWithoutGap(credits, 90000, "credit note");
-        EXPECT_EQ(invoices.size(), jobs.size());
-        for (const char* table : {"PERSDAT", "VORDAT", "FORD", "ARTIKEL"}) expectIndexesAgree(table);
+        for (const auto& r : rows("FORD"))
+            (r.at("TRNR") == "GR" ? credits : r.at("TRNR") == "TR" ? partials : invoices).insert(r.at("RNR"));
+        for (const auto& r : rows("BVUMSATZ")) receipts.insert(r.at("BVNR"));
+        std::multiset<std::string> orders;
+        for (const auto& r : rows("BESTELL")) orders.insert(r.at("BESTNR"));
+        expectConfirmedOnFile(customersConfirmed, customers, "customer");
+        expectConfirmedOnFile(jobsConfirmed, jobs, "job");
+        expectConfirmedOnFile(invoicesConfirmed, invoices, "invoice");
+        expectConfirmedOnFile(partialsConfirmed, partials, "partial invoice");
+        expectConfirmedOnFile(creditsConfirmed, credits, "credit note");
+        expectConfirmedOnFile(receiptsConfirmed, receipts, "cash sale");
+        expectConfirmedOnFile(ordersConfirmed, orders, "material order");
+        expectOnce(invoicesOfJobs, "invoice of a job");
+        expectOnce(creditsOfJobs, "credit note of a job");
+        EXPECT_LE(differing(invoices, invoicesOfJobs), std::size_t(killed)) << "each job's invoice booked once";
+        EXPECT_LE(differing(credits, creditsOfJobs), std::size_t(killed)) << "each job's credit note booked once";
+        std::multiset<std::string> invoiceNumbers = invoices;  // the partial invoices' numbers are the invoices'
+        invoiceNumbers.insert(partials.begin(), partials.end());
+        expectOnceWithoutGap(invoiceNumbers, 10000, killed, "invoice");
+        expectOnceWithoutGap(credits, 90000, killed, "credit note");
+        expectOnceWithoutGap(receipts, 1, 0, "cash sale");
+        expectOnceWithoutGap(orders, 1, killed, "material order");
+        for (const char* kind : {"job", "invoice", "partial invoice", "credit note", "cash sale", "order"})
+            EXPECT_GT(drawn(kind), 0u) << "no " << kind << " number drawn all day";
+        expectEveryIndexAgrees();
     }
 
     // Per kind of action its median and 99th percentile time and syncs, and the day's.
@@ -150,23 +171,37 @@ protected:
             std::printf("%s_%s_median_ms %.1f ms\n", prefix.c_str(), kind.c_str(), ActionFigures::at(f.millis, 0.5));
             std::printf("%s_%s_p99_ms %.1f ms\n", prefix.c_str(), kind.c_str(), ActionFigures::at(f.millis, 0.99));
             std::printf("%s_%s_syncs_median %.0f\n", prefix.c_str(), kind.c_str(), ActionFigures::at(f.syncs, 0.5));
+            std::printf("%s_%s_syncs_p99 %.0f\n", prefix.c_str(), kind.c_str(), ActionFigures::at(f.syncs, 0.99));
             std::printf("%s_%s_count %zu\n", prefix.c_str(), kind.c_str(), f.millis.size());
         }
         std::printf("%s_day_s %.1f s\n", prefix.c_str(), daySeconds);
         std::printf("%s_day_syncs %.0f\n", prefix.c_str(), daySyncs);
         std::printf("%s_lock_waits %.0f\n", prefix.c_str(), lockWaits);
         std::printf("%s_lock_notices %.0f\n", prefix.c_str(), lockNotices);
+        std::printf("%s_killed %d\n", prefix.c_str(), killed);
     }
 
 private:
-    // The masters every workstation uses: a supplier, the own article of the job lines,
-    // and the article the DATANORM update brings new prices for.
+    // The masters every workstation uses: the supplier of the article every job line
+    // takes, that article, the customer they all change at times, and the DATANORM
+    // update of the day's end.
     void prepare() {
+        user.dialog("H0600").press("OK");
+        user.dialog("H0601").type("lidf", "GR").type("kurznamedf", "GROSSO").type("ADR1", "Grosso Elektrogroßhandel")
+            .type("adr3df", "Industriestraße 7").type("plzdf", "20095").type("ortdf", "Hamburg").type("lnrdf", "K-4711")
+            .press("OK");
+        user.dialog("H0604").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Liefererstammdaten", "~Korrektur/Erfassung Lieferer"});
         user.dialog("Artikelschlüssel eingeben").type("artschdf", "KABEL1").press("OK");
-        user.dialog("Bearbeitung eines Artikeldatensatzes").type("ARTTEXT1", "Mantelleitung NYM 3x1,5")
-            .type("LPREIS", "12.50").type("npreisdf", "12.50").press("OK");
+        user.dialog("Bearbeitung eines Artikeldatensatzes").type("lieferdf", "GR")
+            .type("ARTTEXT1", "Mantelleitung NYM 3x1,5").type("LPREIS", "12.50").type("npreisdf", "12.50").press("OK");
         user.dialog("Erfassung Stammdaten Auftrag").type("antwort", "N").key(ui::key::Enter);
         choose({"~Stammdaten", "~Artikel", "~Artikelerfassung/ Korrektur"});
+        user.dialog("H0500").type("persnrsuch", kSharedCustomer).press("OK");
+        user.dialog("H0501").type("KURZNAME", "STAMMKUNDE").type("ADR1", "Stammkunde").type("ADR3", "Markt 1")
+            .type("plzdf", "10115").type("ortdf", "Berlin").press("OK");
+        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
         std::ofstream(os::native(g<Folders>().datanormpfad) + "DATANORM.001", std::ios::binary)
             << datanormHeader() << "\r\nA;N;4711;00;Schalter;weiss;1;0;St;1250;RG1;WG1;\r\n";
     }
@@ -176,104 +211,297 @@ private:
         return l + "04EUR";
     }
 
+    // The workstations to kill and when: `kills` of them, each at a moment drawn from
+    // `seed` within the first seconds of the day.
+    static std::map<int, std::chrono::milliseconds> killSchedule(int stations, int kills, unsigned seed) {
+        std::mt19937 draw(seed * 7919u + 1u);
+        std::vector<int> order(static_cast<std::size_t>(stations));
+        for (int k = 0; k < stations; ++k) order[static_cast<std::size_t>(k)] = k;
+        std::shuffle(order.begin(), order.end(), draw);
+        std::map<int, std::chrono::milliseconds> at;
+        std::uniform_int_distribution<int> moment(200, 2500);
+        for (int i = 0; i < std::min(kills, stations); ++i)
+            at[order[static_cast<std::size_t>(i)]] = std::chrono::milliseconds(moment(draw));
+        return at;
+    }
+
+    // Waits for every workstation, killing those of the schedule still at work at their
+    // moment. False when one that was not killed failed.
+    bool awaitDay(const std::vector<pid_t>& running, std::map<int, std::chrono::milliseconds> kills,
+                  std::chrono::steady_clock::time_point start) {
+        std::map<pid_t, int> left;
+        for (std::size_t k = 0; k < running.size(); ++k) left[running[k]] = int(k);
+        std::set<int> shot;
+        bool ok = true;
+        while (!left.empty()) {
+            int status = 0;
+            const pid_t done = ::waitpid(-1, &status, WNOHANG);
+            if (done > 0 && left.count(done)) {
+                const int k = left[done];
+                left.erase(done);
+                const bool passed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+                if (shot.count(k) && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) {
+                    ++killed;
+                } else if (!passed) {
+                    ADD_FAILURE() << "workstation " << k << " ended with "
+                                  << (WIFEXITED(status) ? "status " + std::to_string(WEXITSTATUS(status))
+                                                        : "signal " + std::to_string(WTERMSIG(status)));
+                    ok = false;
+                }
+                continue;
+            }
+            const auto now = std::chrono::steady_clock::now() - start;
+            for (auto it = kills.begin(); it != kills.end();) {
+                if (now < it->second) {
+                    ++it;
+                    continue;
+                }
+                ::kill(running[static_cast<std::size_t>(it->first)], SIGKILL);
+                shot.insert(it->first);
+                it = kills.erase(it);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return ok;
+    }
+
+    // The day's end, once every workstation has left its tables: the DATANORM update
+    // read and the master data backed up, each timed, on one more program. A sale a
+    // killed workstation printed but did not book is booked at its start, which says so.
+    void dayEnd(const fs::path& file) {
+        Confirmations note(file);
+        drive([&] {
+            user.tolerateMessages("H1606");
+            user.message("H4000");
+            user.dialog("H4001").type("cFileName", "DATANORM.001").press("OK");
+            user.dialog("H4003").press("OK");
+            user.dialog("H4005").type("lkz", "EI").press("OK");
+            user.window();
+            user.dialog("H4009").type("antwort", "N").press("OK");
+            timedAction(note, "datanorm_einlesen", {"~Übernahme", "~Datanorm einlesen"});
+            user.dialog("H3110").type("lwziel", "E").type("auchart", "J").press("OK");
+            user.dialog("Verzeichnis anlegen").type("mantw", "J").press("OK");
+            user.message("H3111");
+            timedAction(note, "sicherung",
+                        {"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "~Stammdateien Sicherung"});
+        });
+    }
+
+    // What a workstation confirmed, a line each, synced as it is written: what a killed
+    // workstation confirmed is on record too.
+    class Confirmations {
+    public:
+        explicit Confirmations(const fs::path& file)
+            : fd_(::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644)) {
+            if (fd_ < 0) ADD_FAILURE() << "cannot write " << file;
+        }
+        ~Confirmations() {
+            if (fd_ >= 0) ::close(fd_);
+        }
+        Confirmations(const Confirmations&) = delete;
+        Confirmations& operator=(const Confirmations&) = delete;
+        void line(const std::string& text) const {
+            const std::string l = text + "\n";
+            if (fd_ < 0 || ::write(fd_, l.data(), l.size()) != static_cast<ssize_t>(l.size()) || ::fdatasync(fd_) != 0)
+                ADD_FAILURE() << "confirmation not written: " << text;
+        }
+
+    private:
+        int fd_;
+    };
+
+    using Clock = std::chrono::steady_clock;
+    struct Mark {
+        Clock::time_point at;
+        std::uint64_t syncs;
+    };
+    static Mark now() { return {Clock::now(), os::syncCount()}; }
+    static void cost(const Confirmations& note, const std::string& kind, const Mark& from) {
+        const Mark to = now();
+        std::ostringstream l;
+        l << "cost " << kind << " " << std::chrono::duration<double, std::milli>(to.at - from.at).count() << " "
+          << double(to.syncs - from.syncs);
+        note.line(l.str());
+    }
+    // A menu action, timed as a whole.
+    void timedAction(const Confirmations& note, const std::string& kind, const std::vector<std::string>& item) {
+        const Mark from = now();
+        choose(item);
+        cost(note, kind, from);
+    }
+    // The number an order prints ("Bestell-Nr.: 7"), empty when none.
+    static std::string orderNumber(const ui::headless::PreviewExpectation& shown) {
+        static const std::string label = "Bestell-Nr.:";
+        for (const std::string& page : shown.request().pageTexts) {
+            const std::size_t at = page.find(label);
+            if (at == std::string::npos) continue;
+            const std::size_t from = page.find_first_of("0123456789", at + label.size());
+            return from == std::string::npos ? std::string()
+                                             : page.substr(from, page.find_first_not_of("0123456789", from) - from);
+        }
+        return {};
+    }
+    // The number of a printout by the PDF file its preview proposes ("R10003.PDF": 10003).
+    static std::string numberOfPrintout(const ui::headless::PreviewExpectation& shown) {
+        const std::string stem = fs::path(shown.request().pdfFile).stem().string();
+        const std::size_t digits = stem.find_first_of("0123456789");
+        return digits == std::string::npos ? std::string() : stem.substr(digits);
+    }
+
     // One workstation's day, in the program it runs.
     class Station {
     public:
-        Station(OfficeDay& day, int no, fs::path file) : day_(day), no_(no), file_(std::move(file)) {}
+        Station(OfficeDay& day, int no, const fs::path& file, unsigned seed)
+            : day_(day), no_(no), note_(file), draw_(seed * 1000003u + unsigned(no)) {}
 
         // A table another workstation holds for a moment is tried again after a notice
         // ("Zugriff 1"), as often as the firm's retries allow, and the job counter is
         // waited for after its notice ("Abwarten oder Ende mit ESC"); only the question
-        // that follows the retries would mean a wait that ran out, and fails the day.
+        // that follows the retries would mean a wait that ran out, and fails the day. A
+        // cash sale's number another workstation took meanwhile is refused, and the next
+        // one confirmed; a sale a killed workstation printed but did not book is booked
+        // by the next, which says so.
         void begin() {
             start_ = os::syncCount();
             day_.user.tolerateMessages("H9010");
             day_.user.tolerateMessages("H0700");
+            day_.user.tolerateMessages("H1606");
+            day_.user.tolerateMessages("H1601");
+            day_.user.tolerate("H1601").press("OK");
         }
 
+        // Each round the office's work in an order of its own: a job with its lines
+        // always (its material ordered as drawn), its offer and then a partial invoice,
+        // or an invoice, its dunning letter, a credit note and the customer's statement,
+        // as drawn; customers entered and changed, the shared article changed, cash
+        // sales, an article looked up, the customers browsed.
         void work(int rounds) {
+            std::bernoulli_distribution often(0.7), sometimes(0.35);
             for (int r = 0; r < rounds; ++r) {
+                std::vector<std::function<void()>> steps;
                 const std::string customer = std::to_string(1000 * (no_ + 1) + r);
                 enterCustomer(customer);
-                const std::string job = enterJob(customer);
-                if (job.empty()) return;
-                printOffer(job);
-                printInvoice(job);
-                printCreditNote(job);
-                lookUpArticle();
+                steps.push_back([this, customer, &often, &sometimes] {
+                    const std::string job = enterJob(customer, often(draw_));
+                    if (job.empty()) return;
+                    if (often(draw_)) printOffer(job);
+                    if (sometimes(draw_)) {
+                        printPartialInvoice(job);
+                    } else if (often(draw_)) {
+                        const std::string invoice = printInvoice(job);
+                        if (sometimes(draw_)) dun(invoice);
+                        if (sometimes(draw_)) printCreditNote(job);
+                        if (sometimes(draw_)) printStatement(customer);
+                    }
+                });
+                if (often(draw_)) steps.push_back([this, customer] { changeCustomer(customer); });
+                if (sometimes(draw_)) steps.push_back([this] { changeCustomer(kSharedCustomer); });
+                if (sometimes(draw_)) steps.push_back([this] { changeArticle(); });
+                if (often(draw_)) steps.push_back([this, customer] { cashSale(customer); });
+                if (sometimes(draw_)) steps.push_back([this] { lookUpArticle(); });
+                if (sometimes(draw_)) steps.push_back([this] { browseCustomers(); });
+                std::shuffle(steps.begin(), steps.end(), draw_);
+                for (const auto& step : steps) step();
             }
             daySyncs_ = double(os::syncCount() - start_);
         }
 
-        // What the workstation did, one line each: "kind millis syncs" and the numbers.
+        // The day's sums, once the workstation ended its day.
         void save() const {
-            std::ofstream out(file_);
-            for (const auto& [kind, ms, syncs] : costs_) out << "cost " << kind << " " << ms << " " << syncs << "\n";
-            for (const auto& [what, number] : numbers_) out << what << " " << number << "\n";
-            out << "daysyncs x " << daySyncs_ << "\n";
-            out << "lockwaits x " << dbf::refusedLockTries() << "\n";
-            out << "notices x " << day_.user.toleratedSeen() << "\n";
+            note_.line("daysyncs x " + std::to_string(daySyncs_));
+            note_.line("lockwaits x " + std::to_string(dbf::refusedLockTries()));
+            note_.line("notices x " + std::to_string(day_.user.toleratedSeen()));
         }
 
     private:
-        using Clock = std::chrono::steady_clock;
-
-        struct Mark {
-            Clock::time_point at;
-            std::uint64_t syncs;
-        };
-        static Mark now() { return {Clock::now(), os::syncCount()}; }
-        void cost(const std::string& kind, const Mark& from) {
-            const Mark to = now();
-            costs_.emplace_back(kind, std::chrono::duration<double, std::milli>(to.at - from.at).count(),
-                                double(to.syncs - from.syncs));
+        void confirmed(const std::string& what, const std::string& number) const {
+            if (number.empty()) ADD_FAILURE() << "no " << what << " number";
+            else note_.line(what + " " + number);
         }
-        // A menu action, timed as a whole.
-        void timed(const std::string& kind, const std::vector<std::string>& item) {
-            const Mark from = now();
-            day_.choose(item);
-            cost(kind, from);
+        // The save of a dialog: from its OK to the next dialog's start.
+        ui::headless::DialogExpectation& savedBy(ui::headless::DialogExpectation& next, const std::string& kind,
+                                                std::shared_ptr<Mark> from) {
+            return next.check([this, kind, from](ui::Dialog&) { cost(note_, kind, *from); });
+        }
+        static std::function<void(ui::Dialog&)> marks(std::shared_ptr<Mark> at) {
+            return [at](ui::Dialog&) { *at = now(); };
         }
 
         void enterCustomer(const std::string& number) {
             auto& u = day_.user;
             auto saving = std::make_shared<Mark>();
             u.dialog("H0500").type("persnrsuch", number).press("OK");
-            // The save: from the confirmed entry to the next question.
             u.dialog("H0501").type("KURZNAME", "KUNDE" + number).type("ADR1", "Kunde " + number)
                 .type("ADR3", "Bahnhofstraße 5").type("plzdf", "10115").type("ortdf", "Berlin")
-                .check([saving](ui::Dialog&) { *saving = now(); }).press("OK");
-            u.dialog("H0503").check([this, saving](ui::Dialog&) { cost("kunde_speichern", *saving); })
-                .type("antwort", "N").key(ui::key::Enter);
-            timed("kunde", {"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
-            numbers_.emplace_back("customer", number);
+                .check(marks(saving)).press("OK");
+            savedBy(u.dialog("H0503"), "kunde_speichern", saving).type("antwort", "N").key(ui::key::Enter);
+            day_.timedAction(note_, "kunde", {"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+            confirmed("customer", number);
         }
 
-        // The job as proposed, for `customer`, with its lines typed; answers its number.
-        std::string enterJob(const std::string& customer) {
+        // A customer's address changed: one of this workstation's, or the one they all
+        // change at times.
+        void changeCustomer(const std::string& number) {
+            auto& u = day_.user;
+            auto saving = std::make_shared<Mark>();
+            u.dialog("H0500").type("persnrsuch", number).press("OK");
+            u.dialog("H0501").type("ADR3", "Ringstraße " + std::to_string(no_ + 1)).check(marks(saving)).press("OK");
+            savedBy(u.dialog("H0503"), "kunde_aendern_speichern", saving).type("antwort", "N").key(ui::key::Enter);
+            day_.timedAction(note_, "kunde_aendern",
+                             {"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+        }
+
+        // The article every job line takes, its second text changed by every workstation.
+        void changeArticle() {
+            auto& u = day_.user;
+            auto saving = std::make_shared<Mark>();
+            u.dialog("Artikelschlüssel eingeben").type("artschdf", "KABEL1").press("OK");
+            u.dialog("Bearbeitung eines Artikeldatensatzes").type("ARTTEXT2", "Platz " + std::to_string(no_ + 1))
+                .check(marks(saving)).press("OK");
+            savedBy(u.dialog("Erfassung Stammdaten Auftrag"), "artikel_aendern_speichern", saving)
+                .type("antwort", "N").key(ui::key::Enter);
+            day_.timedAction(note_, "artikel_aendern", {"~Stammdaten", "~Artikel", "~Artikelerfassung/ Korrektur"});
+        }
+
+        // The job as proposed, for `customer`, with its lines typed, and when `ordered`
+        // their material ordered from the offer's editor (Ctrl+B); answers its number.
+        // Timed on their own: the number taken (from the confirmed proposal to the next
+        // dialog, which shows the number the job got), the job's record saved (to the
+        // editor) and each line saved (from its value mask's OK to the next question).
+        std::string enterJob(const std::string& customer, bool ordered) {
             auto& u = day_.user;
             auto number = std::make_shared<std::string>();
             auto drawing = std::make_shared<Mark>();
-            u.dialog("H0700").check([drawing](ui::Dialog&) { *drawing = now(); }).press("OK");
-            // The number taken: from the confirmed proposal to the next dialog, which
-            // shows the number the job got (the next free one when another workstation
-            // took the proposal meanwhile).
-            u.dialog("H0702").check([this, number, drawing](ui::Dialog& d) {
-                cost("auftragsnummer", *drawing);
-                (void)d;
+            auto saving = std::make_shared<Mark>();
+            u.dialog("H0700").check(marks(drawing)).press("OK");
+            u.dialog("H0702").check([this, number, drawing](ui::Dialog&) {
+                cost(note_, "auftragsnummer", *drawing);
                 *number = xb::alltrim(xb::str(g<JobContext>().vordf, 10, 0));
             }).type("persnrsuch", customer).press("OK");
-            u.dialog("H0703").type("PROJEKT", "Neubau " + customer).press("OK");
-            u.dialog(kEditor).key('n').key(ui::key::fn(2));
+            u.dialog("H0703").type("PROJEKT", "Neubau " + customer).check(marks(saving)).press("OK");
+            savedBy(u.dialog(kEditor), "auftrag_speichern", saving).key('n').key(ui::key::fn(2));
             for (int line = 1; line <= kLines; ++line) {
+                auto lineSaving = std::make_shared<Mark>();
                 u.dialog("H1005").type("menge1df", std::to_string(line)).type("artschdf", "KABEL1").key(ui::key::Enter);
-                u.dialog("H0706").type("mindf", "15").press("OK");
-                u.dialog("H1008").type("antwort", line < kLines ? "J" : "N").key(ui::key::Enter);
+                u.dialog("H0706").type("mindf", "15").check(marks(lineSaving)).press("OK");
+                savedBy(u.dialog("H1008"), "zeile_speichern", lineSaving)
+                    .type("antwort", line < kLines ? "J" : "N").key(ui::key::Enter);
             }
-            u.dialog(kEditor).key(ui::key::Esc);
-            timed("auftrag", {"~Stammdaten", "~Stammdaten Auftrag", "~Korrektur/Erfassung Auftragsstamm"});
-            if (number->empty()) ADD_FAILURE() << "no job number proposed";
-            else numbers_.emplace_back("job", *number);
+            const ui::headless::PreviewExpectation* order = nullptr;
+            if (ordered) {
+                u.dialog(kEditor).key(ui::key::ctrl('B')).key(ui::key::Esc);
+                u.dialog("H2750").press("OK");
+                u.message("H9001");
+                order = &u.preview().close();
+                u.dialog("H9111").type("mailversand", "N").press("OK");
+                u.dialog("H2751").type("antwort", "N").key(ui::key::Enter);
+            } else {
+                u.dialog(kEditor).key(ui::key::Esc);
+            }
+            day_.timedAction(note_, ordered ? "auftrag_mit_bestellung" : "auftrag",
+                             {"~Stammdaten", "~Stammdaten Auftrag", "~Korrektur/Erfassung Auftragsstamm"});
+            confirmed("job", *number);
+            if (order) confirmed("order", orderNumber(*order));
             return *number;
         }
 
@@ -285,39 +513,115 @@ private:
             u.preview().close();
             u.dialog("H9111").type("mailversand", "N").press("OK");
             u.dialog("").type("antwort", "N").key(ui::key::Enter);
-            timed("angebot_drucken", {"~Ausdrucke", "~Angebot"});
+            day_.timedAction(note_, "angebot_drucken", {"~Ausdrucke", "~Angebot"});
         }
 
-        // The invoice copied from the offer and printed, its number as proposed.
-        void printInvoice(const std::string& job) {
+        // The invoice copied from the offer and printed, its number as proposed; answers
+        // the number.
+        std::string printInvoice(const std::string& job) {
             auto& u = day_.user;
             u.dialog("Kopiervorgang").type("vor", "A").type("nummerdf", job).press("OK");
             u.dialog(kEditor).key(ui::key::Esc);
-            timed("rechnung_kopieren", {"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
+            day_.timedAction(note_, "rechnung_kopieren",
+                             {"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
             u.dialog("H2300").type("nummerdf", job).press("OK");
             u.dialog("H2302").press("OK");
             u.dialog("H1057").key(ui::key::Enter);
             u.message("H9001");
-            u.preview().close();
+            auto& shown = u.preview().close();
             u.dialog("H9111").type("mailversand", "N").press("OK");
             u.message("H9111");
             u.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
-            timed("rechnung_drucken", {"~Ausdrucke", "~Rechnung"});
+            day_.timedAction(note_, "rechnung_drucken", {"~Ausdrucke", "~Rechnung"});
+            const std::string number = numberOfPrintout(shown);
+            confirmed("invoice", number);
+            return number;
+        }
+
+        // The dunning letter of an invoice, dated well past its due date.
+        void dun(const std::string& invoice) {
+            auto& u = day_.user;
+            const xb::Date dunned = xb::Date::today() + 90;
+            u.dialog("H2960").type("m_rnr", invoice).key(ui::key::Tab).type("m_mahndat", xb::dtoc(dunned, false))
+                .type("m_zahlbis", xb::dtoc(dunned + 14, false)).press("OK");
+            u.message("H9001");
+            u.preview().close();
+            u.dialog("H9111").type("mailversand", "N").press("OK");
+            day_.timedAction(note_, "mahnung", {"~Ausdrucke", "~Hauptauswahl Formulare", "Einzel~mahnung"});
+        }
+
+        // The account statement of a customer with a receivable: every one, open or not.
+        void printStatement(const std::string& customer) {
+            auto& u = day_.user;
+            u.dialog("H2970").type("persnrsuch", customer).key(ui::key::Tab).type("fallop", "N").press("OK");
+            u.message("H9001");
+            u.preview().close();
+            u.dialog("H9111").type("mailversand", "N").press("OK");
+            u.dialog("H2971").type("antwort", "N").key(ui::key::Enter);
+            day_.timedAction(note_, "kontoauszug", {"~Ausdrucke", "~Hauptauswahl Formulare", "K~ontoauszug"});
+        }
+
+        // A partial invoice of the job's offer, its lines as they are.
+        void printPartialInvoice(const std::string& job) {
+            auto& u = day_.user;
+            u.dialog("H1700").type("nummerdf", job).key(ui::key::Tab).key(ui::key::PgDn);
+            u.dialog("H1701").type("tztext", "1. Abschlag").key(ui::key::PgDn);
+            u.dialog(kEditor).press("OK");
+            u.dialog("H1710").key(ui::key::PgDn);
+            u.dialog("H1057").key(ui::key::PgDn);
+            u.message("H9001");
+            auto& shown = u.preview().close();
+            u.dialog("H9111").type("mailversand", "N").press("OK");
+            u.message("H9111");
+            u.dialog("H1706").type("antwort", "N").key(ui::key::Enter);
+            day_.timedAction(note_, "teilrechnung_drucken", {"~Bearbeitung", "~Teilzahlungsrechnung"});
+            confirmed("partial", numberOfPrintout(shown));
         }
 
         void printCreditNote(const std::string& job) {
             auto& u = day_.user;
             u.dialog("Kopiervorgang").type("nummerdf", job).press("OK");
             u.dialog(kEditor).key(ui::key::Esc);
-            timed("gutschrift_kopieren", {"~Bearbeitung", "~Gutschrifterstellung", "~Kopieren aus Auftragsdatei"});
+            day_.timedAction(note_, "gutschrift_kopieren",
+                             {"~Bearbeitung", "~Gutschrifterstellung", "~Kopieren aus Auftragsdatei"});
             u.dialog("").type("nummerdf", job).press("OK");
             u.dialog("").press("OK");
             u.message("H9001");
-            u.preview().close();
+            auto& shown = u.preview().close();
             u.dialog("H9111").type("mailversand", "N").press("OK");
             u.message("H9111");
             u.dialog("").type("antwort", "N").key(ui::key::Enter);
-            timed("gutschrift_drucken", {"~Ausdrucke", "~Gutschrift"});
+            day_.timedAction(note_, "gutschrift_drucken", {"~Ausdrucke", "~Gutschrift"});
+            confirmed("credit", numberOfPrintout(shown));
+        }
+
+        // Two of the article sold over the counter to `customer`, the receipt's number
+        // as proposed.
+        void cashSale(const std::string& customer) {
+            auto& u = day_.user;
+            u.dialog("H1600").type("persnrsuch", customer).press("OK");
+            u.dialog(kEditor).key('n').press("OK");
+            u.dialog("H1005").type("menge1df", "2").type("artschdf", "KABEL1").key(ui::key::Enter);
+            u.dialog("H1005").press("OK");
+            u.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
+            u.dialog("H1601").press("OK");
+            u.message("H9001");
+            auto& shown = u.preview().close();
+            u.dialog("H9111").type("mailversand", "N").press("OK");
+            u.dialog("H1603").type("antwort", "N").key(ui::key::Enter);
+            day_.timedAction(note_, "barverkauf", {"~Bearbeitung", "~Direktverkauf (Barverkauf)"});
+            confirmed("receipt", numberOfPrintout(shown));
+        }
+
+        // The customer picker over the whole customer table, opened at a short name
+        // every workstation's customers begin with, and its first row taken and left.
+        void browseCustomers() {
+            auto& u = day_.user;
+            u.dialog("H0500").type("persnrsuch", "KUNDE").press("OK");
+            u.dialog("Auswahl des Kunden für diese Eingabe").key(ui::key::Enter);
+            u.dialog("H0501").press("Abbruch");
+            day_.timedAction(note_, "kunden_blaettern",
+                             {"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
         }
 
         void lookUpArticle() {
@@ -325,53 +629,29 @@ private:
             u.dialog("Artikelschlüssel eingeben").type("artschdf", "KABEL1").press("OK");
             u.dialog("Bearbeitung eines Artikeldatensatzes").press("Abbruch");
             u.dialog("Erfassung Stammdaten Auftrag").type("antwort", "N").key(ui::key::Enter);
-            timed("artikel_suchen", {"~Stammdaten", "~Artikel", "~Artikelerfassung/ Korrektur"});
-        }
-
-    public:
-        // The import takes the article tables for itself, which every running program
-        // holds open: beside the others it is refused at once, named, and changes
-        // nothing.
-        void datanorm() {
-            auto& u = day_.user;
-            refusalsAnswered();
-            timed("datanorm_abgewiesen", {"~Übernahme", "~Datanorm einlesen"});
-            if (u.toleratedSeen() < 1) ADD_FAILURE() << "the import beside the others was not refused";
-            daySyncs_ = double(os::syncCount() - start_);
-        }
-
-        // The backup takes each table for itself while it copies it: those the others
-        // hold open are named as not backed up, the rest copied.
-        void backup() {
-            auto& u = day_.user;
-            refusalsAnswered();
-            u.dialog("H3110").type("lwziel", "E").type("auchart", "J").press("OK");
-            u.dialog("Verzeichnis anlegen").type("mantw", "J").press("OK");
-            u.message("H3111");
-            timed("sicherung", {"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "~Stammdateien Sicherung"});
-            daySyncs_ = double(os::syncCount() - start_);
-        }
-
-    private:
-        // "Netzzugriff gesperrt" answered "N" wherever it comes: a table another
-        // workstation holds open all day is left.
-        void refusalsAnswered() {
-            day_.user.tolerate("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
+            day_.timedAction(note_, "artikel_suchen", {"~Stammdaten", "~Artikel", "~Artikelerfassung/ Korrektur"});
         }
 
         OfficeDay& day_;
         int no_;
-        fs::path file_;
-        std::vector<std::tuple<std::string, double, double>> costs_;
-        std::vector<std::pair<std::string, std::string>> numbers_;
+        Confirmations note_;
+        std::mt19937 draw_;
         std::uint64_t start_ = 0;
         double daySyncs_ = 0;
     };
 
-    void collect(const fs::path& out, int stations) {
-        // The workstations of the day, and two more beside them: the import, the backup.
-        for (int k = 0; k < stations + 2; ++k) {
-            std::ifstream in(out / ("station" + std::to_string(k)));
+    // What the workstations wrote down: the files "station0".. of `out` (or the one
+    // named `single`).
+    void collect(const fs::path& out, int stations, const std::string& single = {}) {
+        std::vector<fs::path> files;
+        for (int k = 0; k < stations; ++k) files.push_back(out / ("station" + std::to_string(k)));
+        if (!single.empty()) files.push_back(out / single);
+        const std::map<std::string, std::multiset<std::string>*> numbers = {
+            {"customer", &customersConfirmed}, {"job", &jobsConfirmed},       {"invoice", &invoicesConfirmed},
+            {"partial", &partialsConfirmed},   {"credit", &creditsConfirmed}, {"receipt", &receiptsConfirmed},
+            {"order", &ordersConfirmed}};
+        for (const fs::path& file : files) {
+            std::ifstream in(file);
             std::string what, a;
             while (in >> what >> a) {
                 if (what == "cost") {
@@ -379,10 +659,8 @@ private:
                     in >> ms >> syncs;
                     figures[a].millis.push_back(ms);
                     figures[a].syncs.push_back(syncs);
-                } else if (what == "customer") {
-                    customersConfirmed.insert(a);
-                } else if (what == "job") {
-                    jobsConfirmed.insert(a);
+                } else if (numbers.count(what)) {
+                    numbers.at(what)->insert(a);
                 } else if (what == "daysyncs" || what == "lockwaits" || what == "notices") {
                     double n = 0;
                     in >> n;
@@ -392,37 +670,86 @@ private:
         }
     }
 
+    std::size_t drawn(const std::string& kind) const {
+        return kind == "job" ? jobsConfirmed.size() : kind == "invoice" ? invoicesConfirmed.size()
+               : kind == "partial invoice" ? partialsConfirmed.size()
+               : kind == "credit note"     ? creditsConfirmed.size()
+               : kind == "order"           ? ordersConfirmed.size()
+                                           : receiptsConfirmed.size();
+    }
+
+    // Each confirmed number on file once; on file but not confirmed, at most one for
+    // each workstation killed (killed between its save and its confirmation).
+    void expectConfirmedOnFile(const std::multiset<std::string>& confirmed, const std::multiset<std::string>& onFile,
+                               const char* what) const {
+        expectOnce(onFile, what);
+        expectOnce(confirmed, what);
+        for (const auto& c : confirmed) EXPECT_EQ(onFile.count(c), 1u) << what << " " << c << " confirmed and lost";
+        EXPECT_LE(onFile.size() - std::min(onFile.size(), confirmed.size()), std::size_t(killed))
+            << what << ": more on file than confirmed";
+    }
+    // How many numbers one of the two holds that the other does not.
+    static std::size_t differing(const std::multiset<std::string>& a, const std::multiset<std::string>& b) {
+        std::vector<std::string> out;
+        std::set_symmetric_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out));
+        return out.size();
+    }
     static void expectOnce(const std::multiset<std::string>& numbers, const char* what) {
         for (const std::string& n : numbers) EXPECT_EQ(numbers.count(n), 1u) << what << " " << n << " given twice";
     }
-    // Given once each, from `first` on with none left out.
-    static void expectOnceWithoutGap(const std::multiset<std::string>& numbers, long first, const char* what) {
+    // Given once each, from `first` on, with at most `gaps` numbers left out.
+    static void expectOnceWithoutGap(const std::multiset<std::string>& numbers, long first, int gaps,
+                                     const char* what) {
         expectOnce(numbers, what);
+        if (numbers.empty()) return;
         std::vector<long> sorted;
         for (const std::string& n : numbers) sorted.push_back(std::atol(n.c_str()));
         std::sort(sorted.begin(), sorted.end());
-        for (std::size_t i = 0; i < sorted.size(); ++i)
-            EXPECT_EQ(sorted[i], first + long(i)) << what << " numbers with a gap";
+        EXPECT_EQ(sorted.front(), first) << what << " numbers start elsewhere";
+        EXPECT_LE(sorted.back() - sorted.front() + 1 - long(sorted.size()), long(gaps))
+            << what << " numbers with a gap";
     }
 
-    // Every opened index of the table names each of its records once, as an independent
-    // reader of the index files sees them.
-    void expectIndexesAgree(const std::string& table) const {
-        const TableDef* def = findTable(table);
-        ASSERT_NE(def, nullptr) << table;
-        auto t = dbf::Table::tryOpen(os::native(folderOf(def->folder) + table + ".DBF"), dbf::OpenMode::ReadOnly);
+    // Every index file of every table of the catalogue, in every folder of the
+    // installation (the workstations' list folders and the job folders among them),
+    // names each record of its table once (a unique index each at most once), as an
+    // independent reader of the index files sees them.
+    void expectEveryIndexAgrees() const {
+        std::size_t walked = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(inst.root())) {
+            const fs::path& file = entry.path();
+            if (!entry.is_regular_file() || xb::upper(file.extension().string()) != ".DBF") continue;
+            const std::string stem = file.stem().string();
+            const TableDef* def = findTable(stem);
+            if (!def) continue;
+            for (const std::string& index : openIndexFiles(*def, stem, false)) {
+                const std::string name = os::nameInFolder(file.parent_path().string(), index + ".ntx");
+                if (name.empty()) continue;
+                expectIndexAgrees(file.string(), (file.parent_path() / name).string());
+                ++walked;
+            }
+        }
+        EXPECT_GT(walked, 0u) << "no index walked";
+    }
+
+    static void expectIndexAgrees(const std::string& table, const std::string& index) {
+        auto t = dbf::Table::tryOpen(table, dbf::OpenMode::ReadOnly);
         ASSERT_TRUE(t) << table;
+        const ntxtest::Walk w = ntxtest::walk(index, true);
+        EXPECT_TRUE(w.problems.empty()) << index << ": " << (w.problems.empty() ? "" : w.problems.front());
+        std::vector<std::uint32_t> recnos;
+        for (const auto& e : w.entries) recnos.push_back(e.second);
+        std::sort(recnos.begin(), recnos.end());
         std::vector<std::uint32_t> all;
         for (std::uint32_t r = 1; r <= t->recCount(); ++r) all.push_back(r);
-        for (const std::string& file : openIndexFiles(*def, table)) {
-            const std::string path = dbf::findFile(os::native(netpath(file, folderOf(def->folder)) + ".ntx"));
-            const ntxtest::Walk w = ntxtest::walk(path, true);
-            EXPECT_TRUE(w.problems.empty()) << path << ": " << (w.problems.empty() ? "" : w.problems.front());
-            std::vector<std::uint32_t> recnos;
-            for (const auto& e : w.entries) recnos.push_back(e.second);
-            std::sort(recnos.begin(), recnos.end());
-            EXPECT_EQ(recnos, all) << path;
+        if (!w.unique) {
+            EXPECT_EQ(recnos, all) << index << " of " << table;
+            return;
         }
+        EXPECT_TRUE(std::adjacent_find(recnos.begin(), recnos.end()) == recnos.end())
+            << index << " names a record twice";
+        EXPECT_TRUE(recnos.empty() || recnos.back() <= t->recCount())
+            << index << " names a record past the table's end";
     }
 };
 

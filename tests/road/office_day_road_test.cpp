@@ -1,7 +1,8 @@
 // A short office day: workstations at work on one installation at the same moment,
-// through the menu, with a DATANORM update and a backup beside them. Nothing a
-// workstation confirmed is lost, each number is given once, the invoices' and credit
-// notes' numbers have no gap, and the indexes agree with their tables.
+// through the menu, two of them killed at random moments, and the DATANORM update and
+// the backup at the day's end. Nothing a workstation confirmed is lost (a killed one's
+// neither), each number is given once, the numbers have no gap but one a killed
+// printout may leave, and every index agrees with its table.
 #include "road/office_day.h"
 
 namespace veq {
@@ -10,9 +11,10 @@ namespace {
 class OfficeDayRoad : public road::OfficeDay {};
 
 TEST_F(OfficeDayRoad, WorkstationsAtWorkAtOnceLoseNothingAndGiveEachNumberOnce) {
-    ASSERT_TRUE(runDay(6, 2)) << "a workstation failed";
+    ASSERT_TRUE(runDay(6, 3, 2, 17)) << "a workstation failed";
     expectEverythingOnFile();
-    EXPECT_EQ(jobsConfirmed.size(), 12u);
+    EXPECT_EQ(killed, 2) << "two workstations killed during the day";
+    EXPECT_GE(jobsConfirmed.size(), 12u) << "the four workstations not killed: three jobs each";
     printFigures("office_day_short");
 }
 
