@@ -201,6 +201,10 @@ std::uint64_t freshNonce() {
 // fail only by a signal. The mapping shares the page cache with every process.
 constexpr std::size_t kMapped = 64 * 1024;
 
+// A file just made (its header) is kept whole by the first change that writes to it up
+// to this size; a larger one has its bytes synced instead.
+constexpr std::uint64_t kMadeKeptWhole = 64 * 1024;
+
 
 std::string journalPathFor(const std::string& table) {
     fs::path p(table);
@@ -570,9 +574,18 @@ Journal::FileState& Journal::state(const std::string& file, const FileHandle* fd
         FileState s;
         s.name = name;
         s.size = fd ? fd->size(file) : size;
+        s.made = !direct_ && durable() && isFileMade(dir_, s.name);
         if (!direct_) addEntry(Size, s.name, s.size, nullptr, 0);
         files_.push_back(std::move(s));
         found = &files_.back();
+    }
+    // A file just made, whose bytes may not be on the disk: kept whole (it is small), so
+    // that a rollback puts back what it was made with.
+    if (fd && found->made && !found->madeKept && found->size <= kMadeKeptWhole) {
+        found->madeKept = true;
+        std::vector<unsigned char> made(static_cast<std::size_t>(found->size));
+        fd->pread(made.data(), made.size(), 0, file);
+        keep(file, *fd, 0, made.data(), made.size());
     }
     if (fd && !found->own && (syncedChanges() || direct_)) {
         int copy = ::fcntl(fd->fd(), F_DUPFD_CLOEXEC, 0);
@@ -890,12 +903,14 @@ void Journal::write() {
 
 // A frame counts only once every name the change rests on survives a power failure: the
 // journal's own (its folder synced once for each time this opener opened the file, since
-// one found there may have been made by a process that died before its folder's sync)
-// and those this process made before (fileops.h: nameMade).
+// one found there may have been made by a process that died before its folder's sync),
+// and the names this process made in the folder before (fileops.h: fileMade, nameMade).
 void Journal::makeNamesDurable() {
     if (!durable()) return;
-    if (!nameDurable_) nameMade(path_);
-    syncNamesMade();
+    std::set<std::string> keptWhole;
+    for (const FileState& s : files_)
+        if (s.madeKept) keptWhole.insert(s.name);
+    makeNamesSafeIn(dir_, keptWhole, !nameDurable_);
     nameDurable_ = true;
 }
 

@@ -21,6 +21,16 @@ namespace {
 struct PowerCutFixture : CrashFixture {
     testsupport::TempDir shadow;
 
+    // A table and its one index on NAME agree.
+    void expectAgreementOf(const std::string& table, const std::string& index, const std::string& what) {
+        const std::vector<Record> recs = readTable(table);
+        ntxtest::Walk w = ntxtest::walk(index, true);
+        ASSERT_EQ(w.problems, std::vector<std::string>{}) << what << " " << index;
+        std::multiset<std::pair<std::string, std::uint32_t>> want, got(w.entries.begin(), w.entries.end());
+        for (std::size_t r = 0; r < recs.size(); ++r) want.emplace(recs[r].name, std::uint32_t(r + 1));
+        EXPECT_EQ(got, want) << what << " " << index;
+    }
+
     // The test's folder and its subfolders, their names durable only once each is synced;
     // the shadow emptied for the next cut.
     std::vector<PowerCut::Folder> watched() {
@@ -391,9 +401,10 @@ TEST_F(PowerCutFixture, ACopyRenamedOverItsTargetIsWholeOrTheOldOne) {
         });
 }
 
-// A table made in another folder (a new document's) and its index, then a change of this
-// table that counts on them, then changes of the new table: after a cut, a change
-// reported done has the new table and its index there, whole, with every record reported.
+// A table made in another folder (a new document's) with its first record, its index,
+// then a change of this table, then changes of the new one through the index: after a
+// cut, a change reported done has the table it rests on there, whole, with every record
+// reported, and a change of the new table its index too.
 TEST_F(PowerCutFixture, ATableMadeIsThereWholeBeforeAChangeCounts) {
     const std::string made = dir.file("sub/U.DBF"), index = dir.file("sub/U.NTX");
     auto reset = [&] {
@@ -406,13 +417,18 @@ TEST_F(PowerCutFixture, ATableMadeIsThereWholeBeforeAChangeCounts) {
             dbf::Table::create(made, kLayout);
             dbf::Workspace ws;
             {
-                // Its first record a change of its own, then its index.
+                // Its first record a change of its own, then its index, and a record
+                // written to both.
                 dbf::WorkArea& u = ws.select(2);
                 if (!u.open(made, "", OpenMode::Exclusive)) throw std::runtime_error("not opened");
                 u.appendBlank();
                 u.fieldPut("NAME", xb::Value(nameOf(0)));
                 u.commit();
                 u.createIndex(index, "NAME");
+                u.appendBlank();
+                u.fieldPut("NAME", xb::Value(nameOf(9)));
+                u.commit();
+                committed("#" + nameOf(9));
                 u.close();
             }
             dbf::WorkArea& a = ws.select(1);
@@ -443,6 +459,7 @@ TEST_F(PowerCutFixture, ATableMadeIsThereWholeBeforeAChangeCounts) {
             EXPECT_TRUE(have.count(nameOf(0))) << what;
             for (const std::string& c : r.committed)
                 if (c != "#made") { EXPECT_TRUE(have.count(c.substr(1))) << what << ": " << c << " missing"; }
+            expectAgreementOf(made, index, what);
         });
 }
 
