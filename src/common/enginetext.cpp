@@ -131,6 +131,12 @@ constexpr Grund kGruende[] = {
     // Changes and the journal
     {"the journal is damaged ({}): the table, its memo file and its indexes were left as they are",
      "das Änderungsprotokoll ist beschädigt: Tabelle, Memodatei und Indizes blieben, wie sie waren"},
+    {"the journal was written by a later version of the program (format {}), which this one can't read: the table, "
+     "its memo file and its indexes were left as they are; open the table with that version or a later one, which "
+     "settles it",
+     "das Änderungsprotokoll stammt von einer neueren Programmversion (Format {1}), die diese nicht lesen kann: "
+     "Tabelle, Memodatei und Indizes blieben, wie sie waren; die Tabelle mit jener oder einer neueren Version öffnen, "
+     "die es abschließt"},
     {"the file name is too long for the journal", "der Dateiname ist zu lang für das Änderungsprotokoll"},
     {"cannot open the journal: {}", "das Änderungsprotokoll kann nicht geöffnet werden: {1}"},
     {"a change that failed could not be taken back: the table must be closed and opened again, which takes it back",

@@ -60,11 +60,12 @@ namespace {
 
 std::string folderOfPath(const fs::path& p) { return p.has_parent_path() ? p.parent_path().string() : "."; }
 
-// The folders holding names made since their last sync, and the files made whose bytes
-// are not yet synced.
+// By folder, the names made since its last sync, and the files made whose bytes are not
+// yet synced either.
 struct NamesMade {
     std::mutex m;
-    std::set<std::string> folders, files;
+    std::set<std::string> folders;
+    std::map<std::string, std::set<std::string>> files;  // folder → file names
 };
 NamesMade& namesMade() {
     static NamesMade n;
@@ -102,46 +103,51 @@ void nameMade(const std::string& path) { stillToSync(folderOfPath(fs::path(path)
 void fileMade(const std::string& path) {
     NamesMade& n = namesMade();
     std::lock_guard lock(n.m);
-    n.files.insert(path);
-    n.folders.insert(folderOfPath(fs::path(path)));
+    const fs::path p(path);
+    n.files[folderOfPath(p)].insert(p.filename().string());
 }
 
-void syncNamesMade() {
-    if (!syncedChanges()) return;
-    std::set<std::string> due, files;
+bool isFileMade(const std::string& dir, const std::string& name) {
+    NamesMade& n = namesMade();
+    std::lock_guard lock(n.m);
+    const auto it = n.files.find(dir);
+    return it != n.files.end() && it->second.count(name);
+}
+
+void makeNamesSafeIn(const std::string& dir, const std::set<std::string>& keptWhole, bool folderToo) {
+    std::set<std::string> files;
     {
         NamesMade& n = namesMade();
         std::lock_guard lock(n.m);
-        due.swap(n.folders);
-        files.swap(n.files);
+        folderToo = n.folders.erase(dir) > 0 || folderToo;
+        if (const auto it = n.files.find(dir); it != n.files.end()) {
+            files.swap(it->second);
+            n.files.erase(it);
+            folderToo = true;
+        }
     }
+    if (!syncedChanges() || !folderToo) return;
     try {
         // A file gone since (a work table thrown away) needs nothing.
         std::vector<FileHandle> open;
         std::vector<FileToSync> each;
         open.reserve(files.size());
-        for (const std::string& f : files)
-            if (const int fd = ::open(f.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+        for (const std::string& f : files) {
+            if (keptWhole.count(f)) continue;
+            const std::string path = (fs::path(dir) / f).string();
+            if (const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
                 open.emplace_back(fd);
-                each.push_back({&open.back(), f});
+                each.push_back({&open.back(), path});
             }
+        }
         syncTogether(each);
+        syncFolder(dir);
     } catch (...) {
         NamesMade& n = namesMade();
         std::lock_guard lock(n.m);
-        n.files.insert(files.begin(), files.end());
-        n.folders.insert(due.begin(), due.end());
+        n.files[dir].insert(files.begin(), files.end());
+        n.folders.insert(dir);
         throw;
-    }
-    for (auto it = due.begin(); it != due.end(); ++it) {
-        std::error_code gone;
-        if (!fs::is_directory(*it, gone)) continue;  // removed since, with its names
-        try {
-            syncFolder(*it);
-        } catch (...) {
-            for (; it != due.end(); ++it) stillToSync(*it);
-            throw;
-        }
     }
 }
 
@@ -287,7 +293,7 @@ void sysRename(const std::string& from, const std::string& to, NameSafe safe) {
     if (testing::beforeWrite) testing::beforeWrite();
     if (os::renameEntry(from, to) != 0) throw Error(to, std::string("rename failed: ") + std::strerror(errno));
     if (safe == NameSafe::Now) syncFolderOf(to);
-    else nameMade(to);
+    else if (safe == NameSafe::BeforeNextChange) nameMade(to);
 }
 
 }  // namespace

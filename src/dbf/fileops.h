@@ -2,6 +2,7 @@
 // Erasing, renaming and replacing table and index files. Another process may have such
 // a file open and this system would still let it go, so the engine takes the file
 // exclusively first and refuses while anyone uses it.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,11 @@ std::string findFile(const std::string& path);
 bool fileExists(const std::string& path);
 
 // When a name a file is given survives a power failure: at once (its folder synced
-// before the call returns: an action reports it done), or before the next change of any
-// table counts (nameMade below: a file a later change may rest on, a new table or a
-// rebuilt index, whose loss alone leaves the files as they were before it).
-enum class NameSafe { Now, BeforeNextChange };
+// before the call returns: an action reports it done), before the next change of a table
+// in its folder counts (nameMade below: a file that change may rest on, a rebuilt index,
+// whose loss alone leaves the files as they were before it), or never of itself (a file
+// of a work table thrown away after a run, or one whose change makes it safe: fileMade).
+enum class NameSafe { Now, BeforeNextChange, Never };
 
 // Erases or renames one file (a table, memo or index file) as the old platform did:
 // only the file named. Throws dbf::Error while another opener (another process or
@@ -42,16 +44,21 @@ void syncDisks(const std::vector<std::string>& files);
 void syncFolder(const std::string& dir);
 // The folder that holds `file` synced so.
 void syncFolderOf(const std::string& file);
-// A name this process put in its folder (a table, memo or index file made or renamed in
-// place): until that folder is synced, a power failure may take the name away. Every
-// change that counts first syncs the folders holding such names (syncNamesMade), so that
-// none counts while a file it may rest on (a new document's table, the index it keys)
-// can still vanish; a work table a run makes and throws away costs no sync of its own.
+// A name this process put in its folder (an index file built, a file renamed in place):
+// until that folder is synced, a power failure may take the name away. A change of a
+// table in that folder counts only once it is synced (makeNamesSafeIn), so that none
+// counts while a file it rests on (the index it writes to) can still vanish.
 void nameMade(const std::string& path);
-// The same for a file whose bytes are new and not yet synced either (a table or memo
-// file just made): they are synced with its folder.
+// A table or memo file just made, its bytes not yet synced either: a change that writes
+// to it keeps its bytes whole in the journal (isFileMade), as originals to put back, and
+// syncs its folder before it counts. A work table a run makes and throws away, which no
+// change that counts ever writes, costs no sync.
 void fileMade(const std::string& path);
-void syncNamesMade();
+bool isFileMade(const std::string& dir, const std::string& name);
+// Before a change of a table in the folder `dir` counts: the files made there that the
+// change did not keep whole (`keptWhole`, names in the folder) synced, then the folder,
+// when anything was made or named there since its last sync, or `folderToo`.
+void makeNamesSafeIn(const std::string& dir, const std::set<std::string>& keptWhole, bool folderToo);
 
 // The memo file beside a table: the same name with ".dbt" (case as found on disk).
 std::string memoPathFor(const std::string& tablePath);

@@ -46,10 +46,18 @@ namespace {
 // writes (the offset; the bytes: the range's length (4) and a check of its new bytes
 // (8)) and a file's size after it (the offset field).
 //
+// The header (64 bytes: the magic at 0, the slots at 8 and 32, zeros) lies within the
+// file's first sector, and each write into it (the header, a count, a done mark) is one
+// write there, which a power cut leaves whole or loses, as a disk writes a sector: the
+// magic is whole or zeros, each slot whole (as this change or an earlier one wrote it) or
+// zeros, and anything else is damage, refused. So a journal zeroed from within a slot on
+// is refused, though a header write torn so would have guarded nothing: a disk does not
+// tear it so.
+//
 // A frame is synced, then its count in the slot the previous count is not in, then the
 // overwrites it guards begin. So every counted frame reached the disk whole, and the one
-// after the last counted never guarded an overwrite: a power failure may tear it, or the
-// slot being written (the other still holds the count before). A counted frame that is
+// after the last counted never guarded an overwrite: a power failure may tear it, or lose
+// the count being written (the other slot still holds the count before). A counted frame that is
 // not whole is damage no power failure leaves, and is refused. Frames of an earlier change
 // left behind fail the check (another nonce); a slot counting no frame counts nothing,
 // except for a small change (below): its count is written unsynced, and its one frame
@@ -193,6 +201,10 @@ std::uint64_t freshNonce() {
 // fail only by a signal. The mapping shares the page cache with every process.
 constexpr std::size_t kMapped = 64 * 1024;
 
+// A file just made (its header) is kept whole by the first change that writes to it up
+// to this size; a larger one has its bytes synced instead.
+constexpr std::uint64_t kMadeKeptWhole = 64 * 1024;
+
 
 std::string journalPathFor(const std::string& table) {
     fs::path p(table);
@@ -225,26 +237,20 @@ bool frameAt(const std::vector<unsigned char>& f, std::size_t at, std::uint64_t 
                              "): the table, its memo file and its indexes were left as they are");
 }
 
-// What the first 8 bytes of a journal file say. A power cut leaves there a magic whole
-// (this version's, or an earlier one's in a journal it left), zeros (a file just made, a
-// change marked done), or magic and zeros mixed (a header or a done mark torn), which hold
-// no change: the slots of a header torn count nothing, and a change is marked done only
-// once it is whole in its files. The magic of a later version, or any other byte, is no
-// journal this one may read, nor one it may take as empty.
+// What the first 8 bytes of a journal file say: a magic (this version's, or an earlier
+// one's in a journal it left), or zeros (a file just made, a change marked done), which
+// hold no change. The magic of a later version, or any other bytes, are no journal this
+// one may read, nor one it may take as empty (the header is written whole: see above).
 enum class Opening { Empty, Known, Unknown };
 Opening openingOf(const unsigned char* head) {
     for (const char* magic : {kMagic, kPagedMagic, kPackedMagic, kOldMagic})
         if (std::memcmp(head, magic, 8) == 0) return Opening::Known;
-    for (std::size_t i = 0; i < 8; ++i) {
-        const bool versionDigit = i == 7 && head[i] >= kOldMagic[7] && head[i] <= kMagic[7];
-        if (head[i] != 0 && head[i] != static_cast<unsigned char>(kMagic[i]) && !versionDigit) return Opening::Unknown;
-    }
-    return Opening::Empty;
+    return std::all_of(head, head + 8, [](unsigned char c) { return c == 0; }) ? Opening::Empty : Opening::Unknown;
 }
 
 // A journal whose first bytes openingOf finds unknown, refused and kept.
 [[noreturn]] void refuseUnknown(const std::string& journal, const unsigned char* head) {
-    if (std::memcmp(head, kMagic, 7) == 0)
+    if (std::memcmp(head, kMagic, 7) == 0 && head[7] > static_cast<unsigned char>(kMagic[7]))
         throw Error(journal, "the journal was written by a later version of the program (format " +
                                  std::string(1, static_cast<char>(head[7])) +
                                  "), which this one can't read: the table, its memo file and its indexes were left "
@@ -329,7 +335,12 @@ std::vector<Entry> parse(const std::vector<unsigned char>& f, const std::string&
     bool any = false;
     for (std::size_t at : kSlotAt) {
         const unsigned char* slot = &f[at];
-        if (get64(slot + 16) != slotCheck(slot) || rd32(slot + 8) == 0) continue;
+        if (get64(slot + 16) != slotCheck(slot)) {
+            if (std::any_of(slot, slot + kSlotSize, [](unsigned char c) { return c != 0; }))
+                refuse(journal, "a count slot is torn within the header");
+            continue;
+        }
+        if (rd32(slot + 8) == 0) continue;
         const std::uint64_t n = get64(slot);
         const std::uint64_t from = current ? firstOf(slot) : kHeaderSize;
         if (any && (n != nonce || from != first)) refuse(journal, "its count slots belong to two changes");
@@ -563,9 +574,18 @@ Journal::FileState& Journal::state(const std::string& file, const FileHandle* fd
         FileState s;
         s.name = name;
         s.size = fd ? fd->size(file) : size;
+        s.made = !direct_ && durable() && isFileMade(dir_, s.name);
         if (!direct_) addEntry(Size, s.name, s.size, nullptr, 0);
         files_.push_back(std::move(s));
         found = &files_.back();
+    }
+    // A file just made, whose bytes may not be on the disk: kept whole (it is small), so
+    // that a rollback puts back what it was made with.
+    if (fd && found->made && !found->madeKept && found->size <= kMadeKeptWhole) {
+        found->madeKept = true;
+        std::vector<unsigned char> made(static_cast<std::size_t>(found->size));
+        fd->pread(made.data(), made.size(), 0, file);
+        keep(file, *fd, 0, made.data(), made.size());
     }
     if (fd && !found->own && (syncedChanges() || direct_)) {
         int copy = ::fcntl(fd->fd(), F_DUPFD_CLOEXEC, 0);
@@ -883,12 +903,14 @@ void Journal::write() {
 
 // A frame counts only once every name the change rests on survives a power failure: the
 // journal's own (its folder synced once for each time this opener opened the file, since
-// one found there may have been made by a process that died before its folder's sync)
-// and those this process made before (fileops.h: nameMade).
+// one found there may have been made by a process that died before its folder's sync),
+// and the names this process made in the folder before (fileops.h: fileMade, nameMade).
 void Journal::makeNamesDurable() {
     if (!durable()) return;
-    if (!nameDurable_) nameMade(path_);
-    syncNamesMade();
+    std::set<std::string> keptWhole;
+    for (const FileState& s : files_)
+        if (s.madeKept) keptWhole.insert(s.name);
+    makeNamesSafeIn(dir_, keptWhole, !nameDurable_);
     nameDurable_ = true;
 }
 

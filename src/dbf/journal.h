@@ -203,6 +203,8 @@ private:
         // The overwrites waiting for the commit, by offset, none overlapping another.
         std::map<std::uint64_t, std::vector<unsigned char>> held;
         bool index = false;  // an index: its readers are kept out while the held bytes land
+        bool made = false;      // just made, its bytes perhaps not on the disk (fileops.h)
+        bool madeKept = false;  // and kept whole in this change
         // For the held writes and the commit's sync: the caller's descriptor may be
         // closed by then (an index closed before its table commits).
         FileHandle own;

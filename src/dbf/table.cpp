@@ -273,11 +273,11 @@ void Table::create(const std::string& path, const Structure& given) {
             MemoFile::create(memoTmp);
         }
         // A table made is written to by a change, which first makes it safe on the disk
-        // with its name: a work table thrown away after a run costs no sync.
-        replaceFile(real, tmp, NameSafe::BeforeNextChange);
+        // with its name (fileMade): a work table thrown away after a run costs no sync.
+        replaceFile(real, tmp, NameSafe::Never);
         fileMade(real);
         if (memo) {
-            replaceFile(memoPathFor(real), memoTmp, NameSafe::BeforeNextChange);
+            replaceFile(memoPathFor(real), memoTmp, NameSafe::Never);
             fileMade(memoPathFor(real));
         }
     } catch (...) {

@@ -215,7 +215,7 @@ std::uint32_t WorkArea::copyTo(const std::string& path) {
         out->flush();
         std::string tmpMemo = out->memoPath();
         out.reset();
-        if (memo) replaceFile(memoPathFor(target), tmpMemo, NameSafe::BeforeNextChange);  // synced with the table's
+        if (memo) replaceFile(memoPathFor(target), tmpMemo, NameSafe::Never);  // synced with the table's, below
         replaceFile(target, tmp);
     } catch (...) {
         std::string tmpMemo = memoPathFor(tmp);

@@ -154,6 +154,7 @@ void WorkArea::close() {
     bof_ = false;
     found_ = false;
     dirty_ = unindexed_ = origSaved_ = cursorOk_ = appendDue_ = false;
+    memosDue_.clear();
     // Relations of other areas into this one end with it.
     for (int n = 1; n < static_cast<int>(ws_.areas_.size()); ++n) {
         if (WorkArea* a = ws_.areas_[n].get()) {
@@ -183,6 +184,7 @@ void WorkArea::discardChanges() noexcept {
     if (!table_) return;
     if (appendDue_) table_->releaseAppend();
     dirty_ = unindexed_ = origSaved_ = cursorOk_ = appendDue_ = false;
+    memosDue_.clear();
     try {
         for (auto& o : orders_) o->index->forgetChanges();
         const std::uint32_t count = table_->refresh();
@@ -235,7 +237,17 @@ void WorkArea::fieldGet(int pos, xb::Value& out) const {
     requireUsed();
     if (pos < 1 || pos > table_->fieldCount())
         throwNoField(*table_, pos);
+    if (memoDue(cur_, pos - 1, out)) return;
     table_->getField(cur_, pos - 1, out);
+}
+
+// The text of a memo field put into the record `rec` and not yet written.
+bool WorkArea::memoDue(const char* rec, int index, xb::Value& out) const {
+    if (memosDue_.empty() || rec != rec_.data()) return false;
+    const auto it = memosDue_.find(index);
+    if (it == memosDue_.end()) return false;
+    out = xb::Value(it->second);
+    return true;
 }
 
 void WorkArea::throwBadView(int pos) const {
@@ -276,8 +288,20 @@ void WorkArea::fieldPut(int pos, const xb::Value& v) {
     if (eof_) throw Error(table_->path(), "no current record to write (end of file)");
     requireWritable("written");
     saveOriginal();
-    table_->putField(rec_.data(), pos - 1, v);
     dirty_ = true;
+    // A memo text of a shared table waits for its record: written apart, it would be a
+    // change of its own.
+    if (table_->mode() == OpenMode::Shared && table_->fields()[pos - 1].def.type == 'M' && v.isText()) {
+        memosDue_[pos - 1] = v.text();
+        return;
+    }
+    table_->putField(rec_.data(), pos - 1, v);
+}
+
+// Inside the record's change. The texts stay due until the change commits: one taken
+// back takes their blocks with it, and the next write writes them again.
+void WorkArea::writeMemosDue() {
+    for (const auto& [field, text] : memosDue_) table_->putField(rec_.data(), field, xb::Value(text));
 }
 
 // --- keys ----------------------------------------------------------------------------------
@@ -340,6 +364,7 @@ void WorkArea::flushRecord() {
     }
     {
         Journal::Scope change(table_->journal());
+        writeMemosDue();
         table_->writeRecord(recno_, rec_.data(), origSaved_ ? orig_.data() : nullptr);
         for (auto& o : orders_) {
             if (indexesDeferred_) break;
@@ -374,15 +399,18 @@ void WorkArea::flushRecord() {
     unindexed_ = false;
     origSaved_ = false;
     cursorOk_ = false;
+    memosDue_.clear();
     notifyObservers(Notice::Written);
 }
 
-// The record appended to a shared table goes into the file with its keys, as one change.
+// The record appended to a shared table goes into the file with its keys and memo texts,
+// as one change.
 void WorkArea::appendDue() {
     appendDue_ = false;  // the keys may ask for RECNO(); a failure drops the record
     std::uint32_t r = 0;
     try {
         Journal::Scope change(table_->journal());
+        writeMemosDue();
         r = table_->appendRecord(rec_.data(), true);
         // No table lock elsewhere while the reservation holds; the record lock is refused
         // only where a dead change left the new number locked.
@@ -395,12 +423,14 @@ void WorkArea::appendDue() {
         if (r != 0) table_->unlockRecord(r);
         table_->releaseAppend();
         dirty_ = unindexed_ = false;
+        memosDue_.clear();
         setEof();
         throw;
     }
     table_->releaseAppend();
     lockedRec_ = r;
     dirty_ = false;
+    memosDue_.clear();
     unindexed_ = false;
     origSaved_ = false;
     cursorOk_ = false;
@@ -1161,14 +1191,15 @@ void WorkArea::fetch(int slot, xb::Value& out) const {
         return;
     }
     if (s.area == this) {
-        table_->getField(evalRec_ ? evalRec_ : cur_, s.index, out);
+        const char* rec = evalRec_ ? evalRec_ : cur_;
+        if (!memoDue(rec, s.index, out)) table_->getField(rec, s.index, out);
         return;
     }
     // The other area may have been closed or reopened since the expression was compiled.
     s.area->requireUsed();
     if (s.index >= s.area->table_->fieldCount())
         throw Error(s.area->table_->path(), "a compiled expression refers to a field the area no longer has");
-    s.area->table_->getField(s.area->cur_, s.index, out);
+    if (!s.area->memoDue(s.area->cur_, s.index, out)) s.area->table_->getField(s.area->cur_, s.index, out);
 }
 
 }  // namespace dbf

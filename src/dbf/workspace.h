@@ -4,6 +4,7 @@
 // area; the Workspace keeps the current selection as the old runtime did.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -275,6 +276,8 @@ private:
     [[noreturn]] void throwBadView(int pos) const;
     void flushRecord();
     void appendDue();
+    void writeMemosDue();
+    bool memoDue(const char* rec, int index, xb::Value& out) const;
     void ownRecord();
     void useOwnRecord() {
         cur_ = rec_.data();
@@ -344,6 +347,9 @@ private:
     bool dirty_ = false;
     bool unindexed_ = false;      // appended, its keys not yet in the indexes
     bool appendDue_ = false;      // appended to a shared table, the record not yet in the file
+    // Memo texts put into the current record of a shared table, by field index: written
+    // with the record (flushRecord, appendDue), text and record one change.
+    std::map<int, std::string> memosDue_;
     bool cursorOk_ = false;       // the controlling index's cursor stands on the record
     bool indexesDeferred_ = false;  // writes leave the index files alone (deferIndexes)
     std::uint32_t lockedRec_ = 0;

@@ -4,6 +4,7 @@
 // walker and by reading the table file itself.
 #include "crash_fixture.h"
 
+#include <functional>
 #include <map>
 #include <stdexcept>
 
@@ -656,12 +657,12 @@ TEST_F(CrashFixture, SettlingTheJournalsOfAFolder) {
     expectAgreement(recs, "settled");
 }
 
-// A journal of a change a killed writer left, its first bytes those of a later version's
-// journal or of no journal at all (no power cut writes them): every open refuses it
-// naming the journal, and so does the check of the folder; the table, its indexes and
-// the journal stay as they are, for the version that can read it. Bytes a power cut may
-// leave there (a header or a done mark torn over zeros) hold no change.
-TEST_F(CrashFixture, AJournalOfAnUnknownFormatIsRefusedAndKept) {
+// A journal of a change a killed writer left, its header made what no power cut leaves
+// there (each write into the header lands whole or not at all): the magic of a later
+// version, of no journal, or torn; a count slot torn, the file zeroed from within it on.
+// Every open refuses it naming the journal, and so does the check of the folder; the
+// table, its indexes and the journal stay as they are, for the version that can read it.
+TEST_F(CrashFixture, AJournalOfAnUnknownFormatOrATornHeaderIsRefusedAndKept) {
     const Work work = [&](const Committed&) {
         dbf::Workspace ws;
         dbf::WorkArea& a = ws.select(1);
@@ -685,22 +686,37 @@ TEST_F(CrashFixture, AJournalOfAnUnknownFormatIsRefusedAndKept) {
         if (j.compare(0, 8, "VEQJRNL4") == 0 && readTable(table).size() > 20) jnl = j, left = now;
     }
     ASSERT_FALSE(jnl.empty());
-    auto put = [&](const std::string& opening) {
+    auto put = [&](const std::function<void(std::string&)>& damage) {
         for (const std::string& f : files) testsupport::writeFile(dir.file(f), left.at(f));
         std::string j = jnl;
-        j.replace(0, opening.size(), opening);
+        damage(j);
         testsupport::writeFile(dir.file("T.JNL"), j);
         return j;
     };
+    auto opening = [](std::string bytes) {
+        return [bytes](std::string& j) { j.replace(0, bytes.size(), bytes); };
+    };
+    auto zeroedFrom = [](std::size_t at) {
+        return [at](std::string& j) { std::fill(j.begin() + std::ptrdiff_t(at), j.end(), '\0'); };
+    };
     const struct {
-        std::string opening, message;
+        const char* what;
+        std::function<void(std::string&)> damage;
+        const char* message;
     } refused[] = {
-        {"VEQJRNL5", "later version"}, {"VEQJRNL9", "later version"}, {"VEQJRNLZ", "later version"},
-        {"NOJOURNL", "no journal's"},  {"VEQ\x01", "no journal's"},
+        {"format 5", opening("VEQJRNL5"), "later version"},
+        {"format 9", opening("VEQJRNL9"), "later version"},
+        {"format Z", opening("VEQJRNLZ"), "later version"},
+        {"no magic", opening("NOJOURNL"), "no journal's"},
+        {"magic torn", opening(std::string("VEQJRNL\0", 8)), "no journal's"},
+        {"magic torn over zeros", opening(std::string("\0\0\0JRNL4", 8)), "no journal's"},
+        {"a byte of the magic", opening("VEQ\x01"), "no journal's"},
+        {"zeros from byte 39", zeroedFrom(39), "torn"},
+        {"zeros from byte 20", zeroedFrom(20), "torn"},
     };
     for (const auto& c : refused) {
-        SCOPED_TRACE(c.opening);
-        const std::string j = put(c.opening);
+        SCOPED_TRACE(c.what);
+        const std::string j = put(c.damage);
         for (const OpenMode mode : {OpenMode::Shared, OpenMode::Exclusive}) {
             try {
                 dbf::Workspace ws;
@@ -720,34 +736,9 @@ TEST_F(CrashFixture, AJournalOfAnUnknownFormatIsRefusedAndKept) {
         EXPECT_EQ(testsupport::readFile(dir.file("T.JNL")), j);
     }
     // The same journal as this version wrote it is read: the change is taken back.
-    put("VEQJRNL4");
+    put([](std::string&) {});
     EXPECT_EQ(recoverAndRead(OpenMode::Shared).size(), 20u);
     expectAgreement(readTable(table), "rolled back");
-}
-
-TEST(JournalOpening, BytesAPowerCutLeavesHoldNoChange) {
-    testsupport::TempDir dir;
-    const std::string table = dir.file("T.DBF");
-    dbf::Table::create(table, kLayout);
-    {
-        dbf::Workspace ws;
-        ASSERT_TRUE(ws.select(1).open(table, "", OpenMode::Exclusive));
-        ws.select(1).appendBlank();
-    }
-    const std::string before = testsupport::readFile(table);
-    // A header torn short over zeros, a done mark torn over this version's magic or an
-    // earlier one's.
-    for (const std::string& opening : {std::string("VEQJRNL\0", 8), std::string("VEQ\0\0\0\0\0", 8),
-                                      std::string("\0\0\0JRNL4", 8), std::string("\0\0\0\0\0\0\0" "3", 8)}) {
-        std::string j(64 * 1024, '\0');
-        j.replace(0, 8, opening);
-        testsupport::writeFile(dir.file("T.JNL"), j);
-        for (const OpenMode mode : {OpenMode::Shared, OpenMode::Exclusive}) {
-            dbf::Workspace ws;
-            EXPECT_TRUE(ws.select(1).open(table, "", mode)) << testing::PrintToString(opening);
-        }
-        EXPECT_EQ(testsupport::readFile(table), before);
-    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "dbf/filelock.h"
@@ -108,6 +109,59 @@ TEST_F(JournalCycle, AChangeSyncsAsOftenForManyRecordsAsForFew) {
     expectFound(a, 101);
     expectFound(a, 1599);
     EXPECT_EQ(a.recCount(), 20u + 3 + 600);
+}
+
+// A memo text edited or appended with its record is one change with the record: the
+// frame, then the table, the memo file and the indexes whose keys changed, together.
+TEST_F(JournalCycle, AMemoEditIsOneChangeWithItsRecord) {
+    dbf::Workspace ws, other;
+    dbf::WorkArea& a = ws.select(1);
+    dbf::WorkArea& b = other.select(1);
+    open(a);
+    open(b);
+    a.goTo(1);
+    ASSERT_TRUE(a.lockRecord());
+    a.fieldPut("TEXT", xb::Value(textOf(1)));
+    a.unlock();  // the journal file made, its folder synced: from here on every change alike
+    const struct {
+        const char* what;
+        int syncs;  // besides the folder's
+        std::function<void()> change;
+    } cases[] = {
+        {"memo edited", 3, [&] {
+             a.goTo(2);
+             ASSERT_TRUE(a.lockRecord());
+             a.fieldPut("TEXT", xb::Value(textOf(2)));
+             // Read back before it is written, as it will be.
+             EXPECT_EQ(a.fieldGet("TEXT").text(), textOf(2));
+             a.unlock();
+         }},
+        {"memo and key edited", 4, [&] {
+             a.goTo(3);
+             ASSERT_TRUE(a.lockRecord());
+             a.fieldPut("TEXT", xb::Value(textOf(3)));
+             a.fieldPut("CODE", xb::Value(std::string("M3")));
+             a.unlock();
+         }},
+        {"appended with its memo", 5, [&] {
+             ASSERT_TRUE(a.appendBlank());
+             a.fieldPut("NAME", xb::Value(nameOf(400)));
+             a.fieldPut("TEXT", xb::Value(textOf(400)));
+             a.unlock();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SyncCount count;
+        const std::uint64_t folders = os::folderSyncCount();
+        c.change();
+        EXPECT_EQ(count.syncs.load() - static_cast<int>(os::folderSyncCount() - folders), c.syncs);
+    }
+    for (std::uint32_t r : {1u, 2u, 3u}) {
+        b.goTo(r);
+        EXPECT_EQ(b.fieldGet("TEXT").text(), textOf(int(r))) << r;
+    }
+    expectFound(b, 400);
 }
 
 TEST_F(JournalCycle, AChangeReadsItsOwnWritesAndOthersSeeThemWhenItCommits) {

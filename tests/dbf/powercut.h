@@ -1,7 +1,8 @@
 #pragma once
 // A power failure as a disk with a write cache makes it: the engine's writes since a
-// file's last sync may reach the disk or not, whole, cut short (a prefix), as zeros, or
-// some of its sectors and not the others, each on its own. Installed in a writer's child process; at the chosen write the files
+// file's last sync may reach the disk or not, whole, cut short (at a sector boundary: a
+// disk writes a sector whole or not at all), as zeros, or some of its sectors and not the
+// others, each on its own. Installed in a writer's child process; at the chosen write the files
 // of the folder are put in the state the disk would be found in, and the process ends.
 // Renames and removals count as done when made (the engine syncs the folder after them),
 // except in a folder watched for its entries: there the names made, renamed over or
@@ -214,7 +215,11 @@ private:
                 }
                 continue;
             }
-            if (what == Prefix) n = n ? static_cast<std::size_t>(next() % n) : 0;
+            if (what == Prefix) {
+                // Up to a sector boundary of the file short of the write's end.
+                const std::uint64_t cutAt = e.at + (n ? next() % n : 0);
+                n = static_cast<std::size_t>(std::max(e.at, cutAt / kSector * kSector) - e.at);
+            }
             if (d.size() < e.at + e.bytes.size() && what != Prefix) d.resize(e.at + e.bytes.size(), '\0');
             if (d.size() < e.at + n) d.resize(e.at + n, '\0');
             for (std::size_t i = 0; i < n; ++i) d[e.at + i] = what == Zeros ? '\0' : e.bytes[i];

@@ -21,11 +21,24 @@ namespace {
 struct PowerCutFixture : CrashFixture {
     testsupport::TempDir shadow;
 
-    // The test's folder, its names durable only once it is synced; the shadow emptied for
-    // the next cut.
+    // A table and its one index on NAME agree.
+    void expectAgreementOf(const std::string& table, const std::string& index, const std::string& what) {
+        const std::vector<Record> recs = readTable(table);
+        ntxtest::Walk w = ntxtest::walk(index, true);
+        ASSERT_EQ(w.problems, std::vector<std::string>{}) << what << " " << index;
+        std::multiset<std::pair<std::string, std::uint32_t>> want, got(w.entries.begin(), w.entries.end());
+        for (std::size_t r = 0; r < recs.size(); ++r) want.emplace(recs[r].name, std::uint32_t(r + 1));
+        EXPECT_EQ(got, want) << what << " " << index;
+    }
+
+    // The test's folder and its subfolders, their names durable only once each is synced;
+    // the shadow emptied for the next cut.
     std::vector<PowerCut::Folder> watched() {
         for (const auto& e : std::filesystem::directory_iterator(shadow.path())) std::filesystem::remove_all(e.path());
-        return {{dir.path().string(), true}};
+        std::vector<PowerCut::Folder> out = {{dir.path().string(), true}};
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+            if (e.is_directory()) out.push_back({e.path().string(), true});
+        return out;
     }
 
     // `cuts` runs, each cut at another write (or sync, `syncsToo`) with another choice of
@@ -385,6 +398,68 @@ TEST_F(PowerCutFixture, ACopyRenamedOverItsTargetIsWholeOrTheOldOne) {
             for (int k = 1; k <= static_cast<int>(copied.size()); ++k) expected.insert(nameOf(k));
             EXPECT_TRUE(copied.size() == 40 || (copied.size() == 5 && r.committed.empty())) << what << ": " << copied.size();
             EXPECT_EQ(names(copied), expected) << what;
+        });
+}
+
+// A table made in another folder (a new document's) with its first record, its index,
+// then a change of this table, then changes of the new one through the index: after a
+// cut, a change reported done has the table it rests on there, whole, with every record
+// reported, and a change of the new table its index too.
+TEST_F(PowerCutFixture, ATableMadeIsThereWholeBeforeAChangeCounts) {
+    const std::string made = dir.file("sub/U.DBF"), index = dir.file("sub/U.NTX");
+    auto reset = [&] {
+        make(20);
+        std::filesystem::create_directories(dir.file("sub"));
+    };
+    cutEverywhere(
+        reset,
+        [&](const Committed& committed) {
+            dbf::Table::create(made, kLayout);
+            dbf::Workspace ws;
+            {
+                // Its first record a change of its own, then its index, and a record
+                // written to both.
+                dbf::WorkArea& u = ws.select(2);
+                if (!u.open(made, "", OpenMode::Exclusive)) throw std::runtime_error("not opened");
+                u.appendBlank();
+                u.fieldPut("NAME", xb::Value(nameOf(0)));
+                u.commit();
+                u.createIndex(index, "NAME");
+                u.appendBlank();
+                u.fieldPut("NAME", xb::Value(nameOf(9)));
+                u.commit();
+                committed("#" + nameOf(9));
+                u.close();
+            }
+            dbf::WorkArea& a = ws.select(1);
+            openIndexed(a, OpenMode::Shared);
+            if (!a.appendBlank()) throw std::runtime_error("append refused");
+            a.fieldPut("NAME", xb::Value(std::string("U MADE")));
+            a.unlock();
+            committed("#made");
+            dbf::WorkArea& u = ws.select(2);
+            if (!u.open(made, "", OpenMode::Shared)) throw std::runtime_error("not opened");
+            u.addIndex(index);
+            for (int k = 1; k <= 3; ++k) {
+                if (!u.appendBlank()) throw std::runtime_error("append refused");
+                u.fieldPut("NAME", xb::Value(nameOf(k)));
+                u.unlock();
+                committed("#" + nameOf(k));
+            }
+        },
+        [&](const WriterRun& r, const std::vector<Record>&, const std::string& what) {
+            if (r.committed.empty()) return;
+            ASSERT_TRUE(std::filesystem::exists(made)) << what;
+            {
+                dbf::Workspace ws;
+                ASSERT_TRUE(ws.select(1).open(made, "", OpenMode::Shared)) << what;
+                ws.select(1).addIndex(index);
+            }
+            const std::set<std::string> have = names(readTable(made));
+            EXPECT_TRUE(have.count(nameOf(0))) << what;
+            for (const std::string& c : r.committed)
+                if (c != "#made") { EXPECT_TRUE(have.count(c.substr(1))) << what << ": " << c << " missing"; }
+            expectAgreementOf(made, index, what);
         });
 }
 
