@@ -120,6 +120,10 @@ public:
     bool insert(std::string_view key, std::uint32_t recno);
     // Removes an entry; answers false when it was not in the index.
     bool remove(std::string_view key, std::uint32_t recno);
+    // Throws dbf::Error naming the index, `table` and the limit where inserting the entry
+    // would grow the file past its 4 GB; writes nothing. (A change checks each of its
+    // indexes so before it writes its first byte.)
+    void checkRoomFor(std::string_view key, std::uint32_t recno, const std::string& table);
     // Holds the exclusive lock over several changes and writes them once at the end
     // (nesting allowed). Changes outside a batch each take the lock themselves.
     void beginBatch();
