@@ -621,16 +621,30 @@ bool NtxIndex::insert(std::string_view key, std::uint32_t recno) {
     return m.change([&] { return m.insert(bytes(k), recno); });
 }
 
+namespace {
+// Refuses the pages `pages` answers where they would grow the file past its 4 GB; far
+// from the limit no insert reaches it (one page a level and a new root at most), and
+// nothing is looked at.
+template <class F>
+void refuseBeyondLimit(NtxIndex& self, NtxIndex::Impl& m, const std::string& path, const std::string& table, F&& pages) {
+    const std::uint64_t added = m.read(self, [&]() -> std::uint64_t {
+        if (m.fileEnd + std::uint64_t(kNtxMaxDepth + 1) * kPageSize <= kMaxFileSize) return 0;
+        return pages();
+    });
+    if (added > 0) limits::checkIndex(path, table, std::max(m.fileEnd, m.sizeNow()) + added * kPageSize);
+}
+}  // namespace
+
 void NtxIndex::checkRoomFor(std::string_view key, std::uint32_t recno, const std::string& table) {
     Impl& m = impl();
     std::string k;
     fitKey(k, key, m.keyLen);
-    // Far from the limit no insert reaches it (one page a level and a new root at most).
-    const std::uint64_t added = m.read(*this, [&]() -> std::uint64_t {
-        if (m.fileEnd + std::uint64_t(kNtxMaxDepth + 1) * kPageSize <= kMaxFileSize) return 0;
-        return m.pagesAddedBy(bytes(k), recno);
-    });
-    if (added > 0) limits::checkIndex(path_, table, std::max(m.fileEnd, m.sizeNow()) + added * kPageSize);
+    refuseBeyondLimit(*this, m, path_, table, [&] { return m.pagesAddedBy(bytes(k), recno); });
+}
+
+void NtxIndex::checkRoomForAnyKey(const std::string& table) {
+    Impl& m = impl();
+    refuseBeyondLimit(*this, m, path_, table, [&] { return m.pagesAddedAtMost(); });
 }
 
 bool NtxIndex::remove(std::string_view key, std::uint32_t recno) {

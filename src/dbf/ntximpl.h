@@ -163,6 +163,10 @@ struct NtxIndex::Impl {
     // full page from its leaf up, and a new root where every page on the way is full,
     // less those the free list holds.
     std::uint64_t pagesAddedBy(const unsigned char* key, std::uint32_t recno);
+    // The most an insert of any key could add: a page for each level and a new root.
+    std::uint64_t pagesAddedAtMost();
+    // `added` new pages less those the free list holds.
+    std::uint64_t lessFree(std::uint64_t added);
     void freePage(std::uint32_t off);
     void setDirty(Buf& b, std::uint32_t off);
     std::vector<std::uint32_t> dirtyList;  // may name pages a rollback made clean

@@ -98,7 +98,16 @@ std::uint64_t NtxIndex::Impl::pagesAddedBy(const unsigned char* key, std::uint32
     descendTo(p, key, keyLen, recno);
     int full = 0;
     while (full < p.depth && view(p.lv[p.depth - 1 - full].page).count() >= maxItems) ++full;
-    std::uint64_t added = std::uint64_t(full) + (full == p.depth ? 1 : 0);
+    return lessFree(std::uint64_t(full) + (full == p.depth ? 1 : 0));
+}
+
+std::uint64_t NtxIndex::Impl::pagesAddedAtMost() {
+    std::uint64_t depth = 1;
+    for (std::uint32_t pg = root; !view(pg).leaf() && depth < kNtxMaxDepth; pg = view(pg).left(0)) ++depth;
+    return lessFree(depth + 1);
+}
+
+std::uint64_t NtxIndex::Impl::lessFree(std::uint64_t added) {
     for (std::uint32_t f = freeList; f != 0 && added > 0; --added) f = nextFree(f);
     return added;
 }

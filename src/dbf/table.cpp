@@ -832,12 +832,13 @@ void Table::releaseHeldLocks() {
 // each gap holds in one walk); the reservation of an append under way kept.
 void Table::releaseAllBut(const std::vector<std::uint32_t>& wanted) {
     if (appendReserved_) fd_.tryLock(appendReservation, 1, false);  // ours alone: never refused
+    // (A length of 0 would reach to the end of every region: neighbours wanted leave no gap.)
     std::uint64_t from = region::records;
     for (std::uint32_t w : wanted) {
-        fd_.unlock(from, region::records + w - from);
+        if (region::records + w > from) fd_.unlock(from, region::records + w - from);
         from = region::records + w + 1;
     }
-    fd_.unlock(from, appendReservation - from);
+    if (appendReservation > from) fd_.unlock(from, appendReservation - from);
     lockedRecords_.releaseDue([](std::uint32_t, std::uint32_t) {});
 }
 

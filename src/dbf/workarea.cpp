@@ -723,7 +723,8 @@ bool WorkArea::appendRecord(std::string_view bytes) {
         return true;
     }
     // An exclusive opener's change runs to the next commit and takes the keys at the
-    // next write.
+    // next write: each index has room for any key before the record is taken.
+    for (auto& o : orders_) o->index->checkRoomForAnyKey(table_->path());
     const std::uint32_t r = table_->appendRecord(bytes.data(), true);
     lockedRec_ = r;
     rec_.assign(bytes.begin(), bytes.end());

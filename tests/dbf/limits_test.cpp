@@ -180,7 +180,8 @@ TEST_F(Limits, AMemoFileStopsAtItsLastBlockNumber) {
 // The table's other index, listed first, is not touched by the refused append either:
 // the engine writes no byte of any file (the header counters of an index included).
 TEST_F(Limits, AnIndexStopsAtItsLastPageOffset) {
-    {
+    for (OpenMode mode : {OpenMode::Shared, OpenMode::Exclusive}) {
+        SCOPED_TRACE(mode == OpenMode::Shared ? "shared" : "exclusive");
         dbf::Table::create(table, {{"NAME", 'C', 200, 0}});
         const std::string other = dir.file("OTHER.NTX"), index = dir.file("NAME.NTX");
         {
@@ -193,7 +194,7 @@ TEST_F(Limits, AnIndexStopsAtItsLastPageOffset) {
         ASSERT_EQ(::truncate(index.c_str(), static_cast<off_t>(limits::maxIndexBytes - 1023)), 0);
         dbf::Workspace ws;
         dbf::WorkArea& a = ws.select(1);
-        ASSERT_TRUE(a.open(table, "", OpenMode::Shared));
+        ASSERT_TRUE(a.open(table, "", mode));
         a.addIndex(other);
         a.addIndex(index);
         std::string refused, otherBefore;

@@ -178,7 +178,7 @@ TEST_F(Locks, ABatchKeepsTheRecordsItWroteLockedUntilItsChangeCommits) {
 }
 
 // However many records a change holds, here and there or side by side: each is locked
-// against the others until the commit, every one is free after it but the record the
+// against the others until the commit, every one is free after it but the records the
 // area still holds; a change holding records in more runs than the kernel walks at ease
 // holds the table lock instead, where nobody else holds a lock of the table.
 TEST(HeldLocks, EveryRecordOfAChangeHeldUntilItsCommitThenFreeButTheOneStillHeld) {
@@ -222,18 +222,22 @@ TEST(HeldLocks, EveryRecordOfAChangeHeldUntilItsCommitThenFreeButTheOneStillHeld
                 batch.fieldPut("NR", xb::Value(int(r)));
                 batch.unlock();
             }
+            batch.goTo(2997);
+            ASSERT_TRUE(batch.lockAlso());  // two neighbours held past the change
             batch.goTo(2998);
-            ASSERT_TRUE(batch.lockRecord());  // held past the change
+            ASSERT_TRUE(batch.lockRecord());
             for (std::uint32_t r = 1; r <= last; r += c.step) ASSERT_FALSE(freeFor(r)) << "record " << r << " written";
             EXPECT_EQ(freeFor(2), c.step != 1 && !c.tableLock) << "a record between";
             EXPECT_EQ(freeFor(2990), !c.tableLock) << "a record the change never locked";
         }
-        for (std::uint32_t r = 1; r <= 2997; ++r) ASSERT_TRUE(freeFor(r)) << "record " << r << " after the commit";
-        EXPECT_FALSE(freeFor(2998)) << "the record the area still holds";
+        for (std::uint32_t r = 1; r <= 2996; ++r) ASSERT_TRUE(freeFor(r)) << "record " << r << " after the commit";
+        EXPECT_FALSE(freeFor(2997)) << "a record the area still holds";
+        EXPECT_FALSE(freeFor(2998)) << "a record the area still holds";
         EXPECT_TRUE(freeFor(3000));
         other.goTo(last);
         EXPECT_DOUBLE_EQ(other.fieldGet("NR").number(), last);
         batch.unlock();
+        EXPECT_TRUE(freeFor(2997));
         EXPECT_TRUE(freeFor(2998));
     }
 }
