@@ -60,9 +60,9 @@ void checkMemo(const std::string& memo, const std::string& table, std::uint64_t 
 }
 
 void checkIndex(const std::string& index, const std::string& table, std::uint64_t bytes) {
-    if (bytes > maxIndexBytes)
-        throw Error(index, (table.empty() ? std::string("the index") : "the index of " + table) +
-                               " would grow past the 4 GB its page offsets reach");
+    if (bytes <= maxIndexBytes) return;
+    if (table.empty()) throw Error(index, "the index would grow past the 4 GB its page offsets reach");
+    throw Error(index, "the index of " + table + " would grow past the 4 GB its page offsets reach");
 }
 
 std::optional<Use> used(const std::string& path) {
