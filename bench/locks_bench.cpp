@@ -1,11 +1,13 @@
 // The record locks a change of a shared table holds until it commits: each record of a
-// batch locked, written over and given up in turn, all of them released at the commit.
-// The cost of one held lock must not grow with the number held.
+// batch locked and given up in turn, all of them released at the commit. The cost of one
+// held lock must not grow with the number held.
 //   locks_bench
 // Prints `held_locks_N <value> us` per record for N = 100, 10,000 and 100,000 held
 // neighbours (as a batch over the records it appended, one lock in the kernel), and
 // `held_locks_spread_N` for every other record (where the kernel would keep one lock
-// each, past 1,000 the change holds the table lock instead); each with its syncs.
+// each; past 1,000 the change holds the table lock instead), each with its syncs; then
+// `held_locks_100000_to_100` and `held_locks_spread_100000_to_100`: what one lock costs
+// among 100,000 against among 100.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -68,6 +70,7 @@ int main() {
         std::vector<std::uint32_t> counts;
     };
     for (const Run& run : {Run{"held_locks", 1, {100, 10000, 100000}}, Run{"held_locks_spread", 2, {100, 10000, 100000}}}) {
+        std::vector<double> perRecord;
         for (const std::uint32_t count : run.counts) {
             // The small counts repeated, so that each figure covers about as many records.
             const std::uint32_t rounds = 100000 / count;
@@ -77,7 +80,10 @@ int main() {
             const std::string name = std::string(run.kind) + "_" + std::to_string(count);
             std::printf("%s %.3f us\n", name.c_str(), us / rounds);
             std::printf("%s_syncs %.1f\n", name.c_str(), static_cast<double>(syncs.count()) / rounds);
+            perRecord.push_back(us / rounds);
         }
+        // What one held lock costs among 100,000 against among 100.
+        std::printf("%s_100000_to_100 %.2f times\n", run.kind, perRecord.back() / perRecord.front());
     }
     a.close();
     std::filesystem::remove_all(folder);

@@ -46,6 +46,25 @@ void checkTable(const std::string& path, std::uint64_t headerLen, std::uint64_t 
         throw Error(path, "the table would grow past the 2 GB other dBASE programs read");
 }
 
+void checkStructure(const std::string& path, std::size_t fields, std::uint64_t recordLen) {
+    if (fields > maxFields)
+        throw Error(path, "the table would have " + std::to_string(fields) + " fields, more than the 1,024 a table can have");
+    if (recordLen > maxRecordBytes)
+        throw Error(path, "the table's records would be " + std::to_string(recordLen) +
+                              " bytes long, longer than the 65,535 bytes a record can be");
+}
+
+void checkMemo(const std::string& memo, const std::string& table, std::uint64_t bytes) {
+    if (bytes > maxMemoBytes)
+        throw Error(memo, "the memo file of " + table + " would grow past the 2 TB its block numbers reach");
+}
+
+void checkIndex(const std::string& index, const std::string& table, std::uint64_t bytes) {
+    if (bytes <= maxIndexBytes) return;
+    if (table.empty()) throw Error(index, "the index would grow past the 4 GB its page offsets reach");
+    throw Error(index, "the index of " + table + " would grow past the 4 GB its page offsets reach");
+}
+
 std::optional<Use> used(const std::string& path) {
     const std::string kind = extension(path);
     const auto size = sizeOf(path);

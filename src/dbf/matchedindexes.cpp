@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
@@ -12,27 +13,15 @@ namespace dbf {
 namespace {
 
 constexpr const char* kAttribute = "user.veq.indexes";
-constexpr std::uint32_t kMatchedIndexesMagic = 0x31495156;  // "VQI1"
+// The second form: with the index's size. A note of the first is no note.
+constexpr std::uint32_t kMatchedIndexesMagic = 0x32495156;  // "VQI2"
 // A table has a few indexes; notes of files long gone are dropped past these.
 constexpr std::size_t kMaxNotes = 32;
 
-struct Note {
-    std::uint64_t dev = 0, ino = 0;
-    std::int64_t changedSec = 0;
-    std::uint32_t changedNsec = 0, records = 0;
+using Note = IndexState;
+static_assert(sizeof(Note) == 40);
 
-    bool sameFile(const Note& o) const { return dev == o.dev && ino == o.ino; }
-    bool operator==(const Note&) const = default;
-};
-static_assert(sizeof(Note) == 32);
-
-bool noteOf(const FileHandle& f, std::uint32_t records, Note& out) {
-    struct stat st{};
-    if (::fstat(f.fd(), &st) != 0) return false;
-    out = {std::uint64_t(st.st_dev), std::uint64_t(st.st_ino), std::int64_t(st.st_ctim.tv_sec),
-           std::uint32_t(st.st_ctim.tv_nsec), records};
-    return true;
-}
+bool sameFile(const Note& a, const Note& b) { return a.dev == b.dev && a.ino == b.ino; }
 
 // The notes of a table, and how many times they were written: each write differs from
 // the one before, so that it moves the table's change time.
@@ -81,25 +70,37 @@ bool notBefore(const Note& n, const struct timespec& t) {
 
 }  // namespace
 
-bool knownToMatch(const FileHandle& table, const FileHandle& index, std::uint32_t records) {
-    Note now;
-    if (!noteOf(index, records, now)) return false;
-    const std::vector<Note> notes = read(table).list;
-    return std::find(notes.begin(), notes.end(), now) != notes.end();
+std::optional<IndexState> stateOf(const FileHandle& index, std::uint32_t records, bool beforeWalk) {
+    if (beforeWalk)
+        ::sync_file_range(index.fd(), 0, 0,
+                          SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+    struct stat st{};
+    if (::fstat(index.fd(), &st) != 0) return std::nullopt;
+    return IndexState{std::uint64_t(st.st_dev),       std::uint64_t(st.st_ino),          std::uint64_t(st.st_size),
+                      std::int64_t(st.st_ctim.tv_sec), std::uint32_t(st.st_ctim.tv_nsec), records};
 }
 
-void noteMatching(const FileHandle& table, const std::vector<const FileHandle*>& indexes, std::uint32_t records) {
+bool knownToMatch(const FileHandle& table, const FileHandle& index, std::uint32_t records) {
+    const std::optional<Note> now = stateOf(index, records, false);
+    if (!now) return false;
+    const std::vector<Note> notes = read(table).list;
+    return std::find(notes.begin(), notes.end(), *now) != notes.end();
+}
+
+void noteMatching(const FileHandle& table, const std::vector<CheckedIndex>& checked, std::uint32_t records) {
     Notes notes = read(table);
     const std::vector<Note> old = notes.list;
-    std::vector<Note> fresh;
-    for (const FileHandle* ix : indexes) {
-        Note n;
-        if (noteOf(*ix, records, n)) fresh.push_back(n);
+    std::vector<Note> fresh, named;
+    for (const CheckedIndex& c : checked) {
+        const std::optional<Note> now = stateOf(*c.file, records, false);
+        if (!now) continue;
+        named.push_back(*now);
+        if (c.seen && *c.seen == *now) fresh.push_back(*now);
     }
     notes.list = fresh;
     for (const Note& o : old)
         if (notes.list.size() < kMaxNotes &&
-            std::none_of(fresh.begin(), fresh.end(), [&](const Note& f) { return f.sameFile(o); }))
+            std::none_of(named.begin(), named.end(), [&](const Note& n) { return sameFile(n, o); }))
             notes.list.push_back(o);
     if (notes.list == old) return;
     // A note whose index changed within the tick of the note's own write would miss a

@@ -8,26 +8,52 @@
 // The note is an extended attribute of the table file ("user.veq.indexes"): no byte of
 // the table or of its indexes, which other dBASE programs read, and it goes with the
 // table file (a table replaced by a new file has none). An index is told by its device,
-// inode and change time: any write to the file, by whatever program, moves its change
-// time, and the time can't be set back. A note is made only where the file system's
-// clock has moved past the index's last change (on a file system with coarse times a
-// later write within the same tick would keep it): otherwise there is none, and the next
-// exclusive opener walks as before. A file system without extended attributes keeps no
-// notes.
+// inode, size and change time: any write to the file, by whatever program, moves its
+// change time, and the time can't be set back. The note vouches only for what the
+// engine itself saw: the state of the file at the moment it walked the index (or found
+// it noted), or right after it wrote the file whole, and only where the file is still
+// in that state at the close; an index changed since, by the engine or by anyone, is
+// walked at the next exclusive open. Before a walk the file's changed pages go to the
+// disk, which makes every mapping of them read-only again: a later write through any
+// mapping (another program's, or one of this engine's own) then moves the change time
+// as a write call does. A note is made only where the file system's clock has moved
+// past the index's last change (on a file system with coarse times a later write
+// within the same tick would keep it): otherwise there is none, and the next exclusive
+// opener walks as before. A file system without extended attributes keeps no notes.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace dbf {
 
 class FileHandle;
 
+// An index file as the engine saw it, with the record count of its table then.
+struct IndexState {
+    std::uint64_t dev = 0, ino = 0, size = 0;
+    std::int64_t changedSec = 0;
+    std::uint32_t changedNsec = 0, records = 0;
+    bool operator==(const IndexState&) const = default;
+};
+
+// The index open in `index` as it is now, of a table of `records` records; nothing where
+// the file can't be looked at. `beforeWalk`: its changed pages written out first (see
+// above), for a state that a walk is to vouch for.
+std::optional<IndexState> stateOf(const FileHandle& index, std::uint32_t records, bool beforeWalk);
+
 // Whether the index open in `index` is unchanged the file this engine knew to name each
 // of `records` records once, of the table open in `table`.
 bool knownToMatch(const FileHandle& table, const FileHandle& index, std::uint32_t records);
 
-// Notes of each index open in `indexes` that it names each of the `records` records of
-// the table open in `table` once, as it is now (the table held alone, its changes
-// committed). Notes of other indexes stay; one that can't be made is left out.
-void noteMatching(const FileHandle& table, const std::vector<const FileHandle*>& indexes, std::uint32_t records);
+// Notes of each index of `checked` that it names each of the records of the table open
+// in `table` once, where the file and the record count are still what the engine saw
+// when it walked the index or wrote it whole (the table held alone, its changes
+// committed); the notes of the others go. Notes of indexes not named here stay; one
+// that can't be made is left out.
+struct CheckedIndex {
+    const FileHandle* file;
+    std::optional<IndexState> seen;  // nothing: not vouched for in this session
+};
+void noteMatching(const FileHandle& table, const std::vector<CheckedIndex>& checked, std::uint32_t records);
 
 }  // namespace dbf

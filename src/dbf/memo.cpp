@@ -13,7 +13,7 @@
 
 namespace dbf {
 
-MemoFile::MemoFile(const std::string& path, bool write) : path_(path) {
+MemoFile::MemoFile(const std::string& path, const std::string& table, bool write) : path_(path), table_(table) {
     fd_ = FileHandle::open(path, write);
     if (fd_.size(path) < blockSize) throw Error(path, "memo file header is truncated");
 }
@@ -66,8 +66,7 @@ std::uint32_t MemoFile::append(std::string_view bytes) {
         std::uint64_t sizeBlocks = std::max<std::uint64_t>(1, (size + blockSize - 1) / blockSize);
         std::size_t len = bytes.size() + 2;
         std::size_t padded = (len + blockSize - 1) / blockSize * blockSize;
-        if ((sizeBlocks + padded / blockSize) * blockSize > limits::maxMemoBytes)
-            throw Error(path_, "the memo file would grow past the 2 TB its block numbers reach");
+        limits::checkMemo(path_, table_, (sizeBlocks + padded / blockSize) * blockSize);
         const auto next = static_cast<std::uint32_t>(sizeBlocks);
         std::vector<char> data(padded, '\0');
         std::memcpy(data.data(), bytes.data(), bytes.size());

@@ -16,7 +16,8 @@ class MemoFile {
 public:
     static constexpr std::uint32_t blockSize = 512;
 
-    MemoFile(const std::string& path, bool write);
+    // `table`: the table whose memos these are, named where a limit refuses a memo.
+    MemoFile(const std::string& path, const std::string& table, bool write);
     // A new, empty memo file.
     static void create(const std::string& path);
 
@@ -31,7 +32,7 @@ public:
 private:
     std::uint32_t append(std::string_view bytes);
 
-    std::string path_;
+    std::string path_, table_;
     FileHandle fd_;
     Journal* journal_ = nullptr;
 };

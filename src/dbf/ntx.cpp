@@ -179,20 +179,24 @@ NtxIndex::Impl::Buf& NtxIndex::Impl::page(std::uint32_t off) {
     return pages.put(off, std::move(buf));
 }
 
+std::uint32_t NtxIndex::Impl::nextFree(std::uint32_t off) {
+    Buf* cached = pages.find(off);
+    unsigned char next[4];
+    if (cached) std::memcpy(next, cached->b, 4);
+    else readAt(next, 4, off);
+    std::uint32_t n = rd32(next);
+    if (n != 0 && (n < std::uint32_t(kPageSize) || n + std::uint64_t(kPageSize) > std::max(fileSize, fileEnd)))
+        damaged("the free page list points outside the file");
+    return n;
+}
+
 std::uint32_t NtxIndex::Impl::allocPage() {
     std::uint32_t off;
     if (freeList != 0) {
         off = freeList;
-        Buf* cached = pages.find(off);
-        unsigned char next[4];
-        if (cached) std::memcpy(next, cached->b, 4);
-        else readAt(next, 4, off);
-        std::uint32_t n = rd32(next);
-        if (n != 0 && (n < std::uint32_t(kPageSize) || n + std::uint64_t(kPageSize) > std::max(fileSize, fileEnd)))
-            damaged("the free page list points outside the file");
-        freeList = n;
+        freeList = nextFree(off);
     } else {
-        if (fileEnd + kPageSize > kMaxFileSize) throw Error(path, "index file full (4 GB)");
+        limits::checkIndex(path, {}, fileEnd + kPageSize);
         off = static_cast<std::uint32_t>(fileEnd);
         fileEnd += kPageSize;
         fileSize = std::max(fileSize, fileEnd);
@@ -615,6 +619,32 @@ bool NtxIndex::insert(std::string_view key, std::uint32_t recno) {
     std::string k;
     fitKey(k, key, m.keyLen);
     return m.change([&] { return m.insert(bytes(k), recno); });
+}
+
+namespace {
+// Refuses the pages `pages` answers where they would grow the file past its 4 GB; far
+// from the limit no insert reaches it (one page a level and a new root at most), and
+// nothing is looked at.
+template <class F>
+void refuseBeyondLimit(NtxIndex& self, NtxIndex::Impl& m, const std::string& path, const std::string& table, F&& pages) {
+    const std::uint64_t added = m.read(self, [&]() -> std::uint64_t {
+        if (m.fileEnd + std::uint64_t(kNtxMaxDepth + 1) * kPageSize <= kMaxFileSize) return 0;
+        return pages();
+    });
+    if (added > 0) limits::checkIndex(path, table, std::max(m.fileEnd, m.sizeNow()) + added * kPageSize);
+}
+}  // namespace
+
+void NtxIndex::checkRoomFor(std::string_view key, std::uint32_t recno, const std::string& table) {
+    Impl& m = impl();
+    std::string k;
+    fitKey(k, key, m.keyLen);
+    refuseBeyondLimit(*this, m, path_, table, [&] { return m.pagesAddedBy(bytes(k), recno); });
+}
+
+void NtxIndex::checkRoomForAnyKey(const std::string& table) {
+    Impl& m = impl();
+    refuseBeyondLimit(*this, m, path_, table, [&] { return m.pagesAddedAtMost(); });
 }
 
 bool NtxIndex::remove(std::string_view key, std::uint32_t recno) {

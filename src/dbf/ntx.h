@@ -120,6 +120,13 @@ public:
     bool insert(std::string_view key, std::uint32_t recno);
     // Removes an entry; answers false when it was not in the index.
     bool remove(std::string_view key, std::uint32_t recno);
+    // Throws dbf::Error naming the index, `table` and the limit where inserting the entry
+    // would grow the file past its 4 GB; writes nothing. (A change checks each of its
+    // indexes so before it writes its first byte.)
+    void checkRoomFor(std::string_view key, std::uint32_t recno, const std::string& table);
+    // The same for a key not yet known (a record an exclusive opener appends, whose keys
+    // come at its next write): room for the most any insert takes.
+    void checkRoomForAnyKey(const std::string& table);
     // Holds the exclusive lock over several changes and writes them once at the end
     // (nesting allowed). Changes outside a batch each take the lock themselves.
     void beginBatch();

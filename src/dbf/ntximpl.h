@@ -157,6 +157,16 @@ struct NtxIndex::Impl {
     Buf& writable(std::uint32_t off);
     std::uint32_t child(std::uint32_t off, int j) { return view(off).left(j); }
     std::uint32_t allocPage();
+    // The page after the free page at `off` in the free list (0 at its end).
+    std::uint32_t nextFree(std::uint32_t off);
+    // The pages an insert of (key, recno) would add at the end of the file: one for each
+    // full page from its leaf up, and a new root where every page on the way is full,
+    // less those the free list holds.
+    std::uint64_t pagesAddedBy(const unsigned char* key, std::uint32_t recno);
+    // The most an insert of any key could add: a page for each level and a new root.
+    std::uint64_t pagesAddedAtMost();
+    // `added` new pages less those the free list holds.
+    std::uint64_t lessFree(std::uint64_t added);
     void freePage(std::uint32_t off);
     void setDirty(Buf& b, std::uint32_t off);
     std::vector<std::uint32_t> dirtyList;  // may name pages a rollback made clean

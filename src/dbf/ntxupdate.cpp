@@ -93,6 +93,25 @@ bool NtxIndex::Impl::insert(const unsigned char* key, std::uint32_t recno) {
     return true;
 }
 
+std::uint64_t NtxIndex::Impl::pagesAddedBy(const unsigned char* key, std::uint32_t recno) {
+    NtxPath p;
+    descendTo(p, key, keyLen, recno);
+    int full = 0;
+    while (full < p.depth && view(p.lv[p.depth - 1 - full].page).count() >= maxItems) ++full;
+    return lessFree(std::uint64_t(full) + (full == p.depth ? 1 : 0));
+}
+
+std::uint64_t NtxIndex::Impl::pagesAddedAtMost() {
+    std::uint64_t depth = 1;
+    for (std::uint32_t pg = root; !view(pg).leaf() && depth < kNtxMaxDepth; pg = view(pg).left(0)) ++depth;
+    return lessFree(depth + 1);
+}
+
+std::uint64_t NtxIndex::Impl::lessFree(std::uint64_t added) {
+    for (std::uint32_t f = freeList; f != 0 && added > 0; --added) f = nextFree(f);
+    return added;
+}
+
 void NtxIndex::Impl::insertAt(NtxPath& p, int level, const unsigned char* item) {
     std::uint32_t off = p.lv[level].page;
     int i = p.lv[level].idx;

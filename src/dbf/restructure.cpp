@@ -43,6 +43,8 @@ std::uint32_t buildWork(const std::string& table, const std::string& work, const
 bool changeStructure(WorkArea& area, const Structure& list, const std::function<bool(std::uint32_t)>& accept) {
     if (!area.table().exclusive()) throw Error(area.path(), "a structure change needs the table opened exclusive");
     const std::string table = area.path();
+    // A structure no table can have is refused naming the table, which stays open.
+    Table::validate(table, Table::normalized(list));
     const std::string alias = area.alias();
     const std::string oldMemo = area.table().hasMemo() ? area.table().memoPath() : std::string();
     std::vector<OrderInfo> orders;

@@ -16,7 +16,9 @@ class WorkArea;
 // the way leaves the old files or the new ones, never a mix). `accept` sees how many
 // records were carried over and may refuse the switch. Answers whether the files
 // switched; the area then holds the new table with its indexes in their order, else it
-// is closed. Throws dbf::Error (the old files unchanged) when a step fails.
+// is closed. Throws dbf::Error (the old files unchanged) when a step fails; a structure
+// no table can have (too many fields, too long a record) is refused naming the table,
+// before anything is done, the area left as it was.
 bool changeStructure(WorkArea& area, const Structure& list, const std::function<bool(std::uint32_t)>& accept);
 
 }  // namespace dbf

@@ -186,8 +186,8 @@ const std::string& Table::memoPath() const {
 
 void Table::validate(const std::string& path, const Structure& s) {
     if (s.empty()) throw Error(path, "a table needs at least one field");
-    if (s.size() > 1024) throw Error(path, "too many fields");
-    long total = 1;
+    limits::checkStructure(path, s.size(), 1);
+    std::uint64_t total = 1;
     for (std::size_t i = 0; i < s.size(); ++i) {
         const FieldDef& f = s[i];
         std::string name = xb::upper(f.name);
@@ -211,9 +211,9 @@ void Table::validate(const std::string& path, const Structure& s) {
         if (!ok)
             throw Error(path, "field " + name + " of type " + std::string(1, f.type) + " can't be " +
                                   std::to_string(f.len) + "," + std::to_string(f.dec));
-        total += f.len;
+        total += std::uint64_t(f.len);
     }
-    if (total > long(limits::maxRecordBytes)) throw Error(path, "the record is longer than 65535 bytes");
+    limits::checkStructure(path, s.size(), total);
 }
 
 // Dates, logicals and memos have one width whatever a structure asks (a structure
@@ -392,7 +392,7 @@ void Table::readHeader() {
     if (memoFields) {
         std::string mp = memoPathFor(path_);
         if (!fileExists(mp)) throw Error(path_, "the memo file " + mp + " is missing");
-        memo_ = std::make_unique<MemoFile>(mp, mode_ != OpenMode::ReadOnly);
+        memo_ = std::make_unique<MemoFile>(mp, path_, mode_ != OpenMode::ReadOnly);
         memo_->setJournal(journal_.get());
     }
 }
@@ -838,12 +838,13 @@ void Table::releaseHeldLocks() {
 // each gap holds in one walk); the reservation of an append under way kept.
 void Table::releaseAllBut(const std::vector<std::uint32_t>& wanted) {
     if (appendReserved_) fd_.tryLock(appendReservation, 1, false);  // ours alone: never refused
+    // (A length of 0 would reach to the end of every region: neighbours wanted leave no gap.)
     std::uint64_t from = region::records;
     for (std::uint32_t w : wanted) {
-        fd_.unlock(from, region::records + w - from);
+        if (region::records + w > from) fd_.unlock(from, region::records + w - from);
         from = region::records + w + 1;
     }
-    fd_.unlock(from, appendReservation - from);
+    if (appendReservation > from) fd_.unlock(from, appendReservation - from);
     lockedRecords_.releaseDue([](std::uint32_t, std::uint32_t) {});
 }
 
@@ -1014,7 +1015,7 @@ void Table::rewrite(const std::vector<std::uint32_t>* sequence, const char* chan
     dirtyHeader_ = false;
     if (!mtmp.empty()) {
         std::string mp = memo_->path();
-        memo_ = std::make_unique<MemoFile>(mp, true);
+        memo_ = std::make_unique<MemoFile>(mp, path_, true);
         memo_->setJournal(journal_.get());
     }
 }

@@ -25,6 +25,9 @@ struct WorkArea::Order {
     xb::Type keyType = xb::Type::Text;
     std::optional<DirectKey> direct;  // for keys that join character fields only
     OpenClaim claim;  // keeps the file from being erased or replaced while open here
+    // The file as this opener last walked it, found it noted or built it (what a note at
+    // the close may vouch for: matchedindexes.h).
+    std::optional<IndexState> seen;
 };
 
 namespace {
@@ -364,12 +367,18 @@ void WorkArea::flushRecord() {
     }
     {
         Journal::Scope change(table_->journal());
-        writeMemosDue();
-        table_->writeRecord(recno_, rec_.data(), origSaved_ ? orig_.data() : nullptr);
+        // The keys the write moves, gathered first: every index has room for its new key
+        // before the first byte of the change is written.
+        struct Moved {
+            NtxIndex& index;
+            std::optional<std::string> before;  // none: the record has no key there yet
+            std::string now;
+        };
+        std::vector<Moved> moved;
         for (auto& o : orders_) {
             if (indexesDeferred_) break;
             if (unindexed_) {
-                o->index->insert(keyOf(*o, rec_.data()), recno_);
+                moved.push_back({*o->index, std::nullopt, keyOf(*o, rec_.data())});
                 continue;
             }
             // A key of fields the write left as they were stays: a whole-file update that
@@ -377,22 +386,30 @@ void WorkArea::flushRecord() {
             if (o->direct && o->direct->sameIn(orig_.data(), rec_.data())) continue;
             std::string now = keyOf(*o, rec_.data());
             std::string before = keyOf(*o, orig_.data());
-            if (before != now) {
-                // One lock and one write of the pages for both.
-                o->index->beginBatch();
-                try {
-                    o->index->remove(before, recno_);
-                    o->index->insert(now, recno_);
-                } catch (...) {
-                    try {
-                        o->index->endBatch();
-                    } catch (...) {
-                        // the first failure is the one to report
-                    }
-                    throw;
-                }
-                o->index->endBatch();
+            if (before != now) moved.push_back({*o->index, std::move(before), std::move(now)});
+        }
+        for (const Moved& m : moved) m.index.checkRoomFor(m.now, recno_, table_->path());
+        writeMemosDue();
+        table_->writeRecord(recno_, rec_.data(), origSaved_ ? orig_.data() : nullptr);
+        for (const Moved& m : moved) {
+            if (!m.before) {
+                m.index.insert(m.now, recno_);
+                continue;
             }
+            // One lock and one write of the pages for both.
+            m.index.beginBatch();
+            try {
+                m.index.remove(*m.before, recno_);
+                m.index.insert(m.now, recno_);
+            } catch (...) {
+                try {
+                    m.index.endBatch();
+                } catch (...) {
+                    // the first failure is the one to report
+                }
+                throw;
+            }
+            m.index.endBatch();
         }
     }
     dirty_ = false;
@@ -410,6 +427,8 @@ void WorkArea::appendDue() {
     std::uint32_t r = 0;
     try {
         Journal::Scope change(table_->journal());
+        // Every index has room for the new key before the first byte of the change.
+        for (auto& o : orders_) o->index->checkRoomFor(keyOf(*o, rec_.data()), recno_, table_->path());
         writeMemosDue();
         r = table_->appendRecord(rec_.data(), true);
         // No table lock elsewhere while the reservation holds; the record lock is refused
@@ -734,7 +753,8 @@ bool WorkArea::appendRecord(std::string_view bytes) {
         return true;
     }
     // An exclusive opener's change runs to the next commit and takes the keys at the
-    // next write.
+    // next write: each index has room for any key before the record is taken.
+    for (auto& o : orders_) o->index->checkRoomForAnyKey(table_->path());
     const std::uint32_t r = table_->appendRecord(bytes.data(), true);
     lockedRec_ = r;
     rec_.assign(bytes.begin(), bytes.end());
@@ -791,7 +811,8 @@ void WorkArea::openOrder(const std::string& path, bool built) {
         o->keyType = xb::Type::Text;
     }
     evalRec_ = nullptr;
-    if (!built && !keysMatchRecords(*o->index)) {
+    if (built) o->seen = stateOf(o->index->file(), table_->recCount(), false);
+    if (!built && !keysMatchRecords(*o)) {
         // An index that misses records (or holds more keys than records) is rebuilt
         // while the table is held alone.
         const NtxHeader h = o->index->header();
@@ -813,23 +834,30 @@ void WorkArea::openOrder(const std::string& path, bool built) {
 // another missing is no match. An index with a condition is left alone. The walk is
 // spared where the file is unchanged since this engine last knew it to match as many
 // records (matchedindexes.h).
-bool WorkArea::keysMatchRecords(NtxIndex& ix) {
+bool WorkArea::keysMatchRecords(Order& o) {
+    NtxIndex& ix = *o.index;
     if (!checksKeys(ix)) return true;
-    if (knownToMatch(table_->file(), ix.file(), table_->recCount())) return true;
-    return ix.namesRecordsOnce(table_->recCount(), !ix.header().unique);
+    // Taken before the look: a change during the walk is a change since.
+    const std::optional<IndexState> before = stateOf(ix.file(), table_->recCount(), true);
+    if (!knownToMatch(table_->file(), ix.file(), table_->recCount()) &&
+        !ix.namesRecordsOnce(table_->recCount(), !ix.header().unique))
+        return false;
+    o.seen = before;
+    return true;
 }
 
 bool WorkArea::checksKeys(const NtxIndex& ix) const { return table_->exclusive() && ix.header().forExpr.empty(); }
 
-// At the close of a table held alone, its changes committed: the orders open followed
-// every change since they were checked or built, so each names every record once.
-// (Orders left alone while a change group builds them afresh are not noted.)
+// At the close of a table held alone, its changes committed: an order whose file is as
+// this opener walked or built it still names every record once; any other is walked
+// at the next exclusive open. (Orders left alone while a change group builds them
+// afresh are not noted.)
 void WorkArea::noteCheckedOrders() {
     if (indexesDeferred_) return;
-    std::vector<const FileHandle*> files;
+    std::vector<CheckedIndex> checked;
     for (const auto& o : orders_)
-        if (checksKeys(*o->index)) files.push_back(&o->index->file());
-    if (!files.empty()) noteMatching(table_->file(), files, table_->recCount());
+        if (checksKeys(*o->index)) checked.push_back({&o->index->file(), o->seen});
+    if (!checked.empty()) noteMatching(table_->file(), checked, table_->recCount());
 }
 
 void WorkArea::addIndex(const std::string& path) {

@@ -307,7 +307,7 @@ private:
     std::string seekBytes(const Order& o, const xb::Value& key) const;
     // `built`: the file was just built over this table, so its keys aren't counted.
     void openOrder(const std::string& path, bool built = false);
-    bool keysMatchRecords(NtxIndex& ix);
+    bool keysMatchRecords(Order& o);
     bool checksKeys(const NtxIndex& ix) const;
     void noteCheckedOrders();
     void buildOrder(const std::string& path, const std::string& keyExpr, bool unique, bool descending);

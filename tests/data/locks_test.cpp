@@ -16,6 +16,7 @@
 #include "state/network.h"
 #include "ui/read.h"
 #include "xb/text.h"
+#include "support/scopedhook.h"
 
 namespace veq {
 namespace {
@@ -202,10 +203,10 @@ TEST_F(Locks, ARecordLockWhoseWriteFailsLetsGoAndTellsTheCaller) {
         ws.current().fieldPut("PERSNR", xb::Value(std::string("4711")));
         if (abbruch) throw std::runtime_error("abgebrochen");
     };
-    dbf::testing::beforeWrite = [] { throw dbf::Error("KUNDEN.DBF", "No space left on device"); };
+    const testsupport::ScopedHook writeHook(dbf::testing::beforeWrite, [] { throw dbf::Error("KUNDEN.DBF", "No space left on device"); });
     EXPECT_THROW(schreibe(false), dbf::Error);
     EXPECT_THROW(schreibe(true), std::runtime_error);
-    dbf::testing::beforeWrite = nullptr;
+    writeHook.restore();
     test::OtherWorkstation probe(test::OtherWorkstation::locksRecord(path, 2));
     EXPECT_TRUE(probe.held()) << "the lock was let go";
     EXPECT_EQ(ws.current().fieldGet("PERSNR").text(), "     ");

@@ -16,6 +16,7 @@
 #include "ntx_walker.h"
 #include "support/files.h"
 #include "support/tempdir.h"
+#include "support/scopedhook.h"
 #include "xb/text.h"
 
 namespace crashtest {
@@ -140,9 +141,9 @@ TEST_F(CrashFixture, AFailedWriteRollsTheChangeBackAndTheAreaGoesOn) {
             dbf::WorkArea& a = ws.select(1);
             ASSERT_TRUE(openIndexed(a, OpenMode::Shared));
             left = failAt;
-            dbf::testing::beforeWrite = [] {
+            const testsupport::ScopedHook writeHook(dbf::testing::beforeWrite, [] {
                 if (left > 0 && --left == 0) throw dbf::Error("T.DBF", "disk full");
-            };
+            });
             bool failed = false;
             try {
                 dbf::TableChange change(a);
@@ -157,7 +158,7 @@ TEST_F(CrashFixture, AFailedWriteRollsTheChangeBackAndTheAreaGoesOn) {
             } catch (const dbf::Error&) {
                 failed = true;
             }
-            dbf::testing::beforeWrite = nullptr;
+            writeHook.restore();
             a.unlock();
             if (!failed) break;
             EXPECT_EQ(a.recCount(), 20u) << failAt;
@@ -209,18 +210,18 @@ TEST_F(CrashFixture, AFailedExclusiveCommitIsTakenBack) {
                 change(a);
                 left = failAt;
                 stays = full;
-                dbf::testing::beforeWrite = [] {
+                const testsupport::ScopedHook writeHook(dbf::testing::beforeWrite, [] {
                     if (left > 0 && --left == 0) {
                         left = stays ? 1 : 0;
                         throw dbf::Error("T.DBF", "disk full");
                     }
-                };
+                });
                 try {
                     a.commit();
                 } catch (const dbf::Error&) {
                     failed = true;
                 }
-                dbf::testing::beforeWrite = nullptr;
+                writeHook.restore();
                 if (failed) {
                     a.setOrder(1);
                     if (full) {
@@ -287,7 +288,7 @@ TEST_F(CrashFixture, AFailureInsideAnExclusiveChangeTakesItBack) {
             dbf::Workspace ws;
             dbf::WorkArea& a = ws.select(1);
             ASSERT_TRUE(openIndexed(a, OpenMode::Exclusive));
-            dbf::testing::heldLimit = held;
+            const testsupport::ScopedHook heldUpTo(dbf::testing::heldLimit, held);
             try {
                 const dbf::TableChange change(a);
                 for (int k = 21; k <= 30; ++k) {
@@ -304,7 +305,7 @@ TEST_F(CrashFixture, AFailureInsideAnExclusiveChangeTakesItBack) {
                 throw std::runtime_error("refused");
             } catch (const std::runtime_error&) {
             }
-            dbf::testing::heldLimit = limit;
+            heldUpTo.restore();
             EXPECT_EQ(a.recCount(), 20u) << what;
             a.setOrder(1);
             EXPECT_FALSE(a.seek(xb::Value(nameOf(21)))) << what;

@@ -17,6 +17,7 @@
 #include "support/files.h"
 #include "support/mounted.h"
 #include "support/tempdir.h"
+#include "support/scopedhook.h"
 
 namespace {
 
@@ -247,8 +248,7 @@ TEST_F(JournalCycle, AChangeWhoseDoneMarkCantBeWrittenStands) {
 // A change holding more than its memory allows puts out a frame and its writes early and
 // goes on: it still reads what it wrote, before and after, and commits whole.
 TEST_F(JournalCycle, ALongChangeGoesOutInParts) {
-    const std::size_t was = dbf::testing::heldLimit;
-    dbf::testing::heldLimit = 16 * 1024;
+    const testsupport::ScopedHook heldUpTo(dbf::testing::heldLimit, 16 * 1024);
     dbf::Workspace ws;
     dbf::WorkArea& a = ws.select(1);
     open(a);
@@ -264,7 +264,7 @@ TEST_F(JournalCycle, ALongChangeGoesOutInParts) {
         syncs = c.syncs;
     }
     a.unlock();
-    dbf::testing::heldLimit = was;
+    heldUpTo.restore();
     EXPECT_GT(syncs, 7);  // frames put out early
     dbf::Workspace fresh;
     dbf::WorkArea& f = fresh.select(1);

@@ -1,6 +1,8 @@
 // Tables, memo files and indexes near the limits of their formats, made as sparse files
 // (a header that claims a near-limit count, a file extended without writing): a write
-// that would pass a limit is refused naming the file, and leaves every file as it was.
+// that would pass a limit is refused naming the file, the table and the limit, before
+// the engine writes its first byte; a structure past the limits is refused naming the
+// table and leaves it open as it was.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,10 +11,15 @@
 #include <fstream>
 #include <string>
 
+#include "dbf/bytes.h"
 #include "dbf/error.h"
+#include "dbf/filelock.h"
 #include "dbf/limits.h"
+#include "dbf/restructure.h"
 #include "dbf/table.h"
 #include "dbf/workspace.h"
+#include "support/files.h"
+#include "support/scopedhook.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -48,25 +55,42 @@ void claimRecords(const std::string& path, std::uint64_t recordLen, std::uint32_
     f.put('\x1A');
 }
 
+// The writes (and cuts and renames) the engine makes while `f` runs, its journal's too.
+template <class F>
+int writesDuring(F&& f) {
+    static int writes;
+    writes = 0;
+    const testsupport::ScopedHook count(dbf::testing::beforeWrite, [] { ++writes; });
+    f();
+    return writes;
+}
+
 struct Limits : ::testing::Test {
     testsupport::TempDir dir;
     std::string table = dir.file("T.DBF");
 
     void TearDown() override { limits::setTablesBeyondOtherReaders(false); }
 
-    // Appends one record in `mode`; answers the refusal's text, empty when it worked.
+    // Appends one record in `mode`; answers the refusal's text, empty when it worked. A
+    // refused append wrote nothing.
     std::string appendIn(OpenMode mode, const char* name = "NEU") {
         dbf::Workspace ws;
         dbf::WorkArea& a = ws.select(1);
         EXPECT_TRUE(a.open(table, "", mode));
-        try {
-            EXPECT_TRUE(a.appendBlank());
-            a.fieldPut("NAME", xb::Value(std::string(name)));
-            a.close();
-        } catch (const dbf::Error& e) {
-            return e.what();
+        std::string refused;
+        const int writes = writesDuring([&] {
+            try {
+                EXPECT_TRUE(a.appendBlank());
+                a.fieldPut("NAME", xb::Value(std::string(name)));
+                a.close();
+            } catch (const dbf::Error& e) {
+                refused = e.what();
+            }
+        });
+        if (!refused.empty()) {
+            EXPECT_EQ(writes, 0) << refused;
         }
-        return {};
+        return refused;
     }
 };
 
@@ -131,13 +155,18 @@ TEST_F(Limits, AMemoFileStopsAtItsLastBlockNumber) {
     ASSERT_TRUE(a.open(table, "", OpenMode::Shared));
     a.goTo(1);
     ASSERT_TRUE(a.lockRecord());
-    try {
-        a.fieldPut("TEXT", xb::Value(std::string(600, 'x')));
-        a.unlock();
-        ADD_FAILURE() << "a memo past the last block number was written";
-    } catch (const dbf::Error& e) {
-        EXPECT_NE(std::string(e.what()).find(memo), std::string::npos) << e.what();
-    }
+    const int writes = writesDuring([&] {
+        try {
+            a.fieldPut("TEXT", xb::Value(std::string(600, 'x')));
+            a.unlock();
+            ADD_FAILURE() << "a memo past the last block number was written";
+        } catch (const dbf::Error& e) {
+            EXPECT_NE(std::string(e.what()).find(memo), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("memo file of " + table), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("2 TB"), std::string::npos) << e.what();
+        }
+    });
+    EXPECT_EQ(writes, 0);
     EXPECT_EQ(std::filesystem::file_size(memo), nearlyFull);
     dbf::Workspace other;
     dbf::WorkArea& b = other.select(1);
@@ -148,37 +177,108 @@ TEST_F(Limits, AMemoFileStopsAtItsLastBlockNumber) {
 
 // An index file at its 4 GB: the append that needs a new page is refused as a whole
 // (its record is not appended either), the keys before it are all found.
+// The table's other index, listed first, is not touched by the refused append either:
+// the engine writes no byte of any file (the header counters of an index included).
 TEST_F(Limits, AnIndexStopsAtItsLastPageOffset) {
-    dbf::Table::create(table, {{"NAME", 'C', 200, 0}});
-    const std::string index = dir.file("NAME.NTX");
-    {
+    for (OpenMode mode : {OpenMode::Shared, OpenMode::Exclusive}) {
+        SCOPED_TRACE(mode == OpenMode::Shared ? "shared" : "exclusive");
+        dbf::Table::create(table, {{"NAME", 'C', 200, 0}});
+        const std::string other = dir.file("OTHER.NTX"), index = dir.file("NAME.NTX");
+        {
+            dbf::Workspace ws;
+            dbf::WorkArea& a = ws.select(1);
+            ASSERT_TRUE(a.open(table, "", OpenMode::Exclusive));
+            a.createIndex(other, "LEFT(NAME, 2)");
+            a.createIndex(index, "NAME");
+        }
+        ASSERT_EQ(::truncate(index.c_str(), static_cast<off_t>(limits::maxIndexBytes - 1023)), 0);
         dbf::Workspace ws;
         dbf::WorkArea& a = ws.select(1);
-        ASSERT_TRUE(a.open(table, "", OpenMode::Exclusive));
-        a.createIndex(index, "NAME");
-    }
-    ASSERT_EQ(::truncate(index.c_str(), static_cast<off_t>(limits::maxIndexBytes - 1023)), 0);
-    dbf::Workspace ws;
-    dbf::WorkArea& a = ws.select(1);
-    ASSERT_TRUE(a.open(table, "", OpenMode::Shared));
-    a.addIndex(index);
-    std::string refused;
-    int added = 0;
-    for (; added < 20 && refused.empty(); ++added) {
-        try {
-            ASSERT_TRUE(a.appendBlank());
-            a.fieldPut("NAME", xb::Value("K" + std::to_string(100 + added)));
-            a.unlock();
-        } catch (const dbf::Error& e) {
-            refused = e.what();
+        ASSERT_TRUE(a.open(table, "", mode));
+        a.addIndex(other);
+        a.addIndex(index);
+        std::string refused, otherBefore;
+        int added = 0, writes = 0;
+        for (; added < 20 && refused.empty(); ++added) {
+            a.commit();
+            otherBefore = testsupport::readFile(other);
+            writes = writesDuring([&] {
+                try {
+                    ASSERT_TRUE(a.appendBlank());
+                    a.fieldPut("NAME", xb::Value("K" + std::to_string(100 + added)));
+                    a.unlock();
+                } catch (const dbf::Error& e) {
+                    refused = e.what();
+                }
+            });
         }
+        ASSERT_FALSE(refused.empty()) << "no page split within 20 keys of 200 bytes";
+        EXPECT_NE(refused.find(index), std::string::npos) << refused;
+        EXPECT_NE(refused.find("index of " + table), std::string::npos) << refused;
+        EXPECT_NE(refused.find("4 GB"), std::string::npos) << refused;
+        EXPECT_EQ(writes, 0) << "the refused append wrote";
+        EXPECT_EQ(testsupport::readFile(other), otherBefore) << "the other index changed";
+        EXPECT_EQ(a.recCount(), static_cast<std::uint32_t>(added - 1));
+        a.setOrder(2);
+        for (int k = 0; k < added - 1; ++k) EXPECT_TRUE(a.seek(xb::Value("K" + std::to_string(100 + k)))) << k;
     }
-    ASSERT_FALSE(refused.empty()) << "no page split within 20 keys of 200 bytes";
-    EXPECT_NE(refused.find(index), std::string::npos) << refused;
-    EXPECT_NE(refused.find("4 GB"), std::string::npos) << refused;
-    EXPECT_EQ(a.recCount(), static_cast<std::uint32_t>(added - 1));
-    a.setOrder(1);
-    for (int k = 0; k < added - 1; ++k) EXPECT_TRUE(a.seek(xb::Value("K" + std::to_string(100 + k)))) << k;
+}
+
+// A structure past a limit is refused naming the table and the limit, when a table is
+// made and when a table's structure is changed: the table then stays open in its area
+// as it was, and no work file is left beside it.
+TEST_F(Limits, AStructurePastItsLimitsIsRefusedNamingTheTable) {
+    struct Case {
+        const char* what;
+        dbf::Structure structure;
+        const char* limit;
+    };
+    dbf::Structure fields;
+    for (int i = 0; i < 1025; ++i) fields.push_back({"F" + std::to_string(i), 'C', 1, 0});
+    const Case cases[] = {
+        {"1,025 fields", fields, "more than the 1,024 a table can have"},
+        {"a record of 65,536 bytes", {{"NAME", 'C', 65000, 0}, {"MORE", 'C', 535, 0}},
+         "65536 bytes long, longer than the 65,535 bytes a record can be"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string fresh = dir.file("NEU.DBF");
+        try {
+            dbf::Table::create(fresh, c.structure);
+            ADD_FAILURE() << "made";
+        } catch (const dbf::Error& e) {
+            EXPECT_EQ(e.file(), fresh);
+            EXPECT_NE(std::string(e.what()).find(c.limit), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(std::filesystem::exists(fresh));
+
+        dbf::Table::create(table, {{"NAME", 'C', 10, 0}});
+        dbf::Workspace ws;
+        dbf::WorkArea& a = ws.select(1);
+        ASSERT_TRUE(a.open(table, "T", OpenMode::Exclusive));
+        for (const char* name : {"B", "A"}) {
+            ASSERT_TRUE(a.appendBlank());
+            a.fieldPut("NAME", xb::Value(std::string(name)));
+        }
+        a.createIndex(dir.file("NAME.NTX"), "NAME");
+        try {
+            dbf::changeStructure(a, c.structure, [](std::uint32_t) { return true; });
+            ADD_FAILURE() << "changed";
+        } catch (const dbf::Error& e) {
+            EXPECT_EQ(e.file(), table);
+            EXPECT_NE(std::string(e.what()).find(c.limit), std::string::npos) << e.what();
+        }
+        ASSERT_TRUE(a.used()) << "the table was closed";
+        EXPECT_TRUE(a.table().exclusive());
+        EXPECT_EQ(a.alias(), "T");
+        EXPECT_EQ(a.order(), 1);
+        a.goTop();
+        EXPECT_EQ(xb::rtrim(a.fieldGet("NAME").text()), "A");
+        a.close();
+        std::size_t files = 0;
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++files;
+        EXPECT_EQ(files, 2u) << "a work file was left";
+    }
 }
 
 // How near a file is, by kind: what the tools that look after an installation warn of.

@@ -1,6 +1,9 @@
 // Locks and shared changes between processes (fork) and between two areas of one process.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mman.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -175,7 +178,7 @@ TEST_F(Locks, ABatchKeepsTheRecordsItWroteLockedUntilItsChangeCommits) {
 }
 
 // However many records a change holds, here and there or side by side: each is locked
-// against the others until the commit, every one is free after it but the record the
+// against the others until the commit, every one is free after it but the records the
 // area still holds; a change holding records in more runs than the kernel walks at ease
 // holds the table lock instead, where nobody else holds a lock of the table.
 TEST(HeldLocks, EveryRecordOfAChangeHeldUntilItsCommitThenFreeButTheOneStillHeld) {
@@ -219,18 +222,22 @@ TEST(HeldLocks, EveryRecordOfAChangeHeldUntilItsCommitThenFreeButTheOneStillHeld
                 batch.fieldPut("NR", xb::Value(int(r)));
                 batch.unlock();
             }
+            batch.goTo(2997);
+            ASSERT_TRUE(batch.lockAlso());  // two neighbours held past the change
             batch.goTo(2998);
-            ASSERT_TRUE(batch.lockRecord());  // held past the change
+            ASSERT_TRUE(batch.lockRecord());
             for (std::uint32_t r = 1; r <= last; r += c.step) ASSERT_FALSE(freeFor(r)) << "record " << r << " written";
             EXPECT_EQ(freeFor(2), c.step != 1 && !c.tableLock) << "a record between";
             EXPECT_EQ(freeFor(2990), !c.tableLock) << "a record the change never locked";
         }
-        for (std::uint32_t r = 1; r <= 2997; ++r) ASSERT_TRUE(freeFor(r)) << "record " << r << " after the commit";
-        EXPECT_FALSE(freeFor(2998)) << "the record the area still holds";
+        for (std::uint32_t r = 1; r <= 2996; ++r) ASSERT_TRUE(freeFor(r)) << "record " << r << " after the commit";
+        EXPECT_FALSE(freeFor(2997)) << "a record the area still holds";
+        EXPECT_FALSE(freeFor(2998)) << "a record the area still holds";
         EXPECT_TRUE(freeFor(3000));
         other.goTo(last);
         EXPECT_DOUBLE_EQ(other.fieldGet("NR").number(), last);
         batch.unlock();
+        EXPECT_TRUE(freeFor(2997));
         EXPECT_TRUE(freeFor(2998));
     }
 }
@@ -438,6 +445,56 @@ TEST_F(Locks, AKilledProcessOfSeveralThreadsHoldsNoLockPastItsEnd) {
         dbf::Workspace ws;
         EXPECT_TRUE(ws.select(1).open(table, "", OpenMode::Exclusive)) << "round " << round;
     }
+}
+
+// Its memory outlives a killed workstation where another process shares it (as a
+// process of several threads may keep it a while after it was reaped): its open files
+// are gone, and so must be its locks. The memory keeps the engine's mappings alive; each
+// was made through a description of its own, which holds no lock.
+TEST_F(Locks, AKilledProcessWhoseMemoryLivesOnHoldsNoLock) {
+    {
+        dbf::Workspace ws;
+        ASSERT_TRUE(ws.select(1).open(table, "", OpenMode::Exclusive));
+        ws.select(1).createIndex(dir.file("ARTIKEL.NTX"), "ARTSCH");
+    }
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        dbf::Workspace ws;
+        dbf::WorkArea& a = ws.select(1);
+        if (!a.open(table, "", OpenMode::Shared)) ::_exit(1);
+        a.addIndex(dir.file("ARTIKEL.NTX"));
+        a.goTop();
+        (void)a.fieldGet("NR");
+        // A process sharing this one's memory and none of its files.
+        constexpr std::size_t kStack = 64 * 1024;
+        void* stack = ::mmap(nullptr, kStack, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (stack == MAP_FAILED) ::_exit(2);
+        const pid_t sharer = ::clone(
+            [](void*) -> int {
+                ::syscall(SYS_close_range, 0u, ~0u, 0u);
+                for (;;) ::syscall(SYS_pause);
+            },
+            static_cast<char*>(stack) + kStack, CLONE_VM | SIGCHLD, nullptr);
+        if (sharer < 0 || ::write(ready[1], &sharer, sizeof sharer) != sizeof sharer) ::_exit(3);
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    pid_t sharer = 0;
+    ASSERT_EQ(::read(ready[0], &sharer, sizeof sharer), ssize_t(sizeof sharer));
+    ::close(ready[0]);
+    struct Ended {
+        pid_t pid;
+        ~Ended() { ::kill(pid, SIGKILL); }
+    } sharerEnds{sharer};
+    ::kill(pid, SIGKILL);
+    int st = 0;
+    ::waitpid(pid, &st, 0);
+    ASSERT_EQ(::kill(sharer, 0), 0) << "the memory's other user still runs";
+    dbf::Workspace ws;
+    EXPECT_TRUE(ws.select(1).open(table, "", OpenMode::Exclusive)) << "a lock outlived the killed process";
 }
 
 // Closing a table that others still have open waits for none of their changes: only the

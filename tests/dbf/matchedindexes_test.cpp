@@ -1,8 +1,13 @@
 // An index this engine knew to match its table at a clean exclusive close, changed
-// behind its back since (by another program, or put back from a copy), is still found by
-// the next exclusive opener and rebuilt: the walk is spared only for the very file,
-// unchanged, and as many records.
+// behind its back since (by another program, or put back from a copy), or during the
+// session that noted it, is still found by the next exclusive opener and rebuilt: the
+// walk is spared only for the very file the engine walked or built, unchanged, and as
+// many records.
 #include <gtest/gtest.h>
+
+#include <sys/mman.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -21,12 +26,15 @@ using dbf::OpenMode;
 namespace fs = std::filesystem;
 
 struct MatchedIndexes : ::testing::Test {
-    testsupport::TempDir dir;
+    // On a disk: a folder kept in memory writes no page out, and a page written through
+    // a mapping there never moves the file's change time again.
+    testsupport::TempDir dir{"/var/tmp"};
     std::string table = dir.file("LISTE.DBF"), index = dir.file("NR.NTX");
     std::string olderCopy;  // the index as it was at four records
 
-    // Four records and their index, a copy of the index, then a fifth record: the
-    // engine closes the table held alone with its index matching five records.
+    // Four records and their index, a copy of the index, then a fifth record; a session
+    // that walks the index and changes nothing: the engine closes the table held alone
+    // with its index matching five records.
     void prepare() {
         dbf::Table::create(table, {{"NR", 'C', 5, 0}});
         dbf::Workspace ws;
@@ -39,6 +47,10 @@ struct MatchedIndexes : ::testing::Test {
         ASSERT_TRUE(a.open(table, "", OpenMode::Exclusive));
         a.addIndex(index);
         append(a, "50");
+        a.close();
+        ASSERT_FALSE(known()) << "an index the engine changed is walked at the next exclusive open";
+        ASSERT_TRUE(a.open(table, "", OpenMode::Exclusive));
+        a.addIndex(index);
         a.close();
     }
 
@@ -83,6 +95,79 @@ struct MatchedIndexes : ::testing::Test {
         testsupport::writeFile(table, t);
     }
 };
+
+// Where the index's only page holds the record number of its `i`th entry.
+std::size_t recnoOfEntry(const std::string& ntx, int i) {
+    const auto* b = reinterpret_cast<const unsigned char*>(ntx.data());
+    const std::uint32_t page = dbf::rd32(b + 4);
+    return page + dbf::rd16(b + page + 2 + 2 * i) + 4;
+}
+
+// Another program changes the index while the engine holds the table alone, after the
+// engine walked it: the second entry names the first entry's record. The close must not
+// note it; the next exclusive open finds it and rebuilds it.
+TEST_F(MatchedIndexes, AnIndexChangedDuringTheSessionIsWalkedAtTheNextOpen) {
+    struct Change {
+        const char* what;
+        // Before the session, then during it (after the walk).
+        std::function<void(MatchedIndexes&)> before, during;
+    };
+    unsigned char* mapped = nullptr;
+    std::size_t mappedLen = 0;
+    const Change changes[] = {
+        {"a write of another program", [](MatchedIndexes&) {},
+         [](MatchedIndexes& f) {
+             const std::string live = testsupport::readFile(f.index);
+             const int fd = ::open(f.index.c_str(), O_WRONLY);
+             ASSERT_GE(fd, 0);
+             ASSERT_EQ(::pwrite(fd, live.data() + recnoOfEntry(live, 0), 4, off_t(recnoOfEntry(live, 1))), 4);
+             ::close(fd);
+         }},
+        {"a write through a page another program's mapping holds changed since before",
+         [&](MatchedIndexes& f) {
+             mappedLen = std::filesystem::file_size(f.index);
+             const int fd = ::open(f.index.c_str(), O_RDWR);
+             ASSERT_GE(fd, 0);
+             void* m = ::mmap(nullptr, mappedLen, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+             ::close(fd);
+             ASSERT_NE(m, MAP_FAILED);
+             mapped = static_cast<unsigned char*>(m);
+             const std::string live = testsupport::readFile(f.index);
+             mapped[recnoOfEntry(live, 1)] = mapped[recnoOfEntry(live, 1)];  // the page changed, nothing in it
+         },
+         [&](MatchedIndexes& f) {
+             const std::string live = testsupport::readFile(f.index);
+             std::memcpy(mapped + recnoOfEntry(live, 1), mapped + recnoOfEntry(live, 0), 4);
+         }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        prepare();
+        c.before(*this);
+        {
+            dbf::Workspace ws;
+            dbf::WorkArea& a = ws.select(1);
+            ASSERT_TRUE(a.open(table, "", OpenMode::Exclusive));
+            a.addIndex(index);
+            EXPECT_EQ(a.keyCount(), 5u);
+            c.during(*this);
+            a.close();
+        }
+        if (mapped) ::munmap(mapped, mappedLen);
+        mapped = nullptr;
+        EXPECT_FALSE(known()) << "the close noted an index changed after its walk";
+        std::vector<std::string> told;
+        dbf::Workspace ws;
+        ws.setRepairReporter([&](const std::string& file, const std::string& text) { told.push_back(file + ": " + text); });
+        dbf::WorkArea& a = ws.select(1);
+        ASSERT_TRUE(a.open(table, "", OpenMode::Exclusive));
+        a.addIndex(index);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find("named records twice or not at all"), std::string::npos) << told[0];
+        a.setOrder(1);
+        for (const char* nr : {"10", "20", "30", "40", "50"}) EXPECT_TRUE(a.seek(xb::Value(nr))) << nr;
+    }
+}
 
 TEST_F(MatchedIndexes, AnIndexChangedBehindTheEngineIsRebuilt) {
     struct Case {

@@ -6,6 +6,7 @@
 // VEQ_POWER_CUTS sets the cuts for each kind of change (a long run: scripts/power-cuts.sh).
 #include "crash_fixture.h"
 #include "powercut.h"
+#include "support/scopedhook.h"
 
 #include <filesystem>
 #include <map>
@@ -117,7 +118,7 @@ TEST_F(PowerCutFixture, OneChangeOfManyRecordsWholeOrNotAtAll) {
     const std::size_t was = dbf::testing::heldLimit;
     for (const std::size_t limit : {was, std::size_t(2048)}) {
         SCOPED_TRACE("held up to " + std::to_string(limit) + " bytes");
-        dbf::testing::heldLimit = limit;
+        const testsupport::ScopedHook heldUpTo(dbf::testing::heldLimit, limit);
         cutEverywhere([&] { make(20); },
                       [&](const Committed& committed) {
                           dbf::Workspace ws;
@@ -150,7 +151,6 @@ TEST_F(PowerCutFixture, OneChangeOfManyRecordsWholeOrNotAtAll) {
                           EXPECT_TRUE(live == before || live == after) << what << ": " << live.size() << " live records";
                           if (!r.committed.empty()) { EXPECT_EQ(live, after) << what; }
                       });
-        dbf::testing::heldLimit = was;
         if (HasFailure()) return;
     }
 }
@@ -164,8 +164,7 @@ TEST_F(PowerCutFixture, AChangeOfManyFramesRewritingRecordsWholeOrNotAtAll) {
     constexpr int kRecords = 60;
     auto rewritten = [](int k) { return "REWRITTEN " + std::to_string(k); };
     auto trimmed = [](const std::string& s) { return s.substr(0, s.find_last_not_of(' ') + 1); };
-    const std::size_t was = dbf::testing::heldLimit;
-    dbf::testing::heldLimit = 300;
+    const testsupport::ScopedHook heldUpTo(dbf::testing::heldLimit, std::size_t(300));
     cutEverywhere([&] { make(kRecords); },
                   [&](const Committed& committed) {
                       dbf::Workspace ws;
@@ -194,7 +193,6 @@ TEST_F(PowerCutFixture, AChangeOfManyFramesRewritingRecordsWholeOrNotAtAll) {
                       if (!r.committed.empty()) { EXPECT_EQ(changed, kRecords) << what; }
                   },
                   60, true);
-    dbf::testing::heldLimit = was;
 }
 
 TEST_F(PowerCutFixture, ExclusiveCommits) {

@@ -7,6 +7,7 @@
 #include "dbf/sharedmap.h"
 #include "support/files.h"
 #include "support/tempdir.h"
+#include "support/scopedhook.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ TEST(SharedMap, WritesShowAtOnceAndNeverPastTheKnownEnd) {
 
     static int writes;
     writes = 0;
-    dbf::testing::beforeWrite = [] { ++writes; };
+    const testsupport::ScopedHook writeHook(dbf::testing::beforeWrite, [] { ++writes; });
     map.write(writer, "abcd", 4, 10, 3000, path);
     char seen[4];
     reader.pread(seen, 4, 10, path);
@@ -36,7 +37,7 @@ TEST(SharedMap, WritesShowAtOnceAndNeverPastTheKnownEnd) {
     char back[4];
     map.read(writer, back, 4, 3002, 3006, path);
     EXPECT_EQ(std::string(back, 4), "tail");
-    dbf::testing::beforeWrite = nullptr;
+    writeHook.restore();
     EXPECT_EQ(writes, 3);
 
     // Read-only: writes go through the descriptor.

@@ -21,6 +21,7 @@
 #include "state/session.h"
 #include "xb/codepage.h"
 #include "xb/number.h"
+#include "support/scopedhook.h"
 
 namespace veq::test {
 namespace {
@@ -318,14 +319,13 @@ TEST_F(ImportTest, AListIsWrittenWholeOrRefusedLeavingTheDocumentAsItWas) {
     OtherWorkstation holder(OtherWorkstation::locksTable(table));
     ASSERT_TRUE(holder.held());
     g<Network>().abbart = "H";
-    const int wait = veq::testing::lockWaitMillis;
-    veq::testing::lockWaitMillis = 1;
+    const testsupport::ScopedHook shortWait(veq::testing::lockWaitMillis, 1);
     script.message("");  // "Daten werden eingelesen"
     script.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(Enter);
     script.message("H9010");
     auto& refused = script.message("");
     gisueber(v);
-    veq::testing::lockWaitMillis = wait;
+    shortWait.restore();
     EXPECT_TRUE(script.done()) << script.transcript();
     EXPECT_EQ(refused.lines().at(1), "Satz kann nicht angelegt werden       ");
     EXPECT_EQ(shown(), written);

@@ -12,6 +12,7 @@
 #include "exchange/gaeb2000text.h"
 #include "xb/codepage.h"
 #include "xb/number.h"
+#include "support/scopedhook.h"
 
 namespace veq::test {
 namespace {
@@ -328,11 +329,11 @@ TEST_F(Gaeb2000Test, AWriteFailingMidwayLeavesTheDocumentOld) {
         answers("J");
         script.message("H1998");
         left = failAt;
-        dbf::testing::beforeWrite = [] {
+        const testsupport::ScopedHook writeHook(dbf::testing::beforeWrite, [] {
             if (left > 0 && --left == 0) throw dbf::Error("A1234.DBF", "disk full");
-        };
+        });
         gaeb2000(v);
-        dbf::testing::beforeWrite = nullptr;
+        writeHook.restore();
         EXPECT_TRUE(script.done()) << failAt;
         // Through where no write failed, or only the mark that its change is done, written
         // once its files were synced.

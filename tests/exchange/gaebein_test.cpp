@@ -5,6 +5,7 @@
 #include "dbf/filelock.h"
 #include "exchange/gaebein.h"
 #include "gaeb_editor_fixture.h"
+#include "support/scopedhook.h"
 
 namespace veq::test {
 namespace {
@@ -73,11 +74,11 @@ TEST_F(GaebeinTest, AWriteFailingMidwayLeavesTheDocumentOld) {
         script.dialog("H10-33").type("ttj", "J").press("OK");
         script.message("H10-33");
         left = failAt;
-        dbf::testing::beforeWrite = [] {
+        const testsupport::ScopedHook writeHook(dbf::testing::beforeWrite, [] {
             if (left > 0 && --left == 0) throw dbf::Error("A1234.DBF", "disk full");
-        };
+        });
         gaebein(v);
-        dbf::testing::beforeWrite = nullptr;
+        writeHook.restore();
         EXPECT_TRUE(script.done()) << failAt;
         // Through where no write failed, or only the mark that its change is done, written
         // once its files were synced.

@@ -35,6 +35,7 @@
 #include "state/network.h"
 #include "state/session.h"
 #include "support/files.h"
+#include "support/scopedhook.h"
 #include "ui/headless/script.h"
 #include "ui/keys.h"
 #include "xb/text.h"
@@ -341,6 +342,7 @@ TEST_F(Import, TooLittleRoomIsToldFirst) {
 // fails it): up to the group's commit point, the message and every table as it was;
 // after it, the file read whole and no failure told.
 TEST_F(Import, AFullDiskChangesNothing) {
+    const testsupport::ScopedHook writeHook(dbf::testing::beforeWrite, nullptr);  // armed by the runs below
     const std::string name = put("DATANORM.001", file4(40));
     static int written, failAt, commitAt;
     // The commit point: the rename that puts the group's marker, whole in its work file,

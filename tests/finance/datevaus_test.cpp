@@ -18,6 +18,7 @@
 #include "state/firm.h"
 #include "state/network.h"
 #include "support/mounted.h"
+#include "support/scopedhook.h"
 #include "ui/keys.h"
 
 namespace veq::test {
@@ -445,8 +446,7 @@ TEST_F(Datevaus, TheOnlineFileNamesTheCustomerByNumber) {
 TEST_F(Datevaus, AHeldRowIsNeverInTheFile) {
     buchungen({{"R1", tag(2026, 3, 5), 100}, {"R2", tag(2026, 3, 6), 200}, {"R3", tag(2026, 3, 7), 300}});
     g<Network>().netdf = 1;
-    const int wait = veq::testing::lockWaitMillis;
-    veq::testing::lockWaitMillis = 1;
+    const testsupport::ScopedHook shortWait(veq::testing::lockWaitMillis, 1);
     {
         OtherWorkstation other(OtherWorkstation::locksRecord(os::native(g<Folders>().faktpfad + "DEBIT.DBF"), 2));
         ASSERT_TRUE(other.held());
@@ -462,7 +462,7 @@ TEST_F(Datevaus, AHeldRowIsNeverInTheFile) {
         EXPECT_EQ(m.lines().at(1), "2 Buchungen werden übergeben, 1 bleiben für die nächste Übergabe:");
         EXPECT_EQ(m.lines().at(2), "Beleg R2: an einem anderen Arbeitsplatz gesperrt oder geändert");
     }
-    veq::testing::lockWaitMillis = wait;
+    shortWait.restore();
     const std::string bytes = file("C:\\DATEV\\opos.txt");
     EXPECT_EQ(faults(bytes), "");
     const auto lines = dataLines(bytes);
@@ -478,8 +478,7 @@ TEST_F(Datevaus, AHeldRowIsNeverInTheFile) {
 TEST_F(Datevaus, ARowBookedOffWhileItWasHeldIsReadAgain) {
     buchungen({{"R1", tag(2026, 3, 5), 100}, {"R2", tag(2026, 3, 6), 200}});
     g<Network>().netdf = 1;
-    const int wait = veq::testing::lockWaitMillis;
-    veq::testing::lockWaitMillis = 1;
+    const testsupport::ScopedHook shortWait(veq::testing::lockWaitMillis, 1);
     const std::string debit = os::native(g<Folders>().faktpfad + "DEBIT.DBF");
     OtherWorkstation other(OtherWorkstation::locksRecord(debit, 2));
     ASSERT_TRUE(other.held());
@@ -503,7 +502,7 @@ TEST_F(Datevaus, ARowBookedOffWhileItWasHeldIsReadAgain) {
     schluss({});
     callAction("datevaus");
     script.verify();
-    veq::testing::lockWaitMillis = wait;
+    shortWait.restore();
     EXPECT_EQ(m.lines().at(2), "Beleg R2: an einem anderen Arbeitsplatz gesperrt oder geändert");
     EXPECT_EQ(faults(file("C:\\DATEV\\opos.txt")), "");
     const auto lines = dataLines(file("C:\\DATEV\\opos.txt"));

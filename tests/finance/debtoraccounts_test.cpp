@@ -14,6 +14,7 @@
 #include "support/catalogue_tables.h"
 #include "support/installation.h"
 #include "support/mounted.h"
+#include "support/scopedhook.h"
 #include "ui/headless/script.h"
 #include "ui/keys.h"
 #include "xb/text.h"
@@ -206,8 +207,7 @@ TEST_F(DebtorAccountEntry, AChartHeldElsewhereIsToldAndLosesNothing) {
     const std::string file = (fakt / "debkr.dbf").string();
     g<Network>().abbart = "H";
     g<Network>().netdf = 1;
-    const int wait = veq::testing::lockWaitMillis;
-    veq::testing::lockWaitMillis = 1;
+    const testsupport::ScopedHook shortWait(veq::testing::lockWaitMillis, 1);
     auto refusedLock = [this] {
         user.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
         return &user.message("H9010");
@@ -250,7 +250,7 @@ TEST_F(DebtorAccountEntry, AChartHeldElsewhereIsToldAndLosesNothing) {
             EXPECT_TRUE(says(ended, "Die Aktion konnte nicht korrekt durchgeführt werden"));
         }
     }
-    veq::testing::lockWaitMillis = wait;
+    shortWait.restore();
     EXPECT_EQ(accounts(), before);
 }
 

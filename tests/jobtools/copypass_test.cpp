@@ -9,6 +9,7 @@
 #include "dbf/error.h"
 #include "dbf/filelock.h"
 #include "jobtools/copypass.h"
+#include "support/scopedhook.h"
 
 namespace veq::test {
 namespace {
@@ -149,15 +150,15 @@ TEST_F(PassTest, AWriteThatFailsOnTheWayLeavesTheTargetAsItWasAndSaysSo) {
     open({line(1, "ALT")}, lines);
     static int writes = 0;
     writes = 0;
-    dbf::testing::beforeWrite = [] {
+    const testsupport::ScopedHook writeHook(dbf::testing::beforeWrite, [] {
         if (++writes == 5) {
             dbf::testing::beforeWrite = nullptr;
             throw dbf::Error("A1234.dbf", "no space left on device");
         }
-    };
+    });
     auto& m = script.message("H1090");
     EXPECT_FALSE(copyAll({1000, 1, false}));
-    dbf::testing::beforeWrite = nullptr;
+    writeHook.restore();
     script.verify();
     EXPECT_NE(said(m).find("das Dokument bleibt unverändert"), std::string::npos) << said(m);
     ws.closeAll();

@@ -18,6 +18,7 @@
 #include "state/document.h"
 #include "state/firm.h"
 #include "support/files.h"
+#include "support/scopedhook.h"
 #include "xb/number.h"
 #include "xb/text.h"
 
@@ -334,11 +335,11 @@ TEST_F(RepricingTest, OneDocumentsFactorsThenThePack) {
         void resize(int, std::uint64_t) override {}
         void synced(int) override {}
     } fullDisk;
-    dbf::testing::watch = &fullDisk;
+    const testsupport::ScopedHook watching(dbf::testing::watch, &fullDisk);
     run();
     auto& said = script.message("H1105");
     ASSERT_TRUE(callAction("efaktkor"));
-    dbf::testing::watch = nullptr;
+    watching.restore();
     EXPECT_EQ(said.lines().at(1), "Das Dokument konnte nicht gepackt werden:");
     ws.area(area::DOCUMENT).close();
     Seen now = seen();
@@ -455,13 +456,13 @@ TEST_F(RepricingTest, AFailedWriteIsReportedAndChangesNothing) {
     const auto changes = factorLines(doc(), 1.25, 0.60);
     static int writes;
     writes = 0;
-    dbf::testing::beforeWrite = [] {
+    const testsupport::ScopedHook writeHook(dbf::testing::beforeWrite, [] {
         if (++writes == 1) throw std::runtime_error("Auf dem Datenträger ist kein Platz mehr");
-    };
+    });
     script.window();
     auto& said = script.message("H1105");
     const bool written = repricing::writeChanges(doc(), changes, "H1105");
-    dbf::testing::beforeWrite = nullptr;
+    writeHook.restore();
     EXPECT_FALSE(written);
     EXPECT_EQ(said.lines().at(2), "Auf dem Datenträger ist kein Platz mehr");
     // The next opener finds the document as it was.

@@ -10,6 +10,7 @@
 #include "maintenance/archiv.h"
 #include "state/areas.h"
 #include "state/framestate.h"
+#include "support/scopedhook.h"
 
 namespace veq::test {
 namespace {
@@ -205,9 +206,9 @@ TEST_F(Archiving, ACopyShortOfRecordsKeepsTheJobLive) {
         void synced(int) override {}
     } disk;
     openMasters();
-    dbf::testing::watch = &disk;
+    const testsupport::ScopedHook watching(dbf::testing::watch, &disk);
     const MoveSummary s = archiveJobs(nums({1003}), ArchivingAnswers{}, av);
-    dbf::testing::watch = nullptr;
+    watching.restore();
     ASSERT_TRUE(disk.lost) << "the copy was written";
     EXPECT_EQ(s.jobs, 0);
     EXPECT_TRUE(said(s.skipped, "Auftrag 1003: nicht kopiert")) << ::testing::PrintToString(s.skipped);

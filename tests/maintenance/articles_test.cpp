@@ -20,6 +20,7 @@
 #include "state/reorganisation.h"
 #include "tables/stamsatz.h"
 #include "xb/codepage.h"
+#include "support/scopedhook.h"
 
 namespace veq::test {
 namespace {
@@ -171,9 +172,9 @@ TEST_F(ArticlesTest, AHeldTableAndAFullDiskLeaveTheTableOld) {
         void synced(int) override {}
     } full;
     script.message("H0225");
-    dbf::testing::watch = &full;
+    const testsupport::ScopedHook watching(dbf::testing::watch, &full);
     const ReorgeResult r = artreorge();
-    dbf::testing::watch = nullptr;
+    watching.restore();
     dbf::workspace().closeAll();
     EXPECT_TRUE(script.done()) << script.transcript();
     EXPECT_FALSE(r.done);

@@ -17,6 +17,7 @@
 #include "maintenance/reorgdialogs.h"
 #include "os/syncs.h"
 #include "support/tempdir.h"
+#include "support/scopedhook.h"
 #include "tables/stamsatz.h"
 
 namespace veq::test {
@@ -158,10 +159,10 @@ TEST_F(JobFilesTest, AFullDiskOrAnotherWorkstationLeaveTheDocumentAsItWas) {
         void synced(int) override {}
     } full;
     script.message("H3001");
-    dbf::testing::watch = &full;
+    const testsupport::ScopedHook watching(dbf::testing::watch, &full);
     std::string why;
     EXPECT_EQ(reorgauf(g<Folders>().angpfad, "A55", &why), Rewrite::Failed);
-    dbf::testing::watch = nullptr;
+    watching.restore();
     EXPECT_TRUE(script.done()) << script.transcript();
     EXPECT_NE(why.find("kein Platz"), std::string::npos) << why;
     EXPECT_EQ(lineOrder("A55", "angpfad"), (std::vector<std::string>{"2.0000", "1.0000"}));

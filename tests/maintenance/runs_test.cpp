@@ -11,6 +11,7 @@
 #include "maintenance/jobnumber.h"
 #include "maintenance/reorg_fixture.h"
 #include "maintenance/runjournal.h"
+#include "support/scopedhook.h"
 
 namespace veq::test {
 namespace {
@@ -215,9 +216,9 @@ TEST_F(RunsTest, AFullDiskInAPackLeavesTheTableOld) {
     script.window();
     script.message("H3001");
     script.dialog("H3005").press("OK");
-    dbf::testing::watch = &full;
+    const testsupport::ScopedHook watching(dbf::testing::watch, &full);
     run();
-    dbf::testing::watch = nullptr;
+    watching.restore();
     EXPECT_TRUE(script.done()) << script.transcript();
     EXPECT_EQ(records("PERSDAT", "stpfad").size(), 40u);
     expectTablesSound();

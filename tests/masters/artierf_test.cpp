@@ -9,6 +9,7 @@
 #include "os/path.h"
 #include "state/dialogstate.h"
 #include "state/network.h"
+#include "support/scopedhook.h"
 
 namespace veq::test {
 namespace {
@@ -311,7 +312,7 @@ TEST_F(Entry, ASecondWorkstationTakingTheSameNewKeyFirstKeepsItsArticle) {
 }
 
 TEST_F(Entry, LocksAnotherWorkstationHoldsGiveUpTheArticleNotTheProgram) {
-    testing::lockWaitMillis = 1;
+    const testsupport::ScopedHook shortWait(testing::lockWaitMillis, 1);
     g<Network>().abbart = "X";  // the program's own letter ends the program
     const std::string table = os::native(g<Folders>().veqpfad + "ARTIKEL.DBF");
     {
@@ -340,7 +341,6 @@ TEST_F(Entry, LocksAnotherWorkstationHoldsGiveUpTheArticleNotTheProgram) {
     EXPECT_FALSE(article("EI", "NEU6"));
     EXPECT_EQ(article("SO", "NYM3X1,5"), before);
     EXPECT_EQ(g<Network>().abbart, "X");
-    testing::lockWaitMillis = 1000;
 }
 
 TEST_F(Entry, PictureDeclinedOnlyWhenAskedAnsweredNoAndConfirmed) {

@@ -11,6 +11,7 @@
 #include "state/dialogstate.h"
 #include "state/network.h"
 #include "ui/keys.h"
+#include "support/scopedhook.h"
 
 namespace veq {
 namespace {
@@ -154,7 +155,7 @@ TEST_F(Entry, ANameIsAPlainFileNameAndEnteredOnce) {
 }
 
 TEST_F(Entry, AnEntryAnotherWorkstationHoldsIsLeftAlone) {
-    testing::lockWaitMillis = 1;
+    const testsupport::ScopedHook shortWait(testing::lockWaitMillis, 1);
     test::OtherWorkstation other(test::OtherWorkstation::locksRecord((report / "rrwform.dbf").string(), 2));
     ASSERT_TRUE(other.held());
     key("RECHNUNG");
@@ -162,7 +163,7 @@ TEST_F(Entry, AnEntryAnotherWorkstationHoldsIsLeftAlone) {
     script.message("H9010");
     formerf();
     script.verify();
-    testing::lockWaitMillis = 1000;
+    shortWait.restore();
     EXPECT_EQ(entries().at("RECHNUNG").beschreib, "Rechnung");
 }
 
@@ -206,7 +207,7 @@ TEST_F(Deletion, TheEntryGoesAndItsFileOnlyWhenAsked) {
 }
 
 TEST_F(Deletion, AHeldEntryKeepsEntryAndFile) {
-    testing::lockWaitMillis = 1;
+    const testsupport::ScopedHook shortWait(testing::lockWaitMillis, 1);
     test::OtherWorkstation other(test::OtherWorkstation::locksRecord((report / "rrwform.dbf").string(), 2));
     ASSERT_TRUE(other.held());
     ask("RECHNUNG", "J");
@@ -216,7 +217,7 @@ TEST_F(Deletion, AHeldEntryKeepsEntryAndFile) {
     another("N");
     formdel();
     script.verify();
-    testing::lockWaitMillis = 1000;
+    shortWait.restore();
     EXPECT_NE(told(held).find("anderen Arbeitsplatz"), std::string::npos);
     EXPECT_TRUE(entries().count("RECHNUNG"));
     EXPECT_TRUE(hasFormFile("rechnung"));

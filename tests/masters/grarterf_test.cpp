@@ -17,6 +17,7 @@
 #include "state/dialogstate.h"
 #include "support/donemarks.h"
 #include "support/tables.h"
+#include "support/scopedhook.h"
 #include "xb/number.h"
 #include "xb/text.h"
 
@@ -199,7 +200,7 @@ TEST_F(Grarterf, ATableOfTheOlderLayoutIsRefused) {
 }
 
 TEST_F(Grarterf, AGroupAnotherWorkstationHoldsIsLeftAlone) {
-    testing::lockWaitMillis = 1;
+    const testsupport::ScopedHook shortWait(testing::lockWaitMillis, 1);
     OtherWorkstation other(OtherWorkstation::locksRecord(gruppartFile(), 1));
     ASSERT_TRUE(other.held());
     key("VERTEILER");
@@ -208,7 +209,7 @@ TEST_F(Grarterf, AGroupAnotherWorkstationHoldsIsLeftAlone) {
     const auto& held = script.message("H0100");
     callAction("grarterf");
     script.verify();
-    testing::lockWaitMillis = 1000;
+    shortWait.restore();
     EXPECT_NE(held.lines().at(1).find("anderen Arbeitsplatz"), std::string::npos);
 }
 
@@ -270,11 +271,11 @@ TEST_F(Grarterf, AFailedWriteLeavesEachTableWholeAndTheNextSaveCompletesIt) {
         const ui::headless::MessageExpectation* told = stands ? nullptr : &script.message("H0102");
         another("N");
         writesLeft = failAt;
-        dbf::testing::beforeWrite = [] {
+        const testsupport::ScopedHook writeHook(dbf::testing::beforeWrite, [] {
             if (writesLeft > 0 && --writesLeft == 0) throw dbf::Error("gruppart.dbf", "Kein Platz auf dem Datenträger");
-        };
+        });
         callAction("grarterf");
-        dbf::testing::beforeWrite = nullptr;
+        writeHook.restore();
         script.verify();
         EXPECT_EQ(writesLeft, 0) << "the save makes as many writes";
         if (stands) {

@@ -14,6 +14,7 @@
 #include "masters/lterf.h"
 #include "masters/ltextsuch.h"
 #include "support/donemarks.h"
+#include "support/scopedhook.h"
 
 namespace veq {
 namespace {
@@ -226,11 +227,11 @@ TEST_F(LongTexts, AFailedWriteKeepsTheOldText) {
         edit();
         if (!stands) script.message("H0056");
         writesLeft = failAt;
-        dbf::testing::beforeWrite = [] {
+        const testsupport::ScopedHook writeHook(dbf::testing::beforeWrite, [] {
             if (writesLeft > 0 && --writesLeft == 0) throw dbf::Error("langtext.dbf", "Kein Platz auf dem Datenträger");
-        };
+        });
         lterf();
-        dbf::testing::beforeWrite = nullptr;
+        writeHook.restore();
         script.verify();
         EXPECT_EQ(writesLeft, 0) << "the save makes as many writes";
         if (stands) {

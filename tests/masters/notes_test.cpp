@@ -28,6 +28,7 @@
 #include "support/command.h"
 #include "support/installation.h"
 #include "support/tables.h"
+#include "support/scopedhook.h"
 #include "ui/getlist.h"
 #include "ui/headless/script.h"
 #include "ui/keys.h"
@@ -346,7 +347,7 @@ TEST_F(Notes, ACustomerObjectsNoteAndAnObjectTheCustomerLacks) {
 }
 
 TEST_F(Notes, ANoteHeldByAnotherWorkstationIsRefusedAndAdmittedOnceFree) {
-    testing::lockWaitMillis = 1;
+    const testsupport::ScopedHook shortWait(testing::lockWaitMillis, 1);
     {
         dbf::Workspace w;
         dbf::WorkArea& a = w.select(1);
@@ -371,7 +372,7 @@ TEST_F(Notes, ANoteHeldByAnotherWorkstationIsRefusedAndAdmittedOnceFree) {
     print("N");
     memozeig();
     script.verify();
-    testing::lockWaitMillis = 1000;
+    shortWait.restore();
     EXPECT_EQ(notes(kd, "kdmemo", "PERSNR").at("7"), " neualt");  // typed at the start of the kept text
 }
 

@@ -23,6 +23,7 @@
 #include "support/files.h"
 #include "support/installation.h"
 #include "support/killpoints.h"
+#include "support/scopedhook.h"
 #include "tables/stamsatz.h"
 #include "ui/headless/script.h"
 #include "ui/keys.h"
@@ -480,9 +481,9 @@ TEST_F(SerialLetters, BadTablesAndAFullDiskLoseNothing) {
     // A full disk at the re-sort.
     script.dialog("H2880").type("sort", "P").press("OK");
     auto& full = script.message("H2880");
-    dbf::testing::beforeWrite = [] { throw dbf::Error("seriendata.dbf", "No space left on device"); };
+    const testsupport::ScopedHook writeHook(dbf::testing::beforeWrite, [] { throw dbf::Error("seriendata.dbf", "No space left on device"); });
     serbriefd();
-    dbf::testing::beforeWrite = nullptr;
+    writeHook.restore();
     script.verify();
     EXPECT_EQ(full.lines().at(1), "Die Adressdatenbank seriendata konnte nicht sortiert werden:");
     EXPECT_EQ(full.lines().back(), "Sie ist unverändert erhalten");

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -71,6 +72,33 @@ bool forkedChildAllocates() {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A fork made while a thread of the pool runs a task waits until the task has ended: the
+// lock the task holds (here one of its own, as the allocator's might be) is free in the
+// child.
+TEST(Together, AForkWaitsForTheTasksOfThePoolsThreads) {
+    static std::mutex held;
+    std::atomic<bool> holding{false};
+    std::thread forker;
+    int status = -1;
+    os::together(2, [&](std::size_t i) {
+        if (i == 1) {
+            const std::lock_guard lock(held);
+            holding = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            return;
+        }
+        // The second task on one of the pool's threads, not taken by this one.
+        while (!holding) std::this_thread::yield();
+        forker = std::thread([&status] {
+            const pid_t child = ::fork();
+            if (child == 0) ::_exit(held.try_lock() ? 0 : 1);
+            ::waitpid(child, &status, 0);
+        });
+    });
+    forker.join();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child found the task's lock held";
 }
 
 TEST(Together, AProcessForkedRightAfterTheThreadsStartedCanAllocate) {

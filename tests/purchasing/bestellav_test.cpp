@@ -11,6 +11,7 @@
 #include "state/document.h"
 #include "state/firm.h"
 #include "state/session.h"
+#include "support/scopedhook.h"
 #include "ui/keys.h"
 #include "xb/date.h"
 
@@ -165,6 +166,7 @@ TEST_F(MaterialCapture, AFullDiskIsToldAndNothingIsCapturedOrSpent) {
         static void schreiben() { throw dbf::Error("BESTELL.DBF", "No space left on device"); }
     };
     // The disk fills once the job's document is open and the dialog confirmed.
+    const testsupport::ScopedHook writeHook(dbf::testing::beforeWrite, nullptr);
     script.dialog("H1920").type("nummerdf", "10000").type("lieferer", "AB").check([](ui::Dialog&) {
         dbf::testing::beforeWrite = &Voll::schreiben;
     }).press("OK");

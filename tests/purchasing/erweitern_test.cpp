@@ -12,6 +12,7 @@
 #include "purchasing/bestell4.h"
 #include "purchasing/bestzeile.h"
 #include "tables/catalogue.h"
+#include "support/scopedhook.h"
 
 namespace veq::test {
 namespace {
@@ -92,9 +93,9 @@ TEST_F(OlderLayouts, AnOldOrderTableIsReadAndWrittenAsItStandsThenWidenedWhole) 
 
 TEST_F(OlderLayouts, AFullDiskDuringTheWideningLeavesTheTableAsItWas) {
     dbf::WorkArea& z = altOeffnen();
-    dbf::testing::beforeWrite = [] { throw dbf::Error("BESTELL.DBF", "No space left on device"); };
+    const testsupport::ScopedHook writeHook(dbf::testing::beforeWrite, [] { throw dbf::Error("BESTELL.DBF", "No space left on device"); });
     const std::string meldung = bestellzeilenErweitern(z);
-    dbf::testing::beforeWrite = nullptr;
+    writeHook.restore();
     EXPECT_NE(meldung.find("nicht erweitert, sie ist unverändert"), std::string::npos) << meldung;
     EXPECT_NE(meldung.find("No space left on device"), std::string::npos) << meldung;
     dbf::WorkArea& wieder = altOeffnen();

@@ -10,8 +10,11 @@ namespace testsupport {
 
 class TempDir {
 public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "veq-test-XXXXXX").string();
+    TempDir() : TempDir(std::filesystem::temp_directory_path()) {}
+    // Under another folder than the temp folder (one on a disk, where the temp folder
+    // may be kept in memory).
+    explicit TempDir(const std::filesystem::path& under) {
+        std::string pattern = (under / "veq-test-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
         path_ = pattern;
     }
