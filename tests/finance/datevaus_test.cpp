@@ -612,8 +612,7 @@ TEST_F(Datevaus, ARunBesideAnotherWorkstationsEndsWithoutMarking) {
 // be booked now, stays out, unmarked, and is listed. No booking reaches two files.
 TEST_F(Datevaus, AHeldRowChangedBeforeTheRetryGoesOutAsItIsThen) {
     g<Network>().netdf = 1;
-    const int wait = veq::testing::lockWaitMillis;
-    veq::testing::lockWaitMillis = 1;
+    const testsupport::ScopedHook shortWait(veq::testing::lockWaitMillis, 1);
     const std::string pfad = os::native(g<Folders>().faktpfad + "DEBIT.DBF");
     struct Fall {
         std::string erste, zweite;  // the invoice numbers of the two rows; the second is held
@@ -692,7 +691,6 @@ TEST_F(Datevaus, AHeldRowChangedBeforeTheRetryGoesOutAsItIsThen) {
             EXPECT_DOUBLE_EQ(kopie[1].at("UMSATZ").number(), 250);
         }
     }
-    veq::testing::lockWaitMillis = wait;
     EXPECT_EQ(extfcheck::twice(dateien), std::vector<std::string>{});
 }
 
