@@ -60,8 +60,8 @@ namespace {
 
 std::string folderOfPath(const fs::path& p) { return p.has_parent_path() ? p.parent_path().string() : "."; }
 
-// By folder, the names made since its last sync, and the files made whose bytes are not
-// yet synced either.
+// The folders holding names made since their last sync, and by folder the files made
+// that no change has written to yet.
 struct NamesMade {
     std::mutex m;
     std::set<std::string> folders;
@@ -105,6 +105,7 @@ void fileMade(const std::string& path) {
     std::lock_guard lock(n.m);
     const fs::path p(path);
     n.files[folderOfPath(p)].insert(p.filename().string());
+    n.folders.insert(folderOfPath(p));
 }
 
 bool isFileMade(const std::string& dir, const std::string& name) {
@@ -115,40 +116,16 @@ bool isFileMade(const std::string& dir, const std::string& name) {
 }
 
 void makeNamesSafeIn(const std::string& dir, const std::set<std::string>& keptWhole, bool folderToo) {
-    std::set<std::string> files;
     {
         NamesMade& n = namesMade();
         std::lock_guard lock(n.m);
         folderToo = n.folders.erase(dir) > 0 || folderToo;
         if (const auto it = n.files.find(dir); it != n.files.end()) {
-            files.swap(it->second);
-            n.files.erase(it);
-            folderToo = true;
+            for (const std::string& f : keptWhole) it->second.erase(f);
+            if (it->second.empty()) n.files.erase(it);
         }
     }
-    if (!syncedChanges() || !folderToo) return;
-    try {
-        // A file gone since (a work table thrown away) needs nothing.
-        std::vector<FileHandle> open;
-        std::vector<FileToSync> each;
-        open.reserve(files.size());
-        for (const std::string& f : files) {
-            if (keptWhole.count(f)) continue;
-            const std::string path = (fs::path(dir) / f).string();
-            if (const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
-                open.emplace_back(fd);
-                each.push_back({&open.back(), path});
-            }
-        }
-        syncTogether(each);
-        syncFolder(dir);
-    } catch (...) {
-        NamesMade& n = namesMade();
-        std::lock_guard lock(n.m);
-        n.files[dir].insert(files.begin(), files.end());
-        n.folders.insert(dir);
-        throw;
-    }
+    if (folderToo) syncFolder(dir);
 }
 
 void syncDisks(const std::vector<std::string>& files) {

@@ -49,15 +49,15 @@ void syncFolderOf(const std::string& file);
 // table in that folder counts only once it is synced (makeNamesSafeIn), so that none
 // counts while a file it rests on (the index it writes to) can still vanish.
 void nameMade(const std::string& path);
-// A table or memo file just made, its bytes not yet synced either: a change that writes
-// to it keeps its bytes whole in the journal (isFileMade), as originals to put back, and
-// syncs its folder before it counts. A work table a run makes and throws away, which no
-// change that counts ever writes, costs no sync.
+// A table or memo file just made, its bytes not yet synced either: the first change that
+// writes to it keeps its bytes whole in the journal (isFileMade), as originals to put
+// back, and syncs its folder before it counts. A work table a run makes and throws away,
+// which no change that counts ever writes, costs no sync.
 void fileMade(const std::string& path);
 bool isFileMade(const std::string& dir, const std::string& name);
-// Before a change of a table in the folder `dir` counts: the files made there that the
-// change did not keep whole (`keptWhole`, names in the folder) synced, then the folder,
-// when anything was made or named there since its last sync, or `folderToo`.
+// Before a change of a table in the folder `dir` counts: the folder synced when anything
+// was made or named there since its last sync, or `folderToo`; the files made there that
+// the change kept whole (`keptWhole`, names in the folder) are made no longer.
 void makeNamesSafeIn(const std::string& dir, const std::set<std::string>& keptWhole, bool folderToo);
 
 // The memo file beside a table: the same name with ".dbt" (case as found on disk).

@@ -201,8 +201,8 @@ std::uint64_t freshNonce() {
 // fail only by a signal. The mapping shares the page cache with every process.
 constexpr std::size_t kMapped = 64 * 1024;
 
-// A file just made (its header) is kept whole by the first change that writes to it up
-// to this size; a larger one has its bytes synced instead.
+// A file just made (its header) is kept whole by the first change that writes to it, up
+// to this size.
 constexpr std::uint64_t kMadeKeptWhole = 64 * 1024;
 
 
