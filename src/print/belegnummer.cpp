@@ -315,7 +315,7 @@ std::vector<Nummernluecke> ungebuchteNummern() {
         ford.setOrder(0);
         for (ford.goTop(); !ford.eof(); ford.skip()) {
             const Kreisnummer k = kreisnummer(xb::alltrim(ford.fieldGet("RNR").text()));
-            if (k.breite > 0) belegt[{istGutschriftBeleg(ford.fieldGet("TRNR").text()), k.vorn}].push_back(k.wert);
+            if (k.breite > 0) belegt[{istGutschrift(ford.fieldGet("TRNR").text()), k.vorn}].push_back(k.wert);
         }
         ford.setOrder(order);
     }
