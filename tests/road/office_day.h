@@ -675,16 +675,19 @@ private:
         // A payment on account of the job typed into the first free row of its payments
         // (R in the invoice's editor): booked and its remaining-payment lines written,
         // or refused while another workstation has the payments open, which it says
-        // (noted, and counted over the day). Timed on its own from the list's OK back
-        // to the editor.
+        // (noted, and counted over the day). A booked one is timed on its own from the
+        // list's OK back to the editor.
         void bookPayment(const std::string& job) {
             auto& u = day_.user;
             auto paying = std::make_shared<Mark>();
             const std::size_t from = u.record().size();
             u.dialog(kEditor).key('r').check([this, job, paying, from](ui::Dialog&) {
+                if (refusedSince(from, "an einem anderen Arbeitsplatz")) {
+                    note_.line("refusedpayment " + job);
+                    return;
+                }
                 cost(note_, "zahlung_speichern", *paying);
-                if (refusedSince(from, "an einem anderen Arbeitsplatz")) note_.line("refusedpayment " + job);
-                else confirmed("payment", job);
+                confirmed("payment", job);
             }).key(ui::key::Esc);
             u.dialog("Anzeige Teilzahlungen").type("tdatum1", xb::dtoc(xb::Date::today(), false)).type("tust1", "19")
                 .type("tbetrag1", "119.00").type("ttext1", "Anzahlung " + job).check(marks(paying)).press("OK");
