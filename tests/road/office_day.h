@@ -417,9 +417,10 @@ private:
         // or an invoice (a payment on account booked in it), its dunning letter, a
         // credit note and the customer's statement, as drawn; customers entered and
         // changed, the shared article changed, cash sales, an article looked up, the
-        // customers, articles and jobs browsed, an order captured, the DATEV export.
+        // customers, articles and jobs browsed, an order captured; in the last round
+        // the DATEV export.
         void work(int rounds) {
-            std::bernoulli_distribution often(0.7), sometimes(0.35), seldom(0.2);
+            std::bernoulli_distribution often(0.7), sometimes(0.35);
             for (int r = 0; r < rounds; ++r) {
                 std::vector<std::function<void()>> steps;
                 const std::string customer = std::to_string(1000 * (no_ + 1) + r);
@@ -446,7 +447,8 @@ private:
                 if (sometimes(draw_)) steps.push_back([this] { browseArticles(); });
                 if (sometimes(draw_)) steps.push_back([this] { browseJobs(); });
                 if (sometimes(draw_)) steps.push_back([this] { captureOrder(); });
-                if (seldom(draw_)) steps.push_back([this] { datevExport(); });
+                // The month handed over at the end of the day, by a few of them.
+                if (r == rounds - 1 && sometimes(draw_)) steps.push_back([this] { datevExport(); });
                 std::shuffle(steps.begin(), steps.end(), draw_);
                 for (const auto& step : steps) step();
             }
