@@ -766,7 +766,6 @@ private:
                              {"~Bearbeitung", "~Vorgangsbearbeitung", "~Bearbeitung bestehender Vorgänge"});
         }
 
-
         // The DATEV export of the month into this workstation's own folder, on its
         // turn; a month already booked off leaves nothing to hand over. What a run
         // handed over and booked off, as the file holds it, is kept as a confirmation
