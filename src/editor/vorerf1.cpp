@@ -48,8 +48,10 @@ void vorerf1() {
         return;
     }
     dbf::WorkArea& doc = ws.current();
-    doc.pack();
-    doc.reindex();
+    // The pack builds the indexes of the packed table as it switches to it. A document
+    // without records whose index names none (a new job's list, just made) is left as
+    // it is: rewriting it would only cost the user its syncs.
+    if (doc.recCount() > 0 || doc.keyCount() > 0) doc.pack();
     doc.goTop();
 
     dbf::WorkArea& vordat = ws.select(area::VORDAT);

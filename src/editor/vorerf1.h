@@ -10,9 +10,10 @@ namespace veq {
 std::string dokumentname(std::string_view vor, double nummer);
 
 // Opens the document of `vor` and `nummerdf` from `uverz` exclusive in work area 8,
-// packed and with its index rebuilt, on its first line; puts VORDAT on the job and
-// PERSDAT (order 1) on its customer; work area 9 is left selected. A missing table is
-// reported (nothing is created) and, like a refused open, leaves `esca` set.
+// packed with its index rebuilt (an empty one, without keys, left as it is), on its
+// first line; puts VORDAT on the job and PERSDAT (order 1) on its customer; work area 9
+// is left selected. A missing table is reported (nothing is created) and, like a
+// refused open, leaves `esca` set.
 void vorerf1();
 
 }  // namespace veq

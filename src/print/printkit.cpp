@@ -133,9 +133,14 @@ void renewLetterheadIndexes(dbf::WorkArea& a, const std::string& folder) { build
 bool emptyPrintTables() {
     // A list of instalments stays in PSMEMO until a printout with instalments writes
     // the next one: emptied here, the form never shows another document's payments.
+    // The index that printout built beside it is emptied with it, or it would name a
+    // record the table no longer has.
     if (!openExclusive(area::PSMEMO, "PSMEMO", &psmemostruct)) return false;
-    dbf::workspace().area(area::PSMEMO).zap();
-    dbf::workspace().area(area::PSMEMO).close();
+    dbf::WorkArea& memo = dbf::workspace().area(area::PSMEMO);
+    const std::string memoIndex = netpath("PSMEMO", g<Folders>().alpfad) + ".NTX";
+    if (os::isFile(memoIndex)) memo.addIndex(os::native(memoIndex));
+    memo.zap();
+    memo.close();
     if (!openExclusive(area::PRINT_LINES, "PDRUCK", &pdruckstruct)) return false;
     dbf::WorkArea& lines = dbf::workspace().area(area::PRINT_LINES);
     const std::string index = netpath("pdruck", g<Folders>().alpfad) + ".ntx";

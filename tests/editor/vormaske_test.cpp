@@ -6,6 +6,7 @@
 #include "editor/editorbrowse.h"
 #include "editor/vorerf1.h"
 #include "editor_fixture.h"
+#include "os/syncs.h"
 #include "ui/browse.h"
 
 namespace veq::test {
@@ -419,6 +420,39 @@ TEST_F(EditorTest, VorerfOpensPackedAndReportsAMissingDocument) {
     EXPECT_TRUE(g<DialogState>().esca);
     EXPECT_FALSE(doc().used());
     EXPECT_FALSE(fs::exists(dir / "A555.DBF") || fs::exists(dir / "a555.dbf"));
+}
+
+
+// Opening a document rewrites it once (the pack builds its index), and a new job's
+// empty document not at all: the user waits for each sync.
+TEST_F(EditorTest, VorerfRewritesADocumentOnceAndAnEmptyOneNotAtAll) {
+    const fs::path dir = inst.folder("ANG");
+    const auto syncsOf = [](const std::function<void()>& step) {
+        const std::uint64_t before = os::syncCount();
+        step();
+        return os::syncCount() - before;
+    };
+    testsupport::makeTableByName(dir / "a1234.dbf", SATZAUF(40), {line(300, "C"), line(100, "A")},
+                                 {{"a1234.ntx", "APOS"}});
+    const std::uint64_t opening = syncsOf([] { vorerf1(); });
+    ASSERT_FALSE(g<DialogState>().esca);
+    doc().close();
+    const std::uint64_t onePack = syncsOf([&] {
+        dbf::Workspace other;
+        dbf::WorkArea& a = other.select(1);
+        a.open((dir / "a1234.dbf").string(), "A1234", dbf::OpenMode::Exclusive);
+        a.addIndex((dir / "a1234.ntx").string());
+        a.pack();
+    });
+    EXPECT_GT(onePack, 0u);
+    EXPECT_EQ(opening, onePack) << "the document rewritten more than once";
+
+    testsupport::makeTableByName(dir / "a1234.dbf", SATZAUF(40), {}, {{"a1234.ntx", "APOS"}});
+    const auto written = fs::last_write_time(dir / "a1234.dbf");
+    EXPECT_EQ(syncsOf([] { vorerf1(); }), 0u);
+    EXPECT_FALSE(g<DialogState>().esca);
+    EXPECT_EQ(doc().recCount(), 0u);
+    EXPECT_EQ(fs::last_write_time(dir / "a1234.dbf"), written) << "the empty document rewritten";
 }
 
 

@@ -328,19 +328,26 @@ inline std::vector<std::string> check(const std::string& bytes) {
     return faults;
 }
 
-// The bookings that reach more than one of the batches `files` (in the order written):
-// each booking named by its document number, amount, sign, account and date. A booking
-// is handed over once; one that another file carries as well comes back here.
+// The bookings of a batch, each named by its document number, amount, sign, account
+// and date.
+inline std::vector<std::string> bookings(const std::string& bytes) {
+    const std::vector<std::string> lines = fileLines(bytes, [](std::string) {});
+    std::vector<std::string> out;
+    for (std::size_t n = 2; n < lines.size(); ++n) {
+        std::vector<Field> f;
+        if (!split(lines[n], f) || f.size() < 11) continue;
+        out.push_back(f[10].text + " " + f[0].text + " " + f[1].text + " " + f[6].text + " " + f[9].text);
+    }
+    return out;
+}
+
+// The bookings that reach more than one of the batches `files` (in the order written),
+// named as bookings() names them. A booking is handed over once; one that another file
+// carries as well comes back here.
 inline std::vector<std::string> twice(const std::vector<std::string>& files) {
     std::vector<std::string> seen, out;
     for (const std::string& bytes : files) {
-        const std::vector<std::string> lines = fileLines(bytes, [](std::string) {});
-        std::vector<std::string> own;
-        for (std::size_t n = 2; n < lines.size(); ++n) {
-            std::vector<Field> f;
-            if (!split(lines[n], f) || f.size() < 11) continue;
-            own.push_back(f[10].text + " " + f[0].text + " " + f[1].text + " " + f[6].text + " " + f[9].text);
-        }
+        const std::vector<std::string> own = bookings(bytes);
         for (const std::string& b : own)
             if (std::find(seen.begin(), seen.end(), b) != seen.end()) out.push_back(b);
         seen.insert(seen.end(), own.begin(), own.end());

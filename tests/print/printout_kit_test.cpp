@@ -48,6 +48,29 @@ TEST_F(PrintoutKit, TheLetterheadCopiedIntoTheListFolderRenewsTheIndexBesideIt) 
     EXPECT_TRUE(copy.seek(xb::Value("1")));
 }
 
+// The instalments a printout listed, with the index it built beside them, are emptied
+// for the next printout together: the index names no record the table lost.
+TEST_F(PrintoutKit, TheInstalmentsEmptiedForTheNextPrintoutTakeTheirIndexAlong) {
+    const std::string file = g<Folders>().alpfad + "PSMEMO";
+    {
+        dbf::Table::create(os::native(file + ".DBF"), psmemostruct());
+        dbf::Workspace writer;
+        dbf::WorkArea& memo = writer.select(1);
+        ASSERT_TRUE(memo.open(os::native(file + ".DBF"), "PSMEMO", dbf::OpenMode::Exclusive));
+        memo.createIndex(os::native(file + ".NTX"), "link");
+        memo.appendBlank();
+        memo.fieldPut("LINK", xb::Value("1"));
+        memo.close();
+    }
+    ASSERT_TRUE(emptyPrintTables());
+    dbf::Workspace reader;
+    dbf::WorkArea& memo = reader.select(1);
+    ASSERT_TRUE(memo.open(os::native(file + ".DBF"), "PSMEMO", dbf::OpenMode::Shared));
+    memo.addIndex(os::native(file + ".NTX"));
+    EXPECT_EQ(memo.recCount(), 0u);
+    EXPECT_EQ(memo.keyCount(), 0u) << "the index still names the instalments emptied";
+}
+
 // A print work table of an older layout lacks fields the forms print: it is made anew
 // from the layout; one with every field is kept as it is.
 TEST_F(PrintoutKit, AWorkTableOfAnOlderLayoutIsMadeAnew) {

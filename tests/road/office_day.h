@@ -4,20 +4,23 @@
 // work. Each workstation draws its round from the office's work by a seeded random
 // choice (a run repeats): customers entered and changed (all of them on one shared
 // customer and one shared article at times), jobs entered with their lines typed and
-// their material ordered, offers, invoices, partial invoices and credit notes printed,
-// invoices dunned, customers' statements, cash sales, articles looked up, the
-// customers browsed. Each writes
+// their material ordered, offers, invoices (a payment on account booked in some),
+// partial invoices and credit notes printed, invoices dunned, customers' statements,
+// cash sales, material orders captured, the month handed to DATEV, articles looked up,
+// the customers, articles and jobs browsed. Each writes
 // down what it confirmed as it goes, a synced line each, so that a workstation killed
 // during the day is checked too. When all have left, the DATANORM update and the backup
 // of the master data run, as an office runs them at the day's end. Afterwards the day is
 // checked on the tables: every record a workstation confirmed is on file, every number
-// was given once, the numbers have no gap but those a killed printout may leave, and
-// every index of every folder names each record of its table once.
+// was given once, the numbers have no gap but those a killed printout may leave, each
+// booking handed to DATEV is in one batch and booked off, and every index of every
+// folder names each record of its table once.
 //
 // The road tests run a short day with two workstations killed; bench/office_day a long
 // one and prints its figures.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,6 +42,7 @@
 #include "dbf/filelock.h"
 #include "dbf/fileops.h"
 #include "dbf/ntx_walker.h"
+#include "finance/extf_checker.h"
 #include "os/listing.h"
 #include "os/syncs.h"
 #include "road/road.h"
@@ -65,6 +69,7 @@ class OfficeDay : public Road {
 protected:
     static constexpr int kLines = 10;  // the lines of each job, and so of its invoice
     static constexpr const char* kSharedCustomer = "500";  // the customer every workstation changes at times
+    static constexpr const char* kDatevList = "Datev-Umsatz";  // the list a DATEV run prints
 
     // The day: `stations` workstations of `rounds` rounds each, drawn from `seed`; `kills`
     // of them killed at random moments. When all have left, the DATANORM update and the
@@ -119,10 +124,12 @@ protected:
 
     // What the workstations confirmed and what the day cost, once runDay() ended.
     std::multiset<std::string> customersConfirmed, jobsConfirmed, invoicesConfirmed, partialsConfirmed,
-        creditsConfirmed, receiptsConfirmed, ordersConfirmed;
+        creditsConfirmed, receiptsConfirmed, ordersConfirmed, paymentsConfirmed;
+    std::multiset<std::string> datevFiles;  // the batches of the DATEV runs that booked off what they handed over
     std::map<std::string, ActionFigures> figures;
     // lockWaits: lock tries refused; lockNotices: the waits a user was told of.
     double daySeconds = 0, daySyncs = 0, lockWaits = 0, lockNotices = 0;
+    int paymentsRefused = 0;  // payments not booked: another workstation had the payments open
     int killed = 0;  // the workstations killed before they ended
 
     // Every record a workstation confirmed is on file and each number was given once;
@@ -150,6 +157,11 @@ protected:
         expectConfirmedOnFile(creditsConfirmed, credits, "credit note");
         expectConfirmedOnFile(receiptsConfirmed, receipts, "cash sale");
         expectConfirmedOnFile(ordersConfirmed, orders, "material order");
+        std::multiset<std::string> payments;
+        for (const auto& r : rows("TEILZAHL"))
+            if (r.at("BEMERKUNG").rfind("Anzahlung ", 0) == 0) payments.insert(r.at("VORGANG"));
+        expectConfirmedOnFile(paymentsConfirmed, payments, "payment");
+        expectEachBookingInOneBatch();
         expectOnce(invoicesOfJobs, "invoice of a job");
         expectOnce(creditsOfJobs, "credit note of a job");
         EXPECT_LE(differing(invoices, invoicesOfJobs), std::size_t(killed)) << "each job's invoice booked once";
@@ -162,7 +174,32 @@ protected:
         expectOnceWithoutGap(orders, 1, killed, "material order");
         for (const char* kind : {"job", "invoice", "partial invoice", "credit note", "cash sale", "order"})
             EXPECT_GT(drawn(kind), 0u) << "no " << kind << " number drawn all day";
+        EXPECT_GT(paymentsConfirmed.size(), 0u) << "no payment booked all day";
+        EXPECT_GT(datevFiles.size(), 0u) << "no DATEV run handed anything over all day";
         expectEveryIndexAgrees();
+    }
+
+    // Each batch of a DATEV run sound, no booking in two of them, and each booking a
+    // batch holds booked off; with no workstation killed every booking booked off is in
+    // a batch (a killed run may have booked off what no confirmed batch holds).
+    void expectEachBookingInOneBatch() {
+        std::vector<std::string> batches;
+        std::set<std::string> handedOver, bookedOff;
+        for (const std::string& file : datevFiles) {
+            std::ifstream in(file, std::ios::binary);
+            batches.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            for (const std::string& fault : test::extfcheck::check(batches.back())) ADD_FAILURE() << file << ": " << fault;
+            for (const std::string& booking : test::extfcheck::bookings(batches.back()))
+                handedOver.insert(booking.substr(0, booking.find(' ')));
+        }
+        for (const std::string& booking : test::extfcheck::twice(batches))
+            ADD_FAILURE() << "handed over twice: " << booking;
+        for (const auto& r : rows("DEBIT"))
+            if (r.at("ERL") == "J") bookedOff.insert(r.at("RNR"));
+        for (const std::string& n : handedOver) EXPECT_EQ(bookedOff.count(n), 1u) << n << " handed over, not booked off";
+        if (killed == 0) {
+            EXPECT_EQ(bookedOff, handedOver) << "booked off, in no batch";
+        }
     }
 
     // Per kind of action its median and 99th percentile time and syncs, and the day's.
@@ -178,6 +215,7 @@ protected:
         std::printf("%s_day_syncs %.0f\n", prefix.c_str(), daySyncs);
         std::printf("%s_lock_waits %.0f\n", prefix.c_str(), lockWaits);
         std::printf("%s_lock_notices %.0f\n", prefix.c_str(), lockNotices);
+        std::printf("%s_payments_refused %d\n", prefix.c_str(), paymentsRefused);
         std::printf("%s_killed %d\n", prefix.c_str(), killed);
     }
 
@@ -292,9 +330,10 @@ private:
     class Confirmations {
     public:
         explicit Confirmations(const fs::path& file)
-            : fd_(::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644)) {
+            : file_(file), fd_(::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644)) {
             if (fd_ < 0) ADD_FAILURE() << "cannot write " << file;
         }
+        const fs::path& file() const { return file_; }
         ~Confirmations() {
             if (fd_ >= 0) ::close(fd_);
         }
@@ -307,6 +346,7 @@ private:
         }
 
     private:
+        fs::path file_;
         int fd_;
     };
 
@@ -368,13 +408,17 @@ private:
             day_.user.tolerateMessages("H1606");
             day_.user.tolerateMessages("H1601");
             day_.user.tolerate("H1601").press("OK");
+            tolerateDatevRun();
+            day_.user.tolerateMessages("H1013");  // the payments another workstation has open
         }
 
         // Each round the office's work in an order of its own: a job with its lines
         // always (its material ordered as drawn), its offer and then a partial invoice,
-        // or an invoice, its dunning letter, a credit note and the customer's statement,
-        // as drawn; customers entered and changed, the shared article changed, cash
-        // sales, an article looked up, the customers browsed.
+        // or an invoice (a payment on account booked in it), its dunning letter, a
+        // credit note and the customer's statement, as drawn; customers entered and
+        // changed, the shared article changed, cash sales, an article looked up, the
+        // customers, articles and jobs browsed, an order captured; in the last round
+        // the DATEV export.
         void work(int rounds) {
             std::bernoulli_distribution often(0.7), sometimes(0.35);
             for (int r = 0; r < rounds; ++r) {
@@ -388,7 +432,7 @@ private:
                     if (sometimes(draw_)) {
                         printPartialInvoice(job);
                     } else if (often(draw_)) {
-                        const std::string invoice = printInvoice(job);
+                        const std::string invoice = printInvoice(job, sometimes(draw_));
                         if (sometimes(draw_)) dun(invoice);
                         if (sometimes(draw_)) printCreditNote(job);
                         if (sometimes(draw_)) printStatement(customer);
@@ -400,6 +444,11 @@ private:
                 if (often(draw_)) steps.push_back([this, customer] { cashSale(customer); });
                 if (sometimes(draw_)) steps.push_back([this] { lookUpArticle(); });
                 if (sometimes(draw_)) steps.push_back([this] { browseCustomers(); });
+                if (sometimes(draw_)) steps.push_back([this] { browseArticles(); });
+                if (sometimes(draw_)) steps.push_back([this] { browseJobs(); });
+                if (sometimes(draw_)) steps.push_back([this] { captureOrder(); });
+                // The month handed over at the end of the day, by a few of them.
+                if (r == rounds - 1 && sometimes(draw_)) steps.push_back([this] { datevExport(); });
                 std::shuffle(steps.begin(), steps.end(), draw_);
                 for (const auto& step : steps) step();
             }
@@ -517,11 +566,12 @@ private:
         }
 
         // The invoice copied from the offer and printed, its number as proposed; answers
-        // the number.
-        std::string printInvoice(const std::string& job) {
+        // the number. When `paid`, a payment on account booked in its editor first (R).
+        std::string printInvoice(const std::string& job, bool paid) {
             auto& u = day_.user;
             u.dialog("Kopiervorgang").type("vor", "A").type("nummerdf", job).press("OK");
-            u.dialog(kEditor).key(ui::key::Esc);
+            if (paid) bookPayment(job);
+            else u.dialog(kEditor).key(ui::key::Esc);
             day_.timedAction(note_, "rechnung_kopieren",
                              {"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
             u.dialog("H2300").type("nummerdf", job).press("OK");
@@ -624,6 +674,150 @@ private:
                              {"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
         }
 
+        // A payment on account of the job typed into the first free row of its payments
+        // (R in the invoice's editor): booked and its remaining-payment lines written,
+        // or refused while another workstation has the payments open, which it says
+        // (noted, and counted over the day). A booked one is timed on its own from the
+        // list's OK back to the editor.
+        void bookPayment(const std::string& job) {
+            auto& u = day_.user;
+            auto paying = std::make_shared<Mark>();
+            const std::size_t from = u.record().size();
+            u.dialog(kEditor).key('r').check([this, job, paying, from](ui::Dialog&) {
+                if (refusedSince(from, "an einem anderen Arbeitsplatz")) {
+                    note_.line("refusedpayment " + job);
+                    return;
+                }
+                cost(note_, "zahlung_speichern", *paying);
+                confirmed("payment", job);
+            }).key(ui::key::Esc);
+            u.dialog("Anzeige Teilzahlungen").type("tdatum1", xb::dtoc(xb::Date::today(), false)).type("tust1", "19")
+                .type("tbetrag1", "119.00").type("ttext1", "Anzahlung " + job).check(marks(paying)).press("OK");
+        }
+
+        // Whether something shown since the `from`th thing says `text`.
+        bool refusedSince(std::size_t from, const std::string& text) const {
+            const auto& shown = day_.user.record();
+            for (std::size_t n = from; n < shown.size(); ++n)
+                for (const std::string& l : shown[n].lines)
+                    if (l.find(text) != std::string::npos) return true;
+            return false;
+        }
+
+        // The office's users take turns where the program lets one workstation at a
+        // time and asks the others to come back later: the DATEV export (a run beside
+        // another is refused once the firm's retries are spent, seconds of them) and
+        // the capture of material orders (the year's order file is one workstation's).
+        // A lock on a file of the day's folder, held from before the action to after it.
+        class Turn {
+        public:
+            Turn(const Confirmations& note, const std::string& what)
+                : fd_(::open((note.file().parent_path() / (what + ".turn")).c_str(), O_RDWR | O_CREAT | O_CLOEXEC,
+                             0644)) {
+                if (fd_ < 0 || ::flock(fd_, LOCK_EX) != 0) ADD_FAILURE() << "no turn at " << what;
+            }
+            ~Turn() {
+                if (fd_ >= 0) ::close(fd_);
+            }
+            Turn(const Turn&) = delete;
+            Turn& operator=(const Turn&) = delete;
+
+        private:
+            int fd_;
+        };
+
+        // The material of a supplier ordered through the capture window, on its turn:
+        // one line typed, F5 prints the order under the number the order dialog draws.
+        void captureOrder() {
+            auto& u = day_.user;
+            const Turn turn(note_, "bestellerfassung");
+            u.dialog("H1900").type("lieferer", "GR").press("OK");
+            auto& window = u.dialog("Bestellerfassung");
+            window.key('n');
+            u.dialog("H1906").type("MENGE", std::to_string(no_ + 1)).type("artschdf", "KABEL1").key(ui::key::Enter);
+            u.dialog("H1908").press("OK");
+            window.key(ui::key::fn(5));
+            u.dialog("H2750").press("OK");
+            u.message("H9001");
+            auto& order = u.preview().close();
+            u.dialog("H9111").type("mailversand", "N").press("OK");
+            day_.timedAction(note_, "bestellerfassung", {"~Bearbeitung", "~Materialbestellung"});
+            confirmed("order", orderNumber(order));
+        }
+
+        // The article browse over the whole article table (no key typed, the search by
+        // the first text), its first row taken and the article left as it was.
+        void browseArticles() {
+            auto& u = day_.user;
+            u.dialog("Artikelschlüssel eingeben").type("artschdf", "").press("OK");
+            u.dialog("Artikelschlüssel eingeben").press("Artikeltext 1");
+            u.dialog("").key(ui::key::Enter);
+            u.dialog("Bearbeitung eines Artikeldatensatzes").press("Abbruch");
+            u.dialog("Erfassung Stammdaten Auftrag").type("antwort", "N").key(ui::key::Enter);
+            day_.timedAction(note_, "artikel_blaettern", {"~Stammdaten", "~Artikel", "~Artikelerfassung/ Korrektur"});
+        }
+
+        // The browse over every job, looked through and left without a choice.
+        void browseJobs() {
+            auto& u = day_.user;
+            u.dialog("H1000").type("cnummerdf", "").press("OK");
+            u.dialog("").key(ui::key::Esc);
+            day_.timedAction(note_, "auftraege_blaettern",
+                             {"~Bearbeitung", "~Vorgangsbearbeitung", "~Bearbeitung bestehender Vorgänge"});
+        }
+
+        // The DATEV export of the month into this workstation's own folder, on its
+        // turn; a month already booked off leaves nothing to hand over. What a run
+        // handed over and booked off, as the file holds it, is kept as a confirmation
+        // of the bookings in it.
+        void datevExport() {
+            auto& u = day_.user;
+            const xb::Date today = xb::Date::today();
+            const xb::Date first = xb::Date::fromYmd(today.year(), today.month(), 1);
+            const xb::Date last = (today.month() == 12 ? xb::Date::fromYmd(today.year() + 1, 1, 1)
+                                                       : xb::Date::fromYmd(today.year(), today.month() + 1, 1)) - 1;
+            const std::size_t from = u.record().size();
+            u.dialog("H3160").type("lwziel", datevFolder()).type("rechab", xb::dtoc(first)).type("rechbis", xb::dtoc(last))
+                .type("berater", "29098").type("mandant", "55003").press("OK");
+            const Turn turn(note_, "datev");
+            const Mark start = now();
+            day_.choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "Übergabe an ~DATEV"});
+            // Its notices stand on the screen for their display time, which the
+            // figure leaves out: what is timed is the program's work.
+            double shown = 0;
+            for (std::size_t n = from; n < u.record().size(); ++n)
+                if (u.record()[n].kind == ui::headless::SeenKind::Message) shown += u.record()[n].box.wait;
+            cost(note_, "datev", {start.at + std::chrono::duration_cast<Clock::duration>(
+                                                 std::chrono::duration<double>(shown)),
+                                  start.syncs});
+            if (!bookedOff(from)) return;
+            const fs::path kept = note_.file().string() + "-datev" + std::to_string(++datevRuns_);
+            fs::copy_file(os::native(datevFolder() + "opos.txt"), kept, fs::copy_options::overwrite_existing);
+            confirmed("datev", kept.string());
+        }
+        std::string datevFolder() const { return "C:\\DATEV" + std::to_string(10 + no_) + "\\"; }
+        // Whether the run shown since the `from`th thing asked to book off what it handed over.
+        bool bookedOff(std::size_t from) const {
+            const auto& shown = day_.user.record();
+            for (std::size_t n = from; n < shown.size(); ++n)
+                if (xb::alltrim(shown[n].helpId) == "H3165") return true;
+            return false;
+        }
+        // A DATEV run's steps after its settings, which come as the run goes: its review
+        // confirmed, the list closed, no master data, what was handed over booked off;
+        // nothing to hand over ends it with its notice.
+        void tolerateDatevRun() {
+            auto& u = day_.user;
+            u.tolerate("H3161").key(ui::key::Enter);
+            u.tolerateMessages("H3161");
+            u.tolerateMessages("H3162");
+            u.tolerateMessages("H9001");
+            u.toleratePreviews(kDatevList);
+            u.tolerateMessages("H3164");
+            u.tolerate("H3163").type("stamja", "N").press("OK");
+            u.tolerate("H3165").type("ausbuch", "J").press("OK");
+        }
+
         void lookUpArticle() {
             auto& u = day_.user;
             u.dialog("Artikelschlüssel eingeben").type("artschdf", "KABEL1").press("OK");
@@ -638,6 +832,7 @@ private:
         std::mt19937 draw_;
         std::uint64_t start_ = 0;
         double daySyncs_ = 0;
+        int datevRuns_ = 0;
     };
 
     // What the workstations wrote down: the files "station0".. of `out` (or the one
@@ -649,7 +844,7 @@ private:
         const std::map<std::string, std::multiset<std::string>*> numbers = {
             {"customer", &customersConfirmed}, {"job", &jobsConfirmed},       {"invoice", &invoicesConfirmed},
             {"partial", &partialsConfirmed},   {"credit", &creditsConfirmed}, {"receipt", &receiptsConfirmed},
-            {"order", &ordersConfirmed}};
+            {"order", &ordersConfirmed},       {"payment", &paymentsConfirmed}, {"datev", &datevFiles}};
         for (const fs::path& file : files) {
             std::ifstream in(file);
             std::string what, a;
@@ -661,6 +856,8 @@ private:
                     figures[a].syncs.push_back(syncs);
                 } else if (numbers.count(what)) {
                     numbers.at(what)->insert(a);
+                } else if (what == "refusedpayment") {
+                    ++paymentsRefused;
                 } else if (what == "daysyncs" || what == "lockwaits" || what == "notices") {
                     double n = 0;
                     in >> n;
@@ -705,9 +902,9 @@ private:
         std::vector<long> sorted;
         for (const std::string& n : numbers) sorted.push_back(std::atol(n.c_str()));
         std::sort(sorted.begin(), sorted.end());
-        EXPECT_EQ(sorted.front(), first) << what << " numbers start elsewhere";
-        EXPECT_LE(sorted.back() - sorted.front() + 1 - long(sorted.size()), long(gaps))
-            << what << " numbers with a gap";
+        // A killed printout may have spent the first number too.
+        EXPECT_GE(sorted.front(), first) << what << " numbers start before the first";
+        EXPECT_LE(sorted.back() - first + 1 - long(sorted.size()), long(gaps)) << what << " numbers with a gap";
     }
 
     // Every index file of every table of the catalogue, in every folder of the

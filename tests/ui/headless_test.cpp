@@ -112,6 +112,28 @@ TEST(Headless, ToleratedMessagesAndDialogsComeAnywhereAndOthersStillFail) {
     EXPECT_THROW(ui::read(other, "Kunde", withHelp("H0521")), Failure);
 }
 
+// A printout that only some outcomes of an action show is tolerated by its title:
+// closed and counted wherever it comes; one expected next is taken by its expectation
+// (and answered as it says), a preview of another title still fails.
+TEST(Headless, ToleratedPreviewsAreClosedAndAnExpectedOneIsAnsweredAsScripted) {
+    Script s;
+    s.toleratePreviews("Datev-Umsatz");
+    auto& expected = s.preview("Datev-Umsatz").savePdf("liste.pdf");
+    ui::Preview list;
+    list.title = "Datev-Umsatz";
+    list.pageTexts = {"Summen"};
+    const ui::PreviewAnswer first = ui::backend().preview(list);  // the expected one
+    EXPECT_EQ(first.choice, ui::PreviewAnswer::SavePdf);
+    EXPECT_EQ(expected.request().pageTexts, list.pageTexts);
+    EXPECT_EQ(ui::backend().preview(list).choice, ui::PreviewAnswer::Closed);  // tolerated
+    s.verify();
+    EXPECT_EQ(s.toleratedSeen(), 1);
+    EXPECT_EQ(s.record().back().lines, list.pageTexts);
+    ui::Preview other;
+    other.title = "R10000";
+    EXPECT_THROW(ui::backend().preview(other), Failure);
+}
+
 TEST(Headless, AnUnexpectedMessageFailsWithItsLines) {
     Script s;
     ui::MessageBox box;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -445,12 +446,22 @@ std::vector<std::string> Script::fileDialog(const FileDialog& request) {
     return e.picker->paths_;
 }
 
+void Script::toleratePreviews(std::string title) { toleratedPreviews_.push_back(std::move(title)); }
+
 PreviewAnswer Script::preview(const Preview& p) {
-    Expected e = take(SeenKind::Preview, "Preview \"" + p.title + "\"", p.title, {});
     Seen s;
     s.kind = SeenKind::Preview;
     s.title = p.title;
     s.lines = p.pageTexts;
+    const bool expected = next_ < expected_.size() && expected_[next_].kind == SeenKind::Preview &&
+                          matches(expected_[next_].preview->match_, p.title, {});
+    if (!expected && std::any_of(toleratedPreviews_.begin(), toleratedPreviews_.end(),
+                                 [&](const std::string& t) { return matches(t, p.title, {}); })) {
+        ++toleratedSeen_;
+        seen_.push_back(s);
+        return {PreviewAnswer::Closed, {}};
+    }
+    Expected e = take(SeenKind::Preview, "Preview \"" + p.title + "\"", p.title, {});
     seen_.push_back(s);
     e.preview->seen_ = seen_.size() - 1;
     e.preview->request_ = p;

@@ -167,6 +167,9 @@ public:
     // `toleratedSeen` counts those that came.
     DialogExpectation& tolerate(std::string titleOrHelpId);
     void tolerateMessages(std::string helpId);
+    // Previews of this title, wherever they come unless one is expected next, are
+    // recorded and closed (a printout that only some outcomes of an action show).
+    void toleratePreviews(std::string title);
     int toleratedSeen() const { return toleratedSeen_; }
 
     const std::vector<Seen>& record() const { return seen_; }
@@ -236,6 +239,7 @@ private:
     std::vector<std::pair<int, int>> tones_;
     bool printerReady_ = true;
     std::deque<DialogExpectation> tolerated_;
+    std::vector<std::string> toleratedPreviews_;
     int toleratedSeen_ = 0;
 };
 
