@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 
@@ -113,6 +114,45 @@ protected:
         user.dialog("Kopiervorgang").type("vor", "A").type("nummerdf", job).press("OK");
         user.dialog(kEditor).key(ui::key::Esc);
         choose({"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
+    }
+    // The partial invoice "1. Abschlag" of job 10000 with the lines as they are, then the
+    // final invoice copied from the offer with the partial invoice's payment after its
+    // lines (R: remaining payment), up to its printout's job choice.
+    void partialThenFinalInvoice(bool einvoice = false) {
+        user.dialog("H1700").type("nummerdf", "10000").key(ui::key::Tab).key(ui::key::PgDn);
+        user.dialog("H1701").type("tztext", "1. Abschlag").key(ui::key::PgDn);
+        user.dialog(kEditor).press("OK");  // the lines of this partial invoice, as they are
+        user.dialog("H1710").key(ui::key::PgDn);
+        user.dialog("H1057").key(ui::key::PgDn);
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").type("mailversand", "N").press("OK");
+        user.message("H9111");
+        if (einvoice) user.message("");  // where the e-invoice went
+        user.dialog("H1706").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Bearbeitung", "~Teilzahlungsrechnung"});
+        user.dialog("Kopiervorgang").type("vor", "A").type("nummerdf", "10000").press("OK");
+        user.dialog(kEditor).key('r').key(ui::key::Esc);
+        user.dialog("Anzeige Teilzahlungen").press("OK");
+        choose({"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
+    }
+    // The credit note of job 10000 copied from its invoice and printed; `header` looks at
+    // its header page.
+    void creditNote(bool einvoice = false, const std::function<void(ui::Dialog&)>& header = {}) {
+        user.dialog("Kopiervorgang").type("nummerdf", "10000").press("OK");
+        user.dialog(kEditor).key(ui::key::Esc);
+        choose({"~Bearbeitung", "~Gutschrifterstellung", "~Kopieren aus Auftragsdatei"});
+        user.dialog("").type("nummerdf", "10000").press("OK");
+        user.dialog("").check([&header](ui::Dialog& d) {
+            if (header) header(d);
+        }).press("OK");
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").type("mailversand", "N").press("OK");
+        user.message("H9111");           // the turnover booked back
+        if (einvoice) user.message("");  // where the e-invoice went
+        user.dialog("").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Ausdrucke", "~Gutschrift"});
     }
     // A printout of job 10000 from its menu item: the job chosen, the header page
     // confirmed as proposed, the preview closed (which writes the PDF), no mail, no other.
@@ -436,19 +476,9 @@ TEST_F(InvoiceRoad, ACreditNoteNamesTheInvoiceItCorrects) {
         job();
         invoiceFromOffer();
         printInvoice("");
-        user.dialog("Kopiervorgang").type("nummerdf", "10000").press("OK");
-        user.dialog(kEditor).key(ui::key::Esc);
-        choose({"~Bearbeitung", "~Gutschrifterstellung", "~Kopieren aus Auftragsdatei"});
-        user.dialog("").type("nummerdf", "10000").press("OK");
-        user.dialog("").check([](ui::Dialog& d) {
+        creditNote(false, [](ui::Dialog& d) {
             EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "annummer")->buffer), "90000") << "the credit-note counter";
-        }).press("OK");
-        user.message("H9001");
-        user.preview().close();
-        user.dialog("H9111").type("mailversand", "N").press("OK");
-        user.message("H9111");  // the turnover booked back
-        user.dialog("").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Ausdrucke", "~Gutschrift"});
+        });
     });
     const std::string invoice = pdf("R10000");
     expectIn(invoice, {"Leistungsdatum entspricht Rechnungsdatum"});
@@ -596,23 +626,7 @@ TEST_F(InvoiceRoad, APartialInvoiceThenTheFinalInvoice) {
         customer();
         article();
         job();
-        user.dialog("H1700").type("nummerdf", "10000").key(ui::key::Tab).key(ui::key::PgDn);
-        user.dialog("H1701").type("tztext", "1. Abschlag").key(ui::key::PgDn);
-        user.dialog(kEditor).press("OK");  // the lines of this partial invoice, as they are
-        user.dialog("H1710").key(ui::key::PgDn);
-        user.dialog("H1057").key(ui::key::PgDn);
-        user.message("H9001");
-        user.preview().close();
-        user.dialog("H9111").type("mailversand", "N").press("OK");
-        user.message("H9111");
-        user.dialog("H1706").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Bearbeitung", "~Teilzahlungsrechnung"});
-        // The final invoice, from the offer, with the next number and the partial
-        // invoice's payment after its lines (R: remaining payment).
-        user.dialog("Kopiervorgang").type("vor", "A").type("nummerdf", "10000").press("OK");
-        user.dialog(kEditor).key('r').key(ui::key::Esc);
-        user.dialog("Anzeige Teilzahlungen").press("OK");
-        choose({"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
+        partialThenFinalInvoice();
         printInvoice("", "10001");
     });
     const std::string partial = pdf("R10000");
@@ -647,33 +661,9 @@ TEST_F(InvoiceRoad, ACreditNoteFromAFinalInvoiceCreditsItsLinesOnly) {
         customer();
         article();
         job();
-        user.dialog("H1700").type("nummerdf", "10000").key(ui::key::Tab).key(ui::key::PgDn);
-        user.dialog("H1701").type("tztext", "1. Abschlag").key(ui::key::PgDn);
-        user.dialog(kEditor).press("OK");
-        user.dialog("H1710").key(ui::key::PgDn);
-        user.dialog("H1057").key(ui::key::PgDn);
-        user.message("H9001");
-        user.preview().close();
-        user.dialog("H9111").type("mailversand", "N").press("OK");
-        user.message("H9111");
-        user.dialog("H1706").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Bearbeitung", "~Teilzahlungsrechnung"});
-        user.dialog("Kopiervorgang").type("vor", "A").type("nummerdf", "10000").press("OK");
-        user.dialog(kEditor).key('r').key(ui::key::Esc);
-        user.dialog("Anzeige Teilzahlungen").press("OK");
-        choose({"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
+        partialThenFinalInvoice();
         printInvoice("", "10001");
-        user.dialog("Kopiervorgang").type("nummerdf", "10000").press("OK");
-        user.dialog(kEditor).key(ui::key::Esc);
-        choose({"~Bearbeitung", "~Gutschrifterstellung", "~Kopieren aus Auftragsdatei"});
-        user.dialog("").type("nummerdf", "10000").press("OK");
-        user.dialog("").press("OK");
-        user.message("H9001");
-        user.preview().close();
-        user.dialog("H9111").type("mailversand", "N").press("OK");
-        user.message("H9111");
-        user.dialog("").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Ausdrucke", "~Gutschrift"});
+        creditNote();
     });
     const std::string credit = pdf("G90000");
     expectIn(credit, {"Gutschrift", "Korrektur der Rechnung Nr. 10001", "Mantelleitung NYM 3x1,5", "275,00", "52,25",
@@ -686,11 +676,6 @@ TEST_F(InvoiceRoad, ACreditNoteFromAFinalInvoiceCreditsItsLinesOnly) {
     EXPECT_EQ(receivables[2].at("RBETRAG") + " " + receivables[2].at("OPSUMME"), "-327.25 -327.25");
 }
 
-// Two workstations (two processes on one installation) print the invoices of their jobs
-// at the same moment: each its own number, its own PDF and its own receivable, each
-// printing into the work tables of its own list folder. A record the other holds for a
-// moment (the start counter, when both end at once) is waited for, and no lock
-// question comes.
 // With "XRechnung" on, the credit note writes its e-invoice too: a credit note (381)
 // naming the invoice it corrects.
 TEST_F(InvoiceRoad, ACreditNoteWritesItsEInvoice) {
@@ -701,18 +686,7 @@ TEST_F(InvoiceRoad, ACreditNoteWritesItsEInvoice) {
         invoiceFromOffer();
         einvoiceOn();
         printInvoice("", "10000", "10000", true);
-        user.dialog("Kopiervorgang").type("nummerdf", "10000").press("OK");
-        user.dialog(kEditor).key(ui::key::Esc);
-        choose({"~Bearbeitung", "~Gutschrifterstellung", "~Kopieren aus Auftragsdatei"});
-        user.dialog("").type("nummerdf", "10000").press("OK");
-        user.dialog("").press("OK");
-        user.message("H9001");
-        user.preview().close();
-        user.dialog("H9111").type("mailversand", "N").press("OK");
-        user.message("H9111");  // the turnover booked back
-        user.message("");       // where the e-invoice went
-        user.dialog("").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Ausdrucke", "~Gutschrift"});
+        creditNote(true);
     });
     const fs::path xml = einvoice("90000");
     ASSERT_FALSE(xml.empty());
@@ -730,22 +704,7 @@ TEST_F(InvoiceRoad, APartialInvoiceAndTheFinalInvoiceWriteTheirEInvoices) {
         article();
         job();
         einvoiceOn();
-        user.dialog("H1700").type("nummerdf", "10000").key(ui::key::Tab).key(ui::key::PgDn);
-        user.dialog("H1701").type("tztext", "1. Abschlag").key(ui::key::PgDn);
-        user.dialog(kEditor).press("OK");
-        user.dialog("H1710").key(ui::key::PgDn);
-        user.dialog("H1057").key(ui::key::PgDn);
-        user.message("H9001");
-        user.preview().close();
-        user.dialog("H9111").type("mailversand", "N").press("OK");
-        user.message("H9111");
-        user.message("");  // where the e-invoice went
-        user.dialog("H1706").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Bearbeitung", "~Teilzahlungsrechnung"});
-        user.dialog("Kopiervorgang").type("vor", "A").type("nummerdf", "10000").press("OK");
-        user.dialog(kEditor).key('r').key(ui::key::Esc);
-        user.dialog("Anzeige Teilzahlungen").press("OK");
-        choose({"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
+        partialThenFinalInvoice(true);
         printInvoice("", "10001", "10000", true);
     });
     const std::string sums = "//ram:SpecifiedTradeSettlementHeaderMonetarySummation/ram:";
@@ -760,6 +719,11 @@ TEST_F(InvoiceRoad, APartialInvoiceAndTheFinalInvoiceWriteTheirEInvoices) {
     EXPECT_EQ(einvoiceValue(final, sums + "DuePayableAmount"), "0.00");
 }
 
+// Two workstations (two processes on one installation) print the invoices of their jobs
+// at the same moment: each its own number, its own PDF and its own receivable, each
+// printing into the work tables of its own list folder. A record the other holds for a
+// moment (the start counter, when both end at once) is waited for, and no lock
+// question comes.
 TEST_F(InvoiceRoad, TwoWorkstationsPrintTheirInvoicesAtOnce) {
     drive([&] {
         customer();
@@ -1000,18 +964,7 @@ TEST_F(InvoiceRoad, APublicBuyerGetsItsInvoiceAndCreditNoteUnderItsLeitwegId) {
         job();
         invoiceFromOffer();
         printInvoice("", "10000", "10000", true);
-        user.dialog("Kopiervorgang").type("nummerdf", "10000").press("OK");
-        user.dialog(kEditor).key(ui::key::Esc);
-        choose({"~Bearbeitung", "~Gutschrifterstellung", "~Kopieren aus Auftragsdatei"});
-        user.dialog("").type("nummerdf", "10000").press("OK");
-        user.dialog("").press("OK");
-        user.message("H9001");
-        user.preview().close();
-        user.dialog("H9111").type("mailversand", "N").press("OK");
-        user.message("H9111");
-        user.message("");
-        user.dialog("").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Ausdrucke", "~Gutschrift"});
+        creditNote(true);
     });
     EXPECT_EQ(rows("PERSDAT").at(0).at("LEITWEGID"), leitwegId);
     for (const char* number : {"10000", "90000"}) {
@@ -1206,17 +1159,7 @@ TEST_F(InvoiceRoad, TheInvoiceAndItsCreditNoteGoToDatev) {
         job();
         invoiceFromOffer();
         printInvoice("");
-        user.dialog("Kopiervorgang").type("nummerdf", "10000").press("OK");
-        user.dialog(kEditor).key(ui::key::Esc);
-        choose({"~Bearbeitung", "~Gutschrifterstellung", "~Kopieren aus Auftragsdatei"});
-        user.dialog("").type("nummerdf", "10000").press("OK");
-        user.dialog("").press("OK");
-        user.message("H9001");
-        user.preview().close();
-        user.dialog("H9111").type("mailversand", "N").press("OK");
-        user.message("H9111");
-        user.dialog("").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Ausdrucke", "~Gutschrift"});
+        creditNote();
 
         user.dialog("H3160").type("lwziel", "C:\\DATEV\\").type("rechab", xb::dtoc(erster)).type("rechbis", xb::dtoc(letzter))
             .type("berater", "29098").type("mandant", "55003").press("OK");
