@@ -6,10 +6,10 @@
 
 #include "dbf/error.h"
 #include "dbf/filelock.h"
-#include "editor/editor_fixture.h"
 #include "exchange/gaeb2000.h"
 #include "exchange/gaeb2000read.h"
 #include "exchange/gaeb2000text.h"
+#include "gaeb_editor_fixture.h"
 #include "xb/codepage.h"
 #include "xb/number.h"
 #include "support/scopedhook.h"
@@ -243,34 +243,13 @@ TEST(Gaeb2000Read, AMalformedFileIsRefusedNamingItsLine) {
     EXPECT_NE(gaeb::read2000(fixture(), {}, full).refusal.find("999999"), std::string::npos);
 }
 
-class Gaeb2000Test : public EditorTest {
+class Gaeb2000Test : public GaebEditorTest {
 protected:
-    EditorRequests requests;
-    Vormaske v{area::DOCUMENT, requests};
-    std::unique_ptr<EditorScope> scope;
-    fs::path gaebDir = driveF / "VEQ" / "GAEB";
-
-    void SetUp() override {
-        EditorTest::SetUp();
-        fs::create_directories(gaebDir);
-        g<Folders>().gaebpfad = "F:\\VEQ\\GAEB\\";
-        g<DialogState>().lStatus = true;
-        offer({line(250, "4712")});
-        scope = std::make_unique<EditorScope>(v);
-    }
     void TearDown() override {
         dbf::testing::beforeWrite = nullptr;
-        scope.reset();
-        EditorTest::TearDown();
+        GaebEditorTest::TearDown();
     }
-    void file(const std::string& bytes) {
-        std::ofstream(gaebDir / "lv2000.txt", std::ios::binary) << bytes;
-        script.fileDialog().answer(std::vector<std::string>{"F:\\VEQ\\GAEB\\lv2000.txt"});
-    }
-    std::string storedBytes() {
-        std::ifstream in(inst.folder("ANG") / "A1234.dbf", std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
+    void file(const std::string& bytes) { GaebEditorTest::file(bytes, "lv2000.txt"); }
     // The answers up to the options dialog; `empty` the first dialog's.
     void answers(const std::string& empty, const std::string& cancelAt = "") {
         script.dialog("H1998").type("antwort1", empty).press(cancelAt == "first" ? "Abbruch" : "OK");
