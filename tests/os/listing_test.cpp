@@ -6,10 +6,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "os/filetools.h"
 #include "os/listing.h"
+#include "os/lockslot.h"
 #include "temp_install.h"
 
 namespace {
@@ -158,6 +163,105 @@ TEST_F(ListingTest, ChangesOfAnotherProcessAreSeenAtTheNextLook) {
         EXPECT_EQ(found("Alt" + n + ".Dbf"), "") << i;
         EXPECT_EQ(found("Neu" + n + ".Dbf"), "nEu" + n + ".dbf") << i;
         EXPECT_EQ(found("Eigen" + n + "c.Dbf"), "eIgen" + n + "c.dbf") << i;
+    }
+}
+
+// The file tools' changes of a folder, each made to one name there: what it leaves
+// there (a name or none) and what must be there before (a file for a removal).
+struct ToolChange {
+    const char* tool;
+    bool leavesTheName;
+    std::function<void(const std::string& path)> make;
+};
+
+std::vector<ToolChange> toolChanges(const std::string& source) {
+    return {
+        {"copyFile", true, [source](const std::string& path) { os::copyFile(source, path); }},
+        {"replaceFile", true, [](const std::string& path) { ASSERT_TRUE(os::replaceFile(path, "neu\n")); }},
+        {"replaceFileCode", true,
+         [](const std::string& path) { ASSERT_EQ(os::replaceFileCode(path, "neu\n"), os::code::kOk); }},
+        {"makeFolder", true, [](const std::string& path) { ASSERT_EQ(os::makeFolder(path), os::code::kOk); }},
+        {"LockSlot", true,
+         [](const std::string& path) {
+             os::LockSlot slot;
+             ASSERT_TRUE(slot.take(path, 1));
+         }},
+        {"deleteFile", false, [](const std::string& path) { ASSERT_EQ(os::deleteFile(path), os::code::kOk); }},
+    };
+}
+
+// A name with the case of each letter turned: a name of mixed case so asked is found
+// only through the listing.
+std::string swappedCase(std::string name) {
+    for (char& c : name) c = std::isupper(static_cast<unsigned char>(c)) ? static_cast<char>(std::tolower(c)) : static_cast<char>(std::toupper(c));
+    return name;
+}
+
+class ToolChangeTest : public ListingTest {
+protected:
+    void SetUp() override {
+        ListingTest::SetUp();
+        source_ = touch("vorlage/muster.dbf");
+        other_ = folder("andere");
+        touch("andere/datei.dbf");
+    }
+    // Makes `name` for a change that removes it (through the listing).
+    void prepare(const ToolChange& change, const std::string& name) {
+        if (!change.leavesTheName) create(name);
+    }
+    std::uint64_t otherReads() const {
+        std::uint64_t generation = 0;
+        os::namesWithTilde(other_, generation);
+        return generation;
+    }
+
+    std::string source_, other_;
+};
+
+// Each of the file tools' changes, made 1,000 times in one folder with a look after
+// each in a case only the listing answers: the listing keeps in step without being read
+// again, and the listing of another folder stays as it was.
+TEST_F(ToolChangeTest, TheFileToolsKeepTheListingOfTheFolderTheyChange) {
+    for (const ToolChange& change : toolChanges(source_)) {
+        SCOPED_TRACE(change.tool);
+        const std::string stem = std::string("t") + change.tool + "_";
+        for (int i = 0; i < 1000; ++i) prepare(change, stem + std::to_string(i) + ".dBf");
+        ASSERT_EQ(os::nameInFolder(other_, "Datei.Dbf"), "datei.dbf");
+        ASSERT_EQ(found("Datei7.Dbf"), "datei7.dbf");
+        const std::uint64_t first = reads(), otherFirst = otherReads();
+        for (int i = 0; i < 1000; ++i) {
+            const std::string name = stem + std::to_string(i) + ".dBf";
+            ASSERT_NO_FATAL_FAILURE(change.make(in(name))) << i;
+            ASSERT_EQ(found(swappedCase(name)), change.leavesTheName ? name : "") << i;
+        }
+        EXPECT_LE(reads() - first, 5u);
+        EXPECT_EQ(os::nameInFolder(other_, "Datei.Dbf"), "datei.dbf");
+        EXPECT_EQ(otherReads(), otherFirst);
+    }
+}
+
+// Another process changes the folder just before and just after each of the file
+// tools' changes: the next look sees it.
+TEST_F(ToolChangeTest, ChangesOfAnotherProcessBesideTheFileToolsAreSeenAtTheNextLook) {
+    Neighbour neighbour(folder_);
+    ASSERT_TRUE(neighbour.running());
+    for (const ToolChange& change : toolChanges(source_)) {
+        SCOPED_TRACE(change.tool);
+        const std::string stem = std::string("n") + change.tool + "_";
+        for (int i = 0; i < 50; ++i) {
+            const std::string n = std::to_string(i);
+            prepare(change, stem + n + "a.dBf");
+            prepare(change, stem + n + "b.dBf");
+            ASSERT_EQ(found("Datei7.Dbf"), "datei7.dbf");
+            ASSERT_TRUE(neighbour.change('c', "vOr" + stem + n + ".dbf"));
+            ASSERT_NO_FATAL_FAILURE(change.make(in(stem + n + "a.dBf")));
+            EXPECT_EQ(found("Vor" + stem + n + ".Dbf"), "vOr" + stem + n + ".dbf") << i;
+            ASSERT_NO_FATAL_FAILURE(change.make(in(stem + n + "b.dBf")));
+            ASSERT_TRUE(neighbour.change('c', "nAch" + stem + n + ".dbf"));
+            EXPECT_EQ(found("Nach" + stem + n + ".Dbf"), "nAch" + stem + n + ".dbf") << i;
+            ASSERT_TRUE(neighbour.change('r', "nAch" + stem + n + ".dbf"));
+            EXPECT_EQ(found("Nach" + stem + n + ".Dbf"), "") << i;
+        }
     }
 }
 
