@@ -166,27 +166,35 @@ TEST_F(ListingTest, ChangesOfAnotherProcessAreSeenAtTheNextLook) {
     }
 }
 
-// The file tools' changes of a folder, each made to one name there: what it leaves
-// there (a name or none) and what must be there before (a file for a removal).
+// The file tools' changes of a folder, each made to one name there: whether the name
+// is there before (made through the listing) and after.
 struct ToolChange {
     const char* tool;
-    bool leavesTheName;
+    bool thereBefore, thereAfter;
     std::function<void(const std::string& path)> make;
 };
 
+// (A change to a new name through os::native looks the name up first, which reads the
+// listing anew when another process changed the folder before; one to a name that is
+// there, and a lock slot's file, take the folder as the listing last saw it.)
 std::vector<ToolChange> toolChanges(const std::string& source) {
+    auto copy = [source](const std::string& path) { os::copyFile(source, path); };
+    auto replace = [](const std::string& path) { ASSERT_TRUE(os::replaceFile(path, "neu\n")); };
+    auto replaceCode = [](const std::string& path) { ASSERT_EQ(os::replaceFileCode(path, "neu\n"), os::code::kOk); };
     return {
-        {"copyFile", true, [source](const std::string& path) { os::copyFile(source, path); }},
-        {"replaceFile", true, [](const std::string& path) { ASSERT_TRUE(os::replaceFile(path, "neu\n")); }},
-        {"replaceFileCode", true,
-         [](const std::string& path) { ASSERT_EQ(os::replaceFileCode(path, "neu\n"), os::code::kOk); }},
-        {"makeFolder", true, [](const std::string& path) { ASSERT_EQ(os::makeFolder(path), os::code::kOk); }},
-        {"LockSlot", true,
+        {"copyFile", false, true, copy},
+        {"copyFile over a file", true, true, copy},
+        {"replaceFile", false, true, replace},
+        {"replaceFile over a file", true, true, replace},
+        {"replaceFileCode", false, true, replaceCode},
+        {"replaceFileCode over a file", true, true, replaceCode},
+        {"makeFolder", false, true, [](const std::string& path) { ASSERT_EQ(os::makeFolder(path), os::code::kOk); }},
+        {"LockSlot", false, true,
          [](const std::string& path) {
              os::LockSlot slot;
              ASSERT_TRUE(slot.take(path, 1));
          }},
-        {"deleteFile", false, [](const std::string& path) { ASSERT_EQ(os::deleteFile(path), os::code::kOk); }},
+        {"deleteFile", true, false, [](const std::string& path) { ASSERT_EQ(os::deleteFile(path), os::code::kOk); }},
     };
 }
 
@@ -205,14 +213,22 @@ protected:
         other_ = folder("andere");
         touch("andere/datei.dbf");
     }
-    // Makes `name` for a change that removes it (through the listing).
+    // Makes `name` for a change that finds it there (through the listing).
     void prepare(const ToolChange& change, const std::string& name) {
-        if (!change.leavesTheName) create(name);
+        if (change.thereBefore) create(name);
     }
     std::uint64_t otherReads() const {
         std::uint64_t generation = 0;
         os::namesWithTilde(other_, generation);
         return generation;
+    }
+
+    // The change's name without blanks, for the names it makes.
+    static std::string tag(const ToolChange& change) {
+        std::string out;
+        for (const char* c = change.tool; *c; ++c)
+            if (*c != ' ') out += *c;
+        return out;
     }
 
     std::string source_, other_;
@@ -224,7 +240,7 @@ protected:
 TEST_F(ToolChangeTest, TheFileToolsKeepTheListingOfTheFolderTheyChange) {
     for (const ToolChange& change : toolChanges(source_)) {
         SCOPED_TRACE(change.tool);
-        const std::string stem = std::string("t") + change.tool + "_";
+        const std::string stem = "t" + tag(change) + "_";
         for (int i = 0; i < 1000; ++i) prepare(change, stem + std::to_string(i) + ".dBf");
         ASSERT_EQ(os::nameInFolder(other_, "Datei.Dbf"), "datei.dbf");
         ASSERT_EQ(found("Datei7.Dbf"), "datei7.dbf");
@@ -232,11 +248,13 @@ TEST_F(ToolChangeTest, TheFileToolsKeepTheListingOfTheFolderTheyChange) {
         for (int i = 0; i < 1000; ++i) {
             const std::string name = stem + std::to_string(i) + ".dBf";
             ASSERT_NO_FATAL_FAILURE(change.make(in(name))) << i;
-            ASSERT_EQ(found(swappedCase(name)), change.leavesTheName ? name : "") << i;
+            ASSERT_EQ(found(swappedCase(name)), change.thereAfter ? name : "") << i;
+            if (i > 0) continue;
+            // (Right after the first: any listing is read anew after a few seconds.)
+            EXPECT_EQ(os::nameInFolder(other_, "Datei.Dbf"), "datei.dbf");
+            EXPECT_EQ(otherReads(), otherFirst);
         }
         EXPECT_LE(reads() - first, 5u);
-        EXPECT_EQ(os::nameInFolder(other_, "Datei.Dbf"), "datei.dbf");
-        EXPECT_EQ(otherReads(), otherFirst);
     }
 }
 
@@ -247,7 +265,7 @@ TEST_F(ToolChangeTest, ChangesOfAnotherProcessBesideTheFileToolsAreSeenAtTheNext
     ASSERT_TRUE(neighbour.running());
     for (const ToolChange& change : toolChanges(source_)) {
         SCOPED_TRACE(change.tool);
-        const std::string stem = std::string("n") + change.tool + "_";
+        const std::string stem = "n" + tag(change) + "_";
         for (int i = 0; i < 50; ++i) {
             const std::string n = std::to_string(i);
             prepare(change, stem + n + "a.dBf");
