@@ -9,6 +9,12 @@
 // and folder_names_per_plain_open (the first over the second at FILES files) and
 // folder_names_growth (the time a file took at FILES files over the time at 5,000: 1 where
 // the cost is linear in the folder's size).
+// Then documents copied into one job folder through the program's own copy
+// (os::copyFile, each target named as the system names it), for 2,000 and COPIES
+// (20,000 unless given as the second argument) documents:
+//   folder_copies_COPIES_ms          the copies
+//   folder_copy_listing_reads_COPIES how often the job folder's listing was read
+// and folder_copies_growth (a copy's time at COPIES over its time at 2,000).
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -16,10 +22,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 
 #include "millis.h"
+#include "os/filetools.h"
 #include "os/listing.h"
 
 namespace {
@@ -87,16 +95,44 @@ Run run(const fs::path& base, int files) {
     return r;
 }
 
+struct Copies {
+    double ms = 0;
+    std::uint64_t reads = 0;
+};
+
+Copies copies(const fs::path& base, const std::string& document, int count) {
+    const std::string job = (base / ("job" + std::to_string(count))).string();
+    fs::create_directories(job);
+    Copies c;
+    const std::uint64_t before = listingGeneration(job);
+    c.ms = millis([&] {
+        for (int i = 0; i < count; ++i) os::copyFile(document, job + "/" + systemCase(i));
+    });
+    const std::uint64_t syncs = lastStepSyncs();
+    c.reads = listingGeneration(job) - before;
+    std::printf("folder_copies_%d_ms %.1f ms\n", count, c.ms);
+    std::printf("folder_copies_%d_ms_syncs %llu\n", count, static_cast<unsigned long long>(syncs));
+    std::printf("folder_copy_listing_reads_%d %llu\n", count, static_cast<unsigned long long>(c.reads));
+    fs::remove_all(job);
+    return c;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const int files = argc > 1 ? std::atoi(argv[1]) : 50000;
+    const int copied = argc > 2 ? std::atoi(argv[2]) : 20000;
     const fs::path base = fs::temp_directory_path() / ("veq-folder-bench-" + std::to_string(::getpid()));
     try {
         const Run small = run(base, 5000);
         const Run large = run(base, files);
         std::printf("folder_names_per_plain_open %.2f\n", large.names_ms / large.plain_ms);
         std::printf("folder_names_growth %.2f\n", (large.names_ms / files) / (small.names_ms / 5000));
+        const std::string document = (base / "AUFTRAG.DBF").string();
+        std::ofstream(document, std::ios::binary) << std::string(4096, 'x');
+        const Copies few = copies(base, document, 2000);
+        const Copies many = copies(base, document, copied);
+        std::printf("folder_copies_growth %.2f\n", (many.ms / copied) / (few.ms / 2000));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "folder_bench: %s\n", e.what());
         fs::remove_all(base);

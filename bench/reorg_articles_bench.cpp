@@ -7,17 +7,12 @@
 // index included) under 60 s, reorg_jobfiles_20000 under 60 s, reorg_full (every answer
 // "J", all jobs) under 150 s. The making of the data before the stages and before the
 // whole run is timed too (reorg_setup, reorg_full_setup): it makes 30,000 documents in
-// the job folders, and a folder's listing kept through this process's own changes keeps
-// it linear in their number.
-#include <fcntl.h>
-#include <unistd.h>
-
+// the job folders, copied through the program's own copy (os::copyFile), which keeps the
+// folder's listing in step and so the making linear in their number.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -34,7 +29,7 @@
 #include "maintenance/reorgdialogs.h"
 #include "maintenance/rgfehler.h"
 #include "masters/reorge.h"
-#include "os/listing.h"
+#include "os/filetools.h"
 #include "os/path.h"
 #include "registration.h"
 #include "state/actions.h"
@@ -82,17 +77,6 @@ void fillTable(const std::string& name, const std::string& var, int count,
     a.close();
 }
 
-// A copy of a made document's file, written through the folder's listing as the engine
-// makes its own files: a copy made another way is a change of the folder that the
-// listing did not make, after which the next look at the folder reads it anew.
-void copyMade(const std::string& from, const std::string& to) {
-    std::ifstream in(from, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const int fd = os::createEntry(to, O_WRONLY | O_TRUNC | O_CLOEXEC, 0644);
-    const bool written = fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-    if (fd < 0 || ::close(fd) != 0 || !written || !in) throw std::runtime_error("cannot copy " + from + " to " + to);
-}
-
 // A document of `lines` lines; `edited`: in reverse order, every tenth marked deleted.
 // The first of each kind is written, the others are copies of its files.
 // The first document of each kind, which the others copy: by line count and edited.
@@ -102,8 +86,8 @@ void document(const std::string& name, const std::string& var, int lines, bool e
     const veq::TableDef& def = *veq::findTable(name, var);
     const std::string index = indexPath(def, def.indexes.front(), name, var);
     if (auto it = made.find({lines, edited}); it != made.end()) {
-        copyMade(it->second.first, pathOf(name, var));
-        copyMade(it->second.second, index);
+        os::copyFile(it->second.first, pathOf(name, var));
+        os::copyFile(it->second.second, index);
         return;
     }
     fillTable(name, var, lines, [lines, edited](dbf::WorkArea& a, int n) {

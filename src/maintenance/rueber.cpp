@@ -57,9 +57,15 @@ std::string sortable(const std::string& t) {
     return t.substr(6, 4) + t.substr(3, 2) + t.substr(0, 2) + t.substr(11, 2) + t.substr(14, 2) + t.substr(17, 2);
 }
 
-std::uint32_t countOf(const std::string& path) {
-    auto t = dbf::Table::tryOpen(path, dbf::OpenMode::ReadOnly);
-    return t ? t->recCount() : 0;
+// What a table holds, for the question: its records, or that the engine finds it damaged
+// (the very table a restore is for must not end the restore before it is asked).
+std::string holding(const std::string& path) {
+    try {
+        auto t = dbf::Table::tryOpen(path, dbf::OpenMode::ReadOnly);
+        return std::to_string(t ? t->recCount() : 0) + " Sätze";
+    } catch (const dbf::Error&) {
+        return "beschädigt";
+    }
 }
 
 // The question for one table; "" when cancelled.
@@ -78,8 +84,8 @@ std::string ask(const RestoreStep& s, const std::string& live, const std::string
     const std::string backupTime = s.backupWritten.empty() ? fileTime(backup) : s.backupWritten;
     if (!liveTime.empty() && sortable(liveTime) > sortable(backupTime)) {
         gl.text(12.5, 5, "Achtung: die aktuelle Datei ist neuer als die Sicherung");
-        gl.text(13.5, 5, "aktuelle Datei vom " + liveTime + ", " + std::to_string(countOf(live)) + " Sätze");
-        gl.text(14.5, 5, "Sicherung vom " + backupTime + ", " + std::to_string(countOf(backup)) + " Sätze");
+        gl.text(13.5, 5, "aktuelle Datei vom " + liveTime + ", " + holding(live));
+        gl.text(14.5, 5, "Sicherung vom " + backupTime + ", " + holding(backup));
     }
     gl.text(16, 5, s.table.title + " überspielen A/J/N");
     gl.get(16, 60, ui::anchor(antwort, "antwort"), "!").withValid(oneOf(antwort, "AJN"));

@@ -8,11 +8,11 @@
 
 #include <cctype>
 #include <cerrno>
-#include <filesystem>
-#include <fstream>
+#include <cstring>
 
 #include "os/drivemap.h"
 #include "os/error.h"
+#include "os/listing.h"
 #include "os/path.h"
 #include "os/syncs.h"
 
@@ -56,65 +56,89 @@ int failureCode(int error, const std::string& nativePath) {
 }
 
 namespace {
-// The work file beside `target`; renamed over it, or removed on failure.
-bool putInPlace(const std::filesystem::path& work, const std::filesystem::path& target, std::error_code& ec) {
-    if (!ec) std::filesystem::rename(work, target, ec);
-    if (!ec) return true;
-    std::error_code ignored;
-    std::filesystem::remove(work, ignored);
-    return false;
+
+// The whole of `content` written to `fd`: 0, else the errno of the failure.
+int writeAll(int fd, std::string_view content) {
+    for (std::size_t done = 0; done < content.size();) {
+        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+        if (n < 0 && errno != EINTR) return errno;
+        if (n > 0) done += static_cast<std::size_t>(n);
+    }
+    return 0;
 }
+
+// The rest of the file `from` copied to `to`: 0, else the errno of the failure.
+int copyAll(int from, int to) {
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(from, buffer, sizeof buffer);
+        if (n == 0) return 0;
+        if (n < 0 && errno != EINTR) return errno;
+        if (n > 0) {
+            if (const int error = writeAll(to, std::string_view(buffer, static_cast<std::size_t>(n)))) return error;
+        }
+    }
+}
+
+// The work file `work` beside `target`, its writing closed with `error` (an errno, 0 for
+// none): renamed over the target, or removed on failure. All three changes of the folder
+// go through its listing, which so keeps in step with them. 0, else the errno.
+int putInPlace(const std::string& work, const std::string& target, int error) {
+    if (error == 0 && renameEntry(work, target) != 0) error = errno;
+    if (error != 0) removeEntry(work);
+    return error;
+}
+
+// Writes `content` as the whole file `target` (native), synced before it takes the name
+// when `sync`: 0, else the errno of the failure.
+int replaceWhole(const std::string& target, std::string_view content, bool sync) {
+    const std::string work = target + ".new";
+    const int fd = createEntry(work, O_WRONLY | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return errno;
+    int error = writeAll(fd, content);
+    if (error == 0 && sync && fsyncCounted(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    return putInPlace(work, target, error);
+}
+
 }  // namespace
 
 bool replaceFile(const std::string& name, std::string_view content) {
-    const std::filesystem::path target = native(name);
-    const std::filesystem::path work = target.string() + ".new";
-    std::error_code ec;
-    {
-        std::ofstream out(work, std::ios::binary | std::ios::trunc);
-        out.write(content.data(), static_cast<std::streamsize>(content.size()));
-        out.flush();
-        if (!out) ec = std::make_error_code(std::errc::io_error);
-    }
-    return putInPlace(work, target, ec);
+    return replaceWhole(native(name), content, false) == 0;
 }
 
 int replaceFileCode(const std::string& name, std::string_view content) {
     const std::string target = native(name);
-    const std::string work = target + ".new";
-    const int fd = ::open(work.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return failureCode(errno, work);
-    int error = 0;
-    for (std::size_t done = 0; done < content.size() && error == 0;) {
-        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-        if (n < 0 && errno != EINTR) error = errno;
-        if (n > 0) done += static_cast<std::size_t>(n);
-    }
-    if (error == 0 && fsyncCounted(fd) != 0) error = errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && ::rename(work.c_str(), target.c_str()) != 0) error = errno;
-    if (error == 0) {
-        forgetListings();
-        return code::kOk;
-    }
-    ::unlink(work.c_str());
-    return failureCode(error, target);
+    const int error = replaceWhole(target, content, true);
+    return error == 0 ? code::kOk : failureCode(error, target);
 }
 
 void copyFile(const std::string& from, const std::string& to) {
-    const std::filesystem::path target = native(to);
-    const std::filesystem::path work = target.string() + ".veqtmp";
-    std::error_code ec;
-    std::filesystem::copy_file(native(from), work, std::filesystem::copy_options::overwrite_existing, ec);
-    if (!putInPlace(work, target, ec)) throw Error(to, "cannot copy " + from + ": " + ec.message());
+    const std::string target = native(to);
+    const std::string work = target + ".veqtmp";
+    const int in = ::open(native(from).c_str(), O_RDONLY | O_CLOEXEC);
+    int error = in < 0 ? errno : 0;
+    struct stat st {};
+    if (error == 0 && ::fstat(in, &st) != 0) error = errno;
+    const int out = error == 0 ? createEntry(work, O_WRONLY | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR) : -1;
+    if (error == 0 && out < 0) {
+        error = errno;
+    } else if (out >= 0) {
+        // The copy keeps the source's permissions, as a copy of the file system's own does.
+        if (::fchmod(out, st.st_mode & 07777) != 0) error = errno;
+        if (error == 0) error = copyAll(in, out);
+        if (::close(out) != 0 && error == 0) error = errno;
+        error = putInPlace(work, target, error);
+    }
+    if (in >= 0) ::close(in);
+    if (error != 0) throw Error(to, "cannot copy " + from + ": " + std::strerror(error));
 }
 
 int deleteFile(const std::string& name) {
     std::string path = native(name);
     struct stat st;
     if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return code::kAccessDenied;
-    if (::unlink(path.c_str()) != 0) return failureCode(errno, path);
-    forgetListings();
+    if (removeEntry(path) != 0) return failureCode(errno, path);
     return code::kOk;
 }
 
@@ -126,8 +150,7 @@ int changeFolder(const std::string& name) {
 
 int makeFolder(const std::string& name) {
     std::string path = native(name);
-    if (::mkdir(path.c_str(), 0777) != 0) return failureCode(errno, path);
-    forgetListings();
+    if (makeFolderEntry(path, 0777) != 0) return failureCode(errno, path);
     return code::kOk;
 }
 

@@ -240,8 +240,10 @@ ListingCache& cache() {
     return c;
 }
 
-// A path's folder and name ("." for a name without folder).
-std::pair<std::string, std::string> split(const std::string& path) {
+// A path's folder and name ("." for a name without folder); a folder named with a
+// trailing slash is the name of its last part.
+std::pair<std::string, std::string> split(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
     const auto slash = path.rfind('/');
     if (slash == std::string::npos) return {".", path};
     return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
@@ -317,6 +319,11 @@ int renameEntry(const std::string& from, const std::string& to) {
     if (known && result == 0) cache().note(toFolder, before, toName, {});
     errno = error;
     return result;
+}
+
+int makeFolderEntry(const std::string& path, mode_t mode) {
+    const auto [folder, name] = split(path);
+    return ownChange(folder, name, {}, [&] { return ::mkdir(path.c_str(), mode); });
 }
 
 void forgetListings() { cache().clear(); }

@@ -42,11 +42,13 @@ std::string nameInFolder(const std::string& folder, std::string_view name);
 // folder. Empty for a folder that can't be listed.
 std::vector<std::string> namesWithTilde(const std::string& folder, std::uint64_t& generation);
 
-// The changes this process makes to a folder, as open(2) with O_CREAT, unlink(2) and
-// rename(2) (same answers, errno as they set it), told to the cached listings.
+// The changes this process makes to a folder, as open(2) with O_CREAT, unlink(2),
+// rename(2) and mkdir(2) (same answers, errno as they set it), told to the cached
+// listing of the folder changed (of both folders for a rename across folders).
 int createEntry(const std::string& path, int flags, mode_t mode);
 int removeEntry(const std::string& path);
 int renameEntry(const std::string& from, const std::string& to);
+int makeFolderEntry(const std::string& path, mode_t mode);
 
 // A name folded for comparison without regard to case: ASCII letters and the Latin
 // letters of UTF-8 (À..Þ, the German umlauts among them) in lower case.

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "os/listing.h"
+
 namespace os {
 
 namespace {
@@ -23,7 +25,7 @@ bool setLock(int fd, int slot, short type, int cmd, struct flock* out = nullptr)
 bool LockSlot::take(const std::string& file, int slots) {
     if (held() && file == file_) return true;
     release();
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    const int fd = createEntry(file, O_RDWR | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     for (int s = 0; s < slots; ++s) {
         if (setLock(fd, s, F_WRLCK, F_OFD_SETLK)) {
@@ -45,7 +47,7 @@ void LockSlot::release() {
 }
 
 int LockSlot::othersHeld(const std::string& file, int slots) const {
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    const int fd = createEntry(file, O_RDWR | O_CLOEXEC, 0644);
     if (fd < 0) return 0;
     int n = 0;
     for (int s = 0; s < slots; ++s) {

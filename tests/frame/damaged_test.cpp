@@ -4,6 +4,7 @@
 // from the backup, and the next start is as ever.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -109,6 +110,9 @@ TEST_F(DamagedAtStart, ATableWhoseHeaderCountsMoreRecordsThanItHoldsIsNamedAndRe
     });
     const fs::path customers = file("STAMM") / "PERSDAT.DBF";
     put32(customers, 4, 5000);
+    // The damage came after the backup: the question shows the live file as the newer,
+    // with what it holds.
+    fs::last_write_time(customers, fs::last_write_time(customers) + std::chrono::minutes(1));
     int tables = 0;
     for (const auto& e : fs::directory_iterator(file("SICH")))
         tables += xb::upper(e.path().extension().string()) == ".DBF";

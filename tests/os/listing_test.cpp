@@ -6,10 +6,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "os/filetools.h"
 #include "os/listing.h"
+#include "os/lockslot.h"
 #include "temp_install.h"
 
 namespace {
@@ -158,6 +163,123 @@ TEST_F(ListingTest, ChangesOfAnotherProcessAreSeenAtTheNextLook) {
         EXPECT_EQ(found("Alt" + n + ".Dbf"), "") << i;
         EXPECT_EQ(found("Neu" + n + ".Dbf"), "nEu" + n + ".dbf") << i;
         EXPECT_EQ(found("Eigen" + n + "c.Dbf"), "eIgen" + n + "c.dbf") << i;
+    }
+}
+
+// The file tools' changes of a folder, each made to one name there: whether the name
+// is there before (made through the listing) and after.
+struct ToolChange {
+    const char* tool;
+    bool thereBefore, thereAfter;
+    std::function<void(const std::string& path)> make;
+};
+
+// (A change to a new name through os::native looks the name up first, which reads the
+// listing anew when another process changed the folder before; one to a name that is
+// there, and a lock slot's file, take the folder as the listing last saw it.)
+std::vector<ToolChange> toolChanges(const std::string& source) {
+    auto copy = [source](const std::string& path) { os::copyFile(source, path); };
+    auto replace = [](const std::string& path) { ASSERT_TRUE(os::replaceFile(path, "neu\n")); };
+    auto replaceCode = [](const std::string& path) { ASSERT_EQ(os::replaceFileCode(path, "neu\n"), os::code::kOk); };
+    return {
+        {"copyFile", false, true, copy},
+        {"copyFile over a file", true, true, copy},
+        {"replaceFile", false, true, replace},
+        {"replaceFile over a file", true, true, replace},
+        {"replaceFileCode", false, true, replaceCode},
+        {"replaceFileCode over a file", true, true, replaceCode},
+        {"makeFolder", false, true, [](const std::string& path) { ASSERT_EQ(os::makeFolder(path), os::code::kOk); }},
+        {"LockSlot", false, true,
+         [](const std::string& path) {
+             os::LockSlot slot;
+             ASSERT_TRUE(slot.take(path, 1));
+         }},
+        {"deleteFile", true, false, [](const std::string& path) { ASSERT_EQ(os::deleteFile(path), os::code::kOk); }},
+    };
+}
+
+// A name with the case of each letter turned: a name of mixed case so asked is found
+// only through the listing.
+std::string swappedCase(std::string name) {
+    for (char& c : name) c = std::isupper(static_cast<unsigned char>(c)) ? static_cast<char>(std::tolower(c)) : static_cast<char>(std::toupper(c));
+    return name;
+}
+
+class ToolChangeTest : public ListingTest {
+protected:
+    void SetUp() override {
+        ListingTest::SetUp();
+        source_ = touch("vorlage/muster.dbf");
+        other_ = folder("andere");
+        touch("andere/datei.dbf");
+    }
+    // Makes `name` for a change that finds it there (through the listing).
+    void prepare(const ToolChange& change, const std::string& name) {
+        if (change.thereBefore) create(name);
+    }
+    std::uint64_t otherReads() const {
+        std::uint64_t generation = 0;
+        os::namesWithTilde(other_, generation);
+        return generation;
+    }
+
+    // The change's name without blanks, for the names it makes.
+    static std::string tag(const ToolChange& change) {
+        std::string out;
+        for (const char* c = change.tool; *c; ++c)
+            if (*c != ' ') out += *c;
+        return out;
+    }
+
+    std::string source_, other_;
+};
+
+// Each of the file tools' changes, made 1,000 times in one folder with a look after
+// each in a case only the listing answers: the listing keeps in step without being read
+// again, and the listing of another folder stays as it was.
+TEST_F(ToolChangeTest, TheFileToolsKeepTheListingOfTheFolderTheyChange) {
+    for (const ToolChange& change : toolChanges(source_)) {
+        SCOPED_TRACE(change.tool);
+        const std::string stem = "t" + tag(change) + "_";
+        for (int i = 0; i < 1000; ++i) prepare(change, stem + std::to_string(i) + ".dBf");
+        ASSERT_EQ(os::nameInFolder(other_, "Datei.Dbf"), "datei.dbf");
+        ASSERT_EQ(found("Datei7.Dbf"), "datei7.dbf");
+        const std::uint64_t first = reads(), otherFirst = otherReads();
+        for (int i = 0; i < 1000; ++i) {
+            const std::string name = stem + std::to_string(i) + ".dBf";
+            ASSERT_NO_FATAL_FAILURE(change.make(in(name))) << i;
+            ASSERT_EQ(found(swappedCase(name)), change.thereAfter ? name : "") << i;
+            if (i > 0) continue;
+            // (Right after the first: any listing is read anew after a few seconds.)
+            EXPECT_EQ(os::nameInFolder(other_, "Datei.Dbf"), "datei.dbf");
+            EXPECT_EQ(otherReads(), otherFirst);
+        }
+        EXPECT_LE(reads() - first, 5u);
+    }
+}
+
+// Another process changes the folder just before and just after each of the file
+// tools' changes: the next look sees it.
+TEST_F(ToolChangeTest, ChangesOfAnotherProcessBesideTheFileToolsAreSeenAtTheNextLook) {
+    Neighbour neighbour(folder_);
+    ASSERT_TRUE(neighbour.running());
+    for (const ToolChange& change : toolChanges(source_)) {
+        SCOPED_TRACE(change.tool);
+        const std::string stem = "n" + tag(change) + "_";
+        for (int i = 0; i < 50; ++i) {
+            const std::string n = std::to_string(i);
+            prepare(change, stem + n + "a.dBf");
+            prepare(change, stem + n + "b.dBf");
+            ASSERT_EQ(found("Datei7.Dbf"), "datei7.dbf");
+            ASSERT_TRUE(neighbour.change('c', "vOr" + stem + n + ".dbf"));
+            ASSERT_NO_FATAL_FAILURE(change.make(in(stem + n + "a.dBf")));
+            EXPECT_EQ(found("Vor" + stem + n + ".Dbf"), "vOr" + stem + n + ".dbf") << i;
+            ASSERT_NO_FATAL_FAILURE(change.make(in(stem + n + "b.dBf")));
+            ASSERT_TRUE(neighbour.change('c', "nAch" + stem + n + ".dbf"));
+            EXPECT_EQ(found("Nach" + stem + n + ".Dbf"), "nAch" + stem + n + ".dbf") << i;
+            ASSERT_TRUE(neighbour.change('r', "nAch" + stem + n + ".dbf"));
+            EXPECT_EQ(found("Nach" + stem + n + ".Dbf"), "") << i;
+        }
     }
 }
 
