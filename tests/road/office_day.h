@@ -114,7 +114,7 @@ protected:
         const auto start = std::chrono::steady_clock::now();
         ::close(go[0]);
         ::close(go[1]);
-        const bool ok = awaitDay(running, killSchedule(stations, kills, seed), start);
+        const bool ok = awaitDay(running, killSchedule(stations, kills, seed), out);
         daySeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         collect(out, stations);
         dayEnd(out / "dayend");
@@ -249,24 +249,30 @@ private:
         return l + "04EUR";
     }
 
-    // The workstations to kill and when: `kills` of them, each at a moment drawn from
-    // `seed` within the first seconds of the day.
-    static std::map<int, std::chrono::milliseconds> killSchedule(int stations, int kills, unsigned seed) {
+    // The workstations to kill and when: `kills` of them, each once it has confirmed a
+    // number of things drawn from `seed` (a moment in its work, not on the clock: a fast
+    // build ends its day before a moment a slow one reaches), somewhere in its first round
+    // or two.
+    static std::map<int, std::size_t> killSchedule(int stations, int kills, unsigned seed) {
         std::mt19937 draw(seed * 7919u + 1u);
         std::vector<int> order(static_cast<std::size_t>(stations));
         for (int k = 0; k < stations; ++k) order[static_cast<std::size_t>(k)] = k;
         std::shuffle(order.begin(), order.end(), draw);
-        std::map<int, std::chrono::milliseconds> at;
-        std::uniform_int_distribution<int> moment(200, 2500);
-        for (int i = 0; i < std::min(kills, stations); ++i)
-            at[order[static_cast<std::size_t>(i)]] = std::chrono::milliseconds(moment(draw));
-        return at;
+        std::map<int, std::size_t> after;
+        std::uniform_int_distribution<std::size_t> confirmed(2, 10);
+        for (int i = 0; i < std::min(kills, stations); ++i) after[order[static_cast<std::size_t>(i)]] = confirmed(draw);
+        return after;
+    }
+    // The lines a workstation's confirmations hold so far.
+    static std::size_t confirmedSoFar(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return static_cast<std::size_t>(
+            std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n'));
     }
 
     // Waits for every workstation, killing those of the schedule still at work at their
     // moment. False when one that was not killed failed.
-    bool awaitDay(const std::vector<pid_t>& running, std::map<int, std::chrono::milliseconds> kills,
-                  std::chrono::steady_clock::time_point start) {
+    bool awaitDay(const std::vector<pid_t>& running, std::map<int, std::size_t> kills, const fs::path& out) {
         std::map<pid_t, int> left;
         for (std::size_t k = 0; k < running.size(); ++k) left[running[k]] = int(k);
         std::set<int> shot;
@@ -288,9 +294,8 @@ private:
                 }
                 continue;
             }
-            const auto now = std::chrono::steady_clock::now() - start;
             for (auto it = kills.begin(); it != kills.end();) {
-                if (now < it->second) {
+                if (confirmedSoFar(out / ("station" + std::to_string(it->first))) < it->second) {
                     ++it;
                     continue;
                 }
