@@ -75,8 +75,9 @@ void syncStaged(const std::vector<StagedTable>& staged) {
 }
 
 void commitStaged(const StagedTable& s) {
-    dbf::replaceFile(s.targetTable, s.table);
-    dbf::replaceFile(s.targetIndex, s.index);
+    // Their names are made safe with the batch's (syncFolders), not one folder sync each.
+    dbf::replaceFile(s.targetTable, s.table, dbf::NameSafe::Never);
+    dbf::replaceFile(s.targetIndex, s.index, dbf::NameSafe::Never);
 }
 
 void syncFolders(const std::vector<StagedTable>& committed) {

@@ -37,10 +37,12 @@ StagedTable stageCopy(dbf::WorkArea& source, const std::string& targetStem, cons
 // place: one sync for each disk they lie on, however many they are.
 void syncStaged(const std::vector<StagedTable>& staged);
 // Renames the copy and its index over the target's files. Throws dbf::Error while the
-// target is open elsewhere (a viewer looking at an earlier copy).
+// target is open elsewhere (a viewer looking at an earlier copy). The new names are not
+// yet safe from a power failure: syncFolders makes those of a whole batch safe at once.
 void commitStaged(const StagedTable& staged);
 // Makes the renames of copies put into place reach the disk (each disk synced once),
-// before the files they replace elsewhere are erased.
+// before anything rests on them: the masters that name them, the files they replace
+// elsewhere erased, the action reported done.
 void syncFolders(const std::vector<StagedTable>& committed);
 // Removes the work files of a copy not put into place.
 void dropStaged(const StagedTable& staged) noexcept;

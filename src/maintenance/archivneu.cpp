@@ -129,6 +129,7 @@ void archivneu() {
                             "Nichts übergeben"});
             return;
         }
+        syncFolders({staged});
     } catch (const std::exception& e) {
         tell("H30502", {"Auftrag " + quelle + " konnte nicht übergeben werden", e.what()});
         return;

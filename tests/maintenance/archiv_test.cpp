@@ -8,6 +8,7 @@
 #include "data/workstation.h"
 #include "dbf/filelock.h"
 #include "maintenance/archiv.h"
+#include "os/syncs.h"
 #include "state/areas.h"
 #include "state/framestate.h"
 #include "support/scopedhook.h"
@@ -82,6 +83,29 @@ TEST_F(Archiving, AJobMovesWholeWithItsMasters) {
     ASSERT_EQ(numbers(arch), (std::vector<std::string>{"1000", "1003"}));
     EXPECT_EQ(arch[0].at("R"), "D") << "the archived record keeps the letters from before";
     EXPECT_EQ(rows(av.stamm + "APERSDAT").size(), 2u);
+}
+
+// A batch pays its syncs once, not once for each job or file it moves: the copies of
+// every job are made safe with their names together, whatever their number.
+TEST_F(Archiving, ABatchsSyncsDoNotGrowWithItsJobs) {
+    for (double n = 2000; n <= 2005; ++n) job(n, "12", "MUSTER", "VAR");
+    openMasters();
+    ArchivingAnswers keep;
+    keep.aufdele = "N";
+    ASSERT_EQ(archiveJobs(nums({2000}), keep, av).jobs, 1);  // the masters' journals made
+    struct Syncs {
+        std::uint64_t all, folders;
+    };
+    const auto archiving = [&](const std::vector<double>& jobs) {
+        const Syncs before{os::syncCount(), os::folderSyncCount()};
+        EXPECT_EQ(archiveJobs(jobs, keep, av).jobs, static_cast<int>(jobs.size()));
+        return Syncs{os::syncCount() - before.all, os::folderSyncCount() - before.folders};
+    };
+    const Syncs one = archiving(nums({2001}));
+    const Syncs four = archiving(nums({2002, 2003, 2004, 2005}));
+    EXPECT_EQ(four.all, one.all) << "one job " << one.all << ", four jobs " << four.all;
+    EXPECT_EQ(four.folders, one.folders);
+    EXPECT_EQ(one.folders, 0u) << "the copies' names are safe with the disk's sync, the journals' once made";
 }
 
 // A line marked deleted stays behind: the archive's copy holds the others only.
