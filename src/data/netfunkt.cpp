@@ -5,7 +5,6 @@
 #include <chrono>
 #include <stdexcept>
 #include <fcntl.h>
-#include <thread>
 #include <unistd.h>
 
 #include "common/nbox.h"
@@ -91,17 +90,26 @@ std::string driveOf(std::string_view zlw) {
     return z.substr(0, 1) + ":";
 }
 
-// The wait between two tries; a key pressed meanwhile ends it early (and is taken).
-void waitBeforeRetry() {
-    using namespace std::chrono;
-    const auto until = steady_clock::now() + milliseconds(testing::lockWaitMillis);
-    while (steady_clock::now() < until) {
+// An append or a table lock is refused while another workstation appends or holds the
+// table for a moment, or for as long as a long run of its own: the nine pauses after the
+// refused tries double from about twenty milliseconds and add up to the nine seconds
+// before the question that one-second pauses gave; each is spent watching, so a moment's
+// hold is taken as soon as it ends. A key pressed meanwhile ends the pause (and is taken).
+// True when `attempt` succeeded during the pause.
+template <class Attempt>
+bool pauseForTheTable(Attempt attempt, int failed) {
+    const auto pause = std::chrono::microseconds(
+        (static_cast<long long>(testing::lockWaitMillis) * 1000 * kTriesBeforeQuestion << failed) /
+        ((1 << kTriesBeforeQuestion) - 1));
+    bool key = false;
+    const bool ended = watchedPause([&] {
         if (!ui::typeAheadEmpty()) {
             ui::nextTypeAhead();
-            return;
+            return key = true;
         }
-        std::this_thread::sleep_for(std::min<steady_clock::duration>(milliseconds(20), until - steady_clock::now()));
-    }
+        return attempt();
+    }, pause);
+    return ended && !key;
 }
 
 // Another workstation holds a record only while it writes it, a moment that grows with
@@ -113,7 +121,7 @@ std::chrono::microseconds pauseForARecord(int failed) {
     return std::chrono::microseconds((static_cast<long long>(testing::lockWaitMillis) * 1000 << failed) / 128);
 }
 
-enum class Pause { Record, Second };
+enum class Pause { Record, Table };
 
 // The retry loop of the lock functions: `attempt` until it succeeds; after the ninth
 // failure in a row the user is asked; `pause` between failed tries.
@@ -125,7 +133,7 @@ bool retryLock(Attempt attempt, std::string_view what, Pause pause) {
     const int bound = std::max(g<Network>().locktime, kTriesBeforeQuestion);
     while (netzahl < bound) {
         if (attempt(area)) return true;
-        if (pause == Pause::Second) waitBeforeRetry();
+        if (pause == Pause::Table && pauseForTheTable([&] { return attempt(area); }, netzahl)) return true;
         ++netzahl;
         if (netzahl == kTriesBeforeQuestion) {
             if (!netmelde("J", std::string(what) + alias, alias, g<Network>().abbart)) return false;
@@ -301,12 +309,12 @@ bool reclockHeld() { return dbf::workspace().current().holdsCurrent() || reclock
 
 bool addrec() {
     if (!g<Network>().netz) return dbf::workspace().current().appendBlank();
-    return retryLock([](dbf::WorkArea& a) { return a.appendBlank(); }, "Neuer Satz in ", Pause::Second);
+    return retryLock([](dbf::WorkArea& a) { return a.appendBlank(); }, "Neuer Satz in ", Pause::Table);
 }
 
 bool fillock() {
     if (!g<Network>().netz) return true;
-    return retryLock([](dbf::WorkArea& a) { return a.lockTable(); }, "Datei ", Pause::Second);
+    return retryLock([](dbf::WorkArea& a) { return a.lockTable(); }, "Datei ", Pause::Table);
 }
 
 std::string folderOf(std::string_view variable) {

@@ -54,7 +54,8 @@ bool IsFileOpened(std::string_view file);
 // the global `abbart` decides what a refusal leads to. Without `netz` nothing is locked.
 // A record lock's tries are spaced by growing pauses (about two seconds in all), each
 // spent watching the lock, so a record another workstation writes at that moment is
-// taken as soon as it is given back; an append's and a table lock's by one second each.
+// taken as soon as it is given back; an append's and a table lock's alike, doubling from
+// about twenty milliseconds to the nine seconds in all that the question comes after.
 bool reclock();
 // reclock for one of several records held together: the area's other locks stay.
 bool reclockAlso();
@@ -89,8 +90,8 @@ std::function<void()>& articlesOpened();
 std::string folderOf(std::string_view variable);
 
 namespace testing {
-// The wait between append and table-lock tries (one second), and the scale of a record
-// lock's pauses (its nine pauses add up to twice this); tests shorten it.
+// The scale of the pauses between lock tries: an append's and a table lock's nine add up
+// to nine times this, a record lock's to twice this; tests shorten it.
 extern int lockWaitMillis;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -13,13 +14,11 @@
 #include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/error.h"
-#include "dbf/changegroup.h"
 #include "dbf/tablechange.h"
 #include "dbf/workspace.h"
 #include "editor/linefields.h"
 #include "jobtools/markerlines.h"
 #include "os/filetools.h"
-#include "os/path.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/document.h"
@@ -49,12 +48,21 @@ void sayInstalments(std::initializer_list<std::string> lines) {
 }
 
 // One row of the list: a partial payment of the job, or an empty row to type one into.
-struct Row {
+struct Entry {
     xb::Date datum;
     double ust = 0, betrag = 0;
     std::string text = std::string(50, ' ');
-    std::uint32_t record = 0;  // the TEILZAHL record behind the row; 0: none
+    bool operator==(const Entry&) const = default;
 };
+struct Row : Entry {
+    std::uint32_t record = 0;  // the TEILZAHL record behind the row; 0: none
+    Entry loaded;              // the record as the list read it
+};
+
+Entry entryOf(dbf::WorkArea& t) {
+    return {t.fieldGet("DATUM").date(), fieldNumber(t, "UST"), fieldNumber(t, "BETRAG"),
+            xb::padr(fieldText(t, "BEMERKUNG"), 50)};
+}
 
 // A row gives a line when it has a date (not the old placeholder 01.01.2001) and an amount.
 bool givesLine(const Row& r) {
@@ -62,13 +70,17 @@ bool givesLine(const Row& r) {
 }
 // A row typed into an empty row is a new partial payment.
 bool typedPayment(const Row& r) { return r.record == 0 && !r.datum.empty() && r.betrag != 0; }
+// A row of a record whose values the user changed: only these are written, so that what
+// another workstation wrote into a record meanwhile is not overwritten by an old copy.
+bool changedPayment(const Row& r) { return r.record != 0 && static_cast<const Entry&>(r) != r.loaded; }
 
 std::vector<Row> paymentsOf(dbf::WorkArea& t, const std::string& job) {
     std::vector<Row> rows;
     t.setOrder(1);
-    for (t.seek(xb::Value(job), true); !t.eof() && xb::alltrim(fieldText(t, "VORGANG")) == job; t.skip())
-        rows.push_back({t.fieldGet("DATUM").date(), fieldNumber(t, "UST"), fieldNumber(t, "BETRAG"),
-                        xb::padr(fieldText(t, "BEMERKUNG"), 50), static_cast<std::uint32_t>(t.recno())});
+    for (t.seek(xb::Value(job), true); !t.eof() && xb::alltrim(fieldText(t, "VORGANG")) == job; t.skip()) {
+        const Entry e = entryOf(t);
+        rows.push_back({e, static_cast<std::uint32_t>(t.recno()), e});
+    }
     // Every payment gets its row, and one empty row at least is left to type a new one.
     const std::size_t pages = rows.size() / kRowsPerPage + 1;
     rows.resize(pages * kRowsPerPage);
@@ -108,66 +120,108 @@ bool runList(std::vector<Row>& rows) {
     return ReadGuiPGDN(gl, kInstalmentsTitle);
 }
 
-// The payments as confirmed into the table's current records and new ones.
+// The payments as confirmed: the changed records (locked already) and new ones, as one
+// change of the table.
 void putPayments(dbf::WorkArea& t, const std::vector<Row>& rows, const std::string& job) {
-    for (const Row& r : rows) {
-        if (r.record != 0) {
-            t.goTo(r.record);
-            if (r.betrag == 0) {
-                t.deleteRecord();
-                continue;
-            }
-        } else if (typedPayment(r)) {
-            t.appendBlank();
-            t.fieldPut("VORGANG", xb::Value(job));
-        } else {
-            continue;
-        }
+    struct AppendRefused : std::runtime_error {
+        AppendRefused() : std::runtime_error("kein neuer Satz in TEILZAHL möglich") {}
+    };
+    const dbf::TableChange change(t);
+    auto put = [&t](const Row& r) {
         t.fieldPut("UST", xb::Value(r.ust, 1));
         t.fieldPut("BETRAG", xb::Value(r.betrag, 2));
         t.fieldPut("DATUM", xb::Value(r.datum));
         t.fieldPut("BEMERKUNG", xb::Value(r.text));
+    };
+    for (const Row& r : rows) {
+        if (!changedPayment(r)) continue;
+        t.goTo(r.record);
+        if (r.betrag == 0) t.deleteRecord();
+        else put(r);
+    }
+    for (const Row& r : rows) {
+        if (!typedPayment(r)) continue;
+        if (!t.appendBlank()) throw AppendRefused();
+        t.fieldPut("VORGANG", xb::Value(job));
+        put(r);
     }
 }
 
-// TEILZAHL in its area again, exclusively for the moment of the write; false when
-// another workstation has it open.
-bool exclusivePayments(dbf::WorkArea& t) {
-    const std::string stem = os::native(netpath("teilzahl", g<Folders>().veqpfad));
-    t.close();
-    if (!t.open(stem + ".DBF", "TEILZAHL", dbf::OpenMode::Exclusive)) return false;
-    for (const char* ix : {"teilzahl", "teilzahl2"}) t.addIndex(os::native(netpath(ix, g<Folders>().veqpfad)) + ".NTX");
+std::string describe(const Row& r) {
+    return "Die Teilzahlung vom " + xb::dtoc(r.loaded.datum, true) + " über " + xb::alltrim(xb::str(r.loaded.betrag, 12, 2));
+}
+
+// Locks the record of every changed row, each with the lock functions' tries (a record
+// another workstation writes at that moment is waited for); false, with every lock given
+// back and the user told which payment and what to do, when one is refused or was changed
+// at another workstation since the list read it. Such a row then shows what is stored,
+// the user's values kept beside it in the list.
+bool lockChanged(dbf::WorkArea& t, std::vector<Row>& rows) {
+    const LockGivesUp givesUp;
+    const KeepSelected keep;
+    dbf::workspace().select(area::TEILZAHL);
+    const std::string whatToDo = "Ihre Eingaben stehen weiter in der Liste: OK speichert sie erneut, ESC verwirft sie";
+    for (Row& r : rows) {
+        if (!changedPayment(r)) continue;
+        t.goTo(r.record);
+        if (!reclockAlso()) {
+            t.unlock();
+            sayInstalments({describe(r) + " wird an einem anderen Arbeitsplatz bearbeitet (Satz gesperrt),",
+                            "es wurde nichts gespeichert.", whatToDo});
+            return false;
+        }
+        if (t.deleted() || entryOf(t) != r.loaded) {
+            const std::string what = describe(r);
+            if (t.deleted()) r.record = 0;
+            else r.loaded = entryOf(t);
+            t.unlock();
+            sayInstalments({what + " wurde inzwischen an einem anderen Arbeitsplatz " +
+                                (r.record == 0 ? "gelöscht," : "geändert,"),
+                            "es wurde nichts gespeichert.", whatToDo});
+            return false;
+        }
+    }
     return true;
 }
 
-// The payments as confirmed and the document's block of remaining payments, as one
-// change of both tables: stored and shown together, or, after a refusal or a failed
-// write, neither.
-bool storeWithBlock(dbf::WorkArea& t, const std::vector<Row>& rows, const std::string& job, dbf::WorkArea& doc,
-                    const std::vector<markers::NewLine>& lines, const std::vector<std::uint32_t>& old) {
+enum class Stored { Yes, Kept, No };
+
+// The payments as confirmed, under their record locks, and the document's block of
+// remaining payments. The block waits in the document's change until the payments have
+// committed: a failure before leaves both as they were; only the document's own commit
+// failing after it leaves the payments stored without their lines, which R writes again.
+Stored storeWithBlock(dbf::WorkArea& t, std::vector<Row>& rows, const std::string& job, dbf::WorkArea& doc,
+                      const std::vector<markers::NewLine>& lines, const std::vector<std::uint32_t>& old) {
     bool any = false;
-    for (const Row& r : rows) any = any || r.record != 0 || typedPayment(r);
-    if (!any) return markers::writeBlock(doc, lines, old);
-    if (!exclusivePayments(t)) {
-        sayInstalments({"Die Teilzahlungen sind an einem anderen Arbeitsplatz geöffnet:", "es wurde nichts gespeichert"});
-        return false;
-    }
+    for (const Row& r : rows) any = any || changedPayment(r) || typedPayment(r);
+    if (!any) return markers::writeBlock(doc, lines, old) ? Stored::Yes : Stored::No;
+    if (!lockChanged(t, rows)) return Stored::Kept;
     struct Refused {};
+    bool payments = false;
+    std::uint32_t current = 0;
     try {
-        dbf::ChangeGroup change({&t, &doc});
-        putPayments(t, rows, job);
+        const dbf::TableChange change(doc);
         if (!markers::putBlock(doc, lines, old)) throw Refused{};
-        const std::uint32_t current = static_cast<std::uint32_t>(doc.recno());
-        change.commit();
-        doc.goTo(current);
+        current = static_cast<std::uint32_t>(doc.recno());
+        putPayments(t, rows, job);
+        payments = true;
     } catch (const Refused&) {
+        t.unlock();
         markers::blockNotWritten("die Teilzahlungen sind nicht gespeichert");
-        return false;
+        return Stored::No;
     } catch (const std::exception& e) {
+        t.unlock();
+        if (payments) {
+            sayInstalments({"Die Teilzahlungen sind gespeichert, die Zeilen im Dokument nicht:", e.what(),
+                            "R schreibt sie erneut"});
+            return Stored::No;
+        }
         markers::blockNotWritten(std::string(e.what()) + "; die Teilzahlungen sind nicht gespeichert");
-        return false;
+        return Stored::No;
     }
-    return true;
+    t.unlock();
+    doc.goTo(current);
+    return Stored::Yes;
 }
 
 markers::NewLine paymentLine(const dbf::WorkArea& doc, const Row& r) {
@@ -209,23 +263,26 @@ bool partialPayments(dbf::WorkArea& doc, const std::string& job) {
     }, "Die Teilzahlungen");
     if (!open || !t.used()) return false;
     std::vector<Row> rows = paymentsOf(t, job);
-    dbf::workspace().select(area::DOCUMENT);
-    if (!runList(rows)) {
-        g<DialogState>().esca = true;
-        return false;
-    }
-    const std::vector<std::uint32_t> old = markers::firstRun(doc, "RESTZAHLUNG");
-    std::vector<markers::NewLine> lines;
-    std::vector<double> offsets;
-    for (const Row& r : rows)
-        if (givesLine(r)) {
-            offsets.push_back(2 * static_cast<double>(lines.size()));
-            lines.push_back(paymentLine(doc, r));
+    // A payment another workstation holds sends the user back to the list as typed.
+    for (;;) {
+        dbf::workspace().select(area::DOCUMENT);
+        if (!runList(rows)) {
+            g<DialogState>().esca = true;
+            return false;
         }
-    if (!numbered(lines, offsets, markers::blockStart(markers::lastLineBesides(doc, old).apos))) return false;
-    const bool stored = storeWithBlock(t, rows, job, doc, lines, old);
-    dbf::workspace().select(area::DOCUMENT);
-    return stored;
+        const std::vector<std::uint32_t> old = markers::firstRun(doc, "RESTZAHLUNG");
+        std::vector<markers::NewLine> lines;
+        std::vector<double> offsets;
+        for (const Row& r : rows)
+            if (givesLine(r)) {
+                offsets.push_back(2 * static_cast<double>(lines.size()));
+                lines.push_back(paymentLine(doc, r));
+            }
+        if (!numbered(lines, offsets, markers::blockStart(markers::lastLineBesides(doc, old).apos))) return false;
+        const Stored stored = storeWithBlock(t, rows, job, doc, lines, old);
+        dbf::workspace().select(area::DOCUMENT);
+        if (stored != Stored::Kept) return stored == Stored::Yes;
+    }
 }
 
 // The down payments of the job in the invoicing program's payments, when it keeps them.

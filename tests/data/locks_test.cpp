@@ -156,6 +156,40 @@ TEST_F(Locks, AppendRefusedWhileAnotherWorkstationLocksTheTable) {
     EXPECT_FALSE(probe.held());
 }
 
+// An append refused while another workstation holds the table for a moment is made as
+// soon as the table is given back (after 150 ms, not at the next one-second try); a table
+// that stays held is put to the user after the nine pauses' whole time, as before.
+TEST_F(Locks, AnAppendBehindATableHeldForAMomentIsMadeAtItsReleaseAndOneThatStaysIsAskedAfterTheWholeWait) {
+    using Clock = std::chrono::steady_clock;
+    g<Network>().abbart = "H";
+    testing::lockWaitMillis = 1000;
+    {
+        test::OtherWorkstation other(test::OtherWorkstation::locksTable(path));
+        ASSERT_TRUE(other.held());
+        std::atomic<Clock::time_point> lettingGo{Clock::time_point::max()};
+        const std::jthread letsGo([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            lettingGo = Clock::now();
+            other.release();
+        });
+        EXPECT_TRUE(addrec());
+        const auto taken = Clock::now();
+        EXPECT_EQ(front.questions(), 0) << "a moment's hold is no conflict to put to the user";
+        EXPECT_LT(taken - lettingGo.load(), std::chrono::milliseconds(40)) << "made within a few ms of the release";
+    }
+    ws.current().unlock();
+    testing::lockWaitMillis = 100;
+    test::OtherWorkstation stays(test::OtherWorkstation::locksTable(path));
+    ASSERT_TRUE(stays.held());
+    const auto start = Clock::now();
+    Clock::duration asked{};
+    front.answerRetry("N", [&] { asked = Clock::now() - start; });
+    front.expectMessage("H9010");
+    EXPECT_FALSE(fillock());
+    EXPECT_EQ(front.questions(), 1);
+    EXPECT_GT(asked, std::chrono::milliseconds(880)) << "the question after nine times the wait, as with one-second pauses";
+}
+
 TEST_F(Locks, AKeyPressedDuringAWaitEndsThatWaitOnly) {
     test::OtherWorkstation other(test::OtherWorkstation::locksTable(path));
     ASSERT_TRUE(other.held());

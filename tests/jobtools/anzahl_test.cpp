@@ -1,6 +1,7 @@
 // Letter R: the job's partial payments edited and written as the remaining-payment block
 // of the document, or a down payment from the invoicing program's payments.
 #include <filesystem>
+#include <memory>
 
 #include "data/workstation.h"
 #include "marker_fixture.h"
@@ -8,6 +9,7 @@
 #include "state/jobcontext.h"
 #include "state/network.h"
 #include "support/files.h"
+#include "support/scopedhook.h"
 
 namespace veq::test {
 namespace {
@@ -139,28 +141,103 @@ TEST_F(AnzahlTest, MorePaymentsThanOnePageAreAllListed) {
     script.verify();
 }
 
-TEST_F(AnzahlTest, EscapeAndALockHeldElsewhereChangeNeitherPaymentsNorDocument) {
+TEST_F(AnzahlTest, EscapeChangesNeitherPaymentsNorDocument) {
     payments({payment("1234", "01.02.2024", 119, 19, "1. Abschlag")});
     open({line(100, "A"), line(300, "RESTZAHLUNG")});
     const auto before = rows();
     const std::string file = (veq / "teilzahl.dbf").string();
     const auto bytes = testsupport::readFile(file);
-
     script.dialog(kList).type("tbetrag1", "0").key(Esc);
     letter("keyR");
     EXPECT_EQ(rows(), before);
     EXPECT_EQ(testsupport::readFile(file), bytes);
+    script.verify();
+}
 
+// Another workstation has the payments open (a partial invoice printing, its own list):
+// each books under its own record locks, and the typed payment is stored.
+TEST_F(AnzahlTest, APaymentIsStoredWhileAnotherWorkstationHasThePaymentsOpen) {
+    payments({payment("1234", "01.02.2024", 119, 19, "1. Abschlag")});
+    open({line(100, "A")});
     g<Network>().netz = true;
-    OtherWorkstation other(OtherWorkstation::locksRecord(file, 1));
+    OtherWorkstation other(OtherWorkstation::opens((veq / "teilzahl.dbf").string(), dbf::OpenMode::Shared));
     ASSERT_TRUE(other.held());
-    script.dialog(kList).type("tbetrag1", "0").press("OK");
-    auto& m = script.message("");
+    script.dialog(kList)
+        .type("tbetrag1", "238")
+        .type("tdatum2", "10.04.2024")
+        .type("tust2", "19")
+        .type("tbetrag2", "59.50")
+        .type("ttext2", "2. Abschlag")
+        .press("OK");
     letter("keyR");
-    EXPECT_NE(said(m).find("Die Teilzahlungen sind an einem anderen Arbeitsplatz geöffnet:"), std::string::npos) << said(m);
-    EXPECT_EQ(rows(), before);
-    other.release();
-    EXPECT_EQ(testsupport::readFile(file), bytes);
+    EXPECT_EQ(stored(), (std::vector<Payment>{{"1234", "1. Abschlag", 238}, {"1234", "2. Abschlag", 59.5}}));
+    EXPECT_EQ(block().size(), 2u);
+    script.verify();
+}
+
+// The record of a changed row is locked at another workstation beyond the retries: nothing
+// is stored, the message names the payment and what to do, and the list comes back with
+// what was typed, which a later OK stores.
+TEST_F(AnzahlTest, ARecordLockedElsewhereKeepsTheTypedRowsForTheNextOk) {
+    payments({payment("1234", "01.02.2024", 119, 19, "1. Abschlag")});
+    open({line(100, "A"), line(300, "RESTZAHLUNG")});
+    const auto before = rows();
+    const std::string file = (veq / "teilzahl.dbf").string();
+    const auto bytes = testsupport::readFile(file);
+    g<Network>().netz = true;
+    const testsupport::ScopedHook shortWait(testing::lockWaitMillis, 1);
+    auto other = std::make_unique<OtherWorkstation>(OtherWorkstation::locksRecord(file, 1));
+    ASSERT_TRUE(other->held());
+    script.dialog(kList)
+        .type("tbetrag1", "238")
+        .type("tdatum2", "10.04.2024")
+        .type("tust2", "19")
+        .type("tbetrag2", "59.50")
+        .type("ttext2", "2. Abschlag")
+        .press("OK");
+    script.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(Enter);
+    script.message("H9010");
+    auto& m = script.message("");
+    script.dialog(kList)
+        .check([&](ui::Dialog& d) {
+            EXPECT_EQ(testsupport::readFile(file), bytes);
+            EXPECT_EQ(rows(), before);
+            EXPECT_EQ(shownIn(d, "tbetrag1"), "238.00");
+            EXPECT_EQ(shownIn(d, "ttext2").substr(0, 11), "2. Abschlag");
+            other.reset();
+        })
+        .press("OK");
+    letter("keyR");
+    EXPECT_NE(said(m).find("Die Teilzahlung vom 01.02.2024 über 119.00 wird an einem anderen Arbeitsplatz bearbeitet"),
+              std::string::npos) << said(m);
+    EXPECT_NE(said(m).find("es wurde nichts gespeichert"), std::string::npos) << said(m);
+    EXPECT_NE(said(m).find("OK speichert sie erneut"), std::string::npos) << said(m);
+    EXPECT_EQ(stored(), (std::vector<Payment>{{"1234", "1. Abschlag", 238}, {"1234", "2. Abschlag", 59.5}}));
+    EXPECT_EQ(block().size(), 2u);
+    script.verify();
+}
+
+// A record another workstation changed since the list read it is not overwritten: the
+// user is told, the list shows the user's values again, and the next OK stores them.
+TEST_F(AnzahlTest, ARecordChangedElsewhereSinceTheListIsNotOverwrittenUnseen) {
+    payments({payment("1234", "01.02.2024", 119, 19, "1. Abschlag")});
+    open({line(100, "A")});
+    const std::string file = (veq / "teilzahl.dbf").string();
+    auto& list = script.dialog(kList).check([&](ui::Dialog&) {
+        dbf::Workspace w;
+        dbf::WorkArea& a = w.select(1);
+        a.open(file, "T", dbf::OpenMode::Shared);
+        a.goTo(1);
+        ASSERT_TRUE(a.lockRecord());
+        a.fieldPut("BETRAG", xb::Value(150.0, 2));
+        a.unlock();
+    });
+    list.type("tbetrag1", "238").press("OK");
+    auto& m = script.message("");
+    script.dialog(kList).check([](ui::Dialog& d) { EXPECT_EQ(shownIn(d, "tbetrag1"), "238.00"); }).press("OK");
+    letter("keyR");
+    EXPECT_NE(said(m).find("wurde inzwischen an einem anderen Arbeitsplatz geändert"), std::string::npos) << said(m);
+    EXPECT_EQ(stored(), (std::vector<Payment>{{"1234", "1. Abschlag", 238}}));
     script.verify();
 }
 
