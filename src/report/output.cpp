@@ -1,9 +1,11 @@
 #include "report/output.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <optional>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <QImage>
 #include <QPageSize>
@@ -12,6 +14,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include "os/listing.h"
 #include "report/error.h"
 #include "report/fontmetrics.h"
 #include "report/fonts.h"
@@ -197,6 +200,9 @@ int writePdf(const Document& doc, const std::string& path, PageRange range) {
     const std::string temp = path + ".part";
     int pages = 0;
     {
+        // The work file made as this process's own change of the folder, so that a
+        // folder of many printouts keeps its cached listing; the writer opens it as it is.
+        if (const int fd = os::createEntry(temp, O_WRONLY | O_TRUNC | O_CLOEXEC, 0666); fd >= 0) ::close(fd);
         QPdfWriter pdf(QString::fromStdString(temp));
         pdf.setResolution(1200);
         pdf.setPageSize(QPageSize(QSizeF(doc.width, doc.height), QPageSize::Millimeter));
@@ -209,10 +215,8 @@ int writePdf(const Document& doc, const std::string& path, PageRange range) {
         pages = paintPages(p, doc, range, 1200 / 25.4, [&] { pdf.newPage(); });
         if (!p.end()) throw Error("PDF-Datei nicht schreibbar: " + path);
     }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
+    if (os::renameEntry(temp, path) != 0) {
+        os::removeEntry(temp);
         throw Error("PDF-Datei nicht schreibbar: " + path);
     }
     return pages;
