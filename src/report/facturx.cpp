@@ -11,6 +11,7 @@
 
 #include "os/listing.h"
 #include "report/error.h"
+#include "report/workfile.h"
 
 namespace report {
 
@@ -94,6 +95,7 @@ void embedFacturX(const std::string& pdfPath, const std::string& xml, const std:
         af.appendItem(attachmentObject);
         root.replaceKey("/AF", af);
 
+        makeWorkFile(temp);
         QPDFWriter w(pdf, temp.c_str());
         w.setMinimumPDFVersion("1.7");
         w.write();

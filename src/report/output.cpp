@@ -4,9 +4,6 @@
 #include <map>
 #include <optional>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
@@ -19,6 +16,7 @@
 #include "report/fontmetrics.h"
 #include "report/fonts.h"
 #include "report/measure.h"
+#include "report/workfile.h"
 
 namespace report {
 
@@ -200,9 +198,7 @@ int writePdf(const Document& doc, const std::string& path, PageRange range) {
     const std::string temp = path + ".part";
     int pages = 0;
     {
-        // The work file made as this process's own change of the folder, so that a
-        // folder of many printouts keeps its cached listing; the writer opens it as it is.
-        if (const int fd = os::createEntry(temp, O_WRONLY | O_TRUNC | O_CLOEXEC, 0666); fd >= 0) ::close(fd);
+        makeWorkFile(temp);
         QPdfWriter pdf(QString::fromStdString(temp));
         pdf.setResolution(1200);
         pdf.setPageSize(QPageSize(QSizeF(doc.width, doc.height), QPageSize::Millimeter));
