@@ -1,9 +1,9 @@
 #include "dbf/rewritebatch.h"
 
-#include <filesystem>
 
 #include "dbf/fileops.h"
 #include "dbf/journal.h"
+#include "os/listing.h"
 
 namespace dbf {
 
@@ -59,8 +59,7 @@ void RewriteBatch::dropUncounted() noexcept {
     for (auto& s : staged_) {
         if (s->counted) continue;
         s->journal.dropStagedSwitch();
-        std::error_code ec;
-        for (const auto& r : s->renames) std::filesystem::remove(r.first, ec);
+        for (const auto& r : s->renames) os::removeEntry(r.first);
     }
     staged_.clear();
     records_ = bytes_ = 0;

@@ -1,6 +1,5 @@
 #include "maintenance/archivmove.h"
 
-#include <filesystem>
 #include <stdexcept>
 
 #include "dbf/error.h"
@@ -10,6 +9,7 @@
 #include "dbf/table.h"
 #include "dbf/tablechange.h"
 #include "dbf/workspace.h"
+#include "os/listing.h"
 #include "os/path.h"
 #include "state/areas.h"
 
@@ -87,9 +87,8 @@ void syncFolders(const std::vector<StagedTable>& committed) {
 }
 
 void dropStaged(const StagedTable& s) noexcept {
-    std::error_code ec;
-    std::filesystem::remove(s.table, ec);
-    std::filesystem::remove(s.index, ec);
+    os::removeEntry(s.table);
+    os::removeEntry(s.index);
 }
 
 void copyRecord(const dbf::WorkArea& from, dbf::WorkArea& to) {

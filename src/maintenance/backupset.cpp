@@ -21,6 +21,7 @@
 #include "dbf/fileops.h"
 #include "dbf/table.h"
 #include "maintenance/nearlimit.h"
+#include "os/listing.h"
 #include "os/syncs.h"
 #include "state/folders.h"
 #include "state/session.h"
@@ -177,14 +178,12 @@ void writeManifest(const std::string& nativeFolder, Manifest m, const std::vecto
         o.close();
         if (!o || !synced(work, false)) {
             o.close();
-            std::remove(work.c_str());
+            os::removeEntry(work);
             throw std::runtime_error("Prüfsummendatei " + std::string(kManifestName) + " nicht geschrieben");
         }
     }
-    std::error_code ec;
-    fs::rename(work, target, ec);
-    if (ec || !synced(nativeFolder, false)) {
-        std::remove(work.c_str());
+    if (os::renameEntry(work, target) != 0 || !synced(nativeFolder, false)) {
+        os::removeEntry(work);
         throw std::runtime_error("Prüfsummendatei " + std::string(kManifestName) + " nicht geschrieben");
     }
 }

@@ -26,6 +26,7 @@
 #include "maintenance/jobfiles.h"
 #include "maintenance/masterset.h"
 #include "maintenance/setcheck.h"
+#include "os/listing.h"
 #include "os/path.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -165,10 +166,9 @@ void rewriteTransferTable(int area, const std::string& field, const xb::Value& k
         a.table().journal().switchFiles(renames);
     } catch (...) {
         w.close();
-        std::error_code ec;
-        fs::remove(work, ec);
-        fs::remove(workIndex, ec);
-        fs::remove(dbf::memoPathFor(work), ec);
+        os::removeEntry(work);
+        os::removeEntry(workIndex);
+        os::removeEntry(dbf::memoPathFor(work));
         throw;
     }
 }
@@ -323,12 +323,11 @@ struct DocPlan {
 };
 
 void dropDocs(const std::vector<DocPlan>& docs) {
-    std::error_code ec;
     for (const DocPlan& p : docs) {
         if (p.area) dbf::workspace().area(p.area).close();
         if (p.work.empty()) continue;
-        fs::remove(p.work, ec);
-        fs::remove(dbf::memoPathFor(p.work), ec);
+        os::removeEntry(p.work);
+        os::removeEntry(dbf::memoPathFor(p.work));
     }
     dbf::workspace().area(kImportArea).close();
 }

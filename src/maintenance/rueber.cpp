@@ -17,6 +17,7 @@
 #include "dbf/workspace.h"
 #include "maintenance/runreport.h"
 #include "maintenance/tablestep.h"
+#include "os/listing.h"
 #include "os/path.h"
 #include "state/dialogstate.h"
 #include "state/network.h"
@@ -95,9 +96,8 @@ std::string ask(const RestoreStep& s, const std::string& live, const std::string
 }
 
 void dropWork(const std::string& work) {
-    std::error_code ec;
-    fs::remove(work, ec);
-    fs::remove(dbf::memoPathFor(work), ec);
+    os::removeEntry(work);
+    os::removeEntry(dbf::memoPathFor(work));
 }
 
 // The records of the new table: the backup's, or the live ones with the backup's
@@ -130,12 +130,10 @@ std::uint32_t buildWork(const RestoreStep& s, const std::string& answer, dbf::Wo
             w.clearIndexes();
         } catch (...) {
             w.clearIndexes();
-            std::error_code ec;
-            fs::remove(order, ec);
+            os::removeEntry(order);
             throw;
         }
-        std::error_code ec;
-        fs::remove(order, ec);
+        os::removeEntry(order);
     }
     w.pack();
     const std::uint32_t n = w.recCount();

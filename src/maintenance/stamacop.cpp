@@ -18,6 +18,7 @@
 #include "maintenance/backuptarget.h"
 #include "maintenance/masterset.h"
 #include "os/filetools.h"
+#include "os/listing.h"
 #include "os/path.h"
 #include "state/dialogstate.h"
 #include "state/firm.h"
@@ -45,13 +46,11 @@ void keepBackupDate() {
         std::ofstream o(work, std::ios::binary | std::ios::trunc);
         o << "sichdat;D;" << xb::dtos(g<Session>().arbdatum) << "\r\n";
         if (!o.flush()) {
-            std::remove(work.c_str());
+            os::removeEntry(work);
             return;
         }
     }
-    std::error_code ec;
-    fs::rename(work, file, ec);
-    if (ec) std::remove(work.c_str());
+    if (os::renameEntry(work, file) != 0) os::removeEntry(work);
 }
 
 }  // namespace

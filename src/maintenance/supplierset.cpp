@@ -14,6 +14,7 @@
 #include "lookup/liefsuch.h"
 #include "maintenance/backuptarget.h"
 #include "os/filetools.h"
+#include "os/listing.h"
 #include "os/path.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -133,9 +134,8 @@ SupplierCopy copySupplier(const SupplierTable& t, const std::string& lkz, const 
         if (!workMemo.empty()) dbf::replaceFile(dbf::memoPathFor(file), workMemo);
         dbf::replaceFile(file, work);
     } catch (const std::exception& e) {
-        std::error_code ec;
-        fs::remove(work, ec);
-        fs::remove(dbf::memoPathFor(work), ec);
+        os::removeEntry(work);
+        os::removeEntry(dbf::memoPathFor(work));
         const std::int64_t free = os::freeSpaceAt(target);
         out.skipped = free >= 0 && free < source.recordLength() * 2 ? std::string("zu wenig Speicherplatz auf dem Ziel")
                                                                      : std::string("nicht geschrieben (") + e.what() + ")";

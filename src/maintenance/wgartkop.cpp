@@ -21,6 +21,7 @@
 #include "maintenance/setcheck.h"
 #include "maintenance/supplierset.h"
 #include "os/filetools.h"
+#include "os/listing.h"
 #include "os/path.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -72,11 +73,10 @@ void closeHeld(const std::vector<Plan>& plans) {
 }
 
 void dropWork(const std::vector<Plan>& plans) {
-    std::error_code ec;
     for (const Plan& p : plans) {
         if (p.work.empty()) continue;
-        fs::remove(p.work, ec);
-        fs::remove(dbf::memoPathFor(p.work), ec);
+        os::removeEntry(p.work);
+        os::removeEntry(dbf::memoPathFor(p.work));
     }
 }
 

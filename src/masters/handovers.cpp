@@ -1,7 +1,6 @@
 #include "masters/handovers.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "common/nbox.h"
 #include "common/uebergabe.h"
@@ -11,6 +10,7 @@
 #include "dbf/workspace.h"
 #include "masters/sharedtable.h"
 #include "os/launcher.h"
+#include "os/listing.h"
 #include "os/path.h"
 #include "print/pkorval.h"
 #include "state/areas.h"
@@ -71,8 +71,7 @@ void handOverWithoutAccess(dbf::WorkArea& from, Uebergabe& v) {
             uebergabe("adresse", "E", g<DialogState>().wnr, v);
         }
     }
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
+    os::removeEntry(path);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "report/facturx.h"
 
-#include <filesystem>
 #include <regex>
 
 #include <qpdf/QPDF.hh>
@@ -10,7 +9,9 @@
 #include <qpdf/QPDFWriter.hh>
 #include <qpdf/QUtil.hh>
 
+#include "os/listing.h"
 #include "report/error.h"
+#include "report/workfile.h"
 
 namespace report {
 
@@ -94,21 +95,19 @@ void embedFacturX(const std::string& pdfPath, const std::string& xml, const std:
         af.appendItem(attachmentObject);
         root.replaceKey("/AF", af);
 
+        makeWorkFile(temp);
         QPDFWriter w(pdf, temp.c_str());
         w.setMinimumPDFVersion("1.7");
         w.write();
     } catch (const Error&) {
-        std::filesystem::remove(temp);
+        os::removeEntry(temp);
         throw;
     } catch (const std::exception& e) {
-        std::error_code ec;
-        std::filesystem::remove(temp, ec);
+        os::removeEntry(temp);
         throw Error(std::string("Die E-Rechnung kann nicht in die PDF-Datei eingebettet werden: ") + e.what());
     }
-    std::error_code ec;
-    std::filesystem::rename(temp, pdfPath, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
+    if (os::renameEntry(temp, pdfPath) != 0) {
+        os::removeEntry(temp);
         throw Error("Die PDF-Datei " + pdfPath + " kann nicht ersetzt werden");
     }
 }

@@ -1,7 +1,6 @@
 #include "report/output.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <optional>
 
@@ -12,10 +11,12 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include "os/listing.h"
 #include "report/error.h"
 #include "report/fontmetrics.h"
 #include "report/fonts.h"
 #include "report/measure.h"
+#include "report/workfile.h"
 
 namespace report {
 
@@ -197,6 +198,7 @@ int writePdf(const Document& doc, const std::string& path, PageRange range) {
     const std::string temp = path + ".part";
     int pages = 0;
     {
+        makeWorkFile(temp);
         QPdfWriter pdf(QString::fromStdString(temp));
         pdf.setResolution(1200);
         pdf.setPageSize(QPageSize(QSizeF(doc.width, doc.height), QPageSize::Millimeter));
@@ -209,10 +211,8 @@ int writePdf(const Document& doc, const std::string& path, PageRange range) {
         pages = paintPages(p, doc, range, 1200 / 25.4, [&] { pdf.newPage(); });
         if (!p.end()) throw Error("PDF-Datei nicht schreibbar: " + path);
     }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
+    if (os::renameEntry(temp, path) != 0) {
+        os::removeEntry(temp);
         throw Error("PDF-Datei nicht schreibbar: " + path);
     }
     return pages;

@@ -1,10 +1,14 @@
 // The Factur-X PDF: an archive PDF of a three-page invoice with its XML embedded, read
 // back through qpdf by the independent checker; the plain PDF kept when it fails.
 #include <filesystem>
+#include <cstdint>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "os/listing.h"
 #include "report/error.h"
 #include "report/facturx.h"
 #include "report/layout.h"
@@ -43,6 +47,32 @@ TEST(FacturX, TheArchivePdfCarriesItsInvoiceAsPdfA3) {
     EXPECT_EQ(r.attachment, kXml);
     EXPECT_EQ(testsupport::pdfText(fx), testsupport::pdfText(plain)) << "the same text as the plain PDF";
     EXPECT_FALSE(std::filesystem::exists(fx + ".fx"));
+}
+
+// E-invoices made one after another in one folder: the work file each is written to is
+// an own change the folder's cached listing takes, so it is not read again for each
+// (the listing's generation counts every listing this process read).
+TEST(FacturX, EInvoicesInOneFolderDoNotReadItsListingAgainEach) {
+    testsupport::TempDir dir;
+    const Document d = invoice(3, true);
+    std::vector<std::string> pdfs;
+    for (int i = 0; i < 30; ++i) {
+        pdfs.push_back(dir.file("R" + std::to_string(i) + ".pdf"));
+        writePdf(d, pdfs.back(), {1, 1});
+    }
+    const auto reads = [&] {
+        std::uint64_t generation = 0;
+        os::namesWithTilde(dir.path().string(), generation);
+        return generation;
+    };
+    const std::uint64_t first = reads();
+    for (int i = 0; i < 30; ++i) {
+        embedFacturX(pdfs[i], kXml, "XRECHNUNG");
+        // Asked in a case its stat forms (as given, upper, lower) miss: only the listing answers.
+        ASSERT_EQ(os::nameInFolder(dir.path().string(), "r" + std::to_string(i) + ".Pdf"), "R" + std::to_string(i) + ".pdf");
+    }
+    // A handful while the listing learns how the file system stamps its changes.
+    EXPECT_LE(reads() - first, 5u);
 }
 
 TEST(FacturX, APlainPdfIsRefusedAndKept) {

@@ -1,5 +1,6 @@
 // The drawn outputs: PDF read back by poppler, a PNG of page 1, the preview window.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include "os/listing.h"
 #include "report/error.h"
 #include "report/fonts.h"
 #include "report/layout.h"
@@ -147,6 +149,27 @@ TEST_F(OutputTest, PreviewDrawsThePageAsThePdfShowsIt) {
     };
     EXPECT_GT(near(screen, paper), 0.9);
     EXPECT_GT(near(paper, screen), 0.9);
+}
+
+// Printouts written one after another into one folder: each work file made, renamed into
+// place, is an own change the folder's cached listing takes, so it is not read again for
+// every printout (the listing's generation counts every listing this process read).
+TEST_F(OutputTest, PrintoutsIntoOneFolderDoNotReadItsListingAgainEach) {
+    const Document one = sampleDocument(3);
+    const auto reads = [&] {
+        std::uint64_t generation = 0;
+        os::namesWithTilde(dir_.path().string(), generation);
+        return generation;
+    };
+    const std::uint64_t first = reads();
+    for (int i = 0; i < 60; ++i) {
+        // Asked in a case its stat forms (as given, upper, lower) miss: only the listing answers.
+        writePdf(one, dir_.file("dRuck" + std::to_string(i) + ".pDf"), {1, 1});
+        ASSERT_EQ(os::nameInFolder(dir_.path().string(), "Druck" + std::to_string(i) + ".Pdf"),
+                  "dRuck" + std::to_string(i) + ".pDf");
+    }
+    // A handful while the listing learns how the file system stamps its changes.
+    EXPECT_LE(reads() - first, 5u);
 }
 
 TEST_F(OutputTest, UnwritablePdfAndUnknownPrinterAreClearErrors) {
