@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "data/guards.h"
+#include "dbf/tablechange.h"
+#include "dbf/workspace.h"
 #include "os/filetools.h"
 #include "sales/bvumsatztable.h"
 #include "sales_fixture.h"
@@ -74,6 +77,50 @@ TEST_F(BvumsatzTable, PendingRowsAreBookedWithTheirReceiptAndCancelledWithout) {
         zeilen.push_back(xb::alltrim(xb::str(r.at("BVNR").number(), 7, 0)) + " " + xb::rtrim(r.at("PERSNR").text()) +
                          " " + xb::alltrim(xb::str(r.at("UMSATZ").number(), 10, 2)));
     EXPECT_EQ(zeilen, (std::vector<std::string>{"4 12 10.00", "5 STORN 0.00", "6 12 10.00", "7 STORN 0.00"}));
+}
+
+// A workstation that books its sale while another one opens the table: the opener read
+// the rows before the booking (a scan reads ahead), and the row, once it holds its lock,
+// is booked, not left behind: it stays as its workstation booked it, neither booked again
+// nor cancelled for want of a PDF on the opener's side.
+TEST_F(BvumsatzTable, ARowBookedWhileTheOpenerReadsIsNotTakenAsLeftBehind) {
+    ASSERT_TRUE(openBvumsatz());
+    dbf::Workspace andere;
+    dbf::WorkArea& b = andere.select(1);
+    ASSERT_TRUE(b.open(file("BVUMSATZ", ".DBF"), "BVUMSATZ", dbf::OpenMode::Shared));
+    {
+        const dbf::TableChange change(b);
+        ASSERT_TRUE(b.appendBlank());
+        b.fieldPut("BVNR", xb::Value(2.0, 0));
+        b.fieldPut("PERSNR", xb::Value("12"));
+        b.fieldPut("UMSATZ", xb::Value(20.0, 2));
+        b.deleteRecord();
+    }
+    dbf::WorkArea& a = dbf::workspace().area(area::BVUMSATZ);
+    {
+        const AllRecords alle(a);
+        a.setOrder(0);
+        for (a.goTop(); !a.eof(); a.skip(1)) EXPECT_TRUE(a.deleted());  // seen pending
+    }
+    {
+        const dbf::TableChange change(b);
+        b.goTo(1);
+        b.recall();
+    }
+    b.unlock();
+    std::vector<std::string> gefragt;
+    const Geklaert geklaert = verwaisteUmsaetzeKlaeren([&](const std::string& nummer) {
+        gefragt.push_back(nummer);
+        return false;
+    });
+    EXPECT_TRUE(gefragt.empty());
+    EXPECT_TRUE(geklaert.storniert.empty());
+    EXPECT_TRUE(geklaert.gebucht.empty());
+    std::vector<std::string> zeilen;
+    for (const auto& r : rows("BVUMSATZ", g<Folders>().veqpfad))
+        zeilen.push_back(xb::alltrim(xb::str(r.at("BVNR").number(), 7, 0)) + " " + xb::rtrim(r.at("PERSNR").text()) +
+                         " " + xb::alltrim(xb::str(r.at("UMSATZ").number(), 10, 2)));
+    EXPECT_EQ(zeilen, (std::vector<std::string>{"2 12 20.00"}));
 }
 
 }  // namespace
