@@ -52,6 +52,9 @@ std::string aufgezaehlt(const std::vector<std::string>& nummern) {
     return s;
 }
 
+// Whether the current row is a sale reserved and not yet booked or voided.
+bool schwebend(const dbf::WorkArea& a) { return a.deleted() && a.fieldGet("BVNR").number() > 0; }
+
 // A voided row nobody holds, locked for this workstation; false when there is none.
 bool leereZeileNehmen(dbf::WorkArea& a) {
     const AllRecords alle(a);
@@ -132,8 +135,10 @@ Geklaert verwaisteUmsaetzeKlaeren(const std::function<bool(const std::string&)>&
     const int order = a.order();
     std::vector<std::pair<std::uint32_t, bool>> verwaist;  // the row, booked or cancelled
     a.setOrder(0);
+    // What the scan read may be older than the lock (it reads ahead): a row its workstation
+    // booked or voided in between is seen as it is only under the lock, which reads it afresh.
     for (a.goTop(); !a.eof(); a.skip(1))
-        if (a.deleted() && a.fieldGet("BVNR").number() > 0 && a.lockAlso()) {
+        if (schwebend(a) && a.lockAlso() && schwebend(a)) {
             const std::string nummer = xb::alltrim(xb::str(a.fieldGet("BVNR").number(), 7, 0));
             const bool verkauft = ausgegeben(nummer);
             verwaist.emplace_back(static_cast<std::uint32_t>(a.recno()), verkauft);

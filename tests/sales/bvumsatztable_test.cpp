@@ -2,7 +2,11 @@
 // and an installation that lacks it gets it made at its first use.
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
+#include "data/guards.h"
+#include "dbf/tablechange.h"
+#include "dbf/workspace.h"
 #include "os/filetools.h"
 #include "sales/bvumsatztable.h"
 #include "sales_fixture.h"
@@ -74,6 +78,69 @@ TEST_F(BvumsatzTable, PendingRowsAreBookedWithTheirReceiptAndCancelledWithout) {
         zeilen.push_back(xb::alltrim(xb::str(r.at("BVNR").number(), 7, 0)) + " " + xb::rtrim(r.at("PERSNR").text()) +
                          " " + xb::alltrim(xb::str(r.at("UMSATZ").number(), 10, 2)));
     EXPECT_EQ(zeilen, (std::vector<std::string>{"4 12 10.00", "5 STORN 0.00", "6 12 10.00", "7 STORN 0.00"}));
+}
+
+// A workstation that books or voids its sale while another one opens the table: the
+// opener read the rows before (a scan reads ahead), and the row, once it holds its lock,
+// is seen as it is now, not left behind: it stays as its workstation left it, neither
+// booked again nor cancelled for want of a PDF on the opener's side.
+TEST_F(BvumsatzTable, ARowSettledWhileTheOpenerReadsIsNotTakenAsLeftBehind) {
+    struct Fall {
+        const char* was;
+        std::function<void(dbf::WorkArea&)> abschluss;  // on the reserved row, in a change
+        std::vector<std::string> danach;                  // the booked rows after
+    };
+    const std::vector<Fall> faelle = {
+        {"booked", [](dbf::WorkArea& b) { b.recall(); }, {"2 12 20.00"}},
+        {"voided",
+         [](dbf::WorkArea& b) {
+             b.fieldPut("BVNR", xb::Value(0.0, 0));
+             b.fieldPut("PERSNR", xb::Value(""));
+             b.fieldPut("UMSATZ", xb::Value(0.0, 2));
+         },
+         {}},
+    };
+    for (const Fall& f : faelle) {
+        dbf::workspace().area(area::BVUMSATZ).close();
+        fs::remove(file("BVUMSATZ", ".DBF"));
+        ASSERT_TRUE(openBvumsatz()) << f.was;
+        dbf::Workspace andere;
+        dbf::WorkArea& b = andere.select(1);
+        ASSERT_TRUE(b.open(file("BVUMSATZ", ".DBF"), "BVUMSATZ", dbf::OpenMode::Shared)) << f.was;
+        {
+            const dbf::TableChange change(b);
+            ASSERT_TRUE(b.appendBlank());
+            b.fieldPut("BVNR", xb::Value(2.0, 0));
+            b.fieldPut("PERSNR", xb::Value("12"));
+            b.fieldPut("UMSATZ", xb::Value(20.0, 2));
+            b.deleteRecord();
+        }
+        dbf::WorkArea& a = dbf::workspace().area(area::BVUMSATZ);
+        {
+            const AllRecords alle(a);
+            a.setOrder(0);
+            for (a.goTop(); !a.eof(); a.skip(1)) EXPECT_TRUE(a.deleted()) << f.was;  // seen pending
+        }
+        {
+            const dbf::TableChange change(b);
+            b.goTo(1);
+            f.abschluss(b);
+        }
+        b.unlock();
+        std::vector<std::string> gefragt;
+        const Geklaert geklaert = verwaisteUmsaetzeKlaeren([&](const std::string& nummer) {
+            gefragt.push_back(nummer);
+            return false;
+        });
+        EXPECT_TRUE(gefragt.empty()) << f.was;
+        EXPECT_TRUE(geklaert.storniert.empty()) << f.was;
+        EXPECT_TRUE(geklaert.gebucht.empty()) << f.was;
+        std::vector<std::string> zeilen;
+        for (const auto& r : rows("BVUMSATZ", g<Folders>().veqpfad))
+            zeilen.push_back(xb::alltrim(xb::str(r.at("BVNR").number(), 7, 0)) + " " +
+                             xb::rtrim(r.at("PERSNR").text()) + " " + xb::alltrim(xb::str(r.at("UMSATZ").number(), 10, 2)));
+        EXPECT_EQ(zeilen, f.danach) << f.was;
+    }
 }
 
 }  // namespace
