@@ -154,6 +154,26 @@ protected:
         user.dialog("").type("antwort", "N").key(ui::key::Enter);
         choose({"~Ausdrucke", "~Gutschrift"});
     }
+    // An immediate invoice of customer 1 with one line (10 KABEL1, 15 minutes), its header
+    // page confirmed with VAT as `vat` says (blank: as proposed), printed and booked.
+    void immediateInvoice(bool einvoice = false, const std::string& vat = "") {
+        user.dialog("H1500").type("persnrsuch", "1").press("OK");
+        user.dialog(kEditor).key('n').key(ui::key::Esc);
+        user.dialog("H1005").type("menge1df", "10").type("artschdf", "KABEL1").key(ui::key::Enter);
+        user.dialog("H1005").type("mindf", "15").press("OK");  // the value mask of this entry
+        user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
+        auto& header = user.dialog("H1505");
+        if (!vat.empty()) header.type("mitust", vat);
+        header.key(ui::key::PgDn);
+        user.dialog("H1057").key(ui::key::PgDn);
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").type("mailversand", "N").press("OK");
+        user.message("H9111");           // the turnover booked
+        if (einvoice) user.message("");  // where the e-invoice went
+        user.dialog("H1507").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Bearbeitung", "~Sofortrechnung"});
+    }
     // A printout of job 10000 from its menu item: the job chosen, the header page
     // confirmed as proposed, the preview closed (which writes the PDF), no mail, no other.
     // `headerShown` takes what the header page showed.
@@ -792,19 +812,7 @@ TEST_F(InvoiceRoad, AnImmediateInvoiceIsNumberedAndBooked) {
     drive([&] {
         customer();
         article();
-        user.dialog("H1500").type("persnrsuch", "1").press("OK");
-        user.dialog(kEditor).key('n').key(ui::key::Esc);
-        user.dialog("H1005").type("menge1df", "10").type("artschdf", "KABEL1").key(ui::key::Enter);
-        user.dialog("H1005").type("mindf", "15").press("OK");  // the value mask of this entry
-        user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
-        user.dialog("H1505").key(ui::key::PgDn);
-        user.dialog("H1057").key(ui::key::PgDn);
-        user.message("H9001");
-        user.preview().close();
-        user.dialog("H9111").type("mailversand", "N").press("OK");
-        user.message("H9111");  // the turnover booked
-        user.dialog("H1507").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Bearbeitung", "~Sofortrechnung"});
+        immediateInvoice();
     });
     const std::string invoice = pdf("R10000");
     expectFirm(invoice);
@@ -826,20 +834,7 @@ TEST_F(InvoiceRoad, AnImmediateInvoiceWritesItsEInvoice) {
         customer(kMeierMail);
         article();
         einvoiceOn();
-        user.dialog("H1500").type("persnrsuch", "1").press("OK");
-        user.dialog(kEditor).key('n').key(ui::key::Esc);
-        user.dialog("H1005").type("menge1df", "10").type("artschdf", "KABEL1").key(ui::key::Enter);
-        user.dialog("H1005").type("mindf", "15").press("OK");
-        user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
-        user.dialog("H1505").key(ui::key::PgDn);
-        user.dialog("H1057").key(ui::key::PgDn);
-        user.message("H9001");
-        user.preview().close();
-        user.dialog("H9111").type("mailversand", "N").press("OK");
-        user.message("H9111");
-        user.message("");  // where the e-invoice went
-        user.dialog("H1507").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Bearbeitung", "~Sofortrechnung"});
+        immediateInvoice(true);
     });
     const fs::path xml = einvoice("10000");
     ASSERT_FALSE(xml.empty());
@@ -921,20 +916,7 @@ TEST_F(InvoiceRoad, AnImmediateInvoiceWithoutVatSaysWhy) {
         customer(kMeierMail);
         article();
         einvoiceOn();
-        user.dialog("H1500").type("persnrsuch", "1").press("OK");
-        user.dialog(kEditor).key('n').key(ui::key::Esc);
-        user.dialog("H1005").type("menge1df", "10").type("artschdf", "KABEL1").key(ui::key::Enter);
-        user.dialog("H1005").type("mindf", "15").press("OK");
-        user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
-        user.dialog("H1505").type("mitust", "N").key(ui::key::PgDn);
-        user.dialog("H1057").key(ui::key::PgDn);
-        user.message("H9001");
-        user.preview().close();
-        user.dialog("H9111").type("mailversand", "N").press("OK");
-        user.message("H9111");
-        user.message("");  // where the e-invoice went
-        user.dialog("H1507").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Bearbeitung", "~Sofortrechnung"});
+        immediateInvoice(true, "N");
     });
     const fs::path xml = einvoice("10000");
     ASSERT_FALSE(xml.empty());
