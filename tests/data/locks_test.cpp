@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "data/frontend.h"
@@ -56,6 +57,22 @@ protected:
                                "Datei KUNDEN von einer anderen Anwendung im Netz gesperrt", second}));
         EXPECT_EQ(front.lastQuestion(), what + " von einer anderen Anwendung im Netz gesperrt");
     }
+    // `other` holds what `take` needs and lets go after 150 ms: `take` gets it without a
+    // question, within a few milliseconds of the release (a `what` held for a moment).
+    void expectTakenAtRelease(test::OtherWorkstation& other, const std::function<bool()>& take, const std::string& what) {
+        using Clock = std::chrono::steady_clock;
+        ASSERT_TRUE(other.held());
+        std::atomic<Clock::time_point> lettingGo{Clock::time_point::max()};
+        const std::jthread letsGo([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            lettingGo = Clock::now();
+            other.release();
+        });
+        EXPECT_TRUE(take());
+        const auto taken = Clock::now();
+        EXPECT_EQ(front.questions(), 0) << "a moment's " << what << " is no conflict to put to the user";
+        EXPECT_LT(taken - lettingGo.load(), std::chrono::milliseconds(40)) << "taken within a few ms of the release";
+    }
 };
 
 TEST_F(Locks, RecordLockedElsewhereAsksAfterNineTriesEachRound) {
@@ -90,17 +107,7 @@ TEST_F(Locks, ARecordHeldForAMomentIsTakenAtItsReleaseAndOneThatStaysIsPutToTheU
     testing::lockWaitMillis = 1000;
     {
         test::OtherWorkstation other(test::OtherWorkstation::locksRecord(path, 2));
-        ASSERT_TRUE(other.held());
-        std::atomic<Clock::time_point> lettingGo{Clock::time_point::max()};
-        const std::jthread letsGo([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
-            lettingGo = Clock::now();
-            other.release();
-        });
-        EXPECT_TRUE(reclock());
-        const auto taken = Clock::now();
-        EXPECT_EQ(front.questions(), 0) << "a moment's lock is no conflict to put to the user";
-        EXPECT_LT(taken - lettingGo.load(), std::chrono::milliseconds(40)) << "taken within a few ms of its release";
+        ASSERT_NO_FATAL_FAILURE(expectTakenAtRelease(other, [] { return reclock(); }, "lock"));
     }
     ws.current().unlock();
     test::OtherWorkstation stays(test::OtherWorkstation::locksRecord(path, 2));
@@ -165,17 +172,7 @@ TEST_F(Locks, AnAppendBehindATableHeldForAMomentIsMadeAtItsReleaseAndOneThatStay
     testing::lockWaitMillis = 1000;
     {
         test::OtherWorkstation other(test::OtherWorkstation::locksTable(path));
-        ASSERT_TRUE(other.held());
-        std::atomic<Clock::time_point> lettingGo{Clock::time_point::max()};
-        const std::jthread letsGo([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
-            lettingGo = Clock::now();
-            other.release();
-        });
-        EXPECT_TRUE(addrec());
-        const auto taken = Clock::now();
-        EXPECT_EQ(front.questions(), 0) << "a moment's hold is no conflict to put to the user";
-        EXPECT_LT(taken - lettingGo.load(), std::chrono::milliseconds(40)) << "made within a few ms of the release";
+        ASSERT_NO_FATAL_FAILURE(expectTakenAtRelease(other, [] { return addrec(); }, "hold"));
     }
     ws.current().unlock();
     testing::lockWaitMillis = 100;
