@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "os/filetools.h"
@@ -212,6 +214,9 @@ protected:
         source_ = touch("vorlage/muster.dbf");
         other_ = folder("andere");
         touch("andere/datei.dbf");
+        // Past the tick of the other folder's stamp, so that its first reading settles it:
+        // one read in that tick is read again in the next, whatever this process does.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     // Makes `name` for a change that finds it there (through the listing).
     void prepare(const ToolChange& change, const std::string& name) {
