@@ -44,6 +44,13 @@ TEST(OlderD83Chunks, EachChunkIsOneRecordOrTheFileIsRefusedWithTheLengthToUse) {
                                                            "die Datei endet mitten im Satz (abgeschnitten?)"},
         {cutInPosition, 82, 0, "Zeile 2 ist kürzer als die Satzlänge 82: die Datei endet mitten im Satz (abgeschnitten?)"},
         {crlf + "\x1a", 82, 3, ""},  // behind the end record nothing counts
+        // Records of another length than 80 (the file read in their own length): a longer
+        // one would lose its end, a shorter one bring its running number into its text.
+        {d83({xb::padr("00", 85) + "\r\n", xb::padr("99", 85) + "\r\n"}), 87, 0,
+         "Zeile 1: der Satz hat 85 Zeichen, ein Satz von GAEB 90 hat 80"},
+        {std::string(80, '2') + std::string(78, '9'), 78, 0,
+         "Zeile 1: der Satz hat 78 Zeichen, ein Satz von GAEB 90 hat 80"},
+        {"\xEF\xBB\xBF" + crlf, 82, 3, ""},  // a byte-order mark passed over
     };
     for (const auto& c : cases) {
         const gaeb::Chunks got = gaeb::loadChunks(c.bytes, c.laenge);

@@ -193,6 +193,28 @@ TEST(Gaeb2000Read, TheBlocksOfAFileBecomeTheLinesOfItsBill) {
     EXPECT_EQ(r.positions, 3u);
 }
 
+// What follows "#end[GAEB]" is no part of the tender: a block behind it is passed over,
+// and the result says that something was; a byte-order mark is passed over.
+TEST(Gaeb2000Read, WhatFollowsTheEndIsPassedOverAndSaid) {
+    gaeb::G2000Options o;
+    o.titles = true;
+    const gaeb::D83Result plain = gaeb::read2000(fixture(), o, {});
+    ASSERT_TRUE(plain.ok()) << plain.refusal;
+    EXPECT_FALSE(plain.behindTheEnd);
+    const std::string behind = "#begin[Position]\r\n[OZ]01.01.0099\r\n[MENGE]7\r\n#end[Position]\r\n";
+    for (const std::string& bytes : {fixture() + behind, fixture() + "#end[GAEB]\r\n", fixture() + "\r\n\x1a"}) {
+        const gaeb::D83Result r = gaeb::read2000(bytes, o, {});
+        ASSERT_TRUE(r.ok()) << r.refusal;
+        EXPECT_EQ(r.lines.size(), plain.lines.size());
+        EXPECT_EQ(r.positions, plain.positions);
+        EXPECT_EQ(r.behindTheEnd, bytes.size() > fixture().size() + 3) << bytes.substr(fixture().size());
+    }
+    const gaeb::D83Result marked = gaeb::read2000("\xEF\xBB\xBF" + fixture(), o, {});
+    ASSERT_TRUE(marked.ok()) << marked.refusal;
+    EXPECT_EQ(marked.lines.size(), plain.lines.size());
+    EXPECT_EQ(field(marked.lines[0], "ARTTEXT1"), field(plain.lines[0], "ARTTEXT1"));
+}
+
 // A bill whose ordinal numbers are aligned in the widths of their parts, by blanks or by
 // zeros (or its areas' by zeros, its positions' by blanks), and whose quantities and units follow the description: each number split by the
 // areas it stands in, the quantities read.
