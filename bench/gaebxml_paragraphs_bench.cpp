@@ -18,6 +18,7 @@ void measure(const char* name, const std::string& file) {
     const testsupport::ChildRun run = testsupport::inChild([&] {
         const veq::gaeb::D83Result r = veq::gaeb::readX83(file, {true, true, true}, {0, "", 40});
         std::printf("%s: %s, %zu lines\n", name, r.ok() ? "read" : r.refusal.c_str(), r.lines.size());
+        std::fflush(stdout);
     });
     std::printf("%s %.1f ms (%s)\n", name, run.ms, run.finished ? "finished" : "failed");
     std::printf("%s_peak %.1f MB\n", name, run.peakMb);

@@ -30,6 +30,7 @@
 #include "state/network.h"
 #include "state/wertmaske.h"
 #include "ui/keys.h"
+#include "xb/codepage.h"
 #include "xb/text.h"
 
 namespace veq {
@@ -159,14 +160,6 @@ std::optional<std::string> importDatei(const std::string& folder, const std::str
     return name;
 }
 
-std::optional<std::string> dateiInhalt(const std::string& path) {
-    std::ifstream in(os::native(path), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
-}
-
 std::optional<std::string> importInhalt(const std::string& path, std::uintmax_t grenze) {
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(os::native(path), ec);
@@ -191,6 +184,7 @@ std::optional<std::string> importInhalt(const std::string& path, std::uintmax_t 
         return std::nullopt;
     }
     if (testing::afterImportRead) testing::afterImportRead();
+    if (xb::withoutBom(bytes).size() != bytes.size()) bytes.erase(0, 3);
     return bytes;
 }
 

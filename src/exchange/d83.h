@@ -10,14 +10,14 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/importzeilen.h"
 #include "exchange/linewriter.h"
 #include "xb/codepage.h"
 
 namespace veq::gaeb {
 
-// The largest GAEB file taken: a bill's lines end at line number 999999, some 50,000
-// lines of 80 characters; a file many times that holds what no document can.
-inline constexpr std::size_t kLargestFile = std::size_t(64) << 20;
+// The largest GAEB file taken: as large as any import into a document.
+inline constexpr std::size_t kLargestFile = kImportGrenze;
 
 // The largest quantity a document line holds (MENGE, N7.2).
 inline constexpr double kLargestQuantity = 9999.99;

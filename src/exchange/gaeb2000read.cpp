@@ -288,6 +288,7 @@ private:
         const TwoLines t = arttexttrim(shortText, w1_, w2_);
         set(line, "ARTTEXT1", xb::Value(t.first));
         set(line, "ARTTEXT2", xb::Value(t.second));
+        if (!t.rest.empty()) ++result_.continuedShortTexts;
         textLines(t.rest, teil, i_ + 1);
         if (o_.longText) {
             std::string longText = suchtexttrim(collected);

@@ -1,6 +1,11 @@
 // The older D83 reader: the chunks of a record length, the records turned into lines by
 // their kinds, and the import by its name through its dialogs on the editor's offer.
+#include <filesystem>
+#include <new>
+
 #include "d83_fixture.h"
+#include "support/scopedhook.h"
+#include "editor/importzeilen.h"
 #include "editor/keyactions.h"
 #include "exchange/d83alt.h"
 #include "exchange/exchangeactions.h"
@@ -273,6 +278,28 @@ TEST_F(OlderImport, ACutFileIsRefusedNamingItsLine) {
         EXPECT_EQ(storedBytes(), before);
         EXPECT_FALSE(v.satzneu);
     }
+}
+
+// The file's size is asked before it is read: one past the limit is refused naming file
+// and limit; a memory failure ends in the message; the document stays as it was.
+TEST_F(OlderImport, AFilePastTheLimitOrAMemoryFailureWritesNothing) {
+    const std::string before = storedBytes();
+    file("");
+    std::filesystem::resize_file(gaebDir / "lv.d83", gaeb::kLargestFile + 1);
+    script.dialog("H10-33").press("OK");
+    auto& large = script.message("H10-33");
+    ASSERT_TRUE(callAction("gaeb"));
+    EXPECT_EQ(large.lines().at(1), "Die Datei F:\\VEQ\\GAEB\\lv.d83 ist größer als 64 MB (67108864 Bytes), mehr nimmt "
+                                   "das Einlesen nicht an");
+    file(d83(twoLevelBill()));
+    script.dialog("H10-33").press("OK");
+    auto& memory = script.message("H10-33");
+    const testsupport::ScopedHook fail(testing::afterImportRead, [] { throw std::bad_alloc(); });
+    ASSERT_TRUE(callAction("gaeb"));
+    EXPECT_EQ(memory.lines().at(1), "Für die Datei F:\\VEQ\\GAEB\\lv.d83 reicht der freie Arbeitsspeicher nicht");
+    EXPECT_TRUE(script.done()) << script.transcript();
+    EXPECT_EQ(storedBytes(), before);
+    EXPECT_FALSE(v.satzneu);
 }
 
 TEST_F(OlderImport, AWrongRecordLengthOrACancelWritesNothing) {
