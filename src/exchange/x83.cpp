@@ -15,8 +15,13 @@
 namespace veq::gaeb {
 
 bool looksLikeXml(std::string_view bytes) {
-    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
-    const auto at = bytes.find_first_not_of(" \t\r\n");
+    for (std::string_view mark : {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"})
+        if (bytes.starts_with(mark)) {
+            bytes.remove_prefix(mark.size());
+            break;
+        }
+    // UTF-16 and UTF-32 put zero bytes beside each character.
+    const auto at = bytes.find_first_not_of(std::string_view(" \t\r\n\0", 5));
     return at != std::string_view::npos && bytes[at] == '<';
 }
 
@@ -142,7 +147,16 @@ std::optional<Forbidden> reference(std::string_view b, std::size_t at) {
     return Forbidden{at, "die Entität \"" + std::string(ref) + "\" ist nicht deklariert"};
 }
 
+// Whether the file is written in UTF-16 or UTF-32 (a byte-order mark of theirs, or a zero
+// byte beside its first "<"), which pugixml converts as it reads: its bytes are then no
+// text to look at one by one, and the file is taken as pugixml reads it.
+bool wideEncoding(std::string_view b) {
+    return b.starts_with("\xFE\xFF") || b.starts_with("\xFF\xFE") ||
+           (b.size() >= 2 && (b[0] == '\0' || b[1] == '\0'));
+}
+
 std::optional<Forbidden> forbiddenIn(std::string_view b) {
+    if (wideEncoding(b)) return std::nullopt;
     for (std::size_t i = 0; i < b.size(); ++i)
         if (const auto c = static_cast<unsigned char>(b[i]); c < 0x20 && c != '\t' && c != '\n' && c != '\r')
             return Forbidden{i, "das Steuerzeichen " + std::to_string(c) + ", das XML nicht zulässt"};

@@ -14,7 +14,8 @@
 
 namespace veq::gaeb {
 
-// Whether the file's first bytes (past a byte-order mark and white space) open XML.
+// Whether the file's first bytes (past a byte-order mark and white space, in UTF-8, UTF-16
+// or UTF-32) open XML.
 bool looksLikeXml(std::string_view bytes);
 
 // Told before each item how far the reading has come (the bytes of the file before it, of

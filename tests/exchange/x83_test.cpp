@@ -33,6 +33,8 @@ std::vector<std::string> column(const D83Result& r, const std::string& field) {
 TEST(X83Detection, XmlByItsFirstBytes) {
     EXPECT_TRUE(looksLikeXml("\xEF\xBB\xBF<?xml version=\"1.0\"?>"));
     EXPECT_TRUE(looksLikeXml("\r\n  <GAEB>"));
+    EXPECT_TRUE(looksLikeXml(std::string("\xFF\xFE<\0?\0", 6)));  // UTF-16
+    EXPECT_TRUE(looksLikeXml(std::string("\0<\0?", 4)));
     EXPECT_FALSE(looksLikeXml("00        83"));
     EXPECT_FALSE(looksLikeXml(""));
 }
@@ -221,7 +223,17 @@ TEST(X83Reading, AForbiddenCharacterOrAnUndeclaredEntityIsRefused) {
         EXPECT_EQ(r.refusal, c.refusal) << c.text;
         if (c.refusal.empty()) EXPECT_EQ(column(r, "ARTTEXT1"), std::vector<std::string>{c.read}) << c.text;
         else EXPECT_TRUE(r.lines.empty()) << c.text;
-    }
+    }    // A file in UTF-16 (zero bytes beside every ASCII character) is no file of control
+    // characters: it reads as pugixml converts it.
+    std::string wide = "\xFF\xFE";
+    for (char c : std::string("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<GAEB><Award><BoQ><BoQBody><Itemlist>"
+                              "<Item RNoPart=\"1\"><Qty>1</Qty><Description><CompleteText><OutlineText><OutlTxt>"
+                              "<TextOutlTxt><p>Leuchte</p></TextOutlTxt></OutlTxt></OutlineText></CompleteText>"
+                              "</Description></Item></Itemlist></BoQBody></BoQ></Award></GAEB>\n"))
+        wide += std::string{c, '\0'};
+    const D83Result utf16 = readX83(wide, {}, {});
+    ASSERT_TRUE(utf16.ok()) << utf16.refusal;
+    EXPECT_EQ(column(utf16, "ARTTEXT1"), std::vector<std::string>{"Leuchte"});
 }
 
 // What a tender keeps out of its total stays out of the offer's: an alternative and a
