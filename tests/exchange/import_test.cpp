@@ -366,6 +366,29 @@ TEST_F(Import, ATableAnotherWorkstationHoldsIsNamedAndNothingChanges) {
     EXPECT_EQ(changed(articleFolder(), before), std::vector<std::string>{});
 }
 
+// A file past the largest the article tables can take is refused before it is read,
+// naming file and limit, every table as it was.
+TEST_F(Import, AFilePastTheLimitIsRefusedBeforeItIsRead) {
+    const std::uintmax_t size = (std::uintmax_t(2) << 30) + 1;
+    const std::string name = put("DATANORM.001", file4(1));
+    const std::string file = os::native(g<Folders>().datanormpfad) + name;
+    struct statvfs vfs {};
+    ASSERT_EQ(::statvfs(os::native(g<Folders>().veqpfad).c_str(), &vfs), 0);
+    if (std::uintmax_t(vfs.f_bavail) * vfs.f_frsize < 2 * size + (8u << 20))
+        GTEST_SKIP() << "the room check comes first and needs twice the file free on the disk";
+    fs::resize_file(file, size);  // sparse: it takes no room itself
+    const auto before = articleFolder();
+    upToOptions(name);
+    auto& told = script.message("H4008");
+    d4tein2();
+    script.verify();
+    EXPECT_EQ(told.lines().at(1), "Die Datei " + g<Folders>().datanormpfad + name +
+                                      " ist größer als 2 GB (2147483648 Bytes), mehr fassen die Artikeldateien nicht");
+    fs::remove(file);
+    dbf::workspace().closeAll();
+    EXPECT_EQ(changed(articleFolder(), before), std::vector<std::string>{});
+}
+
 // Too little room for the journals of a file that large: told before anything is read.
 TEST_F(Import, TooLittleRoomIsToldFirst) {
     const std::string name = put("DATANORM.001", file4(1));
