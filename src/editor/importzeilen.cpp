@@ -1,8 +1,11 @@
 #include "editor/importzeilen.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
 
 #include "common/nbox.h"
 #include "common/popfile.h"
@@ -27,9 +30,14 @@
 #include "state/network.h"
 #include "state/wertmaske.h"
 #include "ui/keys.h"
+#include "xb/codepage.h"
 #include "xb/text.h"
 
 namespace veq {
+
+namespace testing {
+std::function<void()> afterImportRead;
+}
 
 std::optional<double> ziffern(const std::string& field) {
     const std::string t = xb::alltrim(field);
@@ -152,12 +160,40 @@ std::optional<std::string> importDatei(const std::string& folder, const std::str
     return name;
 }
 
-std::optional<std::string> dateiInhalt(const std::string& path) {
+std::optional<std::string> importInhalt(const std::string& path, std::uintmax_t grenze) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(os::native(path), ec);
+    const std::string name = "Die Datei " + path;
+    if (ec) {
+        importAbgelehnt(name + " kann nicht gelesen werden");
+        return std::nullopt;
+    }
+    if (size > grenze) {
+        importAbgelehnt(name + " ist größer als " + std::to_string(grenze >> 20) + " MB (" + std::to_string(grenze) +
+                        " Bytes), mehr nimmt das Einlesen nicht an");
+        return std::nullopt;
+    }
     std::ifstream in(os::native(path), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(size));
+    // A file that grew meanwhile is read no further than the size it was asked at; one
+    // that shrank is read as far as it goes.
+    bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    if (!in && !in.eof()) {
+        importAbgelehnt(name + " kann nicht gelesen werden");
+        return std::nullopt;
+    }
+    if (testing::afterImportRead) testing::afterImportRead();
+    if (xb::withoutBom(bytes).size() != bytes.size()) bytes.erase(0, 3);
     return bytes;
+}
+
+void ohneSpeicherNichts(const std::string& path, const std::function<void()>& einlesen) {
+    try {
+        einlesen();
+    } catch (const std::bad_alloc&) {
+        importAbgelehnt("Für die Datei " + path + " reicht der freie Arbeitsspeicher nicht");
+    }
 }
 
 void importAbgelehnt(const std::string& grund) {

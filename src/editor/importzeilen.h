@@ -2,6 +2,8 @@
 // What the article-list imports share: the lines a file gives, checked whole before the
 // first one is written; the writer that appends them after the document's last line,
 // all of them or none; F10 released while an import runs; the file chosen and read.
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -57,8 +59,25 @@ public:
 // The file chosen in the file dialog (folder, filter, title); none when the interface
 // menu's dialog was not confirmed, the dialog was cancelled or it answered its filter.
 std::optional<std::string> importDatei(const std::string& folder, const std::string& filter, const std::string& title);
-// The whole file as stored; none when it cannot be read.
-std::optional<std::string> dateiInhalt(const std::string& path);
+// The largest file an import into a document takes: a document's lines end at line
+// number 999999, some 10,000 lines; a file many times larger holds what none can.
+inline constexpr std::uintmax_t kImportGrenze = std::uintmax_t(64) << 20;
+
+// The whole file of an import, its size asked before a byte is read, past a UTF-8
+// byte-order mark (the same file as without it): none when it cannot be read or is larger
+// than `grenze` bytes, each refused in the message window naming the file (and the
+// limit), before the file takes any memory.
+std::optional<std::string> importInhalt(const std::string& path, std::uintmax_t grenze = kImportGrenze);
+
+// Runs an import of the file `path`; a memory failure anywhere in it (reading, checking,
+// writing: the document's change rolls back) ends in the German message, nothing stored.
+void ohneSpeicherNichts(const std::string& path, const std::function<void()>& einlesen);
+
+namespace testing {
+// Called with the bytes of an import read whole, before they are checked (a test makes
+// the memory fail there).
+extern std::function<void()> afterImportRead;
+}
 
 // The refusal of a file in the message window; nothing has been written.
 void importAbgelehnt(const std::string& grund);

@@ -86,9 +86,7 @@ void readingMessage(const std::string& help) {
 std::optional<std::string> readChosen(const std::string& folder, const std::string& filter, const std::string& title) {
     const auto path = importDatei(folder, filter, title);
     if (!path) return std::nullopt;
-    auto bytes = dateiInhalt(*path);
-    if (!bytes) importAbgelehnt("Die Datei " + *path + " kann nicht gelesen werden");
-    return bytes;
+    return importInhalt(*path);
 }
 
 // The planning-list lines: priced and completed by the value mask.

@@ -258,11 +258,8 @@ void uglueber(Vormaske& v) {
     F10Frei f10;
     KeepSelected keep;
     ds.wnr = "H10-39";
-    const auto bytes = dateiInhalt(*path);
-    if (!bytes) {
-        importAbgelehnt("Die Datei " + *path + " kann nicht gelesen werden");
-        return;
-    }
+    const auto bytes = importInhalt(*path);
+    if (!bytes) return;
     UglEinlesung e = uglLesen(*bytes, s.ansi == "J", lkz);
     if (!e.fehler.empty()) {
         importAbgelehnt(e.fehler);

@@ -1,7 +1,9 @@
 #include "exchange/d4tein.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +42,7 @@
 #include "tables/catalogue.h"
 #include "tables/stamsatz.h"
 #include "ui/anchor.h"
+#include "xb/codepage.h"
 #include "ui/getlist.h"
 #include "xb/text.h"
 
@@ -182,6 +185,10 @@ void say(const std::string& helpId, const std::vector<std::string>& lines) {
     nbox(g<Messages>().wz, helpId, static_cast<double>(lines.size()), lines);
 }
 
+// The largest file taken: a dBASE table and its memo file end at 2 GB, which a file
+// larger than that would fill past their end.
+constexpr std::uintmax_t kLargestDatanorm = std::uintmax_t(2) << 30;
+
 // Room for the journals of the change and the indexes it grows: twice the file at least.
 bool enoughRoom(std::uint64_t fileSize) {
     const std::string folder = os::native(g<Folders>().veqpfad);
@@ -217,9 +224,15 @@ void noteAdaptations(DatanormRun& run, const CheckedFile& checked, std::size_t b
 // The whole file in one change of every table it writes; answers whether it was written.
 bool readOwn(DatanormRun& run, const std::string& file) {
     if (!enoughRoom(static_cast<std::uint64_t>(run.filelaenge))) return false;
+    if (static_cast<std::uintmax_t>(run.filelaenge) > kLargestDatanorm) {
+        say("H4008", {"Die Datei " + run.datei3 + " ist größer als " + std::to_string(kLargestDatanorm >> 30) + " GB (" +
+                          std::to_string(kLargestDatanorm) + " Bytes), mehr fassen die Artikeldateien nicht",
+                      "Die Datei wurde nicht eingelesen, es wurde nichts geändert"});
+        return false;
+    }
     const os::MappedFile mapped(file);
     std::size_t behindEnd = 0;
-    const std::string_view bytes = beforeEndByte(mapped.bytes(), behindEnd);
+    const std::string_view bytes = beforeEndByte(xb::withoutBom(mapped.bytes()), behindEnd);
     run.utf8 = utf8Text(bytes);
     const CheckedFile checked = checkFile(bytes, run);
     run.controls = checked.controls > 0;
@@ -308,10 +321,11 @@ bool pass(DatanormRun& run) {
     frameTexts(run, titel2);
 
     const std::string file = os::native(run.datei3);
-    const std::string head = fileStart(file);
     std::error_code ec;
     const auto size = fs::file_size(file, ec);
     run.filelaenge = ec ? 0 : static_cast<long>(size);
+    const std::string fileHead = fileStart(file);
+    const std::string_view head = xb::withoutBom(fileHead);
     const std::string_view first = firstLine(head);
     const bool endedByCr = first.size() < head.size() && head[first.size()] == '\r';
     run.utf8 = utf8Text(head);
@@ -414,7 +428,15 @@ void entry(bool grundein) {
     run.grundein = grundein;
     run.dt = g<FirmSettings>().dt == "J" ? "J" : "N";
     g<DialogState>().esca = false;
-    d4tein(run);
+    // A memory failure anywhere in the run is said; the file's change rolled back with it,
+    // nothing of the file is stored.
+    try {
+        d4tein(run);
+    } catch (const std::bad_alloc&) {
+        say("H4008", {"Für die Datei " + (xb::alltrim(run.datei3).empty() ? std::string("DATANORM") : xb::alltrim(run.datei3)) +
+                          " reicht der freie Arbeitsspeicher nicht",
+                      "Alle Artikeldateien sind unverändert"});
+    }
     closingSteps();
     // The net prices of the discount groups the files changed, over the shared masters.
     if (run.repricing.rgliste != "$") updaten(run.repricing);

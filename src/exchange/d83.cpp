@@ -10,6 +10,7 @@
 namespace veq::gaeb {
 
 std::vector<std::string> records(std::string_view bytes, xb::CodePage cp) {
+    bytes = xb::withoutBom(bytes);
     std::vector<std::string> out;
     std::size_t start = 0;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -215,8 +216,10 @@ std::vector<std::string> checked(const std::vector<std::string>& recs) {
     for (std::size_t n = 0; n < recs.size(); ++n) {
         const std::string& r = recs[n];
         const std::string type = xb::left(r, 2);
+        if (type != "99" && !knownType(type))
+            throw Refused{lineOf(n + 1) + "keine Satzart von GAEB 90 (\"" + type + "\")"};
+        if (const std::size_t length = xb::len(r); length != kRecordLength) throw wrongLength(n + 1, length);
         if (type == "99") return body;
-        if (!knownType(type)) throw Refused{lineOf(n + 1) + "keine Satzart von GAEB 90 (\"" + type + "\")"};
         const std::string padded = xb::padr(r, 80);
         if (type == "21") {
             const std::string sign = xb::substr(padded, 23, 1);

@@ -3,21 +3,26 @@
 // the lines it gives a document: title heads, positions, text, dimension-text and title-end
 // lines. The whole file is checked before a line is made: a record of no type of the
 // format, a number column with other characters, a quantity the document cannot hold, no
-// end record "99" or line numbers past 999999 refuse the file naming its line.
+// end record "99", a record of other than 80 characters or line numbers past 999999
+// refuse the file naming its line.
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "editor/importzeilen.h"
 #include "exchange/linewriter.h"
 #include "xb/codepage.h"
 
 namespace veq::gaeb {
 
+// The largest GAEB file taken: as large as any import into a document.
+inline constexpr std::size_t kLargestFile = kImportGrenze;
+
 // The largest quantity a document line holds (MENGE, N7.2).
 inline constexpr double kLargestQuantity = 9999.99;
 
-// The records of a file: its lines, each ended by CR LF, LF or CR (the last one also
+// The records of a file (past a byte-order mark): its lines, each ended by CR LF, LF or CR (the last one also
 // without), as text (the bytes read in the code page, 850 unless told).
 std::vector<std::string> records(std::string_view bytes, xb::CodePage cp = xb::CodePage::CP850);
 
@@ -43,6 +48,8 @@ struct D83Result {
     std::vector<Line> lines;
     std::size_t positions = 0;
     std::size_t roundedQuantities = 0;  // positions whose quantity had a third decimal
+    std::size_t continuedShortTexts = 0;  // positions whose short text goes on in text lines
+    bool behindTheEnd = false;          // the file holds more behind its end, passed over
     std::string refusal;                // why the file is refused, naming its line; empty when read
     bool cancelled = false;             // the user stopped the reading: nothing read, nothing to say
     bool ok() const { return refusal.empty() && !cancelled; }

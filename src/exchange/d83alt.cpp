@@ -228,11 +228,40 @@ bool optionsConfirmed(Answers& a) {
     return confirmed;
 }
 
+void read(Vormaske& v, const std::string& file, const Answers& a) {
+    DialogState& ds = g<DialogState>();
+    const auto bytes = importInhalt(file, kLargestFile);
+    if (!bytes) return;
+    const Chunks chunks = loadChunks(*bytes, static_cast<long>(a.laenge));
+    if (!chunks.refusal.empty()) {
+        std::vector<std::string> said = chunks.refusal;
+        said.insert(said.begin(), "Datei " + fileName(file));
+        nbox(g<Messages>().wz, ds.wnr, static_cast<double>(said.size()), said);
+        return;
+    }
+    dbf::WorkArea& doc = dbf::workspace().select(v.vorselect);
+    const OlderRead r = readOlderD83(chunks.records, {a.ltj == "J", a.ttj == "J"}, targetOf(doc, false));
+    if (!r.read.ok()) {
+        fileRefused(file, r.read.refusal);
+        return;
+    }
+    if (r.read.lines.empty() || !writeLines(doc, r.read.lines, {})) return;
+    v.satzneu = true;
+    g<Wertmaske>().wahllese = g<Wertmaske>().wahlf7 = true;
+    DocumentContext& dc = g<DocumentContext>();
+    if (!r.artsch.empty()) dc.artschdf = xb::padr(r.artsch, 15);
+    dc.teildf = r.teil;
+    // The first line read is current.
+    byLineNumber(doc);
+    doc.seek(r.read.lines.front().front().second);
+}
+
 }  // namespace
 
 Chunks loadChunks(std::string_view bytes, long laenge) {
     Chunks c;
     if (laenge <= 0) return c;
+    bytes = xb::withoutBom(bytes);
     const auto n = static_cast<std::size_t>(laenge);
     // With line ends every chunk is one record and its line end.
     const std::size_t lf = bytes.find('\n');
@@ -257,6 +286,11 @@ Chunks loadChunks(std::string_view bytes, long laenge) {
         if (record.size() < n - lineEnd)
             return refuse("ist kürzer als die Satzlänge " + std::to_string(laenge) +
                           ": die Datei endet mitten im Satz (abgeschnitten?)");
+        if (record.size() != kRecordLength) {
+            c.records.clear();
+            c.refusal = {wrongLength(k, record.size()).why, "Einlesen wird beendet"};
+            return c;
+        }
         c.records.push_back(xb::toUtf8(record.substr(0, static_cast<std::size_t>(kKept)), xb::CodePage::CP850));
         if (record.starts_with("99")) break;  // the end record: what follows is no record of the bill
     }
@@ -282,33 +316,7 @@ void gaeb(Vormaske& v) {
     Answers a;
     if (!optionsConfirmed(a)) return;
     const F10Frei f10;
-    const auto bytes = dateiInhalt(*file);
-    if (!bytes) {
-        importAbgelehnt("Die Datei " + *file + " kann nicht gelesen werden");
-        return;
-    }
-    const Chunks chunks = loadChunks(*bytes, static_cast<long>(a.laenge));
-    if (!chunks.refusal.empty()) {
-        std::vector<std::string> said = chunks.refusal;
-        said.insert(said.begin(), "Datei " + fileName(*file));
-        nbox(g<Messages>().wz, ds.wnr, static_cast<double>(said.size()), said);
-        return;
-    }
-    dbf::WorkArea& doc = dbf::workspace().select(v.vorselect);
-    const OlderRead r = readOlderD83(chunks.records, {a.ltj == "J", a.ttj == "J"}, targetOf(doc, false));
-    if (!r.read.ok()) {
-        fileRefused(*file, r.read.refusal);
-        return;
-    }
-    if (r.read.lines.empty() || !writeLines(doc, r.read.lines, {})) return;
-    v.satzneu = true;
-    g<Wertmaske>().wahllese = g<Wertmaske>().wahlf7 = true;
-    DocumentContext& dc = g<DocumentContext>();
-    if (!r.artsch.empty()) dc.artschdf = xb::padr(r.artsch, 15);
-    dc.teildf = r.teil;
-    // The first line read is current.
-    byLineNumber(doc);
-    doc.seek(r.read.lines.front().front().second);
+    ohneSpeicherNichts(*file, [&] { read(v, *file, a); });
 }
 
 }  // namespace veq::gaeb

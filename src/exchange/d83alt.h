@@ -21,8 +21,8 @@ namespace gaeb {
 // the first 74 characters of each. A chunk that does not end where the file's lines end
 // (the first line feed tells the length to read with) refuses the file with the length
 // to use; so does a chunk shorter than a record (the file cut inside it: only the last
-// record may lack its line end). The end record "99" is the last one taken; a length of 0
-// reads nothing.
+// record may lack its line end), and a record of other than 80 characters (the line
+// refused named). The end record "99" is the last one taken; a length of 0 reads nothing.
 struct Chunks {
     std::vector<std::string> records;
     std::vector<std::string> refusal;  // the message lines; empty when read

@@ -137,7 +137,7 @@ CheckedFile checkFile(std::string_view bytes, const DatanormRun& run) {
     };
     out.otherCodePage = !text.utf8 && otherCodePageLikelier(bytes, text.cp);
     out.lines = eachLine(bytes, [&](std::string_view raw, std::size_t number) {
-        if (number == 1 || raw.empty()) return true;  // the header was read; empty lines are skipped
+        if (number == 1 || blankLine(raw)) return true;  // the header was read; empty lines are skipped
         const SourceText lineText = text.forLine(raw);
         if (lineText.utf8 && !text.utf8) out.utf8Lines.push_back(number);
         if (text.utf8) {
@@ -245,7 +245,7 @@ void dataeinlese(std::string_view bytes, DatanormRun& run, const ReadProgress& s
     };
     eachLine(bytes, [&](std::string_view line, std::size_t number) {
         ++run.umlauf;
-        if (number > 1 && !line.empty()) {
+        if (number > 1 && !blankLine(line)) {
             text.forLine(line).into(line, utf8);
             if (run.controls) mapControls(utf8);
             write(utf8);

@@ -29,6 +29,8 @@ std::size_t eachLine(std::string_view file, const std::function<bool(std::string
     return number;
 }
 
+bool blankLine(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
+
 std::string_view firstLine(std::string_view file) {
     std::string_view out;
     eachLine(file, [&](std::string_view l, std::size_t) {

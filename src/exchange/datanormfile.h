@@ -19,6 +19,10 @@ namespace veq {
 // when it answers false. Answers the number of lines seen.
 std::size_t eachLine(std::string_view file, const std::function<bool(std::string_view, std::size_t)>& line);
 
+// Whether a line holds no record: nothing, or blanks and tabs alone (an editor's
+// leftover behind the last line end). Such a line is passed over.
+bool blankLine(std::string_view line);
+
 // The first line of a file, without its end (empty for an empty file).
 std::string_view firstLine(std::string_view file);
 

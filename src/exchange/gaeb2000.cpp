@@ -89,21 +89,9 @@ std::vector<std::uint32_t> liveRecords(dbf::WorkArea& doc) {
     return out;
 }
 
-}  // namespace
-
-void gaeb2000(Vormaske& v) {
-    const F10Frei f10;
-    Gaeb2000Answers a;
-    if (!emptyingAsked(a)) return;
-    frame("H1998     ");
-    const auto file = importDatei(g<Folders>().gaebpfad, "*.*", "GAEB-Importdatei auswählen");
-    if (!file) return;
-    if (!gaeb2000OptionsConfirmed(a)) return;
-    const auto bytes = dateiInhalt(*file);
-    if (!bytes) {
-        importAbgelehnt("Die Datei " + *file + " kann nicht gelesen werden");
-        return;
-    }
+void read(Vormaske& v, const std::string& file, const Gaeb2000Answers& a) {
+    const auto bytes = importInhalt(file, gaeb::kLargestFile);
+    if (!bytes) return;
     dbf::WorkArea& doc = dbf::workspace().select(v.vorselect);
     const bool emptied = a.antwort1 == "J";
     gaeb::G2000Options options;
@@ -114,7 +102,7 @@ void gaeb2000(Vormaske& v) {
     options.supplier = xb::rtrim(a.lkz);
     const gaeb::D83Result r = gaeb::read2000(*bytes, options, gaeb::targetOf(doc, emptied));
     if (!r.ok()) {
-        gaeb::fileRefused(*file, r.refusal);
+        gaeb::fileRefused(file, r.refusal);
         return;
     }
     if (r.lines.empty()) {
@@ -124,6 +112,19 @@ void gaeb2000(Vormaske& v) {
     if (!gaeb::writeLines(doc, r.lines, emptied ? liveRecords(doc) : std::vector<std::uint32_t>{})) return;
     v.satzneu = true;
     gaeb::reportRead(r);
+}
+
+}  // namespace
+
+void gaeb2000(Vormaske& v) {
+    const F10Frei f10;
+    Gaeb2000Answers a;
+    if (!emptyingAsked(a)) return;
+    frame("H1998     ");
+    const auto file = importDatei(g<Folders>().gaebpfad, "*.*", "GAEB-Importdatei auswählen");
+    if (!file) return;
+    if (!gaeb2000OptionsConfirmed(a)) return;
+    ohneSpeicherNichts(*file, [&] { read(v, *file, a); });
 }
 
 }  // namespace veq

@@ -95,6 +95,7 @@ public:
     }
 
     D83Result run() {
+        endAtTheEnd();
         matchBlocks();
         for (i_ = 0; i_ < l_.size(); ++i_) {
             const std::string block = begins(l_[i_]);
@@ -119,6 +120,18 @@ private:
     std::vector<Area> open_;        // the areas open at a line, innermost last
     std::size_t i_ = 0;
     D83Result result_;
+
+    // What follows "#end[GAEB]" is no part of the tender (a second bill appended, a
+    // writer's trailer): passed over, and said.
+    void endAtTheEnd() {
+        for (std::size_t n = 0; n < l_.size(); ++n) {
+            if (ends(l_[n]) != "GAEB") continue;
+            for (std::size_t k = n + 1; k < l_.size() && !result_.behindTheEnd; ++k)
+                result_.behindTheEnd = !l_[k].empty() && l_[k] != "\x1a";
+            l_.resize(n + 1);
+            return;
+        }
+    }
 
     // Every block closed by its own end, in the order they were opened.
     void matchBlocks() {
@@ -275,6 +288,7 @@ private:
         const TwoLines t = arttexttrim(shortText, w1_, w2_);
         set(line, "ARTTEXT1", xb::Value(t.first));
         set(line, "ARTTEXT2", xb::Value(t.second));
+        if (!t.rest.empty()) ++result_.continuedShortTexts;
         textLines(t.rest, teil, i_ + 1);
         if (o_.longText) {
             std::string longText = suchtexttrim(collected);

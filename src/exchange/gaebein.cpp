@@ -1,5 +1,6 @@
 #include "exchange/gaebein.h"
 
+#include <chrono>
 #include <string>
 
 #include "common/dialogkit.h"
@@ -22,24 +23,34 @@
 
 namespace veq {
 
+namespace testing {
+int gaebProgressAfterMs = 1000;
+}
+
 namespace {
 
-// A tender from this size on reads for about a second or more on an office workstation:
-// its reading shows a progress window with "Abbruch".
-constexpr std::size_t kProgressFrom = std::size_t(8) << 20;
-
-// The XML tender read, in a progress window where it is large; a cancel leaves the
-// result cancelled.
+// The XML tender read; a read that is still going after its first second shows its
+// progress in a window with "Abbruch" from then on, whatever the file's size. A cancel
+// leaves the result cancelled.
 gaeb::D83Result readXml(const std::string& bytes, const gaeb::D83Options& options, const gaeb::D83Target& target) {
-    if (bytes.size() < kProgressFrom) return gaeb::readX83(bytes, options, target);
     const char* title = "GAEB-Datei einlesen";
     const auto total = static_cast<double>(bytes.size());
-    ProgressBar(0, 0, total, title, true);
+    const auto start = std::chrono::steady_clock::now();
+    bool open = false;
     struct Close {
-        ~Close() { ProgressBar(2); }
-    } close;
+        bool& open;
+        ~Close() {
+            if (open) ProgressBar(2);
+        }
+    } close{open};
     std::size_t shown = 0;  // in hundredths of the file
     return gaeb::readX83(bytes, options, target, [&](std::size_t done, std::size_t all) {
+        if (!open) {
+            if (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(testing::gaebProgressAfterMs))
+                return true;
+            ProgressBar(0, 0, total, title, true);
+            open = true;
+        }
         if (const std::size_t now = done * 100 / all; now != shown) {
             shown = now;
             ProgressBar(1, static_cast<double>(done), total, title);
@@ -65,21 +76,10 @@ bool optionsConfirmed(Answers& a) {
     return confirmed;
 }
 
-}  // namespace
-
-void gaebein(Vormaske& v) {
+void read(Vormaske& v, const std::string& file, const Answers& a) {
     DialogState& ds = g<DialogState>();
-    ds.wnr = xb::padr(g<DocumentContext>().vwnr[33], 9);
-    const F10Frei f10;
-    const auto file = importDatei(g<Folders>().gaebpfad, "*.?83", "GAEB-Importdatei auswählen");
-    if (!file) return;
-    Answers a;
-    if (!optionsConfirmed(a)) return;
-    const auto bytes = dateiInhalt(*file);
-    if (!bytes) {
-        importAbgelehnt("Die Datei " + *file + " kann nicht gelesen werden");
-        return;
-    }
+    const auto bytes = importInhalt(file, gaeb::kLargestFile);
+    if (!bytes) return;
     dbf::WorkArea& doc = dbf::workspace().select(v.vorselect);
     const gaeb::D83Options options{a.vtj == "J", a.ltj == "J", a.ttj == "J"};
     const gaeb::D83Target target = gaeb::targetOf(doc, false);
@@ -90,7 +90,7 @@ void gaebein(Vormaske& v) {
         return;
     }
     if (!r.ok()) {
-        gaeb::fileRefused(*file, r.refusal);
+        gaeb::fileRefused(file, r.refusal);
         return;
     }
     if (r.lines.empty()) {
@@ -100,6 +100,19 @@ void gaebein(Vormaske& v) {
     if (!gaeb::writeLines(doc, r.lines, {})) return;
     v.satzneu = true;
     gaeb::reportRead(r);
+}
+
+}  // namespace
+
+void gaebein(Vormaske& v) {
+    DialogState& ds = g<DialogState>();
+    ds.wnr = xb::padr(g<DocumentContext>().vwnr[33], 9);
+    const F10Frei f10;
+    const auto file = importDatei(g<Folders>().gaebpfad, "*.?83", "GAEB-Importdatei auswählen");
+    if (!file) return;
+    Answers a;
+    if (!optionsConfirmed(a)) return;
+    ohneSpeicherNichts(*file, [&] { read(v, *file, a); });
 }
 
 }  // namespace veq

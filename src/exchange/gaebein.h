@@ -8,4 +8,9 @@ struct Vormaske;
 
 void gaebein(Vormaske& v);
 
+namespace testing {
+// After how long a read shows its progress window (the first second; tests set 0).
+extern int gaebProgressAfterMs;
+}
+
 }  // namespace veq

@@ -48,6 +48,11 @@ void reportRead(const D83Result& r) {
     if (r.roundedQuantities > 0)
         lines.push_back("Mengen mit drei Nachkommastellen auf zwei gerundet: " + std::to_string(r.roundedQuantities) +
                         " Positionen");
+    if (r.continuedShortTexts > 0)
+        lines.push_back("Kurztexte länger als ihre zwei Zeilen in Textzeilen fortgesetzt: " +
+                        std::to_string(r.continuedShortTexts) + " Positionen");
+    if (r.behindTheEnd)
+        lines.push_back("Was in der Datei hinter ihrem Ende steht, wurde übergangen");
     nbox(g<Messages>().wz, g<DialogState>().wnr, static_cast<double>(lines.size()), lines);
 }
 

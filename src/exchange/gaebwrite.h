@@ -30,7 +30,8 @@ std::string fileName(const std::string& path);
 // the reason ("Datei lv.x83, Zeile 12: …"): nothing was read.
 void fileRefused(const std::string& path, const std::string& why);
 
-// "GAEB-Datei eingelesen: n Zeilen, davon m Positionen", and the quantities rounded.
+// "GAEB-Datei eingelesen: n Zeilen, davon m Positionen", the quantities rounded, the
+// short texts continued in text lines and what stood behind the file's end.
 void reportRead(const D83Result& r);
 
 }  // namespace veq::gaeb

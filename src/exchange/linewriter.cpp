@@ -14,6 +14,11 @@ Refused withoutEndRecord(std::size_t records) {
     return {(records ? lineOf(records) : std::string()) + "die Datei endet ohne Endesatz \"99\""};
 }
 
+Refused wrongLength(std::size_t n, std::size_t length) {
+    return {lineOf(n) + "der Satz hat " + std::to_string(length) + " Zeichen, ein Satz von GAEB 90 hat " +
+            std::to_string(kRecordLength)};
+}
+
 void checkWidth(std::string_view value, long width, const std::string& what, std::size_t where) {
     const std::size_t chars = xb::len(value);
     if (static_cast<long>(chars) <= width) return;

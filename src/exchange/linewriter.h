@@ -27,6 +27,12 @@ std::string lineOf(std::size_t n);
 // file was cut, and its last position may be cut with it.
 Refused withoutEndRecord(std::size_t records);
 
+// A GAEB 90 record is 80 characters, its running number in the last six: one longer
+// would be cut, one shorter would bring that number into its text.
+inline constexpr std::size_t kRecordLength = 80;
+// The refusal of record `n` of `length` characters.
+Refused wrongLength(std::size_t n, std::size_t length);
+
 // A value for a document field `width` characters wide, `what` naming it ("die Einheit
 // \"m\" der Position 01.0010"): longer, the field would keep only its beginning, so the
 // file is refused at record `where` with the value's length and the field's.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <new>
+#include <optional>
 #include <utility>
 #include <pugixml.hpp>
 
@@ -14,8 +15,13 @@
 namespace veq::gaeb {
 
 bool looksLikeXml(std::string_view bytes) {
-    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
-    const auto at = bytes.find_first_not_of(" \t\r\n");
+    for (std::string_view mark : {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"})
+        if (bytes.starts_with(mark)) {
+            bytes.remove_prefix(mark.size());
+            break;
+        }
+    // UTF-16 and UTF-32 put zero bytes beside each character.
+    const auto at = bytes.find_first_not_of(std::string_view(" \t\r\n\0", 5));
     return at != std::string_view::npos && bytes[at] == '<';
 }
 
@@ -24,10 +30,6 @@ namespace {
 // The title levels a bill may nest: GAEB knows five below the lot; deeper nesting is no
 // bill of this world, and would walk the workstation's stack.
 constexpr std::size_t kDeepestTitles = 16;
-
-// The largest file taken: a bill's lines end at line number 999999, some 50,000 lines of
-// 80 characters; a file many times that holds what no document can.
-constexpr std::size_t kLargestFile = std::size_t(64) << 20;
 
 // The first `chars` characters of UTF-8 text, as bytes.
 std::string_view leadingChars(std::string_view s, std::size_t chars) {
@@ -51,42 +53,134 @@ pugi::xml_node child(const pugi::xml_node& n, const char* name) {
     return {};
 }
 
-// The text of a node and all within it, white space folded to single blanks.
-std::string flatText(pugi::xml_node n) {
-    struct Collect : pugi::xml_tree_walker {
-        std::string text;
-        bool for_each(pugi::xml_node& node) override {
-            // Inline parts (spans) join as they stand; paragraphs and breaks part words.
-            if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) text += node.value();
-            else if (named(node, "p") || named(node, "br")) text += ' ';
-            return true;
-        }
-    } walk;
-    n.traverse(walk);
-    std::string folded;
-    for (char c : walk.text) {
-        const bool space = c == ' ' || c == '\t' || c == '\r' || c == '\n';
-        if (!space) folded += c;
-        else if (!folded.empty() && folded.back() != ' ') folded += ' ';
+bool space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Text gathered in one walk, white space folded to single blanks: each paragraph (each
+// <p>, however deep it nests in another) one text of its own, its inline parts (spans)
+// joined as they stand, a break parting words. Every text node is met once, so a text is
+// stored once and the walk stays linear in the file, however the paragraphs nest.
+class Gathered : public pugi::xml_tree_walker {
+public:
+    explicit Gathered(bool byParagraph) : byParagraph_(byParagraph) {}
+    bool for_each(pugi::xml_node& node) override {
+        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) add(node.value());
+        else if (named(node, "p")) byParagraph_ ? close() : add(" ");
+        else if (named(node, "br")) add(" ");
+        return true;
     }
-    return xb::alltrim(folded);
+    std::vector<std::string> done() {
+        close();
+        return std::move(out_);
+    }
+
+private:
+    bool byParagraph_;
+    std::string current_;
+    std::vector<std::string> out_;
+    void add(std::string_view text) {
+        for (char c : text) {
+            if (!space(c)) current_ += c;
+            else if (!current_.empty() && current_.back() != ' ') current_ += ' ';
+        }
+    }
+    void close() {
+        while (!current_.empty() && current_.back() == ' ') current_.pop_back();
+        if (!current_.empty()) out_.push_back(std::move(current_));
+        current_.clear();
+    }
+};
+
+std::vector<std::string> gathered(pugi::xml_node n, bool byParagraph) {
+    Gathered walk(byParagraph);
+    n.traverse(walk);
+    return walk.done();
+}
+
+// The text of a node and all within it as one line.
+std::string flatText(pugi::xml_node n) {
+    std::vector<std::string> all = gathered(n, false);
+    return all.empty() ? std::string() : std::move(all.front());
 }
 
 // The paragraphs of a formatted text, each one line of text.
-std::vector<std::string> paragraphs(pugi::xml_node text) {
-    std::vector<std::string> out;
-    struct Collect : pugi::xml_tree_walker {
-        std::vector<pugi::xml_node> ps;
-        bool for_each(pugi::xml_node& node) override {
-            if (node.type() == pugi::node_element && named(node, "p")) ps.push_back(node);
-            return true;
+std::vector<std::string> paragraphs(pugi::xml_node text) { return gathered(text, true); }
+
+// What XML forbids in a file pugixml reads without a word: a character outside XML's
+// range, as it stands or by reference ("&#0;" would end the text there), and an entity
+// no declaration names ("&nbsp;" would be stored as its five characters; a GAEB DA XML
+// file declares none). The offset of the first one and what it is; comments, CDATA
+// sections and processing instructions keep an "&" as it stands.
+struct Forbidden {
+    std::size_t at = 0;
+    std::string what;
+};
+
+bool xmlChar(unsigned long c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+std::optional<Forbidden> reference(std::string_view b, std::size_t at) {
+    const std::size_t semi = b.find(';', at);
+    const std::size_t nameEnd = b.find_first_of(" \t\r\n<&\"'", at + 1);
+    if (semi == std::string_view::npos || (nameEnd != std::string_view::npos && nameEnd < semi) || semi == at + 1)
+        return Forbidden{at, "ein \"&\" ohne Entität oder Zeichenreferenz (als Zeichen: &amp;)"};
+    const std::string_view ref = b.substr(at, semi - at + 1);
+    const std::string_view body = ref.substr(1, ref.size() - 2);
+    if (body.starts_with('#')) {
+        const bool hex = body.size() > 1 && body[1] == 'x';
+        const std::string_view digits = body.substr(hex ? 2 : 1);
+        unsigned long value = 0;
+        bool number = !digits.empty() && digits.size() <= 8;
+        for (char c : digits) {
+            const int d = c >= '0' && c <= '9' ? c - '0' : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10
+                        : hex && c >= 'A' && c <= 'F'  ? c - 'A' + 10 : -1;
+            if (d < 0) number = false;
+            else value = value * (hex ? 16 : 10) + static_cast<unsigned long>(d);
         }
-    } walk;
-    text.traverse(walk);
-    if (walk.ps.empty()) walk.ps.push_back(text);
-    for (const auto& p : walk.ps)
-        if (std::string t = flatText(p); !t.empty()) out.push_back(t);
-    return out;
+        if (!number || !xmlChar(value))
+            return Forbidden{at, "die Zeichenreferenz \"" + std::string(ref) + "\" steht für kein Zeichen, das XML zulässt"};
+        return std::nullopt;
+    }
+    for (std::string_view known : {"amp", "lt", "gt", "quot", "apos"})
+        if (body == known) return std::nullopt;
+    return Forbidden{at, "die Entität \"" + std::string(ref) + "\" ist nicht deklariert"};
+}
+
+// Whether the file is written in UTF-16 or UTF-32 (a byte-order mark of theirs, or a zero
+// byte beside its first "<"), which pugixml converts as it reads: its bytes are then no
+// text to look at one by one, and the file is taken as pugixml reads it.
+bool wideEncoding(std::string_view b) {
+    return b.starts_with("\xFE\xFF") || b.starts_with("\xFF\xFE") ||
+           (b.size() >= 2 && (b[0] == '\0' || b[1] == '\0'));
+}
+
+std::optional<Forbidden> forbiddenIn(std::string_view b) {
+    if (wideEncoding(b)) return std::nullopt;
+    for (std::size_t i = 0; i < b.size(); ++i)
+        if (const auto c = static_cast<unsigned char>(b[i]); c < 0x20 && c != '\t' && c != '\n' && c != '\r')
+            return Forbidden{i, "das Steuerzeichen " + std::to_string(c) + ", das XML nicht zulässt"};
+    constexpr std::pair<std::string_view, std::string_view> kept[] = {
+        {"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}};
+    for (std::size_t i = 0; i < b.size();) {
+        const std::size_t next = b.find_first_of("<&", i);
+        if (next == std::string_view::npos) break;
+        i = next;
+        if (b[i] == '&') {
+            if (auto f = reference(b, i)) return f;
+            ++i;
+            continue;
+        }
+        std::size_t skip = i + 1;
+        for (const auto& [open, close] : kept)
+            if (b.substr(i).starts_with(open)) {
+                const std::size_t end = b.find(close, i + open.size());
+                skip = end == std::string_view::npos ? b.size() : end + close.size();
+                break;
+            }
+        i = skip;
+    }
+    return std::nullopt;
 }
 
 // The user stopped the reading.
@@ -112,6 +206,7 @@ public:
             if (n.type() == pugi::node_doctype)
                 throw Refused{lineOf(lineOfNode(n)) + "die Datei bringt eine DTD (<!DOCTYPE>) mit, die eine "
                                                       "GAEB-DA-XML-Datei nicht hat"};
+        if (const auto f = forbiddenIn(bytes_)) throw Refused{lineOf(lineAt(f->at)) + f->what};
         const pugi::xml_node gaeb = doc.document_element();
         const pugi::xml_node boq = child(child(gaeb, "Award"), "BoQ");
         if (!named(gaeb, "GAEB") || !boq)
@@ -209,17 +304,16 @@ private:
             ++result_.roundedQuantities;
         const pugi::xml_node complete = child(child(item, "Description"), "CompleteText");
         const std::string outline = flatText(child(child(complete, "OutlineText"), "OutlTxt"));
-        // What the document's fields can't hold whole refuses the file: cut, the number
-        // would name another position and the unit price another unit.
+        // Number and unit the document's fields can't hold whole refuse the file: cut, the
+        // number would name another position and the unit price another unit. A short text
+        // longer than its two lines goes on, whole, in text lines behind the position.
         const std::string epos = join(number);
         const std::string unit = flatText(child(item, "QU"));
-        const Split s = artteile(outline, width_);
-        std::string_view second = std::string_view(outline).substr(s.first.size());
-        second.remove_prefix(std::min(second.size(), second.find_first_not_of(' ')));
         checkWidth(epos, target_.numberWidth, "die Ordnungszahl \"" + epos + "\"", where);
         checkWidth(unit, target_.unitWidth, "die Einheit \"" + unit + "\" der Position " + epos, where);
-        checkWidth(xb::alltrim(second), target_.textWidth2, "der Kurztext der Position " + epos + " hinter seiner ersten Zeile",
-                   where);
+        std::string_view rest = outline;
+        const std::string first = nextLine(rest, width_);
+        const std::string second = nextLine(rest, std::max(1L, target_.textWidth2));
         Line& line = out_.append(20, "GAEB", where);
         ++result_.positions;
         set(line, "EPOS", xb::Value(epos));
@@ -231,23 +325,34 @@ private:
         const std::string serial = flatText(child(item, "ALNSerNo"));
         const bool withoutTotal = flatText(child(item, "Provis")) == "WithoutTotal";
         set(line, "GA", xb::Value((!serial.empty() && serial != "0") || withoutTotal ? "A" : "N"));
-        set(line, "ARTTEXT1", xb::Value(s.first));
-        set(line, "ARTTEXT2", xb::Value(xb::alltrim(second)));
+        set(line, "ARTTEXT1", xb::Value(first));
+        set(line, "ARTTEXT2", xb::Value(second));
+        if (!rest.empty()) {
+            ++result_.continuedShortTexts;
+            textLines(rest, teil, where);
+        }
         if (!o_.longText) return;
-        for (const std::string& t : paragraphs(child(child(complete, "DetailTxt"), "Text"))) {
-            if (t == outline) continue;
-            // A paragraph wider than a line goes on in the lines after it: nothing is cut.
-            // Each line is split off the rest where it stands, the rest never copied.
-            std::string_view rest = t;
-            while (!rest.empty()) {
-                const Split part = artteile(leadingChars(rest, static_cast<std::size_t>(width_) + 1), width_);
-                Line& text = out_.append(20, "TEXTZEILE", where);
-                set(text, "GA", xb::Value("N"));
-                set(text, "TEIL", xb::Value(teil));
-                set(text, "ARTTEXT1", xb::Value(part.first));
-                rest.remove_prefix(part.first.size());
-                rest.remove_prefix(std::min(rest.size(), rest.find_first_not_of(' ')));
-            }
+        for (const std::string& t : paragraphs(child(child(complete, "DetailTxt"), "Text")))
+            if (t != outline) textLines(t, teil, where);
+    }
+
+    // The next line of at most `width` characters split off the front of `rest` (at its
+    // last blank within the width), the blanks behind it passed over: the rest is never
+    // copied, so a text of any length is split in linear time.
+    static std::string nextLine(std::string_view& rest, long width) {
+        const Split part = artteile(leadingChars(rest, static_cast<std::size_t>(width) + 1), width);
+        rest.remove_prefix(std::min(rest.size(), part.first.size()));
+        rest.remove_prefix(std::min(rest.size(), rest.find_first_not_of(' ')));
+        return part.first;
+    }
+
+    // A text wider than a line goes on in the lines after it: nothing is cut.
+    void textLines(std::string_view rest, const std::string& teil, std::size_t where) {
+        while (!rest.empty()) {
+            Line& text = out_.append(20, "TEXTZEILE", where);
+            set(text, "GA", xb::Value("N"));
+            set(text, "TEIL", xb::Value(teil));
+            set(text, "ARTTEXT1", xb::Value(nextLine(rest, width_)));
         }
     }
 };

@@ -26,4 +26,10 @@ std::string fromUtf8(std::string_view text, CodePage cp, ConversionStats* stats 
 void toUtf8Into(std::string_view bytes, CodePage cp, std::string& out, ConversionStats* stats = nullptr);
 void fromUtf8Into(std::string_view text, CodePage cp, std::string& out, ConversionStats* stats = nullptr);
 
+// A file's bytes past a UTF-8 byte-order mark (editors on other systems write one by
+// default): the same file as without it.
+inline std::string_view withoutBom(std::string_view bytes) {
+    return bytes.starts_with("\xEF\xBB\xBF") ? bytes.substr(3) : bytes;
+}
+
 }  // namespace xb

@@ -11,6 +11,7 @@
 #include "data/netfunkt.h"
 #include "data/workstation.h"
 #include "dbf/filelock.h"
+#include "editor/importzeilen.h"
 #include "editor/keyactions.h"
 #include "editor/planlisten.h"
 #include "editor/uglueber.h"
@@ -210,6 +211,28 @@ TEST_F(ImportTest, AMalformedUglFileLeavesTheDocumentAsItWas) {
     EXPECT_NE(script.record().back().lines[1].find("Satz 3 (POA)"), std::string::npos);
     EXPECT_EQ(storedBytes(), before);
     EXPECT_TRUE(runKeyAction(fn(10)));
+}
+
+// A byte-order mark is passed over (the file reads as without it); a file past the limit
+// is refused before it is read, naming file and limit, the document as it was.
+TEST_F(ImportTest, AByteOrderMarkIsPassedOverAndAFilePastTheLimitRefused) {
+    offer({line(100, "4712")});
+    file("mark.ugl", "\xEF\xBB\xBF" + poa("4711", "1000", "T") + "\n");
+    options("N");
+    script.message("H10-39");
+    uglueber(v);
+    EXPECT_TRUE(script.done()) << script.transcript();
+    EXPECT_EQ(shown(), (std::vector<Shown>{{100, "4712", 1}, {200, "4711", 1}}));
+    const std::string before = storedBytes();
+    file("gross.ugl", "");
+    fs::resize_file(importDir / "gross.ugl", kImportGrenze + 1);  // sparse: no room taken
+    options("N");
+    const auto& refused = script.message("H10-39");
+    uglueber(v);
+    EXPECT_TRUE(script.done()) << script.transcript();
+    EXPECT_NE(refused.lines().at(1).find("gross.ugl ist größer als 64 MB (67108864 Bytes)"), std::string::npos)
+        << refused.lines().at(1);
+    EXPECT_EQ(storedBytes(), before);
 }
 
 TEST_F(ImportTest, CancelledOptionsReadNothing) {

@@ -54,6 +54,8 @@ TEST(D83Records, EachLineEndEndsARecordTheLastAlsoWithoutOne) {
     EXPECT_EQ(gaeb::records("a\r\nb\nc\rd"), (std::vector<std::string>{"a", "b", "c", "d"}));
     EXPECT_EQ(gaeb::records("a\r\n\r\n"), (std::vector<std::string>{"a", ""}));
     EXPECT_EQ(gaeb::records("M\x81ller\n"), (std::vector<std::string>{"Müller"}));  // code page 850
+    // A byte-order mark is passed over: the file reads as the same file without it.
+    EXPECT_EQ(gaeb::records("\xEF\xBB\xBF" "a\r\nb"), (std::vector<std::string>{"a", "b"}));
 }
 
 TEST(D83Reading, TitlesPositionsTextsAndTitleEndsBehindAnEmptyDocument) {
@@ -128,12 +130,23 @@ TEST(D83Reading, AMalformedFileIsRefusedNamingItsLine) {
     noEnd.pop_back();
     std::vector<std::string> emptyLine = twoLevelBill();
     emptyLine.insert(emptyLine.begin() + 2, "\r\n");
+    // A record longer than 80 would lose its end, a shorter one bring its running number
+    // into its text.
+    std::vector<std::string> longer = twoLevelBill();
+    longer[6].insert(70, "x");
+    std::vector<std::string> shorter = twoLevelBill();
+    shorter[8].erase(70, 1);
+    std::vector<std::string> longEnd = twoLevelBill();
+    longEnd.back().insert(5, "x");
     for (const Case& c : std::vector<Case>{{typeAt12, "Zeile 12: keine Satzart"},
                                             {letterInQuantity, "Zeile 7: die Menge"},
                                             {letterInPrice, "Zeile 8: der Preis"},
                                             {tooMuch, "Zeile 7: die Menge 00010000000 ist größer als 9999,99"},
                                             {noEnd, "Zeile 15: die Datei endet ohne Endesatz \"99\""},
-                                            {emptyLine, "Zeile 3: keine Satzart"}}) {
+                                            {emptyLine, "Zeile 3: keine Satzart"},
+                                            {longer, "Zeile 7: der Satz hat 81 Zeichen, ein Satz von GAEB 90 hat 80"},
+                                            {shorter, "Zeile 9: der Satz hat 79 Zeichen, ein Satz von GAEB 90 hat 80"},
+                                            {longEnd, "Zeile 16: der Satz hat 81 Zeichen, ein Satz von GAEB 90 hat 80"}}) {
         const D83Result r = readD83(d83(c.records), {true, true, true}, {});
         EXPECT_TRUE(r.lines.empty()) << c.named;
         EXPECT_NE(r.refusal.find(c.named), std::string::npos) << r.refusal;

@@ -1,6 +1,11 @@
 // The older D83 reader: the chunks of a record length, the records turned into lines by
 // their kinds, and the import by its name through its dialogs on the editor's offer.
+#include <filesystem>
+#include <new>
+
 #include "d83_fixture.h"
+#include "support/scopedhook.h"
+#include "editor/importzeilen.h"
 #include "editor/keyactions.h"
 #include "exchange/d83alt.h"
 #include "exchange/exchangeactions.h"
@@ -44,6 +49,13 @@ TEST(OlderD83Chunks, EachChunkIsOneRecordOrTheFileIsRefusedWithTheLengthToUse) {
                                                            "die Datei endet mitten im Satz (abgeschnitten?)"},
         {cutInPosition, 82, 0, "Zeile 2 ist kürzer als die Satzlänge 82: die Datei endet mitten im Satz (abgeschnitten?)"},
         {crlf + "\x1a", 82, 3, ""},  // behind the end record nothing counts
+        // Records of another length than 80 (the file read in their own length): a longer
+        // one would lose its end, a shorter one bring its running number into its text.
+        {d83({xb::padr("00", 85) + "\r\n", xb::padr("99", 85) + "\r\n"}), 87, 0,
+         "Zeile 1: der Satz hat 85 Zeichen, ein Satz von GAEB 90 hat 80"},
+        {std::string(80, '2') + std::string(78, '9'), 78, 0,
+         "Zeile 1: der Satz hat 78 Zeichen, ein Satz von GAEB 90 hat 80"},
+        {"\xEF\xBB\xBF" + crlf, 82, 3, ""},  // a byte-order mark passed over
     };
     for (const auto& c : cases) {
         const gaeb::Chunks got = gaeb::loadChunks(c.bytes, c.laenge);
@@ -266,6 +278,28 @@ TEST_F(OlderImport, ACutFileIsRefusedNamingItsLine) {
         EXPECT_EQ(storedBytes(), before);
         EXPECT_FALSE(v.satzneu);
     }
+}
+
+// The file's size is asked before it is read: one past the limit is refused naming file
+// and limit; a memory failure ends in the message; the document stays as it was.
+TEST_F(OlderImport, AFilePastTheLimitOrAMemoryFailureWritesNothing) {
+    const std::string before = storedBytes();
+    file("");
+    std::filesystem::resize_file(gaebDir / "lv.d83", gaeb::kLargestFile + 1);
+    script.dialog("H10-33").press("OK");
+    auto& large = script.message("H10-33");
+    ASSERT_TRUE(callAction("gaeb"));
+    EXPECT_EQ(large.lines().at(1), "Die Datei F:\\VEQ\\GAEB\\lv.d83 ist größer als 64 MB (67108864 Bytes), mehr nimmt "
+                                   "das Einlesen nicht an");
+    file(d83(twoLevelBill()));
+    script.dialog("H10-33").press("OK");
+    auto& memory = script.message("H10-33");
+    const testsupport::ScopedHook fail(testing::afterImportRead, [] { throw std::bad_alloc(); });
+    ASSERT_TRUE(callAction("gaeb"));
+    EXPECT_EQ(memory.lines().at(1), "Für die Datei F:\\VEQ\\GAEB\\lv.d83 reicht der freie Arbeitsspeicher nicht");
+    EXPECT_TRUE(script.done()) << script.transcript();
+    EXPECT_EQ(storedBytes(), before);
+    EXPECT_FALSE(v.satzneu);
 }
 
 TEST_F(OlderImport, AWrongRecordLengthOrACancelWritesNothing) {

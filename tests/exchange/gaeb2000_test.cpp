@@ -1,12 +1,16 @@
 // The GAEB DA 2000 text import: its text functions by case tables, the lines a hand-made
 // file gives, the files it refuses naming their line, and "(6) Gaeb 2000" through its
 // dialogs on the offer of the editor's fixture, every way out leaving it as it was.
+#include <filesystem>
+#include <new>
+
 #include <fstream>
 #include <iterator>
 
 #include "dbf/error.h"
 #include "dbf/filelock.h"
 #include "exchange/exchangeactions.h"
+#include "editor/importzeilen.h"
 #include "exchange/gaeb2000.h"
 #include "exchange/gaeb2000read.h"
 #include "exchange/gaeb2000text.h"
@@ -193,6 +197,28 @@ TEST(Gaeb2000Read, TheBlocksOfAFileBecomeTheLinesOfItsBill) {
     EXPECT_EQ(r.positions, 3u);
 }
 
+// What follows "#end[GAEB]" is no part of the tender: a block behind it is passed over,
+// and the result says that something was; a byte-order mark is passed over.
+TEST(Gaeb2000Read, WhatFollowsTheEndIsPassedOverAndSaid) {
+    gaeb::G2000Options o;
+    o.titles = true;
+    const gaeb::D83Result plain = gaeb::read2000(fixture(), o, {});
+    ASSERT_TRUE(plain.ok()) << plain.refusal;
+    EXPECT_FALSE(plain.behindTheEnd);
+    const std::string behind = "#begin[Position]\r\n[OZ]01.01.0099\r\n[MENGE]7\r\n#end[Position]\r\n";
+    for (const std::string& bytes : {fixture() + behind, fixture() + "#end[GAEB]\r\n", fixture() + "\r\n\x1a"}) {
+        const gaeb::D83Result r = gaeb::read2000(bytes, o, {});
+        ASSERT_TRUE(r.ok()) << r.refusal;
+        EXPECT_EQ(r.lines.size(), plain.lines.size());
+        EXPECT_EQ(r.positions, plain.positions);
+        EXPECT_EQ(r.behindTheEnd, bytes.size() > fixture().size() + 3) << bytes.substr(fixture().size());
+    }
+    const gaeb::D83Result marked = gaeb::read2000("\xEF\xBB\xBF" + fixture(), o, {});
+    ASSERT_TRUE(marked.ok()) << marked.refusal;
+    EXPECT_EQ(marked.lines.size(), plain.lines.size());
+    EXPECT_EQ(field(marked.lines[0], "ARTTEXT1"), field(plain.lines[0], "ARTTEXT1"));
+}
+
 // A bill whose ordinal numbers are aligned in the widths of their parts, by blanks or by
 // zeros (or its areas' by zeros, its positions' by blanks), and whose quantities and units follow the description: each number split by the
 // areas it stands in, the quantities read.
@@ -301,6 +327,28 @@ TEST(Gaeb2000Read, AFieldLongerThanTheDocumentsIsRefusedNotCut) {
     }
 }
 
+// A position's short text longer than its two lines goes on, whole, in text lines behind
+// it, and the result counts it for the summary.
+TEST(Gaeb2000Read, ALongShortTextGoesOnInTextLines) {
+    const std::string longText = "Abzweigdose aufputz aus Kunststoff grau mit Deckel und sechs Einführungen, "
+                                 "Schutzart IP 55, für Kabel bis 4 mm²";
+    std::string text = xb::toUtf8(fixture(), xb::CodePage::CP1252);
+    text.replace(text.find("Abzweigdose aufputz"), 19, longText);
+    const gaeb::D83Result r = gaeb::read2000(xb::fromUtf8(text, xb::CodePage::CP1252), {}, {});
+    ASSERT_TRUE(r.ok()) << r.refusal;
+    EXPECT_EQ(r.continuedShortTexts, 1u);
+    std::string joined;
+    bool in = false;
+    for (const auto& l : r.lines) {
+        const std::string kind = field(l, "ARTSCH");
+        if (kind == "GAEB") in = field(l, "ARTTEXT1").starts_with("Abzweigdose");
+        if (!in || (kind != "GAEB" && kind != "TEXTZEILE")) continue;
+        for (const char* f : {"ARTTEXT1", "ARTTEXT2"})
+            if (const std::string t = field(l, f); !t.empty() && t != "<none>") joined += (joined.empty() ? "" : " ") + t;
+    }
+    EXPECT_EQ(joined, longText);
+}
+
 class Gaeb2000Test : public GaebEditorTest {
 protected:
     void TearDown() override {
@@ -354,6 +402,28 @@ TEST_F(Gaeb2000Test, YesToEmptyingThenCancelChangesNothing) {
     EXPECT_EQ(storedBytes(), before);
     EXPECT_EQ(lineNumbers(), std::vector<double>{250});
     EXPECT_TRUE(g<DialogState>().esca);
+}
+
+// The file's size is asked before it is read: one past the limit is refused naming file
+// and limit; a memory failure ends in the message; the document stays as it was.
+TEST_F(Gaeb2000Test, AFilePastTheLimitOrAMemoryFailureWritesNothing) {
+    const std::string before = storedBytes();
+    script.dialog("H1998").type("antwort1", "J").press("OK");
+    file("");
+    std::filesystem::resize_file(gaebDir / "lv2000.txt", gaeb::kLargestFile + 1);
+    script.dialog("H1998").press("OK");
+    const auto& large = script.message("H1998");
+    gaeb2000(v);
+    EXPECT_EQ(large.lines().at(1), "Die Datei F:\\VEQ\\GAEB\\lv2000.txt ist größer als 64 MB (67108864 Bytes), mehr "
+                                   "nimmt das Einlesen nicht an");
+    answers("J");
+    const auto& memory = script.message("H1998");
+    const testsupport::ScopedHook fail(testing::afterImportRead, [] { throw std::bad_alloc(); });
+    gaeb2000(v);
+    EXPECT_EQ(memory.lines().at(1), "Für die Datei F:\\VEQ\\GAEB\\lv2000.txt reicht der freie Arbeitsspeicher nicht");
+    EXPECT_TRUE(script.done()) << script.transcript();
+    EXPECT_EQ(storedBytes(), before);
+    EXPECT_FALSE(v.satzneu);
 }
 
 TEST_F(Gaeb2000Test, AMalformedLineIsNamedAndTheDocumentStaysByteForByte) {

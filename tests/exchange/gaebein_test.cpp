@@ -1,10 +1,17 @@
 // "(4) Gaeb" through its dialogs on the offer of the editor's fixture: the lines behind
 // the last one, and every way out that leaves the document as it was.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <new>
+
 #include "d83_fixture.h"
 #include "dbf/error.h"
 #include "dbf/filelock.h"
 #include "exchange/gaebein.h"
 #include "gaeb_editor_fixture.h"
+#include "editor/importzeilen.h"
 #include "support/scopedhook.h"
 
 namespace veq::test {
@@ -86,16 +93,17 @@ TEST_F(GaebeinTest, ACutOrHostileTenderIsRefusedNamingTheFile) {
     }
 }
 
-// A large tender reads in a progress window; "Abbruch" there reads nothing.
-TEST_F(GaebeinTest, ALargeTenderShowsItsProgressAndAbbruchReadsNothing) {
+// A read still going after its first second shows its progress with "Abbruch" from then
+// on, whatever the file's size; "Abbruch" there reads nothing. (The second is made none.)
+TEST_F(GaebeinTest, ASlowReadShowsItsProgressAndAbbruchReadsNothing) {
+    const testsupport::ScopedHook soon(testing::gaebProgressAfterMs, 0);
     std::string xml = "<?xml version=\"1.0\"?>\n<GAEB><Award><BoQ><BoQBody><Itemlist>\n";
-    for (int i = 0; xml.size() < (std::size_t(9) << 20); ++i)
-        xml += "<Item RNoPart=\"" + std::to_string(i % 10000) + "\"><Qty>1</Qty><QU>Stck</QU><Description><CompleteText>"
-               "<DetailTxt><Text><p><span>Leuchte " + std::string(200, 'x') + "</span></p></Text></DetailTxt>"
+    for (int i = 0; i < 200; ++i)
+        xml += "<Item RNoPart=\"" + std::to_string(i) + "\"><Qty>1</Qty><QU>Stck</QU><Description><CompleteText>"
                "<OutlineText><OutlTxt><TextOutlTxt><p><span>Leuchte</span></p></TextOutlTxt></OutlTxt></OutlineText>"
                "</CompleteText></Description></Item>\n";
     xml += "</Itemlist></BoQBody></BoQ></Award></GAEB>\n";
-    file(xml, "gross.x83");
+    file(xml, "klein.x83");
     const std::string before = storedBytes();
     script.dialog("H10-33").press("OK");
     script.window().afterUpdates(3).press("Abbruch");
@@ -104,6 +112,58 @@ TEST_F(GaebeinTest, ALargeTenderShowsItsProgressAndAbbruchReadsNothing) {
     EXPECT_TRUE(g<DialogState>().esca);
     EXPECT_EQ(storedBytes(), before);
     EXPECT_FALSE(v.satzneu);
+}
+
+// The file's size is asked before a byte is read: one past the limit is refused naming
+// file and limit, one at the limit is read (and refused here for what it holds).
+TEST_F(GaebeinTest, AFilePastTheLimitIsRefusedBeforeItIsRead) {
+    const std::string before = storedBytes();
+    for (const std::uintmax_t size : {std::uintmax_t(gaeb::kLargestFile) + 1, std::uintmax_t(gaeb::kLargestFile)}) {
+        file("", "gross.d83");
+        fs::resize_file(gaebDir / "gross.d83", size);  // sparse: no room taken
+        script.dialog("H10-33").press("OK");
+        const auto& told = script.message("H10-33");
+        gaebein(v);
+        EXPECT_TRUE(script.done()) << script.transcript();
+        const std::string said = told.lines().at(1);
+        if (size > gaeb::kLargestFile)
+            EXPECT_EQ(said, "Die Datei F:\\VEQ\\GAEB\\gross.d83 ist größer als 64 MB (67108864 Bytes), mehr nimmt das "
+                            "Einlesen nicht an");
+        else
+            EXPECT_EQ(said.rfind("Datei gross.d83, Zeile 1: ", 0), 0u) << said;
+        EXPECT_EQ(storedBytes(), before);
+    }
+}
+
+// A memory failure in an import ends in the German message, nothing stored.
+TEST_F(GaebeinTest, AMemoryFailureEndsInTheMessageWithNothingStored) {
+    const std::string before = storedBytes();
+    file(d83(twoLevelBill()));
+    script.dialog("H10-33").press("OK");
+    const auto& told = script.message("H10-33");
+    const testsupport::ScopedHook fail(testing::afterImportRead, [] { throw std::bad_alloc(); });
+    gaebein(v);
+    EXPECT_TRUE(script.done()) << script.transcript();
+    EXPECT_EQ(told.lines().at(1), "Für die Datei F:\\VEQ\\GAEB\\lv.d83 reicht der freie Arbeitsspeicher nicht");
+    EXPECT_EQ(storedBytes(), before);
+    EXPECT_FALSE(v.satzneu);
+}
+
+// A tender whose outline texts run past the two short-text lines is read whole, and the
+// summary says once that short texts went on in text lines.
+TEST_F(GaebeinTest, LongShortTextsAreReadAndSaidOnce) {
+    std::ifstream in(std::string(VEQ_SOURCE_DIR) + "/tests/fixtures/gaeb/ausschreibung.x83", std::ios::binary);
+    file(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "pv.x83");
+    script.dialog("H10-33").press("OK");
+    const auto& told = script.message("H10-33");
+    gaebein(v);
+    EXPECT_TRUE(script.done()) << script.transcript();
+    const auto& lines = told.lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                         "Kurztexte länger als ihre zwei Zeilen in Textzeilen fortgesetzt: 6 Positionen"),
+              1)
+        << script.transcript();
+    EXPECT_TRUE(v.satzneu);
 }
 
 TEST_F(GaebeinTest, AnsweredThenCancelledChangesNothing) {

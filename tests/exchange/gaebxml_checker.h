@@ -40,6 +40,7 @@ public:
             expect(length > 0, "BoQBkdn ohne Länge");
             if (type == "BoQLevel") levels_.push_back(length);
             else if (type == "Item") item_ = length;
+            else if (type == "Index") index_ = length;
             else problems_.push_back("BoQBkdn vom Typ " + type);
         }
         expect(item_ > 0, "keine Gliederung der Positionen (BoQBkdn Item)");
@@ -54,6 +55,7 @@ private:
     std::vector<std::string> problems_;
     std::vector<int> levels_;
     int item_ = 0;
+    int index_ = 0;  // the width of an item's index, 0 without an index level
     bool offer_ = false;
     double sum_ = 0;
     int items_ = 0;
@@ -103,6 +105,8 @@ private:
         id(i);
         const std::string rno = i.attribute("RNoPart").value();
         expect(!rno.empty() && rno.size() <= static_cast<std::size_t>(item_), "Position " + rno + " passt nicht");
+        const std::string index = i.attribute("RNoIndex").value();
+        expect(index.size() <= static_cast<std::size_t>(index_), "Index " + index + " der Position " + rno + " passt nicht");
         const double qty = number(i.child_value("Qty"), "Qty");
         const double up = number(i.child_value("UP"), "UP");
         const double it = number(i.child_value("IT"), "IT");

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <pugixml.hpp>
 #include <set>
 
 #include "exchange/d83.h"
@@ -94,6 +97,51 @@ TEST(GaebXmlTwin, AnOfferTwinIsValidAndReadsBackAsTheD84Does) {
     EXPECT_EQ(positions(fromXml, {"EPOS", "MENGE", "EP"}), positions(fromD84, {"EPOS", "MENGE", "EP"}));
     EXPECT_EQ(positions(fromXml, {"EPOS", "MENGE"}).at(0), "EPOS=01.01.0010 MENGE=12.35 ");
     EXPECT_NE(xml.find("<Street>Hauptstraße 1</Street>"), std::string::npos) << "UTF-8, the bidder's address";
+}
+
+// The ordinal numbers of a file's items, in their order: each item's part and index.
+std::vector<std::string> itemNumbers(const std::string& xml) {
+    pugi::xml_document doc;
+    EXPECT_TRUE(doc.load_string(xml.c_str()));
+    std::vector<std::string> out;
+    for (const pugi::xpath_node& n : doc.select_nodes("//*[local-name()='Item']"))
+        out.push_back(std::string(n.node().attribute("RNoPart").value()) + "|" + n.node().attribute("RNoIndex").value());
+    return out;
+}
+
+// The offer answers each item of a tender under the number it came with: an item with
+// an index gives its number and its index apart, as the tender's breakdown has them.
+TEST(GaebXmlTwin, AnOfferAnswersEachItemUnderItsNumberAndIndex) {
+    std::ifstream in(std::string(VEQ_SOURCE_DIR) + "/tests/fixtures/gaeb/ausschreibung.x83", std::ios::binary);
+    const std::string tender((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const gaeb::D83Result read = gaeb::readX83(tender, {false, false, true}, {0, "", 40});
+    ASSERT_TRUE(read.ok()) << read.refusal;
+    std::vector<DocLine> lines;
+    for (const auto& line : read.lines) {
+        DocLine l;
+        for (const auto& [name, value] : line) {
+            const std::string t = value.isText() ? value.text() : std::string();
+            if (name == "ARTSCH") l.artsch = t;
+            else if (name == "EPOS") l.epos = xb::padr(t, 15);
+            else if (name == "ARTTEXT1") l.text1 = t;
+            else if (name == "ARTTEXT2") l.text2 = t;
+            else if (name == "GA") l.ga = t;
+            else if (name == "ME") l.me = t;
+            else if (name == "MENGE") l.menge = value.num().value;
+        }
+        if (l.artsch == "GAEB") l.bpreis = 10;
+        lines.push_back(l);
+    }
+    const std::string offer = gaeb::xmlTwin(gaeb::rows84(lines), xmlHead(), gaeb::scheme84(lines), "84", "PV");
+    EXPECT_EQ(testsupport::gaebSchemaProblems(offer, "84"), "") << offer;
+    EXPECT_EQ(GaebXmlChecker().check(offer, "84"), std::vector<std::string>{}) << offer;
+    EXPECT_EQ(itemNumbers(offer), itemNumbers(tender));
+    EXPECT_NE(offer.find("<Type>Index</Type>"), std::string::npos) << offer;
+    // A bill without indexes keeps its items' numbers whole and no index level.
+    const std::string plain =
+        gaeb::xmlTwin(gaeb::rows84(nested()), xmlHead(), gaeb::scheme84(nested()), "84", "A1234");
+    EXPECT_EQ(itemNumbers(plain), (std::vector<std::string>{"0010|", "0020|", "0030|"}));
+    EXPECT_EQ(plain.find("<Type>Index</Type>"), std::string::npos);
 }
 
 TEST(GaebXmlTwin, ACostEstimateTwinIsValid) {

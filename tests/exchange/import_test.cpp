@@ -298,6 +298,53 @@ TEST_F(Import, KilledWhileWritingLeavesAllOrNothing) {
     EXPECT_TRUE(sawAll);
 }
 
+// A byte-order mark is passed over (the file reads as the same file without it), and so
+// are blanks or tabs alone on a line or behind the last line end, as other unknown lines.
+TEST_F(Import, AByteOrderMarkAndBlankLinesArePassedOver) {
+    std::string blankInside = file4(3);
+    blankInside.insert(blankInside.find("A;N;ART3"), "  \r\n\t \r\n");
+    int n = 0;
+    for (const std::string& bytes : {"\xEF\xBB\xBF" + file4(3), file4(3) + " ", file4(3) + "\t", blankInside}) {
+        SCOPED_TRACE(++n);
+        const std::size_t had = articles().size();
+        const std::string name = put("DATANORM.001", bytes);
+        upToOptions(name);
+        script.window();
+        script.dialog("H4009").type("antwort", "N").press("OK");
+        if (fs::exists(os::native(g<Folders>().veqpfad + "artikel.wrt")))
+            script.dialog("H4012").type("antwort", "N").press("OK");
+        d4tein2();
+        script.verify();
+        const std::vector<std::string> all = articles();
+        ASSERT_EQ(all.size(), had + 3);
+        EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(had), all.end()),
+                  (std::vector<std::string>{"ART2", "ART3", "ART4"}));
+    }
+}
+
+// A memory failure while the file is written (its second record) ends in the message,
+// every table as it was.
+TEST_F(Import, AMemoryFailureChangesNothing) {
+    RecordHandler h = *recordHandler("d4tanorm");
+    const auto write = h.write;
+    h.write = [write](DatanormRun& run, const std::vector<std::string>& b) {
+        write(run, b);
+        if (b[0] == "ART3") throw std::bad_alloc();
+    };
+    registerRecordHandler("d4tanorm", h);
+    const std::string name = put("DATANORM.001", file4(3));
+    const auto before = articleFolder();
+    upToOptions(name);
+    script.window();
+    auto& told = script.message("H4008");
+    d4tein2();
+    script.verify();
+    EXPECT_EQ(told.lines().at(1), "Für die Datei " + g<Folders>().datanormpfad + name +
+                                      " reicht der freie Arbeitsspeicher nicht");
+    dbf::workspace().closeAll();
+    EXPECT_EQ(changed(articleFolder(), before), std::vector<std::string>{});
+}
+
 TEST_F(Import, ATableAnotherWorkstationHoldsIsNamedAndNothingChanges) {
     const std::string name = put("DATANORM.001", file4(3));
     const std::string file = os::native(netpath("ARTIKEL", g<Folders>().veqpfad) + ".DBF");
@@ -315,6 +362,29 @@ TEST_F(Import, ATableAnotherWorkstationHoldsIsNamedAndNothingChanges) {
     script.verify();
     EXPECT_NE(held.lines().at(1).find("ARTIKEL"), std::string::npos) << held.lines().at(1);
     other.release();
+    dbf::workspace().closeAll();
+    EXPECT_EQ(changed(articleFolder(), before), std::vector<std::string>{});
+}
+
+// A file past the largest the article tables can take is refused before it is read,
+// naming file and limit, every table as it was.
+TEST_F(Import, AFilePastTheLimitIsRefusedBeforeItIsRead) {
+    const std::uintmax_t size = (std::uintmax_t(2) << 30) + 1;
+    const std::string name = put("DATANORM.001", file4(1));
+    const std::string file = os::native(g<Folders>().datanormpfad) + name;
+    struct statvfs vfs {};
+    ASSERT_EQ(::statvfs(os::native(g<Folders>().veqpfad).c_str(), &vfs), 0);
+    if (std::uintmax_t(vfs.f_bavail) * vfs.f_frsize < 2 * size + (8u << 20))
+        GTEST_SKIP() << "the room check comes first and needs twice the file free on the disk";
+    fs::resize_file(file, size);  // sparse: it takes no room itself
+    const auto before = articleFolder();
+    upToOptions(name);
+    auto& told = script.message("H4008");
+    d4tein2();
+    script.verify();
+    EXPECT_EQ(told.lines().at(1), "Die Datei " + g<Folders>().datanormpfad + name +
+                                      " ist größer als 2 GB (2147483648 Bytes), mehr fassen die Artikeldateien nicht");
+    fs::remove(file);
     dbf::workspace().closeAll();
     EXPECT_EQ(changed(articleFolder(), before), std::vector<std::string>{});
 }

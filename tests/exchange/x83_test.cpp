@@ -33,6 +33,8 @@ std::vector<std::string> column(const D83Result& r, const std::string& field) {
 TEST(X83Detection, XmlByItsFirstBytes) {
     EXPECT_TRUE(looksLikeXml("\xEF\xBB\xBF<?xml version=\"1.0\"?>"));
     EXPECT_TRUE(looksLikeXml("\r\n  <GAEB>"));
+    EXPECT_TRUE(looksLikeXml(std::string("\xFF\xFE<\0?\0", 6)));  // UTF-16
+    EXPECT_TRUE(looksLikeXml(std::string("\0<\0?", 4)));
     EXPECT_FALSE(looksLikeXml("00        83"));
     EXPECT_FALSE(looksLikeXml(""));
 }
@@ -87,25 +89,19 @@ TEST(X83Reading, AMalformedFileIsRefusedNamingItsLine) {
     }
 }
 
-// A position's number, unit or short text longer than the document's fields is refused
-// whole, naming its line and both lengths; a value that just fits is read as it stands.
-TEST(X83Reading, AFieldLongerThanTheDocumentsIsRefusedNotCut) {
+// A position's number or unit longer than the document's fields is refused whole, naming
+// its line and both lengths; a value that just fits is read as it stands.
+TEST(X83Reading, ANumberOrUnitLongerThanTheDocumentsIsRefusedNotCut) {
     struct Case {
         std::string from, to, refusal;
     };
-    const std::string outline = "Alternative Leuchte für Müller";
-    const std::string longOutline = "Kabelkanal verlegen aus Kunststoff, grau, mit Deckel und allen Form- und Verbindungsteilen";
     for (const Case& c : std::vector<Case>{
              {"<QU>Stck</QU>", "<QU>Stückchen</QU>",
               "Zeile 48: die Einheit \"Stückchen\" der Position 01.01.0020 hat 9 Zeichen, das Dokument fasst nur 5"},
              {"RNoPart=\"0020\"", "RNoPart=\"0020000000\"",
               "Zeile 48: die Ordnungszahl \"01.01.0020000000\" hat 16 Zeichen, das Dokument fasst nur 15"},
-             {outline, longOutline,
-              "Zeile 48: der Kurztext der Position 01.01.0020 hinter seiner ersten Zeile hat 54 Zeichen, das Dokument "
-              "fasst nur 40"},
              {"<QU>Stck</QU>", "<QU>Stück</QU>", ""},
-             {"RNoPart=\"0020\"", "RNoPart=\"002000000\"", ""},
-             {outline, "Kabelkanal verlegen aus Kunststoff, grau, mit Deckel und allen Formteilen", ""}}) {
+             {"RNoPart=\"0020\"", "RNoPart=\"002000000\"", ""}}) {
         std::string bytes = fixture();
         bytes.replace(bytes.find(c.from), c.from.size(), c.to);
         const D83Result r = readX83(bytes, {true, true, true}, {});
@@ -114,14 +110,130 @@ TEST(X83Reading, AFieldLongerThanTheDocumentsIsRefusedNotCut) {
             EXPECT_TRUE(r.lines.empty()) << c.to;
             continue;
         }
-        const std::vector<std::string> kinds = column(r, "ARTSCH"), text1 = column(r, "ARTTEXT1"),
-                                       text2 = column(r, "ARTTEXT2");
+        const std::vector<std::string> kinds = column(r, "ARTSCH");
         const std::size_t at = kinds.size() - 3;  // the second position, before the two title ends
         ASSERT_EQ(kinds[at], "GAEB");
-        if (c.from == outline) EXPECT_EQ(text1[at] + " " + text2[at], c.to);
-        else if (c.from.starts_with("<QU>")) EXPECT_EQ("<QU>" + column(r, "ME")[at] + "</QU>", c.to);
+        if (c.from.starts_with("<QU>")) EXPECT_EQ("<QU>" + column(r, "ME")[at] + "</QU>", c.to);
         else EXPECT_EQ("RNoPart=\"" + column(r, "EPOS")[at].substr(6) + "\"", c.to);
     }
+}
+
+// The outline texts of a tender as they stand in it, in its order.
+std::vector<std::string> outlines(const std::string& xml) {
+    std::vector<std::string> out;
+    const std::string open = "<TextOutlTxt><p><span>", close = "</span>";
+    for (std::size_t at = xml.find(open); at != std::string::npos; at = xml.find(open, at + 1)) {
+        const std::size_t from = at + open.size();
+        out.push_back(xml.substr(from, xml.find(close, from) - from));
+    }
+    return out;
+}
+
+// Each position's short text as the lines carry it: its two fields and the text lines
+// behind it up to the next position (read without detail texts).
+std::vector<std::string> shortTexts(const D83Result& r) {
+    std::vector<std::string> out;
+    const auto kinds = column(r, "ARTSCH"), first = column(r, "ARTTEXT1"), second = column(r, "ARTTEXT2");
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        if (kinds[i] == "GAEB") out.push_back(first[i] + (second[i].empty() ? "" : " " + second[i]));
+        else if (kinds[i] == "TEXTZEILE" && !out.empty()) out.back() += " " + first[i];
+    }
+    return out;
+}
+
+// A tender whose outline texts run past the document's two short-text lines reads whole,
+// in each version of the format it comes in: each short text goes on in text lines
+// behind its position, every word kept, each line within its width, said once in the
+// summary; alternatives and Bedarfspositionen stay out of the total.
+TEST(X83Reading, ATenderWithLongOutlineTextsReadsWholeInEveryVersion) {
+    const std::string tender = fixture("ausschreibung.x83");
+    const std::vector<std::string> expected = outlines(tender);
+    ASSERT_EQ(expected.size(), 7u);
+    for (const char* version : {"3.1", "3.2", "3.3"}) {
+        std::string bytes = tender;
+        bytes.replace(bytes.find("DA83/3.2"), 8, std::string("DA83/") + version);
+        bytes.replace(bytes.find("<Version>3.2"), 12, std::string("<Version>") + version);
+        const D83Result r = readX83(bytes, {false, false, true}, {0, "", 40});
+        ASSERT_TRUE(r.ok()) << version << ": " << r.refusal;
+        EXPECT_EQ(r.positions, 7u);
+        EXPECT_EQ(r.continuedShortTexts, 6u) << version;
+        EXPECT_EQ(shortTexts(r), expected) << version;
+        for (const std::string& line : column(r, "ARTTEXT1")) EXPECT_LE(xb::len(line), 40u) << line;
+        for (const std::string& line : column(r, "ARTTEXT2")) EXPECT_LE(xb::len(line), 40u) << line;
+        std::vector<std::string> positions, kept;
+        const auto kinds = column(r, "ARTSCH"), epos = column(r, "EPOS"), ga = column(r, "GA");
+        for (std::size_t i = 0; i < kinds.size(); ++i)
+            if (kinds[i] == "GAEB") positions.push_back(epos[i]), kept.push_back(ga[i]);
+        EXPECT_EQ(positions, (std::vector<std::string>{"1.2.0010", "1.2.0020", "1.2.00201", "1.3.0010", "1.3.0020",
+                                                       "1.3.0030", "1.3.0040"}));
+        EXPECT_EQ(kept, (std::vector<std::string>{"N", "N", "A", "N", "N", "A", "N"}));
+    }
+    // With its detail texts the paragraph repeating no outline follows; the short text
+    // stays whole before it.
+    const D83Result withDetail = readX83(tender, {false, true, true}, {0, "", 40});
+    ASSERT_TRUE(withDetail.ok()) << withDetail.refusal;
+    const auto text = column(withDetail, "ARTTEXT1");
+    std::string all;
+    for (const auto& t : text) all += t + " ";
+    EXPECT_NE(all.find("Bautenschutzmatten unter jedem Auflager."), std::string::npos) << all;
+    EXPECT_NE(all.find("lineare Leistungsgarantie 25 Jahre auf 85 %."), std::string::npos) << all;
+}
+
+// Paragraphs nested in paragraphs: each text once, in one walk linear in the file.
+TEST(X83Reading, NestedParagraphsGiveEachTextOnce) {
+    auto tender = [](const std::string& detail) {
+        return "<GAEB><Award><BoQ><BoQBody><Itemlist><Item RNoPart=\"1\"><Qty>1</Qty><Description><CompleteText>"
+               "<DetailTxt><Text>" + detail + "</Text></DetailTxt><OutlineText><OutlTxt><TextOutlTxt><p>Kurz</p>"
+               "</TextOutlTxt></OutlTxt></OutlineText></CompleteText></Description></Item></Itemlist></BoQBody>"
+               "</BoQ></Award></GAEB>";
+    };
+    const D83Result two = readX83(tender("<p>aussen<p>innen</p></p>"), {false, true, false}, {});
+    ASSERT_TRUE(two.ok()) << two.refusal;
+    EXPECT_EQ(column(two, "ARTTEXT1"), (std::vector<std::string>{"Kurz", "aussen", "innen"}));
+    std::string deep;
+    for (int i = 0; i < 30000; ++i) deep += "<p>";
+    deep += "x";
+    for (int i = 0; i < 30000; ++i) deep += "</p>";
+    const D83Result once = readX83(tender(deep), {false, true, false}, {});
+    ASSERT_TRUE(once.ok()) << once.refusal;
+    EXPECT_EQ(column(once, "ARTTEXT1"), (std::vector<std::string>{"Kurz", "x"}));
+}
+
+// What XML forbids refuses the file naming its line: a character outside XML's range, as
+// it stands or by reference, and an entity no declaration names; what XML allows reads.
+TEST(X83Reading, AForbiddenCharacterOrAnUndeclaredEntityIsRefused) {
+    const struct {
+        std::string text, refusal, read;
+    } cases[] = {
+        {"Vor&#0;nach", "Zeile 3: die Zeichenreferenz \"&#0;\" steht für kein Zeichen, das XML zulässt", ""},
+        {"Vor&#xD800;nach", "Zeile 3: die Zeichenreferenz \"&#xD800;\" steht für kein Zeichen, das XML zulässt", ""},
+        {"Vor&nbsp;nach", "Zeile 3: die Entität \"&nbsp;\" ist nicht deklariert", ""},
+        {"Vor\x01nach", "Zeile 3: das Steuerzeichen 1, das XML nicht zulässt", ""},
+        {"Vor & nach", "Zeile 3: ein \"&\" ohne Entität oder Zeichenreferenz (als Zeichen: &amp;)", ""},
+        {"Vor&#65;&#x42;&amp;&lt;&gt;&quot;&apos;nach", "", "VorAB&<>\"'nach"},
+        {"<![CDATA[Vor&nbsp;nach]]>", "", "Vor&nbsp;nach"},
+        {"Vor<!-- &nbsp; -->nach", "", "Vornach"},
+    };
+    for (const auto& c : cases) {
+        const std::string xml = "<?xml version=\"1.0\"?>\n<GAEB><Award><BoQ><BoQBody><Itemlist>\n<Item RNoPart=\"1\">"
+                                "<Qty>1</Qty><Description><CompleteText><OutlineText><OutlTxt><TextOutlTxt><p>" +
+                                c.text + "</p></TextOutlTxt></OutlTxt></OutlineText></CompleteText></Description>"
+                                "</Item></Itemlist></BoQBody></BoQ></Award></GAEB>\n";
+        const D83Result r = readX83(xml, {}, {});
+        EXPECT_EQ(r.refusal, c.refusal) << c.text;
+        if (c.refusal.empty()) EXPECT_EQ(column(r, "ARTTEXT1"), std::vector<std::string>{c.read}) << c.text;
+        else EXPECT_TRUE(r.lines.empty()) << c.text;
+    }    // A file in UTF-16 (zero bytes beside every ASCII character) is no file of control
+    // characters: it reads as pugixml converts it.
+    std::string wide = "\xFF\xFE";
+    for (char c : std::string("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<GAEB><Award><BoQ><BoQBody><Itemlist>"
+                              "<Item RNoPart=\"1\"><Qty>1</Qty><Description><CompleteText><OutlineText><OutlTxt>"
+                              "<TextOutlTxt><p>Leuchte</p></TextOutlTxt></OutlTxt></OutlineText></CompleteText>"
+                              "</Description></Item></Itemlist></BoQBody></BoQ></Award></GAEB>\n"))
+        wide += std::string{c, '\0'};
+    const D83Result utf16 = readX83(wide, {}, {});
+    ASSERT_TRUE(utf16.ok()) << utf16.refusal;
+    EXPECT_EQ(column(utf16, "ARTTEXT1"), std::vector<std::string>{"Leuchte"});
 }
 
 // What a tender keeps out of its total stays out of the offer's: an alternative and a
