@@ -71,7 +71,7 @@ public:
         buf_.push_back(0x1A);
         write();
         fd_.close();
-        replaceFile(path_, tmp_);
+        switchInFile(path_, tmp_);
     }
 
 private:
@@ -216,8 +216,13 @@ std::uint32_t WorkArea::copyTo(const std::string& path) {
         out->flush();
         std::string tmpMemo = out->memoPath();
         out.reset();
-        if (memo) replaceFile(memoPathFor(target), tmpMemo, NameSafe::Never);  // synced with the table's, below
-        replaceFile(target, tmp);
+        // A copy is read by whoever may read the table, never by more (a backup of a
+        // table only the office's group reads): it takes the table's access rights, not
+        // those of an older copy it replaces.
+        giveAccessRights(tmp, table_->file());
+        if (memo) giveAccessRights(tmpMemo, table_->file());
+        if (memo) switchInFile(memoPathFor(target), tmpMemo, NameSafe::Never, os::Rights::AsMade);  // synced with the table's, below
+        switchInFile(target, tmp, NameSafe::Now, os::Rights::AsMade);
     } catch (...) {
         std::string tmpMemo = memoPathFor(tmp);
         out.reset();
@@ -332,7 +337,7 @@ void writeStructureExtended(const std::string& path, const Structure& s) {
         }
         t->flush();
         t.reset();
-        replaceFile(path, tmp);
+        switchInFile(path, tmp);
     } catch (...) {
         os::removeEntry(tmp);
         throw;
