@@ -18,6 +18,7 @@
 #include "dbf/fileops.h"
 #include "dbf/restructure.h"
 #include "dbf/table.h"
+#include "dbf/transfer.h"
 #include "dbf/workspace.h"
 #include "support/filerights.h"
 #include "support/files.h"
@@ -164,8 +165,9 @@ TEST_F(SharedFolder, AChangeIsRefusedWhereTheJournalsNameIsALink) {
 }
 
 // A copy of a table only the office's group reads (0660) is read by that group only,
-// made new under the usual umask or over an older copy anybody reads, its memo too; and
-// a link planted at the copy's name is replaced, not written through.
+// made new under the usual umask or over an older copy anybody reads, its memo and its
+// text copies too; and a link planted at the copy's name is replaced, not written
+// through.
 TEST_F(SharedFolder, ACopyOfATableHasTheTablesRightsNeverMoreReaders) {
     const testsupport::ScopedUmask mask(022);
     for (const char* f : {"T.DBF", "T.DBT"}) fs::permissions(dir.file(f), fs::perms(0660));
@@ -186,6 +188,21 @@ TEST_F(SharedFolder, ACopyOfATableHasTheTablesRightsNeverMoreReaders) {
             EXPECT_FALSE(fs::is_symlink(made)) << ext;
             EXPECT_EQ(permissionsOf(made), 0660u) << ext;
         }
+    }
+    // The same for its text copies (an export to another program).
+    testsupport::writeFile(dir.file("ALT.TXT"), "x");
+    fs::permissions(dir.file("ALT.TXT"), fs::perms(0644));
+    testsupport::plantLink(victim, dir.file("LINK.TXT"));
+    for (const char* copy : {"NEU.TXT", "ALT.TXT", "LINK.TXT"}) {
+        SCOPED_TRACE(copy);
+        {
+            dbf::Workspace ws;
+            dbf::WorkArea& a = ws.select(1);
+            ASSERT_TRUE(a.open(table, "", OpenMode::Shared));
+            dbf::copyToText(a, dir.file(copy), dbf::TextFormat::Delimited);
+        }
+        EXPECT_FALSE(fs::is_symlink(dir.file(copy)));
+        EXPECT_EQ(permissionsOf(dir.file(copy)), 0660u);
     }
     expectVictimUntouched();
 }
