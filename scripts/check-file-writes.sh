@@ -11,17 +11,19 @@
 #     and none of O_WRONLY, O_RDWR, O_CREAT, O_TRUNC, O_APPEND on its line (a call whose
 #     flags are not on its line counts as writing)
 #   - pugixml's save_file
+#   - os::createEntry, the bare folder change the file tools make their files with
 # Reading (std::ifstream, O_RDONLY) is not refused: it writes nothing.
 #
 # The allow-list, each with why it needs what it does:
 #   src/os/workfile.cpp    the file tools themselves
 #   src/os/listing.cpp     the folder changes the file tools make through (createEntry)
+#   src/os/listing.h       which declares them
 #   src/dbf/filelock.cpp   the engine's handle on a table, memo or index file that is
 #                          there already (made by the file tools), opened for its record
 #                          writes and locks, and its reopening through /proc/self/fd
 #   src/dbf/journal.cpp    the engine's journal, opened with O_NOFOLLOW and refused where
 #                          its name is a link (what a crash left there is read, never
-#                          replaced), made exclusively through createEntry
+#                          replaced), made through os::createNewFile
 # Tests and benchmarks (tests/, bench/) are not checked: they build their fixtures,
 # planted links among them.
 set -euo pipefail
@@ -30,6 +32,7 @@ cd "$(dirname "$0")/.."
 allowed=(
     src/os/workfile.cpp
     src/os/listing.cpp
+    src/os/listing.h
     src/dbf/filelock.cpp
     src/dbf/journal.cpp
 )
@@ -46,6 +49,7 @@ posix='(^|[^A-Za-z0-9_.>:])(open|openat|creat)[[:space:]]*\('
 global='(^|[^A-Za-z0-9_.>:])::(open|openat|creat)[[:space:]]*\('
 writes='O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|O_APPEND'
 xml='(\.|->)save_file[[:space:]]*\('
+entry='(^|[^A-Za-z0-9_])(os::)?createEntry[[:space:]]*\('
 
 failed=0
 # The lines that name any of them, then each looked at closely.
@@ -64,6 +68,8 @@ while IFS= read -r hit; do
         why="fopen"
     elif [[ $code =~ $xml ]]; then
         why="save_file"
+    elif [[ $code =~ $entry ]]; then
+        why="createEntry"
     elif [[ $code =~ $global ]] || { [[ $code =~ $posix ]] && [[ $code =~ O_[A-Z] ]]; }; then
         # A call of open(2): the global one, or any open( given O_ flags. It only reads
         # when it says O_RDONLY and no flag that writes.
@@ -73,5 +79,5 @@ while IFS= read -r hit; do
         echo "$file:$lineNo: $why opens a path outside the file tools (src/os/workfile.h): ${line#"${line%%[![:space:]]*}"}" >&2
         failed=1
     fi
-done < <(grep -rnE --include='*.cpp' --include='*.h' 'fstream|f(re)?open|open|creat|save_file' src app | sort -t: -k1,1 -k2,2n)
+done < <(grep -rnE --include='*.cpp' --include='*.h' 'fstream|f(re)?open|open|creat|save_file|createEntry' src app | sort -t: -k1,1 -k2,2n)
 exit $failed

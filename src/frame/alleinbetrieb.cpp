@@ -59,7 +59,7 @@ bool leftHere(const Holder& h) {
 // The lock file written: made only where none is (`fresh`), else made anew in the place
 // of the one left behind; never through a link planted at its name.
 bool write(const std::string& file, bool fresh) {
-    const int fd = fresh ? os::createEntry(file, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644)
+    const int fd = fresh ? os::createNewFile(file, O_WRONLY | O_CLOEXEC, 0644)
                          : os::createWorkFile(file, O_WRONLY | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     const std::string text = os::computerName() + "\n" + std::to_string(::getpid()) + "\n";

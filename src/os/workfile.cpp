@@ -10,9 +10,13 @@
 
 namespace os {
 
+int createNewFile(const std::string& path, int flags, mode_t mode) {
+    return createEntry(path, flags | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
+}
+
 int createWorkFile(const std::string& path, int flags, mode_t mode) {
     if (entryExists(path) && removeEntry(path) != 0 && errno != ENOENT) return -1;
-    return createEntry(path, flags | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
+    return createNewFile(path, flags, mode);
 }
 
 namespace {
@@ -44,7 +48,7 @@ int openSharedFile(const std::string& path, int flags, mode_t mode) {
         const int fd = openRegular(path, flags);
         if (fd >= 0 || (errno != ENOENT && errno != ELOOP)) return fd;
         if (errno == ELOOP && removeEntry(path) != 0 && errno != ENOENT) return -1;
-        const int made = createEntry(path, flags | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
+        const int made = createNewFile(path, flags, mode);
         if (made >= 0 || errno != EEXIST) return made;
     }
     errno = EEXIST;

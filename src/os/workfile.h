@@ -9,6 +9,8 @@
 //   file a killed run left, or a planted link: the link goes, never what it points at)
 //   is removed first, and the file is then made exclusively; a file made otherwise
 //   meanwhile makes the call fail;
+// - a file whose being there says something is made only where nothing is
+//   (createNewFile);
 // - a file several programs hold open at once and keep (a lock file, a journal, a log)
 //   is opened where it is a regular file, and made new as a work file is where it is
 //   missing or anything else (openSharedFile).
@@ -28,6 +30,13 @@ namespace os {
 // A work file made new at `path` (native) for writing with `flags` (O_CREAT, O_EXCL and
 // O_NOFOLLOW added), `mode` under the umask. The descriptor, or -1 with errno.
 int createWorkFile(const std::string& path, int flags, mode_t mode = 0666);
+
+// A file made at `path` (native) only where no entry of that name is (a lock file whose
+// being there says who holds something, a journal whose opener must know it made it):
+// exclusively and without following a link, for `flags` (O_CREAT, O_EXCL and O_NOFOLLOW
+// added), `mode` under the umask. -1 with errno EEXIST where anything, a link too, is
+// there; nothing is removed.
+int createNewFile(const std::string& path, int flags, mode_t mode = 0666);
 
 // The file at `path` (native) that several programs open and keep, for `flags` (O_RDWR,
 // O_WRONLY, O_APPEND; O_CREAT and O_TRUNC are not taken: a lock lies on the file, and a
