@@ -4,6 +4,8 @@
 #include <map>
 #include <optional>
 
+#include <unistd.h>
+
 #include <QFile>
 #include <QImage>
 #include <QPageSize>
@@ -200,7 +202,11 @@ int writePdf(const Document& doc, const std::string& path, PageRange range) {
     int pages = 0;
     {
         QFile file;
-        if (!file.open(work.release(), QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) throw Error(failure);
+        const int fd = work.release();
+        if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            throw Error(failure);
+        }
         QPdfWriter pdf(&file);
         pdf.setResolution(1200);
         pdf.setPageSize(QPageSize(QSizeF(doc.width, doc.height), QPageSize::Millimeter));
