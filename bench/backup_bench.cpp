@@ -106,6 +106,7 @@ int main(int argc, char** argv) {
                 if (dbf::fileExists(set + t.setName + ".DBF"))
                     script.dialog("H3122").type("antwort", t.name == "ARTIKEL" ? "J" : "N").press("OK");
         script.message("H3123");
+        script.tolerateMessages("H3123");  // each table not restored is named, page after page
         std::printf("rueber_artikel_%d %.2f s\n", articles, timed([] { rekopart(); }));
         printStepSyncs(("rueber_artikel_" + std::to_string(articles)).c_str());
         if (!script.done()) std::fprintf(stderr, "%s\n", script.transcript().c_str());

@@ -178,6 +178,8 @@ constexpr Grund kGruende[] = {
     {"stat failed: {}", "die Dateiangaben sind nicht lesbar: {1}"},
     {"rename failed: {}", "Umbenennen misslang: {1}"},
     {"erase failed: {}", "Löschen misslang: {1}"},
+    {"cannot take the access rights of its source: {}",
+     "die Zugriffsrechte der kopierten Datei können nicht übernommen werden: {1}"},
 };
 
 // The operating system's causes the engine quotes.

@@ -59,14 +59,6 @@ bool markedWindows1252(const std::string& table) {
     return file.get() == kWindows1252;
 }
 
-// Writes the code-page mark into the closed table's header.
-void markCodePage(const std::string& table) {
-    std::fstream file(table, std::ios::in | std::ios::out | std::ios::binary);
-    file.seekp(static_cast<std::streamoff>(kLanguageDriverAt));
-    file.put(kWindows1252);
-    if (!file) throw std::runtime_error("Die Datei " + table + " konnte nicht geschrieben werden");
-}
-
 void say(std::string_view wnr, std::string line) {
     g<Messages>().msg1 = std::move(line);
     nbox(g<Messages>().wz, wnr, 1, {g<Messages>().msg1});
@@ -214,8 +206,8 @@ bool ansiasci(const UebergabeDateien& f) {
     // The text copies are written again from the converted table: the bytes pass
     // through code page 850 unchanged.
     if (f.textkopien) writeTextCopies(a, f);
+    t.setLanguageDriver(kWindows1252);
     a.close();
-    markCodePage(nativeFile(f.ordner, f.tabelle + ".dbf"));
     return true;
 }
 

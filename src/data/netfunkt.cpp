@@ -296,8 +296,9 @@ bool verz(std::string_view neupfad) {
 
 bool IsFileOpened(std::string_view file) {
     // Another program has the file open for writing when its write lock cannot be had.
+    // The question writes nothing: it is asked through a descriptor that can't.
     const std::string path = os::native(file);
-    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return true;
     struct flock fl {};
     fl.l_type = F_WRLCK;

@@ -267,9 +267,10 @@ OpenClaim claimExclusive(const std::string& path) {
     return c;
 }
 
-void sysRename(const std::string& from, const std::string& to, NameSafe safe) {
+void sysRename(const std::string& from, const std::string& to, NameSafe safe,
+               os::Rights rights = os::Rights::OfReplaced) {
     if (testing::beforeWrite) testing::beforeWrite();
-    if (os::replaceEntry(from, to) != 0) throw Error(to, std::string("rename failed: ") + std::strerror(errno));
+    if (os::replaceEntry(from, to, rights) != 0) throw Error(to, std::string("rename failed: ") + std::strerror(errno));
     if (safe == NameSafe::Now) syncFolderOf(to);
     else if (safe == NameSafe::BeforeNextChange) nameMade(to);
 }
@@ -319,14 +320,20 @@ void renameFile(const std::string& from, const std::string& to) {
     sysRename(real, to, NameSafe::Now);
 }
 
-void replaceFile(const std::string& target, const std::string& fresh, NameSafe safe) {
+void switchInFile(const std::string& target, const std::string& fresh, NameSafe safe, os::Rights rights) {
     std::string real = findFile(target);
     OpenClaim c;
     if (fileExists(real)) c = claimExclusive(real);
     if (testing::beforeReplace) testing::beforeReplace(real);
-    sysRename(fresh, real, safe);
+    sysRename(fresh, real, safe, rights);
     // A journal of the table replaced must never be applied to the new one.
     if (c && isTable(real)) Journal::settle(real, false);
+}
+
+void giveAccessRights(const std::string& work, const FileHandle& source) {
+    const FileHandle made = FileHandle::open(work, false);
+    if (const int error = os::takeAccessRightsOfSource(made.fd(), source.fd()))
+        throw Error(work, std::string("cannot take the access rights of its source: ") + std::strerror(error));
 }
 
 namespace {

@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "os/workfile.h"
+
 namespace dbf {
+
+class FileHandle;
 
 // The file as it lies on disk: `path` itself when it exists, else a name in its folder
 // that differs only in case (os::nameInFolder); `path` unchanged when neither exists,
@@ -29,10 +33,18 @@ void eraseFile(const std::string& path);
 void renameFile(const std::string& from, const std::string& to);
 // Whether anyone (this process included) has the file open through the engine.
 bool inUse(const std::string& path);
-// Puts `fresh` in the place of `target` (an atomic rename), after taking `target`
-// exclusively; throws dbf::Error while `target` is in use. `fresh` must be on the disk
-// already where its new name is to survive a power failure.
-void replaceFile(const std::string& target, const std::string& fresh, NameSafe safe = NameSafe::Now);
+// Switches the work file `fresh` in at `target`'s name (an atomic rename), after taking
+// `target` exclusively; throws dbf::Error while `target` is in use. `fresh` gets the
+// access rights of the file it replaces, or keeps its own (a copy: its source's) under
+// os::Rights::AsMade. `fresh` must be on the disk already where its new name is to
+// survive a power failure.
+void switchInFile(const std::string& target, const std::string& fresh, NameSafe safe = NameSafe::Now,
+                  os::Rights rights = os::Rights::OfReplaced);
+
+// The work file `work` of a copy (this process's, not yet in place) given the access
+// rights of the open file `source` it copies (os::takeAccessRightsOfSource); throws
+// dbf::Error when it can't.
+void giveAccessRights(const std::string& work, const FileHandle& source);
 
 // Makes `files` and the folder entries of their names safe on the disk: each disk that
 // holds one of them synced whole once, all at the same time, however many they are (nothing while synced
@@ -87,7 +99,7 @@ struct JournalCheck {
 JournalCheck settleJournals(const std::string& folder);
 
 namespace testing {
-// Called by replaceFile between writing the new file and renaming it over the old:
+// Called by switchInFile between writing the new file and renaming it over the old:
 // lets tests simulate a crash at the worst moment (by throwing).
 extern void (*beforeReplace)(const std::string& target);
 }

@@ -858,7 +858,7 @@ bool Journal::openFile(bool create) {
     int raw = ::open(path_.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
     if (raw < 0 && !create && errno == EACCES) raw = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (raw < 0 && create && errno == ENOENT) {
-        raw = os::createEntry(path_, O_RDWR | O_CLOEXEC | O_EXCL | O_NOFOLLOW, 0666);
+        raw = os::createNewFile(path_, O_RDWR | O_CLOEXEC, 0666);
         if (const int error = raw >= 0 ? os::takeAccessRights(raw, table_) : 0) {
             ::close(raw);
             os::removeEntry(path_);

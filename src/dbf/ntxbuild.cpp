@@ -222,7 +222,7 @@ void NtxIndex::build(const std::string& path, const NtxHeader& h, NtxKeyList key
         // Lost with the power, the index before it comes back, which agrees with the
         // table until a change, which first makes the new name safe. A scratch table's
         // index is never made safe.
-        replaceFile(path, temp, durable ? NameSafe::BeforeNextChange : NameSafe::Never);
+        switchInFile(path, temp, durable ? NameSafe::BeforeNextChange : NameSafe::Never);
     } catch (...) {
         os::removeEntry(temp);
         throw;

@@ -41,7 +41,7 @@ std::optional<MendedCount> mendRecordCount(const std::string& path) {
     }
     try {
         syncDisks({fresh});
-        replaceFile(path, fresh);
+        switchInFile(path, fresh);
     } catch (...) {
         std::filesystem::remove(fresh);
         throw;

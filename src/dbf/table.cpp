@@ -275,10 +275,10 @@ void Table::create(const std::string& path, const Structure& given) {
         }
         // A table made is written to by a change, which first makes it safe on the disk
         // with its name (fileMade): a work table thrown away after a run costs no sync.
-        replaceFile(real, tmp, NameSafe::Never);
+        switchInFile(real, tmp, NameSafe::Never);
         fileMade(real);
         if (memo) {
-            replaceFile(memoPathFor(real), memoTmp, NameSafe::Never);
+            switchInFile(memoPathFor(real), memoTmp, NameSafe::Never);
             fileMade(memoPathFor(real));
         }
     } catch (...) {
@@ -600,6 +600,13 @@ void Table::writeHeaderCount() {
     wr32(&head[4], recCount_);
     journal_->overwrite(path_, fd_, 0, head, 8, &head_, headerLen_);
     dirtyHeader_ = false;
+}
+
+void Table::setLanguageDriver(unsigned char id) {
+    if (readOnly()) throw Error(path_, "the table is open read-only");
+    constexpr std::uint64_t kLanguageDriverAt = 29;
+    Journal::Scope change(*journal_);
+    journal_->overwrite(path_, fd_, kLanguageDriverAt, &id, 1, &head_, headerLen_);
 }
 
 std::uint32_t Table::appendRecord(const char* buf, bool lock) {

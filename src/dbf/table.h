@@ -148,6 +148,10 @@ public:
     void holdLocks() { ++holdDepth_; }
     void releaseHeldLocks();
 
+    // Writes the header's language driver byte (the code page another program reads the
+    // texts in), as one change of the table.
+    void setLanguageDriver(unsigned char id);
+
     // Empties the table (records and memos) in place of the old files: new files beside,
     // then renamed over. Needs an exclusive open.
     void zap();

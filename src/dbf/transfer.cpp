@@ -50,11 +50,19 @@ std::uint32_t forEachVisible(WorkArea& area, Fn fn) {
     return n;
 }
 
+// The text copy of a table, written beside its name first. It is read by whoever may
+// read the table, never by more: it takes the table's access rights, not those of an
+// older copy it replaces.
 class TextWriter {
 public:
-    explicit TextWriter(const std::string& path) : path_(path), tmp_(siblingTemp(path)) {
-        int fd = os::createWorkFile(tmp_, O_WRONLY | O_CLOEXEC);
+    TextWriter(const std::string& path, const Table& source) : path_(path), tmp_(siblingTemp(path)) {
+        int fd = os::createWorkFile(tmp_, O_WRONLY | O_CLOEXEC, 0600);
         if (fd < 0) throw Error(path, "cannot create the file");
+        if (const int error = os::takeAccessRightsOfSource(fd, source.file().fd())) {
+            ::close(fd);
+            os::removeEntry(tmp_);
+            throw Error(path, std::string("cannot take the access rights of its source: ") + std::strerror(error));
+        }
         fd_ = FileHandle(fd);
     }
     ~TextWriter() {
@@ -71,7 +79,7 @@ public:
         buf_.push_back(0x1A);
         write();
         fd_.close();
-        replaceFile(path_, tmp_);
+        switchInFile(path_, tmp_, NameSafe::Now, os::Rights::AsMade);
     }
 
 private:
@@ -216,8 +224,13 @@ std::uint32_t WorkArea::copyTo(const std::string& path) {
         out->flush();
         std::string tmpMemo = out->memoPath();
         out.reset();
-        if (memo) replaceFile(memoPathFor(target), tmpMemo, NameSafe::Never);  // synced with the table's, below
-        replaceFile(target, tmp);
+        // A copy is read by whoever may read the table, never by more (a backup of a
+        // table only the office's group reads): it takes the table's access rights, not
+        // those of an older copy it replaces; its memo file too.
+        giveAccessRights(tmp, table_->file());
+        if (memo) giveAccessRights(tmpMemo, table_->file());
+        if (memo) switchInFile(memoPathFor(target), tmpMemo, NameSafe::Never, os::Rights::AsMade);  // synced with the table's, below
+        switchInFile(target, tmp, NameSafe::Now, os::Rights::AsMade);
     } catch (...) {
         std::string tmpMemo = memoPathFor(tmp);
         out.reset();
@@ -230,7 +243,7 @@ std::uint32_t WorkArea::copyTo(const std::string& path) {
 
 std::uint32_t copyToText(WorkArea& area, const std::string& path, TextFormat fmt) {
     Table& t = area.table();
-    TextWriter w(path);
+    TextWriter w(path, t);
     std::string line;
     xb::Value v;
     std::uint32_t n = forEachVisible(area, [&] {
@@ -332,7 +345,7 @@ void writeStructureExtended(const std::string& path, const Structure& s) {
         }
         t->flush();
         t.reset();
-        replaceFile(path, tmp);
+        switchInFile(path, tmp);
     } catch (...) {
         os::removeEntry(tmp);
         throw;

@@ -59,7 +59,7 @@ void oposcontAus(int areaNo) {
     const std::string fresh = dbf::siblingTemp(target);
     rows.goTop();
     rows.copyTo(fresh);
-    dbf::replaceFile(dbf::findFile(target), fresh);
+    dbf::switchInFile(dbf::findFile(target), fresh);
 }
 
 std::string batchFile(const DatevRun& r) {

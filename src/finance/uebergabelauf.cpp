@@ -98,7 +98,7 @@ void UebergabeLauf::dateienEinsetzen() {
     for (const std::string& ziel : ziele_) {
         const std::string neu = arbeitsname(ziel);
         if (!os::isFile(neu)) continue;
-        dbf::replaceFile(os::native(ziel), os::native(neu), dbf::NameSafe::Never);
+        dbf::switchInFile(os::native(ziel), os::native(neu), dbf::NameSafe::Never);
         eingesetzt.push_back(os::native(ziel));
     }
     dbf::syncDisks(eingesetzt);  // every new name at once

@@ -272,7 +272,7 @@ void xrechnung() {
     }
     const std::string file = einvoiceFile(g<PrintOptions>().erechpfad, inv.number);
     const std::string xml = ciiXml(inv);
-    if (!os::replaceFile(file, xml)) {
+    if (!os::writeWholeFile(file, xml)) {
         say({"Die E-Rechnung " + file + " kann nicht geschrieben werden.",
              "Der Ordner des Pfades ERECHNUN fehlt oder ist schreibgeschützt; eine ältere Datei bleibt, wie sie war."});
         return;

@@ -5,14 +5,15 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
 #include <sstream>
 #include <string>
 
 #include "common/nbox.h"
+#include "os/listing.h"
 #include "os/mounts.h"
 #include "os/path.h"
 #include "os/sysinfo.h"
+#include "os/workfile.h"
 #include "state/dialogstate.h"
 #include "state/folders.h"
 #include "state/messages.h"
@@ -24,15 +25,25 @@ namespace {
 
 std::string held;  // the lock file this start wrote
 
-// The workstation a lock file names, and the process there.
+// The workstation a lock file names, and the process there; `noFile` for an entry at
+// its name that is no file of its own (a link someone planted), which no start wrote.
 struct Holder {
     std::string computer;
     long pid = 0;
+    bool noFile = false;
 };
 
 Holder holderOf(const std::string& file) {
     Holder h;
-    std::ifstream in(file);
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        h.noFile = errno == ELOOP || errno == ENXIO;
+        return h;
+    }
+    char text[256];
+    const ssize_t n = ::read(fd, text, sizeof text);
+    ::close(fd);
+    std::istringstream in(std::string(text, n > 0 ? static_cast<std::size_t>(n) : 0));
     std::getline(in, h.computer);
     in >> h.pid;
     return h;
@@ -40,12 +51,16 @@ Holder holderOf(const std::string& file) {
 
 // A lock file this workstation left behind: the start that wrote it runs no more.
 bool leftHere(const Holder& h) {
+    if (h.noFile) return true;
     if (h.computer != os::computerName()) return false;
     return h.pid <= 0 || h.pid == ::getpid() || (::kill(static_cast<pid_t>(h.pid), 0) != 0 && errno == ESRCH);
 }
 
+// The lock file written: made only where none is (`fresh`), else made anew in the place
+// of the one left behind; never through a link planted at its name.
 bool write(const std::string& file, bool fresh) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (fresh ? O_EXCL : O_TRUNC), 0644);
+    const int fd = fresh ? os::createNewFile(file, O_WRONLY | O_CLOEXEC, 0644)
+                         : os::createWorkFile(file, O_WRONLY | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     const std::string text = os::computerName() + "\n" + std::to_string(::getpid()) + "\n";
     const bool ok = ::write(fd, text.data(), text.size()) == ssize_t(text.size());
@@ -77,7 +92,7 @@ bool alleinBetrieb() {
 
 void alleinBetriebEnde() {
     if (held.empty()) return;
-    if (leftHere(holderOf(held))) ::unlink(held.c_str());
+    if (leftHere(holderOf(held))) os::removeEntry(held);
     held.clear();
 }
 

@@ -2,10 +2,10 @@
 
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
+#include "os/filetools.h"
 #include "xb/codepage.h"
 #include "xb/text.h"
 
@@ -151,13 +151,8 @@ void writeHelpDocuments(const std::string& dir) {
     for (const auto& f : helpFiles()) {
         if (f.name == "hilfen") continue;
         const fs::path target = fs::path(dir) / (std::string(f.name) + ".pdf");
-        const fs::path part = fs::path(target).concat(".neu");
-        {
-            std::ofstream out(part, std::ios::binary | std::ios::trunc);
-            out << textPdf(f.text);
-            if (!out) throw std::runtime_error("Hilfedokument " + target.string() + " konnte nicht geschrieben werden");
-        }
-        fs::rename(part, target);
+        if (!os::writeWholeFile(target.string(), textPdf(f.text)))
+            throw std::runtime_error("Hilfedokument " + target.string() + " konnte nicht geschrieben werden");
     }
 }
 

@@ -15,6 +15,7 @@
 #include "frame/disable.h"
 #include "frame/enable.h"
 #include "os/path.h"
+#include "os/workfile.h"
 #include "state/dialogstate.h"
 #include "state/folders.h"
 #include "state/messages.h"
@@ -54,7 +55,7 @@ void appendLog(const std::string& line) {
         return;
     }
     // Never through a link planted at its name: the log lies in the shared folder.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0644);
+    const int fd = os::openSharedFile(path, O_WRONLY | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0) return;
     // One write per entry: entries of several workstations do not interleave.
     (void)!::write(fd, line.data(), line.size());

@@ -109,7 +109,7 @@ Passwort pwLesen() {
 }
 
 bool pwSchreiben(std::string_view pw) {
-    return os::replaceFile(passwortDatei(), std::string(kHeader) + "\npw\tC\t" + std::string(pw) + "\n");
+    return os::writeWholeFile(passwortDatei(), std::string(kHeader) + "\npw\tC\t" + std::string(pw) + "\n");
 }
 
 bool pwEinweg(std::string_view pw) { return xb::alltrim(pw).rfind(kScheme, 0) == 0; }

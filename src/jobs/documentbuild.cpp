@@ -48,7 +48,7 @@ bool buildDocument(const std::string& folder, const std::string& stem, const std
         if (!doc.open(fresh, stem, dbf::OpenMode::Exclusive)) throw dbf::Error(fresh, "nicht zu öffnen");
         if (!source.empty()) doc.appendFrom(dbf::findFile(os::native(source + ".dbf")));
         doc.close();
-        if (dbf::fileExists(target)) dbf::replaceFile(target, fresh);
+        if (dbf::fileExists(target)) dbf::switchInFile(target, fresh);
         else dbf::renameFile(fresh, target);
     } catch (const std::exception& e) {
         doc.close();

@@ -151,12 +151,10 @@ std::optional<RunNote> runNote() {
 
 void noteRun(const RunNote& n) {
     const std::string file = minutesRunFile();
-    {
-        std::ofstream out(file + ".neu", std::ios::trunc);
-        out << n.path << '\n' << n.size << '\n' << n.lastBlock << '\n' << n.changed << '\n';
-        if (!out) throw std::runtime_error("Die Lauf-Datei " + file + " kann nicht geschrieben werden");
-    }
-    fs::rename(file + ".neu", file);
+    const std::string text = n.path + '\n' + std::to_string(n.size) + '\n' + std::to_string(n.lastBlock) + '\n' +
+                             std::to_string(n.changed) + '\n';
+    if (!os::writeWholeFile(file, text))
+        throw std::runtime_error("Die Lauf-Datei " + file + " kann nicht geschrieben werden");
 }
 
 }  // namespace

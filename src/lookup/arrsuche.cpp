@@ -116,7 +116,7 @@ bool writeArtikelText() {
     }
     art.setOrder(order);
     art.goTo(recno);
-    return os::replaceFile(textFile(), content);
+    return os::writeWholeFile(textFile(), content);
 }
 
 std::vector<std::string> textHits(std::string_view text, const std::vector<std::string>& terms, bool linked,

@@ -57,6 +57,8 @@ StagedTable stageCopy(dbf::WorkArea& source, const std::string& targetStem, cons
         const std::uint32_t arrived = copy.recCount();
         copy.createIndex(s.index, key);
         copy.close();
+        // The index holds the table's keys: it is read by no more people than the table.
+        dbf::giveAccessRights(s.index, source.table().file());
         if (s.records != expected || arrived != expected)
             throw dbf::Error(targetStem, "copied " + std::to_string(arrived) + " of " + std::to_string(expected) +
                                              " records");
@@ -76,8 +78,9 @@ void syncStaged(const std::vector<StagedTable>& staged) {
 
 void commitStaged(const StagedTable& s) {
     // Their names are made safe with the batch's (syncFolders), not one folder sync each.
-    dbf::replaceFile(s.targetTable, s.table, dbf::NameSafe::Never);
-    dbf::replaceFile(s.targetIndex, s.index, dbf::NameSafe::Never);
+    // The copies keep their source's access rights, not those of what they replace.
+    dbf::switchInFile(s.targetTable, s.table, dbf::NameSafe::Never, os::Rights::AsMade);
+    dbf::switchInFile(s.targetIndex, s.index, dbf::NameSafe::Never, os::Rights::AsMade);
 }
 
 void syncFolders(const std::vector<StagedTable>& committed) {

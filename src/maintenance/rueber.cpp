@@ -217,7 +217,7 @@ RestoreOutcome rueber(const RestoreStep& s) {
             a.table().journal().switchFiles(renames);
         } else {
             for (const auto& [from, to] : renames) {
-                if (dbf::fileExists(to)) dbf::replaceFile(to, from);
+                if (dbf::fileExists(to)) dbf::switchInFile(to, from);
                 else dbf::renameFile(from, to);
             }
         }

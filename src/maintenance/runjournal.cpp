@@ -8,6 +8,7 @@
 
 #include "os/path.h"
 #include "os/syncs.h"
+#include "os/workfile.h"
 
 namespace veq {
 
@@ -79,9 +80,10 @@ RunJournal::Previous RunJournal::previous() const {
 void RunJournal::begin(const std::string& kind, const std::string& station) {
     // The lock lies on the file's descriptor, not its content: the file is cut, not
     // replaced. Like every write to it, never through a link planted at its name.
-    const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) throw std::runtime_error(path_ + " kann nicht geschrieben werden");
-    ::close(fd);
+    const int fd = os::openSharedFile(path_, O_WRONLY | O_CLOEXEC);
+    const bool cut = fd >= 0 && ::ftruncate(fd, 0) == 0;
+    if (fd >= 0) ::close(fd);
+    if (!cut) throw std::runtime_error(path_ + " kann nicht geschrieben werden");
     append(std::string(kStart) + kind + " " + station);
 }
 
@@ -109,7 +111,7 @@ void RunJournal::append(const std::string& line, bool synced) {
 }
 
 void RunJournal::write(const std::string& text, bool synced) {
-    const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd = os::openSharedFile(path_, O_WRONLY | O_APPEND | O_CLOEXEC);
     if (fd < 0) throw std::runtime_error(path_ + " kann nicht geschrieben werden");
     const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
                     (!synced || os::fsyncCounted(fd) == 0);

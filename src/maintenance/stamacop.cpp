@@ -39,7 +39,7 @@ constexpr std::int64_t kArticleReserve = 1'500'000;  // bytes free before the ar
 
 // The date of the last master backup, kept in the main data folder for the user.
 void keepBackupDate() {
-    os::replaceFile(g<Folders>().veqpfad + "datsich.xbm", "sichdat;D;" + xb::dtos(g<Session>().arbdatum) + "\r\n");
+    os::writeWholeFile(g<Folders>().veqpfad + "datsich.xbm", "sichdat;D;" + xb::dtos(g<Session>().arbdatum) + "\r\n");
 }
 
 }  // namespace

@@ -131,8 +131,8 @@ SupplierCopy copySupplier(const SupplierTable& t, const std::string& lkz, const 
         copy->flush();
         const std::string workMemo = copy->memoPath();
         copy.reset();
-        if (!workMemo.empty()) dbf::replaceFile(dbf::memoPathFor(file), workMemo);
-        dbf::replaceFile(file, work);
+        if (!workMemo.empty()) dbf::switchInFile(dbf::memoPathFor(file), workMemo);
+        dbf::switchInFile(file, work);
     } catch (const std::exception& e) {
         os::removeEntry(work);
         os::removeEntry(dbf::memoPathFor(work));

@@ -83,11 +83,12 @@ int copyAll(int from, int to) {
 }
 
 // The work file `work` beside `target`, its writing closed with `error` (an errno, 0 for
-// none): renamed over the target with the target's access rights, or removed on failure.
+// none): renamed over the target with the access rights `rights` says, or removed on
+// failure.
 // All three changes of the folder go through its listing, which so keeps in step with
 // them. 0, else the errno.
-int putInPlace(const std::string& work, const std::string& target, int error) {
-    if (error == 0 && replaceEntry(work, target) != 0) error = errno;
+int putInPlace(const std::string& work, const std::string& target, int error, Rights rights = Rights::OfReplaced) {
+    if (error == 0 && replaceEntry(work, target, rights) != 0) error = errno;
     if (error != 0) removeEntry(work);
     return error;
 }
@@ -106,12 +107,12 @@ int replaceWhole(const std::string& target, std::string_view content, bool sync,
 
 }  // namespace
 
-bool replaceFile(const std::string& name, std::string_view content) {
+bool writeWholeFile(const std::string& name, std::string_view content) {
     const std::string target = native(name);
     return replaceWhole(target, content, false, target + ".new") == 0;
 }
 
-int replaceFileCode(const std::string& name, std::string_view content) {
+int writeWholeFileCode(const std::string& name, std::string_view content) {
     const std::string target = native(name);
     const int error = replaceWhole(target, content, true, target + ".new");
     return error == 0 ? code::kOk : failureCode(error, target);
@@ -121,7 +122,7 @@ std::string sharedWorkName(const std::string& name) {
     return native(name) + "." + computerName() + "-" + std::to_string(::getpid()) + ".new";
 }
 
-int replaceSharedFileCode(const std::string& name, std::string_view content) {
+int writeWholeSharedFileCode(const std::string& name, std::string_view content) {
     const std::string target = native(name);
     const int error = replaceWhole(target, content, true, sharedWorkName(name));
     return error == 0 ? code::kOk : failureCode(error, target);
@@ -132,19 +133,16 @@ void copyFile(const std::string& from, const std::string& to) {
     const std::string work = target + ".veqtmp";
     const int in = ::open(native(from).c_str(), O_RDONLY | O_CLOEXEC);
     int error = in < 0 ? errno : 0;
-    struct stat st {};
-    if (error == 0 && ::fstat(in, &st) != 0) error = errno;
-    const int out = error == 0 ? createWorkFile(work, O_WRONLY | O_CLOEXEC) : -1;
+    const int out = error == 0 ? createWorkFile(work, O_WRONLY | O_CLOEXEC, 0600) : -1;
     if (error == 0 && out < 0) {
         error = errno;
     } else if (out >= 0) {
-        // A new file gets the source's permissions, as a copy of the file system's own
-        // does; one put in place of another keeps that one's (putInPlace).
-        struct stat replaced {};
-        if (::stat(target.c_str(), &replaced) != 0 && ::fchmod(out, st.st_mode & 07777) != 0) error = errno;
+        // The copy is read by whoever may read its source, never by more: it takes the
+        // source's rights, whatever the file it replaces allowed.
+        error = takeAccessRightsOfSource(out, in);
         if (error == 0) error = copyAll(in, out);
         if (::close(out) != 0 && error == 0) error = errno;
-        error = putInPlace(work, target, error);
+        error = putInPlace(work, target, error, Rights::AsMade);
     }
     if (in >= 0) ::close(in);
     if (error != 0) throw Error(to, "cannot copy " + from + ": " + std::strerror(error));

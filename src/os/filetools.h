@@ -25,18 +25,19 @@ int deleteFile(const std::string& name);
 // Writes `content` as the whole file: beside it first, then renamed over it, so the
 // file is never half written. Answers whether it was written; a failure leaves the old
 // file as it was and no work file behind.
-bool replaceFile(const std::string& name, std::string_view content);
+bool writeWholeFile(const std::string& name, std::string_view content);
 // The same, answering the code of the failure (kOk when written): a full disk, a
 // folder that cannot be written, a missing folder.
-int replaceFileCode(const std::string& name, std::string_view content);
+int writeWholeFileCode(const std::string& name, std::string_view content);
 // The same for a file that several workstations may write at the same moment (each
 // bringing a shared file up to date): each writes its own work file beside it
 // (sharedWorkName), so that one never renames another's half-written work over the
 // file.
-int replaceSharedFileCode(const std::string& name, std::string_view content);
+int writeWholeSharedFileCode(const std::string& name, std::string_view content);
 // The work file of this program on this workstation beside the file `name`, native.
 std::string sharedWorkName(const std::string& name);
-// Copies a file the same way, beside the target first; throws os::Error on failure.
+// Copies a file the same way, beside the target first, with the source's access rights
+// (os/workfile.h); throws os::Error on failure.
 void copyFile(const std::string& from, const std::string& to);
 // Makes a folder the current folder.
 int changeFolder(const std::string& name);

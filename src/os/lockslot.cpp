@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "os/listing.h"
+#include "os/workfile.h"
 
 namespace os {
 
@@ -25,7 +25,7 @@ bool setLock(int fd, int slot, short type, int cmd, struct flock* out = nullptr)
 bool LockSlot::take(const std::string& file, int slots) {
     if (held() && file == file_) return true;
     release();
-    const int fd = createEntry(file, O_RDWR | O_CLOEXEC, 0644);
+    const int fd = openSharedFile(file, O_RDWR | O_CLOEXEC);
     if (fd < 0) return false;
     for (int s = 0; s < slots; ++s) {
         if (setLock(fd, s, F_WRLCK, F_OFD_SETLK)) {
@@ -47,7 +47,7 @@ void LockSlot::release() {
 }
 
 int LockSlot::othersHeld(const std::string& file, int slots) const {
-    const int fd = createEntry(file, O_RDWR | O_CLOEXEC, 0644);
+    const int fd = openSharedFile(file, O_RDWR | O_CLOEXEC);
     if (fd < 0) return 0;
     int n = 0;
     for (int s = 0; s < slots; ++s) {

@@ -14,7 +14,8 @@ public:
     LockSlot& operator=(const LockSlot&) = delete;
 
     // Takes the first free one of `slots` slots of `file` (a native path, created when
-    // missing). False when the file cannot be opened or every slot is held. A slot this
+    // missing, never through a link: os::openSharedFile). False when the file cannot be
+    // opened or every slot is held. A slot this
     // object holds in the same file is kept; one in another file is let go first.
     bool take(const std::string& file, int slots);
     // Lets go of the slot (nothing when none is held).

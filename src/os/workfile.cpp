@@ -10,37 +10,99 @@
 
 namespace os {
 
-int createWorkFile(const std::string& path, int flags, mode_t mode) {
-    if (entryExists(path) && removeEntry(path) != 0 && errno != ENOENT) return -1;
+int createNewFile(const std::string& path, int flags, mode_t mode) {
     return createEntry(path, flags | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
 }
 
-int replaceEntry(const std::string& work, const std::string& target) {
-    const int fd = ::open(work.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0) {
-        struct stat st;
-        int error = ::fstat(fd, &st) != 0 ? errno : 0;
-        if (error == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) error = takeAccessRights(fd, target);
+int createWorkFile(const std::string& path, int flags, mode_t mode) {
+    if (entryExists(path) && removeEntry(path) != 0 && errno != ENOENT) return -1;
+    return createNewFile(path, flags, mode);
+}
+
+namespace {
+
+// The regular file at `path` opened for `flags` without following a link (a fifo
+// planted there neither blocks the open nor is taken): the descriptor; -1 with errno
+// ELOOP for anything but a regular file, with the open's errno else.
+int openRegular(const std::string& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return errno == ENXIO ? (errno = ELOOP, -1) : -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        if (error != 0) {
-            errno = error;
-            return -1;
+        errno = ELOOP;
+        return -1;
+    }
+    if ((flags & O_NONBLOCK) == 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+}  // namespace
+
+int openSharedFile(const std::string& path, int flags, mode_t mode) {
+    flags &= ~(O_CREAT | O_TRUNC | O_EXCL);
+    // Three rounds meet another program that makes or replaces the file meanwhile: it
+    // may make the file between our look and our make, or find the same link and
+    // remove it first.
+    for (int round = 0; round < 3; ++round) {
+        const int fd = openRegular(path, flags);
+        if (fd >= 0 || (errno != ENOENT && errno != ELOOP)) return fd;
+        if (errno == ELOOP && removeEntry(path) != 0 && errno != ENOENT) return -1;
+        const int made = createNewFile(path, flags, mode);
+        if (made >= 0 || errno != EEXIST) return made;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+int replaceEntry(const std::string& work, const std::string& target, Rights rights) {
+    if (rights == Rights::OfReplaced) {
+        if (const int fd = ::open(work.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); fd >= 0) {
+            struct stat st;
+            int error = ::fstat(fd, &st) != 0 ? errno : 0;
+            if (error == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) error = takeAccessRights(fd, target);
+            ::close(fd);
+            if (error != 0) {
+                errno = error;
+                return -1;
+            }
         }
     }
     return renameEntry(work, target);
 }
 
-int takeAccessRights(int fd, const std::string& from) {
-    struct stat was;
-    if (::stat(from.c_str(), &was) != 0 || !S_ISREG(was.st_mode)) return 0;
+namespace {
+
+// The file `fd` given the permissions of the regular file `was` describes and its group
+// (takeAccessRights).
+int giveRights(int fd, const struct stat& was) {
     struct stat made;
     if (::fstat(fd, &made) != 0) return errno;
+    mode_t mode = was.st_mode & 0777;
     // A group this user is no member of is not permitted: the file keeps the user's own,
-    // and the permissions still say who else may read and write it.
-    if (made.st_gid != was.st_gid && ::fchown(fd, static_cast<uid_t>(-1), was.st_gid) != 0 && errno != EPERM)
-        return errno;
-    if ((made.st_mode & 0777) == (was.st_mode & 0777)) return 0;
-    return ::fchmod(fd, was.st_mode & 0777) == 0 ? 0 : errno;
+    // whose members get no more than the original gives everybody.
+    if (made.st_gid != was.st_gid && ::fchown(fd, static_cast<uid_t>(-1), was.st_gid) != 0) {
+        if (errno != EPERM) return errno;
+        mode = (mode & ~mode_t(070)) | ((mode & 07) << 3);
+    }
+    if ((made.st_mode & 0777) == mode) return 0;
+    return ::fchmod(fd, mode) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+int takeAccessRights(int fd, const std::string& from) {
+    // The entry itself: a link at the name is what gets replaced, and the file it points
+    // at (anybody's) says nothing about who may read what we put there.
+    struct stat was;
+    if (::lstat(from.c_str(), &was) != 0 || !S_ISREG(was.st_mode)) return 0;
+    return giveRights(fd, was);
+}
+
+int takeAccessRightsOfSource(int fd, int source) {
+    struct stat was;
+    if (::fstat(source, &was) != 0) return errno;
+    return S_ISREG(was.st_mode) ? giveRights(fd, was) : 0;
 }
 
 }  // namespace os

@@ -1,17 +1,27 @@
 #pragma once
-// Work files in a folder other users write too. Their names are predictable (a table's
-// name with this process's number, ".new", ".veqtmp"), so anyone may plant a link there
-// before we make one: a write through it would land in a file of the user who planted
-// it, with our rights. So a work file is always made new, by this call alone: a stale
-// entry of the name (a work file a killed run left, or a planted link: the link goes,
-// never what it points at) is removed first, and the file is then made exclusively and
-// without following a link; a file made otherwise meanwhile makes the call fail.
+// The one way this program makes a file in a folder other users write too. Names there
+// are predictable (a table's name with this process's number, ".new", ".pdf.part", a lock
+// file's fixed name), so anyone may plant a link at one before we open it: a write
+// through it would land in a file of the user who planted it, with our rights, and a
+// file made through a dangling one would lie outside the folder. So nothing here follows
+// a link:
+// - a work file is always made new (createWorkFile): a stale entry of the name (a work
+//   file a killed run left, or a planted link: the link goes, never what it points at)
+//   is removed first, and the file is then made exclusively; a file made otherwise
+//   meanwhile makes the call fail;
+// - a file whose being there says something is made only where nothing is
+//   (createNewFile);
+// - a file several programs hold open at once and keep (a lock file, a journal, a log)
+//   is opened where it is a regular file, and made new as a work file is where it is
+//   missing or anything else (openSharedFile).
 //
 // A file put in place of another (a table packed, an index rebuilt, a file restored)
 // keeps the access rights of the one it replaces: its permissions, and its group where
 // the user may set it, rather than those this process's umask gave the work file, so
 // that the office's group still writes a table one of them packed, and nobody else
-// reads it.
+// reads it. A copy instead takes its source's (the file it copies is what says who may
+// read it): a backup of a table only its group reads is read by its group only, whatever
+// an older backup of it allowed.
 #include <string>
 #include <sys/types.h>
 
@@ -21,15 +31,43 @@ namespace os {
 // O_NOFOLLOW added), `mode` under the umask. The descriptor, or -1 with errno.
 int createWorkFile(const std::string& path, int flags, mode_t mode = 0666);
 
+// A file made at `path` (native) only where no entry of that name is (a lock file whose
+// being there says who holds something, a journal whose opener must know it made it):
+// exclusively and without following a link, for `flags` (O_CREAT, O_EXCL and O_NOFOLLOW
+// added), `mode` under the umask. -1 with errno EEXIST where anything, a link too, is
+// there; nothing is removed.
+int createNewFile(const std::string& path, int flags, mode_t mode = 0666);
+
+// The file at `path` (native) that several programs open and keep, for `flags` (O_RDWR,
+// O_WRONLY, O_APPEND; O_CREAT and O_TRUNC are not taken: a lock lies on the file, and a
+// journal is cut through its descriptor): the regular file there opened without following
+// a link, else (nothing there, a link, anything but a regular file) a file made new as
+// createWorkFile makes one, `mode` under the umask. Another program making it at the same
+// moment is met: its file is opened. The descriptor, or -1 with errno.
+int openSharedFile(const std::string& path, int flags, mode_t mode = 0666);
+
+// Whose access rights a file put in place of another gets.
+enum class Rights {
+    OfReplaced,  // those of the file it replaces, where that is a regular file
+    AsMade,      // those the work file has (a copy: its source's, given by takeAccessRights)
+};
+
 // The work file `work` renamed over `target` (both native; renameEntry), given the
-// access rights of the target it replaces first (takeAccessRights). Rights are given
-// only to a regular file of this user's, reached without following a link: anything
-// else at the work file's name is renamed as it is. 0, else -1 with errno.
-int replaceEntry(const std::string& work, const std::string& target);
+// access rights of the target it replaces first (takeAccessRights) under
+// Rights::OfReplaced. Rights are given only to a regular file of this user's, reached
+// without following a link: anything else at the work file's name is renamed as it is.
+// A link at the target's name is replaced, never followed. 0, else -1 with errno.
+int replaceEntry(const std::string& work, const std::string& target, Rights rights = Rights::OfReplaced);
 
 // The file `fd`, which this process made, given the permissions of the regular file
-// `from` (native) and its group where this user may give it (a group of theirs). 0 when
-// done or `from` is no regular file, else the errno of the failure.
+// `from` (native; a link there is no regular file and gives nothing) and its group
+// where this user may give it (a group of theirs); where it may not, the group's
+// permissions become those `from` gives everybody else, so that nobody reads the file
+// who could not read `from`. 0 when done or `from` is no regular file, else the errno of
+// the failure.
 int takeAccessRights(int fd, const std::string& from);
+// The same from the open file `source` a copy is made of: the file read, however it was
+// reached.
+int takeAccessRightsOfSource(int fd, int source);
 
 }  // namespace os

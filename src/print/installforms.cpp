@@ -65,7 +65,7 @@ std::string readWhole(const fs::path& file) {
 }
 
 void putForm(const std::string& name, const std::string& content) {
-    if (!os::replaceFile(g<PrintOptions>().rrwpfad + name, content))
+    if (!os::writeWholeFile(g<PrintOptions>().rrwpfad + name, content))
         throw std::runtime_error("Formular " + g<PrintOptions>().rrwpfad + name + " nicht schreibbar");
 }
 
@@ -165,7 +165,7 @@ std::vector<std::string> upgradeInstalledForms() {
         // reads the old form or the new one whole; each workstation bringing the forms
         // up to date at the same start writes its own work file.
         const std::string name = g<PrintOptions>().rrwpfad + form.filename().string();
-        if (os::replaceSharedFileCode(name, upgraded) != os::code::kOk)
+        if (os::writeWholeSharedFileCode(name, upgraded) != os::code::kOk)
             throw std::runtime_error("Formularordner " + folder.string() + " nicht beschreibbar: Formular " +
                                      form.filename().string() + " bleibt auf dem alten Stand");
         changed.push_back(name);

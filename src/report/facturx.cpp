@@ -1,6 +1,11 @@
 #include "report/facturx.h"
 
+#include <cstdio>
+#include <memory>
+#include <optional>
 #include <regex>
+
+#include <unistd.h>
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFEFStreamObjectHelper.hh>
@@ -9,7 +14,6 @@
 #include <qpdf/QPDFWriter.hh>
 #include <qpdf/QUtil.hh>
 
-#include "os/listing.h"
 #include "report/error.h"
 #include "report/workfile.h"
 
@@ -72,7 +76,8 @@ std::string facturXmp(const std::string& xmp, const std::string& level) {
 }
 
 void embedFacturX(const std::string& pdfPath, const std::string& xml, const std::string& level) {
-    const std::string temp = pdfPath + ".fx";
+    const std::string failure = "Die PDF-Datei " + pdfPath + " kann nicht ersetzt werden";
+    std::optional<WorkFile> work;
     try {
         QPDF pdf;
         pdf.processFile(pdfPath.c_str());
@@ -99,21 +104,23 @@ void embedFacturX(const std::string& pdfPath, const std::string& xml, const std:
         af.appendItem(attachmentObject);
         root.replaceKey("/AF", af);
 
-        makeWorkFile(temp);
-        QPDFWriter w(pdf, temp.c_str());
+        work.emplace(pdfPath, ".fx", failure);
+        const int fd = work->release();
+        std::unique_ptr<FILE, int (*)(FILE*)> out(::fdopen(fd, "wb"), &std::fclose);
+        if (!out) {
+            ::close(fd);
+            throw Error(failure);
+        }
+        QPDFWriter w(pdf, work->path().c_str(), out.get(), false);
         w.setMinimumPDFVersion("1.7");
         w.write();
+        if (std::fclose(out.release()) != 0) throw Error(failure);
     } catch (const Error&) {
-        os::removeEntry(temp);
         throw;
     } catch (const std::exception& e) {
-        os::removeEntry(temp);
         throw Error(std::string("Die E-Rechnung kann nicht in die PDF-Datei eingebettet werden: ") + e.what());
     }
-    if (os::renameEntry(temp, pdfPath) != 0) {
-        os::removeEntry(temp);
-        throw Error("Die PDF-Datei " + pdfPath + " kann nicht ersetzt werden");
-    }
+    work->putInPlace();
 }
 
 }  // namespace report

@@ -4,6 +4,9 @@
 #include <map>
 #include <optional>
 
+#include <unistd.h>
+
+#include <QFile>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
@@ -11,7 +14,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#include "os/listing.h"
 #include "report/error.h"
 #include "report/fontmetrics.h"
 #include "report/fonts.h"
@@ -195,11 +197,17 @@ void paintPage(QPainter& p, const Document& doc, const Page& page, double dotsPe
 
 int writePdf(const Document& doc, const std::string& path, PageRange range) {
     ensureGuiApplication();
-    const std::string temp = path + ".part";
+    const std::string failure = "PDF-Datei nicht schreibbar: " + path;
+    WorkFile work(path, ".part", failure);
     int pages = 0;
     {
-        makeWorkFile(temp);
-        QPdfWriter pdf(QString::fromStdString(temp));
+        QFile file;
+        const int fd = work.release();
+        if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            throw Error(failure);
+        }
+        QPdfWriter pdf(&file);
         pdf.setResolution(1200);
         pdf.setPageSize(QPageSize(QSizeF(doc.width, doc.height), QPageSize::Millimeter));
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -207,14 +215,13 @@ int writePdf(const Document& doc, const std::string& path, PageRange range) {
         pdf.setCreator("VEQ");
         if (doc.archival) pdf.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
         QPainter p;
-        if (!p.begin(&pdf)) throw Error("PDF-Datei nicht schreibbar: " + path);
+        if (!p.begin(&pdf)) throw Error(failure);
         pages = paintPages(p, doc, range, 1200 / 25.4, [&] { pdf.newPage(); });
-        if (!p.end()) throw Error("PDF-Datei nicht schreibbar: " + path);
+        if (!p.end()) throw Error(failure);
+        if (!file.flush() || file.error() != QFileDevice::NoError) throw Error(failure);
+        file.close();
     }
-    if (os::renameEntry(temp, path) != 0) {
-        os::removeEntry(temp);
-        throw Error("PDF-Datei nicht schreibbar: " + path);
-    }
+    work.putInPlace();
     return pages;
 }
 

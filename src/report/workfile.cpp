@@ -4,11 +4,32 @@
 #include <unistd.h>
 
 #include "os/listing.h"
+#include "os/workfile.h"
+#include "report/error.h"
 
 namespace report {
 
-void makeWorkFile(const std::string& path) {
-    if (const int fd = os::createEntry(path, O_WRONLY | O_TRUNC | O_CLOEXEC, 0666); fd >= 0) ::close(fd);
+WorkFile::WorkFile(std::string target, const std::string& suffix, std::string failure)
+    : target_(std::move(target)), work_(target_ + suffix), failure_(std::move(failure)) {
+    fd_ = os::createWorkFile(work_, O_WRONLY | O_CLOEXEC);
+    if (fd_ < 0) throw Error(failure_);
+}
+
+WorkFile::~WorkFile() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!placed_) os::removeEntry(work_);
+}
+
+int WorkFile::release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+}
+
+void WorkFile::putInPlace() {
+    if (fd_ >= 0 && ::close(release()) != 0) throw Error(failure_);
+    if (os::replaceEntry(work_, target_) != 0) throw Error(failure_);
+    placed_ = true;
 }
 
 }  // namespace report

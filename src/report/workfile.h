@@ -1,13 +1,35 @@
 #pragma once
-// The work file a printout is written to before it is renamed into place.
+// The work file a printout is written to before it takes its name beside it
+// ("<name>.pdf.part"). The names are predictable (the document's number), and the folder
+// is one other users write too: the work file is made new by os::createWorkFile (a link
+// planted at its name is removed, never written through) and renamed over the printout
+// by os::replaceEntry, so that the printout's name then holds the file written, never a
+// link someone placed there for the mail or the archive to hand on.
 #include <string>
 
 namespace report {
 
-// Makes `path` (native) empty, as this process's own change of its folder, so that a
-// folder of many printouts keeps its cached listing: a writer that opens the file then
-// changes the folder no more. A file that can't be made is left to the writer, whose
-// open fails with its own message.
-void makeWorkFile(const std::string& path);
+class WorkFile {
+public:
+    // Makes the work file `target` + `suffix` (native) for writing; throws report::Error
+    // with `failure` when it can't.
+    WorkFile(std::string target, const std::string& suffix, std::string failure);
+    // A work file not put in place is removed.
+    ~WorkFile();
+    WorkFile(const WorkFile&) = delete;
+    WorkFile& operator=(const WorkFile&) = delete;
+
+    const std::string& path() const { return work_; }
+    // The descriptor, handed to the writer that closes it (-1 once handed).
+    int release();
+    // The work file, written and closed, renamed over the target, which keeps the access
+    // rights of a file it replaces; throws report::Error with `failure` when it can't.
+    void putInPlace();
+
+private:
+    std::string target_, work_, failure_;
+    int fd_ = -1;
+    bool placed_ = false;
+};
 
 }  // namespace report

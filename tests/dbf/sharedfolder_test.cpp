@@ -1,12 +1,16 @@
 // A table in a folder other users write too: a pack, reindex or structure change keeps
 // the access rights of the files it replaces, writes through no link planted at the name
 // of one of its work files, and the journal is never opened through a link at its name.
+// A copy of a table (a backup, an export) has the table's rights, never more readers.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +18,7 @@
 #include "dbf/fileops.h"
 #include "dbf/restructure.h"
 #include "dbf/table.h"
+#include "dbf/transfer.h"
 #include "dbf/workspace.h"
 #include "support/filerights.h"
 #include "support/files.h"
@@ -156,6 +161,70 @@ TEST_F(SharedFolder, AChangeIsRefusedWhereTheJournalsNameIsALink) {
         EXPECT_FALSE(fs::exists(absent));
         EXPECT_TRUE(fs::is_symlink(dir.file("T.JNL")));
         EXPECT_TRUE(testsupport::readFile(table) == before);
+    }
+}
+
+// A copy of a table only the office's group reads (0660) is read by that group only,
+// made new under the usual umask or over an older copy anybody reads, its memo and its
+// text copies too; and a link planted at the copy's name is replaced, not written
+// through.
+TEST_F(SharedFolder, ACopyOfATableHasTheTablesRightsNeverMoreReaders) {
+    const testsupport::ScopedUmask mask(022);
+    for (const char* f : {"T.DBF", "T.DBT"}) fs::permissions(dir.file(f), fs::perms(0660));
+    testsupport::writeFile(dir.file("ALT.DBF"), "x");
+    testsupport::writeFile(dir.file("ALT.DBT"), "x");
+    for (const char* f : {"ALT.DBF", "ALT.DBT"}) fs::permissions(dir.file(f), fs::perms(0644));
+    testsupport::plantLink(victim, dir.file("LINK.DBF"));
+    for (const char* copy : {"NEU", "ALT", "LINK"}) {
+        SCOPED_TRACE(copy);
+        {
+            dbf::Workspace ws;
+            dbf::WorkArea& a = ws.select(1);
+            ASSERT_TRUE(a.open(table, "", OpenMode::Shared));
+            a.copyTo(dir.file(std::string(copy) + ".DBF"));
+        }
+        for (const char* ext : {".DBF", ".DBT"}) {
+            const std::string made = dir.file(std::string(copy) + ext);
+            EXPECT_FALSE(fs::is_symlink(made)) << ext;
+            EXPECT_EQ(permissionsOf(made), 0660u) << ext;
+        }
+    }
+    // The same for its text copies (an export to another program).
+    testsupport::writeFile(dir.file("ALT.TXT"), "x");
+    fs::permissions(dir.file("ALT.TXT"), fs::perms(0644));
+    testsupport::plantLink(victim, dir.file("LINK.TXT"));
+    for (const char* copy : {"NEU.TXT", "ALT.TXT", "LINK.TXT"}) {
+        SCOPED_TRACE(copy);
+        {
+            dbf::Workspace ws;
+            dbf::WorkArea& a = ws.select(1);
+            ASSERT_TRUE(a.open(table, "", OpenMode::Shared));
+            dbf::copyToText(a, dir.file(copy), dbf::TextFormat::Delimited);
+        }
+        EXPECT_FALSE(fs::is_symlink(dir.file(copy)));
+        EXPECT_EQ(permissionsOf(dir.file(copy)), 0660u);
+    }
+    expectVictimUntouched();
+}
+
+// A copy of a table of the office's group (a group of this user's other than their own)
+// is of that group.
+TEST_F(SharedFolder, ACopyOfATableHasTheTablesGroup) {
+    const std::optional<gid_t> office = testsupport::secondGroup();
+    if (!office) GTEST_SKIP() << "this user belongs to no group but their primary one";
+    for (const char* f : {"T.DBF", "T.DBT"}) {
+        ASSERT_EQ(::chown(dir.file(f).c_str(), static_cast<uid_t>(-1), *office), 0) << std::strerror(errno);
+        fs::permissions(dir.file(f), fs::perms(0660));
+    }
+    {
+        dbf::Workspace ws;
+        dbf::WorkArea& a = ws.select(1);
+        ASSERT_TRUE(a.open(table, "", OpenMode::Shared));
+        a.copyTo(dir.file("NEU.DBF"));
+    }
+    for (const char* f : {"NEU.DBF", "NEU.DBT"}) {
+        EXPECT_EQ(testsupport::groupOf(dir.file(f)), *office) << f;
+        EXPECT_EQ(permissionsOf(dir.file(f)), 0660u) << f;
     }
 }
 

@@ -147,7 +147,8 @@ TEST_F(ActionFrame, AnActionOutOfMemoryIsEndedInGerman) {
 }
 
 // The log lies in the shared program folder: a link another user planted at its name is
-// not written through. The failure is still shown and the program goes on.
+// not written through but replaced by the log. The failure is still shown and the
+// program goes on.
 TEST_F(ActionFrame, TheErrorLogIsNeverWrittenThroughALinkAtItsName) {
     const testsupport::TempDir home;
     const std::string victim = home.file("brief.txt");
@@ -159,7 +160,8 @@ TEST_F(ActionFrame, TheErrorLogIsNeverWrittenThroughALinkAtItsName) {
     ASSERT_EQ(front.messages().size(), 1u);
     EXPECT_FALSE(programEndRequested());
     EXPECT_EQ(testsupport::readFile(victim), "x");
-    EXPECT_TRUE(std::filesystem::is_symlink(log));
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(log)));
+    EXPECT_NE(testsupport::readFile(log).find("Satz 17"), std::string::npos);
 }
 
 TEST_F(ActionFrame, AnOrderlyEndInsideAnActionEndsTheLoop) {

@@ -14,7 +14,9 @@
 #include "jobtools/minuten.h"
 #include "os/path.h"
 #include "state/firm.h"
+#include "support/filerights.h"
 #include "support/files.h"
+#include "support/tempdir.h"
 #include "xb/text.h"
 
 namespace veq::test {
@@ -176,6 +178,31 @@ TEST_F(MinutenTest, ARunCutShortIsContinuedOnlyOnTheSameFile) {
         EXPECT_DOUBLE_EQ(m.at("B1/AA"), c.b1);
         EXPECT_DOUBLE_EQ(m.at("C1/AA"), 7);
         EXPECT_FALSE(std::filesystem::exists(minutesRunFile()));
+    }
+}
+
+// The run's note lies in the shared folder: a link another user planted at its name or
+// at its work file's before the note is written, to a colleague's file or dangling, is
+// never written through; the note is a file of its own and says where the run stopped.
+TEST_F(MinutenTest, TheRunsNoteIsNeverWrittenThroughALinkAtItsNames) {
+    const testsupport::TempDir home;
+    const std::string victim = home.file("brief.txt"), absent = home.file("neu.txt");
+    testsupport::writeFile(victim, "x");
+    testsupport::writeFile(catalogue, block(full("B")));
+    const std::string note = minutesRunFile();
+    for (const std::string& planted : {note, note + ".new"}) {
+        for (const std::string& target : {victim, absent}) {
+            SCOPED_TRACE(planted + " to " + target);
+            std::filesystem::remove(note);
+            std::filesystem::remove(note + ".new");
+            testsupport::plantLink(target, planted);
+            noteMinutesRun("C:\\MINUTEN", 1);
+            EXPECT_EQ(testsupport::readFile(victim), "x");
+            EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(absent)));
+            EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(note)));
+            EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(note + ".new")));
+            EXPECT_EQ(testsupport::readFile(note).rfind("C:\\MINUTEN\n", 0), 0u) << testsupport::readFile(note);
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include "os/syncs.h"
 #include "state/areas.h"
 #include "state/framestate.h"
+#include "support/filerights.h"
 #include "support/scopedhook.h"
 
 namespace veq::test {
@@ -83,6 +84,24 @@ TEST_F(Archiving, AJobMovesWholeWithItsMasters) {
     ASSERT_EQ(numbers(arch), (std::vector<std::string>{"1000", "1003"}));
     EXPECT_EQ(arch[0].at("R"), "D") << "the archived record keeps the letters from before";
     EXPECT_EQ(rows(av.stamm + "APERSDAT").size(), 2u);
+}
+
+// A job's tables only the office's group reads (0660): their copies in the archive are
+// read by that group only, their indexes too, under the usual umask.
+TEST_F(Archiving, TheArchiveCopyOfATableOnlyItsGroupReadsIsReadByNoOneElse) {
+    const testsupport::ScopedUmask mask(022);
+    for (const char* kind : {"V", "R"}) fs::permissions(os::native(working(kind, "1000") + ".DBF"), fs::perms(0660));
+    openMasters();
+    ArchivingAnswers keep;
+    keep.aufdele = "N";
+    const MoveSummary s = archiveJobs(nums({1000}), keep, av);
+    ASSERT_EQ(s.jobs, 1);
+    for (const char* kind : {"V", "R"})
+        for (const char* ext : {".DBF", ".NTX"}) {
+            const std::string copy = os::native(archived(kind, "1000") + ext);
+            ASSERT_TRUE(fs::exists(copy)) << copy;
+            EXPECT_EQ(testsupport::permissionsOf(copy), 0660u) << copy;
+        }
 }
 
 // A batch pays its syncs once, not once for each job or file it moves: the copies of

@@ -223,6 +223,34 @@ TEST_F(BackupTest, ARestoredTableKeepsTheRightsOfTheLiveFilesItReplaces) {
     for (const fs::path& f : files) EXPECT_EQ(testsupport::permissionsOf(f.string()), 0660u) << f;
 }
 
+// The tables of customers and suppliers (the portals' passwords) only the office's group
+// reads (0660): their backup under the usual umask is read by that group only, the first
+// one and one made over an older backup that everybody reads.
+TEST_F(BackupTest, TheBackupOfATableOnlyItsGroupReadsIsReadByNoOneElse) {
+    const testsupport::ScopedUmask mask(022);
+    std::vector<std::pair<fs::path, fs::path>> tables;  // live, backup
+    for (const MasterTable& t : masterTables()) {
+        if (t.name != "PERSDAT" && t.name != "LIEFDAT") continue;
+        const fs::path live = tablePath(t.name, t.folder);
+        ASSERT_TRUE(fs::exists(live)) << live;
+        fs::permissions(live, fs::perms(0660));
+        tables.emplace_back(live, setFolder() / (t.setName + ".DBF"));
+    }
+    ASSERT_EQ(tables.size(), 2u);
+    for (const bool older : {false, true}) {
+        SCOPED_TRACE(older ? "over an older backup everybody reads" : "the first backup");
+        for (const auto& [live, copy] : tables) {
+            if (older) fs::permissions(copy, fs::perms(0644));
+            else fs::remove(copy);
+        }
+        backUp();
+        for (const auto& [live, copy] : tables) {
+            ASSERT_TRUE(fs::exists(copy)) << copy;
+            EXPECT_EQ(testsupport::permissionsOf(copy.string()), 0660u) << copy;
+        }
+    }
+}
+
 TEST_F(BackupTest, TheAnswerNInTheFirstDialogEndsTheRestore) {
     backUp();
     const auto before = liveFiles();

@@ -115,16 +115,26 @@ protected:
 // A run killed at chosen writes (in packs, index switches, the bookings' rebuild) leaves
 // every table old or new with its indexes; the next run offers to go on and finishes.
 // The run journal lies in the shared master folder: a link another user planted at its
-// name is never written through; the run is refused instead.
+// name, to a colleague's file or dangling, is never written through; the journal takes
+// its place.
 TEST_F(RunsTest, TheRunJournalIsNeverWrittenThroughALinkAtItsName) {
     const testsupport::TempDir home;
-    const std::string victim = home.file("brief.txt");
+    const std::string victim = home.file("brief.txt"), absent = home.file("neu.txt");
     testsupport::writeFile(victim, "x");
-    RunJournal journal(g<Folders>().stpfad);
-    testsupport::plantLink(victim, journal.path());
-    EXPECT_THROW(journal.begin("voll", "AP01"), std::runtime_error);
-    EXPECT_THROW(journal.stepDone("PERSDAT"), std::runtime_error);
-    EXPECT_EQ(testsupport::readFile(victim), "x");
+    for (const std::string& target : {victim, absent}) {
+        SCOPED_TRACE(target);
+        RunJournal journal(g<Folders>().stpfad);
+        std::filesystem::remove(journal.path());
+        testsupport::plantLink(target, journal.path());
+        std::string holder;
+        ASSERT_TRUE(journal.take(holder));
+        journal.begin("voll", "AP01");
+        journal.stepDone("PERSDAT");
+        EXPECT_EQ(testsupport::readFile(victim), "x");
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(absent)));
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(journal.path())));
+        EXPECT_TRUE(journal.previous().done.count("PERSDAT"));
+    }
 }
 
 TEST_F(RunsTest, ARunKilledAtAnyWriteLeavesTablesSoundAndIsResumed) {

@@ -82,10 +82,10 @@ TEST_F(FileToolsTest, FilesAreReplacedAndCopiedWhole) {
         std::sort(seen.begin(), seen.end());
         EXPECT_EQ(seen, names);  // no work file left behind
     };
-    ASSERT_TRUE(os::replaceFile("C:\\VEQ\\DATEN\\A.XBM", "eins\n"));
-    ASSERT_TRUE(os::replaceFile("C:\\VEQ\\DATEN\\A.XBM", "zwei\n"));
+    ASSERT_TRUE(os::writeWholeFile("C:\\VEQ\\DATEN\\A.XBM", "eins\n"));
+    ASSERT_TRUE(os::writeWholeFile("C:\\VEQ\\DATEN\\A.XBM", "zwei\n"));
     EXPECT_EQ(content("veq/daten/A.XBM"), "zwei\n");
-    EXPECT_FALSE(os::replaceFile("C:\\VEQ\\FEHLT\\A.XBM", "x"));
+    EXPECT_FALSE(os::writeWholeFile("C:\\VEQ\\FEHLT\\A.XBM", "x"));
 
     os::copyFile("C:\\VEQ\\DATEN\\A.XBM", "C:\\VEQ\\DATEN\\B.XBM");
     EXPECT_EQ(content("veq/daten/B.XBM"), "zwei\n");

@@ -283,15 +283,15 @@ struct ToolChange {
 // there, and a lock slot's file, take the folder as the listing last saw it.)
 std::vector<ToolChange> toolChanges(const std::string& source) {
     auto copy = [source](const std::string& path) { os::copyFile(source, path); };
-    auto replace = [](const std::string& path) { ASSERT_TRUE(os::replaceFile(path, "neu\n")); };
-    auto replaceCode = [](const std::string& path) { ASSERT_EQ(os::replaceFileCode(path, "neu\n"), os::code::kOk); };
+    auto replace = [](const std::string& path) { ASSERT_TRUE(os::writeWholeFile(path, "neu\n")); };
+    auto replaceCode = [](const std::string& path) { ASSERT_EQ(os::writeWholeFileCode(path, "neu\n"), os::code::kOk); };
     return {
         {"copyFile", false, true, copy},
         {"copyFile over a file", true, true, copy},
-        {"replaceFile", false, true, replace},
-        {"replaceFile over a file", true, true, replace},
-        {"replaceFileCode", false, true, replaceCode},
-        {"replaceFileCode over a file", true, true, replaceCode},
+        {"writeWholeFile", false, true, replace},
+        {"writeWholeFile over a file", true, true, replace},
+        {"writeWholeFileCode", false, true, replaceCode},
+        {"writeWholeFileCode over a file", true, true, replaceCode},
         {"makeFolder", false, true, [](const std::string& path) { ASSERT_EQ(os::makeFolder(path), os::code::kOk); }},
         {"LockSlot", false, true,
          [](const std::string& path) {

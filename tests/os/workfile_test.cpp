@@ -1,12 +1,21 @@
-// Work files in a folder others write too: a link planted at a work file's name before
-// the program makes it is never written through (the file it points at stays as it was),
-// and a file put in place of another keeps that one's permissions.
+// Files in a folder others write too: a link planted at any name the program writes
+// there (a work file's, the file's own, a lock file's) before it writes is never written
+// through: the file it points at stays as it was, nothing is made where a dangling one
+// points, and the name written is a file, not the link. A file put in place of another
+// keeps that one's permissions (read from the entry itself, never through a link); a
+// copy has its source's, never more readers.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <optional>
+
 #include "os/filetools.h"
+#include "os/lockslot.h"
 #include "os/workfile.h"
 #include "support/filerights.h"
 #include "support/files.h"
@@ -19,73 +28,135 @@ using testsupport::plantLink;
 
 class WorkFiles : public TempInstall {
 protected:
-    // A colleague's file outside the shared folder, which a planted link points at.
-    std::string victim;
+    // A colleague's file outside the shared folder, and a name there that is not yet:
+    // what a planted link points at.
+    std::string victim, absent;
     void SetUp() override {
         TempInstall::SetUp();
         folder("VEQ");
         victim = touch("home/kollege/brief.txt");
         fs::permissions(victim, fs::perms(0640));
+        absent = at("home/kollege/neu.txt");
     }
     void expectUntouched() const {
         EXPECT_EQ(testsupport::readFile(victim), "x");
         EXPECT_EQ(permissionsOf(victim), 0640u);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(absent))) << "made through a dangling link";
     }
 };
 
-TEST_F(WorkFiles, AWorkFileIsMadeNewWhereALinkWasPlanted) {
-    const std::string work = at("VEQ/T.~1_0.DBF");
-    plantLink(victim, work);
-    const int fd = os::createWorkFile(work, O_WRONLY | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::write(fd, "neu", 3), 3);
+void writeThrough(int fd, const char* text) {
+    ASSERT_GE(fd, 0) << std::strerror(errno);
+    const auto n = static_cast<ssize_t>(std::strlen(text));
+    EXPECT_EQ(::write(fd, text, static_cast<std::size_t>(n)), n);
     ::close(fd);
-    EXPECT_FALSE(fs::is_symlink(work));
-    EXPECT_EQ(testsupport::readFile(work), "neu");
-    expectUntouched();
 }
 
-// The whole-file writes (the start password, the backup's check file) and the copies
-// (a restore) beside their target first: a link at ".new" or ".veqtmp" goes, the file
-// is written fresh and put in place.
-TEST_F(WorkFiles, AWholeFileWriteAndACopyGoThroughNoPlantedLink) {
-    const std::string target = at("VEQ/VEQ.XPF");
-    plantLink(victim, target + ".new");
-    ASSERT_TRUE(os::replaceFile("C:\\VEQ\\VEQ.XPF", "pw"));
-    EXPECT_EQ(testsupport::readFile(target), "pw");
-    EXPECT_FALSE(fs::is_symlink(target));
-    EXPECT_FALSE(fs::exists(target + ".new"));
-    expectUntouched();
-
-    const std::string source = touch("VEQ/SICH/PERSDAT.DBF");
-    const std::string copy = at("VEQ/PERSDAT.DBF");
-    plantLink(victim, copy + ".veqtmp");
-    os::copyFile("C:\\VEQ\\SICH\\PERSDAT.DBF", "C:\\VEQ\\PERSDAT.DBF");
-    EXPECT_EQ(testsupport::readFile(copy), testsupport::readFile(source));
-    EXPECT_FALSE(fs::is_symlink(copy));
-    expectUntouched();
+// Each kind of write, with a link planted before it at the name it writes first: to the
+// colleague's file, and dangling.
+TEST_F(WorkFiles, NoWriteGoesThroughALinkPlantedAtAnyNameItWrites) {
+    touch("VEQ/SICH/PERSDAT.DBF");
+    const struct {
+        const char* what;
+        const char* planted;  // below the installation
+        const char* written;  // the name that holds what was written
+        std::function<void()> write;
+    } writes[] = {
+        {"a work file", "VEQ/T.~1_0.DBF", "VEQ/T.~1_0.DBF",
+         [this] { writeThrough(os::createWorkFile(at("VEQ/T.~1_0.DBF"), O_WRONLY | O_CLOEXEC), "neu"); }},
+        {"a whole file at its work name", "VEQ/VEQ.XPF.new", "VEQ/VEQ.XPF",
+         [] { EXPECT_TRUE(os::writeWholeFile("C:\\VEQ\\VEQ.XPF", "pw")); }},
+        {"a whole file at its own name", "VEQ/VEQ.XPF", "VEQ/VEQ.XPF",
+         [] { EXPECT_TRUE(os::writeWholeFile("C:\\VEQ\\VEQ.XPF", "pw")); }},
+        {"a shared whole file at its own name", "VEQ/DRUCKER.INI", "VEQ/DRUCKER.INI",
+         [] { EXPECT_EQ(os::writeWholeSharedFileCode("C:\\VEQ\\DRUCKER.INI", "x=1"), os::code::kOk); }},
+        {"a copy at its work name", "VEQ/PERSDAT.DBF.veqtmp", "VEQ/PERSDAT.DBF",
+         [] { os::copyFile("C:\\VEQ\\SICH\\PERSDAT.DBF", "C:\\VEQ\\PERSDAT.DBF"); }},
+        {"a copy at its own name", "VEQ/PERSDAT.DBF", "VEQ/PERSDAT.DBF",
+         [] { os::copyFile("C:\\VEQ\\SICH\\PERSDAT.DBF", "C:\\VEQ\\PERSDAT.DBF"); }},
+        {"a lock slot taken", "VEQ/ARCHIV.LCK", "VEQ/ARCHIV.LCK",
+         [this] {
+             os::LockSlot slot;
+             EXPECT_TRUE(slot.take(at("VEQ/ARCHIV.LCK"), 4));
+         }},
+        {"a lock slot's holders counted", "VEQ/VEQLISTE.LCK", "VEQ/VEQLISTE.LCK",
+         [this] { EXPECT_EQ(os::LockSlot().othersHeld(at("VEQ/VEQLISTE.LCK"), 4), 0); }},
+        {"a shared file appended to", "VEQ/QEXERROR.LOG", "VEQ/QEXERROR.LOG",
+         [this] { writeThrough(os::openSharedFile(at("VEQ/QEXERROR.LOG"), O_WRONLY | O_APPEND | O_CLOEXEC), "log"); }},
+    };
+    for (const auto& w : writes) {
+        for (const std::string& target : {victim, absent}) {
+            SCOPED_TRACE(std::string(w.what) + (target == victim ? ", a link to a colleague's file" : ", a dangling link"));
+            for (const char* name : {w.planted, w.written}) fs::remove(at(name));
+            plantLink(target, at(w.planted));
+            w.write();
+            expectUntouched();
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(at(w.written))));
+        }
+    }
 }
 
-// The office's group writes the shared tables (0660); a file written over one under the
-// usual umask keeps 0660, a new one gets what the umask gives, a copy made new the
-// source's permissions.
-TEST_F(WorkFiles, AFileWrittenOverAnotherKeepsItsPermissions) {
+// A shared file that is there is opened, not made anew: what others wrote to it, and
+// the locks they hold on it, stay.
+TEST_F(WorkFiles, ASharedFileThatIsThereIsKept) {
+    const std::string log = touch("VEQ/QEXERROR.LOG");
+    writeThrough(os::openSharedFile(log, O_WRONLY | O_APPEND | O_CLOEXEC), "y");
+    EXPECT_EQ(testsupport::readFile(log), "xy");
+}
+
+// The office's group writes the shared tables (0660); under the usual umask a file
+// written over one keeps 0660, a new one gets what the umask gives, one written where a
+// link stands what the umask gives too (the file the link names is not asked), and a
+// copy its source's, whatever the file it replaces allowed.
+TEST_F(WorkFiles, AFileKeepsTheRightsOfTheFileItReplacesAndACopyThoseOfItsSource) {
     const testsupport::ScopedUmask mask(022);
-    const std::string target = touch("VEQ/LIEFDAT.TXT");
-    fs::permissions(target, fs::perms(0660));
-    ASSERT_TRUE(os::replaceFile("C:\\VEQ\\LIEFDAT.TXT", "neu"));
-    EXPECT_EQ(permissionsOf(target), 0660u);
-    ASSERT_TRUE(os::replaceFile("C:\\VEQ\\NEU.TXT", "neu"));
-    EXPECT_EQ(permissionsOf(at("VEQ/NEU.TXT")), 0644u);
+    const std::string table = touch("VEQ/LIEFDAT.TXT");
+    fs::permissions(table, fs::perms(0660));
+    fs::permissions(victim, fs::perms(0600));
+    plantLink(victim, at("VEQ/LINK.TXT"));
+    const std::string source = touch("VEQ/LIEFDAT.DBF");
+    fs::permissions(source, fs::perms(0660));
+    const std::string older = touch("VEQ/SICH/LIEFDAT.DBF");
+    fs::permissions(older, fs::perms(0644));
+    const struct {
+        const char* what;
+        std::function<void()> write;
+        const char* written;
+        mode_t rights;
+    } cases[] = {
+        {"written over a 0660 file", [] { os::writeWholeFile("C:\\VEQ\\LIEFDAT.TXT", "neu"); }, "VEQ/LIEFDAT.TXT", 0660},
+        {"written new", [] { os::writeWholeFile("C:\\VEQ\\NEU.TXT", "neu"); }, "VEQ/NEU.TXT", 0644},
+        {"written where a link to a 0600 file stands", [] { os::writeWholeFile("C:\\VEQ\\LINK.TXT", "neu"); },
+         "VEQ/LINK.TXT", 0644},
+        {"a 0660 source copied over a 0644 copy",
+         [] { os::copyFile("C:\\VEQ\\LIEFDAT.DBF", "C:\\VEQ\\SICH\\LIEFDAT.DBF"); }, "VEQ/SICH/LIEFDAT.DBF", 0660},
+        {"a 0660 source copied new", [] { os::copyFile("C:\\VEQ\\LIEFDAT.DBF", "C:\\VEQ\\SICH\\KOPIE.DBF"); },
+         "VEQ/SICH/KOPIE.DBF", 0660},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.write();
+        EXPECT_FALSE(fs::is_symlink(at(c.written)));
+        EXPECT_EQ(permissionsOf(at(c.written)), c.rights);
+    }
+    EXPECT_EQ(permissionsOf(victim), 0600u);
+}
 
-    const std::string source = touch("VEQ/SICH/LIEFDAT.DBF");
-    fs::permissions(source, fs::perms(0600));
-    const std::string restored = touch("VEQ/LIEFDAT.DBF");
-    fs::permissions(restored, fs::perms(0660));
-    os::copyFile("C:\\VEQ\\SICH\\LIEFDAT.DBF", "C:\\VEQ\\LIEFDAT.DBF");
-    EXPECT_EQ(permissionsOf(restored), 0660u) << "the restored file keeps the rights of the one it replaces";
-    os::copyFile("C:\\VEQ\\SICH\\LIEFDAT.DBF", "C:\\VEQ\\KOPIE.DBF");
-    EXPECT_EQ(permissionsOf(at("VEQ/KOPIE.DBF")), 0600u) << "a new copy has the source's";
+// A copy of a file of the office's group (a group of this user's other than their own)
+// is of that group too; one over a file of the user's own group as well.
+TEST_F(WorkFiles, ACopyHasItsSourcesGroup) {
+    const std::optional<gid_t> office = testsupport::secondGroup();
+    if (!office) GTEST_SKIP() << "this user belongs to no group but their primary one";
+    const std::string source = touch("VEQ/LIEFDAT.DBF");
+    ASSERT_EQ(::chown(source.c_str(), static_cast<uid_t>(-1), *office), 0) << std::strerror(errno);
+    fs::permissions(source, fs::perms(0640));
+    touch("VEQ/SICH/LIEFDAT.DBF");
+    for (const char* target : {"LIEFDAT.DBF", "NEU.DBF"}) {
+        SCOPED_TRACE(target);
+        os::copyFile("C:\\VEQ\\LIEFDAT.DBF", std::string("C:\\VEQ\\SICH\\") + target);
+        EXPECT_EQ(testsupport::groupOf(at(std::string("VEQ/SICH/") + target)), *office);
+        EXPECT_EQ(permissionsOf(at(std::string("VEQ/SICH/") + target)), 0640u);
+    }
 }
 
 }  // namespace

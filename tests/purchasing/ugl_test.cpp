@@ -165,7 +165,7 @@ TEST_F(UglFile, ACharacterCodePage850LacksIsToldNamingTheLine) {
 TEST_F(UglFile, AFolderThatCannotBeWrittenKeepsTheEarlierFile) {
     pass("AB", "", "");
     const std::string name = g<Folders>().uglpfad + "AB.ugl";
-    ASSERT_TRUE(os::replaceFile(name, "earlier order"));
+    ASSERT_TRUE(os::writeWholeFile(name, "earlier order"));
     const fs::path folder = fs::path(os::native(name)).parent_path();
     // Root writes into any folder: for it, the work file's place is taken by a folder.
     const bool root = ::geteuid() == 0;

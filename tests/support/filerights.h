@@ -1,13 +1,34 @@
 #pragma once
 // The access rights of files, for tests of files put in place of others: a umask set
-// for a scope, a file's permission bits, and a link planted at a name before the
-// program makes its work file there.
+// for a scope, a file's permission bits and group, a second group of the user, and a
+// link planted at a name before the program makes its work file there.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace testsupport {
+
+// A group this user belongs to other than their primary one, as the office's group is
+// for its members; none when the user has no second group.
+inline std::optional<gid_t> secondGroup() {
+    const int n = ::getgroups(0, nullptr);
+    if (n <= 0) return std::nullopt;
+    std::vector<gid_t> groups(static_cast<std::size_t>(n));
+    if (::getgroups(n, groups.data()) != n) return std::nullopt;
+    for (gid_t g : groups)
+        if (g != ::getegid()) return g;
+    return std::nullopt;
+}
+
+// The group of `path` (not following a link).
+inline gid_t groupOf(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 ? st.st_gid : static_cast<gid_t>(-1);
+}
 
 // Sets the process's umask while it lives.
 class ScopedUmask {

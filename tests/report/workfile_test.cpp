@@ -1,0 +1,76 @@
+// A printout's folder is one other users write too, and its names are predictable (the
+// document's number): a link planted before the PDF is written, at its work file's name
+// or at its own, and before the e-invoice is embedded, is never written through. The
+// colleague's file it names stays as it was, nothing is made where a dangling one points,
+// and the printout's name then holds the PDF, not the link the mail would hand on.
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "report/facturx.h"
+#include "report/layout.h"
+#include "report/output.h"
+#include "sample_data.h"
+#include "support/filerights.h"
+#include "support/files.h"
+#include "support/pdftext.h"
+#include "support/tempdir.h"
+
+namespace report {
+namespace {
+
+namespace fs = std::filesystem;
+
+Document plantedInvoice() {
+    Form f = loadForm(std::string(VEQ_SOURCE_DIR) + "/reports/dokbasis.rrw");
+    DataSet data = sample::document(3);
+    sample::sectionRows(data, f);
+    Document d = layout(f, data);
+    d.archival = true;
+    return d;
+}
+
+const std::string kPlantedXml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rsm:CrossIndustryInvoice "
+                         "xmlns:rsm=\"urn:un:unece:uncefact:data:standard:CrossIndustryInvoice:100\"/>\n";
+
+TEST(PrintoutWorkFiles, NoPdfIsWrittenThroughALinkPlantedAtItsNames) {
+    const Document d = plantedInvoice();
+    testsupport::TempDir shared, home;
+    const std::string victim = home.file("brief.txt"), absent = home.file("neu.txt");
+    testsupport::writeFile(victim, "x");
+    fs::permissions(victim, fs::perms(0640));
+    const std::string pdf = shared.file("RE10042.pdf");
+    const struct {
+        const char* what;
+        std::string planted;
+        std::function<void()> write;
+    } writes[] = {
+        {"the PDF at its work name", pdf + ".part", [&] { writePdf(d, pdf); }},
+        {"the PDF at its own name", pdf, [&] { writePdf(d, pdf); }},
+        {"the e-invoice embedded at its work name", pdf + ".fx",
+         [&] {
+             writePdf(d, pdf);
+             embedFacturX(pdf, kPlantedXml, "EN 16931");
+         }},
+    };
+    for (const auto& w : writes) {
+        for (const std::string& target : {victim, absent}) {
+            SCOPED_TRACE(std::string(w.what) + (target == victim ? ", a link to a colleague's file" : ", a dangling link"));
+            for (const std::string& name : {pdf, pdf + ".part", pdf + ".fx"}) fs::remove(name);
+            testsupport::plantLink(target, w.planted);
+            w.write();
+            EXPECT_EQ(testsupport::readFile(victim), "x");
+            EXPECT_EQ(testsupport::permissionsOf(victim), 0640u);
+            EXPECT_FALSE(fs::exists(fs::symlink_status(absent))) << "made through a dangling link";
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(pdf)));
+            EXPECT_NE(testsupport::pdfText(pdf).find("Rechnung"), std::string::npos);
+            EXPECT_FALSE(fs::exists(fs::symlink_status(pdf + ".part")));
+            EXPECT_FALSE(fs::exists(fs::symlink_status(pdf + ".fx")));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace report
