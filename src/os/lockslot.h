@@ -3,6 +3,7 @@
 // file, so the operating system lets go of it when the program ends in any way: a slot
 // that is held always stands for a program that runs.
 #include <string>
+#include <vector>
 
 namespace os {
 
@@ -14,8 +15,9 @@ public:
     LockSlot& operator=(const LockSlot&) = delete;
 
     // Takes the first free one of `slots` slots of `file` (a native path, created when
-    // missing). False when the file cannot be opened or every slot is held. A slot this
-    // object holds in the same file is kept; one in another file is let go first.
+    // missing; a link at its name is not followed). False when the file cannot be opened
+    // or every slot is held. A slot this object holds in the same file is kept; one in
+    // another file is let go first.
     bool take(const std::string& file, int slots);
     // Lets go of the slot (nothing when none is held).
     void release();
@@ -25,6 +27,17 @@ public:
 
     // How many slots of `file` other programs hold, this object's own left out.
     int othersHeld(const std::string& file, int slots) const;
+    // The slots of `file` other programs hold, this object's own left out, ascending.
+    std::vector<int> heldByOthers(const std::string& file, int slots) const;
+
+    // A short text (at most kNoteWidth bytes, one line) that tells who holds the slot,
+    // written into the file's note of the slot held; false when none is held or the
+    // write failed. A note stays when its holder ends: only the slot's lock says
+    // whether it still stands.
+    static constexpr int kNoteWidth = 120;
+    bool note(const std::string& text);
+    // The note of `slot` of `file`; empty when there is none.
+    static std::string noteOf(const std::string& file, int slot);
 
 private:
     int fd_ = -1;
