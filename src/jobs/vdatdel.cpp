@@ -42,7 +42,7 @@ bool deleteRangeConfirmed() {
 std::vector<JobTable> tablesOf(double x) {
     std::vector<JobTable> found;
     for (JobTable& t : jobTables())
-        if (os::isFile(tableStem(t, x) + ".dbf")) found.push_back(std::move(t));
+        if (!t.folder.empty() && os::isFile(tableStem(t, x) + ".dbf")) found.push_back(std::move(t));
     return found;
 }
 

@@ -135,8 +135,8 @@ std::vector<long> changedBefore(const std::vector<long>& taken, long von, long b
 
 // Whether a table of a switched-on kind of `job` lies in the archive's tree: a job
 // archived with its master record kept is on file, its documents are not here.
-bool archivedTables(long job, const Pass& p) {
-    const ArchiveFolders archive = ArchiveFolders::current();
+bool archivedTables(long job, const Pass& p, const ArchiveFolders& archive) {
+    if (g<Folders>().archpfad.empty()) return false;
     for (const JobBackupTable& t : jobBackupTables()) {
         if (t.kind >= 0 && p.kop[t.kind] != "J") continue;
         const std::string letter = t.pattern.substr(0, t.pattern.find('#'));
@@ -168,6 +168,7 @@ void runPass(const Pass& p) {
     std::uint32_t records = 0;
     std::vector<std::string> skipped, held;
     std::vector<long> archived, withoutTables;
+    const ArchiveFolders archive = ArchiveFolders::current();
     const dbf::SyncsOff batch;
     const std::vector<long> jobs = jobsIn(netpath("VORDAT", g<Folders>().stpfad), von, bis, p.ab);
     for (const JobBackupTable& t : jobBackupTables()) {
@@ -188,7 +189,7 @@ void runPass(const Pass& p) {
             ++copied;
             records += c.records;
         }
-        if (anyKind && archivedTables(job, p)) archived.push_back(job);
+        if (anyKind && archivedTables(job, p, archive)) archived.push_back(job);
         else if (!found) withoutTables.push_back(job);
     }
     dbf::workspace().select(1);
