@@ -32,9 +32,26 @@ const std::vector<DocumentKind>& documentKinds() {
     return kinds;
 }
 
-std::string documentStem(const std::string& folder, const DocumentKind& kind, double job) {
-    return folder + kind.letter + wholeNumberRounded(job);
+std::vector<JobTable> jobTables() {
+    std::vector<JobTable> tables;
+    for (const DocumentKind& k : documentKinds()) tables.push_back({k.letter, k.name, k.folder(), &k});
+    tables.push_back({kMeasurementLetter, "Aufmaß", g<Folders>().masspfad, nullptr});
+    return tables;
 }
+
+namespace {
+
+std::string stemOf(const std::string& folder, const std::string& letter, double job) {
+    return folder + letter + wholeNumberRounded(job);
+}
+
+}  // namespace
+
+std::string documentStem(const std::string& folder, const DocumentKind& kind, double job) {
+    return stemOf(folder, kind.letter, job);
+}
+
+std::string tableStem(const JobTable& t, double job) { return stemOf(t.folder, t.letter, job); }
 
 void makeArchiveTree(const std::string& archpfad) {
     std::vector<std::string> folders = {kArchiveMeasurementFolder, kArchiveMasterFolder};

@@ -22,6 +22,22 @@ const std::vector<DocumentKind>& documentKinds();
 // in the system's form without extension: "F:\ANGEBOT\A1234".
 std::string documentStem(const std::string& folder, const DocumentKind& kind, double job);
 
+// A table named after a job in its working folder: a document table of one of the five
+// kinds, or the job's measurement table (M<job> in the measurement folder, no kind).
+struct JobTable {
+    std::string letter;              // its name's stem before the job: "V" … "G", "M"
+    std::string name;                // as a question lists it ("Vorgang", "Aufmaß")
+    std::string folder;              // its folder, in the system's form
+    const DocumentKind* kind = nullptr;  // the document kind; nullptr for the measurement
+};
+// Every table the catalogue keeps per job, in the order of the kinds, the measurement
+// table last.
+std::vector<JobTable> jobTables();
+inline constexpr const char* kMeasurementLetter = "M";
+
+// The stem of job `job`'s table `t` in its working folder ("F:\AUFMASS\M1234").
+std::string tableStem(const JobTable& t, double job);
+
 // The archive's folders below `archpfad` beside the kinds' own: the measurement tables
 // and the archive masters.
 inline constexpr const char* kArchiveMeasurementFolder = "AUFMASS\\";

@@ -1,15 +1,27 @@
 #include "jobs/jobnumbercarriers.h"
 
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <memory>
+#include <string_view>
+#include <thread>
 
+#include "common/format.h"
+#include "common/nbox.h"
+#include "data/backupmark.h"
 #include "data/netfunkt.h"
 #include "dbf/error.h"
 #include "dbf/fileops.h"
 #include "dbf/table.h"
 #include "jobs/jobdocuments.h"
 #include "os/path.h"
+#include "state/dialogstate.h"
 #include "state/folders.h"
+#include "state/messages.h"
+#include "state/printoptions.h"
 #include "xb/number.h"
+#include "xb/text.h"
 
 namespace veq {
 
@@ -45,14 +57,37 @@ const std::string& nobody() {
     return none;
 }
 
-// Marks the numbers the live records of a table carry. False when the table is there but
-// can't be read (held exclusively elsewhere, or damaged).
-bool mark(const std::string& path, const CarrierTable& t, std::vector<const std::string*>& carriers) {
+// The printouts named after their job: the job list of each kind (V, A, L; invoices
+// and credit notes are named by their own numbers, so R and G are left out), the
+// offer, the bill of quantities and the order confirmation with their copies (K), the
+// measurement list and the customer-service job.
+constexpr std::string_view kJobPrintouts[] = {"V", "A", "AK", "L", "LV", "LVK", "AB", "ABK", "M", "KD"};
+
+// The job number a printout's file name ("A10000.PDF") carries; 0 when it names none.
+std::size_t printedJob(const std::string& fileName) {
+    const std::string name = xb::upper(fileName);
+    if (name.size() < 5 || name.substr(name.size() - 4) != ".PDF") return 0;
+    const std::string stem = name.substr(0, name.size() - 4);
+    const std::size_t digits = stem.find_first_of("0123456789");
+    if (digits == std::string::npos || digits == 0 || stem[digits] == '0' || stem.size() - digits > 5) return 0;
+    if (stem.find_first_not_of("0123456789", digits) != std::string::npos) return 0;
+    if (std::find(std::begin(kJobPrintouts), std::end(kJobPrintouts), std::string_view(stem).substr(0, digits)) ==
+        std::end(kJobPrintouts))
+        return 0;
+    return static_cast<std::size_t>(std::stoul(stem.substr(digits)));
+}
+
+enum class Marked { Read, Held, Damaged };
+
+// Marks the numbers the live records of a table carry; Held or Damaged when the table is
+// there but can't be read (`why` then says what the engine met).
+Marked mark(const std::string& path, const CarrierTable& t, std::vector<const std::string*>& carriers,
+            std::string& why) {
     try {
         const std::unique_ptr<dbf::Table> table = dbf::Table::tryOpen(path, dbf::OpenMode::ReadOnly);
-        if (!table) return false;
+        if (!table) return Marked::Held;
         const int field = table->fieldIndex(t.field);
-        if (field < 0) return true;
+        if (field < 0) return Marked::Read;
         std::vector<char> rec(static_cast<std::size_t>(table->recordLength()));
         xb::Value v;
         for (std::uint32_t r = 1; r <= table->recCount(); ++r) {
@@ -63,9 +98,10 @@ bool mark(const std::string& path, const CarrierTable& t, std::vector<const std:
             if (n >= 1 && n <= static_cast<double>(kLastJob) && !carriers[static_cast<std::size_t>(n)])
                 carriers[static_cast<std::size_t>(n)] = &t.carrier;
         }
-        return true;
-    } catch (const dbf::Error&) {
-        return false;
+        return Marked::Read;
+    } catch (const dbf::Error& e) {
+        why = e.what();
+        return Marked::Damaged;
     }
 }
 
@@ -73,36 +109,132 @@ bool mark(const std::string& path, const CarrierTable& t, std::vector<const std:
 
 void JobNumberCarriers::read() {
     read_ = true;
+    unreadable_.reset();
+    printouts_.clear();
     carriers_.assign(kLastJob + 1, nullptr);
     const Folders& f = g<Folders>();
     for (const CarrierTable& t : carrierTables()) {
         const std::string& folder = f.*t.folder;
         if (folder.empty()) continue;
-        const std::string path = os::native(netpath(t.name, folder) + ".dbf");
-        if (dbf::fileExists(path) && !mark(path, t, carriers_)) readable_ = false;
+        const std::string name = netpath(t.name, folder) + ".DBF";
+        const std::string path = os::native(name);
+        std::string why;
+        if (!dbf::fileExists(path)) continue;
+        if (const Marked m = mark(path, t, carriers_, why); m != Marked::Read && !unreadable_)
+            unreadable_ = Unreadable{name, m == Marked::Held, why};
+    }
+    markPrintouts();
+}
+
+// The printouts of the PDF and mail folders, in the order of their names: the first of
+// a job's printouts is the one a message names.
+void JobNumberCarriers::markPrintouts() {
+    const PrintOptions& o = g<PrintOptions>();
+    std::vector<std::string> names;
+    for (const std::string* folder : {&o.pdfpfad, &o.mailpfad}) {
+        if (xb::alltrim(*folder).empty()) continue;
+        std::error_code ec;
+        std::string native;
+        try {
+            native = os::native(xb::alltrim(*folder));
+        } catch (const std::exception&) {
+            continue;
+        }
+        for (const auto& e : std::filesystem::directory_iterator(native, ec))
+            if (e.is_regular_file(ec) && printedJob(e.path().filename().string()) != 0)
+                names.push_back(xb::upper(e.path().filename().string()));
+    }
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        const std::size_t n = printedJob(name);
+        if (carriers_[n]) continue;
+        printouts_.push_back("dem gedruckten Beleg " + name);
+        carriers_[n] = &printouts_.back();
     }
 }
 
 const std::string& JobNumberCarriers::carrier(double n) {
     if (!read_) read();
-    if (!readable_) {
+    if (unreadable_) {
         static const std::string unreadable = "vielleicht einem Satz einer Tabelle, die nicht zu lesen ist";
         return unreadable;
     }
     if (n < 1 || n > static_cast<double>(kLastJob)) return nobody();
     if (const std::string* c = carriers_[static_cast<std::size_t>(n)]) return *c;
     const Folders& f = g<Folders>();
-    for (const DocumentKind& k : documentKinds()) {
-        if (!f.archpfad.empty() &&
-            dbf::fileExists(os::native(documentStem(f.archpfad + k.archiveFolder, k, n) + ".dbf")))
+    if (!f.archpfad.empty()) {
+        for (const DocumentKind& k : documentKinds()) {
+            if (dbf::fileExists(os::native(documentStem(f.archpfad + k.archiveFolder, k, n) + ".dbf")))
+                return archivedDocumentCarrier();
+        }
+        if (dbf::fileExists(os::native(f.archpfad + kArchiveMeasurementFolder + kMeasurementLetter +
+                                       wholeNumberRounded(n) + ".dbf")))
             return archivedDocumentCarrier();
+    }
+    // A measurement whose job is gone (a deletion met it open elsewhere and kept the
+    // job, which was then deleted otherwise) is not taken up by a new job.
+    if (!f.masspfad.empty() &&
+        dbf::fileExists(os::native(f.masspfad + kMeasurementLetter + wholeNumberRounded(n) + ".dbf"))) {
+        static const std::string measurement = "einer Aufmaßdatei eines gelöschten Auftrags";
+        return measurement;
     }
     return nobody();
 }
 
 bool JobNumberCarriers::readable() {
     if (!read_) read();
-    return readable_;
+    return !unreadable_;
+}
+
+const std::optional<JobNumberCarriers::Unreadable>& JobNumberCarriers::unreadable() {
+    if (!read_) read();
+    return unreadable_;
+}
+
+namespace {
+
+// A backup holds a table for its copy only: it is tried again this often, this long
+// apart, before the user is told.
+constexpr int kHeldTries = 25;
+constexpr auto kHeldWait = std::chrono::milliseconds(40);
+
+// Whether another program still holds the table (the system's form) alone.
+bool stillHeld(const std::string& table) {
+    try {
+        return dbf::Table::tryOpen(os::native(table), dbf::OpenMode::ReadOnly) == nullptr;
+    } catch (const dbf::Error&) {
+        return false;  // gone or damaged: the next reading says which
+    }
+}
+
+}  // namespace
+
+bool carriersReadOrTold(JobNumberCarriers& carriers) {
+    DialogState& ds = g<DialogState>();
+    while (true) {
+        for (int n = 0; n < kHeldTries && carriers.unreadable() && carriers.unreadable()->held; ++n) {
+            std::this_thread::sleep_for(kHeldWait);
+            if (!stillHeld(carriers.unreadable()->table)) carriers.forget();
+        }
+        if (carriers.readable()) return true;
+        const JobNumberCarriers::Unreadable u = *carriers.unreadable();
+        ds.wnr = "H07-98";
+        if (!u.held) {
+            nbox(g<Messages>().wz, ds.wnr, 3,
+                 {"Die Auftragsnummern sind nicht zu prüfen: " + u.table + " ist beschädigt", u.why,
+                  "Bitte die Reorganisation aufrufen"});
+            return false;
+        }
+        const std::vector<std::string> backups = runningBackups();
+        const std::string holder = backups.empty() ? std::string("einer anderen Anwendung im Netz") : "der " + backups.front();
+        bool waits = true;
+        nbox(g<Messages>().wz, ds.wnr, 3,
+             {"Die Auftragsnummern sind nicht zu prüfen: " + u.table,
+              "ist gerade von " + holder + " allein geöffnet", "Abwarten oder Ende mit ESC"},
+             &waits);
+        if (!waits) return false;
+        carriers.forget();
+    }
 }
 
 }  // namespace veq

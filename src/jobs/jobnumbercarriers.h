@@ -1,10 +1,16 @@
 #pragma once
 // What still carries a job number when no visible job holds it: an archived job (it
 // comes back under its number), a receivable, a booking, a payment on account, a job
-// note, or a document of the job in the archive. (A document table left in its kind's
-// folder is taken up by the new job, as the job entry does with a job list.) A number
-// carried so is never given to a new job: the new job would show the old one's notes,
-// and the old one's receivables and bookings would belong to it.
+// note, a document or measurement of the job in the archive, a measurement table left
+// in the measurement folder, or a printout named after the job in the PDF and mail
+// folders ("A10000.PDF": the firm's record of what it sent, which stays when the job
+// goes). (A document table left in its kind's folder is taken up by the new job, as the
+// job entry does with a job list.) A number carried so is never given to a new job: the
+// new job would show the old one's notes and measurements, the old one's receivables
+// and bookings would belong to it, and two printouts of different jobs would share a
+// name.
+#include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,17 +19,38 @@ namespace veq {
 class JobNumberCarriers {
 public:
     // What carries `n`, as a message names it ("einem archivierten Auftrag", "einer
-    // Forderung" …); empty when nothing does. The tables are read at the first question;
-    // a table that is there but can't be read carries every number.
+    // Forderung", "dem gedruckten Beleg A10000.PDF" …); empty when nothing does. The
+    // tables and folders are read at the first question; a table that is there but
+    // can't be read carries every number.
     const std::string& carrier(double n);
     // False when a table that carries job numbers could not be read.
     bool readable();
 
+    // The table that could not be read, and why.
+    struct Unreadable {
+        std::string table;   // in the system's form: "F:\FAKT\FORD.DBF"
+        bool held = false;   // held alone by another program; otherwise damaged
+        std::string why;     // the engine's reason of a damaged table
+    };
+    const std::optional<Unreadable>& unreadable();
+
+    // Everything read again at the next question.
+    void forget() { read_ = false; }
+
 private:
     void read();
+    void markPrintouts();
     bool read_ = false;
-    bool readable_ = true;
+    std::optional<Unreadable> unreadable_;
     std::vector<const std::string*> carriers_;  // by job number; nullptr: none
+    std::deque<std::string> printouts_;         // the carriers' texts naming a printout
 };
+
+// The carriers read for a job entry. While a table that carries job numbers is held
+// alone by another program (a backup copying it), the entry waits for it a moment; when
+// it stays held, the message names the table and, when a running backup holds it, that
+// backup, and the user waits on or leaves with ESC. False (after its message) when the
+// user leaves, or when a carrying table is damaged (named, with the repair to run).
+bool carriersReadOrTold(JobNumberCarriers& carriers);
 
 }  // namespace veq

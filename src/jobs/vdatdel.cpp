@@ -37,22 +37,23 @@ bool deleteRangeConfirmed() {
     return ReadGui(list, ds.titelzeile) && !ds.esca;
 }
 
-// The kinds whose document table job `x` has.
-std::vector<const DocumentKind*> documentsOf(double x) {
-    std::vector<const DocumentKind*> found;
-    for (const DocumentKind& k : documentKinds())
-        if (os::isFile(documentStem(k.folder(), k, x) + ".dbf")) found.push_back(&k);
+// The tables named after job `x` that are there: its documents and its measurement,
+// which belong to the job and go with it.
+std::vector<JobTable> tablesOf(double x) {
+    std::vector<JobTable> found;
+    for (JobTable& t : jobTables())
+        if (!t.folder.empty() && os::isFile(tableStem(t, x) + ".dbf")) found.push_back(std::move(t));
     return found;
 }
 
-bool asked(double x, const std::vector<const DocumentKind*>& docs, std::string& antwort2) {
+bool asked(double x, const std::vector<JobTable>& tables, std::string& antwort2) {
     DialogState& ds = g<DialogState>();
     ds.wnr = "H0723";
     ds.titelzeile = kDeleteJobsTitle;
-    if (docs.empty())
+    if (tables.empty())
         return askJN({"Sollen Auftragsstammdaten Auftrag " + wholeNumberRounded(x) + " gelöscht werden J/N"}, antwort2, ds.titelzeile);
     std::string names;
-    for (const DocumentKind* k : docs) names += (names.empty() ? "" : ",  ") + k->name;
+    for (const JobTable& t : tables) names += (names.empty() ? "" : ",  ") + t.name;
     return askJN({"Es existieren folgende Auftragsdateien: " + names,
                   "Sollen Auftragsdateien und Auftragsstammdaten Auftrag " + wholeNumberRounded(x) + " gelöscht werden J/N"},
                  antwort2, ds.titelzeile);
@@ -72,25 +73,25 @@ Run deleteRange(std::vector<std::string>& kept) {
         x = jobs.fieldGet("VORGANG").number();
         if (x > js.vordf2) return Run::Ended;
         if (!reclockOrSkip()) return Run::Ended;
-        const auto docs = documentsOf(x);
-        if (!asked(x, docs, antwort2) || ds.esca) {
+        const std::vector<JobTable> tables = tablesOf(x);
+        if (!asked(x, tables, antwort2) || ds.esca) {
             ds.esca = true;
             jobs.unlock();
             return Run::Ended;
         }
         if (antwort2 == "J") {
             bool whole = true;
-            for (const DocumentKind* k : docs) {
-                const std::string stem = documentStem(k->folder(), *k, x);
+            for (const JobTable& t : tables) {
+                const std::string stem = tableStem(t, x);
                 if (!eraseDocument(stem)) {
                     kept.push_back(stem + ".DBF");
                     whole = false;
-                } else if (jobs.hasField(k->letter)) {
-                    jobs.fieldPut(k->letter, xb::Value("N"));  // no longer leads to a document
+                } else if (t.kind && jobs.hasField(t.kind->letter)) {
+                    jobs.fieldPut(t.kind->letter, xb::Value("N"));  // no longer leads to a document
                 }
             }
-            // A job whose document stayed keeps its record, so that its letters still lead
-            // to the document.
+            // A job whose document or measurement stayed keeps its record, so that its
+            // letters still lead to the document and no new job takes up the measurement.
             if (whole) jobs.deleteRecord();
             else jobs.commit();
         }

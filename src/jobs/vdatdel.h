@@ -3,9 +3,9 @@
 namespace veq {
 
 // "~Löschungen Auftragsstammdaten": for a range of jobs, asks per job whether it is to be
-// deleted with its document tables; after a complete run packs the job master and sets
-// the job counter to the highest job left. A document another workstation has open is
-// kept with its job, and named at the end.
+// deleted with its document tables and its measurement table; after a complete run packs
+// the job master and sets the job counter to the highest job left. A table another
+// workstation has open is kept with its job, and named at the end.
 void vdatdel();
 
 }  // namespace veq

@@ -176,7 +176,7 @@ Taken takeNumber(dbf::WorkArea& jobs, double& vordf, bool raise, bool movesOn, s
     JobContext& js = g<JobContext>();
     JobNumberCarriers carriers;
     // Read before the change: the carrying tables are no tables of the change.
-    const bool readable = carriers.readable();
+    if (!carriersReadOrTold(carriers)) return Taken::Refused;
     dbf::workspace().select(area::VORDAT);
     {
         const dbf::TableChange change(jobs);
@@ -185,7 +185,7 @@ Taken takeNumber(dbf::WorkArea& jobs, double& vordf, bool raise, bool movesOn, s
                 if (!movesOn) return Taken::Exists;
             } else if (carrier = carriers.carrier(vordf); carrier.empty()) {
                 break;
-            } else if (!movesOn || !readable) {
+            } else if (!movesOn) {
                 return Taken::Carried;
             }
             if (vordf >= kLastJob) return Taken::NoneFree;
@@ -298,8 +298,9 @@ void markJobs(dbf::WorkArea& jobs, std::vector<bool>& taken) {
     jobs.goTo(recno);
 }
 
-// The proposed number; 0 when none is free or the archive's numbers could not be read.
-double proposal(double vnr, const std::string& neuende, double aufstart) {
+// The proposed number; 0 when none is free; nothing when the numbers carried could not
+// be read and the user left (the message said why).
+std::optional<double> proposal(double vnr, const std::string& neuende, double aufstart) {
     // A number below the first job number would end the entry: a blank start number
     // or a counter that never moved proposes the first job number.
     const double start = std::max(neuende == "N" ? aufstart : vnr + 1, kFirstJob);
@@ -309,7 +310,7 @@ double proposal(double vnr, const std::string& neuende, double aufstart) {
     }
     const std::optional<double> free = firstFreeJobNumber(start);
     if (free && *free == 0) noFreeNumber();
-    return free.value_or(0);
+    return free;
 }
 
 bool numberWindow() {
@@ -367,7 +368,7 @@ std::optional<double> firstFreeJobNumber(double start) {
     std::vector<bool> taken(static_cast<std::size_t>(kLastJob) + 1, false);
     markJobs(jobsInNumberOrder(), taken);
     JobNumberCarriers carriers;
-    if (!carriers.readable()) return std::nullopt;
+    if (!carriersReadOrTold(carriers)) return std::nullopt;
     for (double n = start; n <= kLastJob; ++n)
         if (!taken[static_cast<std::size_t>(n)] && carriers.carrier(n).empty()) return n;
     return 0;
@@ -480,7 +481,12 @@ void vdaterf() {
 
     const ReservationRelease release;
 
-    js.vordf = proposal(vnr, neuende, aufstart);
+    const std::optional<double> proposed = proposal(vnr, neuende, aufstart);
+    if (!proposed) {
+        ds.esca = true;
+        return;
+    }
+    js.vordf = *proposed;
     js.vordfneu = js.vordf;
     jobsInNumberOrder();
     if (!numberWindow() || ds.esca) return;

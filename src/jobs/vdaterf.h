@@ -30,7 +30,8 @@ bool vnrzurueck(double vnrdf1, bool immer);
 
 // The first number from `start` on that neither a visible job of VORDAT (work area 7)
 // holds nor anything else carries (JobNumberCarriers); 0 when every number up to 99999
-// is taken; nothing when a table that carries job numbers could not be read.
+// is taken; nothing when a table that carries job numbers could not be read (the user
+// was told why: carriersReadOrTold).
 std::optional<double> firstFreeJobNumber(double start);
 
 // Enter confirms and Esc cancels a picker's dialog.

@@ -16,6 +16,8 @@
 #include "dbf/fileops.h"
 #include "dbf/table.h"
 #include "dbf/workspace.h"
+#include "data/backupmark.h"
+#include "maintenance/archivetree.h"
 #include "maintenance/backupset.h"
 #include "maintenance/backuptarget.h"
 #include "maintenance/masterset.h"
@@ -115,34 +117,71 @@ std::vector<long> jobsIn(const std::string& table, long von, long bis, xb::Date 
 
 // The jobs of the range that only the archive holds: their tables lie in the archive's
 // tree, which this backup does not carry.
-std::vector<std::string> archivedOnly(const std::vector<long>& live, long von, long bis, xb::Date ab) {
-    std::vector<std::string> out;
+std::vector<long> archivedOnly(const std::vector<long>& live, long von, long bis, xb::Date ab) {
+    std::vector<long> out;
     for (long job : jobsIn(netpath("AVORDAT", g<Folders>().avstammpfad), von, bis, ab))
-        if (!std::binary_search(live.begin(), live.end(), job)) out.push_back(std::to_string(job));
+        if (!std::binary_search(live.begin(), live.end(), job)) out.push_back(job);
     return out;
+}
+
+// The jobs of the range that the date leaves out: on file, last changed before it.
+std::vector<long> changedBefore(const std::vector<long>& taken, long von, long bis, xb::Date ab) {
+    std::vector<long> out;
+    if (ab.empty()) return out;
+    for (long job : jobsIn(netpath("VORDAT", g<Folders>().stpfad), von, bis, xb::Date()))
+        if (!std::binary_search(taken.begin(), taken.end(), job)) out.push_back(job);
+    return out;
+}
+
+// Whether a table of a switched-on kind of `job` lies in the archive's tree: a job
+// archived with its master record kept is on file, its documents are not here.
+bool archivedTables(long job, const Pass& p, const ArchiveFolders& archive) {
+    if (g<Folders>().archpfad.empty()) return false;
+    for (const JobBackupTable& t : jobBackupTables()) {
+        if (t.kind >= 0 && p.kop[t.kind] != "J") continue;
+        const std::string letter = t.pattern.substr(0, t.pattern.find('#'));
+        const std::string folder = archive.ofKind(letter);
+        if (!folder.empty() && dbf::fileExists(os::native(folder + letter + std::to_string(job) + ".dbf"))) return true;
+    }
+    return false;
+}
+
+// The lines that name jobs left out and why: the first twelve numbers, and how many
+// more.
+void leftOut(std::vector<std::string>& lines, const std::string& why, std::vector<long> jobs) {
+    if (jobs.empty()) return;
+    std::vector<std::string> names;
+    for (std::size_t n = 0; n < jobs.size() && n < 12; ++n) names.push_back(std::to_string(jobs[n]));
+    if (jobs.size() > 12) names.push_back("und " + std::to_string(jobs.size() - 12) + " weitere");
+    for (std::string& l : contentLines(why + ", nicht gesichert: Auftrag ", names)) lines.push_back(std::move(l));
 }
 
 // One pass: the tables copied, then what it did said.
 void runPass(const Pass& p) {
     const auto target = prepareBackupFolder(p.lwziel, p.sichneu);
     if (!target) return;
+    const BackupMark running("Auftragsdateisicherung");
     long von = static_cast<long>(p.von), bis = p.bis == 0 ? 99999 : static_cast<long>(p.bis);
     if (von > bis) std::swap(von, bis);
     const bool anyKind = std::any_of(std::begin(p.kop), std::end(p.kop), [](const std::string& k) { return k == "J"; });
     int copied = 0;
     std::uint32_t records = 0;
     std::vector<std::string> skipped, held;
+    std::vector<long> archived, withoutTables;
+    const ArchiveFolders archive = ArchiveFolders::current();
     const dbf::SyncsOff batch;
     const std::vector<long> jobs = jobsIn(netpath("VORDAT", g<Folders>().stpfad), von, bis, p.ab);
     for (const JobBackupTable& t : jobBackupTables()) {
         if (t.kind >= 0 ? p.kop[t.kind] == "J" : anyKind) held.push_back(t.title);
     }
     for (long job : jobs) {
+        bool found = false;
         for (const JobBackupTable& t : jobBackupTables()) {
             if (t.kind >= 0 ? p.kop[t.kind] != "J" : !anyKind) continue;
             const std::string name = t.pattern.substr(0, t.pattern.find('#')) + std::to_string(job);
             const CopyOutcome c = copyIntoSet(name, t.folder, *target);
             if (!c.present) continue;
+            found = true;
             if (!c.skipped.empty()) {
                 skipped.push_back(name + ": " + c.skipped);
                 continue;
@@ -150,6 +189,8 @@ void runPass(const Pass& p) {
             ++copied;
             records += c.records;
         }
+        if (anyKind && archivedTables(job, p, archive)) archived.push_back(job);
+        else if (!found) withoutTables.push_back(job);
     }
     dbf::workspace().select(1);
     std::vector<std::string> nearLimits;
@@ -163,13 +204,11 @@ void runPass(const Pass& p) {
     for (std::string& l : contentLines("Gesichert: ", held)) lines.push_back(std::move(l));
     lines.push_back("der Aufträge " + std::to_string(von) + " bis " + std::to_string(bis) + " (" +
                     std::to_string(jobs.size()) + " Aufträge)");
-    std::vector<std::string> archived = archivedOnly(jobs, von, bis, p.ab);
-    if (archived.size() > 12) {
-        const std::size_t more = archived.size() - 12;
-        archived.resize(12);
-        archived.push_back("und " + std::to_string(more) + " weitere");
-    }
-    for (std::string& l : contentLines("Im Archiv, nicht gesichert: Auftrag ", archived)) lines.push_back(std::move(l));
+    for (long job : archivedOnly(jobs, von, bis, p.ab)) archived.push_back(job);
+    std::sort(archived.begin(), archived.end());
+    leftOut(lines, "Im Archiv", archived);
+    leftOut(lines, anyKind ? "Ohne Auftragsdatei der gewählten Arten" : "Keine Dateiart gewählt", withoutTables);
+    leftOut(lines, "Vor dem " + xb::dtoc(p.ab, true) + " zuletzt geändert", changedBefore(jobs, von, bis, p.ab));
     if (skipped.empty()) lines.push_back("Alle Sicherungen durchgeführt");
     else lines.push_back("Nicht gesichert:");
     lines.insert(lines.end(), skipped.begin(), skipped.end());  // every one: the window pages

@@ -14,6 +14,7 @@
 #include "dbf/filelock.h"
 #include "dbf/fileops.h"
 #include "dbf/workspace.h"
+#include "data/backupmark.h"
 #include "maintenance/backupset.h"
 #include "maintenance/backuptarget.h"
 #include "maintenance/masterset.h"
@@ -23,6 +24,7 @@
 #include "state/firm.h"
 #include "state/folders.h"
 #include "state/messages.h"
+#include "state/printoptions.h"
 #include "state/session.h"
 #include "state/workstation.h"
 #include "ui/getlist.h"
@@ -40,6 +42,14 @@ constexpr std::int64_t kArticleReserve = 1'500'000;  // bytes free before the ar
 // The date of the last master backup, kept in the main data folder for the user.
 void keepBackupDate() {
     os::writeWholeFile(g<Folders>().veqpfad + "datsich.xbm", "sichdat;D;" + xb::dtos(g<Session>().arbdatum) + "\r\n");
+}
+
+// The report forms are files, no tables: the form catalogue RRWFORM is in the set, the
+// forms themselves (the shipped ones and those the office changed) are not.
+std::vector<std::string> formsNotCarried() {
+    const std::string folder = xb::alltrim(g<PrintOptions>().rrwpfad);
+    if (folder.empty()) return {};
+    return {"Ohne die Formulare in " + folder + " (auch geänderte): den Ordner selbst sichern"};
 }
 
 }  // namespace
@@ -72,6 +82,7 @@ void stamacop() {
     }
     const auto target = prepareBackupFolder(lwziel, sichneu);
     if (!target) return;
+    const BackupMark running("Stammdatensicherung");
     keepBackupDate();
     dbf::removeDeadWorkFiles((fs::path(*target) / kManifestName).string());
 
@@ -116,6 +127,7 @@ void stamacop() {
     std::vector<std::string> parts = groupsOf(held);
     if (auchart != "J") parts.push_back("ohne Artikeldaten");
     for (std::string& l : contentLines("Gesichert: ", parts)) lines.push_back(std::move(l));
+    for (std::string& l : formsNotCarried()) lines.push_back(std::move(l));
     if (skipped.empty()) {
         lines.push_back("Alle Sicherungen durchgeführt");
     } else {

@@ -55,13 +55,13 @@ EntryPass onePass(SupplierEntry& e, bool oneOnly, std::string& antwort) {
     Session& ses = g<Session>();
     dbf::WorkArea& lief = ws.select(area::LIEFDAT);
     const std::string proposal = startSupplierPass(lief);
-    std::string persnrsuch = proposal;
-    if (keyEntry(persnrsuch, {"Lieferernummer", "Eingabe Lieferernummer/Suchbegriff", 8, true}) != KeyEntry::Confirmed)
+    std::string persnrsuch = proposal, typed;
+    if (keyEntry(persnrsuch, {"Lieferernummer", "Eingabe Lieferernummer/Suchbegriff", 8, true}, &typed) != KeyEntry::Confirmed)
         return EntryPass::End;
     g<JobContext>().neusatz = false;
     double number = ses.persnrdf;
     if (number < 1 || number > 99999) return EntryPass::Again;
-    const bool asProposed = xb::alltrim(proposal) == xb::alltrim(numberField(number));
+    const bool asProposed = confirmedAsProposed(typed, proposal);
     const Claim claim = openOrClaim(lief, number, asProposed, "Lieferernummer", [&e](dbf::WorkArea& a) {
         a.fieldPut("ANREDE", xb::Value(e.anrededf));
     });

@@ -97,7 +97,11 @@ Claim claimNumber(dbf::WorkArea& a, double& number, bool movesOn, const std::str
     }
 }
 
-KeyEntry keyEntry(std::string& persnrsuch, const KeyEntryTexts& texts) {
+bool confirmedAsProposed(const std::string& typed, const std::string& proposal) {
+    return !xb::alltrim(proposal).empty() && xb::alltrim(typed) == xb::alltrim(proposal);
+}
+
+KeyEntry keyEntry(std::string& persnrsuch, const KeyEntryTexts& texts, std::string* typed) {
     Workstation& w = g<Workstation>();
     DialogState& ds = g<DialogState>();
     JobContext& js = g<JobContext>();
@@ -105,13 +109,18 @@ KeyEntry keyEntry(std::string& persnrsuch, const KeyEntryTexts& texts) {
     // Only an Esc in this entry, or in the list its lookup opens, ends it.
     ds.esca = false;
     bool noChoice = false;
+    // What the lookup last put into the field: a check run again over it is no typing.
+    std::string resolved;
+    if (typed) *typed = persnrsuch;
     ui::GetList list;
     frameTop(list);
     list.text(texts.row, 5, texts.prompt).withColours(w.color1, w.color2);
     list.get(texts.row + w.hz, 30, ui::anchor(persnrsuch, "persnrsuch"), "!!!!!").withValid([&] {
+        if (typed && (resolved.empty() || xb::rtrim(persnrsuch) != xb::rtrim(resolved))) *typed = persnrsuch;
         const Lookup found = kdsuche(persnrsuch, texts.newNumbers);
         const xb::Value& taken = g<DialogState>().persnrsuch;
         if (taken.isText()) persnrsuch = xb::padr(taken.text(), 5);
+        resolved = persnrsuch;
         ui::Dialog* dlg = ui::runningDialog();
         if (found == Lookup::NotPicked || found == Lookup::NotOpened) {
             noChoice = true;

@@ -51,10 +51,17 @@ struct KeyEntryTexts {
 enum class KeyEntry { Confirmed, Cancelled };
 // The key entry over the table `foart` names: the lookup resolves the entry (a number on
 // file, a supplier code, a new number, or the list) and leaves the number in `persnrdf`,
-// the name line in `kundenname`.
+// the name line in `kundenname`; `typed`, when given, gets what the user typed last (a
+// number or a search term), not what the lookup resolved it to.
 // Enter confirms it; cancelled by its own Abbruch or Esc, and by a list left without a
 // choice.
-KeyEntry keyEntry(std::string& persnrsuch, const KeyEntryTexts& texts);
+KeyEntry keyEntry(std::string& persnrsuch, const KeyEntryTexts& texts, std::string* typed = nullptr);
+
+// Whether the entry confirmed the proposal itself: what was typed is the proposed number
+// (left as shown, or typed again). A search that ended on the proposed number, because
+// another workstation made that record meanwhile, is no confirmation of the proposal:
+// it found that record.
+bool confirmedAsProposed(const std::string& typed, const std::string& proposal);
 
 // The question before a deletion: the record's number and name line, and the answer
 // field `antwort2` ("J" or "N") beside the question. Answers whether it was confirmed.

@@ -140,14 +140,14 @@ EntryPass onePass(CustomerEntry& e, const FirmDefaults& firm, std::string& antwo
     Session& ses = g<Session>();
     dbf::WorkArea& pers = ws.select(area::PERSDAT);
     const std::string proposal = startPass(pers);
-    std::string persnrsuch = proposal;
-    if (keyEntry(persnrsuch, {"Kundennummer", "Eingabe Kundennummer/Suchbegriff", 8, true}) != KeyEntry::Confirmed)
+    std::string persnrsuch = proposal, typed;
+    if (keyEntry(persnrsuch, {"Kundennummer", "Eingabe Kundennummer/Suchbegriff", 8, true}, &typed) != KeyEntry::Confirmed)
         return EntryPass::End;
     g<JobContext>().neusatz = false;
     double number = ses.persnrdf;
     // A search that found nobody names no number: nothing is made.
     if (number < 1 || number > 99999) return EntryPass::Again;
-    const bool asProposed = xb::alltrim(proposal) == xb::alltrim(numberField(number));
+    const bool asProposed = confirmedAsProposed(typed, proposal);
     const Claim claim = openOrClaim(pers, number, asProposed, "Kundennummer",
                                     [&e, &firm](dbf::WorkArea& a) { newCustomerDefaults(a, e, firm); });
     if (claim == Claim::Taken) return EntryPass::Again;

@@ -3,11 +3,17 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "os/workfile.h"
 
 namespace os {
 
 namespace {
+
+// The notes lie after the bytes the slots lock, each in a field of its own.
+constexpr off_t notesStart = 4096;
 
 bool setLock(int fd, int slot, short type, int cmd, struct flock* out = nullptr) {
     struct flock fl {};
@@ -47,16 +53,41 @@ void LockSlot::release() {
 }
 
 int LockSlot::othersHeld(const std::string& file, int slots) const {
+    return static_cast<int>(heldByOthers(file, slots).size());
+}
+
+std::vector<int> LockSlot::heldByOthers(const std::string& file, int slots) const {
+    std::vector<int> held;
     const int fd = openSharedFile(file, O_RDWR | O_CLOEXEC);
-    if (fd < 0) return 0;
-    int n = 0;
+    if (fd < 0) return held;
     for (int s = 0; s < slots; ++s) {
         if (s == no_) continue;
         struct flock fl {};
-        if (setLock(fd, s, F_WRLCK, F_OFD_GETLK, &fl) && fl.l_type != F_UNLCK) ++n;
+        if (setLock(fd, s, F_WRLCK, F_OFD_GETLK, &fl) && fl.l_type != F_UNLCK) held.push_back(s);
     }
     ::close(fd);
-    return n;
+    return held;
+}
+
+bool LockSlot::note(const std::string& text) {
+    if (fd_ < 0) return false;
+    std::string line = text.substr(0, std::min<std::size_t>(text.size(), kNoteWidth - 1));
+    for (char& c : line)
+        if (c == '\n' || c == '\r' || c == '\0') c = ' ';
+    line.resize(kNoteWidth, '\0');
+    const off_t at = notesStart + static_cast<off_t>(no_) * kNoteWidth;
+    return ::pwrite(fd_, line.data(), line.size(), at) == static_cast<ssize_t>(line.size());
+}
+
+std::string LockSlot::noteOf(const std::string& file, int slot) {
+    // Read only, and never through a link planted at the name.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return {};
+    char buf[kNoteWidth] = {};
+    const ssize_t got = ::pread(fd, buf, sizeof buf, notesStart + static_cast<off_t>(slot) * kNoteWidth);
+    ::close(fd);
+    if (got <= 0) return {};
+    return std::string(buf, ::strnlen(buf, static_cast<std::size_t>(got)));
 }
 
 }  // namespace os

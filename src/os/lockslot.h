@@ -3,6 +3,7 @@
 // file, so the operating system lets go of it when the program ends in any way: a slot
 // that is held always stands for a program that runs.
 #include <string>
+#include <vector>
 
 namespace os {
 
@@ -26,6 +27,17 @@ public:
 
     // How many slots of `file` other programs hold, this object's own left out.
     int othersHeld(const std::string& file, int slots) const;
+    // The slots of `file` other programs hold, this object's own left out, ascending.
+    std::vector<int> heldByOthers(const std::string& file, int slots) const;
+
+    // A short text (at most kNoteWidth bytes, one line) that tells who holds the slot,
+    // written into the file's note of the slot held; false when none is held or the
+    // write failed. A note stays when its holder ends: only the slot's lock says
+    // whether it still stands.
+    static constexpr int kNoteWidth = 120;
+    bool note(const std::string& text);
+    // The note of `slot` of `file`; empty when there is none.
+    static std::string noteOf(const std::string& file, int slot);
 
 private:
     int fd_ = -1;

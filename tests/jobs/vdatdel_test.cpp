@@ -1,10 +1,16 @@
 // Deleting jobs of a range with their document tables, the pack and the job counter.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <set>
+#include <utility>
+
 #include "data/workstation.h"
 #include "job_fixture.h"
+#include "jobs/jobdocuments.h"
 #include "jobs/jobmaster.h"
 #include "jobs/vdatdel.h"
+#include "tables/catalogue.h"
 #include "ui/keys.h"
 #include "state/dialogstate.h"
 
@@ -94,6 +100,48 @@ TEST_F(Vdatdel, ADocumentInUseElsewhereKeepsItsJob) {
     EXPECT_TRUE(present(145));
     EXPECT_EQ(letter(145, "V"), "J");  // still there
     EXPECT_EQ(letter(145, "A"), "N");  // erased
+}
+
+// A job's measurement belongs to it and goes with it: the question names it, and a new
+// job under the number never takes it up. One another workstation has open keeps its
+// job, named as a document is.
+TEST_F(Vdatdel, TheMeasurementGoesWithItsJobOrKeepsIt) {
+    g<Folders>().masspfad = inst.driveFolder("AUFMASS");
+    for (const bool heldElsewhere : {false, true}) {
+        SCOPED_TRACE(heldElsewhere ? "open elsewhere" : "free");
+        document("VORGANG", "V", 145);
+        document("AUFMASS", "M", 145);
+        ws.closeAll();
+        std::unique_ptr<test::OtherWorkstation> other;
+        if (heldElsewhere) {
+            other = std::make_unique<test::OtherWorkstation>(
+                test::OtherWorkstation::opens((inst.folder("AUFMASS") / "M145.DBF").string(), dbf::OpenMode::Shared));
+            ASSERT_TRUE(other->held());
+        }
+        makeJobs({{145, "00001", "MEIER", "", day(1, 2, 2024), "N"}, {146, "00001", "MEIER", "", day(1, 2, 2024), "N"}});
+        range("145", "145");
+        auto& question = answer("J");
+        auto* kept = heldElsewhere ? &script.message("H0726") : nullptr;
+        vdatdel();
+        script.verify();
+        EXPECT_NE(question.seen().finalDump.find("Es existieren folgende Auftragsdateien: Vorgang,  Aufmaß"),
+                  std::string::npos);
+        EXPECT_FALSE(file("VORGANG/V145.DBF"));
+        EXPECT_EQ(file("AUFMASS/M145.DBF"), heldElsewhere);
+        EXPECT_EQ(file("AUFMASS/M145.NTX"), heldElsewhere);
+        EXPECT_EQ(present(145), heldElsewhere);
+        if (kept) EXPECT_EQ(test::shownLines(*kept).at(2), "F:\\AUFMASS\\M145.DBF");
+    }
+}
+
+// The deletion's tables are every table the catalogue keeps per job, each once.
+TEST_F(Vdatdel, EveryTableKeptPerJobIsDeletedWithIt) {
+    g<Folders>().masspfad = inst.driveFolder("AUFMASS");
+    std::set<std::pair<std::string, std::string>> catalogued, deleted;
+    for (const TableDef& def : catalogue())
+        if (def.kept == Kept::Jobs) catalogued.insert({std::string(def.name.substr(0, def.name.find('#'))), folderOf(def.folder)});
+    for (const JobTable& t : jobTables()) EXPECT_TRUE(deleted.insert({t.letter, t.folder}).second) << t.letter;
+    EXPECT_EQ(deleted, catalogued);
 }
 
 TEST_F(Vdatdel, GapsInTheRangeCostNoQuestion) {

@@ -6,14 +6,18 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <map>
+#include <memory>
 #include <utility>
 
+#include "data/backupmark.h"
 #include "data/masterset.h"
 #include "data/workstation.h"
 #include "job_fixture.h"
 #include "jobs/vdaterf.h"
 #include "os/path.h"
+#include "os/sysinfo.h"
 #include "jobs/vdaterf1.h"
 #include "ui/keys.h"
 #include "state/dialogstate.h"
@@ -22,6 +26,7 @@
 #include "ui/dialog.h"
 #include "state/document.h"
 #include "state/firm.h"
+#include "state/printoptions.h"
 #include "state/session.h"
 
 namespace veq {
@@ -85,6 +90,11 @@ protected:
         a.close();
     }
     static std::string text(const test::Row& r, const char* field) { return xb::rtrim(r.at(field).text()); }
+    // A file `name` in the installation's folder `folder`, as a printout leaves it.
+    void printout(const char* folder, const char* name) {
+        std::filesystem::create_directories(inst.folder(folder));
+        std::ofstream(inst.folder(folder) / name) << "%PDF-1.4\n";
+    }
     ui::headless::DialogExpectation& numberWindow() { return script.dialog("H0700"); }
     ui::headless::DialogExpectation& customerWindow() { return script.dialog("H0702"); }
     ui::headless::DialogExpectation& mainWindow() { return script.dialog("H0703"); }
@@ -157,9 +167,11 @@ TEST_F(JobEntry, ATypedNumberOfAnArchivedJobIsRefused) {
 }
 
 // A job deleted from the job master leaves its number on what still carries it: a
-// receivable, a booking, a payment on account, a job note, a document in the archive. The proposal passes such a number, and a typed one is
-// refused naming what carries it: the new job would show the old one's notes and take
-// over its receivables.
+// receivable, a booking, a payment on account, a job note, a document or measurement in
+// the archive, a measurement left behind, a printout named after the job. The proposal
+// passes such a number, and a typed one is refused naming what carries it: the new job
+// would show the old one's notes and measurements and take over its receivables. An
+// invoice or credit note printed under its own number 10007 carries no job number.
 TEST_F(JobEntry, ANumberSomethingStillCarriesIsNeverGivenAgain) {
     g<Folders>().faktpfad = inst.driveFolder("FAKT");
     const std::filesystem::path veq = os::native(g<Folders>().veqpfad);
@@ -178,13 +190,33 @@ TEST_F(JobEntry, ANumberSomethingStillCarriesIsNeverGivenAgain) {
          "einer Auftragsnotiz"},
         {"an archived document table", [&] { document("ARCHIV/REC", "R", 10007); },
          "einer archivierten Auftragsdatei"},
+        {"an archived measurement table", [&] { document("ARCHIV/AUFMASS", "M", 10007); },
+         "einer archivierten Auftragsdatei"},
+        {"a measurement table left behind", [&] { document("AUFMASS", "M", 10007); },
+         "einer Aufmaßdatei eines gelöschten Auftrags"},
+        {"a printed offer", [&] { printout("PDF", "A10007.PDF"); }, "dem gedruckten Beleg A10007.PDF"},
+        {"a mailed bill of quantities, the first of its printouts by name",
+         [&] {
+             printout("MAIL", "LVK10007.pdf");
+             printout("MAIL", "LV10007.PDF");
+         },
+         "dem gedruckten Beleg LV10007.PDF"},
     };
+    g<Folders>().masspfad = inst.driveFolder("AUFMASS");
+    g<PrintOptions>().pdfpfad = inst.driveFolder("PDF");
+    g<PrintOptions>().mailpfad = inst.driveFolder("MAIL");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         for (const char* t : {"FORD", "DEBIT"}) test::makeCatalogueTable(inst.folder("FAKT"), t, {});
         test::makeCatalogueTable(veq, "TEILZAHL", {});
         test::makeCatalogueTable(stamm, "AUFMEMO", {});
-        std::filesystem::remove_all(inst.folder("ARCHIV"));
+        for (const char* folder : {"ARCHIV", "AUFMASS", "PDF", "MAIL"}) std::filesystem::remove_all(inst.folder(folder));
+        for (const char* folder : {"AUFMASS", "PDF", "MAIL"}) std::filesystem::create_directories(inst.folder(folder));
+        // Printouts named by their own numbers, which no job number is.
+        printout("PDF", "R10007.PDF");
+        printout("PDF", "G10007.PDF");
+        printout("PDF", "A10007.TXT");
+        printout("MAIL", "A010007.PDF");
         c.make();
         setJobs({{10005, "1", "MEIER", "Dach", day(1, 2, 2024)}, {10006, "2", "ABEL", "Bad", day(2, 2, 2024)}});
         firm("J", "10000", 10004);
@@ -198,6 +230,83 @@ TEST_F(JobEntry, ANumberSomethingStillCarriesIsNeverGivenAgain) {
         EXPECT_EQ(refused.lines().at(1), std::string("Die Auftragsnummer 10007 gehört ") + c.carrier);
         EXPECT_TRUE(record(10007).empty()) << "not reserved";
     }
+}
+
+// A table that carries job numbers, held alone by another workstation's master backup
+// while it copies it: the entry waits a moment, then names the table and the backup, and
+// the user waits on (the question comes again while it stays held) or leaves with ESC;
+// no number is given meanwhile. Without a running backup the holder is named as another
+// application; a damaged table is named with the repair to run.
+TEST_F(JobEntry, ACarrierTableHeldByABackupIsNamedAndWaitedFor) {
+    g<Folders>().faktpfad = inst.driveFolder("FAKT");
+    for (const char* t : {"FORD", "DEBIT"}) test::makeCatalogueTable(inst.folder("FAKT"), t, {});
+    const std::string ford = os::native(g<Folders>().faktpfad + "FORD.DBF");
+    const std::string station = os::computerName().empty() ? "?" : os::computerName();
+    const struct {
+        const char* what;
+        bool backup;
+        std::vector<bool> answers;  // to each question: wait on
+        std::string holder;
+    } cases[] = {
+        {"the master backup, left at once", true, {false}, "ist gerade von der Stammdatensicherung an Arbeitsplatz " + station + " allein geöffnet"},
+        {"the master backup, waited for once", true, {true, false}, "ist gerade von der Stammdatensicherung an Arbeitsplatz " + station + " allein geöffnet"},
+        {"another application", false, {false}, "ist gerade von einer anderen Anwendung im Netz allein geöffnet"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ws.closeAll();
+        test::OtherWorkstation backup([ford, withMark = c.backup] {
+            static std::unique_ptr<BackupMark> mark;
+            if (withMark) mark = std::make_unique<BackupMark>("Stammdatensicherung");
+            static std::unique_ptr<dbf::Table> t;
+            t = dbf::Table::tryOpen(ford, dbf::OpenMode::Exclusive);
+            return t != nullptr;
+        });
+        ASSERT_TRUE(backup.held());
+        setJobs({{10005, "1", "MEIER", "Dach", day(1, 2, 2024)}});
+        std::vector<ui::headless::MessageExpectation*> asked;
+        for (bool waits : c.answers) asked.push_back(&script.message("H07-98").answer(waits));
+        vdaterf9();
+        script.verify();
+        for (const auto* m : asked) {
+            ASSERT_GE(m->lines().size(), 4u);
+            EXPECT_EQ(m->lines().at(1), "Die Auftragsnummern sind nicht zu prüfen: F:\\FAKT\\FORD.DBF");
+            EXPECT_EQ(m->lines().at(2), c.holder);
+            EXPECT_EQ(m->lines().at(3), "Abwarten oder Ende mit ESC");
+        }
+        EXPECT_TRUE(g<DialogState>().esca);
+        EXPECT_TRUE(record(10006).empty()) << "no number given";
+        EXPECT_EQ(counter(), 10004);
+    }
+    // Damaged: its header cut.
+    ws.closeAll();
+    std::filesystem::resize_file(ford, 10);
+    setJobs({{10005, "1", "MEIER", "Dach", day(1, 2, 2024)}});
+    auto& damaged = script.message("H07-98");
+    vdaterf9();
+    script.verify();
+    EXPECT_EQ(damaged.lines().at(1), "Die Auftragsnummern sind nicht zu prüfen: F:\\FAKT\\FORD.DBF ist beschädigt");
+    EXPECT_EQ(damaged.lines().at(3), "Bitte die Reorganisation aufrufen");
+}
+
+// The user waits: once the backup let go, the entry goes on with the proposal.
+TEST_F(JobEntry, AnEntryThatWaitedForABackupGoesOnOnceItEnds) {
+    g<Folders>().faktpfad = inst.driveFolder("FAKT");
+    for (const char* t : {"FORD", "DEBIT"}) test::makeCatalogueTable(inst.folder("FAKT"), t, {});
+    const std::string ford = os::native(g<Folders>().faktpfad + "FORD.DBF");
+    ws.closeAll();
+    auto backup = std::make_unique<test::OtherWorkstation>([ford] {
+        static const BackupMark mark("Stammdatensicherung");
+        static std::unique_ptr<dbf::Table> t;
+        t = dbf::Table::tryOpen(ford, dbf::OpenMode::Exclusive);
+        return t != nullptr;
+    });
+    ASSERT_TRUE(backup->held());
+    setJobs({{10005, "1", "MEIER", "Dach", day(1, 2, 2024)}, {10006, "2", "ABEL", "Bad", day(2, 2, 2024)}});
+    script.message("H07-98").check([&backup] { backup.reset(); }).answer(true);
+    numberWindow().check([&](ui::Dialog&) { EXPECT_EQ(g<JobContext>().vordf, 10007); }).key(ui::key::Esc);
+    vdaterf9();
+    script.verify();
 }
 
 TEST_F(JobEntry, ANewJobTakesItsCustomerAndTheDefaults) {

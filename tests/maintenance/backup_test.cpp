@@ -13,13 +13,17 @@
 #include "dbf/filelock.h"
 #include "dbf/limits.h"
 #include "dbf/table.h"
+#include "data/backupmark.h"
+#include "maintenance/archivetree.h"
 #include "maintenance/aufsich.h"
 #include "maintenance/backuptarget.h"
 #include "maintenance/rekopart.h"
 #include "maintenance/stamacop.h"
 #include "file_hashes.h"
 #include "reorg_fixture.h"
+#include "os/sysinfo.h"
 #include "state/firm.h"
+#include "state/printoptions.h"
 #include "maintenance/backupset.h"
 #include "maintenance/masterset.h"
 #include "support/filerights.h"
@@ -335,6 +339,74 @@ TEST_F(BackupTest, TheJobBackupTakesTheMeasurementsAndNamesTheArchivedJobs) {
               lines.end())
         << ::testing::PrintToString(lines);
     EXPECT_EQ(lines.back(), "Alle Sicherungen durchgeführt");
+}
+
+// While a backup copies, the other workstations can tell it runs and which it is; its
+// closing message still stands within the run. The master backup says that it holds no
+// form files, naming their folder.
+TEST_F(BackupTest, ARunningBackupIsKnownToTheOthersAndTheMasterBackupNamesTheFormsItLeaves) {
+    const std::string station = os::computerName().empty() ? "?" : os::computerName();
+    EXPECT_TRUE(runningBackups().empty());
+    std::vector<std::string> during;
+    script.dialog("H3110").press("OK");
+    auto& said = script.message("H3111").check([&during] { during = runningBackups(); });
+    stamacop();
+    dbf::workspace().closeAll();
+    ASSERT_TRUE(script.done());
+    EXPECT_EQ(during, std::vector<std::string>{"Stammdatensicherung an Arbeitsplatz " + station});
+    EXPECT_TRUE(runningBackups().empty()) << "let go at its end";
+    const std::string forms = "Ohne die Formulare in " + g<PrintOptions>().rrwpfad + " (auch geänderte): den Ordner selbst sichern";
+    EXPECT_NE(std::find(said.lines().begin(), said.lines().end(), forms), said.lines().end())
+        << ::testing::PrintToString(said.lines());
+
+    append("VORDAT", "stpfad", {{{"VORGANG", xb::Value(10, 0)}}});
+    fs::remove_all(setFolder());
+    fs::create_directories(setFolder());
+    during.clear();
+    script.dialog("H3100").type("datei1", "1").type("datei2", "50").press("OK");
+    script.message("H3103").check([&during] { during = runningBackups(); });
+    script.dialog("H3102").type("antwort", "N").press("OK");
+    aufsich();
+    dbf::workspace().closeAll();
+    ASSERT_TRUE(script.done());
+    EXPECT_EQ(during, std::vector<std::string>{"Auftragsdateisicherung an Arbeitsplatz " + station});
+}
+
+// The job backup names every job of its range that it leaves out, and why: archived with
+// its master record kept (its documents in the archive's tree), only in the archive,
+// without a document of the kinds chosen, or changed before the date asked.
+TEST_F(BackupTest, TheJobBackupNamesEveryJobItLeavesOutAndWhy) {
+    const xb::Date old = xb::Date::fromYmd(2026, 1, 10), recent = xb::Date::fromYmd(2026, 11, 5);
+    append("VORDAT", "stpfad", {{{"VORGANG", xb::Value(10, 0)}, {"UPDATE", xb::Value(recent)}},
+                                {{"VORGANG", xb::Value(11, 0)}, {"UPDATE", xb::Value(recent)}},
+                                {{"VORGANG", xb::Value(12, 0)}, {"UPDATE", xb::Value(recent)}},
+                                {{"VORGANG", xb::Value(13, 0)}, {"UPDATE", xb::Value(old)}}});
+    append("AVORDAT", "avstammpfad", {{{"VORGANG", xb::Value(11, 0)}, {"UPDATE", xb::Value(recent)}},
+                                      {{"VORGANG", xb::Value(14, 0)}, {"UPDATE", xb::Value(recent)}}});
+    const dbf::Structure doc{{"APOS", 'N', 5, 0}, {"TEXT", 'C', 20, 0}};
+    const ArchiveFolders archive = ArchiveFolders::current();
+    for (const auto& [file, folder] : std::vector<std::pair<std::string, std::string>>{
+             {"V10", folderOf("vorpfad")}, {"A11", archive.ang}, {"A14", archive.ang}, {"V13", folderOf("vorpfad")}}) {
+        fs::create_directories(os::native(folder));
+        dbf::Table::create(os::native(folder + file + ".DBF"), doc);
+    }
+    fs::remove_all(setFolder());
+    fs::create_directories(setFolder());
+    script.dialog("H3100").type("datei1", "1").type("datei2", "50").type("sdatum1", xb::dtoc(xb::Date::fromYmd(2026, 6, 1), false))
+        .press("OK");
+    auto& said = script.message("H3103");
+    script.dialog("H3102").type("antwort", "N").press("OK");
+    aufsich();
+    dbf::workspace().closeAll();
+    ASSERT_TRUE(script.done());
+    EXPECT_TRUE(fs::exists(setFolder() / "V10.DBF"));
+    EXPECT_FALSE(fs::exists(setFolder() / "V13.DBF"));
+    const auto& lines = said.lines();
+    for (const std::string& line : {std::string("Im Archiv, nicht gesichert: Auftrag 11, 14"),
+                                    std::string("Ohne Auftragsdatei der gewählten Arten, nicht gesichert: Auftrag 12"),
+                                    "Vor dem " + xb::dtoc(xb::Date::fromYmd(2026, 6, 1), true) +
+                                        " zuletzt geändert, nicht gesichert: Auftrag 13"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line << "\n" << ::testing::PrintToString(lines);
 }
 
 // A set whose table counts 95 % of the records a table can hold: sealing it names the

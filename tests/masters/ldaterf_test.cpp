@@ -3,6 +3,8 @@
 // list learns, and the portal access that is only shown.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "data/netfunkt.h"
 #include "data/workstation.h"
 #include "dbf/workspace.h"
@@ -20,6 +22,7 @@
 #include "state/runstate.h"
 #include "state/session.h"
 #include "support/catalogue_tables.h"
+#include "tables/catalogue.h"
 #include "support/installation.h"
 #include "ui/headless/script.h"
 #include "ui/keys.h"
@@ -122,6 +125,44 @@ TEST_F(Suppliers, ByNumberCodeOrAFreeNumberWithTheCopiesWrittenBackOnly) {
     EXPECT_EQ(field("2", "USTZ"), "0.0");  // cancelled
     EXPECT_EQ(field("9", "ANREDE"), "Firma");
     EXPECT_EQ(g<RunState>().parentproc, 0);
+}
+
+// Another workstation saves supplier 3 (code NE) under the proposal this one still
+// shows; the user here types the code: the entry opens that supplier, and the change
+// typed goes to him, never to a new empty supplier 4.
+TEST_F(Suppliers, ACodeThatFindsTheOtherWorkstationsSupplierOpensHim) {
+    const std::filesystem::path dir = stamm;
+    std::unique_ptr<test::OtherWorkstation> other;
+    script.dialog("H0600")
+        .check([&](ui::Dialog& d) {
+            EXPECT_EQ(xb::rtrim(ui::headless::findItem(d, "persnrsuch")->buffer), "3");
+            other = std::make_unique<test::OtherWorkstation>([dir] {
+                dbf::Workspace w;
+                dbf::WorkArea& a = w.select(1);
+                a.open((dir / "liefdat.dbf").string(), "LIEFDAT");
+                for (const std::string& index : openIndexFiles(*findTable("LIEFDAT"), "LIEFDAT"))
+                    a.addIndex((dir / (xb::lower(index) + ".ntx")).string());
+                if (!a.appendBlank()) return false;
+                for (const auto& [field, value] : supplier("3", "NEUMANN", "NE")) a.fieldPut(field, value);
+                a.commit();
+                a.unlock();
+                return true;
+            });
+            ASSERT_TRUE(other->held());
+        })
+        .type("persnrsuch", "NE")
+        .press("OK");
+    record()
+        .check([](ui::Dialog&) { EXPECT_EQ(g<Session>().persnrdf, 3); })
+        .type("kurznamedf", "NEUMANN NORD")
+        .press("OK");
+    another("N");
+    ldaterf();
+    script.verify();
+    other.reset();
+    EXPECT_EQ(field("3", "KURZNAME"), "NEUMANN NORD");
+    EXPECT_EQ(field("4", "KURZNAME"), "-") << "no new supplier made";
+    EXPECT_EQ(dbf::workspace().area(area::LIEFDAT).recCount(), 3u);
 }
 
 // What the dialog typed into the record and the copies reach the table as one change:

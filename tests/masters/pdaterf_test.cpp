@@ -25,6 +25,7 @@
 #include "state/runstate.h"
 #include "state/session.h"
 #include "support/catalogue_tables.h"
+#include "tables/catalogue.h"
 #include "support/installation.h"
 #include "ui/headless/script.h"
 #include "ui/keys.h"
@@ -211,6 +212,51 @@ TEST_F(CustomerEntry, AProposalAnotherWorkstationTookMeanwhileMovesOnToTheNextFr
         EXPECT_EQ(field("3", "KURZNAME"), "NEU");
         dbf::workspace().closeAll();
     }
+}
+
+// Another workstation saves customer 2 under the proposal this one still shows. The
+// user here searches by name and picks that customer in the list: the entry opens him,
+// and the change typed goes to him, never to a new empty customer 3 (the search ended on
+// the proposed number, but what was typed was a name).
+TEST_F(CustomerEntry, ANameSearchThatFindsTheOtherWorkstationsCustomerOpensHim) {
+    customers({termsCustomer("1", "MEIER")});
+    const std::filesystem::path dir = stamm;
+    std::unique_ptr<test::OtherWorkstation> other;
+    script.dialog("H0500")
+        .check([&](ui::Dialog& d) {
+            EXPECT_EQ(xb::rtrim(ui::headless::findItem(d, "persnrsuch")->buffer), "2");
+            other = std::make_unique<test::OtherWorkstation>([dir] {
+                dbf::Workspace w;
+                dbf::WorkArea& a = w.select(1);
+                a.open((dir / "persdat.dbf").string(), "PERSDAT");
+                for (const std::string& index : openIndexFiles(*findTable("PERSDAT"), "PERSDAT"))
+                    a.addIndex((dir / (xb::lower(index) + ".ntx")).string());
+                if (!a.appendBlank()) return false;
+                a.fieldPut("PERSNR", xb::Value(std::string("2")));
+                a.fieldPut("KURZNAME", xb::Value(std::string("ZANDER")));
+                a.fieldPut("ADR1", xb::Value(std::string("Zander KG")));
+                a.commit();
+                a.unlock();
+                return true;
+            });
+            ASSERT_TRUE(other->held());
+        })
+        .type("persnrsuch", "ZANDER")
+        .press("OK");
+    // The list by short names: MEIER, ZANDER.
+    script.dialog("Auswahl des Kunden für diese Eingabe").chooseRow("oBrowse", 2).key(ui::key::Enter);
+    record()
+        .check([](ui::Dialog&) { EXPECT_EQ(g<Session>().persnrdf, 2); })
+        .type("ADR2", "Abteilung Bau")
+        .press("OK");
+    another("N");
+    pdaterfneu();
+    script.verify();
+    other.reset();
+    EXPECT_EQ(field("2", "KURZNAME"), "ZANDER");
+    EXPECT_EQ(field("2", "ADR2"), "Abteilung Bau");
+    EXPECT_EQ(field("3", "KURZNAME"), "-") << "no new customer made";
+    EXPECT_EQ(dbf::workspace().area(area::PERSDAT).recCount(), 2u);
 }
 
 // Another workstation has a customer open in its dialog (the record locked): a new

@@ -1389,6 +1389,53 @@ TEST_F(InvoiceRoad, TheMeasurementListOfAnEarlierVersionsFormPrintsItsHeadingsWh
     expectIn(measurementList(), {"Artikel/Datum"});
 }
 
+// Job 10000 with a measured line and its printed offer, deleted through the menu: its
+// measurement goes with it, its printed offer (the firm's record of what it sent) stays
+// and keeps the number: the next job is 10001, 10000 typed is refused naming the
+// printout, and the new job takes up no measurement.
+TEST_F(InvoiceRoad, ADeletedJobsNumberStaysWithItsPrintedOfferAndItsMeasurementGoesWithIt) {
+    drive([&] {
+        customer();
+        article();
+        user.dialog("H0700").press("OK");
+        user.dialog("H0702").type("persnrsuch", "1").press("OK");
+        user.dialog("H0703").type("PROJEKT", "Neubau Meier").press("OK");
+        // The line entered and measured (Alt+M on it), then on to the offer (F2).
+        user.dialog(kEditor).key('n').key(ui::key::alt(ui::key::vk('M'))).key(ui::key::fn(2));
+        user.dialog("H1005").type("menge1df", "10").type("artschdf", "KABEL1").key(ui::key::Enter);
+        user.dialog("H0706").type("mindf", "15").press("OK");
+        user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
+        user.dialog("H10-09").type("nrdf", "01").key(ui::key::Enter);
+        user.dialog("").type("MENGE", "2.5").type("MTEXT1", "Wand Nord").key(ui::key::PgDn);
+        user.dialog("H10-09").key(ui::key::Esc);
+        user.dialog(kEditor).key(ui::key::Esc);
+        choose({"~Stammdaten", "~Stammdaten Auftrag", "~Korrektur/Erfassung Auftragsstamm"});
+        print({"~Ausdrucke", "~Angebot"});
+    });
+    ASSERT_FALSE(pdfFile("A10000").empty());
+    const std::string measurement = folderOf("masspfad") + "M10000";
+    ASSERT_EQ(rows(measurement).size(), 1u);
+    std::string asked;
+    drive([&] {
+        user.dialog("H0725").type("vordf1", "10000").type("vordf2", "10000").press("OK");
+        user.dialog("H0723").check([&asked](ui::Dialog& d) { asked = d.dump(); }).type("antwort", "J").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Stammdaten Auftrag", "~Löschungen Auftragsstammdaten"});
+        // 10000 typed: refused, naming what carries it.
+        user.dialog("H0700").type("vordf", "10000").press("OK");
+        auto& refused = user.message("H07-99");
+        choose({"~Stammdaten", "~Stammdaten Auftrag", "~Korrektur/Erfassung Auftragsstamm"});
+        EXPECT_EQ(refused.lines().at(1), "Die Auftragsnummer 10000 gehört dem gedruckten Beleg A10000.PDF");
+        job("10001");
+    });
+    EXPECT_NE(asked.find("Es existieren folgende Auftragsdateien: Vorgang,  Angebot,  Aufmaß"), std::string::npos) << asked;
+    EXPECT_FALSE(fs::exists(os::native(measurement + ".DBF"))) << "the measurement went with its job";
+    EXPECT_FALSE(pdfFile("A10000").empty()) << "the printed offer stays";
+    const auto jobs = rows("VORDAT");
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].at("VORGANG"), "10001");
+    EXPECT_FALSE(fs::exists(os::native(folderOf("masspfad") + "M10001.DBF"))) << "no measurement taken up";
+}
+
 // The installation work for a business in Vienna, the reverse-charge switch left as
 // his kind proposes: the customer owes the VAT (AE, § 13b UStG), on paper with both VAT
 // ids as in the e-invoice inside the PDF, which both published rule sets pass.

@@ -432,6 +432,7 @@ bool Script::messageBox(const MessageBox& box) {
     Expected e = take(SeenKind::Message, messageDump(box), box.title, box.helpId);
     seen_.push_back(s);
     e.message->seen_ = seen_.size() - 1;
+    if (e.message->check_) e.message->check_();
     return e.message->answer_;
 }
 

@@ -91,6 +91,9 @@ private:
 class MessageExpectation {
 public:
     MessageExpectation& answer(bool yes) { answer_ = yes; return *this; }
+    // Runs `fn` while the message stands, before it is answered: what another
+    // workstation does while the user reads it.
+    MessageExpectation& check(std::function<void()> fn) { check_ = std::move(fn); return *this; }
     const Seen& seen() const;
     const std::vector<std::string>& lines() const { return seen().lines; }
 
@@ -100,6 +103,7 @@ private:
     Script& script_;
     std::string match_;
     bool answer_ = true;
+    std::function<void()> check_;
     std::optional<std::size_t> seen_;
 };
 

@@ -1,0 +1,49 @@
+#include "data/backupmark.h"
+
+#include <exception>
+#include <filesystem>
+
+#include "os/path.h"
+#include "os/sysinfo.h"
+#include "state/folders.h"
+
+namespace veq {
+
+namespace {
+
+// As many backups as workstations may run at once.
+constexpr int kBackupSlots = 32;
+
+std::string backupMarkFile() {
+    try {
+        const std::string& folder = g<Folders>().stpfad;
+        return folder.empty() ? std::string() : os::native(folder + "SICHLAUF.LCK");
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+}  // namespace
+
+BackupMark::BackupMark(const std::string& what) {
+    const std::string file = backupMarkFile();
+    if (file.empty() || !slot_.take(file, kBackupSlots)) return;
+    const std::string station = os::computerName();
+    slot_.note(what + " an Arbeitsplatz " + (station.empty() ? std::string("?") : station));
+}
+
+std::vector<std::string> runningBackups() {
+    std::vector<std::string> out;
+    const std::string file = backupMarkFile();
+    std::error_code ec;
+    // A reader makes no mark file: with none, no backup ever ran.
+    if (file.empty() || !std::filesystem::is_regular_file(file, ec)) return out;
+    const os::LockSlot none;
+    for (int slot : none.heldByOthers(file, kBackupSlots)) {
+        const std::string note = os::LockSlot::noteOf(file, slot);
+        out.push_back(note.empty() ? "Datensicherung" : note);
+    }
+    return out;
+}
+
+}  // namespace veq

@@ -1,0 +1,31 @@
+#pragma once
+// A backup that runs says so to the other workstations: while it copies, it holds a slot
+// of SICHLAUF.LCK in the master folder, with a note naming the backup and its
+// workstation. A workstation that finds a table held alone can then tell the user that
+// it is this backup that holds it, and that waiting helps. The slot is let go when the
+// backup ends in any way, its program killed included.
+#include <string>
+#include <vector>
+
+#include "os/lockslot.h"
+
+namespace veq {
+
+class BackupMark {
+public:
+    // Marks the backup `what` ("Stammdatensicherung") as running at this workstation;
+    // a mark that cannot be taken (the folder not writable) only leaves the backup
+    // unnamed to the others.
+    explicit BackupMark(const std::string& what);
+    BackupMark(const BackupMark&) = delete;
+    BackupMark& operator=(const BackupMark&) = delete;
+
+private:
+    os::LockSlot slot_;
+};
+
+// The backups that run at other workstations, each as "Stammdatensicherung an
+// Arbeitsplatz PC2"; empty when none does.
+std::vector<std::string> runningBackups();
+
+}  // namespace veq
