@@ -160,12 +160,15 @@ TEST_F(DatevLauf, ALinkPlantedAtTheJournalsNamesIsNeverWrittenThrough) {
 }
 
 // The journal and the lock file get the invoicing folder's access rights, whatever the
-// umask: no more readers or writers than the folder has.
+// umask or an earlier journal had: no more readers or writers than the folder has, and
+// the office's group writes them.
 TEST_F(DatevLauf, TheJournalsFilesGetTheFoldersRights) {
     buchungen({{"R1", tag(2026, 3, 5), 100}});
     struct stat ordner;
     ASSERT_EQ(::stat(fakt().c_str(), &ordner), 0);
-    const mode_t war = ::umask(0);
+    schreiben(journal(), "Übergabe an DATEV am Arbeitsplatz alt (x), seit 01.03.2026\n");
+    ::chmod(journal().c_str(), 0666);
+    const mode_t war = ::umask(022);
     ::chmod(fakt().c_str(), 0770);
     lauf();
     ::chmod(fakt().c_str(), ordner.st_mode & 07777);
