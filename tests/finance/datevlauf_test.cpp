@@ -289,6 +289,51 @@ TEST_F(DatevLauf, ARunKilledAfterItsBookingOffIsSettledOnlyWhereItsFilesAre) {
     EXPECT_NE(hinterlassen.find("PLATZ " + os::computerName()), std::string::npos) << hinterlassen;
 }
 
+// A run killed before its booking-off counted, met by another workstation: the run is
+// dropped there, told with the workstation that ran it, and its rows go in that
+// workstation's own file, each once.
+TEST_F(DatevLauf, ARunKilledBeforeItsBookingOffIsDroppedAtAnotherWorkstation) {
+    buchungen({{"R1", tag(2026, 3, 5), 100}, {"R2", tag(2026, 3, 6), 200}});
+    Antworten a;
+    a.lwziel = "D:\\DATEV\\";
+    ASSERT_TRUE(imKind(
+        [&] {
+            // The journal's fourth write is the one made safe before the marks: killed there.
+            static int geschrieben;
+            geschrieben = 0;
+            dbf::testing::beforeReplace = [](const std::string& ziel) {
+                if (ziel.find("datevlauf.txt") != std::string::npos && ++geschrieben == 4) ::kill(::getpid(), SIGKILL);
+            };
+            if (datopen("S")) lauf(a);
+        },
+        true));
+    ASSERT_EQ(marks(), "XX");
+    const fs::path anders = inst.root() / "anderer_arbeitsplatz";
+    fs::create_directories(anders);
+    EXPECT_TRUE(imKind([&] {
+        os::DriveMap map = os::drives();
+        map.mapDrive('D', anders.string());
+        os::setDrives(map);
+        os::forgetListings();
+        if (!datopen("S")) return;
+        parameter(a);
+        auto& m = script.message("H3160");
+        review(a);
+        datei();
+        schluss(a);
+        callAction("datevaus");
+        script.verify();
+        ASSERT_GE(m.lines().size(), 4u);
+        EXPECT_EQ(m.lines().at(1), "Eine Übergabe am Arbeitsplatz " + os::computerName() +
+                                       " wurde vor ihrem Ende unterbrochen und ist verworfen:");
+        EXPECT_EQ(m.lines().at(3), "ihre 2 Buchungen werden erneut angeboten");
+    }));
+    EXPECT_EQ(marks(), "JJ");
+    EXPECT_FALSE(fs::exists(os::native("D:\\DATEV\\opos.txt")));
+    EXPECT_EQ(extfcheck::sums({inhalt(anders / "DATEV" / "opos.txt")}),
+              (std::map<std::string, long long>{{"R1", 10000}, {"R2", 20000}}));
+}
+
 // Killed after the files were put in place, before the journal let them go: the next run
 // finds them where they belong and says so; a file neither beside nor in its place is
 // told as missing, never as holding the bookings.
