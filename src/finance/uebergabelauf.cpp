@@ -144,16 +144,13 @@ unsigned ordnerRechte(const std::string& ordner) {
 // place goes, and the file is made new.
 dbf::FileHandle sperrdatei(const std::string& pfad, unsigned rechte) {
     for (int versuch = 0; versuch < 3; ++versuch) {
-        int fd = ::open(pfad.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        int fd = os::createEntry(pfad, O_RDWR | O_EXCL | O_NOFOLLOW | O_CLOEXEC, rechte);
+        if (fd >= 0) ::fchmod(fd, rechte);  // made here: the folder's rights, whatever the umask
+        else if (errno == EEXIST) fd = os::createEntry(pfad, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, rechte);
         if (fd < 0 && errno == ELOOP) {
             struct stat st;
             if (::lstat(pfad.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) os::removeEntry(pfad);
             continue;
-        }
-        if (fd < 0 && errno == ENOENT) {
-            fd = os::createEntry(pfad, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, rechte);
-            if (fd < 0 && errno == EEXIST) continue;  // another run made it meanwhile: that one counts
-            if (fd >= 0) ::fchmod(fd, rechte);
         }
         if (fd < 0) return {};
         dbf::FileHandle f(fd);
