@@ -366,7 +366,7 @@ bool UebergabeLauf::aufraeumen(dbf::WorkArea& debit) {
         meldung("H3160", {"Eine Übergabe" + dort + " wurde nach dem Ausbuchen unterbrochen:",
                           "ihre " + n + " Buchungen stehen dort in " + liste(arbeit) + ", noch nicht in " + liste(ziele) + ".",
                           "Bitte die Übergabe am Arbeitsplatz " + platz_ + " aufrufen: sie stellt die Datei an ihren Platz.",
-                          "Bis dahin geht hier keine Übergabe"});
+                          "Bis dahin geht hier keine Übergabe (ihr Protokoll: " + g<Folders>().faktpfad + kJournal + ")"});
         return false;
     } else {
         std::vector<std::string> fehlen;
