@@ -229,8 +229,9 @@ TEST_F(DatevLauf, ASecondRunAtTheSameInstantNamesTheOneThatRuns) {
 }
 
 // A run killed after its booking-off, before its files were put in place: another
-// workstation, whose drive D: maps elsewhere, leaves the journal as it is, says whose it
-// is, where the bookings are and what to do, and names no file they are not in; the
+// workstation, whose drive D: maps elsewhere, leaves the journal as it is at each of the
+// three hand-overs, says whose it is, where the bookings are and what to do, and names no
+// file they are not in; the
 // workstation that wrote the files then puts them in place, each booking once.
 TEST_F(DatevLauf, ARunKilledAfterItsBookingOffIsSettledOnlyWhereItsFilesAre) {
     buchungen({{"R1", tag(2026, 3, 5), 100}, {"R2", tag(2026, 3, 6), 200}});
@@ -258,15 +259,25 @@ TEST_F(DatevLauf, ARunKilledAfterItsBookingOffIsSettledOnlyWhereItsFilesAre) {
         os::setDrives(map);
         os::forgetListings();
         if (!datopen("S")) return;
-        parameter(a);
-        auto& m = script.message("H3160");
-        callAction("datevaus");
-        script.verify();
-        const std::string platz = os::computerName();
-        ASSERT_EQ(m.lines().size(), 5u) << told();
-        EXPECT_EQ(m.lines().at(1), "Eine Übergabe am Arbeitsplatz " + platz + " wurde nach dem Ausbuchen unterbrochen:");
-        EXPECT_EQ(m.lines().at(2).rfind("ihre 2 Buchungen stehen dort in D:\\DATEV\\opos.neu", 0), 0u) << m.lines().at(2);
-        EXPECT_EQ(m.lines().at(3).rfind("Bitte die Übergabe am Arbeitsplatz " + platz + " aufrufen", 0), 0u);
+        for (const char* action : {"datevaus", "datevonaus", "oposaus"}) {
+            SCOPED_TRACE(action);
+            if (std::string(action) == "oposaus") {
+                script.dialog("H3160").type("lwziel", "C").press("OK");
+            } else {
+                Antworten b = a;
+                b.online = std::string(action) == "datevonaus";
+                parameter(b);
+            }
+            auto& m = script.message("H3160");
+            callAction(action);
+            script.verify();
+            const std::string platz = os::computerName();
+            ASSERT_EQ(m.lines().size(), 5u) << told();
+            EXPECT_EQ(m.lines().at(1), "Eine Übergabe am Arbeitsplatz " + platz + " wurde nach dem Ausbuchen unterbrochen:");
+            EXPECT_EQ(m.lines().at(2).rfind("ihre 2 Buchungen stehen dort in D:\\DATEV\\opos.neu", 0), 0u)
+                << m.lines().at(2);
+            EXPECT_EQ(m.lines().at(3).rfind("Bitte die Übergabe am Arbeitsplatz " + platz + " aufrufen", 0), 0u);
+        }
         EXPECT_EQ(told().find("stehen in"), std::string::npos) << told();
     }));
     EXPECT_EQ(marks(), "JJ");
