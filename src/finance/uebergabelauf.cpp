@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -242,9 +241,9 @@ void UebergabeLauf::beiseitelegen(const std::string& grund) {
         name = std::string(kBeiseite) + (n == 1 ? "" : "." + std::to_string(n)) + ".txt";
     if (os::renameEntry(pfad_, ordner_ + name) != 0) throw dbf::Error(pfad_, std::strerror(errno));
     const std::string& fakt = g<Folders>().faktpfad;
-    schaden_ = "Das Protokoll der letzten Übergabe " + fakt + kJournal + " ist beschädigt (" + grund + ")\n" +
-               "und liegt jetzt als " + fakt + name + " daneben; keine Datei, die es nennt, wurde an ihren Platz gestellt.\n" +
-               "Die Übergabe geht weiter: Buchungen, die nicht ausgebucht sind, werden erneut angeboten";
+    schaden_ = {"Das Protokoll der letzten Übergabe " + fakt + kJournal + " ist beschädigt (" + grund + ")",
+                "und liegt jetzt als " + fakt + name + " daneben; keine Datei, die es nennt, wurde an ihren Platz gestellt.",
+                "Die Übergabe geht weiter: Buchungen, die nicht ausgebucht sind, werden erneut angeboten"};
     dateien_.clear();
     zeilen_.clear();
     platz_ = os::computerName();
@@ -323,13 +322,7 @@ void UebergabeLauf::dateienEntfernen() {
 
 bool UebergabeLauf::aufraeumen(dbf::WorkArea& debit) {
     if (!schaden_.empty()) {
-        std::vector<std::string> zeilen;
-        for (std::size_t pos = 0; pos <= schaden_.size();) {
-            const std::size_t eol = std::min(schaden_.find('\n', pos), schaden_.size());
-            zeilen.push_back(schaden_.substr(pos, eol - pos));
-            pos = eol + 1;
-        }
-        meldung("H3160", zeilen);
+        meldung("H3160", schaden_);
         schaden_.clear();
     }
     if (dateien_.empty() && zeilen_.empty()) {

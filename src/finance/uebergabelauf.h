@@ -92,7 +92,7 @@ private:
     std::string platz_;  // the workstation whose run the entries are
     std::vector<Datei> dateien_;
     std::vector<std::uint32_t> zeilen_;
-    std::string schaden_;    // the damaged journal found and moved aside, to be told
+    std::vector<std::string> schaden_;  // the damaged journal found and moved aside, to be told
     bool geerbt_ = false;    // dateien_ and zeilen_ are an earlier run's, not yet settled
     bool markiert_ = false;  // the rows' marks are set: the files belong in place
 };
