@@ -12,6 +12,7 @@ static const int kUnbuffered = std::setvbuf(stdout, nullptr, _IONBF, 0);
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
 #include "finance/datevrun.h"
+#include "finance/uebergabelauf.h"
 #include "frame/frame_support.h"
 #include "frame/varinit.h"
 #include "os/path.h"
@@ -56,7 +57,8 @@ int run(int customers, int rows) {
     });
     if (!datopen("S")) return 1;
     ui::headless::Script script;
-    DatevRun r;
+    UebergabeLauf journal("Übergabe an DATEV");
+    DatevRun r(journal);
     r.lwziel = g<Folders>().localpfad;
     r.berater = 29098;
     r.mandant = 55003;

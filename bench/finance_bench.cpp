@@ -1,8 +1,10 @@
 // The DATEV export at full size on a new installation: 200,000 bookings in DEBIT over
-// 100 months, 2,000 in each (count from the first argument). Prints "name value unit":
+// 100 months, 2,000 in each (count from the first argument; a small count runs it at
+// that size). Prints "name value unit":
 // the selection of one month through the date index with its review opened (goal 50 ms),
 // the run's selection, posting and booking batch file (goal 1 s), and the booking-off of
 // the month's 2,000 rows (goal 1 s).
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +17,7 @@ static const int kUnbuffered = std::setvbuf(stdout, nullptr, _IONBF, 0);
 #include "dbf/workspace.h"
 #include "finance/datevrun.h"
 #include "finance/gehaltenebuchungen.h"
+#include "finance/uebergabelauf.h"
 #include "frame/frame_support.h"
 #include "frame/varinit.h"
 #include "millis.h"
@@ -63,16 +66,21 @@ void fill(int bookings, int perMonth) {
 
 int run(int bookings) {
     using namespace veq;
-    const int perMonth = 2000;
+    // 2,000 bookings a month; a smaller count is one month. The run takes the last
+    // whole month: the processing date lies in the month after it.
+    const int perMonth = std::max(1, std::min(2000, bookings));
+    const int months = std::max(1, bookings / perMonth);
     test::FrameInstallation inst;
     actionTable() = programActions();
     varinit();
-    g<Session>().arbdatum = xb::Date::fromYmd(2022, 4, 10);
+    g<Session>().arbdatum = xb::Date::fromYmd(2018 + months / 12, months % 12 + 1, 10);
     fill(bookings, perMonth);
     if (!datopen("S")) return 1;
     ui::headless::Script script;
 
-    DatevRun r;
+    UebergabeLauf journal("Übergabe an DATEV");
+    if (!journal.gehalten()) return 1;
+    DatevRun r(journal);
     script.dialog("H3160").type("lwziel", "C:\\DATEV\\").type("berater", "29098").type("mandant", "55003").press("OK");
     if (!datevParameter(r)) return 1;
     script.dialog("H3161").key(ui::key::Enter);

@@ -79,9 +79,8 @@ void stufen(DatevRun& r) {
 void lauf(bool online) {
     UebergabeLauf uebergabe(online ? "Übergabe an DATEV-Online" : "Übergabe an DATEV");
     if (!uebergabe.gehalten()) return;
-    DatevRun r;
+    DatevRun r(uebergabe);
     r.online = online;
-    r.lauf = &uebergabe;
     const LockGivesUp givesUp;  // a row another workstation holds is given up, never the program
     const BuchungenFreigeben freigeben;
     try {
@@ -99,7 +98,7 @@ void lauf(bool online) {
 }  // namespace
 
 void datevAusbuchen(const DatevRun& r, bool ausbuchen) {
-    r.lauf->abschliessen(selectArea(area::DEBIT), r.gebucht, ausbuchen ? "J" : "N");
+    r.lauf.abschliessen(selectArea(area::DEBIT), r.gebucht, ausbuchen ? "J" : "N");
 }
 
 void datevaus() { lauf(false); }

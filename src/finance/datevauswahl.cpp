@@ -140,7 +140,7 @@ bool datevAuswahl(DatevRun& r) {
         nbox(g<Messages>().wz, "H3161", 1, {"Die Buchungsdatei DEBIT.DBF fehlt oder ist gesperrt"});
         return false;
     }
-    r.lauf->aufraeumen(selectArea(area::DEBIT));
+    if (!r.lauf.aufraeumen(selectArea(area::DEBIT))) return false;
     if (!exclusiveWorkTable(area::DATEV, "DATEV") || !exclusiveWorkTable(area::OPOS, "OPOS")) return false;
     dbf::WorkArea& debit = selectArea(area::DEBIT);
     if (r.online && r.rechbis.empty()) r.rechbis = g<Session>().arbdatum;

@@ -126,11 +126,11 @@ bool datevDatei(DatevRun& r) {
              {"Das Verzeichnis " + r.lwziel + "opos verhindert die Speicherung", " Wählen Sie ein anderes Verzeichnis"});
         return false;
     }
-    r.lauf->vormerken(ziel, r.gebucht);
+    r.lauf.vormerken(ziel, r.gebucht);
     const std::string lokal = g<Folders>().localpfad + "opos.txt";
     if (!r.online) {
         if (geschrieben(UebergabeLauf::arbeitsname(lokal), bytes))
-            r.lauf->vormerken(lokal, r.gebucht);
+            r.lauf.vormerken(lokal, r.gebucht);
         else
             nbox(g<Messages>().wz, ds.wnr, 2,
                  {"Die Kopie " + lokal + " im lokalen Verzeichnis wurde nicht geschrieben",

@@ -22,6 +22,11 @@ namespace veq {
 class UebergabeLauf;
 
 struct DatevRun {
+    // Every run holds the hand-over's lock and journal: its files go in place with the
+    // booking-off, and what an earlier run left is settled before the selection.
+    explicit DatevRun(UebergabeLauf& lauf) : lauf(lauf) {}
+    UebergabeLauf& lauf;
+
     bool online = false;  // datevonaus
     // The title of the run's windows: its menu item's text.
     const char* title() const { return online ? "Übergabe an DATEV-Online" : "Übergabe an DATEV"; }
@@ -52,8 +57,6 @@ struct DatevRun {
     // The DEBIT rows this run posted and marked "X": the only ones its booking-off settles.
     std::vector<std::uint32_t> gebucht;
     xb::Date erster, letzter;                 // first and last posted invoice date
-    // The run's lock and journal: its files go in place with the booking-off.
-    UebergabeLauf* lauf = nullptr;
 };
 
 // The menu actions; `oposaus` is the older open-items hand-over "Übergabe an ~OPOS".

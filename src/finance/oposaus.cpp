@@ -161,7 +161,7 @@ bool datei(const DatevRun& r, dbf::WorkArea& opos1, dbf::WorkArea& opos) {
         const std::string neu = UebergabeLauf::arbeitsname(ziel);
         const std::uint32_t n = dbf::copyToText(opos, os::native(neu), dbf::TextFormat::Sdf);
         if (oposDateiVollstaendig(neu, n, static_cast<std::size_t>(opos.structure().at(0).len))) {
-            r.lauf->vormerken(ziel, r.gebucht);
+            r.lauf.vormerken(ziel, r.gebucht);
             return true;
         }
     } catch (const dbf::Error&) {
@@ -219,7 +219,7 @@ void lauf(DatevRun& r) {
         meldung("H3161", {"Die Buchungsdatei DEBIT.DBF fehlt oder ist gesperrt"});
         return;
     }
-    r.lauf->aufraeumen(selectArea(area::DEBIT));
+    if (!r.lauf.aufraeumen(selectArea(area::DEBIT))) return;
     if (!exclusiveWorkTable(area::OPOS1, "OPOS1") || !exclusiveWorkTable(area::OPOS, "OPOS")) return;
     dbf::WorkArea& debit = selectArea(area::DEBIT);
     auswaehlenOpos(r, debit);
@@ -285,8 +285,7 @@ void lauf(DatevRun& r) {
 void oposaus() {
     UebergabeLauf uebergabe("Übergabe an OPOS");
     if (!uebergabe.gehalten()) return;
-    DatevRun r;
-    r.lauf = &uebergabe;
+    DatevRun r(uebergabe);
     const LockGivesUp givesUp;  // a row another workstation holds is given up, never the program
     const BuchungenFreigeben freigeben;
     try {

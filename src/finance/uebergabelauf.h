@@ -2,15 +2,28 @@
 // One hand-over to the accountant at a time, over all workstations, and its files made
 // final together with the marks of its bookings.
 //
-// The run holds the lock of datevlauf.txt in the invoicing folder from its start to its
-// end; a second run is refused at once and told what runs (the first line of the file).
-// The file keeps the run's journal as well: the files written under their work names
-// (opos.neu beside opos.txt) and the DEBIT rows they hold. Only the booking-off puts them
-// in their places, right after the rows' marks are set as one change; a run that ends
-// before (Esc at the summary, a failure) removes them, and the rows keep their "X" for the
-// next run. A run killed on the way leaves its journal, which the next run settles before
-// it selects anything: the marks set, it puts the files in place; else it removes them.
-// So a booking reaches one file only, and none is lost.
+// The run holds the lock of datevlauf.lck in the invoicing folder from its start to its
+// end; a second run is refused at once and told what runs: the first line of the run's
+// journal datevlauf.txt beside it. A run writes that line while it still holds the
+// lock's gate, which a second run passes before it looks, so the line it reads is
+// always the holder's.
+//
+// The journal keeps the workstation that wrote the run's files (its name and each
+// file's path on it), the files written under their work names (opos.neu beside
+// opos.txt) with their size and check sum, and the DEBIT rows they hold. It is always
+// written whole as a new file and renamed over the old one, with the folder's access
+// rights and never through a link. Only the booking-off puts the files in their places,
+// right after the rows' marks are set as one change; a run that ends before (Esc at the
+// summary, a failure) removes them, and the rows keep their "X" for the next run.
+//
+// A run killed on the way leaves its journal, which the next run settles before it
+// selects anything: one row still "X" tells that the marks did not count, and the files
+// are dropped; else the files are put in place. Only the workstation that wrote them
+// can: the files lie on its drives. Another workstation leaves such a journal as it is,
+// says whose it is, and ends its run. A journal that can't be read is kept aside under
+// a name that says so, and the run goes on: its rows still "X" are offered again. So a
+// booking reaches one file only, none is lost, and no message names a file a booking
+// is not in.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,7 +39,7 @@ namespace veq {
 class UebergabeLauf {
 public:
     // Takes the run lock for the run `was` ("Übergabe an DATEV"). Refused: the message
-    // names what runs elsewhere, and held() is false.
+    // names what runs elsewhere, and gehalten() is false.
     explicit UebergabeLauf(const std::string& was);
     // Files not yet put in place are removed, unless their rows' marks are set already
     // (then the next run puts them in place); the lock is released.
@@ -37,7 +50,9 @@ public:
     bool gehalten() const { return static_cast<bool>(sperre_); }
 
     // What an earlier run killed on the way left, settled (DEBIT `debit`) and told.
-    void aufraeumen(dbf::WorkArea& debit);
+    // False when the run ends here: the journal is another workstation's, which alone
+    // can put its files in place.
+    bool aufraeumen(dbf::WorkArea& debit);
 
     // The work name the file `ziel` (system name) is written under until the booking-off.
     static std::string arbeitsname(const std::string& ziel);
@@ -48,17 +63,37 @@ public:
     // in their places.
     void abschliessen(dbf::WorkArea& debit, const std::vector<std::uint32_t>& recnos, const std::string& mark);
 
+    // One file of the run: its system name, its path on the workstation that wrote it,
+    // and the size and check sum of the work file written.
+    struct Datei {
+        std::string ziel, pfad;
+        std::uint64_t groesse = 0, summe = 0;
+    };
+
 private:
-    // The journal written in place under the lock; `sicher`: synced as well.
+    // The journal written whole under the lock; `sicher`: on the disk before the call ends.
     void schreiben(bool sicher = false);
-    void dateienEinsetzen();
+    // The journal as the lock's holder found it: its entries taken, or, when it can't be
+    // read, moved aside (told by aufraeumen).
+    void einlesen();
+    // The journal (moved aside under a name that says so) and what it named forgotten;
+    // the message tells `grund`.
+    void beiseitelegen(const std::string& grund);
+    // Whether this workstation wrote the files: its name, and each file's path here.
+    bool eigene() const;
+    // The work files put in place; those that are neither there nor in place already are
+    // answered in `fehlen`. Answers the names of the files in place.
+    std::vector<std::string> dateienEinsetzen(std::vector<std::string>& fehlen);
     void dateienEntfernen();
 
-    std::string pfad_, was_;
+    std::string ordner_, pfad_, was_;
+    unsigned rechte_ = 0644;  // the invoicing folder's, for the files made in it
     dbf::FileHandle sperre_;
-    std::vector<std::string> ziele_;
+    std::string platz_;  // the workstation whose run the entries are
+    std::vector<Datei> dateien_;
     std::vector<std::uint32_t> zeilen_;
-    bool geerbt_ = false;    // ziele_ and zeilen_ are an earlier run's, not yet settled
+    std::vector<std::string> schaden_;  // the damaged journal found and moved aside, to be told
+    bool geerbt_ = false;    // dateien_ and zeilen_ are an earlier run's, not yet settled
     bool markiert_ = false;  // the rows' marks are set: the files belong in place
 };
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "finance/datevrun.h"
+#include "finance/uebergabelauf.h"
 #include "finance/debitorzeile.h"
 #include "finance/extf.h"
 #include "datev_fixture.h"
@@ -191,7 +192,8 @@ TEST_F(Datevstam, ADamagedRowTableIsToldAndWritesNothing) {
         std::ofstream out(name, std::ios::binary | std::ios::trunc);
         out << "kein dBASE";
     }
-    DatevRun r;
+    UebergabeLauf journal("Übergabe an DATEV");
+    DatevRun r(journal);
     r.lwziel = "C:\\DATEV\\";
     r.berater = 29098;
     r.mandant = 55003;

@@ -10,6 +10,7 @@
 #include "data/workstation.h"
 #include "state/network.h"
 #include "finance/datevrun.h"
+#include "finance/uebergabelauf.h"
 #include "finance/oposzeile.h"
 #include "os/drivemap.h"
 #include "support/mounted.h"
@@ -221,7 +222,8 @@ TEST_F(Oposaus, AMasterDataFileTheDriveRefusesIsTold) {
     testsupport::Mounted m(laufwerk.string(), "size=1m");
     if (!m.ok()) GTEST_SKIP() << "no tmpfs to mount";
     ASSERT_TRUE(m.readOnly());
-    DatevRun r;
+    UebergabeLauf journal("Übergabe an DATEV");
+    DatevRun r(journal);
     r.lwziel = "E:\\";
     script.dialog("H3164").key(ui::key::Enter);
     script.message("H3165");
@@ -245,7 +247,8 @@ TEST_F(Oposaus, TheMasterDataTakeTheCustomerNumberExactly) {
         cont.fieldPut("KONTO", xb::Value(std::string("2X")));
         cont.close();
     }
-    DatevRun r;
+    UebergabeLauf journal("Übergabe an DATEV");
+    DatevRun r(journal);
     r.lwziel = "E:\\";
     script.dialog("H3164").key(ui::key::Enter);
     script.message("H3165");
@@ -353,7 +356,8 @@ TEST_F(Oposaus, DamagedTablesAreToldAndNothingIsWritten) {
     // The master data's row table damaged: told, no file.
     const std::string cont = os::native(g<Folders>().faktpfad + "OPOSCONT.DBF");
     { std::ofstream(cont, std::ios::binary | std::ios::trunc) << "kein dBASE"; }
-    DatevRun r;
+    UebergabeLauf journal("Übergabe an DATEV");
+    DatevRun r(journal);
     r.lwziel = "E:\\";
     auto& told = script.message("H3164");
     oposstam(r);

@@ -1,0 +1,391 @@
+// The hand-over's journal at its edges: a journal the parser refuses, links planted at
+// the names it writes, the rights its files get, a second run at the same instant, and
+// a run killed after its booking-off met by a workstation whose drives map elsewhere.
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+
+#include "datev_fixture.h"
+#include "dbf/fileops.h"
+#include "dbf/filelock.h"
+#include "extf_checker.h"
+#include "finance/uebergabelauf.h"
+#include "os/drivemap.h"
+#include "os/sysinfo.h"
+
+namespace veq::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DatevLauf : public DatevTest {
+protected:
+    static fs::path fakt() { return fs::path(os::native(g<Folders>().faktpfad)); }
+    static fs::path journal() { return fakt() / "datevlauf.txt"; }
+    static std::string inhalt(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string();
+    }
+    static void schreiben(const fs::path& p, const std::string& text) {
+        std::ofstream out(p, std::ios::binary | std::ios::trunc);
+        out << text;
+    }
+    // Every message line shown so far, one a line.
+    std::string told() const {
+        std::string s;
+        for (const auto& seen : script.record())
+            if (seen.kind == ui::headless::SeenKind::Message)
+                for (const std::string& l : seen.lines) s += l + "\n";
+        return s;
+    }
+    // `body` in a child process (a workstation of its own), after the tables here are
+    // closed; answers whether it ended by itself without a failed check.
+    static bool imKind(const std::function<void()>& body, bool getoetet = false) {
+        dbf::workspace().closeAll();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            body();
+            ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(datopen("S"));
+        if (getoetet) return WIFSIGNALED(status);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+};
+
+// A journal the parser refuses is kept aside under a name that says so, and the run goes
+// on: the rows the damaged run marked are offered again, the work file it named is not
+// put in place, and each booking reaches the new file once.
+TEST_F(DatevLauf, ADamagedJournalIsKeptAsideAndTheRunGoesOn) {
+    buchungen({{"R1", tag(2026, 3, 5), 100, 19, "AR", "X"}, {"R2", tag(2026, 3, 6), 200}});
+    const std::string kopf = "Übergabe an DATEV am Arbeitsplatz " + os::computerName() + " (x), seit 01.03.2026\nPLATZ " +
+                             os::computerName() + "\nDATEI 5 1 " + os::native("C:\\DATEV\\opos.txt") +
+                             "\tC:\\DATEV\\opos.txt\nZEILE 1\n";
+    const struct {
+        const char* fall;
+        std::string text, grund;
+    } faelle[] = {
+        {"a row that is no number", kopf + "ZEILE abc\nENDE\n", "Zeile 5 \"ZEILE abc\": keine Satznummer"},
+        {"a row past 2^64", kopf + "ZEILE 18446744073709551616\nENDE\n", "keine Satznummer"},
+        {"a row past 2^32", kopf + "ZEILE 4294967296\nENDE\n", "keine Satznummer"},
+        {"a cut last line", kopf + "ZEILE ", "die letzte Zeile ist abgeschnitten"},
+        {"a journal without its end", kopf, "das Ende fehlt"},
+        {"a row beyond the table", kopf + "ZEILE 99\nENDE\n", "Satz 99 jenseits der 2 Sätze von DEBIT"},
+        {"a file line without its name", "x\nPLATZ a\nDATEI 5 1\nENDE\n", "keine Datei"},
+        {"an unknown line", "x\nZEILEN 1\nENDE\n", "unbekannt"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.fall);
+        fs::remove(os::native("C:\\DATEV\\opos.txt"));
+        for (const auto& e : fs::directory_iterator(fakt()))
+            if (e.path().filename().string().rfind("datevlauf.beschaedigt", 0) == 0) fs::remove(e.path());
+        {
+            dbf::Workspace eigener;
+            dbf::WorkArea& d = eigener.select(1);
+            ASSERT_TRUE(d.open(os::native(g<Folders>().faktpfad + "DEBIT.DBF"), "DEBIT", dbf::OpenMode::Shared));
+            for (long r : {1L, 2L}) {
+                d.goTo(r);
+                ASSERT_TRUE(d.lockRecord());
+                d.fieldPut("ERL", xb::Value(std::string(r == 1 ? "X" : " ")));
+                d.unlock();
+            }
+        }
+        fs::create_directories(os::native("C:\\DATEV\\"));
+        schreiben(os::native("C:\\DATEV\\opos.neu"), "fremd");
+        schreiben(journal(), f.text);
+        parameter({});
+        auto& m = script.message("H3160");
+        review({});
+        datei();
+        schluss({});
+        callAction("datevaus");
+        script.verify();
+        ASSERT_GE(m.lines().size(), 4u);
+        EXPECT_EQ(m.lines().at(1).rfind("Das Protokoll der letzten Übergabe " + g<Folders>().faktpfad +
+                                            "datevlauf.txt ist beschädigt (",
+                                        0),
+                  0u)
+            << m.lines().at(1);
+        EXPECT_NE(m.lines().at(1).find(f.grund), std::string::npos) << m.lines().at(1);
+        EXPECT_EQ(m.lines().at(2).rfind("und liegt jetzt als " + g<Folders>().faktpfad + "datevlauf.beschaedigt.txt daneben", 0),
+                  0u)
+            << m.lines().at(2);
+        const std::string beiseite = inhalt(fakt() / "datevlauf.beschaedigt.txt");
+        EXPECT_NE(beiseite.find(f.text.substr(f.text.size() > 20 ? f.text.size() - 20 : 0)), std::string::npos)
+            << "what it named is kept: " << beiseite;
+        EXPECT_EQ(marks(), "JJ");
+        const std::string datei = file("C:\\DATEV\\opos.txt");
+        EXPECT_NE(datei, "fremd");
+        EXPECT_EQ(extfcheck::sums({datei}), (std::map<std::string, long long>{{"R1", 10000}, {"R2", 20000}}));
+        EXPECT_EQ(inhalt(journal()).find("ZEILE"), std::string::npos) << inhalt(journal());
+    }
+}
+
+// A link another user planted at a name the run writes in the invoicing folder, to a
+// colleague's file or dangling: the colleague's file stays as it was, nothing is made
+// outside the folder, and the name holds a file of the run's own, no link.
+TEST_F(DatevLauf, ALinkPlantedAtTheJournalsNamesIsNeverWrittenThrough) {
+    buchungen({{"R1", tag(2026, 3, 5), 100}});
+    const fs::path kollege = inst.root() / "kollege";
+    fs::create_directories(kollege);
+    script.tolerateMessages("H3160");  // the link at the journal's name, kept aside
+    int nr = 1;
+    for (const char* name : {"datevlauf.txt", "datevlauf.neu", "datevlauf.lck"}) {
+        for (const bool dangling : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (dangling ? ", dangling" : ", to a colleague's file"));
+            const fs::path fremd = kollege / "fremd.txt";
+            fs::remove(fremd);
+            if (!dangling) schreiben(fremd, "des Kollegen\n");
+            fs::remove(fakt() / name);
+            fs::create_symlink(fremd, fakt() / name);
+            buchungen({{"R" + std::to_string(++nr), tag(2026, 3, 7), 10}});
+            lauf();
+            EXPECT_EQ(marks().find_first_not_of('J'), std::string::npos) << marks();
+            if (dangling) EXPECT_FALSE(fs::exists(fs::symlink_status(fremd))) << "made outside the folder";
+            else EXPECT_EQ(inhalt(fremd), "des Kollegen\n");
+            EXPECT_FALSE(fs::is_symlink(fakt() / name));
+            EXPECT_FALSE(fs::is_symlink(journal()));
+            EXPECT_NE(inhalt(journal()).find("Übergabe an DATEV"), std::string::npos);
+        }
+    }
+}
+
+// The journal and the lock file get the invoicing folder's access rights, whatever the
+// umask or an earlier journal had: no more readers or writers than the folder has, and
+// the office's group writes them.
+TEST_F(DatevLauf, TheJournalsFilesGetTheFoldersRights) {
+    buchungen({{"R1", tag(2026, 3, 5), 100}});
+    struct stat ordner;
+    ASSERT_EQ(::stat(fakt().c_str(), &ordner), 0);
+    schreiben(journal(), "Übergabe an DATEV am Arbeitsplatz alt (x), seit 01.03.2026\n");
+    ::chmod(journal().c_str(), 0666);
+    const mode_t war = ::umask(022);
+    ::chmod(fakt().c_str(), 0770);
+    lauf();
+    ::chmod(fakt().c_str(), ordner.st_mode & 07777);
+    ::umask(war);
+    for (const char* name : {"datevlauf.txt", "datevlauf.lck"}) {
+        SCOPED_TRACE(name);
+        struct stat st;
+        ASSERT_EQ(::lstat((fakt() / name).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0660u);
+    }
+}
+
+// A second run started while the first has its lock but not yet its line in the journal
+// waits for the line and names the run that holds the hand-over.
+TEST_F(DatevLauf, ASecondRunAtTheSameInstantNamesTheOneThatRuns) {
+    buchungen({{"R1", tag(2026, 3, 5), 100}});
+    int hoch[2], runter[2];
+    ASSERT_EQ(::pipe(hoch), 0);
+    ASSERT_EQ(::pipe(runter), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(hoch[0]);
+        ::close(runter[1]);
+        static int meldet;
+        meldet = hoch[1];
+        // At its first write the run holds the lock: told, then it takes its time.
+        dbf::testing::beforeWrite = [] {
+            if (meldet < 0) return;
+            (void)!::write(meldet, "L", 1);
+            meldet = -1;
+            ::usleep(500 * 1000);
+        };
+        UebergabeLauf l("Übergabe an DATEV-Online");
+        dbf::testing::beforeWrite = nullptr;
+        char c;
+        (void)!::read(runter[0], &c, 1);
+        ::_exit(0);
+    }
+    ::close(hoch[1]);
+    ::close(runter[0]);
+    char c = 0;
+    const bool gemeldet = ::read(hoch[0], &c, 1) == 1;
+    ::close(hoch[0]);
+    if (!gemeldet) {
+        ::close(runter[1]);
+        ::waitpid(pid, nullptr, 0);
+        FAIL() << "the other run took no lock";
+    }
+    auto& m = script.message("H3160");
+    callAction("datevaus");
+    script.verify();
+    ::close(runter[1]);
+    ::waitpid(pid, nullptr, 0);
+    ASSERT_EQ(m.lines().size(), 4u);
+    EXPECT_EQ(m.lines().at(2).rfind("Übergabe an DATEV-Online am Arbeitsplatz " + os::computerName() + " (", 0), 0u)
+        << m.lines().at(2);
+    EXPECT_EQ(marks(), ".");
+}
+
+// A run killed after its booking-off, before its files were put in place: another
+// workstation, whose drive D: maps elsewhere, leaves the journal as it is at each of the
+// three hand-overs, says whose it is, where the bookings are and what to do, and names no
+// file they are not in; the
+// workstation that wrote the files then puts them in place, each booking once.
+TEST_F(DatevLauf, ARunKilledAfterItsBookingOffIsSettledOnlyWhereItsFilesAre) {
+    buchungen({{"R1", tag(2026, 3, 5), 100}, {"R2", tag(2026, 3, 6), 200}});
+    Antworten a;
+    a.lwziel = "D:\\DATEV\\";
+    const fs::path hier = os::native("D:\\DATEV\\");
+    ASSERT_TRUE(imKind(
+        [&] {
+            dbf::testing::beforeReplace = [](const std::string& ziel) {
+                if (ziel.size() >= 8 && ziel.compare(ziel.size() - 8, 8, "opos.txt") == 0) ::kill(::getpid(), SIGKILL);
+            };
+            if (datopen("S")) lauf(a);
+        },
+        true));
+    ASSERT_EQ(marks(), "JJ");
+    ASSERT_TRUE(fs::exists(hier / "opos.neu"));
+    ASSERT_FALSE(fs::exists(hier / "opos.txt"));
+    const std::string hinterlassen = inhalt(journal());
+
+    const fs::path anders = inst.root() / "anderer_arbeitsplatz";
+    fs::create_directories(anders);
+    EXPECT_TRUE(imKind([&] {
+        os::DriveMap map = os::drives();
+        map.mapDrive('D', anders.string());
+        os::setDrives(map);
+        os::forgetListings();
+        if (!datopen("S")) return;
+        for (const char* action : {"datevaus", "datevonaus", "oposaus"}) {
+            SCOPED_TRACE(action);
+            if (std::string(action) == "oposaus") {
+                script.dialog("H3160").type("lwziel", "C").press("OK");
+            } else {
+                Antworten b = a;
+                b.online = std::string(action) == "datevonaus";
+                parameter(b);
+            }
+            auto& m = script.message("H3160");
+            callAction(action);
+            script.verify();
+            const std::string platz = os::computerName();
+            ASSERT_EQ(m.lines().size(), 5u) << told();
+            EXPECT_EQ(m.lines().at(1), "Eine Übergabe am Arbeitsplatz " + platz + " wurde nach dem Ausbuchen unterbrochen:");
+            EXPECT_EQ(m.lines().at(2).rfind("ihre 2 Buchungen stehen dort in D:\\DATEV\\opos.neu", 0), 0u)
+                << m.lines().at(2);
+            EXPECT_EQ(m.lines().at(3).rfind("Bitte die Übergabe am Arbeitsplatz " + platz + " aufrufen", 0), 0u);
+        }
+        EXPECT_EQ(told().find("stehen in"), std::string::npos) << told();
+    }));
+    EXPECT_EQ(marks(), "JJ");
+    EXPECT_FALSE(fs::exists(anders / "DATEV" / "opos.txt"));
+    EXPECT_TRUE(fs::exists(hier / "opos.neu")) << "the work file stays for its workstation";
+    EXPECT_NE(inhalt(journal()).find("DATEI "), std::string::npos) << "the journal is left for its workstation";
+
+    parameter(a);
+    auto& m = script.message("H3160");
+    review(a);
+    script.message("H3161");
+    callAction("datevaus");
+    script.verify();
+    ASSERT_GE(m.lines().size(), 3u);
+    EXPECT_EQ(m.lines().at(2).rfind("ihre 2 Buchungen stehen in D:\\DATEV\\opos.txt", 0), 0u) << m.lines().at(2);
+    EXPECT_FALSE(fs::exists(hier / "opos.neu"));
+    const std::string datei = file("D:\\DATEV\\opos.txt");
+    EXPECT_EQ(extfcheck::sums({datei}), (std::map<std::string, long long>{{"R1", 10000}, {"R2", 20000}}));
+    EXPECT_EQ(inhalt(journal()).find("DATEI "), std::string::npos);
+    EXPECT_NE(hinterlassen.find("PLATZ " + os::computerName()), std::string::npos) << hinterlassen;
+}
+
+// A run killed before its booking-off counted, met by another workstation: the run is
+// dropped there, told with the workstation that ran it, and its rows go in that
+// workstation's own file, each once.
+TEST_F(DatevLauf, ARunKilledBeforeItsBookingOffIsDroppedAtAnotherWorkstation) {
+    buchungen({{"R1", tag(2026, 3, 5), 100}, {"R2", tag(2026, 3, 6), 200}});
+    Antworten a;
+    a.lwziel = "D:\\DATEV\\";
+    ASSERT_TRUE(imKind(
+        [&] {
+            // The journal's fourth write is the one made safe before the marks: killed there.
+            static int geschrieben;
+            geschrieben = 0;
+            dbf::testing::beforeReplace = [](const std::string& ziel) {
+                if (ziel.find("datevlauf.txt") != std::string::npos && ++geschrieben == 4) ::kill(::getpid(), SIGKILL);
+            };
+            if (datopen("S")) lauf(a);
+        },
+        true));
+    ASSERT_EQ(marks(), "XX");
+    const fs::path anders = inst.root() / "anderer_arbeitsplatz";
+    fs::create_directories(anders);
+    EXPECT_TRUE(imKind([&] {
+        os::DriveMap map = os::drives();
+        map.mapDrive('D', anders.string());
+        os::setDrives(map);
+        os::forgetListings();
+        if (!datopen("S")) return;
+        parameter(a);
+        auto& m = script.message("H3160");
+        review(a);
+        datei();
+        schluss(a);
+        callAction("datevaus");
+        script.verify();
+        ASSERT_GE(m.lines().size(), 4u);
+        EXPECT_EQ(m.lines().at(1), "Eine Übergabe am Arbeitsplatz " + os::computerName() +
+                                       " wurde vor ihrem Ende unterbrochen und ist verworfen:");
+        EXPECT_EQ(m.lines().at(3), "ihre 2 Buchungen werden erneut angeboten");
+    }));
+    EXPECT_EQ(marks(), "JJ");
+    EXPECT_FALSE(fs::exists(os::native("D:\\DATEV\\opos.txt")));
+    EXPECT_EQ(extfcheck::sums({inhalt(anders / "DATEV" / "opos.txt")}),
+              (std::map<std::string, long long>{{"R1", 10000}, {"R2", 20000}}));
+}
+
+// Killed after the files were put in place, before the journal let them go: the next run
+// finds them where they belong and says so; a file neither beside nor in its place is
+// told as missing, never as holding the bookings.
+TEST_F(DatevLauf, FilesPutInPlaceBeforeTheKillAreToldAndAMissingOneIsNot) {
+    buchungen({{"R1", tag(2026, 3, 5), 100}});
+    for (const bool verloren : {false, true}) {
+        SCOPED_TRACE(verloren ? "the file lost" : "the file in place");
+        ASSERT_TRUE(imKind(
+            [&] {
+                // Killed at the journal's last write, after every file went in place.
+                static int nach;
+                nach = 0;
+                dbf::testing::beforeReplace = [](const std::string& ziel) {
+                    if (ziel.find("opos.txt") != std::string::npos) ++nach;
+                    else if (nach == 2 && ziel.find("datevlauf.txt") != std::string::npos) ::kill(::getpid(), SIGKILL);
+                };
+                if (datopen("S")) lauf();
+            },
+            true));
+        ASSERT_EQ(marks().back(), 'J');
+        const std::string erste = file("C:\\DATEV\\opos.txt");
+        if (verloren) fs::remove(os::native("C:\\DATEV\\opos.txt"));
+        parameter({});
+        auto& m = script.message("H3160");
+        review({});
+        script.message("H3161");
+        callAction("datevaus");
+        script.verify();
+        ASSERT_GE(m.lines().size(), 3u);
+        std::string gesagt;
+        for (const std::string& l : m.lines()) gesagt += l + "\n";
+        if (verloren) {
+            EXPECT_EQ(gesagt.find("stehen in C:\\DATEV\\opos.txt"), std::string::npos) << gesagt;
+            EXPECT_NE(gesagt.find("die Datei C:\\DATEV\\opos.txt fehlt"), std::string::npos) << gesagt;
+        } else {
+            EXPECT_EQ(m.lines().at(2).rfind("ihre 1 Buchungen stehen in C:\\DATEV\\opos.txt", 0), 0u) << m.lines().at(2);
+            EXPECT_EQ(file("C:\\DATEV\\opos.txt"), erste);
+        }
+        buchungen({{"R" + std::to_string(marks().size() + 1), tag(2026, 3, 6), 50}});
+    }
+}
+
+}  // namespace
+}  // namespace veq::test
