@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "os/localfs.h"
 
@@ -39,6 +41,26 @@ bool FolderWatch::watch(const std::string& folder) {
     return true;
 }
 
+void FolderWatch::unwatch(const std::string& folder) {
+    if (!ours()) return;
+    for (auto it = folders_.begin(); it != folders_.end(); ++it) {
+        auto name = std::find(it->second.begin(), it->second.end(), folder);
+        if (name == it->second.end()) continue;
+        it->second.erase(name);
+        if (it->second.empty()) {
+            ::inotify_rm_watch(fd_, it->first);
+            folders_.erase(it);
+        }
+        return;
+    }
+}
+
+void FolderWatch::unwatchAll() {
+    if (!ours()) return;
+    for (const auto& [wd, names] : folders_) ::inotify_rm_watch(fd_, wd);
+    folders_.clear();
+}
+
 void FolderWatch::expect(const std::string& folder, const std::string& name) {
     if (!name.empty() && ours()) expected_.emplace_back(folder, name);
 }
@@ -53,6 +75,10 @@ void FolderWatch::take(const std::function<void(const std::string&)>& changed, c
         return;
     }
     if (fd_ < 0) return;
+    // The folders reported are told once the queue is read: a callback that gives up a
+    // watch changes what the reading goes through.
+    std::vector<std::string> reported;
+    bool overflowed = false;
     alignas(inotify_event) char buf[16384];
     for (;;) {
         const ssize_t n = ::read(fd_, buf, sizeof buf);
@@ -61,7 +87,7 @@ void FolderWatch::take(const std::function<void(const std::string&)>& changed, c
             const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
             at += sizeof(inotify_event) + e->len;
             if (e->mask & IN_Q_OVERFLOW) {
-                lost();
+                overflowed = true;
                 continue;
             }
             auto it = folders_.find(e->wd);
@@ -76,11 +102,15 @@ void FolderWatch::take(const std::function<void(const std::string&)>& changed, c
                     continue;
                 }
             }
-            for (const std::string& folder : it->second) changed(folder);
+            reported.insert(reported.end(), it->second.begin(), it->second.end());
             if (e->mask & IN_IGNORED) folders_.erase(it);  // the folder went
         }
     }
     expected_.clear();
+    std::sort(reported.begin(), reported.end());
+    reported.erase(std::unique(reported.begin(), reported.end()), reported.end());
+    if (overflowed) lost();
+    for (const std::string& folder : reported) changed(folder);
 }
 
 }  // namespace os
