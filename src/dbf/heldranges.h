@@ -27,14 +27,17 @@ public:
     bool covers(std::uint32_t recno) const;
     // A record the change locked on its own, outside every range.
     void note(std::uint32_t recno) { loose_.push_back(recno); }
-    // Joins the records noted since the last call and the ranges held into as few ranges
-    // as other openers' locks allow: each stretch asked of the kernel with one test, split
-    // at the lock another opener holds in it. A stretch refused at the lock (a lock taken
-    // since the test) stays held as it was.
+    // Joins the records noted since the last call into the ranges held beside them, into
+    // as few ranges as other openers' locks allow: each stretch asked of the kernel with
+    // one test, split at the lock another opener holds in it. Only the stretches around
+    // the records noted are asked, whatever the ranges held. A stretch refused at the
+    // lock (a lock taken since the test) stays held as it was.
     void gather(const OtherLock& otherLock, const Take& take);
     void clear();
 
 private:
+    // The sorted `points` (record numbers) joined where no other opener's lock lies between.
+    void join(const std::vector<std::uint32_t>& points, const OtherLock& otherLock, const Take& take);
     std::map<std::uint32_t, std::uint32_t> ranges_;  // first -> last
     std::vector<std::uint32_t> loose_;
 };
