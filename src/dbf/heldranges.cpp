@@ -53,10 +53,13 @@ void HeldRanges::join(const std::vector<std::uint32_t>& points, const OtherLock&
         }
         auto held = ranges_.find(first);
         if (held != ranges_.end() && held->second == last) continue;  // nothing new in it
-        if (!take(first, last)) continue;
-        ranges_.erase(ranges_.lower_bound(first), ranges_.upper_bound(last));
-        ranges_.emplace(first, last);
+        if (take(first, last)) add(first, last);
     }
+}
+
+void HeldRanges::add(std::uint32_t first, std::uint32_t last) {
+    ranges_.erase(ranges_.lower_bound(first), ranges_.upper_bound(last));
+    ranges_.emplace(first, last);
 }
 
 void HeldRanges::clear() {
