@@ -232,6 +232,9 @@ TEST(HeldLocks, EveryRecordOfAChangeHeldUntilItsCommitThenFreeButTheOneStillHeld
             ASSERT_TRUE(batch.lockRecord());
             for (std::uint32_t r = 1; r <= last; r += c.step) ASSERT_FALSE(freeFor(r)) << "record " << r << " written";
             EXPECT_EQ(freeFor(2), c.step != 1 && !c.gapsHeld) << "a record between";
+            // Records here and there, beside another opener or not, are held a stretch at
+            // a time (the table lock, or a stretch past each record taken in one call).
+            EXPECT_EQ(freeFor(last + 1), c.step == 1) << "the record after the change's last";
             EXPECT_EQ(freeFor(2990), !c.tableLock) << "a record the change never locked";
         }
         for (std::uint32_t r = 1; r <= 2996; ++r) ASSERT_TRUE(freeFor(r)) << "record " << r << " after the commit";
