@@ -27,6 +27,7 @@ bool FolderWatch::watch(const std::string& folder) {
     if (!ours()) {
         // A forked child's inherited descriptor is its parent's queue: left alone.
         folders_.clear();
+        watchOf_.clear();
         expected_.clear();
         fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         pid_ = ::getpid();
@@ -36,22 +37,26 @@ bool FolderWatch::watch(const std::string& folder) {
                                        IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF |
                                            IN_MOVE_SELF | IN_ONLYDIR);
     if (wd < 0) return false;
+    // The name now names another folder: the one it named before is given up.
+    if (const auto known = watchOf_.find(folder); known != watchOf_.end() && known->second != wd) unwatch(folder);
     std::vector<std::string>& names = folders_[wd];
     if (std::find(names.begin(), names.end(), folder) == names.end()) names.push_back(folder);
+    watchOf_[folder] = wd;
     return true;
 }
 
 void FolderWatch::unwatch(const std::string& folder) {
     if (!ours()) return;
-    for (auto it = folders_.begin(); it != folders_.end(); ++it) {
-        auto name = std::find(it->second.begin(), it->second.end(), folder);
-        if (name == it->second.end()) continue;
-        it->second.erase(name);
-        if (it->second.empty()) {
-            ::inotify_rm_watch(fd_, it->first);
-            folders_.erase(it);
-        }
-        return;
+    const auto at = watchOf_.find(folder);
+    if (at == watchOf_.end()) return;
+    const int wd = at->second;
+    watchOf_.erase(at);
+    auto it = folders_.find(wd);
+    if (it == folders_.end()) return;
+    std::erase(it->second, folder);
+    if (it->second.empty()) {
+        ::inotify_rm_watch(fd_, wd);
+        folders_.erase(it);
     }
 }
 
@@ -59,6 +64,7 @@ void FolderWatch::unwatchAll() {
     if (!ours()) return;
     for (const auto& [wd, names] : folders_) ::inotify_rm_watch(fd_, wd);
     folders_.clear();
+    watchOf_.clear();
 }
 
 void FolderWatch::expect(const std::string& folder, const std::string& name) {
@@ -70,6 +76,7 @@ void FolderWatch::take(const std::function<void(const std::string&)>& changed, c
         // Forked off: the listings were read under the parent's watch.
         fd_ = -1;
         folders_.clear();
+        watchOf_.clear();
         expected_.clear();
         lost();
         return;
@@ -103,7 +110,10 @@ void FolderWatch::take(const std::function<void(const std::string&)>& changed, c
                 }
             }
             reported.insert(reported.end(), it->second.begin(), it->second.end());
-            if (e->mask & IN_IGNORED) folders_.erase(it);  // the folder went
+            if (e->mask & IN_IGNORED) {  // the folder went
+                for (const std::string& folder : it->second) watchOf_.erase(folder);
+                folders_.erase(it);
+            }
         }
     }
     expected_.clear();

@@ -51,6 +51,7 @@ private:
     int fd_ = -1;
     pid_t pid_ = 0;
     std::unordered_map<int, std::vector<std::string>> folders_;  // watch -> the folders watched through it
+    std::unordered_map<std::string, int> watchOf_;               // folder -> its watch
     std::vector<std::pair<std::string, std::string>> expected_;  // folder, name
 };
 
