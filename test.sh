@@ -18,7 +18,7 @@ cmake -S . -B build/optimised -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 scripts/check-compile-paths.sh build/optimised
 cmake --build build/optimised -j "$(nproc)"
 # The benchmarks compile beside the tests at the lowest priority, on the cores the tests
-# leave idle, and each runs once at a small size (a minute or so in all): one that does
+# leave idle, and each runs once at a small size (a minute or two in all): one that does
 # not compile, fails, crashes or no longer prints a figure of bench/goals.txt fails the run.
 # Their figures here say nothing; scripts/benchmarks.sh measures on a quiet machine.
 nice -n 19 scripts/benchmarks.sh --small build/benchmarks-small.txt >build/benchmarks.log 2>&1 &

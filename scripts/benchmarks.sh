@@ -4,7 +4,7 @@
 # `name value unit` lines with the load average it started at, then every figure held
 # against its goal in bench/goals.txt (scripts/bench-goals.py).
 #   scripts/benchmarks.sh [OUT]   (OUT: the file the lines go to, ./bench-results.txt unless given)
-# With --small each runs once at a small size (a minute or so in all, at the lowest
+# With --small each runs once at a small size (a minute or two in all, at the lowest
 # priority), as test.sh runs them beside the tests, whose build it takes as it is: the
 # figures say nothing then, but a benchmark that fails, crashes or no longer prints a
 # figure that bench/goals.txt names fails the run.
