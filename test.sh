@@ -18,9 +18,11 @@ cmake --build build/test -j "$(nproc)"
 cmake -S . -B build/optimised -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 scripts/check-compile-paths.sh build/optimised
 cmake --build build/optimised -j "$(nproc)"
-# The benchmarks, which the tests do not run, compile beside the tests at the lowest
-# priority, on the cores the tests leave idle; one that does not compile fails the run.
-nice -n 19 cmake --build build/optimised --target benchmarks -j "$(nproc)" >build/benchmarks.log 2>&1 &
+# The benchmarks compile beside the tests at the lowest priority, on the cores the tests
+# leave idle, and each runs once at a small size (a minute or two in all): one that does
+# not compile, fails, crashes or no longer prints a figure of bench/goals.txt fails the run.
+# Their figures here say nothing; scripts/benchmarks.sh measures on a quiet machine.
+nice -n 19 scripts/benchmarks.sh --small build/benchmarks-small.txt >build/benchmarks.log 2>&1 &
 benchmarks=$!
 
 # The tests' folders (TempDir, under TMPDIR) in memory where the machine has a tmpfs for
@@ -63,8 +65,8 @@ if [[ -s $hangs ]]; then
   cat "$hangs"
 fi
 if ! wait "$benchmarks"; then
-  cat build/benchmarks.log
-  echo "test.sh: the benchmarks do not compile" >&2
+  tail -40 build/benchmarks.log
+  echo "test.sh: a benchmark does not compile, failed or printed no figure it should (build/benchmarks.log)" >&2
   status=1
 fi
 exit "$status"

@@ -2,24 +2,22 @@
 // folder, $XDG_DATA_HOME/veq), ready for the first start of the program; on an existing
 // installation it brings the tables whose layout grew to today's layout and its forms
 // to what today's printouts fill in.
-// veq-install --check DIR: settles every table journal under DIR (for a backup script).
+// veq-install --check DIR: settles every table journal under DIR (for a backup script);
+// ends with 1 where one is left unsettled, a table a workstation holds among them.
 #include <cstdio>
 #include <exception>
 #include <string>
 
-#include "dbf/error.h"
-#include "dbf/fileops.h"
 #include "frame/install.h"
 
 namespace {
 
 int check(const std::string& dir) {
     try {
-        const dbf::JournalCheck c = dbf::settleJournals(dir);
-        for (const auto& t : c.settled) std::printf("Journal abgeschlossen: %s\n", t.c_str());
-        for (const auto& t : c.inUse) std::printf("In Gebrauch, bleibt beim Arbeitsplatz, der sie geöffnet hat: %s\n", t.c_str());
-        for (const auto& m : c.refused) std::fprintf(stderr, "veq-install: %s\n", m.c_str());
-        return c.refused.empty() ? 0 : 1;
+        const veq::JournalReport r = veq::checkJournals(dir);
+        for (const auto& line : r.settled) std::printf("%s\n", line.c_str());
+        for (const auto& line : r.unsettled) std::fprintf(stderr, "veq-install: %s\n", line.c_str());
+        return r.ok ? 0 : 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "veq-install: %s\n", e.what());
         return 1;

@@ -22,6 +22,7 @@
 #include "registration.h"
 #include "state/actions.h"
 #include "state/firm.h"
+#include "state/messages.h"
 #include "tables/catalogue.h"
 #include "ui/headless/script.h"
 #include "syncs.h"
@@ -106,7 +107,10 @@ int main(int argc, char** argv) {
                 if (dbf::fileExists(set + t.setName + ".DBF"))
                     script.dialog("H3122").type("antwort", t.name == "ARTIKEL" ? "J" : "N").press("OK");
         script.message("H3123");
-        script.tolerateMessages("H3123");  // each table not restored is named, page after page
+        // Each table not restored is named, page after page, each confirmed at once: the
+        // figure is the restore's, not the time its pages are shown.
+        script.tolerateMessages("H3123");
+        g<Messages>().wz = 0;
         std::printf("rueber_artikel_%d %.2f s\n", articles, timed([] { rekopart(); }));
         printStepSyncs(("rueber_artikel_" + std::to_string(articles)).c_str());
         if (!script.done()) std::fprintf(stderr, "%s\n", script.transcript().c_str());

@@ -11,7 +11,10 @@
 // refused and the change joins its records into ranges around it; then
 // `held_locks_100000_to_100`, `held_locks_spread_100000_to_100` and
 // `held_locks_spread_beside_a_lock_100000_to_100`: what one lock costs among 100,000
-// against among 100.
+// against among 100. `held_locks_spread_beside_5_lockers_N` and `..._beside_20_lockers_N`
+// (with their `_100000_to_100`): the same beside 5 and 20 other openers holding 100
+// records each, spread over the whole table between the change's records, so that the
+// change's ranges meet more of them the more records it holds.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -70,22 +73,47 @@ int main() {
     a.open(table, "", dbf::OpenMode::Shared);
     dbf::WorkArea& other = ws.select(2);
     other.open(table, "OTHER", dbf::OpenMode::Shared);
+    // The lockers of many records: openers of their own, each holding 100 even records
+    // (the change takes the odd ones) spread over the table, locker k at 2 + 2k + 2,000j.
+    constexpr int kLockers = 20;
+    std::vector<dbf::WorkArea*> lockers;
+    for (int k = 0; k < kLockers; ++k) {
+        dbf::WorkArea& l = ws.select(3 + k);
+        l.open(table, "LOCKER" + std::to_string(k), dbf::OpenMode::Shared);
+        lockers.push_back(&l);
+    }
+    auto lockMany = [&](int count) {
+        for (int k = 0; k < count; ++k)
+            for (std::uint32_t j = 0; j < 100; ++j) {
+                lockers[k]->goTo(2 + 2 * static_cast<std::uint32_t>(k) + 2000 * j);
+                if (!lockers[k]->lockAlso()) {
+                    std::fprintf(stderr, "a locker's record refused\n");
+                    std::exit(1);
+                }
+            }
+    };
     struct Run {
         const char* kind;
         std::uint32_t step;
         std::vector<std::uint32_t> counts;
         bool besideALock;
+        int lockers;  // openers holding 100 records each beside the change, more than before
     };
-    for (const Run& run : {Run{"held_locks", 1, {100, 10000, 100000}, false},
-                           Run{"held_locks_spread", 2, {100, 10000, 100000}, false},
-                           Run{"held_locks_spread_beside_a_lock", 2, {100, 10000, 100000}, true}}) {
-        if (run.besideALock) {
+    bool otherHolds100 = false;
+    for (const Run& run : {Run{"held_locks", 1, {100, 10000, 100000}, false, 0},
+                           Run{"held_locks_spread", 2, {100, 10000, 100000}, false, 0},
+                           Run{"held_locks_spread_beside_a_lock", 2, {100, 10000, 100000}, true, 0},
+                           Run{"held_locks_spread_beside_5_lockers", 2, {100, 10000, 100000}, true, 5},
+                           Run{"held_locks_spread_beside_20_lockers", 2, {100, 10000, 100000}, true, 20}}) {
+        if (run.besideALock && !otherHolds100) {
+            otherHolds100 = true;
             other.goTo(100);
             if (!other.lockRecord()) {
                 std::fprintf(stderr, "record 100 refused to the other opener\n");
                 return 1;
             }
         }
+        lockMany(run.lockers);
         std::vector<double> perRecord;
         for (const std::uint32_t count : run.counts) {
             // The small counts repeated, so that each figure covers about as many records.
@@ -101,6 +129,7 @@ int main() {
         // What one held lock costs among 100,000 against among 100.
         std::printf("%s_100000_to_100 %.2f times\n", run.kind, perRecord.back() / perRecord.front());
     }
+    for (dbf::WorkArea* l : lockers) l->close();
     other.close();
     a.close();
     std::filesystem::remove_all(folder);

@@ -1,8 +1,10 @@
 // Maps names of the system to paths of this machine in a folder of 300 tables:
 // names in the stored case, in another case, and of a file not yet there. Prints
-// the microseconds per call as "native_us <value> <case>".
+// the microseconds per call as "native_us <value> <case>", of 200,000 calls each (or
+// `path_bench [CALLS]`).
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,12 +15,12 @@
 #include "os/path.h"
 #include "syncs.h"
 
-int main() {
+int main(int argc, char** argv) {
     auto dir = std::filesystem::temp_directory_path() / ("veq-path-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "veq" / "daten");
     for (int i = 0; i < 300; ++i) std::ofstream(dir / "veq" / "daten" / ("datei" + std::to_string(i) + ".dbf")) << "x";
     os::setDrives(os::DriveMap(dir.string()));
-    const int calls = 200000;
+    const int calls = argc > 1 ? std::atoi(argv[1]) : 200000;
     struct Case {
         const char* label;
         const char* name;

@@ -2,6 +2,7 @@
 """Holds the figures of a benchmark run against their goals.
 
     bench-goals.py GOALS RESULTS
+    bench-goals.py --ran GOALS RESULTS
 
 GOALS (bench/goals.txt) has a line per figure: its name, its goal, its unit, the bound
 of its syncs, and the name of its syncs figure when that is not NAME_syncs; "#" starts a
@@ -15,6 +16,11 @@ measured at, and exits 1 when a figure is over its goal, its syncs are over thei
 or a figure with a goal or bound was not printed. issue-goals.txt beside GOALS names the
 figures an issue set a goal for (the figure and the issue, a line each): such a figure
 without a goal in GOALS, or missing from it, fails too, measured or not.
+
+With --ran (a run at small sizes, scripts/benchmarks.sh --small) the values are not held
+against anything: each benchmark that GOALS has a part for ("# NAME_bench" and the
+figures below it) must have run to its end and printed each of its figures, a figure's
+numbers (the sizes in its name) aside. Exits 1 naming each that failed or fell silent.
 """
 import os
 import re
@@ -104,9 +110,62 @@ def row(goal_line, figures, issue=None):
     return f"| `{name}` | {shown_goal} | {shown_value} | {shown_syncs} | {shown_bound} | {mark} |", mark == "✗"
 
 
+BENCH = re.compile(r"# ([a-z0-9_]+_bench)\b")
+
+
+def sized(name):
+    """A figure's name with its sizes left out: "rueber_artikel_1000000" as "rueber_artikel_#"."""
+    return re.sub(r"[0-9]+", "#", name)
+
+
+def goals_by_bench(path):
+    """{benchmark: [figure]}: the figures of GOALS under each benchmark's part."""
+    parts, bench = {}, None
+    for line in open(path, encoding="utf-8"):
+        match = BENCH.match(line)
+        if match:
+            bench = match.group(1)
+            parts.setdefault(bench, [])
+            continue
+        words = line.split("#", 1)[0].split()
+        if words and bench:
+            parts[bench].append(words[0])
+    return parts
+
+
+def ran(goals_path, results_path):
+    """The check of a small run: 1 when a benchmark failed or a figure was not printed."""
+    printed, failed, bench = {}, set(), None
+    for line in open(results_path, encoding="utf-8"):
+        header = re.match(r"# (\S+) \(load ", line)
+        if header:
+            bench = header.group(1)
+            printed.setdefault(bench, set())
+        elif re.match(r"# \S+ FAILED", line):
+            failed.add(bench)
+        elif bench and line.split() and not line.startswith("#"):
+            printed[bench].add(sized(line.split()[0]))
+    problems = []
+    for bench, figures in goals_by_bench(goals_path).items():
+        if bench not in printed:
+            problems.append(f"{bench}: did not run")
+            continue
+        if bench in failed:
+            problems.append(f"{bench}: failed")
+        silent = [f for f in figures if sized(f) not in printed[bench]]
+        if silent:
+            problems.append(f"{bench}: printed no {', '.join(silent)}")
+    for problem in problems:
+        print(problem)
+    print(f"{len(printed)} benchmarks ran, {len(problems)} failed or fell silent.")
+    return 1 if problems else 0
+
+
 def main():
+    if len(sys.argv) == 4 and sys.argv[1] == "--ran":
+        return ran(sys.argv[2], sys.argv[3])
     if len(sys.argv) != 3:
-        sys.exit("usage: bench-goals.py GOALS RESULTS")
+        sys.exit("usage: bench-goals.py [--ran] GOALS RESULTS")
     goals, figures = read_goals(sys.argv[1]), read_results(sys.argv[2])
     named = read_issue_goals(os.path.join(os.path.dirname(sys.argv[1]), "issue-goals.txt"))
     print("| figure | goal | time | syncs | bound | |")

@@ -10,14 +10,32 @@ bool HeldRanges::covers(std::uint32_t recno) const {
 }
 
 void HeldRanges::gather(const OtherLock& otherLock, const Take& take) {
-    std::vector<std::uint32_t> points;
-    points.swap(loose_);
-    for (const auto& [first, last] : ranges_) {
-        points.push_back(first);
-        points.push_back(last);
+    std::vector<std::uint32_t> fresh;
+    fresh.swap(loose_);
+    std::sort(fresh.begin(), fresh.end());
+    // The records noted between the same two ranges held go with the ends of those two:
+    // only the stretches something new joins are asked of the kernel, so that a gather
+    // costs what was noted since the last one, not every range held (each range held
+    // beside another opener's lock would be asked again at every gather).
+    for (std::size_t i = 0; i < fresh.size();) {
+        if (covers(fresh[i])) {
+            ++i;
+            continue;
+        }
+        const auto after = ranges_.upper_bound(fresh[i]);
+        std::vector<std::uint32_t> points;
+        if (after != ranges_.begin()) {
+            const auto before = std::prev(after);
+            points.insert(points.end(), {before->first, before->second});
+        }
+        for (; i < fresh.size() && (after == ranges_.end() || fresh[i] < after->first); ++i) points.push_back(fresh[i]);
+        if (after != ranges_.end()) points.insert(points.end(), {after->first, after->second});
+        points.erase(std::unique(points.begin(), points.end()), points.end());
+        join(points, otherLock, take);
     }
-    std::sort(points.begin(), points.end());
-    points.erase(std::unique(points.begin(), points.end()), points.end());
+}
+
+void HeldRanges::join(const std::vector<std::uint32_t>& points, const OtherLock& otherLock, const Take& take) {
     using Stretch = std::pair<std::size_t, std::size_t>;  // [begin, end) of points
     std::vector<Stretch> todo{{0, points.size()}};
     while (!todo.empty()) {
@@ -35,10 +53,13 @@ void HeldRanges::gather(const OtherLock& otherLock, const Take& take) {
         }
         auto held = ranges_.find(first);
         if (held != ranges_.end() && held->second == last) continue;  // nothing new in it
-        if (!take(first, last)) continue;
-        ranges_.erase(ranges_.lower_bound(first), ranges_.upper_bound(last));
-        ranges_.emplace(first, last);
+        if (take(first, last)) add(first, last);
     }
+}
+
+void HeldRanges::add(std::uint32_t first, std::uint32_t last) {
+    ranges_.erase(ranges_.lower_bound(first), ranges_.upper_bound(last));
+    ranges_.emplace(first, last);
 }
 
 void HeldRanges::clear() {

@@ -4,8 +4,9 @@
 // kernel keeps each range as one lock, so that a change holding records here and there
 // beside another workstation's lock (where the table lock is refused) does not pay at
 // each new lock for a walk over every one it holds. A range starts and ends at a record
-// the change locked; the gaps it covers are held only until the change ends, when every
-// lock but those still wanted is let go in one call per gap.
+// the change locked, or at the end of a stretch taken ahead (add); the gaps it covers are
+// held only until the change ends, when every lock but those still wanted is let go in
+// one call per gap.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -27,14 +28,19 @@ public:
     bool covers(std::uint32_t recno) const;
     // A record the change locked on its own, outside every range.
     void note(std::uint32_t recno) { loose_.push_back(recno); }
-    // Joins the records noted since the last call and the ranges held into as few ranges
-    // as other openers' locks allow: each stretch asked of the kernel with one test, split
-    // at the lock another opener holds in it. A stretch refused at the lock (a lock taken
-    // since the test) stays held as it was.
+    // The records [first, last] locked at once (a stretch taken ahead), as a range.
+    void add(std::uint32_t first, std::uint32_t last);
+    // Joins the records noted since the last call into the ranges held beside them, into
+    // as few ranges as other openers' locks allow: each stretch asked of the kernel with
+    // one test, split at the lock another opener holds in it. Only the stretches around
+    // the records noted are asked, whatever the ranges held. A stretch refused at the
+    // lock (a lock taken since the test) stays held as it was.
     void gather(const OtherLock& otherLock, const Take& take);
     void clear();
 
 private:
+    // The sorted `points` (record numbers) joined where no other opener's lock lies between.
+    void join(const std::vector<std::uint32_t>& points, const OtherLock& otherLock, const Take& take);
     std::map<std::uint32_t, std::uint32_t> ranges_;  // first -> last
     std::vector<std::uint32_t> loose_;
 };

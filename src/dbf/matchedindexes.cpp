@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/statfs.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
@@ -69,12 +71,22 @@ bool notBefore(const Note& n, const struct timespec& t) {
     return n.changedSec > t.tv_sec || (n.changedSec == t.tv_sec && n.changedNsec >= std::uint32_t(t.tv_nsec));
 }
 
+// Whether the file lies in memory alone (tmpfs, ramfs): its changed pages are never
+// written out, so that a page a mapping dirtied stays writable through it, and a write
+// there never moves the change time.
+bool keptInMemory(const FileHandle& f) {
+    struct statfs fs{};
+    return ::fstatfs(f.fd(), &fs) != 0 || fs.f_type == TMPFS_MAGIC || fs.f_type == RAMFS_MAGIC;
+}
+
 }  // namespace
 
 std::optional<IndexState> stateOf(const FileHandle& index, std::uint32_t records, bool beforeWalk) {
-    if (beforeWalk)
+    if (beforeWalk) {
+        if (keptInMemory(index)) return std::nullopt;
         ::sync_file_range(index.fd(), 0, 0,
                           SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+    }
     struct stat st{};
     if (::fstat(index.fd(), &st) != 0) return std::nullopt;
     return IndexState{std::uint64_t(st.st_dev),       std::uint64_t(st.st_ino),          std::uint64_t(st.st_size),

@@ -16,7 +16,9 @@
 // walked at the next exclusive open. Before a walk the file's changed pages go to the
 // disk, which makes every mapping of them read-only again: a later write through any
 // mapping (another program's, or one of this engine's own) then moves the change time
-// as a write call does. A state is vouched for only where the index's last change lies
+// as a write call does. A file kept in memory alone (tmpfs) has no page written out, and
+// a page dirtied through a mapping before the walk stays writable: no walk vouches for
+// such a file, and it is walked at every exclusive open. A state is vouched for only where the index's last change lies
 // further back than the granularity of its stamp (on a file system with coarse times a
 // write within the same tick keeps the time, be it after the walk or after the note):
 // otherwise there is no note, and the next exclusive opener walks as before. A file
@@ -39,7 +41,7 @@ struct IndexState {
 
 // The index open in `index` as it is now, of a table of `records` records; nothing where
 // the file can't be looked at. `beforeWalk`: its changed pages written out first (see
-// above), for a state that a walk is to vouch for.
+// above), for a state that a walk is to vouch for; nothing for a file kept in memory.
 std::optional<IndexState> stateOf(const FileHandle& index, std::uint32_t records, bool beforeWalk);
 // `state` as a walk or a whole write of the index, just made, can vouch for it: nothing
 // where a write from now on could leave its change time as it is.

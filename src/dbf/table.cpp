@@ -800,6 +800,11 @@ bool Table::lockRecord(std::uint32_t recno) {
         lockedRecords_.add(recno);
         return true;
     }
+    if (rangesForChange_ && holdDepth_ > 0 && lockAhead(recno)) {
+        lockedRecords_.add(recno);
+        blockCount_ = 0;
+        return true;
+    }
     if (!fd_.tryLock(region::records + recno, 1, true)) return false;
     const std::size_t runs = lockedRecords_.runs();
     lockedRecords_.add(recno);
@@ -817,6 +822,18 @@ bool Table::lockRecord(std::uint32_t recno) {
 namespace {
 constexpr std::uint64_t appendReservation = region::records + region::recordSpan - 1;
 }  // namespace
+
+bool Table::lockAhead(std::uint32_t recno) {
+    if (recno > recCount_) return false;
+    std::uint32_t last = static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t(recno) + kLockAhead - 1, recCount_));
+    if (const auto other = fd_.lockElsewhere(region::records + recno, last - recno + 1)) {
+        if (other->first <= region::records + recno) return false;
+        last = static_cast<std::uint32_t>(other->first - region::records - 1);
+    }
+    if (!fd_.tryLock(region::records + recno, last - recno + 1, true)) return false;
+    heldRanges_.add(recno, last);
+    return true;
+}
 
 void Table::gatherLocksForChange() {
     runsBesideRanges_ = 0;

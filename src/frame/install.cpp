@@ -5,6 +5,7 @@
 
 #include "data/netfunkt.h"
 #include "dbf/error.h"
+#include "dbf/fileops.h"
 #include "dbf/table.h"
 #include "dbf/workspace.h"
 #include "frame/helpdocs.h"
@@ -326,6 +327,17 @@ InstallResult upgradeInstallation(const std::string& dir) {
     ws.closeAll();
     result.ok = result.message.empty();
     return result;
+}
+
+JournalReport checkJournals(const std::string& dir) {
+    const dbf::JournalCheck c = dbf::settleJournals(dir);
+    JournalReport r;
+    for (const auto& t : c.settled) r.settled.push_back("Journal abgeschlossen: " + t);
+    for (const auto& t : c.inUse)
+        r.unsettled.push_back("In Gebrauch bei einem Arbeitsplatz, Journal nicht abgeschlossen: " + t);
+    for (const auto& m : c.refused) r.unsettled.push_back(m);
+    r.ok = r.unsettled.empty();
+    return r;
 }
 
 bool installationExists(const std::string& dir) {

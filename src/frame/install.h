@@ -33,6 +33,18 @@ bool installationExists(const std::string& dir);
 // in (upgradeInstalledForms), named in `forms`.
 InstallResult upgradeInstallation(const std::string& dir);
 
+// What `veq-install --check DIR` says of the journals under the native folder `dir`
+// (dbf::settleJournals): a line for each table whose journal it settled (`settled`), and
+// one for each it could not (`unsettled`): a table that a workstation holds open with its
+// journal in use, whose change a backup taken now may miss or tear, and a journal refused
+// (damaged, or of a later version). `ok` only when every journal was settled. Throws when
+// the folder can't be read.
+struct JournalReport {
+    bool ok = false;
+    std::vector<std::string> settled, unsettled;
+};
+JournalReport checkJournals(const std::string& dir);
+
 // Creates the table of the catalogue entry `def` in its folder with its start records and
 // every index file of the entry; answers its file in the system's form. Throws when the
 // file can't be written.

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "os/localfs.h"
 
@@ -25,6 +27,7 @@ bool FolderWatch::watch(const std::string& folder) {
     if (!ours()) {
         // A forked child's inherited descriptor is its parent's queue: left alone.
         folders_.clear();
+        watchOf_.clear();
         expected_.clear();
         fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         pid_ = ::getpid();
@@ -34,9 +37,34 @@ bool FolderWatch::watch(const std::string& folder) {
                                        IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF |
                                            IN_MOVE_SELF | IN_ONLYDIR);
     if (wd < 0) return false;
+    // The name now names another folder: the one it named before is given up.
+    if (const auto known = watchOf_.find(folder); known != watchOf_.end() && known->second != wd) unwatch(folder);
     std::vector<std::string>& names = folders_[wd];
     if (std::find(names.begin(), names.end(), folder) == names.end()) names.push_back(folder);
+    watchOf_[folder] = wd;
     return true;
+}
+
+void FolderWatch::unwatch(const std::string& folder) {
+    if (!ours()) return;
+    const auto at = watchOf_.find(folder);
+    if (at == watchOf_.end()) return;
+    const int wd = at->second;
+    watchOf_.erase(at);
+    auto it = folders_.find(wd);
+    if (it == folders_.end()) return;
+    std::erase(it->second, folder);
+    if (it->second.empty()) {
+        ::inotify_rm_watch(fd_, wd);
+        folders_.erase(it);
+    }
+}
+
+void FolderWatch::unwatchAll() {
+    if (!ours()) return;
+    for (const auto& [wd, names] : folders_) ::inotify_rm_watch(fd_, wd);
+    folders_.clear();
+    watchOf_.clear();
 }
 
 void FolderWatch::expect(const std::string& folder, const std::string& name) {
@@ -48,11 +76,16 @@ void FolderWatch::take(const std::function<void(const std::string&)>& changed, c
         // Forked off: the listings were read under the parent's watch.
         fd_ = -1;
         folders_.clear();
+        watchOf_.clear();
         expected_.clear();
         lost();
         return;
     }
     if (fd_ < 0) return;
+    // The folders reported are told once the queue is read: a callback that gives up a
+    // watch changes what the reading goes through.
+    std::vector<std::string> reported;
+    bool overflowed = false;
     alignas(inotify_event) char buf[16384];
     for (;;) {
         const ssize_t n = ::read(fd_, buf, sizeof buf);
@@ -61,7 +94,7 @@ void FolderWatch::take(const std::function<void(const std::string&)>& changed, c
             const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
             at += sizeof(inotify_event) + e->len;
             if (e->mask & IN_Q_OVERFLOW) {
-                lost();
+                overflowed = true;
                 continue;
             }
             auto it = folders_.find(e->wd);
@@ -76,11 +109,18 @@ void FolderWatch::take(const std::function<void(const std::string&)>& changed, c
                     continue;
                 }
             }
-            for (const std::string& folder : it->second) changed(folder);
-            if (e->mask & IN_IGNORED) folders_.erase(it);  // the folder went
+            reported.insert(reported.end(), it->second.begin(), it->second.end());
+            if (e->mask & IN_IGNORED) {  // the folder went
+                for (const std::string& folder : it->second) watchOf_.erase(folder);
+                folders_.erase(it);
+            }
         }
     }
     expected_.clear();
+    std::sort(reported.begin(), reported.end());
+    reported.erase(std::unique(reported.begin(), reported.end()), reported.end());
+    if (overflowed) lost();
+    for (const std::string& folder : reported) changed(folder);
 }
 
 }  // namespace os

@@ -134,7 +134,7 @@ public:
         std::lock_guard lock(mutex_);
         const std::string folded = foldCase(name);
         for (bool anew : {false, true}) {
-            if (anew) listings_.erase(folder);
+            if (anew) forget(folder);
             const Listing* l = current(folder);
             if (!l) return {};
             auto hit = l->names.find(folded);
@@ -155,7 +155,7 @@ public:
         std::lock_guard lock(mutex_);
         const Listing* l = current(folder);
         if (l && l->ownSinceRead) {
-            listings_.erase(folder);
+            forget(folder);
             l = current(folder);
         }
         generation = l ? l->generation : 0;
@@ -183,7 +183,7 @@ public:
 
     void clear() {
         std::lock_guard lock(mutex_);
-        listings_.clear();
+        forgetAll();
     }
 
 private:
@@ -195,7 +195,7 @@ private:
         if (stamped && showsStampsOfTheirOwn(before, after)) ownStamps_.insert(before.dev);
         if (it == listings_.end()) return;
         if (!(it->second.stamp == before) || !stamped) {
-            listings_.erase(it);
+            forget(folder);
             return;
         }
         if (!removed.empty()) it->second.remove(removed);
@@ -207,7 +207,18 @@ private:
 
     // Drops the listings of the folders another process changed, as the kernel reported.
     void takeReports() {
-        watch_.take([this](const std::string& folder) { listings_.erase(folder); }, [this] { listings_.clear(); });
+        watch_.take([this](const std::string& folder) { forget(folder); }, [this] { forgetAll(); });
+    }
+
+    // A listing forgotten gives up its folder's watch: the kernel's watches and their
+    // reports are those of the listings held, however many folders were ever listed.
+    void forget(const std::string& folder) {
+        listings_.erase(folder);
+        watch_.unwatch(folder);
+    }
+    void forgetAll() {
+        listings_.clear();
+        watch_.unwatchAll();
     }
 
     static constexpr auto kFresh = std::chrono::seconds(2);
@@ -232,7 +243,7 @@ private:
         if (it == listings_.end() || !(it->second.stamp == now) ||
             (!it->second.settled && !(now.tickKnown() && now.tick == it->second.readTick)) ||
             clock - it->second.read > kFresh) {
-            if (listings_.size() >= kMaxFolders) listings_.clear();
+            if (listings_.size() >= kMaxFolders) forgetAll();
             const bool watched = watch_.watch(folder);
             Listing listing = readListing(folder);
             listing.watched = watched;

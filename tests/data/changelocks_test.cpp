@@ -41,13 +41,13 @@ std::vector<std::uint32_t> every(std::uint32_t first, std::uint32_t last, std::u
     return out;
 }
 
-// Records 1, 3, ..., 7999 locked by one change (4,000 runs: ranges taken three times);
+// Records 1, 3, ..., 7999 of 8,100 locked by one change (4,000 runs: ranges taken three times);
 // one workstation holds record 3000 throughout, another takes 5000 half way (beyond the
 // ranges taken so far) and 4 (within them, refused).
 TEST(ChangeLocks, RangesOverAChangesRecordsKeepOtherWorkstationsLocksAndEndWithTheChange) {
     testsupport::TempDir dir;
     const std::string path = dir.file("ARTIKEL.DBF");
-    testsupport::makeTable(path, {{"NR", 'N', 6, 0}}, std::vector<testsupport::Row>(8000, {xb::Value(0)}));
+    testsupport::makeTable(path, {{"NR", 'N', 6, 0}}, std::vector<testsupport::Row>(8100, {xb::Value(0)}));
     OtherWorkstation before(OtherWorkstation::locksRecord(path, 3000));
     ASSERT_TRUE(before.held());
     dbf::Workspace ws;
@@ -79,7 +79,8 @@ TEST(ChangeLocks, RangesOverAChangesRecordsKeepOtherWorkstationsLocksAndEndWithT
         }
         EXPECT_TRUE(seenElsewhere(path, written, false)) << "every record written, until the commit";
         EXPECT_TRUE(seenElsewhere(path, {2, 2998, 3002, 4998, 5002}, false)) << "records between, in ranges";
-        EXPECT_TRUE(seenElsewhere(path, {8000}, true)) << "a record beyond every one locked";
+        // (A record outside the ranges is taken with a stretch of up to 64 after it.)
+        EXPECT_TRUE(seenElsewhere(path, {8100}, true)) << "a record past the stretch after every one locked";
     }
     EXPECT_TRUE(seenElsewhere(path, written, true)) << "every record written, after the commit";
     std::vector<std::uint32_t> between = every(2, 7996, 2);

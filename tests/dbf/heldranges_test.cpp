@@ -2,7 +2,9 @@
 // openers' locks here and there, some taken between the test and the lock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 #include <random>
 #include <set>
 
@@ -58,6 +60,41 @@ TEST(HeldRanges, NoRangeMeetsAnotherOpenersLockAndEachEndsAtARecordLocked) {
             }
         }
     }
+}
+
+// Beside other openers holding many records, the change's ranges are many: a gather asks
+// the kernel only around the records noted since the last one, so that each record costs
+// the same however many the change holds.
+TEST(HeldRanges, AGatherAsksOnlyAroundTheRecordsNotedSinceTheLast) {
+    std::set<std::uint32_t> others;  // every tenth record another opener holds
+    for (std::uint32_t r = 10; r <= 100000; r += 10) others.insert(r);
+    int asked = 0;
+    auto otherLock = [&](std::uint32_t first, std::uint32_t last) -> std::optional<std::pair<std::uint32_t, std::uint32_t>> {
+        ++asked;
+        auto it = others.lower_bound(first);
+        if (it == others.end() || *it > last) return std::nullopt;
+        return std::pair{*it, *it};
+    };
+    auto take = [&](std::uint32_t first, std::uint32_t last) {
+        auto it = others.lower_bound(first);
+        return it == others.end() || *it > last;
+    };
+    dbf::HeldRanges ranges;
+    std::vector<int> askedPerGather;
+    for (std::uint32_t r = 1; r < 100000; r += 2) {
+        if (others.contains(r)) continue;
+        ranges.note(r);
+        if (r % 128 == 127) {
+            asked = 0;
+            ranges.gather(otherLock, take);
+            askedPerGather.push_back(asked);
+        }
+    }
+    ASSERT_GT(askedPerGather.size(), 100u);
+    EXPECT_TRUE(ranges.covers(1) && ranges.covers(3) && !ranges.covers(10));
+    // The 64 records noted between two gathers meet a dozen of the others' locks: as many
+    // questions at the last gather as at the first, however many ranges are held by then.
+    EXPECT_LE(*std::max_element(askedPerGather.begin(), askedPerGather.end()), 2 * askedPerGather.front() + 4);
 }
 
 }  // namespace

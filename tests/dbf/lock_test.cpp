@@ -186,14 +186,16 @@ TEST(HeldLocks, EveryRecordOfAChangeHeldUntilItsCommitThenFreeButTheOneStillHeld
     struct Case {
         const char* name;
         std::uint32_t step, count;
-        bool otherHoldsOne;  // record 2999 locked by the other opener before the change
+        std::uint32_t otherHolds;  // the record the other opener locked before the change (0: none)
         bool tableLock;      // the change holds the table lock
         bool gapsHeld;       // the records between those it locked held with them
     };
     const Case cases[] = {
-        {"1,500 side by side", 1, 1500, false, false, false},
-        {"1,200 here and there", 2, 1200, false, true, true},
-        {"1,200 here and there, another opener holding one", 2, 1200, true, false, true},
+        {"1,500 side by side", 1, 1500, 0, false, false},
+        {"1,200 here and there", 2, 1200, 0, true, true},
+        {"1,200 here and there, another opener holding one beyond them", 2, 1200, 2999, false, true},
+        // The ranges split at the other's lock, which only a look for it finds.
+        {"1,200 here and there, another opener holding one among them", 2, 1200, 1000, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -205,8 +207,8 @@ TEST(HeldLocks, EveryRecordOfAChangeHeldUntilItsCommitThenFreeButTheOneStillHeld
         dbf::WorkArea& other = ws.area(2);
         ASSERT_TRUE(batch.open(table, "A1", OpenMode::Shared));
         ASSERT_TRUE(other.open(table, "A2", OpenMode::Shared));
-        other.goTo(2999);
-        if (c.otherHoldsOne) {
+        if (c.otherHolds) {
+            other.goTo(c.otherHolds);
             ASSERT_TRUE(other.lockRecord());
         }
         auto freeFor = [&other](std::uint32_t r) {
@@ -230,6 +232,9 @@ TEST(HeldLocks, EveryRecordOfAChangeHeldUntilItsCommitThenFreeButTheOneStillHeld
             ASSERT_TRUE(batch.lockRecord());
             for (std::uint32_t r = 1; r <= last; r += c.step) ASSERT_FALSE(freeFor(r)) << "record " << r << " written";
             EXPECT_EQ(freeFor(2), c.step != 1 && !c.gapsHeld) << "a record between";
+            // Records here and there, beside another opener or not, are held a stretch at
+            // a time (the table lock, or a stretch past each record taken in one call).
+            EXPECT_EQ(freeFor(last + 1), c.step == 1) << "the record after the change's last";
             EXPECT_EQ(freeFor(2990), !c.tableLock) << "a record the change never locked";
         }
         for (std::uint32_t r = 1; r <= 2996; ++r) ASSERT_TRUE(freeFor(r)) << "record " << r << " after the commit";

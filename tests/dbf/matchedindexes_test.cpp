@@ -5,12 +5,15 @@
 // many records.
 #include <gtest/gtest.h>
 
+#include <linux/magic.h>
 #include <sys/mman.h>
+#include <sys/statfs.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 #include "dbf/bytes.h"
 #include "dbf/matchedindexes.h"
@@ -26,14 +29,12 @@ namespace {
 using dbf::OpenMode;
 namespace fs = std::filesystem;
 
-struct MatchedIndexes : ::testing::Test {
+struct MatchedIndexesIn : ::testing::Test {
     // A file system whose stamps are exact: a walk vouches for what it read however soon
     // after the index's last change it runs (the tests of coarse stamps set their own).
-    MatchedIndexes() { os::testing::stampGranularityNanos = 0; }
-    ~MatchedIndexes() override { os::testing::stampGranularityNanos = -1; }
-    // On a disk: a folder kept in memory writes no page out, and a page written through
-    // a mapping there never moves the file's change time again.
-    testsupport::TempDir dir{"/var/tmp"};
+    explicit MatchedIndexesIn(const char* folder) : dir(folder) { os::testing::stampGranularityNanos = 0; }
+    ~MatchedIndexesIn() override { os::testing::stampGranularityNanos = -1; }
+    testsupport::TempDir dir;
     std::string table = dir.file("LISTE.DBF"), index = dir.file("NR.NTX");
     std::string olderCopy;  // the index as it was at four records
 
@@ -101,6 +102,12 @@ struct MatchedIndexes : ::testing::Test {
     }
 };
 
+// On a disk: its changed pages are written out before a walk, which makes every mapping
+// of them read-only again, so that a write through one moves the change time.
+struct MatchedIndexes : MatchedIndexesIn {
+    MatchedIndexes() : MatchedIndexesIn("/var/tmp") {}
+};
+
 // Where the index's only page holds the record number of its `i`th entry.
 std::size_t recnoOfEntry(const std::string& ntx, int i) {
     const auto* b = reinterpret_cast<const unsigned char*>(ntx.data());
@@ -108,70 +115,109 @@ std::size_t recnoOfEntry(const std::string& ntx, int i) {
     return page + dbf::rd16(b + page + 2 + 2 * i) + 4;
 }
 
-// Another program changes the index while the engine holds the table alone, after the
-// engine walked it: the second entry names the first entry's record. The close must not
-// note it; the next exclusive open finds it and rebuilds it.
-TEST_F(MatchedIndexes, AnIndexChangedDuringTheSessionIsWalkedAtTheNextOpen) {
-    struct Change {
-        const char* what;
-        // Before the session, then during it (after the walk).
-        std::function<void(MatchedIndexes&)> before, during;
-    };
-    unsigned char* mapped = nullptr;
-    std::size_t mappedLen = 0;
-    const Change changes[] = {
-        {"a write of another program", [](MatchedIndexes&) {},
-         [](MatchedIndexes& f) {
-             const std::string live = testsupport::readFile(f.index);
-             const int fd = ::open(f.index.c_str(), O_WRONLY);
-             ASSERT_GE(fd, 0);
-             ASSERT_EQ(::pwrite(fd, live.data() + recnoOfEntry(live, 0), 4, off_t(recnoOfEntry(live, 1))), 4);
-             ::close(fd);
-         }},
-        {"a write through a page another program's mapping holds changed since before",
-         [&](MatchedIndexes& f) {
-             mappedLen = std::filesystem::file_size(f.index);
-             const int fd = ::open(f.index.c_str(), O_RDWR);
-             ASSERT_GE(fd, 0);
-             void* m = ::mmap(nullptr, mappedLen, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-             ::close(fd);
-             ASSERT_NE(m, MAP_FAILED);
-             mapped = static_cast<unsigned char*>(m);
-             const std::string live = testsupport::readFile(f.index);
-             mapped[recnoOfEntry(live, 1)] = mapped[recnoOfEntry(live, 1)];  // the page changed, nothing in it
-         },
-         [&](MatchedIndexes& f) {
-             const std::string live = testsupport::readFile(f.index);
-             std::memcpy(mapped + recnoOfEntry(live, 1), mapped + recnoOfEntry(live, 0), 4);
-         }},
-    };
-    for (const Change& c : changes) {
-        SCOPED_TRACE(c.what);
-        prepare();
-        c.before(*this);
-        {
-            dbf::Workspace ws;
-            dbf::WorkArea& a = ws.select(1);
-            ASSERT_TRUE(a.open(table, "", OpenMode::Exclusive));
-            a.addIndex(index);
-            EXPECT_EQ(a.keyCount(), 5u);
-            c.during(*this);
-            a.close();
-        }
-        if (mapped) ::munmap(mapped, mappedLen);
-        mapped = nullptr;
-        EXPECT_FALSE(known()) << "the close noted an index changed after its walk";
-        std::vector<std::string> told;
-        dbf::Workspace ws;
-        ws.setRepairReporter([&](const std::string& file, const std::string& text) { told.push_back(file + ": " + text); });
-        dbf::WorkArea& a = ws.select(1);
-        ASSERT_TRUE(a.open(table, "", OpenMode::Exclusive));
-        a.addIndex(index);
-        ASSERT_EQ(told.size(), 1u);
-        EXPECT_NE(told[0].find("named records twice or not at all"), std::string::npos) << told[0];
-        a.setOrder(1);
-        for (const char* nr : {"10", "20", "30", "40", "50"}) EXPECT_TRUE(a.seek(xb::Value(nr))) << nr;
+// A change of the index while the engine holds the table alone, after the engine walked
+// it: the second entry names the first entry's record.
+struct SessionChange {
+    const char* what;
+    // Before the session, then during it (after the walk).
+    std::function<void(MatchedIndexesIn&)> before, during;
+};
+
+// Another program's write call.
+SessionChange aWrite() {
+    return {"a write of another program", [](MatchedIndexesIn&) {}, [](MatchedIndexesIn& f) {
+                const std::string live = testsupport::readFile(f.index);
+                const int fd = ::open(f.index.c_str(), O_WRONLY);
+                ASSERT_GE(fd, 0);
+                ASSERT_EQ(::pwrite(fd, live.data() + recnoOfEntry(live, 0), 4, off_t(recnoOfEntry(live, 1))), 4);
+                ::close(fd);
+            }};
+}
+
+// A write through a page that another program's mapping holds changed since before the
+// session; the mapping goes after the session.
+struct Mapping {
+    unsigned char* bytes = nullptr;
+    std::size_t length = 0;
+    ~Mapping() { unmap(); }
+    void unmap() {
+        if (bytes) ::munmap(bytes, length);
+        bytes = nullptr;
     }
+};
+SessionChange aMappedWrite(std::shared_ptr<Mapping> m) {
+    return {"a write through a page another program's mapping holds changed since before",
+            [m](MatchedIndexesIn& f) {
+                m->length = std::filesystem::file_size(f.index);
+                const int fd = ::open(f.index.c_str(), O_RDWR);
+                ASSERT_GE(fd, 0);
+                void* at = ::mmap(nullptr, m->length, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+                ::close(fd);
+                ASSERT_NE(at, MAP_FAILED);
+                m->bytes = static_cast<unsigned char*>(at);
+                const std::string live = testsupport::readFile(f.index);
+                m->bytes[recnoOfEntry(live, 1)] = m->bytes[recnoOfEntry(live, 1)];  // the page changed, nothing in it
+            },
+            [m](MatchedIndexesIn& f) {
+                const std::string live = testsupport::readFile(f.index);
+                std::memcpy(m->bytes + recnoOfEntry(live, 1), m->bytes + recnoOfEntry(live, 0), 4);
+            }};
+}
+
+// The close must not note the index changed; the next exclusive open finds it and
+// rebuilds it.
+void expectWalkedAfter(MatchedIndexesIn& f, const SessionChange& c, const std::function<void()>& sessionEnded) {
+    SCOPED_TRACE(c.what);
+    f.prepare();
+    c.before(f);
+    {
+        dbf::Workspace ws;
+        dbf::WorkArea& a = ws.select(1);
+        ASSERT_TRUE(a.open(f.table, "", OpenMode::Exclusive));
+        a.addIndex(f.index);
+        EXPECT_EQ(a.keyCount(), 5u);
+        c.during(f);
+        a.close();
+    }
+    sessionEnded();
+    EXPECT_FALSE(f.known()) << "the close noted an index changed after its walk";
+    std::vector<std::string> told;
+    dbf::Workspace ws;
+    ws.setRepairReporter([&](const std::string& file, const std::string& text) { told.push_back(file + ": " + text); });
+    dbf::WorkArea& a = ws.select(1);
+    ASSERT_TRUE(a.open(f.table, "", OpenMode::Exclusive));
+    a.addIndex(f.index);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("named records twice or not at all"), std::string::npos) << told[0];
+    a.setOrder(1);
+    for (const char* nr : {"10", "20", "30", "40", "50"}) EXPECT_TRUE(a.seek(xb::Value(nr))) << nr;
+}
+
+TEST_F(MatchedIndexes, AnIndexChangedDuringTheSessionIsWalkedAtTheNextOpen) {
+    expectWalkedAfter(*this, aWrite(), [] {});
+    auto mapping = std::make_shared<Mapping>();
+    expectWalkedAfter(*this, aMappedWrite(mapping), [&] { mapping->unmap(); });
+}
+
+// In a folder kept in memory (tmpfs) no changed page is ever written out, so that a page
+// dirtied through a mapping before the walk stays writable and a write through it after
+// the walk never moves the change time: no walk there vouches for the file.
+struct MatchedIndexesInMemory : MatchedIndexesIn {
+    MatchedIndexesInMemory() : MatchedIndexesIn(memoryFolder()) {}
+    static const char* memoryFolder() {
+        struct statfs fs{};
+        return ::statfs("/dev/shm", &fs) == 0 && fs.f_type == TMPFS_MAGIC && ::access("/dev/shm", W_OK) == 0
+                   ? "/dev/shm"
+                   : "/var/tmp";
+    }
+};
+
+TEST_F(MatchedIndexesInMemory, AnIndexChangedThroughAMappingDirtiedBeforeTheWalkIsWalkedAtTheNextOpen) {
+    struct statfs fs{};
+    if (::statfs(dir.path().c_str(), &fs) != 0 || fs.f_type != TMPFS_MAGIC)
+        GTEST_SKIP() << "no tmpfs to write to at /dev/shm";
+    auto mapping = std::make_shared<Mapping>();
+    expectWalkedAfter(*this, aMappedWrite(mapping), [&] { mapping->unmap(); });
 }
 
 TEST_F(MatchedIndexes, AnIndexChangedBehindTheEngineIsRebuilt) {

@@ -139,7 +139,7 @@ TEST_F(GaebausTest, AnOfferIsWrittenWithItsTwinAndTheListLeavesThePricesOutWhenA
 
 TEST_F(GaebausTest, AFullDiskNamesTheFileAndKeepsTheOldOne) {
     testsupport::Mounted disk(gaebDir.string(), "size=64k");
-    ASSERT_TRUE(disk.ok()) << "no tmpfs can be mounted here";
+    if (!disk.ok()) GTEST_SKIP() << "no tmpfs can be mounted here (needs root)";
     std::ofstream(gaebDir / "A1234.d84", std::ios::binary) << "alt";
     disk.fill();
     script.dialog("H9054").press("OK");

@@ -21,6 +21,7 @@
 #include "frame/programm.h"
 #include "frame/varinit.h"
 #include "frame_support.h"
+#include "data/workstation.h"
 #include "support/earlierforms.h"
 #include "support/files.h"
 #include "os/filetools.h"
@@ -84,6 +85,43 @@ TEST(Install, RefusesAnExistingInstallation) {
     const InstallResult again = createInstallation(inst.root().string());
     EXPECT_FALSE(again.ok);
     EXPECT_NE(again.message.find("bereits"), std::string::npos);
+}
+
+// The check a backup script runs first: every journal settled ends with 0; a table
+// another workstation holds open with its journal in use is named, and the check fails,
+// so that the script does not copy a table in the middle of a change.
+TEST(Install, TheJournalCheckFailsWhereAWorkstationHoldsATableWithItsJournal) {
+    FrameInstallation inst;
+    const std::string table = os::native("C:\\VEQ\\STAMM\\PERSDAT.DBF");
+    const std::string journal = table.substr(0, table.size() - 3) + "JNL";
+    dbf::workspace().closeAll();
+    const JournalReport quiet = checkJournals(inst.root().string());
+    EXPECT_TRUE(quiet.ok);
+    EXPECT_TRUE(quiet.unsettled.empty());
+    {
+        test::OtherWorkstation other([table] {
+            static std::unique_ptr<dbf::Table> t;
+            t = dbf::Table::tryOpen(table, dbf::OpenMode::Shared);
+            if (!t) return false;
+            std::string rec(t->recordLength(), ' ');
+            t->blankRecord(rec.data());
+            t->appendRecord(rec.data(), false);
+            t->flush();
+            return true;
+        });
+        ASSERT_TRUE(other.held());
+        ASSERT_TRUE(fs::exists(journal)) << "the workstation's journal beside its table";
+        const JournalReport held = checkJournals(inst.root().string());
+        EXPECT_FALSE(held.ok);
+        ASSERT_EQ(held.unsettled.size(), 1u);
+        EXPECT_NE(held.unsettled[0].find("In Gebrauch"), std::string::npos) << held.unsettled[0];
+        EXPECT_NE(held.unsettled[0].find(table), std::string::npos) << held.unsettled[0];
+    }
+    // The workstation gone, its journal is settled.
+    const JournalReport after = checkJournals(inst.root().string());
+    EXPECT_TRUE(after.ok);
+    EXPECT_TRUE(after.unsettled.empty());
+    EXPECT_FALSE(fs::exists(journal));
 }
 
 TEST(Install, DriveMapOfTheInstallation) {

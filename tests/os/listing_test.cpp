@@ -11,6 +11,8 @@
 #include <cctype>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -268,6 +270,35 @@ TEST_F(ListingTest, AListingTwoSecondsOldIsReadAnew) {
     EXPECT_EQ(found("Spaet.Dbf"), "") << "the listing not yet two seconds old";
     now += std::chrono::milliseconds(200);
     EXPECT_EQ(found("Spaet.Dbf"), "sPaet.dbf");
+}
+
+// The watches the kernel holds for this process: a line "inotify wd:" for each in the
+// information of each inotify descriptor it has open.
+int kernelWatches() {
+    int watches = 0;
+    for (const auto& fd : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        if (fs::read_symlink(fd.path(), ec).string() != "anon_inode:inotify") continue;
+        std::ifstream info("/proc/self/fdinfo/" + fd.path().filename().string());
+        for (std::string line; std::getline(info, line);) watches += line.rfind("inotify wd:", 0) == 0;
+    }
+    return watches;
+}
+
+// Each of 3,000 folders listed once (a name only its listing can answer): the kernel
+// holds a watch only for the listings the process keeps, and none once they are
+// forgotten, so that no folder listed long ago keeps reporting its changes.
+TEST_F(ListingTest, FoldersListedAndForgottenKeepNoWatch) {
+    os::forgetListings();
+    ASSERT_EQ(kernelWatches(), 0);
+    std::vector<std::string> folders;
+    for (int i = 0; i < 3000; ++i) folders.push_back(folder("viele/f" + std::to_string(i)));
+    EXPECT_EQ(os::nameInFolder(folders[0], "Fehlt.Dbf"), "");
+    if (kernelWatches() == 0) GTEST_SKIP() << "the folders here are not watched (not a file system of this machine)";
+    for (const std::string& f : folders) EXPECT_EQ(os::nameInFolder(f, "Fehlt.Dbf"), "") << f;
+    EXPECT_LT(kernelWatches(), 1000) << "the listings the process keeps, not every folder it listed";
+    os::forgetListings();
+    EXPECT_EQ(kernelWatches(), 0);
 }
 
 // The file tools' changes of a folder, each made to one name there: whether the name

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QImage>
 #include <QPageSize>
@@ -95,10 +96,12 @@ TEST_F(OutputTest, PageRangeAndPngOfPageOne) {
     EXPECT_EQ(std::stoul(info.substr(at + 6)), doc_->pages.size() - 1) << info;
     EXPECT_EQ(testsupport::pdfText(pdf).find("Karl Kunde"), std::string::npos);
 
-    // Page 1 as a PNG in the build folder of these tests, for a reviewer to look at.
+    // Page 1 as a PNG in the build folder of these tests, for a reviewer to look at (in
+    // the test's folder where the build belongs to another user).
     const std::string whole = dir_.file("ganz.pdf");
     writePdf(*doc_, whole, {1, 1});
-    const std::string png = std::string(VEQ_BUILD_DIR) + "/tests/report/dokument_seite1";
+    const std::string built = std::string(VEQ_BUILD_DIR) + "/tests/report";
+    const std::string png = (::access(built.c_str(), W_OK) == 0 ? built : dir_.path().string()) + "/dokument_seite1";
     std::filesystem::remove(png + ".png");
     testsupport::capture("pdftoppm -png -r 80 -singlefile '" + whole + "' '" + png + "'");
     QImage img(QString::fromStdString(png + ".png"));

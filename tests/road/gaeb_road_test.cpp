@@ -2,11 +2,10 @@
 // menu's "(4) Gaeb" reading a GAEB 90 file and a GAEB DA XML one with titles, positions
 // and texts, and a malformed file refused with nothing changed; a new offer read from
 // both, priced and sent back through "(5) Export GAEB D84" with its XML twin and its
-// transfer list, and a full disk that leaves the last export as it was.
+// transfer list, and a full disk that leaves the last export as it was (where a tmpfs can be mounted).
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <optional>
 
 #include "support/files.h"
 #include "support/mounted.h"
@@ -151,6 +150,24 @@ protected:
         user.preview().close();
         user.dialog("H9111").type("mailversand", "N").press("OK");
     }
+    // Offer 10000 of a new job of customer 1, read from a small bill, one position priced
+    // and exported once.
+    void exportedOffer() {
+        drive([&] {
+            customer();
+            newJob();
+            user.dialog("Neu-/Wiederanlage eines Auftrags").type("nummerdf", "10000").type("minschalter", "J").press("OK");
+            user.dialog("H10712").press("OK");
+            auto& editor = user.dialog(kEditor);
+            editor.key(kInterfaceKey);
+            importInto("klein.d83", d83(smallBill()));
+            price(editor, 1, "Leuchte montieren", "10");
+            editor.key(kInterfaceKey);
+            exportD84();
+            editor.key(ui::key::Esc);
+            choose({"~Bearbeitung", "~Angebotsbearbeitung", "~Wieder-/ Neuanlage Angebot"});
+        });
+    }
 };
 
 TEST_F(GaebExportRoad, AnOfferReadFromGaebFilesIsPricedAndExportedWithItsListAndTwin) {
@@ -277,20 +294,7 @@ TEST_F(GaebExportRoad, WhatTheTenderKeepsOutOfItsTotalStaysOutOfTheOffers) {
 }
 
 TEST_F(GaebExportRoad, AGaeb2000FileReplacesTheOfferAndAFullDiskLeavesTheLastExportAsItWas) {
-    drive([&] {
-        customer();
-        newJob();
-        user.dialog("Neu-/Wiederanlage eines Auftrags").type("nummerdf", "10000").type("minschalter", "J").press("OK");
-        user.dialog("H10712").press("OK");
-        auto& editor = user.dialog(kEditor);
-        editor.key(kInterfaceKey);
-        importInto("klein.d83", d83(smallBill()));
-        price(editor, 1, "Leuchte montieren", "10");
-        editor.key(kInterfaceKey);
-        exportD84();
-        editor.key(ui::key::Esc);
-        choose({"~Bearbeitung", "~Angebotsbearbeitung", "~Wieder-/ Neuanlage Angebot"});
-    });
+    exportedOffer();
     // The file of an earlier export, and a disk without room for the next one: the GAEB
     // folder's files on a small file system of their own, filled once the bill is read.
     const std::string before = "die Datei der letzten Ausgabe";
@@ -299,8 +303,8 @@ TEST_F(GaebExportRoad, AGaeb2000FileReplacesTheOfferAndAFullDiskLeavesTheLastExp
     for (const auto& e : std::filesystem::directory_iterator(gaebFolder))
         exported[e.path().filename().string()] = testsupport::readFile(e.path());
     exported["A10000.d84"] = before;
-    std::optional<testsupport::Mounted> full(std::in_place, gaebFolder.string(), "size=256k");
-    ASSERT_TRUE(full->ok()) << "no tmpfs can be mounted here";
+    testsupport::Mounted full(gaebFolder.string(), "size=256k");
+    if (!full.ok()) GTEST_SKIP() << "no tmpfs can be mounted here (needs root)";
     for (const auto& [name, bytes] : exported) testsupport::writeFile(gaebFolder / name, bytes);
     drive([&] {
         user.dialog("Bearbeitung eines Auftrages").type("cnummerdf", "10000").type("minschalter", "J").type("lpvkdf", "N")
@@ -316,7 +320,7 @@ TEST_F(GaebExportRoad, AGaeb2000FileReplacesTheOfferAndAFullDiskLeavesTheLastExp
         editor.key(kInterfaceKey);
         user.dialog("H1996").type("uebers", "5").key(ui::key::PgDn);
         // The bill read, the disk is full when the export begins.
-        user.dialog("H9054").check([&](ui::Dialog&) { full->fill(); }).press("OK");
+        user.dialog("H9054").check([&](ui::Dialog&) { full.fill(); }).press("OK");
         user.message("H10-34");
         editor.key(ui::key::Esc);
         choose({"~Bearbeitung", "~Angebotsbearbeitung", "~Bearbeiten bestehendes Angebot"});
@@ -332,11 +336,12 @@ TEST_F(GaebExportRoad, AGaeb2000FileReplacesTheOfferAndAFullDiskLeavesTheLastExp
     EXPECT_EQ(lines[5].at("ARTTEXT1"), "Kabelkanal für Gebäude verlegen");
     EXPECT_EQ(lines[5].at("MENGE"), "12.35");
     EXPECT_EQ(testsupport::gaebSchemaProblems(gaebBytes("A10000.x84"), "84"), "") << "the twin of the first export";
+}
 
-    // Room on the disk again: a bill whose ordinal numbers are aligned by blanks, its
-    // quantities behind the descriptions, goes out as an offer and a cost estimate.
-    full.reset();
-    testsupport::writeFile(gaebFolder / "A10000.d84", before);
+// A bill whose ordinal numbers are aligned by blanks, its quantities behind the
+// descriptions, goes out as an offer and a cost estimate.
+TEST_F(GaebExportRoad, AGaeb2000BillAlignedByBlanksGoesOutAsOfferAndCostEstimate) {
+    exportedOffer();
     drive([&] {
         user.dialog("Bearbeitung eines Auftrages").type("cnummerdf", "10000").type("minschalter", "J").type("lpvkdf", "N")
             .press("OK");

@@ -1,9 +1,11 @@
 #pragma once
 // The access rights of files, for tests of files put in place of others: a umask set
-// for a scope, a file's permission bits and group, a second group of the user, and a
-// link planted at a name before the program makes its work file there.
+// for a scope, a file's permission bits and group, a second group to give, and a link
+// planted at a name before the program makes its work file there.
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <optional>
@@ -11,24 +13,6 @@
 #include <vector>
 
 namespace testsupport {
-
-// A group this user belongs to other than their primary one, as the office's group is
-// for its members; none when the user has no second group.
-inline std::optional<gid_t> secondGroup() {
-    const int n = ::getgroups(0, nullptr);
-    if (n <= 0) return std::nullopt;
-    std::vector<gid_t> groups(static_cast<std::size_t>(n));
-    if (::getgroups(n, groups.data()) != n) return std::nullopt;
-    for (gid_t g : groups)
-        if (g != ::getegid()) return g;
-    return std::nullopt;
-}
-
-// The group of `path` (not following a link).
-inline gid_t groupOf(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 ? st.st_gid : static_cast<gid_t>(-1);
-}
 
 // Sets the process's umask while it lives.
 class ScopedUmask {
@@ -46,6 +30,25 @@ private:
 inline mode_t permissionsOf(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
+}
+
+// The group of `path` (not following a link).
+inline gid_t groupOf(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 ? st.st_gid : static_cast<gid_t>(-1);
+}
+
+// A group other than its own that this process may give its files: one it is a member
+// of besides its own, or any for root; nothing where it belongs to one group alone.
+inline std::optional<gid_t> secondGroup() {
+    const gid_t own = ::getegid();
+    if (::geteuid() == 0) return own == 0 ? 1 : 0;
+    const int count = ::getgroups(0, nullptr);
+    std::vector<gid_t> groups(static_cast<std::size_t>(std::max(count, 0)));
+    if (count > 0 && ::getgroups(count, groups.data()) == count)
+        for (const gid_t g : groups)
+            if (g != own) return g;
+    return std::nullopt;
 }
 
 // A symbolic link at `name` to `target`, as another user of a shared folder may plant it.
