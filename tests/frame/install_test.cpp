@@ -362,9 +362,7 @@ TEST(Install, TheUpgradeKnowsAnInvoiceFormByItsKindInTheCatalogue) {
     const fs::path invoice = folder / "rechnung.rrw", order = folder / "auftrag.rrw", rest = folder / "rest.rrw";
     for (const fs::path& f : {invoice, order, rest})
         ASSERT_NE(std::find(earlier.begin(), earlier.end(), f), earlier.end()) << f;
-    std::string office = testsupport::readFile(invoice);
-    for (std::size_t at; (at = office.find("LEISTUNG")) != std::string::npos;) office.replace(at, 8, "PROJEKT");
-    testsupport::writeFile(invoice, office);
+    testsupport::writeFile(invoice, testsupport::withoutServiceDateLine(testsupport::readFile(invoice)));
     std::string noTotals = testsupport::readFile(rest);
     const std::size_t totals = noTotals.find("alias=\"SUMMEN\"");
     ASSERT_NE(totals, std::string::npos);
