@@ -1588,6 +1588,68 @@ TEST_F(RefusedInvoiceRoad, AnIntraCommunitySupplyWithoutTheCustomersVatIdIsRefus
     withoutTheCustomersVatId(true, "N");
 }
 
+// The immediate invoice is refused the same way: the business in Vienna without its
+// VAT id, no VAT on the header page.
+TEST_F(RefusedInvoiceRoad, AnImmediateInvoiceWithoutTheCustomersVatIdIsRefused) {
+    ui::headless::MessageExpectation* refused = nullptr;
+    drive([&] {
+        viennaCustomer("", "AUT", "");
+        article();
+        user.dialog("H1500").type("persnrsuch", "1").press("OK");
+        user.dialog(kEditor).key('n').key(ui::key::Esc);
+        user.dialog("H1005").type("menge1df", "10").type("artschdf", "KABEL1").key(ui::key::Enter);
+        user.dialog("H1005").type("mindf", "15").press("OK");
+        user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
+        user.dialog("H1505").type("mitust", "N").key(ui::key::PgDn);
+        user.dialog("H1057").key(ui::key::PgDn);
+        refused = &user.message("");
+        user.dialog("H1507").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Bearbeitung", "~Sofortrechnung"});
+    });
+    ASSERT_NE(refused, nullptr);
+    std::string said;
+    for (const std::string& line : refused->lines()) said += line + "\n";
+    EXPECT_NE(said.find("USt-IdNr. des Kunden fehlt"), std::string::npos) << said;
+    EXPECT_TRUE(pdfFile("R10000").empty()) << "not printed";
+}
+
+// The credit note of a reverse-charge invoice states the same case: its header page
+// proposes no VAT and refuses it beside the case its invoice stated, and the credit
+// note prints without VAT, naming the customer as owing it.
+TEST_F(InvoiceRoad, TheCreditNoteOfAReverseChargeInvoiceChargesNoVat) {
+    ui::headless::MessageExpectation* refused = nullptr;
+    drive([&] {
+        viennaCustomer("");
+        article();
+        job();
+        invoiceFromOffer();
+        invoiceWithoutVat(false, "", "J");
+        user.dialog("Kopiervorgang").type("nummerdf", "10000").press("OK");
+        user.dialog(kEditor).key(ui::key::Esc);
+        choose({"~Bearbeitung", "~Gutschrifterstellung", "~Kopieren aus Auftragsdatei"});
+        user.dialog("").type("nummerdf", "10000").press("OK");
+        auto& header = user.dialog("");
+        header.check([](ui::Dialog& d) {
+            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "mitust")->buffer), "N") << "proposed";
+        });
+        header.type("mitust", "J").key(ui::key::Tab);
+        refused = &user.message("");
+        header.expectFocus("mitust").type("mitust", "N").press("OK");
+        user.message("H9001");
+        user.preview().close();
+        afterThePrint(false);
+        user.dialog("").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Ausdrucke", "~Gutschrift"});
+    });
+    ASSERT_NE(refused, nullptr);
+    std::string said;
+    for (const std::string& line : refused->lines()) said += line + "\n";
+    EXPECT_NE(said.find("schuldet der Kunde die Umsatzsteuer"), std::string::npos) << said;
+    const std::string credit = pdf("G90000");
+    expectIn(credit, {"Steuerschuldnerschaft des Leistungsempfängers (§ 13b UStG)", "USt-IdNr. des Kunden: ATU12345678"});
+    EXPECT_EQ(credit.find("19,0 % MwSt"), std::string::npos) << credit;
+}
+
 // A builder at home under § 13b needs no VAT id on the invoice: it prints.
 TEST_F(InvoiceRoad, ABuilderAtHomeWithoutAVatIdGetsHisReverseChargeInvoice) {
     drive([&] {
