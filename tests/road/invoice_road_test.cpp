@@ -1613,6 +1613,31 @@ TEST_F(RefusedInvoiceRoad, AnImmediateInvoiceWithoutTheCustomersVatIdIsRefused) 
     EXPECT_TRUE(pdfFile("R10000").empty()) << "not printed";
 }
 
+// And so is the credit note without VAT of an invoice that charged it.
+TEST_F(RefusedInvoiceRoad, ACreditNoteWithoutVatWithoutTheCustomersVatIdIsRefused) {
+    ui::headless::MessageExpectation* refused = nullptr;
+    drive([&] {
+        viennaCustomer("", "AUT", "");
+        article();
+        job();
+        invoiceFromOffer();
+        printInvoice("");
+        user.dialog("Kopiervorgang").type("nummerdf", "10000").press("OK");
+        user.dialog(kEditor).key(ui::key::Esc);
+        choose({"~Bearbeitung", "~Gutschrifterstellung", "~Kopieren aus Auftragsdatei"});
+        user.dialog("").type("nummerdf", "10000").press("OK");
+        user.dialog("").type("mitust", "N").press("OK");
+        refused = &user.message("");
+        choose({"~Ausdrucke", "~Gutschrift"});
+    });
+    ASSERT_NE(refused, nullptr);
+    std::string said;
+    for (const std::string& line : refused->lines()) said += line + "\n";
+    EXPECT_NE(said.find("USt-IdNr. des Kunden fehlt"), std::string::npos) << said;
+    EXPECT_TRUE(pdfFile("G90000").empty()) << "not printed";
+    expectIn(pdf("R10000"), {"zzgl. 19,0 % MwSt.", "327,25"});
+}
+
 // The credit note of a reverse-charge invoice states the same case: its header page
 // proposes no VAT and refuses it beside the case its invoice stated, and the credit
 // note prints without VAT, naming the customer as owing it.
