@@ -334,6 +334,10 @@ protected:
         if (!proposed.empty())
             header.check([proposed](ui::Dialog& d) {
                 EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "revchargedf")->buffer), proposed) << "proposed";
+                // § 13b proposed leaves no VAT beside it.
+                if (proposed == "J") {
+                    EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "mitust")->buffer), "N");
+                }
             });
         if (!reverse.empty()) header.type("revchargedf", reverse);
         header.type("mitust", "N").press("OK");
@@ -1404,6 +1408,7 @@ TEST_F(InvoiceRoad, TheFinalInvoiceProposesTheCaseOfThePartialInvoice) {
         partialThenFinalInvoice(true, [](ui::headless::DialogExpectation& page) {
             page.check([](ui::Dialog& d) {
                 EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "revchargedf")->buffer), "J") << "the switch proposes";
+                EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "mitust")->buffer), "N") << "and no VAT beside it";
             });
             page.type("mitust", "N");
         });
