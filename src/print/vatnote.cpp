@@ -93,17 +93,16 @@ bool readFirmRecord(const std::function<void(const dbf::WorkArea&)>& read) {
 
 VatNote vatNote(bool charged, const std::string& kdnr, const std::string& choice) {
     if (charged) return {};
-    const dbf::WorkArea* customer = customerOf(kdnr);
-    const bool known = customer != nullptr;
-    const dbf::WorkArea& k = dbf::workspace().area(area::PERSDAT);
-    const std::string mark = known ? trimmed(k, "IKZ") : std::string();
+    const dbf::WorkArea* k = customerOf(kdnr);
+    const bool known = k != nullptr;
+    const std::string mark = known ? trimmed(*k, "IKZ") : std::string();
     const std::optional<std::string> country = isoCountry(mark);
     VatNote n;
     if (!country) {
         n.reason = unknownCountryNote(mark);
         return n;
     }
-    const std::string buyerId = known ? customerVatId(k) : std::string();
+    const std::string buyerId = known ? customerVatId(*k) : std::string();
     const std::string category = vatCategory(0, *country, buyerId, known && reverseChargeChosen(choice));
     n.reason = exemptionReason(category);
     if (category != "K" && category != "AE") return n;
