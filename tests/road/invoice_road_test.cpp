@@ -1811,6 +1811,28 @@ TEST_F(InvoiceRoad, AFormFolderTheStartCannotWriteIsNamed) {
     for (const fs::path& f : earlier) EXPECT_EQ(testsupport::readFile(f), before[f]) << f;
 }
 
+// An invoice form of an earlier version from which the office took the totals: the
+// start can't place the note of an invoice without VAT in it and names the form in the
+// message window, bringing the others up to date.
+TEST_F(InvoiceRoad, TheStartNamesAnInvoiceFormWithoutAPlaceForTheNote) {
+    const std::vector<fs::path> earlier = testsupport::installEarlierForms(inst.root());
+    ASSERT_FALSE(earlier.empty());
+    const fs::path rest = earlier.front().parent_path() / "rest.rrw";
+    std::string form = testsupport::readFile(rest);
+    const std::size_t totals = form.find("alias=\"SUMMEN\"");
+    ASSERT_NE(totals, std::string::npos);
+    form.replace(totals, 15, "alias=\"BETRAG\"");
+    testsupport::writeFile(rest, form);
+    const auto& told = user.message("H9999");
+    drive([] {});
+    std::string said;
+    for (const std::string& line : told.lines()) said += line + "\n";
+    EXPECT_NE(said.find("rest.rrw"), std::string::npos) << said;
+    EXPECT_NE(said.find("fehlt der Hinweis einer Rechnung ohne Umsatzsteuer"), std::string::npos) << said;
+    EXPECT_EQ(testsupport::readFile(rest).find("USTHINWEIS"), std::string::npos);
+    EXPECT_NE(testsupport::readFile(earlier.front().parent_path() / "rechnung.rrw").find("USTHINWEIS"), std::string::npos);
+}
+
 // The invoice dialog proposes what the customer's switch says and takes another choice
 // for this invoice alone: goods to the business in Vienna, an intra-community supply
 // (K) on paper and in the e-invoice, the customer's switch left as it was.
