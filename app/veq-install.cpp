@@ -38,6 +38,8 @@ int main(int argc, char** argv) {
             const veq::InstallResult r = veq::upgradeInstallation(dir);
             for (const auto& t : r.tables) std::printf("Tabelle erweitert: %s\n", t.c_str());
             for (const auto& f : r.forms) std::printf("Formular ergänzt: %s\n", f.c_str());
+            for (const auto& f : r.formsWithoutNote)
+                std::printf("Formular ohne Summenabschnitt, Hinweis bei Rechnung ohne USt fehlt: %s\n", f.c_str());
             if (!r.ok) {
                 std::fprintf(stderr, "veq-install: %s\n", r.message.c_str());
                 return 1;

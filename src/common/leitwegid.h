@@ -1,6 +1,8 @@
 #pragma once
 // The Leitweg-ID, the address by which a German public receiver routes an e-invoice, in
-// its published form: the coarse address (2 to 12 digits), an optional fine address
+// its published form: the coarse address (2 to 12 digits: a state's code 01 to 16 with
+// government district, district and municipality as far as given, each only with the
+// one before it, or the federation's 99 with its order number), an optional fine address
 // (up to 30 letters and digits, letters in either case), and two check digits, the
 // parts joined by "-" (at most 46 characters). The check digits follow ISO/IEC 7064
 // MOD 97-10 over the two addresses without the "-", each letter counted as its number

@@ -78,10 +78,17 @@ bool inEu(const std::string& iso) {
     return kEu.count(iso) > 0;
 }
 
-bool reverseCharge(const std::string& choice, const std::string& buyerIso, const std::string& buyerVatId) {
-    const std::string c = xb::upper(xb::alltrim(choice));
-    if (!c.empty()) return c == "J";
-    return !buyerVatId.empty() && buyerIso != "DE" && inEu(buyerIso);
+bool reverseChargeChosen(const std::string& choice) { return xb::upper(xb::alltrim(choice)) == "J"; }
+
+bool reverseCharge(const std::string& choice, const std::string& buyerIso, const std::string& buyerVatId, bool work) {
+    if (!xb::alltrim(choice).empty()) return reverseChargeChosen(choice);
+    return work && !buyerVatId.empty() && buyerIso != "DE" && inEu(buyerIso);
+}
+
+std::string missingVatIdFault(const std::string& buyerIso, const std::string& buyerVatId) {
+    if (!buyerVatId.empty() || buyerIso == "DE" || !inEu(buyerIso)) return {};
+    return "Die USt-IdNr. des Kunden fehlt (Feld „USt-IdNr.“ der Kundenstammdaten): ohne sie trägt eine Rechnung "
+           "ohne Umsatzsteuer in ein anderes EU-Land weder Reverse Charge noch innergemeinschaftliche Lieferung";
 }
 
 std::string vatCategory(double rate, const std::string& buyerIso, const std::string& buyerVatId, bool reverse) {

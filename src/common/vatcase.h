@@ -23,11 +23,23 @@ std::string addressCountryLine(const std::string& mark);
 bool inEu(const std::string& iso);
 
 // Whether the customer owes the VAT of an invoice without it (reverse charge, § 13b
-// UStG), as his record's switch says: "J" or "N", or blank for what his kind proposes.
-// A business in another EU country (his VAT id given) is proposed as owing it: a trades
-// firm's work for him is mostly installation, of which he owes the VAT; goods alone
-// are an intra-community supply, which the office chooses with "N".
-bool reverseCharge(const std::string& choice, const std::string& buyerIso, const std::string& buyerVatId);
+// UStG), as his record's switch says: "J" or "N", or blank for what his kind and the
+// document propose. A business in another EU country (his VAT id given) owes the VAT of
+// the work done for him (`work`: the document bills work, not goods alone); goods alone
+// to him are an intra-community supply, of which no one owes German VAT.
+bool reverseCharge(const std::string& choice, const std::string& buyerIso, const std::string& buyerVatId, bool work);
+
+// Whether the customer owes the VAT of a document whose choice is `choice` ("J", any
+// case and blanks around it): the choice a document states once its header page is
+// confirmed.
+bool reverseChargeChosen(const std::string& choice);
+
+// Why an invoice without VAT can't go to this customer as it stands: one German line
+// naming the missing field, empty where nothing is missing. A customer in another EU
+// country gets an invoice without German VAT only under reverse charge or as an
+// intra-community supply, and both ask his VAT id (§ 14a UStG); a customer at home
+// owes the VAT under § 13b without one.
+std::string missingVatIdFault(const std::string& buyerIso, const std::string& buyerVatId);
 
 // "S" at a rate above 0; at 0 % "AE" where the customer at home or in another EU
 // country owes the VAT (`reverse`), "K" for a buyer in another EU country who gave his

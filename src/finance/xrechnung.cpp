@@ -5,6 +5,7 @@
 
 #include "common/leitwegid.h"
 #include "common/nbox.h"
+#include "common/vatcase.h"
 #include "common/workareas.h"
 #include "dbf/workspace.h"
 #include "os/filetools.h"
@@ -63,7 +64,7 @@ CiiParty seller(std::string& iban, std::string& bic) {
 }
 
 // The customer of the invoice (PERSDAT, area 9), when the master holds it; whether he
-// owes the VAT as the invoice chose (`reverseCharge`, blank: his switch).
+// owes the VAT as the invoice chose (`reverseCharge`, "J"/"N").
 CiiParty buyer(const std::string& kdnr, const std::string& reverseCharge) {
     CiiParty b;
     dbf::WorkArea& a = dbf::workspace().area(area::PERSDAT);
@@ -80,7 +81,7 @@ CiiParty buyer(const std::string& kdnr, const std::string& reverseCharge) {
     b.leitwegId = xb::upper(trimmed(a, "LEITWEGID"));
     b.needsLeitwegId = trimmed(a, "XRECHNUNG") == "J";
     b.vatId = customerVatId(a);
-    b.reverseCharge = customerOwesVat(a, reverseCharge);
+    b.reverseCharge = reverseChargeChosen(reverseCharge);
     return b;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 #include "data/netfunkt.h"
 #include "dbf/error.h"
@@ -317,7 +318,9 @@ InstallResult upgradeInstallation(const std::string& dir) {
                 const std::string m = widen(*def, result);
                 if (!m.empty()) meldungen += (meldungen.empty() ? "" : "\n") + m;
             }
-        result.forms = upgradeInstalledForms();
+        FormsUpgrade forms = upgradeInstalledForms();
+        result.forms = std::move(forms.changed);
+        result.formsWithoutNote = std::move(forms.withoutNote);
         result.message = meldungen;
     } catch (const std::exception& e) {
         ws.closeAll();

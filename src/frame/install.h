@@ -17,6 +17,7 @@ struct InstallResult {
     std::string message;              // why it failed
     std::vector<std::string> tables;  // the tables made, in the system's form
     std::vector<std::string> forms;   // an upgrade: the installed forms brought up to date
+    std::vector<std::string> formsWithoutNote;  // and the invoice forms it found no place for the note in
 };
 
 // Creates the installation in the native folder `dir` (made when missing). Refuses a
@@ -30,7 +31,8 @@ bool installationExists(const std::string& dir);
 // to today's layout, each rebuilt in its place with every record and its indexes; a
 // table another workstation has open stays as it is and is named in `message`. `tables`
 // names the tables widened. Then the installed forms get what today's printouts fill
-// in (upgradeInstalledForms), named in `forms`.
+// in (upgradeInstalledForms), named in `forms`; an invoice form without a place for
+// the note of an invoice without VAT is named in `formsWithoutNote`.
 InstallResult upgradeInstallation(const std::string& dir);
 
 // What `veq-install --check DIR` says of the journals under the native folder `dir`

@@ -143,7 +143,7 @@ void reverseChargeItems(MasterLayout& l, ui::GetList& list, dbf::WorkArea& pers)
     if (!pers.hasField("REVCHARGE")) return;
     l.prompt(22.5, l.scaled(a2), "Reverse Charge (§ 13b)");
     l.field(22.5, l.scaled(a3), "REVCHARGE", "!").withValid(recordJN(pers, "REVCHARGE", true));
-    list.text(22.5, l.scaled(a3) + 3, "J/N, leer: nach Land und USt-IdNr.").withFont(g<Workstation>().textfont1);
+    list.text(22.5, l.scaled(a3) + 3, "J/N, leer: nach Land, USt-IdNr. und Beleg").withFont(g<Workstation>().textfont1);
 }
 
 void bankAndTermItems(MasterLayout& l, CustomerEntry& e, dbf::WorkArea& pers) {

@@ -214,8 +214,16 @@ JobWriteBack jobTurnover(const PassVars& c) {
 
 namespace {
 
-// The invoice copy: its own title and PDF name, the same form once more.
+// The invoice copy: its own title and PDF name, the same form once more. The document's
+// own name is put back after it: the e-invoice and the mail belong to the document the
+// customer gets, not to the office's copy.
 bool printCopy(const PrintPass& p, const std::string& form) {
+    PrintOptions& o = g<PrintOptions>();
+    struct KeepNames {
+        PrintOptions& o;
+        const std::string ctarget = o.ctarget, dokname1 = o.dokname1;
+        ~KeepNames() { o.ctarget = ctarget, o.dokname1 = dokname1; }
+    } keep{o};
     dbf::workspace().select(area::PRINT_HEADER).close();
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     if (!openWorkTable(area::PRINT_HEADER, "PSDRUCK", &psdruckstruct, "E")) return false;

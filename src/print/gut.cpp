@@ -24,6 +24,7 @@
 #include "print/printkit.h"
 #include "print/printoptions.h"
 #include "print/sorech3.h"
+#include "print/vatchoice.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/document.h"
@@ -58,7 +59,7 @@ struct CreditVars {
     // Per credit note.
     std::string bezug;  // the invoice of the job the credit note corrects, as printed
     std::string rnr;    // its number and date
-    std::string reverseCharge;  // the reverse-charge choice its invoice stated; blank: the customer's switch
+    std::string reverseCharge;  // the reverse-charge choice its invoice stated, else as proposed for it
     xb::Date rdat;
     std::string annummer, proposal, kdnr, projekt, projekt2, xpform, al_adr1, formular = std::string(8, ' ');
     double vorgang = 0, sumsatz = 0;
@@ -132,7 +133,6 @@ void takeJob(CreditVars& v) {
     v.vorgang = fieldNumber(job, "VORGANG");
     v.projekt = fieldText(job, "PROJEKT");
     v.bezug = correctedInvoiceLine(job);
-    v.reverseCharge = jobReverseCharge(job);
     v.rnr = job.hasField("RNR") ? xb::alltrim(fieldText(job, "RNR")) : "";
     v.rdat = job.hasField("RDAT") ? job.fieldGet("RDAT").date() : xb::Date();
     v.projekt2 = job.hasField("PROJEKT2") ? fieldText(job, "PROJEKT2") : "";
@@ -148,6 +148,9 @@ void takeJob(CreditVars& v) {
     g<Session>().persnrdf = xb::val(v.kdnr).value;
     g<JobContext>().al_persnr = g<Session>().persnrdf;
     v.al_adr1 = known ? fieldText(customer, "ADR1") : "";
+    // A job from before the choice was kept: as the header page of its invoice proposes.
+    v.reverseCharge = proposedReverseCharge(jobReverseCharge(job));
+    noVatWithReverseCharge(v.reverseCharge, v.o.mitust);
     const std::string& title = g<LabelTexts>().masktex38a;
     v.xpform = xb::alltrim(title).empty() ? xb::padr("Gutschrift", 30)
                                           : (xb::len(title) >= 30 ? title : xb::padr(title, 30));
@@ -210,7 +213,8 @@ bool optionsDialog(CreditVars& v) {
     gl.text(12.5, 33, "Schacht");
     gl.get(12.5 + hz, 46, ui::anchor(p.schacht, "schacht"), "!").withValid([] { return schachtwahl(true); });
     letters(12.5, c1, c2, "mit Langtext", v.o.mitlang, "mitlang", "JN");
-    letters(12.5, c3, c4, "mit USt J/N", v.o.mitust, "mitust", "JN");
+    gl.text(12.5, c3, "mit USt J/N");
+    gl.get(12.5 + hz, c4, ui::anchor(v.o.mitust, "mitust"), "!").withValid(vatChargedRule(v.o.mitust, v.reverseCharge));
     gl.text(12.5, 145, "Ust-Satz");
     gl.get(12.5 + hz, 155, ui::anchor(v.o.ustzdf, "ustzdf", 1), "99.9");
     gl.text(14, 5, "Formular");
@@ -259,6 +263,7 @@ bool printRun(CreditVars& v) {
     kundeDesBelegs(v.kdnr);
     // The totals before the number: an amount the receivables can\'t hold draws none.
     if (!betragUebergebbar(c)) return false;
+    if (!vatIdPresent(v.o.mitust == "J" && v.o.ustzdf != 0, v.kdnr)) return false;
 
     Beleg b;
     b.art = Belegart::Gutschrift;

@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
+#include "data/netfunkt.h"
 #include "state/areas.h"
 #include "dbf/workspace.h"
 #include "os/filetools.h"
@@ -101,17 +104,38 @@ std::string noteSection(const std::string& document) {
     return document.substr(from, end + std::string(kSectionEnd).size() - from) + "\n";
 }
 
-// The form with the note after its totals, unchanged when it needs none: it has the
-// note, prints no invoice or credit note (it has no line of their service date or
-// corrected invoice: an offer, a bill of quantities, a cash sale), or no totals to put
-// it after.
-std::string withNote(const std::string& form, const std::string& note) {
+// The kinds of the form catalogue whose forms print invoices and credit notes.
+constexpr const char* kInvoiceKinds[] = {"FA", "GU"};
+// What makes a form of such a kind a document's: it prints the header of the print
+// work tables (a dunning letter or an account statement of the same kind does not).
+constexpr const char* kDocumentTable = "table=\"PSDRUCK\"";
+
+// The forms the form catalogue RRWFORM (in `reportpfad`) lists as invoices or credit
+// notes, by their names in upper case. Throws std::runtime_error naming the catalogue
+// when it can't be read.
+std::set<std::string> invoiceFormNames() {
+    const std::string file = os::native(netpath("RRWFORM", g<Folders>().reportpfad) + ".DBF");
+    dbf::WorkArea& a = dbf::workspace().area(250);
+    if (!a.open(file, "RRWFORM", dbf::OpenMode::Shared))
+        throw std::runtime_error("Formularkatalog " + file + " nicht lesbar");
+    std::set<std::string> names;
+    for (a.goTop(); !a.eof(); a.skip()) {
+        const std::string kind = xb::upper(xb::alltrim(a.fieldGet("ART").text()));
+        for (const char* k : kInvoiceKinds)
+            if (kind == k) names.insert(xb::upper(xb::alltrim(a.fieldGet("FORMULAR").text())));
+    }
+    a.close();
+    return names;
+}
+
+// The invoice form with the note after its totals; unchanged when it has the note,
+// none when it has no totals to put it after (the caller names it).
+std::optional<std::string> withNote(const std::string& form, const std::string& note) {
     if (form.find(kNoteField) != std::string::npos) return form;
-    if (form.find("LEISTUNG") == std::string::npos && form.find("BEZUG") == std::string::npos) return form;
     const std::size_t totals = form.find(kTotalsSection);
-    if (totals == std::string::npos) return form;
+    if (totals == std::string::npos) return std::nullopt;
     const std::size_t end = form.find(kSectionEnd, totals);
-    if (end == std::string::npos) return form;
+    if (end == std::string::npos) return std::nullopt;
     std::size_t after = form.find('\n', end);
     after = after == std::string::npos ? form.size() : after + 1;
     return form.substr(0, after) + "\n" + note + form.substr(after);
@@ -146,20 +170,27 @@ std::string withTodaysLines(std::string form) {
 
 }  // namespace
 
-std::vector<std::string> upgradeInstalledForms() {
+FormsUpgrade upgradeInstalledForms() {
     const std::string note = noteSection(readWhole(fs::path(shippedFormsFolder()) / kDocumentForm));
     const fs::path folder = os::native(g<PrintOptions>().rrwpfad);
     std::vector<fs::path> forms;
     std::error_code ec;
     if (!fs::exists(folder, ec)) return {};
+    const std::set<std::string> invoices = invoiceFormNames();
     for (const auto& entry : fs::directory_iterator(folder, ec))
         if (entry.path().extension() == ".rrw") forms.push_back(entry.path());
     if (ec) throw std::runtime_error("Formularordner " + folder.string() + " nicht lesbar");
     std::sort(forms.begin(), forms.end());
-    std::vector<std::string> changed;
+    FormsUpgrade out;
     for (const fs::path& form : forms) {
         const std::string installed = readWhole(form);
-        const std::string upgraded = withTodaysLines(withNote(installed, note));
+        std::string upgraded = installed;
+        if (invoices.count(xb::upper(form.stem().string())) && installed.find(kDocumentTable) != std::string::npos) {
+            const std::optional<std::string> noted = withNote(installed, note);
+            if (noted) upgraded = *noted;
+            else out.withoutNote.push_back(g<PrintOptions>().rrwpfad + form.filename().string());
+        }
+        upgraded = withTodaysLines(upgraded);
         if (upgraded == installed) continue;
         // Written beside and renamed over it, synced: a workstation printing meanwhile
         // reads the old form or the new one whole; each workstation bringing the forms
@@ -168,9 +199,9 @@ std::vector<std::string> upgradeInstalledForms() {
         if (os::writeWholeSharedFileCode(name, upgraded) != os::code::kOk)
             throw std::runtime_error("Formularordner " + folder.string() + " nicht beschreibbar: Formular " +
                                      form.filename().string() + " bleibt auf dem alten Stand");
-        changed.push_back(name);
+        out.changed.push_back(name);
     }
-    return changed;
+    return out;
 }
 
 std::string shippedFormsFolder() {

@@ -63,7 +63,6 @@ struct PrintRun {
     std::string pdrucker1, pdrucker2, pdrucker3;  // printers of this machine
     std::string pvorschau1, pvorschau2;           // "D" preview, "P" printer
     std::string alapfad, alapfad2;                // forms of page 1 and of the rest
-    std::string pdfmail2df;
     bool lOk = false;
     std::string csourcefile;
     bool failed = false;  // a run was cancelled or failed

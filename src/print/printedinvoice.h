@@ -23,7 +23,7 @@ struct PrintedInvoice {
     xb::Date date;
     std::string service;       // the service date or period as typed; blank: the invoice date
     std::string kdnr;          // the customer
-    std::string reverseCharge; // "J"/"N" where the invoice chose whether he owes its VAT; blank: his switch
+    std::string reverseCharge; // "J"/"N": whether he owes its VAT, as the document chose it
     PassVars walk;             // the print pass's totals and the terms it printed
     std::vector<PrintLine> lines;
     std::string pdf;           // the invoice's PDF as written (system form); blank when printed on paper only

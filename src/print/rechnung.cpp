@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "common/computations.h"
+#include "common/nbox.h"
+#include "common/vatcase.h"
 #include "common/dialogkit.h"
 #include "common/notemarker.h"
 #include "common/format.h"
@@ -26,6 +28,7 @@
 #include "print/printoptions.h"
 #include "print/rechform.h"
 #include "print/sorech3.h"
+#include "print/vatchoice.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/document.h"
@@ -33,6 +36,7 @@
 #include "state/folders.h"
 #include "state/jobcontext.h"
 #include "state/labeltexts.h"
+#include "state/messages.h"
 #include "state/printoptions.h"
 #include "state/session.h"
 #include "state/workstation.h"
@@ -69,6 +73,7 @@ struct InvoiceVars {
     std::array<std::string, 4> rtext;
     std::string leistungdf;  // the service date or period; blank: the invoice date
     std::string revchargedf = "N";  // the customer owes the VAT of this invoice without it (J/N)
+    std::string revchargeStated;    // what the job's earlier invoice (a partial invoice) stated
     bool kommex = false, restzahlung = false;
     double vorgang = 0, sumsatz = 0;
     xb::Date datumdf;
@@ -198,7 +203,8 @@ void takeJob(InvoiceVars& v) {
     v.annummer = std::string(static_cast<std::size_t>(width), ' ');
     v.vorgang = fieldNumber(job, "VORGANG");
     v.leistungdf = xb::padr(serviceDateProposal(job), kServiceDateWidth);
-    v.revchargedf = reverseChargeProposal(jobReverseCharge(job), customer);
+    v.revchargeStated = jobReverseCharge(job);
+    v.revchargedf = proposedReverseCharge(v.revchargeStated);
     v.projekt = fieldText(job, "PROJEKT");
     v.projekt2 = job.hasField("PROJEKT2") ? fieldText(job, "PROJEKT2") : "";
     g<FirmSettings>().valutadf = "EUR";
@@ -230,6 +236,7 @@ void takeJob(InvoiceVars& v) {
             v.kommex = true;
         }
     }
+    noVatWithReverseCharge(v.revchargedf, v.o.mitust);
     g<PrintOptions>().kopfbildmeldung = std::string(25, ' ');
     const std::string& title = g<LabelTexts>().masktex33a;
     v.xpform = xb::alltrim(title).empty() ? xb::padr("Rechnung", 30)
@@ -302,7 +309,7 @@ bool parameterDialog(InvoiceVars& v) {
     gl.get(12.5 + hz, c8 + 15, ui::anchor(p.schacht, "schacht"), "!").withValid([] { return schachtwahl(true); });
     letters(12.5, c1, c3, "Ausweis Arbeitskosten J/N", v.alohn, "alohn", "JN");
     letters(12.5, c4, c5, "mit Langtext", v.o.mitlang, "mitlang", "JN");
-    letters(12.5, c6, c7, "mit USt J/N", v.o.mitust, "mitust", "JN");
+    letters(12.5, c6, c7, "mit USt J/N", v.o.mitust, "mitust", "JN").withValid(vatChargedRule(v.o.mitust, v.revchargedf));
     gl.text(12.5, c7 + 10, "Ust-Satz");
     gl.get(12.5 + hz, c7 + 20, ui::anchor(v.o.ustzdf, "ustzdf", 1), "99.9");
     gl.text(14, 5, "Formular");
@@ -317,7 +324,8 @@ bool parameterDialog(InvoiceVars& v) {
     letters(17, 5, 30, "zusätzlich in PDF J/N", p.pdfdrucken, "pdfdrucken", "JN");
     // Proposed as the job's earlier invoice stated it, else by the customer's switch;
     // for this job alone when changed.
-    letters(17, c5, c7, "Reverse Charge (§ 13b) J/N", v.revchargedf, "revchargedf", "JN");
+    letters(17, c5, c7, "Reverse Charge (§ 13b) J/N", v.revchargedf, "revchargedf", "JN")
+        .withValid(reverseChargeRule(v.revchargedf, v.o.mitust));
     gl.text(18.5, 5, "Leistungsdatum");
     gl.get(18.5 + hz, 30, ui::anchor(v.leistungdf, "leistungdf"));
     gl.text(18.5, c1, "Datum oder Zeitraum; leer: entspricht Rechnungsdatum");
@@ -349,6 +357,21 @@ bool parameterDialog(InvoiceVars& v) {
     return true;
 }
 
+// A final invoice (its lines end with the partial invoices' payments) whose VAT case is
+// not the one its partial invoices stated says so before it is printed: the payments
+// it settles were invoiced under the other case.
+void finalCaseAgainstPartial(const std::string& stated, const std::string& chosen) {
+    if (stated.empty() || stated == chosen) return;
+    auto named = [](const std::string& choice) {
+        return reverseChargeChosen(choice) ? std::string("mit Reverse Charge (§ 13b)")
+                                           : std::string("ohne Reverse Charge (§ 13b)");
+    };
+    nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
+         {"Die Teilzahlungsrechnungen des Auftrags sind " + named(stated) + " gestellt, diese Schlussrechnung " +
+              named(chosen) + ".",
+          "Die Anzahlungen, die sie verrechnet, stehen unter dem anderen Steuerfall."});
+}
+
 // The output names of the invoice and its copy, from the number drawn.
 void outputNames(const InvoiceVars& v, const std::string& nummer, PrintPass& forms) {
     PrintOptions& p = g<PrintOptions>();
@@ -375,6 +398,8 @@ bool printRun(InvoiceVars& v) {
     kundeDesBelegs(v.kdnr);
     // The totals before the number: an amount the receivables can\'t hold draws none.
     if (!betragUebergebbar(c)) return false;
+    if (!vatIdPresent(v.o.mitust == "J" && v.o.ustzdf != 0, v.kdnr)) return false;
+    if (v.restzahlung) finalCaseAgainstPartial(v.revchargeStated, v.revchargedf);
 
     Beleg b;
     b.rkreis = static_cast<int>(v.rkreis);

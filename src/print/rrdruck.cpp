@@ -300,8 +300,10 @@ bool rrdruck(std::string_view p_datei, std::string_view p_verz, std::optional<st
     // A cancelled printer choice prints nothing: the printer under the picker's
     // cursor was never chosen.
     if (!lookUp(r.pdrucker1, 1, r.pdrucker1, &g<PrintOptions>().pdfmaildf)) return notPrinted();
-    if (!lookUp(r.pdrucker2, 2, r.pdrucker2, &r.pdfmail2df)) return notPrinted();
-    if (g<PrintOptions>().durchlauf == 2 && r.pdfmail2df != "J") g<PrintOptions>().pdfmaildf = "N";
+    if (!lookUp(r.pdrucker2, 2, r.pdrucker2, nullptr)) return notPrinted();
+    // The copy pass is the office's: the mail offer is the document's alone, one per
+    // document.
+    if (g<PrintOptions>().durchlauf == 2) g<PrintOptions>().pdfmaildf = "N";
     if (!keinDrucker(r.pdrucker3) && !lookUp(r.pdrucker3, 3, r.pdrucker3, nullptr)) return notPrinted();
     r.pvorschau1 = destination(g<PrintOptions>().vorschau1);
     r.pvorschau2 = destination(g<PrintOptions>().vorschau2);

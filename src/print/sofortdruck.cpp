@@ -8,6 +8,7 @@
 #include "data/guards.h"
 #include "dbf/workspace.h"
 #include "print/anmaske1.h"
+#include "print/vatchoice.h"
 #include "print/belegdruck.h"
 #include "print/offerprint.h"
 #include "print/pkorval.h"
@@ -128,6 +129,7 @@ SofortErgebnis sofortDrucken(SofortParameter& p, const SofortBeleg& s) {
     PrintPass noJobFactors;
     noJobFactors.f8ok = false;
     if (!betragUebergebbar(c, noJobFactors)) return r;
+    if (!vatIdPresent(p.mitust == "J" && p.ustzdf != 0, s.kdnr)) return r;
 
     Beleg b;
     b.rkreis = p.rkreis;

@@ -211,7 +211,8 @@ void sorech() {
         dbf::workspace().select(area::DOCUMENT);
         if (dbf::workspace().area(area::DOCUMENT).used()) {
             kundeDesBelegs(v.beleg.kdnr);
-            v.p.revchargedf = reverseChargeProposal({}, dbf::workspace().area(area::PERSDAT));
+            v.p.revchargedf = proposedReverseCharge({});
+            noVatWithReverseCharge(v.p.revchargedf, v.p.mitust);
             ds.wnr = "H2100";
             if (sorech1(v.p)) {
                 const SofortErgebnis r = sofortDrucken(v.p, v.beleg);

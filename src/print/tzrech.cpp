@@ -375,7 +375,8 @@ void tzrech() {
         selectArea(area::DOCUMENT);
         kundeDesBelegs(v.beleg.kdnr);
         v.p.kunde = v.beleg.kdnr;
-        v.p.revchargedf = reverseChargeProposal(v.revchargeStated, dbf::workspace().area(area::PERSDAT));
+        v.p.revchargedf = proposedReverseCharge(v.revchargeStated);
+        noVatWithReverseCharge(v.p.revchargedf, v.p.mitust);
         if (!sorech1(v.p)) return endAction();
         const SofortErgebnis r = sofortDrucken(v.p, v.beleg);
         zuneu(area::DOCUMENT);

@@ -40,21 +40,39 @@ std::string customerVatId(const dbf::WorkArea& persdat) {
     return id.empty() ? vatIdOf(persdat, "STEUERID") : id;
 }
 
-bool customerOwesVat(const dbf::WorkArea& persdat, const std::string& choice) {
-    const std::string chosen = xb::alltrim(choice);
-    return reverseCharge(chosen.empty() ? trimmed(persdat, "REVCHARGE") : chosen,
-                         isoCountry(trimmed(persdat, "IKZ")).value_or(""), customerVatId(persdat));
-}
-
 std::string jobReverseCharge(const dbf::WorkArea& job) {
     if (!job.used() || job.eof()) return {};
     const std::string stated = xb::upper(trimmed(job, "REVCHARGE"));
     return stated == "J" || stated == "N" ? stated : std::string();
 }
 
-std::string reverseChargeProposal(const std::string& stated, const dbf::WorkArea& persdat) {
+std::string reverseChargeProposal(const std::string& stated, const dbf::WorkArea& persdat, bool work) {
     if (!stated.empty()) return stated;
-    return persdat.used() && !persdat.eof() && customerOwesVat(persdat) ? "J" : "N";
+    if (!persdat.used() || persdat.eof()) return "N";
+    return reverseCharge(trimmed(persdat, "REVCHARGE"), isoCountry(trimmed(persdat, "IKZ")).value_or(""),
+                         customerVatId(persdat), work)
+               ? "J"
+               : "N";
+}
+
+namespace {
+
+// The customer master on the customer `kdnr`; nullptr when it does not hold him.
+const dbf::WorkArea* customerOf(const std::string& kdnr) {
+    kundeDesBelegs(kdnr);
+    const dbf::WorkArea& k = dbf::workspace().area(area::PERSDAT);
+    const bool known = k.used() && !k.eof() && xb::alltrim(fieldText(k, "PERSNR")) == xb::alltrim(kdnr);
+    return known ? &k : nullptr;
+}
+
+}  // namespace
+
+std::string vatIdFault(bool charged, const std::string& kdnr) {
+    if (charged) return {};
+    const dbf::WorkArea* k = customerOf(kdnr);
+    if (!k) return {};
+    const std::optional<std::string> country = isoCountry(trimmed(*k, "IKZ"));
+    return country ? missingVatIdFault(*country, customerVatId(*k)) : std::string();
 }
 
 bool readFirmRecord(const std::function<void(const dbf::WorkArea&)>& read) {
@@ -75,18 +93,17 @@ bool readFirmRecord(const std::function<void(const dbf::WorkArea&)>& read) {
 
 VatNote vatNote(bool charged, const std::string& kdnr, const std::string& choice) {
     if (charged) return {};
-    kundeDesBelegs(kdnr);
-    const dbf::WorkArea& k = dbf::workspace().area(area::PERSDAT);
-    const bool known = k.used() && !k.eof() && xb::alltrim(fieldText(k, "PERSNR")) == xb::alltrim(kdnr);
-    const std::string mark = known ? trimmed(k, "IKZ") : std::string();
+    const dbf::WorkArea* k = customerOf(kdnr);
+    const bool known = k != nullptr;
+    const std::string mark = known ? trimmed(*k, "IKZ") : std::string();
     const std::optional<std::string> country = isoCountry(mark);
     VatNote n;
     if (!country) {
         n.reason = unknownCountryNote(mark);
         return n;
     }
-    const std::string buyerId = known ? customerVatId(k) : std::string();
-    const std::string category = vatCategory(0, *country, buyerId, known && customerOwesVat(k, choice));
+    const std::string buyerId = known ? customerVatId(*k) : std::string();
+    const std::string category = vatCategory(0, *country, buyerId, known && reverseChargeChosen(choice));
     n.reason = exemptionReason(category);
     if (category != "K" && category != "AE") return n;
     std::string firmId;

@@ -16,12 +16,6 @@ namespace veq {
 // STEUERID), upper case and without blanks; empty when it has none.
 std::string customerVatId(const dbf::WorkArea& persdat);
 
-// Whether the customer owes the VAT of an invoice without it (reverse charge): the
-// invoice's own `choice` ("J"/"N") where it made one, else his record's switch
-// REVCHARGE, the proposal of his kind where that is blank or his table has none
-// (reverseCharge of common/vatcase.h).
-bool customerOwesVat(const dbf::WorkArea& persdat, const std::string& choice = {});
-
 // The reverse-charge choice the job's invoice or partial invoice stated ("J"/"N"), as
 // its record keeps it (REVCHARGE) for the documents that follow from it (a reprint, a
 // credit note, the final invoice after partial invoices); blank for a job none stated
@@ -30,8 +24,16 @@ std::string jobReverseCharge(const dbf::WorkArea& job);
 
 // The choice an invoice dialog proposes, "J" or "N": what its job's record keeps
 // (`stated`, jobReverseCharge; blank without a job), else what the customer's switch
-// says (customerOwesVat, the customer master positioned on him); "N" for no customer.
-std::string reverseChargeProposal(const std::string& stated, const dbf::WorkArea& persdat);
+// REVCHARGE says (the customer master positioned on him), blank or missing as his
+// country and VAT id propose for a document that bills work (`work`, holdsWork of
+// print/walk.h) or goods alone (reverseCharge of common/vatcase.h); "N" for no customer.
+std::string reverseChargeProposal(const std::string& stated, const dbf::WorkArea& persdat, bool work);
+
+// Why an invoice without VAT (`charged` false) can't go to the customer `kdnr` (the
+// customer master positioned on him): missingVatIdFault of common/vatcase.h for his
+// country and VAT id; empty with VAT, for a customer the masters do not hold and where
+// nothing is missing.
+std::string vatIdFault(bool charged, const std::string& kdnr);
 
 // `read` with the firm's record (EFIRMA) on its one record, the table opened for the
 // moment when no one has it open; false when there is none to read.
@@ -43,9 +45,10 @@ struct VatNote {
 };
 
 // The note of a document of the customer `kdnr` (the customer master positioned on
-// him) that charges VAT (`charged`) or not; `choice` the document's own choice
-// whether he owes it (customerOwesVat). A country mark the masters do not know gives
-// no reason: the note names the mark as unknown, as the e-invoice's refusal does.
-VatNote vatNote(bool charged, const std::string& kdnr, const std::string& choice = {});
+// him) that charges VAT (`charged`) or not; `choice` the document's choice ("J"/"N",
+// reverseChargeProposal as the header page left it) whether he owes it. A country
+// mark the masters do not know gives no reason: the note names the mark as unknown, as
+// the e-invoice's refusal does.
+VatNote vatNote(bool charged, const std::string& kdnr, const std::string& choice);
 
 }  // namespace veq

@@ -191,6 +191,28 @@ std::vector<std::string> linesOutsideTitles(const Document& d) {
     return outside;
 }
 
+bool holdsWork(const Document& d) {
+    // Marker lines carry other values in MIN and LOHN (a surcharge's percentages, an
+    // instalment's VAT rate).
+    static const char* const kMarkers[] = {"ZULAGE", "RESTZAHLUNG", "TEXTZEILE", "DIMTEXT", "LEERZEILE",
+                                           "NACHTEXT", "INSTEXT", "PROTEXT", "INSGEMEIN", "NACHLASS",
+                                           "PAUSCHALE", "PROJEKT", "SEITENUMBRUCH", "KUPFERBASIS",
+                                           "TITELANFANG", "TITELENDE"};
+    for (const DocLine& l : d.lines) {
+        if (l.APOS == 0 || xb::upper(l.GA) == "A") continue;
+        bool marker = false;
+        for (const char* k : kMarkers) marker = marker || isKey(l.ARTSCH, k);
+        if (!marker && (xb::upper(l.GA) == "L" || l.MIN != 0)) return true;
+    }
+    PassVars c;
+    LineSink sink;
+    c.sink = &sink;
+    walkDocument(c, d);
+    for (const PrintLine& l : sink.lines)
+        if (l.ISTLOHN == "J" && !l.alternative && !l.deleted) return true;
+    return false;
+}
+
 double serviceDateRate(xb::Date arbdatum) {
     return arbdatum >= xb::Date::fromYmd(2020, 7, 1) && arbdatum <= xb::Date::fromYmd(2020, 12, 31) ? 16 : 19;
 }

@@ -207,10 +207,11 @@ TEST_F(EInvoiceFile, TheVatIdInAnInstallationsSteuerIdIsTheCustomers) {
         ASSERT_TRUE(netopen("PERSDAT", "S", 0, 0, g<Folders>().stpfad));
         PrintedInvoice& p = printedInvoice();
         p.walk.mitust = "N", p.walk.al_sust = 0;
+        p.reverseCharge = "N";
         const CiiInvoice inv = einvoiceOf(p, partiesOf(p));
         EXPECT_EQ(inv.buyer.vatId, c.taken);
         EXPECT_EQ(vatCategory(inv), "K");
-        EXPECT_EQ(vatNote(false, "1").vatIds,
+        EXPECT_EQ(vatNote(false, "1", p.reverseCharge).vatIds,
                   std::string("USt-IdNr. des Kunden: ") + c.taken + " · USt-IdNr. der Firma: DE123456789");
         EXPECT_TRUE(ciiMissing(inv).empty());
         batch.add(std::string("steuerid-") + (c.ustid[0] ? "both" : "alone"), ciiXml(inv));
@@ -225,7 +226,10 @@ TEST_F(EInvoiceFile, TheVatIdInAnInstallationsSteuerIdIsTheCustomers) {
 // The printout of an invoice without VAT and its e-invoice state one VAT case: the
 // printed reason is the XML's exemption reason, and an intra-community supply or a
 // reverse charge prints the customer's VAT id beside the firm's; with VAT the printout
-// adds nothing. The customer's reverse-charge switch chooses, blank as his kind proposes.
+// adds nothing. The document's choice is what the header page proposes: the customer's
+// reverse-charge switch, blank as his kind and the document's work propose (a business
+// in another EU country owes the VAT of work, goods alone to him are an intra-community
+// supply; at home only his switch makes him owe it, his VAT id does not).
 // A country mark no one knows prints which, as the e-invoice's refusal names it.
 TEST_F(EInvoiceFile, ThePrintoutStatesTheVatCaseOfTheEInvoice) {
     struct Case {
@@ -233,14 +237,20 @@ TEST_F(EInvoiceFile, ThePrintoutStatesTheVatCaseOfTheEInvoice) {
         const char* mark;
         const char* vatId;
         const char* reverse;
+        bool work;
         const char* category;
     };
-    for (const Case& c : {Case{"at home", "D", "", "", "E"}, Case{"Vienna, goods", "AUT", "ATU12345678", "N", "K"},
-                          Case{"Vienna, work as proposed", "AUT", "ATU12345678", "", "AE"},
-                          Case{"Vienna, work chosen", "A", "ATU12345678", "J", "AE"},
-                          Case{"a builder at home", "D", "DE987654321", "J", "AE"},
-                          Case{"Vienna without", "A", "", "", "E"}, Case{"Basel", "CH", "", "J", "G"},
-                          Case{"unknown mark", "XYZ", "", "", ""}}) {
+    for (const Case& c : {Case{"at home", "D", "", "", true, "E"},
+                          Case{"at home with a VAT id, work", "D", "DE987654321", "", true, "E"},
+                          Case{"at home with a VAT id, goods", "", "DE987654321", "", false, "E"},
+                          Case{"Vienna, goods chosen", "AUT", "ATU12345678", "N", true, "K"},
+                          Case{"Vienna, goods as proposed", "AUT", "ATU12345678", "", false, "K"},
+                          Case{"Vienna, work as proposed", "AUT", "ATU12345678", "", true, "AE"},
+                          Case{"Vienna, work chosen", "A", "ATU12345678", "J", false, "AE"},
+                          Case{"a builder at home", "D", "DE987654321", "J", true, "AE"},
+                          Case{"a builder at home without VAT id", "D", "", "J", true, "AE"},
+                          Case{"Basel", "CH", "", "J", true, "G"},
+                          Case{"unknown mark", "XYZ", "", "", true, ""}}) {
         SCOPED_TRACE(c.name);
         SetUp();
         dbf::workspace().area(area::PERSDAT).close();
@@ -253,9 +263,11 @@ TEST_F(EInvoiceFile, ThePrintoutStatesTheVatCaseOfTheEInvoice) {
         ASSERT_TRUE(netopen("PERSDAT", "S", 0, 0, g<Folders>().stpfad));
         PrintedInvoice& p = printedInvoice();
         p.walk.mitust = "N", p.walk.al_sust = 0;
-        const VatNote printed = vatNote(false, "1");
+        p.reverseCharge = reverseChargeProposal({}, dbf::workspace().area(area::PERSDAT), c.work);
+        EXPECT_EQ(vatIdFault(false, "1"), "") << "nothing missing";
+        const VatNote printed = vatNote(false, "1", p.reverseCharge);
         const CiiInvoice inv = einvoiceOf(p, partiesOf(p));
-        EXPECT_EQ(vatNote(true, "1").reason, "") << "with VAT no exemption";
+        EXPECT_EQ(vatNote(true, "1", p.reverseCharge).reason, "") << "with VAT no exemption";
         if (std::string(c.category).empty()) {
             EXPECT_EQ(printed.reason, "Kein Grund der Steuerfreiheit: Länderkennzeichen \"XYZ\" des Kunden unbekannt");
             EXPECT_TRUE(names(ciiMissing(inv), "Länderkennzeichen des Kunden statt „XYZ“"));
@@ -266,9 +278,36 @@ TEST_F(EInvoiceFile, ThePrintoutStatesTheVatCaseOfTheEInvoice) {
         EXPECT_FALSE(printed.reason.empty());
         const std::string category = c.category;
         if (category == "K" || category == "AE") {
-            EXPECT_EQ(printed.vatIds, "USt-IdNr. des Kunden: " + std::string(c.vatId) + " · USt-IdNr. der Firma: DE123456789");
+            const std::string customer = *c.vatId ? "USt-IdNr. des Kunden: " + std::string(c.vatId) + " · " : "";
+            EXPECT_EQ(printed.vatIds, customer + "USt-IdNr. der Firma: DE123456789");
         } else {
             EXPECT_EQ(printed.vatIds, "");
+        }
+    }
+}
+
+// An invoice without VAT to a customer in another EU country is a reverse charge or an
+// intra-community supply, and both ask his VAT id: without it the print is refused,
+// naming the field, whichever the choice. At home (a builder under § 13b) and outside
+// the EU none is asked, nor with VAT charged.
+TEST_F(EInvoiceFile, AnInvoiceWithoutVatAbroadInTheEuAsksTheCustomersVatId) {
+    struct Case {
+        const char* name;
+        const char* mark;
+        const char* vatId;
+        bool charged;
+        bool refused;
+    };
+    for (const Case& c : {Case{"Vienna without", "A", "", false, true}, Case{"Paris without", "F", "", false, true},
+                          Case{"Vienna with", "AUT", "ATU12345678", false, false},
+                          Case{"Vienna with VAT charged", "A", "", true, false},
+                          Case{"a builder at home", "D", "", false, false}, Case{"Basel", "CH", "", false, false}}) {
+        SCOPED_TRACE(c.name);
+        customer({{"IKZ", c.mark}, {"USTID", c.vatId}});
+        const std::string fault = vatIdFault(c.charged, "1");
+        EXPECT_EQ(!fault.empty(), c.refused) << fault;
+        if (c.refused) {
+            EXPECT_NE(fault.find("„USt-IdNr.“ der Kundenstammdaten"), std::string::npos) << fault;
         }
     }
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 
@@ -19,6 +20,7 @@
 #include "state/printoptions.h"
 #include "frame/pfadein.h"
 #include "frame/programm.h"
+#include "print/shippedforms.h"
 #include "frame/varinit.h"
 #include "frame_support.h"
 #include "data/workstation.h"
@@ -328,6 +330,14 @@ TEST(Install, TheUpgradeGivesTheCustomerMasterTheVatIdAndTheLeitwegId) {
     }
 }
 
+// Whether the form catalogue lists the form as an invoice or credit note and it prints
+// a document.
+bool invoiceForm(const fs::path& form) {
+    const std::optional<FormEntryText> entry = shippedForm(form.stem().string());
+    return entry && (entry->art == "FA" || entry->art == "GU") &&
+           testsupport::readFile(form).find("table=\"PSDRUCK\"") != std::string::npos;
+}
+
 // The forms an earlier version installed, one of them changed by the office, get from
 // the installation tool what today's printouts fill in: the invoice forms the note of an
 // invoice without VAT right after their totals, the document forms' address windows the
@@ -360,7 +370,7 @@ TEST(Install, TheUpgradeBringsTheFormsOfAnEarlierVersionUpToDate) {
         if (form.find("<header table=\"PSDRUCK\"") != std::string::npos) {
             EXPECT_NE(form.find("<field name=\"LAND\"/>"), std::string::npos);
         }
-        if (form.find("LEISTUNG") == std::string::npos) {
+        if (!invoiceForm(f)) {
             EXPECT_EQ(form.find("USTHINWEIS"), std::string::npos) << "no note on an offer or a list";
             continue;
         }
@@ -376,6 +386,35 @@ TEST(Install, TheUpgradeBringsTheFormsOfAnEarlierVersionUpToDate) {
     EXPECT_NE(testsupport::readFile(invoice).find(">Summe ohne Steuer<"), std::string::npos) << "the office's change kept";
     EXPECT_NE(testsupport::readFile(measured).find("overflow=\"shrink\" minsize=\"6\">Artikel/Datum<"), std::string::npos);
     EXPECT_TRUE(upgradeInstallation(inst.root().string()).forms.empty()) << "once brought up to date, left alone";
+}
+
+// The office's invoice form is an invoice form by its kind in the form catalogue, not by
+// a line it may have removed: the invoice without its service-date line gets the note,
+// the order confirmation (a document form printing that line) gets none; an invoice form
+// whose totals the office took out has no place for it and is named.
+TEST(Install, TheUpgradeKnowsAnInvoiceFormByItsKindInTheCatalogue) {
+    FrameInstallation inst;
+    const std::vector<fs::path> earlier = testsupport::installEarlierForms(inst.root());
+    ASSERT_FALSE(earlier.empty());
+    const fs::path folder = earlier.front().parent_path();
+    const fs::path invoice = folder / "rechnung.rrw", order = folder / "auftrag.rrw", rest = folder / "rest.rrw";
+    for (const fs::path& f : {invoice, order, rest})
+        ASSERT_NE(std::find(earlier.begin(), earlier.end(), f), earlier.end()) << f;
+    testsupport::writeFile(invoice, testsupport::withoutServiceDateLine(testsupport::readFile(invoice)));
+    std::string noTotals = testsupport::readFile(rest);
+    const std::size_t totals = noTotals.find("alias=\"SUMMEN\"");
+    ASSERT_NE(totals, std::string::npos);
+    noTotals.replace(totals, 15, "alias=\"BETRAG\"");
+    testsupport::writeFile(rest, noTotals);
+    EXPECT_NE(testsupport::readFile(order).find("LEISTUNG"), std::string::npos) << "the order prints the line";
+
+    const InstallResult r = upgradeInstallation(inst.root().string());
+    EXPECT_TRUE(r.ok) << r.message;
+    EXPECT_NE(testsupport::readFile(invoice).find("<field name=\"USTHINWEIS\""), std::string::npos);
+    EXPECT_EQ(testsupport::readFile(order).find("USTHINWEIS"), std::string::npos);
+    EXPECT_EQ(testsupport::readFile(rest).find("USTHINWEIS"), std::string::npos);
+    ASSERT_EQ(r.formsWithoutNote.size(), 1u) << ::testing::PrintToString(r.formsWithoutNote);
+    EXPECT_NE(r.formsWithoutNote.front().find("rest.rrw"), std::string::npos) << r.formsWithoutNote.front();
 }
 
 }  // namespace

@@ -21,9 +21,11 @@ namespace veq::test {
 class RecordingRuntime : public ReportRuntime {
 public:
     std::vector<ReportRun> runs;
+    std::vector<std::string> documentNames;  // the PDF name of the printout at each run
     char status = 'N';
     char run(RRREPORT& rep, const ReportRun& r) override {
         runs.push_back(r);
+        documentNames.push_back(g<PrintOptions>().dokname1);
         if (status == 'C') {
             if (rep.pabbruch) *rep.pabbruch = true;
             g<Messages>().bs = true;

@@ -159,12 +159,17 @@ TEST_F(PrintWalkTables, InvoiceCopyGetsItsTitleAndTheCleanedPdfName) {
     forms.rkopie = "J";
     forms.trnrdf = "RE";
     forms.ctarget2 = "RK R-17";
+    g<PrintOptions>().ctarget = "R17";
+    g<PrintOptions>().dokname1 = "R17.PDF";
     PassVars c = printPass();
     anmaske1(c, forms);
-    EXPECT_EQ(rec_.runs.size(), 2u);
-    EXPECT_EQ(g<PrintOptions>().dokname1, "RK_R-17.PDF");
+    ASSERT_EQ(rec_.runs.size(), 2u);
+    EXPECT_EQ(rec_.documentNames[1], "RK_R-17.PDF") << "the copy under its own name";
     EXPECT_EQ(xb::rtrim(listValue("PSDRUCK", "PFORM").text()), "Rechnungskopie");
     EXPECT_EQ(g<PrintOptions>().durchlauf, 1);
+    // The e-invoice and the mail after the printout take the document the customer gets.
+    EXPECT_EQ(g<PrintOptions>().ctarget, "R17");
+    EXPECT_EQ(g<PrintOptions>().dokname1, "R17.PDF");
 }
 
 TEST_F(PrintWalkTables, EmptyLinesTablePrintsNothing) {

@@ -540,5 +540,40 @@ TEST(PrintWalkMended, HalfCentsRoundUpInEveryMode) {
     }
 }
 
+// Whether a document bills work or goods alone decides the reverse charge a header page
+// proposes to a business in another EU country: wage, fitter minutes, a wage article;
+// not a line of goods, an alternative, nor the marker lines whose MIN and LOHN hold
+// other values (a surcharge's percentages, an instalment's VAT rate).
+TEST(WalkTest, ADocumentHoldsWorkByItsWageShare) {
+    auto minutes = [](DocLine l, double min) {
+        l.MIN = min;
+        return l;
+    };
+    DocLine zulage = key(2, "ZULAGE");
+    zulage.MIN = 10, zulage.LOHN = 3;
+    DocLine rest = key(2, "RESTZAHLUNG");
+    rest.LOHN = 19;
+    const struct {
+        const char* name;
+        std::vector<DocLine> lines;
+        bool work;
+    } cases[] = {
+        {"goods alone", {pos(1, "N", 10, 12.5)}, false},
+        {"nothing", {}, false},
+        {"a wage", {pos(1, "N", 10, 12.5, 3.75)}, true},
+        {"fitter minutes without a minute price", {minutes(pos(1, "N", 10, 12.5), 15)}, true},
+        {"a wage article", {pos(1, "L", 2, 45)}, true},
+        {"work beside goods", {pos(1, "N", 10, 12.5), pos(2, "N", 1, 0, 40)}, true},
+        {"an alternative with wage", {pos(1, "N", 10, 12.5), minutes(pos(2, "A", 1, 0, 40), 30)}, false},
+        {"a surcharge's percentages", {pos(1, "N", 10, 12.5), zulage}, false},
+        {"an instalment's VAT rate", {pos(1, "N", 10, 12.5), rest}, false},
+    };
+    for (const auto& c : cases) {
+        Document d;
+        d.lines = c.lines;
+        EXPECT_EQ(holdsWork(d), c.work) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace veq

@@ -116,8 +116,8 @@ protected:
         choose({"~Stammdaten", "~Artikel", "~Artikelerfassung/ Korrektur"});
     }
     // Job 10000 as proposed; its job list gets 10 of the article with 15 minutes of
-    // wage each, and goes on to the offer (F2).
-    void job(const std::string& number = "10000") {
+    // wage each (or `minutes`: "0" for goods alone), and goes on to the offer (F2).
+    void job(const std::string& number = "10000", const std::string& minutes = "15") {
         user.dialog("H0700").check([number](ui::Dialog& d) {
             EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "vordf")->buffer), number) << "the first free job number";
         }).press("OK");
@@ -125,7 +125,7 @@ protected:
         user.dialog("H0703").type("PROJEKT", "Neubau Meier").press("OK");
         user.dialog(kEditor).key('n').key(ui::key::fn(2));
         user.dialog("H1005").type("menge1df", "10").type("artschdf", "KABEL1").key(ui::key::Enter);
-        user.dialog("H0706").type("mindf", "15").key(ui::key::Tab).check([this](ui::Dialog& d) {
+        user.dialog("H0706").type("mindf", minutes).key(ui::key::Tab).check([this](ui::Dialog& d) {
             editorTotal = xb::alltrim(ui::headless::findItem(d, "ANZEIGE_4")->caption);
         }).press("OK");
         user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
@@ -334,6 +334,10 @@ protected:
         if (!proposed.empty())
             header.check([proposed](ui::Dialog& d) {
                 EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "revchargedf")->buffer), proposed) << "proposed";
+                // § 13b proposed leaves no VAT beside it.
+                if (proposed == "J") {
+                    EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "mitust")->buffer), "N");
+                }
             });
         if (!reverse.empty()) header.type("revchargedf", reverse);
         header.type("mitust", "N").press("OK");
@@ -919,7 +923,11 @@ class MailedInvoiceRoad : public InvoiceRoad {
 protected:
     StandInMail mail;
 
-    void mailedInvoice(bool facturx) {
+    std::vector<std::string> einvoiceMessage;  // where the e-invoice went, as the message said
+
+    // The invoice of job 10000 mailed; `copy`: with "Rechnungskopie J", whose copy
+    // follows the invoice's preview.
+    void mailedInvoice(bool facturx, bool copy = false) {
         drive([&] {
             customer(kMeierMail);
             article();
@@ -928,13 +936,20 @@ protected:
             if (facturx) facturxOn();
             else einvoiceOn();
             user.dialog("H2300").type("nummerdf", "10000").press("OK");
-            user.dialog("H2302").press("OK");
+            auto& header = user.dialog("H2302");
+            if (copy) header.type("rkopie", "J");
+            header.press("OK");
             user.dialog("H1057").key(ui::key::Enter);
             user.message("H9001");
             user.preview().close();
+            if (copy) {
+                user.message("H9001");
+                user.preview().close();
+            }
             user.message("");  // the turnover booked
-            user.message("");  // where the e-invoice went
-            user.dialog("H9111").type("mailversand", "J").press("OK");
+            auto& went = user.message("");
+            user.dialog("H9111").check([&](ui::Dialog&) { einvoiceMessage = went.lines(); })
+                .type("mailversand", "J").press("OK");
             user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
             choose({"~Ausdrucke", "~Rechnung"});
         });
@@ -959,6 +974,63 @@ TEST_F(MailedInvoiceRoad, TheMailedPdfCarriesItsEInvoice) {
     ASSERT_FALSE(xml.empty());
     EXPECT_EQ(r.attachment, bytes(xml)) << "the e-invoice inside the mailed PDF";
     EInvoiceChecks::batch().addPdf(EInvoiceChecks::caseName("mailed-pdf"), handed.string(), kFacturXLevel);
+}
+
+// "Rechnungskopie J": the customer's PDF R10000.PDF carries the e-invoice and is the
+// one file the one mail offer hands over; the message names it; the copy is the
+// office's, printed beside it.
+TEST_F(MailedInvoiceRoad, TheInvoiceCopyLeavesTheEInvoiceWithTheMailedPdf) {
+    mailedInvoice(true, true);
+    const std::vector<std::string> args = mail.args();
+    ASSERT_EQ(args.size(), 3u) << "one mail, one file: " << ::testing::PrintToString(args);
+    EXPECT_EQ(fs::path(args[1]).filename(), "R10000.PDF");
+    const fs::path handed = mail.copy(1, "R10000.PDF");
+    const testsupport::FacturXReport r = testsupport::checkFacturX(handed.string(), kFacturXLevel);
+    for (const std::string& p : r.problems) ADD_FAILURE() << "the mailed PDF: " << p;
+    const fs::path xml = einvoice("10000");
+    ASSERT_FALSE(xml.empty());
+    EXPECT_EQ(r.attachment, bytes(xml)) << "the e-invoice inside the mailed PDF";
+    std::string said;
+    for (const std::string& line : einvoiceMessage) said += line + "\n";
+    EXPECT_NE(said.find("R10000.PDF"), std::string::npos) << said;
+    EXPECT_EQ(said.find("RK10000"), std::string::npos) << said;
+    EXPECT_FALSE(pdfFile("RK10000").empty()) << "the copy printed";
+    expectIn(pdf("RK10000"), {"Rechnungskopie", "327,25"});
+    EInvoiceChecks::batch().addPdf(EInvoiceChecks::caseName("mailed-pdf"), handed.string(), kFacturXLevel);
+}
+
+// The immediate invoice with its copy: the same.
+TEST_F(MailedInvoiceRoad, TheImmediateInvoiceCopyLeavesTheEInvoiceWithTheMailedPdf) {
+    drive([&] {
+        customer(kMeierMail);
+        article();
+        facturxOn();
+        user.dialog("H1500").type("persnrsuch", "1").press("OK");
+        user.dialog(kEditor).key('n').key(ui::key::Esc);
+        user.dialog("H1005").type("menge1df", "10").type("artschdf", "KABEL1").key(ui::key::Enter);
+        user.dialog("H1005").type("mindf", "15").press("OK");
+        user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
+        user.dialog("H1505").type("rkopie", "J").key(ui::key::PgDn);
+        user.dialog("H1057").key(ui::key::PgDn);
+        user.message("H9001");
+        user.preview().close();
+        user.message("H9001");
+        user.preview().close();
+        user.message("");  // the turnover booked
+        user.message("");  // where the e-invoice went
+        user.dialog("H9111").type("mailversand", "J").press("OK");
+        user.dialog("H1507").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Bearbeitung", "~Sofortrechnung"});
+    });
+    const std::vector<std::string> args = mail.args();
+    ASSERT_EQ(args.size(), 3u) << "one mail, one file: " << ::testing::PrintToString(args);
+    EXPECT_EQ(fs::path(args[1]).filename(), "R10000.PDF");
+    const testsupport::FacturXReport r = testsupport::checkFacturX(mail.copy(1, "R10000.PDF").string(), kFacturXLevel);
+    for (const std::string& p : r.problems) ADD_FAILURE() << "the mailed PDF: " << p;
+    const fs::path xml = einvoice("10000");
+    ASSERT_FALSE(xml.empty());
+    EXPECT_EQ(r.attachment, bytes(xml));
+    EXPECT_FALSE(pdfFile("RK10000").empty()) << "the copy printed";
 }
 
 TEST_F(MailedInvoiceRoad, TheXmlGoesBesideThePdfWhereThePdfDoesNotCarryIt) {
@@ -1336,6 +1408,7 @@ TEST_F(InvoiceRoad, TheFinalInvoiceProposesTheCaseOfThePartialInvoice) {
         partialThenFinalInvoice(true, [](ui::headless::DialogExpectation& page) {
             page.check([](ui::Dialog& d) {
                 EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "revchargedf")->buffer), "J") << "the switch proposes";
+                EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "mitust")->buffer), "N") << "and no VAT beside it";
             });
             page.type("mitust", "N");
         });
@@ -1375,6 +1448,299 @@ TEST_F(InvoiceRoad, APartialInvoiceOfGoodsLeadsTheFinalInvoice) {
         expectIn(pdf(std::string("R") + number), {"Steuerfreie innergemeinschaftliche Lieferung (§ 4 Nr. 1b UStG)"});
     }
     EXPECT_EQ(rows("VORDAT").at(0).at("REVCHARGE"), "N");
+}
+
+// Goods alone (cable shipped, no fitter minutes, no wage) to the business in Vienna,
+// his switch blank: the header page proposes no reverse charge, and the invoice without
+// VAT is an intra-community supply (K) on paper and in the e-invoice.
+TEST_F(InvoiceRoad, GoodsAloneToABusinessInAnotherEuCountryAreAnIntraCommunitySupply) {
+    drive([&] {
+        viennaCustomer("");
+        article();
+        job("10000", "0");
+        invoiceFromOffer();
+        einvoiceOn();
+        invoiceWithoutVat(true, "", "N");
+    });
+    const fs::path xml = einvoice("10000");
+    ASSERT_FALSE(xml.empty());
+    EXPECT_EQ(einvoiceValue(xml, "//ram:ApplicableHeaderTradeSettlement/ram:ApplicableTradeTax/ram:CategoryCode"), "K");
+    const std::string invoice = pdf("R10000");
+    expectIn(invoice, {"Steuerfreie innergemeinschaftliche Lieferung (§ 4 Nr. 1b UStG)", "USt-IdNr. des Kunden: ATU12345678"});
+    EXPECT_EQ(invoice.find("Steuerschuldnerschaft"), std::string::npos);
+}
+
+// A customer at home with a VAT id, his switch blank, invoiced at 0 %: no reverse charge
+// proposed (his VAT id makes him no builder under § 13b), the invoice tax-exempt (E).
+TEST_F(InvoiceRoad, ACustomerAtHomeWithAVatIdIsProposedNoReverseCharge) {
+    drive([&] {
+        user.dialog("H0500").type("persnrsuch", "1").press("OK");
+        user.dialog("H0501").type("KURZNAME", "MEIER").type("ADR1", "Meier Handel GmbH").type("ADR3", "Bahnhofstraße 5")
+            .type("plzdf", "10115").type("ortdf", "Berlin").type("USTID", "DE987654321").type("ADR4", kMeierMail)
+            .press("OK");
+        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+        article();
+        job();
+        invoiceFromOffer();
+        einvoiceOn();
+        invoiceWithoutVat(true, "", "N");
+    });
+    const fs::path xml = einvoice("10000");
+    ASSERT_FALSE(xml.empty());
+    EXPECT_EQ(einvoiceValue(xml, "//ram:ApplicableHeaderTradeSettlement/ram:ApplicableTradeTax/ram:CategoryCode"), "E");
+    const std::string invoice = pdf("R10000");
+    expectIn(invoice, {"Umsatzsteuerfrei", "275,00"});
+    EXPECT_EQ(invoice.find("Steuerschuldnerschaft"), std::string::npos);
+}
+
+// "Reverse Charge (§ 13b) J" typed beside "mit USt J" (the default): the header page
+// sets "mit USt" to N, refuses it back to J with a message that says why, and the
+// invoice prints without VAT, naming the customer as owing it.
+TEST_F(InvoiceRoad, TheReverseChargeChosenLeavesNoVatOnTheInvoice) {
+    ui::headless::MessageExpectation* refused = nullptr;
+    drive([&] {
+        user.dialog("H0500").type("persnrsuch", "1").press("OK");
+        user.dialog("H0501").type("KURZNAME", "BAU").type("ADR1", "Hoch- und Tiefbau Berg GmbH")
+            .type("ADR3", "Werkstraße 3").type("plzdf", "10115").type("ortdf", "Berlin").type("USTID", "DE987654321")
+            .type("ADR4", "rechnung@berg-bau.de").press("OK");
+        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+        article();
+        job();
+        invoiceFromOffer();
+        user.dialog("H2300").type("nummerdf", "10000").press("OK");
+        auto& header = user.dialog("H2302");
+        header.check([](ui::Dialog& d) {
+            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "mitust")->buffer), "J");
+            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "revchargedf")->buffer), "N");
+        });
+        header.type("revchargedf", "J").key(ui::key::Tab).check([](ui::Dialog& d) {
+            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "mitust")->buffer), "N") << "set with the reverse charge";
+        });
+        header.type("mitust", "J").key(ui::key::Tab);
+        refused = &user.message("H2302");
+        header.expectFocus("mitust").type("mitust", "N").press("OK");
+        user.dialog("H1057").key(ui::key::Enter);
+        user.message("H9001");
+        user.preview().close();
+        afterThePrint(false);
+        user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Ausdrucke", "~Rechnung"});
+    });
+    ASSERT_NE(refused, nullptr);
+    std::string said;
+    for (const std::string& line : refused->lines()) said += line + "\n";
+    EXPECT_NE(said.find("Reverse Charge (§ 13b)"), std::string::npos) << said;
+    EXPECT_NE(said.find("schuldet der Kunde die Umsatzsteuer"), std::string::npos) << said;
+    const std::string invoice = pdf("R10000");
+    expectIn(invoice, {"Steuerschuldnerschaft des Leistungsempfängers (§ 13b UStG)", "275,00"});
+    EXPECT_EQ(invoice.find("19,0 % MwSt"), std::string::npos) << invoice;
+    EXPECT_EQ(invoice.find("327,25"), std::string::npos) << invoice;
+    EXPECT_EQ(rows("VORDAT").at(0).at("REVCHARGE"), "J");
+}
+
+// The immediate invoice to the business in Vienna as its header page proposes it:
+// reverse charge for the work, and so no VAT (AE, no tax amount).
+TEST_F(InvoiceRoad, TheImmediateInvoiceUnderReverseChargeChargesNoVat) {
+    drive([&] {
+        viennaCustomer("");
+        article();
+        einvoiceOn();
+        immediateInvoice(true);
+    });
+    const fs::path xml = einvoice("10000");
+    ASSERT_FALSE(xml.empty());
+    EXPECT_EQ(einvoiceValue(xml, "//ram:ApplicableHeaderTradeSettlement/ram:ApplicableTradeTax/ram:CategoryCode"), "AE");
+    EXPECT_EQ(einvoiceValue(xml, "//ram:SpecifiedTradeSettlementHeaderMonetarySummation/ram:TaxTotalAmount"), "0.00");
+    const std::string invoice = pdf("R10000");
+    expectIn(invoice, {"Steuerschuldnerschaft des Leistungsempfängers (§ 13b UStG)", "275,00"});
+    EXPECT_EQ(invoice.find("19,0 % MwSt"), std::string::npos) << invoice;
+}
+
+// An invoice without VAT to a customer in another EU country who gave no VAT id is
+// refused at the print, the message naming the field, with the e-invoice switch on or
+// off and whichever the reverse-charge choice: no number drawn, no PDF.
+class RefusedInvoiceRoad : public InvoiceRoad {
+protected:
+    void withoutTheCustomersVatId(bool einvoice, const char* reverse) {
+        ui::headless::MessageExpectation* refused = nullptr;
+        drive([&] {
+            viennaCustomer("", "AUT", "");
+            article();
+            job();
+            invoiceFromOffer();
+            if (einvoice) einvoiceOn();
+            user.dialog("H2300").type("nummerdf", "10000").press("OK");
+            user.dialog("H2302").type("revchargedf", reverse).type("mitust", "N").press("OK");
+            user.dialog("H1057").key(ui::key::Enter);
+            refused = &user.message("");
+            choose({"~Ausdrucke", "~Rechnung"});
+        });
+        ASSERT_NE(refused, nullptr);
+        std::string said;
+        for (const std::string& line : refused->lines()) said += line + "\n";
+        EXPECT_NE(said.find("USt-IdNr. des Kunden fehlt (Feld „USt-IdNr.“ der Kundenstammdaten)"), std::string::npos)
+            << said;
+        EXPECT_TRUE(pdfFile("R10000").empty()) << "not printed";
+        EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), "10000") << "no number drawn";
+    }
+};
+TEST_F(RefusedInvoiceRoad, AReverseChargeToTheEuWithoutTheCustomersVatIdIsRefused) {
+    withoutTheCustomersVatId(false, "J");
+}
+TEST_F(RefusedInvoiceRoad, AnIntraCommunitySupplyWithoutTheCustomersVatIdIsRefused) {
+    withoutTheCustomersVatId(true, "N");
+}
+
+// The immediate invoice is refused the same way: the business in Vienna without its
+// VAT id, no VAT on the header page.
+TEST_F(RefusedInvoiceRoad, AnImmediateInvoiceWithoutTheCustomersVatIdIsRefused) {
+    ui::headless::MessageExpectation* refused = nullptr;
+    drive([&] {
+        viennaCustomer("", "AUT", "");
+        article();
+        user.dialog("H1500").type("persnrsuch", "1").press("OK");
+        user.dialog(kEditor).key('n').key(ui::key::Esc);
+        user.dialog("H1005").type("menge1df", "10").type("artschdf", "KABEL1").key(ui::key::Enter);
+        user.dialog("H1005").type("mindf", "15").press("OK");
+        user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
+        user.dialog("H1505").type("mitust", "N").key(ui::key::PgDn);
+        user.dialog("H1057").key(ui::key::PgDn);
+        refused = &user.message("");
+        user.dialog("H1507").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Bearbeitung", "~Sofortrechnung"});
+    });
+    ASSERT_NE(refused, nullptr);
+    std::string said;
+    for (const std::string& line : refused->lines()) said += line + "\n";
+    EXPECT_NE(said.find("USt-IdNr. des Kunden fehlt"), std::string::npos) << said;
+    EXPECT_TRUE(pdfFile("R10000").empty()) << "not printed";
+}
+
+// And so is the credit note without VAT of an invoice that charged it.
+TEST_F(RefusedInvoiceRoad, ACreditNoteWithoutVatWithoutTheCustomersVatIdIsRefused) {
+    ui::headless::MessageExpectation* refused = nullptr;
+    drive([&] {
+        viennaCustomer("", "AUT", "");
+        article();
+        job();
+        invoiceFromOffer();
+        printInvoice("");
+        user.dialog("Kopiervorgang").type("nummerdf", "10000").press("OK");
+        user.dialog(kEditor).key(ui::key::Esc);
+        choose({"~Bearbeitung", "~Gutschrifterstellung", "~Kopieren aus Auftragsdatei"});
+        user.dialog("").type("nummerdf", "10000").press("OK");
+        user.dialog("").type("mitust", "N").press("OK");
+        refused = &user.message("");
+        choose({"~Ausdrucke", "~Gutschrift"});
+    });
+    ASSERT_NE(refused, nullptr);
+    std::string said;
+    for (const std::string& line : refused->lines()) said += line + "\n";
+    EXPECT_NE(said.find("USt-IdNr. des Kunden fehlt"), std::string::npos) << said;
+    EXPECT_TRUE(pdfFile("G90000").empty()) << "not printed";
+    expectIn(pdf("R10000"), {"zzgl. 19,0 % MwSt.", "327,25"});
+}
+
+// The credit note of a reverse-charge invoice states the same case: its header page
+// proposes no VAT and refuses it beside the case its invoice stated, and the credit
+// note prints without VAT, naming the customer as owing it.
+TEST_F(InvoiceRoad, TheCreditNoteOfAReverseChargeInvoiceChargesNoVat) {
+    ui::headless::MessageExpectation* refused = nullptr;
+    drive([&] {
+        viennaCustomer("");
+        article();
+        job();
+        invoiceFromOffer();
+        invoiceWithoutVat(false, "", "J");
+        user.dialog("Kopiervorgang").type("nummerdf", "10000").press("OK");
+        user.dialog(kEditor).key(ui::key::Esc);
+        choose({"~Bearbeitung", "~Gutschrifterstellung", "~Kopieren aus Auftragsdatei"});
+        user.dialog("").type("nummerdf", "10000").press("OK");
+        auto& header = user.dialog("");
+        header.check([](ui::Dialog& d) {
+            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "mitust")->buffer), "N") << "proposed";
+        });
+        header.type("mitust", "J").key(ui::key::Tab);
+        refused = &user.message("");
+        header.expectFocus("mitust").type("mitust", "N").press("OK");
+        user.message("H9001");
+        user.preview().close();
+        afterThePrint(false);
+        user.dialog("").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Ausdrucke", "~Gutschrift"});
+    });
+    ASSERT_NE(refused, nullptr);
+    std::string said;
+    for (const std::string& line : refused->lines()) said += line + "\n";
+    EXPECT_NE(said.find("schuldet der Kunde die Umsatzsteuer"), std::string::npos) << said;
+    const std::string credit = pdf("G90000");
+    expectIn(credit, {"Steuerschuldnerschaft des Leistungsempfängers (§ 13b UStG)", "USt-IdNr. des Kunden: ATU12345678"});
+    EXPECT_EQ(credit.find("19,0 % MwSt"), std::string::npos) << credit;
+}
+
+// A builder at home under § 13b needs no VAT id on the invoice: it prints.
+TEST_F(InvoiceRoad, ABuilderAtHomeWithoutAVatIdGetsHisReverseChargeInvoice) {
+    drive([&] {
+        user.dialog("H0500").type("persnrsuch", "1").press("OK");
+        user.dialog("H0501").type("KURZNAME", "BAU").type("ADR1", "Hoch- und Tiefbau Berg GmbH")
+            .type("ADR3", "Werkstraße 3").type("plzdf", "10115").type("ortdf", "Berlin").type("REVCHARGE", "J")
+            .press("OK");
+        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+        article();
+        job();
+        invoiceFromOffer();
+        invoiceWithoutVat(false, "", "J");
+    });
+    expectIn(pdf("R10000"), {"Steuerschuldnerschaft des Leistungsempfängers (§ 13b UStG)", "275,00"});
+}
+
+// The final invoice whose case the office changes from its partial invoice's says so
+// before it prints: the partial invoice under reverse charge, the final one without.
+TEST_F(InvoiceRoad, AFinalInvoiceOfAnotherCaseThanItsPartialInvoiceSaysSo) {
+    ui::headless::MessageExpectation* told = nullptr;
+    drive([&] {
+        viennaCustomer("");
+        article();
+        job();
+        partialThenFinalInvoice(false, [](ui::headless::DialogExpectation& page) { page.type("mitust", "N"); });
+        user.dialog("H2300").type("nummerdf", "10000").press("OK");
+        user.dialog("H2302").check([](ui::Dialog& d) {
+            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "revchargedf")->buffer), "J") << "as the partial invoice";
+        }).type("revchargedf", "N").type("mitust", "N").press("OK");
+        user.dialog("H1057").key(ui::key::Enter);
+        told = &user.message("");
+        user.message("H9001");
+        user.preview().close();
+        afterThePrint(false);
+        user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Ausdrucke", "~Rechnung"});
+    });
+    ASSERT_NE(told, nullptr);
+    std::string said;
+    for (const std::string& line : told->lines()) said += line + "\n";
+    EXPECT_NE(said.find("Teilzahlungsrechnungen des Auftrags sind mit Reverse Charge (§ 13b) gestellt, diese "
+                        "Schlussrechnung ohne Reverse Charge (§ 13b)"),
+              std::string::npos)
+        << said;
+    expectIn(pdf("R10001"), {"Steuerfreie innergemeinschaftliche Lieferung (§ 4 Nr. 1b UStG)"});
+}
+
+// The forms of an earlier version from which the office took the service-date line:
+// the upgrade knows the invoice forms by their kind in the form catalogue, and the
+// invoice to Vienna prints the note.
+TEST_F(InvoiceRoad, TheFormsWithoutTheServiceDateLinePrintTheReverseChargeOnceUpgraded) {
+    const std::vector<fs::path> earlier = testsupport::installEarlierForms(inst.root());
+    ASSERT_FALSE(earlier.empty());
+    for (const fs::path& f : earlier)
+        testsupport::writeFile(f, testsupport::withoutServiceDateLine(testsupport::readFile(f)));
+    const InstallResult r = upgradeInstallation(inst.root().string());
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_TRUE(r.formsWithoutNote.empty()) << ::testing::PrintToString(r.formsWithoutNote);
+    inst.startHere();
+    reverseChargeInVienna();
 }
 
 // A measurement list printed through the menu, read back: its headings whole, the
@@ -1490,6 +1856,28 @@ TEST_F(InvoiceRoad, AFormFolderTheStartCannotWriteIsNamed) {
     EXPECT_NE(said.find("Formularordner " + folder), std::string::npos) << said;
     EXPECT_NE(said.find("nicht beschreibbar"), std::string::npos) << said;
     for (const fs::path& f : earlier) EXPECT_EQ(testsupport::readFile(f), before[f]) << f;
+}
+
+// An invoice form of an earlier version from which the office took the totals: the
+// start can't place the note of an invoice without VAT in it and names the form in the
+// message window, bringing the others up to date.
+TEST_F(InvoiceRoad, TheStartNamesAnInvoiceFormWithoutAPlaceForTheNote) {
+    const std::vector<fs::path> earlier = testsupport::installEarlierForms(inst.root());
+    ASSERT_FALSE(earlier.empty());
+    const fs::path rest = earlier.front().parent_path() / "rest.rrw";
+    std::string form = testsupport::readFile(rest);
+    const std::size_t totals = form.find("alias=\"SUMMEN\"");
+    ASSERT_NE(totals, std::string::npos);
+    form.replace(totals, 15, "alias=\"BETRAG\"");
+    testsupport::writeFile(rest, form);
+    const auto& told = user.message("H9999");
+    drive([] {});
+    std::string said;
+    for (const std::string& line : told.lines()) said += line + "\n";
+    EXPECT_NE(said.find("rest.rrw"), std::string::npos) << said;
+    EXPECT_NE(said.find("fehlt der Hinweis einer Rechnung ohne Umsatzsteuer"), std::string::npos) << said;
+    EXPECT_EQ(testsupport::readFile(rest).find("USTHINWEIS"), std::string::npos);
+    EXPECT_NE(testsupport::readFile(earlier.front().parent_path() / "rechnung.rrw").find("USTHINWEIS"), std::string::npos);
 }
 
 // The invoice dialog proposes what the customer's switch says and takes another choice

@@ -20,6 +20,16 @@ inline std::string withLabourCosts(const std::string& document, const std::strin
     return place == std::string::npos ? document : document.substr(0, place) + part + document.substr(place);
 }
 
+// The form without the line of the service date and the corrected invoice (LEISTUNG,
+// BEZUG), as an office that prints them otherwise has taken it out.
+inline std::string withoutServiceDateLine(std::string form) {
+    for (std::size_t at; (at = form.find("LEISTUNG")) != std::string::npos;) {
+        const std::size_t from = form.rfind('\n', at) + 1, to = form.find('\n', at);
+        form.erase(from, to == std::string::npos ? std::string::npos : to + 1 - from);
+    }
+    return form;
+}
+
 // Puts the earlier forms in place under `root`; answers the forms replaced.
 inline std::vector<std::filesystem::path> installEarlierForms(const std::filesystem::path& root) {
     namespace fs = std::filesystem;

@@ -1,0 +1,60 @@
+#include "print/vatchoice.h"
+
+#include "common/dialogkit.h"
+#include "common/nbox.h"
+#include "common/vatcase.h"
+#include "dbf/workspace.h"
+#include "print/anmaske1.h"
+#include "print/vatnote.h"
+#include "print/walk.h"
+#include "state/areas.h"
+#include "state/dialogstate.h"
+#include "state/messages.h"
+#include "ui/dialog.h"
+#include "ui/read.h"
+#include "xb/text.h"
+
+namespace veq {
+
+std::string proposedReverseCharge(const std::string& stated) {
+    dbf::Workspace& ws = dbf::workspace();
+    dbf::WorkArea& document = ws.area(area::DOCUMENT);
+    const bool work = document.used() && holdsWork(readDocument(document));
+    return reverseChargeProposal(stated, ws.area(area::PERSDAT), work);
+}
+
+void noVatWithReverseCharge(const std::string& revcharge, std::string& mitust) {
+    if (reverseChargeChosen(revcharge)) mitust = "N";
+}
+
+ui::Rule reverseChargeRule(const std::string& revcharge, std::string& mitust) {
+    const ui::Rule letter = oneOf(revcharge, "JN");
+    return [letter, &revcharge, &mitust] {
+        if (!letter()) return false;
+        if (!reverseChargeChosen(revcharge) || xb::alltrim(mitust) == "N") return true;
+        mitust = "N";
+        if (ui::Dialog* d = ui::runningDialog()) d->refresh();
+        return true;
+    };
+}
+
+ui::Rule vatChargedRule(const std::string& mitust, const std::string& revcharge) {
+    const ui::Rule letter = oneOf(mitust, "JN");
+    return [letter, &mitust, &revcharge] {
+        if (!letter()) return false;
+        if (xb::alltrim(mitust) != "J" || !reverseChargeChosen(revcharge)) return true;
+        nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
+             {"Mit Reverse Charge (§ 13b) J schuldet der Kunde die Umsatzsteuer: die Rechnung weist keine aus.",
+              "Für eine Rechnung mit Umsatzsteuer zuerst Reverse Charge auf N setzen."});
+        return false;
+    };
+}
+
+bool vatIdPresent(bool charged, const std::string& kdnr) {
+    const std::string fault = vatIdFault(charged, kdnr);
+    if (fault.empty()) return true;
+    nbox(g<Messages>().wz, g<DialogState>().wnr, 2, {fault, "Der Beleg wird nicht gedruckt."});
+    return false;
+}
+
+}  // namespace veq

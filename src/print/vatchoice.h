@@ -1,0 +1,37 @@
+#pragma once
+// The VAT choices of an invoice's header page, "mit USt" and "Reverse Charge (§ 13b)",
+// as one pair: a customer who owes the VAT of the document (§ 13b UStG) gets it
+// without VAT, or the seller would owe the VAT shown as well. And what the print asks
+// of an invoice without VAT before it draws a number: the customer's VAT id where the
+// law asks it.
+#include <string>
+
+#include "ui/item.h"
+
+namespace veq {
+
+// The choice a header page proposes for the document open in work area 8, its
+// customer the current record of the customer master: reverseChargeProposal of
+// print/vatnote.h with `stated` (blank where no earlier invoice of the job stated one)
+// for the work the document holds (holdsWork of print/walk.h).
+std::string proposedReverseCharge(const std::string& stated);
+
+// § 13b chosen (`revcharge` "J"): "mit USt" becomes "N". For the proposals a header
+// page opens with.
+void noVatWithReverseCharge(const std::string& revcharge, std::string& mitust);
+
+// The rule of the field "Reverse Charge (§ 13b)": "J" or "N"; with "J" the field
+// "mit USt" becomes "N" and the dialog shows it.
+ui::Rule reverseChargeRule(const std::string& revcharge, std::string& mitust);
+
+// The rule of the field "mit USt": "J" or "N"; "J" beside § 13b chosen is refused with
+// a message that says why.
+ui::Rule vatChargedRule(const std::string& mitust, const std::string& revcharge);
+
+// Whether an invoice or credit note that charges VAT (`charged`) or not may go to the
+// customer `kdnr` (the customer master positioned on him): without VAT to another EU
+// country only with his VAT id (vatIdFault of print/vatnote.h). A refusal is shown in
+// the message window, naming the missing field.
+bool vatIdPresent(bool charged, const std::string& kdnr);
+
+}  // namespace veq
