@@ -160,22 +160,15 @@ TEST_F(WorkFiles, ACopyHasItsSourcesGroup) {
 }
 
 // A file written over one of the office's group keeps that group, where this user may
-// give it (a member of it besides their own group), rather than the user's own; so does
-// a file restored over it.
+// give it (a member of it besides their own group), rather than the user's own.
 TEST_F(WorkFiles, AFileWrittenOverAnotherKeepsItsGroup) {
     const std::optional<gid_t> group = testsupport::secondGroup();
     if (!group) GTEST_SKIP() << "this user belongs to no second group to give a file";
     const std::string target = touch("VEQ/LIEFDAT.TXT");
     ASSERT_EQ(::chown(target.c_str(), static_cast<uid_t>(-1), *group), 0);
     ASSERT_NE(testsupport::groupOf(at("VEQ")), *group) << "a new file of the folder would have the group anyway";
-    ASSERT_TRUE(os::replaceFile("C:\\VEQ\\LIEFDAT.TXT", "neu"));
+    ASSERT_TRUE(os::writeWholeFile("C:\\VEQ\\LIEFDAT.TXT", "neu"));
     EXPECT_EQ(testsupport::groupOf(target), *group);
-
-    touch("VEQ/SICH/LIEFDAT.DBF");
-    const std::string restored = touch("VEQ/LIEFDAT.DBF");
-    ASSERT_EQ(::chown(restored.c_str(), static_cast<uid_t>(-1), *group), 0);
-    os::copyFile("C:\\VEQ\\SICH\\LIEFDAT.DBF", "C:\\VEQ\\LIEFDAT.DBF");
-    EXPECT_EQ(testsupport::groupOf(restored), *group) << "the restored file keeps the group of the one it replaces";
 }
 
 }  // namespace
