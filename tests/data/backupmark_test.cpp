@@ -76,16 +76,17 @@ TEST_F(BackupMarkTest, AKilledBackupLeavesNoMark) {
 }
 
 // A link planted at the mark's name is not followed: the file it points at stays as it
-// was, and the backup only runs unnamed.
+// was, and the mark is made in its place, so the backup is named as ever.
 TEST_F(BackupMarkTest, ALinkPlantedAtTheMarkIsNotFollowed) {
     const fs::path victim = inst.folder("ANDERES") / "wichtig.txt";
     std::ofstream(victim) << "unverändert";
     fs::create_symlink(victim, stamm / "SICHLAUF.LCK");
     {
         const BackupMark mark("Stammdatensicherung");
-        test::OtherWorkstation reader([] { return runningBackups().empty(); });
-        EXPECT_TRUE(reader.held()) << "no backup named through the link";
+        test::OtherWorkstation reader([] { return runningBackups().size() == 1; });
+        EXPECT_TRUE(reader.held()) << "the backup is named at the mark made in the link's place";
     }
+    EXPECT_FALSE(fs::is_symlink(stamm / "SICHLAUF.LCK"));
     std::ifstream in(victim);
     std::stringstream text;
     text << in.rdbuf();
