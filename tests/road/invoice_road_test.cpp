@@ -224,6 +224,47 @@ protected:
         EXPECT_EQ(WIFSIGNALED(status), killAt > 0) << "killed at write " << killAt;
         return told && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? writes : 0;
     }
+    // The final invoice of job 10000 printed (its job chosen, its header and printout
+    // confirmed, the number as proposed) in a process of its own, killed at its `killAt`th
+    // write of the engine from the mail offer on, where its hand-over begins (0: not
+    // killed); answers how many such writes it made when it ended of itself.
+    int killedFinalInvoice(int killAt) {
+        int fds[2];
+        if (::pipe(fds) != 0) throw std::runtime_error("pipe");
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(fds[0]);
+            static int made, at;
+            made = 0;
+            at = killAt;
+            drive([&] {
+                user.dialog("H2300").type("nummerdf", "10000").press("OK");
+                user.dialog("H2302").press("OK");
+                user.dialog("H1057").key(ui::key::Enter);
+                user.message("H9001");
+                user.preview().close();
+                user.dialog("H9111").check([](ui::Dialog&) {
+                    dbf::testing::beforeWrite = [] {
+                        if (++made == at) ::kill(::getpid(), SIGKILL);
+                    };
+                }).type("mailversand", "N").press("OK");
+                user.message("H9111");
+                user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
+                choose({"~Ausdrucke", "~Rechnung"});
+            });
+            dbf::testing::beforeWrite = nullptr;
+            (void)!::write(fds[1], &made, sizeof made);
+            ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+        }
+        ::close(fds[1]);
+        int writes = 0;
+        const bool told = ::read(fds[0], &writes, sizeof writes) == static_cast<ssize_t>(sizeof writes);
+        ::close(fds[0]);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_EQ(WIFSIGNALED(status), killAt > 0) << "killed at write " << killAt;
+        return told && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? writes : 0;
+    }
     // The credit note of job 10000 copied from its invoice and printed; `header` looks at
     // its header page.
     void creditNote(bool einvoice = false, const std::function<void(ui::Dialog&)>& header = {}) {
@@ -1873,6 +1914,56 @@ TEST_F(InvoiceRoad, APartialInvoiceHandedOverBeforeItsFinalInvoiceReachesTheBook
     const std::map<std::string, std::string> job = {{"10000", "V10000"}, {"10001", "V10000"}, {"10000/S", "V10000"}};
     EXPECT_EQ(test::extfcheck::sums({erste, zweite}, job), (std::map<std::string, long long>{{"V10000", 32725}}));
     for (const auto& b : rows("DEBIT")) EXPECT_EQ(b.at("ERL"), "J") << b.at("RNR");
+}
+
+// The partial invoice "1. Abschlag" of job 10000 printed and not handed over, then its
+// final invoice printed, the print killed at each write of its hand-over in turn, and the
+// next "Übergabe an DATEV": over the batch the job's amount once, whether the final
+// invoice went with the taking back of its partial invoice or the partial invoice alone,
+// and every booking the batch carries has its receivable.
+TEST_F(InvoiceRoad, AFinalInvoiceKilledAtAWriteOfItsHandOverReachesTheBooksOnce) {
+    drive([&] {
+        customer();
+        article();
+        job();
+        partialInvoice();
+        finalInvoiceCopied();
+    });
+    // The installation as the final invoice's print finds it, put back before each kill.
+    const fs::path root = inst.root();
+    testsupport::TempDir saved;
+    const auto copyInto = [](const fs::path& from, const fs::path& to) {
+        for (const auto& e : fs::directory_iterator(to)) fs::remove_all(e.path());
+        fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    };
+    copyInto(root, saved.path());
+    const int alle = killedFinalInvoice(0);
+    ASSERT_GT(alle, 5);
+    const std::map<std::string, std::string> job = {{"10000", "V10000"}, {"10001", "V10000"}, {"10000/S", "V10000"}};
+    bool sawFinal = false, sawPartial = false;
+    for (int n = 1; n <= alle; n += std::max(1, alle / 40)) {
+        SCOPED_TRACE("killed at write " + std::to_string(n) + " of " + std::to_string(alle));
+        copyInto(saved.path(), root);
+        killedFinalInvoice(n);
+        drive([&] { datevRun(true); });
+        const std::string batch = readBytes("C:\\DATEV\\opos.txt");
+        std::string faults;
+        for (const auto& f : test::extfcheck::check(batch)) faults += f + "\n";
+        EXPECT_EQ(faults, "") << batch;
+        EXPECT_EQ(test::extfcheck::sums({batch}, job), (std::map<std::string, long long>{{"V10000", 32725}})) << batch;
+        std::set<std::string> receivables;
+        for (const auto& f : rows("FORD")) receivables.insert(f.at("RNR"));
+        bool final = false;
+        for (const std::string& b : test::extfcheck::bookings(batch)) {
+            const std::string nr = b.substr(0, b.find(' '));
+            EXPECT_EQ(receivables.count(nr.substr(0, nr.find('/'))), 1u) << "the receivable of " << nr;
+            final |= nr == "10001";
+        }
+        sawFinal |= final;
+        sawPartial |= !final;
+        if (HasFailure()) return;
+    }
+    EXPECT_TRUE(sawFinal && sawPartial) << "kills on both sides of the hand-over's change";
 }
 
 // A run with the lower date blank and the upper date in the next fiscal year (the firm's
