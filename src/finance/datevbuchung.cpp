@@ -225,10 +225,6 @@ bool datevBuchen(DatevRun& r) {
             ausgelassen.push_back(fehler);
             continue;
         }
-        if (std::string offen = teilrechnungenOffen(debit); !offen.empty()) {
-            ausgelassen.push_back(std::move(offen));
-            continue;
-        }
         for (std::string& g : hindernisse(z)) gruende.push_back(std::move(g));
         zeilen.push_back(std::move(z));
     }
@@ -271,7 +267,8 @@ bool datevBuchen(DatevRun& r) {
             ausgelassen.push_back(fehler.front() + " (an einem anderen Arbeitsplatz geändert)");
             return false;
         }
-        // `d` is `debit`, which the check moves and puts back.
+        // Under the row's lock, which a reprint of the final invoice takes too: `d` is
+        // `debit`, which the check moves and puts back.
         if (std::string offen = teilrechnungenOffen(debit); !offen.empty()) {
             begruendet.insert(z.recno);
             ausgelassen.push_back(std::move(offen));
