@@ -224,6 +224,27 @@ protected:
         EXPECT_EQ(WIFSIGNALED(status), killAt > 0) << "killed at write " << killAt;
         return told && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? writes : 0;
     }
+    // Invoice 10000 copied from the offer again with a discount of `percent` %, replacing
+    // the one printed, and printed anew under its number; answers the message on the
+    // correcting booking that the reprint of an invoice handed over makes.
+    const ui::headless::MessageExpectation& reprintWithDiscount(const std::string& percent) {
+        user.dialog("Kopiervorgang").type("vor", "A").type("nummerdf", "10000").press("OK");
+        user.dialog("H1019").type("antwort2", "J").key(ui::key::Enter);  // the printed invoice replaced
+        user.dialog(kEditor).key('o').key(ui::key::Esc);
+        user.dialog("Eingabe Nachlass").type("nachsatz", percent).type("arttext1df", "Treuenachlass").press("OK");
+        choose({"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
+        user.dialog("H2300").type("nummerdf", "10000").press("OK");
+        user.dialog("H2302").type("annummer", "10000").press("OK");
+        user.dialog("H1057").key(ui::key::Enter);
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").type("mailversand", "N").press("OK");
+        const ui::headless::MessageExpectation& korrektur = user.message("H9111");
+        user.message("H9111");  // the turnover booked
+        user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Ausdrucke", "~Rechnung"});
+        return korrektur;
+    }
     // The final invoice of job 10000 printed (its job chosen, its header and printout
     // confirmed, the number as proposed) in a process of its own, killed at its `killAt`th
     // write of the engine from the mail offer on, where its hand-over begins (0: not
@@ -2209,21 +2230,7 @@ TEST_F(InvoiceRoad, AReprintOfAnInvoiceHandedOverHandsOverTheDifference) {
         invoiceFromOffer();
         printInvoice("");
         datevRun(true);
-        user.dialog("Kopiervorgang").type("vor", "A").type("nummerdf", "10000").press("OK");
-        user.dialog("H1019").type("antwort2", "J").key(ui::key::Enter);  // the printed invoice replaced
-        user.dialog(kEditor).key('o').key(ui::key::Esc);
-        user.dialog("Eingabe Nachlass").type("nachsatz", "5").type("arttext1df", "Treuenachlass").press("OK");
-        choose({"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
-        user.dialog("H2300").type("nummerdf", "10000").press("OK");
-        user.dialog("H2302").type("annummer", "10000").press("OK");
-        user.dialog("H1057").key(ui::key::Enter);
-        user.message("H9001");
-        user.preview().close();
-        user.dialog("H9111").type("mailversand", "N").press("OK");
-        korrektur = &user.message("H9111");
-        user.message("H9111");  // the turnover booked
-        user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Ausdrucke", "~Rechnung"});
+        korrektur = &reprintWithDiscount("5");
         datevRun(false, [&] { erste = readBytes("C:\\DATEV\\opos.txt"); });
     });
     ASSERT_TRUE(user.done());
@@ -2252,6 +2259,47 @@ TEST_F(InvoiceRoad, AReprintOfAnInvoiceHandedOverHandsOverTheDifference) {
     for (const auto& b : rows("DEBIT")) bookings.push_back(b.at("RNR") + " " + b.at("UMSATZ") + " " + b.at("ERL"));
     EXPECT_EQ(bookings.size(), 2u);
     EXPECT_EQ(bookings.at(0), "10000 327.25 J") << "the booking that went stays as it went";
+}
+
+// A second reprint after the run that carried the first reprint's correcting booking:
+// that correction stays as it went, and the difference to the second reprint goes as a
+// second correcting booking 10000/K2, which the third run alone carries. Over the three
+// batches the invoice reaches the books with its last total, once.
+TEST_F(InvoiceRoad, ASecondReprintAfterARunHandsOverASecondCorrection) {
+    std::string erste, zweite;
+    const ui::headless::MessageExpectation* korrektur = nullptr;
+    drive([&] {
+        customer();
+        article();
+        job();
+        invoiceFromOffer();
+        printInvoice("");
+        datevRun(true);
+        reprintWithDiscount("5");
+        datevRun(false, [&] { erste = readBytes("C:\\DATEV\\opos.txt"); });
+        korrektur = &reprintWithDiscount("10");
+        datevRun(false, [&] { zweite = readBytes("C:\\DATEV\\opos.txt"); });
+    });
+    ASSERT_TRUE(user.done());
+    const std::string dritte = readBytes("C:\\DATEV\\opos.txt");
+    for (const std::string& batch : {erste, zweite, dritte}) {
+        std::string faults;
+        for (const auto& f : test::extfcheck::check(batch)) faults += f + "\n";
+        EXPECT_EQ(faults, "") << batch;
+    }
+    std::string gesagt;
+    for (const auto& l : korrektur->lines()) gesagt += l + "\n";
+    EXPECT_NE(gesagt.find("geht als Buchung 10000/K2 mit der nächsten Übergabe"), std::string::npos) << gesagt;
+    const auto receivables = rows("FORD");
+    ASSERT_EQ(receivables.size(), 1u);
+    const long long cents = std::llround(std::stod(receivables[0].at("RBETRAG")) * 100);
+    const auto k2 = test::extfcheck::sums({dritte});
+    ASSERT_EQ(k2.size(), 1u) << dritte;
+    EXPECT_EQ(k2.begin()->first, "10000/K2") << "the third batch carries the second difference only";
+    EXPECT_EQ(test::extfcheck::twice({erste, zweite, dritte}), std::vector<std::string>{});
+    EXPECT_EQ(test::extfcheck::sums({erste, zweite, dritte}, {{"10000/K1", "10000"}, {"10000/K2", "10000"}}),
+              (std::map<std::string, long long>{{"10000", cents}}));
+    for (const auto& b : rows("DEBIT")) EXPECT_EQ(b.at("ERL"), "J") << b.at("RNR");
 }
 
 // The online variant from its menu item, without consultant or client (its file has
