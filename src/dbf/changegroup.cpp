@@ -35,14 +35,14 @@ std::string markerName() {
 ChangeGroup::ChangeGroup(const std::vector<WorkArea*>& areas, std::string markerFolder) : areas_(areas) {
     if (areas_.empty()) throw Error("", "a change group needs at least one table");
     for (WorkArea* a : areas_)
-        if (!a->used() || a->mode() != OpenMode::Exclusive)
-            throw Error(a->used() ? a->path() : std::string("area ") + std::to_string(a->number()),
-                        "a change group needs its tables opened exclusively");
+        if (!a->used()) throw Error("area " + std::to_string(a->number()), "a change group needs its tables open");
     if (markerFolder.empty()) markerFolder = fs::path(areas_.front()->path()).parent_path().string();
     marker_ = (fs::path(markerFolder.empty() ? "." : markerFolder) / markerName()).string();
     scopes_.reserve(areas_.size());
+    std::vector<WorkArea*> inLockOrder = areas_;
+    std::sort(inLockOrder.begin(), inLockOrder.end(), [](const WorkArea* x, const WorkArea* y) { return x->path() < y->path(); });
     try {
-        for (WorkArea* a : areas_) {
+        for (WorkArea* a : inLockOrder) {
             a->commit();
             scopes_.push_back(std::make_unique<Journal::Scope>(a->table().journal()));
         }
@@ -59,6 +59,8 @@ ChangeGroup::~ChangeGroup() {
 void ChangeGroup::buildIndexesAtCommit(WorkArea& area) {
     if (std::find(areas_.begin(), areas_.end(), &area) == areas_.end())
         throw Error(area.used() ? area.path() : std::string(), "the area is no table of the change group");
+    if (area.mode() != OpenMode::Exclusive)
+        throw Error(area.path(), "indexes are built at the commit only in a table held exclusively");
     if (committed_ || std::find(rebuilt_.begin(), rebuilt_.end(), &area) != rebuilt_.end()) return;
     area.deferIndexes();
     rebuilt_.push_back(&area);

@@ -6,7 +6,9 @@
 // workstation holds stay out of the file and unmarked, listed for the next run. Each
 // row's work row is built from the row as read under its lock, and the lock is kept
 // until the booking-off: the file holds exactly the rows marked "X", with the values
-// they have when they are booked off. A run with nothing to hand over writes no file.
+// they have when they are booked off. A final invoice goes only with the taking back of
+// its job's partial invoices: one beside a partial invoice neither settled nor taken back
+// waits, named, for a run after its reprint. A run with nothing to hand over writes no file.
 #include <cmath>
 #include <map>
 #include <set>
@@ -22,6 +24,7 @@
 #include "finance/extf.h"
 #include "finance/gehaltenebuchungen.h"
 #include "finance/worktables.h"
+#include "print/sorech3.h"
 #include "state/areas.h"
 #include "state/firm.h"
 #include "state/messages.h"
@@ -93,6 +96,30 @@ Zeile zeile(const DatevRun& r, const dbf::WorkArea& debit) {
 }
 
 std::string belegText(const Zeile& z) { return "Beleg " + xb::alltrim(z.beleg1) + ": "; }
+
+// Why the final invoice in the current row of DEBIT can't go yet: a partial invoice of its
+// job that no booking settles or takes back would reach the books beside it, the job
+// twice. Empty when it can go, or is no final invoice. The area's order and record stay.
+std::string teilrechnungenOffen(dbf::WorkArea& debit) {
+    if (!debit.hasField("VORGANG") || xb::alltrim(fieldText(debit, "ART")) != "AR") return {};
+    const std::string job = xb::alltrim(fieldText(debit, "VORGANG"));
+    if (job.empty()) return {};
+    const auto recno = debit.recno();
+    const int order = debit.order();
+    const std::string beleg = xb::alltrim(fieldText(debit, "RNR"));
+    std::string teile;
+    for (std::uint32_t teil : teilrechnungenOhneVerrechnung(debit, job)) {
+        debit.goTo(teil);
+        teile += (teile.empty() ? "" : ", ") + xb::alltrim(fieldText(debit, "RNR"));
+    }
+    debit.setOrder(order);
+    debit.goTo(recno);
+    if (teile.empty()) return {};
+    const bool eine = teile.find(',') == std::string::npos;
+    return "Beleg " + beleg + ": Schlussrechnung zu Auftrag " + job + " neben " +
+           (eine ? "der Teilrechnung " + teile + ", die" : "den Teilrechnungen " + teile + ", die") + " weder " +
+           "verrechnet noch zurückgenommen " + (eine ? "ist" : "sind") + "; bitte die Schlussrechnung erneut drucken";
+}
 
 // Why DATEV can't take this one row; empty when it can.
 std::string zeilenFehler(const DatevRun& r, const Zeile& z) {
@@ -238,6 +265,13 @@ bool datevBuchen(DatevRun& r) {
         if (!fehler.empty()) {
             begruendet.insert(z.recno);
             ausgelassen.push_back(fehler.front() + " (an einem anderen Arbeitsplatz geändert)");
+            return false;
+        }
+        // Under the row's lock, which a reprint of the final invoice takes too: `d` is
+        // `debit`, which the check moves and puts back.
+        if (std::string offen = teilrechnungenOffen(debit); !offen.empty()) {
+            begruendet.insert(z.recno);
+            ausgelassen.push_back(std::move(offen));
             return false;
         }
         gelesen.push_back(std::move(z));

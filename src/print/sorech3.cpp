@@ -3,15 +3,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "common/dialogkit.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
-#include "data/lockedchange.h"
 #include "data/guards.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
+#include "dbf/changegroup.h"
 #include "dbf/error.h"
 #include "dbf/workspace.h"
 #include "os/filetools.h"
@@ -82,55 +85,6 @@ bool teilrechnung(const dbf::WorkArea& a) {
 bool nichtUebergeben(const dbf::WorkArea& a) {
     const std::string erl = xb::alltrim(a.fieldGet("ERL").text());
     return erl.empty() || erl == "N";
-}
-
-// The final invoice of job `job` carries the job's whole amount: each partial invoice
-// of the job is taken back once, by a booking of the opposite amount dated `rdat`. One
-// that no batch carried yet is settled with it ("J" on both: neither goes, only the
-// final invoice); one that a batch carried, or that a run holds now, keeps its state,
-// and its taking back goes with the final invoice. So over all batches the job's amount
-// and its VAT reach the books once, whichever went first; a reprint finds the partial
-// invoices taken back and takes none back again. One change of DEBIT.
-void teilrechnungenVerrechnen(dbf::WorkArea& debit, const std::string& job, xb::Date rdat) {
-    debit.setOrder(3);
-    std::vector<std::uint32_t> teile;
-    bool weiter = debit.seek(fullKey(debit, "VORGANG", job));
-    for (; weiter && !debit.eof() && xb::rtrim(debit.fieldGet("VORGANG").text()) == job; debit.skip())
-        if (teilrechnung(debit)) teile.push_back(static_cast<std::uint32_t>(debit.recno()));
-    std::vector<std::uint32_t> offen, ohne;
-    for (std::uint32_t recno : teile) {
-        debit.goTo(recno);
-        const std::string rnr = xb::alltrim(debit.fieldGet("RNR").text());
-        const bool verrechnet = seekText(debit, 1, "RNR", verrechnungsnummer(rnr));
-        debit.goTo(recno);
-        if (verrechnet) continue;
-        ohne.push_back(recno);
-        if (nichtUebergeben(debit)) offen.push_back(recno);
-    }
-    debit.setOrder(1);
-    if (ohne.empty()) return;
-    changeLockedRecords(
-        debit, offen, [](const dbf::WorkArea& a) { return teilrechnung(a) && nichtUebergeben(a); },
-        [&](const std::vector<std::uint32_t>& erledigt) {
-            for (std::uint32_t recno : ohne) {
-                debit.goTo(recno);
-                const bool mit = std::find(erledigt.begin(), erledigt.end(), recno) != erledigt.end();
-                if (mit) debit.fieldPut("ERL", xb::Value(std::string("J")));
-                std::vector<std::pair<std::string, xb::Value>> felder;
-                for (const char* f : {"PERSNR", "GEGEN", "USTZ", "WAEHRUNG", "KURS", "VORGANG"})
-                    if (debit.hasField(f)) felder.emplace_back(f, debit.fieldGet(f));
-                const std::string rnr = xb::alltrim(debit.fieldGet("RNR").text());
-                const double umsatz = debit.fieldGet("UMSATZ").number();
-                if (!debit.appendBlank()) throw dbf::Error("DEBIT", "the taking back of a partial invoice can't be added");
-                for (const auto& [f, v] : felder) debit.fieldPut(f, v);
-                debit.fieldPut("RNR", xb::Value(verrechnungsnummer(rnr)));
-                debit.fieldPut("RDAT", xb::Value(rdat));
-                debit.fieldPut("UMSATZ", xb::Value(-umsatz, 2));
-                debit.fieldPut("ART", xb::Value(std::string("TR")));
-                debit.fieldPut("BTEXT", xb::Value("Verrechnung Teilrechnung " + rnr));
-                debit.fieldPut("ERL", xb::Value(std::string(mit ? "J" : " ")));
-            }
-        });
 }
 
 // Opens FORD or DEBIT shared in its work area unless it is open; false when the file is
@@ -289,6 +243,273 @@ bool belegnummerFrei(std::string_view nummer, std::string_view trnr) {
     return frei;
 }
 
+std::vector<std::uint32_t> teilrechnungenOhneVerrechnung(dbf::WorkArea& debit, const std::string& job) {
+    std::vector<std::uint32_t> teile, ohne;
+    if (!debit.hasField("VORGANG") || job.empty()) return ohne;
+    debit.setOrder(3);
+    bool weiter = debit.seek(fullKey(debit, "VORGANG", job));
+    for (; weiter && !debit.eof() && xb::rtrim(debit.fieldGet("VORGANG").text()) == job; debit.skip())
+        if (teilrechnung(debit)) teile.push_back(static_cast<std::uint32_t>(debit.recno()));
+    for (std::uint32_t recno : teile) {
+        debit.goTo(recno);
+        if (!seekText(debit, 1, "RNR", verrechnungsnummer(xb::alltrim(debit.fieldGet("RNR").text())))) ohne.push_back(recno);
+    }
+    debit.setOrder(1);
+    return ohne;
+}
+
+namespace {
+
+std::string betragText(double betrag) {
+    std::string t = xb::alltrim(xb::str(betrag, 15, 2));
+    std::replace(t.begin(), t.end(), '.', ',');
+    return t;
+}
+
+bool uebergeben(const dbf::WorkArea& a) { return xb::alltrim(a.fieldGet("ERL").text()) == "J"; }
+
+// The n-th correcting booking of document `rnr`: "R77/K1", "R77/K2", ..., within the
+// field's 15 characters.
+std::string berichtigungsnummer(const std::string& rnr, int n) {
+    const std::string endung = "/K" + std::to_string(n);
+    return xb::left(rnr, static_cast<long>(15 - endung.size())) + endung;
+}
+
+// What the hand-over of one document writes in DEBIT, as the rows stand.
+struct Buchungsplan {
+    std::string nummer;      // the booking's number: the document's, or its correction's
+    std::uint32_t satz = 0;  // the row the booking overwrites; 0: a row of its own
+    double umsatz = 0;
+    bool schreiben = true;      // false: a correction of nothing is not written
+    bool berichtigung = false;  // the document went to the accountant: `nummer` corrects it
+    double uebergeben = 0;      // what of the document went, with a correction
+    std::vector<std::uint32_t> zuruecknehmen;  // partial invoices taken back with it ("…/S")
+    std::vector<std::uint32_t> erledigen;      // of those, the ones no batch carried: settled with it
+};
+
+// The booking of document `rnr` with the gross amount `brutto` goes into the document's
+// row. A row a batch carried to the accountant ("J") stays as it went: the difference
+// goes as a correcting booking of its own, which the next run carries. The one
+// correction not carried yet takes the difference of every reprint until a run carries
+// it; then the next one begins. So over all batches the document reaches the books with
+// its last amount, once. A final invoice (`job` its job) carries the job's whole amount:
+// each partial invoice of the job is taken back once, by a booking of the opposite
+// amount; one that no batch carried yet is settled with it ("J" on both: neither goes,
+// only the final invoice); one that a batch carried, or that a run holds now, keeps its
+// state, and its taking back goes with the final invoice. So over all batches the job's
+// amount and its VAT reach the books once, whichever went first; a reprint finds the
+// partial invoices taken back and takes none back again.
+Buchungsplan planen(dbf::WorkArea& debit, const std::string& rnr, double brutto, const std::string& job) {
+    Buchungsplan p;
+    p.nummer = rnr;
+    p.umsatz = brutto;
+    if (seekText(debit, 1, "RNR", rnr)) {
+        p.satz = static_cast<std::uint32_t>(debit.recno());
+        if (uebergeben(debit)) {
+            p.berichtigung = true;
+            p.uebergeben = debit.fieldGet("UMSATZ").number();
+            p.satz = 0;
+            for (int n = 1;; ++n) {
+                p.nummer = berichtigungsnummer(rnr, n);
+                if (!seekText(debit, 1, "RNR", p.nummer)) break;
+                if (!uebergeben(debit)) {
+                    p.satz = static_cast<std::uint32_t>(debit.recno());
+                    break;
+                }
+                p.uebergeben += debit.fieldGet("UMSATZ").number();
+            }
+            p.umsatz = xb::round(brutto - p.uebergeben, 2);
+            p.schreiben = p.satz != 0 || p.umsatz != 0;
+        }
+    }
+    for (std::uint32_t recno : teilrechnungenOhneVerrechnung(debit, job)) {
+        p.zuruecknehmen.push_back(recno);
+        debit.goTo(recno);
+        if (nichtUebergeben(debit)) p.erledigen.push_back(recno);
+    }
+    debit.setOrder(1);
+    return p;
+}
+
+// Whether a record can be appended to the selected area now, after the lock functions'
+// questions; the record reserved for it is given back unwritten, for the change that
+// appends it.
+bool anhaengbar(dbf::WorkArea& a) {
+    const bool ok = addrec();
+    a.discardChanges();
+    return ok;
+}
+
+// The plan of a hand-over with every row it changes held under this workstation's lock
+// and read again under it: planned, the rows not yet held locked (`fragen`: a row held
+// elsewhere is put to the user by the lock functions, else refused at once), planned
+// again, until it changes no row it does not hold. A partial invoice refused (a run may
+// hold it) is taken back but not settled; nothing when the booking's own row is refused,
+// or (`fragen`) its new row can't be appended.
+// `gehalten`: the rows held, before and after.
+std::optional<Buchungsplan> gesperrtPlanen(dbf::WorkArea& debit, const std::string& rnr, double brutto,
+                                           const std::string& job, std::set<std::uint32_t>& gehalten, bool fragen) {
+    std::set<std::uint32_t> verweigert;
+    bool anhaengen = false;
+    for (int runde = 0; runde < 8; ++runde) {
+        Buchungsplan p = planen(debit, rnr, brutto, job);
+        // A booking that can't be appended gives the hand-over up before any row is locked.
+        if (fragen && p.schreiben && p.satz == 0 && !std::exchange(anhaengen, true) && !anhaengbar(debit))
+            return std::nullopt;
+        std::erase_if(p.erledigen, [&](std::uint32_t r) { return verweigert.count(r) > 0; });
+        std::vector<std::uint32_t> zeilen = p.erledigen;
+        if (p.schreiben && p.satz) zeilen.insert(zeilen.begin(), p.satz);
+        bool neu = false;
+        for (std::uint32_t recno : zeilen) {
+            if (gehalten.count(recno)) continue;
+            neu = true;
+            debit.goTo(recno);
+            if (!g<Network>().netz || (fragen ? reclockAlso() : debit.lockAlso())) gehalten.insert(recno);
+            else if (recno == p.satz) return std::nullopt;
+            else verweigert.insert(recno);
+        }
+        if (!neu) return p;
+    }
+    return std::nullopt;  // changed elsewhere on every reading: given up
+}
+
+// The locks of the receivable and the bookings, released on every way out of the
+// hand-over, after its change ended.
+struct Freigabe {
+    std::vector<dbf::WorkArea*> areas;
+    ~Freigabe() {
+        for (dbf::WorkArea* a : areas) {
+            if (!a->used()) continue;
+            try {
+                a->unlock();
+            } catch (...) {
+                a->discardChanges();
+                a->table().unlockAll();
+            }
+        }
+    }
+};
+
+// The booking of document `nummer` with the amount `umsatz` into the current record of
+// DEBIT, from the receivable and the document as they stand.
+void buchungSchreiben(dbf::WorkArea& debit, const dbf::WorkArea& ford, const std::string& nummer, double umsatz) {
+    const std::string fordPersnr = ford.fieldGet("PERSNR").text();
+    const Kunde k = kundeZu(xb::val(fordPersnr).value);
+    const bool debitor = k.da && g<FirmSettings>().debkrex == "J";
+    const std::string konto = debitor ? dbf::workspace().area(area::PERSDAT).fieldGet("DEBKTO").text() : fordPersnr;
+    const std::string job = xb::ltrim(xb::str(g<InvoiceHandOver>().vorgangdf, 5));
+    debit.fieldPut("UMSATZ", xb::Value(umsatz, 2));
+    debit.fieldPut("GEGEN", xb::Value(gegenkonto(xb::val(konto).value), 0));
+    putIfThere(debit, "PERSNR", xb::Value(k.da ? k.persnr : std::string()));
+    debit.fieldPut("ART", xb::Value(doc().trnrdf));
+    debit.fieldPut("RNR", xb::Value(nummer));
+    debit.fieldPut("BTEXT", xb::Value(doc().al_adr1));
+    debit.fieldPut("RDAT", ford.fieldGet("RDAT"));
+    debit.fieldPut("WAEHRUNG", xb::Value(waehrung()));
+    putIfThere(debit, "USTZ", xb::Value(g<FirmSettings>().ustzdf, 1));
+    putIfThere(debit, "VORGANG", xb::Value(job));
+}
+
+// The taking back of partial invoice `recno` dated `rdat`, and its settling (`erledigt`).
+void zuruecknehmen(dbf::WorkArea& debit, std::uint32_t recno, bool erledigt, xb::Date rdat) {
+    debit.goTo(recno);
+    if (erledigt) debit.fieldPut("ERL", xb::Value(std::string("J")));
+    std::vector<std::pair<std::string, xb::Value>> felder;
+    for (const char* f : {"PERSNR", "GEGEN", "USTZ", "WAEHRUNG", "KURS", "VORGANG"})
+        if (debit.hasField(f)) felder.emplace_back(f, debit.fieldGet(f));
+    const std::string rnr = xb::alltrim(debit.fieldGet("RNR").text());
+    const double umsatz = debit.fieldGet("UMSATZ").number();
+    if (!debit.appendBlank()) throw dbf::Error("DEBIT", "the taking back of a partial invoice can't be added");
+    for (const auto& [f, v] : felder) debit.fieldPut(f, v);
+    debit.fieldPut("RNR", xb::Value(verrechnungsnummer(rnr)));
+    debit.fieldPut("RDAT", xb::Value(rdat));
+    debit.fieldPut("UMSATZ", xb::Value(-umsatz, 2));
+    debit.fieldPut("ART", xb::Value(std::string("TR")));
+    debit.fieldPut("BTEXT", xb::Value("Verrechnung Teilrechnung " + rnr));
+    debit.fieldPut("ERL", xb::Value(std::string(erledigt ? "J" : " ")));
+}
+
+// The plan `p` written into DEBIT within the running change: the booking, from the
+// receivable in `ford`, and the taking back of the partial invoices.
+void datevdebit(dbf::WorkArea& debit, const dbf::WorkArea& ford, const Buchungsplan& p) {
+    if (p.schreiben) {
+        if (p.satz) debit.goTo(p.satz);
+        else if (!debit.appendBlank()) throw dbf::Error("DEBIT", "the booking can't be added");
+        buchungSchreiben(debit, ford, p.nummer, p.umsatz);
+    }
+    for (std::uint32_t recno : p.zuruecknehmen)
+        zuruecknehmen(debit, recno, std::find(p.erledigen.begin(), p.erledigen.end(), recno) != p.erledigen.end(),
+                      ford.fieldGet("RDAT").date());
+}
+
+enum class Ausgang { Geschrieben, ForderungGesperrt, BuchungGesperrt };
+
+// The receivable and the booking of the document, with a final invoice's taking back of
+// its partial invoices, written as one change of FORD and DEBIT: each row it changes is
+// locked first and read again under its lock, the questions of the locks and of a
+// missing customer come before the change, and the change decides once more, under the
+// tables' change locks, from the rows as they stand then. So a kill anywhere leaves all
+// of it or nothing, and no booking is decided from a row another workstation changed
+// meanwhile. Every lock is released on the way out. `neu`: the receivable is new;
+// `plan`: what was booked.
+Ausgang buchen(bool& neu, std::optional<Buchungsplan>& plan) {
+    dbf::WorkArea& ford = selectArea(area::FORD);
+    dbf::WorkArea& debit = dbf::workspace().area(area::DEBIT);
+    const Freigabe freigabe{{&ford, &debit}};
+    const std::string schluessel = belegschluessel(doc().annummer);
+    neu = !seekText(ford, 6, "RNR", schluessel);
+    if (!(neu ? anhaengbar(ford) : reclock())) return Ausgang::ForderungGesperrt;
+    const Zuordnung z = auftragUndKunde();
+    const Kunde k = kundeZu(g<Session>().persnrdf);
+    if (!k.da)
+        nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
+             {"Kundensatz zu KD-Nr. " + z.kundentext + " nicht vorhanden ",
+              "Firmenbezeichnung wird durch Firma " + z.kundentext + " ersetzt "});
+    const std::string rnr = xb::left(schluessel, 15);
+    const double brutto = xb::round(doc().al_sbrutto, 2);
+    const std::string job = xb::alltrim(doc().trnrdf) == "AR" ? xb::ltrim(xb::str(doc().vorgangdf, 5)) : std::string();
+    std::set<std::uint32_t> gehalten;
+    selectArea(area::DEBIT);
+    plan = gesperrtPlanen(debit, rnr, brutto, job, gehalten, true);
+    if (!plan) return Ausgang::BuchungGesperrt;
+    const bool haengtAn = (plan->schreiben && plan->satz == 0) || !plan->zuruecknehmen.empty();
+    if (haengtAn && !anhaengbar(debit)) return Ausgang::BuchungGesperrt;
+    dbf::ChangeGroup aenderung({&ford, &debit});
+    plan = gesperrtPlanen(debit, rnr, brutto, job, gehalten, false);
+    if (!plan) return Ausgang::BuchungGesperrt;
+    if (neu && !ford.appendBlank()) throw dbf::Error("FORD", "the receivable can't be added");
+    forderungSchreiben(ford, neu, z, k);
+    datevdebit(debit, ford, *plan);
+    aenderung.commit();
+    return Ausgang::Geschrieben;
+}
+
+// The hand-over's writes (buchen), then what it tells. False when nothing was written.
+bool forderungUndBuchung(bool& neu) {
+    std::optional<Buchungsplan> plan;
+    const Ausgang ausgang = buchen(neu, plan);
+    selectArea(area::DOCUMENT);
+    const std::string rnr = xb::left(belegschluessel(doc().annummer), 15);
+    if (ausgang == Ausgang::ForderungGesperrt) {
+        nichtUebergeben("Der Forderungssatz ist gesperrt");
+        return false;
+    }
+    if (ausgang == Ausgang::BuchungGesperrt) {
+        melde({"Beleg " + rnr + " wurde nicht übergeben: weder die Forderung noch die Buchung sind geschrieben",
+               "Die Buchungsdatei ist an einem anderen Arbeitsplatz gesperrt",
+               "Bitte den Beleg erneut drucken, sobald sie frei ist"});
+        return false;
+    }
+    if (plan->berichtigung && plan->schreiben)
+        melde({"Beleg " + rnr + " ist mit " + betragText(plan->uebergeben) + " an die Buchhaltung übergeben",
+               "und bleibt dort so; der Unterschied zu " + betragText(xb::round(doc().al_sbrutto, 2)) + " von " +
+                   betragText(plan->umsatz),
+               "geht als Buchung " + plan->nummer + " mit der nächsten Übergabe"});
+    return true;
+}
+
+}  // namespace
+
 bool SORECH3(JobWriteBack* job) {
     InvoiceHandOver& d = doc();
     d.betrag = d.msumme;
@@ -319,26 +540,10 @@ bool SORECH3(JobWriteBack* job) {
             selectArea(area::DOCUMENT);
             return false;
         }
-        dbf::WorkArea& ford = selectArea(area::FORD);
-        neu = !seekText(ford, 6, "RNR", belegschluessel(d.annummer));
-        RecordLock lock(neu ? RecordLock::NewRecord : RecordLock::CurrentRecord);
-        if (!lock.held()) {
-            selectArea(area::DOCUMENT);
-            nichtUebergeben("Der Forderungssatz ist gesperrt");
-            return false;
-        }
-        const Zuordnung z = auftragUndKunde();
-        const Kunde k = kundeZu(g<Session>().persnrdf);
-        if (!k.da)
-            nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
-                 {"Kundensatz zu KD-Nr. " + z.kundentext + " nicht vorhanden ",
-                  "Firmenbezeichnung wird durch Firma " + z.kundentext + " ersetzt "});
-        forderungSchreiben(ford, neu, z, k);
-        datevdebit();
-        dbf::workspace().commitAll();
+        if (!forderungUndBuchung(neu)) return false;
+        const dbf::WorkArea& ford = dbf::workspace().area(area::FORD);
         const std::string umsatz = belegBetrag(ford.fieldGet("RBETRAG").number());
         const std::string kunde = ford.fieldGet("PERSNR").text() + "   " + ford.fieldGet("FA").text();
-        ford.unlock();
         selectArea(area::DOCUMENT);
         nbox(4, g<DialogState>().wnr, 2, {"Umsatz: " + umsatz, "Kunde : " + kunde});
         geschrieben = true;
@@ -359,100 +564,6 @@ bool SORECH3(JobWriteBack* job) {
     }
     selectArea(area::DOCUMENT);
     return geschrieben;
-}
-
-namespace {
-
-std::string betragText(double betrag) {
-    std::string t = xb::alltrim(xb::str(betrag, 15, 2));
-    std::replace(t.begin(), t.end(), '.', ',');
-    return t;
-}
-
-// The booking of document `rnr` with the amount `umsatz`, in the record `art` says (the
-// current one, or one appended), from the receivable and the document as they stand.
-// False, said, when another workstation holds the record.
-bool buchungSchreiben(dbf::WorkArea& debit, const dbf::WorkArea& ford, RecordLock::Kind art, const std::string& rnr,
-                      double umsatz) {
-    RecordLock lock(art);
-    if (!lock.held()) {
-        melde({"Die Buchung von Beleg " + rnr + " wurde nicht in DEBIT.DBF geschrieben",
-               "Die Buchungsdatei ist an einem anderen Arbeitsplatz gesperrt",
-               "Die Forderung ist übergeben; bitte die Buchung nachtragen"});
-        selectArea(area::FORD).setOrder(1);
-        return false;
-    }
-    const std::string fordPersnr = ford.fieldGet("PERSNR").text();
-    const Kunde k = kundeZu(xb::val(fordPersnr).value);
-    const bool debitor = k.da && g<FirmSettings>().debkrex == "J";
-    const std::string konto = debitor ? dbf::workspace().area(area::PERSDAT).fieldGet("DEBKTO").text() : fordPersnr;
-    const std::string job = xb::ltrim(xb::str(g<InvoiceHandOver>().vorgangdf, 5));
-    debit.fieldPut("UMSATZ", xb::Value(umsatz, 2));
-    debit.fieldPut("GEGEN", xb::Value(gegenkonto(xb::val(konto).value), 0));
-    putIfThere(debit, "PERSNR", xb::Value(k.da ? k.persnr : std::string()));
-    debit.fieldPut("ART", xb::Value(doc().trnrdf));
-    debit.fieldPut("RNR", xb::Value(rnr));
-    debit.fieldPut("BTEXT", xb::Value(doc().al_adr1));
-    debit.fieldPut("RDAT", ford.fieldGet("RDAT"));
-    debit.fieldPut("WAEHRUNG", xb::Value(waehrung()));
-    putIfThere(debit, "USTZ", xb::Value(g<FirmSettings>().ustzdf, 1));
-    putIfThere(debit, "VORGANG", xb::Value(job));
-    return true;
-}
-
-// The n-th correcting booking of document `rnr`: "R77/K1", "R77/K2", ..., within the
-// field's 15 characters.
-std::string berichtigungsnummer(const std::string& rnr, int n) {
-    const std::string endung = "/K" + std::to_string(n);
-    return xb::left(rnr, static_cast<long>(15 - endung.size())) + endung;
-}
-
-// A booking a batch carried to the accountant ("J") stays as it went: a reprint of its
-// document with another amount hands the difference over as a correcting booking of
-// its own, which the next run carries. The one correction not handed over yet takes
-// the difference of every reprint until a run carries it; then the next one begins.
-// So over all batches the document reaches the books with its last amount, once.
-bool berichtigen(dbf::WorkArea& debit, const dbf::WorkArea& ford, const std::string& rnr, double brutto) {
-    double uebergeben = debit.fieldGet("UMSATZ").number();
-    int n = 1;
-    bool offen = false;
-    for (;; ++n) {
-        if (!seekText(debit, 1, "RNR", berichtigungsnummer(rnr, n))) break;
-        if (xb::alltrim(debit.fieldGet("ERL").text()) != "J") {
-            offen = true;
-            break;
-        }
-        uebergeben += debit.fieldGet("UMSATZ").number();
-    }
-    const double unterschied = std::round((brutto - uebergeben) * 100) / 100;
-    if (!offen && unterschied == 0) return true;
-    const std::string nummer = berichtigungsnummer(rnr, n);
-    if (!buchungSchreiben(debit, ford, offen ? RecordLock::CurrentRecord : RecordLock::NewRecord, nummer, unterschied))
-        return false;
-    melde({"Beleg " + rnr + " ist mit " + betragText(uebergeben) + " an die Buchhaltung übergeben",
-           "und bleibt dort so; der Unterschied zu " + betragText(brutto) + " von " + betragText(unterschied),
-           "geht als Buchung " + nummer + " mit der nächsten Übergabe"});
-    return true;
-}
-
-}  // namespace
-
-bool datevdebit() {
-    dbf::Workspace& ws = dbf::workspace();
-    dbf::WorkArea& ford = ws.area(area::FORD);
-    dbf::WorkArea& debit = selectArea(area::DEBIT);
-    const std::string rnr = xb::left(xb::alltrim(ford.fieldGet("RNR").text()), 15);
-    const bool neu = !seekText(debit, 1, "RNR", rnr);
-    const double brutto = ford.fieldGet("RBETRAG").number();
-    if (!neu && xb::alltrim(debit.fieldGet("ERL").text()) == "J") {
-        if (!berichtigen(debit, ford, rnr, brutto)) return false;
-    } else if (!buchungSchreiben(debit, ford, neu ? RecordLock::NewRecord : RecordLock::CurrentRecord, rnr, brutto)) {
-        return false;
-    }
-    if (xb::alltrim(doc().trnrdf) == "AR" && debit.hasField("VORGANG"))
-        teilrechnungenVerrechnen(debit, xb::ltrim(xb::str(doc().vorgangdf, 5)), ford.fieldGet("RDAT").date());
-    selectArea(area::FORD).setOrder(1);
-    return true;
 }
 
 bool buchuebergabe() {

@@ -4,10 +4,16 @@
 // program's import and the invoice date in the job. The printout sets InvoiceHandOver
 // (state/invoice.h) before the call.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "print/jobwriteback.h"
+
+namespace dbf {
+class WorkArea;
+}
 
 namespace veq {
 
@@ -35,16 +41,17 @@ std::size_t buchungsnummerBreite();
 // to a receivable of the other kind: a credit note ("GR") against an invoice, or back.
 bool belegnummerFrei(std::string_view nummer, std::string_view trnr);
 
-// The hand-over of the document InvoiceHandOver describes. Answers whether the
-// receivable was written; a refused or cancelled hand-over is reported. The invoice
+// The hand-over of the document InvoiceHandOver describes: its receivable, its booking
+// and a final invoice's taking back of its job's partial invoices, as one change of FORD
+// and DEBIT. Answers whether they were written; a refused or cancelled hand-over is
+// reported. The invoice
 // date goes into the job: into `job` when given, for the caller to write with the rest
 // of its write-back; else at once.
 bool SORECH3(JobWriteBack* job = nullptr);
 
-// The booking of the receivable in work area 14, and for an invoice the settling of its
-// job's partial-invoice bookings. False, after a message naming the booking that was not
-// written, when the booking table is held by another workstation.
-bool datevdebit();
+// The partial-invoice bookings of job `job` in DEBIT (`debit`; its order is left at 1)
+// that no booking "…/S" takes back yet: a final invoice of the job takes them back.
+std::vector<std::uint32_t> teilrechnungenOhneVerrechnung(dbf::WorkArea& debit, const std::string& job);
 
 // The accounting program's import record of the receivable in work area 14. False,
 // after a message naming the document, when the import table can't be written.

@@ -1,6 +1,7 @@
-// Several exclusive tables changed as one: killed at any write of the changes or of the
-// group's commit, the next openers find every table as it was or every table changed,
-// and an index built at the commit as the old file or the new one, never a mix.
+// Several tables changed as one, held exclusively or shared: killed at any write of the
+// changes or of the group's commit, the next openers find every table as it was or every
+// table changed, and an index built at the commit as the old file or the new one, never
+// a mix.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@ struct ChangeGroupTest : ::testing::Test {
     testsupport::TempDir dir;
     std::string a = dir.file("A.DBF"), b = dir.file("B.DBF");
     bool rebuildA = false;  // A's index built at the commit, not record by record
+    OpenMode mode = OpenMode::Exclusive;  // how the writer opens both tables
 
     void make(const std::string& path, int n) {
         dbf::Table::create(path, kLayout);
@@ -42,7 +44,7 @@ struct ChangeGroupTest : ::testing::Test {
     void change(dbf::Workspace& ws, bool commit) {
         dbf::WorkArea& wa = ws.select(1);
         dbf::WorkArea& wb = ws.select(2);
-        if (!wa.open(a, "", OpenMode::Exclusive) || !wb.open(b, "", OpenMode::Exclusive)) throw dbf::Error(a, "held");
+        if (!wa.open(a, "", mode) || !wb.open(b, "", mode)) throw dbf::Error(a, "held");
         wa.addIndex(ixOf(a));
         wb.addIndex(ixOf(b));
         dbf::ChangeGroup group({&wa, &wb});
@@ -53,11 +55,14 @@ struct ChangeGroupTest : ::testing::Test {
             wb.appendBlank();
             wb.fieldPut("NAME", xb::Value("NEU" + std::to_string(k)));
         }
+        const bool shared = mode == OpenMode::Shared;  // a shared table's records are written under their locks
         wa.setOrder(0);
         wa.goTo(3);
+        if (shared && !wa.lockAlso()) throw dbf::Error(a, "record held");
         wa.fieldPut("CODE", xb::Value("X"));
         wb.setOrder(0);
         wb.goTo(2);
+        if (shared && !wb.lockAlso()) throw dbf::Error(b, "record held");
         wb.deleteRecord();
         if (commit) group.commit();
     }
@@ -193,11 +198,22 @@ TEST_F(ChangeGroupTest, FilesSwitchedWithinAChangeNeedItsGroup) {
 
 TEST_F(ChangeGroupTest, KilledAnywhereLeavesAllOldOrAllNew) {
     auto writer = [&](const crashtest::Committed& done) { work(done); };
-    for (std::size_t limit : kHeldLimits)
-    for (bool rebuild : {false, true}) {
-        SCOPED_TRACE("held limit " + std::to_string(limit) + (rebuild ? ", A's index built at the commit" : ""));
-        rebuildA = rebuild;
-        HeldLimit held(limit);
+    struct Case {
+        OpenMode mode;
+        std::size_t limit;
+        bool rebuild;
+    };
+    std::vector<Case> cases;
+    for (std::size_t limit : kHeldLimits) {
+        for (bool rebuild : {false, true}) cases.push_back({OpenMode::Exclusive, limit, rebuild});
+        cases.push_back({OpenMode::Shared, limit, false});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode == OpenMode::Shared ? "shared" : "exclusive") + ", held limit " +
+                     std::to_string(c.limit) + (c.rebuild ? ", A's index built at the commit" : ""));
+        rebuildA = c.rebuild;
+        mode = c.mode;
+        HeldLimit held(c.limit);
         reset();
         crashtest::WriterRun full = crashtest::runWriter(writer, {});
         ASSERT_FALSE(full.killed);
@@ -216,6 +232,32 @@ TEST_F(ChangeGroupTest, KilledAnywhereLeavesAllOldOrAllNew) {
         EXPECT_TRUE(sawOld);
         EXPECT_TRUE(sawNew);  // the kills after the marker's rename keep the change
     }
+}
+
+// Shared: while the group runs, another opener reads both tables as they were, and its
+// change of either waits for the group's end.
+TEST_F(ChangeGroupTest, ASharedGroupIsSeenWholeByAnotherOpener) {
+    reset();
+    mode = OpenMode::Shared;
+    dbf::Workspace ws;
+    dbf::WorkArea& wa = ws.select(1);
+    dbf::WorkArea& wb = ws.select(2);
+    ASSERT_TRUE(wa.open(a, "", mode));
+    ASSERT_TRUE(wb.open(b, "", mode));
+    {
+        dbf::ChangeGroup group({&wb, &wa});
+        wa.appendBlank();
+        wa.fieldPut("NAME", xb::Value("NEU"));
+        wb.goTo(1);
+        ASSERT_TRUE(wb.lockAlso());
+        wb.fieldPut("CODE", xb::Value("X"));
+        EXPECT_EQ(crashtest::readTable(a).size(), 30u);
+        EXPECT_EQ(crashtest::readTable(b)[0].code, "1     ");
+        group.commit();
+    }
+    wb.unlock();
+    EXPECT_EQ(crashtest::readTable(a).size(), 31u);
+    EXPECT_EQ(crashtest::readTable(b)[0].code, "X     ");
 }
 
 // What the disk had not made safe is lost, cut short or zero-filled at the cut: the
@@ -253,12 +295,13 @@ TEST_F(ChangeGroupTest, PowerCutAnywhereLeavesAllOldOrAllNew) {
     }
 }
 
-TEST_F(ChangeGroupTest, RefusesASharedTable) {
+TEST_F(ChangeGroupTest, BuildsNoIndexOfASharedTableAtTheCommit) {
     reset();
     dbf::Workspace ws;
     dbf::WorkArea& wa = ws.select(1);
     ASSERT_TRUE(wa.open(a, "", OpenMode::Shared));
-    EXPECT_THROW(dbf::ChangeGroup({&wa}), dbf::Error);
+    dbf::ChangeGroup group({&wa});
+    EXPECT_THROW(group.buildIndexesAtCommit(wa), dbf::Error);
 }
 
 }  // namespace

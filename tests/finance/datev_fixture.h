@@ -36,6 +36,7 @@ struct Buchung {
     std::string art = "AR", erl = "", persnr = "1";
     double gegen = 1, kurs = 0;
     std::string btext = "Hans Meier";
+    std::string vorgang;  // the job, where the booking belongs to one
 };
 
 // The answers of one run; what is empty is left as proposed.
@@ -94,6 +95,7 @@ protected:
             a.fieldPut("KURS", xb::Value(b.kurs, 4));
             a.fieldPut("BTEXT", xb::Value(b.btext));
             a.fieldPut("WAEHRUNG", xb::Value(std::string(b.ustz == 0 ? "0" : "1")));
+            if (!b.vorgang.empty()) a.fieldPut("VORGANG", xb::Value(b.vorgang));
             a.unlock();
         }
         a.commit();

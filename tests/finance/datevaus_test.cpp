@@ -564,6 +564,42 @@ TEST_F(Datevaus, AHeldRowIsNeverInTheFile) {
     EXPECT_EQ(marks(), "J.J") << "the held row waits for the next run";
 }
 
+// A final invoice of a job whose partial invoice is neither settled nor taken back (its
+// print ended before its booking was whole) stays out of the run, named, for the next
+// one; the partial invoice goes. Once its taking back is there (as a reprint writes it),
+// the final invoice goes with it: over both batches the job's amount once.
+TEST_F(Datevaus, AFinalInvoiceBesideAPartialInvoiceNotTakenBackWaitsForTheNextRun) {
+    Buchung teil{"T1", tag(2026, 3, 2), 100};
+    teil.art = "TR";
+    teil.vorgang = "815";
+    Buchung schluss{"R1", tag(2026, 3, 5), 100};
+    schluss.vorgang = "815";
+    buchungen({teil, schluss});
+    parameter({});
+    review({});
+    auto& m = script.message("H3161");
+    datei();
+    this->schluss({});
+    callAction("datevaus");
+    script.verify();
+    EXPECT_EQ(m.lines().at(1), "1 Buchungen werden übergeben, 1 bleiben für die nächste Übergabe:");
+    EXPECT_EQ(m.lines().at(2), "Beleg R1: Schlussrechnung zu Auftrag 815 neben der Teilrechnung T1, die weder "
+                               "verrechnet noch zurückgenommen ist; bitte die Schlussrechnung erneut drucken");
+    const std::string erste = file("C:\\DATEV\\opos.txt");
+    EXPECT_EQ(marks(), "J.");
+    Buchung zurueck{"T1/S", tag(2026, 3, 5), -100};
+    zurueck.art = "TR";
+    zurueck.vorgang = "815";
+    buchungen({zurueck});
+    lauf();
+    const std::string zweite = file("C:\\DATEV\\opos.txt");
+    EXPECT_EQ(faults(erste) + faults(zweite), "");
+    EXPECT_EQ(extfcheck::twice({erste, zweite}), std::vector<std::string>{});
+    EXPECT_EQ(extfcheck::sums({erste, zweite}, {{"T1", "815"}, {"R1", "815"}, {"T1/S", "815"}}),
+              (std::map<std::string, long long>{{"815", 10000}}));
+    EXPECT_EQ(marks(), "JJJ");
+}
+
 // A row whose lock is refused and that another workstation books off meanwhile is read
 // again under the lock of the retry: it is not taken into this run a second time.
 TEST_F(Datevaus, ARowBookedOffWhileItWasHeldIsReadAgain) {

@@ -217,9 +217,10 @@ TEST_F(Invoices, TheStocksOfAnInvoiceAreWrittenAsOneChange) {
     EXPECT_NEAR(stock(), 40.00, 1e-9) << "each line took its quantity from what the lines before left";
 }
 
-// An invoice waits for the disk only for its changes: the counter, the receivable, the
-// booking and the job, each one change, the job's turnover, invoice date, status, number
-// and date together.
+// An invoice waits for the disk only for its changes: the counter, the receivable with
+// its booking (one change of both tables, whose marker makes the moment they count), and
+// the job, each one change, the job's turnover, invoice date, status, number and date
+// together.
 TEST_F(Invoices, AnInvoicePrintWaitsForTheDiskOncePerTableItWrites) {
     document("R", {position(1, 1, 100.00)});
     s.dialog("Ausdruck Rechnung").type("nummerdf", "42").key(ui::key::PgDn);
@@ -235,7 +236,7 @@ TEST_F(Invoices, AnInvoicePrintWaitsForTheDiskOncePerTableItWrites) {
     ASSERT_TRUE(s.done()) << s.transcript();
     EXPECT_EQ(jobText("R") + " " + jobText("RNR"), "D R1000");
     EXPECT_EQ(job("UMSATZ").number(), 100.00);
-    EXPECT_LE(syncs, 30u) << "syncs of one invoice print";
+    EXPECT_LE(syncs, 34u) << "syncs of one invoice print";
 }
 
 // A cash-discount date before the invoice's date is refused for the paper as it is for

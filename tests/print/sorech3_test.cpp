@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -22,6 +23,7 @@
 #include "state/printoptions.h"
 #include "state/session.h"
 #include "support/catalogue_tables.h"
+#include "support/scopedhook.h"
 #include "support/installation.h"
 #include "data/workstation.h"
 #include "ui/headless/script.h"
@@ -129,6 +131,37 @@ protected:
     }
     std::string lastMessage(std::size_t line = 0) const {
         return s.record().empty() ? "" : s.record().back().lines.at(line + 1);  // under the id line
+    }
+
+    // The bookings of DEBIT as "number amount mark", sorted.
+    std::vector<std::string> bookings() {
+        std::vector<std::string> got;
+        for (auto& r : rows("FAKT", "debit.dbf"))
+            got.push_back(xb::rtrim(xb::rtrim(r["RNR"].text()) + " " + xb::alltrim(xb::str(r["UMSATZ"].number(), 12, 2)) +
+                                    " " + r["ERL"].text()));
+        std::sort(got.begin(), got.end());
+        return got;
+    }
+    // What the next run carries (the bookings not handed over) beside what batches
+    // carried before (`carried`), in cents.
+    long long carriedWith(long long carried) {
+        for (auto& r : rows("FAKT", "debit.dbf"))
+            if (xb::alltrim(r["ERL"].text()) != "J") carried += std::llround(r["UMSATZ"].number() * 100);
+        return carried;
+    }
+    // Another workstation books the row `recno` of DEBIT off ("J"), as a run does.
+    void bookedOffElsewhere(std::uint32_t recno) {
+        dbf::Workspace elsewhere;
+        dbf::WorkArea& a = elsewhere.select(1);
+        a.open((inst_.folder("FAKT") / "debit.dbf").string(), "X", dbf::OpenMode::Shared);
+        a.goTo(recno);
+        ASSERT_TRUE(a.lockRecord());
+        a.fieldPut("ERL", xb::Value(std::string("J")));
+        a.unlock();
+    }
+    static Row bookingRow(const char* nr, const char* art, const char* job, double amount, const char* mark) {
+        return {{"RNR", nr}, {"ART", art}, {"VORGANG", job}, {"UMSATZ", xb::Value(amount, 2)}, {"ERL", mark},
+                {"RDAT", xb::Value(xb::Date::fromYmd(2026, 12, 1))}};
     }
 
     test::Installation inst_;
@@ -324,6 +357,117 @@ TEST_F(HandOver, AReprintAfterTheHandOverBooksTheDifference) {
     }
 }
 
+// A final invoice killed at any write of its hand-over: its receivable, its booking, the
+// taking back of its partial invoices and the settling of the one no batch carried are
+// there all or none; what the next run carries beside the partial invoice a batch
+// carried before is the job's amount once.
+TEST_F(HandOver, AFinalInvoiceKilledAtAnyWriteBooksAllOrNothing) {
+    const fs::path folder = inst_.folder("FAKT");
+    const auto fresh = [&] {
+        dbf::workspace().closeAll();
+        for (const auto& e : fs::directory_iterator(folder))
+            if (xb::upper(e.path().extension().string()) != ".DBF") fs::remove(e.path());
+        test::makeCatalogueTable(folder, "FORD");
+        test::makeCatalogueTable(folder, "DEBIT",
+                                 {bookingRow("T1", "TR", "815", 100, " "), bookingRow("T2", "TR", "815", 19, "J")});
+        open(area::PERSDAT, "PERSDAT", {"PERSDAT"});
+        open(area::VORDAT, "VORDAT", {"VORDAT"});
+        invoice("R-2026/100", "AR", 119, 815);
+    };
+    const std::vector<std::string> before = {"T1 100.00", "T2 19.00 J"};
+    const std::vector<std::string> after = {"R-2026/100 119.00", "T1 100.00 J", "T1/S -100.00 J", "T2 19.00 J",
+                                            "T2/S -19.00"};
+    fresh();
+    ASSERT_TRUE(handOver(1));
+    ASSERT_EQ(bookings(), after);
+    int killed = 0;
+    bool sawBefore = false, sawAfter = false;
+    for (int at = 1;; ++at) {
+        fresh();
+        const crashtest::WriterRun w = crashtest::runWriter([&](const crashtest::Committed&) { handOver(1); },
+                                                            [at] { crashtest::killAtWrite(at); });
+        dbf::workspace().closeAll();
+        const std::vector<std::string> now = bookings();
+        const bool none = now == before, all = now == after;
+        EXPECT_TRUE(none || all) << "killed at write " << at << ": " << ::testing::PrintToString(now);
+        EXPECT_EQ(receivable("R-2026/100").empty(), none) << "killed at write " << at;
+        EXPECT_EQ(carriedWith(1900), 11900) << "killed at write " << at;
+        sawBefore |= none;
+        sawAfter |= all;
+        if (!w.killed) break;
+        ++killed;
+    }
+    EXPECT_GE(killed, 5);
+    EXPECT_TRUE(sawBefore && sawAfter);
+}
+
+// A reprint that meets its booking held by a run, which books it off meanwhile: the
+// reprint reads the booking again under the lock it then gets, and hands the difference
+// over as a correcting booking; the booking stays as it went. The same for an open
+// correction: it went, and the next one takes the difference.
+TEST_F(HandOver, AReprintWaitingForARunsLockReadsTheBookingAgain) {
+    struct Case {
+        std::uint32_t held;
+        std::vector<Row> debit;
+        std::vector<std::string> after;
+    };
+    const std::vector<Case> cases = {
+        {1, {bookingRow("R7", "AR", "4444", 100, " ")}, {"R7 100.00 J", "R7/K1 -10.00"}},
+        {2,
+         {bookingRow("R7", "AR", "4444", 100, "J"), bookingRow("R7/K1", "AR", "4444", 5, " ")},
+         {"R7 100.00 J", "R7/K1 5.00 J", "R7/K2 -15.00"}},
+    };
+    g<Network>().netdf = 1;
+    const testsupport::ScopedHook shortWait(veq::testing::lockWaitMillis, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.held);
+        dbf::workspace().closeAll();
+        test::makeCatalogueTable(inst_.folder("FAKT"), "DEBIT", c.debit);
+        open(area::PERSDAT, "PERSDAT", {"PERSDAT"});
+        open(area::VORDAT, "VORDAT", {"VORDAT"});
+        invoice("R7", "AR", 90, 4444);
+        g<Session>().persnrdf = 12345;
+        test::OtherWorkstation run(
+            test::OtherWorkstation::locksRecord((inst_.folder("FAKT") / "debit.dbf").string(), c.held));
+        ASSERT_TRUE(run.held());
+        s.dialog("Netzzugriff gesperrt")
+            .check([&](ui::Dialog&) {
+                run.release();
+                bookedOffElsewhere(c.held);
+            })
+            .type("zugriff", "J")
+            .key(ui::key::Enter);
+        ASSERT_TRUE(handOver(2));
+        EXPECT_EQ(bookings(), c.after);
+        EXPECT_EQ(carriedWith(c.held == 1 ? 10000 : 10500), 9000) << "the invoice's last total, once";
+    }
+}
+
+// A final invoice that meets a partial invoice held by a run, which books it off
+// meanwhile: the partial invoice is not settled with it (it went); its taking back goes
+// with the final invoice, so that the job reaches the books once.
+TEST_F(HandOver, AFinalInvoiceSettlesNoPartialInvoiceARunBookedOffMeanwhile) {
+    dbf::workspace().closeAll();
+    test::makeCatalogueTable(inst_.folder("FAKT"), "DEBIT", {bookingRow("T1", "TR", "815", 100, " ")});
+    open(area::PERSDAT, "PERSDAT", {"PERSDAT"});
+    open(area::VORDAT, "VORDAT", {"VORDAT"});
+    invoice("R-2026/100", "AR", 100, 815);
+    g<Network>().netdf = 1;
+    const testsupport::ScopedHook shortWait(veq::testing::lockWaitMillis, 1);
+    test::OtherWorkstation run(test::OtherWorkstation::locksRecord((inst_.folder("FAKT") / "debit.dbf").string(), 1));
+    ASSERT_TRUE(run.held());
+    s.dialog("Netzzugriff gesperrt")
+        .check([&](ui::Dialog&) {
+            run.release();
+            bookedOffElsewhere(1);
+        })
+        .type("zugriff", "J")
+        .key(ui::key::Enter);
+    ASSERT_TRUE(handOver(1));
+    EXPECT_EQ(bookings(), (std::vector<std::string>{"R-2026/100 100.00", "T1 100.00 J", "T1/S -100.00"}));
+    EXPECT_EQ(carriedWith(10000), 10000);
+}
+
 TEST_F(HandOver, PaymentsOnAccountCoveringTheInvoiceLeaveNothingOpen) {
     g<InvoiceHandOver>().al_vsumme = 119;
     ASSERT_TRUE(handOver(1));
@@ -375,27 +519,25 @@ TEST_F(HandOver, RefusedHandOversWriteNothingAndSaySo) {
     EXPECT_FALSE(uebergabeBereit());
 }
 
-// The booking table held by another workstation: the receivable is written, the booking
-// is not, and the message says which booking is missing.
+// The booking table held by another workstation: neither the receivable nor the booking
+// is written, and the message says so and what to do.
 TEST_F(HandOver, ALockedBookingTableIsReported) {
     test::OtherWorkstation other(
         test::OtherWorkstation::locksTable((inst_.folder("FAKT") / "debit.dbf").string()));
     ASSERT_TRUE(other.held());
     g<Network>().abbart = "H";
+    const testsupport::ScopedHook shortWait(veq::testing::lockWaitMillis, 1);
     s.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
     s.message("H9010");
     s.message("");
-    s.message("");
-    SORECH3();
+    EXPECT_FALSE(SORECH3());
     EXPECT_TRUE(s.done()) << s.transcript();
     other.release();
-    bool reported = false;
-    for (const auto& seen : s.record())
-        for (const std::string& line : seen.lines)
-            reported = reported || line == "Die Buchung von Beleg R-2026/100 wurde nicht in DEBIT.DBF geschrieben";
-    EXPECT_TRUE(reported) << s.transcript();
-    EXPECT_FALSE(receivable("R-2026/100").empty());
+    EXPECT_EQ(lastMessage(), "Beleg R-2026/100 wurde nicht übergeben: weder die Forderung noch die Buchung sind geschrieben");
+    EXPECT_EQ(lastMessage(2), "Bitte den Beleg erneut drucken, sobald sie frei ist");
+    EXPECT_TRUE(receivable("R-2026/100").empty());
     EXPECT_TRUE(booking("R-2026/100").empty());
+    EXPECT_EQ(xb::rtrim(booking("T1")["ERL"].text()), "");
 }
 
 TEST_F(HandOver, CreditNoteMayNotTakeAnInvoicesNumber) {

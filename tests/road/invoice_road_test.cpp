@@ -224,6 +224,68 @@ protected:
         EXPECT_EQ(WIFSIGNALED(status), killAt > 0) << "killed at write " << killAt;
         return told && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? writes : 0;
     }
+    // Invoice 10000 copied from the offer again with a discount of `percent` %, replacing
+    // the one printed, and printed anew under its number; answers the message on the
+    // correcting booking that the reprint of an invoice handed over makes.
+    const ui::headless::MessageExpectation& reprintWithDiscount(const std::string& percent) {
+        user.dialog("Kopiervorgang").type("vor", "A").type("nummerdf", "10000").press("OK");
+        user.dialog("H1019").type("antwort2", "J").key(ui::key::Enter);  // the printed invoice replaced
+        user.dialog(kEditor).key('o').key(ui::key::Esc);
+        user.dialog("Eingabe Nachlass").type("nachsatz", percent).type("arttext1df", "Treuenachlass").press("OK");
+        choose({"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
+        user.dialog("H2300").type("nummerdf", "10000").press("OK");
+        user.dialog("H2302").type("annummer", "10000").press("OK");
+        user.dialog("H1057").key(ui::key::Enter);
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").type("mailversand", "N").press("OK");
+        const ui::headless::MessageExpectation& korrektur = user.message("H9111");
+        user.message("H9111");  // the turnover booked
+        user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Ausdrucke", "~Rechnung"});
+        return korrektur;
+    }
+    // The final invoice of job 10000 printed (its job chosen, its header and printout
+    // confirmed, the number as proposed) in a process of its own, killed at its `killAt`th
+    // write of the engine from the mail offer on, where its hand-over begins (0: not
+    // killed); answers how many such writes it made when it ended of itself.
+    int killedFinalInvoice(int killAt) {
+        int fds[2];
+        if (::pipe(fds) != 0) throw std::runtime_error("pipe");
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(fds[0]);
+            static int made, at;
+            made = 0;
+            at = killAt;
+            drive([&] {
+                user.dialog("H2300").type("nummerdf", "10000").press("OK");
+                user.dialog("H2302").press("OK");
+                user.dialog("H1057").key(ui::key::Enter);
+                user.message("H9001");
+                user.preview().close();
+                user.dialog("H9111").check([](ui::Dialog&) {
+                    dbf::testing::beforeWrite = [] {
+                        if (++made == at) ::kill(::getpid(), SIGKILL);
+                    };
+                }).type("mailversand", "N").press("OK");
+                user.message("H9111");
+                user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
+                choose({"~Ausdrucke", "~Rechnung"});
+            });
+            dbf::testing::beforeWrite = nullptr;
+            (void)!::write(fds[1], &made, sizeof made);
+            ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+        }
+        ::close(fds[1]);
+        int writes = 0;
+        const bool told = ::read(fds[0], &writes, sizeof writes) == static_cast<ssize_t>(sizeof writes);
+        ::close(fds[0]);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_EQ(WIFSIGNALED(status), killAt > 0) << "killed at write " << killAt;
+        return told && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? writes : 0;
+    }
     // The credit note of job 10000 copied from its invoice and printed; `header` looks at
     // its header page.
     void creditNote(bool einvoice = false, const std::function<void(ui::Dialog&)>& header = {}) {
@@ -2310,6 +2372,56 @@ TEST_F(InvoiceRoad, APartialInvoiceHandedOverBeforeItsFinalInvoiceReachesTheBook
     for (const auto& b : rows("DEBIT")) EXPECT_EQ(b.at("ERL"), "J") << b.at("RNR");
 }
 
+// The partial invoice "1. Abschlag" of job 10000 printed and not handed over, then its
+// final invoice printed, the print killed at each write of its hand-over in turn, and the
+// next "Übergabe an DATEV": over the batch the job's amount once, whether the final
+// invoice went with the taking back of its partial invoice or the partial invoice alone,
+// and every booking the batch carries has its receivable.
+TEST_F(InvoiceRoad, AFinalInvoiceKilledAtAWriteOfItsHandOverReachesTheBooksOnce) {
+    drive([&] {
+        customer();
+        article();
+        job();
+        partialInvoice();
+        finalInvoiceCopied();
+    });
+    // The installation as the final invoice's print finds it, put back before each kill.
+    const fs::path root = inst.root();
+    testsupport::TempDir saved;
+    const auto copyInto = [](const fs::path& from, const fs::path& to) {
+        for (const auto& e : fs::directory_iterator(to)) fs::remove_all(e.path());
+        fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    };
+    copyInto(root, saved.path());
+    const int alle = killedFinalInvoice(0);
+    ASSERT_GT(alle, 5);
+    const std::map<std::string, std::string> job = {{"10000", "V10000"}, {"10001", "V10000"}, {"10000/S", "V10000"}};
+    bool sawFinal = false, sawPartial = false;
+    for (int n = 1; n <= alle; n += std::max(1, alle / 40)) {
+        SCOPED_TRACE("killed at write " + std::to_string(n) + " of " + std::to_string(alle));
+        copyInto(saved.path(), root);
+        killedFinalInvoice(n);
+        drive([&] { datevRun(true); });
+        const std::string batch = readBytes("C:\\DATEV\\opos.txt");
+        std::string faults;
+        for (const auto& f : test::extfcheck::check(batch)) faults += f + "\n";
+        EXPECT_EQ(faults, "") << batch;
+        EXPECT_EQ(test::extfcheck::sums({batch}, job), (std::map<std::string, long long>{{"V10000", 32725}})) << batch;
+        std::set<std::string> receivables;
+        for (const auto& f : rows("FORD")) receivables.insert(f.at("RNR"));
+        bool final = false;
+        for (const std::string& b : test::extfcheck::bookings(batch)) {
+            const std::string nr = b.substr(0, b.find(' '));
+            EXPECT_EQ(receivables.count(nr.substr(0, nr.find('/'))), 1u) << "the receivable of " << nr;
+            final |= nr == "10001";
+        }
+        sawFinal |= final;
+        sawPartial |= !final;
+        if (HasFailure()) return;
+    }
+    EXPECT_TRUE(sawFinal && sawPartial) << "kills on both sides of the hand-over's change";
+}
+
 // A run with the lower date blank and the upper date in the next fiscal year (the firm's
 // fiscal year is the calendar year): the file's period ends with the fiscal year of its
 // bookings, the run says so, and the file passes the checker.
@@ -2553,21 +2665,7 @@ TEST_F(InvoiceRoad, AReprintOfAnInvoiceHandedOverHandsOverTheDifference) {
         invoiceFromOffer();
         printInvoice("");
         datevRun(true);
-        user.dialog("Kopiervorgang").type("vor", "A").type("nummerdf", "10000").press("OK");
-        user.dialog("H1019").type("antwort2", "J").key(ui::key::Enter);  // the printed invoice replaced
-        user.dialog(kEditor).key('o').key(ui::key::Esc);
-        user.dialog("Eingabe Nachlass").type("nachsatz", "5").type("arttext1df", "Treuenachlass").press("OK");
-        choose({"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
-        user.dialog("H2300").type("nummerdf", "10000").press("OK");
-        user.dialog("H2302").type("annummer", "10000").press("OK");
-        user.dialog("H1057").key(ui::key::Enter);
-        user.message("H9001");
-        user.preview().close();
-        user.dialog("H9111").type("mailversand", "N").press("OK");
-        korrektur = &user.message("H9111");
-        user.message("H9111");  // the turnover booked
-        user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Ausdrucke", "~Rechnung"});
+        korrektur = &reprintWithDiscount("5");
         datevRun(false, [&] { erste = readBytes("C:\\DATEV\\opos.txt"); });
     });
     ASSERT_TRUE(user.done());
@@ -2596,6 +2694,47 @@ TEST_F(InvoiceRoad, AReprintOfAnInvoiceHandedOverHandsOverTheDifference) {
     for (const auto& b : rows("DEBIT")) bookings.push_back(b.at("RNR") + " " + b.at("UMSATZ") + " " + b.at("ERL"));
     EXPECT_EQ(bookings.size(), 2u);
     EXPECT_EQ(bookings.at(0), "10000 327.25 J") << "the booking that went stays as it went";
+}
+
+// A second reprint after the run that carried the first reprint's correcting booking:
+// that correction stays as it went, and the difference to the second reprint goes as a
+// second correcting booking 10000/K2, which the third run alone carries. Over the three
+// batches the invoice reaches the books with its last total, once.
+TEST_F(InvoiceRoad, ASecondReprintAfterARunHandsOverASecondCorrection) {
+    std::string erste, zweite;
+    const ui::headless::MessageExpectation* korrektur = nullptr;
+    drive([&] {
+        customer();
+        article();
+        job();
+        invoiceFromOffer();
+        printInvoice("");
+        datevRun(true);
+        reprintWithDiscount("5");
+        datevRun(false, [&] { erste = readBytes("C:\\DATEV\\opos.txt"); });
+        korrektur = &reprintWithDiscount("10");
+        datevRun(false, [&] { zweite = readBytes("C:\\DATEV\\opos.txt"); });
+    });
+    ASSERT_TRUE(user.done());
+    const std::string dritte = readBytes("C:\\DATEV\\opos.txt");
+    for (const std::string& batch : {erste, zweite, dritte}) {
+        std::string faults;
+        for (const auto& f : test::extfcheck::check(batch)) faults += f + "\n";
+        EXPECT_EQ(faults, "") << batch;
+    }
+    std::string gesagt;
+    for (const auto& l : korrektur->lines()) gesagt += l + "\n";
+    EXPECT_NE(gesagt.find("geht als Buchung 10000/K2 mit der nächsten Übergabe"), std::string::npos) << gesagt;
+    const auto receivables = rows("FORD");
+    ASSERT_EQ(receivables.size(), 1u);
+    const long long cents = std::llround(std::stod(receivables[0].at("RBETRAG")) * 100);
+    const auto k2 = test::extfcheck::sums({dritte});
+    ASSERT_EQ(k2.size(), 1u) << dritte;
+    EXPECT_EQ(k2.begin()->first, "10000/K2") << "the third batch carries the second difference only";
+    EXPECT_EQ(test::extfcheck::twice({erste, zweite, dritte}), std::vector<std::string>{});
+    EXPECT_EQ(test::extfcheck::sums({erste, zweite, dritte}, {{"10000/K1", "10000"}, {"10000/K2", "10000"}}),
+              (std::map<std::string, long long>{{"10000", cents}}));
+    for (const auto& b : rows("DEBIT")) EXPECT_EQ(b.at("ERL"), "J") << b.at("RNR");
 }
 
 // The online variant from its menu item, without consultant or client (its file has
