@@ -21,6 +21,7 @@
 #include "dbf/transfer.h"
 #include "dbf/workspace.h"
 #include "support/filerights.h"
+#include "support/killpoints.h"
 #include "support/files.h"
 #include "support/tempdir.h"
 
@@ -211,6 +212,56 @@ TEST_F(SharedFolder, AWritingOpenIsRefusedWhereALinkStandsAtTheFilesName) {
         for (std::size_t i = 0; i < kFiles.size(); ++i)
             EXPECT_TRUE(testsupport::readFile(dir.file(kFiles[i])) == before[i]) << kFiles[i] << " written";
     }
+}
+
+// A change killed at each of its writes leaves its journal; a link then put at the name
+// of a file the change wrote (to a colleague's copy of what the kill left, which a
+// rollback would write its bytes back into) makes the next writing open refuse, naming
+// it, where the rollback would write that file: his copy stays as it was.
+TEST_F(SharedFolder, ARollbackWritesThroughNoLinkAtTheNameOfAFileItRestores) {
+    const auto change = [this] {
+        dbf::Workspace ws;
+        dbf::WorkArea& a = ws.select(1);
+        if (!a.open(table, "", OpenMode::Shared)) throw std::runtime_error("open refused");
+        a.addIndex(dir.file("NAME.NTX"));
+        a.goTo(1);
+        if (!a.lockRecord()) throw std::runtime_error("lock refused");
+        a.fieldPut("NAME", xb::Value(std::string("A GEAENDERT")));
+        a.fieldPut("NOTIZ", xb::Value(std::string(700, 'n')));
+        a.unlock();
+    };
+    std::vector<std::string> pristine;
+    for (const std::string& f : kFiles) pristine.push_back(testsupport::readFile(dir.file(f)));
+    const int writes = testsupport::writesOf(change);
+    ASSERT_GT(writes, 2);
+    for (std::size_t i = 0; i < kFiles.size(); ++i) testsupport::writeFile(dir.file(kFiles[i]), pristine[i]);
+    fs::remove(dir.file("T.JNL"));
+    int refused = 0;
+    for (const std::string& file : {std::string("T.DBT"), std::string("NAME.NTX")})
+        for (int at = 1; at <= writes; ++at) {
+            SCOPED_TRACE(file + " killed at write " + std::to_string(at));
+            ASSERT_TRUE(testsupport::endedAtWrite(at, change));
+            const std::string at_ = dir.file(file), kept = home.file("kept"), his = home.file("his" + file);
+            fs::rename(at_, kept);
+            fs::copy_file(kept, his);
+            testsupport::plantLink(his, at_);
+            const std::string hisBefore = testsupport::readFile(his);
+            try {
+                dbf::Workspace ws;
+                dbf::WorkArea& a = ws.select(1);
+                if (a.open(table, "", OpenMode::Shared)) a.addIndex(dir.file("NAME.NTX"));
+            } catch (const dbf::Error& e) {
+                EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
+                ++refused;
+            }
+            EXPECT_TRUE(testsupport::readFile(his) == hisBefore) << "the colleague's file written";
+            fs::remove(at_);
+            fs::remove(his);
+            fs::rename(kept, at_);
+            for (std::size_t i = 0; i < kFiles.size(); ++i) testsupport::writeFile(dir.file(kFiles[i]), pristine[i]);
+            fs::remove(dir.file("T.JNL"));
+        }
+    EXPECT_GT(refused, 0) << "no kill left a rollback of the linked file";
 }
 
 // An installation whose data folder is reached through a linked folder (the link is
