@@ -20,7 +20,9 @@
 #   src/os/listing.h       which declares them
 #   src/dbf/filelock.cpp   the engine's handle on a table, memo or index file that is
 #                          there already (made by the file tools), opened for its record
-#                          writes and locks, and its reopening through /proc/self/fd
+#                          writes with O_NOFOLLOW and refused where its name is a link,
+#                          for the locks of a claim (which writes nothing), and its
+#                          reopening through /proc/self/fd
 #   src/dbf/journal.cpp    the engine's journal, opened with O_NOFOLLOW and refused where
 #                          its name is a link (what a crash left there is read, never
 #                          replaced), made through os::createNewFile

@@ -170,6 +170,8 @@ constexpr Grund kGruende[] = {
     {"cannot size the file: {}", "die Dateigröße kann nicht gesetzt werden: {1}"},
     {"cannot cut the file: {}", "die Datei kann nicht gekürzt werden: {1}"},
     {"cannot open: {}", "kann nicht geöffnet werden: {1}"},
+    {"is a symbolic link, through which the program does not write",
+     "ist ein symbolischer Verweis auf eine andere Datei; durch ihn schreibt das Programm nicht"},
     {"lock failed: {}", "die Sperre misslang: {1}"},
     {"lock test failed: {}", "die Prüfung der Sperre misslang: {1}"},
     {"read failed: {}", "Lesen misslang: {1}"},

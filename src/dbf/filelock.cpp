@@ -67,10 +67,27 @@ FileHandle& FileHandle::operator=(FileHandle&& o) noexcept {
     return *this;
 }
 
+namespace {
+
+// `path` opened for `flags`; a dbf::Error naming it where it can't be, one that says so
+// where O_NOFOLLOW met a link at its name.
+FileHandle opened(const std::string& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd >= 0) return FileHandle(fd);
+    struct stat st{};
+    if ((flags & O_NOFOLLOW) != 0 && errno == ELOOP && ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+        throw Error(path, "is a symbolic link, through which the program does not write");
+    throw Error(path, sysError("cannot open"));
+}
+
+}  // namespace
+
 FileHandle FileHandle::open(const std::string& path, bool write) {
-    int fd = ::open(path.c_str(), (write ? O_RDWR : O_RDONLY) | O_CLOEXEC);
-    if (fd < 0) throw Error(path, sysError("cannot open"));
-    return FileHandle(fd);
+    // Another user of the shared folder may put a link at a table's, memo's or index's
+    // name: each write would land in the file it points at. A file is written only where
+    // its own name holds it (the folders above may be links). Reading follows a link, as
+    // other tools reading the folder's files do.
+    return opened(path, write ? O_RDWR | O_NOFOLLOW : O_RDONLY);
 }
 
 FileHandle FileHandle::reopen(int flags) const {
@@ -218,7 +235,9 @@ bool FileHandle::onLocalFileSystem() const {
 
 OpenClaim OpenClaim::tryClaim(const std::string& path, bool exclusive) {
     OpenClaim c;
-    FileHandle fd = FileHandle::open(path, exclusive);
+    // A claim writes nothing (a write lock needs a descriptor that may write): it follows a
+    // link as a read does, and the erase or rename it guards replaces the link itself.
+    FileHandle fd = opened(path, exclusive ? O_RDWR : O_RDONLY);
     if (fd.tryLock(region::open, 1, exclusive)) c.fd_ = std::move(fd);
     return c;
 }

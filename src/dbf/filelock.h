@@ -86,7 +86,9 @@ public:
     FileHandle(const FileHandle&) = delete;
     FileHandle& operator=(const FileHandle&) = delete;
 
-    // Opens for reading, or reading and writing. Throws dbf::Error naming `path`.
+    // Opens for reading, or reading and writing. Throws dbf::Error naming `path`, for
+    // writing also where a symbolic link stands at its name (never followed for a write;
+    // the folders above may be links).
     static FileHandle open(const std::string& path, bool write);
     // Another open file description of the same file, whatever its name now holds
     // (`flags` as for open(2)); an empty handle where the system refuses it. It shares

@@ -21,6 +21,7 @@
 #include "dbf/transfer.h"
 #include "dbf/workspace.h"
 #include "support/filerights.h"
+#include "support/killpoints.h"
 #include "support/files.h"
 #include "support/tempdir.h"
 
@@ -162,6 +163,129 @@ TEST_F(SharedFolder, AChangeIsRefusedWhereTheJournalsNameIsALink) {
         EXPECT_TRUE(fs::is_symlink(dir.file("T.JNL")));
         EXPECT_TRUE(testsupport::readFile(table) == before);
     }
+}
+
+// A table, its memo file or its index opened for writing, shared or exclusive, through a
+// link another user put at its name is refused, naming it: neither the colleague's file
+// it points at is written, nor a file made where a dangling one points, nor the table's
+// own files. (His file is a copy of ours, which a write through the link would change.)
+TEST_F(SharedFolder, AWritingOpenIsRefusedWhereALinkStandsAtTheFilesName) {
+    struct Case {
+        std::string file;
+        bool dangling;
+        OpenMode mode;
+    };
+    std::vector<Case> cases;
+    for (const std::string& f : kFiles)
+        for (const bool dangling : {false, true})
+            for (const OpenMode mode : {OpenMode::Shared, OpenMode::Exclusive}) cases.push_back({f, dangling, mode});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file + (c.dangling ? " dangling" : " to a colleague's copy") +
+                     (c.mode == OpenMode::Shared ? " shared" : " exclusive"));
+        const std::string at = dir.file(c.file), kept = home.file("kept"), his = home.file("his" + c.file);
+        fs::rename(at, kept);
+        if (!c.dangling) fs::copy_file(kept, his);
+        testsupport::plantLink(his, at);
+        std::vector<std::string> before;
+        for (const std::string& f : kFiles)
+            before.push_back(f == c.file ? testsupport::readFile(kept) : testsupport::readFile(dir.file(f)));
+        try {
+            dbf::Workspace ws;
+            dbf::WorkArea& a = ws.select(1);
+            ASSERT_TRUE(a.open(table, "", c.mode));
+            a.addIndex(dir.file("NAME.NTX"));
+            ASSERT_TRUE(a.appendBlank());
+            a.fieldPut("NAME", xb::Value("N11"));
+            a.fieldPut("NOTIZ", xb::Value("Notiz 11"));
+            a.commit();
+            ADD_FAILURE() << "written through the link";
+        } catch (const dbf::Error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.file), std::string::npos) << e.what();
+            if (!c.dangling) EXPECT_NE(std::string(e.what()).find("symbolic link"), std::string::npos) << e.what();
+        }
+        if (c.dangling) EXPECT_FALSE(fs::exists(fs::symlink_status(his))) << "made through a dangling link";
+        else EXPECT_TRUE(testsupport::readFile(his) == testsupport::readFile(kept)) << "the colleague's file written";
+        EXPECT_TRUE(fs::is_symlink(at));
+        fs::remove(at);
+        fs::rename(kept, at);
+        if (!c.dangling) fs::remove(his);
+        for (std::size_t i = 0; i < kFiles.size(); ++i)
+            EXPECT_TRUE(testsupport::readFile(dir.file(kFiles[i])) == before[i]) << kFiles[i] << " written";
+    }
+}
+
+// A change killed at each of its writes leaves its journal; a link then put at the name
+// of a file the change wrote (to a colleague's copy of what the kill left, which a
+// rollback would write its bytes back into) makes the next writing open refuse, naming
+// it, where the rollback would write that file: his copy stays as it was.
+TEST_F(SharedFolder, ARollbackWritesThroughNoLinkAtTheNameOfAFileItRestores) {
+    const auto change = [this] {
+        dbf::Workspace ws;
+        dbf::WorkArea& a = ws.select(1);
+        if (!a.open(table, "", OpenMode::Shared)) throw std::runtime_error("open refused");
+        a.addIndex(dir.file("NAME.NTX"));
+        a.goTo(1);
+        if (!a.lockRecord()) throw std::runtime_error("lock refused");
+        a.fieldPut("NAME", xb::Value(std::string("A GEAENDERT")));
+        a.fieldPut("NOTIZ", xb::Value(std::string(700, 'n')));
+        a.unlock();
+    };
+    std::vector<std::string> pristine;
+    for (const std::string& f : kFiles) pristine.push_back(testsupport::readFile(dir.file(f)));
+    const int writes = testsupport::writesOf(change);
+    ASSERT_GT(writes, 2);
+    for (std::size_t i = 0; i < kFiles.size(); ++i) testsupport::writeFile(dir.file(kFiles[i]), pristine[i]);
+    fs::remove(dir.file("T.JNL"));
+    int refused = 0;
+    for (const std::string& file : {std::string("T.DBT"), std::string("NAME.NTX")})
+        for (int at = 1; at <= writes; ++at) {
+            SCOPED_TRACE(file + " killed at write " + std::to_string(at));
+            ASSERT_TRUE(testsupport::endedAtWrite(at, change));
+            const std::string at_ = dir.file(file), kept = home.file("kept"), his = home.file("his" + file);
+            fs::rename(at_, kept);
+            fs::copy_file(kept, his);
+            testsupport::plantLink(his, at_);
+            const std::string hisBefore = testsupport::readFile(his);
+            try {
+                dbf::Workspace ws;
+                dbf::WorkArea& a = ws.select(1);
+                if (a.open(table, "", OpenMode::Shared)) a.addIndex(dir.file("NAME.NTX"));
+            } catch (const dbf::Error& e) {
+                EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
+                ++refused;
+            }
+            EXPECT_TRUE(testsupport::readFile(his) == hisBefore) << "the colleague's file written";
+            fs::remove(at_);
+            fs::remove(his);
+            fs::rename(kept, at_);
+            for (std::size_t i = 0; i < kFiles.size(); ++i) testsupport::writeFile(dir.file(kFiles[i]), pristine[i]);
+            fs::remove(dir.file("T.JNL"));
+        }
+    EXPECT_GT(refused, 0) << "no kill left a rollback of the linked file";
+}
+
+// An installation whose data folder is reached through a linked folder (the link is
+// above the files' names) opens and writes its tables as any other.
+TEST_F(SharedFolder, ATableInALinkedFolderOpensAndWrites) {
+    const std::string linked = home.file("DATEN");
+    fs::create_directory_symlink(dir.path(), linked);
+    const std::uint32_t had = records();
+    for (const OpenMode mode : {OpenMode::Shared, OpenMode::Exclusive}) {
+        dbf::Workspace ws;
+        dbf::WorkArea& a = ws.select(1);
+        ASSERT_TRUE(a.open((fs::path(linked) / "T.DBF").string(), "", mode));
+        a.addIndex((fs::path(linked) / "NAME.NTX").string());
+        ASSERT_TRUE(a.appendBlank());
+        a.fieldPut("NAME", xb::Value("N11"));
+        a.fieldPut("NOTIZ", xb::Value("Notiz 11"));
+        a.commit();
+    }
+    EXPECT_EQ(records(), had + 2);
+    dbf::Workspace ws;
+    dbf::WorkArea& a = ws.select(1);
+    ASSERT_TRUE(a.open(table, "", OpenMode::ReadOnly));
+    a.goBottom();
+    EXPECT_EQ(a.fieldGet("NOTIZ").text(), "Notiz 11");
 }
 
 // A copy of a table only the office's group reads (0660) is read by that group only,
