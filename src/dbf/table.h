@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "dbf/error.h"
@@ -176,7 +178,11 @@ private:
     Table() = default;
     void rewrite(const std::vector<std::uint32_t>* sequence, const char* change, bool newMemo, const KeptRecord& kept,
                  const NewFiles& newFiles, RewriteBatch* batch = nullptr);
-    void readHeader();
+    // `uncountedAreDamage`: whole records past the header's count make the table damaged.
+    void readHeader(bool uncountedAreDamage);
+    // The header's count and the whole records on file, read where no change of the
+    // table is under way; nothing while one is.
+    std::optional<std::pair<std::uint32_t, std::uint64_t>> countWithoutChange();
     // Writes the appends held back, as part of the running change.
     void writePending();
     void writeHeaderCount();
