@@ -1,7 +1,10 @@
 #include "maintenance/tablestep.h"
 
+#include <algorithm>
 #include <exception>
+#include <optional>
 
+#include "common/format.h"
 #include "common/nbox.h"
 #include "data/catalogueorders.h"
 #include "data/netfunkt.h"
@@ -59,6 +62,28 @@ void applyRepairs(dbf::WorkArea& a, const TableStep& s, bool afterPack, const St
     if (!s.repairs.empty()) a.setOrder(a.orderCount() > 0 ? 1 : 0);
 }
 
+// The records a header had left out, kept by the count's mend: named by the key of the
+// table's first order (the customer number of PERSDAT), so that the office can look at
+// each of them.
+void listUncounted(dbf::WorkArea& a, const dbf::MendedCount& m, const std::vector<WantedIndex>& wanted,
+                   TableReport& rep) {
+    xb::Expr key;
+    if (!wanted.empty()) key = xb::Expr::compile(wanted.front().key, a);
+    std::vector<std::string> keys;
+    for (std::uint32_t r = m.counted + 1; r <= m.held; ++r) {
+        a.goTo(r);
+        keys.push_back(key.valid() ? strtrim(key.eval(a)) : "Satz " + std::to_string(r));
+    }
+    rep.repairs.emplace_back("Sätze hinter der gezählten Satzzahl behalten", static_cast<long>(keys.size()));
+    constexpr std::size_t perLine = 10;
+    for (std::size_t at = 0; at < keys.size(); at += perLine) {
+        std::string line = at == 0 ? "Schlüssel " : "";
+        for (std::size_t k = at; k < std::min(keys.size(), at + perLine); ++k)
+            line += keys[k] + (k + 1 < keys.size() ? ", " : "");
+        rep.listed.push_back(line);
+    }
+}
+
 void tellFailure(const std::string& table, const std::string& why) {
     Messages& m = g<Messages>();
     g<DialogState>().wnr = "H3001";
@@ -95,16 +120,18 @@ StepResult runTableStep(const TableStep& s, const StepContext& ctx, RunReport& r
     TableReport& rep = report.add(name);
     dbf::WorkArea& a = dbf::workspace().select(def && def->area > 0 ? def->area : 0);
     a.close();
-    // A header that counts more records than the file holds: the table is rebuilt from
-    // the records it holds before it is opened. While another workstation has it open,
-    // the open below meets that.
+    // A header that counts other than the whole records the file holds: the table is
+    // written anew with every whole record counted before it is opened. While another
+    // workstation has it open, the open below meets that.
+    std::optional<dbf::MendedCount> mended;
     try {
-        if (const auto mended = dbf::mendRecordCount(path))
-            rep.repairs.emplace_back("Satzzahl im Tabellenkopf auf " + std::to_string(mended->held) +
-                                         " berichtigt, gezählt waren",
-                                     static_cast<long>(mended->counted));
+        mended = dbf::mendRecordCount(path);
     } catch (const dbf::Error&) {
     }
+    if (mended)
+        rep.repairs.emplace_back("Satzzahl im Tabellenkopf auf " + std::to_string(mended->held) +
+                                     " berichtigt, gezählt waren",
+                                 static_cast<long>(mended->counted));
     bool opened = false;
     try {
         opened = netopen(fileOf(s), "E", 0, ctx.tries, folderOfStep(s), {}, "A");
@@ -125,6 +152,7 @@ StepResult runTableStep(const TableStep& s, const StepContext& ctx, RunReport& r
         std::vector<WantedIndex> wanted;
         if (def && s.treatment != Treatment::RepairOnly) wanted = wantedIndexes(s, *def, a, ctx);
         openWantedIndexes(a, wanted);
+        if (mended && mended->keptUncounted()) listUncounted(a, *mended, wanted, rep);
         applyRepairs(a, s, false, ctx, rep);
         switch (s.treatment) {
         case Treatment::Pack: a.pack(); break;
