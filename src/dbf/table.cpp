@@ -701,6 +701,13 @@ void Table::flush() {
     }
 }
 
+bool Table::memoPointerValid(const char* rec, int field) const {
+    const Field& f = fields_[field];
+    const double number = storedNumber(std::string_view(rec + f.offset, f.def.len));
+    if (!(number >= 0 && number <= UINT32_MAX)) return false;
+    return !memo_ || memo_->holds(static_cast<std::uint32_t>(number));
+}
+
 void Table::getField(const char* rec, int field, xb::Value& out) const {
     const Field& f = fields_[field];
     std::string_view raw(rec + f.offset, f.def.len);

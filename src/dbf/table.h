@@ -125,6 +125,9 @@ public:
         const Field& f = fields_[field];
         return {rec + f.offset, static_cast<std::size_t>(f.def.len)};
     }
+    // Whether the memo field `field` of `rec` points to no memo or to one within the memo
+    // file: false for a pointer past its end, or no number at all.
+    bool memoPointerValid(const char* rec, int field) const;
     static bool isDeleted(const char* rec) { return rec[0] == '*'; }
     static void setDeleted(char* rec, bool on) { rec[0] = on ? '*' : ' '; }
 

@@ -250,6 +250,11 @@ void WorkArea::fieldGet(int pos, xb::Value& out) const {
     if (pos < 1 || pos > table_->fieldCount())
         throwNoField(*table_, pos);
     if (memoDue(cur_, pos - 1, out)) return;
+    // A memo pointer past the memo file's end is named with its record and field.
+    if (!eof_ && table_->fields()[pos - 1].def.type == 'M' && !table_->memoPointerValid(cur_, pos - 1))
+        throw Error(table_->memoPath().empty() ? table_->path() : table_->memoPath(),
+                    "the memo of field " + table_->fields()[pos - 1].def.name + " in record " + std::to_string(recno_) +
+                        " lies beyond the memo file");
     table_->getField(cur_, pos - 1, out);
 }
 

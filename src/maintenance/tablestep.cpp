@@ -62,19 +62,18 @@ void applyRepairs(dbf::WorkArea& a, const TableStep& s, bool afterPack, const St
     if (!s.repairs.empty()) a.setOrder(a.orderCount() > 0 ? 1 : 0);
 }
 
-// The records a header had left out, kept by the count's mend: named by the key of the
-// table's first order (the customer number of PERSDAT), so that the office can look at
-// each of them.
-void listUncounted(dbf::WorkArea& a, const dbf::MendedCount& m, const std::vector<WantedIndex>& wanted,
-                   TableReport& rep) {
+// Records a repair names one by one: by the key of the table's first order (the
+// customer number of PERSDAT), so that the office can look at each of them, or by their
+// numbers where the table has no order; ten to a line of the report.
+void listRecords(dbf::WorkArea& a, const std::vector<WantedIndex>& wanted, const std::vector<std::uint32_t>& recnos,
+                 TableReport& rep) {
     xb::Expr key;
     if (!wanted.empty()) key = xb::Expr::compile(wanted.front().key, a);
     std::vector<std::string> keys;
-    for (std::uint32_t r = m.counted + 1; r <= m.held; ++r) {
+    for (std::uint32_t r : recnos) {
         a.goTo(r);
         keys.push_back(key.valid() ? strtrim(key.eval(a)) : "Satz " + std::to_string(r));
     }
-    rep.repairs.emplace_back("Sätze hinter der gezählten Satzzahl behalten", static_cast<long>(keys.size()));
     constexpr std::size_t perLine = 10;
     for (std::size_t at = 0; at < keys.size(); at += perLine) {
         std::string line = at == 0 ? "Schlüssel " : "";
@@ -82,6 +81,45 @@ void listUncounted(dbf::WorkArea& a, const dbf::MendedCount& m, const std::vecto
             line += keys[k] + (k + 1 < keys.size() ? ", " : "");
         rep.listed.push_back(line);
     }
+}
+
+// The records a header had left out, kept by the count's mend.
+void listUncounted(dbf::WorkArea& a, const dbf::MendedCount& m, const std::vector<WantedIndex>& wanted,
+                   TableReport& rep) {
+    std::vector<std::uint32_t> recnos;
+    for (std::uint32_t r = m.counted + 1; r <= m.held; ++r) recnos.push_back(r);
+    rep.repairs.emplace_back("Sätze hinter der gezählten Satzzahl behalten", static_cast<long>(recnos.size()));
+    listRecords(a, wanted, recnos, rep);
+}
+
+// Memo fields that point past the end of the memo file (a memo file cut off, or one of
+// another table's): their text is lost, and reading it fails wherever the record is
+// shown. They are emptied, each record named; the memo file keeps every other text.
+// Deleted records too, which a pack leaves out anyway but no other treatment does.
+void emptyLostMemos(dbf::WorkArea& a, const std::vector<WantedIndex>& wanted, TableReport& rep) {
+    dbf::Table& t = a.table();
+    if (!t.hasMemo()) return;
+    std::vector<std::uint32_t> lost;
+    std::string fields;
+    a.setOrder(0);
+    const std::uint32_t count = a.recCount();
+    for (std::uint32_t r = 1; r <= count; ++r) {
+        a.goTo(r);
+        bool any = false;
+        for (int f = 0; f < t.fieldCount(); ++f) {
+            if (t.fields()[f].def.type != 'M' || t.memoPointerValid(a.record().data(), f)) continue;
+            a.fieldPut(f + 1, xb::Value(std::string()));
+            if (fields.find(t.fields()[f].def.name) == std::string::npos)
+                fields += (fields.empty() ? "" : ", ") + t.fields()[f].def.name;
+            any = true;
+        }
+        if (any) lost.push_back(r);
+    }
+    if (lost.empty()) return;
+    a.commit();
+    rep.repairs.emplace_back("Memoverweise hinter dem Ende der Memodatei geleert (" + fields + ")",
+                             static_cast<long>(lost.size()));
+    listRecords(a, wanted, lost, rep);
 }
 
 void tellFailure(const std::string& table, const std::string& why) {
@@ -153,6 +191,7 @@ StepResult runTableStep(const TableStep& s, const StepContext& ctx, RunReport& r
         if (def && s.treatment != Treatment::RepairOnly) wanted = wantedIndexes(s, *def, a, ctx);
         openWantedIndexes(a, wanted);
         if (mended && mended->keptUncounted()) listUncounted(a, *mended, wanted, rep);
+        if (s.treatment != Treatment::Zap) emptyLostMemos(a, wanted, rep);
         applyRepairs(a, s, false, ctx, rep);
         switch (s.treatment) {
         case Treatment::Pack: a.pack(); break;
