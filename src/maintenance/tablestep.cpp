@@ -99,25 +99,36 @@ void listUncounted(dbf::WorkArea& a, const dbf::MendedCount& m, const std::vecto
 void emptyLostMemos(dbf::WorkArea& a, const std::vector<WantedIndex>& wanted, TableReport& rep) {
     dbf::Table& t = a.table();
     if (!t.hasMemo()) return;
+    // The look reads the table in one sequential pass; only the records it finds are
+    // gone to and changed.
     std::vector<std::uint32_t> lost;
-    std::string fields;
-    a.setOrder(0);
-    const std::uint32_t count = a.recCount();
+    std::vector<char> rec(static_cast<std::size_t>(t.recordLength()));
+    auto isLost = [&](const char* r, int f) { return t.fields()[f].def.type == 'M' && !t.memoPointerValid(r, f); };
+    const std::uint32_t count = t.recCount();
     for (std::uint32_t r = 1; r <= count; ++r) {
-        a.goTo(r);
-        bool any = false;
-        for (int f = 0; f < t.fieldCount(); ++f) {
-            if (t.fields()[f].def.type != 'M' || t.memoPointerValid(a.record().data(), f)) continue;
-            a.fieldPut(f + 1, xb::Value(std::string()));
-            if (fields.find(t.fields()[f].def.name) == std::string::npos)
-                fields += (fields.empty() ? "" : ", ") + t.fields()[f].def.name;
-            any = true;
-        }
-        if (any) lost.push_back(r);
+        t.readRecord(r, rec.data(), dbf::Table::Read::Sequential);
+        for (int f = 0; f < t.fieldCount(); ++f)
+            if (isLost(rec.data(), f)) {
+                lost.push_back(r);
+                break;
+            }
     }
     if (lost.empty()) return;
+    std::vector<std::string> fields;
+    a.setOrder(0);
+    for (std::uint32_t r : lost) {
+        a.goTo(r);
+        for (int f = 0; f < t.fieldCount(); ++f) {
+            if (!isLost(a.record().data(), f)) continue;
+            a.fieldPut(f + 1, xb::Value(std::string()));
+            const std::string& name = t.fields()[f].def.name;
+            if (std::find(fields.begin(), fields.end(), name) == fields.end()) fields.push_back(name);
+        }
+    }
     a.commit();
-    rep.repairs.emplace_back("Memoverweise hinter dem Ende der Memodatei geleert (" + fields + ")",
+    std::string named;
+    for (const std::string& f : fields) named += (named.empty() ? "" : ", ") + f;
+    rep.repairs.emplace_back("Memoverweise hinter dem Ende der Memodatei geleert (" + named + ")",
                              static_cast<long>(lost.size()));
     listRecords(a, wanted, lost, rep);
 }
