@@ -209,13 +209,21 @@ std::string keyText(std::string_view key) {
 // An index file of the catalogue is on the key the catalogue gives it (or the other key
 // an installation may choose for it): an index of another table, or of another key of
 // this one, copied over it is named before any seek goes through it. A table the
-// catalogue holds twice (in two folders) or not at all is left to its opener.
-void requireCatalogueKey(std::string_view dataname, const std::string& index, const std::string& file,
-                         const std::string& stored) {
+// catalogue holds twice (in two folders) or not at all, or one of its name opened from
+// another folder than the catalogue's (a document of the same name pattern), is left
+// to its opener.
+void requireCatalogueKey(std::string_view dataname, std::string_view dospfad, const std::string& index,
+                         const std::string& file, const std::string& stored) {
     const TableDef* def = findTable(xb::alltrim(dataname));
-    if (!def) return;
+    if (!def || def->folder.empty()) return;
     for (const TableDef& other : catalogue())
         if (&other != def && other.name == def->name) return;
+    const auto folderText = [](std::string_view f) {
+        std::string t = xb::upper(xb::alltrim(f));
+        while (!t.empty() && t.back() == '\\') t.pop_back();
+        return t;
+    };
+    if (folderText(folderOf(def->folder)) != folderText(dospfad)) return;
     const std::string number = numberPart(*def, xb::alltrim(dataname));
     for (const IndexDef& ix : def->indexes) {
         if (xb::upper(indexFileName(ix, number)) != xb::upper(xb::alltrim(index))) continue;
@@ -296,7 +304,7 @@ bool netopen(std::string_view dataname, std::string_view opart, int xpara, int n
             for (const auto& n : names) {
                 const std::string file = os::native(netpath(n, dospfad, zlw) + ".ntx");
                 area.addIndex(file);
-                requireCatalogueKey(dataname, n, file, area.orderInfo(area.orderCount()).keyExpr);
+                requireCatalogueKey(dataname, dospfad, n, file, area.orderInfo(area.orderCount()).keyExpr);
             }
         } catch (...) {
             area.close();
